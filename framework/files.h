@@ -1,0 +1,24 @@
+// Opening files and building paths for the base library.
+#pragma once
+
+#include <cstdio>
+
+#include "base/types.h"
+#include "framework/hooks.h"
+
+namespace zota {
+
+constexpr size_t kPathMax = 512;  // paths are refused, never cut, when longer
+
+enum FBNPATH { kFBNLastComponent = 0, kFBNWholeName = 1 };
+
+// Builds folder + name into out (kPathMax bytes); FALSE when the result would not fit.
+LOGICAL FileBuildName(const char* name, const char* folder, char* out, FBNPATH mode);
+// Opens with the mode the access bits ask for; "~" expands to the home folder. On failure
+// the reason goes to FileErrorMsg and null is returned.
+FILE* FileOpen(const char* path, ACCESSCODE access, FILEFTYPE type);
+
+extern thread_local char FileErrorMsg[256];
+extern thread_local char LastFileName[kPathMax];
+
+}  // namespace zota

@@ -1,0 +1,32 @@
+// Function hooks through which the non-graphical layers reach the user interface.
+// The defaults need no display: progress does nothing, alerts go to the error stream,
+// questions take their default answer and file panels are cancelled.
+#pragma once
+
+#include "base/types.h"
+
+namespace zota {
+
+using FILEFTYPE = int;
+
+extern void (*BeginWorkingHandler)(const char* message);
+extern void (*AlterWorkingHandler)(const char* message);
+extern int (*EndWorkingHandler)();
+extern void (*ClearWorkingHandler)();
+extern void (*BeginProgressHandler)(double low, double high);
+extern void (*AlterProgressHandler)(double value);
+extern void (*EndProgressHandler)();
+extern void (*BeginIndeterminateHandler)();
+extern void (*EndIndeterminateHandler)();
+extern void (*ShowAlertHandler)(const char* text);
+extern LOGICAL (*YesNoBoxHandler)(const char* text, LOGICAL yesDefault);
+extern LOGICAL (*OKCancelHandler)(const char* text);
+extern int16_t (*YesNoCancelHandler)(const char* text);
+extern int (*FileNameGetHandler)(const char* title, char* path, ACCESSCODE access, FILEFTYPE type);
+
+extern int16_t HaveProgressBox;
+extern int16_t SuppressProgress;
+
+void InstallDefaultHandlers();
+
+}  // namespace zota

@@ -1,0 +1,14 @@
+#!/bin/sh
+# Installs the Debian packages the build and the tests need (as root), skipping what is there.
+set -e
+PKGS="build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev libopenblas-dev \
+  libjsoncpp-dev libcurl4-openssl-dev libfftw3-dev"
+MISSING=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"
+done
+if [ -n "$MISSING" ]; then
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $MISSING
+fi

@@ -1,0 +1,11 @@
+# Runs zotapro RUN on the sample program and checks that its listing appears beside it.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(COPY ${SRC}/examples/sample.zpf DESTINATION ${WORK})
+execute_process(COMMAND ${ZOTAPRO} RUN ${WORK}/sample.zpf RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "zotapro RUN sample.zpf exited with ${rc}")
+endif()
+if(NOT EXISTS ${WORK}/sample.lst)
+  message(FATAL_ERROR "no listing sample.lst")
+endif()
