@@ -70,7 +70,7 @@ LOGICAL FileBuildName(const char* name, const char* folder, char* out, FBNPATH m
     part = slash + 1;
   }
   // An empty folder adds no separator: "/" in front would make a relative name absolute.
-  if (!path.empty() && path.back() != '/' && *part != '\0') path += '/';
+  if (!path.empty() && path.back() != '/') path += '/';
   path += part;
   return CopyIfFits(path, out) ? TRUE : FALSE;
 }
