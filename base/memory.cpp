@@ -15,8 +15,7 @@ namespace memstate {
 
 MemoryRecord mem;
 
-void Log(const char* format, ...) {
-  if (!Verbose()) return;
+void LogLine(const char* format, ...) {
   std::lock_guard<std::mutex> hold(mem.logLock);
   if (mem.log == nullptr) return;
   va_list arguments;

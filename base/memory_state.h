@@ -32,9 +32,15 @@ extern MemoryRecord mem;
 
 inline bool Verbose() { return mem.verbose.load(std::memory_order_relaxed); }
 
-// Writes one log line part while verbose mode is on.
-void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes one log line part; Log tests the flag inline so quiet runs pay only a load.
+void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void FlushLog();
+
+template <typename... Arguments>
+inline void Log(const char* format, Arguments... arguments) {
+  if (Verbose()) LogLine(format, arguments...);
+}
+
 
 // count x size with the element size padded to a multiple of 8; FALSE on overflow.
 inline bool RequestBytes(uint64_t count, uint64_t size, uint64_t* bytes) {
