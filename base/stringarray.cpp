@@ -22,12 +22,11 @@ void StringArray::AddString(const char* s) {
   if (!s) s = "";
   const int64_t at = characters->count;
   const size_t n = std::strlen(s) + 1;
-  auto* where = static_cast<int64_t*>(offsets->AllowFor(long(offsets->count + 1)));
+  // Characters first: AllowFor raises the count only once the storage is there, so a
+  // refusal leaves no offset pointing at nothing.
   char* text = static_cast<char*>(characters->AllowFor(long(at + int64_t(n))));
-  if (!where || !text) return;  // storage refused: the memory manager has reported it
-  where[offsets->count++] = at;
   std::memcpy(text + at, s, n);
-  characters->count += int64_t(n);
+  offsets->AddOneStruct(&at);
 }
 
 void StringArray::AddStringFormatted(const char* format, ...) {
