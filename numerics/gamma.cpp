@@ -17,8 +17,8 @@ constexpr int kMaxSteps = 300;
 
 bool IsWhole(double x) { return x == std::floor(x); }
 
-// Gamma is negative on (-1, 0), (-3, -2), ...: where y < 0 and -y mod 2 exceeds 1.
-bool GammaIsNegativeAt(double y) { return y < 0 && std::fmod(-y, 2.0) > 1.0; }
+// Gamma is negative on (-1, 0), (-3, -2), ...: where -floor(y) is odd.
+bool GammaIsNegativeAt(double y) { return y < 0 && std::fmod(-std::floor(y), 2.0) == 1.0; }
 
 // ln C(n, k) without the sign; NA where one of the log-gammas is undefined.
 double LogAbsBinomial(double n, double k) {
