@@ -39,6 +39,9 @@ double SafeguardedNewton(F&& f, double x1, double x2, double target) {
   f(x, &fx, &dfx);
   for (int step = 0; step < kRootMaxSteps; ++step) {
     const double g = fx - target;
+    // An exact hit is the answer; the bracket test below would read it as a step outside
+    // the bracket and bisect away from it.
+    if (g == 0) break;
     double dx;
     if (((x - xh) * dfx - g) * ((x - xl) * dfx - g) >= 0) {
       // The Newton step would leave the bracket: bisect instead.
