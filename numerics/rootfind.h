@@ -63,7 +63,10 @@ double SafeguardedNewton(F&& f, double x1, double x2, double target) {
 
 // Grows a bracket around the root of g(x) = target from x0 (> 0) by factors of 1.1 until
 // the value crosses the target; at least one factor is applied. `rising` tells whether g
-// increases with x. False when a value is not a valid number or no crossing is found.
+// increases with x. The bracket is the last factor's width, [x/1.1, x] or [x, 1.1 x]: the
+// solver's tolerance is a fraction of it, and a bracket reaching back to x0 would make
+// that tolerance larger than a root far below the start. False when a value is not a
+// valid number or no crossing is found.
 template <class G>
 bool BracketRoot(G&& g, double x0, double target, bool rising, double* lo, double* hi) {
   const double v0 = g(x0);
@@ -73,13 +76,14 @@ bool BracketRoot(G&& g, double x0, double target, bool rising, double* lo, doubl
   const double factor = up ? kBracketUp : kBracketDown;
   double x = x0;
   for (int step = 0; step < kBracketMaxSteps; ++step) {
+    const double previous = x;
     x *= factor;
     const double v = g(x);
     if (IsMissing(v)) return false;
     const bool crossed = up == rising ? v >= target : v <= target;
     if (crossed) {
-      *lo = up ? x0 : x;
-      *hi = up ? x : x0;
+      *lo = up ? previous : x;
+      *hi = up ? x : previous;
       return true;
     }
   }
