@@ -1,4 +1,4 @@
-# Reference values for distributions_reference_test.cpp, printed as C++ table rows.
+# Reference values for test_distributions_reference.cpp, printed as C++ table rows.
 # Run: Rscript distributions_reference.R > rows.txt, then paste the rows into the table.
 row <- function(name, a, b, c, v, tol) {
   cat(sprintf('    {"%s", %.17g, %.17g, %.17g, %.17g, %g},\n', name, a, b, c, v, tol))
