@@ -1,4 +1,4 @@
-// Log densities written out from their closed forms, with the log-gamma of the gamma Part.
+// Log densities written out from their closed forms, with the six-term log-gamma.
 #include "numerics/distributions_logdensity.h"
 
 #include <cmath>
