@@ -78,7 +78,11 @@ TEST(Normal, BivariateLimitsAndDomain) {
   EXPECT_TRUE(IsMissing(BiNormalCDF(0, 0, 1.0001)));
   EXPECT_TRUE(IsMissing(BiNormalCDF(0, 0, -1.0001)));
   EXPECT_TRUE(IsMissing(BiNormalCDF(0, 0, missing)));
-  EXPECT_NEAR(BiNormalCDF(0, 0, 0.5), 1.0 / 3, 1e-15);  // 1/4 + asin(rho)/(2 pi)
+  // Sheppard's P(X <= 0, Y <= 0) = 1/4 + asin(rho)/(2 pi), through each Gauss-Legendre
+  // rule (6, 12 and 20 points by |rho|) and both methods: a wrong node or weight shows here.
+  for (double rho : {0.1, -0.25, 0.5, -0.7, 0.8, -0.9, 0.95, -0.99, 0.9999}) {
+    EXPECT_NEAR(BiNormalCDF(0, 0, rho), 0.25 + std::asin(rho) / (2 * M_PI), 1e-15) << rho;
+  }
 }
 
 void Cube(double x, double* value, double* derivative, void* context) {
