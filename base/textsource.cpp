@@ -139,7 +139,7 @@ void TextSource::SkipBlockComment() {
   for (;;) {
     const int16_t c = CharGetNext();
     if (c == kCharNotYet) continue;  // interactive input: wait for more
-    if (c == kCharEnd || (c == kNewline && SourceExhausted())) syntaxError(132);
+    if (c == kCharEnd || (c == kNewline && NothingLeft())) syntaxError(132);
     if (previous == '*' && c == '/') return;
     previous = c;
   }
@@ -162,6 +162,7 @@ int16_t TextSource::CharSpanComments() {
     hold = TRUE;
     if (c == kNewline || c == '*') {
       PassOverLine();
+      if (NothingLeft()) break;  // only made-up newlines follow: that is the end
       continue;
     }
     if (c != '/') return c;
@@ -170,12 +171,17 @@ int16_t TextSource::CharSpanComments() {
     if (next == '*') {
       SkipBlockComment();
       PassOverLine();
+      if (NothingLeft()) break;
       continue;
     }
     CharPushBack(next);
     CharPushBack('/');
     return '/';
   }
+  continuation = saved;
+  hold = FALSE;
+  atEndOfInput = TRUE;
+  return kCharEnd;
 }
 
 LOGICAL TextSource::CharCodeIdentifier(char* buffer) {

@@ -84,6 +84,8 @@ class TextSource : public virtual EObject {
   int16_t* top_ = slots_;
   int capacity_ = kPushBackSlots;
 
+  // Nothing pushed back and nothing real left to read.
+  bool NothingLeft() const { return top_ == stack_ && SourceExhausted(); }
   void ResetState();
   void SkipContinuedLine();
   int16_t PassOverLine();
