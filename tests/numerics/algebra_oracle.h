@@ -31,6 +31,8 @@ namespace algtest {
 
 using Matrix = std::vector<double>;  // column-major unless a test says otherwise
 
+inline Matrix Zeros(long count) { return Matrix(static_cast<size_t>(count), 0.0); }
+
 inline Matrix RandomMatrix(long m, long n, unsigned seed) {
   std::mt19937_64 gen(seed);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
