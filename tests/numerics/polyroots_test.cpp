@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 
+#include "base/memory.h"
 #include "numerics/algebra_oracle.h"
 
 using namespace zota;
@@ -17,6 +18,7 @@ using cplx = std::complex<double>;
 
 std::vector<COMPLEX> Roots(std::vector<double> coeffs, long* unconverged = nullptr) {
   const long degree = long(coeffs.size()) - 1;
+  TempScope scope;  // the work array the call takes
   POLYFULL p{coeffs.data(), nullptr, degree};
   std::vector<COMPLEX> roots(static_cast<size_t>(degree), COMPLEX{-99.0, -99.0});
   EXPECT_EQ(p.ComplexRoots(roots.data()), roots.data());
@@ -64,6 +66,7 @@ TEST(PolynomialRoots, ZeroLeadingCoefficientsAreStripped) {
 
 TEST(PolynomialRoots, DegreeZeroWritesNothing) {
   double c = 3.0;
+  TempScope scope;
   COMPLEX sentinel{-99.0, -99.0};
   POLYFULL p{&c, nullptr, 0};
   EXPECT_EQ(p.ComplexRoots(&sentinel), &sentinel);
@@ -107,6 +110,7 @@ TEST(PolynomialRoots, RandomPolynomialsAgainstCompanionEigenvalues) {
 
 TEST(PolynomialRoots, KeepsWorkAndGrowsItForLargerDegree) {
   std::vector<double> c = {2, -3, 1};
+  TempScope scope;
   POLYFULL p{c.data(), nullptr, 2};
   std::vector<COMPLEX> r(4);
   p.ComplexRoots(r.data());
