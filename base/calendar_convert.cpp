@@ -158,7 +158,14 @@ LOGICAL DATEINFO::DateCommonFrame(long k, DATEINFO* common, const DATEINFO* date
     return TRUE;
   }
   if (!SameFrame(*common, *dates)) error(1838);
-  const int64_t moved = EntryToEntry(int32_t(range->start), *dates, *common, TRUE);
+  int64_t moved = EntryToEntry(int32_t(range->start), *dates, *common, TRUE);
+  // EntryToEntry starts an intraday range at the first sub-entry of its date; the same
+  // date here includes the sub-entry, or the whole range would slide within its days.
+  if (dates->panelForm == kPanelIntraday) {
+    long subEntry;
+    dates->SplitEntry(long(range->start), &subEntry);
+    moved += subEntry - 1;
+  }
   const int64_t shift = moved - range->start;
   range->start += shift;
   range->end += shift;

@@ -116,7 +116,7 @@ int32_t DATEINFO::DateToEntry(const YMDINFO& date) const {
 // 12, otherwise equal shares of a 365-day year.
 static int64_t PeriodOfYear(int64_t periods, const YMDINFO& date, int64_t dayOfYear) {
   if (12 % periods == 0) return (date.period - 1) / (12 / periods) + 1;
-  return periods * (dayOfYear - 1) / 365 + 1;
+  return ShareOfYear(periods, dayOfYear - 1);
 }
 
 int32_t DATEINFO::JulianToEntry(int32_t day) const {

@@ -23,6 +23,14 @@ int64_t DayNumber(int64_t year, int64_t month, int64_t day);
 
 inline int64_t DayNumber(const YMDINFO& date) { return DayNumber(date.year, date.period, date.day); }
 
+// The period of a per-year scheme of equal shares of a 365-day year that holds the day
+// `days` after 1 January. The 366th day of a leap year would otherwise fall into the
+// next year's first period; it stays in the last period of its own year.
+inline int64_t ShareOfYear(int64_t periods, int64_t days) {
+  const int64_t period = FloorDiv(periods * days, 365) + 1;
+  return days == 365 && period > periods ? periods : period;
+}
+
 inline int64_t RaiseTwoDigitYear(int64_t year) { return year < 100 ? year + 1900 : year; }
 
 // A map value as a day number; values outside the 32-bit range or not numbers (which a

@@ -52,7 +52,7 @@ void MonthToPeriod(int64_t periods, YMDINFO* date) {
     date->period = int16_t((date->period - 1) / (12 / periods) + 1);
   } else {
     const int64_t days = DayNumber(*date) - DayNumber(date->year, 1, 1);
-    date->period = int16_t(FloorDiv(periods * days, 365) + 1);
+    date->period = int16_t(ShareOfYear(periods, days));
   }
   date->day = 0;
 }

@@ -135,5 +135,21 @@ TEST(CalendarConvert, CommonFrameMovesRangeByDate) {
   EXPECT_EQ(range.start, -11);
 }
 
+TEST(CalendarConvert, CommonFrameKeepsTheHourOfIntradayRanges) {
+  // Hours of five-day weeks from Monday 15 May 2000 and from Monday 8 May 2000: hours 3
+  // to 12 of Wednesday 10 May are entries 51..60 of the second.
+  DATEINFO common;
+  const DATEINFO from15 = WithPanel(DayBased(kCalendarPerWeek, 5, 2000, 5, 15), kPanelIntraday, 24, 2);
+  const DATEINFO from8 = WithPanel(DayBased(kCalendarPerWeek, 5, 2000, 5, 8), kPanelIntraday, 24, 2);
+  RANGEINFO range;
+  DATEINFO::DateCommonFrame(0, &common, &from15, &range);
+  range.start = 51;
+  range.end = 60;
+  EXPECT_TRUE(DATEINFO::DateCommonFrame(1, &common, &from8, &range));
+  char first[kDateTextSize], last[kDateTextSize];
+  EXPECT_STREQ(common.dateField(long(range.start), first, TRUE), "2000:05:10//03");
+  EXPECT_STREQ(common.dateField(long(range.end), last, TRUE), "2000:05:10//12");
+}
+
 }  // namespace
 }  // namespace zota

@@ -180,6 +180,9 @@ TEST(CalendarEntries, JulianToEntryOfPerYearSchemes) {
   const DATEINFO fifths = PerYear(5, 2000, 1);
   EXPECT_EQ(fifths.JulianToEntry(DATEINFO::YMDToJulian(2000, 3, 13)), 1);
   EXPECT_EQ(fifths.JulianToEntry(DATEINFO::YMDToJulian(2000, 3, 14)), 2);
+  // The 366th day of a leap year stays in the year's last period.
+  EXPECT_EQ(fifths.JulianToEntry(DATEINFO::YMDToJulian(2000, 12, 31)), 5);
+  EXPECT_EQ(fifths.JulianToEntry(DATEINFO::YMDToJulian(2001, 1, 1)), 6);
   EXPECT_EQ(DayBased(kCalendarDaysPer, 1, 2000, 1, 1).JulianToEntry(730125), 6);
 }
 
@@ -293,6 +296,12 @@ TEST(CalendarRebase, MonthsBecomePeriods) {
   date = Ymd(2000, 3, 15);  // 74 days after 1 January
   PerYear(5, 2000, 1).YMDConvert(&date);
   EXPECT_EQ(date.period, 2);
+  date = Ymd(2000, 12, 31);  // the 366th day
+  PerYear(5, 2000, 1).YMDConvert(&date);
+  EXPECT_EQ(date.period, 5);
+  date = Ymd(2000, 13, 5);  // a month past December counts on into the next year
+  PerYear(5, 2000, 1).YMDConvert(&date);
+  EXPECT_EQ(date.period, 6);
   date = Ymd(2000, 7, 0);  // no day: already a period
   PerYear(4, 2000, 1).YMDConvert(&date);
   EXPECT_EQ(date.period, 7);
