@@ -92,6 +92,17 @@ TEST_F(Devices, LineCountersFollowTheReading) {
   EXPECT_EQ(ErrorStatus, 0);  // reading clears the instruction's error flag
   EXPECT_EQ(unit.lineNumber, 2);
   EXPECT_EQ(unit.lineStart, 3);
+
+  // After a CR LF pair the line starts past both bytes, also after a rewind.
+  std::string crlf = folder_.Write("crlf.txt", "ab\r\ncd\r\n");
+  UNIT other("COUNTCRLF");
+  ASSERT_TRUE(other.ResourceOpen("count", crlf.c_str(), 0, 0));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 3; ++i) UnitReadCharacter(&other, atStart);
+    EXPECT_EQ(other.lineStart, 4);
+    EXPECT_EQ(other.device->Tell(), 4);
+    other.device->Rewind();
+  }
 }
 
 TEST_F(Devices, TwoFilesReadInAlternationKeepTheirOwnLineEnds) {
