@@ -10,6 +10,7 @@
 
 namespace zota {
 
+// Sits in front of every permanent or locked block, in the same system allocation.
 struct PERMHEADER {
   void* blockStart;
   PERMHEADER* next;      // next older block
@@ -19,6 +20,7 @@ struct PERMHEADER {
   int16_t guarded;
 };
 
+// Sits in front of every temporary page; carving proceeds from the front of the data.
 struct TEMPPAGE {
   void* blockStart;
   TEMPPAGE* next;
@@ -29,6 +31,8 @@ struct TEMPPAGE {
 };
 
 constexpr int kTempLevels = 100;
+constexpr uint64_t kGuardBytes = 4096;
+constexpr uint32_t kMemPattern = 0xF00FF00FU;  // the bytes 0x0F, 0xF0 repeated
 
 struct TEMPLEVEL {
   TEMPPAGE* pages = nullptr;
@@ -45,11 +49,20 @@ class ETempManager {
   TEMPLEVEL levels[kTempLevels];
   TEMPPAGE* firstPage = nullptr;
 
+  // Obtains the first page of level 0; FALSE (and no page) when the system refuses it.
+  LOGICAL Start(uint64_t pageSize);
   TEMPPAGE* GetPage(uint64_t bytes);
   void* AllocAtLevel(uint64_t count, uint64_t size, int level);
   void FreeAtLevel(int level);
   void Free();
+  // Returns every page, the first one included; only for a record that is going away.
+  void Release();
 };
+
+// Called when a temporary page cannot be had, with the bytes asked for. The default raises
+// error 1504; a program may install one that shows an alert and abandons the work instead.
+using MemoryErrorFunction = void (*)(uint64_t bytes);
+extern MemoryErrorFunction MemoryError;
 
 class EMemoryManager {
  public:
@@ -71,11 +84,19 @@ class EMemoryManager {
   static ETempManager* CurrentPool();
   static int64_t BytesInUse();
   static uint64_t PageSize();
+  // Verbose mode: one log line per primitive and guard zones behind new permanent blocks.
   static void SetVerbose(LOGICAL on, FILE* log);
   static LOGICAL Verbose();
 
-  // Set by every temporary allocation; the derivative evaluator clears and reads it.
-  static int16_t TempRequired;
+  // Set by every temporary allocation of the calling thread; the derivative evaluator
+  // clears and reads it. Per thread, so the user-interface thread cannot disturb it.
+  static thread_local int16_t TempRequired;
+};
+
+// Checks the guard zone and returns one block to the system; the block must already be
+// unlinked from the permanent list (use EMemoryManager::FreePerm otherwise).
+struct MEMORYMANAGER {
+  static void FreePermRecord(PERMHEADER* header);
 };
 
 void* OurTemp(uint64_t bytes);

@@ -9,11 +9,14 @@ namespace zota {
 
 class EApplication : public EThreadManager {
  public:
+  // Starts the memory manager with 1 MiB pages, registers the calling (main) thread as the
+  // first record and sets the precision unit to 2^-51.
   EApplication();
+  // Returns every thread record and then every permanent and locked block.
   ~EApplication() override;
 
   // Called by long work so a stop request is honoured; the base version does nothing.
-  virtual void YieldCheck(short kind) {}
+  void YieldCheck(short kind) override {}
   // Clears the calling thread's break flag and throws the integer code.
   [[noreturn]] virtual void AbortThread(short code);
 };

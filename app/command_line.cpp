@@ -1,0 +1,134 @@
+// Reading the main program's command line.
+#include "app/command_line.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+namespace zota {
+
+namespace {
+
+constexpr size_t kItemMax = 511;
+constexpr size_t kDefinitionMax = 255;
+
+// A quoted text keeps its marks and ends at the matching closing mark.
+std::string ItemText(const char* arg) {
+  std::string text(arg);
+  if (!text.empty() && (text[0] == '"' || text[0] == '\'')) {
+    size_t close = text.find(text[0], 1);
+    if (close != std::string::npos) text.resize(close + 1);
+  }
+  if (text.size() > kItemMax) text.resize(kItemMax);
+  return text;
+}
+
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
+  size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; i++)
+    if (std::toupper((unsigned char)a[i]) != std::toupper((unsigned char)b[i])) return false;
+  return true;
+}
+
+// A language name: a letter or "%" first, then letters, digits, "_" or "%"; 16 at most.
+bool ValidName(const std::string& name) {
+  if (name.empty() || name.size() > 16) return false;
+  if (!std::isalpha((unsigned char)name[0]) && name[0] != '%') return false;
+  for (char c : name)
+    if (!std::isalnum((unsigned char)c) && c != '_' && c != '%') return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<CommandLineItem> CommandLineParse(int argc, char** argv) {
+  std::vector<CommandLineItem> items;
+  for (int i = 1; i < argc; i++) {
+    const char* arg = argv[i];
+    if (arg == nullptr || arg[0] == 0) continue;
+    if (arg[0] == '-') {
+      if (arg[1] == 0) continue;
+      items.push_back({CommandLineItem::kOption, ItemText(arg + 1)});
+    } else if (EqualsIgnoringCase(arg, "RUN") && items.empty()) {
+      // "zotapro RUN file" is accepted as well as "zotapro -RUN file": a file of that name
+      // in first place would be an odd thing to run.
+      items.push_back({CommandLineItem::kOption, ItemText(arg)});
+    } else {
+      items.push_back({CommandLineItem::kFile, ItemText(arg)});
+    }
+  }
+  return items;
+}
+
+LOGICAL CommandLineWantsBatch(const std::vector<CommandLineItem>& items) {
+  for (const auto& item : items)
+    if (item.kind == CommandLineItem::kOption && EqualsIgnoringCase(item.text, "RUN")) return TRUE;
+  return FALSE;
+}
+
+std::string StripQuotes(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '"' && c != '\'') out += c;
+  return out;
+}
+
+std::string CommandLineProcedureLibrary(const std::vector<CommandLineItem>& items) {
+  for (const auto& item : items) {
+    if (item.kind != CommandLineItem::kOption) continue;
+    size_t eq = item.text.find('=');
+    if (eq == std::string::npos) continue;
+    if (item.text.compare(0, eq, "PROC") == 0 && eq == 4) return StripQuotes(item.text.substr(eq + 1));
+  }
+  return {};
+}
+
+std::vector<std::string> CommandLineDefinitions(const std::vector<CommandLineItem>& items) {
+  std::vector<std::string> records;
+  for (const auto& item : items) {
+    if (item.kind != CommandLineItem::kOption || item.text.empty()) continue;
+    if (item.text[0] != 'D' && item.text[0] != 'd') continue;
+    std::string record = item.text.substr(1);
+    if (record.size() > kDefinitionMax) record.resize(kDefinitionMax);
+    records.push_back(record);
+  }
+  return records;
+}
+
+CommandLineDefinition ParseCommandLineDefinition(const std::string& record) {
+  CommandLineDefinition def;
+  size_t eq = record.find('=');
+  std::string name = record.substr(0, eq);
+  for (char& c : name) c = char(std::toupper((unsigned char)c));
+  if (!ValidName(name)) return def;
+  def.name = name;
+  if (eq == std::string::npos) {
+    def.kind = CommandLineDefinition::kInteger;
+    def.integer = 1;
+    return def;
+  }
+  std::string value = record.substr(eq + 1);
+  const char* text = value.c_str();
+  char* end = nullptr;
+  errno = 0;
+  long long whole = std::strtoll(text, &end, 10);
+  if (!value.empty() && *end == 0 && errno == 0) {
+    def.kind = CommandLineDefinition::kInteger;
+    def.integer = whole;
+    return def;
+  }
+  errno = 0;
+  double real = std::strtod(text, &end);
+  bool hex = value.find_first_of("xX") != std::string::npos;  // strtod reads hex and inf; we don't
+  if (!value.empty() && *end == 0 && errno == 0 && !hex && value.find_first_of("iInN") == std::string::npos) {
+    def.kind = CommandLineDefinition::kReal;
+    def.real = real;
+    return def;
+  }
+  def.kind = CommandLineDefinition::kString;
+  def.text = StripQuotes(value);
+  return def;
+}
+
+}  // namespace zota

@@ -1,0 +1,31 @@
+// The main program's application object and its runs: batch runs of program files with a
+// listing beside each, and the interactive run, which needs the GUI.
+#pragma once
+
+#include <string>
+
+#include "framework/application.h"
+
+namespace zota {
+
+class ZOTAAppl : public EApplication {
+ public:
+  EThread* execThread = nullptr;  // the interpreter's record; the main thread's in batch
+
+  int IsMultiThreaded() override { return 1; }
+
+  // Runs one program file; its listing goes beside it. FALSE when the run ended on an error.
+  LOGICAL RunOneBatch(const char* path);
+  // The interactive run needs the graphical interface.
+  int16_t RunInteractive();
+};
+
+extern ZOTAAppl* ZOTA;
+extern std::string BatchExt;  // the listing's extension, without its point
+
+// The listing beside a program: its extension replaced by BatchExt (added when it has none).
+std::string ListingPathFor(const std::string& programPath);
+
+int ZOTAMain(int argc, char** argv);
+
+}  // namespace zota

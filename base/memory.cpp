@@ -1,0 +1,245 @@
+// The permanent store: one doubly linked list of permanent and locked blocks, shared by
+// every thread under one lock, plus the chunks that AllocSub carves small pieces from.
+#include "base/memory.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/memory_state.h"
+#include "base/messages.h"
+
+namespace zota {
+
+namespace memstate {
+
+MemoryRecord mem;
+
+void LogLine(const char* format, ...) {
+  std::lock_guard<std::mutex> hold(mem.logLock);
+  if (mem.log == nullptr) return;
+  va_list arguments;
+  va_start(arguments, format);
+  vfprintf(mem.log, format, arguments);
+  va_end(arguments);
+}
+
+void FlushLog() {
+  std::lock_guard<std::mutex> hold(mem.logLock);
+  if (mem.log != nullptr) fflush(mem.log);
+}
+
+void FillPattern(void* p, uint64_t bytes) {
+  auto* out = static_cast<unsigned char*>(p);
+  for (uint64_t i = 0; i < bytes; ++i) out[i] = (i & 1) ? 0xF0 : 0x0F;
+}
+
+bool PatternIntact(const void* p, uint64_t bytes) {
+  const auto* in = static_cast<const unsigned char*>(p);
+  for (uint64_t i = 0; i < bytes; ++i) {
+    if (in[i] != ((i & 1) ? 0xF0 : 0x0F)) return false;
+  }
+  return true;
+}
+
+}  // namespace memstate
+
+using memstate::Log;
+using memstate::mem;
+
+namespace {
+
+char* DataOf(PERMHEADER* header) { return reinterpret_cast<char*>(header + 1); }
+
+PERMHEADER* HeaderOf(void* p) { return static_cast<PERMHEADER*>(p) - 1; }
+
+bool GuardDamaged(PERMHEADER* header) {
+  if (!header->guarded) return false;
+  const char* guard = reinterpret_cast<char*>(header) + header->totalSize - kGuardBytes;
+  return !memstate::PatternIntact(guard, kGuardBytes);
+}
+
+// Obtains and fills a block but does not link it; null when the system refuses it.
+PERMHEADER* NewBlock(uint64_t dataBytes, bool guarded) {
+  uint64_t total = 0;
+  uint64_t extra = sizeof(PERMHEADER) + (guarded ? kGuardBytes : 0);
+  if (__builtin_add_overflow(dataBytes, extra, &total)) return nullptr;
+  void* raw = std::malloc(total);
+  if (raw == nullptr) return nullptr;
+  auto* header = static_cast<PERMHEADER*>(raw);
+  header->blockStart = raw;
+  header->next = nullptr;
+  header->previous = nullptr;
+  header->totalSize = total;
+  header->locked = 0;
+  header->guarded = guarded ? 1 : 0;
+  if (guarded) memstate::FillPattern(DataOf(header) + dataBytes, kGuardBytes);
+  mem.bytesInUse.fetch_add(int64_t(total), std::memory_order_relaxed);
+  return header;
+}
+
+// Caller holds mem.lock.
+void LinkNewest(PERMHEADER* header) {
+  header->previous = nullptr;
+  header->next = mem.newest;
+  if (mem.newest != nullptr) mem.newest->previous = header;
+  mem.newest = header;
+  if (mem.oldest == nullptr) mem.oldest = header;
+}
+
+// Caller holds mem.lock.
+void Unlink(PERMHEADER* header) {
+  PERMHEADER* older = header->next;
+  PERMHEADER* newer = header->previous;
+  if (older != nullptr) older->previous = newer;
+  if (newer != nullptr) newer->next = older;
+  if (mem.newest == header) mem.newest = older;
+  if (mem.oldest == header) mem.oldest = newer;
+  if (mem.chunk == header) {
+    mem.chunk = nullptr;
+    mem.chunkLeft = 0;
+    mem.chunkUsed = 0;
+  }
+}
+
+void* AllocPermanent(uint64_t count, uint64_t size, bool locked) {
+  Log("MemAllocPerm(%zd,%ld)", size_t(count), long(size));
+  uint64_t bytes = 0;
+  if (!memstate::RequestBytes(count, size, &bytes)) return nullptr;
+  PERMHEADER* header = NewBlock(bytes, memstate::Verbose());
+  if (header == nullptr) return nullptr;
+  if (locked) {
+    Log("MemLockPerm(%p)\n", static_cast<void*>(DataOf(header)));
+    header->locked = 1;
+  }
+  std::lock_guard<std::mutex> hold(mem.lock);
+  LinkNewest(header);
+  return DataOf(header);
+}
+
+}  // namespace
+
+void MEMORYMANAGER::FreePermRecord(PERMHEADER* header) {
+  if (GuardDamaged(header)) {
+    memstate::FlushLog();
+    OurBad(__FILE__, __LINE__);
+  }
+  uint64_t total = header->totalSize;
+  void* start = header->blockStart;
+  if (memstate::Verbose()) memstate::FillPattern(start, total);
+  std::free(start);
+  mem.bytesInUse.fetch_sub(int64_t(total), std::memory_order_relaxed);
+}
+
+void EMemoryManager::Initialize(uint64_t totalPageBytes) {
+  {
+    std::lock_guard<std::mutex> hold(mem.lock);
+    mem.oldest = nullptr;
+    mem.newest = nullptr;
+    mem.pageSize = totalPageBytes - sizeof(TEMPPAGE);
+    mem.chunk = nullptr;
+    mem.chunkLeft = 0;
+    mem.chunkUsed = 0;
+    mem.bytesInUse.store(0);
+  }
+  Log("MemInitialize(%zd)\n", size_t(totalPageBytes));
+}
+
+void* EMemoryManager::AllocPerm(uint64_t count, uint64_t size) {
+  return AllocPermanent(count, size, false);
+}
+
+void* EMemoryManager::AllocLocked(uint64_t count, uint64_t size) {
+  return AllocPermanent(count, size, true);
+}
+
+void EMemoryManager::LockPerm(void* p) {
+  if (p == nullptr) return;
+  Log("MemLockPerm(%p)\n", p);
+  std::lock_guard<std::mutex> hold(mem.lock);
+  HeaderOf(p)->locked = 1;
+}
+
+void EMemoryManager::FreePerm(void* p) {
+  if (p == nullptr) return;
+  PERMHEADER* header = HeaderOf(p);
+  Log("MemFreePerm(%p)\n", p);
+  {
+    std::lock_guard<std::mutex> hold(mem.lock);
+    Unlink(header);
+  }
+  // Outside the lock: the block is no longer reachable, and a damaged guard ends the
+  // program, which must not happen while holding the list.
+  MEMORYMANAGER::FreePermRecord(header);
+}
+
+void EMemoryManager::FreePermAll(LOGICAL all) {
+  Log("MemFreePermAll\n");
+  PERMHEADER* doomed = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(mem.lock);
+    PERMHEADER* block = mem.newest;
+    while (block != nullptr) {
+      PERMHEADER* older = block->next;
+      if (all || !block->locked) {
+        Unlink(block);
+        block->next = doomed;
+        doomed = block;
+      }
+      block = older;
+    }
+    mem.chunk = nullptr;
+    mem.chunkLeft = 0;
+    mem.chunkUsed = 0;
+  }
+  while (doomed != nullptr) {
+    PERMHEADER* next = doomed->next;
+    Log("MemFreePerm(%p)\n", static_cast<void*>(DataOf(doomed)));
+    MEMORYMANAGER::FreePermRecord(doomed);
+    doomed = next;
+  }
+}
+
+void* EMemoryManager::AllocSub(uint64_t count, uint64_t size) {
+  Log("MemAllocSub(%zd, %ld)\n", size_t(count), long(size));
+  uint64_t bytes = 0;
+  if (!memstate::RequestBytes(count, size, &bytes)) return nullptr;
+  void* result = nullptr;
+  std::unique_lock<std::mutex> hold(mem.lock);
+  if (bytes > mem.pageSize / 2) {
+    hold.unlock();
+    result = AllocPermanent(count, size, false);
+  } else if (mem.chunk != nullptr && uint64_t(mem.chunkLeft) >= bytes) {
+    result = DataOf(mem.chunk) + mem.chunkUsed;
+    mem.chunkUsed += int64_t(bytes);
+    mem.chunkLeft -= int64_t(bytes);
+  } else {
+    PERMHEADER* chunk = NewBlock(mem.pageSize, memstate::Verbose());
+    mem.chunk = chunk;
+    mem.chunkUsed = 0;
+    mem.chunkLeft = 0;
+    if (chunk != nullptr) {
+      LinkNewest(chunk);
+      mem.chunkUsed = int64_t(bytes);
+      mem.chunkLeft = int64_t(mem.pageSize - bytes);
+      result = DataOf(chunk);
+    }
+  }
+  if (hold.owns_lock()) hold.unlock();
+  Log("MemAllocSub = %p\n", result);
+  return result;
+}
+
+int64_t EMemoryManager::BytesInUse() { return mem.bytesInUse.load(std::memory_order_relaxed); }
+
+uint64_t EMemoryManager::PageSize() { return mem.pageSize; }
+
+void EMemoryManager::SetVerbose(LOGICAL on, FILE* log) {
+  std::lock_guard<std::mutex> hold(mem.logLock);
+  mem.log = on ? log : nullptr;
+  mem.verbose.store(on != 0);
+}
+
+LOGICAL EMemoryManager::Verbose() { return memstate::Verbose() ? TRUE : FALSE; }
+
+}  // namespace zota

@@ -1,0 +1,216 @@
+// The temporary pools: per-thread stacks of levels, each a list of pages carved from the
+// front. Nothing is freed piece by piece; dropping a level returns its pages.
+#include <cstdlib>
+
+#include "base/memory.h"
+#include "base/memory_state.h"
+#include "base/messages.h"
+#include "base/thread.h"
+
+namespace zota {
+
+using memstate::Log;
+using memstate::mem;
+
+thread_local int16_t EMemoryManager::TempRequired = 0;
+
+namespace {
+
+// The deepest pool level has no room above it; 133 is the system's stack-overflow message.
+constexpr short kLevelOverflowMessage = 133;
+constexpr short kNoMemoryMessage = 1504;
+
+void RaiseNoMemory(uint64_t bytes) { error(kNoMemoryMessage, double(bytes)); }
+
+// A new page, linked nowhere; null when the system refuses it.
+TEMPPAGE* NewPage(uint64_t bytes, int level) {
+  uint64_t total = 0;
+  if (__builtin_add_overflow(bytes, uint64_t(sizeof(TEMPPAGE)), &total)) return nullptr;
+  void* raw = std::malloc(total);
+  if (raw == nullptr) return nullptr;
+  mem.bytesInUse.fetch_add(int64_t(total), std::memory_order_relaxed);
+  if (memstate::Verbose()) memstate::FillPattern(raw, total);
+  auto* page = static_cast<TEMPPAGE*>(raw);
+  page->blockStart = raw;
+  page->next = nullptr;
+  page->size = bytes;
+  page->free = bytes;
+  page->level = level;
+  return page;
+}
+
+void ReturnPage(TEMPPAGE* page) {
+  uint64_t total = page->size + sizeof(TEMPPAGE);
+  void* start = page->blockStart;
+  if (memstate::Verbose()) memstate::FillPattern(start, total);
+  std::free(start);
+  mem.bytesInUse.fetch_sub(int64_t(total), std::memory_order_relaxed);
+  Log("MemFreeTemp(%p)\n", static_cast<void*>(page));
+}
+
+// Verbose mode checks every guarded permanent block whenever a pool is released whole.
+void CheckAllGuards() {
+  bool damaged = false;
+  {
+    std::lock_guard<std::mutex> hold(mem.lock);
+    for (PERMHEADER* block = mem.oldest; block != nullptr && !damaged; block = block->previous) {
+      if (!block->guarded) continue;
+      const char* guard = reinterpret_cast<char*>(block) + block->totalSize - kGuardBytes;
+      damaged = !memstate::PatternIntact(guard, kGuardBytes);
+    }
+  }
+  if (damaged) {
+    memstate::FlushLog();
+    OurBad(__FILE__, __LINE__);
+  }
+}
+
+}  // namespace
+
+MemoryErrorFunction MemoryError = RaiseNoMemory;
+
+LOGICAL ETempManager::Start(uint64_t pageSize) {
+  firstPage = NewPage(pageSize, 0);
+  level = 0;
+  levels[0] = TEMPLEVEL{firstPage, firstPage, pageSize, 0, 0};
+  return firstPage != nullptr ? TRUE : FALSE;
+}
+
+TEMPPAGE* ETempManager::GetPage(uint64_t bytes) {
+  Log("GetPage(%zd)=", size_t(bytes));
+  TEMPPAGE* page = NewPage(bytes, level);
+  if (page == nullptr) {
+    Log("\n");
+    MemoryError(bytes);
+    return nullptr;
+  }
+  Log(" %p\n", static_cast<void*>(page));
+  return page;
+}
+
+void* ETempManager::AllocAtLevel(uint64_t count, uint64_t size, int at) {
+  Log("MemAllocTemp(%zd,%ld)\n", size_t(count), long(size));
+  // A level above the current one has had its pages returned: writing there would
+  // corrupt whatever now owns them.
+  if (at < 0 || at > level) OurBad(__FILE__, __LINE__);
+  uint64_t bytes = 0;
+  if (!memstate::RequestBytes(count, size, &bytes)) {
+    MemoryError(UINT64_MAX);
+    return nullptr;
+  }
+  EMemoryManager::TempRequired = 1;
+  TEMPLEVEL& record = levels[at];
+  char* result;
+  if (bytes > record.pageSize / 2) {
+    TEMPPAGE* page = GetPage(bytes);
+    if (page == nullptr) return nullptr;
+    page->free = 0;
+    page->next = record.pages;
+    record.pages = page;
+    result = page->Data();
+  } else if (record.current != nullptr && record.current->free >= bytes) {
+    TEMPPAGE* page = record.current;
+    result = page->Data() + (page->size - page->free);
+    page->free -= bytes;
+  } else {
+    TEMPPAGE* page = GetPage(record.pageSize);
+    if (page == nullptr) OurBad(__FILE__, __LINE__);
+    page->next = record.pages;
+    record.pages = page;
+    record.current = page;
+    page->free = page->size - bytes;
+    result = page->Data();
+  }
+  Log("MemAllocTemp=%p\n", static_cast<void*>(result));
+  record.bytes += int64_t(bytes);
+  record.count += 1;
+  return result;
+}
+
+void ETempManager::FreeAtLevel(int at) {
+  TEMPPAGE* page = levels[at].pages;
+  while (page != nullptr && page != firstPage) {
+    TEMPPAGE* next = page->next;
+    ReturnPage(page);
+    page = next;
+  }
+  if (at != 0) return;
+  level = 0;
+  if (firstPage != nullptr) firstPage->free = firstPage->size;
+  levels[0].pages = firstPage;
+  levels[0].current = firstPage;
+  levels[0].bytes = 0;
+  levels[0].count = 0;
+}
+
+void ETempManager::Free() {
+  Log("MemFreeTemp Begin\n");
+  for (int at = level; at >= 0; --at) FreeAtLevel(at);
+  if (memstate::Verbose()) CheckAllGuards();
+  Log("MemFreeTemp\n");
+}
+
+void ETempManager::Release() {
+  Free();
+  if (firstPage != nullptr) ReturnPage(firstPage);
+  firstPage = nullptr;
+  levels[0] = TEMPLEVEL{nullptr, nullptr, levels[0].pageSize, 0, 0};
+}
+
+ETempManager* EMemoryManager::CurrentPool() { return &EThreadManager::CallingThread()->pool; }
+
+int EMemoryManager::CurrentLevel() { return CurrentPool()->level; }
+
+void* EMemoryManager::AllocTemp(uint64_t count, uint64_t size) {
+  Log("MemAllocTemp(%zd,%ld)\n", size_t(count), long(size));
+  ETempManager* pool = CurrentPool();
+  return pool->AllocAtLevel(count, size, pool->level);
+}
+
+void* OurTemp(uint64_t bytes) { return EMemoryManager::AllocTemp(1, bytes); }
+
+int EMemoryManager::PushTemp(uint64_t pageSize) {
+  ETempManager* pool = CurrentPool();
+  Log("EMemoryManager::PushTemp %d\n", pool->level);
+  if (pool->level >= kTempLevels - 1) error(kLevelOverflowMessage);
+  int old = pool->level;
+  pool->level = old + 1;
+  pool->levels[old + 1] = TEMPLEVEL{nullptr, nullptr, pageSize != 0 ? pageSize : mem.pageSize, 0, 0};
+  return old;
+}
+
+int EMemoryManager::PopTemp() {
+  ETempManager* pool = CurrentPool();
+  if (pool->level == 0) OurBad(__FILE__, __LINE__);
+  Log("MemPopTemp %d\n", pool->level);
+  pool->FreeAtLevel(pool->level);
+  pool->level -= 1;
+  return pool->level;
+}
+
+void EMemoryManager::PopToLevel(int target) {
+  ETempManager* pool = CurrentPool();
+  if (target < 0) target = 0;
+  while (pool->level > target) {
+    pool->FreeAtLevel(pool->level);
+    pool->level -= 1;
+  }
+}
+
+void EMemoryManager::FreeToLevel(int target) {
+  ETempManager* pool = CurrentPool();
+  if (target < 0) target = 0;
+  if (pool->level < target) return;
+  PopToLevel(target);
+  pool->FreeAtLevel(target);
+  if (target == 0) return;
+  TEMPLEVEL& record = pool->levels[target];
+  record.pages = nullptr;
+  record.current = nullptr;
+  record.bytes = 0;
+  record.count = 0;
+}
+
+void EMemoryManager::FreeTemp() { CurrentPool()->Free(); }
+
+}  // namespace zota

@@ -1,0 +1,36 @@
+// The application object's start and end, and the abort of the running work.
+#include "framework/application.h"
+
+#include <cmath>
+
+#include "base/memory.h"
+
+namespace zota {
+
+EApplication* theAppl = nullptr;
+
+namespace {
+constexpr uint64_t kTotalPageBytes = 1048576;
+}
+
+EApplication::EApplication() {
+  EMemoryManager::Initialize(kTotalPageBytes);
+  RegisterThread(nullptr);
+  precision = std::ldexp(1.0, -51);
+  theAppl = this;
+}
+
+EApplication::~EApplication() {
+  if (theAppl == this) theAppl = nullptr;
+  // Thread records are locked blocks, but their pools' pages and worker threads are not
+  // reached by FreePermAll, so they go first.
+  ReleaseThreads();
+  EMemoryManager::FreePermAll(TRUE);
+}
+
+void EApplication::AbortThread(short code) {
+  BreakClear();
+  throw int(code);
+}
+
+}  // namespace zota
