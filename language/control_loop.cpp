@@ -19,22 +19,17 @@ namespace {
 constexpr short kUnrecognisedInstruction = 301;
 
 // Reads the next statement's first word into word (17 bytes); FALSE at the end of input.
+// The source passes over the rest of the previous statement and any comment lines.
 LOGICAL NextInstructionWord(TextSource& source, char* word) {
-  for (;;) {
-    int16_t c = source.CharGetNext();
-    if (c == kCharEnd) return FALSE;
-    if (c == kCharNewline || c == kCharIgnorable || c == ';' || CharIsBlank(c)) continue;
-    source.CharPushBack(c);
-    if (!source.CharCodeIdentifier(word)) {
-      word[0] = char(c > 0 && c < 128 ? c : '?');
-      word[1] = 0;
-      source.CharGetNext();
-    }
-    // The rest of the statement belongs to the instruction.
-    for (c = source.CharGetNext(); c != kCharNewline && c != kCharEnd && c != ';'; c = source.CharGetNext()) {
-    }
-    return TRUE;
+  int16_t c = source.CharSpanComments();
+  while (c == kCharNotYet) c = source.CharSpanComments();  // nothing to read yet: ask again
+  if (c == kCharEnd) return FALSE;
+  if (!source.CharCodeIdentifier(word)) {
+    c = source.CharGetNext();
+    word[0] = char(c > ' ' && c < 127 ? c : '?');
+    word[1] = 0;
   }
+  return TRUE;
 }
 
 // The program's source outlives every instruction, so it is not in the temporary pool.
