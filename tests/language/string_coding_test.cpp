@@ -1,11 +1,13 @@
 // STRING buffers, the text comparison used for sorting, and the compiled-code buffer.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
 #include "base/memory.h"
 #include "language/coding.h"
+#include "language/evalstack.h"
 #include "language/string_object.h"
 
 namespace zota {
@@ -138,6 +140,21 @@ TEST(CodeBuffer, EmptyBufferGrowsFromNothing) {
   code->Insert(3, 1, 2, 3);
   EXPECT_EQ(code->Words()[2], 3);
   delete code;
+}
+
+// The evaluator, the objects and the instructions read entries by these word positions.
+TEST(EvalStackEntry, WordLayout) {
+  EXPECT_EQ(offsetof(EVALSTACKTYPE, type), 0u);
+  EXPECT_EQ(offsetof(EVALSTACKTYPE, real), 8u);
+  EXPECT_EQ(offsetof(EVALSTACKTYPE, integer), 8u);
+  EXPECT_EQ(offsetof(EVALSTACKTYPE, label), 8u);
+  EXPECT_EQ(offsetof(EVALSTACKTYPE, element), 24u);
+  EVALSTACKTYPE entry{};
+  entry.complex = COMPLEX{1.5, -2.0};
+  EXPECT_EQ(entry.real, 1.5);
+  double imaginary;
+  std::memcpy(&imaginary, &entry.words[1], sizeof imaginary);
+  EXPECT_EQ(imaginary, -2.0);
 }
 
 }  // namespace

@@ -95,6 +95,17 @@ TEST(TypeDescriptor, ListedTextsOfTheFirstCodes) {
   for (const Spelling& s : kListedTexts) EXPECT_EQ(Describe(*table, s.code), s.text) << s.code;
 }
 
+// Every fixed code spells as some text that fits the smaller of the callers' buffers,
+// except a few long signatures, which must then end in "...".
+TEST(TypeDescriptor, EveryFixedCodeHasAText) {
+  auto table = FreshTable();
+  for (long code = 0; code < kBasicTypeCount; ++code) {
+    const std::string text = Describe(*table, code);
+    EXPECT_FALSE(text.empty()) << code;
+    EXPECT_LT(text.size(), ETypeTable::kDescriptorSize) << code;
+  }
+}
+
 TEST(TypeDescriptor, SignaturesAlternativesAndArrays) {
   auto table = FreshTable();
   const Spelling cases[] = {
