@@ -1,24 +1,51 @@
-// The formatted-output engine: a printf-like walker with conversions of its own, writing
-// complete lines to the current unit. Its line buffer is per thread.
+// The formatted-output engine: a printf-like walker with conversions of its own (tab stops,
+// repeated characters, complex numbers, nested formats, NA for missing values, centring),
+// writing complete lines to the current unit. The line buffer, its pointers and the argument
+// cursor are per thread, so the interpreter and the interface never mix their lines.
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 
+#include "base/fmt_args.h"
 #include "base/types.h"
 
 namespace zota {
 
 class UNIT;
 
+// Size of the line buffer; a line is written out in pieces once it holds more than
+// kFmtPieceSize characters.
+constexpr size_t kFmtLineSize = 512;
+constexpr size_t kFmtPieceSize = 256;
+// fmtString writes at most this many bytes (terminator included); callers with smaller
+// buffers use fmtStringN.
+constexpr size_t kFmtStringLimit = kFmtLineSize;
+
+// Yield check, then format into the line buffer, writing complete lines to the current unit.
 int fmtOutput(const char* format, ...);
+// As fmtOutput, with the given unit (or what it stands for) receiving the lines of this call;
+// a null unit discards them.
 int fmtOutputUnit(UNIT* unit, const char* format, ...);
+// Format into the line buffer with the current flush mode, without a yield check.
 int fmtBuffer(const char* format, ...);
+// Format into the caller's buffer (at most kFmtStringLimit bytes); nothing reaches a unit.
 int fmtString(char* out, const char* format, ...);
 // Bounded forms: never write more than size bytes (terminator included).
 int fmtStringN(char* out, size_t size, const char* format, ...);
 int fmtStringV(char* out, size_t size, const char* format, va_list arguments);
+// Format a text that did not come from the program (a message text): conversions that do
+// not fit the typed arguments print "?", and a bad conversion is copied as it stands.
+// Returns the number of arguments used; misses counts the conversions that found none.
+int fmtStringArgs(char* out, size_t size, const char* format, TypedFmtArgs& arguments);
 
-// The unit that receives output; set by the interpreter's start and by OPEN/CLOSE/CHANGE.
+// Sends the text pending in the line buffer (if output is not held off) to the current unit.
+void fmtFlushPending();
+// Number of characters pending in the calling thread's line buffer.
+size_t fmtPendingLength();
+
+// The unit that receives output (the interpreter thread sets it at its start and on OPEN,
+// CLOSE and CHANGE); within fmtOutputUnit the calling thread sees the unit given there.
 UNIT* GetCurrentUnit();
 void SetCurrentUnit(UNIT* unit);
 

@@ -1,0 +1,24 @@
+// The folders that file units resolve and search names in, and the run mode that decides
+// whether a file that cannot be opened may be asked for again. The shell sets them at start.
+#pragma once
+
+#include <cstdint>
+
+#include "base/memhandle.h"
+#include "framework/files.h"
+
+namespace zota {
+
+constexpr size_t kSearchPathRecord = 256;  // one folder of SearchPaths
+
+// 1 in an interactive run, 0 in a batch run. Set by the shell before the interpreter starts.
+extern int16_t interactive;
+// Folder in which relative file names are resolved (the interpreter thread's).
+extern char DefaultPath[kPathMax];
+// The search folder being tried by the last search of a file device.
+extern char SpecialPath[kPathMax];
+// Folders tried in turn for a file opened with the search bit: records of
+// kSearchPathRecord characters in locked storage; null when there are none.
+extern EMemoryHandle* SearchPaths;
+
+}  // namespace zota

@@ -1,0 +1,70 @@
+// Opening the file a file panel returned. The file is first probed for update to learn
+// whether it exists and can be written, so that replacing it can be asked about first.
+#include "base/filename_open.h"
+
+#include "framework/files.h"
+#include "framework/hooks.h"
+
+namespace zota {
+
+namespace {
+
+constexpr int kNoParticularType = 100;
+
+FILE* OpenOrAlert(ACCESSCODE access) {
+  FILE* stream = FileOpen(LastFileName, access, kNoParticularType);
+  if (stream == nullptr) ShowAlertHandler(FileErrorMsg);
+  return stream;
+}
+
+// The file exists and can be written.
+int OpenExisting(FILE** stream, ACCESSCODE access, LOGICAL askReplace) {
+  if ((access & kAccessCreate) != 0) {
+    // Nobody answering (batch) must not replace a file: the default answer is No.
+    if (askReplace && !YesNoBoxHandler("Replace Existing File?", FALSE)) return kFileOpenCancelled;
+    *stream = OpenOrAlert(access);
+    return *stream != nullptr ? kFileOpenNew : kFileOpenNotCreated;
+  }
+  *stream = OpenOrAlert(access);
+  if (*stream == nullptr) return kFileOpenCancelled;
+  return (access & kAccessWrite) != 0 ? kFileOpenExisting : kFileOpenRead;
+}
+
+// No such file, or one that cannot be written.
+int OpenOther(FILE** stream, ACCESSCODE access) {
+  const ACCESSCODE readAccess = access & ~ACCESSCODE(kAccessWrite);
+  FILE* opened = FileOpen(LastFileName, readAccess, kNoParticularType);
+  if ((access & kAccessCreate) == 0) {
+    if (opened == nullptr) {
+      ShowAlertHandler(FileErrorMsg);
+      return kFileOpenCancelled;
+    }
+    *stream = opened;
+    return kFileOpenRead;
+  }
+  if (opened != nullptr) std::fclose(opened);
+  *stream = OpenOrAlert(readAccess);
+  return *stream != nullptr ? kFileOpenNew : kFileOpenNotCreated;
+}
+
+}  // namespace
+
+int FileNameOpen(FILE** stream, const char* name, const char* folder, ACCESSCODE access,
+                 LOGICAL askReplace) {
+  if (*stream != nullptr) {
+    std::fclose(*stream);
+    *stream = nullptr;
+  }
+  if (name != LastFileName && !FileBuildName(name, folder, LastFileName, kFBNWholeName)) {
+    ShowAlertHandler("File name too long");
+    return kFileOpenCancelled;
+  }
+  FILE* probe = FileOpen(LastFileName, kAccessWrite, kNoParticularType);
+  if (probe != nullptr) {
+    std::fclose(probe);
+    return OpenExisting(stream, access, askReplace);
+  }
+  return OpenOther(stream, access);
+}
+
+}  // namespace zota

@@ -1,0 +1,128 @@
+// Reading a number from a character source: FORTRAN-style "D" exponents, and the look-past
+// that leaves "12.EQ.3" as the integer 12 followed by the operator .EQ.
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "base/messages.h"
+#include "base/textsource.h"
+
+namespace zota {
+
+namespace {
+
+constexpr int kNumberKept = 49;
+
+bool IsAsciiLetter(int16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+struct NumberText {
+  char text[kNumberKept + 1];
+  int length = 0;
+  bool sign = false;
+  bool point = false;
+  bool digitAfterPoint = false;
+  bool exponent = false;
+  bool mantissaDigit = false;
+  bool exponentDigit = false;
+
+  void Keep(char c) {
+    if (length < kNumberKept) text[length++] = c;  // the rest of a long number is dropped
+  }
+  // The point gives way to an operator that follows it (12.AND., 12.EQ.).
+  void DropPoint() {
+    if (length > 0 && text[length - 1] == '.') --length;
+    point = false;
+  }
+};
+
+// Locale-independent conversions: the decimal separator is always ".".
+double ConvertReal(const char* text, int length) {
+  const char* begin = text;
+  if (*begin == '+') ++begin;
+  double value = 0.0;
+  const auto [end, status] = std::from_chars(begin, text + length, value);
+  if (status == std::errc::result_out_of_range) {
+    const char* e = std::strchr(text, 'E');
+    const bool tiny = e != nullptr && e[1] == '-';
+    value = tiny ? 0.0 : (text[0] == '-' ? -HUGE_VAL : HUGE_VAL);
+  }
+  return value;
+}
+
+long ConvertInteger(const char* text, int length) {
+  const char* begin = text;
+  if (*begin == '+') ++begin;
+  const char* stop = begin;
+  if (*stop == '-') ++stop;
+  while (stop < text + length && *stop >= '0' && *stop <= '9') ++stop;
+  long value = 0;
+  const auto [end, status] = std::from_chars(begin, stop, value);
+  if (status == std::errc::result_out_of_range) value = text[0] == '-' ? LONG_MIN : LONG_MAX;
+  return value;
+}
+
+}  // namespace
+
+int TextSource::ProcessNumber(double& value, long& integer, NumberStyle style) {
+  NumberText n;
+  bool endPushed = false;
+  int16_t c;
+  for (;;) {
+    c = CharGetNext();
+    if (c == '+' || c == '-') {
+      const bool mantissaStart = !n.exponent && !n.mantissaDigit && !n.point;
+      const bool exponentStart = n.exponent && !n.exponentDigit;
+      if (n.sign || !(mantissaStart || exponentStart)) break;
+      n.sign = true;
+      n.Keep(char(c));
+    } else if (c >= '0' && c <= '9') {
+      n.Keep(char(c));
+      if (n.exponent) {
+        n.exponentDigit = true;
+      } else {
+        n.mantissaDigit = true;
+        if (n.point) n.digitAfterPoint = true;
+      }
+    } else if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+      if (n.exponent || !n.mantissaDigit) break;
+      if (style == kNumberExpression && n.point && !n.digitAfterPoint && IsAsciiLetter(CharTestNext())) {
+        CharPushBack(c);
+        CharPushBack('.');
+        n.DropPoint();
+        endPushed = true;
+        break;
+      }
+      n.Keep('E');
+      n.exponent = true;
+      n.sign = false;
+    } else if (c == '.') {
+      if (n.point || n.exponent) break;
+      n.Keep('.');
+      n.point = true;
+    } else {
+      break;
+    }
+  }
+  if (!endPushed) {
+    CharPushBack(c);
+    if (IsAsciiLetter(c) && n.point && !n.digitAfterPoint && !n.exponent) {
+      CharPushBack('.');
+      n.DropPoint();
+    }
+  }
+  if (!n.mantissaDigit || (n.exponent && !n.exponentDigit)) {
+    value = 0.0;
+    integer = 0;
+    if (style == kNumberQuiet) return kNumberFailed;
+    syntaxError(114);
+  }
+  n.text[n.length] = '\0';
+  value = ConvertReal(n.text, n.length);
+  integer = ConvertInteger(n.text, n.length);
+  const bool real = n.point || n.exponent || std::fabs(value - double(integer)) > 0.1;
+  return real ? kNumberReal : kNumberInteger;
+}
+
+}  // namespace zota

@@ -1,0 +1,49 @@
+// The unit manager: every registered unit in one list (newest first), found by name without
+// regard to case, created on demand, with the alias links that let one unit stand for
+// another. Also the standard units made at start-up.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+
+#include "base/unit.h"
+
+namespace zota {
+
+class EUnitManager {
+ public:
+  UNIT* head = nullptr;  // newest unit first; units are never removed
+
+  // mode 0: find, error 1804 when absent; 1: find or create; 2: find, but null when the
+  // unit has no resource name; other modes find only.
+  UNIT* Lookup(const char* name, int mode);
+  // Finds or creates the unit and returns what it stands for when that is open in a
+  // compatible mode (opening it if need be), else null.
+  UNIT* UnitIsOpen(const char* name, ACCESSCODE access, FILEFTYPE type);
+  // Makes the unit alias stand for the unit target.
+  void CreateAlias(const char* alias, const char* target, LOGICAL closeFirst);
+  // Points every unit's resolved link at the end of its alias chain.
+  void ResolveAliases();
+
+ private:
+  UNIT* Find(const char* name);
+  // The list is shared: the interpreter thread creates and aliases units while window
+  // operations on the main thread look them up.
+  std::mutex lock_;
+};
+
+// The one manager, made by SetupUnits.
+extern EUnitManager* Manager;
+// The current instruction's error flag: set by errors, cleared whenever a character is read
+// from a unit. Written by the interpreter thread, read by the window input device.
+extern std::atomic<int16_t> ErrorStatus;
+// The standard units of the printer, the screen and the keyboard (set by SetupUnits).
+extern UNIT* PrintUnit;
+extern UNIT* ScreenUnit;
+extern UNIT* KeyboardUnit;
+
+// Creates the manager and the standard units PRINTER, SCREEN, KEYBOARD, OUTPUT, INPUT and
+// PLOT. Without a display SCREEN and KEYBOARD use the console, PRINTER standard output.
+void SetupUnits();
+
+}  // namespace zota

@@ -1,0 +1,62 @@
+// The FFT beside FFTW for a power of two and for a prime length (the chirp stage).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "base/memory.h"
+#include "framework/application.h"
+#include "numerics/fft.h"
+#include "numerics/random.h"
+
+#ifdef ZOTA_HAVE_FFTW
+#include <fftw3.h>
+#endif
+
+namespace {
+
+void BM_Cmplft(benchmark::State& state) {
+  const long n = state.range(0);
+  std::vector<double> re0(n), im0(n), re(n), im(n);
+  std::vector<zota::COMPLEX> out(n);
+  zota::randomNormals(re0.data(), n);
+  zota::randomNormals(im0.data(), n);
+  for (auto _ : state) {
+    state.PauseTiming();
+    re = re0, im = im0;
+    state.ResumeTiming();
+    zota::TempScope scope;  // the cofactor stages take their work space here
+    zota::cmplft(re.data(), im.data(), out.data(), n);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_Cmplft)->Arg(1 << 20)->Arg(10007)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+#ifdef ZOTA_HAVE_FFTW
+void BM_Fftw(benchmark::State& state) {
+  const long n = state.range(0);
+  fftw_complex* in = fftw_alloc_complex(n);
+  fftw_complex* out = fftw_alloc_complex(n);
+  fftw_plan plan = fftw_plan_dft_1d(static_cast<int>(n), in, out, FFTW_FORWARD, FFTW_MEASURE);
+  std::vector<double> x(2 * n);
+  zota::randomNormals(x.data(), 2 * n);
+  for (long j = 0; j < n; ++j) in[j][0] = x[2 * j], in[j][1] = x[2 * j + 1];
+  for (auto _ : state) {
+    fftw_execute(plan);
+    benchmark::DoNotOptimize(out);
+  }
+  fftw_destroy_plan(plan);
+  fftw_free(in);
+  fftw_free(out);
+}
+BENCHMARK(BM_Fftw)->Arg(1 << 20)->Arg(10007)->Arg(10000)->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zota::EApplication app;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,49 @@
+// The internet object: one web page (or ftp, sftp or local file) fetched whole into memory
+// through libcurl, with the fields the URL device reads it through. Certificate and host
+// checks stay on; only the schemes the system accepts may be fetched, and redirects may only
+// lead to http or https.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "base/types.h"
+
+namespace zota {
+
+class EInternet {
+ public:
+  static constexpr size_t kStagingSize = 4096;
+
+  char staging[kStagingSize];  // the window the URL device reads characters through
+  long stagingCount = 0;       // bytes in the window
+  long stagingIndex = -1;      // next byte of the window; -1: refill
+  long pageLength = 0;
+  long chunkOffset = 0;        // page offset of the next window
+  long position = 0;           // read position in the page
+  std::vector<char> page;
+
+  EInternet();
+  ~EInternet();
+  EInternet(const EInternet&) = delete;
+  EInternet& operator=(const EInternet&) = delete;
+
+  // Escapes the address and fetches the whole page into the page buffer; TRUE on success.
+  LOGICAL OpenPage(const char* url, LOGICAL unused);
+  // libcurl's reason for the last failure.
+  const char* FailureText() const { return failure_; }
+
+  // Nonzero when text is an address of a scheme the system accepts (http, https, ftp, sftp
+  // and file, followed by "://", in any case).
+  static LOGICAL HTTPStringParse(const char* text);
+  // The same, also splitting the address into its host and its path (from the first "/"
+  // after the host); FALSE when either does not fit its buffer.
+  static LOGICAL HTTPStringParse(const char* text, char* host, size_t hostSize, char* path,
+                                 size_t pathSize);
+
+ private:
+  void* curl_ = nullptr;  // the libcurl easy handle
+  char failure_[256] = {};
+};
+
+}  // namespace zota

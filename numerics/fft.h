@@ -1,0 +1,14 @@
+// Discrete Fourier transform of a complex series of any length.
+#pragma once
+
+#include "base/types.h"
+
+namespace zota {
+
+// out[k] = sum_j (re[j] + i im[j]) e^(-2 pi i jk/n), k = 0..n-1, for n >= 1. No scaling and no
+// direction: the inverse is conj(cmplft(conj(x)))/n. re and im are work space and are left
+// holding the transform in digit-reversed order. Calls the application's YieldCheck(1)
+// before each radix, so a stop request may abandon it part way.
+void cmplft(double* re, double* im, COMPLEX* out, long n);
+
+}  // namespace zota

@@ -1,0 +1,73 @@
+// The one stream of pseudo-random numbers (L'Ecuyer's combined multiple recursive
+// generator MRG32k3a, "Good parameters and implementations for combined multiple recursive
+// random number generators", Operations Research 47, 1999) and the draws built on it.
+// Reproducibility is a contract: every routine consumes uniforms in a fixed order, so a
+// seeded program gives the same draws on every machine.
+#pragma once
+
+#include <cstdint>
+
+#include "base/types.h"
+
+namespace zota {
+
+// Generator state: whole numbers, s10 the oldest value of the first component and s12 the
+// newest, likewise s20..s22 for the second. Owned by the interpreter thread; no lock.
+extern double s10, s11, s12, s20, s21, s22;
+
+// Log kernel of the last draw, summed over its components (the value of %RANLOGKERNEL).
+// Owned by the interpreter thread.
+extern double randomLogKernel;
+
+constexpr double kRandomM1 = 4294967087.0;
+constexpr double kRandomM2 = 4294944443.0;
+constexpr double kRandomNorm = 2.328306549295728e-10;
+
+// The six state values held in locals for the length of a loop; Store() writes them back.
+// Every user of the stream advances it through Next(), which is the generator step.
+struct RandomStream {
+  double a0, a1, a2, b0, b1, b2;
+
+  RandomStream() : a0(s10), a1(s11), a2(s12), b0(s20), b1(s21), b2(s22) {}
+  void Store() const {
+    s10 = a0, s11 = a1, s12 = a2;
+    s20 = b0, s21 = b1, s22 = b2;
+  }
+
+  // One step; the uniform lies strictly between 0 and 1.
+  double Next() {
+    double p1 = 1403580.0 * a1 - 810728.0 * a0;
+    p1 -= static_cast<double>(static_cast<int64_t>(p1 / kRandomM1)) * kRandomM1;
+    if (p1 < 0) p1 += kRandomM1;
+    double p2 = 527612.0 * b2 - 1370589.0 * b0;
+    p2 -= static_cast<double>(static_cast<int64_t>(p2 / kRandomM2)) * kRandomM2;
+    if (p2 < 0) p2 += kRandomM2;
+    a0 = a1, a1 = a2, a2 = p1;
+    b0 = b1, b1 = b2, b2 = p2;
+    return p1 > p2 ? (p1 - p2) * kRandomNorm : (p1 - p2 + kRandomM1) * kRandomNorm;
+  }
+};
+
+// One uniform from the shared stream (for callers that draw one at a time).
+inline double RandomUniform() {
+  RandomStream rng;
+  double u = rng.Next();
+  rng.Store();
+  return u;
+}
+
+// The SEED arithmetic: sets the six state values from a seed; 0 means the current time in
+// seconds. Negative seeds give negative values, which the generator's steps bring into range.
+void RandomSeed(int64_t seed);
+
+void randomNormals(double* x, long n);
+void randomGammas(double* x, long n, double a);
+void randomWishart(double* w, long n, double nu, double* logDet);
+void randomTruncate(double* x, long n, double mu, double sigma, double lower, double upper);
+void randomBernoulli(double* x, long n, double p);
+// FALSE (nothing drawn, out untouched) when hi < lo, count < 0, or count exceeds the range
+// without replacement.
+LOGICAL randomIntegers(long* out, long count, long lo, long hi, LOGICAL replace);
+double KSCDraw(double y, double mu, double sigma2);
+
+}  // namespace zota

@@ -1,0 +1,20 @@
+// Ordering the values of a series over a sample: a full ranking by pointers into the data,
+// and a single fractile by selection.
+#pragma once
+
+#include "base/rangeinfo.h"
+#include "base/types.h"
+
+namespace zota {
+
+// A temporary array (current level) of end - start + 1 pointers into x: the in-sample
+// entries' valid values sorted (ties by increasing address), then their missing values,
+// then the masked-out entries in reverse entry order. inSample and valid get the counts.
+double** DataRank(double* x, RANGEINFO& range, LOGICAL ascending, long* inSample, long* valid);
+
+// The fraction-quantile (0 <= fraction <= 1) of the in-sample values, interpolating
+// between order statistics. work holds end - start + 1 pointers, or null to take them from
+// temporary storage. NA for an empty sample or a fraction outside [0, 1].
+double QuickFractile(double* x, double** work, RANGEINFO& range, double fraction);
+
+}  // namespace zota

@@ -1,0 +1,44 @@
+// Character sources over in-memory text for the tests: a program reader that ends its
+// statements at ";" as the interpreter's input does, and a plain line reader.
+#pragma once
+
+#include <string>
+
+#include "base/textsource.h"
+
+namespace zota::testing {
+
+// Reads a text byte by byte through FromSource, then -1 for ever, like a unit.
+class LineText : public virtual TextSource, public virtual ETempObject {
+ public:
+  explicit LineText(std::string text) : text_(std::move(text)) {}
+  int16_t FromSource() override {
+    if (pos_ >= text_.size()) return kCharEnd;
+    return CharCodeOfByte(static_cast<unsigned char>(text_[pos_++]));
+  }
+
+ private:
+  std::string text_;
+  size_t pos_ = 0;
+};
+
+// ";" and the base marker end a statement and read as newlines.
+class ProgramText : public LineText {
+ public:
+  using LineText::LineText;
+  LOGICAL EOLCheck(int16_t c) override { return c == ';' || c == kCharIgnorable; }
+  int16_t CharSubstitute(int16_t c) override { return EOLCheck(c) ? int16_t(kCharNewline) : c; }
+};
+
+// Everything up to the base marker -2 (or the end), as text.
+inline std::string RestOf(TextSource& source) {
+  std::string rest;
+  for (int i = 0; i < 2000; ++i) {
+    const int16_t c = source.CharGetNext();
+    if (c == kCharIgnorable || c == kCharEnd) break;
+    rest += char(c);
+  }
+  return rest;
+}
+
+}  // namespace zota::testing
