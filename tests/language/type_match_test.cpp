@@ -102,8 +102,11 @@ TEST(TypeMatch, NoCodeMatchesNothing) {
 
 TEST(TypeMatch, TypecastErrorIsMessage122EitherWay) {
   auto table = FreshTable();
+  testing::ArgumentMessages messages;
   EXPECT_EQ(RaisedMessage([&] { table->TypecastError(kTypeInteger, kTypeReal, TRUE); }), 122);
+  EXPECT_EQ(testing::CapturedMessage(), "122 REAL|INTEGER");  // wanted first
   EXPECT_EQ(RaisedMessage([&] { table->TypecastError(kTypeFrmlAny, kTypeFrmlReal, FALSE); }), 122);
+  EXPECT_EQ(testing::CapturedMessage(), "122 FRML[REAL]|FRML[ANY]");
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // number of the message an action raised.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -12,14 +16,20 @@
 
 namespace zota::testing {
 
+inline std::string& CapturedMessage() {
+  static std::string text;
+  return text;
+}
+
 // Runs action and returns the number of the message it raised, or -1 when it returned.
-// Messages are routed nowhere so that the tests do not depend on their wording.
+// The message's text is kept in CapturedMessage().
 template <typename Action>
 int64_t RaisedMessage(Action action) {
   const int32_t savedHandling = errorHandling;
   const ErrorMessageFunction savedFunction = errorMessageFunction;
   errorHandling = 1;
-  errorMessageFunction = [](const char*) {};
+  errorMessageFunction = [](const char* text) { CapturedMessage() = text; };
+  CapturedMessage().clear();
   ErrorCode = 0;
   int64_t raised = -1;
   try {
@@ -31,6 +41,34 @@ int64_t RaisedMessage(Action action) {
   errorMessageFunction = savedFunction;
   return raised;
 }
+
+// A message file whose texts show the number and the arguments, so that a test can check
+// what a message was raised with.
+class ArgumentMessages {
+ public:
+  ArgumentMessages() {
+    char path[] = "/tmp/zota_type_messages_XXXXXX";
+    const int fd = mkstemp(path);
+    path_ = path;
+    const char lines[] =
+        "103.103\n108.108 %s\n109.109 %s\n110.110\n120.120 %s\n122.122 %s|%s\n133.133\n"
+        "135.135\n";
+    if (fd >= 0) {
+      (void)!write(fd, lines, sizeof lines - 1);
+      close(fd);
+    }
+    errorOpenFile(path_.c_str());
+  }
+  ~ArgumentMessages() {
+    errorOpenFile(nullptr);
+    std::remove(path_.c_str());
+  }
+  ArgumentMessages(const ArgumentMessages&) = delete;
+  ArgumentMessages& operator=(const ArgumentMessages&) = delete;
+
+ private:
+  std::string path_;
+};
 
 struct TableDeleter {
   void operator()(ETypeTable* table) const { delete table; }

@@ -1,6 +1,7 @@
 // Type texts: the descriptor's spelling, and reading types and argument lists.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -247,28 +248,35 @@ TEST(FunctionArgTypeValue, HundredArgumentsAndNoMore) {
   EXPECT_EQ(RaisedMessage([&] { ParseArguments(*table, (list + ",REAL)").c_str()); }), 120);
 }
 
-// Each text is refused with its message number; a failed parse keeps the types it had
-// already installed and adds no others.
+// Each text is refused with its message and arguments; a failed parse keeps the types it
+// had already installed and adds no others.
 TEST(DeclareTypeValue, MalformedTextsRaiseTheirMessages) {
   auto table = FreshTable();
-  const ParseCase cases[] = {
-      {"XYZ", 109},
-      {"RE", 109},
-      {" REAL", 103},
-      {"[REAL]", 103},
-      {"_REAL", 103},
-      {"VECTOR[REAL", 110},
-      {"VECTOR[REAL)", 110},
-      {"XYZ[REAL]", 108},
-      {"VECTOR[XYZ]", 109},
-      {"FUNCTION[REAL]", 120},
-      {"FUNCTION[REAL]REAL", 120},
-      {"FUNCTION[REAL](REAL;REAL)", 120},
-      {"FUNCTION[REAL](REAL", 120},
-      {"FUNCTION[REAL](REAL,)", 103},
+  testing::ArgumentMessages messages;
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"XYZ", "109 XYZ"},
+      {"RE", "109 RE"},
+      {" REAL", "103"},
+      {"[REAL]", "103"},
+      {"_REAL", "103"},
+      {"VECTOR[REAL", "110"},
+      {"VECTOR[REAL)", "110"},
+      {"XYZ[REAL]", "108 XYZ"},
+      {"POINTER[ANY]", "108 POINTER"},  // the keyword is PTR
+      {"VECTOR[XYZ]", "109 XYZ"},
+      {"FUNCTION[REAL]", "120 )"},
+      {"FUNCTION[REAL]REAL", "120 )"},
+      {"FUNCTION[REAL](REAL;REAL)", "120 ,"},
+      {"FUNCTION[REAL](REAL", "120 ,"},
+      {"FUNCTION[REAL](REAL,)", "103"},
   };
-  for (const ParseCase& c : cases) {
-    EXPECT_EQ(RaisedMessage([&] { ParseType(*table, c.text); }), c.code) << c.text;
+  for (const Case& c : cases) {
+    const int64_t number = RaisedMessage([&] { ParseType(*table, c.text); });
+    EXPECT_EQ(number, std::atoi(c.message)) << c.text;
+    EXPECT_EQ(testing::CapturedMessage(), c.message) << c.text;
   }
   EXPECT_EQ(table->Count(), kBasicTypeCount);
 }
