@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/memory.h"
+#include "base/sort.h"
 #include "language/coding.h"
 #include "language/evalstack.h"
 #include "language/string_object.h"
@@ -44,6 +45,21 @@ TEST(StringPtrSorter, OrderOfTexts) {
         << (c.a ? c.a : "null") << " / " << (c.b ? c.b : "null");
   }
   EXPECT_EQ(Compare("B", "A"), 1);  // the difference of the bytes
+}
+
+// As the evaluator sorts an array of texts.
+TEST(StringPtrSorter, SortsAnArrayOfTexts) {
+  const char* texts[] = {"b", "B", nullptr, "", "AB", "A", "\xC3\xA9", "a"};
+  SortArray(texts, 8, sizeof(const char*), STRING::PtrSorter, nullptr);
+  const char* sorted[] = {nullptr, "", "\xC3\xA9", "A", "AB", "B", "a", "b"};
+  for (int i = 0; i < 8; ++i) {
+    if (sorted[i] == nullptr) {
+      EXPECT_EQ(texts[i], nullptr);
+    } else {
+      ASSERT_NE(texts[i], nullptr) << i;
+      EXPECT_STREQ(texts[i], sorted[i]) << i;
+    }
+  }
 }
 
 TEST(StringBuffer, CreateInEachStorageClassHoldsTheEmptyText) {
