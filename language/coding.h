@@ -41,7 +41,8 @@ class ECoding : public virtual EMemoryHandle {
     } else if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) {
       return int64_t(reinterpret_cast<intptr_t>(value));
     } else {
-      static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "a code word is a number or address");
+      static_assert(std::is_integral_v<T> || std::is_enum_v<T>,
+                    "a code word is a number or an address");
       return int64_t(value);
     }
   }

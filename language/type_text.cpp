@@ -72,7 +72,9 @@ constexpr short kTypeMismatch = 122;
 bool SameCode(const char* word, const char* code) { return std::strncmp(word, code, 3) == 0; }
 
 // A blank ends a stored name as the zero byte does.
-char NameChar(char c) { return c == ' ' ? '\0' : char(std::toupper(static_cast<unsigned char>(c))); }
+char NameChar(char c) {
+  return c == ' ' ? '\0' : char(std::toupper(static_cast<unsigned char>(c)));
+}
 
 bool SameName(const char* stored, const char* word) {
   for (int i = 0; i < 16; ++i) {
