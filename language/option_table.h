@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/types.h"
+#include "language/type_table.h"
 
 namespace zota {
 
@@ -55,32 +56,32 @@ extern const OPTIONSUB OptionSubs[kOptionSubCount];
 const char* OptionSubstitute(int32_t instruction, std::string_view word);
 
 // Type codes with which options and positional parameters are declared: fixed rows of the
-// type table. Plain types, then the annotated forms named after how the value is taken
+// type table. Plain types (the type table's own names where it has one), then the annotated forms named after how the value is taken
 // (Target: a variable that receives a result; New: a value that may create names; Ref: an
 // existing variable; Formula: an expression at the current entry; Text: a raw word or
 // string; Elements: taken element by element). The parameter-only styles are the ones whose
 // names say what the parameter reader does.
 namespace argtype {
-constexpr ETYPECODE kInteger = 1;
-constexpr ETYPECODE kReal = 2;
-constexpr ETYPECODE kLabel = 4;
-constexpr ETYPECODE kString = 5;
-constexpr ETYPECODE kEquation = 6;
-constexpr ETYPECODE kModel = 7;
-constexpr ETYPECODE kParmset = 8;
-constexpr ETYPECODE kDlm = 10;
-constexpr ETYPECODE kFrmlReal = 14;
-constexpr ETYPECODE kVectorReal = 15;
-constexpr ETYPECODE kRectReal = 16;
-constexpr ETYPECODE kSymmReal = 17;
-constexpr ETYPECODE kVectorLabel = 20;
-constexpr ETYPECODE kVectorString = 21;
-constexpr ETYPECODE kVectorInteger = 22;
-constexpr ETYPECODE kSeriesReal = 24;
-constexpr ETYPECODE kSeriesComplex = 25;
-constexpr ETYPECODE kSeriesInteger = 27;
-constexpr ETYPECODE kAny = 34;
-constexpr ETYPECODE kMatrixReal = 37;
+constexpr ETYPECODE kInteger = kTypeInteger;
+constexpr ETYPECODE kReal = kTypeReal;
+constexpr ETYPECODE kLabel = kTypeLabel;
+constexpr ETYPECODE kString = kTypeString;
+constexpr ETYPECODE kEquation = kTypeEquation;
+constexpr ETYPECODE kModel = kTypeModel;
+constexpr ETYPECODE kParmset = kTypeParmset;
+constexpr ETYPECODE kDlm = kTypeDlm;
+constexpr ETYPECODE kFrmlReal = kTypeFrmlReal;
+constexpr ETYPECODE kVectorReal = kTypeVectorReal;
+constexpr ETYPECODE kRectReal = kTypeRectangularReal;
+constexpr ETYPECODE kSymmReal = kTypeSymmetricReal;
+constexpr ETYPECODE kVectorLabel = kTypeVectorLabel;
+constexpr ETYPECODE kVectorString = kTypeVectorString;
+constexpr ETYPECODE kVectorInteger = kTypeVectorInteger;
+constexpr ETYPECODE kSeriesReal = kTypeSeriesReal;
+constexpr ETYPECODE kSeriesComplex = kTypeSeriesComplex;
+constexpr ETYPECODE kSeriesInteger = kTypeSeriesInteger;
+constexpr ETYPECODE kAny = kTypeAny;
+constexpr ETYPECODE kMatrixReal = kTypeMatrixReal;
 constexpr ETYPECODE kMatrixInteger = 199;
 constexpr ETYPECODE kSeriesMatrixOrIntegerMatrix = 200;
 constexpr ETYPECODE kMatrixAny = 238;
