@@ -56,11 +56,11 @@ extern const OPTIONSUB OptionSubs[kOptionSubCount];
 const char* OptionSubstitute(int32_t instruction, std::string_view word);
 
 // Type codes with which options and positional parameters are declared: fixed rows of the
-// type table. Plain types (the type table's own names where it has one), then the annotated forms named after how the value is taken
-// (Target: a variable that receives a result; New: a value that may create names; Ref: an
-// existing variable; Formula: an expression at the current entry; Text: a raw word or
-// string; Elements: taken element by element). The parameter-only styles are the ones whose
-// names say what the parameter reader does.
+// type table. Plain types (the type table's own names where it has one), then the annotated forms
+// named after how the value is taken (Target: a variable that receives a result; New: a value that
+// may create names; Ref: an existing variable; Formula: an expression at the current entry; Text: a
+// raw word or string; Elements: taken element by element). The parameter-only styles are the ones
+// whose names say what the parameter reader does.
 namespace argtype {
 constexpr ETYPECODE kInteger = kTypeInteger;
 constexpr ETYPECODE kReal = kTypeReal;
