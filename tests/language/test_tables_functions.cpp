@@ -1,5 +1,5 @@
 // The built-in function table, the function picker's details and the reserved variables:
-// totals, overloads, signature codes the published text states, category memberships and
+// totals, overloads, signature codes of sample rows, category memberships and
 // sample rows.
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST(FuncInfo, OpcodesNamesAndOverloads) {
   EXPECT_EQ(FuncInfo[0].opcode, 27);
   EXPECT_EQ(FuncInfo[kFunctionCount - 1].opcode, 466);
   EXPECT_EQ(kLastFunctionOpcode, 466);
-  // The listing has seven names of the full 16 characters (the prose counts four).
+  // Seven names use all 16 characters.
   EXPECT_EQ(fullLength, 7);
   EXPECT_EQ(rowsByName.size(), size_t(kFunctionCount - 10));
   for (const char* name : {"SIN", "COS", "TAN", "%DATELABEL", "%VALID", "%LOGDENSITY",
@@ -65,7 +65,7 @@ TEST(FuncInfo, RowsAndSignatureCodes) {
       {"%PTR", 0, 33, 78},     // (variable ANY) -> POINTER[ANY]
       {"%DEREF", 0, 34, 79},   // (POINTER[ANY]) -> variable ANY
       {"FLOAT", 0, 35, 80},    // (INTEGER) -> REAL
-      {"SIN", 0, 37, 82},      // the published examples: (MATRIX[REAL]) -> MATRIX[REAL] is 82,
+      {"SIN", 0, 37, 82},      // (MATRIX[REAL]) -> MATRIX[REAL] is 82,
       {"SIN", 1, 38, 83},      // (REAL) -> REAL is 83
       {"%IMAX", 0, 0, 87},     // (INTEGER, INTEGER) -> INTEGER
       {"%XT", 0, 263, 202},    // (MATRIX[SERIES[REAL]] or MATRIX[INTEGER], INTEGER) -> MATRIX[REAL]
@@ -125,7 +125,7 @@ TEST(FunctionDetails, CategoryMemberships) {
   EXPECT_STREQ(functionCategories[4].name, "Probability (Density/CDF)");
 }
 
-TEST(FunctionDetails, PublishedTexts) {
+TEST(FunctionDetails, WrittenTexts) {
   struct Case {
     const char* name;
     int nth;
