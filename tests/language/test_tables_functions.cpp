@@ -1,6 +1,5 @@
 // The built-in function table, the function picker's details and the reserved variables:
-// totals, overloads, signature codes of sample rows, category memberships and
-// sample rows.
+// totals, overloads, category memberships, and sample rows with their signature codes.
 #include <gtest/gtest.h>
 
 #include <cstring>
