@@ -131,6 +131,9 @@ void ZOTAControlLoop(TextSource& source) {
   quitting = FALSE;
   if (theAppl != nullptr) theAppl->BreakClear();
   ClearDetails();
+  // Each step first passes over the rest of the previous instruction; at the start there is
+  // none, and without this line end the program's first line would be passed over.
+  source.CharPushBack(kCharNewline);
   while (!quitting) {
     try {
       RunModeStep(source);
