@@ -25,6 +25,7 @@ std::vector<std::string>& Shown() {
 int haltCalls = 0;
 void CountHalt() { ++haltCalls; }
 void EnterCompiledMode() { ExecMode = kExecCompiled; }
+void FailInHandler() { error(304, "DDD"); }
 
 // Runs text through the loop with HALT counting its calls; keeps the shown messages.
 class ControlLoop : public ::testing::Test {
@@ -34,6 +35,7 @@ class ControlLoop : public ::testing::Test {
     savedDeclare_ = RegisteredInstruction(kInstrNew);
     RegisterInstruction(kInstrHalt, CountHalt);
     RegisterInstruction(kInstrNew, EnterCompiledMode);
+    RegisterInstruction(kInstrDdd, FailInHandler);
     savedInteractive_ = interactive;
     savedFunction_ = errorMessageFunction;
     errorMessageFunction = [](const char* text) { Shown().push_back(text); };
@@ -41,6 +43,7 @@ class ControlLoop : public ::testing::Test {
   void TearDown() override {
     RegisterInstruction(kInstrHalt, savedHalt_);
     RegisterInstruction(kInstrNew, savedDeclare_);
+    RegisterInstruction(kInstrDdd, nullptr);
     interactive = savedInteractive_;
     errorMessageFunction = savedFunction_;
     hadError = 0;
@@ -89,6 +92,14 @@ TEST_F(ControlLoop, InteractiveRunRecoversToTheNextInstruction) {
   EXPECT_EQ(haltCalls, 2);  // nothing of a failing line runs
   EXPECT_EQ(Shown(), (std::vector<std::string>{"301 XYZ", "302"}));
   EXPECT_EQ(ExecMode, kExecStandard);
+}
+
+// The instruction's text was read before its handler failed: recovery must not pass over
+// the next line as well.
+TEST_F(ControlLoop, HandlerErrorLeavesTheNextLineToRun) {
+  Run("DDD 1 2\nHALT\nDDD\n\nHALT\n", 1);
+  EXPECT_EQ(haltCalls, 2);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"304 DDD", "304 DDD"}));
 }
 
 TEST_F(ControlLoop, BlockWordsAreReportedUntilBlocksAreBuilt) {
