@@ -158,7 +158,7 @@ void EExecute::FollowInput(EUnitSource* source, LOGICAL pushing) {
 }
 
 void EExecute::PushUnit(UNIT* unit, int16_t style) {
-  auto* source = new (MEMTYPE(-2)) EUnitSource(unit, style);
+  auto* source = new (kLocked) EUnitSource(unit, style);
   source->options = sourceCurrentOptions;
   source->paramBlock = sourceCurrentParams;
   source->below = top;
@@ -177,7 +177,7 @@ void EExecute::PushUnit(UNIT* unit, int16_t style) {
 }
 
 void EExecute::PushExec(ECoding* code) {
-  auto* source = new (MEMTYPE(-2)) ECompiledSource(code);
+  auto* source = new (kLocked) ECompiledSource(code);
   source->below = top;
   if (top != nullptr) {
     top->above = source;
@@ -247,6 +247,18 @@ void ParamInitializeBlock() {
     s->options = options;
     s->paramBlock = params;
   }
+}
+
+void SourceStackStart() {
+  if (execmode == nullptr) execmode = new (kLocked) EExecute;
+  InstallSourceErrorHooks();
+}
+
+void SourceStackEnd() {
+  if (execmode == nullptr) return;
+  execmode->Clear();
+  delete execmode;
+  execmode = nullptr;
 }
 
 }  // namespace zota

@@ -181,5 +181,11 @@ void SourceSyntaxErrorOut();
 void SourceTraceBack();
 // Installs the stack's parts of the error machinery.
 void InstallSourceErrorHooks();
+// Makes the executor (when there is none) and installs the error hooks; the control loop
+// then pushes its bottom source, INPUT with style 1 or the batch file with style 3, and
+// reads statements through EUnitSource::isource.
+void SourceStackStart();
+// Releases every source and the executor (program end).
+void SourceStackEnd();
 
 }  // namespace zota

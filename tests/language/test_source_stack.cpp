@@ -41,7 +41,7 @@ class SourceStack : public ::testing::Test {
     ExecMode = kModeStandard;
     queuePtr = 0;
     std::memset(charQueue, 0, sizeof charQueue);
-    execmode = new (MEMTYPE(-2)) EExecute;
+    SourceStackStart();
     std::strcpy(savedDefault_, DefaultPath);
     std::strcpy(DefaultPath, folder_.Path().c_str());
     input_ = Manager->Lookup("INPUT", 0);
@@ -49,9 +49,7 @@ class SourceStack : public ::testing::Test {
     Manager->ResolveAliases();
   }
   void TearDown() override {
-    execmode->Clear();
-    delete execmode;
-    execmode = nullptr;
+    SourceStackEnd();
     input_->aliasOf = nullptr;
     Manager->ResolveAliases();
     std::strcpy(DefaultPath, savedDefault_);
@@ -264,7 +262,6 @@ TEST_F(SourceStack, TracebackNamesEachCompiledLevel) {
   ECoding* inner = Block("MYPROC", 1);
   execmode->PushExec(inner);
   ExecuteCode = ExecuteBase + 9;
-  InstallSourceErrorHooks();
   {
     CaptureOutput capture;
     errorContext.traceback();
