@@ -26,8 +26,7 @@ constexpr int kMaxFactors = 64;
 // Each butterfly reads x_m = a[i + m L], forms the r-point transform and stores y_s w^s.
 // The twiddle w = e^(-i l theta) is a running product over l (never recomputed from angles).
 // It is run for a chunk of l at a time into a small table, so that the butterflies of a
-// chunk are independent and the compiler can vectorise them; it restarts for every block,
-// which gives the same values as one sweep per l while keeping each block in cache.
+// chunk are independent and the compiler can vectorise them.
 
 constexpr long kChunk = 64;
 
@@ -149,30 +148,31 @@ template <int R>
   }
 }
 
-// One pass of radix R over span K: every block of K values gets L = K/R butterflies.
+// One pass of radix R over span K: every block of K values gets L = K/R butterflies. Each
+// chunk of twiddles serves every block before the next is formed, so the running product
+// is formed once per pass, and each block access still covers whole cache lines.
 template <int R>
 [[gnu::always_inline]] inline void RadixPassOf(double* re, double* im, long n, long span) {
   const long L = span / R;
   const double theta = 2 * std::numbers::pi / static_cast<double>(span);
   const double c = std::cos(theta), s = std::sin(theta);
-  ChunkTwiddles tw;
-  for (long b = 0; b < n; b += span) {
+  for (long b = 0; b < n; b += span)
     Chunk<R>(re, im, b, L, 1, nullptr);  // l = 0: the factors are 1 and are not applied
-    double wr = 1, wi = 0;
-    for (long l0 = 1; l0 < L; l0 += kChunk) {
-      const long count = std::min(kChunk, L - l0);
-      for (long q = 0; q < count; ++q) {
-        const double t = wr * c + wi * s;
-        wi = wi * c - wr * s;
-        wr = t;
-        tw.r[0][q] = wr, tw.i[0][q] = wi;
-        for (int p = 1; p < R - 1; ++p) {
-          tw.r[p][q] = tw.r[p - 1][q] * wr - tw.i[p - 1][q] * wi;
-          tw.i[p][q] = tw.r[p - 1][q] * wi + tw.i[p - 1][q] * wr;
-        }
+  ChunkTwiddles tw;
+  double wr = 1, wi = 0;
+  for (long l0 = 1; l0 < L; l0 += kChunk) {
+    const long count = std::min(kChunk, L - l0);
+    for (long q = 0; q < count; ++q) {
+      const double t = wr * c + wi * s;
+      wi = wi * c - wr * s;
+      wr = t;
+      tw.r[0][q] = wr, tw.i[0][q] = wi;
+      for (int p = 1; p < R - 1; ++p) {
+        tw.r[p][q] = tw.r[p - 1][q] * wr - tw.i[p - 1][q] * wi;
+        tw.i[p][q] = tw.r[p - 1][q] * wi + tw.i[p - 1][q] * wr;
       }
-      Chunk<R>(re, im, b + l0, L, count, &tw);
     }
+    for (long b = 0; b < n; b += span) Chunk<R>(re, im, b + l0, L, count, &tw);
   }
 }
 
