@@ -185,6 +185,57 @@ __attribute__((target_clones("avx2", "default"))) void RadixPass(double* re, dou
   }
 }
 
+// The adjoint of a pass up to conjugation: each butterfly first multiplies leg s by w^s and
+// then forms the r-point transform. Applied to conjugated data in the reverse order of the
+// passes, it inverts a transform left in digit-reversed order and ends in natural order.
+template <int R>
+[[gnu::always_inline]] inline void AdjointPassOf(double* re, double* im, long n, long span) {
+  const long L = span / R;
+  const double theta = 2 * std::numbers::pi / static_cast<double>(span);
+  const double c = std::cos(theta), s = std::sin(theta);
+  for (long b = 0; b < n; b += span) Chunk<R>(re, im, b, L, 1, nullptr);
+  ChunkTwiddles tw;
+  double wr = 1, wi = 0;
+  for (long l0 = 1; l0 < L; l0 += kChunk) {
+    const long count = std::min(kChunk, L - l0);
+    for (long q = 0; q < count; ++q) {
+      const double t = wr * c + wi * s;
+      wi = wi * c - wr * s;
+      wr = t;
+      tw.r[0][q] = wr, tw.i[0][q] = wi;
+      for (int p = 1; p < R - 1; ++p) {
+        tw.r[p][q] = tw.r[p - 1][q] * wr - tw.i[p - 1][q] * wi;
+        tw.i[p][q] = tw.r[p - 1][q] * wi + tw.i[p - 1][q] * wr;
+      }
+    }
+    for (long b = 0; b < n; b += span) {
+      for (int leg = 1; leg < R; ++leg) {
+        double* __restrict lr = re + b + l0 + leg * L;
+        double* __restrict li = im + b + l0 + leg * L;
+        const double* __restrict twr = tw.r[leg - 1];
+        const double* __restrict twi = tw.i[leg - 1];
+        for (long q = 0; q < count; ++q) {
+          const double xr = lr[q], xi = li[q];
+          lr[q] = xr * twr[q] - xi * twi[q];
+          li[q] = xr * twi[q] + xi * twr[q];
+        }
+      }
+      Chunk<R>(re, im, b + l0, L, count, nullptr);
+    }
+  }
+}
+
+__attribute__((target_clones("avx2", "default"))) void AdjointPass(double* re, double* im,
+                                                                  long n, long span,
+                                                                  int radix) {
+  switch (radix) {
+    case 2: return AdjointPassOf<2>(re, im, n, span);
+    case 3: return AdjointPassOf<3>(re, im, n, span);
+    case 4: return AdjointPassOf<4>(re, im, n, span);
+    default: return AdjointPassOf<5>(re, im, n, span);
+  }
+}
+
 // ---- Cofactor stage ----------------------------------------------------------------------
 
 // Direct transform of each contiguous block of K values, with the table of e^(-2 pi i j/K)
@@ -217,14 +268,37 @@ void DirectStage(double* re, double* im, long n, long K) {
   }
 }
 
-// Radix passes and digit reversal without yield checks, for the inner transforms of the
-// chirp stage (their length has no factor above 5).
-void SmoothTransform(double* re, double* im, COMPLEX* out, long n);
+// The radix passes over n values, in the order 5, 4, 3, 2, each recorded; returns the span
+// left (the cofactor). The outer transform checks for a stop request before each radix.
+int ForwardPasses(double* re, double* im, long n, FactorRecord* rec, long* left, bool yield) {
+  int nrec = 0;
+  long span = n;
+  static constexpr int kRadices[4] = {5, 4, 3, 2};
+  for (int r : kRadices) {
+    if (yield && theAppl) theAppl->YieldCheck(1);
+    while (span % r == 0 && span > 1) {
+      RadixPass(re, im, n, span, r);
+      rec[nrec++] = {r, span / r};
+      span /= r;
+    }
+  }
+  *left = span;
+  return nrec;
+}
+
+// Undoes ForwardPasses of a length without cofactor, up to the factor n and conjugation:
+// the conjugate of the result is n times the inverse transform, in natural order.
+void AdjointPasses(double* re, double* im, long n, const FactorRecord* rec, int nrec) {
+  for (int j = nrec - 1; j >= 0; --j)
+    AdjointPass(re, im, n, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
+}
 
 // Bluestein's chirp z-transform ("A linear filtering approach to the computation of the
 // discrete Fourier transform", IEEE Trans. Audio Electroacoustics 18, 1970): a length-K
 // transform as a circular convolution of length M >= 2K - 1 with M made of 2, 3 and 5, so
-// that a large prime cofactor costs O(M log M) per block instead of O(K^2).
+// that a large prime cofactor costs O(M log M) per block instead of O(K^2). Both spectra
+// stay in digit-reversed order, which suits the pointwise product, and the adjoint passes
+// bring the convolution back in natural order.
 void ChirpStage(double* re, double* im, long n, long K) {
   long M = 1;
   while (M < 2 * K - 1) M *= 2;
@@ -232,12 +306,11 @@ void ChirpStage(double* re, double* im, long n, long K) {
     for (long m5 = m3; m5 < M; m5 *= 5)
       for (long m = m5; m < M; m *= 2)
         if (m >= 2 * K - 1) M = m;
-  double* mem = static_cast<double*>(EMemoryManager::AllocTemp(8 * M + 2 * K, sizeof(double)));
-  double* wr = mem;  // work, M each
+  double* wr = static_cast<double*>(EMemoryManager::AllocTemp(4 * M + 2 * K, sizeof(double)));
   double* wi = wr + M;
-  COMPLEX* spec = reinterpret_cast<COMPLEX*>(wi + M);    // M values
-  COMPLEX* kernel = spec + M;                            // transform of the chirp, M values
-  double* cr = reinterpret_cast<double*>(kernel + M);    // chirp e^(-i pi j^2/K), K each
+  double* kr = wi + M;  // transform of the chirp kernel
+  double* ki = kr + M;
+  double* cr = ki + M;  // chirp e^(-i pi j^2/K)
   double* ci = cr + K;
   // j^2 mod 2K in integers keeps the angle small and exact for long transforms. K is odd
   // (the factors 2 are gone), so (K - j)^2 = j^2 + K (mod 2K): chirp(K - j) = -chirp(j), and
@@ -251,13 +324,15 @@ void ChirpStage(double* re, double* im, long n, long K) {
     sq = (sq + 2 * j + 1) % twoK;
   }
   for (long j = K / 2 + 1; j < K; ++j) cr[j] = -cr[K - j], ci[j] = -ci[K - j];
-  for (long j = 0; j < M; ++j) wr[j] = 0, wi[j] = 0;
-  wr[0] = cr[0], wi[0] = -ci[0];
+  for (long j = 0; j < M; ++j) kr[j] = 0, ki[j] = 0;
+  kr[0] = cr[0], ki[0] = -ci[0];
   for (long j = 1; j < K; ++j) {
-    wr[j] = wr[M - j] = cr[j];
-    wi[j] = wi[M - j] = -ci[j];
+    kr[j] = kr[M - j] = cr[j];
+    ki[j] = ki[M - j] = -ci[j];
   }
-  SmoothTransform(wr, wi, kernel, M);
+  FactorRecord rec[kMaxFactors];
+  long left;
+  const int nrec = ForwardPasses(kr, ki, M, rec, &left, false);
   const double scale = 1 / static_cast<double>(M);
   for (long b = 0; b < n; b += K) {
     for (long j = 0; j < K; ++j) {
@@ -265,16 +340,15 @@ void ChirpStage(double* re, double* im, long n, long K) {
       wi[j] = re[b + j] * ci[j] + im[b + j] * cr[j];
     }
     for (long j = K; j < M; ++j) wr[j] = 0, wi[j] = 0;
-    SmoothTransform(wr, wi, spec, M);
-    // Inverse by the conjugate trick: transform conj(A . B) and conjugate again.
-    for (long j = 0; j < M; ++j) {
-      const COMPLEX a = spec[j], k = kernel[j];
-      wr[j] = a.re * k.re - a.im * k.im;
-      wi[j] = -(a.re * k.im + a.im * k.re);
+    ForwardPasses(wr, wi, M, rec, &left, false);
+    for (long j = 0; j < M; ++j) {  // conj(A . B), the input of the adjoint passes
+      const double ar = wr[j], ai = wi[j];
+      wr[j] = ar * kr[j] - ai * ki[j];
+      wi[j] = -(ar * ki[j] + ai * kr[j]);
     }
-    SmoothTransform(wr, wi, spec, M);
+    AdjointPasses(wr, wi, M, rec, nrec);
     for (long q = 0; q < K; ++q) {
-      const double yr = spec[q].re * scale, yi = -spec[q].im * scale;
+      const double yr = wr[q] * scale, yi = -wi[q] * scale;
       re[b + q] = yr * cr[q] - yi * ci[q];
       im[b + q] = yr * ci[q] + yi * cr[q];
     }
@@ -360,20 +434,10 @@ void DigitReversalCopy(const double* re, const double* im, COMPLEX* out, long n,
   if (!TiledCopy(re, im, out, n, rec, nrec)) OdometerCopy(re, im, out, n, rec, nrec);
 }
 
-// The whole transform; yield checks only for the outer call.
-void Transform(double* re, double* im, COMPLEX* out, long n, bool yield) {
+void Transform(double* re, double* im, COMPLEX* out, long n) {
   FactorRecord rec[kMaxFactors];
-  int nrec = 0;
-  long span = n;
-  static constexpr int kRadices[4] = {5, 4, 3, 2};
-  for (int r : kRadices) {
-    if (yield && theAppl) theAppl->YieldCheck(1);
-    while (span % r == 0 && span > 1) {
-      RadixPass(re, im, n, span, r);
-      rec[nrec++] = {r, span / r};
-      span /= r;
-    }
-  }
+  long span;
+  int nrec = ForwardPasses(re, im, n, rec, &span, true);
   if (span > 1) {
     if (span < kChirpFrom)
       DirectStage(re, im, n, span);
@@ -384,12 +448,8 @@ void Transform(double* re, double* im, COMPLEX* out, long n, bool yield) {
   DigitReversalCopy(re, im, out, n, rec, nrec);
 }
 
-void SmoothTransform(double* re, double* im, COMPLEX* out, long n) {
-  Transform(re, im, out, n, false);
-}
-
 }  // namespace
 
-void cmplft(double* re, double* im, COMPLEX* out, long n) { Transform(re, im, out, n, true); }
+void cmplft(double* re, double* im, COMPLEX* out, long n) { Transform(re, im, out, n); }
 
 }  // namespace zota
