@@ -299,19 +299,20 @@ void AdjointPasses(double* re, double* im, long n, const FactorRecord* rec, int 
 // that a large prime cofactor costs O(M log M) per block instead of O(K^2). Both spectra
 // stay in digit-reversed order, which suits the pointwise product, and the adjoint passes
 // bring the convolution back in natural order.
-void ChirpStage(double* re, double* im, long n, long K) {
+// The smallest length of 2s, 3s and 5s that holds a convolution of two length-K sequences.
+long ChirpLength(long K) {
   long M = 1;
   while (M < 2 * K - 1) M *= 2;
-  for (long m3 = 1; m3 < M; m3 *= 3)  // a smaller 2^a 3^b 5^c length when there is one
+  for (long m3 = 1; m3 < M; m3 *= 3)
     for (long m5 = m3; m5 < M; m5 *= 5)
       for (long m = m5; m < M; m *= 2)
         if (m >= 2 * K - 1) M = m;
-  double* wr = static_cast<double*>(EMemoryManager::AllocTemp(4 * M + 2 * K, sizeof(double)));
-  double* wi = wr + M;
-  double* kr = wi + M;  // transform of the chirp kernel
-  double* ki = kr + M;
-  double* cr = ki + M;  // chirp e^(-i pi j^2/K)
-  double* ci = cr + K;
+  return M;
+}
+
+// The chirp e^(-i pi j^2/K), j < K, and the convolution kernel (its conjugate, wrapped
+// around M) before its transform.
+void ChirpTables(long K, long M, double* cr, double* ci, double* kr, double* ki) {
   // j^2 mod 2K in integers keeps the angle small and exact for long transforms. K is odd
   // (the factors 2 are gone), so (K - j)^2 = j^2 + K (mod 2K): chirp(K - j) = -chirp(j), and
   // only half the angles need a sine and cosine.
@@ -330,6 +331,17 @@ void ChirpStage(double* re, double* im, long n, long K) {
     kr[j] = kr[M - j] = cr[j];
     ki[j] = ki[M - j] = -ci[j];
   }
+}
+
+void ChirpStage(double* re, double* im, long n, long K) {
+  const long M = ChirpLength(K);
+  double* wr = static_cast<double*>(EMemoryManager::AllocTemp(4 * M + 2 * K, sizeof(double)));
+  double* wi = wr + M;
+  double* kr = wi + M;  // transform of the kernel
+  double* ki = kr + M;
+  double* cr = ki + M;  // the chirp
+  double* ci = cr + K;
+  ChirpTables(K, M, cr, ci, kr, ki);
   FactorRecord rec[kMaxFactors];
   long left;
   const int nrec = ForwardPasses(kr, ki, M, rec, &left, false);
@@ -450,6 +462,9 @@ void Transform(double* re, double* im, COMPLEX* out, long n) {
 
 }  // namespace
 
-void cmplft(double* re, double* im, COMPLEX* out, long n) { Transform(re, im, out, n); }
+void cmplft(double* re, double* im, COMPLEX* out, long n) {
+  if (n < 1) return;  // nothing to transform, and nothing may be read
+  Transform(re, im, out, n);
+}
 
 }  // namespace zota
