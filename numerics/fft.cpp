@@ -407,7 +407,7 @@ void DigitTable(const FactorRecord* rec, int from, int to, long* table) {
 // The same permutation as OdometerCopy, tiled for the cache: output index
 // k = a + PA (b + PB c) reads a[FA(a) + G(b) + HC(c)]; the leading digits a have the largest
 // strides and the trailing digits c cover a contiguous block, so a tile of PA x PC values
-// uses every cache line it touches fully. FALSE when the digits do not split that way.
+// uses the cache lines it touches fully. FALSE when the digits do not split that way.
 bool TiledCopy(const double* re, const double* im, COMPLEX* out, long n,
                const FactorRecord* rec, int nrec) {
   constexpr long kTile = 32, kTable = 1024;
@@ -422,12 +422,26 @@ bool TiledCopy(const double* re, const double* im, COMPLEX* out, long n,
   long pb = 1;
   for (int j = ia; j < ic; ++j) pb *= rec[j].radix, counter[j] = rec[j].radix;
   long g = 0;
+  const long rowStride = pa * pb;
+  // Output rows a power of two apart share cache sets, so then the rows are written one at
+  // a time; otherwise the reads run along a contiguous block of PC values while the writes
+  // revisit the same PC output lines for consecutive a.
+  const bool rowsConflict = (rowStride & (rowStride - 1)) == 0;
   for (long b = 0; b < pb; ++b) {
-    for (long c = 0; c < pc; ++c) {
-      COMPLEX* dst = out + pa * (b + pb * c);
-      const double* sr = re + g + hc[c];
-      const double* si = im + g + hc[c];
-      for (long a = 0; a < pa; ++a) dst[a] = {sr[fa[a]], si[fa[a]]};
+    if (rowsConflict) {
+      for (long c = 0; c < pc; ++c) {
+        COMPLEX* dst = out + pa * b + rowStride * c;
+        const double* sr = re + g + hc[c];
+        const double* si = im + g + hc[c];
+        for (long a = 0; a < pa; ++a) dst[a] = {sr[fa[a]], si[fa[a]]};
+      }
+    } else {
+      for (long a = 0; a < pa; ++a) {
+        COMPLEX* dst = out + pa * b + a;
+        const double* sr = re + g + fa[a];
+        const double* si = im + g + fa[a];
+        for (long c = 0; c < pc; ++c) dst[rowStride * c] = {sr[hc[c]], si[hc[c]]};
+      }
     }
     for (int j = ia; j < ic; ++j) {
       if (--counter[j] > 0) {
