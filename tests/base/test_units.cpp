@@ -26,6 +26,14 @@ const char kTexts[] =
     "1802.MODE %s %s\n1803.OPEN %s\n1804.NONE %s\n1805.FIXED %s %s\n1806.LOOP %s %s\n"
     "1835.RENAME %s %s\n1845.HELD %s\n";
 
+// Registered units live to the end of the program; release them before the application.
+class ReleaseUnitsAtEnd : public ::testing::Environment {
+ public:
+  void TearDown() override { ReleaseUnits(); }
+};
+::testing::Environment* const releaseUnits =
+    ::testing::AddGlobalTestEnvironment(new ReleaseUnitsAtEnd);
+
 class Units : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { SetupUnits(); }
@@ -142,6 +150,9 @@ TEST_F(Units, OpenModesAreChecked) {
   EXPECT_EQ(unit->device->OpenStatus(), 0);
   EXPECT_EQ(unit->IsOpen(kWrite, 0), kStatusExisting);  // reopened in the mode now asked
   EXPECT_TRUE(unit->flags & kAccessWrite);
+  EXPECT_EQ(unit->Reopen(kRead), kStatusExisting);
+  EXPECT_FALSE(unit->flags & kAccessWrite);
+  EXPECT_EQ(unit->device->TextInput(TRUE), '1');
   unit->UnitClose();
 
   UNIT* held = UNIT::FileSet("HELD", path.c_str(), kRead);
