@@ -1,4 +1,6 @@
 // The FFT beside FFTW for a power of two and for a prime length (the chirp stage).
+#include "numerics/fft.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 
 #include "base/memory.h"
 #include "framework/application.h"
-#include "numerics/fft.h"
 #include "numerics/random.h"
 
 #ifdef ZOTA_HAVE_FFTW

@@ -134,8 +134,7 @@ double YuleCorrelations(double* x, RANGEINFO& range, long L, LOGICAL demean, dou
 // Burg's recursion over the forward errors f (length N, followed by room for the backward
 // errors): reflection coefficients into pacf, the AR(k) coefficients into phi, the implied
 // autocorrelations into acf; returns the final prediction variance from p0.
-double BurgRecursion(double* f, long N, long L, double* acf, double* pacf, double* phi,
-                     double p0) {
+double BurgRecursion(double* f, long N, long L, double* acf, double* pacf, double* phi, double p0) {
   double* b = f + N;
   double* previous = phi + L + 1;
   for (long i = 0; i + 1 < N; ++i) b[i] = f[i + 1];

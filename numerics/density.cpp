@@ -21,19 +21,24 @@ constexpr double kSqrt2Pi = 2.5066282746310007;
 inline double Kernel(short type, double u) {
   const double a = std::fabs(u);
   switch (type) {
-    case kKernelEpanechnikov: return a < 1 ? 1 - u * u : 0;
-    case kKernelTriangular: return a < 1 ? 1 - a : 0;
-    case kKernelGaussian: return std::exp(-u * u / 2);
+    case kKernelEpanechnikov:
+      return a < 1 ? 1 - u * u : 0;
+    case kKernelTriangular:
+      return a < 1 ? 1 - a : 0;
+    case kKernelGaussian:
+      return std::exp(-u * u / 2);
     case kKernelLogistic: {
       // e^u / (1 + e^u)^2 is even; written in -|u| so that it cannot overflow.
       const double e = std::exp(-a);
       return e / ((1 + e) * (1 + e));
     }
-    case kKernelFlat: return a < 1 ? 0.5 : 0;
+    case kKernelFlat:
+      return a < 1 ? 0.5 : 0;
     case kKernelParzen:
       if (a < 0.5) return 4.0 / 3 - 8 * u * u * (1 - a);
       return a < 1 ? 8.0 / 3 * (1 - a) * (1 - a) * (1 - a) : 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -47,9 +52,12 @@ inline double KernelSlope(short type, double u, double k) {
 // Normaliser per unit of total weight.
 double DensityScale(short type, double h) {
   switch (type) {
-    case kKernelEpanechnikov: return 4.0 / 3 * h;
-    case kKernelGaussian: return h * kSqrt2Pi;
-    default: return h;
+    case kKernelEpanechnikov:
+      return 4.0 / 3 * h;
+    case kKernelGaussian:
+      return h * kSqrt2Pi;
+    default:
+      return h;
   }
 }
 
@@ -99,8 +107,8 @@ void computeKernelDensity(double* x, RANGEINFO& range, double* grid, long nGrid,
   }
 }
 
-double computeEmpiricalDensity(double* x, RANGEINFO& range, double* grid, long nGrid,
-                               double* out, double** edges, double* weights, LOGICAL counts,
+double computeEmpiricalDensity(double* x, RANGEINFO& range, double* grid, long nGrid, double* out,
+                               double** edges, double* weights, LOGICAL counts,
                                LOGICAL gridAreEdges) {
   for (long b = 0; b < nGrid; ++b) out[b] = 0;
   *edges = nullptr;
@@ -121,7 +129,7 @@ double computeEmpiricalDensity(double* x, RANGEINFO& range, double* grid, long n
   ForEachObservation(x, range, [&](double v, double, long i) {
     if (v < e[0]) return;
     if (bins > 1 && v >= e[bins]) return;  // a single bin counts everything above its edge
-    long lo = 0, hi = bins;                 // e[lo] <= v < e[hi]
+    long lo = 0, hi = bins;                // e[lo] <= v < e[hi]
     while (hi - lo > 1) {
       const long mid = (lo + hi) / 2;
       if (v >= e[mid])
@@ -172,8 +180,8 @@ double KDBandwidth(double* x, RANGEINFO& range, double*** ranked, long* valid) {
   return std::pow(static_cast<double>(n), -1.0 / 3) * spread;
 }
 
-void KernelRegress(double* y, double* x, RANGEINFO& range, double* fitted, double* grid,
-                   long nGrid, short type, double h) {
+void KernelRegress(double* y, double* x, RANGEINFO& range, double* fitted, double* grid, long nGrid,
+                   short type, double h) {
   if (nGrid < 1) return;
   for (long g = 0; g < nGrid; ++g) {
     double num = 0, den = 0;
@@ -189,8 +197,8 @@ void KernelRegress(double* y, double* x, RANGEINFO& range, double* fitted, doubl
   }
 }
 
-void LowessRegress(double* y, double* x, RANGEINFO& range, double* fitted, double* grid,
-                   long nGrid, double fraction) {
+void LowessRegress(double* y, double* x, RANGEINFO& range, double* fitted, double* grid, long nGrid,
+                   double fraction) {
   long inSample, n;
   double** s = DataRank(x, range, TRUE, &inSample, &n);
   // A fraction above 1 (or not a number) would take the window past the ranked values.

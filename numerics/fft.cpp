@@ -41,19 +41,20 @@ using Leg = double* __restrict;
 using TwLeg = const double* __restrict;
 
 // y -> y w^s (the l = 0 butterfly applies no factor).
-#define ZOTA_TWIDDLE(s, yr, yi, dr, di)              \
-  do {                                               \
-    if constexpr (Twiddled) {                        \
+#define ZOTA_TWIDDLE(s, yr, yi, dr, di)                \
+  do {                                                 \
+    if constexpr (Twiddled) {                          \
       const double wr_ = w##s##r[q], wi_ = w##s##i[q]; \
-      dr = (yr) * wr_ - (yi) * wi_;                  \
-      di = (yr) * wi_ + (yi) * wr_;                  \
-    } else {                                         \
-      dr = (yr), di = (yi);                          \
-    }                                                \
+      dr = (yr)*wr_ - (yi)*wi_;                        \
+      di = (yr)*wi_ + (yi)*wr_;                        \
+    } else {                                           \
+      dr = (yr), di = (yi);                            \
+    }                                                  \
   } while (0)
 
 template <bool Twiddled>
-[[gnu::always_inline]] inline void Chunk2(long count, Leg r0, Leg i0, Leg r1, Leg i1, TwLeg w1r, TwLeg w1i) {
+[[gnu::always_inline]] inline void Chunk2(long count, Leg r0, Leg i0, Leg r1, Leg i1, TwLeg w1r,
+                                          TwLeg w1i) {
   for (long q = 0; q < count; ++q) {
     const double x0r = r0[q], x0i = i0[q], x1r = r1[q], x1i = i1[q];
     r0[q] = x0r + x1r, i0[q] = x0i + x1i;
@@ -62,8 +63,8 @@ template <bool Twiddled>
 }
 
 template <bool Twiddled>
-[[gnu::always_inline]] inline void Chunk3(long count, Leg r0, Leg i0, Leg r1, Leg i1, Leg r2, Leg i2, TwLeg w1r, TwLeg w1i,
-            TwLeg w2r, TwLeg w2i) {
+[[gnu::always_inline]] inline void Chunk3(long count, Leg r0, Leg i0, Leg r1, Leg i1, Leg r2,
+                                          Leg i2, TwLeg w1r, TwLeg w1i, TwLeg w2r, TwLeg w2i) {
   constexpr double kSin60 = 0.8660254037844386;
   for (long q = 0; q < count; ++q) {
     const double x0r = r0[q], x0i = i0[q];
@@ -77,8 +78,9 @@ template <bool Twiddled>
 }
 
 template <bool Twiddled>
-[[gnu::always_inline]] inline void Chunk4(long count, Leg r0, Leg i0, Leg r1, Leg i1, Leg r2, Leg i2, Leg r3, Leg i3,
-            TwLeg w1r, TwLeg w1i, TwLeg w2r, TwLeg w2i, TwLeg w3r, TwLeg w3i) {
+[[gnu::always_inline]] inline void Chunk4(long count, Leg r0, Leg i0, Leg r1, Leg i1, Leg r2,
+                                          Leg i2, Leg r3, Leg i3, TwLeg w1r, TwLeg w1i, TwLeg w2r,
+                                          TwLeg w2i, TwLeg w3r, TwLeg w3i) {
   for (long q = 0; q < count; ++q) {
     const double t0r = r0[q] + r2[q], t0i = i0[q] + i2[q];
     const double t1r = r0[q] - r2[q], t1i = i0[q] - i2[q];
@@ -92,9 +94,10 @@ template <bool Twiddled>
 }
 
 template <bool Twiddled>
-[[gnu::always_inline]] inline void Chunk5(long count, Leg r0, Leg i0, Leg r1, Leg i1, Leg r2, Leg i2, Leg r3, Leg i3, Leg r4,
-            Leg i4, TwLeg w1r, TwLeg w1i, TwLeg w2r, TwLeg w2i, TwLeg w3r, TwLeg w3i, TwLeg w4r,
-            TwLeg w4i) {
+[[gnu::always_inline]] inline void Chunk5(long count, Leg r0, Leg i0, Leg r1, Leg i1, Leg r2,
+                                          Leg i2, Leg r3, Leg i3, Leg r4, Leg i4, TwLeg w1r,
+                                          TwLeg w1i, TwLeg w2r, TwLeg w2i, TwLeg w3r, TwLeg w3i,
+                                          TwLeg w4r, TwLeg w4i) {
   constexpr double kC1 = 0.309016994374947, kC2 = -0.809016994374947;  // cos 72, cos 144
   constexpr double kS1 = 0.951056516295154, kS2 = 0.587785252292473;   // sin 72, sin 144
   for (long q = 0; q < count; ++q) {
@@ -119,29 +122,28 @@ template <bool Twiddled>
 
 // The butterflies l = l0 .. l0 + count - 1 of the block at b; tw is null for l = 0 alone.
 template <int R>
-[[gnu::always_inline]] inline void Chunk(double* re, double* im, long at, long L, long count, const ChunkTwiddles* tw) {
+[[gnu::always_inline]] inline void Chunk(double* re, double* im, long at, long L, long count,
+                                         const ChunkTwiddles* tw) {
   double *r = re + at, *i = im + at;
   const double* z = nullptr;
   if (tw) {
     const ChunkTwiddles& t = *tw;
     if constexpr (R == 2) Chunk2<true>(count, r, i, r + L, i + L, t.r[0], t.i[0]);
     if constexpr (R == 3)
-      Chunk3<true>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, t.r[0], t.i[0], t.r[1],
-                   t.i[1]);
+      Chunk3<true>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, t.r[0], t.i[0], t.r[1], t.i[1]);
     if constexpr (R == 4)
-      Chunk4<true>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, r + 3 * L, i + 3 * L,
-                   t.r[0], t.i[0], t.r[1], t.i[1], t.r[2], t.i[2]);
+      Chunk4<true>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, r + 3 * L, i + 3 * L, t.r[0],
+                   t.i[0], t.r[1], t.i[1], t.r[2], t.i[2]);
     if constexpr (R == 5)
-      Chunk5<true>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, r + 3 * L, i + 3 * L,
-                   r + 4 * L, i + 4 * L, t.r[0], t.i[0], t.r[1], t.i[1], t.r[2], t.i[2],
-                   t.r[3], t.i[3]);
+      Chunk5<true>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, r + 3 * L, i + 3 * L, r + 4 * L,
+                   i + 4 * L, t.r[0], t.i[0], t.r[1], t.i[1], t.r[2], t.i[2], t.r[3], t.i[3]);
   } else {
     if constexpr (R == 2) Chunk2<false>(count, r, i, r + L, i + L, z, z);
     if constexpr (R == 3)
       Chunk3<false>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, z, z, z, z);
     if constexpr (R == 4)
-      Chunk4<false>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, r + 3 * L, i + 3 * L, z,
-                    z, z, z, z, z);
+      Chunk4<false>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, r + 3 * L, i + 3 * L, z, z, z,
+                    z, z, z);
     if constexpr (R == 5)
       Chunk5<false>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, r + 3 * L, i + 3 * L,
                     r + 4 * L, i + 4 * L, z, z, z, z, z, z, z, z);
@@ -176,12 +178,17 @@ template <int R>
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) void RadixPass(double* re, double* im, long n, long span, int radix) {
+__attribute__((target_clones("avx2", "default"))) void RadixPass(double* re, double* im, long n,
+                                                                 long span, int radix) {
   switch (radix) {
-    case 2: return RadixPassOf<2>(re, im, n, span);
-    case 3: return RadixPassOf<3>(re, im, n, span);
-    case 4: return RadixPassOf<4>(re, im, n, span);
-    default: return RadixPassOf<5>(re, im, n, span);
+    case 2:
+      return RadixPassOf<2>(re, im, n, span);
+    case 3:
+      return RadixPassOf<3>(re, im, n, span);
+    case 4:
+      return RadixPassOf<4>(re, im, n, span);
+    default:
+      return RadixPassOf<5>(re, im, n, span);
   }
 }
 
@@ -225,14 +232,17 @@ template <int R>
   }
 }
 
-__attribute__((target_clones("avx2", "default"))) void AdjointPass(double* re, double* im,
-                                                                  long n, long span,
-                                                                  int radix) {
+__attribute__((target_clones("avx2", "default"))) void AdjointPass(double* re, double* im, long n,
+                                                                   long span, int radix) {
   switch (radix) {
-    case 2: return AdjointPassOf<2>(re, im, n, span);
-    case 3: return AdjointPassOf<3>(re, im, n, span);
-    case 4: return AdjointPassOf<4>(re, im, n, span);
-    default: return AdjointPassOf<5>(re, im, n, span);
+    case 2:
+      return AdjointPassOf<2>(re, im, n, span);
+    case 3:
+      return AdjointPassOf<3>(re, im, n, span);
+    case 4:
+      return AdjointPassOf<4>(re, im, n, span);
+    default:
+      return AdjointPassOf<5>(re, im, n, span);
   }
 }
 
@@ -374,8 +384,8 @@ constexpr long kChirpFrom = 64;
 
 // Advances the source index by an odometer over the recorded factors, the first factor
 // being the fastest digit.
-void OdometerCopy(const double* re, const double* im, COMPLEX* out, long n,
-                  const FactorRecord* rec, int nrec) {
+void OdometerCopy(const double* re, const double* im, COMPLEX* out, long n, const FactorRecord* rec,
+                  int nrec) {
   long counter[kMaxFactors];
   for (int j = 0; j < nrec; ++j) counter[j] = rec[j].radix;
   long m = 0;
@@ -408,8 +418,8 @@ void DigitTable(const FactorRecord* rec, int from, int to, long* table) {
 // k = a + PA (b + PB c) reads a[FA(a) + G(b) + HC(c)]; the leading digits a have the largest
 // strides and the trailing digits c cover a contiguous block, so a tile of PA x PC values
 // uses the cache lines it touches fully. FALSE when the digits do not split that way.
-bool TiledCopy(const double* re, const double* im, COMPLEX* out, long n,
-               const FactorRecord* rec, int nrec) {
+bool TiledCopy(const double* re, const double* im, COMPLEX* out, long n, const FactorRecord* rec,
+               int nrec) {
   constexpr long kTile = 32, kTable = 1024;
   int ia = 0, ic = nrec;
   long pa = 1, pc = 1;

@@ -1,14 +1,14 @@
 // The shared random stream and its draws. Exact sequences come from an independent
 // implementation written from the documented rules (random_reference.py beside this file);
 // distributions are checked statistically against their closed forms.
+#include "numerics/random.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
-
-#include "numerics/random.h"
 
 namespace zota {
 namespace {
@@ -45,8 +45,8 @@ TEST(RandomStream, PublishedSequenceFromAll12345) {
 
 TEST(RandomStream, SeedArithmetic) {
   RandomSeed(20240531);
-  const State expect{{2790944228.0, 2868496150.0, 87901832.0, 402985422.0, 3014765992.0,
-                      2265487822.0}};
+  const State expect{
+      {2790944228.0, 2868496150.0, 87901832.0, 402985422.0, 3014765992.0, 2265487822.0}};
   EXPECT_TRUE(Same(Save(), expect));
   EXPECT_EQ(RandomUniform(), 0.032960005536601215);
   EXPECT_EQ(RandomUniform(), 0.3551223331283418);
