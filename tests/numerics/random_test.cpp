@@ -2,6 +2,7 @@
 // implementation written from the documented rules (random_reference.py beside this file);
 // distributions are checked statistically against their closed forms.
 #include "numerics/random.h"
+#include "numerics/random_normal_table.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,18 @@ TEST(RandomStream, PublishedSequenceFromAll12345) {
   EXPECT_EQ(RandomUniform(), 0.12701112204657714);
   EXPECT_EQ(RandomUniform(), 0.3185275653967945);
   EXPECT_EQ(RandomUniform(), 0.3091860155832701);
+}
+
+TEST(RandomNormals, DifferencesTable) {
+  EXPECT_EQ(kBrentD[0], 0.674489750);
+  EXPECT_EQ(kBrentD[2], 0.383771164);
+  EXPECT_EQ(kBrentD[59], 0.077681899);
+  // The differences add up to a_60 = Phi^-1(1 - 2^-61) (random_reference.py's inverse normal),
+  // within the rounding of 60 entries.
+  double total = 0;
+  for (double d : kBrentD) total += d;
+  EXPECT_NEAR(total, 8.851003068386147, 60 * 5e-10);
+  for (int i = 1; i < 60; ++i) EXPECT_LT(kBrentD[i], kBrentD[i - 1]);
 }
 
 TEST(RandomStream, SeedArithmetic) {
