@@ -79,6 +79,47 @@ long GatherObservations(double* x, RANGEINFO& range, const double* weights, doub
 
 }  // namespace
 
+namespace {
+
+// The sums of one grid point for kernel T, fixed at compile time so that the loop over the
+// observations carries no dispatch and evaluates exp only for the shapes that need it.
+template <short T>
+void DensityAt(const double* value, const double* weight, long n, double g, double h, bool slope,
+               double* sum, double* dsum) {
+  double s = 0, d = 0;
+  for (long j = 0; j < n; ++j) {
+    const double u = (value[j] - g) / h;
+    const double k = Kernel(T, u);
+    s += weight[j] * k;
+    if (slope) d += weight[j] * KernelSlope(T, u, k);
+  }
+  *sum = s, *dsum = d;
+}
+
+using DensityFn = void (*)(const double*, const double*, long, double, double, bool, double*,
+                           double*);
+
+DensityFn DensityFor(short type) {
+  switch (type) {
+    case kKernelEpanechnikov:
+      return DensityAt<kKernelEpanechnikov>;
+    case kKernelTriangular:
+      return DensityAt<kKernelTriangular>;
+    case kKernelGaussian:
+      return DensityAt<kKernelGaussian>;
+    case kKernelLogistic:
+      return DensityAt<kKernelLogistic>;
+    case kKernelFlat:
+      return DensityAt<kKernelFlat>;
+    case kKernelParzen:
+      return DensityAt<kKernelParzen>;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 void computeKernelDensity(double* x, RANGEINFO& range, double* grid, long nGrid, short type,
                           double h, double* density, double* derivative, double* weights) {
   if (nGrid < 1) return;
@@ -88,16 +129,13 @@ void computeKernelDensity(double* x, RANGEINFO& range, double* grid, long nGrid,
   for (long j = 0; j < n; ++j) total += weight[j];
   const double scale = total * DensityScale(type, h);
   const bool slope = HasSlope(type) && derivative;
+  // An unknown kernel code has no density.
+  const DensityFn at = DensityFor(type);
   for (long g = 0; g < nGrid; ++g) {
     double sum = 0, dsum = 0;
-    for (long j = 0; j < n; ++j) {
-      const double u = (value[j] - grid[g]) / h;
-      const double k = Kernel(type, u);
-      sum += weight[j] * k;
-      if (slope) dsum += weight[j] * KernelSlope(type, u, k);
-    }
+    if (at) at(value, weight, n, grid[g], h, slope, &sum, &dsum);
     // No observation: 0/0, the missing value, as the density is undefined.
-    density[g] = n > 0 ? sum / scale : missing;
+    density[g] = n > 0 && at ? sum / scale : missing;
     if (derivative) {
       if (!HasSlope(type))
         derivative[g] = 0;

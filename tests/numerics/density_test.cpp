@@ -75,7 +75,9 @@ TEST(KernelDensity, WeightsNormaliseBySumOfWeights) {
   EXPECT_DOUBLE_EQ(d, (3 * 1 + 1 * 0.5) / (4 * 2.0));
 }
 
-TEST(KernelDensity, NoObservationIsMissing) {
+TEST(KernelDensity, NoObservationOrUnknownKernelIsMissing) {
+  Sample one({0.5});
+  EXPECT_TRUE(IsMissing(Density(one, {0.5}, 7, 1)[0]));
   Sample s({missing});
   for (short type : {kKernelEpanechnikov, kKernelGaussian}) {
     std::vector<double> deriv;
