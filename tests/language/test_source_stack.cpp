@@ -200,15 +200,35 @@ TEST_F(SourceStack, MarkerShowsOnlyTheCurrentLine) {
   EXPECT_EQ(capture.Text(), ">>>>cd<<<<\n");
 }
 
-TEST_F(SourceStack, KeyOrNoEchoKeepsTheFileQuiet) {
+// KEY, or echo turned off for the whole run, keeps an ECHO file quiet.
+TEST_F(SourceStack, KeyOrGlobalEchoOffKeepsTheFileQuiet) {
   Write("main.prg", "first\n");
   Write("keyed.prg", "k\n");
   PushBottom("main.prg");
-  CaptureOutput capture;
-  ASSERT_TRUE(SourceProgramFile("keyed.prg", TRUE, TRUE, nullptr));
-  EXPECT_EQ(ReadLine(), "k\n");
-  fmtFlushPending();
-  EXPECT_EQ(capture.Text(), "");
+  const struct { LOGICAL key; int16_t globalEcho; } cases[] = {{TRUE, 1}, {FALSE, 0}};
+  for (const auto& c : cases) {
+    ESource::GlobalEcho = c.globalEcho;
+    CaptureOutput capture;
+    ASSERT_TRUE(SourceProgramFile("keyed.prg", TRUE, c.key, nullptr));
+    EXPECT_EQ(ReadLine(), "k\n");
+    fmtFlushPending();
+    EXPECT_EQ(capture.Text(), "") << c.key;
+  }
+}
+
+// A file sourced while a block is being compiled returns to compile mode at its end.
+TEST_F(SourceStack, EndOfFileReturnsToCompileMode) {
+  Write("main.prg", "1\n2\n");
+  Write("body.prg", "b\n");
+  PushBottom("main.prg");
+  ReadLine();
+  sourceHooks.compilerActive = [] { return LOGICAL(TRUE); };
+  ASSERT_TRUE(SourceProgramFile("body.prg", FALSE, FALSE, nullptr));
+  EXPECT_EQ(ExecMode, kModeStandard);
+  ReadLine();
+  EXPECT_EQ(ReadLine(), "2\n");
+  EXPECT_EQ(ExecMode, kModeCompile);
+  sourceHooks.compilerActive = nullptr;
 }
 
 TEST_F(SourceStack, MissingFileSetsStatusOrWarns) {
