@@ -12,10 +12,10 @@
 #include "framework/application.h"
 #include "language/dispatch.h"
 #include "language/instruction_lookup.h"
+#include "language/source_stack.h"
 
 namespace zota {
 
-int32_t ExecMode = kExecStandard;
 LOGICAL quitting = FALSE;
 int16_t execSuspendedLevel = 0;
 int16_t hadError = 0;
@@ -26,12 +26,6 @@ constexpr short kBlocksNotBuilt = 305;
 
 ModeStep compileStep = nullptr;
 ModeStep compiledStep = nullptr;
-
-// The program's source outlives every instruction, so it is not in the temporary pool.
-class ProgramSource : public UnitSource, public virtual EPermObject {
- public:
-  explicit ProgramSource(UNIT* unit) : UnitSource(unit) {}
-};
 
 // Restores a switch of the source however the guarded work ends.
 class SwitchGuard {
@@ -62,24 +56,30 @@ void RunModeStep(TextSource& source) {
   }
   ModeStep step = nullptr;
   switch (ExecMode) {
-    case kExecStandard: ExecStandard(source); return;
-    case kExecCompile: step = compileStep; break;
-    case kExecCompiled: step = compiledStep; break;
+    case kModeStandard: ExecStandard(source); return;
+    case kModeCompile: step = compileStep; break;
+    case kModeExecute: step = compiledStep; break;
     default: break;
   }
   if (step != nullptr) {
     step();
   } else {
-    ExecMode = kExecStandard;  // nothing can run this mode: never spin on it
+    ExecMode = kModeStandard;  // nothing can run this mode: never spin on it
   }
 }
 
-void RecoverFromError(TextSource& source) {
+TextSource* StepSource(TextSource* fixed);
+bool Quitting();
+
+void RecoverFromError(TextSource* fixed) {
   if (theAppl != nullptr) theAppl->BreakClear();
   errorRecovery();
-  ExecMode = kExecStandard;
-  if (!quitting) source.CharScanToEOL(TRUE);
-  source.CharPushBack(kCharNewline);
+  ExecMode = kModeStandard;
+  TextSource* source = StepSource(fixed);  // recovery has gone back to the input source
+  if (source != nullptr) {
+    if (!Quitting()) source->CharScanToEOL(TRUE);
+    source->CharPushBack(kCharNewline);
+  }
   hadError = 1;
   if (!interactive) quitting = TRUE;  // a batch run ends at its first error
   ClearDetails();
@@ -87,16 +87,19 @@ void RecoverFromError(TextSource& source) {
 
 }  // namespace
 
-void SetModeStep(int32_t mode, ModeStep step) {
-  if (mode == kExecCompile) compileStep = step;
-  if (mode == kExecCompiled) compiledStep = step;
+void SetModeStep(int16_t mode, ModeStep step) {
+  if (mode == kModeCompile) compileStep = step;
+  if (mode == kModeExecute) compiledStep = step;
 }
 
-void InterpreterErrorRecovery() { errorRecoveryBase(); }
+void InterpreterErrorRecovery() {
+  errorRecoveryBase();
+  if (execmode != nullptr) execmode->PopToInput();
+}
 
 void ExecStandard(TextSource& source) {
   EMemoryManager::FreeTemp();
-  if (ExecMode == kExecCompiled) {
+  if (ExecMode == kModeExecute) {
     if (theAppl != nullptr) theAppl->YieldCheck(0);
     return;
   }
@@ -123,31 +126,55 @@ void ExecStandard(TextSource& source) {
   if (ErrorStatus == 0) ErrorCode = 0;
 }
 
-void ZOTAControlLoop(TextSource& source) {
+namespace {
+
+// The source a step reads: the given one, or the current unit source of the stack (which
+// SOURCE, procedure calls and error recovery change between steps).
+TextSource* StepSource(TextSource* fixed) { return fixed != nullptr ? fixed : EUnitSource::isource; }
+
+bool Quitting() { return quitting || sourceQuitting; }
+
+void RunLoop(TextSource* fixed) {
   static const bool registered = (RegisterBuiltInstructions(), true);
   (void)registered;
   errorContext.recovery = InterpreterErrorRecovery;
-  ExecMode = kExecStandard;
+  ExecMode = kModeStandard;
   quitting = FALSE;
+  sourceQuitting = FALSE;
   if (theAppl != nullptr) theAppl->BreakClear();
   ClearDetails();
   // Each step first passes over the rest of the previous instruction; at the start there is
   // none, and without this line end the program's first line would be passed over.
-  source.CharPushBack(kCharNewline);
-  while (!quitting) {
+  if (TextSource* first = StepSource(fixed)) first->CharPushBack(kCharNewline);
+  while (!Quitting()) {
+    TextSource* source = StepSource(fixed);
+    if (source == nullptr) return;
     try {
-      RunModeStep(source);
+      RunModeStep(*source);
     } catch (int) {
-      RecoverFromError(source);
+      RecoverFromError(fixed);
     }
   }
 }
 
+}  // namespace
+
+void ZOTAControlLoop(TextSource& source) { RunLoop(&source); }
+
 void ZOTAControlLoop() {
   UNIT* input = Manager != nullptr ? Manager->Lookup("INPUT", 3) : nullptr;
   if (input == nullptr) return;
-  ProgramSource source(input);
-  ZOTAControlLoop(source);
+  SourceStackStart();
+  try {
+    execmode->PushUnit(input, interactive ? ESource::kStyleInput
+                                          : int16_t(ESource::kStyleInput | ESource::kStyleEcho));
+  } catch (int) {
+    hadError = 1;
+    SourceStackEnd();
+    return;
+  }
+  RunLoop(nullptr);
+  SourceStackEnd();
 }
 
 }  // namespace zota

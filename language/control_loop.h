@@ -10,11 +10,8 @@
 
 namespace zota {
 
-// Modes of the interpreter (ExecMode).
-enum : int32_t { kExecStandard = 1, kExecCompile = 2, kExecCompiled = 3 };
-
-// Interpreter-thread state.
-extern int32_t ExecMode;            // 1 standard, 2 compile, 3 run compiled code
+// Interpreter-thread state; ExecMode and its values are the source stack's
+// (language/source_stack.h).
 extern LOGICAL quitting;            // the loop ends when set
 extern int16_t execSuspendedLevel;  // above 0 while a modal window holds the program
 extern int16_t hadError;            // 1 once a run has ended on an error
@@ -22,19 +19,20 @@ extern int16_t hadError;            // 1 once a run has ended on an error
 // A step of a mode other than standard; the block compiler and the compiled-code executor
 // install theirs. A mode with no step installed goes back to standard mode.
 using ModeStep = void (*)();
-void SetModeStep(int32_t mode, ModeStep step);
+void SetModeStep(int16_t mode, ModeStep step);
 
-// Runs the program read from the INPUT unit until its input ends, it quits or (in a batch
-// run) an error ends it.
+// Runs the program read from the INPUT unit, as the bottom of the source stack, until its
+// input ends, it quits or (in a batch run) an error ends it.
 void ZOTAControlLoop();
-// The same on a given source.
+// The same on a given source alone, without the source stack.
 void ZOTAControlLoop(TextSource& source);
 
 // One standard-mode step on source: frees the previous instruction's temporaries, passes
 // comments and blank lines, finds the instruction and runs it.
 void ExecStandard(TextSource& source);
 
-// The interpreter's part of error recovery, installed as errorContext.recovery.
+// The interpreter's part of error recovery, installed as errorContext.recovery: the base
+// part, then every source above the input source is removed.
 void InterpreterErrorRecovery();
 
 }  // namespace zota

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/messages.h"
-#include "language/control_loop.h"
+#include "language/source_stack.h"
 
 namespace zota {
 
@@ -64,7 +64,7 @@ void SetCode(int16_t code) {
 
 void ResolveEnd(TextSource& source) {
   if (source.CharTestNext() != '(') {
-    if (ExecMode == kExecCompile) return;  // the block compiler closes its block
+    if (ExecMode == kModeCompile) return;  // the block compiler closes its block
     error(kUnmatchedCloser, "END or }");
   }
   source.CharGetNext();
@@ -88,7 +88,7 @@ void ResolveEnd(TextSource& source) {
 
 void ENDInstruction(TextSource& source) {
   if (InstrCode == kInstrRet) {
-    SetCode(ExecMode == kExecCompile ? kInstrRet : kInstrReturn);
+    SetCode(ExecMode == kModeCompile ? kInstrRet : kInstrReturn);
   } else if (InstrCode == kInstrEnd) {
     ResolveEnd(source);
   }

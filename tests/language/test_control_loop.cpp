@@ -12,6 +12,7 @@
 #include "language/control_loop.h"
 #include "language/dispatch.h"
 #include "language/instruction_lookup.h"
+#include "language/source_stack.h"
 #include "loop_test_support.h"
 
 namespace zota {
@@ -24,7 +25,7 @@ std::vector<std::string>& Shown() {
 
 int haltCalls = 0;
 void CountHalt() { ++haltCalls; }
-void EnterCompiledMode() { ExecMode = kExecCompiled; }
+void EnterCompiledMode() { ExecMode = kModeExecute; }
 void FailInHandler() { error(304, "DDD"); }
 
 // Runs text through the loop with HALT counting its calls; keeps the shown messages.
@@ -91,7 +92,7 @@ TEST_F(ControlLoop, InteractiveRunRecoversToTheNextInstruction) {
   Run("HALT\nXYZ HALT HALT\n%bad\nHALT\n", 1);
   EXPECT_EQ(haltCalls, 2);  // nothing of a failing line runs
   EXPECT_EQ(Shown(), (std::vector<std::string>{"301 XYZ", "302"}));
-  EXPECT_EQ(ExecMode, kExecStandard);
+  EXPECT_EQ(ExecMode, kModeStandard);
 }
 
 // The instruction's text was read before its handler failed: recovery must not pass over
@@ -111,7 +112,7 @@ TEST_F(ControlLoop, BlockWordsAreReportedUntilBlocksAreBuilt) {
 TEST_F(ControlLoop, ModeWithoutAStepReturnsToStandard) {
   Run("NEW\nHALT\n", 0);
   EXPECT_EQ(haltCalls, 1);
-  EXPECT_EQ(ExecMode, kExecStandard);
+  EXPECT_EQ(ExecMode, kModeStandard);
 }
 
 TEST_F(ControlLoop, CompletedInstructionClearsTheErrorNumber) {

@@ -8,6 +8,7 @@
 #include "language/control_loop.h"
 #include "language/dispatch.h"
 #include "language/instruction_lookup.h"
+#include "language/source_stack.h"
 #include "loop_test_support.h"
 #include "type_test_support.h"
 
@@ -26,7 +27,7 @@ std::string RestOfLine(TextSource& source) {
 
 struct LookupCase {
   const char* text;
-  int32_t mode;
+  int16_t mode;
   int64_t message;  // -1: found, with code and rest
   int16_t code;
   const char* rest;  // what is left on the line afterwards
@@ -38,7 +39,7 @@ TEST_P(InstructionLookup, FindsCodeOrReports) {
   const LookupCase& c = GetParam();
   StringSource source(c.text);
   source.upperCase = TRUE;  // the caller's switch, as the standard-mode step sets it
-  const int32_t savedMode = ExecMode;
+  const int16_t savedMode = ExecMode;
   ExecMode = c.mode;
   INSTRDATA row{};
   const int64_t raised = RaisedMessage([&] { row = InstructionSearch(source); });
@@ -51,8 +52,8 @@ TEST_P(InstructionLookup, FindsCodeOrReports) {
   EXPECT_EQ(RestOfLine(source), c.rest) << c.text;
 }
 
-constexpr int32_t kStd = kExecStandard;
-constexpr int32_t kCmp = kExecCompile;
+constexpr int16_t kStd = kModeStandard;
+constexpr int16_t kCmp = kModeCompile;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InstructionLookup,
