@@ -27,19 +27,6 @@ constexpr short kBlocksNotBuilt = 305;
 ModeStep compileStep = nullptr;
 ModeStep compiledStep = nullptr;
 
-// Restores a switch of the source however the guarded work ends.
-class SwitchGuard {
- public:
-  SwitchGuard(int16_t& flag, int16_t value) : flag_(flag), saved_(flag) { flag_ = value; }
-  ~SwitchGuard() { flag_ = saved_; }
-  SwitchGuard(const SwitchGuard&) = delete;
-  SwitchGuard& operator=(const SwitchGuard&) = delete;
-
- private:
-  int16_t& flag_;
-  int16_t saved_;
-};
-
 // Reads up to the end of the instruction and leaves its end to be read.
 void SkipToInstructionEnd(TextSource& source) {
   const int16_t c = source.CharScanToEOL(TRUE);
@@ -77,6 +64,9 @@ void RecoverFromError(TextSource* fixed) {
   ExecMode = kModeStandard;
   TextSource* source = StepSource(fixed);  // recovery has gone back to the input source
   if (source != nullptr) {
+    // A failed lookup left upper case on; the source it was reading may be gone already,
+    // so the switch is put right here, on the source read next.
+    source->upperCase = FALSE;
     if (!Quitting()) source->CharScanToEOL(TRUE);
     source->CharPushBack(kCharNewline);
   }
@@ -113,10 +103,11 @@ void ExecStandard(TextSource& source) {
     return;
   }
   source.continuation = TRUE;
-  {
-    SwitchGuard upper(source.upperCase, TRUE);
-    InstructionSearch(source);
-  }
+  // Restored on return only; see RecoverFromError.
+  const int16_t savedUpper = source.upperCase;
+  source.upperCase = TRUE;
+  InstructionSearch(source);
+  source.upperCase = savedUpper;
   if (InstrCode <= kLastBlockInstruction) StartBlockInstruction();
   const int16_t code = InstrCode;
   SkipToInstructionEnd(source);

@@ -25,22 +25,6 @@ bool IsWordChar(int16_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-// The switches the lookup changes are restored however it ends, so an error leaves the
-// source as the caller had it.
-class ContinuationOn {
- public:
-  explicit ContinuationOn(TextSource& source) : source_(source), saved_(source.continuation) {
-    source_.continuation = TRUE;
-  }
-  ~ContinuationOn() { source_.continuation = saved_; }
-  ContinuationOn(const ContinuationOn&) = delete;
-  ContinuationOn& operator=(const ContinuationOn&) = delete;
-
- private:
-  TextSource& source_;
-  int16_t saved_;
-};
-
 // Takes the word's first three characters (fewer for a shorter word, NUL-padded), then
 // consumes the whole word and leaves the character that ends it.
 void ReadWordCode(TextSource& source, char* code) {
@@ -94,8 +78,12 @@ void ENDInstruction(TextSource& source) {
   }
 }
 
+// The continuation switch is restored on return only: an error's recovery may remove the
+// source (a SOURCE file) before the throw leaves this function, and the control loop resets
+// the source that is read next.
 INSTRDATA InstructionSearch(TextSource& source) {
-  ContinuationOn on(source);
+  const int16_t savedContinuation = source.continuation;
+  source.continuation = TRUE;
   int16_t c = source.CharGetNext();
   while (CharIsBlank(c) || c == 0xA0) c = source.CharGetNext();
   source.CharPushBack(c);
@@ -119,6 +107,7 @@ INSTRDATA InstructionSearch(TextSource& source) {
   std::memcpy(InstructionCode, found.word, sizeof InstructionCode);
   InstructionCode[sizeof InstructionCode - 1] = '\0';
   if (InstrCode == kInstrRet || InstrCode == kInstrEnd) ENDInstruction(source);
+  source.continuation = savedContinuation;
   return instrData[InstrPos];
 }
 

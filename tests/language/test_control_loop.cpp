@@ -2,16 +2,19 @@
 // first error, an interactive run recovering to the next instruction, and block words.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/file_folders.h"
+#include "base/io_test_support.h"
 #include "base/messages.h"
 #include "base/textsource.h"
 #include "base/unit_manager.h"
 #include "language/control_loop.h"
 #include "language/dispatch.h"
 #include "language/instruction_lookup.h"
+#include "language/source_instruction.h"
 #include "language/source_stack.h"
 #include "loop_test_support.h"
 
@@ -103,6 +106,14 @@ TEST_F(ControlLoop, HandlerErrorLeavesTheNextLineToRun) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"304 DDD", "304 DDD"}));
 }
 
+// Program text after a failed lookup (strings, names) must not be read in upper case.
+TEST_F(ControlLoop, FailedLookupLeavesNoUpperCase) {
+  interactive = 1;
+  StringSource source("XYZ 1\nEND(BAD)\n");
+  ZOTAControlLoop(source);
+  EXPECT_EQ(source.upperCase, FALSE);
+}
+
 TEST_F(ControlLoop, BlockWordsAreReportedUntilBlocksAreBuilt) {
   Run("DO I=1,3\nHALT\nIF X\nEND\nHALT\n", 1);
   EXPECT_EQ(haltCalls, 2);
@@ -120,6 +131,37 @@ TEST_F(ControlLoop, CompletedInstructionClearsTheErrorNumber) {
   ErrorCode = 999;
   Run("HALT\n", 0);
   EXPECT_EQ(ErrorCode, 0);
+}
+
+// An error in a file read by SOURCE: the stack goes back to the input source, and the
+// program goes on there with the line after the one that pushed the file.
+void PushInnerFile() { SourceProgramFile("inner.prg", FALSE, FALSE, nullptr); }
+
+TEST_F(ControlLoop, ErrorInASourcedFileReturnsToTheInput) {
+  if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+  testing::ScratchFolder folder;
+  folder.Write("main.prg", "HALT\nDDD\nHALT\n");
+  folder.Write("inner.prg", "HALT\nXYZ\nHALT\n");
+  RegisterInstruction(kInstrDdd, PushInnerFile);
+  char savedDefault[sizeof DefaultPath];
+  std::strcpy(savedDefault, DefaultPath);
+  std::strcpy(DefaultPath, folder.Path().c_str());
+  UNIT* input = Manager->Lookup("INPUT", 0);
+  UNITDEVICE::DIRECTORY dir;
+  UNIT* main = SourceFileTry("MAIN", folder.File("main.prg").c_str(), dir);
+  ASSERT_GT(main->device->OpenStatus(), 0);
+  input->aliasOf = main;
+  Manager->ResolveAliases();
+  interactive = 1;
+  haltCalls = 0;
+  Shown().clear();
+  ZOTAControlLoop();
+  input->aliasOf = nullptr;
+  Manager->ResolveAliases();
+  std::strcpy(DefaultPath, savedDefault);
+  EXPECT_EQ(haltCalls, 3);  // main, inner, then main again; not the inner file's last
+  EXPECT_EQ(Shown(), std::vector<std::string>{"301 XYZ"});
+  EXPECT_EQ(execmode, nullptr);
 }
 
 }  // namespace
