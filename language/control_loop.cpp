@@ -55,8 +55,11 @@ void RunModeStep(TextSource& source) {
   }
 }
 
-TextSource* StepSource(TextSource* fixed);
-bool Quitting();
+// The source a step reads: the given one, or the current unit source of the stack (which
+// SOURCE, procedure calls and error recovery change between steps).
+TextSource* StepSource(TextSource* fixed) { return fixed != nullptr ? fixed : EUnitSource::isource; }
+
+bool Quitting() { return quitting || sourceQuitting; }
 
 void RecoverFromError(TextSource* fixed) {
   if (theAppl != nullptr) theAppl->BreakClear();
@@ -118,12 +121,6 @@ void ExecStandard(TextSource& source) {
 }
 
 namespace {
-
-// The source a step reads: the given one, or the current unit source of the stack (which
-// SOURCE, procedure calls and error recovery change between steps).
-TextSource* StepSource(TextSource* fixed) { return fixed != nullptr ? fixed : EUnitSource::isource; }
-
-bool Quitting() { return quitting || sourceQuitting; }
 
 void RunLoop(TextSource* fixed) {
   static const bool registered = (RegisterBuiltInstructions(), true);
