@@ -57,7 +57,9 @@ void RunModeStep(TextSource& source) {
 
 // The source a step reads: the given one, or the current unit source of the stack (which
 // SOURCE, procedure calls and error recovery change between steps).
-TextSource* StepSource(TextSource* fixed) { return fixed != nullptr ? fixed : EUnitSource::isource; }
+TextSource* StepSource(TextSource* fixed) {
+  return fixed != nullptr ? fixed : EUnitSource::isource;
+}
 
 bool Quitting() { return quitting || sourceQuitting; }
 

@@ -20,8 +20,10 @@ using testing::RaisedMessage;
 // Reads what the source holds up to the end of its line.
 std::string RestOfLine(TextSource& source) {
   std::string text;
-  for (int16_t c = source.CharGetNext(); c != kCharNewline && c != kCharEnd; c = source.CharGetNext())
+  for (int16_t c = source.CharGetNext(); c != kCharNewline && c != kCharEnd;
+       c = source.CharGetNext()) {
     if (c >= 0) text += char(c);
+  }
   return text;
 }
 
