@@ -148,7 +148,7 @@ TEST_F(ControlLoop, ErrorInASourcedFileReturnsToTheInput) {
   std::strcpy(DefaultPath, folder.Path().c_str());
   UNIT* input = Manager->Lookup("INPUT", 0);
   UNITDEVICE::DIRECTORY dir;
-  UNIT* main = SourceFileTry("MAIN", folder.File("main.prg").c_str(), dir);
+  UNIT* main = SourceFileTry("LOOPMAIN", folder.File("main.prg").c_str(), dir);
   ASSERT_GT(main->device->OpenStatus(), 0);
   input->aliasOf = main;
   Manager->ResolveAliases();
@@ -156,6 +156,7 @@ TEST_F(ControlLoop, ErrorInASourcedFileReturnsToTheInput) {
   haltCalls = 0;
   Shown().clear();
   ZOTAControlLoop();
+  main->UnitClose();
   input->aliasOf = nullptr;
   Manager->ResolveAliases();
   std::strcpy(DefaultPath, savedDefault);
