@@ -1,0 +1,103 @@
+// The reinitialisation of the interpreter and the seeding of the global symbol table.
+#include "language/reinitialize.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "base/dateinfo.h"
+#include "base/fmt.h"
+#include "base/memory.h"
+#include "framework/hooks.h"
+#include "language/symbol_table.h"
+#include "language/type_table.h"
+#include "language/variable_factory.h"
+
+namespace zota {
+
+ReinitializeHooks reinitializeHooks = {nullptr, nullptr, nullptr};
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+const IDENTINFO kDefaultIdents[] = {
+    {"%PI", kTypeReal},
+    {"%NA", kTypeReal},
+};
+
+const SymbolSeed kDefaultSeed = {nullptr, 0, kDefaultIdents,
+                                 long(sizeof kDefaultIdents / sizeof kDefaultIdents[0]),
+                                 nullptr};
+
+// A second row of a name already entered makes the name's type an overload set: the new
+// row's signature and opcode first, then the earlier type; the value stays the first
+// row's opcode.
+void EnterFunction(const FUNCINFO& row) {
+  char name[kSymbolNameLength + 1];
+  std::memcpy(name, row.name, kSymbolNameLength);
+  name[kSymbolNameLength] = '\0';
+  const HASHENTRY* earlier = hashGlobal->Find(name);
+  if (earlier != nullptr && earlier->kind == kSymbolBuiltin) {
+    const ETYPECODE overload = ttypes->Install(kKindOverload, row.signature, row.opcode);
+    const ETYPECODE set = ttypes->Install(kKindOverloads, overload, earlier->type);
+    HashTableIn(name, kSymbolBuiltin, set, earlier->value, 3);
+  } else {
+    HashTableIn(name, kSymbolBuiltin, row.signature,
+                reinterpret_cast<void*>(intptr_t(row.opcode)), 3);
+  }
+}
+
+void EnterReserved(const SymbolSeed& seed, const IDENTINFO& row) {
+  char name[kSymbolNameLength + 1];
+  std::memcpy(name, row.name, kSymbolNameLength);
+  name[kSymbolNameLength] = '\0';
+  void* object = nullptr;
+  if (seed.specialObject == nullptr || !seed.specialObject(name, row.type, &object)) {
+    object = Datum(row.type, kPermanent);
+  }
+  HashTableIn(name, kSymbolVariable, row.type, object, 3);
+}
+
+void SetReservedNumber(const char* name, double value) {
+  const HASHENTRY* entry = hashGlobal->Find(name);
+  if (entry == nullptr) {
+    char text[64];
+    fmtStringN(text, sizeof text, "Program Error - %s not Defined", name);
+    ShowAlertHandler(text);
+    return;
+  }
+  if (entry->kind != kSymbolVariable || entry->value == nullptr) return;
+  if (entry->type == kTypeReal) {
+    std::memcpy(entry->value, &value, sizeof value);
+  } else if (entry->type == kTypeInteger && !IsMissing(value)) {
+    *static_cast<int64_t*>(entry->value) = int64_t(value);
+  }
+}
+
+}  // namespace
+
+const SymbolSeed& DefaultSymbolSeed() { return kDefaultSeed; }
+
+void HashInitialize(const SymbolSeed& seed) {
+  HashTableGlobalReplace(kGlobalSlots);
+  for (long i = 0; i < seed.functionCount; ++i) EnterFunction(seed.functions[i]);
+  for (long i = 0; i < seed.identCount; ++i) EnterReserved(seed, seed.idents[i]);
+  SetReservedNumber("%PI", kPi);
+  SetReservedNumber("%NA", missing);
+}
+
+void HashInitialize() { HashInitialize(DefaultSymbolSeed()); }
+
+void Reinitialize(LOGICAL keepInput) {
+  if (!keepInput && reinitializeHooks.popToInput != nullptr) reinitializeHooks.popToInput();
+  // The tables go with the permanent storage: nobody may read them from here on.
+  HashTableForget();
+  EMemoryManager::FreePermAll(FALSE);
+  TypeTableInitialize();
+  baseDate = DATEINFO();
+  if (reinitializeHooks.resetState != nullptr) reinitializeHooks.resetState();
+  HashInitialize(reinitializeHooks.seed != nullptr ? *reinitializeHooks.seed
+                                                   : DefaultSymbolSeed());
+}
+
+}  // namespace zota

@@ -1,0 +1,54 @@
+// The interpreter's reinitialisation: everything the user's work built is thrown away with
+// the unlocked permanent storage, and the empty working state is rebuilt, ending with a new
+// global symbol table seeded with the built-in functions and the reserved variables.
+#pragma once
+
+#include <cstdint>
+
+#include "base/types.h"
+
+namespace zota {
+
+// A built-in function: its name, its opcode, and the type code of its signature.
+struct FUNCINFO {
+  char name[17];
+  int16_t opcode;
+  ETYPECODE signature;
+};
+
+// A reserved variable: its name and type.
+struct IDENTINFO {
+  char name[17];
+  ETYPECODE type;
+};
+
+// What HashInitialize enters. The tables belong to the language front end.
+struct SymbolSeed {
+  const FUNCINFO* functions;
+  long functionCount;
+  const IDENTINFO* idents;
+  long identCount;
+  // The object of a reserved variable that is not a new datum of its type (CONSTANT, T,
+  // %ERRCODE, ...): TRUE with the object stored, FALSE to make a datum. May be null.
+  LOGICAL (*specialObject)(const char* name, ETYPECODE type, void** object);
+};
+
+// The seed used until the front end supplies its tables: the reserved REALs %PI and %NA.
+const SymbolSeed& DefaultSymbolSeed();
+
+// What the reinitialisation asks of the interpreter above this layer, which installs it.
+struct ReinitializeHooks {
+  void (*popToInput)();     // pops the input sources down to the interactive one
+  void (*resetState)();     // the interpreter's own resets, after the type table is new
+  const SymbolSeed* seed;   // null: DefaultSymbolSeed()
+};
+extern ReinitializeHooks reinitializeHooks;
+
+// On the interpreter thread. keepInput FALSE also pops the input sources.
+void Reinitialize(LOGICAL keepInput);
+// A new global symbol table holding the seed's functions and reserved variables; %PI set
+// to pi and %NA to the missing value, or an alert when either is absent.
+void HashInitialize(const SymbolSeed& seed);
+void HashInitialize();
+
+}  // namespace zota
