@@ -2,6 +2,7 @@
 // their order, and the index beside it that finds an entry in one probe.
 #include "language/symbol_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -68,11 +69,9 @@ void EntryName(const HASHENTRY& entry, char out[kSymbolNameLength + 1]) {
 using symbols::KeyHash;
 using symbols::NameKey;
 
-void* EHashTable::operator new(size_t bytes) {
-  void* p = EPermObject::operator new(bytes);
-  if (p == nullptr) error(symbols::kNoMemoryMessage, double(bytes));
-  return p;
-}
+void* EHashTable::operator new(size_t bytes) { return symbols::PermanentOrFail(1, bytes); }
+
+void EHashTable::operator delete(void* p) { EMemoryManager::FreePerm(p); }
 
 EHashTable::EHashTable(unsigned long slots) {
   elementSize = sizeof(HASHENTRY);
@@ -89,14 +88,10 @@ EHashTable::EHashTable(unsigned long slots) {
 }
 
 EHashTable::~EHashTable() {
-  HASHENTRY* slot = Slots();
-  for (long i = 0; i < SlotCount(); ++i) {
-    HASHENTRY* entry = slot[i].next;
-    while (entry != nullptr) {
-      HASHENTRY* next = entry->next;
-      EMemoryManager::FreePerm(entry);
-      entry = next;
-    }
+  while (blocks_ != nullptr) {
+    void* next = *static_cast<void**>(blocks_);
+    EMemoryManager::FreePerm(blocks_);
+    blocks_ = next;
   }
   EMemoryManager::FreePerm(tails_);
   EMemoryManager::FreePerm(index_);
@@ -124,8 +119,30 @@ HASHENTRY* EHashTable::Find(const char* name) const {
   }
 }
 
+// Blocks double from 16 entries up to 4096, so local tables stay small.
 HASHENTRY* EHashTable::NewChainEntry() {
-  return static_cast<HASHENTRY*>(symbols::PermanentOrFail(1, sizeof(HASHENTRY)));
+  if (spare_ != nullptr) {
+    HASHENTRY* entry = spare_;
+    spare_ = entry->next;
+    return entry;
+  }
+  if (carveLeft_ == 0) {
+    const long entries = blockEntries_ == 0 ? 16 : std::min(blockEntries_ * 2, 4096L);
+    // The link to the next block takes the place of one entry, keeping entries aligned.
+    void* block = symbols::PermanentOrFail(uint64_t(entries + 1), sizeof(HASHENTRY));
+    *static_cast<void**>(block) = blocks_;
+    blocks_ = block;
+    carve_ = static_cast<HASHENTRY*>(block) + 1;
+    carveLeft_ = entries;
+    blockEntries_ = entries;
+  }
+  --carveLeft_;
+  return carve_++;
+}
+
+void EHashTable::ReleaseChainEntry(HASHENTRY* entry) {
+  entry->next = spare_;
+  spare_ = entry;
 }
 
 HASHENTRY* EHashTable::Enter(const char* name, ETYPECODE kind, ETYPECODE type, void* value,
@@ -177,7 +194,7 @@ void EHashTable::Remove(const char* name) {
     while (previous->next != entry) previous = previous->next;
     previous->next = entry->next;
     if (tails_[s] == entry) tails_[s] = previous;
-    EMemoryManager::FreePerm(entry);
+    ReleaseChainEntry(entry);
   } else if (head->next == nullptr) {
     std::memset(head, 0, sizeof(HASHENTRY));
     std::memset(head->name, ' ', kSymbolNameLength);
@@ -189,7 +206,7 @@ void EHashTable::Remove(const char* name) {
     for (char& c : successorKey) c = symbols::UpperAscii(c);
     IndexRepoint(successor, head, KeyHash(successorKey));
     if (tails_[s] == successor) tails_[s] = head;
-    EMemoryManager::FreePerm(successor);
+    ReleaseChainEntry(successor);
   }
   --entries_;
   ++removals_;

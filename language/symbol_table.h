@@ -31,7 +31,7 @@ constexpr long kGlobalSlots = 500;
 constexpr long kLocalSlots = 40;
 
 // One entry. Head entries live in the table's slot array, the rest of a slot's chain in
-// permanent blocks of one entry each, linked in the order they were made.
+// permanent storage of the table, linked in the order they were made.
 struct HASHENTRY {
   char name[kSymbolNameLength];  // blank-padded, no terminator; a blank first: empty slot
   union {
@@ -76,7 +76,7 @@ class EHashTable : public EPermHandle {
 
   // The table object lives in permanent storage; a refusal is error 1504.
   static void* operator new(size_t bytes);
-  static void operator delete(void* p) { EPermObject::operator delete(p); }
+  static void operator delete(void* p);
 
   long SlotCount() const { return long(count); }
   HASHENTRY* Slots() const { return As<HASHENTRY>(); }
@@ -101,6 +101,7 @@ class EHashTable : public EPermHandle {
 
   long SlotOf(const char* name) const;
   HASHENTRY* NewChainEntry();
+  void ReleaseChainEntry(HASHENTRY* entry);
   void IndexInsert(HASHENTRY* entry, uint64_t hash);
   void IndexErase(HASHENTRY* entry, uint64_t hash);
   void IndexRepoint(HASHENTRY* from, HASHENTRY* to, uint64_t hash);
@@ -112,6 +113,13 @@ class EHashTable : public EPermHandle {
   IndexSlot* index_ = nullptr;
   uint64_t indexMask_ = 0;
   HASHENTRY** tails_ = nullptr;  // last entry of each slot's chain, for appends
+  // Chain entries are carved from permanent blocks of many entries (a block per entry
+  // costs an allocation and a list link each); removed ones wait for reuse.
+  void* blocks_ = nullptr;       // first word of each block: the next block
+  HASHENTRY* carve_ = nullptr;   // the unused part of the newest block
+  long carveLeft_ = 0;
+  long blockEntries_ = 0;
+  HASHENTRY* spare_ = nullptr;   // removed entries, linked through next
   int64_t entries_ = 0;
   uint64_t removals_ = 0;
 };
