@@ -4,11 +4,24 @@
 #include <cstdio>
 #include <ctime>
 
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
 #include "app/command_line.h"
+#include "base/file_folders.h"
+#include "base/fmt.h"
+#include "base/messages.h"
+#include "base/unit_manager.h"
+#include "framework/resources.h"
+#include "language/control_loop.h"
+#include "numerics/random.h"
 
 namespace zota {
 
 ZOTAAppl* ZOTA = nullptr;
+std::string ProcedureLibrary;
+std::vector<std::string> CLDefines;
 std::string BatchExt = "lst";
 
 std::string ListingPathFor(const std::string& programPath) {
@@ -19,17 +32,63 @@ std::string ListingPathFor(const std::string& programPath) {
   return stem + "." + BatchExt;
 }
 
-LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
-  FILE* program = std::fopen(path, "r");
-  if (program == nullptr) return TRUE;  // no run and no message, as for a missing file
-  FILE* listing = std::fopen(ListingPathFor(path).c_str(), "w");
-  if (listing == nullptr) {
-    std::fclose(program);
-    return TRUE;
+namespace {
+
+constexpr FILEFTYPE kProgramFileType = 141;
+constexpr ACCESSCODE kWriteCreate = kAccessWrite | kAccessCreate;
+
+// DefaultPath becomes the program's folder while it runs; relative names are found there.
+void SetDefaultPathFrom(const char* path) {
+  char resolved[PATH_MAX];
+  DefaultPath[0] = 0;
+  if (realpath(path, resolved) == nullptr) return;
+  char* slash = std::strrchr(resolved, '/');
+  if (slash == nullptr) return;
+  size_t length = size_t(slash - resolved);
+  if (length >= sizeof DefaultPath) return;  // refused, never cut
+  std::memcpy(DefaultPath, resolved, length);
+  DefaultPath[length] = 0;
+}
+
+// Binds INPUT to the program and OUTPUT to its listing; FALSE when either cannot be opened.
+LOGICAL BindBatchUnits(const char* path, const std::string& listing) {
+  UNIT* input = UNIT::FileSet("INPUT", path, 0);
+  if (input->IsOpen(0, kProgramFileType) <= 0) return FALSE;
+  UNIT* output = UNIT::FileSet("OUTPUT", listing.c_str(), kWriteCreate);
+  if (output->IsOpen(kWriteCreate, kProgramFileType) <= 0) {
+    input->UnitClose();
+    return FALSE;
   }
-  std::fclose(listing);
-  std::fclose(program);
+  Manager->ResolveAliases();
+  SetCurrentUnit(output->Resolved());
   return TRUE;
+}
+
+}  // namespace
+
+LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
+  SetDefaultPathFrom(path);
+  std::string listing = ListingPathFor(path);
+  int32_t savedHandling = errorHandling;
+  errorHandling = 2;  // an unopenable program or listing gives no run and no message
+  LOGICAL bound = FALSE;
+  try {
+    bound = BindBatchUnits(path, listing);
+  } catch (int) {
+    bound = FALSE;
+  }
+  errorHandling = savedHandling;
+  if (!bound) return FALSE;
+  hadError = 0;
+  interactive = 0;
+  ZOTAControlLoop();
+  LOGICAL ok = hadError ? FALSE : TRUE;
+  fmtFlushPending();
+  SetCurrentUnit(nullptr);
+  Manager->Lookup("OUTPUT", 3)->UnitClose();
+  Manager->Lookup("INPUT", 3)->UnitClose();
+  hadError = 0;
+  return ok;
 }
 
 int16_t ZOTAAppl::RunInteractive() {
@@ -39,9 +98,17 @@ int16_t ZOTAAppl::RunInteractive() {
 }
 
 int ZOTAMain(int argc, char** argv) {
-  ZOTAAppl* appl = new ZOTAAppl;
+  ZOTAAppl* appl = new ZOTAAppl;  // lives until the process ends
   ZOTA = appl;
+  RandomSeed(0);  // from the clock, as SEED 0 does
+  std::string messages = GetDOSResource("zotaerrs.msg");
+  if (!messages.empty()) errorOpenFile(messages.c_str());
+  errorSetFunction(errorDefaultFunction);
+  SetupUnits();
   auto items = CommandLineParse(argc, argv);
+  std::string library = CommandLineProcedureLibrary(items);
+  if (!library.empty()) ProcedureLibrary = library;
+  CLDefines = CommandLineDefinitions(items);
   int status = 0;
   if (CommandLineWantsBatch(items)) {
     appl->execThread = appl->CurrentThread();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "framework/application.h"
 
@@ -21,7 +22,9 @@ class ZOTAAppl : public EApplication {
 };
 
 extern ZOTAAppl* ZOTA;
-extern std::string BatchExt;  // the listing's extension, without its point
+extern std::string BatchExt;
+extern std::string ProcedureLibrary;    // PROC= of the command line, or the preference
+extern std::vector<std::string> CLDefines;  // the D definitions, entered at the first instruction  // the listing's extension, without its point
 
 // The listing beside a program: its extension replaced by BatchExt (added when it has none).
 std::string ListingPathFor(const std::string& programPath);

@@ -39,10 +39,11 @@ int32_t DATEINFO::YMDToJulian(int16_t year, int16_t month, int16_t day) {
 
 // The year follows a closed form that is exact for years 1 to 9999; the intermediate o
 // and the leap-day bracket are kept as 16-bit values as the stored algorithm does.
-void DATEINFO::JulianToYMD(int32_t c, YMDINFO* date) {
+void DATEINFO::JulianToYMD(int32_t day, YMDINFO* date) {
+  const int64_t c = day;
   const int16_t o = int16_t((c / 146097 + c) / 36524 - c / 146097);
   const int16_t bracket = int16_t((o + c) / 1461 - o);
-  const int64_t year = (int64_t(c) - 1 - bracket) / 365 + 1;
+  const int64_t year = (c - 1 - bracket) / 365 + 1;
   const int64_t y = year - 1;
   int64_t rest = c - 365 * y - y / 4 + y / 100 - y / 400;
   int month = 1;

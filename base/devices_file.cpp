@@ -42,6 +42,12 @@ bool NextSearchFolder(size_t& index) {
 
 FILEDEVICE::~FILEDEVICE() { Done(); }
 
+void FILEDEVICE::SetInfo(void* p) {
+  IOSTRUCT::SetInfo(p);
+  lastWasReturn_ = false;
+  textPosition_ = -1;
+}
+
 void FILEDEVICE::SetResourceName(const char* p) {
   if (!CopyBounded(resourceName, sizeof resourceName, p)) resourceName[0] = 0;
 }
@@ -51,6 +57,7 @@ void FILEDEVICE::Done() {
   SetInfo(nullptr);
   status = 0;
   lastWasReturn_ = false;
+  textPosition_ = -1;
 }
 
 int FILEDEVICE::Close() {
@@ -124,16 +131,19 @@ int FILEDEVICE::ResourceOpen(const char* title, const char* file, ACCESSCODE a, 
 
 long FILEDEVICE::Seek(long offset, int whence) {
   FILE* f = Stream(this);
+  textPosition_ = -1;
   return f != nullptr ? std::fseek(f, offset, whence) : -1;
 }
 
 size_t FILEDEVICE::Read(void* buffer, size_t size, size_t count) {
   FILE* f = Stream(this);
+  textPosition_ = -1;
   return f != nullptr ? std::fread(buffer, size, count, f) : 0;
 }
 
 size_t FILEDEVICE::Write(const void* buffer, size_t size, size_t count) {
   FILE* f = Stream(this);
+  textPosition_ = -1;
   return f != nullptr ? std::fwrite(buffer, size, count, f) : 0;
 }
 
@@ -143,11 +153,14 @@ void FILEDEVICE::Rewind() {
   std::clearerr(f);
   std::fseek(f, 0, SEEK_SET);
   lastWasReturn_ = false;
+  textPosition_ = 0;
 }
 
 long FILEDEVICE::Tell() {
   FILE* f = Stream(this);
-  return f != nullptr ? std::ftell(f) : 0;
+  if (f == nullptr) return 0;
+  if (textPosition_ < 0) textPosition_ = std::ftell(f);
+  return textPosition_;
 }
 
 long FILEDEVICE::Length() {
@@ -178,6 +191,7 @@ int FILEDEVICE::TextOutput(int kind, const char* text) {
   if (f == nullptr) return FALSE;
   const char* what = kind == 4 ? "\f" : text;
   if (what == nullptr || *what == 0) return TRUE;
+  textPosition_ = -1;
   return std::fputs(what, f) >= 0 ? TRUE : FALSE;
 }
 
@@ -186,9 +200,13 @@ int16_t FILEDEVICE::TextInput(int atLineStart) {
   if (f == nullptr) return kCharEnd;
   // The stream belongs to the thread that reads the unit, so it is read without locking.
   int c = getc_unlocked(f);
-  if (c == '\n' && lastWasReturn_) c = getc_unlocked(f);
+  if (c == '\n' && lastWasReturn_) {
+    if (textPosition_ >= 0) ++textPosition_;
+    c = getc_unlocked(f);
+  }
   lastWasReturn_ = c == '\r';
   if (c == EOF) return kCharEnd;
+  if (textPosition_ >= 0) ++textPosition_;
   return c == '\r' || c == '\n' ? int16_t(kCharNewline) : int16_t(c);
 }
 

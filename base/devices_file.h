@@ -17,6 +17,8 @@ class FILEDEVICE : public virtual UNITDEVICE {
   FILEDEVICE(const FILEDEVICE&) = delete;
   FILEDEVICE& operator=(const FILEDEVICE&) = delete;
 
+  // A stream handed in (a local unit over an open file) starts with no line-end state.
+  void SetInfo(void* p) override;
   void SetResourceName(const char* p) override;
   const char* ResourceName() override { return resourceName; }
   int Type() override { return kDeviceFile; }
@@ -45,6 +47,9 @@ class FILEDEVICE : public virtual UNITDEVICE {
   // Whether the last character delivered was a carriage return, so that the line feed of a
   // CR LF pair is skipped. Kept per device: two files read in alternation keep their own.
   bool lastWasReturn_ = false;
+  // The stream position while only text input has moved it since it was last known (-1:
+  // unknown). The unit asks for it at every line end, and ftell would cost a system call.
+  long textPosition_ = -1;
 };
 
 }  // namespace zota

@@ -15,7 +15,9 @@ struct ELISTINFO {
 
   constexpr ELISTINFO() = default;
   constexpr ELISTINFO(int64_t v) : value(v) {}  // NOLINT: indexes and codes convert freely
-  explicit ELISTINFO(const void* p) : value(reinterpret_cast<intptr_t>(p)) {}
+  // A template, so that the literal 0 is an index and not a null pointer.
+  template <typename T>
+  explicit ELISTINFO(T* p) : value(reinterpret_cast<intptr_t>(p)) {}
   void* Pointer() const { return reinterpret_cast<void*>(intptr_t(value)); }
   bool operator==(const ELISTINFO&) const = default;
 

@@ -2,11 +2,11 @@
 // constant; the only per-call state is the panel list FileTypes hands out.
 #include "base/filetype.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "base/messages.h"
+#include "base/strings.h"
 
 namespace zota {
 
@@ -54,23 +54,14 @@ const FORMATSPECROW* SpecRow(int code) {
   return nullptr;
 }
 
-// "*" for any run, "?" for one character, "#" for a digit; letters compare without case.
-bool WildcardMatch(const char* text, const char* pattern, size_t patternLength) {
-  if (patternLength == 0) return *text == '\0';
-  const char p = pattern[0];
-  if (p == '*') {
-    for (const char* t = text + std::strlen(text);; --t) {
-      if (WildcardMatch(t, pattern + 1, patternLength - 1)) return true;
-      if (t == text) return false;
-    }
-  }
-  if (*text == '\0') return false;
-  const unsigned char c = static_cast<unsigned char>(*text);
-  bool ok;
-  if (p == '?') ok = true;
-  else if (p == '#') ok = c >= '0' && c <= '9';
-  else ok = std::toupper(c) == std::toupper(static_cast<unsigned char>(p));
-  return ok && WildcardMatch(text + 1, pattern + 1, patternLength - 1);
+// Whether the extension fits one entry of a pattern (wildcards "#", "?", "*"); an entry
+// too long for a pattern matches nothing.
+bool EntryMatches(const char* extension, const char* entry, size_t length) {
+  char pattern[kPatternLength + 1];
+  if (length > kPatternLength) return false;
+  std::memcpy(pattern, entry, length);
+  pattern[length] = '\0';
+  return CharStringMatchPattern(extension, pattern, 0) != FALSE;
 }
 
 }  // namespace
@@ -167,7 +158,7 @@ LOGICAL FILEFTYPE::IsCompatibleExtension(const char* extension) const {
   while (p != nullptr) {
     const char* end = std::strchr(p, ';');
     const size_t length = end != nullptr ? size_t(end - p) : std::strlen(p);
-    if (WildcardMatch(ext, p, length)) return TRUE;
+    if (EntryMatches(ext, p, length)) return TRUE;
     if (end == nullptr) break;
     p = end + 1;
     if (!plain) {

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "base/messages.h"
+#include "framework/resources.h"
 
 namespace zota {
 
@@ -69,10 +71,16 @@ bool MessageLookup(short number, char* out, size_t size) {
   return false;
 }
 
+// A bare name is looked up in the program's resource folder, never the working folder: the
+// texts are formats, so a file planted where the program happens to run must not be read.
 LOGICAL errorOpenFile(const char* path) {
+  std::string full;
+  if (path != nullptr && *path != 0) {
+    full = std::strchr(path, '/') != nullptr ? std::string(path) : GetDOSResource(path);
+  }
   std::lock_guard<std::mutex> hold(messageFileLock);
   if (errorFile != nullptr) std::fclose(errorFile);
-  errorFile = path != nullptr && *path != 0 ? std::fopen(path, "r") : nullptr;
+  errorFile = full.empty() ? nullptr : std::fopen(full.c_str(), "r");
   return errorFile != nullptr;
 }
 

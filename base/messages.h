@@ -94,7 +94,8 @@ int errorFormatMessage(short number, const MsgArg* args, int count, char* out, s
 void errorDefaultFunction(const char* text);
 // Installs the function that shows messages for the whole program (and this thread).
 void errorSetFunction(ErrorMessageFunction function);
-// Opens the message file at path (from the program's resource folder) and keeps it open.
+// Opens the message file and keeps it open: a path, or a bare name ("zotaerrs.msg") looked
+// up in the program's resource folder. FALSE (and no file) when it cannot be opened.
 LOGICAL errorOpenFile(const char* path);
 // Looks a message text up; false when the file is missing or has no such number.
 bool MessageLookup(short number, char* out, size_t size);

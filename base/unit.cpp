@@ -224,7 +224,9 @@ int16_t UnitReadCharacter(UNIT* source, LOGICAL& wasAtLineStart) {
   wasAtLineStart = unit->atLineStart;
   if (unit->atEndOfFile) return kCharEnd;
   int16_t c = unit->device->TextInput(unit->atLineStart);
-  ErrorStatus = 0;
+  // Cleared only when set: a plain store of the shared flag on every character costs more
+  // than the read itself.
+  if (ErrorStatus.load(std::memory_order_relaxed) != 0) ErrorStatus.store(0);
   if (c == kCharNotYet) return c;
   if (c == kCharEnd) {
     bool atStart = unit->atLineStart;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/devices_console.h"
+#include "base/fmt.h"
 #include "base/messages.h"
 
 namespace zota {
@@ -46,10 +47,13 @@ UNIT* EUnitManager::Lookup(const char* name, int mode) {
     unit = Find(probe);
     if (unit == nullptr && mode == 1) {
       unit = new UNIT(probe);
-      unit->next = head;
-      head = unit;
+      if (unit != nullptr) {
+        unit->next = head;
+        head = unit;
+      }
     }
   }
+  if (unit == nullptr && mode == 1) error(1504, double(sizeof(UNIT)));
   if (unit == nullptr && mode == 0) error(1804, probe);
   if (unit != nullptr && mode == 2 && unit->resourceName[0] == 0) return nullptr;
   return unit;
@@ -128,6 +132,21 @@ void SetupUnits() {
   StandardUnit("OUTPUT", kWriteCreate | kAccessStandard, "OUTPUT", nullptr);
   StandardUnit("INPUT", kAccessStandard, "INPUT", nullptr);
   StandardUnit("PLOT", kWriteCreate | kAccessBinary | kAccessStandard, "", nullptr);
+}
+
+void ReleaseUnits() {
+  if (Manager == nullptr) return;
+  SetCurrentUnit(nullptr);
+  UNIT* unit = Manager->head;
+  Manager->head = nullptr;
+  while (unit != nullptr) {
+    UNIT* next = unit->next;
+    delete unit;  // closes the file its device holds
+    unit = next;
+  }
+  delete Manager;
+  Manager = nullptr;
+  PrintUnit = ScreenUnit = KeyboardUnit = nullptr;
 }
 
 }  // namespace zota

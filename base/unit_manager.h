@@ -45,5 +45,9 @@ extern UNIT* KeyboardUnit;
 // Creates the manager and the standard units PRINTER, SCREEN, KEYBOARD, OUTPUT, INPUT and
 // PLOT. Without a display SCREEN and KEYBOARD use the console, PRINTER standard output.
 void SetupUnits();
+// Closes every registered unit's file and releases the units, their devices and the manager.
+// The shell calls it at program end, before the application object releases locked storage
+// (which would free the units but not their devices, and leave files unclosed).
+void ReleaseUnits();
 
 }  // namespace zota

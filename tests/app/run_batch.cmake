@@ -1,4 +1,5 @@
-# Runs zotapro RUN on the sample program and checks that its listing appears beside it.
+# Batch runs end to end: the listing appears beside the program, and a run that ends on an
+# error exits non-zero with the message in the listing.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${SRC}/examples/sample.zpf DESTINATION ${WORK})
@@ -8,4 +9,20 @@ if(NOT rc EQUAL 0)
 endif()
 if(NOT EXISTS ${WORK}/sample.lst)
   message(FATAL_ERROR "no listing sample.lst")
+endif()
+
+file(WRITE ${WORK}/bad.zpf "* a comment\nNOSUCHWORD 1 2\n")
+execute_process(COMMAND ${ZOTAPRO} -run ${WORK}/bad.zpf RESULT_VARIABLE rc)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "a failing program exited with 0")
+endif()
+file(READ ${WORK}/bad.lst listing)
+if(NOT listing MATCHES "## ")
+  message(FATAL_ERROR "the listing holds no message: ${listing}")
+endif()
+
+# A program that cannot be opened gives no run and no listing.
+execute_process(COMMAND ${ZOTAPRO} RUN ${WORK}/missing.zpf RESULT_VARIABLE rc)
+if(EXISTS ${WORK}/missing.lst)
+  message(FATAL_ERROR "a listing was made for a missing program")
 endif()

@@ -92,6 +92,21 @@ TEST_F(Devices, LineCountersFollowTheReading) {
   EXPECT_EQ(ErrorStatus, 0);  // reading clears the instruction's error flag
   EXPECT_EQ(unit.lineNumber, 2);
   EXPECT_EQ(unit.lineStart, 3);
+
+  // The position kept while reading text agrees with the stream's own, also after a
+  // rewind (the line feed of a CR LF pair is passed over by the next read).
+  std::string crlf = folder_.Write("crlf.txt", "ab\r\ncd\r\n");
+  UNIT other("COUNTCRLF");
+  ASSERT_TRUE(other.ResourceOpen("count", crlf.c_str(), 0, 0));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < 4; ++i) UnitReadCharacter(&other, atStart);
+    long kept = other.device->Tell();
+    other.device->Seek(0, SEEK_CUR);
+    EXPECT_EQ(kept, other.device->Tell());
+    EXPECT_EQ(kept, 5);
+    EXPECT_EQ(other.lineStart, 3);
+    other.device->Rewind();
+  }
 }
 
 TEST_F(Devices, TwoFilesReadInAlternationKeepTheirOwnLineEnds) {

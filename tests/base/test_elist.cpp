@@ -60,6 +60,8 @@ TEST(EList, AddGrowsAndRefusesDuplicates) {
   int x = 0;
   EXPECT_TRUE(list.AddOne(ELISTINFO(&x), FALSE));
   EXPECT_EQ(list.GetItemInfo(1001).Pointer(), &x);
+  EXPECT_EQ(list.GetItemInfo(0), ELISTINFO::ZERO);
+  EXPECT_EQ(ELISTINFO(0), ELISTINFO::ZERO);
 }
 
 TEST(EList, SizeCheckWithoutKeepClearsSelection) {

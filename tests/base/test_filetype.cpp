@@ -7,20 +7,12 @@
 #include <vector>
 
 #include "base/filetype.h"
+#include "base/text_source_fixtures.h"
 
 namespace zota {
 namespace {
 
-// Throws the message number the way error() does; returns 0 when nothing was raised.
-template <typename F>
-int RaisedBy(F f) {
-  try {
-    f();
-  } catch (int number) {
-    return number;
-  }
-  return 0;
-}
+using testing::RaisedError;
 
 TEST(FileTypeTable, TotalsMatchThePublishedTables) {
   long nameCodes = 0;
@@ -63,7 +55,7 @@ TEST(FileTypeClassify, KeysAndFortranFormats) {
   for (const ClassifyCase& c : cases) {
     SCOPED_TRACE(c.name);
     int code = -99;
-    const int raised = RaisedBy([&] { code = FILEFTYPE::FormatClassify(c.name, 141); });
+    const int raised = RaisedError([&] { code = FILEFTYPE::FormatClassify(c.name, 141); });
     if (c.code == 0) {
       EXPECT_EQ(raised, 1843);
     } else {
@@ -72,7 +64,7 @@ TEST(FileTypeClassify, KeysAndFortranFormats) {
     }
   }
   EXPECT_EQ(FILEFTYPE::FormatClassify(nullptr, 141), 141);
-  EXPECT_EQ(RaisedBy([] { FILEFTYPE::FormatClassifyError(std::string(400, 'x').c_str()); }), 1843);
+  EXPECT_EQ(RaisedError([] { FILEFTYPE::FormatClassifyError(std::string(400, 'x').c_str()); }), 1843);
 }
 
 class GraphFormats : public FORMATLOOKUP {
@@ -93,7 +85,7 @@ TEST(FileTypeClassify, CallersListIsAskedOncePerPass) {
   EXPECT_EQ(graph.asked, 1);
   EXPECT_EQ(FILEFTYPE::FormatClassify(nullptr, graph, 214), 214);
   graph.asked = 0;
-  EXPECT_EQ(RaisedBy([&] { FILEFTYPE::FormatClassify("(F5.2)", graph, 214); }), 1843);
+  EXPECT_EQ(RaisedError([&] { FILEFTYPE::FormatClassify("(F5.2)", graph, 214); }), 1843);
   EXPECT_EQ(graph.asked, 2);
 }
 
@@ -110,7 +102,7 @@ TEST(FileTypeSpecs, WordsAndTheBinaryBit) {
   // A named format without a row, and panel-only types, are user errors, not stops.
   for (int code : {109, 1, 5, 132, 208, 0}) {
     SCOPED_TRACE(code);
-    EXPECT_EQ(RaisedBy([&] { FILEFTYPE(code).Specs(); }), 1843);
+    EXPECT_EQ(RaisedError([&] { FILEFTYPE(code).Specs(); }), 1843);
     EXPECT_EQ(FILEFTYPE(code).Description(), nullptr);
   }
 }

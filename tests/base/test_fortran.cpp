@@ -6,19 +6,12 @@
 
 #include "base/fortran.h"
 #include "base/memory.h"
+#include "base/text_source_fixtures.h"
 
 namespace zota {
 namespace {
 
-template <typename F>
-int RaisedBy(F f) {
-  try {
-    f();
-  } catch (int number) {
-    return number;
-  }
-  return 0;
-}
+using testing::RaisedError;
 
 // Each descriptor as code, then width.decimals*repeat, e.g. "F10.2*1".
 std::string Describe(const Fortran& f) {
@@ -74,7 +67,7 @@ TEST(FortranFormat, Errors) {
   };
   for (const ErrorCase& c : cases) {
     Fortran f;
-    EXPECT_EQ(RaisedBy([&] { f.ParseFormat(c.text); }), c.number) << c.text;
+    EXPECT_EQ(RaisedError([&] { f.ParseFormat(c.text); }), c.number) << c.text;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "framework/resources.h"
 #include "io_test_support.h"
 
 namespace zota {
@@ -115,6 +116,19 @@ TEST(MessageFileShipped, ConversionsFitTheRaisersArguments) {
     EXPECT_EQ(std::string(text).find("Unassigned"), std::string::npos) << number;
   }
   errorOpenFile(nullptr);
+}
+
+TEST(MessageFileShipped, BareNameIsLookedUpInTheResourceFolder) {
+  std::string saved = ResourcePath();
+  SetResourcePath(ZOTA_RESOURCE_DIR);
+  EXPECT_TRUE(errorOpenFile("zotaerrs.msg"));
+  char text[kMessageSize];
+  EXPECT_TRUE(MessageLookup(1804, text, sizeof text));
+  testing::ScratchFolder empty;
+  SetResourcePath(empty.Path());
+  EXPECT_FALSE(errorOpenFile("zotaerrs.msg"));
+  EXPECT_FALSE(MessageLookup(1804, text, sizeof text));
+  SetResourcePath(saved);
 }
 
 }  // namespace

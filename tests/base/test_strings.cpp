@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace zota {
 namespace {
@@ -117,6 +119,22 @@ TEST(QuoteDelimitedXML, EntityNamesAreBounded) {
   EXPECT_STREQ(out, "a b");
   CharStringQuoteDelimitedXML(out, ("'a&" + name32 + ";b'").c_str(), sizeof out);
   EXPECT_EQ(std::string(out), "a&" + name32 + ";b");
+}
+
+TEST(QuoteDelimitedXML, NeverWritesPastTheSize) {
+  // Spreadsheet text is outside input: random bytes rich in quotes, "&" and ";".
+  std::mt19937 g(2024);
+  const char alphabet[] = "&;'\"aq \xA0";
+  for (int trial = 0; trial < 2000; ++trial) {
+    std::string in(g() % 80, 'x');
+    for (char& c : in) c = alphabet[g() % (sizeof alphabet - 1)];
+    const short size = short(1 + g() % 40);
+    std::vector<char> out(size_t(size) + 8, '#');
+    CharStringQuoteDelimitedXML(out.data(), in.c_str(), size);
+    const size_t n = std::strlen(out.data());
+    ASSERT_LT(n, size_t(size));
+    ASSERT_EQ(out[size_t(size)], '#');
+  }
 }
 
 TEST(CString, HoldsAtMost255Characters) {

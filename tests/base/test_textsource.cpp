@@ -10,40 +10,12 @@
 namespace zota {
 namespace {
 
+using testing::RaisedError;
+
 using testing::LineText;
 using testing::ProgramText;
 using testing::RestOf;
-
-template <typename F>
-int RaisedBy(F f) {
-  try {
-    f();
-  } catch (int number) {
-    return number;
-  }
-  return 0;
-}
-
-// The statements a parser would see: each starts where CharSpanComments leaves off and
-// runs to its line end or ";" with continuation on.
-std::vector<std::string> Statements(ProgramText& source) {
-  std::vector<std::string> out;
-  for (int guard = 0; guard < 100; ++guard) {
-    int16_t c = source.CharSpanComments();
-    if (c == kCharEnd) break;
-    source.continuation = TRUE;
-    std::string statement;
-    for (;;) {
-      c = source.CharGetNext();
-      if (c == kCharNewline || c == kCharEnd || source.EOLCheck(c)) break;
-      statement += char(c);
-    }
-    if (source.EOLCheck(c)) source.CharPushBack(c);
-    source.continuation = FALSE;
-    out.push_back(statement);
-  }
-  return out;
-}
+using testing::Statements;
 
 TEST(TextSource, StatementsPassOverCommentsAndJoinContinuedLines) {
   ProgramText source(
@@ -65,7 +37,7 @@ TEST(TextSource, StatementsPassOverCommentsAndJoinContinuedLines) {
 
 TEST(TextSource, UnclosedBlockCommentIsError132AndNeverLoops) {
   ProgramText program("a\n/* never closed\nstill open\n");
-  EXPECT_EQ(RaisedBy([&] { Statements(program); }), 132);
+  EXPECT_EQ(RaisedError([&] { Statements(program); }), 132);
 
   // A string source gives newlines for ever after its text: that must end the comment too.
   class Statement : public StringSource {
@@ -74,7 +46,7 @@ TEST(TextSource, UnclosedBlockCommentIsError132AndNeverLoops) {
     LOGICAL EOLCheck(int16_t c) override { return c == ';'; }
   };
   Statement text("; /* open");
-  EXPECT_EQ(RaisedBy([&] { text.CharSpanComments(); }), 132);
+  EXPECT_EQ(RaisedError([&] { text.CharSpanComments(); }), 132);
   StringSource empty("x");
   EXPECT_EQ(empty.CharSpanComments(), kCharEnd);
 }
@@ -99,7 +71,7 @@ TEST(TextSource, ResetStringsAndPushBack) {
   // The stack holds 500 entries, the base marker included; one more is error 133.
   two.Reset();
   for (int i = 1; i < TextSource::kPushBackSlots; ++i) two.CharPushBack('y');
-  EXPECT_EQ(RaisedBy([&] { two.CharPushBack('z'); }), 133);
+  EXPECT_EQ(RaisedError([&] { two.CharPushBack('z'); }), 133);
 
   // A long text is read whole, not cut.
   const std::string longText(1200, 'q');
@@ -237,7 +209,7 @@ TEST(TextSource, Numbers) {
     double value = -1;
     long integer = -1;
     int result = -1;
-    const int raised = RaisedBy([&] { result = source.ProcessNumber(value, integer, c.style); });
+    const int raised = RaisedError([&] { result = source.ProcessNumber(value, integer, c.style); });
     if (c.result < 0) {
       EXPECT_EQ(raised, 114);
       continue;

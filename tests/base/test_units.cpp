@@ -26,6 +26,14 @@ const char kTexts[] =
     "1802.MODE %s %s\n1803.OPEN %s\n1804.NONE %s\n1805.FIXED %s %s\n1806.LOOP %s %s\n"
     "1835.RENAME %s %s\n1845.HELD %s\n";
 
+// Registered units live to the end of the program; release them before the application.
+class ReleaseUnitsAtEnd : public ::testing::Environment {
+ public:
+  void TearDown() override { ReleaseUnits(); }
+};
+::testing::Environment* const releaseUnits =
+    ::testing::AddGlobalTestEnvironment(new ReleaseUnitsAtEnd);
+
 class Units : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { SetupUnits(); }
