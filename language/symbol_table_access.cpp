@@ -51,9 +51,15 @@ EHashTable* HashTableLocalCreate() {
 
 EHashTable* HashTableGlobalReplace(long slots) {
   EHashTable* table = HashTableCreate(slots);
-  std::unique_lock<std::shared_mutex> hold(symbols::TableLock());
-  hashGlobal = table;
-  globalGeneration.fetch_add(1, std::memory_order_acq_rel);
+  EHashTable* old = nullptr;
+  {
+    std::unique_lock<std::shared_mutex> hold(symbols::TableLock());
+    old = hashGlobal;
+    hashGlobal = table;
+    globalGeneration.fetch_add(1, std::memory_order_acq_rel);
+  }
+  // No walk can reach the old table any more: walks check the generation under the lock.
+  delete old;
   return table;
 }
 

@@ -177,19 +177,15 @@ namespace {
 // variant for -1 and -2, else the temporary one recorded at the container's level.
 template <typename PERM, typename TEMP>
 void PlaceObject(void* where, MEMTYPE memtype) {
-  EObject* object;
   if (IsPermanentClass(memtype)) {
     PERM* placed = ::new (where) PERM();
     if (memtype == kLocked) MarkLocked(placed, false);
-    object = placed;
-  } else {
-    TEMP* placed = ::new (where) TEMP();
-    // The container's level, not the current one: contents made later must not die with
-    // a deeper level while the container lives on.
-    if (memtype < placed->memType) placed->memType = memtype;
-    object = placed;
+    return;
   }
-  (void)object;
+  TEMP* placed = ::new (where) TEMP();
+  // The container's level, not the current one: contents made later must not die with a
+  // deeper level while the container lives on.
+  if (memtype < placed->memType) placed->memType = memtype;
 }
 
 }  // namespace
