@@ -293,6 +293,19 @@ TEST_F(SymbolTable, ManyNamesAreAllFoundAfterRemovals) {
     }
   }
   EXPECT_EQ(found, kNames / 2);
+
+  // A local table of 40 slots is never full either: its chains grow.
+  EHashTable* local = HashTableLocalCreate();
+  for (int i = 0; i < 400; ++i) {
+    std::snprintf(name, sizeof name, "L%d", i);
+    HashTableIn(name, kSymbolLocal, kTypeReal, reinterpret_cast<void*>(intptr_t(i)), 2);
+  }
+  EXPECT_EQ(local->EntryCount(), 400);
+  for (int i = 0; i < 400; ++i) {
+    std::snprintf(name, sizeof name, "L%d", i);
+    ASSERT_TRUE(HashTableOut(name, &out, 2)) << name;
+    EXPECT_EQ(out.word, i);
+  }
 }
 
 }  // namespace
