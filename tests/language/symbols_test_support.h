@@ -58,9 +58,6 @@ class LanguageTest : public ::testing::Test {
   static ETYPECODE Type(ETYPECODE kind, ETYPECODE element) {
     return ttypes->Install(kind, element, 0);
   }
-  static std::string NameOf(const HASHENTRY& entry) {
-    return std::string(entry.name, kSymbolNameLength).substr(0, std::string(entry.name, 16).find_last_not_of(' ') + 1);
-  }
 };
 
 }  // namespace zota::test
