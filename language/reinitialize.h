@@ -6,23 +6,12 @@
 #include <cstdint>
 
 #include "base/types.h"
+#include "language/function_table.h"
+#include "language/ident_table.h"
 
 namespace zota {
 
-// A built-in function: its name, its opcode, and the type code of its signature.
-struct FUNCINFO {
-  char name[17];
-  int16_t opcode;
-  ETYPECODE signature;
-};
-
-// A reserved variable: its name and type.
-struct IDENTINFO {
-  char name[17];
-  ETYPECODE type;
-};
-
-// What HashInitialize enters. The tables belong to the language front end.
+// What HashInitialize enters: rows of the shape of FuncInfo and IdentInfo.
 struct SymbolSeed {
   const FUNCINFO* functions;
   long functionCount;
