@@ -25,7 +25,9 @@ const IDENTINFO kDefaultIdents[] = {
     {"%NA", kTypeReal},
 };
 
-const SymbolSeed kDefaultSeed = {nullptr, 0, kDefaultIdents,
+// Every built-in function, and of the reserved variables only %PI and %NA until the
+// objects of the others can all be made.
+const SymbolSeed kDefaultSeed = {FuncInfo, kFunctionCount, kDefaultIdents,
                                  long(sizeof kDefaultIdents / sizeof kDefaultIdents[0]),
                                  nullptr};
 

@@ -22,7 +22,8 @@ struct SymbolSeed {
   LOGICAL (*specialObject)(const char* name, ETYPECODE type, void** object);
 };
 
-// The seed used until the front end supplies its tables: the reserved REALs %PI and %NA.
+// The seed used until the front end supplies its own: every built-in function of FuncInfo
+// and the reserved REALs %PI and %NA.
 const SymbolSeed& DefaultSymbolSeed();
 
 // What the reinitialisation asks of the interpreter above this layer, which installs it.

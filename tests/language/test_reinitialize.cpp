@@ -31,6 +31,29 @@ TEST_F(Reinitialization, DefaultSeedHoldsPiAndNa) {
   EXPECT_EQ(bits, kMissingBits);
 }
 
+TEST_F(Reinitialization, EveryBuiltInFunctionIsSeededOnce) {
+  int functions = 0;
+  int overloaded = 0;
+  HashTableWalkStart(1);
+  char name[17];
+  HASHTYPE kindtype;
+  void* value;
+  while (HashTableDumpWalk(name, &kindtype, &value)) {
+    if (kindtype.kind != kSymbolBuiltin) continue;
+    ++functions;
+    if (ttypes->Kind(kindtype.type) == kKindOverloads) ++overloaded;
+  }
+  // Ten names have two rows: SIN, COS, TAN, %DATELABEL, %VALID, %LOGDENSITY, %LOGTDENSITY,
+  // %LOGTDENSITYSTD, %PLUS and %MINUS.
+  EXPECT_EQ(functions, kFunctionCount - 10);
+  EXPECT_EQ(overloaded, 10);
+  HASHENTRY out;
+  ASSERT_TRUE(HashTableOut("sin", &out, 0));
+  EXPECT_EQ(out.word, 37);  // the first row's opcode
+  EXPECT_EQ(ttypes->Element(ttypes->Element(out.type)), 83);  // the later row's signature
+  EXPECT_EQ(ttypes->Extra(out.type), 82);
+}
+
 TEST_F(Reinitialization, FunctionsAndReservedVariablesAreSeeded) {
   // SIN has two rows: the name's type becomes an overload set, its value the first opcode.
   const ETYPECODE realToReal = ttypes->Install(kKindFunction, kTypeReal,
@@ -101,7 +124,8 @@ TEST_F(Reinitialization, ResetDropsUserVariablesAndKeepsLockedOnes) {
   EXPECT_FALSE(HashTableOut("USERVAR", &out, 1));
   EXPECT_TRUE(HashTableOut("%PI", &out, 1));
   EXPECT_EQ(*locked, 9.0);
-  EXPECT_EQ(ttypes->Count(), kBasicTypeCount);
+  // A new type table: the fixed types and the overload sets of the ten names seeded twice.
+  EXPECT_EQ(ttypes->Count(), kBasicTypeCount + 20);
 }
 
 }  // namespace

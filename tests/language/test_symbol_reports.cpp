@@ -16,7 +16,13 @@ namespace {
 
 using test::FakeCompiler;
 
-class SymbolReports : public test::LanguageTest {};
+class SymbolReports : public test::LanguageTest {
+ protected:
+  void SetUp() override {
+    LanguageTest::SetUp();
+    HashTableGlobalReplace(kGlobalSlots);
+  }
+};
 
 TEST_F(SymbolReports, DebugSymbolReportsTheFirstUseOfAGlobalOnce) {
   HashTableAddGlobal("GX", kTypeReal);
@@ -72,8 +78,6 @@ TEST_F(SymbolReports, UnusedLocalsAreReportedWhenTheProcedureCloses) {
 }
 
 TEST_F(SymbolReports, DumpListsEveryEntryWithItsKindOrType) {
-  HashTableForget();
-  HashTableGlobalReplace(kGlobalSlots);
   int cell = 0;
   HashTableIn("AB", kSymbolParamAddress, ttypes->Install(kKindSeries, kTypeReal, 0), &cell, 0);
   HashTableIn("BA", kSymbolUserFunction, 0, &cell, 0);
@@ -97,8 +101,6 @@ std::vector<std::string> Walk(int16_t mode) {
 }
 
 TEST_F(SymbolReports, WalkAdmitsEntriesByMode) {
-  HashTableForget();
-  HashTableGlobalReplace(kGlobalSlots);
   int cell = 0;
   HashTableIn("AB", kSymbolVariable, kTypeReal, &cell, 3);
   HashTableIn("BA", kSymbolVariable, kTypeReal, &cell, 0);

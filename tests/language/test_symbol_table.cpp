@@ -22,7 +22,14 @@ namespace {
 using test::FakeCompiler;
 using test::RaisedMessage;
 
-class SymbolTable : public test::LanguageTest {};
+// Slots and chains are looked at directly, so the tests start from an empty global table.
+class SymbolTable : public test::LanguageTest {
+ protected:
+  void SetUp() override {
+    LanguageTest::SetUp();
+    HashTableGlobalReplace(kGlobalSlots);
+  }
+};
 
 long SlotIndexOf(EHashTable* table, const char* name) {
   for (long i = 0; i < table->SlotCount(); ++i) {
