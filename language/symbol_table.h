@@ -124,10 +124,9 @@ class EHashTable : public EPermHandle {
   uint64_t removals_ = 0;
 };
 
-// What the symbol tables need of the procedure compiler. The front end fills it in; until
-// then nothing is ever being compiled.
+// What the symbol tables need of the procedure compiler while ExecMode says it compiles.
+// The compiler fills it in; until then the name is empty and lines count as 0.
 struct SymbolCompileContext {
-  LOGICAL (*compiling)();          // the interpreter is compiling (execution mode 2)
   const char* (*procedureName)();  // name of the procedure being compiled
   int64_t (*procedureLine)();      // current input line counted from the procedure's first (1)
 };

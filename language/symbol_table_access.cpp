@@ -7,6 +7,7 @@
 #include "base/fmt.h"
 #include "base/messages.h"
 #include "language/symbol_table.h"
+#include "language/source_stack.h"
 #include "language/symbol_table_internal.h"
 #include "language/variable_factory.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr short kNameInUseMessage = 101;
 
-LOGICAL NeverCompiling() { return FALSE; }
 const char* NoProcedure() { return ""; }
 int64_t NoLine() { return 0; }
 void NoDocuments(short) {}
@@ -28,7 +28,7 @@ std::atomic<uint64_t> globalGeneration{1};
 EHashTable* hashGlobal = nullptr;
 EHashTable* hashLocal = nullptr;
 int16_t showGlobalVars = 0;
-SymbolCompileContext symbolCompileContext = {NeverCompiling, NoProcedure, NoLine};
+SymbolCompileContext symbolCompileContext = {NoProcedure, NoLine};
 void (*DocumentsNoticeHandler)(short code) = NoDocuments;
 
 namespace symbols {
@@ -91,7 +91,7 @@ void ReportGlobalUse(HASHENTRY* entry, const char* name, int64_t line) {
 }  // namespace
 
 LOGICAL HashTableOut(const char* name, HASHENTRY* out, HASHTAGS tag) {
-  const bool compiling = symbolCompileContext.compiling();
+  const bool compiling = ExecMode == kModeCompile;
   if (tag == 0 && compiling && hashLocal != nullptr) {
     if (HASHENTRY* local = hashLocal->Find(name)) {
       if (out != nullptr) *out = *local;

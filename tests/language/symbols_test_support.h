@@ -9,6 +9,7 @@
 
 #include "base/messages.h"
 #include "language/reinitialize.h"
+#include "language/source_stack.h"
 #include "language/symbol_table.h"
 #include "language/type_table.h"
 
@@ -30,11 +31,10 @@ int RaisedMessage(Action action) {
   return raised;
 }
 
-// What the fake procedure compiler reports.
+// A procedure being compiled, as the compiler reports it.
 struct FakeCompiler {
-  static inline bool compiling = false;
   static inline int64_t line = 0;
-  static LOGICAL Compiling() { return compiling ? TRUE : FALSE; }
+  static void Compiling(bool on) { ExecMode = on ? kModeCompile : kModeStandard; }
   static const char* Name() { return "MYPROC"; }
   static int64_t Line() { return line; }
 };
@@ -43,14 +43,14 @@ struct FakeCompiler {
 class LanguageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FakeCompiler::compiling = false;
+    FakeCompiler::Compiling(false);
     FakeCompiler::line = 0;
-    symbolCompileContext = {FakeCompiler::Compiling, FakeCompiler::Name, FakeCompiler::Line};
+    symbolCompileContext = {FakeCompiler::Name, FakeCompiler::Line};
     showGlobalVars = 0;
     Reinitialize(TRUE);
   }
   void TearDown() override {
-    FakeCompiler::compiling = false;
+    FakeCompiler::Compiling(false);
     showGlobalVars = 0;
     DocumentsNoticeHandler = [](short) {};
   }

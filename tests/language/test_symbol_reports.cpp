@@ -30,7 +30,7 @@ TEST_F(SymbolReports, DebugSymbolReportsTheFirstUseOfAGlobalOnce) {
   int cell = 0;
   HashTableIn("SOMEPROC", kSymbolProcedure, 0, &cell, 1);
   HashTableIn("PREDEF", kSymbolVariable, kTypeReal, &cell, 3);
-  FakeCompiler::compiling = true;
+  FakeCompiler::Compiling(true);
   FakeCompiler::line = 4;
   showGlobalVars = 1;
   testing::CaptureOutput capture;
@@ -50,7 +50,7 @@ TEST_F(SymbolReports, DebugSymbolReportsTheFirstUseOfAGlobalOnce) {
   HashTableAddGlobal("GY", kTypeInteger);
   EXPECT_TRUE(HashTableOut("GY", &out, 0));
   showGlobalVars = 1;
-  FakeCompiler::compiling = false;
+  FakeCompiler::Compiling(false);
   EXPECT_TRUE(HashTableOut("GY", &out, 0));
   EXPECT_EQ(hashGlobal->Find("GY")->used, 0);
   EXPECT_EQ(capture.Text(), expected);
@@ -61,7 +61,7 @@ TEST_F(SymbolReports, UnusedLocalsAreReportedWhenTheProcedureCloses) {
   HashTableIn("USED", kSymbolLocal, kTypeReal, nullptr, 2);
   HashTableIn("UNUSED", kSymbolParamValue, kTypeInteger, nullptr, 2);
   HashTableIn("MYPROC", kSymbolProcedure, 0, nullptr, 2);
-  FakeCompiler::compiling = true;
+  FakeCompiler::Compiling(true);
   FakeCompiler::line = 2;
   HASHENTRY out;
   EXPECT_TRUE(HashTableOut("USED", &out, 0));

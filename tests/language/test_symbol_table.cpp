@@ -128,7 +128,7 @@ TEST_F(SymbolTable, LocalsHideGlobalsWhileCompiling) {
   HashTableIn("X", kSymbolParamValue, kTypeReal, reinterpret_cast<void*>(16), 2);
   HASHENTRY out;
 
-  FakeCompiler::compiling = true;
+  FakeCompiler::Compiling(true);
   FakeCompiler::line = 7;
   ASSERT_TRUE(HashTableOut("X", &out, 0));
   EXPECT_EQ(out.kind, kSymbolParamValue);
@@ -140,7 +140,7 @@ TEST_F(SymbolTable, LocalsHideGlobalsWhileCompiling) {
   EXPECT_EQ(out.kind, kSymbolParamValue);
   EXPECT_FALSE(HashTableOut("NOTHERE", &out, 0));
 
-  FakeCompiler::compiling = false;
+  FakeCompiler::Compiling(false);
   ASSERT_TRUE(HashTableOut("X", &out, 0));  // not compiling: the global table
   EXPECT_EQ(out.kind, kSymbolVariable);
 }
