@@ -7,10 +7,20 @@
 #include "base/dateinfo.h"
 #include "base/fmt.h"
 #include "base/memory.h"
+#include "base/messages.h"
 #include "framework/hooks.h"
 #include "language/symbol_table.h"
 #include "language/type_table.h"
 #include "language/variable_factory.h"
+
+// Series and arrays are built on other branches of the work. Until both are in, the reset
+// has no series workspace to rebuild, and of the reserved variables it seeds only %PI and
+// %NA. Drop the guard once both are in.
+#if __has_include("language/series.h") && __has_include("language/matrix.h")
+#define ZOTA_RESET_SERIES_AND_ARRAYS 1
+#include "language/range.h"
+#include "language/series.h"
+#endif
 
 namespace zota {
 
@@ -20,16 +30,42 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-const IDENTINFO kDefaultIdents[] = {
-    {"%PI", kTypeReal},
-    {"%NA", kTypeReal},
-};
+#ifdef ZOTA_RESET_SERIES_AND_ARRAYS
+// The reserved variables bound to storage that exists already, or to a number.
+LOGICAL StandardObject(const char* name, ETYPECODE type, void** object) {
+  struct Binding {
+    const char* name;
+    void* object;
+  };
+  const Binding bindings[] = {
+      {"CONSTANT", nullptr},  // series number 0, the Constant
+      {"%MVGAVGE", reinterpret_cast<void*>(intptr_t(kSeriesMovingAverage))},
+      {"%GARCHV", reinterpret_cast<void*>(intptr_t(kSeriesGARCHVariance))},
+      {"TO", reinterpret_cast<void*>(intptr_t(kEntryNotGiven))},
+      {"%RESIDS", resSeries},
+      {"T", &evaltime},
+      // The seeding runs on the interpreter thread: this is that thread's message number.
+      {"%ERRCODE", &ErrorCode},
+      {"%NULL", nullptr},
+  };
+  for (const Binding& binding : bindings) {
+    if (std::strcmp(name, binding.name) == 0) {
+      *object = binding.object;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
 
-// Every built-in function, and of the reserved variables only %PI and %NA until the
-// objects of the others can all be made.
-const SymbolSeed kDefaultSeed = {FuncInfo, kFunctionCount, kDefaultIdents,
-                                 long(sizeof kDefaultIdents / sizeof kDefaultIdents[0]),
-                                 nullptr};
+const SymbolSeed kStandardSeed = {FuncInfo, kFunctionCount, IdentInfo, kIdentCount,
+                                  StandardObject};
+#else
+LOGICAL StandardObject(const char*, ETYPECODE, void**) { return FALSE; }
+
+const IDENTINFO kPiAndNa[] = {{"%PI", kTypeReal}, {"%NA", kTypeReal}};
+
+const SymbolSeed kStandardSeed = {FuncInfo, kFunctionCount, kPiAndNa, 2, StandardObject};
+#endif
 
 // A second row of a name already entered makes the name's type an overload set: the new
 // row's signature and opcode first, then the earlier type; the value stays the first
@@ -78,7 +114,11 @@ void SetReservedNumber(const char* name, double value) {
 
 }  // namespace
 
-const SymbolSeed& DefaultSymbolSeed() { return kDefaultSeed; }
+const SymbolSeed& DefaultSymbolSeed() { return kStandardSeed; }
+
+LOGICAL StandardReservedObject(const char* name, ETYPECODE type, void** object) {
+  return StandardObject(name, type, object);
+}
 
 void HashInitialize(const SymbolSeed& seed) {
   HashTableGlobalReplace(kGlobalSlots);
@@ -96,6 +136,9 @@ void Reinitialize(LOGICAL keepInput) {
   HashTableForget();
   EMemoryManager::FreePermAll(FALSE);
   TypeTableInitialize();
+#ifdef ZOTA_RESET_SERIES_AND_ARRAYS
+  SeriesWorkspaceReset();
+#endif
   baseDate = DATEINFO();
   if (reinitializeHooks.resetState != nullptr) reinitializeHooks.resetState();
   HashInitialize(reinitializeHooks.seed != nullptr ? *reinitializeHooks.seed

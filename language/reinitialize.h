@@ -22,9 +22,12 @@ struct SymbolSeed {
   LOGICAL (*specialObject)(const char* name, ETYPECODE type, void** object);
 };
 
-// The seed used until the front end supplies its own: every built-in function of FuncInfo
-// and the reserved REALs %PI and %NA.
+// Every built-in function of FuncInfo and every reserved variable of IdentInfo, the ones
+// bound by name through StandardReservedObject (until arrays and series are part of the
+// program, only %PI and %NA of the reserved variables). The front end may supply its own seed for
+// the names it binds (%DOFORPASS), calling StandardReservedObject for the others.
 const SymbolSeed& DefaultSymbolSeed();
+LOGICAL StandardReservedObject(const char* name, ETYPECODE type, void** object);
 
 // What the reinitialisation asks of the interpreter above this layer, which installs it.
 struct ReinitializeHooks {

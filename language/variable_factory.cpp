@@ -10,8 +10,7 @@
 #include "base/memhandle.h"
 #include "base/memory.h"
 #include "base/messages.h"
-#include "language/hash_object.h"
-#include "language/list_object.h"
+#include "language/factory_classes.h"
 #include "language/string_object.h"
 #include "language/type_table.h"
 
@@ -38,8 +37,6 @@ enum : ETYPECODE {
   kBasicMemoryBlock = 12,
   kBasicCount = 13,
 };
-
-bool IsPermanentClass(MEMTYPE memtype) { return memtype == kPermanent || memtype == kLocked; }
 
 // The object types whose classes are not part of the program yet (matrices, series,
 // formulas, equations, models, parameter sets, report tables). Asking the factory for one
@@ -97,13 +94,6 @@ void* PlainBlock(int64_t bytes, MEMTYPE memtype) {
   return p;
 }
 
-// A permanent object made for a locked variable: it and what it obtains later are locked.
-void MarkLocked(EObject* object, bool ownBlock) {
-  object->memType = kLocked;
-  object->allocFunction = EMemoryManager::AllocLocked;
-  if (ownBlock) EMemoryManager::LockPerm(dynamic_cast<void*>(object));
-}
-
 void* BasicDatum(ETYPECODE type, MEMTYPE memtype) {
   void* p = nullptr;
   switch (type) {
@@ -125,12 +115,12 @@ void* BasicDatum(ETYPECODE type, MEMTYPE memtype) {
   }
 }
 
-template <typename OBJECT>
-OBJECT* NewObject(MEMTYPE memtype) {
-  OBJECT* object = OBJECT::Create(IsPermanentClass(memtype) ? kPermanent : kTemporary);
-  object->local = 0;
-  if (memtype == kLocked) MarkLocked(object, true);
-  return object;
+// The class of an object kind; a kind whose class is not part of the program yet is a
+// program error.
+const factory::OBJECTCLASS& ClassOf(ETYPECODE kind) {
+  const factory::OBJECTCLASS* objectClass = factory::ObjectClassOf(kind);
+  if (objectClass == nullptr) TypeNotAvailable(__LINE__);
+  return *objectClass;
 }
 
 }  // namespace
@@ -143,52 +133,19 @@ void* Datum(ETYPECODE type, MEMTYPE memtype) {
     case kKindConstant:
       variable = BasicDatum(type, memtype);
       break;
-    case kKindList:
-      variable = NewObject<LIST>(memtype);
-      break;
-    case kKindHash:
-      variable = NewObject<HASH>(memtype);
-      break;
     case kKindFunction:
     case kKindPointer:
       variable = PlainBlock(8, memtype);
       break;
-    case kKindVector:
-    case kKindRectangular:
-    case kKindSymmetric:
-    case kKindPacked:
-    case kKindMatrix:
-    case kKindSeries:
-    case kKindFrml:
-      TypeNotAvailable(__LINE__);
     default:
-      // Alternatives, argument cells, annotations and overloads describe signatures; no
-      // variable has such a type.
-      OurBad(__FILE__, __LINE__);
+      // Signature kinds (alternatives, argument cells, annotations, overloads) are no
+      // variables: ClassOf refuses them as it refuses kinds whose class is not built in.
+      variable = ClassOf(row.kind).make(memtype);
   }
   VariableInitialize(row.kind, row.element, variable);
   VariableRegister(type, variable);
   return variable;
 }
-
-namespace {
-
-// Objects placed into a container live at the container's storage class: the permanent
-// variant for -1 and -2, else the temporary one recorded at the container's level.
-template <typename PERM, typename TEMP>
-void PlaceObject(void* where, MEMTYPE memtype) {
-  if (IsPermanentClass(memtype)) {
-    PERM* placed = ::new (where) PERM();
-    if (memtype == kLocked) MarkLocked(placed, false);
-    return;
-  }
-  TEMP* placed = ::new (where) TEMP();
-  // The container's level, not the current one: contents made later must not die with a
-  // deeper level while the container lives on.
-  if (memtype < placed->memType) placed->memType = memtype;
-}
-
-}  // namespace
 
 void* VariablePlace(void* where, ETYPECODE type, MEMTYPE memtype) {
   const TYPETRIPLE row = RowOf(type);
@@ -205,25 +162,11 @@ void* VariablePlace(void* where, ETYPECODE type, MEMTYPE memtype) {
           std::memset(where, 0, size_t(ElementSize(type)));
       }
       break;
-    case kKindList:
-      PlaceObject<LIST_PERM, LIST_TEMP>(where, memtype);
-      break;
-    case kKindHash:
-      PlaceObject<HASH_PERM, HASH_TEMP>(where, memtype);
-      break;
     case kKindFunction:
     case kKindPointer:
       break;
-    case kKindVector:
-    case kKindRectangular:
-    case kKindSymmetric:
-    case kKindPacked:
-    case kKindMatrix:
-    case kKindSeries:
-    case kKindFrml:
-      TypeNotAvailable(__LINE__);
     default:
-      OurBad(__FILE__, __LINE__);
+      ClassOf(row.kind).place(where, memtype);
   }
   VariableInitialize(row.kind, row.element, where);
   return where;
@@ -268,35 +211,15 @@ void VariableInitialize(ETYPECODE kind, ETYPECODE element, void* variable) {
     case kKindBasic:
       InitializeBasic(element, variable);
       break;
-    case kKindList: {
-      LIST* list = static_cast<LIST*>(variable);
-      list->elementType = element;
-      list->elementSize = ElementSize(element);
-      list->elements = ContainerStore(list, list->elementSize);
-      break;
-    }
-    case kKindHash: {
-      HASH* hash = static_cast<HASH*>(variable);
-      hash->elementType = element;
-      hash->elementSize = ElementSize(element);
-      hash->values = ContainerStore(hash, hash->elementSize);
-      hash->keys = ContainerStore(hash, HASH::kKeyBytes);
-      break;
-    }
     case kKindFunction:
     case kKindPointer:
       *static_cast<void**>(variable) = nullptr;
       break;
-    case kKindVector:
-    case kKindRectangular:
-    case kKindSymmetric:
-    case kKindPacked:
-    case kKindMatrix:
-    case kKindSeries:
-    case kKindFrml:
-      TypeNotAvailable(__LINE__);
+    case kKindConstant:
+      break;  // the owner stores the value
     default:
-      break;  // CONSTANT and the signature kinds: the owner stores the value
+      if (kind > kKindPointer) break;  // signature kinds: left as allocated
+      ClassOf(kind).initialize(variable, kind, element);
   }
 }
 
@@ -309,9 +232,11 @@ void VariableRegister(ETYPECODE type, void* variable) {
   switch (type) {
     case kTypeEquation:
     case kTypeModel:
+      TypeNotAvailable(__LINE__);
     case kTypeSeriesReal:
     case kTypeSeriesComplex:
-      TypeNotAvailable(__LINE__);
+      ClassOf(kKindSeries).enroll(variable);
+      break;
     default:
       break;
   }
@@ -322,16 +247,14 @@ int64_t ElementSize(ETYPECODE type) {
   switch (row.kind) {
     case kKindBasic:
       return BasicSize(row.element);
-    case kKindList:
-      return int64_t(std::max(sizeof(LIST_PERM), sizeof(LIST_TEMP)));
-    case kKindHash:
-      return int64_t(std::max(sizeof(HASH_PERM), sizeof(HASH_TEMP)));
     case kKindPointer:
       return 8;
+    case kKindFunction:
+    case kKindConstant:
+      // FUNCTION and CONSTANT slots are as large as an array's.
+      return ClassOf(kKindVector).slotBytes;
     default:
-      // Arrays, series, formulas, and the FUNCTION and CONSTANT kinds, whose slots are
-      // as large as a matrix object.
-      TypeNotAvailable(__LINE__);
+      return ClassOf(row.kind).slotBytes;
   }
 }
 
@@ -364,30 +287,14 @@ LOGICAL IsPlainValueType(ETYPECODE type) {
   }
 }
 
-namespace {
-
-template <size_t N>
-void CopyName(char (&out)[N], const char* name) {
-  static_assert(N > kObjectNameLength);
+void LabelTransfer(void* object, ETYPECODE type, const char* name) {
+  if (object == nullptr || !IsNamedObjectType(type)) return;
+  const ETYPECODE kind = RowOf(type).kind;
+  char* out = kind == kKindBasic ? nullptr : ClassOf(kind).name(object);
+  if (out == nullptr) TypeNotAvailable(__LINE__);  // the named basic objects
   const size_t length = strnlen(name, kObjectNameLength);
   std::memcpy(out, name, length);
   out[length] = '\0';
-}
-
-}  // namespace
-
-void LabelTransfer(void* object, ETYPECODE type, const char* name) {
-  if (object == nullptr || !IsNamedObjectType(type)) return;
-  switch (RowOf(type).kind) {
-    case kKindList:
-      CopyName(static_cast<LIST*>(object)->name, name);
-      break;
-    case kKindHash:
-      CopyName(static_cast<HASH*>(object)->name, name);
-      break;
-    default:
-      TypeNotAvailable(__LINE__);
-  }
 }
 
 EMemoryHandle* ContainerStore(EObject* owner, int64_t elementSize) {
