@@ -1,0 +1,148 @@
+// The reinitialisation of the interpreter and the seeding of the global symbol table.
+#include "language/reinitialize.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "base/dateinfo.h"
+#include "base/fmt.h"
+#include "base/memory.h"
+#include "base/messages.h"
+#include "framework/hooks.h"
+#include "language/symbol_table.h"
+#include "language/type_table.h"
+#include "language/variable_factory.h"
+
+// Series and arrays are built on other branches of the work. Until both are in, the reset
+// has no series workspace to rebuild, and of the reserved variables it seeds only %PI and
+// %NA. Drop the guard once both are in.
+#if __has_include("language/series.h") && __has_include("language/matrix.h")
+#define ZOTA_RESET_SERIES_AND_ARRAYS 1
+#include "language/range.h"
+#include "language/series.h"
+#endif
+
+namespace zota {
+
+ReinitializeHooks reinitializeHooks = {nullptr, nullptr, nullptr};
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+#ifdef ZOTA_RESET_SERIES_AND_ARRAYS
+// The reserved variables bound to storage that exists already, or to a number.
+LOGICAL StandardObject(const char* name, ETYPECODE type, void** object) {
+  struct Binding {
+    const char* name;
+    void* object;
+  };
+  const Binding bindings[] = {
+      {"CONSTANT", nullptr},  // series number 0, the Constant
+      {"%MVGAVGE", reinterpret_cast<void*>(intptr_t(kSeriesMovingAverage))},
+      {"%GARCHV", reinterpret_cast<void*>(intptr_t(kSeriesGARCHVariance))},
+      {"TO", reinterpret_cast<void*>(intptr_t(kEntryNotGiven))},
+      {"%RESIDS", resSeries},
+      {"T", &evaltime},
+      // The seeding runs on the interpreter thread: this is that thread's message number.
+      {"%ERRCODE", &ErrorCode},
+      {"%NULL", nullptr},
+  };
+  for (const Binding& binding : bindings) {
+    if (std::strcmp(name, binding.name) == 0) {
+      *object = binding.object;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+const SymbolSeed kStandardSeed = {FuncInfo, kFunctionCount, IdentInfo, kIdentCount,
+                                  StandardObject};
+#else
+LOGICAL StandardObject(const char*, ETYPECODE, void**) { return FALSE; }
+
+const IDENTINFO kPiAndNa[] = {{"%PI", kTypeReal}, {"%NA", kTypeReal}};
+
+const SymbolSeed kStandardSeed = {FuncInfo, kFunctionCount, kPiAndNa, 2, StandardObject};
+#endif
+
+// A second row of a name already entered makes the name's type an overload set: the new
+// row's signature and opcode first, then the earlier type; the value stays the first
+// row's opcode.
+void EnterFunction(const FUNCINFO& row) {
+  char name[kSymbolNameLength + 1];
+  std::memcpy(name, row.name, kSymbolNameLength);
+  name[kSymbolNameLength] = '\0';
+  const HASHENTRY* earlier = hashGlobal->Find(name);
+  if (earlier != nullptr && earlier->kind == kSymbolBuiltin) {
+    const ETYPECODE overload = ttypes->Install(kKindOverload, row.signature, row.opcode);
+    const ETYPECODE set = ttypes->Install(kKindOverloads, overload, earlier->type);
+    HashTableIn(name, kSymbolBuiltin, set, earlier->value, 3);
+  } else {
+    HashTableIn(name, kSymbolBuiltin, row.signature,
+                reinterpret_cast<void*>(intptr_t(row.opcode)), 3);
+  }
+}
+
+void EnterReserved(const SymbolSeed& seed, const IDENTINFO& row) {
+  char name[kSymbolNameLength + 1];
+  std::memcpy(name, row.name, kSymbolNameLength);
+  name[kSymbolNameLength] = '\0';
+  void* object = nullptr;
+  if (seed.specialObject == nullptr || !seed.specialObject(name, row.type, &object)) {
+    object = Datum(row.type, kPermanent);
+  }
+  HashTableIn(name, kSymbolVariable, row.type, object, 3);
+}
+
+void SetReservedNumber(const char* name, double value) {
+  const HASHENTRY* entry = hashGlobal->Find(name);
+  if (entry == nullptr) {
+    char text[64];
+    fmtStringN(text, sizeof text, "Program Error - %s not Defined", name);
+    ShowAlertHandler(text);
+    return;
+  }
+  if (entry->kind != kSymbolVariable || entry->value == nullptr) return;
+  if (entry->type == kTypeReal) {
+    std::memcpy(entry->value, &value, sizeof value);
+  } else if (entry->type == kTypeInteger && !IsMissing(value)) {
+    *static_cast<int64_t*>(entry->value) = int64_t(value);
+  }
+}
+
+}  // namespace
+
+const SymbolSeed& DefaultSymbolSeed() { return kStandardSeed; }
+
+LOGICAL StandardReservedObject(const char* name, ETYPECODE type, void** object) {
+  return StandardObject(name, type, object);
+}
+
+void HashInitialize(const SymbolSeed& seed) {
+  HashTableGlobalReplace(kGlobalSlots);
+  for (long i = 0; i < seed.functionCount; ++i) EnterFunction(seed.functions[i]);
+  for (long i = 0; i < seed.identCount; ++i) EnterReserved(seed, seed.idents[i]);
+  SetReservedNumber("%PI", kPi);
+  SetReservedNumber("%NA", missing);
+}
+
+void HashInitialize() { HashInitialize(DefaultSymbolSeed()); }
+
+void Reinitialize(LOGICAL keepInput) {
+  if (!keepInput && reinitializeHooks.popToInput != nullptr) reinitializeHooks.popToInput();
+  // The tables go with the permanent storage: nobody may read them from here on.
+  HashTableForget();
+  EMemoryManager::FreePermAll(FALSE);
+  TypeTableInitialize();
+#ifdef ZOTA_RESET_SERIES_AND_ARRAYS
+  SeriesWorkspaceReset();
+#endif
+  baseDate = DATEINFO();
+  if (reinitializeHooks.resetState != nullptr) reinitializeHooks.resetState();
+  HashInitialize(reinitializeHooks.seed != nullptr ? *reinitializeHooks.seed
+                                                   : DefaultSymbolSeed());
+}
+
+}  // namespace zota

@@ -1,0 +1,63 @@
+// Support for the symbol-table, factory, LIST and HASH tests: a freshly reinitialised
+// language for each test, a compiler context the test controls, and the number of the
+// message an action raises.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/messages.h"
+#include "language/reinitialize.h"
+#include "language/source_stack.h"
+#include "language/symbol_table.h"
+#include "language/type_table.h"
+
+namespace zota::test {
+
+// The message number an action raises (0 when none), with messages silenced.
+template <typename Action>
+int RaisedMessage(Action action) {
+  const int32_t savedHandling = errorHandling;
+  errorHandling = 2;
+  ErrorCode = 0;
+  int raised = 0;
+  try {
+    action();
+  } catch (int) {
+    raised = int(ErrorCode);
+  }
+  errorHandling = savedHandling;
+  return raised;
+}
+
+// A procedure being compiled, as the compiler reports it.
+struct FakeCompiler {
+  static inline int64_t line = 0;
+  static void Compiling(bool on) { ExecMode = on ? kModeCompile : kModeStandard; }
+  static const char* Name() { return "MYPROC"; }
+  static int64_t Line() { return line; }
+};
+
+// Every test starts from a reinitialised interpreter with the default seed.
+class LanguageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FakeCompiler::Compiling(false);
+    FakeCompiler::line = 0;
+    symbolCompileContext = {FakeCompiler::Name, FakeCompiler::Line};
+    showGlobalVars = 0;
+    Reinitialize(TRUE);
+  }
+  void TearDown() override {
+    FakeCompiler::Compiling(false);
+    showGlobalVars = 0;
+    DocumentsNoticeHandler = [](short) {};
+  }
+
+  static ETYPECODE Type(ETYPECODE kind, ETYPECODE element) {
+    return ttypes->Install(kind, element, 0);
+  }
+};
+
+}  // namespace zota::test
