@@ -1,0 +1,11 @@
+// The instruction reader's slots; see instruction_slots.h.
+#include "language/instruction_slots.h"
+
+namespace zota {
+
+PARMSLOT* CurrentParms = nullptr;
+long numberParms = 0;
+OPTIONSLOT* CurrentOptions = nullptr;
+int64_t* ExecuteData = nullptr;
+
+}  // namespace zota
