@@ -61,8 +61,14 @@ void SERIES::Initialize(ETYPECODE element) {
 }
 
 void SERIES::ReleaseBlock() {
+  ViewKeyRetire(viewKey);
   if (block != nullptr) KillSubObject(block);
   block = nullptr;
+}
+
+VIEWKEY SERIES::StorageKey() {
+  if (!viewKey.Given() || !ViewKeyAlive(viewKey)) viewKey = ViewKeyIssue();
+  return viewKey;
 }
 
 SERIES_PERM::~SERIES_PERM() { ReleaseBlock(); }

@@ -9,6 +9,7 @@
 #include "base/object.h"
 #include "base/rangeinfo.h"
 #include "base/types.h"
+#include "language/matrix_view.h"
 #include "language/range.h"
 
 namespace zota {
@@ -50,6 +51,10 @@ class SERIES : public virtual EObject {
   void* referenceBase = nullptr;                     // context of the reference function
   SeriesReferenceFunction referenceHook = nullptr;   // when set, it answers Reference
   char name[kSeriesNameBytes] = {};
+  // The key under which views (a vector of the series, a matrix of a block of series) show
+  // the current storage; retired when the storage moves or is freed. Not given until the
+  // first view; the slices of one block share the block's key.
+  VIEWKEY viewKey;
 
   // An empty series of element type 0: permanent for -1 (and -2), else temporary at the
   // calling thread's current level. The factory gives it its type and registers it.
@@ -79,6 +84,8 @@ class SERIES : public virtual EObject {
   // Releases a series that goes away with the array holding it: its storage is freed, it is
   // marked deleted and its slot gets the dropped placeholder.
   void Drop();
+  // The key for a new view of the current storage, issued when the series has none alive.
+  VIEWKEY StorageKey();
   // The name used in expressions: "%GARCHV" and "%MVGAVGE" for the placeholders.
   char* NameForExpression(char* out) const;
 
