@@ -32,6 +32,22 @@ std::string ListingPathFor(const std::string& programPath) {
   return stem + "." + BatchExt;
 }
 
+void ZOTAAppl::YieldCheck(short) {
+  EThread* thread = execThread;
+  if (thread == nullptr || thread->breakFlag.load(std::memory_order_relaxed) == 0) return;
+  thread->breakFlag.store(0, std::memory_order_relaxed);
+  AbortThread(1);
+}
+
+void ZOTAAppl::AbortThread(short code) {
+  EThread* thread = execThread;
+  if (interactive && thread != nullptr && CurrentThread() != thread) {
+    thread->breakFlag.store(1, std::memory_order_relaxed);
+    return;
+  }
+  EApplication::AbortThread(code);
+}
+
 namespace {
 
 constexpr FILEFTYPE kProgramFileType = 141;
@@ -118,6 +134,8 @@ int ZOTAMain(int argc, char** argv) {
     appl->RunInteractive();
     status = 2;
   }
+  fmtFlushPending();
+  ReleaseUnits();
   return status;
 }
 

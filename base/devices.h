@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/types.h"
+#include "base/filetype.h"
 #include "framework/hooks.h"
 
 namespace zota {

@@ -1,6 +1,7 @@
 // Opening the file a file panel returned. The file is first probed for update to learn
 // whether it exists and can be written, so that replacing it can be asked about first.
 #include "base/filename_open.h"
+#include "base/filetype.h"
 
 #include "framework/files.h"
 #include "framework/hooks.h"

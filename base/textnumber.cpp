@@ -65,12 +65,14 @@ long ConvertInteger(const char* text, int length) {
 
 }  // namespace
 
-int TextSource::ProcessNumber(double& value, long& integer, NumberStyle style) {
-  NumberText n;
-  bool endPushed = false;
+namespace {
+
+// Reads the characters of a number into n and leaves the character that ended it (and a
+// point that belongs to a following operator) to be read again.
+void ScanNumber(TextSource& source, NumberText& n, NumberStyle style) {
   int16_t c;
   for (;;) {
-    c = CharGetNext();
+    c = source.CharGetNext();
     if (c == '+' || c == '-') {
       const bool mantissaStart = !n.exponent && !n.mantissaDigit && !n.point;
       const bool exponentStart = n.exponent && !n.exponentDigit;
@@ -87,31 +89,36 @@ int TextSource::ProcessNumber(double& value, long& integer, NumberStyle style) {
       }
     } else if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
       if (n.exponent || !n.mantissaDigit) break;
-      if (style == kNumberExpression && n.point && !n.digitAfterPoint && IsAsciiLetter(CharTestNext())) {
-        CharPushBack(c);
-        CharPushBack('.');
+      // "12.EQ.": the point and the letter begin an operator, not an exponent.
+      if (style == kNumberExpression && n.point && !n.digitAfterPoint &&
+          IsAsciiLetter(source.CharTestNext())) {
+        source.CharPushBack(c);
+        source.CharPushBack('.');
         n.DropPoint();
-        endPushed = true;
-        break;
+        return;
       }
       n.Keep('E');
       n.exponent = true;
       n.sign = false;
-    } else if (c == '.') {
-      if (n.point || n.exponent) break;
+    } else if (c == '.' && !n.point && !n.exponent) {
       n.Keep('.');
       n.point = true;
     } else {
       break;
     }
   }
-  if (!endPushed) {
-    CharPushBack(c);
-    if (IsAsciiLetter(c) && n.point && !n.digitAfterPoint && !n.exponent) {
-      CharPushBack('.');
-      n.DropPoint();
-    }
+  source.CharPushBack(c);
+  if (IsAsciiLetter(c) && n.point && !n.digitAfterPoint && !n.exponent) {
+    source.CharPushBack('.');
+    n.DropPoint();
   }
+}
+
+}  // namespace
+
+int TextSource::ProcessNumber(double& value, long& integer, NumberStyle style) {
+  NumberText n;
+  ScanNumber(*this, n, style);
   if (!n.mantissaDigit || (n.exponent && !n.exponentDigit)) {
     value = 0.0;
     integer = 0;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/devices.h"
 #include "base/messages.h"
 
 namespace zota {
@@ -48,9 +49,11 @@ void TextSource::CharPushBack(int16_t c) {
   *top_++ = c;
 }
 
+// Pushed text is sign-extended as web pages are (0xA0 reads as 0xFFA0); the bytes 0xFD-0xFF
+// keep their values so that they never read as the codes -3, -2 and -1.
 void TextSource::CharPushBackText(const char* text) {
   for (size_t i = std::strlen(text); i > 0; --i) {
-    CharPushBack(CharCodeOfByte(static_cast<unsigned char>(text[i - 1])));
+    CharPushBack(SignExtendedByte(static_cast<unsigned char>(text[i - 1])));
   }
 }
 

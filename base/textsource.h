@@ -20,13 +20,6 @@ enum NumberStyle : int16_t {
 // Result of ProcessNumber.
 enum : int { kNumberFailed = 0, kNumberInteger = 1, kNumberReal = 2 };
 
-// The code of a byte of text. Bytes from 0x80 on are sign-extended (0xA0 arrives as
-// 0xFFA0), except 0xFD-0xFF, which would otherwise read as the codes -3, -2 and -1 (nothing
-// yet, statement end, end of input); they keep their unsigned value.
-constexpr int16_t CharCodeOfByte(unsigned char byte) {
-  return byte >= 0xFD ? int16_t(byte) : int16_t(int8_t(byte));
-}
-
 constexpr int16_t kCharHardBlank = int16_t(0xFFA0);  // a non-breaking space of pushed text
 
 // Blanks of the scanners: tab, space, the pushed non-breaking space and the base marker.

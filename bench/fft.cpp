@@ -1,11 +1,13 @@
 // The FFT beside FFTW for a power of two and for a prime length (the chirp stage).
+#include "numerics/fft.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "base/memory.h"
 #include "framework/application.h"
-#include "numerics/fft.h"
 #include "numerics/random.h"
 
 #ifdef ZOTA_HAVE_FFTW
@@ -20,10 +22,11 @@ void BM_Cmplft(benchmark::State& state) {
   std::vector<zota::COMPLEX> out(n);
   zota::randomNormals(re0.data(), n);
   zota::randomNormals(im0.data(), n);
+  // The transform works in place, so each run starts from a fresh copy; the copy is timed
+  // with it (pausing the timer costs more than the copy).
   for (auto _ : state) {
-    state.PauseTiming();
-    re = re0, im = im0;
-    state.ResumeTiming();
+    std::copy(re0.begin(), re0.end(), re.begin());
+    std::copy(im0.begin(), im0.end(), im.begin());
     zota::TempScope scope;  // the cofactor stages take their work space here
     zota::cmplft(re.data(), im.data(), out.data(), n);
     benchmark::DoNotOptimize(out.data());

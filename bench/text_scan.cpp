@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "base/datatoken.h"
+#include "base/devices.h"
 #include "base/unit.h"
 #include "base/unitsource.h"
 #include "framework/application.h"
@@ -53,7 +54,7 @@ class MemoryScan : public zota::TextDataSource, public virtual zota::ETempObject
   MemoryScan(const char* text, size_t length) : next_(text), end_(text + length) {}
   int16_t FromSource() override {
     if (next_ == end_) return zota::kCharEnd;
-    return zota::CharCodeOfByte(static_cast<unsigned char>(*next_++));
+    return zota::SignExtendedByte(static_cast<unsigned char>(*next_++));
   }
 
  private:

@@ -18,7 +18,8 @@ class EApplication : public EThreadManager {
   // Called by long work so a stop request is honoured; the base version does nothing.
   void YieldCheck(short kind) override {}
   // Clears the calling thread's break flag and throws the integer code.
-  [[noreturn]] virtual void AbortThread(short code);
+  // May return in a program whose GUI thread only flags the interpreter to stop.
+  virtual void AbortThread(short code);
 };
 
 // The one application object; made by main (or a test fixture) before anything else.

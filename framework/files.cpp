@@ -1,6 +1,7 @@
 // Path building and file opening. Paths that do not fit the system's 512-byte buffers are
 // refused rather than cut, since a cut path can name a different file.
 #include "framework/files.h"
+#include "base/filetype.h"
 
 #include <pwd.h>
 #include <unistd.h>

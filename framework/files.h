@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/types.h"
+#include "base/filetype.h"
 #include "framework/hooks.h"
 
 namespace zota {

@@ -1,6 +1,7 @@
 // The display-free defaults of the user-interface hooks, used by batch runs and tests until
 // a graphical shell installs its own.
 #include "framework/hooks.h"
+#include "base/filetype.h"
 
 #include <cstdio>
 

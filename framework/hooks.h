@@ -7,7 +7,7 @@
 
 namespace zota {
 
-using FILEFTYPE = int;
+class FILEFTYPE;  // base/filetype.h
 
 extern void (*BeginWorkingHandler)(const char* message);
 extern void (*AlterWorkingHandler)(const char* message);

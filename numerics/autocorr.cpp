@@ -131,40 +131,19 @@ double YuleCorrelations(double* x, RANGEINFO& range, long L, LOGICAL demean, dou
   return v;
 }
 
-double BurgCorrelations(double* x, RANGEINFO& range, long L, LOGICAL demean, double* acf,
-                        double* pacf, double* iacf, LOGICAL covariances, long* n) {
-  TempScope scope;
-  if (!acf) acf = static_cast<double*>(EMemoryManager::AllocTemp(L + 1, sizeof(double)));
-  if (!pacf) pacf = static_cast<double*>(EMemoryManager::AllocTemp(L + 1, sizeof(double)));
-  double m[3];
-  *n = computeMoments(x, range, 2, demean, m);
-  if (m[2] == 0 || !(std::fabs(m[1] * m[1]) * 1e-12 < std::fabs(m[2]))) {
-    warn(1407);
-    Trivial(pacf, L);
-    Trivial(acf, L);
-    Trivial(iacf, L);
-    if (!covariances) acf[0] = m[2];
-    return 0;
-  }
-  const long span = range.end - range.start + 1;
-  double* f = static_cast<double*>(EMemoryManager::AllocTemp(2 * span + 2 * L + 2, sizeof(double)));
-  double* b = f + span;
-  double* phi = b + span;        // AR coefficients phi_1..phi_k at [0..k-1]
+// Burg's recursion over the forward errors f (length N, followed by room for the backward
+// errors): reflection coefficients into pacf, the AR(k) coefficients into phi, the implied
+// autocorrelations into acf; returns the final prediction variance from p0.
+double BurgRecursion(double* f, long N, long L, double* acf, double* pacf, double* phi, double p0) {
+  double* b = f + N;
   double* previous = phi + L + 1;
-  const double centre = demean ? m[1] : 0;
-  for (long i = 0; i < span; ++i) {
-    const long t = range.start + i;
-    f[i] = RangeKeeps(range, t) && !IsMissing(x[t]) ? x[t] - centre : 0;
-  }
-  for (long i = 0; i + 1 < span; ++i) b[i] = f[i + 1];
+  for (long i = 0; i + 1 < N; ++i) b[i] = f[i + 1];
   acf[0] = pacf[0] = 1;
-  double p = m[2];
-  long overlap = span - 1;
+  double p = p0;
+  long overlap = N - 1;
   for (long k = 1; k <= L; ++k) {
-    double g;
-    if (k >= span) {
-      g = std::nan("");
-    } else {
+    double g = std::nan("");  // no pairs left at lags of N or more
+    if (k < N) {
       double fb = 0, ff = 0, bb = 0;
       for (long i = 0; i < overlap; ++i) fb += f[i] * b[i], ff += f[i] * f[i], bb += b[i] * b[i];
       g = 2 * fb / (ff + bb);
@@ -184,6 +163,33 @@ double BurgCorrelations(double* x, RANGEINFO& range, long L, LOGICAL demean, dou
     if (overlap > 0) --overlap;
     p *= 1 - g * g;
   }
+  return p;
+}
+
+double BurgCorrelations(double* x, RANGEINFO& range, long L, LOGICAL demean, double* acf,
+                        double* pacf, double* iacf, LOGICAL covariances, long* n) {
+  TempScope scope;
+  if (!acf) acf = static_cast<double*>(EMemoryManager::AllocTemp(L + 1, sizeof(double)));
+  if (!pacf) pacf = static_cast<double*>(EMemoryManager::AllocTemp(L + 1, sizeof(double)));
+  double m[3];
+  *n = computeMoments(x, range, 2, demean, m);
+  if (m[2] == 0 || !(std::fabs(m[1] * m[1]) * 1e-12 < std::fabs(m[2]))) {
+    warn(1407);
+    Trivial(pacf, L);
+    Trivial(acf, L);
+    Trivial(iacf, L);
+    if (!covariances) acf[0] = m[2];
+    return 0;
+  }
+  const long span = range.end - range.start + 1;
+  double* f = static_cast<double*>(EMemoryManager::AllocTemp(2 * span + 2 * L + 2, sizeof(double)));
+  const double centre = demean ? m[1] : 0;
+  for (long i = 0; i < span; ++i) {
+    const long t = range.start + i;
+    f[i] = RangeKeeps(range, t) && !IsMissing(x[t]) ? x[t] - centre : 0;
+  }
+  double* phi = f + 2 * span;  // AR coefficients phi_1..phi_L at [0..L-1]
+  const double p = BurgRecursion(f, span, L, acf, pacf, phi, m[2]);
   double scale = p;
   if (iacf) {
     MovingAverageCovariances(phi, L, iacf);

@@ -21,19 +21,24 @@ constexpr double kSqrt2Pi = 2.5066282746310007;
 inline double Kernel(short type, double u) {
   const double a = std::fabs(u);
   switch (type) {
-    case kKernelEpanechnikov: return a < 1 ? 1 - u * u : 0;
-    case kKernelTriangular: return a < 1 ? 1 - a : 0;
-    case kKernelGaussian: return std::exp(-u * u / 2);
+    case kKernelEpanechnikov:
+      return a < 1 ? 1 - u * u : 0;
+    case kKernelTriangular:
+      return a < 1 ? 1 - a : 0;
+    case kKernelGaussian:
+      return std::exp(-u * u / 2);
     case kKernelLogistic: {
       // e^u / (1 + e^u)^2 is even; written in -|u| so that it cannot overflow.
       const double e = std::exp(-a);
       return e / ((1 + e) * (1 + e));
     }
-    case kKernelFlat: return a < 1 ? 0.5 : 0;
+    case kKernelFlat:
+      return a < 1 ? 0.5 : 0;
     case kKernelParzen:
       if (a < 0.5) return 4.0 / 3 - 8 * u * u * (1 - a);
       return a < 1 ? 8.0 / 3 * (1 - a) * (1 - a) * (1 - a) : 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -47,9 +52,12 @@ inline double KernelSlope(short type, double u, double k) {
 // Normaliser per unit of total weight.
 double DensityScale(short type, double h) {
   switch (type) {
-    case kKernelEpanechnikov: return 4.0 / 3 * h;
-    case kKernelGaussian: return h * kSqrt2Pi;
-    default: return h;
+    case kKernelEpanechnikov:
+      return 4.0 / 3 * h;
+    case kKernelGaussian:
+      return h * kSqrt2Pi;
+    default:
+      return h;
   }
 }
 
@@ -71,6 +79,47 @@ long GatherObservations(double* x, RANGEINFO& range, const double* weights, doub
 
 }  // namespace
 
+namespace {
+
+// The sums of one grid point for kernel T, fixed at compile time so that the loop over the
+// observations carries no dispatch and evaluates exp only for the shapes that need it.
+template <short T>
+void DensityAt(const double* value, const double* weight, long n, double g, double h, bool slope,
+               double* sum, double* dsum) {
+  double s = 0, d = 0;
+  for (long j = 0; j < n; ++j) {
+    const double u = (value[j] - g) / h;
+    const double k = Kernel(T, u);
+    s += weight[j] * k;
+    if (slope) d += weight[j] * KernelSlope(T, u, k);
+  }
+  *sum = s, *dsum = d;
+}
+
+using DensityFn = void (*)(const double*, const double*, long, double, double, bool, double*,
+                           double*);
+
+DensityFn DensityFor(short type) {
+  switch (type) {
+    case kKernelEpanechnikov:
+      return DensityAt<kKernelEpanechnikov>;
+    case kKernelTriangular:
+      return DensityAt<kKernelTriangular>;
+    case kKernelGaussian:
+      return DensityAt<kKernelGaussian>;
+    case kKernelLogistic:
+      return DensityAt<kKernelLogistic>;
+    case kKernelFlat:
+      return DensityAt<kKernelFlat>;
+    case kKernelParzen:
+      return DensityAt<kKernelParzen>;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 void computeKernelDensity(double* x, RANGEINFO& range, double* grid, long nGrid, short type,
                           double h, double* density, double* derivative, double* weights) {
   if (nGrid < 1) return;
@@ -80,16 +129,13 @@ void computeKernelDensity(double* x, RANGEINFO& range, double* grid, long nGrid,
   for (long j = 0; j < n; ++j) total += weight[j];
   const double scale = total * DensityScale(type, h);
   const bool slope = HasSlope(type) && derivative;
+  // An unknown kernel code has no density.
+  const DensityFn at = DensityFor(type);
   for (long g = 0; g < nGrid; ++g) {
     double sum = 0, dsum = 0;
-    for (long j = 0; j < n; ++j) {
-      const double u = (value[j] - grid[g]) / h;
-      const double k = Kernel(type, u);
-      sum += weight[j] * k;
-      if (slope) dsum += weight[j] * KernelSlope(type, u, k);
-    }
+    if (at) at(value, weight, n, grid[g], h, slope, &sum, &dsum);
     // No observation: 0/0, the missing value, as the density is undefined.
-    density[g] = n > 0 ? sum / scale : missing;
+    density[g] = n > 0 && at ? sum / scale : missing;
     if (derivative) {
       if (!HasSlope(type))
         derivative[g] = 0;
@@ -99,8 +145,8 @@ void computeKernelDensity(double* x, RANGEINFO& range, double* grid, long nGrid,
   }
 }
 
-double computeEmpiricalDensity(double* x, RANGEINFO& range, double* grid, long nGrid,
-                               double* out, double** edges, double* weights, LOGICAL counts,
+double computeEmpiricalDensity(double* x, RANGEINFO& range, double* grid, long nGrid, double* out,
+                               double** edges, double* weights, LOGICAL counts,
                                LOGICAL gridAreEdges) {
   for (long b = 0; b < nGrid; ++b) out[b] = 0;
   *edges = nullptr;
@@ -121,7 +167,7 @@ double computeEmpiricalDensity(double* x, RANGEINFO& range, double* grid, long n
   ForEachObservation(x, range, [&](double v, double, long i) {
     if (v < e[0]) return;
     if (bins > 1 && v >= e[bins]) return;  // a single bin counts everything above its edge
-    long lo = 0, hi = bins;                 // e[lo] <= v < e[hi]
+    long lo = 0, hi = bins;                // e[lo] <= v < e[hi]
     while (hi - lo > 1) {
       const long mid = (lo + hi) / 2;
       if (v >= e[mid])
@@ -172,8 +218,8 @@ double KDBandwidth(double* x, RANGEINFO& range, double*** ranked, long* valid) {
   return std::pow(static_cast<double>(n), -1.0 / 3) * spread;
 }
 
-void KernelRegress(double* y, double* x, RANGEINFO& range, double* fitted, double* grid,
-                   long nGrid, short type, double h) {
+void KernelRegress(double* y, double* x, RANGEINFO& range, double* fitted, double* grid, long nGrid,
+                   short type, double h) {
   if (nGrid < 1) return;
   for (long g = 0; g < nGrid; ++g) {
     double num = 0, den = 0;
@@ -189,8 +235,8 @@ void KernelRegress(double* y, double* x, RANGEINFO& range, double* fitted, doubl
   }
 }
 
-void LowessRegress(double* y, double* x, RANGEINFO& range, double* fitted, double* grid,
-                   long nGrid, double fraction) {
+void LowessRegress(double* y, double* x, RANGEINFO& range, double* fitted, double* grid, long nGrid,
+                   double fraction) {
   long inSample, n;
   double** s = DataRank(x, range, TRUE, &inSample, &n);
   // A fraction above 1 (or not a number) would take the window past the ranked values.

@@ -23,16 +23,16 @@ void computeKernelDensity(double* x, RANGEINFO& range, double* grid, long nGrid,
 // Histogram over bins built from the grid (centres, or edges when gridAreEdges is set);
 // *edges receives the temporary edge array (null when the grid gives no bin). Returns the
 // total weight counted.
-double computeEmpiricalDensity(double* x, RANGEINFO& range, double* grid, long nGrid,
-                               double* out, double** edges, double* weights, LOGICAL counts,
+double computeEmpiricalDensity(double* x, RANGEINFO& range, double* grid, long nGrid, double* out,
+                               double** edges, double* weights, LOGICAL counts,
                                LOGICAL gridAreEdges);
 
 double KDBandwidth(double* x, RANGEINFO& range, double*** ranked, long* valid);
 
-void KernelRegress(double* y, double* x, RANGEINFO& range, double* fitted, double* grid,
-                   long nGrid, short type, double h);
+void KernelRegress(double* y, double* x, RANGEINFO& range, double* fitted, double* grid, long nGrid,
+                   short type, double h);
 
-void LowessRegress(double* y, double* x, RANGEINFO& range, double* fitted, double* grid,
-                   long nGrid, double fraction);
+void LowessRegress(double* y, double* x, RANGEINFO& range, double* fitted, double* grid, long nGrid,
+                   double fraction);
 
 }  // namespace zota

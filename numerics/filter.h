@@ -14,16 +14,16 @@ namespace zota {
 // Work record of the adjusted filter. The caller owns it and sets method and parameter;
 // the routine fills the rest with arrays in temporary storage at the caller's level.
 struct FILTERADJWORK {
-  int64_t* lags = nullptr;    // the terms available at the current entry
+  int64_t* lags = nullptr;  // the terms available at the current entry
   double* weights = nullptr;
   int64_t count = 0;
-  int64_t maxLag = 0;         // copied from the filter
+  int64_t maxLag = 0;  // copied from the filter
   int64_t minLag = 0;
-  double* matrix = nullptr;   // system of method 4, order count + 1, column-major
-  double* scale = nullptr;    // LU scale and pivot vectors
+  double* matrix = nullptr;  // system of method 4, order count + 1, column-major
+  double* scale = nullptr;   // LU scale and pivot vectors
   long* pivot = nullptr;
-  int32_t method = 1;         // 1 as they are, 2 nearest share, 3 rescaled, 4 least squares
-  double parameter = 3.5;     // the tuning value c of method 4
+  int32_t method = 1;      // 1 as they are, 2 nearest share, 3 rescaled, 4 least squares
+  double parameter = 3.5;  // the tuning value c of method 4
 };
 
 // Centred product of flat averages of widths w1 and w2 (w2 below 2 means 1); an even width

@@ -97,18 +97,25 @@ void LeastSquaresWeights(FILTERADJWORK* w) {
   for (int64_t i = 0; i < n; ++i) w->weights[i] = rhs[i];
 }
 
+// The work record's arrays, sized for the whole filter, at the caller's level.
+void PrepareWork(const FILTERRECORD* f, FILTERADJWORK* work) {
+  const int64_t n = f->count, order = n + 1;
+  work->maxLag = f->maxLag, work->minLag = f->minLag;
+  work->lags = static_cast<int64_t*>(EMemoryManager::AllocTemp(order, sizeof(int64_t)));
+  work->weights = static_cast<double*>(EMemoryManager::AllocTemp(order, sizeof(double)));
+  // The system of method 4 with its right-hand side and the solver's work vector.
+  work->matrix =
+      static_cast<double*>(EMemoryManager::AllocTemp(order * order + 2 * order, sizeof(double)));
+  work->scale = static_cast<double*>(EMemoryManager::AllocTemp(order, sizeof(double)));
+  work->pivot = static_cast<long*>(EMemoryManager::AllocTemp(order, sizeof(long)));
+}
+
 }  // namespace
 
 void FilterSeriesAdjusted(double* x, double* y, RANGEINFO& range, FILTERRECORD* f,
                           DATEINFO* calendar, FILTERADJWORK* work) {
-  const int64_t block = PanelBlock(calendar), n = f->count, order = n + 1;
-  work->maxLag = f->maxLag, work->minLag = f->minLag;
-  work->lags = static_cast<int64_t*>(EMemoryManager::AllocTemp(n + 1, sizeof(int64_t)));
-  work->weights = static_cast<double*>(EMemoryManager::AllocTemp(n + 1, sizeof(double)));
-  work->matrix = static_cast<double*>(
-      EMemoryManager::AllocTemp(order * order + 2 * order, sizeof(double)));
-  work->scale = static_cast<double*>(EMemoryManager::AllocTemp(order, sizeof(double)));
-  work->pivot = static_cast<long*>(EMemoryManager::AllocTemp(order, sizeof(long)));
+  const int64_t block = PanelBlock(calendar), n = f->count;
+  PrepareWork(f, work);
   bool* present = static_cast<bool*>(EMemoryManager::AllocTemp(n + 1, sizeof(bool)));
   double total = 0;
   for (int64_t j = 0; j < n; ++j) total += f->weights[j];
@@ -139,7 +146,9 @@ void FilterSeriesAdjusted(double* x, double* y, RANGEINFO& range, FILTERRECORD* 
       continue;
     }
     switch (work->method) {
-      case 2: ShareWithNearest(f, present, work); break;
+      case 2:
+        ShareWithNearest(f, present, work);
+        break;
       case 3:
         // Available weights that sum to 0 cannot be scaled to the total: undefined.
         if (availableWeight == 0) {
@@ -148,12 +157,14 @@ void FilterSeriesAdjusted(double* x, double* y, RANGEINFO& range, FILTERRECORD* 
         }
         for (int64_t a = 0; a < work->count; ++a) work->weights[a] *= total / availableWeight;
         break;
-      case 4: LeastSquaresWeights(work); break;
-      default: break;  // 1 and any other value: the available weights as they are
+      case 4:
+        LeastSquaresWeights(work);
+        break;
+      default:
+        break;  // 1 and any other value: the available weights as they are
     }
     double adjusted = 0;
-    for (int64_t a = 0; a < work->count; ++a)
-      adjusted += work->weights[a] * x[t - work->lags[a]];
+    for (int64_t a = 0; a < work->count; ++a) adjusted += work->weights[a] * x[t - work->lags[a]];
     y[t] = adjusted;
   }
 }

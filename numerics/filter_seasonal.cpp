@@ -34,7 +34,7 @@ void FilterSeriesComponents(double* x, double* y, RANGEINFO& range, long s, LOGI
       xty[s] += tau * x[t];
     }
   }
-  symalg(xtx, p, static_cast<SYMALGJOB>(2), nullptr, nullptr);
+  symalg(xtx, p, SYMALG_INVERSE, nullptr, nullptr);
   for (long i = 0; i < p; ++i) {
     double sum = 0;
     for (long j = 0; j < p; ++j) sum += xtx[i >= j ? at(i, j) : at(j, i)] * xty[j];

@@ -49,13 +49,11 @@ double** DataRank(double* x, RANGEINFO& range, LOGICAL ascending, long* inSample
   *valid = front > 0 ? PartitionMissing(slot, front) : 0;
   if (*valid >= 2) {
     if (ascending)
-      std::sort(slot, slot + *valid, [](const double* a, const double* b) {
-        return *a < *b || (*a == *b && a < b);
-      });
+      std::sort(slot, slot + *valid,
+                [](const double* a, const double* b) { return *a < *b || (*a == *b && a < b); });
     else
-      std::sort(slot, slot + *valid, [](const double* a, const double* b) {
-        return *a > *b || (*a == *b && a < b);
-      });
+      std::sort(slot, slot + *valid,
+                [](const double* a, const double* b) { return *a > *b || (*a == *b && a < b); });
   }
   return slot;
 }

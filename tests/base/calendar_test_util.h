@@ -4,24 +4,11 @@
 
 #include "base/dateinfo.h"
 #include "base/messages.h"
+#include "base/raised_error.h"
 
 namespace zota::test {
 
-// The message number an action raises (0 when it raises none), with messages silenced.
-template <typename Action>
-int RaisedError(Action action) {
-  const int32_t savedHandling = errorHandling;
-  errorHandling = 2;
-  ErrorCode = 0;
-  int raised = 0;
-  try {
-    action();
-  } catch (int) {
-    raised = int(ErrorCode);
-  }
-  errorHandling = savedHandling;
-  return raised;
-}
+using testing::RaisedError;
 
 inline YMDINFO Ymd(int year, int period, int day) {
   YMDINFO date;

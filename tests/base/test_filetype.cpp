@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/filetype.h"
-#include "base/text_source_fixtures.h"
+#include "base/raised_error.h"
 
 namespace zota {
 namespace {

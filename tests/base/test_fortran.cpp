@@ -6,7 +6,7 @@
 
 #include "base/fortran.h"
 #include "base/memory.h"
-#include "base/text_source_fixtures.h"
+#include "base/raised_error.h"
 
 namespace zota {
 namespace {

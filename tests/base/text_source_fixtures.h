@@ -1,31 +1,15 @@
 // Character sources over in-memory text for the tests: a program reader that ends its
-// statements at ";" as the interpreter's input does, and a plain line reader; and the
-// number of the message an action raises.
+// statements at ";" as the interpreter's input does, and a plain line reader.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "base/messages.h"
+#include "base/devices.h"
+#include "base/raised_error.h"
 #include "base/textsource.h"
 
 namespace zota::testing {
-
-// The message number an action raises (0 when none), with messages silenced.
-template <typename Action>
-int RaisedError(Action action) {
-  const int32_t savedHandling = errorHandling;
-  errorHandling = 2;
-  ErrorCode = 0;
-  int raised = 0;
-  try {
-    action();
-  } catch (int) {
-    raised = int(ErrorCode);
-  }
-  errorHandling = savedHandling;
-  return raised;
-}
 
 // Reads a text byte by byte through FromSource, then -1 for ever, like a unit.
 class LineText : public virtual TextSource, public virtual ETempObject {
@@ -33,7 +17,7 @@ class LineText : public virtual TextSource, public virtual ETempObject {
   explicit LineText(std::string text) : text_(std::move(text)) {}
   int16_t FromSource() override {
     if (pos_ >= text_.size()) return kCharEnd;
-    return CharCodeOfByte(static_cast<unsigned char>(text_[pos_++]));
+    return SignExtendedByte(static_cast<unsigned char>(text_[pos_++]));
   }
 
  private:

@@ -7,6 +7,7 @@
 
 #include "base/memory.h"
 #include "framework/application.h"
+#include "base/filetype.h"
 #include "framework/hooks.h"
 
 namespace zota {

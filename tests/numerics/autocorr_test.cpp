@@ -1,12 +1,13 @@
 // Autocorrelations and Q statistics: the closed cases, the Durbin-Levinson recursion and a
 // textbook Burg recursion written independently here, and chi-square tails in closed form.
+#include "numerics/autocorr.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "base/memory.h"
-#include "numerics/autocorr.h"
 #include "numerics/moments_sample.h"
 #include "numerics/random.h"
 
@@ -163,8 +164,7 @@ TEST(BurgCorrelations, DegenerateSeries) {
   Sample flat({2, 2, 2});
   EXPECT_EQ(BurgCorrelations(flat.x.data(), flat.R(), 2, TRUE, acf, pacf, nullptr, FALSE, &n), 0);
   EXPECT_TRUE(acf[0] == 0 && acf[1] == 0 && pacf[0] == 1 && pacf[2] == 0);
-  EXPECT_EQ(BurgCorrelations(flat.x.data(), flat.R(), 2, TRUE, nullptr, nullptr, nullptr, TRUE,
-                             &n),
+  EXPECT_EQ(BurgCorrelations(flat.x.data(), flat.R(), 2, TRUE, nullptr, nullptr, nullptr, TRUE, &n),
             0);
 }
 

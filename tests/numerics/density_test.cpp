@@ -1,13 +1,14 @@
 // Kernel densities, histogram densities, bandwidth, kernel regression and LOWESS. The
 // references are closed forms: kernel values, unit integrals, finite differences, the
 // weighted mean and exact lines.
+#include "numerics/density.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "base/memory.h"
-#include "numerics/density.h"
 #include "numerics/moments_sample.h"
 #include "numerics/random.h"
 
@@ -15,8 +16,7 @@ namespace zota {
 namespace {
 
 std::vector<double> Density(Sample& s, std::vector<double> grid, short type, double h,
-                            std::vector<double>* derivative = nullptr,
-                            double* weights = nullptr) {
+                            std::vector<double>* derivative = nullptr, double* weights = nullptr) {
   std::vector<double> d(grid.size());
   if (derivative) derivative->assign(grid.size(), -1);
   TempScope scope;
@@ -75,7 +75,9 @@ TEST(KernelDensity, WeightsNormaliseBySumOfWeights) {
   EXPECT_DOUBLE_EQ(d, (3 * 1 + 1 * 0.5) / (4 * 2.0));
 }
 
-TEST(KernelDensity, NoObservationIsMissing) {
+TEST(KernelDensity, NoObservationOrUnknownKernelIsMissing) {
+  Sample one({0.5});
+  EXPECT_TRUE(IsMissing(Density(one, {0.5}, 7, 1)[0]));
   Sample s({missing});
   for (short type : {kKernelEpanechnikov, kKernelGaussian}) {
     std::vector<double> deriv;
@@ -106,8 +108,8 @@ TEST(EmpiricalDensity, BinsFromCentresAndEdges) {
 
   // As a density with weights: each bin's weight over (width times total weight).
   std::vector<double> w = {0, 1, 2, 1, 3, 4, 1};
-  computeEmpiricalDensity(s.x.data(), s.R(), centres.data(), 3, out.data(), &edges, w.data(),
-                          FALSE, FALSE);
+  computeEmpiricalDensity(s.x.data(), s.R(), centres.data(), 3, out.data(), &edges, w.data(), FALSE,
+                          FALSE);
   EXPECT_DOUBLE_EQ(out[0], 5.0 / 10);
   EXPECT_DOUBLE_EQ(out[1], 5.0 / 10);
 

@@ -1,6 +1,8 @@
 // The FFT against a direct transform in long double (angles reduced exactly by jk mod n),
 // over lengths that exercise every radix, the direct cofactor stage, the chirp stage for
 // large cofactors and the tiled digit-reversal copy.
+#include "numerics/fft.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "numerics/fft.h"
 #include "numerics/random.h"
 
 namespace zota {
@@ -78,8 +79,8 @@ TEST_P(FftLength, AgreesWithDirectTransformAndInverts) {
 // direct stage, 606 = 2.3.101 (chirp stage over several blocks), 4096 and 7.1024 and
 // 10000 through the tiled copy.
 INSTANTIATE_TEST_SUITE_P(Lengths, FftLength,
-                         ::testing::Values(1, 2, 3, 5, 7, 8, 49, 60, 64, 143, 127, 606, 1031,
-                                           4096, 7168, 10000));
+                         ::testing::Values(1, 2, 3, 5, 7, 8, 49, 60, 64, 143, 127, 606, 1031, 4096,
+                                           7168, 10000));
 
 TEST(Fft, ClosedForms) {
   const long n = 12;

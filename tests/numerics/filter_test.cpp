@@ -1,6 +1,8 @@
 // Lag filters: weights against closed forms and published Henderson weights, application
 // over ranges with masks, missing values and panels, end adjustment by each method,
 // fractional differences against exact differences, and seasonal components.
+#include "numerics/filter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "numerics/filter.h"
 #include "numerics/moments_sample.h"
 #include "numerics/random.h"
 
@@ -199,8 +200,7 @@ TEST(FilterAdjusted, WholeRangeAndMissingValues) {
   EXPECT_TRUE(IsMissing(y[50]));
 }
 
-std::vector<double> Fd(const std::vector<double>& x, double d, double fill, long start,
-                       long end) {
+std::vector<double> Fd(const std::vector<double>& x, double d, double fill, long start, long end) {
   std::vector<double> xs(x), y(x.size(), -1);
   RANGEINFO r;
   r.start = start, r.end = end;

@@ -1,10 +1,11 @@
 // Sample moments, weight power sums and extremes; the expected values are closed forms.
+#include "numerics/moments.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "numerics/moments.h"
 #include "numerics/moments_sample.h"
 
 namespace zota {
@@ -22,8 +23,12 @@ TEST(Moments, ClosedForms) {
       {"centred", Sample({1, 2, 3, 4}), 4, TRUE, 4, {4, 2.5, 1.25, 0, 2.5625}},
       {"raw", Sample({1, 2, 3, 4}), 2, FALSE, 4, {4, 2.5, 7.5}},
       {"weighted", Sample({1, 2, 3, 4}).Weights({1, 1, 1, 5}), 2, TRUE, 4, {8, 3.25, 1.1875}},
-      {"missing and masked skipped", Sample({1, missing, 2, 100, 3, 4}).Mask({1, 1, 1, 0, 1, 1}),
-       4, TRUE, 4, {4, 2.5, 1.25, 0, 2.5625}},
+      {"missing and masked skipped",
+       Sample({1, missing, 2, 100, 3, 4}).Mask({1, 1, 1, 0, 1, 1}),
+       4,
+       TRUE,
+       4,
+       {4, 2.5, 1.25, 0, 2.5625}},
       {"all masked", Sample({1, 2}).Mask({0, 0}), 2, TRUE, 0, {0, 0, 0}},
       {"only missing", Sample({missing, double(INFINITY)}), 2, TRUE, 0, {0, 0, 0}},
   };

@@ -134,6 +134,7 @@ def fmt(xs):
 
 
 S[:] = [12345.0] * 6
+print("a_60:", repr(_a[60]))
 print("uniforms(12345):", fmt([uniform() for _ in range(3)]))
 seed(20240531)
 print("seed 20240531 state:", fmt(S))

@@ -1,14 +1,15 @@
 // The shared random stream and its draws. Exact sequences come from an independent
 // implementation written from the documented rules (random_reference.py beside this file);
 // distributions are checked statistically against their closed forms.
+#include "numerics/random.h"
+#include "numerics/random_normal_table.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
-
-#include "numerics/random.h"
 
 namespace zota {
 namespace {
@@ -43,10 +44,22 @@ TEST(RandomStream, PublishedSequenceFromAll12345) {
   EXPECT_EQ(RandomUniform(), 0.3091860155832701);
 }
 
+TEST(RandomNormals, DifferencesTable) {
+  EXPECT_EQ(kBrentD[0], 0.674489750);
+  EXPECT_EQ(kBrentD[2], 0.383771164);
+  EXPECT_EQ(kBrentD[59], 0.077681899);
+  // The differences add up to a_60 = Phi^-1(1 - 2^-61) (random_reference.py's inverse normal),
+  // within the rounding of 60 entries.
+  double total = 0;
+  for (double d : kBrentD) total += d;
+  EXPECT_NEAR(total, 8.851003068386147, 60 * 5e-10);
+  for (int i = 1; i < 60; ++i) EXPECT_LT(kBrentD[i], kBrentD[i - 1]);
+}
+
 TEST(RandomStream, SeedArithmetic) {
   RandomSeed(20240531);
-  const State expect{{2790944228.0, 2868496150.0, 87901832.0, 402985422.0, 3014765992.0,
-                      2265487822.0}};
+  const State expect{
+      {2790944228.0, 2868496150.0, 87901832.0, 402985422.0, 3014765992.0, 2265487822.0}};
   EXPECT_TRUE(Same(Save(), expect));
   EXPECT_EQ(RandomUniform(), 0.032960005536601215);
   EXPECT_EQ(RandomUniform(), 0.3551223331283418);

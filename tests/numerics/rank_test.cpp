@@ -1,4 +1,6 @@
 // Ranking and fractiles, against the closed cases and against a stable sort.
+#include "numerics/rank.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "base/memory.h"
 #include "numerics/moments_sample.h"
 #include "numerics/random.h"
-#include "numerics/rank.h"
 
 namespace zota {
 namespace {
@@ -35,10 +36,18 @@ TEST(DataRank, OrderAndCounts) {
       {"ties in entry order, ascending", Sample({5, 1, 5, 1}), TRUE, 4, 4, {2, 4, 1, 3}},
       {"ties in entry order, descending", Sample({5, 1, 5, 1}), FALSE, 4, 4, {1, 3, 2, 4}},
       {"masked entry last", Sample({4, 3, 2, 1}).Mask({0, 1, 1, 1}), TRUE, 3, 3, {4, 3, 2, 1}},
-      {"masked in reverse entry order", Sample({4, 3, 2, 1}).Mask({0, 1, 0, 1}), TRUE, 2, 2,
+      {"masked in reverse entry order",
+       Sample({4, 3, 2, 1}).Mask({0, 1, 0, 1}),
+       TRUE,
+       2,
+       2,
        {4, 2, 3, 1}},
       {"missing found from the front swap with the last valid",
-       Sample({missing, 7, missing, 6}), TRUE, 4, 2, {4, 2, 3, 1}},
+       Sample({missing, 7, missing, 6}),
+       TRUE,
+       4,
+       2,
+       {4, 2, 3, 1}},
       {"entry map", Sample({30, 10, 20}).Map({3, 1, 2}), TRUE, 3, 3, {2, 3, 1}},
       {"nothing in sample", Sample({1, 2}).Mask({0, 0}), TRUE, 0, 0, {2, 1}},
   };
@@ -64,9 +73,8 @@ TEST(DataRank, AgreesWithStableSortOnTiedData) {
     double** slot = DataRank(s.x.data(), s.R(), ascending, &inSample, &valid);
     std::vector<long> expect(v.size());
     std::iota(expect.begin(), expect.end(), 1L);
-    std::stable_sort(expect.begin(), expect.end(), [&](long a, long b) {
-      return ascending ? s.x[a] < s.x[b] : s.x[a] > s.x[b];
-    });
+    std::stable_sort(expect.begin(), expect.end(),
+                     [&](long a, long b) { return ascending ? s.x[a] < s.x[b] : s.x[a] > s.x[b]; });
     EXPECT_EQ(Entries(slot, valid, s.x.data()), expect);
   }
 }
@@ -76,14 +84,17 @@ TEST(QuickFractile, ClosedCases) {
     std::vector<double> values;
     double fraction, expect;
   } cases[] = {
-      {{1, 2, 3, 4}, 0.5, 2.5}, {{1, 2, 3, 4}, 0.25, 1.75}, {{4, 3, 2, 1}, 0, 1},
-      {{1, 3, 2, 4}, 1, 4},     {{7}, 0.3, 7},              {{2, 2, 2, 9, 2}, 0.5, 2},
+      {{1, 2, 3, 4}, 0.5, 2.5},
+      {{1, 2, 3, 4}, 0.25, 1.75},
+      {{4, 3, 2, 1}, 0, 1},
+      {{1, 3, 2, 4}, 1, 4},
+      {{7}, 0.3, 7},
+      {{2, 2, 2, 9, 2}, 0.5, 2},
   };
   for (const Case& c : cases) {
     Sample s(c.values);
     TempScope scope;
-    EXPECT_DOUBLE_EQ(QuickFractile(s.x.data(), nullptr, s.R(), c.fraction), c.expect)
-        << c.fraction;
+    EXPECT_DOUBLE_EQ(QuickFractile(s.x.data(), nullptr, s.R(), c.fraction), c.expect) << c.fraction;
   }
   // 101 values 0..100 in shuffled order: the 0.9 fractile is 90.
   std::vector<double> v(101);

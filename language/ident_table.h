@@ -1,0 +1,22 @@
+// The reserved variables of the command language: the results instructions leave behind,
+// constants, the pseudo-series of regressor lists, and windows onto interpreter globals.
+// Seeding the symbol table enters every row as a predefined variable. Rows are in
+// ident_table.cpp.
+#pragma once
+
+#include "base/types.h"
+
+namespace zota {
+
+struct IDENTINFO {
+  char name[17];   // at most 16 characters, zero-terminated
+  ETYPECODE type;  // fixed type code
+};
+
+constexpr int kIdentCount = 125;
+// Rows 0 to 8 (CONSTANT, %MVGAVGE, %GARCHV, TO, %RESIDS, T, %DOFORPASS, %ERRCODE, %NULL) get
+// special storage by name; every other row becomes an empty permanent object of its type.
+constexpr int kIdentSpecialCount = 9;
+extern const IDENTINFO IdentInfo[kIdentCount];
+
+}  // namespace zota

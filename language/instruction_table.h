@@ -1,0 +1,291 @@
+// The instruction table: for each instruction of the command language its three-letter code
+// and its slices of the parameter table (param_table.h) and the option table (option_table.h);
+// the alias table that maps other words and the one-character instructions onto table codes;
+// and the table lookup of an instruction word. Rows are in instruction_table.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace zota {
+
+// One instruction; its index + 1 is the instruction code (InstrCode).
+struct INSTRDATA {
+  char code[8];            // first three letters of the keyword, upper case, NUL-padded
+  int64_t parameterCount;  // entries of ParamData
+  int64_t parameterIndex;  // index of the first of them
+  int64_t optionCount;     // option records in OptionData
+  int64_t optionIndex;     // word index of the first of them
+};
+
+constexpr int16_t numberOfInstructions = 234;
+extern const INSTRDATA instrData[numberOfInstructions];
+
+// Codes 1 to 22 are compiled by the block compiler and have no parameters or options.
+constexpr int16_t kLastBlockInstruction = 22;
+
+// Instruction codes by name, as the dispatcher and the block compiler compare them. The same
+// three-letter code stands in rows 16 and 72 (RET) and in 18, 41 and 173 (END); a lookup
+// always finds 16 or 18 and the END/RETURN logic turns it into the others.
+enum INSTRCODE : int16_t {
+  kInstrProcedure = 1,
+  kInstrFunction = 2,
+  kInstrBeg = 3,
+  kInstrMenu = 4,
+  kInstrDo = 5,
+  kInstrDofor = 6,
+  kInstrLoo = 7,
+  kInstrWhile = 8,
+  kInstrUntil = 9,
+  kInstrIf = 10,
+  kInstrEls = 11,
+  kInstrChoice = 12,
+  kInstrBranch = 13,
+  kInstrNext = 14,
+  kInstrBre = 15,
+  kInstrRet = 16,
+  kInstrExi = 17,
+  kInstrEnd = 18,
+  kInstrCar = 19,
+  kInstrOption = 20,
+  kInstrFix = 21,
+  kInstrNot = 22,
+  kInstrNew = 23,
+  kInstrDeclare = 24,
+  kInstrLocal = 25,
+  kInstrType = 26,
+  kInstrDimension = 27,
+  kInstrOverlay = 28,
+  kInstrCompute = 29,
+  kInstrDisplay = 30,
+  kInstrEwise = 31,
+  kInstrSet = 32,
+  kInstrCset = 33,
+  kInstrGset = 34,
+  kInstrFrml = 35,
+  kInstrGroup = 36,
+  kInstrNonlin = 37,
+  kInstrNlpar = 38,
+  kInstrList = 39,
+  kInstrExecute = 40,
+  kInstrEndReset = 41,
+  kInstrHalt = 42,
+  kInstrFind = 43,
+  kInstrSstat = 44,
+  kInstrDdd = 45,
+  kInstrCalendar = 46,
+  kInstrAllocate = 47,
+  kInstrScratch = 48,
+  kInstrSmpl = 49,
+  kInstrInquire = 50,
+  kInstrLabels = 51,
+  kInstrClabels = 52,
+  kInstrEqv = 53,
+  kInstrCeqv = 54,
+  kInstrDefault = 55,
+  kInstrShow = 56,
+  kInstrEnvironment = 57,
+  kInstrCntrl = 58,
+  kInstrRelease = 59,
+  kInstrDebug = 60,
+  kInstrMessagebox = 61,
+  kInstrUsermenu = 62,
+  kInstrInfobox = 63,
+  kInstrOs = 64,
+  kInstrReport = 65,
+  kInstrOpen = 66,
+  kInstrClose = 67,
+  kInstrChange = 68,
+  kInstrSource = 69,
+  kInstrCapture = 70,
+  kInstrRewind = 71,
+  kInstrReturn = 72,
+  kInstrHttp = 73,
+  kInstrInput = 74,
+  kInstrRead = 75,
+  kInstrWrite = 76,
+  kInstrEnter = 77,
+  kInstrQuery = 78,
+  kInstrData = 79,
+  kInstrDedit = 80,
+  kInstrSave = 81,
+  kInstrQuit = 82,
+  kInstrDreplace = 83,
+  kInstrInclude = 84,
+  kInstrRename = 85,
+  kInstrUpdate = 86,
+  kInstrDelete = 87,
+  kInstrStore = 88,
+  kInstrCatalog = 89,
+  kInstrPrtdata = 90,
+  kInstrPrint = 91,
+  kInstrCopy = 92,
+  kInstrEdit = 93,
+  kInstrView = 94,
+  kInstrDbox = 95,
+  kInstrSelect = 96,
+  kInstrMedit = 97,
+  kInstrUnit = 98,
+  kInstrZeros = 99,
+  kInstrSeasonal = 100,
+  kInstrAccumulate = 101,
+  kInstrLog = 102,
+  kInstrExp = 103,
+  kInstrSqrt = 104,
+  kInstrMove = 105,
+  kInstrSample = 106,
+  kInstrOrder = 107,
+  kInstrTable = 108,
+  kInstrStatistics = 109,
+  kInstrExtremum = 110,
+  kInstrMvstats = 111,
+  kInstrAdd = 112,
+  kInstrSubtract = 113,
+  kInstrMultiply = 114,
+  kInstrDivide = 115,
+  kInstrClear = 116,
+  kInstrDummy = 117,
+  kInstrCorrelate = 118,
+  kInstrCross = 119,
+  kInstrDifference = 120,
+  kInstrFilter = 121,
+  kInstrFmatrix = 122,
+  kInstrBoot = 123,
+  kInstrSeed = 124,
+  kInstrDensity = 125,
+  kInstrNpreg = 126,
+  kInstrEquation = 127,
+  kInstrAssociate = 128,
+  kInstrMake = 129,
+  kInstrEncode = 130,
+  kInstrInstruments = 131,
+  kInstrInitial = 132,
+  kInstrModify = 133,
+  kInstrVreplace = 134,
+  kInstrVadd = 135,
+  kInstrSmodify = 136,
+  kInstrCmoment = 137,
+  kInstrMcov = 138,
+  kInstrLinreg = 139,
+  kInstrStwise = 140,
+  kInstrRls = 141,
+  kInstrRreg = 142,
+  kInstrSweep = 143,
+  kInstrPls = 144,
+  kInstrAr1 = 145,
+  kInstrPanel = 146,
+  kInstrPstats = 147,
+  kInstrPregress = 148,
+  kInstrPform = 149,
+  kInstrSur = 150,
+  kInstrVcv = 151,
+  kInstrRatio = 152,
+  kInstrCvmodel = 153,
+  kInstrGarch = 154,
+  kInstrNlls = 155,
+  kInstrIterate = 156,
+  kInstrEsmooth = 157,
+  kInstrBoxjenk = 158,
+  kInstrMaximize = 159,
+  kInstrNlsystem = 160,
+  kInstrPrb = 161,
+  kInstrLgt = 162,
+  kInstrPrj = 163,
+  kInstrLdv = 164,
+  kInstrDdv = 165,
+  kInstrSystem = 166,
+  kInstrVariables = 167,
+  kInstrLags = 168,
+  kInstrDeterm = 169,
+  kInstrSpecify = 170,
+  kInstrKfset = 171,
+  kInstrTvarying = 172,
+  kInstrEndSystem = 173,
+  kInstrZezorote = 174,
+  kInstrKalman = 175,
+  kInstrEct = 176,
+  kInstrSummarize = 177,
+  kInstrExclude = 178,
+  kInstrTest = 179,
+  kInstrRestrict = 180,
+  kInstrMrestrict = 181,
+  kInstrCdf = 182,
+  kInstrFrequency = 183,
+  kInstrFft = 184,
+  kInstrIft = 185,
+  kInstrCaccumulate = 186,
+  kInstrCexp = 187,
+  kInstrCln = 188,
+  kInstrCmve = 189,
+  kInstrCsqrt = 190,
+  kInstrConjg = 191,
+  kInstrCscale = 192,
+  kInstrCsample = 193,
+  kInstrFold = 194,
+  kInstrWindow = 195,
+  kInstrTaper = 196,
+  kInstrPolar = 197,
+  kInstrCxtr = 198,
+  kInstrCunit = 199,
+  kInstrCzeros = 200,
+  kInstrCmask = 201,
+  kInstrTrfunc = 202,
+  kInstrCadd = 203,
+  kInstrCsub = 204,
+  kInstrCmult = 205,
+  kInstrCdivide = 206,
+  kInstrRtoc = 207,
+  kInstrCtor = 208,
+  kInstrCclear = 209,
+  kInstrCprint = 210,
+  kInstrForecast = 211,
+  kInstrSteps = 212,
+  kInstrTheil = 213,
+  kInstrImpulse = 214,
+  kInstrErrors = 215,
+  kInstrSimulate = 216,
+  kInstrHistory = 217,
+  kInstrUforecast = 218,
+  kInstrSpgraph = 219,
+  kInstrGrparm = 220,
+  kInstrGsave = 221,
+  kInstrGraph = 222,
+  kInstrScatter = 223,
+  kInstrGrtext = 224,
+  kInstrGcontour = 225,
+  kInstrGbox = 226,
+  kInstrEigen = 227,
+  kInstrQz = 228,
+  kInstrX11 = 229,
+  kInstrLqprog = 230,
+  kInstrDlm = 231,
+  kInstrNnlearn = 232,
+  kInstrNntest = 233,
+  kInstrDsge = 234,
+};
+
+// One word that stands for a table code.
+struct ALIASDATA {
+  char word[8];             // three characters, or one character and a blank
+  const char* replacement;  // the code it stands for
+  const char* pushBack;     // text to read right after the word; null for none
+};
+
+constexpr int kAliasCount = 12;
+extern const ALIASDATA aliasData[kAliasCount];
+
+// What the table lookup of an instruction word found.
+struct INSTRSEARCH {
+  int16_t pos;           // row of instrData, -1 when no row has the word's code
+  char word[8];          // the word after alias replacement, NUL-terminated (InstructionCode)
+  const char* pushBack;  // the alias's text for the source to read next; null for none
+};
+
+// The table part of the instruction lookup: apply the first alias whose word equals the
+// word's first three bytes, then take the first instrData row with the same three bytes.
+// The word is the instruction word as read (already upper case; a two-letter word ends in
+// NUL so that DO and DOF differ) or one of "? ", "@ ", "{ ", "} ". Rows 16 and 18 are
+// returned as found; RETURN and the END forms are sorted out by the caller.
+INSTRSEARCH InstructionSearch(std::string_view word);
+
+}  // namespace zota
