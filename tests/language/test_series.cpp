@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "base/label.h"
 #include "base/memory.h"
+#include "language/list_object.h"
 #include "language/range.h"
 #include "language/series.h"
 #include "series_test_support.h"
@@ -261,6 +263,30 @@ TEST_F(SeriesStorageTest, GetInfoTrimsMissingByTheTopBits) {
   empty->GetInfo(nullptr, nullptr, &count, &range);
   EXPECT_EQ(range.start, kEntryEmpty);
   EXPECT_EQ(count, 0);
+}
+
+TEST_F(SeriesStorageTest, SeriesOfObjectsMoveTheirEntriesAndNameNewOnes) {
+  SERIES* labels = SERIES::Create(kPermanent);
+  labels->Initialize(kTypeLabel);
+  std::snprintf(labels->name, sizeof labels->name, "L");
+  SERIES::ExtendRange(labels, RANGE(12, 13), "Writing");
+  LABEL* entry12 = static_cast<LABEL*>(labels->Reference(12));
+  ASSERT_NE(entry12, nullptr);
+  LabelCopy(*entry12, "KEPT");
+  SERIES::ExtendRange(labels, RANGE(10, 15), "Writing");
+  char text[17];
+  LabelToString(text, *static_cast<LABEL*>(labels->Reference(12)));
+  EXPECT_STREQ(text, "KEPT");
+  LabelToString(text, *static_cast<LABEL*>(labels->Reference(15)));
+  EXPECT_STREQ(text, "");
+
+  const ETYPECODE listType = ttypes->Install(kKindList, kTypeReal, 0);
+  SERIES* lists = SERIES::Create(kPermanent);
+  lists->Initialize(listType);
+  std::snprintf(lists->name, sizeof lists->name, "BOX");
+  SERIES::ExtendRange(lists, RANGE(11, 12), "Writing");
+  EXPECT_STREQ(static_cast<LIST*>(lists->Reference(12))->name, "BOX(12)");
+  EXPECT_EQ(static_cast<LIST*>(lists->Reference(11))->Length(), 0);
 }
 
 TEST_F(SeriesStorageTest, TemporarySeriesLiveInTheCallersLevel) {
