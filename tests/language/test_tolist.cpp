@@ -7,6 +7,7 @@
 #include "base/memhandle.h"
 #include "base/memory.h"
 #include "language/instruction_slots.h"
+#include "language/matrix.h"
 #include "language/tolist.h"
 #include "language/variable_factory.h"
 #include "series_test_support.h"
@@ -206,9 +207,20 @@ TEST_F(ToListTest, PatternsSelectByExpressionName) {
 }
 
 TEST_F(ToListTest, NamesOfOtherKindsAreRefused) {
-  const Raised raised = RaisedBy([] { NameToSeriesHandle("%PI"); });
-  EXPECT_EQ(raised.number, 101);
-  EXPECT_EQ(raised.text, "%PI|REAL");
+  MATRIX* vector = MATRIX::Create(kPermanent);
+  vector->Initialize(kShapeVector, kTypeReal);
+  bool isNew = false;
+  hashGlobal->Enter("V", kSymbolVariable, kTypeVectorReal, vector, FALSE, &isNew);
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {{"%PI", "%PI|REAL"}, {"V", "V|VECTOR[REAL]"}};
+  for (const Case& c : cases) {
+    const Raised raised = RaisedBy([&] { NameToSeriesHandle(c.name); });
+    EXPECT_EQ(raised.number, 101);
+    EXPECT_EQ(raised.text, c.text);
+  }
 }
 
 }  // namespace
