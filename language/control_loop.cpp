@@ -1,60 +1,170 @@
-// The control loop as far as the instruction front end exists: statements are read from
-// INPUT through a unit source (continuations and comments are the source's business) and
-// every instruction word is reported as unrecognised until its handler is registered.
+// The control loop and the standard-mode step.
 #include "language/control_loop.h"
 
-#include <cctype>
+#include <chrono>
+#include <thread>
 
+#include "base/file_folders.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/unit_manager.h"
 #include "base/unitsource.h"
+#include "framework/application.h"
+#include "language/dispatch.h"
+#include "language/instruction_lookup.h"
+#include "language/source_stack.h"
 
 namespace zota {
 
+LOGICAL quitting = FALSE;
+int16_t execSuspendedLevel = 0;
 int16_t hadError = 0;
 
 namespace {
 
-constexpr short kUnrecognisedInstruction = 301;
+constexpr short kBlocksNotBuilt = 305;
 
-// Reads the next statement's first word into word (17 bytes); FALSE at the end of input.
-// The source passes over the rest of the previous statement and any comment lines.
-LOGICAL NextInstructionWord(TextSource& source, char* word) {
-  int16_t c = source.CharSpanComments();
-  while (c == kCharNotYet) c = source.CharSpanComments();  // nothing to read yet: ask again
-  if (c == kCharEnd) return FALSE;
-  if (!source.CharCodeIdentifier(word)) {
-    c = source.CharGetNext();
-    word[0] = char(c > ' ' && c < 127 ? c : '?');
-    word[1] = 0;
-  }
-  return TRUE;
+ModeStep compileStep = nullptr;
+ModeStep compiledStep = nullptr;
+
+// Reads up to the end of the instruction and leaves its end to be read.
+void SkipToInstructionEnd(TextSource& source) {
+  const int16_t c = source.CharScanToEOL(TRUE);
+  if (c != kCharEnd && c != kCharNotYet) source.CharPushBack(c);
 }
 
-// The program's source outlives every instruction, so it is not in the temporary pool.
-class ProgramSource : public UnitSource, public virtual EPermObject {
- public:
-  explicit ProgramSource(UNIT* unit) : UnitSource(unit) {}
-};
+// Block instructions belong to the block compiler, which is not part of this program yet.
+void StartBlockInstruction() { error(kBlocksNotBuilt, InstructionCode); }
+
+void RunModeStep(TextSource& source) {
+  if (execSuspendedLevel > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return;
+  }
+  ModeStep step = nullptr;
+  switch (ExecMode) {
+    case kModeStandard: ExecStandard(source); return;
+    case kModeCompile: step = compileStep; break;
+    case kModeExecute: step = compiledStep; break;
+    default: break;
+  }
+  if (step != nullptr) {
+    step();
+  } else {
+    ExecMode = kModeStandard;  // nothing can run this mode: never spin on it
+  }
+}
+
+// The source a step reads: the given one, or the current unit source of the stack (which
+// SOURCE, procedure calls and error recovery change between steps).
+TextSource* StepSource(TextSource* fixed) {
+  return fixed != nullptr ? fixed : EUnitSource::isource;
+}
+
+bool Quitting() { return quitting || sourceQuitting; }
+
+void RecoverFromError(TextSource* fixed) {
+  if (theAppl != nullptr) theAppl->BreakClear();
+  errorRecovery();
+  ExecMode = kModeStandard;
+  TextSource* source = StepSource(fixed);  // recovery has gone back to the input source
+  if (source != nullptr) {
+    // A failed lookup left upper case on; the source it was reading may be gone already,
+    // so the switch is put right here, on the source read next.
+    source->upperCase = FALSE;
+    if (!Quitting()) source->CharScanToEOL(TRUE);
+    source->CharPushBack(kCharNewline);
+  }
+  hadError = 1;
+  if (!interactive) quitting = TRUE;  // a batch run ends at its first error
+  ClearDetails();
+}
 
 }  // namespace
+
+void SetModeStep(int16_t mode, ModeStep step) {
+  if (mode == kModeCompile) compileStep = step;
+  if (mode == kModeExecute) compiledStep = step;
+}
+
+void InterpreterErrorRecovery() {
+  errorRecoveryBase();
+  if (execmode != nullptr) execmode->PopToInput();
+}
+
+void ExecStandard(TextSource& source) {
+  EMemoryManager::FreeTemp();
+  if (ExecMode == kModeExecute) {
+    if (theAppl != nullptr) theAppl->YieldCheck(0);
+    return;
+  }
+  const int16_t first = source.CharSpanComments();
+  if (first == kCharEnd) {
+    quitting = TRUE;
+    return;
+  }
+  if (first == kCharNotYet) {
+    quitting = FALSE;  // nothing to read yet: the loop asks again
+    return;
+  }
+  source.continuation = TRUE;
+  // Restored on return only; see RecoverFromError.
+  const int16_t savedUpper = source.upperCase;
+  source.upperCase = TRUE;
+  InstructionSearch(source);
+  source.upperCase = savedUpper;
+  if (InstrCode <= kLastBlockInstruction) StartBlockInstruction();
+  const int16_t code = InstrCode;
+  SkipToInstructionEnd(source);
+  InstrCode = code;
+  InstrPos = int16_t(code - 1);
+  InstructionExecute();
+  if (ErrorStatus == 0) ErrorCode = 0;
+}
+
+namespace {
+
+void RunLoop(TextSource* fixed) {
+  static const bool registered = (RegisterBuiltInstructions(), true);
+  (void)registered;
+  errorContext.recovery = InterpreterErrorRecovery;
+  ExecMode = kModeStandard;
+  quitting = FALSE;
+  sourceQuitting = FALSE;
+  if (theAppl != nullptr) theAppl->BreakClear();
+  ClearDetails();
+  // Each step first passes over the rest of the previous instruction; at the start there is
+  // none, and without this line end the program's first line would be passed over.
+  if (TextSource* first = StepSource(fixed)) first->CharPushBack(kCharNewline);
+  while (!Quitting()) {
+    TextSource* source = StepSource(fixed);
+    if (source == nullptr) return;
+    try {
+      RunModeStep(*source);
+    } catch (int) {
+      RecoverFromError(fixed);
+    }
+  }
+}
+
+}  // namespace
+
+void ZOTAControlLoop(TextSource& source) { RunLoop(&source); }
 
 void ZOTAControlLoop() {
   UNIT* input = Manager != nullptr ? Manager->Lookup("INPUT", 3) : nullptr;
   if (input == nullptr) return;
-  ProgramSource source(input);
-  char word[32];
-  for (;;) {
-    EMemoryManager::FreeTemp();
-    try {
-      if (!NextInstructionWord(source, word)) return;
-      syntaxError(kUnrecognisedInstruction, word);
-    } catch (int) {
-      hadError = 1;
-      return;  // batch runs end at the first error
-    }
+  SourceStackStart();
+  try {
+    execmode->PushUnit(input, interactive ? ESource::kStyleInput
+                                          : int16_t(ESource::kStyleInput | ESource::kStyleEcho));
+  } catch (int) {
+    hadError = 1;
+    SourceStackEnd();
+    return;
   }
+  RunLoop(nullptr);
+  SourceStackEnd();
 }
 
 }  // namespace zota

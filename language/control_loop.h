@@ -1,15 +1,38 @@
-// The interpreter's control loop: reads instructions from the INPUT unit and runs them until
-// the input ends, a HALT, or (in batch) an error.
+// The interpreter's control loop: runs the program one step at a time in the current mode
+// (standard: read and run one instruction) and is the one catcher of the integers that
+// errors throw, after which it restores a known state.
 #pragma once
 
+#include <cstdint>
+
+#include "base/textsource.h"
 #include "base/types.h"
 
 namespace zota {
 
-// 1 once the last run ended on an error.
-extern int16_t hadError;
+// Interpreter-thread state; ExecMode and its values are the source stack's
+// (language/source_stack.h).
+extern LOGICAL quitting;            // the loop ends when set
+extern int16_t execSuspendedLevel;  // above 0 while a modal window holds the program
+extern int16_t hadError;            // 1 once a run has ended on an error
 
-// Runs until the input is exhausted; in a batch run an error ends the loop.
+// A step of a mode other than standard; the block compiler and the compiled-code executor
+// install theirs. A mode with no step installed goes back to standard mode.
+using ModeStep = void (*)();
+void SetModeStep(int16_t mode, ModeStep step);
+
+// Runs the program read from the INPUT unit, as the bottom of the source stack, until its
+// input ends, it quits or (in a batch run) an error ends it.
 void ZOTAControlLoop();
+// The same on a given source alone, without the source stack.
+void ZOTAControlLoop(TextSource& source);
+
+// One standard-mode step on source: frees the previous instruction's temporaries, passes
+// comments and blank lines, finds the instruction and runs it.
+void ExecStandard(TextSource& source);
+
+// The interpreter's part of error recovery, installed as errorContext.recovery: the base
+// part, then every source above the input source is removed.
+void InterpreterErrorRecovery();
 
 }  // namespace zota

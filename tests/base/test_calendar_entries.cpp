@@ -21,7 +21,7 @@ struct EntryDate {
 
 void ExpectEntryDates(const DATEINFO& c, std::initializer_list<EntryDate> cases) {
   for (const EntryDate& e : cases) {
-    SCOPED_TRACE(testing::Message() << "entry " << e.entry);
+    SCOPED_TRACE(::testing::Message() << "entry " << e.entry);
     YMDINFO date;
     c.EntryToDate(e.entry, &date);
     EXPECT_EQ(date.year, e.year);
@@ -120,7 +120,7 @@ TEST(CalendarEntries, TwoDigitStartYearConvertsBothForms) {
   EXPECT_EQ(fiveDay.DateToEntry(Ymd(95, 1, 6)), 5);
 }
 
-class MappedCalendar : public testing::Test {
+class MappedCalendar : public ::testing::Test {
  protected:
   // 1, 3, 6 and 11 January 2000.
   double days_[4] = {730120, 730122, 730125, 730130};

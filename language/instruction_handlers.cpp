@@ -1,0 +1,20 @@
+// The registration of every instruction handler that is built. A new handler is one line
+// here; the dispatcher itself never changes for it.
+#include "language/dispatch.h"
+#include "language/instruction_table.h"
+
+namespace zota {
+
+namespace {
+
+// VIEW is recognised and its options and parameters are read and checked; nothing else
+// happens.
+void ViewInstruction() {}
+
+}  // namespace
+
+void RegisterBuiltInstructions() {
+  RegisterInstruction(kInstrView, ViewInstruction);
+}
+
+}  // namespace zota
