@@ -6,6 +6,5 @@ namespace zota {
 PARMSLOT* CurrentParms = nullptr;
 long numberParms = 0;
 OPTIONSLOT* CurrentOptions = nullptr;
-int64_t* ExecuteData = nullptr;
 
 }  // namespace zota

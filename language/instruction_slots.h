@@ -1,6 +1,5 @@
 // The current instruction's parameter and option slots, which the instruction reader fills
-// before it calls a handler, and the data slots of the compiled code now running. Handlers
-// take no arguments and read these.
+// before it calls a handler. Handlers take no arguments and read these.
 #pragma once
 
 #include <cstdint>
@@ -42,9 +41,6 @@ struct OPTIONSLOT {
 extern PARMSLOT* CurrentParms;
 extern long numberParms;
 extern OPTIONSLOT* CurrentOptions;
-// The local data slots (8-byte words) of the compiled code now running: slot k holds its
-// value at k + 1 and the value's type code at k + 2 (0: an argument that was not supplied).
-extern int64_t* ExecuteData;
 
 // The parameter's INTEGER value, or fallback when it was not given.
 inline int64_t ParmInteger(long slot, int64_t fallback) {

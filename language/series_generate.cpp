@@ -8,9 +8,9 @@
 #include "base/fmt.h"
 #include "base/memory.h"
 #include "base/messages.h"
-#include "language/instruction_slots.h"
 #include "language/range.h"
 #include "language/series.h"
+#include "language/source_stack.h"
 #include "language/type_table.h"
 
 namespace zota {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "language/instruction_slots.h"
+#include "language/source_stack.h"
 #include "language/series_generate.h"
 #include "series_test_support.h"
 
