@@ -1,0 +1,43 @@
+// Arrays that show series: a series seen as a vector over the span of its values, and the
+// addresses of an array's elements for filling arrays of series element by element.
+#include <algorithm>
+#include <cstring>
+
+#include "base/memory.h"
+#include "base/messages.h"
+#include "language/matrix.h"
+#include "language/range.h"
+#include "language/series.h"
+#include "language/series_generate.h"
+#include "language/tolist.h"
+#include "language/type_table.h"
+
+namespace zota {
+
+MATRIX* SeriesToVector(SERIES* series) {
+  MATRIX* vector = MATRIX::TempOf(kTypeVectorReal);
+  if (series != nullptr) std::memcpy(vector->name, series->name, sizeof vector->name);
+  RANGE range(kEntryNotGiven, kEntryNotGiven);
+  range.open = 1;
+  range.RefineFromSeriesLag(series, 0);
+  if (range.IsEmpty()) error(510);
+  SERIES::ExtendRange(series, range, "Using");
+  // A view under the series' key: when the series' storage moves or is freed the vector is
+  // emptied instead of showing released memory. The vector stays a temporary object.
+  vector->SetView(long(range.end - range.start + 1), 1,
+                  series->data + range.start * series->elementSize, series->StorageKey());
+  return vector;
+}
+
+void** MatrixSeriesHandles(MATRIX* array, long rows, long columns) {
+  if (array == nullptr) return nullptr;
+  char* data = static_cast<char*>(array->Write(rows, columns));
+  const int64_t count = array->count;
+  void** addresses =
+      static_cast<void**>(EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(count, 1)), sizeof(void*)));
+  if (addresses == nullptr) error(1504, double(count) * double(sizeof(void*)));
+  for (int64_t i = 0; i < count; ++i) addresses[i] = data + i * array->elementSize;
+  return addresses;
+}
+
+}  // namespace zota
