@@ -104,8 +104,28 @@ void MATRIX::Initialize(ETYPECODE kind, ETYPECODE element) {
   viewKey = VIEWKEY{};
 }
 
+namespace {
+
+// Where the shape word sits in every matrix object, taken from a live one.
+ptrdiff_t ShapeOffset() {
+  static const ptrdiff_t offset = [] {
+    MATRIX_PERM probe;
+    const MATRIX& live = probe;
+    return reinterpret_cast<const char*>(&live.shape) - reinterpret_cast<const char*>(&live);
+  }();
+  return offset;
+}
+
+}  // namespace
+
+bool MATRIX::IsFreed(const void* matrix) {
+  ETYPECODE word;
+  std::memcpy(&word, static_cast<const char*>(matrix) + ShapeOffset(), sizeof word);
+  return word == kFreedMatrixShape;
+}
+
 MATRIX* MATRIX::Check(MATRIX* matrix) {
-  if (matrix == nullptr || matrix->shape == kFreedMatrixShape) error(kNotUsable);
+  if (matrix == nullptr || IsFreed(matrix)) error(kNotUsable);
   return matrix;
 }
 

@@ -59,6 +59,9 @@ class MATRIX : public virtual EObject {
   void Initialize(ETYPECODE kind, ETYPECODE element);
   // Message 615 when the matrix is null or has been destroyed; else the matrix.
   static MATRIX* Check(MATRIX* matrix);
+  // TRUE when the object's shape word holds the freed marker. Reads the word as raw
+  // memory, since the object may no longer be a MATRIX.
+  static bool IsFreed(const void* matrix);
   // A temporary copy (see Clone); null for null.
   static MATRIX* CloneOf(const MATRIX* source, LOGICAL headerOnly);
 
