@@ -38,12 +38,12 @@ int64_t DayCore(const YMDINFO& date, DATEINFO from, DATEINFO to, bool start) {
   from.baseDay = int32_t(DayNumber(from.startYear, from.startPeriod, from.startDay));
   to.baseDay = int32_t(DayNumber(to.startYear, to.startPeriod, to.startDay));
   double first, end;
-  from.DateToJulianRange(date, &first, &end);
+  from.DateToJulianRange(&date, &first, &end);
   int32_t u = to.JulianToEntry(MapDay(start ? std::ceil(first) : std::floor(end)));
   YMDINFO target;
   to.EntryToDate(u, &target);
   double first2, end2;
-  to.DateToJulianRange(target, &first2, &end2);
+  to.DateToJulianRange(&target, &first2, &end2);
   if (start && first > first2) ++u;
   if (!start && end2 > end) --u;
   return u;
@@ -51,8 +51,10 @@ int64_t DayCore(const YMDINFO& date, DATEINFO from, DATEINFO to, bool start) {
 
 }  // namespace
 
-int32_t DATEINFO::EntryToEntry(int32_t entry, const DATEINFO& from, const DATEINFO& to,
-                               LOGICAL start) {
+int32_t DATEINFO::EntryToEntry(int32_t entry, const DATEINFO* fromPointer,
+                               const DATEINFO* toPointer, LOGICAL start) {
+  const DATEINFO& from = *fromPointer;
+  const DATEINFO& to = *toPointer;
   if ((to.IsUndatedLike() && to.panelForm == kPanelNone) ||
       (from.IsUndatedLike() && from.panelForm == kPanelNone))
     return entry;
@@ -100,7 +102,8 @@ double ComparePanels(int32_t leftEntry, const DATEINFO& left, int32_t rightEntry
                      const DATEINFO& right) {
   const bool leftPanel = left.panelForm == kPanelIndividuals;
   const bool rightPanel = right.panelForm == kPanelIndividuals;
-  if (leftPanel && rightPanel) return leftEntry == rightEntry ? 1.0 : CompareNumbers(leftEntry, rightEntry);
+  if (leftPanel && rightPanel)
+    return leftEntry == rightEntry ? 1.0 : CompareNumbers(leftEntry, rightEntry);
   if ((leftPanel && right.panelForm == kPanelIntraday) ||
       (rightPanel && left.panelForm == kPanelIntraday))
     return 0.0;
@@ -111,9 +114,13 @@ double ComparePanels(int32_t leftEntry, const DATEINFO& left, int32_t rightEntry
 
 }  // namespace
 
-double DATEINFO::DateCompare(int32_t leftEntry, const YMDINFO& leftDate, const DATEINFO& left,
-                             int32_t rightEntry, const YMDINFO& rightDate,
-                             const DATEINFO& right) {
+double DATEINFO::DateCompare(int32_t leftEntry, const YMDINFO* leftDatePointer,
+                             const DATEINFO* leftPointer, int32_t rightEntry,
+                             const YMDINFO* rightDatePointer, const DATEINFO* rightPointer) {
+  const YMDINFO& leftDate = *leftDatePointer;
+  const YMDINFO& rightDate = *rightDatePointer;
+  const DATEINFO& left = *leftPointer;
+  const DATEINFO& right = *rightPointer;
   const double panels = ComparePanels(leftEntry, left, rightEntry, right);
   if (panels != 1.0) return panels;
   const bool leftUndated = left.IsUndatedLike(), rightUndated = right.IsUndatedLike();
@@ -128,8 +135,8 @@ double DATEINFO::DateCompare(int32_t leftEntry, const YMDINFO& leftDate, const D
     NestedSpan(leftDate, left, finest, &leftFirst, &leftEnd);
     NestedSpan(rightDate, right, finest, &rightFirst, &rightEnd);
   } else {
-    left.DateToJulianRange(leftDate, &leftFirst, &leftEnd);
-    right.DateToJulianRange(rightDate, &rightFirst, &rightEnd);
+    left.DateToJulianRange(&leftDate, &leftFirst, &leftEnd);
+    right.DateToJulianRange(&rightDate, &rightFirst, &rightEnd);
   }
   if (leftEnd <= rightFirst) return 2.0;
   if (rightEnd <= leftFirst) return -2.0;
@@ -158,7 +165,7 @@ LOGICAL DATEINFO::DateCommonFrame(long k, DATEINFO* common, const DATEINFO* date
     return TRUE;
   }
   if (!SameFrame(*common, *dates)) error(1838);
-  int64_t moved = EntryToEntry(int32_t(range->start), *dates, *common, TRUE);
+  int64_t moved = EntryToEntry(int32_t(range->start), dates, common, TRUE);
   // EntryToEntry starts an intraday range at the first sub-entry of its date; the same
   // date here includes the sub-entry, or the whole range would slide within its days.
   if (dates->panelForm == kPanelIntraday) {

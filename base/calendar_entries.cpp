@@ -135,7 +135,8 @@ int32_t DATEINFO::JulianToEntry(int32_t day) const {
   return DateToEntry(date);
 }
 
-void DATEINFO::DateToJulianRange(const YMDINFO& date, double* first, double* end) const {
+void DATEINFO::DateToJulianRange(const YMDINFO* datePointer, double* first, double* end) const {
+  const YMDINFO& date = *datePointer;
   *first = 0;
   *end = 0;
   if (IsUndatedLike()) {
@@ -182,7 +183,7 @@ int32_t DATEINFO::TradingDayCount(int32_t entry, int weekday) const {
   YMDINFO date;
   EntryToDate(SplitEntry(entry), &date);
   double first, end;
-  DateToJulianRange(date, &first, &end);
+  DateToJulianRange(&date, &first, &end);
   const int64_t start = int64_t(std::floor(first));
   const int64_t n = int64_t(end - first);
   const int64_t offset = FloorMod((weekday == 0 ? 7 : weekday) - Weekday(int32_t(start)) - 1, 7);

@@ -18,7 +18,8 @@ void DATEINFO::ResetDateInfo(int32_t entry) {
 }
 
 // The map is shared with the source, not shifted.
-void DATEINFO::DateBaseSetRelative(int32_t entry, const DATEINFO& from, DATEINFO* to) {
+void DATEINFO::DateBaseSetRelative(int32_t entry, const DATEINFO* fromPointer, DATEINFO* to) {
+  const DATEINFO& from = *fromPointer;
   *to = from;
   if (from.IsUndatedLike()) {
     to->startYear = 1;

@@ -91,19 +91,21 @@ struct DATEINFO {
   double EntryToDate(int32_t entry, YMDINFO* date) const;
   int32_t DateToEntry(const YMDINFO& date) const;
   int32_t JulianToEntry(int32_t day) const;
-  void DateToJulianRange(const YMDINFO& date, double* first, double* end) const;
+  void DateToJulianRange(const YMDINFO* date, double* first, double* end) const;
   int32_t TradingDayCount(int32_t entry, int weekday) const;
-  static int32_t EntryToEntry(int32_t entry, const DATEINFO& from, const DATEINFO& to,
+  static int32_t EntryToEntry(int32_t entry, const DATEINFO* from, const DATEINFO* to,
                               LOGICAL start);
-  static double DateCompare(int32_t leftEntry, const YMDINFO& leftDate, const DATEINFO& left,
-                            int32_t rightEntry, const YMDINFO& rightDate,
-                            const DATEINFO& right);
+  // The entries are the individuals of panel calendars and the sub-entries of intraday
+  // ones, which the dates do not carry.
+  static double DateCompare(int32_t leftEntry, const YMDINFO* leftDate, const DATEINFO* left,
+                            int32_t rightEntry, const YMDINFO* rightDate,
+                            const DATEINFO* right);
   static LOGICAL DateCommonFrame(long k, DATEINFO* common, const DATEINFO* dates,
                                  RANGEINFO* range);
 
   // Re-basing and start dates.
   void ResetDateInfo(int32_t entry);
-  static void DateBaseSetRelative(int32_t entry, const DATEINFO& from, DATEINFO* to);
+  static void DateBaseSetRelative(int32_t entry, const DATEINFO* from, DATEINFO* to);
   void FromYMD(const YMDINFO& date);
   void YMDConvert(YMDINFO* date) const;
   int32_t Cal3Function(int16_t year, int16_t period, int16_t day) const;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/cformat.h"
 #include "base/devices.h"
 #include "base/messages.h"
 #include "base/unit.h"
@@ -121,42 +122,6 @@ void PutCentred(FmtState& s, const char* text, size_t n, int width) {
   PutRepeat(s, ' ', size_t(before));
   PutText(s, text, n);
   PutRepeat(s, ' ', size_t(spare - before));
-}
-
-// Splits one conversion specification (the text after "%"): flag, zero, width, precision,
-// modifier and conversion, as the numeric display formats parse it. Width and precision
-// are -1 for "*" and -2 when absent; for "r" and "R" the fill character is returned as the
-// modifier. An unknown conversion character is not consumed.
-const char* ParseConversionSpec(const char* p, char& flag, LOGICAL& zero, int& width,
-                                int& precision, char& modifier, char& conversion) {
-  auto number = [&p](int& out) {
-    if (*p == '*') {
-      out = -1;
-      ++p;
-    } else if (*p >= '0' && *p <= '9') {
-      out = 0;
-      for (; *p >= '0' && *p <= '9'; ++p) {
-        if (out < 100000) out = out * 10 + (*p - '0');  // bounded: cut to 256 later
-      }
-    } else {
-      out = kUnspecified;
-    }
-  };
-  flag = (*p == '+' || *p == '-' || *p == '^') ? *p++ : 0;
-  zero = *p == '0' ? (++p, TRUE) : FALSE;
-  number(width);
-  precision = kUnspecified;
-  if (*p == '.') {
-    ++p;
-    number(precision);
-  }
-  modifier = (*p != 0 && std::strchr("FNhlLZ", *p) != nullptr) ? *p++ : 0;
-  conversion = 0;
-  if (*p != 0 && std::strchr("tTrRdiouxXfegEGcsnp", *p) != nullptr) {
-    conversion = *p++;
-    if (conversion == 'r' || conversion == 'R') modifier = *p != 0 ? *p++ : 0;
-  }
-  return p;
 }
 
 struct Spec {
@@ -338,7 +303,7 @@ void Walk(FmtState& s, const char* format);
 // format ends inside it (the output ends there).
 const char* Conversion(FmtState& s, const char* p, const char* percent) {
   Spec spec;
-  const char* next = ParseConversionSpec(p, spec.flag, spec.zero, spec.width, spec.precision,
+  const char* next = CFORMAT::Parse(p, spec.flag, spec.zero, spec.width, spec.precision,
                                          spec.modifier, spec.conversion);
   if (spec.conversion == 0 && *next == 0) return nullptr;
   if (spec.conversion == 0 || spec.modifier == 'L') {

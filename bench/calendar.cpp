@@ -80,7 +80,7 @@ void BM_EntryToEntryDailyToMonthly(benchmark::State& state) {
   monthly.startYear = 1990;
   int32_t k = 0;
   for (auto _ : state)
-    benchmark::DoNotOptimize(DATEINFO::EntryToEntry(1 + (k++ & 8191), daily, monthly, TRUE));
+    benchmark::DoNotOptimize(DATEINFO::EntryToEntry(1 + (k++ & 8191), &daily, &monthly, TRUE));
 }
 BENCHMARK(BM_EntryToEntryDailyToMonthly);
 

@@ -1,6 +1,6 @@
 // Scanning a large comma-separated text file field by field through a unit, in MB/s, with
-// and without classifying each field, beside a plain getc loop over the same file as the
-// yardstick. The file (about 100 MB) is written to the user's temporary folder first and
+// and without classifying each field; the same scan of the text held in memory (the
+// scanner alone); and a plain getc loop over the file as the yardstick. The file (about 100 MB) is written to the user's temporary folder first and
 // removed at the end.
 #include <benchmark/benchmark.h>
 
@@ -47,6 +47,33 @@ class FileScan : public zota::TextDataUnitSource {
   using TextDataUnitSource::TextDataUnitSource;
 };
 
+// The same text from memory: the scanner's own cost, without the unit layer's.
+class MemoryScan : public zota::TextDataSource, public virtual zota::ETempObject {
+ public:
+  MemoryScan(const char* text, size_t length) : next_(text), end_(text + length) {}
+  int16_t FromSource() override {
+    if (next_ == end_) return zota::kCharEnd;
+    return zota::CharCodeOfByte(static_cast<unsigned char>(*next_++));
+  }
+
+ private:
+  const char* next_;
+  const char* end_;
+};
+
+template <typename Source>
+long ScanAll(Source& source, bool classify) {
+  long tokens = 0;
+  zota::SDATAINFO info;
+  do {
+    while (source.NextTokenOnLine(FALSE)) {
+      ++tokens;
+      if (classify) benchmark::DoNotOptimize(zota::TokenTypeStd(info));
+    }
+  } while (source.MoveToNextLine());
+  return tokens;
+}
+
 zota::UNIT* OpenDataUnit() {
   auto* unit = new zota::UNIT("BENCHDATA");
   if (!unit->ResourceOpen("BENCHDATA", dataPath.c_str(), 0, 122)) return nullptr;
@@ -69,13 +96,7 @@ void BM_ScanTokens(benchmark::State& state) {
     }
     {
       FileScan source(unit);
-      zota::SDATAINFO info;
-      do {
-        while (source.NextTokenOnLine(FALSE)) {
-          ++tokens;
-          if (classify) benchmark::DoNotOptimize(zota::TokenTypeStd(info));
-        }
-      } while (source.MoveToNextLine());
+      tokens += ScanAll(source, classify);
     }
     CloseDataUnit(unit);
   }
@@ -83,6 +104,25 @@ void BM_ScanTokens(benchmark::State& state) {
   state.counters["tokens"] = double(tokens) / double(state.iterations());
 }
 BENCHMARK(BM_ScanTokens)->Arg(0)->Arg(1)->ArgName("classify")->Unit(benchmark::kMillisecond);
+
+void BM_ScanTokensInMemory(benchmark::State& state) {
+  const bool classify = state.range(0) != 0;
+  std::string text;
+  {
+    FILE* f = std::fopen(dataPath.c_str(), "rb");
+    text.resize(size_t(dataBytes));
+    text.resize(std::fread(text.data(), 1, text.size(), f));
+    std::fclose(f);
+  }
+  long tokens = 0;
+  for (auto _ : state) {
+    MemoryScan source(text.data(), text.size());
+    tokens += ScanAll(source, classify);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+  state.counters["tokens"] = double(tokens) / double(state.iterations());
+}
+BENCHMARK(BM_ScanTokensInMemory)->Arg(0)->Arg(1)->ArgName("classify")->Unit(benchmark::kMillisecond);
 
 void BM_RawGetc(benchmark::State& state) {
   for (auto _ : state) {

@@ -20,7 +20,7 @@ namespace {
 constexpr double kDivergent = 1000.0;     // 1 + sum theta^2 beyond this: the sweeps diverge
 constexpr double kInvertibleRoot = 0.99;  // smallest root modulus accepted
 
-bool LagsValid(const long* lags, long count) {
+bool LagsValid(const int64_t* lags, long count) {
   for (long i = 0; i < count; ++i)
     if (lags[i] < 1 || (i > 0 && lags[i] <= lags[i - 1])) return false;
   return true;
@@ -41,7 +41,7 @@ T* Take(long count) {
 }
 
 // Extended Yule-Walker: sum_j phi_j c(|q + a_i - a_j|) = c(q + a_i).
-bool SolveAR(const long* a, double* phi, long p, long q, const double* c, Scratch& s) {
+bool SolveAR(const int64_t* a, double* phi, long p, long q, const double* c, Scratch& s) {
   if (p == 0) return true;
   for (long j = 0; j < p; ++j)
     for (long i = 0; i < p; ++i) s.matrix[i + j * p] = c[std::labs(q + a[i] - a[j])];
@@ -50,7 +50,7 @@ bool SolveAR(const long* a, double* phi, long p, long q, const double* c, Scratc
 }
 
 // Autocovariances of the AR-filtered series for lags 0..q.
-void FilteredAutocovariances(const long* a, const double* phi, long p, long q, const double* c, double* g) {
+void FilteredAutocovariances(const int64_t* a, const double* phi, long p, long q, const double* c, double* g) {
   for (long l = 0; l <= q; ++l) {
     double v = c[l];
     for (long i = 0; i < p; ++i) v -= phi[i] * (c[l + a[i]] + c[std::labs(l - a[i])]);
@@ -61,7 +61,7 @@ void FilteredAutocovariances(const long* a, const double* phi, long p, long q, c
 }
 
 // Gauss-Seidel sweeps on the kept MA lags; returns false when they diverge.
-bool SweepMA(const long* m, double* theta, long kept, const double* g, const long* lagIndex, long sweeps) {
+bool SweepMA(const int64_t* m, double* theta, long kept, const double* g, const long* lagIndex, long sweeps) {
   const long q = m[kept - 1];
   std::fill(theta, theta + kept, 0.0);
   double v = 1.0 / g[0];
@@ -83,7 +83,7 @@ bool SweepMA(const long* m, double* theta, long kept, const double* g, const lon
 }
 
 // Whether 1 + sum theta_k z^m_k has no root inside the circle of radius 0.99.
-bool Invertible(const long* m, const double* theta, long kept, Scratch& s) {
+bool Invertible(const int64_t* m, const double* theta, long kept, Scratch& s) {
   const long q = m[kept - 1];
   std::fill(s.poly, s.poly + q + 1, 0.0);
   s.poly[0] = 1.0;
@@ -96,7 +96,12 @@ bool Invertible(const long* m, const double* theta, long kept, Scratch& s) {
 
 }  // namespace
 
-long ARMAYuleSeidelZezorotes(const long* arLags, double* arCoeffs, long p, const long* maLags,
+long ARMAYuleSeidelZezorotes(FILTERRECORD* ar, FILTERRECORD* ma, double* c, long sweeps) {
+  return ARMAYuleSeidelZezorotes(ar->lags, ar->weights, long(ar->count), ma->lags, ma->weights, long(ma->count), c,
+                                 sweeps);
+}
+
+long ARMAYuleSeidelZezorotes(const int64_t* arLags, double* arCoeffs, long p, const int64_t* maLags,
                              double* maCoeffs, long q, const double* c, long sweeps) {
   p = std::max(p, 0L);
   q = std::max(q, 0L);

@@ -4,7 +4,10 @@
 // highest MA lag while the MA polynomial is not invertible.
 #pragma once
 
+#include <cstdint>
+
 #include "base/types.h"
+#include "numerics/filter_record.h"
 
 namespace zota {
 
@@ -14,15 +17,11 @@ namespace zota {
 // was dropped gets coefficient 0. Returns TRUE, or FALSE (all coefficients 0) when the
 // Yule-Walker system meets a zero pivot, the filtered variance is 0, or a lag is not
 // positive and increasing.
-long ARMAYuleSeidelZezorotes(const long* arLags, double* arCoeffs, long p, const long* maLags,
+long ARMAYuleSeidelZezorotes(const int64_t* arLags, double* arCoeffs, long p, const int64_t* maLags,
                              double* maCoeffs, long q, const double* c, long sweeps);
 
-// The same for two lag-filter records (lags, weights and count as the filter kernels hold
-// them).
-template <class FilterRecord>
-long ARMAYuleSeidelZezorotes(FilterRecord* ar, FilterRecord* ma, double* c, long sweeps) {
-  return ARMAYuleSeidelZezorotes(ar->lags, ar->weights, long(ar->count), ma->lags, ma->weights,
-                                 long(ma->count), c, sweeps);
-}
+// The same on the AR and MA lag filters: their weights receive the start values; lags and
+// counts are not changed.
+long ARMAYuleSeidelZezorotes(FILTERRECORD* ar, FILTERRECORD* ma, double* c, long sweeps);
 
 }  // namespace zota

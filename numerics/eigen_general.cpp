@@ -173,9 +173,9 @@ void Shift(long n, const double* hr, const double* hi, long en, long its, double
   *si -= xi;
 }
 
-// One QR step on rows and columns l..en by complex Givens rotations; wr, wi hold the
-// rotations between the row and the column passes.
-void QRStep(long n, double* hr, double* hi, double* wr, double* wi, double* zr, double* zi, long l, long en) {
+// Row pass of a QR step: rotations that reduce rows l..en to triangular form. wr, wi keep
+// the cosines and the free imaginary slot of each sub-diagonal element keeps the sine.
+void RowRotations(long n, double* hr, double* hi, double* wr, double* wi, long l, long en) {
   auto at = [n](long i, long j) { return i + j * n; };
   for (long i = l + 1; i <= en; ++i) {
     const double sr = hr[at(i, i - 1)];
@@ -187,7 +187,7 @@ void QRStep(long n, double* hr, double* hi, double* wr, double* wi, double* zr, 
     hr[at(i - 1, i - 1)] = norm;
     hi[at(i - 1, i - 1)] = 0.0;
     const double s = sr / norm;
-    hi[at(i, i - 1)] = s;  // the sub-diagonal's imaginary slot is free: it keeps the sine
+    hi[at(i, i - 1)] = s;
     for (long j = i; j < n; ++j) {
       const double yr = hr[at(i - 1, j)], yi = hi[at(i - 1, j)];
       const double zzr = hr[at(i, j)], zzi = hi[at(i, j)];
@@ -197,55 +197,79 @@ void QRStep(long n, double* hr, double* hi, double* wr, double* wi, double* zr, 
       hi[at(i, j)] = xr * zzi + xi * zzr - s * yi;
     }
   }
-  double sr = 0.0, si = hi[at(en, en)];
-  if (si != 0.0) {
-    const double norm = Pythag(hr[at(en, en)], si);
-    sr = hr[at(en, en)] / norm;
-    si /= norm;
-    hr[at(en, en)] = norm;
-    hi[at(en, en)] = 0.0;
-    for (long j = en + 1; j < n; ++j) {
-      const double yr = hr[at(en, j)], yi = hi[at(en, j)];
-      hr[at(en, j)] = sr * yr + si * yi;
-      hi[at(en, j)] = sr * yi - si * yr;
-    }
+}
+
+// Makes the last diagonal element of the block real; returns its phase (sr, si), or (0, 0)
+// when it already was.
+void RealLastDiagonal(long n, double* hr, double* hi, long en, double* sr, double* si) {
+  const long p = en + en * n;
+  *sr = 0.0;
+  *si = hi[p];
+  if (*si == 0.0) return;
+  const double norm = Pythag(hr[p], *si);
+  *sr = hr[p] / norm;
+  *si /= norm;
+  hr[p] = norm;
+  hi[p] = 0.0;
+  for (long j = en + 1; j < n; ++j) {
+    const double yr = hr[en + j * n], yi = hi[en + j * n];
+    hr[en + j * n] = *sr * yr + *si * yi;
+    hi[en + j * n] = *sr * yi - *si * yr;
   }
+}
+
+// (c1, c2) <- (c1 x + c2 s, c2 conj(x) - c1 s) on rows 0..rows-1 of two complex columns.
+void RotateColumns(double* ar, double* ai, double* br, double* bi, long rows, double xr, double xi, double s) {
+  for (long i = 0; i < rows; ++i) {
+    const double yr = ar[i], yi = ai[i], zzr = br[i], zzi = bi[i];
+    ar[i] = xr * yr - xi * yi + s * zzr;
+    ai[i] = xr * yi + xi * yr + s * zzi;
+    br[i] = xr * zzr + xi * zzi - s * yr;
+    bi[i] = xr * zzi - xi * zzr - s * yi;
+  }
+}
+
+// Column pass: the inverse rotations from the right, on h (rows 0..j) and on z.
+void ColumnRotations(long n, double* hr, double* hi, const double* wr, const double* wi, double* zr, double* zi,
+                     long l, long en) {
   for (long j = l + 1; j <= en; ++j) {
-    const double xr = wr[j - 1], xi = wi[j - 1], s = hi[at(j, j - 1)];
+    const double xr = wr[j - 1], xi = wi[j - 1], s = hi[j + (j - 1) * n];
+    // Row j of column j-1 is the sub-diagonal: its imaginary slot holds s and stays.
     double* ar = hr + (j - 1) * n;
     double* ai = hi + (j - 1) * n;
     double* br = hr + j * n;
     double* bi = hi + j * n;
-    for (long i = 0; i <= j; ++i) {
-      const double yr = ar[i], yi = i == j ? 0.0 : ai[i], zzr = br[i], zzi = bi[i];
-      if (i != j) ai[i] = xr * yi + xi * yr + s * zzi;
-      ar[i] = xr * yr - xi * yi + s * zzr;
-      br[i] = xr * zzr + xi * zzi - s * yr;
-      bi[i] = xr * zzi - xi * zzr - s * yi;
-    }
-    double* cr = zr + (j - 1) * n;
-    double* ci = zi + (j - 1) * n;
-    double* dr = zr + j * n;
-    double* di = zi + j * n;
-    for (long i = 0; i < n; ++i) {
-      const double yr = cr[i], yi = ci[i], zzr = dr[i], zzi = di[i];
-      cr[i] = xr * yr - xi * yi + s * zzr;
-      ci[i] = xr * yi + xi * yr + s * zzi;
-      dr[i] = xr * zzr + xi * zzi - s * yr;
-      di[i] = xr * zzi - xi * zzr - s * yi;
-    }
+    RotateColumns(ar, ai, br, bi, j, xr, xi, s);
+    const double yr = ar[j], zzr = br[j], zzi = bi[j];
+    ar[j] = xr * yr + s * zzr;
+    br[j] = xr * zzr + xi * zzi - s * yr;
+    bi[j] = xr * zzi - xi * zzr;
+    RotateColumns(zr + (j - 1) * n, zi + (j - 1) * n, zr + j * n, zi + j * n, n, xr, xi, s);
   }
-  if (si == 0.0) return;
+}
+
+// Multiplies column en of h (rows 0..en) and of z by the phase (sr, si).
+void PhaseColumn(long n, double* hr, double* hi, double* zr, double* zi, long en, double sr, double si) {
   for (long i = 0; i <= en; ++i) {
-    const double yr = hr[at(i, en)], yi = hi[at(i, en)];
-    hr[at(i, en)] = sr * yr - si * yi;
-    hi[at(i, en)] = sr * yi + si * yr;
+    const double yr = hr[i + en * n], yi = hi[i + en * n];
+    hr[i + en * n] = sr * yr - si * yi;
+    hi[i + en * n] = sr * yi + si * yr;
   }
   for (long i = 0; i < n; ++i) {
-    const double yr = zr[at(i, en)], yi = zi[at(i, en)];
-    zr[at(i, en)] = sr * yr - si * yi;
-    zi[at(i, en)] = sr * yi + si * yr;
+    const double yr = zr[i + en * n], yi = zi[i + en * n];
+    zr[i + en * n] = sr * yr - si * yi;
+    zi[i + en * n] = sr * yi + si * yr;
   }
+}
+
+// One QR step on rows and columns l..en by complex Givens rotations, applied also to the
+// rows above the block, the columns to its right and the vectors.
+void QRStep(long n, double* hr, double* hi, double* wr, double* wi, double* zr, double* zi, long l, long en) {
+  RowRotations(n, hr, hi, wr, wi, l, en);
+  double sr, si;
+  RealLastDiagonal(n, hr, hi, en, &sr, &si);
+  ColumnRotations(n, hr, hi, wr, wi, zr, zi, l, en);
+  if (si != 0.0) PhaseColumn(n, hr, hi, zr, zi, en, sr, si);
 }
 
 // Reduces the Hessenberg matrix to triangular form; returns 0 or the 1-based index of the
@@ -335,76 +359,94 @@ void NormaliseColumns(long n, double* zr, double* zi) {
   }
 }
 
+// The Householder vector of column m - 1 (rows m..n-1) in ortr, orti; returns h, or 0 when
+// the column is already zero. *g and *scale are what the end of the step needs.
+double HouseholderVector(long n, long m, double* cr, double* ci, double* ortr, double* orti, double* g,
+                         double* scale) {
+  *scale = 0.0;
+  for (long i = m; i < n; ++i) *scale += std::fabs(cr[i]) + std::fabs(ci[i]);
+  if (*scale == 0.0) return 0.0;
+  double h = 0.0;
+  for (long i = n - 1; i >= m; --i) {
+    ortr[i] = cr[i] / *scale;
+    orti[i] = ci[i] / *scale;
+    h += ortr[i] * ortr[i] + orti[i] * orti[i];
+  }
+  *g = std::sqrt(h);
+  const double f = Pythag(ortr[m], orti[m]);
+  if (f == 0.0) {
+    ortr[m] = *g;
+    cr[m] = *scale;
+  } else {
+    h += f * *g;
+    *g /= f;
+    ortr[m] *= 1.0 + *g;
+    orti[m] *= 1.0 + *g;
+  }
+  return h;
+}
+
+// (I - u u*/h) A on columns m..n-1.
+void ReflectLeft(long n, long m, double* hr, double* hi, const double* ortr, const double* orti, double h) {
+  for (long j = m; j < n; ++j) {
+    double* ar = hr + j * n;
+    double* ai = hi + j * n;
+    double sr = 0.0, si = 0.0;
+    for (long i = n - 1; i >= m; --i) {
+      sr += ortr[i] * ar[i] + orti[i] * ai[i];
+      si += ortr[i] * ai[i] - orti[i] * ar[i];
+    }
+    sr /= h;
+    si /= h;
+    for (long i = m; i < n; ++i) {
+      ar[i] += -sr * ortr[i] + si * orti[i];
+      ai[i] += -sr * orti[i] - si * ortr[i];
+    }
+  }
+}
+
+// A (I - u u*/h) on every row; the row sums are gathered a column at a time in fr, fi.
+void ReflectRight(long n, long m, double* hr, double* hi, const double* ortr, const double* orti, double h,
+                  double* fr, double* fi) {
+  std::fill(fr, fr + n, 0.0);
+  std::fill(fi, fi + n, 0.0);
+  for (long j = n - 1; j >= m; --j) {
+    const double* ar = hr + j * n;
+    const double* ai = hi + j * n;
+    for (long i = 0; i < n; ++i) {
+      fr[i] += ortr[j] * ar[i] - orti[j] * ai[i];
+      fi[i] += ortr[j] * ai[i] + orti[j] * ar[i];
+    }
+  }
+  for (long i = 0; i < n; ++i) {
+    fr[i] /= h;
+    fi[i] /= h;
+  }
+  for (long j = m; j < n; ++j) {
+    double* ar = hr + j * n;
+    double* ai = hi + j * n;
+    for (long i = 0; i < n; ++i) {
+      ar[i] += -fr[i] * ortr[j] - fi[i] * orti[j];
+      ai[i] += fr[i] * orti[j] - fi[i] * ortr[j];
+    }
+  }
+}
+
 }  // namespace
 
 void Corth(long n, double* hr, double* hi, double* ortr, double* orti) {
   if (n < 3) return;
   TempScope scope;
-  // Row sums of the right-hand update, gathered column by column.
   double* fr = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(2 * n), sizeof(double)));
-  double* fi = fr + n;
   for (long m = 1; m <= n - 2; ++m) {
     double* cr = hr + (m - 1) * n;
     double* ci = hi + (m - 1) * n;
     ortr[m] = orti[m] = 0.0;
-    double scale = 0.0;
-    for (long i = m; i < n; ++i) scale += std::fabs(cr[i]) + std::fabs(ci[i]);
-    if (scale == 0.0) continue;
-    double h = 0.0;
-    for (long i = n - 1; i >= m; --i) {
-      ortr[i] = cr[i] / scale;
-      orti[i] = ci[i] / scale;
-      h += ortr[i] * ortr[i] + orti[i] * orti[i];
-    }
-    double g = std::sqrt(h);
-    const double f = Pythag(ortr[m], orti[m]);
-    if (f == 0.0) {
-      ortr[m] = g;
-      cr[m] = scale;
-    } else {
-      h += f * g;
-      g /= f;
-      ortr[m] *= 1.0 + g;
-      orti[m] *= 1.0 + g;
-    }
-    // (I - u u*/h) A on columns m..n-1.
-    for (long j = m; j < n; ++j) {
-      double* ar = hr + j * n;
-      double* ai = hi + j * n;
-      double sr = 0.0, si = 0.0;
-      for (long i = n - 1; i >= m; --i) {
-        sr += ortr[i] * ar[i] + orti[i] * ai[i];
-        si += ortr[i] * ai[i] - orti[i] * ar[i];
-      }
-      sr /= h;
-      si /= h;
-      for (long i = m; i < n; ++i) {
-        ar[i] += -sr * ortr[i] + si * orti[i];
-        ai[i] += -sr * orti[i] - si * ortr[i];
-      }
-    }
-    // A (I - u u*/h) on every row.
-    std::fill(fr, fr + 2 * n, 0.0);
-    for (long j = n - 1; j >= m; --j) {
-      const double* ar = hr + j * n;
-      const double* ai = hi + j * n;
-      for (long i = 0; i < n; ++i) {
-        fr[i] += ortr[j] * ar[i] - orti[j] * ai[i];
-        fi[i] += ortr[j] * ai[i] + orti[j] * ar[i];
-      }
-    }
-    for (long i = 0; i < n; ++i) {
-      fr[i] /= h;
-      fi[i] /= h;
-    }
-    for (long j = m; j < n; ++j) {
-      double* ar = hr + j * n;
-      double* ai = hi + j * n;
-      for (long i = 0; i < n; ++i) {
-        ar[i] += -fr[i] * ortr[j] - fi[i] * orti[j];
-        ai[i] += fr[i] * orti[j] - fi[i] * ortr[j];
-      }
-    }
+    double g = 0.0, scale = 0.0;
+    const double h = HouseholderVector(n, m, cr, ci, ortr, orti, &g, &scale);
+    if (h == 0.0) continue;
+    ReflectLeft(n, m, hr, hi, ortr, orti, h);
+    ReflectRight(n, m, hr, hi, ortr, orti, h, fr, fr + n);
     ortr[m] *= scale;
     orti[m] *= scale;
     cr[m] *= -g;

@@ -22,30 +22,28 @@ constexpr long kNr = 6;
 
 typedef double V8 __attribute__((vector_size(64), aligned(8)));
 
-// The helpers below pass V8 by value; they are always inlined into the clones, so the
-// calling convention GCC warns about never applies.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
-[[gnu::always_inline]] inline V8 Load(const double* p) {
-  V8 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-[[gnu::always_inline]] inline void Store(double* p, V8 v) { std::memcpy(p, &v, sizeof v); }
+// Loads and stores through memcpy (no alignment assumed); vectors go by pointer, since a
+// vector passed by value would change the calling convention between the clones.
+inline void Load(V8* v, const double* p) { std::memcpy(v, p, sizeof *v); }
+inline void Store(double* p, const V8* v) { std::memcpy(p, v, sizeof *v); }
 
 ZOTA_CLONES
 void Block(long k, const double* __restrict a, long lda, const double* __restrict b, long ldb,
            double* __restrict c, long ldc) {
-  V8 c0 = Load(c), c1 = Load(c + ldc), c2 = Load(c + 2 * ldc), c3 = Load(c + 3 * ldc), c4 = Load(c + 4 * ldc),
-     c5 = Load(c + 5 * ldc);
+  V8 c0, c1, c2, c3, c4, c5, x;
+  Load(&c0, c);
+  Load(&c1, c + ldc);
+  Load(&c2, c + 2 * ldc);
+  Load(&c3, c + 3 * ldc);
+  Load(&c4, c + 4 * ldc);
+  Load(&c5, c + 5 * ldc);
   const double* b1 = b + ldb;
   const double* b2 = b + 2 * ldb;
   const double* b3 = b + 3 * ldb;
   const double* b4 = b + 4 * ldb;
   const double* b5 = b + 5 * ldb;
   for (long p = 0; p < k; ++p) {
-    const V8 x = Load(a + p * lda);
+    Load(&x, a + p * lda);
     c0 -= x * b[p];
     c1 -= x * b1[p];
     c2 -= x * b2[p];
@@ -53,12 +51,12 @@ void Block(long k, const double* __restrict a, long lda, const double* __restric
     c4 -= x * b4[p];
     c5 -= x * b5[p];
   }
-  Store(c, c0);
-  Store(c + ldc, c1);
-  Store(c + 2 * ldc, c2);
-  Store(c + 3 * ldc, c3);
-  Store(c + 4 * ldc, c4);
-  Store(c + 5 * ldc, c5);
+  Store(c, &c0);
+  Store(c + ldc, &c1);
+  Store(c + 2 * ldc, &c2);
+  Store(c + 3 * ldc, &c3);
+  Store(c + 4 * ldc, &c4);
+  Store(c + 5 * ldc, &c5);
 }
 
 ZOTA_CLONES

@@ -35,6 +35,28 @@ void QRDecomp(double* A, long m, long n, double* Q, double* R, double* tau, doub
   for (long j = 0; j < n; ++j) std::fill(R + j * m + j + 1, R + (j + 1) * m, 0.0);
 }
 
+namespace {
+
+// P = S^-1 Sigma S^-T in packed form: row l of P from t = Sigma (row l of S^-1)^T, Sigma
+// read symmetrically from its packed lower triangle. t: n doubles.
+void RotatedCovariance(const double* sigma, const double* sinv, long n, double* p, double* t) {
+  auto sig = [sigma](long i, long j) { return i >= j ? sigma[i * (i + 1) / 2 + j] : sigma[j * (j + 1) / 2 + i]; };
+  for (long l = 0; l < n; ++l) {
+    for (long k = 0; k < n; ++k) {
+      double s = 0.0;
+      for (long j = 0; j < n; ++j) s += sig(k, j) * sinv[l + j * n];
+      t[k] = s;
+    }
+    for (long o = 0; o <= l; ++o) {
+      double s = 0.0;
+      for (long k = 0; k < n; ++k) s += sinv[o + k * n] * t[k];
+      p[l * (l + 1) / 2 + o] = s;
+    }
+  }
+}
+
+}  // namespace
+
 long BQFactor(double* sigma, double* S, double* F, long n) {
   if (n < 1) return 0;
   TempScope scope;
@@ -48,21 +70,7 @@ long BQFactor(double* sigma, double* S, double* F, long n) {
     std::fill(F, F + n * n, missing);
     return status;
   }
-  auto sig = [sigma](long i, long j) { return i >= j ? sigma[i * (i + 1) / 2 + j] : sigma[j * (j + 1) / 2 + i]; };
-  // P = S^-1 Sigma S^-T: row l of P from t = Sigma (row l of S^-1)^T.
-  double* t = work;
-  for (long l = 0; l < n; ++l) {
-    for (long k = 0; k < n; ++k) {
-      double s = 0.0;
-      for (long j = 0; j < n; ++j) s += sig(k, j) * sinv[l + j * n];
-      t[k] = s;
-    }
-    for (long o = 0; o <= l; ++o) {
-      double s = 0.0;
-      for (long k = 0; k < n; ++k) s += sinv[o + k * n] * t[k];
-      p[l * (l + 1) / 2 + o] = s;
-    }
-  }
+  RotatedCovariance(sigma, sinv, n, p, work);
   for (long i = 0; i < n; ++i) {
     if (IsMissing(p[i * (i + 1) / 2 + i])) {
       std::fill(F, F + n * n, missing);

@@ -46,25 +46,26 @@ TEST(CalendarConvert, EntryToEntryAcrossFrequencies) {
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(DATEINFO::EntryToEntry(c.entry, c.from, c.to, TRUE), c.start);
-    EXPECT_EQ(DATEINFO::EntryToEntry(c.entry, c.from, c.to, FALSE), c.end);
+    EXPECT_EQ(DATEINFO::EntryToEntry(c.entry, &c.from, &c.to, TRUE), c.start);
+    EXPECT_EQ(DATEINFO::EntryToEntry(c.entry, &c.from, &c.to, FALSE), c.end);
   }
 }
 
 TEST(CalendarConvert, EntryToEntryKeepsPanelAndIntradayParts) {
   const DATEINFO panel90 = WithPanel(PerYear(1, 1990, 1), kPanelIndividuals, 20, 2);
   const DATEINFO panel85 = WithPanel(PerYear(1, 1985, 1), kPanelIndividuals, 20, 2);
-  EXPECT_EQ(DATEINFO::EntryToEntry(23, panel90, panel85, TRUE), 28);  // individual 2, 1992
+  EXPECT_EQ(DATEINFO::EntryToEntry(23, &panel90, &panel85, TRUE), 28);  // individual 2, 1992
 
   // Hours of a five-day week from Monday 15 May 2000; entry 51 is hour 3 of the 17th.
   const DATEINFO hours = WithPanel(DayBased(kCalendarPerWeek, 5, 2000, 5, 15), kPanelIntraday, 24, 2);
   const DATEINFO days = DayBased(kCalendarDaysPer, 1, 2000, 5, 15);
-  EXPECT_EQ(DATEINFO::EntryToEntry(51, hours, days, TRUE), 3);
-  EXPECT_EQ(DATEINFO::EntryToEntry(3, days, hours, TRUE), 49);
-  EXPECT_EQ(DATEINFO::EntryToEntry(3, days, hours, FALSE), 72);
+  EXPECT_EQ(DATEINFO::EntryToEntry(51, &hours, &days, TRUE), 3);
+  EXPECT_EQ(DATEINFO::EntryToEntry(3, &days, &hours, TRUE), 49);
+  EXPECT_EQ(DATEINFO::EntryToEntry(3, &days, &hours, FALSE), 72);
 
-  EXPECT_EQ(RaisedError([&] { DATEINFO::EntryToEntry(3, panel90, PerYear(1, 1990, 1), TRUE); }), 1838);
-  EXPECT_EQ(RaisedError([&] { DATEINFO::EntryToEntry(3, PerYear(1, 1990, 1), panel90, TRUE); }), 1838);
+  const DATEINFO plain = PerYear(1, 1990, 1);
+  EXPECT_EQ(RaisedError([&] { DATEINFO::EntryToEntry(3, &panel90, &plain, TRUE); }), 1838);
+  EXPECT_EQ(RaisedError([&] { DATEINFO::EntryToEntry(3, &plain, &panel90, TRUE); }), 1838);
 }
 
 struct CompareCase {
@@ -112,8 +113,8 @@ TEST(CalendarConvert, DateCompareGivesOrderOrShare) {
   };
   for (const CompareCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_NEAR(DATEINFO::DateCompare(c.leftEntry, c.leftDate, c.left, c.rightEntry,
-                                      c.rightDate, c.right),
+    EXPECT_NEAR(DATEINFO::DateCompare(c.leftEntry, &c.leftDate, &c.left, c.rightEntry,
+                                      &c.rightDate, &c.right),
                 c.expected, 1e-12);
   }
 }

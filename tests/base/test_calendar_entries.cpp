@@ -203,14 +203,15 @@ TEST(CalendarEntries, DaysCoveredByADate) {
   };
   for (const Case& c : cases) {
     double first, end;
-    c.c.DateToJulianRange(c.date, &first, &end);
+    c.c.DateToJulianRange(&c.date, &first, &end);
     EXPECT_NEAR(first, c.first, 1e-9) << "class " << c.c.dateClass;
     EXPECT_NEAR(end, c.end, 1e-9) << "class " << c.c.dateClass;
   }
   DATEINFO bad;
   bad.dateClass = 9;
   double first = 5, end = 5;
-  EXPECT_EQ(RaisedError([&] { bad.DateToJulianRange(Ymd(2000, 1, 1), &first, &end); }), 1503);
+  const YMDINFO date = Ymd(2000, 1, 1);
+  EXPECT_EQ(RaisedError([&] { bad.DateToJulianRange(&date, &first, &end); }), 1503);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(end, 0);
 }
@@ -270,13 +271,14 @@ TEST(CalendarRebase, ResetMakesEntryTheFirst) {
 
 TEST(CalendarRebase, RelativeCopyAndStartFromDate) {
   DATEINFO to;
-  DATEINFO::DateBaseSetRelative(14, PerYear(12, 2000, 1), &to);
+  const DATEINFO monthly = PerYear(12, 2000, 1);
+  DATEINFO::DateBaseSetRelative(14, &monthly, &to);
   EXPECT_EQ(to.startYear, 2001);
   EXPECT_EQ(to.startPeriod, 2);
   EXPECT_EQ(to.periods, 12);
   DATEINFO undated;
   undated.baseDay = 40;
-  DATEINFO::DateBaseSetRelative(14, undated, &to);
+  DATEINFO::DateBaseSetRelative(14, &undated, &to);
   EXPECT_EQ(to.baseDay, 1);
   EXPECT_EQ(to.startYear, 1);
 

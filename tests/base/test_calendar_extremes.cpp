@@ -47,7 +47,7 @@ TEST(CalendarExtremes, ConversionsStayDefined) {
           c.DateToEntry(date);
           c.Cal3Function(s, s, s);
           double first, end;
-          c.DateToJulianRange(date, &first, &end);
+          c.DateToJulianRange(&date, &first, &end);
         }
         for (int32_t d : dayNumbers) {
           c.JulianToEntry(d);

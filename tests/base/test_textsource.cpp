@@ -15,27 +15,7 @@ using testing::RaisedError;
 using testing::LineText;
 using testing::ProgramText;
 using testing::RestOf;
-
-// The statements a parser would see: each starts where CharSpanComments leaves off and
-// runs to its line end or ";" with continuation on.
-std::vector<std::string> Statements(ProgramText& source) {
-  std::vector<std::string> out;
-  for (int guard = 0; guard < 100; ++guard) {
-    int16_t c = source.CharSpanComments();
-    if (c == kCharEnd) break;
-    source.continuation = TRUE;
-    std::string statement;
-    for (;;) {
-      c = source.CharGetNext();
-      if (c == kCharNewline || c == kCharEnd || source.EOLCheck(c)) break;
-      statement += char(c);
-    }
-    if (source.EOLCheck(c)) source.CharPushBack(c);
-    source.continuation = FALSE;
-    out.push_back(statement);
-  }
-  return out;
-}
+using testing::Statements;
 
 TEST(TextSource, StatementsPassOverCommentsAndJoinContinuedLines) {
   ProgramText source(

@@ -150,6 +150,9 @@ TEST_F(Units, OpenModesAreChecked) {
   EXPECT_EQ(unit->device->OpenStatus(), 0);
   EXPECT_EQ(unit->IsOpen(kWrite, 0), kStatusExisting);  // reopened in the mode now asked
   EXPECT_TRUE(unit->flags & kAccessWrite);
+  EXPECT_EQ(unit->Reopen(kRead), kStatusExisting);
+  EXPECT_FALSE(unit->flags & kAccessWrite);
+  EXPECT_EQ(unit->device->TextInput(TRUE), '1');
   unit->UnitClose();
 
   UNIT* held = UNIT::FileSet("HELD", path.c_str(), kRead);

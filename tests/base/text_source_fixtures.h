@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/messages.h"
 #include "base/textsource.h"
@@ -47,6 +48,27 @@ class ProgramText : public LineText {
   LOGICAL EOLCheck(int16_t c) override { return c == ';' || c == kCharIgnorable; }
   int16_t CharSubstitute(int16_t c) override { return EOLCheck(c) ? int16_t(kCharNewline) : c; }
 };
+
+// The statements a parser would see: each starts where CharSpanComments leaves off and
+// runs to its line end or statement end with continuation on.
+inline std::vector<std::string> Statements(TextSource& source) {
+  std::vector<std::string> out;
+  for (int guard = 0; guard < 100; ++guard) {
+    int16_t c = source.CharSpanComments();
+    if (c == kCharEnd) break;
+    source.continuation = TRUE;
+    std::string statement;
+    for (;;) {
+      c = source.CharGetNext();
+      if (c == kCharNewline || c == kCharEnd || source.EOLCheck(c)) break;
+      statement += char(c);
+    }
+    if (source.EOLCheck(c)) source.CharPushBack(c);
+    source.continuation = FALSE;
+    out.push_back(statement);
+  }
+  return out;
+}
 
 // Everything up to the base marker -2 (or the end), as text.
 inline std::string RestOf(TextSource& source) {

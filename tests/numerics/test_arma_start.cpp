@@ -15,7 +15,7 @@ struct Result {
   long status;
 };
 
-Result Start(std::vector<long> arLags, std::vector<long> maLags, std::vector<double> c, long sweeps = 50) {
+Result Start(std::vector<int64_t> arLags, std::vector<int64_t> maLags, std::vector<double> c, long sweeps = 50) {
   Result r{std::vector<double>(arLags.size(), -9.0), std::vector<double>(maLags.size(), -9.0), 0};
   r.status = ARMAYuleSeidelZezorotes(arLags.data(), r.ar.data(), long(arLags.size()), maLags.data(), r.ma.data(),
                                      long(maLags.size()), c.data(), sweeps);
@@ -78,7 +78,7 @@ TEST(ARMAStart, DivergentMovingAverageIsDropped) {
 
 TEST(ARMAStart, DegenerateInputGivesFalse) {
   const struct {
-    std::vector<long> ar, ma;
+    std::vector<int64_t> ar, ma;
     std::vector<double> c;
   } cases[] = {
       {{1}, {}, {0.0, 0.0}},          // zero pivot in the Yule-Walker system
@@ -94,16 +94,10 @@ TEST(ARMAStart, DegenerateInputGivesFalse) {
   }
 }
 
-// The record form reads lags, weights and count from any lag-filter record.
 TEST(ARMAStart, FilterRecordForm) {
-  struct Filter {
-    long* lags;
-    double* weights;
-    long count, largest, smallest;
-  };
-  long arLag = 1, maLag = 1;
+  int64_t arLag = 1, maLag = 1;
   double arW = 0.0, maW = 0.0;
-  Filter ar{&arLag, &arW, 1, 1, 1}, ma{&maLag, &maW, 1, 1, 1};
+  FILTERRECORD ar{&arLag, &arW, 1, 1, 1}, ma{&maLag, &maW, 1, 1, 1};
   std::vector<double> c = Arma11(0.5, 0.3, 3);
   EXPECT_EQ(ARMAYuleSeidelZezorotes(&ar, &ma, c.data(), 50L), TRUE);
   EXPECT_NEAR(arW, 0.5, 1e-13);
