@@ -25,7 +25,9 @@ class ArgumentMessageFile {
     char path[] = "/tmp/zota_matrix_messages_XXXXXX";
     const int fd = mkstemp(path);
     path_ = path;
-    const char lines[] = "501.501\n601.601 %s\n605.605 %d %d %d %d\n615.615\n1504.1504\n";
+    const char lines[] =
+        "501.501\n505.505 %s %d %d %s\n514.514 %s %s\n601.601 %s\n605.605 %d %d %d %d\n"
+        "615.615\n1504.1504\n";
     if (fd >= 0) {
       (void)!write(fd, lines, sizeof lines - 1);
       close(fd);
