@@ -150,7 +150,7 @@ void MATRIX::CheckData() {
 
 void MATRIX::ReleaseOwnKey() { ViewKeyRetire(viewKey); }
 
-VIEWKEY MATRIX::StorageKey() {
+VIEWKEY MATRIX::StorageKey() const {
   if (storage != nullptr && !viewKey.Given()) viewKey = ViewKeyIssue();
   return viewKey;
 }
@@ -244,7 +244,6 @@ MATRIX* MATRIX::CloneOf(const MATRIX* source, LOGICAL headerOnly) {
 MATRIX* MATRIX::Clone(LOGICAL headerOnly) const {
   CheckLive();
   MATRIX* copy = new MATRIX_TEMP();
-  const MEMTYPE level = copy->memType;
   std::memcpy(copy->name, name, sizeof name);
   copy->elementType = elementType;
   copy->shape = shape;
@@ -255,7 +254,6 @@ MATRIX* MATRIX::Clone(LOGICAL headerOnly) const {
   copy->transposed = transposed;
   copy->borrowed = borrowed;
   copy->local = local;
-  copy->memType = level;
   const bool alive = ViewAlive();
   if (data == nullptr || !alive) return copy;
   if (headerOnly) {
@@ -266,7 +264,7 @@ MATRIX* MATRIX::Clone(LOGICAL headerOnly) const {
     if (storage == nullptr) {
       copy->viewKey = viewKey;
     } else if (memType < 0) {
-      copy->viewKey = const_cast<MATRIX*>(this)->StorageKey();
+      copy->viewKey = StorageKey();
     }
     return copy;
   }

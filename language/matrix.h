@@ -45,7 +45,8 @@ class MATRIX : public virtual EObject {
   char name[kObjectNameBytes] = {};
   // With own storage: the key handed to views of it (not given until the first view).
   // Without: the key of the storage this matrix shows (not given: not checked).
-  VIEWKEY viewKey;
+  // Issued on first need, also for a const matrix that is being copied.
+  mutable VIEWKEY viewKey;
 
   // An empty matrix: permanent for -1, else temporary at the calling thread's current
   // level. Every field zero; the factory then gives it its type.
@@ -87,7 +88,7 @@ class MATRIX : public virtual EObject {
   // when given, is the one the owner retires when the elements go away.
   void SetView(long rows, long cols, void* elements, VIEWKEY key = {});
   // The key under which views of this matrix's own storage are made.
-  VIEWKEY StorageKey();
+  VIEWKEY StorageKey() const;
   // TRUE unless the matrix shows storage whose owner has released it.
   bool ViewAlive() const { return storage != nullptr || ViewKeyAlive(viewKey); }
 
