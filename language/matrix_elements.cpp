@@ -126,7 +126,9 @@ void MATRIX::ReleaseElements() {
   } else if (kind == kKindSeries) {
     for (int64_t l = 0; l < count; ++l, p += elementSize) DropSeriesElement(p);
   } else if (kind == kKindBasic && elementType == kTypeString) {
-    for (int64_t l = 0; l < count; ++l, p += elementSize) reinterpret_cast<STRING*>(p)->text[0] = '\0';
+    for (int64_t l = 0; l < count; ++l, p += elementSize) {
+      reinterpret_cast<STRING*>(p)->text[0] = '\0';
+    }
   }
 }
 

@@ -180,7 +180,8 @@ TEST_F(Matrix, DimensionChecksAcceptOrNameWhatWasWantedAndFound) {
     m->Write(c.rows, c.cols);
     void* got = nullptr;
     const std::string raised = Raised([&] {
-      got = c.input ? m->InputOptional(c.wantRows, c.wantCols) : m->Requires(c.wantRows, c.wantCols);
+      got = c.input ? m->InputOptional(c.wantRows, c.wantCols)
+                    : m->Requires(c.wantRows, c.wantCols);
     });
     EXPECT_EQ(raised, c.raised);
     if (raised.empty()) {
