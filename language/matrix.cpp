@@ -184,8 +184,10 @@ void* MATRIX::Write(long newRows, long newCols) {
     viewKey = VIEWKEY{};
     count = newCount;
     // Object elements start as zero bytes, so that a release after a failure part way
-    // through finds only empty objects beyond the last one made.
-    if (elementType != kTypeReal) std::memset(block, 0, bytes);
+    // through finds only empty objects beyond the last one made. Numbers are filled below.
+    if (elementType != kTypeReal && elementType != kTypeInteger && elementType != kTypeComplex) {
+      std::memset(block, 0, bytes);
+    }
     ElementsInitialize((unsigned long)newCount);
   }
   transposed = 0;
