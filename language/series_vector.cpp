@@ -11,11 +11,12 @@
 #include "language/series_generate.h"
 #include "language/tolist.h"
 #include "language/type_table.h"
+#include "language/variable_factory.h"
 
 namespace zota {
 
 MATRIX* SeriesToVector(SERIES* series) {
-  MATRIX* vector = MATRIX::TempOf(kTypeVectorReal);
+  MATRIX* vector = static_cast<MATRIX*>(Datum(kTypeVectorReal, kTemporary));
   if (series != nullptr) std::memcpy(vector->name, series->name, sizeof vector->name);
   RANGE range(kEntryNotGiven, kEntryNotGiven);
   range.open = 1;

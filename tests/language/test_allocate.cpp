@@ -19,8 +19,8 @@ class AllocateTest : public SeriesTest {
  protected:
   void SetUp() override {
     SeriesTest::SetUp();
-    x_ = Reserved("%X");
-    coeff_ = Reserved("%COEFF");
+    x_ = ReservedMatrix("%X");
+    coeff_ = ReservedMatrix("%COEFF");
   }
   void TearDown() override {
     CurrentParms = nullptr;
@@ -29,6 +29,13 @@ class AllocateTest : public SeriesTest {
     SeriesTest::TearDown();
   }
 
+  // A reserved matrix as the reinitialisation seeded it.
+  static MATRIX* ReservedMatrix(const char* name) {
+    HASHENTRY* entry = hashGlobal->Find(name);
+    EXPECT_NE(entry, nullptr) << name;
+    return entry != nullptr ? static_cast<MATRIX*>(entry->value) : nullptr;
+  }
+  // A RECTANGULAR[REAL] variable entered by name.
   static MATRIX* Reserved(const char* name) {
     MATRIX* matrix = MATRIX::Create(kPermanent);
     matrix->Initialize(kShapeRectangular, kTypeReal);

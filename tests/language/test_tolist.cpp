@@ -223,5 +223,22 @@ TEST_F(ToListTest, NamesOfOtherKindsAreRefused) {
   }
 }
 
+TEST_F(ToListTest, NamesOfNewSeriesAreEnteredOnFirstUse) {
+  const int64_t before = realSeries->count;
+  SERIES* made = NameToSeriesHandle("GDP_REAL_PER_HEAD_1990");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->number, before);
+  EXPECT_TRUE(made->registered);
+  EXPECT_EQ(made->memType, kPermanent);
+  EXPECT_STREQ(made->name, "GDP_REAL_PER_HEA");
+  EXPECT_EQ(std::string(made->name).size(), 16u);
+  HASHENTRY entry;
+  ASSERT_TRUE(HashTableOut("GDP_REAL_PER_HEAD_1990", &entry, 1));
+  EXPECT_EQ(entry.kind, kSymbolVariable);
+  EXPECT_EQ(entry.type, kTypeSeriesReal);
+  EXPECT_EQ(NameToSeriesHandle("gdp_real_per_head_1990"), made);
+  EXPECT_EQ(realSeries->count, before + 1);
+}
+
 }  // namespace
 }  // namespace zota::test
