@@ -278,6 +278,19 @@ TEST_F(AllocateTest, ElementAddressesInStorageOrder) {
     }
   }
   EXPECT_EQ(MatrixSeriesHandles(nullptr, 2, 2), nullptr);
+
+  // An array of series: each address is a registered series named after its place.
+  MATRIX* array = MATRIX::Create(kPermanent);
+  array->Initialize(kShapeRectangular, kTypeSeriesReal);
+  std::snprintf(array->name, sizeof array->name, "S");
+  void** addresses = MatrixSeriesHandles(array, 2, 2);
+  const char* names[] = {"S(1,1)", "S(2,1)", "S(1,2)", "S(2,2)"};
+  for (int i = 0; i < 4; ++i) {
+    SERIES* series = static_cast<SERIES*>(addresses[i]);
+    EXPECT_EQ(addresses[i], static_cast<char*>(array->data) + i * kSeriesSlotBytes);
+    EXPECT_STREQ(series->name, names[i]);
+    EXPECT_EQ(SERIES::GetHandle(series->number), series);
+  }
 }
 
 }  // namespace
