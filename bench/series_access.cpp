@@ -58,7 +58,9 @@ void ConstantReference(benchmark::State& state) {
   const long n = long(state.range(0));
   for (auto _ : state) {
     double sum = 0.0;
-    for (long t = 1; t <= n; ++t) sum += *static_cast<const double*>(zota::CONSTANTSeries->Reference(t));
+    for (long t = 1; t <= n; ++t) {
+      sum += *static_cast<const double*>(zota::CONSTANTSeries->Reference(t));
+    }
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * n);

@@ -7,6 +7,7 @@
 // block alone, and the matrix that shows the block goes stale instead of showing values
 // the series no longer uses.
 #include <algorithm>
+#include <cstring>
 
 #include "base/dateinfo.h"
 #include "base/memory.h"
@@ -81,7 +82,7 @@ void AllocateEquationStorage(int64_t equations, int64_t maxvar) {
   // Regressor slots {series, lag} of 16 bytes each, cleared.
   void* regressors = EMemoryManager::AllocPerm(uint64_t(equations * maxvar), 16);
   if (regressors == nullptr) error(1504, double(equations) * double(maxvar) * 16.0);
-  std::fill(static_cast<char*>(regressors), static_cast<char*>(regressors) + equations * maxvar * 16, 0);
+  std::memset(regressors, 0, size_t(equations * maxvar * 16));
   // Equations 1..equations take their slices of the two blocks (maxvar slots each) once the
   // equation table is part of the program.
   SetStdMatrixOrig("%COEFF", long(maxvar), long(equations), coefficients);

@@ -64,7 +64,9 @@ class SERIES : public virtual EObject {
   void Initialize(ETYPECODE element);
 
   // The number of a series, or kEntryEmpty for null.
-  static int64_t Number(const SERIES* series) { return series != nullptr ? series->number : kEntryEmpty; }
+  static int64_t Number(const SERIES* series) {
+    return series != nullptr ? series->number : kEntryEmpty;
+  }
 
   // The address of an entry's value, or null when the entry has none. The checked
   // single-entry path; loops use data after one ExtendRange or WriteCheck.

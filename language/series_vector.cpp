@@ -34,8 +34,8 @@ void** MatrixSeriesHandles(MATRIX* array, long rows, long columns) {
   if (array == nullptr) return nullptr;
   char* data = static_cast<char*>(array->Write(rows, columns));
   const int64_t count = array->count;
-  void** addresses =
-      static_cast<void**>(EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(count, 1)), sizeof(void*)));
+  const uint64_t slots = uint64_t(std::max<int64_t>(count, 1));
+  void** addresses = static_cast<void**>(EMemoryManager::AllocTemp(slots, sizeof(void*)));
   if (addresses == nullptr) error(1504, double(count) * double(sizeof(void*)));
   for (int64_t i = 0; i < count; ++i) addresses[i] = data + i * array->elementSize;
   return addresses;
