@@ -27,8 +27,6 @@ constexpr short kValueOutOfRange = 1502;
 constexpr short kLongAnnualLength = 1203;
 constexpr int64_t kLongAnnual = 1800;
 
-// ALLOCATE's options, in the order of its option table.
-enum { kOptionREG = 0, kOptionCMO = 1 };
 // SCRATCH's option.
 enum { kOptionMAT = 0 };
 
