@@ -9,17 +9,8 @@
 #include "language/list_object.h"
 #include "language/type_table.h"
 #include "language/variable_factory.h"
-
-// Arrays and series are built on other branches of the work; their rows join as soon as
-// their headers do. Drop these guards once both are in.
-#if __has_include("language/matrix.h")
 #include "language/matrix.h"
-#define ZOTA_FACTORY_ARRAYS 1
-#endif
-#if __has_include("language/series.h")
 #include "language/series.h"
-#define ZOTA_FACTORY_SERIES 1
-#endif
 
 namespace zota::factory {
 
@@ -85,16 +76,13 @@ const OBJECTCLASS kListClass = {Make<LIST>, Place<LIST_PERM, LIST_TEMP>, Initial
 const OBJECTCLASS kHashClass = {Make<HASH>, Place<HASH_PERM, HASH_TEMP>, InitializeHash,
                                 NameOf<HASH>, nullptr, SlotBytes<HASH_PERM, HASH_TEMP>()};
 
-#ifdef ZOTA_FACTORY_ARRAYS
 void InitializeArray(void* object, ETYPECODE kind, ETYPECODE element) {
   static_cast<MATRIX*>(object)->Initialize(kind, element);
 }
 
 const OBJECTCLASS kArrayClass = {Make<MATRIX>, Place<MATRIX_PERM, MATRIX_TEMP>,
                                  InitializeArray, NameOf<MATRIX>, nullptr, kMatrixSlotBytes};
-#endif
 
-#ifdef ZOTA_FACTORY_SERIES
 void InitializeSeries(void* object, ETYPECODE, ETYPECODE element) {
   static_cast<SERIES*>(object)->Initialize(element);
 }
@@ -106,7 +94,6 @@ void EnrollSeries(void* object) { static_cast<SERIES*>(object)->Register(); }
 const OBJECTCLASS kSeriesClass = {Make<SERIES>, Place<SERIES_PERM, SERIES_TEMP>,
                                   InitializeSeries, NameOf<SERIES>, EnrollSeries,
                                   kSeriesSlotBytes};
-#endif
 
 }  // namespace
 
@@ -116,18 +103,14 @@ const OBJECTCLASS* ObjectClassOf(ETYPECODE kind) {
       return &kListClass;
     case kKindHash:
       return &kHashClass;
-#ifdef ZOTA_FACTORY_ARRAYS
     case kKindVector:
     case kKindRectangular:
     case kKindSymmetric:
     case kKindPacked:
     case kKindMatrix:
       return &kArrayClass;
-#endif
-#ifdef ZOTA_FACTORY_SERIES
     case kKindSeries:
       return &kSeriesClass;
-#endif
     default:
       return nullptr;
   }

@@ -35,7 +35,7 @@ MATRIX* ReservedMatrix(const char* name) {
 }  // namespace
 
 MATRIX* RealToMatrix(double x) {
-  MATRIX* matrix = MATRIX::TempOf(kTypeRectangularReal);
+  MATRIX* matrix = static_cast<MATRIX*>(Datum(kTypeRectangularReal, kTemporary));
   double* value = static_cast<double*>(Datum(kTypeReal, kTemporary));
   std::strcpy(matrix->name, "Scalar");
   matrix->KillStorage();

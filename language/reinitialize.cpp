@@ -12,15 +12,8 @@
 #include "language/symbol_table.h"
 #include "language/type_table.h"
 #include "language/variable_factory.h"
-
-// Series and arrays are built on other branches of the work. Until both are in, the reset
-// has no series workspace to rebuild, and of the reserved variables it seeds only %PI and
-// %NA. Drop the guard once both are in.
-#if __has_include("language/series.h") && __has_include("language/matrix.h")
-#define ZOTA_RESET_SERIES_AND_ARRAYS 1
 #include "language/range.h"
 #include "language/series.h"
-#endif
 
 namespace zota {
 
@@ -30,7 +23,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-#ifdef ZOTA_RESET_SERIES_AND_ARRAYS
 // The reserved variables bound to storage that exists already, or to a number.
 LOGICAL StandardObject(const char* name, ETYPECODE type, void** object) {
   struct Binding {
@@ -59,13 +51,6 @@ LOGICAL StandardObject(const char* name, ETYPECODE type, void** object) {
 
 const SymbolSeed kStandardSeed = {FuncInfo, kFunctionCount, IdentInfo, kIdentCount,
                                   StandardObject};
-#else
-LOGICAL StandardObject(const char*, ETYPECODE, void**) { return FALSE; }
-
-const IDENTINFO kPiAndNa[] = {{"%PI", kTypeReal}, {"%NA", kTypeReal}};
-
-const SymbolSeed kStandardSeed = {FuncInfo, kFunctionCount, kPiAndNa, 2, StandardObject};
-#endif
 
 // A second row of a name already entered makes the name's type an overload set: the new
 // row's signature and opcode first, then the earlier type; the value stays the first
@@ -136,9 +121,7 @@ void Reinitialize(LOGICAL keepInput) {
   HashTableForget();
   EMemoryManager::FreePermAll(FALSE);
   TypeTableInitialize();
-#ifdef ZOTA_RESET_SERIES_AND_ARRAYS
   SeriesWorkspaceReset();
-#endif
   baseDate = DATEINFO();
   if (reinitializeHooks.resetState != nullptr) reinitializeHooks.resetState();
   HashInitialize(reinitializeHooks.seed != nullptr ? *reinitializeHooks.seed

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/messages.h"
+#include "base/raised_error.h"
 #include "language/reinitialize.h"
 #include "language/source_stack.h"
 #include "language/symbol_table.h"
@@ -18,17 +19,7 @@ namespace zota::test {
 // The message number an action raises (0 when none), with messages silenced.
 template <typename Action>
 int RaisedMessage(Action action) {
-  const int32_t savedHandling = errorHandling;
-  errorHandling = 2;
-  ErrorCode = 0;
-  int raised = 0;
-  try {
-    action();
-  } catch (int) {
-    raised = int(ErrorCode);
-  }
-  errorHandling = savedHandling;
-  return raised;
+  return ::zota::testing::RaisedError(action);
 }
 
 // A procedure being compiled, as the compiler reports it.

@@ -3,9 +3,6 @@
 // the reserved variables the reset makes of them.
 #include <gtest/gtest.h>
 
-// Arrays and series come from other branches of the work; these tests run once both are in.
-#if __has_include("language/matrix.h") && __has_include("language/series.h")
-
 #include <cstdio>
 
 #include "language/hash_object.h"
@@ -150,4 +147,3 @@ TEST_F(FactoryObjects, TheResetMakesEveryReservedVariable) {
 }  // namespace
 }  // namespace zota
 
-#endif
