@@ -7,7 +7,7 @@
 
 namespace zota {
 
-// One conversion specification such as "%10.4lf": at most 19 characters and a NUL.
+// One output format such as "%10.4lf": at most 19 characters and a NUL.
 class CFORMAT {
  public:
   static constexpr int kSize = 20;
@@ -15,7 +15,7 @@ class CFORMAT {
 
   const char* c_str() const { return text; }
 
-  // Splits the specification that starts just after a "%". Width and precision are -1
+  // Splits the conversion that starts just after a "%". Width and precision are -1
   // for "*" (taken from the arguments), -2 when absent; flag, modifier and conversion
   // are 0 when absent. For "r" and "R" the modifier receives the fill character.
   // Returns the position just after what was read.

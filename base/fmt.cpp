@@ -133,7 +133,7 @@ struct Spec {
   char conversion = 0;
 };
 
-// The printf specification rebuilt from the parsed one ("%", flag, "0", width, precision).
+// The printf conversion rebuilt from the parsed one ("%", flag, "0", width, precision).
 int PrintfPrefix(char* out, const Spec& spec, bool withWidth) {
   int n = 0;
   out[n++] = '%';
@@ -299,7 +299,7 @@ bool TakeStarArguments(FmtState& s, Spec& spec) {
 
 void Walk(FmtState& s, const char* format);
 
-// One conversion specification after "%". Returns the position after it, or null when the
+// One conversion after "%". Returns the position after it, or null when the
 // format ends inside it (the output ends there).
 const char* Conversion(FmtState& s, const char* p, const char* percent) {
   Spec spec;

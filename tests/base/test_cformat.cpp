@@ -21,7 +21,7 @@ struct ParseCase {
   int consumed;
 };
 
-TEST(CFormatParse, SplitsEverySpecification) {
+TEST(CFormatParse, SplitsEveryConversion) {
   const ParseCase cases[] = {
       {"10.4lf rest", 0, FALSE, 10, 4, 'l', 'f', 6},
       {"-08.2lg", '-', TRUE, 8, 2, 'l', 'g', 7},

@@ -21,8 +21,8 @@ struct FormatCase {
   std::string expected;
 };
 
-// Expected texts are those of the output engine's specification, or of C printf for the
-// standard part of a conversion.
+// Expected texts are those the output engine documents for its own conversions, or C
+// printf's for the standard part of a conversion.
 const FormatCase kCases[] = {
     {"NA without width", [](char* b, size_t n) { fmtStringN(b, n, "%lf", missing); }, "NA"},
     {"NA centred", [](char* b, size_t n) { fmtStringN(b, n, "%10lf", missing); }, "    NA    "},
