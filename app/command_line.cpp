@@ -2,8 +2,8 @@
 #include "app/command_line.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
+
+#include "base/textsource.h"
 
 namespace zota {
 
@@ -109,20 +109,15 @@ CommandLineDefinition ParseCommandLineDefinition(const std::string& record) {
     return def;
   }
   std::string value = record.substr(eq + 1);
-  const char* text = value.c_str();
-  char* end = nullptr;
-  errno = 0;
-  long long whole = std::strtoll(text, &end, 10);
-  if (!value.empty() && *end == 0 && errno == 0) {
-    def.kind = CommandLineDefinition::kInteger;
+  // The language's own number reader decides, so "1.5D3" reads as it would in a program.
+  // A value counts as a number only when the reader took all of it.
+  StringSource* source = new StringSource(value.c_str());
+  double real = 0;
+  long whole = 0;
+  int kind = value.empty() ? kNumberFailed : source->ProcessNumber(real, whole, kNumberQuiet);
+  if (kind != kNumberFailed && source->CharGetNext() == kCharIgnorable) {
+    def.kind = kind == kNumberInteger ? CommandLineDefinition::kInteger : CommandLineDefinition::kReal;
     def.integer = whole;
-    return def;
-  }
-  errno = 0;
-  double real = std::strtod(text, &end);
-  bool hex = value.find_first_of("xX") != std::string::npos;  // strtod reads hex and inf; we don't
-  if (!value.empty() && *end == 0 && errno == 0 && !hex && value.find_first_of("iInN") == std::string::npos) {
-    def.kind = CommandLineDefinition::kReal;
     def.real = real;
     return def;
   }
