@@ -38,7 +38,9 @@ void BuiltinNotAvailable(int opcode) {
 }
 
 // Each family registers its opcodes; add one declaration and one call per family.
+void RegisterOptionFunctions();
 void RegisterBuiltinFunctions() {
+  RegisterOptionFunctions();
 }
 
 }  // namespace zota

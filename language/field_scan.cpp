@@ -1,0 +1,96 @@
+// The shared readers of option, parameter and card fields.
+#include "language/field_scan.h"
+
+namespace zota {
+
+namespace {
+
+char Upper(int16_t c) { return char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
+
+}  // namespace
+
+bool IsAlnumChar(int16_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool IsWordChar(int16_t c) { return IsAlnumChar(c) || c == '@' || c == '_' || c == '%'; }
+
+bool IsStatementEnd(const TextSource& source, int16_t c) {
+  return c == kCharNewline || c == kCharEnd || c == kCharNotYet || c == ';' ||
+         const_cast<TextSource&>(source).EOLCheck(c);
+}
+
+bool IsFieldSeparator(const TextSource& source, int16_t c) {
+  return c == '\t' || c == '\r' || c == ' ' || c == kCharHardBlank || c == kCharIgnorable ||
+         IsStatementEnd(source, c);
+}
+
+int16_t SkipBlanksPeek(TextSource& source) {
+  int16_t c;
+  do c = source.CharGetNext();
+  while (CharIsBlank(c));
+  source.CharPushBack(c);
+  return c;
+}
+
+void SkipWordRest(TextSource& source) {
+  int16_t c;
+  do c = source.CharGetNext();
+  while (IsWordChar(c));
+  source.CharPushBack(c);
+}
+
+void TakeWordCode(TextSource& source, char* code) {
+  code[0] = code[1] = code[2] = code[3] = 0;
+  for (int i = 0; i < 3; ++i) {
+    const int16_t c = source.CharGetNext();
+    if (!IsAlnumChar(c)) {
+      source.CharPushBack(c);
+      return;
+    }
+    code[i] = Upper(c);
+  }
+  SkipWordRest(source);
+}
+
+void PeekWordCode(TextSource& source, char* code) {
+  code[0] = code[1] = code[2] = code[3] = 0;
+  int16_t taken[3];
+  int n = 0;
+  while (n < 3) {
+    const int16_t c = source.CharGetNext();
+    if (!IsAlnumChar(c)) {
+      source.CharPushBack(c);
+      break;
+    }
+    taken[n] = c;
+    code[n++] = Upper(c);
+  }
+  while (n > 0) source.CharPushBack(taken[--n]);
+}
+
+void SkipStatementRest(TextSource& source) {
+  const int16_t savedContinuation = source.continuation;
+  source.continuation = TRUE;
+  source.hold = FALSE;
+  int16_t c;
+  do c = source.CharGetNext();
+  while (!IsStatementEnd(source, c));
+  if (c != kCharEnd && c != kCharNotYet) source.CharPushBack(c);
+  source.hold = TRUE;
+  source.continuation = savedContinuation;
+}
+
+int64_t TypeStyle(ETYPECODE type) {
+  if (type <= 0) return -1;
+  const TYPETRIPLE& row =
+      ttypes != nullptr ? ttypes->Row(type) : (type < kBasicTypeCount ? BasicTypes[type] : BasicTypes[0]);
+  return row.kind == kKindAnnotated ? row.element : -1;
+}
+
+ETYPECODE TypeTarget(ETYPECODE type) {
+  if (TypeStyle(type) < 0) return type;
+  return ttypes != nullptr ? ttypes->Extra(type) : BasicTypes[type].extra;
+}
+
+}  // namespace zota
