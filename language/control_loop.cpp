@@ -169,7 +169,16 @@ void RunLoop(TextSource* fixed) {
 
 }  // namespace
 
-void ZOTAControlLoop(TextSource& source) { RunLoop(&source); }
+void ZOTAControlLoop(TextSource& source) {
+  // Handlers that read the rest of their line or their cards read the running text.
+  TextSource* saved = EUnitSource::isource;
+  EUnitSource::isource = &source;
+  struct Restore {
+    TextSource* saved;
+    ~Restore() { EUnitSource::isource = saved; }
+  } restore{saved};
+  RunLoop(&source);
+}
 
 void ZOTAControlLoop() {
   UNIT* input = Manager != nullptr ? Manager->Lookup("INPUT", 3) : nullptr;

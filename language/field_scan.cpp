@@ -1,6 +1,8 @@
 // The shared readers of option, parameter and card fields.
 #include "language/field_scan.h"
 
+#include "language/expression_parser.h"
+
 namespace zota {
 
 namespace {
@@ -79,6 +81,11 @@ void SkipStatementRest(TextSource& source) {
   if (c != kCharEnd && c != kCharNotYet) source.CharPushBack(c);
   source.hold = TRUE;
   source.continuation = savedContinuation;
+}
+
+EParser& FieldParser() {
+  if (parser == nullptr) parser = new EParser;
+  return *parser;
 }
 
 int64_t TypeStyle(ETYPECODE type) {

@@ -10,6 +10,8 @@
 
 namespace zota {
 
+class EParser;
+
 // Characters that end a statement: a newline, ";", the end of input or nothing read yet.
 bool IsStatementEnd(const TextSource& source, int16_t c);
 // A separator after a word or a closing parenthesis: tab, newline, return, blank, ";" or
@@ -30,6 +32,9 @@ void PeekWordCode(TextSource& source, char* code);
 void SkipWordRest(TextSource& source);
 // Consumes up to the end of the statement and leaves that end to be read.
 void SkipStatementRest(TextSource& source);
+
+// The interpreter's expression parser, made on first use when the reset has not made it.
+EParser& FieldParser();
 
 // The style of an annotated type (kind 16), or -1 for a type that is not one.
 int64_t TypeStyle(ETYPECODE type);

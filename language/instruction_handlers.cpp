@@ -2,6 +2,11 @@
 // here; the dispatcher itself never changes for it.
 #include "language/dispatch.h"
 #include "language/instruction_table.h"
+#include "language/labels_instructions.h"
+#include "language/list_instruction.h"
+#include "language/smpl_instruction.h"
+#include "language/source_instruction.h"
+#include "language/type_table.h"
 
 namespace zota {
 
@@ -11,10 +16,23 @@ namespace {
 // happens.
 void ViewInstruction() {}
 
+void LabelsInstruction() { LabelsInstructions(kLabelsOnly, kTypeSeriesReal); }
+void CLabelsInstruction() { LabelsInstructions(kLabelsOnly, kTypeSeriesComplex); }
+void EqvInstruction() { LabelsInstructions(kEquivalence, kTypeSeriesReal); }
+void CEqvInstruction() { LabelsInstructions(kEquivalence, kTypeSeriesComplex); }
+
 }  // namespace
 
 void RegisterBuiltInstructions() {
   RegisterInstruction(kInstrView, ViewInstruction);
+  RegisterInstruction(kInstrList, ListInstruction);
+  RegisterInstruction(kInstrSmpl, SMPLInstruction);
+  RegisterInstruction(kInstrLabels, LabelsInstruction);
+  RegisterInstruction(kInstrClabels, CLabelsInstruction);
+  RegisterInstruction(kInstrEqv, EqvInstruction);
+  RegisterInstruction(kInstrCeqv, CEqvInstruction);
+  RegisterInstruction(kInstrDefault, DefaultsInstruction);
+  RegisterInstruction(kInstrSource, SourceInstruction);
 }
 
 }  // namespace zota

@@ -122,7 +122,7 @@ void ExpressionValue(FieldReader& field, const OptionValue& option, ETYPECODE va
   PeekWordCode(field.source, valueCode);
   WorkingSelect = option.slot;
   if (field.mode == kOptionsCompile) field.code->Insert(2, option.slot, -TypeTarget(valueType));
-  if (parser == nullptr || parser->DoExpression(valueType, kParseOption, &field.source) == 0) {
+  if (FieldParser().DoExpression(valueType, kParseOption, &field.source) == 0) {
     // A value cut short by a malformed number is refused rather than letting the rest of
     // the field be read as parameters.
     syntaxError(207, valueCode, option.code);

@@ -47,7 +47,7 @@ enum : int64_t {
 
 void ParseField(ETYPECODE type, int16_t mode, TextSource& source) {
   // Every parse error but a malformed number is thrown by the parser itself.
-  if (parser == nullptr || parser->DoExpression(type, mode, &source) == 0) syntaxError(114);
+  if (FieldParser().DoExpression(type, mode, &source) == 0) syntaxError(114);
 }
 
 void AppendBlock(ECoding* code) { code->InsertWords(long(RPNCode[kRpnLength]), RPNCode); }
@@ -148,7 +148,7 @@ int16_t PARAMBLOCK::AddSingleField(ETYPECODE type, int16_t mode, int16_t flag) {
   if (flag == kFieldSpread) code_->Insert(1, kCodeSpreadFlag);
   if (flag == kFieldElementOf) code_->Insert(1, kCodeElementFlag);
   AppendBlock(code_);
-  slot->type = TypeTarget(parser->ResultType());
+  slot->type = TypeTarget(FieldParser().ResultType());
   return 1;
 }
 
@@ -170,7 +170,7 @@ void PARAMBLOCK::ReadAttachment(ETYPECODE attachment) {
   if (code_ != nullptr) {
     code_->Insert(1, kCodeAttachment);
     AppendBlock(code_);
-    slot->hasResult = TypeTarget(parser->ResultType());
+    slot->hasResult = TypeTarget(FieldParser().ResultType());
     return;
   }
   const ETYPECODE type = TypeTarget(evaluateRPN(RPNCode));
