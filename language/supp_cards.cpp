@@ -167,16 +167,19 @@ void CompiledListCard(EMemoryHandle* list, const int64_t* block, ETYPECODE e, bo
   }
 }
 
-// Passes blank and comment lines to the card's "#" and consumes it.
-void OpenLiveCard(TextSource& source) {
-  const int16_t c = source.CharSpanComments();
+// The first significant character after the instruction's line: blank and comment lines
+// are passed over. Left on the source.
+int16_t NextCardCharacter(TextSource& source) { return source.CharSpanComments(); }
+
+// c, the first significant character, must be the card's "#"; consumes it.
+void OpenLiveCard(TextSource& source, int16_t c) {
   if (c != '#') syntaxError(701);
   source.CharGetNext();
   source.hold = FALSE;
 }
 
 void LiveListCard(EMemoryHandle* list, TextSource& source, ETYPECODE type, long n, int bytes) {
-  OpenLiveCard(source);
+  OpenLiveCard(source, NextCardCharacter(source));
   while (n == 0 || list->count < n) {
     if (IsStatementEnd(source, SkipBlanksPeek(source))) break;
     const ETYPECODE t = SuppCardSingleField(type, source);
@@ -421,13 +424,13 @@ void SuppCardTemplate(long cardNumber, const ETYPECODE* templ, int64_t* values,
   }
   if (place.live == nullptr) return;
   TextSource& source = *place.live;
-  const int16_t c = source.CharSpanComments();
+  const int16_t c = NextCardCharacter(source);
   if (cardNumber == 0 && StartsCardsLine(source, c)) {
     CompileCardsLine(source, templ);
     CardsSubstitution(0, templ, values, types);
     return;
   }
-  OpenLiveCard(source);
+  OpenLiveCard(source, c);
   LiveTemplate(source, templ, values, types);
 }
 
