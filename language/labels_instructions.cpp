@@ -26,11 +26,10 @@ constexpr ETYPECODE kLabelElements = 56;  // LABEL taken element by element
 
 using Name = std::array<char, kSymbolNameLength + 1>;
 
-// The next line after the instruction's, past comment lines. FALSE at the end of input.
+// Passes the rest of the current line and any comment lines. FALSE at the end of input.
 bool NextSignificantLine(TextSource& source) {
-  source.CharScanToEOL(TRUE);
-  source.hold = FALSE;
-  return source.CharSpanComments() != kCharEnd;
+  const int16_t c = source.CharSpanComments();
+  return c != kCharEnd && c != kCharNotYet;
 }
 
 // Reads n identifiers over as many lines as they take. FALSE when the input ends first.

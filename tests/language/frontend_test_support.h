@@ -16,7 +16,6 @@
 #include "language/instruction_slots.h"
 #include "language/option_parse.h"
 #include "language/param_parse.h"
-#include "language/rpn_code.h"
 #include "language/source_stack.h"
 #include "language/type_table.h"
 
@@ -90,7 +89,8 @@ inline bool ExpressionsAvailable() {
     errorHandling = 2;
     bool ok = false;
     try {
-      int64_t block[] = {11, 8, 0, 0, 0, 0, kOpPushInteger, 7, kOpEnd, 6, 2};
+      // Header, push the integer 7, end, one operand span.
+      int64_t block[] = {11, 8, 0, 0, 0, 0, 4, 7, 0, 6, 2};
       ok = ParseFromText(kTypeInteger, "7") == 1 && evaluateRPN(block) == kTypeInteger;
     } catch (int) {
       ok = false;
