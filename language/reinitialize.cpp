@@ -146,10 +146,14 @@ void LoadProcLibrary() {
   fmtStringN(unitName, sizeof unitName, "SOURCE(%ld)", long(execmode->depth));
   UNITDEVICE::DIRECTORY dir;
   std::strncpy(dir.path, DefaultPath, sizeof dir.path - 1);
+  const int64_t before = ErrorCode;
+  ErrorCode = 0;
   UNIT* unit = SourceFileTry(unitName, ProcedureLibrary.c_str(), dir);
+  const bool reported = ErrorCode != 0;
+  if (!reported) ErrorCode = before;
   if (unit == nullptr || unit->device == nullptr || unit->device->OpenStatus() <= 0) {
     // A library that cannot be read would leave its procedures undefined without a word.
-    warn(1803, ProcedureLibrary.c_str());
+    if (!reported) warn(1803, ProcedureLibrary.c_str());
     return;
   }
   execmode->PushUnit(unit, ESource::kStyleInput | ESource::kStylePopAtEnd);
