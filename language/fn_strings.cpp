@@ -189,7 +189,12 @@ void StringFunctions(int opcode, EVALSTACKTYPE* args, int /*count*/) {
       Piece(args, a, int64_t(std::strlen(a)) - n + 1, n);
       return;
     }
-    case kOpMid: Piece(args, a, IntegerArgument(args[1]), IntegerArgument(args[2])); return;
+    case kOpMid: {
+      // A count of 0 or less takes the rest of the string, as the picker's text says.
+      const int64_t n = IntegerArgument(args[2]);
+      Piece(args, a, IntegerArgument(args[1]), n > 0 ? n : int64_t(kMaxText));
+      return;
+    }
     case kOpStrRep: Repeat(args, a, IntegerArgument(args[1])); return;
     case kOpStrUpper: ChangeCase(args, a, true); return;
     case kOpStrLower: ChangeCase(args, a, false); return;
