@@ -181,7 +181,8 @@ int64_t CodedField(const char* digits, const char* picture, char letter) {
   const size_t from = size_t(first - picture), to = size_t(last - picture);
   if (from >= length) return 0;
   char field[32] = {};
-  std::memcpy(field, digits + from, std::min(to - from + 1, std::min(length - from, sizeof field - 1)));
+  const size_t n = std::min(to - from + 1, std::min(length - from, sizeof field - 1));
+  std::memcpy(field, digits + from, n);
   return std::strtol(field, nullptr, 10);
 }
 

@@ -41,8 +41,9 @@ const UNIT* NamedUnit(const EVALSTACKTYPE& entry) {
 std::string Folder(const char* file) {
   if (*file == 0) return "";
   std::error_code failed;
-  std::filesystem::path path = std::filesystem::weakly_canonical(std::filesystem::absolute(file, failed), failed);
-  std::string text = failed ? std::string(file) : path.string();
+  const std::filesystem::path absolute = std::filesystem::absolute(file, failed);
+  const std::filesystem::path path = std::filesystem::weakly_canonical(absolute, failed);
+  const std::string text = failed ? std::string(file) : path.string();
   const size_t slash = text.rfind('/');
   return slash == std::string::npos ? std::string() : text.substr(0, slash);
 }

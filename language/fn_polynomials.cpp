@@ -17,6 +17,7 @@ namespace zota {
 namespace {
 
 constexpr int kNotUsable = 615;
+constexpr int kRootsUnsettled = 1516;
 
 struct Coefficients {
   const double* p = nullptr;
@@ -88,7 +89,9 @@ const COMPLEX* Roots(Coefficients p, int64_t* count) {
   POLYFULL full;
   full.coefficients = copy;
   full.degree = long(*count);
-  return full.ComplexRoots(nullptr);
+  const COMPLEX* roots = full.ComplexRoots(nullptr);
+  if (full.unconverged > 0) warn(kRootsUnsettled, full.unconverged, full.degree);
+  return roots;
 }
 
 void RootFunction(EVALSTACKTYPE* result, int opcode, Coefficients p) {

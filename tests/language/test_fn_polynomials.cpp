@@ -72,6 +72,18 @@ TEST_F(PolynomialFunctionTest, Roots) {
   EXPECT_TRUE(Elements<COMPLEX>(Call(kOpPolyCxRoots, {Reals({})})).empty());
 }
 
+// Roots whose iteration did not settle are reported, not passed off as converged.
+TEST_F(PolynomialFunctionTest, UnsettledRootsWarn) {
+  const int32_t saved = errorHandling;
+  errorHandling = 2;
+  ErrorCode = 0;
+  Call(kOpPolyCxRoots, {Reals({1, 2, 1})});
+  EXPECT_EQ(ErrorCode, 0);
+  Call(kOpPolyCxRoots, {Reals({1, NAN, 2, 1})});
+  EXPECT_EQ(ErrorCode, 1516);
+  errorHandling = saved;
+}
+
 TEST_F(PolynomialFunctionTest, UnusableArgument) {
   EVALSTACKTYPE freed = Reals({1, 2});
   MATRIX* m = static_cast<MATRIX*>(freed.address);
