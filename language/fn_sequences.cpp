@@ -1,5 +1,6 @@
 // Sequences of numbers (%SEQ, %SEQA, %SEQRANGE) and lists of series numbers, by name
 // pattern or from a row or column of an array of series (%SLIKE, %SROW, %SCOL).
+#include <algorithm>
 #include <cstring>
 
 #include "base/memhandle.h"
@@ -57,8 +58,17 @@ void SeriesLikeList(EVALSTACKTYPE* result) {
 }
 
 // The series number of element (row, column) of an array of series, both from 0.
+// Triangular arrays hold the lower triangle by rows; PACKED ones have nothing above it.
 int64_t SeriesNumberAt(const MATRIX* array, int64_t row, int64_t column) {
-  const int64_t index = array->transposed ? column + row * array->rows : row + column * array->rows;
+  int64_t index = 0;
+  if (array->shape == kShapeSymmetric || array->shape == kShapePacked) {
+    if (row < column && array->shape == kShapePacked) return kNoSeries;
+    const int64_t i = std::max(row, column), j = std::min(row, column);
+    index = i * (i + 1) / 2 + j;
+  } else {
+    index = array->transposed ? column + row * array->rows : row + column * array->rows;
+  }
+  if (index < 0 || index >= array->count) return kNoSeries;
   const char* element = static_cast<const char*>(array->data) + index * array->elementSize;
   return reinterpret_cast<const SERIES*>(element)->number;
 }
@@ -75,7 +85,7 @@ void SeriesLine(EVALSTACKTYPE* result, int opcode, int64_t index) {
     error(kOutsideMatrix, row ? "Row" : "Column", index, index, row ? "%SROW" : "%SCOL", n);
   int64_t* v = SetVector<int64_t>(result, kTypeVectorInteger, n);
   for (int64_t k = 0; k < n; ++k) {
-    if (array->data == nullptr)
+    if (array->data == nullptr || !array->ViewAlive())
       v[k] = kNoSeries;
     else
       v[k] = row ? SeriesNumberAt(array, index - 1, k) : SeriesNumberAt(array, k, index - 1);

@@ -142,6 +142,7 @@ void RealToText(EVALSTACKTYPE* result, double x, const char* format) {
 void Representation(EVALSTACKTYPE* result, int opcode, MATRIX* array, int64_t width) {
   long n = 0;
   const double* values = static_cast<const double*>(MATRIX::Check(array)->data);
+  if (!array->ViewAlive()) values = nullptr;
   if (values != nullptr) n = long(array->count);
   const long w = long(std::clamp<int64_t>(width, 1, 255));
   CFORMAT format;

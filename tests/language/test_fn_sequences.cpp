@@ -81,6 +81,20 @@ TEST_F(SequenceFunctionTest, SeriesLists) {
             (std::vector<int64_t>{numbers[4], numbers[5]}));
   const int cases[][2] = {{kOpSRow, 0}, {kOpSRow, 3}, {kOpSCol, 0}, {kOpSCol, 4}};
   for (const auto& c : cases) EXPECT_EQ(CallError(c[0], {a, Int(c[1])}), 617) << c[0] << c[1];
+
+  // A symmetric array holds the lower triangle by rows: (1, 3) is stored as (3, 1).
+  const ETYPECODE symmetric = ttypes->Install(kKindSymmetric, kTypeSeriesReal, 0);
+  MATRIX* triangle = static_cast<MATRIX*>(Datum(symmetric, kTemporary));
+  triangle->Write(3, 3);
+  auto number = [triangle](int64_t l) {
+    const char* element = static_cast<const char*>(triangle->data) + l * triangle->elementSize;
+    return reinterpret_cast<const SERIES*>(element)->number;
+  };
+  EVALSTACKTYPE t{};
+  t.type = symmetric;
+  t.address = triangle;
+  EXPECT_EQ(Elements<int64_t>(Call(kOpSRow, {t, Int(1)})),
+            (std::vector<int64_t>{number(0), number(1), number(3)}));
 }
 
 }  // namespace
