@@ -8,6 +8,7 @@
 #include "language/evaluator.h"
 #include "language/fn_families.h"
 #include "language/fn_values.h"
+#include "language/function_table.h"
 #include "language/series.h"
 #include "language/tolist.h"
 
@@ -82,7 +83,8 @@ void SeriesLine(EVALSTACKTYPE* result, int opcode, int64_t index) {
   const int64_t limit = row ? rows : columns;
   const int64_t n = row ? columns : rows;
   if (index < 1 || index > limit)
-    error(kOutsideMatrix, row ? "Row" : "Column", index, index, row ? "%SROW" : "%SCOL", n);
+    error(kOutsideMatrix, row ? "Row" : "Column", index, index,
+          FuncInfo[opcode - kFirstFunctionOpcode].name, n);
   int64_t* v = SetVector<int64_t>(result, kTypeVectorInteger, n);
   for (int64_t k = 0; k < n; ++k) {
     if (array->data == nullptr || !array->ViewAlive())

@@ -11,6 +11,26 @@ namespace {
 
 using SequenceFunctionTest = FunctionFamilyTest;
 
+// The text of the message a call raises, with the message file shipped with the program.
+std::string RaisedText(int opcode, std::initializer_list<EVALSTACKTYPE> arguments) {
+  static std::string shown;
+  const bool opened = errorFile == nullptr;
+  if (opened) errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
+  const int32_t savedHandling = errorHandling;
+  const ErrorMessageFunction savedFunction = errorMessageFunction;
+  errorHandling = 1;
+  errorMessageFunction = [](const char* text) { shown = text; };
+  shown.clear();
+  try {
+    Call(opcode, arguments);
+  } catch (int) {
+  }
+  errorHandling = savedHandling;
+  errorMessageFunction = savedFunction;
+  if (opened) errorOpenFile(nullptr);
+  return shown;
+}
+
 TEST_F(SequenceFunctionTest, IntegerSequences) {
   struct Case {
     int64_t first, last;
@@ -81,6 +101,7 @@ TEST_F(SequenceFunctionTest, SeriesLists) {
             (std::vector<int64_t>{numbers[4], numbers[5]}));
   const int cases[][2] = {{kOpSRow, 0}, {kOpSRow, 3}, {kOpSCol, 0}, {kOpSCol, 4}};
   for (const auto& c : cases) EXPECT_EQ(CallError(c[0], {a, Int(c[1])}), 617) << c[0] << c[1];
+  EXPECT_EQ(RaisedText(kOpSRow, {a, Int(0)}), "Row 0 to 0 is outside %SROW");
 
   // A symmetric array holds the lower triangle by rows: (1, 3) is stored as (3, 1).
   const ETYPECODE symmetric = ttypes->Install(kKindSymmetric, kTypeSeriesReal, 0);
