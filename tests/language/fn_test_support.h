@@ -11,9 +11,11 @@
 
 #include "base/label.h"
 #include "base/raised_error.h"
+#include "base/textsource.h"
 #include "language/evaluator.h"
 #include "language/fn_families.h"
 #include "language/fn_values.h"
+#include "language/expression_parser.h"
 #include "language/reinitialize.h"
 
 namespace zota::test {
@@ -88,6 +90,25 @@ std::vector<T> Elements(const EVALSTACKTYPE& e) {
   const MATRIX* m = static_cast<const MATRIX*>(e.address);
   const T* data = static_cast<const T*>(m->data);
   return std::vector<T>(data, data + m->count);
+}
+
+// Compiles the text as an expression of the type and runs it, as a program's statement
+// would. Returns what is missing for that (the parser or the evaluator, which answer 306
+// until they land), or "" with the result in *result.
+inline std::string Evaluate(ETYPECODE type, const char* text, EVALSTACKTYPE* result) {
+  if (parser == nullptr) return "the expression parser";
+  int parsed = 0;
+  int raised = zota::testing::RaisedError(
+      [&] { parsed = parser->DoExpression(type, 1, new StringSource(text)); });
+  if (raised == 306) return "the expression parser";
+  EXPECT_EQ(raised, 0) << text;
+  EXPECT_EQ(parsed, 1) << text;
+  if (raised != 0 || parsed != 1) return "";
+  raised = zota::testing::RaisedError([&] { evaluateRPN(RPNCode); });
+  if (raised == 306) return "the evaluator";
+  EXPECT_EQ(raised, 0) << text;
+  if (raised == 0 && evalState.eStack != nullptr) *result = *evalState.eStack;
+  return "";
 }
 
 // A fresh interpreter with the families registered.

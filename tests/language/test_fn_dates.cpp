@@ -187,5 +187,21 @@ TEST_F(DateFunctionTest, CalendarVectorAndClock) {
   EXPECT_GT(I(kOpToday, {}), (2024 - 1990) * 12);
 }
 
+TEST_F(DateFunctionTest, ThroughTheEvaluator) {
+  const std::pair<const char*, int64_t> cases[] = {
+      {"%DOW(2024,1,1)", 1},
+      {"%EASTER(2025)", 29},
+      {"%FLOATINGDATE(2024,11,4,4)", 28},
+      {"%CLOSESTWEEKDAY(2024,6,1)", 3},
+  };
+  for (const auto& [text, expected] : cases) {
+    EVALSTACKTYPE r{};
+    const std::string missing = Evaluate(kTypeInteger, text, &r);
+    if (!missing.empty()) GTEST_SKIP() << "needs " << missing;
+    EXPECT_EQ(r.type, kTypeInteger) << text;
+    EXPECT_EQ(r.integer, expected) << text;
+  }
+}
+
 }  // namespace
 }  // namespace zota::test

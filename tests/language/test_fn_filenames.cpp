@@ -77,5 +77,13 @@ TEST_F(FileNameFunctionTest, EnvironmentAndResources) {
   EXPECT_EQ(Text(Call(kOpExecPath, {})), ResourcePath());
 }
 
+TEST_F(FileNameFunctionTest, ThroughTheEvaluator) {
+  unsetenv("ZOTA_FN_TEST");
+  EVALSTACKTYPE r{};
+  const std::string missing = Evaluate(kTypeString, "%GETENV(\"ZOTA_FN_TEST\")", &r);
+  if (!missing.empty()) GTEST_SKIP() << "needs " << missing;
+  EXPECT_EQ(Text(r), "");
+}
+
 }  // namespace
 }  // namespace zota::test

@@ -95,5 +95,13 @@ TEST_F(PolynomialFunctionTest, UnusableArgument) {
   EXPECT_EQ(CallError(kOpPolyAdd, {none, Reals({1})}), 615);
 }
 
+TEST_F(PolynomialFunctionTest, ThroughTheEvaluator) {
+  EVALSTACKTYPE r{};
+  const std::string missing = Evaluate(kTypeReal, "%POLYVALUE(||1,2,3||,2)", &r);
+  if (!missing.empty()) GTEST_SKIP() << "needs " << missing;
+  EXPECT_EQ(r.type, kTypeReal);
+  EXPECT_EQ(r.real, 17);
+}
+
 }  // namespace
 }  // namespace zota::test

@@ -118,5 +118,13 @@ TEST_F(SequenceFunctionTest, SeriesLists) {
             (std::vector<int64_t>{number(0), number(1), number(3)}));
 }
 
+TEST_F(SequenceFunctionTest, ThroughTheEvaluator) {
+  EVALSTACKTYPE r{};
+  const std::string missing = Evaluate(kTypeVectorInteger, "%SEQ(1,3)", &r);
+  if (!missing.empty()) GTEST_SKIP() << "needs " << missing;
+  ASSERT_EQ(r.type, kTypeVectorInteger);
+  EXPECT_EQ(Elements<int64_t>(r), (std::vector<int64_t>{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace zota::test

@@ -125,5 +125,15 @@ TEST_F(StringFunctionTest, RepresentationsOfArrays) {
   EXPECT_NE(best.find("lf"), std::string::npos);
 }
 
+TEST_F(StringFunctionTest, ThroughTheEvaluator) {
+  EVALSTACKTYPE r{};
+  std::string missing = Evaluate(kTypeString, "%LEFT(\"abcdef\",3)", &r);
+  if (!missing.empty()) GTEST_SKIP() << "needs " << missing;
+  EXPECT_EQ(Text(r), "abc");
+  missing = Evaluate(kTypeReal, "%VALUE(%STRVAL(2.5,\"*.##\"))", &r);
+  EXPECT_EQ(r.type, kTypeReal);
+  EXPECT_EQ(r.real, 2.5);
+}
+
 }  // namespace
 }  // namespace zota::test
