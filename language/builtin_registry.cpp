@@ -38,8 +38,10 @@ void BuiltinNotAvailable(int opcode) {
 }
 
 // Each family registers its opcodes; add one declaration and one call per family.
-void RegisterOptionFunctions();
+void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
+void RegisterOptionFunctions();  // %CHOICE
 void RegisterBuiltinFunctions() {
+  RegisterTextFamilies();
   RegisterOptionFunctions();
 }
 
