@@ -1,7 +1,11 @@
 // The shared readers of option, parameter and card fields.
 #include "language/field_scan.h"
 
+#include <cstring>
+
+#include "base/memory.h"
 #include "language/expression_parser.h"
+#include "language/rpn_code.h"
 
 namespace zota {
 
@@ -86,6 +90,19 @@ void SkipStatementRest(TextSource& source) {
 EParser& FieldParser() {
   if (parser == nullptr) parser = new EParser;
   return *parser;
+}
+
+int64_t* KeepBlock(MEMTYPE storage) {
+  const size_t cells = size_t(RPNCode[kRpnLength]);
+  void* copy = storage == kLocked ? EMemoryManager::AllocLocked(cells, sizeof(int64_t))
+                                  : EMemoryManager::AllocTemp(cells, sizeof(int64_t));
+  std::memcpy(copy, RPNCode, cells * sizeof(int64_t));
+  return static_cast<int64_t*>(copy);
+}
+
+bool IsFormulaStyle(ETYPECODE type) {
+  const int64_t style = TypeStyle(type);
+  return style == 4 || style == 7;
 }
 
 int64_t TypeStyle(ETYPECODE type) {

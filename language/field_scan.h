@@ -36,6 +36,12 @@ void SkipStatementRest(TextSource& source);
 // The interpreter's expression parser, made on first use when the reset has not made it.
 EParser& FieldParser();
 
+// The block the parser just finished (RPNCode), copied where the next parse cannot
+// overwrite it: a formula value keeps pointing at its own code while the instruction runs.
+int64_t* KeepBlock(MEMTYPE storage);
+// True for the styles whose value is a formula (4 and 7).
+bool IsFormulaStyle(ETYPECODE type);
+
 // The style of an annotated type (kind 16), or -1 for a type that is not one.
 int64_t TypeStyle(ETYPECODE type);
 // The base type of an annotated type, else the type itself.

@@ -131,7 +131,10 @@ void ExpressionValue(FieldReader& field, const OptionValue& option, ETYPECODE va
     field.code->InsertWords(long(RPNCode[kRpnLength]), RPNCode);
     return;
   }
-  const ETYPECODE resultType = evaluateRPN(RPNCode);
+  int64_t* block = IsFormulaStyle(valueType)
+                       ? KeepBlock(field.mode == kOptionsDefault ? kLocked : kTemporary)
+                       : RPNCode;
+  const ETYPECODE resultType = evaluateRPN(block);
   const int64_t word = ValueWordOf(*evalState.eStack, resultType, valueType, field.mode);
   if (field.mode == kOptionsDefault) {
     const_cast<int64_t*>(option.record)[kOptionDefaultWord] = word;

@@ -142,7 +142,7 @@ int16_t PARAMBLOCK::AddSingleField(ETYPECODE type, int16_t mode, int16_t flag) {
   ParseField(type, mode, source);
   PARMSLOT* slot = AddSlot();
   if (code_ == nullptr) {
-    ParamFill(evaluateRPN(RPNCode), flag);
+    ParamFill(evaluateRPN(IsFormulaStyle(type) ? KeepBlock(kTemporary) : RPNCode), flag);
     return 1;
   }
   if (flag == kFieldSpread) code_->Insert(1, kCodeSpreadFlag);
