@@ -74,8 +74,10 @@ void BindName(const char* name, SERIES* series, ETYPECODE type) {
   HashTableIn(name, kSymbolVariable, type, series, 1);
 }
 
+// A LABEL value is blank-padded to 16 characters; the padding is not part of the name.
 void SetLabel(SERIES* series, const char* name) {
-  const size_t length = strnlen(name, sizeof series->name - 1);
+  size_t length = strnlen(name, sizeof series->name - 1);
+  while (length > 0 && name[length - 1] == ' ') --length;
   std::memset(series->name, 0, sizeof series->name);
   std::memcpy(series->name, name, length);
 }

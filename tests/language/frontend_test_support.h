@@ -16,6 +16,7 @@
 #include "language/instruction_slots.h"
 #include "language/option_parse.h"
 #include "language/param_parse.h"
+#include "language/reinitialize.h"
 #include "language/source_stack.h"
 #include "language/type_table.h"
 
@@ -89,6 +90,7 @@ inline bool ExpressionsAvailable() {
     errorHandling = 2;
     bool ok = false;
     try {
+      if (ttypes == nullptr) Reinitialize(TRUE);  // the parser needs the type table
       // Header, push the integer 7, end, one operand span.
       int64_t block[] = {11, 8, 0, 0, 0, 0, 4, 7, 0, 6, 2};
       ok = ParseFromText(kTypeInteger, "7") == 1 && evaluateRPN(block) == kTypeInteger;
@@ -105,6 +107,7 @@ inline bool ExpressionsAvailable() {
   do {                                                                        \
     if (!::zota::testing::ExpressionsAvailable())                             \
       GTEST_SKIP() << "needs the expression parser and the evaluator";       \
+    if (::zota::ttypes == nullptr) ::zota::Reinitialize(TRUE);               \
   } while (0)
 
 // A test's own option slots and parameter block, current for the scope, and the text that

@@ -197,6 +197,17 @@ TEST(OptionValues, ExpressionValuesAreEvaluated) {
   ASSERT_EQ(ReadField(zero).number, -1);
   EXPECT_EQ(CurrentOptions[kLinregPrint].integer, 0);
   EXPECT_EQ(CurrentOptions[kLinregPrint].type, kTypeInteger);
+  // A REAL value is the address of a datum holding it.
+  constexpr int64_t kLinregDamp = 18;
+  InstructionScope real("LINREG(DAMP=0.25*2) y");
+  ASSERT_EQ(ReadField(real).number, -1);
+  EXPECT_EQ(CurrentOptions[kLinregDamp].type, kTypeReal);
+  ASSERT_NE(CurrentOptions[kLinregDamp].object, nullptr);
+  EXPECT_EQ(*static_cast<double*>(CurrentOptions[kLinregDamp].object), 0.5);
+  // A choice given by an expression that is not a name.
+  InstructionScope choice("DISPLAY(DEL=1+1)");
+  ASSERT_EQ(ReadField(choice).number, -1);
+  EXPECT_EQ(CurrentOptions[kDisplayDelimiter].integer, 2);
 }
 
 TEST(OptionChoice, NamesTheChoicesOfTheSelectedOption) {
