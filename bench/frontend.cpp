@@ -14,6 +14,9 @@
 #include "base/unit_manager.h"
 #include "bench/support/bench_runner.h"
 #include "language/control_loop.h"
+#include "language/expression_parser.h"
+#include "language/reinitialize.h"
+#include "language/type_table.h"
 #include "language/dispatch.h"
 #include "language/instruction_table.h"
 #include "language/source_instruction.h"
@@ -32,6 +35,10 @@ const char* const kWithOptions[] = {
     "PRINT(NODATES) / * * * *\n",
     "CALENDAR(WEEKLY)\n",
     "DISPLAY(DEL=COMMA,HOLD) x y z\n",
+};
+// Parameters that go through the expression parser and the evaluator.
+const char* const kNumbers[] = {
+    "DDD 1 2 3\n", "SEED 12345\n", "CALENDAR(Q) 1990 1\n", "SMPL 10 50\n", "DDD 4 5*2 6\n",
 };
 const char* const kPlain[] = {
     "LINREG * / *\n", "SET * / = *\n", "PRINT / * * * *\n", "CALENDAR\n", "DISPLAY x y z\n",
@@ -78,14 +85,25 @@ void InstructionsWithoutOptions(benchmark::State& state) {
   RunProgram(state, kPlain, "zota_bench_plain");
 }
 
+void InstructionsWithNumbers(benchmark::State& state) {
+  if (ParseFromText(kTypeInteger, "1") != 1) {
+    state.SkipWithError("the expression parser is not built");
+    return;
+  }
+  RunProgram(state, kNumbers, "zota_bench_numbers");
+}
+
 BENCHMARK(InstructionsWithOptions)->Unit(benchmark::kMillisecond);
 BENCHMARK(InstructionsWithoutOptions)->Unit(benchmark::kMillisecond);
+BENCHMARK(InstructionsWithNumbers)->Unit(benchmark::kMillisecond);
 
 bool Setup() {
   if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
   StringSource empty("");
   ZOTAControlLoop(empty);  // registers the built handlers; ours replace them
-  for (int16_t code : {kInstrLinreg, kInstrSet, kInstrPrint, kInstrCalendar, kInstrDisplay}) {
+  Reinitialize(TRUE);
+  for (int16_t code : {kInstrLinreg, kInstrSet, kInstrPrint, kInstrCalendar, kInstrDisplay,
+                       kInstrDdd, kInstrSeed, kInstrSmpl}) {
     RegisterInstruction(code, Nothing);
   }
   return true;
