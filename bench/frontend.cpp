@@ -1,6 +1,7 @@
-// Instructions per second through the front end: a 10^5-line program read by the control
-// loop's standard step, reading a program file (instruction lookup, option field, parameters, dispatch to handlers
-// that do nothing), with and without option fields.
+// Instructions per second through the front end: a 10^5-line program file read by the
+// control loop's standard step (instruction lookup, option field, parameters, dispatch to
+// handlers that do nothing), with and without option fields, and with parameters that are
+// expressions.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

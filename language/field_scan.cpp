@@ -107,8 +107,10 @@ bool IsFormulaStyle(ETYPECODE type) {
 
 int64_t TypeStyle(ETYPECODE type) {
   if (type <= 0) return -1;
-  const TYPETRIPLE& row =
-      ttypes != nullptr ? ttypes->Row(type) : (type < kBasicTypeCount ? BasicTypes[type] : BasicTypes[0]);
+  // Before the first reset there is no table yet; the fixed rows say the same.
+  const TYPETRIPLE& row = ttypes != nullptr          ? ttypes->Row(type)
+                          : type < kBasicTypeCount ? BasicTypes[type]
+                                                   : BasicTypes[0];
   return row.kind == kKindAnnotated ? row.element : -1;
 }
 

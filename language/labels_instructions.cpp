@@ -50,7 +50,8 @@ bool ReadNewNames(TextSource& source, long n, std::vector<Name>& names) {
 }
 
 std::vector<Name> CardLabels(long n) {
-  const auto* labels = static_cast<const char*>(SuppCardStandard(kLabelElements, n, nullptr, FALSE));
+  const auto* labels =
+      static_cast<const char*>(SuppCardStandard(kLabelElements, n, nullptr, FALSE));
   std::vector<Name> names(static_cast<size_t>(n));
   for (long i = 0; i < n; ++i) {
     std::memcpy(names[size_t(i)].data(), labels + 16 * i, 16);
