@@ -210,6 +210,24 @@ TEST(OptionValues, ExpressionValuesAreEvaluated) {
   EXPECT_EQ(CurrentOptions[kDisplayDelimiter].integer, 2);
 }
 
+// A compiled value given by expression: [slot][-type] and the expression's block.
+TEST(OptionValues, CompiledValuesCarryTheirBlocks) {
+  ZOTA_NEEDS_EXPRESSIONS();
+  testing::FrontEndMessages messages;
+  InstructionScope scope("DISPLAY(WIDTH=40,DEL=TAB)");
+  ECoding* code = ECoding::Create(64, kTemporary);
+  ASSERT_EQ(ReadField(scope, kOptionsCompile, code).number, -1);
+  const int64_t* words = code->Words();
+  EXPECT_EQ(words[0], 2);
+  EXPECT_EQ(words[1], 4);
+  EXPECT_EQ(words[2], -kTypeInteger);
+  const int64_t blockLength = words[3];
+  ASSERT_GT(blockLength, 6);
+  EXPECT_EQ(code->count, 3 + blockLength + 2);
+  EXPECT_EQ(words[3 + blockLength], kDisplayDelimiter);
+  EXPECT_EQ(words[4 + blockLength], 2);
+}
+
 TEST(OptionChoice, NamesTheChoicesOfTheSelectedOption) {
   const INSTRDATA& display = instrData[kInstrDisplay - 1];
   WorkingTemplate = &OptionData[display.optionIndex];

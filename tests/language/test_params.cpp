@@ -136,6 +136,15 @@ TEST(ParamValues, SlotsHoldTheValues) {
   ASSERT_EQ(numberParms, 2);
   EXPECT_EQ(CurrentParms[1].integer, 1990);
   EXPECT_EQ(CurrentParms[2].integer, 3);
+  // Compiled, each value is its block.
+  InstructionScope compiled("DDD 1 * 3");
+  ECoding* code = ECoding::Create(64, kTemporary);
+  ASSERT_EQ(ReadParams(compiled, code).raised.number, -1);
+  const int64_t* words = code->Words();
+  EXPECT_EQ(words[0], 3);
+  const int64_t first = words[1];
+  EXPECT_EQ(words[1 + first], 0);  // the absent one
+  EXPECT_EQ(code->count, 1 + first + 1 + words[2 + first]);
   InstructionScope date("CALENDAR 1990:1");
   ASSERT_EQ(ReadParams(date).raised.number, -1);
   ASSERT_EQ(numberParms, 2);
