@@ -102,6 +102,26 @@ TEST_F(SmplTest, FormulaWithoutAnyEndIs513) {
   EXPECT_EQ(testing::RaiseOf([] { SMPLInstruction(); }).number, 513);
 }
 
+// SMPL(REG): the common data range of the card's series at their lags, skipping entries
+// where any of them is missing.
+TEST_F(SmplTest, RegressorCardNarrowsAndMasks) {
+  ZOTA_NEEDS_EXPRESSIONS();
+  testing::FrontEndMessages messages;
+  StandardEnd = 10;
+  SERIES* a = SeriesWith("A", 1, {1, 2, 3, 4, missing, 6, 7, 8, 9, 10});
+  ASSERT_TRUE(HashTableIn("A", kSymbolVariable, kTypeSeriesReal, a, 1));
+  InstructionScope scope("SMPL(REG)\n# A A{1}\n");
+  CurrentOptions[1].integer = 1;
+  Entries(scope.Block(), kEntryNotGiven, kEntryNotGiven);
+  ASSERT_EQ(testing::RaiseOf([] { SMPLInstruction(); }).number, -1);
+  EXPECT_EQ(GlobalSMPL.start, 2);
+  EXPECT_EQ(GlobalSMPL.end, 10);
+  ASSERT_NE(GlobalSMPL.smplList, nullptr);
+  std::vector<long> list;
+  for (const long* p = GlobalSMPL.smplList; *p != 0; ++p) list.push_back(*p);
+  EXPECT_EQ(list, (std::vector<long>{5, -6}));
+}
+
 class EqvTest : public test::SeriesTest {
  protected:
   // Two series as the parameters of EQV.
