@@ -39,6 +39,7 @@ void BuiltinNotAvailable(int opcode) {
 
 // Each family registers its opcodes; add one declaration and one call per family.
 void RegisterBuiltinFunctions() {
+  EvalInstallFormulaHooks();
 }
 
 }  // namespace zota
