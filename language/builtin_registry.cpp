@@ -37,9 +37,12 @@ void BuiltinNotAvailable(int opcode) {
   error(306, text);
 }
 
+void RegisterControlFunctions();
+
 // Each family registers its opcodes; add one declaration and one call per family.
 void RegisterBuiltinFunctions() {
   EvalInstallFormulaHooks();
+  RegisterControlFunctions();
 }
 
 }  // namespace zota
