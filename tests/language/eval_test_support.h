@@ -12,6 +12,7 @@
 #include "base/dateinfo.h"
 #include "base/io_test_support.h"
 #include "base/messages.h"
+#include "language/eval_internal.h"
 #include "language/evaluator.h"
 #include "language/range.h"
 #include "language/reinitialize.h"

@@ -46,6 +46,11 @@ class RpnBuilder {
     cells_.push_back(type);
     return *this;
   }
+  // [7][slot][type]: a value slot of the running procedure.
+  RpnBuilder& Slot(int64_t slot, int64_t type) {
+    cells_.insert(cells_.end(), {kOpPushSlot, slot, type});
+    return *this;
+  }
   RpnBuilder& RealVariable(const double* x) { return Global(x, 2).Op(kFetchReal); }
   // series{lag} at the current entry, read as REAL.
   RpnBuilder& SeriesAt(const void* series, int64_t lag = 0) {
