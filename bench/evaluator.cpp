@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/application.h"
+#include "bench/support/bench_runner.h"
 #include "language/evaluator.h"
 #include "language/range.h"
 #include "language/reinitialize.h"
@@ -85,11 +85,10 @@ BENCHMARK(FormulaPerEntry)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  zota::EApplication application;
+static bool WorkspaceReady() {
   zota::Reinitialize(TRUE);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  zota::SeriesWorkspaceReset();
+  return true;
 }
+
+int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv, WorkspaceReady); }

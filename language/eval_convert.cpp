@@ -4,9 +4,12 @@
 
 #include "base/messages.h"
 #include "language/eval_internal.h"
+#include "language/list_object.h"
+#include "language/matrix.h"
 #include "language/rpn_code.h"
 #include "language/series.h"
 #include "language/type_table.h"
+#include "language/variable_factory.h"
 
 namespace zota {
 
@@ -35,6 +38,34 @@ void TextToLabel(EVALSTACKTYPE& t) {
 
 COMPLEX RealAsComplex(double x) {
   return IsMissing(x) ? COMPLEX{missing, missing} : COMPLEX{x, 0.0};
+}
+
+// A list of plain values (numbers, labels, texts) as a new VECTOR of them, and back. Lists
+// of objects belong to the list family, which owns how their elements are shared.
+bool ListToVector(EVALSTACKTYPE& t) {
+  auto* list = static_cast<LIST*>(t.address);
+  if (list == nullptr || !IsPlainValueType(list->elementType) || ttypes == nullptr) return false;
+  const ETYPECODE type = ttypes->Install(kKindVector, list->elementType, 0);
+  MATRIX* m = MATRIX::TempOf(type);
+  const int64_t n = list->Length();
+  char* data = static_cast<char*>(m->Write(long(n), 1));
+  if (n > 0) std::memcpy(data, list->elements->data, size_t(n * list->elementSize));
+  t.address = m;
+  t.type = type;
+  return true;
+}
+
+bool VectorToList(EVALSTACKTYPE& t) {
+  auto* m = static_cast<MATRIX*>(t.address);
+  if (m == nullptr || !IsPlainValueType(m->elementType) || ttypes == nullptr) return false;
+  MATRIX::Check(m);
+  LIST* list = LIST::TempOf(m->elementType);
+  const char* data = static_cast<const char*>(m->data);
+  const int64_t n = data != nullptr && m->ViewAlive() ? m->count : 0;
+  for (int64_t i = 0; i < n; ++i) list->elements->AddOneStruct(data + i * m->elementSize);
+  t.address = list;
+  t.type = ttypes->Install(kKindList, m->elementType, 0);
+  return true;
 }
 
 }  // namespace
@@ -69,6 +100,12 @@ void EvalConversion(int opcode) {
       return;
     case kCvLabelToString: LabelToText(t); return;
     case kCvStringToLabel: TextToLabel(t); return;
+    case kCvListToArray:
+      if (!ListToVector(t)) EvalBuiltin(opcode);
+      return;
+    case kCvArrayToList:
+      if (!VectorToList(t)) EvalBuiltin(opcode);
+      return;
     default:  // equations, models, arrays and lists belong to their families
       EvalBuiltin(opcode);
       return;

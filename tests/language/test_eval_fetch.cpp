@@ -116,6 +116,14 @@ TEST_F(EvalFetchTest, HashAndListElements) {
   RpnBuilder outside;
   outside.Global(list, kTypeListAny).Integer(4).Op(kFetchList).Op(kFetchInteger);
   EXPECT_EQ(MessageOf([&] { Run(outside); }).number, 615);
+
+  RpnBuilder roundTrip;  // list to vector to list keeps the values in order
+  roundTrip.Global(list, kTypeListAny).Op(kCvListToArray).Op(kCvArrayToList);
+  const EVALSTACKTYPE r = Run(roundTrip);
+  auto* copy = static_cast<LIST*>(r.address);
+  ASSERT_NE(copy, list);
+  ASSERT_EQ(copy->Length(), 3);
+  EXPECT_EQ(static_cast<int64_t*>(copy->elements->data)[2], 7);
 }
 
 TEST_F(EvalFetchTest, ScalarStoresAndCompoundAssignments) {
