@@ -7,6 +7,7 @@
 #include "framework/application.h"
 #include "language/eval_internal.h"
 #include "language/rpn_code.h"
+#include "language/type_table.h"
 
 namespace zota {
 
@@ -85,6 +86,16 @@ ETYPECODE FinishRun(EvalStack& stack, int32_t entryDepth) {
   return evalState.eStack->type;
 }
 
+// A text result of a run in its own temporary level would go with the level: it is kept in
+// a buffer of the thread, valid until the next such run.
+void KeepTextResult() {
+  static thread_local char kept[256];
+  EVALSTACKTYPE* r = evalState.eStack;
+  if (r == nullptr || r->type != kTypeString || r->address == nullptr || r->address == kept) return;
+  EvalCopyText(kept, static_cast<const char*>(r->address));
+  r->address = kept;
+}
+
 void StopCheck() {
   if (theAppl != nullptr && theAppl->BreakCheck() != 0) theAppl->AbortThread(0);
 }
@@ -105,7 +116,9 @@ ETYPECODE evaluateRPN(int64_t* block) {
   }
   if (mode == kRpnModeTempLevel) scope.OpenTempLevel();
   EvalRunCells(block + kRpnFirstCell, scope.depth());
-  return FinishRun(stack, scope.depth());
+  const ETYPECODE type = FinishRun(stack, scope.depth());
+  if (mode == kRpnModeTempLevel) KeepTextResult();
+  return type;
 }
 
 EVALSTACKTYPE EvalRunDeferred(const EVALSTACKTYPE& deferred) {

@@ -185,6 +185,30 @@ TEST_F(EvalFetchTest, ArrayHandedOutAsSeveralValues) {
   EXPECT_EQ(RunReal(scalar), 3.0);
 }
 
+TEST_F(EvalFetchTest, InlineMatrixAndDimensionReference) {
+  auto* m = static_cast<MATRIX*>(Datum(kTypeRectangularReal, kPermanent));
+  m->Write(2, 2);
+  RpnBuilder inlineBlock;  // ||1,2|3,x||(2,1) with x = 5
+  double x = 5;
+  inlineBlock.Op(kOpInlineMatrix, int64_t(reinterpret_cast<intptr_t>(m)))
+      .Real(1).Op(kOpInlineStore).Op(0).Op(0)
+      .Real(2).Op(kOpInlineStore).Op(0).Op(1)
+      .Real(3).Op(kOpInlineStore).Op(1).Op(0)
+      .RealVariable(&x).Op(kOpInlineStore).Op(1).Op(1)
+      .Integer(2).Integer(1).Op(kFetchRectangular).Op(kFetchReal);
+  EXPECT_EQ(RunReal(inlineBlock), 3.0);
+  EXPECT_EQ(static_cast<double*>(m->data)[3], 5.0);
+
+  RpnBuilder dimension;  // A(4,3) as DIMENSION compiles it
+  dimension.Global(m, kTypeRectangularReal).Integer(4).Integer(3).Op(kOpDimensionEnd,
+                                                                     kTypeRectangularReal);
+  const EVALSTACKTYPE r = Run(dimension);
+  EXPECT_EQ(r.type, kTypeRectangularReal);
+  EXPECT_EQ(evalState.eStack->element.object, m);
+  EXPECT_EQ(evalState.eStack->element.sub1, 4);
+  EXPECT_EQ(evalState.eStack->element.sub2, 3);
+}
+
 TEST_F(EvalFetchTest, LabelsAndTextsConvert) {
   RpnBuilder toLabel;
   toLabel.String("abcdefghijklmnopqrstuvwxyz").Op(kCvStringToLabel).Op(kCvLabelToString);

@@ -62,6 +62,9 @@ TEST_F(EvalRunTest, ModeTwoRunsInATemporaryLevelOfItsOwn) {
   RegisterBuiltin(38, nullptr);
   EXPECT_EQ(inside, level + 1);
   EXPECT_EQ(EMemoryManager::CurrentLevel(), level);
+  RpnBuilder text;  // a text result outlives the level it was made in
+  text.Mode(kRpnModeTempLevel).String("kept").String(" too").Op(471);
+  EXPECT_STREQ(static_cast<const char*>(Run(text).address), "kept too");
 }
 
 int hookCalls = 0;
