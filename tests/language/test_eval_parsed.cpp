@@ -63,6 +63,19 @@ TEST_F(EvalParsedTest, ArithmeticFromText) {
   }
 }
 
+TEST_F(EvalParsedTest, SeriesLagsFromText) {
+  auto* gdp = static_cast<SERIES*>(HashTableAddGlobal("GDP", kTypeSeriesReal));
+  double* data = reinterpret_cast<double*>(SERIES::WriteCheck(gdp, RANGE(1, 4)));
+  for (int t = 1; t <= 4; ++t) data[t] = double(1 << (t - 1));
+  evaltime = 3;
+  EVALSTACKTYPE r = Evaluate("gdp{1} * 10 + gdp", kTypeReal);
+  ZOTA_NEED_PARSER(r);
+  ASSERT_EQ(r.type, kTypeReal);
+  EXPECT_EQ(r.real, 24.0);
+  r = Evaluate("gdp{3}", kTypeReal);
+  EXPECT_TRUE(IsMissing(r.real));
+}
+
 TEST_F(EvalParsedTest, AssignmentsAndConditionalFromText) {
   EVALSTACKTYPE r = Evaluate("x = 2.5", kTypeReal);
   ZOTA_NEED_PARSER(r);
@@ -75,6 +88,11 @@ TEST_F(EvalParsedTest, AssignmentsAndConditionalFromText) {
   r = Evaluate("%IF(x > 2, 10, 20)", kTypeReal);
   ASSERT_GT(r.type, 0);
   EXPECT_EQ(r.type == kTypeInteger ? double(r.integer) : r.real, 10.0);
+  r = Evaluate("s = 0", kTypeReal);
+  r = Evaluate("%DO(i, 1, 4, s = s + i)", kTypeReal);
+  ASSERT_GT(r.type, 0);
+  ASSERT_TRUE(HashTableOut("S", &entry, 1));
+  EXPECT_EQ(*static_cast<double*>(entry.value), 10.0);
   r = Evaluate("\"ab\" + \"cd\"", kTypeString);
   ASSERT_EQ(r.type, kTypeString);
   EXPECT_STREQ(static_cast<const char*>(r.address), "abcd");
