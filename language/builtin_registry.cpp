@@ -37,12 +37,13 @@ void BuiltinNotAvailable(int opcode) {
   error(306, text);
 }
 
-void RegisterControlFunctions();
-
 // Each family registers its opcodes; add one declaration and one call per family.
+void RegisterControlFunctions();  // %IF, %DO, %, pointers and symbols
+void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
 void RegisterBuiltinFunctions() {
   EvalInstallFormulaHooks();
   RegisterControlFunctions();
+  RegisterTextFamilies();
 }
 
 }  // namespace zota
