@@ -121,6 +121,16 @@ ETYPECODE evaluateRPN(int64_t* block) {
   return type;
 }
 
+int64_t* EvalDestinationCell(int64_t* block) {
+  if (block == nullptr) return nullptr;
+  int64_t at = kRpnFirstCell;
+  const int64_t end = block[kRpnEndCell];
+  const int first = RpnOpcode(block[at]);
+  if (first == kOpFormula || first == kOpNoOp) ++at;
+  if (at + 2 >= end || RpnOpcode(block[at]) != kOpPushGlobal || block[at + 1] != 0) return nullptr;
+  return &block[at + 1];
+}
+
 EVALSTACKTYPE EvalRunDeferred(const EVALSTACKTYPE& deferred) {
   if (deferred.type != kDeferredCode || deferred.address == nullptr) error(615);
   EvalStack& stack = EvalCurrentStack();

@@ -78,6 +78,12 @@ void EvalSetDepth(int32_t depth);
 // evalState.code are restored on every exit, a thrown error included.
 ETYPECODE evaluateRPN(int64_t* block);
 
+// The store target of a block compiled to store into a destination (parse mode 9, and the
+// per-element blocks of GSET and EWISE): the address operand cell of its leading [6][0][type],
+// after an optional formula-literal or no-op cell, which the owner patches before each run;
+// null when the block has none.
+int64_t* EvalDestinationCell(int64_t* block);
+
 // Points formula evaluation (series_generate.h) at evaluateRPN; done before main and again
 // by the interpreter's reset, after which a test's stand-in is gone.
 void EvalInstallFormulaHooks();

@@ -158,6 +158,25 @@ TEST_F(EvalFetchTest, ScalarStoresAndCompoundAssignments) {
   EXPECT_EQ(MessageOf([&] { Run(null); }).number, 613);
 }
 
+TEST_F(EvalFetchTest, DestinationPatchedBeforeEachRun) {
+  double a = 0, b = 0;
+  RpnBuilder block;  // as mode 9 compiles "x + 1" into a REAL target
+  block.Op(kOpFormula).Global(nullptr, kTypeReal).Real(2).Real(1).Op(468).Op(518);
+  int64_t* code = block.Finish();
+  code[kRpnFirstCell] = kOpNoOp;
+  int64_t* target = EvalDestinationCell(code);
+  ASSERT_EQ(target, &code[kRpnFirstCell + 2]);
+  for (double* where : {&a, &b}) {
+    *target = int64_t(reinterpret_cast<intptr_t>(where));
+    Run(block);
+  }
+  EXPECT_EQ(a, 3.0);
+  EXPECT_EQ(b, 3.0);
+  RpnBuilder plain;
+  plain.Real(1);
+  EXPECT_EQ(EvalDestinationCell(plain.Finish()), nullptr);
+}
+
 TEST_F(EvalFetchTest, ArrayHandedOutAsSeveralValues) {
   MATRIX* v = MATRIX::TempOf(kTypeVectorInteger);
   auto* data = static_cast<int64_t*>(v->Write(3, 1));
