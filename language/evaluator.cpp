@@ -36,6 +36,12 @@ EVALSTACKTYPE* EvalPush() {
 
 void EvalSetDepth(int32_t depth) { EvalCurrentStack().depth = depth; }
 
+void EvalReset() {
+  fixedStack.depth = -1;
+  evalState = EvalState{};
+  evalState.thisStack = &fixedStack;
+}
+
 namespace {
 
 // What a run changes and must give back however it ends: the stack depth, the code

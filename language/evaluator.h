@@ -71,6 +71,8 @@ EVALSTACKTYPE* wStack();
 EVALSTACKTYPE* EvalPush();
 // Sets the depth of the stack in use (the control loop's recovery, nested runs).
 void EvalSetDepth(int32_t depth);
+// The interpreter reset's step: the calling thread's state emptied and fixedStack in use.
+void EvalReset();
 
 // Runs a block at the entry evaltime. Returns the result's type code: 0 when the expression
 // yields no value, kSeveralValues for an array handed out element by element; the result is

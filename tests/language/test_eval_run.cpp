@@ -166,6 +166,16 @@ TEST_F(EvalRunTest, UserFunctionCallReplacesTheFunctionAndItsArguments) {
   userFunctionCall = saved;
 }
 
+TEST_F(EvalRunTest, ResetEmptiesTheStackAndState) {
+  EvalPush();
+  evalState.hook = &HookReplacingConstants;
+  EvalReset();
+  EXPECT_EQ(evalState.thisStack, &fixedStack);
+  EXPECT_EQ(fixedStack.depth, -1);
+  EXPECT_EQ(evalState.hook, nullptr);
+  EXPECT_EQ(wStack(), nullptr);
+}
+
 TEST_F(EvalRunTest, BuiltinWithoutHandlerIsMessage306) {
   RpnBuilder block;
   block.Real(1).Op(38);  // SIN: its family is not registered here
