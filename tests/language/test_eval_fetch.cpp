@@ -87,6 +87,21 @@ TEST_F(EvalFetchTest, SeriesLagsReadAtTheCurrentEntry) {
     block.SeriesAt(x, c.lag);
     EXPECT_TRUE(SameReal(RunReal(block), c.want)) << c.t << " " << c.lag;
   }
+  // On a panel of 2 periods per individual, while SeriesTFunction is set, the lag of the
+  // first period of individual 2 (entry 3) reaches back into individual 1: missing.
+  baseDate.panelForm = kPanelIndividuals;
+  baseDate.block = 2;
+  evaltime = 3;
+  SeriesTFunction = 1;
+  RpnBuilder panelLag;
+  panelLag.SeriesAt(x, 1);
+  EXPECT_TRUE(IsMissing(RunReal(panelLag)));
+  evaltime = 4;
+  EXPECT_EQ(RunReal(panelLag), 30.0);
+  SeriesTFunction = 0;
+  evaltime = 3;
+  EXPECT_EQ(RunReal(panelLag), 20.0);
+  baseDate = DATEINFO();
   // A series with its own reference function answers through it.
   static double fixed = 99;
   x->referenceHook = [](SERIES*, long) -> void* { return &fixed; };
