@@ -37,8 +37,11 @@ void BuiltinNotAvailable(int opcode) {
   error(306, text);
 }
 
+void RegisterMatrixFunctions();
+
 // Each family registers its opcodes; add one declaration and one call per family.
 void RegisterBuiltinFunctions() {
+  RegisterMatrixFunctions();
 }
 
 }  // namespace zota
