@@ -41,6 +41,25 @@ constexpr MATRIXROW kMatrixRows[] = {
     {292, 292, EvalMatrixLogDet},
     {554, 554, EvalMatrixPower},
     {522, 522, EvalMatrixStoreOp},
+    {193, 193, EvalMatrixFromScalar},        // %CONST
+    {196, 196, EvalMatrixFromScalar},        // %MSCALAR
+    {428, 435, EvalMatrixFromScalar},        // %RAN ... %RANBETA
+    {437, 438, EvalMatrixFromScalar},        // %RANT %RANTRUNCATE
+    {197, 197, EvalMatrixConstructFunctions},  // %IDENTITY
+    {227, 230, EvalMatrixConstructFunctions},  // %ZEROS %ONES %FILL %UNITV
+    {445, 446, EvalMatrixConstructFunctions},  // %RANMAT %RANSPHERE
+    {254, 255, EvalMatrixDScaleFunctions},   // %DMULT %DDIVIDE
+    {210, 210, EvalMatrixReshapeVector},     // %DIAG
+    {272, 273, EvalMatrixReshapeVector},     // %VECTOSYMM %VECTORECT
+    {256, 260, EvalMatrixExtracts},          // %XDIAG %XROW %XCOL %XSUBMAT %XSUBVEC
+    {270, 271, EvalMatrixExtracts},          // %VEC %VECH
+    {274, 274, EvalMatrixExtracts},          // %RESHAPE
+    {261, 262, EvalMatrixPuts},              // %PSUBMAT %PSUBVEC
+    {222, 222, EvalMatrixCompress},
+    {511, 513, EvalMatrixConcat},
+    {267, 267, EvalMatrixBlockGlue},
+    {268, 268, EvalMatrixBlockDiag},
+    {269, 269, EvalMatrixBlockSplit},
     {597, 603, EvalMatrixConversions},
 };
 
