@@ -21,7 +21,7 @@ struct COUNTTEXT {
 
 int64_t VectorLength(const WORKINGMATRIX& v, const char* name) {
   if (v.rows > 1 && v.cols > 1) error(603, v.rows, v.cols, name, "Nx1 or 1xN");
-  return v.rows > v.cols ? v.rows : v.cols;
+  return StorageCountOf(kShapeVector, v.rows, v.cols);  // an empty vector views as 0 x 1
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ void EvalMatrixQFormFunctions(int opcode, EVALSTACKTYPE* args, int) {
   WORKINGMATRIX v = WORKINGMATRIX::Of(EntryMatrix(args[1]));
   const char* name = opcode == 284 ? "%QFORMINV" : ErrorOpCode(opcode);
   if (v.rows > 1 && v.cols > 1) error(603, v.rows, v.cols, name, "Nx1 or 1xN");
-  const int64_t n = v.rows > v.cols ? v.rows : v.cols;
+  const int64_t n = StorageCountOf(kShapeVector, v.rows, v.cols);
   if (a.rows != a.cols) error(603, a.rows, a.cols, name, "NxN");
   if (a.cols != n) error(602, a.rows, a.cols, n, int64_t(1), name);
   // v's values in order whatever its kind (a 1 x 1 symmetric holds one value too).
