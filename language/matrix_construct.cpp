@@ -159,28 +159,31 @@ int64_t Dimension(const EVALSTACKTYPE& arg, int opcode) {
 
 }  // namespace
 
-void EvalMatrixConstructFunctions(int opcode, EVALSTACKTYPE* args, int) {
+namespace {
+
+// The result's shape from the dimension arguments, tested before anything is placed.
+WORKINGMATRIX ConstructShape(int opcode, const EVALSTACKTYPE* args, int64_t* unit) {
   WORKINGMATRIX r;
   r.kind = 0;
-  int64_t unit = 0;
-  double fill = 0.0;
   switch (opcode) {
     case 197: r.rows = r.cols = Dimension(args[0], opcode); break;
     case 230:
       r.rows = Dimension(args[0], opcode);
       r.cols = 1;
-      unit = args[1].integer;
+      *unit = args[1].integer;
       // Nothing may be written outside the result.
-      if (unit < 1 || unit > r.rows) error(617, "Subscript", unit, unit, "%UNITV");
+      if (*unit < 1 || *unit > r.rows) error(617, "Subscript", *unit, *unit, "%UNITV");
       break;
     case 446: r.rows = Dimension(args[0], opcode), r.cols = 1; break;
     default:
       r.rows = Dimension(args[0], opcode);
       r.cols = Dimension(args[1], opcode);
-      if (opcode == 229) fill = args[2].real;
       break;
   }
-  EvalMatrixResult(&r, nullptr, nullptr, args);
+  return r;
+}
+
+void FillConstructed(int opcode, const WORKINGMATRIX& r, int64_t unit, double fill) {
   const int64_t n = r.StorageCount();
   double* out = r.data;
   if (n <= 0) return;
@@ -206,6 +209,16 @@ void EvalMatrixConstructFunctions(int opcode, EVALSTACKTYPE* args, int) {
       break;
     }
   }
+}
+
+}  // namespace
+
+void EvalMatrixConstructFunctions(int opcode, EVALSTACKTYPE* args, int) {
+  int64_t unit = 0;
+  WORKINGMATRIX r = ConstructShape(opcode, args, &unit);
+  const double fill = opcode == 229 ? args[2].real : 0.0;
+  EvalMatrixResult(&r, nullptr, nullptr, args);
+  FillConstructed(opcode, r, unit, fill);
 }
 
 void EvalMatrixDScaleFunctions(int opcode, EVALSTACKTYPE* args, int) {

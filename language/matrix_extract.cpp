@@ -112,21 +112,17 @@ void VecAndReshape(int opcode, WORKINGMATRIX& a, EVALSTACKTYPE* args) {
 
 }  // namespace
 
-void EvalMatrixExtracts(int opcode, EVALSTACKTYPE* args, int) {
-  WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
-  a.keep = 1;
-  if (opcode == 270 || opcode == 271 || opcode == 274) {
-    VecAndReshape(opcode, a, args);
-    return;
-  }
+namespace {
+
+// The range an extraction copies, 0-based, and the result's kind and shape.
+RANGE ExtractRange(int opcode, const WORKINGMATRIX& a, const EVALSTACKTYPE* args, WORKINGMATRIX* r) {
   RANGE g{0, a.rows - 1, 0, a.cols - 1};
-  WORKINGMATRIX r;
-  r.kind = kShapeRectangular;
+  r->kind = kShapeRectangular;
   switch (opcode) {
     case 256: {
       const int64_t m = a.rows < a.cols ? a.rows : a.cols;
       g = RANGE{0, m - 1, 0, m - 1};
-      r.kind = kShapeVector;
+      r->kind = kShapeVector;
       break;
     }
     case 257: g.firstRow = g.lastRow = args[1].integer - 1; break;
@@ -136,20 +132,26 @@ void EvalMatrixExtracts(int opcode, EVALSTACKTYPE* args, int) {
       break;
     default:  // 260
       g = RANGE{args[1].integer - 1, args[2].integer - 1, 0, 0};
-      r.kind = kShapeVector;
+      r->kind = kShapeVector;
       break;
   }
-  CheckRange(a, g, ErrorOpCode(opcode));
-  if (opcode == 256) {
-    r.rows = g.lastRow + 1;
-    r.cols = 1;
-  } else if (opcode == 260) {
-    r.rows = g.lastRow - g.firstRow + 1;
-    r.cols = 1;
-  } else {
-    r.rows = g.lastRow - g.firstRow + 1;
-    r.cols = g.lastCol - g.firstCol + 1;
+  r->rows = g.lastRow - g.firstRow + 1;
+  r->cols = r->kind == kShapeVector ? 1 : g.lastCol - g.firstCol + 1;
+  return g;
+}
+
+}  // namespace
+
+void EvalMatrixExtracts(int opcode, EVALSTACKTYPE* args, int) {
+  WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
+  a.keep = 1;
+  if (opcode == 270 || opcode == 271 || opcode == 274) {
+    VecAndReshape(opcode, a, args);
+    return;
   }
+  WORKINGMATRIX r;
+  const RANGE g = ExtractRange(opcode, a, args, &r);
+  CheckRange(a, g, ErrorOpCode(opcode));
   EvalMatrixResult(&r, &a, nullptr, args);
   double* out = r.data;
   if (opcode == 256) {
@@ -161,38 +163,45 @@ void EvalMatrixExtracts(int opcode, EVALSTACKTYPE* args, int) {
   }
 }
 
+namespace {
+
+void PutSubmatrix(const WORKINGMATRIX& a, int64_t row, int64_t col, const WORKINGMATRIX& b) {
+  // Positions below 1 would write before the matrix.
+  if (row < 1 || row + b.rows - 1 > a.rows) error(617, "Row", row, row + b.rows - 1, "%PSUBMAT");
+  if (col < 1 || col - 1 + b.cols > a.cols) error(617, "Col", col, col - 1 + b.cols, "%PSUBMAT");
+  // Above a PACKED diagonal there is nothing stored to receive a value.
+  if (a.kind == kShapePacked && b.cols > 0 && b.rows > 0 && col - 1 + b.cols - 1 > row - 1) {
+    error(617, "Col", col, col - 1 + b.cols, "%PSUBMAT");
+  }
+  // Values are read from a copy, so a block taken from A itself goes in unchanged.
+  const int64_t hb = b.StorageCount();
+  double* copy = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(hb > 0 ? hb : 1), sizeof(double)));
+  if (hb > 0) std::memcpy(copy, b.data, size_t(hb) * sizeof(double));
+  WORKINGMATRIX bc = b;
+  bc.data = copy;
+  for (int64_t j = 0; j < b.cols; j++) {
+    for (int64_t i = 0; i < b.rows; i++) *a.Ref(row - 1 + i, col - 1 + j) = bc.Get(i, j);
+  }
+}
+
+void PutSubvector(const WORKINGMATRIX& a, int64_t position, const WORKINGMATRIX& b) {
+  const int64_t n = b.StorageCount();
+  // Checked against A's stored values as well, so that no kind is written past its end.
+  if (position < 1 || position + b.rows - 1 > a.rows || position - 1 + n > a.StorageCount()) {
+    error(617, "Subscript", position, position + b.rows - 1, "%PSUBVEC");
+  }
+  if (n > 0) std::memmove(a.data + position - 1, b.data, size_t(n) * sizeof(double));
+}
+
+}  // namespace
+
 void EvalMatrixPuts(int opcode, EVALSTACKTYPE* args, int count) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const WORKINGMATRIX b = WORKINGMATRIX::Of(EntryMatrix(args[count - 1]));
   if (opcode == 261) {
-    const int64_t row = args[1].integer, col = args[2].integer;
-    // Positions below 1 would write before the matrix.
-    if (row < 1 || row + b.rows - 1 > a.rows) error(617, "Row", row, row + b.rows - 1, "%PSUBMAT");
-    if (col < 1 || col - 1 + b.cols > a.cols) error(617, "Col", col, col - 1 + b.cols, "%PSUBMAT");
-    // Above a PACKED diagonal there is nothing stored to receive a value.
-    for (int64_t j = 0; j < b.cols; j++) {
-      for (int64_t i = 0; i < b.rows; i++) {
-        if (a.kind == kShapePacked && col - 1 + j > row - 1 + i) error(617, "Col", col + j, col + j, "%PSUBMAT");
-      }
-    }
-    // Values are read from a copy, so a block taken from A itself goes in unchanged.
-    const int64_t hb = b.StorageCount();
-    double* copy = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(hb > 0 ? hb : 1), sizeof(double)));
-    if (hb > 0) std::memcpy(copy, b.data, size_t(hb) * sizeof(double));
-    WORKINGMATRIX bc = b;
-    bc.data = copy;
-    for (int64_t j = 0; j < b.cols; j++) {
-      for (int64_t i = 0; i < b.rows; i++) *a.Ref(row - 1 + i, col - 1 + j) = bc.Get(i, j);
-    }
+    PutSubmatrix(a, args[1].integer, args[2].integer, b);
   } else {
-    const int64_t position = args[1].integer;
-    const int64_t n = b.StorageCount();
-    const int64_t room = a.StorageCount();
-    // Checked against A's stored values, so that no kind is written past its end.
-    if (position < 1 || position + b.rows - 1 > a.rows || position - 1 + n > room) {
-      error(617, "Subscript", position, position + b.rows - 1, "%PSUBVEC");
-    }
-    if (n > 0) std::memmove(a.data + position - 1, b.data, size_t(n) * sizeof(double));
+    PutSubvector(a, args[1].integer, b);
   }
   SetMatrixEntry(args, a.matrix);
 }

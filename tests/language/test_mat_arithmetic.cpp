@@ -110,6 +110,14 @@ TEST_F(MatArithmetic, ProductAndSelfProduct) {
   MATRIX* full = Binary(EvalMatrixProduct, 500, a, copy);
   EXPECT_EQ(full->shape, kShapeRectangular);
   EXPECT_EQ(Values(full), (std::vector<double>{35, 44, 44, 56}));
+  // A symmetric array in both orientations has no full storage to form A A' from: an
+  // ordinary product.
+  MATRIX* s = Sym(2, {1, 2, 3});
+  MATRIX* st = s->Clone(TRUE);
+  st->transposed = 1;
+  MATRIX* ss = Binary(EvalMatrixProduct, 500, s, st);
+  EXPECT_EQ(ss->shape, kShapeRectangular);
+  EXPECT_EQ(Values(ss), (std::vector<double>{5, 8, 8, 13}));
   // SYMMETRIC times RECTANGULAR reads the packed triangle.
   EXPECT_EQ(Values(Binary(EvalMatrixProduct, 500, Sym(2, {1, 2, 3}), Rect(2, 1, {1, 1}))),
             (std::vector<double>{3, 5}));
@@ -145,6 +153,8 @@ TEST_F(MatArithmetic, QuadraticForms) {
               Real(EvalMatrixQFormFunctions, 282, Rect(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}), Vec({1, 2}));
             }),
             "602 3 3 2 1 %QFORM");
+  // A PACKED A reads as its lower-triangular value: [1 0; 2 3].
+  EXPECT_EQ(Real(EvalMatrixQFormFunctions, 282, Make(kShapePacked, 2, 2, {1, 2, 3}), Vec({1, 1})), 6);
   // v' inv(A) v with %NDFTEST set to the rank.
   EXPECT_DOUBLE_EQ(Real(EvalMatrixQFormFunctions, 284, Sym(2, {2, 0, 4}), Vec({2, 2})), 3.0);
   HASHENTRY entry;

@@ -122,6 +122,29 @@ TEST_F(MatParts, PutsChangeTheFirstArgument) {
   EXPECT_EQ(Raised([] { Call(EvalMatrixPuts, 262, 3); }), "617 Subscript 0 1 %PSUBVEC");
 }
 
+TEST_F(MatParts, KindsWithoutAFullArrayAreNeverReadOrWrittenPastTheirStorage) {
+  // %COMPRESS of a SYMMETRIC A reads its elements, not n x n stored values.
+  PushMatrix(Sym(2, {1, 2, 3}));
+  PushMatrix(Vec({0, 1}));
+  EXPECT_EQ(Values(ResultMatrix(Call(EvalMatrixCompress, 222, 2))), (std::vector<double>{2, 3}));
+  // Nothing goes above a PACKED diagonal.
+  MATRIX* p = Make(kShapePacked, 2, 2, {1, 2, 3});
+  PushMatrix(p);
+  PushInteger(1);
+  PushInteger(2);
+  PushMatrix(Rect(1, 1, {9}));
+  EXPECT_EQ(Raised([] { Call(EvalMatrixPuts, 261, 4); }), "617 Col 2 2 %PSUBMAT");
+  EXPECT_EQ(Values(p), (std::vector<double>{1, 2, 3}));
+  // %BLOCKDIAG of a SYMMETRIC block gives its full matrix.
+  MATRIX* outer = MATRIX::Create(kTemporary);
+  outer->Initialize(kShapeVector, kTypeSymmetricReal);
+  MATRIX* block = static_cast<MATRIX*>(outer->Write(1, 1));
+  double* d = static_cast<double*>(block->Write(2, 2));
+  d[0] = 1, d[1] = 2, d[2] = 3;
+  PushMatrix(outer);
+  EXPECT_EQ(Values(ResultMatrix(Call(EvalMatrixBlockDiag, 268, 1))), (std::vector<double>{1, 2, 2, 3}));
+}
+
 TEST_F(MatParts, CompressKeepsTheRowsTheMaskSelects) {
   MATRIX* a = Rect(4, 2, {1, 2, 3, 4, 10, 20, 30, 40});
   PushMatrix(a);
