@@ -147,6 +147,9 @@ void EvalMatrixFromScalar(int opcode, EVALSTACKTYPE* args, int count) {
   WORKINGMATRIX r;
   r.kind = -1;
   EvalMatrixResult(&r, nullptr, nullptr, args);
+  // A target that cannot take REAL values straight (another element type) would otherwise
+  // receive an empty matrix without a word.
+  if (NextOpcode() == kMatrixStore) error(604, ErrorOpCode(opcode));
   FillFromScalar(opcode, saved, &r, r.data, r.data == nullptr ? 0 : r.StorageCount());
 }
 

@@ -48,6 +48,15 @@ TEST_F(MatConstruct, FillsFromAScalarKeepTheTargetsKindAndShape) {
   PushReal(1);
   NextCells({kOpEnd});
   EXPECT_EQ(Raised([] { Call(EvalMatrixFromScalar, 193, 1); }), "604 %CONST");
+  // An INTEGER target cannot take the fill straight.
+  MATRIX* integers = MATRIX::Create(kPermanent);
+  integers->Initialize(kShapeVector, kTypeInteger);
+  integers->Write(2, 1);
+  EvalSetDepth(-1);
+  PushMatrix(integers);
+  PushReal(1);
+  NextCells({522});
+  EXPECT_EQ(Raised([] { Call(EvalMatrixFromScalar, 193, 1); }), "604 %CONST");
 }
 
 TEST_F(MatConstruct, SeededDrawsRepeatExactly) {
