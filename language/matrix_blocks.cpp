@@ -166,8 +166,7 @@ void EvalMatrixBlockSplit(int, EVALSTACKTYPE* args, int) {
   const int64_t* size = static_cast<const int64_t*>(sizes->data);
   int64_t s = 0;
   for (int64_t k = 0; k < n; k++) {
-    if (size[k] < 0) error(615);
-    s += size[k];
+    if (size[k] < 0 || __builtin_add_overflow(s, size[k], &s)) error(615);
   }
   if (a.rows != s || a.cols != s) error(602, a.rows, a.cols, s, s, "%BLOCKSPLIT");
   MATRIX* target = EntryMatrix(*targetEntry);

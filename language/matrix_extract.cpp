@@ -55,7 +55,10 @@ void EvalMatrixReshapeVector(int opcode, EVALSTACKTYPE* args, int) {
     r.kind = kShapeSymmetric;
     r.cols = rows;
     // A vector shorter than the triangle would be read past its end.
-    if (rows * (rows + 1) / 2 > n) error(603, v.rows, v.cols, "%VECTOSYMM", COUNTTEXT(rows * (rows + 1) / 2).text);
+    // Rows past the vector's length cannot fit whatever the triangle's size.
+    if (rows > n || rows * (rows + 1) / 2 > n) {
+      error(603, v.rows, v.cols, "%VECTOSYMM", COUNTTEXT(rows > n ? rows : rows * (rows + 1) / 2).text);
+    }
   }
   EvalMatrixResult(&r, &v, nullptr, args);
   const int64_t h = r.StorageCount();
@@ -95,7 +98,8 @@ void VecAndReshape(int opcode, WORKINGMATRIX& a, EVALSTACKTYPE* args) {
   WORKINGMATRIX r;
   if (opcode == 274) {
     const int64_t rows = args[1].integer, cols = args[2].integer;
-    if (rows < 0 || cols < 0 || rows * cols != h) {
+    int64_t product = 0;
+    if (rows < 0 || cols < 0 || __builtin_mul_overflow(rows, cols, &product) || product != h) {
       error(603, rows, cols, ErrorOpCode(opcode), COUNTTEXT(h).text);
     }
     r.kind = kShapeRectangular;
