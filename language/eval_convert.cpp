@@ -117,8 +117,7 @@ namespace {
 // The conversion opcode that reshapes an array to the kind, or 0.
 int ReshapeOpcode(ETYPECODE kind) {
   switch (kind) {
-    case kKindSymmetric:
-    case kKindPacked: return int(kCvToSymmetric);
+    case kKindSymmetric: return int(kCvToSymmetric);
     case kKindRectangular: return int(kCvToRectangular);
     case kKindVector: return int(kCvToVector);
     default: return 0;
