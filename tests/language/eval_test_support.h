@@ -28,7 +28,7 @@ struct Raised {
   std::string text;
 };
 
-// Kept apart from the series layer's test support, whose header names opcodes of its own.
+// A reset language and series workspace with every built-in family registered.
 class EvalTest : public ::testing::Test {
  protected:
   void SetUp() override {
