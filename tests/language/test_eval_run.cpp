@@ -192,6 +192,19 @@ TEST_F(EvalRunTest, BuiltinCallingConventionLowersTheDepth) {
   RpnBuilder block;
   block.Real(1).Real(2).Op(38).Op(468);  // 1 + (10 + 2)
   EXPECT_EQ(RunReal(block), 13.0);
+  // A handler that consumes the store after it leaves the result in the store's target.
+  RegisterBuiltin(38, [](int, EVALSTACKTYPE* args, int) {
+    evalState.code++;  // the 518 after the call
+    *static_cast<double*>(args[-1].address) = args[0].real * 2;
+    args[-1].type = 2;
+    args[-1].real = args[0].real * 2;
+    EvalSetDepth(int32_t(args - 1 - EvalCurrentStack().entries));
+  });
+  double target = 0;
+  RpnBuilder direct;
+  direct.Global(&target, 2).Real(4).Op(38).Op(518).Real(1).Op(468);
+  EXPECT_EQ(RunReal(direct), 9.0);
+  EXPECT_EQ(target, 8.0);
   RegisterBuiltin(38, nullptr);
   EXPECT_EQ(EvalOperandCount(38), 1);
   EXPECT_EQ(EvalOperandCount(27), 3);
