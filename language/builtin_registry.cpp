@@ -37,8 +37,11 @@ void BuiltinNotAvailable(int opcode) {
   error(306, text);
 }
 
+void RegisterScalarFunctions();
+
 // Each family registers its opcodes; add one declaration and one call per family.
 void RegisterBuiltinFunctions() {
+  RegisterScalarFunctions();
 }
 
 }  // namespace zota
