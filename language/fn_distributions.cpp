@@ -47,13 +47,16 @@ double NormalLogDensity(double v, double x) {
   return -0.5 * (std::log(v) + x * x / v) - kHalfLogTwoPi;
 }
 
-// ln Phi(x / sqrt v), from the tail that cdfn keeps accurate far out.
+// ln Phi(x / sqrt v), from the tail that cdfn keeps accurate far out. Where that tail
+// underflows (below about -37) ln Phi = ln phi - ln(Mills ratio) still has a value.
 double NormalLogCdf(double v, double x) {
   if (v <= 0) return missing;
   double tail;
   const double z = x / std::sqrt(v);
   cdfn(z, &tail);
-  return z < 0 ? std::log(tail) : std::log1p(-tail);
+  if (z >= 0) return std::log1p(-tail);
+  if (tail > 0) return std::log(tail);
+  return -0.5 * z * z - kHalfLogTwoPi - std::log(MillsRatio(z));
 }
 
 double ZTest(double x) {
@@ -237,7 +240,7 @@ double LogPoissonK(double lambda, int64_t k) {
 double ChiSqrNCDensityValue(double x, int64_t n, double lambda) {
   if (IsMissing(ChiSqrNC(x, long(n), lambda))) return missing;
   if (x > 0) return ChiSqrNCDensityF;
-  if (x < 0 || n > 2) return 0;
+  if (n > 2) return 0;
   return n == 2 ? 0.5 * std::exp(-lambda / 2) : missing;
 }
 
@@ -308,12 +311,14 @@ double Trigamma(double y) {
   return s + u + u2 / 2 + u2 * u / 6 - u2 * u2 * u / 30 + u2 * u2 * u2 * u / 42;
 }
 
-// phi(x)/Phi(x). Far in the lower tail Phi underflows before phi, so below -5 the
-// asymptotic series of Mills' ratio is summed while its terms still fall (Abramowitz and
-// Stegun 26.2.12): Phi(x)/phi(x) = (1 - 1/x^2 + 3/x^4 - ...)/|x|.
+// phi(x)/Phi(x). Far in the lower tail Phi underflows before phi, so there the asymptotic
+// series of Mills' ratio is summed while its terms still fall (Abramowitz and Stegun
+// 26.2.12): Phi(x)/phi(x) = (1 - 1/x^2 + 3/x^4 - ...)/|x|. The series is divergent: its
+// smallest term is 5e-6 at x = -5 and 2e-8 at -6, so it takes over only at -10, where it
+// reaches 3e-12; above that the quotient is exact, cdfn's tail being accurate to -37.
 double MillsRatio(double x) {
   if (IsMissing(x)) return missing;
-  if (x >= -5) return kInvSqrtTwoPi * std::exp(-0.5 * x * x) / cdfn(x);
+  if (x >= -10) return kInvSqrtTwoPi * std::exp(-0.5 * x * x) / cdfn(x);
   const double x2 = x * x;
   double sum = 1, term = 1;
   for (int s = 1; s <= 100; s++) {
