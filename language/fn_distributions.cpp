@@ -250,7 +250,7 @@ double BesselJ(int64_t n, double x) {
   const bool odd = (n % 2) != 0;
   const double sign = odd && ((n < 0) != (x < 0)) ? -1.0 : 1.0;
   try {
-    return sign * std::cyl_bessel_j(double(n < 0 ? -n : n), std::fabs(x));
+    return sign * std::cyl_bessel_j(std::fabs(double(n)), std::fabs(x));
   } catch (const std::exception&) {
     return missing;
   }

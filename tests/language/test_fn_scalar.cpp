@@ -237,6 +237,7 @@ const RealCase kMathCases[] = {
     {"%CHISQRDENSITY", {R(0), R(4)}, 0, 0},
     {"%CHISQRNCDENSITY", {R(0), I(3), R(1)}, 0, 0},
     {"%GAMMAINC", {R(-1), R(2)}, 0, 0},
+    {"%BESSELJ", {I(INT64_MIN), R(1e5)}, 0, 0},
 };
 
 TEST(ScalarFunctions, MathematicsMatchClosedForms) {
