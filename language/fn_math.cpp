@@ -166,7 +166,7 @@ double RoundTo(double x, int64_t digits) {
     if (!std::isfinite(y) || std::fabs(y) >= 0x1p52) return x;  // already whole there
     return std::round(y) / scale;
   }
-  const double unit = std::pow(10.0, double(-digits));
+  const double unit = std::pow(10.0, -double(digits));
   if (!std::isfinite(unit)) return std::copysign(0.0, x);
   return std::round(x / unit) * unit;
 }
