@@ -235,6 +235,10 @@ double LogPoissonK(double lambda, int64_t k) {
   return std::isnan(lp) ? missing : lp;
 }
 
+// The noncentral chi-square kernel starts from the central distribution by a recurrence of
+// n/2 steps; beyond this many degrees of freedom a call would run for minutes.
+constexpr int64_t kLargestNoncentralDF = 10000000;
+
 // Density of the noncentral chi-square: the kernel leaves it beside the distribution
 // function, but only for x > 0; at and below zero it is set here rather than read stale.
 double ChiSqrNCDensityValue(double x, int64_t n, double lambda) {
@@ -268,7 +272,8 @@ void MixedHandler(int opcode, EVALSTACKTYPE* args, int) {
     case kInvChiSqrNC: {
       const double x = args[0].real, lambda = args[2].real;
       const int64_t n = args[1].integer;
-      if (IsMissing(x) || IsMissing(lambda)) return SetReal(args, missing);
+      if (IsMissing(x) || IsMissing(lambda) || n > kLargestNoncentralDF)
+        return SetReal(args, missing);
       if (opcode == kChiSqrNC) return SetReal(args, ChiSqrNC(x, long(n), lambda));
       if (opcode == kInvChiSqrNC) return SetReal(args, invChiSqrNC(x, long(n), lambda));
       return SetReal(args, ChiSqrNCDensityValue(x, n, lambda));
