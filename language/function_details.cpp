@@ -74,7 +74,7 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x80, "", ""},                          // 72 %INDIV
     {0x80, "", ""},                          // 73 %PERIOD
     {0xc0, "", ""},                          // 74 %DATELABEL
-    {0xc0, "Formatted Date Label for Entry", "entry,format"}, // 75 %DATELABEL
+    {0xc0, "Formatted Date Label for Entry", "format,entry"}, // 75 %DATELABEL
     {0x80, "", ""},                          // 76 %CALENDAR
     {0x80, "", ""},                          // 77 %PANELOBS
     {0x80, "", ""},                          // 78 %PANELSIZE
