@@ -91,6 +91,21 @@ class EvalTest : public ::testing::Test {
   }
 };
 
+// Puts a stand-in handler on an opcode for a scope and gives the family's back after it.
+class HandlerSwap {
+ public:
+  HandlerSwap(int opcode, BuiltinHandler handler) : opcode_(opcode), saved_(BuiltinFor(opcode)) {
+    RegisterBuiltin(opcode, handler);
+  }
+  ~HandlerSwap() { RegisterBuiltin(opcode_, saved_); }
+  HandlerSwap(const HandlerSwap&) = delete;
+  HandlerSwap& operator=(const HandlerSwap&) = delete;
+
+ private:
+  int opcode_;
+  BuiltinHandler saved_;
+};
+
 inline bool SameReal(double a, double b) {
   return (IsMissing(a) && IsMissing(b)) || a == b;
 }
