@@ -156,6 +156,23 @@ TEST_F(ProgramFiles, ALibraryThatCannotBeReadIsWarnedAbout) {
   EXPECT_NE(all.find("1803"), std::string::npos) << all;
 }
 
+// The file of an undefined procedure: its lower-case name with "src", beside the program;
+// a name that is not an identifier never leads to a file.
+TEST_F(ProgramFiles, ImpliedSourceFindsOnlyIdentifierNames) {
+  folder_.Write("procx.src", "HALT\n");
+  std::filesystem::create_directory(folder_.File("sub"));
+  folder_.Write("sub/p.src", "HALT\n");
+  SourceStackStart();
+  EXPECT_FALSE(ImpliedSource("sub/p"));
+  EXPECT_FALSE(ImpliedSource("../procx"));
+  EXPECT_FALSE(ImpliedSource(""));
+  EXPECT_TRUE(ImpliedSource("PROCX"));
+  SourceStackEnd();
+  if (UNIT* unit = Manager->Lookup("SOURCE(0)", 0)) unit->UnitClose();
+  Manager->Lookup("INPUT", 0)->aliasOf = nullptr;
+  Manager->ResolveAliases();
+}
+
 TEST_F(ProgramFiles, SourceLinesThroughTheParser) {
   ZOTA_NEEDS_EXPRESSIONS();
   std::filesystem::create_directory(folder_.File("sub"));
