@@ -9,6 +9,7 @@
 #include "frontend_test_support.h"
 #include "language/control_loop.h"
 #include "language/dispatch.h"
+#include "language/instruction_slots.h"
 #include "language/instruction_table.h"
 #include "language/option_table.h"
 #include "language/range.h"
@@ -102,6 +103,25 @@ TEST_F(FrontEndText, ListCardsHoldTheirNumbers) {
   ZOTA_NEEDS_EXPRESSIONS();
   ASSERT_EQ(Run("LINREG\n* the card follows\n# 1 2.5 -3\n"), -1);
   EXPECT_EQ(realValues, (std::vector<double>{1.0, 2.5, -3.0}));
+}
+
+std::vector<int64_t> listed;
+
+void RecordIntegerParameters() {
+  listed.clear();
+  for (long i = 1; i <= numberParms; ++i) listed.push_back(CurrentParms[i].integer);
+}
+
+// A repeated list: each field one slot, and a value standing for several values (an
+// INTEGER vector) one slot per element.
+TEST_F(FrontEndText, RepeatedListsSpreadSeveralValues) {
+  ZOTA_NEEDS_EXPRESSIONS();
+  RegisterInstruction(kInstrInstruments, RecordIntegerParameters);
+  EXPECT_EQ(Run("INSTRUMENTS 4 5 6\n"), -1);
+  EXPECT_EQ(listed, (std::vector<int64_t>{4, 5, 6}));
+  EXPECT_EQ(Run("INSTRUMENTS 1 ||7,8,9|| 2\n"), -1);
+  EXPECT_EQ(listed, (std::vector<int64_t>{1, 7, 8, 9, 2}));
+  RegisterInstruction(kInstrInstruments, nullptr);
 }
 
 TEST_F(FrontEndText, SmplTakesItsRangeFromText) {
