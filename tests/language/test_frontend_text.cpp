@@ -124,6 +124,22 @@ TEST_F(FrontEndText, RepeatedListsSpreadSeveralValues) {
   RegisterInstruction(kInstrInstruments, nullptr);
 }
 
+std::vector<int64_t> attached;
+
+void RecordAttachments() {
+  attached.clear();
+  for (long i = 1; i <= numberParms; ++i) attached.push_back(CurrentParms[i].hasResult != 0);
+}
+
+// An element list: an element may carry a value after ">>"; the others carry none.
+TEST_F(FrontEndText, ElementsCarryTheirAttachedValues) {
+  ZOTA_NEEDS_EXPRESSIONS();
+  RegisterInstruction(kInstrSstat, RecordAttachments);
+  EXPECT_EQ(Run("SSTAT / 1+1>>R 3 4>> *\n"), -1) << ErrorCode;
+  EXPECT_EQ(attached, (std::vector<int64_t>{0, 0, 1, 0, 0}));
+  RegisterInstruction(kInstrSstat, nullptr);
+}
+
 TEST_F(FrontEndText, SmplTakesItsRangeFromText) {
   ZOTA_NEEDS_EXPRESSIONS();
   StandardEnd = 100;
