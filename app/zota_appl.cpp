@@ -147,6 +147,8 @@ int ZOTAMain(int argc, char** argv) {
   if (!library.empty()) ProcedureLibrary = library;
   CLDefines = CommandLineDefinitions(items);
   commandLineDefinitions = ZOTAAppl::DoCommandLineDefinitions;
+  // The interpreter's working state (types, symbols, series) exists before the first run.
+  Reinitialize(FALSE);
   int status = 0;
   if (CommandLineWantsBatch(items)) {
     appl->execThread = appl->CurrentThread();
