@@ -1,5 +1,6 @@
 // The registration of every instruction handler that is built. A new handler is one line
 // here; the dispatcher itself never changes for it.
+#include "instructions/display.h"
 #include "instructions/seed_instruction.h"
 #include "language/dispatch.h"
 #include "language/instruction_table.h"
@@ -16,6 +17,7 @@ void ViewInstruction() {}
 
 void RegisterBuiltInstructions() {
   RegisterInstruction(kInstrView, ViewInstruction);
+  RegisterInstruction(kInstrDisplay, DisplayInstruction);
   RegisterInstruction(kInstrSeed, SeedInstruction);
 }
 
