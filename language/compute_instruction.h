@@ -30,6 +30,10 @@ struct OVERLAYPLACE {
 // Locates the element that an evaluated address refers to; error 615 when the address
 // has no array or series.
 OVERLAYPLACE OverlayLocate(ETYPECODE addressType, const EVALSTACKTYPE& address);
+// Makes the array of an evaluated array expression, target(m,n), a view at the place:
+// 609 when there is no element or the view would pass the end of the storage (or is the
+// array's own), 610 for a series, 615 for no array or a negative shape.
+void OverlayApply(const OVERLAYPLACE& place, ETYPECODE arrayType, const EVALSTACKTYPE& target);
 
 // Cost vectors: lexicographic order with a tolerance of 1e-10 per component, 1e100 standing
 // for an infinite component; a missing component counts as 0.

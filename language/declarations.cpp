@@ -37,13 +37,16 @@ int16_t SkipBlanks(TextSource* source) {
   return c;
 }
 
-// The type written at the head of the line, or 0 when the line ends first.
-ETYPECODE ReadDeclaredType(TextSource* source) {
+// The type written at the head of the line; FALSE when the line ends first (type 0: the
+// name list is then empty).
+LOGICAL ReadDeclaredType(TextSource* source, ETYPECODE* type) {
+  *type = kTypeVoid;
   const int16_t c = SkipBlanks(source);
-  if (IsLineEnd(c)) return kTypeVoid;
+  if (IsLineEnd(c)) return FALSE;
   source->CharPushBack(c);
   ttypes->source = source;
-  return ttypes->DeclareTypeValue();
+  *type = ttypes->DeclareTypeValue();
+  return TRUE;
 }
 
 // DECLARE of one name: a new permanent variable in the global table. Declaring a name
@@ -92,7 +95,8 @@ void DeclareInstructions(DECINSTR which) {
   else if (which != kDeclareGlobal)
     syntaxError(kNotInBlock);
   TextSource* source = EUnitSource::isource;
-  const ETYPECODE type = ReadDeclaredType(source);
+  ETYPECODE type;
+  if (!ReadDeclaredType(source, &type)) return;
   for (;;) {
     int16_t c = SkipBlanks(source);
     if (IsLineEnd(c)) return;

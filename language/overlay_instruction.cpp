@@ -119,13 +119,19 @@ void SkipJoiningWord(TextSource* source) {
   source->CharPushBack(c);
 }
 
-void MakeView(const OVERLAYPLACE& place, ETYPECODE arrayType, const EVALSTACKTYPE& target) {
+}  // namespace
+
+void OverlayApply(const OVERLAYPLACE& place, ETYPECODE arrayType, const EVALSTACKTYPE& target) {
   if (place.location == nullptr) error(kNoElement);
   if (ttypes->Kind(ValueType(arrayType)) == kKindSeries) error(kSeriesArray);
   MATRIX* array = MATRIX::Check(static_cast<MATRIX*>(target.element.object));
-  const bool square = array->shape == kShapeRectangular || array->shape == kShapeSymmetric ||
-                      array->shape == kShapePacked;
-  int64_t rows = target.element.sub1, columns = square ? target.element.sub2 : 1;
+  // Two subscripts give rows and columns for the two-dimensional kinds; a vector written
+  // with two, v(1,n), is taken as 1 x n and turned round below.
+  const ETYPECODE kind = ttypes->Kind(ValueType(arrayType));
+  const bool twoSubscripts = kind == kKindRectangular || kind == kKindSymmetric ||
+                             kind == kKindPacked ||
+                             (array->shape == kShapeVector && target.element.sub2 != 0);
+  int64_t rows = target.element.sub1, columns = twoSubscripts ? target.element.sub2 : 1;
   if (array->shape == kShapeVector && rows == 1) std::swap(rows, columns);
   if (rows < 0 || columns < 0 || array->elementSize != place.elementSize) error(kNoObject);
   const int64_t count = MatrixElementCount(array->shape, rows, columns);
@@ -134,8 +140,6 @@ void MakeView(const OVERLAYPLACE& place, ETYPECODE arrayType, const EVALSTACKTYP
   if (count < 0 || count > place.available || place.owner == array) error(kNoElement);
   array->SetView(long(rows), long(columns), place.location, place.key);
 }
-
-}  // namespace
 
 OVERLAYPLACE OverlayLocate(ETYPECODE addressType, const EVALSTACKTYPE& address) {
   if (address.element.object == nullptr) error(kNoObject);
@@ -186,7 +190,7 @@ void OverlayInstruction() {
     if (ttypes->Kind(ValueType(arrayType)) == kKindSeries) error(kSeriesArray);
     error(kNoObject);
   }
-  MakeView(place, arrayType, *evalState.eStack);
+  OverlayApply(place, arrayType, *evalState.eStack);
 }
 
 }  // namespace zota
