@@ -61,8 +61,7 @@ void ReadPicture(TextSource* source, int16_t first, char (&picture)[kPictureByte
 
 // Compiles one expression of the type from the rest of the line; blanks end it.
 int64_t* CompileField(TextSource* source, ETYPECODE type) {
-  if (parser == nullptr || parser->DoExpression(type, kParseParameter, source) == 0) error(114);
-  return RPNCode;
+  return CompileInstructionField(type, kParseParameter, source);
 }
 
 int64_t EvaluatePosition(int64_t* block) {

@@ -23,15 +23,14 @@ void ComputeInstruction() {
     evaluateRPN(TakeBlock());
     return;
   }
-  if (parser == nullptr || parser->DoExpression(kTypeAny, kParseLine, EUnitSource::isource) == 0)
-    error(114);
+  int64_t* block = CompileInstructionField(kTypeAny, kParseLine, EUnitSource::isource);
   if (InstructionCompiling()) {
     // The instruction's cell becomes an expression cell: one cell out, one in.
     RemoveOwnCell();
-    AppendCell(kCellExpression, RPNCode);
+    AppendCell(kCellExpression, block);
     return;
   }
-  evaluateRPN(RPNCode);
+  evaluateRPN(block);
 }
 
 // The label is a 16-character text in the parameter slot's two value words.

@@ -138,10 +138,8 @@ void DoOneDimensionField() {
   if (InstructionExecuting()) {
     block = TakeBlock();
   } else {
-    if (parser == nullptr ||
-        parser->DoExpression(kDimensionReferenceType, kParseParameter, EUnitSource::isource) == 0)
-      error(114);
-    block = RPNCode;
+    block = CompileInstructionField(kDimensionReferenceType, kParseParameter,
+                                    EUnitSource::isource);
     if (InstructionCompiling()) return AppendCell(kCellDimension, block);
   }
   const ETYPECODE type = evaluateRPN(block);

@@ -3,6 +3,7 @@
 #include "language/instruction_code.h"
 
 #include "base/messages.h"
+#include "language/expression_parser.h"
 #include "language/rpn_code.h"
 #include "language/source_stack.h"
 
@@ -44,6 +45,12 @@ void AppendBlock(const int64_t* block) {
 }
 
 void AppendWords(const int64_t* words, long n) { CompilingCode()->InsertWords(n, words); }
+
+int64_t* CompileInstructionField(ETYPECODE type, int16_t mode, TextSource* source) {
+  if (parser == nullptr) parser = new EParser;
+  if (parser->DoExpression(type, mode, source) == 0) syntaxError(114);
+  return RPNCode;
+}
 
 int64_t* TakeBlock() {
   int64_t* block = ExecuteCode;

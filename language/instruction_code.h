@@ -5,9 +5,12 @@
 
 #include <cstdint>
 
+#include "base/types.h"
 #include "language/coding.h"
 
 namespace zota {
+
+class TextSource;
 
 // Installed by the block compiler; both null while no compiler exists.
 struct InstructionCodeHooks {
@@ -32,6 +35,10 @@ void AppendCell(int64_t cell, const int64_t* block);
 // Appends a copy of a block, or of plain words, without counting a cell.
 void AppendBlock(const int64_t* block);
 void AppendWords(const int64_t* words, long n);
+// Compiles one field of the rest of the line with the interpreter's parser (made when there
+// is none yet) and returns its block at RPNCode. A malformed number is syntax error 114;
+// every other parse error is raised by the parser.
+int64_t* CompileInstructionField(ETYPECODE type, int16_t mode, TextSource* source);
 // In execute mode: the block at ExecuteCode, which moves past it (by its length word).
 int64_t* TakeBlock();
 // In execute mode: the next word at ExecuteCode, which moves past it.

@@ -94,8 +94,7 @@ int64_t* CompileAddress(TextSource* source) {
   }();
   if (IsLineEnd(c)) syntaxError(kIncomplete, kUsage);
   source->CharPushBack(c);
-  if (parser == nullptr || parser->DoExpression(57, kParseParameter, source) == 0) error(114);
-  return RPNCode;
+  return CompileInstructionField(57, kParseParameter, source);
 }
 
 // The address's type from its block: the operand of the cell that closes the dimension
@@ -117,6 +116,12 @@ void SkipJoiningWord(TextSource* source) {
   while (IsBlank(c)) c = source->CharGetNext();
   if (IsLineEnd(c)) syntaxError(kIncomplete, kUsage);
   source->CharPushBack(c);
+}
+
+// The array expression, a dimension reference whose element type is the address's.
+int64_t* CompileArray(TextSource* source, ETYPECODE addressType) {
+  const ETYPECODE element = ttypes->Element(ValueType(addressType));
+  return CompileInstructionField(ttypes->Install(kKindAnnotated, 5, element), kParseLine, source);
 }
 
 }  // namespace
@@ -165,10 +170,7 @@ void OverlayInstruction() {
     const ETYPECODE addressType = BlockAddressType(addressBlock);
     AppendBlock(addressBlock);
     SkipJoiningWord(source);
-    const ETYPECODE element = ttypes->Element(ValueType(addressType));
-    if (parser->DoExpression(ttypes->Install(kKindAnnotated, 5, element), kParseLine, source) == 0)
-      error(114);
-    AppendBlock(RPNCode);
+    AppendBlock(CompileArray(source, addressType));
     return;
   }
   const ETYPECODE addressType = evaluateRPN(addressBlock);
@@ -179,10 +181,7 @@ void OverlayInstruction() {
     arrayBlock = TakeBlock();
   } else {
     SkipJoiningWord(source);
-    const ETYPECODE element = ttypes->Element(ValueType(addressType));
-    if (parser->DoExpression(ttypes->Install(kKindAnnotated, 5, element), kParseLine, source) == 0)
-      error(114);
-    arrayBlock = RPNCode;
+    arrayBlock = CompileArray(source, addressType);
   }
   const ETYPECODE arrayType = evaluateRPN(arrayBlock);
   if (evalState.eStack == nullptr || evalState.eStack->element.object == nullptr) {
