@@ -33,15 +33,22 @@ void ComputeInstruction() {
   evaluateRPN(block);
 }
 
-// The label is a 16-character text in the parameter slot's two value words.
+// The label: a 16-character text, inline in the slot's two value words for a LABEL value
+// or behind the value word for a text.
+static void HaltLabel(const PARMSLOT& slot, char (&label)[17]) {
+  const char* text = slot.type == kTypeLabel ? reinterpret_cast<const char*>(&slot.object)
+                                             : static_cast<const char*>(slot.object);
+  size_t n = text != nullptr ? strnlen(text, 16) : 0;
+  while (n > 0 && text[n - 1] == ' ') --n;
+  if (n > 0) std::memcpy(label, text, n);
+  label[n] = '\0';
+}
+
 void HaltInstruction() {
   fmtOutput("\n\nNormal Completion");
   if (CurrentParms != nullptr && numberParms >= 1 && CurrentParms[1].type != 0) {
     char label[17];
-    std::memcpy(label, &CurrentParms[1].object, 16);
-    size_t n = strnlen(label, 16);
-    while (n > 0 && label[n - 1] == ' ') --n;
-    label[n] = '\0';
+    HaltLabel(CurrentParms[1], label);
     fmtOutput(". Halt at %s", label);
   }
   fmtOutput("\n");

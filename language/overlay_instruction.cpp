@@ -26,6 +26,7 @@ constexpr short kNoElement = 609;
 constexpr short kSeriesArray = 610;
 constexpr short kNoObject = 615;
 constexpr char kUsage[] = "OVERLAY address WITH array(m,n)/array(m)";
+constexpr ETYPECODE kDimensionReference = 57;  // name(subscripts) of any type
 
 bool IsBlank(int16_t c) { return c == ' ' || c == '\t' || c == 0xA0 || c == kCharHardBlank; }
 bool IsLineEnd(int16_t c) { return c == kCharNewline || c == kCharEnd || c == kCharNotYet; }
@@ -94,16 +95,7 @@ int64_t* CompileAddress(TextSource* source) {
   }();
   if (IsLineEnd(c)) syntaxError(kIncomplete, kUsage);
   source->CharPushBack(c);
-  return CompileInstructionField(57, kParseParameter, source);
-}
-
-// The address's type from its block: the operand of the cell that closes the dimension
-// reference, just before the end cell.
-ETYPECODE BlockAddressType(const int64_t* block) {
-  const int64_t end = block[kRpnEndCell];
-  if (end >= kRpnFirstCell + 2 && RpnOpcode(block[end - 2]) == kOpDimensionEnd)
-    return block[end - 1];
-  return parser->ResultType();
+  return CompileInstructionField(kDimensionReference, kParseParameter, source);
 }
 
 // The joining word (WITH): read and dropped, whatever it is.
@@ -118,10 +110,10 @@ void SkipJoiningWord(TextSource* source) {
   source->CharPushBack(c);
 }
 
-// The array expression, a dimension reference whose element type is the address's.
-int64_t* CompileArray(TextSource* source, ETYPECODE addressType) {
-  const ETYPECODE element = ttypes->Element(ValueType(addressType));
-  return CompileInstructionField(ttypes->Install(kKindAnnotated, 5, element), kParseLine, source);
+// The array expression, a dimension reference; its element type is checked against the
+// address's when the view is made.
+int64_t* CompileArray(TextSource* source) {
+  return CompileInstructionField(kDimensionReference, kParseLine, source);
 }
 
 }  // namespace
@@ -138,7 +130,9 @@ void OverlayApply(const OVERLAYPLACE& place, ETYPECODE arrayType, const EVALSTAC
                              (array->shape == kShapeVector && target.element.sub2 != 0);
   int64_t rows = target.element.sub1, columns = twoSubscripts ? target.element.sub2 : 1;
   if (array->shape == kShapeVector && rows == 1) std::swap(rows, columns);
-  if (rows < 0 || columns < 0 || array->elementSize != place.elementSize) error(kNoObject);
+  if (rows < 0 || columns < 0) error(kNoObject);
+  if (array->elementType != place.elementType || array->elementSize != place.elementSize)
+    ttypes->TypecastError(array->elementType, place.elementType, FALSE);
   const int64_t count = MatrixElementCount(array->shape, rows, columns);
   // The view must stay inside the storage that holds the address, and an array cannot be
   // a view of its own storage, which making the view releases.
@@ -167,10 +161,9 @@ void OverlayInstruction() {
   const bool executing = InstructionExecuting();
   int64_t* addressBlock = executing ? TakeBlock() : CompileAddress(source);
   if (InstructionCompiling()) {
-    const ETYPECODE addressType = BlockAddressType(addressBlock);
     AppendBlock(addressBlock);
     SkipJoiningWord(source);
-    AppendBlock(CompileArray(source, addressType));
+    AppendBlock(CompileArray(source));
     return;
   }
   const ETYPECODE addressType = evaluateRPN(addressBlock);
@@ -181,7 +174,7 @@ void OverlayInstruction() {
     arrayBlock = TakeBlock();
   } else {
     SkipJoiningWord(source);
-    arrayBlock = CompileArray(source, addressType);
+    arrayBlock = CompileArray(source);
   }
   const ETYPECODE arrayType = evaluateRPN(arrayBlock);
   if (evalState.eStack == nullptr || evalState.eStack->element.object == nullptr) {

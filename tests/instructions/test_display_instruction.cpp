@@ -1,6 +1,6 @@
 // The DISPLAY instruction around the line builder: HOL keeps the line for the next
 // DISPLAY, STO stores it instead of writing, picture fields read from the line, and the
-// state after a failing DISPLAY. Fields that are expressions need the expression parser.
+// state after a failing DISPLAY. Expression fields are tested with whole programs.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -59,10 +59,6 @@ TEST_F(DisplayInstructionTest, PictureFieldsFromTheLine) {
   EXPECT_EQ(wdisplay.pictureDecimals, 1);
   EXPECT_EQ(Run("##.#.#\n", false, nullptr), 1204);
   EXPECT_STREQ(wdisplay.Text(), "");  // a failed DISPLAY leaves nothing to continue
-}
-
-TEST_F(DisplayInstructionTest, ExpressionFieldsNeedTheParser) {
-  GTEST_SKIP() << "expression fields (DISPLAY 1 2.5 \"abc\") need the expression parser";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // HALT's completion line and the end of the run, DDD's printout and the cost-vector
 // comparisons it tests, and OVERLAY's location of an address and the view it makes.
-// COMPUTE and OVERLAY read from a line need the expression parser and evaluator.
+// Whole programs show COMPUTE, OVERLAY and HALT read from their lines.
 #include <regex>
 #include <sstream>
 #include <string>
@@ -9,6 +9,7 @@
 #include "base/file_folders.h"
 #include "base/io_test_support.h"
 #include "declare_test_support.h"
+#include "instructions/program_test_support.h"
 #include "language/compute_instruction.h"
 #include "language/control_loop.h"
 #include "language/evalstack.h"
@@ -218,9 +219,41 @@ TEST_F(ComputeTest, OverlayOnSeriesEntries) {
   EXPECT_EQ(static_cast<double*>(v->data)[2], 4);
 }
 
-TEST_F(ComputeTest, LineFormsNeedTheParser) {
-  GTEST_SKIP() << "COMPUTE x = 1 and OVERLAY m(2,1) WITH v(3) read from a line need the "
-                  "expression parser and evaluator";
+using ComputeProgram = ProgramTest;
+
+TEST_F(ComputeProgram, ComputeAssigns) {
+  EXPECT_EQ(Run("COMPUTE X = 2.5\nCOMPUTE Y = X*2, Z = Y+1\nDISPLAY X Y Z\n"),
+            "2.50000 5.00000 6.00000\n");
+}
+
+TEST_F(ComputeProgram, OverlayViewsAnArrayAndASeries) {
+  const char* program =
+      "DECLARE RECTANGULAR M(4,3)\n"
+      "COMPUTE M(2,1) = 5, M(3,1) = 6\n"
+      "DECLARE VECTOR V\n"
+      "OVERLAY M(2,1) WITH V(3)\n"
+      "DISPLAY V(1) V(2)\n"
+      "COMPUTE V(1) = 7\n"
+      "DISPLAY M(2,1)\n";
+  EXPECT_EQ(Run(program), "5.00000 6.00000\n7.00000\n");
+  const struct {
+    const char* program;
+    int number;
+  } errors[] = {
+      {"DECLARE RECTANGULAR M(4,3)\nDECLARE VECTOR V\nOVERLAY M(5,1) WITH V(3)\n", 609},
+      {"DECLARE RECTANGULAR M(4,3)\nDECLARE VECTOR V\nOVERLAY M(4,3) WITH V(2)\n", 609},
+      {"DECLARE RECTANGULAR M(4,3)\nOVERLAY M(2,1)\n", 303},
+      {"DECLARE RECTANGULAR M(4,3)\nOVERLAY M(2,1) WITH\n", 303},
+  };
+  for (const auto& e : errors) {
+    Run(e.program);
+    EXPECT_EQ(ErrorCode, e.number) << e.program;
+  }
+}
+
+TEST_F(ComputeProgram, HaltEndsTheRun) {
+  const std::string output = Run("HALT DONE\nDISPLAY \"not reached\"\n");
+  EXPECT_EQ(output, "\n\nNormal Completion. Halt at DONE\n");
 }
 
 }  // namespace

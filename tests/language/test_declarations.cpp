@@ -1,9 +1,10 @@
 // NEW, DECLARE and DIMENSION read from their line: variables of every container type,
 // declaring again, names that are taken, named types, and what happens while a block is
-// compiled. Dimension fields need the expression parser and evaluator.
+// compiled; dimension fields in whole programs.
 #include <string>
 
 #include "declare_test_support.h"
+#include "instructions/program_test_support.h"
 #include "language/declarations.h"
 #include "language/hash_object.h"
 #include "language/list_object.h"
@@ -143,9 +144,44 @@ TEST_F(DeclareTest, NewWhileCompilingLeavesNoCell) {
   EXPECT_EQ(Global("M")->type, kTypeRectangularReal);
 }
 
-TEST_F(DeclareTest, DimensionFieldsNeedTheParser) {
-  GTEST_SKIP() << "DECLARE RECTANGULAR A(3,4) and DIMENSION need the expression parser and "
-                  "evaluator";
+using DeclareProgram = ProgramTest;
+
+MATRIX* ArrayOf(void* value) { return static_cast<MATRIX*>(value); }
+
+TEST_F(DeclareProgram, DeclareWithDimensionsAndDimension) {
+  EXPECT_EQ(Run("DECLARE RECTANGULAR A(3,4) B(2,2)\n"), "");
+  EXPECT_EQ(ArrayOf(Global("A"))->rows, 3);
+  EXPECT_EQ(ArrayOf(Global("A"))->columns, 4);
+  EXPECT_EQ(ArrayOf(Global("B"))->count, 4);
+  const struct {
+    const char* program;
+    const char* name;
+    int64_t rows, columns, count;
+  } cases[] = {
+      {"DECLARE VECTOR V\nDIMENSION V(5)\n", "V", 5, 1, 5},
+      {"DECLARE SYMMETRIC S2\nDIMENSION S2(3,3)\n", "S2", 3, 3, 6},
+      {"DECLARE PACKED[REAL] P\nDIMENSION P(2,2)\n", "P", 2, 2, 3},
+      {"DECLARE VECTOR[STRING] VS\nDIMENSION VS(2)\n", "VS", 2, 1, 2},
+      {"DECLARE RECTANGULAR[INTEGER] RI\nDIMENSION RI(2,3)\n", "RI", 2, 3, 6},
+      {"DECLARE VECTOR[SERIES] VSER(3)\n", "VSER", 3, 1, 3},
+      {"DECLARE VECTOR[RECTANGULAR] VR(2)\nDIMENSION VR(1)(2,2)\n", "VR", 2, 1, 2},
+      {"NEW MYVEC VECTOR[REAL]\nDECLARE MYVEC MV(4)\n", "MV", 4, 1, 4},
+  };
+  for (const auto& c : cases) {
+    Run(c.program);
+    EXPECT_EQ(ErrorCode, 0) << c.program;
+    MATRIX* array = ArrayOf(Global(c.name));
+    ASSERT_NE(array, nullptr) << c.program;
+    EXPECT_EQ(array->rows, c.rows) << c.program;
+    EXPECT_EQ(array->columns, c.columns) << c.program;
+    EXPECT_EQ(array->count, c.count) << c.program;
+  }
+}
+
+TEST_F(DeclareProgram, DimensionOfASeriesWarnsAndChangesNothing) {
+  const std::string output = Run("DECLARE SERIES SS\nDIMENSION SS(10)\nDISPLAY \"after\"\n");
+  EXPECT_NE(output.find("611"), std::string::npos) << output;
+  EXPECT_NE(output.find("after"), std::string::npos) << output;  // a warning: the run goes on
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// Support for tests that run small programs through the control loop: a reset language,
+// the OUTPUT unit and the current unit recorded, messages named by number, and a probe
+// that skips the test while the expression parser is not part of the program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/file_folders.h"
+#include "base/io_test_support.h"
+#include "base/messages.h"
+#include "base/raised_error.h"
+#include "base/textsource.h"
+#include "base/unit_manager.h"
+#include "language/control_loop.h"
+#include "language/expression_parser.h"
+#include "language/reinitialize.h"
+#include "language/series.h"
+#include "language/symbol_table.h"
+#include "language/type_table.h"
+
+namespace zota::test {
+
+// A recording device that is open for anything.
+class OpenRecorder : public testing::RecordingDevice {
+ public:
+  int CompatibleWith(ACCESSCODE) override { return 0; }
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { SetupUnits(); }
+  static void TearDownTestSuite() { ReleaseUnits(); }
+
+  void SetUp() override {
+    Reinitialize(TRUE);
+    if (!ParserWorks()) GTEST_SKIP() << "needs the expression parser and evaluator";
+    output_ = Manager->Lookup("OUTPUT", 1)->Resolved();
+    savedDevice_ = output_->device;
+    output_->device = &recorder_;
+    savedInteractive_ = interactive;
+  }
+  void TearDown() override {
+    if (output_ != nullptr) output_->device = savedDevice_;
+    interactive = savedInteractive_;
+    quitting = FALSE;
+    hadError = 0;
+  }
+  // The placeholder parser refuses every expression with message 306.
+  static bool ParserWorks() {
+    StringSource probe("1\n");
+    if (parser == nullptr) parser = new EParser;
+    return testing::RaisedError([&] { parser->DoExpression(kTypeAny, kParseLine, &probe); }) == 0;
+  }
+  // Runs the program as a batch run; the text written to OUTPUT and to the current unit.
+  std::string Run(const char* text) {
+    recorder_.pieces.clear();
+    testing::CaptureOutput capture;
+    interactive = 0;
+    hadError = 0;
+    quitting = FALSE;
+    ErrorCode = 0;
+    StringSource source(text);
+    ZOTAControlLoop(source);
+    std::string all;
+    for (const std::string& piece : recorder_.pieces) all += piece;
+    return all + capture.Text();
+  }
+  void* Global(const char* name) {
+    HASHENTRY* entry = hashGlobal->Find(name);
+    return entry != nullptr ? entry->value : nullptr;
+  }
+
+  OpenRecorder recorder_;
+  UNIT* output_ = nullptr;
+  UNITDEVICE* savedDevice_ = nullptr;
+  int16_t savedInteractive_ = 0;
+};
+
+}  // namespace zota::test
