@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/file_folders.h"
 #include "base/io_test_support.h"
@@ -13,7 +14,10 @@
 #include "base/raised_error.h"
 #include "base/textsource.h"
 #include "base/unit_manager.h"
+#include "language/coding.h"
 #include "language/control_loop.h"
+#include "language/instruction_code.h"
+#include "language/source_stack.h"
 #include "language/expression_parser.h"
 #include "language/reinitialize.h"
 #include "language/series.h"
@@ -72,6 +76,42 @@ class ProgramTest : public ::testing::Test {
     return entry != nullptr ? entry->value : nullptr;
   }
 
+  // Compiles one instruction as the block compiler does: its cell [code][0][0] is in the
+  // code buffer when the handler reads the rest of the line in compile mode. The words
+  // left in the buffer; cells_ counts the cells.
+  template <typename Handler>
+  std::vector<int64_t> CompileLine(int16_t instruction, const char* rest, Handler handler) {
+    static ECoding* code;
+    code = ECoding::Create(64, kPermanent);
+    code->Insert(3, instruction, 0, 0);
+    cells_ = 1;
+    instructionCode.code = [] { return code; };
+    instructionCode.countCells = [](int delta) { cells_ += delta; };
+    StringSource source(rest);
+    TextSource* saved = EUnitSource::isource;
+    EUnitSource::isource = &source;
+    ExecMode = kModeCompile;
+    compileError_ = testing::RaisedError(handler);
+    ExecMode = kModeStandard;
+    EUnitSource::isource = saved;
+    instructionCode = {};
+    return std::vector<int64_t>(code->Words(), code->Words() + code->count);
+  }
+  // Runs a handler in execute mode with ExecuteCode at words[at]; the index it stopped at.
+  template <typename Handler>
+  long Replay(std::vector<int64_t>& words, long at, Handler handler) {
+    ExecMode = kModeExecute;
+    ExecuteCode = words.data() + at;
+    runError_ = testing::RaisedError(handler);
+    const long stopped = long(ExecuteCode - words.data());
+    ExecMode = kModeStandard;
+    ExecuteCode = nullptr;
+    return stopped;
+  }
+
+  static inline int cells_ = 0;
+  int compileError_ = 0;
+  int runError_ = 0;
   OpenRecorder recorder_;
   UNIT* output_ = nullptr;
   UNITDEVICE* savedDevice_ = nullptr;

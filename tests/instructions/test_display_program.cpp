@@ -3,6 +3,7 @@
 // and evaluator; they are skipped until those are part of the program.
 #include <string>
 
+#include "instructions/display.h"
 #include "language/matrix.h"
 #include "language/string_object.h"
 #include "program_test_support.h"
@@ -47,6 +48,31 @@ TEST_F(DisplayProgram, SeedRepeatsTheDraws) {
   const std::string first = Run(program);
   EXPECT_FALSE(first.empty());
   EXPECT_EQ(Run(program), first);
+}
+
+}  // namespace
+}  // namespace zota::test
+
+namespace zota::test {
+namespace {
+
+// Inside a block the fields become records after the instruction's cell; each run of the
+// code replays them.
+TEST_F(DisplayProgram, CompiledFieldsReplayOnEachRun) {
+  Run("COMPUTE K = 1\n");
+  std::vector<int64_t> words = CompileLine(30, "\"k=\" ##.# K*2.5 @@+2 \"a\" \"b\"\n",
+                                           DisplayInstruction);
+  ASSERT_EQ(compileError_, 0);
+  EXPECT_EQ(cells_, 1);
+  EXPECT_EQ(recorder_.pieces.size(), 0u);  // nothing shown while compiling
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(Replay(words, 3, DisplayInstruction), long(words.size()));
+    EXPECT_EQ(runError_, 0);
+  }
+  std::string all;
+  for (const std::string& piece : recorder_.pieces) all += piece;
+  // Sticky relative positions count from the previous field's column.
+  EXPECT_EQ(all, "k=  2.5  a b\nk=  2.5  a b\n");
 }
 
 }  // namespace

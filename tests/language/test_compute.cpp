@@ -13,6 +13,8 @@
 #include "language/compute_instruction.h"
 #include "language/control_loop.h"
 #include "language/evalstack.h"
+#include "language/evaluator.h"
+#include "language/program_code.h"
 #include "language/instruction_slots.h"
 #include "language/matrix.h"
 #include "language/variable_factory.h"
@@ -254,6 +256,35 @@ TEST_F(ComputeProgram, OverlayViewsAnArrayAndASeries) {
 TEST_F(ComputeProgram, HaltEndsTheRun) {
   const std::string output = Run("HALT DONE\nDISPLAY \"not reached\"\n");
   EXPECT_EQ(output, "\n\nNormal Completion. Halt at DONE\n");
+}
+
+}  // namespace
+}  // namespace zota::test
+
+namespace zota::test {
+namespace {
+
+// Inside a block COMPUTE becomes one expression cell, evaluated each time the code runs.
+TEST_F(ComputeProgram, CompiledComputeIsOneExpressionCell) {
+  Run("COMPUTE N = 0\n");
+  std::vector<int64_t> words = CompileLine(29, "N = N + 1\n", ComputeInstruction);
+  ASSERT_EQ(compileError_, 0);
+  EXPECT_EQ(cells_, 1);
+  ASSERT_GE(words.size(), 2u);
+  EXPECT_EQ(words[0], kCellExpression);
+  EXPECT_EQ(int64_t(words.size()), 1 + words[1]);  // the cell, then the block by its length
+  for (int pass = 0; pass < 3; ++pass) evaluateRPN(&words[1]);
+  EXPECT_EQ(Run("DISPLAY N\n"), "3\n");
+}
+
+TEST_F(ComputeProgram, CompiledOverlayRunsFromItsBlocks) {
+  Run("DECLARE RECTANGULAR M(4,3)\nCOMPUTE M(3,1) = 8\nDECLARE VECTOR V\n");
+  std::vector<int64_t> words = CompileLine(28, "M(2,1) WITH V(3)\n", OverlayInstruction);
+  ASSERT_EQ(compileError_, 0);
+  EXPECT_EQ(cells_, 1);  // the instruction's cell stays, its blocks follow it
+  EXPECT_EQ(Replay(words, 3, OverlayInstruction), long(words.size()));
+  EXPECT_EQ(runError_, 0);
+  EXPECT_EQ(Run("DISPLAY V(2)\n"), "8.00000\n");
 }
 
 }  // namespace

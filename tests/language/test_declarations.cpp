@@ -9,6 +9,7 @@
 #include "language/hash_object.h"
 #include "language/list_object.h"
 #include "language/matrix.h"
+#include "language/program_code.h"
 #include "language/symbol_table.h"
 #include "language/type_table.h"
 
@@ -182,6 +183,30 @@ TEST_F(DeclareProgram, DimensionOfASeriesWarnsAndChangesNothing) {
   const std::string output = Run("DECLARE SERIES SS\nDIMENSION SS(10)\nDISPLAY \"after\"\n");
   EXPECT_NE(output.find("611"), std::string::npos) << output;
   EXPECT_NE(output.find("after"), std::string::npos) << output;  // a warning: the run goes on
+}
+
+}  // namespace
+}  // namespace zota::test
+
+namespace zota::test {
+namespace {
+
+// In a block DECLARE acts when compiled; the dimensions wait for the code to run.
+TEST_F(DeclareProgram, CompiledDeclareDimensionsWhenRun) {
+  std::vector<int64_t> words = CompileLine(24, "RECTANGULAR CA(3,4) CB(2,2)\n", DeclareInstruction);
+  ASSERT_EQ(compileError_, 0);
+  ASSERT_NE(Global("CA"), nullptr);
+  EXPECT_EQ(ArrayOf(Global("CA"))->data, nullptr);
+  EXPECT_EQ(cells_, 2);  // the instruction's cell out, two dimension cells in
+  long at = 0;
+  for (int cell = 0; cell < 2; ++cell) {
+    ASSERT_EQ(words[size_t(at)], kCellDimension);
+    at = Replay(words, at + 1, DoOneDimensionField);
+    EXPECT_EQ(runError_, 0);
+  }
+  EXPECT_EQ(at, long(words.size()));
+  EXPECT_EQ(ArrayOf(Global("CA"))->count, 12);
+  EXPECT_EQ(ArrayOf(Global("CB"))->count, 4);
 }
 
 }  // namespace
