@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/dateinfo.h"
 #include "base/fmt.h"
 #include "display_test_support.h"
 #include "language/hash_object.h"
@@ -191,6 +192,23 @@ TEST_F(DisplayTest, SeriesShowsOneDatedLinePerEntry) {
   Finish();
   // Undated: the entry number right-aligned in seven columns, a blank, the value.
   EXPECT_EQ(Lines(), (std::vector<std::string>{"before", "      2 1.50000", "      3 NA"}));
+}
+
+// A quarterly calendar: the label is as wide as the date of entry 999 plus one.
+TEST_F(DisplayTest, SeriesLabelsFollowTheCalendar) {
+  DATEINFO quarterly;
+  quarterly.dateClass = kCalendarPerYear;
+  quarterly.periods = 4;
+  quarterly.startYear = 1950;
+  quarterly.startPeriod = 1;
+  baseDate = quarterly;
+  auto* series = static_cast<SERIES*>(Datum(kTypeSeriesReal, kPermanent));
+  auto* data = reinterpret_cast<double*>(SERIES::WriteCheck(series, RANGE(1, 2)));
+  data[1] = 1;
+  data[2] = 2;
+  display_.PutData(series, kTypeSeriesReal);
+  baseDate = DATEINFO();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{" 1950:01 1.00000", " 1950:02 2.00000"}));
 }
 
 TEST_F(DisplayTest, HashShowsKeyAndValuePerLine) {
