@@ -38,7 +38,13 @@ void BuiltinNotAvailable(int opcode) {
 }
 
 // Each family registers its opcodes; add one declaration and one call per family.
+void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
+void RegisterMatrixFunctions();
+void RegisterScalarFunctions();  // mathematics, distributions, complex numbers
 void RegisterBuiltinFunctions() {
+  RegisterTextFamilies();
+  RegisterMatrixFunctions();
+  RegisterScalarFunctions();
 }
 
 }  // namespace zota
