@@ -119,18 +119,14 @@ void DISPLAY::PutPrefix(const char* text) {
   justify = kNone;
 }
 
+// The picture's width as the format routine counts it: -1 for "*." forms, which is the free
+// width, and 0 for a lone "*", which means no picture (numbers go back to their default).
 void DISPLAY::SetPicture(const char* picture) {
   CFORMAT format;
   int fieldWidth = 0, decimals = 0;
   if (!format.FromPicture(picture, &fieldWidth, &decimals)) error(1204, picture);
-  if (std::strchr(picture, '*') != nullptr) {
-    // "*" frees the integer part: as many digits as the number needs.
-    pictureWidth = kFreeWidth;
-    pictureDecimals = decimals;
-  } else {
-    pictureWidth = fieldWidth;
-    pictureDecimals = decimals;
-  }
+  pictureWidth = fieldWidth < 0 ? kFreeWidth : fieldWidth;
+  pictureDecimals = decimals;
 }
 
 }  // namespace zota

@@ -66,6 +66,9 @@ TEST_F(DisplayTest, PictureAppliesToTheFollowingNumbers) {
   display_.SetPicture("*.##");
   PutReal(12345.678);
   EXPECT_STREQ(display_.Text(), "  3.14  -2.00      7 12345.68");
+  display_.SetPicture("*");  // back to the default form
+  PutReal(0.5);
+  EXPECT_STREQ(display_.Text(), "  3.14  -2.00      7 12345.68 0.50000");
 }
 
 // Fourteen decimals as the output engine writes them with a free integer part.
