@@ -96,8 +96,10 @@ void DISPLAY::ReadOptions() {
     const char* given = static_cast<const char*>(uni->object);
     size_t n = strnlen(given, 16);
     while (n > 0 && given[n - 1] == ' ') --n;
-    std::memcpy(unitName, given, n);
-    unitName[n] = '\0';
+    if (n > 0) {
+      std::memcpy(unitName, given, n);
+      unitName[n] = '\0';
+    }
   }
   unit = Manager != nullptr ? Manager->UnitIsOpen(unitName, 3, FILEFTYPE(int(kFreeText)))
                             : nullptr;
