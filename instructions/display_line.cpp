@@ -74,7 +74,8 @@ void DISPLAY::WritePendingLine() {
 
 void DISPLAY::PutString(const char* text) {
   const int64_t n = int64_t(strnlen(text, kLineLength));
-  int64_t a = relative ? cursor + position + (position < 0 ? 1 : 0) : std::max<int64_t>(position, 0);
+  int64_t a = relative ? cursor + position + (position < 0 ? 1 : 0)
+                       : std::max<int64_t>(position, 0);
   a = Clamp(a);
   cursor = int32_t(a);
   int64_t start = a;

@@ -1,6 +1,7 @@
 // The DISPLAY line builder: scalars of each type, delimiters, pictures, positions and
 // justifications, the line width, arrays, series and hashes, and the 256-character limit.
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "base/dateinfo.h"
@@ -82,9 +83,22 @@ TEST_F(DisplayTest, FreeWidthPictureShowsAllItsDecimals) {
   EXPECT_STREQ(expected, "0.33333333333333 -1234.50000000000000");
 }
 
+// The message text of an action, with messages that show their argument.
+std::string MessageOf(const std::function<void()>& action) {
+  testing::MessageFile file("601.%s\n1204.%s\n");
+  testing::CaptureOutput capture;
+  try {
+    action();
+  } catch (int) {
+  }
+  return capture.Text();
+}
+
 TEST_F(DisplayTest, BadPictureIs1204WithItsText) {
   for (const char* picture : {"#.#.#", "##x", "*#"}) {
     EXPECT_EQ(testing::RaisedError([&] { display_.SetPicture(picture); }), 1204) << picture;
+    EXPECT_EQ(MessageOf([&] { display_.SetPicture(picture); }),
+              std::string("## ") + picture + "\n");
   }
 }
 
@@ -176,12 +190,22 @@ TEST_F(DisplayTest, SymmetricArrayRowsAndVectorInLine) {
   display_.PutString("v:");
   display_.PutData(v, kTypeVectorReal);
   Finish();
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"1.00000", "2.00000 3.00000", "v: 7.00000 8.00000 9.00000"}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"1.00000", "2.00000 3.00000",
+                                               "v: 7.00000 8.00000 9.00000"}));
 }
 
-TEST_F(DisplayTest, ArrayWithoutDataIs601) {
+TEST_F(DisplayTest, ArrayWithoutDataIs601WithItsName) {
   MATRIX* m = NewArray(kTypeRectangularReal, "EMPTYM", 0, 0, {});
   EXPECT_EQ(testing::RaisedError([&] { display_.PutData(m, kTypeRectangularReal); }), 601);
+  EXPECT_EQ(MessageOf([&] { display_.PutData(m, kTypeRectangularReal); }), "## EMPTYM\n");
+}
+
+// Without an open unit the line is built and goes nowhere.
+TEST_F(DisplayTest, NoUnitWritesNothing) {
+  display_.unit = nullptr;
+  display_.PutString("lost");
+  Finish();
+  EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(DisplayTest, SeriesShowsOneDatedLinePerEntry) {

@@ -84,7 +84,8 @@ TEST_F(DeclareTest, NameListErrors) {
       {"VECTOR[MODEL] E2\n", 304},
       {"FRML F1\n", 304},
   };
-  for (const auto& c : cases) EXPECT_EQ(RunOn(c.line, DeclareInstruction).number, c.number) << c.line;
+  for (const auto& c : cases)
+    EXPECT_EQ(RunOn(c.line, DeclareInstruction).number, c.number) << c.line;
   // Names before the failing one stay declared.
   EXPECT_EQ(RunOn("REAL R1 R2 +\n", DeclareInstruction).number, 103);
   EXPECT_NE(Global("R1"), nullptr);
