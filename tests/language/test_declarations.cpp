@@ -48,9 +48,7 @@ TEST_F(DeclareTest, DeclareMakesAVariableOfEachType) {
     ASSERT_NE(entry, nullptr) << c.line;
     EXPECT_EQ(entry->kind, kSymbolVariable) << c.line;
     EXPECT_EQ(ttypes->Kind(entry->type), c.kind) << c.line;
-    const ETYPECODE element = c.kind == kKindBasic ? ttypes->Element(entry->type)
-                                                   : ttypes->Element(entry->type);
-    EXPECT_EQ(element, c.element) << c.line;
+    EXPECT_EQ(ttypes->Element(entry->type), c.element) << c.line;  // basic: its number
     EXPECT_NE(entry->value, nullptr) << c.line;
     if (c.kind >= kKindVector && c.kind <= kKindPacked) {
       EXPECT_STREQ(static_cast<MATRIX*>(entry->value)->name, c.name);
