@@ -68,8 +68,9 @@ void DISPLAY::WriteLine() {
   NewLine(sticky != 0);
 }
 
+// Text placed after an array display is pending too, although the flag is set.
 void DISPLAY::WritePendingLine() {
-  if (length > 1 && !suppress) WriteLine();
+  if (length > 1) WriteLine();
 }
 
 void DISPLAY::PutString(const char* text) {

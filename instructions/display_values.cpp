@@ -189,7 +189,6 @@ void DISPLAY::PutRows(MATRIX* array) {
       for (int64_t j = 0; j <= i && first + j < array->count; ++j)
         PutData(data + (first + j) * size, array->elementType);
     }
-    suppress = 0;
     WriteLine();
   }
 }
@@ -228,7 +227,6 @@ void DISPLAY::PutHash(HASH* hash) {
     fmtStringN(prefix, sizeof prefix, "\"%s\" => ", key);
     PutPrefix(prefix);
     PutData(hash->Value(i), hash->elementType);
-    suppress = 0;
     WriteLine();
   }
   suppress = 1;

@@ -183,6 +183,25 @@ TEST_F(DisplayTest, RectangularArrayWritesOneLinePerRowAfterTheText) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Matrix", "1.00000 2.00000", "3.00000 4.00000"}));
 }
 
+// Text after an array goes out on its own line, also when a second array follows; a hash
+// of arrays shows each key before its rows.
+TEST_F(DisplayTest, TextAfterArraysIsNotLost) {
+  MATRIX* m = NewArray(kTypeRectangularReal, "M", 1, 2, {1, 2});
+  display_.PutData(m, kTypeRectangularReal);
+  display_.PutString("after");
+  display_.PutData(m, kTypeRectangularReal);
+  display_.PutString("end");
+  Finish();
+  const ETYPECODE type = ttypes->Install(kKindHash, kTypeRectangularReal, 0);
+  auto* hash = static_cast<HASH*>(Datum(type, kPermanent));
+  static_cast<MATRIX*>(hash->Reference("k"))->Write(1, 1);
+  *static_cast<double*>(static_cast<MATRIX*>(hash->Reference("k"))->data) = 3;
+  display_.PutData(hash, type);
+  Finish();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"1.00000 2.00000", "after", "1.00000 2.00000",
+                                               "end", "\"k\" =>", "3.00000"}));
+}
+
 TEST_F(DisplayTest, SymmetricArrayRowsAndVectorInLine) {
   MATRIX* s = NewArray(kTypeSymmetricReal, "S", 2, 2, {1, 2, 3});
   display_.PutData(s, kTypeSymmetricReal);
