@@ -67,7 +67,7 @@ OVERLAYPLACE ArrayPlace(MATRIX* array, int64_t i, int64_t j) {
     default:
       break;
   }
-  if (index >= 0 && index < array->count && array->data != nullptr) {
+  if (index >= 0 && index < array->count && array->data != nullptr && array->ViewAlive()) {
     place.location = static_cast<char*>(array->data) + index * array->elementSize;
     place.available = array->count - index;
   }

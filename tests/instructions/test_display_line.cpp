@@ -217,6 +217,12 @@ TEST_F(DisplayTest, ArrayWithoutDataIs601WithItsName) {
   MATRIX* m = NewArray(kTypeRectangularReal, "EMPTYM", 0, 0, {});
   EXPECT_EQ(testing::RaisedError([&] { display_.PutData(m, kTypeRectangularReal); }), 601);
   EXPECT_EQ(MessageOf([&] { display_.PutData(m, kTypeRectangularReal); }), "## EMPTYM\n");
+  // A view of storage that its owner released counts as having no data.
+  MATRIX* owner = NewArray(kTypeVectorReal, "OWNER", 3, 1, {1, 2, 3});
+  MATRIX* view = NewArray(kTypeVectorReal, "VIEW", 0, 0, {});
+  view->SetView(2, 1, owner->data, owner->StorageKey());
+  owner->Write(50, 1);
+  EXPECT_EQ(testing::RaisedError([&] { display_.PutData(view, kTypeVectorReal); }), 601);
 }
 
 // Without an open unit the line is built and goes nowhere.
