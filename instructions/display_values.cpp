@@ -206,7 +206,9 @@ void DISPLAY::PutSeries(SERIES* series) {
     fmtStringN(prefix, sizeof prefix, "%*s ", labelWidth, dateText);
     PutPrefix(prefix);
     const void* value = series->Reference(long(t));
-    if (value == nullptr && series->elementType == kTypeReal) {
+    if (value == nullptr && SeriesTFunction != 0 && SeriesPanelBlocks(long(t))) {
+      // Outside the individual being evaluated: the date alone.
+    } else if (value == nullptr && series->elementType == kTypeReal) {
       PutReal(missing);
     } else if (value == nullptr && series->elementType == kTypeComplex) {
       PutComplex(COMPLEX{missing, missing});
