@@ -41,10 +41,12 @@ void BuiltinNotAvailable(int opcode) {
 void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
 void RegisterMatrixFunctions();
 void RegisterScalarFunctions();  // mathematics, distributions, complex numbers
+void RegisterMultivariateDensityFunctions();  // densities with array arguments
 void RegisterBuiltinFunctions() {
   RegisterTextFamilies();
   RegisterMatrixFunctions();
   RegisterScalarFunctions();
+  RegisterMultivariateDensityFunctions();
 }
 
 }  // namespace zota
