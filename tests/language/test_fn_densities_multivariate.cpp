@@ -11,6 +11,7 @@
 
 #include "fn_test_support.h"
 #include "mat_test_support.h"
+#include "rpn_builder.h"
 
 namespace zota {
 namespace {
@@ -255,6 +256,21 @@ TEST_F(MultivariateDensities, EmptyOperands) {
             0.0);
   EXPECT_TRUE(IsMissing(Value(kQFormDPdf, [&] { PushMatrix(none(kShapeVector)); PushReal(1); })));
   EXPECT_EQ(Message(kLogDensity, [] { PushMatrix(Empty(kShapeSymmetric)); PushMatrix(Vec({1})); }).substr(0, 3), "601");
+}
+
+// Compiled blocks as the parser would write them: the variables pushed, then the opcode.
+TEST_F(MultivariateDensities, ThroughTheEvaluator) {
+  MATRIX* s = Sym(3, kS, kPermanent);
+  MATRIX* u = Vec(kU, kPermanent);
+  test::RpnBuilder normal;
+  normal.Global(s, kTypeSymmetricReal).Global(u, kTypeVectorReal).Op(kLogDensity);
+  EXPECT_EQ(evaluateRPN(normal.Finish()), kTypeReal);
+  EXPECT_NEAR(evalState.eStack->real, -5.9972975716916253, 6e-12);
+  test::RpnBuilder t;
+  t.Global(s, kTypeSymmetricReal).Global(u, kTypeVectorReal).Real(5).Op(kLogTDensity);
+  EXPECT_EQ(evaluateRPN(t.Finish()), kTypeReal);
+  EXPECT_NEAR(evalState.eStack->real, -6.3300984390088058, 6e-12);
+  EXPECT_EQ(Values(s), std::vector<double>(kS));
 }
 
 TEST_F(MultivariateDensities, ThroughTheParser) {
