@@ -38,13 +38,18 @@ void BuiltinNotAvailable(int opcode) {
 }
 
 // Each family registers its opcodes; add one declaration and one call per family.
+void RegisterControlFunctions();  // %IF, %DO, %, pointers and symbols
 void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
 void RegisterMatrixFunctions();
 void RegisterScalarFunctions();  // mathematics, distributions, complex numbers
+void RegisterMultivariateDensityFunctions();  // densities with array arguments
 void RegisterBuiltinFunctions() {
+  EvalInstallFormulaHooks();
+  RegisterControlFunctions();
   RegisterTextFamilies();
   RegisterMatrixFunctions();
   RegisterScalarFunctions();
+  RegisterMultivariateDensityFunctions();
 }
 
 }  // namespace zota
