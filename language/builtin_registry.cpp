@@ -38,6 +38,7 @@ void BuiltinNotAvailable(int opcode) {
 }
 
 void RegisterControlFunctions();
+void RegisterMatrixFunctions();
 
 // Each family registers its opcodes; add one declaration and one call per family.
 void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
@@ -45,6 +46,7 @@ void RegisterBuiltinFunctions() {
   RegisterTextFamilies();
   EvalInstallFormulaHooks();
   RegisterControlFunctions();
+  RegisterMatrixFunctions();
 }
 
 }  // namespace zota
