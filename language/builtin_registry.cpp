@@ -39,6 +39,7 @@ void BuiltinNotAvailable(int opcode) {
 
 void RegisterControlFunctions();
 void RegisterMatrixFunctions();
+void RegisterScalarFunctions();
 
 // Each family registers its opcodes; add one declaration and one call per family.
 void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
@@ -47,6 +48,7 @@ void RegisterBuiltinFunctions() {
   EvalInstallFormulaHooks();
   RegisterControlFunctions();
   RegisterMatrixFunctions();
+  RegisterScalarFunctions();
 }
 
 }  // namespace zota

@@ -1,0 +1,58 @@
+// The scalar built-in functions: the registration of their three families (mathematics,
+// distributions, complex numbers), the entry helpers their handlers share, and the value
+// rules that the derivative evaluator must reproduce exactly.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "base/types.h"
+#include "language/evalstack.h"
+#include "language/type_table.h"
+
+namespace zota {
+
+// Registers every scalar family; called once from RegisterBuiltinFunctions.
+void RegisterScalarFunctions();
+void RegisterMathFunctions();
+void RegisterDistributionFunctions();
+void RegisterComplexFunctions();
+
+// Digamma psi(y) and trigamma psi'(y) by recurrence up to 30 and the asymptotic series;
+// NA for y <= 0 or NA.
+double Digamma(double y);
+double Trigamma(double y);
+// The inverse Mills ratio phi(x)/Phi(x); NA for NA.
+double MillsRatio(double x);
+
+// Results are written into the first argument's entry. Every non-finite REAL result is
+// stored as the canonical NA: the missing test already counts infinities as missing, and
+// a NaN payload outside the tested patterns would otherwise pass for a number.
+inline void SetReal(EVALSTACKTYPE* e, double v) {
+  e->type = kTypeReal;
+  e->real = std::isfinite(v) ? v : missing;
+}
+
+inline void SetInteger(EVALSTACKTYPE* e, int64_t v) {
+  e->type = kTypeInteger;
+  e->integer = v;
+}
+
+// A COMPLEX with a missing part is missing as a whole.
+inline void SetComplex(EVALSTACKTYPE* e, COMPLEX z) {
+  e->type = kTypeComplex;
+  if (std::isfinite(z.re) && std::isfinite(z.im)) {
+    e->complex = z;
+  } else {
+    e->complex = COMPLEX{missing, missing};
+  }
+}
+
+// For handlers whose arguments are all REAL.
+inline bool AnyRealMissing(const EVALSTACKTYPE* args, int count) {
+  for (int i = 0; i < count; i++)
+    if (IsMissing(args[i].real)) return true;
+  return false;
+}
+
+}  // namespace zota
