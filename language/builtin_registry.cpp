@@ -40,6 +40,7 @@ void BuiltinNotAvailable(int opcode) {
 void RegisterControlFunctions();
 void RegisterMatrixFunctions();
 void RegisterScalarFunctions();
+void RegisterNumericMatrixFunctions();
 
 // Each family registers its opcodes; add one declaration and one call per family.
 void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
@@ -49,6 +50,7 @@ void RegisterBuiltinFunctions() {
   RegisterControlFunctions();
   RegisterMatrixFunctions();
   RegisterScalarFunctions();
+  RegisterNumericMatrixFunctions();
 }
 
 }  // namespace zota

@@ -1,0 +1,17 @@
+// The numeric matrix families without a rule of their own elsewhere: decompositions and
+// solvers, element statistics and orderings, integration, combinatorics. One call each.
+namespace zota {
+
+void RegisterMatrixStatistics();
+void RegisterIntegrationFunctions();
+void RegisterCombinatoricsFunctions();
+void RegisterDecompositionFunctions();
+
+void RegisterNumericMatrixFunctions() {
+  RegisterMatrixStatistics();
+  RegisterIntegrationFunctions();
+  RegisterCombinatoricsFunctions();
+  RegisterDecompositionFunctions();
+}
+
+}  // namespace zota
