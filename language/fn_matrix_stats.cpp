@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "base/rangeinfo.h"
 #include "language/evaluator.h"
+#include "language/fn_numeric.h"
 #include "language/matrix_ops.h"
 #include "language/type_table.h"
 #include "numerics/rank.h"
@@ -49,7 +50,7 @@ void SetInteger(EVALSTACKTYPE* e, int64_t n) {
 double Summary(int opcode, const WORKINGMATRIX& a) {
   const int64_t n = a.rows * a.cols;
   if (opcode == kTrace) {
-    if (a.rows != a.cols) error(603, a.rows, a.cols, ErrorOpCode(opcode), "NxN");
+    if (a.rows != a.cols) error(603, a.rows, a.cols, NumericFnName(opcode), "NxN");
     double s = 0;
     for (int64_t i = 0; i < a.rows; ++i) s += a.Get(i, i);
     return MatrixMissing(s) ? missing : s;
@@ -95,7 +96,7 @@ void MatrixSummary(int opcode, EVALSTACKTYPE* args, int) {
     case kMaxIndex:
     case kMinIndex:
       if (a.rows != 1 && a.cols != 1 && a.rows * a.cols != 0)
-        error(603, a.rows, a.cols, ErrorOpCode(opcode), "VECTOR");
+        error(603, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
       return SetInteger(args, ExtremeIndex(opcode, a));
     case kScalar:
       return SetReal(args, a.rows > 0 && a.cols > 0 ? a.Get(0, 0) : missing);
@@ -167,7 +168,7 @@ void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
 void Fractiles(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const WORKINGMATRIX f = WORKINGMATRIX::Of(EntryMatrix(args[1]));
-  if (a.rows != 1 && a.cols != 1) error(603, a.rows, a.cols, ErrorOpCode(opcode), "VECTOR");
+  if (a.rows != 1 && a.cols != 1) error(603, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
   const int64_t n = a.rows * a.cols, m = f.rows * f.cols;
   double* x = Elements(a);
   double* fractions = Elements(f);

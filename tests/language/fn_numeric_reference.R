@@ -1,0 +1,15 @@
+# Reference values for test_fn_matrix_stats.cpp and test_fn_decompositions.cpp
+# (R's quantile type 7, solve, svd, eigen); run with Rscript and copy the printed numbers.
+options(digits = 17)
+v <- c(3, 1, 4, 1, 5, 9, 2, 6)
+print(quantile(v, c(0, 0.25, 0.5, 0.9, 1), type = 7, names = FALSE))
+print(rank(v))
+x <- c(0, 0.5, 1.5, 2, 3); y <- x^2
+print(sum(diff(x) * (head(y, -1) + tail(y, -1)) / 2))
+A <- matrix(c(4, 2, 1, 1, 5, 3, 2, 1, 6), 3)
+print(solve(A, c(1, 2, 3)))
+G <- matrix(c(1, 2, 3, 4, 5, 7), 3)
+s <- svd(G); print(s$v %*% diag(1 / s$d) %*% t(s$u))
+S <- matrix(c(4, 1, 2, 1, 5, 3, 2, 3, 6), 3)
+print(eigen(S)$values)
+print(svd(G)$d)
