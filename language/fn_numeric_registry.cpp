@@ -6,12 +6,14 @@ void RegisterMatrixStatistics();
 void RegisterIntegrationFunctions();
 void RegisterCombinatoricsFunctions();
 void RegisterDecompositionFunctions();
+void RegisterDrawFunctions();
 
 void RegisterNumericMatrixFunctions() {
   RegisterMatrixStatistics();
   RegisterIntegrationFunctions();
   RegisterCombinatoricsFunctions();
   RegisterDecompositionFunctions();
+  RegisterDrawFunctions();
 }
 
 }  // namespace zota
