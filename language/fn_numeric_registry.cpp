@@ -7,6 +7,7 @@ void RegisterIntegrationFunctions();
 void RegisterCombinatoricsFunctions();
 void RegisterDecompositionFunctions();
 void RegisterDrawFunctions();
+void RegisterMatrixTransforms();
 
 void RegisterNumericMatrixFunctions() {
   RegisterMatrixStatistics();
@@ -14,6 +15,7 @@ void RegisterNumericMatrixFunctions() {
   RegisterCombinatoricsFunctions();
   RegisterDecompositionFunctions();
   RegisterDrawFunctions();
+  RegisterMatrixTransforms();
 }
 
 }  // namespace zota

@@ -40,6 +40,7 @@ class NumericFnTest : public MatTest {
   static double At(const MATRIX* m, int64_t i, int64_t j) { return At_(m, i, j); }
 
  public:
+  static std::vector<double> ValuesOf(const MATRIX* m) { return Values(m); }
   static double At_(const MATRIX* m, int64_t i, int64_t j) {
     return static_cast<const double*>(m->data)[i + j * m->rows];
   }
