@@ -8,6 +8,8 @@ void RegisterCombinatoricsFunctions();
 void RegisterDecompositionFunctions();
 void RegisterDrawFunctions();
 void RegisterMatrixTransforms();
+void RegisterSpecialMatrices();
+void RegisterSweepFunctions();
 
 void RegisterNumericMatrixFunctions() {
   RegisterMatrixStatistics();
@@ -16,6 +18,8 @@ void RegisterNumericMatrixFunctions() {
   RegisterDecompositionFunctions();
   RegisterDrawFunctions();
   RegisterMatrixTransforms();
+  RegisterSpecialMatrices();
+  RegisterSweepFunctions();
 }
 
 }  // namespace zota
