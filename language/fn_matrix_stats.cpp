@@ -2,8 +2,11 @@
 // averages, extremes and their positions, sorting, ranks and fractiles. Sorting and
 // fractiles run over the ranking and selection routines of the numerics library. Elements
 // are taken as viewed (a SYMMETRIC matrix with both triangles), by columns.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
+#include <vector>
 
 #include "base/memory.h"
 #include "base/messages.h"
@@ -20,8 +23,9 @@ namespace {
 
 enum : int {
   kSum = 285, kAvg = 289, kTrace = 290, kMaxValue = 293, kMaxIndex = 294, kMinValue = 295,
-  kMinIndex = 296, kFractiles = 297, kSort = 299, kRanks = 300, kSumC = 304, kSumR = 305,
-  kScalar = 308, kRows = 309, kCols = 310, kSize = 311,
+  kMinIndex = 296, kFractiles = 297, kWFractiles = 298, kSort = 299, kRanks = 300,
+  kIndex = 301, kSortC = 302, kSortCL = 303, kSumC = 304, kSumR = 305, kScalar = 308,
+  kRows = 309, kCols = 310, kSize = 311, kDims = 312,
 };
 
 double* TempDoubles(int64_t n) {
@@ -191,9 +195,129 @@ void Fractiles(int opcode, EVALSTACKTYPE* args, int) {
   }
 }
 
+int64_t* IntegerVector(EVALSTACKTYPE* args, int64_t n) {
+  const ETYPECODE type = ttypes->Install(kShapeVector, kTypeInteger, 0);
+  MATRIX* m = MATRIX::TempOf(type);
+  auto* data = static_cast<int64_t*>(m->Write(long(n), 1));
+  args->type = type;
+  args->address = m;
+  return data;
+}
+
+void Dimensions(int, EVALSTACKTYPE* args, int) {
+  const MATRIX* m = EntryMatrix(args[0]);
+  const int64_t rows = m->transposed != 0 ? m->columns : m->rows;
+  const int64_t cols = m->transposed != 0 ? m->rows : m->columns;
+  int64_t* d = IntegerVector(args, 2);
+  d[0] = rows;
+  d[1] = cols;
+}
+
+// The positions (from 1) that put a vector in ascending order, missing values last.
+void SortIndex(int opcode, EVALSTACKTYPE* args, int) {
+  const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
+  if (a.rows != 1 && a.cols != 1 && a.rows * a.cols != 0)
+    error(603, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
+  const int64_t n = a.rows * a.cols;
+  double* x = Elements(a);
+  RANGEINFO range;
+  range.start = 0;
+  range.end = n - 1;
+  long inSample = 0, valid = 0;
+  double** order = n > 0 ? DataRank(x, range, TRUE, &inSample, &valid) : nullptr;
+  int64_t* out = IntegerVector(args, n);
+  for (int64_t k = 0; k < n; ++k) out[k] = (order[k] - x) + 1;
+}
+
+// Ascending with missing values last; equal keys keep their order.
+bool KeyLess(double a, double b) {
+  const bool ma = MatrixMissing(a), mb = MatrixMissing(b);
+  if (ma || mb) return !ma && mb;
+  return a < b;
+}
+
+// The rows of A sorted by one column (%SORTC) or by several in turn (%SORTCL).
+void SortRows(int opcode, EVALSTACKTYPE* args, int) {
+  const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
+  const int64_t rows = a.rows, cols = a.cols;
+  std::vector<int64_t> keys;
+  if (opcode == kSortC) {
+    keys.push_back(args[1].integer);
+  } else {
+    const MATRIX* list = EntryMatrix(args[1]);
+    if (list->elementType != kTypeInteger) error(607, NumericFnName(opcode), "VECTOR[INTEGER]");
+    const auto* p = static_cast<const int64_t*>(list->data);
+    keys.assign(p, p + list->count);
+  }
+  for (int64_t c : keys)
+    if (c < 1 || c > cols) error(617, "Column", c, c, NumericFnName(opcode));
+  double* x = Elements(a);
+  std::vector<int64_t> order(static_cast<size_t>(rows));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int64_t i, int64_t j) {
+    for (int64_t c : keys) {
+      const double u = x[i + (c - 1) * rows], v = x[j + (c - 1) * rows];
+      if (KeyLess(u, v)) return true;
+      if (KeyLess(v, u)) return false;
+    }
+    return false;
+  });
+  WORKINGMATRIX r;
+  r.kind = kShapeRectangular;
+  r.rows = rows;
+  r.cols = cols;
+  EvalMatrixResult(&r, nullptr, nullptr, args);
+  for (int64_t j = 0; j < cols; ++j)
+    for (int64_t i = 0; i < rows; ++i) r.data[i + j * rows] = x[order[size_t(i)] + j * rows];
+}
+
+// Weighted fractiles: the smallest value whose cumulative weight reaches the fraction of
+// the total weight. Missing values and non-positive weights are left out.
+void WeightedFractiles(int opcode, EVALSTACKTYPE* args, int) {
+  const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
+  const WORKINGMATRIX f = WORKINGMATRIX::Of(EntryMatrix(args[1]));
+  const WORKINGMATRIX w = WORKINGMATRIX::Of(EntryMatrix(args[2]));
+  const int64_t n = a.rows * a.cols, m = f.rows * f.cols;
+  if (w.rows * w.cols != n) error(602, a.rows, a.cols, w.rows, w.cols, NumericFnName(opcode));
+  double* x = Elements(a);
+  double* weights = Elements(w);
+  double* fractions = Elements(f);
+  std::vector<int64_t> order;
+  for (int64_t k = 0; k < n; ++k)
+    if (!MatrixMissing(x[k]) && !MatrixMissing(weights[k]) && weights[k] > 0) order.push_back(k);
+  std::stable_sort(order.begin(), order.end(), [&](int64_t i, int64_t j) { return x[i] < x[j]; });
+  double total = 0;
+  for (int64_t k : order) total += weights[k];
+  WORKINGMATRIX r;
+  r.kind = kShapeVector;
+  r.rows = m;
+  r.cols = 1;
+  EvalMatrixResult(&r, nullptr, nullptr, args);
+  for (int64_t t = 0; t < m; ++t) {
+    const double p = fractions[t];
+    double value = missing;
+    if (!order.empty() && p >= 0 && p <= 1) {
+      double cumulative = 0;
+      value = x[order.back()];
+      for (int64_t k : order) {
+        cumulative += weights[k];
+        if (cumulative >= p * total * (1 - 1e-12)) {
+          value = x[k];
+          break;
+        }
+      }
+    }
+    r.data[t] = value;
+  }
+}
+
 }  // namespace
 
 void RegisterMatrixStatistics() {
+  RegisterBuiltin(kDims, Dimensions);
+  RegisterBuiltin(kIndex, SortIndex);
+  RegisterBuiltinRange(kSortC, kSortCL, SortRows);
+  RegisterBuiltin(kWFractiles, WeightedFractiles);
   for (int op : {kSum, kAvg, kTrace, kMaxValue, kMaxIndex, kMinValue, kMinIndex, kScalar})
     RegisterBuiltin(op, MatrixSummary);
   RegisterBuiltinRange(kRows, kSize, MatrixSizes);

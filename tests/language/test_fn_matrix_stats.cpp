@@ -93,3 +93,41 @@ TEST_F(MatrixStatsTest, FactorialAndBinomial) {
 
 }  // namespace
 }  // namespace zota::test
+
+namespace zota::test {
+namespace {
+
+std::vector<int64_t> IntegerValues(const EVALSTACKTYPE* e) {
+  const auto* m = static_cast<const MATRIX*>(e->address);
+  const auto* d = static_cast<const int64_t*>(m->data);
+  return std::vector<int64_t>(d, d + m->count);
+}
+
+TEST_F(MatrixStatsTest, IndexDimsAndRowSorts) {
+  PushMatrix(Vec({3, missing, 1, 2}));
+  EXPECT_EQ(IntegerValues(CallOp(301, 1)), (std::vector<int64_t>{3, 4, 1, 2}));
+  PushMatrix(Rect(2, 3, {1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(IntegerValues(CallOp(312, 1)), (std::vector<int64_t>{2, 3}));
+  // Rows (2, 1), (1, 5), (2, 0): by column 1, ties in their order; by columns 1 then 2.
+  MATRIX* a = Rect(3, 2, {2, 1, 2, 1, 5, 0});
+  PushMatrix(a);
+  PushInteger(1);
+  EXPECT_EQ(Values(ResultMatrix(CallOp(302, 2))), (std::vector<double>{1, 2, 2, 5, 1, 0}));
+  MATRIX* keys = MATRIX::Create(kTemporary);
+  keys->Initialize(kShapeVector, kTypeInteger);
+  auto* k = static_cast<int64_t*>(keys->Write(2, 1));
+  k[0] = 1, k[1] = 2;
+  EXPECT_EQ(Values(MatrixOf(303, {a, keys})), (std::vector<double>{1, 2, 2, 5, 0, 1}));
+  PushMatrix(a);
+  PushInteger(3);
+  EXPECT_EQ(Raised([&] { CallOp(302, 2); }), "617 Column 3 3 %SORTC");
+}
+
+TEST_F(MatrixStatsTest, WeightedFractiles) {
+  // Values 1, 2, 3 with weights 1, 1, 2: half the weight is reached at 2, 0.6 at 3.
+  MATRIX* f = MatrixOf(298, {Vec({3, 1, 2, missing}), Vec({0, 0.5, 0.6, 1}), Vec({2, 1, 1, 5})});
+  EXPECT_EQ(Values(f), (std::vector<double>{1, 2, 3, 3}));
+}
+
+}  // namespace
+}  // namespace zota::test
