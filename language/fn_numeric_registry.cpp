@@ -10,6 +10,7 @@ void RegisterDrawFunctions();
 void RegisterMatrixTransforms();
 void RegisterSpecialMatrices();
 void RegisterSweepFunctions();
+void RegisterComplexMatrixFunctions();
 
 void RegisterNumericMatrixFunctions() {
   RegisterMatrixStatistics();
@@ -20,6 +21,7 @@ void RegisterNumericMatrixFunctions() {
   RegisterMatrixTransforms();
   RegisterSpecialMatrices();
   RegisterSweepFunctions();
+  RegisterComplexMatrixFunctions();
 }
 
 }  // namespace zota

@@ -21,3 +21,6 @@ print(as.vector(kronecker(A, matrix(c(1, 2, 3, 4, 5, 6), 2, 3)) %*% C))
 S <- matrix(c(4, 1, 2, 1, 5, 3, 2, 3, 6), 3); Bq <- matrix(c(1, 0, 1, 2, 1, 0), 3)
 print(as.vector(t(Bq) %*% S %*% Bq))
 print(as.vector(cov2cor(S)))
+# Complex matrices
+Z <- matrix(c(1+2i, 3-1i, 0+1i, 2+0i, 1-1i, 4+2i), 3)
+print(svd(Z)$d)
