@@ -11,6 +11,7 @@ void RegisterMatrixTransforms();
 void RegisterSpecialMatrices();
 void RegisterSweepFunctions();
 void RegisterComplexMatrixFunctions();
+void RegisterCrossMomentFunctions();
 
 void RegisterNumericMatrixFunctions() {
   RegisterMatrixStatistics();
@@ -22,6 +23,7 @@ void RegisterNumericMatrixFunctions() {
   RegisterSpecialMatrices();
   RegisterSweepFunctions();
   RegisterComplexMatrixFunctions();
+  RegisterCrossMomentFunctions();
 }
 
 }  // namespace zota
