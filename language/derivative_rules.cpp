@@ -8,6 +8,7 @@
 #include "language/derivatives_internal.h"
 #include "language/evaluator.h"
 #include "language/fn_scalar.h"
+#include "language/rpn_code.h"
 #include "language/type_table.h"
 #include "numerics/distributions.h"
 #include "numerics/gamma.h"
@@ -197,13 +198,23 @@ bool RuleOf(int op, int n, const double* x, double v, Rule& r) {
   }
 }
 
-bool Supported(int op, int n) {
-  double x[3] = {1, 1, 1};
-  Rule r;
-  // The rules are pure arithmetic: asking one with dummy operands only tells whether it
-  // exists. Functions with INTEGER operands are among them (POISSON, CHISQRNC).
-  if (op == 140) return n == 2;
-  return RuleOf(op, n, x, 1.0, r);
+// Which functions have a rule, found once: the rules are pure arithmetic, so asking each
+// with dummy operands only tells whether it exists.
+struct SupportTable {
+  bool has[kOpCount] = {};
+  SupportTable() {
+    for (int op = kOpFirstFunction; op <= kOpLastFunction; ++op) {
+      const int n = EvalOperandCount(op);
+      double x[3] = {1, 1, 1};
+      Rule r;
+      has[op] = op == 140 ? n == 2 : (n >= 1 && n <= 3 && RuleOf(op, n, x, 1.0, r));
+    }
+  }
+};
+
+bool Supported(int op) {
+  static const SupportTable table;
+  return op >= 0 && op < kOpCount && table.has[op];
 }
 
 bool RowIsZero(const double* row, int64_t width) {
@@ -216,7 +227,7 @@ bool RowIsZero(const double* row, int64_t width) {
 
 bool DeriveBuiltin(int opcode, EVALSTACKTYPE* args, double* rows, int64_t width) {
   const int n = EvalOperandCount(opcode);
-  if (n < 1 || n > 3 || !Supported(opcode, n)) return false;
+  if (!Supported(opcode)) return false;
   double x[3] = {0, 0, 0};
   bool real[3] = {false, false, false};
   for (int i = 0; i < n; ++i) {
