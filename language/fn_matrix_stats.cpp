@@ -140,6 +140,8 @@ void SumsAlong(int opcode, EVALSTACKTYPE* args, int) {
 // The elements sorted ascending (missing values last) in the operand's shape, or their
 // ranks (1 the smallest, ties sharing their average rank, missing values missing).
 void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
+  // %SORT takes arrays of any element type; only numbers are sorted here.
+  if (EntryMatrix(args[0])->elementType != kTypeReal) error(607, NumericFnName(opcode), "REAL");
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const int64_t rows = a.rows, cols = a.cols, n = rows * cols;
   double* x = Elements(a);

@@ -69,6 +69,10 @@ TEST_F(MatrixStatsTest, SortRanksAndFractiles) {
   const double reference[5] = {1, 1.75, 3.5, 6.8999999999999995, 9};
   for (int k = 0; k < 5; ++k) EXPECT_NEAR(Values(f)[size_t(k)], reference[k], 1e-12) << k;
   EXPECT_TRUE(IsMissing(Values(f)[5]));
+  MATRIX* integers = MATRIX::Create(kTemporary);  // other element types are not sorted here
+  integers->Initialize(kShapeVector, kTypeInteger);
+  integers->Write(2, 1);
+  EXPECT_EQ(Raised([&] { MatrixOf(299, {integers}); }), "607 %SORT REAL");
 }
 
 TEST_F(MatrixStatsTest, IntegrationRules) {
