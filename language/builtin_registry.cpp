@@ -37,19 +37,20 @@ void BuiltinNotAvailable(int opcode) {
   error(306, text);
 }
 
-void RegisterControlFunctions();
-void RegisterMatrixFunctions();
-void RegisterScalarFunctions();
-void RegisterNumericMatrixFunctions();
-
 // Each family registers its opcodes; add one declaration and one call per family.
+void RegisterControlFunctions();  // %IF, %DO, %, pointers and symbols
 void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
+void RegisterMatrixFunctions();
+void RegisterScalarFunctions();  // mathematics, distributions, complex numbers
+void RegisterMultivariateDensityFunctions();  // densities with array arguments
+void RegisterNumericMatrixFunctions();  // decompositions, statistics, draws, integration
 void RegisterBuiltinFunctions() {
-  RegisterTextFamilies();
   EvalInstallFormulaHooks();
   RegisterControlFunctions();
+  RegisterTextFamilies();
   RegisterMatrixFunctions();
   RegisterScalarFunctions();
+  RegisterMultivariateDensityFunctions();
   RegisterNumericMatrixFunctions();
 }
 

@@ -35,20 +35,20 @@ COMPLEX ComplexValue(int opcode, COMPLEX z) {
 
 // Functions of one COMPLEX: real results for the parts, modulus and argument.
 void ComplexHandler(int opcode, EVALSTACKTYPE* args, int) {
-  const COMPLEX z = args[0].complex;
+  const COMPLEX z = ComplexArgument(args[0]);
   const bool na = IsMissingComplex(z);
   switch (opcode) {
-    case kReal: return SetReal(args, na ? missing : z.re);
-    case kImag: return SetReal(args, na ? missing : z.im);
-    case kCAbs: return SetReal(args, na ? missing : cx::Abs(z));
-    case kArg: return SetReal(args, na ? missing : std::atan2(z.im, z.re));
+    case kReal: return PutReal(args, na ? missing : z.re);
+    case kImag: return PutReal(args, na ? missing : z.im);
+    case kCAbs: return PutReal(args, na ? missing : cx::Abs(z));
+    case kArg: return PutReal(args, na ? missing : std::atan2(z.im, z.re));
     default: break;
   }
-  SetComplex(args, na ? COMPLEX{missing, missing} : ComplexValue(opcode, z));
+  PutComplex(args, na ? COMPLEX{missing, missing} : ComplexValue(opcode, z));
 }
 
 void CmplxHandler(int, EVALSTACKTYPE* args, int) {
-  SetComplex(args, COMPLEX{args[0].real, args[1].real});
+  PutComplex(args, COMPLEX{RealArgument(args[0]), RealArgument(args[1])});
 }
 
 // e^(ix) and e^(2 pi i j/n): the point of the unit circle at angle x, and at the j-th of
@@ -56,22 +56,22 @@ void CmplxHandler(int, EVALSTACKTYPE* args, int) {
 void UnitHandler(int opcode, EVALSTACKTYPE* args, int) {
   double angle;
   if (opcode == kUnit) {
-    angle = args[0].real;
-    if (IsMissing(angle)) return SetComplex(args, COMPLEX{missing, missing});
+    angle = RealArgument(args[0]);
+    if (IsMissing(angle)) return PutComplex(args, COMPLEX{missing, missing});
   } else {
-    const int64_t j = args[0].integer, n = args[1].integer;
-    if (n == 0) return SetComplex(args, COMPLEX{missing, missing});
+    const int64_t j = IntegerArgument(args[0]), n = IntegerArgument(args[1]);
+    if (n == 0) return PutComplex(args, COMPLEX{missing, missing});
     // Reduce first so that large j keep their accuracy.
     const int64_t r = n == -1 ? 0 : j % n;  // -1 would overflow the most negative j
     angle = 2 * M_PI * double(r) / double(n);
   }
-  SetComplex(args, COMPLEX{std::cos(angle), std::sin(angle)});
+  PutComplex(args, COMPLEX{std::cos(angle), std::sin(angle)});
 }
 
 // The transform length for a series of n entries: the smallest power of two that holds
 // 2n, so that the transform's circular products do not wrap the data onto itself.
 void FreqSizeHandler(int, EVALSTACKTYPE* args, int) {
-  const int64_t n = args[0].integer;
+  const int64_t n = IntegerArgument(args[0]);
   if (n <= 0) return SetInteger(args, 0);
   int64_t size = 1;
   while (size / 2 < n && size < (int64_t(1) << 62)) size <<= 1;

@@ -202,14 +202,14 @@ double RealValue4(int opcode, const double* x) {
 
 // Every argument REAL; any missing argument gives NA.
 void RealHandler(int opcode, EVALSTACKTYPE* args, int count) {
-  if (AnyRealMissing(args, count)) return SetReal(args, missing);
+  if (AnyRealMissing(args, count)) return PutReal(args, missing);
   double x[4] = {0, 0, 0, 0};
-  for (int i = 0; i < count && i < 4; i++) x[i] = args[i].real;
+  for (int i = 0; i < count && i < 4; i++) x[i] = RealArgument(args[i]);
   switch (count) {
-    case 1: return SetReal(args, RealValue1(opcode, x[0]));
-    case 2: return SetReal(args, RealValue2(opcode, x[0], x[1]));
-    case 3: return SetReal(args, RealValue3(opcode, x[0], x[1], x[2]));
-    case 4: return SetReal(args, RealValue4(opcode, x));
+    case 1: return PutReal(args, RealValue1(opcode, x[0]));
+    case 2: return PutReal(args, RealValue2(opcode, x[0], x[1]));
+    case 3: return PutReal(args, RealValue3(opcode, x[0], x[1], x[2]));
+    case 4: return PutReal(args, RealValue4(opcode, x));
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -217,9 +217,9 @@ void RealHandler(int opcode, EVALSTACKTYPE* args, int count) {
 // The F significance and its inverse read a missing denominator degrees of freedom as
 // the chi-square limit, so only the other arguments are screened.
 void FHandler(int opcode, EVALSTACKTYPE* args, int) {
-  if (AnyRealMissing(args, 2)) return SetReal(args, missing);
-  const double a = args[0].real, n1 = args[1].real, n2 = args[2].real;
-  SetReal(args, opcode == kFTest ? ftest(a, n1, n2) : invftest(a, n1, n2));
+  if (AnyRealMissing(args, 2)) return PutReal(args, missing);
+  const double a = RealArgument(args[0]), n1 = RealArgument(args[1]), n2 = RealArgument(args[2]);
+  PutReal(args, opcode == kFTest ? ftest(a, n1, n2) : invftest(a, n1, n2));
 }
 
 // P(X <= n) for X Poisson with mean mu, through the incomplete gamma function.
@@ -234,6 +234,10 @@ double LogPoissonK(double lambda, int64_t k) {
   const double lp = double(k) * std::log(lambda) - lambda - gammln(double(k) + 1);
   return std::isnan(lp) ? missing : lp;
 }
+
+// The noncentral chi-square kernel starts from the central distribution by a recurrence of
+// n/2 steps; beyond this many degrees of freedom a call would run for minutes.
+constexpr int64_t kLargestNoncentralDF = 10000000;
 
 // Density of the noncentral chi-square: the kernel leaves it beside the distribution
 // function, but only for x > 0; at and below zero it is set here rather than read stale.
@@ -260,29 +264,30 @@ double BesselJ(int64_t n, double x) {
 void MixedHandler(int opcode, EVALSTACKTYPE* args, int) {
   switch (opcode) {
     case kBesselJ: {
-      const double x = args[1].real;
-      return SetReal(args, IsMissing(x) ? missing : BesselJ(args[0].integer, x));
+      const double x = RealArgument(args[1]);
+      return PutReal(args, IsMissing(x) ? missing : BesselJ(IntegerArgument(args[0]), x));
     }
     case kChiSqrNC:
     case kChiSqrNCDensity:
     case kInvChiSqrNC: {
-      const double x = args[0].real, lambda = args[2].real;
-      const int64_t n = args[1].integer;
-      if (IsMissing(x) || IsMissing(lambda)) return SetReal(args, missing);
-      if (opcode == kChiSqrNC) return SetReal(args, ChiSqrNC(x, long(n), lambda));
-      if (opcode == kInvChiSqrNC) return SetReal(args, invChiSqrNC(x, long(n), lambda));
-      return SetReal(args, ChiSqrNCDensityValue(x, n, lambda));
+      const double x = RealArgument(args[0]), lambda = RealArgument(args[2]);
+      const int64_t n = IntegerArgument(args[1]);
+      if (IsMissing(x) || IsMissing(lambda) || n > kLargestNoncentralDF)
+        return PutReal(args, missing);
+      if (opcode == kChiSqrNC) return PutReal(args, ChiSqrNC(x, long(n), lambda));
+      if (opcode == kInvChiSqrNC) return PutReal(args, invChiSqrNC(x, long(n), lambda));
+      return PutReal(args, ChiSqrNCDensityValue(x, n, lambda));
     }
     default: break;
   }
-  const double x = args[0].real;
-  const int64_t n = args[1].integer;
-  if (IsMissing(x)) return SetReal(args, missing);
+  const double x = RealArgument(args[0]);
+  const int64_t n = IntegerArgument(args[1]);
+  if (IsMissing(x)) return PutReal(args, missing);
   switch (opcode) {
-    case kPoisson: return SetReal(args, PoissonCdf(x, n));
-    case kPoissonK: return SetReal(args, n < 0 ? missing : PoissonProb(x, long(n)));
-    case kLogPoissonK: return SetReal(args, LogPoissonK(x, n));
-    case kNyblomTest: return SetReal(args, n < 1 ? missing : NyblomTest(x, long(n)));
+    case kPoisson: return PutReal(args, PoissonCdf(x, n));
+    case kPoissonK: return PutReal(args, n < 0 ? missing : PoissonProb(x, long(n)));
+    case kLogPoissonK: return PutReal(args, LogPoissonK(x, n));
+    case kNyblomTest: return PutReal(args, n < 1 ? missing : NyblomTest(x, long(n)));
     default: OurBad(__FILE__, __LINE__);
   }
 }

@@ -41,9 +41,9 @@ int64_t FixValue(double x) {
 
 void FloatFixHandler(int opcode, EVALSTACKTYPE* args, int) {
   if (opcode == kFloat) {
-    SetReal(args, double(args[0].integer));
+    PutReal(args, double(IntegerArgument(args[0])));
   } else {
-    SetInteger(args, FixValue(args[0].real));
+    SetInteger(args, FixValue(RealArgument(args[0])));
   }
 }
 
@@ -82,8 +82,8 @@ double RealUnaryValue(int opcode, double x) {
 }
 
 void RealUnaryHandler(int opcode, EVALSTACKTYPE* args, int) {
-  const double x = args[0].real;
-  SetReal(args, IsMissing(x) ? missing : RealUnaryValue(opcode, x));
+  const double x = RealArgument(args[0]);
+  PutReal(args, IsMissing(x) ? missing : RealUnaryValue(opcode, x));
 }
 
 // Box-Cox transformation (Box and Cox 1964): (x^lambda - 1)/lambda, ln x at lambda = 0.
@@ -93,13 +93,13 @@ double BoxCox(double x, double lambda) {
 }
 
 void RealPairHandler(int opcode, EVALSTACKTYPE* args, int) {
-  const double a = args[0].real, b = args[1].real;
-  if (AnyRealMissing(args, 2)) return SetReal(args, missing);
+  const double a = RealArgument(args[0]), b = RealArgument(args[1]);
+  if (AnyRealMissing(args, 2)) return PutReal(args, missing);
   switch (opcode) {
-    case kTSign: return SetReal(args, b >= 0 ? std::fabs(a) : -std::fabs(a));
-    case kMax: return SetReal(args, a >= b ? a : b);
-    case kMin: return SetReal(args, a <= b ? a : b);
-    case kBoxCox: return SetReal(args, BoxCox(a, b));
+    case kTSign: return PutReal(args, b >= 0 ? std::fabs(a) : -std::fabs(a));
+    case kMax: return PutReal(args, a >= b ? a : b);
+    case kMin: return PutReal(args, a <= b ? a : b);
+    case kBoxCox: return PutReal(args, BoxCox(a, b));
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -144,14 +144,14 @@ int64_t IntegerPairValue(int opcode, int64_t a, int64_t b) {
 
 void IntegerHandler(int opcode, EVALSTACKTYPE* args, int) {
   if (opcode == kIAbs) {
-    const int64_t a = args[0].integer;
+    const int64_t a = IntegerArgument(args[0]);
     return SetInteger(args, a < 0 ? int64_t(0 - uint64_t(a)) : a);
   }
-  SetInteger(args, IntegerPairValue(opcode, args[0].integer, args[1].integer));
+  SetInteger(args, IntegerPairValue(opcode, IntegerArgument(args[0]), IntegerArgument(args[1])));
 }
 
 void ProgramHandler(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode == kVersion) return SetReal(args, kZotaVersion);
+  if (opcode == kVersion) return PutReal(args, kZotaVersion);
   timespec used{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
   SetInteger(args, int64_t(used.tv_sec));
@@ -172,8 +172,8 @@ double RoundTo(double x, int64_t digits) {
 }
 
 void RoundHandler(int, EVALSTACKTYPE* args, int) {
-  const double x = args[0].real;
-  SetReal(args, IsMissing(x) ? missing : RoundTo(x, args[1].integer));
+  const double x = RealArgument(args[0]);
+  PutReal(args, IsMissing(x) ? missing : RoundTo(x, IntegerArgument(args[1])));
 }
 
 // 1 when the matrix has elements and none is missing.
@@ -190,20 +190,20 @@ double MatrixValid(MATRIX* m) {
 
 void ValidHandler(int opcode, EVALSTACKTYPE* args, int) {
   if (opcode == kValidMatrix)
-    return SetReal(args, MatrixValid(static_cast<MATRIX*>(args[0].address)));
-  const double x = args[0].real;
-  if (opcode == kValid) return SetReal(args, IsMissing(x) ? 0.0 : 1.0);
-  SetReal(args, x);  // %OVCHECK: SetReal turns overflows and invalid numbers into NA
+    return PutReal(args, MatrixValid(static_cast<MATRIX*>(args[0].address)));
+  const double x = RealArgument(args[0]);
+  if (opcode == kValid) return PutReal(args, IsMissing(x) ? 0.0 : 1.0);
+  PutReal(args, x);  // %OVCHECK: SetReal turns overflows and invalid numbers into NA
 }
 
 // Present value of n payments P at the rate r per period, and the payment that repays P
 // in n periods. At r = 0 the formulas' 0/0 is replaced by their limits P n and P/n.
 void FinanceHandler(int opcode, EVALSTACKTYPE* args, int) {
-  if (AnyRealMissing(args, 3)) return SetReal(args, missing);
-  const double p = args[0].real, r = args[1].real, n = args[2].real;
+  if (AnyRealMissing(args, 3)) return PutReal(args, missing);
+  const double p = RealArgument(args[0]), r = RealArgument(args[1]), n = RealArgument(args[2]);
   const double g = std::pow(1 + r, -n);
-  if (opcode == kAnnuity) return SetReal(args, r == 0 ? p * n : p * (1 - g) / r);
-  SetReal(args, r == 0 ? p / n : r * p / (1 - g));
+  if (opcode == kAnnuity) return PutReal(args, r == 0 ? p * n : p * (1 - g) / r);
+  PutReal(args, r == 0 ? p / n : r * p / (1 - g));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "base/types.h"
 #include "language/evalstack.h"
+#include "language/fn_values.h"
 #include "language/type_table.h"
 
 namespace zota {
@@ -25,21 +26,17 @@ double Trigamma(double y);
 // The inverse Mills ratio phi(x)/Phi(x); NA for NA.
 double MillsRatio(double x);
 
-// Results are written into the first argument's entry. Every non-finite REAL result is
+// Results are written into the first argument's entry (INTEGER ones by SetInteger of the
+// shared readers and writers). Every non-finite REAL result is
 // stored as the canonical NA: the missing test already counts infinities as missing, and
 // a NaN payload outside the tested patterns would otherwise pass for a number.
-inline void SetReal(EVALSTACKTYPE* e, double v) {
+inline void PutReal(EVALSTACKTYPE* e, double v) {
   e->type = kTypeReal;
   e->real = std::isfinite(v) ? v : missing;
 }
 
-inline void SetInteger(EVALSTACKTYPE* e, int64_t v) {
-  e->type = kTypeInteger;
-  e->integer = v;
-}
-
 // A COMPLEX with a missing part is missing as a whole.
-inline void SetComplex(EVALSTACKTYPE* e, COMPLEX z) {
+inline void PutComplex(EVALSTACKTYPE* e, COMPLEX z) {
   e->type = kTypeComplex;
   if (std::isfinite(z.re) && std::isfinite(z.im)) {
     e->complex = z;
@@ -51,8 +48,14 @@ inline void SetComplex(EVALSTACKTYPE* e, COMPLEX z) {
 // For handlers whose arguments are all REAL.
 inline bool AnyRealMissing(const EVALSTACKTYPE* args, int count) {
   for (int i = 0; i < count; i++)
-    if (IsMissing(args[i].real)) return true;
+    if (IsMissing(RealArgument(args[i]))) return true;
   return false;
+}
+
+// A COMPLEX argument; a number of the other types is taken as its real part.
+inline COMPLEX ComplexArgument(const EVALSTACKTYPE& entry) {
+  if (entry.type == kTypeComplex) return entry.complex;
+  return COMPLEX{RealArgument(entry), 0.0};
 }
 
 }  // namespace zota

@@ -28,6 +28,8 @@ class EvalParsedTest : public EvalTest {
       if (ErrorCode == 306) result.type = -1;
       return result;
     }
+    // A formula is evaluated as its owners do, with its formula-literal cell made a no-op.
+    if (RPNCode[kRpnFirstCell] == kOpFormula) RPNCode[kRpnFirstCell] = kOpNoOp;
     result.type = evaluateRPN(RPNCode);
     if (result.type > 0) {
       const ETYPECODE t = result.type;
@@ -63,6 +65,33 @@ TEST_F(EvalParsedTest, ArithmeticFromText) {
   }
 }
 
+TEST_F(EvalParsedTest, SeriesLagsFromText) {
+  auto* gdp = static_cast<SERIES*>(HashTableAddGlobal("GDP", kTypeSeriesReal));
+  double* data = reinterpret_cast<double*>(SERIES::WriteCheck(gdp, RANGE(1, 4)));
+  for (int t = 1; t <= 4; ++t) data[t] = double(1 << (t - 1));
+  evaltime = 3;
+  const ETYPECODE seriesStyleReal = 46;  // series read at the current entry, as in SET
+  EVALSTACKTYPE r = Evaluate("gdp{1} * 10 + gdp", seriesStyleReal);
+  ZOTA_NEED_PARSER(r);
+  ASSERT_EQ(r.type, kTypeReal);
+  EXPECT_EQ(r.real, 24.0);
+  r = Evaluate("gdp{3}", seriesStyleReal);
+  EXPECT_TRUE(IsMissing(r.real));
+}
+
+TEST_F(EvalParsedTest, MatrixAssignmentAndElementsFromText) {
+  HashTableAddGlobal("A", kTypeRectangularReal);
+  EVALSTACKTYPE r = Evaluate("a = ||1,2|3,4|| * ||0,1|1,0||", kTypeRectangularReal);
+  ZOTA_NEED_PARSER(r);
+  ASSERT_GT(r.type, 0);
+  r = Evaluate("a(2,1) * 10 + a(1,2)", kTypeReal);
+  ASSERT_EQ(r.type, kTypeReal);
+  EXPECT_EQ(r.real, 41.0);  // rows swapped: (2,1) = 4, (1,2) = 1
+  r = Evaluate("a(3,1)", kTypeReal);
+  EXPECT_TRUE(IsMissing(r.real));
+  EXPECT_EQ(EvalCurrentStack().depth, -1);
+}
+
 TEST_F(EvalParsedTest, AssignmentsAndConditionalFromText) {
   EVALSTACKTYPE r = Evaluate("x = 2.5", kTypeReal);
   ZOTA_NEED_PARSER(r);
@@ -75,6 +104,11 @@ TEST_F(EvalParsedTest, AssignmentsAndConditionalFromText) {
   r = Evaluate("%IF(x > 2, 10, 20)", kTypeReal);
   ASSERT_GT(r.type, 0);
   EXPECT_EQ(r.type == kTypeInteger ? double(r.integer) : r.real, 10.0);
+  r = Evaluate("s = 0", kTypeReal);
+  r = Evaluate("%DO(i, 1, 4, s = s + i)", kTypeReal);
+  ASSERT_GT(r.type, 0);
+  ASSERT_TRUE(HashTableOut("S", &entry, 1));
+  EXPECT_EQ(*static_cast<double*>(entry.value), 10.0);
   r = Evaluate("\"ab\" + \"cd\"", kTypeString);
   ASSERT_EQ(r.type, kTypeString);
   EXPECT_STREQ(static_cast<const char*>(r.address), "abcd");

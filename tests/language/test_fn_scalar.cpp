@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -265,7 +266,8 @@ TEST(ScalarFunctions, DomainProblemsGiveMissing) {
       {"%POISSON", {R(1), I(-1)}}, {"%POISSON", {R(-1), I(2)}}, {"%POISSONK", {R(1), I(-2)}},
       {"%LOGPOISSONK", {R(-1), I(2)}}, {"%BINOMIALK", {R(1), R(4), R(1.5)}},
       {"%LOGISTIC", {R(1), R(0)}}, {"%NYBLOMTEST", {R(0.4), I(0)}},
-      {"%CHISQRNC", {R(1), I(-1), R(1)}}, {"%CHISQRNCDENSITY", {R(0), I(1), R(1)}},
+      {"%CHISQRNC", {R(1), I(-1), R(1)}},
+      {"%INVCHISQRNC", {R(0.5), I(INT64_MAX), R(1)}}, {"%CHISQRNCDENSITY", {R(0), I(1), R(1)}},
       {"%CHISQRNCDENSITY", {R(-1), I(3), R(1)}},
       {"%NEGBIN", {R(1), R(2), R(1)}}, {"%GEVCDF", {R(1), R(0), R(0), R(-1)}},
   };
@@ -276,54 +278,101 @@ TEST(ScalarFunctions, DomainProblemsGiveMissing) {
   }
 }
 
-// A missing value in any REAL argument gives NA; each function is called with NA in one
-// argument at a time and ordinary values (0.5, or 3 for INTEGER) elsewhere. The pattern
-// gives the argument types: R REAL, I INTEGER.
-TEST(ScalarFunctions, MissingArgumentsPropagate) {
-  const struct {
-    const char* names;
-    const char* pattern;
-  } groups[] = {
-      {"SIN COS TAN LOG EXP ABS SQRT %SIGN %COT %SEC %CSC %ACOS %ASIN %ATAN %COSH %SINH %TANH "
-       "%CM %FRAC %NOPREC %DENSITY %CDF %ZTEST %INVNORMAL %INVZTEST %MILLS %DMILLS %GAMMA "
-       "%LNGAMMA %DIGAMMA %TRIGAMMA %LNLOGISTIC",
-       "R"},
-      {"%TSIGN %MAX %MIN %BOXCOX %LOGDENSITY %LOGCDF %TDENSITY %TCDF %TTEST %INVTTEST "
-       "%INVTCDF %CHISQR %CHISQRDENSITY %INVCHISQR %GEDCDF %INVGED %GAMMAINC %LNBETA %LOGISTIC",
-       "RR"},
-      {"%ANNUITY %PAYMENT %BICDF %LOGTDENSITY %TDENSITYNC %TCDFNC %LOGINVCHISQRDEN "
-       "%BINOMIALCDF %BINOMIALK %LOGGAMMADENSITY %LOGINVGAMMADENS %BETAINC %LOGBETADENSITY "
-       "%NEGBIN %LOGNEGBIN",
-       "RRR"},
-      {"%LOGTDENSITYSTD %GPCDF %LOGGPDENSITY %INVGP %GEVCDF %LOGGEVDENSITY %INVGEV", "RRRR"},
-      {"%CHISQRNC %CHISQRNCDENSITY %INVCHISQRNC", "RIR"},
-      {"%POISSON %POISSONK %LOGPOISSONK %NYBLOMTEST", "RI"},
-      {"%BESSELJ", "IR"},
-      {"%ROUND", "RI"},
-      // The F functions read a missing third argument as the chi-square limit.
-      {"%FTEST %INVFTEST", "RR"},
-  };
-  for (const auto& g : groups) {
+// The functions by argument types (R REAL, I INTEGER, C COMPLEX), for the tests that call
+// every function the same way.
+const struct {
+  const char* names;
+  const char* pattern;
+} kSignatures[] = {
+    {"SIN COS TAN LOG EXP ABS SQRT %SIGN %COT %SEC %CSC %ACOS %ASIN %ATAN %COSH %SINH %TANH "
+     "%CM %FRAC %NOPREC %DENSITY %CDF %ZTEST %INVNORMAL %INVZTEST %MILLS %DMILLS %GAMMA "
+     "%LNGAMMA %DIGAMMA %TRIGAMMA %LNLOGISTIC",
+     "R"},
+    {"%TSIGN %MAX %MIN %BOXCOX %LOGDENSITY %LOGCDF %TDENSITY %TCDF %TTEST %INVTTEST "
+     "%INVTCDF %CHISQR %CHISQRDENSITY %INVCHISQR %GEDCDF %INVGED %GAMMAINC %LNBETA %LOGISTIC",
+     "RR"},
+    {"%ANNUITY %PAYMENT %BICDF %LOGTDENSITY %TDENSITYNC %TCDFNC %LOGINVCHISQRDEN "
+     "%BINOMIALCDF %BINOMIALK %LOGGAMMADENSITY %LOGINVGAMMADENS %BETAINC %LOGBETADENSITY "
+     "%NEGBIN %LOGNEGBIN %FTEST %INVFTEST",
+     "RRR"},
+    {"%LOGTDENSITYSTD %GPCDF %LOGGPDENSITY %INVGP %GEVCDF %LOGGEVDENSITY %INVGEV", "RRRR"},
+    {"%CHISQRNC %CHISQRNCDENSITY %INVCHISQRNC", "RIR"},
+    {"%POISSON %POISSONK %LOGPOISSONK %NYBLOMTEST %ROUND", "RI"},
+    {"%BESSELJ", "IR"},
+    {"FIX %VALID %OVCHECK %UNIT", "R"},
+    {"FLOAT %IABS %FREQSIZE", "I"},
+    {"%CLOCK %BLOCK %MOD %IDIV %IMAX %IMIN %UNIT2", "II"},
+    {"%CMPLX", "RR"},
+    {"%REAL %IMAG %CEXP %CLOG %CABS %CSQRT %CONJG %ARG", "C"},
+};
+
+template <typename Visit>
+void ForEachFunction(Visit visit) {
+  for (const auto& g : kSignatures) {
     const std::string list = g.names;
-    const std::string pattern = g.pattern;
     size_t start = 0;
     while (start < list.size()) {
       size_t end = list.find(' ', start);
       if (end == std::string::npos) end = list.size();
-      const std::string name = list.substr(start, end - start);
+      visit(list.substr(start, end - start), std::string(g.pattern));
       start = end + 1;
-      for (size_t k = 0; k < pattern.size(); k++) {
-        if (pattern[k] != 'R') continue;
-        std::vector<Value> args;
-        for (size_t i = 0; i < pattern.size(); i++)
-          args.push_back(pattern[i] == 'I' ? I(3) : (i == k ? NA : R(0.5)));
-        if (name == "%FTEST" || name == "%INVFTEST") args.push_back(R(20));
-        const EVALSTACKTYPE r = Call(name, args);
-        EXPECT_EQ(r.type, kTypeReal) << name;
-        EXPECT_TRUE(IsMissing(r.real)) << name << " with NA in argument " << k + 1;
-      }
     }
   }
+}
+
+// A missing value in any REAL argument gives NA; each function is called with NA in one
+// argument at a time and ordinary values (0.5, or 3 for INTEGER) elsewhere.
+TEST(ScalarFunctions, MissingArgumentsPropagate) {
+  const std::string keepers = " FIX %VALID %CMPLX FLOAT %IABS %FREQSIZE ";
+  ForEachFunction([&](const std::string& name, const std::string& pattern) {
+    if (keepers.find(" " + name + " ") != std::string::npos) return;
+    for (size_t k = 0; k < pattern.size(); k++) {
+      if (pattern[k] != 'R' && pattern[k] != 'C') continue;
+      // The F functions read a missing third argument as the chi-square limit.
+      if ((name == "%FTEST" || name == "%INVFTEST") && k == 2) continue;
+      std::vector<Value> args;
+      for (size_t i = 0; i < pattern.size(); i++) {
+        if (pattern[i] == 'I') args.push_back(I(3));
+        else if (pattern[i] == 'C') args.push_back(C(i == k ? missing : 0.5, 0.5));
+        else args.push_back(i == k ? NA : R(0.5));
+      }
+      const EVALSTACKTYPE r = Call(name, args);
+      const bool na = r.type == kTypeComplex ? IsMissing(r.complex.re) && IsMissing(r.complex.im)
+                                             : r.type == kTypeReal && IsMissing(r.real);
+      EXPECT_TRUE(na) << name << " with NA in argument " << k + 1;
+    }
+  });
+}
+
+// Extreme arguments in every combination: each call returns (no hang, no trap, nothing the
+// sanitizers object to) with a result of the function's type.
+TEST(ScalarFunctions, ExtremeArgumentsAreSafe) {
+  const double reals[] = {0, -1, 0.5, 1e-300, -1e300, 1e300};
+  const int64_t integers[] = {0, -1, 3, INT64_MIN, INT64_MAX};
+  const int32_t savedHandling = errorHandling;
+  errorHandling = 2;  // the zero divisors warn
+  ForEachFunction([&](const std::string& name, const std::string& pattern) {
+    std::vector<size_t> pick(pattern.size(), 0);
+    for (;;) {
+      std::vector<Value> args;
+      for (size_t i = 0; i < pattern.size(); i++) {
+        if (pattern[i] == 'I') args.push_back(I(integers[pick[i]]));
+        else if (pattern[i] == 'C') args.push_back(C(reals[pick[i]], reals[5 - pick[i]]));
+        else args.push_back(R(reals[pick[i]]));
+      }
+      const EVALSTACKTYPE r = Call(name, args);
+      ASSERT_TRUE(r.type == kTypeReal || r.type == kTypeInteger || r.type == kTypeComplex)
+          << Describe(name, args);
+      size_t i = 0;
+      for (; i < pattern.size(); i++) {
+        const size_t n = pattern[i] == 'I' ? std::size(integers) : std::size(reals);
+        if (++pick[i] < n) break;
+        pick[i] = 0;
+      }
+      if (i == pattern.size()) break;
+    }
+  });
+  errorHandling = savedHandling;
 }
 
 TEST(ScalarFunctions, WholeNumbers) {

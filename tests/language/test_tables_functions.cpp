@@ -137,11 +137,11 @@ TEST(FunctionDetails, WrittenTexts) {
       {"%", 0, "Empty function for grouping subexpressions", ""},
       {"SIN", 0, "Element by element sine", "A"},
       {"SIN", 1, "Sine", "X"},
-      {"%DATELABEL", 1, "Formatted Date Label for Entry", "entry,format"},
+      {"%DATELABEL", 1, "Formatted Date Label for Entry", "format,entry"},
       {"%XSUBMAT", 0, "Extract submatrix", "A,startrow,endrow,startcol,endcol"},
       {"%MID", 0, "Extract middle characters",
        "string,starting position,number of characters (<=0 for all)"},
-      {"%KEYS", 0, "", ""},  // not written yet
+      {"%KEYS", 0, "Keys of a hash in the order they were made", "hash"},
   };
   for (const Case& c : cases) {
     const FUNCTIONDETAILS& d = FunctionDetails[RowOf(c.name, c.nth)];
