@@ -12,6 +12,7 @@ void RegisterSpecialMatrices();
 void RegisterSweepFunctions();
 void RegisterComplexMatrixFunctions();
 void RegisterCrossMomentFunctions();
+void RegisterSeriesArrayFunctions();
 
 void RegisterNumericMatrixFunctions() {
   RegisterMatrixStatistics();
@@ -24,6 +25,7 @@ void RegisterNumericMatrixFunctions() {
   RegisterSweepFunctions();
   RegisterComplexMatrixFunctions();
   RegisterCrossMomentFunctions();
+  RegisterSeriesArrayFunctions();
 }
 
 }  // namespace zota

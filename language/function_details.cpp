@@ -262,8 +262,8 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x8, "", ""},                           // 260 %XSUBVEC
     {0x8, "", ""},                           // 261 %PSUBMAT
     {0x8, "", ""},                           // 262 %PSUBVEC
-    {0x8, "", ""},                           // 263 %XT
-    {0x8, "", ""},                           // 264 %PT
+    {0x8, "Values of an array of series (or series numbers) at entry T, in the array's shape", "series,T"}, // 263 %XT
+    {0x8, "Puts a matrix of values into an array of series (or series numbers) at entry T; returns the values", "series,T,values"}, // 264 %PT
     {0x2008, "", ""},                        // 265 %IRFFLATTEN
     {0x2008, "", ""},                        // 266 %IRFFLATTENX
     {0x8, "", ""},                           // 267 %BLOCKGLUE
