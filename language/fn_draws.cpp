@@ -24,7 +24,7 @@ namespace {
 enum : int {
   kDirichlet = 436, kMvNormal = 439, kMvT = 440, kLogKernel = 441, kWishart = 442,
   kWishartF = 443, kWishartI = 444, kPermute = 447, kCombo = 448, kInteger = 449,
-  kBranch = 450, kGrid = 451, kMvPost = 452, kMvPostCmom = 453, kMvKron = 455, kSvKsc = 457,
+  kBranch = 450, kGrid = 451, kMvPost = 452, kMvPostCmom = 453, kMvPostHb = 454, kMvKron = 455, kSvKsc = 457,
 };
 
 template <typename T>
@@ -240,11 +240,10 @@ bool PackedOf(const WORKINGMATRIX& a, double* p) {
 
 // A draw from N(H^-1 c, H^-1) for the packed precision H and the vector c: the mean by the
 // inverse, the noise by the inverse of H's Cholesky factor.
-void PosteriorDraw(EVALSTACKTYPE* args, double* h, const double* c, int64_t n, int opcode) {
+void PosteriorDraw(EVALSTACKTYPE* args, double* h, const double* c, int64_t n) {
   double* inv = Temp<double>(n * (n + 1) / 2);
   std::memcpy(inv, h, size_t(n * (n + 1) / 2) * sizeof(double));
   if (symalg(inv, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) error(614);
-  (void)opcode;
   // M = L^-1 (lower); M'M = H^-1, so M' z has covariance H^-1.
   if (symalg(h, long(n), SYMALG_INVERTEDFACTOR, nullptr, nullptr) < n) error(614);
   double* z = Temp<double>(n);
@@ -298,7 +297,21 @@ void NormalPosterior(int opcode, EVALSTACKTYPE* args, int) {
       c[i] += scale * cm.Get(i, n);
     }
   }
-  PosteriorDraw(args, h, c, n, opcode);
+  PosteriorDraw(args, h, c, n);
+}
+
+// %RANMVPOSTHB(H, c): a draw from N(H^-1 c, H^-1), the normal in its canonical form
+// (precision H and precision times mean c).
+void CanonicalNormal(int opcode, EVALSTACKTYPE* args, int) {
+  const WORKINGMATRIX hm = Operand(args[0]);
+  const WORKINGMATRIX cv = Operand(args[1]);
+  const int64_t n = hm.rows;
+  if (hm.cols != n || cv.rows * cv.cols != n) error(602, hm.rows, hm.cols, cv.rows, cv.cols, NumericFnName(opcode));
+  double* h = Temp<double>(n * (n + 1) / 2);
+  double* c = Temp<double>(n);
+  Require(PackedOf(hm, h) && !AnyMissing(cv), opcode);
+  for (int64_t i = 0; i < n; ++i) c[i] = cv.cols == 1 ? cv.Get(i, 0) : cv.Get(0, i);
+  PosteriorDraw(args, h, c, n);
 }
 
 // B = F1 Z F2' for Z standard normals: vec(B) has covariance (F2 F2') kron (F1 F1').
@@ -351,6 +364,7 @@ void RegisterDrawFunctions() {
   RegisterBuiltin(kBranch, Branch);
   RegisterBuiltin(kGrid, Grid);
   RegisterBuiltinRange(kMvPost, kMvPostCmom, NormalPosterior);
+  RegisterBuiltin(kMvPostHb, CanonicalNormal);
   RegisterBuiltin(kMvKron, MatrixNormal);
 }
 

@@ -453,7 +453,7 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x4020, "Random draw from a density tabulated on a grid", "grid,density"}, // 451 %RANGRID
     {0x4020, "Random draw from the normal posterior of two sources (precisions and means)", "H1,b1,H2,b2"}, // 452 %RANMVPOST
     {0x4020, "Random draw from the normal posterior of a regression from cross moments of [X y]", "cmom,h,H0,b0"}, // 453 %RANMVPOSTCMOM
-    {0x4020, "", ""},                        // 454 %RANMVPOSTHB
+    {0x4020, "Random draw from N(H^-1 c, H^-1): a normal given by its precision H and precision times mean c", "H,c"}, // 454 %RANMVPOSTHB
     {0x4020, "Random matrix normal F1 Z F2'", "F1,F2"}, // 455 %RANMVKRON
     {0x4020, "", ""},                        // 456 %RANMVKRONCMOM
     {0x4021, "Random draw of a stochastic-volatility log variance (Kim-Shephard-Chib)", "y,mu,sigma2"}, // 457 %RANSVKSC

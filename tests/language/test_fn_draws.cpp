@@ -161,6 +161,12 @@ TEST_F(DrawTest, NormalPosteriorCombinesTheSources) {
     EvalSetDepth(-1);
   }
   EXPECT_NEAR(m, 1, 0.01);
+  // The canonical form: precision 4, precision times mean 8 -> mean 2, variance 1/4.
+  RandomSeed(9);
+  const double canonical = Values(MatrixOf(454, {Sym(1, {4}), Vec({8})}))[0];
+  RandomSeed(9);
+  const double posterior = Values(MatrixOf(452, {Sym(1, {4}), Vec({2}), Sym(1, {0}), Vec({0})}))[0];
+  EXPECT_DOUBLE_EQ(canonical, posterior);
   MATRIX* b = MatrixOf(455, {Rect(3, 1, {1, 2, 3}), Rect(2, 1, {1, 1})});
   ASSERT_EQ(b->rows, 3);
   ASSERT_EQ(b->columns, 2);
