@@ -273,8 +273,11 @@ void PeekPoke(int opcode, EVALSTACKTYPE* args, int) {
 // p = i(i-1)/2 + j.
 void SymmetricPositions(int opcode, EVALSTACKTYPE* args, int) {
   int64_t result = 0;
+  // Beyond this order the position would not fit in 64 bits.
+  constexpr int64_t kLargestOrder = 3000000000;
   if (opcode == kSymmPos) {
     int64_t i = args[0].integer, j = args[1].integer;
+    if (i > kLargestOrder || j > kLargestOrder) error(608, NumericFnName(opcode));
     if (j > i) std::swap(i, j);
     result = j >= 1 ? i * (i - 1) / 2 + j : 0;
   } else {

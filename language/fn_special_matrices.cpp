@@ -21,7 +21,8 @@ int64_t StrictLower(int64_t i, int64_t j) { return i * (i - 1) / 2 + j; }   // j
 
 void SpecialMatrix(int opcode, EVALSTACKTYPE* args, int) {
   const int64_t n = args[0].integer;
-  // Orders past a few hundred would ask for n^4 doubles.
+  // The result has up to n^4 elements: past 1000 the count itself would overflow (below
+  // that, an order too large for memory fails as a memory request).
   if (n < 0 || n > 1000) error(608, NumericFnName(opcode));
   const int64_t nn = n * n, h = n * (n + 1) / 2, s = n * (n - 1) / 2;
   int64_t rows = nn, cols = h;
