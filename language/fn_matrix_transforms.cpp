@@ -282,6 +282,7 @@ void SymmetricPositions(int opcode, EVALSTACKTYPE* args, int) {
     result = j >= 1 ? i * (i - 1) / 2 + j : 0;
   } else {
     const int64_t p = args[0].integer;
+    if (p > kLargestOrder / 2 * (kLargestOrder + 1)) error(608, NumericFnName(opcode));
     if (p >= 1) {
       int64_t i = int64_t((std::sqrt(8.0 * double(p) + 1.0) - 1.0) / 2.0);
       while (i * (i + 1) / 2 < p) ++i;
