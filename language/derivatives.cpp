@@ -1,7 +1,8 @@
-// The run loop of the derivative evaluator: the data, fetch, store and element opcodes,
-// the REAL and INTEGER operators, parameter seeding by address, and the bookkeeping that
-// keeps one derivative row paired with every value-stack entry. Rules of built-in
-// functions are in derivative_rules.cpp.
+// The run loop of the derivative evaluator, forward-mode automatic differentiation over the
+// opcodes (Wengert, "A simple automatic derivative evaluation program", CACM 7, 1964): the
+// data, fetch, store and element opcodes, the REAL and INTEGER operators, parameter
+// seeding by address, and the bookkeeping that keeps one derivative row paired with every
+// value-stack entry. Rules of built-in functions are in derivative_rules.cpp.
 #include "language/derivatives.h"
 
 #include <cmath>
@@ -177,7 +178,8 @@ void ElementAddress(DerivRun& m, int op) {
   e[m.d].address = EvalElementAddress(&e[m.d], e[m.d + 1].integer, e[m.d + 2].integer, op);
 }
 
-// Runs the cells; returns at the end cell.
+// Runs the cells; returns at the end cell. One switch on purpose, as in the evaluator's
+// loop: the cheap opcodes a formula is made of stay inline.
 void RunCells(DerivRun& m, const int64_t* pc) {
   EVALSTACKTYPE* const e = m.e;
   for (;;) {
