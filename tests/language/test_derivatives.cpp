@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "eval_test_support.h"
 #include "language/derivatives.h"
 #include "language/matrix.h"
+#include "language/source_stack.h"
 
 namespace zota::test {
 namespace {
@@ -179,8 +181,33 @@ TEST_F(DerivTest, SeedingByAddress) {
   EXPECT_EQ(out.gradient, (std::vector<double>{0}));
   out = Derive(constant, {});
   EXPECT_EQ(out.value, 12);
+  // A block with its own temporary level gives it back.
+  const int level = EMemoryManager::CurrentLevel();
+  RpnBuilder own;
+  own.RealVariable(&a).Op(44).Mode(kRpnModeTempLevel);
+  out = Derive(own, {&a});
+  EXPECT_DOUBLE_EQ(out.gradient[0], std::exp(2.0));
+  EXPECT_EQ(EMemoryManager::CurrentLevel(), level);
   EXPECT_EQ(EvalCurrentStack().depth, -1);
   EXPECT_EQ(deriveStack.depth, -1);
+}
+
+TEST_F(DerivTest, LocalValuesCarryZeroRowsNotStaleOnes) {
+  double a = 3;
+  RpnBuilder first;  // leaves row 1 holding a's unit row
+  first.RealVariable(&a).RealVariable(&a).Op(468);
+  Derive(first, {&a});
+  int64_t data[3] = {0, 0, kTypeReal};
+  const double local = 2.5;
+  std::memcpy(&data[1], &local, sizeof local);
+  int64_t* saved = ExecuteData;
+  ExecuteData = data;
+  RpnBuilder block;  // a + local, the local in the second entry
+  block.RealVariable(&a).Slot(0, kTypeReal).Op(468);
+  const Out out = Derive(block, {&a});
+  ExecuteData = saved;
+  EXPECT_EQ(out.value, 5.5);
+  EXPECT_EQ(out.gradient, (std::vector<double>{1}));
 }
 
 TEST_F(DerivTest, ElementsOfArraysAndOutOfRangeSubscripts) {
