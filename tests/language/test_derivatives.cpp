@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
 #include "eval_test_support.h"
 #include "language/derivatives.h"
 #include "language/matrix.h"
