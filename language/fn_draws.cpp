@@ -24,7 +24,7 @@ namespace {
 enum : int {
   kDirichlet = 436, kMvNormal = 439, kMvT = 440, kLogKernel = 441, kWishart = 442,
   kWishartF = 443, kWishartI = 444, kPermute = 447, kCombo = 448, kInteger = 449,
-  kBranch = 450, kGrid = 451, kMvPost = 452, kMvPostCmom = 453, kMvPostHb = 454, kMvKron = 455, kSvKsc = 457,
+  kBranch = 450, kGrid = 451, kMvPost = 452, kMvPostCmom = 453, kMvPostHb = 454, kMvKron = 455, kMvKronCmom = 456, kSvKsc = 457,
 };
 
 template <typename T>
@@ -240,7 +240,8 @@ bool PackedOf(const WORKINGMATRIX& a, double* p) {
 
 // A draw from N(H^-1 c, H^-1) for the packed precision H and the vector c: the mean by the
 // inverse, the noise by the inverse of H's Cholesky factor.
-void PosteriorDraw(EVALSTACKTYPE* args, double* h, const double* c, int64_t n) {
+// The result is placed as a vector, or as rows x n / rows matrix when rows is given.
+void PosteriorDraw(EVALSTACKTYPE* args, double* h, const double* c, int64_t n, int64_t rows = 0) {
   double* inv = Temp<double>(n * (n + 1) / 2);
   std::memcpy(inv, h, size_t(n * (n + 1) / 2) * sizeof(double));
   if (symalg(inv, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) error(614);
@@ -248,7 +249,8 @@ void PosteriorDraw(EVALSTACKTYPE* args, double* h, const double* c, int64_t n) {
   if (symalg(h, long(n), SYMALG_INVERTEDFACTOR, nullptr, nullptr) < n) error(614);
   double* z = Temp<double>(n);
   randomNormals(z, long(n));
-  double* r = RealResult(args, kShapeVector, n, 1);
+  double* r = rows > 0 ? RealResult(args, kShapeRectangular, rows, n / rows)
+                       : RealResult(args, kShapeVector, n, 1);
   double squares = 0;
   for (int64_t i = 0; i < n; ++i) {
     double mean = 0, noise = 0;
@@ -314,6 +316,37 @@ void CanonicalNormal(int opcode, EVALSTACKTYPE* args, int) {
   PosteriorDraw(args, h, c, n);
 }
 
+// %RANMVKRONCMOM(C, S, H0, B0): the coefficients B (k x m) of the regressions Y = X B + U
+// whose rows of U are N(0, S^-1), from C the cross moments of [X Y] (X first), S the
+// inverse of the residual covariance, and a normal prior on vec(B) with precision H0
+// (km x km) and mean B0. Posterior precision (S kron X'X) + H0, mean by vec(X'Y S) + H0 vec(B0).
+void KroneckerPosterior(int opcode, EVALSTACKTYPE* args, int) {
+  const WORKINGMATRIX cm = Operand(args[0]);
+  const WORKINGMATRIX sinv = Operand(args[1]);
+  const WORKINGMATRIX h0 = Operand(args[2]);
+  const WORKINGMATRIX b0 = Operand(args[3]);
+  const int64_t m = sinv.rows, k = cm.rows - m, km = k * m;
+  if (sinv.cols != m || k < 1 || cm.cols != cm.rows)
+    error(602, cm.rows, cm.cols, sinv.rows, sinv.cols, NumericFnName(opcode));
+  if (h0.rows != km || h0.cols != km || b0.rows != k || b0.cols != m)
+    error(602, h0.rows, h0.cols, b0.rows, b0.cols, NumericFnName(opcode));
+  Require(!AnyMissing(cm) && !AnyMissing(sinv) && !AnyMissing(h0) && !AnyMissing(b0), opcode);
+  double* h = Temp<double>(km * (km + 1) / 2);
+  double* c = Temp<double>(km);
+  for (int64_t p = 0; p < km; ++p) {  // p = (equation j, regressor a), vec order
+    const int64_t j = p / k, a = p % k;
+    for (int64_t q = 0; q <= p; ++q) {
+      const int64_t l = q / k, b = q % k;
+      h[p * (p + 1) / 2 + q] = sinv.Get(j, l) * cm.Get(a, b) + h0.Get(p, q);
+    }
+    double s = 0;
+    for (int64_t l = 0; l < m; ++l) s += cm.Get(a, k + l) * sinv.Get(l, j);  // (X'Y S)(a, j)
+    for (int64_t q = 0; q < km; ++q) s += h0.Get(p, q) * b0.Get(q % k, q / k);
+    c[p] = s;
+  }
+  PosteriorDraw(args, h, c, km, k);
+}
+
 // B = F1 Z F2' for Z standard normals: vec(B) has covariance (F2 F2') kron (F1 F1').
 void MatrixNormal(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX f1 = Operand(args[0]);
@@ -366,6 +399,7 @@ void RegisterDrawFunctions() {
   RegisterBuiltinRange(kMvPost, kMvPostCmom, NormalPosterior);
   RegisterBuiltin(kMvPostHb, CanonicalNormal);
   RegisterBuiltin(kMvKron, MatrixNormal);
+  RegisterBuiltin(kMvKronCmom, KroneckerPosterior);
 }
 
 }  // namespace zota

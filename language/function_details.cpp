@@ -455,7 +455,7 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x4020, "Random draw from the normal posterior of a regression from cross moments of [X y]", "cmom,h,H0,b0"}, // 453 %RANMVPOSTCMOM
     {0x4020, "Random draw from N(H^-1 c, H^-1): a normal given by its precision H and precision times mean c", "H,c"}, // 454 %RANMVPOSTHB
     {0x4020, "Random matrix normal F1 Z F2'", "F1,F2"}, // 455 %RANMVKRON
-    {0x4020, "", ""},                        // 456 %RANMVKRONCMOM
+    {0x4020, "Random draw of regression coefficients B (KxM) from cross moments of [X Y], the inverse residual covariance S, and a normal prior on vec(B): precision H0, mean B0", "cmom,S,H0,B0"}, // 456 %RANMVKRONCMOM
     {0x4021, "Random draw of a stochastic-volatility log variance (Kim-Shephard-Chib)", "y,mu,sigma2"}, // 457 %RANSVKSC
     {0x4008, "Residual sum of squares from cross moments of [X y] and coefficients b", "cmom,b"}, // 458 %RSSCMOM
     {0x4008, "Residual cross products from cross moments of [X Y] and coefficients B", "cmom,B"}, // 459 %SIGMACMOM

@@ -167,6 +167,30 @@ TEST_F(DrawTest, NormalPosteriorCombinesTheSources) {
   RandomSeed(9);
   const double posterior = Values(MatrixOf(452, {Sym(1, {4}), Vec({2}), Sym(1, {0}), Vec({0})}))[0];
   EXPECT_DOUBLE_EQ(canonical, posterior);
+  // One equation: the Kronecker form is the cross-moment posterior with h = S.
+  RandomSeed(11);
+  PushMatrix(Sym(2, {4, 8, 20}));
+  PushReal(2);
+  PushMatrix(Sym(1, {4}));
+  PushMatrix(Vec({1}));
+  const double single = Values(ResultMatrix(CallOp(453, 4)))[0];
+  RandomSeed(11);
+  const double kron = Values(MatrixOf(456, {Sym(2, {4, 8, 20}), Sym(1, {2}), Sym(1, {4}), Rect(1, 1, {1})}))[0];
+  EXPECT_DOUBLE_EQ(single, kron);
+  // Two equations on one regressor, X'X = 4, X'Y = (8, 4), S = I, a flat prior: the
+  // coefficients average (2, 1).
+  double b1 = 0, b2 = 0;
+  for (int k = 0; k < draws; ++k) {
+    MATRIX* draw = MatrixOf(456, {Sym(3, {4, 8, 20, 4, 0, 20}), Sym(2, {1, 0, 1}), Sym(2, {0, 0, 0}),
+                                  Rect(1, 2, {0, 0})});
+    ASSERT_EQ(draw->rows, 1);
+    ASSERT_EQ(draw->columns, 2);
+    b1 += At(draw, 0, 0) / draws;
+    b2 += At(draw, 0, 1) / draws;
+    EvalSetDepth(-1);
+  }
+  EXPECT_NEAR(b1, 2, 0.01);
+  EXPECT_NEAR(b2, 1, 0.01);
   MATRIX* b = MatrixOf(455, {Rect(3, 1, {1, 2, 3}), Rect(2, 1, {1, 1})});
   ASSERT_EQ(b->rows, 3);
   ASSERT_EQ(b->columns, 2);
