@@ -145,6 +145,17 @@ void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const int64_t rows = a.rows, cols = a.cols, n = rows * cols;
   double* x = Elements(a);
+  if (opcode == kSort) {  // values alone: sorted in place, missing values moved behind
+    double* end = std::stable_partition(x, x + n, [](double v) { return !MatrixMissing(v); });
+    std::sort(x, end);
+    WORKINGMATRIX r;
+    r.kind = kShapeRectangular;
+    r.rows = rows;
+    r.cols = cols;
+    EvalMatrixResult(&r, nullptr, nullptr, args);
+    if (n > 0) std::memcpy(r.data, x, size_t(n) * sizeof(double));
+    return;
+  }
   RANGEINFO range;
   range.start = 0;
   range.end = n - 1;
@@ -155,10 +166,6 @@ void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
   r.rows = rows;
   r.cols = cols;
   EvalMatrixResult(&r, nullptr, nullptr, args);
-  if (opcode == kSort) {
-    for (int64_t k = 0; k < n; ++k) r.data[k] = *order[k];
-    return;
-  }
   for (int64_t k = 0; k < n; ++k) r.data[k] = missing;
   for (int64_t k = 0; k < valid;) {
     int64_t last = k;
