@@ -118,20 +118,9 @@ int64_t ReadMatrixAndVector(const EVALSTACKTYPE& matrixEntry, const EVALSTACKTYP
   return n;
 }
 
-// ln |S| and x' S^-1 x from the inverse Cholesky factor M (x' S^-1 x = |M x|^2); S is
-// destroyed. False when S is not positive definite.
+// ln |S| and x' S^-1 x; S is destroyed. False when S is not positive definite.
 bool LogDetAndForm(double* sigma, const double* x, int64_t n, double* logdet, double* form) {
-  if (symalg(sigma, long(n), SYMALG_INVERTEDFACTOR, logdet, nullptr) < n) return false;
-  double sum = 0;
-  const double* row = sigma;
-  for (int64_t i = 0; i < n; i++) {
-    double r = 0;
-    for (int64_t j = 0; j <= i; j++) r += row[j] * x[j];
-    sum += r * r;
-    row += i + 1;
-  }
-  *form = sum;
-  return true;
+  return PackedQuadraticForm(sigma, x, long(n), form, logdet);
 }
 
 // %LOGDENSITY(S, U): the N(0, S) log density at U.
