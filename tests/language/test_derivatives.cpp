@@ -304,6 +304,11 @@ TEST_F(DerivTest, ErrorsOfTheRun) {
   ttest.RealVariable(&a).RealVariable(&nu).Op(128);
   EXPECT_EQ(MessageNumber([&] { Derive(ttest, {&nu}); }), 910);
   EXPECT_EQ(MessageNumber([&] { Derive(ttest, {&a}); }), 0);
+  RpnBuilder noncentral;  // no partial of the noncentral chi-square is computed at all
+  double x = 3, lambda = 1;
+  noncentral.RealVariable(&x).Integer(4).RealVariable(&lambda).Op(134);
+  EXPECT_EQ(MessageNumber([&] { Derive(noncentral, {&x}); }), 910);
+  EXPECT_EQ(Derive(noncentral, {&a}).value, RunReal(noncentral));
   RpnBuilder store;  // a store to a null address
   store.Global(nullptr, 2).Real(1).Op(518);
   EXPECT_EQ(MessageNumber([&] { Derive(store, {&a}); }), 613);
