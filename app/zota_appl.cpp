@@ -15,6 +15,7 @@
 #include "base/unit_manager.h"
 #include "framework/resources.h"
 #include "language/control_loop.h"
+#include "language/reinitialize.h"
 #include "language/string_object.h"
 #include "language/symbol_table.h"
 #include "language/type_table.h"
@@ -147,11 +148,10 @@ int ZOTAMain(int argc, char** argv) {
   if (!library.empty()) ProcedureLibrary = library;
   CLDefines = CommandLineDefinitions(items);
   commandLineDefinitions = ZOTAAppl::DoCommandLineDefinitions;
-  // The interpreter's working state (types, symbols, series) exists before the first run.
-  Reinitialize(FALSE);
   int status = 0;
   if (CommandLineWantsBatch(items)) {
     appl->execThread = appl->CurrentThread();
+    Reinitialize(TRUE);  // tables, symbols and built-ins before the first instruction
     for (const auto& item : items)
       if (item.kind == CommandLineItem::kFile && !appl->RunOneBatch(StripQuotes(item.text).c_str())) status = 1;
   } else {

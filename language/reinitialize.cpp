@@ -1,6 +1,8 @@
 // The reinitialisation of the interpreter and the seeding of the global symbol table.
 #include "language/reinitialize.h"
 
+#include "language/evaluator.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -131,6 +133,8 @@ void Reinitialize(LOGICAL keepInput) {
   TypeTableInitialize();
   SeriesWorkspaceReset();
   baseDate = DATEINFO();
+  EvalReset();
+  RegisterBuiltinFunctions();
   if (reinitializeHooks.resetState != nullptr) reinitializeHooks.resetState();
   ListStateReset();
   // A fresh parameter block, once the instruction reader has installed its blocks.

@@ -2,6 +2,7 @@
 // SMPL written as text. Skipped until the expression parser and the evaluator are built.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ class FrontEndText : public ::testing::Test {
     StringSource empty("");
     ZOTAControlLoop(empty);  // the built handlers first; ours replace two of them
     RegisterBuiltinFunctions();
+    for (int16_t code : kReplaced) saved_.push_back(RegisteredInstruction(code));
     RegisterInstruction(kInstrSur, ReadIntegerCards);
     RegisterInstruction(kInstrLinreg, ReadRealList);
     cardValues.clear();
@@ -55,8 +57,7 @@ class FrontEndText : public ::testing::Test {
     cardsToRead = 3;
   }
   void TearDown() override {
-    RegisterInstruction(kInstrSur, nullptr);
-    RegisterInstruction(kInstrLinreg, nullptr);
+    for (size_t i = 0; i < std::size(kReplaced); ++i) RegisterInstruction(kReplaced[i], saved_[i]);
     GlobalSMPLDefaults();
     StandardEnd = kEntryNotGiven;
     hadError = 0;
@@ -74,6 +75,11 @@ class FrontEndText : public ::testing::Test {
   }
 
   testing::FrontEndMessages messages_;
+
+ private:
+  static constexpr int16_t kReplaced[] = {kInstrSur, kInstrLinreg, kInstrInstruments,
+                                          kInstrSstat};
+  std::vector<InstructionHandler> saved_;
 };
 
 TEST_F(FrontEndText, CardsTakeTheListValuesInTheOrderWritten) {
@@ -121,7 +127,6 @@ TEST_F(FrontEndText, RepeatedListsSpreadSeveralValues) {
   EXPECT_EQ(listed, (std::vector<int64_t>{4, 5, 6}));
   EXPECT_EQ(Run("INSTRUMENTS 1 ||7,8,9|| 2\n"), -1);
   EXPECT_EQ(listed, (std::vector<int64_t>{1, 7, 8, 9, 2}));
-  RegisterInstruction(kInstrInstruments, nullptr);
 }
 
 std::vector<int64_t> attached;
@@ -137,7 +142,6 @@ TEST_F(FrontEndText, ElementsCarryTheirAttachedValues) {
   RegisterInstruction(kInstrSstat, RecordAttachments);
   EXPECT_EQ(Run("SSTAT / 1+1>>R 3 4>> *\n"), -1) << ErrorCode;
   EXPECT_EQ(attached, (std::vector<int64_t>{0, 0, 1, 0, 0}));
-  RegisterInstruction(kInstrSstat, nullptr);
 }
 
 TEST_F(FrontEndText, SmplTakesItsRangeFromText) {

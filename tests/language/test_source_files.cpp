@@ -54,6 +54,8 @@ class ProgramFiles : public ::testing::Test {
     if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
     StringSource empty("");
     ZOTAControlLoop(empty);  // the built handlers are registered before ours
+    savedHalt_ = RegisteredInstruction(kInstrHalt);
+    savedDdd_ = RegisteredInstruction(kInstrDdd);
     RegisterInstruction(kInstrHalt, CountHalt);
     RegisterInstruction(kInstrDdd, SourceNext);
     std::strcpy(savedDefault_, DefaultPath);
@@ -64,8 +66,8 @@ class ProgramFiles : public ::testing::Test {
     statusValue = -1;
   }
   void TearDown() override {
-    RegisterInstruction(kInstrHalt, nullptr);
-    RegisterInstruction(kInstrDdd, nullptr);
+    RegisterInstruction(kInstrHalt, savedHalt_);
+    RegisterInstruction(kInstrDdd, savedDdd_);
     std::strcpy(DefaultPath, savedDefault_);
     ProcedureLibrary.clear();
     commandLineDefinitions = nullptr;
@@ -93,6 +95,8 @@ class ProgramFiles : public ::testing::Test {
 
  private:
   char savedDefault_[sizeof DefaultPath] = {};
+  InstructionHandler savedHalt_ = nullptr;
+  InstructionHandler savedDdd_ = nullptr;
 };
 
 TEST_F(ProgramFiles, NestedFilesAreFoundBesideTheirParent) {
