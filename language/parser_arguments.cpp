@@ -242,8 +242,7 @@ void EParser::State::FunctionArgError(ETYPECODE signatures, int first, const cha
     }
     text += ")";
   }
-  text += "\n";
-  fmtOutput("%s", text.c_str());
+  fmtOutput("%s\n", text.c_str());
   syntaxError(127);
 }
 

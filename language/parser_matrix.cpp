@@ -22,8 +22,8 @@ void EParser::State::SubscriptError(const char* what, int first, const char* nee
     if (i > first) text += ",";
     text += Describe(opnd[i].type);
   }
-  text += std::string("). Needed (") + needed + ")\n";
-  fmtOutput("%s", text.c_str());
+  text += std::string("). Needed (") + needed + ")";
+  fmtOutput("%s\n", text.c_str());
   syntaxError(127);
 }
 

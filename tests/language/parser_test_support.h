@@ -49,7 +49,7 @@ class ParserTest : public LanguageTest {
     HASHENTRY entry{};
     return HashTableOut(name, &entry, 1) ? entry.type : -1;
   }
-  void Define(const char* name, ETYPECODE type) { HashTableAddGlobal(name, type); }
+  void* Define(const char* name, ETYPECODE type) { return HashTableAddGlobal(name, type); }
 
   StringSource* source_ = nullptr;
 };
