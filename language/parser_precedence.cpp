@@ -326,9 +326,11 @@ int EParser::State::TypePrefix() {
   ttypes->source = source;
   TOKENSPEC spec;
   spec.type = ttypes->DeclareTypeValue();
+  // A source may give newlines without end: a bounded look for the ].
   int16_t c;
+  int skipped = 0;
   do c = source->CharGetNext();
-  while (CharIsBlank(c) || c == '\n' || c == '\r' || c == ';');
+  while ((CharIsBlank(c) || c == '\n' || c == '\r' || c == ';') && ++skipped < 256);
   if (c != ']') {
     source->CharPushBack(c);
     syntaxError(110);
