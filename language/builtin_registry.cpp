@@ -37,10 +37,14 @@ void BuiltinNotAvailable(int opcode) {
   error(306, text);
 }
 
+void RegisterControlFunctions();
+
 // Each family registers its opcodes; add one declaration and one call per family.
 void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
 void RegisterBuiltinFunctions() {
   RegisterTextFamilies();
+  EvalInstallFormulaHooks();
+  RegisterControlFunctions();
 }
 
 }  // namespace zota
