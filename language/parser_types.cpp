@@ -82,6 +82,14 @@ int16_t EParser::State::CoercionOperator(ETYPECODE from, ETYPECODE to) const {
       if (op != 0) return strict ? int16_t(kOpNoConversionPossible) : op;
     }
     if (ttypes->TypesMatch(from, to)) return same;
+    // An INTEGER array of any shape is a MATRIX[INTEGER], which converts to REAL.
+    if (IsArrayKind(fromKind)) {
+      const ETYPECODE generic = ttypes->Install(kKindMatrix, ttypes->Element(from), 0);
+      const TYPECASTINFO* row = generic != from ? CastRow(generic, to) : nullptr;
+      if (row != nullptr && row->opcode == kCvIntegerMatrixToReal) {
+        return strict ? int16_t(kOpNoConversionPossible) : row->opcode;
+      }
+    }
     if (!IsArrayKind(toKind)) break;
     const ETYPECODE element = ttypes->Element(to);
     if (ttypes->TypesMatch(from, ttypes->Install(kKindList, element, 0))) {
