@@ -256,12 +256,30 @@ void EParser::State::ReduceGoal(TERMINAL& t) {
   if (token == kTkGoalText && goal == kTypeLabel) Emit(kOpLabelText);
 }
 
+namespace {
+
+// Types a variable can have: signature kinds and the placeholders VOID, ANY and the
+// generic element name what an argument accepts, never what a variable holds.
+bool IsVariableType(ETYPECODE type) {
+  for (int depth = 0; depth < 32; ++depth) {
+    const TYPETRIPLE row = ttypes->Row(type);
+    switch (row.kind) {
+      case kKindBasic: return row.element != 0 && row.element != 13 && row.element != 14;
+      case kKindFunction: case kKindPointer: return true;
+      default:
+        if (row.kind > kKindPointer) return false;
+        type = row.element;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void EParser::State::UnIDResolve(int i, ETYPECODE type) {
   NONTERM& o = opnd[i];
   type = StripAlias(type);
-  if (type == kTypeAny || type == kTypeVoid || type < 0 || code[size_t(o.start)] != kOpPushGlobal) {
-    UnIDNonterminal(i);
-  }
+  if (!IsVariableType(type) || code[size_t(o.start)] != kOpPushGlobal) UnIDNonterminal(i);
   void* object = nullptr;
   if (defineNames) {
     object = Datum(type, kPermanent);
