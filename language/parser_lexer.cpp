@@ -18,6 +18,10 @@ struct LEXENTRY {
   int16_t token;
 };
 
+struct SymbolLengths {
+  int8_t length[51];
+};
+
 // Matched case-insensitively against the upper-cased input.
 constexpr LEXENTRY lex[51] = {
     {"(", 641},    {")", 642},    {"&", 675},    {",", 648},     {":", 700},    {"{", 645},
@@ -40,17 +44,42 @@ char Upper(int16_t c) {
 
 bool IsLetter(int16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+constexpr size_t Length(const char* text) {
+  size_t n = 0;
+  while (text[n] != '\0') ++n;
+  return n;
+}
+
+constexpr SymbolLengths kLengths = [] {
+  SymbolLengths lengths{};
+  for (int i = 0; i < 51; ++i) lengths.length[i] = int8_t(Length(lex[i].text));
+  return lengths;
+}();
+
 // Symbols that begin with the n characters of text; exact gets the one equal to them.
 int SymbolsBeginning(const char* text, int n, int* exact) {
   int count = 0;
   *exact = -1;
   for (int i = 0; i < 51; ++i) {
-    const size_t length = std::strlen(lex[i].text);
-    if (length < size_t(n) || std::memcmp(lex[i].text, text, size_t(n)) != 0) continue;
+    const char* symbol = lex[i].text;
+    const int length = kLengths.length[i];
+    if (length < n) continue;
+    int k = 0;
+    while (k < n && symbol[k] == text[k]) ++k;
+    if (k < n) continue;
     ++count;
-    if (length == size_t(n)) *exact = i;
+    if (length == n) *exact = i;
   }
   return count;
+}
+
+// Whether any symbol starts with the character: most tokens (numbers, ends) start none.
+bool StartsSymbol(int16_t c) {
+  if (c <= 0 || c > 127) return false;
+  for (const LEXENTRY& entry : lex) {
+    if (entry.text[0] == Upper(c)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -151,6 +180,10 @@ int16_t EParser::State::ReadName(int16_t c, TOKENSPEC& spec) {
 // Longest match against the symbol table; 0 when no symbol starts here (the characters
 // read are given back).
 int16_t EParser::State::ReadSymbol(int16_t c) {
+  if (!StartsSymbol(c)) {
+    source->CharPushBack(c);
+    return 0;
+  }
   char text[kLongestSymbol + 2];
   int16_t raw[kLongestSymbol + 2];
   int n = 0;
