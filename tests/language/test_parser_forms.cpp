@@ -124,3 +124,41 @@ TEST_F(ParserForms, ResultTypeAndFirstName) {
 
 }  // namespace
 }  // namespace zota::test
+
+namespace zota::test {
+namespace {
+
+TEST_F(ParserForms, OverloadsAreTriedInChainOrder) {
+  EXPECT_EQ(Cells("cos(1)", kTypeReal), (Code{3, Bits(1.0), 40}));
+  EXPECT_EQ(Cells("%DATELABEL(3)", kTypeLabel).back(), 74);
+  EXPECT_EQ(Cells("%DATELABEL(\"a\",3)", kTypeLabel).back(), 75);
+  testing::CaptureOutput capture;
+  EXPECT_EQ(Fails("cos(1,2)", kTypeReal), 127);
+  EXPECT_NE(capture.Text().find("Can't Find Match for COS(INTEGER,INTEGER). Possibilities are "
+                                "COS(REAL) COS("),
+            std::string::npos)
+      << capture.Text();
+}
+
+TEST_F(ParserForms, UserFunctionNamesAreCalledThroughTheirObject) {
+  const ETYPECODE function = ttypes->Install(kKindFunction, kTypeInteger, kTypeInteger);
+  int64_t cell = 0;
+  HashTableIn("TWICE", kSymbolUserFunction, function, &cell, 1);
+  EXPECT_EQ(Cells("twice(4)+1", kTypeInteger),
+            (Code{6, Address(&cell), function, 4, 4, 24, 1, 4, 1, 467}));
+}
+
+TEST_F(ParserForms, ProcedureLocalsUseTheirSlots) {
+  FakeCompiler::Compiling(true);
+  HashTableLocalCreate();
+  HashTableIn("ARG", kSymbolParamAddress, kTypeReal, reinterpret_cast<void*>(intptr_t(3)), 2);
+  HashTableIn("VAL", kSymbolParamValue, kTypeInteger, reinterpret_cast<void*>(intptr_t(4)), 2);
+  HashTableIn("LOC", kSymbolLocal, kTypeVectorReal, reinterpret_cast<void*>(intptr_t(5)), 2);
+  EXPECT_EQ(Cells("arg", kTypeReal), (Code{7, 3, kTypeReal, 609}));
+  EXPECT_EQ(Cells("val+1", kTypeInteger), (Code{7, 4, kTypeInteger, 608, 4, 1, 467}));
+  EXPECT_EQ(Cells("loc(2)", kTypeReal), (Code{8, 5, kTypeVectorReal, 4, 2, 613, 609}));
+  EXPECT_EQ(Cells("arg = 1", kTypeAny), (Code{7, 3, kTypeReal, 3, Bits(1.0), 518}));
+}
+
+}  // namespace
+}  // namespace zota::test
