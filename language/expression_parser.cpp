@@ -42,21 +42,9 @@ EParser::State::State() {
   nestedCells.reserve(100);
 }
 
-int EParser::State::Parse(ETYPECODE type, short parseMode, TextSource* from) {
-  if (from != nullptr) source = from;
-  if (source == nullptr) syntaxError(116);
-  ttypes->source = source;
-  spans.clear();
-  nested.clear();
-  texts.clear();
-  currentEntry = usesT = false;
-  mode = parseMode;
-  blankEnds = IsEndChar(' ');
-  tTop = -1;
-  oTop = -1;
-  matrixLevel = -1;
-  PushAt(kTkStart, nullptr, -1);
-
+// The requested type's goal above the start token (mode 9, and mode 8 for a type other
+// than REAL: an assignment of the value to a target the caller supplies).
+void EParser::State::PushGoal(ETYPECODE type) {
   ETYPECODE style = parsertypes::StyleOf(type);
   ETYPECODE wanted = parsertypes::StripAlias(type);
   if (style == 8) {
@@ -74,7 +62,6 @@ int EParser::State::Parse(ETYPECODE type, short parseMode, TextSource* from) {
   style7 = style == 7;
   style10 = style == 10;
   mode8 = mode == kParseFormula;
-
   code.assign(kRpnFirstCell, 0);
   if (style4 || style7) Emit(kOpFormula);
   TOKENSPEC goal;
@@ -93,7 +80,24 @@ int EParser::State::Parse(ETYPECODE type, short parseMode, TextSource* from) {
   }
   goalIndex = tTop;
   notLinear = !(mode8 && wanted == kTypeReal);
+}
 
+int EParser::State::Parse(ETYPECODE type, short parseMode, TextSource* from) {
+  if (from != nullptr) source = from;
+  if (source == nullptr) syntaxError(116);
+  ttypes->source = source;
+  spans.clear();
+  nested.clear();
+  texts.clear();
+  currentEntry = usesT = false;
+  mode = parseMode;
+  blankEnds = IsEndChar(' ');
+  tTop = -1;
+  oTop = -1;
+  matrixLevel = -1;
+  PushAt(kTkStart, nullptr, -1);
+
+  PushGoal(type);
   TOKENSPEC spec;
   for (;;) {
     const int16_t token = ReadToken(spec);

@@ -142,6 +142,40 @@ void EParser::State::BracketError(int16_t incoming) {
   syntaxError(121, SeparatorText(token));
 }
 
+// A comma that separates arguments, subscripts or the items of a list is consumed here.
+bool EParser::State::CommaConsumed(const TERMINAL& t) {
+  if (t.token == kTkGoalItems && oTop >= t.level) {
+    --oTop;
+    notLinear = true;
+    Emit(kOpDiscard);
+    return true;
+  }
+  if (t.token == kTkOpenArgs || t.token == kTkOpenSubs) return true;
+  if ((t.token == kTkGoalValue || t.token == kTkGoalSeries || t.token == kTkGoalList) &&
+      tTop == 1 && term[0].token == kTkStart && oTop >= t.level) {
+    --oTop;
+    notLinear = true;
+    Emit(kOpListSeparator);
+    return true;
+  }
+  return false;
+}
+
+// A closer meets its opener: rows and matrices are finished, calls and subscripts reduced.
+void EParser::State::ClosePair(int16_t token) {
+  if (token == kTkMatrixClose) InlineMatrixFinish();
+  if (token == kTkRowClose) {
+    InlineMatrixReduceElement();
+    InlineMatrixRowEnd();
+  }
+  Pop();
+  if (tTop >= 0 && IsCallOrSubscript(term[tTop].token)) {
+    Reduce();
+  } else if (token == kTkCloseParen || token == kTkMatrixClose) {
+    PushAt(kTkComputed, nullptr, oTop);
+  }
+}
+
 int EParser::State::NextTerminal(int16_t token, const TOKENSPEC* spec) {
   const int16_t gIn = precedenceGroup(token);
   if (tTop < 0) syntaxError(116);
@@ -160,22 +194,7 @@ int EParser::State::NextTerminal(int16_t token, const TOKENSPEC* spec) {
       Pop();
       continue;
     }
-    if (token == kTkComma) {
-      if (t.token == kTkGoalItems && oTop >= t.level) {
-        --oTop;
-        notLinear = true;
-        Emit(kOpDiscard);
-        return 1;
-      }
-      if (t.token == kTkOpenArgs || t.token == kTkOpenSubs) return 1;
-      if ((t.token == kTkGoalValue || t.token == kTkGoalSeries || t.token == kTkGoalList) &&
-          tTop == 1 && term[0].token == kTkStart && oTop >= t.level) {
-        --oTop;
-        notLinear = true;
-        Emit(kOpListSeparator);
-        return 1;
-      }
-    }
+    if (token == kTkComma && CommaConsumed(t)) return 1;
     if (token == kTkCloseParen && t.token == kTkBareSeries && tTop >= 1 &&
         term[tTop - 1].token == kTkOpenParen) {
       term[tTop - 1] = t;
@@ -193,17 +212,7 @@ int EParser::State::NextTerminal(int16_t token, const TOKENSPEC* spec) {
                       (token == kTkCloseParen && (t.token == kTkOpenArgs || t.token == kTkOpenSubs));
     if (pair) {
       if (token == kTkEnd) return 0;
-      if (token == kTkMatrixClose) InlineMatrixFinish();
-      if (token == kTkRowClose) {
-        InlineMatrixReduceElement();
-        InlineMatrixRowEnd();
-      }
-      Pop();
-      if (tTop >= 0 && IsCallOrSubscript(term[tTop].token)) {
-        Reduce();
-      } else if (token == kTkCloseParen || token == kTkMatrixClose) {
-        PushAt(kTkComputed, nullptr, oTop);
-      }
+      ClosePair(token);
       return 1;
     }
     if (token == kTkComma && t.token == kTkRowOpen) {

@@ -172,62 +172,67 @@ void EParser::State::CoerceNonTerminal(int i, ETYPECODE type) {
   }
 }
 
-void EParser::State::ReduceGoal(TERMINAL& t) {
-  if (oTop < t.level || oTop < 0) syntaxError(116);
-  ETYPECODE goal = StripAlias(t.spec.type);
+// A name not yet defined under a goal: the goals that create names define it.
+ETYPECODE EParser::State::GoalDefinesName(int16_t token, ETYPECODE goal) {
+  if (token != kTkTypePrefix && token != kTkGoalNew && token != kTkGoalRefNew &&
+      token != kTkGoalConstraint) {
+    UnIDNonterminal(oTop);
+  }
+  if (goal == ttypes->Install(kKindSeries, kTypeAny, 0)) goal = kTypeSeriesReal;
+  if (goal == kTypeFrmlAny) goal = kTypeFrmlReal;
+  UnIDResolve(oTop, goal);
+  return goal;
+}
+
+// Under the element-wise wrapper a value that cannot convert as a whole converts element
+// by element when an element type of it converts.
+bool EParser::State::GoalElementwise(ETYPECODE goal) {
+  if (tTop < 1 || term[tTop - 1].token != kTkWrapper) return false;
+  ETYPECODE element = opnd[oTop].type;
+  for (int depth = 0; depth < 16; ++depth) {
+    if (!parsertypes::IsContainerKind(ttypes->Kind(element))) return false;
+    element = ttypes->Element(element);
+    if (CoercionOperator(element, goal) != kOpNoConversionPossible) {
+      Emit(kOpElementwise);
+      Emit(goal);
+      opnd[oTop].state = kStComputed;
+      Pop();
+      Pop();
+      return true;
+    }
+  }
+  return false;
+}
+
+// Goals by reference and the constraint goal: no conversion, and a variable (or, for a
+// constraint, a relation) is needed.
+void EParser::State::GoalReference(int16_t token, int16_t c, ETYPECODE goal) {
   NONTERM& o = opnd[oTop];
-  const int16_t token = t.token;
-  if (o.state == kStUndefined) {
-    if (token == kTkTypePrefix || token == kTkGoalNew || token == kTkGoalRefNew ||
-        token == kTkGoalConstraint) {
-      if (goal == ttypes->Install(kKindSeries, kTypeAny, 0)) goal = kTypeSeriesReal;
-      if (goal == kTypeFrmlAny) goal = kTypeFrmlReal;
-      UnIDResolve(oTop, goal);
-    } else {
-      UnIDNonterminal(oTop);
+  if (c != kOpNoOpInternal) syntaxError(123, parsertypes::Describe(goal));
+  if (o.state == kStAssigned) {
+    SyncTop();
+    const int64_t opcode = code.back();
+    code.back() = kOpAssignReference;
+    Emit(opcode);
+    Emit(kOpDiscard);
+  } else if (o.state == kStFetched) {
+    RemoveFetch(oTop);
+    o.state = kStAddress;
+  } else if (o.state != kStAddress) {
+    if (token != kTkGoalConstraint) LValueError(goal);
+    o.type = goal;
+    o.state = kStComputed;
+    const int64_t last = code.back();
+    if (last != 547 && last != 550 && last != 556 && last != 558 && last != 567 &&
+        last != 569) {
+      syntaxError(907);
     }
   }
-  const int16_t c = CoercionOperator(o.type, goal);
-  if (c == kOpNoConversionPossible) {
-    if (tTop >= 1 && term[tTop - 1].token == kTkWrapper) {
-      ETYPECODE element = o.type;
-      for (int depth = 0; depth < 16; ++depth) {
-        if (!parsertypes::IsContainerKind(ttypes->Kind(element))) break;
-        element = ttypes->Element(element);
-        if (CoercionOperator(element, goal) != kOpNoConversionPossible) {
-          Emit(kOpElementwise);
-          Emit(goal);
-          o.state = kStComputed;
-          Pop();
-          Pop();
-          return;
-        }
-      }
-    }
-    ttypes->TypecastError(o.type, goal, TRUE);
-  }
-  if (token == kTkGoalRef || token == kTkGoalRefNew || token == kTkGoalConstraint) {
-    if (c != kOpNoOpInternal) syntaxError(123, parsertypes::Describe(goal));
-    if (o.state == kStAssigned) {
-      SyncTop();
-      const int64_t opcode = code.back();
-      code.back() = kOpAssignReference;
-      Emit(opcode);
-      Emit(kOpDiscard);
-    } else if (o.state == kStFetched) {
-      RemoveFetch(oTop);
-      o.state = kStAddress;
-    } else if (o.state != kStAddress) {
-      if (token != kTkGoalConstraint) LValueError(goal);
-      o.type = goal;
-      o.state = kStComputed;
-      const int64_t last = code.back();
-      if (last != 547 && last != 550 && last != 556 && last != 558 && last != 567 &&
-          last != 569) {
-        syntaxError(907);
-      }
-    }
-  } else if (c == kOpNoOpInternal) {
+}
+
+void EParser::State::GoalValue(int16_t token, int16_t c, ETYPECODE goal) {
+  NONTERM& o = opnd[oTop];
+  if (c == kOpNoOpInternal) {
     if (goal != kTypeVoid && goal != kTypeAny && goal != kTypeFrmlAny &&
         goal != ttypes->Install(kKindSeries, kTypeAny, 0)) {
       o.type = goal;
@@ -245,7 +250,26 @@ void EParser::State::ReduceGoal(TERMINAL& t) {
   } else {
     CoerceNonTerminal(oTop, goal);
   }
+}
+
+void EParser::State::ReduceGoal(TERMINAL& t) {
+  if (oTop < t.level || oTop < 0) syntaxError(116);
+  ETYPECODE goal = StripAlias(t.spec.type);
+  const int16_t token = t.token;
+  if (opnd[oTop].state == kStUndefined) goal = GoalDefinesName(token, goal);
+  const int16_t c = CoercionOperator(opnd[oTop].type, goal);
+  if (c == kOpNoConversionPossible) {
+    if (GoalElementwise(goal)) return;
+    ttypes->TypecastError(opnd[oTop].type, goal, TRUE);
+  }
+  if (token == kTkGoalRef || token == kTkGoalRefNew || token == kTkGoalConstraint) {
+    GoalReference(token, c, goal);
+  } else {
+    GoalValue(token, c, goal);
+  }
+  const NONTERM& o = opnd[oTop];
   if (!IsBasic(o.type) && o.state != kStAssigned) {
+    // An enclosing reduction takes the result as a variable reference.
     t.token = kTkVariable2;
     t.group = 0;
     t.spec.type = o.type;
