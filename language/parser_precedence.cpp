@@ -319,6 +319,8 @@ int EParser::State::Brace(int16_t token, TOKENSPEC& spec) {
           return 1;
         }
       }
+      // A brace that opens no lag ends an expression whose mode stops at braces.
+      if (mode == kParseBeforeBrace && !OpenBracketOnStack()) return NextTerminal(kTkEnd, &spec);
     }
     return NextTerminal(token, &spec);
   }

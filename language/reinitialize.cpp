@@ -125,6 +125,7 @@ void Reinitialize(LOGICAL keepInput) {
   // A new parser: its buffers hold nothing that refers to the storage just released.
   delete parser;
   parser = new EParser();
+  RPNCode = nullptr;
   SeriesWorkspaceReset();
   baseDate = DATEINFO();
   if (reinitializeHooks.resetState != nullptr) reinitializeHooks.resetState();

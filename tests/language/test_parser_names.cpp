@@ -190,6 +190,9 @@ TEST_F(ParserNames, SeriesStyleReadsTheCurrentEntryAndLags) {
   EXPECT_EQ(Cells("x", seriesReal), (Code{19, 6, Address(x), kTypeSeriesReal, 12, 616, 609}));
   EXPECT_EQ(Cells("x{1}", seriesReal),
             (Code{19, 6, Address(x), kTypeSeriesReal, 4, 1, 545, 616, 609}));
+  // One span covers the lagged series reference up to its fetch.
+  const Code lagged = Compile("x{1}", seriesReal);
+  EXPECT_EQ(Code(lagged.begin() + lagged[kRpnEndCell] + 1, lagged.end()), (Code{7, 8}));
   EXPECT_EQ(Compile("1+2", seriesReal)[kRpnCurrentEntry], 0);
   EXPECT_EQ(Compile("t", kTypeInteger)[kRpnCurrentEntry], 1);
 }
