@@ -220,6 +220,10 @@ TEST_F(ParserNames, FrozenOperandsMoveToNestedBlocks) {
   EXPECT_EQ(nested[7], 6);
   EXPECT_EQ(nested[11], 0);
   EXPECT_EQ(Fails("&b", kTypeReal, kParseLine), 122);
+  // Cells opened before a placeholder move it.
+  const Code lazy = Cells("%IF(1,&b,2.5)", seriesReal, kParseFormula);
+  EXPECT_EQ(Code(lazy.begin() + 3, lazy.begin() + 9), (Code{21, 5, 4, 9999, 588, 22}));
+  EXPECT_EQ(parser->NestedBlocks()[0], kRpnFirstCell + 5);
 }
 
 TEST_F(ParserNames, ParseFromTextReportsAndDefinesNothing) {
