@@ -326,7 +326,9 @@ void EParser::State::ReduceOperator(TERMINAL& t) {
       Length(first) == 2) {
     // Folded: the constant changes sign in place.
     int64_t& cell = code[size_t(o.start + 1)];
-    cell = opcode == kOpNegateInteger ? -cell : int64_t(uint64_t(cell) ^ (uint64_t(1) << 63));
+    // Unsigned arithmetic: the most negative INTEGER negates to itself, as at run time.
+    cell = opcode == kOpNegateInteger ? int64_t(uint64_t(0) - uint64_t(cell))
+                                      : int64_t(uint64_t(cell) ^ (uint64_t(1) << 63));
     Pop();
     return;
   }

@@ -180,6 +180,10 @@ TEST_F(ParserNames, CommaListsByStyle) {
   // Mode 9 stores the last item into the target.
   EXPECT_EQ(Cells("1,2", kTypeReal, kParseStore),
             (Code{6, 0, Alias(2, kTypeReal), 4, 1, 17, 3, Bits(2.0), 518}));
+  // A formula of another type than REAL compiles as a store too.
+  EXPECT_EQ(Cells("7", kTypeInteger, kParseFormula),
+            (Code{6, 0, Alias(2, kTypeInteger), 4, 7, 517}));
+  EXPECT_EQ(Compile("7", kTypeInteger, kParseFormula)[kRpnLinear], 0);
 }
 
 TEST_F(ParserNames, SeriesStyleReadsTheCurrentEntryAndLags) {
