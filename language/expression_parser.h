@@ -45,8 +45,9 @@ class EParser {
   const int64_t* NestedBlocks() const;
   int64_t NestedBlockCells() const;
 
-  // FALSE: names not yet defined are typed but not entered in the symbol table (parses
-  // that only check text, off the interpreter's own work).
+  // FALSE: names not yet defined are typed but not entered in the symbol table, and inline
+  // matrices get no matrix object (parses that only check text, off the interpreter's own
+  // work).
   void SetDefinesNames(bool define);
 
   struct State;

@@ -211,7 +211,7 @@ struct EParser::State {
   bool blankEnds = false;
   bool currentEntry = false, usesT = false, style4 = false, style7 = false, style10 = false;
   bool mode8 = false, notLinear = false;
-  bool defineNames = true;  // a private parse (ParseFromText) enters no names
+  bool defineNames = true;  // FALSE: a check of text (ParseFromText), no names or objects
   ETYPECODE target = 0;     // the requested type without its style
   int goalIndex = 0;        // terminal-stack index of the style's goal
   InlineMatrix matrices[2];

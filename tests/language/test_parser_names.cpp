@@ -237,6 +237,7 @@ TEST_F(ParserNames, ParseFromTextReportsAndDefinesNothing) {
   EXPECT_EQ(ParseFromText(kTypeInteger, "1+2"), 1);
   EXPECT_EQ(ParseFromText(kTypeAny, "brandnew = 3"), 1);
   EXPECT_EQ(GlobalType("BRANDNEW"), -1);
+  EXPECT_EQ(ParseFromText(kTypeAny, "||1,2|3,4||"), 1);
 }
 
 TEST_F(ParserNames, DeepNestingOverflowsTheStack) {
