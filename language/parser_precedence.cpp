@@ -144,6 +144,10 @@ void EParser::State::BracketError(int16_t incoming) {
 
 // A comma that separates arguments, subscripts or the items of a list is consumed here.
 bool EParser::State::CommaConsumed(const TERMINAL& t) {
+  // An item whose value is dropped is still compiled: its names must exist.
+  const bool dropsItem = oTop >= t.level && (t.token == kTkGoalItems || t.token == kTkGoalValue ||
+                                             t.token == kTkGoalSeries || t.token == kTkGoalList);
+  if (dropsItem && opnd[oTop].state == kStUndefined) UnIDNonterminal(oTop);
   if (t.token == kTkGoalItems && oTop >= t.level) {
     --oTop;
     notLinear = true;

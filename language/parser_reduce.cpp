@@ -391,6 +391,7 @@ void EParser::State::ReduceAssignment(TERMINAL& t) {
 
 void EParser::State::ReduceLagIndex(TERMINAL& t) {
   if (oTop < t.level) syntaxError(116);
+  if (opnd[oTop].state == kStUndefined) UnIDNonterminal(oTop);
   CoerceNonTerminal(oTop, kTypeInteger);
   Emit(kOpLagIndex);
   NONTERM& o = opnd[oTop];
@@ -404,6 +405,7 @@ void EParser::State::ReduceLagIndex(TERMINAL& t) {
 void EParser::State::ReduceFreeze(TERMINAL& t) {
   if (oTop != t.level) syntaxError(116);
   NONTERM& o = opnd[oTop];
+  if (o.state == kStUndefined) UnIDNonterminal(oTop);
   if (o.type == kTypeLabel || o.type == kTypeString) {
     Pop();
     return;

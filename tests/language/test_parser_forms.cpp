@@ -110,7 +110,7 @@ TEST_F(ParserForms, AdjacencyErrors) {
   } cases[] = {
       {"1 2", 117}, {"(1)(2)", 117}, {"1+", 116}, {"*1", 116},
       {"", 116},    {"f(,)", 111},  {"%ROUND(2.5,)", 116}, {"nosuch+1", 111},
-      {"1 = 2", 115},
+      {"1 = 2", 115},       {"nosuch, 1", 111}, {"-nosuch", 111},
   };
   for (const Case& c : cases) EXPECT_EQ(Fails(c.text, kTypeAny), c.message) << c.text;
 }
