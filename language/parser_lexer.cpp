@@ -18,9 +18,7 @@ struct LEXENTRY {
   int16_t token;
 };
 
-struct SymbolLengths {
-  int8_t length[51];
-};
+
 
 // Matched case-insensitively against the upper-cased input.
 constexpr LEXENTRY lex[51] = {
@@ -50,21 +48,44 @@ constexpr size_t Length(const char* text) {
   return n;
 }
 
-constexpr SymbolLengths kLengths = [] {
-  SymbolLengths lengths{};
-  for (int i = 0; i < 51; ++i) lengths.length[i] = int8_t(Length(lex[i].text));
-  return lengths;
-}();
+// The symbols by first character, with their lengths: the scan of one character then
+// looks at the few symbols that can match instead of the whole table.
+struct SymbolIndex {
+  int8_t length[51];
+  int8_t first[128][16];  // indexes of the symbols starting with the character, -1 after
+};
+
+const SymbolIndex& Index() {
+  static const SymbolIndex index = [] {
+    SymbolIndex built{};
+    for (auto& row : built.first) {
+      for (int8_t& entry : row) entry = -1;
+    }
+    for (int i = 0; i < 51; ++i) {
+      built.length[i] = int8_t(Length(lex[i].text));
+      int8_t* row = built.first[unsigned(lex[i].text[0]) & 127];
+      int k = 0;
+      while (k < 15 && row[k] >= 0) ++k;
+      row[k] = int8_t(i);
+    }
+    return built;
+  }();
+  return index;
+}
 
 // Symbols that begin with the n characters of text; exact gets the one equal to them.
 int SymbolsBeginning(const char* text, int n, int* exact) {
+  const SymbolIndex& index = Index();
   int count = 0;
   *exact = -1;
-  for (int i = 0; i < 51; ++i) {
+  const unsigned c = unsigned(text[0]);
+  if (c >= 128) return 0;
+  for (const int8_t i : index.first[c]) {
+    if (i < 0) break;
     const char* symbol = lex[i].text;
-    const int length = kLengths.length[i];
+    const int length = index.length[i];
     if (length < n) continue;
-    int k = 0;
+    int k = 1;
     while (k < n && symbol[k] == text[k]) ++k;
     if (k < n) continue;
     ++count;
@@ -76,10 +97,7 @@ int SymbolsBeginning(const char* text, int n, int* exact) {
 // Whether any symbol starts with the character: most tokens (numbers, ends) start none.
 bool StartsSymbol(int16_t c) {
   if (c <= 0 || c > 127) return false;
-  for (const LEXENTRY& entry : lex) {
-    if (entry.text[0] == Upper(c)) return true;
-  }
-  return false;
+  return Index().first[unsigned(Upper(c))][0] >= 0;
 }
 
 }  // namespace
