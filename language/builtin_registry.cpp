@@ -37,14 +37,17 @@ void BuiltinNotAvailable(int opcode) {
   error(306, text);
 }
 
-void RegisterControlFunctions();
-
 // Each family registers its opcodes; add one declaration and one call per family.
+void RegisterControlFunctions();  // %IF, %DO, %, pointers and symbols
 void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
+void RegisterMatrixFunctions();
+void RegisterScalarFunctions();  // mathematics, distributions, complex numbers
 void RegisterBuiltinFunctions() {
-  RegisterTextFamilies();
   EvalInstallFormulaHooks();
   RegisterControlFunctions();
+  RegisterTextFamilies();
+  RegisterMatrixFunctions();
+  RegisterScalarFunctions();
 }
 
 }  // namespace zota

@@ -112,18 +112,19 @@ void EvalConversion(int opcode) {
   }
 }
 
+namespace {
+
 // The conversion opcode that reshapes an array to the kind, or 0.
-static int ReshapeOpcode(ETYPECODE kind) {
+int ReshapeOpcode(ETYPECODE kind) {
   switch (kind) {
-    case kKindSymmetric:
-    case kKindPacked: return int(kCvToSymmetric);
+    case kKindSymmetric: return int(kCvToSymmetric);
     case kKindRectangular: return int(kCvToRectangular);
     case kKindVector: return int(kCvToVector);
     default: return 0;
   }
 }
 
-static TYPETRIPLE RowOf(ETYPECODE code) {
+TYPETRIPLE RowOf(ETYPECODE code) {
   if (ttypes != nullptr) return ttypes->Row(code);
   if (code >= 0 && code < kBasicTypeCount) return BasicTypes[code];
   return TYPETRIPLE{kKindNone, 0, 0};
@@ -131,7 +132,7 @@ static TYPETRIPLE RowOf(ETYPECODE code) {
 
 // Arrays: a generic MATRIX[T] takes any shape of T as it is; another shape of the same
 // element type goes through the reshaping conversion of the matrix family.
-static ETYPECODE CoerceArray(EVALSTACKTYPE& e, ETYPECODE target) {
+ETYPECODE CoerceArray(EVALSTACKTYPE& e, ETYPECODE target) {
   const TYPETRIPLE from = RowOf(e.type), to = RowOf(target);
   const bool fromArray = from.kind >= kKindVector && from.kind <= kKindMatrix;
   const bool toArray = to.kind >= kKindVector && to.kind <= kKindMatrix;
@@ -144,6 +145,8 @@ static ETYPECODE CoerceArray(EVALSTACKTYPE& e, ETYPECODE target) {
   handler(op, &e, 1);
   return e.type;
 }
+
+}  // namespace
 
 ETYPECODE EVALSTACKTYPE::CoerceResult(ETYPECODE target) {
   if (target == type || target == kTypeAny || target == 0) return type;

@@ -36,6 +36,12 @@ EVALSTACKTYPE* EvalPush() {
 
 void EvalSetDepth(int32_t depth) { EvalCurrentStack().depth = depth; }
 
+void EvalReset() {
+  fixedStack.depth = -1;
+  evalState = EvalState{};
+  evalState.thisStack = &fixedStack;
+}
+
 namespace {
 
 // What a run changes and must give back however it ends: the stack depth, the code
@@ -119,6 +125,16 @@ ETYPECODE evaluateRPN(int64_t* block) {
   const ETYPECODE type = FinishRun(stack, scope.depth());
   if (mode == kRpnModeTempLevel) KeepTextResult();
   return type;
+}
+
+int64_t* EvalDestinationCell(int64_t* block) {
+  if (block == nullptr) return nullptr;
+  int64_t at = kRpnFirstCell;
+  const int64_t end = block[kRpnEndCell];
+  const int first = RpnOpcode(block[at]);
+  if (first == kOpFormula || first == kOpNoOp) ++at;
+  if (at + 2 >= end || RpnOpcode(block[at]) != kOpPushGlobal || block[at + 1] != 0) return nullptr;
+  return &block[at + 1];
 }
 
 EVALSTACKTYPE EvalRunDeferred(const EVALSTACKTYPE& deferred) {

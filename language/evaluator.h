@@ -7,7 +7,9 @@
 // the handler writes its result {type, value} into that entry, and the evaluator then makes
 // it the top. A function of no arguments gets a fresh entry pushed for its result. A handler
 // may read and consume the cell after its own through state.code (as INTEGER power eats a
-// following conversion). Bad operands end the evaluation with a numbered error.
+// following conversion); one that consumes a following store writes the result into the
+// store target's entry (below the arguments) and lowers the depth to it with EvalSetDepth,
+// which the evaluator then keeps. Bad operands end the evaluation with a numbered error.
 #pragma once
 
 #include <cstdint>
@@ -59,7 +61,7 @@ struct EvalState {
   const int64_t* block = nullptr;   // the block being run
   EVALSTACKTYPE* eStack = nullptr;  // the result entry of the last evaluation
   ITERATESTRUCT iterate;            // stdIterate: several values of the last evaluation
-  int16_t SeriesTFunction = 0;      // unused: series fetches read the one in series.h
+  int16_t SeriesTFunction = 0;      // not read: series fetches obey the one in series.h
   EvalHook hook = nullptr;          // the running mode-3 run's hook, offered nested cells too
 };
 extern thread_local EvalStack fixedStack;
@@ -71,12 +73,20 @@ EVALSTACKTYPE* wStack();
 EVALSTACKTYPE* EvalPush();
 // Sets the depth of the stack in use (the control loop's recovery, nested runs).
 void EvalSetDepth(int32_t depth);
+// The interpreter reset's step: the calling thread's state emptied and fixedStack in use.
+void EvalReset();
 
 // Runs a block at the entry evaltime. Returns the result's type code: 0 when the expression
 // yields no value, kSeveralValues for an array handed out element by element; the result is
 // in *evalState.eStack. Mode 3 takes and clears the hook in word 5. The stack depth and
 // evalState.code are restored on every exit, a thrown error included.
 ETYPECODE evaluateRPN(int64_t* block);
+
+// The store target of a block compiled to store into a destination (parse mode 9, and the
+// per-element blocks of GSET and EWISE): the address operand cell of its leading [6][0][type],
+// after an optional formula-literal or no-op cell, which the owner patches before each run;
+// null when the block has none.
+int64_t* EvalDestinationCell(int64_t* block);
 
 // Points formula evaluation (series_generate.h) at evaluateRPN; done before main and again
 // by the interpreter's reset, after which a test's stand-in is gone.

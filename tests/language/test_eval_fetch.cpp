@@ -87,6 +87,21 @@ TEST_F(EvalFetchTest, SeriesLagsReadAtTheCurrentEntry) {
     block.SeriesAt(x, c.lag);
     EXPECT_TRUE(SameReal(RunReal(block), c.want)) << c.t << " " << c.lag;
   }
+  // On a panel of 2 periods per individual, while SeriesTFunction is set, the lag of the
+  // first period of individual 2 (entry 3) reaches back into individual 1: missing.
+  baseDate.panelForm = kPanelIndividuals;
+  baseDate.block = 2;
+  evaltime = 3;
+  SeriesTFunction = 1;
+  RpnBuilder panelLag;
+  panelLag.SeriesAt(x, 1);
+  EXPECT_TRUE(IsMissing(RunReal(panelLag)));
+  evaltime = 4;
+  EXPECT_EQ(RunReal(panelLag), 30.0);
+  SeriesTFunction = 0;
+  evaltime = 3;
+  EXPECT_EQ(RunReal(panelLag), 20.0);
+  baseDate = DATEINFO();
   // A series with its own reference function answers through it.
   static double fixed = 99;
   x->referenceHook = [](SERIES*, long) -> void* { return &fixed; };
@@ -156,6 +171,25 @@ TEST_F(EvalFetchTest, ScalarStoresAndCompoundAssignments) {
   RpnBuilder null;
   null.Global(nullptr, 1).Integer(1).Op(517);
   EXPECT_EQ(MessageOf([&] { Run(null); }).number, 613);
+}
+
+TEST_F(EvalFetchTest, DestinationPatchedBeforeEachRun) {
+  double a = 0, b = 0;
+  RpnBuilder block;  // as mode 9 compiles "x + 1" into a REAL target
+  block.Op(kOpFormula).Global(nullptr, kTypeReal).Real(2).Real(1).Op(468).Op(518);
+  int64_t* code = block.Finish();
+  code[kRpnFirstCell] = kOpNoOp;
+  int64_t* target = EvalDestinationCell(code);
+  ASSERT_EQ(target, &code[kRpnFirstCell + 2]);
+  for (double* where : {&a, &b}) {
+    *target = int64_t(reinterpret_cast<intptr_t>(where));
+    Run(block);
+  }
+  EXPECT_EQ(a, 3.0);
+  EXPECT_EQ(b, 3.0);
+  RpnBuilder plain;
+  plain.Real(1);
+  EXPECT_EQ(EvalDestinationCell(plain.Finish()), nullptr);
 }
 
 TEST_F(EvalFetchTest, ArrayHandedOutAsSeveralValues) {

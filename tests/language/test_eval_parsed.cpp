@@ -28,6 +28,8 @@ class EvalParsedTest : public EvalTest {
       if (ErrorCode == 306) result.type = -1;
       return result;
     }
+    // A formula is evaluated as its owners do, with its formula-literal cell made a no-op.
+    if (RPNCode[kRpnFirstCell] == kOpFormula) RPNCode[kRpnFirstCell] = kOpNoOp;
     result.type = evaluateRPN(RPNCode);
     if (result.type > 0) {
       const ETYPECODE t = result.type;
@@ -68,12 +70,26 @@ TEST_F(EvalParsedTest, SeriesLagsFromText) {
   double* data = reinterpret_cast<double*>(SERIES::WriteCheck(gdp, RANGE(1, 4)));
   for (int t = 1; t <= 4; ++t) data[t] = double(1 << (t - 1));
   evaltime = 3;
-  EVALSTACKTYPE r = Evaluate("gdp{1} * 10 + gdp", kTypeReal);
+  const ETYPECODE seriesStyleReal = 46;  // series read at the current entry, as in SET
+  EVALSTACKTYPE r = Evaluate("gdp{1} * 10 + gdp", seriesStyleReal);
   ZOTA_NEED_PARSER(r);
   ASSERT_EQ(r.type, kTypeReal);
   EXPECT_EQ(r.real, 24.0);
-  r = Evaluate("gdp{3}", kTypeReal);
+  r = Evaluate("gdp{3}", seriesStyleReal);
   EXPECT_TRUE(IsMissing(r.real));
+}
+
+TEST_F(EvalParsedTest, MatrixAssignmentAndElementsFromText) {
+  HashTableAddGlobal("A", kTypeRectangularReal);
+  EVALSTACKTYPE r = Evaluate("a = ||1,2|3,4|| * ||0,1|1,0||", kTypeRectangularReal);
+  ZOTA_NEED_PARSER(r);
+  ASSERT_GT(r.type, 0);
+  r = Evaluate("a(2,1) * 10 + a(1,2)", kTypeReal);
+  ASSERT_EQ(r.type, kTypeReal);
+  EXPECT_EQ(r.real, 41.0);  // rows swapped: (2,1) = 4, (1,2) = 1
+  r = Evaluate("a(3,1)", kTypeReal);
+  EXPECT_TRUE(IsMissing(r.real));
+  EXPECT_EQ(EvalCurrentStack().depth, -1);
 }
 
 TEST_F(EvalParsedTest, AssignmentsAndConditionalFromText) {
