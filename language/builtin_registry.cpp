@@ -42,12 +42,14 @@ void RegisterControlFunctions();  // %IF, %DO, %, pointers and symbols
 void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
 void RegisterMatrixFunctions();
 void RegisterScalarFunctions();  // mathematics, distributions, complex numbers
+void RegisterMultivariateDensityFunctions();  // densities with array arguments
 void RegisterBuiltinFunctions() {
   EvalInstallFormulaHooks();
   RegisterControlFunctions();
   RegisterTextFamilies();
   RegisterMatrixFunctions();
   RegisterScalarFunctions();
+  RegisterMultivariateDensityFunctions();
 }
 
 }  // namespace zota

@@ -110,12 +110,12 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x100, "Payment per period that repays P in N periods at rate R (P/N at R = 0)", "P,R,N"}, // 108 %PAYMENT
     {0x2, "Box-Cox transformation (X^L-1)/L, log X at L = 0", "X,L"}, // 109 %BOXCOX
     {0x10, "Standard normal density", "X"}, // 110 %DENSITY
-    {0x10, "", ""},                          // 111 %LOGDENSITY
+    {0x10, "Log density of vector U when it is normal with mean 0 and covariance matrix S", "S,U"}, // 111 %LOGDENSITY
     {0x10, "Log normal density of X with mean 0 and variance V", "V,X"}, // 112 %LOGDENSITY
-    {0x10, "", ""},                          // 113 %LOGDENSITYDIAG
-    {0x10, "", ""},                          // 114 %LOGDENSITYCV
-    {0x10, "", ""},                          // 115 %LOGGEDDENSITY
-    {0x10, "", ""},                          // 116 %LOGCONCDENSITY
+    {0x10, "Log density of vector U when its elements are independent normals with mean 0 and variances V", "V,U"}, // 113 %LOGDENSITYDIAG
+    {0x10, "Normal log likelihood of N vectors with mean 0 and covariance matrix S, given UU, the sum of their outer products", "S,UU,N"}, // 114 %LOGDENSITYCV
+    {0x10, "Log density of vector U when it is multivariate GED with shape C and scale matrix S (the covariance when C = 1 or U has one element)", "U,C,S"}, // 115 %LOGGEDDENSITY
+    {0x10, "Normal log likelihood of N vectors with mean 0, concentrated at S, the maximum likelihood covariance matrix", "S,N"}, // 116 %LOGCONCDENSITY
     {0x10, "Standard normal distribution function", "X"}, // 117 %CDF
     {0x10, "Log normal distribution function of X with mean 0 and variance V", "V,X"}, // 118 %LOGCDF
     {0x10, "Two-tailed normal significance of X", "X"}, // 119 %ZTEST
@@ -123,9 +123,9 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x10, "Significance of F with N1 and N2 degrees of freedom (N2 NA: chi-square limit)", "F,N1,N2"}, // 121 %FTEST
     {0x10, "t density", "X,DF"}, // 122 %TDENSITY
     {0x10, "t distribution function", "X,DF"}, // 123 %TCDF
-    {0x10, "", ""},                          // 124 %LOGTDENSITY
+    {0x10, "Log density of vector U when it is multivariate t with DF degrees of freedom and covariance matrix S (DF > 2)", "S,U,DF"}, // 124 %LOGTDENSITY
     {0x10, "Log density of X when X is t with DF degrees of freedom and variance V (DF > 2)", "V,X,DF"}, // 125 %LOGTDENSITY
-    {0x10, "", ""},                          // 126 %LOGTDENSITYSTD
+    {0x10, "Log density of vector U when it is multivariate t with DF degrees of freedom and scale matrix S", "S,U,DF"}, // 126 %LOGTDENSITYSTD
     {0x10, "Log density of X when (X-MU)/sqrt(S2) is t with DF degrees of freedom", "S2,X,DF,MU"}, // 127 %LOGTDENSITYSTD
     {0x10, "Two-tailed significance of a t statistic", "T,DF"}, // 128 %TTEST
     {0x10, "t value whose two-tailed significance is P", "P,DF"}, // 129 %INVTTEST
@@ -161,7 +161,7 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x12, "Log of the beta function", "A,B"}, // 159 %LNBETA
     {0x12, "Regularized incomplete beta function", "X,A,B"}, // 160 %BETAINC
     {0x4010, "Log beta density", "X,A,B"}, // 161 %LOGBETADENSITY
-    {0x10, "", ""},                          // 162 %LOGDIRICHLET
+    {0x10, "Log density of X (positive, summing to 1) when it is Dirichlet with parameters ALPHA", "X,ALPHA"}, // 162 %LOGDIRICHLET
     {0x2, "Bessel function of the first kind J of integer order N", "N,X"}, // 163 %BESSELJ
     {0x12, "Negative binomial probability of K failures before the R-th success", "K,R,P"}, // 164 %NEGBIN
     {0x12, "Log negative binomial probability of K failures before the R-th success", "K,R,P"}, // 165 %LOGNEGBIN
@@ -173,8 +173,8 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x10, "Generalized extreme value distribution function", "X,SHAPE,LOCATION,SCALE"}, // 171 %GEVCDF
     {0x10, "Log generalized extreme value density", "X,SHAPE,LOCATION,SCALE"}, // 172 %LOGGEVDENSITY
     {0x10, "Inverse of the generalized extreme value distribution function", "P,SHAPE,LOCATION,SCALE"}, // 173 %INVGEV
-    {0x10, "", ""},                          // 174 %QFORMPDF
-    {0x10, "", ""},                          // 175 %QFORMDPDF
+    {0x10, "Probability that z'Az <= X when z is a vector of independent standard normals (Imhof)", "A,X"}, // 174 %QFORMPDF
+    {0x10, "Probability that the sum of D(i)*z(i)^2 <= X when the z(i) are independent standard normals (Imhof)", "D,X"}, // 175 %QFORMDPDF
     {0x10, "Significance of Nyblom's stability statistic for N coefficients", "X,N"}, // 176 %NYBLOMTEST
     {0x200, "Complex number from its real and imaginary parts", "RE,IM"}, // 177 %CMPLX
     {0x200, "Real part", "Z"}, // 178 %REAL

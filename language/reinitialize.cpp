@@ -1,6 +1,8 @@
 // The reinitialisation of the interpreter and the seeding of the global symbol table.
 #include "language/reinitialize.h"
 
+#include "language/evaluator.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -128,6 +130,8 @@ void Reinitialize(LOGICAL keepInput) {
   RPNCode = nullptr;
   SeriesWorkspaceReset();
   baseDate = DATEINFO();
+  EvalReset();
+  RegisterBuiltinFunctions();
   if (reinitializeHooks.resetState != nullptr) reinitializeHooks.resetState();
   HashInitialize(reinitializeHooks.seed != nullptr ? *reinitializeHooks.seed
                                                    : DefaultSymbolSeed());
