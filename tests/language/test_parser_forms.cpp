@@ -162,3 +162,28 @@ TEST_F(ParserForms, ProcedureLocalsUseTheirSlots) {
 
 }  // namespace
 }  // namespace zota::test
+
+namespace zota::test {
+namespace {
+
+TEST_F(ParserForms, GenericRowsAndMoreGeneralTypes) {
+  const ETYPECODE listReal = ttypes->Install(kKindList, kTypeReal, 0);
+  Define("LR", listReal);
+  EXPECT_EQ(Cells("lr + 1.5", kTypeAny).back(), 480);
+  EXPECT_EQ(parser->ResultType(), listReal);
+  EXPECT_EQ(Cells("lr + lr", kTypeAny).back(), 479);
+
+  Define("LB", kTypeLabel);
+  Define("RR", kTypeRectangularReal);
+  Define("SR", kTypeSymmetricReal);
+  Compile("%IF(1, lb, \"text\")", kTypeAny);
+  EXPECT_EQ(parser->ResultType(), kTypeString);
+  Compile("%IF(1, rr, sr)", kTypeAny);
+  EXPECT_EQ(parser->ResultType(), kTypeRectangularReal);
+  Compile("%IF(1, 1, 2.5)", kTypeAny);
+  EXPECT_EQ(parser->ResultType(), kTypeReal);
+  EXPECT_EQ(Fails("%IF(1, 1, \"a\")", kTypeAny), 122);
+}
+
+}  // namespace
+}  // namespace zota::test
