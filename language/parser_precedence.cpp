@@ -362,6 +362,7 @@ int EParser::State::Bar(bool doubled) {
     return NextTerminal(kTkRowOpen, nullptr);
   }
   if (!afterOperand) {
+    if (term[tTop].token == kTkTyped) syntaxError(130);
     OpenInlineMatrix();
     return 1;
   }
