@@ -8,6 +8,7 @@
 #include "base/unit_manager.h"
 #include "framework/hooks.h"
 #include "language/parser_internal.h"
+#include "language/source_stack.h"
 #include "language/type_table.h"
 
 namespace zota {
@@ -83,7 +84,9 @@ void EParser::State::PushGoal(ETYPECODE type) {
 }
 
 int EParser::State::Parse(ETYPECODE type, short parseMode, TextSource* from) {
-  if (from != nullptr) source = from;
+  // Without a source of its own the parse reads the interpreter's current input. No source
+  // is kept from one parse to the next: the caller's source may be gone by then.
+  source = from != nullptr ? from : EUnitSource::isource;
   if (source == nullptr) syntaxError(116);
   ttypes->source = source;
   spans.clear();
@@ -106,6 +109,7 @@ int EParser::State::Parse(ETYPECODE type, short parseMode, TextSource* from) {
     if (Feed(token, spec) == 0) break;
   }
   FinishBlock();
+  source = nullptr;
   return 1;
 }
 
