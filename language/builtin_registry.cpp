@@ -43,6 +43,7 @@ void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file na
 void RegisterMatrixFunctions();
 void RegisterScalarFunctions();  // mathematics, distributions, complex numbers
 void RegisterMultivariateDensityFunctions();  // densities with array arguments
+void RegisterNumericMatrixFunctions();  // decompositions, statistics, draws, integration
 void RegisterBuiltinFunctions() {
   EvalInstallFormulaHooks();
   RegisterControlFunctions();
@@ -50,6 +51,7 @@ void RegisterBuiltinFunctions() {
   RegisterMatrixFunctions();
   RegisterScalarFunctions();
   RegisterMultivariateDensityFunctions();
+  RegisterNumericMatrixFunctions();
 }
 
 }  // namespace zota
