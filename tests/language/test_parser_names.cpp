@@ -231,6 +231,8 @@ TEST_F(ParserNames, FrozenOperandsMoveToNestedBlocks) {
 }
 
 TEST_F(ParserNames, ParseFromTextReportsAndDefinesNothing) {
+  Compile("1", kTypeInteger);
+  const int64_t* interpreterBlock = RPNCode;
   ErrorCode = 0;
   EXPECT_EQ(ParseFromText(kTypeInteger, ""), 0);
   EXPECT_EQ(ErrorCode, 116);
@@ -238,6 +240,9 @@ TEST_F(ParserNames, ParseFromTextReportsAndDefinesNothing) {
   EXPECT_EQ(ParseFromText(kTypeAny, "brandnew = 3"), 1);
   EXPECT_EQ(GlobalType("BRANDNEW"), -1);
   EXPECT_EQ(ParseFromText(kTypeAny, "||1,2|3,4||"), 1);
+  // The interpreter's last block is still the one callers read.
+  EXPECT_EQ(RPNCode, interpreterBlock);
+  EXPECT_EQ(RPNCode[kRpnFirstCell + 1], 1);
 }
 
 TEST_F(ParserNames, DeepNestingOverflowsTheStack) {
