@@ -158,13 +158,16 @@ void EParser::State::ReduceName(TERMINAL& t) {
   const int i = OpenOperand();
   NONTERM& o = opnd[i];
   std::memcpy(o.name, t.spec.name, kNameBytes);
-  ETYPECODE type = t.spec.type;
+  // A procedure's parameter may carry how it is passed (an alias): its cell keeps that,
+  // the operand is typed by the target.
+  const ETYPECODE declared = t.spec.type;
+  const ETYPECODE type = StripAlias(declared);
   o.type = type;
   o.state = kStComputed;
   if (t.token == kTkSlotAddress || t.token == kTkSlotValue || t.token == kTkFunctionLocal) {
     Emit(kOpPushSlot);
     Emit(t.spec.value);
-    Emit(type);
+    Emit(declared);
     t.token = t.token == kTkSlotValue ? kTkVariable2 : kTkVariable;
     t.group = 0;
     return;

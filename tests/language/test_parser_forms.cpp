@@ -158,6 +158,10 @@ TEST_F(ParserForms, ProcedureLocalsUseTheirSlots) {
   EXPECT_EQ(Cells("val+1", kTypeInteger), (Code{7, 4, kTypeInteger, 608, 4, 1, 467}));
   EXPECT_EQ(Cells("loc(2)", kTypeReal), (Code{8, 5, kTypeVectorReal, 4, 2, 613, 609}));
   EXPECT_EQ(Cells("arg = 1", kTypeAny), (Code{7, 3, kTypeReal, 3, Bits(1.0), 518}));
+  // A parameter passed by address carries its alias in the cell and is typed by its target.
+  const ETYPECODE byAddress = Alias(3, kTypeInteger);
+  HashTableIn("BYREF", kSymbolParamAddress, byAddress, reinterpret_cast<void*>(intptr_t(6)), 2);
+  EXPECT_EQ(Cells("byref*2", kTypeInteger), (Code{7, 6, byAddress, 608, 4, 2, 493}));
 }
 
 }  // namespace
