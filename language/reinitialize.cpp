@@ -1,8 +1,6 @@
 // The reinitialisation of the interpreter and the seeding of the global symbol table.
 #include "language/reinitialize.h"
 
-#include "language/evaluator.h"
-
 #include <cstdint>
 #include <cstring>
 
@@ -13,6 +11,8 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "framework/hooks.h"
+#include "language/evaluator.h"
+#include "language/expression_parser.h"
 #include "language/list_instruction.h"
 #include "language/source_instruction.h"
 #include "language/source_stack.h"
@@ -131,6 +131,10 @@ void Reinitialize(LOGICAL keepInput) {
   HashTableForget();
   EMemoryManager::FreePermAll(FALSE);
   TypeTableInitialize();
+  // A new parser: its buffers hold nothing that refers to the storage just released.
+  delete parser;
+  parser = new EParser();
+  RPNCode = nullptr;
   SeriesWorkspaceReset();
   baseDate = DATEINFO();
   EvalReset();
