@@ -323,6 +323,15 @@ void EParser::State::ReduceOperator(TERMINAL& t) {
   }
   const int64_t opcode = ReductionInfo[chosen].opcode;
   if ((opcode == 550 || opcode == 558 || opcode == 569) && !style10) syntaxError(127);
+  // A compound assignment updates its left operand in place: it must be a variable of the
+  // row's own type, never a value converted from something else.
+  if (t.token >= kTkAddAssign && t.token <= kTkAddAssign + 3) {
+    const NONTERM& target = opnd[first];
+    if ((target.state != kStAddress && target.state != kStAddress2) ||
+        StripAlias(target.type) != StripAlias(params[0])) {
+      LValueError(params[0]);
+    }
+  }
   for (int k = count - 1; k >= 0; --k) CoerceNonTerminal(first + k, params[k]);
   NONTERM& o = opnd[first];
   if ((opcode == kOpNegateInteger || opcode == kOpNegateReal) && o.state == kStConstant &&

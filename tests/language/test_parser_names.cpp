@@ -92,6 +92,14 @@ TEST_F(ParserNames, RequestedTypesConvertOrRefuse) {
   EXPECT_EQ(GlobalType("FRESH"), kTypeInteger);
 }
 
+TEST_F(ParserNames, CompoundAssignmentNeedsAVariableOfItsType) {
+  Define("S", kTypeSeriesReal);
+  Define("N", kTypeInteger);
+  // A series would reach the update as its number, not as a place to store into.
+  EXPECT_EQ(Fails("s*=2", kTypeInteger), 123);
+  EXPECT_EQ(Cells("n+=2", kTypeInteger).back(), 530);
+}
+
 TEST_F(ParserNames, UndefinedNameSuggestsCloseMatches) {
   Define("GDPGROWTH", kTypeReal);
   testing::CaptureOutput capture;
