@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "base/memory_state.h"
 #include "base/messages.h"
 
@@ -42,6 +44,18 @@ bool PatternIntact(const void* p, uint64_t bytes) {
   return true;
 }
 
+bool WithinLimit(uint64_t total) {
+  static const uint64_t physical = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageBytes = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageBytes > 0 ? uint64_t(pages) * uint64_t(pageBytes) : UINT64_MAX;
+  }();
+  const uint64_t set = mem.byteLimit.load(std::memory_order_relaxed);
+  const uint64_t limit = set != 0 ? set : physical;
+  const int64_t used = mem.bytesInUse.load(std::memory_order_relaxed);
+  return total <= limit && uint64_t(used > 0 ? used : 0) <= limit - total;
+}
+
 }  // namespace memstate
 
 using memstate::Log;
@@ -64,6 +78,7 @@ PERMHEADER* NewBlock(uint64_t dataBytes, bool guarded) {
   uint64_t total = 0;
   uint64_t extra = sizeof(PERMHEADER) + (guarded ? kGuardBytes : 0);
   if (__builtin_add_overflow(dataBytes, extra, &total)) return nullptr;
+  if (!memstate::WithinLimit(total)) return nullptr;
   void* raw = std::malloc(total);
   if (raw == nullptr) return nullptr;
   auto* header = static_cast<PERMHEADER*>(raw);
@@ -228,6 +243,10 @@ void* EMemoryManager::AllocSub(uint64_t count, uint64_t size) {
   if (hold.owns_lock()) hold.unlock();
   Log("MemAllocSub = %p\n", result);
   return result;
+}
+
+void EMemoryManager::SetByteLimit(uint64_t bytes) {
+  mem.byteLimit.store(bytes, std::memory_order_relaxed);
 }
 
 int64_t EMemoryManager::BytesInUse() { return mem.bytesInUse.load(std::memory_order_relaxed); }

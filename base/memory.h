@@ -83,6 +83,9 @@ class EMemoryManager {
   static int CurrentLevel();
   static ETempManager* CurrentPool();
   static int64_t BytesInUse();
+  // Caps the storage in use; a request past it fails as the system's refusal would. 0 (the
+  // default) is the machine's physical memory.
+  static void SetByteLimit(uint64_t bytes);
   static uint64_t PageSize();
   // Verbose mode: one log line per primitive and guard zones behind new permanent blocks.
   static void SetVerbose(LOGICAL on, FILE* log);

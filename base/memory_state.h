@@ -23,6 +23,7 @@ struct MemoryRecord {
   int64_t chunkLeft = 0;
   int64_t chunkUsed = 0;
   std::atomic<int64_t> bytesInUse{0};
+  std::atomic<uint64_t> byteLimit{0};  // 0: the machine's physical memory
   std::atomic<bool> verbose{false};
   FILE* log = nullptr;  // written under logLock
   std::mutex logLock;
@@ -31,6 +32,11 @@ struct MemoryRecord {
 extern MemoryRecord mem;
 
 inline bool Verbose() { return mem.verbose.load(std::memory_order_relaxed); }
+
+// Whether total more bytes keep the storage in use within the limit. The system hands out
+// address space it cannot back, so a request past physical memory would end the process
+// later instead of failing now with a message.
+bool WithinLimit(uint64_t total);
 
 // Writes one log line part; Log tests the flag inline so quiet runs pay only a load.
 void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -26,6 +26,7 @@ void RaiseNoMemory(uint64_t bytes) { error(kNoMemoryMessage, double(bytes)); }
 TEMPPAGE* NewPage(uint64_t bytes, int level) {
   uint64_t total = 0;
   if (__builtin_add_overflow(bytes, uint64_t(sizeof(TEMPPAGE)), &total)) return nullptr;
+  if (!memstate::WithinLimit(total)) return nullptr;
   void* raw = std::malloc(total);
   if (raw == nullptr) return nullptr;
   mem.bytesInUse.fetch_add(int64_t(total), std::memory_order_relaxed);

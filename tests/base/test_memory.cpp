@@ -248,6 +248,21 @@ TEST(MemoryTemp, OverflowingRequestCallsTheOutOfMemoryRoutine) {
   EXPECT_THROW(EMemoryManager::AllocTemp(UINT64_MAX, 16), int);  // the default raises 1504
 }
 
+TEST(MemoryLimit, RequestsPastTheLimitFailBeforeTheSystemIsAsked) {
+  // Room for 1 MiB more: a 1 GiB request is refused at once, however much address space
+  // the system would promise.
+  const uint64_t limit = uint64_t(EMemoryManager::BytesInUse()) + (uint64_t(1) << 20);
+  EMemoryManager::SetByteLimit(limit);
+  EXPECT_EQ(EMemoryManager::AllocPerm(uint64_t(1) << 30, 1), nullptr);
+  EXPECT_THROW(EMemoryManager::AllocTemp(uint64_t(1) << 30, 1), int);
+  void* small = EMemoryManager::AllocPerm(1024, 1);
+  EXPECT_NE(small, nullptr);
+  EMemoryManager::FreePerm(small);
+  EMemoryManager::SetByteLimit(0);
+  // By default the limit is the machine's memory: a petabyte is refused too.
+  EXPECT_EQ(EMemoryManager::AllocPerm(uint64_t(1) << 50, 1), nullptr);
+}
+
 TEST(MemoryTemp, EachThreadHasItsOwnPool) {
   ETempManager* mainPool = EMemoryManager::CurrentPool();
   ETempManager* otherPool = nullptr;

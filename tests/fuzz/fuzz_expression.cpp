@@ -35,6 +35,8 @@ void Alert(const char* text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   new zota::EApplication();  // lives as long as the process, as in the programs
+  // Below the fuzzer's own memory ceiling, so a huge request is the program's message 1504.
+  zota::EMemoryManager::SetByteLimit(uint64_t(1) << 30);
   zota::errorHandling = 2;
   zota::ShowAlertHandler = Alert;
   zota::Reinitialize(TRUE);

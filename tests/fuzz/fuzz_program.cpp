@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "base/file_folders.h"
 #include "base/textsource.h"
+#include "base/memory.h"
 #include "framework/application.h"
 #include "language/control_loop.h"
 #include "language/dispatch.h"
@@ -45,6 +46,8 @@ void ReadTemplateCards() {
 bool Initialize() {
   static EApplication* app = new EApplication;
   (void)app;
+  // Below the fuzzer's own memory ceiling, so a huge request is the program's message 1504.
+  EMemoryManager::SetByteLimit(uint64_t(1) << 30);
   errorHandling = 2;
   errorMessageFunction = [](const char*) {};
   Reinitialize(FALSE);
