@@ -10,7 +10,9 @@
 #include "base/unit_manager.h"
 #include "base/unitsource.h"
 #include "framework/application.h"
+#include "language/block_compiler.h"
 #include "language/dispatch.h"
+#include "language/exec_compiled.h"
 #include "language/instruction_lookup.h"
 #include "language/source_stack.h"
 
@@ -22,8 +24,6 @@ int16_t hadError = 0;
 
 namespace {
 
-constexpr short kBlocksNotBuilt = 305;
-
 ModeStep compileStep = nullptr;
 ModeStep compiledStep = nullptr;
 
@@ -32,9 +32,6 @@ void SkipToInstructionEnd(TextSource& source) {
   const int16_t c = source.CharScanToEOL(TRUE);
   if (c != kCharEnd && c != kCharNotYet) source.CharPushBack(c);
 }
-
-// Block instructions belong to the block compiler, which is not part of this program yet.
-void StartBlockInstruction() { error(kBlocksNotBuilt, InstructionCode); }
 
 void RunModeStep(TextSource& source) {
   if (execSuspendedLevel > 0) {
@@ -66,6 +63,8 @@ bool Quitting() { return quitting || sourceQuitting; }
 void RecoverFromError(TextSource* fixed) {
   if (theAppl != nullptr) theAppl->BreakClear();
   errorRecovery();
+  CompilerDropAll();
+  ExecAbandonLoops();
   ExecMode = kModeStandard;
   TextSource* source = StepSource(fixed);  // recovery has gone back to the input source
   if (source != nullptr) {
@@ -113,7 +112,7 @@ void ExecStandard(TextSource& source) {
   source.upperCase = TRUE;
   InstructionSearch(source);
   source.upperCase = savedUpper;
-  if (InstrCode <= kLastBlockInstruction) StartBlockInstruction();
+  if (CompilerStartInstruction(source)) return;
   const int16_t code = InstrCode;
   SkipToInstructionEnd(source);
   InstrCode = code;
@@ -125,7 +124,7 @@ void ExecStandard(TextSource& source) {
 namespace {
 
 void RunLoop(TextSource* fixed) {
-  static const bool registered = (RegisterBuiltInstructions(), true);
+  static const bool registered = (RegisterBuiltInstructions(), InstallBlockCompiler(), true);
   (void)registered;
   errorContext.recovery = InterpreterErrorRecovery;
   ExecMode = kModeStandard;

@@ -5,6 +5,8 @@
 
 namespace zota {
 
+void ExecuteInstruction();
+
 namespace {
 
 // VIEW is recognised and its options and parameters are read and checked; nothing else
@@ -15,6 +17,7 @@ void ViewInstruction() {}
 
 void RegisterBuiltInstructions() {
   RegisterInstruction(kInstrView, ViewInstruction);
+  RegisterInstruction(kInstrExecute, ExecuteInstruction);
 }
 
 }  // namespace zota

@@ -1,0 +1,149 @@
+// OPTION and FIX inside a procedure being compiled: an OPTION record in the code with a
+// value slot in the data area, and an array of fixed values read from the lines after FIX.
+// Objects a compiled block owns are made in permanent storage and only their addresses
+// are kept in the data area, which moves while it grows.
+#include <cctype>
+#include <cstring>
+
+#include "base/messages.h"
+#include "language/block_compiler.h"
+#include "language/block_compiler_internal.h"
+#include "language/expression_parser.h"
+#include "language/matrix.h"
+#include "language/procedure_call.h"
+#include "language/symbol_table.h"
+#include "language/type_table.h"
+#include "language/variable_factory.h"
+
+namespace zota {
+
+namespace {
+
+constexpr char kOptionUsage[] = "OPTION  type  name  default  (list of choices)";
+
+int64_t ThreeLetterWord(const char* name) {
+  int64_t word = 0;
+  std::memcpy(&word, name, std::min<size_t>(3, std::strlen(name)));
+  return word;
+}
+
+// Choice names to the end of the line, as three-letter words; their count.
+int64_t ReadChoices(CompilerStatus& status, TextSource& source) {
+  int64_t count = 0;
+  while (!LineEnds(source)) {
+    char name[kBlockNameLength + 1] = {};
+    int n = 0;
+    for (;;) {
+      const int16_t c = source.CharGetNext();
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';' || c == 0xA0 ||
+          c == kCharHardBlank || c < 0) {
+        source.CharPushBack(c);
+        break;
+      }
+      if (n < kBlockNameLength) name[n++] = char(std::toupper(c & 0xFF));
+    }
+    status.CodeInsert(ThreeLetterWord(name));
+    ++count;
+  }
+  return count;
+}
+
+void LinkRecord(CompilerStatus& status, int64_t r) {
+  int64_t* first = status.Word(kCodeFirstOption);
+  if (*first == 0) {
+    *first = r;
+    return;
+  }
+  const int64_t name = *status.Word(r + kRecordName);
+  int64_t last = *first;
+  for (int64_t at = last; at != 0; at = *status.Word(at + kRecordNext)) {
+    if (*status.Word(at + kRecordName) == name) {
+      char abbreviation[9] = {};
+      std::memcpy(abbreviation, &name, 8);
+      warn(1023, abbreviation, status.name);
+    }
+    last = at;
+  }
+  *status.Word(last + kRecordNext) = r;
+}
+
+}  // namespace
+
+void CompileOption(CompilerStatus& status, TextSource& source) {
+  const int64_t r = status.CodeLength();
+  const int64_t d = status.DataLength();
+  if (status.outerKind != kLevelProcedure) syntaxError(1020, "OPTION");
+  if (status.statements-- >= 2) syntaxError(1002);
+  if (LineEnds(source)) syntaxError(303, kOptionUsage);
+  char word[4] = {};
+  source.WordCodeAndLeave(3, word);
+  const bool isSwitch = std::strcmp(word, "SWI") == 0;
+  const bool isChoice = std::strcmp(word, "CHO") == 0;
+  ETYPECODE declared = 0;
+  if (isSwitch || isChoice) {
+    while (std::isalnum(source.CharTestNext()) || source.CharTestNext() == '_') source.CharGetNext();
+  } else {
+    ttypes->source = &source;
+    declared = ttypes->DeclareTypeValue();
+  }
+  if (LineEnds(source)) syntaxError(303, kOptionUsage);
+  const bool byAddress = source.CharTestNext() == '*';
+  if (byAddress) source.CharGetNext();
+  char name[kBlockNameLength + 1];
+  if (!source.CharCodeIdentifier(name)) syntaxError(103);
+  status.DataInsert(0, 0, 0, 0);
+  status.CodeInsert(0, d, 0, ThreeLetterWord(name));
+  if (isSwitch || isChoice) {
+    if (byAddress) warn(1013);
+    const int64_t kindAt = status.CodeLength();
+    status.CodeInsert(0);
+    if (isSwitch) {
+      if (LineEnds(source)) {
+        status.CodeInsert(0);
+      } else {
+        status.CompileExpression(kTypeInteger, kParseLine, source);
+      }
+    } else {
+      if (LineEnds(source)) syntaxError(303, kOptionUsage);
+      status.CompileExpression(kTypeInteger, kParseParameter, source);
+      const int64_t choices = ReadChoices(status, source);
+      if (choices == 0) syntaxError(303, kOptionUsage);
+      *status.Word(kindAt) = -choices;
+    }
+    HashTableIn(name, kSymbolOption, kTypeInteger, reinterpret_cast<void*>(d + 1), 2);
+  } else {
+    const bool function = ttypes->Kind(declared) == kKindFunction;
+    ETYPECODE valueType;
+    ETYPECODE kind;
+    if (byAddress && !function) {
+      valueType = declared == kTypeSeriesReal ? ttypes->Install(kKindAnnotated, 1, 24)
+                                              : ttypes->Install(kKindAnnotated, 3, declared);
+      kind = kSymbolParamAddress;
+    } else {
+      valueType = ttypes->Install(kKindAnnotated, 0, declared);
+      kind = function ? kSymbolParamFunction : kSymbolParamValue;
+    }
+    status.CodeInsert(valueType);
+    if (LineEnds(source)) {
+      status.CodeInsert(0);
+    } else {
+      status.CompileExpression(valueType, kParseLine, source);
+    }
+    if (!byAddress && declared != kTypeSeriesReal && !function) {
+      void* object = Datum(declared, kPermanent);
+      status.data[size_t(d) + 1] = ECoding::CodeWord(object);
+      status.data[size_t(d) + 3] = ECoding::CodeWord(object);
+    }
+    HashTableIn(name, kind, declared, reinterpret_cast<void*>(d), 2);
+  }
+  LinkRecord(status, r);
+}
+
+void CompileFix(CompilerStatus& status, TextSource& source) {
+  --status.statements;
+  // Arrays of fixed values need the free-format matrix reader, which is not part of this
+  // version: the line and the values after it are reported rather than silently run.
+  syntaxError(304, "FIX");
+}
+
+}  // namespace zota
