@@ -67,8 +67,8 @@ void** FindProcedure(TextSource& source) {
     source.CharPushBack(kCharNewline);
     if (ExecMode == kModeCompile && compiler != nullptr) compiler->WithdrawInstruction(3);
     if (ImpliedSource(name)) return nullptr;
-    // Reading the call again would only search again: drop it.
-    for (int16_t c = source.CharGetNext(); c != '\n' && c != kCharEnd;) c = source.CharGetNext();
+    // Nothing defines it: the call is not read again.
+    for (size_t i = 0; i < std::strlen(again) + 1; ++i) source.CharGetNext();
     SkipStatementRest(source);
     syntaxError(kNotFound, name);
   }
@@ -76,6 +76,9 @@ void** FindProcedure(TextSource& source) {
     HashTableIn(name, kSymbolNotFound, 0, nullptr, 1);
     syntaxError(kNotFound, name);
   }
+  // Inside its own definition a procedure's name is a local without code: the global
+  // entry holds it.
+  if (entry.kind == kSymbolProcedure && entry.value == nullptr) HashTableOut(name, &entry, 1);
   if (entry.kind != kSymbolProcedure) syntaxError(kNotFound, name);
   return static_cast<void**>(entry.value);
 }
@@ -154,8 +157,12 @@ void ExecuteInstruction() {
     countAt = compiler->CodeLength() - 1;
   }
   auto* code = cell != nullptr ? static_cast<ECoding*>(*cell) : nullptr;
-  if (code == nullptr) error(kNoCode, "EXECUTE");
-  ProcedureCall call(code);
+  // A procedure calling itself is compiled against its own unfinished code; the call
+  // is refused when it runs.
+  const bool self = compiling && code == nullptr && compiler->symbolObject == cell;
+  if (code == nullptr && !self) error(kNoCode, "EXECUTE");
+  ProcedureCall call = self ? ProcedureCall(compiler->code, compiler->data.data())
+                            : ProcedureCall(code);
   if (fromCode) {
     ReadOptionsFromCode(call);
     ReadParametersFromCode(call);

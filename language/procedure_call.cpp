@@ -51,6 +51,14 @@ ProcedureCall::ProcedureCall(ECoding* code) : code_(code) {
   }
 }
 
+ProcedureCall::ProcedureCall(ECoding* code, int64_t* data) : code_(code) {
+  base_ = code->Words();
+  data_ = data;
+  for (int64_t r = base_[kCodeFirstOption]; r != 0; r = base_[r + kRecordNext]) {
+    base_[r + kRecordGiven] = 0;
+  }
+}
+
 ETYPECODE ProcedureCall::ParameterType(int64_t i) const {
   return ETYPECODE(Slot(base_[kCodeHeaderWords + i])[0]);
 }

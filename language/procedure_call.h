@@ -23,6 +23,8 @@ enum OptionRecordWord : int {
 class ProcedureCall {
  public:
   explicit ProcedureCall(ECoding* code);
+  // The call of a procedure still being compiled, whose data area is not in its code yet.
+  ProcedureCall(ECoding* code, int64_t* data);
 
   int64_t ParameterCount() const { return base_[kCodeParamCountWord]; }
   ETYPECODE ParameterType(int64_t i) const;

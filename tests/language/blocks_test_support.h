@@ -25,6 +25,8 @@
 #include "language/instruction_lookup.h"
 #include "language/instruction_slots.h"
 #include "language/instruction_table.h"
+#include "language/option_table.h"
+#include "language/param_table.h"
 #include "language/reinitialize.h"
 #include "language/source_stack.h"
 #include "language/symbol_table.h"
@@ -148,6 +150,9 @@ inline ETYPECODE FakeEvaluate(int64_t* block) {
 inline LOGICAL FakeParamField(const INSTRDATA& row, TextSource& source) {
   if (&row != &instrData[kInstrDisplay - 1]) {
     compiler->CodeInsert(0);
+    for (int64_t i = 0; i < row.parameterCount; ++i) {
+      if (ParamData[row.parameterIndex + i] == argtype::kRestOfLine) return TRUE;
+    }
     return FALSE;
   }
   const int64_t at = compiler->CodeLength();
@@ -181,9 +186,7 @@ class BlockProgram : public ::testing::Test {
     blockCompilerHooks.expression = FakeExpression;
     blockCompilerHooks.paramField = FakeParamField;
     execHooks.evaluate = FakeEvaluate;
-    saved_ = RegisteredInstruction(kInstrDisplay);
     RegisterInstruction(kInstrDisplay, RecordDisplay);
-    savedFunction_ = errorMessageFunction;
     errorMessageFunction = [](const char* text) { Messages().push_back(text); };
     Variables().clear();
     Recorded().clear();
@@ -196,6 +199,7 @@ class BlockProgram : public ::testing::Test {
     execHooks.evaluate = nullptr;
     RegisterInstruction(kInstrDisplay, saved_);
     errorMessageFunction = savedFunction_;
+    interactive = savedInteractive_;
     hadError = 0;
   }
 
@@ -227,12 +231,14 @@ class BlockProgram : public ::testing::Test {
   ScratchFolder folder_;
   MessageFile messages_{
       "1007.1007\n1008.1008 %s\n1011.1011 %s\n1012.1012\n1018.1018 %s\n1021.1021 %s\n"
-      "203.203 %s\n204.204 %s\n205.205 %s\n208.208 %s\n1003.1003\n1001.1001\n1004.1004\n"};
+      "304.304 %s\n203.203 %s\n204.204 %s\n205.205 %s\n208.208 %s\n1003.1003\n1001.1001\n1004.1004\n"};
 
  private:
+  // Kept from before the test: SetUp may run again inside a test.
   decltype(blockCompilerHooks.expression) savedExpression_ = blockCompilerHooks.expression;
-  InstructionHandler saved_ = nullptr;
-  ErrorMessageFunction savedFunction_ = nullptr;
+  InstructionHandler saved_ = RegisteredInstruction(kInstrDisplay);
+  ErrorMessageFunction savedFunction_ = errorMessageFunction;
+  int16_t savedInteractive_ = interactive;
 };
 
 }  // namespace zota::testing
