@@ -5,6 +5,8 @@
 // (OPENBLAS_NUM_THREADS=1).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_runner.h"
+
 #include <algorithm>
 #include <random>
 #include <vector>
@@ -135,11 +137,4 @@ BENCHMARK(SvdLapack)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(LuOurs)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(LuLapack)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  zota::EApplication app;  // memory and the precision unit, as in the programs
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv); }

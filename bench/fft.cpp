@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_runner.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -56,10 +58,4 @@ BENCHMARK(BM_Fftw)->Arg(1 << 20)->Arg(10007)->Arg(10000)->Unit(benchmark::kMicro
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  zota::EApplication app;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv); }

@@ -3,6 +3,8 @@
 // character through a unit as the interpreter and the text-data readers do.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_runner.h"
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -73,10 +75,4 @@ BENCHMARK(ReadFileThroughUnit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  zota::EApplication application;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv); }

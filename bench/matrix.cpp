@@ -3,6 +3,8 @@
 // to an owned matrix and to a view whose owner key is tested on every call.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_runner.h"
+
 #include <vector>
 
 #include "base/memory.h"
@@ -63,11 +65,9 @@ BENCHMARK(RequiresKeyedView);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  zota::EApplication application;
+static bool TypesReady() {
   zota::TypeTableInitialize();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return true;
 }
+
+int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv, TypesReady); }

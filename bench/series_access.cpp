@@ -4,6 +4,8 @@
 // asked for, so that growth is quadratic; callers extend once over the whole range).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_runner.h"
+
 #include "base/memory.h"
 #include "framework/application.h"
 #include "language/range.h"
@@ -85,12 +87,10 @@ BENCHMARK(GrowEntryByEntry)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  zota::EApplication application;
+static bool WorkspaceReady() {
   zota::Reinitialize(TRUE);
   zota::SeriesWorkspaceReset();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return true;
 }
+
+int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv, WorkspaceReady); }

@@ -3,6 +3,8 @@
 // size programs usually reach.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_runner.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -54,10 +56,4 @@ BENCHMARK(LookUpSymbols)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  zota::EApplication application;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv); }

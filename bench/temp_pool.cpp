@@ -2,6 +2,8 @@
 // allocations (16 to 64 bytes) that all die together at the end of an instruction.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_runner.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -66,10 +68,4 @@ BENCHMARK(PermanentThenFree);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  zota::EApplication application;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv); }

@@ -4,6 +4,8 @@
 // removed at the end.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/bench_runner.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -139,15 +141,8 @@ BENCHMARK(BM_RawGetc)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+static void RemoveDataFile() { std::remove(dataPath.c_str()); }
+
 int main(int argc, char** argv) {
-  zota::EApplication app;
-  if (!WriteDataFile()) {
-    std::fprintf(stderr, "cannot write the benchmark's data file\n");
-    return 1;
-  }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::remove(dataPath.c_str());
-  return 0;
+  return zota::RunBenchmarks(argc, argv, WriteDataFile, RemoveDataFile);
 }

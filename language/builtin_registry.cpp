@@ -38,7 +38,11 @@ void BuiltinNotAvailable(int opcode) {
 }
 
 // Each family registers its opcodes; add one declaration and one call per family.
+void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
+void RegisterMatrixFunctions();
 void RegisterBuiltinFunctions() {
+  RegisterTextFamilies();
+  RegisterMatrixFunctions();
 }
 
 }  // namespace zota

@@ -93,7 +93,7 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x81, "", ""},                          // 91 %JULIANFROMYMD
     {0x80, "", ""},                          // 92 %YMDAYCOUNT
     {0x80, "", ""},                          // 93 %YMDDOW
-    {0x2080, "", ""},                        // 94 %ALLOCEND
+    {0x2080, "Default end entry of series (0 when none is set)", ""}, // 94 %ALLOCEND
     {0x2000, "", ""},                        // 95 %GRPARM
     {0x2000, "", ""},                        // 96 %IMAX
     {0x2000, "", ""},                        // 97 %IMIN
@@ -317,25 +317,25 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x208, "", ""},                         // 315 %CXEIGDECOMP
     {0x208, "", ""},                         // 316 %CXDIAG
     {0x208, "", ""},                         // 317 %CXSVD
-    {0x40, "", ""},                          // 318 %CONCAT
-    {0x40, "", ""},                          // 319 %STRING
-    {0x40, "", ""},                          // 320 %LEFT
-    {0x40, "", ""},                          // 321 %RIGHT
+    {0x40, "Join two labels (blanks trimmed; 16 characters)", "label1,label2"}, // 318 %CONCAT
+    {0x40, "Integer written as a label", "n"}, // 319 %STRING
+    {0x40, "First n characters of a string", "string,n"}, // 320 %LEFT
+    {0x40, "Last n characters of a string", "string,n"}, // 321 %RIGHT
     {0x40, "Extract middle characters", "string,starting position,number of characters (<=0 for all)"}, // 322 %MID
-    {0x40, "", ""},                          // 323 %STRLEN
-    {0x40, "", ""},                          // 324 %STRREP
-    {0x40, "", ""},                          // 325 %STRUPPER
-    {0x40, "", ""},                          // 326 %STRLOWER
-    {0x40, "", ""},                          // 327 %STRCMP
-    {0x40, "", ""},                          // 328 %STRCMPNC
-    {0x40, "", ""},                          // 329 %STRMATCH
-    {0x40, "", ""},                          // 330 %STRTRIM
-    {0x40, "", ""},                          // 331 %STRESCAPE
-    {0x40, "", ""},                          // 332 %STRFIND
-    {0x40, "", ""},                          // 333 %VALUE
-    {0x40, "", ""},                          // 334 %BESTREP
-    {0x40, "", ""},                          // 335 %MINIMALREP
-    {0x40, "", ""},                          // 336 %STRVAL
+    {0x40, "Length of a string", "string"}, // 323 %STRLEN
+    {0x40, "String repeated n times", "string,n"}, // 324 %STRREP
+    {0x40, "String in upper case", "string"}, // 325 %STRUPPER
+    {0x40, "String in lower case", "string"}, // 326 %STRLOWER
+    {0x40, "Compare strings: -1, 0 or 1 (case-sensitive)", "string1,string2"}, // 327 %STRCMP
+    {0x40, "Compare strings: -1, 0 or 1 (case ignored)", "string1,string2"}, // 328 %STRCMPNC
+    {0x40, "1 if string matches pattern (* ? #), else 0", "string,pattern"}, // 329 %STRMATCH
+    {0x40, "String without leading, trailing blanks", "string"}, // 330 %STRTRIM
+    {0x40, "Escape text before each special character", "string,special,escape"}, // 331 %STRESCAPE
+    {0x40, "Position of text in string (0 if absent)", "string,text"}, // 332 %STRFIND
+    {0x40, "Number held by a string (NA if none)", "string"}, // 333 %VALUE
+    {0x40, "Best format for values of array in width", "array,width"}, // 334 %BESTREP
+    {0x40, "Shortest exact format for array in width", "array,width"}, // 335 %MINIMALREP
+    {0x40, "Value as string by picture or format", "value,picture"}, // 336 %STRVAL
     {0x401, "", ""},                         // 337 %EQNCOPY
     {0x400, "", ""},                         // 338 %EQNDEPVAR
     {0x400, "", ""},                         // 339 %EQNTABLE
@@ -369,9 +369,9 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x400, "", ""},                         // 367 %TABLEEXTRACT
     {0x401, "", ""},                         // 368 %TABLEDIFF
     {0x401, "", ""},                         // 369 %TABLEUNIQUE
-    {0x2000, "", ""},                        // 370 %SEQ
-    {0x8, "", ""},                           // 371 %SEQA
-    {0x8, "", ""},                           // 372 %SEQRANGE
+    {0x2000, "Integers first to last (empty if last<first)", "first,last"}, // 370 %SEQ
+    {0x8, "n values from start by step", "start,step,n"}, // 371 %SEQA
+    {0x8, "n values evenly from start to end", "start,end,n"}, // 372 %SEQRANGE
     {0x1000, "", ""},                        // 373 %POLYADD
     {0x1000, "", ""},                        // 374 %POLYSUB
     {0x1000, "", ""},                        // 375 %POLYMULT

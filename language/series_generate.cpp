@@ -38,13 +38,13 @@ EvalTimeScope::EvalTimeScope() : saved_(evaltime) {}
 EvalTimeScope::~EvalTimeScope() { evaltime = saved_; }
 
 LOGICAL FormulaPrepare(int64_t* code) {
-  code[kCodeModeWord] = 2;
-  code[kCodeFirstCell] = kOpNoOp;
+  code[kRpnMode] = kRpnModeTempLevel;
+  code[kRpnFirstCell] = kOpNoOp;
   // The cell after the no-op pushing an empty local slot: the formula was a procedure
   // argument that the caller did not supply.
-  const int64_t second = code[kCodeFirstCell + 1];
-  if ((second & 0xFFFF) == kOpPushLocal && ExecuteData != nullptr) {
-    const int64_t slot = code[kCodeFirstCell + 2];
+  const int64_t second = code[kRpnFirstCell + 1];
+  if ((second & 0xFFFF) == kOpPushSlot && ExecuteData != nullptr) {
+    const int64_t slot = code[kRpnFirstCell + 2];
     if (ExecuteData[slot + 2] == 0) return FALSE;
   }
   return TRUE;

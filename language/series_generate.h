@@ -8,6 +8,7 @@
 #include "base/rangeinfo.h"
 #include "base/types.h"
 #include "language/evalstack.h"
+#include "language/rpn_code.h"
 
 namespace zota {
 
@@ -22,12 +23,6 @@ struct FormulaEvaluator {
   const EVALSTACKTYPE* (*result)();
 };
 extern FormulaEvaluator formulaEvaluator;
-
-// Word layout of a compiled expression block that the callers here rely on.
-constexpr int kCodeModeWord = 2;      // 2: the evaluation runs in a temporary level of its own
-constexpr int kCodeFirstCell = 6;
-constexpr int64_t kOpPushLocal = 7;   // push procedure-local slot k (the next word)
-constexpr int64_t kOpNoOp = 20;
 
 // Prepares a stored formula for evaluation on its own (mode 2, its formula-literal cell made
 // a no-op). FALSE when the formula is only a reference to a procedure argument that was not

@@ -85,7 +85,7 @@ TEST_F(GenerateTest, AbsentFormulasAndEvaltime) {
   int64_t* savedData = ExecuteData;
   ExecuteData = data;
   FormulaCode argument;
-  argument.words[7] = kOpPushLocal;
+  argument.words[7] = kOpPushSlot;
   argument.words[8] = 2;  // slot 2: value word 3, type word 4 (0: not supplied)
   EXPECT_EQ(SeriesGenerateFromFRML(&range, argument.Code(), 0), nullptr);
   EXPECT_EQ(FakeEvaluator::calls, 0);

@@ -1,0 +1,25 @@
+#include "bench/support/bench_runner.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "framework/application.h"
+
+namespace zota {
+
+int RunBenchmarks(int argc, char** argv, bool (*setup)(), void (*teardown)()) {
+  EApplication application;
+  if (setup != nullptr && !setup()) {
+    std::fprintf(stderr, "benchmark set-up failed\n");
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (teardown != nullptr) teardown();
+  return 0;
+}
+
+}  // namespace zota
