@@ -38,9 +38,12 @@ void BuiltinNotAvailable(int opcode) {
 }
 
 // Each family registers its opcodes; add one declaration and one call per family.
+void RegisterControlFunctions();  // %IF, %DO, %, pointers and symbols
 void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
 void RegisterMatrixFunctions();
 void RegisterBuiltinFunctions() {
+  EvalInstallFormulaHooks();
+  RegisterControlFunctions();
   RegisterTextFamilies();
   RegisterMatrixFunctions();
 }

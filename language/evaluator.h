@@ -22,6 +22,9 @@ class MATRIX;
 // The result type that means several values: the array is left on the stack and its
 // elements are handed out one at a time through state.iterate.
 constexpr ETYPECODE kSeveralValues = -32759;
+// The type of a lazily evaluated argument on the stack: its address is the first cell of
+// the argument's code, which ends with the close cell 22. The function runs it itself.
+constexpr ETYPECODE kDeferredCode = -32758;
 
 // Walks the elements of an array value, each converted to the target type.
 struct ITERATESTRUCT {
@@ -45,6 +48,10 @@ struct EvalStack {
   int32_t depth = -1;
 };
 
+// The mode-3 hook: offered every opcode before it runs; non-zero when it handled it. It
+// may push, pop and retag entries and move evalState.code past cells it consumed.
+using EvalHook = int (*)(int opcode);
+
 // Per thread, since dialogs evaluate on the main thread while the interpreter waits.
 struct EvalState {
   EvalStack* thisStack = nullptr;   // the stack in use; fixedStack after reset
@@ -52,7 +59,8 @@ struct EvalState {
   const int64_t* block = nullptr;   // the block being run
   EVALSTACKTYPE* eStack = nullptr;  // the result entry of the last evaluation
   ITERATESTRUCT iterate;            // stdIterate: several values of the last evaluation
-  int16_t SeriesTFunction = 0;      // panel rule switch of series fetches
+  int16_t SeriesTFunction = 0;      // not read: series fetches obey the one in series.h
+  EvalHook hook = nullptr;          // the running mode-3 run's hook, offered nested cells too
 };
 extern thread_local EvalStack fixedStack;
 extern thread_local EvalState evalState;
@@ -63,6 +71,8 @@ EVALSTACKTYPE* wStack();
 EVALSTACKTYPE* EvalPush();
 // Sets the depth of the stack in use (the control loop's recovery, nested runs).
 void EvalSetDepth(int32_t depth);
+// The interpreter reset's step: the calling thread's state emptied and fixedStack in use.
+void EvalReset();
 
 // Runs a block at the entry evaltime. Returns the result's type code: 0 when the expression
 // yields no value, kSeveralValues for an array handed out element by element; the result is
@@ -70,8 +80,23 @@ void EvalSetDepth(int32_t depth);
 // evalState.code are restored on every exit, a thrown error included.
 ETYPECODE evaluateRPN(int64_t* block);
 
-// The mode-3 hook: offered every opcode before it runs; non-zero when it handled it.
-using EvalHook = int (*)(int opcode);
+// The store target of a block compiled to store into a destination (parse mode 9, and the
+// per-element blocks of GSET and EWISE): the address operand cell of its leading [6][0][type],
+// after an optional formula-literal or no-op cell, which the owner patches before each run;
+// null when the block has none.
+int64_t* EvalDestinationCell(int64_t* block);
+
+// Points formula evaluation (series_generate.h) at evaluateRPN; done before main and again
+// by the interpreter's reset, after which a test's stand-in is gone.
+void EvalInstallFormulaHooks();
+
+// Runs a lazily evaluated argument (an entry of type kDeferredCode) on the same stack, above
+// the current top, and returns its value; evalState.code is kept.
+EVALSTACKTYPE EvalRunDeferred(const EVALSTACKTYPE& deferred);
+
+// Operands an opcode takes from the stack (built-ins from their signature); -1 for the
+// structural opcodes, whose operands the run loop knows.
+int EvalOperandCount(int opcode);
 
 // Built-ins and the operators handled outside the evaluator's core, by opcode.
 using BuiltinHandler = void (*)(int opcode, EVALSTACKTYPE* args, int count);

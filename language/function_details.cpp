@@ -30,10 +30,10 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x2000, "Loop within expression", "index,start value,end value,expression"}, // 28 %DO
     {0x2000, "Empty function for grouping subexpressions", ""}, // 29 %
     {0x40, "Label of variable or matrix", "variable"}, // 30 %LABEL
-    {0x2000, "", ""},                        // 31 %DEFINED
-    {0x2001, "", ""},                        // 32 %CHECKNAME
-    {0x2001, "", ""},                        // 33 %PTR
-    {0x2001, "", ""},                        // 34 %DEREF
+    {0x2000, "1 when the argument is defined (a value, or an object that exists), else 0", "variable"}, // 31 %DEFINED
+    {0x2001, "1 when the text is a name in use, else 0", "name"}, // 32 %CHECKNAME
+    {0x2001, "Pointer to a variable", "variable"}, // 33 %PTR
+    {0x2001, "The variable a pointer points to", "pointer"}, // 34 %DEREF
     {0x2, "", ""},                           // 35 FLOAT
     {0x2, "", ""},                           // 36 FIX
     {0x6, "Element by element sine", "A"},   // 37 SIN
@@ -396,9 +396,9 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x401, "", ""},                         // 394 %REGSETRANGE
     {0x401, "", ""},                         // 395 %REGLABELS
     {0x401, "", ""},                         // 396 %REGTABLE
-    {0x2040, "", ""},                        // 397 %S
-    {0x2040, "", ""},                        // 398 %L
-    {0x2000, "", ""},                        // 399 %SERIESENTRY
+    {0x2040, "Series with the label as its name, made when the name is free", "label"}, // 397 %S
+    {0x2040, "Label of a series given by its number", "series"}, // 398 %L
+    {0x2000, "Value of a series at an entry", "series,entry"}, // 399 %SERIESENTRY
     {0x2000, "", ""},                        // 400 %SELSERIES
     {0x800, "", ""},                         // 401 %MODELSIZE
     {0x800, "", ""},                         // 402 %MODELDEPVARS
@@ -465,7 +465,7 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x2000, "", ""},                        // 463 %SLIKE
     {0x2000, "", ""},                        // 464 %SROW
     {0x2000, "", ""},                        // 465 %SCOL
-    {0x2000, "", ""},                        // 466 %KEYS
+    {0x2000, "Keys of a hash in the order they were made", "hash"}, // 466 %KEYS
 };
 
 }  // namespace zota

@@ -141,7 +141,7 @@ TEST(FunctionDetails, WrittenTexts) {
       {"%XSUBMAT", 0, "Extract submatrix", "A,startrow,endrow,startcol,endcol"},
       {"%MID", 0, "Extract middle characters",
        "string,starting position,number of characters (<=0 for all)"},
-      {"%KEYS", 0, "", ""},  // not written yet
+      {"%KEYS", 0, "Keys of a hash in the order they were made", "hash"},
   };
   for (const Case& c : cases) {
     const FUNCTIONDETAILS& d = FunctionDetails[RowOf(c.name, c.nth)];
