@@ -45,6 +45,10 @@ class EParser {
   const int64_t* NestedBlocks() const;
   int64_t NestedBlockCells() const;
 
+  // FALSE: names not yet defined are typed but not entered in the symbol table (parses
+  // that only check text, off the interpreter's own work).
+  void SetDefinesNames(bool define);
+
   struct State;
 
  private:

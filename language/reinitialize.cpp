@@ -9,6 +9,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "framework/hooks.h"
+#include "language/expression_parser.h"
 #include "language/symbol_table.h"
 #include "language/type_table.h"
 #include "language/variable_factory.h"
@@ -121,6 +122,9 @@ void Reinitialize(LOGICAL keepInput) {
   HashTableForget();
   EMemoryManager::FreePermAll(FALSE);
   TypeTableInitialize();
+  // A new parser: its buffers hold nothing that refers to the storage just released.
+  delete parser;
+  parser = new EParser();
   SeriesWorkspaceReset();
   baseDate = DATEINFO();
   if (reinitializeHooks.resetState != nullptr) reinitializeHooks.resetState();

@@ -1,0 +1,57 @@
+// Fuzz target of the expression compiler: the first byte picks the parse mode and the
+// requested type, the rest is the expression text. Every input must end in a block or in
+// a numbered error, never in a crash or a read outside the parser's buffers.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "base/memory.h"
+#include "base/messages.h"
+#include "base/textsource.h"
+#include "framework/application.h"
+#include "language/expression_parser.h"
+#include "language/reinitialize.h"
+#include "language/rpn_code.h"
+
+namespace {
+
+// Requested types: plain ones and styles of the fixed type table (value, new name, by
+// reference, series, dimension, raw text, comma list, element-wise, constraint, items).
+constexpr zota::ETYPECODE kTypes[] = {1, 2, 3, 4, 5, 34, 15, 16, 24, 40, 42, 43, 45, 46,
+                                      47, 48, 49, 51, 52, 56, 57, 58, 61, 62};
+constexpr size_t kMaxText = 4096;
+long runs = 0;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  new zota::EApplication();  // lives as long as the process, as in the programs
+  zota::errorHandling = 2;
+  zota::Reinitialize(TRUE);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const uint8_t selector = data[0];
+  const short mode = short(selector % 11);
+  const zota::ETYPECODE type = kTypes[(selector / 11) % (sizeof kTypes / sizeof kTypes[0])];
+  std::string text(reinterpret_cast<const char*>(data + 1), size - 1 < kMaxText ? size - 1 : kMaxText);
+  for (char& c : text) {
+    if (c == '\0') c = ' ';
+  }
+  // Names that assignments enter pile up: start again now and then.
+  if (++runs % 500 == 0) zota::Reinitialize(TRUE);
+  try {
+    zota::StringSource* source = new zota::StringSource(text.c_str());
+    if (zota::parser->DoExpression(type, mode, source) != 0) {
+      const int64_t* block = zota::RPNCode;
+      if (block[zota::kRpnEndCell] >= block[zota::kRpnLength] || block[block[zota::kRpnEndCell]] != 0) {
+        __builtin_trap();
+      }
+    }
+  } catch (int) {
+  }
+  zota::EMemoryManager::FreeTemp();
+  return 0;
+}
