@@ -1,5 +1,9 @@
 // The registration of every instruction handler that is built. A new handler is one line
 // here; the dispatcher itself never changes for it.
+#include "instructions/display.h"
+#include "instructions/seed_instruction.h"
+#include "language/compute_instruction.h"
+#include "language/declarations.h"
 #include "language/dispatch.h"
 #include "language/instruction_table.h"
 
@@ -18,6 +22,15 @@ void ViewInstruction() {}
 void RegisterBuiltInstructions() {
   RegisterInstruction(kInstrView, ViewInstruction);
   RegisterInstruction(kInstrExecute, ExecuteInstruction);
+  RegisterInstruction(kInstrNew, NewInstruction);
+  RegisterInstruction(kInstrDeclare, DeclareInstruction);
+  RegisterInstruction(kInstrDimension, DimensionInstruction);
+  RegisterInstruction(kInstrOverlay, OverlayInstruction);
+  RegisterInstruction(kInstrCompute, ComputeInstruction);
+  RegisterInstruction(kInstrHalt, HaltInstruction);
+  RegisterInstruction(kInstrDdd, DDDInstruction);
+  RegisterInstruction(kInstrDisplay, DisplayInstruction);
+  RegisterInstruction(kInstrSeed, SeedInstruction);
 }
 
 }  // namespace zota
