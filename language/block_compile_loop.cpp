@@ -18,6 +18,8 @@
 #include "language/evaluator.h"
 #include "language/user_functions.h"
 #include "language/symbol_table.h"
+#include "language/declarations.h"
+#include "language/instruction_code.h"
 
 namespace zota {
 
@@ -321,6 +323,11 @@ int64_t CompilingLine() {
   return source->lineCount - compiler->compileStartLine + 1;
 }
 
+ECoding* CodeBeingCompiled() { return compiler != nullptr ? compiler->code : nullptr; }
+void CountCells(int delta) {
+  if (compiler != nullptr) compiler->statements += delta;
+}
+
 LOGICAL CompilerActive() { return compiler != nullptr ? TRUE : FALSE; }
 void RunCompiled() {
   if (execmode == nullptr || execmode->top == nullptr || execmode->top->Code() == nullptr) {
@@ -339,6 +346,10 @@ void InstallBlockCompiler() {
   sourceHooks.compilerEcho = CompilerEchoProcessing;
   userFunctionCall = UserFunctionCallImpl;
   symbolCompileContext = {CompilingName, CompilingLine};
+  instructionCode.code = CodeBeingCompiled;
+  instructionCode.countCells = CountCells;
+  execHooks.dimensionField = DoOneDimensionField;
+  InstallLocalAndType();
 }
 
 }  // namespace zota

@@ -154,6 +154,8 @@ void CompilerDropAll();
 // Installs the compiler's and the executor's steps in the control loop and their hooks in
 // the source stack; called once before the first instruction.
 void InstallBlockCompiler();
+// Gives LOCAL and TYPE their work on each name (local_type_instructions.cpp).
+void InstallLocalAndType();
 
 // Label names compare over 16 characters without regard to case.
 bool LabelNamesEqual(const char* a, const char* b);

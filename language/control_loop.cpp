@@ -148,7 +148,14 @@ void RunLoop(TextSource* fixed) {
 
 }  // namespace
 
-void ZOTAControlLoop(TextSource& source) { RunLoop(&source); }
+// Handlers that read the rest of their line read the current unit source: here, the given
+// source.
+void ZOTAControlLoop(TextSource& source) {
+  TextSource* saved = EUnitSource::isource;
+  EUnitSource::isource = &source;
+  RunLoop(&source);
+  EUnitSource::isource = saved;
+}
 
 void ZOTAControlLoop() {
   UNIT* input = Manager != nullptr ? Manager->Lookup("INPUT", 3) : nullptr;

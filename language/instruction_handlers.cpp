@@ -10,6 +10,8 @@
 namespace zota {
 
 void ExecuteInstruction();
+void LocalInstruction();
+void TypeInstruction();
 
 namespace {
 
@@ -22,6 +24,8 @@ void ViewInstruction() {}
 void RegisterBuiltInstructions() {
   RegisterInstruction(kInstrView, ViewInstruction);
   RegisterInstruction(kInstrExecute, ExecuteInstruction);
+  RegisterInstruction(kInstrLocal, LocalInstruction);
+  RegisterInstruction(kInstrType, TypeInstruction);
   RegisterInstruction(kInstrNew, NewInstruction);
   RegisterInstruction(kInstrDeclare, DeclareInstruction);
   RegisterInstruction(kInstrDimension, DimensionInstruction);

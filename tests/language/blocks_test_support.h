@@ -179,7 +179,13 @@ inline void RecordDisplay() {
 // Runs programs written to a scratch file as batch runs, with the stand-in language.
 class BlockProgram : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { SetupUnits(); }
+  static void SetUpTestSuite() {
+    SetupUnits();
+    // The loop registers the built handlers once, at its first run: that run comes first,
+    // so that the recorder below replaces DISPLAY's handler for the tests.
+    StringSource empty("");
+    ZOTAControlLoop(empty);
+  }
 
   void SetUp() override {
     Reinitialize(TRUE);
@@ -198,6 +204,7 @@ class BlockProgram : public ::testing::Test {
     blockCompilerHooks.paramField = nullptr;
     execHooks.evaluate = nullptr;
     RegisterInstruction(kInstrDisplay, saved_);
+    RegisterInstruction(kInstrHalt, savedHalt_);
     errorMessageFunction = savedFunction_;
     interactive = savedInteractive_;
     hadError = 0;
@@ -237,6 +244,7 @@ class BlockProgram : public ::testing::Test {
   // Kept from before the test: SetUp may run again inside a test.
   decltype(blockCompilerHooks.expression) savedExpression_ = blockCompilerHooks.expression;
   InstructionHandler saved_ = RegisteredInstruction(kInstrDisplay);
+  InstructionHandler savedHalt_ = RegisteredInstruction(kInstrHalt);
   ErrorMessageFunction savedFunction_ = errorMessageFunction;
   int16_t savedInteractive_ = interactive;
 };

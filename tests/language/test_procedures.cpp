@@ -80,7 +80,6 @@ TEST_F(Procedures, ARecursiveCallIsAnError) {
 TEST_F(Procedures, AnErrorInsideAProcedurePrintsTheTraceback) {
   RegisterInstruction(kInstrHalt, [] { error(304, "X"); });
   const std::string out = Run("PROCEDURE Q\n? 1\nHALT\nEND\nDO I=1,2\n@Q\nEND\n");
-  RegisterInstruction(kInstrHalt, nullptr);
   EXPECT_EQ(Messages(), std::vector<std::string>{"304 X"});
   const size_t at = out.find("The Error Occurred At Location ");
   ASSERT_NE(at, std::string::npos) << out;
@@ -110,7 +109,6 @@ void CallF() {
 TEST_F(Procedures, AFunctionBindsItsArgumentsAndGivesItsResult) {
   RegisterInstruction(kInstrHalt, CallF);
   Run("FUNCTION F A B\n? A B\nEND\n{\nHALT\nHALT\n}\n");
-  RegisterInstruction(kInstrHalt, nullptr);
   EXPECT_TRUE(Messages().empty());
   const std::vector<int64_t> arguments = {std::bit_cast<int64_t>(2.5), std::bit_cast<int64_t>(-4.0)};
   // The body never sets F, whose value is then missing.
