@@ -15,6 +15,7 @@
 #include "base/unit_manager.h"
 #include "framework/resources.h"
 #include "language/control_loop.h"
+#include "language/reinitialize.h"
 #include "numerics/random.h"
 
 namespace zota {
@@ -97,6 +98,7 @@ LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
   if (!bound) return FALSE;
   hadError = 0;
   interactive = 0;
+  Reinitialize(TRUE);
   ZOTAControlLoop();
   LOGICAL ok = hadError ? FALSE : TRUE;
   fmtFlushPending();

@@ -23,6 +23,11 @@
 
 namespace zota {
 
+// The line of the compile echo's last prefix: the line that opened the block was echoed
+// before compiling began and gets none.
+int64_t echoLine = -1;
+const void* echoSource = nullptr;
+
 namespace {
 
 struct StartRow {
@@ -253,6 +258,8 @@ LOGICAL CompilerStartInstruction(TextSource& source) {
   if (row->outerBlock) status->OpenLevel(kLevelBegin, 0, 1, 0, 0);
   source.CharPushBackText(InstructionCode);
   source.CharPushBack(kCharNewline);
+  echoSource = &source;
+  if (auto* unitSource = dynamic_cast<EUnitSource*>(&source)) echoLine = unitSource->lineCount;
   return TRUE;
 }
 
@@ -302,14 +309,15 @@ namespace zota {
 
 namespace {
 
-int16_t echoLast = '\n';
 
-// In compile mode an echoed line starts with its nesting depth and code position.
-LOGICAL CompilerEchoProcessing(int16_t c) {
+// In compile mode an echoed line starts with its nesting depth and code position. The
+// source counts a line as its first character is delivered, before asking here.
+LOGICAL CompilerEchoProcessing(int16_t) {
   auto* source = dynamic_cast<EUnitSource*>(EUnitSource::isource);
-  const bool atStart = echoLast == '\n';
-  echoLast = c;
   if (source == nullptr || !source->Echoing()) return FALSE;
+  const bool atStart = static_cast<TextSource*>(source) != echoSource || source->lineCount != echoLine;
+  echoSource = static_cast<TextSource*>(source);
+  echoLine = source->lineCount;
   if (atStart && compiler != nullptr) {
     fmtBuffer("(%02ld.%04ld) ", long(compiler->level + 1), long(compiler->CodeLength()));
   }

@@ -148,13 +148,15 @@ void RunLoop(TextSource* fixed) {
 
 }  // namespace
 
-// Handlers that read the rest of their line read the current unit source: here, the given
-// source.
 void ZOTAControlLoop(TextSource& source) {
+  // Handlers that read the rest of their line or their cards read the running text.
   TextSource* saved = EUnitSource::isource;
   EUnitSource::isource = &source;
+  struct Restore {
+    TextSource* saved;
+    ~Restore() { EUnitSource::isource = saved; }
+  } restore{saved};
   RunLoop(&source);
-  EUnitSource::isource = saved;
 }
 
 void ZOTAControlLoop() {

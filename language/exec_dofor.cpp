@@ -32,6 +32,19 @@ struct DoForList {
   std::vector<unsigned char> elements;
 };
 
+// The object of the reserved variable %DOFORPASS, found again at each loop's set-up (a
+// reset makes a new one).
+int64_t* passVariable = nullptr;
+
+void FindPassVariable() {
+  HASHENTRY entry{};
+  passVariable = nullptr;
+  if (HashTableOut("%DOFORPASS", &entry, 1) && entry.kind == kSymbolVariable &&
+      entry.type == kTypeInteger) {
+    passVariable = static_cast<int64_t*>(entry.value);
+  }
+}
+
 std::vector<DoForList*>& LiveLists() {
   static std::vector<DoForList*> lists;
   return lists;
@@ -96,6 +109,7 @@ void DoForSetup() {
     }
   }
   ExpandRanges(*list, type);
+  FindPassVariable();
   int64_t* cell = ExecuteCode;
   if (cell[kList] != 0) ReleaseList(reinterpret_cast<DoForList*>(cell[kList]));
   const int64_t count = int64_t(list->elements.size() / valueSize);
@@ -119,6 +133,7 @@ void DoForStep() {
   }
   --cell[kRemaining];
   DOFORPass = cell[kNumber] - cell[kRemaining];
+  if (passVariable != nullptr) *passVariable = DOFORPass;
   auto* index = reinterpret_cast<void*>(cell[kIndex]);
   auto* next = reinterpret_cast<unsigned char*>(cell[kCurrent]);
   const size_t storage = size_t(cell[kStorage]);
