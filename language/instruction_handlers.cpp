@@ -4,7 +4,9 @@
 #include "instructions/seed_instruction.h"
 #include "language/compute_instruction.h"
 #include "language/declarations.h"
+#include "language/dialog_instructions.h"
 #include "language/dispatch.h"
+#include "language/environment_instruction.h"
 #include "language/instruction_table.h"
 
 namespace zota {
@@ -12,6 +14,10 @@ namespace zota {
 void ExecuteInstruction();
 void LocalInstruction();
 void TypeInstruction();
+void ShowInstruction();
+void ReleaseInstruction();
+void DebugInstruction();
+void CntrlInstruction();
 
 namespace {
 
@@ -26,6 +32,15 @@ void RegisterBuiltInstructions() {
   RegisterInstruction(kInstrExecute, ExecuteInstruction);
   RegisterInstruction(kInstrLocal, LocalInstruction);
   RegisterInstruction(kInstrType, TypeInstruction);
+  RegisterInstruction(kInstrEnvironment, EnvironmentInstruction);
+  RegisterInstruction(kInstrShow, ShowInstruction);
+  RegisterInstruction(kInstrRelease, ReleaseInstruction);
+  RegisterInstruction(kInstrDebug, DebugInstruction);
+  RegisterInstruction(kInstrCntrl, CntrlInstruction);
+  RegisterInstruction(kInstrMessagebox, MessageBoxInstruction);
+  RegisterInstruction(kInstrUsermenu, UserMenuInstruction);
+  RegisterInstruction(kInstrInfobox, InfoBoxInstruction);
+  RegisterInstruction(kInstrOs, OSInstruction);
   RegisterInstruction(kInstrNew, NewInstruction);
   RegisterInstruction(kInstrDeclare, DeclareInstruction);
   RegisterInstruction(kInstrDimension, DimensionInstruction);
