@@ -162,7 +162,10 @@ void CompileEnd(CompilerStatus& status, TextSource& source) {
   const int16_t saved = source.continuation;
   source.continuation = TRUE;
   const int16_t c = source.CharScanToEOL(TRUE);
-  (void)c;
+  // "}" pushes its own ";" to end the statement (a ";" of the text reads as a line end):
+  // the line's end is read here too, so that the listing shows it before what the block
+  // prints.
+  if (c == ';' && source.CharTestNext() == '\n') source.CharGetNext();
   source.continuation = saved;
   source.CharPushBack(kCharNewline);
   if (status.level < 0) syntaxError(1003);
