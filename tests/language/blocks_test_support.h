@@ -240,7 +240,7 @@ class BlockProgram : public ::testing::Test {
       "1007.1007\n1008.1008 %s\n1011.1011 %s\n1012.1012\n1018.1018 %s\n1021.1021 %s\n"
       "304.304 %s\n203.203 %s\n204.204 %s\n205.205 %s\n208.208 %s\n1003.1003\n1001.1001\n1004.1004\n"};
 
- private:
+ protected:
   // Kept from before the test: SetUp may run again inside a test.
   decltype(blockCompilerHooks.expression) savedExpression_ = blockCompilerHooks.expression;
   InstructionHandler saved_ = RegisteredInstruction(kInstrDisplay);
