@@ -16,12 +16,14 @@
 #include "framework/resources.h"
 #include "language/control_loop.h"
 #include "language/reinitialize.h"
+#include "language/string_object.h"
+#include "language/symbol_table.h"
+#include "language/type_table.h"
 #include "numerics/random.h"
 
 namespace zota {
 
 ZOTAAppl* ZOTA = nullptr;
-std::string ProcedureLibrary;
 std::vector<std::string> CLDefines;
 std::string BatchExt = "lst";
 
@@ -109,6 +111,25 @@ LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
   return ok;
 }
 
+void ZOTAAppl::DoCommandLineDefinitions() {
+  for (const std::string& record : CLDefines) {
+    const CommandLineDefinition def = ParseCommandLineDefinition(record);
+    switch (def.kind) {
+      case CommandLineDefinition::kInteger:
+        *static_cast<int64_t*>(HashTableAddGlobal(def.name.c_str(), kTypeInteger)) = def.integer;
+        break;
+      case CommandLineDefinition::kReal:
+        *static_cast<double*>(HashTableAddGlobal(def.name.c_str(), kTypeReal)) = def.real;
+        break;
+      case CommandLineDefinition::kString:
+        static_cast<STRING*>(HashTableAddGlobal(def.name.c_str(), kTypeString))
+            ->Assign(def.text.c_str());
+        break;
+      default: break;
+    }
+  }
+}
+
 int16_t ZOTAAppl::RunInteractive() {
   std::fprintf(stderr, "zotapro: the graphical interface is not built yet; run programs with "
                        "\"zotapro RUN file\"\n");
@@ -127,6 +148,7 @@ int ZOTAMain(int argc, char** argv) {
   std::string library = CommandLineProcedureLibrary(items);
   if (!library.empty()) ProcedureLibrary = library;
   CLDefines = CommandLineDefinitions(items);
+  commandLineDefinitions = ZOTAAppl::DoCommandLineDefinitions;
   int status = 0;
   if (CommandLineWantsBatch(items)) {
     appl->execThread = appl->CurrentThread();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/application.h"
+#include "language/reinitialize.h"
 
 namespace zota {
 
@@ -24,12 +25,14 @@ class ZOTAAppl : public EApplication {
   LOGICAL RunOneBatch(const char* path);
   // The interactive run needs the graphical interface.
   int16_t RunInteractive();
+  // Enters the command-line definitions (CLDefines) as global variables: INTEGER, REAL or
+  // STRING by what the value reads as. Run by the interpreter before its first instruction.
+  static void DoCommandLineDefinitions();
 };
 
 extern ZOTAAppl* ZOTA;
-extern std::string BatchExt;
-extern std::string ProcedureLibrary;    // PROC= of the command line, or the preference
-extern std::vector<std::string> CLDefines;  // the D definitions, entered at the first instruction  // the listing's extension, without its point
+extern std::string BatchExt;  // the listing's extension, without its point
+extern std::vector<std::string> CLDefines;  // the D definitions, entered at the first instruction
 
 // The listing beside a program: its extension replaced by BatchExt (added when it has none).
 std::string ListingPathFor(const std::string& programPath);

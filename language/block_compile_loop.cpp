@@ -19,6 +19,8 @@
 #include "language/user_functions.h"
 #include "language/symbol_table.h"
 #include "language/declarations.h"
+#include "language/option_parse.h"
+#include "language/param_parse.h"
 #include "language/instruction_code.h"
 
 namespace zota {
@@ -331,6 +333,19 @@ int64_t CompilingLine() {
   return source->lineCount - compiler->compileStartLine + 1;
 }
 
+void OptionFieldCode(const INSTRDATA& row, TextSource& source) {
+  OptionParseField(row.optionCount, &OptionData[row.optionIndex], kOptionsCompile, source,
+                   compiler->code);
+}
+
+LOGICAL ParamFieldCode(const INSTRDATA& row, TextSource& source) {
+  LOGICAL restOfLine = FALSE;
+  if (CurrentParamBlock == nullptr) InstallInstructionBlocks();
+  CurrentParamBlock->Process(row.parameterCount, &ParamData[row.parameterIndex], &restOfLine,
+                             source, compiler->code);
+  return restOfLine;
+}
+
 ECoding* CodeBeingCompiled() { return compiler != nullptr ? compiler->code : nullptr; }
 void CountCells(int delta) {
   if (compiler != nullptr) compiler->statements += delta;
@@ -357,6 +372,8 @@ void InstallBlockCompiler() {
   instructionCode.code = CodeBeingCompiled;
   instructionCode.countCells = CountCells;
   execHooks.dimensionField = DoOneDimensionField;
+  if (blockCompilerHooks.optionField == nullptr) blockCompilerHooks.optionField = OptionFieldCode;
+  if (blockCompilerHooks.paramField == nullptr) blockCompilerHooks.paramField = ParamFieldCode;
   InstallLocalAndType();
 }
 

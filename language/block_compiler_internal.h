@@ -10,7 +10,7 @@
 namespace zota {
 
 // Skips blanks and returns the next character, left unread.
-int16_t SkipBlanksPeek(TextSource& source);
+int16_t BlockSkipBlanks(TextSource& source);
 // TRUE when only blanks are left on the statement.
 bool LineEnds(TextSource& source);
 // A card line's items into a data block of the cell code (-13 or -14).

@@ -21,7 +21,7 @@ constexpr short kNameInUse = 101;
 
 void ReadName(TextSource& source, char* out, const char* usage) {
   if (LineEnds(source)) syntaxError(303, usage);
-  SkipBlanksPeek(source);
+  BlockSkipBlanks(source);
   if (!source.CharCodeIdentifier(out)) syntaxError(kNoName);
 }
 
@@ -37,7 +37,7 @@ int64_t ReadParameters(CompilerStatus& status, TextSource& source, ETYPECODE typ
     status.CodeInsert(slot);
     status.DataInsert(slotType, 0, 0, 0);
     ++count;
-    int16_t c = SkipBlanksPeek(source);
+    int16_t c = BlockSkipBlanks(source);
     if (c == ',') source.CharGetNext();
   }
   return count;

@@ -30,7 +30,7 @@ void NeedText(TextSource& source, const char* usage) {
 // After a condition, a "{" on the same line is the level's statement: a ";" before it
 // ends the condition's statement.
 void BraceRule(TextSource& source) {
-  const int16_t c = SkipBlanksPeek(source);
+  const int16_t c = BlockSkipBlanks(source);
   if (c == '{') source.CharPushBack(';');
 }
 
@@ -75,7 +75,7 @@ void CompileDo(CompilerStatus& status, TextSource& source) {
   status.CompileExpression(kIntegerType, kParseListItem, source);
   source.CharGetNext();  // ,
   status.CompileExpression(kIntegerType, kParseListItem, source);
-  if (SkipBlanksPeek(source) == ',') {
+  if (BlockSkipBlanks(source) == ',') {
     source.CharGetNext();
     status.CodeInsert(1);
     status.CompileExpression(kIntegerType, kParseLine, source);
@@ -136,7 +136,7 @@ void CompileBranch(CompilerStatus& status, TextSource& source) {
   char label[kBlockNameLength + 1] = {};
   const int16_t saved = source.continuation;
   source.continuation = FALSE;
-  SkipBlanksPeek(source);
+  BlockSkipBlanks(source);
   int n = 0;
   for (;;) {
     const int16_t c = source.CharGetNext();
@@ -203,7 +203,7 @@ void CompileCards(CompilerStatus& status, TextSource& source) {
 
 }  // namespace
 
-int16_t SkipBlanksPeek(TextSource& source) {
+int16_t BlockSkipBlanks(TextSource& source) {
   int16_t c = source.CharGetNext();
   while (CharIsBlank(c) || c == 0xA0) c = source.CharGetNext();
   source.CharPushBack(c);
@@ -211,7 +211,7 @@ int16_t SkipBlanksPeek(TextSource& source) {
 }
 
 bool LineEnds(TextSource& source) {
-  const int16_t c = SkipBlanksPeek(source);
+  const int16_t c = BlockSkipBlanks(source);
   return c == '\n' || c == ';' || c == kCharEnd;
 }
 

@@ -41,11 +41,15 @@ void BuiltinNotAvailable(int opcode) {
 void RegisterControlFunctions();  // %IF, %DO, %, pointers and symbols
 void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
 void RegisterMatrixFunctions();
+void RegisterScalarFunctions();  // mathematics, distributions, complex numbers
+void RegisterOptionFunctions();  // %CHOICE
 void RegisterBuiltinFunctions() {
   EvalInstallFormulaHooks();
   RegisterControlFunctions();
   RegisterTextFamilies();
   RegisterMatrixFunctions();
+  RegisterScalarFunctions();
+  RegisterOptionFunctions();
 }
 
 }  // namespace zota

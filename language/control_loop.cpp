@@ -12,8 +12,14 @@
 #include "framework/application.h"
 #include "language/block_compiler.h"
 #include "language/dispatch.h"
+#include "language/evaluator.h"
 #include "language/exec_compiled.h"
 #include "language/instruction_lookup.h"
+#include "language/option_parse.h"
+#include "language/option_table.h"
+#include "language/param_parse.h"
+#include "language/param_table.h"
+#include "language/reinitialize.h"
 #include "language/source_stack.h"
 
 namespace zota {
@@ -92,6 +98,15 @@ void InterpreterErrorRecovery() {
 }
 
 void ExecStandard(TextSource& source) {
+  if (ProceduresArentLoaded) {
+    // Cleared first: a library or definition that fails is not tried again at every step.
+    ProceduresArentLoaded = FALSE;
+    const int16_t depth = execmode != nullptr ? execmode->depth : 0;
+    LoadProcLibrary();
+    if (commandLineDefinitions != nullptr) commandLineDefinitions();
+    // The library, when there is one, is read before anything else.
+    if (execmode != nullptr && execmode->depth != depth) return;
+  }
   EMemoryManager::FreeTemp();
   if (ExecMode == kModeExecute) {
     if (theAppl != nullptr) theAppl->YieldCheck(0);
@@ -110,11 +125,15 @@ void ExecStandard(TextSource& source) {
   // Restored on return only; see RecoverFromError.
   const int16_t savedUpper = source.upperCase;
   source.upperCase = TRUE;
-  InstructionSearch(source);
+  const INSTRDATA row = InstructionSearch(source);
   source.upperCase = savedUpper;
   if (CompilerStartInstruction(source)) return;
   const int16_t code = InstrCode;
-  SkipToInstructionEnd(source);
+  OptionParseField(row.optionCount, &OptionData[row.optionIndex], kOptionsRun, source);
+  LOGICAL restOfLine = FALSE;
+  CurrentParamBlock->Process(row.parameterCount, &ParamData[row.parameterIndex], &restOfLine,
+                             source);
+  if (!restOfLine) SkipToInstructionEnd(source);
   InstrCode = code;
   InstrPos = int16_t(code - 1);
   InstructionExecute();
@@ -124,8 +143,10 @@ void ExecStandard(TextSource& source) {
 namespace {
 
 void RunLoop(TextSource* fixed) {
-  static const bool registered = (RegisterBuiltInstructions(), InstallBlockCompiler(), true);
+  static const bool registered =
+      (RegisterBuiltInstructions(), RegisterBuiltinFunctions(), InstallBlockCompiler(), true);
   (void)registered;
+  InstallInstructionBlocks();
   errorContext.recovery = InterpreterErrorRecovery;
   ExecMode = kModeStandard;
   quitting = FALSE;
@@ -163,6 +184,7 @@ void ZOTAControlLoop() {
   UNIT* input = Manager != nullptr ? Manager->Lookup("INPUT", 3) : nullptr;
   if (input == nullptr) return;
   SourceStackStart();
+  InstallInstructionBlocks();
   try {
     execmode->PushUnit(input, interactive ? ESource::kStyleInput
                                           : int16_t(ESource::kStyleInput | ESource::kStyleEcho));

@@ -136,7 +136,8 @@ void EvalBuiltin(int opcode) {
   const int32_t first = n == 0 ? s.depth : s.depth - n + 1;
   EVALSTACKTYPE* args = &s.entries[first];
   handler(opcode, args, n);
-  s.depth = first;
+  // A handler that consumed a following store has already lowered the depth to its target.
+  if (s.depth >= first) s.depth = first;
 }
 
 }  // namespace zota

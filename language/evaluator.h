@@ -7,7 +7,9 @@
 // the handler writes its result {type, value} into that entry, and the evaluator then makes
 // it the top. A function of no arguments gets a fresh entry pushed for its result. A handler
 // may read and consume the cell after its own through state.code (as INTEGER power eats a
-// following conversion). Bad operands end the evaluation with a numbered error.
+// following conversion); one that consumes a following store writes the result into the
+// store target's entry (below the arguments) and lowers the depth to it with EvalSetDepth,
+// which the evaluator then keeps. Bad operands end the evaluation with a numbered error.
 #pragma once
 
 #include <cstdint>

@@ -36,9 +36,6 @@ EVALSTACKTYPE* ExecResult();
 struct ExecHooks {
   ETYPECODE (*evaluate)(int64_t* block) = nullptr;  // default: evaluateRPN
   void (*dimensionField)() = nullptr;                // cell 15
-  // Stores one evaluated parameter (the result entry) with its flag (0, 1 several values
-  // spread over slots, 2 an element of a list) into the current parameter block.
-  void (*paramFill)(EVALSTACKTYPE* result, ETYPECODE type, int flag) = nullptr;
   // The modal menu: begins with the title, offers a choice, returns the number chosen (from
   // 1; 0 for none). Unset: a batch run takes no choice.
   void (*menuInit)(const char* title) = nullptr;

@@ -166,7 +166,7 @@ void ExecAbandonLoops() {
 namespace {
 
 ETYPECODE ReadElementType(TextSource& source) {
-  if (SkipBlanksPeek(source) != '[') return kTypeInteger;
+  if (BlockSkipBlanks(source) != '[') return kTypeInteger;
   source.CharGetNext();
   ttypes->source = &source;
   const ETYPECODE type = ttypes->DeclareTypeValue();
@@ -191,7 +191,7 @@ ETYPECODE IndexType(const char* name, ETYPECODE type) {
 void CompileDoFor(CompilerStatus& status, TextSource& source) {
   if (LineEnds(source)) syntaxError(303, "DOFOR index = list of values");
   ETYPECODE type = ReadElementType(source);
-  SkipBlanksPeek(source);
+  BlockSkipBlanks(source);
   char name[kBlockNameLength + 1];
   if (!source.CharCodeIdentifier(name)) syntaxError(kNoIndexName);
   type = IndexType(name, type);
@@ -206,7 +206,7 @@ void CompileDoFor(CompilerStatus& status, TextSource& source) {
       ttypes->Install(kKindAnnotated, kModeAddress, type), kParseLeftSide, source);
   if (index == nullptr) syntaxError(kNoIndexName);
   const std::vector<int64_t> indexBlock(index, index + index[0]);
-  SkipBlanksPeek(source);
+  BlockSkipBlanks(source);
   source.CharGetNext();  // =
   const int64_t s = status.CodeLength();
   status.CodeInsert(kCellDoForSetup, type, 0, 0);

@@ -33,9 +33,13 @@ bool ConditionTrue(const EVALSTACKTYPE& c) {
   return IsMissing(c.real) || c.real != 0.0;
 }
 
+// An argument compiled for lazy evaluation is run now; one already evaluated is its value.
+EVALSTACKTYPE ValueOf(const EVALSTACKTYPE& argument) {
+  return argument.type == kDeferredCode ? EvalRunDeferred(argument) : argument;
+}
+
 void IfFunction(int, EVALSTACKTYPE* args, int) {
-  const EVALSTACKTYPE& branch = ConditionTrue(args[0]) ? args[1] : args[2];
-  args[0] = EvalRunDeferred(branch);
+  args[0] = ValueOf(ConditionTrue(args[0]) ? args[1] : args[2]);
 }
 
 // %DO(index, first, last, body): the body runs for index = first .. last by 1; the result
@@ -52,7 +56,7 @@ void DoFunction(int, EVALSTACKTYPE* args, int) {
   for (int64_t i = first; i <= last; ++i) {
     if (theAppl != nullptr && theAppl->BreakCheck() != 0) theAppl->AbortThread(0);
     *index = i;
-    result = EvalRunDeferred(args[3]);
+    result = ValueOf(args[3]);
     if (i == INT64_MAX) break;
   }
   args[0] = result;

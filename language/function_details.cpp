@@ -34,36 +34,36 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x2001, "1 when the text is a name in use, else 0", "name"}, // 32 %CHECKNAME
     {0x2001, "Pointer to a variable", "variable"}, // 33 %PTR
     {0x2001, "The variable a pointer points to", "pointer"}, // 34 %DEREF
-    {0x2, "", ""},                           // 35 FLOAT
-    {0x2, "", ""},                           // 36 FIX
+    {0x2, "Integer converted to real", "N"}, // 35 FLOAT
+    {0x2, "Real truncated toward zero to an integer; NA gives 0", "X"}, // 36 FIX
     {0x6, "Element by element sine", "A"},   // 37 SIN
     {0x6, "Sine", "X"},                      // 38 SIN
     {0x6, "", ""},                           // 39 COS
-    {0x6, "", ""},                           // 40 COS
+    {0x6, "Cosine", "X"}, // 40 COS
     {0x6, "", ""},                           // 41 TAN
-    {0x6, "", ""},                           // 42 TAN
-    {0x2, "", ""},                           // 43 LOG
-    {0x2, "", ""},                           // 44 EXP
-    {0x2, "", ""},                           // 45 ABS
-    {0x2, "", ""},                           // 46 SQRT
-    {0x2, "", ""},                           // 47 %SIGN
-    {0x2, "", ""},                           // 48 %TSIGN
-    {0x6, "", ""},                           // 49 %COT
-    {0x6, "", ""},                           // 50 %SEC
-    {0x6, "", ""},                           // 51 %CSC
-    {0x6, "", ""},                           // 52 %ACOS
-    {0x6, "", ""},                           // 53 %ASIN
-    {0x6, "", ""},                           // 54 %ATAN
-    {0x6, "", ""},                           // 55 %COSH
-    {0x6, "", ""},                           // 56 %SINH
-    {0x6, "", ""},                           // 57 %TANH
-    {0x2000, "", ""},                        // 58 %CLOCK
-    {0x2000, "", ""},                        // 59 %BLOCK
-    {0x2000, "", ""},                        // 60 %MOD
-    {0x2000, "", ""},                        // 61 %IDIV
-    {0x2000, "CPU Clock Time in seconds", ""}, // 62 %CPUTIME
-    {0x2000, "", ""},                        // 63 %ZOTAVERSION
-    {0x2000, "", ""},                        // 64 %CM
+    {0x6, "Tangent", "X"}, // 42 TAN
+    {0x2, "Natural logarithm; NA for X <= 0", "X"}, // 43 LOG
+    {0x2, "Exponential", "X"}, // 44 EXP
+    {0x2, "Absolute value", "X"}, // 45 ABS
+    {0x2, "Square root; NA for X < 0", "X"}, // 46 SQRT
+    {0x2, "Sign: -1, 0 or 1", "X"}, // 47 %SIGN
+    {0x2, "Absolute value of A with the sign of B (B = 0 counts as positive)", "A,B"}, // 48 %TSIGN
+    {0x6, "Cotangent", "X"}, // 49 %COT
+    {0x6, "Secant", "X"}, // 50 %SEC
+    {0x6, "Cosecant", "X"}, // 51 %CSC
+    {0x6, "Arc cosine; NA for |X| > 1", "X"}, // 52 %ACOS
+    {0x6, "Arc sine; NA for |X| > 1", "X"}, // 53 %ASIN
+    {0x6, "Arc tangent", "X"}, // 54 %ATAN
+    {0x6, "Hyperbolic cosine", "X"}, // 55 %COSH
+    {0x6, "Hyperbolic sine", "X"}, // 56 %SINH
+    {0x6, "Hyperbolic tangent", "X"}, // 57 %TANH
+    {0x2000, "Position of T in a cycle of length N: 1,2,...,N,1,2,...", "T,N"}, // 58 %CLOCK
+    {0x2000, "Number of the block of N that T falls in: 1 for 1 to N, 2 for N+1 to 2N", "T,N"}, // 59 %BLOCK
+    {0x2000, "Remainder of A/B with the sign of A, A-B*%IDIV(A,B)", "A,B"}, // 60 %MOD
+    {0x2000, "Integer division truncating toward zero", "A,B"}, // 61 %IDIV
+    {0x2000, "CPU Clock Time in seconds (whole seconds of processor time used by the program)", ""}, // 62 %CPUTIME
+    {0x2000, "Version number of the program", ""}, // 63 %ZOTAVERSION
+    {0x2000, "Centimetres converted to inches, for window and graph sizes", "centimetres"}, // 64 %CM
     {0x2000, "", ""},                        // 65 %CHOICE
     {0x80, "", ""},                          // 66 %CAL
     {0x80, "", ""},                          // 67 %YEAR
@@ -74,7 +74,7 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x80, "", ""},                          // 72 %INDIV
     {0x80, "", ""},                          // 73 %PERIOD
     {0xc0, "", ""},                          // 74 %DATELABEL
-    {0xc0, "Formatted Date Label for Entry", "entry,format"}, // 75 %DATELABEL
+    {0xc0, "Formatted Date Label for Entry", "format,entry"}, // 75 %DATELABEL
     {0x80, "", ""},                          // 76 %CALENDAR
     {0x80, "", ""},                          // 77 %PANELOBS
     {0x80, "", ""},                          // 78 %PANELSIZE
@@ -95,100 +95,100 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x80, "", ""},                          // 93 %YMDDOW
     {0x2080, "Default end entry of series (0 when none is set)", ""}, // 94 %ALLOCEND
     {0x2000, "", ""},                        // 95 %GRPARM
-    {0x2000, "", ""},                        // 96 %IMAX
-    {0x2000, "", ""},                        // 97 %IMIN
-    {0x2000, "", ""},                        // 98 %IABS
-    {0x2, "", ""},                           // 99 %MAX
-    {0x2, "", ""},                           // 100 %MIN
-    {0x2, "", ""},                           // 101 %ROUND
-    {0x2, "", ""},                           // 102 %FRAC
-    {0x2, "", ""},                           // 103 %NOPREC
-    {0x2002, "", ""},                        // 104 %VALID
-    {0x2002, "", ""},                        // 105 %VALID
-    {0x2002, "", ""},                        // 106 %OVCHECK
-    {0x100, "", ""},                         // 107 %ANNUITY
-    {0x100, "", ""},                         // 108 %PAYMENT
-    {0x2, "", ""},                           // 109 %BOXCOX
-    {0x10, "", ""},                          // 110 %DENSITY
+    {0x2000, "Larger of two integers", "A,B"}, // 96 %IMAX
+    {0x2000, "Smaller of two integers", "A,B"}, // 97 %IMIN
+    {0x2000, "Absolute value of an integer", "N"}, // 98 %IABS
+    {0x2, "Larger of two reals; NA if either is NA", "A,B"}, // 99 %MAX
+    {0x2, "Smaller of two reals; NA if either is NA", "A,B"}, // 100 %MIN
+    {0x2, "X rounded to D decimal places (D < 0: to tens, hundreds...), halves away from zero", "X,D"}, // 101 %ROUND
+    {0x2, "Fractional part X-FIX(X), with the sign of X", "X"}, // 102 %FRAC
+    {0x2, "X rounded to 15 significant digits, dropping binary rounding noise", "X"}, // 103 %NOPREC
+    {0x2002, "1 if the matrix has elements and none is NA, else 0", "A"}, // 104 %VALID
+    {0x2002, "1 if X is not NA, else 0", "X"}, // 105 %VALID
+    {0x2002, "X, or NA if X has overflowed or is not a valid number", "X"}, // 106 %OVCHECK
+    {0x100, "Present value of N payments of P at rate R per period (P*N at R = 0)", "P,R,N"}, // 107 %ANNUITY
+    {0x100, "Payment per period that repays P in N periods at rate R (P/N at R = 0)", "P,R,N"}, // 108 %PAYMENT
+    {0x2, "Box-Cox transformation (X^L-1)/L, log X at L = 0", "X,L"}, // 109 %BOXCOX
+    {0x10, "Standard normal density", "X"}, // 110 %DENSITY
     {0x10, "", ""},                          // 111 %LOGDENSITY
-    {0x10, "", ""},                          // 112 %LOGDENSITY
+    {0x10, "Log normal density of X with mean 0 and variance V", "V,X"}, // 112 %LOGDENSITY
     {0x10, "", ""},                          // 113 %LOGDENSITYDIAG
     {0x10, "", ""},                          // 114 %LOGDENSITYCV
     {0x10, "", ""},                          // 115 %LOGGEDDENSITY
     {0x10, "", ""},                          // 116 %LOGCONCDENSITY
-    {0x10, "", ""},                          // 117 %CDF
-    {0x10, "", ""},                          // 118 %LOGCDF
-    {0x10, "", ""},                          // 119 %ZTEST
-    {0x10, "", ""},                          // 120 %BICDF
-    {0x10, "", ""},                          // 121 %FTEST
-    {0x10, "", ""},                          // 122 %TDENSITY
-    {0x10, "", ""},                          // 123 %TCDF
+    {0x10, "Standard normal distribution function", "X"}, // 117 %CDF
+    {0x10, "Log normal distribution function of X with mean 0 and variance V", "V,X"}, // 118 %LOGCDF
+    {0x10, "Two-tailed normal significance of X", "X"}, // 119 %ZTEST
+    {0x10, "Bivariate standard normal P(X<=A,Y<=B) with correlation RHO", "A,B,RHO"}, // 120 %BICDF
+    {0x10, "Significance of F with N1 and N2 degrees of freedom (N2 NA: chi-square limit)", "F,N1,N2"}, // 121 %FTEST
+    {0x10, "t density", "X,DF"}, // 122 %TDENSITY
+    {0x10, "t distribution function", "X,DF"}, // 123 %TCDF
     {0x10, "", ""},                          // 124 %LOGTDENSITY
-    {0x10, "", ""},                          // 125 %LOGTDENSITY
+    {0x10, "Log density of X when X is t with DF degrees of freedom and variance V (DF > 2)", "V,X,DF"}, // 125 %LOGTDENSITY
     {0x10, "", ""},                          // 126 %LOGTDENSITYSTD
-    {0x10, "", ""},                          // 127 %LOGTDENSITYSTD
-    {0x10, "", ""},                          // 128 %TTEST
-    {0x10, "", ""},                          // 129 %INVTTEST
-    {0x10, "", ""},                          // 130 %INVTCDF
-    {0x10, "", ""},                          // 131 %TDENSITYNC
-    {0x10, "", ""},                          // 132 %TCDFNC
-    {0x10, "", ""},                          // 133 %CHISQR
-    {0x10, "", ""},                          // 134 %CHISQRNC
-    {0x10, "", ""},                          // 135 %CHISQRDENSITY
-    {0x10, "", ""},                          // 136 %CHISQRNCDENSITY
-    {0x10, "", ""},                          // 137 %INVCHISQR
-    {0x10, "", ""},                          // 138 %INVCHISQRNC
-    {0x4011, "", ""},                        // 139 %LOGINVCHISQRDEN
-    {0x10, "", ""},                          // 140 %POISSON
-    {0x10, "", ""},                          // 141 %POISSONK
-    {0x10, "", ""},                          // 142 %LOGPOISSONK
-    {0x10, "", ""},                          // 143 %BINOMIALCDF
-    {0x10, "", ""},                          // 144 %BINOMIALK
-    {0x10, "", ""},                          // 145 %GEDCDF
-    {0x10, "", ""},                          // 146 %INVNORMAL
-    {0x11, "", ""},                          // 147 %INVZTEST
-    {0x10, "", ""},                          // 148 %INVFTEST
-    {0x10, "", ""},                          // 149 %INVGED
-    {0x10, "", ""},                          // 150 %MILLS
-    {0x10, "", ""},                          // 151 %DMILLS
-    {0x12, "", ""},                          // 152 %GAMMA
-    {0x12, "", ""},                          // 153 %LNGAMMA
-    {0x12, "", ""},                          // 154 %DIGAMMA
-    {0x12, "", ""},                          // 155 %TRIGAMMA
-    {0x12, "", ""},                          // 156 %GAMMAINC
-    {0x4010, "", ""},                        // 157 %LOGGAMMADENSITY
-    {0x4011, "", ""},                        // 158 %LOGINVGAMMADENS
-    {0x12, "", ""},                          // 159 %LNBETA
-    {0x12, "", ""},                          // 160 %BETAINC
-    {0x4010, "", ""},                        // 161 %LOGBETADENSITY
+    {0x10, "Log density of X when (X-MU)/sqrt(S2) is t with DF degrees of freedom", "S2,X,DF,MU"}, // 127 %LOGTDENSITYSTD
+    {0x10, "Two-tailed significance of a t statistic", "T,DF"}, // 128 %TTEST
+    {0x10, "t value whose two-tailed significance is P", "P,DF"}, // 129 %INVTTEST
+    {0x10, "Inverse of the t distribution function", "P,DF"}, // 130 %INVTCDF
+    {0x10, "Noncentral t density", "X,DF,DELTA"}, // 131 %TDENSITYNC
+    {0x10, "Noncentral t distribution function", "X,DF,DELTA"}, // 132 %TCDFNC
+    {0x10, "Significance (upper tail) of a chi-square statistic", "X,DF"}, // 133 %CHISQR
+    {0x10, "Noncentral chi-square distribution function", "X,DF,NONCENTRALITY"}, // 134 %CHISQRNC
+    {0x10, "Chi-square density", "X,DF"}, // 135 %CHISQRDENSITY
+    {0x10, "Noncentral chi-square density", "X,DF,NONCENTRALITY"}, // 136 %CHISQRNCDENSITY
+    {0x10, "Chi-square value whose significance is P", "P,DF"}, // 137 %INVCHISQR
+    {0x10, "Inverse of the noncentral chi-square distribution function", "P,DF,NONCENTRALITY"}, // 138 %INVCHISQRNC
+    {0x4011, "Log scaled inverse chi-square density with scale S2", "X,DF,S2"}, // 139 %LOGINVCHISQRDEN
+    {0x10, "Poisson probability of at most N events with mean MU", "MU,N"}, // 140 %POISSON
+    {0x10, "Poisson probability of exactly K events with mean MU", "MU,K"}, // 141 %POISSONK
+    {0x10, "Log Poisson probability of exactly K events with mean MU", "MU,K"}, // 142 %LOGPOISSONK
+    {0x10, "Binomial probability of at most K successes in N trials", "K,N,P"}, // 143 %BINOMIALCDF
+    {0x10, "Binomial probability of exactly K successes in N trials", "K,N,P"}, // 144 %BINOMIALK
+    {0x10, "Distribution function of the unit-variance GED with shape C", "X,C"}, // 145 %GEDCDF
+    {0x10, "Inverse of the standard normal distribution function", "P"}, // 146 %INVNORMAL
+    {0x11, "Normal value whose two-tailed significance is P", "P"}, // 147 %INVZTEST
+    {0x10, "F value whose significance is P", "P,N1,N2"}, // 148 %INVFTEST
+    {0x10, "Inverse of the unit-variance GED distribution function", "P,C"}, // 149 %INVGED
+    {0x10, "Inverse Mills ratio: normal density over distribution function", "X"}, // 150 %MILLS
+    {0x10, "Derivative of the inverse Mills ratio", "X"}, // 151 %DMILLS
+    {0x12, "Gamma function, signed for negative X", "X"}, // 152 %GAMMA
+    {0x12, "Log of the absolute value of the gamma function", "X"}, // 153 %LNGAMMA
+    {0x12, "Digamma function; NA for X <= 0", "X"}, // 154 %DIGAMMA
+    {0x12, "Trigamma function; NA for X <= 0", "X"}, // 155 %TRIGAMMA
+    {0x12, "Regularized lower incomplete gamma function P(A,X)", "X,A"}, // 156 %GAMMAINC
+    {0x4010, "Log gamma density with shape and scale", "X,SHAPE,SCALE"}, // 157 %LOGGAMMADENSITY
+    {0x4011, "Log inverse gamma density: 1/X gamma with shape and scale", "X,SHAPE,SCALE"}, // 158 %LOGINVGAMMADENS
+    {0x12, "Log of the beta function", "A,B"}, // 159 %LNBETA
+    {0x12, "Regularized incomplete beta function", "X,A,B"}, // 160 %BETAINC
+    {0x4010, "Log beta density", "X,A,B"}, // 161 %LOGBETADENSITY
     {0x10, "", ""},                          // 162 %LOGDIRICHLET
-    {0x2, "", ""},                           // 163 %BESSELJ
-    {0x12, "", ""},                          // 164 %NEGBIN
-    {0x12, "", ""},                          // 165 %LOGNEGBIN
-    {0x10, "", ""},                          // 166 %LNLOGISTIC
-    {0x12, "", ""},                          // 167 %LOGISTIC
-    {0x10, "", ""},                          // 168 %GPCDF
-    {0x10, "", ""},                          // 169 %LOGGPDENSITY
-    {0x10, "", ""},                          // 170 %INVGP
-    {0x10, "", ""},                          // 171 %GEVCDF
-    {0x10, "", ""},                          // 172 %LOGGEVDENSITY
-    {0x10, "", ""},                          // 173 %INVGEV
+    {0x2, "Bessel function of the first kind J of integer order N", "N,X"}, // 163 %BESSELJ
+    {0x12, "Negative binomial probability of K failures before the R-th success", "K,R,P"}, // 164 %NEGBIN
+    {0x12, "Log negative binomial probability of K failures before the R-th success", "K,R,P"}, // 165 %LOGNEGBIN
+    {0x10, "Log of the logistic function, log(1/(1+exp(-X)))", "X"}, // 166 %LNLOGISTIC
+    {0x12, "Logistic distribution function 1/(1+exp(-X/S)) with scale S", "X,S"}, // 167 %LOGISTIC
+    {0x10, "Generalized Pareto distribution function", "X,SHAPE,LOCATION,SCALE"}, // 168 %GPCDF
+    {0x10, "Log generalized Pareto density", "X,SHAPE,LOCATION,SCALE"}, // 169 %LOGGPDENSITY
+    {0x10, "Inverse of the generalized Pareto distribution function", "P,SHAPE,LOCATION,SCALE"}, // 170 %INVGP
+    {0x10, "Generalized extreme value distribution function", "X,SHAPE,LOCATION,SCALE"}, // 171 %GEVCDF
+    {0x10, "Log generalized extreme value density", "X,SHAPE,LOCATION,SCALE"}, // 172 %LOGGEVDENSITY
+    {0x10, "Inverse of the generalized extreme value distribution function", "P,SHAPE,LOCATION,SCALE"}, // 173 %INVGEV
     {0x10, "", ""},                          // 174 %QFORMPDF
     {0x10, "", ""},                          // 175 %QFORMDPDF
-    {0x10, "", ""},                          // 176 %NYBLOMTEST
-    {0x200, "", ""},                         // 177 %CMPLX
-    {0x200, "", ""},                         // 178 %REAL
-    {0x200, "", ""},                         // 179 %IMAG
-    {0x200, "", ""},                         // 180 %CEXP
-    {0x200, "", ""},                         // 181 %CLOG
-    {0x200, "", ""},                         // 182 %CABS
-    {0x200, "", ""},                         // 183 %CSQRT
-    {0x200, "", ""},                         // 184 %CONJG
-    {0x200, "", ""},                         // 185 %ARG
-    {0x200, "", ""},                         // 186 %UNIT
-    {0x200, "", ""},                         // 187 %UNIT2
+    {0x10, "Significance of Nyblom's stability statistic for N coefficients", "X,N"}, // 176 %NYBLOMTEST
+    {0x200, "Complex number from its real and imaginary parts", "RE,IM"}, // 177 %CMPLX
+    {0x200, "Real part", "Z"}, // 178 %REAL
+    {0x200, "Imaginary part", "Z"}, // 179 %IMAG
+    {0x200, "Complex exponential", "Z"}, // 180 %CEXP
+    {0x200, "Complex natural logarithm, principal value", "Z"}, // 181 %CLOG
+    {0x200, "Modulus", "Z"}, // 182 %CABS
+    {0x200, "Complex square root, principal value", "Z"}, // 183 %CSQRT
+    {0x200, "Complex conjugate", "Z"}, // 184 %CONJG
+    {0x200, "Argument in radians, -pi to pi", "Z"}, // 185 %ARG
+    {0x200, "Point exp(iX) of the unit circle", "X"}, // 186 %UNIT
+    {0x200, "Point exp(2 pi i J/N) of the unit circle", "J,N"}, // 187 %UNIT2
     {0x200, "", ""},                         // 188 %ZLAG
-    {0x200, "", ""},                         // 189 %FREQSIZE
+    {0x200, "Transform length for N entries: the smallest power of 2 at least 2N", "N"}, // 189 %FREQSIZE
     {0x200, "", ""},                         // 190 %FREQEND
     {0x8, "", ""},                           // 191 INV
     {0x8, "", ""},                           // 192 TR

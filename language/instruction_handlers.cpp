@@ -8,6 +8,11 @@
 #include "language/dispatch.h"
 #include "language/environment_instruction.h"
 #include "language/instruction_table.h"
+#include "language/labels_instructions.h"
+#include "language/list_instruction.h"
+#include "language/smpl_instruction.h"
+#include "language/source_instruction.h"
+#include "language/type_table.h"
 
 namespace zota {
 
@@ -24,6 +29,11 @@ namespace {
 // VIEW is recognised and its options and parameters are read and checked; nothing else
 // happens.
 void ViewInstruction() {}
+
+void LabelsInstruction() { LabelsInstructions(kLabelsOnly, kTypeSeriesReal); }
+void CLabelsInstruction() { LabelsInstructions(kLabelsOnly, kTypeSeriesComplex); }
+void EqvInstruction() { LabelsInstructions(kEquivalence, kTypeSeriesReal); }
+void CEqvInstruction() { LabelsInstructions(kEquivalence, kTypeSeriesComplex); }
 
 }  // namespace
 
@@ -50,6 +60,14 @@ void RegisterBuiltInstructions() {
   RegisterInstruction(kInstrDdd, DDDInstruction);
   RegisterInstruction(kInstrDisplay, DisplayInstruction);
   RegisterInstruction(kInstrSeed, SeedInstruction);
+  RegisterInstruction(kInstrList, ListInstruction);
+  RegisterInstruction(kInstrSmpl, SMPLInstruction);
+  RegisterInstruction(kInstrLabels, LabelsInstruction);
+  RegisterInstruction(kInstrClabels, CLabelsInstruction);
+  RegisterInstruction(kInstrEqv, EqvInstruction);
+  RegisterInstruction(kInstrCeqv, CEqvInstruction);
+  RegisterInstruction(kInstrDefault, DefaultsInstruction);
+  RegisterInstruction(kInstrSource, SourceInstruction);
 }
 
 }  // namespace zota

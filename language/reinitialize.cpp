@@ -5,11 +5,16 @@
 #include <cstring>
 
 #include "base/dateinfo.h"
+#include "base/file_folders.h"
 #include "base/fmt.h"
+#include "base/unit_manager.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "framework/hooks.h"
 #include "language/expression_parser.h"
+#include "language/list_instruction.h"
+#include "language/source_instruction.h"
+#include "language/source_stack.h"
 #include "language/symbol_table.h"
 #include "language/type_table.h"
 #include "language/variable_factory.h"
@@ -19,6 +24,9 @@
 namespace zota {
 
 ReinitializeHooks reinitializeHooks = {nullptr, nullptr, nullptr};
+LOGICAL ProceduresArentLoaded = TRUE;
+std::string ProcedureLibrary;
+void (*commandLineDefinitions)() = nullptr;
 
 namespace {
 
@@ -128,8 +136,31 @@ void Reinitialize(LOGICAL keepInput) {
   SeriesWorkspaceReset();
   baseDate = DATEINFO();
   if (reinitializeHooks.resetState != nullptr) reinitializeHooks.resetState();
+  ListStateReset();
+  // A fresh parameter block, once the instruction reader has installed its blocks.
+  if (sourceHooks.newParams != nullptr) ParamInitializeBlock();
   HashInitialize(reinitializeHooks.seed != nullptr ? *reinitializeHooks.seed
                                                    : DefaultSymbolSeed());
+  ProceduresArentLoaded = TRUE;
+}
+
+void LoadProcLibrary() {
+  if (ProcedureLibrary.empty() || execmode == nullptr || Manager == nullptr) return;
+  char unitName[kUnitNameLength + 1];
+  fmtStringN(unitName, sizeof unitName, "SOURCE(%ld)", long(execmode->depth));
+  UNITDEVICE::DIRECTORY dir;
+  std::strncpy(dir.path, DefaultPath, sizeof dir.path - 1);
+  const int64_t before = ErrorCode;
+  ErrorCode = 0;
+  UNIT* unit = SourceFileTry(unitName, ProcedureLibrary.c_str(), dir);
+  const bool reported = ErrorCode != 0;
+  if (!reported) ErrorCode = before;
+  if (unit == nullptr || unit->device == nullptr || unit->device->OpenStatus() <= 0) {
+    // A library that cannot be read would leave its procedures undefined without a word.
+    if (!reported) warn(1803, ProcedureLibrary.c_str());
+    return;
+  }
+  execmode->PushUnit(unit, ESource::kStyleInput | ESource::kStylePopAtEnd);
 }
 
 }  // namespace zota

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/types.h"
 #include "language/function_table.h"
@@ -36,6 +37,20 @@ struct ReinitializeHooks {
   const SymbolSeed* seed;   // null: DefaultSymbolSeed()
 };
 extern ReinitializeHooks reinitializeHooks;
+
+// Set at program load and by every reset: the next standard-mode step first loads the
+// procedure library and enters the command-line definitions. Interpreter thread only.
+extern LOGICAL ProceduresArentLoaded;
+// The procedure library file (command line PROC=, the preference, ENVIRONMENT); empty for
+// none. Survives resets.
+extern std::string ProcedureLibrary;
+// Enters the command-line definitions as global variables; installed by the application.
+extern void (*commandLineDefinitions)();
+
+// Pushes the procedure library as an input source, so its lines are read before any further
+// input. Nothing when ProcedureLibrary is empty; a library that cannot be opened is warned
+// about.
+void LoadProcLibrary();
 
 // On the interpreter thread. keepInput FALSE also pops the input sources.
 void Reinitialize(LOGICAL keepInput);

@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "base/unit_manager.h"
 #include "framework/files.h"
+#include "language/instruction_slots.h"
 #include "language/source_stack.h"
 
 namespace zota {
@@ -122,6 +123,19 @@ LOGICAL SourceProgramFile(const char* file, LOGICAL echo, LOGICAL keyGiven, int6
   if (showLines) unit->flags &= ~ACCESSCODE(kAccessNoEcho);
   execmode->PushUnit(unit, showLines ? 7 : 5);
   return TRUE;
+}
+
+void SourceInstruction() {
+  enum { kOptionEcho = 0, kOptionKey = 1, kOptionStatus = 2 };
+  const char* file = numberParms >= 1 && CurrentParms[1].type != 0
+                         ? static_cast<const char*>(CurrentParms[1].object)
+                         : "";
+  const OPTIONSLOT& status = CurrentOptions[kOptionStatus];
+  int64_t* statusVariable =
+      status.given != 0 && status.object != nullptr ? static_cast<int64_t*>(status.object)
+                                                    : nullptr;
+  SourceProgramFile(file, CurrentOptions[kOptionEcho].integer == 1,
+                    CurrentOptions[kOptionKey].given != 0, statusVariable);
 }
 
 LOGICAL ImpliedSource(const char* name) {

@@ -25,6 +25,9 @@ UNIT* SourceFileTry(const char* unitName, const char* file, UNITDEVICE::DIRECTOR
 // that. With status, 1 or 0 is stored there; without it a failure is warned about.
 LOGICAL SourceProgramFile(const char* file, LOGICAL echo, LOGICAL keyGiven, int64_t* status);
 
+// The SOURCE instruction: its options ECHO, KEY and STATUS and its file-name parameter.
+void SourceInstruction();
+
 // Looks for the file of procedure name ("name.src" in lower case) beside the program text
 // being read, then in the default directory; true when it was found and pushed.
 LOGICAL ImpliedSource(const char* name);

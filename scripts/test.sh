@@ -14,3 +14,19 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOTA_SANITIZE=ON -DZO
 cmake --build "$BUILD"
 cd "$BUILD"
 ctest --output-on-failure -j "$(nproc)"
+cd ..
+# Fuzz targets: built with clang in their own folder, each run for 60 seconds from a copy of
+# its committed corpus; a crash fails the run.
+FUZZ_BUILD="${FUZZ_BUILD_DIR:-build-fuzz}"
+cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DZOTA_FUZZ=ON -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF -DZOTA_SANITIZE=OFF
+cmake --build "$FUZZ_BUILD"
+for fuzzer in "$FUZZ_BUILD"/tests/fuzz/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name="${fuzzer##*/fuzz_}"
+  work="$(mktemp -d)"
+  if [ -d "tests/fuzz/corpus_$name" ]; then cp -r "tests/fuzz/corpus_$name/." "$work/"; fi
+  "$fuzzer" -max_total_time=60 -print_final_stats=0 "$work"
+  rm -rf "$work"
+done

@@ -189,6 +189,7 @@ class BlockProgram : public ::testing::Test {
 
   void SetUp() override {
     Reinitialize(TRUE);
+    InstallBlockCompiler();  // other tests may have replaced the compiler's hooks
     blockCompilerHooks.expression = FakeExpression;
     blockCompilerHooks.paramField = FakeParamField;
     execHooks.evaluate = FakeEvaluate;
@@ -200,9 +201,8 @@ class BlockProgram : public ::testing::Test {
     interactive = 0;
   }
   void TearDown() override {
-    blockCompilerHooks.expression = savedExpression_;
-    blockCompilerHooks.paramField = nullptr;
-    execHooks.evaluate = nullptr;
+    blockCompilerHooks = savedCompilerHooks_;
+    execHooks = savedExecHooks_;
     RegisterInstruction(kInstrDisplay, saved_);
     RegisterInstruction(kInstrHalt, savedHalt_);
     errorMessageFunction = savedFunction_;
@@ -242,7 +242,8 @@ class BlockProgram : public ::testing::Test {
 
  protected:
   // Kept from before the test: SetUp may run again inside a test.
-  decltype(blockCompilerHooks.expression) savedExpression_ = blockCompilerHooks.expression;
+  BlockCompilerHooks savedCompilerHooks_ = blockCompilerHooks;
+  ExecHooks savedExecHooks_ = execHooks;
   InstructionHandler saved_ = RegisteredInstruction(kInstrDisplay);
   InstructionHandler savedHalt_ = RegisteredInstruction(kInstrHalt);
   ErrorMessageFunction savedFunction_ = errorMessageFunction;

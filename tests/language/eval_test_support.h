@@ -28,7 +28,7 @@ struct Raised {
   std::string text;
 };
 
-// Kept apart from the series layer's test support, whose header names opcodes of its own.
+// A reset language and series workspace with every built-in family registered.
 class EvalTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,6 +89,21 @@ class EvalTest : public ::testing::Test {
     raised.text = capture.Text();
     return raised;
   }
+};
+
+// Puts a stand-in handler on an opcode for a scope and gives the family's back after it.
+class HandlerSwap {
+ public:
+  HandlerSwap(int opcode, BuiltinHandler handler) : opcode_(opcode), saved_(BuiltinFor(opcode)) {
+    RegisterBuiltin(opcode, handler);
+  }
+  ~HandlerSwap() { RegisterBuiltin(opcode_, saved_); }
+  HandlerSwap(const HandlerSwap&) = delete;
+  HandlerSwap& operator=(const HandlerSwap&) = delete;
+
+ private:
+  int opcode_;
+  BuiltinHandler saved_;
 };
 
 inline bool SameReal(double a, double b) {

@@ -16,6 +16,7 @@
 #include "language/instruction_lookup.h"
 #include "language/source_instruction.h"
 #include "language/source_stack.h"
+#include "frontend_test_support.h"
 #include "loop_test_support.h"
 
 namespace zota {
@@ -78,6 +79,7 @@ TEST_F(ControlLoop, CommentsAndBlankLinesRunNothing) {
 }
 
 TEST_F(ControlLoop, RunsEachInstructionAndSkipsItsRest) {
+  ZOTA_NEEDS_EXPRESSIONS();  // HALT's parameter is read as an expression
   Run("HALT 1 2 3\n  halt\nHAL XYZ\n", 0);
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(haltCalls, 3);
@@ -101,6 +103,7 @@ TEST_F(ControlLoop, InteractiveRunRecoversToTheNextInstruction) {
 // The instruction's text was read before its handler failed: recovery must not pass over
 // the next line as well.
 TEST_F(ControlLoop, HandlerErrorLeavesTheNextLineToRun) {
+  ZOTA_NEEDS_EXPRESSIONS();  // DDD's parameters are read as expressions
   Run("DDD 1 2\nHALT\nDDD\n\nHALT\n", 1);
   EXPECT_EQ(haltCalls, 2);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"304 DDD", "304 DDD"}));

@@ -79,6 +79,19 @@ TEST_F(EvalParsedTest, SeriesLagsFromText) {
   EXPECT_TRUE(IsMissing(r.real));
 }
 
+TEST_F(EvalParsedTest, MatrixAssignmentAndElementsFromText) {
+  HashTableAddGlobal("A", kTypeRectangularReal);
+  EVALSTACKTYPE r = Evaluate("a = ||1,2|3,4|| * ||0,1|1,0||", kTypeRectangularReal);
+  ZOTA_NEED_PARSER(r);
+  ASSERT_GT(r.type, 0);
+  r = Evaluate("a(2,1) * 10 + a(1,2)", kTypeReal);
+  ASSERT_EQ(r.type, kTypeReal);
+  EXPECT_EQ(r.real, 41.0);  // rows swapped: (2,1) = 4, (1,2) = 1
+  r = Evaluate("a(3,1)", kTypeReal);
+  EXPECT_TRUE(IsMissing(r.real));
+  EXPECT_EQ(EvalCurrentStack().depth, -1);
+}
+
 TEST_F(EvalParsedTest, AssignmentsAndConditionalFromText) {
   EVALSTACKTYPE r = Evaluate("x = 2.5", kTypeReal);
   ZOTA_NEED_PARSER(r);

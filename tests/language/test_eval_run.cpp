@@ -1,6 +1,8 @@
 // The run of a block: stack limits and the caller's state restored however a run ends,
 // comma lists, results without a value, modes 2 and 3, the stop check, formula literals,
 // procedure slots, user FUNCTION calls and built-ins without a handler.
+#include <optional>
+
 #include "eval_test_support.h"
 #include "base/memory.h"
 #include "base/thread.h"
@@ -55,11 +57,10 @@ TEST_F(EvalRunTest, CommaListKeepsTheLastItemAndDiscardYieldsNoValue) {
 TEST_F(EvalRunTest, ModeTwoRunsInATemporaryLevelOfItsOwn) {
   const int level = EMemoryManager::CurrentLevel();
   static int inside = -1;
-  RegisterBuiltin(38, [](int, EVALSTACKTYPE*, int) { inside = EMemoryManager::CurrentLevel(); });
+  HandlerSwap swap(38, [](int, EVALSTACKTYPE*, int) { inside = EMemoryManager::CurrentLevel(); });
   RpnBuilder block;
   block.Mode(kRpnModeTempLevel).Real(1).Op(38).Real(2).Op(468);
   EXPECT_EQ(RunReal(block), 3.0);
-  RegisterBuiltin(38, nullptr);
   EXPECT_EQ(inside, level + 1);
   EXPECT_EQ(EMemoryManager::CurrentLevel(), level);
   RpnBuilder text;  // a text result outlives the level it was made in
@@ -177,8 +178,9 @@ TEST_F(EvalRunTest, ResetEmptiesTheStackAndState) {
 }
 
 TEST_F(EvalRunTest, BuiltinWithoutHandlerIsMessage306) {
+  HandlerSwap swap(38, nullptr);  // SIN as if its family were not in the build
   RpnBuilder block;
-  block.Real(1).Op(38);  // SIN: its family is not registered here
+  block.Real(1).Op(38);
   const Raised raised = MessageOf([&] { Run(block); });
   EXPECT_EQ(raised.number, 306);
   EXPECT_NE(raised.text.find("SIN"), std::string::npos);
@@ -186,13 +188,28 @@ TEST_F(EvalRunTest, BuiltinWithoutHandlerIsMessage306) {
 }
 
 TEST_F(EvalRunTest, BuiltinCallingConventionLowersTheDepth) {
-  RegisterBuiltin(38, [](int, EVALSTACKTYPE* args, int count) {
+  std::optional<HandlerSwap> swap;
+  swap.emplace(38, [](int, EVALSTACKTYPE* args, int count) {
     args[0].real = double(count) * 10 + args[0].real;
   });
   RpnBuilder block;
   block.Real(1).Real(2).Op(38).Op(468);  // 1 + (10 + 2)
   EXPECT_EQ(RunReal(block), 13.0);
-  RegisterBuiltin(38, nullptr);
+  // A handler that consumes the store after it leaves the result in the store's target.
+  swap.reset();
+  swap.emplace(38, [](int, EVALSTACKTYPE* args, int) {
+    evalState.code++;  // the 518 after the call
+    *static_cast<double*>(args[-1].address) = args[0].real * 2;
+    args[-1].type = 2;
+    args[-1].real = args[0].real * 2;
+    EvalSetDepth(int32_t(args - 1 - EvalCurrentStack().entries));
+  });
+  double target = 0;
+  RpnBuilder direct;
+  direct.Global(&target, 2).Real(4).Op(38).Op(518).Real(1).Op(468);
+  EXPECT_EQ(RunReal(direct), 9.0);
+  EXPECT_EQ(target, 8.0);
+  swap.reset();
   EXPECT_EQ(EvalOperandCount(38), 1);
   EXPECT_EQ(EvalOperandCount(27), 3);
   EXPECT_EQ(EvalOperandCount(28), 4);

@@ -15,9 +15,8 @@ class ParsedProcedures : public BlockProgram {
  protected:
   void SetUp() override {
     BlockProgram::SetUp();
-    blockCompilerHooks.expression = savedExpression_;
-    blockCompilerHooks.paramField = nullptr;
-    execHooks.evaluate = nullptr;
+    blockCompilerHooks = savedCompilerHooks_;
+    execHooks = savedExecHooks_;
     RegisterInstruction(kInstrDisplay, saved_);
     StringSource probe("1\n");
     if (parser == nullptr) parser = new EParser;

@@ -137,7 +137,7 @@ TEST(FunctionDetails, WrittenTexts) {
       {"%", 0, "Empty function for grouping subexpressions", ""},
       {"SIN", 0, "Element by element sine", "A"},
       {"SIN", 1, "Sine", "X"},
-      {"%DATELABEL", 1, "Formatted Date Label for Entry", "entry,format"},
+      {"%DATELABEL", 1, "Formatted Date Label for Entry", "format,entry"},
       {"%XSUBMAT", 0, "Extract submatrix", "A,startrow,endrow,startcol,endcol"},
       {"%MID", 0, "Extract middle characters",
        "string,starting position,number of characters (<=0 for all)"},

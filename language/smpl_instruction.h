@@ -1,0 +1,10 @@
+// SMPL, which sets the workspace sample (a default range and an optional mask of entries to
+// skip), and DEFAULT, which changes the default values of another instruction's options.
+#pragma once
+
+namespace zota {
+
+void SMPLInstruction();
+void DefaultsInstruction();
+
+}  // namespace zota

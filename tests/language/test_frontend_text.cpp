@@ -1,0 +1,132 @@
+// The front end on program text with expressions: LIST and CARDS, list cards of numbers,
+// SMPL written as text. Skipped until the expression parser and the evaluator are built.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/file_folders.h"
+#include "frontend_test_support.h"
+#include "language/control_loop.h"
+#include "language/dispatch.h"
+#include "language/instruction_table.h"
+#include "language/option_table.h"
+#include "language/range.h"
+#include "language/reinitialize.h"
+#include "language/supp_cards.h"
+
+namespace zota {
+namespace {
+
+std::vector<int64_t> cardValues;
+std::vector<double> realValues;
+int cardsToRead = 3;
+
+// Reads cardsToRead template cards of one INTEGER field each.
+void ReadIntegerCards() {
+  const ETYPECODE templ[] = {kTypeInteger, 0};
+  for (long card = 0; card < cardsToRead; ++card) {
+    int64_t value = 0;
+    ETYPECODE type = 0;
+    SuppCardTemplate(card, templ, &value, &type);
+    cardValues.push_back(type == 0 ? -1 : value);
+  }
+}
+
+void ReadRealList() {
+  long count = 0;
+  const auto* values =
+      static_cast<const double*>(SuppCardStandard(argtype::kRealElements, 0, &count, TRUE));
+  realValues.assign(values, values + count);
+}
+
+class FrontEndText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reinitialize(TRUE);
+    StringSource empty("");
+    ZOTAControlLoop(empty);  // the built handlers first; ours replace two of them
+    RegisterBuiltinFunctions();
+    RegisterInstruction(kInstrSur, ReadIntegerCards);
+    RegisterInstruction(kInstrLinreg, ReadRealList);
+    cardValues.clear();
+    realValues.clear();
+    cardsToRead = 3;
+  }
+  void TearDown() override {
+    RegisterInstruction(kInstrSur, nullptr);
+    RegisterInstruction(kInstrLinreg, nullptr);
+    GlobalSMPLDefaults();
+    StandardEnd = kEntryNotGiven;
+    hadError = 0;
+  }
+  // Runs text as a batch program; the number of the message that ended it, or -1.
+  int64_t Run(const char* text) {
+    const int16_t savedInteractive = interactive;
+    interactive = 0;
+    hadError = 0;
+    ErrorCode = 0;
+    StringSource source(text);
+    ZOTAControlLoop(source);
+    interactive = savedInteractive;
+    return hadError ? ErrorCode : -1;
+  }
+
+  testing::FrontEndMessages messages_;
+};
+
+TEST_F(FrontEndText, CardsTakeTheListValuesInTheOrderWritten) {
+  ZOTA_NEEDS_EXPRESSIONS();
+  ASSERT_EQ(Run("LIST i = 1 TO 3\nSUR\nCARDS i*10\n"), -1);
+  EXPECT_EQ(cardValues, (std::vector<int64_t>{10, 20, 30}));
+  cardValues.clear();
+  ASSERT_EQ(Run("LIST i = 5 2 9\nSUR\nCARDS i\n"), -1);
+  EXPECT_EQ(cardValues, (std::vector<int64_t>{5, 2, 9}));
+}
+
+TEST_F(FrontEndText, AFourthCardOfAThreeItemListIs707) {
+  ZOTA_NEEDS_EXPRESSIONS();
+  cardsToRead = 4;
+  EXPECT_EQ(Run("LIST i = 1 TO 3\nSUR\nCARDS i\nHALT\n"), 707);
+  EXPECT_EQ(cardValues, (std::vector<int64_t>{1, 2, 3}));
+}
+
+TEST_F(FrontEndText, OrdinaryCardsStillWorkAfterASubstitution) {
+  ZOTA_NEEDS_EXPRESSIONS();
+  cardsToRead = 2;
+  ASSERT_EQ(Run("LIST i = 1 2\nSUR\nCARDS i\nSUR\n# 7\n# 8\n"), -1);
+  EXPECT_EQ(cardValues, (std::vector<int64_t>{1, 2, 7, 8}));
+}
+
+TEST_F(FrontEndText, ListCardsHoldTheirNumbers) {
+  ZOTA_NEEDS_EXPRESSIONS();
+  ASSERT_EQ(Run("LINREG\n* the card follows\n# 1 2.5 -3\n"), -1);
+  EXPECT_EQ(realValues, (std::vector<double>{1.0, 2.5, -3.0}));
+}
+
+TEST_F(FrontEndText, SmplTakesItsRangeFromText) {
+  ZOTA_NEEDS_EXPRESSIONS();
+  StandardEnd = 100;
+  ASSERT_EQ(Run("SMPL 10 50\n"), -1);
+  EXPECT_EQ(HaveGlobalSMPL, 1);
+  EXPECT_EQ(GlobalSMPL.start, 10);
+  EXPECT_EQ(GlobalSMPL.end, 50);
+  ASSERT_EQ(Run("SMPL\n"), -1);
+  EXPECT_EQ(HaveGlobalSMPL, 0);
+}
+
+// The formula is tried at every entry of 1 .. the default length; entries where it is zero
+// or missing are left out.
+TEST_F(FrontEndText, SmplFormulaSkipsZeroAndMissingEntries) {
+  ZOTA_NEEDS_EXPRESSIONS();
+  StandardEnd = 6;
+  ASSERT_EQ(Run("SMPL(SER=%IF(T==2,0,%IF(T==4,%NA,1)))\n"), -1) << ErrorCode;
+  EXPECT_EQ(HaveGlobalSMPL, 1);
+  ASSERT_NE(GlobalSMPL.smplList, nullptr);
+  std::vector<long> list;
+  for (const long* p = GlobalSMPL.smplList; *p != 0; ++p) list.push_back(*p);
+  EXPECT_EQ(list, (std::vector<long>{2, 4}));
+}
+
+}  // namespace
+}  // namespace zota
