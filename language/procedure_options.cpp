@@ -139,11 +139,114 @@ void CompileOption(CompilerStatus& status, TextSource& source) {
   LinkRecord(status, r);
 }
 
+namespace {
+
+// The FIX array's object: an object slot of this compilation of the same type, or a new one.
+MATRIX* FixedArray(CompilerStatus& status, const char* name, ETYPECODE type) {
+  HASHENTRY entry{};
+  if (HashTableOut(name, &entry, 2)) {
+    if (entry.kind == kSymbolLocal && entry.type == type) {
+      return reinterpret_cast<MATRIX*>(status.data[size_t(entry.word)]);
+    }
+    char what[ETypeTable::kDescriptorSize];
+    HashTypeDescriptor(HASHTYPE{entry.kind, entry.type}, what);
+    error(101, name, what);
+  }
+  void* object = Datum(type, kPermanent);
+  LabelTransfer(object, type, name);
+  const int64_t index = status.DataLength();
+  status.DataInsert(object);
+  HashTableIn(name, kSymbolLocal, type, reinterpret_cast<void*>(index), 2);
+  return static_cast<MATRIX*>(object);
+}
+
+long ReadDimension(TextSource& source) {
+  double value = 0;
+  long integer = 0;
+  BlockSkipBlanks(source);
+  const int kind = source.ProcessNumber(value, integer, kNumberCompile);
+  if (kind == kNumberFailed) syntaxError(124);
+  return kind == kNumberInteger ? integer : long(value);
+}
+
+// Dimensions in parentheses: one, or two for RECTANGULAR, SYMMETRIC and PACKED.
+void FixedMatrixSetup(MATRIX* matrix, ETYPECODE type, TextSource& source) {
+  if (BlockSkipBlanks(source) != '(') syntaxError(124);
+  source.CharGetNext();
+  const long rows = ReadDimension(source);
+  long columns = 1;
+  const ETYPECODE kind = ttypes->Kind(type);
+  if (kind >= kKindRectangular && kind <= kKindPacked) {
+    if (BlockSkipBlanks(source) != ',') syntaxError(120, ",");
+    source.CharGetNext();
+    columns = ReadDimension(source);
+  }
+  if (BlockSkipBlanks(source) != ')') syntaxError(120, ")");
+  source.CharGetNext();
+  matrix->Write(rows, columns);
+}
+
+// The values on the lines after FIX, row by row: for RECTANGULAR, whose storage is by
+// columns, the k-th value read goes to element (k / columns, k % columns); the lower
+// triangle of SYMMETRIC and PACKED is stored by rows already.
+void FixedMatrixInput(MATRIX* matrix, TextSource& source) {
+  const int64_t n = MatrixElementCount(matrix->shape, matrix->rows, matrix->columns);
+  const bool integers = matrix->elementType == kTypeInteger;
+  for (int64_t i = 0; i < n; ++i) {
+    int16_t c = source.CharGetNext();
+    while (CharIsBlank(c) || c == '\n' || c == ',') c = source.CharGetNext();
+    if (c == kCharEnd) syntaxError(120, "values");
+    source.CharPushBack(c);
+    double value = 0;
+    long integer = 0;
+    const int kind = source.ProcessNumber(value, integer, kNumberCompile);
+    if (kind == kNumberFailed) syntaxError(302);
+    if (kind == kNumberInteger) value = double(integer);
+    int64_t at = i;
+    if (matrix->shape == kShapeRectangular && matrix->columns > 0) {
+      at = (i / matrix->columns) + (i % matrix->columns) * matrix->rows;
+    }
+    if (integers) {
+      static_cast<int64_t*>(matrix->data)[at] = int64_t(value);
+    } else {
+      static_cast<double*>(matrix->data)[at] = value;
+    }
+  }
+}
+
+}  // namespace
+
 void CompileFix(CompilerStatus& status, TextSource& source) {
   --status.statements;
-  // Arrays of fixed values need the free-format matrix reader, which is not part of this
-  // version: the line and the values after it are reported rather than silently run.
-  syntaxError(304, "FIX");
+  if (LineEnds(source)) return;
+  ttypes->source = &source;
+  const ETYPECODE type = ttypes->DeclareTypeValue();
+  const ETYPECODE kind = ttypes->Kind(type);
+  if (kind < kKindVector || kind > kKindMatrix || LineEnds(source)) return;
+  char name[kBlockNameLength + 1];
+  BlockSkipBlanks(source);
+  if (!source.CharCodeIdentifier(name)) syntaxError(103);
+  MATRIX* matrix = FixedArray(status, name, type);
+  const ETYPECODE element = ttypes->Element(type);
+  // Arrays of arrays would need a template per element: not read here.
+  if (element != kTypeReal && element != kTypeInteger) syntaxError(304, "FIX");
+  FixedMatrixSetup(matrix, type, source);
+  if (matrix->data == nullptr &&
+      MatrixElementCount(matrix->shape, matrix->rows, matrix->columns) != 0) {
+    error(601, name);
+  }
+  // The values run over lines: a line end read must not stay in place.
+  const int16_t saved = source.continuation;
+  const int16_t hold = source.hold;
+  source.continuation = FALSE;
+  source.hold = FALSE;
+  for (int16_t c = source.CharGetNext(); c != '\n' && c != kCharEnd && c != kCharNotYet;) {
+    c = source.CharGetNext();
+  }
+  FixedMatrixInput(matrix, source);
+  source.continuation = saved;
+  source.hold = hold;
+  source.CharPushBack(kCharNewline);
 }
 
 }  // namespace zota

@@ -2,6 +2,7 @@
 // passes and indices, IF / ELSE IF / ELSE, UNTIL, NEXT and BREAK inside IF inside DO,
 // jumps into loops, and the errors of block structure.
 #include "blocks_test_support.h"
+#include "language/matrix.h"
 
 namespace zota {
 namespace {
@@ -114,6 +115,29 @@ TEST_F(Blocks, ExecutionTraceShowsEachCell) {
   const std::string out = Run("DO I=1,2\nEND\n");
   ExecDebugPrint = 0;
   EXPECT_NE(out.find("       8: "), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace zota
+
+namespace zota {
+namespace {
+
+TEST_F(Blocks, FixReadsItsValuesFromTheLinesAfterIt) {
+  Run("PROCEDURE PF\nFIX REAL IGNORED\nFIX RECTANGULAR R(2,3)\n1 2 3\n4 5 6\n? 1\nEND\n");
+  ASSERT_TRUE(Messages().empty()) << Messages().front();
+  HASHENTRY entry{};
+  ASSERT_TRUE(HashTableOut("PF", &entry, 1));
+  auto* code = static_cast<ECoding*>(*static_cast<void**>(entry.value));
+  ASSERT_NE(code, nullptr);
+  const int64_t* data = code->Words() + code->Words()[kCodeDataArea];
+  const auto* r = reinterpret_cast<const MATRIX*>(data[kDataFirstSlot]);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->rows, 2);
+  EXPECT_EQ(r->columns, 3);
+  const auto* values = static_cast<const double*>(r->data);
+  // Read row by row, stored by columns.
+  EXPECT_EQ(std::vector<double>(values, values + 6), (std::vector<double>{1, 4, 2, 5, 3, 6}));
 }
 
 }  // namespace
