@@ -142,3 +142,29 @@ TEST_F(Blocks, FixReadsItsValuesFromTheLinesAfterIt) {
 
 }  // namespace
 }  // namespace zota
+
+namespace zota {
+namespace {
+
+int64_t menuAnswer = 0;
+std::vector<std::string> menuItems;
+
+TEST_F(Blocks, MenuRunsTheChosenStatementOrNone) {
+  const std::string program =
+      "{\nMENU \"pick\"\nCHOICE \"one\"\n? 1\nCHOICE \"two\"\n? 2\nEND\n? 3\n}\n";
+  Run(program);  // no menu hooks: a batch run takes no choice
+  EXPECT_EQ(Column(), std::vector<int64_t>{3});
+  SetUp();
+  execHooks.menuItem = [](const char* label) { menuItems.push_back(label); };
+  execHooks.menuChoice = [] { return menuAnswer; };
+  menuAnswer = 2;
+  menuItems.clear();
+  Run(program);
+  execHooks.menuItem = nullptr;
+  execHooks.menuChoice = nullptr;
+  EXPECT_EQ(Column(), (std::vector<int64_t>{2, 3}));
+  EXPECT_EQ(menuItems, (std::vector<std::string>{"one", "two"}));
+}
+
+}  // namespace
+}  // namespace zota
