@@ -69,6 +69,60 @@ void LinkRecord(CompilerStatus& status, int64_t r) {
 
 }  // namespace
 
+namespace {
+
+// The rest of a SWITCH or CHOICE option: its kind word, default and choice names.
+void CompileSwitchOrChoice(CompilerStatus& status, TextSource& source, bool isSwitch,
+                           bool byAddress, const char* name, int64_t d) {
+  if (byAddress) warn(1013);
+  const int64_t kindAt = status.CodeLength();
+  status.CodeInsert(0);
+  if (isSwitch) {
+    if (LineEnds(source)) {
+      status.CodeInsert(0);
+    } else {
+      status.CompileExpression(kTypeInteger, kParseLine, source);
+    }
+  } else {
+    if (LineEnds(source)) syntaxError(303, kOptionUsage);
+    status.CompileExpression(kTypeInteger, kParseParameter, source);
+    const int64_t choices = ReadChoices(status, source);
+    if (choices == 0) syntaxError(303, kOptionUsage);
+    *status.Word(kindAt) = -choices;
+  }
+  HashTableIn(name, kSymbolOption, kTypeInteger, reinterpret_cast<void*>(d + 1), 2);
+}
+
+// The rest of a typed option: its value type, default and, by value, its own storage.
+void CompileTypedOption(CompilerStatus& status, TextSource& source, ETYPECODE declared,
+                        bool byAddress, const char* name, int64_t d) {
+  const bool function = ttypes->Kind(declared) == kKindFunction;
+  ETYPECODE valueType;
+  ETYPECODE kind;
+  if (byAddress && !function) {
+    valueType = declared == kTypeSeriesReal ? ttypes->Install(kKindAnnotated, 1, 24)
+                                            : ttypes->Install(kKindAnnotated, 3, declared);
+    kind = kSymbolParamAddress;
+  } else {
+    valueType = ttypes->Install(kKindAnnotated, 0, declared);
+    kind = function ? kSymbolParamFunction : kSymbolParamValue;
+  }
+  status.CodeInsert(valueType);
+  if (LineEnds(source)) {
+    status.CodeInsert(0);
+  } else {
+    status.CompileExpression(valueType, kParseLine, source);
+  }
+  if (!byAddress && declared != kTypeSeriesReal && !function) {
+    void* object = Datum(declared, kPermanent);
+    status.data[size_t(d) + 1] = ECoding::CodeWord(object);
+    status.data[size_t(d) + 3] = ECoding::CodeWord(object);
+  }
+  HashTableIn(name, kind, declared, reinterpret_cast<void*>(d), 2);
+}
+
+}  // namespace
+
 void CompileOption(CompilerStatus& status, TextSource& source) {
   const int64_t r = status.CodeLength();
   const int64_t d = status.DataLength();
@@ -94,47 +148,9 @@ void CompileOption(CompilerStatus& status, TextSource& source) {
   status.DataInsert(0, 0, 0, 0);
   status.CodeInsert(0, d, 0, ThreeLetterWord(name));
   if (isSwitch || isChoice) {
-    if (byAddress) warn(1013);
-    const int64_t kindAt = status.CodeLength();
-    status.CodeInsert(0);
-    if (isSwitch) {
-      if (LineEnds(source)) {
-        status.CodeInsert(0);
-      } else {
-        status.CompileExpression(kTypeInteger, kParseLine, source);
-      }
-    } else {
-      if (LineEnds(source)) syntaxError(303, kOptionUsage);
-      status.CompileExpression(kTypeInteger, kParseParameter, source);
-      const int64_t choices = ReadChoices(status, source);
-      if (choices == 0) syntaxError(303, kOptionUsage);
-      *status.Word(kindAt) = -choices;
-    }
-    HashTableIn(name, kSymbolOption, kTypeInteger, reinterpret_cast<void*>(d + 1), 2);
+    CompileSwitchOrChoice(status, source, isSwitch, byAddress, name, d);
   } else {
-    const bool function = ttypes->Kind(declared) == kKindFunction;
-    ETYPECODE valueType;
-    ETYPECODE kind;
-    if (byAddress && !function) {
-      valueType = declared == kTypeSeriesReal ? ttypes->Install(kKindAnnotated, 1, 24)
-                                              : ttypes->Install(kKindAnnotated, 3, declared);
-      kind = kSymbolParamAddress;
-    } else {
-      valueType = ttypes->Install(kKindAnnotated, 0, declared);
-      kind = function ? kSymbolParamFunction : kSymbolParamValue;
-    }
-    status.CodeInsert(valueType);
-    if (LineEnds(source)) {
-      status.CodeInsert(0);
-    } else {
-      status.CompileExpression(valueType, kParseLine, source);
-    }
-    if (!byAddress && declared != kTypeSeriesReal && !function) {
-      void* object = Datum(declared, kPermanent);
-      status.data[size_t(d) + 1] = ECoding::CodeWord(object);
-      status.data[size_t(d) + 3] = ECoding::CodeWord(object);
-    }
-    HashTableIn(name, kind, declared, reinterpret_cast<void*>(d), 2);
+    CompileTypedOption(status, source, declared, byAddress, name, d);
   }
   LinkRecord(status, r);
 }
