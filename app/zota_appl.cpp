@@ -152,6 +152,7 @@ int ZOTAMain(int argc, char** argv) {
   int status = 0;
   if (CommandLineWantsBatch(items)) {
     appl->execThread = appl->CurrentThread();
+    Reinitialize(TRUE);  // tables, symbols and built-ins before the first instruction
     for (const auto& item : items)
       if (item.kind == CommandLineItem::kFile && !appl->RunOneBatch(StripQuotes(item.text).c_str())) status = 1;
   } else {

@@ -76,6 +76,7 @@ class DISPLAY {
   void PutRows(MATRIX* array);
   void ReadOptions();
   void ParseFields();
+  void ApplyField(const int64_t* words, int64_t* block);
   void ReplayFields();
   void Finish();
 };

@@ -96,8 +96,10 @@ void DISPLAY::ReadOptions() {
     const char* given = static_cast<const char*>(uni->object);
     size_t n = strnlen(given, 16);
     while (n > 0 && given[n - 1] == ' ') --n;
-    std::memcpy(unitName, given, n);
-    unitName[n] = '\0';
+    if (n > 0) {
+      std::memcpy(unitName, given, n);
+      unitName[n] = '\0';
+    }
   }
   unit = Manager != nullptr ? Manager->UnitIsOpen(unitName, 3, FILEFTYPE(int(kFreeText)))
                             : nullptr;
@@ -110,6 +112,82 @@ void DISPLAY::ReadOptions() {
   delimiter = choice >= 1 && choice <= 4 ? kDelimiters[choice - 1] : ' ';
 }
 
+namespace {
+
+// One field read from the line into its record: the words (the record code first) and
+// the expression block that follows them, if any. c is the field's first character.
+int ReadField(TextSource* source, int16_t c, int64_t (&words)[4], int64_t** block) {
+  *block = nullptr;
+  if (c == '#' || c == '*') {
+    char picture[kPictureBytes];
+    ReadPicture(source, c, picture);
+    words[0] = kRecPicture;
+    PictureValues(picture, &words[1], &words[2]);
+    return 3;
+  }
+  if (c == '&') {
+    *block = CompileField(source, kTypeString);
+    words[0] = kRecTextPicture;
+    return 1;
+  }
+  if (c != '@') {
+    source->CharPushBack(c);
+    *block = CompileField(source, kTypeAny);
+    words[0] = kRecValue;
+    return 1;
+  }
+  words[0] = kRecPosition;
+  words[1] = words[2] = 0;  // sticky, relative
+  words[3] = DISPLAY::kNone;
+  c = source->CharGetNext();
+  if (c == '@') {
+    words[1] = words[2] = 1;
+    c = source->CharGetNext();
+  }
+  static const char kJustifications[] = ".<>^";
+  static const int64_t kCodes[] = {DISPLAY::kPoint, DISPLAY::kLeft, DISPLAY::kRight,
+                                   DISPLAY::kCentre};
+  const char* at = c > 0 ? std::strchr(kJustifications, c) : nullptr;
+  if (at != nullptr && *at != '\0') {
+    words[3] = kCodes[at - kJustifications];
+    c = source->CharGetNext();
+  }
+  if (c == '+' || c == '-') words[2] = 1;
+  source->CharPushBack(c);
+  *block = CompileField(source, kTypeInteger);
+  return 4;
+}
+
+// Words of each record after its code, and whether an expression block follows them.
+int RecordWords(int64_t code) { return code == kRecPosition ? 3 : code == kRecPicture ? 2 : 0; }
+bool RecordHasBlock(int64_t code) { return code != kRecPicture; }
+
+}  // namespace
+
+void DISPLAY::ApplyField(const int64_t* words, int64_t* block) {
+  switch (words[0]) {
+    case kRecPosition:
+      sticky = int16_t(words[1]);
+      relative = int16_t(words[2]);
+      justify = int16_t(words[3]);
+      position = EvaluatePosition(block);
+      break;
+    case kRecPicture:
+      pictureWidth = int32_t(words[1]);
+      pictureDecimals = int32_t(words[2]);
+      break;
+    case kRecTextPicture:
+      SetPicture(EvaluateText(block));
+      break;
+    case kRecValue:
+      PutField(evaluateRPN(block));
+      break;
+    default:
+      OurBad(__FILE__, __LINE__);
+  }
+}
+
+// Fields from the line: shown now, or written as records while a block is compiled.
 void DISPLAY::ParseFields() {
   TextSource* source = EUnitSource::isource;
   const bool compiling = InstructionCompiling();
@@ -117,63 +195,15 @@ void DISPLAY::ParseFields() {
     int16_t c = source->CharGetNext();
     while (IsFieldBlank(c)) c = source->CharGetNext();
     if (EndsLine(c)) break;
-    if (c == '#' || c == '*') {
-      char picture[kPictureBytes];
-      ReadPicture(source, c, picture);
-      if (!compiling) {
-        SetPicture(picture);
-        continue;
-      }
-      int64_t record[3] = {kRecPicture, 0, 0};
-      PictureValues(picture, &record[1], &record[2]);
-      AppendWords(record, 3);
-    } else if (c == '&') {
-      int64_t* block = CompileField(source, kTypeString);
-      if (!compiling) {
-        SetPicture(EvaluateText(block));
-        continue;
-      }
-      const int64_t record = kRecTextPicture;
-      AppendWords(&record, 1);
-      AppendBlock(block);
-    } else if (c == '@') {
-      int64_t settings[3] = {0, 0, kNone};  // sticky, relative, justification
-      c = source->CharGetNext();
-      if (c == '@') {
-        settings[0] = settings[1] = 1;
-        c = source->CharGetNext();
-      }
-      const char* justifications = ".<>^";
-      static const int64_t kCodes[] = {kPoint, kLeft, kRight, kCentre};
-      const char* at = c > 0 ? std::strchr(justifications, c) : nullptr;
-      if (at != nullptr && *at != '\0') {
-        settings[2] = kCodes[at - justifications];
-        c = source->CharGetNext();
-      }
-      if (c == '+' || c == '-') settings[1] = 1;
-      source->CharPushBack(c);
-      int64_t* block = CompileField(source, kTypeInteger);
-      if (!compiling) {
-        sticky = int16_t(settings[0]);
-        relative = int16_t(settings[1]);
-        justify = int16_t(settings[2]);
-        position = EvaluatePosition(block);
-        continue;
-      }
-      const int64_t record[4] = {kRecPosition, settings[0], settings[1], settings[2]};
-      AppendWords(record, 4);
-      AppendBlock(block);
-    } else {
-      source->CharPushBack(c);
-      int64_t* block = CompileField(source, kTypeAny);
-      if (!compiling) {
-        PutField(evaluateRPN(block));
-        continue;
-      }
-      const int64_t record = kRecValue;
-      AppendWords(&record, 1);
-      AppendBlock(block);
+    int64_t words[4];
+    int64_t* block;
+    const int n = ReadField(source, c, words, &block);
+    if (!compiling) {
+      ApplyField(words, block);
+      continue;
     }
+    AppendWords(words, n);
+    if (block != nullptr) AppendBlock(block);
   }
   if (compiling) {
     const int64_t end = kRecEnd;
@@ -182,29 +212,11 @@ void DISPLAY::ParseFields() {
 }
 
 void DISPLAY::ReplayFields() {
-  for (;;) {
-    switch (TakeWord()) {
-      case kRecEnd:
-        return;
-      case kRecPosition:
-        sticky = int16_t(TakeWord());
-        relative = int16_t(TakeWord());
-        justify = int16_t(TakeWord());
-        position = EvaluatePosition(TakeBlock());
-        break;
-      case kRecPicture:
-        pictureWidth = int32_t(TakeWord());
-        pictureDecimals = int32_t(TakeWord());
-        break;
-      case kRecTextPicture:
-        SetPicture(EvaluateText(TakeBlock()));
-        break;
-      case kRecValue:
-        PutField(evaluateRPN(TakeBlock()));
-        break;
-      default:
-        OurBad(__FILE__, __LINE__);
-    }
+  for (int64_t code = TakeWord(); code != kRecEnd; code = TakeWord()) {
+    if (code < kRecPosition || code > kRecValue) OurBad(__FILE__, __LINE__);
+    int64_t words[4] = {code, 0, 0, 0};
+    for (int i = 1; i <= RecordWords(code); ++i) words[i] = TakeWord();
+    ApplyField(words, RecordHasBlock(code) ? TakeBlock() : nullptr);
   }
 }
 

@@ -68,13 +68,15 @@ void DISPLAY::WriteLine() {
   NewLine(sticky != 0);
 }
 
+// Text placed after an array display is pending too, although the flag is set.
 void DISPLAY::WritePendingLine() {
-  if (length > 1 && !suppress) WriteLine();
+  if (length > 1) WriteLine();
 }
 
 void DISPLAY::PutString(const char* text) {
   const int64_t n = int64_t(strnlen(text, kLineLength));
-  int64_t a = relative ? cursor + position + (position < 0 ? 1 : 0) : std::max<int64_t>(position, 0);
+  int64_t a = relative ? cursor + position + (position < 0 ? 1 : 0)
+                       : std::max<int64_t>(position, 0);
   a = Clamp(a);
   cursor = int32_t(a);
   int64_t start = a;
@@ -119,18 +121,14 @@ void DISPLAY::PutPrefix(const char* text) {
   justify = kNone;
 }
 
+// The picture's width as the format routine counts it: -1 for "*." forms, which is the free
+// width, and 0 for a lone "*", which means no picture (numbers go back to their default).
 void DISPLAY::SetPicture(const char* picture) {
   CFORMAT format;
   int fieldWidth = 0, decimals = 0;
   if (!format.FromPicture(picture, &fieldWidth, &decimals)) error(1204, picture);
-  if (std::strchr(picture, '*') != nullptr) {
-    // "*" frees the integer part: as many digits as the number needs.
-    pictureWidth = kFreeWidth;
-    pictureDecimals = decimals;
-  } else {
-    pictureWidth = fieldWidth;
-    pictureDecimals = decimals;
-  }
+  pictureWidth = fieldWidth < 0 ? kFreeWidth : fieldWidth;
+  pictureDecimals = decimals;
 }
 
 }  // namespace zota

@@ -154,7 +154,8 @@ void DISPLAY::PutField(ETYPECODE type) {
 
 void DISPLAY::PutMatrix(MATRIX* array, ETYPECODE type) {
   MATRIX::Check(array);
-  if (array->data == nullptr) error(601, array->name);
+  // A view whose owner has released the storage has no data any more either.
+  if (array->data == nullptr || !array->ViewAlive()) error(601, array->name);
   if (array->shape == kShapeVector) {
     const char* element = static_cast<const char*>(array->data);
     for (int64_t i = 0; i < array->count; ++i, element += array->elementSize)
@@ -189,7 +190,6 @@ void DISPLAY::PutRows(MATRIX* array) {
       for (int64_t j = 0; j <= i && first + j < array->count; ++j)
         PutData(data + (first + j) * size, array->elementType);
     }
-    suppress = 0;
     WriteLine();
   }
 }
@@ -206,7 +206,9 @@ void DISPLAY::PutSeries(SERIES* series) {
     fmtStringN(prefix, sizeof prefix, "%*s ", labelWidth, dateText);
     PutPrefix(prefix);
     const void* value = series->Reference(long(t));
-    if (value == nullptr && series->elementType == kTypeReal) {
+    if (value == nullptr && SeriesTFunction != 0 && SeriesPanelBlocks(long(t))) {
+      // Outside the individual being evaluated: the date alone.
+    } else if (value == nullptr && series->elementType == kTypeReal) {
       PutReal(missing);
     } else if (value == nullptr && series->elementType == kTypeComplex) {
       PutComplex(COMPLEX{missing, missing});
@@ -228,7 +230,6 @@ void DISPLAY::PutHash(HASH* hash) {
     fmtStringN(prefix, sizeof prefix, "\"%s\" => ", key);
     PutPrefix(prefix);
     PutData(hash->Value(i), hash->elementType);
-    suppress = 0;
     WriteLine();
   }
   suppress = 1;

@@ -43,6 +43,8 @@ void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file na
 void RegisterMatrixFunctions();
 void RegisterScalarFunctions();  // mathematics, distributions, complex numbers
 void RegisterOptionFunctions();  // %CHOICE
+void RegisterMultivariateDensityFunctions();  // densities with array arguments
+void RegisterNumericMatrixFunctions();  // decompositions, statistics, draws, integration
 void RegisterBuiltinFunctions() {
   EvalInstallFormulaHooks();
   RegisterControlFunctions();
@@ -50,6 +52,8 @@ void RegisterBuiltinFunctions() {
   RegisterMatrixFunctions();
   RegisterScalarFunctions();
   RegisterOptionFunctions();
+  RegisterMultivariateDensityFunctions();
+  RegisterNumericMatrixFunctions();
 }
 
 }  // namespace zota

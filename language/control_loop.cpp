@@ -97,16 +97,34 @@ void InterpreterErrorRecovery() {
   if (execmode != nullptr) execmode->PopToInput();
 }
 
+namespace {
+
+// The first step after program load or a reset: the procedure library and the command-line
+// definitions. TRUE when the library was pushed, to be read before anything else.
+LOGICAL LoadProceduresFirst() {
+  // Cleared first: a library or definition that fails is not tried again at every step.
+  ProceduresArentLoaded = FALSE;
+  const int16_t depth = execmode != nullptr ? execmode->depth : 0;
+  LoadProcLibrary();
+  if (commandLineDefinitions != nullptr) commandLineDefinitions();
+  return execmode != nullptr && execmode->depth != depth;
+}
+
+// The option field and the parameters of the instruction in row; the rest of the statement
+// is passed over unless a parameter takes it.
+void ReadInstructionFields(const INSTRDATA& row, TextSource& source) {
+  if (CurrentOptions == nullptr || CurrentParamBlock == nullptr) InstallInstructionBlocks();
+  OptionParseField(row.optionCount, &OptionData[row.optionIndex], kOptionsRun, source);
+  LOGICAL restOfLine = FALSE;
+  CurrentParamBlock->Process(row.parameterCount, &ParamData[row.parameterIndex], &restOfLine,
+                             source);
+  if (!restOfLine) SkipToInstructionEnd(source);
+}
+
+}  // namespace
+
 void ExecStandard(TextSource& source) {
-  if (ProceduresArentLoaded) {
-    // Cleared first: a library or definition that fails is not tried again at every step.
-    ProceduresArentLoaded = FALSE;
-    const int16_t depth = execmode != nullptr ? execmode->depth : 0;
-    LoadProcLibrary();
-    if (commandLineDefinitions != nullptr) commandLineDefinitions();
-    // The library, when there is one, is read before anything else.
-    if (execmode != nullptr && execmode->depth != depth) return;
-  }
+  if (ProceduresArentLoaded && LoadProceduresFirst()) return;
   EMemoryManager::FreeTemp();
   if (ExecMode == kModeExecute) {
     if (theAppl != nullptr) theAppl->YieldCheck(0);
@@ -129,11 +147,7 @@ void ExecStandard(TextSource& source) {
   source.upperCase = savedUpper;
   if (CompilerStartInstruction(source)) return;
   const int16_t code = InstrCode;
-  OptionParseField(row.optionCount, &OptionData[row.optionIndex], kOptionsRun, source);
-  LOGICAL restOfLine = FALSE;
-  CurrentParamBlock->Process(row.parameterCount, &ParamData[row.parameterIndex], &restOfLine,
-                             source);
-  if (!restOfLine) SkipToInstructionEnd(source);
+  ReadInstructionFields(row, source);
   InstrCode = code;
   InstrPos = int16_t(code - 1);
   InstructionExecute();

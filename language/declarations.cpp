@@ -27,6 +27,7 @@ constexpr short kTypeWithDimensions = 1014;
 constexpr short kUnexpectedCharacter = 119;
 constexpr short kSeriesNotDimensioned = 611;
 constexpr short kNoArray = 618;
+constexpr short kNotAvailable = 304;
 
 bool IsBlank(int16_t c) { return c == ' ' || c == '\t' || c == 0xA0 || c == kCharHardBlank; }
 bool IsLineEnd(int16_t c) { return c == kCharNewline || c == kCharEnd || c == kCharNotYet; }
@@ -49,6 +50,33 @@ LOGICAL ReadDeclaredType(TextSource* source, ETYPECODE* type) {
   return TRUE;
 }
 
+// Whether variables of the type can be made in this program. Equations, models, parameter
+// sets, reports and formulas, and containers of them, are not part of it yet: the factory
+// would stop the program, so DECLARE refuses them first.
+bool TypeAvailable(ETYPECODE type, int depth) {
+  const TYPETRIPLE& row = ttypes->Row(type);
+  switch (row.kind) {
+    case kKindBasic:
+    case kKindConstant:
+      return type != kTypeEquation && type != kTypeModel && type != kTypeParmset &&
+             type != kTypeReport;
+    case kKindFunction:
+    case kKindPointer:
+      return true;
+    case kKindVector:
+    case kKindRectangular:
+    case kKindSymmetric:
+    case kKindPacked:
+    case kKindMatrix:
+    case kKindSeries:
+    case kKindList:
+    case kKindHash:
+      return depth < ETypeTable::kMaxNesting && TypeAvailable(row.element, depth + 1);
+    default:
+      return false;
+  }
+}
+
 // DECLARE of one name: a new permanent variable in the global table. Declaring a name
 // again with the same type leaves it as it is.
 void DeclareGlobal(const char* name, ETYPECODE type) {
@@ -60,6 +88,11 @@ void DeclareGlobal(const char* name, ETYPECODE type) {
     char description[ETypeTable::kDescriptorSize];
     HashTypeDescriptor(HASHTYPE{entry.kind, entry.type}, description);
     error(kNameInUse, name, description);
+  }
+  if (!TypeAvailable(type, 0)) {
+    char text[ETypeTable::kDescriptorSize + 16] = "DECLARE ";
+    ttypes->TypeDescriptor(type, text + 8);
+    error(kNotAvailable, text);
   }
   void* object = Datum(type, kPermanent);
   LabelTransfer(object, type, name);

@@ -8,6 +8,7 @@
 #include "base/unit_manager.h"
 #include "framework/hooks.h"
 #include "language/parser_internal.h"
+#include "language/source_stack.h"
 #include "language/type_table.h"
 
 namespace zota {
@@ -42,21 +43,9 @@ EParser::State::State() {
   nestedCells.reserve(100);
 }
 
-int EParser::State::Parse(ETYPECODE type, short parseMode, TextSource* from) {
-  if (from != nullptr) source = from;
-  if (source == nullptr) syntaxError(116);
-  ttypes->source = source;
-  spans.clear();
-  nested.clear();
-  texts.clear();
-  currentEntry = usesT = false;
-  mode = parseMode;
-  blankEnds = IsEndChar(' ');
-  tTop = -1;
-  oTop = -1;
-  matrixLevel = -1;
-  PushAt(kTkStart, nullptr, -1);
-
+// The requested type's goal above the start token (mode 9, and mode 8 for a type other
+// than REAL: an assignment of the value to a target the caller supplies).
+void EParser::State::PushGoal(ETYPECODE type) {
   ETYPECODE style = parsertypes::StyleOf(type);
   ETYPECODE wanted = parsertypes::StripAlias(type);
   if (style == 8) {
@@ -74,7 +63,6 @@ int EParser::State::Parse(ETYPECODE type, short parseMode, TextSource* from) {
   style7 = style == 7;
   style10 = style == 10;
   mode8 = mode == kParseFormula;
-
   code.assign(kRpnFirstCell, 0);
   if (style4 || style7) Emit(kOpFormula);
   TOKENSPEC goal;
@@ -93,7 +81,26 @@ int EParser::State::Parse(ETYPECODE type, short parseMode, TextSource* from) {
   }
   goalIndex = tTop;
   notLinear = !(mode8 && wanted == kTypeReal);
+}
 
+int EParser::State::Parse(ETYPECODE type, short parseMode, TextSource* from) {
+  // Without a source of its own the parse reads the interpreter's current input. No source
+  // is kept from one parse to the next: the caller's source may be gone by then.
+  source = from != nullptr ? from : EUnitSource::isource;
+  if (source == nullptr) syntaxError(116);
+  ttypes->source = source;
+  spans.clear();
+  nested.clear();
+  texts.clear();
+  currentEntry = usesT = false;
+  mode = parseMode;
+  blankEnds = IsEndChar(' ');
+  tTop = -1;
+  oTop = -1;
+  matrixLevel = -1;
+  PushAt(kTkStart, nullptr, -1);
+
+  PushGoal(type);
   TOKENSPEC spec;
   for (;;) {
     const int16_t token = ReadToken(spec);
@@ -102,6 +109,7 @@ int EParser::State::Parse(ETYPECODE type, short parseMode, TextSource* from) {
     if (Feed(token, spec) == 0) break;
   }
   FinishBlock();
+  source = nullptr;
   return 1;
 }
 

@@ -33,7 +33,8 @@ class EParser {
   EParser(const EParser&) = delete;
   EParser& operator=(const EParser&) = delete;
 
-  // Compiles one expression of the type from the source (null: the current source). 1 on
+  // Compiles one expression of the type from the source (null: the interpreter's current
+  // input, EUnitSource::isource). 1 on
   // success, with the block in RPNCode; 0 when a malformed number ended the parse. Every
   // other failure is a thrown error.
   int DoExpression(ETYPECODE type, short mode, TextSource* source);
@@ -45,8 +46,9 @@ class EParser {
   const int64_t* NestedBlocks() const;
   int64_t NestedBlockCells() const;
 
-  // FALSE: names not yet defined are typed but not entered in the symbol table (parses
-  // that only check text, off the interpreter's own work).
+  // FALSE: names not yet defined are typed but not entered in the symbol table, and inline
+  // matrices get no matrix object (parses that only check text, off the interpreter's own
+  // work).
   void SetDefinesNames(bool define);
 
   struct State;

@@ -110,12 +110,12 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x100, "Payment per period that repays P in N periods at rate R (P/N at R = 0)", "P,R,N"}, // 108 %PAYMENT
     {0x2, "Box-Cox transformation (X^L-1)/L, log X at L = 0", "X,L"}, // 109 %BOXCOX
     {0x10, "Standard normal density", "X"}, // 110 %DENSITY
-    {0x10, "", ""},                          // 111 %LOGDENSITY
+    {0x10, "Log density of vector U when it is normal with mean 0 and covariance matrix S", "S,U"}, // 111 %LOGDENSITY
     {0x10, "Log normal density of X with mean 0 and variance V", "V,X"}, // 112 %LOGDENSITY
-    {0x10, "", ""},                          // 113 %LOGDENSITYDIAG
-    {0x10, "", ""},                          // 114 %LOGDENSITYCV
-    {0x10, "", ""},                          // 115 %LOGGEDDENSITY
-    {0x10, "", ""},                          // 116 %LOGCONCDENSITY
+    {0x10, "Log density of vector U when its elements are independent normals with mean 0 and variances V", "V,U"}, // 113 %LOGDENSITYDIAG
+    {0x10, "Normal log likelihood of N vectors with mean 0 and covariance matrix S, given UU, the sum of their outer products", "S,UU,N"}, // 114 %LOGDENSITYCV
+    {0x10, "Log density of vector U when it is multivariate GED with shape C and scale matrix S (the covariance when C = 1 or U has one element)", "U,C,S"}, // 115 %LOGGEDDENSITY
+    {0x10, "Normal log likelihood of N vectors with mean 0, concentrated at S, the maximum likelihood covariance matrix", "S,N"}, // 116 %LOGCONCDENSITY
     {0x10, "Standard normal distribution function", "X"}, // 117 %CDF
     {0x10, "Log normal distribution function of X with mean 0 and variance V", "V,X"}, // 118 %LOGCDF
     {0x10, "Two-tailed normal significance of X", "X"}, // 119 %ZTEST
@@ -123,9 +123,9 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x10, "Significance of F with N1 and N2 degrees of freedom (N2 NA: chi-square limit)", "F,N1,N2"}, // 121 %FTEST
     {0x10, "t density", "X,DF"}, // 122 %TDENSITY
     {0x10, "t distribution function", "X,DF"}, // 123 %TCDF
-    {0x10, "", ""},                          // 124 %LOGTDENSITY
+    {0x10, "Log density of vector U when it is multivariate t with DF degrees of freedom and covariance matrix S (DF > 2)", "S,U,DF"}, // 124 %LOGTDENSITY
     {0x10, "Log density of X when X is t with DF degrees of freedom and variance V (DF > 2)", "V,X,DF"}, // 125 %LOGTDENSITY
-    {0x10, "", ""},                          // 126 %LOGTDENSITYSTD
+    {0x10, "Log density of vector U when it is multivariate t with DF degrees of freedom and scale matrix S", "S,U,DF"}, // 126 %LOGTDENSITYSTD
     {0x10, "Log density of X when (X-MU)/sqrt(S2) is t with DF degrees of freedom", "S2,X,DF,MU"}, // 127 %LOGTDENSITYSTD
     {0x10, "Two-tailed significance of a t statistic", "T,DF"}, // 128 %TTEST
     {0x10, "t value whose two-tailed significance is P", "P,DF"}, // 129 %INVTTEST
@@ -161,7 +161,7 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x12, "Log of the beta function", "A,B"}, // 159 %LNBETA
     {0x12, "Regularized incomplete beta function", "X,A,B"}, // 160 %BETAINC
     {0x4010, "Log beta density", "X,A,B"}, // 161 %LOGBETADENSITY
-    {0x10, "", ""},                          // 162 %LOGDIRICHLET
+    {0x10, "Log density of X (positive, summing to 1) when it is Dirichlet with parameters ALPHA", "X,ALPHA"}, // 162 %LOGDIRICHLET
     {0x2, "Bessel function of the first kind J of integer order N", "N,X"}, // 163 %BESSELJ
     {0x12, "Negative binomial probability of K failures before the R-th success", "K,R,P"}, // 164 %NEGBIN
     {0x12, "Log negative binomial probability of K failures before the R-th success", "K,R,P"}, // 165 %LOGNEGBIN
@@ -173,8 +173,8 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x10, "Generalized extreme value distribution function", "X,SHAPE,LOCATION,SCALE"}, // 171 %GEVCDF
     {0x10, "Log generalized extreme value density", "X,SHAPE,LOCATION,SCALE"}, // 172 %LOGGEVDENSITY
     {0x10, "Inverse of the generalized extreme value distribution function", "P,SHAPE,LOCATION,SCALE"}, // 173 %INVGEV
-    {0x10, "", ""},                          // 174 %QFORMPDF
-    {0x10, "", ""},                          // 175 %QFORMDPDF
+    {0x10, "Probability that z'Az <= X when z is a vector of independent standard normals (Imhof)", "A,X"}, // 174 %QFORMPDF
+    {0x10, "Probability that the sum of D(i)*z(i)^2 <= X when the z(i) are independent standard normals (Imhof)", "D,X"}, // 175 %QFORMDPDF
     {0x10, "Significance of Nyblom's stability statistic for N coefficients", "X,N"}, // 176 %NYBLOMTEST
     {0x200, "Complex number from its real and imaginary parts", "RE,IM"}, // 177 %CMPLX
     {0x200, "Real part", "Z"}, // 178 %REAL
@@ -191,56 +191,56 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x200, "Transform length for N entries: the smallest power of 2 at least 2N", "N"}, // 189 %FREQSIZE
     {0x200, "", ""},                         // 190 %FREQEND
     {0x8, "", ""},                           // 191 INV
-    {0x8, "", ""},                           // 192 TR
+    {0x8, "Transpose of a matrix", "A"}, // 192 TR
     {0x8, "", ""},                           // 193 %CONST
-    {0x12, "", ""},                          // 194 %FACTORIAL
-    {0x12, "", ""},                          // 195 %BINOMIAL
+    {0x12, "Factorial of x, Gamma(x+1); NA for NA", "X"}, // 194 %FACTORIAL
+    {0x12, "Binomial coefficient n over k", "N,K"}, // 195 %BINOMIAL
     {0x8, "", ""},                           // 196 %MSCALAR
     {0x8, "", ""},                           // 197 %IDENTITY
     {0x8, "", ""},                           // 198 %DECOMP
     {0x9, "", ""},                           // 199 %CHOL
     {0x9, "", ""},                           // 200 %GIRFMATRIX
-    {0x8, "", ""},                           // 201 %PSDFACTOR
-    {0x8, "", ""},                           // 202 %PSDDIAG
+    {0x8, "Cholesky factor F (F F' = S) taken in the given order of the variables, in their own positions", "S,order"}, // 201 %PSDFACTOR
+    {0x8, "Matrix G with G S G' = diag(1,...,1,0,...,0); pivots judged against the diagonal of REF", "S,ref"}, // 202 %PSDDIAG
     {0x8, "", ""},                           // 203 %PSDINIT
     {0x8, "", ""},                           // 204 %DLMINIT
-    {0x8, "", ""},                           // 205 %BQFACTOR
-    {0x8, "", ""},                           // 206 %QRDECOMP
-    {0x8, "", ""},                           // 207 %EIGDECOMP
-    {0x8, "", ""},                           // 208 %SVDECOMP
-    {0x8, "", ""},                           // 209 %SOLVE
+    {0x8, "Blanchard-Quah factor F: F F' = S and L^-1 F lower triangular", "S,L"}, // 205 %BQFACTOR
+    {0x8, "QR decomposition of an MxN matrix, M>=N: vector of Q (MxN, orthonormal columns) and R (NxN upper triangular)", "A"}, // 206 %QRDECOMP
+    {0x8, "Eigen decomposition of a symmetric matrix: vector of the eigenvalues (column, decreasing) and the eigenvectors (columns)", "S"}, // 207 %EIGDECOMP
+    {0x8, "Singular value decomposition A = U diag(W) V': vector of U (Mxk), W (kx1, decreasing) and V (Nxk), k = min(M,N)", "A"}, // 208 %SVDECOMP
+    {0x8, "Solution x of A x = b for square A (LU decomposition); singular A is an error", "A,b"}, // 209 %SOLVE
     {0x8, "", ""},                           // 210 %DIAG
-    {0x8, "", ""},                           // 211 %CVTOCORR
-    {0x8, "", ""},                           // 212 %CORRTOCV
-    {0x8, "", ""},                           // 213 %STEREO
-    {0x8, "", ""},                           // 214 %KRONEKER
-    {0x8, "", ""},                           // 215 %KRONID
-    {0x8, "", ""},                           // 216 %KRONMULT
-    {0x8, "", ""},                           // 217 %MQFORM
-    {0x8, "", ""},                           // 218 %MQFORMDIAG
+    {0x8, "Correlation matrix of a covariance matrix", "S"}, // 211 %CVTOCORR
+    {0x8, "Covariance matrix from a correlation matrix and the variances", "R,variances"}, // 212 %CORRTOCV
+    {0x8, "Inverse stereographic projection of an N-vector onto the unit sphere in N+1 dimensions", "x"}, // 213 %STEREO
+    {0x8, "Kronecker product A (x) B", "A,B"}, // 214 %KRONEKER
+    {0x8, "(I (x) A) B, with the identity sized to B's rows", "A,B"}, // 215 %KRONID
+    {0x8, "(A (x) B) C without forming the Kronecker product", "A,B,C"}, // 216 %KRONMULT
+    {0x8, "B' A B", "A,B"}, // 217 %MQFORM
+    {0x8, "Diagonal of B' A B, as a column", "A,B"}, // 218 %MQFORMDIAG
     {0x8, "", ""},                           // 219 %INNERXX
     {0x8, "", ""},                           // 220 %OUTERXX
-    {0x8, "", ""},                           // 221 %NORMSQR
+    {0x8, "Sum of squares of the elements", "A"}, // 221 %NORMSQR
     {0x8, "", ""},                           // 222 %COMPRESS
-    {0x8, "", ""},                           // 223 %SWEEP
-    {0x8, "", ""},                           // 224 %SWEEPTOP
-    {0x8, "", ""},                           // 225 %SWEEPLIST
-    {0x8, "", ""},                           // 226 %GSORTHO
+    {0x8, "Sweep of a square matrix on one pivot", "A,pivot"}, // 223 %SWEEP
+    {0x8, "Sweep of a square matrix on pivots 1 to K", "A,K"}, // 224 %SWEEPTOP
+    {0x8, "Sweep of a square matrix on each pivot in a list", "A,pivots"}, // 225 %SWEEPLIST
+    {0x8, "Orthonormal columns by Gram-Schmidt; a dependent column becomes zero", "A"}, // 226 %GSORTHO
     {0x8, "", ""},                           // 227 %ZEROS
     {0x9, "", ""},                           // 228 %ONES
     {0x8, "", ""},                           // 229 %FILL
     {0x8, "", ""},                           // 230 %UNITV
-    {0x8, "", ""},                           // 231 %NULLSPACE
-    {0x8, "", ""},                           // 232 %PERP
-    {0x8, "", ""},                           // 233 %GINV
-    {0x9, "", ""},                           // 234 %DNN
-    {0x9, "", ""},                           // 235 %DNNINV
-    {0x9, "", ""},                           // 236 %LNN
-    {0x9, "", ""},                           // 237 %LNNX
-    {0x9, "", ""},                           // 238 %KNN
-    {0x9, "", ""},                           // 239 %SKEWNN
-    {0x8, "", ""},                           // 240 %MATPEEK
-    {0x8, "", ""},                           // 241 %MATPOKE
+    {0x8, "Orthonormal basis (columns) of the null space of A: the x with A x = 0", "A"}, // 231 %NULLSPACE
+    {0x8, "Orthonormal basis (columns) of the vectors orthogonal to every column of A", "A"}, // 232 %PERP
+    {0x8, "Moore-Penrose generalized inverse (singular value decomposition)", "A"}, // 233 %GINV
+    {0x9, "Duplication matrix: D vech(S) = vec(S), vech by rows of the lower triangle", "N"}, // 234 %DNN
+    {0x9, "Moore-Penrose inverse of the duplication matrix", "N"}, // 235 %DNNINV
+    {0x9, "Elimination matrix: L vec(A) = vech(A)", "N"}, // 236 %LNN
+    {0x9, "Elimination matrix of the strictly lower triangle", "N"}, // 237 %LNNX
+    {0x9, "Commutation matrix: K vec(A) = vec(A')", "N"}, // 238 %KNN
+    {0x9, "Matrix taking the strictly lower elements (by rows) to vec of a skew-symmetric matrix", "N"}, // 239 %SKEWNN
+    {0x8, "Elements of A at the (row,column) pairs in the rows of an Nx2 INTEGER matrix", "A,positions"}, // 240 %MATPEEK
+    {0x8, "Copy of A with the values put at the (row,column) pairs in the rows of an Nx2 INTEGER matrix", "A,positions,values"}, // 241 %MATPOKE
     {0x2000, "", ""},                        // 242 %PARMSET
     {0x2008, "", ""},                        // 243 %PARMSPEEK
     {0x2008, "", ""},                        // 244 %PARMSPOKE
@@ -262,8 +262,8 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x8, "", ""},                           // 260 %XSUBVEC
     {0x8, "", ""},                           // 261 %PSUBMAT
     {0x8, "", ""},                           // 262 %PSUBVEC
-    {0x8, "", ""},                           // 263 %XT
-    {0x8, "", ""},                           // 264 %PT
+    {0x8, "Values of an array of series (or series numbers) at entry T, in the array's shape", "series,T"}, // 263 %XT
+    {0x8, "Puts a matrix of values into an array of series (or series numbers) at entry T; returns the values", "series,T,values"}, // 264 %PT
     {0x2008, "", ""},                        // 265 %IRFFLATTEN
     {0x2008, "", ""},                        // 266 %IRFFLATTENX
     {0x8, "", ""},                           // 267 %BLOCKGLUE
@@ -274,49 +274,49 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x8, "", ""},                           // 272 %VECTOSYMM
     {0x8, "", ""},                           // 273 %VECTORECT
     {0x8, "", ""},                           // 274 %RESHAPE
-    {0x2008, "", ""},                        // 275 %SYMMROW
-    {0x2008, "", ""},                        // 276 %SYMMCOL
-    {0x2008, "", ""},                        // 277 %SYMMPOS
+    {0x2008, "Row of position P of packed symmetric storage (lower triangle by rows)", "P"}, // 275 %SYMMROW
+    {0x2008, "Column of position P of packed symmetric storage (lower triangle by rows)", "P"}, // 276 %SYMMCOL
+    {0x2008, "Position of element (I,J) in packed symmetric storage (lower triangle by rows)", "I,J"}, // 277 %SYMMPOS
     {0x8, "", ""},                           // 278 %PATCHMAT
     {0x8, "", ""},                           // 279 %PATCHZERO
-    {0x8, "", ""},                           // 280 %LTOUTERXX
-    {0x8, "", ""},                           // 281 %LTINV
+    {0x8, "L L' of a lower-triangular matrix", "L"}, // 280 %LTOUTERXX
+    {0x8, "Inverse of a lower-triangular matrix", "L"}, // 281 %LTINV
     {0x8, "", ""},                           // 282 %QFORM
     {0x8, "", ""},                           // 283 %QFORMD
     {0x8, "", ""},                           // 284 %QFORMINV
-    {0x8, "", ""},                           // 285 %SUM
+    {0x8, "Sum of the elements; NA if any is NA", "A"}, // 285 %SUM
     {0x8, "", ""},                           // 286 %DOT
     {0x8, "", ""},                           // 287 %COV
     {0x8, "", ""},                           // 288 %CORR
-    {0x8, "", ""},                           // 289 %AVG
-    {0x8, "", ""},                           // 290 %TRACE
+    {0x8, "Average of the elements; NA if any is NA", "A"}, // 289 %AVG
+    {0x8, "Trace of a square matrix", "A"}, // 290 %TRACE
     {0x8, "", ""},                           // 291 %DET
     {0x8, "", ""},                           // 292 %LOGDETXX
-    {0x8, "", ""},                           // 293 %MAXVALUE
-    {0x8, "", ""},                           // 294 %MAXINDEX
-    {0x8, "", ""},                           // 295 %MINVALUE
-    {0x8, "", ""},                           // 296 %MININDEX
-    {0x8, "", ""},                           // 297 %FRACTILES
-    {0x8, "", ""},                           // 298 %WFRACTILES
-    {0x8, "", ""},                           // 299 %SORT
-    {0x8, "", ""},                           // 300 %RANKS
-    {0x8, "", ""},                           // 301 %INDEX
-    {0x8, "", ""},                           // 302 %SORTC
-    {0x8, "", ""},                           // 303 %SORTCL
-    {0x8, "", ""},                           // 304 %SUMC
-    {0x8, "", ""},                           // 305 %SUMR
+    {0x8, "Largest element; NA if any is NA", "A"}, // 293 %MAXVALUE
+    {0x8, "Position of the first largest valid element of a vector; 0 if none", "V"}, // 294 %MAXINDEX
+    {0x8, "Smallest element; NA if any is NA", "A"}, // 295 %MINVALUE
+    {0x8, "Position of the first smallest valid element of a vector; 0 if none", "V"}, // 296 %MININDEX
+    {0x8, "Fractiles of the valid values of a vector, interpolated between order statistics", "data,fractions"}, // 297 %FRACTILES
+    {0x8, "Weighted fractiles: smallest value whose cumulative weight reaches the fraction", "data,fractions,weights"}, // 298 %WFRACTILES
+    {0x8, "Elements sorted in ascending order, NA last, in the shape of A", "A"}, // 299 %SORT
+    {0x8, "Ranks of the elements (ties averaged, NA stays NA)", "A"}, // 300 %RANKS
+    {0x8, "Positions that sort a vector in ascending order, NA last", "V"}, // 301 %INDEX
+    {0x8, "Rows of A sorted by one column, ascending, NA last", "A,column"}, // 302 %SORTC
+    {0x8, "Rows of A sorted by several columns in turn", "A,columns"}, // 303 %SORTCL
+    {0x8, "Column sums, as one row", "A"}, // 304 %SUMC
+    {0x8, "Row sums, as one column", "A"}, // 305 %SUMR
     {0x2000, "", ""},                        // 306 %BIN
     {0x8, "", ""},                           // 307 %TESTDIFF
-    {0x8, "", ""},                           // 308 %SCALAR
-    {0x8, "", ""},                           // 309 %ROWS
-    {0x8, "", ""},                           // 310 %COLS
-    {0x8, "", ""},                           // 311 %SIZE
-    {0x8, "", ""},                           // 312 %DIMS
-    {0x208, "", ""},                         // 313 %CXINV
-    {0x208, "", ""},                         // 314 %CXADJ
-    {0x208, "", ""},                         // 315 %CXEIGDECOMP
-    {0x208, "", ""},                         // 316 %CXDIAG
-    {0x208, "", ""},                         // 317 %CXSVD
+    {0x8, "Element (1,1) of a matrix; NA for an empty one", "A"}, // 308 %SCALAR
+    {0x8, "Number of rows", "A"}, // 309 %ROWS
+    {0x8, "Number of columns", "A"}, // 310 %COLS
+    {0x8, "Number of elements, rows times columns", "A"}, // 311 %SIZE
+    {0x8, "Rows and columns, as a vector", "A"}, // 312 %DIMS
+    {0x208, "Inverse of a complex square matrix", "A"}, // 313 %CXINV
+    {0x208, "Conjugate transpose of a complex matrix", "A"}, // 314 %CXADJ
+    {0x208, "Eigen decomposition of a Hermitian matrix: vector of the eigenvalues and the eigenvectors", "H"}, // 315 %CXEIGDECOMP
+    {0x208, "Complex diagonal matrix from a vector", "V"}, // 316 %CXDIAG
+    {0x208, "Complex singular value decomposition: vector of U, W and V with A = U diag(W) V*", "A"}, // 317 %CXSVD
     {0x40, "Join two labels (blanks trimmed; 16 characters)", "label1,label2"}, // 318 %CONCAT
     {0x40, "Integer written as a label", "n"}, // 319 %STRING
     {0x40, "First n characters of a string", "string,n"}, // 320 %LEFT
@@ -425,8 +425,8 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x2000, "", ""},                        // 423 %FILE
     {0x2000, "", ""},                        // 424 %GETENV
     {0x2000, "", ""},                        // 425 %EXECPATH
-    {0x400a, "", ""},                        // 426 %ITRAPEZOID
-    {0x400a, "", ""},                        // 427 %ISIMPSON
+    {0x400a, "Integral of y over x by the trapezoid rule", "x,y"}, // 426 %ITRAPEZOID
+    {0x400a, "Integral of y over x by Simpson's rule (unequal spacing)", "x,y"}, // 427 %ISIMPSON
     {0x28, "", ""},                          // 428 %RAN
     {0x28, "", ""},                          // 429 %RANFLIP
     {0x29, "", ""},                          // 430 %RANSIGN
@@ -435,32 +435,32 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x20, "", ""},                          // 433 %RANCHISQR
     {0x21, "", ""},                          // 434 %RANLOGNORMAL
     {0x20, "", ""},                          // 435 %RANBETA
-    {0x20, "", ""},                          // 436 %RANDIRICHLET
+    {0x20, "Random draw from a Dirichlet distribution", "alpha"}, // 436 %RANDIRICHLET
     {0x20, "", ""},                          // 437 %RANT
     {0x4020, "", ""},                        // 438 %RANTRUNCATE
-    {0x4028, "", ""},                        // 439 %RANMVNORMAL
-    {0x4028, "", ""},                        // 440 %RANMVT
-    {0x4020, "", ""},                        // 441 %RANLOGKERNEL
-    {0x28, "", ""},                          // 442 %RANWISHART
-    {0x4028, "", ""},                        // 443 %RANWISHARTF
-    {0x4028, "", ""},                        // 444 %RANWISHARTI
+    {0x4028, "Random multivariate normal with covariance F F'", "F"}, // 439 %RANMVNORMAL
+    {0x4028, "Random multivariate t with scale F F' and NU degrees of freedom", "F,nu"}, // 440 %RANMVT
+    {0x4020, "Log kernel of the last random draw", ""}, // 441 %RANLOGKERNEL
+    {0x28, "Random Wishart draw with identity scale", "N,nu"}, // 442 %RANWISHART
+    {0x4028, "Random Wishart draw with scale F F'", "F,nu"}, // 443 %RANWISHARTF
+    {0x4028, "Random inverse Wishart draw: the inverse of a Wishart draw with scale F F'", "F,nu"}, // 444 %RANWISHARTI
     {0x28, "", ""},                          // 445 %RANMAT
     {0x4028, "", ""},                        // 446 %RANSPHERE
-    {0x20, "", ""},                          // 447 %RANPERMUTE
-    {0x20, "", ""},                          // 448 %RANCOMBO
-    {0x20, "", ""},                          // 449 %RANINTEGER
-    {0x20, "", ""},                          // 450 %RANBRANCH
-    {0x4020, "", ""},                        // 451 %RANGRID
-    {0x4020, "", ""},                        // 452 %RANMVPOST
-    {0x4020, "", ""},                        // 453 %RANMVPOSTCMOM
-    {0x4020, "", ""},                        // 454 %RANMVPOSTHB
-    {0x4020, "", ""},                        // 455 %RANMVKRON
-    {0x4020, "", ""},                        // 456 %RANMVKRONCMOM
-    {0x4021, "", ""},                        // 457 %RANSVKSC
-    {0x4008, "", ""},                        // 458 %RSSCMOM
-    {0x4008, "", ""},                        // 459 %SIGMACMOM
-    {0x2008, "", ""},                        // 460 %MSPEXPAND
-    {0x2009, "", ""},                        // 461 %MSPREDUCE
+    {0x20, "Random permutation of 1 to N", "N"}, // 447 %RANPERMUTE
+    {0x20, "Random combination of K of 1 to N, in ascending order", "N,K"}, // 448 %RANCOMBO
+    {0x20, "Random integer from LOW to HIGH", "low,high"}, // 449 %RANINTEGER
+    {0x20, "Random position drawn with probabilities proportional to the weights", "weights"}, // 450 %RANBRANCH
+    {0x4020, "Random draw from a density tabulated on a grid", "grid,density"}, // 451 %RANGRID
+    {0x4020, "Random draw from the normal posterior of two sources (precisions and means)", "H1,b1,H2,b2"}, // 452 %RANMVPOST
+    {0x4020, "Random draw from the normal posterior of a regression from cross moments of [X y]", "cmom,h,H0,b0"}, // 453 %RANMVPOSTCMOM
+    {0x4020, "Random draw from N(H^-1 c, H^-1): a normal given by its precision H and precision times mean c", "H,c"}, // 454 %RANMVPOSTHB
+    {0x4020, "Random matrix normal F1 Z F2'", "F1,F2"}, // 455 %RANMVKRON
+    {0x4020, "Random draw of regression coefficients B (KxM) from cross moments of [X Y], the inverse residual covariance S, and a normal prior on vec(B): precision H0, mean B0", "cmom,S,H0,B0"}, // 456 %RANMVKRONCMOM
+    {0x4021, "Random draw of a stochastic-volatility log variance (Kim-Shephard-Chib)", "y,mu,sigma2"}, // 457 %RANSVKSC
+    {0x4008, "Residual sum of squares from cross moments of [X y] and coefficients b", "cmom,b"}, // 458 %RSSCMOM
+    {0x4008, "Residual cross products from cross moments of [X Y] and coefficients B", "cmom,B"}, // 459 %SIGMACMOM
+    {0x2008, "Full transition matrix from its first M-1 rows", "P"}, // 460 %MSPEXPAND
+    {0x2009, "First M-1 rows of a transition matrix", "P"}, // 461 %MSPREDUCE
     {0x2008, "", ""},                        // 462 %DLMGFROMA
     {0x2000, "", ""},                        // 463 %SLIKE
     {0x2000, "", ""},                        // 464 %SROW

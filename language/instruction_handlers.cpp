@@ -51,6 +51,14 @@ void RegisterBuiltInstructions() {
   RegisterInstruction(kInstrUsermenu, UserMenuInstruction);
   RegisterInstruction(kInstrInfobox, InfoBoxInstruction);
   RegisterInstruction(kInstrOs, OSInstruction);
+  RegisterInstruction(kInstrList, ListInstruction);
+  RegisterInstruction(kInstrSmpl, SMPLInstruction);
+  RegisterInstruction(kInstrLabels, LabelsInstruction);
+  RegisterInstruction(kInstrClabels, CLabelsInstruction);
+  RegisterInstruction(kInstrEqv, EqvInstruction);
+  RegisterInstruction(kInstrCeqv, CEqvInstruction);
+  RegisterInstruction(kInstrDefault, DefaultsInstruction);
+  RegisterInstruction(kInstrSource, SourceInstruction);
   RegisterInstruction(kInstrNew, NewInstruction);
   RegisterInstruction(kInstrDeclare, DeclareInstruction);
   RegisterInstruction(kInstrDimension, DimensionInstruction);
@@ -60,14 +68,6 @@ void RegisterBuiltInstructions() {
   RegisterInstruction(kInstrDdd, DDDInstruction);
   RegisterInstruction(kInstrDisplay, DisplayInstruction);
   RegisterInstruction(kInstrSeed, SeedInstruction);
-  RegisterInstruction(kInstrList, ListInstruction);
-  RegisterInstruction(kInstrSmpl, SMPLInstruction);
-  RegisterInstruction(kInstrLabels, LabelsInstruction);
-  RegisterInstruction(kInstrClabels, CLabelsInstruction);
-  RegisterInstruction(kInstrEqv, EqvInstruction);
-  RegisterInstruction(kInstrCeqv, CEqvInstruction);
-  RegisterInstruction(kInstrDefault, DefaultsInstruction);
-  RegisterInstruction(kInstrSource, SourceInstruction);
 }
 
 }  // namespace zota

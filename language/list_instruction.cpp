@@ -25,7 +25,7 @@ long ListLength = 0;
 
 namespace {
 
-constexpr char kListUsage[] = "Syntax: LIST index = list of values";
+constexpr char kListUsage[] = "LIST index = list of values";
 
 void ParseInto(ECoding* code, ETYPECODE type, int16_t mode, TextSource& source) {
   if (FieldParser().DoExpression(type, mode, &source) == 0) syntaxError(114);

@@ -30,6 +30,9 @@ constexpr ETYPECODE kDimensionReference = 57;  // name(subscripts) of any type
 
 bool IsBlank(int16_t c) { return c == ' ' || c == '\t' || c == 0xA0 || c == kCharHardBlank; }
 bool IsLineEnd(int16_t c) { return c == kCharNewline || c == kCharEnd || c == kCharNotYet; }
+bool IsWordChar(int16_t c) {
+  return (c > 0 && c < 128 && std::isalnum(c)) || c == '@' || c == '_' || c == '%';
+}
 
 // The type of the value a result type stands for: references give what they refer to.
 ETYPECODE ValueType(ETYPECODE type) {
@@ -64,7 +67,7 @@ OVERLAYPLACE ArrayPlace(MATRIX* array, int64_t i, int64_t j) {
     default:
       break;
   }
-  if (index >= 0 && index < array->count && array->data != nullptr) {
+  if (index >= 0 && index < array->count && array->data != nullptr && array->ViewAlive()) {
     place.location = static_cast<char*>(array->data) + index * array->elementSize;
     place.available = array->count - index;
   }
@@ -103,7 +106,7 @@ void SkipJoiningWord(TextSource* source) {
   int16_t c = source->CharGetNext();
   while (IsBlank(c)) c = source->CharGetNext();
   if (IsLineEnd(c)) syntaxError(kIncomplete, kUsage);
-  while (c > 0 && (std::isalnum(c) || c == '@' || c == '_' || c == '%')) c = source->CharGetNext();
+  while (IsWordChar(c)) c = source->CharGetNext();
   if (IsLineEnd(c)) syntaxError(kIncomplete, kUsage);
   while (IsBlank(c)) c = source->CharGetNext();
   if (IsLineEnd(c)) syntaxError(kIncomplete, kUsage);

@@ -141,41 +141,56 @@ bool EParser::State::FunctionCheckArgs(ETYPECODE signature, int first, ETYPECODE
   return CheckArguments(wanted, *count, ttypes->Element(signature), first, 0, params, result);
 }
 
+// The conditional function: the branches become lazily evaluated arguments of their more
+// general type, which is the call's type.
+ETYPECODE EParser::State::ConditionalArguments(int first) {
+  const ETYPECODE general = MoreGeneralType(opnd[first + 1].type, opnd[first + 2].type);
+  if (general < 0) ttypes->TypecastError(opnd[first + 2].type, opnd[first + 1].type, TRUE);
+  const ETYPECODE lazy = ttypes->Install(kKindAnnotated, 9, general);
+  CoerceNonTerminal(first + 2, lazy);
+  CoerceNonTerminal(first + 1, lazy);
+  CoerceNonTerminal(first, kTypeReal);
+  return general;
+}
+
+// The first alternative of a built-in function that fits the arguments, with its
+// arguments converted; the opcode of that alternative.
+int64_t EParser::State::ChooseOverload(const TERMINAL& t, int first, ETYPECODE* result) {
+  int64_t opcode = t.spec.value;
+  const int args = oTop - first + 1;
+  ETYPECODE params[kMaxParams];
+  std::vector<Alternative> alternatives;
+  Alternatives(t.spec.type, opcode, alternatives, 0);
+  bool fits = false;
+  int count = 0;
+  for (const Alternative& a : alternatives) {
+    if (FunctionCheckArgs(a.signature, first, params, &count, result)) {
+      opcode = a.opcode;
+      fits = true;
+      break;
+    }
+  }
+  if (!fits) FunctionArgError(t.spec.type, first, t.spec.name);
+  if (opcode == kOpIfFunction && args == 3) {
+    *result = ConditionalArguments(first);
+  } else {
+    for (int k = args - 1; k >= 0; --k) CoerceNonTerminal(first + k, params[k]);
+  }
+  return opcode;
+}
+
 void EParser::State::ReduceCall(TERMINAL& t) {
   const int first = t.level;
   const int args = oTop - first + 1;
   if (first < 0 || args < 0) syntaxError(116);
   int64_t opcode = t.spec.value;
   ETYPECODE result = kTypeAny;
-  ETYPECODE params[kMaxParams];
   if (opcode == kOpPercentFunction) {
     for (int i = first; i <= oTop; ++i) {
       if (opnd[i].state == kStUndefined) UnIDNonterminal(i);
     }
   } else {
-    std::vector<Alternative> alternatives;
-    Alternatives(t.spec.type, opcode, alternatives, 0);
-    bool fits = false;
-    int count = 0;
-    for (const Alternative& a : alternatives) {
-      if (FunctionCheckArgs(a.signature, first, params, &count, &result)) {
-        opcode = a.opcode;
-        fits = true;
-        break;
-      }
-    }
-    if (!fits) FunctionArgError(t.spec.type, first, t.spec.name);
-    if (opcode == kOpIfFunction && args == 3) {
-      const ETYPECODE general = MoreGeneralType(opnd[first + 1].type, opnd[first + 2].type);
-      if (general < 0) ttypes->TypecastError(opnd[first + 2].type, opnd[first + 1].type, TRUE);
-      const ETYPECODE lazy = ttypes->Install(kKindAnnotated, 9, general);
-      CoerceNonTerminal(first + 2, lazy);
-      CoerceNonTerminal(first + 1, lazy);
-      CoerceNonTerminal(first, kTypeReal);
-      result = general;
-    } else {
-      for (int k = args - 1; k >= 0; --k) CoerceNonTerminal(first + k, params[k]);
-    }
+    opcode = ChooseOverload(t, first, &result);
   }
   int linearity = 0;
   for (int i = first; i <= oTop; ++i) {

@@ -211,7 +211,7 @@ struct EParser::State {
   bool blankEnds = false;
   bool currentEntry = false, usesT = false, style4 = false, style7 = false, style10 = false;
   bool mode8 = false, notLinear = false;
-  bool defineNames = true;  // a private parse (ParseFromText) enters no names
+  bool defineNames = true;  // FALSE: a check of text (ParseFromText), no names or objects
   ETYPECODE target = 0;     // the requested type without its style
   int goalIndex = 0;        // terminal-stack index of the style's goal
   InlineMatrix matrices[2];
@@ -223,6 +223,7 @@ struct EParser::State {
 
   // Entry.
   int Parse(ETYPECODE type, short mode, TextSource* source);
+  void PushGoal(ETYPECODE type);
   void FinishBlock();
 
   // Lexer (parser_lexer.cpp).
@@ -238,6 +239,8 @@ struct EParser::State {
   // Precedence loop and pre-shift rules (parser_precedence.cpp).
   int Feed(int16_t token, TOKENSPEC& spec);
   int NextTerminal(int16_t token, const TOKENSPEC* spec);
+  bool CommaConsumed(const TERMINAL& t);
+  void ClosePair(int16_t token);
   void Push(int16_t token, const TOKENSPEC* spec);
   void PushAt(int16_t token, const TOKENSPEC* spec, int level);
   void Pop();
@@ -271,6 +274,8 @@ struct EParser::State {
   void ReduceOperator(TERMINAL& t);
   void ReduceAssignment(TERMINAL& t);
   void ReduceCall(TERMINAL& t);
+  int64_t ChooseOverload(const TERMINAL& t, int first, ETYPECODE* result);
+  ETYPECODE ConditionalArguments(int first);
   void ReduceIndirectCall(TERMINAL& t);
   void ReduceFreeze(TERMINAL& t);
   void ReduceLagIndex(TERMINAL& t);
@@ -294,6 +299,10 @@ struct EParser::State {
   void CoerceNonTerminal(int i, ETYPECODE type);
   int16_t AddressOperator(ETYPECODE type) const;
   void ReduceGoal(TERMINAL& t);
+  ETYPECODE GoalDefinesName(int16_t token, ETYPECODE goal);
+  bool GoalElementwise(ETYPECODE goal);
+  void GoalReference(int16_t token, int16_t c, ETYPECODE goal);
+  void GoalValue(int16_t token, int16_t c, ETYPECODE goal);
   void UnIDResolve(int i, ETYPECODE type);
   [[noreturn]] void UnIDNonterminal(int i);
   [[noreturn]] void UnIDError(const char* name);

@@ -18,6 +18,8 @@ struct LEXENTRY {
   int16_t token;
 };
 
+
+
 // Matched case-insensitively against the upper-cased input.
 constexpr LEXENTRY lex[51] = {
     {"(", 641},    {")", 642},    {"&", 675},    {",", 648},     {":", 700},    {"{", 645},
@@ -40,17 +42,62 @@ char Upper(int16_t c) {
 
 bool IsLetter(int16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+constexpr size_t Length(const char* text) {
+  size_t n = 0;
+  while (text[n] != '\0') ++n;
+  return n;
+}
+
+// The symbols by first character, with their lengths: the scan of one character then
+// looks at the few symbols that can match instead of the whole table.
+struct SymbolIndex {
+  int8_t length[51];
+  int8_t first[128][16];  // indexes of the symbols starting with the character, -1 after
+};
+
+const SymbolIndex& Index() {
+  static const SymbolIndex index = [] {
+    SymbolIndex built{};
+    for (auto& row : built.first) {
+      for (int8_t& entry : row) entry = -1;
+    }
+    for (int i = 0; i < 51; ++i) {
+      built.length[i] = int8_t(Length(lex[i].text));
+      int8_t* row = built.first[unsigned(lex[i].text[0]) & 127];
+      int k = 0;
+      while (k < 15 && row[k] >= 0) ++k;
+      row[k] = int8_t(i);
+    }
+    return built;
+  }();
+  return index;
+}
+
 // Symbols that begin with the n characters of text; exact gets the one equal to them.
 int SymbolsBeginning(const char* text, int n, int* exact) {
+  const SymbolIndex& index = Index();
   int count = 0;
   *exact = -1;
-  for (int i = 0; i < 51; ++i) {
-    const size_t length = std::strlen(lex[i].text);
-    if (length < size_t(n) || std::memcmp(lex[i].text, text, size_t(n)) != 0) continue;
+  const unsigned c = unsigned(text[0]);
+  if (c >= 128) return 0;
+  for (const int8_t i : index.first[c]) {
+    if (i < 0) break;
+    const char* symbol = lex[i].text;
+    const int length = index.length[i];
+    if (length < n) continue;
+    int k = 1;
+    while (k < n && symbol[k] == text[k]) ++k;
+    if (k < n) continue;
     ++count;
-    if (length == size_t(n)) *exact = i;
+    if (length == n) *exact = i;
   }
   return count;
+}
+
+// Whether any symbol starts with the character: most tokens (numbers, ends) start none.
+bool StartsSymbol(int16_t c) {
+  if (c <= 0 || c > 127) return false;
+  return Index().first[unsigned(Upper(c))][0] >= 0;
 }
 
 }  // namespace
@@ -151,6 +198,10 @@ int16_t EParser::State::ReadName(int16_t c, TOKENSPEC& spec) {
 // Longest match against the symbol table; 0 when no symbol starts here (the characters
 // read are given back).
 int16_t EParser::State::ReadSymbol(int16_t c) {
+  if (!StartsSymbol(c)) {
+    source->CharPushBack(c);
+    return 0;
+  }
   char text[kLongestSymbol + 2];
   int16_t raw[kLongestSymbol + 2];
   int n = 0;

@@ -140,7 +140,8 @@ void EParser::State::OpenInlineMatrix() {
   m.general = m.declared;
   const ETYPECODE element = m.declared != 0 ? m.declared : kTypeReal;
   const ETYPECODE type = ttypes->Install(kKindRectangular, element, 0);
-  m.matrix = static_cast<MATRIX*>(Datum(type, kPermanent));
+  // A parse that only checks text builds no objects.
+  m.matrix = defineNames ? static_cast<MATRIX*>(Datum(type, kPermanent)) : nullptr;
   m.operand = OpenOperand();
   Emit(kOpInlineMatrix);
   Emit(int64_t(reinterpret_cast<intptr_t>(m.matrix)));
@@ -208,13 +209,15 @@ void EParser::State::InlineMatrixFinish() {
   }
   const ETYPECODE kind = m.rows == 1 ? kKindVector : kKindRectangular;
   MATRIX* matrix = m.matrix;
-  matrix->Initialize(kind, general);
-  if (kind == kKindVector) {
-    matrix->Write(long(m.widest), 1);
-  } else {
-    matrix->Write(long(m.rows), long(m.widest));
+  if (matrix != nullptr) {
+    matrix->Initialize(kind, general);
+    if (kind == kKindVector) {
+      matrix->Write(long(m.widest), 1);
+    } else {
+      matrix->Write(long(m.rows), long(m.widest));
+    }
+    std::strncpy(matrix->name, "||...||", sizeof matrix->name - 1);
   }
-  std::strncpy(matrix->name, "||...||", sizeof matrix->name - 1);
   NONTERM& o = opnd[m.operand];
   o.type = ttypes->Install(kind, general, 0);
   o.state = kStInlineMatrix;

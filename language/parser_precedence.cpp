@@ -142,6 +142,44 @@ void EParser::State::BracketError(int16_t incoming) {
   syntaxError(121, SeparatorText(token));
 }
 
+// A comma that separates arguments, subscripts or the items of a list is consumed here.
+bool EParser::State::CommaConsumed(const TERMINAL& t) {
+  // An item whose value is dropped is still compiled: its names must exist.
+  const bool dropsItem = oTop >= t.level && (t.token == kTkGoalItems || t.token == kTkGoalValue ||
+                                             t.token == kTkGoalSeries || t.token == kTkGoalList);
+  if (dropsItem && opnd[oTop].state == kStUndefined) UnIDNonterminal(oTop);
+  if (t.token == kTkGoalItems && oTop >= t.level) {
+    --oTop;
+    notLinear = true;
+    Emit(kOpDiscard);
+    return true;
+  }
+  if (t.token == kTkOpenArgs || t.token == kTkOpenSubs) return true;
+  if ((t.token == kTkGoalValue || t.token == kTkGoalSeries || t.token == kTkGoalList) &&
+      tTop == 1 && term[0].token == kTkStart && oTop >= t.level) {
+    --oTop;
+    notLinear = true;
+    Emit(kOpListSeparator);
+    return true;
+  }
+  return false;
+}
+
+// A closer meets its opener: rows and matrices are finished, calls and subscripts reduced.
+void EParser::State::ClosePair(int16_t token) {
+  if (token == kTkMatrixClose) InlineMatrixFinish();
+  if (token == kTkRowClose) {
+    InlineMatrixReduceElement();
+    InlineMatrixRowEnd();
+  }
+  Pop();
+  if (tTop >= 0 && IsCallOrSubscript(term[tTop].token)) {
+    Reduce();
+  } else if (token == kTkCloseParen || token == kTkMatrixClose) {
+    PushAt(kTkComputed, nullptr, oTop);
+  }
+}
+
 int EParser::State::NextTerminal(int16_t token, const TOKENSPEC* spec) {
   const int16_t gIn = precedenceGroup(token);
   if (tTop < 0) syntaxError(116);
@@ -160,22 +198,7 @@ int EParser::State::NextTerminal(int16_t token, const TOKENSPEC* spec) {
       Pop();
       continue;
     }
-    if (token == kTkComma) {
-      if (t.token == kTkGoalItems && oTop >= t.level) {
-        --oTop;
-        notLinear = true;
-        Emit(kOpDiscard);
-        return 1;
-      }
-      if (t.token == kTkOpenArgs || t.token == kTkOpenSubs) return 1;
-      if ((t.token == kTkGoalValue || t.token == kTkGoalSeries || t.token == kTkGoalList) &&
-          tTop == 1 && term[0].token == kTkStart && oTop >= t.level) {
-        --oTop;
-        notLinear = true;
-        Emit(kOpListSeparator);
-        return 1;
-      }
-    }
+    if (token == kTkComma && CommaConsumed(t)) return 1;
     if (token == kTkCloseParen && t.token == kTkBareSeries && tTop >= 1 &&
         term[tTop - 1].token == kTkOpenParen) {
       term[tTop - 1] = t;
@@ -193,17 +216,7 @@ int EParser::State::NextTerminal(int16_t token, const TOKENSPEC* spec) {
                       (token == kTkCloseParen && (t.token == kTkOpenArgs || t.token == kTkOpenSubs));
     if (pair) {
       if (token == kTkEnd) return 0;
-      if (token == kTkMatrixClose) InlineMatrixFinish();
-      if (token == kTkRowClose) {
-        InlineMatrixReduceElement();
-        InlineMatrixRowEnd();
-      }
-      Pop();
-      if (tTop >= 0 && IsCallOrSubscript(term[tTop].token)) {
-        Reduce();
-      } else if (token == kTkCloseParen || token == kTkMatrixClose) {
-        PushAt(kTkComputed, nullptr, oTop);
-      }
+      ClosePair(token);
       return 1;
     }
     if (token == kTkComma && t.token == kTkRowOpen) {
@@ -310,6 +323,8 @@ int EParser::State::Brace(int16_t token, TOKENSPEC& spec) {
           return 1;
         }
       }
+      // A brace that opens no lag ends an expression whose mode stops at braces.
+      if (mode == kParseBeforeBrace && !OpenBracketOnStack()) return NextTerminal(kTkEnd, &spec);
     }
     return NextTerminal(token, &spec);
   }
@@ -347,6 +362,7 @@ int EParser::State::Bar(bool doubled) {
     return NextTerminal(kTkRowOpen, nullptr);
   }
   if (!afterOperand) {
+    if (term[tTop].token == kTkTyped) syntaxError(130);
     OpenInlineMatrix();
     return 1;
   }

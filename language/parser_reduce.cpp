@@ -158,13 +158,16 @@ void EParser::State::ReduceName(TERMINAL& t) {
   const int i = OpenOperand();
   NONTERM& o = opnd[i];
   std::memcpy(o.name, t.spec.name, kNameBytes);
-  ETYPECODE type = t.spec.type;
+  // A procedure's parameter may carry how it is passed (an alias): its cell keeps that,
+  // the operand is typed by the target.
+  const ETYPECODE declared = t.spec.type;
+  const ETYPECODE type = StripAlias(declared);
   o.type = type;
   o.state = kStComputed;
   if (t.token == kTkSlotAddress || t.token == kTkSlotValue || t.token == kTkFunctionLocal) {
     Emit(kOpPushSlot);
     Emit(t.spec.value);
-    Emit(type);
+    Emit(declared);
     t.token = t.token == kTkSlotValue ? kTkVariable2 : kTkVariable;
     t.group = 0;
     return;
@@ -320,13 +323,24 @@ void EParser::State::ReduceOperator(TERMINAL& t) {
   }
   const int64_t opcode = ReductionInfo[chosen].opcode;
   if ((opcode == 550 || opcode == 558 || opcode == 569) && !style10) syntaxError(127);
+  // A compound assignment updates its left operand in place: it must be a variable of the
+  // row's own type, never a value converted from something else.
+  if (t.token >= kTkAddAssign && t.token <= kTkAddAssign + 3) {
+    const NONTERM& target = opnd[first];
+    if ((target.state != kStAddress && target.state != kStAddress2) ||
+        StripAlias(target.type) != StripAlias(params[0])) {
+      LValueError(params[0]);
+    }
+  }
   for (int k = count - 1; k >= 0; --k) CoerceNonTerminal(first + k, params[k]);
   NONTERM& o = opnd[first];
   if ((opcode == kOpNegateInteger || opcode == kOpNegateReal) && o.state == kStConstant &&
       Length(first) == 2) {
     // Folded: the constant changes sign in place.
     int64_t& cell = code[size_t(o.start + 1)];
-    cell = opcode == kOpNegateInteger ? -cell : int64_t(uint64_t(cell) ^ (uint64_t(1) << 63));
+    // Unsigned arithmetic: the most negative INTEGER negates to itself, as at run time.
+    cell = opcode == kOpNegateInteger ? int64_t(uint64_t(0) - uint64_t(cell))
+                                      : int64_t(uint64_t(cell) ^ (uint64_t(1) << 63));
     Pop();
     return;
   }
@@ -389,6 +403,7 @@ void EParser::State::ReduceAssignment(TERMINAL& t) {
 
 void EParser::State::ReduceLagIndex(TERMINAL& t) {
   if (oTop < t.level) syntaxError(116);
+  if (opnd[oTop].state == kStUndefined) UnIDNonterminal(oTop);
   CoerceNonTerminal(oTop, kTypeInteger);
   Emit(kOpLagIndex);
   NONTERM& o = opnd[oTop];
@@ -402,6 +417,7 @@ void EParser::State::ReduceLagIndex(TERMINAL& t) {
 void EParser::State::ReduceFreeze(TERMINAL& t) {
   if (oTop != t.level) syntaxError(116);
   NONTERM& o = opnd[oTop];
+  if (o.state == kStUndefined) UnIDNonterminal(oTop);
   if (o.type == kTypeLabel || o.type == kTypeString) {
     Pop();
     return;

@@ -172,62 +172,67 @@ void EParser::State::CoerceNonTerminal(int i, ETYPECODE type) {
   }
 }
 
-void EParser::State::ReduceGoal(TERMINAL& t) {
-  if (oTop < t.level || oTop < 0) syntaxError(116);
-  ETYPECODE goal = StripAlias(t.spec.type);
+// A name not yet defined under a goal: the goals that create names define it.
+ETYPECODE EParser::State::GoalDefinesName(int16_t token, ETYPECODE goal) {
+  if (token != kTkTypePrefix && token != kTkGoalNew && token != kTkGoalRefNew &&
+      token != kTkGoalConstraint) {
+    UnIDNonterminal(oTop);
+  }
+  if (goal == ttypes->Install(kKindSeries, kTypeAny, 0)) goal = kTypeSeriesReal;
+  if (goal == kTypeFrmlAny) goal = kTypeFrmlReal;
+  UnIDResolve(oTop, goal);
+  return goal;
+}
+
+// Under the element-wise wrapper a value that cannot convert as a whole converts element
+// by element when an element type of it converts.
+bool EParser::State::GoalElementwise(ETYPECODE goal) {
+  if (tTop < 1 || term[tTop - 1].token != kTkWrapper) return false;
+  ETYPECODE element = opnd[oTop].type;
+  for (int depth = 0; depth < 16; ++depth) {
+    if (!parsertypes::IsContainerKind(ttypes->Kind(element))) return false;
+    element = ttypes->Element(element);
+    if (CoercionOperator(element, goal) != kOpNoConversionPossible) {
+      Emit(kOpElementwise);
+      Emit(goal);
+      opnd[oTop].state = kStComputed;
+      Pop();
+      Pop();
+      return true;
+    }
+  }
+  return false;
+}
+
+// Goals by reference and the constraint goal: no conversion, and a variable (or, for a
+// constraint, a relation) is needed.
+void EParser::State::GoalReference(int16_t token, int16_t c, ETYPECODE goal) {
   NONTERM& o = opnd[oTop];
-  const int16_t token = t.token;
-  if (o.state == kStUndefined) {
-    if (token == kTkTypePrefix || token == kTkGoalNew || token == kTkGoalRefNew ||
-        token == kTkGoalConstraint) {
-      if (goal == ttypes->Install(kKindSeries, kTypeAny, 0)) goal = kTypeSeriesReal;
-      if (goal == kTypeFrmlAny) goal = kTypeFrmlReal;
-      UnIDResolve(oTop, goal);
-    } else {
-      UnIDNonterminal(oTop);
+  if (c != kOpNoOpInternal) syntaxError(123, parsertypes::Describe(goal));
+  if (o.state == kStAssigned) {
+    SyncTop();
+    const int64_t opcode = code.back();
+    code.back() = kOpAssignReference;
+    Emit(opcode);
+    Emit(kOpDiscard);
+  } else if (o.state == kStFetched) {
+    RemoveFetch(oTop);
+    o.state = kStAddress;
+  } else if (o.state != kStAddress) {
+    if (token != kTkGoalConstraint) LValueError(goal);
+    o.type = goal;
+    o.state = kStComputed;
+    const int64_t last = code.back();
+    if (last != 547 && last != 550 && last != 556 && last != 558 && last != 567 &&
+        last != 569) {
+      syntaxError(907);
     }
   }
-  const int16_t c = CoercionOperator(o.type, goal);
-  if (c == kOpNoConversionPossible) {
-    if (tTop >= 1 && term[tTop - 1].token == kTkWrapper) {
-      ETYPECODE element = o.type;
-      for (int depth = 0; depth < 16; ++depth) {
-        if (!parsertypes::IsContainerKind(ttypes->Kind(element))) break;
-        element = ttypes->Element(element);
-        if (CoercionOperator(element, goal) != kOpNoConversionPossible) {
-          Emit(kOpElementwise);
-          Emit(goal);
-          o.state = kStComputed;
-          Pop();
-          Pop();
-          return;
-        }
-      }
-    }
-    ttypes->TypecastError(o.type, goal, TRUE);
-  }
-  if (token == kTkGoalRef || token == kTkGoalRefNew || token == kTkGoalConstraint) {
-    if (c != kOpNoOpInternal) syntaxError(123, parsertypes::Describe(goal));
-    if (o.state == kStAssigned) {
-      SyncTop();
-      const int64_t opcode = code.back();
-      code.back() = kOpAssignReference;
-      Emit(opcode);
-      Emit(kOpDiscard);
-    } else if (o.state == kStFetched) {
-      RemoveFetch(oTop);
-      o.state = kStAddress;
-    } else if (o.state != kStAddress) {
-      if (token != kTkGoalConstraint) LValueError(goal);
-      o.type = goal;
-      o.state = kStComputed;
-      const int64_t last = code.back();
-      if (last != 547 && last != 550 && last != 556 && last != 558 && last != 567 &&
-          last != 569) {
-        syntaxError(907);
-      }
-    }
-  } else if (c == kOpNoOpInternal) {
+}
+
+void EParser::State::GoalValue(int16_t token, int16_t c, ETYPECODE goal) {
+  NONTERM& o = opnd[oTop];
+  if (c == kOpNoOpInternal) {
     if (goal != kTypeVoid && goal != kTypeAny && goal != kTypeFrmlAny &&
         goal != ttypes->Install(kKindSeries, kTypeAny, 0)) {
       o.type = goal;
@@ -245,7 +250,26 @@ void EParser::State::ReduceGoal(TERMINAL& t) {
   } else {
     CoerceNonTerminal(oTop, goal);
   }
+}
+
+void EParser::State::ReduceGoal(TERMINAL& t) {
+  if (oTop < t.level || oTop < 0) syntaxError(116);
+  ETYPECODE goal = StripAlias(t.spec.type);
+  const int16_t token = t.token;
+  if (opnd[oTop].state == kStUndefined) goal = GoalDefinesName(token, goal);
+  const int16_t c = CoercionOperator(opnd[oTop].type, goal);
+  if (c == kOpNoConversionPossible) {
+    if (GoalElementwise(goal)) return;
+    ttypes->TypecastError(opnd[oTop].type, goal, TRUE);
+  }
+  if (token == kTkGoalRef || token == kTkGoalRefNew || token == kTkGoalConstraint) {
+    GoalReference(token, c, goal);
+  } else {
+    GoalValue(token, c, goal);
+  }
+  const NONTERM& o = opnd[oTop];
   if (!IsBasic(o.type) && o.state != kStAssigned) {
+    // An enclosing reduction takes the result as a variable reference.
     t.token = kTkVariable2;
     t.group = 0;
     t.spec.type = o.type;
@@ -256,12 +280,30 @@ void EParser::State::ReduceGoal(TERMINAL& t) {
   if (token == kTkGoalText && goal == kTypeLabel) Emit(kOpLabelText);
 }
 
+namespace {
+
+// Types a variable can have: signature kinds and the placeholders VOID, ANY and the
+// generic element name what an argument accepts, never what a variable holds.
+bool IsVariableType(ETYPECODE type) {
+  for (int depth = 0; depth < 32; ++depth) {
+    const TYPETRIPLE row = ttypes->Row(type);
+    switch (row.kind) {
+      case kKindBasic: return row.element != 0 && row.element != 13 && row.element != 14;
+      case kKindFunction: case kKindPointer: return true;
+      default:
+        if (row.kind > kKindPointer) return false;
+        type = row.element;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void EParser::State::UnIDResolve(int i, ETYPECODE type) {
   NONTERM& o = opnd[i];
   type = StripAlias(type);
-  if (type == kTypeAny || type == kTypeVoid || type < 0 || code[size_t(o.start)] != kOpPushGlobal) {
-    UnIDNonterminal(i);
-  }
+  if (!IsVariableType(type) || code[size_t(o.start)] != kOpPushGlobal) UnIDNonterminal(i);
   void* object = nullptr;
   if (defineNames) {
     object = Datum(type, kPermanent);

@@ -11,6 +11,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "framework/hooks.h"
+#include "language/evaluator.h"
 #include "language/expression_parser.h"
 #include "language/list_instruction.h"
 #include "language/source_instruction.h"
@@ -133,8 +134,11 @@ void Reinitialize(LOGICAL keepInput) {
   // A new parser: its buffers hold nothing that refers to the storage just released.
   delete parser;
   parser = new EParser();
+  RPNCode = nullptr;
   SeriesWorkspaceReset();
   baseDate = DATEINFO();
+  EvalReset();
+  RegisterBuiltinFunctions();
   if (reinitializeHooks.resetState != nullptr) reinitializeHooks.resetState();
   ListStateReset();
   // A fresh parameter block, once the instruction reader has installed its blocks.

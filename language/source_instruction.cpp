@@ -138,7 +138,23 @@ void SourceInstruction() {
                     CurrentOptions[kOptionKey].given != 0, statusVariable);
 }
 
+namespace {
+
+// A procedure name made only of identifier characters names a file in the folder searched,
+// never one elsewhere through a separator or "..".
+bool IsProcedureName(const char* name) {
+  if (name == nullptr || *name == '\0') return false;
+  for (const char* c = name; *c != '\0'; ++c) {
+    const unsigned char u = static_cast<unsigned char>(*c);
+    if (!std::isalnum(u) && u != '%' && u != '_' && u != '$') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 LOGICAL ImpliedSource(const char* name) {
+  if (!IsProcedureName(name)) return FALSE;
   char file[kPathMax];
   ProcedureFileName(name, file, sizeof file);
   char unitName[kUnitNameLength + 1];

@@ -101,23 +101,12 @@ bool ElementFits(ETYPECODE g, ETYPECODE e) {
   return e == kTypeInteger && (g == kTypeSeriesReal || g == kTypeSeriesComplex);
 }
 
-// Numeric widening of an evaluated value; other conversions are the evaluator's, and a
-// value that does not convert is message 122.
+// Converts an evaluated value with the evaluator's coercion; a value that does not convert
+// is message 122.
 ETYPECODE ConvertValue(EVALSTACKTYPE& value, ETYPECODE from, ETYPECODE to) {
-  if (from == to || to == kTypeAny) return from;
-  if (from == kTypeInteger && to == kTypeReal) {
-    value.real = double(value.integer);
-    return to;
-  }
-  if ((from == kTypeInteger || from == kTypeReal) && to == kTypeComplex) {
-    const double re = from == kTypeInteger ? double(value.integer) : value.real;
-    value.complex = COMPLEX{re, 0.0};
-    return to;
-  }
-  if (from == kTypeInteger && (to == kTypeSeriesReal || to == kTypeSeriesComplex ||
-                               to == kTypeEquation || to == kEntryNumberType)) {
-    return to;  // series, equations and entries are numbers in the value word
-  }
+  value.type = from;
+  const ETYPECODE converted = value.CoerceResult(to);
+  if (converted != 0) return converted;
   if (ttypes != nullptr) ttypes->TypecastError(from, to, FALSE);
   error(122, "", "");
 }

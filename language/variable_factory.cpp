@@ -38,10 +38,9 @@ enum : ETYPECODE {
   kBasicCount = 13,
 };
 
-// The object types whose classes are not part of the program yet (matrices, series,
-// formulas, equations, models, parameter sets, report tables). Asking the factory for one
-// is a program error until their classes join it.
-[[noreturn]] void TypeNotAvailable(int line) { OurBad(__FILE__, line); }
+// The object types whose classes are not part of the program yet (formulas, equations,
+// models, parameter sets, report tables): a program that asks for one is told so.
+[[noreturn]] void TypeNotAvailable() { error(307); }
 
 const TYPETRIPLE& RowOf(ETYPECODE type) {
   if (ttypes == nullptr) OurBad(__FILE__, __LINE__);
@@ -69,7 +68,7 @@ int64_t BasicSize(ETYPECODE basic) {
     case kBasicParmset:
     case kBasicRegression:
     case kBasicReport:
-      TypeNotAvailable(__LINE__);
+      TypeNotAvailable();
     default:
       // ANY and the polynomial marker are basic rows past the size table: they name what a
       // signature accepts, and no value of theirs is ever stored.
@@ -109,7 +108,7 @@ void* BasicDatum(ETYPECODE type, MEMTYPE memtype) {
     case kBasicModel:
     case kBasicParmset:
     case kBasicReport:
-      TypeNotAvailable(__LINE__);
+      TypeNotAvailable();
     default:
       return PlainBlock(ElementSize(type), memtype);
   }
@@ -119,7 +118,7 @@ void* BasicDatum(ETYPECODE type, MEMTYPE memtype) {
 // program error.
 const factory::OBJECTCLASS& ClassOf(ETYPECODE kind) {
   const factory::OBJECTCLASS* objectClass = factory::ObjectClassOf(kind);
-  if (objectClass == nullptr) TypeNotAvailable(__LINE__);
+  if (objectClass == nullptr) TypeNotAvailable();
   return *objectClass;
 }
 
@@ -157,7 +156,7 @@ void* VariablePlace(void* where, ETYPECODE type, MEMTYPE memtype) {
         case kBasicModel:
         case kBasicParmset:
         case kBasicReport:
-          TypeNotAvailable(__LINE__);
+          TypeNotAvailable();
         default:
           std::memset(where, 0, size_t(ElementSize(type)));
       }
@@ -198,7 +197,7 @@ void InitializeBasic(ETYPECODE basic, void* variable) {
     case kBasicModel:
     case kBasicParmset:
     case kBasicReport:
-      TypeNotAvailable(__LINE__);
+      TypeNotAvailable();
     default:
       break;  // VOID, REGRESSION and MEMORYBLOCK keep what they hold
   }
@@ -232,7 +231,7 @@ void VariableRegister(ETYPECODE type, void* variable) {
   switch (type) {
     case kTypeEquation:
     case kTypeModel:
-      TypeNotAvailable(__LINE__);
+      TypeNotAvailable();
     case kTypeSeriesReal:
     case kTypeSeriesComplex:
       ClassOf(kKindSeries).enroll(variable);
@@ -291,7 +290,7 @@ void LabelTransfer(void* object, ETYPECODE type, const char* name) {
   if (object == nullptr || !IsNamedObjectType(type)) return;
   const ETYPECODE kind = RowOf(type).kind;
   char* out = kind == kKindBasic ? nullptr : ClassOf(kind).name(object);
-  if (out == nullptr) TypeNotAvailable(__LINE__);  // the named basic objects
+  if (out == nullptr) TypeNotAvailable();  // the named basic objects
   const size_t length = strnlen(name, kObjectNameLength);
   std::memcpy(out, name, length);
   out[length] = '\0';

@@ -16,8 +16,12 @@ constexpr double kLn2 = 0.6931471805599453;
 
 inline long Packed(long i, long j) { return i * (i + 1) / 2 + j; }
 
-// x' S^-1 x and ln |S|; false when S is not usable.
-bool QuadraticForm(double* sigma, const double* x, long n, double* q, double* logdet) {
+
+double ValidOrMissing(double v) { return IsMissing(v) ? missing : v; }
+
+}  // namespace
+
+bool PackedQuadraticForm(double* sigma, const double* x, long n, double* q, double* logdet) {
   if (n == 1) {
     const double s = sigma[0];
     if (IsMissing(s) || s <= 0) return false;
@@ -37,13 +41,9 @@ bool QuadraticForm(double* sigma, const double* x, long n, double* q, double* lo
   return true;
 }
 
-double ValidOrMissing(double v) { return IsMissing(v) ? missing : v; }
-
-}  // namespace
-
 double LogMVTDensity(double* sigma, const double* x, long n, double nu) {
   double q, logdet;
-  if (!QuadraticForm(sigma, x, n, &q, &logdet)) return missing;
+  if (!PackedQuadraticForm(sigma, x, n, &q, &logdet)) return missing;
   const double df = std::fabs(nu);
   // The covariance is the scale times nu/(nu - 2); for 0 < nu <= 2 it does not exist.
   const double c = nu < 0 ? 1 : (nu - 2) / nu;
@@ -55,7 +55,7 @@ double LogMVTDensity(double* sigma, const double* x, long n, double nu) {
 
 double LogMVGEDDensity(double* sigma, const double* x, long n, double c) {
   double q, logdet;
-  if (!QuadraticForm(sigma, x, n, &q, &logdet)) return missing;
+  if (!PackedQuadraticForm(sigma, x, n, &q, &logdet)) return missing;
   const double logLambda2 = gammln(c / 2) - gammln(1.5 * c) - c * kLn2;
   const double half = n / 2.0;
   return ValidOrMissing(-(half * c) * kLn2 - half * kLogPi - std::log(c) + gammln(half) -

@@ -5,6 +5,9 @@
 
 namespace zota {
 
+// x' S^-1 x and ln |S| of the packed S; false when S is not positive definite.
+bool PackedQuadraticForm(double* sigma, const double* x, long n, double* q, double* logdet);
+
 // nu > 0: sigma is the covariance matrix; nu < 0: sigma is the scale matrix and |nu| the
 // degrees of freedom.
 double LogMVTDensity(double* sigma, const double* x, long n, double nu);

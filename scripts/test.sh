@@ -14,7 +14,7 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOTA_SANITIZE=ON -DZO
 cmake --build "$BUILD"
 cd "$BUILD"
 ctest --output-on-failure -j "$(nproc)"
-cd ..
+cd "$OLDPWD"  # back to the source folder, wherever the build folder is
 # Fuzz targets: built with clang in their own folder, each run for 60 seconds from a copy of
 # its committed corpus; a crash fails the run.
 FUZZ_BUILD="${FUZZ_BUILD_DIR:-build-fuzz}"

@@ -1,8 +1,10 @@
 // The DISPLAY line builder: scalars of each type, delimiters, pictures, positions and
 // justifications, the line width, arrays, series and hashes, and the 256-character limit.
 #include <cstring>
+#include <functional>
 #include <string>
 
+#include "base/dateinfo.h"
 #include "base/fmt.h"
 #include "display_test_support.h"
 #include "language/hash_object.h"
@@ -65,6 +67,9 @@ TEST_F(DisplayTest, PictureAppliesToTheFollowingNumbers) {
   display_.SetPicture("*.##");
   PutReal(12345.678);
   EXPECT_STREQ(display_.Text(), "  3.14  -2.00      7 12345.68");
+  display_.SetPicture("*");  // back to the default form
+  PutReal(0.5);
+  EXPECT_STREQ(display_.Text(), "  3.14  -2.00      7 12345.68 0.50000");
 }
 
 // Fourteen decimals as the output engine writes them with a free integer part.
@@ -78,9 +83,22 @@ TEST_F(DisplayTest, FreeWidthPictureShowsAllItsDecimals) {
   EXPECT_STREQ(expected, "0.33333333333333 -1234.50000000000000");
 }
 
+// The message text of an action, with messages that show their argument.
+std::string MessageOf(const std::function<void()>& action) {
+  testing::MessageFile file("601.%s\n1204.%s\n");
+  testing::CaptureOutput capture;
+  try {
+    action();
+  } catch (int) {
+  }
+  return capture.Text();
+}
+
 TEST_F(DisplayTest, BadPictureIs1204WithItsText) {
   for (const char* picture : {"#.#.#", "##x", "*#"}) {
     EXPECT_EQ(testing::RaisedError([&] { display_.SetPicture(picture); }), 1204) << picture;
+    EXPECT_EQ(MessageOf([&] { display_.SetPicture(picture); }),
+              std::string("## ") + picture + "\n");
   }
 }
 
@@ -165,6 +183,25 @@ TEST_F(DisplayTest, RectangularArrayWritesOneLinePerRowAfterTheText) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"Matrix", "1.00000 2.00000", "3.00000 4.00000"}));
 }
 
+// Text after an array goes out on its own line, also when a second array follows; a hash
+// of arrays shows each key before its rows.
+TEST_F(DisplayTest, TextAfterArraysIsNotLost) {
+  MATRIX* m = NewArray(kTypeRectangularReal, "M", 1, 2, {1, 2});
+  display_.PutData(m, kTypeRectangularReal);
+  display_.PutString("after");
+  display_.PutData(m, kTypeRectangularReal);
+  display_.PutString("end");
+  Finish();
+  const ETYPECODE type = ttypes->Install(kKindHash, kTypeRectangularReal, 0);
+  auto* hash = static_cast<HASH*>(Datum(type, kPermanent));
+  static_cast<MATRIX*>(hash->Reference("k"))->Write(1, 1);
+  *static_cast<double*>(static_cast<MATRIX*>(hash->Reference("k"))->data) = 3;
+  display_.PutData(hash, type);
+  Finish();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"1.00000 2.00000", "after", "1.00000 2.00000",
+                                               "end", "\"k\" =>", "3.00000"}));
+}
+
 TEST_F(DisplayTest, SymmetricArrayRowsAndVectorInLine) {
   MATRIX* s = NewArray(kTypeSymmetricReal, "S", 2, 2, {1, 2, 3});
   display_.PutData(s, kTypeSymmetricReal);
@@ -172,12 +209,28 @@ TEST_F(DisplayTest, SymmetricArrayRowsAndVectorInLine) {
   display_.PutString("v:");
   display_.PutData(v, kTypeVectorReal);
   Finish();
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"1.00000", "2.00000 3.00000", "v: 7.00000 8.00000 9.00000"}));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"1.00000", "2.00000 3.00000",
+                                               "v: 7.00000 8.00000 9.00000"}));
 }
 
-TEST_F(DisplayTest, ArrayWithoutDataIs601) {
+TEST_F(DisplayTest, ArrayWithoutDataIs601WithItsName) {
   MATRIX* m = NewArray(kTypeRectangularReal, "EMPTYM", 0, 0, {});
   EXPECT_EQ(testing::RaisedError([&] { display_.PutData(m, kTypeRectangularReal); }), 601);
+  EXPECT_EQ(MessageOf([&] { display_.PutData(m, kTypeRectangularReal); }), "## EMPTYM\n");
+  // A view of storage that its owner released counts as having no data.
+  MATRIX* owner = NewArray(kTypeVectorReal, "OWNER", 3, 1, {1, 2, 3});
+  MATRIX* view = NewArray(kTypeVectorReal, "VIEW", 0, 0, {});
+  view->SetView(2, 1, owner->data, owner->StorageKey());
+  owner->Write(50, 1);
+  EXPECT_EQ(testing::RaisedError([&] { display_.PutData(view, kTypeVectorReal); }), 601);
+}
+
+// Without an open unit the line is built and goes nowhere.
+TEST_F(DisplayTest, NoUnitWritesNothing) {
+  display_.unit = nullptr;
+  display_.PutString("lost");
+  Finish();
+  EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(DisplayTest, SeriesShowsOneDatedLinePerEntry) {
@@ -191,6 +244,23 @@ TEST_F(DisplayTest, SeriesShowsOneDatedLinePerEntry) {
   Finish();
   // Undated: the entry number right-aligned in seven columns, a blank, the value.
   EXPECT_EQ(Lines(), (std::vector<std::string>{"before", "      2 1.50000", "      3 NA"}));
+}
+
+// A quarterly calendar: the label is as wide as the date of entry 999 plus one.
+TEST_F(DisplayTest, SeriesLabelsFollowTheCalendar) {
+  DATEINFO quarterly;
+  quarterly.dateClass = kCalendarPerYear;
+  quarterly.periods = 4;
+  quarterly.startYear = 1950;
+  quarterly.startPeriod = 1;
+  baseDate = quarterly;
+  auto* series = static_cast<SERIES*>(Datum(kTypeSeriesReal, kPermanent));
+  auto* data = reinterpret_cast<double*>(SERIES::WriteCheck(series, RANGE(1, 2)));
+  data[1] = 1;
+  data[2] = 2;
+  display_.PutData(series, kTypeSeriesReal);
+  baseDate = DATEINFO();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{" 1950:01 1.00000", " 1950:02 2.00000"}));
 }
 
 TEST_F(DisplayTest, HashShowsKeyAndValuePerLine) {

@@ -82,6 +82,31 @@ Raised RaiseOf(Action action) {
   return raised;
 }
 
+// True once the evaluator runs a hand-made block pushing 7.
+inline bool EvaluatorAvailable() {
+  static const bool available = [] {
+    const int32_t savedHandling = errorHandling;
+    errorHandling = 2;
+    bool ok = false;
+    try {
+      int64_t block[] = {11, 8, 0, 0, 0, 0, 4, 7, 0, 6, 2};
+      ok = evaluateRPN(block) == kTypeInteger;
+    } catch (int) {
+      ok = false;
+    }
+    errorHandling = savedHandling;
+    return ok;
+  }();
+  return available;
+}
+
+#define ZOTA_NEEDS_EVALUATOR()                                                \
+  do {                                                                        \
+    if (!::zota::testing::EvaluatorAvailable())                               \
+      GTEST_SKIP() << "needs the evaluator";                                  \
+    if (::zota::ttypes == nullptr) ::zota::Reinitialize(TRUE);               \
+  } while (0)
+
 // True once the expression parser and the evaluator are both built: "7" compiles, and a
 // hand-made block pushing 7 runs.
 inline bool ExpressionsAvailable() {

@@ -150,7 +150,7 @@ TEST(ListInstructionText, NothingAfterTheWordIsIncomplete) {
   InstructionScope scope("\n");
   const testing::Raised raised = RaiseOf([] { ListInstruction(); });
   EXPECT_EQ(raised.number, 303);
-  EXPECT_EQ(raised.text, "303 Syntax: LIST index = list of values");
+  EXPECT_EQ(raised.text, "303 LIST index = list of values");
   EXPECT_EQ(ListIndex, nullptr);
 }
 

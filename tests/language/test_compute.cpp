@@ -179,9 +179,11 @@ TEST_F(ComputeTest, OverlayMakesAViewOfTheStorage) {
   ASSERT_EQ(RaisedBy([&] { OverlayApply(place, kTypeVectorReal, Address(v, 1, 5)); }).number, 0);
   EXPECT_EQ(v->rows, 5);
   EXPECT_EQ(v->count, 5);
-  // When m's storage goes, the view goes stale instead of pointing at freed memory.
+  // When m's storage goes, the view goes stale instead of pointing at freed memory, and
+  // neither it nor an overlay of it reaches that memory.
   m->Write(10, 10);
   EXPECT_FALSE(v->ViewAlive());
+  EXPECT_EQ(OverlayLocate(kTypeVectorReal, Address(v, 1)).location, nullptr);
 }
 
 TEST_F(ComputeTest, OverlayRefusals) {

@@ -48,9 +48,7 @@ TEST_F(DeclareTest, DeclareMakesAVariableOfEachType) {
     ASSERT_NE(entry, nullptr) << c.line;
     EXPECT_EQ(entry->kind, kSymbolVariable) << c.line;
     EXPECT_EQ(ttypes->Kind(entry->type), c.kind) << c.line;
-    const ETYPECODE element = c.kind == kKindBasic ? ttypes->Element(entry->type)
-                                                   : ttypes->Element(entry->type);
-    EXPECT_EQ(element, c.element) << c.line;
+    EXPECT_EQ(ttypes->Element(entry->type), c.element) << c.line;  // basic: its number
     EXPECT_NE(entry->value, nullptr) << c.line;
     if (c.kind >= kKindVector && c.kind <= kKindPacked) {
       EXPECT_STREQ(static_cast<MATRIX*>(entry->value)->name, c.name);
@@ -79,8 +77,13 @@ TEST_F(DeclareTest, NameListErrors) {
       {"REAL #\n", 103},
       {"REAL P, Q\n", 119},
       {"REAL LOG\n", 101},  // a built-in function
+      // Objects that are not part of the program yet are refused, not made.
+      {"EQUATION E1\n", 304},
+      {"VECTOR[MODEL] E2\n", 304},
+      {"FRML F1\n", 304},
   };
-  for (const auto& c : cases) EXPECT_EQ(RunOn(c.line, DeclareInstruction).number, c.number) << c.line;
+  for (const auto& c : cases)
+    EXPECT_EQ(RunOn(c.line, DeclareInstruction).number, c.number) << c.line;
   // Names before the failing one stay declared.
   EXPECT_EQ(RunOn("REAL R1 R2 +\n", DeclareInstruction).number, 103);
   EXPECT_NE(Global("R1"), nullptr);

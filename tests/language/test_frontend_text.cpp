@@ -2,6 +2,7 @@
 // SMPL written as text. Skipped until the expression parser and the evaluator are built.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "frontend_test_support.h"
 #include "language/control_loop.h"
 #include "language/dispatch.h"
+#include "language/instruction_slots.h"
 #include "language/instruction_table.h"
 #include "language/option_table.h"
 #include "language/range.h"
@@ -47,6 +49,7 @@ class FrontEndText : public ::testing::Test {
     StringSource empty("");
     ZOTAControlLoop(empty);  // the built handlers first; ours replace two of them
     RegisterBuiltinFunctions();
+    for (int16_t code : kReplaced) saved_.push_back(RegisteredInstruction(code));
     RegisterInstruction(kInstrSur, ReadIntegerCards);
     RegisterInstruction(kInstrLinreg, ReadRealList);
     cardValues.clear();
@@ -54,8 +57,7 @@ class FrontEndText : public ::testing::Test {
     cardsToRead = 3;
   }
   void TearDown() override {
-    RegisterInstruction(kInstrSur, nullptr);
-    RegisterInstruction(kInstrLinreg, nullptr);
+    for (size_t i = 0; i < std::size(kReplaced); ++i) RegisterInstruction(kReplaced[i], saved_[i]);
     GlobalSMPLDefaults();
     StandardEnd = kEntryNotGiven;
     hadError = 0;
@@ -73,6 +75,11 @@ class FrontEndText : public ::testing::Test {
   }
 
   testing::FrontEndMessages messages_;
+
+ private:
+  static constexpr int16_t kReplaced[] = {kInstrSur, kInstrLinreg, kInstrInstruments,
+                                          kInstrSstat};
+  std::vector<InstructionHandler> saved_;
 };
 
 TEST_F(FrontEndText, CardsTakeTheListValuesInTheOrderWritten) {
@@ -102,6 +109,39 @@ TEST_F(FrontEndText, ListCardsHoldTheirNumbers) {
   ZOTA_NEEDS_EXPRESSIONS();
   ASSERT_EQ(Run("LINREG\n* the card follows\n# 1 2.5 -3\n"), -1);
   EXPECT_EQ(realValues, (std::vector<double>{1.0, 2.5, -3.0}));
+}
+
+std::vector<int64_t> listed;
+
+void RecordIntegerParameters() {
+  listed.clear();
+  for (long i = 1; i <= numberParms; ++i) listed.push_back(CurrentParms[i].integer);
+}
+
+// A repeated list: each field one slot, and a value standing for several values (an
+// INTEGER vector) one slot per element.
+TEST_F(FrontEndText, RepeatedListsSpreadSeveralValues) {
+  ZOTA_NEEDS_EXPRESSIONS();
+  RegisterInstruction(kInstrInstruments, RecordIntegerParameters);
+  EXPECT_EQ(Run("INSTRUMENTS 4 5 6\n"), -1);
+  EXPECT_EQ(listed, (std::vector<int64_t>{4, 5, 6}));
+  EXPECT_EQ(Run("INSTRUMENTS 1 ||7,8,9|| 2\n"), -1);
+  EXPECT_EQ(listed, (std::vector<int64_t>{1, 7, 8, 9, 2}));
+}
+
+std::vector<int64_t> attached;
+
+void RecordAttachments() {
+  attached.clear();
+  for (long i = 1; i <= numberParms; ++i) attached.push_back(CurrentParms[i].hasResult != 0);
+}
+
+// An element list: an element may carry a value after ">>"; the others carry none.
+TEST_F(FrontEndText, ElementsCarryTheirAttachedValues) {
+  ZOTA_NEEDS_EXPRESSIONS();
+  RegisterInstruction(kInstrSstat, RecordAttachments);
+  EXPECT_EQ(Run("SSTAT / 1+1>>R 3 4>> *\n"), -1) << ErrorCode;
+  EXPECT_EQ(attached, (std::vector<int64_t>{0, 0, 1, 0, 0}));
 }
 
 TEST_F(FrontEndText, SmplTakesItsRangeFromText) {

@@ -204,6 +204,10 @@ TEST(OptionValues, ExpressionValuesAreEvaluated) {
   EXPECT_EQ(CurrentOptions[kLinregDamp].type, kTypeReal);
   ASSERT_NE(CurrentOptions[kLinregDamp].object, nullptr);
   EXPECT_EQ(*static_cast<double*>(CurrentOptions[kLinregDamp].object), 0.5);
+  // A value cut short by a malformed number is refused, not left for the parameters.
+  InstructionScope malformed("LINREG(DAMP=1e,ROB) y");
+  const testing::Raised refused = ReadField(malformed);
+  EXPECT_TRUE(refused.number == 114 || refused.number == 207) << refused.text;
   // A choice given by an expression that is not a name.
   InstructionScope choice("DISPLAY(DEL=1+1)");
   ASSERT_EQ(ReadField(choice).number, -1);

@@ -110,7 +110,7 @@ TEST_F(ParserForms, AdjacencyErrors) {
   } cases[] = {
       {"1 2", 117}, {"(1)(2)", 117}, {"1+", 116}, {"*1", 116},
       {"", 116},    {"f(,)", 111},  {"%ROUND(2.5,)", 116}, {"nosuch+1", 111},
-      {"1 = 2", 115},
+      {"1 = 2", 115},       {"nosuch, 1", 111}, {"-nosuch", 111},
   };
   for (const Case& c : cases) EXPECT_EQ(Fails(c.text, kTypeAny), c.message) << c.text;
 }
@@ -120,6 +120,73 @@ TEST_F(ParserForms, ResultTypeAndFirstName) {
   Compile("x", kTypeAny);
   EXPECT_EQ(parser->ResultType(), kTypeSeriesReal);
   EXPECT_STREQ(parser->FirstOperandName(), "X");
+}
+
+}  // namespace
+}  // namespace zota::test
+
+namespace zota::test {
+namespace {
+
+TEST_F(ParserForms, OverloadsAreTriedInChainOrder) {
+  EXPECT_EQ(Cells("cos(1)", kTypeReal), (Code{3, Bits(1.0), 40}));
+  EXPECT_EQ(Cells("%DATELABEL(3)", kTypeLabel).back(), 74);
+  EXPECT_EQ(Cells("%DATELABEL(\"a\",3)", kTypeLabel).back(), 75);
+  testing::CaptureOutput capture;
+  EXPECT_EQ(Fails("cos(1,2)", kTypeReal), 127);
+  EXPECT_NE(capture.Text().find("Can't Find Match for COS(INTEGER,INTEGER). Possibilities are "
+                                "COS(REAL) COS("),
+            std::string::npos)
+      << capture.Text();
+}
+
+TEST_F(ParserForms, UserFunctionNamesAreCalledThroughTheirObject) {
+  const ETYPECODE function = ttypes->Install(kKindFunction, kTypeInteger, kTypeInteger);
+  int64_t cell = 0;
+  HashTableIn("TWICE", kSymbolUserFunction, function, &cell, 1);
+  EXPECT_EQ(Cells("twice(4)+1", kTypeInteger),
+            (Code{6, Address(&cell), function, 4, 4, 24, 1, 4, 1, 467}));
+}
+
+TEST_F(ParserForms, ProcedureLocalsUseTheirSlots) {
+  FakeCompiler::Compiling(true);
+  HashTableLocalCreate();
+  HashTableIn("ARG", kSymbolParamAddress, kTypeReal, reinterpret_cast<void*>(intptr_t(3)), 2);
+  HashTableIn("VAL", kSymbolParamValue, kTypeInteger, reinterpret_cast<void*>(intptr_t(4)), 2);
+  HashTableIn("LOC", kSymbolLocal, kTypeVectorReal, reinterpret_cast<void*>(intptr_t(5)), 2);
+  EXPECT_EQ(Cells("arg", kTypeReal), (Code{7, 3, kTypeReal, 609}));
+  EXPECT_EQ(Cells("val+1", kTypeInteger), (Code{7, 4, kTypeInteger, 608, 4, 1, 467}));
+  EXPECT_EQ(Cells("loc(2)", kTypeReal), (Code{8, 5, kTypeVectorReal, 4, 2, 613, 609}));
+  EXPECT_EQ(Cells("arg = 1", kTypeAny), (Code{7, 3, kTypeReal, 3, Bits(1.0), 518}));
+  // A parameter passed by address carries its alias in the cell and is typed by its target.
+  const ETYPECODE byAddress = Alias(3, kTypeInteger);
+  HashTableIn("BYREF", kSymbolParamAddress, byAddress, reinterpret_cast<void*>(intptr_t(6)), 2);
+  EXPECT_EQ(Cells("byref*2", kTypeInteger), (Code{7, 6, byAddress, 608, 4, 2, 493}));
+}
+
+}  // namespace
+}  // namespace zota::test
+
+namespace zota::test {
+namespace {
+
+TEST_F(ParserForms, GenericRowsAndMoreGeneralTypes) {
+  const ETYPECODE listReal = ttypes->Install(kKindList, kTypeReal, 0);
+  Define("LR", listReal);
+  EXPECT_EQ(Cells("lr + 1.5", kTypeAny).back(), 480);
+  EXPECT_EQ(parser->ResultType(), listReal);
+  EXPECT_EQ(Cells("lr + lr", kTypeAny).back(), 479);
+
+  Define("LB", kTypeLabel);
+  Define("RR", kTypeRectangularReal);
+  Define("SR", kTypeSymmetricReal);
+  Compile("%IF(1, lb, \"text\")", kTypeAny);
+  EXPECT_EQ(parser->ResultType(), kTypeString);
+  Compile("%IF(1, rr, sr)", kTypeAny);
+  EXPECT_EQ(parser->ResultType(), kTypeRectangularReal);
+  Compile("%IF(1, 1, 2.5)", kTypeAny);
+  EXPECT_EQ(parser->ResultType(), kTypeReal);
+  EXPECT_EQ(Fails("%IF(1, 1, \"a\")", kTypeAny), 122);
 }
 
 }  // namespace

@@ -92,6 +92,14 @@ TEST_F(ParserNames, RequestedTypesConvertOrRefuse) {
   EXPECT_EQ(GlobalType("FRESH"), kTypeInteger);
 }
 
+TEST_F(ParserNames, CompoundAssignmentNeedsAVariableOfItsType) {
+  Define("S", kTypeSeriesReal);
+  Define("N", kTypeInteger);
+  // A series would reach the update as its number, not as a place to store into.
+  EXPECT_EQ(Fails("s*=2", kTypeInteger), 123);
+  EXPECT_EQ(Cells("n+=2", kTypeInteger).back(), 530);
+}
+
 TEST_F(ParserNames, UndefinedNameSuggestsCloseMatches) {
   Define("GDPGROWTH", kTypeReal);
   testing::CaptureOutput capture;
@@ -180,6 +188,10 @@ TEST_F(ParserNames, CommaListsByStyle) {
   // Mode 9 stores the last item into the target.
   EXPECT_EQ(Cells("1,2", kTypeReal, kParseStore),
             (Code{6, 0, Alias(2, kTypeReal), 4, 1, 17, 3, Bits(2.0), 518}));
+  // A formula of another type than REAL compiles as a store too.
+  EXPECT_EQ(Cells("7", kTypeInteger, kParseFormula),
+            (Code{6, 0, Alias(2, kTypeInteger), 4, 7, 517}));
+  EXPECT_EQ(Compile("7", kTypeInteger, kParseFormula)[kRpnLinear], 0);
 }
 
 TEST_F(ParserNames, SeriesStyleReadsTheCurrentEntryAndLags) {
@@ -190,6 +202,9 @@ TEST_F(ParserNames, SeriesStyleReadsTheCurrentEntryAndLags) {
   EXPECT_EQ(Cells("x", seriesReal), (Code{19, 6, Address(x), kTypeSeriesReal, 12, 616, 609}));
   EXPECT_EQ(Cells("x{1}", seriesReal),
             (Code{19, 6, Address(x), kTypeSeriesReal, 4, 1, 545, 616, 609}));
+  // One span covers the lagged series reference up to its fetch.
+  const Code lagged = Compile("x{1}", seriesReal);
+  EXPECT_EQ(Code(lagged.begin() + lagged[kRpnEndCell] + 1, lagged.end()), (Code{7, 8}));
   EXPECT_EQ(Compile("1+2", seriesReal)[kRpnCurrentEntry], 0);
   EXPECT_EQ(Compile("t", kTypeInteger)[kRpnCurrentEntry], 1);
 }
@@ -217,15 +232,25 @@ TEST_F(ParserNames, FrozenOperandsMoveToNestedBlocks) {
   EXPECT_EQ(nested[7], 6);
   EXPECT_EQ(nested[11], 0);
   EXPECT_EQ(Fails("&b", kTypeReal, kParseLine), 122);
+  // Cells opened before a placeholder move it.
+  const Code lazy = Cells("%IF(1,&b,2.5)", seriesReal, kParseFormula);
+  EXPECT_EQ(Code(lazy.begin() + 3, lazy.begin() + 9), (Code{21, 5, 4, 9999, 588, 22}));
+  EXPECT_EQ(parser->NestedBlocks()[0], kRpnFirstCell + 5);
 }
 
 TEST_F(ParserNames, ParseFromTextReportsAndDefinesNothing) {
+  Compile("1", kTypeInteger);
+  const int64_t* interpreterBlock = RPNCode;
   ErrorCode = 0;
   EXPECT_EQ(ParseFromText(kTypeInteger, ""), 0);
   EXPECT_EQ(ErrorCode, 116);
   EXPECT_EQ(ParseFromText(kTypeInteger, "1+2"), 1);
   EXPECT_EQ(ParseFromText(kTypeAny, "brandnew = 3"), 1);
   EXPECT_EQ(GlobalType("BRANDNEW"), -1);
+  EXPECT_EQ(ParseFromText(kTypeAny, "||1,2|3,4||"), 1);
+  // The interpreter's last block is still the one callers read.
+  EXPECT_EQ(RPNCode, interpreterBlock);
+  EXPECT_EQ(RPNCode[kRpnFirstCell + 1], 1);
 }
 
 TEST_F(ParserNames, DeepNestingOverflowsTheStack) {

@@ -54,6 +54,8 @@ class ProgramFiles : public ::testing::Test {
     if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
     StringSource empty("");
     ZOTAControlLoop(empty);  // the built handlers are registered before ours
+    savedHalt_ = RegisteredInstruction(kInstrHalt);
+    savedDdd_ = RegisteredInstruction(kInstrDdd);
     RegisterInstruction(kInstrHalt, CountHalt);
     RegisterInstruction(kInstrDdd, SourceNext);
     std::strcpy(savedDefault_, DefaultPath);
@@ -64,8 +66,8 @@ class ProgramFiles : public ::testing::Test {
     statusValue = -1;
   }
   void TearDown() override {
-    RegisterInstruction(kInstrHalt, nullptr);
-    RegisterInstruction(kInstrDdd, nullptr);
+    RegisterInstruction(kInstrHalt, savedHalt_);
+    RegisterInstruction(kInstrDdd, savedDdd_);
     std::strcpy(DefaultPath, savedDefault_);
     ProcedureLibrary.clear();
     commandLineDefinitions = nullptr;
@@ -93,6 +95,8 @@ class ProgramFiles : public ::testing::Test {
 
  private:
   char savedDefault_[sizeof DefaultPath] = {};
+  InstructionHandler savedHalt_ = nullptr;
+  InstructionHandler savedDdd_ = nullptr;
 };
 
 TEST_F(ProgramFiles, NestedFilesAreFoundBesideTheirParent) {
@@ -154,6 +158,23 @@ TEST_F(ProgramFiles, ALibraryThatCannotBeReadIsWarnedAbout) {
   std::string all;
   for (const std::string& text : shown) all += text + "|";
   EXPECT_NE(all.find("1803"), std::string::npos) << all;
+}
+
+// The file of an undefined procedure: its lower-case name with "src", beside the program;
+// a name that is not an identifier never leads to a file.
+TEST_F(ProgramFiles, ImpliedSourceFindsOnlyIdentifierNames) {
+  folder_.Write("procx.src", "HALT\n");
+  std::filesystem::create_directory(folder_.File("sub"));
+  folder_.Write("sub/p.src", "HALT\n");
+  SourceStackStart();
+  EXPECT_FALSE(ImpliedSource("sub/p"));
+  EXPECT_FALSE(ImpliedSource("../procx"));
+  EXPECT_FALSE(ImpliedSource(""));
+  EXPECT_TRUE(ImpliedSource("PROCX"));
+  SourceStackEnd();
+  if (UNIT* unit = Manager->Lookup("SOURCE(0)", 0)) unit->UnitClose();
+  Manager->Lookup("INPUT", 0)->aliasOf = nullptr;
+  Manager->ResolveAliases();
 }
 
 TEST_F(ProgramFiles, SourceLinesThroughTheParser) {

@@ -1,0 +1,58 @@
+// The expression compiler's speed: a 20-term formula of lagged series (as FRML and SET
+// compile them) and a line of scalar arithmetic with function calls, compiled again and
+// again from text. Counters give the characters compiled per second.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "base/memory.h"
+#include "base/textsource.h"
+#include "bench/support/bench_runner.h"
+#include "language/expression_parser.h"
+#include "language/reinitialize.h"
+#include "language/symbol_table.h"
+#include "language/type_table.h"
+
+namespace {
+
+std::string FormulaText() {
+  std::string text;
+  for (int k = 0; k < 20; ++k) {
+    if (k > 0) text += " + ";
+    text += std::to_string(0.5 + 0.01 * k) + "*gdp{" + std::to_string(k) + "}";
+  }
+  return text;
+}
+
+void Compile(benchmark::State& state, const std::string& text, zota::ETYPECODE type,
+             short mode) {
+  for (auto _ : state) {
+    zota::StringSource* source = new zota::StringSource(text.c_str());
+    benchmark::DoNotOptimize(zota::parser->DoExpression(type, mode, source));
+    zota::EMemoryManager::FreeTemp();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void SeriesFormula(benchmark::State& state) {
+  const zota::ETYPECODE seriesReal = 46;  // style 4 of REAL
+  Compile(state, FormulaText(), seriesReal, zota::kParseFormula);
+}
+BENCHMARK(SeriesFormula)->Unit(benchmark::kMicrosecond);
+
+void ScalarLine(benchmark::State& state) {
+  Compile(state, "%ROUND(sqrt(x*x + 2.5**2) / (1 + exp(-x)), 3) - %IF(x > 1, x, -x)",
+          zota::kTypeReal, zota::kParseLine);
+}
+BENCHMARK(ScalarLine)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+static bool Ready() {
+  zota::Reinitialize(TRUE);
+  zota::HashTableAddGlobal("GDP", zota::kTypeSeriesReal);
+  zota::HashTableAddGlobal("X", zota::kTypeReal);
+  return true;
+}
+
+int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv, Ready); }
