@@ -100,7 +100,6 @@ LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
   if (!bound) return FALSE;
   hadError = 0;
   interactive = 0;
-  Reinitialize(TRUE);
   ZOTAControlLoop();
   LOGICAL ok = hadError ? FALSE : TRUE;
   fmtFlushPending();
