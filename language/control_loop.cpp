@@ -10,8 +10,10 @@
 #include "base/unit_manager.h"
 #include "base/unitsource.h"
 #include "framework/application.h"
+#include "language/block_compiler.h"
 #include "language/dispatch.h"
 #include "language/evaluator.h"
+#include "language/exec_compiled.h"
 #include "language/instruction_lookup.h"
 #include "language/option_parse.h"
 #include "language/option_table.h"
@@ -28,8 +30,6 @@ int16_t hadError = 0;
 
 namespace {
 
-constexpr short kBlocksNotBuilt = 305;
-
 ModeStep compileStep = nullptr;
 ModeStep compiledStep = nullptr;
 
@@ -38,9 +38,6 @@ void SkipToInstructionEnd(TextSource& source) {
   const int16_t c = source.CharScanToEOL(TRUE);
   if (c != kCharEnd && c != kCharNotYet) source.CharPushBack(c);
 }
-
-// Block instructions belong to the block compiler, which is not part of this program yet.
-void StartBlockInstruction() { error(kBlocksNotBuilt, InstructionCode); }
 
 void RunModeStep(TextSource& source) {
   if (execSuspendedLevel > 0) {
@@ -72,6 +69,8 @@ bool Quitting() { return quitting || sourceQuitting; }
 void RecoverFromError(TextSource* fixed) {
   if (theAppl != nullptr) theAppl->BreakClear();
   errorRecovery();
+  CompilerDropAll();
+  ExecAbandonLoops();
   ExecMode = kModeStandard;
   TextSource* source = StepSource(fixed);  // recovery has gone back to the input source
   if (source != nullptr) {
@@ -146,7 +145,7 @@ void ExecStandard(TextSource& source) {
   source.upperCase = TRUE;
   const INSTRDATA row = InstructionSearch(source);
   source.upperCase = savedUpper;
-  if (InstrCode <= kLastBlockInstruction) StartBlockInstruction();
+  if (CompilerStartInstruction(source)) return;
   const int16_t code = InstrCode;
   ReadInstructionFields(row, source);
   InstrCode = code;
@@ -158,7 +157,8 @@ void ExecStandard(TextSource& source) {
 namespace {
 
 void RunLoop(TextSource* fixed) {
-  static const bool registered = (RegisterBuiltInstructions(), RegisterBuiltinFunctions(), true);
+  static const bool registered =
+      (RegisterBuiltInstructions(), RegisterBuiltinFunctions(), InstallBlockCompiler(), true);
   (void)registered;
   InstallInstructionBlocks();
   errorContext.recovery = InterpreterErrorRecovery;

@@ -4,7 +4,9 @@
 #include "instructions/seed_instruction.h"
 #include "language/compute_instruction.h"
 #include "language/declarations.h"
+#include "language/dialog_instructions.h"
 #include "language/dispatch.h"
+#include "language/environment_instruction.h"
 #include "language/instruction_table.h"
 #include "language/labels_instructions.h"
 #include "language/list_instruction.h"
@@ -13,6 +15,14 @@
 #include "language/type_table.h"
 
 namespace zota {
+
+void ExecuteInstruction();
+void LocalInstruction();
+void TypeInstruction();
+void ShowInstruction();
+void ReleaseInstruction();
+void DebugInstruction();
+void CntrlInstruction();
 
 namespace {
 
@@ -29,6 +39,18 @@ void CEqvInstruction() { LabelsInstructions(kEquivalence, kTypeSeriesComplex); }
 
 void RegisterBuiltInstructions() {
   RegisterInstruction(kInstrView, ViewInstruction);
+  RegisterInstruction(kInstrExecute, ExecuteInstruction);
+  RegisterInstruction(kInstrLocal, LocalInstruction);
+  RegisterInstruction(kInstrType, TypeInstruction);
+  RegisterInstruction(kInstrEnvironment, EnvironmentInstruction);
+  RegisterInstruction(kInstrShow, ShowInstruction);
+  RegisterInstruction(kInstrRelease, ReleaseInstruction);
+  RegisterInstruction(kInstrDebug, DebugInstruction);
+  RegisterInstruction(kInstrCntrl, CntrlInstruction);
+  RegisterInstruction(kInstrMessagebox, MessageBoxInstruction);
+  RegisterInstruction(kInstrUsermenu, UserMenuInstruction);
+  RegisterInstruction(kInstrInfobox, InfoBoxInstruction);
+  RegisterInstruction(kInstrOs, OSInstruction);
   RegisterInstruction(kInstrList, ListInstruction);
   RegisterInstruction(kInstrSmpl, SMPLInstruction);
   RegisterInstruction(kInstrLabels, LabelsInstruction);

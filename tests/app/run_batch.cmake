@@ -11,6 +11,15 @@ if(NOT EXISTS ${WORK}/sample.lst)
   message(FATAL_ERROR "no listing sample.lst")
 endif()
 
+# Loops, a procedure with options and a function.
+file(COPY ${SRC}/examples/loops.zpf DESTINATION ${WORK})
+execute_process(COMMAND ${ZOTAPRO} RUN ${WORK}/loops.zpf RESULT_VARIABLE rc)
+file(READ ${WORK}/loops.lst listing)
+if(NOT rc EQUAL 0 OR NOT listing MATCHES "halved sum to 4 15.00000"
+   OR NOT listing MATCHES "pass 3 squared length of 8 4 is 80.00000")
+  message(FATAL_ERROR "loops.zpf exited with ${rc}: ${listing}")
+endif()
+
 file(WRITE ${WORK}/bad.zpf "* a comment\nNOSUCHWORD 1 2\n")
 execute_process(COMMAND ${ZOTAPRO} -run ${WORK}/bad.zpf RESULT_VARIABLE rc)
 if(rc EQUAL 0)

@@ -1,0 +1,45 @@
+// ENVIRONMENT: settings of the running program given as keywords on the rest of the line
+// (standard units, default folder, procedure library, graph display and saving, output
+// width, echo, silent errors, interactive flag). Settings survive a reset of the
+// interpreter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/filetype.h"
+
+namespace zota {
+
+// The output width, 80 to 135.
+extern int16_t ZOTAEnvironment;
+
+// Graph display and automatic saving, as the graphs read them.
+struct GraphAutoSettings {
+  int16_t autoShow = 1;
+  int16_t autoPrint = 0;
+  std::string saveTitle = "*.ZGF";
+  int16_t saveFormat = 0;
+};
+extern GraphAutoSettings graphAutoSettings;
+
+// The graph save formats: names and file types.
+class GraphAutoSaves : public FORMATLOOKUP {
+ public:
+  std::vector<Lookup> Formats() override;
+  static const char* const Permitted;
+};
+
+// What ENVIRONMENT asks of other parts; unset entries report that the keyword is not
+// available in this version.
+struct EnvironmentHooks {
+  void (*openDataFile)(const char* file) = nullptr;      // ZOT=: the native file to edit
+  void (*procedureLibrary)(const char* file) = nullptr;  // PRO=: set and read the library
+};
+extern EnvironmentHooks environmentHooks;
+
+void EnvironmentInstruction();
+// Parses and applies a settings text (at most 255 characters).
+void ProcessEnvironment(const char* text);
+
+}  // namespace zota
