@@ -223,8 +223,7 @@ void RunCells(DerivRun& m, const int64_t* pc) {
         break;
       case kOpPushDataObject:
         m.Push();
-        if (ExecuteData == nullptr) error(615);
-        e[m.d].address = ExecuteData + pc[0];
+        e[m.d].address = DataObjectAddress(pc[0]);
         e[m.d].type = pc[1];
         pc += 2;
         m.Zero(m.d);

@@ -5,6 +5,7 @@
 
 #include "base/messages.h"
 #include "language/eval_internal.h"
+#include "language/source_stack.h"
 #include "language/hash_object.h"
 #include "language/list_object.h"
 #include "language/matrix.h"
@@ -168,6 +169,14 @@ void EvalFetch(int opcode) {
       FetchScalar(opcode, e[d]);
       return;
   }
+}
+
+void* DataObjectAddress(int64_t operand) {
+  if (ExecuteData == nullptr) error(615);
+  if (operand < 0) return ExecuteData + (-operand - 1);
+  void* object = reinterpret_cast<void*>(ExecuteData[operand]);
+  if (object == nullptr) error(615);
+  return object;
 }
 
 }  // namespace zota

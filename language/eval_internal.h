@@ -14,6 +14,12 @@ namespace zota {
 // The stack in use (fixedStack until someone switches it).
 EvalStack& EvalCurrentStack();
 
+// What opcode 8 pushes for its slot operand: a LOCAL or fixed object's address, kept in its
+// data word because the objects live outside the code, which may move; for a negative
+// operand -(k + 1), the address of data word k itself, where a switch or choice option's
+// value stands. Message 615 when there is no data area or no object.
+void* DataObjectAddress(int64_t operand);
+
 // Runs cells from start until the end cell 0 or the close 22 of a lazy argument, on the
 // stack in use; entryDepth is the depth the comma separator 2 returns to. Returns the
 // opcode that stopped it (0 or 22), or 19 when a formula literal ended the run.

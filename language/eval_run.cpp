@@ -77,8 +77,7 @@ int EvalRunCells(const int64_t* pc, int32_t entryDepth) {
         break;
       case kOpPushDataObject:
         ZOTA_EVAL_PUSH();
-        if (ExecuteData == nullptr) error(615);
-        e[d].address = ExecuteData + pc[0];
+        e[d].address = DataObjectAddress(pc[0]);
         e[d].type = pc[1];
         pc += 2;
         break;

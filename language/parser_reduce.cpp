@@ -175,10 +175,13 @@ void EParser::State::ReduceName(TERMINAL& t) {
   const int64_t opcode = t.token == kTkDataObject || t.token == kTkDataOption
                              ? kOpPushDataObject
                              : kOpPushGlobal;
+  // A LOCAL or fixed object's data word holds the object's address; the value of a switch
+  // or choice option stands in its word itself, which the slot says by its sign.
+  const int64_t operand = t.token == kTkDataOption ? -(t.spec.value + 1) : t.spec.value;
   if (ttypes->Kind(type) == kKindConstant) {
     const ETYPECODE element = ttypes->Element(type);
     Emit(opcode);
-    Emit(t.spec.value);
+    Emit(operand);
     Emit(element);
     if (element == kTypeInteger) {
       // Finished here: the value itself stands in the cell.
@@ -190,7 +193,7 @@ void EParser::State::ReduceName(TERMINAL& t) {
     o.type = element;
   } else {
     Emit(opcode);
-    Emit(t.spec.value);
+    Emit(operand);
     Emit(CellType(type));
   }
   t.token = t.token == kTkDataOption ? kTkVariable2 : kTkVariable;

@@ -60,6 +60,18 @@ TEST_F(ParsedProcedures, FunctionWithValueAndAddressArgumentsPerPass) {
   EXPECT_EQ(out, "10.00000 8.00000 4\n");
 }
 
+TEST_F(ParsedProcedures, LocalsAndOptionValuesInExpressions) {
+  // LOCAL objects are reached through their address, option values stand in the data.
+  const std::string out = Shown(
+      "PROCEDURE SQ N\nTYPE INTEGER N\nOPTION SWITCH HALF 0\nLOCAL REAL T\n"
+      "LOCAL VECTOR V\nLOCAL INTEGER K\nDIM V(N)\nCOMPUTE T = 0.0\nCOMPUTE K = 0\n"
+      "DO I=1,N\n  COMPUTE V(I) = I*1.0\n  COMPUTE T = T + V(I)**2\n  COMPUTE K = K+1\nEND\n"
+      "IF HALF\n  COMPUTE T = T/2\nDISPLAY T K %ROWS(V)\nEND\n"
+      "{\n@SQ 4\n@SQ(HALF) 2\n}\n");
+  EXPECT_TRUE(Messages().empty()) << Messages().front();
+  EXPECT_EQ(out, "30.00000 4 4\n2.50000 2 2\n");
+}
+
 TEST_F(ParsedProcedures, FunctionChangesItsTemporaryVectorInPlace) {
   const std::string out = Shown(
       "FUNCTION BUMP W\nTYPE VECTOR W\nCOMPUTE W(2) = -1\nCOMPUTE BUMP = W(1)+W(2)\nEND\n"
