@@ -27,6 +27,12 @@ constexpr bool CharIsBlank(int16_t c) {
   return c == '\t' || c == ' ' || c == kCharHardBlank || c == kCharIgnorable;
 }
 
+// Blanks between the words of an instruction: tab, space, the non-breaking space as read
+// and as pushed back.
+constexpr bool CharIsWordBlank(int16_t c) {
+  return c == ' ' || c == '\t' || c == 0xA0 || c == kCharHardBlank;
+}
+
 class TextSource : public virtual EObject {
  public:
   static constexpr int kPushBackSlots = 500;

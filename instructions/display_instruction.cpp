@@ -34,7 +34,7 @@ constexpr ETYPECODE kFreeText = 141;  // free format, for the unit lookup
 constexpr size_t kPictureBytes = 64;
 
 bool IsFieldBlank(int16_t c) {
-  return c == ' ' || c == '\t' || c == 0xA0 || c == kCharHardBlank;
+  return CharIsWordBlank(c);
 }
 
 bool EndsLine(int16_t c) { return c == kCharNewline || c == kCharEnd || c == kCharNotYet; }

@@ -69,20 +69,28 @@ int64_t StatementLine(CompilerStatus& status, TextSource& source) {
   return unitSource->lineCount - status.compileStartLine + 1;
 }
 
-// A ":label" prefix; TRUE when the line ends after it.
-bool ReadLabel(CompilerStatus& status, TextSource& source) {
-  source.CharGetNext();  // the colon
-  char label[kBlockNameLength + 1] = {};
+}  // namespace
+
+void ReadBlockWord(TextSource& source, char (&word)[kBlockNameLength + 1]) {
   int n = 0;
   for (;;) {
     const int16_t c = source.CharGetNext();
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';' || c == 0xA0 ||
         c == kCharHardBlank || c < 0) {
       source.CharPushBack(c);
-      break;
+      return;
     }
-    if (n < kBlockNameLength) label[n++] = char(std::toupper(c & 0xFF));
+    if (n < kBlockNameLength) word[n++] = char(std::toupper(c & 0xFF));
   }
+}
+
+namespace {
+
+// A ":label" prefix; TRUE when the line ends after it.
+bool ReadLabel(CompilerStatus& status, TextSource& source) {
+  source.CharGetNext();  // the colon
+  char label[kBlockNameLength + 1] = {};
+  ReadBlockWord(source, label);
   std::memcpy(status.pendingLabel, label, sizeof label);
   status.labelPending = 1;
   int16_t c = source.CharGetNext();

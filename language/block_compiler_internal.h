@@ -11,6 +11,9 @@ namespace zota {
 
 // Skips blanks and returns the next character, left unread.
 int16_t BlockSkipBlanks(TextSource& source);
+// Reads a word up to a blank, tab, line end or ";" (left unread) into word, upper case,
+// cut to the name length.
+void ReadBlockWord(TextSource& source, char (&word)[kBlockNameLength + 1]);
 // TRUE when only blanks are left on the statement.
 bool LineEnds(TextSource& source);
 // A card line's items into a data block of the cell code (-13 or -14).

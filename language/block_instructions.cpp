@@ -137,16 +137,7 @@ void CompileBranch(CompilerStatus& status, TextSource& source) {
   const int16_t saved = source.continuation;
   source.continuation = FALSE;
   BlockSkipBlanks(source);
-  int n = 0;
-  for (;;) {
-    const int16_t c = source.CharGetNext();
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';' || c == 0xA0 ||
-        c == kCharHardBlank || c < 0) {
-      source.CharPushBack(c);
-      break;
-    }
-    if (n < kBlockNameLength) label[n++] = char(std::toupper(c & 0xFF));
-  }
+  ReadBlockWord(source, label);
   source.continuation = saved;
   status.ProcessBranch(label);
 }

@@ -29,7 +29,7 @@ constexpr short kSeriesNotDimensioned = 611;
 constexpr short kNoArray = 618;
 constexpr short kNotAvailable = 304;
 
-bool IsBlank(int16_t c) { return c == ' ' || c == '\t' || c == 0xA0 || c == kCharHardBlank; }
+bool IsBlank(int16_t c) { return CharIsWordBlank(c); }
 bool IsLineEnd(int16_t c) { return c == kCharNewline || c == kCharEnd || c == kCharNotYet; }
 
 int16_t SkipBlanks(TextSource* source) {

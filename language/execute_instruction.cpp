@@ -28,18 +28,8 @@ constexpr short kNotFound = 1018;
 constexpr short kNoCode = 1024;
 constexpr char kUsageText[] = "EXECUTE procname/@procname  parameters ";
 
-bool IsBlank(int16_t c) { return c == ' ' || c == '\t' || c == 0xA0 || c == kCharHardBlank; }
+bool IsBlank(int16_t c) { return CharIsWordBlank(c); }
 bool IsLineEnd(int16_t c) { return c == '\n' || c == ';' || c == kCharEnd; }
-bool IsNameChar(int16_t c) {
-  return c >= 0 && c < 256 && (std::isalnum(c) || c == '@' || c == '_' || c == '%');
-}
-
-int16_t PeekAfterBlanks(TextSource& source) {
-  int16_t c = source.CharGetNext();
-  while (IsBlank(c)) c = source.CharGetNext();
-  source.CharPushBack(c);
-  return c;
-}
 
 void SkipStatementRest(TextSource& source) {
   const int16_t saved = source.continuation;

@@ -28,7 +28,7 @@ constexpr short kNoObject = 615;
 constexpr char kUsage[] = "OVERLAY address WITH array(m,n)/array(m)";
 constexpr ETYPECODE kDimensionReference = 57;  // name(subscripts) of any type
 
-bool IsBlank(int16_t c) { return c == ' ' || c == '\t' || c == 0xA0 || c == kCharHardBlank; }
+bool IsBlank(int16_t c) { return CharIsWordBlank(c); }
 bool IsLineEnd(int16_t c) { return c == kCharNewline || c == kCharEnd || c == kCharNotYet; }
 bool IsWordChar(int16_t c) {
   return (c > 0 && c < 128 && std::isalnum(c)) || c == '@' || c == '_' || c == '%';

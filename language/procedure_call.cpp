@@ -18,22 +18,21 @@
 
 namespace zota {
 
-namespace {
-
-bool IsBlank(int16_t c) { return c == ' ' || c == '\t' || c == 0xA0 || c == kCharHardBlank; }
-bool IsNameChar(int16_t c) {
+bool IsProcedureNameChar(int16_t c) {
   return c >= 0 && c < 256 && (std::isalnum(c) || c == '@' || c == '_' || c == '%');
 }
 
 int16_t PeekAfterBlanks(TextSource& source) {
   int16_t c = source.CharGetNext();
-  while (IsBlank(c)) c = source.CharGetNext();
+  while (CharIsWordBlank(c)) c = source.CharGetNext();
   source.CharPushBack(c);
   return c;
 }
 
+namespace {
+
 void SkipWord(TextSource& source) {
-  while (IsNameChar(source.CharTestNext())) source.CharGetNext();
+  while (IsProcedureNameChar(source.CharTestNext())) source.CharGetNext();
 }
 
 ETYPECODE Unwrapped(ETYPECODE type) {
@@ -208,7 +207,7 @@ int64_t ReadOptionField(ProcedureCall& call, TextSource& source, bool compiling)
   SkipWord(source);
   const int16_t first = source.CharTestNext();
   if (first == '\n' || first == ';' || first == '\t' || first == '\r' || first == ' ' ||
-      first == kCharEnd || IsBlank(first)) {
+      first == kCharEnd || CharIsWordBlank(first)) {
     return 0;
   }
   if (first != '(') syntaxError(201);
@@ -227,7 +226,7 @@ int64_t ReadOptionField(ProcedureCall& call, TextSource& source, bool compiling)
   }
   const int16_t after = source.CharTestNext();
   if (!(after == '\t' || after == '\n' || after == '\r' || after == ' ' || after == ';' ||
-        after == kCharEnd || IsBlank(after))) {
+        after == kCharEnd || CharIsWordBlank(after))) {
     syntaxError(104);
   }
   return count;

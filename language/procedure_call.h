@@ -10,6 +10,11 @@
 
 namespace zota {
 
+// Readers shared by EXECUTE and the procedure call: a character of a procedure's name,
+// and the next character after blanks (left unread).
+bool IsProcedureNameChar(int16_t c);
+int16_t PeekAfterBlanks(TextSource& source);
+
 // Word offsets of an OPTION record in procedure code.
 enum OptionRecordWord : int {
   kRecordNext = 0,

@@ -32,16 +32,7 @@ int64_t ReadChoices(CompilerStatus& status, TextSource& source) {
   int64_t count = 0;
   while (!LineEnds(source)) {
     char name[kBlockNameLength + 1] = {};
-    int n = 0;
-    for (;;) {
-      const int16_t c = source.CharGetNext();
-      if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';' || c == 0xA0 ||
-          c == kCharHardBlank || c < 0) {
-        source.CharPushBack(c);
-        break;
-      }
-      if (n < kBlockNameLength) name[n++] = char(std::toupper(c & 0xFF));
-    }
+    ReadBlockWord(source, name);
     status.CodeInsert(ThreeLetterWord(name));
     ++count;
   }
