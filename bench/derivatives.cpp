@@ -95,10 +95,4 @@ BENCHMARK(ValueOnly)->Arg(1)->Arg(10)->Arg(50);
 
 }  // namespace
 
-static bool Ready() {
-  zota::Reinitialize(TRUE);
-  zota::RegisterBuiltinFunctions();
-  return true;
-}
-
-int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv, Ready); }
+int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv, zota::InterpreterReady); }

@@ -85,10 +85,4 @@ BENCHMARK(FormulaPerEntry)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-static bool WorkspaceReady() {
-  zota::Reinitialize(TRUE);
-  zota::SeriesWorkspaceReset();
-  return true;
-}
-
-int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv, WorkspaceReady); }
+int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv, zota::InterpreterReady); }

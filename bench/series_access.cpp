@@ -87,10 +87,4 @@ BENCHMARK(GrowEntryByEntry)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace
 
-static bool WorkspaceReady() {
-  zota::Reinitialize(TRUE);
-  zota::SeriesWorkspaceReset();
-  return true;
-}
-
-int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv, WorkspaceReady); }
+int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv, zota::InterpreterReady); }

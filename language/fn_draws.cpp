@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "language/evaluator.h"
 #include "language/fn_numeric.h"
+#include "language/fn_numeric_support.h"
 #include "language/matrix_ops.h"
 #include "language/type_table.h"
 #include "numerics/random.h"
@@ -44,15 +45,6 @@ bool AnyMissing(const WORKINGMATRIX& a) {
     for (int64_t i = 0; i < a.rows; ++i)
       if (MatrixMissing(a.Get(i, j))) return true;
   return false;
-}
-
-double* RealResult(EVALSTACKTYPE* args, int64_t kind, int64_t rows, int64_t cols) {
-  WORKINGMATRIX r;
-  r.kind = kind;
-  r.rows = rows;
-  r.cols = cols;
-  EvalMatrixResult(&r, nullptr, nullptr, args);
-  return r.data;
 }
 
 int64_t* IntegerVectorResult(EVALSTACKTYPE* args, int64_t n) {
@@ -94,7 +86,7 @@ void MultivariateNormalOrT(int opcode, EVALSTACKTYPE* args, int) {
     for (int64_t i = 0; i < f.rows; ++i) y[i] *= scale;
     randomLogKernel = -0.5 * (double(f.cols) + nu) * std::log(1 + squares / nu);
   }
-  double* r = RealResult(args, kShapeVector, f.rows, 1);
+  double* r = NumericResult(args, kShapeVector, f.rows, 1);
   std::memcpy(r, y, size_t(f.rows) * sizeof(double));
 }
 
@@ -131,7 +123,7 @@ void Wishart(int opcode, EVALSTACKTYPE* args, int) {
     }
     if (opcode == kWishartI && symalg(w, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) error(614);
   }
-  double* r = RealResult(args, kShapeSymmetric, n, n);
+  double* r = NumericResult(args, kShapeSymmetric, n, n);
   std::memcpy(r, w, size_t(n * (n + 1) / 2) * sizeof(double));
 }
 
@@ -149,7 +141,7 @@ void Dirichlet(int opcode, EVALSTACKTYPE* args, int) {
     randomGammas(&g[k], 1, alpha[k]);
     sum += g[k];
   }
-  double* r = RealResult(args, kShapeVector, n, 1);
+  double* r = NumericResult(args, kShapeVector, n, 1);
   for (int64_t k = 0; k < n; ++k) {
     r[k] = g[k] / sum;
     kernel += (alpha[k] - 1) * std::log(r[k]);
@@ -249,8 +241,8 @@ void PosteriorDraw(EVALSTACKTYPE* args, double* h, const double* c, int64_t n, i
   if (symalg(h, long(n), SYMALG_INVERTEDFACTOR, nullptr, nullptr) < n) error(614);
   double* z = Temp<double>(n);
   randomNormals(z, long(n));
-  double* r = rows > 0 ? RealResult(args, kShapeRectangular, rows, n / rows)
-                       : RealResult(args, kShapeVector, n, 1);
+  double* r = rows > 0 ? NumericResult(args, kShapeRectangular, rows, n / rows)
+                       : NumericResult(args, kShapeVector, n, 1);
   double squares = 0;
   for (int64_t i = 0; i < n; ++i) {
     double mean = 0, noise = 0;
@@ -362,7 +354,7 @@ void MatrixNormal(int opcode, EVALSTACKTYPE* args, int) {
       for (int64_t k = 0; k < p; ++k) s += f1.Get(i, k) * z[k + j * p];
       t[i + j * f1.rows] = s;
     }
-  double* r = RealResult(args, kShapeRectangular, f1.rows, f2.rows);
+  double* r = NumericResult(args, kShapeRectangular, f1.rows, f2.rows);
   for (int64_t i = 0; i < f1.rows; ++i)
     for (int64_t j = 0; j < f2.rows; ++j) {
       double s = 0;

@@ -5,8 +5,14 @@
 #include <cstdio>
 
 #include "framework/application.h"
+#include "language/reinitialize.h"
 
 namespace zota {
+
+bool InterpreterReady() {
+  Reinitialize(TRUE);
+  return true;
+}
 
 int RunBenchmarks(int argc, char** argv, bool (*setup)(), void (*teardown)()) {
   EApplication application;
