@@ -27,6 +27,7 @@ for fuzzer in "$FUZZ_BUILD"/tests/fuzz/fuzz_*; do
   name="${fuzzer##*/fuzz_}"
   work="$(mktemp -d)"
   if [ -d "tests/fuzz/corpus_$name" ]; then cp -r "tests/fuzz/corpus_$name/." "$work/"; fi
-  "$fuzzer" -max_total_time=60 -print_final_stats=0 "$work"
+  "$fuzzer" -max_total_time=60 -rss_limit_mb=4096 -print_final_stats=0 "$work"
   rm -rf "$work"
 done
+echo "fuzz: every target ran 60 seconds from its corpus without a crash"

@@ -74,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (char& c : text) {
     if (c == '\0') c = ' ';
   }
+  // Programs leave variables behind; a reset now and then keeps the storage bounded.
+  static long runs = 0;
+  if (++runs % 200 == 0) Reinitialize(FALSE);
   StringSource source(text.c_str());
   ZOTAControlLoop(source);
   hadError = 0;
