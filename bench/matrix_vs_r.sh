@@ -2,9 +2,13 @@
 # 500 x 500 matrix products and inverses written in the language and run by `zotapro RUN`,
 # side by side with the same work in R (r-base-core, for this comparison only). Each side
 # is timed with and without the work, so start-up and the random fill cancel out.
-# Usage: sh bench/matrix_vs_r.sh [path to a Release zotapro]
+# Builds zotapro in Release first. Not part of the tests.
 set -e
-ZOTAPRO="${1:-build/bin/zotapro}"
+cd "$(dirname "$0")/.."
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF \
+  -DZOTA_BENCH=OFF >/dev/null
+cmake --build build-release --target zotapro -j3 >/dev/null
+ZOTAPRO=./build-release/bin/zotapro
 REPS=10
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
