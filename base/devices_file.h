@@ -1,6 +1,6 @@
-// The file device: a disk file opened through the path layer, with the retries the Part
-// asks for (update without append, read-only, the search folders, another file from the
-// user) and line ends CR, LF and CR LF all read as one newline.
+// The file device: a disk file opened through the path layer, with its retries (update
+// without append, read-only, the search folders, another file from the user), and line
+// ends CR, LF and CR LF all read as one newline.
 #pragma once
 
 #include "base/devices.h"

@@ -46,7 +46,7 @@ class FmtArgs {
   virtual bool Pointer(const void*& out) = 0;
 };
 
-// Arguments of a C variadic call. Reads follow the Part's rules for each modifier; a
+// Arguments of a C variadic call. Reads follow the engine's rules for each modifier; a
 // mismatch between a code format and its arguments is the caller's error.
 class VaFmtArgs final : public FmtArgs {
  public:
