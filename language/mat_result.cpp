@@ -195,10 +195,45 @@ void StoreTriangle(MATRIX* target, const WORKINGMATRIX& src, int64_t size) {
   }
 }
 
+bool ArrayElements(ETYPECODE element) {
+  const ETYPECODE kind = ttypes->Kind(element);
+  return kind >= kShapeVector && kind <= kShapePacked;
+}
+
+MATRIX* ElementMatrix(void* data, int64_t k, int64_t size) {
+  return reinterpret_cast<MATRIX*>(static_cast<char*>(data) + k * size);
+}
+
+// Arrays of arrays (the results of the decompositions, among others): the target takes the
+// source's dimensions and each element array is stored in turn, so that the target owns
+// copies and never shares the source's element storage.
+void StoreArrayElements(MATRIX* target, const WORKINGMATRIX& src) {
+  if (src.transposed || src.kind != target->shape) {
+    ttypes->TypecastError(ttypes->Install(src.kind, src.elementType, 0),
+                          ttypes->Install(target->shape, target->elementType, 0), FALSE);
+  }
+  const int64_t n = src.data == nullptr ? 0 : src.matrix->count;
+  if (target->shape == kShapeVector) {
+    target->Write(long(n), n == 0 ? 0L : 1L);
+  } else {
+    target->Write(long(src.rows), long(src.cols));
+  }
+  for (int64_t k = 0; k < n; k++) {
+    MATRIX* from = ElementMatrix(src.data, k, src.matrix->elementSize);
+    MATRIX* to = ElementMatrix(target->data, k, target->elementSize);
+    EvalMatrixStore(to, WORKINGMATRIX::Of(from));
+  }
+}
+
 }  // namespace
 
 void EvalMatrixStore(MATRIX* target, const WORKINGMATRIX& source) {
   MATRIX::Check(target);
+  if (target->elementType == source.elementType && ArrayElements(source.elementType) &&
+      source.matrix != nullptr) {
+    if (source.matrix != target) StoreArrayElements(target, source);  // A = A: nothing to do
+    return;
+  }
   if (target->elementType != source.elementType || !PlainElements(source.elementType)) {
     ttypes->TypecastError(ttypes->Install(source.kind, source.elementType, 0),
                           ttypes->Install(target->shape, target->elementType, 0), FALSE);

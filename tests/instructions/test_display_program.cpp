@@ -43,6 +43,15 @@ TEST_F(DisplayProgram, StoreMatrixAndErrors) {
   EXPECT_EQ(ErrorCode, 1204);
 }
 
+TEST_F(DisplayProgram, ArraysOfArraysAreStoredAsCopies) {
+  // A decomposition's result kept in a variable outlives the next one, and a second
+  // variable assigned from it owns its own element arrays.
+  EXPECT_EQ(Run("COMPUTE H = %EIGDECOMP(||2.0,0.0|0.0,1.0||)\nDECLARE VECTOR[RECTANGULAR] G\n"
+                "COMPUTE G = H\nCOMPUTE H = %EIGDECOMP(||5.0,0.0|0.0,4.0||)\n"
+                "DISPLAY G(1)\nDISPLAY H(1)\n"),
+            "2.00000\n1.00000\n5.00000\n4.00000\n");
+}
+
 TEST_F(DisplayProgram, SeedRepeatsTheDraws) {
   const char* program = "SEED 1\nDISPLAY %RAN(1.0) %RAN(1.0)\n";
   const std::string first = Run(program);
