@@ -13,6 +13,7 @@
 #include "base/messages.h"
 #include "language/evaluator.h"
 #include "language/fn_numeric.h"
+#include "language/fn_numeric_support.h"
 #include "language/matrix.h"
 #include "language/type_table.h"
 #include "numerics/complex.h"
@@ -85,20 +86,6 @@ COMPLEX* ComplexResult(EVALSTACKTYPE* entry, int64_t rows, int64_t cols) {
   return d;
 }
 
-MATRIX* ComplexList(EVALSTACKTYPE* entry, int64_t count) {
-  const ETYPECODE type = ttypes->Install(kShapeVector, ComplexRect(), 0);
-  MATRIX* list = MATRIX::TempOf(type);
-  list->Write(long(count), 1);
-  entry->type = type;
-  entry->address = list;
-  return list;
-}
-
-COMPLEX* ComplexPart(MATRIX* list, int64_t k, int64_t rows, int64_t cols) {
-  auto* element = reinterpret_cast<MATRIX*>(static_cast<char*>(list->data) + k * list->elementSize);
-  return static_cast<COMPLEX*>(element->Write(long(rows), long(cols)));
-}
-
 void Fill(COMPLEX* x, int64_t n) { std::fill(x, x + n, kMissingComplex); }
 
 void Inverse(int opcode, EVALSTACKTYPE* args, int) {
@@ -153,9 +140,9 @@ void EigenDecomposition(int opcode, EVALSTACKTYPE* args, int) {
     Corth(long(n), hr, hi, ortr, orti);
     failed = comqr2(long(n), ortr, orti, hr, hi, wr, wi, zr, zi);
   }
-  MATRIX* list = ComplexList(args, 2);
-  COMPLEX* values = ComplexPart(list, 0, n, 1);
-  COMPLEX* vectors = ComplexPart(list, 1, n, n);
+  MATRIX* list = ArrayListResult(args, ComplexRect(), 2);
+  COMPLEX* values = static_cast<COMPLEX*>(ListPart(list, 0, n, 1));
+  COMPLEX* vectors = static_cast<COMPLEX*>(ListPart(list, 1, n, n));
   if (!valid || failed != 0) {
     Fill(values, n);
     Fill(vectors, n * n);
@@ -192,10 +179,10 @@ void SingularValues(int opcode, EVALSTACKTYPE* args, int) {
     zgesvd_("S", "S", &im, &in, x, &lda, s, u, &lda, vt, &ldvt, Temp<COMPLEX>(lwork), &lwork,
             rwork, &info);
   }
-  MATRIX* list = ComplexList(args, 3);
-  COMPLEX* U = ComplexPart(list, 0, m, k);
-  COMPLEX* W = ComplexPart(list, 1, k, 1);
-  COMPLEX* V = ComplexPart(list, 2, n, k);
+  MATRIX* list = ArrayListResult(args, ComplexRect(), 3);
+  COMPLEX* U = static_cast<COMPLEX*>(ListPart(list, 0, m, k));
+  COMPLEX* W = static_cast<COMPLEX*>(ListPart(list, 1, k, 1));
+  COMPLEX* V = static_cast<COMPLEX*>(ListPart(list, 2, n, k));
   if (info != 0) {
     Fill(U, m * k);
     Fill(W, k);

@@ -13,6 +13,7 @@
 #include "base/messages.h"
 #include "language/evaluator.h"
 #include "language/fn_numeric.h"
+#include "language/fn_numeric_support.h"
 #include "language/matrix_ops.h"
 #include "language/type_table.h"
 #include "numerics/eigen_sym.h"
@@ -181,21 +182,6 @@ void NullSpace(int opcode, EVALSTACKTYPE* args, int) {
 }
 
 // A new VECTOR of count RECTANGULAR matrices in the entry; parts are filled with Part.
-MATRIX* MatrixList(EVALSTACKTYPE* entry, int64_t count) {
-  const ETYPECODE rect = ttypes->Install(kShapeRectangular, kTypeReal, 0);
-  const ETYPECODE type = ttypes->Install(kShapeVector, rect, 0);
-  MATRIX* list = MATRIX::TempOf(type);
-  list->Write(long(count), 1);
-  entry->type = type;
-  entry->address = list;
-  return list;
-}
-
-double* Part(MATRIX* list, int64_t k, int64_t rows, int64_t cols) {
-  auto* element = reinterpret_cast<MATRIX*>(static_cast<char*>(list->data) + k * list->elementSize);
-  return static_cast<double*>(element->Write(long(rows), long(cols)));
-}
-
 void FillMissing(double* x, int64_t n) {
   for (int64_t k = 0; k < n; ++k) x[k] = missing;
 }
@@ -214,9 +200,9 @@ void EigenDecomposition(EVALSTACKTYPE* args, const WORKINGMATRIX& a, int opcode)
     HouseholderReduction(packed, long(n), z, d, e);
     failed = TridiagonalQLEigen(long(n), z, d, e);
   }
-  MATRIX* list = MatrixList(args, 2);
-  double* values = Part(list, 0, n, 1);
-  double* vectors = Part(list, 1, n, n);
+  MATRIX* list = ArrayListResult(args, ttypes->Install(kShapeRectangular, kTypeReal, 0), 2);
+  double* values = static_cast<double*>(ListPart(list, 0, n, 1));
+  double* vectors = static_cast<double*>(ListPart(list, 1, n, n));
   if (!valid || failed != 0) {
     FillMissing(values, n);
     FillMissing(vectors, n * n);
@@ -245,10 +231,10 @@ void SingularValueDecomposition(EVALSTACKTYPE* args, const WORKINGMATRIX& a) {
   double* w = Temp<double>(q);
   double* v = Temp<double>(q * q);
   if (valid && q > 0) SVDecomp(u, long(p), long(q), w, v, Temp<double>(q));
-  MATRIX* list = MatrixList(args, 3);
-  double* U = Part(list, 0, m, q);
-  double* W = Part(list, 1, q, 1);
-  double* V = Part(list, 2, n, q);
+  MATRIX* list = ArrayListResult(args, ttypes->Install(kShapeRectangular, kTypeReal, 0), 3);
+  double* U = static_cast<double*>(ListPart(list, 0, m, q));
+  double* W = static_cast<double*>(ListPart(list, 1, q, 1));
+  double* V = static_cast<double*>(ListPart(list, 2, n, q));
   if (!valid) {
     FillMissing(U, m * q);
     FillMissing(W, q);
@@ -269,9 +255,9 @@ void QrDecomposition(EVALSTACKTYPE* args, const WORKINGMATRIX& a, int opcode) {
   double* q = Temp<double>(m * n);
   double* r = Temp<double>(m * n);
   if (valid && n > 0) QRDecomp(x, long(m), long(n), q, r, Temp<double>(n), Temp<double>(n));
-  MATRIX* list = MatrixList(args, 2);
-  double* Q = Part(list, 0, m, n);
-  double* R = Part(list, 1, n, n);
+  MATRIX* list = ArrayListResult(args, ttypes->Install(kShapeRectangular, kTypeReal, 0), 2);
+  double* Q = static_cast<double*>(ListPart(list, 0, m, n));
+  double* R = static_cast<double*>(ListPart(list, 1, n, n));
   if (!valid) {
     FillMissing(Q, m * n);
     FillMissing(R, n * n);

@@ -47,15 +47,6 @@ bool AnyMissing(const WORKINGMATRIX& a) {
   return false;
 }
 
-int64_t* IntegerVectorResult(EVALSTACKTYPE* args, int64_t n) {
-  const ETYPECODE type = ttypes->Install(kShapeVector, kTypeInteger, 0);
-  MATRIX* m = MATRIX::TempOf(type);
-  auto* data = static_cast<int64_t*>(m->Write(long(n), 1));
-  args->type = type;
-  args->address = m;
-  return data;
-}
-
 // y = F z for z standard normals (one per column of F): a draw with covariance F F'. The
 // log kernel is that of z.
 void FactorTimesNormals(const WORKINGMATRIX& f, double* y, double* z) {

@@ -13,6 +13,7 @@
 #include "base/rangeinfo.h"
 #include "language/evaluator.h"
 #include "language/fn_numeric.h"
+#include "language/fn_numeric_support.h"
 #include "language/matrix_ops.h"
 #include "language/type_table.h"
 #include "numerics/rank.h"
@@ -204,20 +205,11 @@ void Fractiles(int opcode, EVALSTACKTYPE* args, int) {
   }
 }
 
-int64_t* IntegerVector(EVALSTACKTYPE* args, int64_t n) {
-  const ETYPECODE type = ttypes->Install(kShapeVector, kTypeInteger, 0);
-  MATRIX* m = MATRIX::TempOf(type);
-  auto* data = static_cast<int64_t*>(m->Write(long(n), 1));
-  args->type = type;
-  args->address = m;
-  return data;
-}
-
 void Dimensions(int, EVALSTACKTYPE* args, int) {
   const MATRIX* m = EntryMatrix(args[0]);
   const int64_t rows = m->transposed != 0 ? m->columns : m->rows;
   const int64_t cols = m->transposed != 0 ? m->rows : m->columns;
-  int64_t* d = IntegerVector(args, 2);
+  int64_t* d = IntegerVectorResult(args, 2);
   d[0] = rows;
   d[1] = cols;
 }
@@ -234,7 +226,7 @@ void SortIndex(int opcode, EVALSTACKTYPE* args, int) {
   range.end = n - 1;
   long inSample = 0, valid = 0;
   double** order = n > 0 ? DataRank(x, range, TRUE, &inSample, &valid) : nullptr;
-  int64_t* out = IntegerVector(args, n);
+  int64_t* out = IntegerVectorResult(args, n);
   for (int64_t k = 0; k < n; ++k) out[k] = (order[k] - x) + 1;
 }
 

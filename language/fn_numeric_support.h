@@ -39,4 +39,12 @@ inline double* NumericColumns(const WORKINGMATRIX& a) {
   return x;
 }
 
+// A temporary INTEGER vector of n elements as the result in args; its data.
+int64_t* IntegerVectorResult(EVALSTACKTYPE* args, int64_t n);
+
+// A temporary VECTOR of count empty arrays of the element type as the result in entry (the
+// decompositions' several results); ListPart dimensions element k and gives its data.
+MATRIX* ArrayListResult(EVALSTACKTYPE* entry, ETYPECODE elementType, int64_t count);
+void* ListPart(MATRIX* list, int64_t k, int64_t rows, int64_t cols);
+
 }  // namespace zota
