@@ -150,6 +150,23 @@ template <int R>
   }
 }
 
+// The twiddles w^1 .. w^(R-1) of the next count butterflies, w advanced by the running
+// product (wr, wi) with step (c, -s).
+template <int R>
+[[gnu::always_inline]] inline void NextTwiddles(ChunkTwiddles& tw, long count, double c,
+                                                double s, double& wr, double& wi) {
+  for (long q = 0; q < count; ++q) {
+    const double t = wr * c + wi * s;
+    wi = wi * c - wr * s;
+    wr = t;
+    tw.r[0][q] = wr, tw.i[0][q] = wi;
+    for (int p = 1; p < R - 1; ++p) {
+      tw.r[p][q] = tw.r[p - 1][q] * wr - tw.i[p - 1][q] * wi;
+      tw.i[p][q] = tw.r[p - 1][q] * wi + tw.i[p - 1][q] * wr;
+    }
+  }
+}
+
 // One pass of radix R over span K: every block of K values gets L = K/R butterflies. Each
 // chunk of twiddles serves every block before the next is formed, so the running product
 // is formed once per pass, and each block access still covers whole cache lines.
@@ -164,16 +181,7 @@ template <int R>
   double wr = 1, wi = 0;
   for (long l0 = 1; l0 < L; l0 += kChunk) {
     const long count = std::min(kChunk, L - l0);
-    for (long q = 0; q < count; ++q) {
-      const double t = wr * c + wi * s;
-      wi = wi * c - wr * s;
-      wr = t;
-      tw.r[0][q] = wr, tw.i[0][q] = wi;
-      for (int p = 1; p < R - 1; ++p) {
-        tw.r[p][q] = tw.r[p - 1][q] * wr - tw.i[p - 1][q] * wi;
-        tw.i[p][q] = tw.r[p - 1][q] * wi + tw.i[p - 1][q] * wr;
-      }
-    }
+    NextTwiddles<R>(tw, count, c, s, wr, wi);
     for (long b = 0; b < n; b += span) Chunk<R>(re, im, b + l0, L, count, &tw);
   }
 }
@@ -205,16 +213,7 @@ template <int R>
   double wr = 1, wi = 0;
   for (long l0 = 1; l0 < L; l0 += kChunk) {
     const long count = std::min(kChunk, L - l0);
-    for (long q = 0; q < count; ++q) {
-      const double t = wr * c + wi * s;
-      wi = wi * c - wr * s;
-      wr = t;
-      tw.r[0][q] = wr, tw.i[0][q] = wi;
-      for (int p = 1; p < R - 1; ++p) {
-        tw.r[p][q] = tw.r[p - 1][q] * wr - tw.i[p - 1][q] * wi;
-        tw.i[p][q] = tw.r[p - 1][q] * wi + tw.i[p - 1][q] * wr;
-      }
-    }
+    NextTwiddles<R>(tw, count, c, s, wr, wi);
     for (long b = 0; b < n; b += span) {
       for (int leg = 1; leg < R; ++leg) {
         double* __restrict lr = re + b + l0 + leg * L;
