@@ -36,30 +36,21 @@ namespace {
 constexpr int kSeriesEntry = 399;
 constexpr int kNoDerivative = 910;
 
-// What a run changes and gives back on every exit, a thrown error included.
+// An evaluator run's scope, and the derivative rows handed back empty.
 class DerivScope {
  public:
-  explicit DerivScope(EvalStack& stack)
-      : stack_(stack), depth_(stack.depth), code_(evalState.code), block_(evalState.block) {}
+  explicit DerivScope(EvalStack& stack) : run_(stack) {}
   ~DerivScope() {
-    if (tempLevel_ >= 0) EMemoryManager::PopToLevel(tempLevel_);
-    stack_.depth = depth_;
-    evalState.code = code_;
-    evalState.block = block_;
     deriveStack.depth = -1;
     dStack = deriveStack.rows;
   }
   DerivScope(const DerivScope&) = delete;
   DerivScope& operator=(const DerivScope&) = delete;
-  void OpenTempLevel() { tempLevel_ = EMemoryManager::PushTemp(0); }
-  int32_t depth() const { return depth_; }
+  void OpenTempLevel() { run_.OpenTempLevel(); }
+  int32_t depth() const { return run_.depth(); }
 
  private:
-  EvalStack& stack_;
-  int32_t depth_;
-  const int64_t* code_;
-  const int64_t* block_;
-  int tempLevel_ = -1;
+  EvalRunScope run_;
 };
 
 // The machine state of one run: value entries and their rows share an index base.

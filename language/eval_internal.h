@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/memory.h"
 #include "base/types.h"
 #include "language/evaluator.h"
 
@@ -19,6 +20,39 @@ EvalStack& EvalCurrentStack();
 // operand -(k + 1), the address of data word k itself, where a switch or choice option's
 // value stands. Message 615 when there is no data area or no object.
 void* DataObjectAddress(int64_t operand);
+
+// What a run changes and must give back however it ends, a thrown error included: the
+// stack depth, the code position, the block, the hook, and the temporary level of a run at
+// its own level. Shared by the evaluator and the derivative evaluator.
+class EvalRunScope {
+ public:
+  explicit EvalRunScope(EvalStack& stack)
+      : stack_(stack),
+        depth_(stack.depth),
+        code_(evalState.code),
+        block_(evalState.block),
+        hook_(evalState.hook) {}
+  ~EvalRunScope() {
+    if (tempLevel_ >= 0) EMemoryManager::PopToLevel(tempLevel_);
+    stack_.depth = depth_;
+    evalState.code = code_;
+    evalState.block = block_;
+    evalState.hook = hook_;
+  }
+  EvalRunScope(const EvalRunScope&) = delete;
+  EvalRunScope& operator=(const EvalRunScope&) = delete;
+
+  void OpenTempLevel() { tempLevel_ = EMemoryManager::PushTemp(0); }
+  int32_t depth() const { return depth_; }
+
+ private:
+  EvalStack& stack_;
+  int32_t depth_;
+  const int64_t* code_;
+  const int64_t* block_;
+  EvalHook hook_;
+  int tempLevel_ = -1;
+};
 
 // Runs cells from start until the end cell 0 or the close 22 of a lazy argument, on the
 // stack in use; entryDepth is the depth the comma separator 2 returns to. Returns the

@@ -44,38 +44,6 @@ void EvalReset() {
 
 namespace {
 
-// What a run changes and must give back however it ends: the stack depth, the code
-// position, the block, the hook, and the temporary level of a mode-2 run.
-class RunScope {
- public:
-  explicit RunScope(EvalStack& stack)
-      : stack_(stack),
-        depth_(stack.depth),
-        code_(evalState.code),
-        block_(evalState.block),
-        hook_(evalState.hook) {}
-  ~RunScope() {
-    if (tempLevel_ >= 0) EMemoryManager::PopToLevel(tempLevel_);
-    stack_.depth = depth_;
-    evalState.code = code_;
-    evalState.block = block_;
-    evalState.hook = hook_;
-  }
-  RunScope(const RunScope&) = delete;
-  RunScope& operator=(const RunScope&) = delete;
-
-  void OpenTempLevel() { tempLevel_ = EMemoryManager::PushTemp(0); }
-  int32_t depth() const { return depth_; }
-
- private:
-  EvalStack& stack_;
-  int32_t depth_;
-  const int64_t* code_;
-  const int64_t* block_;
-  EvalHook hook_;
-  int tempLevel_ = -1;
-};
-
 // The result entry is the one just above the caller's depth; a run that left nothing
 // there yields no value (type 0).
 ETYPECODE FinishRun(EvalStack& stack, int32_t entryDepth) {
@@ -111,7 +79,7 @@ void StopCheck() {
 ETYPECODE evaluateRPN(int64_t* block) {
   StopCheck();
   EvalStack& stack = EvalCurrentStack();
-  RunScope scope(stack);
+  EvalRunScope scope(stack);
   evalState.block = block;
   evalState.hook = nullptr;
   const int64_t mode = block[kRpnMode] & 0xFFFF;
