@@ -34,7 +34,7 @@ enum : int { kCxInv = 313, kCxAdj = 314, kCxEigDecomp = 315, kCxDiag = 316, kCxS
 
 template <typename T>
 T* Temp(int64_t n) {
-  return static_cast<T*>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(T)));
+  return NumericTemp<T>(n);
 }
 
 const COMPLEX kMissingComplex{missing, missing};

@@ -33,7 +33,7 @@ enum : int {
 
 template <typename T>
 T* Temp(int64_t n) {
-  return static_cast<T*>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(T)));
+  return NumericTemp<T>(n);
 }
 
 // The elements as viewed, by columns; false when one is missing.
@@ -171,14 +171,10 @@ void NullSpace(int opcode, EVALSTACKTYPE* args, int) {
     const double cut = precision * w[0];
     for (int64_t j = 0; j < n; ++j) k += w[j] <= cut ? 1 : 0;
   }
-  WORKINGMATRIX r;
-  r.kind = kShapeRectangular;
-  r.rows = n;
-  r.cols = k;
-  EvalMatrixResult(&r, nullptr, nullptr, args);
+  double* const result = NumericResult(args, kShapeRectangular, n, k);
   // The zero singular values are the last ones (decreasing order).
   for (int64_t c = 0; c < k; ++c)
-    for (int64_t i = 0; i < n; ++i) r.data[i + c * n] = v[i + (n - k + c) * n];
+    for (int64_t i = 0; i < n; ++i) result[i + c * n] = v[i + (n - k + c) * n];
 }
 
 // A new VECTOR of count RECTANGULAR matrices in the entry; parts are filled with Part.

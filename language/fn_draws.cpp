@@ -30,7 +30,7 @@ enum : int {
 
 template <typename T>
 T* Temp(int64_t n) {
-  return static_cast<T*>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(T)));
+  return NumericTemp<T>(n);
 }
 
 // Parameters are checked before anything is drawn, so a bad call leaves the stream as it was.

@@ -30,7 +30,7 @@ enum : int {
 };
 
 double* TempDoubles(int64_t n) {
-  return static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(double)));
+  return NumericTemp<double>(n);
 }
 
 // The elements as viewed, by columns, in temporary storage.
@@ -124,17 +124,14 @@ void SumsAlong(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   double* x = Elements(a);
   const int64_t rows = a.rows, cols = a.cols;
-  WORKINGMATRIX r;
-  r.kind = kShapeRectangular;
-  r.rows = opcode == kSumC ? 1 : rows;
-  r.cols = opcode == kSumC ? cols : 1;
-  EvalMatrixResult(&r, nullptr, nullptr, args);
+  double* const result = NumericResult(args, kShapeRectangular, opcode == kSumC ? 1 : rows,
+                                       opcode == kSumC ? cols : 1);
   const int64_t n = opcode == kSumC ? cols : rows;
   for (int64_t k = 0; k < n; ++k) {
     double s = 0;
     for (int64_t t = 0; t < (opcode == kSumC ? rows : cols); ++t)
       s += opcode == kSumC ? x[t + k * rows] : x[k + t * rows];
-    r.data[k] = MatrixMissing(s) ? missing : s;
+    result[k] = MatrixMissing(s) ? missing : s;
   }
 }
 
@@ -162,17 +159,13 @@ void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
   range.end = n - 1;
   long inSample = 0, valid = 0;
   double** order = n > 0 ? DataRank(x, range, TRUE, &inSample, &valid) : nullptr;
-  WORKINGMATRIX r;
-  r.kind = kShapeRectangular;
-  r.rows = rows;
-  r.cols = cols;
-  EvalMatrixResult(&r, nullptr, nullptr, args);
-  for (int64_t k = 0; k < n; ++k) r.data[k] = missing;
+  double* const result = NumericResult(args, kShapeRectangular, rows, cols);
+  for (int64_t k = 0; k < n; ++k) result[k] = missing;
   for (int64_t k = 0; k < valid;) {
     int64_t last = k;
     while (last + 1 < valid && *order[last + 1] == *order[k]) ++last;
     const double rank = 0.5 * double(k + last) + 1.0;
-    for (int64_t t = k; t <= last; ++t) r.data[order[t] - x] = rank;
+    for (int64_t t = k; t <= last; ++t) result[order[t] - x] = rank;
     k = last + 1;
   }
 }
@@ -187,21 +180,17 @@ void Fractiles(int opcode, EVALSTACKTYPE* args, int) {
   double* x = Elements(a);
   double* fractions = Elements(f);
   // Missing values are left out of the sample.
-  int16_t* mask = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(int16_t)));
+  int16_t* mask = NumericTemp<int16_t>(n);
   for (int64_t k = 0; k < n; ++k) mask[k] = MatrixMissing(x[k]) ? 0 : 1;
   RANGEINFO range;
   range.start = 0;
   range.end = n - 1;
   range.smpl = mask;
-  double** work = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(double*)));
-  WORKINGMATRIX r;
-  r.kind = kShapeVector;
-  r.rows = m;
-  r.cols = 1;
-  EvalMatrixResult(&r, nullptr, nullptr, args);
+  double** work = NumericTemp<double*>(n);
+  double* const result = NumericResult(args, kShapeVector, m, 1);
   for (int64_t k = 0; k < m; ++k) {
     const double p = fractions[k];
-    r.data[k] = (n == 0 || MatrixMissing(p)) ? missing : QuickFractile(x, work, range, p);
+    result[k] = (n == 0 || MatrixMissing(p)) ? missing : QuickFractile(x, work, range, p);
   }
 }
 
@@ -263,13 +252,9 @@ void SortRows(int opcode, EVALSTACKTYPE* args, int) {
     }
     return false;
   });
-  WORKINGMATRIX r;
-  r.kind = kShapeRectangular;
-  r.rows = rows;
-  r.cols = cols;
-  EvalMatrixResult(&r, nullptr, nullptr, args);
+  double* const result = NumericResult(args, kShapeRectangular, rows, cols);
   for (int64_t j = 0; j < cols; ++j)
-    for (int64_t i = 0; i < rows; ++i) r.data[i + j * rows] = x[order[size_t(i)] + j * rows];
+    for (int64_t i = 0; i < rows; ++i) result[i + j * rows] = x[order[size_t(i)] + j * rows];
 }
 
 // Weighted fractiles: the smallest value whose cumulative weight reaches the fraction of
@@ -289,11 +274,7 @@ void WeightedFractiles(int opcode, EVALSTACKTYPE* args, int) {
   std::stable_sort(order.begin(), order.end(), [&](int64_t i, int64_t j) { return x[i] < x[j]; });
   double total = 0;
   for (int64_t k : order) total += weights[k];
-  WORKINGMATRIX r;
-  r.kind = kShapeVector;
-  r.rows = m;
-  r.cols = 1;
-  EvalMatrixResult(&r, nullptr, nullptr, args);
+  double* const result = NumericResult(args, kShapeVector, m, 1);
   for (int64_t t = 0; t < m; ++t) {
     const double p = fractions[t];
     double value = missing;
@@ -308,7 +289,7 @@ void WeightedFractiles(int opcode, EVALSTACKTYPE* args, int) {
         }
       }
     }
-    r.data[t] = value;
+    result[t] = value;
   }
 }
 

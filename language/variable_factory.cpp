@@ -114,8 +114,8 @@ void* BasicDatum(ETYPECODE type, MEMTYPE memtype) {
   }
 }
 
-// The class of an object kind; a kind whose class is not part of the program yet is a
-// program error.
+// The class of an object kind; a kind whose class is not part of the program yet is
+// message 307.
 const factory::OBJECTCLASS& ClassOf(ETYPECODE kind) {
   const factory::OBJECTCLASS* objectClass = factory::ObjectClassOf(kind);
   if (objectClass == nullptr) TypeNotAvailable();
