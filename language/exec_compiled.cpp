@@ -227,7 +227,6 @@ void ExecCompiled(LOGICAL returnOnPop) {
     InstrCode = cell;
     if (RunCell(cell, returnOnPop)) return;
     if (execSuspendedLevel > 0) return;
-    StopCheck();
   }
 }
 
