@@ -220,10 +220,7 @@ void HandOn(CompilerStatus* status) {
 }
 
 void CompileInstruction(CompilerStatus& status, TextSource& source) {
-  const int16_t savedUpper = source.upperCase;
-  source.upperCase = TRUE;
   InstructionSearch(source);
-  source.upperCase = savedUpper;
   status.CloseFinishedLevels(InstrCode);
   if (status.labelPending) status.DefineLabel();
   if (InstrCode <= kLastBlockInstruction) {

@@ -140,11 +140,7 @@ void ExecStandard(TextSource& source) {
     return;
   }
   source.continuation = TRUE;
-  // Restored on return only; see RecoverFromError.
-  const int16_t savedUpper = source.upperCase;
-  source.upperCase = TRUE;
   const INSTRDATA row = InstructionSearch(source);
-  source.upperCase = savedUpper;
   if (CompilerStartInstruction(source)) return;
   const int16_t code = InstrCode;
   ReadInstructionFields(row, source);

@@ -82,8 +82,12 @@ void ENDInstruction(TextSource& source) {
 // source (a SOURCE file) before the throw leaves this function, and the control loop resets
 // the source that is read next.
 INSTRDATA InstructionSearch(TextSource& source) {
+  // The word and END's own words are read in upper case. A failed lookup leaves the switch
+  // on; error recovery puts it right on the source read next.
   const int16_t savedContinuation = source.continuation;
+  const int16_t savedUpper = source.upperCase;
   source.continuation = TRUE;
+  source.upperCase = TRUE;
   int16_t c = source.CharGetNext();
   while (CharIsBlank(c) || c == 0xA0) c = source.CharGetNext();
   source.CharPushBack(c);
@@ -108,6 +112,7 @@ INSTRDATA InstructionSearch(TextSource& source) {
   InstructionCode[sizeof InstructionCode - 1] = '\0';
   if (InstrCode == kInstrRet || InstrCode == kInstrEnd) ENDInstruction(source);
   source.continuation = savedContinuation;
+  source.upperCase = savedUpper;
   return instrData[InstrPos];
 }
 

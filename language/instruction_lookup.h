@@ -16,8 +16,7 @@ extern int16_t InstrCode;
 extern int16_t InstrPos;
 extern char InstructionCode[8];
 
-// Reads the instruction word from source (whose upper-case switch the caller has turned on)
-// and returns a copy of its instrData row; sets InstrCode, InstrPos and InstructionCode. A
+// Reads the instruction word from source, in upper case, and returns a copy of its instrData row; sets InstrCode, InstrPos and InstructionCode. A
 // character that cannot begin an instruction is syntax error 302, an unknown word 301.
 INSTRDATA InstructionSearch(TextSource& source);
 

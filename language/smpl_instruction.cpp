@@ -117,10 +117,7 @@ void DefaultsInstruction() {
   TextSource& source = *EUnitSource::isource;
   if (IsStatementEnd(source, SkipBlanksPeek(source))) return;
   const int16_t savedCode = InstrCode;
-  const int16_t savedUpper = source.upperCase;
-  source.upperCase = TRUE;
   const INSTRDATA row = InstructionSearch(source);
-  source.upperCase = savedUpper;
   OptionParseField(row.optionCount, &OptionData[row.optionIndex], kOptionsDefault, source);
   InstrCode = savedCode;
   InstrPos = int16_t(savedCode - 1);
