@@ -61,7 +61,6 @@ struct EvalState {
   const int64_t* block = nullptr;   // the block being run
   EVALSTACKTYPE* eStack = nullptr;  // the result entry of the last evaluation
   ITERATESTRUCT iterate;            // stdIterate: several values of the last evaluation
-  int16_t SeriesTFunction = 0;      // not read: series fetches obey the one in series.h
   EvalHook hook = nullptr;          // the running mode-3 run's hook, offered nested cells too
 };
 extern thread_local EvalStack fixedStack;
