@@ -8,7 +8,7 @@
 
 #include "base/types.h"
 #include "base/filetype.h"
-#include "framework/hooks.h"
+#include "base/ui_hooks.h"
 
 namespace zota {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/memhandle.h"
-#include "framework/files.h"
+#include "framework/platform/files.h"
 
 namespace zota {
 

@@ -3,8 +3,8 @@
 #include "base/filename_open.h"
 #include "base/filetype.h"
 
-#include "framework/files.h"
-#include "framework/hooks.h"
+#include "framework/platform/files.h"
+#include "base/ui_hooks.h"
 
 namespace zota {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/messages.h"
-#include "framework/resources.h"
+#include "framework/platform/resources.h"
 
 namespace zota {
 

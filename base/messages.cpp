@@ -10,7 +10,7 @@
 #include "base/fmt.h"
 #include "base/unit_manager.h"
 #include "framework/application.h"
-#include "framework/hooks.h"
+#include "base/ui_hooks.h"
 
 namespace zota {
 

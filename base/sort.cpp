@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "framework/hooks.h"
+#include "base/ui_hooks.h"
 
 namespace zota {
 

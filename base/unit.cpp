@@ -11,7 +11,7 @@
 #include "base/messages.h"
 #include "base/unit_manager.h"
 #include "framework/application.h"
-#include "framework/internet.h"
+#include "framework/platform/internet.h"
 
 namespace zota {
 

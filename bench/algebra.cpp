@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "framework/application.h"
-#include "numerics/eigen_sym.h"
-#include "numerics/lu.h"
-#include "numerics/svd.h"
+#include "numerics/linalg/eigen_sym.h"
+#include "numerics/linalg/lu.h"
+#include "numerics/linalg/svd.h"
 
 extern "C" {
 void dsyev_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda, double* w,

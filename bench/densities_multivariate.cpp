@@ -6,10 +6,10 @@
 
 #include "base/memory.h"
 #include "bench/support/bench_runner.h"
-#include "language/evaluator.h"
-#include "language/matrix_ops.h"
-#include "language/reinitialize.h"
-#include "language/type_table.h"
+#include "language/eval/evaluator.h"
+#include "functions/matrix/matrix_ops.h"
+#include "language/interpreter/reinitialize.h"
+#include "language/types/type_table.h"
 
 namespace {
 

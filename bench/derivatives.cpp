@@ -10,10 +10,10 @@
 
 #include "base/memory.h"
 #include "bench/support/bench_runner.h"
-#include "language/derivatives.h"
-#include "language/evaluator.h"
-#include "language/reinitialize.h"
-#include "language/rpn_code.h"
+#include "language/eval/derivatives.h"
+#include "language/eval/evaluator.h"
+#include "language/interpreter/reinitialize.h"
+#include "language/code/rpn_code.h"
 
 namespace {
 

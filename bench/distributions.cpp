@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "numerics/distributions.h"
-#include "numerics/distributions_multivariate.h"
-#include "numerics/distributions_noncentral.h"
-#include "numerics/gamma.h"
-#include "numerics/normal.h"
+#include "numerics/distributions/test_statistics.h"
+#include "numerics/distributions/multivariate.h"
+#include "numerics/distributions/noncentral.h"
+#include "numerics/distributions/gamma.h"
+#include "numerics/distributions/normal.h"
 
 namespace {
 

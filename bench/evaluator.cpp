@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "bench/support/bench_runner.h"
-#include "language/evaluator.h"
-#include "language/range.h"
-#include "language/reinitialize.h"
-#include "language/rpn_code.h"
-#include "language/series.h"
-#include "language/type_table.h"
+#include "language/eval/evaluator.h"
+#include "language/workspace/range.h"
+#include "language/interpreter/reinitialize.h"
+#include "language/code/rpn_code.h"
+#include "language/workspace/series.h"
+#include "language/types/type_table.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The FFT beside FFTW for a power of two and for a prime length (the chirp stage).
-#include "numerics/fft.h"
+#include "numerics/timeseries/fft.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,7 @@
 
 #include "base/memory.h"
 #include "framework/application.h"
-#include "numerics/random.h"
+#include "numerics/random/stream.h"
 
 #ifdef ZOTA_HAVE_FFTW
 #include <fftw3.h>

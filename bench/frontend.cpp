@@ -14,13 +14,13 @@
 #include "base/textsource.h"
 #include "base/unit_manager.h"
 #include "bench/support/bench_runner.h"
-#include "language/control_loop.h"
-#include "language/expression_parser.h"
-#include "language/reinitialize.h"
-#include "language/type_table.h"
-#include "language/dispatch.h"
-#include "language/instruction_table.h"
-#include "language/source_instruction.h"
+#include "language/interpreter/control_loop.h"
+#include "language/parser/expression_parser.h"
+#include "language/interpreter/reinitialize.h"
+#include "language/types/type_table.h"
+#include "language/interpreter/dispatch.h"
+#include "language/tables/instruction_table.h"
+#include "instructions/program/source_instruction.h"
 
 namespace {
 

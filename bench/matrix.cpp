@@ -9,8 +9,8 @@
 
 #include "base/memory.h"
 #include "framework/application.h"
-#include "language/matrix.h"
-#include "language/type_table.h"
+#include "language/workspace/matrix.h"
+#include "language/types/type_table.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "base/memory.h"
 #include "framework/application.h"
-#include "language/evaluator.h"
-#include "language/matrix_ops.h"
-#include "language/type_table.h"
-#include "numerics/random.h"
+#include "language/eval/evaluator.h"
+#include "functions/matrix/matrix_ops.h"
+#include "language/types/type_table.h"
+#include "numerics/random/stream.h"
 
 namespace {
 

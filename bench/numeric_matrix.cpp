@@ -5,12 +5,12 @@
 
 #include "base/memory.h"
 #include "bench/support/bench_runner.h"
-#include "language/evaluator.h"
-#include "language/matrix.h"
-#include "language/matrix_ops.h"
-#include "language/reinitialize.h"
-#include "language/type_table.h"
-#include "numerics/random.h"
+#include "language/eval/evaluator.h"
+#include "language/workspace/matrix.h"
+#include "functions/matrix/matrix_ops.h"
+#include "language/interpreter/reinitialize.h"
+#include "language/types/type_table.h"
+#include "numerics/random/stream.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "base/memory.h"
 #include "base/textsource.h"
 #include "bench/support/bench_runner.h"
-#include "language/expression_parser.h"
-#include "language/reinitialize.h"
-#include "language/symbol_table.h"
-#include "language/type_table.h"
+#include "language/parser/expression_parser.h"
+#include "language/interpreter/reinitialize.h"
+#include "language/workspace/symbol_table.h"
+#include "language/types/type_table.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "language/evaluator.h"
-#include "language/function_table.h"
-#include "language/type_table.h"
+#include "language/eval/evaluator.h"
+#include "language/tables/function_table.h"
+#include "language/types/type_table.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "base/memory.h"
 #include "framework/application.h"
-#include "language/range.h"
-#include "language/reinitialize.h"
-#include "language/series.h"
-#include "language/type_table.h"
+#include "language/workspace/range.h"
+#include "language/interpreter/reinitialize.h"
+#include "language/workspace/series.h"
+#include "language/types/type_table.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "framework/application.h"
-#include "language/reinitialize.h"
-#include "language/symbol_table.h"
-#include "language/type_table.h"
+#include "language/interpreter/reinitialize.h"
+#include "language/workspace/symbol_table.h"
+#include "language/types/type_table.h"
 
 namespace {
 

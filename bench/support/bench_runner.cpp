@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "framework/application.h"
-#include "language/reinitialize.h"
+#include "language/interpreter/reinitialize.h"
 
 namespace zota {
 

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "base/filename_open.h"
-#include "framework/files.h"
-#include "framework/hooks.h"
+#include "framework/platform/files.h"
+#include "base/ui_hooks.h"
 
 namespace zota {
 namespace {

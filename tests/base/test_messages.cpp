@@ -8,7 +8,7 @@
 
 #include "base/messages.h"
 #include "base/unit_manager.h"
-#include "framework/hooks.h"
+#include "base/ui_hooks.h"
 #include "io_test_support.h"
 
 namespace zota {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/vector.h"
-#include "framework/hooks.h"
+#include "base/ui_hooks.h"
 
 namespace zota {
 namespace {

@@ -10,10 +10,10 @@
 #include "base/messages.h"
 #include "base/textsource.h"
 #include "framework/application.h"
-#include "framework/hooks.h"
-#include "language/expression_parser.h"
-#include "language/reinitialize.h"
-#include "language/rpn_code.h"
+#include "base/ui_hooks.h"
+#include "language/parser/expression_parser.h"
+#include "language/interpreter/reinitialize.h"
+#include "language/code/rpn_code.h"
 
 namespace {
 

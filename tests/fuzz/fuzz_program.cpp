@@ -12,14 +12,14 @@
 #include "base/textsource.h"
 #include "base/memory.h"
 #include "framework/application.h"
-#include "language/control_loop.h"
-#include "language/dispatch.h"
-#include "language/instruction_table.h"
-#include "language/list_instruction.h"
-#include "language/option_table.h"
-#include "language/reinitialize.h"
-#include "language/smpl_instruction.h"
-#include "language/supp_cards.h"
+#include "language/interpreter/control_loop.h"
+#include "language/interpreter/dispatch.h"
+#include "language/tables/instruction_table.h"
+#include "instructions/program/list_instruction.h"
+#include "language/tables/option_table.h"
+#include "language/interpreter/reinitialize.h"
+#include "instructions/data/smpl_instruction.h"
+#include "language/frontend/supp_cards.h"
 
 namespace {
 

@@ -1,0 +1,166 @@
+// Start-up of the main program and its batch runs.
+#include "app/zotapro/zota_appl.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/zotapro/command_line.h"
+#include "base/file_folders.h"
+#include "base/fmt.h"
+#include "base/messages.h"
+#include "base/unit_manager.h"
+#include "framework/platform/resources.h"
+#include "language/interpreter/control_loop.h"
+#include "language/interpreter/reinitialize.h"
+#include "language/workspace/string_object.h"
+#include "language/workspace/symbol_table.h"
+#include "language/types/type_table.h"
+#include "numerics/random/stream.h"
+
+namespace zota {
+
+ZOTAAppl* ZOTA = nullptr;
+std::vector<std::string> CLDefines;
+std::string BatchExt = "lst";
+
+std::string ListingPathFor(const std::string& programPath) {
+  size_t slash = programPath.rfind('/');
+  size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = programPath.rfind('.');
+  std::string stem = (dot != std::string::npos && dot > nameStart) ? programPath.substr(0, dot) : programPath;
+  return stem + "." + BatchExt;
+}
+
+void ZOTAAppl::YieldCheck(short) {
+  EThread* thread = execThread;
+  if (thread == nullptr || thread->breakFlag.load(std::memory_order_relaxed) == 0) return;
+  thread->breakFlag.store(0, std::memory_order_relaxed);
+  AbortThread(1);
+}
+
+void ZOTAAppl::AbortThread(short code) {
+  EThread* thread = execThread;
+  if (interactive && thread != nullptr && CurrentThread() != thread) {
+    thread->breakFlag.store(1, std::memory_order_relaxed);
+    return;
+  }
+  EApplication::AbortThread(code);
+}
+
+namespace {
+
+constexpr FILEFTYPE kProgramFileType = 141;
+constexpr ACCESSCODE kWriteCreate = kAccessWrite | kAccessCreate;
+
+// DefaultPath becomes the program's folder while it runs; relative names are found there.
+void SetDefaultPathFrom(const char* path) {
+  char resolved[PATH_MAX];
+  DefaultPath[0] = 0;
+  if (realpath(path, resolved) == nullptr) return;
+  char* slash = std::strrchr(resolved, '/');
+  if (slash == nullptr) return;
+  size_t length = size_t(slash - resolved);
+  if (length >= sizeof DefaultPath) return;  // refused, never cut
+  std::memcpy(DefaultPath, resolved, length);
+  DefaultPath[length] = 0;
+}
+
+// Binds INPUT to the program and OUTPUT to its listing; FALSE when either cannot be opened.
+LOGICAL BindBatchUnits(const char* path, const std::string& listing) {
+  UNIT* input = UNIT::FileSet("INPUT", path, 0);
+  if (input->IsOpen(0, kProgramFileType) <= 0) return FALSE;
+  UNIT* output = UNIT::FileSet("OUTPUT", listing.c_str(), kWriteCreate);
+  if (output->IsOpen(kWriteCreate, kProgramFileType) <= 0) {
+    input->UnitClose();
+    return FALSE;
+  }
+  Manager->ResolveAliases();
+  SetCurrentUnit(output->Resolved());
+  return TRUE;
+}
+
+}  // namespace
+
+LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
+  SetDefaultPathFrom(path);
+  std::string listing = ListingPathFor(path);
+  int32_t savedHandling = errorHandling;
+  errorHandling = 2;  // an unopenable program or listing gives no run and no message
+  LOGICAL bound = FALSE;
+  try {
+    bound = BindBatchUnits(path, listing);
+  } catch (int) {
+    bound = FALSE;
+  }
+  errorHandling = savedHandling;
+  if (!bound) return FALSE;
+  hadError = 0;
+  interactive = 0;
+  ZOTAControlLoop();
+  LOGICAL ok = hadError ? FALSE : TRUE;
+  fmtFlushPending();
+  SetCurrentUnit(nullptr);
+  Manager->Lookup("OUTPUT", 3)->UnitClose();
+  Manager->Lookup("INPUT", 3)->UnitClose();
+  hadError = 0;
+  return ok;
+}
+
+void ZOTAAppl::DoCommandLineDefinitions() {
+  for (const std::string& record : CLDefines) {
+    const CommandLineDefinition def = ParseCommandLineDefinition(record);
+    switch (def.kind) {
+      case CommandLineDefinition::kInteger:
+        *static_cast<int64_t*>(HashTableAddGlobal(def.name.c_str(), kTypeInteger)) = def.integer;
+        break;
+      case CommandLineDefinition::kReal:
+        *static_cast<double*>(HashTableAddGlobal(def.name.c_str(), kTypeReal)) = def.real;
+        break;
+      case CommandLineDefinition::kString:
+        static_cast<STRING*>(HashTableAddGlobal(def.name.c_str(), kTypeString))
+            ->Assign(def.text.c_str());
+        break;
+      default: break;
+    }
+  }
+}
+
+int16_t ZOTAAppl::RunInteractive() {
+  std::fprintf(stderr, "zotapro: the graphical interface is not built yet; run programs with "
+                       "\"zotapro RUN file\"\n");
+  return 0;
+}
+
+int ZOTAMain(int argc, char** argv) {
+  ZOTAAppl* appl = new ZOTAAppl;  // lives until the process ends
+  ZOTA = appl;
+  RandomSeed(0);  // from the clock, as SEED 0 does
+  std::string messages = GetDOSResource("zotaerrs.msg");
+  if (!messages.empty()) errorOpenFile(messages.c_str());
+  errorSetFunction(errorDefaultFunction);
+  SetupUnits();
+  auto items = CommandLineParse(argc, argv);
+  std::string library = CommandLineProcedureLibrary(items);
+  if (!library.empty()) ProcedureLibrary = library;
+  CLDefines = CommandLineDefinitions(items);
+  commandLineDefinitions = ZOTAAppl::DoCommandLineDefinitions;
+  int status = 0;
+  if (CommandLineWantsBatch(items)) {
+    appl->execThread = appl->CurrentThread();
+    Reinitialize(TRUE);  // tables, symbols and built-ins before the first instruction
+    for (const auto& item : items)
+      if (item.kind == CommandLineItem::kFile && !appl->RunOneBatch(StripQuotes(item.text).c_str())) status = 1;
+  } else {
+    appl->RunInteractive();
+    status = 2;
+  }
+  fmtFlushPending();
+  ReleaseUnits();
+  return status;
+}
+
+}  // namespace zota

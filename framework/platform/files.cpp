@@ -1,0 +1,96 @@
+// Path building and file opening. Paths that do not fit the system's 512-byte buffers are
+// refused rather than cut, since a cut path can name a different file.
+#include "framework/platform/files.h"
+#include "base/filetype.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace zota {
+
+thread_local char FileErrorMsg[256];
+thread_local char LastFileName[kPathMax];
+
+namespace {
+
+bool IsURL(const char* name) {
+  const char* colon = std::strstr(name, "://");
+  return colon != nullptr && colon[3] != '\0';
+}
+
+bool CopyIfFits(const std::string& text, char* out) {
+  if (text.size() >= kPathMax) {
+    out[0] = '\0';
+    return false;
+  }
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  return true;
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') return home;
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  char buffer[4096];
+  if (getpwuid_r(geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) {
+    return found->pw_dir;
+  }
+  return "";
+}
+
+const char* OpenMode(ACCESSCODE access) {
+  bool binary = (access & kAccessBinary) != 0;
+  if (access & kAccessAppend) return binary ? "a+b" : "a+";
+  if (access & kAccessCreate) return binary ? "w+b" : "w+";
+  if (access & kAccessWrite) return binary ? "r+b" : "r+";
+  return binary ? "rb" : "r";
+}
+
+void SetFileError(int code) {
+  const char* text = code != 0 ? std::strerror(code) : "";
+  std::strncpy(FileErrorMsg, text, sizeof FileErrorMsg - 1);
+  FileErrorMsg[sizeof FileErrorMsg - 1] = '\0';
+}
+
+}  // namespace
+
+LOGICAL FileBuildName(const char* name, const char* folder, char* out, FBNPATH mode) {
+  if (name == nullptr) name = "";
+  if (IsURL(name)) return CopyIfFits(name, out) ? TRUE : FALSE;
+  std::string path = folder != nullptr ? folder : "";
+  const char* part = name;
+  if (mode == kFBNWholeName) {
+    if (name[0] == '/') path.clear();
+  } else if (const char* slash = std::strrchr(name, '/')) {
+    part = slash + 1;
+  }
+  // An empty folder adds no separator: "/" in front would make a relative name absolute.
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += part;
+  return CopyIfFits(path, out) ? TRUE : FALSE;
+}
+
+FILE* FileOpen(const char* path, ACCESSCODE access, FILEFTYPE type) {
+  if (path == nullptr) {
+    SetFileError(ENOENT);
+    return nullptr;
+  }
+  std::string full = path;
+  if (path[0] == '~' && (path[1] == '/' || path[1] == '\0')) full = HomeFolder() + (path + 1);
+  if (full.size() >= kPathMax) {
+    SetFileError(ENAMETOOLONG);
+    errno = ENAMETOOLONG;
+    return nullptr;
+  }
+  FILE* file = std::fopen(full.c_str(), OpenMode(access));
+  if (file == nullptr) SetFileError(errno);
+  return file;
+}
+
+}  // namespace zota

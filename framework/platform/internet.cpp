@@ -1,0 +1,130 @@
+// Fetching a whole page with libcurl for the URL device.
+#include "framework/platform/internet.h"
+
+#include <curl/curl.h>
+
+#include <strings.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace zota {
+
+namespace {
+
+constexpr const char* kSchemes[] = {"http://", "https://", "ftp://", "sftp://", "file://"};
+constexpr long kConnectTimeoutSeconds = 60;
+constexpr long kMaxRedirects = 10;
+
+// libcurl's global state is set up once for the process and never torn down while other
+// users of the library may still run.
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t Receive(char* data, size_t size, size_t count, void* user) {
+  auto* page = static_cast<std::vector<char>*>(user);
+  size_t bytes = size * count;
+  page->insert(page->end(), data, data + bytes);
+  return bytes;
+}
+
+// Percent-escapes the bytes that may not stand in an address (blanks, controls, non-ASCII
+// and a few delimiters), keeping the characters that give the address its structure.
+std::string EscapeAddress(const char* url) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(url); *p != 0; ++p) {
+    unsigned char c = *p;
+    if (c <= 0x20 || c >= 0x7F || std::strchr("\"<>\\^`{|}", c) != nullptr) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
+size_t SchemeLength(const char* text) {
+  if (text == nullptr) return 0;
+  for (const char* scheme : kSchemes) {
+    size_t n = std::strlen(scheme);
+    if (strncasecmp(text, scheme, n) == 0 && text[n] != 0) return n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+EInternet::EInternet() {
+  GlobalInit();
+  page.reserve(65536);
+  curl_ = curl_easy_init();
+}
+
+EInternet::~EInternet() {
+  if (curl_ != nullptr) curl_easy_cleanup(static_cast<CURL*>(curl_));
+}
+
+LOGICAL EInternet::OpenPage(const char* url, LOGICAL unused) {
+  CURL* curl = static_cast<CURL*>(curl_);
+  failure_[0] = 0;
+  page.clear();
+  pageLength = chunkOffset = position = stagingCount = 0;
+  stagingIndex = -1;
+  if (curl == nullptr || url == nullptr) return FALSE;
+  std::string address = EscapeAddress(url);
+  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, failure_);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,sftp,file");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &page);
+  CURLcode result = curl_easy_perform(curl);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+  if (result != CURLE_OK) {
+    if (failure_[0] == 0) std::snprintf(failure_, sizeof failure_, "%s", curl_easy_strerror(result));
+    page.clear();
+    return FALSE;
+  }
+  pageLength = long(page.size());
+  return TRUE;
+}
+
+LOGICAL EInternet::HTTPStringParse(const char* text) { return SchemeLength(text) > 0; }
+
+LOGICAL EInternet::HTTPStringParse(const char* text, char* host, size_t hostSize, char* path,
+                                   size_t pathSize) {
+  size_t skip = SchemeLength(text);
+  if (skip == 0) return FALSE;
+  const char* start = text + skip;
+  const char* slash = std::strchr(start, '/');
+  size_t hostLength = slash != nullptr ? size_t(slash - start) : std::strlen(start);
+  const char* rest = slash != nullptr ? slash : "/";
+  size_t pathLength = std::strlen(rest);
+  if (host != nullptr) {
+    if (hostLength >= hostSize) return FALSE;
+    std::memcpy(host, start, hostLength);
+    host[hostLength] = 0;
+  }
+  if (path != nullptr) {
+    if (pathLength >= pathSize) return FALSE;
+    std::memcpy(path, rest, pathLength + 1);
+  }
+  return TRUE;
+}
+
+}  // namespace zota

@@ -1,0 +1,34 @@
+// Factorials and binomial coefficients of real arguments, over the gamma-function kernels;
+// a missing argument gives missing.
+#include <cmath>
+
+#include "base/types.h"
+#include "language/eval/evaluator.h"
+#include "language/types/type_table.h"
+#include "numerics/distributions/gamma.h"
+
+namespace zota {
+
+namespace {
+
+enum : int { kFactorial = 194, kBinomial = 195 };
+
+void Combinatorics(int opcode, EVALSTACKTYPE* args, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (IsMissing(args[i].real)) {
+      args[0].type = kTypeReal;
+      args[0].real = missing;
+      return;
+    }
+  }
+  const double v = opcode == kFactorial ? factorial(args[0].real)
+                                        : BinomialCoeff(args[0].real, args[1].real);
+  args[0].type = kTypeReal;
+  args[0].real = std::isfinite(v) ? v : missing;
+}
+
+}  // namespace
+
+void RegisterCombinatoricsFunctions() { RegisterBuiltinRange(kFactorial, kBinomial, Combinatorics); }
+
+}  // namespace zota

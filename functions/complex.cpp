@@ -1,0 +1,91 @@
+// Complex scalars of the expression language: building a complex number and taking it
+// apart, the principal exponential, logarithm and square root, conjugate and argument,
+// points on the unit circle, and the transform length for frequency-domain work.
+#include <cmath>
+#include <complex>
+
+#include "base/messages.h"
+#include "language/eval/evaluator.h"
+#include "functions/scalar.h"
+#include "numerics/linalg/complex.h"
+
+namespace zota {
+
+namespace {
+
+enum : int {
+  kCmplx = 177, kReal = 178, kImag = 179, kCExp = 180, kCLog = 181, kCAbs = 182,
+  kCSqrt = 183, kConjg = 184, kArg = 185, kUnit = 186, kUnit2 = 187, kFreqSize = 189,
+};
+
+bool IsMissingComplex(COMPLEX z) { return IsMissing(z.re) || IsMissing(z.im); }
+
+COMPLEX FromStd(std::complex<double> z) { return COMPLEX{z.real(), z.imag()}; }
+
+COMPLEX ComplexValue(int opcode, COMPLEX z) {
+  const std::complex<double> w(z.re, z.im);
+  switch (opcode) {
+    case kCExp: return FromStd(std::exp(w));
+    case kCLog: return cx::IsZero(z) ? COMPLEX{missing, missing} : FromStd(std::log(w));
+    case kCSqrt: return FromStd(std::sqrt(w));
+    case kConjg: return COMPLEX{z.re, -z.im};
+    default: OurBad(__FILE__, __LINE__);
+  }
+}
+
+// Functions of one COMPLEX: real results for the parts, modulus and argument.
+void ComplexHandler(int opcode, EVALSTACKTYPE* args, int) {
+  const COMPLEX z = ComplexArgument(args[0]);
+  const bool na = IsMissingComplex(z);
+  switch (opcode) {
+    case kReal: return PutReal(args, na ? missing : z.re);
+    case kImag: return PutReal(args, na ? missing : z.im);
+    case kCAbs: return PutReal(args, na ? missing : cx::Abs(z));
+    case kArg: return PutReal(args, na ? missing : std::atan2(z.im, z.re));
+    default: break;
+  }
+  PutComplex(args, na ? COMPLEX{missing, missing} : ComplexValue(opcode, z));
+}
+
+void CmplxHandler(int, EVALSTACKTYPE* args, int) {
+  PutComplex(args, COMPLEX{RealArgument(args[0]), RealArgument(args[1])});
+}
+
+// e^(ix) and e^(2 pi i j/n): the point of the unit circle at angle x, and at the j-th of
+// n equal steps round it.
+void UnitHandler(int opcode, EVALSTACKTYPE* args, int) {
+  double angle;
+  if (opcode == kUnit) {
+    angle = RealArgument(args[0]);
+    if (IsMissing(angle)) return PutComplex(args, COMPLEX{missing, missing});
+  } else {
+    const int64_t j = IntegerArgument(args[0]), n = IntegerArgument(args[1]);
+    if (n == 0) return PutComplex(args, COMPLEX{missing, missing});
+    // Reduce first so that large j keep their accuracy.
+    const int64_t r = n == -1 ? 0 : j % n;  // -1 would overflow the most negative j
+    angle = 2 * M_PI * double(r) / double(n);
+  }
+  PutComplex(args, COMPLEX{std::cos(angle), std::sin(angle)});
+}
+
+// The transform length for a series of n entries: the smallest power of two that holds
+// 2n, so that the transform's circular products do not wrap the data onto itself.
+void FreqSizeHandler(int, EVALSTACKTYPE* args, int) {
+  const int64_t n = IntegerArgument(args[0]);
+  if (n <= 0) return SetInteger(args, 0);
+  int64_t size = 1;
+  while (size / 2 < n && size < (int64_t(1) << 62)) size <<= 1;
+  SetInteger(args, size);
+}
+
+}  // namespace
+
+void RegisterComplexFunctions() {
+  RegisterBuiltin(kCmplx, CmplxHandler);
+  RegisterBuiltinRange(kReal, kArg, ComplexHandler);
+  RegisterBuiltin(kUnit, UnitHandler);
+  RegisterBuiltin(kUnit2, UnitHandler);
+  RegisterBuiltin(kFreqSize, FreqSizeHandler);
+}
+
+}  // namespace zota

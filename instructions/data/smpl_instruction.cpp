@@ -1,0 +1,126 @@
+// The SMPL and DEFAULT handlers.
+#include "instructions/data/smpl_instruction.h"
+
+#include <cstdint>
+
+#include "base/memory.h"
+#include "base/messages.h"
+#include "language/frontend/field_scan.h"
+#include "language/frontend/instruction_lookup.h"
+#include "language/code/instruction_slots.h"
+#include "language/frontend/option_parse.h"
+#include "language/tables/option_table.h"
+#include "language/workspace/range.h"
+#include "language/workspace/series.h"
+#include "language/frontend/source_stack.h"
+#include "language/frontend/supp_cards.h"
+
+namespace zota {
+
+namespace {
+
+enum SmplOption { kOptionSeries = 0, kOptionRegressors = 1 };
+
+// Regressor-list codes: a series number followed by its lags enclosed in these, a range of
+// lags written with the range mark between two lags.
+constexpr int64_t kLagsOpen = -32763;
+constexpr int64_t kLagsClose = -32764;
+constexpr int64_t kLagRange = -32766;
+
+int64_t ParameterEntry(long slot) {
+  return slot <= numberParms && CurrentParms[slot].type != 0 ? CurrentParms[slot].integer
+                                                             : kEntryNotGiven;
+}
+
+// Calls visit(series, lag) for every (series, lag) pair of a regressor list, lag 0 for a
+// series written without lags.
+template <typename Visit>
+void ForEachSeriesLag(const int64_t* list, long length, Visit visit) {
+  for (long i = 0; i < length;) {
+    SERIES* series = SERIES::GetHandle(list[i++]);
+    if (i >= length || list[i] != kLagsOpen) {
+      visit(series, 0);
+      continue;
+    }
+    ++i;
+    int64_t previous = 0;
+    while (i < length && list[i] != kLagsClose) {
+      if (list[i] == kLagRange && i + 1 < length && list[i + 1] != kLagsClose) {
+        const int64_t last = list[++i];
+        for (int64_t lag = previous + 1; lag <= last; ++lag) visit(series, long(lag));
+        previous = last;
+      } else if (list[i] != kLagRange) {
+        previous = list[i];
+        visit(series, long(previous));
+      }
+      ++i;
+    }
+    ++i;  // the closing mark
+  }
+}
+
+void NarrowToRegressors(RANGE& range) {
+  long length = 0;
+  const auto* list = static_cast<const int64_t*>(SuppCardStandard(argtype::kIntegerElements, 0,
+                                                                  &length, TRUE));
+  range.open = 1;
+  ForEachSeriesLag(list, length, [&](SERIES* s, long lag) { range.RefineFromSeriesLag(s, lag); });
+  ForEachSeriesLag(list, length,
+                   [&](SERIES* s, long lag) { range.SMPLRefineFromSeriesLag(s, lag); });
+}
+
+void MaskFromFormula(RANGE& range) {
+  if (range.start == kEntryNotGiven) range.start = GlobalSMPL.start;
+  if (range.end == kEntryNotGiven) {
+    range.end = GlobalSMPL.end != kEntryNotGiven ? GlobalSMPL.end : StandardEnd;
+    if (range.end == kEntryNotGiven) error(513);
+  }
+  if (StandardEnd == kEntryNotGiven) StandardEnd = range.end;
+  range.SMPLSetFromFRML(static_cast<int64_t*>(CurrentOptions[kOptionSeries].object));
+}
+
+}  // namespace
+
+void SMPLInstruction() {
+  HaveGlobalSMPL = 0;
+  GlobalSMPL.start = 1;
+  GlobalSMPL.end = StandardEnd;
+  EMemoryManager::FreePerm(GlobalSMPL.smplList);
+  GlobalSMPL.smplList = nullptr;
+  GlobalSMPL.smpl = nullptr;
+  RANGE range(ParameterEntry(1), ParameterEntry(2));
+  const bool formula = CurrentOptions[kOptionSeries].given != 0;
+  const bool regressors = CurrentOptions[kOptionRegressors].integer == 1;
+  if (range.start == kEntryNotGiven && range.end == kEntryNotGiven && !formula && !regressors) {
+    return;  // SMPL alone clears the sample
+  }
+  if (regressors) {
+    NarrowToRegressors(range);
+  } else if (formula) {
+    MaskFromFormula(range);
+  }
+  HaveGlobalSMPL = 1;
+  if (StandardEnd == kEntryNotGiven) {
+    // Without a default length, SMPL sets that length instead of a sample.
+    StandardEnd = range.end;
+    HaveGlobalSMPL = 0;
+  }
+  GlobalSMPL.start = range.start;
+  GlobalSMPL.end = range.end;
+  if (range.smpl != nullptr) GlobalSMPL.smplList = range.SMPLCompress();
+}
+
+void DefaultsInstruction() {
+  // DEFAULT reads the rest of its own line: a run of compiled code has no such line, and
+  // reading one would swallow the next line of input.
+  if (ExecMode == kModeExecute || EUnitSource::isource == nullptr) return;
+  TextSource& source = *EUnitSource::isource;
+  if (IsStatementEnd(source, SkipBlanksPeek(source))) return;
+  const int16_t savedCode = InstrCode;
+  const INSTRDATA row = InstructionSearch(source);
+  OptionParseField(row.optionCount, &OptionData[row.optionIndex], kOptionsDefault, source);
+  InstrCode = savedCode;
+  InstrPos = int16_t(savedCode - 1);
+}
+
+}  // namespace zota

@@ -1,0 +1,263 @@
+// Derivative rules of the built-in functions that the derivative evaluator supports. The
+// value always comes from the function's ordinary handler, so both evaluators agree on it;
+// the rule gives the factor that multiplies each operand's row (chain rule), from the
+// operands and the value.
+#include <cmath>
+
+#include "base/messages.h"
+#include "language/eval/derivatives_internal.h"
+#include "language/eval/evaluator.h"
+#include "functions/scalar.h"
+#include "language/code/rpn_code.h"
+#include "language/types/type_table.h"
+#include "numerics/distributions/test_statistics.h"
+#include "numerics/distributions/gamma.h"
+
+namespace zota {
+
+namespace {
+
+constexpr double kInvSqrtTwoPi = 0.3989422804014327;
+constexpr double kSqrtTwoPi = 2.5066282746310007;
+constexpr double kLn2 = 0.6931471805599453;
+constexpr double kPi = 3.141592653589793;
+
+double Phi(double x) { return kInvSqrtTwoPi * std::exp(-0.5 * x * x); }
+// The sign convention of ABS: -1 at zero, so the kinked functions agree with it.
+double Sign(double x) { return x > 0 ? 1.0 : -1.0; }
+
+// Digamma extended to negative non-integers by reflection, psi(x) = psi(1 - x) - pi cot(pi x),
+// for the derivative of the signed gamma function.
+double DigammaAll(double x) {
+  if (x > 0 || IsMissing(x)) return Digamma(x);
+  if (x == std::floor(x)) return missing;
+  return Digamma(1 - x) - kPi / std::tan(kPi * x);
+}
+
+double TDensityAt(double x, double nu) {
+  if (IsMissing(x) || IsMissing(nu) || nu <= 0) return missing;
+  const double q = 1 + x * x / nu;
+  return std::exp(-0.5 * std::log(nu) - betaln(0.5, nu / 2) - (nu + 1) / 2 * std::log(q));
+}
+
+// What a rule leaves: a factor per operand, and which operands must not depend on a
+// parameter (shape and degrees-of-freedom arguments whose partial is not computed).
+struct Rule {
+  double u[3] = {0, 0, 0};
+  unsigned constantOnly = 0;  // bit i: operand i
+};
+
+bool UnaryRule(int op, double x, double v, Rule& r) {
+  double& f = r.u[0];
+  switch (op) {
+    case 35: case 36: f = 0; return true;  // FLOAT and FIX
+    case 38: f = std::cos(x); return true;
+    case 40: f = -std::sin(x); return true;
+    case 42: f = 1 / (std::cos(x) * std::cos(x)); return true;
+    case 43: f = 1 / x; return true;
+    case 44: f = std::exp(x); return true;
+    case 45: f = Sign(x); return true;
+    case 46: f = 0.5 / std::sqrt(x); return true;
+    case 49: f = -1 / (std::sin(x) * std::sin(x)); return true;
+    case 50: f = std::tan(x) / std::cos(x); return true;
+    case 51: f = -std::cos(x) / (std::sin(x) * std::sin(x)); return true;
+    case 52: f = -1 / std::sqrt(1 - x * x); return true;
+    case 53: f = 1 / std::sqrt(1 - x * x); return true;
+    case 54: f = 1 / (1 + x * x); return true;
+    case 55: f = std::sinh(x); return true;
+    case 56: f = std::cosh(x); return true;
+    case 57: f = 1 / (std::cosh(x) * std::cosh(x)); return true;
+    case 110: f = -x * Phi(x); return true;
+    case 117: f = Phi(x); return true;
+    case 119: f = -Sign(x) * 2 * Phi(x); return true;  // 2(1 - Phi(|x|))
+    case 146: f = kSqrtTwoPi * std::exp(v * v / 2); return true;
+    case 150: f = -(x + v) * v; return true;
+    case 151: {
+      const double lambda = MillsRatio(x);
+      f = -2 * lambda * v - x * v - lambda;
+      return true;
+    }
+    case 152: f = v * DigammaAll(x); return true;
+    case 153: f = Digamma(x); return true;
+    case 154: f = Trigamma(x); return true;
+    case 194: f = v * Digamma(x + 1); return true;
+    default: return false;
+  }
+}
+
+// Log density of x when x is t(nu) scaled to variance v: partials in v, x and nu.
+void LogTDensityRule(double v, double x, double nu, Rule& r) {
+  const double s = v * (nu - 2);
+  const double q = 1 + x * x / s;
+  r.u[0] = -0.5 / v + (nu + 1) / 2 * (x * x / (v * s)) / q;
+  r.u[1] = -(nu + 1) * x / (s * q);
+  r.u[2] = 0.5 * Digamma((nu + 1) / 2) - 0.5 * Digamma(nu / 2) - 0.5 / (nu - 2) -
+           0.5 * std::log(q) + (nu + 1) / 2 * (x * x / (s * (nu - 2))) / q;
+}
+
+bool BinaryRule(int op, double a, double b, double v, Rule& r) {
+  switch (op) {
+    case 61: case 66: return true;   // %IDIV and %CAL: INTEGER results
+    case 99: case 100: return true;  // MAX and MIN: a zero row, as the language defines
+    case 109:  // Box-Cox; at lambda = 0 the lambda partial is its limit (ln x)^2 / 2
+      r.u[0] = b == 1 ? 1.0 : std::pow(a, b - 1);
+      r.u[1] = b == 0 ? 0.5 * std::log(a) * std::log(a) : (std::pow(a, b) * std::log(a) - v) / b;
+      return true;
+    case 112:
+      r.u[0] = (a == 0 ? missing : (b * b / a - 1) / (2 * a));
+      r.u[1] = -b / a;  // -z^2/x, without its removable singularity at x = 0
+      return true;
+    case 118: {
+      const double z = b / std::sqrt(a), lambda = MillsRatio(z);
+      r.u[0] = -0.5 * lambda * z / a;
+      r.u[1] = lambda / std::sqrt(a);
+      return true;
+    }
+    case 122: {
+      const double q = 1 + a * a / b;
+      r.u[0] = -(b + 1) * v * a / (q * b);
+      r.u[1] = v * ((b + 1) / 2 * a * a / (q * b * b) - 0.5 * std::log(q) -
+                    0.5 * Digamma(b / 2) - 0.5 / b + 0.5 * Digamma((b + 1) / 2));
+      return true;
+    }
+    case 128:  // two-tailed: the slope changes sign with x
+      r.u[0] = -2 * TDensityAt(a, b) * Sign(a);
+      r.constantOnly = 2;
+      return true;
+    case 129:
+      r.u[0] = -0.5 / TDensityAt(v, b);
+      r.constantOnly = 2;
+      return true;
+    case 133:
+      r.u[0] = -0.5 * std::exp(-a / 2 - gammln(b / 2) + (b / 2 - 1) * std::log(a / 2));
+      r.constantOnly = 2;
+      return true;
+    case 135:
+      r.u[0] = ((b / 2 - 1) / a - 0.5) * v;
+      r.u[1] = (0.5 * std::log(a) - 0.5 * Digamma(b / 2) - kLn2 / 2) * v;
+      return true;
+    case 137:
+      r.u[0] = -1 / ChiSqrDensity(v, b);
+      r.constantOnly = 2;
+      return true;
+    case 156:
+      r.u[0] = std::exp(-gammln(b) - a + (b - 1) * std::log(a));
+      r.constantOnly = 2;
+      return true;
+    case 159: {
+      const double ab = Digamma(a + b);
+      r.u[0] = Digamma(a) - ab;
+      r.u[1] = Digamma(b) - ab;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool TernaryRule(int op, const double* x, double v, Rule& r) {
+  const double a = x[0], b = x[1], c = x[2];
+  switch (op) {
+    case 107: {  // annuity P, r, n
+      const double g = std::pow(1 + b, -c), h = (1 - g) / b;
+      r.u[0] = h;
+      r.u[1] = g / (1 + b) * c * a / b - a * h / b;
+      r.u[2] = std::log(1 + b) * g * a / b;
+      return true;
+    }
+    case 108: {  // payment P, r, n
+      const double g = std::pow(1 + b, -c), k = 1 - g;
+      r.u[0] = b / k;
+      r.u[1] = (a / k) * (1 - c * b * g / ((1 + b) * k));
+      r.u[2] = -v * g * std::log(1 + b) / k;
+      return true;
+    }
+    case 125: LogTDensityRule(a, b, c, r); return true;
+    case 134: case 136: r.constantOnly = 7; return true;
+    case 160:
+      r.u[0] = std::exp((b - 1) * std::log(a) + (c - 1) * std::log(1 - a) - betaln(b, c));
+      r.constantOnly = 6;
+      return true;
+    case 164: case 165: {  // negative binomial k, r, p; L the log probability
+      const double kr = Digamma(a + b);
+      const double scale = op == 164 ? v : 1.0;
+      r.u[0] = scale * (kr - Digamma(1 + a) + std::log(1 - c));
+      r.u[1] = scale * (std::log(c) + kr - Digamma(b));
+      r.u[2] = scale * (b / c - a / (1 - c));
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool RuleOf(int op, int n, const double* x, double v, Rule& r) {
+  switch (n) {
+    case 1: return UnaryRule(op, x[0], v, r);
+    case 2: return BinaryRule(op, x[0], x[1], v, r);
+    case 3: return TernaryRule(op, x, v, r);
+    default: return false;
+  }
+}
+
+// Which functions have a rule, found once: the rules are pure arithmetic, so asking each
+// with dummy operands only tells whether it exists.
+struct SupportTable {
+  bool has[kOpCount] = {};
+  SupportTable() {
+    for (int op = kOpFirstFunction; op <= kOpLastFunction; ++op) {
+      const int n = EvalOperandCount(op);
+      double x[3] = {1, 1, 1};
+      Rule r;
+      has[op] = op == 140 ? n == 2 : (n >= 1 && n <= 3 && RuleOf(op, n, x, 1.0, r));
+    }
+  }
+};
+
+bool Supported(int op) {
+  static const SupportTable table;
+  return op >= 0 && op < kOpCount && table.has[op];
+}
+
+bool RowIsZero(const double* row, int64_t width) {
+  for (int64_t k = 0; k < width; ++k)
+    if (row[k] != 0.0) return false;
+  return true;
+}
+
+}  // namespace
+
+bool DeriveBuiltin(int opcode, EVALSTACKTYPE* args, double* rows, int64_t width) {
+  const int n = EvalOperandCount(opcode);
+  if (!Supported(opcode)) return false;
+  double x[3] = {0, 0, 0};
+  bool real[3] = {false, false, false};
+  for (int i = 0; i < n; ++i) {
+    real[i] = args[i].type == kTypeReal;
+    x[i] = real[i] ? args[i].real : double(args[i].integer);
+  }
+  BuiltinHandler handler = BuiltinFor(opcode);
+  if (handler == nullptr) BuiltinNotAvailable(opcode);
+  handler(opcode, args, n);
+  const double v = args[0].type == kTypeReal ? args[0].real : double(args[0].integer);
+
+  Rule r;
+  if (opcode == 140) {  // Poisson: mu REAL, n INTEGER
+    r.u[0] = -std::exp(-gammln(x[1] + 1) - x[0] + x[1] * std::log(x[0]));
+  } else {
+    RuleOf(opcode, n, x, v, r);
+  }
+  // A shape argument whose partial is not computed must not depend on a parameter, or the
+  // gradient would be silently wrong.
+  for (int i = 0; i < n; ++i) {
+    if (real[i] && (r.constantOnly & (1u << i)) != 0 && !RowIsZero(rows + i * width, width))
+      error(910);
+  }
+  for (int64_t k = 0; k < width; ++k) {
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i)
+      if (real[i]) sum += r.u[i] * rows[i * width + k];
+    rows[k] = sum;
+  }
+  return true;
+}
+
+}  // namespace zota

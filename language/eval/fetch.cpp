@@ -1,0 +1,182 @@
+// Fetches through addresses and element references: scalar variables of every basic type,
+// array elements (transposed and triangular storage), series entries under the panel rule,
+// hash elements by key and list elements by position.
+#include <cstring>
+
+#include "base/messages.h"
+#include "language/eval/internal.h"
+#include "language/frontend/source_stack.h"
+#include "language/workspace/hash_object.h"
+#include "language/workspace/list_object.h"
+#include "language/workspace/matrix.h"
+#include "language/code/rpn_code.h"
+#include "language/workspace/series.h"
+#include "language/types/type_table.h"
+
+namespace zota {
+
+namespace {
+constexpr short kNotUsable = 615;
+}  // namespace
+
+ETYPECODE EvalElementType(ETYPECODE containerType, ETYPECODE fallback) {
+  TYPETRIPLE row{kKindNone, 0, 0};
+  if (ttypes != nullptr) {
+    row = ttypes->Row(containerType);
+  } else if (containerType >= 0 && containerType < kBasicTypeCount) {
+    row = BasicTypes[containerType];
+  }
+  if (row.kind >= kKindVector && row.kind <= kKindHash && row.element != kTypeAny &&
+      row.element != 0) {
+    return row.element;
+  }
+  return fallback;
+}
+
+namespace {
+
+// Subscripts are 1-based; one out of range gives a null address, which the fetch after it
+// reads as a missing value (REAL) or 0 (INTEGER).
+void* MatrixElement(const MATRIX* m, int64_t i, int64_t j, int opcode) {
+  if (m->data == nullptr || !m->ViewAlive()) return nullptr;
+  char* data = static_cast<char*>(m->data);
+  const int64_t size = m->elementSize;
+  if (opcode == kFetchVector) {
+    if (i < 1 || i > m->count) return nullptr;
+    return data + (i - 1) * size;
+  }
+  if (opcode == kFetchRectangular) {
+    if (m->transposed != 0) {
+      if (i < 1 || i > m->columns || j < 1 || j > m->rows) return nullptr;
+      return data + ((i - 1) * m->rows + j - 1) * size;
+    }
+    if (i < 1 || i > m->rows || j < 1 || j > m->columns) return nullptr;
+    return data + ((j - 1) * m->rows + i - 1) * size;
+  }
+  // Lower triangle stored by rows.
+  if (i < 1 || i > m->rows || j < 1 || j > m->columns) return nullptr;
+  const int64_t hi = i > j ? i : j, lo = i > j ? j : i;
+  return data + (hi * (hi - 1) / 2 + lo - 1) * size;
+}
+
+}  // namespace
+
+void* EvalElementAddress(EVALSTACKTYPE* array, int64_t sub1, int64_t sub2, int opcode) {
+  MATRIX* m = MATRIX::Check(static_cast<MATRIX*>(array->address));
+  array->element = {m, sub1, sub2};
+  array->type = EvalElementType(array->type, m->elementType);
+  return MatrixElement(m, sub1, sub2, opcode);
+}
+
+void* EvalSeriesAddress(EVALSTACKTYPE* series, int64_t entry) {
+  auto* s = static_cast<SERIES*>(series->address);
+  if (s == nullptr || s == SeriesNotGiven()) error(kNotUsable);
+  series->element = {s, entry, 0};
+  series->type = EvalElementType(series->type, s->elementType);
+  return s->Reference(long(entry));
+}
+
+namespace {
+
+void FetchScalar(int opcode, EVALSTACKTYPE& t) {
+  const void* p = t.address;
+  switch (opcode) {
+    case kFetchInteger:
+      t.integer = p != nullptr ? *static_cast<const int64_t*>(p) : 0;
+      t.type = kTypeInteger;
+      return;
+    case kFetchReal:
+      t.real = p != nullptr ? *static_cast<const double*>(p) : missing;
+      t.type = kTypeReal;
+      return;
+    case kFetchComplex:
+      if (p != nullptr) {
+        std::memcpy(&t.complex, p, sizeof(COMPLEX));
+      } else {
+        t.complex = {missing, missing};
+      }
+      t.type = kTypeComplex;
+      return;
+    case kFetchLabel: {
+      char label[16];
+      if (p != nullptr) {
+        std::memcpy(label, p, sizeof label);
+      } else {
+        std::memset(label, ' ', sizeof label);
+      }
+      std::memcpy(t.label, label, sizeof label);
+      t.type = kTypeLabel;
+      return;
+    }
+    default:  // STRING: the text stays where it is; no variable reads as the empty text
+      if (p == nullptr) t.address = EvalTempText();
+      t.type = kTypeString;
+      return;
+  }
+}
+
+void* HashElement(EVALSTACKTYPE& h, const EVALSTACKTYPE& key) {
+  auto* hash = static_cast<HASH*>(h.address);
+  if (hash == nullptr) error(kNotUsable);
+  const char* text = static_cast<const char*>(key.address);
+  h.element = {hash, 0, 0};
+  h.type = EvalElementType(h.type, hash->elementType);
+  return hash->Reference(text != nullptr ? text : "");
+}
+
+// Positions count from 1; one outside the list is an error, as a list has no missing
+// element to give.
+void* ListElement(EVALSTACKTYPE& l, int64_t position) {
+  auto* list = static_cast<LIST*>(l.address);
+  if (list == nullptr || position < 1 || position > list->Length()) error(kNotUsable);
+  l.element = {list, position, 0};
+  l.type = EvalElementType(l.type, list->elementType);
+  return list->elements->Address(long(position - 1));
+}
+
+}  // namespace
+
+void EvalFetch(int opcode) {
+  EvalStack& s = EvalCurrentStack();
+  EVALSTACKTYPE* e = s.entries;
+  int32_t& d = s.depth;
+  switch (opcode) {
+    case kFetchVector:
+      d -= 1;
+      e[d].address = EvalElementAddress(&e[d], e[d + 1].integer, 0, opcode);
+      return;
+    case kFetchRectangular:
+    case kFetchSymmetric:
+      d -= 2;
+      e[d].address = EvalElementAddress(&e[d], e[d + 1].integer, e[d + 2].integer, opcode);
+      return;
+    case kFetchSeries:
+      d -= 1;
+      e[d].address = EvalSeriesAddress(&e[d], e[d + 1].integer);
+      return;
+    case kFetchHash:
+      d -= 1;
+      e[d].address = HashElement(e[d], e[d + 1]);
+      return;
+    case kFetchList:
+      d -= 1;
+      e[d].address = ListElement(e[d], e[d + 1].integer);
+      return;
+    case kFetchFormula:
+      EvalBuiltin(opcode);  // the formula family evaluates its code at the entry
+      return;
+    default:
+      FetchScalar(opcode, e[d]);
+      return;
+  }
+}
+
+void* DataObjectAddress(int64_t operand) {
+  if (ExecuteData == nullptr) error(615);
+  if (operand < 0) return ExecuteData + (-operand - 1);
+  void* object = reinterpret_cast<void*>(ExecuteData[operand]);
+  if (object == nullptr) error(615);
+  return object;
+}
+
+}  // namespace zota

@@ -1,0 +1,264 @@
+// The input-source stack: pushing and removing sources, the INPUT alias that follows the
+// program text being read, end of file and the interpreter mode each source brings back.
+#include "language/frontend/source_stack.h"
+
+#include "base/file_folders.h"
+#include "base/fmt.h"
+#include "base/memory.h"
+#include "base/messages.h"
+#include "base/unit_manager.h"
+
+namespace zota {
+
+SourceStackHooks sourceHooks;
+int16_t sourceQuitting = FALSE;
+int16_t ExecMode = kModeStandard;
+int64_t* ExecuteBase = nullptr;
+int64_t* ExecuteCode = nullptr;
+int64_t* ExecuteData = nullptr;
+void* sourceCurrentOptions = nullptr;
+void* sourceCurrentParams = nullptr;
+EExecute* execmode = nullptr;
+int16_t ESource::GlobalEcho = 1;
+TextSource* EUnitSource::isource = nullptr;
+
+namespace {
+
+constexpr long kCompiledParams = 50;
+
+void MakeCurrent(void* options, void* params) {
+  sourceCurrentOptions = options;
+  sourceCurrentParams = params;
+  if (sourceHooks.makeCurrent != nullptr) sourceHooks.makeCurrent(options, params);
+}
+
+int16_t ModeAfterUnit() {
+  return sourceHooks.compilerActive != nullptr && sourceHooks.compilerActive() ? kModeCompile
+                                                                              : kModeStandard;
+}
+
+EUnitSource* CurrentUnitSource() { return dynamic_cast<EUnitSource*>(EUnitSource::isource); }
+
+UNIT* InputUnit() {
+  UNIT* input = Manager != nullptr ? Manager->Lookup("INPUT", 3) : nullptr;
+  if (input == nullptr) error(1804, "INPUT");
+  return input;
+}
+
+// Points INPUT at what source reads, or back at its saved target when source reads INPUT.
+void AimInput(UNIT* input, EUnitSource* source) {
+  UNIT* target = source == nullptr || source->unit == input ? execmode->savedInputAlias
+                                                            : source->unit;
+  input->aliasOf = target == input ? nullptr : target;
+  Manager->ResolveAliases();
+}
+
+// The end of a run, when the bottom source would be removed.
+void EndOfRun() {
+  if (interactive) {
+    if (sourceHooks.endInteractive != nullptr) sourceHooks.endInteractive();
+  } else {
+    sourceQuitting = TRUE;
+  }
+  ExecMode = kModeStandard;
+}
+
+}  // namespace
+
+LOGICAL ESource::ParentDirectory(UNITDEVICE::DIRECTORY& dir) {
+  for (ESource* s = this; s != nullptr; s = s->below) {
+    if (s->UnitCanBeParent() && s->UnitDirectory(dir)) return TRUE;
+  }
+  return FALSE;
+}
+
+// ---- unit sources ----
+
+EUnitSource::EUnitSource(UNIT* source, int16_t style)
+    : UnitSource(source),
+      styleInput(int16_t((style & kStyleInput) != 0)),
+      styleEcho(int16_t((style & kStyleEcho) != 0)),
+      stylePopAtEnd(int16_t((style & kStylePopAtEnd) != 0)),
+      styleFourth(int16_t((style & kStyleFourth) != 0)) {
+  Reset();
+}
+
+EUnitSource::~EUnitSource() {
+  if (unit != nullptr) unit->UnitDone();
+}
+
+int EUnitSource::UnitType() { return unit->device->Type(); }
+void* EUnitSource::UnitInfo() { return unit->device->Info(); }
+
+LOGICAL EUnitSource::UnitCanBeParent() {
+  const int type = UnitType();
+  return type == 1 || type == 2 || type == 5 || type == 6;
+}
+
+LOGICAL EUnitSource::UnitDirectory(UNITDEVICE::DIRECTORY& dir) {
+  return unit->Resolved()->device->Directory(dir);
+}
+
+const char* EUnitSource::FileName() { return unit->resourceName; }
+
+void EUnitSource::Restore() {
+  execmode->FollowInput(this, FALSE);
+  MakeCurrent(options, paramBlock);
+  ExecMode = ModeAfterUnit();
+}
+
+void EUnitSource::OnPop() {
+  UNIT* input = InputUnit();
+  isource = previous;
+  AimInput(input, CurrentUnitSource());
+}
+
+int16_t EUnitSource::EOFHandler() {
+  if (!stylePopAtEnd) return kCharEnd;
+  unit->UnitClose();
+  ExecMode = ModeAfterUnit();
+  if (below == nullptr) {
+    EndOfRun();
+    return kCharEnd;
+  }
+  // The reader is still inside this source, so it is destroyed later, not here.
+  execmode->RemoveTop(TRUE);
+  return kCharNotYet;
+}
+
+LOGICAL EUnitSource::Echoing() {
+  return GlobalEcho == 1 && styleEcho && (unit->Resolved()->flags & kAccessNoEcho) == 0;
+}
+
+void EUnitSource::EchoHandler(int16_t c, LOGICAL atLineStart) {
+  if (atLineStart) ++lineCount;
+  bool echo;
+  if (ExecMode == kModeCompile && sourceHooks.compilerEcho != nullptr) {
+    echo = sourceHooks.compilerEcho(c);
+  } else {
+    echo = Echoing();
+  }
+  if (echo) {
+    fmtBuffer("%c", int(c));
+    return;
+  }
+  charQueue[queuePtr] = c;
+  queuePtr = (queuePtr + 1) % kCharQueueSize;
+}
+
+// ---- the executor ----
+
+void EExecute::FollowInput(EUnitSource* source, LOGICAL pushing) {
+  UNIT* input = InputUnit();
+  EUnitSource* current = CurrentUnitSource();
+  const bool save = pushing ? current == nullptr || current->unit == input : current == nullptr;
+  if (save) savedInputAlias = input->aliasOf;
+  EUnitSource::isource = source;
+  AimInput(input, source);
+}
+
+void EExecute::PushUnit(UNIT* unit, int16_t style) {
+  auto* source = new (kLocked) EUnitSource(unit, style);
+  source->options = sourceCurrentOptions;
+  source->paramBlock = sourceCurrentParams;
+  source->below = top;
+  if (top != nullptr) {
+    top->above = source;
+    top->SaveState();
+  }
+  top = source;
+  source->previous = EUnitSource::isource;
+  FollowInput(source, TRUE);
+  ExecMode = kModeStandard;
+  if ((style & ESource::kStyleWake) != 0 && sourceHooks.inputInterrupt != nullptr) {
+    sourceHooks.inputInterrupt();
+  }
+  ++depth;
+}
+
+void EExecute::PushExec(ECoding* code) {
+  auto* source = new (kLocked) ECompiledSource(code);
+  source->below = top;
+  if (top != nullptr) {
+    top->above = source;
+    top->SaveState();
+  }
+  top = source;
+  ExecuteBase = source->base;
+  ExecuteData = source->data;
+  ExecuteCode = source->position;
+  source->PushMemory();
+  MakeCurrent(source->options, source->paramBlock);
+  ExecMode = kModeExecute;
+  ++depth;
+}
+
+void EExecute::RemoveTop(LOGICAL deferDelete) {
+  ESource* old = top;
+  if (old == nullptr) return;
+  if (old->below == nullptr) {
+    EndOfRun();
+    return;
+  }
+  old->OnPop();
+  old->PopMemory();
+  top = old->below;
+  top->Restore();
+  top->above = nullptr;
+  --depth;
+  delete retired;
+  retired = nullptr;
+  if (deferDelete) {
+    retired = old;
+  } else {
+    delete old;
+  }
+}
+
+void EExecute::PopToInput() {
+  while (top != nullptr && !top->IsInput()) {
+    if (top->below == nullptr) {
+      EndOfRun();
+      return;
+    }
+    RemoveTop();
+  }
+}
+
+void EExecute::Clear() {
+  delete retired;
+  retired = nullptr;
+  while (top != nullptr) {
+    ESource* old = top;
+    top = old->below;
+    delete old;
+  }
+  depth = 0;
+  EUnitSource::isource = nullptr;
+}
+
+void ParamInitializeBlock() {
+  void* params = sourceHooks.newParams != nullptr ? sourceHooks.newParams(200, 200) : nullptr;
+  void* options = sourceHooks.newOptions != nullptr ? sourceHooks.newOptions() : nullptr;
+  MakeCurrent(options, params);
+  if (execmode == nullptr) return;
+  for (ESource* s = execmode->top; s != nullptr; s = s->below) {
+    if (s->Code() != nullptr) error(1026);
+    s->options = options;
+    s->paramBlock = params;
+  }
+}
+
+void SourceStackStart() {
+  if (execmode == nullptr) execmode = new (kLocked) EExecute;
+  InstallSourceErrorHooks();
+}
+
+void SourceStackEnd() {
+  if (execmode == nullptr) return;
+  execmode->Clear();
+  delete execmode;
+  execmode = nullptr;
+}
+
+}  // namespace zota

@@ -1,0 +1,191 @@
+// The stack of input sources the interpreter reads from: unit sources read program text from
+// an I/O unit, compiled sources run program code. The top source decides where the next
+// instruction comes from and which interpreter mode is in force. The stack also echoes the
+// program text, remembers the last characters read for syntax errors, and prints the
+// traceback of an error inside compiled code.
+#pragma once
+
+#include <cstdint>
+
+#include "base/devices.h"
+#include "base/object.h"
+#include "base/types.h"
+#include "base/unitsource.h"
+#include "language/code/coding.h"
+
+namespace zota {
+
+class UNIT;
+
+// Interpreter modes.
+enum : int16_t { kModeStandard = 1, kModeCompile = 2, kModeExecute = 3 };
+
+// Device type reported by a compiled source.
+constexpr int kCompiledSourceType = 8;
+
+// What the stack needs from the parts built over it: the option and parameter arrays, the
+// block compiler and the end of a run. Unset entries do nothing (or report no compiler).
+struct SourceStackHooks {
+  void* (*newOptions)() = nullptr;                       // 80 slots, given flags cleared
+  void (*freeOptions)(void* options) = nullptr;
+  void* (*newParams)(long capacity, long step) = nullptr;  // a parameter block
+  void (*freeParams)(void* params) = nullptr;
+  void (*makeCurrent)(void* options, void* params) = nullptr;  // sets the current arrays
+  LOGICAL (*compilerActive)() = nullptr;                 // a compiler level exists
+  LOGICAL (*compilerEcho)(int16_t c) = nullptr;          // the compiler decides on echo
+  void (*endInteractive)() = nullptr;  // close the documents and quit (interactive run)
+  void (*inputInterrupt)() = nullptr;  // wakes the window reader
+};
+extern SourceStackHooks sourceHooks;
+
+// Set when the bottom source of a batch run is removed: the run is over.
+extern int16_t sourceQuitting;
+
+// The interpreter mode and the compiled code now running (all on the interpreter thread).
+extern int16_t ExecMode;
+extern int64_t* ExecuteBase;
+extern int64_t* ExecuteCode;
+extern int64_t* ExecuteData;
+// The option array and parameter block current now.
+extern void* sourceCurrentOptions;
+extern void* sourceCurrentParams;
+
+class ESource : public virtual EObject {
+ public:
+  enum Style : int16_t {
+    kStyleInput = 1,
+    kStyleEcho = 2,
+    kStylePopAtEnd = 4,
+    kStyleFourth = 8,
+    kStyleWake = 16,
+  };
+  ESource* below = nullptr;
+  ESource* above = nullptr;
+  void* options = nullptr;
+  void* paramBlock = nullptr;
+
+  // Echo happens only while this is 1 (ENVIRONMENT changes it).
+  static int16_t GlobalEcho;
+
+  ~ESource() override = default;
+  virtual int UnitType() = 0;
+  virtual void* UnitInfo() = 0;
+  virtual LOGICAL UnitCanBeParent() { return FALSE; }
+  virtual LOGICAL UnitDirectory(UNITDEVICE::DIRECTORY& dir) { return FALSE; }
+  // From this source down, the directory of the first source that can be a parent.
+  virtual LOGICAL ParentDirectory(UNITDEVICE::DIRECTORY& dir);
+  virtual const char* FileName() { return nullptr; }
+  virtual void SaveState() {}
+  virtual void Restore() = 0;
+  virtual void PushMemory() {}
+  virtual void PopMemory() {}
+  virtual void OnPop() {}
+  virtual LOGICAL TestNextCode(LOGICAL (*test)(long)) { return TRUE; }
+  virtual int64_t* Code() { return nullptr; }
+  virtual LOGICAL IsInput() { return FALSE; }
+  virtual void TraceBackMessage(LOGICAL calledFrom) {}
+};
+
+class EUnitSource : public ELockedObject, public ESource, public UnitSource {
+ public:
+  int16_t styleInput;
+  int16_t styleEcho;
+  int16_t stylePopAtEnd;
+  int16_t styleFourth;
+  TextSource* previous = nullptr;  // the current unit source when this one was pushed
+  void* document = nullptr;        // program window being run, kept by the window device
+  int64_t textPosition = 0;
+  int64_t lineCount = 0;           // lines delivered so far
+
+  // The current unit source, from which instruction text is read.
+  static TextSource* isource;
+
+  EUnitSource(UNIT* source, int16_t style);
+  ~EUnitSource() override;
+
+  int UnitType() override;
+  void* UnitInfo() override;
+  LOGICAL UnitCanBeParent() override;
+  LOGICAL UnitDirectory(UNITDEVICE::DIRECTORY& dir) override;
+  const char* FileName() override;
+  void Restore() override;
+  void OnPop() override;
+  LOGICAL IsInput() override { return styleInput && !stylePopAtEnd; }
+
+  LOGICAL EOLCheck(int16_t c) override { return c == ';' || c == kCharIgnorable; }
+  int16_t CharSubstitute(int16_t c) override { return EOLCheck(c) ? int16_t('\n') : c; }
+  int16_t EOFHandler() override;
+  void EchoHandler(int16_t c, LOGICAL atLineStart) override;
+
+  // True when this source's characters reach the output now.
+  LOGICAL Echoing();
+};
+
+class ECompiledSource : public ELockedObject, public ESource {
+ public:
+  ECoding* code;
+  int64_t* base;
+  int64_t* data;
+  int64_t* position;
+  int16_t tempLevel = 0;
+
+  explicit ECompiledSource(ECoding* program);
+  ~ECompiledSource() override;
+
+  int UnitType() override { return kCompiledSourceType; }
+  void* UnitInfo() override { return code; }
+  void SaveState() override;
+  void Restore() override;
+  void PushMemory() override;
+  void PopMemory() override;
+  LOGICAL TestNextCode(LOGICAL (*test)(long)) override { return test(long(*position)); }
+  int64_t* Code() override { return position; }
+  void TraceBackMessage(LOGICAL calledFrom) override;
+};
+
+class EExecute : public ELockedObject {
+ public:
+  ESource* top = nullptr;
+  int16_t depth = 0;
+  UNIT* savedInputAlias = nullptr;
+  ESource* retired = nullptr;  // removed, awaiting destruction
+
+  void PushUnit(UNIT* unit, int16_t style);
+  void PushExec(ECoding* code);
+  // Removes the top source (at end of file, by PopToInput, by the return cell). The bottom
+  // source stays: removing it ends the run instead.
+  // A source removed at its own end of file is still being read from; deferDelete keeps it
+  // until the next removal.
+  void RemoveTop(LOGICAL deferDelete = FALSE);
+  void PopToInput();
+  // Makes source the current unit source and points INPUT at what it reads.
+  void FollowInput(EUnitSource* source, LOGICAL pushing);
+  // Releases every source (program end).
+  void Clear();
+};
+
+// The executor, made by the main program.
+extern EExecute* execmode;
+
+// Characters read and not echoed, for the syntax-error marker.
+constexpr int kCharQueueSize = 20;
+extern int16_t charQueue[kCharQueueSize];
+extern int queuePtr;
+
+// Makes a fresh parameter block and option array current and gives them to every unit
+// source on the stack; error 1026 when compiled code is on the stack.
+void ParamInitializeBlock();
+// Prints the syntax-error position marker.
+void SourceSyntaxErrorOut();
+// Prints the traceback of an error in compiled code (mode 3 only).
+void SourceTraceBack();
+// Installs the stack's parts of the error machinery.
+void InstallSourceErrorHooks();
+// Makes the executor (when there is none) and installs the error hooks; the control loop
+// then pushes its bottom source, INPUT with style 1 or the batch file with style 3, and
+// reads statements through EUnitSource::isource.
+void SourceStackStart();
+// Releases every source and the executor (program end).
+void SourceStackEnd();
+
+}  // namespace zota

@@ -1,0 +1,235 @@
+// The executor's loop and its internal cells: expressions, jumps, DO loops, menus and the
+// return cell. DOFOR cells are in exec_dofor.cpp, instruction cells in
+// exec_instruction_cell.cpp.
+#include "language/interpreter/exec_compiled.h"
+
+#include <chrono>
+#include <cstring>
+
+#include "base/fmt.h"
+#include "base/memory.h"
+#include "base/messages.h"
+#include "framework/application.h"
+#include "base/ui_hooks.h"
+#include "language/interpreter/control_loop.h"
+#include "language/eval/evaluator.h"
+#include "language/interpreter/exec_internal.h"
+#include "language/frontend/instruction_lookup.h"
+#include "language/code/program_code.h"
+#include "language/frontend/source_stack.h"
+#include "language/workspace/symbol_table.h"
+#include "language/types/type_table.h"
+
+namespace zota {
+
+int64_t DOFORPass = 0;
+int16_t ExecDebugPrint = 0;
+double ExecDebugCPUTime = 0;
+ExecHooks execHooks;
+
+namespace {
+
+constexpr short kZeroIncrement = 1012;
+constexpr short kDataBlockSkipped = 1015;
+constexpr short kDamagedCode = 1016;
+
+void StopCheck() {
+  if (theAppl != nullptr) theAppl->YieldCheck(0);
+}
+
+double NowSeconds() {
+  using clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+}
+
+int64_t Target() { return *ExecuteCode; }
+void JumpTo(int64_t index) { ExecuteCode = ExecuteBase + index; }
+
+// Jump if false (3) or if true (4). NA and other non-numbers count as true.
+void ConditionalJump(bool jumpWhenTrue) {
+  const double value = ExecResultReal();
+  const bool isTrue = !(value == 0.0);
+  if (isTrue == jumpWhenTrue) {
+    JumpTo(Target());
+  } else {
+    ++ExecuteCode;
+  }
+}
+
+void DoSetup() {
+  ExecEvaluateNext();
+  auto* index = static_cast<int64_t*>(ExecResult()->address);
+  ExecEvaluateNext();
+  const int64_t start = ExecResultInteger();
+  ExecEvaluateNext();
+  const int64_t end = ExecResultInteger();
+  int64_t increment = 1;
+  if (*ExecuteCode++ != 0) {
+    ExecEvaluateNext();
+    increment = ExecResultInteger();
+  }
+  if (increment == 0) syntaxError(kZeroIncrement);
+  int64_t* step = ExecuteCode;  // the 7 cell
+  if (index == nullptr) error(kDamagedCode);
+  *index = start;
+  if ((end < start && increment > 0) || (end > start && increment < 0)) {
+    JumpTo(step[4]);
+    return;
+  }
+  const int64_t count = (end - start) / increment;
+  if (count < 0) {
+    JumpTo(step[4]);
+    return;
+  }
+  step[1] = count + 1;
+  step[2] = increment;
+  step[3] = reinterpret_cast<intptr_t>(index);
+  ExecuteCode = step + 5;
+}
+
+void DoStep() {
+  int64_t* cell = ExecuteCode - 1;
+  if (cell[1]-- > 1) {
+    *reinterpret_cast<int64_t*>(cell[3]) += cell[2];
+    ExecuteCode = cell + 5;
+  } else {
+    JumpTo(cell[4]);
+  }
+}
+
+const char* ResultText() {
+  EVALSTACKTYPE* r = ExecResult();
+  return r != nullptr && r->address != nullptr ? static_cast<const char*>(r->address) : "";
+}
+
+void StoreMenuStatus(int64_t chosen) {
+  HASHENTRY entry{};
+  if (!HashTableOut("%MENUSTATUS", &entry, 1)) {
+    if (ShowAlertHandler != nullptr) ShowAlertHandler("Program Error - %MENUSTATUS not Defined");
+    return;
+  }
+  if ((entry.type == kTypeInteger || entry.type == kTypeReal) && entry.value != nullptr) {
+    *static_cast<int64_t*>(entry.value) = chosen;
+  }
+}
+
+// MENU: offers the choices of the chain (at most 12) and continues at the one chosen.
+void Menu() {
+  constexpr int kMaxChoices = 12;
+  ExecEvaluateNext();
+  if (execHooks.menuInit != nullptr) execHooks.menuInit(ResultText());
+  int64_t jumpTable[kMaxChoices] = {};
+  int offered = 0;
+  const int64_t head = *ExecuteCode;
+  int64_t* afterHead = ExecuteCode + 1;
+  for (int64_t link = head; link != 0;) {
+    int64_t* item = ExecuteBase + link;
+    const int64_t next = item[0];
+    ExecuteCode = item + 1;
+    ExecEvaluateNext();
+    if (offered < kMaxChoices) {
+      if (execHooks.menuItem != nullptr) execHooks.menuItem(ResultText());
+      jumpTable[offered++] = ExecuteCode - ExecuteBase;
+    }
+    link = next;
+  }
+  const int64_t chosen = execHooks.menuChoice != nullptr ? execHooks.menuChoice() : 0;
+  StoreMenuStatus(chosen);
+  if (chosen >= 1 && chosen <= offered) {
+    JumpTo(jumpTable[chosen - 1]);
+  } else {
+    ExecuteCode = afterHead;
+  }
+}
+
+// Skips a data block that no instruction consumed.
+void SkipDataBlock() {
+  warn(kDataBlockSkipped);
+  int64_t* cell = ExecuteCode - 1;
+  const int64_t length = cell[1];
+  if (length < 1) error(kDamagedCode);
+  ExecuteCode = cell + length;
+}
+
+// Carries out one cell; TRUE when the executor returns to its caller.
+bool RunCell(int16_t cell, LOGICAL returnOnPop) {
+  switch (cell) {
+    case kCellExpression: ExecEvaluateNext(); return false;
+    case kCellJump:
+    case kCellJumpOwn: JumpTo(Target()); return false;
+    case kCellJumpIfFalse: ConditionalJump(false); return false;
+    case kCellJumpIfTrue: ConditionalJump(true); return false;
+    case kCellReturn:
+      execmode->RemoveTop();
+      return returnOnPop || execSuspendedLevel > 0;
+    case kCellDoSetup: DoSetup(); return false;
+    case kCellDoStep: DoStep(); return false;
+    case kCellDoForSetup: DoForSetup(); return false;
+    case kCellDoForStep: DoForStep(); return false;
+    case kCellDoForExit: DoForExit(); return false;
+    case kCellMenu: Menu(); return false;
+    case kCellStop: return true;
+    case kCellDimension:
+      if (execHooks.dimensionField == nullptr) error(kDamagedCode);
+      execHooks.dimensionField();
+      return false;
+    case -11:
+    case kCellNumbers:
+    case kCellSupplementary:
+    case kCellCards: SkipDataBlock(); return false;
+    default: break;
+  }
+  if (cell >= 16 && cell <= 234) {
+    RunInstructionCell(cell);
+    return false;
+  }
+  error(kDamagedCode);
+}
+
+}  // namespace
+
+EVALSTACKTYPE* ExecResult() { return evalState.eStack; }
+
+ETYPECODE ExecEvaluate(int64_t* block) {
+  return execHooks.evaluate != nullptr ? execHooks.evaluate(block) : evaluateRPN(block);
+}
+
+ETYPECODE ExecEvaluateNext() {
+  int64_t* block = ExecuteCode;
+  ExecuteCode = block + block[0];
+  return ExecEvaluate(block);
+}
+
+int64_t ExecResultInteger() {
+  const EVALSTACKTYPE* r = ExecResult();
+  if (r == nullptr) return 0;
+  return r->type == kTypeReal ? int64_t(r->real) : r->integer;
+}
+
+double ExecResultReal() {
+  const EVALSTACKTYPE* r = ExecResult();
+  if (r == nullptr) return 0;
+  return r->type == kTypeInteger ? double(r->integer) : r->real;
+}
+
+void ExecCompiled(LOGICAL returnOnPop) {
+  if (execSuspendedLevel > 0) return;
+  const int level = EMemoryManager::CurrentLevel();
+  StopCheck();
+  while (ExecMode == kModeExecute) {
+    EMemoryManager::FreeToLevel(level);
+    StopCheck();
+    if (ExecDebugPrint) {
+      fmtOutput("%8ld: %ld\n", long(ExecuteCode - ExecuteBase),
+                long(NowSeconds() - ExecDebugCPUTime));
+    }
+    const int16_t cell = CellCodeOf(*ExecuteCode++);
+    InstrCode = cell;
+    if (RunCell(cell, returnOnPop)) return;
+    if (execSuspendedLevel > 0) return;
+  }
+}
+
+void ExecDebugStart() { ExecDebugCPUTime = NowSeconds(); }
+
+}  // namespace zota

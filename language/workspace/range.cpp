@@ -1,0 +1,183 @@
+// Completing an instruction's range from the series it uses, masking entries where they
+// have no value or an SMPL formula rejects them, and the final check that entries remain.
+#include "language/workspace/range.h"
+
+#include <algorithm>
+
+#include "base/dateinfo.h"
+#include "base/memory.h"
+#include "base/messages.h"
+#include "language/workspace/series.h"
+#include "language/workspace/series_generate.h"
+#include "language/types/type_table.h"
+
+namespace zota {
+
+namespace {
+
+RANGE WorkspaceSampleDefaults() {
+  RANGE range(kEntryNotGiven, kEntryNotGiven);
+  range.open = range.startDefaulted = range.endDefaulted = 1;
+  return range;
+}
+
+// Entries per individual when the workspace calendar is a panel, else 0.
+int64_t PanelBlock() {
+  return baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? baseDate.block : 0;
+}
+
+// Position of entry t within its individual.
+int64_t PanelPosition(int64_t t, int64_t block) {
+  const int64_t p = (t - 1) % block;
+  return p < 0 ? p + block : p;
+}
+
+// TRUE when entries first..last lie in one individual.
+bool SameIndividual(int64_t first, int64_t last, int64_t block) {
+  const int64_t reach = PanelPosition(first, block) + (last - first);
+  return reach >= 0 && reach < block;
+}
+
+// TRUE when the series holds a value at element i (a number that is not missing).
+bool HasValue(const SERIES* series, int64_t i) {
+  if (series->data == nullptr || i < series->storageStart || i > series->storageEnd) return false;
+  if (series->elementType != kTypeReal && series->elementType != kTypeComplex) return true;
+  return !IsMissing(*reinterpret_cast<const double*>(series->data + i * series->elementSize));
+}
+
+// The value of an end not given, from the workspace sample or the series' defined range.
+int64_t DefaultBound(int64_t sampleBound, const SERIES* series, int64_t definedBound, long lag,
+                   int16_t* defaulted) {
+  if (HaveGlobalSMPL && sampleBound != kEntryNotGiven) return sampleBound;
+  if (series->data != nullptr) {
+    *defaulted = 1;
+    return definedBound + lag;
+  }
+  return kEntryEmpty;
+}
+
+}  // namespace
+
+RANGE GlobalSMPL = WorkspaceSampleDefaults();
+int16_t HaveGlobalSMPL = 0;
+int64_t StandardEnd = kEntryNotGiven;
+
+void GlobalSMPLDefaults() {
+  GlobalSMPL = WorkspaceSampleDefaults();
+  HaveGlobalSMPL = 0;
+}
+
+void StandardEndSet(int64_t end) {
+  StandardEnd = end;
+  HaveGlobalSMPL = 0;
+  GlobalSMPL.start = 1;
+  GlobalSMPL.end = end;
+  if (GlobalSMPL.smplList != nullptr) EMemoryManager::FreePerm(GlobalSMPL.smplList);
+  GlobalSMPL.smplList = nullptr;
+}
+
+int16_t* SampleMaskCreate(RANGEINFO& range) {
+  const int64_t n = range.end + 1 - range.start;
+  if (n < 1) error(511, range.start, range.end);
+  int16_t* flags = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(int16_t)));
+  if (flags == nullptr) error(1504, double(n) * double(sizeof(int16_t)));
+  std::fill(flags, flags + n, int16_t(1));
+  // Addressed by entry: flag t belongs to entry t.
+  range.smpl = reinterpret_cast<int16_t*>(reinterpret_cast<uintptr_t>(flags) -
+                                          uint64_t(range.start) * sizeof(int16_t));
+  return range.smpl;
+}
+
+void RANGE::RefineFromSeriesLag(SERIES* series, long lag) {
+  if (series == nullptr) error(506);
+  if (series->computed) return;
+  if (open) {
+    startDefaulted = endDefaulted = 0;
+    if (start == kEntryNotGiven) {
+      start = DefaultBound(GlobalSMPL.start, series, series->definedStart, lag, &startDefaulted);
+      if (start == kEntryEmpty) end = kEntryEmpty;
+    }
+    if (end == kEntryNotGiven && !IsEmpty()) {
+      end = DefaultBound(GlobalSMPL.end, series, series->definedEnd, lag, &endDefaulted);
+      if (end == kEntryEmpty) start = kEntryEmpty;
+    }
+    open = IsEmpty() ? 1 : 0;
+  }
+  if (series->data == nullptr) {
+    MakeEmpty();
+    return;
+  }
+  const int64_t block = PanelBlock();
+  if (startDefaulted && !IsEmpty()) {
+    start = std::max<int64_t>(start, series->definedStart + lag);
+    if (block == 0 || SameIndividual(start, end, block)) {
+      while (start <= end && !HasValue(series, start - lag)) ++start;
+    }
+  }
+  if (endDefaulted && !IsEmpty()) {
+    end = std::min<int64_t>(end, series->definedEnd + lag);
+    if (block != 0 && !SameIndividual(start, end, block)) return;
+    while (end >= start && !HasValue(series, end - lag)) --end;
+  }
+  if (start > end) MakeEmpty();
+}
+
+void RANGE::SMPLRefineFromSeriesLag(SERIES* series, long lag) {
+  if (series == nullptr) error(506);
+  if (series->computed || IsEmpty() || end < start) return;
+  const int64_t block = PanelBlock();
+  for (int64_t t = start; t <= end; ++t) {
+    const int64_t i = t - lag;
+    bool drop = i < series->definedStart || i > series->definedEnd || !HasValue(series, i);
+    if (!drop && block != 0) {
+      const int64_t position = PanelPosition(t, block) - lag;
+      drop = position < 0 || position >= block;
+    }
+    if (!drop) continue;
+    if (smpl == nullptr) SampleMaskCreate(*this);
+    smpl[t] = 0;
+  }
+}
+
+void RANGE::SMPLSetFromFRML(int64_t* code) {
+  if (code != nullptr && FormulaPrepare(code)) {
+    EvalTimeScope keep;
+    double value;
+    if (FormulaValueAt(code, start, &value) != 0) {
+      SampleMaskCreate(*this);
+      for (int64_t t = start; t <= end; ++t) {
+        const ETYPECODE type = FormulaValueAt(code, t, &value);
+        smpl[t] = type != 0 && !IsMissing(value) && value != 0.0 ? 1 : 0;
+      }
+      return;
+    }
+  }
+  if (GlobalSMPL.smplList != nullptr) {
+    SMPLExpand(GlobalSMPL.smplList);
+  } else {
+    smpl = nullptr;
+  }
+}
+
+void RANGE::Validate() {
+  startDefaulted = start == kEntryNotGiven ? 1 : 0;
+  endDefaulted = end == kEntryNotGiven ? 1 : 0;
+  open = 0;
+  if (start == kEntryNotGiven) start = GlobalSMPL.start != kEntryNotGiven ? GlobalSMPL.start : 1;
+  if (end == kEntryNotGiven) {
+    end = GlobalSMPL.end != kEntryNotGiven ? GlobalSMPL.end : StandardEnd;
+    if (end == kEntryNotGiven) error(513);
+  }
+  if (StandardEnd == kEntryNotGiven) StandardEnd = end;
+  if (!IsEmpty() && end >= start) {
+    if (smpl == nullptr) return;
+    int64_t inSample = 0;
+    for (int64_t t = start; t <= end; ++t) inSample += smpl[t] != 0;
+    if (inSample > 0) return;
+    error(510);
+  }
+  if (!IsEmpty() && !startDefaulted && !endDefaulted) error(511, start, end);
+  error(510);
+}
+
+}  // namespace zota

@@ -1,0 +1,209 @@
+// The series object: its empty state, the growth of its storage over the ranges that are
+// read and written, the span of its values, and its release.
+#include "language/workspace/series.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "base/dateinfo.h"
+#include "base/memory.h"
+#include "base/messages.h"
+#include "language/types/type_table.h"
+#include "language/workspace/variable_factory.h"
+
+namespace zota {
+
+namespace {
+
+constexpr short kNoMemoryMessage = 1504;
+
+// The address of entry 0 of a block whose first element is entry start. Computed on
+// integers: entry 0 usually lies outside the block.
+char* EntryZero(void* block, int64_t start, int64_t elementSize) {
+  return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(block) -
+                                 uint64_t(start) * uint64_t(elementSize));
+}
+
+// Bytes of count elements, or error 1504 when that does not fit in memory's addresses.
+uint64_t BlockBytes(int64_t count, int64_t elementSize) {
+  if (count < 1 || elementSize < 1 || count > INT64_MAX / elementSize) {
+    error(kNoMemoryMessage, double(count) * double(elementSize));
+  }
+  return uint64_t(count) * uint64_t(elementSize);
+}
+
+}  // namespace
+
+SERIES* SERIES::Create(MEMTYPE type) {
+  if (type == kPermanent || type == kLocked) {
+    SERIES_PERM* series = new SERIES_PERM();
+    if (series == nullptr) error(kNoMemoryMessage, double(sizeof(SERIES_PERM)));
+    return series;
+  }
+  return new SERIES_TEMP();
+}
+
+void SERIES::Initialize(ETYPECODE element) {
+  elementType = element;
+  elementAddressType = ttypes->Install(kKindAnnotated, 2, element);
+  elementSize = ElementSize(element);
+  number = 0;
+  registered = computed = local = deleted = 0;
+  storageStart = storageEnd = 0;
+  definedStart = definedEnd = 0;
+  data = nullptr;
+  block = nullptr;
+  encoding = nullptr;
+  referenceBase = nullptr;
+  referenceHook = nullptr;
+}
+
+void SERIES::ReleaseBlock() {
+  ViewKeyRetire(viewKey);
+  if (block != nullptr) KillSubObject(block);
+  block = nullptr;
+}
+
+VIEWKEY SERIES::StorageKey() {
+  if (!viewKey.Given() || !ViewKeyAlive(viewKey)) viewKey = ViewKeyIssue();
+  return viewKey;
+}
+
+SERIES_PERM::~SERIES_PERM() { ReleaseBlock(); }
+
+void* SERIES_PERM::NewSubObject(unsigned long bytes) {
+  if (memType == kLocked) return EMemoryManager::AllocLocked(1, bytes);
+  return EPermObject::NewSubObject(bytes);
+}
+
+bool SeriesPanelBlocks(long entry) {
+  if (baseDate.panelForm != kPanelIndividuals || baseDate.block <= 0) return false;
+  const int64_t b = baseDate.block;
+  int64_t position = (evaltime - 1) % b;
+  if (position < 0) position += b;
+  position += entry - evaltime;
+  return position < 0 || position >= b;
+}
+
+void SERIES::ExtendRange(SERIES* series, const RANGEINFO& range, const char* what) {
+  if (series == nullptr) error(506);
+  // The range is checked before the default length is fixed from it, so that a refused
+  // range cannot leave the workspace with an empty default sample.
+  if (range.start == kEntryEmpty) error(514, "Empty", series->name);
+  if (range.start < 1) error(505, what, range.start, range.end, series->name);
+  if (range.end < range.start) return;  // nothing to cover
+  if (StandardEnd == kEntryNotGiven) StandardEndSet(range.end);
+  if (series->data == nullptr) {
+    series->ResetBlock(range.start, range.end);
+  } else if (series->storageStart > range.start || series->storageEnd < range.end) {
+    series->ResetBlock(std::min(series->storageStart, range.start),
+                       std::max(series->storageEnd, range.end));
+  }
+  series->deleted = 0;
+}
+
+char* SERIES::WriteCheck(SERIES* series, const RANGEINFO& range) {
+  if (series == nullptr) return nullptr;
+  ExtendRange(series, range, "Writing");
+  if (range.end < range.start) return series->data;
+  if (series->definedStart == 0 || series->definedStart > range.start) {
+    series->definedStart = range.start;
+  }
+  if (series->definedEnd == 0 || series->definedEnd < range.end) series->definedEnd = range.end;
+  return series->data;
+}
+
+char* SERIES::ResetBlock(int64_t start, int64_t end) {
+  // Storage starting at 2 to 9 starts at 1: the first few entries are nearly always
+  // wanted later, and a later extension down to 1 would copy everything again.
+  if (start >= 2 && start <= 9) start = 1;
+  const int64_t count = end - start + 1;
+  const uint64_t bytes = BlockBytes(count, elementSize);
+  void* newBlock = NewSubObject(bytes);
+  if (newBlock == nullptr) error(kNoMemoryMessage, double(bytes));
+  char* newData = EntryZero(newBlock, start, elementSize);
+  if (elementType == kTypeReal) {
+    double* values = reinterpret_cast<double*>(newBlock);
+    std::fill(values, values + count, missing);
+    // The old values are read through data, not block: a slice of a shared block has
+    // values but no block of its own.
+    if (data != nullptr) {
+      const int64_t first = std::max(storageStart, start);
+      const int64_t last = std::min(storageEnd, end);
+      if (last >= first) {
+        std::memcpy(newData + first * elementSize, data + first * elementSize,
+                    size_t(last - first + 1) * size_t(elementSize));
+      }
+    }
+  } else {
+    MoveObjectEntries(newData, start, end);
+  }
+  ReleaseBlock();
+  storageStart = start;
+  storageEnd = end;
+  block = newBlock;
+  data = newData;
+  return data;
+}
+
+// Entries of a series of objects: those in the old storage are moved bitwise, the others
+// are new empty objects, named after the series and the entry when their type has names.
+void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end) {
+  const bool named = IsNamedObjectType(elementType) != 0;
+  for (int64_t t = start; t <= end; ++t) {
+    char* element = newData + t * elementSize;
+    if (data != nullptr && t >= storageStart && t <= storageEnd) {
+      std::memcpy(element, data + t * elementSize, size_t(elementSize));
+      continue;
+    }
+    VariablePlace(element, elementType, memType);
+    if (named) {
+      char text[33];
+      std::snprintf(text, sizeof text, "%s(%ld)", name, long(t));
+      LabelTransfer(element, elementType, text);
+    }
+  }
+}
+
+void SERIES::GetInfo(char* nameOut, char** dataOut, long* countOut, RANGEINFO* rangeOut) {
+  if (nameOut != nullptr) {
+    std::memcpy(nameOut, name, kSeriesNameBytes - 1);
+    nameOut[kSeriesNameBytes - 1] = '\0';
+  }
+  rangeOut->spread = nullptr;
+  rangeOut->weights = nullptr;
+  int64_t first = storageStart;
+  int64_t last = storageEnd;
+  if (data != nullptr && elementType == kTypeReal) {
+    const double* values = reinterpret_cast<const double*>(data);
+    while (last >= first && IsMissing(values[last])) --last;
+    while (first <= last && IsMissing(values[first])) ++first;
+  }
+  if (data == nullptr || last < first) {
+    rangeOut->start = rangeOut->end = kEntryEmpty;
+    if (dataOut != nullptr) *dataOut = nullptr;
+    if (countOut != nullptr) *countOut = 0;
+    return;
+  }
+  rangeOut->start = first;
+  rangeOut->end = last;
+  ExtendRange(this, *rangeOut, "Using");
+  if (dataOut != nullptr) *dataOut = data;
+  if (countOut != nullptr) *countOut = long(last - first + 1);
+}
+
+char* SERIES::NameForExpression(char* out) const {
+  if (this == GARCHVariance) {
+    std::strcpy(out, "%GARCHV");
+  } else if (this == movingAverage) {
+    std::strcpy(out, "%MVGAVGE");
+  } else {
+    std::memcpy(out, name, kSeriesNameBytes - 1);
+    out[kSeriesNameBytes - 1] = '\0';
+  }
+  return out;
+}
+
+}  // namespace zota

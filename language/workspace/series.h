@@ -1,0 +1,181 @@
+// SERIES: the command language's time-series variable, an array addressed by entry number
+// (entry 1 is the first observation of the workspace calendar) whose storage grows on
+// demand, and the numbered tables through which instructions, the evaluator and the data
+// readers find every series.
+#pragma once
+
+#include <cstdint>
+
+#include "base/object.h"
+#include "base/rangeinfo.h"
+#include "base/types.h"
+#include "language/workspace/matrix_view.h"
+#include "language/workspace/range.h"
+
+namespace zota {
+
+class EMemoryHandle;
+class SERIES;
+
+constexpr int kSeriesNameBytes = 17;  // 16 characters and a terminator
+
+// Reserved series numbers (kEntryNotGiven and kEntryEmpty are shared with ranges).
+constexpr int64_t kSeriesMovingAverage = -32762;
+constexpr int64_t kSeriesResiduals = -32761;
+constexpr int64_t kSeriesGARCHVariance = -32760;
+
+// A function giving the address of an entry's value for a series without storage of its
+// own (computed results shown as series).
+using SeriesReferenceFunction = void* (*)(SERIES* series, long entry);
+
+class SERIES : public virtual EObject {
+ public:
+  ETYPECODE elementType = 0;         // 2 REAL, 3 COMPLEX, else the type of object entries
+  ETYPECODE elementAddressType = 0;  // the type of a reference to one entry
+  int64_t number = 0;                // slot in its table; 0 when in none
+  int64_t elementSize = 0;
+  int16_t registered = 0;
+  int16_t computed = 0;  // values do not exist as data (the Constant, model placeholders)
+  int16_t local = 0;     // a procedure's LOCAL, or an element of a local array
+  int16_t deleted = 0;   // released: lookups by number treat it as absent
+  int64_t storageStart = 0;
+  int64_t storageEnd = 0;
+  int64_t definedStart = 0;  // covers every write through WriteCheck; 0: nothing written
+  int64_t definedEnd = 0;
+  char* data = nullptr;   // address of entry 0: entry t is at data + t x elementSize
+  // The storage block, which the series owns and releases. Null while the series has no
+  // storage, and also for a series whose values are a slice of a block that ALLOCATE or
+  // SCRATCH made for many series: such a slice is never released or reallocated in place.
+  void* block = nullptr;
+  void* encoding = nullptr;  // ENCODE's record for the series it made
+  void* referenceBase = nullptr;                     // context of the reference function
+  SeriesReferenceFunction referenceHook = nullptr;   // when set, it answers Reference
+  char name[kSeriesNameBytes] = {};
+  // The key under which views (a vector of the series, a matrix of a block of series) show
+  // the current storage; retired when the storage moves or is freed. Not given until the
+  // first view; the slices of one block share the block's key.
+  VIEWKEY viewKey;
+
+  // An empty series of element type 0: permanent for -1 (and -2), else temporary at the
+  // calling thread's current level. The factory gives it its type and registers it.
+  static SERIES* Create(MEMTYPE type);
+  // The empty state of a series of the element type: type fields set, no data, empty
+  // ranges, flags cleared. Storage it had is not released here.
+  void Initialize(ETYPECODE element);
+
+  // The number of a series, or kEntryEmpty for null.
+  static int64_t Number(const SERIES* series) {
+    return series != nullptr ? series->number : kEntryEmpty;
+  }
+
+  // The address of an entry's value, or null when the entry has none. The checked
+  // single-entry path; loops use data after one ExtendRange or WriteCheck.
+  void* Reference(long entry);
+
+  // Makes the storage cover the range; what ("Writing", "Using") is reported by error 505.
+  static void ExtendRange(SERIES* series, const RANGEINFO& range, const char* what);
+  // Extends for writing and widens the defined range; the data address (null series: null).
+  static char* WriteCheck(SERIES* series, const RANGEINFO& range);
+  // Reallocates the storage to exactly start..end, which must contain the old storage.
+  char* ResetBlock(int64_t start, int64_t end);
+  // The name and the span of non-missing values: data, count and range (start and end
+  // kEntryEmpty, null data and count 0 when there is none).
+  void GetInfo(char* nameOut, char** dataOut, long* countOut, RANGEINFO* rangeOut);
+  // Gives the series a slot in its table and returns its number.
+  int64_t Register();
+  // Releases a series that goes away with the array holding it: its storage is freed, it is
+  // marked deleted and its slot gets the dropped placeholder.
+  void Drop();
+  // The key for a new view of the current storage, issued when the series has none alive.
+  VIEWKEY StorageKey();
+  // The name used in expressions: "%GARCHV" and "%MVGAVGE" for the placeholders.
+  char* NameForExpression(char* out) const;
+
+  // The series of a number. Errors 501, 503, 504; null for an empty slot or a released
+  // series; the not-given number gives SeriesNotGiven().
+  static SERIES* GetHandle(int64_t number);
+  // Makes count permanent numbered series of the element type in one block; returns the
+  // table length before, and the first new series through first when given.
+  static int64_t GenerateHandles(long count, ETYPECODE element, SERIES** first = nullptr);
+
+ protected:
+  SERIES() = default;
+  // Frees the storage block the series owns.
+  void ReleaseBlock();
+
+ private:
+  void MoveObjectEntries(char* newData, int64_t start, int64_t end);
+};
+
+class SERIES_PERM : public SERIES, public virtual EPermObject {
+ public:
+  SERIES_PERM() = default;
+  ~SERIES_PERM() override;
+  // A locked series (made by the factory with -2) takes locked storage for its values.
+  void* NewSubObject(unsigned long bytes) override;
+};
+
+class SERIES_TEMP : public SERIES, public virtual ETempObject {
+ public:
+  SERIES_TEMP() = default;
+  ~SERIES_TEMP() override = default;
+};
+
+// The bytes a series variable takes inside a container.
+constexpr int64_t kSeriesSlotBytes =
+    int64_t(sizeof(SERIES_PERM) > sizeof(SERIES_TEMP) ? sizeof(SERIES_PERM) : sizeof(SERIES_TEMP));
+
+// The handle standing for "not given" (all bits set), which is also the keyword TO in a
+// series parameter.
+inline SERIES* SeriesNotGiven() { return reinterpret_cast<SERIES*>(~uintptr_t(0)); }
+
+// The tables: growable arrays of SERIES pointers. In realSeries a series' number is its
+// slot; in complexSeries series k is in slot k - 1. complexSeries exists only while the
+// complex workspace does. Interpreter thread only.
+extern EMemoryHandle* realSeries;
+extern EMemoryHandle* complexSeries;
+
+// The fixed series (permanent, REAL): the Constant in slot 0, the placeholders reached by
+// their reserved numbers, and the placeholder put into the slot of a released series.
+extern SERIES* CONSTANTSeries;
+extern SERIES* movingAverage;
+extern SERIES* resSeries;
+extern SERIES* GARCHVariance;
+extern SERIES* droppedSeries;
+
+// The entry T at which formulas are evaluated; loops that evaluate entry by entry save it,
+// set it per entry and restore it. Interpreter thread only.
+extern int64_t evaltime;
+// Set while references must stay within the individual of entry T on a panel calendar
+// (SET's PANEL option; SSTATS and NLSYSTEM while they evaluate formulas).
+extern int16_t SeriesTFunction;
+
+// The series of a complex number: errors 502, 503, 504.
+SERIES* CSeriesGetHandle(int64_t number);
+
+// (Re)creates the series workspace: a new real table holding the Constant in slot 0 and
+// the fixed series; the windows are told.
+void SeriesBlockInitialize();
+// The reinitialisation's step for series: tables forgotten (their storage has just been
+// released), no default length and no workspace sample, then SeriesBlockInitialize.
+void SeriesWorkspaceReset();
+// Tells the windows that the set of series changed (special function 516).
+void SeriesChangeNotice();
+
+// TRUE when a panel calendar is in force and the entry lies outside the individual of the
+// current entry T, which SeriesTFunction asks Reference to refuse.
+bool SeriesPanelBlocks(long entry);
+
+inline void* SERIES::Reference(long entry) {
+  if (referenceHook != nullptr) return referenceHook(this, entry);
+  // The Constant. Only its computed flag tells it from a series in no table (number 0 too).
+  if (number == 0 && computed && elementType == 2) {
+    static double one = 1.0;
+    return &one;
+  }
+  if (data == nullptr || entry < storageStart || entry > storageEnd) return nullptr;
+  if (SeriesTFunction != 0 && SeriesPanelBlocks(entry)) return nullptr;
+  return data + entry * elementSize;
+}
+
+}  // namespace zota

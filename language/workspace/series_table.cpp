@@ -1,0 +1,174 @@
+// The series tables: numbering and registration, lookups by number, the fixed series
+// (the Constant and the placeholders), blocks of numbered series, release of a series'
+// slot and the notice that tells the windows the set of series changed.
+#include <cstdio>
+#include <new>
+
+#include "base/memhandle.h"
+#include "base/memory.h"
+#include "base/messages.h"
+#include "language/workspace/series.h"
+#include "language/workspace/symbol_table.h"
+#include "language/types/type_table.h"
+
+namespace zota {
+
+EMemoryHandle* realSeries = nullptr;
+EMemoryHandle* complexSeries = nullptr;
+SERIES* CONSTANTSeries = nullptr;
+SERIES* movingAverage = nullptr;
+SERIES* resSeries = nullptr;
+SERIES* GARCHVariance = nullptr;
+SERIES* droppedSeries = nullptr;
+int64_t evaltime = 0;
+int16_t SeriesTFunction = 0;
+
+namespace {
+
+constexpr long kTableStep = 500;
+
+SERIES** Slots(const EMemoryHandle* table) { return table->As<SERIES*>(); }
+
+// The slot of a registered series in its table, or null when the table does not hold it.
+SERIES** SlotOf(const SERIES* series) {
+  EMemoryHandle* table = series->elementType == kTypeComplex ? complexSeries : realSeries;
+  const int64_t slot = series->elementType == kTypeComplex ? series->number - 1 : series->number;
+  if (table == nullptr || slot < 0 || slot >= table->count) return nullptr;
+  return Slots(table) + slot;
+}
+
+SERIES* NewFixedSeries(const char* name, int64_t number, int16_t computed) {
+  SERIES* series = SERIES::Create(kPermanent);
+  series->Initialize(kTypeReal);
+  std::snprintf(series->name, sizeof series->name, "%s", name);
+  series->number = number;
+  series->computed = computed;
+  return series;
+}
+
+// The five fixed series; the Constant takes slot 0, which GenerateHandles reserved.
+void SeriesSetupCONSTANT() {
+  CONSTANTSeries = NewFixedSeries("Constant", 0, 1);
+  CONSTANTSeries->registered = 1;
+  Slots(realSeries)[0] = CONSTANTSeries;
+  movingAverage = NewFixedSeries("Mvg Avge", kSeriesMovingAverage, 1);
+  resSeries = NewFixedSeries("%RESIDS", kSeriesResiduals, 0);
+  GARCHVariance = NewFixedSeries("GARCH-V", kSeriesGARCHVariance, 1);
+  droppedSeries = NewFixedSeries("", 0, 0);
+  droppedSeries->deleted = 1;
+}
+
+}  // namespace
+
+void SeriesChangeNotice() { DocumentsNoticeHandler(516); }
+
+int64_t SERIES::Register() {
+  SeriesChangeNotice();
+  if (registered) {
+    SERIES** slot = SlotOf(this);
+    if (slot == nullptr) error(elementType == kTypeComplex ? 502 : 501);
+    *slot = this;
+    return number;
+  }
+  SERIES* self = this;
+  if (elementType == kTypeComplex) {
+    if (complexSeries == nullptr) error(502);
+    complexSeries->AddOneStruct(&self);
+    number = complexSeries->count;
+  } else if (elementType == kTypeReal) {
+    if (realSeries == nullptr) error(501);
+    number = realSeries->count;
+    realSeries->AddOneStruct(&self);
+  } else {
+    return kEntryEmpty;
+  }
+  registered = 1;
+  return number;
+}
+
+void SERIES::Drop() {
+  ReleaseBlock();
+  data = nullptr;
+  deleted = 1;
+  if (registered) {
+    if (SERIES** slot = SlotOf(this)) *slot = droppedSeries;
+    registered = 0;
+  }
+  SeriesChangeNotice();
+}
+
+SERIES* SERIES::GetHandle(int64_t number) {
+  switch (number) {
+    case kEntryNotGiven:
+      return SeriesNotGiven();
+    case kSeriesMovingAverage:
+      return movingAverage;
+    case kSeriesResiduals:
+      return resSeries;
+    case kSeriesGARCHVariance:
+      return GARCHVariance;
+    default:
+      break;
+  }
+  if (number < 0) error(504, number);
+  if (realSeries == nullptr) error(501);
+  if (number >= realSeries->count) error(503, number, realSeries->count - 1);
+  SERIES* series = Slots(realSeries)[number];
+  return series == nullptr || series->deleted ? nullptr : series;
+}
+
+SERIES* CSeriesGetHandle(int64_t number) {
+  if (complexSeries == nullptr) error(502);
+  if (number == kEntryNotGiven) return SeriesNotGiven();
+  if (number < 1) error(504, number);
+  if (number > complexSeries->count) error(503, number, complexSeries->count);
+  return Slots(complexSeries)[number - 1];
+}
+
+int64_t SERIES::GenerateHandles(long count, ETYPECODE element, SERIES** first) {
+  const bool isComplex = element == kTypeComplex;
+  EMemoryHandle* table = isComplex ? complexSeries : realSeries;
+  if (table == nullptr) error(isComplex ? 502 : 501);
+  const int64_t before = table->count;
+  if (count <= 0) return before;
+  // One block for all of them: they live until the reinitialisation and are never
+  // destroyed one by one.
+  void* memory = EMemoryManager::AllocPerm(uint64_t(count), sizeof(SERIES_PERM));
+  if (memory == nullptr) error(1504, double(count) * double(sizeof(SERIES_PERM)));
+  SERIES_PERM* series = static_cast<SERIES_PERM*>(memory);
+  for (long k = 0; k < count; ++k) {
+    SERIES_PERM* s = ::new (&series[k]) SERIES_PERM();
+    s->Initialize(element);
+    char text[32];
+    std::snprintf(text, sizeof text, "No Label(%ld)", long(before + k + (isComplex ? 1 : 0)));
+    std::snprintf(s->name, sizeof s->name, "%.16s", text);
+    s->Register();
+  }
+  if (first != nullptr) *first = &series[0];
+  return before;
+}
+
+void SeriesBlockInitialize() {
+  delete realSeries;
+  realSeries = EMemoryHandle::Create(sizeof(SERIES*), kPermanent, kTableStep);
+  realSeries->growthStep = kTableStep;
+  SERIES::GenerateHandles(1, kTypeReal);
+  SeriesSetupCONSTANT();
+  resSeries->definedStart = resSeries->definedEnd = 0;
+  resSeries->data = nullptr;
+  resSeries->block = nullptr;
+  resSeries->encoding = nullptr;
+  SeriesChangeNotice();
+}
+
+void SeriesWorkspaceReset() {
+  // The permanent storage these pointed into has just been released.
+  realSeries = nullptr;
+  complexSeries = nullptr;
+  CONSTANTSeries = movingAverage = resSeries = GARCHVariance = droppedSeries = nullptr;
+  StandardEnd = kEntryNotGiven;
+  GlobalSMPLDefaults();
+  SeriesBlockInitialize();
+}
+
+}  // namespace zota

@@ -1,0 +1,66 @@
+// Standard normal draws by Brent's method (R. P. Brent, "Algorithm 488: A Gaussian
+// pseudo-random number generator", CACM 17, 1974), a refinement of Forsythe's comparison
+// method that needs only comparisons and arithmetic.
+#include <cassert>
+
+#include "numerics/random/stream.h"
+#include "numerics/random/normal_table.h"
+
+namespace zota {
+
+namespace {
+
+// One normal from the carried uniform u, which is updated for the next draw.
+double BrentNormal(RandomStream& rng, double& u) {
+  double a = 0;
+  int i = 0;
+  // A double below 1 has at most 53 leading one bits, so i stays below the table's 60.
+  while (2 * u >= 1) {
+    u = 2 * u - 1;
+    a -= kBrentD[i++];
+  }
+  assert(i < 60);
+  u = 2 * u;
+  double w, v, u1;
+  for (;;) {
+    w = kBrentD[i] * u;
+    v = w * (w / 2 - a);
+    bool accepted = false;
+    for (;;) {
+      u1 = rng.Next();
+      if (v <= u1) {
+        accepted = true;
+        break;
+      }
+      v = rng.Next();
+      if (u1 > v) continue;
+      break;
+    }
+    if (accepted) break;
+    u = (v - u1) / (1 - u1);
+  }
+  u = 2 * (u1 - v) / (1 - v);
+  if (u >= 1) {
+    u -= 1;
+    return w - a;
+  }
+  return a - w;
+}
+
+}  // namespace
+
+void randomNormals(double* x, long n) {
+  RandomStream rng;
+  randomLogKernel = 0;
+  double u = rng.Next();  // drawn even for n = 0: part of the stream's contract
+  double kernel = 0;
+  for (long k = 0; k < n; ++k) {
+    const double z = BrentNormal(rng, u);
+    x[k] = z;
+    kernel -= z * z / 2;
+  }
+  randomLogKernel = kernel;
+  rng.Store();
+}
+
+}  // namespace zota

@@ -1,0 +1,493 @@
+// Mixed-radix FFT of any length: decimation in frequency (Sande-Tukey; Gentleman and Sande,
+// "Fast Fourier transforms for fun and profit", AFIPS 1966) over radices 5, 4, 3 and 2, one
+// stage for the cofactor left over, and a digit-reversal copy into natural order.
+#include "numerics/timeseries/fft.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "base/memory.h"
+#include "framework/application.h"
+
+namespace zota {
+
+namespace {
+
+struct FactorRecord {
+  long radix;
+  long stride;
+};
+
+// A pass per factor; lengths that fit in memory need far fewer than this.
+constexpr int kMaxFactors = 64;
+
+// ---- Radix passes ------------------------------------------------------------------------
+// Each butterfly reads x_m = a[i + m L], forms the r-point transform and stores y_s w^s.
+// The twiddle w = e^(-i l theta) is a running product over l (never recomputed from angles).
+// It is run for a chunk of l at a time into a small table, so that the butterflies of a
+// chunk are independent and the compiler can vectorise them.
+
+constexpr long kChunk = 64;
+
+// Twiddle table of a chunk: w^s for s = 1..4 at [s - 1][q].
+struct ChunkTwiddles {
+  double r[4][kChunk], i[4][kChunk];
+};
+
+// The legs of the butterflies of one chunk address disjoint runs (a chunk is never longer
+// than L), hence restrict; as parameters so that the compiler honours it.
+using Leg = double* __restrict;
+using TwLeg = const double* __restrict;
+
+// y -> y w^s (the l = 0 butterfly applies no factor).
+#define ZOTA_TWIDDLE(s, yr, yi, dr, di)                \
+  do {                                                 \
+    if constexpr (Twiddled) {                          \
+      const double wr_ = w##s##r[q], wi_ = w##s##i[q]; \
+      dr = (yr)*wr_ - (yi)*wi_;                        \
+      di = (yr)*wi_ + (yi)*wr_;                        \
+    } else {                                           \
+      dr = (yr), di = (yi);                            \
+    }                                                  \
+  } while (0)
+
+template <bool Twiddled>
+[[gnu::always_inline]] inline void Chunk2(long count, Leg r0, Leg i0, Leg r1, Leg i1, TwLeg w1r,
+                                          TwLeg w1i) {
+  for (long q = 0; q < count; ++q) {
+    const double x0r = r0[q], x0i = i0[q], x1r = r1[q], x1i = i1[q];
+    r0[q] = x0r + x1r, i0[q] = x0i + x1i;
+    ZOTA_TWIDDLE(1, x0r - x1r, x0i - x1i, r1[q], i1[q]);
+  }
+}
+
+template <bool Twiddled>
+[[gnu::always_inline]] inline void Chunk3(long count, Leg r0, Leg i0, Leg r1, Leg i1, Leg r2,
+                                          Leg i2, TwLeg w1r, TwLeg w1i, TwLeg w2r, TwLeg w2i) {
+  constexpr double kSin60 = 0.8660254037844386;
+  for (long q = 0; q < count; ++q) {
+    const double x0r = r0[q], x0i = i0[q];
+    const double tr = r1[q] + r2[q], ti = i1[q] + i2[q];
+    const double dr = kSin60 * (r1[q] - r2[q]), di = kSin60 * (i1[q] - i2[q]);
+    const double mr = x0r - tr / 2, mi = x0i - ti / 2;
+    r0[q] = x0r + tr, i0[q] = x0i + ti;
+    ZOTA_TWIDDLE(1, mr + di, mi - dr, r1[q], i1[q]);
+    ZOTA_TWIDDLE(2, mr - di, mi + dr, r2[q], i2[q]);
+  }
+}
+
+template <bool Twiddled>
+[[gnu::always_inline]] inline void Chunk4(long count, Leg r0, Leg i0, Leg r1, Leg i1, Leg r2,
+                                          Leg i2, Leg r3, Leg i3, TwLeg w1r, TwLeg w1i, TwLeg w2r,
+                                          TwLeg w2i, TwLeg w3r, TwLeg w3i) {
+  for (long q = 0; q < count; ++q) {
+    const double t0r = r0[q] + r2[q], t0i = i0[q] + i2[q];
+    const double t1r = r0[q] - r2[q], t1i = i0[q] - i2[q];
+    const double t2r = r1[q] + r3[q], t2i = i1[q] + i3[q];
+    const double t3r = r1[q] - r3[q], t3i = i1[q] - i3[q];
+    r0[q] = t0r + t2r, i0[q] = t0i + t2i;
+    ZOTA_TWIDDLE(1, t1r + t3i, t1i - t3r, r1[q], i1[q]);
+    ZOTA_TWIDDLE(2, t0r - t2r, t0i - t2i, r2[q], i2[q]);
+    ZOTA_TWIDDLE(3, t1r - t3i, t1i + t3r, r3[q], i3[q]);
+  }
+}
+
+template <bool Twiddled>
+[[gnu::always_inline]] inline void Chunk5(long count, Leg r0, Leg i0, Leg r1, Leg i1, Leg r2,
+                                          Leg i2, Leg r3, Leg i3, Leg r4, Leg i4, TwLeg w1r,
+                                          TwLeg w1i, TwLeg w2r, TwLeg w2i, TwLeg w3r, TwLeg w3i,
+                                          TwLeg w4r, TwLeg w4i) {
+  constexpr double kC1 = 0.309016994374947, kC2 = -0.809016994374947;  // cos 72, cos 144
+  constexpr double kS1 = 0.951056516295154, kS2 = 0.587785252292473;   // sin 72, sin 144
+  for (long q = 0; q < count; ++q) {
+    const double x0r = r0[q], x0i = i0[q];
+    const double a1r = r1[q] + r4[q], a1i = i1[q] + i4[q];
+    const double b1r = r1[q] - r4[q], b1i = i1[q] - i4[q];
+    const double a2r = r2[q] + r3[q], a2i = i2[q] + i3[q];
+    const double b2r = r2[q] - r3[q], b2i = i2[q] - i3[q];
+    r0[q] = x0r + a1r + a2r, i0[q] = x0i + a1i + a2i;
+    const double m1r = x0r + kC1 * a1r + kC2 * a2r, m1i = x0i + kC1 * a1i + kC2 * a2i;
+    const double n1r = kS1 * b1r + kS2 * b2r, n1i = kS1 * b1i + kS2 * b2i;
+    const double m2r = x0r + kC2 * a1r + kC1 * a2r, m2i = x0i + kC2 * a1i + kC1 * a2i;
+    const double n2r = kS2 * b1r - kS1 * b2r, n2i = kS2 * b1i - kS1 * b2i;
+    ZOTA_TWIDDLE(1, m1r + n1i, m1i - n1r, r1[q], i1[q]);
+    ZOTA_TWIDDLE(2, m2r + n2i, m2i - n2r, r2[q], i2[q]);
+    ZOTA_TWIDDLE(3, m2r - n2i, m2i + n2r, r3[q], i3[q]);
+    ZOTA_TWIDDLE(4, m1r - n1i, m1i + n1r, r4[q], i4[q]);
+  }
+}
+
+#undef ZOTA_TWIDDLE
+
+// The butterflies l = l0 .. l0 + count - 1 of the block at b; tw is null for l = 0 alone.
+template <int R>
+[[gnu::always_inline]] inline void Chunk(double* re, double* im, long at, long L, long count,
+                                         const ChunkTwiddles* tw) {
+  double *r = re + at, *i = im + at;
+  const double* z = nullptr;
+  if (tw) {
+    const ChunkTwiddles& t = *tw;
+    if constexpr (R == 2) Chunk2<true>(count, r, i, r + L, i + L, t.r[0], t.i[0]);
+    if constexpr (R == 3)
+      Chunk3<true>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, t.r[0], t.i[0], t.r[1], t.i[1]);
+    if constexpr (R == 4)
+      Chunk4<true>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, r + 3 * L, i + 3 * L, t.r[0],
+                   t.i[0], t.r[1], t.i[1], t.r[2], t.i[2]);
+    if constexpr (R == 5)
+      Chunk5<true>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, r + 3 * L, i + 3 * L, r + 4 * L,
+                   i + 4 * L, t.r[0], t.i[0], t.r[1], t.i[1], t.r[2], t.i[2], t.r[3], t.i[3]);
+  } else {
+    if constexpr (R == 2) Chunk2<false>(count, r, i, r + L, i + L, z, z);
+    if constexpr (R == 3)
+      Chunk3<false>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, z, z, z, z);
+    if constexpr (R == 4)
+      Chunk4<false>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, r + 3 * L, i + 3 * L, z, z, z,
+                    z, z, z);
+    if constexpr (R == 5)
+      Chunk5<false>(count, r, i, r + L, i + L, r + 2 * L, i + 2 * L, r + 3 * L, i + 3 * L,
+                    r + 4 * L, i + 4 * L, z, z, z, z, z, z, z, z);
+  }
+}
+
+// The twiddles w^1 .. w^(R-1) of the next count butterflies, w advanced by the running
+// product (wr, wi) with step (c, -s).
+template <int R>
+[[gnu::always_inline]] inline void NextTwiddles(ChunkTwiddles& tw, long count, double c,
+                                                double s, double& wr, double& wi) {
+  for (long q = 0; q < count; ++q) {
+    const double t = wr * c + wi * s;
+    wi = wi * c - wr * s;
+    wr = t;
+    tw.r[0][q] = wr, tw.i[0][q] = wi;
+    for (int p = 1; p < R - 1; ++p) {
+      tw.r[p][q] = tw.r[p - 1][q] * wr - tw.i[p - 1][q] * wi;
+      tw.i[p][q] = tw.r[p - 1][q] * wi + tw.i[p - 1][q] * wr;
+    }
+  }
+}
+
+// One pass of radix R over span K: every block of K values gets L = K/R butterflies. Each
+// chunk of twiddles serves every block before the next is formed, so the running product
+// is formed once per pass, and each block access still covers whole cache lines.
+template <int R>
+[[gnu::always_inline]] inline void RadixPassOf(double* re, double* im, long n, long span) {
+  const long L = span / R;
+  const double theta = 2 * std::numbers::pi / static_cast<double>(span);
+  const double c = std::cos(theta), s = std::sin(theta);
+  for (long b = 0; b < n; b += span)
+    Chunk<R>(re, im, b, L, 1, nullptr);  // l = 0: the factors are 1 and are not applied
+  ChunkTwiddles tw;
+  double wr = 1, wi = 0;
+  for (long l0 = 1; l0 < L; l0 += kChunk) {
+    const long count = std::min(kChunk, L - l0);
+    NextTwiddles<R>(tw, count, c, s, wr, wi);
+    for (long b = 0; b < n; b += span) Chunk<R>(re, im, b + l0, L, count, &tw);
+  }
+}
+
+__attribute__((target_clones("avx2", "default"))) void RadixPass(double* re, double* im, long n,
+                                                                 long span, int radix) {
+  switch (radix) {
+    case 2:
+      return RadixPassOf<2>(re, im, n, span);
+    case 3:
+      return RadixPassOf<3>(re, im, n, span);
+    case 4:
+      return RadixPassOf<4>(re, im, n, span);
+    default:
+      return RadixPassOf<5>(re, im, n, span);
+  }
+}
+
+// The adjoint of a pass up to conjugation: each butterfly first multiplies leg s by w^s and
+// then forms the r-point transform. Applied to conjugated data in the reverse order of the
+// passes, it inverts a transform left in digit-reversed order and ends in natural order.
+template <int R>
+[[gnu::always_inline]] inline void AdjointPassOf(double* re, double* im, long n, long span) {
+  const long L = span / R;
+  const double theta = 2 * std::numbers::pi / static_cast<double>(span);
+  const double c = std::cos(theta), s = std::sin(theta);
+  for (long b = 0; b < n; b += span) Chunk<R>(re, im, b, L, 1, nullptr);
+  ChunkTwiddles tw;
+  double wr = 1, wi = 0;
+  for (long l0 = 1; l0 < L; l0 += kChunk) {
+    const long count = std::min(kChunk, L - l0);
+    NextTwiddles<R>(tw, count, c, s, wr, wi);
+    for (long b = 0; b < n; b += span) {
+      for (int leg = 1; leg < R; ++leg) {
+        double* __restrict lr = re + b + l0 + leg * L;
+        double* __restrict li = im + b + l0 + leg * L;
+        const double* __restrict twr = tw.r[leg - 1];
+        const double* __restrict twi = tw.i[leg - 1];
+        for (long q = 0; q < count; ++q) {
+          const double xr = lr[q], xi = li[q];
+          lr[q] = xr * twr[q] - xi * twi[q];
+          li[q] = xr * twi[q] + xi * twr[q];
+        }
+      }
+      Chunk<R>(re, im, b + l0, L, count, nullptr);
+    }
+  }
+}
+
+__attribute__((target_clones("avx2", "default"))) void AdjointPass(double* re, double* im, long n,
+                                                                   long span, int radix) {
+  switch (radix) {
+    case 2:
+      return AdjointPassOf<2>(re, im, n, span);
+    case 3:
+      return AdjointPassOf<3>(re, im, n, span);
+    case 4:
+      return AdjointPassOf<4>(re, im, n, span);
+    default:
+      return AdjointPassOf<5>(re, im, n, span);
+  }
+}
+
+// ---- Cofactor stage ----------------------------------------------------------------------
+
+// Direct transform of each contiguous block of K values, with the table of e^(-2 pi i j/K)
+// filled by the rotation recurrence.
+void DirectStage(double* re, double* im, long n, long K) {
+  double* tc = static_cast<double*>(EMemoryManager::AllocTemp(4 * K, sizeof(double)));
+  double* ts = tc + K;
+  double* xr = ts + K;
+  double* xi = xr + K;
+  const double phi = 2 * std::numbers::pi / static_cast<double>(K);
+  const double cp = std::cos(phi), sp = std::sin(phi);
+  tc[0] = 1, ts[0] = 0;
+  for (long j = 0; j + 1 < K; ++j) {
+    tc[j + 1] = tc[j] * cp + ts[j] * sp;
+    ts[j + 1] = ts[j] * cp - tc[j] * sp;
+  }
+  for (long b = 0; b < n; b += K) {
+    for (long m = 0; m < K; ++m) xr[m] = re[b + m], xi[m] = im[b + m];
+    for (long q = 0; q < K; ++q) {
+      double sr = 0, si = 0;
+      long idx = 0;  // (q m) mod K, kept without a division
+      for (long m = 0; m < K; ++m) {
+        sr += xr[m] * tc[idx] - xi[m] * ts[idx];
+        si += xr[m] * ts[idx] + xi[m] * tc[idx];
+        idx += q;
+        if (idx >= K) idx -= K;
+      }
+      re[b + q] = sr, im[b + q] = si;
+    }
+  }
+}
+
+// The radix passes over n values, in the order 5, 4, 3, 2, each recorded; returns the span
+// left (the cofactor). The outer transform checks for a stop request before each radix.
+int ForwardPasses(double* re, double* im, long n, FactorRecord* rec, long* left, bool yield) {
+  int nrec = 0;
+  long span = n;
+  static constexpr int kRadices[4] = {5, 4, 3, 2};
+  for (int r : kRadices) {
+    if (yield && theAppl) theAppl->YieldCheck(1);
+    while (span % r == 0 && span > 1) {
+      RadixPass(re, im, n, span, r);
+      rec[nrec++] = {r, span / r};
+      span /= r;
+    }
+  }
+  *left = span;
+  return nrec;
+}
+
+// Undoes ForwardPasses of a length without cofactor, up to the factor n and conjugation:
+// the conjugate of the result is n times the inverse transform, in natural order.
+void AdjointPasses(double* re, double* im, long n, const FactorRecord* rec, int nrec) {
+  for (int j = nrec - 1; j >= 0; --j)
+    AdjointPass(re, im, n, rec[j].radix * rec[j].stride, static_cast<int>(rec[j].radix));
+}
+
+// Bluestein's chirp z-transform ("A linear filtering approach to the computation of the
+// discrete Fourier transform", IEEE Trans. Audio Electroacoustics 18, 1970): a length-K
+// transform as a circular convolution of length M >= 2K - 1 with M made of 2, 3 and 5, so
+// that a large prime cofactor costs O(M log M) per block instead of O(K^2). Both spectra
+// stay in digit-reversed order, which suits the pointwise product, and the adjoint passes
+// bring the convolution back in natural order.
+// The smallest length of 2s, 3s and 5s that holds a convolution of two length-K sequences.
+long ChirpLength(long K) {
+  long M = 1;
+  while (M < 2 * K - 1) M *= 2;
+  for (long m3 = 1; m3 < M; m3 *= 3)
+    for (long m5 = m3; m5 < M; m5 *= 5)
+      for (long m = m5; m < M; m *= 2)
+        if (m >= 2 * K - 1) M = m;
+  return M;
+}
+
+// The chirp e^(-i pi j^2/K), j < K, and the convolution kernel (its conjugate, wrapped
+// around M) before its transform.
+void ChirpTables(long K, long M, double* cr, double* ci, double* kr, double* ki) {
+  // j^2 mod 2K in integers keeps the angle small and exact for long transforms. K is odd
+  // (the factors 2 are gone), so (K - j)^2 = j^2 + K (mod 2K): chirp(K - j) = -chirp(j), and
+  // only half the angles need a sine and cosine.
+  const long twoK = 2 * K;
+  const double unit = std::numbers::pi / static_cast<double>(K);
+  long sq = 0;
+  for (long j = 0; j <= K / 2; ++j) {
+    cr[j] = std::cos(unit * static_cast<double>(sq));
+    ci[j] = -std::sin(unit * static_cast<double>(sq));
+    sq = (sq + 2 * j + 1) % twoK;
+  }
+  for (long j = K / 2 + 1; j < K; ++j) cr[j] = -cr[K - j], ci[j] = -ci[K - j];
+  for (long j = 0; j < M; ++j) kr[j] = 0, ki[j] = 0;
+  kr[0] = cr[0], ki[0] = -ci[0];
+  for (long j = 1; j < K; ++j) {
+    kr[j] = kr[M - j] = cr[j];
+    ki[j] = ki[M - j] = -ci[j];
+  }
+}
+
+void ChirpStage(double* re, double* im, long n, long K) {
+  const long M = ChirpLength(K);
+  double* wr = static_cast<double*>(EMemoryManager::AllocTemp(4 * M + 2 * K, sizeof(double)));
+  double* wi = wr + M;
+  double* kr = wi + M;  // transform of the kernel
+  double* ki = kr + M;
+  double* cr = ki + M;  // the chirp
+  double* ci = cr + K;
+  ChirpTables(K, M, cr, ci, kr, ki);
+  FactorRecord rec[kMaxFactors];
+  long left;
+  const int nrec = ForwardPasses(kr, ki, M, rec, &left, false);
+  const double scale = 1 / static_cast<double>(M);
+  for (long b = 0; b < n; b += K) {
+    for (long j = 0; j < K; ++j) {
+      wr[j] = re[b + j] * cr[j] - im[b + j] * ci[j];
+      wi[j] = re[b + j] * ci[j] + im[b + j] * cr[j];
+    }
+    for (long j = K; j < M; ++j) wr[j] = 0, wi[j] = 0;
+    ForwardPasses(wr, wi, M, rec, &left, false);
+    for (long j = 0; j < M; ++j) {  // conj(A . B), the input of the adjoint passes
+      const double ar = wr[j], ai = wi[j];
+      wr[j] = ar * kr[j] - ai * ki[j];
+      wi[j] = -(ar * ki[j] + ai * kr[j]);
+    }
+    AdjointPasses(wr, wi, M, rec, nrec);
+    for (long q = 0; q < K; ++q) {
+      const double yr = wr[q] * scale, yi = -wi[q] * scale;
+      re[b + q] = yr * cr[q] - yi * ci[q];
+      im[b + q] = yr * ci[q] + yi * cr[q];
+    }
+  }
+}
+
+// Below this cofactor the direct stage is faster than three chirp transforms per block.
+constexpr long kChirpFrom = 64;
+
+// ---- Digit reversal ----------------------------------------------------------------------
+
+// Advances the source index by an odometer over the recorded factors, the first factor
+// being the fastest digit.
+void OdometerCopy(const double* re, const double* im, COMPLEX* out, long n, const FactorRecord* rec,
+                  int nrec) {
+  long counter[kMaxFactors];
+  for (int j = 0; j < nrec; ++j) counter[j] = rec[j].radix;
+  long m = 0;
+  out[0] = {re[0], im[0]};
+  for (long k = 1; k < n; ++k) {
+    for (int j = 0; j < nrec; ++j) {
+      if (--counter[j] > 0) {
+        m += rec[j].stride;
+        break;
+      }
+      counter[j] = rec[j].radix;
+      m -= rec[j].stride * (rec[j].radix - 1);
+    }
+    out[k] = {re[m], im[m]};
+  }
+}
+
+// Source offsets of every value of a run of digits (first digit fastest).
+void DigitTable(const FactorRecord* rec, int from, int to, long* table) {
+  long count = 1;
+  table[0] = 0;
+  for (int j = from; j < to; ++j) {
+    for (long d = 1; d < rec[j].radix; ++d)
+      for (long q = 0; q < count; ++q) table[d * count + q] = table[q] + d * rec[j].stride;
+    count *= rec[j].radix;
+  }
+}
+
+// The same permutation as OdometerCopy, tiled for the cache: output index
+// k = a + PA (b + PB c) reads a[FA(a) + G(b) + HC(c)]; the leading digits a have the largest
+// strides and the trailing digits c cover a contiguous block, so a tile of PA x PC values
+// uses the cache lines it touches fully. FALSE when the digits do not split that way.
+bool TiledCopy(const double* re, const double* im, COMPLEX* out, long n, const FactorRecord* rec,
+               int nrec) {
+  constexpr long kTile = 32, kTable = 1024;
+  int ia = 0, ic = nrec;
+  long pa = 1, pc = 1;
+  while (ia < ic && pa < kTile) pa *= rec[ia++].radix;
+  while (ic > ia && pc < kTile) pc *= rec[--ic].radix;
+  if (n < 4096 || pa > kTable || pc > kTable) return false;
+  long fa[kTable], hc[kTable], counter[kMaxFactors];
+  DigitTable(rec, 0, ia, fa);
+  DigitTable(rec, ic, nrec, hc);
+  long pb = 1;
+  for (int j = ia; j < ic; ++j) pb *= rec[j].radix, counter[j] = rec[j].radix;
+  long g = 0;
+  const long rowStride = pa * pb;
+  // Output rows a power of two apart share cache sets, so then the rows are written one at
+  // a time; otherwise the reads run along a contiguous block of PC values while the writes
+  // revisit the same PC output lines for consecutive a.
+  const bool rowsConflict = (rowStride & (rowStride - 1)) == 0;
+  for (long b = 0; b < pb; ++b) {
+    if (rowsConflict) {
+      for (long c = 0; c < pc; ++c) {
+        COMPLEX* dst = out + pa * b + rowStride * c;
+        const double* sr = re + g + hc[c];
+        const double* si = im + g + hc[c];
+        for (long a = 0; a < pa; ++a) dst[a] = {sr[fa[a]], si[fa[a]]};
+      }
+    } else {
+      for (long a = 0; a < pa; ++a) {
+        COMPLEX* dst = out + pa * b + a;
+        const double* sr = re + g + fa[a];
+        const double* si = im + g + fa[a];
+        for (long c = 0; c < pc; ++c) dst[rowStride * c] = {sr[hc[c]], si[hc[c]]};
+      }
+    }
+    for (int j = ia; j < ic; ++j) {
+      if (--counter[j] > 0) {
+        g += rec[j].stride;
+        break;
+      }
+      counter[j] = rec[j].radix;
+      g -= rec[j].stride * (rec[j].radix - 1);
+    }
+  }
+  return true;
+}
+
+void DigitReversalCopy(const double* re, const double* im, COMPLEX* out, long n,
+                       const FactorRecord* rec, int nrec) {
+  if (!TiledCopy(re, im, out, n, rec, nrec)) OdometerCopy(re, im, out, n, rec, nrec);
+}
+
+void Transform(double* re, double* im, COMPLEX* out, long n) {
+  FactorRecord rec[kMaxFactors];
+  long span;
+  int nrec = ForwardPasses(re, im, n, rec, &span, true);
+  if (span > 1) {
+    if (span < kChirpFrom)
+      DirectStage(re, im, n, span);
+    else
+      ChirpStage(re, im, n, span);
+    rec[nrec++] = {span, 1};
+  }
+  DigitReversalCopy(re, im, out, n, rec, nrec);
+}
+
+}  // namespace
+
+void cmplft(double* re, double* im, COMPLEX* out, long n) {
+  if (n < 1) return;  // nothing to transform, and nothing may be read
+  Transform(re, im, out, n);
+}
+
+}  // namespace zota

@@ -1,0 +1,137 @@
+// Tests of element statistics, sizes, sorting, ranks and fractiles of matrices, and of the
+// integration rules. Reference values from R (fn_numeric_reference.R): quantile type 7,
+// rank with averaged ties.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "functions/numeric_test_support.h"
+
+namespace zota::test {
+namespace {
+
+using MatrixStatsTest = NumericFnTest;
+
+TEST_F(MatrixStatsTest, Summaries) {
+  MATRIX* a = Rect(2, 3, {3, 1, 4, 1, 5, 9});
+  EXPECT_EQ(RealOf(285, {a}), 23);
+  EXPECT_DOUBLE_EQ(RealOf(289, {a}), 23.0 / 6);
+  EXPECT_EQ(RealOf(293, {a}), 9);
+  EXPECT_EQ(RealOf(295, {a}), 1);
+  EXPECT_EQ(RealOf(308, {a}), 3);
+  // A symmetric matrix counts both triangles.
+  MATRIX* s = Sym(2, {2, 1, 3});
+  EXPECT_EQ(RealOf(285, {s}), 7);
+  EXPECT_EQ(RealOf(290, {s}), 5);
+  // A missing element makes the summary missing.
+  MATRIX* m = Vec({1, missing, 3});
+  for (int op : {285, 289, 293, 295}) EXPECT_TRUE(IsMissing(RealOf(op, {m}))) << op;
+}
+
+TEST_F(MatrixStatsTest, ExtremePositionsAndSizes) {
+  MATRIX* v = Vec({3, 1, 4, 1, 5, 9, 2, 6});
+  PushMatrix(v);
+  EXPECT_EQ(CallOp(294, 1)->integer, 6);
+  PushMatrix(v);
+  EXPECT_EQ(CallOp(296, 1)->integer, 2);  // the first of equal smallest values
+  MATRIX* a = Rect(2, 3, {3, 1, 4, 1, 5, 9});
+  const int64_t expected[3] = {2, 3, 6};
+  for (int k = 0; k < 3; ++k) {
+    PushMatrix(a);
+    EXPECT_EQ(CallOp(309 + k, 1)->integer, expected[k]);
+  }
+}
+
+TEST_F(MatrixStatsTest, SumsAlongRowsAndColumns) {
+  MATRIX* a = Rect(2, 3, {3, 1, 4, 1, 5, 9});
+  MATRIX* c = MatrixOf(304, {a});
+  EXPECT_EQ(c->rows, 1);
+  EXPECT_EQ(Values(c), (std::vector<double>{4, 5, 14}));
+  MATRIX* r = MatrixOf(305, {a});
+  EXPECT_EQ(r->columns, 1);
+  EXPECT_EQ(Values(r), (std::vector<double>{12, 11}));
+}
+
+TEST_F(MatrixStatsTest, SortRanksAndFractiles) {
+  MATRIX* v = Vec({3, 1, 4, 1, 5, 9, 2, 6});
+  EXPECT_EQ(Values(MatrixOf(299, {v})), (std::vector<double>{1, 1, 2, 3, 4, 5, 6, 9}));
+  EXPECT_EQ(Values(MatrixOf(300, {v})), (std::vector<double>{4, 1.5, 5, 1.5, 6, 8, 3, 7}));
+  const std::vector<double> sorted = Values(MatrixOf(299, {Vec({3, missing, 1})}));
+  EXPECT_EQ(sorted[0], 1);
+  EXPECT_EQ(sorted[1], 3);
+  EXPECT_TRUE(IsMissing(sorted[2]));
+  const std::vector<double> ranks = Values(MatrixOf(300, {Vec({3, missing, 1})}));
+  EXPECT_EQ(ranks[0], 2);
+  EXPECT_TRUE(IsMissing(ranks[1]));
+  EXPECT_EQ(ranks[2], 1);
+  // R: quantile(v, c(0, .25, .5, .9, 1), type = 7); a missing value is left out.
+  MATRIX* f = MatrixOf(297, {Vec({3, 1, 4, 1, missing, 5, 9, 2, 6}), Vec({0, 0.25, 0.5, 0.9, 1, 1.5})});
+  const double reference[5] = {1, 1.75, 3.5, 6.8999999999999995, 9};
+  for (int k = 0; k < 5; ++k) EXPECT_NEAR(Values(f)[size_t(k)], reference[k], 1e-12) << k;
+  EXPECT_TRUE(IsMissing(Values(f)[5]));
+  MATRIX* integers = MATRIX::Create(kTemporary);  // other element types are not sorted here
+  integers->Initialize(kShapeVector, kTypeInteger);
+  integers->Write(2, 1);
+  EXPECT_EQ(Raised([&] { MatrixOf(299, {integers}); }), "607 %SORT REAL");
+}
+
+TEST_F(MatrixStatsTest, IntegrationRules) {
+  MATRIX* x = Vec({0, 0.5, 1.5, 2, 3});
+  MATRIX* y = Vec({0, 0.25, 2.25, 4, 9});
+  EXPECT_NEAR(RealOf(426, {x, y}), 9.375, 1e-12);  // R: trapezoid sum
+  EXPECT_NEAR(RealOf(427, {x, y}), 9.0, 1e-12);    // exact for a parabola
+  MATRIX* four = Vec({0, 1, 2, 3});  // an odd last interval by the trapezoid
+  EXPECT_NEAR(RealOf(427, {four, Vec({0, 1, 4, 9})}), 8.0 / 3 + 6.5, 1e-12);
+  EXPECT_EQ(Raised([&] { RealOf(426, {x, Vec({1, 2})}); }), "602 5 1 2 1 %ITRAPEZOID");
+}
+
+TEST_F(MatrixStatsTest, FactorialAndBinomial) {
+  PushReal(5);
+  EXPECT_NEAR(CallOp(194, 1)->real, 120, 1e-9);
+  PushReal(10);
+  PushReal(3);
+  EXPECT_NEAR(CallOp(195, 2)->real, 120, 1e-9);
+  PushReal(missing);
+  EXPECT_TRUE(IsMissing(CallOp(194, 1)->real));
+}
+
+}  // namespace
+}  // namespace zota::test
+
+namespace zota::test {
+namespace {
+
+std::vector<int64_t> IntegerValues(const EVALSTACKTYPE* e) {
+  const auto* m = static_cast<const MATRIX*>(e->address);
+  const auto* d = static_cast<const int64_t*>(m->data);
+  return std::vector<int64_t>(d, d + m->count);
+}
+
+TEST_F(MatrixStatsTest, IndexDimsAndRowSorts) {
+  PushMatrix(Vec({3, missing, 1, 2}));
+  EXPECT_EQ(IntegerValues(CallOp(301, 1)), (std::vector<int64_t>{3, 4, 1, 2}));
+  PushMatrix(Rect(2, 3, {1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(IntegerValues(CallOp(312, 1)), (std::vector<int64_t>{2, 3}));
+  // Rows (2, 1), (1, 5), (2, 0): by column 1, ties in their order; by columns 1 then 2.
+  MATRIX* a = Rect(3, 2, {2, 1, 2, 1, 5, 0});
+  PushMatrix(a);
+  PushInteger(1);
+  EXPECT_EQ(Values(ResultMatrix(CallOp(302, 2))), (std::vector<double>{1, 2, 2, 5, 1, 0}));
+  MATRIX* keys = MATRIX::Create(kTemporary);
+  keys->Initialize(kShapeVector, kTypeInteger);
+  auto* k = static_cast<int64_t*>(keys->Write(2, 1));
+  k[0] = 1, k[1] = 2;
+  EXPECT_EQ(Values(MatrixOf(303, {a, keys})), (std::vector<double>{1, 2, 2, 5, 0, 1}));
+  PushMatrix(a);
+  PushInteger(3);
+  EXPECT_EQ(Raised([&] { CallOp(302, 2); }), "617 Column 3 3 %SORTC");
+}
+
+TEST_F(MatrixStatsTest, WeightedFractiles) {
+  // Values 1, 2, 3 with weights 1, 1, 2: half the weight is reached at 2, 0.6 at 3.
+  MATRIX* f = MatrixOf(298, {Vec({3, 1, 2, missing}), Vec({0, 0.5, 0.6, 1}), Vec({2, 1, 1, 5})});
+  EXPECT_EQ(Values(f), (std::vector<double>{1, 2, 3, 3}));
+}
+
+}  // namespace
+}  // namespace zota::test

@@ -1,0 +1,88 @@
+// SEED as the instruction reader runs it: the state its seeding rule gives, draws that
+// repeat after the same seed, and the clock when the seed is 0 or absent.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+#include "instructions/data/seed_instruction.h"
+#include "language/code/instruction_slots.h"
+#include "numerics/random/stream.h"
+
+namespace zota::test {
+namespace {
+
+class SeedTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    CurrentParms = nullptr;
+    numberParms = 0;
+  }
+  // Runs SEED with an INTEGER parameter, or with none.
+  void Seed(const int64_t* value) {
+    parms_.assign(2, PARMSLOT{});
+    numberParms = 1;
+    if (value != nullptr) {
+      parms_[1].type = 1;
+      parms_[1].integer = *value;
+    }
+    CurrentParms = parms_.data();
+    SeedInstruction();
+  }
+  static std::vector<double> Draws(int n) {
+    std::vector<double> out;
+    for (int i = 0; i < n; ++i) out.push_back(RandomUniform());
+    return out;
+  }
+  std::vector<PARMSLOT> parms_;
+};
+
+// The state of SEED 1 follows from the seeding rule by hand: s10 = 810728,
+// s11 = 810728 * 1403580 mod (2^32 - 209), s20 = 1370589, and so on.
+TEST_F(SeedTest, SeedOneGivesTheRuleState) {
+  const int64_t one = 1;
+  Seed(&one);
+  EXPECT_EQ(s10, 810728.0);
+  EXPECT_EQ(s11, 4050295272.0);
+  EXPECT_EQ(s12, 763681775.0);
+  EXPECT_EQ(s20, 1370589.0);
+  EXPECT_EQ(s21, 1588537044.0);
+  EXPECT_EQ(s22, 3801997812.0);
+}
+
+TEST_F(SeedTest, SameSeedRepeatsTheDraws) {
+  const int64_t seeds[] = {1, 12345, -7};
+  for (int64_t seed : seeds) {
+    Seed(&seed);
+    const std::vector<double> first = Draws(20);
+    Draws(5);
+    Seed(&seed);
+    EXPECT_EQ(Draws(20), first) << seed;
+  }
+  const int64_t one = 1, two = 2;
+  Seed(&one);
+  const std::vector<double> a = Draws(5);
+  Seed(&two);
+  EXPECT_NE(Draws(5), a);
+}
+
+// Zero and an absent parameter both take the time in seconds as the seed.
+TEST_F(SeedTest, ZeroOrNothingSeedsFromTheClock) {
+  const int64_t zero = 0;
+  const int64_t* cases[] = {&zero, nullptr};
+  for (const int64_t* value : cases) {
+    const double before = double(std::time(nullptr));
+    Seed(value);
+    const double after = double(std::time(nullptr));
+    bool matched = false;
+    for (double t = before; t <= after; ++t) {
+      const double expected = t * 810728.0 - std::trunc(t * 810728.0 / kRandomM1) * kRandomM1;
+      matched = matched || s10 == expected;
+    }
+    EXPECT_TRUE(matched) << (value ? "SEED 0" : "SEED");
+  }
+}
+
+}  // namespace
+}  // namespace zota::test

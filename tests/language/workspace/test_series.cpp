@@ -1,0 +1,330 @@
+// The series object and the series tables: fixed series, numbering and lookups, growth of
+// storage, the span of values, release, and the panel guard of references.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "base/label.h"
+#include "base/memory.h"
+#include "language/workspace/list_object.h"
+#include "language/workspace/range.h"
+#include "language/workspace/series.h"
+#include "series_test_support.h"
+
+namespace zota::test {
+namespace {
+
+using SeriesTableTest = SeriesTest;
+using SeriesStorageTest = SeriesTest;
+
+TEST_F(SeriesTableTest, FixedSeriesAfterInitialize) {
+  ASSERT_NE(realSeries, nullptr);
+  EXPECT_EQ(realSeries->count, 1);
+  EXPECT_EQ(SERIES::GetHandle(0), CONSTANTSeries);
+  EXPECT_STREQ(CONSTANTSeries->name, "Constant");
+  EXPECT_TRUE(CONSTANTSeries->computed);
+  EXPECT_EQ(CONSTANTSeries->data, nullptr);
+  // The Constant reads 1 everywhere, including entries no series covers.
+  for (long entry : {1L, 7L, 1000000L, -3L}) EXPECT_EQ(At(CONSTANTSeries, entry), 1.0) << entry;
+
+  struct Fixed {
+    int64_t number;
+    SERIES* series;
+    const char* name;
+    const char* expressionName;
+    int16_t computed;
+  };
+  const Fixed fixed[] = {
+      {kSeriesMovingAverage, movingAverage, "Mvg Avge", "%MVGAVGE", 1},
+      {kSeriesResiduals, resSeries, "%RESIDS", "%RESIDS", 0},
+      {kSeriesGARCHVariance, GARCHVariance, "GARCH-V", "%GARCHV", 1},
+  };
+  char out[32];
+  for (const Fixed& f : fixed) {
+    EXPECT_EQ(SERIES::GetHandle(f.number), f.series);
+    EXPECT_EQ(f.series->number, f.number);
+    EXPECT_STREQ(f.series->name, f.name);
+    EXPECT_STREQ(f.series->NameForExpression(out), f.expressionName);
+    EXPECT_EQ(f.series->computed, f.computed);
+  }
+  EXPECT_TRUE(droppedSeries->deleted);
+  EXPECT_EQ(SERIES::GetHandle(kEntryNotGiven), SeriesNotGiven());
+  const int before = notices;
+  SeriesBlockInitialize();
+  EXPECT_GE(notices - before, 1);
+}
+
+TEST_F(SeriesTableTest, LookupErrors) {
+  NewSeries("A");  // number 1
+  struct Case {
+    int64_t number;
+    int message;
+    const char* text;
+  };
+  const Case cases[] = {
+      {-32763, 504, "-32763"}, {-1, 504, "-1"}, {2, 503, "2|1"}, {500, 503, "500|1"}, {1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const Raised raised = RaisedBy([&] { SERIES::GetHandle(c.number); });
+    EXPECT_EQ(raised.number, c.message) << c.number;
+    if (c.message != 0) {
+      EXPECT_EQ(raised.text, c.text) << c.number;
+    }
+  }
+  realSeries = nullptr;
+  EXPECT_EQ(RaisedBy([] { SERIES::GetHandle(1); }).number, 501);
+  EXPECT_EQ(RaisedBy([] { NewSeries("B"); }).number, 501);
+}
+
+TEST_F(SeriesTableTest, RegisterNumbersAndNotices) {
+  const int before = notices;
+  SERIES* a = NewSeries("A");
+  SERIES* b = NewSeries("B");
+  EXPECT_EQ(a->number, 1);
+  EXPECT_EQ(b->number, 2);
+  EXPECT_TRUE(a->registered);
+  EXPECT_EQ(notices - before, 2);
+  // Registering again puts the series back into its own slot.
+  realSeries->As<SERIES*>()[1] = nullptr;
+  EXPECT_EQ(a->Register(), 1);
+  EXPECT_EQ(SERIES::GetHandle(1), a);
+
+  SERIES* labels = SERIES::Create(kPermanent);
+  labels->Initialize(kTypeLabel);
+  EXPECT_EQ(labels->Register(), kEntryEmpty);
+  EXPECT_FALSE(labels->registered);
+
+  SERIES* complex = SERIES::Create(kPermanent);
+  complex->Initialize(kTypeComplex);
+  EXPECT_EQ(RaisedBy([&] { complex->Register(); }).number, 502);
+  EXPECT_EQ(RaisedBy([] { CSeriesGetHandle(1); }).number, 502);
+  complexSeries = EMemoryHandle::Create(sizeof(SERIES*), kPermanent);
+  EXPECT_EQ(complex->Register(), 1);
+  EXPECT_EQ(CSeriesGetHandle(1), complex);
+  EXPECT_EQ(RaisedBy([] { CSeriesGetHandle(2); }).text, "2|1");
+  EXPECT_EQ(RaisedBy([] { CSeriesGetHandle(0); }).number, 504);
+}
+
+TEST_F(SeriesTableTest, GenerateHandlesNamesAndNumbers) {
+  NewSeries("A");
+  SERIES* first = nullptr;
+  EXPECT_EQ(SERIES::GenerateHandles(3, kTypeReal, &first), 2);
+  ASSERT_NE(first, nullptr);
+  for (int64_t n = 2; n <= 4; ++n) {
+    SERIES* s = SERIES::GetHandle(n);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->number, n);
+    EXPECT_EQ(std::string(s->name), "No Label(" + std::to_string(n) + ")");
+  }
+  EXPECT_EQ(SERIES::GetHandle(2), first);
+  EXPECT_EQ(SERIES::GenerateHandles(0, kTypeReal), 5);
+
+  complexSeries = EMemoryHandle::Create(sizeof(SERIES*), kPermanent);
+  EXPECT_EQ(SERIES::GenerateHandles(2, kTypeComplex, &first), 0);
+  EXPECT_STREQ(first->name, "No Label(1)");
+  EXPECT_EQ(CSeriesGetHandle(2)->number, 2);
+}
+
+TEST_F(SeriesTableTest, ReleasedSeriesAreAbsentAndNumbersAreNotReused) {
+  SERIES* a = SeriesWith("A", 1, {1, 2, 3});
+  const int before = notices;
+  a->Drop();
+  EXPECT_EQ(SERIES::GetHandle(1), nullptr);
+  EXPECT_EQ(realSeries->As<SERIES*>()[1], droppedSeries);
+  EXPECT_FALSE(a->registered);
+  EXPECT_EQ(a->data, nullptr);
+  EXPECT_EQ(notices - before, 1);
+  EXPECT_EQ(NewSeries("B")->number, 2);
+  // Extending a released series brings it back to life (its values do not).
+  SERIES::ExtendRange(a, RANGE(1, 3), "Writing");
+  EXPECT_FALSE(a->deleted);
+  EXPECT_TRUE(IsMissing(At(a, 2)));
+}
+
+TEST_F(SeriesStorageTest, FirstExtensionFixesTheDefaultLength) {
+  SERIES* s = NewSeries("X");
+  SERIES::ExtendRange(s, RANGE(5, 40), "Writing");
+  EXPECT_EQ(StandardEnd, 40);
+  EXPECT_EQ(GlobalSMPL.start, 1);
+  EXPECT_EQ(GlobalSMPL.end, 40);
+  EXPECT_EQ(HaveGlobalSMPL, 0);
+  EXPECT_EQ(s->storageStart, 1);  // a start of 5 is lowered to 1
+  EXPECT_EQ(s->storageEnd, 40);
+  for (long t = 1; t <= 40; ++t) EXPECT_TRUE(IsMissing(At(s, t))) << t;
+  EXPECT_EQ(s->Reference(0), nullptr);
+  EXPECT_EQ(s->Reference(41), nullptr);
+  // A later extension does not move the default length.
+  SERIES::ExtendRange(s, RANGE(30, 90), "Writing");
+  EXPECT_EQ(StandardEnd, 40);
+}
+
+TEST_F(SeriesStorageTest, StartsAndRefusedRanges) {
+  struct Case {
+    int64_t start, end;
+    int message;
+    int64_t storageStart;
+    const char* text;
+  };
+  const Case cases[] = {
+      {12, 20, 0, 12, ""},        {10, 20, 0, 10, ""},         {9, 20, 0, 1, ""},
+      {2, 20, 0, 1, ""},          {1, 20, 0, 1, ""},           {0, 20, 505, 0, "Using|0|20|X"},
+      {-3, 20, 505, 0, "Using|-3|20|X"}, {kEntryEmpty, kEntryEmpty, 514, 0, "Empty|X"},
+      {kEntryNotGiven, 20, 505, 0, "Using|-32766|20|X"},
+  };
+  for (const Case& c : cases) {
+    SeriesWorkspaceReset();
+    SERIES* s = NewSeries("X");
+    const Raised raised = RaisedBy([&] { SERIES::ExtendRange(s, RANGE(c.start, c.end), "Using"); });
+    EXPECT_EQ(raised.number, c.message) << c.start;
+    if (c.message != 0) {
+      EXPECT_EQ(raised.text, c.text);
+      // A refused range fixes nothing.
+      EXPECT_EQ(StandardEnd, kEntryNotGiven) << c.start;
+      EXPECT_EQ(s->data, nullptr);
+    } else {
+      EXPECT_EQ(s->storageStart, c.storageStart) << c.start;
+    }
+  }
+  EXPECT_EQ(RaisedBy([] { SERIES::ExtendRange(nullptr, RANGE(1, 2), "Using"); }).number, 506);
+  EXPECT_EQ(SERIES::WriteCheck(nullptr, RANGE(1, 2)), nullptr);
+}
+
+TEST_F(SeriesStorageTest, GrowthKeepsValuesAndCoversExactlyTheUnion) {
+  SERIES* s = SeriesWith("X", 20, {1, 2, 3});
+  EXPECT_EQ(s->storageStart, 20);
+  EXPECT_EQ(s->storageEnd, 22);
+  SERIES::ExtendRange(s, RANGE(15, 30), "Writing");
+  EXPECT_EQ(s->storageStart, 15);
+  EXPECT_EQ(s->storageEnd, 30);
+  EXPECT_EQ(At(s, 21), 2.0);
+  EXPECT_TRUE(IsMissing(At(s, 15)));
+  EXPECT_TRUE(IsMissing(At(s, 30)));
+  // Inside the storage nothing moves.
+  char* data = s->data;
+  SERIES::ExtendRange(s, RANGE(16, 29), "Writing");
+  EXPECT_EQ(s->data, data);
+  // An empty span (end before start) asks for nothing.
+  SERIES::ExtendRange(s, RANGE(40, 35), "Writing");
+  EXPECT_EQ(s->storageEnd, 30);
+}
+
+TEST_F(SeriesStorageTest, WriteCheckWidensTheDefinedRange) {
+  SERIES* s = NewSeries("X");
+  EXPECT_EQ(s->definedStart, 0);
+  SERIES::WriteCheck(s, RANGE(10, 20));
+  EXPECT_EQ(s->definedStart, 10);
+  EXPECT_EQ(s->definedEnd, 20);
+  SERIES::WriteCheck(s, RANGE(15, 30));
+  EXPECT_EQ(s->definedStart, 10);
+  EXPECT_EQ(s->definedEnd, 30);
+  SERIES::WriteCheck(s, RANGE(3, 12));
+  EXPECT_EQ(s->definedStart, 3);
+  EXPECT_EQ(s->definedEnd, 30);
+}
+
+TEST_F(SeriesStorageTest, GetInfoTrimsMissingByTheTopBits) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan7FF4 = Bits(0x7FF4000000000001ULL);  // not missing
+  struct Case {
+    std::vector<double> values;  // from entry 1
+    int64_t start, end;
+  };
+  const Case cases[] = {
+      {{missing, inf, 3, 4, -inf, missing}, 3, 4},
+      {{nan7FF4, 2, Bits(0xFFF0000000000000ULL)}, 1, 2},
+      {{missing, missing}, kEntryEmpty, kEntryEmpty},
+      {{1, 2, 3}, 1, 3},
+  };
+  for (const Case& c : cases) {
+    SERIES* s = SeriesWith("INFO", 1, c.values);
+    char name[17];
+    char* data = nullptr;
+    long count = -1;
+    RANGEINFO range;
+    double spread = 0;
+    range.spread = &spread;
+    s->GetInfo(name, &data, &count, &range);
+    EXPECT_STREQ(name, "INFO");
+    EXPECT_EQ(range.start, c.start);
+    EXPECT_EQ(range.end, c.end);
+    EXPECT_EQ(range.spread, nullptr);
+    if (c.start == kEntryEmpty) {
+      EXPECT_EQ(data, nullptr);
+      EXPECT_EQ(count, 0);
+    } else {
+      EXPECT_EQ(data, s->data);
+      EXPECT_EQ(count, c.end - c.start + 1);
+    }
+  }
+  SERIES* empty = NewSeries("E");
+  RANGEINFO range;
+  long count = -1;
+  empty->GetInfo(nullptr, nullptr, &count, &range);
+  EXPECT_EQ(range.start, kEntryEmpty);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(SeriesStorageTest, SeriesOfObjectsMoveTheirEntriesAndNameNewOnes) {
+  SERIES* labels = SERIES::Create(kPermanent);
+  labels->Initialize(kTypeLabel);
+  std::snprintf(labels->name, sizeof labels->name, "L");
+  SERIES::ExtendRange(labels, RANGE(12, 13), "Writing");
+  LABEL* entry12 = static_cast<LABEL*>(labels->Reference(12));
+  ASSERT_NE(entry12, nullptr);
+  LabelCopy(*entry12, "KEPT");
+  SERIES::ExtendRange(labels, RANGE(10, 15), "Writing");
+  char text[17];
+  LabelToString(text, *static_cast<LABEL*>(labels->Reference(12)));
+  EXPECT_STREQ(text, "KEPT");
+  LabelToString(text, *static_cast<LABEL*>(labels->Reference(15)));
+  EXPECT_STREQ(text, "");
+
+  const ETYPECODE listType = ttypes->Install(kKindList, kTypeReal, 0);
+  SERIES* lists = SERIES::Create(kPermanent);
+  lists->Initialize(listType);
+  std::snprintf(lists->name, sizeof lists->name, "BOX");
+  SERIES::ExtendRange(lists, RANGE(11, 12), "Writing");
+  EXPECT_STREQ(static_cast<LIST*>(lists->Reference(12))->name, "BOX(12)");
+  EXPECT_EQ(static_cast<LIST*>(lists->Reference(11))->Length(), 0);
+}
+
+TEST_F(SeriesStorageTest, TemporarySeriesLiveInTheCallersLevel) {
+  TempScope scope;
+  SERIES* s = SERIES::Create(kTemporary);
+  s->Initialize(kTypeReal);
+  EXPECT_EQ(s->memType, EMemoryManager::CurrentLevel());
+  double* data = reinterpret_cast<double*>(SERIES::WriteCheck(s, RANGE(1, 10)));
+  data[10] = 4.5;
+  SERIES::ExtendRange(s, RANGE(1, 100), "Writing");
+  EXPECT_EQ(At(s, 10), 4.5);
+  EXPECT_EQ(s->number, 0);
+}
+
+TEST_F(SeriesStorageTest, ReferenceFunctionAnswersForSeriesWithoutStorage) {
+  static double steady = 7.25;
+  SERIES* s = NewSeries("STEADY");
+  s->referenceBase = &steady;
+  s->referenceHook = [](SERIES* series, long) { return series->referenceBase; };
+  EXPECT_EQ(At(s, 1), 7.25);
+  EXPECT_EQ(At(s, 99999), 7.25);
+}
+
+TEST_F(SeriesStorageTest, PanelReferencesStayInTheIndividualOfEntryT) {
+  baseDate.panelForm = kPanelIndividuals;
+  baseDate.block = 20;
+  std::vector<double> values(60);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = double(i + 1);
+  SERIES* s = SeriesWith("P", 1, values);
+  evaltime = 21;  // first entry of individual 2
+  EXPECT_EQ(At(s, 20), 20.0);  // without the switch any entry is reachable
+  SeriesTFunction = 1;
+  EXPECT_TRUE(IsMissing(At(s, 20)));  // a lag into individual 1
+  EXPECT_EQ(At(s, 21), 21.0);
+  EXPECT_EQ(At(s, 40), 40.0);
+  EXPECT_TRUE(IsMissing(At(s, 41)));
+  SeriesTFunction = 0;
+}
+
+}  // namespace
+}  // namespace zota::test

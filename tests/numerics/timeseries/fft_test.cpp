@@ -1,0 +1,112 @@
+// The FFT against a direct transform in long double (angles reduced exactly by jk mod n),
+// over lengths that exercise every radix, the direct cofactor stage, the chirp stage for
+// large cofactors and the tiled digit-reversal copy.
+#include "numerics/timeseries/fft.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <vector>
+
+#include "base/memory.h"
+#include "numerics/random/stream.h"
+
+namespace zota {
+namespace {
+
+using Cx = std::complex<long double>;
+
+std::vector<Cx> DirectDft(const std::vector<double>& re, const std::vector<double>& im) {
+  const long n = static_cast<long>(re.size());
+  std::vector<Cx> tw(n), out(n);
+  for (long j = 0; j < n; ++j) {
+    const long double a = -2 * std::numbers::pi_v<long double> * j / n;
+    tw[j] = Cx(std::cos(a), std::sin(a));
+  }
+  for (long k = 0; k < n; ++k) {
+    Cx s = 0;
+    long idx = 0;
+    for (long j = 0; j < n; ++j) {
+      s += Cx(re[j], im[j]) * tw[idx];
+      idx += k;
+      if (idx >= n) idx -= n;
+    }
+    out[k] = s;
+  }
+  return out;
+}
+
+std::vector<COMPLEX> Fft(std::vector<double> re, std::vector<double> im) {
+  std::vector<COMPLEX> out(re.size());
+  TempScope scope;
+  cmplft(re.data(), im.data(), out.data(), static_cast<long>(re.size()));
+  return out;
+}
+
+class FftLength : public ::testing::TestWithParam<long> {};
+
+TEST_P(FftLength, AgreesWithDirectTransformAndInverts) {
+  const long n = GetParam();
+  RandomSeed(n);
+  std::vector<double> re(n), im(n);
+  randomNormals(re.data(), n);
+  randomNormals(im.data(), n);
+  const std::vector<COMPLEX> got = Fft(re, im);
+  const std::vector<Cx> ref = DirectDft(re, im);
+  long double worst = 0, scale = 0;
+  for (long k = 0; k < n; ++k) {
+    worst = std::max(worst, std::abs(Cx(got[k].re, got[k].im) - ref[k]));
+    scale = std::max(scale, std::abs(ref[k]));
+  }
+  EXPECT_LT(static_cast<double>(worst / scale), 1e-12) << "n = " << n;
+
+  // Inverse: conjugate, transform, conjugate, divide by n.
+  std::vector<double> br(n), bi(n);
+  for (long k = 0; k < n; ++k) br[k] = got[k].re, bi[k] = -got[k].im;
+  const std::vector<COMPLEX> back = Fft(br, bi);
+  double err = 0, size = 0;
+  for (long j = 0; j < n; ++j) {
+    err = std::max(err, std::fabs(back[j].re / n - re[j]));
+    err = std::max(err, std::fabs(-back[j].im / n - im[j]));
+    size = std::max({size, std::fabs(re[j]), std::fabs(im[j])});
+  }
+  EXPECT_LT(err / size, 1e-12) << "n = " << n;
+}
+
+// 60 = 5.4.3, 64 = 4.4.4, 143 = 11.13 (one direct stage), 127 and 1031 primes beyond the
+// direct stage, 606 = 2.3.101 (chirp stage over several blocks), 4096 and 7.1024 and
+// 10000 through the tiled copy.
+INSTANTIATE_TEST_SUITE_P(Lengths, FftLength,
+                         ::testing::Values(1, 2, 3, 5, 7, 8, 49, 60, 64, 143, 127, 606, 1031, 4096,
+                                           7168, 10000));
+
+TEST(Fft, ClosedForms) {
+  const long n = 12;
+  // Unit impulse: all ones. Constant: n at 0.
+  std::vector<double> re(n, 0), im(n, 0);
+  re[0] = 1;
+  for (const COMPLEX& c : Fft(re, im)) EXPECT_TRUE(c.re == 1 && c.im == 0);
+  std::vector<double> one(n, 1);
+  const std::vector<COMPLEX> flat = Fft(one, im);
+  EXPECT_DOUBLE_EQ(flat[0].re, n);
+  for (long k = 1; k < n; ++k) EXPECT_NEAR(std::hypot(flat[k].re, flat[k].im), 0, 1e-14);
+  // e^(2 pi i j/n) transforms to n at k = 1: the sign convention.
+  for (long j = 0; j < n; ++j) {
+    re[j] = std::cos(2 * std::numbers::pi * j / n);
+    im[j] = std::sin(2 * std::numbers::pi * j / n);
+  }
+  const std::vector<COMPLEX> wave = Fft(re, im);
+  for (long k = 0; k < n; ++k) {
+    EXPECT_NEAR(wave[k].re, k == 1 ? n : 0, 1e-13) << k;
+    EXPECT_NEAR(wave[k].im, 0, 1e-13) << k;
+  }
+  // n = 1 copies; n = 2 is the sum and the difference.
+  EXPECT_EQ(Fft({2.5}, {-1})[0].re, 2.5);
+  const std::vector<COMPLEX> two = Fft({1, 4}, {2, -3});
+  EXPECT_TRUE(two[0].re == 5 && two[0].im == -1 && two[1].re == -3 && two[1].im == 5);
+}
+
+}  // namespace
+}  // namespace zota
