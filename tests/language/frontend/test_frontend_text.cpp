@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/function_registry.h"
 #include "base/file_folders.h"
 #include "frontend_test_support.h"
 #include "language/interpreter/control_loop.h"
@@ -48,7 +49,7 @@ class FrontEndText : public ::testing::Test {
     Reinitialize(TRUE);
     StringSource empty("");
     ZOTAControlLoop(empty);  // the built handlers first; ours replace two of them
-    RegisterBuiltinFunctions();
+    InstallBuiltinFunctions();
     for (int16_t code : kReplaced) saved_.push_back(RegisteredInstruction(code));
     RegisterInstruction(kInstrSur, ReadIntegerCards);
     RegisterInstruction(kInstrLinreg, ReadRealList);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "functions/function_registry.h"
 #include "base/file_folders.h"
 #include "frontend_test_support.h"
 #include "language/code/coding.h"
@@ -244,7 +245,7 @@ TEST(OptionChoice, NamesTheChoicesOfTheSelectedOption) {
   WorkingSelect = 4;  // WIDTH takes a number, not a choice
   EXPECT_EQ(OptionChoiceFunction("TAB"), -1);
   // The same through the built-in, with a LABEL argument.
-  RegisterBuiltinFunctions();
+  InstallBuiltinFunctions();
   WorkingSelect = kDisplayDelimiter;
   EVALSTACKTYPE entry{};
   entry.type = kTypeLabel;
