@@ -1,5 +1,5 @@
-// The list of built-in families in the order they are installed: where two families carry
-// the same opcode, the later one's row holds (the scalar families after the matrix family).
+// The list of built-in families in the order they are installed; where two rows carry the
+// same opcode, the later one holds.
 #include "functions/function_registry.h"
 
 #include "language/frontend/option_parse.h"

@@ -155,16 +155,16 @@ void UserMenuInstruction() {
   if (action == 3 && userMenuHooks.run != nullptr) userMenuHooks.run();
   if (action == 4 && userMenuHooks.destroy != nullptr) userMenuHooks.destroy(id);
   if (action != 1 && action != 2) return;
+  // Each item is an id with its text given after it.
   for (long l = 1; l <= ParamCount(); ++l) {
-    const PARMSLOT& p = CurrentParms[l];
-    const char* text = p.hasResult ? static_cast<const char*>(p.result) : nullptr;
+    const char* text = ParamResult<const char>(l);
     if (action == 1) {
-      if (userMenuHooks.item != nullptr) userMenuHooks.item(p.integer, text);
+      if (userMenuHooks.item != nullptr) userMenuHooks.item(ParamInteger(l, 0), text);
       continue;
     }
-    if (p.type == 0) ArgumentMissing("USERMENU", "id");
+    if (!ParamGiven(l)) ArgumentMissing("USERMENU", "id");
     if (userMenuHooks.modify != nullptr) {
-      userMenuHooks.modify(p.integer, text, OptionInteger(2), OptionInteger(3));
+      userMenuHooks.modify(ParamInteger(l, 0), text, OptionInteger(2), OptionInteger(3));
     }
   }
 }

@@ -51,6 +51,13 @@ template <typename T>
 T* ParamObject(long slot) {
   return ParamGiven(slot) ? static_cast<T*>(CurrentParms[slot].object) : nullptr;
 }
+// What an item of a paired list gave with it (GROUP's result series, USERMENU's text); null
+// when nothing was.
+template <typename T>
+T* ParamResult(long slot) {
+  if (slot < 1 || slot > ParamCount() || CurrentParms[slot].hasResult == 0) return nullptr;
+  return static_cast<T*>(CurrentParms[slot].result);
+}
 // A series parameter; null when absent, empty or the keyword TO.
 SERIES* ParamSeries(long slot);
 // Every parameter taken as a list of series of the type (SERIES[REAL] or SERIES[COMPLEX]),

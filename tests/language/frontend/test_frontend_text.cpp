@@ -48,7 +48,7 @@ class FrontEndText : public ::testing::Test {
   void SetUp() override {
     Reinitialize(TRUE);
     StringSource empty("");
-    ZOTAControlLoop(empty);  // the built handlers first; ours replace two of them
+    ZOTAControlLoop(empty);  // a first run; ours replace two of the built handlers
     InstallBuiltinFunctions();
     for (int16_t code : kReplaced) saved_.push_back(RegisteredInstruction(code));
     RegisterInstruction(kInstrSur, ReadIntegerCards);

@@ -170,7 +170,7 @@ TEST(OptionFieldBatch, AnOptionErrorEndsTheBatchRun) {
   const InstructionHandler savedView = RegisteredInstruction(kInstrView);
   const int16_t savedInteractive = interactive;
   StringSource empty("");
-  ZOTAControlLoop(empty);  // registers the built handlers first
+  ZOTAControlLoop(empty);  // a first run, before ours replaces VIEW
   RegisterInstruction(kInstrView, [] { ++viewCalls; });
   interactive = 0;
   const int32_t savedHandling = errorHandling;
