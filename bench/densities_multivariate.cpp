@@ -4,6 +4,7 @@
 // quadratic-form probability, whose Imhof integral dominates.
 #include <benchmark/benchmark.h>
 
+#include "functions/function_registry.h"
 #include "base/memory.h"
 #include "bench/support/bench_runner.h"
 #include "language/eval/evaluator.h"
@@ -73,7 +74,7 @@ BENCHMARK(BM_QFormPdf)->Arg(4);
 bool Setup() {
   Reinitialize(TRUE);
   evalState.thisStack = &fixedStack;
-  RegisterBuiltinFunctions();
+  InstallBuiltinFunctions();
   return true;
 }
 

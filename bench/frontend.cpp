@@ -101,7 +101,7 @@ BENCHMARK(InstructionsWithNumbers)->Unit(benchmark::kMillisecond);
 bool Setup() {
   if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
   StringSource empty("");
-  ZOTAControlLoop(empty);  // registers the built handlers; ours replace them
+  ZOTAControlLoop(empty);  // its first run installs the block compiler; our handlers follow
   Reinitialize(TRUE);
   for (int16_t code : {kInstrLinreg, kInstrSet, kInstrPrint, kInstrCalendar, kInstrDisplay,
                        kInstrDdd, kInstrSeed, kInstrSmpl}) {

@@ -3,6 +3,7 @@
 // moderate orders, and the Kronecker product.
 #include <benchmark/benchmark.h>
 
+#include "functions/function_registry.h"
 #include "base/memory.h"
 #include "bench/support/bench_runner.h"
 #include "language/eval/evaluator.h"
@@ -79,7 +80,7 @@ BENCHMARK(Kronecker)->Arg(30);
 
 static bool Ready() {
   zota::Reinitialize(TRUE);
-  zota::RegisterBuiltinFunctions();
+  zota::InstallBuiltinFunctions();
   zota::RandomSeed(1);
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "language/tables/function_table.h"
 #include "language/types/type_table.h"
@@ -24,7 +25,7 @@ int OpcodeOf(const char* name) {
 // there is one, is `fixed`.
 void Calls(benchmark::State& state, const char* name, double lo, double hi, int count,
            int vary, double fixed) {
-  RegisterBuiltinFunctions();
+  InstallBuiltinFunctions();
   const int op = OpcodeOf(name);
   const BuiltinHandler handler = BuiltinFor(op);
   constexpr int kPoints = 256;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/types.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "language/types/type_table.h"
 #include "numerics/distributions/gamma.h"
@@ -29,6 +30,9 @@ void Combinatorics(int opcode, EVALSTACKTYPE* args, int count) {
 
 }  // namespace
 
-void RegisterCombinatoricsFunctions() { RegisterBuiltinRange(kFactorial, kBinomial, Combinatorics); }
+BuiltinFamily CombinatoricsFamily() {
+  static constexpr BuiltinRow rows[] = {{kFactorial, kBinomial, Combinatorics}};
+  return rows;
+}
 
 }  // namespace zota

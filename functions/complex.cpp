@@ -5,6 +5,7 @@
 #include <complex>
 
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/scalar.h"
 #include "numerics/linalg/complex.h"
@@ -80,12 +81,13 @@ void FreqSizeHandler(int, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterComplexFunctions() {
-  RegisterBuiltin(kCmplx, CmplxHandler);
-  RegisterBuiltinRange(kReal, kArg, ComplexHandler);
-  RegisterBuiltin(kUnit, UnitHandler);
-  RegisterBuiltin(kUnit2, UnitHandler);
-  RegisterBuiltin(kFreqSize, FreqSizeHandler);
+BuiltinFamily ComplexFamily() {
+  static constexpr BuiltinRow rows[] = {
+      {kCmplx, kCmplx, CmplxHandler}, {kReal, kArg, ComplexHandler},
+      {kUnit, kUnit, UnitHandler},    {kUnit2, kUnit2, UnitHandler},
+      {kFreqSize, kFreqSize, FreqSizeHandler},
+  };
+  return rows;
 }
 
 }  // namespace zota

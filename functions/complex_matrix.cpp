@@ -11,6 +11,7 @@
 
 #include "base/memory.h"
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
@@ -198,12 +199,15 @@ void SingularValues(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterComplexMatrixFunctions() {
-  RegisterBuiltin(kCxInv, Inverse);
-  RegisterBuiltin(kCxAdj, Adjoint);
-  RegisterBuiltin(kCxEigDecomp, EigenDecomposition);
-  RegisterBuiltin(kCxDiag, Diagonal);
-  RegisterBuiltin(kCxSvd, SingularValues);
+BuiltinFamily ComplexMatrixFamily() {
+  static constexpr BuiltinRow rows[] = {
+      {kCxInv, kCxInv, Inverse},
+      {kCxAdj, kCxAdj, Adjoint},
+      {kCxEigDecomp, kCxEigDecomp, EigenDecomposition},
+      {kCxDiag, kCxDiag, Diagonal},
+      {kCxSvd, kCxSvd, SingularValues},
+  };
+  return rows;
 }
 
 }  // namespace zota

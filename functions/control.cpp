@@ -5,6 +5,7 @@
 
 #include "base/messages.h"
 #include "framework/application.h"
+#include "functions/function_registry.h"
 #include "language/eval/internal.h"
 #include "language/workspace/hash_object.h"
 #include "language/workspace/list_object.h"
@@ -183,19 +184,16 @@ void KeysFunction(int, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterControlFunctions() {
-  RegisterBuiltin(27, IfFunction);
-  RegisterBuiltin(28, DoFunction);
-  RegisterBuiltin(29, PercentFunction);
-  RegisterBuiltin(30, LabelFunction);
-  RegisterBuiltin(31, DefinedFunction);
-  RegisterBuiltin(32, CheckNameFunction);
-  RegisterBuiltin(33, PtrFunction);
-  RegisterBuiltin(34, DerefFunction);
-  RegisterBuiltin(397, SFunction);
-  RegisterBuiltin(398, LFunction);
-  RegisterBuiltin(399, SeriesEntryFunction);
-  RegisterBuiltin(466, KeysFunction);
+BuiltinFamily ControlFamily() {
+  static constexpr BuiltinRow rows[] = {
+      {27, 27, IfFunction},        {28, 28, DoFunction},
+      {29, 29, PercentFunction},   {30, 30, LabelFunction},
+      {31, 31, DefinedFunction},   {32, 32, CheckNameFunction},
+      {33, 33, PtrFunction},       {34, 34, DerefFunction},
+      {397, 397, SFunction},       {398, 398, LFunction},
+      {399, 399, SeriesEntryFunction}, {466, 466, KeysFunction},
+  };
+  return rows;
 }
 
 }  // namespace zota

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
@@ -69,9 +70,12 @@ void TransitionForms(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterCrossMomentFunctions() {
-  RegisterBuiltinRange(kRssCmom, kSigmaCmom, CrossMomentSums);
-  RegisterBuiltinRange(kMspExpand, kMspReduce, TransitionForms);
+BuiltinFamily CrossMomentFamily() {
+  static constexpr BuiltinRow rows[] = {
+      {kRssCmom, kSigmaCmom, CrossMomentSums},
+      {kMspExpand, kMspReduce, TransitionForms},
+  };
+  return rows;
 }
 
 }  // namespace zota

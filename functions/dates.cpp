@@ -11,6 +11,7 @@
 
 #include "base/dateinfo.h"
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/families.h"
 #include "functions/values.h"
@@ -350,9 +351,12 @@ void DateFunctions(int opcode, EVALSTACKTYPE* args, int /*count*/) {
   }
 }
 
-void RegisterDateFunctions() {
-  RegisterBuiltinRange(kOpCal, kOpAllocEnd, DateFunctions);
-  RegisterBuiltinRange(kOpYearMonthDay, kOpPanelEntry, DateFunctions);
+BuiltinFamily DateFamily() {
+  static constexpr BuiltinRow rows[] = {
+      {kOpCal, kOpAllocEnd, DateFunctions},
+      {kOpYearMonthDay, kOpPanelEntry, DateFunctions},
+  };
+  return rows;
 }
 
 }  // namespace zota

@@ -11,6 +11,7 @@
 
 #include "base/memory.h"
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
@@ -310,13 +311,16 @@ void PsdFactors(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterDecompositionFunctions() {
-  RegisterBuiltin(kSolve, Solve);
-  RegisterBuiltin(kGinv, GeneralisedInverse);
-  RegisterBuiltinRange(kNullSpace, kPerp, NullSpace);
-  RegisterBuiltinRange(kQrDecomp, kSvDecomp, Decomposition);
-  RegisterBuiltinRange(kPsdFactor, kPsdDiag, PsdFactors);
-  RegisterBuiltin(kBqFactor, PsdFactors);
+BuiltinFamily DecompositionFamily() {
+  static constexpr BuiltinRow rows[] = {
+      {kSolve, kSolve, Solve},
+      {kGinv, kGinv, GeneralisedInverse},
+      {kNullSpace, kPerp, NullSpace},
+      {kQrDecomp, kSvDecomp, Decomposition},
+      {kPsdFactor, kPsdDiag, PsdFactors},
+      {kBqFactor, kBqFactor, PsdFactors},
+  };
+  return rows;
 }
 
 }  // namespace zota

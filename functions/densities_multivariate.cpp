@@ -9,6 +9,7 @@
 
 #include "base/memory.h"
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/scalar.h"
 #include "language/tables/function_table.h"
@@ -279,10 +280,20 @@ void MultivariateDensityFunctions(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterMultivariateDensityFunctions() {
-  for (int op : {kLogDensity, kLogDensityDiag, kLogDensityCV, kLogGedDensity, kLogConcDensity,
-                 kLogTDensity, kLogTDensityStd, kLogDirichlet, kQFormPdf, kQFormDPdf})
-    RegisterBuiltin(op, MultivariateDensityFunctions);
+BuiltinFamily MultivariateDensityFamily() {
+  static constexpr BuiltinRow rows[] = {
+      {kLogDensity, kLogDensity, MultivariateDensityFunctions},
+      {kLogDensityDiag, kLogDensityDiag, MultivariateDensityFunctions},
+      {kLogDensityCV, kLogDensityCV, MultivariateDensityFunctions},
+      {kLogGedDensity, kLogGedDensity, MultivariateDensityFunctions},
+      {kLogConcDensity, kLogConcDensity, MultivariateDensityFunctions},
+      {kLogTDensity, kLogTDensity, MultivariateDensityFunctions},
+      {kLogTDensityStd, kLogTDensityStd, MultivariateDensityFunctions},
+      {kLogDirichlet, kLogDirichlet, MultivariateDensityFunctions},
+      {kQFormPdf, kQFormPdf, MultivariateDensityFunctions},
+      {kQFormDPdf, kQFormDPdf, MultivariateDensityFunctions},
+  };
+  return rows;
 }
 
 }  // namespace zota

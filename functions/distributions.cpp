@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/scalar.h"
 #include "numerics/distributions/bessel.h"
@@ -335,21 +336,49 @@ double MillsRatio(double x) {
   return std::fabs(x) / sum;
 }
 
-void RegisterDistributionFunctions() {
-  for (int op : {kDensity, kLogDensity, kCdf, kLogCdf, kZTest, kBiCdf, kTDensity, kTCdf,
-                 kLogTDensity, kLogTDensityStd, kTTest, kInvTTest, kInvTCdf, kTDensityNC,
-                 kTCdfNC, kChiSqr, kChiSqrDensity, kInvChiSqr, kLogInvChiSqrDen,
-                 kBinomialCdf, kBinomialK, kGedCdf, kInvNormal, kInvZTest, kInvGed})
-    RegisterBuiltin(op, RealHandler);
-  RegisterBuiltinRange(kMills, kLnBeta, RealHandler);
-  RegisterBuiltin(kBetaInc, RealHandler);
-  RegisterBuiltin(kLogBetaDensity, RealHandler);
-  RegisterBuiltinRange(kNegBin, kInvGev, RealHandler);
-  RegisterBuiltin(kFTest, FHandler);
-  RegisterBuiltin(kInvFTest, FHandler);
-  for (int op : {kChiSqrNC, kChiSqrNCDensity, kInvChiSqrNC, kPoisson, kPoissonK,
-                 kLogPoissonK, kBesselJ, kNyblomTest})
-    RegisterBuiltin(op, MixedHandler);
+BuiltinFamily DistributionFamily() {
+  static constexpr BuiltinRow rows[] = {
+      {kDensity, kDensity, RealHandler},
+      {kLogDensity, kLogDensity, RealHandler},
+      {kCdf, kCdf, RealHandler},
+      {kLogCdf, kLogCdf, RealHandler},
+      {kZTest, kZTest, RealHandler},
+      {kBiCdf, kBiCdf, RealHandler},
+      {kTDensity, kTDensity, RealHandler},
+      {kTCdf, kTCdf, RealHandler},
+      {kLogTDensity, kLogTDensity, RealHandler},
+      {kLogTDensityStd, kLogTDensityStd, RealHandler},
+      {kTTest, kTTest, RealHandler},
+      {kInvTTest, kInvTTest, RealHandler},
+      {kInvTCdf, kInvTCdf, RealHandler},
+      {kTDensityNC, kTDensityNC, RealHandler},
+      {kTCdfNC, kTCdfNC, RealHandler},
+      {kChiSqr, kChiSqr, RealHandler},
+      {kChiSqrDensity, kChiSqrDensity, RealHandler},
+      {kInvChiSqr, kInvChiSqr, RealHandler},
+      {kLogInvChiSqrDen, kLogInvChiSqrDen, RealHandler},
+      {kBinomialCdf, kBinomialCdf, RealHandler},
+      {kBinomialK, kBinomialK, RealHandler},
+      {kGedCdf, kGedCdf, RealHandler},
+      {kInvNormal, kInvNormal, RealHandler},
+      {kInvZTest, kInvZTest, RealHandler},
+      {kInvGed, kInvGed, RealHandler},
+      {kMills, kLnBeta, RealHandler},
+      {kBetaInc, kBetaInc, RealHandler},
+      {kLogBetaDensity, kLogBetaDensity, RealHandler},
+      {kNegBin, kInvGev, RealHandler},
+      {kFTest, kFTest, FHandler},
+      {kInvFTest, kInvFTest, FHandler},
+      {kChiSqrNC, kChiSqrNC, MixedHandler},
+      {kChiSqrNCDensity, kChiSqrNCDensity, MixedHandler},
+      {kInvChiSqrNC, kInvChiSqrNC, MixedHandler},
+      {kPoisson, kPoisson, MixedHandler},
+      {kPoissonK, kPoissonK, MixedHandler},
+      {kLogPoissonK, kLogPoissonK, MixedHandler},
+      {kBesselJ, kBesselJ, MixedHandler},
+      {kNyblomTest, kNyblomTest, MixedHandler},
+  };
+  return rows;
 }
 
 }  // namespace zota

@@ -10,6 +10,7 @@
 
 #include "base/memory.h"
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
@@ -370,19 +371,22 @@ void Scalars(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterDrawFunctions() {
-  RegisterBuiltin(kDirichlet, Dirichlet);
-  RegisterBuiltinRange(kMvNormal, kMvT, MultivariateNormalOrT);
-  RegisterBuiltin(kLogKernel, Scalars);
-  RegisterBuiltin(kSvKsc, Scalars);
-  RegisterBuiltinRange(kWishart, kWishartI, Wishart);
-  RegisterBuiltinRange(kPermute, kInteger, Integers);
-  RegisterBuiltin(kBranch, Branch);
-  RegisterBuiltin(kGrid, Grid);
-  RegisterBuiltinRange(kMvPost, kMvPostCmom, NormalPosterior);
-  RegisterBuiltin(kMvPostHb, CanonicalNormal);
-  RegisterBuiltin(kMvKron, MatrixNormal);
-  RegisterBuiltin(kMvKronCmom, KroneckerPosterior);
+BuiltinFamily DrawFamily() {
+  static constexpr BuiltinRow rows[] = {
+      {kDirichlet, kDirichlet, Dirichlet},
+      {kMvNormal, kMvT, MultivariateNormalOrT},
+      {kLogKernel, kLogKernel, Scalars},
+      {kSvKsc, kSvKsc, Scalars},
+      {kWishart, kWishartI, Wishart},
+      {kPermute, kInteger, Integers},
+      {kBranch, kBranch, Branch},
+      {kGrid, kGrid, Grid},
+      {kMvPost, kMvPostCmom, NormalPosterior},
+      {kMvPostHb, kMvPostHb, CanonicalNormal},
+      {kMvKron, kMvKron, MatrixNormal},
+      {kMvKronCmom, kMvKronCmom, KroneckerPosterior},
+  };
+  return rows;
 }
 
 }  // namespace zota

@@ -103,12 +103,4 @@ void FormattedDateLabel(EVALSTACKTYPE* result, const char* format, int64_t entry
 // Days by which Easter Sunday of the year follows 22 March.
 int64_t EasterOffset(int64_t year);
 
-void RegisterDateFunctions();
-void RegisterStringFunctions();
-void RegisterSequenceFunctions();
-void RegisterPolynomialFunctions();
-void RegisterUnitNameFunctions();
-// All of the above, for the registry's list of families.
-void RegisterTextFamilies();
-
 }  // namespace zota

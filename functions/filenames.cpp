@@ -10,6 +10,7 @@
 #include "base/unit.h"
 #include "base/unit_manager.h"
 #include "framework/platform/resources.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/families.h"
 #include "functions/values.h"
@@ -95,8 +96,9 @@ void UnitNameFunctions(int opcode, EVALSTACKTYPE* args, int /*count*/) {
   }
 }
 
-void RegisterUnitNameFunctions() {
-  RegisterBuiltinRange(kOpUnitFn, kOpExecPath, UnitNameFunctions);
+BuiltinFamily UnitNameFamily() {
+  static constexpr BuiltinRow rows[] = {{kOpUnitFn, kOpExecPath, UnitNameFunctions}};
+  return rows;
 }
 
 }  // namespace zota

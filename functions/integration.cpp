@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/matrix/matrix_ops.h"
@@ -43,6 +44,9 @@ void Integrate(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterIntegrationFunctions() { RegisterBuiltinRange(kTrapezoid, kSimpson, Integrate); }
+BuiltinFamily IntegrationFamily() {
+  static constexpr BuiltinRow rows[] = {{kTrapezoid, kSimpson, Integrate}};
+  return rows;
+}
 
 }  // namespace zota

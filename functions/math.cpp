@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/scalar.h"
 #include "language/workspace/matrix.h"
@@ -208,27 +209,41 @@ void FinanceHandler(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterMathFunctions() {
-  RegisterBuiltin(kFloat, FloatFixHandler);
-  RegisterBuiltin(kFix, FloatFixHandler);
-  for (int op : {kSin, kCos, kTan, kLog, kExp, kAbs, kSqrt, kSign, kCm, kFrac, kNoPrec})
-    RegisterBuiltin(op, RealUnaryHandler);
-  RegisterBuiltinRange(kCot, kTanh, RealUnaryHandler);
-  for (int op : {kTSign, kMax, kMin, kBoxCox}) RegisterBuiltin(op, RealPairHandler);
-  for (int op : {kClock, kBlock, kMod, kIDiv, kIMax, kIMin, kIAbs})
-    RegisterBuiltin(op, IntegerHandler);
-  RegisterBuiltin(kCpuTime, ProgramHandler);
-  RegisterBuiltin(kVersion, ProgramHandler);
-  RegisterBuiltin(kRound, RoundHandler);
-  RegisterBuiltinRange(kValidMatrix, kOvCheck, ValidHandler);
-  RegisterBuiltin(kAnnuity, FinanceHandler);
-  RegisterBuiltin(kPayment, FinanceHandler);
-}
-
-void RegisterScalarFunctions() {
-  RegisterMathFunctions();
-  RegisterDistributionFunctions();
-  RegisterComplexFunctions();
+BuiltinFamily MathFamily() {
+  static constexpr BuiltinRow rows[] = {
+      {kFloat, kFloat, FloatFixHandler},
+      {kFix, kFix, FloatFixHandler},
+      {kSin, kSin, RealUnaryHandler},
+      {kCos, kCos, RealUnaryHandler},
+      {kTan, kTan, RealUnaryHandler},
+      {kLog, kLog, RealUnaryHandler},
+      {kExp, kExp, RealUnaryHandler},
+      {kAbs, kAbs, RealUnaryHandler},
+      {kSqrt, kSqrt, RealUnaryHandler},
+      {kSign, kSign, RealUnaryHandler},
+      {kCm, kCm, RealUnaryHandler},
+      {kFrac, kFrac, RealUnaryHandler},
+      {kNoPrec, kNoPrec, RealUnaryHandler},
+      {kCot, kTanh, RealUnaryHandler},
+      {kTSign, kTSign, RealPairHandler},
+      {kMax, kMax, RealPairHandler},
+      {kMin, kMin, RealPairHandler},
+      {kBoxCox, kBoxCox, RealPairHandler},
+      {kClock, kClock, IntegerHandler},
+      {kBlock, kBlock, IntegerHandler},
+      {kMod, kMod, IntegerHandler},
+      {kIDiv, kIDiv, IntegerHandler},
+      {kIMax, kIMax, IntegerHandler},
+      {kIMin, kIMin, IntegerHandler},
+      {kIAbs, kIAbs, IntegerHandler},
+      {kCpuTime, kCpuTime, ProgramHandler},
+      {kVersion, kVersion, ProgramHandler},
+      {kRound, kRound, RoundHandler},
+      {kValidMatrix, kOvCheck, ValidHandler},
+      {kAnnuity, kAnnuity, FinanceHandler},
+      {kPayment, kPayment, FinanceHandler},
+  };
+  return rows;
 }
 
 }  // namespace zota

@@ -11,6 +11,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/rangeinfo.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
@@ -295,17 +296,26 @@ void WeightedFractiles(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterMatrixStatistics() {
-  RegisterBuiltin(kDims, Dimensions);
-  RegisterBuiltin(kIndex, SortIndex);
-  RegisterBuiltinRange(kSortC, kSortCL, SortRows);
-  RegisterBuiltin(kWFractiles, WeightedFractiles);
-  for (int op : {kSum, kAvg, kTrace, kMaxValue, kMaxIndex, kMinValue, kMinIndex, kScalar})
-    RegisterBuiltin(op, MatrixSummary);
-  RegisterBuiltinRange(kRows, kSize, MatrixSizes);
-  RegisterBuiltinRange(kSumC, kSumR, SumsAlong);
-  RegisterBuiltinRange(kSort, kRanks, SortOrRank);
-  RegisterBuiltin(kFractiles, Fractiles);
+BuiltinFamily MatrixStatisticsFamily() {
+  static constexpr BuiltinRow rows[] = {
+      {kDims, kDims, Dimensions},
+      {kIndex, kIndex, SortIndex},
+      {kSortC, kSortCL, SortRows},
+      {kWFractiles, kWFractiles, WeightedFractiles},
+      {kSum, kSum, MatrixSummary},
+      {kAvg, kAvg, MatrixSummary},
+      {kTrace, kTrace, MatrixSummary},
+      {kMaxValue, kMaxValue, MatrixSummary},
+      {kMaxIndex, kMaxIndex, MatrixSummary},
+      {kMinValue, kMinValue, MatrixSummary},
+      {kMinIndex, kMinIndex, MatrixSummary},
+      {kScalar, kScalar, MatrixSummary},
+      {kRows, kSize, MatrixSizes},
+      {kSumC, kSumR, SumsAlong},
+      {kSort, kRanks, SortOrRank},
+      {kFractiles, kFractiles, Fractiles},
+  };
+  return rows;
 }
 
 }  // namespace zota

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
@@ -296,18 +297,21 @@ void SymmetricPositions(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterMatrixTransforms() {
-  RegisterBuiltin(kTranspose, Transpose);
-  RegisterBuiltinRange(kCvToCorr, kCorrToCv, CovarianceForms);
-  RegisterBuiltin(kStereo, Stereo);
-  RegisterBuiltin(kKron, Kronecker);
-  RegisterBuiltinRange(kKronId, kKronMult, KroneckerProducts);
-  RegisterBuiltinRange(kMqForm, kMqFormDiag, MatrixQuadraticForms);
-  RegisterBuiltin(kNormSqr, NormSquared);
-  RegisterBuiltin(kGsOrtho, GramSchmidt);
-  RegisterBuiltinRange(kMatPeek, kMatPoke, PeekPoke);
-  RegisterBuiltinRange(kSymmRow, kSymmPos, SymmetricPositions);
-  RegisterBuiltinRange(kLtOuterXX, kLtInv, LowerTriangular);
+BuiltinFamily MatrixTransformFamily() {
+  static constexpr BuiltinRow rows[] = {
+      {kTranspose, kTranspose, Transpose},
+      {kCvToCorr, kCorrToCv, CovarianceForms},
+      {kStereo, kStereo, Stereo},
+      {kKron, kKron, Kronecker},
+      {kKronId, kKronMult, KroneckerProducts},
+      {kMqForm, kMqFormDiag, MatrixQuadraticForms},
+      {kNormSqr, kNormSqr, NormSquared},
+      {kGsOrtho, kGsOrtho, GramSchmidt},
+      {kMatPeek, kMatPoke, PeekPoke},
+      {kSymmRow, kSymmPos, SymmetricPositions},
+      {kLtOuterXX, kLtInv, LowerTriangular},
+  };
+  return rows;
 }
 
 }  // namespace zota

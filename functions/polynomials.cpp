@@ -7,6 +7,7 @@
 
 #include "base/memory.h"
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/families.h"
 #include "functions/values.h"
@@ -132,8 +133,9 @@ void PolynomialFunctions(int opcode, EVALSTACKTYPE* args, int /*count*/) {
   }
 }
 
-void RegisterPolynomialFunctions() {
-  RegisterBuiltinRange(kOpPolyAdd, kOpPolySmallestRoot, PolynomialFunctions);
+BuiltinFamily PolynomialFamily() {
+  static constexpr BuiltinRow rows[] = {{kOpPolyAdd, kOpPolySmallestRoot, PolynomialFunctions}};
+  return rows;
 }
 
 }  // namespace zota

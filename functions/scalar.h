@@ -1,6 +1,6 @@
-// The scalar built-in functions: the registration of their three families (mathematics,
-// distributions, complex numbers), the entry helpers their handlers share, and the value
-// rules that the derivative evaluator must reproduce exactly.
+// The scalar built-in functions of three families (mathematics, distributions, complex
+// numbers): the entry helpers their handlers share, and the value rules that the derivative
+// evaluator must reproduce exactly.
 #pragma once
 
 #include <cmath>
@@ -12,12 +12,6 @@
 #include "language/types/type_table.h"
 
 namespace zota {
-
-// Registers every scalar family; called once from RegisterBuiltinFunctions.
-void RegisterScalarFunctions();
-void RegisterMathFunctions();
-void RegisterDistributionFunctions();
-void RegisterComplexFunctions();
 
 // Digamma psi(y) and trigamma psi'(y) by recurrence up to 30 and the asymptotic series;
 // NA for y <= 0 or NA.

@@ -5,6 +5,7 @@
 
 #include "base/memhandle.h"
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/families.h"
 #include "functions/values.h"
@@ -114,9 +115,12 @@ void SeriesListFunctions(int opcode, EVALSTACKTYPE* args, int /*count*/) {
     SeriesLine(args, opcode, IntegerArgument(args[1]));
 }
 
-void RegisterSequenceFunctions() {
-  RegisterBuiltinRange(kOpSeq, kOpSeqRange, SequenceFunctions);
-  RegisterBuiltinRange(kOpSLike, kOpSCol, SeriesListFunctions);
+BuiltinFamily SequenceFamily() {
+  static constexpr BuiltinRow rows[] = {
+      {kOpSeq, kOpSeqRange, SequenceFunctions},
+      {kOpSLike, kOpSCol, SeriesListFunctions},
+  };
+  return rows;
 }
 
 }  // namespace zota

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
@@ -79,6 +80,9 @@ void SeriesAtEntry(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterSeriesArrayFunctions() { RegisterBuiltinRange(kXt, kPt, SeriesAtEntry); }
+BuiltinFamily SeriesArrayFamily() {
+  static constexpr BuiltinRow rows[] = {{kXt, kPt, SeriesAtEntry}};
+  return rows;
+}
 
 }  // namespace zota

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
@@ -54,6 +55,9 @@ void SpecialMatrix(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterSpecialMatrices() { RegisterBuiltinRange(kDnn, kSkewNn, SpecialMatrix); }
+BuiltinFamily SpecialMatrixFamily() {
+  static constexpr BuiltinRow rows[] = {{kDnn, kSkewNn, SpecialMatrix}};
+  return rows;
+}
 
 }  // namespace zota

@@ -11,6 +11,7 @@
 #include "base/fmt.h"
 #include "base/strings.h"
 #include "base/textsource.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/families.h"
 #include "functions/values.h"
@@ -211,15 +212,9 @@ void StringFunctions(int opcode, EVALSTACKTYPE* args, int /*count*/) {
   }
 }
 
-void RegisterStringFunctions() { RegisterBuiltinRange(kOpConcat, kOpStrVal, StringFunctions); }
-
-// The registry's one entry for the families of fn_families.h.
-void RegisterTextFamilies() {
-  RegisterDateFunctions();
-  RegisterStringFunctions();
-  RegisterSequenceFunctions();
-  RegisterPolynomialFunctions();
-  RegisterUnitNameFunctions();
+BuiltinFamily StringFamily() {
+  static constexpr BuiltinRow rows[] = {{kOpConcat, kOpStrVal, StringFunctions}};
+  return rows;
 }
 
 }  // namespace zota

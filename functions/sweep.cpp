@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/messages.h"
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
@@ -56,6 +57,9 @@ void Sweep(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterSweepFunctions() { RegisterBuiltinRange(kSweep, kSweepList, Sweep); }
+BuiltinFamily SweepFamily() {
+  static constexpr BuiltinRow rows[] = {{kSweep, kSweepList, Sweep}};
+  return rows;
+}
 
 }  // namespace zota

@@ -1,11 +1,16 @@
 // Test entry: builds the application object first, as the programs do, so memory, the
-// thread registry and the precision unit are ready for every test.
+// thread registry and the precision unit are ready for every test, and installs the
+// instruction handlers and built-in functions as the program does at start-up.
 #include <gtest/gtest.h>
 
 #include "framework/application.h"
+#include "functions/function_registry.h"
+#include "instructions/instruction_registry.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   zota::EApplication app;
+  zota::InstallInstructionHandlers();
+  zota::InstallBuiltinFunctions();
   return RUN_ALL_TESTS();
 }

@@ -14,6 +14,8 @@
 #include "base/messages.h"
 #include "base/unit_manager.h"
 #include "framework/platform/resources.h"
+#include "functions/function_registry.h"
+#include "instructions/instruction_registry.h"
 #include "language/interpreter/control_loop.h"
 #include "language/interpreter/reinitialize.h"
 #include "language/workspace/string_object.h"
@@ -138,6 +140,8 @@ int16_t ZOTAAppl::RunInteractive() {
 int ZOTAMain(int argc, char** argv) {
   ZOTAAppl* appl = new ZOTAAppl;  // lives until the process ends
   ZOTA = appl;
+  InstallInstructionHandlers();
+  InstallBuiltinFunctions();
   RandomSeed(0);  // from the clock, as SEED 0 does
   std::string messages = GetDOSResource("zotaerrs.msg");
   if (!messages.empty()) errorOpenFile(messages.c_str());

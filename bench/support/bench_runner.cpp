@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "framework/application.h"
+#include "functions/function_registry.h"
+#include "instructions/instruction_registry.h"
 #include "language/interpreter/reinitialize.h"
 
 namespace zota {
@@ -16,6 +18,9 @@ bool InterpreterReady() {
 
 int RunBenchmarks(int argc, char** argv, bool (*setup)(), void (*teardown)()) {
   EApplication application;
+  // As the program does at start-up.
+  InstallInstructionHandlers();
+  InstallBuiltinFunctions();
   if (setup != nullptr && !setup()) {
     std::fprintf(stderr, "benchmark set-up failed\n");
     return 1;

@@ -140,7 +140,5 @@ void EvalMatrixPower(int opcode, EVALSTACKTYPE* args, int count);
 void EvalMatrixStoreOp(int opcode, EVALSTACKTYPE* args, int count);
 void EvalMatrixConversions(int opcode, EVALSTACKTYPE* args, int count);
 
-// Registers the matrix family's opcodes.
-void RegisterMatrixFunctions();
 
 }  // namespace zota

@@ -6,13 +6,15 @@
 // field is null), so growing one copies its values into storage of its own and leaves the
 // block alone, and the matrix that shows the block goes stale instead of showing values
 // the series no longer uses.
+#include "instructions/data/allocate_instructions.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "base/dateinfo.h"
 #include "base/memory.h"
 #include "base/messages.h"
-#include "language/code/instruction_slots.h"
+#include "language/frontend/handler_args.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
@@ -23,7 +25,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kValueOutOfRange = 1502;
 constexpr short kLongAnnualLength = 1203;
 constexpr int64_t kLongAnnual = 1800;
 
@@ -91,20 +92,20 @@ void AllocateEquationStorage(int64_t equations, int64_t maxvar) {
 void AllocateInstruction() {
   int64_t number = 0;
   int64_t length = 0;
-  if (numberParms == 1) {
-    length = ParmInteger(1, 0);
+  if (ParamCount() == 1) {
+    length = ParamInteger(1, 0);
   } else {
-    number = ParmInteger(1, 0);
-    length = ParmInteger(2, 0);
+    number = ParamInteger(1, 0);
+    length = ParamInteger(2, 0);
   }
-  const int64_t equations = ParmInteger(3, 0);
-  const int64_t maxvar = ParmInteger(4, 0);
+  const int64_t equations = ParamInteger(3, 0);
+  const int64_t maxvar = ParamInteger(4, 0);
   // Every value is checked before anything is made, so a refused ALLOCATE leaves the
   // workspace as it was.
-  if (number < 0) error(kValueOutOfRange, "number", double(number), ">=0");
-  if (length < 1) error(kValueOutOfRange, "length", double(length), ">0");
-  if (equations < 0) error(kValueOutOfRange, "equations", double(equations), ">=0");
-  if (equations != 0 && maxvar < 1) error(kValueOutOfRange, "maxvar", double(maxvar), ">0");
+  if (number < 0) ArgumentOutOfRange("number", double(number), ">=0");
+  if (length < 1) ArgumentOutOfRange("length", double(length), ">0");
+  if (equations < 0) ArgumentOutOfRange("equations", double(equations), ">=0");
+  if (equations != 0 && maxvar < 1) ArgumentOutOfRange("maxvar", double(maxvar), ">0");
   if (length >= kLongAnnual && IsAnnualCalendar()) warn(kLongAnnualLength, length);
 
   const VIEWKEY key = number > 0 ? ViewKeyIssue() : VIEWKEY{};
@@ -122,9 +123,9 @@ void AllocateInstruction() {
 }
 
 void ScratchInstruction() {
-  const int64_t count = ParmInteger(1, 0);
-  int64_t start = ParmInteger(2, kEntryNotGiven);
-  int64_t end = ParmInteger(3, kEntryNotGiven);
+  const int64_t count = ParamInteger(1, 0);
+  int64_t start = ParamInteger(2, kEntryNotGiven);
+  int64_t end = ParamInteger(3, kEntryNotGiven);
   if (start == kEntryNotGiven) start = GlobalSMPL.start != kEntryNotGiven ? GlobalSMPL.start : 1;
   if (end == kEntryNotGiven) end = GlobalSMPL.end != kEntryNotGiven ? GlobalSMPL.end : StandardEnd;
   if (end == kEntryNotGiven) error(513);
@@ -135,12 +136,8 @@ void ScratchInstruction() {
   const VIEWKEY key = count > 0 ? ViewKeyIssue() : VIEWKEY{};
   int64_t first = 0;
   double* block = SliceSeries(count, start, end, key, &first);
-  if (numberParms >= 4 && CurrentParms[4].type != 0 && CurrentParms[4].object != nullptr) {
-    *static_cast<int64_t*>(CurrentParms[4].object) = first - 1;
-  }
-  MATRIX* matrix = CurrentOptions != nullptr && CurrentOptions[kOptionMAT].given
-                       ? static_cast<MATRIX*>(CurrentOptions[kOptionMAT].object)
-                       : nullptr;
+  if (int64_t* offset = ParamObject<int64_t>(4)) *offset = first - 1;
+  MATRIX* matrix = OptionGiven(kOptionMAT) ? OptionObject<MATRIX>(kOptionMAT) : nullptr;
   if (matrix == nullptr) return;
   MATRIX::Check(matrix);
   long rows = long(end - start + 1);

@@ -17,7 +17,7 @@
 #include "language/eval/evaluator.h"
 #include "language/parser/expression_parser.h"
 #include "language/interpreter/instruction_code.h"
-#include "language/code/instruction_slots.h"
+#include "language/frontend/handler_args.h"
 #include "language/frontend/source_stack.h"
 #include "language/workspace/string_object.h"
 #include "language/types/type_table.h"
@@ -38,10 +38,6 @@ bool IsFieldBlank(int16_t c) {
 }
 
 bool EndsLine(int16_t c) { return c == kCharNewline || c == kCharEnd || c == kCharNotYet; }
-
-const OPTIONSLOT* Option(int slot) {
-  return CurrentOptions != nullptr ? &CurrentOptions[slot] : nullptr;
-}
 
 // A picture runs to the next blank, tab, line end or ";"; a longer one than fits is kept
 // cut, and is then refused as it stands.
@@ -91,9 +87,7 @@ void PictureValues(const char* picture, int64_t* width, int64_t* decimals) {
 
 void DISPLAY::ReadOptions() {
   char unitName[20] = "OUTPUT";
-  const OPTIONSLOT* uni = Option(kOptUni);
-  if (uni != nullptr && uni->object != nullptr) {
-    const char* given = static_cast<const char*>(uni->object);
+  if (const char* given = OptionText(kOptUni)) {
     size_t n = strnlen(given, 16);
     while (n > 0 && given[n - 1] == ' ') --n;
     if (n > 0) {
@@ -103,12 +97,10 @@ void DISPLAY::ReadOptions() {
   }
   unit = Manager != nullptr ? Manager->UnitIsOpen(unitName, 3, FILEFTYPE(int(kFreeText)))
                             : nullptr;
-  const OPTIONSLOT* wid = Option(kOptWid);
-  const int64_t w = wid != nullptr ? wid->integer : 0;
+  const int64_t w = OptionInteger(kOptWid);
   width = int16_t(w >= 1 && w <= 255 ? w : 255);
   static const char kDelimiters[] = {' ', '\t', ',', ';'};
-  const OPTIONSLOT* del = Option(kOptDel);
-  const int64_t choice = del != nullptr ? del->integer : 0;
+  const int64_t choice = OptionInteger(kOptDel);
   delimiter = choice >= 1 && choice <= 4 ? kDelimiters[choice - 1] : ' ';
 }
 
@@ -222,11 +214,9 @@ void DISPLAY::ReplayFields() {
 
 void DISPLAY::Finish() {
   line[length - 1] = '\0';
-  const OPTIONSLOT* hol = Option(kOptHol);
-  if (hol != nullptr && hol->integer != 0) return;
-  const OPTIONSLOT* sto = Option(kOptSto);
-  if (sto != nullptr && sto->object != nullptr) {
-    static_cast<STRING*>(sto->object)->Assign(Text());
+  if (OptionInteger(kOptHol) != 0) return;
+  if (STRING* store = OptionObject<STRING>(kOptSto)) {
+    store->Assign(Text());
   } else if (unit != nullptr && !(suppress && length <= 1)) {
     fmtOutputUnit(unit, "%s\n", Text());
   }

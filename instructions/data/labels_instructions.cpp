@@ -9,7 +9,7 @@
 
 #include "base/messages.h"
 #include "language/frontend/field_scan.h"
-#include "language/code/instruction_slots.h"
+#include "language/frontend/handler_args.h"
 #include "language/tables/option_table.h"
 #include "language/workspace/series.h"
 #include "language/frontend/source_stack.h"
@@ -50,8 +50,7 @@ bool ReadNewNames(TextSource& source, long n, std::vector<Name>& names) {
 }
 
 std::vector<Name> CardLabels(long n) {
-  const auto* labels =
-      static_cast<const char*>(SuppCardStandard(kLabelElements, n, nullptr, FALSE));
+  const auto* labels = static_cast<const char*>(CardValues(kLabelElements, n, nullptr));
   std::vector<Name> names(static_cast<size_t>(n));
   for (long i = 0; i < n; ++i) {
     std::memcpy(names[size_t(i)].data(), labels + 16 * i, 16);
@@ -88,9 +87,7 @@ void SetLabel(SERIES* series, const char* name) {
 void LabelsInstructions(LEQVCHOICES choice, ETYPECODE type) {
   if (choice == kEquivalence && ExecMode == kModeCompile) error(1022, "EQV/CEQV");
   SERIES** series = nullptr;
-  const long count = numberParms;
-  const long n = type == kTypeSeriesComplex ? CSeriesExpandList(count, CurrentParms + 1, &series)
-                                            : SeriesExpandList(count, CurrentParms + 1, &series);
+  const long n = ParamSeriesList(type, &series);
   std::vector<Name> names;
   if (choice == kLabelsOnly) {
     names = CardLabels(n);

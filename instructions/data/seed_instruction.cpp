@@ -2,12 +2,12 @@
 // which the start-up seeding uses too, so both seed in exactly the same way.
 #include "instructions/data/seed_instruction.h"
 
-#include "language/code/instruction_slots.h"
+#include "language/frontend/handler_args.h"
 #include "numerics/random/stream.h"
 
 namespace zota {
 
 // A seed of 0, like a missing one, asks for the clock: RandomSeed treats 0 that way.
-void SeedInstruction() { RandomSeed(ParmInteger(1, 0)); }
+void SeedInstruction() { RandomSeed(ParamInteger(1, 0)); }
 
 }  // namespace zota

@@ -6,14 +6,13 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "language/frontend/field_scan.h"
+#include "language/frontend/handler_args.h"
 #include "language/frontend/instruction_lookup.h"
-#include "language/code/instruction_slots.h"
 #include "language/frontend/option_parse.h"
 #include "language/tables/option_table.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/frontend/source_stack.h"
-#include "language/frontend/supp_cards.h"
 
 namespace zota {
 
@@ -26,11 +25,6 @@ enum SmplOption { kOptionSeries = 0, kOptionRegressors = 1 };
 constexpr int64_t kLagsOpen = -32763;
 constexpr int64_t kLagsClose = -32764;
 constexpr int64_t kLagRange = -32766;
-
-int64_t ParameterEntry(long slot) {
-  return slot <= numberParms && CurrentParms[slot].type != 0 ? CurrentParms[slot].integer
-                                                             : kEntryNotGiven;
-}
 
 // Calls visit(series, lag) for every (series, lag) pair of a regressor list, lag 0 for a
 // series written without lags.
@@ -61,8 +55,8 @@ void ForEachSeriesLag(const int64_t* list, long length, Visit visit) {
 
 void NarrowToRegressors(RANGE& range) {
   long length = 0;
-  const auto* list = static_cast<const int64_t*>(SuppCardStandard(argtype::kIntegerElements, 0,
-                                                                  &length, TRUE));
+  const auto* list =
+      static_cast<const int64_t*>(CardValues(argtype::kIntegerElements, 0, &length, false));
   range.open = 1;
   ForEachSeriesLag(list, length, [&](SERIES* s, long lag) { range.RefineFromSeriesLag(s, lag); });
   ForEachSeriesLag(list, length,
@@ -76,7 +70,7 @@ void MaskFromFormula(RANGE& range) {
     if (range.end == kEntryNotGiven) error(513);
   }
   if (StandardEnd == kEntryNotGiven) StandardEnd = range.end;
-  range.SMPLSetFromFRML(static_cast<int64_t*>(CurrentOptions[kOptionSeries].object));
+  range.SMPLSetFromFRML(OptionObject<int64_t>(kOptionSeries));
 }
 
 }  // namespace
@@ -88,9 +82,10 @@ void SMPLInstruction() {
   EMemoryManager::FreePerm(GlobalSMPL.smplList);
   GlobalSMPL.smplList = nullptr;
   GlobalSMPL.smpl = nullptr;
-  RANGE range(ParameterEntry(1), ParameterEntry(2));
-  const bool formula = CurrentOptions[kOptionSeries].given != 0;
-  const bool regressors = CurrentOptions[kOptionRegressors].integer == 1;
+  const ParamEntries entries = ParamRange(1);
+  RANGE range(entries.start, entries.end);
+  const bool formula = OptionGiven(kOptionSeries);
+  const bool regressors = OptionInteger(kOptionRegressors) == 1;
   if (range.start == kEntryNotGiven && range.end == kEntryNotGiven && !formula && !regressors) {
     return;  // SMPL alone clears the sample
   }

@@ -1,4 +1,4 @@
-// MESSAGEBOX, USERMENU, INFOBOX and OS.
+// MESSAGEBOX, USERMENU, INFOBOX and OS, the dialog family; its table ends the file.
 #include "instructions/dialogs/dialog_instructions.h"
 
 #include <sys/wait.h>
@@ -10,7 +10,9 @@
 #include "base/fmt.h"
 #include "base/messages.h"
 #include "base/ui_hooks.h"
-#include "language/code/instruction_slots.h"
+#include "instructions/instruction_registry.h"
+#include "language/frontend/handler_args.h"
+#include "language/tables/instruction_table.h"
 
 namespace zota {
 
@@ -20,22 +22,16 @@ namespace {
 
 constexpr size_t kTextMax = 255;
 
-std::string ParamString(long slot) {
-  if (slot > numberParms || CurrentParms[slot].type == 0 || CurrentParms[slot].object == nullptr) {
-    return "";
-  }
-  std::string text(static_cast<const char*>(CurrentParms[slot].object));
+// A text parameter cut to the longest text a dialog shows; empty when absent.
+std::string DialogText(long slot) {
+  const char* given = ParamText(slot);
+  std::string text(given != nullptr ? given : "");
   if (text.size() > kTextMax) text.resize(kTextMax);
   return text;
 }
 
-int64_t Option(int k) { return CurrentOptions != nullptr ? CurrentOptions[k].integer : 0; }
-bool Given(int k) { return CurrentOptions != nullptr && CurrentOptions[k].given != 0; }
-const char* OptionText(int k) {
-  return Given(k) && CurrentOptions[k].object != nullptr
-             ? static_cast<const char*>(CurrentOptions[k].object)
-             : nullptr;
-}
+// A text option only as written on the line.
+const char* WrittenText(int slot) { return OptionGiven(slot) ? OptionText(slot) : nullptr; }
 
 // The blank nearest to position at (at itself, then at+1, at-1, at+2, ...) becomes a line end.
 void BreakNear(std::string& text, size_t at) {
@@ -133,51 +129,54 @@ void OSEscape(const char* command, const char* folder, LOGICAL wait) {
 }
 
 void MessageBoxInstruction() {
-  const std::string message = MessageBoxLines(ParamString(1).c_str());
+  const std::string message = MessageBoxLines(DialogText(1).c_str());
   int64_t answer = 0;
-  switch (Option(0)) {
+  switch (OptionInteger(0)) {
     case 2: answer = OKCancelHandler != nullptr ? OKCancelHandler(message.c_str()) : 1; break;
     case 3:
-      answer = YesNoBoxHandler != nullptr ? YesNoBoxHandler(message.c_str(), Option(3) == 1)
-                                          : Option(3) == 1;
+      answer = YesNoBoxHandler != nullptr
+                   ? YesNoBoxHandler(message.c_str(), OptionInteger(3) == 1)
+                   : OptionInteger(3) == 1;
       break;
     case 4: answer = YesNoCancelHandler != nullptr ? YesNoCancelHandler(message.c_str()) : 1; break;
     default:
       if (ShowAlertHandler != nullptr) ShowAlertHandler(message.c_str());
       break;
   }
-  if (Given(2) && CurrentOptions[2].object != nullptr) {
-    *static_cast<int64_t*>(CurrentOptions[2].object) = answer;
+  if (OptionGiven(2)) {
+    if (int64_t* result = OptionObject<int64_t>(2)) *result = answer;
   }
 }
 
 void UserMenuInstruction() {
-  const int64_t action = Option(0);
-  const int64_t id = Option(4);
-  if (action == 1 && userMenuHooks.init != nullptr) userMenuHooks.init(OptionText(1), id);
+  const int64_t action = OptionInteger(0);
+  const int64_t id = OptionInteger(4);
+  if (action == 1 && userMenuHooks.init != nullptr) userMenuHooks.init(WrittenText(1), id);
   if (action == 3 && userMenuHooks.run != nullptr) userMenuHooks.run();
   if (action == 4 && userMenuHooks.destroy != nullptr) userMenuHooks.destroy(id);
   if (action != 1 && action != 2) return;
-  for (long l = 1; l <= numberParms; ++l) {
-    const PARMSLOT& p = CurrentParms[l];
-    const char* text = p.hasResult ? static_cast<const char*>(p.result) : nullptr;
+  // Each item is an id with its text given after it.
+  for (long l = 1; l <= ParamCount(); ++l) {
+    const char* text = ParamResult<const char>(l);
     if (action == 1) {
-      if (userMenuHooks.item != nullptr) userMenuHooks.item(p.integer, text);
+      if (userMenuHooks.item != nullptr) userMenuHooks.item(ParamInteger(l, 0), text);
       continue;
     }
-    if (p.type == 0) error(403, "USERMENU", "id");
-    if (userMenuHooks.modify != nullptr) userMenuHooks.modify(p.integer, text, Option(2), Option(3));
+    if (!ParamGiven(l)) ArgumentMissing("USERMENU", "id");
+    if (userMenuHooks.modify != nullptr) {
+      userMenuHooks.modify(ParamInteger(l, 0), text, OptionInteger(2), OptionInteger(3));
+    }
   }
 }
 
 void InfoBoxInstruction() {
-  const std::string text = ParamString(1);
-  const bool haveText = numberParms >= 1 && CurrentParms[1].type != 0;
-  switch (Option(0)) {
+  const std::string text = DialogText(1);
+  const bool haveText = ParamGiven(1);
+  switch (OptionInteger(0)) {
     case 1:
       if (BeginWorkingHandler != nullptr) BeginWorkingHandler(haveText ? text.c_str() : "Working");
-      if (Option(1) && BeginProgressHandler != nullptr) {
-        BeginProgressHandler(double(Option(2)), double(Option(3)));
+      if (OptionInteger(1) && BeginProgressHandler != nullptr) {
+        BeginProgressHandler(double(OptionInteger(2)), double(OptionInteger(3)));
       }
       break;
     case 3:
@@ -185,14 +184,26 @@ void InfoBoxInstruction() {
       break;
     default:
       if (haveText && AlterWorkingHandler != nullptr) AlterWorkingHandler(text.c_str());
-      if (Given(4) && AlterProgressHandler != nullptr) AlterProgressHandler(double(Option(4)));
+      if (OptionGiven(4) && AlterProgressHandler != nullptr) {
+        AlterProgressHandler(double(OptionInteger(4)));
+      }
       break;
   }
 }
 
 void OSInstruction() {
-  const std::string command = ParamString(1);
-  OSEscape(command.c_str(), OptionText(2), Option(1) != 0 ? TRUE : FALSE);
+  const std::string command = DialogText(1);
+  OSEscape(command.c_str(), WrittenText(2), OptionInteger(1) != 0 ? TRUE : FALSE);
+}
+
+InstructionFamily DialogInstructionFamily() {
+  static constexpr InstructionRow rows[] = {
+      {kInstrMessagebox, MessageBoxInstruction},
+      {kInstrUsermenu, UserMenuInstruction},
+      {kInstrInfobox, InfoBoxInstruction},
+      {kInstrOs, OSInstruction},
+  };
+  return rows;
 }
 
 }  // namespace zota

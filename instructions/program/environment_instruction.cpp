@@ -13,6 +13,7 @@
 #include "base/unit.h"
 #include "language/interpreter/control_loop.h"
 #include "language/interpreter/instruction_code.h"
+#include "language/interpreter/reinitialize.h"
 #include "language/frontend/source_stack.h"
 
 namespace zota {
@@ -136,8 +137,8 @@ void Apply(int row, int16_t on, const std::string& text, int64_t integer) {
       break;
     }
     case 14:
-      if (environmentHooks.procedureLibrary == nullptr) Unavailable("ENVIRONMENT PRO=");
-      environmentHooks.procedureLibrary(text.c_str());
+      ProcedureLibrary = text;
+      LoadProcLibrary();
       break;
     case 15: interactive = 1; break;
     default: break;

@@ -33,8 +33,7 @@ class GraphAutoSaves : public FORMATLOOKUP {
 // What ENVIRONMENT asks of other parts; unset entries report that the keyword is not
 // available in this version.
 struct EnvironmentHooks {
-  void (*openDataFile)(const char* file) = nullptr;      // ZOT=: the native file to edit
-  void (*procedureLibrary)(const char* file) = nullptr;  // PRO=: set and read the library
+  void (*openDataFile)(const char* file) = nullptr;  // ZOT=: the native file to edit
 };
 extern EnvironmentHooks environmentHooks;
 

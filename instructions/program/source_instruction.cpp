@@ -10,7 +10,7 @@
 #include "base/messages.h"
 #include "base/unit_manager.h"
 #include "framework/platform/files.h"
-#include "language/code/instruction_slots.h"
+#include "language/frontend/handler_args.h"
 #include "language/frontend/source_stack.h"
 
 namespace zota {
@@ -127,15 +127,11 @@ LOGICAL SourceProgramFile(const char* file, LOGICAL echo, LOGICAL keyGiven, int6
 
 void SourceInstruction() {
   enum { kOptionEcho = 0, kOptionKey = 1, kOptionStatus = 2 };
-  const char* file = numberParms >= 1 && CurrentParms[1].type != 0
-                         ? static_cast<const char*>(CurrentParms[1].object)
-                         : "";
-  const OPTIONSLOT& status = CurrentOptions[kOptionStatus];
+  const char* file = ParamGiven(1) ? ParamText(1) : "";
   int64_t* statusVariable =
-      status.given != 0 && status.object != nullptr ? static_cast<int64_t*>(status.object)
-                                                    : nullptr;
-  SourceProgramFile(file, CurrentOptions[kOptionEcho].integer == 1,
-                    CurrentOptions[kOptionKey].given != 0, statusVariable);
+      OptionGiven(kOptionStatus) ? OptionObject<int64_t>(kOptionStatus) : nullptr;
+  SourceProgramFile(file, OptionInteger(kOptionEcho) == 1, OptionGiven(kOptionKey),
+                    statusVariable);
 }
 
 namespace {

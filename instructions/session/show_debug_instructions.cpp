@@ -18,11 +18,12 @@
 #include "base/unit.h"
 #include "base/unit_manager.h"
 #include "base/ui_hooks.h"
+#include "instructions/session/show_debug_instructions.h"
 #include "language/interpreter/block_compiler.h"
 #include "instructions/program/environment_instruction.h"
+#include "language/frontend/handler_args.h"
 #include "language/interpreter/exec_compiled.h"
 #include "language/interpreter/exec_internal.h"
-#include "language/code/instruction_slots.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "language/frontend/source_stack.h"
@@ -35,14 +36,6 @@ int64_t symtest1 = 40;
 int64_t symtest2 = 40;
 
 namespace {
-
-const char* ParamText(long slot) {
-  if (slot > numberParms || CurrentParms[slot].type == 0) return nullptr;
-  return static_cast<const char*>(CurrentParms[slot].object);
-}
-
-bool Given(int k) { return CurrentOptions != nullptr && CurrentOptions[k].given != 0; }
-int64_t Value(int k) { return CurrentOptions != nullptr ? CurrentOptions[k].integer : 0; }
 
 void ShowSeries() {
   if (realSeries == nullptr) {
@@ -113,24 +106,24 @@ void ShowInstruction() {
   } else if (std::strcmp(code, "SER") == 0) {
     ShowSeries();
   } else if (std::strcmp(code, "FIL") != 0) {
-    error(404, word, "MEMORY,SERIES,FILES");
+    ArgumentNotOneOf(word, "MEMORY,SERIES,FILES");
   }
 }
 
 void ReleaseInstruction() {
-  if (Value(0)) SetStdMatrixOrig("%CMOM", 0, 0, nullptr);
-  if (Value(1)) {
+  if (OptionInteger(0)) SetStdMatrixOrig("%CMOM", 0, 0, nullptr);
+  if (OptionInteger(1)) {
     for (const char* name : {"%BETA", "%XX", "%BETASYS", "%XXSYS"}) {
       SetStdMatrixOrig(name, 0, 0, nullptr);
     }
   }
-  if (Value(2)) SetStdMatrixOrig("%Z", 0, 0, nullptr);
-  for (long i = 1; i <= numberParms && CurrentParms[i].type != 0; ++i) {
-    void* object = CurrentParms[i].object;
+  if (OptionInteger(2)) SetStdMatrixOrig("%Z", 0, 0, nullptr);
+  for (long i = 1; ParamGiven(i); ++i) {
+    void* object = ParamObject<void>(i);
     if (object == nullptr) continue;
-    const ETYPECODE type = ttypes->Kind(CurrentParms[i].type) == kKindAnnotated
-                               ? ttypes->Extra(CurrentParms[i].type)
-                               : CurrentParms[i].type;
+    const ETYPECODE type = ttypes->Kind(ParamType(i)) == kKindAnnotated
+                               ? ttypes->Extra(ParamType(i))
+                               : ParamType(i);
     const ETYPECODE kind = ttypes->Kind(type);
     if (kind >= kKindVector && kind <= kKindPacked) static_cast<MATRIX*>(object)->KillStorage();
     if (kind == kKindSeries) {
@@ -144,38 +137,38 @@ void ReleaseInstruction() {
 }
 
 void DebugInstruction() {
-  if (Given(0)) {
-    if (Value(0) && memoryLog == nullptr) {
+  if (OptionGiven(0)) {
+    if (OptionInteger(0) && memoryLog == nullptr) {
       OpenMemoryLog();
     } else {
       EMemoryManager::SetVerbose(FALSE, memoryLog);
     }
   }
-  if (Given(1)) compileDebug = int16_t(Value(1));
-  if (Given(2)) {
-    ExecDebugPrint = Value(2) != 0 ? 1 : 0;
+  if (OptionGiven(1)) compileDebug = int16_t(OptionInteger(1));
+  if (OptionGiven(2)) {
+    ExecDebugPrint = OptionInteger(2) != 0 ? 1 : 0;
     if (ExecDebugPrint) ExecDebugStart();
   }
-  if (Given(3)) showGlobalVars = int16_t(Value(3));
-  if (Given(4)) activeDebug = int16_t(Value(4));
-  if (Given(6) && Value(6)) HashTableDump();
-  if (Given(7)) symtest1 = Value(7);
-  if (Given(8)) symtest2 = Value(8);
+  if (OptionGiven(3)) showGlobalVars = int16_t(OptionInteger(3));
+  if (OptionGiven(4)) activeDebug = int16_t(OptionInteger(4));
+  if (OptionGiven(6) && OptionInteger(6)) HashTableDump();
+  if (OptionGiven(7)) symtest1 = OptionInteger(7);
+  if (OptionGiven(8)) symtest2 = OptionInteger(8);
 }
 
 void CntrlInstruction() {
   const char* text = ParamText(1);
   // A batch run has nobody to wait for.
-  if (Value(3) && interactive && ShowAlertHandler != nullptr) {
+  if (OptionInteger(3) && interactive && ShowAlertHandler != nullptr) {
     ShowAlertHandler(text != nullptr ? text : "Pausing");
   }
-  if (Value(2)) {
+  if (OptionInteger(2)) {
     UNIT* output = GetCurrentUnit();
     if (output != nullptr && output->Resolved()->device != nullptr) {
       output->Resolved()->device->TextOutput(4, "");
     }
   }
-  if (Value(0)) {
+  if (OptionInteger(0)) {
     UNIT* keyboard = Manager != nullptr ? Manager->Lookup("KEYBOARD", 0) : nullptr;
     if (keyboard == nullptr || execmode == nullptr) error(1804, "KEYBOARD");
     execmode->PushUnit(keyboard, ESource::kStyleInput | ESource::kStylePopAtEnd);

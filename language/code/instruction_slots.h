@@ -1,5 +1,6 @@
 // The current instruction's parameter and option slots, which the instruction reader fills
-// before it calls a handler. Handlers take no arguments and read these.
+// before it calls a handler. Handlers take no arguments and read these through the handler
+// interface (language/frontend/handler_args.h).
 #pragma once
 
 #include <cstdint>
@@ -41,11 +42,5 @@ struct OPTIONSLOT {
 extern PARMSLOT* CurrentParms;
 extern long numberParms;
 extern OPTIONSLOT* CurrentOptions;
-
-// The parameter's INTEGER value, or fallback when it was not given.
-inline int64_t ParmInteger(long slot, int64_t fallback) {
-  if (slot > numberParms || CurrentParms[slot].type == 0) return fallback;
-  return CurrentParms[slot].integer;
-}
 
 }  // namespace zota

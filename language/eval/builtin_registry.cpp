@@ -1,5 +1,5 @@
-// The table that leads the evaluator from an opcode to the family that carries it out, and
-// the one list of families, so that a new family is one line here.
+// The table that leads the evaluator from an opcode to the handler that carries it out. The
+// families fill it from their own registration tables, installed by the application.
 #include <array>
 #include <cstdio>
 
@@ -11,8 +11,10 @@
 namespace zota {
 
 namespace {
-// Written once by the reset before any evaluation; read by every thread after.
+// Written once by the start-up and by the reset before any evaluation; read by every thread
+// after.
 std::array<BuiltinHandler, kOpCount> handlers{};
+std::span<const BuiltinFamily> installed;
 }  // namespace
 
 void RegisterBuiltin(int opcode, BuiltinHandler handler) {
@@ -22,6 +24,16 @@ void RegisterBuiltin(int opcode, BuiltinHandler handler) {
 
 void RegisterBuiltinRange(int first, int last, BuiltinHandler handler) {
   for (int op = first; op <= last; op++) RegisterBuiltin(op, handler);
+}
+
+void InstallBuiltins(std::span<const BuiltinFamily> families) {
+  installed = families;
+  ReinstallBuiltins();
+}
+
+void ReinstallBuiltins() {
+  for (const BuiltinFamily& family : installed)
+    for (const BuiltinRow& row : family) RegisterBuiltinRange(row.first, row.last, row.handler);
 }
 
 BuiltinHandler BuiltinFor(int opcode) {
@@ -35,25 +47,6 @@ void BuiltinNotAvailable(int opcode) {
   char text[16];
   std::snprintf(text, sizeof text, "#%d", opcode);
   error(306, text);
-}
-
-// Each family registers its opcodes; add one declaration and one call per family.
-void RegisterControlFunctions();  // %IF, %DO, %, pointers and symbols
-void RegisterTextFamilies();  // dates, strings, sequences, polynomials, file names
-void RegisterMatrixFunctions();
-void RegisterScalarFunctions();  // mathematics, distributions, complex numbers
-void RegisterOptionFunctions();  // %CHOICE
-void RegisterMultivariateDensityFunctions();  // densities with array arguments
-void RegisterNumericMatrixFunctions();  // decompositions, statistics, draws, integration
-void RegisterBuiltinFunctions() {
-  EvalInstallFormulaHooks();
-  RegisterControlFunctions();
-  RegisterTextFamilies();
-  RegisterMatrixFunctions();
-  RegisterScalarFunctions();
-  RegisterOptionFunctions();
-  RegisterMultivariateDensityFunctions();
-  RegisterNumericMatrixFunctions();
 }
 
 }  // namespace zota

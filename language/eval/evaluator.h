@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "base/types.h"
 #include "language/code/evalstack.h"
@@ -105,8 +106,19 @@ void RegisterBuiltin(int opcode, BuiltinHandler handler);
 void RegisterBuiltinRange(int first, int last, BuiltinHandler handler);
 // The handler of an opcode, or null.
 BuiltinHandler BuiltinFor(int opcode);
-// Registers every family (one line a family); run once by the interpreter's reset.
-void RegisterBuiltinFunctions();
+// One row of a family's registration table: the opcodes first..last and their handler.
+struct BuiltinRow {
+  int first;
+  int last;
+  BuiltinHandler handler;
+};
+using BuiltinFamily = std::span<const BuiltinRow>;
+// Installs the rows of every family, in order (a later row wins), and keeps the list, which
+// must live as long as the program; the application calls it once at start-up. The
+// families themselves live above this layer.
+void InstallBuiltins(std::span<const BuiltinFamily> families);
+// Puts the installed rows back, so that the interpreter's reset undoes any stand-in.
+void ReinstallBuiltins();
 // Reports that the function with the opcode has no handler yet (message 306).
 [[noreturn]] void BuiltinNotAvailable(int opcode);
 

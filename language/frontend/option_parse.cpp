@@ -290,6 +290,9 @@ void ChoiceFunction(int, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterOptionFunctions() { RegisterBuiltin(kChoiceOpcode, ChoiceFunction); }
+BuiltinFamily ChoiceFamily() {
+  static constexpr BuiltinRow rows[] = {{kChoiceOpcode, kChoiceOpcode, ChoiceFunction}};
+  return rows;
+}
 
 }  // namespace zota

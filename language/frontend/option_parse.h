@@ -7,6 +7,7 @@
 
 #include "base/textsource.h"
 #include "base/types.h"
+#include "language/eval/evaluator.h"
 
 namespace zota {
 
@@ -39,7 +40,7 @@ void OptionResetSlots(int64_t count, const int64_t* records);
 // The 1-based number of word among the choices of option WorkingSelect, or -1.
 int16_t OptionChoiceFunction(const char* word);
 
-// The built-in %CHOICE: a LABEL to its choice number.
-void RegisterOptionFunctions();
+// The built-in %CHOICE: a LABEL to its choice number; its row for the list of families.
+BuiltinFamily ChoiceFamily();
 
 }  // namespace zota

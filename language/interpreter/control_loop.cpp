@@ -153,9 +153,8 @@ void ExecStandard(TextSource& source) {
 namespace {
 
 void RunLoop(TextSource* fixed) {
-  static const bool registered =
-      (RegisterBuiltInstructions(), RegisterBuiltinFunctions(), InstallBlockCompiler(), true);
-  (void)registered;
+  static const bool installed = (InstallBlockCompiler(), true);
+  (void)installed;
   InstallInstructionBlocks();
   errorContext.recovery = InterpreterErrorRecovery;
   ExecMode = kModeStandard;

@@ -30,6 +30,11 @@ void RegisterInstruction(int16_t code, InstructionHandler handler) {
   Handlers()[size_t(code)] = handler;
 }
 
+void InstallInstructions(std::span<const InstructionFamily> families) {
+  for (const InstructionFamily& family : families)
+    for (const InstructionRow& row : family) RegisterInstruction(row.code, row.handler);
+}
+
 InstructionHandler RegisteredInstruction(int16_t code) {
   return IsHandlerCode(code) ? Handlers()[size_t(code)] : nullptr;
 }

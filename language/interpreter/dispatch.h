@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace zota {
 
@@ -17,10 +18,16 @@ void RegisterInstruction(int16_t code, InstructionHandler handler);
 // The registered handler of a code; null when none.
 InstructionHandler RegisteredInstruction(int16_t code);
 
-// Registers every handler that is built; called once before the first instruction runs.
-// Kept apart from the dispatcher (instruction_handlers.cpp) so that a new handler is one
-// line there.
-void RegisterBuiltInstructions();
+// One row of a family's registration table: an instruction code and its handler.
+struct InstructionRow {
+  int16_t code;
+  InstructionHandler handler;
+};
+using InstructionFamily = std::span<const InstructionRow>;
+
+// Installs the rows of every family, in order; the application calls it once at start-up,
+// before the first instruction runs. The families themselves live above this layer.
+void InstallInstructions(std::span<const InstructionFamily> families);
 
 // Honours a pending stop request, then runs the handler of InstrCode. Block instructions
 // (1 to 22), VIEW and codes outside the table do nothing; an instruction whose handler is

@@ -94,9 +94,6 @@ void ParameterType(const char* name, ETYPECODE type, LOGICAL byAddress) {
 
 }  // namespace
 
-void LocalInstruction() { DeclareInstructions(kDeclareLocal); }
-void TypeInstruction() { DeclareInstructions(kDeclareParameterType); }
-
 void InstallLocalAndType() {
   declareNameHooks.local = LocalName;
   declareNameHooks.parameterType = ParameterType;

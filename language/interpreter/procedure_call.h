@@ -63,4 +63,7 @@ class ProcedureCall {
 // written into the code instead of being bound.
 int64_t ReadOptionField(ProcedureCall& call, TextSource& source, bool compiling);
 
+// EXECUTE: calls the compiled procedure named on the line (or in the running code).
+void ExecuteInstruction();
+
 }  // namespace zota

@@ -138,7 +138,8 @@ void Reinitialize(LOGICAL keepInput) {
   SeriesWorkspaceReset();
   baseDate = DATEINFO();
   EvalReset();
-  RegisterBuiltinFunctions();
+  EvalInstallFormulaHooks();
+  ReinstallBuiltins();
   if (reinitializeHooks.resetState != nullptr) reinitializeHooks.resetState();
   ListStateReset();
   // A fresh parameter block, once the instruction reader has installed its blocks.

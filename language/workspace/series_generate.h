@@ -1,6 +1,5 @@
 // Series generation and views: formulas evaluated entry by entry into arrays of values (and
-// the sample masks their values imply), a series shown as a vector, and the ALLOCATE and
-// SCRATCH instructions that lay out the storage of many series in one block.
+// the sample masks their values imply), and a series shown as a vector.
 #pragma once
 
 #include <cstdint>
@@ -61,9 +60,5 @@ double* SeriesGenerateFromFRML(RANGEINFO* range, int64_t* code, int16_t smplfix)
 MATRIX* SeriesToVector(SERIES* series);
 // Error detail: "Error was evaluating entry %ld" with the entry held at the address.
 void SeriesEntryDetail(void* entryAddress);
-
-// The instructions. They read the current instruction's parameter and option slots.
-void AllocateInstruction();
-void ScratchInstruction();
 
 }  // namespace zota

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/matrix/test_support.h"
 
@@ -14,7 +15,7 @@ class NumericFnTest : public MatTest {
  protected:
   void SetUp() override {
     MatTest::SetUp();
-    RegisterBuiltinFunctions();
+    InstallBuiltinFunctions();
   }
   // Calls the function on the top n entries; the entry holding the result.
   static EVALSTACKTYPE* CallOp(int opcode, int n) {

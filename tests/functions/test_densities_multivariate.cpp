@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/function_registry.h"
 #include "functions/test_support.h"
 #include "functions/matrix/test_support.h"
 #include "language/eval/rpn_builder.h"
@@ -41,7 +42,7 @@ class MultivariateDensities : public test::MatTest {
  protected:
   void SetUp() override {
     MatTest::SetUp();
-    RegisterBuiltinFunctions();
+    InstallBuiltinFunctions();
   }
   // Runs the opcode's handler on the entries the action pushed, as the evaluator does.
   static double Value(int opcode, const std::function<void()>& push) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/function_registry.h"
 #include "base/messages.h"
 #include "language/eval/evaluator.h"
 #include "language/tables/function_table.h"
@@ -39,7 +40,7 @@ int OpcodeOf(const std::string& name) {
 }
 
 EVALSTACKTYPE CallOp(int op, const std::vector<Value>& args) {
-  static const bool registered = (RegisterBuiltinFunctions(), true);
+  static const bool registered = (InstallBuiltinFunctions(), true);
   (void)registered;
   EVALSTACKTYPE e[4];
   std::memset(e, 0, sizeof e);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/function_registry.h"
 #include "base/label.h"
 #include "base/raised_error.h"
 #include "base/textsource.h"
@@ -116,7 +117,7 @@ class FunctionFamilyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Reinitialize(TRUE);
-    RegisterBuiltinFunctions();
+    InstallBuiltinFunctions();
   }
 };
 

@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "base/textsource.h"
 #include "framework/application.h"
+#include "functions/function_registry.h"
 #include "base/ui_hooks.h"
 #include "language/parser/expression_parser.h"
 #include "language/interpreter/reinitialize.h"
@@ -39,6 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   zota::EMemoryManager::SetByteLimit(uint64_t(1) << 30);
   zota::errorHandling = 2;
   zota::ShowAlertHandler = Alert;
+  zota::InstallBuiltinFunctions();
   zota::Reinitialize(TRUE);
   return 0;
 }

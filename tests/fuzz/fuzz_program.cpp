@@ -12,6 +12,8 @@
 #include "base/textsource.h"
 #include "base/memory.h"
 #include "framework/application.h"
+#include "functions/function_registry.h"
+#include "instructions/instruction_registry.h"
 #include "language/interpreter/control_loop.h"
 #include "language/interpreter/dispatch.h"
 #include "language/tables/instruction_table.h"
@@ -50,9 +52,11 @@ bool Initialize() {
   EMemoryManager::SetByteLimit(uint64_t(1) << 30);
   errorHandling = 2;
   errorMessageFunction = [](const char*) {};
+  InstallInstructionHandlers();
+  InstallBuiltinFunctions();
   Reinitialize(FALSE);
   StringSource empty("");
-  ZOTAControlLoop(empty);  // registers the built handlers
+  ZOTAControlLoop(empty);
   for (int16_t code = kLastBlockInstruction + 1; code <= numberOfInstructions; ++code) {
     RegisterInstruction(code, Nothing);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "instructions/data/allocate_instructions.h"
 #include "language/code/instruction_slots.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series_generate.h"

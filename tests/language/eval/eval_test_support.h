@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "functions/function_registry.h"
 #include "base/dateinfo.h"
 #include "base/io_test_support.h"
 #include "base/messages.h"
@@ -37,7 +38,7 @@ class EvalTest : public ::testing::Test {
     baseDate = DATEINFO();
     SeriesTFunction = 0;
     evaltime = 0;
-    RegisterBuiltinFunctions();
+    InstallBuiltinFunctions();
     EvalSetDepth(-1);
   }
   void TearDown() override { baseDate = DATEINFO(); }

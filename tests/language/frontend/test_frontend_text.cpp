@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/function_registry.h"
 #include "base/file_folders.h"
 #include "frontend_test_support.h"
 #include "language/interpreter/control_loop.h"
@@ -47,8 +48,8 @@ class FrontEndText : public ::testing::Test {
   void SetUp() override {
     Reinitialize(TRUE);
     StringSource empty("");
-    ZOTAControlLoop(empty);  // the built handlers first; ours replace two of them
-    RegisterBuiltinFunctions();
+    ZOTAControlLoop(empty);  // a first run; ours replace two of the built handlers
+    InstallBuiltinFunctions();
     for (int16_t code : kReplaced) saved_.push_back(RegisteredInstruction(code));
     RegisterInstruction(kInstrSur, ReadIntegerCards);
     RegisterInstruction(kInstrLinreg, ReadRealList);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "functions/function_registry.h"
 #include "base/file_folders.h"
 #include "frontend_test_support.h"
 #include "language/code/coding.h"
@@ -169,7 +170,7 @@ TEST(OptionFieldBatch, AnOptionErrorEndsTheBatchRun) {
   const InstructionHandler savedView = RegisteredInstruction(kInstrView);
   const int16_t savedInteractive = interactive;
   StringSource empty("");
-  ZOTAControlLoop(empty);  // registers the built handlers first
+  ZOTAControlLoop(empty);  // a first run, before ours replaces VIEW
   RegisterInstruction(kInstrView, [] { ++viewCalls; });
   interactive = 0;
   const int32_t savedHandling = errorHandling;
@@ -244,7 +245,7 @@ TEST(OptionChoice, NamesTheChoicesOfTheSelectedOption) {
   WorkingSelect = 4;  // WIDTH takes a number, not a choice
   EXPECT_EQ(OptionChoiceFunction("TAB"), -1);
   // The same through the built-in, with a LABEL argument.
-  RegisterBuiltinFunctions();
+  InstallBuiltinFunctions();
   WorkingSelect = kDisplayDelimiter;
   EVALSTACKTYPE entry{};
   entry.type = kTypeLabel;

@@ -181,8 +181,8 @@ class BlockProgram : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     SetupUnits();
-    // The loop registers the built handlers once, at its first run: that run comes first,
-    // so that the recorder below replaces DISPLAY's handler for the tests.
+    // The loop's first run installs the block compiler; it comes first, so that the
+    // recorder below replaces DISPLAY's handler for the tests.
     StringSource empty("");
     ZOTAControlLoop(empty);
   }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "instructions/instruction_registry.h"
 #include "base/textsource.h"
 #include "language/interpreter/control_loop.h"
 #include "language/interpreter/dispatch.h"
@@ -119,7 +120,7 @@ TEST(InstructionDispatch, HandlerNotBuiltIsReportedByName) {
 }
 
 TEST(InstructionDispatch, ViewIsRecognisedAndDoesNothing) {
-  RegisterBuiltInstructions();
+  InstallInstructionHandlers();
   ASSERT_NE(RegisteredInstruction(kInstrView), nullptr);
   InstrCode = kInstrView;
   EXPECT_EQ(RaisedMessage([] { InstructionExecute(); }), -1);

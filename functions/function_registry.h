@@ -1,0 +1,37 @@
+// The one list of built-in function families. Each family file ends with its table of rows
+// {first opcode, last opcode, handler}; a new built-in is its handler and one row there, a
+// new family one line here and one in function_registry.cpp.
+#pragma once
+
+#include "language/eval/evaluator.h"
+
+namespace zota {
+
+BuiltinFamily ControlFamily();  // %IF, %DO, %, pointers and symbols
+BuiltinFamily DateFamily();
+BuiltinFamily StringFamily();
+BuiltinFamily SequenceFamily();  // sequences and series lists
+BuiltinFamily PolynomialFamily();
+BuiltinFamily UnitNameFamily();  // unit and file names, environment
+BuiltinFamily MatrixFamily();    // operators and functions on arrays
+BuiltinFamily MathFamily();
+BuiltinFamily DistributionFamily();
+BuiltinFamily ComplexFamily();
+BuiltinFamily MultivariateDensityFamily();  // densities with array arguments
+BuiltinFamily MatrixStatisticsFamily();
+BuiltinFamily IntegrationFamily();
+BuiltinFamily CombinatoricsFamily();
+BuiltinFamily DecompositionFamily();
+BuiltinFamily DrawFamily();
+BuiltinFamily MatrixTransformFamily();
+BuiltinFamily SpecialMatrixFamily();
+BuiltinFamily SweepFamily();
+BuiltinFamily ComplexMatrixFamily();
+BuiltinFamily CrossMomentFamily();
+BuiltinFamily SeriesArrayFamily();
+
+// Installs every family into the evaluator, once, at start-up; the interpreter's reset puts
+// the rows back by itself.
+void InstallBuiltinFunctions();
+
+}  // namespace zota

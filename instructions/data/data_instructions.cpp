@@ -1,0 +1,39 @@
+// The data family: DISPLAY, ALLOCATE and SCRATCH, SMPL and DEFAULT, the naming of series
+// (LABELS, CLABELS, EQV, CEQV) and SEED. The table of the family ends the file.
+#include "instructions/instruction_registry.h"
+#include "instructions/data/allocate_instructions.h"
+#include "instructions/data/display.h"
+#include "instructions/data/labels_instructions.h"
+#include "instructions/data/seed_instruction.h"
+#include "instructions/data/smpl_instruction.h"
+#include "language/tables/instruction_table.h"
+#include "language/types/type_table.h"
+
+namespace zota {
+
+namespace {
+
+void LabelsInstruction() { LabelsInstructions(kLabelsOnly, kTypeSeriesReal); }
+void CLabelsInstruction() { LabelsInstructions(kLabelsOnly, kTypeSeriesComplex); }
+void EqvInstruction() { LabelsInstructions(kEquivalence, kTypeSeriesReal); }
+void CEqvInstruction() { LabelsInstructions(kEquivalence, kTypeSeriesComplex); }
+
+}  // namespace
+
+InstructionFamily DataInstructionFamily() {
+  static constexpr InstructionRow rows[] = {
+      {kInstrDisplay, DisplayInstruction},
+      {kInstrAllocate, AllocateInstruction},
+      {kInstrScratch, ScratchInstruction},
+      {kInstrSmpl, SMPLInstruction},
+      {kInstrLabels, LabelsInstruction},
+      {kInstrClabels, CLabelsInstruction},
+      {kInstrEqv, EqvInstruction},
+      {kInstrCeqv, CEqvInstruction},
+      {kInstrDefault, DefaultsInstruction},
+      {kInstrSeed, SeedInstruction},
+  };
+  return rows;
+}
+
+}  // namespace zota

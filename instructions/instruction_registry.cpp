@@ -1,0 +1,16 @@
+// The list of instruction families, installed in this order.
+#include "instructions/instruction_registry.h"
+
+namespace zota {
+
+void InstallInstructionHandlers() {
+  static const InstructionFamily families[] = {
+      ProgramInstructionFamily(),
+      DataInstructionFamily(),
+      SessionInstructionFamily(),
+      DialogInstructionFamily(),
+  };
+  InstallInstructions(families);
+}
+
+}  // namespace zota

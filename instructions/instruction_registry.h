@@ -1,0 +1,19 @@
+// The one list of instruction families. Each family file ends with its table of rows
+// {instruction code, handler}: a new instruction is its handler's file in the family folder
+// and one row in the family table; a new family is one line here and one in
+// instruction_registry.cpp.
+#pragma once
+
+#include "language/interpreter/dispatch.h"
+
+namespace zota {
+
+InstructionFamily ProgramInstructionFamily();  // declarations, expressions, procedures, files
+InstructionFamily DataInstructionFamily();     // series, samples, labels, display, seeding
+InstructionFamily SessionInstructionFamily();  // diagnostics and memory of the session
+InstructionFamily DialogInstructionFamily();   // message boxes, user menus, the shell
+
+// Installs every family into the dispatcher, once, at start-up.
+void InstallInstructionHandlers();
+
+}  // namespace zota

@@ -1,0 +1,96 @@
+// The handler interface over the option and parameter slots and the cards.
+#include "language/frontend/handler_args.h"
+
+#include <cstring>
+
+#include "base/messages.h"
+#include "language/frontend/supp_cards.h"
+#include "language/frontend/tolist.h"
+#include "language/types/type_table.h"
+#include "language/workspace/range.h"
+#include "language/workspace/series.h"
+
+namespace zota {
+
+bool OptionGiven(int slot) { return CurrentOptions != nullptr && CurrentOptions[slot].given != 0; }
+
+int64_t OptionInteger(int slot) { return CurrentOptions != nullptr ? CurrentOptions[slot].integer : 0; }
+
+double OptionReal(int slot, double fallback) {
+  const auto* value = OptionObject<const double>(slot);
+  return value != nullptr ? *value : fallback;
+}
+
+const char* OptionText(int slot) { return OptionObject<const char>(slot); }
+
+long ParamCount() { return CurrentParms != nullptr ? numberParms : 0; }
+
+bool ParamGiven(long slot) {
+  return slot >= 1 && slot <= ParamCount() && CurrentParms[slot].type != 0;
+}
+
+ETYPECODE ParamType(long slot) { return ParamGiven(slot) ? ETYPECODE(CurrentParms[slot].type) : 0; }
+
+int64_t ParamInteger(long slot, int64_t fallback) {
+  return ParamGiven(slot) ? CurrentParms[slot].integer : fallback;
+}
+
+double ParamReal(long slot, double fallback) {
+  if (!ParamGiven(slot)) return fallback;
+  const PARMSLOT& p = CurrentParms[slot];
+  if (p.type == kTypeInteger) return double(p.integer);
+  // A REAL value is kept in the slot's value word itself.
+  double value;
+  std::memcpy(&value, &p.integer, sizeof value);
+  return value;
+}
+
+const char* ParamText(long slot) { return ParamObject<const char>(slot); }
+
+// A LABEL value lies in the slot's two value words; a text lies behind the value word.
+void ParamLabel(long slot, char (&label)[17]) {
+  size_t n = 0;
+  if (ParamGiven(slot)) {
+    const PARMSLOT& p = CurrentParms[slot];
+    const char* text = p.type == kTypeLabel ? reinterpret_cast<const char*>(&p.object)
+                                            : static_cast<const char*>(p.object);
+    n = text != nullptr ? strnlen(text, 16) : 0;
+    while (n > 0 && text[n - 1] == ' ') --n;
+    if (n > 0) std::memcpy(label, text, n);
+  }
+  label[n] = '\0';
+}
+
+SERIES* ParamSeries(long slot) {
+  SERIES* series = ParamObject<SERIES>(slot);
+  return series == SeriesNotGiven() ? nullptr : series;
+}
+
+long ParamSeriesList(ETYPECODE type, SERIES*** out) {
+  const long count = ParamCount();
+  const PARMSLOT* first = CurrentParms != nullptr ? CurrentParms + 1 : nullptr;
+  return type == kTypeSeriesComplex ? CSeriesExpandList(count, first, out)
+                                    : SeriesExpandList(count, first, out);
+}
+
+ParamEntries ParamRange(long first) {
+  return {ParamInteger(first, kEntryNotGiven), ParamInteger(first + 1, kEntryNotGiven)};
+}
+
+void* CardValues(ETYPECODE type, long n, long* count, bool checkCount) {
+  return SuppCardStandard(type, n, count, checkCount ? FALSE : TRUE);
+}
+
+int64_t* CardList(ETYPECODE type, long n, long* count) {
+  return SuppCardList(type, n, count, FALSE);
+}
+
+void ArgumentMissing(const char* instruction, const char* what) { error(403, instruction, what); }
+
+void ArgumentNotOneOf(const char* word, const char* allowed) { error(404, word, allowed); }
+
+void ArgumentOutOfRange(const char* what, double value, const char* condition) {
+  error(1502, what, value, condition);
+}
+
+}  // namespace zota

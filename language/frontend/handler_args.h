@@ -1,0 +1,91 @@
+// What a handler reads and how it refuses: typed accessors over the current instruction's
+// option and parameter slots (filled by the instruction reader before the handler runs) and
+// over its supplementary cards, and the argument errors, so that every handler reads its
+// arguments and fails on them in the same way. Interpreter thread only.
+//
+// Options are numbered from 0 in the order of the instruction's option table, parameters
+// from 1 in the order of its parameter table.
+#pragma once
+
+#include <cstdint>
+
+#include "base/types.h"
+#include "language/code/instruction_slots.h"
+
+namespace zota {
+
+class SERIES;
+
+// Options. A slot holds the value in force, written on the line or the default (from the
+// table or DEFAULT); OptionGiven tells the two apart, for handlers that act only on what
+// was written.
+bool OptionGiven(int slot);
+// A switch (0 or 1), an integer, or a choice (1 for the first word, 0 for none).
+int64_t OptionInteger(int slot);
+// A REAL option's value; fallback when it has none.
+double OptionReal(int slot, double fallback);
+// A text, name or format option; null when it has none.
+const char* OptionText(int slot);
+// The variable, series or array an option names; null when it names none.
+template <typename T>
+T* OptionObject(int slot) {
+  return CurrentOptions != nullptr ? static_cast<T*>(CurrentOptions[slot].object) : nullptr;
+}
+
+// Parameters.
+long ParamCount();
+bool ParamGiven(long slot);
+// The type code of what was given; 0 when absent.
+ETYPECODE ParamType(long slot);
+// An INTEGER parameter, or fallback when it was not given.
+int64_t ParamInteger(long slot, int64_t fallback);
+// A REAL parameter (given as INTEGER or REAL), or fallback.
+double ParamReal(long slot, double fallback);
+// A text parameter; null when absent.
+const char* ParamText(long slot);
+// A LABEL or text parameter, at most 16 characters and without its blank padding; empty
+// when absent.
+void ParamLabel(long slot, char (&label)[17]);
+// The variable or array a parameter names; null when absent.
+template <typename T>
+T* ParamObject(long slot) {
+  return ParamGiven(slot) ? static_cast<T*>(CurrentParms[slot].object) : nullptr;
+}
+// What an item of a paired list gave with it (GROUP's result series, USERMENU's text); null
+// when nothing was.
+template <typename T>
+T* ParamResult(long slot) {
+  if (slot < 1 || slot > ParamCount() || CurrentParms[slot].hasResult == 0) return nullptr;
+  return static_cast<T*>(CurrentParms[slot].result);
+}
+// A series parameter; null when absent, empty or the keyword TO.
+SERIES* ParamSeries(long slot);
+// Every parameter taken as a list of series of the type (SERIES[REAL] or SERIES[COMPLEX]),
+// "A TO B" expanded; the series go to a temporary array (through out), the count is
+// returned. With no parameters, every series of the type's table.
+long ParamSeriesList(ETYPECODE type, SERIES*** out);
+// A start/end pair in slots first and first + 1; an end not given is kEntryNotGiven, for
+// the range to complete.
+struct ParamEntries {
+  int64_t start;
+  int64_t end;
+};
+ParamEntries ParamRange(long first);
+
+// Supplementary cards: n values of the type's element type (0: as many as the card holds),
+// in a temporary array of 8-byte elements (16 for COMPLEX and LABEL); unless checkCount is
+// false, fewer than n values is error 703 and more warning 703. count (may be null)
+// receives the number read.
+void* CardValues(ETYPECODE type, long n, long* count, bool checkCount = true);
+// The same with "a TO b" ranges expanded.
+int64_t* CardList(ETYPECODE type, long n, long* count);
+
+// Argument errors, each with the one message its kind has everywhere.
+// A required parameter or option is missing (403): ("USERMENU", "id").
+[[noreturn]] void ArgumentMissing(const char* instruction, const char* what);
+// A keyword is not one of the allowed words (404): ("XYZ", "MEMORY,SERIES,FILES").
+[[noreturn]] void ArgumentNotOneOf(const char* word, const char* allowed);
+// A count or size out of its range (1502): ("length", -1, ">0").
+[[noreturn]] void ArgumentOutOfRange(const char* what, double value, const char* condition);
+
+}  // namespace zota
