@@ -122,7 +122,8 @@ template <typename Tweak>
 Outcome Solve(const Problem& p, Method method, Tweak tweak) {
   TempScope scope;
   NONLININFO info;
-  Context ctx{&p};
+  Context ctx;
+  ctx.problem = &p;
   std::vector<double> arrays;
   Outcome out;
   Prepare(info, ctx, arrays, out, tweak);
