@@ -86,6 +86,41 @@ TEST(StepRules, FirstTrials) {
   }
 }
 
+TEST(StepRules, ExactBracketing) {
+  struct Case {
+    const char* what;
+    double loStep, loValue, hiStep, hiValue, bestStep, bestValue;
+    double trial, value;
+    int action;
+    double next;
+    bool alert;
+  };
+  const double na = missing;
+  const Case cases[] = {
+      {"no upper bracket yet: double", 0, 0, 0, na, 0, 0, 1, -1, 2, 2, false},
+      {"worse than the lower end: bracketed", 0, 0, 0, na, 0, 0, 1, 0.5, 0, 1, false},
+      {"beyond the best and no better: bracketed", 1, -1, 0, na, 1, -1, 2, -0.5, 0, 2, false},
+      {"invalid: halve towards the lower end", 0, 0, 0, na, 0, 0, 1, na, -1, 0.5, false},
+      {"upper bracket with an invalid value: half-way up", 0, 0, 1, na, 0, 0, 0.5, -1, 3, 0.75,
+       false},
+      {"inconsistent bracket: alert and contract", 0, 0, 2, 3, 0, 0, 1.5, -0.2, -1, 0.75, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture fx(1, {0});
+    NONLININFO& info = fx.info;
+    info.loStep = c.loStep, info.loValue = c.loValue;
+    info.hiStep = c.hiStep, info.hiValue = c.hiValue;
+    info.bestStep = c.bestStep, info.bestValue = c.bestValue;
+    info.secondStep = 0, info.secondValue = 0;
+    info.prevTrialStep = 0, info.prevTrialValue = 0;
+    info.trialStep = c.trial, info.trialValue = c.value;
+    EXPECT_EQ(QNStepAdjust(0, TRUE, &info), c.action);
+    EXPECT_EQ(info.trialStep, c.next);
+    EXPECT_EQ(fx.text == "This shouldn't happen", c.alert);
+  }
+}
+
 TEST(StepRules, ZeroGradientTakesNoStep) {
   Fixture fx(1, {3});
   fx.info.gradient[0] = 0;
