@@ -125,8 +125,8 @@ double* SXINFO::Minimize(NONLININFO* info, ObjectiveFn f, LOGICAL (*)(double*, v
         if (info->trace) {
           info->Printf("\nSimplex Optimization, Trial %ld. Function Calls: %ld\n", long(done),
                        long(info->functionCalls));
-          info->Printf("Old Function = %lf%32tNew Function = %lf\n", sign * reference,
-                       sign * s.y[r.lo]);
+          info->Printf("Old Function = %lf%32tNew Function = %lf\n", sign * reference + 0.0,
+                       sign * s.y[r.lo] + 0.0);
           info->Print("New Coefficients:\n");
           for (long j = 0; j < n; ++j)
             info->Printf("%14.6lg%s", best[j], (j + 1) % 5 == 0 ? "\n" : " ");

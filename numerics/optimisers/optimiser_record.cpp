@@ -92,7 +92,9 @@ void NONLININFO::Printf(const char* format, ...) {
 
 void NONLININFO::PrintValuesAndCoefficients(double oldValue, double newValue, const double* b) {
   const double sign = negated ? -1.0 : 1.0;
-  Printf("Old Function = %lf%32tNew Function = %lf\n", sign * oldValue, sign * newValue);
+  // Adding 0 turns a negated zero into a plain one, so no "-0.000000" is printed.
+  Printf("Old Function = %lf%32tNew Function = %lf\n", sign * oldValue + 0.0,
+         sign * newValue + 0.0);
   Print("New Coefficients:\n");
   for (int64_t i = 0; i < n; ++i)
     Printf("%14.6lg%s", b[i], (i + 1) % 5 == 0 ? "\n" : " ");

@@ -304,6 +304,56 @@ TEST(VariableMetric, ZeroLimitEvaluatesOnce) {
   EXPECT_EQ(fx.info.iterations, 0);
 }
 
+// Maximising -(sum of (b_i - i)^2) over seven coefficients from 0 with hinv = I: the first
+// search halves its unit step once and lands on the maximum; the second finds a zero
+// gradient and converges. The trace prints the natural (maximised) values.
+double SevenBowl(double* b, void*) {
+  double f = 0;
+  for (int i = 0; i < 7; ++i) f += (b[i] - (i + 1)) * (b[i] - (i + 1));
+  return f;
+}
+void SevenGradient(NONLININFO* info, void*) {
+  for (int i = 0; i < 7; ++i) info->gradient[i] = 2 * (info->coeffs[i] - (i + 1));
+}
+
+TEST(VariableMetric, TraceOfANegatedRun) {
+  Fixture fx(7, std::vector<double>(7, 0.0));
+  fx.info.objective = SevenBowl;
+  fx.info.gradientFn = SevenGradient;
+  fx.info.firstHessianUpdate = VMHessianAlreadyDone;
+  fx.info.hessianUpdate = VMHessianBFGS;
+  fx.info.method = kMethodBFGS;
+  fx.info.negated = 1;
+  fx.info.trace = 1;
+  VariableMetric(&fx.info, nullptr);
+  const std::string coefficients =
+      "New Coefficients:\n"
+      "      1.000000       2.000000       3.000000       4.000000       5.000000\n"
+      "      6.000000       7.000000 \n";
+  EXPECT_EQ(fx.text,
+            "\nBFGS Optimization, Iteration 1. Function Calls 3.\n"
+            " Cosine of Angle between Direction and Gradient  1.0000000. Alpha used was 0.000000\n"
+            " Adjusted squared norm of gradient 560\n"
+            " Diagnostic measure (0=perfect) 0.0000\n"
+            " Subiterations 2. Distance scale  0.500000000\n"
+            "Old Function = -140.000000      New Function = 0.000000\n" +
+                coefficients +
+                "\nBFGS Optimization, Iteration 2. Function Calls 3.\n"
+                " Cosine of Angle between Direction and Gradient  1.0000000. Alpha used was "
+                "0.000000\n"
+                " Adjusted squared norm of gradient 0\n"
+                " Diagnostic measure (0=perfect) 0.6000\n"
+                " Subiterations 0. Distance scale  0.000000000\n"
+                "Old Function = 0.000000         New Function = 0.000000\n" +
+                coefficients);
+  EXPECT_EQ(fx.info.status, 1);
+  char text[kFinalMessageSize];
+  fx.info.FinalMessage(text, sizeof text);
+  EXPECT_EQ(std::string(text),
+            "Convergence in     2 Iterations. Final criterion was  0.0000000 <=  0.0000100\n"
+            "LOW ITERATION COUNT ON BFGS MAY LEAD TO POOR ZEZOROTES FOR STANDARD ERRORS\n");
+}
+
 struct Line {
   double (*fn)(double);
   double a, b;
