@@ -75,7 +75,7 @@ TEST(StepRules, FirstTrials) {
     SCOPED_TRACE(c.what);
     Fixture fx(1, {0});
     fx.info.gradient[0] = 1;
-    Script script{c.script};
+    Script script{c.script, {}};
     double value = 0;
     QNStep(&value, Scripted, &fx.info, &script);
     EXPECT_EQ(script.points, c.points);
@@ -199,7 +199,7 @@ TEST(Marquardt, ImprovementConvergesOnTheCriterion) {
   fx.info.marquardt = 1;
   fx.info.distanceScale = 0.01;
   fx.info.gradient[0] = 1e-9;
-  Script script{{4.0}};
+  Script script{{4.0}, {}};
   double value = 5;
   QNStep(&value, Scripted, &fx.info, &script);
   EXPECT_EQ(value, 4);
@@ -289,8 +289,6 @@ TEST(BHHH, StartIsTheInverseDiagonal) {
   VMHessianBHHH(&fx.info, nullptr);
   EXPECT_DOUBLE_EQ(fx.info.hinv[2], 0.25);
 }
-
-double Quadratic(double* b, void*) { return (b[0] - 1) * (b[0] - 1); }
 
 TEST(VariableMetric, ZeroLimitEvaluatesOnce) {
   Fixture fx(1, {0});

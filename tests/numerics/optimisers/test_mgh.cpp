@@ -43,7 +43,9 @@ TEST(MGHProblems, ConvergedRunsSitAtTheMinimum) {
       SCOPED_TRACE(std::string(p.name) + " " + MethodName(m));
       const Outcome o = Solve(p, m, Settings);
       EXPECT_TRUE(std::isfinite(o.f));
-      if (o.status == 1) EXPECT_TRUE(AtMinimum(p, o.f)) << "f = " << o.f;
+      if (o.status == 1) {
+        EXPECT_TRUE(AtMinimum(p, o.f)) << "f = " << o.f;
+      }
     }
 }
 
@@ -73,9 +75,8 @@ TEST(MGHProblems, KnownSolutions) {
     const Outcome o = Solve(*p, c.method, Settings);
     EXPECT_EQ(o.status, 1);
     EXPECT_TRUE(AtMinimum(*p, o.f)) << "f = " << o.f;
-    if (!p->xstar.empty())
-      for (int j = 0; j < p->n; ++j)
-        EXPECT_NEAR(o.x[size_t(j)], p->xstar[size_t(j)], 1e-4 * (1 + std::fabs(p->xstar[size_t(j)])));
+    for (size_t j = 0; j < p->xstar.size(); ++j)
+      EXPECT_NEAR(o.x[j], p->xstar[j], 1e-4 * (1 + std::fabs(p->xstar[j])));
   }
 }
 

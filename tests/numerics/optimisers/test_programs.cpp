@@ -88,8 +88,12 @@ TEST(LinearProgram, Failures) {
     const LPResult r = SolveLP(c.p);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.fval, -999);
-    if (c.p.m > 0) EXPECT_EQ(r.lagrange[0], -7);  // multipliers untouched
-    if (c.xIsNA) EXPECT_TRUE(IsMissing(r.x[0]));
+    if (c.p.m > 0) {
+      EXPECT_EQ(r.lagrange[0], -7);  // multipliers untouched
+    }
+    if (c.xIsNA) {
+      EXPECT_TRUE(IsMissing(r.x[0]));
+    }
   }
   const LPResult empty = SolveLP({{1, 0}, {}, {}, 2, 0});
   EXPECT_EQ(empty.status, 0);
