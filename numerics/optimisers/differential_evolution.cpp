@@ -71,7 +71,7 @@ void DEINFO::InitializePopulation(double* start) {
     }
   }
   std::copy(bestPoint, bestPoint + n, generationBest);
-  std::copy(bestPoint, bestPoint + n, info->coeffs);
+  if (info->coeffs) std::copy(bestPoint, bestPoint + n, info->coeffs);
 }
 
 void DEINFO::DoMutations() {
@@ -182,7 +182,7 @@ void DEINFO::Minimize(NONLININFO* rec, double* start, ObjectiveFn objective, voi
   for (int64_t g = 1; g <= info->iterLimit; ++g) {
     prevBest = bestValue;
     DoMutations();
-    if (Better(bestValue, prevBest)) {
+    if (Better(bestValue, prevBest) && info->coeffs) {
       std::copy(bestPoint, bestPoint + dim, info->coeffs);
       if (info->trace) {
         info->Printf("\nGenetic Optimization, Generation %ld. Function Calls: %ld\n", long(g),
@@ -194,7 +194,7 @@ void DEINFO::Minimize(NONLININFO* rec, double* start, ObjectiveFn objective, voi
     SetStatus(this);
     if (info->status == 1) break;
   }
-  std::copy(bestPoint, bestPoint + dim, info->coeffs);
+  if (info->coeffs) std::copy(bestPoint, bestPoint + dim, info->coeffs);
 }
 
 void DEINFO::MinimizeGA(NONLININFO* rec, double* start, ObjectiveFn objective, int kind,
@@ -227,6 +227,7 @@ void DEINFO::MinimizeGA(NONLININFO* rec, double* start, ObjectiveFn objective, i
         crossProb += (u - crossProb) * std::exp(-(double(improved) / double(tried)) / 0.2);
       } else {
         stageImproved = true;
+        if (!info->coeffs) continue;
         std::copy(bestPoint, bestPoint + dim, info->coeffs);
         if (info->trace) {
           info->Printf("\nGenetic Annealing Optimization, Temperature %lf. Function Calls: %ld\n",
@@ -243,7 +244,7 @@ void DEINFO::MinimizeGA(NONLININFO* rec, double* start, ObjectiveFn objective, i
     info->mutate = 2;
     temperature *= cooling;
   }
-  std::copy(bestPoint, bestPoint + dim, info->coeffs);
+  if (info->coeffs) std::copy(bestPoint, bestPoint + dim, info->coeffs);
 }
 
 }  // namespace zota

@@ -36,7 +36,6 @@ struct Simplex {
   double* xB;
   double* y;
   double* t;
-  double* ratio;
   double* d;
 
   double* Col(int64_t l) { return cols + l * m; }
@@ -180,7 +179,6 @@ void lprog(double* x, const double* c, const double* A, const double* b, long n,
   s.xB = reals(mm);
   s.y = reals(mm);
   s.t = reals(mm);
-  s.ratio = reals(mm);
   s.d = reals(N);
 
   s.count = s.N;
@@ -224,11 +222,11 @@ void lprog(double* x, const double* c, const double* A, const double* b, long n,
         if (s.var[l] < n) enter = l;
       if (enter < 0) {
         // No structural variable to bring in: the best-priced candidate takes the place.
+        if (s.count == 0) break;
         enter = 0;
         for (int64_t l = 1; l < s.count; ++l)
           if (s.d[l] < s.d[enter] - tol || (std::fabs(s.d[l] - s.d[enter]) < tol && s.var[l] < s.N))
             enter = l;
-        if (s.count == 0) break;
       }
     } else {
       p = RatioTest(s, q, true);
