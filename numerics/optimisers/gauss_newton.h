@@ -11,7 +11,8 @@ namespace zota {
 // (0 when n is 0).
 long GNFuncAndDirection(double* value, NONLININFO* info, void* user);
 
-// One step from coeffs, whose value is *value (left unchanged); always TRUE.
+// One step from coeffs, whose value is *value (left unchanged); always TRUE. The exact line
+// search (exactLine) evaluates the record's `objective`, which the caller then installs.
 LOGICAL GNStep(double* value, NONLININFO* info, void* user);
 
 // The driver the instructions run: iterate to convergence, a stall or the limit. Returns the
