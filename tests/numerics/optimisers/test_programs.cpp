@@ -1,5 +1,5 @@
-// Linear and quadratic programming against scipy's linprog and the closed-form solution of
-// Nocedal and Wright's example 16.4 (programs_reference.py prints the values).
+// Linear and quadratic programming against scipy's linprog (programs_reference.py) and R's
+// quadprog on Nocedal and Wright's example 16.4 (quadratic_program_reference.R).
 #include <gtest/gtest.h>
 
 #include <string>
