@@ -1,0 +1,178 @@
+// Nelder-Mead simplex search.
+#include "numerics/optimisers/nelder_mead.h"
+
+#include <algorithm>
+
+#include "base/memory.h"
+
+namespace zota {
+
+namespace {
+
+struct Ranking {
+  long lo, hi, nh;
+};
+
+// A value that is not valid ranks above every valid one.
+Ranking Order(const double* y, long n) {
+  Ranking r{0, 0, 0};
+  for (long i = 1; i <= n; ++i) {
+    const double v = y[i];
+    if (!IsValidNumber(v) || (IsValidNumber(y[r.hi]) && v > y[r.hi])) {
+      r.nh = r.hi;
+      r.hi = i;
+    } else if (IsValidNumber(y[r.nh]) && v > y[r.nh]) {
+      r.nh = i;
+    } else if (!IsValidNumber(y[r.lo]) || v < y[r.lo]) {
+      r.lo = i;
+    } else if (r.nh == r.hi) {
+      r.nh = i;
+    }
+  }
+  if (r.lo == r.hi) {
+    r.lo = 1, r.hi = 0;
+    if (n == 1) r.nh = r.hi;
+  }
+  return r;
+}
+
+// The trial beats the current worst: an invalid worst yields to anything.
+bool Replaces(double trial, double worst) {
+  return !IsValidNumber(worst) || (IsValidNumber(trial) && trial < worst);
+}
+
+struct Search {
+  NONLININFO* info;
+  ObjectiveFn f;
+  void* user;
+  long n;
+  double* p;    // vertices
+  double* pt;   // trial point
+  double* sum;  // coordinate sums
+  double* y;    // values
+
+  double* Vertex(long k) const { return p + k * n; }
+
+  void Sums() {
+    std::fill(sum, sum + n, 0.0);
+    for (long k = 0; k <= n; ++k)
+      for (long j = 0; j < n; ++j) sum[j] += Vertex(k)[j];
+  }
+
+  // Tries S fs + P(hi) fh and keeps it in place of the worst when it is better.
+  double Try(long hi, double fs, double fh) {
+    double* worst = Vertex(hi);
+    for (long j = 0; j < n; ++j) pt[j] = sum[j] * fs + worst[j] * fh;
+    const double value = f(pt, user);
+    ++info->functionCalls;
+    if (Replaces(value, y[hi])) {
+      y[hi] = value;
+      for (long j = 0; j < n; ++j) {
+        sum[j] += pt[j] - worst[j];
+        worst[j] = pt[j];
+      }
+    }
+    return value;
+  }
+};
+
+}  // namespace
+
+void SXINFO::Setup(long n, double* start, LOGICAL permanent) {
+  dim = n;
+  const uint64_t total = uint64_t(n + 3) * uint64_t(n + 1);
+  vertices = static_cast<double*>(permanent ? EMemoryManager::AllocPerm(total, sizeof(double))
+                                            : EMemoryManager::AllocTemp(total, sizeof(double)));
+  work = vertices + (n + 1) * n;
+  for (long k = 0; k <= n; ++k) {
+    double* v = vertices + k * n;
+    std::copy(start, start + n, v);
+    if (k > 0) v[k - 1] = v[k - 1] == 0 ? 0.01 : 0.9 * v[k - 1];
+  }
+}
+
+double* SXINFO::Minimize(NONLININFO* info, ObjectiveFn f, LOGICAL (*)(double*, void*), void* user) {
+  if (dim == 0) return vertices;
+  const long n = dim;
+  Search s{info, f, user, n, vertices, work, work + n, work + 2 * n};
+  info->functionCalls = 0;
+  const int64_t limit = std::max<int64_t>(2 * n * info->iterLimit, 30);
+  const double sign = info->negated ? -1.0 : 1.0;
+  int64_t done = 0, restarts = 0;
+  double reference = 0;
+  long lo = 0;
+  do {
+    OptimiserYield();
+    const int64_t steps = (restarts < 2 ? info->jiggle / 2 : info->jiggle) + 1;
+    for (long k = 0; k <= n; ++k) {
+      s.y[k] = f(s.Vertex(k), user);
+      ++info->functionCalls;
+    }
+    s.Sums();
+    if (done == 0 && restarts == 0) reference = s.y[0];
+    for (int64_t step = 0; step < steps; ++step) {
+      const Ranking r = Order(s.y, n);
+      lo = r.lo;
+      const double* best = s.Vertex(r.lo);
+      const double* worst = s.Vertex(r.hi);
+      // The caller's coefficients hold a copy of the best vertex, never a pointer into the
+      // simplex, which the caller may release before reading them.
+      for (long j = 0; j < n; ++j) {
+        info->coeffs[j] = best[j];
+        info->change[j] = worst[j] - best[j];
+      }
+      if (!IsValidNumber(reference) || (IsValidNumber(s.y[r.lo]) && s.y[r.lo] < reference)) {
+        if (info->trace) {
+          info->Printf("\nSimplex Optimization, Trial %ld. Function Calls: %ld\n", long(done),
+                       long(info->functionCalls));
+          info->Printf("Old Function = %lf%32tNew Function = %lf\n", sign * reference + 0.0,
+                       sign * s.y[r.lo] + 0.0);
+          info->Print("New Coefficients:\n");
+          for (long j = 0; j < n; ++j)
+            info->Printf("%14.6lg%s", best[j], (j + 1) % 5 == 0 ? "\n" : " ");
+          info->Print("\n");
+        }
+        reference = s.y[r.lo];
+      }
+      info->subiterCount = 0;
+      info->iterations = done + 1;
+      if (done > 0 && info->Converged(s.y[r.lo], s.y[r.hi])) {
+        info->status = 1;
+        return s.Vertex(r.lo);
+      }
+      double trial = s.Try(r.hi, 2.0 / double(n), -(1 + 2.0 / double(n)));
+      if (!IsValidNumber(s.y[r.lo]) || (IsValidNumber(trial) && trial < s.y[r.lo])) {
+        s.Try(r.hi, -1.0 / double(n), 2 + 1.0 / double(n));
+      } else if (!IsValidNumber(trial) || (IsValidNumber(s.y[r.nh]) && !(trial < s.y[r.nh]))) {
+        const double remembered = s.y[r.hi];
+        trial = s.Try(r.hi, 0.5 / double(n), 0.5 - 0.5 / double(n));
+        if (!IsValidNumber(trial) || (IsValidNumber(remembered) && remembered < trial)) {
+          for (long k = 0; k <= n; ++k) {
+            if (k == r.lo) continue;
+            double* v = s.Vertex(k);
+            for (long j = 0; j < n; ++j) {
+              const double moved = 0.5 * (v[j] + best[j]);
+              s.sum[j] += moved - v[j];
+              v[j] = moved;
+            }
+            s.y[k] = f(v, user);
+            ++info->functionCalls;
+          }
+        }
+      }
+      ++done;
+    }
+    // Restart: mirror every vertex but the best through it.
+    const double* best = s.Vertex(lo);
+    for (long k = 0; k <= n; ++k) {
+      if (k == lo) continue;
+      double* v = s.Vertex(k);
+      for (long j = 0; j < n; ++j) v[j] = 2 * best[j] - v[j];
+    }
+    ++restarts;
+  } while (done < limit);
+  for (long j = 0; j < n; ++j) info->coeffs[j] = s.Vertex(lo)[j];
+  return s.Vertex(lo);
+}
+
+}  // namespace zota

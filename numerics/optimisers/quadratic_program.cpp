@@ -1,0 +1,297 @@
+// Active-set quadratic programming.
+#include "numerics/optimisers/quadratic_program.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+
+#include "base/cformat.h"
+#include "base/fmt.h"
+#include "base/memory.h"
+#include "numerics/linalg/eigen_sym.h"
+
+namespace zota {
+
+namespace {
+
+struct Output {
+  const OptimiserSink* sink;
+
+  void Printf(const char* format, ...) const {
+    char line[kFmtLineSize];
+    va_list args;
+    va_start(args, format);
+    fmtStringV(line, sizeof line, format, args);
+    va_end(args);
+    if (sink && sink->text)
+      sink->text(line, sink->data);
+    else
+      fmtOutput("%s", line);
+  }
+
+  void Vector(const double* v, long n) const {
+    CFORMAT format;
+    BestRep(v, nullptr, TRUE, n, 12, format);
+    for (long i = 0; i < n; ++i)
+      Printf("%Y%s", format.c_str(), v[i], (i + 1) % 5 == 0 ? "\n" : " ");
+    Printf("\n\n");
+  }
+};
+
+// Constraints as rows G_r x <= g_r (equalities first), each row dense over the n variables.
+struct Problem {
+  long n, neq, nnonneg, rows;
+  double* Qs;  // n x n by columns
+  double* G;   // rows x n, row after row
+  double* g;
+  unsigned char* active;
+
+  const double* Row(long r) const { return G + r * n; }
+  double RowTimes(long r, const double* v) const {
+    double s = 0;
+    for (long j = 0; j < n; ++j) s += G[r * n + j] * v[j];
+    return s;
+  }
+  void QsTimes(const double* v, double* out) const {
+    for (long i = 0; i < n; ++i) out[i] = 0;
+    for (long j = 0; j < n; ++j) {
+      const double vj = v[j];
+      if (vj == 0) continue;
+      const double* col = Qs + j * n;
+      for (long i = 0; i < n; ++i) out[i] += col[i] * vj;
+    }
+  }
+  double Objective(const double* c, const double* x, double* work) const {
+    QsTimes(x, work);
+    double f = 0;
+    for (long i = 0; i < n; ++i) f += c[i] * x[i] + 0.5 * x[i] * work[i];
+    return f;
+  }
+  // Sign-restricted variables whose sign row is active sit exactly at 0.
+  void Clamp(double* x) const {
+    for (long k = 0; k < nnonneg; ++k)
+      if (active[neq + k]) x[k] = 0;
+  }
+};
+
+// Products with the saddle-point matrix [Qs W'; W 0] over the working set `work`.
+void KKTTimes(const Problem& pb, const long* work, long nw, const double* v, double* out) {
+  const long n = pb.n;
+  pb.QsTimes(v, out);
+  for (long k = 0; k < nw; ++k) {
+    const double* row = pb.Row(work[k]);
+    const double lambda = v[n + k];
+    double s = 0;
+    for (long j = 0; j < n; ++j) {
+      out[j] += row[j] * lambda;
+      s += row[j] * v[j];
+    }
+    out[n + k] = s;
+  }
+}
+
+// The smallest eigenvalue of Qs is clearly negative.
+bool NotConvex(const Problem& pb) {
+  const long n = pb.n;
+  if (n == 0) return false;
+  TempScope scope;
+  auto* packed = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(n) * (n + 1) / 2, 8));
+  auto* z = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(n) * n, 8));
+  auto* d = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(n), 8));
+  auto* e = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(n), 8));
+  double largest = 0;
+  for (long i = 0; i < n; ++i)
+    for (long j = 0; j <= i; ++j) {
+      packed[i * (i + 1) / 2 + j] = pb.Qs[j * n + i];
+      largest = std::max(largest, std::fabs(pb.Qs[j * n + i]));
+    }
+  HouseholderReduction(packed, n, z, d, e);
+  if (TridiagonalQLEigen(n, z, d, e) != 0) return false;
+  return d[n - 1] < -1e-10 * std::max(1.0, largest);
+}
+
+enum class SolveResult { kSolved, kUnsolved };
+
+// Preconditioned conjugate gradients on K z = -(gr, 0) from z = 0.
+SolveResult SolveKKT(const Problem& pb, const long* work, long nw, const double* gr, double* z,
+                     long iterLimit, double tol, const Output& out) {
+  const long n = pb.n, d = n + nw;
+  auto alloc = [d] { return static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(d), 8)); };
+  double *r = alloc(), *s = alloc(), *dir = alloc(), *q = alloc(), *minv = alloc();
+  for (long i = 0; i < d; ++i) {
+    double mi = 1;
+    if (i < n) {
+      mi = std::fabs(pb.Qs[i * n + i]);
+      if (mi < 1e-12) mi = 1;
+    }
+    minv[i] = 1 / mi;
+    z[i] = 0;
+    r[i] = i < n ? gr[i] : 0;
+    s[i] = minv[i] * r[i];
+    dir[i] = -s[i];
+  }
+  const double eps = double(d) * (0.01 * tol) * (0.01 * tol);
+  const long cgLimit = std::max<long>(iterLimit, 10 * d);
+  double rho = 0;
+  for (long i = 0; i < d; ++i) rho += r[i] * s[i];
+  if (rho <= eps) return SolveResult::kSolved;
+  for (long step = 0; step <= cgLimit; ++step) {
+    KKTTimes(pb, work, nw, dir, q);
+    double dq = 0;
+    for (long i = 0; i < d; ++i) dq += dir[i] * q[i];
+    double alpha = rho / dq;
+    if (!(std::fabs(alpha) < 1e8)) alpha = 0;
+    double rhoNew = 0;
+    for (long i = 0; i < d; ++i) {
+      z[i] += alpha * dir[i];
+      r[i] += alpha * q[i];
+      s[i] = minv[i] * r[i];
+      rhoNew += r[i] * s[i];
+    }
+    if (rhoNew <= eps) return SolveResult::kSolved;
+    const double beta = alpha == 0 ? 0 : rhoNew / rho;
+    for (long i = 0; i < d; ++i) dir[i] = beta * dir[i] - s[i];
+    rho = rhoNew;
+  }
+  out.Printf("## Warning : The conjugate gradient method did not converge in %d iterations\n",
+             cgLimit);
+  return 100 * eps > rho ? SolveResult::kSolved : SolveResult::kUnsolved;
+}
+
+}  // namespace
+
+void qprog(double* x, const double* Q, const double* c, const double* A, const double* b, long n,
+           long m, long neq, long nge, long nnonneg, int16_t* status, long* iterations,
+           LOGICAL trace, double tol, double* fval, double* lagrange, const OptimiserSink* sink) {
+  *status = 0;
+  const Output out{sink};
+  const long limit = *iterations;
+  Problem pb{n, neq, nnonneg, m + nnonneg, nullptr, nullptr, nullptr, nullptr};
+  auto reals = [](uint64_t k) {
+    return static_cast<double*>(EMemoryManager::AllocTemp(k ? k : 1, sizeof(double)));
+  };
+  pb.Qs = reals(uint64_t(n) * n);
+  for (long j = 0; j < n; ++j)
+    for (long i = 0; i < n; ++i) pb.Qs[j * n + i] = 0.5 * (Q[j * n + i] + Q[i * n + j]);
+  pb.G = reals(uint64_t(pb.rows) * n);
+  pb.g = reals(uint64_t(pb.rows));
+  pb.active = static_cast<unsigned char*>(EMemoryManager::AllocTemp(uint64_t(pb.rows) + 1, 1));
+  std::fill(pb.G, pb.G + uint64_t(pb.rows) * n, 0.0);
+  for (long r = 0; r < pb.rows; ++r) {
+    double* row = pb.G + r * n;
+    if (r < neq) {
+      for (long j = 0; j < n; ++j) row[j] = A[j * m + r];
+      pb.g[r] = b[r];
+    } else if (r < neq + nnonneg) {
+      row[r - neq] = -1;
+      pb.g[r] = 0;
+    } else {
+      const long i = r - nnonneg;
+      const double sign = i >= m - nge ? -1.0 : 1.0;
+      for (long j = 0; j < n; ++j) row[j] = sign * A[j * m + i];
+      pb.g[r] = sign * b[i];
+    }
+    pb.active[r] = 0;
+  }
+  if (NotConvex(pb))
+    out.Printf("## Warning : The quadratic matrix is not positive semi-definite; the solution "
+               "may be a local one\n");
+
+  double unused = 0;
+  lprog(x, c, A, b, n, m, neq, nge, nnonneg, status, limit, 1, tol, &unused, nullptr);
+  if (*status != 0) return;
+  if (trace) {
+    out.Printf("Initial feasible solution x = \n");
+    out.Vector(x, n);
+  }
+  double* xc = reals(uint64_t(n));
+  double* gr = reals(uint64_t(n));
+  double* p = reals(uint64_t(n));
+  long* work = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(pb.rows) + 1, sizeof(long)));
+  std::copy(x, x + n, xc);
+  for (long r = neq; r < pb.rows; ++r) pb.active[r] = std::fabs(pb.RowTimes(r, xc) - pb.g[r]) <= tol;
+  double f = pb.Objective(c, xc, gr);
+  for (long k = 1;; ++k) {
+    OptimiserYield();
+    if (trace) {
+      out.Printf("Number of iterations = %d\n", k);
+      out.Printf("Objective function = %14.8lf\n", f);
+      out.Printf("x = \n");
+      out.Vector(xc, n);
+    }
+    pb.QsTimes(xc, gr);
+    for (long i = 0; i < n; ++i) gr[i] += c[i];
+    long nw = 0;
+    for (long r = 0; r < pb.rows; ++r)
+      if (r < neq || pb.active[r]) work[nw++] = r;
+    long lminRow = -1;
+    double lmin = 0;
+    bool converged = false;
+    {
+      // The saddle-point arrays live for this solve only.
+      TempScope scope;
+      double* z = reals(uint64_t(n + nw));
+      if (SolveKKT(pb, work, nw, gr, z, limit, tol, out) == SolveResult::kUnsolved) {
+        *status = kLPSingular;
+        return;
+      }
+      std::copy(z, z + n, p);
+      for (long k2 = neq; k2 < nw; ++k2)
+        if (lminRow < 0 || z[n + k2] < lmin) lmin = z[n + k2], lminRow = work[k2];
+      if (lminRow < 0) lmin = 0;
+      double norm = 0;
+      for (long i = 0; i < n; ++i) norm += p[i] * p[i];
+      norm = std::sqrt(norm);
+      long dropRow = -1;
+      if (norm / double(n) > tol) {
+        double alpha = 1;
+        long blocking = -1;
+        for (long r = neq; r < pb.rows; ++r) {
+          if (pb.active[r]) continue;
+          const double gp = pb.RowTimes(r, p);
+          if (!(gp > tol)) continue;
+          const double ar = (pb.g[r] - pb.RowTimes(r, xc)) / gp;
+          if (ar < alpha) alpha = ar, blocking = r;
+        }
+        for (long i = 0; i < n; ++i) xc[i] += alpha * p[i];
+        pb.Clamp(xc);
+        const double fnew = pb.Objective(c, xc, p);
+        if (!(fnew > f && fnew - f < tol)) f = fnew;
+        if (alpha < 1 && blocking >= 0)
+          pb.active[blocking] = 1;
+        else if (lmin < 0)
+          dropRow = lminRow;
+        else
+          converged = true;
+      } else if (lmin >= 0) {
+        converged = true;
+      } else {
+        dropRow = lminRow;
+      }
+      if (converged) {
+        pb.Clamp(xc);
+        std::copy(xc, xc + n, x);
+        *iterations = k;
+        *fval = pb.Objective(c, x, p);
+        if (lagrange) {
+          std::fill(lagrange, lagrange + m, 0.0);
+          for (long k2 = 0; k2 < nw; ++k2) {
+            const long r = work[k2];
+            if (r < neq)
+              lagrange[r] = z[n + k2];
+            else if (r >= neq + nnonneg)
+              lagrange[r - nnonneg] = z[n + k2];
+          }
+        }
+        return;
+      }
+      if (dropRow >= 0) pb.active[dropRow] = 0;
+    }
+    if (k > limit) {
+      *status = kQPIterations;
+      return;
+    }
+  }
+}
+
+}  // namespace zota
