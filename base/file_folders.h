@@ -11,6 +11,10 @@ namespace zota {
 
 constexpr size_t kSearchPathRecord = 256;  // one folder of SearchPaths
 
+// FileOpen takes base's access codes as the platform layer's open bits.
+static_assert(kAccessWrite == kOpenWrite && kAccessCreate == kOpenCreate &&
+              kAccessBinary == kOpenBinary && kAccessAppend == kOpenAppend);
+
 // 1 in an interactive run, 0 in a batch run. Set by the shell before the interpreter starts.
 extern int16_t interactive;
 // Folder in which relative file names are resolved (the interpreter thread's).

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/types.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
@@ -37,10 +38,7 @@ struct OPTIONSLOT {
   int16_t given;
 };
 
-// Interpreter thread only. CurrentParms[1] is the first parameter.
-extern PARMSLOT* CurrentParms;
-extern long numberParms;
-extern OPTIONSLOT* CurrentOptions;
+// CurrentParms, numberParms and CurrentOptions: language/code/interpreter_state.h.
 
 // The parameter's INTEGER value, or fallback when it was not given.
 inline int64_t ParmInteger(long slot, int64_t fallback) {
