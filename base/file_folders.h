@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/memhandle.h"
+#include "base/types.h"
 #include "framework/platform/files.h"
 
 namespace zota {

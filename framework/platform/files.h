@@ -13,12 +13,10 @@ constexpr size_t kPathMax = 512;  // paths are refused, never cut, when longer
 enum FBNPATH { kFBNLastComponent = 0, kFBNWholeName = 1 };
 
 // The open request bits FileOpen reads; base's access codes carry the same values.
-enum : uint32_t {
-  kOpenWrite = 0x1,
-  kOpenCreate = 0x2,
-  kOpenBinary = 0x4,
-  kOpenAppend = 0x10,
-};
+constexpr uint32_t kOpenWrite = 0x1;
+constexpr uint32_t kOpenCreate = 0x2;
+constexpr uint32_t kOpenBinary = 0x4;
+constexpr uint32_t kOpenAppend = 0x10;
 
 // Builds folder + name into out (kPathMax bytes). A URL name ("scheme://...") is copied as
 // it is; mode 1 appends the whole name (an absolute one replaces the folder), mode 0 only
