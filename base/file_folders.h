@@ -5,11 +5,16 @@
 #include <cstdint>
 
 #include "base/memhandle.h"
+#include "base/types.h"
 #include "framework/platform/files.h"
 
 namespace zota {
 
 constexpr size_t kSearchPathRecord = 256;  // one folder of SearchPaths
+
+// FileOpen takes base's access codes as the platform layer's open bits.
+static_assert(kAccessWrite == kOpenWrite && kAccessCreate == kOpenCreate &&
+              kAccessBinary == kOpenBinary && kAccessAppend == kOpenAppend);
 
 // 1 in an interactive run, 0 in a batch run. Set by the shell before the interpreter starts.
 extern int16_t interactive;

@@ -295,47 +295,6 @@ void MixedHandler(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-double Digamma(double y) {
-  if (IsMissing(y) || y <= 0) return missing;
-  double s = 0;
-  while (y < 30) {
-    s -= 1 / y;
-    y += 1;
-  }
-  const double u = 1 / y, u2 = u * u;
-  return std::log(y) + s - u / 2 - u2 / 12 + u2 * u2 / 120 - u2 * u2 * u2 / 252;
-}
-
-double Trigamma(double y) {
-  if (IsMissing(y) || y <= 0) return missing;
-  double s = 0;
-  while (y < 30) {
-    s += 1 / (y * y);
-    y += 1;
-  }
-  const double u = 1 / y, u2 = u * u;
-  return s + u + u2 / 2 + u2 * u / 6 - u2 * u2 * u / 30 + u2 * u2 * u2 * u / 42;
-}
-
-// phi(x)/Phi(x). Far in the lower tail Phi underflows before phi, so there the asymptotic
-// series of Mills' ratio is summed while its terms still fall (Abramowitz and Stegun
-// 26.2.12): Phi(x)/phi(x) = (1 - 1/x^2 + 3/x^4 - ...)/|x|. The series is divergent: its
-// smallest term is 5e-6 at x = -5 and 2e-8 at -6, so it takes over only at -10, where it
-// reaches 3e-12; above that the quotient is exact, cdfn's tail being accurate to -37.
-double MillsRatio(double x) {
-  if (IsMissing(x)) return missing;
-  if (x >= -10) return kInvSqrtTwoPi * std::exp(-0.5 * x * x) / cdfn(x);
-  const double x2 = x * x;
-  double sum = 1, term = 1;
-  for (int s = 1; s <= 100; s++) {
-    const double next = term * (2 * s - 1) / x2;
-    if (next < 3e-12 || next > term) break;
-    sum += (s % 2 != 0) ? -next : next;
-    term = next;
-  }
-  return std::fabs(x) / sum;
-}
-
 BuiltinFamily DistributionFamily() {
   static constexpr BuiltinRow rows[] = {
       {kDensity, kDensity, RealHandler},

@@ -13,12 +13,6 @@
 
 namespace zota {
 
-// Digamma psi(y) and trigamma psi'(y) by recurrence up to 30 and the asymptotic series;
-// NA for y <= 0 or NA.
-double Digamma(double y);
-double Trigamma(double y);
-// The inverse Mills ratio phi(x)/Phi(x); NA for NA.
-double MillsRatio(double x);
 
 // Results are written into the first argument's entry (INTEGER ones by SetInteger of the
 // shared readers and writers). Every non-finite REAL result is

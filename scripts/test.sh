@@ -9,6 +9,8 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 # A fresh clone in another folder still hits the cache: paths are taken relative to here.
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
+# No include may point up the floors of the tree (also a test, for runs of ctest alone).
+python3 tools/check_layering.py
 BUILD="${BUILD_DIR:-build-test}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOTA_SANITIZE=ON -DZOTA_BENCH=ON
 cmake --build "$BUILD"

@@ -3,6 +3,7 @@
 // instruction handlers and built-in functions as the program does at start-up.
 #include <gtest/gtest.h>
 
+#include "base/unit_manager.h"
 #include "framework/application.h"
 #include "functions/function_registry.h"
 #include "instructions/instruction_registry.h"
@@ -12,5 +13,8 @@ int main(int argc, char** argv) {
   zota::EApplication app;
   zota::InstallInstructionHandlers();
   zota::InstallBuiltinFunctions();
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Suites that open units leave them to the end of the program; the leak check runs after.
+  zota::ReleaseUnits();
+  return result;
 }

@@ -154,6 +154,7 @@ int ZOTAMain(int argc, char** argv) {
   commandLineDefinitions = ZOTAAppl::DoCommandLineDefinitions;
   int status = 0;
   if (CommandLineWantsBatch(items)) {
+    const InterpreterThreadScope owner;  // this thread runs the interpreter
     appl->execThread = appl->CurrentThread();
     Reinitialize(TRUE);  // tables, symbols and built-ins before the first instruction
     for (const auto& item : items)

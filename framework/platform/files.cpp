@@ -1,7 +1,6 @@
 // Path building and file opening. Paths that do not fit the system's 512-byte buffers are
 // refused rather than cut, since a cut path can name a different file.
 #include "framework/platform/files.h"
-#include "base/filetype.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -44,11 +43,11 @@ std::string HomeFolder() {
   return "";
 }
 
-const char* OpenMode(ACCESSCODE access) {
-  bool binary = (access & kAccessBinary) != 0;
-  if (access & kAccessAppend) return binary ? "a+b" : "a+";
-  if (access & kAccessCreate) return binary ? "w+b" : "w+";
-  if (access & kAccessWrite) return binary ? "r+b" : "r+";
+const char* OpenMode(uint32_t access) {
+  bool binary = (access & kOpenBinary) != 0;
+  if (access & kOpenAppend) return binary ? "a+b" : "a+";
+  if (access & kOpenCreate) return binary ? "w+b" : "w+";
+  if (access & kOpenWrite) return binary ? "r+b" : "r+";
   return binary ? "rb" : "r";
 }
 
@@ -60,9 +59,9 @@ void SetFileError(int code) {
 
 }  // namespace
 
-LOGICAL FileBuildName(const char* name, const char* folder, char* out, FBNPATH mode) {
+bool FileBuildName(const char* name, const char* folder, char* out, FBNPATH mode) {
   if (name == nullptr) name = "";
-  if (IsURL(name)) return CopyIfFits(name, out) ? TRUE : FALSE;
+  if (IsURL(name)) return CopyIfFits(name, out);
   std::string path = folder != nullptr ? folder : "";
   const char* part = name;
   if (mode == kFBNWholeName) {
@@ -73,10 +72,10 @@ LOGICAL FileBuildName(const char* name, const char* folder, char* out, FBNPATH m
   // An empty folder adds no separator: "/" in front would make a relative name absolute.
   if (!path.empty() && path.back() != '/') path += '/';
   path += part;
-  return CopyIfFits(path, out) ? TRUE : FALSE;
+  return CopyIfFits(path, out);
 }
 
-FILE* FileOpen(const char* path, ACCESSCODE access, FILEFTYPE type) {
+FILE* FileOpen(const char* path, uint32_t access, int type) {
   if (path == nullptr) {
     SetFileError(ENOENT);
     return nullptr;

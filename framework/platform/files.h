@@ -1,12 +1,10 @@
-// Opening files and building paths for the base library.
+// Opening files and building paths for the base library. Plain C++ types only: the platform
+// layer stands below base, which passes its access codes and file types through as integers.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
-
-#include "base/types.h"
-#include "base/filetype.h"
-#include "base/ui_hooks.h"
 
 namespace zota {
 
@@ -14,14 +12,20 @@ constexpr size_t kPathMax = 512;  // paths are refused, never cut, when longer
 
 enum FBNPATH { kFBNLastComponent = 0, kFBNWholeName = 1 };
 
+// The open request bits FileOpen reads; base's access codes carry the same values.
+constexpr uint32_t kOpenWrite = 0x1;
+constexpr uint32_t kOpenCreate = 0x2;
+constexpr uint32_t kOpenBinary = 0x4;
+constexpr uint32_t kOpenAppend = 0x10;
+
 // Builds folder + name into out (kPathMax bytes). A URL name ("scheme://...") is copied as
 // it is; mode 1 appends the whole name (an absolute one replaces the folder), mode 0 only
-// its last component. FALSE, with out emptied, when the result would not fit.
-LOGICAL FileBuildName(const char* name, const char* folder, char* out, FBNPATH mode);
+// its last component. False, with out emptied, when the result would not fit.
+bool FileBuildName(const char* name, const char* folder, char* out, FBNPATH mode);
 // Opens with the mode the access bits ask for; "~" expands to the home folder. On failure
 // (a path longer than kPathMax - 1 bytes included) the reason goes to FileErrorMsg and
 // null is returned.
-FILE* FileOpen(const char* path, ACCESSCODE access, FILEFTYPE type);
+FILE* FileOpen(const char* path, uint32_t access, int type);
 
 extern thread_local char FileErrorMsg[256];
 extern thread_local char LastFileName[kPathMax];

@@ -72,13 +72,13 @@ EInternet::~EInternet() {
   if (curl_ != nullptr) curl_easy_cleanup(static_cast<CURL*>(curl_));
 }
 
-LOGICAL EInternet::OpenPage(const char* url, LOGICAL unused) {
+bool EInternet::OpenPage(const char* url, int unused) {
   CURL* curl = static_cast<CURL*>(curl_);
   failure_[0] = 0;
   page.clear();
   pageLength = chunkOffset = position = stagingCount = 0;
   stagingIndex = -1;
-  if (curl == nullptr || url == nullptr) return FALSE;
+  if (curl == nullptr || url == nullptr) return false;
   std::string address = EscapeAddress(url);
   curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, failure_);
@@ -98,33 +98,33 @@ LOGICAL EInternet::OpenPage(const char* url, LOGICAL unused) {
   if (result != CURLE_OK) {
     if (failure_[0] == 0) std::snprintf(failure_, sizeof failure_, "%s", curl_easy_strerror(result));
     page.clear();
-    return FALSE;
+    return false;
   }
   pageLength = long(page.size());
-  return TRUE;
+  return true;
 }
 
-LOGICAL EInternet::HTTPStringParse(const char* text) { return SchemeLength(text) > 0; }
+bool EInternet::HTTPStringParse(const char* text) { return SchemeLength(text) > 0; }
 
-LOGICAL EInternet::HTTPStringParse(const char* text, char* host, size_t hostSize, char* path,
+bool EInternet::HTTPStringParse(const char* text, char* host, size_t hostSize, char* path,
                                    size_t pathSize) {
   size_t skip = SchemeLength(text);
-  if (skip == 0) return FALSE;
+  if (skip == 0) return false;
   const char* start = text + skip;
   const char* slash = std::strchr(start, '/');
   size_t hostLength = slash != nullptr ? size_t(slash - start) : std::strlen(start);
   const char* rest = slash != nullptr ? slash : "/";
   size_t pathLength = std::strlen(rest);
   if (host != nullptr) {
-    if (hostLength >= hostSize) return FALSE;
+    if (hostLength >= hostSize) return false;
     std::memcpy(host, start, hostLength);
     host[hostLength] = 0;
   }
   if (path != nullptr) {
-    if (pathLength >= pathSize) return FALSE;
+    if (pathLength >= pathSize) return false;
     std::memcpy(path, rest, pathLength + 1);
   }
-  return TRUE;
+  return true;
 }
 
 }  // namespace zota

@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "base/types.h"
-
 namespace zota {
 
 class EInternet {
@@ -28,17 +26,17 @@ class EInternet {
   EInternet(const EInternet&) = delete;
   EInternet& operator=(const EInternet&) = delete;
 
-  // Escapes the address and fetches the whole page into the page buffer; TRUE on success.
-  LOGICAL OpenPage(const char* url, LOGICAL unused);
+  // Escapes the address and fetches the whole page into the page buffer; true on success.
+  bool OpenPage(const char* url, int unused);
   // libcurl's reason for the last failure.
   const char* FailureText() const { return failure_; }
 
-  // Nonzero when text is an address of a scheme the system accepts (http, https, ftp, sftp
+  // True when text is an address of a scheme the system accepts (http, https, ftp, sftp
   // and file, followed by "://", in any case).
-  static LOGICAL HTTPStringParse(const char* text);
+  static bool HTTPStringParse(const char* text);
   // The same, also splitting the address into its host and its path (from the first "/"
-  // after the host); FALSE when either does not fit its buffer.
-  static LOGICAL HTTPStringParse(const char* text, char* host, size_t hostSize, char* path,
+  // after the host); false when either does not fit its buffer.
+  static bool HTTPStringParse(const char* text, char* host, size_t hostSize, char* path,
                                  size_t pathSize);
 
  private:

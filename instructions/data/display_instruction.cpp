@@ -16,7 +16,7 @@
 #include "instructions/data/display.h"
 #include "language/eval/evaluator.h"
 #include "language/parser/expression_parser.h"
-#include "language/interpreter/instruction_code.h"
+#include "language/frontend/instruction_code.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/source_stack.h"
 #include "language/workspace/string_object.h"

@@ -10,7 +10,7 @@
 #include "language/interpreter/control_loop.h"
 #include "language/eval/evaluator.h"
 #include "language/parser/expression_parser.h"
-#include "language/interpreter/instruction_code.h"
+#include "language/frontend/instruction_code.h"
 #include "language/code/program_code.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/source_stack.h"

@@ -12,7 +12,7 @@
 #include "base/textsource.h"
 #include "base/unit.h"
 #include "language/interpreter/control_loop.h"
-#include "language/interpreter/instruction_code.h"
+#include "language/frontend/instruction_code.h"
 #include "language/interpreter/reinitialize.h"
 #include "language/frontend/source_stack.h"
 
@@ -191,7 +191,7 @@ void EnvironmentInstruction() {
   char text[kTextMax + 1] = {};
   if (InstructionExecuting()) {
     const int64_t n = TakeWord();
-    const char* stored = reinterpret_cast<const char*>(ExecuteCode);
+    const char* stored = reinterpret_cast<const char*>(static_cast<int64_t*>(ExecuteCode));
     std::strncpy(text, stored, std::min<size_t>(size_t(n), kTextMax));
     ExecuteCode += n / 8 + 1;
     ProcessEnvironment(text);

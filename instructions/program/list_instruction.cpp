@@ -19,10 +19,6 @@
 
 namespace zota {
 
-int64_t* ListIndex = nullptr;
-int64_t* ListValues = nullptr;
-long ListLength = 0;
-
 namespace {
 
 constexpr char kListUsage[] = "LIST index = list of values";
@@ -75,14 +71,6 @@ int64_t* IndexAddress(const int64_t* block) {
 }
 
 }  // namespace
-
-void ListStateReset() {
-  // Both arrays went with the permanent storage.
-  ListIndex = nullptr;
-  ListValues = nullptr;
-  ListLength = 0;
-  CardsStateReset();
-}
 
 // The compiled form, for the block compiler: the same text as program code.
 void ListCompile(ECoding* code, TextSource& source) { CompileListText(code, source); }

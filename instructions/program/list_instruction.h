@@ -6,20 +6,13 @@
 
 #include "base/textsource.h"
 #include "base/types.h"
+#include "language/frontend/supp_cards.h"
 
 namespace zota {
 
 class ECoding;
 
-// The list in force (interpreter thread): the index variable (null when no LIST has
-// completed since the last one started), its values (permanent) and their number.
-extern int64_t* ListIndex;
-extern int64_t* ListValues;
-extern long ListLength;
-
 void ListInstruction();
-// The reset's part: no list, no CARDS code.
-void ListStateReset();
 // Appends the compiled form of a LIST line read from source to code (the block compiler).
 void ListCompile(ECoding* code, TextSource& source);
 

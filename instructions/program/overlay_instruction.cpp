@@ -10,7 +10,7 @@
 #include "instructions/program/compute_instruction.h"
 #include "language/eval/evaluator.h"
 #include "language/parser/expression_parser.h"
-#include "language/interpreter/instruction_code.h"
+#include "language/frontend/instruction_code.h"
 #include "language/workspace/matrix.h"
 #include "language/code/rpn_code.h"
 #include "language/workspace/series.h"

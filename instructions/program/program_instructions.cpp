@@ -8,7 +8,7 @@
 #include "instructions/program/list_instruction.h"
 #include "instructions/program/source_instruction.h"
 #include "base/messages.h"
-#include "language/interpreter/instruction_code.h"
+#include "language/frontend/instruction_code.h"
 #include "language/interpreter/procedure_call.h"
 #include "language/interpreter/reinitialize.h"
 #include "language/tables/instruction_table.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/types.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
@@ -38,9 +39,6 @@ struct OPTIONSLOT {
   int16_t given;
 };
 
-// Interpreter thread only. CurrentParms[1] is the first parameter.
-extern PARMSLOT* CurrentParms;
-extern long numberParms;
-extern OPTIONSLOT* CurrentOptions;
+// CurrentParms, numberParms and CurrentOptions: language/code/interpreter_state.h.
 
 }  // namespace zota

@@ -7,17 +7,16 @@
 #include "base/messages.h"
 #include "language/eval/derivatives_internal.h"
 #include "language/eval/evaluator.h"
-#include "functions/scalar.h"
 #include "language/code/rpn_code.h"
 #include "language/types/type_table.h"
 #include "numerics/distributions/test_statistics.h"
 #include "numerics/distributions/gamma.h"
+#include "numerics/distributions/normal.h"
 
 namespace zota {
 
 namespace {
 
-constexpr double kInvSqrtTwoPi = 0.3989422804014327;
 constexpr double kSqrtTwoPi = 2.5066282746310007;
 constexpr double kLn2 = 0.6931471805599453;
 constexpr double kPi = 3.141592653589793;

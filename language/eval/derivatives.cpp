@@ -14,13 +14,12 @@
 #include "language/eval/internal.h"
 #include "language/code/rpn_code.h"
 #include "language/workspace/series.h"
-#include "language/frontend/source_stack.h"
+#include "language/code/interpreter_state.h"
 #include "language/types/type_table.h"
 
 namespace zota {
 
 DERIVESTACK deriveStack;
-double* dStack = nullptr;
 
 void DerivativeRows(int64_t count) {
   deriveStack.depth = -1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/types.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
@@ -18,8 +19,7 @@ struct DERIVESTACK {
   double* rows = nullptr;  // row k at rows + k * width
 };
 extern DERIVESTACK deriveStack;
-// The current top row; row 0 (the gradient) after a run.
-extern double* dStack;
+// The current top row, dStack: language/code/interpreter_state.h.
 
 // Runs the block; element i of each row is the partial derivative with respect to the
 // double at parms[i]. The caller sets deriveStack.width to count and rows to room for 200

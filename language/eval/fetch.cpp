@@ -5,7 +5,7 @@
 
 #include "base/messages.h"
 #include "language/eval/internal.h"
-#include "language/frontend/source_stack.h"
+#include "language/code/interpreter_state.h"
 #include "language/workspace/hash_object.h"
 #include "language/workspace/list_object.h"
 #include "language/workspace/matrix.h"

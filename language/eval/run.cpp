@@ -7,7 +7,7 @@
 #include "language/eval/internal.h"
 #include "language/code/rpn_code.h"
 #include "language/workspace/series.h"
-#include "language/frontend/source_stack.h"
+#include "language/code/interpreter_state.h"
 #include "language/types/type_table.h"
 
 namespace zota {

@@ -9,9 +9,6 @@
 
 namespace zota {
 
-int16_t InstrCode = 0;
-int16_t InstrPos = -1;
-char InstructionCode[8] = {};
 
 namespace {
 

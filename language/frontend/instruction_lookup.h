@@ -7,14 +7,12 @@
 
 #include "base/textsource.h"
 #include "language/tables/instruction_table.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
-// The current instruction: its code (row + 1), its row of instrData, and the word as looked
-// up (after alias replacement, NUL-terminated). Interpreter thread only.
-extern int16_t InstrCode;
-extern int16_t InstrPos;
-extern char InstructionCode[8];
+// The current instruction (InstrCode, InstrPos, InstructionCode) is the interpreter
+// thread's: language/code/interpreter_state.h.
 
 // Reads the instruction word from source, in upper case, and returns a copy of its instrData row; sets InstrCode, InstrPos and InstructionCode. A
 // character that cannot begin an instruction is syntax error 302, an unknown word 301.

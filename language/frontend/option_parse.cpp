@@ -18,8 +18,6 @@
 
 namespace zota {
 
-const int64_t* WorkingTemplate = nullptr;
-int64_t WorkingSelect = 0;
 
 namespace {
 

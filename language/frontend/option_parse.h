@@ -8,6 +8,7 @@
 #include "base/textsource.h"
 #include "base/types.h"
 #include "language/eval/evaluator.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
@@ -22,10 +23,7 @@ enum OptionParseMode : int16_t {
 // The option slots an instruction has room for.
 constexpr int kOptionSlots = 80;
 
-// The records of the instruction whose field is being read or applied, and the slot whose
-// value is being evaluated; read by %CHOICE. Interpreter thread only.
-extern const int64_t* WorkingTemplate;
-extern int64_t WorkingSelect;
+// WorkingTemplate and WorkingSelect, read by %CHOICE: language/code/interpreter_state.h.
 
 // Reads the option field that follows the instruction word on source. count and records
 // are the instruction's option count and first record; InstrCode names the instruction for

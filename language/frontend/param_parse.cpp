@@ -21,7 +21,6 @@
 
 namespace zota {
 
-PARAMBLOCK* CurrentParamBlock = nullptr;
 
 static_assert(offsetof(PARMSLOT, reserved) == offsetof(PARMSLOT, integer) + 8,
               "a slot's value is 16 contiguous bytes");

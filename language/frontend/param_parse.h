@@ -10,6 +10,7 @@
 #include "base/textsource.h"
 #include "base/types.h"
 #include "language/code/instruction_slots.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
@@ -76,8 +77,7 @@ class PARAMBLOCK : public ELockedObject {
   void AbsentSlots(int n);
 };
 
-// The block current now (the running source's); CurrentParms follows its slot 0.
-extern PARAMBLOCK* CurrentParamBlock;
+// The block current now, CurrentParamBlock: language/code/interpreter_state.h.
 
 // Makes the option and parameter blocks of the source stack from here and installs them as
 // the current ones when none are.

@@ -6,12 +6,10 @@
 
 namespace zota {
 
-int16_t charQueue[kCharQueueSize] = {};
-int queuePtr = 0;
 
 namespace {
 
-EUnitSource* CurrentUnitSource() { return dynamic_cast<EUnitSource*>(EUnitSource::isource); }
+EUnitSource* CurrentUnitSource() { return dynamic_cast<EUnitSource*>(static_cast<TextSource*>(EUnitSource::isource)); }
 
 LOGICAL InputEchoing() {
   EUnitSource* source = CurrentUnitSource();

@@ -11,16 +11,6 @@
 namespace zota {
 
 SourceStackHooks sourceHooks;
-int16_t sourceQuitting = FALSE;
-int16_t ExecMode = kModeStandard;
-int64_t* ExecuteBase = nullptr;
-int64_t* ExecuteCode = nullptr;
-int64_t* ExecuteData = nullptr;
-void* sourceCurrentOptions = nullptr;
-void* sourceCurrentParams = nullptr;
-EExecute* execmode = nullptr;
-int16_t ESource::GlobalEcho = 1;
-TextSource* EUnitSource::isource = nullptr;
 
 namespace {
 
@@ -37,7 +27,7 @@ int16_t ModeAfterUnit() {
                                                                               : kModeStandard;
 }
 
-EUnitSource* CurrentUnitSource() { return dynamic_cast<EUnitSource*>(EUnitSource::isource); }
+EUnitSource* CurrentUnitSource() { return dynamic_cast<EUnitSource*>(static_cast<TextSource*>(EUnitSource::isource)); }
 
 UNIT* InputUnit() {
   UNIT* input = Manager != nullptr ? Manager->Lookup("INPUT", 3) : nullptr;

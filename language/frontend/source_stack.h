@@ -12,13 +12,11 @@
 #include "base/types.h"
 #include "base/unitsource.h"
 #include "language/code/coding.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
 class UNIT;
-
-// Interpreter modes.
-enum : int16_t { kModeStandard = 1, kModeCompile = 2, kModeExecute = 3 };
 
 // Device type reported by a compiled source.
 constexpr int kCompiledSourceType = 8;
@@ -38,19 +36,10 @@ struct SourceStackHooks {
 };
 extern SourceStackHooks sourceHooks;
 
-// Set when the bottom source of a batch run is removed: the run is over.
-extern int16_t sourceQuitting;
+// The stack's state (the mode, the running code, the current arrays, the executor, the
+// current unit source) is the interpreter thread's: language/code/interpreter_state.h.
 
-// The interpreter mode and the compiled code now running (all on the interpreter thread).
-extern int16_t ExecMode;
-extern int64_t* ExecuteBase;
-extern int64_t* ExecuteCode;
-extern int64_t* ExecuteData;
-// The option array and parameter block current now.
-extern void* sourceCurrentOptions;
-extern void* sourceCurrentParams;
-
-class ESource : public virtual EObject {
+class ESource : public virtual EObject, public SourceStackState {
  public:
   enum Style : int16_t {
     kStyleInput = 1,
@@ -63,9 +52,6 @@ class ESource : public virtual EObject {
   ESource* above = nullptr;
   void* options = nullptr;
   void* paramBlock = nullptr;
-
-  // Echo happens only while this is 1 (ENVIRONMENT changes it).
-  static int16_t GlobalEcho;
 
   ~ESource() override = default;
   virtual int UnitType() = 0;
@@ -96,9 +82,6 @@ class EUnitSource : public ELockedObject, public ESource, public UnitSource {
   void* document = nullptr;        // program window being run, kept by the window device
   int64_t textPosition = 0;
   int64_t lineCount = 0;           // lines delivered so far
-
-  // The current unit source, from which instruction text is read.
-  static TextSource* isource;
 
   EUnitSource(UNIT* source, int16_t style);
   ~EUnitSource() override;
@@ -163,14 +146,6 @@ class EExecute : public ELockedObject {
   // Releases every source (program end).
   void Clear();
 };
-
-// The executor, made by the main program.
-extern EExecute* execmode;
-
-// Characters read and not echoed, for the syntax-error marker.
-constexpr int kCharQueueSize = 20;
-extern int16_t charQueue[kCharQueueSize];
-extern int queuePtr;
 
 // Makes a fresh parameter block and option array current and gives them to every unit
 // source on the stack; error 1026 when compiled code is on the stack.

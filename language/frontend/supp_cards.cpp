@@ -12,7 +12,6 @@
 #include "language/eval/evaluator.h"
 #include "language/parser/expression_parser.h"
 #include "language/frontend/field_scan.h"
-#include "instructions/program/list_instruction.h"
 #include "language/workspace/matrix.h"
 #include "language/code/program_code.h"
 #include "language/code/rpn_code.h"
@@ -21,6 +20,7 @@
 #include "language/types/type_table.h"
 
 namespace zota {
+
 
 namespace {
 
@@ -316,7 +316,7 @@ void CompileCardsLine(TextSource& source, const ETYPECODE* templ) {
 void CardsSubstitution(long cardNumber, const ETYPECODE* templ, int64_t* values,
                        ETYPECODE* types) {
   if (ListIndex == nullptr) error(706);
-  if (cardNumber >= ListLength) error(707, cardNumber + 1, ListLength);
+  if (cardNumber >= ListLength) error(707, cardNumber + 1, long(ListLength));
   *ListIndex = ListValues[cardNumber];
   CompiledTemplate(cardsInUse, templ, values, types);
 }
@@ -337,6 +337,14 @@ void CardsStateReset() {
   cardsActive = false;
   cardsInUse = nullptr;
   CardsCode = nullptr;  // gone with the permanent storage
+}
+
+void ListStateReset() {
+  // Both arrays went with the permanent storage.
+  ListIndex = nullptr;
+  ListValues = nullptr;
+  ListLength = 0;
+  CardsStateReset();
 }
 
 ETYPECODE SuppCardSingleField(ETYPECODE type, TextSource& source) {

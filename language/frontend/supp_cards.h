@@ -8,6 +8,7 @@
 
 #include "base/textsource.h"
 #include "base/types.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
@@ -37,5 +38,9 @@ void SuppCodeSingleField(ECoding* code, ETYPECODE type, TextSource& source);
 
 // The CARDS substitution (used by LIST and the reset).
 void CardsStateReset();
+
+// The list in force (ListIndex, ListValues, ListLength): language/code/interpreter_state.h.
+// The reset's part: no list, no CARDS code.
+void ListStateReset();
 
 }  // namespace zota

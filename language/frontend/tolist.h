@@ -1,12 +1,12 @@
 // Lists of series, equations and numbers as instructions take them: items and ranges
-// "A TO B" (A, every number between, B) expanded into plain temporary arrays; the walks
-// over the series table that list the user's series; selection by name pattern; lookup of
-// a series by name with creation on first use; and the element addresses of an array.
+// "A TO B" (A, every number between, B) expanded into plain temporary arrays. The walks
+// over the series table they rest on are the workspace's (series_walk.h).
 #pragma once
 
 #include <cstdint>
 
 #include "base/types.h"
+#include "language/workspace/series_walk.h"
 
 namespace zota {
 
@@ -49,25 +49,5 @@ long CSeriesExpandList(long count, const PARMSLOT* params, SERIES*** out);
 // countOut when given.
 int64_t* TOListExpand(ETYPECODE type, const int64_t* items, long count, long* countOut,
                       LOGICAL keepNulls);
-
-// Where the last walk over the series table stands: the next slot and the slots left
-// (-1 when the walk is finished). Interpreter thread only.
-extern SERIES** WalkInfo;
-extern int64_t WalkCount;
-
-// The listed series are the series of the real table in slot order, without the Constant,
-// released series and procedures' LOCAL series. The n-th of them (from 0), or null; a
-// series' position among them, or -1. Warning 501 when there is no table.
-SERIES* SeriesBySequence(long n);
-long SeriesToSequence(const SERIES* series);
-// A temporary growable array of the numbers of the listed series whose names match the
-// pattern ("*" any run, "?" one character, "#" one digit; case ignored).
-EMemoryHandle* SeriesLike(const char* pattern);
-// The SERIES[REAL] variable of the name, made (permanent, registered) when the name is
-// not known; error 101 when the name is something else.
-SERIES* NameToSeriesHandle(const char* name);
-// Dimensions the array and returns a temporary array of the address of every element in
-// storage order; null for a null array.
-void** MatrixSeriesHandles(MATRIX* array, long rows, long columns);
 
 }  // namespace zota

@@ -18,10 +18,10 @@
 #include "language/eval/evaluator.h"
 #include "language/interpreter/user_functions.h"
 #include "language/workspace/symbol_table.h"
-#include "instructions/program/declarations.h"
+#include "language/frontend/declarations.h"
 #include "language/frontend/option_parse.h"
 #include "language/frontend/param_parse.h"
-#include "language/interpreter/instruction_code.h"
+#include "language/frontend/instruction_code.h"
 
 namespace zota {
 
@@ -320,7 +320,7 @@ namespace {
 // In compile mode an echoed line starts with its nesting depth and code position. The
 // source counts a line as its first character is delivered, before asking here.
 LOGICAL CompilerEchoProcessing(int16_t) {
-  auto* source = dynamic_cast<EUnitSource*>(EUnitSource::isource);
+  auto* source = dynamic_cast<EUnitSource*>(static_cast<TextSource*>(EUnitSource::isource));
   if (source == nullptr || !source->Echoing()) return FALSE;
   const bool atStart = static_cast<TextSource*>(source) != echoSource || source->lineCount != echoLine;
   echoSource = static_cast<TextSource*>(source);
@@ -333,7 +333,7 @@ LOGICAL CompilerEchoProcessing(int16_t) {
 
 const char* CompilingName() { return compiler != nullptr ? compiler->name : ""; }
 int64_t CompilingLine() {
-  auto* source = dynamic_cast<EUnitSource*>(EUnitSource::isource);
+  auto* source = dynamic_cast<EUnitSource*>(static_cast<TextSource*>(EUnitSource::isource));
   if (compiler == nullptr || source == nullptr) return 0;
   return source->lineCount - compiler->compileStartLine + 1;
 }

@@ -12,8 +12,6 @@
 
 namespace zota {
 
-CompilerStatus* compiler = nullptr;
-int16_t compileDebug = 0;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "base/types.h"
 #include "language/code/coding.h"
 #include "language/code/program_code.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
@@ -139,10 +140,8 @@ class CompilerStatus {
   void FinishBuffer();
 };
 
-// The compiler of the block being compiled; null outside compile mode.
-extern CompilerStatus* compiler;
-// DEBUG(COMPILE): print the words each statement adds.
-extern int16_t compileDebug;
+// The compiler of the block being compiled (compiler) and DEBUG(COMPILE)'s switch
+// (compileDebug): language/code/interpreter_state.h.
 
 // Called by standard mode after the instruction word was read: TRUE when the instruction
 // opened a compilation (compile mode has begun and the statement is read again).

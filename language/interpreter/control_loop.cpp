@@ -24,9 +24,6 @@
 
 namespace zota {
 
-LOGICAL quitting = FALSE;
-int16_t execSuspendedLevel = 0;
-int16_t hadError = 0;
 
 namespace {
 
@@ -153,6 +150,7 @@ void ExecStandard(TextSource& source) {
 namespace {
 
 void RunLoop(TextSource* fixed) {
+  const InterpreterThreadScope owner;  // the state is this thread's while it reads
   static const bool installed = (InstallBlockCompiler(), true);
   (void)installed;
   InstallInstructionBlocks();

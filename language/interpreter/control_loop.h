@@ -7,14 +7,12 @@
 
 #include "base/textsource.h"
 #include "base/types.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
-// Interpreter-thread state; ExecMode and its values are the source stack's
-// (language/source_stack.h).
-extern LOGICAL quitting;            // the loop ends when set
-extern int16_t execSuspendedLevel;  // above 0 while a modal window holds the program
-extern int16_t hadError;            // 1 once a run has ended on an error
+// The loop's state (quitting, execSuspendedLevel, hadError) and ExecMode:
+// language/code/interpreter_state.h.
 
 // A step of a mode other than standard; the block compiler and the compiled-code executor
 // install theirs. A mode with no step installed goes back to standard mode.

@@ -22,9 +22,6 @@
 
 namespace zota {
 
-int64_t DOFORPass = 0;
-int16_t ExecDebugPrint = 0;
-double ExecDebugCPUTime = 0;
 ExecHooks execHooks;
 
 namespace {

@@ -6,16 +6,14 @@
 #include <cstdint>
 
 #include "base/types.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
 struct EVALSTACKTYPE;
 
-// %DOFORPASS: the pass number of the DOFOR loop most recently stepped.
-extern int64_t DOFORPass;
-// DEBUG(EXE): trace each cell with its word index and the seconds since tracing began.
-extern int16_t ExecDebugPrint;
-extern double ExecDebugCPUTime;
+// DOFORPass (%DOFORPASS) and DEBUG(EXE)'s ExecDebugPrint and ExecDebugCPUTime:
+// language/code/interpreter_state.h.
 
 // Runs cells while the mode is execute. With returnOnPop it returns as soon as a return
 // cell has removed the current source.

@@ -13,7 +13,7 @@
 #include "language/parser/expression_parser.h"
 #include "language/frontend/instruction_lookup.h"
 #include "language/interpreter/procedure_call.h"
-#include "instructions/program/source_instruction.h"
+#include "language/frontend/program_files.h"
 #include "language/frontend/source_stack.h"
 #include "language/workspace/symbol_table.h"
 #include "language/types/type_table.h"

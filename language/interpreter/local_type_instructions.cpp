@@ -6,7 +6,7 @@
 
 #include "base/messages.h"
 #include "language/interpreter/block_compiler.h"
-#include "instructions/program/declarations.h"
+#include "language/frontend/declarations.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "language/workspace/symbol_table.h"

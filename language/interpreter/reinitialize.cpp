@@ -13,9 +13,9 @@
 #include "base/ui_hooks.h"
 #include "language/eval/evaluator.h"
 #include "language/parser/expression_parser.h"
-#include "instructions/program/list_instruction.h"
-#include "instructions/program/source_instruction.h"
+#include "language/frontend/program_files.h"
 #include "language/frontend/source_stack.h"
+#include "language/frontend/supp_cards.h"
 #include "language/workspace/symbol_table.h"
 #include "language/types/type_table.h"
 #include "language/workspace/variable_factory.h"
@@ -25,7 +25,6 @@
 namespace zota {
 
 ReinitializeHooks reinitializeHooks = {nullptr, nullptr, nullptr};
-LOGICAL ProceduresArentLoaded = TRUE;
 std::string ProcedureLibrary;
 void (*commandLineDefinitions)() = nullptr;
 

@@ -9,6 +9,7 @@
 #include "base/types.h"
 #include "language/tables/function_table.h"
 #include "language/tables/ident_table.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
@@ -38,9 +39,7 @@ struct ReinitializeHooks {
 };
 extern ReinitializeHooks reinitializeHooks;
 
-// Set at program load and by every reset: the next standard-mode step first loads the
-// procedure library and enters the command-line definitions. Interpreter thread only.
-extern LOGICAL ProceduresArentLoaded;
+// ProceduresArentLoaded: language/code/interpreter_state.h.
 // The procedure library file (command line PROC=, the preference, ENVIRONMENT); empty for
 // none. Survives resets.
 extern std::string ProcedureLibrary;

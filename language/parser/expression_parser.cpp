@@ -8,13 +8,11 @@
 #include "base/unit_manager.h"
 #include "base/ui_hooks.h"
 #include "language/parser/internal.h"
-#include "language/frontend/source_stack.h"
+#include "language/code/interpreter_state.h"
 #include "language/types/type_table.h"
 
 namespace zota {
 
-EParser* parser = nullptr;
-int64_t* RPNCode = nullptr;
 
 namespace {
 
@@ -86,7 +84,7 @@ void EParser::State::PushGoal(ETYPECODE type) {
 int EParser::State::Parse(ETYPECODE type, short parseMode, TextSource* from) {
   // Without a source of its own the parse reads the interpreter's current input. No source
   // is kept from one parse to the next: the caller's source may be gone by then.
-  source = from != nullptr ? from : EUnitSource::isource;
+  source = from != nullptr ? from : SourceStackState::isource;
   if (source == nullptr) syntaxError(116);
   ttypes->source = source;
   spans.clear();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/types.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
@@ -57,9 +58,8 @@ class EParser {
   std::unique_ptr<State> state_;
 };
 
-// The interpreter's parser (made by the reset) and the last finished block.
-extern EParser* parser;
-extern int64_t* RPNCode;
+// The interpreter's parser and the last finished block (parser, RPNCode):
+// language/code/interpreter_state.h.
 
 // Compiles text on its own as an expression of the type; errors go to an alert. 1 when it
 // compiled, else 0.

@@ -11,7 +11,7 @@
 #include "framework/application.h"
 #include "base/ui_hooks.h"
 #include "language/parser/internal.h"
-#include "language/frontend/source_stack.h"
+#include "language/code/interpreter_state.h"
 #include "language/workspace/symbol_table.h"
 #include "language/types/type_table.h"
 #include "language/workspace/variable_factory.h"

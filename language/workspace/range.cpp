@@ -59,8 +59,7 @@ int64_t DefaultBound(int64_t sampleBound, const SERIES* series, int64_t definedB
 }  // namespace
 
 RANGE GlobalSMPL = WorkspaceSampleDefaults();
-int16_t HaveGlobalSMPL = 0;
-int64_t StandardEnd = kEntryNotGiven;
+InterpreterOwned<int64_t> StandardEnd{kEntryNotGiven};  // declared with the interpreter state
 
 void GlobalSMPLDefaults() {
   GlobalSMPL = WorkspaceSampleDefaults();

@@ -8,6 +8,7 @@
 
 #include "base/rangeinfo.h"
 #include "base/types.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
@@ -49,9 +50,8 @@ struct RANGE : RANGEINFO {
 
 // The workspace sample and default length. Interpreter thread only; the reset of the
 // interpreter restores the defaults (SeriesWorkspaceReset).
+// HaveGlobalSMPL and StandardEnd are with the rest in language/code/interpreter_state.h.
 extern RANGE GlobalSMPL;
-extern int16_t HaveGlobalSMPL;  // GlobalSMPL's start and end are in force
-extern int64_t StandardEnd;     // default last entry; kEntryNotGiven until first set
 
 // The workspace sample as at program start: nothing given, no list. A list it held is
 // forgotten, not released: the interpreter's reset has just released all such storage.

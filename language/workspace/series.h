@@ -11,6 +11,7 @@
 #include "base/types.h"
 #include "language/workspace/matrix_view.h"
 #include "language/workspace/range.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
@@ -129,26 +130,8 @@ constexpr int64_t kSeriesSlotBytes =
 // series parameter.
 inline SERIES* SeriesNotGiven() { return reinterpret_cast<SERIES*>(~uintptr_t(0)); }
 
-// The tables: growable arrays of SERIES pointers. In realSeries a series' number is its
-// slot; in complexSeries series k is in slot k - 1. complexSeries exists only while the
-// complex workspace does. Interpreter thread only.
-extern EMemoryHandle* realSeries;
-extern EMemoryHandle* complexSeries;
-
-// The fixed series (permanent, REAL): the Constant in slot 0, the placeholders reached by
-// their reserved numbers, and the placeholder put into the slot of a released series.
-extern SERIES* CONSTANTSeries;
-extern SERIES* movingAverage;
-extern SERIES* resSeries;
-extern SERIES* GARCHVariance;
-extern SERIES* droppedSeries;
-
-// The entry T at which formulas are evaluated; loops that evaluate entry by entry save it,
-// set it per entry and restore it. Interpreter thread only.
-extern int64_t evaltime;
-// Set while references must stay within the individual of entry T on a panel calendar
-// (SET's PANEL option; SSTATS and NLSYSTEM while they evaluate formulas).
-extern int16_t SeriesTFunction;
+// The series tables, the fixed series, evaltime and SeriesTFunction:
+// language/code/interpreter_state.h.
 
 // The series of a complex number: errors 502, 503, 504.
 SERIES* CSeriesGetHandle(int64_t number);

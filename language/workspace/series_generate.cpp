@@ -10,7 +10,7 @@
 #include "base/messages.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
-#include "language/frontend/source_stack.h"
+#include "language/code/interpreter_state.h"
 #include "language/types/type_table.h"
 
 namespace zota {

@@ -13,15 +13,6 @@
 
 namespace zota {
 
-EMemoryHandle* realSeries = nullptr;
-EMemoryHandle* complexSeries = nullptr;
-SERIES* CONSTANTSeries = nullptr;
-SERIES* movingAverage = nullptr;
-SERIES* resSeries = nullptr;
-SERIES* GARCHVariance = nullptr;
-SERIES* droppedSeries = nullptr;
-int64_t evaltime = 0;
-int16_t SeriesTFunction = 0;
 
 namespace {
 

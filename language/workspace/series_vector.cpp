@@ -9,7 +9,7 @@
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
-#include "language/frontend/tolist.h"
+#include "language/workspace/series_walk.h"
 #include "language/types/type_table.h"
 #include "language/workspace/variable_factory.h"
 

@@ -6,16 +6,14 @@
 #include "base/messages.h"
 #include "base/strings.h"
 #include "language/workspace/series.h"
-#include "language/frontend/source_stack.h"
+#include "language/code/interpreter_state.h"
 #include "language/workspace/symbol_table.h"
-#include "language/frontend/tolist.h"
+#include "language/workspace/series_walk.h"
 #include "language/types/type_table.h"
 #include "language/workspace/variable_factory.h"
 
 namespace zota {
 
-SERIES** WalkInfo = nullptr;
-int64_t WalkCount = -1;
 
 namespace {
 

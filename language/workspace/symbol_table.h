@@ -8,6 +8,7 @@
 
 #include "base/memhandle.h"
 #include "base/types.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
@@ -142,8 +143,7 @@ extern void (*DocumentsNoticeHandler)(short code);
 // thread reads the global table only through HashTableDumpWalk.
 extern EHashTable* hashGlobal;
 extern EHashTable* hashLocal;
-// DEBUG SYMBOL's switch (interpreter thread).
-extern int16_t showGlobalVars;
+// DEBUG SYMBOL's switch, showGlobalVars: language/code/interpreter_state.h.
 
 EHashTable* HashTableCreate(long slots);
 EHashTable* HashTableLocalCreate();

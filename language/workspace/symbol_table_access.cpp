@@ -7,7 +7,7 @@
 #include "base/fmt.h"
 #include "base/messages.h"
 #include "language/workspace/symbol_table.h"
-#include "language/frontend/source_stack.h"
+#include "language/code/interpreter_state.h"
 #include "language/workspace/symbol_table_internal.h"
 #include "language/workspace/variable_factory.h"
 
@@ -27,7 +27,6 @@ std::atomic<uint64_t> globalGeneration{1};
 
 EHashTable* hashGlobal = nullptr;
 EHashTable* hashLocal = nullptr;
-int16_t showGlobalVars = 0;
 SymbolCompileContext symbolCompileContext = {NoProcedure, NoLine};
 void (*DocumentsNoticeHandler)(short code) = NoDocuments;
 

@@ -154,4 +154,26 @@ double betacf(double a, double b, double x) {
   return az;
 }
 
+double Digamma(double y) {
+  if (IsMissing(y) || y <= 0) return missing;
+  double s = 0;
+  while (y < 30) {
+    s -= 1 / y;
+    y += 1;
+  }
+  const double u = 1 / y, u2 = u * u;
+  return std::log(y) + s - u / 2 - u2 / 12 + u2 * u2 / 120 - u2 * u2 * u2 / 252;
+}
+
+double Trigamma(double y) {
+  if (IsMissing(y) || y <= 0) return missing;
+  double s = 0;
+  while (y < 30) {
+    s += 1 / (y * y);
+    y += 1;
+  }
+  const double u = 1 / y, u2 = u * u;
+  return s + u + u2 / 2 + u2 * u / 6 - u2 * u2 * u / 30 + u2 * u2 * u2 * u / 42;
+}
+
 }  // namespace zota

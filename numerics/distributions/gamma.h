@@ -23,4 +23,9 @@ double chisqr(double x, double nu);
 double betai(double a, double b, double x);
 double betacf(double a, double b, double x);
 
+// Digamma psi(y) and trigamma psi'(y) by recurrence up to 30 and the asymptotic series;
+// NA for y <= 0 or NA.
+double Digamma(double y);
+double Trigamma(double y);
+
 }  // namespace zota

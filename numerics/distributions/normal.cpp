@@ -224,4 +224,24 @@ double BiNormalCDF(double a, double b, double rho) {
   return std::clamp(p, 0.0, 1.0);
 }
 
+// phi(x)/Phi(x). Far in the lower tail Phi underflows before phi, so there the asymptotic
+// series of Mills' ratio is summed while its terms still fall (Abramowitz and Stegun
+// 26.2.12): Phi(x)/phi(x) = (1 - 1/x^2 + 3/x^4 - ...)/|x|. The series is divergent: its
+// smallest term is 5e-6 at x = -5 and 2e-8 at -6, so it takes over only at -10, where it
+// reaches 3e-12; above that the quotient is exact, cdfn's tail being accurate to -37.
+double MillsRatio(double x) {
+  if (IsMissing(x)) return missing;
+  if (x >= -10) return kInvSqrtTwoPi * std::exp(-0.5 * x * x) / cdfn(x);
+  const double x2 = x * x;
+  double sum = 1, term = 1;
+  for (int s = 1; s <= 100; s++) {
+    const double next = term * (2 * s - 1) / x2;
+    if (next < 3e-12 || next > term) break;
+    sum += (s % 2 != 0) ? -next : next;
+    term = next;
+  }
+  return std::fabs(x) / sum;
+}
+
+
 }  // namespace zota

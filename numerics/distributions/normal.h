@@ -22,4 +22,7 @@ double NormalQuantileGuess(double q);
 // 1 / sqrt(2 pi), the normal density at 0.
 inline constexpr double kInvSqrtTwoPi = 0.3989422804014327;
 
+// The inverse Mills ratio phi(x)/Phi(x); NA for NA.
+double MillsRatio(double x);
+
 }  // namespace zota

@@ -16,7 +16,7 @@
 #include "base/unit_manager.h"
 #include "language/code/coding.h"
 #include "language/interpreter/control_loop.h"
-#include "language/interpreter/instruction_code.h"
+#include "language/frontend/instruction_code.h"
 #include "language/frontend/source_stack.h"
 #include "language/parser/expression_parser.h"
 #include "language/interpreter/reinitialize.h"

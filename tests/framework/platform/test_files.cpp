@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/types.h"
 #include "framework/platform/files.h"
 
 namespace zota {

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "base/types.h"
 #include "framework/platform/internet.h"
 
 namespace zota {

@@ -7,7 +7,7 @@
 #include "base/memory.h"
 #include "base/textsource.h"
 #include "language/code/coding.h"
-#include "language/interpreter/instruction_code.h"
+#include "language/frontend/instruction_code.h"
 #include "language/frontend/source_stack.h"
 #include "language/workspace/series_test_support.h"
 

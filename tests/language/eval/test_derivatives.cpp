@@ -30,7 +30,8 @@ class DerivTest : public EvalTest {
     Out out;
     out.type = evaluateDerivatives(block.Finish(), parms.data(), int64_t(parms.size()));
     out.value = evalState.eStack->real;
-    out.gradient.assign(dStack, dStack + parms.size());
+    const double* gradient = dStack;
+    out.gradient.assign(gradient, gradient + parms.size());
     return out;
   }
   template <typename Action>

@@ -89,7 +89,7 @@ class SourceStack : public ::testing::Test {
     return all;
   }
   UNIT* InputTarget() { return input_->aliasOf; }
-  UNIT* CurrentUnit() { return dynamic_cast<EUnitSource*>(EUnitSource::isource)->unit; }
+  UNIT* CurrentUnit() { return dynamic_cast<EUnitSource*>(static_cast<TextSource*>(EUnitSource::isource))->unit; }
 
   MessageFile texts_{kTexts};
   ScratchFolder folder_;
@@ -156,7 +156,7 @@ TEST_F(SourceStack, SourceReadingInputLeavesItsAliasAlone) {
 TEST_F(SourceStack, StatementSeparatorsBecomeLineEnds) {
   Write("main.prg", "x\n");
   PushBottom("main.prg");
-  auto* source = dynamic_cast<EUnitSource*>(EUnitSource::isource);
+  auto* source = dynamic_cast<EUnitSource*>(static_cast<TextSource*>(EUnitSource::isource));
   EXPECT_EQ(source->CharSubstitute(';'), '\n');
   EXPECT_EQ(source->CharSubstitute(kCharIgnorable), '\n');
   EXPECT_EQ(source->CharSubstitute('a'), 'a');

@@ -22,7 +22,8 @@ class ParserTest : public LanguageTest {
   std::vector<int64_t> Compile(const std::string& text, ETYPECODE type, short mode = 1) {
     source_ = new StringSource(text.c_str());
     if (parser->DoExpression(type, mode, source_) == 0) return {};
-    return std::vector<int64_t>(RPNCode, RPNCode + RPNCode[kRpnLength]);
+    const int64_t* code = RPNCode;
+    return std::vector<int64_t>(code, code + code[kRpnLength]);
   }
   // The code cells between the header and the end cell.
   std::vector<int64_t> Cells(const std::string& text, ETYPECODE type, short mode = 1) {

@@ -1,6 +1,6 @@
 // The program-code side of instructions that compile their own fields: appending their
 // cells while compiling and taking their blocks back when the code runs.
-#include "language/interpreter/instruction_code.h"
+#include "language/frontend/instruction_code.h"
 
 #include "base/messages.h"
 #include "language/parser/expression_parser.h"

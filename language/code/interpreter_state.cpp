@@ -1,0 +1,107 @@
+// The interpreter thread's globals and, in debug builds, the check of who touches them.
+#include "language/code/interpreter_state.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace zota {
+
+// The source stack.
+InterpreterOwned<int16_t> ExecMode{kModeStandard};
+InterpreterOwned<int64_t*> ExecuteBase{nullptr};
+InterpreterOwned<int64_t*> ExecuteCode{nullptr};
+InterpreterOwned<int64_t*> ExecuteData{nullptr};
+InterpreterOwned<void*> sourceCurrentOptions{nullptr};
+InterpreterOwned<void*> sourceCurrentParams{nullptr};
+InterpreterOwned<int16_t> sourceQuitting{FALSE};
+InterpreterOwned<EExecute*> execmode{nullptr};
+InterpreterOwned<int16_t[kCharQueueSize]> charQueue;
+InterpreterOwned<int> queuePtr{0};
+InterpreterOwned<TextSource*> SourceStackState::isource{nullptr};
+InterpreterOwned<int16_t> SourceStackState::GlobalEcho{1};
+
+// The instruction.
+InterpreterOwned<int16_t> InstrCode{0};
+InterpreterOwned<int16_t> InstrPos{-1};
+InterpreterOwned<char[8]> InstructionCode;
+InterpreterOwned<PARMSLOT*> CurrentParms{nullptr};
+InterpreterOwned<long> numberParms{0};
+InterpreterOwned<OPTIONSLOT*> CurrentOptions{nullptr};
+InterpreterOwned<PARAMBLOCK*> CurrentParamBlock{nullptr};
+InterpreterOwned<const int64_t*> WorkingTemplate{nullptr};
+InterpreterOwned<int64_t> WorkingSelect{0};
+InterpreterOwned<int64_t*> ListIndex{nullptr};
+InterpreterOwned<int64_t*> ListValues{nullptr};
+InterpreterOwned<long> ListLength{0};
+
+// The parser.
+InterpreterOwned<EParser*> parser{nullptr};
+InterpreterOwned<int64_t*> RPNCode{nullptr};
+
+// The workspace.
+InterpreterOwned<EMemoryHandle*> realSeries{nullptr};
+InterpreterOwned<EMemoryHandle*> complexSeries{nullptr};
+InterpreterOwned<SERIES*> CONSTANTSeries{nullptr};
+InterpreterOwned<SERIES*> movingAverage{nullptr};
+InterpreterOwned<SERIES*> resSeries{nullptr};
+InterpreterOwned<SERIES*> GARCHVariance{nullptr};
+InterpreterOwned<SERIES*> droppedSeries{nullptr};
+InterpreterOwned<int64_t> evaltime{0};
+InterpreterOwned<int16_t> SeriesTFunction{0};
+InterpreterOwned<SERIES**> WalkInfo{nullptr};
+InterpreterOwned<int64_t> WalkCount{-1};
+InterpreterOwned<int16_t> HaveGlobalSMPL{0};
+// StandardEnd is defined beside kEntryNotGiven, its first value (workspace/range.cpp).
+InterpreterOwned<int16_t> showGlobalVars{0};
+
+// The evaluators.
+InterpreterOwned<double*> dStack{nullptr};
+
+// The control loop, compiler and executor.
+InterpreterOwned<LOGICAL> quitting{FALSE};
+InterpreterOwned<int16_t> execSuspendedLevel{0};
+InterpreterOwned<int16_t> hadError{0};
+InterpreterOwned<CompilerStatus*> compiler{nullptr};
+InterpreterOwned<int16_t> compileDebug{0};
+InterpreterOwned<int64_t> DOFORPass{0};
+InterpreterOwned<int16_t> ExecDebugPrint{0};
+InterpreterOwned<double> ExecDebugCPUTime{0.0};
+InterpreterOwned<LOGICAL> ProceduresArentLoaded{TRUE};
+
+#ifndef NDEBUG
+
+namespace {
+
+// The scope that owns the state now (0: none, any thread may touch it), the last scope
+// number given, and the scope this thread holds.
+std::atomic<uint32_t> owningScope{0};
+std::atomic<uint32_t> lastScope{0};
+thread_local uint32_t heldScope = 0;
+
+}  // namespace
+
+void InterpreterThreadCheck() {
+  const uint32_t owner = owningScope.load(std::memory_order_relaxed);
+  if (owner == 0 || owner == heldScope) return;
+  std::fprintf(stderr, "zota: interpreter state touched from a thread that does not run the "
+                       "interpreter\n");
+  std::abort();
+}
+
+InterpreterThreadScope::InterpreterThreadScope()
+    : savedOwner_(owningScope.load(std::memory_order_relaxed)), savedOwn_(heldScope) {
+  uint32_t scope = lastScope.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (scope == 0) scope = lastScope.fetch_add(1, std::memory_order_relaxed) + 1;
+  heldScope = scope;
+  owningScope.store(scope, std::memory_order_relaxed);
+}
+
+InterpreterThreadScope::~InterpreterThreadScope() {
+  owningScope.store(savedOwner_, std::memory_order_relaxed);
+  heldScope = savedOwn_;
+}
+
+#endif
+
+}  // namespace zota

@@ -1,0 +1,241 @@
+// The interpreter thread's globals, in one place. Every stage reads them; only the
+// interpreter thread may touch them while it runs. Debug builds check that on every touch
+// (InterpreterOwned); release builds compile the check away and the globals are plain
+// variables. State that other threads also read (the type table, the symbol tables) and
+// state whose type a later stage defines (the workspace sample, the derivative stack) stays
+// beside its type.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "base/types.h"
+
+namespace zota {
+
+class CompilerStatus;
+class ECoding;
+class EExecute;
+class EMemoryHandle;
+class EParser;
+class PARAMBLOCK;
+class SERIES;
+class TextSource;
+struct OPTIONSLOT;
+struct PARMSLOT;
+
+#ifdef NDEBUG
+
+template <typename T>
+using InterpreterOwned = T;
+
+#else
+
+// Stops the program when the calling thread is not the one that owns the interpreter.
+void InterpreterThreadCheck();
+
+// A global of the interpreter thread: used as the T it holds, checked on every touch.
+template <typename T>
+class InterpreterOwned {
+ public:
+  constexpr InterpreterOwned() : value_() {}
+  template <typename U>
+  explicit constexpr InterpreterOwned(U initial) : value_(initial) {}
+  // Never copied: a copy would be an unchecked T (and could not pass through "...").
+  InterpreterOwned(const InterpreterOwned&) = delete;
+
+  operator T&() {
+    InterpreterThreadCheck();
+    return value_;
+  }
+  operator const T&() const {
+    InterpreterThreadCheck();
+    return value_;
+  }
+  T* operator&() {
+    InterpreterThreadCheck();
+    return &value_;
+  }
+  InterpreterOwned& operator=(const InterpreterOwned& other) {
+    InterpreterThreadCheck();
+    value_ = other.value_;
+    return *this;
+  }
+  template <typename U>
+  InterpreterOwned& operator=(U&& v) {
+    InterpreterThreadCheck();
+    value_ = static_cast<U&&>(v);
+    return *this;
+  }
+  auto operator->() const requires std::is_pointer_v<T> {
+    InterpreterThreadCheck();
+    return value_;
+  }
+  decltype(auto) operator[](std::ptrdiff_t i) {
+    InterpreterThreadCheck();
+    return value_[i];
+  }
+  // Assignments through a built-in operator would not find the conversion above.
+  template <typename U> InterpreterOwned& operator+=(U v) { return Apply([&](T& x) { x += v; }); }
+  template <typename U> InterpreterOwned& operator-=(U v) { return Apply([&](T& x) { x -= v; }); }
+  template <typename U> InterpreterOwned& operator*=(U v) { return Apply([&](T& x) { x *= v; }); }
+  template <typename U> InterpreterOwned& operator/=(U v) { return Apply([&](T& x) { x /= v; }); }
+  template <typename U> InterpreterOwned& operator%=(U v) { return Apply([&](T& x) { x %= v; }); }
+  template <typename U> InterpreterOwned& operator|=(U v) { return Apply([&](T& x) { x |= v; }); }
+  template <typename U> InterpreterOwned& operator&=(U v) { return Apply([&](T& x) { x &= v; }); }
+  T& operator++() { return ++static_cast<T&>(*this); }
+  T& operator--() { return --static_cast<T&>(*this); }
+  auto operator++(int) { return static_cast<T&>(*this)++; }
+  auto operator--(int) { return static_cast<T&>(*this)--; }
+
+ private:
+  template <typename F>
+  InterpreterOwned& Apply(F f) {
+    InterpreterThreadCheck();
+    f(value_);
+    return *this;
+  }
+  T value_;
+};
+
+#endif
+
+// While it lives, the calling thread owns the interpreter's state: the batch program holds
+// one for its whole run and the control loop one while it reads, so that the state may be
+// set up before and inspected after. Nested scopes on one thread are fine.
+class InterpreterThreadScope {
+ public:
+#ifdef NDEBUG
+  InterpreterThreadScope() {}
+  ~InterpreterThreadScope() {}
+#else
+  InterpreterThreadScope();
+  ~InterpreterThreadScope();
+#endif
+  InterpreterThreadScope(const InterpreterThreadScope&) = delete;
+  InterpreterThreadScope& operator=(const InterpreterThreadScope&) = delete;
+
+ private:
+#ifndef NDEBUG
+  uint32_t savedOwner_;
+  uint32_t savedOwn_;
+#endif
+};
+
+// ---- The source stack (interpreter thread) ----
+
+// Interpreter modes.
+enum : int16_t { kModeStandard = 1, kModeCompile = 2, kModeExecute = 3 };
+
+// The interpreter mode and the compiled code now running.
+extern InterpreterOwned<int16_t> ExecMode;
+extern InterpreterOwned<int64_t*> ExecuteBase;
+extern InterpreterOwned<int64_t*> ExecuteCode;
+extern InterpreterOwned<int64_t*> ExecuteData;
+// The option array and parameter block current now.
+extern InterpreterOwned<void*> sourceCurrentOptions;
+extern InterpreterOwned<void*> sourceCurrentParams;
+// Set when the bottom source of a batch run is removed: the run is over.
+extern InterpreterOwned<int16_t> sourceQuitting;
+// The executor, made by the main program.
+extern InterpreterOwned<EExecute*> execmode;
+// Characters read and not echoed, for the syntax-error marker.
+constexpr int kCharQueueSize = 20;
+extern InterpreterOwned<int16_t[kCharQueueSize]> charQueue;
+extern InterpreterOwned<int> queuePtr;
+
+// Members of every input source: the current unit source, from which instruction text is
+// read, and the echo switch. Stages below the source stack name them through this class;
+// above it they are EUnitSource::isource and ESource::GlobalEcho.
+struct SourceStackState {
+  static InterpreterOwned<TextSource*> isource;
+  // Echo happens only while this is 1 (ENVIRONMENT changes it).
+  static InterpreterOwned<int16_t> GlobalEcho;
+};
+
+// ---- The instruction being read and run (interpreter thread) ----
+
+// Its code (row + 1), its row of instrData, and the word as looked up (after alias
+// replacement, NUL-terminated).
+extern InterpreterOwned<int16_t> InstrCode;
+extern InterpreterOwned<int16_t> InstrPos;
+extern InterpreterOwned<char[8]> InstructionCode;
+// Its parameter and option slots. CurrentParms[1] is the first parameter.
+extern InterpreterOwned<PARMSLOT*> CurrentParms;
+extern InterpreterOwned<long> numberParms;
+extern InterpreterOwned<OPTIONSLOT*> CurrentOptions;
+// The parameter block current now (the running source's); CurrentParms follows its slot 0.
+extern InterpreterOwned<PARAMBLOCK*> CurrentParamBlock;
+// The records of the instruction whose field is being read or applied, and the slot whose
+// value is being evaluated; read by %CHOICE.
+extern InterpreterOwned<const int64_t*> WorkingTemplate;
+extern InterpreterOwned<int64_t> WorkingSelect;
+// The list in force, set by LIST: the index variable (null when no LIST has completed since
+// the last one started), its values (permanent) and their number.
+extern InterpreterOwned<int64_t*> ListIndex;
+extern InterpreterOwned<int64_t*> ListValues;
+extern InterpreterOwned<long> ListLength;
+
+// ---- The parser (interpreter thread) ----
+
+// The interpreter's parser (made by the reset) and the last finished block.
+extern InterpreterOwned<EParser*> parser;
+extern InterpreterOwned<int64_t*> RPNCode;
+
+// ---- The workspace (interpreter thread) ----
+
+// The series tables: growable arrays of SERIES pointers. In realSeries a series' number is
+// its slot; in complexSeries series k is in slot k - 1. complexSeries exists only while the
+// complex workspace does.
+extern InterpreterOwned<EMemoryHandle*> realSeries;
+extern InterpreterOwned<EMemoryHandle*> complexSeries;
+// The fixed series (permanent, REAL): the Constant in slot 0, the placeholders reached by
+// their reserved numbers, and the placeholder put into the slot of a released series.
+extern InterpreterOwned<SERIES*> CONSTANTSeries;
+extern InterpreterOwned<SERIES*> movingAverage;
+extern InterpreterOwned<SERIES*> resSeries;
+extern InterpreterOwned<SERIES*> GARCHVariance;
+extern InterpreterOwned<SERIES*> droppedSeries;
+// The entry T at which formulas are evaluated; loops that evaluate entry by entry save it,
+// set it per entry and restore it.
+extern InterpreterOwned<int64_t> evaltime;
+// Set while references must stay within the individual of entry T on a panel calendar
+// (SET's PANEL option; SSTATS and NLSYSTEM while they evaluate formulas).
+extern InterpreterOwned<int16_t> SeriesTFunction;
+// Where the last walk over the series table stands: the next slot and the slots left
+// (-1 when the walk is finished).
+extern InterpreterOwned<SERIES**> WalkInfo;
+extern InterpreterOwned<int64_t> WalkCount;
+// Whether GlobalSMPL's start and end are in force, and the default last entry
+// (kEntryNotGiven until first set). The reset restores both.
+extern InterpreterOwned<int16_t> HaveGlobalSMPL;
+extern InterpreterOwned<int64_t> StandardEnd;
+// DEBUG SYMBOL's switch.
+extern InterpreterOwned<int16_t> showGlobalVars;
+
+// ---- The evaluators (interpreter thread) ----
+
+// The derivative stack's current top row; row 0 (the gradient) after a run.
+extern InterpreterOwned<double*> dStack;
+
+// ---- The control loop, compiler and executor (interpreter thread) ----
+
+extern InterpreterOwned<LOGICAL> quitting;  // the loop ends when set
+// Above 0 while a modal window holds the program.
+extern InterpreterOwned<int16_t> execSuspendedLevel;
+extern InterpreterOwned<int16_t> hadError;  // 1 once a run has ended on an error
+// The compiler of the block being compiled; null outside compile mode.
+extern InterpreterOwned<CompilerStatus*> compiler;
+// DEBUG(COMPILE): print the words each statement adds.
+extern InterpreterOwned<int16_t> compileDebug;
+// %DOFORPASS: the pass number of the DOFOR loop most recently stepped.
+extern InterpreterOwned<int64_t> DOFORPass;
+// DEBUG(EXE): trace each cell with its word index and the seconds since tracing began.
+extern InterpreterOwned<int16_t> ExecDebugPrint;
+extern InterpreterOwned<double> ExecDebugCPUTime;
+// Set at program load and by every reset: the next standard-mode step first loads the
+// procedure library and enters the command-line definitions.
+extern InterpreterOwned<LOGICAL> ProceduresArentLoaded;
+
+}  // namespace zota

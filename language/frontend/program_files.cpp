@@ -1,0 +1,155 @@
+// Program files pushed on the source stack: binding a unit to the file, the SOURCE
+// instruction's search beside the current file, and the implied procedure file.
+#include "language/frontend/program_files.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "base/file_folders.h"
+#include "base/fmt.h"
+#include "base/messages.h"
+#include "base/unit_manager.h"
+#include "framework/platform/files.h"
+#include "language/frontend/source_stack.h"
+
+namespace zota {
+
+namespace {
+
+constexpr ACCESSCODE kAccessBitsCleared = 0x50F;
+
+void SetProgramAccess(UNIT* unit) {
+  unit->flags = (unit->flags & ~kAccessBitsCleared) | kProgramFileAccess;
+  if (unit->device != nullptr) unit->device->SetAccess(unit->flags);
+}
+
+void SetProgramFile(UNIT* unit, const char* file) {
+  std::strncpy(unit->resourceName, file, sizeof unit->resourceName - 1);
+  unit->resourceName[sizeof unit->resourceName - 1] = '\0';
+  if (unit->device != nullptr) unit->device->SetResourceName(unit->resourceName);
+}
+
+int OpenStatusOf(UNIT* unit) { return unit->device != nullptr ? unit->device->OpenStatus() : 0; }
+
+// The directory of the program text being read, or the default directory.
+UNITDEVICE::DIRECTORY CurrentDirectory() {
+  UNITDEVICE::DIRECTORY dir;
+  auto* source = dynamic_cast<EUnitSource*>(static_cast<TextSource*>(EUnitSource::isource));
+  if (source == nullptr || !source->ParentDirectory(dir)) {
+    dir = UNITDEVICE::DIRECTORY();
+    std::strncpy(dir.path, DefaultPath, sizeof dir.path - 1);
+  }
+  return dir;
+}
+
+void SourceUnitName(char (&name)[kUnitNameLength + 1]) {
+  fmtStringN(name, sizeof name, "SOURCE(%ld)", long(execmode != nullptr ? execmode->depth : 0));
+}
+
+// Tries file in dir, then in the default directory when dir is a project member. The unit,
+// or null when the device gave up for good.
+UNIT* TryHereThenDefault(const char* unitName, const char* file, UNITDEVICE::DIRECTORY& dir) {
+  UNIT* unit = SourceFileTry(unitName, file, dir);
+  int status = OpenStatusOf(unit);
+  if (status == kStatusCancelled) return nullptr;
+  if (status <= 0 && dir.kind == kDeviceProject) {
+    dir = UNITDEVICE::DIRECTORY();
+    std::strncpy(dir.path, DefaultPath, sizeof dir.path - 1);
+    unit = SourceFileTry(unitName, file, dir);
+    if (OpenStatusOf(unit) == kStatusCancelled) return nullptr;
+  }
+  return unit;
+}
+
+// The procedure file name: the extension replaced by "src", in lower case.
+void ProcedureFileName(const char* name, char* out, size_t size) {
+  std::strncpy(out, name, size - 5);
+  out[size - 5] = '\0';
+  char* slash = std::strrchr(out, '/');
+  char* dot = std::strrchr(slash != nullptr ? slash : out, '.');
+  if (dot == nullptr) dot = out + std::strlen(out);
+  std::strcpy(dot, ".src");
+  for (char* c = out; *c != 0; ++c) *c = char(std::tolower(static_cast<unsigned char>(*c)));
+}
+
+}  // namespace
+
+UNIT* SourceFileTry(const char* unitName, const char* file, UNITDEVICE::DIRECTORY& dir) {
+  if (file == nullptr) file = "";
+  UNIT* unit = Manager->Lookup(unitName, 1);
+  if (unit->aliasOf == nullptr) unit->UnitClear(TRUE);
+  SetProgramAccess(unit);
+  SetProgramFile(unit, file);
+  unit->directory = dir;
+  Manager->UnitIsOpen(unitName, kProgramFileAccess, FILEFTYPE(kProgramFileType));
+  unit = Manager->Lookup(unitName, 0);
+  const int status = OpenStatusOf(unit);
+  if (status > 0 || status == kStatusCancelled) return unit;
+  // Once more from a clean unit.
+  UNIT* again = Manager->Lookup(unitName, 1);
+  again->UnitClear(FALSE);
+  SetProgramAccess(again);
+  SetProgramFile(again, file);
+  Manager->UnitIsOpen(unitName, kProgramFileAccess, FILEFTYPE(kProgramFileType));
+  return unit;
+}
+
+LOGICAL SourceProgramFile(const char* file, LOGICAL echo, LOGICAL keyGiven, int64_t* status) {
+  if (file == nullptr) file = "";
+  char unitName[kUnitNameLength + 1];
+  SourceUnitName(unitName);
+  UNITDEVICE::DIRECTORY dir = CurrentDirectory();
+  char full[kPathMax];
+  if (!FileBuildName(file, "", full, kFBNWholeName)) full[0] = '\0';
+  const int64_t messagesBefore = ErrorCode;
+  ErrorCode = 0;
+  UNIT* unit = TryHereThenDefault(unitName, full, dir);
+  bool opened = unit != nullptr && OpenStatusOf(unit) > 0;
+  if (unit != nullptr && !opened) {
+    unit = SourceFileTry(unitName, file, dir);
+    opened = OpenStatusOf(unit) > 0;
+  }
+  const bool quiet = ErrorCode == 0;
+  if (quiet) ErrorCode = messagesBefore;
+  if (status != nullptr) *status = opened ? 1 : 0;
+  if (!opened) {
+    // A file that cannot be read is never passed over in silence.
+    if (status == nullptr && quiet) warn(1803, file);
+    return FALSE;
+  }
+  const bool showLines = echo && !keyGiven;
+  // Binding marks the unit "no echo"; a file asked to be shown must be echoed.
+  if (showLines) unit->flags &= ~ACCESSCODE(kAccessNoEcho);
+  execmode->PushUnit(unit, showLines ? 7 : 5);
+  return TRUE;
+}
+
+namespace {
+
+// A procedure name made only of identifier characters names a file in the folder searched,
+// never one elsewhere through a separator or "..".
+bool IsProcedureName(const char* name) {
+  if (name == nullptr || *name == '\0') return false;
+  for (const char* c = name; *c != '\0'; ++c) {
+    const unsigned char u = static_cast<unsigned char>(*c);
+    if (!std::isalnum(u) && u != '%' && u != '_' && u != '$') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+LOGICAL ImpliedSource(const char* name) {
+  if (!IsProcedureName(name)) return FALSE;
+  char file[kPathMax];
+  ProcedureFileName(name, file, sizeof file);
+  char unitName[kUnitNameLength + 1];
+  SourceUnitName(unitName);
+  UNITDEVICE::DIRECTORY dir = CurrentDirectory();
+  UNIT* unit = TryHereThenDefault(unitName, file, dir);
+  if (unit == nullptr || OpenStatusOf(unit) <= 0) return FALSE;
+  execmode->PushUnit(unit, 5);
+  return TRUE;
+}
+
+}  // namespace zota

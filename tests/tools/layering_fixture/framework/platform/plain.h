@@ -1,0 +1,2 @@
+// The platform layer stands on nothing of ours.
+#include <cstdio>

@@ -1,0 +1,2 @@
+// Included beside its users.
+#include "language/types/type_table.h"

@@ -1,0 +1,2 @@
+// A sibling on the same floor: must be listed.
+#include "framework/application.h"

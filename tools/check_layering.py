@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Fails on an include that points up the floors of the tree.
+
+Each source file sits on a floor; a file may include from a lower floor, from an earlier
+stage of its own floor, and from its own folder group. Anything else is listed, one line per
+include, and the run exits with 1. Usage: check_layering.py [ROOT] (default: this tree).
+"""
+import os
+import re
+import sys
+
+# (folder prefix, floor, stage within the floor, group). Longer prefixes come first so that
+# framework/platform/ is not taken for framework/. Folders that share a floor and a stage are
+# siblings: neither includes the other.
+FLOORS = [
+    ("framework/platform/", 1, 0, "platform"),
+    ("base/", 2, 0, "base"),
+    ("framework/", 3, 0, "framework"),
+    ("numerics/", 3, 0, "numerics"),
+    ("estimators/", 4, 0, "estimators"),
+    ("datafiles/", 4, 1, "datafiles"),
+    ("reports/", 4, 2, "reports"),
+    ("graphics/", 4, 3, "graphics"),
+    ("online/", 4, 4, "online"),
+    ("language/code/", 5, 0, "code"),
+    ("language/types/", 5, 0, "types"),
+    ("language/tables/", 5, 1, "tables"),
+    ("language/workspace/", 5, 2, "workspace"),
+    ("language/parser/", 5, 3, "parser"),
+    ("language/eval/", 5, 3, "eval"),
+    ("language/frontend/", 5, 4, "frontend"),
+    ("language/interpreter/", 5, 5, "interpreter"),
+    ("functions/", 6, 0, "functions"),
+    ("instructions/", 7, 0, "instructions"),
+    ("gui/", 8, 0, "gui"),
+    ("app/", 9, 0, "app"),
+]
+TOP_FOLDERS = sorted({prefix.split("/")[0] for prefix, *_ in FLOORS})
+
+# Ties still being mended elsewhere: base/ and numerics/ reach the application object for the
+# yield and abort checks until those move behind an interface on base's floor.
+ALLOWED = {
+    ("base/messages.cpp", "framework/application.h"),
+    ("base/fmt.cpp", "framework/application.h"),
+    ("base/unit.cpp", "framework/application.h"),
+    ("numerics/timeseries/fft.cpp", "framework/application.h"),
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
+
+
+def place(path):
+    """The (floor, stage, group) of a path relative to the root, or None off the floors."""
+    for prefix, floor, stage, group in FLOORS:
+        if path.startswith(prefix):
+            return floor, stage, group
+    if path.startswith("language/"):
+        return "unmapped"
+    return None
+
+
+def allowed(source, target):
+    floor, stage, group = source
+    tfloor, tstage, tgroup = target
+    if tfloor != floor:
+        return tfloor < floor
+    return tgroup == group or tstage < stage
+
+
+def describe(where):
+    floor, stage, group = where
+    return f"{group} (floor {floor}" + (f", stage {stage})" if stage or floor in (4, 5) else ")")
+
+
+def resolve(root, including, name):
+    """An include as a path from the root: written from the root, or else beside the file."""
+    if name.split("/")[0] in TOP_FOLDERS:
+        return name
+    beside = os.path.normpath(os.path.join(os.path.dirname(including), name))
+    return beside if os.path.exists(os.path.join(root, beside)) else None
+
+
+def check(root):
+    problems = []
+    used = set()
+    for top in TOP_FOLDERS:
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs.sort()
+            for file in sorted(files):
+                if not file.endswith(SOURCE_SUFFIXES):
+                    continue
+                path = os.path.relpath(os.path.join(folder, file), root).replace(os.sep, "/")
+                source = place(path)
+                if source == "unmapped":
+                    problems.append(f"{path}: in a language/ folder that is on no stage")
+                    continue
+                if source is None:
+                    continue
+                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
+                    for number, line in enumerate(text, 1):
+                        match = INCLUDE.match(line)
+                        if not match:
+                            continue
+                        name = resolve(root, path, match.group(1))
+                        target = place(name) if name else None
+                        if target is None or target == "unmapped" or allowed(source, target):
+                            continue
+                        if (path, name) in ALLOWED:
+                            used.add((path, name))
+                            continue
+                        problems.append(f"{path}:{number}: includes {name}: "
+                                        f"{describe(source)} may not use {describe(target)}")
+    stale = {(path, name) for path, name in ALLOWED - used
+             if os.path.exists(os.path.join(root, path))}
+    return problems, stale
+
+
+def main(argv):
+    root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    problems, stale = check(os.path.abspath(root))
+    for path, name in sorted(stale):
+        print(f"note: {path} no longer includes {name}; drop it from ALLOWED", file=sys.stderr)
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} include(s) point up the floors", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
