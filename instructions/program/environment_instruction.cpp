@@ -14,6 +14,7 @@
 #include "language/interpreter/control_loop.h"
 #include "language/interpreter/instruction_code.h"
 #include "language/frontend/source_stack.h"
+#include "numerics/linalg/blas.h"
 
 namespace zota {
 
@@ -47,6 +48,7 @@ constexpr EnvName EnvNames[] = {
     {"PAT", kText},   {"SHO", kSwitch}, {"PRI", kSwitch}, {"COL", kInteger},
     {"TRA", kSwitch}, {"ECH", kSwitch}, {"GSA", kText},   {"GFO", kFormatWord},
     {"GSH", kSwitch}, {"GPR", kSwitch}, {"PRO", kText},   {"DEF", kEqualsOnly},
+    {"THR", kInteger},
 };
 
 bool IsLineEnd(int16_t c) { return c == '\n' || c < 0 || c == 0; }
@@ -140,6 +142,7 @@ void Apply(int row, int16_t on, const std::string& text, int64_t integer) {
       environmentHooks.procedureLibrary(text.c_str());
       break;
     case 15: interactive = 1; break;
+    case 16: blas::SetThreads(int(integer)); break;  // THREADS=0: the machine's cores
     default: break;
   }
 }

@@ -50,8 +50,16 @@ void SourceNext() {
 
 class ProgramFiles : public ::testing::Test {
  protected:
+  // Units this suite set up are its to release, or they outlive every pointer to them.
+  static void TearDownTestSuite() {
+    if (ownUnits_) ReleaseUnits();
+    ownUnits_ = false;
+  }
   void SetUp() override {
-    if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+    if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) {
+      SetupUnits();
+      ownUnits_ = true;
+    }
     StringSource empty("");
     ZOTAControlLoop(empty);  // the built handlers are registered before ours
     savedHalt_ = RegisteredInstruction(kInstrHalt);
@@ -65,6 +73,7 @@ class ProgramFiles : public ::testing::Test {
     withStatus = false;
     statusValue = -1;
   }
+  static inline bool ownUnits_ = false;
   void TearDown() override {
     RegisterInstruction(kInstrHalt, savedHalt_);
     RegisterInstruction(kInstrDdd, savedDdd_);
