@@ -2,13 +2,17 @@
 # 500 x 500 matrix products and inverses written in the language and run by "zotapro RUN",
 # side by side with the same work in R (r-base-core, for this comparison only). Each side
 # runs with and without the work, RUNS times interleaved, so that start-up and the random
-# fill cancel out; the figures are medians of wall time. Both sides use the machine's
-# BLAS with its default thread count (ZOTA_THREADS and OPENBLAS_NUM_THREADS fix them).
-# Builds zotapro in Release first. Not part of the tests. Usage: bench/matrix_vs_r.sh [runs]
+# fill cancel out; the figures are medians of wall time. Both sides run on the machine's
+# BLAS with the same fixed thread count (ZOTA_THREADS, OPENBLAS_NUM_THREADS): on a busy
+# machine more threads than free cores make either side many times slower.
+# Builds zotapro in Release first. Not part of the tests.
+# Usage: bench/matrix_vs_r.sh [runs [threads]]
 set -e
 cd "$(dirname "$0")/.."
 RUNS=${1:-5}
+THREADS=${2:-1}
 REPS=10
+export ZOTA_THREADS=$THREADS OPENBLAS_NUM_THREADS=$THREADS
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF \
   -DZOTA_BENCH=OFF >/dev/null
 cmake --build build-release --target zotapro -j4 >/dev/null
@@ -59,6 +63,6 @@ done
 grep -qi "error" "$work/with.lst" && { echo "zotapro reported an error:"; cat "$work/with.lst"; exit 1; }
 z=$(echo "$(echo "$zw" | median) - $(echo "$z0" | median)" | bc -l)
 r=$(echo "$(echo "$rw" | median) - $(echo "$r0" | median)" | bc -l)
-printf "%d products and %d inverses of 500 x 500 matrices, medians of %d interleaved runs:\n" \
-  $REPS $REPS "$RUNS"
+printf "%d products and %d inverses of 500 x 500 matrices, %d BLAS threads, medians of %d interleaved runs:\n" \
+  $REPS $REPS "$THREADS" "$RUNS"
 printf "  zotapro %.3f s   R %.3f s   R/zotapro %.2f\n" "$z" "$r" "$(echo "$r / $z" | bc -l)"
