@@ -1,5 +1,6 @@
 // Thread records and the registry: each thread that allocates temporary storage, shows
-// progress or can be stopped has a record holding its pool and its break flag.
+// progress or can be stopped has a record holding its pool and its break flag. Also the
+// stop and yield checks that long work on every floor calls.
 #pragma once
 
 #include <atomic>
