@@ -13,7 +13,7 @@
 #include "base/devices.h"
 #include "base/messages.h"
 #include "base/unit.h"
-#include "framework/application.h"
+#include "base/thread.h"
 
 namespace zota {
 
@@ -438,9 +438,7 @@ int StringInto(char* out, size_t size, const char* format, FmtArgs& args, bool f
   return 0;
 }
 
-void YieldCheck() {
-  if (theAppl != nullptr) theAppl->YieldCheck(1);
-}
+void YieldCheck() { ::zota::YieldCheck(1); }
 
 }  // namespace
 

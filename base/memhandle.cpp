@@ -26,7 +26,7 @@ void CopyElements(char* to, const char* from, int64_t count, int64_t elementSize
     std::memcpy(to + done * elementSize, from + done * elementSize, size_t(piece * elementSize));
     done += piece;
     if (remaining > kCopyPiece) {
-      if (EThreadManager* registry = EThreadManager::Instance()) registry->YieldCheck(1);
+      YieldCheck(1);
     }
   }
 }

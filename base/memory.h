@@ -54,9 +54,18 @@ class ETempManager {
   TEMPPAGE* GetPage(uint64_t bytes);
   void* AllocAtLevel(uint64_t count, uint64_t size, int level);
   void FreeAtLevel(int level);
+  // Drops every level above `at` and empties `at`, which becomes the current level. A loop
+  // calls it once a pass: a level nothing was taken from is left as it is, unwalked.
+  void FreeToLevel(int at) {
+    if (level == at && levels[at].count == 0) return;
+    EmptyToLevel(at);
+  }
   void Free();
   // Returns every page, the first one included; only for a record that is going away.
   void Release();
+
+ private:
+  void EmptyToLevel(int at);
 };
 
 // Called when a temporary page cannot be had, with the bytes asked for. The default raises

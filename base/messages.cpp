@@ -9,7 +9,7 @@
 
 #include "base/fmt.h"
 #include "base/unit_manager.h"
-#include "framework/application.h"
+#include "base/thread.h"
 #include "base/ui_hooks.h"
 
 namespace zota {
@@ -44,7 +44,7 @@ ErrorMessageFunction CurrentMessageFunction() {
 // (a thread other than the interpreter's), the work of this thread ends here all the same.
 [[noreturn]] void Abort() {
   if (ShowAlertHandler != nullptr && CurrentMessageFunction() == ShowAlertHandler) throw int(0);
-  if (theAppl != nullptr) theAppl->AbortThread(0);
+  AbortThread(0);
   throw int(0);
 }
 

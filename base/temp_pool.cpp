@@ -198,19 +198,23 @@ void EMemoryManager::PopToLevel(int target) {
   }
 }
 
-void EMemoryManager::FreeToLevel(int target) {
-  ETempManager* pool = CurrentPool();
+void ETempManager::EmptyToLevel(int target) {
   if (target < 0) target = 0;
-  if (pool->level < target) return;
-  PopToLevel(target);
-  pool->FreeAtLevel(target);
+  if (level < target) return;
+  while (level > target) {
+    FreeAtLevel(level);
+    level -= 1;
+  }
+  FreeAtLevel(target);
   if (target == 0) return;
-  TEMPLEVEL& record = pool->levels[target];
+  TEMPLEVEL& record = levels[target];
   record.pages = nullptr;
   record.current = nullptr;
   record.bytes = 0;
   record.count = 0;
 }
+
+void EMemoryManager::FreeToLevel(int target) { CurrentPool()->FreeToLevel(target < 0 ? 0 : target); }
 
 void EMemoryManager::FreeTemp() { CurrentPool()->Free(); }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 #include "base/messages.h"
@@ -13,21 +14,25 @@ namespace zota {
 
 namespace {
 
-// The one registry the memory manager consults, and its serial number; a serial of 0
-// means there is none. Written by the registry's constructor and destructor only.
+// The one registry the memory manager consults. Written by the registry's constructor and
+// destructor only, as is the live serial.
 std::atomic<EThreadManager*> theRegistry{nullptr};
-std::atomic<uint64_t> liveSerial{0};
 std::atomic<uint64_t> serialCounter{0};
 
-// Each thread remembers its record so that a temporary allocation does not walk the list;
-// the serial tells a record of a registry that has since gone.
-struct RecordCache {
-  uint64_t serial = 0;
-  EThread* record = nullptr;
-};
-thread_local RecordCache cachedRecord;
+using thread_cache::liveSerial;
 
 }  // namespace
+
+namespace thread_cache {
+thread_local uint64_t callingSerial = 0;
+thread_local EThread* callingRecord = nullptr;
+std::atomic<uint64_t> liveSerial{0};
+
+EThread* Lookup() {
+  EThreadManager* registry = theRegistry.load(std::memory_order_acquire);
+  return registry != nullptr ? registry->CurrentThread() : nullptr;
+}
+}  // namespace thread_cache
 
 EThread::EThread(ThreadObject object) : threadObject(object) {
   pool.Start(EMemoryManager::PageSize());
@@ -111,16 +116,23 @@ EThread* EThreadManager::RegisterThread(const ThreadObject* object) {
 }
 
 EThread* EThreadManager::CurrentThread() {
+  // The cached record is this registry's only while it is the live one.
+  if (thread_cache::callingSerial == serial_ && liveSerial.load(std::memory_order_acquire) == serial_) {
+    return thread_cache::callingRecord;
+  }
   ThreadObject self = ReadThread();
   EThread* record = FindRecord(self);
   if (record == nullptr) record = RegisterThread(&self);
-  if (theRegistry.load(std::memory_order_acquire) == this) cachedRecord = {serial_, record};
+  if (theRegistry.load(std::memory_order_acquire) == this) {
+    thread_cache::callingSerial = serial_;
+    thread_cache::callingRecord = record;
+  }
   return record;
 }
 
 EThread* EThreadManager::CallingThread() {
   uint64_t serial = liveSerial.load(std::memory_order_acquire);
-  if (serial != 0 && cachedRecord.serial == serial) return cachedRecord.record;
+  if (serial != 0 && thread_cache::callingSerial == serial) return thread_cache::callingRecord;
   EThreadManager* registry = theRegistry.load(std::memory_order_acquire);
   // Temporary storage before the application object exists (or after it has gone).
   if (registry == nullptr) OurBad(__FILE__, __LINE__);
@@ -155,6 +167,45 @@ EThread* EThreadManager::CreateNewThread(void (*function)(), double priority) {
   gate->store(record);
   gate->notify_one();
   return record;
+}
+
+namespace {
+
+// A user interface gets a turn at most this often; the coarse clock costs a few
+// nanoseconds where the precise one costs a system call's worth on some machines.
+constexpr int64_t kYieldIntervalNs = 4'000'000;
+thread_local int64_t nextYieldNs = 0;
+
+int64_t CoarseNowNs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+}  // namespace
+
+void YieldCheck(short kind) {
+  EThread* self = EThreadManager::CallingThreadIfAny();
+  if (self == nullptr) return;
+  if (self->breakFlag.load(std::memory_order_relaxed) != 0) {
+    self->breakFlag.store(0, std::memory_order_relaxed);
+    AbortThread(1);
+  }
+  void (*yield)(short) = YieldHandler;
+  if (yield == nullptr) return;
+  const int64_t now = CoarseNowNs();
+  if (now < nextYieldNs) return;
+  nextYieldNs = now + kYieldIntervalNs;
+  yield(kind);
+}
+
+void AbortThread(short code) {
+  if (void (*abort)(short) = AbortHandler) {
+    abort(code);
+    return;
+  }
+  if (EThread* self = EThreadManager::CallingThreadIfAny()) self->breakFlag.store(0);
+  throw int(code);
 }
 
 }  // namespace zota

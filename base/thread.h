@@ -1,5 +1,6 @@
 // Thread records and the registry: each thread that allocates temporary storage, shows
-// progress or can be stopped has a record holding its pool and its break flag.
+// progress or can be stopped has a record holding its pool and its break flag. Also the
+// stop and yield checks that long work on every floor calls.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,7 @@
 
 #include "base/memory.h"
 #include "base/object.h"
+#include "base/ui_hooks.h"
 
 namespace zota {
 
@@ -45,6 +47,17 @@ class EThread : public ELockedObject {
   std::atomic<int> started_{0};
 };
 
+// Each thread remembers its record so that finding it takes no walk of the list; the serial
+// tells a record of a registry that has since gone (0: none live). Plain types, so that a
+// read from any file is a single thread-local load.
+namespace thread_cache {
+extern thread_local uint64_t callingSerial;
+extern thread_local EThread* callingRecord;
+extern std::atomic<uint64_t> liveSerial;
+// The slow road of CallingThreadIfAny: the registry's lookup, which fills the cache.
+EThread* Lookup();
+}  // namespace thread_cache
+
 class EThreadManager {
  public:
   std::atomic<EThread*> threadList{nullptr};
@@ -56,8 +69,6 @@ class EThreadManager {
 
   virtual int IsMultiThreaded() { return 0; }
   virtual int16_t BreakCheck();
-  // Called by long work so a stop request is honoured; the base version does nothing.
-  virtual void YieldCheck(short kind) {}
   void BreakClear();
 
   // With an object: its record, made and appended when new. With null: the first record,
@@ -73,6 +84,8 @@ class EThreadManager {
 
   // The calling thread's record in the one registry; an internal error when there is none.
   static EThread* CallingThread();
+  // As CallingThread, but null when there is no registry.
+  static inline EThread* CallingThreadIfAny();
   // The one registry (the application object), or null before it is built.
   static EThreadManager* Instance();
 
@@ -87,5 +100,35 @@ class EThreadManager {
   std::mutex registryLock_;  // orders appends; readers walk the published list
   uint64_t serial_;
 };
+
+inline EThread* EThreadManager::CallingThreadIfAny() {
+  const uint64_t serial = thread_cache::liveSerial.load(std::memory_order_acquire);
+  if (serial != 0 && thread_cache::callingSerial == serial) return thread_cache::callingRecord;
+  return thread_cache::Lookup();
+}
+
+// The stop and yield points of long work, for every floor. The application reaches them
+// through YieldHandler and AbortHandler (base/ui_hooks.h), installed at start-up.
+
+// Honours a stop request of the calling thread (its break flag is cleared and the work
+// ends with code 1) and, when a user interface is installed, gives it a turn at most once
+// every few milliseconds. Without a registry it does nothing.
+void YieldCheck(short kind);
+
+// The part of YieldCheck a tight loop cannot skip, for a caller that holds its own record:
+// one atomic load, plus the yield when a user interface is installed.
+inline void YieldCheck(EThread* self, short kind) {
+  if (self->breakFlag.load(std::memory_order_relaxed) != 0 || YieldHandler != nullptr) YieldCheck(kind);
+}
+
+// Non-zero when a stop was requested of the calling thread.
+inline int16_t BreakRequested() {
+  EThread* self = EThreadManager::CallingThreadIfAny();
+  return self != nullptr ? self->breakFlag.load(std::memory_order_relaxed) : int16_t(0);
+}
+
+// Ends the running work with the code through the application's AbortHandler, which may
+// return; without one, clears the calling thread's break flag and throws the code.
+void AbortThread(short code);
 
 }  // namespace zota

@@ -48,6 +48,11 @@ int16_t (*YesNoCancelHandler)(const char* text) = AssumeYes;
 int (*FileNameGetHandler)(const char* title, char* path, ACCESSCODE access,
                           FILEFTYPE type) = CancelFilePanel;
 
+// Owned by the application object, which sets them once at start-up; not reset by
+// InstallDefaultHandlers, which is about dialogs.
+void (*YieldHandler)(short kind) = nullptr;
+void (*AbortHandler)(short code) = nullptr;
+
 int16_t HaveProgressBox = 0;
 int16_t SuppressProgress = 0;
 

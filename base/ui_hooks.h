@@ -24,6 +24,13 @@ extern LOGICAL (*OKCancelHandler)(const char* text);
 extern int16_t (*YesNoCancelHandler)(const char* text);
 extern int (*FileNameGetHandler)(const char* title, char* path, ACCESSCODE access, FILEFTYPE type);
 
+// Stop and yield, set by the application at start-up (see base/thread.h for the checks
+// that call them). YieldHandler gives the user interface a turn; null where there is none,
+// as in batch. AbortHandler ends the running work with a code; it may return where the work
+// is another thread's. Null: the calling thread's break flag is cleared and the code thrown.
+extern void (*YieldHandler)(short kind);
+extern void (*AbortHandler)(short code);
+
 extern int16_t HaveProgressBox;
 extern int16_t SuppressProgress;
 

@@ -10,7 +10,7 @@
 #include "base/fmt.h"
 #include "base/messages.h"
 #include "base/unit_manager.h"
-#include "framework/application.h"
+#include "base/thread.h"
 #include "framework/platform/internet.h"
 
 namespace zota {
@@ -236,7 +236,7 @@ int16_t UnitReadCharacter(UNIT* source, LOGICAL& wasAtLineStart) {
     return kCharNewline;  // the last line ends with a newline even without a line end
   }
   if (c == kCharNewline) {
-    if (theAppl != nullptr) theAppl->YieldCheck(TRUE);
+    YieldCheck(TRUE);
     unit->atLineStart = TRUE;
     ++unit->lineNumber;
     unit->lineStart = unit->device->Tell();

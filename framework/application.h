@@ -15,9 +15,10 @@ class EApplication : public EThreadManager {
   // Returns every thread record and then every permanent and locked block.
   ~EApplication() override;
 
-  // Called by long work so a stop request is honoured; the base version does nothing.
-  void YieldCheck(short kind) override {}
-  // Clears the calling thread's break flag and throws the integer code.
+  // The stop and yield check of base/thread.h, for callers that hold the application.
+  void YieldCheck(short kind) { ::zota::YieldCheck(kind); }
+  // Clears the calling thread's break flag and throws the integer code. Installed as the
+  // AbortHandler of the lower floors while the application lives.
   // May return in a program whose GUI thread only flags the interpreter to stop.
   virtual void AbortThread(short code);
 };

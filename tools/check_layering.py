@@ -37,14 +37,8 @@ FLOORS = [
 ]
 TOP_FOLDERS = sorted({prefix.split("/")[0] for prefix, *_ in FLOORS})
 
-# Ties still being mended elsewhere: base/ and numerics/ reach the application object for the
-# yield and abort checks until those move behind an interface on base's floor.
-ALLOWED = {
-    ("base/messages.cpp", "framework/application.h"),
-    ("base/fmt.cpp", "framework/application.h"),
-    ("base/unit.cpp", "framework/application.h"),
-    ("numerics/timeseries/fft.cpp", "framework/application.h"),
-}
+# Includes that may point up for a stated reason; none today. A stale entry is reported.
+ALLOWED: set = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")

@@ -37,13 +37,6 @@ std::string ListingPathFor(const std::string& programPath) {
   return stem + "." + BatchExt;
 }
 
-void ZOTAAppl::YieldCheck(short) {
-  EThread* thread = execThread;
-  if (thread == nullptr || thread->breakFlag.load(std::memory_order_relaxed) == 0) return;
-  thread->breakFlag.store(0, std::memory_order_relaxed);
-  AbortThread(1);
-}
-
 void ZOTAAppl::AbortThread(short code) {
   EThread* thread = execThread;
   if (interactive && thread != nullptr && CurrentThread() != thread) {

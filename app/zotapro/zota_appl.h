@@ -15,8 +15,6 @@ class ZOTAAppl : public EApplication {
   EThread* execThread = nullptr;  // the interpreter's record; the main thread's in batch
 
   int IsMultiThreaded() override { return 1; }
-  // The interpreter's polling point: abandons the running work when a stop was requested.
-  void YieldCheck(short kind) override;
   // From the interpreter thread (or in batch) it throws; from another thread of an
   // interactive run it only asks the interpreter to stop.
   void AbortThread(short code) override;

@@ -1,7 +1,8 @@
 // Factorisations, determinants, inverses and integer powers of square matrices, over the
-// packed symmetric routines (Cholesky, symalg) and the Gauss-Jordan inverse with pivoting
-// (ginv). A failing inverse never leaves a variable half overwritten: the general inverse
-// works on a copy that replaces the result only when it succeeds.
+// packed symmetric routines (Cholesky, symalg) and the general inverse with pivoting
+// (InvertLU, which judges singularity as the Gauss-Jordan ginv does). A failing inverse
+// never leaves a variable half overwritten: the general inverse leaves its array as it was
+// when it fails.
 #include <cmath>
 #include <cstring>
 
@@ -10,7 +11,7 @@
 #include "language/eval/evaluator.h"
 #include "functions/matrix/matrix_ops.h"
 #include "language/code/rpn_code.h"
-#include "numerics/linalg/gauss_jordan.h"
+#include "numerics/linalg/lu_inverse.h"
 #include "numerics/linalg/symalg.h"
 
 namespace zota {
@@ -37,13 +38,9 @@ bool AnyMissing(const WORKINGMATRIX& a) {
   return false;
 }
 
-// Gauss-Jordan inverse of an n x n array in place; FALSE (array left part-way) when a pivot
-// fails. det may be null.
-bool GeneralInverse(double* a, int64_t n, double* det) {
-  long* order = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(long)));
-  double* work = TempDoubles(2 * n);
-  return ginv(a, long(n), order, work, det) == 0;
-}
+// Inverse of an n x n array in place; FALSE (array as it was) when a pivot fails. det may
+// be null.
+bool GeneralInverse(double* a, int64_t n, double* det) { return InvertLU(a, long(n), det) == 0; }
 
 // The full n x n array of a lower-triangular packed matrix, and back.
 double* Unpack(const double* packed, int64_t n) {
@@ -68,15 +65,14 @@ void InvertStored(double* values, int64_t kind, int64_t n) {
     if (symalg(values, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) warn(614);
     return;
   }
-  // The inverse of a lower-triangular matrix is lower triangular: invert the full array.
-  double* work = kind == kShapePacked ? Unpack(values, n) : TempDoubles(n * n);
-  if (kind != kShapePacked) std::memcpy(work, values, size_t(n * n) * sizeof(double));
-  if (!GeneralInverse(work, n, nullptr)) error(614);
-  if (kind == kShapePacked) {
-    Pack(work, n, values);
-  } else {
-    std::memcpy(values, work, size_t(n * n) * sizeof(double));
+  if (kind != kShapePacked) {
+    if (!GeneralInverse(values, n, nullptr)) error(614);
+    return;
   }
+  // The inverse of a lower-triangular matrix is lower triangular: invert the full array.
+  double* work = Unpack(values, n);
+  if (!GeneralInverse(work, n, nullptr)) error(614);
+  Pack(work, n, values);
 }
 
 }  // namespace
@@ -134,8 +130,7 @@ void EvalMatrixDet(int, EVALSTACKTYPE* args, int) {
     // Lower triangular: the product of the diagonal.
     for (int64_t i = 0; i < n; i++) value *= a.data[i * (i + 1) / 2 + i];
   } else {
-    MATRIX* work = CopyIfBelowLevel(a.matrix);
-    GeneralInverse(static_cast<double*>(work->data), n, &value);
+    DeterminantLU(a.data, long(n), &value);
   }
   args[0].type = 2;
   args[0].real = value;

@@ -10,7 +10,7 @@
 #include "base/ui_hooks.h"
 #include "functions/matrix/matrix_ops.h"
 #include "language/workspace/symbol_table.h"
-#include "numerics/linalg/gemm.h"
+#include "numerics/linalg/blas.h"
 #include "numerics/linalg/symalg.h"
 
 namespace zota {
@@ -57,10 +57,65 @@ bool Plain(const WORKINGMATRIX& v) {
   return v.kind == kShapeVector || (v.kind == kShapeRectangular && !v.transposed);
 }
 
+// A view as the library reads it: a column-major array with its leading dimension, taken
+// as it stands or transposed. The storage is used in place, never copied.
+struct LibraryOperand {
+  const double* data;
+  int64_t ld;
+  bool trans;
+};
+
+bool AsLibraryOperand(const WORKINGMATRIX& v, LibraryOperand* out) {
+  if (v.data == nullptr) return false;
+  if (Plain(v)) {
+    *out = {v.data, v.rows > 1 ? v.rows : 1, false};
+    return true;
+  }
+  if (v.kind == kShapeRectangular) {  // stored cols x rows
+    *out = {v.data, v.cols > 1 ? v.cols : 1, true};
+    return true;
+  }
+  return false;
+}
+
+bool WorthALibraryCall(int64_t m, int64_t n, int64_t k) {
+  return blas::Fits(m, n, k) && double(m) * double(n) * double(k) >= double(blas::kProductMinWork);
+}
+
+// The lower triangle of a full n x n array into packed rows.
+void PackLower(const double* full, int64_t n, double* packed) {
+  for (int64_t j = 0; j < n; j++) {
+    for (int64_t i = j; i < n; i++) packed[i * (i + 1) / 2 + j] = full[i + j * n];
+  }
+}
+
+// A packed symmetric array as a full n x n one.
+double* UnpackSymmetric(const double* packed, int64_t n) {
+  double* full = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(n * n), sizeof(double)));
+  for (int64_t i = 0; i < n; i++) {
+    const double* row = packed + i * (i + 1) / 2;
+    for (int64_t j = 0; j <= i; j++) full[i + j * n] = full[j + i * n] = row[j];
+  }
+  return full;
+}
+
+// C = A A' through the library's rank-k update, then packed.
+bool LibrarySelfProduct(const WORKINGMATRIX& a, double* c) {
+  LibraryOperand op;
+  if (!WorthALibraryCall(a.rows, a.rows, a.cols) || !AsLibraryOperand(a, &op)) return false;
+  TempScope scope;
+  const int64_t n = a.rows;
+  double* full = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(n * n), sizeof(double)));
+  blas::SyrkLower(op.trans, n, a.cols, op.data, op.ld, full, n);
+  PackLower(full, n, c);
+  return true;
+}
+
 // C = A A' into the packed lower triangle of C, from A's storage alone.
 void SelfProduct(const WORKINGMATRIX& a, double* c) {
   const int64_t n = a.rows;
   const int64_t k = a.cols;
+  if (k > 0 && LibrarySelfProduct(a, c)) return;
   std::memset(c, 0, size_t(n * (n + 1) / 2) * sizeof(double));
   if (k <= 0) return;
   if (!Plain(a) && !(a.kind == kShapeRectangular && a.transposed)) {
@@ -101,6 +156,12 @@ void SelfProduct(const WORKINGMATRIX& a, double* c) {
 // C = S B for a packed symmetric S and B by columns.
 void SymmetricTimes(const WORKINGMATRIX& s, const WORKINGMATRIX& b, const WORKINGMATRIX& c) {
   const int64_t n = s.rows;
+  if (WorthALibraryCall(n, b.cols, n) && n > 0 && c.rows == n) {
+    TempScope scope;
+    blas::Gemm(false, false, n, b.cols, n, UnpackSymmetric(s.data, n), n, b.data, b.rows > 1 ? b.rows : 1,
+               c.data, n);
+    return;
+  }
   for (int64_t j = 0; j < b.cols; j++) {
     const double* bj = b.data + j * b.rows;
     for (int64_t i = 0; i < n; i++) {
@@ -113,14 +174,30 @@ void SymmetricTimes(const WORKINGMATRIX& s, const WORKINGMATRIX& b, const WORKIN
   }
 }
 
-// Column-major operands go through the blocked kernel: C = 0 - (-A) B, which adds the same
-// products in the same order as the plain sum.
-void BlockedProduct(const WORKINGMATRIX& a, const WORKINGMATRIX& b, const WORKINGMATRIX& c) {
+// Small column-major operands: each column of C gathered from A's columns, which adds the
+// products of every element in the same order as the plain sum, with no copy of either.
+void ColumnProduct(const WORKINGMATRIX& a, const WORKINGMATRIX& b, const WORKINGMATRIX& c) {
   const int64_t m = a.rows, k = a.cols, n = b.cols;
-  std::memset(c.data, 0, size_t(m * n) * sizeof(double));
-  double* minusA = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m * k), sizeof(double)));
-  for (int64_t l = 0; l < m * k; l++) minusA[l] = -a.data[l];
-  vec::GemmMinus(long(m), long(n), long(k), minusA, long(m), b.data, long(b.rows), c.data, long(m));
+  for (int64_t j = 0; j < n; j++) {
+    double* cj = c.data + j * m;
+    std::memset(cj, 0, size_t(m) * sizeof(double));
+    for (int64_t w = 0; w < k; w++) {
+      const double bwj = b.data[w + j * b.rows];
+      const double* aw = a.data + w * m;
+      for (int64_t i = 0; i < m; i++) cj[i] += aw[i] * bwj;
+    }
+  }
+}
+
+// The library's product for views it can read in place; FALSE when it is not worth a call.
+bool LibraryProduct(const WORKINGMATRIX& a, const WORKINGMATRIX& b, const WORKINGMATRIX& c) {
+  LibraryOperand opA, opB;
+  const bool target = (c.kind == kShapeRectangular && !c.transposed) || c.kind == kShapeVector;
+  if (!target || c.data == nullptr || !WorthALibraryCall(a.rows, b.cols, a.cols)) return false;
+  if (!AsLibraryOperand(a, &opA) || !AsLibraryOperand(b, &opB)) return false;
+  blas::Gemm(opA.trans, opB.trans, a.rows, b.cols, a.cols, opA.data, opA.ld, opB.data, opB.ld, c.data,
+             c.rows > 1 ? c.rows : 1);
+  return true;
 }
 
 }  // namespace
@@ -139,8 +216,10 @@ void EvalMatrixMultiply(const WORKINGMATRIX& a, const WORKINGMATRIX& b, const WO
     std::memset(c.data, 0, size_t(c.StorageCount()) * sizeof(double));
     return;
   }
-  if (Plain(a) && Plain(b) && c.kind == kShapeRectangular && !c.transposed && a.rows > 0 && b.cols > 0) {
-    BlockedProduct(a, b, c);
+  if (a.rows <= 0 || b.cols <= 0) return;
+  if (LibraryProduct(a, b, c)) return;
+  if (Plain(a) && Plain(b) && c.kind == kShapeRectangular && !c.transposed) {
+    ColumnProduct(a, b, c);
     return;
   }
   for (int64_t j = 0; j < c.cols; j++) {
@@ -280,8 +359,15 @@ void EvalMatrixQFormFunctions(int opcode, EVALSTACKTYPE* args, int) {
   const double* x = v.data;
   double value = 0.0;
   if (opcode == 282) {
+    LibraryOperand op;
     if (a.kind == kShapeSymmetric) {
       value = SymmetricForm(a.data, x, n);
+    } else if (n >= 64 && blas::Fits(n) && AsLibraryOperand(a, &op)) {
+      // x'Ax as x'(A'x): one matrix-vector product and a sum in the same order as below.
+      TempScope scope;
+      double* y = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double)));
+      blas::Gemv(!op.trans, n, n, op.data, op.ld, x, y);
+      for (int64_t l = 0; l < n; l++) value += x[l] * y[l];
     } else {
       // Every other kind by element addressing, so that a PACKED A reads as its lower
       // triangle and no value outside its storage is touched.

@@ -15,6 +15,7 @@
 #include "language/frontend/instruction_code.h"
 #include "language/interpreter/reinitialize.h"
 #include "language/frontend/source_stack.h"
+#include "numerics/linalg/blas.h"
 
 namespace zota {
 
@@ -48,6 +49,7 @@ constexpr EnvName EnvNames[] = {
     {"PAT", kText},   {"SHO", kSwitch}, {"PRI", kSwitch}, {"COL", kInteger},
     {"TRA", kSwitch}, {"ECH", kSwitch}, {"GSA", kText},   {"GFO", kFormatWord},
     {"GSH", kSwitch}, {"GPR", kSwitch}, {"PRO", kText},   {"DEF", kEqualsOnly},
+    {"THR", kInteger},
 };
 
 bool IsLineEnd(int16_t c) { return c == '\n' || c < 0 || c == 0; }
@@ -141,6 +143,7 @@ void Apply(int row, int16_t on, const std::string& text, int64_t integer) {
       LoadProcLibrary();
       break;
     case 15: interactive = 1; break;
+    case 16: blas::SetThreads(int(integer)); break;  // THREADS=0: the machine's cores
     default: break;
   }
 }

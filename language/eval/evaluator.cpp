@@ -4,7 +4,7 @@
 
 #include "base/memory.h"
 #include "base/messages.h"
-#include "framework/application.h"
+#include "base/thread.h"
 #include "language/eval/internal.h"
 #include "language/code/rpn_code.h"
 #include "language/types/type_table.h"
@@ -71,7 +71,7 @@ void KeepTextResult() {
 }
 
 void StopCheck() {
-  if (theAppl != nullptr && theAppl->BreakCheck() != 0) theAppl->AbortThread(0);
+  if (BreakRequested() != 0) AbortThread(0);
 }
 
 }  // namespace

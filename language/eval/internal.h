@@ -3,6 +3,8 @@
 // compound assignments apply. Not for callers of the evaluator (they use evaluator.h).
 #pragma once
 
+#include <cmath>
+
 #include <cstdint>
 #include <cstring>
 
@@ -91,9 +93,16 @@ void EvalCopyText(char* to, const char* from);
 
 // REAL operators with the missing-value rules of the language: arithmetic is missing when
 // an operand is; comparisons and logic follow their tables (1.0, 0.0 or missing).
-inline double RealAdd(double a, double b) { return IsMissing(a) || IsMissing(b) ? missing : a + b; }
-inline double RealSub(double a, double b) { return IsMissing(a) || IsMissing(b) ? missing : a - b; }
-inline double RealMul(double a, double b) { return IsMissing(a) || IsMissing(b) ? missing : a * b; }
+// A finite result proves both operands were numbers (a missing value is an infinity or a
+// not-a-number, which every one of these operations carries into its result), so the
+// missing tests run only for a result that is not finite.
+inline double RealArithmetic(double a, double b, double r) {
+  if (__builtin_expect(std::isfinite(r), 1)) return r;
+  return IsMissing(a) || IsMissing(b) ? missing : r;
+}
+inline double RealAdd(double a, double b) { return RealArithmetic(a, b, a + b); }
+inline double RealSub(double a, double b) { return RealArithmetic(a, b, a - b); }
+inline double RealMul(double a, double b) { return RealArithmetic(a, b, a * b); }
 // No missing test: a zero divisor gives an infinity, 0/0 a not-a-number, both missing.
 inline double RealDiv(double a, double b) { return a / b; }
 inline double RealNegate(double a) { return IsMissing(a) ? a : -a; }

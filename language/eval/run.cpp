@@ -12,196 +12,288 @@
 
 namespace zota {
 
+namespace {
+
+// The inline opcodes, each with a slot of its own; every other opcode has slot kSlotOther
+// and goes to its family. kSlotHooked stands in for every opcode while a hook runs.
+enum Slot : uint8_t {
+  kSlotOther, kSlotHooked, kSlotEnd, kSlotNoOp, kSlotListSeparator, kSlotPushReal,
+  kSlotPushInteger, kSlotPushGlobal, kSlotPushSlot, kSlotPushDataObject, kSlotPushEntry,
+  kSlotCompoundValue, kSlotDiscard, kSlotAssignReference, kSlotFormula, kSlotStore,
+  kSlotRealAdd, kSlotRealSub, kSlotRealMul, kSlotRealDiv, kSlotRealPower, kSlotRealNegate,
+  kSlotRealCompare, kSlotRealCompareZero, kSlotIntegerAdd, kSlotIntegerSub, kSlotIntegerMul,
+  kSlotIntegerNegate, kSlotLag, kSlotIntegerToReal, kSlotFetchInteger, kSlotFetchReal,
+  kSlotFetchVector, kSlotFetchMatrix, kSlotFetchSeries, kSlotCount
+};
+
+struct SlotTable {
+  uint8_t slot[65536];  // by the low 16 bits of a cell, so no opcode needs a range test
+};
+
+constexpr SlotTable MakeSlots(bool hooked) {
+  SlotTable t{};
+  for (auto& x : t.slot) x = hooked ? kSlotHooked : kSlotOther;
+  if (hooked) return t;
+  const struct {
+    int op;
+    Slot slot;
+  } rows[] = {
+      {kOpEnd, kSlotEnd}, {kOpLazyEnd, kSlotEnd}, {kOpNoOpInternal, kSlotNoOp}, {kOpNoOp, kSlotNoOp},
+      {kOpListSeparator, kSlotListSeparator}, {kOpPushReal, kSlotPushReal},
+      {kOpPushInteger, kSlotPushInteger}, {kOpPushGlobal, kSlotPushGlobal}, {kOpPushSlot, kSlotPushSlot},
+      {kOpPushDataObject, kSlotPushDataObject}, {kOpPushEntry, kSlotPushEntry},
+      {kOpCompoundValue, kSlotCompoundValue}, {kOpDiscard, kSlotDiscard},
+      {kOpAssignReference, kSlotAssignReference}, {kOpFormula, kSlotFormula}, {517, kSlotStore},
+      {518, kSlotStore}, {468, kSlotRealAdd}, {483, kSlotRealSub}, {494, kSlotRealMul},
+      {507, kSlotRealDiv}, {552, kSlotRealPower}, {543, kSlotRealNegate}, {547, kSlotRealCompare},
+      {556, kSlotRealCompare}, {560, kSlotRealCompare}, {563, kSlotRealCompare},
+      {567, kSlotRealCompare}, {571, kSlotRealCompare}, {574, kSlotRealCompare},
+      {578, kSlotRealCompare}, {580, kSlotRealCompare}, {576, kSlotRealCompareZero},
+      {467, kSlotIntegerAdd}, {482, kSlotIntegerSub}, {493, kSlotIntegerMul},
+      {542, kSlotIntegerNegate}, {545, kSlotLag}, {kCvIntegerToReal, kSlotIntegerToReal},
+      {kFetchInteger, kSlotFetchInteger}, {kFetchReal, kSlotFetchReal}, {kFetchVector, kSlotFetchVector},
+      {kFetchRectangular, kSlotFetchMatrix}, {kFetchSymmetric, kSlotFetchMatrix},
+      {kFetchSeries, kSlotFetchSeries},
+  };
+  for (const auto& row : rows) t.slot[row.op] = row.slot;
+  return t;
+}
+
+constexpr SlotTable kPlainSlots = MakeSlots(false);
+constexpr SlotTable kHookedSlots = MakeSlots(true);
+
+}  // namespace
+
 // The loop is one long function on purpose: the hot opcodes must share the local depth and
-// code position without a call per cell.
+// code position without a call per cell. Each opcode jumps straight to the next one's code
+// through a table of labels (a GNU extension both GCC and Clang have), so dispatching costs
+// two loads and one jump, and a hook costs nothing when there is none.
 int EvalRunCells(const int64_t* pc, int32_t entryDepth) {
   EvalStack& st = EvalCurrentStack();
   EVALSTACKTYPE* const e = st.entries;
-  int32_t d = st.depth;
+  EVALSTACKTYPE* const full = e + (kEvalStackEntries - 1);  // the last entry a push may fill
+  EVALSTACKTYPE* t = e + st.depth;  // the top entry, one below e when the stack is empty
   const EvalHook hook = evalState.hook;
+  const uint8_t* const slots = hook != nullptr ? kHookedSlots.slot : kPlainSlots.slot;
+  static void* const kLabels[kSlotCount] = {
+      &&other, &&hooked, &&end, &&next, &&listSeparator, &&pushReal, &&pushInteger, &&pushGlobal,
+      &&pushSlot, &&pushDataObject, &&pushEntry, &&compoundValue, &&discard, &&assignReference,
+      &&formula, &&store, &&realAdd, &&realSub, &&realMul, &&realDiv, &&realPower, &&realNegate,
+      &&realCompare, &&realCompareZero, &&integerAdd, &&integerSub, &&integerMul,
+      &&integerNegate, &&lag, &&integerToReal, &&fetchInteger, &&fetchReal, &&fetchVector,
+      &&fetchMatrix, &&fetchSeries};
+  int op = 0;
+  const auto Depth = [&] { return int32_t(t - e); };
 
 #define ZOTA_EVAL_PUSH()                 \
   do {                                   \
-    if (d >= kEvalStackEntries - 1) {    \
-      st.depth = d;                      \
+    if (t >= full) {                     \
+      st.depth = Depth();                \
       error(133);                        \
     }                                    \
-    ++d;                                 \
+    ++t;                                 \
+  } while (0)
+#define ZOTA_NEXT()                      \
+  do {                                   \
+    op = RpnOpcode(*pc++);               \
+    goto* kLabels[slots[op]];            \
   } while (0)
 
-  for (;;) {
-    const int op = RpnOpcode(*pc++);
-    if (hook != nullptr) {
-      st.depth = d;
-      evalState.code = pc;
-      if (hook(op) != 0) {
-        d = st.depth;
-        pc = evalState.code;
-        continue;
-      }
-    }
-    switch (op) {
-      case kOpEnd:
-      case kOpLazyEnd:
-        st.depth = d;
-        evalState.code = pc;
-        return op;
-      case kOpNoOpInternal:
-      case kOpNoOp:
-        break;
-      case kOpListSeparator:
-        d = entryDepth;
-        break;
-      case kOpPushReal:
-        ZOTA_EVAL_PUSH();
-        e[d].type = kTypeReal;
-        std::memcpy(&e[d].real, pc++, sizeof(double));
-        break;
-      case kOpPushInteger:
-        ZOTA_EVAL_PUSH();
-        e[d].type = kTypeInteger;
-        e[d].integer = *pc++;
-        break;
-      case kOpPushGlobal:
-        ZOTA_EVAL_PUSH();
-        e[d].address = reinterpret_cast<void*>(pc[0]);
-        e[d].type = pc[1];
-        pc += 2;
-        break;
-      case kOpPushSlot:
-        ZOTA_EVAL_PUSH();
-        if (ExecuteData == nullptr) error(615);
-        e[d].words[0] = ExecuteData[pc[0] + 1];
-        e[d].type = ExecuteData[pc[0] + 2];
-        pc += 2;
-        break;
-      case kOpPushDataObject:
-        ZOTA_EVAL_PUSH();
-        e[d].address = DataObjectAddress(pc[0]);
-        e[d].type = pc[1];
-        pc += 2;
-        break;
-      case kOpPushEntry:
-        ZOTA_EVAL_PUSH();
-        e[d].type = kTypeInteger;
-        e[d].integer = evaltime;
-        break;
-      case kOpCompoundValue:  // an empty procedure slot stays "no value"
-        if (e[d].type != 0 && e[d].address == nullptr) error(615);
-        break;
-      case kOpDiscard:
-        --d;
-        break;
-      case kOpAssignReference:  // [.. A, B] becomes [.. A, A, B]
-        ZOTA_EVAL_PUSH();
-        e[d] = e[d - 1];
-        e[d - 1] = e[d - 2];
-        break;
-      case kOpFormula:
-        st.depth = d;
-        evalState.code = pc;
-        EvalStructural(op);
-        return op;
+next:
+  ZOTA_NEXT();
 
-      case 468:
-        --d;
-        e[d].type = kTypeReal;
-        e[d].real = RealAdd(e[d].real, e[d + 1].real);
-        break;
-      case 483:
-        --d;
-        e[d].type = kTypeReal;
-        e[d].real = RealSub(e[d].real, e[d + 1].real);
-        break;
-      case 494:
-        --d;
-        e[d].type = kTypeReal;
-        e[d].real = RealMul(e[d].real, e[d + 1].real);
-        break;
-      case 507:
-        --d;
-        e[d].type = kTypeReal;
-        e[d].real = RealDiv(e[d].real, e[d + 1].real);
-        break;
-      case 552:
-        --d;
-        e[d].type = kTypeReal;
-        e[d].real = RealPower(e[d].real, e[d + 1].real);
-        break;
-      case 543:
-        e[d].real = RealNegate(e[d].real);
-        break;
-      case 547: case 556: case 560: case 563: case 567: case 571: case 574: case 578:
-      case 580:
-        --d;
-        e[d].type = kTypeReal;
-        e[d].real = RealCompare(op, e[d].real, e[d + 1].real);
-        break;
-      case 576:
-        e[d].real = RealCompare(op, e[d].real, 0.0);
-        break;
-
-      case 467:
-        --d;
-        e[d].type = kTypeInteger;
-        e[d].integer = IntegerAdd(e[d].integer, e[d + 1].integer);
-        break;
-      case 482:
-        --d;
-        e[d].type = kTypeInteger;
-        e[d].integer = IntegerSub(e[d].integer, e[d + 1].integer);
-        break;
-      case 493:
-        --d;
-        e[d].type = kTypeInteger;
-        e[d].integer = IntegerMul(e[d].integer, e[d + 1].integer);
-        break;
-      case 542:
-        e[d].integer = IntegerSub(0, e[d].integer);
-        break;
-      case 545:  // the lag n of series{n} becomes the entry T - n
-        e[d].integer = IntegerSub(evaltime, e[d].integer);
-        break;
-      case kCvIntegerToReal:
-        e[d].type = kTypeReal;
-        e[d].real = double(e[d].integer);
-        break;
-
-      case kFetchInteger: {
-        const auto* p = static_cast<const int64_t*>(e[d].address);
-        e[d].type = kTypeInteger;
-        e[d].integer = p != nullptr ? *p : 0;
-        break;
-      }
-      case kFetchReal: {
-        const auto* p = static_cast<const double*>(e[d].address);
-        e[d].type = kTypeReal;
-        e[d].real = p != nullptr ? *p : missing;
-        break;
-      }
-      case kFetchVector:
-        d -= 1;
-        e[d].address = EvalElementAddress(&e[d], e[d + 1].integer, 0, op);
-        break;
-      case kFetchRectangular:
-      case kFetchSymmetric:
-        d -= 2;
-        e[d].address = EvalElementAddress(&e[d], e[d + 1].integer, e[d + 2].integer, op);
-        break;
-      case kFetchSeries:
-        d -= 1;
-        e[d].address = EvalSeriesAddress(&e[d], e[d + 1].integer);
-        break;
-
-      default:
-        st.depth = d;
-        evalState.code = pc;
-        EvalOperation(op);
-        d = st.depth;
-        pc = evalState.code;
-        break;
-    }
+hooked:
+  st.depth = Depth();
+  evalState.code = pc;
+  if (hook(op) != 0) {
+    t = e + st.depth;
+    pc = evalState.code;
+    ZOTA_NEXT();
   }
+  goto* kLabels[kPlainSlots.slot[op]];
+
+end:
+  st.depth = Depth();
+  evalState.code = pc;
+  return op;
+listSeparator:
+  t = e + entryDepth;
+  ZOTA_NEXT();
+pushReal:
+  ZOTA_EVAL_PUSH();
+  t[0].type = kTypeReal;
+  std::memcpy(&t[0].real, pc++, sizeof(double));
+  ZOTA_NEXT();
+pushInteger:
+  ZOTA_EVAL_PUSH();
+  t[0].type = kTypeInteger;
+  t[0].integer = *pc++;
+  ZOTA_NEXT();
+pushGlobal:
+  ZOTA_EVAL_PUSH();
+  // A variable read as a number is its push and its fetch: both done here, in one step.
+  if (RpnOpcode(pc[2]) == kFetchReal && hook == nullptr) {
+    const auto* p = reinterpret_cast<const double*>(pc[0]);
+    t[0].type = kTypeReal;
+    t[0].real = p != nullptr ? *p : missing;
+    pc += 3;
+    ZOTA_NEXT();
+  }
+  if (RpnOpcode(pc[2]) == kFetchInteger && hook == nullptr) {
+    const auto* p = reinterpret_cast<const int64_t*>(pc[0]);
+    t[0].type = kTypeInteger;
+    t[0].integer = p != nullptr ? *p : 0;
+    pc += 3;
+    ZOTA_NEXT();
+  }
+  t[0].address = reinterpret_cast<void*>(pc[0]);
+  t[0].type = pc[1];
+  pc += 2;
+  ZOTA_NEXT();
+pushSlot:
+  ZOTA_EVAL_PUSH();
+  if (ExecuteData == nullptr) error(615);
+  t[0].words[0] = ExecuteData[pc[0] + 1];
+  t[0].type = ExecuteData[pc[0] + 2];
+  pc += 2;
+  ZOTA_NEXT();
+pushDataObject:
+  ZOTA_EVAL_PUSH();
+  t[0].address = DataObjectAddress(pc[0]);
+  t[0].type = pc[1];
+  pc += 2;
+  ZOTA_NEXT();
+pushEntry:
+  ZOTA_EVAL_PUSH();
+  t[0].type = kTypeInteger;
+  t[0].integer = evaltime;
+  ZOTA_NEXT();
+compoundValue:  // an empty procedure slot stays "no value"
+  if (t[0].type != 0 && t[0].address == nullptr) error(615);
+  ZOTA_NEXT();
+discard:
+  --t;
+  ZOTA_NEXT();
+assignReference:  // [.. A, B] becomes [.. A, A, B]
+  ZOTA_EVAL_PUSH();
+  t[0] = t[-1];
+  t[-1] = t[-2];
+  ZOTA_NEXT();
+formula:
+  st.depth = Depth();
+  evalState.code = pc;
+  EvalStructural(op);
+  return op;
+
+store: {  // INTEGER (517) and REAL (518) stores, the last cell of most COMPUTE expressions
+  --t;
+  void* target = t[0].address;
+  if (target == nullptr) {
+    st.depth = Depth();
+    error(613);  // a store through no address
+  }
+  t[0].type = op == 517 ? kTypeInteger : kTypeReal;
+  t[0].words[0] = t[1].words[0];
+  std::memcpy(target, &t[0].words[0], sizeof(int64_t));
+  ZOTA_NEXT();
+}
+
+realAdd:
+  --t;
+  t[0].type = kTypeReal;
+  t[0].real = RealAdd(t[0].real, t[1].real);
+  ZOTA_NEXT();
+realSub:
+  --t;
+  t[0].type = kTypeReal;
+  t[0].real = RealSub(t[0].real, t[1].real);
+  ZOTA_NEXT();
+realMul:
+  --t;
+  t[0].type = kTypeReal;
+  t[0].real = RealMul(t[0].real, t[1].real);
+  ZOTA_NEXT();
+realDiv:
+  --t;
+  t[0].type = kTypeReal;
+  t[0].real = RealDiv(t[0].real, t[1].real);
+  ZOTA_NEXT();
+realPower:
+  --t;
+  t[0].type = kTypeReal;
+  t[0].real = RealPower(t[0].real, t[1].real);
+  ZOTA_NEXT();
+realNegate:
+  t[0].real = RealNegate(t[0].real);
+  ZOTA_NEXT();
+realCompare:
+  --t;
+  t[0].type = kTypeReal;
+  t[0].real = RealCompare(op, t[0].real, t[1].real);
+  ZOTA_NEXT();
+realCompareZero:
+  t[0].real = RealCompare(op, t[0].real, 0.0);
+  ZOTA_NEXT();
+
+integerAdd:
+  --t;
+  t[0].type = kTypeInteger;
+  t[0].integer = IntegerAdd(t[0].integer, t[1].integer);
+  ZOTA_NEXT();
+integerSub:
+  --t;
+  t[0].type = kTypeInteger;
+  t[0].integer = IntegerSub(t[0].integer, t[1].integer);
+  ZOTA_NEXT();
+integerMul:
+  --t;
+  t[0].type = kTypeInteger;
+  t[0].integer = IntegerMul(t[0].integer, t[1].integer);
+  ZOTA_NEXT();
+integerNegate:
+  t[0].integer = IntegerSub(0, t[0].integer);
+  ZOTA_NEXT();
+lag:  // the lag n of series{n} becomes the entry T - n
+  t[0].integer = IntegerSub(evaltime, t[0].integer);
+  ZOTA_NEXT();
+integerToReal:
+  t[0].type = kTypeReal;
+  t[0].real = double(t[0].integer);
+  ZOTA_NEXT();
+
+fetchInteger: {
+  const auto* p = static_cast<const int64_t*>(t[0].address);
+  t[0].type = kTypeInteger;
+  t[0].integer = p != nullptr ? *p : 0;
+  ZOTA_NEXT();
+}
+fetchReal: {
+  const auto* p = static_cast<const double*>(t[0].address);
+  t[0].type = kTypeReal;
+  t[0].real = p != nullptr ? *p : missing;
+  ZOTA_NEXT();
+}
+fetchVector:
+  t -= 1;
+  t[0].address = EvalElementAddress(t, t[1].integer, 0, op);
+  ZOTA_NEXT();
+fetchMatrix:
+  t -= 2;
+  t[0].address = EvalElementAddress(t, t[1].integer, t[2].integer, op);
+  ZOTA_NEXT();
+fetchSeries:
+  t -= 1;
+  t[0].address = EvalSeriesAddress(t, t[1].integer);
+  ZOTA_NEXT();
+
+other:
+  st.depth = Depth();
+  evalState.code = pc;
+  EvalOperation(op);
+  t = e + st.depth;
+  pc = evalState.code;
+  ZOTA_NEXT();
+#undef ZOTA_NEXT
 #undef ZOTA_EVAL_PUSH
 }
 

@@ -9,7 +9,7 @@
 #include "base/fmt.h"
 #include "base/memory.h"
 #include "base/messages.h"
-#include "framework/application.h"
+#include "base/thread.h"
 #include "base/ui_hooks.h"
 #include "language/interpreter/control_loop.h"
 #include "language/eval/evaluator.h"
@@ -29,10 +29,6 @@ namespace {
 constexpr short kZeroIncrement = 1012;
 constexpr short kDataBlockSkipped = 1015;
 constexpr short kDamagedCode = 1016;
-
-void StopCheck() {
-  if (theAppl != nullptr) theAppl->YieldCheck(0);
-}
 
 double NowSeconds() {
   using clock = std::chrono::steady_clock;
@@ -211,16 +207,27 @@ double ExecResultReal() {
 
 void ExecCompiled(LOGICAL returnOnPop) {
   if (execSuspendedLevel > 0) return;
-  const int level = EMemoryManager::CurrentLevel();
-  StopCheck();
+  // The record is found once per run: each pass then costs a level test and an atomic load.
+  EThread* const self = EThreadManager::CallingThread();
+  ETempManager& pool = self->pool;
+  const int level = pool.level;
+  YieldCheck(0);
   while (ExecMode == kModeExecute) {
-    EMemoryManager::FreeToLevel(level);
-    StopCheck();
+    pool.FreeToLevel(level);
+    YieldCheck(self, 0);
     if (ExecDebugPrint) {
       fmtOutput("%8ld: %ld\n", long(ExecuteCode - ExecuteBase),
                 long(NowSeconds() - ExecDebugCPUTime));
     }
-    const int16_t cell = CellCodeOf(*ExecuteCode++);
+    int16_t cell = CellCodeOf(*ExecuteCode++);
+    // The jump that closes a DO body lands on its step: taken together they make a pass one
+    // turn for the step and one per cell of the body.
+    if (cell == kCellJump) {
+      JumpTo(Target());
+      InstrCode = cell;
+      if (CellCodeOf(*ExecuteCode) != kCellDoStep) continue;
+      cell = CellCodeOf(*ExecuteCode++);
+    }
     InstrCode = cell;
     if (RunCell(cell, returnOnPop)) return;
     if (execSuspendedLevel > 0) return;

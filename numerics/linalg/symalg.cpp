@@ -1,13 +1,16 @@
 // Packed symmetric algebra. The factor is the Cholesky decomposition worked column by
 // column with the row-packed layout, so every inner product runs over two contiguous rows;
 // a pivot judged zero leaves a zero row and column, which makes the inverse formed from it
-// a generalised inverse (the sweep form of Goodnight, 1979, on the factor).
+// a generalised inverse (the sweep form of Goodnight, 1979, on the factor). Large orders of
+// full rank go to the machine's LAPACK, whose pivots are judged by the same rules afterwards;
+// a matrix any rule finds deficient is worked here, where the deficiency is absorbed.
 #include "numerics/linalg/symalg.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/memory.h"
+#include "numerics/linalg/blas.h"
 #include "numerics/linalg/vector_ops.h"
 
 namespace zota {
@@ -92,6 +95,40 @@ void ProductOfFactor(double* a, long n) {
   }
 }
 
+// The pivot rules of Factor, applied to the diagonal value e and the pivot u of step l.
+bool PivotJudgedZero(double e, double u, long l, bool strict, const double* ref) {
+  const double floor = ref ? std::fabs(ref[Row(l) + l]) * precision : 0.0;
+  if (e <= 0.0 || (ref && floor >= std::fabs(e))) return true;
+  if (l == 0) return false;
+  const double mag = std::fabs(u);
+  return u < 0.0 || 100.0 * std::fabs(e) * precision >= mag || (ref && floor >= mag) ||
+         (strict && 1e8 * std::fabs(e) * precision >= mag);
+}
+
+// The factoring jobs through LAPACK on the full upper triangle U = L' (packed row i is
+// column i of U, so each row moves as one piece). FALSE, with a untouched, when a pivot
+// fails LAPACK or any rule of Factor: the matrix is then worked by the code above.
+bool LibraryJob(double* a, long n, int job, bool strict, double* logdet, const double* ref) {
+  TempScope scope;
+  double* full = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(n) * uint64_t(n), sizeof(double)));
+  for (long i = 0; i < n; ++i) {
+    if (IsMissing(a[Row(i) + i])) return false;
+    std::copy(a + Row(i), a + Row(i) + i + 1, full + i * n);
+  }
+  if (blas::PotrfUpper(n, full) != 0) return false;
+  double sum = 0.0;
+  for (long l = 0; l < n; ++l) {
+    const double d = full[l + l * n];
+    if (PivotJudgedZero(a[Row(l) + l], d * d, l, strict, ref)) return false;
+    sum += 2.0 * std::log(d);
+  }
+  if (job == SYMALG_INVERTEDFACTOR) blas::TrtriUpper(n, full);
+  if (job == SYMALG_INVERSE || job == SYMALG_INVERSESTRICT) blas::PotriUpper(n, full);
+  for (long i = 0; i < n; ++i) std::copy(full + i * n, full + i * n + i + 1, a + Row(i));
+  if (logdet) *logdet = sum;
+  return true;
+}
+
 bool FactorsFirst(int job) { return job == 0 || job == 1 || job == 2 || job == 4 || job == 5; }
 
 void FillMissing(double* x, long count) { std::fill(x, x + count, missing); }
@@ -116,6 +153,9 @@ long symalg(double* a, long n, int job, double* logdet, double* ref) {
   long rank = n;
   if (FactorsFirst(job)) {
     const bool strict = job == SYMALG_INVERSESTRICT || job == SYMALG_FACTORSTRICT;
+    if (n >= blas::kFactorMinOrder && blas::Fits(n, n * n) && LibraryJob(a, n, job, strict, logdet, ref)) {
+      return n;
+    }
     if (!Factor(a, n, strict, logdet, ref, &rank)) return 0;
     if (job == SYMALG_FACTOR || job == SYMALG_FACTORSTRICT) return rank;
   }

@@ -7,7 +7,7 @@
 
 #include "base/fmt.h"
 #include "base/ui_hooks.h"
-#include "framework/application.h"
+#include "base/thread.h"
 
 namespace zota {
 
@@ -30,7 +30,7 @@ const char* OptimiserMethodName(int32_t method) {
 }
 
 void OptimiserYield() {
-  if (theAppl) theAppl->YieldCheck(1);
+  YieldCheck(1);
 }
 
 double CoefficientCriterion(const double* change, const double* coeffs, int64_t n) {

@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "base/memory.h"
-#include "framework/application.h"
+#include "base/thread.h"
 
 namespace zota {
 
@@ -284,7 +284,7 @@ int ForwardPasses(double* re, double* im, long n, FactorRecord* rec, long* left,
   long span = n;
   static constexpr int kRadices[4] = {5, 4, 3, 2};
   for (int r : kRadices) {
-    if (yield && theAppl) theAppl->YieldCheck(1);
+    if (yield) YieldCheck(1);
     while (span % r == 0 && span > 1) {
       RadixPass(re, im, n, span, r);
       rec[nrec++] = {r, span / r};

@@ -7,7 +7,7 @@ namespace zota {
 
 // out[k] = sum_j (re[j] + i im[j]) e^(-2 pi i jk/n), k = 0..n-1, for n >= 1. No scaling and no
 // direction: the inverse is conj(cmplft(conj(x)))/n. re and im are work space and are left
-// holding the transform in digit-reversed order. Calls the application's YieldCheck(1)
+// holding the transform in digit-reversed order. Calls YieldCheck(1)
 // before each radix, so a stop request may abandon it part way.
 void cmplft(double* re, double* im, COMPLEX* out, long n);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "base/memory.h"
@@ -95,6 +96,47 @@ TEST(ThreadWorkers, ANeverStartedThreadIsReleasedWithItsRegistry) {
   EThread* record = local.CreateNewThread(WorkerBody, 0.0);
   EXPECT_NE(record, nullptr);
   // Leaving the scope must neither run the function nor wait for ever.
+}
+
+// The stop and yield points: a stop request ends the work with code 1 and is taken; the
+// abort without an application handler throws its code; the user interface, when one is
+// installed, is offered a turn on a clock, not at every call.
+TEST(ThreadStop, YieldCheckTakesAStopRequestAndYieldsOnAClock) {
+  EThread* self = EThreadManager::CallingThread();
+  self->breakFlag.store(1);
+  void (*savedAbort)(short) = AbortHandler;
+  AbortHandler = nullptr;
+  int thrown = -1;
+  try {
+    YieldCheck(0);
+  } catch (int code) {
+    thrown = code;
+  }
+  EXPECT_EQ(thrown, 1);
+  EXPECT_EQ(self->breakFlag.load(), 0);
+  EXPECT_EQ(BreakRequested(), 0);
+  thrown = -1;
+  try {
+    AbortThread(7);
+  } catch (int code) {
+    thrown = code;
+  }
+  EXPECT_EQ(thrown, 7);
+  AbortHandler = savedAbort;
+
+  static std::atomic<int> turns{0};
+  turns = 0;
+  YieldHandler = [](short) { ++turns; };
+  const auto start = std::chrono::steady_clock::now();
+  long calls = 0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(60)) {
+    YieldCheck(self, 1);
+    ++calls;
+  }
+  YieldHandler = nullptr;
+  EXPECT_GT(turns.load(), 0);
+  EXPECT_LE(turns.load(), 60 / 4 + 2) << "at most one turn every few milliseconds";
+  EXPECT_GT(calls, 10 * turns.load());
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// The LAPACK road for general inverses and determinants, with the Gauss-Jordan inverse
+// for what the library would judge differently or costs more to call than to do.
+#include "numerics/linalg/lu_inverse.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/memory.h"
+#include "numerics/linalg/blas.h"
+#include "numerics/linalg/gauss_jordan.h"
+
+namespace zota {
+
+namespace {
+
+constexpr double kPivotFloor = 1e-11;  // the Gauss-Jordan inverse's floor
+
+template <class T>
+T* Temp(long count) {
+  return static_cast<T*>(EMemoryManager::AllocTemp(uint64_t(count > 0 ? count : 1), sizeof(T)));
+}
+
+bool AllFinite(const double* a, long count) {
+  for (long k = 0; k < count; ++k)
+    if (!std::isfinite(a[k])) return false;
+  return true;
+}
+
+bool UseLibrary(const double* a, long n) {
+  return n >= blas::kFactorMinOrder && blas::Fits(n, n * n) && AllFinite(a, n * n);
+}
+
+// Gauss-Jordan on a copy, so that a failure leaves a as it was.
+long ByGaussJordan(double* a, long n, double* det, bool invert) {
+  double* work = Temp<double>(n * n);
+  std::memcpy(work, a, size_t(n * n) * sizeof(double));
+  const long status = ginv(work, n, Temp<long>(n), Temp<double>(2 * n), det);
+  if (status != 0 && det) *det = 0.0;
+  if (status == 0 && invert) std::memcpy(a, work, size_t(n * n) * sizeof(double));
+  return status;
+}
+
+// In tiles, so that neither side is walked a whole column apart at every step.
+void Transpose(const double* from, double* to, long n) {
+  constexpr long kTile = 32;
+  for (long j0 = 0; j0 < n; j0 += kTile) {
+    const long j1 = j0 + kTile < n ? j0 + kTile : n;
+    for (long i0 = 0; i0 < n; i0 += kTile) {
+      const long i1 = i0 + kTile < n ? i0 + kTile : n;
+      for (long j = j0; j < j1; ++j)
+        for (long i = i0; i < i1; ++i) to[j + i * n] = from[i + j * n];
+    }
+  }
+}
+
+// Factors A' into t; the status and determinant as ginv gives them.
+long FactorTranspose(const double* a, long n, double* t, int* ipiv, double* det) {
+  Transpose(a, t, n);
+  blas::Getrf(n, t, ipiv);  // an exact zero pivot is caught by the floor below
+  double product = 1.0;
+  for (long c = 0; c < n; ++c) {
+    const double h = t[c + c * n];
+    product *= h;
+    if (std::fabs(h) < kPivotFloor) {
+      if (det) *det = 0.0;
+      return c + 1;
+    }
+  }
+  for (long c = 0; c < n; ++c)
+    if (ipiv[c] != c + 1) product = -product;
+  if (det) *det = product;
+  return 0;
+}
+
+}  // namespace
+
+long InvertLU(double* a, long n, double* det) {
+  if (n < 1) {
+    if (det) *det = 1.0;
+    return 0;
+  }
+  TempScope scope;
+  if (!UseLibrary(a, n)) return ByGaussJordan(a, n, det, true);
+  double* t = Temp<double>(n * n);
+  int* ipiv = Temp<int>(n);
+  const long status = FactorTranspose(a, n, t, ipiv, det);
+  if (status != 0) return status;
+  blas::Getri(n, t, ipiv);  // (A')^-1 = (A^-1)'
+  Transpose(t, a, n);
+  return 0;
+}
+
+long DeterminantLU(const double* a, long n, double* det) {
+  if (n < 1) {
+    if (det) *det = 1.0;
+    return 0;
+  }
+  TempScope scope;
+  if (!UseLibrary(a, n)) return ByGaussJordan(const_cast<double*>(a), n, det, false);
+  return FactorTranspose(a, n, Temp<double>(n * n), Temp<int>(n), det);
+}
+
+}  // namespace zota

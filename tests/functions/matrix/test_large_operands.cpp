@@ -1,0 +1,193 @@
+// Products, inverses and determinants of operands large enough to go to the machine's BLAS
+// and LAPACK: the same values as the plain sums and the Gauss-Jordan inverse give, the
+// singular verdict and its message unchanged, and operands left as they were.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "functions/matrix/test_support.h"
+#include "numerics/linalg/algebra_oracle.h"
+#include "numerics/linalg/gauss_jordan.h"
+#include "numerics/linalg/symalg.h"
+
+namespace zota {
+namespace {
+
+using algtest::Matrix;
+using test::Raised;
+
+class MatLarge : public test::MatTest {
+ protected:
+  static MATRIX* FromValues(ETYPECODE shape, long rows, long cols, const Matrix& values,
+                            MEMTYPE type = kTemporary) {
+    MATRIX* m = MATRIX::Create(type);
+    m->Initialize(shape, kTypeReal);
+    double* d = static_cast<double*>(m->Write(rows, cols));
+    EXPECT_EQ(size_t(m->count), values.size());
+    std::copy(values.begin(), values.end(), d);
+    return m;
+  }
+  MATRIX* Binary(BuiltinHandler h, int opcode, MATRIX* a, MATRIX* b) {
+    PushMatrix(a);
+    PushMatrix(b);
+    return ResultMatrix(Call(h, opcode, 2));
+  }
+  MATRIX* Unary(BuiltinHandler h, int opcode, MATRIX* m) {
+    PushMatrix(m);
+    return ResultMatrix(Call(h, opcode, 1));
+  }
+  // The inverse as the Gauss-Jordan code alone gives it.
+  static Matrix GaussJordanInverse(Matrix a, long n, double* det) {
+    auto order = std::vector<long>(size_t(n));
+    auto work = std::vector<double>(size_t(2 * n));
+    EXPECT_EQ(ginv(a.data(), n, order.data(), work.data(), det), 0);
+    return a;
+  }
+};
+
+// Shapes around the size where the library takes over, with each operand plain or seen
+// transposed; every result matches the plain sum of products.
+TEST_F(MatLarge, ProductsMatchThePlainSums) {
+  const struct {
+    long m, k, n;
+    bool transA, transB;
+  } cases[] = {{40, 50, 30, false, false}, {64, 64, 64, true, false}, {33, 70, 45, false, true},
+               {50, 40, 60, true, true},   {8, 8, 8, false, false},    {200, 300, 1, false, false}};
+  for (const auto& c : cases) {
+    const Matrix a = algtest::RandomMatrix(c.m, c.k, 11), b = algtest::RandomMatrix(c.k, c.n, 12);
+    MATRIX* ma = FromValues(kShapeRectangular, c.transA ? c.k : c.m, c.transA ? c.m : c.k,
+                            c.transA ? algtest::Transpose(a, c.m, c.k) : a);
+    MATRIX* mb = FromValues(kShapeRectangular, c.transB ? c.n : c.k, c.transB ? c.k : c.n,
+                            c.transB ? algtest::Transpose(b, c.k, c.n) : b);
+    ma->transposed = c.transA;
+    mb->transposed = c.transB;
+    MATRIX* r = Binary(EvalMatrixProduct, 500, ma, mb);
+    EXPECT_EQ(r->shape, kShapeRectangular);
+    EXPECT_LT(algtest::RelDiff(Values(r), algtest::Multiply(a, b, c.m, c.k, c.n)), 1e-13)
+        << c.m << "x" << c.k << "x" << c.n;
+    EvalSetDepth(-1);
+  }
+}
+
+TEST_F(MatLarge, SelfProductsAndQuadraticFormsMatchThePlainSums) {
+  const long n = 70, k = 90;
+  const Matrix a = algtest::RandomMatrix(n, k, 21);
+  MATRIX* ma = FromValues(kShapeRectangular, n, k, a);
+  // %OUTERXX(A) = AA' and %INNERXX(A) = A'A are packed symmetric results.
+  const Matrix aat = algtest::Multiply(a, algtest::Transpose(a, n, k), n, k, n);
+  PushMatrix(ma);
+  MATRIX* outer = ResultMatrix(Call(EvalMatrixCrossProduct, 220, 1));
+  EXPECT_EQ(outer->shape, kShapeSymmetric);
+  EXPECT_LT(algtest::RelDiff(Values(outer), algtest::Pack(aat, n)), 1e-13);
+  EvalSetDepth(-1);
+  PushMatrix(ma);
+  MATRIX* inner = ResultMatrix(Call(EvalMatrixCrossProduct, 219, 1));
+  const Matrix ata = algtest::Multiply(algtest::Transpose(a, n, k), a, k, n, k);
+  EXPECT_LT(algtest::RelDiff(Values(inner), algtest::Pack(ata, k)), 1e-13);
+  EvalSetDepth(-1);
+  // x'Ax for a square A, plain and transposed.
+  const long q = 100;
+  const Matrix s = algtest::RandomMatrix(q, q, 22), x = algtest::RandomMatrix(q, 1, 23);
+  double want = 0.0;
+  const Matrix sx = algtest::Multiply(s, x, q, q, 1);
+  for (long i = 0; i < q; i++) want += x[size_t(i)] * sx[size_t(i)];
+  for (int16_t transposed : {0, 1}) {
+    MATRIX* ms = FromValues(kShapeRectangular, q, q, transposed ? algtest::Transpose(s, q, q) : s);
+    ms->transposed = transposed;
+    PushMatrix(ms);
+    PushMatrix(FromValues(kShapeVector, q, 1, x));
+    EXPECT_NEAR(Call(EvalMatrixQFormFunctions, 282, 2)->real, want, 1e-12 * std::fabs(want) + 1e-13);
+    EvalSetDepth(-1);
+  }
+}
+
+TEST_F(MatLarge, InversesAndDeterminantsMatchGaussJordan) {
+  for (long n : {32L, 57L, 120L}) {
+    const Matrix a = algtest::RandomMatrix(n, n, unsigned(n));
+    double wantDet = 0.0;
+    const Matrix want = GaussJordanInverse(a, n, &wantDet);
+    MATRIX* operand = FromValues(kShapeRectangular, n, n, a, kPermanent);
+    MATRIX* inv = Unary(EvalMatrixInvert, 191, operand);
+    EXPECT_LT(algtest::RelDiff(Values(inv), want), 1e-11) << n;
+    EXPECT_EQ(Values(operand), a) << "the operand is not touched";
+    EvalSetDepth(-1);
+    PushMatrix(operand);
+    const double det = Call(EvalMatrixDet, 291, 1)->real;
+    EXPECT_NEAR(det, wantDet, 1e-11 * std::fabs(wantDet)) << n;
+    EvalSetDepth(-1);
+  }
+}
+
+TEST_F(MatLarge, SingularGeneralMatricesKeepTheirMessageAndValues) {
+  const long n = 48;
+  Matrix a = algtest::RandomMatrix(n, n, 31);
+  for (long i = 0; i < n; i++) a[size_t(i + 40 * n)] = 2.0 * a[size_t(i + 3 * n)];  // column 40 = 2 x column 3
+  MATRIX* operand = FromValues(kShapeRectangular, n, n, a, kPermanent);
+  PushMatrix(operand);
+  PushMatrix(operand);
+  NextCells({522});
+  EXPECT_EQ(Raised([] { Call(EvalMatrixInvert, 191, 1); }), "614");
+  EXPECT_EQ(Values(operand), a);
+  evalState.code = nullptr;
+  EvalSetDepth(-1);
+  // A pivot judged zero makes the determinant 0, as for a symmetric matrix; the product of
+  // the pivots before it, which the inverse stops at, is in the thousands here.
+  PushMatrix(operand);
+  EXPECT_EQ(Call(EvalMatrixDet, 291, 1)->real, 0.0);
+  EvalSetDepth(-1);
+}
+
+TEST_F(MatLarge, SymmetricFactorsAndInversesMatchThePackedCode) {
+  const long n = 60;
+  const Matrix full = algtest::RandomSPD(n, 41);
+  const Matrix packed = algtest::Pack(full, n);
+  // The inverse against the identity, the factor against LAPACK's own, the log determinant
+  // against the factor's diagonal.
+  Matrix inv = packed;
+  EXPECT_EQ(symalg(inv.data(), n, SYMALG_INVERSE, nullptr, nullptr), n);
+  const Matrix product = algtest::Multiply(algtest::Unpack(inv, n, true), full, n, n, n);
+  EXPECT_LT(algtest::RelDiff(product, algtest::Identity(n)), 1e-12);
+  Matrix factor = packed;
+  double logdet = 0.0;
+  EXPECT_EQ(symalg(factor.data(), n, SYMALG_FACTOR, &logdet, nullptr), n);
+  Matrix reference = full;
+  int info = 0, order = int(n);
+  dpotrf_("L", &order, reference.data(), &order, &info, 1);
+  ASSERT_EQ(info, 0);
+  double wantLog = 0.0;
+  for (long i = 0; i < n; i++) wantLog += 2.0 * std::log(reference[size_t(i + i * n)]);
+  EXPECT_LT(algtest::RelDiff(factor, algtest::Pack(reference, n)), 1e-13);
+  EXPECT_NEAR(logdet, wantLog, 1e-12 * std::fabs(wantLog));
+  // The inverse of the factor times the factor is the identity.
+  Matrix m = packed;
+  EXPECT_EQ(symalg(m.data(), n, SYMALG_INVERTEDFACTOR, nullptr, nullptr), n);
+  const Matrix ml = algtest::Multiply(algtest::Unpack(m, n, false), algtest::Unpack(factor, n, false), n, n, n);
+  EXPECT_LT(algtest::RelDiff(ml, algtest::Identity(n)), 1e-12);
+}
+
+TEST_F(MatLarge, RankDeficientSymmetricMatricesKeepTheGeneralisedInverse) {
+  // B B' with B of rank n - 2: two pivots are judged zero, as the packed code judges them.
+  const long n = 50, r = n - 2;
+  const Matrix b = algtest::RandomMatrix(n, r, 51);
+  const Matrix full = algtest::Multiply(b, algtest::Transpose(b, n, r), n, r, n);
+  Matrix g = algtest::Pack(full, n);
+  EXPECT_EQ(symalg(g.data(), n, SYMALG_INVERSE, nullptr, nullptr), r);
+  EXPECT_GT(singularity, 0);
+  // A G A = A.
+  const Matrix gf = algtest::Unpack(g, n, true);
+  const Matrix aga = algtest::Multiply(algtest::Multiply(full, gf, n, n, n), full, n, n, n);
+  EXPECT_LT(algtest::RelDiff(aga, full), 1e-8);
+  // Through the language: a warning, and the symmetric result.
+  std::string warned;
+  static std::string* sink = &warned;
+  const ErrorMessageFunction saved = errorMessageFunction;
+  errorMessageFunction = [](const char* text) { *sink = text; };
+  MATRIX* inv = Unary(EvalMatrixInvert, 191, FromValues(kShapeSymmetric, n, n, algtest::Pack(full, n)));
+  errorMessageFunction = saved;
+  EXPECT_EQ(warned, "614");
+  EXPECT_EQ(inv->shape, kShapeSymmetric);
+}
+
+}  // namespace
+}  // namespace zota

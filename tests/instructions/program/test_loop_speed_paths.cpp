@@ -1,0 +1,115 @@
+// What the fast road of a compiled loop must keep: a stop requested from another thread
+// ends a very long loop promptly; temporary storage a pass takes is given back every pass;
+// ENVIRONMENT THREADS fixes the thread count of the matrix library, and large products and
+// inverses written in the language give the values the plain sums give.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "base/memory.h"
+#include "base/thread.h"
+#include "instructions/program_test_support.h"
+#include "language/interpreter/block_compiler.h"
+#include "numerics/linalg/blas.h"
+
+namespace zota::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Blocks compile only from the unit source of a batch run, so each program runs from a file.
+class LoopSpeedPaths : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    InstallBlockCompiler();  // other tests may have replaced the compiler's hooks
+  }
+  void RunFile(const std::string& text) {
+    const std::string path = folder_.Write("prog.zpf", text);
+    testing::CaptureOutput output;
+    UNIT* input = UNIT::FileSet("INPUT", path.c_str(), 0);
+    ASSERT_GT(input->IsOpen(0, 141), 0);
+    Manager->ResolveAliases();
+    hadError = 0;
+    ZOTAControlLoop();
+    Manager->Lookup("INPUT", 3)->UnitClose();
+  }
+  testing::ScratchFolder folder_;
+};
+
+TEST_F(LoopSpeedPaths, AStopFromAnotherThreadEndsABillionPassLoopWithinHalfASecond) {
+  EThread* self = EThreadManager::CallingThread();
+  std::atomic<int64_t> raisedAt{0};
+  std::thread breaker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    raisedAt.store(Clock::now().time_since_epoch().count());
+    self->breakFlag.store(1);
+  });
+  RunFile("{\nCOMPUTE X = 0.0\nDO I=1,1000000000\n  COMPUTE X = X + I*0.5\nEND\n}\n");
+  const int64_t stoppedAt = Clock::now().time_since_epoch().count();
+  breaker.join();
+  const auto latency = Clock::duration(stoppedAt - raisedAt.load());
+  EXPECT_LT(latency, std::chrono::milliseconds(500));
+  EXPECT_EQ(self->breakFlag.load(), 0) << "the request is taken, not left for the next run";
+  const double* x = static_cast<const double*>(Global("X"));
+  ASSERT_NE(x, nullptr);
+  EXPECT_GT(*x, 0.0);
+  EXPECT_LT(*x, 0.25e18) << "the loop ran to its end";
+}
+
+TEST_F(LoopSpeedPaths, TemporaryStorageOfEachPassIsGivenBack) {
+  // Each pass builds a 100 x 100 temporary; kept, 2000 passes would hold 160 MB.
+  const int64_t before = EMemoryManager::BytesInUse();
+  RunFile("DECLARE RECTANGULAR A\nDIMENSION A(100,100)\nCOMPUTE A = %CONST(1.0)\n"
+      "{\nCOMPUTE S = 0.0\nDO I=1,2000\n  COMPUTE S = S + %SUM(A+A)\nEND\n}\nDISPLAY S\n");
+  EXPECT_LT(EMemoryManager::BytesInUse() - before, int64_t(8) << 20);
+  const double* s = static_cast<const double*>(Global("S"));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(*s, 2000.0 * 100 * 100 * 2);
+}
+
+TEST_F(LoopSpeedPaths, EnvironmentThreadsFixesTheLibraryThreadCount) {
+  const int before = blas::Threads();
+  Run("ENVIRONMENT THREADS=3\n");
+  EXPECT_EQ(blas::Threads(), 3);
+  Run("ENVIRONMENT THREADS=0\n");  // back to the machine's cores
+  EXPECT_EQ(blas::Threads(), int(std::max(1u, std::thread::hardware_concurrency())));
+  blas::SetThreads(before);
+}
+
+TEST_F(LoopSpeedPaths, LargeProductsAndInversesInAProgram) {
+  // A = I + ones/200, whose inverse is I - ones/400, and B = ones: A*B = 2 ones and
+  // A*INV(A) = I; a second run with the same thread count gives the same bits.
+  const char* program =
+      "DECLARE RECTANGULAR A B C D H\nDIMENSION A(200,200) B(200,200)\n"
+      "COMPUTE A = %CONST(1.0/200)\nCOMPUTE B = %CONST(1.0)\n"
+      "{\nDO I=1,200\n  COMPUTE A(I,I) = A(I,I) + 1.0\nEND\n}\n"
+      "COMPUTE C = A*B\nCOMPUTE H = INV(A)\nCOMPUTE D = A*H\n"
+      "COMPUTE E = %SUM(C)\nCOMPUTE F = %SUM(D)\nCOMPUTE G = H(1,2)\n";
+  blas::SetThreads(4);
+  double first[3] = {};
+  for (int run = 0; run < 2; ++run) {
+    RunFile(program);
+    const double* e = static_cast<const double*>(Global("E"));
+    const double* f = static_cast<const double*>(Global("F"));
+    const double* g = static_cast<const double*>(Global("G"));
+    ASSERT_TRUE(e != nullptr && f != nullptr && g != nullptr);
+    EXPECT_NEAR(*e, 2.0 * 200 * 200, 1e-9);
+    EXPECT_NEAR(*f, 200.0, 1e-10);
+    EXPECT_NEAR(*g, -1.0 / 400, 1e-14);
+    if (run == 0) {
+      first[0] = *e, first[1] = *f, first[2] = *g;
+    } else {
+      EXPECT_EQ(*e, first[0]);
+      EXPECT_EQ(*f, first[1]);
+      EXPECT_EQ(*g, first[2]);
+    }
+  }
+  blas::SetThreads(0);
+}
+
+}  // namespace
+}  // namespace zota::test
