@@ -103,6 +103,11 @@ void DISPLAY::ReadOptions() {
   }
   unit = Manager != nullptr ? Manager->UnitIsOpen(unitName, 3, FILEFTYPE(int(kFreeText)))
                             : nullptr;
+  const OPTIONSLOT* sto = Option(kOptSto);
+  storing = sto != nullptr && sto->object != nullptr;
+  stored.clear();
+  // Text for a unit that cannot take it is reported, never dropped unseen.
+  if (unit == nullptr && !storing && uni != nullptr && uni->object != nullptr) warn(1804, unitName);
   const OPTIONSLOT* wid = Option(kOptWid);
   const int64_t w = wid != nullptr ? wid->integer : 0;
   width = int16_t(w >= 1 && w <= 255 ? w : 255);
@@ -226,7 +231,10 @@ void DISPLAY::Finish() {
   if (hol != nullptr && hol->integer != 0) return;
   const OPTIONSLOT* sto = Option(kOptSto);
   if (sto != nullptr && sto->object != nullptr) {
-    static_cast<STRING*>(sto->object)->Assign(Text());
+    if (!(suppress && length <= 1)) stored += Text();
+    if (!stored.empty() && stored.back() == '\n') stored.pop_back();
+    static_cast<STRING*>(sto->object)->Assign(stored.c_str());
+    stored.clear();
   } else if (unit != nullptr && !(suppress && length <= 1)) {
     fmtOutputUnit(unit, "%s\n", Text());
   }

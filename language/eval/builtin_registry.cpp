@@ -2,11 +2,14 @@
 // the one list of families, so that a new family is one line here.
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "base/messages.h"
 #include "language/eval/evaluator.h"
+#include "language/eval/internal.h"
 #include "language/tables/function_table.h"
 #include "language/code/rpn_code.h"
+#include "language/parser/internal.h"
 
 namespace zota {
 
@@ -29,12 +32,36 @@ BuiltinHandler BuiltinFor(int opcode) {
   return handlers[size_t(opcode)];
 }
 
+namespace {
+
+// An operator as the user wrote it, with the types of its operands on the stack:
+// "+ of LIST[REAL] and REAL". Its number means nothing to the user.
+std::string OperatorDescription(int opcode) {
+  const REDUCTIONINFO* row = nullptr;
+  for (int i = 0; i < kReductionCount && row == nullptr; ++i)
+    if (ReductionInfo[i].opcode == opcode) row = &ReductionInfo[i];
+  const char* symbol = nullptr;
+  for (const TKNOPERATOR& op : TKNOperators)
+    if (row != nullptr && op.token == row->token) symbol = op.text;
+  if (symbol == nullptr) return "The operation";
+  std::string text = symbol;
+  const EvalStack& s = EvalCurrentStack();
+  const int count = row->count == 1 && row->token == kTkAssign ? 2 : row->count;
+  const char* joint = " of ";
+  for (int k = count - 1; k >= 0 && s.depth - k >= 0; --k) {
+    text += joint;
+    text += parsertypes::Describe(s.entries[s.depth - k].type);
+    joint = " and ";
+  }
+  return text;
+}
+
+}  // namespace
+
 void BuiltinNotAvailable(int opcode) {
   if (opcode >= kFirstFunctionOpcode && opcode <= kLastFunctionOpcode)
     error(306, FuncInfo[opcode - kFirstFunctionOpcode].name);
-  char text[16];
-  std::snprintf(text, sizeof text, "#%d", opcode);
-  error(306, text);
+  error(306, OperatorDescription(opcode).c_str());
 }
 
 // Each family registers its opcodes; add one declaration and one call per family.
@@ -45,6 +72,7 @@ void RegisterScalarFunctions();  // mathematics, distributions, complex numbers
 void RegisterOptionFunctions();  // %CHOICE
 void RegisterMultivariateDensityFunctions();  // densities with array arguments
 void RegisterNumericMatrixFunctions();  // decompositions, statistics, draws, integration
+void RegisterListOperators();  // joining, removing and storing LIST values
 void RegisterBuiltinFunctions() {
   EvalInstallFormulaHooks();
   RegisterControlFunctions();
@@ -54,6 +82,7 @@ void RegisterBuiltinFunctions() {
   RegisterOptionFunctions();
   RegisterMultivariateDensityFunctions();
   RegisterNumericMatrixFunctions();
+  RegisterListOperators();
 }
 
 }  // namespace zota

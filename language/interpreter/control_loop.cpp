@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/file_folders.h"
+#include "base/fmt.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/unit_manager.h"
@@ -204,6 +205,7 @@ void ZOTAControlLoop() {
     return;
   }
   RunLoop(nullptr);
+  fmtEchoFinish();
   SourceStackEnd();
 }
 
