@@ -167,16 +167,20 @@ int EvalRunCells(const int64_t* pc, int32_t entryDepth) {
         e[d].real = double(e[d].integer);
         break;
 
+      // A procedure slot left out of the call pushes type 0: its storage still holds the
+      // last call's value, so it reads as missing and stays "not given".
       case kFetchInteger: {
         const auto* p = static_cast<const int64_t*>(e[d].address);
-        e[d].type = kTypeInteger;
-        e[d].integer = p != nullptr ? *p : 0;
+        const bool given = e[d].type != 0;
+        e[d].type = given ? kTypeInteger : 0;
+        e[d].integer = p != nullptr && given ? *p : 0;
         break;
       }
       case kFetchReal: {
         const auto* p = static_cast<const double*>(e[d].address);
-        e[d].type = kTypeReal;
-        e[d].real = p != nullptr ? *p : missing;
+        const bool given = e[d].type != 0;
+        e[d].type = given ? kTypeReal : 0;
+        e[d].real = p != nullptr && given ? *p : missing;
         break;
       }
       case kFetchVector:

@@ -81,6 +81,8 @@ void RecoverFromError(TextSource* fixed) {
     if (!Quitting()) source->CharScanToEOL(TRUE);
     source->CharPushBack(kCharNewline);
   }
+  // A line left part-echoed (its source was dropped) must not hold back later output.
+  fmtEchoFinish();
   hadError = 1;
   if (!interactive) quitting = TRUE;  // a batch run ends at its first error
   ClearDetails();

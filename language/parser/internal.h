@@ -309,6 +309,8 @@ struct EParser::State {
   [[noreturn]] void LValueError(ETYPECODE type);
 
   // Argument checks (parser_arguments.cpp).
+  bool DefinedEarlierInCall(const ETYPECODE* params, int first, int i) const;
+  void DefineCallNames(const ETYPECODE* params, int first, int args);
   bool CheckArguments(const ETYPECODE* params, int count, ETYPECODE result, int first,
                       int how, ETYPECODE* outParams, ETYPECODE* outResult);
   bool FunctionCheckArgs(ETYPECODE signature, int first, ETYPECODE* params, int* count,

@@ -184,8 +184,8 @@ void EParser::State::ClosePair(int16_t token) {
 
 namespace {
 
-// The name of the FUNCTION or PROCEDURE being compiled is not defined until its END, so a
-// call of it inside its own body reads as an unknown name followed by "(".
+// Inside its own body a FUNCTION's name is its result variable (or, for a PROCEDURE, not
+// yet defined), so a call of itself reads as a name followed by "(".
 bool NamesTheDefinitionBeingCompiled(const char* name) {
   if (symbolCompileContext.procedureName == nullptr) return false;
   const char* compiling = symbolCompileContext.procedureName();
@@ -210,8 +210,7 @@ int EParser::State::NextTerminal(int16_t token, const TOKENSPEC* spec) {
     const int check =
         gIn < 0 || top.group < 0 ? 1 : errorCheck[KindOf(top.group)][KindOf(gIn)];
     if (check == 3) UnIDError(top.spec.name);
-    if (check == 2 && token == kTkOpenParen && top.token == kTkUndefined &&
-        NamesTheDefinitionBeingCompiled(top.spec.name)) {
+    if (check == 2 && token == kTkOpenParen && NamesTheDefinitionBeingCompiled(top.spec.name)) {
       syntaxError(1021, top.spec.name);  // a FUNCTION calling itself
     }
     if (check == 2) syntaxError(117);

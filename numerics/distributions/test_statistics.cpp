@@ -17,10 +17,19 @@ constexpr double kLn2 = 0.6931471805599453;
 // At or above this probability the inverses have no root they can resolve.
 constexpr double kLargestP = 0.999999999997;
 
-// Wilson-Hilferty start for the upper-tail chi-square point with significance p. The
-// normal point is taken from the lower tail, where a tiny p keeps its digits.
-double WilsonHilferty(double p, double nu) {
+// The upper-tail normal point of p, taken from the lower tail where a tiny p keeps its
+// digits; below the range of invnormal the asymptotic form of the tail (Abramowitz and
+// Stegun 26.2.23's leading terms) is close enough for a start.
+double UpperNormalPoint(double p) {
   const double z = -invnormal(p);
+  if (!IsMissing(z)) return z;
+  const double t = -2 * std::log(p);
+  return std::sqrt(t - std::log(t) - std::log(2 * M_PI));
+}
+
+// Wilson-Hilferty start for the upper-tail chi-square point with significance p.
+double WilsonHilferty(double p, double nu) {
+  const double z = UpperNormalPoint(p);
   const double r = 2 / (9 * nu);
   const double w = std::sqrt(r) * z + 1 - r;
   return w <= 0 ? 0.1 : nu * w * w * w;
@@ -109,7 +118,7 @@ double invttest(double p, double nu) {
   if (ScreenInverse(p, nu, &early)) return early;
   DFCONTEXT k{nu, -0.5 * std::log(nu) - betaln(0.5, nu / 2)};
   return SolveFalling([&](double t, double* v, double* d) { ttest_der(t, v, d, &k); },
-                      -invnormal(p / 2), p);
+                      UpperNormalPoint(p / 2), p);
 }
 
 double invftest(double p, double nu1, double nu2) {
