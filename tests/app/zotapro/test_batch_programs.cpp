@@ -216,8 +216,10 @@ TEST(BatchPrograms, MessagesAUserCanActOn) {
        {"R(3,1) is outside the array, whose dimensions are 2x3"}, {}},
       {"a picture that is not one", "display ** 1.5\n", 1, {"Invalid picture **"}, {}},
       {"another picture that is not one", "display ##* 1.5\n", 1, {"Invalid picture ##*"}, {}},
-      {"an operator that is not built names itself",
-       "declare list[string] ls\ncompute ls = ls + \"a\"\ndisplay \"n\" %size(ls)\n", 0, {}, {"#4", "#5"}},
+      {"a list of strings takes a string",
+       "declare list[string] ls\ncompute ls = ls + \"a\"\ncompute ls = ls + \"b\"\n"
+       "compute ls = ls - \"a\"\ndisplay \"ls\" ls\n",
+       0, {"ls b\n"}, {"##"}},
   };
   for (const Case& c : cases) Check(c);
 }
