@@ -1,7 +1,6 @@
 // Argument checking for built-in functions, calls through FUNCTION variables and
 // operators: matching operands against signatures (with generic element types unified
 // across the arguments), choosing among overloads, and the mismatch messages.
-#include <string>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -85,8 +84,6 @@ int parsertypes::SignatureParams(ETYPECODE signature, ETYPECODE* params, int max
   return n;
 }
 
-// how: 0 a function's parameters, 1 an operator row with exact types, 2 an operator row
-// allowing conversions.
 // A name that an earlier argument of the call defines (the index of %DO), used again in a
 // later argument: it is that argument's variable.
 bool EParser::State::DefinedEarlierInCall(const ETYPECODE* params, int first, int i) const {
@@ -123,6 +120,8 @@ void EParser::State::DefineCallNames(const ETYPECODE* params, int first, int arg
   }
 }
 
+// how: 0 a function's parameters, 1 an operator row with exact types, 2 an operator row
+// allowing conversions.
 bool EParser::State::CheckArguments(const ETYPECODE* params, int count, ETYPECODE result,
                                     int first, int how, ETYPECODE* outParams,
                                     ETYPECODE* outResult) {
