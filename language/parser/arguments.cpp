@@ -84,6 +84,22 @@ int parsertypes::SignatureParams(ETYPECODE signature, ETYPECODE* params, int max
   return n;
 }
 
+// A pointer keeps the type of what it points at, so a variable that holds one, and what
+// %DEREF gives back through it, have that type and not ANY.
+void EParser::State::PointerResultType(int64_t opcode, int first, int args, ETYPECODE* result) {
+  if (args != 1) return;
+  const ETYPECODE given = StripAlias(opnd[first].type);
+  if (opcode == kOpPtrFunction && given > 0 && given != kTypeAny) {
+    *result = ttypes->Install(kKindPointer, given, 0);
+  } else if (opcode == kOpDerefFunction && ttypes->Kind(given) == kKindPointer &&
+             ttypes->Element(given) != kTypeAny) {
+    const ETYPECODE target = ttypes->Element(given);
+    *result = ttypes->Kind(*result) == kKindAnnotated
+                  ? ttypes->Install(kKindAnnotated, ttypes->Element(*result), target)
+                  : target;
+  }
+}
+
 // A name that an earlier argument of the call defines (the index of %DO), used again in a
 // later argument: it is that argument's variable.
 bool EParser::State::DefinedEarlierInCall(const ETYPECODE* params, int first, int i) const {
@@ -214,6 +230,7 @@ int64_t EParser::State::ChooseOverload(const TERMINAL& t, int first, ETYPECODE* 
   } else {
     DefineCallNames(params, first, args);
     for (int k = args - 1; k >= 0; --k) CoerceNonTerminal(first + k, params[k]);
+    PointerResultType(opcode, first, args, result);
   }
   return opcode;
 }
@@ -247,10 +264,13 @@ void EParser::State::ReduceCall(TERMINAL& t) {
   if (type != kTypeAny) o.type = type;
   o.state = kStComputed;
   o.linearity = linearity;
+  // A number reached through a pointer is a variable: read when its value is wanted.
+  const bool derefVariable = opcode == kOpDerefFunction && parsertypes::IsBasic(o.type);
+  if (derefVariable) o.state = kStAddress;
   Pop();
   TOKENSPEC spec;
   spec.type = o.type;
-  PushAt(opcode == kOpSeriesFunction ? kTkVariable2 : kTkComputed, &spec, oTop);
+  PushAt(opcode == kOpSeriesFunction || derefVariable ? kTkVariable2 : kTkComputed, &spec, oTop);
 }
 
 void EParser::State::ReduceIndirectCall(TERMINAL& t) {

@@ -111,6 +111,12 @@ TEST(BatchPrograms, ValuesThatWereSilentlyWrong) {
        "declare hash[real] h\ncompute h(\"b\") = 1\ncompute h(\"a\") = 2\n"
        "compute ks = %keys(h)\ndisplay ks\n",
        0, {"%sort(ri)\n1 2 3\n", "newidx)\n3\n", "display ks\nb a\n"}, {"##"}},
+      {"a POINTER kept in a variable is used through %DEREF",
+       "declare hash[real] h\ncompute h(\"a\") = 1\ncompute pt = %ptr(h)\ndisplay %deref(pt)\n"
+       "compute x = 5.0\ncompute px = %ptr(x)\ndisplay \"x\" %deref(px) %deref(px)+1\n"
+       "declare vector v(2)\ncompute v = ||3.0,4.0||\ncompute pv = %ptr(v)\ndisplay \"v\" %deref(pv)\n",
+       0, {"%deref(pt)\n\"a\" => 1.00000\n", "x 5.00000 6.00000\n", "v 3.00000 4.00000\n"},
+       {"##"}},
       {"release empties arrays, hashes and lists",
        "declare hash[real] h\ncompute h(\"a\") = 1\ndeclare list[real] l\ncompute l = l + 1.0\n"
        "declare vector v(3)\ncompute v = ||1.0,2.0,3.0||\nrelease h v l\n"
