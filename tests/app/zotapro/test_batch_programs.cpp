@@ -166,13 +166,17 @@ TEST(BatchPrograms, OperatorsAndBuiltins) {
       {"COMPLEX matrix arithmetic",
        "declare rect[complex] cm(2,2)\n"
        "compute cm = ||%cmplx(1,1),%cmplx(0,1)|%cmplx(2,0),%cmplx(0,0)||\n"
-       "display cm+cm\ndisplay %cmplx(0,1)*cm\ndisplay cm*cm\ndisplay cm-cm\n",
+       "display cm+cm\ndisplay %cmplx(0,1)*cm\ndisplay cm*cm\ndisplay cm-cm\n"
+       "display cm/%cmplx(0,1)\n",
        0,
        {"cm+cm\n(    2.00000,    2.00000) (    0.00000,    2.00000)\n"
         "(    4.00000,    0.00000) (    0.00000,    0.00000)\n",
         "*cm\n(   -1.00000,    1.00000) (   -1.00000,    0.00000)\n",
         "cm*cm\n(    0.00000,    4.00000) (   -1.00000,    1.00000)\n"
-        "(    2.00000,    2.00000) (    0.00000,    2.00000)\n"},
+        "(    2.00000,    2.00000) (    0.00000,    2.00000)\n",
+        "cm-cm\n(    0.00000,    0.00000) (    0.00000,    0.00000)\n",
+        "%cmplx(0,1)\n(    1.00000,   -1.00000) (    1.00000,    0.00000)\n"
+        "(    0.00000,   -2.00000) (    0.00000,    0.00000)\n"},
        {"##"}},
       {"built-ins of the usual meaning",
        "display %plus(-2.0) %minus(-2.0) %plus(3.0) %bin(2.5,||1.0,2.0,3.0||) %zlag(1,0.5)\n"
