@@ -103,8 +103,19 @@ Json::Value DATEINFO::ToJSON(Json::Value& object) const {
   return object;
 }
 
-// The panel form is not read back ("pclass" and "precord" are written for readers of the
-// file only), so a calendar read from JSON has none.
+namespace {
+
+// "pclass" names the panel form; a name not known reads as no panel form.
+int16_t ReadPanelForm(const Json::Value& object) {
+  const Json::Value& value = object["pclass"];
+  if (value.isNull()) return kPanelNone;
+  if (!value.isString()) BadCalendar();
+  const std::string name = value.asString();
+  return name == "Panel" ? kPanelIndividuals : name == "Intraday" ? kPanelIntraday : kPanelNone;
+}
+
+}  // namespace
+
 void DATEINFO::FromJSON(Json::Value value, MEMTYPE storage) {
   // Read through a const reference: the non-const lookup would add the keys it asks for.
   const Json::Value& object = value;
@@ -126,6 +137,8 @@ void DATEINFO::FromJSON(Json::Value value, MEMTYPE storage) {
     }
   }
   Json::ArrayIndex count = 0;
+  c.panelForm = ReadPanelForm(object);
+  if (c.panelForm != kPanelNone) c.block = ReadLong32(object, "precord");
   if (c.dateClass == kCalendarMapped) count = CheckMapping(object["mapping"]);
   if (!c.IsValid()) BadCalendar();
   if (count > 0) {

@@ -71,19 +71,22 @@ const char* CFORMAT::Parse(const char* p, char& flag, LOGICAL& zero, int& width,
 LOGICAL CFORMAT::FromPicture(const char* picture, int* width, int* places) {
   long before = 0, after = 0;
   bool point = false, star = false, valid = true;
-  char previous = 0;
-  for (const char* p = picture ? picture : ""; *p; previous = *p++) {
+  // Each side of the point is either one "*" or a run of "#": "**" and "##*" are refused.
+  bool partStar = false;
+  for (const char* p = picture ? picture : ""; *p; ++p) {
     switch (*p) {
       case '#':
-        if (previous == '*') valid = false;
+        if (partStar) valid = false;
         ++(point ? after : before);
         break;
       case '.':
         if (point) valid = false;
         point = true;
+        partStar = false;
         break;
       case '*':
-        star = true;
+        if (partStar || (point ? after : before) > 0) valid = false;
+        star = partStar = true;
         break;
       default:
         valid = false;

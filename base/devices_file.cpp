@@ -192,7 +192,10 @@ int FILEDEVICE::TextOutput(int kind, const char* text) {
   const char* what = kind == 4 ? "\f" : text;
   if (what == nullptr || *what == 0) return TRUE;
   textPosition_ = -1;
-  return std::fputs(what, f) >= 0 ? TRUE : FALSE;
+  if (std::fputs(what, f) < 0) return FALSE;
+  // Each finished line goes to the file at once, so a run that dies keeps its listing.
+  if (what[std::strlen(what) - 1] == '\n' && std::fflush(f) != 0) return FALSE;
+  return TRUE;
 }
 
 int16_t FILEDEVICE::TextInput(int atLineStart) {

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/cformat.h"
 #include "base/devices.h"
@@ -51,12 +53,55 @@ FmtState& State() {
   return s;
 }
 
+// The echo of the program line being read is kept apart from the output: output made
+// while the line is still being read (a DISPLAY that wraps, a warning, a DISPLAY to another
+// unit) is held and written after the line, so a listing shows each statement and then
+// what it did.
+struct HeldText {
+  UNIT* unit;
+  std::string text;
+};
+struct EchoState {
+  std::string line;  // echoed so far, without its line end
+  bool open = false;
+  std::vector<HeldText> held;
+};
+thread_local EchoState echoState;
+
+void WriteText(UNIT* unit, const char* text) {
+  if (unit != nullptr && unit->device != nullptr && text[0] != 0 &&
+      unit->device->TextOutput(5, text) == 0) {
+    error(1506);
+  }
+}
+
+// Writes the echo line, ended, to the current unit, then the output held behind it.
+void CloseEcho() {
+  EchoState& e = echoState;
+  if (!e.open) return;
+  e.open = false;
+  while (!e.line.empty() && e.line.back() == ' ') e.line.pop_back();
+  e.line += '\n';
+  std::vector<HeldText> held;
+  held.swap(e.held);
+  std::string line;
+  line.swap(e.line);
+  UNIT* unit = CurrentUnit.load();
+  WriteText(unit != nullptr ? unit->Resolved() : nullptr, line.c_str());
+  for (const HeldText& h : held) WriteText(h.unit, h.text.c_str());
+}
+
 // Hands the buffered text (terminated here) to the receiving unit's device and empties
 // the buffer. A device refusal is error 1506, which aborts without a further message.
 void WriteOut(FmtState& s) {
   *s.linept = 0;
   UNIT* unit = s.overrideUnit ? s.unit : CurrentUnit.load();
   if (unit != nullptr) unit = unit->Resolved();
+  if (echoState.open && unit != nullptr && s.linept != s.line) {
+    echoState.held.push_back({unit, s.line});
+    s.linept = s.linebase = s.line;
+    return;
+  }
   bool refused = false;
   if (unit != nullptr && unit->device != nullptr && s.linept != s.line) {
     refused = unit->device->TextOutput(5, s.line) == 0;
@@ -529,6 +574,29 @@ void fmtFlushPending() {
   }
   WriteOut(s);
 }
+
+void fmtEcho(int16_t c) {
+  EchoState& e = echoState;
+  if (c == '\n') {
+    e.open = true;  // an empty line is echoed as one
+    CloseEcho();
+    return;
+  }
+  e.line += char(c);
+  e.open = true;
+}
+
+void fmtEchoText(const char* text) {
+  echoState.line += text;
+  echoState.open = true;
+}
+
+void fmtEchoBreak(const char* mark) {
+  fmtEchoText(mark);
+  CloseEcho();
+}
+
+void fmtEchoFinish() { CloseEcho(); }
 
 size_t fmtPendingLength() {
   FmtState& s = State();

@@ -41,6 +41,15 @@ int fmtStringArgs(char* out, size_t size, const char* format, TypedFmtArgs& argu
 
 // Sends the text pending in the line buffer (if output is not held off) to the current unit.
 void fmtFlushPending();
+// The echo of program text, one character at a time: the line goes to the current unit
+// when its line end is echoed, and output made meanwhile is written after it.
+void fmtEcho(int16_t c);
+// Text added to the echo line (a compile-mode prefix, a position mark).
+void fmtEchoText(const char* text);
+// Ends the echo line with a mark, as if its line end had come.
+void fmtEchoBreak(const char* mark);
+// Writes an unfinished echo line and what is held behind it (at the end of a run).
+void fmtEchoFinish();
 // Number of characters pending in the calling thread's line buffer.
 size_t fmtPendingLength();
 

@@ -153,7 +153,7 @@ void syntaxErrorDisplayTyped(short number, const MsgArg* args, int count) {
   }
   bool normal = errorHandling == 0;
   if (normal && errorContext.inputEchoing != nullptr && errorContext.inputEchoing()) {
-    fmtOutput("<<<<\n");
+    fmtEchoBreak("<<<<");
   }
   errorGenMessage(number, args, count);
   if (normal && errorContext.showPosition != nullptr) errorContext.showPosition();

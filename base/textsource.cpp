@@ -3,6 +3,8 @@
 #include "base/textsource.h"
 
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "base/devices.h"
 #include "base/messages.h"
@@ -19,6 +21,14 @@ bool IsAsciiLetter(int16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c 
 bool IsAsciiDigit(int16_t c) { return c >= '0' && c <= '9'; }
 bool IsAsciiAlnum(int16_t c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }
 char UpperAscii(int16_t c) { return char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
+
+// Names are kept to 16 characters (files and tables hold no more), so two long names that
+// begin alike are one variable: the user is told once per name. Interpreter thread only.
+void WarnNameCut(const std::string& full, const char* kept) {
+  static std::set<std::string> warned;
+  if (!warned.insert(full).second) return;
+  warn(125, full.c_str(), kept);
+}
 
 }  // namespace
 
@@ -193,6 +203,7 @@ LOGICAL TextSource::CharCodeIdentifier(char* buffer) {
   const int16_t saved = continuation;
   continuation = FALSE;
   int stored = 0;
+  std::string full;  // the whole name, to tell the user when it is cut
   bool first = true;
   int16_t c;
   for (;;) {
@@ -201,10 +212,12 @@ LOGICAL TextSource::CharCodeIdentifier(char* buffer) {
     if (!part) break;
     first = false;
     if (stored < kMaxStored) buffer[stored++] = UpperAscii(c);
+    full += UpperAscii(c);
   }
   CharPushBack(c);
   buffer[stored] = '\0';
   continuation = saved;
+  if (full.size() > size_t(kMaxStored)) WarnNameCut(full, buffer);
   return stored > 0 ? TRUE : FALSE;
 }
 

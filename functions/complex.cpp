@@ -16,7 +16,7 @@ namespace {
 
 enum : int {
   kCmplx = 177, kReal = 178, kImag = 179, kCExp = 180, kCLog = 181, kCAbs = 182,
-  kCSqrt = 183, kConjg = 184, kArg = 185, kUnit = 186, kUnit2 = 187, kFreqSize = 189,
+  kCSqrt = 183, kConjg = 184, kArg = 185, kUnit = 186, kUnit2 = 187, kZLag = 188, kFreqSize = 189,
 };
 
 bool IsMissingComplex(COMPLEX z) { return IsMissing(z.re) || IsMissing(z.im); }
@@ -69,6 +69,15 @@ void UnitHandler(int opcode, EVALSTACKTYPE* args, int) {
   PutComplex(args, COMPLEX{std::cos(angle), std::sin(angle)});
 }
 
+// %ZLAG(k, w): the lag operator L^k at frequency w, the transfer function exp(-i k w).
+void ZLagHandler(int, EVALSTACKTYPE* args, int) {
+  const int64_t k = IntegerArgument(args[0]);
+  const double w = RealArgument(args[1]);
+  if (IsMissing(w)) return PutComplex(args, COMPLEX{missing, missing});
+  const double angle = -double(k) * w;
+  PutComplex(args, COMPLEX{std::cos(angle), std::sin(angle)});
+}
+
 // The transform length for a series of n entries: the smallest power of two that holds
 // 2n, so that the transform's circular products do not wrap the data onto itself.
 void FreqSizeHandler(int, EVALSTACKTYPE* args, int) {
@@ -86,6 +95,7 @@ BuiltinFamily ComplexFamily() {
       {kCmplx, kCmplx, CmplxHandler}, {kReal, kArg, ComplexHandler},
       {kUnit, kUnit, UnitHandler},    {kUnit2, kUnit2, UnitHandler},
       {kFreqSize, kFreqSize, FreqSizeHandler},
+      {kZLag, kZLag, ZLagHandler},
   };
   return rows;
 }

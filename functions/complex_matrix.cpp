@@ -197,10 +197,98 @@ void SingularValues(int opcode, EVALSTACKTYPE* args, int) {
     for (int64_t t = 0; t < k; ++t) V[i + t * n] = {vt[t + i * k].re, -vt[t + i * k].im};
 }
 
+
+// Arithmetic of COMPLEX arrays: A + B and A - B element by element (a vector pairs with a
+// row or column of the same length), a scalar times or into every element, and the matrix
+// product. The result is RECTANGULAR; a missing element gives a missing result element.
+enum : int {
+  kCxAdd = 473, kCxSubtract = 486, kCxScalarTimes = 501, kCxTimesScalar = 502,
+  kCxProduct = 503, kCxOverScalar = 510,
+};
+
+COMPLEX ScalarOperand(const EVALSTACKTYPE& e) {
+  return e.type == kTypeComplex ? e.complex : COMPLEX{e.real, 0.0};
+}
+
+void ElementByElement(int opcode, EVALSTACKTYPE* args) {
+  const ComplexView a(args[0], opcode), b(args[1], opcode);
+  const bool sameShape = a.rows == b.rows && a.cols == b.cols;
+  const bool crossed = !sameShape && a.rows == b.cols && a.cols == b.rows && (a.rows == 1 || a.cols == 1);
+  if (!sameShape && !crossed) error(602, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
+  const int64_t rows = a.rows, cols = a.cols;
+  COMPLEX* r = ComplexResult(args, rows, cols);
+  for (int64_t j = 0; j < cols; ++j)
+    for (int64_t i = 0; i < rows; ++i) {
+      const COMPLEX x = a.Get(i, j), y = sameShape ? b.Get(i, j) : b.Get(j, i);
+      r[i + j * rows] = Missing(x) || Missing(y) ? kMissingComplex
+                        : opcode == kCxAdd      ? COMPLEX{x.re + y.re, x.im + y.im}
+                                                : COMPLEX{x.re - y.re, x.im - y.im};
+    }
+}
+
+COMPLEX Times(COMPLEX x, COMPLEX y) { return {x.re * y.re - x.im * y.im, x.re * y.im + x.im * y.re}; }
+
+COMPLEX Over(COMPLEX x, COMPLEX y) {
+  const double d = y.re * y.re + y.im * y.im;
+  if (d == 0) return kMissingComplex;
+  return {(x.re * y.re + x.im * y.im) / d, (x.im * y.re - x.re * y.im) / d};
+}
+
+void WithScalar(int opcode, EVALSTACKTYPE* args) {
+  const bool scalarFirst = opcode == kCxScalarTimes;
+  const COMPLEX c = ScalarOperand(scalarFirst ? args[0] : args[1]);
+  const ComplexView a(scalarFirst ? args[1] : args[0], opcode);
+  const int64_t rows = a.rows, cols = a.cols;
+  COMPLEX* r = ComplexResult(args, rows, cols);
+  for (int64_t j = 0; j < cols; ++j)
+    for (int64_t i = 0; i < rows; ++i) {
+      const COMPLEX x = a.Get(i, j);
+      r[i + j * rows] = Missing(x) || Missing(c) ? kMissingComplex
+                        : opcode == kCxOverScalar ? Over(x, c)
+                                                  : Times(x, c);
+    }
+}
+
+void Product(int opcode, EVALSTACKTYPE* args) {
+  const ComplexView a(args[0], opcode), b(args[1], opcode);
+  if (a.cols != b.rows) error(602, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
+  const int64_t n = a.rows, m = b.cols, k = a.cols;
+  COMPLEX* x = Temp<COMPLEX>(n * k);
+  COMPLEX* y = Temp<COMPLEX>(k * m);
+  const bool valid = a.Columns(x) & b.Columns(y);
+  COMPLEX* r = ComplexResult(args, n, m);
+  if (!valid) return Fill(r, n * m);
+  for (int64_t j = 0; j < m; ++j)
+    for (int64_t i = 0; i < n; ++i) {
+      COMPLEX sum{0, 0};
+      for (int64_t l = 0; l < k; ++l) {
+        const COMPLEX t = Times(x[i + l * n], y[l + j * k]);
+        sum.re += t.re;
+        sum.im += t.im;
+      }
+      r[i + j * n] = sum;
+    }
+}
+
+void ComplexArithmetic(int opcode, EVALSTACKTYPE* args, int) {
+  switch (opcode) {
+    case kCxAdd:
+    case kCxSubtract: return ElementByElement(opcode, args);
+    case kCxProduct: return Product(opcode, args);
+    default: return WithScalar(opcode, args);
+  }
+}
+
 }  // namespace
 
 BuiltinFamily ComplexMatrixFamily() {
   static constexpr BuiltinRow rows[] = {
+      {kCxAdd, kCxAdd, ComplexArithmetic},
+      {kCxSubtract, kCxSubtract, ComplexArithmetic},
+      {kCxScalarTimes, kCxScalarTimes, ComplexArithmetic},
+      {kCxTimesScalar, kCxTimesScalar, ComplexArithmetic},
+      {kCxProduct, kCxProduct, ComplexArithmetic},
+      {kCxOverScalar, kCxOverScalar, ComplexArithmetic},
       {kCxInv, kCxInv, Inverse},
       {kCxAdj, kCxAdj, Adjoint},
       {kCxEigDecomp, kCxEigDecomp, EigenDecomposition},

@@ -127,9 +127,21 @@ void PtrFunction(int, EVALSTACKTYPE* args, int) {
 }
 
 void DerefFunction(int, EVALSTACKTYPE* args, int) {
-  const TYPETRIPLE row = RowOf(args[0].type);
+  TYPETRIPLE row = RowOf(args[0].type);
   if (args[0].address == nullptr) error(kNotUsable);
-  if (row.kind == kKindPointer) args[0].type = row.element;
+  if (row.kind == kKindAnnotated && RowOf(row.extra).kind == kKindPointer) {
+    // A POINTER variable: its cell holds the pointer.
+    void* target = nullptr;
+    std::memcpy(&target, args[0].address, sizeof target);
+    if (target == nullptr) error(kNotUsable);
+    args[0].address = target;
+    row = RowOf(row.extra);
+  }
+  if (row.kind != kKindPointer) return;
+  // A number, label or string pointed at is handed on as its cell, like a variable.
+  const TYPETRIPLE target = RowOf(row.element);
+  const bool cell = target.kind == kKindBasic && ttypes != nullptr;
+  args[0].type = cell ? ttypes->Install(kKindAnnotated, 2, row.element) : row.element;
 }
 
 // The label without its trailing blanks, as a name.

@@ -2,6 +2,7 @@
 // same opcode, the later one holds.
 #include "functions/function_registry.h"
 
+#include "functions/operator_names.h"
 #include "language/frontend/option_parse.h"
 
 namespace zota {
@@ -31,8 +32,10 @@ void InstallBuiltinFunctions() {
       ComplexMatrixFamily(),
       CrossMomentFamily(),
       SeriesArrayFamily(),
+      ListFamily(),
   };
   InstallBuiltins(families);
+  OperatorDescription = DescribeOperator;
 }
 
 }  // namespace zota

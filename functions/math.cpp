@@ -28,7 +28,7 @@ enum : int {
   kClock = 58, kBlock = 59, kMod = 60, kIDiv = 61, kCpuTime = 62, kVersion = 63, kCm = 64,
   kIMax = 96, kIMin = 97, kIAbs = 98, kMax = 99, kMin = 100, kRound = 101, kFrac = 102,
   kNoPrec = 103, kValidMatrix = 104, kValid = 105, kOvCheck = 106, kAnnuity = 107,
-  kPayment = 108, kBoxCox = 109,
+  kPayment = 108, kBoxCox = 109, kPlus = 247, kMinus = 249,
 };
 
 // FIX truncates toward zero; a missing value gives 0 and a value beyond the 64-bit range
@@ -78,6 +78,8 @@ double RealUnaryValue(int opcode, double x) {
     case kCm: return x / 2.54;
     case kFrac: return x - std::trunc(x);
     case kNoPrec: return NoPrecision(x);
+    case kPlus: return x > 0 ? x : 0.0;   // the positive part, as for arrays
+    case kMinus: return x < 0 ? x : 0.0;  // the negative part
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -224,6 +226,8 @@ BuiltinFamily MathFamily() {
       {kCm, kCm, RealUnaryHandler},
       {kFrac, kFrac, RealUnaryHandler},
       {kNoPrec, kNoPrec, RealUnaryHandler},
+      {kPlus, kPlus, RealUnaryHandler},
+      {kMinus, kMinus, RealUnaryHandler},
       {kCot, kTanh, RealUnaryHandler},
       {kTSign, kTSign, RealPairHandler},
       {kMax, kMax, RealPairHandler},

@@ -27,7 +27,7 @@ enum : int {
   kSum = 285, kAvg = 289, kTrace = 290, kMaxValue = 293, kMaxIndex = 294, kMinValue = 295,
   kMinIndex = 296, kFractiles = 297, kWFractiles = 298, kSort = 299, kRanks = 300,
   kIndex = 301, kSortC = 302, kSortCL = 303, kSumC = 304, kSumR = 305, kScalar = 308,
-  kRows = 309, kCols = 310, kSize = 311, kDims = 312,
+  kRows = 309, kCols = 310, kSize = 311, kDims = 312, kBin = 306, kSelSeries = 400,
 };
 
 double* TempDoubles(int64_t n) {
@@ -138,9 +138,45 @@ void SumsAlong(int opcode, EVALSTACKTYPE* args, int) {
 
 // The elements sorted ascending (missing values last) in the operand's shape, or their
 // ranks (1 the smallest, ties sharing their average rank, missing values missing).
+// %SORT of an INTEGER or STRING array: a RECTANGULAR array of that element type.
+void SortOtherElements(int opcode, MATRIX* source, EVALSTACKTYPE* args) {
+  const ETYPECODE element = source->elementType;
+  const bool text = element == kTypeString;
+  if ((element != kTypeInteger && !text) ||
+      (source->shape != kShapeVector && source->shape != kShapeRectangular)) {
+    error(607, NumericFnName(opcode), "REAL, or a VECTOR or RECTANGULAR of INTEGER or STRING");
+  }
+  source->Use(nullptr, nullptr);  // 601 when it has no values
+  const bool vector = source->shape == kShapeVector;
+  const long rows = long(source->transposed && !vector ? source->columns : source->rows);
+  const long cols = long(vector ? 1 : source->transposed ? source->rows : source->columns);
+  const int64_t n = source->count, size = source->elementSize;
+  std::vector<int64_t> order(static_cast<size_t>(n));
+  std::iota(order.begin(), order.end(), int64_t(0));
+  const char* data = static_cast<const char*>(source->data);
+  auto at = [&](int64_t k) { return data + k * size; };
+  std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) {
+    if (text) return std::strcmp(at(a), at(b)) < 0;
+    int64_t x, y;
+    std::memcpy(&x, at(a), sizeof x);
+    std::memcpy(&y, at(b), sizeof y);
+    return x < y;
+  });
+  const ETYPECODE type = ttypes->Install(kShapeRectangular, element, 0);
+  MATRIX* result = MATRIX::TempOf(type);
+  char* out = static_cast<char*>(result->Write(rows, cols));
+  for (int64_t k = 0; k < n; ++k) std::memcpy(out + k * size, at(order[size_t(k)]), size_t(size));
+  args[0].type = type;
+  args[0].address = result;
+}
+
 void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
-  // %SORT takes arrays of any element type; only numbers are sorted here.
-  if (EntryMatrix(args[0])->elementType != kTypeReal) error(607, NumericFnName(opcode), "REAL");
+  MATRIX* source = EntryMatrix(args[0]);
+  if (opcode == kSort && source->elementType != kTypeReal) {
+    return SortOtherElements(opcode, source, args);
+  }
+  // Ranks are of numbers only.
+  if (source->elementType != kTypeReal) error(607, NumericFnName(opcode), "REAL");
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const int64_t rows = a.rows, cols = a.cols, n = rows * cols;
   double* x = Elements(a);
@@ -296,8 +332,35 @@ void WeightedFractiles(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
+// %BIN(x, breaks): how many of the ascending break points are at or below x, so values
+// below the first are in bin 0 and values at or above the last in bin n; NA is in bin 0.
+void BinOf(int, EVALSTACKTYPE* args, int) {
+  const double x = args[0].real;
+  const WORKINGMATRIX b = WORKINGMATRIX::Of(EntryMatrix(args[1]));
+  const int64_t n = b.rows * b.cols;
+  int64_t bin = 0;
+  if (!IsMissing(x)) {
+    for (int64_t k = 0; k < n; ++k) {
+      const double edge = b.Get(b.rows == 1 ? 0 : k, b.rows == 1 ? k : 0);
+      if (!IsMissing(edge) && edge <= x) bin = k + 1;
+    }
+  }
+  SetInteger(args, bin);
+}
+
+// %SELSERIES(): the series chosen in the series window; a run without the window has none.
+void SelectedSeries(int, EVALSTACKTYPE* args, int) {
+  const ETYPECODE type = ttypes->Install(kShapeVector, kTypeInteger, 0);
+  MATRIX* result = MATRIX::TempOf(type);
+  result->Write(0, 0);
+  args[0].type = type;
+  args[0].address = result;
+}
+
 BuiltinFamily MatrixStatisticsFamily() {
   static constexpr BuiltinRow rows[] = {
+      {kBin, kBin, BinOf},
+      {kSelSeries, kSelSeries, SelectedSeries},
       {kDims, kDims, Dimensions},
       {kIndex, kIndex, SortIndex},
       {kSortC, kSortCL, SortRows},

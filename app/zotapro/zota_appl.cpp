@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <ctime>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/stat.h>
 
 #include "app/zotapro/command_line.h"
 #include "base/file_folders.h"
@@ -51,17 +54,27 @@ namespace {
 constexpr FILEFTYPE kProgramFileType = 141;
 constexpr ACCESSCODE kWriteCreate = kAccessWrite | kAccessCreate;
 
-// DefaultPath becomes the program's folder while it runs; relative names are found there.
-void SetDefaultPathFrom(const char* path) {
+// A program named on the command line is found from the working folder. Its absolute
+// path is taken first, because DefaultPath then becomes the program's folder, where relative
+// names inside the program are found. Empty (errno set) when the program cannot be reached.
+std::string ResolveProgramPath(const char* path) {
   char resolved[PATH_MAX];
+  if (realpath(path, resolved) == nullptr) return {};
+  struct stat info;
+  if (stat(resolved, &info) != 0) return {};
+  if (S_ISDIR(info.st_mode)) {
+    errno = EISDIR;
+    return {};
+  }
+  return resolved;
+}
+
+void SetDefaultPathFrom(const std::string& resolved) {
   DefaultPath[0] = 0;
-  if (realpath(path, resolved) == nullptr) return;
-  char* slash = std::strrchr(resolved, '/');
-  if (slash == nullptr) return;
-  size_t length = size_t(slash - resolved);
-  if (length >= sizeof DefaultPath) return;  // refused, never cut
-  std::memcpy(DefaultPath, resolved, length);
-  DefaultPath[length] = 0;
+  size_t slash = resolved.rfind('/');
+  if (slash == std::string::npos || slash >= sizeof DefaultPath) return;  // refused, never cut
+  std::memcpy(DefaultPath, resolved.data(), slash);
+  DefaultPath[slash] = 0;
 }
 
 // Binds INPUT to the program and OUTPUT to its listing; FALSE when either cannot be opened.
@@ -81,18 +94,27 @@ LOGICAL BindBatchUnits(const char* path, const std::string& listing) {
 }  // namespace
 
 LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
-  SetDefaultPathFrom(path);
-  std::string listing = ListingPathFor(path);
+  const std::string program = ResolveProgramPath(path);
+  if (program.empty()) {
+    std::fprintf(stderr, "zotapro: cannot open the program \"%s\": %s\n", path, std::strerror(errno));
+    return FALSE;
+  }
+  SetDefaultPathFrom(program);
+  std::string listing = ListingPathFor(program);
   int32_t savedHandling = errorHandling;
-  errorHandling = 2;  // an unopenable program or listing gives no run and no message
+  errorHandling = 2;  // reported here, once, instead of through the message road
   LOGICAL bound = FALSE;
   try {
-    bound = BindBatchUnits(path, listing);
+    bound = BindBatchUnits(program.c_str(), listing);
   } catch (int) {
     bound = FALSE;
   }
   errorHandling = savedHandling;
-  if (!bound) return FALSE;
+  if (!bound) {
+    std::fprintf(stderr, "zotapro: cannot open the program \"%s\" or its listing \"%s\"\n", path,
+                 listing.c_str());
+    return FALSE;
+  }
   hadError = 0;
   interactive = 0;
   ZOTAControlLoop();

@@ -52,6 +52,29 @@ void EvalMatrixElementOperations(int opcode, EVALSTACKTYPE* args, int) {
   }
 }
 
+// %PATCHMAT(A, B): A with each missing value replaced by B's value at the same place;
+// %PATCHZERO(A): A with each missing value replaced by zero.
+void EvalMatrixPatch(int opcode, EVALSTACKTYPE* args, int) {
+  const bool fromMatrix = opcode == 278;
+  WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
+  WORKINGMATRIX b = fromMatrix ? WORKINGMATRIX::Of(EntryMatrix(args[1])) : a;
+  if (fromMatrix && (b.rows != a.rows || b.cols != a.cols)) {
+    error(602, b.rows, b.cols, a.rows, a.cols, "%PATCHMAT");
+  }
+  WORKINGMATRIX r = a;
+  r.keep = 0;
+  a.keep = 0;
+  b.keep = 1;  // read at the same place as it is written only when it is A itself
+  EvalMatrixResult(&r, &a, nullptr, args);
+  // Element (i, j) is read before it is written, so A's own storage may take the result.
+  for (int64_t i = 0; i < a.rows; i++) {
+    for (int64_t j = 0; j < a.cols; j++) {
+      const double x = a.Get(i, j);
+      if (double* out = r.Ref(i, j)) *out = !IsMissing(x) ? x : fromMatrix ? b.Get(i, j) : 0.0;
+    }
+  }
+}
+
 void EvalMatrixScalarOp(int opcode, EVALSTACKTYPE* args, int) {
   const bool matrixSecond = opcode == 478 || opcode == 489 || opcode == 498;
   const EVALSTACKTYPE& m = matrixSecond ? args[1] : args[0];

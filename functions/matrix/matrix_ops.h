@@ -118,6 +118,7 @@ void EvalMatrixElementOperations(int opcode, EVALSTACKTYPE* args, int count);
 void EvalMatrixFromScalar(int opcode, EVALSTACKTYPE* args, int count);
 void EvalMatrixConstructFunctions(int opcode, EVALSTACKTYPE* args, int count);
 void EvalMatrixDScaleFunctions(int opcode, EVALSTACKTYPE* args, int count);
+void EvalMatrixPatch(int opcode, EVALSTACKTYPE* args, int count);
 void EvalMatrixScalarOp(int opcode, EVALSTACKTYPE* args, int count);
 void EvalMatrixEWiseBinary(int opcode, EVALSTACKTYPE* args, int count);
 void EvalMatrixProduct(int opcode, EVALSTACKTYPE* args, int count);

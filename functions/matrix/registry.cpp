@@ -15,6 +15,7 @@ BuiltinFamily MatrixFamily() {
       {246, 246, EvalMatrixElementOperations}, // %PLUS
       {248, 248, EvalMatrixElementOperations}, // %MINUS
       {250, 253, EvalMatrixElementOperations}, // %LOG %EXP %ABS %SQRT
+      {278, 279, EvalMatrixPatch},             // %PATCHMAT %PATCHZERO
       {472, 472, EvalMatrixEWiseBinary},
       {485, 485, EvalMatrixEWiseBinary},
       {581, 582, EvalMatrixEWiseBinary},
@@ -27,8 +28,7 @@ BuiltinFamily MatrixFamily() {
       {219, 220, EvalMatrixCrossProduct},      // %INNERXX %OUTERXX
       {286, 288, EvalMatrixDotFunctions},      // %DOT %COV %CORR
       {307, 307, EvalMatrixDotFunctions},      // %TESTDIFF
-      {282, 282, EvalMatrixQFormFunctions},
-      {284, 284, EvalMatrixQFormFunctions},
+      {282, 284, EvalMatrixQFormFunctions},    // %QFORM %QFORMD %QFORMINV
       {191, 191, EvalMatrixInvert},
       {198, 200, EvalMatrixDecomp},            // %DECOMP %CHOL %GIRFMATRIX
       {291, 291, EvalMatrixDet},

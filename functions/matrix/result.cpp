@@ -140,9 +140,10 @@ EVALSTACKTYPE* EvalMatrixResult(WORKINGMATRIX* r, WORKINGMATRIX* a, WORKINGMATRI
 
 namespace {
 
+// A STRING element is its 256-byte text, so it copies by bytes as well.
 bool PlainElements(ETYPECODE element) {
   return element == kTypeReal || element == kTypeInteger || element == kTypeComplex ||
-         element == kTypeLabel;
+         element == kTypeLabel || element == kTypeString;
 }
 
 // Copies element (i, j) of the source into element (i, j) of the target by bytes, so that

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/types.h"
 
@@ -38,6 +39,9 @@ class DISPLAY {
   int32_t pictureDecimals = 0;
   int16_t suppress = 0;      // the line was already written by an array display
   char delimiter = ' ';
+  // With STO= every finished line is kept here, so an array's rows end in the string too.
+  bool storing = false;
+  std::string stored;
 
   DISPLAY() { Reset(); }
 

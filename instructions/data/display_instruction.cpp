@@ -97,6 +97,10 @@ void DISPLAY::ReadOptions() {
   }
   unit = Manager != nullptr ? Manager->UnitIsOpen(unitName, 3, FILEFTYPE(int(kFreeText)))
                             : nullptr;
+  storing = OptionObject<STRING>(kOptSto) != nullptr;
+  stored.clear();
+  // Text for a unit that cannot take it is reported, never dropped unseen.
+  if (unit == nullptr && !storing && OptionText(kOptUni) != nullptr) warn(1804, unitName);
   const int64_t w = OptionInteger(kOptWid);
   width = int16_t(w >= 1 && w <= 255 ? w : 255);
   static const char kDelimiters[] = {' ', '\t', ',', ';'};
@@ -216,7 +220,10 @@ void DISPLAY::Finish() {
   line[length - 1] = '\0';
   if (OptionInteger(kOptHol) != 0) return;
   if (STRING* store = OptionObject<STRING>(kOptSto)) {
-    store->Assign(Text());
+    if (!(suppress && length <= 1)) stored += Text();
+    if (!stored.empty() && stored.back() == '\n') stored.pop_back();
+    store->Assign(stored.c_str());
+    stored.clear();
   } else if (unit != nullptr && !(suppress && length <= 1)) {
     fmtOutputUnit(unit, "%s\n", Text());
   }

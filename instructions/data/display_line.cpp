@@ -64,7 +64,11 @@ const char* DISPLAY::Text() {
 // A line holding nothing after an array display was already written by the array; any
 // other line goes out, so text placed after an array is not lost.
 void DISPLAY::WriteLine() {
-  if (unit != nullptr && !(suppress && length <= 1)) fmtOutputUnit(unit, "%s\n", Text());
+  if (storing) {
+    if (!(suppress && length <= 1)) stored.append(Text()).push_back('\n');
+  } else if (unit != nullptr && !(suppress && length <= 1)) {
+    fmtOutputUnit(unit, "%s\n", Text());
+  }
   NewLine(sticky != 0);
 }
 

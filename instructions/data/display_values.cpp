@@ -124,6 +124,11 @@ void DISPLAY::PutData(const void* value, ETYPECODE type) {
     return PutHash(static_cast<HASH*>(object));
   } else if (row.kind == kKindList && value != nullptr) {
     return PutList(static_cast<LIST*>(object));
+  } else if (row.kind == kKindPointer && value != nullptr) {
+    // A POINTER variable's cell: what it points at is shown.
+    void* target = nullptr;
+    std::memcpy(&target, value, sizeof target);
+    if (target != nullptr) return PutData(target, row.element);
   }
   char text[STRING::kBytes];
   CantShow(type, text);

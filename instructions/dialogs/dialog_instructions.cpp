@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/file_folders.h"
 #include "base/fmt.h"
 #include "base/messages.h"
 #include "base/ui_hooks.h"
@@ -128,10 +129,27 @@ void OSEscape(const char* command, const char* folder, LOGICAL wait) {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 127) fmtOutput("###Can't run %s\n", command);
 }
 
+// A batch run has nobody to answer: the text goes to the listing with the default button,
+// and a question says which answer was taken.
+int64_t MessageBoxInBatch(const std::string& message) {
+  int64_t answer = 0;
+  const char* taken = nullptr;
+  switch (OptionInteger(0)) {
+    case 2: answer = 1, taken = "OK"; break;
+    case 3: answer = OptionInteger(3) == 1, taken = answer ? "Yes" : "No"; break;
+    case 4: answer = 1, taken = "Yes"; break;
+    default: break;
+  }
+  fmtOutput("%s\n", message.c_str());
+  if (taken != nullptr) fmtOutput("[answer taken: %s]\n", taken);
+  return answer;
+}
+
 void MessageBoxInstruction() {
   const std::string message = MessageBoxLines(DialogText(1).c_str());
   int64_t answer = 0;
-  switch (OptionInteger(0)) {
+  switch (interactive ? OptionInteger(0) : -1) {
+    case -1: answer = MessageBoxInBatch(message); break;
     case 2: answer = OKCancelHandler != nullptr ? OKCancelHandler(message.c_str()) : 1; break;
     case 3:
       answer = YesNoBoxHandler != nullptr
@@ -172,6 +190,7 @@ void UserMenuInstruction() {
 void InfoBoxInstruction() {
   const std::string text = DialogText(1);
   const bool haveText = ParamGiven(1);
+  if (!interactive && haveText && OptionInteger(0) != 3) fmtOutput("%s\n", text.c_str());
   switch (OptionInteger(0)) {
     case 1:
       if (BeginWorkingHandler != nullptr) BeginWorkingHandler(haveText ? text.c_str() : "Working");

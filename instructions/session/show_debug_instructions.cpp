@@ -24,6 +24,8 @@
 #include "language/frontend/handler_args.h"
 #include "language/interpreter/exec_compiled.h"
 #include "language/interpreter/exec_internal.h"
+#include "language/workspace/hash_object.h"
+#include "language/workspace/list_object.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "language/frontend/source_stack.h"
@@ -93,6 +95,37 @@ void OpenMemoryLog() {
   EMemoryManager::SetVerbose(TRUE, memoryLog);
 }
 
+// Empties an object: an array loses its elements and dimensions, a series its values, a
+// hash or a list its entries (objects among them released first).
+void ReleaseContents(ETYPECODE type, void* object) {
+  const ETYPECODE kind = ttypes->Kind(type);
+  if (kind >= kKindVector && kind <= kKindPacked) {
+    auto* matrix = static_cast<MATRIX*>(object);
+    matrix->KillStorage();
+    if (matrix->storage == nullptr && !matrix->borrowed) {
+      matrix->data = nullptr;
+      matrix->rows = matrix->columns = matrix->count = 0;
+    }
+  } else if (kind == kKindSeries) {
+    auto* series = static_cast<SERIES*>(object);
+    if (!series->deleted) {
+      series->Drop();
+      SeriesChangeNotice();
+    }
+  } else if (kind == kKindHash) {
+    auto* hash = static_cast<HASH*>(object);
+    for (int64_t k = 0; k < hash->Count(); ++k) ReleaseContents(hash->elementType, hash->Value(k));
+    if (hash->keys != nullptr) hash->keys->count = 0;
+    if (hash->values != nullptr) hash->values->count = 0;
+  } else if (kind == kKindList) {
+    auto* list = static_cast<LIST*>(object);
+    for (int64_t k = 0; k < list->Length(); ++k) {
+      ReleaseContents(list->elementType, list->elements->Address(k));
+    }
+    if (list->elements != nullptr) list->elements->count = 0;
+  }
+}
+
 }  // namespace
 
 void ShowInstruction() {
@@ -124,15 +157,7 @@ void ReleaseInstruction() {
     const ETYPECODE type = ttypes->Kind(ParamType(i)) == kKindAnnotated
                                ? ttypes->Extra(ParamType(i))
                                : ParamType(i);
-    const ETYPECODE kind = ttypes->Kind(type);
-    if (kind >= kKindVector && kind <= kKindPacked) static_cast<MATRIX*>(object)->KillStorage();
-    if (kind == kKindSeries) {
-      auto* series = static_cast<SERIES*>(object);
-      if (!series->deleted) {
-        series->Drop();
-        SeriesChangeNotice();
-      }
-    }
+    ReleaseContents(type, object);
   }
 }
 
@@ -158,9 +183,11 @@ void DebugInstruction() {
 
 void CntrlInstruction() {
   const char* text = ParamText(1);
-  // A batch run has nobody to wait for.
+  // A batch run has nobody to wait for: the text goes to the listing instead.
   if (OptionInteger(3) && interactive && ShowAlertHandler != nullptr) {
     ShowAlertHandler(text != nullptr ? text : "Pausing");
+  } else if (OptionInteger(3)) {
+    fmtOutput("%s\n", text != nullptr ? text : "Pausing");
   }
   if (OptionInteger(2)) {
     UNIT* output = GetCurrentUnit();

@@ -2,9 +2,11 @@
 // families fill it from their own registration tables, installed by the application.
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "base/messages.h"
 #include "language/eval/evaluator.h"
+#include "language/eval/internal.h"
 #include "language/tables/function_table.h"
 #include "language/code/rpn_code.h"
 
@@ -41,12 +43,16 @@ BuiltinHandler BuiltinFor(int opcode) {
   return handlers[size_t(opcode)];
 }
 
+namespace {
+std::string NoOperatorDescription(int) { return "The operation"; }
+}  // namespace
+
+std::string (*OperatorDescription)(int opcode) = NoOperatorDescription;
+
 void BuiltinNotAvailable(int opcode) {
   if (opcode >= kFirstFunctionOpcode && opcode <= kLastFunctionOpcode)
     error(306, FuncInfo[opcode - kFirstFunctionOpcode].name);
-  char text[16];
-  std::snprintf(text, sizeof text, "#%d", opcode);
-  error(306, text);
+  error(306, OperatorDescription(opcode).c_str());
 }
 
 }  // namespace zota

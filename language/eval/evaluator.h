@@ -12,6 +12,8 @@
 // which the evaluator then keeps. Bad operands end the evaluation with a numbered error.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 #include <span>
 
@@ -121,6 +123,10 @@ void InstallBuiltins(std::span<const BuiltinFamily> families);
 void ReinstallBuiltins();
 // Reports that the function with the opcode has no handler yet (message 306).
 [[noreturn]] void BuiltinNotAvailable(int opcode);
+// How a message names an operator without a handler ("+ of LIST[REAL] and REAL"). The
+// operator texts live with the parser, above the evaluator, so the built-in families install
+// the describer; until then it says "The operation".
+extern std::string (*OperatorDescription)(int opcode);
 
 // User FUNCTION calls, installed by the block compiler: runs the compiled function with
 // the argument entries (matrices bound by reference) and writes the result into args[0].

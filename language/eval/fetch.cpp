@@ -61,11 +61,21 @@ void* MatrixElement(const MATRIX* m, int64_t i, int64_t j, int opcode) {
 
 }  // namespace
 
+namespace {
+// The array whose element reference last found no element; a store through that reference
+// names the array and its bounds. Per evaluating thread.
+thread_local const MATRIX* lastMissedArray = nullptr;
+}  // namespace
+
+const void* EvalLastMissedArray() { return lastMissedArray; }
+
 void* EvalElementAddress(EVALSTACKTYPE* array, int64_t sub1, int64_t sub2, int opcode) {
   MATRIX* m = MATRIX::Check(static_cast<MATRIX*>(array->address));
   array->element = {m, sub1, sub2};
   array->type = EvalElementType(array->type, m->elementType);
-  return MatrixElement(m, sub1, sub2, opcode);
+  void* element = MatrixElement(m, sub1, sub2, opcode);
+  if (element == nullptr) lastMissedArray = m;
+  return element;
 }
 
 void* EvalSeriesAddress(EVALSTACKTYPE* series, int64_t entry) {
@@ -80,6 +90,14 @@ namespace {
 
 void FetchScalar(int opcode, EVALSTACKTYPE& t) {
   const void* p = t.address;
+  if (t.type == 0) {
+    // A parameter or option left out of the call: its storage still holds what the last
+    // call gave it, so the value reads as missing and the entry stays "not given".
+    t.words[0] = t.words[1] = 0;
+    if (opcode == kFetchReal) t.real = missing;
+    if (opcode == kFetchComplex) t.complex = {missing, missing};
+    return;
+  }
   switch (opcode) {
     case kFetchInteger:
       t.integer = p != nullptr ? *static_cast<const int64_t*>(p) : 0;

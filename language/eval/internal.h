@@ -83,6 +83,8 @@ void* EvalElementAddress(EVALSTACKTYPE* array, int64_t sub1, int64_t sub2, int o
 // Element address of a series at an entry (616) under the panel rule and the series' own
 // reference function. Error 615 for a null series.
 void* EvalSeriesAddress(EVALSTACKTYPE* series, int64_t entry);
+// The array whose element reference last fell outside it (or was not dimensioned).
+const void* EvalLastMissedArray();
 // The element type an element address of an entry of this type refers to.
 ETYPECODE EvalElementType(ETYPECODE containerType, ETYPECODE fallback);
 

@@ -186,12 +186,11 @@ formula:
   return op;
 
 store: {  // INTEGER (517) and REAL (518) stores, the last cell of most COMPUTE expressions
+  // A store through no address (a subscript outside its array) is reported by the general
+  // store, which can name the variable and its bounds.
+  if (t[-1].address == nullptr) goto other;
   --t;
   void* target = t[0].address;
-  if (target == nullptr) {
-    st.depth = Depth();
-    error(613);  // a store through no address
-  }
   t[0].type = op == 517 ? kTypeInteger : kTypeReal;
   t[0].words[0] = t[1].words[0];
   std::memcpy(target, &t[0].words[0], sizeof(int64_t));
@@ -261,16 +260,20 @@ integerToReal:
   t[0].real = double(t[0].integer);
   ZOTA_NEXT();
 
+// A procedure slot left out of the call pushes type 0: its storage still holds the last
+// call's value, so it reads as missing and stays "not given".
 fetchInteger: {
   const auto* p = static_cast<const int64_t*>(t[0].address);
-  t[0].type = kTypeInteger;
-  t[0].integer = p != nullptr ? *p : 0;
+  const bool given = t[0].type != 0;
+  t[0].type = given ? kTypeInteger : 0;
+  t[0].integer = p != nullptr && given ? *p : 0;
   ZOTA_NEXT();
 }
 fetchReal: {
   const auto* p = static_cast<const double*>(t[0].address);
-  t[0].type = kTypeReal;
-  t[0].real = p != nullptr ? *p : missing;
+  const bool given = t[0].type != 0;
+  t[0].type = given ? kTypeReal : 0;
+  t[0].real = p != nullptr && given ? *p : missing;
   ZOTA_NEXT();
 }
 fetchVector:

@@ -1,16 +1,40 @@
 // Stores of scalar values into variables (`=` for INTEGER, REAL, COMPLEX, LABEL, STRING,
 // FUNCTION and POINTER types): the lower entry holds the variable's address, the top entry
 // the value; the lower entry becomes the stored value.
+#include <cstdio>
 #include <cstring>
 
 #include "base/messages.h"
 #include "language/eval/internal.h"
 #include "language/types/type_table.h"
+#include "language/workspace/matrix.h"
 
 namespace zota {
 
 namespace {
 constexpr short kNullStore = 613;
+constexpr short kNotDimensioned = 601;
+constexpr short kOutsideArray = 619;
+
+// A store through an element reference that found no element: the user is told which
+// variable, which subscripts and what its bounds are.
+[[noreturn]] void StoreOutside(const EVALSTACKTYPE& a) {
+  const auto* m = static_cast<const MATRIX*>(a.element.object);
+  if (m == nullptr || MATRIX::IsFreed(m)) error(kNullStore);
+  const char* name = m->name[0] != 0 ? m->name : "the array";
+  if (m->data == nullptr) error(kNotDimensioned, name);
+  char subscripts[48], bounds[48];
+  const bool two = m->shape != kShapeVector;
+  if (two) {
+    std::snprintf(subscripts, sizeof subscripts, "%lld,%lld", (long long)a.element.sub1,
+                  (long long)a.element.sub2);
+    std::snprintf(bounds, sizeof bounds, "%lldx%lld", (long long)m->rows, (long long)m->columns);
+  } else {
+    std::snprintf(subscripts, sizeof subscripts, "%lld", (long long)a.element.sub1);
+    std::snprintf(bounds, sizeof bounds, "%lld", (long long)m->count);
+  }
+  error(kOutsideArray, name, subscripts, bounds);
+}
 }  // namespace
 
 void EvalAssignment(int opcode) {
@@ -19,7 +43,10 @@ void EvalAssignment(int opcode) {
   EVALSTACKTYPE& a = s.entries[s.depth];
   const EVALSTACKTYPE& b = s.entries[s.depth + 1];
   void* target = a.address;
-  if (target == nullptr) error(kNullStore);
+  if (target == nullptr) {
+    if (a.element.object != nullptr && a.element.object == EvalLastMissedArray()) StoreOutside(a);
+    error(kNullStore);
+  }
   switch (opcode) {
     case 517:
       std::memcpy(target, &b.integer, sizeof(int64_t));

@@ -16,6 +16,7 @@ namespace {
 
 constexpr ETYPECODE kTypeFormulaCode = 58;  // a formula literal's block on the stack
 constexpr short kNotUsable = 615;
+constexpr int kOpStoreArray = 522;  // array = array
 
 EVALSTACKTYPE& Top() {
   EvalStack& s = EvalCurrentStack();
@@ -76,6 +77,19 @@ void InlineStore() {
   const int64_t index = m->shape == kShapeVector ? row + col : col * m->rows + row;
   if (m->data == nullptr || row < 0 || col < 0 || index >= m->count) error(kNotUsable);
   char* where = static_cast<char*>(m->data) + index * m->elementSize;
+  const ETYPECODE elementKind = RowOf(m->elementType).kind;
+  if (elementKind >= kKindVector && elementKind <= kKindPacked) {
+    // An array element is a matrix object in place: its elements are copied into it by the
+    // array store, never its header bytes.
+    BuiltinHandler store = BuiltinFor(kOpStoreArray);
+    if (store == nullptr) error(kNotUsable);
+    EVALSTACKTYPE args[2] = {};
+    args[0].type = m->elementType;
+    args[0].address = where;
+    args[1] = value;
+    store(kOpStoreArray, args, 2);
+    return;
+  }
   if (m->elementType == kTypeString) {
     EvalCopyText(where, static_cast<const char*>(value.address));
   } else {

@@ -3,6 +3,7 @@
 #include "language/frontend/program_files.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "base/file_folders.h"
@@ -102,19 +103,33 @@ LOGICAL SourceProgramFile(const char* file, LOGICAL echo, LOGICAL keyGiven, int6
   char full[kPathMax];
   if (!FileBuildName(file, "", full, kFBNWholeName)) full[0] = '\0';
   const int64_t messagesBefore = ErrorCode;
-  ErrorCode = 0;
-  UNIT* unit = TryHereThenDefault(unitName, full, dir);
-  bool opened = unit != nullptr && OpenStatusOf(unit) > 0;
-  if (unit != nullptr && !opened) {
-    unit = SourceFileTry(unitName, file, dir);
-    opened = OpenStatusOf(unit) > 0;
+  char shown[kPathMax];
+  if (file[0] == '/' || !FileBuildName(file, dir.path, shown, kFBNWholeName)) {
+    std::snprintf(shown, sizeof shown, "%s", file);
   }
-  const bool quiet = ErrorCode == 0;
-  if (quiet) ErrorCode = messagesBefore;
+  // Every place tried would report the same file: the tries are silent and the file is
+  // reported once below.
+  const int32_t savedHandling = errorHandling;
+  errorHandling = 2;
+  UNIT* unit = nullptr;
+  bool opened = false;
+  try {
+    unit = TryHereThenDefault(unitName, full, dir);
+    opened = unit != nullptr && OpenStatusOf(unit) > 0;
+    if (unit != nullptr && !opened) {
+      unit = SourceFileTry(unitName, file, dir);
+      opened = OpenStatusOf(unit) > 0;
+    }
+  } catch (int) {
+    errorHandling = savedHandling;
+    throw;
+  }
+  errorHandling = savedHandling;
+  ErrorCode = messagesBefore;
   if (status != nullptr) *status = opened ? 1 : 0;
   if (!opened) {
     // A file that cannot be read is never passed over in silence.
-    if (status == nullptr && quiet) warn(1803, file);
+    if (status == nullptr) warn(1803, shown);
     return FALSE;
   }
   const bool showLines = echo && !keyGiven;

@@ -20,7 +20,7 @@ LOGICAL InputEchoing() {
 
 void SourceSyntaxErrorOut() {
   if (InputEchoing()) {
-    fmtOutput(">>>>");
+    fmtEchoText(">>>>");
     return;
   }
   // Walk back from the newest character to the start of its line, or all the way round.

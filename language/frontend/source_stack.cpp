@@ -129,7 +129,7 @@ void EUnitSource::EchoHandler(int16_t c, LOGICAL atLineStart) {
     echo = Echoing();
   }
   if (echo) {
-    fmtBuffer("%c", int(c));
+    fmtEcho(c);
     return;
   }
   charQueue[queuePtr] = c;

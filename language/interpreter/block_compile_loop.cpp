@@ -47,6 +47,7 @@ constexpr StartRow CompilerInstructions[] = {
 
 constexpr short kNotInBlock = 1003;
 constexpr short kLabelBeforeData = 1010;
+constexpr short kInputEndsInBlock = 1027;
 constexpr short kBadStatementStart = 302;
 constexpr ETYPECODE kCardItemType = 61;  // (16, 8, ANY)
 
@@ -289,7 +290,8 @@ void CompileProgram() {
     if (c == kCharNotYet) return;  // read again: a file ended, or nothing typed yet
     if (c == kCharEnd) {
       quitting = TRUE;
-      return;
+      // A block still open at the end of the input would be dropped unseen.
+      error(kInputEndsInBlock);
     }
     ++status.statements;
     status.lines.push_back(status.CodeLength());
@@ -326,7 +328,10 @@ LOGICAL CompilerEchoProcessing(int16_t) {
   echoSource = static_cast<TextSource*>(source);
   echoLine = source->lineCount;
   if (atStart && compiler != nullptr) {
-    fmtBuffer("(%02ld.%04ld) ", long(compiler->level + 1), long(compiler->CodeLength()));
+    char prefix[32];
+    fmtStringN(prefix, sizeof prefix, "(%02ld.%04ld) ", long(compiler->level + 1),
+               long(compiler->CodeLength()));
+    fmtEchoText(prefix);
   }
   return TRUE;
 }

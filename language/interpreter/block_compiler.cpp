@@ -79,6 +79,10 @@ CompilerStatus::CompilerStatus(CompilerStatus* parentCompiler, TextSource& sourc
   savedLocal = hashLocal;
   localTable = HashTableLocalCreate();
   FillDescription(*this, source);
+  // A cut back after an error (hadError outlives the failed statement in an interactive
+  // session) must never go below the block's own header.
+  markStatement = markCode = CodeLength();
+  markData = DataLength();
 }
 
 CompilerStatus::~CompilerStatus() {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/file_folders.h"
+#include "base/fmt.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/unit_manager.h"
@@ -77,6 +78,8 @@ void RecoverFromError(TextSource* fixed) {
     if (!Quitting()) source->CharScanToEOL(TRUE);
     source->CharPushBack(kCharNewline);
   }
+  // A line left part-echoed (its source was dropped) must not hold back later output.
+  fmtEchoFinish();
   hadError = 1;
   if (!interactive) quitting = TRUE;  // a batch run ends at its first error
   ClearDetails();
@@ -201,6 +204,7 @@ void ZOTAControlLoop() {
     return;
   }
   RunLoop(nullptr);
+  fmtEchoFinish();
   SourceStackEnd();
 }
 

@@ -1,6 +1,7 @@
 // Argument checking for built-in functions, calls through FUNCTION variables and
 // operators: matching operands against signatures (with generic element types unified
 // across the arguments), choosing among overloads, and the mismatch messages.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,58 @@ int parsertypes::SignatureParams(ETYPECODE signature, ETYPECODE* params, int max
   return n;
 }
 
+// A pointer keeps the type of what it points at, so a variable that holds one, and what
+// %DEREF gives back through it, have that type and not ANY.
+void EParser::State::PointerResultType(int64_t opcode, int first, int args, ETYPECODE* result) {
+  if (args != 1) return;
+  const ETYPECODE given = StripAlias(opnd[first].type);
+  if (opcode == kOpPtrFunction && given > 0 && given != kTypeAny) {
+    *result = ttypes->Install(kKindPointer, given, 0);
+  } else if (opcode == kOpDerefFunction && ttypes->Kind(given) == kKindPointer &&
+             ttypes->Element(given) != kTypeAny) {
+    const ETYPECODE target = ttypes->Element(given);
+    *result = ttypes->Kind(*result) == kKindAnnotated
+                  ? ttypes->Install(kKindAnnotated, ttypes->Element(*result), target)
+                  : target;
+  }
+}
+
+// A name that an earlier argument of the call defines (the index of %DO), used again in a
+// later argument: it is that argument's variable.
+bool EParser::State::DefinedEarlierInCall(const ETYPECODE* params, int first, int i) const {
+  for (int j = 0; j < i; ++j) {
+    const NONTERM& o = opnd[first + j];
+    if (o.state == kStUndefined && StyleOf(params[j]) == 3 &&
+        std::strncmp(o.name, opnd[first + i].name, kNameBytes) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Defines the names the call's defining arguments introduce, and points later uses of the
+// same names in the call at the variables made.
+void EParser::State::DefineCallNames(const ETYPECODE* params, int first, int args) {
+  for (int j = 0; j < args; ++j) {
+    NONTERM& defining = opnd[first + j];
+    if (defining.state != kStUndefined || StyleOf(params[j]) != 3) continue;
+    const std::string name(defining.name, strnlen(defining.name, kNameBytes));
+    CoerceNonTerminal(first + j, params[j]);
+    if (defining.state != kStAddress) continue;
+    for (int i = j + 1; i < args; ++i) {
+      NONTERM& use = opnd[first + i];
+      if (use.state != kStUndefined || name != std::string(use.name, strnlen(use.name, kNameBytes)) ||
+          code[size_t(use.start)] != kOpPushGlobal) {
+        continue;
+      }
+      code[size_t(use.start + 1)] = code[size_t(defining.start + 1)];
+      code[size_t(use.start + 2)] = code[size_t(defining.start + 2)];
+      use.type = defining.type;
+      use.state = kStAddress;
+    }
+  }
+}
+
 // how: 0 a function's parameters, 1 an operator row with exact types, 2 an operator row
 // allowing conversions.
 bool EParser::State::CheckArguments(const ETYPECODE* params, int count, ETYPECODE result,
@@ -94,6 +147,7 @@ bool EParser::State::CheckArguments(const ETYPECODE* params, int count, ETYPECOD
     if (params[i] < 0) return false;
     if (opnd[first + i].state != kStUndefined) continue;
     if (how == 0 && StyleOf(params[i]) == 3) continue;
+    if (how == 0 && DefinedEarlierInCall(params, first, i)) continue;
     UnIDNonterminal(first + i);
   }
   ETYPECODE general = -1;
@@ -174,7 +228,9 @@ int64_t EParser::State::ChooseOverload(const TERMINAL& t, int first, ETYPECODE* 
   if (opcode == kOpIfFunction && args == 3) {
     *result = ConditionalArguments(first);
   } else {
+    DefineCallNames(params, first, args);
     for (int k = args - 1; k >= 0; --k) CoerceNonTerminal(first + k, params[k]);
+    PointerResultType(opcode, first, args, result);
   }
   return opcode;
 }
@@ -208,10 +264,13 @@ void EParser::State::ReduceCall(TERMINAL& t) {
   if (type != kTypeAny) o.type = type;
   o.state = kStComputed;
   o.linearity = linearity;
+  // A number reached through a pointer is a variable: read when its value is wanted.
+  const bool derefVariable = opcode == kOpDerefFunction && parsertypes::IsBasic(o.type);
+  if (derefVariable) o.state = kStAddress;
   Pop();
   TOKENSPEC spec;
   spec.type = o.type;
-  PushAt(opcode == kOpSeriesFunction ? kTkVariable2 : kTkComputed, &spec, oTop);
+  PushAt(opcode == kOpSeriesFunction || derefVariable ? kTkVariable2 : kTkComputed, &spec, oTop);
 }
 
 void EParser::State::ReduceIndirectCall(TERMINAL& t) {

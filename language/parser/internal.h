@@ -144,6 +144,8 @@ enum : int64_t {
   kOpSubtractReal = 483,
   kOpMultiplyReal = 494,
   kOpIfFunction = 27,
+  kOpPtrFunction = 33,
+  kOpDerefFunction = 34,
   kOpSeriesFunction = 397,
 };
 
@@ -309,6 +311,9 @@ struct EParser::State {
   [[noreturn]] void LValueError(ETYPECODE type);
 
   // Argument checks (parser_arguments.cpp).
+  bool DefinedEarlierInCall(const ETYPECODE* params, int first, int i) const;
+  void DefineCallNames(const ETYPECODE* params, int first, int args);
+  void PointerResultType(int64_t opcode, int first, int args, ETYPECODE* result);
   bool CheckArguments(const ETYPECODE* params, int count, ETYPECODE result, int first,
                       int how, ETYPECODE* outParams, ETYPECODE* outResult);
   bool FunctionCheckArgs(ETYPECODE signature, int first, ETYPECODE* params, int* count,

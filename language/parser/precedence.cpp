@@ -1,11 +1,13 @@
 // The operator-precedence machinery of the expression parser: precedence groups, the
 // adjacency check between neighbouring tokens, the shift-reduce loop with its bracket
 // pairing, and the rules applied to some tokens before they are shifted.
+#include <cctype>
 #include <cstring>
 
 #include "base/messages.h"
 #include "base/textsource.h"
 #include "language/parser/internal.h"
+#include "language/workspace/symbol_table.h"
 
 namespace zota {
 
@@ -180,6 +182,26 @@ void EParser::State::ClosePair(int16_t token) {
   }
 }
 
+namespace {
+
+// Inside its own body a FUNCTION's name is its result variable (or, for a PROCEDURE, not
+// yet defined), so a call of itself reads as a name followed by "(".
+bool NamesTheDefinitionBeingCompiled(const char* name) {
+  if (symbolCompileContext.procedureName == nullptr) return false;
+  const char* compiling = symbolCompileContext.procedureName();
+  if (compiling == nullptr) return false;
+  size_t i = 0;
+  for (; name[i] != '\0' && name[i] != ' '; ++i) {
+    if (std::toupper(static_cast<unsigned char>(name[i])) !=
+        std::toupper(static_cast<unsigned char>(compiling[i]))) {
+      return false;
+    }
+  }
+  return i > 0 && (compiling[i] == '\0' || compiling[i] == ' ');
+}
+
+}  // namespace
+
 int EParser::State::NextTerminal(int16_t token, const TOKENSPEC* spec) {
   const int16_t gIn = precedenceGroup(token);
   if (tTop < 0) syntaxError(116);
@@ -188,6 +210,9 @@ int EParser::State::NextTerminal(int16_t token, const TOKENSPEC* spec) {
     const int check =
         gIn < 0 || top.group < 0 ? 1 : errorCheck[KindOf(top.group)][KindOf(gIn)];
     if (check == 3) UnIDError(top.spec.name);
+    if (check == 2 && token == kTkOpenParen && NamesTheDefinitionBeingCompiled(top.spec.name)) {
+      syntaxError(1021, top.spec.name);  // a FUNCTION calling itself
+    }
     if (check == 2) syntaxError(117);
     if (check == 1 && token != kTkMatrixClose) syntaxError(116);
   }

@@ -35,8 +35,11 @@ ETYPECODE parsertypes::StyleOf(ETYPECODE type) {
 
 bool parsertypes::IsBasic(ETYPECODE type) { return ttypes->Kind(type) == kKindBasic; }
 
+// A POINTER variable's cell holds the pointer: marked like a basic one, so that what uses
+// it can tell the cell from a pointer value.
 ETYPECODE parsertypes::CellType(ETYPECODE type) {
-  return IsBasic(type) ? ttypes->Install(kKindAnnotated, 2, type) : type;
+  const bool cell = IsBasic(type) || ttypes->Kind(type) == kKindPointer;
+  return cell ? ttypes->Install(kKindAnnotated, 2, type) : type;
 }
 
 std::string parsertypes::Describe(ETYPECODE type) {

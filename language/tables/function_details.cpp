@@ -187,7 +187,7 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x200, "Argument in radians, -pi to pi", "Z"}, // 185 %ARG
     {0x200, "Point exp(iX) of the unit circle", "X"}, // 186 %UNIT
     {0x200, "Point exp(2 pi i J/N) of the unit circle", "J,N"}, // 187 %UNIT2
-    {0x200, "", ""},                         // 188 %ZLAG
+    {0x200, "The lag operator L^k at frequency w: exp(-i k w)", "k,w"}, // 188 %ZLAG
     {0x200, "Transform length for N entries: the smallest power of 2 at least 2N", "N"}, // 189 %FREQSIZE
     {0x200, "", ""},                         // 190 %FREQEND
     {0x8, "", ""},                           // 191 INV
@@ -246,9 +246,9 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x2008, "", ""},                        // 244 %PARMSPOKE
     {0x2000, "", ""},                        // 245 %PARMSLABELS
     {0x2008, "", ""},                        // 246 %PLUS
-    {0x2008, "", ""},                        // 247 %PLUS
+    {0x2008, "Positive part: x when above 0, else 0", "x"}, // 247 %PLUS
     {0x2008, "", ""},                        // 248 %MINUS
-    {0x2008, "", ""},                        // 249 %MINUS
+    {0x2008, "Negative part: x when below 0, else 0", "x"}, // 249 %MINUS
     {0x8, "", ""},                           // 250 %LOG
     {0x8, "", ""},                           // 251 %EXP
     {0x8, "", ""},                           // 252 %ABS
@@ -277,12 +277,12 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x2008, "Row of position P of packed symmetric storage (lower triangle by rows)", "P"}, // 275 %SYMMROW
     {0x2008, "Column of position P of packed symmetric storage (lower triangle by rows)", "P"}, // 276 %SYMMCOL
     {0x2008, "Position of element (I,J) in packed symmetric storage (lower triangle by rows)", "I,J"}, // 277 %SYMMPOS
-    {0x8, "", ""},                           // 278 %PATCHMAT
-    {0x8, "", ""},                           // 279 %PATCHZERO
+    {0x8, "Copy of A with each missing value replaced by the value of B at the same place", "A,B"}, // 278 %PATCHMAT
+    {0x8, "Copy of A with each missing value replaced by zero", "A"}, // 279 %PATCHZERO
     {0x8, "L L' of a lower-triangular matrix", "L"}, // 280 %LTOUTERXX
     {0x8, "Inverse of a lower-triangular matrix", "L"}, // 281 %LTINV
     {0x8, "", ""},                           // 282 %QFORM
-    {0x8, "", ""},                           // 283 %QFORMD
+    {0x8, "Quadratic form with a diagonal matrix: sum of D(i)*X(i)^2", "D,X"}, // 283 %QFORMD
     {0x8, "", ""},                           // 284 %QFORMINV
     {0x8, "Sum of the elements; NA if any is NA", "A"}, // 285 %SUM
     {0x8, "", ""},                           // 286 %DOT
@@ -305,7 +305,7 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x8, "Rows of A sorted by several columns in turn", "A,columns"}, // 303 %SORTCL
     {0x8, "Column sums, as one row", "A"}, // 304 %SUMC
     {0x8, "Row sums, as one column", "A"}, // 305 %SUMR
-    {0x2000, "", ""},                        // 306 %BIN
+    {0x2000, "Bin of x among ascending break points: how many of them are at or below x (0 for NA)", "x,breaks"}, // 306 %BIN
     {0x8, "", ""},                           // 307 %TESTDIFF
     {0x8, "Element (1,1) of a matrix; NA for an empty one", "A"}, // 308 %SCALAR
     {0x8, "Number of rows", "A"}, // 309 %ROWS
@@ -399,7 +399,7 @@ const FUNCTIONDETAILS FunctionDetails[kFunctionCount] = {
     {0x2040, "Series with the label as its name, made when the name is free", "label"}, // 397 %S
     {0x2040, "Label of a series given by its number", "series"}, // 398 %L
     {0x2000, "Value of a series at an entry", "series,entry"}, // 399 %SERIESENTRY
-    {0x2000, "", ""},                        // 400 %SELSERIES
+    {0x2000, "Numbers of the series selected in the series window (empty without the window)", ""}, // 400 %SELSERIES
     {0x800, "", ""},                         // 401 %MODELSIZE
     {0x800, "", ""},                         // 402 %MODELDEPVARS
     {0x800, "", ""},                         // 403 %MODELGETCOEFFS

@@ -1,8 +1,12 @@
 // Imhof's method (Imhof 1961, Biometrika 48, 419-426): the distribution function of a
 // quadratic form in normal variables as a single real integral, here by Simpson's rule
-// with repeated doubling up to a truncation point chosen for an error of 1e-7.
+// with repeated doubling up to a truncation point chosen for an error of 1e-7. With one to
+// three weights that integral decays too slowly to truncate; there Z = R S is split into
+// its length (R^2 chi-square) and a direction S uniform on the sphere, and the chi-square
+// probability, known in closed form, is averaged over the directions.
 #include "numerics/distributions/imhof.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/types.h"
@@ -25,6 +29,61 @@ double Integrand(const double* lambda, long n, double x, double u) {
   return std::sin(theta / 2) / (u * std::exp(logRho / 4));
 }
 
+// The chi-square(n) distribution function, n = 1, 2 or 3, in closed form.
+double SmallChiSquareCdf(int n, double y) {
+  if (!(y > 0)) return 0;
+  if (std::isinf(y)) return 1;
+  if (n == 2) return -std::expm1(-y / 2);
+  const double root = std::erf(std::sqrt(y / 2));
+  return n == 1 ? root : root - std::sqrt(2 * y / M_PI) * std::exp(-y / 2);
+}
+
+// P(R^2 q <= x) for R^2 chi-square(n): the probability along one direction.
+double AlongDirection(int n, double q, double x) {
+  if (q > 0) return SmallChiSquareCdf(n, x / q);
+  if (q < 0) return 1 - SmallChiSquareCdf(n, x / q);
+  return x >= 0 ? 1 : 0;
+}
+
+// Adaptive Simpson (Lyness 1969); the depth bound keeps a jump from recursing for ever.
+template <class F>
+double AdaptiveSimpson(F& f, double a, double b, double fa, double fm, double fb, double whole,
+                       double tolerance, int depth) {
+  const double m = (a + b) / 2, flm = f((a + m) / 2), frm = f((m + b) / 2);
+  const double left = (m - a) / 6 * (fa + 4 * flm + fm);
+  const double right = (b - m) / 6 * (fm + 4 * frm + fb);
+  const double delta = left + right - whole;
+  if (depth <= 0 || std::fabs(delta) <= 15 * tolerance) return left + right + delta / 15;
+  return AdaptiveSimpson(f, a, m, fa, flm, fm, left, tolerance / 2, depth - 1) +
+         AdaptiveSimpson(f, m, b, fm, frm, fb, right, tolerance / 2, depth - 1);
+}
+
+template <class F>
+double Integrate(F&& f, double a, double b, double tolerance) {
+  const double fa = f(a), fm = f((a + b) / 2), fb = f(b);
+  return AdaptiveSimpson(f, a, b, fa, fm, fb, (b - a) / 6 * (fa + 4 * fm + fb), tolerance, 40);
+}
+
+// One to three weights: the average over directions in the first quadrant or octant, which
+// by symmetry is the average over the whole circle or sphere.
+double OverDirections(const double* w, int n, double x) {
+  if (n == 1) return AlongDirection(1, w[0], x);
+  if (n == 2) {
+    return Integrate([&](double phi) {
+             const double c = std::cos(phi), s = std::sin(phi);
+             return AlongDirection(2, w[0] * c * c + w[1] * s * s, x);
+           }, 0, M_PI / 2, 1e-12) * (2 / M_PI);
+  }
+  return Integrate([&](double theta) {
+           const double c = std::cos(theta), s = std::sin(theta);
+           const double inner = Integrate([&](double phi) {
+             const double a = s * std::cos(phi), b = s * std::sin(phi);
+             return AlongDirection(3, w[0] * c * c + w[1] * a * a + w[2] * b * b, x);
+           }, 0, M_PI / 2, 1e-12);
+           return inner * s;
+         }, 0, M_PI / 2, 1e-11) * (2 / M_PI);
+}
+
 }  // namespace
 
 double ImhofD(const double* lambda, long n, double x) {
@@ -39,6 +98,14 @@ double ImhofD(const double* lambda, long n, double x) {
   }
   // With no weight that counts the truncation point is infinite.
   if (counted == 0) return missing;
+  if (counted <= 3) {
+    double kept[3];
+    int m = 0;
+    for (long j = 0; j < n; ++j)
+      if (std::fabs(lambda[j]) > 1e-7) kept[m++] = lambda[j];
+    const double p = OverDirections(kept, m, x);
+    return IsMissing(p) ? missing : std::clamp(p, 0.0, 1.0);
+  }
   const double k = counted / 2.0;
   const double upper = std::exp(-(std::log(M_PI * k) + sumLog / 2 - kLogTenMillion) / k) + 5 / k;
   if (IsMissing(upper)) return missing;

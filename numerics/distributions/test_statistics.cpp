@@ -14,14 +14,22 @@ namespace zota {
 namespace {
 
 constexpr double kLn2 = 0.6931471805599453;
-// Probabilities the inverses cannot resolve: at or below the first the critical value is
-// beyond the solver's reach (0 is returned); at or above the second there is no root.
-constexpr double kSmallestP = 3e-12;
+// At or above this probability the inverses have no root they can resolve.
 constexpr double kLargestP = 0.999999999997;
+
+// The upper-tail normal point of p, taken from the lower tail where a tiny p keeps its
+// digits; below the range of invnormal the asymptotic form of the tail (Abramowitz and
+// Stegun 26.2.23's leading terms) is close enough for a start.
+double UpperNormalPoint(double p) {
+  const double z = -invnormal(p);
+  if (!IsMissing(z)) return z;
+  const double t = -2 * std::log(p);
+  return std::sqrt(t - std::log(t) - std::log(2 * M_PI));
+}
 
 // Wilson-Hilferty start for the upper-tail chi-square point with significance p.
 double WilsonHilferty(double p, double nu) {
-  const double z = invnormal(1 - p);
+  const double z = UpperNormalPoint(p);
   const double r = 2 / (9 * nu);
   const double w = std::sqrt(r) * z + 1 - r;
   return w <= 0 ? 0.1 : nu * w * w * w;
@@ -32,15 +40,15 @@ double TwoTailT(double t, double nu) {
   return betai(nu / 2, 0.5, nu / (nu + t * t));
 }
 
-// Screening shared by invchisqr and invttest: NA for bad arguments (degrees of freedom
-// before the small-p shortcut, so a bad nu never passes as 0), 0 for a tiny p; otherwise
-// the value to go on with is signalled by returning false.
+// Screening shared by invchisqr and invttest: NA for bad arguments, 0 for p = 0 (as the F
+// inverse gives); otherwise the value to go on with is signalled by returning false.
+// However small a positive p, its critical value is solved for.
 bool ScreenInverse(double p, double nu, double* result) {
   if (IsMissing(p) || IsMissing(nu) || nu <= 0) {
     *result = missing;
     return true;
   }
-  if (p >= 0 && p <= kSmallestP) {
+  if (p == 0) {
     *result = 0;
     return true;
   }
@@ -110,7 +118,7 @@ double invttest(double p, double nu) {
   if (ScreenInverse(p, nu, &early)) return early;
   DFCONTEXT k{nu, -0.5 * std::log(nu) - betaln(0.5, nu / 2)};
   return SolveFalling([&](double t, double* v, double* d) { ttest_der(t, v, d, &k); },
-                      invnormal(1 - p / 2), p);
+                      UpperNormalPoint(p / 2), p);
 }
 
 double invftest(double p, double nu1, double nu2) {

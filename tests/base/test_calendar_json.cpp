@@ -87,18 +87,26 @@ TEST(CalendarJson, RoundTripThroughText) {
   }
 }
 
-TEST(CalendarJson, PanelFormIsWrittenButNotRead) {
-  const DATEINFO panel = WithPanel(PerYear(1, 1990, 1), kPanelIndividuals, 20, 2);
+TEST(CalendarJson, PanelAndIntradayFormsSurviveARoundTrip) {
+  const DATEINFO calendars[] = {
+      WithPanel(PerYear(1, 1990, 1), kPanelIndividuals, 20, 2),
+      WithPanel(DayBased(kCalendarDaysPer, 7, 2000, 1, 7), kPanelIntraday, 24, 2),
+  };
+  for (const DATEINFO& calendar : calendars) {
+    Json::Value object;
+    calendar.ToJSON(object);
+    DATEINFO back;
+    back.FromJSON(object);
+    ExpectSameCalendar(back, calendar);
+  }
   Json::Value object;
-  panel.ToJSON(object);
+  calendars[0].ToJSON(object);
   EXPECT_EQ(object["pclass"].asString(), "Panel");
   EXPECT_EQ(object["precord"].asInt(), 20);
-  DATEINFO back;
-  back.FromJSON(object);
-  DATEINFO expected = panel;
-  expected.panelForm = kPanelNone;
-  expected.block = 0;
-  ExpectSameCalendar(back, expected);
+  // A panel split into zero entries per individual is refused, not read.
+  object["precord"] = 0;
+  DATEINFO refused;
+  EXPECT_NE(RaisedError([&] { refused.FromJSON(object); }), 0);
 }
 
 TEST(CalendarJson, MissingKeysReadAsZeroAndUnknownClassAsUndated) {

@@ -64,7 +64,8 @@ TEST(CFormatPicture, BuildsFormatWidthAndDecimals) {
       {"####", "%4.0lf", 4, 0, TRUE},    {"*.###", "%.3lf", -1, 3, TRUE},
       {"*", "%lf", 0, 0, TRUE},          {".##", "%3.2lf", 3, 2, TRUE},
       {"#.#.#", "%4.2lf", 4, 2, FALSE},  {"*#.#", "%.1lf", -1, 1, FALSE},
-      {"#x#", "%2.0lf", 2, 0, FALSE},
+      {"#x#", "%2.0lf", 2, 0, FALSE},    {"**", "%lf", 0, 0, FALSE},
+      {"##*", "%lf", 0, 0, FALSE},       {"*.#*", "%.1lf", -1, 1, FALSE},
   };
   for (const Case& c : cases) {
     CFORMAT f;

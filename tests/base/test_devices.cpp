@@ -197,6 +197,18 @@ TEST_F(Devices, UnopenableFilesNeverAskInBatchOrWhenQuiet) {
   EXPECT_EQ(panels, 1);  // an interactive run asks for another file
 }
 
+// A listing is on disk line by line, so a run that dies keeps what it wrote.
+TEST_F(Devices, FinishedLinesReachTheFileAtOnce) {
+  const std::string path = folder_.File("listing.lst");
+  FILEDEVICE device;
+  ASSERT_GT(device.ResourceOpen("t", path.c_str(), kAccessWrite | kAccessCreate, 0), 0);
+  EXPECT_EQ(device.TextOutput(5, "first line\n"), TRUE);
+  EXPECT_EQ(device.TextOutput(5, "half"), TRUE);
+  EXPECT_EQ(ScratchFolder::Read(path), "first line\n");
+  device.Done();
+  EXPECT_EQ(ScratchFolder::Read(path), "first line\nhalf");
+}
+
 TEST_F(Devices, FileStreamOperations) {
   std::string path = folder_.Write("stream.txt", "abcdef");
   FILEDEVICE device;

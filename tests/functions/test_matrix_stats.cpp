@@ -69,10 +69,17 @@ TEST_F(MatrixStatsTest, SortRanksAndFractiles) {
   const double reference[5] = {1, 1.75, 3.5, 6.8999999999999995, 9};
   for (int k = 0; k < 5; ++k) EXPECT_NEAR(Values(f)[size_t(k)], reference[k], 1e-12) << k;
   EXPECT_TRUE(IsMissing(Values(f)[5]));
-  MATRIX* integers = MATRIX::Create(kTemporary);  // other element types are not sorted here
+  // INTEGER arrays sort into a RECTANGULAR[INTEGER]; ranks are of numbers only.
+  MATRIX* integers = MATRIX::Create(kTemporary);
   integers->Initialize(kShapeVector, kTypeInteger);
-  integers->Write(2, 1);
-  EXPECT_EQ(Raised([&] { MatrixOf(299, {integers}); }), "607 %SORT REAL");
+  auto* n = static_cast<int64_t*>(integers->Write(3, 1));
+  n[0] = 5, n[1] = -2, n[2] = 3;
+  const MATRIX* sortedIntegers = MatrixOf(299, {integers});
+  ASSERT_EQ(sortedIntegers->elementType, kTypeInteger);
+  EXPECT_EQ(sortedIntegers->shape, kShapeRectangular);
+  const auto* sortedValues = static_cast<const int64_t*>(sortedIntegers->data);
+  EXPECT_EQ(std::vector<int64_t>(sortedValues, sortedValues + 3), (std::vector<int64_t>{-2, 3, 5}));
+  EXPECT_EQ(Raised([&] { MatrixOf(300, {integers}); }), "607 %RANKS REAL");
 }
 
 TEST_F(MatrixStatsTest, IntegrationRules) {

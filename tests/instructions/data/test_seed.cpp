@@ -67,21 +67,19 @@ TEST_F(SeedTest, SameSeedRepeatsTheDraws) {
   EXPECT_NE(Draws(5), a);
 }
 
-// Zero and an absent parameter both take the time in seconds as the seed.
+// Zero and an absent parameter both seed from a clock fine enough that two seeds within
+// one second give two streams.
 TEST_F(SeedTest, ZeroOrNothingSeedsFromTheClock) {
   const int64_t zero = 0;
-  const int64_t* cases[] = {&zero, nullptr};
+  const int64_t* cases[] = {&zero, nullptr, &zero};
+  std::vector<std::vector<double>> streams;
   for (const int64_t* value : cases) {
-    const double before = double(std::time(nullptr));
     Seed(value);
-    const double after = double(std::time(nullptr));
-    bool matched = false;
-    for (double t = before; t <= after; ++t) {
-      const double expected = t * 810728.0 - std::trunc(t * 810728.0 / kRandomM1) * kRandomM1;
-      matched = matched || s10 == expected;
-    }
-    EXPECT_TRUE(matched) << (value ? "SEED 0" : "SEED");
+    streams.push_back(Draws(5));
   }
+  EXPECT_NE(streams[0], streams[1]);
+  EXPECT_NE(streams[1], streams[2]);
+  EXPECT_NE(streams[0], streams[2]);
 }
 
 }  // namespace

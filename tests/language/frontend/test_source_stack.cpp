@@ -174,8 +174,10 @@ TEST_F(SourceStack, EchoAndSyntaxErrorMarker) {
     ASSERT_TRUE(SourceProgramFile("shown.prg", TRUE, FALSE, nullptr));
     EXPECT_EQ(ReadLine(), "set x = 1\n");
     SourceSyntaxErrorOut();
-    fmtFlushPending();
-    EXPECT_EQ(capture.Text(), "set x = 1\n>>>>");
+    // The mark starts the echo of the rest of the line; it ends with that line.
+    EXPECT_EQ(capture.Text(), "set x = 1\n");
+    fmtEchoFinish();
+    EXPECT_EQ(capture.Text(), "set x = 1\n>>>>\n");
   }
   ReadAll();
   execmode->Clear();

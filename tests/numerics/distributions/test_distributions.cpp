@@ -29,7 +29,12 @@ TEST(ChiTF, DomainAndSpecialValues) {
       {"ftest(2, 3, -3)", [] { return ftest(2, 3, -3); }, kNA, 0},
       {"ftest(-1, 3, 20)", [] { return ftest(-1, 3, 20); }, kNA, 0},
       {"ftest(2, 0, 20)", [] { return ftest(2, 0, 20); }, kNA, 0},
-      {"invchisqr(1e-13, 5)", [] { return invchisqr(1e-13, 5); }, 0, 0},
+      // Tiny significance levels are solved for (R: qchisq(p, 5, lower.tail = FALSE),
+      // qt(p / 2, 5, lower.tail = FALSE)).
+      {"invchisqr(1e-13, 5)", [] { return invchisqr(1e-13, 5); }, 70.0511047925012, 1e-9},
+      {"invchisqr(1e-12, 5)", [] { return invchisqr(1e-12, 5); }, 65.2386362133683, 1e-9},
+      {"invchisqr(1e-300, 5)", [] { return invchisqr(1e-300, 5); }, 1400.64058565303, 1e-7},
+      {"invttest(1e-12, 5)", [] { return invttest(1e-12, 5); }, 452.539224333401, 1e-7},
       {"invchisqr(0, 5)", [] { return invchisqr(0, 5); }, 0, 0},
       {"invchisqr(0.9999999999999, 5)", [] { return invchisqr(0.9999999999999, 5); }, kNA, 0},
       {"invchisqr(-0.1, 5)", [] { return invchisqr(-0.1, 5); }, kNA, 0},

@@ -3,7 +3,9 @@
 // cannot be trusted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "numerics/distributions/test_statistics.h"
 #include "numerics/distributions/imhof.h"
@@ -58,12 +60,58 @@ TEST(Noncentral, DensityGlobalIsTheDerivative) {
   }
 }
 
+// One weight w: chi-square(1) at x / w; n equal weights: chi-square(n) at x / w. From one
+// to three weights the value comes from the directions average, from four on from the
+// integral, so the table crosses the switch.
+TEST(Imhof, WeightedChiSquaresMatchClosedForms) {
+  for (int n = 1; n <= 10; ++n) {
+    for (double w : {0.5, 1.0, 3.0}) {
+      for (double x : {0.2, 1.0, 4.0, 12.0}) {
+        double weights[10];
+        std::fill(weights, weights + n, w);
+        EXPECT_NEAR(ImhofD(weights, n, x), 1 - chisqr(x / w, n), 2e-7) << n << " " << w << " " << x;
+        // Negative weights mirror: P(-w chi2 <= -x) = 1 - P(w chi2 < x).
+        for (double& v : weights) v = -v;
+        EXPECT_NEAR(ImhofD(weights, n, -x), chisqr(x / w, n), 2e-7) << n << " -" << w;
+      }
+    }
+  }
+}
+
+// Unequal and mixed-sign weights against an integral of the last term's chi-square(1)
+// probability over the normal density of the others (midpoint rule on a fine grid).
+TEST(Imhof, UnequalWeightsMatchAnIndependentIntegral) {
+  auto conditional = [](const std::vector<double>& w, double x) {
+    const double step = w.size() == 2 ? 1e-3 : 1e-2;
+    auto phi = [](double z) { return std::exp(-z * z / 2) / std::sqrt(2 * M_PI); };
+    auto last = [&](double rest) {  // P(w_n Z^2 <= x - rest)
+      const double y = (x - rest) / w.back();
+      const double f = y > 0 ? std::erf(std::sqrt(y / 2)) : 0;
+      return w.back() > 0 ? f : 1 - f;
+    };
+    double total = 0;
+    if (w.size() == 2) {
+      for (double z = -9 + step / 2; z < 9; z += step) total += phi(z) * last(w[0] * z * z) * step;
+    } else {
+      for (double a = -8 + step / 2; a < 8; a += step)
+        for (double b = -8 + step / 2; b < 8; b += step)
+          total += phi(a) * phi(b) * last(w[0] * a * a + w[1] * b * b) * step * step;
+    }
+    return total;
+  };
+  const struct {
+    std::vector<double> w;
+    double x;
+  } cases[] = {{{1, 2}, 2.5}, {{0.3, 4}, 1.0}, {{2, -1}, 0.7}, {{-1, 3}, -0.5},
+               {{1, 2, 0.5}, 3.0}, {{1, -2, 0.5}, 0.4}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(ImhofD(c.w.data(), long(c.w.size()), c.x), conditional(c.w, c.x),
+                c.w.size() == 2 ? 1e-4 : 1e-3) << c.x;
+  }
+}
+
 TEST(Imhof, UntrustworthyIntegralsAreNA) {
-  const double one[1] = {1};
   const double tiny[3] = {1e-8, -1e-9, 0};
-  // A single weight puts the truncation point near 4e13, beyond what Simpson's rule can
-  // resolve with 131072 intervals; the value it reached was far from chi-square(1).
-  EXPECT_TRUE(IsMissing(ImhofD(one, 1, 3.84)));
   // No weight counts: the truncation point is infinite.
   EXPECT_TRUE(IsMissing(ImhofD(tiny, 3, 1.0)));
   const double ten[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};

@@ -70,6 +70,27 @@ TEST(RandomStream, SeedArithmetic) {
   EXPECT_EQ(RandomUniform(), 0.027554951778480313);
 }
 
+TEST(RandomStream, NoSeedLeavesAComponentAllZero) {
+  const int64_t m1 = int64_t(kRandomM1), m2 = int64_t(kRandomM2);
+  for (int64_t seed : {m1, -m1, 2 * m1, m2, 3 * m2, int64_t(2147483647) * m1}) {
+    RandomSeed(seed);
+    EXPECT_FALSE(s10 == 0 && s11 == 0 && s12 == 0) << seed;
+    EXPECT_FALSE(s20 == 0 && s21 == 0 && s22 == 0) << seed;
+  }
+  // Two multiples of a modulus still give two streams.
+  RandomSeed(m1);
+  const double first = RandomUniform();
+  RandomSeed(2 * m1);
+  EXPECT_NE(RandomUniform(), first);
+}
+
+TEST(RandomStream, ClockSeedsInOneSecondDiffer) {
+  RandomSeed(0);
+  const State first = Save();
+  RandomSeed(0);
+  EXPECT_FALSE(Same(Save(), first));
+}
+
 TEST(RandomNormals, ReferenceDrawsAndConsumption) {
   RandomSeed(20240531);
   const double expect[8] = {-0.044462371788761536, -1.0722485272552595, -0.6211984505228375,

@@ -1,0 +1,260 @@
+// Small programs run as a user runs them, through "zotapro RUN": each case gives the
+// program, the exit status and what its listing (or standard output and error) must and
+// must not hold. They were found by trying the interpreter as a newcomer would.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/io_test_support.h"
+
+namespace zota {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string listing, out, err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs "zotapro RUN <program>" from the folder, the program written at the path given
+// (relative to the folder); the listing is read from beside it.
+Outcome RunProgram(const testing::ScratchFolder& folder, const std::string& path,
+                   const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(folder.File(path)).parent_path());
+  folder.Write(path, text);
+  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR
+                              "/bin/zotapro' RUN " + path + " > run.out 2> run.err";
+  const int raw = std::system(command.c_str());
+  Outcome o;
+  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const std::string stem = path.substr(0, path.rfind('.'));
+  o.listing = ReadFile(folder.File(stem + ".lst"));
+  o.out = ReadFile(folder.File("run.out"));
+  o.err = ReadFile(folder.File("run.err"));
+  return o;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+struct Case {
+  const char* what;
+  const char* program;
+  int status;                       // 0 a clean run, 1 a run that ended on an error
+  std::vector<const char*> holds;   // in the listing
+  std::vector<const char*> lacks;   // nowhere in the listing
+};
+
+void Check(const Case& c) {
+  SCOPED_TRACE(c.what);
+  testing::ScratchFolder folder;
+  const Outcome o = RunProgram(folder, "prog.zpf", c.program);
+  EXPECT_EQ(o.status, c.status) << o.listing << o.err;
+  for (const char* part : c.holds) EXPECT_NE(o.listing.find(part), std::string::npos) << part << "\n" << o.listing;
+  for (const char* part : c.lacks) EXPECT_EQ(o.listing.find(part), std::string::npos) << part << "\n" << o.listing;
+  // Whatever happened, the run ended by itself and said so in the listing.
+  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
+}
+
+TEST(BatchPrograms, CrashesAndLostWork) {
+  const Case cases[] = {
+      {"inline matrices nested two deep",
+       "compute a = ||||1.0||||\ndisplay a\n"
+       "compute q = ||1.0, ||2.0,3.0|| ||\ndisplay q\n"
+       "declare rect[rect] rr\ncompute rr = ||||1.0,2.0||,||3.0||||\ndisplay rr\n"
+       "display %blockglue(||||1.0||,||2.0||||)\n",
+       0,
+       {"display a\n1.00000\n", "display q\n1.00000 2.00000 3.00000\n",
+        "display rr\n1.00000 2.00000\n3.00000\n", "||||)\n1.00000 2.00000\n"},
+       {"##"}},
+      {"inline matrices nested three deep", "compute z = ||||||1.0||||||\n", 1,
+       {"Matrices may not be nested more than two deep"}, {}},
+      {"a regressor list naming series 0", "smpl(reg)\n# 0 TO 0\ndisplay \"not reached\"\n", 1,
+       {"The series does not exist"}, {"not reached\n"}},
+      {"a block left open at the end", "do i = 1, 3\n display i\n", 1,
+       {"its END is missing"}, {}},
+      {"an IF left without its statement", "if 1 .eq. 1\n", 1, {"its END is missing"}, {}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(BatchPrograms, ValuesThatWereSilentlyWrong) {
+  const Case cases[] = {
+      {"absent parameters and options read as not given",
+       "procedure pp x\n type real x\n option real o\n display \"got\" %defined(x) %defined(o)\nend\n"
+       "@pp 1.5\n@pp\n@pp(o=2.0) 3\n@pp\n",
+       0, {"@pp 1.5\ngot 1 0\n@pp\ngot 0 0\n@pp(o=2.0) 3\ngot 1 1\n@pp\ngot 0 0\n"}, {}},
+      {"critical values of tiny significance levels",
+       "display %invchisqr(1e-12,5) %invttest(1e-12,5)\n", 0, {"65.23864 452.53922"}, {}},
+      {"quadratic forms of one to three weights",
+       "display %qformdpdf(||2.0||,3.0) %qformdpdf(||1.0,1.0||,2.0) %qformpdf(%identity(3),7.814728)\n",
+       0, {"0.77933 0.63212 0.95000"}, {"NA"}},
+      {"sorting integers, a new %DO index, storing string vectors",
+       "declare rect[integer] ri\ncompute ri = ||3,1,2||\ndisplay %sort(ri)\n"
+       "display %do(newidx,1,3,newidx)\n"
+       "declare hash[real] h\ncompute h(\"b\") = 1\ncompute h(\"a\") = 2\n"
+       "compute ks = %keys(h)\ndisplay ks\n",
+       0, {"%sort(ri)\n1 2 3\n", "newidx)\n3\n", "display ks\nb a\n"}, {"##"}},
+      {"a POINTER kept in a variable is used through %DEREF",
+       "declare hash[real] h\ncompute h(\"a\") = 1\ncompute pt = %ptr(h)\ndisplay %deref(pt)\n"
+       "compute x = 5.0\ncompute px = %ptr(x)\ndisplay \"x\" %deref(px) %deref(px)+1\n"
+       "declare vector v(2)\ncompute v = ||3.0,4.0||\ncompute pv = %ptr(v)\ndisplay \"v\" %deref(pv)\n",
+       0, {"%deref(pt)\n\"a\" => 1.00000\n", "x 5.00000 6.00000\n", "v 3.00000 4.00000\n"},
+       {"##"}},
+      {"release empties arrays, hashes and lists",
+       "declare hash[real] h\ncompute h(\"a\") = 1\ndeclare list[real] l\ncompute l = l + 1.0\n"
+       "declare vector v(3)\ncompute v = ||1.0,2.0,3.0||\nrelease h v l\n"
+       "display \"sizes\" %size(v) %rows(v) %cols(v) %size(l)\ndisplay h\n",
+       0, {"sizes 0 0 0 0\ndisplay h\n"}, {"\"a\" =>"}},
+      {"DISPLAY(STO=) keeps an array's rows",
+       "declare rect r(2,2)\ncompute r = ||1.0,2.0|3.0,4.0||\ndeclare string s\n"
+       "display(sto=s) \"r is\" r\ndisplay s\n",
+       0, {"display s\nr is\n1.00000 2.00000\n3.00000 4.00000\n"}, {}},
+      {"DISPLAY to a unit that is not open", "display(uni=nosuchunit) \"lost\"\n", 0,
+       {"## No unit named nosuchunit"}, {}},
+      {"a name cut to 16 characters is told once",
+       "compute LONGNAME_ABCDEFGHIJ = 1\ncompute LONGNAME_ABCDEFGXYZ = 2\n"
+       "display LONGNAME_ABCDEFGHIJ\n",
+       0, {"LONGNAME_ABCDEFGHIJ is longer than 16 characters; it is read as LONGNAME_ABCDEFG",
+           "LONGNAME_ABCDEFGXYZ is longer"}, {}},
+      {"two clock seeds in one second",
+       "seed 0\ncompute x1 = %uniform(0,1)\nseed\ncompute x2 = %uniform(0,1)\n"
+       "display \"differ\" x1<>x2\n",
+       0, {"differ 1.00000"}, {}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(BatchPrograms, ANameCutIsToldOncePerName) {
+  testing::ScratchFolder folder;
+  const Outcome o = RunProgram(folder, "prog.zpf",
+                               "compute LONGNAME_ABCDEFGHIJ = 1\ndisplay LONGNAME_ABCDEFGHIJ\n"
+                               "display LONGNAME_ABCDEFGHIJ\n");
+  EXPECT_EQ(Count(o.listing, "is longer than 16 characters"), 1u) << o.listing;
+}
+
+TEST(BatchPrograms, OperatorsAndBuiltins) {
+  const Case cases[] = {
+      {"LIST operators and stores",
+       "declare list[real] l\ncompute l = l + 1.0\ncompute l = l + ||2.0,3.0,2.0||\n"
+       "display \"l\" l\ncompute l = l - 2.0\ndisplay \"l\" l\n"
+       "declare list[real] m\ncompute m = l + l\ndisplay \"m\" m\ncompute m = m - l\n"
+       "display \"m\" m\ncompute m = m - ||1.0||\ndisplay \"m\" m\n"
+       "declare vector v\ncompute v = l\ndisplay \"v\" v\ncompute l = ||7.0,8.0||\n"
+       "display \"l\" l\n",
+       0,
+       {"l 1.00000 2.00000 3.00000 2.00000\n", "l 1.00000 3.00000 2.00000\n",
+        "m 1.00000 3.00000 2.00000 1.00000 3.00000 2.00000\n", "m 1.00000 3.00000 2.00000\n",
+        "m 3.00000 2.00000\n", "v 1.00000 3.00000 2.00000\n", "l 7.00000 8.00000\n"},
+       {"##"}},
+      {"COMPLEX matrix arithmetic",
+       "declare rect[complex] cm(2,2)\n"
+       "compute cm = ||%cmplx(1,1),%cmplx(0,1)|%cmplx(2,0),%cmplx(0,0)||\n"
+       "display cm+cm\ndisplay %cmplx(0,1)*cm\ndisplay cm*cm\ndisplay cm-cm\n"
+       "display cm/%cmplx(0,1)\n",
+       0,
+       {"cm+cm\n(    2.00000,    2.00000) (    0.00000,    2.00000)\n"
+        "(    4.00000,    0.00000) (    0.00000,    0.00000)\n",
+        "*cm\n(   -1.00000,    1.00000) (   -1.00000,    0.00000)\n",
+        "cm*cm\n(    0.00000,    4.00000) (   -1.00000,    1.00000)\n"
+        "(    2.00000,    2.00000) (    0.00000,    2.00000)\n",
+        "cm-cm\n(    0.00000,    0.00000) (    0.00000,    0.00000)\n",
+        "%cmplx(0,1)\n(    1.00000,   -1.00000) (    1.00000,    0.00000)\n"
+        "(    0.00000,   -2.00000) (    0.00000,    0.00000)\n"},
+       {"##"}},
+      {"built-ins of the usual meaning",
+       "display %plus(-2.0) %minus(-2.0) %plus(3.0) %bin(2.5,||1.0,2.0,3.0||) %zlag(1,0.5)\n"
+       "display %qformd(||1.0,2.0||,||3.0,4.0||) %size(%selseries())\n"
+       "display %patchzero(||1.0,%na||)\ndisplay %patchmat(||1.0,%na||,||5.0,6.0||)\n",
+       0,
+       {"0.00000 -2.00000 3.00000 2 (    0.87758,   -0.47943)\n", "41.00000 0\n",
+        "1.00000 0.00000\n", "1.00000 6.00000\n"},
+       {"##"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(BatchPrograms, ListingOrderAndDialogs) {
+  const Case cases[] = {
+      {"a wrapped DISPLAY comes after its statement",
+       "DISPLAY(WID=20) \"aaaaaaaaaa\" \"bbbbbbbbbb\" \"cccccccccc\"\ndisplay \"next\"\n", 0,
+       {"DISPLAY(WID=20) \"aaaaaaaaaa\" \"bbbbbbbbbb\" \"cccccccccc\"\naaaaaaaaaa\nbbbbbbbbbb\n"
+        "cccccccccc\ndisplay \"next\"\nnext\n"},
+       {}},
+      {"the echo stays in the listing after DISPLAY(UNI=SCREEN)",
+       "display(uni=screen) \"to screen\"\ndisplay \"after\"\n", 0,
+       {"display(uni=screen) \"to screen\"\ndisplay \"after\"\nafter\n"}, {"to screen\n"}},
+      {"a warning comes after its statement",
+       "compute LONGNAME_ABCDEFGHIJ = 1\n", 0,
+       {"compute LONGNAME_ABCDEFGHIJ = 1\n## The name"}, {}},
+      {"dialogs write to the listing in batch",
+       "messagebox \"hello there\"\nmessagebox(style=ync,status=ans) \"Save it?\"\ndisplay ans\n"
+       "infobox \"working hard\"\ncntrl(pause) \"paused here\"\n",
+       0,
+       {"\nhello there\n", "\nSave it?\n[answer taken: Yes]\ndisplay ans\n1\n", "\nworking hard\n",
+        "\npaused here\n"},
+       {}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(BatchPrograms, MessagesAUserCanActOn) {
+  const Case cases[] = {
+      {"a FUNCTION calling itself",
+       "function f n\n type real n\n compute f = f(n-1)\nend\n", 1,
+       {"F is already running: a procedure or function cannot call itself"},
+       {"An operator is missing"}},
+      {"a store outside an array", "declare vector v(3)\ncompute v(5) = 1\n", 1,
+       {"V(5) is outside the array, whose dimensions are 3"}, {"null address"}},
+      {"a store outside a rectangular array", "declare rect r(2,3)\ncompute r(3,1) = 1\n", 1,
+       {"R(3,1) is outside the array, whose dimensions are 2x3"}, {}},
+      {"a picture that is not one", "display ** 1.5\n", 1, {"Invalid picture **"}, {}},
+      {"another picture that is not one", "display ##* 1.5\n", 1, {"Invalid picture ##*"}, {}},
+      {"a list of strings takes a string",
+       "declare list[string] ls\ncompute ls = ls + \"a\"\ncompute ls = ls + \"b\"\n"
+       "compute ls = ls - \"a\"\ndisplay \"ls\" ls\n",
+       0, {"ls b\n"}, {"##"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(BatchPrograms, AMissingSourceFileIsToldOnce) {
+  testing::ScratchFolder folder;
+  const Outcome o = RunProgram(folder, "prog.zpf", "source nosuchfile.zpf\ndisplay \"after\"\n");
+  EXPECT_EQ(Count(o.listing, "Could not open file"), 1u) << o.listing;
+  EXPECT_NE(o.listing.find("nosuchfile.zpf"), std::string::npos);
+}
+
+// The README's first command runs "zotapro RUN build/sample.zpf" from the source folder.
+TEST(BatchPrograms, ProgramPathsAreFoundFromTheWorkingFolder) {
+  testing::ScratchFolder folder;
+  const Outcome o = RunProgram(folder, "sub/prog.zpf", "display \"ran\"\n");
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.listing.find("ran\n"), std::string::npos) << o.listing;
+  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR
+                              "/bin/zotapro' RUN sub/missing.zpf 2> missing.err";
+  const int raw = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) != 0);
+  const std::string err = ReadFile(folder.File("missing.err"));
+  EXPECT_NE(err.find("sub/missing.zpf"), std::string::npos) << err;
+  EXPECT_NE(err.find("No such file"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace zota

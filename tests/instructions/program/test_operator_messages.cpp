@@ -1,0 +1,25 @@
+// An operator that has no handler is named as the user wrote it, with its operands' types,
+// never by its internal number.
+#include "language/eval/evaluator.h"
+#include "tests/instructions/program_test_support.h"
+
+namespace zota::test {
+namespace {
+
+using OperatorMessages = ProgramTest;
+
+TEST_F(OperatorMessages, AMissingOperatorIsNamedByItsSymbolAndTypes) {
+  constexpr int kListPlusValue = 480;  // LIST + value
+  Run("DECLARE LIST[REAL] L\n");  // the first run registers every handler
+  const BuiltinHandler saved = BuiltinFor(kListPlusValue);
+  RegisterBuiltin(kListPlusValue, nullptr);
+  errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
+  const std::string output = Run("COMPUTE L = L + 1.5\n");
+  errorOpenFile(nullptr);
+  RegisterBuiltin(kListPlusValue, saved);
+  EXPECT_NE(output.find("+ of LIST[REAL] and REAL"), std::string::npos) << output;
+  EXPECT_EQ(output.find("#480"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace zota::test
