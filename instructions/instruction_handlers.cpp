@@ -13,6 +13,7 @@
 #include "instructions/data/smpl_instruction.h"
 #include "instructions/program/source_instruction.h"
 #include "language/types/type_table.h"
+#include "language/workspace/result_variable_hooks.h"
 
 namespace zota {
 
@@ -38,6 +39,7 @@ void CEqvInstruction() { LabelsInstructions(kEquivalence, kTypeSeriesComplex); }
 }  // namespace
 
 void RegisterBuiltInstructions() {
+  InstallResultVariableHooks();
   RegisterInstruction(kInstrView, ViewInstruction);
   RegisterInstruction(kInstrExecute, ExecuteInstruction);
   RegisterInstruction(kInstrLocal, LocalInstruction);

@@ -28,6 +28,8 @@
 #include "language/frontend/source_stack.h"
 #include "language/workspace/symbol_table.h"
 #include "language/types/type_table.h"
+#include "reports/regression_info.h"
+#include "reports/spread_report.h"
 
 namespace zota {
 
@@ -120,6 +122,7 @@ void ShowInstruction() {
 void ReleaseInstruction() {
   if (Value(0)) SetStdMatrixOrig("%CMOM", 0, 0, nullptr);
   if (Value(1)) {
+    REGRESSIONINFO::ForgetSaved();
     for (const char* name : {"%BETA", "%XX", "%BETASYS", "%XXSYS"}) {
       SetStdMatrixOrig(name, 0, 0, nullptr);
     }
@@ -132,6 +135,8 @@ void ReleaseInstruction() {
                                ? ttypes->Extra(CurrentParms[i].type)
                                : CurrentParms[i].type;
     const ETYPECODE kind = ttypes->Kind(type);
+    // The variable still names the report: it is left holding an empty one.
+    if (type == kTypeReport) SPREADREPORT::Clear(object);
     if (kind >= kKindVector && kind <= kKindPacked) static_cast<MATRIX*>(object)->KillStorage();
     if (kind == kKindSeries) {
       auto* series = static_cast<SERIES*>(object);

@@ -22,6 +22,8 @@
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 
+#include "reports/regression_info.h"
+
 namespace zota {
 
 ReinitializeHooks reinitializeHooks = {nullptr, nullptr, nullptr};
@@ -130,6 +132,7 @@ void Reinitialize(LOGICAL keepInput) {
   // The tables go with the permanent storage: nobody may read them from here on.
   HashTableForget();
   EMemoryManager::FreePermAll(FALSE);
+  REGRESSIONINFO::ForgetOnReset();
   TypeTableInitialize();
   // A new parser: its buffers hold nothing that refers to the storage just released.
   delete parser;

@@ -1,0 +1,161 @@
+// The regression report and the result bookkeeping, from a hand-computed least squares
+// whose numbers are checked against an outside reference (regression_reference.R).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/io_test_support.h"
+#include "base/memory.h"
+#include "base/messages.h"
+#include "reports/regression_report.h"
+#include "reports/regression_results.h"
+#include "reports/report_show.h"
+#include "reports/report_text.h"
+#include "reports/result_recorder.h"
+
+namespace zota {
+namespace {
+
+using test::ResultRecorder;
+
+// y on a constant, x and z over entries 1..10; entry 10 of y is missing.
+struct LeastSquares {
+  static constexpr int kN = 10;
+  double x[kN + 1], z[kN + 1], y[kN + 1], e[kN + 1];
+  double beta[3] = {};
+  double inverse[6] = {};  // (X'X)^-1 packed
+  double rowBuffer[3] = {}, tstats[3] = {}, stderrs[3] = {};
+  REGLABEL labels[3] = {"Constant", "X", "Z"};
+  REGRESSIONINFO record;
+
+  explicit LeastSquares(SERIES* dependent) {
+    const double zs[kN] = {2.1, 1.9, 3.5, 3.9, 5.2, 5.8, 7.4, 7.9, 9.1, 9.8};
+    const double ys[kN] = {3.2, 4.1, 6.9, 7.8, 10.9, 11.2, 14.8, 15.1, 17.0, missing};
+    for (int t = 1; t <= kN; ++t) {
+      x[t] = t;
+      z[t] = zs[t - 1];
+      y[t] = ys[t - 1];
+    }
+    // Normal equations in long double, solved by Gauss-Jordan on [X'X | I].
+    long double a[3][6] = {};
+    for (int t = 1; t < kN; ++t) {
+      const long double row[3] = {1, x[t], z[t]};
+      for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) a[i][j] += row[i] * row[j];
+      }
+    }
+    for (int i = 0; i < 3; ++i) a[i][3 + i] = 1;
+    for (int p = 0; p < 3; ++p) {
+      const long double pivot = a[p][p];
+      for (int j = 0; j < 6; ++j) a[p][j] /= pivot;
+      for (int i = 0; i < 3; ++i) {
+        if (i == p) continue;
+        const long double f = a[i][p];
+        for (int j = 0; j < 6; ++j) a[i][j] -= f * a[p][j];
+      }
+    }
+    long double xy[3] = {};
+    for (int t = 1; t < kN; ++t) {
+      xy[0] += y[t];
+      xy[1] += x[t] * y[t];
+      xy[2] += z[t] * y[t];
+    }
+    for (int i = 0; i < 3; ++i) {
+      long double b = 0;
+      for (int j = 0; j < 3; ++j) b += a[i][3 + j] * xy[j];
+      beta[i] = double(b);
+      for (int j = 0; j <= i; ++j) inverse[i * (i + 1) / 2 + j] = double(a[i][3 + j]);
+    }
+    for (int t = 1; t <= kN; ++t) {
+      e[t] = IsMissing(y[t]) ? missing : y[t] - beta[0] - beta[1] * x[t] - beta[2] * z[t];
+    }
+    record.KindFlags = kRegHasRange | kRegHasArrays | kRegLinearForm;
+    record.Labels = labels;
+    record.CrossProducts = inverse;
+    record.Coefficients = beta;
+    record.TStats = tstats;
+    record.StdErrors = stderrs;
+    record.RowBuffer = rowBuffer;
+    record.Residuals = e;
+    record.DependentData = y;
+    record.Dependent = dependent;
+    record.Range.start = 1;
+    record.Range.end = kN;
+    record.NReg = 3;
+    record.NFree = 3;
+    record.Entries = 3;
+    record.LeastSquares = 1;
+    record.HaveCovariance = 1;
+  }
+};
+
+class RegressionReportTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    REGRESSIONINFO::ForgetSaved();
+    ReportQueueClear();
+  }
+  TempScope scope_;
+  ResultRecorder recorder_;
+};
+
+double Relative(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
+
+TEST_F(RegressionReportTest, LeastSquaresReportMatchesReference) {
+  LeastSquares ls(recorder_.Series("Y"));
+  REGOUT out;
+  out.Header(&ls.record, TRUE, nullptr, "Linear Regression", "Least Squares");
+  out.StandardStats(&ls.record, ls.e, ls.y,
+                    kStatsDepvar | kStatsSums | kStatsObservations | kStatsFit | kStatsLogL |
+                        kStatsDurbinWatson);
+  REGTABLEOUTPUT table;
+  table.FromRecord(ls.record);
+  out.TableInsert(&table);
+  out.Finish();
+
+  EXPECT_EQ(ls.record.NObs, 9);
+  EXPECT_EQ(ls.record.NMiss, 1);
+  EXPECT_EQ(ls.record.NDF, 6);
+  EXPECT_LT(Relative(ls.beta[2], 1.238065619654796), 1e-10);
+  EXPECT_LT(Relative(ls.rowBuffer[2], 0.529046785218109), 1e-10);
+  SPRDCELL signif;
+  ASSERT_TRUE(out.report->GetCell(out.report->currentRow - 1, 5, signif));
+  EXPECT_LT(Relative(signif.value, 0.0578295653625137), 1e-10);
+  EXPECT_LT(Relative(recorder_.numbers["%FSTAT"], 323.152530984595), 1e-10);
+  EXPECT_LT(Relative(recorder_.numbers["%LOGL"], -5.52791572149973), 1e-10);
+  EXPECT_LT(Relative(recorder_.numbers["%DURBIN"], 2.31685406531506), 1e-10);
+
+  std::string text;
+  ReportToText(*out.report, text);
+  EXPECT_EQ(text, R"(Linear Regression - Zezorotion by Least Squares
+Dependent Variable Y
+Undated Data From 1 To 10
+Usable Observations                            9
+Degrees of Freedom                             6
+Skipped/Missing                                1
+Centered R^2                            0.990802
+R-Bar^2                                 0.987736
+Uncentered R^2                          0.998387
+TR^2                                    8.985481
+Mean of Dependent Variable             10.111111
+Std Error of Dependent Variable         4.945818
+Standard Error of Zezorote              0.547719
+Sum of Squared Residuals                1.799976
+Regression F(2,6)                     323.152531
+Significance Level of F               0.00000078
+Log Likelihood                         -5.527916
+Durbin-Watson Statistic                 2.316854
+Variable                                    Coef    Std Error       T-Stat       Signif
+******************************* **************** ************ ************ ************
+1. Constant                         0.4698578068 0.4955634994 0.9481283576   0.37967031
+2. X                                0.6406624164 0.4961958726 1.2911482174   0.24416288
+3. Z                                1.2380656197 0.5290467852 2.3401817273   0.05782957
+)");
+  EXPECT_STREQ(out.report->title, "Linear Regression - Least Squares");
+}
+
+}  // namespace
+}  // namespace zota
