@@ -157,5 +157,166 @@ Variable                                    Coef    Std Error       T-Stat      
   EXPECT_STREQ(out.report->title, "Linear Regression - Least Squares");
 }
 
+// Each bit sets exactly its variables; %XX is 0 x 0 without a covariance.
+TEST_F(RegressionReportTest, FinishUpSetsEachBitsVariables) {
+  const struct {
+    long bits;
+    bool covariance;
+    std::vector<std::string> names;
+  } cases[] = {
+      {0, true, {"%NREG", "%NFREE"}},
+      {16, true, {"%NREG", "%NFREE"}},
+      {1, true, {"%BETA", "%BETASYS", "%XX", "%XXSYS", "%NREG", "%NFREE"}},
+      {2, true, {"%NREG", "%NFREE", "%SIGMASQ", "%RSS", "%SSERROR", "%NDF", "%SEESQ"}},
+      {2 | 128, true, {"%NREG", "%NFREE", "%SIGMASQ", "%RSS", "%SSERROR"}},
+      {4, true, {"%NREG", "%NFREE", "%NOBS", "%NMISS"}},
+      {32, true, {"%STDERRS", "%TSTATS", "%NREG", "%NFREE"}},
+      {32, false, {"%NREG", "%NFREE"}},
+      {1 | 64, false, {"%BETA", "%BETASYS", "%XX", "%XXSYS", "%NREG", "%NFREE"}},
+  };
+  for (const auto& c : cases) {
+    ResultRecorder recorder;
+    LeastSquares ls(nullptr);
+    ls.record.HaveCovariance = c.covariance ? 1 : 0;
+    ls.record.NObs = 9;
+    ls.record.NDF = 6;
+    ls.record.SEESQ = 0.3;
+    RegressionFinishUp(&ls.record, FALSE, c.bits);
+    EXPECT_EQ(recorder.order, c.names) << c.bits;
+    if (c.bits & 1) {
+      const auto& xx = recorder.matrices["%XX"];
+      EXPECT_EQ(xx.rows, c.covariance ? 3 : 0) << c.bits;
+      EXPECT_EQ(xx.cols, c.covariance ? 3 : 0) << c.bits;
+      EXPECT_EQ(recorder.matrices["%BETA"].data, std::vector<double>(ls.beta, ls.beta + 3));
+      // Saved, %BETA looks at the last regression's own copy.
+      EXPECT_EQ(recorder.matrices["%BETA"].view, (c.bits & 64) != 0);
+    }
+  }
+  EXPECT_EQ(REGRESSIONINFO::HaveSaved, 1);
+  EXPECT_EQ(REGRESSIONINFO::Saved.Coefficients[2], LeastSquares(nullptr).beta[2]);
+}
+
+TEST_F(RegressionReportTest, JStatisticForms) {
+  const struct {
+    int32_t form;
+    double stat, degrees, signif;  // in
+    double outStat, outSignif;
+  } cases[] = {
+      {0, 5, 2, 0.5, 0, 0},
+      {2, 5, 2, 0.25, 5, 0.25},
+      {-2, 5, 2, 0.9, 10, std::exp(-5.0)},  // divided by SEESQ 0.5, then chi-squared(2)
+      {1, 4, 2, 0.9, 4, std::exp(-2.0)},
+  };
+  for (const auto& c : cases) {
+    ResultRecorder recorder;
+    REGRESSIONINFO record;
+    record.SEESQ = 0.5;
+    record.JForm = c.form;
+    record.JStat = c.stat;
+    record.JDegrees = c.degrees;
+    record.JSignif = c.signif;
+    REGOUT out;
+    out.JStatistic(&record);
+    EXPECT_NEAR(recorder.numbers["%JSTAT"], c.outStat, 1e-12) << c.form;
+    EXPECT_NEAR(recorder.numbers["%JSIGNIF"], c.outSignif, 1e-12) << c.form;
+    EXPECT_EQ(out.report->BoundRows(), c.form == 0 ? 0 : 2) << c.form;
+  }
+}
+
+// The lag count: min(36, max(1, min(trunc(3 sqrt N), N div 4))); nothing below 4 entries.
+TEST_F(RegressionReportTest, QStatisticLagCount) {
+  const struct {
+    long n;
+    long lags;
+  } cases[] = {{3, 0}, {4, 1}, {10, 2}, {100, 25}, {200, 36}};
+  for (const auto& c : cases) {
+    ResultRecorder recorder;
+    std::vector<double> e(size_t(c.n) + 1);
+    for (long t = 1; t <= c.n; ++t) e[size_t(t)] = std::sin(double(t) * 1.7);
+    REGRESSIONINFO record;
+    record.Range.start = 1;
+    record.Range.end = c.n;
+    REGOUT out;
+    out.QStatistic(&record, e.data(), record.Range, 0);
+    if (c.lags == 0) {
+      EXPECT_EQ(recorder.numbers.count("%NDFQ"), 0u);
+      continue;
+    }
+    EXPECT_EQ(recorder.numbers["%NDFQ"], double(c.lags)) << c.n;
+    SPRDCELL label;
+    out.report->GetCell(0, 0, label);
+    EXPECT_EQ(label.text, "Q(" + std::to_string(c.lags) + "-0)");
+  }
+}
+
+TEST_F(RegressionReportTest, ChiSqrFormat) {
+  char text[128];
+  fmtStringN(text, sizeof text, ChiSqrFormat, 3L, 7.8147, 0.05);
+  EXPECT_STREQ(text, "Chi-Squared(3)=      7.814700 with Significance Level 0.05000000\n");
+}
+
+// A variance that is not positive: NA standard error, t and significance, and a line that
+// says so; %SEESQ at no degrees of freedom is NA; %LOGL is set NA rather than left stale.
+TEST_F(RegressionReportTest, StatisticsThatCannotBeComputedAreNA) {
+  LeastSquares ls(nullptr);
+  ls.inverse[5] = -1e-3;  // the variance of Z
+  REGOUT out;
+  REGTABLEOUTPUT table;
+  ls.record.SEESQ = 0.3;
+  ls.record.NDF = 6;
+  table.FromRecord(ls.record);
+  out.TableInsert(&table);
+  std::string text;
+  ReportToText(*out.report, text);
+  EXPECT_NE(text.find("3. Z        1.2380656197           NA           NA           NA\n"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("1 coefficient(s) with a variance that is not positive: no standard error"),
+            std::string::npos);
+  EXPECT_TRUE(IsMissing(ls.rowBuffer[2]));
+  RegressionStdErrVect(&ls.record);
+  EXPECT_TRUE(IsMissing(ls.stderrs[2]));
+  EXPECT_TRUE(IsMissing(ls.tstats[2]));
+  EXPECT_FALSE(IsMissing(ls.stderrs[1]));
+
+  REGRESSIONINFO exact;
+  exact.NReg = 3;
+  exact.NObs = 3;
+  exact.RSS = 0;
+  exact.SumWeights = 3;
+  exact.LeastSquares = 0;  // no likelihood
+  recorder_.numbers["%LOGL"] = 123;
+  REGOUT fit;
+  fit.ObsStatistics(&exact, RANGEINFO{1, 3}, TRUE);
+  fit.FitStatistics(&exact);
+  fit.LogLStatistic(&exact);
+  EXPECT_TRUE(IsMissing(exact.SEESQ));
+  EXPECT_TRUE(IsMissing(recorder_.numbers["%LOGL"]));
+  RegressionFinishUp(&exact, FALSE, kRegVarFit);
+  EXPECT_TRUE(IsMissing(recorder_.numbers["%SEESQ"]));
+}
+
+// With PRI off the report is built quietly and not shown; the covariance line names HAC.
+TEST_F(RegressionReportTest, QuietReportAndCovarianceLine) {
+  LeastSquares ls(nullptr);
+  REGOUT quiet;
+  quiet.Header(&ls.record, FALSE, "T", "M", nullptr);
+  EXPECT_EQ(ls.record.Quiet, 1);
+  quiet.StandardStats(&ls.record, ls.e, ls.y, kStatsSums | kStatsObservations | kStatsFit);
+  EXPECT_EQ(quiet.report->BoundRows(), 1);  // the heading alone
+  EXPECT_STREQ(quiet.report->title, "T");
+  EXPECT_EQ(ls.record.NMiss, 1);
+
+  REGOUT shown;
+  shown.Header(&ls.record, TRUE, nullptr, nullptr, "VAR/System");
+  EXPECT_EQ(ls.record.Quiet, 0);
+  ls.record.CovarianceNote = 1;
+  ls.record.Covariance[1].window = 1;
+  ls.record.Covariance[1].lags = 4;
+  shown.ShowCovCalc(&ls.record);
+  std::string text;
+  ReportToText(*shown.report, text);
+  EXPECT_EQ(text, "VAR/System\nHAC Standard Errors with Newey-West Window and 4 Lags\n");
+}
+
 }  // namespace
 }  // namespace zota
