@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/fmt.h"
 #include "base/memory.h"
 #include "reports/report_show.h"
 
@@ -38,7 +39,7 @@ void ReportInsertVCV(SPREADREPORT* report, const REGLABEL* labels, const double*
   MinimalRep::FromData(covariances.data(), long(covariances.size()), 12, covariance);
   for (double x : covariances) {
     char text[64];
-    std::snprintf(text, sizeof text, covariance.text, x);
+    fmtStringN(text, sizeof text, covariance.text, x);
     if (x != 0 && std::strpbrk(text, "123456789") == nullptr) {
       std::strcpy(covariance.text, "%12lg");
       break;

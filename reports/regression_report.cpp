@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/dateinfo.h"
+#include "base/fmt.h"
 #include "base/memory.h"
 #include "numerics/distributions/gamma.h"
 #include "numerics/distributions/test_statistics.h"
@@ -90,7 +91,7 @@ void REGOUT::InsertStat(const char* label, double value, int code) {
   std::strcpy(picture.text, kPictures[code >= 0 && code <= 3 ? code : 0]);
   // A tiny significance must not read as zero.
   char shown[64];
-  std::snprintf(shown, sizeof shown, picture.text, value);
+  fmtStringN(shown, sizeof shown, picture.text, value);
   if (!IsMissing(value) && value != 0 && std::strpbrk(shown, "123456789") == nullptr) {
     std::snprintf(picture.text, CFORMAT::kSize, "%%%dlg", code == 3 ? 16 : code == 0 ? 14 : 12);
   }
