@@ -8,6 +8,8 @@
 
 #include "base/memory.h"
 #include "numerics/linalg/symalg.h"
+#include "numerics/optimisers/optimiser_record.h"
+#include "reports/parameter_binding.h"
 #include "reports/covariance_report.h"
 #include "reports/result_variables.h"
 
@@ -94,6 +96,19 @@ double RegressionSystemDeterm(const double* packed, long n) {
   if (rank < n || n <= 0) logdet = missing;
   SetResultNumber("%LOGDET", logdet);
   return logdet;
+}
+
+void NonlinFinishUp(const NONLININFO* nonlin, const NLPARMWORKINGINFO* binding) {
+  if (nonlin != nullptr) {
+    SetResultNumber("%CONVCRIT", nonlin->critValue);
+    SetResultNumber("%CVCRIT", nonlin->critValue);
+    SetResultNumber("%ITERS", double(nonlin->iterations));
+    SetResultNumber("%CONVERGED", nonlin->status == 1 ? 1 : 0);
+  }
+  if (binding != nullptr && binding->nconstraints > 0 && binding->multipliers != nullptr) {
+    SetResultMatrixCopy("%LAGRANGE", long(binding->nconstraints), 1, binding->multipliers,
+                        long(binding->nconstraints));
+  }
 }
 
 void SetStdTestVariables(double statistic, double significance) {

@@ -6,6 +6,9 @@
 
 namespace zota {
 
+struct NONLININFO;
+struct NLPARMWORKINGINFO;
+
 // Which result variables RegressionFinishUp sets.
 enum : long {
   kRegVarBeta = 1,        // %BETA, %BETASYS, %XX, %XXSYS
@@ -24,6 +27,9 @@ void RegressionStdErrVect(REGRESSIONINFO* record);
 // %SIGMA from the packed matrix and %LOGDET its log determinant (NA when singular), which
 // is returned.
 double RegressionSystemDeterm(const double* packed, long n);
+// %CONVCRIT, %CVCRIT, %ITERS and %CONVERGED from the optimiser, and %LAGRANGE from a
+// binding (may be null) that has constraint elements.
+void NonlinFinishUp(const NONLININFO* nonlin, const NLPARMWORKINGINFO* binding);
 // %CDSTAT and %SIGNIF.
 void SetStdTestVariables(double statistic, double significance);
 

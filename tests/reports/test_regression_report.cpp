@@ -10,6 +10,8 @@
 #include "base/io_test_support.h"
 #include "base/memory.h"
 #include "base/messages.h"
+#include "numerics/optimisers/optimiser_record.h"
+#include "reports/parameter_binding.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/report_show.h"
@@ -194,6 +196,26 @@ TEST_F(RegressionReportTest, FinishUpSetsEachBitsVariables) {
   }
   EXPECT_EQ(REGRESSIONINFO::HaveSaved, 1);
   EXPECT_EQ(REGRESSIONINFO::Saved.Coefficients[2], LeastSquares(nullptr).beta[2]);
+}
+
+TEST_F(RegressionReportTest, NonlinFinishUpSetsConvergenceAndMultipliers) {
+  NONLININFO nonlin;
+  nonlin.critValue = 1e-7;
+  nonlin.iterations = 12;
+  nonlin.status = 2;  // stalled: not converged
+  double multipliers[2] = {0.5, 0};
+  NLPARMWORKINGINFO binding;
+  binding.nconstraints = 2;
+  binding.multipliers = multipliers;
+  NonlinFinishUp(&nonlin, &binding);
+  EXPECT_EQ(recorder_.order, (std::vector<std::string>{"%CONVCRIT", "%CVCRIT", "%ITERS", "%CONVERGED", "%LAGRANGE"}));
+  EXPECT_EQ(recorder_.numbers["%ITERS"], 12);
+  EXPECT_EQ(recorder_.numbers["%CONVERGED"], 0);
+  EXPECT_EQ(recorder_.matrices["%LAGRANGE"].rows, 2);
+  EXPECT_EQ(recorder_.matrices["%LAGRANGE"].data, (std::vector<double>{0.5, 0}));
+  nonlin.status = 1;
+  NonlinFinishUp(&nonlin, nullptr);
+  EXPECT_EQ(recorder_.numbers["%CONVERGED"], 1);
 }
 
 TEST_F(RegressionReportTest, JStatisticForms) {
