@@ -268,3 +268,51 @@ TEST_F(ReportShowTest, QueueKeepsTheNewestFifteenAndPrintsTheTitleOnlyWithItsFla
 
 }  // namespace
 }  // namespace zota
+
+namespace zota {
+namespace {
+
+// Rectangle operations as REPORT FORMAT uses them, read back through CellContents.
+TEST(ReportRectangleTest, AlignmentModifiersAffixesAndWidths) {
+  TempScope scope;
+  SPREADREPORT* r = SPREADREPORT::Create(EMemoryManager::CurrentLevel(), TRUE);
+  for (long i = 0; i < 3; ++i) {
+    r->ReplaceCell(SPRDCELL::Real(i, 0, 1.5 * double(i + 1)));
+    r->ReplaceCell(SPRDCELL::Text(i, 1, "t"));
+  }
+  r->RectSetPrefixSuffix(1, kLastRowCol, 0, 0, "$", " USD");
+  r->RectSetModifiers(kFirstRowCol, 0, kFirstRowCol, kLastRowCol, kModRule, 0);
+  r->RectSetAlignment(kFirstRowCol, kLastRowCol, 1, 1, kModCentre);
+  char text[64];
+  double value;
+  CELLFORMAT format;
+  TEXPORTFIELD kind;
+  r->CellContents(2, 0, text, sizeof text, &value, &format, &kind);
+  EXPECT_STREQ(text, "$4.5 USD");
+  EXPECT_EQ(value, 4.5);
+  EXPECT_EQ(kind, kExportReal);
+  r->CellContents(0, 0, text, sizeof text, &value, &format, &kind);
+  EXPECT_STREQ(text, "1.5");
+  EXPECT_EQ(format.box, kBoxRuleBelow);
+  r->CellContents(1, 1, text, sizeof text, &value, &format, &kind);
+  EXPECT_EQ(format.justification, kJustCentre);
+  EXPECT_EQ(kind, kExportString);
+  r->CellContents(7, 7, text, sizeof text, &value, &format, &kind);  // absent: blank
+  EXPECT_EQ(kind, kExportBlank);
+  // Widths are minimums; the contents widen a column beyond them.
+  r->ColumnsSetWidth(0, kLastRowCol, 4);
+  r->ColumnsSetWidth(1, 1, 2);
+  EXPECT_EQ(r->FindBorder(1, -1) >= 0, true);
+  r->ColumnAutowidth(kAllColumns);
+  EXPECT_EQ(r->ColumnDisplayWidth(0), r->DisplayFieldWidth(8, 'm'));  // "$4.5 USD"
+  std::string out;
+  ReportToText(*r, out);
+  EXPECT_EQ(out,
+            "     1.5  t\n"
+            "******** ****\n"
+            "$3.0 USD  t\n"
+            "$4.5 USD  t\n");
+}
+
+}  // namespace
+}  // namespace zota
