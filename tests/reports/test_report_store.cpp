@@ -266,6 +266,18 @@ TEST_F(ReportShowTest, QueueKeepsTheNewestFifteenAndPrintsTheTitleOnlyWithItsFla
   EXPECT_FALSE(ReportQueueCopy(kReportQueueSlots, copy));
 }
 
+// Without a unit named "Output" the report is still queued, then message 1804.
+TEST_F(ReportShowTest, NoOutputUnitIsAnError) {
+  SPREADREPORT* r = Make();
+  EUnitManager* saved = Manager;
+  EUnitManager empty;
+  Manager = &empty;
+  const int raised = testing::RaisedError([&] { ReportShow(r, nullptr); });
+  Manager = saved;
+  EXPECT_EQ(raised, 1804);
+  EXPECT_EQ(ReportQueueCount(), 1);
+}
+
 }  // namespace
 }  // namespace zota
 

@@ -4,6 +4,9 @@
 
 #include "instructions/program_test_support.h"
 #include "language/workspace/matrix.h"
+#include "base/ui_hooks.h"
+#include "reports/regression_results.h"
+#include "reports/result_variables.h"
 #include "reports/spread_report.h"
 
 namespace zota::test {
@@ -39,6 +42,42 @@ TEST_F(ReportProgram, ArraysOfReportsHoldEmptyReports) {
   auto* array = static_cast<MATRIX*>(Global("VR"));
   ASSERT_NE(array, nullptr);
   ASSERT_EQ(array->count, 3);
+}
+
+std::vector<std::string>& Alerts() {
+  static std::vector<std::string> list;
+  return list;
+}
+
+// The regression results reach the program's reserved variables; a name the table lacks
+// gives the alert and the others are still set.
+TEST_F(ReportProgram, RegressionResultsReachReservedVariables) {
+  Run("DECLARE REPORT R\n");  // the interpreter installs its hooks once it runs
+  double beta[2] = {1.5, -2};
+  REGRESSIONINFO record;
+  record.Coefficients = beta;
+  record.NReg = 2;
+  record.NObs = 9;
+  record.NMiss = 1;
+  record.NDF = 7;
+  record.RSS = 2.8;
+  record.SEESQ = 0.4;
+  RegressionFinishUp(&record, FALSE, 1 | 2 | 4);
+  EXPECT_EQ(*static_cast<int64_t*>(Global("%NOBS")), 9);
+  EXPECT_EQ(*static_cast<int64_t*>(Global("%NMISS")), 1);
+  EXPECT_DOUBLE_EQ(*static_cast<double*>(Global("%SEESQ")), 0.4);
+  EXPECT_EQ(static_cast<MATRIX*>(Global("%BETA"))->rows, 2);
+  EXPECT_EQ(static_cast<MATRIX*>(Global("%XX"))->rows, 0);  // no covariance
+
+  Alerts().clear();
+  auto* saved = ShowAlertHandler;
+  ShowAlertHandler = [](const char* text) { Alerts().push_back(text); };
+  SetResultNumber("%NOSUCHRESULT", 1);
+  SetResultNumber("%RSS", 5.5);
+  ShowAlertHandler = saved;
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0], "Program Error - %NOSUCHRESULT not Defined");
+  EXPECT_DOUBLE_EQ(*static_cast<double*>(Global("%RSS")), 5.5);
 }
 
 }  // namespace
