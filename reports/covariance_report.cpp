@@ -78,14 +78,23 @@ void ReportInsertVCV(SPREADREPORT* report, const REGLABEL* labels, const double*
   }
 }
 
+REGVCV::REGVCV(const char* title)
+    : report(SPREADREPORT::Create(EMemoryManager::CurrentLevel(), TRUE)) {
+  report->SetTitle(title);
+}
+
+void REGVCV::InsertVCV(const REGLABEL* labels, const double* packed, long n, const double* scale,
+                       LOGICAL flag) {
+  report->ReplaceCell(report->currentRow++, {0, kLastRowCol}, kModSpan | kModLeft, report->title);
+  ReportInsertVCV(report, labels, packed, n, scale, flag ? kVCVCorrelations : kVCVLower);
+}
+
 void RegressionOutputVCV(const char* title, const REGLABEL* labels, const double* packed, long n,
                          const double* scale, LOGICAL flag) {
   TempScope scope;
-  SPREADREPORT* report = SPREADREPORT::Create(EMemoryManager::CurrentLevel(), TRUE);
-  report->SetTitle(title);
-  report->ReplaceCell(report->currentRow++, {0, kLastRowCol}, kModSpan | kModLeft, title);
-  ReportInsertVCV(report, labels, packed, n, scale, flag ? kVCVCorrelations : kVCVLower);
-  ReportShow(report, nullptr);
+  REGVCV vcv(title);
+  vcv.InsertVCV(labels, packed, n, scale, flag);
+  ReportShow(vcv.report, nullptr);
 }
 
 void RegressionOutputVCVCoeffs(const REGRESSIONINFO* r) {

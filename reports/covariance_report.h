@@ -19,6 +19,16 @@ constexpr long kVCVPanelColumns = 99;
 void ReportInsertVCV(SPREADREPORT* report, const REGLABEL* labels, const double* packed, long n,
                      const double* scale, VCVSTYLE style);
 
+// A covariance report in temporary storage with a title.
+class REGVCV {
+ public:
+  explicit REGVCV(const char* title);
+  SPREADREPORT* report;
+  // The title row and the labelled block (correlations above the diagonal with flag).
+  void InsertVCV(const REGLABEL* labels, const double* packed, long n, const double* scale,
+                 LOGICAL flag);
+};
+
 // A temporary report with a title row and the labelled block, shown at once.
 void RegressionOutputVCV(const char* title, const REGLABEL* labels, const double* packed, long n,
                          const double* scale, LOGICAL flag);

@@ -154,7 +154,8 @@ class SPREADREPORT_PERM : public SPREADREPORT, public virtual EPermObject {};
 class SPREADREPORT_TEMP : public SPREADREPORT, public virtual ETempObject {};
 class SPREADREPORT_LOCKED : public SPREADREPORT, public virtual ELockedObject {};
 
-// A report's row and column numbers as written to a table writer.
+// Writes the report through a table writer: column descriptors, a heading row when there
+// are column titles, then each row's descriptors and cells; Close unless leaveOpen.
 void ExportReport(const SPREADREPORT& report, ETableCopy& writer, LOGICAL leaveOpen);
 
 // Made by the data-file registry: a table writer of a file type writing to the unit, or

@@ -11,6 +11,9 @@
 
 #include "base/memory.h"
 #include "reports/covariance_report.h"
+#include "base/io_test_support.h"
+#include "base/unit_manager.h"
+#include "reports/report_show.h"
 #include "reports/report_text.h"
 
 namespace zota {
@@ -64,6 +67,44 @@ TEST(CovarianceReportTest, HundredCoefficientsInTwoPanels) {
   const std::string expected = ReadFile(golden);
   if (text != expected) std::ofstream(std::string(ZOTA_BINARY_DIR) + "/vcv100_style1.txt") << text;
   EXPECT_TRUE(text == expected) << "differs from " << golden;
+}
+
+}  // namespace
+}  // namespace zota
+
+namespace zota {
+namespace {
+
+// The coefficient covariance of a regression, shown at once on "Output" under its title,
+// scaled by SEESQ; covariances keep a picture that shows the small ones.
+TEST(CovarianceReportTest, CoefficientCovarianceIsShownScaled) {
+  TempScope scope;
+  SetupUnits();
+  UNIT* output = Manager->Lookup("OUTPUT", 1)->Resolved();
+  testing::RecordingDevice device;
+  UNITDEVICE* saved = output->device;
+  output->device = &device;
+  REGLABEL labels[2] = {"A", "B"};
+  double packed[3] = {4, 0.05, 0.0025};
+  double beta[2] = {1, 2};
+  REGRESSIONINFO record;
+  record.Labels = labels;
+  record.CrossProducts = packed;
+  record.Coefficients = beta;
+  record.NReg = 2;
+  record.SEESQ = 0.5;
+  record.HaveCovariance = 1;
+  RegressionOutputVCVCoeffs(&record);
+  output->device = saved;
+  ReleaseUnits();
+  ReportQueueClear();
+  std::string text;
+  for (const std::string& piece : device.pieces) text += piece;
+  EXPECT_EQ(text,
+            "Covariance\\Correlation Matrix of Coefficients\n"
+            "        A        B\n"
+            "A 2.00000  0.50000\n"
+            "B 0.02500  0.00125\n");
 }
 
 }  // namespace
