@@ -218,6 +218,54 @@ TEST_F(RegressionReportTest, NonlinFinishUpSetsConvergenceAndMultipliers) {
   EXPECT_EQ(recorder_.numbers["%CONVERGED"], 1);
 }
 
+// A table whose InsertLabel puts a heading before the variance block, a rule above its
+// fixed trailing rows, coefficients alone without a covariance, and no coefficients at all.
+TEST_F(RegressionReportTest, CoefficientTableVariants) {
+  struct HeadedTable : REGTABLEOUTPUT {
+    LOGICAL InsertLabel(long row, char* text) override {
+      if (row != 2) return FALSE;
+      std::strcpy(text, "Variance Equation");
+      return TRUE;
+    }
+  };
+  LeastSquares ls(nullptr);
+  ls.record.SEESQ = 0.3;
+  ls.record.NDF = 6;
+  HeadedTable headed;
+  headed.FromRecord(ls.record);
+  headed.fixedRows = 1;
+  REGOUT out;
+  out.TableInsert(&headed);
+  std::string text;
+  ReportToText(*out.report, text);
+  EXPECT_NE(text.find("2. X        0.6406624164 0.4961992066 1.2911395422   0.24416569\n"
+                      "Variance Equation\n"
+                      "***************************************************************\n"
+                      "3. Z"),
+            std::string::npos) << text;
+
+  ls.record.HaveCovariance = 0;
+  REGTABLEOUTPUT plain;
+  plain.FromRecord(ls.record);
+  REGOUT bare;
+  bare.TableInsert(&plain);
+  text.clear();
+  ReportToText(*bare.report, text);
+  EXPECT_EQ(text,
+            "Variable            Coef\n"
+            "*********** ************\n"
+            "1. Constant 0.4698578068\n"
+            "2. X        0.6406624164\n"
+            "3. Z        1.2380656197\n");
+
+  plain.rows = 0;
+  REGOUT none;
+  none.TableInsert(&plain);
+  text.clear();
+  ReportToText(*none.report, text);
+  EXPECT_EQ(text, "NO ZEZOROTED COEFFICIENTS\n");
+}
+
 TEST_F(RegressionReportTest, JStatisticForms) {
   const struct {
     int32_t form;
