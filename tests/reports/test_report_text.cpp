@@ -83,6 +83,17 @@ TEST_F(ReportTextTest, DecoratedTable) {
             "a text longer than two columns 7\n");
 }
 
+// The listing on a unit is the text form line by line, however long a line grows.
+TEST_F(ReportTextTest, TextToUnitWritesEveryLineWhole) {
+  SPREADREPORT& r = *report_;
+  for (long c = 0; c < 150; ++c) r.ReplaceCell(SPRDCELL::Real(0, c, 1000.0 + double(c) / 8));
+  r.ReplaceCell(SPRDCELL::Text(1, 0, "100% of %s and %d stay as written"));
+  testing::CaptureOutput capture;
+  r.TextToUnit(&capture.Unit());
+  EXPECT_EQ(capture.Text(), Text(r));
+  EXPECT_GT(Text(r).find('\n'), size_t(1200));
+}
+
 TEST(ReportCellTest, AsCStringKeepsOneBufferPerThread) {
   SPRDCELL real = SPRDCELL::Real(0, 0, 2.5);
   const char* mine = real.asCString();
