@@ -44,15 +44,42 @@ void ForEachCell(SPREADREPORT& report, long top, long bottom, long left, long ri
 
 }  // namespace
 
-int32_t SPREADREPORT::AddFormat(const CFORMAT& picture) {
+LOGICAL IsRealPicture(const char* picture) {
+  if (picture == nullptr || strnlen(picture, CFORMAT::kSize) >= size_t(CFORMAT::kSize)) return FALSE;
+  int conversions = 0;
+  for (const char* p = picture; *p != '\0';) {
+    if (*p != '%') {
+      ++p;
+      continue;
+    }
+    if (p[1] == '%') {
+      p += 2;
+      continue;
+    }
+    char flag, modifier, conversion;
+    LOGICAL zero;
+    int width, precision;
+    p = CFORMAT::Parse(p + 1, flag, zero, width, precision, modifier, conversion);
+    // No "*": its width would be read from an argument that is not there.
+    if (std::strchr("fegEG", conversion) == nullptr || conversion == 0 || width == -1 ||
+        precision == -1 || (modifier != 0 && modifier != 'l')) {
+      return FALSE;
+    }
+    ++conversions;
+  }
+  return conversions == 1 ? TRUE : FALSE;
+}
+
+int32_t SPREADREPORT::AddFormat(const CFORMAT& given) {
+  CFORMAT picture = given;
+  picture.text[CFORMAT::kSize - 1] = '\0';
+  if (!IsRealPicture(picture.text)) std::strcpy(picture.text, "%lg");
   for (long i = 0; i < FormatCount(); ++i) {
     if (std::strncmp(formats_->As<CFORMAT>()[i].text, picture.text, CFORMAT::kSize) == 0) {
       return int32_t(i);
     }
   }
-  CFORMAT copy = picture;
-  copy.text[CFORMAT::kSize - 1] = '\0';
-  formats_->AddOneStruct(&copy);
+  formats_->AddOneStruct(&picture);
   return int32_t(FormatCount() - 1);
 }
 

@@ -107,8 +107,7 @@ long SPREADREPORT::FromJSON(const Json::Value& in) {
   if (formats.isArray()) {
     for (Json::ArrayIndex i = 0; i < formats.size(); ++i) {
       CFORMAT picture;
-      const bool ok = formats[i].isString() && formats[i].asString().size() < size_t(CFORMAT::kSize) &&
-                      std::strchr(formats[i].asCString(), '%') != nullptr;
+      const bool ok = formats[i].isString() && IsRealPicture(formats[i].asCString());
       std::strncpy(picture.text, ok ? formats[i].asCString() : "%lg", CFORMAT::kSize - 1);
       if (!ok) ++skipped;
       formats_->AddOneStruct(&picture);

@@ -92,6 +92,7 @@ class SPREADREPORT : public virtual EObject {
                         SPRDMODIFIER clear);
   void RectSetPrefixSuffix(long top, long bottom, long left, long right, const char* prefix,
                            const char* suffix);
+  // The pool index of a picture; one that is not a real picture is stored as "%lg".
   int32_t AddFormat(const CFORMAT& picture);
   const char* FormatText(int32_t index) const;
   long FormatCount() const;
@@ -141,6 +142,11 @@ class SPREADREPORT : public virtual EObject {
   long boundColumns_ = 0;
   int64_t nextRowNumber_ = 0;
 };
+
+// TRUE when the picture is one conversion of a real number ("%12.4lf", "x=%lg") and
+// nothing else the formatter would read an argument for. Pictures from files and users are
+// checked with it, since a picture decides how the value's bytes are read.
+LOGICAL IsRealPicture(const char* picture);
 
 // The largest table a report holds.
 constexpr long kMaxReportRows = 1048576;

@@ -102,6 +102,9 @@ TEST_F(ReportStoreTest, DamagedJsonKeepsWhatIsValid) {
       {"format out of range", [](Json::Value& j) { j["contents"][2]["fmt"] = 40; }, 0},
       {"text too long", [](Json::Value& j) { j["contents"][1]["text"] = std::string(6000, 'x'); }, 1},
       {"bad picture", [](Json::Value& j) { j["formats"][0] = 12; }, 1},
+      {"text picture", [](Json::Value& j) { j["formats"][0] = "%s"; }, 1},
+      {"two conversions", [](Json::Value& j) { j["formats"][0] = "%lf %lf"; }, 1},
+      {"width from an argument", [](Json::Value& j) { j["formats"][0] = "%*lf"; }, 1},
       {"header without column", [](Json::Value& j) { j["headers"][0].removeMember("col"); }, 1},
       {"contents not an array", [](Json::Value& j) { j["contents"] = "none"; }, 0},
       {"cell not an object", [](Json::Value& j) { j["contents"][3] = Json::Value(3); }, 1},
@@ -324,6 +327,23 @@ TEST(ReportRectangleTest, AlignmentModifiersAffixesAndWidths) {
             "******** ****\n"
             "$3.0 USD  t\n"
             "$4.5 USD  t\n");
+}
+
+}  // namespace
+}  // namespace zota
+
+namespace zota {
+namespace {
+
+TEST(ReportPictureTest, OnlyOneRealConversionIsAPicture) {
+  const struct {
+    const char* picture;
+    bool real;
+  } cases[] = {{"%12.4lf", true}, {"x=%lg", true}, {"%%%8.3le%%", true}, {"%G", true},
+               {"%s", false},     {"%ld", false},  {"%lf%lf", false},     {"%*lf", false},
+               {"%.*lf", false},  {"%Lf", false},  {"plain", false},      {"%", false},
+               {"%12.4lf and a tail far too long", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsRealPicture(c.picture) != 0, c.real) << c.picture;
 }
 
 }  // namespace
