@@ -94,10 +94,13 @@ void ExportReport(const SPREADREPORT& report, ETableCopy& writer, LOGICAL leaveO
   if (!leaveOpen) writer.Close();
 }
 
-void SPREADREPORT::Export(int fileType, UNIT* unit) const {
-  std::unique_ptr<ETableCopy> writer(tableWriterFactory != nullptr ? tableWriterFactory(fileType, unit)
+void SPREADREPORT::Export(FILEFTYPE type, UNIT* unit) const {
+  std::unique_ptr<ETableCopy> writer(tableWriterFactory != nullptr ? tableWriterFactory(type, unit)
                                                                     : nullptr);
-  if (writer == nullptr) error(kNoWriter, std::to_string(fileType).c_str());
+  if (writer == nullptr) {
+    const char* name = type.Description();
+    error(kNoWriter, name != nullptr ? std::string(name) : std::to_string(int(type)));
+  }
   ExportReport(*this, *writer, FALSE);
 }
 

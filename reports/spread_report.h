@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/cformat.h"
+#include "base/filetype.h"
 #include "base/object.h"
 #include "base/types.h"
 #include "reports/report_cell.h"
@@ -100,6 +101,9 @@ class SPREADREPORT : public virtual EObject {
   // Reading back: display text with decorations, value, format and export kind.
   void CellContents(long row, long column, char* text, size_t size, double* value,
                     CELLFORMAT* format, TEXPORTFIELD* kind) const;
+  void CellContents(long row, long column, char* text, size_t size, CELLFORMAT* format) const {
+    CellContents(row, column, text, size, nullptr, format, nullptr);
+  }
   // The rendered text of a cell (decorations included), without field padding.
   void CellText(const SPRDCELL& cell, char* out, size_t size) const;
 
@@ -114,7 +118,8 @@ class SPREADREPORT : public virtual EObject {
   void ToJSON(Json::Value& out) const;
   // Rebuilds from the JSON form; bad entries are skipped. The number skipped.
   long FromJSON(const Json::Value& in);
-  void Export(int fileType, UNIT* unit) const;
+  // Through the table writer of the file type (message 1843 when it has none).
+  void Export(FILEFTYPE type, UNIT* unit) const;
 
  protected:
   SPREADREPORT() = default;
@@ -166,7 +171,7 @@ void ExportReport(const SPREADREPORT& report, ETableCopy& writer, LOGICAL leaveO
 
 // Made by the data-file registry: a table writer of a file type writing to the unit, or
 // null when the type has none. Installed at start-up.
-using TableWriterFactory = ETableCopy* (*)(int fileType, UNIT* unit);
+using TableWriterFactory = ETableCopy* (*)(FILEFTYPE type, UNIT* unit);
 extern TableWriterFactory tableWriterFactory;
 
 }  // namespace zota

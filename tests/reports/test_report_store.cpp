@@ -220,8 +220,19 @@ TEST_F(ReportStoreTest, ExportMakesTheExportCalls) {
       "String 2 0 a s-32764", "Real 2 1 (2.5)", "Integer 2 2 3", "EndRow 2",
       "End", "Close"};
   EXPECT_EQ(writer.calls, expected);
+  // Export asks the registry for the type's writer, makes the same calls and deletes it.
+  struct KeptWriter : RecordingWriter {
+    ~KeptWriter() override { kept = calls; }
+    static inline std::vector<std::string> kept;
+  };
+  tableWriterFactory = [](FILEFTYPE type, UNIT*) -> ETableCopy* {
+    return int(type) == 123 ? new KeptWriter : nullptr;
+  };
+  r->Export(123, nullptr);
+  EXPECT_EQ(KeptWriter::kept, expected);
   // Without a writer for the type: message 1843.
   EXPECT_EQ(testing::RaisedError([&] { r->Export(9999, nullptr); }), 1843);
+  tableWriterFactory = nullptr;
 }
 
 class ReportShowTest : public ReportStoreTest {
