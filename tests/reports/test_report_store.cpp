@@ -197,6 +197,12 @@ class RecordingWriter : public ETableCopy {
   void Close() override { Add("Close"); }
 };
 
+// A writer made by the registry: its calls outlive it.
+struct KeptWriter : RecordingWriter {
+  ~KeptWriter() override { kept = calls; }
+  static inline std::vector<std::string> kept;
+};
+
 TEST_F(ReportStoreTest, ExportMakesTheExportCalls) {
   SPREADREPORT* r = Make();
   r->SetBorder(0, 4, 'N', "Name", kModLeft);
@@ -221,10 +227,6 @@ TEST_F(ReportStoreTest, ExportMakesTheExportCalls) {
       "End", "Close"};
   EXPECT_EQ(writer.calls, expected);
   // Export asks the registry for the type's writer, makes the same calls and deletes it.
-  struct KeptWriter : RecordingWriter {
-    ~KeptWriter() override { kept = calls; }
-    static inline std::vector<std::string> kept;
-  };
   tableWriterFactory = [](FILEFTYPE type, UNIT*) -> ETableCopy* {
     return int(type) == 123 ? new KeptWriter : nullptr;
   };
