@@ -266,6 +266,35 @@ TEST_F(RegressionReportTest, CoefficientTableVariants) {
   EXPECT_EQ(text, "NO ZEZOROTED COEFFICIENTS\n");
 }
 
+// Large coefficients beside tiny standard errors: each column has its own picture, and no
+// non-zero value reads as zero.
+TEST_F(RegressionReportTest, SmallStandardErrorsKeepTheirDigits) {
+  double b[2] = {123456.75, 2.5e-9};
+  double v[3] = {1.6e-9, 0, 4e-22};  // variances: SE 4e-5 and 2e-11
+  REGLABEL labels[2] = {"BIG", "TINY"};
+  REGTABLEOUTPUT t;
+  t.coefficients = b;
+  t.basis = v;
+  t.labels = labels;
+  t.rows = 2;
+  t.ndf = 100;
+  t.scale = 1;
+  t.haveCovariance = 1;
+  REGOUT out;
+  out.TableInsert(&t);
+  std::string text;
+  ReportToText(*out.report, text);
+  EXPECT_EQ(text.find("0.000000 "), std::string::npos) << text;
+  SPRDCELL se;
+  ASSERT_TRUE(out.report->GetCell(1, 3, se));
+  char shown[64];
+  out.report->CellText(se, shown, sizeof shown);
+  EXPECT_NE(std::strpbrk(shown, "123456789"), nullptr) << shown;
+  ASSERT_TRUE(out.report->GetCell(2, 2, se));
+  out.report->CellText(se, shown, sizeof shown);
+  EXPECT_NE(std::strpbrk(shown, "123456789"), nullptr) << shown;
+}
+
 TEST_F(RegressionReportTest, JStatisticForms) {
   const struct {
     int32_t form;
