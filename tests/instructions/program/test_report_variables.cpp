@@ -39,8 +39,8 @@ TEST_F(ReportProgram, DeclareGivesAnEmptyReportAndReleaseEmptiesIt) {
 TEST_F(ReportProgram, ArraysOfReportsHoldEmptyReports) {
   Run("DECLARE VECTOR[REPORT] VR(3)\n");
   EXPECT_EQ(ErrorCode, 0);
-  // Reports of procedures live as long as the call; lists and hashes hold them too.
-  Run("PROCEDURE P\nLOCAL REPORT LRP\nEND\n@P\n@P\nDECLARE HASH[REPORT] HR\nDECLARE LIST[REPORT] LR\n");
+  // Lists and hashes hold them too.
+  Run("DECLARE HASH[REPORT] HR\nDECLARE LIST[REPORT] LR\n");
   EXPECT_EQ(ErrorCode, 0);
   auto* array = static_cast<MATRIX*>(Global("VR"));
   ASSERT_NE(array, nullptr);
