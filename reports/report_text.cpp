@@ -49,18 +49,25 @@ void EndLine(std::string& line, std::string& out) {
   out += '\n';
 }
 
-}  // namespace
+// The rendered cells of every row and the widths they ask of their columns.
+struct Layout {
+  long nColumns = 0;
+  std::vector<std::vector<Placed>> rows;
+  std::vector<size_t> widths, left, right;  // left/right: decimal-aligned parts
+  std::vector<size_t> start;                // first character of each column
+  bool titles = false;
 
-void ReportToText(const SPREADREPORT& report, std::string& out) {
-  const long nColumns = report.BoundColumns();
-  const long nRows = report.BoundRows();
-  // The rendered cells, row by row.
-  std::vector<std::vector<Placed>> rows(size_t(std::max(nRows, 0L)));
-  std::vector<size_t> widths(size_t(nColumns), 0), left(size_t(nColumns), 0),
-      right(size_t(nColumns), 0);
+  size_t FieldWidth(long first, long last) const {
+    last = std::min(last, nColumns - 1);
+    return start[size_t(last) + 1] - 1 - start[size_t(first)];
+  }
+};
+
+void Collect(const SPREADREPORT& report, Layout& layout) {
+  const long nColumns = layout.nColumns;
   char buffer[5120];
   SPRDCELL cell;
-  for (long r = 0; r < nRows; ++r) {
+  for (long r = 0; r < long(layout.rows.size()); ++r) {
     const ROWREC* row = ReportAccess::Row(report, r);
     if (row == nullptr || row->cells == nullptr) continue;
     for (long k = 0; k < long(row->cells->count); ++k) {
@@ -71,89 +78,108 @@ void ReportToText(const SPREADREPORT& report, std::string& out) {
       report.CellText(cell, buffer, sizeof buffer);
       Placed placed{long(rec.column), ReportAccess::EffectiveEnd(report, rec), rec.modifiers, kind,
                     (rec.modifiers & kModDecimal) ? Trimmed(buffer) : std::string(buffer)};
+      // Spanning cells widen nothing: they overflow instead.
       if (placed.end == placed.column && placed.column < nColumns) {
         const size_t c = size_t(placed.column);
         if (rec.modifiers & kModDecimal) {
           const size_t split = DecimalSplit(placed.text);
-          left[c] = std::max(left[c], split);
-          right[c] = std::max(right[c], placed.text.size() - split);
+          layout.left[c] = std::max(layout.left[c], split);
+          layout.right[c] = std::max(layout.right[c], placed.text.size() - split);
         } else {
-          widths[c] = std::max(widths[c], placed.text.size());
+          layout.widths[c] = std::max(layout.widths[c], placed.text.size());
         }
       }
-      rows[size_t(r)].push_back(std::move(placed));
+      layout.rows[size_t(r)].push_back(std::move(placed));
     }
   }
-  bool titles = false;
-  for (long c = 0; c < nColumns; ++c) {
-    const long at = report.FindBorder(c, -1);
-    size_t w = std::max(widths[size_t(c)], left[size_t(c)] + right[size_t(c)]);
-    if (at >= 0) {
-      const BORDERREC& rec = ReportAccess::Borders(report)->As<BORDERREC>()[at];
+}
+
+// Each column as wide as its widest cell, its minimum width and its title.
+void Measure(const SPREADREPORT& report, Layout& layout) {
+  for (long c = 0; c < layout.nColumns; ++c) {
+    const size_t at = size_t(c);
+    size_t w = std::max(layout.widths[at], layout.left[at] + layout.right[at]);
+    const long border = report.FindBorder(c, -1);
+    if (border >= 0) {
+      const BORDERREC& rec = ReportAccess::Borders(report)->As<BORDERREC>()[border];
       w = std::max({w, size_t(std::max<int64_t>(rec.width, 0)),
                     size_t(std::max<int64_t>(rec.autoWidth, 0))});
       const size_t title = std::strlen(ReportAccess::Text(report, rec.title));
-      if (title > 0) titles = true;
+      if (title > 0) layout.titles = true;
       w = std::max(w, title);
     }
-    widths[size_t(c)] = w;
+    layout.widths[at] = w;
   }
-  std::vector<size_t> start(size_t(nColumns) + 1, 0);
-  for (long c = 0; c < nColumns; ++c) start[size_t(c) + 1] = start[size_t(c)] + widths[size_t(c)] + 1;
-  auto fieldWidth = [&](long first, long last) {
-    last = std::min(last, nColumns - 1);
-    return start[size_t(last) + 1] - 1 - start[size_t(first)];
-  };
+  layout.start.assign(size_t(layout.nColumns) + 1, 0);
+  for (long c = 0; c < layout.nColumns; ++c) {
+    layout.start[size_t(c) + 1] = layout.start[size_t(c)] + layout.widths[size_t(c)] + 1;
+  }
+}
 
+void TitleLine(const SPREADREPORT& report, const Layout& layout, std::string& out) {
   std::string line;
-  if (titles) {
-    line.clear();
-    for (long c = 0; c < nColumns; ++c) {
-      const long at = report.FindBorder(c, -1);
-      if (at < 0) continue;
-      const BORDERREC& rec = ReportAccess::Borders(report)->As<BORDERREC>()[at];
-      const std::string title = ReportAccess::Text(report, rec.title);
-      const size_t w = widths[size_t(c)];
-      size_t pos = start[size_t(c)];
-      if (rec.titleModifier & kModRight) pos += w - title.size();
-      else if (!(rec.titleModifier & kModLeft)) pos += (w - title.size()) / 2;
-      PutAt(line, pos, title);
-    }
-    EndLine(line, out);
+  for (long c = 0; c < layout.nColumns; ++c) {
+    const long at = report.FindBorder(c, -1);
+    if (at < 0) continue;
+    const BORDERREC& rec = ReportAccess::Borders(report)->As<BORDERREC>()[at];
+    const std::string title = ReportAccess::Text(report, rec.title);
+    const size_t w = layout.widths[size_t(c)];
+    size_t pos = layout.start[size_t(c)];
+    if (rec.titleModifier & kModRight) pos += w - title.size();
+    else if (!(rec.titleModifier & kModLeft)) pos += (w - title.size()) / 2;
+    PutAt(line, pos, title);
   }
-  std::string rule;
-  for (long r = 0; r < nRows; ++r) {
-    line.clear();
-    rule.clear();
-    size_t used = 0;
-    for (const Placed& p : rows[size_t(r)]) {
-      if (p.column >= nColumns) continue;
-      const size_t from = start[size_t(p.column)];
-      const size_t w = fieldWidth(p.column, p.end);
-      std::string text = p.text;
-      if ((p.modifiers & kModDecimal) && p.end == p.column) {
-        const size_t c = size_t(p.column);
-        const size_t split = DecimalSplit(text);
-        text = std::string(left[c] - split, ' ') + text;
-        text += std::string(left[c] + right[c] - text.size(), ' ');
-      }
-      size_t pos = from;
-      if (text.size() < w) {
-        const bool isText = p.kind == kCellText;
-        if (p.modifiers & kModCentre) pos += (w - text.size()) / 2;
-        else if (p.modifiers & (kModRight | kModDecimal)) pos += w - text.size();
-        else if (!(p.modifiers & kModLeft) && !isText) pos += w - text.size();
-      }
-      if (used > 0 && pos < used + 1 && !text.empty()) pos = used + 1;
-      if (!text.empty()) {
-        PutAt(line, pos, text);
-        used = std::max(used, pos + text.size());
-      }
-      if (p.modifiers & kModRule) PutAt(rule, from, std::string(std::max<size_t>(w, 1), '*'));
+  EndLine(line, out);
+}
+
+// One row, and the line of '*' under its ruled cells.
+void RowLines(const Layout& layout, const std::vector<Placed>& cells, std::string& out) {
+  std::string line, rule;
+  size_t used = 0;
+  for (const Placed& p : cells) {
+    if (p.column >= layout.nColumns) continue;
+    const size_t from = layout.start[size_t(p.column)];
+    const size_t w = layout.FieldWidth(p.column, p.end);
+    std::string text = p.text;
+    if ((p.modifiers & kModDecimal) && p.end == p.column) {
+      const size_t c = size_t(p.column);
+      const size_t split = DecimalSplit(text);
+      text = std::string(layout.left[c] - split, ' ') + text;
+      text += std::string(layout.left[c] + layout.right[c] - text.size(), ' ');
     }
-    EndLine(line, out);
-    if (!rule.empty()) EndLine(rule, out);
+    size_t pos = from;
+    if (text.size() < w) {
+      // Default: numbers right, text left.
+      if (p.modifiers & kModCentre) pos += (w - text.size()) / 2;
+      else if (p.modifiers & (kModRight | kModDecimal)) pos += w - text.size();
+      else if (!(p.modifiers & kModLeft) && p.kind != kCellText) pos += w - text.size();
+    }
+    // A cell that would overlap an overflowing one starts one blank after it.
+    if (used > 0 && pos < used + 1 && !text.empty()) pos = used + 1;
+    if (!text.empty()) {
+      PutAt(line, pos, text);
+      used = std::max(used, pos + text.size());
+    }
+    if (p.modifiers & kModRule) PutAt(rule, from, std::string(std::max<size_t>(w, 1), '*'));
   }
+  EndLine(line, out);
+  if (!rule.empty()) EndLine(rule, out);
+}
+
+}  // namespace
+
+void ReportToText(const SPREADREPORT& report, std::string& out) {
+  Layout layout;
+  layout.nColumns = report.BoundColumns();
+  const size_t columns = size_t(std::max(layout.nColumns, 0L));
+  layout.rows.resize(size_t(std::max(report.BoundRows(), 0L)));
+  layout.widths.assign(columns, 0);
+  layout.left.assign(columns, 0);
+  layout.right.assign(columns, 0);
+  Collect(report, layout);
+  Measure(report, layout);
+  if (layout.titles) TitleLine(report, layout, out);
+  for (const std::vector<Placed>& row : layout.rows) RowLines(layout, row, out);
 }
 
 void SPREADREPORT::TextToUnit(UNIT* unit) const {
