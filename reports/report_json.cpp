@@ -96,101 +96,116 @@ void SPREADREPORT::ToJSON(Json::Value& out) const {
   out["contents"] = contents;
 }
 
+namespace {
+
+// Pictures keep their places so the cells' indexes stay right; a bad one becomes a general
+// picture rather than shifting the rest.
+long ReadFormats(SPREADREPORT& report, const Json::Value& formats) {
+  if (!formats.isArray()) return 0;
+  long skipped = 0;
+  for (Json::ArrayIndex i = 0; i < formats.size(); ++i) {
+    CFORMAT picture;
+    const bool ok = formats[i].isString() && IsRealPicture(formats[i].asCString());
+    std::strncpy(picture.text, ok ? formats[i].asCString() : "%lg", CFORMAT::kSize - 1);
+    if (!ok) ++skipped;
+    ReportAccess::Formats(report)->AddOneStruct(&picture);
+  }
+  return skipped;
+}
+
+long ReadHeaders(SPREADREPORT& report, const Json::Value& headers) {
+  if (!headers.isArray()) return 0;
+  long skipped = 0;
+  for (const Json::Value& h : headers) {
+    Json::Int64 col, row = -1, width = 0, decimals = 0, mod = kModCentre, block = 0;
+    std::string typical = "m", text;
+    if (!h.isObject() || !IntMember(h, "col", col) || col < 0 || col >= kMaxReportColumns ||
+        (h.isMember("row") && !IntMember(h, "row", row)) ||
+        (h.isMember("width") && !IntMember(h, "width", width)) ||
+        (h.isMember("decimals") && !IntMember(h, "decimals", decimals)) ||
+        (h.isMember("mod") && !IntMember(h, "mod", mod)) ||
+        (h.isMember("block") && !IntMember(h, "block", block)) || !TextMember(h, "title", text) ||
+        !TextMember(h, "typical", typical) || width < 0 || width > kMaxText || row < -1 ||
+        row >= kMaxReportRows || mod < INT32_MIN || mod > INT32_MAX) {
+      ++skipped;
+      continue;
+    }
+    BORDERREC rec{};
+    rec.column = col;
+    rec.rowKey = row;
+    rec.width = width;
+    rec.decimals = int16_t(decimals);
+    rec.typical = typical.empty() ? 'm' : typical[0];
+    rec.title = ReportAccess::AddText(report, text.c_str());
+    rec.titleModifier = int32_t(mod);
+    rec.block = int16_t(block);
+    ReportAccess::Borders(report)->AddOneStruct(&rec);
+    report.AddColumnsIfNecessary(long(col));
+    if (!text.empty() && col + 1 > report.BoundColumns()) {
+      ReportAccess::SetBounds(report, report.BoundRows(), long(col) + 1);
+    }
+  }
+  return skipped;
+}
+
+// One cell object; FALSE when any member is bad. A position outside the table is message
+// 1502 (a warning: the rest of the report is still read).
+bool ReadCell(const SPREADREPORT& report, const Json::Value& c, SPRDCELL& cell) {
+  Json::Int64 row, col, end = kNoSpan, type, mod = 0, fmt = -1;
+  if (!c.isObject() || !IntMember(c, "row", row) || !IntMember(c, "col", col) ||
+      !IntMember(c, "type", type) || (c.isMember("end") && !IntMember(c, "end", end)) ||
+      (c.isMember("mod") && !IntMember(c, "mod", mod)) ||
+      (c.isMember("fmt") && !IntMember(c, "fmt", fmt)) || !IsKnownType(int(type)) ||
+      mod < INT32_MIN || mod > INT32_MAX) {
+    return false;
+  }
+  if (!CellPositionValid(long(row), long(col)) ||
+      !(end == kNoSpan || end == kSpanToLast || (end >= 0 && end < kMaxReportColumns))) {
+    warn(kBadSize, "Report cell position", double(row), "within 1048576 rows and 16384 columns");
+    return false;
+  }
+  cell = SPRDCELL{};
+  cell.type = int32_t(type);
+  cell.row = long(row);
+  cell.column = long(col);
+  cell.endColumn = long(end);
+  cell.modifiers = int32_t(mod);
+  cell.formatIndex = fmt >= 0 && fmt < report.FormatCount() ? int32_t(fmt) : -1;
+  if (!TextMember(c, "prefix", cell.prefix) || !TextMember(c, "suffix", cell.suffix)) return false;
+  const Json::Value& value = c["value"];
+  switch (cell.Kind()) {
+    case kCellReal:
+      if (value.isNull()) cell.value = missing;
+      else if (value.isNumeric()) cell.value = value.asDouble();
+      else return false;
+      return true;
+    case kCellInteger:
+      if (!value.isInt64()) return false;
+      cell.integer = value.asInt64();
+      return true;
+    case kCellText:
+      return c.isMember("text") && TextMember(c, "text", cell.text);
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
 long SPREADREPORT::FromJSON(const Json::Value& in) {
   Setup();
   if (!in.isObject()) return 1;
-  long skipped = 0;
   if (in["title"].isString()) SetTitle(in["title"].asCString());
-  const Json::Value& formats = in["formats"];
-  // Pictures keep their places so the cells' indexes stay right; a bad one becomes a
-  // general picture rather than shifting the rest.
-  if (formats.isArray()) {
-    for (Json::ArrayIndex i = 0; i < formats.size(); ++i) {
-      CFORMAT picture;
-      const bool ok = formats[i].isString() && IsRealPicture(formats[i].asCString());
-      std::strncpy(picture.text, ok ? formats[i].asCString() : "%lg", CFORMAT::kSize - 1);
-      if (!ok) ++skipped;
-      formats_->AddOneStruct(&picture);
-    }
-  }
-  const Json::Value& headers = in["headers"];
-  if (headers.isArray()) {
-    for (const Json::Value& h : headers) {
-      Json::Int64 col, row = -1, width = 0, decimals = 0, mod = kModCentre, block = 0;
-      std::string typical = "m", text;
-      if (!h.isObject() || !IntMember(h, "col", col) || col < 0 || col >= kMaxReportColumns ||
-          (h.isMember("row") && !IntMember(h, "row", row)) ||
-          (h.isMember("width") && !IntMember(h, "width", width)) ||
-          (h.isMember("decimals") && !IntMember(h, "decimals", decimals)) ||
-          (h.isMember("mod") && !IntMember(h, "mod", mod)) ||
-          (h.isMember("block") && !IntMember(h, "block", block)) || !TextMember(h, "title", text) ||
-          !TextMember(h, "typical", typical) || width < 0 || width > kMaxText || row < -1 ||
-          row >= kMaxReportRows) {
-        ++skipped;
-        continue;
-      }
-      BORDERREC rec{};
-      rec.column = col;
-      rec.rowKey = row;
-      rec.width = width;
-      rec.decimals = int16_t(decimals);
-      rec.typical = typical.empty() ? 'm' : typical[0];
-      rec.title = ReportAccess::AddText(*this, text.c_str());
-      rec.titleModifier = int32_t(mod);
-      rec.block = int16_t(block);
-      borders_->AddOneStruct(&rec);
-      AddColumnsIfNecessary(long(col));
-      if (!text.empty()) boundColumns_ = std::max(boundColumns_, long(col) + 1);
-    }
-  }
+  long skipped = ReadFormats(*this, in["formats"]) + ReadHeaders(*this, in["headers"]);
   const Json::Value& contents = in["contents"];
   if (contents.isArray()) {
+    SPRDCELL cell;
     for (const Json::Value& c : contents) {
-      Json::Int64 row, col, end = kNoSpan, type, mod = 0, fmt = -1;
-      if (!c.isObject() || !IntMember(c, "row", row) || !IntMember(c, "col", col) ||
-          !IntMember(c, "type", type) || (c.isMember("end") && !IntMember(c, "end", end)) ||
-          (c.isMember("mod") && !IntMember(c, "mod", mod)) ||
-          (c.isMember("fmt") && !IntMember(c, "fmt", fmt)) || !IsKnownType(int(type)) ||
-          mod < INT32_MIN || mod > INT32_MAX) {
+      if (ReadCell(*this, c, cell)) {
+        StoreCell(cell);
+      } else {
         ++skipped;
-        continue;
       }
-      if (!CellPositionValid(long(row), long(col)) ||
-          !(end == kNoSpan || end == kSpanToLast || (end >= 0 && end < kMaxReportColumns))) {
-        warn(kBadSize, "Report cell position", double(row), "within 1048576 rows and 16384 columns");
-        ++skipped;
-        continue;
-      }
-      SPRDCELL cell;
-      cell.type = int32_t(type);
-      cell.row = long(row);
-      cell.column = long(col);
-      cell.endColumn = long(end);
-      cell.modifiers = int32_t(mod);
-      cell.formatIndex = fmt >= 0 && fmt < FormatCount() ? int32_t(fmt) : -1;
-      bool ok = TextMember(c, "prefix", cell.prefix) && TextMember(c, "suffix", cell.suffix);
-      const Json::Value& value = c["value"];
-      switch (cell.Kind()) {
-        case kCellReal:
-          if (value.isNull()) cell.value = missing;
-          else if (value.isNumeric()) cell.value = value.asDouble();
-          else ok = false;
-          break;
-        case kCellInteger:
-          if (value.isInt64()) cell.integer = value.asInt64();
-          else ok = false;
-          break;
-        case kCellText:
-          ok = ok && c.isMember("text") && TextMember(c, "text", cell.text);
-          break;
-        default:
-          break;
-      }
-      if (!ok) {
-        ++skipped;
-        continue;
-      }
-      StoreCell(cell);
     }
   }
   Json::Int64 rows = 0, cols = 0;
