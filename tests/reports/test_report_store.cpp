@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/io_test_support.h"
@@ -280,6 +282,27 @@ TEST_F(ReportShowTest, QueueKeepsTheNewestFifteenAndPrintsTheTitleOnlyWithItsFla
   ASSERT_TRUE(ReportQueueCopy(kReportQueueSlots - 1, copy));
   EXPECT_EQ(Text(*copy), "body\n");
   EXPECT_FALSE(ReportQueueCopy(kReportQueueSlots, copy));
+}
+
+// The interface reads the queue while the interpreter pushes: every copy read is whole.
+TEST_F(ReportShowTest, QueueIsReadWhilePushed) {
+  SPREADREPORT* r = Make();
+  for (long i = 0; i < 50; ++i) r->ReplaceCell(SPRDCELL::Real(i, 0, double(i)));
+  const std::string expected = Text(*r);
+  std::atomic<bool> done{false};
+  std::atomic<int> whole{0}, broken{0};
+  std::thread reader([&] {
+    SPREADREPORT* copy = SPREADREPORT::Create(kLocked, TRUE);
+    while (!done) {
+      if (ReportQueueCopy(0, copy)) (Text(*copy) == expected ? whole : broken)++;
+    }
+    delete copy;
+  });
+  for (int i = 0; i < 200; ++i) ReportPushQueue(r);
+  done = true;
+  reader.join();
+  EXPECT_EQ(broken, 0);
+  EXPECT_EQ(ReportQueueCount(), kReportQueueSlots);
 }
 
 // Without a unit named "Output" the report is still queued, then message 1804.
