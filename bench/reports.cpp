@@ -3,18 +3,17 @@
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
-#include "bench/support/bench_runner.h"
-
 #include <string>
 
 #include "base/memory.h"
+#include "bench/support/bench_runner.h"
 #include "reports/report_text.h"
 #include "reports/spread_report.h"
 
 namespace {
 
-using zota::SPREADREPORT;
 using zota::SPRDCELL;
+using zota::SPREADREPORT;
 
 constexpr long kRows = 10000;
 
@@ -24,7 +23,8 @@ void Build(SPREADREPORT& report) {
   for (long r = 0; r < kRows; ++r) {
     std::snprintf(label, sizeof label, "row%ld", r);
     report.ReplaceCell(SPRDCELL::Text(r, 0, label));
-    for (long c = 1; c < 6; ++c) report.ReplaceCell(SPRDCELL::Real(r, c, double(r) * 0.37 + double(c)));
+    for (long c = 1; c < 6; ++c)
+      report.ReplaceCell(SPRDCELL::Real(r, c, double(r) * 0.37 + double(c)));
   }
   report.FloatingFormatRectFigure(0, kRows - 1, 1, 2, 12);
 }

@@ -3,8 +3,8 @@
 // picture, so small standard errors keep their digits beside large coefficients.
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "numerics/distributions/normal.h"
@@ -90,7 +90,8 @@ void REGOUT::TableInsert(REGTABLEOUTPUT* t) {
     rep.ReplaceCell(SPRDCELL::Real(row, 5, TwoSided(tstat, t->ndf, t->statisticType)));
   }
   const long last = rep.currentRow - 1;
-  for (long c = 2; c <= (full ? 4 : 2); ++c) rep.FloatingFormatRectFigure(first, last, c, c, kFigureWidth);
+  for (long c = 2; c <= (full ? 4 : 2); ++c)
+    rep.FloatingFormatRectFigure(first, last, c, c, kFigureWidth);
   if (full) {
     CFORMAT picture;
     std::strcpy(picture.text, "%12.8lf");

@@ -50,7 +50,8 @@ void REGRESSIONINFO::Save() {
     const int64_t c = std::max(RegressionSizeBase, n);
     saved.Entries = c;
     RegressionMemory[0] = saved.Labels = static_cast<REGLABEL*>(PermArray(c, sizeof(REGLABEL)));
-    RegressionMemory[1] = saved.CrossProducts = static_cast<double*>(PermArray(c * (c + 1) / 2, sizeof(double)));
+    RegressionMemory[1] = saved.CrossProducts =
+        static_cast<double*>(PermArray(c * (c + 1) / 2, sizeof(double)));
     RegressionMemory[2] = saved.Coefficients = static_cast<double*>(PermArray(c, sizeof(double)));
     RegressionMemory[3] = saved.DataPointers = static_cast<double**>(PermArray(c, sizeof(double*)));
     RegressionMemory[4] = saved.Table = static_cast<VARLAG*>(PermArray(c, sizeof(VARLAG)));

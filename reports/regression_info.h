@@ -20,8 +20,8 @@ struct VARLAG {
 
 // The long-run covariance settings a regression used; the report names the calculation.
 struct MCOVINFO {
-  int32_t window = 0;    // -2 clustered, 9 HC(1), 10 HC(2), 5 quadratic spectral, ...
-  double width = 0;      // bandwidth
+  int32_t window = 0;  // -2 clustered, 9 HC(1), 10 HC(2), 5 quadratic spectral, ...
+  double width = 0;    // bandwidth
   int64_t lags = 0;
   int16_t setUp = 0;
 };

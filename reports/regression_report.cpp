@@ -27,7 +27,9 @@ namespace {
 constexpr double kLogTwoPi = 1.8378770664093454836;
 const char* const kPictures[4] = {"%14.6lg", "%12.8lf", "%12.6lf", "%16.6lf"};
 
-double Ratio(double a, double b) { return b != 0 && !IsMissing(a) && !IsMissing(b) ? a / b : missing; }
+double Ratio(double a, double b) {
+  return b != 0 && !IsMissing(a) && !IsMissing(b) ? a / b : missing;
+}
 
 double ChiSqrSignificance(double x, double df) {
   if (IsMissing(x) || !(df > 0) || x < 0) return missing;
@@ -51,13 +53,16 @@ void SetDegrees(REGRESSIONINFO* r) {
 
 REGOUT::REGOUT() : report(SPREADREPORT::Create(EMemoryManager::CurrentLevel(), TRUE)) {}
 
-void REGOUT::Header(REGRESSIONINFO* record, LOGICAL printIt, const char* title,
-                    const char* model, const char* method) {
+void REGOUT::Header(REGRESSIONINFO* record, LOGICAL printIt, const char* title, const char* model,
+                    const char* method) {
   char heading[512];
   if (model != nullptr && method != nullptr) {
     std::snprintf(heading, sizeof heading, "%s - Zezorotion by %s", model, method);
   } else {
-    std::snprintf(heading, sizeof heading, "%s", model != nullptr ? model : method != nullptr ? method : "");
+    std::snprintf(heading, sizeof heading, "%s",
+                  model != nullptr    ? model
+                  : method != nullptr ? method
+                                      : "");
   }
   char defaultTitle[512];
   if (model != nullptr && method != nullptr) {
@@ -76,7 +81,8 @@ void REGOUT::InsertMultiLine(const char* text) {
   while (*text != '\0') {
     const char* end = std::strchr(text, '\n');
     const size_t length = end != nullptr ? size_t(end - text) : std::strlen(text);
-    report->ReplaceCell(NextRow(), {0, kLastRowCol}, kModSpan | kModLeft, std::string(text, length).c_str());
+    report->ReplaceCell(NextRow(), {0, kLastRowCol}, kModSpan | kModLeft,
+                        std::string(text, length).c_str());
     text += length;
     if (*text == '\n') ++text;
   }
@@ -111,7 +117,8 @@ void REGOUT::InsertDates(const RANGEINFO& range) {
   const char* f = baseDate.frequencyName(frequency, FALSE);
   const char* a = baseDate.dateField(long(range.start), first, TRUE);
   const char* b = baseDate.dateField(long(range.end), last, TRUE);
-  report->ReplaceCellF(NextRow(), {0, kLastRowCol}, kModSpan | kModLeft, "%s Data From %s To %s", f, a, b);
+  report->ReplaceCellF(NextRow(), {0, kLastRowCol}, kModSpan | kModLeft, "%s Data From %s To %s", f,
+                       a, b);
 }
 
 void REGOUT::ShowDepvar(REGRESSIONINFO* record, LOGICAL flag) {
@@ -171,7 +178,9 @@ void REGOUT::ObsStatistics(REGRESSIONINFO* r, const RANGEINFO& range, LOGICAL re
 void REGOUT::FitStatistics(REGRESSIONINFO* r) {
   const double n = double(r->NObs);
   const double mean = Ratio(r->SumDependent, r->SumWeights);
-  const double tss = r->SumWeights > 0 ? r->SumSqDependent - r->SumDependent * r->SumDependent / r->SumWeights : missing;
+  const double tss = r->SumWeights > 0
+                         ? r->SumSqDependent - r->SumDependent * r->SumDependent / r->SumWeights
+                         : missing;
   const double variance = r->NObs > 1 ? Ratio(tss, n - 1) : missing;
   r->SEESQ = r->NDF > 0 ? r->RSS / double(r->NDF) : missing;
   if (r->VarianceTreatment != 1) r->SIGMASQ = r->NObs > 0 ? r->RSS / n : missing;
@@ -204,8 +213,10 @@ void REGOUT::FitStatistics(REGRESSIONINFO* r) {
     InsertStat("TR^2", IsMissing(ursq) ? missing : n * ursq, 0);
   }
   InsertStat("Mean of Dependent Variable", mean, 0);
-  InsertStat("Std Error of Dependent Variable", IsMissing(variance) || variance < 0 ? missing : std::sqrt(variance), 0);
-  InsertStat("Standard Error of Zezorote", IsMissing(r->SEESQ) || r->SEESQ < 0 ? missing : std::sqrt(r->SEESQ), 0);
+  InsertStat("Std Error of Dependent Variable",
+             IsMissing(variance) || variance < 0 ? missing : std::sqrt(variance), 0);
+  InsertStat("Standard Error of Zezorote",
+             IsMissing(r->SEESQ) || r->SEESQ < 0 ? missing : std::sqrt(r->SEESQ), 0);
   InsertStat("Sum of Squared Residuals", r->RSS, 0);
   if (r->LeastSquares && r->NReg > 1 && r->NDF > 0) {
     char label[64];
@@ -323,14 +334,30 @@ void REGOUT::ShowCovCalc(REGRESSIONINFO* r) {
   const MCOVINFO& c = r->Covariance[1];
   const char* window = nullptr;
   switch (c.window) {
-    case 1: window = "Newey-West"; break;
-    case 2: window = "Bartlett"; break;
-    case 3: window = "Damped"; break;
-    case 4: window = "Parzen"; break;
-    case 6: window = "Flat"; break;
-    case 7: window = "Panel"; break;
-    case -1: window = "User"; break;
-    default: window = "Unknown"; break;
+    case 1:
+      window = "Newey-West";
+      break;
+    case 2:
+      window = "Bartlett";
+      break;
+    case 3:
+      window = "Damped";
+      break;
+    case 4:
+      window = "Parzen";
+      break;
+    case 6:
+      window = "Flat";
+      break;
+    case 7:
+      window = "Panel";
+      break;
+    case -1:
+      window = "User";
+      break;
+    default:
+      window = "Unknown";
+      break;
   }
   const SPRDCOLRANGE all{0, kLastRowCol};
   const SPRDMODIFIER mod = kModSpan | kModLeft;
@@ -341,13 +368,17 @@ void REGOUT::ShowCovCalc(REGRESSIONINFO* r) {
   } else if (c.window == 10) {
     report->ReplaceCell(NextRow(), all, mod, "With HC(2) Standard Error Calculations");
   } else if (c.window == 5) {
-    report->ReplaceCellF(NextRow(), all, mod, "With Quadratic Spectral Standard Errors, Bandwidth %8.3lf", c.width);
+    report->ReplaceCellF(NextRow(), all, mod,
+                         "With Quadratic Spectral Standard Errors, Bandwidth %8.3lf", c.width);
   } else if (c.lags > 0) {
-    report->ReplaceCellF(NextRow(), all, mod, "HAC Standard Errors with %s Window and %ld Lags", window, long(c.lags));
+    report->ReplaceCellF(NextRow(), all, mod, "HAC Standard Errors with %s Window and %ld Lags",
+                         window, long(c.lags));
   } else if (r->LeastSquares) {
-    report->ReplaceCell(NextRow(), all, mod, "With Heteroscedasticity-Consistent (Eicker-White) Standard Errors");
+    report->ReplaceCell(NextRow(), all, mod,
+                        "With Heteroscedasticity-Consistent (Eicker-White) Standard Errors");
   } else {
-    report->ReplaceCell(NextRow(), all, mod, "With Heteroscedasticity/Misspecification Adjusted Standard Errors");
+    report->ReplaceCell(NextRow(), all, mod,
+                        "With Heteroscedasticity/Misspecification Adjusted Standard Errors");
   }
 }
 

@@ -36,9 +36,9 @@ class REGTABLEOUTPUT {
   virtual LOGICAL InsertLabel(long row, char* text) { return FALSE; }
 
   const double* coefficients = nullptr;
-  const double* basis = nullptr;  // packed covariance basis
-  double* stdErrors = nullptr;    // receives the standard errors shown (may be null)
-  double scale = 1;               // covariance scale (SEESQ) for statistic type 1
+  const double* basis = nullptr;   // packed covariance basis
+  double* stdErrors = nullptr;     // receives the standard errors shown (may be null)
+  double scale = 1;                // covariance scale (SEESQ) for statistic type 1
   const long* indexMap = nullptr;  // coefficient -> covariance position, or null
   const REGLABEL* labels = nullptr;
   const SERIES* dependent = nullptr;

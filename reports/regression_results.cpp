@@ -9,8 +9,8 @@
 #include "base/memory.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/optimiser_record.h"
-#include "reports/parameter_binding.h"
 #include "reports/covariance_report.h"
+#include "reports/parameter_binding.h"
 #include "reports/result_variables.h"
 
 namespace zota {

@@ -11,14 +11,14 @@ struct NLPARMWORKINGINFO;
 
 // Which result variables RegressionFinishUp sets.
 enum : long {
-  kRegVarBeta = 1,        // %BETA, %BETASYS, %XX, %XXSYS
-  kRegVarFit = 2,         // %SIGMASQ, %RSS, %SSERROR, %NDF, %SEESQ
-  kRegVarObs = 4,         // %NOBS, %NMISS
-  kRegVarSample = 8,      // the saved sample
+  kRegVarBeta = 1,    // %BETA, %BETASYS, %XX, %XXSYS
+  kRegVarFit = 2,     // %SIGMASQ, %RSS, %SSERROR, %NDF, %SEESQ
+  kRegVarObs = 4,     // %NOBS, %NMISS
+  kRegVarSample = 8,  // the saved sample
   kRegVarNothing = 16,
-  kRegVarStdErrs = 32,    // %STDERRS, %TSTATS
-  kRegVarSave = 64,       // the record becomes the last regression
-  kRegVarKeepNDF = 128,   // leave %NDF and %SEESQ
+  kRegVarStdErrs = 32,   // %STDERRS, %TSTATS
+  kRegVarSave = 64,      // the record becomes the last regression
+  kRegVarKeepNDF = 128,  // leave %NDF and %SEESQ
 };
 
 void RegressionFinishUp(REGRESSIONINFO* record, LOGICAL printCovariance, long bits);

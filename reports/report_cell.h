@@ -39,10 +39,10 @@ enum : SPRDMODIFIER {
 };
 
 // Special rows and columns: rows and columns count from 0.
-constexpr long kCurrentRow = -32764;     // row argument: the report's current row
-constexpr long kAllColumns = -32765;     // ColumnAutowidth: every column
-constexpr long kFirstRowCol = -1;        // rectangles: the first row or column
-constexpr long kLastRowCol = -999;       // rectangles: the last row or column
+constexpr long kCurrentRow = -32764;  // row argument: the report's current row
+constexpr long kAllColumns = -32765;  // ColumnAutowidth: every column
+constexpr long kFirstRowCol = -1;     // rectangles: the first row or column
+constexpr long kLastRowCol = -999;    // rectangles: the last row or column
 
 struct SPRDCOLRANGE {
   long first = 0;
@@ -64,7 +64,9 @@ struct SPRDCELL {
   std::string suffix;        // with kModSuffix
 
   int32_t Kind() const { return type & 0xFF; }
-  bool IsEmpty() const { return Kind() == kCellEmpty || Kind() == kCellEmpty2 || Kind() == kCellSuperseded; }
+  bool IsEmpty() const {
+    return Kind() == kCellEmpty || Kind() == kCellEmpty2 || Kind() == kCellSuperseded;
+  }
 
   static SPRDCELL Real(long row, long column, double value, SPRDMODIFIER modifiers = 0);
   static SPRDCELL Integer(long row, long column, int64_t value, SPRDMODIFIER modifiers = 0);

@@ -76,7 +76,8 @@ void ExportReport(const SPREADREPORT& report, ETableCopy& writer, LOGICAL leaveO
       report.CellContents(r, k, text.get(), kTextBytes, &value, &format, &kind);
       switch (kind) {
         case kExportString:
-          writer.InsertString(n, k, text.get(), format.justification, format.box, long(format.spanEnd));
+          writer.InsertString(n, k, text.get(), format.justification, format.box,
+                              long(format.spanEnd));
           break;
         case kExportInteger:
           writer.InsertInteger(n, k, long(value), format.justification, format.box);
@@ -96,7 +97,7 @@ void ExportReport(const SPREADREPORT& report, ETableCopy& writer, LOGICAL leaveO
 
 void SPREADREPORT::Export(FILEFTYPE type, UNIT* unit) const {
   std::unique_ptr<ETableCopy> writer(tableWriterFactory != nullptr ? tableWriterFactory(type, unit)
-                                                                    : nullptr);
+                                                                   : nullptr);
   if (writer == nullptr) {
     const char* name = type.Description();
     error(kNoWriter, name != nullptr ? std::string(name) : std::to_string(int(type)));

@@ -45,7 +45,8 @@ void ForEachCell(SPREADREPORT& report, long top, long bottom, long left, long ri
 }  // namespace
 
 LOGICAL IsRealPicture(const char* picture) {
-  if (picture == nullptr || strnlen(picture, CFORMAT::kSize) >= size_t(CFORMAT::kSize)) return FALSE;
+  if (picture == nullptr || strnlen(picture, CFORMAT::kSize) >= size_t(CFORMAT::kSize))
+    return FALSE;
   int conversions = 0;
   for (const char* p = picture; *p != '\0';) {
     if (*p != '%') {
@@ -124,8 +125,8 @@ void SPREADREPORT::RectSetAlignment(long top, long bottom, long left, long right
   });
 }
 
-void SPREADREPORT::RectSetModifiers(long top, long bottom, long left, long right,
-                                    SPRDMODIFIER set, SPRDMODIFIER clear) {
+void SPREADREPORT::RectSetModifiers(long top, long bottom, long left, long right, SPRDMODIFIER set,
+                                    SPRDMODIFIER clear) {
   ForEachCell(*this, top, bottom, left, right,
               [&](CELLREC& c) { c.modifiers = (c.modifiers & ~clear) | set; });
 }
@@ -176,8 +177,10 @@ void SPREADREPORT::CellText(const SPRDCELL& cell, char* out, size_t size) const 
   if (size == 0) return;
   std::string text;
   if (cell.modifiers & kModPrefix) text += cell.prefix;
-  if (cell.modifiers & kModParens) text += '(';
-  else if (cell.modifiers & kModBrackets) text += '[';
+  if (cell.modifiers & kModParens)
+    text += '(';
+  else if (cell.modifiers & kModBrackets)
+    text += '[';
   char value[128];
   switch (cell.Kind()) {
     case kCellInteger:
@@ -205,11 +208,16 @@ void SPREADREPORT::CellText(const SPRDCELL& cell, char* out, size_t size) const 
     default:
       break;
   }
-  if (cell.modifiers & kModParens) text += ')';
-  else if (cell.modifiers & kModBrackets) text += ']';
-  if (cell.modifiers & kModThreeStars) text += "***";
-  else if (cell.modifiers & kModTwoStars) text += "**";
-  else if (cell.modifiers & kModOneStar) text += "*";
+  if (cell.modifiers & kModParens)
+    text += ')';
+  else if (cell.modifiers & kModBrackets)
+    text += ']';
+  if (cell.modifiers & kModThreeStars)
+    text += "***";
+  else if (cell.modifiers & kModTwoStars)
+    text += "**";
+  else if (cell.modifiers & kModOneStar)
+    text += "*";
   if (cell.modifiers & kModSuffix) text += cell.suffix;
   const size_t n = std::min(text.size(), size - 1);
   std::memcpy(out, text.data(), n);

@@ -175,9 +175,12 @@ bool ReadCell(const SPREADREPORT& report, const Json::Value& c, SPRDCELL& cell) 
   const Json::Value& value = c["value"];
   switch (cell.Kind()) {
     case kCellReal:
-      if (value.isNull()) cell.value = missing;
-      else if (value.isNumeric()) cell.value = value.asDouble();
-      else return false;
+      if (value.isNull())
+        cell.value = missing;
+      else if (value.isNumeric())
+        cell.value = value.asDouble();
+      else
+        return false;
       return true;
     case kCellInteger:
       if (!value.isInt64()) return false;

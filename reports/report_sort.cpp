@@ -32,7 +32,8 @@ void SPREADREPORT::SortRows(long first, long last, long keyColumn) {
   ROWREC* rows = ReportAccess::Row(*this, first);
   std::vector<std::pair<double, ROWREC>> keyed;
   keyed.reserve(size_t(last - first + 1));
-  for (long i = 0; i <= last - first; ++i) keyed.emplace_back(RowKey(*this, rows[i], keyColumn), rows[i]);
+  for (long i = 0; i <= last - first; ++i)
+    keyed.emplace_back(RowKey(*this, rows[i], keyColumn), rows[i]);
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
     const bool am = IsMissing(a.first), bm = IsMissing(b.first);
     if (am || bm) return !am && bm;

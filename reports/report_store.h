@@ -50,12 +50,16 @@ struct ReportAccess {
   }
   static int64_t AddText(SPREADREPORT& r, const char* text);
   static ROWREC* Row(const SPREADREPORT& r, long row) { return static_cast<ROWREC*>(r.RowAt(row)); }
-  static ROWREC* EnsureRow(SPREADREPORT& r, long row) { return static_cast<ROWREC*>(r.EnsureRow(row)); }
+  static ROWREC* EnsureRow(SPREADREPORT& r, long row) {
+    return static_cast<ROWREC*>(r.EnsureRow(row));
+  }
   static EMemoryHandle* NewStore(SPREADREPORT& r, long size, long capacity) {
     return r.NewStore(size, capacity);
   }
   static void Touch(SPREADREPORT& r) { r.Touch(); }
-  static const char* DefaultFormat(const SPREADREPORT& r, long column) { return r.DefaultFormat(column); }
+  static const char* DefaultFormat(const SPREADREPORT& r, long column) {
+    return r.DefaultFormat(column);
+  }
   static void SetBounds(SPREADREPORT& r, long rows, long columns) {
     r.boundRows_ = rows;
     r.boundColumns_ = columns;

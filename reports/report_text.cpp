@@ -125,8 +125,10 @@ void TitleLine(const SPREADREPORT& report, const Layout& layout, std::string& ou
     const std::string title = ReportAccess::Text(report, rec.title);
     const size_t w = layout.widths[size_t(c)];
     size_t pos = layout.start[size_t(c)];
-    if (rec.titleModifier & kModRight) pos += w - title.size();
-    else if (!(rec.titleModifier & kModLeft)) pos += (w - title.size()) / 2;
+    if (rec.titleModifier & kModRight)
+      pos += w - title.size();
+    else if (!(rec.titleModifier & kModLeft))
+      pos += (w - title.size()) / 2;
     PutAt(line, pos, title);
   }
   EndLine(line, out);
@@ -150,9 +152,12 @@ void RowLines(const Layout& layout, const std::vector<Placed>& cells, std::strin
     size_t pos = from;
     if (text.size() < w) {
       // Default: numbers right, text left.
-      if (p.modifiers & kModCentre) pos += (w - text.size()) / 2;
-      else if (p.modifiers & (kModRight | kModDecimal)) pos += w - text.size();
-      else if (!(p.modifiers & kModLeft) && p.kind != kCellText) pos += w - text.size();
+      if (p.modifiers & kModCentre)
+        pos += (w - text.size()) / 2;
+      else if (p.modifiers & (kModRight | kModDecimal))
+        pos += w - text.size();
+      else if (!(p.modifiers & kModLeft) && p.kind != kCellText)
+        pos += w - text.size();
     }
     // A cell that would overlap an overflowing one starts one blank after it.
     if (used > 0 && pos < used + 1 && !text.empty()) pos = used + 1;

@@ -14,7 +14,8 @@ struct ResultVariableHooks {
   // A matrix that views the data (which must outlive it) or a copy of it. The data are the
   // matrix's own storage: count values (a symmetric matrix keeps its packed lower triangle).
   void (*setMatrixView)(const char* name, long rows, long cols, double* data, long count) = nullptr;
-  void (*setMatrixCopy)(const char* name, long rows, long cols, const double* data, long count) = nullptr;
+  void (*setMatrixCopy)(const char* name, long rows, long cols, const double* data,
+                        long count) = nullptr;
   // The name of a series, for labels.
   const char* (*seriesName)(const SERIES* series) = nullptr;
 };
@@ -24,10 +25,13 @@ inline void SetResultNumber(const char* name, double value) {
   if (resultVariables.setNumber != nullptr) resultVariables.setNumber(name, value);
 }
 inline void SetResultMatrixView(const char* name, long rows, long cols, double* data, long count) {
-  if (resultVariables.setMatrixView != nullptr) resultVariables.setMatrixView(name, rows, cols, data, count);
+  if (resultVariables.setMatrixView != nullptr)
+    resultVariables.setMatrixView(name, rows, cols, data, count);
 }
-inline void SetResultMatrixCopy(const char* name, long rows, long cols, const double* data, long count) {
-  if (resultVariables.setMatrixCopy != nullptr) resultVariables.setMatrixCopy(name, rows, cols, data, count);
+inline void SetResultMatrixCopy(const char* name, long rows, long cols, const double* data,
+                                long count) {
+  if (resultVariables.setMatrixCopy != nullptr)
+    resultVariables.setMatrixCopy(name, rows, cols, data, count);
 }
 inline const char* SeriesNameOf(const SERIES* series) {
   if (series == nullptr || resultVariables.seriesName == nullptr) return "";

@@ -54,7 +54,8 @@ SPREADREPORT* SPREADREPORT::Create(MEMTYPE type, LOGICAL small) {
 }
 
 size_t SPREADREPORT::PlaceSize() {
-  return std::max({sizeof(SPREADREPORT_PERM), sizeof(SPREADREPORT_TEMP), sizeof(SPREADREPORT_LOCKED)});
+  return std::max(
+      {sizeof(SPREADREPORT_PERM), sizeof(SPREADREPORT_TEMP), sizeof(SPREADREPORT_LOCKED)});
 }
 
 SPREADREPORT* SPREADREPORT::Create(void* where, MEMTYPE type, LOGICAL small) {
@@ -240,7 +241,8 @@ void SPREADREPORT::StoreCell(const SPRDCELL& cell) {
   rec.integer = cell.integer;
   rec.type = cell.type;
   rec.modifiers = cell.modifiers;
-  rec.formatIndex = cell.formatIndex >= 0 && cell.formatIndex < FormatCount() ? cell.formatIndex : -1;
+  rec.formatIndex =
+      cell.formatIndex >= 0 && cell.formatIndex < FormatCount() ? cell.formatIndex : -1;
   rec.text = cell.Kind() == kCellText ? AddText(cell.text.data(), cell.text.size()) : -1;
   rec.prefix = cell.prefix.empty() ? -1 : AddText(cell.prefix.data(), cell.prefix.size());
   rec.suffix = cell.suffix.empty() ? -1 : AddText(cell.suffix.data(), cell.suffix.size());
@@ -310,7 +312,8 @@ void SPREADREPORT::CopyFrom(const SPREADREPORT* other) {
   }
   for (long i = 0; i < long(other->borders_->count); ++i) {
     BORDERREC rec = other->borders_->As<BORDERREC>()[i];
-    rec.title = ReportAccess::AddText(*this, rec.title < 0 ? nullptr : ReportAccess::Text(*other, rec.title));
+    rec.title = ReportAccess::AddText(
+        *this, rec.title < 0 ? nullptr : ReportAccess::Text(*other, rec.title));
     borders_->AddOneStruct(&rec);
   }
   InsertReport(other, 0, 0);

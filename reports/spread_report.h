@@ -68,8 +68,8 @@ class SPREADREPORT : public virtual EObject {
   long FindMatchInColumn(long column, long startRow, const char* text) const;
   long FindMatchInColumn(long column, long startRow, double value) const;
   // Row and column of the largest (or smallest) number of a rectangle; FALSE when none.
-  LOGICAL RectExtremum(long top, long bottom, long left, long right, LOGICAL largest,
-                       long* row, long* column) const;
+  LOGICAL RectExtremum(long top, long bottom, long left, long right, LOGICAL largest, long* row,
+                       long* column) const;
   // Rows first..last sorted ascending by the number in column key; rows without a number
   // go last, in their previous order.
   void SortRows(long first, long last, long keyColumn);
@@ -107,7 +107,7 @@ class SPREADREPORT : public virtual EObject {
   // The rendered text of a cell (decorations included), without field padding.
   void CellText(const SPRDCELL& cell, char* out, size_t size) const;
 
-  long RowCount() const;     // rows in the row map
+  long RowCount() const;  // rows in the row map
   long ColumnCount() const { return columnCount_; }
   long BoundRows() const { return boundRows_; }  // rows in use
   long BoundColumns() const { return boundColumns_; }
@@ -136,10 +136,10 @@ class SPREADREPORT : public virtual EObject {
   void Touch() { defaultsValid_ = FALSE; }
   const char* DefaultFormat(long column) const;
 
-  EMemoryHandle* rows_ = nullptr;     // display order; each row: its cell store
-  EMemoryHandle* texts_ = nullptr;    // bytes of every text, prefix, suffix and title
-  EMemoryHandle* borders_ = nullptr;  // column records
-  EMemoryHandle* formats_ = nullptr;  // the format pool
+  EMemoryHandle* rows_ = nullptr;              // display order; each row: its cell store
+  EMemoryHandle* texts_ = nullptr;             // bytes of every text, prefix, suffix and title
+  EMemoryHandle* borders_ = nullptr;           // column records
+  EMemoryHandle* formats_ = nullptr;           // the format pool
   mutable EMemoryHandle* defaults_ = nullptr;  // default picture per column
   mutable LOGICAL defaultsValid_ = FALSE;
   long columnCount_ = 0;

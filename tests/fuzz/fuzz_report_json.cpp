@@ -31,11 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!reader->parse(text.data(), text.data() + text.size(), &json, &errors)) return 0;
   zota::TempScope scope;
   try {
-    zota::SPREADREPORT* report = zota::SPREADREPORT::Create(zota::EMemoryManager::CurrentLevel(), TRUE);
+    zota::SPREADREPORT* report =
+        zota::SPREADREPORT::Create(zota::EMemoryManager::CurrentLevel(), TRUE);
     report->FromJSON(json);
     std::string listing;
     zota::ReportToText(*report, listing);
-    zota::SPREADREPORT* copy = zota::SPREADREPORT::Create(zota::EMemoryManager::CurrentLevel(), TRUE);
+    zota::SPREADREPORT* copy =
+        zota::SPREADREPORT::Create(zota::EMemoryManager::CurrentLevel(), TRUE);
     copy->CopyFrom(report);
     Json::Value again;
     copy->ToJSON(again);

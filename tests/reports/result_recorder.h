@@ -25,11 +25,14 @@ class ResultRecorder {
       current_->order.push_back(name);
       current_->numbers[name] = value;
     };
-    resultVariables.setMatrixView = [](const char* name, long rows, long cols, double* data, long count) {
+    resultVariables.setMatrixView = [](const char* name, long rows, long cols, double* data,
+                                       long count) {
       current_->Matrix(name, rows, cols, data, count, true);
     };
     resultVariables.setMatrixCopy = [](const char* name, long rows, long cols, const double* data,
-                                       long count) { current_->Matrix(name, rows, cols, data, count, false); };
+                                       long count) {
+      current_->Matrix(name, rows, cols, data, count, false);
+    };
     resultVariables.seriesName = [](const SERIES* series) {
       auto at = current_->names.find(series);
       return at == current_->names.end() ? "?" : at->second.c_str();
@@ -56,8 +59,10 @@ class ResultRecorder {
     m.rows = rows;
     m.cols = cols;
     m.view = view;
-    if (data != nullptr) m.data.assign(data, data + count);
-    else m.data.clear();
+    if (data != nullptr)
+      m.data.assign(data, data + count);
+    else
+      m.data.clear();
   }
   static inline ResultRecorder* current_ = nullptr;
   ResultVariableHooks saved_;

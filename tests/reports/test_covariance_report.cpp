@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "base/memory.h"
-#include "reports/covariance_report.h"
 #include "base/io_test_support.h"
+#include "base/memory.h"
 #include "base/unit_manager.h"
+#include "reports/covariance_report.h"
 #include "reports/report_show.h"
 #include "reports/report_text.h"
 

@@ -110,9 +110,9 @@ TEST_F(RegressionReportTest, LeastSquaresReportMatchesReference) {
   LeastSquares ls(recorder_.Series("Y"));
   REGOUT out;
   out.Header(&ls.record, TRUE, nullptr, "Linear Regression", "Least Squares");
-  out.StandardStats(&ls.record, ls.e, ls.y,
-                    kStatsDepvar | kStatsSums | kStatsObservations | kStatsFit | kStatsLogL |
-                        kStatsDurbinWatson);
+  out.StandardStats(
+      &ls.record, ls.e, ls.y,
+      kStatsDepvar | kStatsSums | kStatsObservations | kStatsFit | kStatsLogL | kStatsDurbinWatson);
   REGTABLEOUTPUT table;
   table.FromRecord(ls.record);
   out.TableInsert(&table);
@@ -208,7 +208,8 @@ TEST_F(RegressionReportTest, NonlinFinishUpSetsConvergenceAndMultipliers) {
   binding.nconstraints = 2;
   binding.multipliers = multipliers;
   NonlinFinishUp(&nonlin, &binding);
-  EXPECT_EQ(recorder_.order, (std::vector<std::string>{"%CONVCRIT", "%CVCRIT", "%ITERS", "%CONVERGED", "%LAGRANGE"}));
+  EXPECT_EQ(recorder_.order, (std::vector<std::string>{"%CONVCRIT", "%CVCRIT", "%ITERS",
+                                                       "%CONVERGED", "%LAGRANGE"}));
   EXPECT_EQ(recorder_.numbers["%ITERS"], 12);
   EXPECT_EQ(recorder_.numbers["%CONVERGED"], 0);
   EXPECT_EQ(recorder_.matrices["%LAGRANGE"].rows, 2);
@@ -242,7 +243,8 @@ TEST_F(RegressionReportTest, CoefficientTableVariants) {
                       "Variance Equation\n"
                       "***************************************************************\n"
                       "3. Z"),
-            std::string::npos) << text;
+            std::string::npos)
+      << text;
 
   ls.record.HaveCovariance = 0;
   REGTABLEOUTPUT plain;
@@ -368,7 +370,8 @@ TEST_F(RegressionReportTest, StatisticsThatCannotBeComputedAreNA) {
   std::string text;
   ReportToText(*out.report, text);
   EXPECT_NE(text.find("3. Z        1.2380656197           NA           NA           NA\n"),
-            std::string::npos) << text;
+            std::string::npos)
+      << text;
   EXPECT_NE(text.find("1 coefficient(s) with a variance that is not positive: no standard error"),
             std::string::npos);
   EXPECT_TRUE(IsMissing(ls.rowBuffer[2]));

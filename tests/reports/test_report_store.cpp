@@ -102,7 +102,8 @@ TEST_F(ReportStoreTest, DamagedJsonKeepsWhatIsValid) {
       {"value as text", [](Json::Value& j) { j["contents"][2]["value"] = "x"; }, 1},
       {"bad span end", [](Json::Value& j) { j["contents"][0]["end"] = 99999; }, 1},
       {"format out of range", [](Json::Value& j) { j["contents"][2]["fmt"] = 40; }, 0},
-      {"text too long", [](Json::Value& j) { j["contents"][1]["text"] = std::string(6000, 'x'); }, 1},
+      {"text too long", [](Json::Value& j) { j["contents"][1]["text"] = std::string(6000, 'x'); },
+       1},
       {"bad picture", [](Json::Value& j) { j["formats"][0] = 12; }, 1},
       {"text picture", [](Json::Value& j) { j["formats"][0] = "%s"; }, 1},
       {"two conversions", [](Json::Value& j) { j["formats"][0] = "%lf %lf"; }, 1},
@@ -128,7 +129,8 @@ TEST_F(ReportStoreTest, DamagedJsonKeepsWhatIsValid) {
 
 TEST_F(ReportStoreTest, CellsOutsideTheTableAreRefused) {
   SPREADREPORT* r = Make();
-  EXPECT_EQ(testing::RaisedError([&] { r->ReplaceCell(SPRDCELL::Integer(kMaxReportRows, 0, 1)); }), 1502);
+  EXPECT_EQ(testing::RaisedError([&] { r->ReplaceCell(SPRDCELL::Integer(kMaxReportRows, 0, 1)); }),
+            1502);
   EXPECT_EQ(testing::RaisedError([&] { r->ReplaceCell(SPRDCELL::Integer(0, -1, 1)); }), 1502);
   EXPECT_EQ(r->CellCount(), 0);
 }
@@ -150,7 +152,8 @@ TEST_F(ReportStoreTest, RowsMoveSortAndAreFound) {
   EXPECT_EQ(r->FindMatchInColumn(1, 0, 2.0), 1);
   EXPECT_EQ(r->FindMatchInColumn(0, 3, "row2"), -1);
   long row = -1, column = -1;
-  ASSERT_TRUE(r->RectExtremum(kFirstRowCol, kLastRowCol, kFirstRowCol, kLastRowCol, TRUE, &row, &column));
+  ASSERT_TRUE(
+      r->RectExtremum(kFirstRowCol, kLastRowCol, kFirstRowCol, kLastRowCol, TRUE, &row, &column));
   EXPECT_EQ(row, 2);
   EXPECT_EQ(column, 1);
   r->ShiftContentsVertically(1, 2);
@@ -168,24 +171,33 @@ class RecordingWriter : public ETableCopy {
  public:
   std::vector<std::string> calls;
   void Add(const std::string& s) { calls.push_back(s); }
-  void Begin(long rows, long columns) override { Add("Begin " + std::to_string(rows) + " " + std::to_string(columns)); }
+  void Begin(long rows, long columns) override {
+    Add("Begin " + std::to_string(rows) + " " + std::to_string(columns));
+  }
   void StartColumnDescriptors() override { Add("StartColumnDescriptors"); }
-  void ColumnDescriptor(long k, CELLFORMAT& f) override { Add("ColumnDescriptor " + std::to_string(k) + " w" + std::to_string(f.width)); }
+  void ColumnDescriptor(long k, CELLFORMAT& f) override {
+    Add("ColumnDescriptor " + std::to_string(k) + " w" + std::to_string(f.width));
+  }
   void EndColumnDescriptors() override { Add("EndColumnDescriptors"); }
   void StartRow(long r) override { Add("StartRow " + std::to_string(r)); }
   void EndRow(long r) override { Add("EndRow " + std::to_string(r)); }
   void StartRowColDescriptors() override { Add("StartRowColDescriptors"); }
   void RowColDescriptor(long r, long k, CELLFORMAT& f) override {
-    Add("RowColDescriptor " + std::to_string(r) + " " + std::to_string(k) + " j" + std::to_string(f.justification) +
-        " b" + std::to_string(f.box) + " s" + std::to_string(f.spanEnd));
+    Add("RowColDescriptor " + std::to_string(r) + " " + std::to_string(k) + " j" +
+        std::to_string(f.justification) + " b" + std::to_string(f.box) + " s" +
+        std::to_string(f.spanEnd));
   }
   void EndRowColDescriptors() override { Add("EndRowColDescriptors"); }
   void Header(long k, const char* text, int kind, long width, const void*) override {
-    Add("Header " + std::to_string(k) + " " + text + " " + std::to_string(kind) + " " + std::to_string(width));
+    Add("Header " + std::to_string(k) + " " + text + " " + std::to_string(kind) + " " +
+        std::to_string(width));
   }
-  void InsertString(long r, long k, const char* text) override { Add("String " + std::string(text)); }
+  void InsertString(long r, long k, const char* text) override {
+    Add("String " + std::string(text));
+  }
   void InsertString(long r, long k, const char* text, JSTATE j, BOXSTATE b, long span) override {
-    Add("String " + std::to_string(r) + " " + std::to_string(k) + " " + text + " s" + std::to_string(span));
+    Add("String " + std::to_string(r) + " " + std::to_string(k) + " " + text + " s" +
+        std::to_string(span));
   }
   void InsertReal(long r, long k, double v, const char* picture) override { Add("Real?"); }
   void InsertReal(long r, long k, double v, const char* text, JSTATE j, BOXSTATE b) override {
@@ -194,7 +206,9 @@ class RecordingWriter : public ETableCopy {
   void InsertInteger(long r, long k, long v, JSTATE j, BOXSTATE b) override {
     Add("Integer " + std::to_string(r) + " " + std::to_string(k) + " " + std::to_string(v));
   }
-  void InsertBlank(long r, long k, BOXSTATE b) override { Add("Blank " + std::to_string(r) + " " + std::to_string(k)); }
+  void InsertBlank(long r, long k, BOXSTATE b) override {
+    Add("Blank " + std::to_string(r) + " " + std::to_string(k));
+  }
   void End() override { Add("End"); }
   void Close() override { Add("Close"); }
 };
@@ -214,19 +228,44 @@ TEST_F(ReportStoreTest, ExportMakesTheExportCalls) {
   r->ReplaceCell(SPRDCELL::Integer(1, 2, 3));
   RecordingWriter writer;
   ExportReport(*r, writer, FALSE);
-  const std::vector<std::string> expected = {
-      "Begin 3 3", "StartColumnDescriptors", "ColumnDescriptor 0 w4", "ColumnDescriptor 1 w0",
-      "ColumnDescriptor 2 w0", "EndColumnDescriptors",
-      "StartRow 0", "StartRowColDescriptors", "RowColDescriptor 0 0 j0 b0 s-32764",
-      "RowColDescriptor 0 1 j0 b0 s-32764", "RowColDescriptor 0 2 j0 b0 s-32764", "EndRowColDescriptors",
-      "Header 0 Name 6 4", "Header 1  6 0", "Header 2  6 0", "EndRow 0",
-      "StartRow 1", "StartRowColDescriptors", "RowColDescriptor 1 0 j0 b1 s-999",
-      "RowColDescriptor 1 1 j0 b0 s-32764", "RowColDescriptor 1 2 j0 b0 s-32764", "EndRowColDescriptors",
-      "String 1 0 All s-999", "Blank 1 1", "Blank 1 2", "EndRow 1",
-      "StartRow 2", "StartRowColDescriptors", "RowColDescriptor 2 0 j0 b0 s-32764",
-      "RowColDescriptor 2 1 j1 b0 s-32764", "RowColDescriptor 2 2 j1 b0 s-32764", "EndRowColDescriptors",
-      "String 2 0 a s-32764", "Real 2 1 (2.5)", "Integer 2 2 3", "EndRow 2",
-      "End", "Close"};
+  const std::vector<std::string> expected = {"Begin 3 3",
+                                             "StartColumnDescriptors",
+                                             "ColumnDescriptor 0 w4",
+                                             "ColumnDescriptor 1 w0",
+                                             "ColumnDescriptor 2 w0",
+                                             "EndColumnDescriptors",
+                                             "StartRow 0",
+                                             "StartRowColDescriptors",
+                                             "RowColDescriptor 0 0 j0 b0 s-32764",
+                                             "RowColDescriptor 0 1 j0 b0 s-32764",
+                                             "RowColDescriptor 0 2 j0 b0 s-32764",
+                                             "EndRowColDescriptors",
+                                             "Header 0 Name 6 4",
+                                             "Header 1  6 0",
+                                             "Header 2  6 0",
+                                             "EndRow 0",
+                                             "StartRow 1",
+                                             "StartRowColDescriptors",
+                                             "RowColDescriptor 1 0 j0 b1 s-999",
+                                             "RowColDescriptor 1 1 j0 b0 s-32764",
+                                             "RowColDescriptor 1 2 j0 b0 s-32764",
+                                             "EndRowColDescriptors",
+                                             "String 1 0 All s-999",
+                                             "Blank 1 1",
+                                             "Blank 1 2",
+                                             "EndRow 1",
+                                             "StartRow 2",
+                                             "StartRowColDescriptors",
+                                             "RowColDescriptor 2 0 j0 b0 s-32764",
+                                             "RowColDescriptor 2 1 j1 b0 s-32764",
+                                             "RowColDescriptor 2 2 j1 b0 s-32764",
+                                             "EndRowColDescriptors",
+                                             "String 2 0 a s-32764",
+                                             "Real 2 1 (2.5)",
+                                             "Integer 2 2 3",
+                                             "EndRow 2",
+                                             "End",
+                                             "Close"};
   EXPECT_EQ(writer.calls, expected);
   // Export asks the registry for the type's writer, makes the same calls and deletes it.
   tableWriterFactory = [](FILEFTYPE type, UNIT*) -> ETableCopy* {
@@ -375,9 +414,18 @@ TEST(ReportPictureTest, OnlyOneRealConversionIsAPicture) {
   const struct {
     const char* picture;
     bool real;
-  } cases[] = {{"%12.4lf", true}, {"x=%lg", true}, {"%%%8.3le%%", true}, {"%G", true},
-               {"%s", false},     {"%ld", false},  {"%lf%lf", false},     {"%*lf", false},
-               {"%.*lf", false},  {"%Lf", false},  {"plain", false},      {"%", false},
+  } cases[] = {{"%12.4lf", true},
+               {"x=%lg", true},
+               {"%%%8.3le%%", true},
+               {"%G", true},
+               {"%s", false},
+               {"%ld", false},
+               {"%lf%lf", false},
+               {"%*lf", false},
+               {"%.*lf", false},
+               {"%Lf", false},
+               {"plain", false},
+               {"%", false},
                {"%12.4lf and a tail far too long", false}};
   for (const auto& c : cases) EXPECT_EQ(IsRealPicture(c.picture) != 0, c.real) << c.picture;
 }

@@ -2,9 +2,9 @@
 // holding an empty one rather than naming a deleted report.
 #include <gtest/gtest.h>
 
+#include "base/ui_hooks.h"
 #include "instructions/program_test_support.h"
 #include "language/workspace/matrix.h"
-#include "base/ui_hooks.h"
 #include "reports/regression_results.h"
 #include "reports/result_variables.h"
 #include "reports/spread_report.h"
