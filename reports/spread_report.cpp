@@ -22,6 +22,7 @@ struct Sizes {
 };
 constexpr Sizes kSmall{10, 50, 20, 200};
 constexpr Sizes kLarge{1000, 2048, 100, 10000};
+constexpr long kRowCells = 8;
 
 }  // namespace
 
@@ -247,7 +248,11 @@ void SPREADREPORT::StoreCell(const SPRDCELL& cell) {
   rec.prefix = cell.prefix.empty() ? -1 : AddText(cell.prefix.data(), cell.prefix.size());
   rec.suffix = cell.suffix.empty() ? -1 : AddText(cell.suffix.data(), cell.suffix.size());
   ROWREC* target = static_cast<ROWREC*>(EnsureRow(row));
-  if (target->cells == nullptr) target->cells = NewStore(sizeof(CELLREC), 4);
+  if (target->cells == nullptr) {
+    // Rows are many and mostly short: grow them in small steps, not the default hundred.
+    target->cells = NewStore(sizeof(CELLREC), kRowCells);
+    target->cells->growthStep = kRowCells;
+  }
   EMemoryHandle* cells = target->cells;
   CELLREC* first = cells->As<CELLREC>();
   const long n = long(cells->count);
