@@ -67,6 +67,8 @@ SPREADREPORT* SPREADREPORT::Create(void* where, MEMTYPE type, LOGICAL small) {
     report = ::new (where) SPREADREPORT_LOCKED;
   } else {
     report = ::new (where) SPREADREPORT_TEMP;
+    // Its stores live as long as the memory it was placed in, which may be an outer level.
+    report->memType = type;
   }
   report->smallSizes = small ? 1 : 0;
   report->Setup();
