@@ -3,7 +3,7 @@
 // unit when it is made; the caller owns and deletes it.
 #pragma once
 
-#include "datafiles/cell_format.h"
+#include "reports/cell_format.h"
 
 namespace zota {
 

@@ -13,7 +13,6 @@
 #include "instructions/data/smpl_instruction.h"
 #include "instructions/program/source_instruction.h"
 #include "language/types/type_table.h"
-#include "language/workspace/result_variable_hooks.h"
 
 namespace zota {
 
@@ -39,7 +38,6 @@ void CEqvInstruction() { LabelsInstructions(kEquivalence, kTypeSeriesComplex); }
 }  // namespace
 
 void RegisterBuiltInstructions() {
-  InstallResultVariableHooks();
   RegisterInstruction(kInstrView, ViewInstruction);
   RegisterInstruction(kInstrExecute, ExecuteInstruction);
   RegisterInstruction(kInstrLocal, LocalInstruction);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "datafiles/cell_format.h"
+#include "reports/cell_format.h"
 
 namespace zota {
 
