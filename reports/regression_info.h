@@ -7,6 +7,7 @@
 
 #include "base/rangeinfo.h"
 #include "base/types.h"
+#include "numerics/optimisers/extraction.h"
 
 namespace zota {
 
@@ -51,6 +52,7 @@ struct REGRESSIONINFO {
   double* StdErrors = nullptr;
   double* Residuals = nullptr;  // entry-addressed
   long* SavedSample = nullptr;
+  EXTRACTFUNC Extractor;
   double* RowBuffer = nullptr;
   double* RightHandSide = nullptr;
   double* DependentData = nullptr;  // entry-addressed
