@@ -31,6 +31,8 @@
 #include "language/frontend/source_stack.h"
 #include "language/workspace/symbol_table.h"
 #include "language/types/type_table.h"
+#include "reports/regression_info.h"
+#include "reports/spread_report.h"
 
 namespace zota {
 
@@ -146,6 +148,7 @@ void ShowInstruction() {
 void ReleaseInstruction() {
   if (OptionInteger(0)) SetStdMatrixOrig("%CMOM", 0, 0, nullptr);
   if (OptionInteger(1)) {
+    REGRESSIONINFO::ForgetSaved();
     for (const char* name : {"%BETA", "%XX", "%BETASYS", "%XXSYS"}) {
       SetStdMatrixOrig(name, 0, 0, nullptr);
     }
@@ -157,6 +160,8 @@ void ReleaseInstruction() {
     const ETYPECODE type = ttypes->Kind(ParamType(i)) == kKindAnnotated
                                ? ttypes->Extra(ParamType(i))
                                : ParamType(i);
+    // The variable still names the report: it is left holding an empty one.
+    if (type == kTypeReport) SPREADREPORT::Clear(object);
     ReleaseContents(type, object);
   }
 }

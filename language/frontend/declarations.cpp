@@ -44,15 +44,14 @@ LOGICAL ReadDeclaredType(TextSource* source, ETYPECODE* type) {
 }
 
 // Whether variables of the type can be made in this program. Equations, models, parameter
-// sets, reports and formulas, and containers of them, are not part of it yet: the factory
-// would stop the program, so DECLARE refuses them first.
+// sets and formulas, and containers of them, are not part of it yet: the factory would
+// stop the program, so DECLARE refuses them first.
 bool TypeAvailable(ETYPECODE type, int depth) {
   const TYPETRIPLE& row = ttypes->Row(type);
   switch (row.kind) {
     case kKindBasic:
     case kKindConstant:
-      return type != kTypeEquation && type != kTypeModel && type != kTypeParmset &&
-             type != kTypeReport;
+      return type != kTypeEquation && type != kTypeModel && type != kTypeParmset;
     case kKindFunction:
     case kKindPointer:
       return true;

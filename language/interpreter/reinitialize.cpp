@@ -22,6 +22,9 @@
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 
+#include "language/workspace/result_variable_hooks.h"
+#include "reports/regression_info.h"
+
 namespace zota {
 
 ReinitializeHooks reinitializeHooks = {nullptr, nullptr, nullptr};
@@ -129,6 +132,8 @@ void Reinitialize(LOGICAL keepInput) {
   // The tables go with the permanent storage: nobody may read them from here on.
   HashTableForget();
   EMemoryManager::FreePermAll(FALSE);
+  REGRESSIONINFO::ForgetOnReset();
+  InstallResultVariableHooks();
   TypeTableInitialize();
   // A new parser: its buffers hold nothing that refers to the storage just released.
   delete parser;

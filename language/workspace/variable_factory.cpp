@@ -13,6 +13,7 @@
 #include "language/workspace/factory_classes.h"
 #include "language/workspace/string_object.h"
 #include "language/types/type_table.h"
+#include "reports/spread_report.h"
 
 namespace zota {
 
@@ -63,11 +64,12 @@ int64_t BasicSize(ETYPECODE basic) {
       return int64_t(sizeof(DLM));
     case kBasicMemoryBlock:
       return int64_t(std::max(sizeof(EPermHandle), sizeof(ETempHandle)));
+    case kBasicReport:
+      return int64_t(SPREADREPORT::PlaceSize());
     case kBasicEquation:
     case kBasicModel:
     case kBasicParmset:
     case kBasicRegression:
-    case kBasicReport:
       TypeNotAvailable();
     default:
       // ANY and the polynomial marker are basic rows past the size table: they name what a
@@ -104,10 +106,11 @@ void* BasicDatum(ETYPECODE type, MEMTYPE memtype) {
       return DLM::Create(memtype);
     case kBasicMemoryBlock:
       return EMemoryHandle::Create(1, memtype);
+    case kBasicReport:
+      return SPREADREPORT::Create(memtype, TRUE);
     case kBasicEquation:
     case kBasicModel:
     case kBasicParmset:
-    case kBasicReport:
       TypeNotAvailable();
     default:
       return PlainBlock(ElementSize(type), memtype);
@@ -152,10 +155,12 @@ void* VariablePlace(void* where, ETYPECODE type, MEMTYPE memtype) {
     case kKindBasic:
     case kKindConstant:
       switch (type) {
+        case kBasicReport:
+          SPREADREPORT::Create(where, memtype, TRUE);
+          break;
         case kBasicEquation:
         case kBasicModel:
         case kBasicParmset:
-        case kBasicReport:
           TypeNotAvailable();
         default:
           std::memset(where, 0, size_t(ElementSize(type)));
@@ -193,10 +198,12 @@ void InitializeBasic(ETYPECODE basic, void* variable) {
     case kBasicDlm:
       static_cast<DLM*>(variable)->Clear();
       break;
+    case kBasicReport:
+      SPREADREPORT::Clear(variable);
+      break;
     case kBasicEquation:
     case kBasicModel:
     case kBasicParmset:
-    case kBasicReport:
       TypeNotAvailable();
     default:
       break;  // VOID, REGRESSION and MEMORYBLOCK keep what they hold
@@ -288,8 +295,11 @@ LOGICAL IsPlainValueType(ETYPECODE type) {
 
 void LabelTransfer(void* object, ETYPECODE type, const char* name) {
   if (object == nullptr || !IsNamedObjectType(type)) return;
-  const ETYPECODE kind = RowOf(type).kind;
-  char* out = kind == kKindBasic ? nullptr : ClassOf(kind).name(object);
+  const TYPETRIPLE& row = RowOf(type);
+  const ETYPECODE kind = row.kind;
+  char* out = kind != kKindBasic              ? ClassOf(kind).name(object)
+              : row.element == kBasicReport ? static_cast<SPREADREPORT*>(object)->name
+                                            : nullptr;
   if (out == nullptr) TypeNotAvailable();  // the named basic objects
   const size_t length = strnlen(name, kObjectNameLength);
   std::memcpy(out, name, length);

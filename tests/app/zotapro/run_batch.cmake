@@ -35,3 +35,11 @@ execute_process(COMMAND ${ZOTAPRO} RUN ${WORK}/missing.zpf RESULT_VARIABLE rc)
 if(EXISTS ${WORK}/missing.lst)
   message(FATAL_ERROR "a listing was made for a missing program")
 endif()
+
+# Report variables in a program: global, in an array, local to a procedure, released.
+file(COPY ${SRC}/examples/reports.zpf DESTINATION ${WORK})
+execute_process(COMMAND ${ZOTAPRO} RUN ${WORK}/reports.zpf RESULT_VARIABLE rc)
+file(READ ${WORK}/reports.lst listing)
+if(NOT rc EQUAL 0 OR NOT listing MATCHES "reports released")
+  message(FATAL_ERROR "reports.zpf exited with ${rc}: ${listing}")
+endif()

@@ -1,0 +1,117 @@
+// The record every regression instruction fills to describe the regression it has just
+// run, and the saved copy of the last one that tests, restrictions and forecasts read. The
+// report and the result variables are built from it, so it sits beside them.
+#pragma once
+
+#include <cstdint>
+
+#include "base/rangeinfo.h"
+#include "base/types.h"
+#include "numerics/optimisers/extraction.h"
+
+namespace zota {
+
+class SERIES;
+
+// One regressor: a series and its lag.
+struct VARLAG {
+  SERIES* series;
+  int64_t lag;
+};
+
+// The long-run covariance settings a regression used; the report names the calculation.
+struct MCOVINFO {
+  int32_t window = 0;  // -2 clustered, 9 HC(1), 10 HC(2), 5 quadratic spectral, ...
+  double width = 0;    // bandwidth
+  int64_t lags = 0;
+  int16_t setUp = 0;
+};
+
+constexpr int kRegressorLabelBytes = 33;
+using REGLABEL = char[kRegressorLabelBytes];
+
+// What a regression supports (KindFlags).
+enum : int32_t {
+  kRegHasRange = 1,
+  kRegHasArrays = 2,
+  kRegIndexModel = 4,
+  kRegLinearForm = 8,
+  kRegLeastSquares = 16,
+  kRegResidualsRecomputable = 32,
+  kRegRestrictable = 64,
+};
+
+struct REGRESSIONINFO {
+  int32_t KindFlags = 0;
+  REGLABEL* Labels = nullptr;
+  double* CrossProducts = nullptr;  // packed lower triangle by rows
+  double* Coefficients = nullptr;
+  double** DataPointers = nullptr;
+  VARLAG* Table = nullptr;
+  double* TStats = nullptr;
+  double* StdErrors = nullptr;
+  double* Residuals = nullptr;  // entry-addressed
+  long* SavedSample = nullptr;
+  EXTRACTFUNC Extractor;
+  double* RowBuffer = nullptr;
+  double* RightHandSide = nullptr;
+  double* DependentData = nullptr;  // entry-addressed
+  RANGEINFO Range{-32766, -32766};
+  double SEESQ = 0;
+  double RSS = 0;
+  double SIGMASQ = 0;
+  double SumDependent = 0;
+  double SumSqDependent = 0;
+  double SumResiduals = 0;
+  double LogJacobian = 0;
+  double SumWeights = 0;
+  double UZWZU = 0;
+  double JStat = 0;
+  double JDegrees = 0;
+  double JSignif = 0;
+  int32_t JForm = 0;
+  double FuncVal = 0;
+  double LogL = missing;
+  SERIES* Dependent = nullptr;
+  int64_t Entries = 0;
+  int64_t NReg = 0;
+  int64_t Extra = 0;
+  int64_t NFree = 0;
+  int64_t Rank = 0;
+  int64_t NObs = 0;
+  int64_t NMiss = 0;
+  int64_t NDF = 0;
+  int64_t DFCorrection = 0;
+  int64_t SecondCorrection = 0;
+  int32_t StatisticType = 1;  // 1: covariance SEESQ x CrossProducts, t and F; 2: as is
+  int32_t VarianceTreatment = 0;
+  int16_t LeastSquares = 0;
+  int16_t HaveCovariance = 0;
+  int16_t Quiet = 0;
+  int16_t CovarianceNote = 0;
+  MCOVINFO Covariance[2];
+  VARLAG* ExpandedTable = nullptr;
+  double* ExpandedCoefficients = nullptr;
+  int64_t ExpandedCount = 0;
+  void** ParameterPointers = nullptr;
+
+  // The last regression, and whether there is one. Interpreter thread only.
+  static REGRESSIONINFO Saved;
+  static int16_t HaveSaved;
+
+  // Makes this record the last regression: the record is copied, and its per-coefficient
+  // arrays too when KindFlags has kRegHasArrays.
+  void Save();
+  // Forgets the last regression and frees its arrays (RELEASE and the reset).
+  static void ForgetSaved();
+  // The same after the permanent storage was released whole: nothing is freed again.
+  static void ForgetOnReset();
+};
+
+// Permanent blocks of the saved copy: Labels, CrossProducts, Coefficients, DataPointers,
+// Table, TStats, StdErrors, and a slot that stays null.
+extern void* RegressionMemory[8];
+// The least capacity, in entries, of the saved copy's blocks (ALLOCATE sets it).
+extern int64_t RegressionSizeBase;
+
+}  // namespace zota

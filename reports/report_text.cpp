@@ -1,0 +1,201 @@
+// The text form of a report, as every batch listing shows it: columns one blank apart,
+// each as wide as its widest cell (never cut), optional column titles, rules of '*' under
+// ruled cells, and numbers lined up on their decimal points where asked.
+#include "reports/report_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "base/fmt.h"
+#include "reports/report_store.h"
+
+namespace zota {
+
+namespace {
+
+struct Placed {
+  long column;
+  long end;
+  int32_t modifiers;
+  int32_t kind;
+  std::string text;
+};
+
+// Where a decimal-aligned text splits: at its point, else just after its last digit.
+size_t DecimalSplit(const std::string& text) {
+  const size_t point = text.find('.');
+  if (point != std::string::npos) return point;
+  for (size_t i = text.size(); i > 0; --i) {
+    if (text[i - 1] >= '0' && text[i - 1] <= '9') return i;
+  }
+  return text.size();
+}
+
+std::string Trimmed(const char* text) {
+  while (*text == ' ') ++text;
+  return text;
+}
+
+void PutAt(std::string& line, size_t at, const std::string& text) {
+  if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+  line.replace(at, text.size(), text);
+}
+
+void EndLine(std::string& line, std::string& out) {
+  const size_t end = line.find_last_not_of(' ');
+  line.resize(end == std::string::npos ? 0 : end + 1);
+  out += line;
+  out += '\n';
+}
+
+// The rendered cells of every row and the widths they ask of their columns.
+struct Layout {
+  long nColumns = 0;
+  std::vector<std::vector<Placed>> rows;
+  std::vector<size_t> widths, left, right;  // left/right: decimal-aligned parts
+  std::vector<size_t> start;                // first character of each column
+  bool titles = false;
+
+  size_t FieldWidth(long first, long last) const {
+    last = std::min(last, nColumns - 1);
+    return start[size_t(last) + 1] - 1 - start[size_t(first)];
+  }
+};
+
+void Collect(const SPREADREPORT& report, Layout& layout) {
+  const long nColumns = layout.nColumns;
+  char buffer[5120];
+  SPRDCELL cell;
+  for (long r = 0; r < long(layout.rows.size()); ++r) {
+    const ROWREC* row = ReportAccess::Row(report, r);
+    if (row == nullptr || row->cells == nullptr) continue;
+    for (long k = 0; k < long(row->cells->count); ++k) {
+      const CELLREC& rec = row->cells->As<CELLREC>()[k];
+      const int32_t kind = rec.type & 0xFF;
+      if (kind != kCellInteger && kind != kCellReal && kind != kCellText) continue;
+      ReportAccess::ToCell(report, r, rec, cell);
+      report.CellText(cell, buffer, sizeof buffer);
+      Placed placed{long(rec.column), ReportAccess::EffectiveEnd(report, rec), rec.modifiers, kind,
+                    (rec.modifiers & kModDecimal) ? Trimmed(buffer) : std::string(buffer)};
+      // Spanning cells widen nothing: they overflow instead.
+      if (placed.end == placed.column && placed.column < nColumns) {
+        const size_t c = size_t(placed.column);
+        if (rec.modifiers & kModDecimal) {
+          const size_t split = DecimalSplit(placed.text);
+          layout.left[c] = std::max(layout.left[c], split);
+          layout.right[c] = std::max(layout.right[c], placed.text.size() - split);
+        } else {
+          layout.widths[c] = std::max(layout.widths[c], placed.text.size());
+        }
+      }
+      layout.rows[size_t(r)].push_back(std::move(placed));
+    }
+  }
+}
+
+// Each column as wide as its widest cell, its minimum width and its title.
+void Measure(const SPREADREPORT& report, Layout& layout) {
+  for (long c = 0; c < layout.nColumns; ++c) {
+    const size_t at = size_t(c);
+    size_t w = std::max(layout.widths[at], layout.left[at] + layout.right[at]);
+    const long border = report.FindBorder(c, -1);
+    if (border >= 0) {
+      const BORDERREC& rec = ReportAccess::Borders(report)->As<BORDERREC>()[border];
+      w = std::max({w, size_t(std::max<int64_t>(rec.width, 0)),
+                    size_t(std::max<int64_t>(rec.autoWidth, 0))});
+      const size_t title = std::strlen(ReportAccess::Text(report, rec.title));
+      if (title > 0) layout.titles = true;
+      w = std::max(w, title);
+    }
+    layout.widths[at] = w;
+  }
+  layout.start.assign(size_t(layout.nColumns) + 1, 0);
+  for (long c = 0; c < layout.nColumns; ++c) {
+    layout.start[size_t(c) + 1] = layout.start[size_t(c)] + layout.widths[size_t(c)] + 1;
+  }
+}
+
+void TitleLine(const SPREADREPORT& report, const Layout& layout, std::string& out) {
+  std::string line;
+  for (long c = 0; c < layout.nColumns; ++c) {
+    const long at = report.FindBorder(c, -1);
+    if (at < 0) continue;
+    const BORDERREC& rec = ReportAccess::Borders(report)->As<BORDERREC>()[at];
+    const std::string title = ReportAccess::Text(report, rec.title);
+    const size_t w = layout.widths[size_t(c)];
+    size_t pos = layout.start[size_t(c)];
+    if (rec.titleModifier & kModRight)
+      pos += w - title.size();
+    else if (!(rec.titleModifier & kModLeft))
+      pos += (w - title.size()) / 2;
+    PutAt(line, pos, title);
+  }
+  EndLine(line, out);
+}
+
+// One row, and the line of '*' under its ruled cells.
+void RowLines(const Layout& layout, const std::vector<Placed>& cells, std::string& out) {
+  std::string line, rule;
+  size_t used = 0;
+  for (const Placed& p : cells) {
+    if (p.column >= layout.nColumns) continue;
+    const size_t from = layout.start[size_t(p.column)];
+    const size_t w = layout.FieldWidth(p.column, p.end);
+    std::string text = p.text;
+    if ((p.modifiers & kModDecimal) && p.end == p.column) {
+      const size_t c = size_t(p.column);
+      const size_t split = DecimalSplit(text);
+      text = std::string(layout.left[c] - split, ' ') + text;
+      text += std::string(layout.left[c] + layout.right[c] - text.size(), ' ');
+    }
+    size_t pos = from;
+    if (text.size() < w) {
+      // Default: numbers right, text left.
+      if (p.modifiers & kModCentre)
+        pos += (w - text.size()) / 2;
+      else if (p.modifiers & (kModRight | kModDecimal))
+        pos += w - text.size();
+      else if (!(p.modifiers & kModLeft) && p.kind != kCellText)
+        pos += w - text.size();
+    }
+    // A cell that would overlap an overflowing one starts one blank after it.
+    if (used > 0 && pos < used + 1 && !text.empty()) pos = used + 1;
+    if (!text.empty()) {
+      PutAt(line, pos, text);
+      used = std::max(used, pos + text.size());
+    }
+    if (p.modifiers & kModRule) PutAt(rule, from, std::string(std::max<size_t>(w, 1), '*'));
+  }
+  EndLine(line, out);
+  if (!rule.empty()) EndLine(rule, out);
+}
+
+}  // namespace
+
+void ReportToText(const SPREADREPORT& report, std::string& out) {
+  Layout layout;
+  layout.nColumns = report.BoundColumns();
+  const size_t columns = size_t(std::max(layout.nColumns, 0L));
+  layout.rows.resize(size_t(std::max(report.BoundRows(), 0L)));
+  layout.widths.assign(columns, 0);
+  layout.left.assign(columns, 0);
+  layout.right.assign(columns, 0);
+  Collect(report, layout);
+  Measure(report, layout);
+  if (layout.titles) TitleLine(report, layout, out);
+  for (const std::vector<Placed>& row : layout.rows) RowLines(layout, row, out);
+}
+
+void SPREADREPORT::TextToUnit(UNIT* unit) const {
+  std::string text;
+  ReportToText(*this, text);
+  size_t from = 0;
+  while (from < text.size()) {
+    const size_t end = text.find('\n', from);
+    fmtOutputUnit(unit, "%s\n", text.substr(from, end - from).c_str());
+    from = end + 1;
+  }
+}
+
+}  // namespace zota
