@@ -3,9 +3,12 @@
 // objective is the sum-based quadratic form the callers report.
 #include "estimators/instrumental/iv_gmm.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "estimators/work_arrays.h"
+#include "numerics/distributions/gamma.h"
 #include "numerics/distributions/imhof.h"
 #include "numerics/linalg/eigen_sym.h"
 #include "numerics/linalg/symalg.h"
@@ -178,6 +181,18 @@ double GMMINFO::JRobustSignif(double x) {
   double* e = TempDoubles(m);
   HouseholderReduction(d, m, z, eig, e);
   TridiagonalQLEigen(m, z, eig, e);
+  // Equal non-zero weights (the optimal weight matrix) make an exact scaled chi-square, whose
+  // few-degree tails Imhof's integral cannot truncate within its interval budget.
+  double largest = 0;
+  for (long i = 0; i < m; ++i) largest = std::max(largest, std::fabs(eig[i]));
+  long r = 0;
+  bool equal = largest > 0;
+  for (long i = 0; i < m && equal; ++i) {
+    if (std::fabs(eig[i]) <= 1e-8 * largest) continue;
+    r += 1;
+    equal = std::fabs(eig[i] - largest) <= 1e-8 * largest;
+  }
+  if (equal) return chisqr(x / largest, double(r));
   const double cdf = ImhofD(eig, m, x);
   return IsMissing(cdf) ? cdf : 1.0 - cdf;
 }
