@@ -53,13 +53,19 @@ struct LeastSquares {
     ComputeXX(xxInverse.data(), nullptr, cols.x, k, values.data(), range, 0);
     ComputeXY(xy.data(), cols.x, k, values.data(), range, y.data());
     symalg(xxInverse.data(), k, SYMALG_INVERSE, nullptr, nullptr);
-    for (long i = 0; i < k; ++i)
-      for (long j = 0; j < k; ++j)
-        beta[size_t(i)] += xxInverse[size_t(i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i)] * xy[size_t(j)];
-    for (int64_t t = range.start; t <= range.end; ++t) {
-      double fit = 0;
-      for (long i = 0; i < k; ++i) fit += beta[size_t(i)] * (cols.data[size_t(i)] ? cols.data[size_t(i)][t] : 1.0);
-      residuals[size_t(t)] = y[size_t(t)] - fit;
+    // Solved from residuals, then refined twice: the normal equations of an ill-conditioned
+    // design (freeny's) lose digits that the references, fitted by QR, keep.
+    for (int pass = 0; pass < 4; ++pass) {
+      for (int64_t t = range.start; t <= range.end; ++t) {
+        double fit = 0;
+        for (long i = 0; i < k; ++i) fit += beta[size_t(i)] * (cols.data[size_t(i)] ? cols.data[size_t(i)][t] : 1.0);
+        residuals[size_t(t)] = y[size_t(t)] - fit;
+      }
+      if (pass == 3) break;
+      ComputeXY(xy.data(), cols.x, k, values.data(), range, residuals.data());
+      for (long i = 0; i < k; ++i)
+        for (long j = 0; j < k; ++j)
+          beta[size_t(i)] += xxInverse[size_t(i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i)] * xy[size_t(j)];
     }
   }
 };
