@@ -60,3 +60,8 @@ cat("grunfeld GE/West SUR", coef(sur), "\n")
 cat("LAD", coef(rq(stack.loss ~ ., tau = .5, data = stackloss)), "obj", sum(abs(residuals(rq(stack.loss ~ ., data = stackloss)))) / 2, "\n")
 q3 <- rq(stack.loss ~ ., tau = .3, data = stackloss); r3 <- residuals(q3)
 cat("rq 0.3", coef(q3), "rho", sum(r3 * (0.3 - (r3 < 0))), "\n")
+# Lasso of centred stackloss, lambda 400 (penalty lambda/2 on sum |b| against the raw sums):
+# only Air is active, so b = (x'y - 200) / x'x, and the others' |x'r| stay below 200.
+xc <- scale(stackloss[, 1:3], scale = FALSE); yc <- stackloss$stack.loss - mean(stackloss$stack.loss)
+b1 <- (sum(xc[, 1] * yc) - 200) / sum(xc[, 1]^2)
+cat("lasso 400", b1, "others |x'r|", abs(crossprod(xc[, 2:3], yc - xc[, 1] * b1)), "\n")
