@@ -50,6 +50,7 @@ void SourceNext() {
 
 class ProgramFiles : public ::testing::Test {
  protected:
+  static void TearDownTestSuite() { ReleaseUnits(); }
   void SetUp() override {
     if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
     StringSource empty("");
