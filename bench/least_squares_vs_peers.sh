@@ -13,9 +13,10 @@ echo "zota (ms per run):"
 ./build-rel/bench/bench_least_squares --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true 2>/dev/null | awk '/_median/ { print "  " $1, $2 }'
 
-# A tuned core type slows a current numpy: both variables are unset for this command alone.
+# Debian's python3 and numpy. A tuned core type slows a current numpy: both variables are
+# unset for this command alone.
 echo "numpy (ms per run, median of 5):"
-env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE python3 - <<'PY'
+env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE /usr/bin/python3 - <<'PY'
 import time, numpy as np
 rng = np.random.default_rng(12345)
 n, k = 1_000_000, 10
