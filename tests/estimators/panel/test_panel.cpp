@@ -107,6 +107,35 @@ TEST(PanelStatistics, BalanceSquaresAndSpreads) {
   EXPECT_EQ(b.p.balanced, 1);
 }
 
+TEST(PanelGroupings, TwoWayGroupingAndBlockGroups) {
+  TempScope scope;
+  std::vector<double> firm = {0, 7, 7, 9, 9, 7}, year = {0, 2001, 2002, 2001, 2002, 2003};
+  PANELINFO p;
+  p.groupSeries = firm.data(), p.crossGroupSeries = year.data();
+  PanelGroupStructInit(Range(1, 5), &p);
+  PanelXGroupStructInit(Range(1, 5), &p);
+  EXPECT_EQ(p.N, 2);
+  EXPECT_EQ(p.T, 3);
+  EXPECT_EQ(p.individualOf(4, &p), 1);
+  EXPECT_EQ(p.periodOf(5, &p), 2);
+  std::vector<long> walk;
+  for (long e = p.firstOfPeriod(0, &p); e != kEndOfEntries; e = p.nextInPeriod(e, &p)) walk.push_back(e);
+  EXPECT_EQ(walk, (std::vector<long>{1, 3}));
+  walk.clear();
+  for (long e = p.firstOfIndividual(0, &p); e != kEndOfEntries; e = p.nextInIndividual(e, &p)) walk.push_back(e);
+  EXPECT_EQ(walk, (std::vector<long>{1, 2, 5}));
+
+  // One record per period of a block layout, keyed period + 1.
+  PANELINFO b;
+  PanelBlockStructInit(&b, 3, 2, TRUE);
+  EMemoryHandle* periods = PanelBlockMakeGroup(Range(1, 6), &b, kEffectsTime);
+  ASSERT_EQ(periods->count, 3);
+  EXPECT_EQ(GroupRecords(periods)[1].value, 2);
+  EXPECT_EQ(GroupRecords(periods)[1].first, 2);
+  EXPECT_EQ(GroupRecords(periods)[1].last, 5);
+  EXPECT_EQ(PanelBlockMakeGroup(Range(1, 6), &b, kEffectsIndividual)->count, 2);
+}
+
 TEST(PanelStatistics, EqualSpreadsGiveAZeroStatistic) {
   TempScope scope;
   std::vector<double> y = {0, 1, 3, 1, 3};  // two individuals, the same mean and spread

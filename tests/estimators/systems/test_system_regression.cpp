@@ -185,6 +185,30 @@ TEST(SystemMomentCovariance, ClustersCoverEveryGroupAndLeaveTheExtractionAlone) 
   EXPECT_EQ(s.sys.GMMUZVector(&s.gmm, Range(1, 6)), 6);
 }
 
+TEST(SystemRegression, GMMSandwichIsBreadGWSWGBread) {
+  StackedMoments s(2, nullptr);
+  s.mcov.flags = kMCovDependent;
+  const double g[4] = {1, -2, 0.5, 3}, w[10] = {2, 0.3, 1.5, 0, 0.2, 1, 0.1, 0, 0.4, 2.5};
+  std::memcpy(s.gmm.zx, g, sizeof g);
+  std::memcpy(s.gmm.wMatrix, w, sizeof w);
+  s.sys.GMMUZVector(&s.gmm, Range(1, 6));
+  double h, gradient, v, bread = 0.25;
+  s.sys.GMMHessian(&s.gmm, &h, &gradient);
+  std::vector<double> sm(10);
+  SysMCovZudep(sm.data(), &s.sys, &s.gmm, 0, Range(1, 6));
+  s.sys.GMMRobust(&s.gmm, Range(1, 6), &bread, &v);
+  double wg[4] = {0, 0, 0, 0}, meat = 0;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) wg[i] += w[PackedIndex(i, j)] * g[j];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) meat += wg[i] * sm[size_t(PackedIndex(i, j))] * wg[j];
+  EXPECT_NEAR(v, 0.25 * meat * 0.25, 1e-12);
+  EXPECT_NEAR(h, g[0] * wg[0] + g[1] * wg[1] + g[2] * wg[2] + g[3] * wg[3], 1e-12);
+  // The bread may be the result array.
+  s.sys.GMMRobust(&s.gmm, Range(1, 6), &bread, &bread);
+  EXPECT_DOUBLE_EQ(bread, v);
+}
+
 TEST(SystemRegression, ThreeStageWeightEqualsItsKroneckerProduct) {
   StackedMoments s(2, nullptr);
   // G: one coefficient, moments 4; a cross-equation weight and an instrument weight.
