@@ -66,11 +66,68 @@ void PanelKalmanReset(PANELINFO* info, double errorVariance, double individualVa
   }
 }
 
+namespace {
+
+// The entry's position in the state: i (individual), v (the one state of effects 1 and 2)
+// and w (the period state of effects 3).
+struct StatePosition {
+  long i, v, w;
+  bool both;
+};
+
+double ZPZ(const double* p, const StatePosition& s) {
+  return s.both ? p[PackedIndex(s.i, s.i)] + p[PackedIndex(s.w, s.w)] + 2 * p[PackedIndex(s.i, s.w)] : p[s.v];
+}
+
+// Gain m = P Z' and P <- P - m m'/F on the covariance of the step (P-infinity in a diffuse
+// step, P* otherwise); a diffuse step also corrects P* with its own gain taken first.
+void CovarianceStep(PANELINFO* info, const StatePosition& s, bool diffuseStep, double f,
+                    double fStar, double fInf) {
+  double* p = diffuseStep ? info->diffuseCov : info->finiteCov;
+  double* m = info->gain;
+  double* mStar = info->gainWork;
+  if (!s.both) {
+    m[0] = p[s.v];
+    mStar[0] = info->finiteCov[s.v];
+    p[s.v] -= m[0] * m[0] / f;
+    if (diffuseStep) info->finiteCov[s.v] += fStar / (fInf * fInf) * m[0] * m[0] - 2 * m[0] * mStar[0] / fInf;
+    return;
+  }
+  const long a = info->stateSize;
+  for (long r = 0; r < a; ++r) {
+    m[r] = Cov(p, r, s.i) + Cov(p, r, s.w);
+    if (diffuseStep) mStar[r] = Cov(info->finiteCov, r, s.i) + Cov(info->finiteCov, r, s.w);
+  }
+  for (long r = 0; r < a; ++r)
+    for (long c = 0; c <= r; ++c) Cov(p, r, c) -= m[r] * m[c] / f;
+  if (!diffuseStep) return;
+  for (long r = 0; r < a; ++r)
+    for (long c = 0; c <= r; ++c)
+      Cov(info->finiteCov, r, c) += fStar / (fInf * fInf) * m[r] * m[c] - (m[r] * mStar[c] + mStar[r] * m[c]) / fInf;
+}
+
+// Innovations of every series, scaled by sqrt(F), and the state updates a += m u / F.
+void TransformSeries(PANELINFO* info, const StatePosition& s, double f) {
+  const long a = info->stateSize;
+  const double root = std::sqrt(f);
+  for (long k = 0; k < info->k; ++k) {
+    double* state = info->states + k * a;
+    const double u = info->extracted[k] - (s.both ? state[s.i] + state[s.w] : state[s.v]);
+    info->transformed[k] = u / root;
+    if (s.both) {
+      for (long r = 0; r < a; ++r) state[r] += info->gain[r] * u / f;
+    } else {
+      state[s.v] += info->gain[0] * u / f;
+    }
+  }
+}
+
+}  // namespace
+
 LOGICAL PanelKalmanFilter(PANELINFO* info, const RANGEINFO& range) {
   if (!Supported(info->effects)) return FALSE;
-  const long k = info->k, a = info->stateSize, N = info->N;
-  const bool both = info->effects == kEffectsBoth;
-  if (info->crossProducts) std::memset(info->crossProducts, 0, sizeof(double) * size_t(PackedSize(k) > 0 ? PackedSize(k) : 1));
+  const long k = info->k;
+  if (info->crossProducts) std::memset(info->crossProducts, 0, sizeof(double) * size_t(k > 0 ? PackedSize(k) : 1));
   info->diffuseSteps = 0;
   info->logDet = 0;
   const bool backward = info->direction == kGlsBackward;
@@ -80,7 +137,7 @@ LOGICAL PanelKalmanFilter(PANELINFO* info, const RANGEINFO& range) {
     const long i = info->individualOf(long(e), info);
     const long t = info->periodOf ? info->periodOf(long(e), info) : -1;
     // An entry without its individual or period has no state to update.
-    if ((info->effects != kEffectsTime && (i < 0 || i >= N)) ||
+    if ((info->effects != kEffectsTime && (i < 0 || i >= info->N)) ||
         (info->effects != kEffectsIndividual && (t < 0 || t >= info->T)))
       continue;
     // An entry the extraction leaves out is left out of the pass, covariances included: it
@@ -90,51 +147,16 @@ LOGICAL PanelKalmanFilter(PANELINFO* info, const RANGEINFO& range) {
     } else {
       info->extracted[0] = info->singleSeries[e];
     }
-    const long v = info->effects == kEffectsTime ? t : i;  // the one state of effects 1 and 2
-    const long w = N + t;                                  // the period state of effects 3
-    auto zpz = [&](double* p) {
-      return both ? Cov(p, i, i) + Cov(p, w, w) + 2 * Cov(p, i, w) : p[v];
-    };
-    const double fStar = zpz(info->finiteCov) + info->errorVariance;
-    const double fInf = zpz(info->diffuseCov);
+    const StatePosition s{i, info->effects == kEffectsTime ? t : i, info->N + t, info->effects == kEffectsBoth};
+    const double fStar = ZPZ(info->finiteCov, s) + info->errorVariance;
+    const double fInf = ZPZ(info->diffuseCov, s);
     const bool diffuseStep = info->diffuse && std::fabs(fInf) > 1e-12;
     const double f = diffuseStep ? fInf : fStar;
     info->logDet += std::log(f);
-    double* p = diffuseStep ? info->diffuseCov : info->finiteCov;
-    double* m = info->gain;
-    double* mStar = info->gainWork;
-    if (both) {
-      for (long r = 0; r < a; ++r) {
-        m[r] = Cov(p, r, i) + Cov(p, r, w);
-        if (diffuseStep) mStar[r] = Cov(info->finiteCov, r, i) + Cov(info->finiteCov, r, w);
-      }
-      for (long r = 0; r < a; ++r)
-        for (long c = 0; c <= r; ++c) Cov(p, r, c) -= m[r] * m[c] / f;
-      if (diffuseStep)
-        for (long r = 0; r < a; ++r)
-          for (long c = 0; c <= r; ++c)
-            Cov(info->finiteCov, r, c) +=
-                fStar / (fInf * fInf) * m[r] * m[c] - (m[r] * mStar[c] + mStar[r] * m[c]) / fInf;
-    } else {
-      m[0] = p[v];
-      mStar[0] = info->finiteCov[v];
-      p[v] -= m[0] * m[0] / f;
-      if (diffuseStep)
-        info->finiteCov[v] += fStar / (fInf * fInf) * m[0] * m[0] - 2 * m[0] * mStar[0] / fInf;
-    }
-    if (diffuseStep) info->diffuseSteps += 1;
-    const double root = std::sqrt(f);
-    for (long s = 0; s < k; ++s) {
-      double* state = info->states + s * a;
-      const double u = info->extracted[s] - (both ? state[i] + state[w] : state[v]);
-      info->transformed[s] = u / root;
-      if (both) {
-        for (long r = 0; r < a; ++r) state[r] += m[r] * u / f;
-      } else {
-        state[v] += m[0] * u / f;
-      }
-    }
+    CovarianceStep(info, s, diffuseStep, f, fStar, fInf);
+    TransformSeries(info, s, f);
     if (diffuseStep) {
+      info->diffuseSteps += 1;
       if (info->output) info->output[e] = 0;
       continue;
     }

@@ -213,6 +213,29 @@ TEST(PanelFilter, DiffuseStartIsTheWithinTransformation) {
   EXPECT_FALSE(PanelKalmanFilter(&q, Range(1, 6)));
 }
 
+TEST(PanelFilter, BothEffectsWithoutTimeVarianceAreIndividualEffects) {
+  // A time effect of variance 0 changes nothing: the two-effect filter (packed covariance)
+  // must give the one-effect results, diffuse or with a given individual variance.
+  TempScope scope;
+  std::vector<double> y = {0, 2, 5, 11, 1, 4, 1, 3, 8};
+  for (double individual : {missing, 3.0}) {
+    std::vector<double> one(10, -1.0), both(10, -1.0);
+    PANELINFO p1, p3;
+    PanelBlockStructInit(&p1, 4, 2, TRUE);
+    PanelBlockStructInit(&p3, 4, 2, TRUE);
+    p1.singleSeries = p3.singleSeries = y.data();
+    PanelKFSetup(1, &p1, kEffectsIndividual, one.data(), kGlsForward);
+    PanelKFSetup(1, &p3, kEffectsBoth, both.data(), kGlsForward);
+    PanelKalmanReset(&p1, 2, individual, missing);
+    PanelKalmanReset(&p3, 2, individual, 0);
+    PanelKalmanFilter(&p1, Range(1, 8));
+    PanelKalmanFilter(&p3, Range(1, 8));
+    for (int e = 1; e <= 8; ++e) EXPECT_NEAR(both[size_t(e)], one[size_t(e)], 1e-12) << e;
+    EXPECT_NEAR(p3.logDet, p1.logDet, 1e-12);
+    EXPECT_EQ(p3.diffuseSteps, p1.diffuseSteps);
+  }
+}
+
 TEST(PanelFilter, SkippedEntriesAreLeftOut) {
   // Leaving entry 2 out by the extraction is the same as an individual without it.
   TempScope scope;
@@ -239,7 +262,8 @@ TEST(PanelFilter, SkippedEntriesAreLeftOut) {
 }
 
 // The filter's cross products of (regressors..., inv) on Grunfeld, solved for the slopes.
-std::vector<double> GrunfeldGLS(double sigma2, double individual, bool constant) {
+std::vector<double> GrunfeldGLS(double sigma2, double individual, bool constant,
+                                int32_t effects = kEffectsIndividual) {
   std::vector<double> inv = Series(kGrunInv), value = Series(kGrunValue), capital = Series(kGrunCapital);
   std::vector<double*> cols;
   if (constant) cols.push_back(nullptr);
@@ -250,7 +274,7 @@ std::vector<double> GrunfeldGLS(double sigma2, double individual, bool constant)
   PANELINFO p;
   PanelBlockStructInit(&p, 20, 10, TRUE);
   p.extraction = &x;
-  PanelKFSetup(k, &p, kEffectsIndividual, nullptr, kGlsForward);
+  PanelKFSetup(k, &p, effects, nullptr, kGlsForward);
   PanelKalmanReset(&p, sigma2, individual, missing);
   PanelKalmanFilter(&p, Range(1, 200));
   std::vector<double> xx(static_cast<size_t>(PackedSize(kx))), b(static_cast<size_t>(kx));
@@ -265,6 +289,8 @@ TEST(PanelFilter, GrunfeldWithinAndRandomEffects) {
   TempScope scope;
   ExpectRelative(GrunfeldGLS(1, missing, false), {0.110123804121, 0.3100653413}, 1e-9);
   ExpectRelative(GrunfeldGLS(2784.45823078, 7089.80009931, true), {-57.834414905, 0.109781152232, 0.308112982831}, 1e-8);
+  // Both effects diffuse: the two-way within transformation.
+  ExpectRelative(GrunfeldGLS(1, missing, false, kEffectsBoth), {0.117715855083, 0.357916273073}, 1e-9);
 }
 
 }  // namespace
