@@ -13,10 +13,20 @@
 namespace zota {
 
 long RobustMomentCovariance(double* residuals, GMMINFO* gmm, const RANGEINFO& range) {
-  const int flags = gmm->mcov ? gmm->mcov->flags : kMCovDependent;
+  const MCOVINFO* mc = gmm->mcov;
+  const int flags = mc ? mc->flags : kMCovDependent;
   if (flags & kMCovClusters) return MCovGroup(gmm->sMatrix, residuals, gmm, 0, range);
-  if (flags & kMCovDependent) return MCovZudep(gmm->sMatrix, residuals, gmm, 0, range);
-  return MCovNoZudep(gmm->sMatrix, residuals, gmm, 0, range);
+  // An asymmetric window gives a full matrix; the sandwich takes its symmetric part, which
+  // leaves every quadratic form unchanged and keeps sMatrix packed for the J statistics.
+  const bool full = mc && !mc->symmetric;
+  const long L = gmm->nInstruments;
+  double* s = full ? TempDoubles(L * L) : gmm->sMatrix;
+  const long n = (flags & kMCovDependent) ? MCovZudep(s, residuals, gmm, 0, range)
+                                          : MCovNoZudep(s, residuals, gmm, 0, range);
+  if (full)
+    for (long i = 0; i < L; ++i)
+      for (long j = 0; j <= i; ++j) gmm->sMatrix[i * (i + 1) / 2 + j] = (s[i * L + j] + s[j * L + i]) / 2;
+  return n;
 }
 
 void PackedSandwich(const double* a, const double* s, double* v, long k) {
@@ -138,15 +148,13 @@ void SYSREGINFO::MDRobust(MCOVINFO* mcov, const RANGEINFO& range, double* bread,
   scores.gWork[1] = TempDoubles(k);
   scores.lagWork = TempDoubles(k * k);
   scores.mcov = mcov;
-  double* s = TempDoubles(PackedSize(k));
-  const int flags = mcov ? mcov->flags : kMCovDependent;
+  scores.sMatrix = TempDoubles(PackedSize(k));
   // Scores are already per entry: no residual array, and no entry map (MDAdjust reads the
   // extractions at the entry itself).
   RANGEINFO plain = range;
   plain.map = nullptr;
-  if (flags & kMCovClusters) MCovGroup(s, nullptr, &scores, 0, plain);
-  else if (flags & kMCovDependent) MCovZudep(s, nullptr, &scores, 0, plain);
-  else MCovNoZudep(s, nullptr, &scores, 0, plain);
+  RobustMomentCovariance(nullptr, &scores, plain);
+  const double* s = scores.sMatrix;
   double* a = TempDoubles(PackedSize(k));
   std::memcpy(a, bread, sizeof(double) * size_t(PackedSize(k)));
   PackedSandwich(a, s, v, k);

@@ -16,7 +16,8 @@ LOGICAL ComputeIVRobustCovariance(double* v, double* residuals, EXTRACTFUNC* der
                                   const RANGEINFO& range, GMMINFO* gmm, LOGICAL recompute);
 
 // The moment covariance chosen by mcov.flags (clusters, dependent, else independent) with
-// raw sums, into gmm->sMatrix; returns the entries used.
+// raw sums, into gmm->sMatrix (packed; the symmetric part of an asymmetric window's
+// matrix); returns the entries used.
 long RobustMomentCovariance(double* residuals, GMMINFO* gmm, const RANGEINFO& range);
 
 // V = A S A' for packed A (order k) and packed S; v may not alias a or s.

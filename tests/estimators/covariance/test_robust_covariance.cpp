@@ -182,6 +182,15 @@ TEST(MomentCovariance, AnAsymmetricUserWindowGivesAFullMatrix) {
     for (int i = 0; i < 2; ++i)
       for (int j = 0; j < 2; ++j) want[i * 2 + j] += g(t, i) * g(t, j) + (t > 1 ? g(t, i) * g(t - 1, j) : 0);
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(s[size_t(i)], want[i], 1e-12) << i;
+
+  // The sandwich takes its symmetric part, packed.
+  double bread[3] = {1, 0, 1};
+  m.gmm.RobustSetup(bread);
+  double v[3];
+  ComputeLSRobustCovariance(v, m.u.data(), nullptr, Range(1, 6), &m.gmm);
+  EXPECT_NEAR(v[0], want[0], 1e-12);
+  EXPECT_NEAR(v[1], (want[1] + want[2]) / 2, 1e-12);
+  EXPECT_NEAR(v[2], want[3], 1e-12);
 }
 
 }  // namespace
