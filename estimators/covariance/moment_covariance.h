@@ -1,0 +1,74 @@
+// The long-run covariance S of the sum of moment contributions g_t = h_t z_t: lag windows
+// (Bartlett, damped, Parzen, quadratic spectral, flat, a user's vector), the general kernel,
+// the kernel for residuals independent of the instruments, and clusters. Robust sandwiches,
+// optimal GMM weights and MCOV all start here.
+#pragma once
+
+#include "base/memhandle.h"
+#include "base/rangeinfo.h"
+#include "base/types.h"
+#include "estimators/instrumental/iv_gmm.h"
+#include "estimators/panel/panel_groupings.h"
+
+namespace zota {
+
+// MCOVWINDOW
+enum MCOVWINDOW : int {
+  kWindowCluster = -2,
+  kWindowUser = -1,
+  kWindowNone = 0,
+  kWindowNeweyWest = 1,
+  kWindowBartlett = 2,
+  kWindowDamped = 3,
+  kWindowParzen = 4,
+  kWindowQuadraticSpectral = 5,
+  kWindowFlat = 6,
+  kWindowPanel = 7,
+  kWindowWhite = 8,
+};
+
+// Kernel selection bits of MCOVINFO::flags.
+constexpr int kMCovDependent = 1;  // residuals and instruments dependent
+constexpr int kMCovNoDependence = 2;  // systems: the no-dependence kernel
+constexpr int kMCovClusters = 4;
+
+// The name reports show for a window code.
+const char* MCovWindowName(int window);
+
+// A plain record filled by the regression instructions' set-up.
+struct MCOVINFO {
+  int window = kWindowWhite;
+  int flags = kMCovDependent;
+  double damp = 0;
+  double width = 0;
+  long lags = 0;
+  double* weights = nullptr;     // 2n + 1, element n + l for lag l
+  LOGICAL symmetric = TRUE;
+  double* clusterValues = nullptr;
+  int16_t* groupMask = nullptr;  // sample mask of the cluster walk
+  GROUPFILTER groupTest;
+  EMemoryHandle* groups = nullptr;  // distinct cluster values (DataGroup)
+  // Entries per individual on a panel calendar, 0 otherwise: no lag pairs cross individuals.
+  long panelPeriods = 0;
+
+  // 2n + 1 lag weights in temporary storage (left unfilled for negative n).
+  static double* WeightVector(long n, double width, int window, double damp);
+};
+
+// Each returns the entries used at lag 0. style: kCMomCentre subtracts zuMean, kCMomAverage
+// divides by the sum of weights (Zudep), by N (Group) or by N twice (NoZudep). S is packed
+// L, or a full L x L matrix by rows when the weights are not symmetric.
+long MCovZudep(double* s, double* residuals, GMMINFO* gmm, CMOMSTYLE style, const RANGEINFO& range);
+long MCovNoZudep(double* s, double* residuals, GMMINFO* gmm, CMOMSTYLE style,
+                 const RANGEINFO& range);
+long MCovGroup(double* s, double* residuals, GMMINFO* gmm, CMOMSTYLE style, const RANGEINFO& range);
+void MCovCalcMean(double* residuals, GMMINFO* gmm, const RANGEINFO& range);
+
+// True when a lag of l from entry t would cross into another individual.
+inline bool CrossesIndividual(long panelPeriods, int64_t t, long l) {
+  if (panelPeriods <= 0) return false;
+  const long p = long((t - 1) % panelPeriods) - l;
+  return p < 0 || p > panelPeriods - 1;
+}
+
+}  // namespace zota

@@ -1,0 +1,68 @@
+// Coordinate descent for the lasso and ridge (Friedman, Hastie and Tibshirani, J. Stat.
+// Software 33, 2010, in the covariance-update form): each step needs one column of X'X and
+// keeps the partial residual vector X'y - X'X b current.
+#include "estimators/least_squares/lasso.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/fmt.h"
+#include "estimators/work_arrays.h"
+
+namespace zota {
+
+bool ccd_common(LASSOPARAMS* p) {
+  const long K = p->nCoefficients;
+  double* xx = p->xx;
+  p->xyMax = 0;
+  for (long i = 0; i < K; ++i) p->xyMax = std::max(p->xyMax, std::fabs(p->xy[i]));
+  double* partial = p->partial;
+  if (partial == nullptr) {
+    partial = p->xy;
+    for (long e = 0; e < K; ++e)
+      if (p->beta[e] != 0)
+        for (long i = 0; i < K; ++i) partial[i] -= xx[PackedIndex(i, e)] * p->beta[e];
+  }
+  // Default weights come from the temporary pool, so they go with the caller's level.
+  if (p->penaltyWeights == nullptr) {
+    p->penaltyWeights = TempDoubles(K);
+    std::fill(p->penaltyWeights, p->penaltyWeights + std::max(K, 0L), 1.0);
+  }
+  if (p->unitWeightList)
+    for (const int* u = p->unitWeightList; *u >= 0; ++u)
+      if (*u < K) p->penaltyWeights[*u] = 1.0;
+
+  const long limit = std::max(1, p->maxIterations);
+  long passes = 0;
+  double change = 0;
+  while (K > 0 && passes < limit) {
+    change = 0;
+    for (long f = 0; f < K; ++f) {
+      const double h = xx[PackedIndex(f, f)];
+      if (std::fabs(h) < p->tolerance || f + 1 == p->fixedIndex) continue;
+      const double old = p->beta[f], w = p->penaltyWeights[f];
+      const double v = h * old + partial[f];
+      double next;
+      if (p->penaltyType == kPenaltyL1) {
+        const double s = std::fabs(v) - 0.5 * p->lambda * w;
+        next = s >= 0 ? std::copysign(s, v) / h : 0.0;
+      } else {
+        next = v / (h + p->lambda * w * w);
+      }
+      p->beta[f] = next;
+      const double d = next - old;
+      if (d != 0)
+        for (long i = 0; i < K; ++i) partial[i] -= xx[PackedIndex(i, f)] * d;
+      change = std::max(change, std::fabs(d));
+    }
+    ++passes;
+    if (change <= p->tolerance) break;
+  }
+  if (p->trace) fmtOutput("ccd ran for %d iterations, delta: %g\n", int(passes), change);
+  p->iterations = int32_t(passes);
+  p->delta = change;
+  p->partial = partial;
+  return true;
+}
+
+}  // namespace zota

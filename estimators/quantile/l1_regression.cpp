@@ -1,0 +1,151 @@
+// The exchange algorithm for L1 and quantile fits, in the spirit of Barrodale and Roberts
+// (SIAM J. Numer. Anal. 10, 1973): the residual row of the tableau carries the residuals and
+// the negated coefficients, so every pivot updates the fit as well as the basis.
+#include "estimators/quantile/l1_regression.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "estimators/work_arrays.h"
+
+namespace zota {
+
+namespace {
+
+struct Tableau {
+  double* a;
+  long rows, cols;
+  double& at(long r, long c) { return a[r * cols + c]; }
+
+  // Gauss-Jordan on (r, c) over all rows, then column c made the unit vector of row r.
+  void Pivot(long r, long c) {
+    const double p = at(r, c);
+    double* pr = a + r * cols;
+    for (long j = 0; j < cols; ++j) pr[j] /= p;
+    for (long i = 0; i < rows; ++i) {
+      if (i == r) continue;
+      const double f = at(i, c);
+      if (f == 0) continue;
+      double* ri = a + i * cols;
+      for (long j = 0; j < cols; ++j) ri[j] -= f * pr[j];
+    }
+    for (long i = 0; i < rows; ++i) at(i, c) = i == r ? 1.0 : 0.0;
+  }
+};
+
+double Rho(double d, double tau) { return d >= 0 ? tau * d : (tau - 1) * d; }
+
+// The descent measure of basis row l.
+double DescentMeasure(Tableau& t, long l, long m, long n, double tau) {
+  double P = 0, Q = 0, D[2] = {0, 0};
+  for (long j = 0; j < m; ++j) {
+    const double f = t.at(l, j), r = t.at(n, j);
+    if (f == 0 || std::fabs(r / f) < 1e-9) {
+      D[0] += std::fabs(f) * (f < 0 ? tau : 1 - tau);
+      D[1] += std::fabs(f) * (f < 0 ? 1 - tau : tau);
+      continue;
+    }
+    const double a = std::fabs(f) * (r > 0 ? tau : 1 - tau);
+    if (r / f > 0) P += a;
+    else Q += a;
+  }
+  const double diff = Q - P;
+  return diff > 0 ? (diff - D[1]) / (P + Q + D[1]) : (P - Q - D[0]) / (P + Q + D[0]);
+}
+
+// The observation entering at row l by the weighted median of the ratios; -1 when every
+// element of the row is zero (no pivot possible).
+long EnteringObservation(Tableau& t, long l, long m, long n, double tau, double* ratio, long* order) {
+  double total = 0;
+  for (long j = 0; j < m; ++j) {
+    const double f = t.at(l, j);
+    ratio[j] = f != 0 ? t.at(n, j) / f : 0;
+    order[j] = j;
+    total += std::fabs(f);
+  }
+  std::sort(order, order + m, [&](long x, long y) { return ratio[x] < ratio[y] || (ratio[x] == ratio[y] && x < y); });
+  // A zero element can never enter: pivoting on it would corrupt the basis.
+  long last = -1;
+  if (tau == 0.5) {
+    double rest = 0.5 * total - 1e-5;
+    for (long s = 0; s < m; ++s) {
+      const long j = order[s];
+      const double a = std::fabs(t.at(l, j));
+      if (a == 0) continue;
+      last = j;
+      rest -= a;
+      if (rest < 0) return j;
+    }
+    return last;
+  }
+  double T = 0, G = 0;
+  for (long j = 0; j < m; ++j) {
+    const double f = t.at(l, j);
+    T += std::fabs(f) * (f < 0 ? 1 - tau : tau);
+  }
+  for (long s = 0; s < m; ++s) {
+    const long j = order[s];
+    const double f = t.at(l, j), a = std::fabs(f);
+    if (a == 0) continue;
+    last = j;
+    G += a * (f < 0 ? tau : 1 - tau);
+    T -= a * (f < 0 ? 1 - tau : tau);
+    if (G > T) return j;
+  }
+  return last;
+}
+
+}  // namespace
+
+double BSL1(const double* data, long m, long n, double** tableauOut, double tau, NONLININFO* info) {
+  Tableau t{TempDoubles((n + 1) * (m + n)), n + 1, m + n};
+  for (long r = 0; r <= n; ++r) std::memcpy(t.a + r * t.cols, data + r * m, sizeof(double) * size_t(m));
+  for (long r = 0; r < n; ++r) t.at(r, m + r) = 1;
+  auto* inBasis = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(m > 0 ? m : 1), sizeof(int16_t)));
+  std::memset(inBasis, 0, sizeof(int16_t) * size_t(m > 0 ? m : 1));
+  auto* occupant = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(long)));
+  double* ratio = TempDoubles(m);
+  auto* order = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(m > 0 ? m : 1), sizeof(long)));
+  if (tableauOut) *tableauOut = t.a;
+
+  // Start: an exact fit through n observations.
+  for (long j = 0, u = 0; u < n && j < m; ++j) {
+    if (t.at(u, j) != 0) t.Pivot(u, j);
+    else if (m - j > n - u) continue;
+    inBasis[j] = 1;
+    occupant[u++] = j;
+  }
+
+  const long limit = long(info->iterLimit);
+  for (long iter = 0;; ++iter) {
+    double objective = 0;
+    for (long j = 0; j < m; ++j) objective += Rho(t.at(n, j), tau);
+    if (iter >= limit) {
+      info->iterations = iter, info->status = 0;
+      return objective;
+    }
+    long row = -1;
+    double best = -1e100;
+    for (long l = 0; l < n; ++l) {
+      const double d = DescentMeasure(t, l, m, n, tau);
+      if (d > best) best = d, row = l;
+    }
+    info->critValue = best;
+    if (row < 0 || best <= 0) {
+      info->iterations = iter, info->status = 1;
+      return objective;
+    }
+    const long k = EnteringObservation(t, row, m, n, tau, ratio, order);
+    if (k < 0) {  // nothing can enter: report no convergence with the current fit
+      info->iterations = iter, info->status = 0;
+      return objective;
+    }
+    inBasis[occupant[row]] = 0;
+    inBasis[k] = 1;
+    occupant[row] = k;
+    t.Pivot(row, k);
+  }
+}
+
+}  // namespace zota
