@@ -48,7 +48,7 @@ struct ComplexView {
   int64_t rows, cols;
 
   ComplexView(const EVALSTACKTYPE& e, int opcode) : m(EntryMatrix(e)) {
-    if (m->elementType != kTypeComplex) error(607, NumericFnName(opcode), "COMPLEX");
+    if (m->elementType != kTypeComplex) error(msg::kRequiresMatrixKind, NumericFnName(opcode), "COMPLEX");
     rows = m->transposed != 0 ? m->columns : m->rows;
     cols = m->transposed != 0 ? m->rows : m->columns;
     if (m->shape == kShapeVector) cols = 1;
@@ -91,10 +91,10 @@ void Fill(COMPLEX* x, int64_t n) { std::fill(x, x + n, kMissingComplex); }
 void Inverse(int opcode, EVALSTACKTYPE* args, int) {
   const ComplexView a(args[0], opcode);
   const int64_t n = a.rows;
-  if (a.cols != n) error(603, a.rows, a.cols, NumericFnName(opcode), "NxN");
+  if (a.cols != n) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
   COMPLEX* x = Temp<COMPLEX>(n * n);
   const bool valid = a.Columns(x);
-  if (valid && CMatrixInv(x, long(n), Temp<long>(n), Temp<COMPLEX>(2 * n)) != 0) error(614);
+  if (valid && CMatrixInv(x, long(n), Temp<long>(n), Temp<COMPLEX>(2 * n)) != 0) error(msg::kSingularMatrix);
   COMPLEX* r = ComplexResult(args, n, n);
   if (!valid) return Fill(r, n * n);
   std::memcpy(r, x, size_t(n * n) * sizeof(COMPLEX));
@@ -115,7 +115,7 @@ void Adjoint(int opcode, EVALSTACKTYPE* args, int) {
 // The n x n diagonal matrix of a vector's n elements.
 void Diagonal(int opcode, EVALSTACKTYPE* args, int) {
   const ComplexView v(args[0], opcode);
-  if (v.rows != 1 && v.cols != 1) error(603, v.rows, v.cols, NumericFnName(opcode), "VECTOR");
+  if (v.rows != 1 && v.cols != 1) error(msg::kWrongMatrixShape, v.rows, v.cols, NumericFnName(opcode), "VECTOR");
   const int64_t n = v.rows * v.cols;
   COMPLEX* x = Temp<COMPLEX>(n);
   v.Columns(x);
@@ -128,7 +128,7 @@ void Diagonal(int opcode, EVALSTACKTYPE* args, int) {
 void EigenDecomposition(int opcode, EVALSTACKTYPE* args, int) {
   const ComplexView a(args[0], opcode);
   const int64_t n = a.rows;
-  if (a.cols != n) error(603, a.rows, a.cols, NumericFnName(opcode), "NxN");
+  if (a.cols != n) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
   COMPLEX* x = Temp<COMPLEX>(n * n);
   const bool valid = a.Columns(x);
   double *hr = Temp<double>(n * n), *hi = Temp<double>(n * n);
@@ -146,7 +146,7 @@ void EigenDecomposition(int opcode, EVALSTACKTYPE* args, int) {
   if (!valid || failed != 0) {
     Fill(values, n);
     Fill(vectors, n * n);
-    if (failed != 0) warn(1308, int(30 * n));
+    if (failed != 0) warn(msg::kSolutionNotConverged, int(30 * n));
     return;
   }
   std::vector<int64_t> order(static_cast<size_t>(n));
@@ -187,7 +187,7 @@ void SingularValues(int opcode, EVALSTACKTYPE* args, int) {
     Fill(U, m * k);
     Fill(W, k);
     Fill(V, n * k);
-    if (valid) warn(1308, int(k));  // the iteration of the decomposition did not settle
+    if (valid) warn(msg::kSolutionNotConverged, int(k));  // the iteration of the decomposition did not settle
     return;
   }
   std::memcpy(U, u, size_t(m * k) * sizeof(COMPLEX));

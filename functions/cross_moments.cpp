@@ -32,7 +32,7 @@ void CrossMomentSums(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX b = NumericOperand(args[1]);
   const int64_t k = opcode == kRssCmom ? b.rows * b.cols : b.rows;
   const int64_t m = opcode == kRssCmom ? 1 : b.cols;
-  if (c.rows != c.cols || c.rows != k + m) error(602, c.rows, c.cols, b.rows, b.cols, NumericFnName(opcode));
+  if (c.rows != c.cols || c.rows != k + m) error(msg::kMatricesDoNotConform, c.rows, c.cols, b.rows, b.cols, NumericFnName(opcode));
   const double* coefficients = NumericColumns(b);
   if (opcode == kRssCmom) {
     const double rss = ResidualMoment(c, coefficients, k, 0, 0);
@@ -54,7 +54,7 @@ void TransitionForms(int opcode, EVALSTACKTYPE* args, int) {
   const int64_t cols = p.cols;
   const int64_t rows = opcode == kMspExpand ? p.rows + 1 : p.rows - 1;
   if (rows < 1 || (opcode == kMspExpand ? p.rows + 1 != cols : p.rows != cols))
-    error(603, p.rows, p.cols, NumericFnName(opcode), opcode == kMspExpand ? "(M-1)xM" : "MxM");
+    error(msg::kWrongMatrixShape, p.rows, p.cols, NumericFnName(opcode), opcode == kMspExpand ? "(M-1)xM" : "MxM");
   const double* x = NumericColumns(p);
   double* r = NumericResult(args, kShapeRectangular, rows, cols);
   for (int64_t j = 0; j < cols; ++j) {

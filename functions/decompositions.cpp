@@ -53,9 +53,9 @@ void Solve(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const WORKINGMATRIX b = WORKINGMATRIX::Of(EntryMatrix(args[1]));
   const int64_t n = a.rows;
-  if (a.rows != a.cols) error(603, a.rows, a.cols, NumericFnName(opcode), "NxN");
+  if (a.rows != a.cols) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
   if ((b.rows != 1 && b.cols != 1) || b.rows * b.cols != n)
-    error(602, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
+    error(msg::kMatricesDoNotConform, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
   double* lu = Temp<double>(n * n);
   double* x = Temp<double>(n);
   const bool valid = Columns(a, lu) & Columns(b, x);
@@ -71,7 +71,7 @@ void Solve(int opcode, EVALSTACKTYPE* args, int) {
   long* perm = Temp<long>(n);
   double* scale = Temp<double>(n);
   short parity = 1;
-  if (ludecomp(lu, long(n), perm, scale, &parity) == 0) error(614);
+  if (ludecomp(lu, long(n), perm, scale, &parity) == 0) error(msg::kSingularMatrix);
   lusolver(lu, x, long(n), perm, scale, FALSE);
   EvalMatrixResult(&r, nullptr, nullptr, args);
   std::memcpy(r.data, x, size_t(n) * sizeof(double));
@@ -136,7 +136,7 @@ bool Packed(const WORKINGMATRIX& a, double* p) {
 }
 
 void RequireSquare(const WORKINGMATRIX& a, int opcode) {
-  if (a.rows != a.cols) error(603, a.rows, a.cols, NumericFnName(opcode), "NxN");
+  if (a.rows != a.cols) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
 }
 
 // An n x n RECTANGULAR result in the first argument's entry.
@@ -202,7 +202,7 @@ void EigenDecomposition(EVALSTACKTYPE* args, const WORKINGMATRIX& a, int opcode)
   if (!valid || failed != 0) {
     FillMissing(values, n);
     FillMissing(vectors, n * n);
-    if (failed != 0) warn(1308, int(30 * n));
+    if (failed != 0) warn(msg::kSolutionNotConverged, int(30 * n));
     return;
   }
   std::memcpy(values, d, size_t(n) * sizeof(double));
@@ -245,7 +245,7 @@ void SingularValueDecomposition(EVALSTACKTYPE* args, const WORKINGMATRIX& a) {
 // A = Q R with Q m x n (orthonormal columns) and R n x n upper triangular; m >= n.
 void QrDecomposition(EVALSTACKTYPE* args, const WORKINGMATRIX& a, int opcode) {
   const int64_t m = a.rows, n = a.cols;
-  if (m < n) error(603, m, n, NumericFnName(opcode), "MxN, M>=N");
+  if (m < n) error(msg::kWrongMatrixShape, m, n, NumericFnName(opcode), "MxN, M>=N");
   double* x = Temp<double>(m * n);
   const bool valid = Columns(a, x);
   double* q = Temp<double>(m * n);
@@ -286,23 +286,23 @@ void PsdFactors(int opcode, EVALSTACKTYPE* args, int) {
   Packed(s, packed);  // the kernels make a missing diagonal a missing result
   double* out = Temp<double>(n * n);
   if (opcode == kPsdFactor) {
-    if (second->count != n) error(602, n, n, second->rows, second->columns, NumericFnName(opcode));
+    if (second->count != n) error(msg::kMatricesDoNotConform, n, n, second->rows, second->columns, NumericFnName(opcode));
     long* order = Temp<long>(n);
     const auto* given = static_cast<const int64_t*>(second->data);
     for (int64_t i = 0; i < n; ++i) order[i] = long(given[i]);
     PSDFactor(packed, long(n), out, order, TRUE);
   } else if (opcode == kPsdDiag) {
     const WORKINGMATRIX ref = WORKINGMATRIX::Of(const_cast<MATRIX*>(second));
-    if (ref.rows != n || ref.cols != n) error(602, n, n, ref.rows, ref.cols, NumericFnName(opcode));
+    if (ref.rows != n || ref.cols != n) error(msg::kMatricesDoNotConform, n, n, ref.rows, ref.cols, NumericFnName(opcode));
     double* refPacked = Temp<double>(n * (n + 1) / 2);
     Packed(ref, refPacked);
     PSDDiagonalize(packed, long(n), out, refPacked, Temp<long>(n));
   } else {
     const WORKINGMATRIX l = WORKINGMATRIX::Of(const_cast<MATRIX*>(second));
-    if (l.rows != n || l.cols != n) error(602, n, n, l.rows, l.cols, NumericFnName(opcode));
+    if (l.rows != n || l.cols != n) error(msg::kMatricesDoNotConform, n, n, l.rows, l.cols, NumericFnName(opcode));
     double* full = Temp<double>(n * n);
     Columns(l, full);
-    if (BQFactor(packed, full, out, long(n)) != 0) error(614);
+    if (BQFactor(packed, full, out, long(n)) != 0) error(msg::kSingularMatrix);
   }
   double* r = SquareResult(args, n);
   std::memcpy(r, out, size_t(n * n) * sizeof(double));

@@ -60,26 +60,26 @@ const char* DisplayName(int opcode) {
 // would pass for a value.
 WORKINGMATRIX RealOperand(const EVALSTACKTYPE& entry) {
   const WORKINGMATRIX m = WORKINGMATRIX::Of(EntryMatrix(entry));
-  if (m.data == nullptr) error(601, m.matrix->name);
-  if (m.elementType != kTypeReal) error(615);
+  if (m.data == nullptr) error(msg::kArrayNotDimensioned, m.matrix->name);
+  if (m.elementType != kTypeReal) error(msg::kArrayUnusable);
   return m;
 }
 
 // Order of a symmetric operand; a 1 x 1 of any kind is accepted as its single value.
 int64_t SymmetricOrder(const WORKINGMATRIX& s, int opcode) {
   if (s.kind != kShapeSymmetric && !(s.rows == 1 && s.cols == 1))
-    error(607, DisplayName(opcode), "SYMMETRIC");
+    error(msg::kRequiresMatrixKind, DisplayName(opcode), "SYMMETRIC");
   return s.rows;
 }
 
 int64_t VectorLength(const WORKINGMATRIX& v, int opcode) {
-  if (v.rows > 1 && v.cols > 1) error(603, v.rows, v.cols, DisplayName(opcode), "Nx1 or 1xN");
+  if (v.rows > 1 && v.cols > 1) error(msg::kWrongMatrixShape, v.rows, v.cols, DisplayName(opcode), "Nx1 or 1xN");
   return v.rows * v.cols;
 }
 
 void RequireConform(const WORKINGMATRIX& a, const WORKINGMATRIX& b, int64_t n, int64_t m,
                     int opcode) {
-  if (n != m) error(602, a.rows, a.cols, b.rows, b.cols, DisplayName(opcode));
+  if (n != m) error(msg::kMatricesDoNotConform, a.rows, a.cols, b.rows, b.cols, DisplayName(opcode));
 }
 
 // Packed lower triangle by rows; false when a value is missing.

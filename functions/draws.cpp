@@ -35,7 +35,7 @@ T* Temp(int64_t n) {
 
 // Parameters are checked before anything is drawn, so a bad call leaves the stream as it was.
 void Require(bool ok, int opcode) {
-  if (!ok) error(608, NumericFnName(opcode));
+  if (!ok) error(msg::kInvalidParameterOrDimension, NumericFnName(opcode));
 }
 
 WORKINGMATRIX Operand(const EVALSTACKTYPE& e) { return WORKINGMATRIX::Of(EntryMatrix(e)); }
@@ -112,7 +112,7 @@ void Wishart(int opcode, EVALSTACKTYPE* args, int) {
         w[i * (i + 1) / 2 + j] = s;
       }
     }
-    if (opcode == kWishartI && symalg(w, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) error(614);
+    if (opcode == kWishartI && symalg(w, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) error(msg::kSingularMatrix);
   }
   double* r = NumericResult(args, kShapeSymmetric, n, n);
   std::memcpy(r, w, size_t(n * (n + 1) / 2) * sizeof(double));
@@ -189,7 +189,7 @@ void Grid(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX xs = Operand(args[0]);
   const WORKINGMATRIX fs = Operand(args[1]);
   const int64_t n = xs.rows * xs.cols;
-  if (fs.rows * fs.cols != n) error(602, xs.rows, xs.cols, fs.rows, fs.cols, NumericFnName(opcode));
+  if (fs.rows * fs.cols != n) error(msg::kMatricesDoNotConform, xs.rows, xs.cols, fs.rows, fs.cols, NumericFnName(opcode));
   auto at = [](const WORKINGMATRIX& v, int64_t k) { return v.cols == 1 ? v.Get(k, 0) : v.Get(0, k); };
   double* cdf = Temp<double>(n);
   cdf[0] = 0;
@@ -227,9 +227,9 @@ bool PackedOf(const WORKINGMATRIX& a, double* p) {
 void PosteriorDraw(EVALSTACKTYPE* args, double* h, const double* c, int64_t n, int64_t rows = 0) {
   double* inv = Temp<double>(n * (n + 1) / 2);
   std::memcpy(inv, h, size_t(n * (n + 1) / 2) * sizeof(double));
-  if (symalg(inv, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) error(614);
+  if (symalg(inv, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) error(msg::kSingularMatrix);
   // M = L^-1 (lower); M'M = H^-1, so M' z has covariance H^-1.
-  if (symalg(h, long(n), SYMALG_INVERTEDFACTOR, nullptr, nullptr) < n) error(614);
+  if (symalg(h, long(n), SYMALG_INVERTEDFACTOR, nullptr, nullptr) < n) error(msg::kSingularMatrix);
   double* z = Temp<double>(n);
   randomNormals(z, long(n));
   double* r = rows > 0 ? NumericResult(args, kShapeRectangular, rows, n / rows)
@@ -252,7 +252,7 @@ void NormalPosterior(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX h2 = Operand(args[2]);
   const WORKINGMATRIX b2 = Operand(args[3]);
   const int64_t n = h2.rows;
-  if (h2.cols != n || b2.rows * b2.cols != n) error(602, h2.rows, h2.cols, b2.rows, b2.cols, NumericFnName(opcode));
+  if (h2.cols != n || b2.rows * b2.cols != n) error(msg::kMatricesDoNotConform, h2.rows, h2.cols, b2.rows, b2.cols, NumericFnName(opcode));
   double* h = Temp<double>(n * (n + 1) / 2);
   double* c = Temp<double>(n);
   Require(PackedOf(h2, h) && !AnyMissing(b2), opcode);
@@ -265,7 +265,7 @@ void NormalPosterior(int opcode, EVALSTACKTYPE* args, int) {
     const WORKINGMATRIX h1 = Operand(args[0]);
     const WORKINGMATRIX b1 = Operand(args[1]);
     if (h1.rows != n || h1.cols != n || b1.rows * b1.cols != n)
-      error(602, h1.rows, h1.cols, n, n, NumericFnName(opcode));
+      error(msg::kMatricesDoNotConform, h1.rows, h1.cols, n, n, NumericFnName(opcode));
     Require(!AnyMissing(h1) && !AnyMissing(b1), opcode);
     for (int64_t i = 0; i < n; ++i)
       for (int64_t j = 0; j < n; ++j) {
@@ -275,7 +275,7 @@ void NormalPosterior(int opcode, EVALSTACKTYPE* args, int) {
   } else {
     const WORKINGMATRIX cm = Operand(args[0]);
     const double scale = args[1].real;
-    if (cm.rows != n + 1 || cm.cols != n + 1) error(602, cm.rows, cm.cols, n + 1, n + 1, NumericFnName(opcode));
+    if (cm.rows != n + 1 || cm.cols != n + 1) error(msg::kMatricesDoNotConform, cm.rows, cm.cols, n + 1, n + 1, NumericFnName(opcode));
     Require(!AnyMissing(cm) && !IsMissing(scale) && scale >= 0, opcode);
     for (int64_t i = 0; i < n; ++i) {
       for (int64_t j = 0; j <= i; ++j) h[i * (i + 1) / 2 + j] += scale * cm.Get(i, j);
@@ -291,7 +291,7 @@ void CanonicalNormal(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX hm = Operand(args[0]);
   const WORKINGMATRIX cv = Operand(args[1]);
   const int64_t n = hm.rows;
-  if (hm.cols != n || cv.rows * cv.cols != n) error(602, hm.rows, hm.cols, cv.rows, cv.cols, NumericFnName(opcode));
+  if (hm.cols != n || cv.rows * cv.cols != n) error(msg::kMatricesDoNotConform, hm.rows, hm.cols, cv.rows, cv.cols, NumericFnName(opcode));
   double* h = Temp<double>(n * (n + 1) / 2);
   double* c = Temp<double>(n);
   Require(PackedOf(hm, h) && !AnyMissing(cv), opcode);
@@ -310,9 +310,9 @@ void KroneckerPosterior(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX b0 = Operand(args[3]);
   const int64_t m = sinv.rows, k = cm.rows - m, km = k * m;
   if (sinv.cols != m || k < 1 || cm.cols != cm.rows)
-    error(602, cm.rows, cm.cols, sinv.rows, sinv.cols, NumericFnName(opcode));
+    error(msg::kMatricesDoNotConform, cm.rows, cm.cols, sinv.rows, sinv.cols, NumericFnName(opcode));
   if (h0.rows != km || h0.cols != km || b0.rows != k || b0.cols != m)
-    error(602, h0.rows, h0.cols, b0.rows, b0.cols, NumericFnName(opcode));
+    error(msg::kMatricesDoNotConform, h0.rows, h0.cols, b0.rows, b0.cols, NumericFnName(opcode));
   Require(!AnyMissing(cm) && !AnyMissing(sinv) && !AnyMissing(h0) && !AnyMissing(b0), opcode);
   double* h = Temp<double>(km * (km + 1) / 2);
   double* c = Temp<double>(km);

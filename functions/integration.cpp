@@ -26,7 +26,7 @@ void Integrate(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX y = WORKINGMATRIX::Of(EntryMatrix(args[1]));
   const int64_t n = x.rows * x.cols;
   if ((x.rows != 1 && x.cols != 1) || y.rows * y.cols != n)
-    error(602, x.rows, x.cols, y.rows, y.cols, NumericFnName(opcode));
+    error(msg::kMatricesDoNotConform, x.rows, x.cols, y.rows, y.cols, NumericFnName(opcode));
   auto at = [](const WORKINGMATRIX& v, int64_t k) { return v.cols == 1 ? v.Get(k, 0) : v.Get(0, k); };
   double sum = 0;
   int64_t k = 0;

@@ -109,7 +109,7 @@ void RealPairHandler(int opcode, EVALSTACKTYPE* args, int) {
 // wraps instead of trapping.
 int64_t IntegerDivide(int64_t a, int64_t b, bool remainder) {
   if (b == 0) {
-    warn(1511);
+    warn(msg::kIntegerDivisionByZero);
     return 0;
   }
   if (b == -1) return remainder ? 0 : int64_t(0 - uint64_t(a));
@@ -133,7 +133,7 @@ int64_t IntegerPairValue(int opcode, int64_t a, int64_t b) {
     case kClock:
     case kBlock:
       if (b == 0) {
-        warn(1511);
+        warn(msg::kIntegerDivisionByZero);
         return 0;
       }
       if (opcode == kBlock) return int64_t(PeriodIndex(a, b) + 1);
@@ -179,7 +179,7 @@ void RoundHandler(int, EVALSTACKTYPE* args, int) {
 // 1 when the matrix has elements and none is missing.
 double MatrixValid(MATRIX* m) {
   MATRIX::Check(m);
-  if (!m->ViewAlive()) error(615);
+  if (!m->ViewAlive()) error(msg::kArrayUnusable);
   const int64_t n = m->Size();
   const double* x = static_cast<const double*>(m->data);
   if (n <= 0 || x == nullptr) return 0;

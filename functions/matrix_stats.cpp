@@ -55,7 +55,7 @@ void SetInteger(EVALSTACKTYPE* e, int64_t n) {
 double Summary(int opcode, const WORKINGMATRIX& a) {
   const int64_t n = a.rows * a.cols;
   if (opcode == kTrace) {
-    if (a.rows != a.cols) error(603, a.rows, a.cols, NumericFnName(opcode), "NxN");
+    if (a.rows != a.cols) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
     double s = 0;
     for (int64_t i = 0; i < a.rows; ++i) s += a.Get(i, i);
     return MatrixMissing(s) ? missing : s;
@@ -101,7 +101,7 @@ void MatrixSummary(int opcode, EVALSTACKTYPE* args, int) {
     case kMaxIndex:
     case kMinIndex:
       if (a.rows != 1 && a.cols != 1 && a.rows * a.cols != 0)
-        error(603, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
+        error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
       return SetInteger(args, ExtremeIndex(opcode, a));
     case kScalar:
       return SetReal(args, a.rows > 0 && a.cols > 0 ? a.Get(0, 0) : missing);
@@ -139,7 +139,7 @@ void SumsAlong(int opcode, EVALSTACKTYPE* args, int) {
 // ranks (1 the smallest, ties sharing their average rank, missing values missing).
 void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
   // %SORT takes arrays of any element type; only numbers are sorted here.
-  if (EntryMatrix(args[0])->elementType != kTypeReal) error(607, NumericFnName(opcode), "REAL");
+  if (EntryMatrix(args[0])->elementType != kTypeReal) error(msg::kRequiresMatrixKind, NumericFnName(opcode), "REAL");
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const int64_t rows = a.rows, cols = a.cols, n = rows * cols;
   double* x = Elements(a);
@@ -175,7 +175,7 @@ void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
 void Fractiles(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const WORKINGMATRIX f = WORKINGMATRIX::Of(EntryMatrix(args[1]));
-  if (a.rows != 1 && a.cols != 1) error(603, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
+  if (a.rows != 1 && a.cols != 1) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
   const int64_t n = a.rows * a.cols, m = f.rows * f.cols;
   double* x = Elements(a);
   double* fractions = Elements(f);
@@ -207,7 +207,7 @@ void Dimensions(int, EVALSTACKTYPE* args, int) {
 void SortIndex(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   if (a.rows != 1 && a.cols != 1 && a.rows * a.cols != 0)
-    error(603, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
+    error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
   const int64_t n = a.rows * a.cols;
   double* x = Elements(a);
   RANGEINFO range;
@@ -235,12 +235,12 @@ void SortRows(int opcode, EVALSTACKTYPE* args, int) {
     keys.push_back(args[1].integer);
   } else {
     const MATRIX* list = EntryMatrix(args[1]);
-    if (list->elementType != kTypeInteger) error(607, NumericFnName(opcode), "VECTOR[INTEGER]");
+    if (list->elementType != kTypeInteger) error(msg::kRequiresMatrixKind, NumericFnName(opcode), "VECTOR[INTEGER]");
     const auto* p = static_cast<const int64_t*>(list->data);
     keys.assign(p, p + list->count);
   }
   for (int64_t c : keys)
-    if (c < 1 || c > cols) error(617, "Column", c, c, NumericFnName(opcode));
+    if (c < 1 || c > cols) error(msg::kIndexOutside, "Column", c, c, NumericFnName(opcode));
   double* x = Elements(a);
   std::vector<int64_t> order(static_cast<size_t>(rows));
   std::iota(order.begin(), order.end(), 0);
@@ -264,7 +264,7 @@ void WeightedFractiles(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX f = WORKINGMATRIX::Of(EntryMatrix(args[1]));
   const WORKINGMATRIX w = WORKINGMATRIX::Of(EntryMatrix(args[2]));
   const int64_t n = a.rows * a.cols, m = f.rows * f.cols;
-  if (w.rows * w.cols != n) error(602, a.rows, a.cols, w.rows, w.cols, NumericFnName(opcode));
+  if (w.rows * w.cols != n) error(msg::kMatricesDoNotConform, a.rows, a.cols, w.rows, w.cols, NumericFnName(opcode));
   double* x = Elements(a);
   double* weights = Elements(w);
   double* fractions = Elements(f);

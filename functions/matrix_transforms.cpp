@@ -25,7 +25,7 @@ enum : int {
 };
 
 void Conform(const WORKINGMATRIX& a, const WORKINGMATRIX& b, int opcode) {
-  error(602, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
+  error(msg::kMatricesDoNotConform, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
 }
 
 void Transpose(int, EVALSTACKTYPE* args, int) {
@@ -41,7 +41,7 @@ void Transpose(int, EVALSTACKTYPE* args, int) {
 void CovarianceForms(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX s = NumericOperand(args[0]);
   const int64_t n = s.rows;
-  if (s.cols != n) error(603, s.rows, s.cols, NumericFnName(opcode), "NxN");
+  if (s.cols != n) error(msg::kWrongMatrixShape, s.rows, s.cols, NumericFnName(opcode), "NxN");
   double* scale = NumericTemp<double>(n);
   if (opcode == kCvToCorr) {
     for (int64_t i = 0; i < n; ++i) scale[i] = 1 / std::sqrt(s.Get(i, i));
@@ -215,7 +215,7 @@ void GramSchmidt(int, EVALSTACKTYPE* args, int) {
 void LowerTriangular(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX l = NumericOperand(args[0]);
   const int64_t n = l.rows;
-  if (l.cols != n) error(603, l.rows, l.cols, NumericFnName(opcode), "NxN");
+  if (l.cols != n) error(msg::kWrongMatrixShape, l.rows, l.cols, NumericFnName(opcode), "NxN");
   double* out = NumericTemp<double>(n * (n + 1) / 2);
   if (opcode == kLtOuterXX) {
     for (int64_t i = 0; i < n; ++i)
@@ -226,7 +226,7 @@ void LowerTriangular(int opcode, EVALSTACKTYPE* args, int) {
       }
   } else {
     for (int64_t j = 0; j < n; ++j) {
-      if (l.Get(j, j) == 0) error(614);
+      if (l.Get(j, j) == 0) error(msg::kSingularMatrix);
       for (int64_t i = j; i < n; ++i) {
         double s = i == j ? 1.0 : 0.0;
         for (int64_t k = j; k < i; ++k) s -= l.Get(i, k) * out[k * (k + 1) / 2 + j];
@@ -243,8 +243,8 @@ void LowerTriangular(int opcode, EVALSTACKTYPE* args, int) {
 int64_t PeekPosition(const MATRIX* index, int64_t k, const WORKINGMATRIX& a, int opcode) {
   const auto* p = static_cast<const int64_t*>(index->data);
   const int64_t i = p[k], j = p[k + index->rows];
-  if (i < 1 || i > a.rows) error(617, "Row", i, i, NumericFnName(opcode));
-  if (j < 1 || j > a.cols) error(617, "Column", j, j, NumericFnName(opcode));
+  if (i < 1 || i > a.rows) error(msg::kIndexOutside, "Row", i, i, NumericFnName(opcode));
+  if (j < 1 || j > a.cols) error(msg::kIndexOutside, "Column", j, j, NumericFnName(opcode));
   return (i - 1) + (j - 1) * a.rows;
 }
 
@@ -252,7 +252,7 @@ void PeekPoke(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = NumericOperand(args[0]);
   const MATRIX* index = EntryMatrix(args[1]);
   if (index->elementType != kTypeInteger || index->columns != 2 || index->transposed != 0)
-    error(603, index->rows, index->columns, NumericFnName(opcode), "Nx2 INTEGER");
+    error(msg::kWrongMatrixShape, index->rows, index->columns, NumericFnName(opcode), "Nx2 INTEGER");
   const int64_t count = index->rows;
   double* x = NumericColumns(a);
   if (opcode == kMatPeek) {
@@ -263,7 +263,7 @@ void PeekPoke(int opcode, EVALSTACKTYPE* args, int) {
     return;
   }
   const WORKINGMATRIX v = NumericOperand(args[2]);
-  if (v.rows * v.cols != count) error(602, index->rows, index->columns, v.rows, v.cols, NumericFnName(opcode));
+  if (v.rows * v.cols != count) error(msg::kMatricesDoNotConform, index->rows, index->columns, v.rows, v.cols, NumericFnName(opcode));
   for (int64_t k = 0; k < count; ++k) x[PeekPosition(index, k, a, opcode)] = VectorAt(v, k);
   double* r = NumericResult(args, kShapeRectangular, a.rows, a.cols);
   std::memcpy(r, x, size_t(a.rows * a.cols) * sizeof(double));
@@ -277,12 +277,12 @@ void SymmetricPositions(int opcode, EVALSTACKTYPE* args, int) {
   constexpr int64_t kLargestOrder = 3000000000;
   if (opcode == kSymmPos) {
     int64_t i = args[0].integer, j = args[1].integer;
-    if (i > kLargestOrder || j > kLargestOrder) error(608, NumericFnName(opcode));
+    if (i > kLargestOrder || j > kLargestOrder) error(msg::kInvalidParameterOrDimension, NumericFnName(opcode));
     if (j > i) std::swap(i, j);
     result = j >= 1 ? i * (i - 1) / 2 + j : 0;
   } else {
     const int64_t p = args[0].integer;
-    if (p > kLargestOrder / 2 * (kLargestOrder + 1)) error(608, NumericFnName(opcode));
+    if (p > kLargestOrder / 2 * (kLargestOrder + 1)) error(msg::kInvalidParameterOrDimension, NumericFnName(opcode));
     if (p >= 1) {
       int64_t i = int64_t((std::sqrt(8.0 * double(p) + 1.0) - 1.0) / 2.0);
       while (i * (i + 1) / 2 < p) ++i;

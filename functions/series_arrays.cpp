@@ -32,7 +32,7 @@ SERIES* SeriesOf(const MATRIX* array, int64_t k) {
 // Only REAL series hold the doubles read and written here.
 SERIES* RealSeriesOf(const MATRIX* array, int64_t k, int opcode) {
   SERIES* s = SeriesOf(array, k);
-  if (s != nullptr && s->elementType != kTypeReal) error(607, NumericFnName(opcode), "SERIES[REAL]");
+  if (s != nullptr && s->elementType != kTypeReal) error(msg::kRequiresMatrixKind, NumericFnName(opcode), "SERIES[REAL]");
   return s;
 }
 
@@ -51,19 +51,19 @@ void SeriesAtEntry(int opcode, EVALSTACKTYPE* args, int) {
   const MATRIX* array = EntryMatrix(args[0]);
   const bool numbers = array->elementType == kTypeInteger;
   if (!numbers && ttypes->Kind(array->elementType) != kKindSeries)
-    error(607, NumericFnName(opcode), "SERIES");
+    error(msg::kRequiresMatrixKind, NumericFnName(opcode), "SERIES");
   const int64_t entry = args[1].integer, count = array->count;
   double* values = NumericTemp<double>(count);
   if (opcode == kPt) {
     const MATRIX* given = EntryMatrix(args[2]);
     if (given->count != count || given->elementType != kTypeReal)
-      error(602, array->rows, array->columns, given->rows, given->columns, NumericFnName(opcode));
+      error(msg::kMatricesDoNotConform, array->rows, array->columns, given->rows, given->columns, NumericFnName(opcode));
     std::memcpy(values, given->data, size_t(count) * sizeof(double));
     const RANGE range(entry, entry);
     for (int64_t k = 0; k < count; ++k) {
       SERIES* s = RealSeriesOf(array, k, opcode);
       char* data = s != nullptr ? SERIES::WriteCheck(s, range) : nullptr;
-      if (data == nullptr) error(615);
+      if (data == nullptr) error(msg::kArrayUnusable);
       std::memcpy(data + entry * s->elementSize, &values[k], sizeof(double));
     }
   } else {

@@ -23,7 +23,7 @@ void SpecialMatrix(int opcode, EVALSTACKTYPE* args, int) {
   const int64_t n = args[0].integer;
   // The result has up to n^4 elements: past 1000 the count itself would overflow (below
   // that, an order too large for memory fails as a memory request).
-  if (n < 0 || n > 1000) error(608, NumericFnName(opcode));
+  if (n < 0 || n > 1000) error(msg::kInvalidParameterOrDimension, NumericFnName(opcode));
   const int64_t nn = n * n, h = n * (n + 1) / 2, s = n * (n - 1) / 2;
   int64_t rows = nn, cols = h;
   switch (opcode) {

@@ -20,7 +20,7 @@ enum : int { kSweep = 223, kSweepTop = 224, kSweepList = 225 };
 // Sweeps the n x n array (by columns) on pivot k, from 0.
 void SweepOn(double* a, int64_t n, int64_t k) {
   const double d = a[k + k * n];
-  if (d == 0 || MatrixMissing(d)) error(614);
+  if (d == 0 || MatrixMissing(d)) error(msg::kSingularMatrix);
   for (int64_t j = 0; j < n; ++j) a[k + j * n] /= d;
   for (int64_t i = 0; i < n; ++i) {
     if (i == k) continue;
@@ -34,14 +34,14 @@ void SweepOn(double* a, int64_t n, int64_t k) {
 void Sweep(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = NumericOperand(args[0]);
   const int64_t n = a.rows;
-  if (a.cols != n) error(603, a.rows, a.cols, NumericFnName(opcode), "NxN");
+  if (a.cols != n) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
   double* x = NumericColumns(a);
   auto check = [&](int64_t k) {
-    if (k < 1 || k > n) error(617, "Pivot", k, k, NumericFnName(opcode));
+    if (k < 1 || k > n) error(msg::kIndexOutside, "Pivot", k, k, NumericFnName(opcode));
   };
   if (opcode == kSweepList) {
     const MATRIX* list = EntryMatrix(args[1]);
-    if (list->elementType != kTypeInteger) error(607, NumericFnName(opcode), "VECTOR[INTEGER]");
+    if (list->elementType != kTypeInteger) error(msg::kRequiresMatrixKind, NumericFnName(opcode), "VECTOR[INTEGER]");
     const auto* p = static_cast<const int64_t*>(list->data);
     for (int64_t t = 0; t < list->count; ++t) check(p[t]);
     for (int64_t t = 0; t < list->count; ++t) SweepOn(x, n, p[t] - 1);

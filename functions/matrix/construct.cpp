@@ -31,7 +31,7 @@ void SetDiagonal(const WORKINGMATRIX& r, double x) {
 }
 
 void CheckPositive(bool ok, int opcode) {
-  if (!ok) error(608, ErrorOpCode(opcode));
+  if (!ok) error(msg::kInvalidParameterOrDimension, ErrorOpCode(opcode));
 }
 
 // Parameter checks of the draws, made before anything is drawn.
@@ -131,7 +131,7 @@ void EvalMatrixFromScalar(int opcode, EVALSTACKTYPE* args, int count) {
     evalState.code++;
     matrixMode = true;
   }
-  if (matrixMode && NextOpcode() != kMatrixStore) error(604, ErrorOpCode(opcode));
+  if (matrixMode && NextOpcode() != kMatrixStore) error(msg::kNotWholeRightSide, ErrorOpCode(opcode));
   CheckDrawParameters(opcode, args);
   if (!matrixMode) {
     double value = 0.0;
@@ -149,14 +149,14 @@ void EvalMatrixFromScalar(int opcode, EVALSTACKTYPE* args, int count) {
   EvalMatrixResult(&r, nullptr, nullptr, args);
   // A target that cannot take REAL values straight (another element type) would otherwise
   // receive an empty matrix without a word.
-  if (NextOpcode() == kMatrixStore) error(604, ErrorOpCode(opcode));
+  if (NextOpcode() == kMatrixStore) error(msg::kNotWholeRightSide, ErrorOpCode(opcode));
   FillFromScalar(opcode, saved, &r, r.data, r.data == nullptr ? 0 : r.StorageCount());
 }
 
 namespace {
 
 int64_t Dimension(const EVALSTACKTYPE& arg, int opcode) {
-  if (arg.integer < 0) error(608, ErrorOpCode(opcode));
+  if (arg.integer < 0) error(msg::kInvalidParameterOrDimension, ErrorOpCode(opcode));
   return arg.integer;
 }
 
@@ -175,7 +175,7 @@ WORKINGMATRIX ConstructShape(int opcode, const EVALSTACKTYPE* args, int64_t* uni
       r.cols = 1;
       *unit = args[1].integer;
       // Nothing may be written outside the result.
-      if (*unit < 1 || *unit > r.rows) error(617, "Subscript", *unit, *unit, "%UNITV");
+      if (*unit < 1 || *unit > r.rows) error(msg::kIndexOutside, "Subscript", *unit, *unit, "%UNITV");
       break;
     case 446: r.rows = Dimension(args[0], opcode), r.cols = 1; break;
     default:
@@ -228,7 +228,7 @@ void EvalMatrixDScaleFunctions(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const WORKINGMATRIX v = WORKINGMATRIX::Of(EntryMatrix(args[1]));
   const int64_t m = a.rows, n = a.cols;
-  if (v.rows != n) error(602, m, n, v.rows, v.cols, ErrorOpCode(opcode));
+  if (v.rows != n) error(msg::kMatricesDoNotConform, m, n, v.rows, v.cols, ErrorOpCode(opcode));
   WORKINGMATRIX r;
   r.kind = kShapeRectangular;
   r.rows = m;

@@ -20,7 +20,7 @@ struct COUNTTEXT {
 };
 
 int64_t VectorLength(const WORKINGMATRIX& v, const char* name) {
-  if (v.rows > 1 && v.cols > 1) error(603, v.rows, v.cols, name, "Nx1 or 1xN");
+  if (v.rows > 1 && v.cols > 1) error(msg::kWrongMatrixShape, v.rows, v.cols, name, "Nx1 or 1xN");
   return StorageCountOf(kShapeVector, v.rows, v.cols);  // an empty vector views as 0 x 1
 }
 
@@ -46,7 +46,7 @@ void EvalMatrixReshapeVector(int opcode, EVALSTACKTYPE* args, int) {
     return;
   }
   const int64_t rows = args[1].integer;
-  if (rows < 1) error(608, opcode == 273 ? "%vectorect(a,<<rows>>)" : "%vectosymm(a,<<rows>>)");
+  if (rows < 1) error(msg::kInvalidParameterOrDimension, opcode == 273 ? "%vectorect(a,<<rows>>)" : "%vectosymm(a,<<rows>>)");
   r.rows = rows;
   if (opcode == 273) {
     r.kind = kShapeRectangular;
@@ -57,7 +57,7 @@ void EvalMatrixReshapeVector(int opcode, EVALSTACKTYPE* args, int) {
     // A vector shorter than the triangle would be read past its end.
     // Rows past the vector's length cannot fit whatever the triangle's size.
     if (rows > n || rows * (rows + 1) / 2 > n) {
-      error(603, v.rows, v.cols, "%VECTOSYMM", COUNTTEXT(rows > n ? rows : rows * (rows + 1) / 2).text);
+      error(msg::kWrongMatrixShape, v.rows, v.cols, "%VECTOSYMM", COUNTTEXT(rows > n ? rows : rows * (rows + 1) / 2).text);
     }
   }
   EvalMatrixResult(&r, &v, nullptr, args);
@@ -73,10 +73,10 @@ struct RANGE {
 
 void CheckRange(const WORKINGMATRIX& a, const RANGE& g, const char* name) {
   if (!(0 <= g.firstRow && g.firstRow <= g.lastRow && g.lastRow < a.rows)) {
-    error(617, "Row", g.firstRow + 1, g.lastRow + 1, name);
+    error(msg::kIndexOutside, "Row", g.firstRow + 1, g.lastRow + 1, name);
   }
   if (!(0 <= g.firstCol && g.firstCol <= g.lastCol && g.lastCol < a.cols)) {
-    error(617, "Column", g.firstCol + 1, g.lastCol + 1, name);
+    error(msg::kIndexOutside, "Column", g.firstCol + 1, g.lastCol + 1, name);
   }
 }
 
@@ -100,7 +100,7 @@ void VecAndReshape(int opcode, WORKINGMATRIX& a, EVALSTACKTYPE* args) {
     const int64_t rows = args[1].integer, cols = args[2].integer;
     int64_t product = 0;
     if (rows < 0 || cols < 0 || __builtin_mul_overflow(rows, cols, &product) || product != h) {
-      error(603, rows, cols, ErrorOpCode(opcode), COUNTTEXT(h).text);
+      error(msg::kWrongMatrixShape, rows, cols, ErrorOpCode(opcode), COUNTTEXT(h).text);
     }
     r.kind = kShapeRectangular;
     r.rows = rows;
@@ -171,11 +171,11 @@ namespace {
 
 void PutSubmatrix(const WORKINGMATRIX& a, int64_t row, int64_t col, const WORKINGMATRIX& b) {
   // Positions below 1 would write before the matrix.
-  if (row < 1 || row + b.rows - 1 > a.rows) error(617, "Row", row, row + b.rows - 1, "%PSUBMAT");
-  if (col < 1 || col - 1 + b.cols > a.cols) error(617, "Col", col, col - 1 + b.cols, "%PSUBMAT");
+  if (row < 1 || row + b.rows - 1 > a.rows) error(msg::kIndexOutside, "Row", row, row + b.rows - 1, "%PSUBMAT");
+  if (col < 1 || col - 1 + b.cols > a.cols) error(msg::kIndexOutside, "Col", col, col - 1 + b.cols, "%PSUBMAT");
   // Above a PACKED diagonal there is nothing stored to receive a value.
   if (a.kind == kShapePacked && b.cols > 0 && b.rows > 0 && col - 1 + b.cols - 1 > row - 1) {
-    error(617, "Col", col, col - 1 + b.cols, "%PSUBMAT");
+    error(msg::kIndexOutside, "Col", col, col - 1 + b.cols, "%PSUBMAT");
   }
   // Values are read from a copy, so a block taken from A itself goes in unchanged.
   const int64_t hb = b.StorageCount();
@@ -192,7 +192,7 @@ void PutSubvector(const WORKINGMATRIX& a, int64_t position, const WORKINGMATRIX&
   const int64_t n = b.StorageCount();
   // Checked against A's stored values as well, so that no kind is written past its end.
   if (position < 1 || position + b.rows - 1 > a.rows || position - 1 + n > a.StorageCount()) {
-    error(617, "Subscript", position, position + b.rows - 1, "%PSUBVEC");
+    error(msg::kIndexOutside, "Subscript", position, position + b.rows - 1, "%PSUBVEC");
   }
   if (n > 0) std::memmove(a.data + position - 1, b.data, size_t(n) * sizeof(double));
 }
@@ -213,7 +213,7 @@ void EvalMatrixPuts(int opcode, EVALSTACKTYPE* args, int count) {
 void EvalMatrixCompress(int, EVALSTACKTYPE* args, int) {
   WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   WORKINGMATRIX mask = WORKINGMATRIX::Of(EntryMatrix(args[1]));
-  if (a.rows != mask.rows) error(602, a.rows, a.cols, mask.rows, mask.cols, "%COMPRESS");
+  if (a.rows != mask.rows) error(msg::kMatricesDoNotConform, a.rows, a.cols, mask.rows, mask.cols, "%COMPRESS");
   a.keep = mask.keep = 1;
   // A's storage is read as a plain rows x cols array by columns, which only a RECTANGULAR
   // or VECTOR A stores; the other kinds are read by element addressing.

@@ -25,7 +25,7 @@ double* TempDoubles(int64_t n) {
 
 void RequireSquare(const WORKINGMATRIX& a, const char* name) {
   if ((a.kind == kShapeVector || a.kind == kShapeRectangular) && a.rows != a.cols) {
-    error(603, a.rows, a.cols, name, "NxN");
+    error(msg::kWrongMatrixShape, a.rows, a.cols, name, "NxN");
   }
 }
 
@@ -65,13 +65,13 @@ void Pack(const double* full, int64_t n, double* packed) {
 // generalised inverse.
 void InvertStored(double* values, int64_t kind, int64_t n) {
   if (kind == kShapeSymmetric) {
-    if (symalg(values, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) warn(614);
+    if (symalg(values, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) warn(msg::kSingularMatrix);
     return;
   }
   // The inverse of a lower-triangular matrix is lower triangular: invert the full array.
   double* work = kind == kShapePacked ? Unpack(values, n) : TempDoubles(n * n);
   if (kind != kShapePacked) std::memcpy(work, values, size_t(n * n) * sizeof(double));
-  if (!GeneralInverse(work, n, nullptr)) error(614);
+  if (!GeneralInverse(work, n, nullptr)) error(msg::kSingularMatrix);
   if (kind == kShapePacked) {
     Pack(work, n, values);
   } else {
@@ -85,7 +85,7 @@ void EvalMatrixDecomp(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX s = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const int64_t n = s.rows;
   if (s.kind != kShapeSymmetric && !(s.rows == 1 && s.cols == 1)) {
-    error(607, ErrorOpCode(opcode), "SYMMETRIC");
+    error(msg::kRequiresMatrixKind, ErrorOpCode(opcode), "SYMMETRIC");
   }
   const double* packed = s.data;
   if (opcode != 200) {

@@ -272,10 +272,10 @@ void EvalMatrixQFormFunctions(int opcode, EVALSTACKTYPE* args, int) {
   WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   WORKINGMATRIX v = WORKINGMATRIX::Of(EntryMatrix(args[1]));
   const char* name = opcode == 284 ? "%QFORMINV" : ErrorOpCode(opcode);
-  if (v.rows > 1 && v.cols > 1) error(603, v.rows, v.cols, name, "Nx1 or 1xN");
+  if (v.rows > 1 && v.cols > 1) error(msg::kWrongMatrixShape, v.rows, v.cols, name, "Nx1 or 1xN");
   const int64_t n = StorageCountOf(kShapeVector, v.rows, v.cols);
-  if (a.rows != a.cols) error(603, a.rows, a.cols, name, "NxN");
-  if (a.cols != n) error(602, a.rows, a.cols, n, int64_t(1), name);
+  if (a.rows != a.cols) error(msg::kWrongMatrixShape, a.rows, a.cols, name, "NxN");
+  if (a.cols != n) error(msg::kMatricesDoNotConform, a.rows, a.cols, n, int64_t(1), name);
   // v's values in order whatever its kind (a 1 x 1 symmetric holds one value too).
   const double* x = v.data;
   double value = 0.0;
@@ -292,7 +292,7 @@ void EvalMatrixQFormFunctions(int opcode, EVALSTACKTYPE* args, int) {
       }
     }
   } else {
-    if (a.kind != kShapeSymmetric) error(607, name, "SYMMETRIC");
+    if (a.kind != kShapeSymmetric) error(msg::kRequiresMatrixKind, name, "SYMMETRIC");
     MATRIX* work = CopyIfPermanent(a.matrix);
     const long rank = symalg(static_cast<double*>(work->data), long(n), SYMALG_INVERSE, nullptr, nullptr);
     value = SymmetricForm(static_cast<double*>(work->data), x, n);

@@ -31,10 +31,10 @@ BuiltinHandler BuiltinFor(int opcode) {
 
 void BuiltinNotAvailable(int opcode) {
   if (opcode >= kFirstFunctionOpcode && opcode <= kLastFunctionOpcode)
-    error(306, FuncInfo[opcode - kFirstFunctionOpcode].name);
+    error(msg::kFunctionNotAvailable, FuncInfo[opcode - kFirstFunctionOpcode].name);
   char text[16];
   std::snprintf(text, sizeof text, "#%d", opcode);
-  error(306, text);
+  error(msg::kFunctionNotAvailable, text);
 }
 
 // Each family registers its opcodes; add one declaration and one call per family.

@@ -249,7 +249,7 @@ bool DeriveBuiltin(int opcode, EVALSTACKTYPE* args, double* rows, int64_t width)
   // gradient would be silently wrong.
   for (int i = 0; i < n; ++i) {
     if (real[i] && (r.constantOnly & (1u << i)) != 0 && !RowIsZero(rows + i * width, width))
-      error(910);
+      error(msg::kCannotTakeDerivative);
   }
   for (int64_t k = 0; k < width; ++k) {
     double sum = 0.0;

@@ -24,7 +24,7 @@ int EvalRunCells(const int64_t* pc, int32_t entryDepth) {
   do {                                   \
     if (d >= kEvalStackEntries - 1) {    \
       st.depth = d;                      \
-      error(133);                        \
+      error(msg::kStackOverflow);                        \
     }                                    \
     ++d;                                 \
   } while (0)
@@ -70,7 +70,7 @@ int EvalRunCells(const int64_t* pc, int32_t entryDepth) {
         break;
       case kOpPushSlot:
         ZOTA_EVAL_PUSH();
-        if (ExecuteData == nullptr) error(615);
+        if (ExecuteData == nullptr) error(msg::kArrayUnusable);
         e[d].words[0] = ExecuteData[pc[0] + 1];
         e[d].type = ExecuteData[pc[0] + 2];
         pc += 2;
@@ -87,7 +87,7 @@ int EvalRunCells(const int64_t* pc, int32_t entryDepth) {
         e[d].integer = evaltime;
         break;
       case kOpCompoundValue:  // an empty procedure slot stays "no value"
-        if (e[d].type != 0 && e[d].address == nullptr) error(615);
+        if (e[d].type != 0 && e[d].address == nullptr) error(msg::kArrayUnusable);
         break;
       case kOpDiscard:
         --d;

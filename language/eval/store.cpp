@@ -10,7 +10,6 @@
 namespace zota {
 
 namespace {
-constexpr short kNullStore = 613;
 }  // namespace
 
 void EvalAssignment(int opcode) {
@@ -19,7 +18,7 @@ void EvalAssignment(int opcode) {
   EVALSTACKTYPE& a = s.entries[s.depth];
   const EVALSTACKTYPE& b = s.entries[s.depth + 1];
   void* target = a.address;
-  if (target == nullptr) error(kNullStore);
+  if (target == nullptr) error(msg::kStoreNullAddress);
   switch (opcode) {
     case 517:
       std::memcpy(target, &b.integer, sizeof(int64_t));

@@ -45,9 +45,6 @@ constexpr StartRow CompilerInstructions[] = {
     {16, false, false},
 };
 
-constexpr short kNotInBlock = 1003;
-constexpr short kLabelBeforeData = 1010;
-constexpr short kBadStatementStart = 302;
 constexpr ETYPECODE kCardItemType = 61;  // (16, 8, ANY)
 
 const StartRow* FindStartRow(int16_t code) {
@@ -115,7 +112,7 @@ void CompileNumbers(CompilerStatus& status, TextSource& source) {
     double value = 0;
     long integer = 0;
     const int kind = source.ProcessNumber(value, integer, kNumberCompile);
-    if (kind == kNumberFailed) syntaxError(kBadStatementStart);
+    if (kind == kNumberFailed) syntaxError(msg::kInvalidInstructionStart);
     status.CodeInsert(kind == kNumberInteger ? double(integer) : value);
     ++count;
   }
@@ -206,7 +203,7 @@ void HandOn(CompilerStatus* status) {
     // A definition read while another block compiles; a block that would run here has
     // nothing to run it, so it is dropped with a warning rather than silently.
     if (!definition) {
-      warn(1015);
+      warn(msg::kDataBlockSkipped);
       delete code;
     }
     ExecMode = kModeStandard;
@@ -237,17 +234,17 @@ void CompileStatement(CompilerStatus& status, TextSource& source, int16_t c) {
   if (c == '\n') {
     source.CharGetNext();
   } else if (c == '#') {
-    if (status.labelPending) syntaxError(kLabelBeforeData);
+    if (status.labelPending) syntaxError(msg::kLabelWithoutStatement);
     source.CharGetNext();
     CompileCardItems(status, source, kCellSupplementary);
   } else if (std::isdigit(c) || c == '+' || c == '-' || c == '.') {
-    if (status.labelPending) syntaxError(kLabelBeforeData);
+    if (status.labelPending) syntaxError(msg::kLabelWithoutStatement);
     CompileNumbers(status, source);
   } else if (std::isalpha(c) || c == '?' || c == '@' || c == '{' || c == '}' || c == '%') {
     CompileInstruction(status, source);
   } else {
     source.CharGetNext();
-    syntaxError(kBadStatementStart);
+    syntaxError(msg::kInvalidInstructionStart);
   }
 }
 
@@ -256,9 +253,9 @@ void CompileStatement(CompilerStatus& status, TextSource& source, int16_t c) {
 LOGICAL CompilerStartInstruction(TextSource& source) {
   const StartRow* row = FindStartRow(InstrCode);
   if (row == nullptr) return FALSE;
-  if (!row->mayStart) syntaxError(kNotInBlock);
+  if (!row->mayStart) syntaxError(msg::kOnlyInsideBlock);
   // Compiled blocks run from the source stack; text read without it cannot hold blocks.
-  if (execmode == nullptr || EUnitSource::isource != &source) error(305, InstructionCode);
+  if (execmode == nullptr || EUnitSource::isource != &source) error(msg::kBlocksNotAvailable, InstructionCode);
   auto* status = new CompilerStatus(compiler, source);
   compiler = status;
   ExecMode = kModeCompile;

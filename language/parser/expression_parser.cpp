@@ -57,7 +57,7 @@ void EParser::State::PushGoal(ETYPECODE type) {
     wanted = parsertypes::StripAlias(inner);
   }
   // A whole expression cannot be a lazily evaluated argument.
-  if (style == 9) syntaxError(116);
+  if (style == 9) syntaxError(msg::kOperandMissing);
   target = wanted;
   style4 = style == 4;
   style7 = style == 7;
@@ -87,7 +87,7 @@ int EParser::State::Parse(ETYPECODE type, short parseMode, TextSource* from) {
   // Without a source of its own the parse reads the interpreter's current input. No source
   // is kept from one parse to the next: the caller's source may be gone by then.
   source = from != nullptr ? from : EUnitSource::isource;
-  if (source == nullptr) syntaxError(116);
+  if (source == nullptr) syntaxError(msg::kOperandMissing);
   ttypes->source = source;
   spans.clear();
   nested.clear();
