@@ -7,16 +7,12 @@
 #include "base/messages.h"
 #include "language/eval/evaluator.h"
 #include "functions/scalar.h"
+#include "language/tables/function_opcodes.h"
 #include "numerics/linalg/complex.h"
 
 namespace zota {
 
 namespace {
-
-enum : int {
-  kCmplx = 177, kReal = 178, kImag = 179, kCExp = 180, kCLog = 181, kCAbs = 182,
-  kCSqrt = 183, kConjg = 184, kArg = 185, kUnit = 186, kUnit2 = 187, kFreqSize = 189,
-};
 
 bool IsMissingComplex(COMPLEX z) { return IsMissing(z.re) || IsMissing(z.im); }
 
@@ -25,10 +21,10 @@ COMPLEX FromStd(std::complex<double> z) { return COMPLEX{z.real(), z.imag()}; }
 COMPLEX ComplexValue(int opcode, COMPLEX z) {
   const std::complex<double> w(z.re, z.im);
   switch (opcode) {
-    case kCExp: return FromStd(std::exp(w));
-    case kCLog: return cx::IsZero(z) ? COMPLEX{missing, missing} : FromStd(std::log(w));
-    case kCSqrt: return FromStd(std::sqrt(w));
-    case kConjg: return COMPLEX{z.re, -z.im};
+    case op::kCExp: return FromStd(std::exp(w));
+    case op::kCLog: return cx::IsZero(z) ? COMPLEX{missing, missing} : FromStd(std::log(w));
+    case op::kCSqrt: return FromStd(std::sqrt(w));
+    case op::kConjg: return COMPLEX{z.re, -z.im};
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -38,10 +34,10 @@ void ComplexHandler(int opcode, EVALSTACKTYPE* args, int) {
   const COMPLEX z = ComplexArgument(args[0]);
   const bool na = IsMissingComplex(z);
   switch (opcode) {
-    case kReal: return PutReal(args, na ? missing : z.re);
-    case kImag: return PutReal(args, na ? missing : z.im);
-    case kCAbs: return PutReal(args, na ? missing : cx::Abs(z));
-    case kArg: return PutReal(args, na ? missing : std::atan2(z.im, z.re));
+    case op::kReal: return PutReal(args, na ? missing : z.re);
+    case op::kImag: return PutReal(args, na ? missing : z.im);
+    case op::kCAbs: return PutReal(args, na ? missing : cx::Abs(z));
+    case op::kArg: return PutReal(args, na ? missing : std::atan2(z.im, z.re));
     default: break;
   }
   PutComplex(args, na ? COMPLEX{missing, missing} : ComplexValue(opcode, z));
@@ -55,7 +51,7 @@ void CmplxHandler(int, EVALSTACKTYPE* args, int) {
 // n equal steps round it.
 void UnitHandler(int opcode, EVALSTACKTYPE* args, int) {
   double angle;
-  if (opcode == kUnit) {
+  if (opcode == op::kUnit) {
     angle = RealArgument(args[0]);
     if (IsMissing(angle)) return PutComplex(args, COMPLEX{missing, missing});
   } else {
@@ -81,11 +77,11 @@ void FreqSizeHandler(int, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 void RegisterComplexFunctions() {
-  RegisterBuiltin(kCmplx, CmplxHandler);
-  RegisterBuiltinRange(kReal, kArg, ComplexHandler);
-  RegisterBuiltin(kUnit, UnitHandler);
-  RegisterBuiltin(kUnit2, UnitHandler);
-  RegisterBuiltin(kFreqSize, FreqSizeHandler);
+  RegisterBuiltin(op::kCmplx, CmplxHandler);
+  RegisterBuiltinRange(op::kReal, op::kArg, ComplexHandler);
+  RegisterBuiltin(op::kUnit, UnitHandler);
+  RegisterBuiltin(op::kUnit2, UnitHandler);
+  RegisterBuiltin(op::kFreqSize, FreqSizeHandler);
 }
 
 }  // namespace zota

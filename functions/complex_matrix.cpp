@@ -14,6 +14,7 @@
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
+#include "language/tables/function_opcodes.h"
 #include "language/workspace/matrix.h"
 #include "language/types/type_table.h"
 #include "numerics/linalg/complex.h"
@@ -29,8 +30,6 @@ void zgesvd_(const char* jobu, const char* jobvt, const int* m, const int* n, zo
 namespace zota {
 
 namespace {
-
-enum : int { kCxInv = 313, kCxAdj = 314, kCxEigDecomp = 315, kCxDiag = 316, kCxSvd = 317 };
 
 template <typename T>
 T* Temp(int64_t n) {
@@ -199,11 +198,11 @@ void SingularValues(int opcode, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 void RegisterComplexMatrixFunctions() {
-  RegisterBuiltin(kCxInv, Inverse);
-  RegisterBuiltin(kCxAdj, Adjoint);
-  RegisterBuiltin(kCxEigDecomp, EigenDecomposition);
-  RegisterBuiltin(kCxDiag, Diagonal);
-  RegisterBuiltin(kCxSvd, SingularValues);
+  RegisterBuiltin(op::kCxInv, Inverse);
+  RegisterBuiltin(op::kCxAdj, Adjoint);
+  RegisterBuiltin(op::kCxEigDecomp, EigenDecomposition);
+  RegisterBuiltin(op::kCxDiag, Diagonal);
+  RegisterBuiltin(op::kCxSvd, SingularValues);
 }
 
 }  // namespace zota

@@ -15,6 +15,7 @@
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
 #include "functions/matrix/matrix_ops.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 #include "numerics/linalg/eigen_sym.h"
 #include "numerics/linalg/lu.h"
@@ -25,11 +26,6 @@
 namespace zota {
 
 namespace {
-
-enum : int {
-  kPsdFactor = 201, kPsdDiag = 202, kBqFactor = 205, kQrDecomp = 206, kEigDecomp = 207,
-  kSvDecomp = 208, kSolve = 209, kNullSpace = 231, kPerp = 232, kGinv = 233,
-};
 
 template <typename T>
 T* Temp(int64_t n) {
@@ -153,7 +149,7 @@ double* SquareResult(EVALSTACKTYPE* args, int64_t n) {
 // which is the null space of A'. A matrix with a missing element has an empty basis.
 void NullSpace(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
-  const bool transpose = opcode == kPerp;
+  const bool transpose = opcode == op::kPerp;
   const int64_t m = transpose ? a.cols : a.rows, n = transpose ? a.rows : a.cols;
   double* u = Temp<double>((m > n ? m : n) * n);
   bool valid = true;
@@ -267,8 +263,8 @@ void QrDecomposition(EVALSTACKTYPE* args, const WORKINGMATRIX& a, int opcode) {
 void Decomposition(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   switch (opcode) {
-    case kEigDecomp: return EigenDecomposition(args, a, opcode);
-    case kSvDecomp: return SingularValueDecomposition(args, a);
+    case op::kEigDecomp: return EigenDecomposition(args, a, opcode);
+    case op::kSvDecomp: return SingularValueDecomposition(args, a);
     default: return QrDecomposition(args, a, opcode);
   }
 }
@@ -285,13 +281,13 @@ void PsdFactors(int opcode, EVALSTACKTYPE* args, int) {
   double* packed = Temp<double>(n * (n + 1) / 2);
   Packed(s, packed);  // the kernels make a missing diagonal a missing result
   double* out = Temp<double>(n * n);
-  if (opcode == kPsdFactor) {
+  if (opcode == op::kPsdFactor) {
     if (second->count != n) error(msg::kMatricesDoNotConform, n, n, second->rows, second->columns, NumericFnName(opcode));
     long* order = Temp<long>(n);
     const auto* given = static_cast<const int64_t*>(second->data);
     for (int64_t i = 0; i < n; ++i) order[i] = long(given[i]);
     PSDFactor(packed, long(n), out, order, TRUE);
-  } else if (opcode == kPsdDiag) {
+  } else if (opcode == op::kPsdDiag) {
     const WORKINGMATRIX ref = WORKINGMATRIX::Of(const_cast<MATRIX*>(second));
     if (ref.rows != n || ref.cols != n) error(msg::kMatricesDoNotConform, n, n, ref.rows, ref.cols, NumericFnName(opcode));
     double* refPacked = Temp<double>(n * (n + 1) / 2);
@@ -311,12 +307,12 @@ void PsdFactors(int opcode, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 void RegisterDecompositionFunctions() {
-  RegisterBuiltin(kSolve, Solve);
-  RegisterBuiltin(kGinv, GeneralisedInverse);
-  RegisterBuiltinRange(kNullSpace, kPerp, NullSpace);
-  RegisterBuiltinRange(kQrDecomp, kSvDecomp, Decomposition);
-  RegisterBuiltinRange(kPsdFactor, kPsdDiag, PsdFactors);
-  RegisterBuiltin(kBqFactor, PsdFactors);
+  RegisterBuiltin(op::kSolve, Solve);
+  RegisterBuiltin(op::kGinv, GeneralisedInverse);
+  RegisterBuiltinRange(op::kNullSpace, op::kPerp, NullSpace);
+  RegisterBuiltinRange(op::kQrDecomp, op::kSvDecomp, Decomposition);
+  RegisterBuiltinRange(op::kPsdFactor, op::kPsdDiag, PsdFactors);
+  RegisterBuiltin(op::kBqFactor, PsdFactors);
 }
 
 }  // namespace zota

@@ -23,12 +23,6 @@ namespace zota {
 
 namespace {
 
-enum : int {
-  kLogDensity = 111, kLogDensityDiag = 113, kLogDensityCV = 114, kLogGedDensity = 115,
-  kLogConcDensity = 116, kLogTDensity = 124, kLogTDensityStd = 126, kLogDirichlet = 162,
-  kQFormPdf = 174, kQFormDPdf = 175,
-};
-
 constexpr double kLogTwoPi = 1.8378770664093453;
 
 // Doubles for one call: on the stack for the small orders these functions mostly see (so a
@@ -156,10 +150,10 @@ double TLogDensity(const EVALSTACKTYPE* args, int opcode) {
   Scratch room;
   double *sigma, *x;
   const int64_t n = ReadMatrixAndVector(args[0], args[1], opcode, &room, &sigma, &x);
-  const double floor = opcode == kLogTDensity ? 2 : 0;
+  const double floor = opcode == op::kLogTDensityMv ? 2 : 0;
   if (n < 0 || IsMissing(nu) || nu <= floor) return missing;
   if (n == 0) return 0;
-  return LogMVTDensity(sigma, x, long(n), opcode == kLogTDensity ? nu : -nu);
+  return LogMVTDensity(sigma, x, long(n), opcode == op::kLogTDensityMv ? nu : -nu);
 }
 
 // %LOGGEDDENSITY(U, C, S).
@@ -262,16 +256,16 @@ double DiagonalFormCdf(const EVALSTACKTYPE* args, int opcode) {
 void MultivariateDensityFunctions(int opcode, EVALSTACKTYPE* args, int) {
   double value = missing;
   switch (opcode) {
-    case kLogDensity: value = NormalLogDensity(args, opcode); break;
-    case kLogDensityDiag: value = DiagonalLogDensity(args, opcode); break;
-    case kLogDensityCV: value = CrossProductLogDensity(args, opcode); break;
-    case kLogGedDensity: value = GedLogDensity(args, opcode); break;
-    case kLogConcDensity: value = ConcentratedLogDensity(args, opcode); break;
-    case kLogTDensity:
-    case kLogTDensityStd: value = TLogDensity(args, opcode); break;
-    case kLogDirichlet: value = DirichletLogDensity(args, opcode); break;
-    case kQFormPdf: value = QuadraticFormCdf(args, opcode); break;
-    case kQFormDPdf: value = DiagonalFormCdf(args, opcode); break;
+    case op::kLogDensityMv: value = NormalLogDensity(args, opcode); break;
+    case op::kLogDensityDiag: value = DiagonalLogDensity(args, opcode); break;
+    case op::kLogDensityCV: value = CrossProductLogDensity(args, opcode); break;
+    case op::kLogGedDensity: value = GedLogDensity(args, opcode); break;
+    case op::kLogConcDensity: value = ConcentratedLogDensity(args, opcode); break;
+    case op::kLogTDensityMv:
+    case op::kLogTDensityStdMv: value = TLogDensity(args, opcode); break;
+    case op::kLogDirichlet: value = DirichletLogDensity(args, opcode); break;
+    case op::kQFormPdf: value = QuadraticFormCdf(args, opcode); break;
+    case op::kQFormDPdf: value = DiagonalFormCdf(args, opcode); break;
     default: OurBad(__FILE__, __LINE__);
   }
   PutReal(args, value);
@@ -280,8 +274,9 @@ void MultivariateDensityFunctions(int opcode, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 void RegisterMultivariateDensityFunctions() {
-  for (int op : {kLogDensity, kLogDensityDiag, kLogDensityCV, kLogGedDensity, kLogConcDensity,
-                 kLogTDensity, kLogTDensityStd, kLogDirichlet, kQFormPdf, kQFormDPdf})
+  for (int op : {op::kLogDensityMv, op::kLogDensityDiag, op::kLogDensityCV, op::kLogGedDensity,
+                 op::kLogConcDensity, op::kLogTDensityMv, op::kLogTDensityStdMv, op::kLogDirichlet,
+                 op::kQFormPdf, op::kQFormDPdf})
     RegisterBuiltin(op, MultivariateDensityFunctions);
 }
 

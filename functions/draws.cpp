@@ -14,6 +14,7 @@
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
 #include "functions/matrix/matrix_ops.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 #include "numerics/random/stream.h"
 #include "numerics/linalg/symalg.h"
@@ -21,12 +22,6 @@
 namespace zota {
 
 namespace {
-
-enum : int {
-  kDirichlet = 436, kMvNormal = 439, kMvT = 440, kLogKernel = 441, kWishart = 442,
-  kWishartF = 443, kWishartI = 444, kPermute = 447, kCombo = 448, kInteger = 449,
-  kBranch = 450, kGrid = 451, kMvPost = 452, kMvPostCmom = 453, kMvPostHb = 454, kMvKron = 455, kMvKronCmom = 456, kSvKsc = 457,
-};
 
 template <typename T>
 T* Temp(int64_t n) {
@@ -63,12 +58,12 @@ void FactorTimesNormals(const WORKINGMATRIX& f, double* y, double* z) {
 
 void MultivariateNormalOrT(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX f = Operand(args[0]);
-  const double nu = opcode == kMvT ? args[1].real : 0;
-  Require(!AnyMissing(f) && (opcode != kMvT || (!IsMissing(nu) && nu > 0)), opcode);
+  const double nu = opcode == op::kMvT ? args[1].real : 0;
+  Require(!AnyMissing(f) && (opcode != op::kMvT || (!IsMissing(nu) && nu > 0)), opcode);
   double* y = Temp<double>(f.rows);
   double* z = Temp<double>(f.cols);
   FactorTimesNormals(f, y, z);
-  if (opcode == kMvT) {  // one chi-square for the whole vector
+  if (opcode == op::kMvT) {  // one chi-square for the whole vector
     double g;
     randomGammas(&g, 1, nu / 2);
     const double scale = std::sqrt((nu / 2) / g);
@@ -86,20 +81,20 @@ void MultivariateNormalOrT(int opcode, EVALSTACKTYPE* args, int) {
 void Wishart(int opcode, EVALSTACKTYPE* args, int) {
   WORKINGMATRIX f;
   int64_t n;
-  if (opcode == kWishart) {
+  if (opcode == op::kWishart) {
     n = args[0].integer;
   } else {
     f = Operand(args[0]);
     Require(!AnyMissing(f), opcode);
     n = f.rows;
   }
-  const int64_t k = opcode == kWishart ? n : f.cols;
+  const int64_t k = opcode == op::kWishart ? n : f.cols;
   const double nu = args[1].real;
   Require(n >= 0 && !IsMissing(nu) && nu > double(k) - 1, opcode);
   double* v = Temp<double>(k * (k + 1) / 2);
   randomWishart(v, long(k), nu, nullptr);
   double* w = v;
-  if (opcode != kWishart) {
+  if (opcode != op::kWishart) {
     w = Temp<double>(n * (n + 1) / 2);
     for (int64_t i = 0; i < n; ++i) {
       for (int64_t j = 0; j <= i; ++j) {
@@ -112,7 +107,8 @@ void Wishart(int opcode, EVALSTACKTYPE* args, int) {
         w[i * (i + 1) / 2 + j] = s;
       }
     }
-    if (opcode == kWishartI && symalg(w, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) error(msg::kSingularMatrix);
+    if (opcode == op::kWishartI && symalg(w, long(n), SYMALG_INVERSE, nullptr, nullptr) < n)
+      error(msg::kSingularMatrix);
   }
   double* r = NumericResult(args, kShapeSymmetric, n, n);
   std::memcpy(r, w, size_t(n * (n + 1) / 2) * sizeof(double));
@@ -141,7 +137,7 @@ void Dirichlet(int opcode, EVALSTACKTYPE* args, int) {
 }
 
 void Integers(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode == kInteger) {
+  if (opcode == op::kInteger) {
     long out = 0;
     Require(randomIntegers(&out, 1, long(args[0].integer), long(args[1].integer), TRUE) != FALSE, opcode);
     args[0].type = kTypeInteger;
@@ -149,11 +145,11 @@ void Integers(int opcode, EVALSTACKTYPE* args, int) {
     return;
   }
   const int64_t n = args[0].integer;
-  const int64_t count = opcode == kPermute ? n : args[1].integer;
+  const int64_t count = opcode == op::kPermute ? n : args[1].integer;
   Require(n >= 0 && count >= 0 && count <= n, opcode);
   long* drawn = Temp<long>(count);
   Require(randomIntegers(drawn, long(count), 1, long(n), FALSE) != FALSE, opcode);
-  if (opcode == kCombo) std::sort(drawn, drawn + count);  // a combination: in order
+  if (opcode == op::kCombo) std::sort(drawn, drawn + count);  // a combination: in order
   int64_t* out = IntegerVectorResult(args, count);
   for (int64_t k = 0; k < count; ++k) out[k] = drawn[k];
 }
@@ -261,7 +257,7 @@ void NormalPosterior(int opcode, EVALSTACKTYPE* args, int) {
     c[i] = 0;
     for (int64_t j = 0; j < n; ++j) c[i] += h2.Get(i, j) * vec(b2, j);
   }
-  if (opcode == kMvPost) {
+  if (opcode == op::kMvPost) {
     const WORKINGMATRIX h1 = Operand(args[0]);
     const WORKINGMATRIX b1 = Operand(args[1]);
     if (h1.rows != n || h1.cols != n || b1.rows * b1.cols != n)
@@ -359,7 +355,7 @@ void MatrixNormal(int opcode, EVALSTACKTYPE* args, int) {
 
 void Scalars(int opcode, EVALSTACKTYPE* args, int) {
   double v = randomLogKernel;
-  if (opcode == kSvKsc) {
+  if (opcode == op::kSvKsc) {
     const double y = args[0].real, mu = args[1].real, s2 = args[2].real;
     Require(!IsMissing(y) && !IsMissing(mu) && !IsMissing(s2) && s2 > 0, opcode);
     v = KSCDraw(y, mu, s2);
@@ -371,18 +367,18 @@ void Scalars(int opcode, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 void RegisterDrawFunctions() {
-  RegisterBuiltin(kDirichlet, Dirichlet);
-  RegisterBuiltinRange(kMvNormal, kMvT, MultivariateNormalOrT);
-  RegisterBuiltin(kLogKernel, Scalars);
-  RegisterBuiltin(kSvKsc, Scalars);
-  RegisterBuiltinRange(kWishart, kWishartI, Wishart);
-  RegisterBuiltinRange(kPermute, kInteger, Integers);
-  RegisterBuiltin(kBranch, Branch);
-  RegisterBuiltin(kGrid, Grid);
-  RegisterBuiltinRange(kMvPost, kMvPostCmom, NormalPosterior);
-  RegisterBuiltin(kMvPostHb, CanonicalNormal);
-  RegisterBuiltin(kMvKron, MatrixNormal);
-  RegisterBuiltin(kMvKronCmom, KroneckerPosterior);
+  RegisterBuiltin(op::kDirichlet, Dirichlet);
+  RegisterBuiltinRange(op::kMvNormal, op::kMvT, MultivariateNormalOrT);
+  RegisterBuiltin(op::kLogKernel, Scalars);
+  RegisterBuiltin(op::kSvKsc, Scalars);
+  RegisterBuiltinRange(op::kWishart, op::kWishartI, Wishart);
+  RegisterBuiltinRange(op::kPermute, op::kInteger, Integers);
+  RegisterBuiltin(op::kBranch, Branch);
+  RegisterBuiltin(op::kGrid, Grid);
+  RegisterBuiltinRange(op::kMvPost, op::kMvPostCmom, NormalPosterior);
+  RegisterBuiltin(op::kMvPostHb, CanonicalNormal);
+  RegisterBuiltin(op::kMvKron, MatrixNormal);
+  RegisterBuiltin(op::kMvKronCmom, KroneckerPosterior);
 }
 
 }  // namespace zota

@@ -7,13 +7,12 @@
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/matrix/matrix_ops.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 
 namespace zota {
 
 namespace {
-
-enum : int { kTrapezoid = 426, kSimpson = 427 };
 
 // Simpson's rule over [x0, x2] for unequal steps h0 = x1 - x0, h1 = x2 - x1.
 double SimpsonPair(double h0, double h1, double y0, double y1, double y2) {
@@ -30,7 +29,7 @@ void Integrate(int opcode, EVALSTACKTYPE* args, int) {
   auto at = [](const WORKINGMATRIX& v, int64_t k) { return v.cols == 1 ? v.Get(k, 0) : v.Get(0, k); };
   double sum = 0;
   int64_t k = 0;
-  if (opcode == kSimpson) {
+  if (opcode == op::kSimpson) {
     for (; k + 2 < n; k += 2) {
       const double h0 = at(x, k + 1) - at(x, k), h1 = at(x, k + 2) - at(x, k + 1);
       sum += SimpsonPair(h0, h1, at(y, k), at(y, k + 1), at(y, k + 2));
@@ -43,6 +42,8 @@ void Integrate(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterIntegrationFunctions() { RegisterBuiltinRange(kTrapezoid, kSimpson, Integrate); }
+void RegisterIntegrationFunctions() {
+  RegisterBuiltinRange(op::kTrapezoid, op::kSimpson, Integrate);
+}
 
 }  // namespace zota

@@ -11,6 +11,7 @@
 #include "base/messages.h"
 #include "language/eval/evaluator.h"
 #include "functions/scalar.h"
+#include "language/tables/function_opcodes.h"
 #include "language/workspace/matrix.h"
 
 namespace zota {
@@ -19,16 +20,6 @@ namespace {
 
 // The program's version as %ZOTAVERSION reports it.
 constexpr double kZotaVersion = 0.1;
-
-enum : int {
-  kFloat = 35, kFix = 36, kSin = 38, kCos = 40, kTan = 42, kLog = 43, kExp = 44, kAbs = 45,
-  kSqrt = 46, kSign = 47, kTSign = 48, kCot = 49, kSec = 50, kCsc = 51, kAcos = 52,
-  kAsin = 53, kAtan = 54, kCosh = 55, kSinh = 56, kTanh = 57,
-  kClock = 58, kBlock = 59, kMod = 60, kIDiv = 61, kCpuTime = 62, kVersion = 63, kCm = 64,
-  kIMax = 96, kIMin = 97, kIAbs = 98, kMax = 99, kMin = 100, kRound = 101, kFrac = 102,
-  kNoPrec = 103, kValidMatrix = 104, kValid = 105, kOvCheck = 106, kAnnuity = 107,
-  kPayment = 108, kBoxCox = 109,
-};
 
 // FIX truncates toward zero; a missing value gives 0 and a value beyond the 64-bit range
 // the nearest end of it (a plain conversion would be undefined there).
@@ -40,7 +31,7 @@ int64_t FixValue(double x) {
 }
 
 void FloatFixHandler(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode == kFloat) {
+  if (opcode == op::kFloat) {
     PutReal(args, double(IntegerArgument(args[0])));
   } else {
     SetInteger(args, FixValue(RealArgument(args[0])));
@@ -57,26 +48,26 @@ double NoPrecision(double x) {
 
 double RealUnaryValue(int opcode, double x) {
   switch (opcode) {
-    case kSin: return std::sin(x);
-    case kCos: return std::cos(x);
-    case kTan: return std::tan(x);
-    case kLog: return x > 0 ? std::log(x) : missing;
-    case kExp: return std::exp(x);
-    case kAbs: return std::fabs(x);
-    case kSqrt: return x >= 0 ? std::sqrt(x) : missing;
-    case kSign: return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
-    case kCot: return 1.0 / std::tan(x);
-    case kSec: return 1.0 / std::cos(x);
-    case kCsc: return 1.0 / std::sin(x);
-    case kAcos: return std::fabs(x) <= 1 ? std::acos(x) : missing;
-    case kAsin: return std::fabs(x) <= 1 ? std::asin(x) : missing;
-    case kAtan: return std::atan(x);
-    case kCosh: return std::cosh(x);
-    case kSinh: return std::sinh(x);
-    case kTanh: return std::tanh(x);
-    case kCm: return x / 2.54;
-    case kFrac: return x - std::trunc(x);
-    case kNoPrec: return NoPrecision(x);
+    case op::kSin: return std::sin(x);
+    case op::kCos: return std::cos(x);
+    case op::kTan: return std::tan(x);
+    case op::kLog: return x > 0 ? std::log(x) : missing;
+    case op::kExp: return std::exp(x);
+    case op::kAbs: return std::fabs(x);
+    case op::kSqrt: return x >= 0 ? std::sqrt(x) : missing;
+    case op::kSign: return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+    case op::kCot: return 1.0 / std::tan(x);
+    case op::kSec: return 1.0 / std::cos(x);
+    case op::kCsc: return 1.0 / std::sin(x);
+    case op::kAcos: return std::fabs(x) <= 1 ? std::acos(x) : missing;
+    case op::kAsin: return std::fabs(x) <= 1 ? std::asin(x) : missing;
+    case op::kAtan: return std::atan(x);
+    case op::kCosh: return std::cosh(x);
+    case op::kSinh: return std::sinh(x);
+    case op::kTanh: return std::tanh(x);
+    case op::kCm: return x / 2.54;
+    case op::kFrac: return x - std::trunc(x);
+    case op::kNoPrec: return NoPrecision(x);
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -96,10 +87,10 @@ void RealPairHandler(int opcode, EVALSTACKTYPE* args, int) {
   const double a = RealArgument(args[0]), b = RealArgument(args[1]);
   if (AnyRealMissing(args, 2)) return PutReal(args, missing);
   switch (opcode) {
-    case kTSign: return PutReal(args, b >= 0 ? std::fabs(a) : -std::fabs(a));
-    case kMax: return PutReal(args, a >= b ? a : b);
-    case kMin: return PutReal(args, a <= b ? a : b);
-    case kBoxCox: return PutReal(args, BoxCox(a, b));
+    case op::kTSign: return PutReal(args, b >= 0 ? std::fabs(a) : -std::fabs(a));
+    case op::kMax: return PutReal(args, a >= b ? a : b);
+    case op::kMin: return PutReal(args, a <= b ? a : b);
+    case op::kBoxCox: return PutReal(args, BoxCox(a, b));
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -126,24 +117,24 @@ __int128 PeriodIndex(int64_t t, int64_t n) {
 
 int64_t IntegerPairValue(int opcode, int64_t a, int64_t b) {
   switch (opcode) {
-    case kIMax: return a >= b ? a : b;
-    case kIMin: return a <= b ? a : b;
-    case kIDiv: return IntegerDivide(a, b, false);
-    case kMod: return IntegerDivide(a, b, true);
-    case kClock:
-    case kBlock:
+    case op::kIMax: return a >= b ? a : b;
+    case op::kIMin: return a <= b ? a : b;
+    case op::kIDiv: return IntegerDivide(a, b, false);
+    case op::kMod: return IntegerDivide(a, b, true);
+    case op::kClock:
+    case op::kBlock:
       if (b == 0) {
         warn(msg::kIntegerDivisionByZero);
         return 0;
       }
-      if (opcode == kBlock) return int64_t(PeriodIndex(a, b) + 1);
+      if (opcode == op::kBlock) return int64_t(PeriodIndex(a, b) + 1);
       return int64_t(__int128(a) - __int128(b) * PeriodIndex(a, b));
     default: OurBad(__FILE__, __LINE__);
   }
 }
 
 void IntegerHandler(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode == kIAbs) {
+  if (opcode == op::kIAbs) {
     const int64_t a = IntegerArgument(args[0]);
     return SetInteger(args, a < 0 ? int64_t(0 - uint64_t(a)) : a);
   }
@@ -151,7 +142,7 @@ void IntegerHandler(int opcode, EVALSTACKTYPE* args, int) {
 }
 
 void ProgramHandler(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode == kVersion) return PutReal(args, kZotaVersion);
+  if (opcode == op::kVersion) return PutReal(args, kZotaVersion);
   timespec used{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
   SetInteger(args, int64_t(used.tv_sec));
@@ -189,10 +180,10 @@ double MatrixValid(MATRIX* m) {
 }
 
 void ValidHandler(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode == kValidMatrix)
+  if (opcode == op::kValidMatrix)
     return PutReal(args, MatrixValid(static_cast<MATRIX*>(args[0].address)));
   const double x = RealArgument(args[0]);
-  if (opcode == kValid) return PutReal(args, IsMissing(x) ? 0.0 : 1.0);
+  if (opcode == op::kValid) return PutReal(args, IsMissing(x) ? 0.0 : 1.0);
   PutReal(args, x);  // %OVCHECK: SetReal turns overflows and invalid numbers into NA
 }
 
@@ -202,27 +193,28 @@ void FinanceHandler(int opcode, EVALSTACKTYPE* args, int) {
   if (AnyRealMissing(args, 3)) return PutReal(args, missing);
   const double p = RealArgument(args[0]), r = RealArgument(args[1]), n = RealArgument(args[2]);
   const double g = std::pow(1 + r, -n);
-  if (opcode == kAnnuity) return PutReal(args, r == 0 ? p * n : p * (1 - g) / r);
+  if (opcode == op::kAnnuity) return PutReal(args, r == 0 ? p * n : p * (1 - g) / r);
   PutReal(args, r == 0 ? p / n : r * p / (1 - g));
 }
 
 }  // namespace
 
 void RegisterMathFunctions() {
-  RegisterBuiltin(kFloat, FloatFixHandler);
-  RegisterBuiltin(kFix, FloatFixHandler);
-  for (int op : {kSin, kCos, kTan, kLog, kExp, kAbs, kSqrt, kSign, kCm, kFrac, kNoPrec})
+  RegisterBuiltin(op::kFloat, FloatFixHandler);
+  RegisterBuiltin(op::kFix, FloatFixHandler);
+  for (int op : {op::kSin, op::kCos, op::kTan, op::kLog, op::kExp, op::kAbs, op::kSqrt, op::kSign,
+                 op::kCm, op::kFrac, op::kNoPrec})
     RegisterBuiltin(op, RealUnaryHandler);
-  RegisterBuiltinRange(kCot, kTanh, RealUnaryHandler);
-  for (int op : {kTSign, kMax, kMin, kBoxCox}) RegisterBuiltin(op, RealPairHandler);
-  for (int op : {kClock, kBlock, kMod, kIDiv, kIMax, kIMin, kIAbs})
+  RegisterBuiltinRange(op::kCot, op::kTanh, RealUnaryHandler);
+  for (int op : {op::kTSign, op::kMax, op::kMin, op::kBoxCox}) RegisterBuiltin(op, RealPairHandler);
+  for (int op : {op::kClock, op::kBlock, op::kMod, op::kIDiv, op::kIMax, op::kIMin, op::kIAbs})
     RegisterBuiltin(op, IntegerHandler);
-  RegisterBuiltin(kCpuTime, ProgramHandler);
-  RegisterBuiltin(kVersion, ProgramHandler);
-  RegisterBuiltin(kRound, RoundHandler);
-  RegisterBuiltinRange(kValidMatrix, kOvCheck, ValidHandler);
-  RegisterBuiltin(kAnnuity, FinanceHandler);
-  RegisterBuiltin(kPayment, FinanceHandler);
+  RegisterBuiltin(op::kCpuTime, ProgramHandler);
+  RegisterBuiltin(op::kVersion, ProgramHandler);
+  RegisterBuiltin(op::kRound, RoundHandler);
+  RegisterBuiltinRange(op::kValidMatrix, op::kOvCheck, ValidHandler);
+  RegisterBuiltin(op::kAnnuity, FinanceHandler);
+  RegisterBuiltin(op::kPayment, FinanceHandler);
 }
 
 void RegisterScalarFunctions() {

@@ -15,19 +15,13 @@
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
 #include "functions/matrix/matrix_ops.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 #include "numerics/statistics/rank.h"
 
 namespace zota {
 
 namespace {
-
-enum : int {
-  kSum = 285, kAvg = 289, kTrace = 290, kMaxValue = 293, kMaxIndex = 294, kMinValue = 295,
-  kMinIndex = 296, kFractiles = 297, kWFractiles = 298, kSort = 299, kRanks = 300,
-  kIndex = 301, kSortC = 302, kSortCL = 303, kSumC = 304, kSumR = 305, kScalar = 308,
-  kRows = 309, kCols = 310, kSize = 311, kDims = 312,
-};
 
 double* TempDoubles(int64_t n) {
   return NumericTemp<double>(n);
@@ -54,13 +48,13 @@ void SetInteger(EVALSTACKTYPE* e, int64_t n) {
 // Sum, average, trace and extremes: missing when any element taken is missing.
 double Summary(int opcode, const WORKINGMATRIX& a) {
   const int64_t n = a.rows * a.cols;
-  if (opcode == kTrace) {
+  if (opcode == op::kTrace) {
     if (a.rows != a.cols) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
     double s = 0;
     for (int64_t i = 0; i < a.rows; ++i) s += a.Get(i, i);
     return MatrixMissing(s) ? missing : s;
   }
-  if (n == 0) return opcode == kSum ? 0.0 : missing;
+  if (n == 0) return opcode == op::kSum ? 0.0 : missing;
   double s = 0, hi = -HUGE_VAL, lo = HUGE_VAL;
   for (int64_t j = 0; j < a.cols; ++j) {
     for (int64_t i = 0; i < a.rows; ++i) {
@@ -72,9 +66,9 @@ double Summary(int opcode, const WORKINGMATRIX& a) {
     }
   }
   switch (opcode) {
-    case kSum: return s;
-    case kAvg: return s / double(n);
-    case kMaxValue: return hi;
+    case op::kSum: return s;
+    case op::kAvg: return s / double(n);
+    case op::kMaxValue: return hi;
     default: return lo;
   }
 }
@@ -87,7 +81,7 @@ int64_t ExtremeIndex(int opcode, const WORKINGMATRIX& a) {
   for (int64_t k = 0; k < n; ++k) {
     const double x = a.Get(a.cols == 1 ? k : 0, a.cols == 1 ? 0 : k);
     if (MatrixMissing(x)) continue;
-    if (best == 0 || (opcode == kMaxIndex ? x > value : x < value)) {
+    if (best == 0 || (opcode == op::kMaxIndex ? x > value : x < value)) {
       best = k + 1;
       value = x;
     }
@@ -98,13 +92,12 @@ int64_t ExtremeIndex(int opcode, const WORKINGMATRIX& a) {
 void MatrixSummary(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   switch (opcode) {
-    case kMaxIndex:
-    case kMinIndex:
+    case op::kMaxIndex:
+    case op::kMinIndex:
       if (a.rows != 1 && a.cols != 1 && a.rows * a.cols != 0)
         error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
       return SetInteger(args, ExtremeIndex(opcode, a));
-    case kScalar:
-      return SetReal(args, a.rows > 0 && a.cols > 0 ? a.Get(0, 0) : missing);
+    case op::kScalar: return SetReal(args, a.rows > 0 && a.cols > 0 ? a.Get(0, 0) : missing);
     default:
       return SetReal(args, Summary(opcode, a));
   }
@@ -115,7 +108,7 @@ void MatrixSizes(int opcode, EVALSTACKTYPE* args, int) {
   const MATRIX* m = EntryMatrix(args[0]);
   int64_t rows = m->rows, cols = m->columns;
   if (m->transposed != 0) std::swap(rows, cols);
-  const int64_t n = opcode == kRows ? rows : opcode == kCols ? cols : rows * cols;
+  const int64_t n = opcode == op::kRows ? rows : opcode == op::kCols ? cols : rows * cols;
   SetInteger(args, n);
 }
 
@@ -124,13 +117,13 @@ void SumsAlong(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   double* x = Elements(a);
   const int64_t rows = a.rows, cols = a.cols;
-  double* const result = NumericResult(args, kShapeRectangular, opcode == kSumC ? 1 : rows,
-                                       opcode == kSumC ? cols : 1);
-  const int64_t n = opcode == kSumC ? cols : rows;
+  double* const result = NumericResult(args, kShapeRectangular, opcode == op::kSumC ? 1 : rows,
+                                       opcode == op::kSumC ? cols : 1);
+  const int64_t n = opcode == op::kSumC ? cols : rows;
   for (int64_t k = 0; k < n; ++k) {
     double s = 0;
-    for (int64_t t = 0; t < (opcode == kSumC ? rows : cols); ++t)
-      s += opcode == kSumC ? x[t + k * rows] : x[k + t * rows];
+    for (int64_t t = 0; t < (opcode == op::kSumC ? rows : cols); ++t)
+      s += opcode == op::kSumC ? x[t + k * rows] : x[k + t * rows];
     result[k] = MatrixMissing(s) ? missing : s;
   }
 }
@@ -143,7 +136,7 @@ void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const int64_t rows = a.rows, cols = a.cols, n = rows * cols;
   double* x = Elements(a);
-  if (opcode == kSort) {  // values alone: sorted in place, missing values moved behind
+  if (opcode == op::kSort) {  // values alone: sorted in place, missing values moved behind
     double* end = std::stable_partition(x, x + n, [](double v) { return !MatrixMissing(v); });
     std::sort(x, end);
     WORKINGMATRIX r;
@@ -231,7 +224,7 @@ void SortRows(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const int64_t rows = a.rows, cols = a.cols;
   std::vector<int64_t> keys;
-  if (opcode == kSortC) {
+  if (opcode == op::kSortC) {
     keys.push_back(args[1].integer);
   } else {
     const MATRIX* list = EntryMatrix(args[1]);
@@ -296,16 +289,17 @@ void WeightedFractiles(int opcode, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 void RegisterMatrixStatistics() {
-  RegisterBuiltin(kDims, Dimensions);
-  RegisterBuiltin(kIndex, SortIndex);
-  RegisterBuiltinRange(kSortC, kSortCL, SortRows);
-  RegisterBuiltin(kWFractiles, WeightedFractiles);
-  for (int op : {kSum, kAvg, kTrace, kMaxValue, kMaxIndex, kMinValue, kMinIndex, kScalar})
+  RegisterBuiltin(op::kDims, Dimensions);
+  RegisterBuiltin(op::kIndex, SortIndex);
+  RegisterBuiltinRange(op::kSortC, op::kSortCL, SortRows);
+  RegisterBuiltin(op::kWFractiles, WeightedFractiles);
+  for (int op : {op::kSum, op::kAvg, op::kTrace, op::kMaxValue, op::kMaxIndex, op::kMinValue,
+                 op::kMinIndex, op::kScalar})
     RegisterBuiltin(op, MatrixSummary);
-  RegisterBuiltinRange(kRows, kSize, MatrixSizes);
-  RegisterBuiltinRange(kSumC, kSumR, SumsAlong);
-  RegisterBuiltinRange(kSort, kRanks, SortOrRank);
-  RegisterBuiltin(kFractiles, Fractiles);
+  RegisterBuiltinRange(op::kRows, op::kSize, MatrixSizes);
+  RegisterBuiltinRange(op::kSumC, op::kSumR, SumsAlong);
+  RegisterBuiltinRange(op::kSort, op::kRanks, SortOrRank);
+  RegisterBuiltin(op::kFractiles, Fractiles);
 }
 
 }  // namespace zota

@@ -11,18 +11,12 @@
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 
 namespace zota {
 
 namespace {
-
-enum : int {
-  kTranspose = 192, kCvToCorr = 211, kCorrToCv = 212, kStereo = 213, kKron = 214,
-  kKronId = 215, kKronMult = 216, kMqForm = 217, kMqFormDiag = 218, kNormSqr = 221,
-  kGsOrtho = 226, kMatPeek = 240, kMatPoke = 241, kSymmRow = 275, kSymmCol = 276,
-  kSymmPos = 277, kLtOuterXX = 280, kLtInv = 281,
-};
 
 void Conform(const WORKINGMATRIX& a, const WORKINGMATRIX& b, int opcode) {
   error(msg::kMatricesDoNotConform, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
@@ -43,7 +37,7 @@ void CovarianceForms(int opcode, EVALSTACKTYPE* args, int) {
   const int64_t n = s.rows;
   if (s.cols != n) error(msg::kWrongMatrixShape, s.rows, s.cols, NumericFnName(opcode), "NxN");
   double* scale = NumericTemp<double>(n);
-  if (opcode == kCvToCorr) {
+  if (opcode == op::kCvToCorr) {
     for (int64_t i = 0; i < n; ++i) scale[i] = 1 / std::sqrt(s.Get(i, i));
   } else {
     const WORKINGMATRIX v = NumericOperand(args[1]);
@@ -96,7 +90,7 @@ void Kronecker(int, EVALSTACKTYPE* args, int) {
 // (I kron A) B, the identity as large as B's rows need: A applied to each block of rows.
 // (A kron B) C for %KRONMULT, as B X A' with X the blocks of C's columns (vec identity).
 void KroneckerProducts(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode == kKronId) {
+  if (opcode == op::kKronId) {
     const WORKINGMATRIX a = NumericOperand(args[0]);
     const WORKINGMATRIX b = NumericOperand(args[1]);
     if (a.cols == 0 || b.rows % a.cols != 0) Conform(a, b, opcode);
@@ -154,7 +148,7 @@ void MatrixQuadraticForms(int opcode, EVALSTACKTYPE* args, int) {
     for (int64_t t = 0; t < n; ++t) s += y[t + i * n] * ab[t + j * n];
     return s;
   };
-  if (opcode == kMqFormDiag) {
+  if (opcode == op::kMqFormDiag) {
     double* r = NumericResult(args, kShapeVector, m, 1);
     for (int64_t i = 0; i < m; ++i) r[i] = element(i, i);
     return;
@@ -217,7 +211,7 @@ void LowerTriangular(int opcode, EVALSTACKTYPE* args, int) {
   const int64_t n = l.rows;
   if (l.cols != n) error(msg::kWrongMatrixShape, l.rows, l.cols, NumericFnName(opcode), "NxN");
   double* out = NumericTemp<double>(n * (n + 1) / 2);
-  if (opcode == kLtOuterXX) {
+  if (opcode == op::kLtOuterXX) {
     for (int64_t i = 0; i < n; ++i)
       for (int64_t j = 0; j <= i; ++j) {
         double s = 0;
@@ -234,7 +228,7 @@ void LowerTriangular(int opcode, EVALSTACKTYPE* args, int) {
       }
     }
   }
-  double* r = NumericResult(args, opcode == kLtOuterXX ? kShapeSymmetric : kShapePacked, n, n);
+  double* r = NumericResult(args, opcode == op::kLtOuterXX ? kShapeSymmetric : kShapePacked, n, n);
   std::memcpy(r, out, size_t(n * (n + 1) / 2) * sizeof(double));
 }
 
@@ -255,7 +249,7 @@ void PeekPoke(int opcode, EVALSTACKTYPE* args, int) {
     error(msg::kWrongMatrixShape, index->rows, index->columns, NumericFnName(opcode), "Nx2 INTEGER");
   const int64_t count = index->rows;
   double* x = NumericColumns(a);
-  if (opcode == kMatPeek) {
+  if (opcode == op::kMatPeek) {
     double* values = NumericTemp<double>(count);
     for (int64_t k = 0; k < count; ++k) values[k] = x[PeekPosition(index, k, a, opcode)];
     double* r = NumericResult(args, kShapeVector, count, 1);
@@ -275,7 +269,7 @@ void SymmetricPositions(int opcode, EVALSTACKTYPE* args, int) {
   int64_t result = 0;
   // Beyond this order the position would not fit in 64 bits.
   constexpr int64_t kLargestOrder = 3000000000;
-  if (opcode == kSymmPos) {
+  if (opcode == op::kSymmPos) {
     int64_t i = args[0].integer, j = args[1].integer;
     if (i > kLargestOrder || j > kLargestOrder) error(msg::kInvalidParameterOrDimension, NumericFnName(opcode));
     if (j > i) std::swap(i, j);
@@ -287,7 +281,7 @@ void SymmetricPositions(int opcode, EVALSTACKTYPE* args, int) {
       int64_t i = int64_t((std::sqrt(8.0 * double(p) + 1.0) - 1.0) / 2.0);
       while (i * (i + 1) / 2 < p) ++i;
       while (i > 1 && (i - 1) * i / 2 >= p) --i;
-      result = opcode == kSymmRow ? i : p - i * (i - 1) / 2;
+      result = opcode == op::kSymmRow ? i : p - i * (i - 1) / 2;
     }
   }
   args[0].type = kTypeInteger;
@@ -297,17 +291,17 @@ void SymmetricPositions(int opcode, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 void RegisterMatrixTransforms() {
-  RegisterBuiltin(kTranspose, Transpose);
-  RegisterBuiltinRange(kCvToCorr, kCorrToCv, CovarianceForms);
-  RegisterBuiltin(kStereo, Stereo);
-  RegisterBuiltin(kKron, Kronecker);
-  RegisterBuiltinRange(kKronId, kKronMult, KroneckerProducts);
-  RegisterBuiltinRange(kMqForm, kMqFormDiag, MatrixQuadraticForms);
-  RegisterBuiltin(kNormSqr, NormSquared);
-  RegisterBuiltin(kGsOrtho, GramSchmidt);
-  RegisterBuiltinRange(kMatPeek, kMatPoke, PeekPoke);
-  RegisterBuiltinRange(kSymmRow, kSymmPos, SymmetricPositions);
-  RegisterBuiltinRange(kLtOuterXX, kLtInv, LowerTriangular);
+  RegisterBuiltin(op::kTranspose, Transpose);
+  RegisterBuiltinRange(op::kCvToCorr, op::kCorrToCv, CovarianceForms);
+  RegisterBuiltin(op::kStereo, Stereo);
+  RegisterBuiltin(op::kKron, Kronecker);
+  RegisterBuiltinRange(op::kKronId, op::kKronMult, KroneckerProducts);
+  RegisterBuiltinRange(op::kMqForm, op::kMqFormDiag, MatrixQuadraticForms);
+  RegisterBuiltin(op::kNormSqr, NormSquared);
+  RegisterBuiltin(op::kGsOrtho, GramSchmidt);
+  RegisterBuiltinRange(op::kMatPeek, op::kMatPoke, PeekPoke);
+  RegisterBuiltinRange(op::kSymmRow, op::kSymmPos, SymmetricPositions);
+  RegisterBuiltinRange(op::kLtOuterXX, op::kLtInv, LowerTriangular);
 }
 
 }  // namespace zota

@@ -7,6 +7,7 @@
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
+#include "language/tables/function_opcodes.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/types/type_table.h"
@@ -14,8 +15,6 @@
 namespace zota {
 
 namespace {
-
-enum : int { kXt = 263, kPt = 264 };
 
 // The series of stored element k: an object in place, or a number to look up.
 SERIES* SeriesOf(const MATRIX* array, int64_t k) {
@@ -54,7 +53,7 @@ void SeriesAtEntry(int opcode, EVALSTACKTYPE* args, int) {
     error(msg::kRequiresMatrixKind, NumericFnName(opcode), "SERIES");
   const int64_t entry = args[1].integer, count = array->count;
   double* values = NumericTemp<double>(count);
-  if (opcode == kPt) {
+  if (opcode == op::kPt) {
     const MATRIX* given = EntryMatrix(args[2]);
     if (given->count != count || given->elementType != kTypeReal)
       error(msg::kMatricesDoNotConform, array->rows, array->columns, given->rows, given->columns, NumericFnName(opcode));
@@ -79,6 +78,6 @@ void SeriesAtEntry(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterSeriesArrayFunctions() { RegisterBuiltinRange(kXt, kPt, SeriesAtEntry); }
+void RegisterSeriesArrayFunctions() { RegisterBuiltinRange(op::kXt, op::kPt, SeriesAtEntry); }
 
 }  // namespace zota

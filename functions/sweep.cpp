@@ -9,13 +9,12 @@
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 
 namespace zota {
 
 namespace {
-
-enum : int { kSweep = 223, kSweepTop = 224, kSweepList = 225 };
 
 // Sweeps the n x n array (by columns) on pivot k, from 0.
 void SweepOn(double* a, int64_t n, int64_t k) {
@@ -39,7 +38,7 @@ void Sweep(int opcode, EVALSTACKTYPE* args, int) {
   auto check = [&](int64_t k) {
     if (k < 1 || k > n) error(msg::kIndexOutside, "Pivot", k, k, NumericFnName(opcode));
   };
-  if (opcode == kSweepList) {
+  if (opcode == op::kSweepList) {
     const MATRIX* list = EntryMatrix(args[1]);
     if (list->elementType != kTypeInteger) error(msg::kRequiresMatrixKind, NumericFnName(opcode), "VECTOR[INTEGER]");
     const auto* p = static_cast<const int64_t*>(list->data);
@@ -48,7 +47,7 @@ void Sweep(int opcode, EVALSTACKTYPE* args, int) {
   } else {
     const int64_t k = args[1].integer;
     check(k);
-    for (int64_t t = opcode == kSweep ? k - 1 : 0; t < k; ++t) SweepOn(x, n, t);
+    for (int64_t t = opcode == op::kSweep ? k - 1 : 0; t < k; ++t) SweepOn(x, n, t);
   }
   double* r = NumericResult(args, kShapeRectangular, n, n);
   std::memcpy(r, x, size_t(n * n) * sizeof(double));
@@ -56,6 +55,6 @@ void Sweep(int opcode, EVALSTACKTYPE* args, int) {
 
 }  // namespace
 
-void RegisterSweepFunctions() { RegisterBuiltinRange(kSweep, kSweepList, Sweep); }
+void RegisterSweepFunctions() { RegisterBuiltinRange(op::kSweep, op::kSweepList, Sweep); }
 
 }  // namespace zota

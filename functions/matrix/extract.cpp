@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "language/eval/evaluator.h"
 #include "functions/matrix/matrix_ops.h"
+#include "language/tables/function_opcodes.h"
 
 namespace zota {
 
@@ -31,7 +32,7 @@ void EvalMatrixReshapeVector(int opcode, EVALSTACKTYPE* args, int) {
   const int64_t n = VectorLength(v, ErrorOpCode(opcode));
   v.keep = 1;
   WORKINGMATRIX r;
-  if (opcode == 210) {
+  if (opcode == op::kDiag) {
     r.kind = 0;
     r.rows = r.cols = n;
     EvalMatrixResult(&r, &v, nullptr, args);
@@ -46,9 +47,9 @@ void EvalMatrixReshapeVector(int opcode, EVALSTACKTYPE* args, int) {
     return;
   }
   const int64_t rows = args[1].integer;
-  if (rows < 1) error(msg::kInvalidParameterOrDimension, opcode == 273 ? "%vectorect(a,<<rows>>)" : "%vectosymm(a,<<rows>>)");
+  if (rows < 1) error(msg::kInvalidParameterOrDimension, opcode == op::kVectorect ? "%vectorect(a,<<rows>>)" : "%vectosymm(a,<<rows>>)");
   r.rows = rows;
-  if (opcode == 273) {
+  if (opcode == op::kVectorect) {
     r.kind = kShapeRectangular;
     r.cols = n / rows;
   } else {
@@ -96,7 +97,7 @@ void CopyInOrder(const WORKINGMATRIX& a, double* out) {
 void VecAndReshape(int opcode, WORKINGMATRIX& a, EVALSTACKTYPE* args) {
   const int64_t h = a.StorageCount();
   WORKINGMATRIX r;
-  if (opcode == 274) {
+  if (opcode == op::kReshape) {
     const int64_t rows = args[1].integer, cols = args[2].integer;
     int64_t product = 0;
     if (rows < 0 || cols < 0 || __builtin_mul_overflow(rows, cols, &product) || product != h) {
@@ -123,15 +124,15 @@ RANGE ExtractRange(int opcode, const WORKINGMATRIX& a, const EVALSTACKTYPE* args
   RANGE g{0, a.rows - 1, 0, a.cols - 1};
   r->kind = kShapeRectangular;
   switch (opcode) {
-    case 256: {
+    case op::kXdiag: {
       const int64_t m = a.rows < a.cols ? a.rows : a.cols;
       g = RANGE{0, m - 1, 0, m - 1};
       r->kind = kShapeVector;
       break;
     }
-    case 257: g.firstRow = g.lastRow = args[1].integer - 1; break;
-    case 258: g.firstCol = g.lastCol = args[1].integer - 1; break;
-    case 259:
+    case op::kXrow: g.firstRow = g.lastRow = args[1].integer - 1; break;
+    case op::kXcol: g.firstCol = g.lastCol = args[1].integer - 1; break;
+    case op::kXsubmat:
       g = RANGE{args[1].integer - 1, args[2].integer - 1, args[3].integer - 1, args[4].integer - 1};
       break;
     default:  // 260
@@ -149,7 +150,7 @@ RANGE ExtractRange(int opcode, const WORKINGMATRIX& a, const EVALSTACKTYPE* args
 void EvalMatrixExtracts(int opcode, EVALSTACKTYPE* args, int) {
   WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   a.keep = 1;
-  if (opcode == 270 || opcode == 271 || opcode == 274) {
+  if (opcode == op::kVec || opcode == op::kVech || opcode == op::kReshape) {
     VecAndReshape(opcode, a, args);
     return;
   }
@@ -158,7 +159,7 @@ void EvalMatrixExtracts(int opcode, EVALSTACKTYPE* args, int) {
   CheckRange(a, g, ErrorOpCode(opcode));
   EvalMatrixResult(&r, &a, nullptr, args);
   double* out = r.data;
-  if (opcode == 256) {
+  if (opcode == op::kXdiag) {
     for (int64_t k = 0; k < r.rows; k++) out[k] = a.Get(k, k);
     return;
   }
@@ -202,7 +203,7 @@ void PutSubvector(const WORKINGMATRIX& a, int64_t position, const WORKINGMATRIX&
 void EvalMatrixPuts(int opcode, EVALSTACKTYPE* args, int count) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const WORKINGMATRIX b = WORKINGMATRIX::Of(EntryMatrix(args[count - 1]));
-  if (opcode == 261) {
+  if (opcode == op::kPsubmat) {
     PutSubmatrix(a, args[1].integer, args[2].integer, b);
   } else {
     PutSubvector(a, args[1].integer, b);

@@ -10,6 +10,7 @@
 #include "language/eval/evaluator.h"
 #include "functions/matrix/matrix_ops.h"
 #include "language/code/rpn_code.h"
+#include "language/tables/function_opcodes.h"
 #include "numerics/linalg/gauss_jordan.h"
 #include "numerics/linalg/symalg.h"
 
@@ -88,7 +89,7 @@ void EvalMatrixDecomp(int opcode, EVALSTACKTYPE* args, int) {
     error(msg::kRequiresMatrixKind, ErrorOpCode(opcode), "SYMMETRIC");
   }
   const double* packed = s.data;
-  if (opcode != 200) {
+  if (opcode != op::kGirfmatrix) {
     int job = SYMALG_FACTOR;
     if (evalState.code != nullptr && RpnOpcode(*evalState.code) == kInv) {
       evalState.code++;
@@ -108,10 +109,10 @@ void EvalMatrixDecomp(int opcode, EVALSTACKTYPE* args, int) {
   r.rows = r.cols = n;
   EvalMatrixResult(&r, nullptr, nullptr, args);
   for (int64_t j = 0; j < n; j++) {
-    const double scale = opcode == 200 ? 1.0 / std::sqrt(packed[j * (j + 1) / 2 + j]) : 0.0;
+    const double scale = opcode == op::kGirfmatrix ? 1.0 / std::sqrt(packed[j * (j + 1) / 2 + j]) : 0.0;
     for (int64_t i = 0; i < n; i++) {
       const double sij = i >= j ? packed[i * (i + 1) / 2 + j] : packed[j * (j + 1) / 2 + i];
-      r.data[i + j * n] = opcode == 200 ? sij * scale : (i >= j ? sij : 0.0);
+      r.data[i + j * n] = opcode == op::kGirfmatrix ? sij * scale : (i >= j ? sij : 0.0);
     }
   }
 }

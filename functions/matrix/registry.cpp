@@ -3,6 +3,7 @@
 #include "language/eval/evaluator.h"
 #include "functions/matrix/matrix_ops.h"
 #include "language/code/rpn_code.h"
+#include "language/tables/function_opcodes.h"
 
 namespace zota {
 
@@ -15,12 +16,12 @@ struct MATRIXROW {
 };
 
 constexpr MATRIXROW kMatrixRows[] = {
-    {37, 37, EvalMatrixElementOperations},   // SIN
-    {39, 39, EvalMatrixElementOperations},   // COS
-    {41, 41, EvalMatrixElementOperations},   // TAN
-    {246, 246, EvalMatrixElementOperations}, // %PLUS
-    {248, 248, EvalMatrixElementOperations}, // %MINUS
-    {250, 253, EvalMatrixElementOperations}, // %LOG %EXP %ABS %SQRT
+    {op::kSinMatrix, op::kSinMatrix, EvalMatrixElementOperations},   // SIN
+    {op::kCosMatrix, op::kCosMatrix, EvalMatrixElementOperations},   // COS
+    {op::kTanMatrix, op::kTanMatrix, EvalMatrixElementOperations},   // TAN
+    {op::kPlus, op::kPlus, EvalMatrixElementOperations}, // %PLUS
+    {op::kMinus, op::kMinus, EvalMatrixElementOperations}, // %MINUS
+    {op::kLogMatrix, op::kSqrtMatrix, EvalMatrixElementOperations}, // %LOG %EXP %ABS %SQRT
     {472, 472, EvalMatrixEWiseBinary},
     {485, 485, EvalMatrixEWiseBinary},
     {581, 582, EvalMatrixEWiseBinary},
@@ -30,36 +31,36 @@ constexpr MATRIXROW kMatrixRows[] = {
     {509, 509, EvalMatrixScalarOp},
     {583, 583, EvalMatrixScalarOp},
     {500, 500, EvalMatrixProduct},
-    {219, 220, EvalMatrixCrossProduct},      // %INNERXX %OUTERXX
-    {286, 288, EvalMatrixDotFunctions},      // %DOT %COV %CORR
-    {307, 307, EvalMatrixDotFunctions},      // %TESTDIFF
-    {282, 282, EvalMatrixQFormFunctions},
-    {284, 284, EvalMatrixQFormFunctions},
-    {191, 191, EvalMatrixInvert},
-    {198, 200, EvalMatrixDecomp},            // %DECOMP %CHOL %GIRFMATRIX
-    {291, 291, EvalMatrixDet},
-    {292, 292, EvalMatrixLogDet},
+    {op::kInnerxx, op::kOuterxx, EvalMatrixCrossProduct},      // %INNERXX %OUTERXX
+    {op::kDot, op::kCorr, EvalMatrixDotFunctions},      // %DOT %COV %CORR
+    {op::kTestdiff, op::kTestdiff, EvalMatrixDotFunctions},      // %TESTDIFF
+    {op::kQform, op::kQform, EvalMatrixQFormFunctions},
+    {op::kQforminv, op::kQforminv, EvalMatrixQFormFunctions},
+    {op::kInv, op::kInv, EvalMatrixInvert},
+    {op::kDecomp, op::kGirfmatrix, EvalMatrixDecomp},            // %DECOMP %CHOL %GIRFMATRIX
+    {op::kDet, op::kDet, EvalMatrixDet},
+    {op::kLogdetxx, op::kLogdetxx, EvalMatrixLogDet},
     {554, 554, EvalMatrixPower},
     {522, 522, EvalMatrixStoreOp},
-    {193, 193, EvalMatrixFromScalar},        // %CONST
-    {196, 196, EvalMatrixFromScalar},        // %MSCALAR
-    {428, 435, EvalMatrixFromScalar},        // %RAN ... %RANBETA
-    {437, 438, EvalMatrixFromScalar},        // %RANT %RANTRUNCATE
-    {197, 197, EvalMatrixConstructFunctions},  // %IDENTITY
-    {227, 230, EvalMatrixConstructFunctions},  // %ZEROS %ONES %FILL %UNITV
-    {445, 446, EvalMatrixConstructFunctions},  // %RANMAT %RANSPHERE
-    {254, 255, EvalMatrixDScaleFunctions},   // %DMULT %DDIVIDE
-    {210, 210, EvalMatrixReshapeVector},     // %DIAG
-    {272, 273, EvalMatrixReshapeVector},     // %VECTOSYMM %VECTORECT
-    {256, 260, EvalMatrixExtracts},          // %XDIAG %XROW %XCOL %XSUBMAT %XSUBVEC
-    {270, 271, EvalMatrixExtracts},          // %VEC %VECH
-    {274, 274, EvalMatrixExtracts},          // %RESHAPE
-    {261, 262, EvalMatrixPuts},              // %PSUBMAT %PSUBVEC
-    {222, 222, EvalMatrixCompress},
+    {op::kConst, op::kConst, EvalMatrixFromScalar},        // %CONST
+    {op::kMscalar, op::kMscalar, EvalMatrixFromScalar},        // %MSCALAR
+    {op::kRan, op::kRanbeta, EvalMatrixFromScalar},        // %RAN ... %RANBETA
+    {op::kRant, op::kRantruncate, EvalMatrixFromScalar},        // %RANT %RANTRUNCATE
+    {op::kIdentity, op::kIdentity, EvalMatrixConstructFunctions},  // %IDENTITY
+    {op::kZeros, op::kUnitv, EvalMatrixConstructFunctions},  // %ZEROS %ONES %FILL %UNITV
+    {op::kRanmat, op::kRansphere, EvalMatrixConstructFunctions},  // %RANMAT %RANSPHERE
+    {op::kDmult, op::kDdivide, EvalMatrixDScaleFunctions},   // %DMULT %DDIVIDE
+    {op::kDiag, op::kDiag, EvalMatrixReshapeVector},     // %DIAG
+    {op::kVectosymm, op::kVectorect, EvalMatrixReshapeVector},     // %VECTOSYMM %VECTORECT
+    {op::kXdiag, op::kXsubvec, EvalMatrixExtracts},          // %XDIAG %XROW %XCOL %XSUBMAT %XSUBVEC
+    {op::kVec, op::kVech, EvalMatrixExtracts},          // %VEC %VECH
+    {op::kReshape, op::kReshape, EvalMatrixExtracts},          // %RESHAPE
+    {op::kPsubmat, op::kPsubvec, EvalMatrixPuts},              // %PSUBMAT %PSUBVEC
+    {op::kCompress, op::kCompress, EvalMatrixCompress},
     {511, 513, EvalMatrixConcat},
-    {267, 267, EvalMatrixBlockGlue},
-    {268, 268, EvalMatrixBlockDiag},
-    {269, 269, EvalMatrixBlockSplit},
+    {op::kBlockglue, op::kBlockglue, EvalMatrixBlockGlue},
+    {op::kBlockdiag, op::kBlockdiag, EvalMatrixBlockDiag},
+    {op::kBlocksplit, op::kBlocksplit, EvalMatrixBlockSplit},
     {597, 603, EvalMatrixConversions},
 };
 

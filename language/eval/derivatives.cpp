@@ -13,6 +13,7 @@
 #include "language/eval/derivatives_internal.h"
 #include "language/eval/internal.h"
 #include "language/code/rpn_code.h"
+#include "language/tables/function_opcodes.h"
 #include "language/workspace/series.h"
 #include "language/frontend/source_stack.h"
 #include "language/types/type_table.h"
@@ -32,8 +33,6 @@ void DerivativeRows(int64_t count) {
 }
 
 namespace {
-
-constexpr int kSeriesEntry = 399;
 
 // An evaluator run's scope, and the derivative rows handed back empty.
 class DerivScope {
@@ -291,7 +290,7 @@ void RunCells(DerivRun& m, const int64_t* pc) {
       case kFetchVector: case kFetchRectangular: case kFetchSymmetric: case kFetchSeries:
         ElementAddress(m, op);
         break;
-      case kSeriesEntry:
+      case op::kSeriesEntry:
         --m.d;
         e[m.d].address = SeriesEntryAddress(&e[m.d], e[m.d + 1].integer);
         m.FetchReal(m.d);

@@ -10,6 +10,7 @@
 
 #include "language/parser/expression_parser.h"
 #include "language/code/rpn_code.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 
 namespace zota {
@@ -143,8 +144,8 @@ enum : int64_t {
   kOpAddReal = 468,
   kOpSubtractReal = 483,
   kOpMultiplyReal = 494,
-  kOpIfFunction = 27,
-  kOpSeriesFunction = 397,
+  kOpIfFunction = op::kIf,
+  kOpSeriesFunction = op::kS,
 };
 
 constexpr int kParserStackSize = 50;
