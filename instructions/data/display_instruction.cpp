@@ -19,6 +19,7 @@
 #include "language/interpreter/instruction_code.h"
 #include "language/code/instruction_slots.h"
 #include "language/frontend/source_stack.h"
+#include "language/tables/option_slots.h"
 #include "language/workspace/string_object.h"
 #include "language/types/type_table.h"
 
@@ -26,7 +27,7 @@ namespace zota {
 
 namespace {
 
-enum Option : int { kOptSto = 0, kOptUni = 1, kOptHol = 2, kOptDel = 3, kOptWid = 4 };
+enum Option : int { kOptSto = kDisplayOptSto, kOptUni = kDisplayOptUni, kOptHol = kDisplayOptHol, kOptDel = kDisplayOptDel, kOptWid = kDisplayOptWid };
 enum Record : int64_t { kRecEnd = 0, kRecPosition = 1, kRecPicture = 2, kRecTextPicture = 3,
                         kRecValue = 4 };
 

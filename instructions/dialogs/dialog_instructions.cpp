@@ -11,6 +11,7 @@
 #include "base/messages.h"
 #include "base/ui_hooks.h"
 #include "language/code/instruction_slots.h"
+#include "language/tables/option_slots.h"
 
 namespace zota {
 
@@ -135,26 +136,26 @@ void OSEscape(const char* command, const char* folder, LOGICAL wait) {
 void MessageBoxInstruction() {
   const std::string message = MessageBoxLines(ParamString(1).c_str());
   int64_t answer = 0;
-  switch (Option(0)) {
+  switch (Option(kMessageboxOptSty)) {
     case 2: answer = OKCancelHandler != nullptr ? OKCancelHandler(message.c_str()) : 1; break;
     case 3:
-      answer = YesNoBoxHandler != nullptr ? YesNoBoxHandler(message.c_str(), Option(3) == 1)
-                                          : Option(3) == 1;
+      answer = YesNoBoxHandler != nullptr ? YesNoBoxHandler(message.c_str(), Option(kMessageboxOptDef) == 1)
+                                          : Option(kMessageboxOptDef) == 1;
       break;
     case 4: answer = YesNoCancelHandler != nullptr ? YesNoCancelHandler(message.c_str()) : 1; break;
     default:
       if (ShowAlertHandler != nullptr) ShowAlertHandler(message.c_str());
       break;
   }
-  if (Given(2) && CurrentOptions[2].object != nullptr) {
-    *static_cast<int64_t*>(CurrentOptions[2].object) = answer;
+  if (Given(kMessageboxOptSta) && CurrentOptions[kMessageboxOptSta].object != nullptr) {
+    *static_cast<int64_t*>(CurrentOptions[kMessageboxOptSta].object) = answer;
   }
 }
 
 void UserMenuInstruction() {
-  const int64_t action = Option(0);
-  const int64_t id = Option(4);
-  if (action == 1 && userMenuHooks.init != nullptr) userMenuHooks.init(OptionText(1), id);
+  const int64_t action = Option(kUsermenuOptAct);
+  const int64_t id = Option(kUsermenuOptId);
+  if (action == 1 && userMenuHooks.init != nullptr) userMenuHooks.init(OptionText(kUsermenuOptTit), id);
   if (action == 3 && userMenuHooks.run != nullptr) userMenuHooks.run();
   if (action == 4 && userMenuHooks.destroy != nullptr) userMenuHooks.destroy(id);
   if (action != 1 && action != 2) return;
@@ -165,19 +166,19 @@ void UserMenuInstruction() {
       if (userMenuHooks.item != nullptr) userMenuHooks.item(p.integer, text);
       continue;
     }
-    if (p.type == 0) error(403, "USERMENU", "id");
-    if (userMenuHooks.modify != nullptr) userMenuHooks.modify(p.integer, text, Option(2), Option(3));
+    if (p.type == 0) error(msg::kMissingItem, "USERMENU", "id");
+    if (userMenuHooks.modify != nullptr) userMenuHooks.modify(p.integer, text, Option(kUsermenuOptEna), Option(kUsermenuOptChe));
   }
 }
 
 void InfoBoxInstruction() {
   const std::string text = ParamString(1);
   const bool haveText = numberParms >= 1 && CurrentParms[1].type != 0;
-  switch (Option(0)) {
+  switch (Option(kInfoboxOptAct)) {
     case 1:
       if (BeginWorkingHandler != nullptr) BeginWorkingHandler(haveText ? text.c_str() : "Working");
-      if (Option(1) && BeginProgressHandler != nullptr) {
-        BeginProgressHandler(double(Option(2)), double(Option(3)));
+      if (Option(kInfoboxOptPro) && BeginProgressHandler != nullptr) {
+        BeginProgressHandler(double(Option(kInfoboxOptLow)), double(Option(kInfoboxOptUpp)));
       }
       break;
     case 3:
@@ -185,14 +186,14 @@ void InfoBoxInstruction() {
       break;
     default:
       if (haveText && AlterWorkingHandler != nullptr) AlterWorkingHandler(text.c_str());
-      if (Given(4) && AlterProgressHandler != nullptr) AlterProgressHandler(double(Option(4)));
+      if (Given(kInfoboxOptCur) && AlterProgressHandler != nullptr) AlterProgressHandler(double(Option(kInfoboxOptCur)));
       break;
   }
 }
 
 void OSInstruction() {
   const std::string command = ParamString(1);
-  OSEscape(command.c_str(), OptionText(2), Option(1) != 0 ? TRUE : FALSE);
+  OSEscape(command.c_str(), OptionText(kOsOptDir), Option(kOsOptWai) != 0 ? TRUE : FALSE);
 }
 
 }  // namespace zota

@@ -20,14 +20,14 @@ DeclareNameHooks declareNameHooks;
 
 namespace {
 
-constexpr short kNotInBlock = 1003;
-constexpr short kNameRequired = 103;
-constexpr short kNameInUse = 101;
-constexpr short kTypeWithDimensions = 1014;
-constexpr short kUnexpectedCharacter = 119;
-constexpr short kSeriesNotDimensioned = 611;
-constexpr short kNoArray = 618;
-constexpr short kNotAvailable = 304;
+constexpr short kNotInBlock = msg::kOnlyInsideBlock;
+constexpr short kNameRequired = msg::kNameRequired;
+constexpr short kNameInUse = msg::kNameInUse;
+constexpr short kTypeWithDimensions = msg::kTypeTakesNoDimensions;
+constexpr short kUnexpectedCharacter = msg::kUnexpectedCharacter;
+constexpr short kSeriesNotDimensioned = msg::kSeriesNotDimensioned;
+constexpr short kNoArray = msg::kDimensionWithoutArray;
+constexpr short kNotAvailable = msg::kInstructionNotAvailable;
 
 bool IsBlank(int16_t c) { return CharIsWordBlank(c); }
 bool IsLineEnd(int16_t c) { return c == kCharNewline || c == kCharEnd || c == kCharNotYet; }

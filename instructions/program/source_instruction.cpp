@@ -12,6 +12,7 @@
 #include "framework/platform/files.h"
 #include "language/code/instruction_slots.h"
 #include "language/frontend/source_stack.h"
+#include "language/tables/option_slots.h"
 
 namespace zota {
 
@@ -115,7 +116,7 @@ LOGICAL SourceProgramFile(const char* file, LOGICAL echo, LOGICAL keyGiven, int6
   if (status != nullptr) *status = opened ? 1 : 0;
   if (!opened) {
     // A file that cannot be read is never passed over in silence.
-    if (status == nullptr && quiet) warn(1803, file);
+    if (status == nullptr && quiet) warn(msg::kCannotOpenFile, file);
     return FALSE;
   }
   const bool showLines = echo && !keyGiven;
@@ -126,7 +127,7 @@ LOGICAL SourceProgramFile(const char* file, LOGICAL echo, LOGICAL keyGiven, int6
 }
 
 void SourceInstruction() {
-  enum { kOptionEcho = 0, kOptionKey = 1, kOptionStatus = 2 };
+  enum { kOptionEcho = kSourceOptEch, kOptionKey = kSourceOptKey, kOptionStatus = kSourceOptSta };
   const char* file = numberParms >= 1 && CurrentParms[1].type != 0
                          ? static_cast<const char*>(CurrentParms[1].object)
                          : "";

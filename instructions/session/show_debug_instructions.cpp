@@ -23,6 +23,7 @@
 #include "language/interpreter/exec_compiled.h"
 #include "language/interpreter/exec_internal.h"
 #include "language/code/instruction_slots.h"
+#include "language/tables/option_slots.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "language/frontend/source_stack.h"
@@ -46,7 +47,7 @@ int64_t Value(int k) { return CurrentOptions != nullptr ? CurrentOptions[k].inte
 
 void ShowSeries() {
   if (realSeries == nullptr) {
-    warn(501);
+    warn(msg::kNoSeriesTable);
     return;
   }
   const long perLine = ZOTAEnvironment / 17;
@@ -93,7 +94,7 @@ void OpenMemoryLog() {
   FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
   if (file == nullptr) {
     if (fd >= 0) close(fd);
-    warn(1849, path.c_str());
+    warn(msg::kMemoryLogNotOpened, path.c_str());
     return;
   }
   memoryLog = file;
@@ -113,7 +114,7 @@ void ShowInstruction() {
   } else if (std::strcmp(code, "SER") == 0) {
     ShowSeries();
   } else if (std::strcmp(code, "FIL") != 0) {
-    error(404, word, "MEMORY,SERIES,FILES");
+    error(msg::kNotOneOf, word, "MEMORY,SERIES,FILES");
   }
 }
 
@@ -144,23 +145,23 @@ void ReleaseInstruction() {
 }
 
 void DebugInstruction() {
-  if (Given(0)) {
-    if (Value(0) && memoryLog == nullptr) {
+  if (Given(kDebugOptMem)) {
+    if (Value(kDebugOptMem) && memoryLog == nullptr) {
       OpenMemoryLog();
     } else {
       EMemoryManager::SetVerbose(FALSE, memoryLog);
     }
   }
-  if (Given(1)) compileDebug = int16_t(Value(1));
-  if (Given(2)) {
-    ExecDebugPrint = Value(2) != 0 ? 1 : 0;
+  if (Given(kDebugOptCom)) compileDebug = int16_t(Value(kDebugOptCom));
+  if (Given(kDebugOptExe)) {
+    ExecDebugPrint = Value(kDebugOptExe) != 0 ? 1 : 0;
     if (ExecDebugPrint) ExecDebugStart();
   }
-  if (Given(3)) showGlobalVars = int16_t(Value(3));
-  if (Given(4)) activeDebug = int16_t(Value(4));
-  if (Given(6) && Value(6)) HashTableDump();
-  if (Given(7)) symtest1 = Value(7);
-  if (Given(8)) symtest2 = Value(8);
+  if (Given(kDebugOptSym)) showGlobalVars = int16_t(Value(kDebugOptSym));
+  if (Given(kDebugOptAct)) activeDebug = int16_t(Value(kDebugOptAct));
+  if (Given(kDebugOptTab) && Value(kDebugOptTab)) HashTableDump();
+  if (Given(kDebugOptI1)) symtest1 = Value(kDebugOptI1);
+  if (Given(kDebugOptI2)) symtest2 = Value(kDebugOptI2);
 }
 
 void CntrlInstruction() {
@@ -177,7 +178,7 @@ void CntrlInstruction() {
   }
   if (Value(0)) {
     UNIT* keyboard = Manager != nullptr ? Manager->Lookup("KEYBOARD", 0) : nullptr;
-    if (keyboard == nullptr || execmode == nullptr) error(1804, "KEYBOARD");
+    if (keyboard == nullptr || execmode == nullptr) error(msg::kNoUnitNamed, "KEYBOARD");
     execmode->PushUnit(keyboard, ESource::kStyleInput | ESource::kStylePopAtEnd);
     EUnitSource::isource->CharPushBack(kCharNewline);
   }

@@ -38,11 +38,23 @@ struct StartRow {
   bool outerBlock;
 };
 constexpr StartRow CompilerInstructions[] = {
-    {1, true, false},   {2, true, false},   {3, true, false},   {4, true, false},
-    {5, true, false},   {6, true, false},   {7, true, false},   {8, true, true},
-    {9, true, true},    {10, true, true},   {43, true, false},  {11, false, false},
-    {12, false, false}, {13, false, false}, {14, false, false}, {15, false, false},
-    {16, false, false},
+    {kInstrProcedure, true, false},
+    {kInstrFunction, true, false},
+    {kInstrBeg, true, false},
+    {kInstrMenu, true, false},
+    {kInstrDo, true, false},
+    {kInstrDofor, true, false},
+    {kInstrLoo, true, false},
+    {kInstrWhile, true, true},
+    {kInstrUntil, true, true},
+    {kInstrIf, true, true},
+    {kInstrFind, true, false},
+    {kInstrEls, false, false},
+    {kInstrChoice, false, false},
+    {kInstrBranch, false, false},
+    {kInstrNext, false, false},
+    {kInstrBre, false, false},
+    {kInstrRet, false, false},
 };
 
 constexpr ETYPECODE kCardItemType = 61;  // (16, 8, ANY)
