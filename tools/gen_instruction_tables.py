@@ -88,6 +88,8 @@ def read_options(path, instructions):
             option = {"abbr": name, "slot": f[1] if len(f) == 2 else name[0] + name[1:].lower()}
             if choices:
                 words = choices.split("|")
+                if not all(re.fullmatch(r"[A-Z0-9]{1,3}\*?", w) for w in words):
+                    fail(path, number, f"bad choice list {choices}")
                 marked = [c for c, w in enumerate(words) if w.endswith("*")]
                 if len(marked) > 1:
                     fail(path, number, "more than one default choice")
