@@ -58,7 +58,8 @@ int32_t DATEINFO::EntryToEntry(int32_t entry, const DATEINFO* fromPointer,
   if ((to.IsUndatedLike() && to.panelForm == kPanelNone) ||
       (from.IsUndatedLike() && from.panelForm == kPanelNone))
     return entry;
-  if ((from.panelForm == kPanelIndividuals) != (to.panelForm == kPanelIndividuals)) error(msg::kCalendarsDiffer);
+  if ((from.panelForm == kPanelIndividuals) != (to.panelForm == kPanelIndividuals))
+    error(msg::kCalendarsDiffer);
   long part;
   const int32_t core = from.SplitEntry(entry, &part);
   YMDINFO date;

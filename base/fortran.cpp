@@ -94,7 +94,8 @@ void ReadOperands(FORTRANDESCRIPTOR& d, const char* codeStart, const char*& p, b
     default:
       error(msg::kInvalidFortranFormat, codeStart);
   }
-  if (d.width < 0 || d.decimals < 0 || d.repeat < 0 || d.width < d.decimals) error(msg::kInvalidFortranFormat, codeStart);
+  if (d.width < 0 || d.decimals < 0 || d.repeat < 0 || d.width < d.decimals)
+    error(msg::kInvalidFortranFormat, codeStart);
 }
 
 // Levels and partners of the parentheses. The text must be one group: every parenthesis
@@ -107,7 +108,8 @@ void LinkParentheses(FORTRANDESCRIPTOR* d, int count) {
     if (d[i].code == ')') d[i].width = int16_t(level--);
     if (level <= 0 && i != count - 1) error(msg::kFortranFormatNotEnclosed);
   }
-  if (count == 0 || d[count - 1].code != ')' || d[count - 1].width != 1) error(msg::kFortranFormatNotEnclosed);
+  if (count == 0 || d[count - 1].code != ')' || d[count - 1].width != 1)
+    error(msg::kFortranFormatNotEnclosed);
   for (int i = 0; i < count; ++i) {
     if (d[i].code != '(') continue;
     int j = i + 1;

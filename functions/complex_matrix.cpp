@@ -47,7 +47,8 @@ struct ComplexView {
   int64_t rows, cols;
 
   ComplexView(const EVALSTACKTYPE& e, int opcode) : m(EntryMatrix(e)) {
-    if (m->elementType != kTypeComplex) error(msg::kRequiresMatrixKind, NumericFnName(opcode), "COMPLEX");
+    if (m->elementType != kTypeComplex)
+      error(msg::kRequiresMatrixKind, NumericFnName(opcode), "COMPLEX");
     rows = m->transposed != 0 ? m->columns : m->rows;
     cols = m->transposed != 0 ? m->rows : m->columns;
     if (m->shape == kShapeVector) cols = 1;
@@ -93,7 +94,8 @@ void Inverse(int opcode, EVALSTACKTYPE* args, int) {
   if (a.cols != n) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
   COMPLEX* x = Temp<COMPLEX>(n * n);
   const bool valid = a.Columns(x);
-  if (valid && CMatrixInv(x, long(n), Temp<long>(n), Temp<COMPLEX>(2 * n)) != 0) error(msg::kSingularMatrix);
+  if (valid && CMatrixInv(x, long(n), Temp<long>(n), Temp<COMPLEX>(2 * n)) != 0)
+    error(msg::kSingularMatrix);
   COMPLEX* r = ComplexResult(args, n, n);
   if (!valid) return Fill(r, n * n);
   std::memcpy(r, x, size_t(n * n) * sizeof(COMPLEX));
@@ -114,7 +116,8 @@ void Adjoint(int opcode, EVALSTACKTYPE* args, int) {
 // The n x n diagonal matrix of a vector's n elements.
 void Diagonal(int opcode, EVALSTACKTYPE* args, int) {
   const ComplexView v(args[0], opcode);
-  if (v.rows != 1 && v.cols != 1) error(msg::kWrongMatrixShape, v.rows, v.cols, NumericFnName(opcode), "VECTOR");
+  if (v.rows != 1 && v.cols != 1)
+    error(msg::kWrongMatrixShape, v.rows, v.cols, NumericFnName(opcode), "VECTOR");
   const int64_t n = v.rows * v.cols;
   COMPLEX* x = Temp<COMPLEX>(n);
   v.Columns(x);
@@ -186,7 +189,9 @@ void SingularValues(int opcode, EVALSTACKTYPE* args, int) {
     Fill(U, m * k);
     Fill(W, k);
     Fill(V, n * k);
-    if (valid) warn(msg::kSolutionNotConverged, int(k));  // the iteration of the decomposition did not settle
+    if (valid)
+      warn(msg::kSolutionNotConverged,
+           int(k));  // the iteration of the decomposition did not settle
     return;
   }
   std::memcpy(U, u, size_t(m * k) * sizeof(COMPLEX));

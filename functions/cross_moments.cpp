@@ -31,7 +31,8 @@ void CrossMomentSums(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX b = NumericOperand(args[1]);
   const int64_t k = opcode == op::kRssCmom ? b.rows * b.cols : b.rows;
   const int64_t m = opcode == op::kRssCmom ? 1 : b.cols;
-  if (c.rows != c.cols || c.rows != k + m) error(msg::kMatricesDoNotConform, c.rows, c.cols, b.rows, b.cols, NumericFnName(opcode));
+  if (c.rows != c.cols || c.rows != k + m)
+    error(msg::kMatricesDoNotConform, c.rows, c.cols, b.rows, b.cols, NumericFnName(opcode));
   const double* coefficients = NumericColumns(b);
   if (opcode == op::kRssCmom) {
     const double rss = ResidualMoment(c, coefficients, k, 0, 0);

@@ -282,20 +282,23 @@ void PsdFactors(int opcode, EVALSTACKTYPE* args, int) {
   Packed(s, packed);  // the kernels make a missing diagonal a missing result
   double* out = Temp<double>(n * n);
   if (opcode == op::kPsdFactor) {
-    if (second->count != n) error(msg::kMatricesDoNotConform, n, n, second->rows, second->columns, NumericFnName(opcode));
+    if (second->count != n)
+      error(msg::kMatricesDoNotConform, n, n, second->rows, second->columns, NumericFnName(opcode));
     long* order = Temp<long>(n);
     const auto* given = static_cast<const int64_t*>(second->data);
     for (int64_t i = 0; i < n; ++i) order[i] = long(given[i]);
     PSDFactor(packed, long(n), out, order, TRUE);
   } else if (opcode == op::kPsdDiag) {
     const WORKINGMATRIX ref = WORKINGMATRIX::Of(const_cast<MATRIX*>(second));
-    if (ref.rows != n || ref.cols != n) error(msg::kMatricesDoNotConform, n, n, ref.rows, ref.cols, NumericFnName(opcode));
+    if (ref.rows != n || ref.cols != n)
+      error(msg::kMatricesDoNotConform, n, n, ref.rows, ref.cols, NumericFnName(opcode));
     double* refPacked = Temp<double>(n * (n + 1) / 2);
     Packed(ref, refPacked);
     PSDDiagonalize(packed, long(n), out, refPacked, Temp<long>(n));
   } else {
     const WORKINGMATRIX l = WORKINGMATRIX::Of(const_cast<MATRIX*>(second));
-    if (l.rows != n || l.cols != n) error(msg::kMatricesDoNotConform, n, n, l.rows, l.cols, NumericFnName(opcode));
+    if (l.rows != n || l.cols != n)
+      error(msg::kMatricesDoNotConform, n, n, l.rows, l.cols, NumericFnName(opcode));
     double* full = Temp<double>(n * n);
     Columns(l, full);
     if (BQFactor(packed, full, out, long(n)) != 0) error(msg::kSingularMatrix);

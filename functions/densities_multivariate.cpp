@@ -67,13 +67,15 @@ int64_t SymmetricOrder(const WORKINGMATRIX& s, int opcode) {
 }
 
 int64_t VectorLength(const WORKINGMATRIX& v, int opcode) {
-  if (v.rows > 1 && v.cols > 1) error(msg::kWrongMatrixShape, v.rows, v.cols, DisplayName(opcode), "Nx1 or 1xN");
+  if (v.rows > 1 && v.cols > 1)
+    error(msg::kWrongMatrixShape, v.rows, v.cols, DisplayName(opcode), "Nx1 or 1xN");
   return v.rows * v.cols;
 }
 
 void RequireConform(const WORKINGMATRIX& a, const WORKINGMATRIX& b, int64_t n, int64_t m,
                     int opcode) {
-  if (n != m) error(msg::kMatricesDoNotConform, a.rows, a.cols, b.rows, b.cols, DisplayName(opcode));
+  if (n != m)
+    error(msg::kMatricesDoNotConform, a.rows, a.cols, b.rows, b.cols, DisplayName(opcode));
 }
 
 // Packed lower triangle by rows; false when a value is missing.

@@ -185,7 +185,8 @@ void Grid(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX xs = Operand(args[0]);
   const WORKINGMATRIX fs = Operand(args[1]);
   const int64_t n = xs.rows * xs.cols;
-  if (fs.rows * fs.cols != n) error(msg::kMatricesDoNotConform, xs.rows, xs.cols, fs.rows, fs.cols, NumericFnName(opcode));
+  if (fs.rows * fs.cols != n)
+    error(msg::kMatricesDoNotConform, xs.rows, xs.cols, fs.rows, fs.cols, NumericFnName(opcode));
   auto at = [](const WORKINGMATRIX& v, int64_t k) { return v.cols == 1 ? v.Get(k, 0) : v.Get(0, k); };
   double* cdf = Temp<double>(n);
   cdf[0] = 0;
@@ -248,7 +249,8 @@ void NormalPosterior(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX h2 = Operand(args[2]);
   const WORKINGMATRIX b2 = Operand(args[3]);
   const int64_t n = h2.rows;
-  if (h2.cols != n || b2.rows * b2.cols != n) error(msg::kMatricesDoNotConform, h2.rows, h2.cols, b2.rows, b2.cols, NumericFnName(opcode));
+  if (h2.cols != n || b2.rows * b2.cols != n)
+    error(msg::kMatricesDoNotConform, h2.rows, h2.cols, b2.rows, b2.cols, NumericFnName(opcode));
   double* h = Temp<double>(n * (n + 1) / 2);
   double* c = Temp<double>(n);
   Require(PackedOf(h2, h) && !AnyMissing(b2), opcode);
@@ -271,7 +273,8 @@ void NormalPosterior(int opcode, EVALSTACKTYPE* args, int) {
   } else {
     const WORKINGMATRIX cm = Operand(args[0]);
     const double scale = args[1].real;
-    if (cm.rows != n + 1 || cm.cols != n + 1) error(msg::kMatricesDoNotConform, cm.rows, cm.cols, n + 1, n + 1, NumericFnName(opcode));
+    if (cm.rows != n + 1 || cm.cols != n + 1)
+      error(msg::kMatricesDoNotConform, cm.rows, cm.cols, n + 1, n + 1, NumericFnName(opcode));
     Require(!AnyMissing(cm) && !IsMissing(scale) && scale >= 0, opcode);
     for (int64_t i = 0; i < n; ++i) {
       for (int64_t j = 0; j <= i; ++j) h[i * (i + 1) / 2 + j] += scale * cm.Get(i, j);
@@ -287,7 +290,8 @@ void CanonicalNormal(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX hm = Operand(args[0]);
   const WORKINGMATRIX cv = Operand(args[1]);
   const int64_t n = hm.rows;
-  if (hm.cols != n || cv.rows * cv.cols != n) error(msg::kMatricesDoNotConform, hm.rows, hm.cols, cv.rows, cv.cols, NumericFnName(opcode));
+  if (hm.cols != n || cv.rows * cv.cols != n)
+    error(msg::kMatricesDoNotConform, hm.rows, hm.cols, cv.rows, cv.cols, NumericFnName(opcode));
   double* h = Temp<double>(n * (n + 1) / 2);
   double* c = Temp<double>(n);
   Require(PackedOf(hm, h) && !AnyMissing(cv), opcode);
@@ -306,7 +310,8 @@ void KroneckerPosterior(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX b0 = Operand(args[3]);
   const int64_t m = sinv.rows, k = cm.rows - m, km = k * m;
   if (sinv.cols != m || k < 1 || cm.cols != cm.rows)
-    error(msg::kMatricesDoNotConform, cm.rows, cm.cols, sinv.rows, sinv.cols, NumericFnName(opcode));
+    error(msg::kMatricesDoNotConform, cm.rows, cm.cols, sinv.rows, sinv.cols,
+          NumericFnName(opcode));
   if (h0.rows != km || h0.cols != km || b0.rows != k || b0.cols != m)
     error(msg::kMatricesDoNotConform, h0.rows, h0.cols, b0.rows, b0.cols, NumericFnName(opcode));
   Require(!AnyMissing(cm) && !AnyMissing(sinv) && !AnyMissing(h0) && !AnyMissing(b0), opcode);

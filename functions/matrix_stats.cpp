@@ -49,7 +49,8 @@ void SetInteger(EVALSTACKTYPE* e, int64_t n) {
 double Summary(int opcode, const WORKINGMATRIX& a) {
   const int64_t n = a.rows * a.cols;
   if (opcode == op::kTrace) {
-    if (a.rows != a.cols) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
+    if (a.rows != a.cols)
+      error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
     double s = 0;
     for (int64_t i = 0; i < a.rows; ++i) s += a.Get(i, i);
     return MatrixMissing(s) ? missing : s;
@@ -132,7 +133,8 @@ void SumsAlong(int opcode, EVALSTACKTYPE* args, int) {
 // ranks (1 the smallest, ties sharing their average rank, missing values missing).
 void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
   // %SORT takes arrays of any element type; only numbers are sorted here.
-  if (EntryMatrix(args[0])->elementType != kTypeReal) error(msg::kRequiresMatrixKind, NumericFnName(opcode), "REAL");
+  if (EntryMatrix(args[0])->elementType != kTypeReal)
+    error(msg::kRequiresMatrixKind, NumericFnName(opcode), "REAL");
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const int64_t rows = a.rows, cols = a.cols, n = rows * cols;
   double* x = Elements(a);
@@ -168,7 +170,8 @@ void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
 void Fractiles(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const WORKINGMATRIX f = WORKINGMATRIX::Of(EntryMatrix(args[1]));
-  if (a.rows != 1 && a.cols != 1) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
+  if (a.rows != 1 && a.cols != 1)
+    error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
   const int64_t n = a.rows * a.cols, m = f.rows * f.cols;
   double* x = Elements(a);
   double* fractions = Elements(f);
@@ -228,7 +231,8 @@ void SortRows(int opcode, EVALSTACKTYPE* args, int) {
     keys.push_back(args[1].integer);
   } else {
     const MATRIX* list = EntryMatrix(args[1]);
-    if (list->elementType != kTypeInteger) error(msg::kRequiresMatrixKind, NumericFnName(opcode), "VECTOR[INTEGER]");
+    if (list->elementType != kTypeInteger)
+      error(msg::kRequiresMatrixKind, NumericFnName(opcode), "VECTOR[INTEGER]");
     const auto* p = static_cast<const int64_t*>(list->data);
     keys.assign(p, p + list->count);
   }
@@ -257,7 +261,8 @@ void WeightedFractiles(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX f = WORKINGMATRIX::Of(EntryMatrix(args[1]));
   const WORKINGMATRIX w = WORKINGMATRIX::Of(EntryMatrix(args[2]));
   const int64_t n = a.rows * a.cols, m = f.rows * f.cols;
-  if (w.rows * w.cols != n) error(msg::kMatricesDoNotConform, a.rows, a.cols, w.rows, w.cols, NumericFnName(opcode));
+  if (w.rows * w.cols != n)
+    error(msg::kMatricesDoNotConform, a.rows, a.cols, w.rows, w.cols, NumericFnName(opcode));
   double* x = Elements(a);
   double* weights = Elements(w);
   double* fractions = Elements(f);

@@ -246,7 +246,8 @@ void PeekPoke(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = NumericOperand(args[0]);
   const MATRIX* index = EntryMatrix(args[1]);
   if (index->elementType != kTypeInteger || index->columns != 2 || index->transposed != 0)
-    error(msg::kWrongMatrixShape, index->rows, index->columns, NumericFnName(opcode), "Nx2 INTEGER");
+    error(msg::kWrongMatrixShape, index->rows, index->columns, NumericFnName(opcode),
+          "Nx2 INTEGER");
   const int64_t count = index->rows;
   double* x = NumericColumns(a);
   if (opcode == op::kMatPeek) {
@@ -257,7 +258,9 @@ void PeekPoke(int opcode, EVALSTACKTYPE* args, int) {
     return;
   }
   const WORKINGMATRIX v = NumericOperand(args[2]);
-  if (v.rows * v.cols != count) error(msg::kMatricesDoNotConform, index->rows, index->columns, v.rows, v.cols, NumericFnName(opcode));
+  if (v.rows * v.cols != count)
+    error(msg::kMatricesDoNotConform, index->rows, index->columns, v.rows, v.cols,
+          NumericFnName(opcode));
   for (int64_t k = 0; k < count; ++k) x[PeekPosition(index, k, a, opcode)] = VectorAt(v, k);
   double* r = NumericResult(args, kShapeRectangular, a.rows, a.cols);
   std::memcpy(r, x, size_t(a.rows * a.cols) * sizeof(double));
@@ -271,12 +274,14 @@ void SymmetricPositions(int opcode, EVALSTACKTYPE* args, int) {
   constexpr int64_t kLargestOrder = 3000000000;
   if (opcode == op::kSymmPos) {
     int64_t i = args[0].integer, j = args[1].integer;
-    if (i > kLargestOrder || j > kLargestOrder) error(msg::kInvalidParameterOrDimension, NumericFnName(opcode));
+    if (i > kLargestOrder || j > kLargestOrder)
+      error(msg::kInvalidParameterOrDimension, NumericFnName(opcode));
     if (j > i) std::swap(i, j);
     result = j >= 1 ? i * (i - 1) / 2 + j : 0;
   } else {
     const int64_t p = args[0].integer;
-    if (p > kLargestOrder / 2 * (kLargestOrder + 1)) error(msg::kInvalidParameterOrDimension, NumericFnName(opcode));
+    if (p > kLargestOrder / 2 * (kLargestOrder + 1))
+      error(msg::kInvalidParameterOrDimension, NumericFnName(opcode));
     if (p >= 1) {
       int64_t i = int64_t((std::sqrt(8.0 * double(p) + 1.0) - 1.0) / 2.0);
       while (i * (i + 1) / 2 < p) ++i;

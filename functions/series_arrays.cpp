@@ -31,7 +31,8 @@ SERIES* SeriesOf(const MATRIX* array, int64_t k) {
 // Only REAL series hold the doubles read and written here.
 SERIES* RealSeriesOf(const MATRIX* array, int64_t k, int opcode) {
   SERIES* s = SeriesOf(array, k);
-  if (s != nullptr && s->elementType != kTypeReal) error(msg::kRequiresMatrixKind, NumericFnName(opcode), "SERIES[REAL]");
+  if (s != nullptr && s->elementType != kTypeReal)
+    error(msg::kRequiresMatrixKind, NumericFnName(opcode), "SERIES[REAL]");
   return s;
 }
 
@@ -56,7 +57,8 @@ void SeriesAtEntry(int opcode, EVALSTACKTYPE* args, int) {
   if (opcode == op::kPt) {
     const MATRIX* given = EntryMatrix(args[2]);
     if (given->count != count || given->elementType != kTypeReal)
-      error(msg::kMatricesDoNotConform, array->rows, array->columns, given->rows, given->columns, NumericFnName(opcode));
+      error(msg::kMatricesDoNotConform, array->rows, array->columns, given->rows, given->columns,
+            NumericFnName(opcode));
     std::memcpy(values, given->data, size_t(count) * sizeof(double));
     const RANGE range(entry, entry);
     for (int64_t k = 0; k < count; ++k) {

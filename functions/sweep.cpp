@@ -40,7 +40,8 @@ void Sweep(int opcode, EVALSTACKTYPE* args, int) {
   };
   if (opcode == op::kSweepList) {
     const MATRIX* list = EntryMatrix(args[1]);
-    if (list->elementType != kTypeInteger) error(msg::kRequiresMatrixKind, NumericFnName(opcode), "VECTOR[INTEGER]");
+    if (list->elementType != kTypeInteger)
+      error(msg::kRequiresMatrixKind, NumericFnName(opcode), "VECTOR[INTEGER]");
     const auto* p = static_cast<const int64_t*>(list->data);
     for (int64_t t = 0; t < list->count; ++t) check(p[t]);
     for (int64_t t = 0; t < list->count; ++t) SweepOn(x, n, p[t] - 1);

@@ -118,7 +118,8 @@ void EvalMatrixBlockGlue(int, EVALSTACKTYPE* args, int) {
 
 void EvalMatrixBlockDiag(int, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX outer = OuterArray(EntryMatrix(args[0]));
-  if (outer.rows != 1 && outer.cols != 1) error(msg::kWrongMatrixShape, outer.rows, outer.cols, "%BLOCKDIAG", "Nx1 or 1xN");
+  if (outer.rows != 1 && outer.cols != 1)
+    error(msg::kWrongMatrixShape, outer.rows, outer.cols, "%BLOCKDIAG", "Nx1 or 1xN");
   const int64_t N = outer.rows > outer.cols ? outer.rows : outer.cols;
   int64_t totalRows = 0, totalCols = 0;
   for (int64_t k = 0; k < N; k++) {
@@ -156,7 +157,8 @@ void SplitBlock(MATRIX* inner, const WORKINGMATRIX& a, int64_t rows, int64_t col
 }  // namespace
 
 void EvalMatrixBlockSplit(int, EVALSTACKTYPE* args, int) {
-  if (evalState.code == nullptr || RpnOpcode(*evalState.code) != kMatrixStore) error(msg::kNotWholeRightSide, "%BLOCKSPLIT");
+  if (evalState.code == nullptr || RpnOpcode(*evalState.code) != kMatrixStore)
+    error(msg::kNotWholeRightSide, "%BLOCKSPLIT");
   evalState.code++;
   EVALSTACKTYPE* targetEntry = args - 1;
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
@@ -168,7 +170,8 @@ void EvalMatrixBlockSplit(int, EVALSTACKTYPE* args, int) {
   for (int64_t k = 0; k < n; k++) {
     if (size[k] < 0 || __builtin_add_overflow(s, size[k], &s)) error(msg::kArrayUnusable);
   }
-  if (a.rows != s || a.cols != s) error(msg::kMatricesDoNotConform, a.rows, a.cols, s, s, "%BLOCKSPLIT");
+  if (a.rows != s || a.cols != s)
+    error(msg::kMatricesDoNotConform, a.rows, a.cols, s, s, "%BLOCKSPLIT");
   MATRIX* target = EntryMatrix(*targetEntry);
   const ETYPECODE innerKind = ttypes->Kind(target->elementType);
   if (innerKind < kKindVector || innerKind > kKindPacked) error(msg::kArrayUnusable);

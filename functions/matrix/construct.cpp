@@ -119,7 +119,9 @@ void FillFromScalar(int opcode, const EVALSTACKTYPE* args, const WORKINGMATRIX* 
     case op::kRanlognormal: DrawLognormal(out, n, args[0].real, args[1].real); break;
     case op::kRanbeta: DrawBeta(out, n, args[0].real, args[1].real); break;
     case op::kRant: DrawT(out, n, x); break;
-    case op::kRantruncate: randomTruncate(out, long(n), args[0].real, args[1].real, args[2].real, args[3].real); break;
+    case op::kRantruncate:
+      randomTruncate(out, long(n), args[0].real, args[1].real, args[2].real, args[3].real);
+      break;
     default: BuiltinNotAvailable(opcode);
   }
 }
@@ -132,7 +134,8 @@ void EvalMatrixFromScalar(int opcode, EVALSTACKTYPE* args, int count) {
     evalState.code++;
     matrixMode = true;
   }
-  if (matrixMode && NextOpcode() != kMatrixStore) error(msg::kNotWholeRightSide, ErrorOpCode(opcode));
+  if (matrixMode && NextOpcode() != kMatrixStore)
+    error(msg::kNotWholeRightSide, ErrorOpCode(opcode));
   CheckDrawParameters(opcode, args);
   if (!matrixMode) {
     double value = 0.0;
@@ -176,7 +179,8 @@ WORKINGMATRIX ConstructShape(int opcode, const EVALSTACKTYPE* args, int64_t* uni
       r.cols = 1;
       *unit = args[1].integer;
       // Nothing may be written outside the result.
-      if (*unit < 1 || *unit > r.rows) error(msg::kIndexOutside, "Subscript", *unit, *unit, "%UNITV");
+      if (*unit < 1 || *unit > r.rows)
+        error(msg::kIndexOutside, "Subscript", *unit, *unit, "%UNITV");
       break;
     case op::kRansphere: r.rows = Dimension(args[0], opcode), r.cols = 1; break;
     default:

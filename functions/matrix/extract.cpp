@@ -47,7 +47,9 @@ void EvalMatrixReshapeVector(int opcode, EVALSTACKTYPE* args, int) {
     return;
   }
   const int64_t rows = args[1].integer;
-  if (rows < 1) error(msg::kInvalidParameterOrDimension, opcode == op::kVectorect ? "%vectorect(a,<<rows>>)" : "%vectosymm(a,<<rows>>)");
+  if (rows < 1)
+    error(msg::kInvalidParameterOrDimension,
+          opcode == op::kVectorect ? "%vectorect(a,<<rows>>)" : "%vectosymm(a,<<rows>>)");
   r.rows = rows;
   if (opcode == op::kVectorect) {
     r.kind = kShapeRectangular;
@@ -58,7 +60,8 @@ void EvalMatrixReshapeVector(int opcode, EVALSTACKTYPE* args, int) {
     // A vector shorter than the triangle would be read past its end.
     // Rows past the vector's length cannot fit whatever the triangle's size.
     if (rows > n || rows * (rows + 1) / 2 > n) {
-      error(msg::kWrongMatrixShape, v.rows, v.cols, "%VECTOSYMM", COUNTTEXT(rows > n ? rows : rows * (rows + 1) / 2).text);
+      error(msg::kWrongMatrixShape, v.rows, v.cols, "%VECTOSYMM",
+            COUNTTEXT(rows > n ? rows : rows * (rows + 1) / 2).text);
     }
   }
   EvalMatrixResult(&r, &v, nullptr, args);
@@ -172,8 +175,10 @@ namespace {
 
 void PutSubmatrix(const WORKINGMATRIX& a, int64_t row, int64_t col, const WORKINGMATRIX& b) {
   // Positions below 1 would write before the matrix.
-  if (row < 1 || row + b.rows - 1 > a.rows) error(msg::kIndexOutside, "Row", row, row + b.rows - 1, "%PSUBMAT");
-  if (col < 1 || col - 1 + b.cols > a.cols) error(msg::kIndexOutside, "Col", col, col - 1 + b.cols, "%PSUBMAT");
+  if (row < 1 || row + b.rows - 1 > a.rows)
+    error(msg::kIndexOutside, "Row", row, row + b.rows - 1, "%PSUBMAT");
+  if (col < 1 || col - 1 + b.cols > a.cols)
+    error(msg::kIndexOutside, "Col", col, col - 1 + b.cols, "%PSUBMAT");
   // Above a PACKED diagonal there is nothing stored to receive a value.
   if (a.kind == kShapePacked && b.cols > 0 && b.rows > 0 && col - 1 + b.cols - 1 > row - 1) {
     error(msg::kIndexOutside, "Col", col, col - 1 + b.cols, "%PSUBMAT");
@@ -214,7 +219,8 @@ void EvalMatrixPuts(int opcode, EVALSTACKTYPE* args, int count) {
 void EvalMatrixCompress(int, EVALSTACKTYPE* args, int) {
   WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   WORKINGMATRIX mask = WORKINGMATRIX::Of(EntryMatrix(args[1]));
-  if (a.rows != mask.rows) error(msg::kMatricesDoNotConform, a.rows, a.cols, mask.rows, mask.cols, "%COMPRESS");
+  if (a.rows != mask.rows)
+    error(msg::kMatricesDoNotConform, a.rows, a.cols, mask.rows, mask.cols, "%COMPRESS");
   a.keep = mask.keep = 1;
   // A's storage is read as a plain rows x cols array by columns, which only a RECTANGULAR
   // or VECTOR A stores; the other kinds are read by element addressing.

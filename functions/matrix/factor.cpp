@@ -109,7 +109,8 @@ void EvalMatrixDecomp(int opcode, EVALSTACKTYPE* args, int) {
   r.rows = r.cols = n;
   EvalMatrixResult(&r, nullptr, nullptr, args);
   for (int64_t j = 0; j < n; j++) {
-    const double scale = opcode == op::kGirfmatrix ? 1.0 / std::sqrt(packed[j * (j + 1) / 2 + j]) : 0.0;
+    const double scale =
+        opcode == op::kGirfmatrix ? 1.0 / std::sqrt(packed[j * (j + 1) / 2 + j]) : 0.0;
     for (int64_t i = 0; i < n; i++) {
       const double sij = i >= j ? packed[i * (i + 1) / 2 + j] : packed[j * (j + 1) / 2 + i];
       r.data[i + j * n] = opcode == op::kGirfmatrix ? sij * scale : (i >= j ? sij : 0.0);

@@ -181,7 +181,8 @@ void StoreRectangular(MATRIX* target, const WORKINGMATRIX& src, int64_t size) {
 }
 
 void StoreTriangle(MATRIX* target, const WORKINGMATRIX& src, int64_t size) {
-  if (src.rows != src.cols) error(msg::kWrongMatrixShape, src.rows, src.cols, TargetName(target), "NxN");
+  if (src.rows != src.cols)
+    error(msg::kWrongMatrixShape, src.rows, src.cols, TargetName(target), "NxN");
   const int64_t n = src.rows;
   char* out = static_cast<char*>(target->Write(long(n), long(n)));
   if (src.kind == kShapeSymmetric || src.kind == kShapePacked) {

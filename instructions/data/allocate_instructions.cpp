@@ -76,7 +76,8 @@ void AllocateEquationStorage(int64_t equations, int64_t maxvar) {
     SetStdMatrixOrig("%COEFF", 0, 0, nullptr);
     return;
   }
-  if (maxvar > INT64_MAX / 16 / equations) error(msg::kNoMemory, double(equations) * double(maxvar) * 16.0);
+  if (maxvar > INT64_MAX / 16 / equations)
+    error(msg::kNoMemory, double(equations) * double(maxvar) * 16.0);
   double* coefficients = MissingBlock(equations * maxvar);
   // Regressor slots {series, lag} of 16 bytes each, cleared.
   void* regressors = EMemoryManager::AllocPerm(uint64_t(equations * maxvar), 16);

@@ -27,7 +27,13 @@ namespace zota {
 
 namespace {
 
-enum Option : int { kOptSto = kDisplayOptSto, kOptUni = kDisplayOptUni, kOptHol = kDisplayOptHol, kOptDel = kDisplayOptDel, kOptWid = kDisplayOptWid };
+enum Option : int {
+  kOptSto = kDisplayOptSto,
+  kOptUni = kDisplayOptUni,
+  kOptHol = kDisplayOptHol,
+  kOptDel = kDisplayOptDel,
+  kOptWid = kDisplayOptWid
+};
 enum Record : int64_t { kRecEnd = 0, kRecPosition = 1, kRecPicture = 2, kRecTextPicture = 3,
                         kRecValue = 4 };
 

@@ -86,7 +86,8 @@ void SetLabel(SERIES* series, const char* name) {
 }  // namespace
 
 void LabelsInstructions(LEQVCHOICES choice, ETYPECODE type) {
-  if (choice == kEquivalence && ExecMode == kModeCompile) error(msg::kNotWhileCompiling, "EQV/CEQV");
+  if (choice == kEquivalence && ExecMode == kModeCompile)
+    error(msg::kNotWhileCompiling, "EQV/CEQV");
   SERIES** series = nullptr;
   const long count = numberParms;
   const long n = type == kTypeSeriesComplex ? CSeriesExpandList(count, CurrentParms + 1, &series)

@@ -139,8 +139,9 @@ void MessageBoxInstruction() {
   switch (Option(kMessageboxOptSty)) {
     case 2: answer = OKCancelHandler != nullptr ? OKCancelHandler(message.c_str()) : 1; break;
     case 3:
-      answer = YesNoBoxHandler != nullptr ? YesNoBoxHandler(message.c_str(), Option(kMessageboxOptDef) == 1)
-                                          : Option(kMessageboxOptDef) == 1;
+      answer = YesNoBoxHandler != nullptr
+                   ? YesNoBoxHandler(message.c_str(), Option(kMessageboxOptDef) == 1)
+                   : Option(kMessageboxOptDef) == 1;
       break;
     case 4: answer = YesNoCancelHandler != nullptr ? YesNoCancelHandler(message.c_str()) : 1; break;
     default:
@@ -155,7 +156,8 @@ void MessageBoxInstruction() {
 void UserMenuInstruction() {
   const int64_t action = Option(kUsermenuOptAct);
   const int64_t id = Option(kUsermenuOptId);
-  if (action == 1 && userMenuHooks.init != nullptr) userMenuHooks.init(OptionText(kUsermenuOptTit), id);
+  if (action == 1 && userMenuHooks.init != nullptr)
+    userMenuHooks.init(OptionText(kUsermenuOptTit), id);
   if (action == 3 && userMenuHooks.run != nullptr) userMenuHooks.run();
   if (action == 4 && userMenuHooks.destroy != nullptr) userMenuHooks.destroy(id);
   if (action != 1 && action != 2) return;
@@ -167,7 +169,8 @@ void UserMenuInstruction() {
       continue;
     }
     if (p.type == 0) error(msg::kMissingItem, "USERMENU", "id");
-    if (userMenuHooks.modify != nullptr) userMenuHooks.modify(p.integer, text, Option(kUsermenuOptEna), Option(kUsermenuOptChe));
+    if (userMenuHooks.modify != nullptr)
+      userMenuHooks.modify(p.integer, text, Option(kUsermenuOptEna), Option(kUsermenuOptChe));
   }
 }
 
@@ -186,7 +189,8 @@ void InfoBoxInstruction() {
       break;
     default:
       if (haveText && AlterWorkingHandler != nullptr) AlterWorkingHandler(text.c_str());
-      if (Given(kInfoboxOptCur) && AlterProgressHandler != nullptr) AlterProgressHandler(double(Option(kInfoboxOptCur)));
+      if (Given(kInfoboxOptCur) && AlterProgressHandler != nullptr)
+        AlterProgressHandler(double(Option(kInfoboxOptCur)));
       break;
   }
 }

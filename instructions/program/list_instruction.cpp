@@ -34,7 +34,8 @@ void ParseInto(ECoding* code, ETYPECODE type, int16_t mode, TextSource& source) 
 
 // Writes the index reference's block, the item blocks and a word 0 (steps 3 and 4).
 void CompileListText(ECoding* code, TextSource& source) {
-  if (IsStatementEnd(source, SkipBlanksPeek(source))) syntaxError(msg::kIncompleteInstruction, kListUsage);
+  if (IsStatementEnd(source, SkipBlanksPeek(source)))
+    syntaxError(msg::kIncompleteInstruction, kListUsage);
   ParseInto(code, argtype::kIntegerTarget, kParseLeftSide, source);
   if (SkipBlanksPeek(source) == '=') source.CharGetNext();
   while (!IsStatementEnd(source, SkipBlanksPeek(source))) {

@@ -211,7 +211,8 @@ LOGICAL PARAMBLOCK::ReadStartEndPair(const ETYPECODE* next, const ETYPECODE* end
     AbsentSlots(2);  // the "=" stays for the entry that requires it
   } else {
     AddSingleField(argtype::kEntryNumber, kFieldBlank, kFieldOne);
-    if (AddSingleField(argtype::kEntryNumber, kFieldBlank, kFieldOne) == 0) syntaxError(msg::kStartNeedsEnd);
+    if (AddSingleField(argtype::kEntryNumber, kFieldBlank, kFieldOne) == 0)
+      syntaxError(msg::kStartNeedsEnd);
   }
   return TRUE;
 }

@@ -94,7 +94,8 @@ SERIES* RealSeriesOfNumber(int64_t number) { return SERIES::GetHandle(number); }
 SERIES* ComplexSeriesOfNumber(int64_t number) {
   if (complexSeries == nullptr) error(msg::kNoComplexSeries);
   if (number < 1) error(msg::kInvalidSeriesNumber, number);
-  if (number > complexSeries->count) error(msg::kSeriesNumberOutOfRange, number, complexSeries->count);
+  if (number > complexSeries->count)
+    error(msg::kSeriesNumberOutOfRange, number, complexSeries->count);
   return complexSeries->As<SERIES*>()[number - 1];
 }
 

@@ -267,7 +267,8 @@ LOGICAL CompilerStartInstruction(TextSource& source) {
   if (row == nullptr) return FALSE;
   if (!row->mayStart) syntaxError(msg::kOnlyInsideBlock);
   // Compiled blocks run from the source stack; text read without it cannot hold blocks.
-  if (execmode == nullptr || EUnitSource::isource != &source) error(msg::kBlocksNotAvailable, InstructionCode);
+  if (execmode == nullptr || EUnitSource::isource != &source)
+    error(msg::kBlocksNotAvailable, InstructionCode);
   auto* status = new CompilerStatus(compiler, source);
   compiler = status;
   ExecMode = kModeCompile;

@@ -236,7 +236,8 @@ void CompileFix(CompilerStatus& status, TextSource& source) {
   MATRIX* matrix = FixedArray(status, name, type);
   const ETYPECODE element = ttypes->Element(type);
   // Arrays of arrays would need a template per element: not read here.
-  if (element != kTypeReal && element != kTypeInteger) syntaxError(msg::kInstructionNotAvailable, "FIX");
+  if (element != kTypeReal && element != kTypeInteger)
+    syntaxError(msg::kInstructionNotAvailable, "FIX");
   FixedMatrixSetup(matrix, type, source);
   if (matrix->data == nullptr &&
       MatrixElementCount(matrix->shape, matrix->rows, matrix->columns) != 0) {

@@ -196,7 +196,8 @@ void EParser::State::InlineMatrixFinish() {
     InlineElement& e = m.elements[k];
     if (e.type == general) continue;
     const int16_t c = CoercionOperator(e.type, general);
-    if (c == kOpNoConversionPossible) syntaxError(msg::kTypeMismatch, Describe(general), Describe(e.type));
+    if (c == kOpNoConversionPossible)
+      syntaxError(msg::kTypeMismatch, Describe(general), Describe(e.type));
     if (c == kOpNoOpInternal || c == kOpNoConversionReference) continue;
     if (c == kCvIntegerToReal && e.length == 2 && code[size_t(e.start)] == kOpPushInteger) {
       const double value = double(code[size_t(e.start + 1)]);

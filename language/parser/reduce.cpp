@@ -325,7 +325,8 @@ void EParser::State::ReduceOperator(TERMINAL& t) {
     syntaxError(msg::kNoMatchingOperator);
   }
   const int64_t opcode = ReductionInfo[chosen].opcode;
-  if ((opcode == 550 || opcode == 558 || opcode == 569) && !style10) syntaxError(msg::kNoMatchingOperator);
+  if ((opcode == 550 || opcode == 558 || opcode == 569) && !style10)
+    syntaxError(msg::kNoMatchingOperator);
   // A compound assignment updates its left operand in place: it must be a variable of the
   // row's own type, never a value converted from something else.
   if (t.token >= kTkAddAssign && t.token <= kTkAddAssign + 3) {

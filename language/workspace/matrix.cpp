@@ -29,7 +29,8 @@ void NormaliseDimensions(ETYPECODE shape, long* rows, long* cols) {
 // had, before anything is changed.
 uint64_t StorageBytes(int64_t count, int64_t elementSize) {
   int64_t bytes = 0;
-  if (count < 0 || __builtin_mul_overflow(count, elementSize, &bytes)) error(msg::kNoMemory, 9.2e18);
+  if (count < 0 || __builtin_mul_overflow(count, elementSize, &bytes))
+    error(msg::kNoMemory, 9.2e18);
   // Even an empty array gets a block, so that a dimensioned matrix always has data.
   return uint64_t(std::max<int64_t>(bytes, 8));
 }

@@ -90,7 +90,8 @@ void SERIES::ExtendRange(SERIES* series, const RANGEINFO& range, const char* wha
   // The range is checked before the default length is fixed from it, so that a refused
   // range cannot leave the workspace with an empty default sample.
   if (range.start == kEntryEmpty) error(msg::kRangeForSeries, "Empty", series->name);
-  if (range.start < 1) error(msg::kRangeBeforeFirstEntry, what, range.start, range.end, series->name);
+  if (range.start < 1)
+    error(msg::kRangeBeforeFirstEntry, what, range.start, range.end, series->name);
   if (range.end < range.start) return;  // nothing to cover
   if (StandardEnd == kEntryNotGiven) StandardEndSet(range.end);
   if (series->data == nullptr) {

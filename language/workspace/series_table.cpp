@@ -66,7 +66,8 @@ int64_t SERIES::Register() {
   SeriesChangeNotice();
   if (registered) {
     SERIES** slot = SlotOf(this);
-    if (slot == nullptr) error(elementType == kTypeComplex ? msg::kNoComplexSeries : msg::kNoSeriesTable);
+    if (slot == nullptr)
+      error(elementType == kTypeComplex ? msg::kNoComplexSeries : msg::kNoSeriesTable);
     *slot = this;
     return number;
   }
@@ -112,7 +113,8 @@ SERIES* SERIES::GetHandle(int64_t number) {
   }
   if (number < 0) error(msg::kInvalidSeriesNumber, number);
   if (realSeries == nullptr) error(msg::kNoSeriesTable);
-  if (number >= realSeries->count) error(msg::kSeriesNumberOutOfRange, number, realSeries->count - 1);
+  if (number >= realSeries->count)
+    error(msg::kSeriesNumberOutOfRange, number, realSeries->count - 1);
   SERIES* series = Slots(realSeries)[number];
   return series == nullptr || series->deleted ? nullptr : series;
 }
@@ -121,7 +123,8 @@ SERIES* CSeriesGetHandle(int64_t number) {
   if (complexSeries == nullptr) error(msg::kNoComplexSeries);
   if (number == kEntryNotGiven) return SeriesNotGiven();
   if (number < 1) error(msg::kInvalidSeriesNumber, number);
-  if (number > complexSeries->count) error(msg::kSeriesNumberOutOfRange, number, complexSeries->count);
+  if (number > complexSeries->count)
+    error(msg::kSeriesNumberOutOfRange, number, complexSeries->count);
   return Slots(complexSeries)[number - 1];
 }
 
