@@ -175,7 +175,7 @@ bool RunCell(int16_t cell, LOGICAL returnOnPop) {
     case kCellCards: SkipDataBlock(); return false;
     default: break;
   }
-  if (cell >= 16 && cell <= 234) {
+  if (cell >= 16 && cell <= numberOfInstructions) {
     RunInstructionCell(cell);
     return false;
   }
