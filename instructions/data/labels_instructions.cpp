@@ -87,7 +87,7 @@ void SetLabel(SERIES* series, const char* name) {
 
 void LabelsInstructions(LEQVCHOICES choice, ETYPECODE type) {
   if (choice == kEquivalence && ExecMode == kModeCompile)
-    error(msg::kNotWhileCompiling, "EQV/CEQV");
+    error(msg::kNotInCompiledCode, "EQV/CEQV");
   SERIES** series = nullptr;
   const long count = numberParms;
   const long n = type == kTypeSeriesComplex ? CSeriesExpandList(count, CurrentParms + 1, &series)
