@@ -16,7 +16,7 @@ def read(path):
     messages = []
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
+            line = line.rstrip("\n").rstrip("\r")  # a text's own trailing blanks stay
             if not line.strip() or line.lstrip().startswith("#"):
                 continue
             # The text is taken as it stands after the name: a '#' in it is text.
