@@ -16,8 +16,13 @@ namespace {
 class FileNameFunctionTest : public FunctionFamilyTest {
  protected:
   static void SetUpTestSuite() {
-    if (Manager == nullptr) SetupUnits();
+    ownUnits_ = Manager == nullptr;
+    if (ownUnits_) SetupUnits();
   }
+  static void TearDownTestSuite() {
+    if (ownUnits_) ReleaseUnits();
+  }
+  static inline bool ownUnits_ = false;
   static std::string Part(int opcode, const char* unit) {
     return Text(Call(opcode, {Lab(unit)}));
   }

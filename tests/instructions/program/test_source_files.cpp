@@ -50,10 +50,18 @@ void SourceNext() {
 
 class ProgramFiles : public ::testing::Test {
  protected:
+  // Units this suite set up are its to release, or they outlive every pointer to them.
+  static void TearDownTestSuite() {
+    if (ownUnits_) ReleaseUnits();
+    ownUnits_ = false;
+  }
   void SetUp() override {
-    if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+    if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) {
+      SetupUnits();
+      ownUnits_ = true;
+    }
     StringSource empty("");
-    ZOTAControlLoop(empty);  // the built handlers are registered before ours
+    ZOTAControlLoop(empty);  // ready to run, before ours replace two handlers
     savedHalt_ = RegisteredInstruction(kInstrHalt);
     savedDdd_ = RegisteredInstruction(kInstrDdd);
     RegisterInstruction(kInstrHalt, CountHalt);
@@ -65,6 +73,7 @@ class ProgramFiles : public ::testing::Test {
     withStatus = false;
     statusValue = -1;
   }
+  static inline bool ownUnits_ = false;
   void TearDown() override {
     RegisterInstruction(kInstrHalt, savedHalt_);
     RegisterInstruction(kInstrDdd, savedDdd_);
