@@ -28,11 +28,11 @@ namespace zota {
 namespace {
 
 enum Option : int {
-  kOptSto = kDisplayOptSto,
-  kOptUni = kDisplayOptUni,
-  kOptHol = kDisplayOptHol,
-  kOptDel = kDisplayOptDel,
-  kOptWid = kDisplayOptWid
+  kOptSto = kDisplayOptStore,
+  kOptUni = kDisplayOptUnit,
+  kOptHol = kDisplayOptHold,
+  kOptDel = kDisplayOptDelimited,
+  kOptWid = kDisplayOptWidth
 };
 enum Record : int64_t { kRecEnd = 0, kRecPosition = 1, kRecPicture = 2, kRecTextPicture = 3,
                         kRecValue = 4 };

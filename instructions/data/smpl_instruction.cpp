@@ -20,7 +20,7 @@ namespace zota {
 
 namespace {
 
-enum SmplOption { kOptionSeries = kSmplOptSer, kOptionRegressors = kSmplOptReg };
+enum SmplOption { kOptionSeries = kSmplOptSeries, kOptionRegressors = kSmplOptRegressors };
 
 // Regressor-list codes: a series number followed by its lags enclosed in these, a range of
 // lags written with the range mark between two lags.

@@ -127,7 +127,7 @@ LOGICAL SourceProgramFile(const char* file, LOGICAL echo, LOGICAL keyGiven, int6
 }
 
 void SourceInstruction() {
-  enum { kOptionEcho = kSourceOptEch, kOptionKey = kSourceOptKey, kOptionStatus = kSourceOptSta };
+  enum { kOptionEcho = kSourceOptEcho, kOptionKey = kSourceOptKey, kOptionStatus = kSourceOptStatus };
   const char* file = numberParms >= 1 && CurrentParms[1].type != 0
                          ? static_cast<const char*>(CurrentParms[1].object)
                          : "";
