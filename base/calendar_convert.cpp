@@ -58,7 +58,8 @@ int32_t DATEINFO::EntryToEntry(int32_t entry, const DATEINFO* fromPointer,
   if ((to.IsUndatedLike() && to.panelForm == kPanelNone) ||
       (from.IsUndatedLike() && from.panelForm == kPanelNone))
     return entry;
-  if ((from.panelForm == kPanelIndividuals) != (to.panelForm == kPanelIndividuals)) error(1838);
+  if ((from.panelForm == kPanelIndividuals) != (to.panelForm == kPanelIndividuals))
+    error(msg::kCalendarsDiffer);
   long part;
   const int32_t core = from.SplitEntry(entry, &part);
   YMDINFO date;
@@ -164,7 +165,7 @@ LOGICAL DATEINFO::DateCommonFrame(long k, DATEINFO* common, const DATEINFO* date
     *common = *dates;
     return TRUE;
   }
-  if (!SameFrame(*common, *dates)) error(1838);
+  if (!SameFrame(*common, *dates)) error(msg::kCalendarsDiffer);
   int64_t moved = EntryToEntry(int32_t(range->start), dates, common, TRUE);
   // EntryToEntry starts an intraday range at the first sub-entry of its date; the same
   // date here includes the sub-entry, or the whole range would slide within its days.

@@ -175,7 +175,7 @@ void DATEINFO::DateToJulianRange(const YMDINFO* datePointer, double* first, doub
       return;
     }
   }
-  error(1503);
+  error(msg::kCalendarFrequencyUnusable);
 }
 
 int32_t DATEINFO::TradingDayCount(int32_t entry, int weekday) const {

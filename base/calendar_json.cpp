@@ -21,7 +21,7 @@ const char* PanelName(int16_t form) {
   return form == kPanelIndividuals ? "Panel" : form == kPanelIntraday ? "Intraday" : "Linear";
 }
 
-[[noreturn]] void BadCalendar() { error(1503); }
+[[noreturn]] void BadCalendar() { error(msg::kCalendarFrequencyUnusable); }
 
 // An integer key within [low, high]; a missing or null key reads as 0.
 int64_t ReadInteger(const Json::Value& object, const char* key, int64_t low, int64_t high) {

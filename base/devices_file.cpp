@@ -121,7 +121,7 @@ int FILEDEVICE::ResourceOpen(const char* title, const char* file, ACCESSCODE a, 
       built = FileBuildName(name, SpecialPath, path, kFBNLastComponent);
       continue;
     }
-    if (!interactive) warn(1803, built ? path : name);
+    if (!interactive) warn(msg::kCannotOpenFile, built ? path : name);
     if ((a & kAccessQuiet) || !interactive) return status = 0;
     haveName = false;
     droppedWrite = false;
@@ -215,7 +215,7 @@ int16_t FILEDEVICE::TextInput(int atLineStart) {
 
 void FILEDEVICE::Delete() {
   const char* target = name != nullptr ? name : resourceName;
-  if (std::remove(target) != 0) error(1836, target);
+  if (std::remove(target) != 0) error(msg::kCannotDelete, target);
 }
 
 LOGICAL FILEDEVICE::Directory(DIRECTORY& dir) {

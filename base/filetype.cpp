@@ -92,7 +92,7 @@ FILEFTYPE FILEFTYPE::FormatClassify(const char* name, FORMATLOOKUP& lookup, FILE
 void FILEFTYPE::FormatClassifyError(const char* name) {
   char shown[kMaxNameInMessage + 1];
   std::snprintf(shown, sizeof shown, "%s", name != nullptr ? name : "");
-  error(1843, shown);
+  error(msg::kUnknownFormat, shown);
 }
 
 FORMATSPECS FILEFTYPE::Specs() const {
@@ -107,7 +107,7 @@ FORMATSPECS FILEFTYPE::Specs() const {
         break;
       }
     }
-    error(1843, shown);
+    error(msg::kUnknownFormat, shown);
   }
   return {row->word1, row->word2, row->word3};
 }

@@ -107,7 +107,7 @@ void WriteOut(FmtState& s) {
     refused = unit->device->TextOutput(5, s.line) == 0;
   }
   s.linept = s.linebase = s.line;
-  if (refused) error(1506);
+  if (refused) error(msg::kOutputNotWritten);
 }
 
 // Room for one more character: in line mode a full buffer is written out as a piece, in

@@ -57,10 +57,10 @@ void ReadOperands(FORTRANDESCRIPTOR& d, const char* codeStart, const char*& p, b
     case '(': case ')': case '/': case ':':
       break;
     case 'D': case 'E': case 'F': case 'G':
-      if (!ReadWidthDecimals(p, d.width, d.decimals)) error(1825, codeStart);
+      if (!ReadWidthDecimals(p, d.width, d.decimals)) error(msg::kInvalidFortranFormat, codeStart);
       break;
     case 'A': case 'I':
-      if (!ReadNumber(p, d.width)) error(1825, codeStart);
+      if (!ReadNumber(p, d.width)) error(msg::kInvalidFortranFormat, codeStart);
       break;
     case 'X':
       d.width = counted ? d.repeat : 0;
@@ -68,14 +68,14 @@ void ReadOperands(FORTRANDESCRIPTOR& d, const char* codeStart, const char*& p, b
       break;
     case 'B': {
       const char next = char(std::toupper(static_cast<unsigned char>(*p)));
-      if (next != 'N' && next != 'Z') error(1825, codeStart);
+      if (next != 'N' && next != 'Z') error(msg::kInvalidFortranFormat, codeStart);
       d.width = next == 'Z' ? 1 : 0;
       ++p;
       break;
     }
     case 'H': {
       const int n = counted ? d.repeat : 0;
-      if (n < 1 || std::strlen(p) < size_t(n)) error(1824, n);
+      if (n < 1 || std::strlen(p) < size_t(n)) error(msg::kInvalidHollerithCount, n);
       d.text = CopyText(p, size_t(n));
       d.width = int16_t(n);
       d.repeat = 1;
@@ -84,7 +84,7 @@ void ReadOperands(FORTRANDESCRIPTOR& d, const char* codeStart, const char*& p, b
     }
     case '"': case '\'': {
       const char* close = std::strchr(p, d.code);
-      if (close == nullptr) error(102, int(d.code));
+      if (close == nullptr) error(msg::kMissingClosingQuote, int(d.code));
       d.text = CopyText(p, size_t(close - p));
       d.width = int16_t(close - p);
       d.code = 'H';
@@ -92,9 +92,10 @@ void ReadOperands(FORTRANDESCRIPTOR& d, const char* codeStart, const char*& p, b
       break;
     }
     default:
-      error(1825, codeStart);
+      error(msg::kInvalidFortranFormat, codeStart);
   }
-  if (d.width < 0 || d.decimals < 0 || d.repeat < 0 || d.width < d.decimals) error(1825, codeStart);
+  if (d.width < 0 || d.decimals < 0 || d.repeat < 0 || d.width < d.decimals)
+    error(msg::kInvalidFortranFormat, codeStart);
 }
 
 // Levels and partners of the parentheses. The text must be one group: every parenthesis
@@ -105,14 +106,15 @@ void LinkParentheses(FORTRANDESCRIPTOR* d, int count) {
   for (int i = 0; i < count; ++i) {
     if (d[i].code == '(') d[i].width = int16_t(++level);
     if (d[i].code == ')') d[i].width = int16_t(level--);
-    if (level <= 0 && i != count - 1) error(1826);
+    if (level <= 0 && i != count - 1) error(msg::kFortranFormatNotEnclosed);
   }
-  if (count == 0 || d[count - 1].code != ')' || d[count - 1].width != 1) error(1826);
+  if (count == 0 || d[count - 1].code != ')' || d[count - 1].width != 1)
+    error(msg::kFortranFormatNotEnclosed);
   for (int i = 0; i < count; ++i) {
     if (d[i].code != '(') continue;
     int j = i + 1;
     while (j < count && !(d[j].code == ')' && d[j].width == d[i].width)) ++j;
-    if (j == count) error(1826);
+    if (j == count) error(msg::kFortranFormatNotEnclosed);
     d[i].decimals = d[j].decimals = int16_t(j - i);
   }
 }
@@ -133,7 +135,7 @@ void Fortran::ParseFormat(const char* text) {
     const bool counted = ReadNumber(p, d.repeat);
     if (counted) SkipBlanks(p);
     const char* codeStart = p;
-    if (*p == '\0') error(1825, codeStart);  // a count with nothing after it
+    if (*p == '\0') error(msg::kInvalidFortranFormat, codeStart);  // a count with nothing after it
     d.code = char(std::toupper(static_cast<unsigned char>(*p++)));
     if (IsBlank(d.code)) continue;
     ReadOperands(d, codeStart, p, counted);
@@ -152,7 +154,7 @@ void Fortran::ParseFormat(const char* text) {
       return;
     }
   }
-  error(1822);
+  error(msg::kFortranNoDataDescriptor);
 }
 
 void Fortran::ActivateFormat() {

@@ -14,7 +14,6 @@ namespace zota {
 namespace {
 
 constexpr int64_t kCopyPiece = 1000000;
-constexpr short kNoMemoryMessage = 1504;
 
 // Copies count elements in pieces, yielding after a piece whenever more than a piece
 // remained before it.
@@ -35,7 +34,7 @@ uint64_t BlockBytes(int64_t elements, int64_t elementSize) {
   uint64_t bytes = 0;
   if (elements < 0 || elementSize < 0 ||
       __builtin_mul_overflow(uint64_t(elements), uint64_t(elementSize), &bytes)) {
-    error(kNoMemoryMessage, double(elements) * double(elementSize));
+    error(msg::kNoMemory, double(elements) * double(elementSize));
   }
   return bytes;
 }
@@ -55,7 +54,7 @@ EMemoryHandle* EMemoryHandle::Create(long elementSize, MEMTYPE type) {
     handle = new ETempHandle;
     objectBytes = sizeof(ETempHandle);
   }
-  if (handle == nullptr) error(kNoMemoryMessage, double(objectBytes));
+  if (handle == nullptr) error(msg::kNoMemory, double(objectBytes));
   handle->elementSize = elementSize;
   handle->itemSize = uint64_t(elementSize);
   return handle;
@@ -66,7 +65,7 @@ EMemoryHandle* EMemoryHandle::Create(long elementSize, MEMTYPE type, long initia
   if (initialCapacity > 0) {
     uint64_t bytes = BlockBytes(initialCapacity, elementSize);
     void* block = handle->NewSubObject(bytes);
-    if (block == nullptr) error(kNoMemoryMessage, double(bytes));
+    if (block == nullptr) error(msg::kNoMemory, double(bytes));
     handle->data = block;
     handle->capacity = initialCapacity;
   }
@@ -86,7 +85,7 @@ void EMemoryHandle::CopyFrom(const EMemoryHandle* source) {
   cursor = 0;
   uint64_t bytes = BlockBytes(source->capacity, source->elementSize);
   void* block = NewSubObject(bytes);
-  if (block == nullptr) error(kNoMemoryMessage, double(bytes));
+  if (block == nullptr) error(msg::kNoMemory, double(bytes));
   data = block;
   capacity = source->capacity;
   count = source->count;
@@ -113,7 +112,7 @@ void* EMemoryHandle::AllowFor(long n) {
   // The count rises only once the storage is there, so a refusal leaves the array intact
   // for the error recovery instead of handing out a null block.
   void* block = NewSubObject(bytes);
-  if (block == nullptr) error(kNoMemoryMessage, double(bytes));
+  if (block == nullptr) error(msg::kNoMemory, double(bytes));
   if (data != nullptr) {
     try {
       CopyElements(static_cast<char*>(block), static_cast<const char*>(data), capacity,

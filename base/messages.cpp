@@ -22,7 +22,6 @@ ErrorContextHooks errorContext = {errorRecoveryBase, nullptr, nullptr, nullptr};
 
 namespace {
 
-constexpr short kOutputRefused = 1506;  // output cannot be written: abort without a word
 constexpr int kSilent = 2;
 
 // The program-wide message function; a thread that has not swapped in its own uses it.
@@ -117,7 +116,8 @@ void errorGenMessage(short number, const MsgArg* args, int count) {
 }
 
 void errorTyped(short number, const MsgArg* args, int count) {
-  if (number == kOutputRefused || errorHandling == kSilent) {
+  // Output that cannot be written ends the work without a word: there is nowhere to show it.
+  if (number == msg::kOutputNotWritten || errorHandling == kSilent) {
     ErrorCode = number;  // a silently trapped failure still reads as one in %ERRCODE
     Abort();
   }

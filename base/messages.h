@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "base/fmt_args.h"
+#include "base/message_numbers.h"
 #include "base/types.h"
 
 namespace zota {

@@ -57,7 +57,7 @@ void* ETempObject::NewSubObject(unsigned long bytes) {
 void* ETempObject::operator new(size_t size) {
   void* p = EMemoryManager::AllocTemp(1, size);
   // Only a replaced out-of-memory routine that returns can get here with null.
-  if (p == nullptr) error(1504, double(size));
+  if (p == nullptr) error(msg::kNoMemory, double(size));
   return p;
 }
 

@@ -22,7 +22,7 @@ void WalkRuns(const RANGEINFO& range, Emit emit) {
     const bool in = range.smpl[t] != 0;
     if (previousIn && !in) {
       // 0 ends a list and a negative value closes a run: neither can name a skipped entry.
-      if (t <= 0) error(511, long(range.start));
+      if (t <= 0) error(msg::kRangeNotUsable, long(range.start));
       emit(t);
       runFirst = t;
     } else if (!previousIn && in && runFirst < t - 1) {
@@ -51,7 +51,7 @@ void RANGEINFO::SMPLExpand(const long* list) {
     smpl = nullptr;
     return;
   }
-  if (end < start) error(511, long(start));
+  if (end < start) error(msg::kRangeNotUsable, long(start));
   const int64_t n = end - start + 1;
   int16_t* flags = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(int16_t)));
   std::fill(flags, flags + n, int16_t(1));

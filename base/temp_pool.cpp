@@ -16,11 +16,7 @@ thread_local int16_t EMemoryManager::TempRequired = 0;
 
 namespace {
 
-// The deepest pool level has no room above it; 133 is the system's stack-overflow message.
-constexpr short kLevelOverflowMessage = 133;
-constexpr short kNoMemoryMessage = 1504;
-
-void RaiseNoMemory(uint64_t bytes) { error(kNoMemoryMessage, double(bytes)); }
+void RaiseNoMemory(uint64_t bytes) { error(msg::kNoMemory, double(bytes)); }
 
 // A new page, linked nowhere; null when the system refuses it.
 TEMPPAGE* NewPage(uint64_t bytes, int level) {
@@ -173,7 +169,7 @@ void* OurTemp(uint64_t bytes) { return EMemoryManager::AllocTemp(1, bytes); }
 int EMemoryManager::PushTemp(uint64_t pageSize) {
   ETempManager* pool = CurrentPool();
   Log("EMemoryManager::PushTemp %d\n", pool->level);
-  if (pool->level >= kTempLevels - 1) error(kLevelOverflowMessage);
+  if (pool->level >= kTempLevels - 1) error(msg::kStackOverflow);  // no room above the deepest
   int old = pool->level;
   pool->level = old + 1;
   pool->levels[old + 1] = TEMPLEVEL{nullptr, nullptr, pageSize != 0 ? pageSize : mem.pageSize, 0, 0};

@@ -123,7 +123,7 @@ int TextSource::ProcessNumber(double& value, long& integer, NumberStyle style) {
     value = 0.0;
     integer = 0;
     if (style == kNumberQuiet) return kNumberFailed;
-    syntaxError(114);
+    syntaxError(msg::kInvalidNumber);
   }
   n.text[n.length] = '\0';
   value = ConvertReal(n.text, n.length);

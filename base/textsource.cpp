@@ -45,7 +45,7 @@ void TextSource::Reset() { ResetState(); }
 void TextSource::ReserveStack(int slots) {
   if (slots <= capacity_) return;
   auto* grown = static_cast<int16_t*>(NewSubObject(sizeof(int16_t) * size_t(slots)));
-  if (grown == nullptr) error(1504, double(sizeof(int16_t) * size_t(slots)));
+  if (grown == nullptr) error(msg::kNoMemory, double(sizeof(int16_t) * size_t(slots)));
   const ptrdiff_t used = top_ - stack_;
   std::memcpy(grown, stack_, sizeof(int16_t) * size_t(used));
   stack_ = grown;
@@ -55,7 +55,7 @@ void TextSource::ReserveStack(int slots) {
 
 void TextSource::CharPushBack(int16_t c) {
   if (c == kNewline && top_ > stack_ && top_[-1] == kNewline) return;
-  if (top_ - stack_ >= capacity_) error(133);
+  if (top_ - stack_ >= capacity_) error(msg::kStackOverflow);
   *top_++ = c;
 }
 
@@ -152,7 +152,7 @@ void TextSource::SkipBlockComment() {
   for (;;) {
     const int16_t c = CharGetNext();
     if (c == kCharNotYet) continue;  // interactive input: wait for more
-    if (c == kCharEnd || (c == kNewline && NothingLeft())) syntaxError(132);
+    if (c == kCharEnd || (c == kNewline && NothingLeft())) syntaxError(msg::kEndInsideComment);
     if (previous == '*' && c == '/') return;
     previous = c;
   }

@@ -78,7 +78,7 @@ void UNIT::SetResourceNameChecked(const char* resource) {
   const char* text = resource != nullptr ? resource : "";
   if (text == resourceName) return;
   size_t length = std::strlen(text);
-  if (length >= sizeof resourceName) error(1803, text);  // refused, never cut
+  if (length >= sizeof resourceName) error(msg::kCannotOpenFile, text);  // refused, never cut
   std::memmove(resourceName, text, length + 1);
   if (device != nullptr) device->SetResourceName(resourceName);
 }
@@ -104,7 +104,7 @@ void UNIT::UnitClear(LOGICAL keepName) {
 void UNIT::UnitClose() {
   if (device == nullptr) return;
   if (!device->CanClose()) {
-    warn(1805, name, "CLOSE");
+    warn(msg::kUnitIsDevice, name, "CLOSE");
     return;
   }
   device->Close();
@@ -148,7 +148,7 @@ LOGICAL UNIT::ResourceOpen(const char* title, const char* resource, ACCESSCODE a
     flags = (flags & ~kModeBits) | (device->access & kModeBits);
     char mode[kModeTextSize];
     UnitModeText(device->access, mode);
-    error(1802, name, mode);
+    error(msg::kUnitSetForOther, name, mode);
   }
   return result > 0;
 }
@@ -160,11 +160,11 @@ LOGICAL UNIT::ResourceOpen(const char* prompt, ACCESSCODE access, FILEFTYPE type
 int UNIT::IsOpen(ACCESSCODE access, FILEFTYPE type) {
   switch (device->CompatibleWith(access)) {
     case 2:
-      error(1845, name);
+      error(msg::kUnitHeldOpen, name);
     case 1: {
       char mode[kModeTextSize];
       UnitModeText(flags, mode);
-      error(1802, name, mode);
+      error(msg::kUnitSetForOther, name, mode);
     }
     default:
       break;
@@ -180,7 +180,7 @@ int UNIT::Reopen(ACCESSCODE access) {
   if (flags & kAccessFixed) {
     char mode[kModeTextSize];
     UnitModeText(flags, mode);
-    error(1802, name, mode);
+    error(msg::kUnitSetForOther, name, mode);
   }
   UnitClose();
   flags = (flags & ~kModeBits) | (access & kModeBits);
@@ -190,7 +190,7 @@ int UNIT::Reopen(ACCESSCODE access) {
 
 UNIT* UNIT::FileSet(const char* unitName, const char* file, ACCESSCODE access) {
   UNIT* unit = Manager->Lookup(unitName, 1);
-  if (unit->flags & kAccessFixed) error(1805, unitName, "OPEN");
+  if (unit->flags & kAccessFixed) error(msg::kUnitIsDevice, unitName, "OPEN");
   if (unit->aliasOf == nullptr) unit->UnitClose();
   ACCESSCODE newFlags = (unit->flags & ~kModeBits) | (access & kModeBits);
   unit->UnitClear(FALSE);
@@ -208,11 +208,11 @@ void UNIT::RenameFile(const char* newName) {
   std::memcpy(oldName, resourceName, sizeof oldName);
   const char* target = newName != nullptr ? newName : "";
   if (std::strlen(oldName) > kRenameMax || std::strlen(target) > kRenameMax) {
-    error(1835, oldName, target);
+    error(msg::kCannotRename, oldName, target);
   }
   ACCESSCODE mode = flags;
   UnitClose();
-  if (std::rename(oldName, target) != 0) error(1835, oldName, target);
+  if (std::rename(oldName, target) != 0) error(msg::kCannotRename, oldName, target);
   SetResourceNameChecked(target);
   flags = mode | kAccessAppend;
   device->SetAccess(flags);

@@ -53,8 +53,8 @@ UNIT* EUnitManager::Lookup(const char* name, int mode) {
       }
     }
   }
-  if (unit == nullptr && mode == 1) error(1504, double(sizeof(UNIT)));
-  if (unit == nullptr && mode == 0) error(1804, probe);
+  if (unit == nullptr && mode == 1) error(msg::kNoMemory, double(sizeof(UNIT)));
+  if (unit == nullptr && mode == 0) error(msg::kNoUnitNamed, probe);
   if (unit != nullptr && mode == 2 && unit->resourceName[0] == 0) return nullptr;
   return unit;
 }
@@ -66,12 +66,12 @@ UNIT* EUnitManager::UnitIsOpen(const char* name, ACCESSCODE access, FILEFTYPE ty
 
 void EUnitManager::CreateAlias(const char* alias, const char* target, LOGICAL closeFirst) {
   UNIT* to = Lookup(target, 3);
-  if (to == nullptr) error(1804, target);
+  if (to == nullptr) error(msg::kNoUnitNamed, target);
   UNIT* from = Lookup(alias, 1);
   if (from == to) return;
-  if (from->flags & kAccessFixed) error(1805, alias, "CHANGE");
+  if (from->flags & kAccessFixed) error(msg::kUnitIsDevice, alias, "CHANGE");
   for (UNIT* u = to;; u = u->aliasOf) {
-    if (u == from) error(1806, target, alias);  // the change would make a loop
+    if (u == from) error(msg::kUnitLoop, target, alias);  // the change would make a loop
     if (u->aliasOf == nullptr) break;
   }
   if (closeFirst && from->aliasOf == nullptr) from->UnitClose();
@@ -82,12 +82,12 @@ void EUnitManager::CreateAlias(const char* alias, const char* target, LOGICAL cl
     char mode[kModeTextSize];
     UnitModeText(to->flags, mode);
     if (to->flags & kAccessStandard) {
-      if (mismatch) error(1802, to->name, mode);
+      if (mismatch) error(msg::kUnitSetForOther, to->name, mode);
     } else if (to->device == nullptr || to->device->Info() == nullptr) {
       to->flags = (to->flags & ~ACCESSCODE(0xF)) | from->flags;
       if (to->device != nullptr) to->device->SetAccess(to->flags);
     } else if (mismatch) {
-      error(1802, to->name, mode);
+      error(msg::kUnitSetForOther, to->name, mode);
     }
   }
   from->aliasOf = to;

@@ -5,14 +5,13 @@
 #include "base/types.h"
 #include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 #include "numerics/distributions/gamma.h"
 
 namespace zota {
 
 namespace {
-
-enum : int { kFactorial = 194, kBinomial = 195 };
 
 void Combinatorics(int opcode, EVALSTACKTYPE* args, int count) {
   for (int i = 0; i < count; ++i) {
@@ -22,8 +21,8 @@ void Combinatorics(int opcode, EVALSTACKTYPE* args, int count) {
       return;
     }
   }
-  const double v = opcode == kFactorial ? factorial(args[0].real)
-                                        : BinomialCoeff(args[0].real, args[1].real);
+  const double v = opcode == op::kFactorial ? factorial(args[0].real)
+                                            : BinomialCoeff(args[0].real, args[1].real);
   args[0].type = kTypeReal;
   args[0].real = std::isfinite(v) ? v : missing;
 }
@@ -31,7 +30,7 @@ void Combinatorics(int opcode, EVALSTACKTYPE* args, int count) {
 }  // namespace
 
 BuiltinFamily CombinatoricsFamily() {
-  static constexpr BuiltinRow rows[] = {{kFactorial, kBinomial, Combinatorics}};
+  static constexpr BuiltinRow rows[] = {{op::kFactorial, op::kBinomial, Combinatorics}};
   return rows;
 }
 

@@ -8,6 +8,7 @@
 #include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/scalar.h"
+#include "language/tables/function_opcodes.h"
 #include "numerics/linalg/complex.h"
 
 namespace zota {
@@ -26,10 +27,10 @@ COMPLEX FromStd(std::complex<double> z) { return COMPLEX{z.real(), z.imag()}; }
 COMPLEX ComplexValue(int opcode, COMPLEX z) {
   const std::complex<double> w(z.re, z.im);
   switch (opcode) {
-    case kCExp: return FromStd(std::exp(w));
-    case kCLog: return cx::IsZero(z) ? COMPLEX{missing, missing} : FromStd(std::log(w));
-    case kCSqrt: return FromStd(std::sqrt(w));
-    case kConjg: return COMPLEX{z.re, -z.im};
+    case op::kCExp: return FromStd(std::exp(w));
+    case op::kCLog: return cx::IsZero(z) ? COMPLEX{missing, missing} : FromStd(std::log(w));
+    case op::kCSqrt: return FromStd(std::sqrt(w));
+    case op::kConjg: return COMPLEX{z.re, -z.im};
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -39,10 +40,10 @@ void ComplexHandler(int opcode, EVALSTACKTYPE* args, int) {
   const COMPLEX z = ComplexArgument(args[0]);
   const bool na = IsMissingComplex(z);
   switch (opcode) {
-    case kReal: return PutReal(args, na ? missing : z.re);
-    case kImag: return PutReal(args, na ? missing : z.im);
-    case kCAbs: return PutReal(args, na ? missing : cx::Abs(z));
-    case kArg: return PutReal(args, na ? missing : std::atan2(z.im, z.re));
+    case op::kReal: return PutReal(args, na ? missing : z.re);
+    case op::kImag: return PutReal(args, na ? missing : z.im);
+    case op::kCAbs: return PutReal(args, na ? missing : cx::Abs(z));
+    case op::kArg: return PutReal(args, na ? missing : std::atan2(z.im, z.re));
     default: break;
   }
   PutComplex(args, na ? COMPLEX{missing, missing} : ComplexValue(opcode, z));
@@ -56,7 +57,7 @@ void CmplxHandler(int, EVALSTACKTYPE* args, int) {
 // n equal steps round it.
 void UnitHandler(int opcode, EVALSTACKTYPE* args, int) {
   double angle;
-  if (opcode == kUnit) {
+  if (opcode == op::kUnit) {
     angle = RealArgument(args[0]);
     if (IsMissing(angle)) return PutComplex(args, COMPLEX{missing, missing});
   } else {

@@ -15,6 +15,7 @@
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
+#include "language/tables/function_opcodes.h"
 #include "language/workspace/matrix.h"
 #include "language/types/type_table.h"
 #include "numerics/linalg/complex.h"
@@ -30,8 +31,6 @@ void zgesvd_(const char* jobu, const char* jobvt, const int* m, const int* n, zo
 namespace zota {
 
 namespace {
-
-enum : int { kCxInv = 313, kCxAdj = 314, kCxEigDecomp = 315, kCxDiag = 316, kCxSvd = 317 };
 
 template <typename T>
 T* Temp(int64_t n) {
@@ -49,7 +48,8 @@ struct ComplexView {
   int64_t rows, cols;
 
   ComplexView(const EVALSTACKTYPE& e, int opcode) : m(EntryMatrix(e)) {
-    if (m->elementType != kTypeComplex) error(607, NumericFnName(opcode), "COMPLEX");
+    if (m->elementType != kTypeComplex)
+      error(msg::kRequiresMatrixKind, NumericFnName(opcode), "COMPLEX");
     rows = m->transposed != 0 ? m->columns : m->rows;
     cols = m->transposed != 0 ? m->rows : m->columns;
     if (m->shape == kShapeVector) cols = 1;
@@ -92,10 +92,11 @@ void Fill(COMPLEX* x, int64_t n) { std::fill(x, x + n, kMissingComplex); }
 void Inverse(int opcode, EVALSTACKTYPE* args, int) {
   const ComplexView a(args[0], opcode);
   const int64_t n = a.rows;
-  if (a.cols != n) error(603, a.rows, a.cols, NumericFnName(opcode), "NxN");
+  if (a.cols != n) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
   COMPLEX* x = Temp<COMPLEX>(n * n);
   const bool valid = a.Columns(x);
-  if (valid && CMatrixInv(x, long(n), Temp<long>(n), Temp<COMPLEX>(2 * n)) != 0) error(614);
+  if (valid && CMatrixInv(x, long(n), Temp<long>(n), Temp<COMPLEX>(2 * n)) != 0)
+    error(msg::kSingularMatrix);
   COMPLEX* r = ComplexResult(args, n, n);
   if (!valid) return Fill(r, n * n);
   std::memcpy(r, x, size_t(n * n) * sizeof(COMPLEX));
@@ -116,7 +117,8 @@ void Adjoint(int opcode, EVALSTACKTYPE* args, int) {
 // The n x n diagonal matrix of a vector's n elements.
 void Diagonal(int opcode, EVALSTACKTYPE* args, int) {
   const ComplexView v(args[0], opcode);
-  if (v.rows != 1 && v.cols != 1) error(603, v.rows, v.cols, NumericFnName(opcode), "VECTOR");
+  if (v.rows != 1 && v.cols != 1)
+    error(msg::kWrongMatrixShape, v.rows, v.cols, NumericFnName(opcode), "VECTOR");
   const int64_t n = v.rows * v.cols;
   COMPLEX* x = Temp<COMPLEX>(n);
   v.Columns(x);
@@ -129,7 +131,7 @@ void Diagonal(int opcode, EVALSTACKTYPE* args, int) {
 void EigenDecomposition(int opcode, EVALSTACKTYPE* args, int) {
   const ComplexView a(args[0], opcode);
   const int64_t n = a.rows;
-  if (a.cols != n) error(603, a.rows, a.cols, NumericFnName(opcode), "NxN");
+  if (a.cols != n) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
   COMPLEX* x = Temp<COMPLEX>(n * n);
   const bool valid = a.Columns(x);
   double *hr = Temp<double>(n * n), *hi = Temp<double>(n * n);
@@ -147,7 +149,7 @@ void EigenDecomposition(int opcode, EVALSTACKTYPE* args, int) {
   if (!valid || failed != 0) {
     Fill(values, n);
     Fill(vectors, n * n);
-    if (failed != 0) warn(1308, int(30 * n));
+    if (failed != 0) warn(msg::kSolutionNotConverged, int(30 * n));
     return;
   }
   std::vector<int64_t> order(static_cast<size_t>(n));
@@ -188,7 +190,9 @@ void SingularValues(int opcode, EVALSTACKTYPE* args, int) {
     Fill(U, m * k);
     Fill(W, k);
     Fill(V, n * k);
-    if (valid) warn(1308, int(k));  // the iteration of the decomposition did not settle
+    if (valid)
+      warn(msg::kSolutionNotConverged,
+           int(k));  // the iteration of the decomposition did not settle
     return;
   }
   std::memcpy(U, u, size_t(m * k) * sizeof(COMPLEX));
@@ -289,11 +293,11 @@ BuiltinFamily ComplexMatrixFamily() {
       {kCxTimesScalar, kCxTimesScalar, ComplexArithmetic},
       {kCxProduct, kCxProduct, ComplexArithmetic},
       {kCxOverScalar, kCxOverScalar, ComplexArithmetic},
-      {kCxInv, kCxInv, Inverse},
-      {kCxAdj, kCxAdj, Adjoint},
-      {kCxEigDecomp, kCxEigDecomp, EigenDecomposition},
-      {kCxDiag, kCxDiag, Diagonal},
-      {kCxSvd, kCxSvd, SingularValues},
+      {op::kCxInv, op::kCxInv, Inverse},
+      {op::kCxAdj, op::kCxAdj, Adjoint},
+      {op::kCxEigDecomp, op::kCxEigDecomp, EigenDecomposition},
+      {op::kCxDiag, op::kCxDiag, Diagonal},
+      {op::kCxSvd, op::kCxSvd, SingularValues},
   };
   return rows;
 }

@@ -19,9 +19,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kNullStore = 613;
-constexpr short kNotUsable = 615;
-
 TYPETRIPLE RowOf(ETYPECODE code) {
   if (ttypes != nullptr) return ttypes->Row(code);
   if (code >= 0 && code < kBasicTypeCount) return BasicTypes[code];
@@ -48,7 +45,7 @@ void IfFunction(int, EVALSTACKTYPE* args, int) {
 // index is set to first even when no pass runs.
 void DoFunction(int, EVALSTACKTYPE* args, int) {
   auto* index = static_cast<int64_t*>(args[0].address);
-  if (index == nullptr) error(kNullStore);
+  if (index == nullptr) error(msg::kStoreNullAddress);
   const int64_t first = args[1].integer, last = args[2].integer;
   EVALSTACKTYPE result{};
   result.type = kTypeInteger;
@@ -122,18 +119,18 @@ void CheckNameFunction(int, EVALSTACKTYPE* args, int) {
 
 // A pointer is the variable's address with the type POINTER[its type].
 void PtrFunction(int, EVALSTACKTYPE* args, int) {
-  if (args[0].address == nullptr) error(kNotUsable);
+  if (args[0].address == nullptr) error(msg::kArrayUnusable);
   if (ttypes != nullptr) args[0].type = ttypes->Install(kKindPointer, args[0].type, 0);
 }
 
 void DerefFunction(int, EVALSTACKTYPE* args, int) {
   TYPETRIPLE row = RowOf(args[0].type);
-  if (args[0].address == nullptr) error(kNotUsable);
+  if (args[0].address == nullptr) error(msg::kArrayUnusable);
   if (row.kind == kKindAnnotated && RowOf(row.extra).kind == kKindPointer) {
     // A POINTER variable: its cell holds the pointer.
     void* target = nullptr;
     std::memcpy(&target, args[0].address, sizeof target);
-    if (target == nullptr) error(kNotUsable);
+    if (target == nullptr) error(msg::kArrayUnusable);
     args[0].address = target;
     row = RowOf(row.extra);
   }
@@ -156,7 +153,7 @@ void LabelName(const EVALSTACKTYPE& e, char* name) {
 void SFunction(int, EVALSTACKTYPE* args, int) {
   char name[17];
   LabelName(args[0], name);
-  if (name[0] == 0) error(kNotUsable);
+  if (name[0] == 0) error(msg::kArrayUnusable);
   args[0].address = HashTableAddGlobal(name, kTypeSeriesReal);
   args[0].type = kTypeSeriesReal;
 }
@@ -170,7 +167,7 @@ void LFunction(int, EVALSTACKTYPE* args, int) {
 void SeriesEntryFunction(int, EVALSTACKTYPE* args, int) {
   auto* s = args[0].type == kTypeInteger ? SERIES::GetHandle(args[0].integer)
                                          : static_cast<SERIES*>(args[0].address);
-  if (s == nullptr || s == SeriesNotGiven()) error(kNotUsable);
+  if (s == nullptr || s == SeriesNotGiven()) error(msg::kArrayUnusable);
   const int16_t saved = SeriesTFunction;
   SeriesTFunction = 0;
   const void* p = s->Reference(long(args[1].integer));
@@ -183,7 +180,7 @@ void SeriesEntryFunction(int, EVALSTACKTYPE* args, int) {
 // The keys of a hash in the order they were made, as a new VECTOR[STRING].
 void KeysFunction(int, EVALSTACKTYPE* args, int) {
   auto* hash = static_cast<HASH*>(args[0].address);
-  if (hash == nullptr) error(kNotUsable);
+  if (hash == nullptr) error(msg::kArrayUnusable);
   const int64_t n = hash->Count();
   MATRIX* keys = MATRIX::TempOf(kTypeVectorString);
   auto* data = static_cast<char*>(keys->Write(long(n), 1));

@@ -9,13 +9,12 @@
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 
 namespace zota {
 
 namespace {
-
-enum : int { kRssCmom = 458, kSigmaCmom = 459, kMspExpand = 460, kMspReduce = 461 };
 
 // Element (i, j) of (Y - XB)'(Y - XB) for the cross moments c of [X Y], X with k columns
 // and B k x m (by columns).
@@ -31,11 +30,12 @@ double ResidualMoment(const WORKINGMATRIX& c, const double* b, int64_t k, int64_
 void CrossMomentSums(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX c = NumericOperand(args[0]);
   const WORKINGMATRIX b = NumericOperand(args[1]);
-  const int64_t k = opcode == kRssCmom ? b.rows * b.cols : b.rows;
-  const int64_t m = opcode == kRssCmom ? 1 : b.cols;
-  if (c.rows != c.cols || c.rows != k + m) error(602, c.rows, c.cols, b.rows, b.cols, NumericFnName(opcode));
+  const int64_t k = opcode == op::kRssCmom ? b.rows * b.cols : b.rows;
+  const int64_t m = opcode == op::kRssCmom ? 1 : b.cols;
+  if (c.rows != c.cols || c.rows != k + m)
+    error(msg::kMatricesDoNotConform, c.rows, c.cols, b.rows, b.cols, NumericFnName(opcode));
   const double* coefficients = NumericColumns(b);
-  if (opcode == kRssCmom) {
+  if (opcode == op::kRssCmom) {
     const double rss = ResidualMoment(c, coefficients, k, 0, 0);
     args[0].type = kTypeReal;
     args[0].real = rss;
@@ -53,9 +53,10 @@ void CrossMomentSums(int opcode, EVALSTACKTYPE* args, int) {
 void TransitionForms(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX p = NumericOperand(args[0]);
   const int64_t cols = p.cols;
-  const int64_t rows = opcode == kMspExpand ? p.rows + 1 : p.rows - 1;
-  if (rows < 1 || (opcode == kMspExpand ? p.rows + 1 != cols : p.rows != cols))
-    error(603, p.rows, p.cols, NumericFnName(opcode), opcode == kMspExpand ? "(M-1)xM" : "MxM");
+  const int64_t rows = opcode == op::kMspExpand ? p.rows + 1 : p.rows - 1;
+  if (rows < 1 || (opcode == op::kMspExpand ? p.rows + 1 != cols : p.rows != cols))
+    error(msg::kWrongMatrixShape, p.rows, p.cols, NumericFnName(opcode),
+          opcode == op::kMspExpand ? "(M-1)xM" : "MxM");
   const double* x = NumericColumns(p);
   double* r = NumericResult(args, kShapeRectangular, rows, cols);
   for (int64_t j = 0; j < cols; ++j) {
@@ -64,7 +65,7 @@ void TransitionForms(int opcode, EVALSTACKTYPE* args, int) {
       r[i + j * rows] = x[i + j * p.rows];
       sum += x[i + j * p.rows];
     }
-    if (opcode == kMspExpand) r[rows - 1 + j * rows] = MatrixMissing(sum) ? missing : 1 - sum;
+    if (opcode == op::kMspExpand) r[rows - 1 + j * rows] = MatrixMissing(sum) ? missing : 1 - sum;
   }
 }
 
@@ -72,8 +73,8 @@ void TransitionForms(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily CrossMomentFamily() {
   static constexpr BuiltinRow rows[] = {
-      {kRssCmom, kSigmaCmom, CrossMomentSums},
-      {kMspExpand, kMspReduce, TransitionForms},
+      {op::kRssCmom, op::kSigmaCmom, CrossMomentSums},
+      {op::kMspExpand, op::kMspReduce, TransitionForms},
   };
   return rows;
 }

@@ -21,20 +21,19 @@ namespace zota {
 
 namespace {
 
-constexpr int kArgumentRange = 1502;
 constexpr int64_t kCalendarMarker = 52719;  // first element of a %CALENDAR vector
 
 // The calendar stores years, months and days in 16 bits; a value that does not fit is
 // refused rather than wrapped into another date.
 int16_t DatePart(int64_t value, const char* what) {
   if (value < INT16_MIN || value > INT16_MAX)
-    error(kArgumentRange, what, double(value), "between -32768 and 32767");
+    error(msg::kInvalidValue, what, double(value), "between -32768 and 32767");
   return int16_t(value);
 }
 
 int32_t EntryPart(int64_t value) {
   if (value <= INT32_MIN || value > INT32_MAX)
-    error(kArgumentRange, "entry", double(value), "a 32-bit entry number");
+    error(msg::kInvalidValue, "entry", double(value), "a 32-bit entry number");
   return int32_t(value);
 }
 

@@ -16,6 +16,7 @@
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
 #include "functions/matrix/matrix_ops.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 #include "numerics/linalg/eigen_sym.h"
 #include "numerics/linalg/lu.h"
@@ -26,11 +27,6 @@
 namespace zota {
 
 namespace {
-
-enum : int {
-  kPsdFactor = 201, kPsdDiag = 202, kBqFactor = 205, kQrDecomp = 206, kEigDecomp = 207,
-  kSvDecomp = 208, kSolve = 209, kNullSpace = 231, kPerp = 232, kGinv = 233,
-};
 
 template <typename T>
 T* Temp(int64_t n) {
@@ -54,9 +50,9 @@ void Solve(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const WORKINGMATRIX b = WORKINGMATRIX::Of(EntryMatrix(args[1]));
   const int64_t n = a.rows;
-  if (a.rows != a.cols) error(603, a.rows, a.cols, NumericFnName(opcode), "NxN");
+  if (a.rows != a.cols) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
   if ((b.rows != 1 && b.cols != 1) || b.rows * b.cols != n)
-    error(602, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
+    error(msg::kMatricesDoNotConform, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
   double* lu = Temp<double>(n * n);
   double* x = Temp<double>(n);
   const bool valid = Columns(a, lu) & Columns(b, x);
@@ -72,7 +68,7 @@ void Solve(int opcode, EVALSTACKTYPE* args, int) {
   long* perm = Temp<long>(n);
   double* scale = Temp<double>(n);
   short parity = 1;
-  if (ludecomp(lu, long(n), perm, scale, &parity) == 0) error(614);
+  if (ludecomp(lu, long(n), perm, scale, &parity) == 0) error(msg::kSingularMatrix);
   lusolver(lu, x, long(n), perm, scale, FALSE);
   EvalMatrixResult(&r, nullptr, nullptr, args);
   std::memcpy(r.data, x, size_t(n) * sizeof(double));
@@ -137,7 +133,7 @@ bool Packed(const WORKINGMATRIX& a, double* p) {
 }
 
 void RequireSquare(const WORKINGMATRIX& a, int opcode) {
-  if (a.rows != a.cols) error(603, a.rows, a.cols, NumericFnName(opcode), "NxN");
+  if (a.rows != a.cols) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
 }
 
 // An n x n RECTANGULAR result in the first argument's entry.
@@ -154,7 +150,7 @@ double* SquareResult(EVALSTACKTYPE* args, int64_t n) {
 // which is the null space of A'. A matrix with a missing element has an empty basis.
 void NullSpace(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
-  const bool transpose = opcode == kPerp;
+  const bool transpose = opcode == op::kPerp;
   const int64_t m = transpose ? a.cols : a.rows, n = transpose ? a.rows : a.cols;
   double* u = Temp<double>((m > n ? m : n) * n);
   bool valid = true;
@@ -203,7 +199,7 @@ void EigenDecomposition(EVALSTACKTYPE* args, const WORKINGMATRIX& a, int opcode)
   if (!valid || failed != 0) {
     FillMissing(values, n);
     FillMissing(vectors, n * n);
-    if (failed != 0) warn(1308, int(30 * n));
+    if (failed != 0) warn(msg::kSolutionNotConverged, int(30 * n));
     return;
   }
   std::memcpy(values, d, size_t(n) * sizeof(double));
@@ -246,7 +242,7 @@ void SingularValueDecomposition(EVALSTACKTYPE* args, const WORKINGMATRIX& a) {
 // A = Q R with Q m x n (orthonormal columns) and R n x n upper triangular; m >= n.
 void QrDecomposition(EVALSTACKTYPE* args, const WORKINGMATRIX& a, int opcode) {
   const int64_t m = a.rows, n = a.cols;
-  if (m < n) error(603, m, n, NumericFnName(opcode), "MxN, M>=N");
+  if (m < n) error(msg::kWrongMatrixShape, m, n, NumericFnName(opcode), "MxN, M>=N");
   double* x = Temp<double>(m * n);
   const bool valid = Columns(a, x);
   double* q = Temp<double>(m * n);
@@ -268,8 +264,8 @@ void QrDecomposition(EVALSTACKTYPE* args, const WORKINGMATRIX& a, int opcode) {
 void Decomposition(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   switch (opcode) {
-    case kEigDecomp: return EigenDecomposition(args, a, opcode);
-    case kSvDecomp: return SingularValueDecomposition(args, a);
+    case op::kEigDecomp: return EigenDecomposition(args, a, opcode);
+    case op::kSvDecomp: return SingularValueDecomposition(args, a);
     default: return QrDecomposition(args, a, opcode);
   }
 }
@@ -286,24 +282,27 @@ void PsdFactors(int opcode, EVALSTACKTYPE* args, int) {
   double* packed = Temp<double>(n * (n + 1) / 2);
   Packed(s, packed);  // the kernels make a missing diagonal a missing result
   double* out = Temp<double>(n * n);
-  if (opcode == kPsdFactor) {
-    if (second->count != n) error(602, n, n, second->rows, second->columns, NumericFnName(opcode));
+  if (opcode == op::kPsdFactor) {
+    if (second->count != n)
+      error(msg::kMatricesDoNotConform, n, n, second->rows, second->columns, NumericFnName(opcode));
     long* order = Temp<long>(n);
     const auto* given = static_cast<const int64_t*>(second->data);
     for (int64_t i = 0; i < n; ++i) order[i] = long(given[i]);
     PSDFactor(packed, long(n), out, order, TRUE);
-  } else if (opcode == kPsdDiag) {
+  } else if (opcode == op::kPsdDiag) {
     const WORKINGMATRIX ref = WORKINGMATRIX::Of(const_cast<MATRIX*>(second));
-    if (ref.rows != n || ref.cols != n) error(602, n, n, ref.rows, ref.cols, NumericFnName(opcode));
+    if (ref.rows != n || ref.cols != n)
+      error(msg::kMatricesDoNotConform, n, n, ref.rows, ref.cols, NumericFnName(opcode));
     double* refPacked = Temp<double>(n * (n + 1) / 2);
     Packed(ref, refPacked);
     PSDDiagonalize(packed, long(n), out, refPacked, Temp<long>(n));
   } else {
     const WORKINGMATRIX l = WORKINGMATRIX::Of(const_cast<MATRIX*>(second));
-    if (l.rows != n || l.cols != n) error(602, n, n, l.rows, l.cols, NumericFnName(opcode));
+    if (l.rows != n || l.cols != n)
+      error(msg::kMatricesDoNotConform, n, n, l.rows, l.cols, NumericFnName(opcode));
     double* full = Temp<double>(n * n);
     Columns(l, full);
-    if (BQFactor(packed, full, out, long(n)) != 0) error(614);
+    if (BQFactor(packed, full, out, long(n)) != 0) error(msg::kSingularMatrix);
   }
   double* r = SquareResult(args, n);
   std::memcpy(r, out, size_t(n * n) * sizeof(double));
@@ -313,12 +312,12 @@ void PsdFactors(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily DecompositionFamily() {
   static constexpr BuiltinRow rows[] = {
-      {kSolve, kSolve, Solve},
-      {kGinv, kGinv, GeneralisedInverse},
-      {kNullSpace, kPerp, NullSpace},
-      {kQrDecomp, kSvDecomp, Decomposition},
-      {kPsdFactor, kPsdDiag, PsdFactors},
-      {kBqFactor, kBqFactor, PsdFactors},
+      {op::kSolve, op::kSolve, Solve},
+      {op::kGinv, op::kGinv, GeneralisedInverse},
+      {op::kNullSpace, op::kPerp, NullSpace},
+      {op::kQrDecomp, op::kSvDecomp, Decomposition},
+      {op::kPsdFactor, op::kPsdDiag, PsdFactors},
+      {op::kBqFactor, op::kBqFactor, PsdFactors},
   };
   return rows;
 }

@@ -24,12 +24,6 @@ namespace zota {
 
 namespace {
 
-enum : int {
-  kLogDensity = 111, kLogDensityDiag = 113, kLogDensityCV = 114, kLogGedDensity = 115,
-  kLogConcDensity = 116, kLogTDensity = 124, kLogTDensityStd = 126, kLogDirichlet = 162,
-  kQFormPdf = 174, kQFormDPdf = 175,
-};
-
 constexpr double kLogTwoPi = 1.8378770664093453;
 
 // Doubles for one call: on the stack for the small orders these functions mostly see (so a
@@ -61,26 +55,28 @@ const char* DisplayName(int opcode) {
 // would pass for a value.
 WORKINGMATRIX RealOperand(const EVALSTACKTYPE& entry) {
   const WORKINGMATRIX m = WORKINGMATRIX::Of(EntryMatrix(entry));
-  if (m.data == nullptr) error(601, m.matrix->name);
-  if (m.elementType != kTypeReal) error(615);
+  if (m.data == nullptr) error(msg::kArrayNotDimensioned, m.matrix->name);
+  if (m.elementType != kTypeReal) error(msg::kArrayUnusable);
   return m;
 }
 
 // Order of a symmetric operand; a 1 x 1 of any kind is accepted as its single value.
 int64_t SymmetricOrder(const WORKINGMATRIX& s, int opcode) {
   if (s.kind != kShapeSymmetric && !(s.rows == 1 && s.cols == 1))
-    error(607, DisplayName(opcode), "SYMMETRIC");
+    error(msg::kRequiresMatrixKind, DisplayName(opcode), "SYMMETRIC");
   return s.rows;
 }
 
 int64_t VectorLength(const WORKINGMATRIX& v, int opcode) {
-  if (v.rows > 1 && v.cols > 1) error(603, v.rows, v.cols, DisplayName(opcode), "Nx1 or 1xN");
+  if (v.rows > 1 && v.cols > 1)
+    error(msg::kWrongMatrixShape, v.rows, v.cols, DisplayName(opcode), "Nx1 or 1xN");
   return v.rows * v.cols;
 }
 
 void RequireConform(const WORKINGMATRIX& a, const WORKINGMATRIX& b, int64_t n, int64_t m,
                     int opcode) {
-  if (n != m) error(602, a.rows, a.cols, b.rows, b.cols, DisplayName(opcode));
+  if (n != m)
+    error(msg::kMatricesDoNotConform, a.rows, a.cols, b.rows, b.cols, DisplayName(opcode));
 }
 
 // Packed lower triangle by rows; false when a value is missing.
@@ -157,10 +153,10 @@ double TLogDensity(const EVALSTACKTYPE* args, int opcode) {
   Scratch room;
   double *sigma, *x;
   const int64_t n = ReadMatrixAndVector(args[0], args[1], opcode, &room, &sigma, &x);
-  const double floor = opcode == kLogTDensity ? 2 : 0;
+  const double floor = opcode == op::kLogTDensityMv ? 2 : 0;
   if (n < 0 || IsMissing(nu) || nu <= floor) return missing;
   if (n == 0) return 0;
-  return LogMVTDensity(sigma, x, long(n), opcode == kLogTDensity ? nu : -nu);
+  return LogMVTDensity(sigma, x, long(n), opcode == op::kLogTDensityMv ? nu : -nu);
 }
 
 // %LOGGEDDENSITY(U, C, S).
@@ -263,16 +259,16 @@ double DiagonalFormCdf(const EVALSTACKTYPE* args, int opcode) {
 void MultivariateDensityFunctions(int opcode, EVALSTACKTYPE* args, int) {
   double value = missing;
   switch (opcode) {
-    case kLogDensity: value = NormalLogDensity(args, opcode); break;
-    case kLogDensityDiag: value = DiagonalLogDensity(args, opcode); break;
-    case kLogDensityCV: value = CrossProductLogDensity(args, opcode); break;
-    case kLogGedDensity: value = GedLogDensity(args, opcode); break;
-    case kLogConcDensity: value = ConcentratedLogDensity(args, opcode); break;
-    case kLogTDensity:
-    case kLogTDensityStd: value = TLogDensity(args, opcode); break;
-    case kLogDirichlet: value = DirichletLogDensity(args, opcode); break;
-    case kQFormPdf: value = QuadraticFormCdf(args, opcode); break;
-    case kQFormDPdf: value = DiagonalFormCdf(args, opcode); break;
+    case op::kLogDensityMv: value = NormalLogDensity(args, opcode); break;
+    case op::kLogDensityDiag: value = DiagonalLogDensity(args, opcode); break;
+    case op::kLogDensityCV: value = CrossProductLogDensity(args, opcode); break;
+    case op::kLogGedDensity: value = GedLogDensity(args, opcode); break;
+    case op::kLogConcDensity: value = ConcentratedLogDensity(args, opcode); break;
+    case op::kLogTDensityMv:
+    case op::kLogTDensityStdMv: value = TLogDensity(args, opcode); break;
+    case op::kLogDirichlet: value = DirichletLogDensity(args, opcode); break;
+    case op::kQFormPdf: value = QuadraticFormCdf(args, opcode); break;
+    case op::kQFormDPdf: value = DiagonalFormCdf(args, opcode); break;
     default: OurBad(__FILE__, __LINE__);
   }
   PutReal(args, value);
@@ -282,16 +278,16 @@ void MultivariateDensityFunctions(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily MultivariateDensityFamily() {
   static constexpr BuiltinRow rows[] = {
-      {kLogDensity, kLogDensity, MultivariateDensityFunctions},
-      {kLogDensityDiag, kLogDensityDiag, MultivariateDensityFunctions},
-      {kLogDensityCV, kLogDensityCV, MultivariateDensityFunctions},
-      {kLogGedDensity, kLogGedDensity, MultivariateDensityFunctions},
-      {kLogConcDensity, kLogConcDensity, MultivariateDensityFunctions},
-      {kLogTDensity, kLogTDensity, MultivariateDensityFunctions},
-      {kLogTDensityStd, kLogTDensityStd, MultivariateDensityFunctions},
-      {kLogDirichlet, kLogDirichlet, MultivariateDensityFunctions},
-      {kQFormPdf, kQFormPdf, MultivariateDensityFunctions},
-      {kQFormDPdf, kQFormDPdf, MultivariateDensityFunctions},
+      {op::kLogDensityMv, op::kLogDensityMv, MultivariateDensityFunctions},
+      {op::kLogDensityDiag, op::kLogDensityDiag, MultivariateDensityFunctions},
+      {op::kLogDensityCV, op::kLogDensityCV, MultivariateDensityFunctions},
+      {op::kLogGedDensity, op::kLogGedDensity, MultivariateDensityFunctions},
+      {op::kLogConcDensity, op::kLogConcDensity, MultivariateDensityFunctions},
+      {op::kLogTDensityMv, op::kLogTDensityMv, MultivariateDensityFunctions},
+      {op::kLogTDensityStdMv, op::kLogTDensityStdMv, MultivariateDensityFunctions},
+      {op::kLogDirichlet, op::kLogDirichlet, MultivariateDensityFunctions},
+      {op::kQFormPdf, op::kQFormPdf, MultivariateDensityFunctions},
+      {op::kQFormDPdf, op::kQFormDPdf, MultivariateDensityFunctions},
   };
   return rows;
 }

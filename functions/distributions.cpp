@@ -10,6 +10,7 @@
 #include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/scalar.h"
+#include "language/tables/function_opcodes.h"
 #include "numerics/distributions/bessel.h"
 #include "numerics/distributions/test_statistics.h"
 #include "numerics/distributions/discrete.h"
@@ -25,21 +26,6 @@
 namespace zota {
 
 namespace {
-
-enum : int {
-  kDensity = 110, kLogDensity = 112, kCdf = 117, kLogCdf = 118, kZTest = 119, kBiCdf = 120,
-  kFTest = 121, kTDensity = 122, kTCdf = 123, kLogTDensity = 125, kLogTDensityStd = 127,
-  kTTest = 128, kInvTTest = 129, kInvTCdf = 130, kTDensityNC = 131, kTCdfNC = 132,
-  kChiSqr = 133, kChiSqrNC = 134, kChiSqrDensity = 135, kChiSqrNCDensity = 136,
-  kInvChiSqr = 137, kInvChiSqrNC = 138, kLogInvChiSqrDen = 139, kPoisson = 140,
-  kPoissonK = 141, kLogPoissonK = 142, kBinomialCdf = 143, kBinomialK = 144, kGedCdf = 145,
-  kInvNormal = 146, kInvZTest = 147, kInvFTest = 148, kInvGed = 149, kMills = 150,
-  kDMills = 151, kGamma = 152, kLnGamma = 153, kDigamma = 154, kTrigamma = 155,
-  kGammaInc = 156, kLogGammaDensity = 157, kLogInvGammaDens = 158, kLnBeta = 159,
-  kBetaInc = 160, kLogBetaDensity = 161, kBesselJ = 163, kNegBin = 164, kLogNegBin = 165,
-  kLnLogistic = 166, kLogistic = 167, kGpCdf = 168, kLogGpDensity = 169, kInvGp = 170,
-  kGevCdf = 171, kLogGevDensity = 172, kInvGev = 173, kNyblomTest = 176,
-};
 
 constexpr double kHalfLogTwoPi = 0.9189385332046728;
 
@@ -129,74 +115,74 @@ double Logistic(double x, double scale) {
 
 double RealValue1(int opcode, double x) {
   switch (opcode) {
-    case kDensity: return kInvSqrtTwoPi * std::exp(-0.5 * x * x);
-    case kCdf: return cdfn(x);
-    case kZTest: return ZTest(x);
-    case kInvNormal: return invnormal(x);
-    case kInvZTest: return InvZTest(x);
-    case kMills: return MillsRatio(x);
-    case kDMills: {
+    case op::kDensity: return kInvSqrtTwoPi * std::exp(-0.5 * x * x);
+    case op::kCdf: return cdfn(x);
+    case op::kZTest: return ZTest(x);
+    case op::kInvNormal: return invnormal(x);
+    case op::kInvZTest: return InvZTest(x);
+    case op::kMills: return MillsRatio(x);
+    case op::kDMills: {
       const double m = MillsRatio(x);
       return -(x + m) * m;
     }
-    case kGamma: return gammafnc(x);
-    case kLnGamma: return gammln(x);
-    case kDigamma: return Digamma(x);
-    case kTrigamma: return Trigamma(x);
-    case kLnLogistic: return LogLogistic(x);
+    case op::kGamma: return gammafnc(x);
+    case op::kLnGamma: return gammln(x);
+    case op::kDigamma: return Digamma(x);
+    case op::kTrigamma: return Trigamma(x);
+    case op::kLnLogistic: return LogLogistic(x);
     default: OurBad(__FILE__, __LINE__);
   }
 }
 
 double RealValue2(int opcode, double a, double b) {
   switch (opcode) {
-    case kLogDensity: return NormalLogDensity(a, b);
-    case kLogCdf: return NormalLogCdf(a, b);
-    case kTDensity: return TDensity(a, b);
-    case kTCdf: return tcdf(a, b);
-    case kTTest: return TTest(a, b);
-    case kInvTTest: return invttest(a, b);
-    case kInvTCdf: return InvTCdf(a, b);
-    case kChiSqr: return chisqr(a, b);
-    case kChiSqrDensity: return ChiSqrDensityValue(a, b);
-    case kInvChiSqr: return invchisqr(a, b);
-    case kGedCdf: return GEDcdf(a, b);
-    case kInvGed: return invGED(a, b);
-    case kGammaInc: return GammaIncValue(a, b);
-    case kLnBeta: return betaln(a, b);
-    case kLogistic: return Logistic(a, b);
+    case op::kLogDensity: return NormalLogDensity(a, b);
+    case op::kLogCdf: return NormalLogCdf(a, b);
+    case op::kTDensity: return TDensity(a, b);
+    case op::kTCdf: return tcdf(a, b);
+    case op::kTTest: return TTest(a, b);
+    case op::kInvTTest: return invttest(a, b);
+    case op::kInvTCdf: return InvTCdf(a, b);
+    case op::kChiSqr: return chisqr(a, b);
+    case op::kChiSqrDensity: return ChiSqrDensityValue(a, b);
+    case op::kInvChiSqr: return invchisqr(a, b);
+    case op::kGedCdf: return GEDcdf(a, b);
+    case op::kInvGed: return invGED(a, b);
+    case op::kGammaInc: return GammaIncValue(a, b);
+    case op::kLnBeta: return betaln(a, b);
+    case op::kLogistic: return Logistic(a, b);
     default: OurBad(__FILE__, __LINE__);
   }
 }
 
 double RealValue3(int opcode, double a, double b, double c) {
   switch (opcode) {
-    case kBiCdf: return BiNormalCDF(a, b, c);
-    case kLogTDensity: return LogTDensity(a, b, c);
-    case kTDensityNC: return std::exp(LogTDensityNC(a, b, c));
-    case kTCdfNC: return TDistribNC(a, b, c);
-    case kLogInvChiSqrDen: return LogInvChisqrDensity(a, b, c);
-    case kBinomialCdf: return BinomialCDF(a, b, c);
-    case kBinomialK: return BinomialProb(a, b, c);
-    case kLogGammaDensity: return LogGammaDensity(a, b, c);
-    case kLogInvGammaDens: return LogInvGammaDensity(a, b, c);
-    case kBetaInc: return betai(b, c, a);
-    case kLogBetaDensity: return LogBetaDensity(a, b, c);
-    case kNegBin: return std::exp(LogNegBin(a, b, c));
-    case kLogNegBin: return LogNegBin(a, b, c);
+    case op::kBiCdf: return BiNormalCDF(a, b, c);
+    case op::kLogTDensity: return LogTDensity(a, b, c);
+    case op::kTDensityNC: return std::exp(LogTDensityNC(a, b, c));
+    case op::kTCdfNC: return TDistribNC(a, b, c);
+    case op::kLogInvChiSqrDen: return LogInvChisqrDensity(a, b, c);
+    case op::kBinomialCdf: return BinomialCDF(a, b, c);
+    case op::kBinomialK: return BinomialProb(a, b, c);
+    case op::kLogGammaDensity: return LogGammaDensity(a, b, c);
+    case op::kLogInvGammaDens: return LogInvGammaDensity(a, b, c);
+    case op::kBetaInc: return betai(b, c, a);
+    case op::kLogBetaDensity: return LogBetaDensity(a, b, c);
+    case op::kNegBin: return std::exp(LogNegBin(a, b, c));
+    case op::kLogNegBin: return LogNegBin(a, b, c);
     default: OurBad(__FILE__, __LINE__);
   }
 }
 
 double RealValue4(int opcode, const double* x) {
   switch (opcode) {
-    case kLogTDensityStd: return LogTDensityStd(x[0], x[1], x[2], x[3]);
-    case kGpCdf: return GenParetoCDF(x[0], x[1], x[2], x[3]);
-    case kLogGpDensity: return GenParetoLogDensity(x[0], x[1], x[2], x[3]);
-    case kInvGp: return GenParetoInverseCDF(x[0], x[1], x[2], x[3]);
-    case kGevCdf: return GEVCDF(x[0], x[1], x[2], x[3]);
-    case kLogGevDensity: return GEVLogDensity(x[0], x[1], x[2], x[3]);
-    case kInvGev: return GEVInverseCDF(x[0], x[1], x[2], x[3]);
+    case op::kLogTDensityStd: return LogTDensityStd(x[0], x[1], x[2], x[3]);
+    case op::kGpCdf: return GenParetoCDF(x[0], x[1], x[2], x[3]);
+    case op::kLogGpDensity: return GenParetoLogDensity(x[0], x[1], x[2], x[3]);
+    case op::kInvGp: return GenParetoInverseCDF(x[0], x[1], x[2], x[3]);
+    case op::kGevCdf: return GEVCDF(x[0], x[1], x[2], x[3]);
+    case op::kLogGevDensity: return GEVLogDensity(x[0], x[1], x[2], x[3]);
+    case op::kInvGev: return GEVInverseCDF(x[0], x[1], x[2], x[3]);
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -220,7 +206,7 @@ void RealHandler(int opcode, EVALSTACKTYPE* args, int count) {
 void FHandler(int opcode, EVALSTACKTYPE* args, int) {
   if (AnyRealMissing(args, 2)) return PutReal(args, missing);
   const double a = RealArgument(args[0]), n1 = RealArgument(args[1]), n2 = RealArgument(args[2]);
-  PutReal(args, opcode == kFTest ? ftest(a, n1, n2) : invftest(a, n1, n2));
+  PutReal(args, opcode == op::kFTest ? ftest(a, n1, n2) : invftest(a, n1, n2));
 }
 
 // P(X <= n) for X Poisson with mean mu, through the incomplete gamma function.
@@ -264,19 +250,19 @@ double BesselJ(int64_t n, double x) {
 // Handlers with an INTEGER argument: degrees of freedom, counts and orders.
 void MixedHandler(int opcode, EVALSTACKTYPE* args, int) {
   switch (opcode) {
-    case kBesselJ: {
+    case op::kBesselJ: {
       const double x = RealArgument(args[1]);
       return PutReal(args, IsMissing(x) ? missing : BesselJ(IntegerArgument(args[0]), x));
     }
-    case kChiSqrNC:
-    case kChiSqrNCDensity:
-    case kInvChiSqrNC: {
+    case op::kChiSqrNC:
+    case op::kChiSqrNCDensity:
+    case op::kInvChiSqrNC: {
       const double x = RealArgument(args[0]), lambda = RealArgument(args[2]);
       const int64_t n = IntegerArgument(args[1]);
       if (IsMissing(x) || IsMissing(lambda) || n > kLargestNoncentralDF)
         return PutReal(args, missing);
-      if (opcode == kChiSqrNC) return PutReal(args, ChiSqrNC(x, long(n), lambda));
-      if (opcode == kInvChiSqrNC) return PutReal(args, invChiSqrNC(x, long(n), lambda));
+      if (opcode == op::kChiSqrNC) return PutReal(args, ChiSqrNC(x, long(n), lambda));
+      if (opcode == op::kInvChiSqrNC) return PutReal(args, invChiSqrNC(x, long(n), lambda));
       return PutReal(args, ChiSqrNCDensityValue(x, n, lambda));
     }
     default: break;
@@ -285,10 +271,10 @@ void MixedHandler(int opcode, EVALSTACKTYPE* args, int) {
   const int64_t n = IntegerArgument(args[1]);
   if (IsMissing(x)) return PutReal(args, missing);
   switch (opcode) {
-    case kPoisson: return PutReal(args, PoissonCdf(x, n));
-    case kPoissonK: return PutReal(args, n < 0 ? missing : PoissonProb(x, long(n)));
-    case kLogPoissonK: return PutReal(args, LogPoissonK(x, n));
-    case kNyblomTest: return PutReal(args, n < 1 ? missing : NyblomTest(x, long(n)));
+    case op::kPoisson: return PutReal(args, PoissonCdf(x, n));
+    case op::kPoissonK: return PutReal(args, n < 0 ? missing : PoissonProb(x, long(n)));
+    case op::kLogPoissonK: return PutReal(args, LogPoissonK(x, n));
+    case op::kNyblomTest: return PutReal(args, n < 1 ? missing : NyblomTest(x, long(n)));
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -297,45 +283,45 @@ void MixedHandler(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily DistributionFamily() {
   static constexpr BuiltinRow rows[] = {
-      {kDensity, kDensity, RealHandler},
-      {kLogDensity, kLogDensity, RealHandler},
-      {kCdf, kCdf, RealHandler},
-      {kLogCdf, kLogCdf, RealHandler},
-      {kZTest, kZTest, RealHandler},
-      {kBiCdf, kBiCdf, RealHandler},
-      {kTDensity, kTDensity, RealHandler},
-      {kTCdf, kTCdf, RealHandler},
-      {kLogTDensity, kLogTDensity, RealHandler},
-      {kLogTDensityStd, kLogTDensityStd, RealHandler},
-      {kTTest, kTTest, RealHandler},
-      {kInvTTest, kInvTTest, RealHandler},
-      {kInvTCdf, kInvTCdf, RealHandler},
-      {kTDensityNC, kTDensityNC, RealHandler},
-      {kTCdfNC, kTCdfNC, RealHandler},
-      {kChiSqr, kChiSqr, RealHandler},
-      {kChiSqrDensity, kChiSqrDensity, RealHandler},
-      {kInvChiSqr, kInvChiSqr, RealHandler},
-      {kLogInvChiSqrDen, kLogInvChiSqrDen, RealHandler},
-      {kBinomialCdf, kBinomialCdf, RealHandler},
-      {kBinomialK, kBinomialK, RealHandler},
-      {kGedCdf, kGedCdf, RealHandler},
-      {kInvNormal, kInvNormal, RealHandler},
-      {kInvZTest, kInvZTest, RealHandler},
-      {kInvGed, kInvGed, RealHandler},
-      {kMills, kLnBeta, RealHandler},
-      {kBetaInc, kBetaInc, RealHandler},
-      {kLogBetaDensity, kLogBetaDensity, RealHandler},
-      {kNegBin, kInvGev, RealHandler},
-      {kFTest, kFTest, FHandler},
-      {kInvFTest, kInvFTest, FHandler},
-      {kChiSqrNC, kChiSqrNC, MixedHandler},
-      {kChiSqrNCDensity, kChiSqrNCDensity, MixedHandler},
-      {kInvChiSqrNC, kInvChiSqrNC, MixedHandler},
-      {kPoisson, kPoisson, MixedHandler},
-      {kPoissonK, kPoissonK, MixedHandler},
-      {kLogPoissonK, kLogPoissonK, MixedHandler},
-      {kBesselJ, kBesselJ, MixedHandler},
-      {kNyblomTest, kNyblomTest, MixedHandler},
+      {op::kDensity, op::kDensity, RealHandler},
+      {op::kLogDensity, op::kLogDensity, RealHandler},
+      {op::kCdf, op::kCdf, RealHandler},
+      {op::kLogCdf, op::kLogCdf, RealHandler},
+      {op::kZTest, op::kZTest, RealHandler},
+      {op::kBiCdf, op::kBiCdf, RealHandler},
+      {op::kTDensity, op::kTDensity, RealHandler},
+      {op::kTCdf, op::kTCdf, RealHandler},
+      {op::kLogTDensity, op::kLogTDensity, RealHandler},
+      {op::kLogTDensityStd, op::kLogTDensityStd, RealHandler},
+      {op::kTTest, op::kTTest, RealHandler},
+      {op::kInvTTest, op::kInvTTest, RealHandler},
+      {op::kInvTCdf, op::kInvTCdf, RealHandler},
+      {op::kTDensityNC, op::kTDensityNC, RealHandler},
+      {op::kTCdfNC, op::kTCdfNC, RealHandler},
+      {op::kChiSqr, op::kChiSqr, RealHandler},
+      {op::kChiSqrDensity, op::kChiSqrDensity, RealHandler},
+      {op::kInvChiSqr, op::kInvChiSqr, RealHandler},
+      {op::kLogInvChiSqrDen, op::kLogInvChiSqrDen, RealHandler},
+      {op::kBinomialCdf, op::kBinomialCdf, RealHandler},
+      {op::kBinomialK, op::kBinomialK, RealHandler},
+      {op::kGedCdf, op::kGedCdf, RealHandler},
+      {op::kInvNormal, op::kInvNormal, RealHandler},
+      {op::kInvZTest, op::kInvZTest, RealHandler},
+      {op::kInvGed, op::kInvGed, RealHandler},
+      {op::kMills, op::kLnBeta, RealHandler},
+      {op::kBetaInc, op::kBetaInc, RealHandler},
+      {op::kLogBetaDensity, op::kLogBetaDensity, RealHandler},
+      {op::kNegBin, op::kInvGev, RealHandler},
+      {op::kFTest, op::kFTest, FHandler},
+      {op::kInvFTest, op::kInvFTest, FHandler},
+      {op::kChiSqrNC, op::kChiSqrNC, MixedHandler},
+      {op::kChiSqrNCDensity, op::kChiSqrNCDensity, MixedHandler},
+      {op::kInvChiSqrNC, op::kInvChiSqrNC, MixedHandler},
+      {op::kPoisson, op::kPoisson, MixedHandler},
+      {op::kPoissonK, op::kPoissonK, MixedHandler},
+      {op::kLogPoissonK, op::kLogPoissonK, MixedHandler},
+      {op::kBesselJ, op::kBesselJ, MixedHandler},
+      {op::kNyblomTest, op::kNyblomTest, MixedHandler},
   };
   return rows;
 }

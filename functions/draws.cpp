@@ -15,6 +15,7 @@
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
 #include "functions/matrix/matrix_ops.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 #include "numerics/random/stream.h"
 #include "numerics/linalg/symalg.h"
@@ -23,12 +24,6 @@ namespace zota {
 
 namespace {
 
-enum : int {
-  kDirichlet = 436, kMvNormal = 439, kMvT = 440, kLogKernel = 441, kWishart = 442,
-  kWishartF = 443, kWishartI = 444, kPermute = 447, kCombo = 448, kInteger = 449,
-  kBranch = 450, kGrid = 451, kMvPost = 452, kMvPostCmom = 453, kMvPostHb = 454, kMvKron = 455, kMvKronCmom = 456, kSvKsc = 457,
-};
-
 template <typename T>
 T* Temp(int64_t n) {
   return NumericTemp<T>(n);
@@ -36,7 +31,7 @@ T* Temp(int64_t n) {
 
 // Parameters are checked before anything is drawn, so a bad call leaves the stream as it was.
 void Require(bool ok, int opcode) {
-  if (!ok) error(608, NumericFnName(opcode));
+  if (!ok) error(msg::kInvalidParameterOrDimension, NumericFnName(opcode));
 }
 
 WORKINGMATRIX Operand(const EVALSTACKTYPE& e) { return WORKINGMATRIX::Of(EntryMatrix(e)); }
@@ -64,12 +59,12 @@ void FactorTimesNormals(const WORKINGMATRIX& f, double* y, double* z) {
 
 void MultivariateNormalOrT(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX f = Operand(args[0]);
-  const double nu = opcode == kMvT ? args[1].real : 0;
-  Require(!AnyMissing(f) && (opcode != kMvT || (!IsMissing(nu) && nu > 0)), opcode);
+  const double nu = opcode == op::kMvT ? args[1].real : 0;
+  Require(!AnyMissing(f) && (opcode != op::kMvT || (!IsMissing(nu) && nu > 0)), opcode);
   double* y = Temp<double>(f.rows);
   double* z = Temp<double>(f.cols);
   FactorTimesNormals(f, y, z);
-  if (opcode == kMvT) {  // one chi-square for the whole vector
+  if (opcode == op::kMvT) {  // one chi-square for the whole vector
     double g;
     randomGammas(&g, 1, nu / 2);
     const double scale = std::sqrt((nu / 2) / g);
@@ -87,20 +82,20 @@ void MultivariateNormalOrT(int opcode, EVALSTACKTYPE* args, int) {
 void Wishart(int opcode, EVALSTACKTYPE* args, int) {
   WORKINGMATRIX f;
   int64_t n;
-  if (opcode == kWishart) {
+  if (opcode == op::kWishart) {
     n = args[0].integer;
   } else {
     f = Operand(args[0]);
     Require(!AnyMissing(f), opcode);
     n = f.rows;
   }
-  const int64_t k = opcode == kWishart ? n : f.cols;
+  const int64_t k = opcode == op::kWishart ? n : f.cols;
   const double nu = args[1].real;
   Require(n >= 0 && !IsMissing(nu) && nu > double(k) - 1, opcode);
   double* v = Temp<double>(k * (k + 1) / 2);
   randomWishart(v, long(k), nu, nullptr);
   double* w = v;
-  if (opcode != kWishart) {
+  if (opcode != op::kWishart) {
     w = Temp<double>(n * (n + 1) / 2);
     for (int64_t i = 0; i < n; ++i) {
       for (int64_t j = 0; j <= i; ++j) {
@@ -113,7 +108,8 @@ void Wishart(int opcode, EVALSTACKTYPE* args, int) {
         w[i * (i + 1) / 2 + j] = s;
       }
     }
-    if (opcode == kWishartI && symalg(w, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) error(614);
+    if (opcode == op::kWishartI && symalg(w, long(n), SYMALG_INVERSE, nullptr, nullptr) < n)
+      error(msg::kSingularMatrix);
   }
   double* r = NumericResult(args, kShapeSymmetric, n, n);
   std::memcpy(r, w, size_t(n * (n + 1) / 2) * sizeof(double));
@@ -142,7 +138,7 @@ void Dirichlet(int opcode, EVALSTACKTYPE* args, int) {
 }
 
 void Integers(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode == kInteger) {
+  if (opcode == op::kInteger) {
     long out = 0;
     Require(randomIntegers(&out, 1, long(args[0].integer), long(args[1].integer), TRUE) != FALSE, opcode);
     args[0].type = kTypeInteger;
@@ -150,11 +146,11 @@ void Integers(int opcode, EVALSTACKTYPE* args, int) {
     return;
   }
   const int64_t n = args[0].integer;
-  const int64_t count = opcode == kPermute ? n : args[1].integer;
+  const int64_t count = opcode == op::kPermute ? n : args[1].integer;
   Require(n >= 0 && count >= 0 && count <= n, opcode);
   long* drawn = Temp<long>(count);
   Require(randomIntegers(drawn, long(count), 1, long(n), FALSE) != FALSE, opcode);
-  if (opcode == kCombo) std::sort(drawn, drawn + count);  // a combination: in order
+  if (opcode == op::kCombo) std::sort(drawn, drawn + count);  // a combination: in order
   int64_t* out = IntegerVectorResult(args, count);
   for (int64_t k = 0; k < count; ++k) out[k] = drawn[k];
 }
@@ -190,7 +186,8 @@ void Grid(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX xs = Operand(args[0]);
   const WORKINGMATRIX fs = Operand(args[1]);
   const int64_t n = xs.rows * xs.cols;
-  if (fs.rows * fs.cols != n) error(602, xs.rows, xs.cols, fs.rows, fs.cols, NumericFnName(opcode));
+  if (fs.rows * fs.cols != n)
+    error(msg::kMatricesDoNotConform, xs.rows, xs.cols, fs.rows, fs.cols, NumericFnName(opcode));
   auto at = [](const WORKINGMATRIX& v, int64_t k) { return v.cols == 1 ? v.Get(k, 0) : v.Get(0, k); };
   double* cdf = Temp<double>(n);
   cdf[0] = 0;
@@ -228,9 +225,9 @@ bool PackedOf(const WORKINGMATRIX& a, double* p) {
 void PosteriorDraw(EVALSTACKTYPE* args, double* h, const double* c, int64_t n, int64_t rows = 0) {
   double* inv = Temp<double>(n * (n + 1) / 2);
   std::memcpy(inv, h, size_t(n * (n + 1) / 2) * sizeof(double));
-  if (symalg(inv, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) error(614);
+  if (symalg(inv, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) error(msg::kSingularMatrix);
   // M = L^-1 (lower); M'M = H^-1, so M' z has covariance H^-1.
-  if (symalg(h, long(n), SYMALG_INVERTEDFACTOR, nullptr, nullptr) < n) error(614);
+  if (symalg(h, long(n), SYMALG_INVERTEDFACTOR, nullptr, nullptr) < n) error(msg::kSingularMatrix);
   double* z = Temp<double>(n);
   randomNormals(z, long(n));
   double* r = rows > 0 ? NumericResult(args, kShapeRectangular, rows, n / rows)
@@ -253,7 +250,8 @@ void NormalPosterior(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX h2 = Operand(args[2]);
   const WORKINGMATRIX b2 = Operand(args[3]);
   const int64_t n = h2.rows;
-  if (h2.cols != n || b2.rows * b2.cols != n) error(602, h2.rows, h2.cols, b2.rows, b2.cols, NumericFnName(opcode));
+  if (h2.cols != n || b2.rows * b2.cols != n)
+    error(msg::kMatricesDoNotConform, h2.rows, h2.cols, b2.rows, b2.cols, NumericFnName(opcode));
   double* h = Temp<double>(n * (n + 1) / 2);
   double* c = Temp<double>(n);
   Require(PackedOf(h2, h) && !AnyMissing(b2), opcode);
@@ -262,11 +260,11 @@ void NormalPosterior(int opcode, EVALSTACKTYPE* args, int) {
     c[i] = 0;
     for (int64_t j = 0; j < n; ++j) c[i] += h2.Get(i, j) * vec(b2, j);
   }
-  if (opcode == kMvPost) {
+  if (opcode == op::kMvPost) {
     const WORKINGMATRIX h1 = Operand(args[0]);
     const WORKINGMATRIX b1 = Operand(args[1]);
     if (h1.rows != n || h1.cols != n || b1.rows * b1.cols != n)
-      error(602, h1.rows, h1.cols, n, n, NumericFnName(opcode));
+      error(msg::kMatricesDoNotConform, h1.rows, h1.cols, n, n, NumericFnName(opcode));
     Require(!AnyMissing(h1) && !AnyMissing(b1), opcode);
     for (int64_t i = 0; i < n; ++i)
       for (int64_t j = 0; j < n; ++j) {
@@ -276,7 +274,8 @@ void NormalPosterior(int opcode, EVALSTACKTYPE* args, int) {
   } else {
     const WORKINGMATRIX cm = Operand(args[0]);
     const double scale = args[1].real;
-    if (cm.rows != n + 1 || cm.cols != n + 1) error(602, cm.rows, cm.cols, n + 1, n + 1, NumericFnName(opcode));
+    if (cm.rows != n + 1 || cm.cols != n + 1)
+      error(msg::kMatricesDoNotConform, cm.rows, cm.cols, n + 1, n + 1, NumericFnName(opcode));
     Require(!AnyMissing(cm) && !IsMissing(scale) && scale >= 0, opcode);
     for (int64_t i = 0; i < n; ++i) {
       for (int64_t j = 0; j <= i; ++j) h[i * (i + 1) / 2 + j] += scale * cm.Get(i, j);
@@ -292,7 +291,8 @@ void CanonicalNormal(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX hm = Operand(args[0]);
   const WORKINGMATRIX cv = Operand(args[1]);
   const int64_t n = hm.rows;
-  if (hm.cols != n || cv.rows * cv.cols != n) error(602, hm.rows, hm.cols, cv.rows, cv.cols, NumericFnName(opcode));
+  if (hm.cols != n || cv.rows * cv.cols != n)
+    error(msg::kMatricesDoNotConform, hm.rows, hm.cols, cv.rows, cv.cols, NumericFnName(opcode));
   double* h = Temp<double>(n * (n + 1) / 2);
   double* c = Temp<double>(n);
   Require(PackedOf(hm, h) && !AnyMissing(cv), opcode);
@@ -311,9 +311,10 @@ void KroneckerPosterior(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX b0 = Operand(args[3]);
   const int64_t m = sinv.rows, k = cm.rows - m, km = k * m;
   if (sinv.cols != m || k < 1 || cm.cols != cm.rows)
-    error(602, cm.rows, cm.cols, sinv.rows, sinv.cols, NumericFnName(opcode));
+    error(msg::kMatricesDoNotConform, cm.rows, cm.cols, sinv.rows, sinv.cols,
+          NumericFnName(opcode));
   if (h0.rows != km || h0.cols != km || b0.rows != k || b0.cols != m)
-    error(602, h0.rows, h0.cols, b0.rows, b0.cols, NumericFnName(opcode));
+    error(msg::kMatricesDoNotConform, h0.rows, h0.cols, b0.rows, b0.cols, NumericFnName(opcode));
   Require(!AnyMissing(cm) && !AnyMissing(sinv) && !AnyMissing(h0) && !AnyMissing(b0), opcode);
   double* h = Temp<double>(km * (km + 1) / 2);
   double* c = Temp<double>(km);
@@ -360,7 +361,7 @@ void MatrixNormal(int opcode, EVALSTACKTYPE* args, int) {
 
 void Scalars(int opcode, EVALSTACKTYPE* args, int) {
   double v = randomLogKernel;
-  if (opcode == kSvKsc) {
+  if (opcode == op::kSvKsc) {
     const double y = args[0].real, mu = args[1].real, s2 = args[2].real;
     Require(!IsMissing(y) && !IsMissing(mu) && !IsMissing(s2) && s2 > 0, opcode);
     v = KSCDraw(y, mu, s2);
@@ -373,18 +374,18 @@ void Scalars(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily DrawFamily() {
   static constexpr BuiltinRow rows[] = {
-      {kDirichlet, kDirichlet, Dirichlet},
-      {kMvNormal, kMvT, MultivariateNormalOrT},
-      {kLogKernel, kLogKernel, Scalars},
-      {kSvKsc, kSvKsc, Scalars},
-      {kWishart, kWishartI, Wishart},
-      {kPermute, kInteger, Integers},
-      {kBranch, kBranch, Branch},
-      {kGrid, kGrid, Grid},
-      {kMvPost, kMvPostCmom, NormalPosterior},
-      {kMvPostHb, kMvPostHb, CanonicalNormal},
-      {kMvKron, kMvKron, MatrixNormal},
-      {kMvKronCmom, kMvKronCmom, KroneckerPosterior},
+      {op::kDirichlet, op::kDirichlet, Dirichlet},
+      {op::kMvNormal, op::kMvT, MultivariateNormalOrT},
+      {op::kLogKernel, op::kLogKernel, Scalars},
+      {op::kSvKsc, op::kSvKsc, Scalars},
+      {op::kWishart, op::kWishartI, Wishart},
+      {op::kPermute, op::kInteger, Integers},
+      {op::kBranch, op::kBranch, Branch},
+      {op::kGrid, op::kGrid, Grid},
+      {op::kMvPost, op::kMvPostCmom, NormalPosterior},
+      {op::kMvPostHb, op::kMvPostHb, CanonicalNormal},
+      {op::kMvKron, op::kMvKron, MatrixNormal},
+      {op::kMvKronCmom, op::kMvKronCmom, KroneckerPosterior},
   };
   return rows;
 }

@@ -19,13 +19,11 @@ namespace zota {
 
 namespace {
 
-constexpr int kNoUnit = 1804;
-constexpr int kNameTooLong = 1803;
 constexpr const char* kFileUnit = "%FILE";
 
 // A path is refused rather than cut when it does not fit a STRING.
 void SetPath(EVALSTACKTYPE* result, const char* path) {
-  if (std::strlen(path) > STRING::kMaxLength) error(kNameTooLong, path);
+  if (std::strlen(path) > STRING::kMaxLength) error(msg::kCannotOpenFile, path);
   SetString(result, path);
 }
 
@@ -33,7 +31,7 @@ void SetPath(EVALSTACKTYPE* result, const char* path) {
 const UNIT* NamedUnit(const EVALSTACKTYPE& entry) {
   char name[kLabelLength + 1];
   LabelArgument(entry, name);
-  if (Manager == nullptr) error(kNoUnit, name);
+  if (Manager == nullptr) error(msg::kNoUnitNamed, name);
   return Manager->Lookup(name, 0);
 }
 
@@ -67,7 +65,7 @@ std::string Extension(const char* file) {
 // the unit's name, so that the call can stand wherever a unit name is expected.
 void BindFileUnit(EVALSTACKTYPE* result, const char* file) {
   const UNIT* unit = Manager != nullptr ? Manager->Lookup(kFileUnit, 1) : nullptr;
-  if (unit == nullptr) error(kNoUnit, kFileUnit);
+  if (unit == nullptr) error(msg::kNoUnitNamed, kFileUnit);
   UNIT::FileSet(kFileUnit, file, unit->flags);
   SetString(result, kFileUnit);
 }

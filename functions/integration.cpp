@@ -8,13 +8,12 @@
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/matrix/matrix_ops.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 
 namespace zota {
 
 namespace {
-
-enum : int { kTrapezoid = 426, kSimpson = 427 };
 
 // Simpson's rule over [x0, x2] for unequal steps h0 = x1 - x0, h1 = x2 - x1.
 double SimpsonPair(double h0, double h1, double y0, double y1, double y2) {
@@ -27,11 +26,11 @@ void Integrate(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX y = WORKINGMATRIX::Of(EntryMatrix(args[1]));
   const int64_t n = x.rows * x.cols;
   if ((x.rows != 1 && x.cols != 1) || y.rows * y.cols != n)
-    error(602, x.rows, x.cols, y.rows, y.cols, NumericFnName(opcode));
+    error(msg::kMatricesDoNotConform, x.rows, x.cols, y.rows, y.cols, NumericFnName(opcode));
   auto at = [](const WORKINGMATRIX& v, int64_t k) { return v.cols == 1 ? v.Get(k, 0) : v.Get(0, k); };
   double sum = 0;
   int64_t k = 0;
-  if (opcode == kSimpson) {
+  if (opcode == op::kSimpson) {
     for (; k + 2 < n; k += 2) {
       const double h0 = at(x, k + 1) - at(x, k), h1 = at(x, k + 2) - at(x, k + 1);
       sum += SimpsonPair(h0, h1, at(y, k), at(y, k + 1), at(y, k + 2));
@@ -45,7 +44,7 @@ void Integrate(int opcode, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 BuiltinFamily IntegrationFamily() {
-  static constexpr BuiltinRow rows[] = {{kTrapezoid, kSimpson, Integrate}};
+  static constexpr BuiltinRow rows[] = {{op::kTrapezoid, op::kSimpson, Integrate}};
   return rows;
 }
 

@@ -12,6 +12,7 @@
 #include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/scalar.h"
+#include "language/tables/function_opcodes.h"
 #include "language/workspace/matrix.h"
 
 namespace zota {
@@ -41,7 +42,7 @@ int64_t FixValue(double x) {
 }
 
 void FloatFixHandler(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode == kFloat) {
+  if (opcode == op::kFloat) {
     PutReal(args, double(IntegerArgument(args[0])));
   } else {
     SetInteger(args, FixValue(RealArgument(args[0])));
@@ -99,10 +100,10 @@ void RealPairHandler(int opcode, EVALSTACKTYPE* args, int) {
   const double a = RealArgument(args[0]), b = RealArgument(args[1]);
   if (AnyRealMissing(args, 2)) return PutReal(args, missing);
   switch (opcode) {
-    case kTSign: return PutReal(args, b >= 0 ? std::fabs(a) : -std::fabs(a));
-    case kMax: return PutReal(args, a >= b ? a : b);
-    case kMin: return PutReal(args, a <= b ? a : b);
-    case kBoxCox: return PutReal(args, BoxCox(a, b));
+    case op::kTSign: return PutReal(args, b >= 0 ? std::fabs(a) : -std::fabs(a));
+    case op::kMax: return PutReal(args, a >= b ? a : b);
+    case op::kMin: return PutReal(args, a <= b ? a : b);
+    case op::kBoxCox: return PutReal(args, BoxCox(a, b));
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -112,7 +113,7 @@ void RealPairHandler(int opcode, EVALSTACKTYPE* args, int) {
 // wraps instead of trapping.
 int64_t IntegerDivide(int64_t a, int64_t b, bool remainder) {
   if (b == 0) {
-    warn(1511);
+    warn(msg::kIntegerDivisionByZero);
     return 0;
   }
   if (b == -1) return remainder ? 0 : int64_t(0 - uint64_t(a));
@@ -129,24 +130,24 @@ __int128 PeriodIndex(int64_t t, int64_t n) {
 
 int64_t IntegerPairValue(int opcode, int64_t a, int64_t b) {
   switch (opcode) {
-    case kIMax: return a >= b ? a : b;
-    case kIMin: return a <= b ? a : b;
-    case kIDiv: return IntegerDivide(a, b, false);
-    case kMod: return IntegerDivide(a, b, true);
-    case kClock:
-    case kBlock:
+    case op::kIMax: return a >= b ? a : b;
+    case op::kIMin: return a <= b ? a : b;
+    case op::kIDiv: return IntegerDivide(a, b, false);
+    case op::kMod: return IntegerDivide(a, b, true);
+    case op::kClock:
+    case op::kBlock:
       if (b == 0) {
-        warn(1511);
+        warn(msg::kIntegerDivisionByZero);
         return 0;
       }
-      if (opcode == kBlock) return int64_t(PeriodIndex(a, b) + 1);
+      if (opcode == op::kBlock) return int64_t(PeriodIndex(a, b) + 1);
       return int64_t(__int128(a) - __int128(b) * PeriodIndex(a, b));
     default: OurBad(__FILE__, __LINE__);
   }
 }
 
 void IntegerHandler(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode == kIAbs) {
+  if (opcode == op::kIAbs) {
     const int64_t a = IntegerArgument(args[0]);
     return SetInteger(args, a < 0 ? int64_t(0 - uint64_t(a)) : a);
   }
@@ -154,7 +155,7 @@ void IntegerHandler(int opcode, EVALSTACKTYPE* args, int) {
 }
 
 void ProgramHandler(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode == kVersion) return PutReal(args, kZotaVersion);
+  if (opcode == op::kVersion) return PutReal(args, kZotaVersion);
   timespec used{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
   SetInteger(args, int64_t(used.tv_sec));
@@ -182,7 +183,7 @@ void RoundHandler(int, EVALSTACKTYPE* args, int) {
 // 1 when the matrix has elements and none is missing.
 double MatrixValid(MATRIX* m) {
   MATRIX::Check(m);
-  if (!m->ViewAlive()) error(615);
+  if (!m->ViewAlive()) error(msg::kArrayUnusable);
   const int64_t n = m->Size();
   const double* x = static_cast<const double*>(m->data);
   if (n <= 0 || x == nullptr) return 0;
@@ -192,10 +193,10 @@ double MatrixValid(MATRIX* m) {
 }
 
 void ValidHandler(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode == kValidMatrix)
+  if (opcode == op::kValidMatrix)
     return PutReal(args, MatrixValid(static_cast<MATRIX*>(args[0].address)));
   const double x = RealArgument(args[0]);
-  if (opcode == kValid) return PutReal(args, IsMissing(x) ? 0.0 : 1.0);
+  if (opcode == op::kValid) return PutReal(args, IsMissing(x) ? 0.0 : 1.0);
   PutReal(args, x);  // %OVCHECK: SetReal turns overflows and invalid numbers into NA
 }
 
@@ -205,7 +206,7 @@ void FinanceHandler(int opcode, EVALSTACKTYPE* args, int) {
   if (AnyRealMissing(args, 3)) return PutReal(args, missing);
   const double p = RealArgument(args[0]), r = RealArgument(args[1]), n = RealArgument(args[2]);
   const double g = std::pow(1 + r, -n);
-  if (opcode == kAnnuity) return PutReal(args, r == 0 ? p * n : p * (1 - g) / r);
+  if (opcode == op::kAnnuity) return PutReal(args, r == 0 ? p * n : p * (1 - g) / r);
   PutReal(args, r == 0 ? p / n : r * p / (1 - g));
 }
 

@@ -16,6 +16,7 @@
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
 #include "functions/matrix/matrix_ops.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 #include "numerics/statistics/rank.h"
 
@@ -55,13 +56,14 @@ void SetInteger(EVALSTACKTYPE* e, int64_t n) {
 // Sum, average, trace and extremes: missing when any element taken is missing.
 double Summary(int opcode, const WORKINGMATRIX& a) {
   const int64_t n = a.rows * a.cols;
-  if (opcode == kTrace) {
-    if (a.rows != a.cols) error(603, a.rows, a.cols, NumericFnName(opcode), "NxN");
+  if (opcode == op::kTrace) {
+    if (a.rows != a.cols)
+      error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
     double s = 0;
     for (int64_t i = 0; i < a.rows; ++i) s += a.Get(i, i);
     return MatrixMissing(s) ? missing : s;
   }
-  if (n == 0) return opcode == kSum ? 0.0 : missing;
+  if (n == 0) return opcode == op::kSum ? 0.0 : missing;
   double s = 0, hi = -HUGE_VAL, lo = HUGE_VAL;
   for (int64_t j = 0; j < a.cols; ++j) {
     for (int64_t i = 0; i < a.rows; ++i) {
@@ -73,9 +75,9 @@ double Summary(int opcode, const WORKINGMATRIX& a) {
     }
   }
   switch (opcode) {
-    case kSum: return s;
-    case kAvg: return s / double(n);
-    case kMaxValue: return hi;
+    case op::kSum: return s;
+    case op::kAvg: return s / double(n);
+    case op::kMaxValue: return hi;
     default: return lo;
   }
 }
@@ -88,7 +90,7 @@ int64_t ExtremeIndex(int opcode, const WORKINGMATRIX& a) {
   for (int64_t k = 0; k < n; ++k) {
     const double x = a.Get(a.cols == 1 ? k : 0, a.cols == 1 ? 0 : k);
     if (MatrixMissing(x)) continue;
-    if (best == 0 || (opcode == kMaxIndex ? x > value : x < value)) {
+    if (best == 0 || (opcode == op::kMaxIndex ? x > value : x < value)) {
       best = k + 1;
       value = x;
     }
@@ -99,13 +101,12 @@ int64_t ExtremeIndex(int opcode, const WORKINGMATRIX& a) {
 void MatrixSummary(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   switch (opcode) {
-    case kMaxIndex:
-    case kMinIndex:
+    case op::kMaxIndex:
+    case op::kMinIndex:
       if (a.rows != 1 && a.cols != 1 && a.rows * a.cols != 0)
-        error(603, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
+        error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
       return SetInteger(args, ExtremeIndex(opcode, a));
-    case kScalar:
-      return SetReal(args, a.rows > 0 && a.cols > 0 ? a.Get(0, 0) : missing);
+    case op::kScalar: return SetReal(args, a.rows > 0 && a.cols > 0 ? a.Get(0, 0) : missing);
     default:
       return SetReal(args, Summary(opcode, a));
   }
@@ -116,7 +117,7 @@ void MatrixSizes(int opcode, EVALSTACKTYPE* args, int) {
   const MATRIX* m = EntryMatrix(args[0]);
   int64_t rows = m->rows, cols = m->columns;
   if (m->transposed != 0) std::swap(rows, cols);
-  const int64_t n = opcode == kRows ? rows : opcode == kCols ? cols : rows * cols;
+  const int64_t n = opcode == op::kRows ? rows : opcode == op::kCols ? cols : rows * cols;
   SetInteger(args, n);
 }
 
@@ -125,13 +126,13 @@ void SumsAlong(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   double* x = Elements(a);
   const int64_t rows = a.rows, cols = a.cols;
-  double* const result = NumericResult(args, kShapeRectangular, opcode == kSumC ? 1 : rows,
-                                       opcode == kSumC ? cols : 1);
-  const int64_t n = opcode == kSumC ? cols : rows;
+  double* const result = NumericResult(args, kShapeRectangular, opcode == op::kSumC ? 1 : rows,
+                                       opcode == op::kSumC ? cols : 1);
+  const int64_t n = opcode == op::kSumC ? cols : rows;
   for (int64_t k = 0; k < n; ++k) {
     double s = 0;
-    for (int64_t t = 0; t < (opcode == kSumC ? rows : cols); ++t)
-      s += opcode == kSumC ? x[t + k * rows] : x[k + t * rows];
+    for (int64_t t = 0; t < (opcode == op::kSumC ? rows : cols); ++t)
+      s += opcode == op::kSumC ? x[t + k * rows] : x[k + t * rows];
     result[k] = MatrixMissing(s) ? missing : s;
   }
 }
@@ -180,7 +181,7 @@ void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const int64_t rows = a.rows, cols = a.cols, n = rows * cols;
   double* x = Elements(a);
-  if (opcode == kSort) {  // values alone: sorted in place, missing values moved behind
+  if (opcode == op::kSort) {  // values alone: sorted in place, missing values moved behind
     double* end = std::stable_partition(x, x + n, [](double v) { return !MatrixMissing(v); });
     std::sort(x, end);
     WORKINGMATRIX r;
@@ -212,7 +213,8 @@ void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
 void Fractiles(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const WORKINGMATRIX f = WORKINGMATRIX::Of(EntryMatrix(args[1]));
-  if (a.rows != 1 && a.cols != 1) error(603, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
+  if (a.rows != 1 && a.cols != 1)
+    error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
   const int64_t n = a.rows * a.cols, m = f.rows * f.cols;
   double* x = Elements(a);
   double* fractions = Elements(f);
@@ -244,7 +246,7 @@ void Dimensions(int, EVALSTACKTYPE* args, int) {
 void SortIndex(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   if (a.rows != 1 && a.cols != 1 && a.rows * a.cols != 0)
-    error(603, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
+    error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "VECTOR");
   const int64_t n = a.rows * a.cols;
   double* x = Elements(a);
   RANGEINFO range;
@@ -268,16 +270,17 @@ void SortRows(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const int64_t rows = a.rows, cols = a.cols;
   std::vector<int64_t> keys;
-  if (opcode == kSortC) {
+  if (opcode == op::kSortC) {
     keys.push_back(args[1].integer);
   } else {
     const MATRIX* list = EntryMatrix(args[1]);
-    if (list->elementType != kTypeInteger) error(607, NumericFnName(opcode), "VECTOR[INTEGER]");
+    if (list->elementType != kTypeInteger)
+      error(msg::kRequiresMatrixKind, NumericFnName(opcode), "VECTOR[INTEGER]");
     const auto* p = static_cast<const int64_t*>(list->data);
     keys.assign(p, p + list->count);
   }
   for (int64_t c : keys)
-    if (c < 1 || c > cols) error(617, "Column", c, c, NumericFnName(opcode));
+    if (c < 1 || c > cols) error(msg::kIndexOutside, "Column", c, c, NumericFnName(opcode));
   double* x = Elements(a);
   std::vector<int64_t> order(static_cast<size_t>(rows));
   std::iota(order.begin(), order.end(), 0);
@@ -301,7 +304,8 @@ void WeightedFractiles(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX f = WORKINGMATRIX::Of(EntryMatrix(args[1]));
   const WORKINGMATRIX w = WORKINGMATRIX::Of(EntryMatrix(args[2]));
   const int64_t n = a.rows * a.cols, m = f.rows * f.cols;
-  if (w.rows * w.cols != n) error(602, a.rows, a.cols, w.rows, w.cols, NumericFnName(opcode));
+  if (w.rows * w.cols != n)
+    error(msg::kMatricesDoNotConform, a.rows, a.cols, w.rows, w.cols, NumericFnName(opcode));
   double* x = Elements(a);
   double* weights = Elements(w);
   double* fractions = Elements(f);

@@ -12,21 +12,15 @@
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 
 namespace zota {
 
 namespace {
 
-enum : int {
-  kTranspose = 192, kCvToCorr = 211, kCorrToCv = 212, kStereo = 213, kKron = 214,
-  kKronId = 215, kKronMult = 216, kMqForm = 217, kMqFormDiag = 218, kNormSqr = 221,
-  kGsOrtho = 226, kMatPeek = 240, kMatPoke = 241, kSymmRow = 275, kSymmCol = 276,
-  kSymmPos = 277, kLtOuterXX = 280, kLtInv = 281,
-};
-
 void Conform(const WORKINGMATRIX& a, const WORKINGMATRIX& b, int opcode) {
-  error(602, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
+  error(msg::kMatricesDoNotConform, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
 }
 
 void Transpose(int, EVALSTACKTYPE* args, int) {
@@ -42,9 +36,9 @@ void Transpose(int, EVALSTACKTYPE* args, int) {
 void CovarianceForms(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX s = NumericOperand(args[0]);
   const int64_t n = s.rows;
-  if (s.cols != n) error(603, s.rows, s.cols, NumericFnName(opcode), "NxN");
+  if (s.cols != n) error(msg::kWrongMatrixShape, s.rows, s.cols, NumericFnName(opcode), "NxN");
   double* scale = NumericTemp<double>(n);
-  if (opcode == kCvToCorr) {
+  if (opcode == op::kCvToCorr) {
     for (int64_t i = 0; i < n; ++i) scale[i] = 1 / std::sqrt(s.Get(i, i));
   } else {
     const WORKINGMATRIX v = NumericOperand(args[1]);
@@ -97,7 +91,7 @@ void Kronecker(int, EVALSTACKTYPE* args, int) {
 // (I kron A) B, the identity as large as B's rows need: A applied to each block of rows.
 // (A kron B) C for %KRONMULT, as B X A' with X the blocks of C's columns (vec identity).
 void KroneckerProducts(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode == kKronId) {
+  if (opcode == op::kKronId) {
     const WORKINGMATRIX a = NumericOperand(args[0]);
     const WORKINGMATRIX b = NumericOperand(args[1]);
     if (a.cols == 0 || b.rows % a.cols != 0) Conform(a, b, opcode);
@@ -155,7 +149,7 @@ void MatrixQuadraticForms(int opcode, EVALSTACKTYPE* args, int) {
     for (int64_t t = 0; t < n; ++t) s += y[t + i * n] * ab[t + j * n];
     return s;
   };
-  if (opcode == kMqFormDiag) {
+  if (opcode == op::kMqFormDiag) {
     double* r = NumericResult(args, kShapeVector, m, 1);
     for (int64_t i = 0; i < m; ++i) r[i] = element(i, i);
     return;
@@ -216,9 +210,9 @@ void GramSchmidt(int, EVALSTACKTYPE* args, int) {
 void LowerTriangular(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX l = NumericOperand(args[0]);
   const int64_t n = l.rows;
-  if (l.cols != n) error(603, l.rows, l.cols, NumericFnName(opcode), "NxN");
+  if (l.cols != n) error(msg::kWrongMatrixShape, l.rows, l.cols, NumericFnName(opcode), "NxN");
   double* out = NumericTemp<double>(n * (n + 1) / 2);
-  if (opcode == kLtOuterXX) {
+  if (opcode == op::kLtOuterXX) {
     for (int64_t i = 0; i < n; ++i)
       for (int64_t j = 0; j <= i; ++j) {
         double s = 0;
@@ -227,7 +221,7 @@ void LowerTriangular(int opcode, EVALSTACKTYPE* args, int) {
       }
   } else {
     for (int64_t j = 0; j < n; ++j) {
-      if (l.Get(j, j) == 0) error(614);
+      if (l.Get(j, j) == 0) error(msg::kSingularMatrix);
       for (int64_t i = j; i < n; ++i) {
         double s = i == j ? 1.0 : 0.0;
         for (int64_t k = j; k < i; ++k) s -= l.Get(i, k) * out[k * (k + 1) / 2 + j];
@@ -235,7 +229,7 @@ void LowerTriangular(int opcode, EVALSTACKTYPE* args, int) {
       }
     }
   }
-  double* r = NumericResult(args, opcode == kLtOuterXX ? kShapeSymmetric : kShapePacked, n, n);
+  double* r = NumericResult(args, opcode == op::kLtOuterXX ? kShapeSymmetric : kShapePacked, n, n);
   std::memcpy(r, out, size_t(n * (n + 1) / 2) * sizeof(double));
 }
 
@@ -244,8 +238,8 @@ void LowerTriangular(int opcode, EVALSTACKTYPE* args, int) {
 int64_t PeekPosition(const MATRIX* index, int64_t k, const WORKINGMATRIX& a, int opcode) {
   const auto* p = static_cast<const int64_t*>(index->data);
   const int64_t i = p[k], j = p[k + index->rows];
-  if (i < 1 || i > a.rows) error(617, "Row", i, i, NumericFnName(opcode));
-  if (j < 1 || j > a.cols) error(617, "Column", j, j, NumericFnName(opcode));
+  if (i < 1 || i > a.rows) error(msg::kIndexOutside, "Row", i, i, NumericFnName(opcode));
+  if (j < 1 || j > a.cols) error(msg::kIndexOutside, "Column", j, j, NumericFnName(opcode));
   return (i - 1) + (j - 1) * a.rows;
 }
 
@@ -253,10 +247,11 @@ void PeekPoke(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = NumericOperand(args[0]);
   const MATRIX* index = EntryMatrix(args[1]);
   if (index->elementType != kTypeInteger || index->columns != 2 || index->transposed != 0)
-    error(603, index->rows, index->columns, NumericFnName(opcode), "Nx2 INTEGER");
+    error(msg::kWrongMatrixShape, index->rows, index->columns, NumericFnName(opcode),
+          "Nx2 INTEGER");
   const int64_t count = index->rows;
   double* x = NumericColumns(a);
-  if (opcode == kMatPeek) {
+  if (opcode == op::kMatPeek) {
     double* values = NumericTemp<double>(count);
     for (int64_t k = 0; k < count; ++k) values[k] = x[PeekPosition(index, k, a, opcode)];
     double* r = NumericResult(args, kShapeVector, count, 1);
@@ -264,7 +259,9 @@ void PeekPoke(int opcode, EVALSTACKTYPE* args, int) {
     return;
   }
   const WORKINGMATRIX v = NumericOperand(args[2]);
-  if (v.rows * v.cols != count) error(602, index->rows, index->columns, v.rows, v.cols, NumericFnName(opcode));
+  if (v.rows * v.cols != count)
+    error(msg::kMatricesDoNotConform, index->rows, index->columns, v.rows, v.cols,
+          NumericFnName(opcode));
   for (int64_t k = 0; k < count; ++k) x[PeekPosition(index, k, a, opcode)] = VectorAt(v, k);
   double* r = NumericResult(args, kShapeRectangular, a.rows, a.cols);
   std::memcpy(r, x, size_t(a.rows * a.cols) * sizeof(double));
@@ -276,19 +273,21 @@ void SymmetricPositions(int opcode, EVALSTACKTYPE* args, int) {
   int64_t result = 0;
   // Beyond this order the position would not fit in 64 bits.
   constexpr int64_t kLargestOrder = 3000000000;
-  if (opcode == kSymmPos) {
+  if (opcode == op::kSymmPos) {
     int64_t i = args[0].integer, j = args[1].integer;
-    if (i > kLargestOrder || j > kLargestOrder) error(608, NumericFnName(opcode));
+    if (i > kLargestOrder || j > kLargestOrder)
+      error(msg::kInvalidParameterOrDimension, NumericFnName(opcode));
     if (j > i) std::swap(i, j);
     result = j >= 1 ? i * (i - 1) / 2 + j : 0;
   } else {
     const int64_t p = args[0].integer;
-    if (p > kLargestOrder / 2 * (kLargestOrder + 1)) error(608, NumericFnName(opcode));
+    if (p > kLargestOrder / 2 * (kLargestOrder + 1))
+      error(msg::kInvalidParameterOrDimension, NumericFnName(opcode));
     if (p >= 1) {
       int64_t i = int64_t((std::sqrt(8.0 * double(p) + 1.0) - 1.0) / 2.0);
       while (i * (i + 1) / 2 < p) ++i;
       while (i > 1 && (i - 1) * i / 2 >= p) --i;
-      result = opcode == kSymmRow ? i : p - i * (i - 1) / 2;
+      result = opcode == op::kSymmRow ? i : p - i * (i - 1) / 2;
     }
   }
   args[0].type = kTypeInteger;
@@ -299,17 +298,17 @@ void SymmetricPositions(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily MatrixTransformFamily() {
   static constexpr BuiltinRow rows[] = {
-      {kTranspose, kTranspose, Transpose},
-      {kCvToCorr, kCorrToCv, CovarianceForms},
-      {kStereo, kStereo, Stereo},
-      {kKron, kKron, Kronecker},
-      {kKronId, kKronMult, KroneckerProducts},
-      {kMqForm, kMqFormDiag, MatrixQuadraticForms},
-      {kNormSqr, kNormSqr, NormSquared},
-      {kGsOrtho, kGsOrtho, GramSchmidt},
-      {kMatPeek, kMatPoke, PeekPoke},
-      {kSymmRow, kSymmPos, SymmetricPositions},
-      {kLtOuterXX, kLtInv, LowerTriangular},
+      {op::kTranspose, op::kTranspose, Transpose},
+      {op::kCvToCorr, op::kCorrToCv, CovarianceForms},
+      {op::kStereo, op::kStereo, Stereo},
+      {op::kKron, op::kKron, Kronecker},
+      {op::kKronId, op::kKronMult, KroneckerProducts},
+      {op::kMqForm, op::kMqFormDiag, MatrixQuadraticForms},
+      {op::kNormSqr, op::kNormSqr, NormSquared},
+      {op::kGsOrtho, op::kGsOrtho, GramSchmidt},
+      {op::kMatPeek, op::kMatPoke, PeekPoke},
+      {op::kSymmRow, op::kSymmPos, SymmetricPositions},
+      {op::kLtOuterXX, op::kLtInv, LowerTriangular},
   };
   return rows;
 }

@@ -17,9 +17,6 @@ namespace zota {
 
 namespace {
 
-constexpr int kNotUsable = 615;
-constexpr int kRootsUnsettled = 1516;
-
 struct Coefficients {
   const double* p = nullptr;
   int64_t n = 0;  // degree + 1
@@ -57,7 +54,7 @@ void Multiply(EVALSTACKTYPE* result, Coefficients a, Coefficients b) {
 // the series does not exist: every term is missing.
 void Divide(EVALSTACKTYPE* result, Coefficients a, Coefficients b, int64_t n) {
   int64_t terms = n > 0 ? (n < INT64_MAX ? n + 1 : n) : (b.n - 1) - (a.n - 1) + 1;
-  if (terms < 0) error(kNotUsable);
+  if (terms < 0) error(msg::kArrayUnusable);
   double* r = SetVector<double>(result, kTypeVectorReal, terms);
   const bool exists = b.n > 0 && b.p[0] != 0;
   for (int64_t l = 0; l < terms; ++l) {
@@ -85,13 +82,13 @@ const COMPLEX* Roots(Coefficients p, int64_t* count) {
   if (*count == 0) return nullptr;
   // The root finder gets its own copy: the argument may be a variable of the program.
   double* copy = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(p.n), sizeof(double)));
-  if (copy == nullptr) error(1504, double(p.n) * double(sizeof(double)));
+  if (copy == nullptr) error(msg::kNoMemory, double(p.n) * double(sizeof(double)));
   std::memcpy(copy, p.p, size_t(p.n) * sizeof(double));
   POLYFULL full;
   full.coefficients = copy;
   full.degree = long(*count);
   const COMPLEX* roots = full.ComplexRoots(nullptr);
-  if (full.unconverged > 0) warn(kRootsUnsettled, full.unconverged, full.degree);
+  if (full.unconverged > 0) warn(msg::kRootsNotSettled, full.unconverged, full.degree);
   return roots;
 }
 

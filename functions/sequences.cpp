@@ -17,19 +17,17 @@ namespace zota {
 
 namespace {
 
-constexpr int kCountRange = 1502;
-constexpr int kOutsideMatrix = 617;
 constexpr int64_t kNoSeries = -32765;  // an element of an array of series without a series
 
 int64_t Count(int64_t n) {
-  if (n < 0) error(kCountRange, "number", double(n), ">=0");
+  if (n < 0) error(msg::kInvalidValue, "number", double(n), ">=0");
   return n;
 }
 
 // first, first + 1, ..., last; empty when last < first.
 void IntegerSequence(EVALSTACKTYPE* result, int64_t first, int64_t last) {
   int64_t span = 0;
-  if (last >= first && __builtin_sub_overflow(last, first, &span)) error(1504, 9.2e18);
+  if (last >= first && __builtin_sub_overflow(last, first, &span)) error(msg::kNoMemory, 9.2e18);
   const int64_t n = last >= first ? span + 1 : 0;
   int64_t* v = SetVector<int64_t>(result, kTypeVectorInteger, n);
   for (int64_t i = 0; i < n; ++i) v[i] = first + i;
@@ -84,7 +82,7 @@ void SeriesLine(EVALSTACKTYPE* result, int opcode, int64_t index) {
   const int64_t limit = row ? rows : columns;
   const int64_t n = row ? columns : rows;
   if (index < 1 || index > limit)
-    error(kOutsideMatrix, row ? "Row" : "Column", index, index,
+    error(msg::kIndexOutside, row ? "Row" : "Column", index, index,
           FuncInfo[opcode - kFirstFunctionOpcode].name, n);
   int64_t* v = SetVector<int64_t>(result, kTypeVectorInteger, n);
   for (int64_t k = 0; k < n; ++k) {

@@ -8,6 +8,7 @@
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
+#include "language/tables/function_opcodes.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/types/type_table.h"
@@ -15,8 +16,6 @@
 namespace zota {
 
 namespace {
-
-enum : int { kXt = 263, kPt = 264 };
 
 // The series of stored element k: an object in place, or a number to look up.
 SERIES* SeriesOf(const MATRIX* array, int64_t k) {
@@ -33,7 +32,8 @@ SERIES* SeriesOf(const MATRIX* array, int64_t k) {
 // Only REAL series hold the doubles read and written here.
 SERIES* RealSeriesOf(const MATRIX* array, int64_t k, int opcode) {
   SERIES* s = SeriesOf(array, k);
-  if (s != nullptr && s->elementType != kTypeReal) error(607, NumericFnName(opcode), "SERIES[REAL]");
+  if (s != nullptr && s->elementType != kTypeReal)
+    error(msg::kRequiresMatrixKind, NumericFnName(opcode), "SERIES[REAL]");
   return s;
 }
 
@@ -52,19 +52,20 @@ void SeriesAtEntry(int opcode, EVALSTACKTYPE* args, int) {
   const MATRIX* array = EntryMatrix(args[0]);
   const bool numbers = array->elementType == kTypeInteger;
   if (!numbers && ttypes->Kind(array->elementType) != kKindSeries)
-    error(607, NumericFnName(opcode), "SERIES");
+    error(msg::kRequiresMatrixKind, NumericFnName(opcode), "SERIES");
   const int64_t entry = args[1].integer, count = array->count;
   double* values = NumericTemp<double>(count);
-  if (opcode == kPt) {
+  if (opcode == op::kPt) {
     const MATRIX* given = EntryMatrix(args[2]);
     if (given->count != count || given->elementType != kTypeReal)
-      error(602, array->rows, array->columns, given->rows, given->columns, NumericFnName(opcode));
+      error(msg::kMatricesDoNotConform, array->rows, array->columns, given->rows, given->columns,
+            NumericFnName(opcode));
     std::memcpy(values, given->data, size_t(count) * sizeof(double));
     const RANGE range(entry, entry);
     for (int64_t k = 0; k < count; ++k) {
       SERIES* s = RealSeriesOf(array, k, opcode);
       char* data = s != nullptr ? SERIES::WriteCheck(s, range) : nullptr;
-      if (data == nullptr) error(615);
+      if (data == nullptr) error(msg::kArrayUnusable);
       std::memcpy(data + entry * s->elementSize, &values[k], sizeof(double));
     }
   } else {
@@ -81,7 +82,7 @@ void SeriesAtEntry(int opcode, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 BuiltinFamily SeriesArrayFamily() {
-  static constexpr BuiltinRow rows[] = {{kXt, kPt, SeriesAtEntry}};
+  static constexpr BuiltinRow rows[] = {{op::kXt, op::kPt, SeriesAtEntry}};
   return rows;
 }
 

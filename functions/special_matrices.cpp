@@ -10,12 +10,11 @@
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
+#include "language/tables/function_opcodes.h"
 
 namespace zota {
 
 namespace {
-
-enum : int { kDnn = 234, kDnnInv = 235, kLnn = 236, kLnnX = 237, kKnn = 238, kSkewNn = 239 };
 
 int64_t Lower(int64_t i, int64_t j) { return i * (i + 1) / 2 + j; }         // j <= i
 int64_t StrictLower(int64_t i, int64_t j) { return i * (i - 1) / 2 + j; }   // j < i
@@ -24,14 +23,15 @@ void SpecialMatrix(int opcode, EVALSTACKTYPE* args, int) {
   const int64_t n = args[0].integer;
   // The result has up to n^4 elements: past 1000 the count itself would overflow (below
   // that, an order too large for memory fails as a memory request).
-  if (n < 0 || n > 1000) error(608, NumericFnName(opcode));
+  if (n < 0 || n > 1000) error(msg::kInvalidParameterOrDimension, NumericFnName(opcode));
   const int64_t nn = n * n, h = n * (n + 1) / 2, s = n * (n - 1) / 2;
   int64_t rows = nn, cols = h;
   switch (opcode) {
-    case kDnnInv: case kLnn: rows = h, cols = nn; break;
-    case kLnnX: rows = s, cols = nn; break;
-    case kKnn: cols = nn; break;
-    case kSkewNn: cols = s; break;
+    case op::kDnnInv:
+    case op::kLnn: rows = h, cols = nn; break;
+    case op::kLnnX: rows = s, cols = nn; break;
+    case op::kKnn: cols = nn; break;
+    case op::kSkewNn: cols = s; break;
     default: break;
   }
   double* r = NumericResult(args, kShapeRectangular, rows, cols);
@@ -42,11 +42,15 @@ void SpecialMatrix(int opcode, EVALSTACKTYPE* args, int) {
       const int64_t v = i + j * n;  // position of A(i, j) in vec A
       const int64_t hi = i > j ? i : j, lo = i > j ? j : i;
       switch (opcode) {
-        case kDnn: set(v, Lower(hi, lo), 1); break;
-        case kDnnInv: set(Lower(hi, lo), v, i == j ? 1.0 : 0.5); break;
-        case kLnn: if (i >= j) set(Lower(i, j), v, 1); break;
-        case kLnnX: if (i > j) set(StrictLower(i, j), v, 1); break;
-        case kKnn: set(j + i * n, v, 1); break;
+        case op::kDnn: set(v, Lower(hi, lo), 1); break;
+        case op::kDnnInv: set(Lower(hi, lo), v, i == j ? 1.0 : 0.5); break;
+        case op::kLnn:
+          if (i >= j) set(Lower(i, j), v, 1);
+          break;
+        case op::kLnnX:
+          if (i > j) set(StrictLower(i, j), v, 1);
+          break;
+        case op::kKnn: set(j + i * n, v, 1); break;
         default: if (i != j) set(v, StrictLower(hi, lo), i > j ? 1.0 : -1.0); break;
       }
     }
@@ -56,7 +60,7 @@ void SpecialMatrix(int opcode, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 BuiltinFamily SpecialMatrixFamily() {
-  static constexpr BuiltinRow rows[] = {{kDnn, kSkewNn, SpecialMatrix}};
+  static constexpr BuiltinRow rows[] = {{op::kDnn, op::kSkewNn, SpecialMatrix}};
   return rows;
 }
 

@@ -10,18 +10,17 @@
 #include "language/eval/evaluator.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 
 namespace zota {
 
 namespace {
 
-enum : int { kSweep = 223, kSweepTop = 224, kSweepList = 225 };
-
 // Sweeps the n x n array (by columns) on pivot k, from 0.
 void SweepOn(double* a, int64_t n, int64_t k) {
   const double d = a[k + k * n];
-  if (d == 0 || MatrixMissing(d)) error(614);
+  if (d == 0 || MatrixMissing(d)) error(msg::kSingularMatrix);
   for (int64_t j = 0; j < n; ++j) a[k + j * n] /= d;
   for (int64_t i = 0; i < n; ++i) {
     if (i == k) continue;
@@ -35,21 +34,22 @@ void SweepOn(double* a, int64_t n, int64_t k) {
 void Sweep(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = NumericOperand(args[0]);
   const int64_t n = a.rows;
-  if (a.cols != n) error(603, a.rows, a.cols, NumericFnName(opcode), "NxN");
+  if (a.cols != n) error(msg::kWrongMatrixShape, a.rows, a.cols, NumericFnName(opcode), "NxN");
   double* x = NumericColumns(a);
   auto check = [&](int64_t k) {
-    if (k < 1 || k > n) error(617, "Pivot", k, k, NumericFnName(opcode));
+    if (k < 1 || k > n) error(msg::kIndexOutside, "Pivot", k, k, NumericFnName(opcode));
   };
-  if (opcode == kSweepList) {
+  if (opcode == op::kSweepList) {
     const MATRIX* list = EntryMatrix(args[1]);
-    if (list->elementType != kTypeInteger) error(607, NumericFnName(opcode), "VECTOR[INTEGER]");
+    if (list->elementType != kTypeInteger)
+      error(msg::kRequiresMatrixKind, NumericFnName(opcode), "VECTOR[INTEGER]");
     const auto* p = static_cast<const int64_t*>(list->data);
     for (int64_t t = 0; t < list->count; ++t) check(p[t]);
     for (int64_t t = 0; t < list->count; ++t) SweepOn(x, n, p[t] - 1);
   } else {
     const int64_t k = args[1].integer;
     check(k);
-    for (int64_t t = opcode == kSweep ? k - 1 : 0; t < k; ++t) SweepOn(x, n, t);
+    for (int64_t t = opcode == op::kSweep ? k - 1 : 0; t < k; ++t) SweepOn(x, n, t);
   }
   double* r = NumericResult(args, kShapeRectangular, n, n);
   std::memcpy(r, x, size_t(n * n) * sizeof(double));
@@ -58,7 +58,7 @@ void Sweep(int opcode, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 BuiltinFamily SweepFamily() {
-  static constexpr BuiltinRow rows[] = {{kSweep, kSweepList, Sweep}};
+  static constexpr BuiltinRow rows[] = {{op::kSweep, op::kSweepList, Sweep}};
   return rows;
 }
 

@@ -64,7 +64,7 @@ inline void SetLabel(EVALSTACKTYPE* entry, const char* text) {
 // A STRING result: a new temporary text holding at most 255 characters of text.
 inline void SetString(EVALSTACKTYPE* entry, const char* text) {
   STRING* value = STRING::Create(kTemporary);
-  if (value == nullptr) error(1504, double(STRING::kBytes));
+  if (value == nullptr) error(msg::kNoMemory, double(STRING::kBytes));
   value->Assign(text);
   entry->type = kTypeString;
   entry->address = value;

@@ -48,17 +48,17 @@ void ZeroAll(const WORKINGMATRIX& r) {
 WORKINGMATRIX OuterArray(MATRIX* outer) {
   WORKINGMATRIX v = WORKINGMATRIX::Of(outer);
   const ETYPECODE inner = ttypes->Kind(outer->elementType);
-  if (inner < kKindVector || inner > kKindPacked) error(615);
+  if (inner < kKindVector || inner > kKindPacked) error(msg::kArrayUnusable);
   return v;
 }
 
 // The REAL matrix stored as element (i, j) of an array of matrices.
 MATRIX* InnerMatrix(const WORKINGMATRIX& outer, int64_t i, int64_t j) {
   const int64_t k = outer.Offset(i, j);
-  if (outer.data == nullptr || k < 0) error(615);
+  if (outer.data == nullptr || k < 0) error(msg::kArrayUnusable);
   char* element = reinterpret_cast<char*>(outer.data) + k * outer.matrix->elementSize;
   MATRIX* m = MATRIX::Check(static_cast<MATRIX*>(static_cast<void*>(element)));
-  if (m->elementType != kTypeReal) error(615);
+  if (m->elementType != kTypeReal) error(msg::kArrayUnusable);
   return m;
 }
 
@@ -103,7 +103,7 @@ void EvalMatrixBlockGlue(int, EVALSTACKTYPE* args, int) {
   for (int64_t j = 0; j < C; j++) {
     for (int64_t i = 0; i < R; i++) {
       const WORKINGMATRIX block = WORKINGMATRIX::Of(InnerMatrix(outer, i, j));
-      if (block.rows != heights[i] || block.cols != widths[j]) error(615);
+      if (block.rows != heights[i] || block.cols != widths[j]) error(msg::kArrayUnusable);
     }
   }
   const WORKINGMATRIX r = NewRectangular(totalRows, totalCols, args);
@@ -118,7 +118,8 @@ void EvalMatrixBlockGlue(int, EVALSTACKTYPE* args, int) {
 
 void EvalMatrixBlockDiag(int, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX outer = OuterArray(EntryMatrix(args[0]));
-  if (outer.rows != 1 && outer.cols != 1) error(603, outer.rows, outer.cols, "%BLOCKDIAG", "Nx1 or 1xN");
+  if (outer.rows != 1 && outer.cols != 1)
+    error(msg::kWrongMatrixShape, outer.rows, outer.cols, "%BLOCKDIAG", "Nx1 or 1xN");
   const int64_t N = outer.rows > outer.cols ? outer.rows : outer.cols;
   int64_t totalRows = 0, totalCols = 0;
   for (int64_t k = 0; k < N; k++) {
@@ -156,22 +157,24 @@ void SplitBlock(MATRIX* inner, const WORKINGMATRIX& a, int64_t rows, int64_t col
 }  // namespace
 
 void EvalMatrixBlockSplit(int, EVALSTACKTYPE* args, int) {
-  if (evalState.code == nullptr || RpnOpcode(*evalState.code) != kMatrixStore) error(604, "%BLOCKSPLIT");
+  if (evalState.code == nullptr || RpnOpcode(*evalState.code) != kMatrixStore)
+    error(msg::kNotWholeRightSide, "%BLOCKSPLIT");
   evalState.code++;
   EVALSTACKTYPE* targetEntry = args - 1;
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   MATRIX* sizes = EntryMatrix(args[1]);
-  if (sizes->elementType != kTypeInteger) error(615);
+  if (sizes->elementType != kTypeInteger) error(msg::kArrayUnusable);
   const int64_t n = sizes->data == nullptr ? 0 : sizes->Size();
   const int64_t* size = static_cast<const int64_t*>(sizes->data);
   int64_t s = 0;
   for (int64_t k = 0; k < n; k++) {
-    if (size[k] < 0 || __builtin_add_overflow(s, size[k], &s)) error(615);
+    if (size[k] < 0 || __builtin_add_overflow(s, size[k], &s)) error(msg::kArrayUnusable);
   }
-  if (a.rows != s || a.cols != s) error(602, a.rows, a.cols, s, s, "%BLOCKSPLIT");
+  if (a.rows != s || a.cols != s)
+    error(msg::kMatricesDoNotConform, a.rows, a.cols, s, s, "%BLOCKSPLIT");
   MATRIX* target = EntryMatrix(*targetEntry);
   const ETYPECODE innerKind = ttypes->Kind(target->elementType);
-  if (innerKind < kKindVector || innerKind > kKindPacked) error(615);
+  if (innerKind < kKindVector || innerKind > kKindPacked) error(msg::kArrayUnusable);
   target->Write(long(n), long(n));
   const WORKINGMATRIX outer = WORKINGMATRIX::Of(target);
   int64_t col = 0;

@@ -8,6 +8,7 @@
 #include "language/eval/evaluator.h"
 #include "functions/matrix/matrix_ops.h"
 #include "language/code/rpn_code.h"
+#include "language/tables/function_opcodes.h"
 #include "numerics/random/stream.h"
 
 namespace zota {
@@ -31,17 +32,17 @@ void SetDiagonal(const WORKINGMATRIX& r, double x) {
 }
 
 void CheckPositive(bool ok, int opcode) {
-  if (!ok) error(608, ErrorOpCode(opcode));
+  if (!ok) error(msg::kInvalidParameterOrDimension, ErrorOpCode(opcode));
 }
 
 // Parameter checks of the draws, made before anything is drawn.
 void CheckDrawParameters(int opcode, const EVALSTACKTYPE* args) {
   switch (opcode) {
-    case 432: CheckPositive(args[0].real > 0, opcode); break;
-    case 433: CheckPositive(args[0].real > 0, opcode); break;
-    case 434: CheckPositive(args[0].real > 0 && args[1].real > 0, opcode); break;
-    case 435: CheckPositive(args[0].real > 0 && args[1].real > 0, opcode); break;
-    case 437: CheckPositive(args[0].real > 0, opcode); break;
+    case op::kRangamma: CheckPositive(args[0].real > 0, opcode); break;
+    case op::kRanchisqr: CheckPositive(args[0].real > 0, opcode); break;
+    case op::kRanlognormal: CheckPositive(args[0].real > 0 && args[1].real > 0, opcode); break;
+    case op::kRanbeta: CheckPositive(args[0].real > 0 && args[1].real > 0, opcode); break;
+    case op::kRant: CheckPositive(args[0].real > 0, opcode); break;
     default: break;
   }
 }
@@ -96,29 +97,31 @@ void DrawT(double* out, int64_t n, double nu) {
 }
 
 void FillFromScalar(int opcode, const EVALSTACKTYPE* args, const WORKINGMATRIX* r, double* out, int64_t n) {
-  const double x = opcode == 430 ? 0.0 : args[0].real;
+  const double x = opcode == op::kRansign ? 0.0 : args[0].real;
   switch (opcode) {
-    case 193: for (int64_t k = 0; k < n; k++) out[k] = x; break;
-    case 196:
+    case op::kConst: for (int64_t k = 0; k < n; k++) out[k] = x; break;
+    case op::kMscalar:
       if (n > 0) std::memset(out, 0, size_t(n) * sizeof(double));
       if (r != nullptr) SetDiagonal(*r, x);
       break;
-    case 428:
+    case op::kRan:
       randomNormals(out, long(n));
       for (int64_t k = 0; k < n; k++) out[k] *= x;
       break;
-    case 429: randomBernoulli(out, long(n), x); break;
-    case 430: DrawSigns(out, n); break;
-    case 431: DrawUniform(out, n, args[0].real, args[1].real); break;
-    case 432: randomGammas(out, long(n), x); break;
-    case 433:
+    case op::kRanflip: randomBernoulli(out, long(n), x); break;
+    case op::kRansign: DrawSigns(out, n); break;
+    case op::kUniform: DrawUniform(out, n, args[0].real, args[1].real); break;
+    case op::kRangamma: randomGammas(out, long(n), x); break;
+    case op::kRanchisqr:
       randomGammas(out, long(n), x / 2.0);
       for (int64_t k = 0; k < n; k++) out[k] *= 2.0;
       break;
-    case 434: DrawLognormal(out, n, args[0].real, args[1].real); break;
-    case 435: DrawBeta(out, n, args[0].real, args[1].real); break;
-    case 437: DrawT(out, n, x); break;
-    case 438: randomTruncate(out, long(n), args[0].real, args[1].real, args[2].real, args[3].real); break;
+    case op::kRanlognormal: DrawLognormal(out, n, args[0].real, args[1].real); break;
+    case op::kRanbeta: DrawBeta(out, n, args[0].real, args[1].real); break;
+    case op::kRant: DrawT(out, n, x); break;
+    case op::kRantruncate:
+      randomTruncate(out, long(n), args[0].real, args[1].real, args[2].real, args[3].real);
+      break;
     default: BuiltinNotAvailable(opcode);
   }
 }
@@ -126,12 +129,13 @@ void FillFromScalar(int opcode, const EVALSTACKTYPE* args, const WORKINGMATRIX* 
 }  // namespace
 
 void EvalMatrixFromScalar(int opcode, EVALSTACKTYPE* args, int count) {
-  bool matrixMode = opcode == 193 || opcode == 196;
+  bool matrixMode = opcode == op::kConst || opcode == op::kMscalar;
   if (!matrixMode && NextOpcode() == kCvRealToMatrix) {
     evalState.code++;
     matrixMode = true;
   }
-  if (matrixMode && NextOpcode() != kMatrixStore) error(604, ErrorOpCode(opcode));
+  if (matrixMode && NextOpcode() != kMatrixStore)
+    error(msg::kNotWholeRightSide, ErrorOpCode(opcode));
   CheckDrawParameters(opcode, args);
   if (!matrixMode) {
     double value = 0.0;
@@ -149,14 +153,14 @@ void EvalMatrixFromScalar(int opcode, EVALSTACKTYPE* args, int count) {
   EvalMatrixResult(&r, nullptr, nullptr, args);
   // A target that cannot take REAL values straight (another element type) would otherwise
   // receive an empty matrix without a word.
-  if (NextOpcode() == kMatrixStore) error(604, ErrorOpCode(opcode));
+  if (NextOpcode() == kMatrixStore) error(msg::kNotWholeRightSide, ErrorOpCode(opcode));
   FillFromScalar(opcode, saved, &r, r.data, r.data == nullptr ? 0 : r.StorageCount());
 }
 
 namespace {
 
 int64_t Dimension(const EVALSTACKTYPE& arg, int opcode) {
-  if (arg.integer < 0) error(608, ErrorOpCode(opcode));
+  if (arg.integer < 0) error(msg::kInvalidParameterOrDimension, ErrorOpCode(opcode));
   return arg.integer;
 }
 
@@ -169,15 +173,16 @@ WORKINGMATRIX ConstructShape(int opcode, const EVALSTACKTYPE* args, int64_t* uni
   WORKINGMATRIX r;
   r.kind = 0;
   switch (opcode) {
-    case 197: r.rows = r.cols = Dimension(args[0], opcode); break;
-    case 230:
+    case op::kIdentity: r.rows = r.cols = Dimension(args[0], opcode); break;
+    case op::kUnitv:
       r.rows = Dimension(args[0], opcode);
       r.cols = 1;
       *unit = args[1].integer;
       // Nothing may be written outside the result.
-      if (*unit < 1 || *unit > r.rows) error(617, "Subscript", *unit, *unit, "%UNITV");
+      if (*unit < 1 || *unit > r.rows)
+        error(msg::kIndexOutside, "Subscript", *unit, *unit, "%UNITV");
       break;
-    case 446: r.rows = Dimension(args[0], opcode), r.cols = 1; break;
+    case op::kRansphere: r.rows = Dimension(args[0], opcode), r.cols = 1; break;
     default:
       r.rows = Dimension(args[0], opcode);
       r.cols = Dimension(args[1], opcode);
@@ -191,18 +196,18 @@ void FillConstructed(int opcode, const WORKINGMATRIX& r, int64_t unit, double fi
   double* out = r.data;
   if (n <= 0) return;
   switch (opcode) {
-    case 197:
+    case op::kIdentity:
       std::memset(out, 0, size_t(n) * sizeof(double));
       SetDiagonal(r, 1.0);
       break;
-    case 227: std::memset(out, 0, size_t(n) * sizeof(double)); break;
-    case 228: for (int64_t k = 0; k < n; k++) out[k] = 1.0; break;
-    case 229: for (int64_t k = 0; k < n; k++) out[k] = fill; break;
-    case 230:
+    case op::kZeros: std::memset(out, 0, size_t(n) * sizeof(double)); break;
+    case op::kOnes: for (int64_t k = 0; k < n; k++) out[k] = 1.0; break;
+    case op::kFill: for (int64_t k = 0; k < n; k++) out[k] = fill; break;
+    case op::kUnitv:
       std::memset(out, 0, size_t(n) * sizeof(double));
       if (unit <= n) out[unit - 1] = 1.0;
       break;
-    case 445: randomNormals(out, long(n)); break;
+    case op::kRanmat: randomNormals(out, long(n)); break;
     default: {
       randomNormals(out, long(n));
       double squares = 0.0;
@@ -219,7 +224,7 @@ void FillConstructed(int opcode, const WORKINGMATRIX& r, int64_t unit, double fi
 void EvalMatrixConstructFunctions(int opcode, EVALSTACKTYPE* args, int) {
   int64_t unit = 0;
   WORKINGMATRIX r = ConstructShape(opcode, args, &unit);
-  const double fill = opcode == 229 ? args[2].real : 0.0;
+  const double fill = opcode == op::kFill ? args[2].real : 0.0;
   EvalMatrixResult(&r, nullptr, nullptr, args);
   FillConstructed(opcode, r, unit, fill);
 }
@@ -228,7 +233,7 @@ void EvalMatrixDScaleFunctions(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const WORKINGMATRIX v = WORKINGMATRIX::Of(EntryMatrix(args[1]));
   const int64_t m = a.rows, n = a.cols;
-  if (v.rows != n) error(602, m, n, v.rows, v.cols, ErrorOpCode(opcode));
+  if (v.rows != n) error(msg::kMatricesDoNotConform, m, n, v.rows, v.cols, ErrorOpCode(opcode));
   WORKINGMATRIX r;
   r.kind = kShapeRectangular;
   r.rows = m;
@@ -237,7 +242,7 @@ void EvalMatrixDScaleFunctions(int opcode, EVALSTACKTYPE* args, int) {
   EvalMatrixResult(&r, nullptr, nullptr, args);
   if (m < 1 || n < 1) return;
   for (int64_t j = 0; j < n; j++) {
-    const double f = opcode == 254 ? v.data[j] : 1.0 / v.data[j];
+    const double f = opcode == op::kDmult ? v.data[j] : 1.0 / v.data[j];
     double* col = r.data + j * m;
     for (int64_t i = 0; i < m; i++) col[i] = a.Get(i, j) * f;
   }

@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "language/eval/evaluator.h"
 #include "functions/matrix/matrix_ops.h"
+#include "language/tables/function_opcodes.h"
 
 namespace zota {
 
@@ -39,15 +40,15 @@ void EvalMatrixElementOperations(int opcode, EVALSTACKTYPE* args, int) {
   EvalMatrixResult(&r, &a, nullptr, args);
   double* out = r.data;
   switch (opcode) {
-    case 37: ApplyEach(in, out, n, [](double x) { return std::sin(x); }); break;
-    case 39: ApplyEach(in, out, n, [](double x) { return std::cos(x); }); break;
-    case 41: ApplyEach(in, out, n, [](double x) { return std::tan(x); }); break;
-    case 246: ApplyEach(in, out, n, PlusPart); break;
-    case 248: ApplyEach(in, out, n, MinusPart); break;
-    case 250: ApplyEach(in, out, n, [](double x) { return std::log(x); }); break;
-    case 251: ApplyEach(in, out, n, [](double x) { return std::exp(x); }); break;
-    case 252: ApplyEach(in, out, n, ClearSign); break;
-    case 253: ApplyEach(in, out, n, [](double x) { return std::sqrt(x); }); break;
+    case op::kSinMatrix: ApplyEach(in, out, n, [](double x) { return std::sin(x); }); break;
+    case op::kCosMatrix: ApplyEach(in, out, n, [](double x) { return std::cos(x); }); break;
+    case op::kTanMatrix: ApplyEach(in, out, n, [](double x) { return std::tan(x); }); break;
+    case op::kPlus: ApplyEach(in, out, n, PlusPart); break;
+    case op::kMinus: ApplyEach(in, out, n, MinusPart); break;
+    case op::kLogMatrix: ApplyEach(in, out, n, [](double x) { return std::log(x); }); break;
+    case op::kExpMatrix: ApplyEach(in, out, n, [](double x) { return std::exp(x); }); break;
+    case op::kAbsMatrix: ApplyEach(in, out, n, ClearSign); break;
+    case op::kSqrtMatrix: ApplyEach(in, out, n, [](double x) { return std::sqrt(x); }); break;
     default: BuiltinNotAvailable(opcode);
   }
 }

@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "language/eval/evaluator.h"
 #include "functions/matrix/matrix_ops.h"
+#include "language/tables/function_opcodes.h"
 
 namespace zota {
 
@@ -20,7 +21,7 @@ struct COUNTTEXT {
 };
 
 int64_t VectorLength(const WORKINGMATRIX& v, const char* name) {
-  if (v.rows > 1 && v.cols > 1) error(603, v.rows, v.cols, name, "Nx1 or 1xN");
+  if (v.rows > 1 && v.cols > 1) error(msg::kWrongMatrixShape, v.rows, v.cols, name, "Nx1 or 1xN");
   return StorageCountOf(kShapeVector, v.rows, v.cols);  // an empty vector views as 0 x 1
 }
 
@@ -31,7 +32,7 @@ void EvalMatrixReshapeVector(int opcode, EVALSTACKTYPE* args, int) {
   const int64_t n = VectorLength(v, ErrorOpCode(opcode));
   v.keep = 1;
   WORKINGMATRIX r;
-  if (opcode == 210) {
+  if (opcode == op::kDiag) {
     r.kind = 0;
     r.rows = r.cols = n;
     EvalMatrixResult(&r, &v, nullptr, args);
@@ -46,9 +47,11 @@ void EvalMatrixReshapeVector(int opcode, EVALSTACKTYPE* args, int) {
     return;
   }
   const int64_t rows = args[1].integer;
-  if (rows < 1) error(608, opcode == 273 ? "%vectorect(a,<<rows>>)" : "%vectosymm(a,<<rows>>)");
+  if (rows < 1)
+    error(msg::kInvalidParameterOrDimension,
+          opcode == op::kVectorect ? "%vectorect(a,<<rows>>)" : "%vectosymm(a,<<rows>>)");
   r.rows = rows;
-  if (opcode == 273) {
+  if (opcode == op::kVectorect) {
     r.kind = kShapeRectangular;
     r.cols = n / rows;
   } else {
@@ -57,7 +60,8 @@ void EvalMatrixReshapeVector(int opcode, EVALSTACKTYPE* args, int) {
     // A vector shorter than the triangle would be read past its end.
     // Rows past the vector's length cannot fit whatever the triangle's size.
     if (rows > n || rows * (rows + 1) / 2 > n) {
-      error(603, v.rows, v.cols, "%VECTOSYMM", COUNTTEXT(rows > n ? rows : rows * (rows + 1) / 2).text);
+      error(msg::kWrongMatrixShape, v.rows, v.cols, "%VECTOSYMM",
+            COUNTTEXT(rows > n ? rows : rows * (rows + 1) / 2).text);
     }
   }
   EvalMatrixResult(&r, &v, nullptr, args);
@@ -73,10 +77,10 @@ struct RANGE {
 
 void CheckRange(const WORKINGMATRIX& a, const RANGE& g, const char* name) {
   if (!(0 <= g.firstRow && g.firstRow <= g.lastRow && g.lastRow < a.rows)) {
-    error(617, "Row", g.firstRow + 1, g.lastRow + 1, name);
+    error(msg::kIndexOutside, "Row", g.firstRow + 1, g.lastRow + 1, name);
   }
   if (!(0 <= g.firstCol && g.firstCol <= g.lastCol && g.lastCol < a.cols)) {
-    error(617, "Column", g.firstCol + 1, g.lastCol + 1, name);
+    error(msg::kIndexOutside, "Column", g.firstCol + 1, g.lastCol + 1, name);
   }
 }
 
@@ -96,11 +100,11 @@ void CopyInOrder(const WORKINGMATRIX& a, double* out) {
 void VecAndReshape(int opcode, WORKINGMATRIX& a, EVALSTACKTYPE* args) {
   const int64_t h = a.StorageCount();
   WORKINGMATRIX r;
-  if (opcode == 274) {
+  if (opcode == op::kReshape) {
     const int64_t rows = args[1].integer, cols = args[2].integer;
     int64_t product = 0;
     if (rows < 0 || cols < 0 || __builtin_mul_overflow(rows, cols, &product) || product != h) {
-      error(603, rows, cols, ErrorOpCode(opcode), COUNTTEXT(h).text);
+      error(msg::kWrongMatrixShape, rows, cols, ErrorOpCode(opcode), COUNTTEXT(h).text);
     }
     r.kind = kShapeRectangular;
     r.rows = rows;
@@ -123,15 +127,15 @@ RANGE ExtractRange(int opcode, const WORKINGMATRIX& a, const EVALSTACKTYPE* args
   RANGE g{0, a.rows - 1, 0, a.cols - 1};
   r->kind = kShapeRectangular;
   switch (opcode) {
-    case 256: {
+    case op::kXdiag: {
       const int64_t m = a.rows < a.cols ? a.rows : a.cols;
       g = RANGE{0, m - 1, 0, m - 1};
       r->kind = kShapeVector;
       break;
     }
-    case 257: g.firstRow = g.lastRow = args[1].integer - 1; break;
-    case 258: g.firstCol = g.lastCol = args[1].integer - 1; break;
-    case 259:
+    case op::kXrow: g.firstRow = g.lastRow = args[1].integer - 1; break;
+    case op::kXcol: g.firstCol = g.lastCol = args[1].integer - 1; break;
+    case op::kXsubmat:
       g = RANGE{args[1].integer - 1, args[2].integer - 1, args[3].integer - 1, args[4].integer - 1};
       break;
     default:  // 260
@@ -149,7 +153,7 @@ RANGE ExtractRange(int opcode, const WORKINGMATRIX& a, const EVALSTACKTYPE* args
 void EvalMatrixExtracts(int opcode, EVALSTACKTYPE* args, int) {
   WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   a.keep = 1;
-  if (opcode == 270 || opcode == 271 || opcode == 274) {
+  if (opcode == op::kVec || opcode == op::kVech || opcode == op::kReshape) {
     VecAndReshape(opcode, a, args);
     return;
   }
@@ -158,7 +162,7 @@ void EvalMatrixExtracts(int opcode, EVALSTACKTYPE* args, int) {
   CheckRange(a, g, ErrorOpCode(opcode));
   EvalMatrixResult(&r, &a, nullptr, args);
   double* out = r.data;
-  if (opcode == 256) {
+  if (opcode == op::kXdiag) {
     for (int64_t k = 0; k < r.rows; k++) out[k] = a.Get(k, k);
     return;
   }
@@ -171,11 +175,13 @@ namespace {
 
 void PutSubmatrix(const WORKINGMATRIX& a, int64_t row, int64_t col, const WORKINGMATRIX& b) {
   // Positions below 1 would write before the matrix.
-  if (row < 1 || row + b.rows - 1 > a.rows) error(617, "Row", row, row + b.rows - 1, "%PSUBMAT");
-  if (col < 1 || col - 1 + b.cols > a.cols) error(617, "Col", col, col - 1 + b.cols, "%PSUBMAT");
+  if (row < 1 || row + b.rows - 1 > a.rows)
+    error(msg::kIndexOutside, "Row", row, row + b.rows - 1, "%PSUBMAT");
+  if (col < 1 || col - 1 + b.cols > a.cols)
+    error(msg::kIndexOutside, "Col", col, col - 1 + b.cols, "%PSUBMAT");
   // Above a PACKED diagonal there is nothing stored to receive a value.
   if (a.kind == kShapePacked && b.cols > 0 && b.rows > 0 && col - 1 + b.cols - 1 > row - 1) {
-    error(617, "Col", col, col - 1 + b.cols, "%PSUBMAT");
+    error(msg::kIndexOutside, "Col", col, col - 1 + b.cols, "%PSUBMAT");
   }
   // Values are read from a copy, so a block taken from A itself goes in unchanged.
   const int64_t hb = b.StorageCount();
@@ -192,7 +198,7 @@ void PutSubvector(const WORKINGMATRIX& a, int64_t position, const WORKINGMATRIX&
   const int64_t n = b.StorageCount();
   // Checked against A's stored values as well, so that no kind is written past its end.
   if (position < 1 || position + b.rows - 1 > a.rows || position - 1 + n > a.StorageCount()) {
-    error(617, "Subscript", position, position + b.rows - 1, "%PSUBVEC");
+    error(msg::kIndexOutside, "Subscript", position, position + b.rows - 1, "%PSUBVEC");
   }
   if (n > 0) std::memmove(a.data + position - 1, b.data, size_t(n) * sizeof(double));
 }
@@ -202,7 +208,7 @@ void PutSubvector(const WORKINGMATRIX& a, int64_t position, const WORKINGMATRIX&
 void EvalMatrixPuts(int opcode, EVALSTACKTYPE* args, int count) {
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const WORKINGMATRIX b = WORKINGMATRIX::Of(EntryMatrix(args[count - 1]));
-  if (opcode == 261) {
+  if (opcode == op::kPsubmat) {
     PutSubmatrix(a, args[1].integer, args[2].integer, b);
   } else {
     PutSubvector(a, args[1].integer, b);
@@ -213,7 +219,8 @@ void EvalMatrixPuts(int opcode, EVALSTACKTYPE* args, int count) {
 void EvalMatrixCompress(int, EVALSTACKTYPE* args, int) {
   WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   WORKINGMATRIX mask = WORKINGMATRIX::Of(EntryMatrix(args[1]));
-  if (a.rows != mask.rows) error(602, a.rows, a.cols, mask.rows, mask.cols, "%COMPRESS");
+  if (a.rows != mask.rows)
+    error(msg::kMatricesDoNotConform, a.rows, a.cols, mask.rows, mask.cols, "%COMPRESS");
   a.keep = mask.keep = 1;
   // A's storage is read as a plain rows x cols array by columns, which only a RECTANGULAR
   // or VECTOR A stores; the other kinds are read by element addressing.

@@ -11,6 +11,7 @@
 #include "language/eval/evaluator.h"
 #include "functions/matrix/matrix_ops.h"
 #include "language/code/rpn_code.h"
+#include "language/tables/function_opcodes.h"
 #include "numerics/linalg/lu_inverse.h"
 #include "numerics/linalg/symalg.h"
 
@@ -26,7 +27,7 @@ double* TempDoubles(int64_t n) {
 
 void RequireSquare(const WORKINGMATRIX& a, const char* name) {
   if ((a.kind == kShapeVector || a.kind == kShapeRectangular) && a.rows != a.cols) {
-    error(603, a.rows, a.cols, name, "NxN");
+    error(msg::kWrongMatrixShape, a.rows, a.cols, name, "NxN");
   }
 }
 
@@ -62,7 +63,7 @@ void Pack(const double* full, int64_t n, double* packed) {
 // generalised inverse.
 void InvertStored(double* values, int64_t kind, int64_t n) {
   if (kind == kShapeSymmetric) {
-    if (symalg(values, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) warn(614);
+    if (symalg(values, long(n), SYMALG_INVERSE, nullptr, nullptr) < n) warn(msg::kSingularMatrix);
     return;
   }
   if (kind != kShapePacked) {
@@ -81,10 +82,10 @@ void EvalMatrixDecomp(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX s = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const int64_t n = s.rows;
   if (s.kind != kShapeSymmetric && !(s.rows == 1 && s.cols == 1)) {
-    error(607, ErrorOpCode(opcode), "SYMMETRIC");
+    error(msg::kRequiresMatrixKind, ErrorOpCode(opcode), "SYMMETRIC");
   }
   const double* packed = s.data;
-  if (opcode != 200) {
+  if (opcode != op::kGirfmatrix) {
     int job = SYMALG_FACTOR;
     if (evalState.code != nullptr && RpnOpcode(*evalState.code) == kInv) {
       evalState.code++;
@@ -104,10 +105,11 @@ void EvalMatrixDecomp(int opcode, EVALSTACKTYPE* args, int) {
   r.rows = r.cols = n;
   EvalMatrixResult(&r, nullptr, nullptr, args);
   for (int64_t j = 0; j < n; j++) {
-    const double scale = opcode == 200 ? 1.0 / std::sqrt(packed[j * (j + 1) / 2 + j]) : 0.0;
+    const double scale =
+        opcode == op::kGirfmatrix ? 1.0 / std::sqrt(packed[j * (j + 1) / 2 + j]) : 0.0;
     for (int64_t i = 0; i < n; i++) {
       const double sij = i >= j ? packed[i * (i + 1) / 2 + j] : packed[j * (j + 1) / 2 + i];
-      r.data[i + j * n] = opcode == 200 ? sij * scale : (i >= j ? sij : 0.0);
+      r.data[i + j * n] = opcode == op::kGirfmatrix ? sij * scale : (i >= j ? sij : 0.0);
     }
   }
 }

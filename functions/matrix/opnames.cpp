@@ -1,6 +1,7 @@
 // Display names of matrix operations in messages: the first row of Ops whose opcode matches.
 // Some names differ from the function's own (287 shows as "%COVAR"); messages keep them.
 #include "functions/matrix/matrix_ops.h"
+#include "language/tables/function_opcodes.h"
 
 namespace zota {
 
@@ -14,27 +15,37 @@ struct OPNAME {
 // Extracted once from the table of operation names; this is now the source.
 constexpr OPNAME Ops[] = {
     {472, "+"}, {473, "+"}, {485, "-"}, {486, "-"}, {500, "*"}, {503, "*"}, {581, ".*"},
-    {582, "./"}, {554, "^ or **"}, {511, "~"}, {512, "~~"}, {269, "%BLOCKSPLIT"},
-    {268, "%BLOCKDIAG"}, {205, "%BQFACTOR"}, {199, "%CHOL"}, {222, "%COMPRESS"},
-    {193, "%CONST"}, {288, "%CORR"}, {212, "%CORRTOCV"}, {287, "%COVAR"}, {313, "%CXINV"},
-    {198, "%DECOMP"}, {210, "%DIAG"}, {462, "%DLMGFROMA"}, {204, "%DLMINIT"}, {254, "%DMULT"},
-    {255, "%DDIVIDE"}, {286, "%DOT"}, {207, "%EIGDECOMP"}, {229, "%FILL"}, {197, "%IDENTITY"},
-    {200, "%GIRFMATRIX"}, {191, "INV"}, {215, "%KRONID"}, {111, "%LOGDENSITY"},
-    {114, "%LOGDENSITYCV"}, {116, "%LOGCONCDENSITYCV"}, {162, "%LOGDIRICHLET"},
-    {240, "%MATPEEK"}, {241, "%MATPOKE"}, {217, "%MQFORM"}, {218, "%MQFORMDIAG"},
-    {460, "%MSPEXPAND"}, {461, "%MSPREDUCE"}, {196, "%MSCALAR"}, {221, "%NORMSQR"},
-    {202, "%PSDDIAG"}, {201, "%PSDFACTOR"}, {203, "%PSDINIT"}, {261, "%PSUBMAT"},
-    {262, "%PSUBVEC"}, {264, "%PT"}, {282, "%QFORM"}, {283, "%QFORMD"}, {206, "%QRDECOMP"},
-    {435, "%RANBETA"}, {433, "%RANCHISQR"}, {428, "%RAN"}, {432, "%RANGAMMA"},
-    {451, "%RANGRID"}, {434, "%RANLOGNORMAL"}, {445, "%RANMAT"}, {452, "%RANMVPOST"},
-    {454, "%RANMVPOSTHB"}, {453, "%RANMVPOSTCMOM"}, {455, "%RANMVKRON"},
-    {456, "%RANMVKRONCMOM"}, {440, "%RANMVT"}, {446, "%RANSPHERE"}, {437, "%RANT"},
-    {438, "%RANTRUNCATE"}, {442, "%RANWISHART"}, {443, "%RANWISHARTF"}, {444, "%RANWISHARTI"},
-    {274, "%RESHAPE"}, {458, "%RSSCMOM"}, {397, "%S"}, {465, "%SCOL"}, {459, "%SIGMACMOM"},
-    {209, "%SOLVE"}, {464, "%SROW"}, {304, "%SUMC"}, {305, "%SUMR"}, {307, "%TESTDIFF"},
-    {290, "%TRACE"}, {431, "%UNIFORM"}, {230, "%UNITV"}, {273, "%VECTORECT"},
-    {272, "%VECTOSYMM"}, {298, "%WFRACTILES"}, {258, "%XCOL"}, {256, "%XDIAG"}, {257, "%XROW"},
-    {260, "%XSUBVEC"}, {259, "%XSUBMAT"}, {227, "%ZEROS"},
+    {582, "./"}, {554, "^ or **"}, {511, "~"}, {512, "~~"}, {op::kBlocksplit, "%BLOCKSPLIT"},
+    {op::kBlockdiag, "%BLOCKDIAG"}, {op::kBqFactor, "%BQFACTOR"}, {op::kChol, "%CHOL"},
+    {op::kCompress, "%COMPRESS"}, {op::kConst, "%CONST"}, {op::kCorr, "%CORR"},
+    {op::kCorrToCv, "%CORRTOCV"}, {op::kCov, "%COVAR"}, {op::kCxInv, "%CXINV"},
+    {op::kDecomp, "%DECOMP"}, {op::kDiag, "%DIAG"}, {op::kDlmgfroma, "%DLMGFROMA"},
+    {op::kDlminit, "%DLMINIT"}, {op::kDmult, "%DMULT"}, {op::kDdivide, "%DDIVIDE"},
+    {op::kDot, "%DOT"}, {op::kEigDecomp, "%EIGDECOMP"}, {op::kFill, "%FILL"},
+    {op::kIdentity, "%IDENTITY"}, {op::kGirfmatrix, "%GIRFMATRIX"}, {op::kInv, "INV"},
+    {op::kKronId, "%KRONID"}, {op::kLogDensityMv, "%LOGDENSITY"},
+    {op::kLogDensityCV, "%LOGDENSITYCV"}, {op::kLogConcDensity, "%LOGCONCDENSITYCV"},
+    {op::kLogDirichlet, "%LOGDIRICHLET"}, {op::kMatPeek, "%MATPEEK"}, {op::kMatPoke, "%MATPOKE"},
+    {op::kMqForm, "%MQFORM"}, {op::kMqFormDiag, "%MQFORMDIAG"}, {op::kMspExpand, "%MSPEXPAND"},
+    {op::kMspReduce, "%MSPREDUCE"}, {op::kMscalar, "%MSCALAR"}, {op::kNormSqr, "%NORMSQR"},
+    {op::kPsdDiag, "%PSDDIAG"}, {op::kPsdFactor, "%PSDFACTOR"}, {op::kPsdinit, "%PSDINIT"},
+    {op::kPsubmat, "%PSUBMAT"}, {op::kPsubvec, "%PSUBVEC"}, {op::kPt, "%PT"},
+    {op::kQform, "%QFORM"}, {op::kQformd, "%QFORMD"}, {op::kQrDecomp, "%QRDECOMP"},
+    {op::kRanbeta, "%RANBETA"}, {op::kRanchisqr, "%RANCHISQR"}, {op::kRan, "%RAN"},
+    {op::kRangamma, "%RANGAMMA"}, {op::kGrid, "%RANGRID"}, {op::kRanlognormal, "%RANLOGNORMAL"},
+    {op::kRanmat, "%RANMAT"}, {op::kMvPost, "%RANMVPOST"}, {op::kMvPostHb, "%RANMVPOSTHB"},
+    {op::kMvPostCmom, "%RANMVPOSTCMOM"}, {op::kMvKron, "%RANMVKRON"},
+    {op::kMvKronCmom, "%RANMVKRONCMOM"}, {op::kMvT, "%RANMVT"}, {op::kRansphere, "%RANSPHERE"},
+    {op::kRant, "%RANT"}, {op::kRantruncate, "%RANTRUNCATE"}, {op::kWishart, "%RANWISHART"},
+    {op::kWishartF, "%RANWISHARTF"}, {op::kWishartI, "%RANWISHARTI"}, {op::kReshape, "%RESHAPE"},
+    {op::kRssCmom, "%RSSCMOM"}, {op::kS, "%S"}, {op::kSCol, "%SCOL"},
+    {op::kSigmaCmom, "%SIGMACMOM"}, {op::kSolve, "%SOLVE"}, {op::kSRow, "%SROW"},
+    {op::kSumC, "%SUMC"}, {op::kSumR, "%SUMR"}, {op::kTestdiff, "%TESTDIFF"},
+    {op::kTrace, "%TRACE"}, {op::kUniform, "%UNIFORM"}, {op::kUnitv, "%UNITV"},
+    {op::kVectorect, "%VECTORECT"}, {op::kVectosymm, "%VECTOSYMM"},
+    {op::kWFractiles, "%WFRACTILES"}, {op::kXcol, "%XCOL"}, {op::kXdiag, "%XDIAG"},
+    {op::kXrow, "%XROW"}, {op::kXsubvec, "%XSUBVEC"}, {op::kXsubmat, "%XSUBMAT"},
+    {op::kZeros, "%ZEROS"},
 };
 static_assert(sizeof Ops / sizeof Ops[0] == 96, "the table has 96 rows");
 

@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "base/ui_hooks.h"
 #include "functions/matrix/matrix_ops.h"
+#include "language/tables/function_opcodes.h"
 #include "language/workspace/symbol_table.h"
 #include "numerics/linalg/blas.h"
 #include "numerics/linalg/symalg.h"
@@ -256,8 +257,8 @@ void EvalMatrixCrossProduct(int opcode, EVALSTACKTYPE* args, int) {
   at.transposed = a.transposed ? 0 : 1;
   at.rows = a.cols;
   at.cols = a.rows;
-  WORKINGMATRIX& first = opcode == 219 ? at : a;
-  WORKINGMATRIX& second = opcode == 219 ? a : at;
+  WORKINGMATRIX& first = opcode == op::kInnerxx ? at : a;
+  WORKINGMATRIX& second = opcode == op::kInnerxx ? a : at;
   WORKINGMATRIX c;
   c.rows = c.cols = first.rows;
   c.kind = kShapeSymmetric;
@@ -312,9 +313,9 @@ void EvalMatrixDotFunctions(int opcode, EVALSTACKTYPE* args, int) {
   EvalMatricesConformTest(&a, &b, CONFORM_VECTORS, opcode);
   double value = 0.0;
   switch (opcode) {
-    case 286: value = EvalMatrixDot(a, b); break;
-    case 287: value = Moments(a, b, false); break;
-    case 288: value = Moments(a, b, true); break;
+    case op::kDot: value = EvalMatrixDot(a, b); break;
+    case op::kCov: value = Moments(a, b, false); break;
+    case op::kCorr: value = Moments(a, b, true); break;
     default: value = EvalMatrixDifference(a, b); break;
   }
   args[0].type = 2;
@@ -367,11 +368,11 @@ void EvalMatrixQFormFunctions(int opcode, EVALSTACKTYPE* args, int) {
   if (opcode == 283) return DiagonalQForm(args, "%QFORMD");
   WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   WORKINGMATRIX v = WORKINGMATRIX::Of(EntryMatrix(args[1]));
-  const char* name = opcode == 284 ? "%QFORMINV" : ErrorOpCode(opcode);
-  if (v.rows > 1 && v.cols > 1) error(603, v.rows, v.cols, name, "Nx1 or 1xN");
+  const char* name = opcode == op::kQforminv ? "%QFORMINV" : ErrorOpCode(opcode);
+  if (v.rows > 1 && v.cols > 1) error(msg::kWrongMatrixShape, v.rows, v.cols, name, "Nx1 or 1xN");
   const int64_t n = StorageCountOf(kShapeVector, v.rows, v.cols);
-  if (a.rows != a.cols) error(603, a.rows, a.cols, name, "NxN");
-  if (a.cols != n) error(602, a.rows, a.cols, n, int64_t(1), name);
+  if (a.rows != a.cols) error(msg::kWrongMatrixShape, a.rows, a.cols, name, "NxN");
+  if (a.cols != n) error(msg::kMatricesDoNotConform, a.rows, a.cols, n, int64_t(1), name);
   // v's values in order whatever its kind (a 1 x 1 symmetric holds one value too).
   const double* x = v.data;
   double value = 0.0;
@@ -395,7 +396,7 @@ void EvalMatrixQFormFunctions(int opcode, EVALSTACKTYPE* args, int) {
       }
     }
   } else {
-    if (a.kind != kShapeSymmetric) error(607, name, "SYMMETRIC");
+    if (a.kind != kShapeSymmetric) error(msg::kRequiresMatrixKind, name, "SYMMETRIC");
     MATRIX* work = CopyIfPermanent(a.matrix);
     const long rank = symalg(static_cast<double*>(work->data), long(n), SYMALG_INVERSE, nullptr, nullptr);
     value = SymmetricForm(static_cast<double*>(work->data), x, n);

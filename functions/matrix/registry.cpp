@@ -4,6 +4,7 @@
 #include "language/eval/evaluator.h"
 #include "functions/matrix/matrix_ops.h"
 #include "language/code/rpn_code.h"
+#include "language/tables/function_opcodes.h"
 
 namespace zota {
 

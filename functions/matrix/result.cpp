@@ -61,7 +61,7 @@ MATRIX* DirectTarget(const WORKINGMATRIX* r, const WORKINGMATRIX* a, const WORKI
 EVALSTACKTYPE* StoreDirect(WORKINGMATRIX* r, MATRIX* target, EVALSTACKTYPE* entry) {
   evalState.code++;
   if (r->kind < 0) {
-    if (target->data == nullptr) error(601, target->name);
+    if (target->data == nullptr) error(msg::kArrayNotDimensioned, target->name);
   } else if (target->shape == kShapeVector) {
     target->Write(long(std::max(r->rows, r->cols)), (r->rows == 0 || r->cols == 0) ? 0L : 1L);
   } else {
@@ -161,7 +161,7 @@ const char* TargetName(const MATRIX* target) { return target->name[0] ? target->
 
 void StoreVector(MATRIX* target, const WORKINGMATRIX& src, int64_t size) {
   if (src.rows != 1 && src.cols != 1 && !(src.rows == 0 && src.cols == 0)) {
-    error(603, src.rows, src.cols, TargetName(target), "Nx1 or 1xN");
+    error(msg::kWrongMatrixShape, src.rows, src.cols, TargetName(target), "Nx1 or 1xN");
   }
   const int64_t n = StorageCountOf(kShapeVector, src.rows, src.cols);
   char* out = static_cast<char*>(target->Write(long(n), n == 0 ? 0L : 1L));
@@ -182,7 +182,8 @@ void StoreRectangular(MATRIX* target, const WORKINGMATRIX& src, int64_t size) {
 }
 
 void StoreTriangle(MATRIX* target, const WORKINGMATRIX& src, int64_t size) {
-  if (src.rows != src.cols) error(603, src.rows, src.cols, TargetName(target), "NxN");
+  if (src.rows != src.cols)
+    error(msg::kWrongMatrixShape, src.rows, src.cols, TargetName(target), "NxN");
   const int64_t n = src.rows;
   char* out = static_cast<char*>(target->Write(long(n), long(n)));
   if (src.kind == kShapeSymmetric || src.kind == kShapePacked) {
@@ -311,7 +312,7 @@ void EvalMatrixConversions(int opcode, EVALSTACKTYPE* args, int) {
       break;
     case kCvToComplexMatrix: {
       MATRIX* m = EntryMatrix(*args);
-      if (m->elementType != kTypeReal) error(615);
+      if (m->elementType != kTypeReal) error(msg::kArrayUnusable);
       SetMatrixEntry(args, Widen<double, COMPLEX>(m, kTypeComplex, [](double x) {
                        COMPLEX z;
                        z.re = x;
@@ -322,7 +323,7 @@ void EvalMatrixConversions(int opcode, EVALSTACKTYPE* args, int) {
     }
     case kCvIntegerMatrixToReal: {
       MATRIX* m = EntryMatrix(*args);
-      if (m->elementType != kTypeInteger) error(615);
+      if (m->elementType != kTypeInteger) error(msg::kArrayUnusable);
       SetMatrixEntry(args, Widen<int64_t, double>(m, kTypeReal, [](int64_t x) { return double(x); }));
       break;
     }

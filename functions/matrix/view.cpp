@@ -97,7 +97,7 @@ void EvalMatricesConformTest(WORKINGMATRIX* a, WORKINGMATRIX* b, int mode, int o
     default:
       break;
   }
-  error(602, a->rows, a->cols, b->rows, b->cols, ErrorOpCode(opcode));
+  error(msg::kMatricesDoNotConform, a->rows, a->cols, b->rows, b->cols, ErrorOpCode(opcode));
 }
 
 MATRIX* EntryMatrix(const EVALSTACKTYPE& entry) {

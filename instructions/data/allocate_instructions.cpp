@@ -15,6 +15,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
@@ -29,15 +30,15 @@ constexpr short kLongAnnualLength = 1203;
 constexpr int64_t kLongAnnual = 1800;
 
 // SCRATCH's option.
-enum { kOptionMAT = 0 };
+enum { kOptionMAT = kScratchOptMat };
 
 // count doubles of permanent storage, every value missing.
 double* MissingBlock(int64_t count) {
   if (count < 1 || count > INT64_MAX / int64_t(sizeof(double))) {
-    error(1504, double(count) * double(sizeof(double)));
+    error(msg::kNoMemory, double(count) * double(sizeof(double)));
   }
   double* block = static_cast<double*>(EMemoryManager::AllocPerm(uint64_t(count), sizeof(double)));
-  if (block == nullptr) error(1504, double(count) * double(sizeof(double)));
+  if (block == nullptr) error(msg::kNoMemory, double(count) * double(sizeof(double)));
   std::fill(block, block + count, missing);
   return block;
 }
@@ -49,7 +50,7 @@ double* SliceSeries(int64_t count, int64_t start, int64_t end, VIEWKEY key, int6
   *first = SERIES::GenerateHandles(long(count), kTypeReal, &made);
   if (count <= 0) return nullptr;
   const int64_t length = end - start + 1;
-  if (length > INT64_MAX / count) error(1504, double(count) * double(length) * 8.0);
+  if (length > INT64_MAX / count) error(msg::kNoMemory, double(count) * double(length) * 8.0);
   double* block = MissingBlock(count * length);
   SERIES_PERM* series = static_cast<SERIES_PERM*>(made);
   for (int64_t k = 0; k < count; ++k) {
@@ -76,11 +77,12 @@ void AllocateEquationStorage(int64_t equations, int64_t maxvar) {
     SetStdMatrixOrig("%COEFF", 0, 0, nullptr);
     return;
   }
-  if (maxvar > INT64_MAX / 16 / equations) error(1504, double(equations) * double(maxvar) * 16.0);
+  if (maxvar > INT64_MAX / 16 / equations)
+    error(msg::kNoMemory, double(equations) * double(maxvar) * 16.0);
   double* coefficients = MissingBlock(equations * maxvar);
   // Regressor slots {series, lag} of 16 bytes each, cleared.
   void* regressors = EMemoryManager::AllocPerm(uint64_t(equations * maxvar), 16);
-  if (regressors == nullptr) error(1504, double(equations) * double(maxvar) * 16.0);
+  if (regressors == nullptr) error(msg::kNoMemory, double(equations) * double(maxvar) * 16.0);
   std::memset(regressors, 0, size_t(equations * maxvar * 16));
   // Equations 1..equations take their slices of the two blocks (maxvar slots each) once the
   // equation table is part of the program.
@@ -128,9 +130,9 @@ void ScratchInstruction() {
   int64_t end = ParamInteger(3, kEntryNotGiven);
   if (start == kEntryNotGiven) start = GlobalSMPL.start != kEntryNotGiven ? GlobalSMPL.start : 1;
   if (end == kEntryNotGiven) end = GlobalSMPL.end != kEntryNotGiven ? GlobalSMPL.end : StandardEnd;
-  if (end == kEntryNotGiven) error(513);
+  if (end == kEntryNotGiven) error(msg::kRangeHasNoEnd);
   // A block of a negative length cannot be laid out.
-  if (end < start) error(511, start, end);
+  if (end < start) error(msg::kRangeNotUsable, start, end);
   if (StandardEnd == kEntryNotGiven) StandardEnd = end;
 
   const VIEWKEY key = count > 0 ? ViewKeyIssue() : VIEWKEY{};

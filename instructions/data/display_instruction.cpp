@@ -19,6 +19,7 @@
 #include "language/frontend/instruction_code.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/source_stack.h"
+#include "language/tables/option_slots.h"
 #include "language/workspace/string_object.h"
 #include "language/types/type_table.h"
 
@@ -26,7 +27,13 @@ namespace zota {
 
 namespace {
 
-enum Option : int { kOptSto = 0, kOptUni = 1, kOptHol = 2, kOptDel = 3, kOptWid = 4 };
+enum Option : int {
+  kOptSto = kDisplayOptStore,
+  kOptUni = kDisplayOptUnit,
+  kOptHol = kDisplayOptHold,
+  kOptDel = kDisplayOptDelimited,
+  kOptWid = kDisplayOptWidth
+};
 enum Record : int64_t { kRecEnd = 0, kRecPosition = 1, kRecPicture = 2, kRecTextPicture = 3,
                         kRecValue = 4 };
 

@@ -130,7 +130,7 @@ void DISPLAY::PutPrefix(const char* text) {
 void DISPLAY::SetPicture(const char* picture) {
   CFORMAT format;
   int fieldWidth = 0, decimals = 0;
-  if (!format.FromPicture(picture, &fieldWidth, &decimals)) error(1204, picture);
+  if (!format.FromPicture(picture, &fieldWidth, &decimals)) error(msg::kInvalidPicture, picture);
   pictureWidth = fieldWidth < 0 ? kFreeWidth : fieldWidth;
   pictureDecimals = decimals;
 }

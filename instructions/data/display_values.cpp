@@ -160,7 +160,7 @@ void DISPLAY::PutField(ETYPECODE type) {
 void DISPLAY::PutMatrix(MATRIX* array, ETYPECODE type) {
   MATRIX::Check(array);
   // A view whose owner has released the storage has no data any more either.
-  if (array->data == nullptr || !array->ViewAlive()) error(601, array->name);
+  if (array->data == nullptr || !array->ViewAlive()) error(msg::kArrayNotDimensioned, array->name);
   if (array->shape == kShapeVector) {
     const char* element = static_cast<const char*>(array->data);
     for (int64_t i = 0; i < array->count; ++i, element += array->elementSize)

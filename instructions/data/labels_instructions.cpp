@@ -42,7 +42,7 @@ bool ReadNewNames(TextSource& source, long n, std::vector<Name>& names) {
       continue;
     }
     Name name{};
-    if (!source.CharCodeIdentifier(name.data())) syntaxError(103);
+    if (!source.CharCodeIdentifier(name.data())) syntaxError(msg::kNameRequired);
     names.push_back(name);
   }
   SkipStatementRest(source);
@@ -69,7 +69,7 @@ void BindName(const char* name, SERIES* series, ETYPECODE type) {
     if (IsVariableKind(entry.kind) && entry.type == type && entry.value == series) return;
     char what[128];
     HashTypeDescriptor(HASHTYPE{entry.kind, entry.type}, what);
-    error(101, name, what);
+    error(msg::kNameInUse, name, what);
   }
   HashTableIn(name, kSymbolVariable, type, series, 1);
 }
@@ -85,7 +85,8 @@ void SetLabel(SERIES* series, const char* name) {
 }  // namespace
 
 void LabelsInstructions(LEQVCHOICES choice, ETYPECODE type) {
-  if (choice == kEquivalence && ExecMode == kModeCompile) error(1022, "EQV/CEQV");
+  if (choice == kEquivalence && ExecMode == kModeCompile)
+    error(msg::kNotInCompiledCode, "EQV/CEQV");
   SERIES** series = nullptr;
   const long n = ParamSeriesList(type, &series);
   std::vector<Name> names;

@@ -9,6 +9,7 @@
 #include "language/frontend/handler_args.h"
 #include "language/frontend/instruction_lookup.h"
 #include "language/frontend/option_parse.h"
+#include "language/tables/option_slots.h"
 #include "language/tables/option_table.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
@@ -18,7 +19,7 @@ namespace zota {
 
 namespace {
 
-enum SmplOption { kOptionSeries = 0, kOptionRegressors = 1 };
+enum SmplOption { kOptionSeries = kSmplOptSeries, kOptionRegressors = kSmplOptRegressors };
 
 // Regressor-list codes: a series number followed by its lags enclosed in these, a range of
 // lags written with the range mark between two lags.
@@ -67,7 +68,7 @@ void MaskFromFormula(RANGE& range) {
   if (range.start == kEntryNotGiven) range.start = GlobalSMPL.start;
   if (range.end == kEntryNotGiven) {
     range.end = GlobalSMPL.end != kEntryNotGiven ? GlobalSMPL.end : StandardEnd;
-    if (range.end == kEntryNotGiven) error(513);
+    if (range.end == kEntryNotGiven) error(msg::kRangeHasNoEnd);
   }
   if (StandardEnd == kEntryNotGiven) StandardEnd = range.end;
   range.SMPLSetFromFRML(OptionObject<int64_t>(kOptionSeries));

@@ -108,7 +108,7 @@ void SetUnitFile(const char* unit, const std::string& file, ACCESSCODE access) {
   UNIT::FileSet(unit, file.c_str(), access);
 }
 
-void Unavailable(const char* keyword) { error(304, keyword); }
+void Unavailable(const char* keyword) { error(msg::kInstructionNotAvailable, keyword); }
 
 void Apply(int row, int16_t on, const std::string& text, int64_t integer) {
   switch (row) {
@@ -121,7 +121,7 @@ void Apply(int row, int16_t on, const std::string& text, int64_t integer) {
       break;
     case 4:
       // A folder that does not fit is refused, never cut.
-      if (text.size() >= sizeof DefaultPath) error(1848, text.c_str());
+      if (text.size() >= sizeof DefaultPath) error(msg::kFolderNameTooLong, text.c_str());
       std::strcpy(DefaultPath, text.c_str());
       break;
     case 5: case 12: graphAutoSettings.autoShow = on; break;
@@ -170,7 +170,7 @@ bool ProcessWord(TextSource& source) {
     std::string text;
     int64_t integer = 0;
     if (kind != kSwitch) {
-      if (SkipBlanks(source) != '=') error(105);
+      if (SkipBlanks(source) != '=') error(msg::kExpectedEquals);
       if (kind == kInteger) integer = ReadInteger(source);
       if (kind == kText) text = ReadText(source);
       if (kind == kFormatWord) text = CodeFormat(source);

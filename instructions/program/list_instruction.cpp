@@ -24,13 +24,14 @@ namespace {
 constexpr char kListUsage[] = "LIST index = list of values";
 
 void ParseInto(ECoding* code, ETYPECODE type, int16_t mode, TextSource& source) {
-  if (FieldParser().DoExpression(type, mode, &source) == 0) syntaxError(114);
+  if (FieldParser().DoExpression(type, mode, &source) == 0) syntaxError(msg::kInvalidNumber);
   code->InsertWords(long(RPNCode[kRpnLength]), RPNCode);
 }
 
 // Writes the index reference's block, the item blocks and a word 0 (steps 3 and 4).
 void CompileListText(ECoding* code, TextSource& source) {
-  if (IsStatementEnd(source, SkipBlanksPeek(source))) syntaxError(303, kListUsage);
+  if (IsStatementEnd(source, SkipBlanksPeek(source)))
+    syntaxError(msg::kIncompleteInstruction, kListUsage);
   ParseInto(code, argtype::kIntegerTarget, kParseLeftSide, source);
   if (SkipBlanksPeek(source) == '=') source.CharGetNext();
   while (!IsStatementEnd(source, SkipBlanksPeek(source))) {

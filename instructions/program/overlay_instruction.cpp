@@ -21,10 +21,10 @@ namespace zota {
 
 namespace {
 
-constexpr short kIncomplete = 303;
-constexpr short kNoElement = 609;
-constexpr short kSeriesArray = 610;
-constexpr short kNoObject = 615;
+constexpr short kIncomplete = msg::kIncompleteInstruction;
+constexpr short kNoElement = msg::kOverlayOutside;
+constexpr short kSeriesArray = msg::kOverlayOfSeries;
+constexpr short kNoObject = msg::kArrayUnusable;
 constexpr char kUsage[] = "OVERLAY address WITH array(m,n)/array(m)";
 constexpr ETYPECODE kDimensionReference = 57;  // name(subscripts) of any type
 

@@ -43,7 +43,7 @@ namespace {
 
 void ShowSeries() {
   if (realSeries == nullptr) {
-    warn(501);
+    warn(msg::kNoSeriesTable);
     return;
   }
   const long perLine = ZOTAEnvironment / 17;
@@ -90,7 +90,7 @@ void OpenMemoryLog() {
   FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
   if (file == nullptr) {
     if (fd >= 0) close(fd);
-    warn(1849, path.c_str());
+    warn(msg::kMemoryLogNotOpened, path.c_str());
     return;
   }
   memoryLog = file;
@@ -202,7 +202,7 @@ void CntrlInstruction() {
   }
   if (OptionInteger(0)) {
     UNIT* keyboard = Manager != nullptr ? Manager->Lookup("KEYBOARD", 0) : nullptr;
-    if (keyboard == nullptr || execmode == nullptr) error(1804, "KEYBOARD");
+    if (keyboard == nullptr || execmode == nullptr) error(msg::kNoUnitNamed, "KEYBOARD");
     execmode->PushUnit(keyboard, ESource::kStyleInput | ESource::kStylePopAtEnd);
     EUnitSource::isource->CharPushBack(kCharNewline);
   }

@@ -6,7 +6,6 @@
 namespace zota {
 
 namespace {
-constexpr short kNoMemoryMessage = 1504;
 }
 
 ECoding* ECoding::Create(unsigned long capacity, MEMTYPE type) {
@@ -22,17 +21,17 @@ ECoding* ECoding::Create(unsigned long capacity, MEMTYPE type) {
     code = new ECodingTemp;
     objectBytes = sizeof(ECodingTemp);
   }
-  if (code == nullptr) error(kNoMemoryMessage, double(objectBytes));
+  if (code == nullptr) error(msg::kNoMemory, double(objectBytes));
   code->elementSize = sizeof(int64_t);
   code->itemSize = sizeof(int64_t);
   code->growthStep = int64_t(capacity);
   if (capacity > 0) {
     uint64_t bytes = 0;
     if (__builtin_mul_overflow(uint64_t(capacity), uint64_t(sizeof(int64_t)), &bytes)) {
-      error(kNoMemoryMessage, double(capacity) * double(sizeof(int64_t)));
+      error(msg::kNoMemory, double(capacity) * double(sizeof(int64_t)));
     }
     void* block = code->NewSubObject(bytes);
-    if (block == nullptr) error(kNoMemoryMessage, double(bytes));
+    if (block == nullptr) error(msg::kNoMemory, double(bytes));
     code->data = block;
     code->capacity = int64_t(capacity);
   }

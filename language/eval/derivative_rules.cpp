@@ -8,6 +8,7 @@
 #include "language/eval/derivatives_internal.h"
 #include "language/eval/evaluator.h"
 #include "language/code/rpn_code.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 #include "numerics/distributions/test_statistics.h"
 #include "numerics/distributions/gamma.h"
@@ -49,37 +50,37 @@ struct Rule {
 bool UnaryRule(int op, double x, double v, Rule& r) {
   double& f = r.u[0];
   switch (op) {
-    case 35: case 36: f = 0; return true;  // FLOAT and FIX
-    case 38: f = std::cos(x); return true;
-    case 40: f = -std::sin(x); return true;
-    case 42: f = 1 / (std::cos(x) * std::cos(x)); return true;
-    case 43: f = 1 / x; return true;
-    case 44: f = std::exp(x); return true;
-    case 45: f = Sign(x); return true;
-    case 46: f = 0.5 / std::sqrt(x); return true;
-    case 49: f = -1 / (std::sin(x) * std::sin(x)); return true;
-    case 50: f = std::tan(x) / std::cos(x); return true;
-    case 51: f = -std::cos(x) / (std::sin(x) * std::sin(x)); return true;
-    case 52: f = -1 / std::sqrt(1 - x * x); return true;
-    case 53: f = 1 / std::sqrt(1 - x * x); return true;
-    case 54: f = 1 / (1 + x * x); return true;
-    case 55: f = std::sinh(x); return true;
-    case 56: f = std::cosh(x); return true;
-    case 57: f = 1 / (std::cosh(x) * std::cosh(x)); return true;
-    case 110: f = -x * Phi(x); return true;
-    case 117: f = Phi(x); return true;
-    case 119: f = -Sign(x) * 2 * Phi(x); return true;  // 2(1 - Phi(|x|))
-    case 146: f = kSqrtTwoPi * std::exp(v * v / 2); return true;
-    case 150: f = -(x + v) * v; return true;
-    case 151: {
+    case op::kFloat: case op::kFix: f = 0; return true;  // FLOAT and FIX
+    case op::kSin: f = std::cos(x); return true;
+    case op::kCos: f = -std::sin(x); return true;
+    case op::kTan: f = 1 / (std::cos(x) * std::cos(x)); return true;
+    case op::kLog: f = 1 / x; return true;
+    case op::kExp: f = std::exp(x); return true;
+    case op::kAbs: f = Sign(x); return true;
+    case op::kSqrt: f = 0.5 / std::sqrt(x); return true;
+    case op::kCot: f = -1 / (std::sin(x) * std::sin(x)); return true;
+    case op::kSec: f = std::tan(x) / std::cos(x); return true;
+    case op::kCsc: f = -std::cos(x) / (std::sin(x) * std::sin(x)); return true;
+    case op::kAcos: f = -1 / std::sqrt(1 - x * x); return true;
+    case op::kAsin: f = 1 / std::sqrt(1 - x * x); return true;
+    case op::kAtan: f = 1 / (1 + x * x); return true;
+    case op::kCosh: f = std::sinh(x); return true;
+    case op::kSinh: f = std::cosh(x); return true;
+    case op::kTanh: f = 1 / (std::cosh(x) * std::cosh(x)); return true;
+    case op::kDensity: f = -x * Phi(x); return true;
+    case op::kCdf: f = Phi(x); return true;
+    case op::kZTest: f = -Sign(x) * 2 * Phi(x); return true;  // 2(1 - Phi(|x|))
+    case op::kInvNormal: f = kSqrtTwoPi * std::exp(v * v / 2); return true;
+    case op::kMills: f = -(x + v) * v; return true;
+    case op::kDMills: {
       const double lambda = MillsRatio(x);
       f = -2 * lambda * v - x * v - lambda;
       return true;
     }
-    case 152: f = v * DigammaAll(x); return true;
-    case 153: f = Digamma(x); return true;
-    case 154: f = Trigamma(x); return true;
-    case 194: f = v * Digamma(x + 1); return true;
+    case op::kGamma: f = v * DigammaAll(x); return true;
+    case op::kLnGamma: f = Digamma(x); return true;
+    case op::kDigamma: f = Trigamma(x); return true;
+    case op::kFactorial: f = v * Digamma(x + 1); return true;
     default: return false;
   }
 }
@@ -96,54 +97,54 @@ void LogTDensityRule(double v, double x, double nu, Rule& r) {
 
 bool BinaryRule(int op, double a, double b, double v, Rule& r) {
   switch (op) {
-    case 61: case 66: return true;   // %IDIV and %CAL: INTEGER results
-    case 99: case 100: return true;  // MAX and MIN: a zero row, as the language defines
-    case 109:  // Box-Cox; at lambda = 0 the lambda partial is its limit (ln x)^2 / 2
+    case op::kIDiv: case op::kCal: return true;   // %IDIV and %CAL: INTEGER results
+    case op::kMax: case op::kMin: return true;  // MAX and MIN: a zero row, as the language defines
+    case op::kBoxCox:  // Box-Cox; at lambda = 0 the lambda partial is its limit (ln x)^2 / 2
       r.u[0] = b == 1 ? 1.0 : std::pow(a, b - 1);
       r.u[1] = b == 0 ? 0.5 * std::log(a) * std::log(a) : (std::pow(a, b) * std::log(a) - v) / b;
       return true;
-    case 112:
+    case op::kLogDensity:
       r.u[0] = (a == 0 ? missing : (b * b / a - 1) / (2 * a));
       r.u[1] = -b / a;  // -z^2/x, without its removable singularity at x = 0
       return true;
-    case 118: {
+    case op::kLogCdf: {
       const double z = b / std::sqrt(a), lambda = MillsRatio(z);
       r.u[0] = -0.5 * lambda * z / a;
       r.u[1] = lambda / std::sqrt(a);
       return true;
     }
-    case 122: {
+    case op::kTDensity: {
       const double q = 1 + a * a / b;
       r.u[0] = -(b + 1) * v * a / (q * b);
       r.u[1] = v * ((b + 1) / 2 * a * a / (q * b * b) - 0.5 * std::log(q) -
                     0.5 * Digamma(b / 2) - 0.5 / b + 0.5 * Digamma((b + 1) / 2));
       return true;
     }
-    case 128:  // two-tailed: the slope changes sign with x
+    case op::kTTest:  // two-tailed: the slope changes sign with x
       r.u[0] = -2 * TDensityAt(a, b) * Sign(a);
       r.constantOnly = 2;
       return true;
-    case 129:
+    case op::kInvTTest:
       r.u[0] = -0.5 / TDensityAt(v, b);
       r.constantOnly = 2;
       return true;
-    case 133:
+    case op::kChiSqr:
       r.u[0] = -0.5 * std::exp(-a / 2 - gammln(b / 2) + (b / 2 - 1) * std::log(a / 2));
       r.constantOnly = 2;
       return true;
-    case 135:
+    case op::kChiSqrDensity:
       r.u[0] = ((b / 2 - 1) / a - 0.5) * v;
       r.u[1] = (0.5 * std::log(a) - 0.5 * Digamma(b / 2) - kLn2 / 2) * v;
       return true;
-    case 137:
+    case op::kInvChiSqr:
       r.u[0] = -1 / ChiSqrDensity(v, b);
       r.constantOnly = 2;
       return true;
-    case 156:
+    case op::kGammaInc:
       r.u[0] = std::exp(-gammln(b) - a + (b - 1) * std::log(a));
       r.constantOnly = 2;
       return true;
-    case 159: {
+    case op::kLnBeta: {
       const double ab = Digamma(a + b);
       r.u[0] = Digamma(a) - ab;
       r.u[1] = Digamma(b) - ab;
@@ -156,29 +157,29 @@ bool BinaryRule(int op, double a, double b, double v, Rule& r) {
 bool TernaryRule(int op, const double* x, double v, Rule& r) {
   const double a = x[0], b = x[1], c = x[2];
   switch (op) {
-    case 107: {  // annuity P, r, n
+    case op::kAnnuity: {  // annuity P, r, n
       const double g = std::pow(1 + b, -c), h = (1 - g) / b;
       r.u[0] = h;
       r.u[1] = g / (1 + b) * c * a / b - a * h / b;
       r.u[2] = std::log(1 + b) * g * a / b;
       return true;
     }
-    case 108: {  // payment P, r, n
+    case op::kPayment: {  // payment P, r, n
       const double g = std::pow(1 + b, -c), k = 1 - g;
       r.u[0] = b / k;
       r.u[1] = (a / k) * (1 - c * b * g / ((1 + b) * k));
       r.u[2] = -v * g * std::log(1 + b) / k;
       return true;
     }
-    case 125: LogTDensityRule(a, b, c, r); return true;
-    case 134: case 136: r.constantOnly = 7; return true;
-    case 160:
+    case op::kLogTDensity: LogTDensityRule(a, b, c, r); return true;
+    case op::kChiSqrNC: case op::kChiSqrNCDensity: r.constantOnly = 7; return true;
+    case op::kBetaInc:
       r.u[0] = std::exp((b - 1) * std::log(a) + (c - 1) * std::log(1 - a) - betaln(b, c));
       r.constantOnly = 6;
       return true;
-    case 164: case 165: {  // negative binomial k, r, p; L the log probability
+    case op::kNegBin: case op::kLogNegBin: {  // negative binomial k, r, p; L the log probability
       const double kr = Digamma(a + b);
-      const double scale = op == 164 ? v : 1.0;
+      const double scale = op == op::kNegBin ? v : 1.0;
       r.u[0] = scale * (kr - Digamma(1 + a) + std::log(1 - c));
       r.u[1] = scale * (std::log(c) + kr - Digamma(b));
       r.u[2] = scale * (b / c - a / (1 - c));
@@ -206,7 +207,7 @@ struct SupportTable {
       const int n = EvalOperandCount(op);
       double x[3] = {1, 1, 1};
       Rule r;
-      has[op] = op == 140 ? n == 2 : (n >= 1 && n <= 3 && RuleOf(op, n, x, 1.0, r));
+      has[op] = op == op::kPoisson ? n == 2 : (n >= 1 && n <= 3 && RuleOf(op, n, x, 1.0, r));
     }
   }
 };
@@ -239,7 +240,7 @@ bool DeriveBuiltin(int opcode, EVALSTACKTYPE* args, double* rows, int64_t width)
   const double v = args[0].type == kTypeReal ? args[0].real : double(args[0].integer);
 
   Rule r;
-  if (opcode == 140) {  // Poisson: mu REAL, n INTEGER
+  if (opcode == op::kPoisson) {  // Poisson: mu REAL, n INTEGER
     r.u[0] = -std::exp(-gammln(x[1] + 1) - x[0] + x[1] * std::log(x[0]));
   } else {
     RuleOf(opcode, n, x, v, r);
@@ -248,7 +249,7 @@ bool DeriveBuiltin(int opcode, EVALSTACKTYPE* args, double* rows, int64_t width)
   // gradient would be silently wrong.
   for (int i = 0; i < n; ++i) {
     if (real[i] && (r.constantOnly & (1u << i)) != 0 && !RowIsZero(rows + i * width, width))
-      error(910);
+      error(msg::kCannotTakeDerivative);
   }
   for (int64_t k = 0; k < width; ++k) {
     double sum = 0.0;

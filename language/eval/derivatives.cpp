@@ -13,6 +13,7 @@
 #include "language/eval/derivatives_internal.h"
 #include "language/eval/internal.h"
 #include "language/code/rpn_code.h"
+#include "language/tables/function_opcodes.h"
 #include "language/workspace/series.h"
 #include "language/code/interpreter_state.h"
 #include "language/types/type_table.h"
@@ -31,9 +32,6 @@ void DerivativeRows(int64_t count) {
 }
 
 namespace {
-
-constexpr int kSeriesEntry = 399;
-constexpr int kNoDerivative = 910;
 
 // An evaluator run's scope, and the derivative rows handed back empty.
 class DerivScope {
@@ -69,7 +67,7 @@ struct DerivRun {
     if (w > 0) std::memmove(Row(to), Row(from), size_t(w) * sizeof(double));
   }
   void Push() {
-    if (d >= kEvalStackEntries - 1) error(133);
+    if (d >= kEvalStackEntries - 1) error(msg::kStackOverflow);
     ++d;
   }
   // A REAL fetched through an address: the row is the unit row of the parameters stored
@@ -86,7 +84,7 @@ struct DerivRun {
 // Element address of a numbered series' entry, without the panel restriction.
 void* SeriesEntryAddress(EVALSTACKTYPE* number, int64_t entry) {
   SERIES* s = SERIES::GetHandle(number->integer);
-  if (s == nullptr || s == SeriesNotGiven()) error(615);
+  if (s == nullptr || s == SeriesNotGiven()) error(msg::kArrayUnusable);
   const int16_t saved = SeriesTFunction;
   SeriesTFunction = 0;
   void* p = s->Reference(long(entry));
@@ -147,10 +145,10 @@ void ByEvaluator(DerivRun& m, int op, const int64_t*& pc) {
 
 void Function(DerivRun& m, int op, const int64_t*& pc) {
   const int n = EvalOperandCount(op);
-  if (n < 0 || n > m.d - m.base + 1) error(kNoDerivative);
+  if (n < 0 || n > m.d - m.base + 1) error(msg::kCannotTakeDerivative);
   const int32_t first = m.d - n + 1;
   evalState.code = pc;
-  if (!DeriveBuiltin(op, &m.e[first], m.Row(first), m.w)) error(kNoDerivative);
+  if (!DeriveBuiltin(op, &m.e[first], m.Row(first), m.w)) error(msg::kCannotTakeDerivative);
   pc = evalState.code;
   m.d = first;
 }
@@ -205,7 +203,7 @@ void RunCells(DerivRun& m, const int64_t* pc) {
         break;
       case kOpPushSlot:  // a local's value is not a parameter: zero row, never a stale one
         m.Push();
-        if (ExecuteData == nullptr) error(615);
+        if (ExecuteData == nullptr) error(msg::kArrayUnusable);
         e[m.d].words[0] = ExecuteData[pc[0] + 1];
         e[m.d].type = ExecuteData[pc[0] + 2];
         pc += 2;
@@ -225,7 +223,7 @@ void RunCells(DerivRun& m, const int64_t* pc) {
         m.Zero(m.d);
         break;
       case kOpCompoundValue:
-        if (m.d < m.base || e[m.d].address == nullptr) error(615);
+        if (m.d < m.base || e[m.d].address == nullptr) error(msg::kArrayUnusable);
         break;
       case kOpDiscard:
         --m.d;
@@ -291,7 +289,7 @@ void RunCells(DerivRun& m, const int64_t* pc) {
       case kFetchVector: case kFetchRectangular: case kFetchSymmetric: case kFetchSeries:
         ElementAddress(m, op);
         break;
-      case kSeriesEntry:
+      case op::kSeriesEntry:
         --m.d;
         e[m.d].address = SeriesEntryAddress(&e[m.d], e[m.d + 1].integer);
         m.FetchReal(m.d);
@@ -311,7 +309,7 @@ void RunCells(DerivRun& m, const int64_t* pc) {
           Function(m, op, pc);
           break;
         }
-        error(kNoDerivative);
+        error(msg::kCannotTakeDerivative);
     }
   }
 }

@@ -27,7 +27,7 @@ EVALSTACKTYPE* wStack() {
 
 EVALSTACKTYPE* EvalPush() {
   EvalStack& s = EvalCurrentStack();
-  if (s.depth >= kEvalStackEntries - 1) error(133);
+  if (s.depth >= kEvalStackEntries - 1) error(msg::kStackOverflow);
   EVALSTACKTYPE* e = &s.entries[++s.depth];
   e->type = 0;
   e->element = {nullptr, 0, 0};
@@ -106,7 +106,7 @@ int64_t* EvalDestinationCell(int64_t* block) {
 }
 
 EVALSTACKTYPE EvalRunDeferred(const EVALSTACKTYPE& deferred) {
-  if (deferred.type != kDeferredCode || deferred.address == nullptr) error(615);
+  if (deferred.type != kDeferredCode || deferred.address == nullptr) error(msg::kArrayUnusable);
   EvalStack& stack = EvalCurrentStack();
   struct Restore {
     EvalStack& stack;

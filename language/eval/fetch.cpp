@@ -16,7 +16,6 @@
 namespace zota {
 
 namespace {
-constexpr short kNotUsable = 615;
 }  // namespace
 
 ETYPECODE EvalElementType(ETYPECODE containerType, ETYPECODE fallback) {
@@ -80,7 +79,7 @@ void* EvalElementAddress(EVALSTACKTYPE* array, int64_t sub1, int64_t sub2, int o
 
 void* EvalSeriesAddress(EVALSTACKTYPE* series, int64_t entry) {
   auto* s = static_cast<SERIES*>(series->address);
-  if (s == nullptr || s == SeriesNotGiven()) error(kNotUsable);
+  if (s == nullptr || s == SeriesNotGiven()) error(msg::kArrayUnusable);
   series->element = {s, entry, 0};
   series->type = EvalElementType(series->type, s->elementType);
   return s->Reference(long(entry));
@@ -135,7 +134,7 @@ void FetchScalar(int opcode, EVALSTACKTYPE& t) {
 
 void* HashElement(EVALSTACKTYPE& h, const EVALSTACKTYPE& key) {
   auto* hash = static_cast<HASH*>(h.address);
-  if (hash == nullptr) error(kNotUsable);
+  if (hash == nullptr) error(msg::kArrayUnusable);
   const char* text = static_cast<const char*>(key.address);
   h.element = {hash, 0, 0};
   h.type = EvalElementType(h.type, hash->elementType);
@@ -146,7 +145,7 @@ void* HashElement(EVALSTACKTYPE& h, const EVALSTACKTYPE& key) {
 // element to give.
 void* ListElement(EVALSTACKTYPE& l, int64_t position) {
   auto* list = static_cast<LIST*>(l.address);
-  if (list == nullptr || position < 1 || position > list->Length()) error(kNotUsable);
+  if (list == nullptr || position < 1 || position > list->Length()) error(msg::kArrayUnusable);
   l.element = {list, position, 0};
   l.type = EvalElementType(l.type, list->elementType);
   return list->elements->Address(long(position - 1));
@@ -190,10 +189,10 @@ void EvalFetch(int opcode) {
 }
 
 void* DataObjectAddress(int64_t operand) {
-  if (ExecuteData == nullptr) error(615);
+  if (ExecuteData == nullptr) error(msg::kArrayUnusable);
   if (operand < 0) return ExecuteData + (-operand - 1);
   void* object = reinterpret_cast<void*>(ExecuteData[operand]);
-  if (object == nullptr) error(615);
+  if (object == nullptr) error(msg::kArrayUnusable);
   return object;
 }
 

@@ -131,7 +131,8 @@ void EvalBuiltin(int opcode) {
   }
   BuiltinHandler handler = BuiltinFor(opcode);
   if (handler == nullptr || n < 0) BuiltinNotAvailable(opcode);
-  if (n > s.depth + 1) error(615);  // fewer entries than operands: a malformed block
+  if (n > s.depth + 1)
+    error(msg::kArrayUnusable);  // fewer entries than operands: a malformed block
   if (n == 0) EvalPush();
   const int32_t first = n == 0 ? s.depth : s.depth - n + 1;
   EVALSTACKTYPE* args = &s.entries[first];

@@ -19,8 +19,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kIntegerDivideByZero = 1511;
-
 EvalStack& Stack() { return EvalCurrentStack(); }
 
 // The two operands of a binary operator; the depth drops to the first, which gets the result.
@@ -70,7 +68,7 @@ double RealCompare(int opcode, double a, double b) {
 
 int64_t IntegerDivide(int64_t a, int64_t b) {
   if (b == 0) {
-    warn(kIntegerDivideByZero);
+    warn(msg::kIntegerDivisionByZero);
     return 0;
   }
   if (b == -1) return IntegerSub(0, a);  // INT64_MIN / -1 wraps instead of trapping
@@ -251,7 +249,7 @@ void EvalStringOperator(int opcode) {
 void EvalCompoundAssignment(int opcode) {
   auto [a, b] = PopBinary();
   void* target = a->address;
-  if (target == nullptr) error(613);
+  if (target == nullptr) error(msg::kStoreNullAddress);
   const int which = (opcode - 530) / 3;  // 0 +=, 1 -=, 2 *=, 3 /=
   switch ((opcode - 530) % 3) {
     case 0: {

@@ -75,7 +75,7 @@ void InlineStore() {
   const EVALSTACKTYPE value = s.entries[s.depth--];
   auto* m = MATRIX::Check(static_cast<MATRIX*>(s.entries[s.depth].address));
   const int64_t index = m->shape == kShapeVector ? row + col : col * m->rows + row;
-  if (m->data == nullptr || row < 0 || col < 0 || index >= m->count) error(kNotUsable);
+  if (m->data == nullptr || row < 0 || col < 0 || index >= m->count) error(msg::kArrayUnusable);
   char* where = static_cast<char*>(m->data) + index * m->elementSize;
   const ETYPECODE elementKind = RowOf(m->elementType).kind;
   if (elementKind >= kKindVector && elementKind <= kKindPacked) {
@@ -115,7 +115,7 @@ void Elementwise() {
 // instead of yielding it again.
 void FormulaLiteral() {
   const int64_t* block = evalState.block;
-  if (block == nullptr) error(kNotUsable);
+  if (block == nullptr) error(msg::kArrayUnusable);
   const int64_t cells = block[kRpnLength];
   auto* copy = static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(cells), sizeof(int64_t)));
   std::memcpy(copy, block, size_t(cells) * sizeof(int64_t));
@@ -139,10 +139,10 @@ void LazyStart() {
 void UserCall() {
   const int64_t n = *evalState.code++;
   EvalStack& s = EvalCurrentStack();
-  if (n < 0 || n > s.depth) error(kNotUsable);
-  if (userFunctionCall == nullptr) error(306, "FUNCTION");
+  if (n < 0 || n > s.depth) error(msg::kArrayUnusable);
+  if (userFunctionCall == nullptr) error(msg::kNotAvailable, "FUNCTION");
   const int32_t function = s.depth - int32_t(n);
-  if (s.entries[function].address == nullptr) error(kNotUsable);
+  if (s.entries[function].address == nullptr) error(msg::kArrayUnusable);
   if (n == 0) EvalPush();
   userFunctionCall(s.entries[function].address, int(n), &s.entries[function + 1]);
   s.entries[function] = s.entries[function + 1];

@@ -16,7 +16,7 @@ bool InstructionExecuting() { return ExecMode == kModeExecute && ExecuteCode != 
 
 ECoding* CompilingCode() {
   ECoding* code = instructionCode.code != nullptr ? instructionCode.code() : nullptr;
-  if (code == nullptr) error(1003);
+  if (code == nullptr) error(msg::kOnlyInsideBlock);
   return code;
 }
 
@@ -48,7 +48,7 @@ void AppendWords(const int64_t* words, long n) { CompilingCode()->InsertWords(n,
 
 int64_t* CompileInstructionField(ETYPECODE type, int16_t mode, TextSource* source) {
   if (parser == nullptr) parser = new EParser;
-  if (parser->DoExpression(type, mode, source) == 0) syntaxError(114);
+  if (parser->DoExpression(type, mode, source) == 0) syntaxError(msg::kInvalidNumber);
   return RPNCode;
 }
 

@@ -12,12 +12,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kUnknownInstruction = 301;
-constexpr short kBadInstructionStart = 302;
-constexpr short kUnknownEndForm = 203;
-constexpr short kEndFormNotAWord = 206;
-constexpr short kUnmatchedCloser = 121;
-
 bool IsWordChar(int16_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
@@ -46,13 +40,13 @@ void SetCode(int16_t code) {
 void ResolveEnd(TextSource& source) {
   if (source.CharTestNext() != '(') {
     if (ExecMode == kModeCompile) return;  // the block compiler closes its block
-    error(kUnmatchedCloser, "END or }");
+    error(msg::kUnmatched, "END or }");
   }
   source.CharGetNext();
   int16_t c = source.CharGetNext();
   while (CharIsBlank(c)) c = source.CharGetNext();
   source.CharPushBack(c);
-  if (!IsWordChar(c) && c != kCharEnd) syntaxError(kEndFormNotAWord);
+  if (!IsWordChar(c) && c != kCharEnd) syntaxError(msg::kExpectedWordAfterEnd);
   char word[4];
   ReadWordCode(source, word);
   if (std::strcmp(word, "SYS") == 0) {
@@ -60,7 +54,7 @@ void ResolveEnd(TextSource& source) {
   } else if (std::strcmp(word, "RES") == 0) {
     SetCode(kInstrEndReset);
   } else {
-    syntaxError(kUnknownEndForm, word);
+    syntaxError(msg::kUnknownOption, word);
   }
   SkipEndForm(source);
 }
@@ -96,13 +90,13 @@ INSTRDATA InstructionSearch(TextSource& source) {
     word[0] = char(c);
     word[1] = ' ';
   } else {
-    syntaxError(kBadInstructionStart);
+    syntaxError(msg::kInvalidInstructionStart);
   }
   const INSTRSEARCH found = InstructionSearch(std::string_view(word, 3));
   if (found.pushBack != nullptr) source.CharPushBackText(found.pushBack);
   if (found.pos < 0) {
     InstrPos = -1;
-    syntaxError(kUnknownInstruction, found.word);
+    syntaxError(msg::kUnknownInstruction, found.word);
   }
   SetCode(int16_t(found.pos + 1));
   std::memcpy(InstructionCode, found.word, sizeof InstructionCode);

@@ -58,19 +58,19 @@ void CopyCode(const char* from, char* code) {
 // Step 7 of the field: the slot of the option word, through the synonyms when needed.
 int64_t FindOption(const FieldReader& field, char* code) {
   for (int attempt = 0; attempt <= kOptionSubCount; ++attempt) {
-    short pending = 203;
+    short pending = msg::kUnknownOption;
     const int64_t* r = field.records;
     for (int64_t k = 0; k < field.count; ++k, r += OptionRecordLength(r)) {
       if (!NameIs(code, r[kOptionNameWord])) continue;
       if (!field.given[k]) return k;
-      pending = 204;
+      pending = msg::kOptionTwice;
       break;
     }
     const char* replacement = OptionSubstitute(InstrCode, std::string_view(code, 3));
     if (replacement == nullptr) syntaxError(pending, code);
     CopyCode(replacement, code);
   }
-  syntaxError(203, code);
+  syntaxError(msg::kUnknownOption, code);
 }
 
 void* NewDatum(int16_t mode, size_t bytes) {
@@ -123,7 +123,7 @@ void ExpressionValue(FieldReader& field, const OptionValue& option, ETYPECODE va
   if (FieldParser().DoExpression(valueType, kParseOption, &field.source) == 0) {
     // A value cut short by a malformed number is refused rather than letting the rest of
     // the field be read as parameters.
-    syntaxError(207, valueCode, option.code);
+    syntaxError(msg::kInvalidOptionValue, valueCode, option.code);
   }
   if (field.mode == kOptionsCompile) {
     field.code->InsertWords(long(RPNCode[kRpnLength]), RPNCode);
@@ -171,8 +171,8 @@ void ReadOptionValue(FieldReader& field, const OptionValue& option) {
     SwitchValue(field, option);
     return;
   }
-  if (option.negated) syntaxError(205, option.code, option.code);
-  if (SkipBlanksPeek(field.source) != '=') syntaxError(208, option.code);
+  if (option.negated) syntaxError(msg::kOptionNotSwitch, option.code, option.code);
+  if (SkipBlanksPeek(field.source) != '=') syntaxError(msg::kOptionNeedsValue, option.code);
   field.source.CharGetNext();
   if (kind < 0) {
     ChoiceValue(field, option, -kind);
@@ -208,7 +208,7 @@ LOGICAL OpenField(TextSource& source) {
   const int16_t c = source.CharTestNext();
   if (c == '(') return TRUE;
   if (IsFieldSeparator(source, c)) return FALSE;
-  syntaxError(201);
+  syntaxError(msg::kExpectedParenOrBlank);
 }
 
 }  // namespace
@@ -242,13 +242,13 @@ void OptionParseField(int64_t count, int64_t* records, int16_t mode, TextSource&
   for (;;) {
     if (SkipBlanksPeek(source) == ')') break;
     const int16_t c = source.CharGetNext();
-    if (n > 0 && c != ',') syntaxError(202);
+    if (n > 0 && c != ',') syntaxError(msg::kOptionsNeedCommas);
     const OptionValue option = ReadOptionWord(field);
     ReadOptionValue(field, option);
     ++n;
   }
   source.CharGetNext();
-  if (!IsFieldSeparator(source, source.CharTestNext())) syntaxError(104);
+  if (!IsFieldSeparator(source, source.CharTestNext())) syntaxError(msg::kTextAfterOptions);
   if (mode == kOptionsCompile) code->Words()[countWord] = n;
 }
 

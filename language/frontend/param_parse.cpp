@@ -46,7 +46,7 @@ enum : int64_t {
 
 void ParseField(ETYPECODE type, int16_t mode, TextSource& source) {
   // Every parse error but a malformed number is thrown by the parser itself.
-  if (FieldParser().DoExpression(type, mode, &source) == 0) syntaxError(114);
+  if (FieldParser().DoExpression(type, mode, &source) == 0) syntaxError(msg::kInvalidNumber);
 }
 
 void AppendBlock(ECoding* code) { code->InsertWords(long(RPNCode[kRpnLength]), RPNCode); }
@@ -210,7 +210,8 @@ LOGICAL PARAMBLOCK::ReadStartEndPair(const ETYPECODE* next, const ETYPECODE* end
     AbsentSlots(2);  // the "=" stays for the entry that requires it
   } else {
     AddSingleField(argtype::kEntryNumber, kFieldBlank, kFieldOne);
-    if (AddSingleField(argtype::kEntryNumber, kFieldBlank, kFieldOne) == 0) syntaxError(402);
+    if (AddSingleField(argtype::kEntryNumber, kFieldBlank, kFieldOne) == 0)
+      syntaxError(msg::kStartNeedsEnd);
   }
   return TRUE;
 }
@@ -243,14 +244,14 @@ void PARAMBLOCK::Process(int64_t count, const ETYPECODE* types, LOGICAL* restOfL
         if (source.CharTestNext() == ':') ReplaceByBlank(source);
         break;
       case kStyleEquals:
-        if (SkipBlanksPeek(source) != '=') syntaxError(105);
+        if (SkipBlanksPeek(source) != '=') syntaxError(msg::kExpectedEquals);
         source.CharGetNext();
         break;
       case kStyleStartEnd: stop = !ReadStartEndPair(t + 1, end); break;
       case kStyleRepeatedPairs:
         if (t + 2 < end) {
           while (AddSingleField(t[1], kFieldBlank, kFieldOne) != 0) {
-            if (AddSingleField(t[2], kFieldBlank, kFieldOne) == 0) syntaxError(402);
+            if (AddSingleField(t[2], kFieldBlank, kFieldOne) == 0) syntaxError(msg::kStartNeedsEnd);
           }
         }
         t += 2;

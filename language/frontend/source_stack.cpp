@@ -31,7 +31,7 @@ EUnitSource* CurrentUnitSource() { return dynamic_cast<EUnitSource*>(static_cast
 
 UNIT* InputUnit() {
   UNIT* input = Manager != nullptr ? Manager->Lookup("INPUT", 3) : nullptr;
-  if (input == nullptr) error(1804, "INPUT");
+  if (input == nullptr) error(msg::kNoUnitNamed, "INPUT");
   return input;
 }
 
@@ -233,7 +233,7 @@ void ParamInitializeBlock() {
   MakeCurrent(options, params);
   if (execmode == nullptr) return;
   for (ESource* s = execmode->top; s != nullptr; s = s->below) {
-    if (s->Code() != nullptr) error(1026);
+    if (s->Code() != nullptr) error(msg::kResetWhileRunning);
     s->options = options;
     s->paramBlock = params;
   }

@@ -108,7 +108,7 @@ ETYPECODE ConvertValue(EVALSTACKTYPE& value, ETYPECODE from, ETYPECODE to) {
   const ETYPECODE converted = value.CoerceResult(to);
   if (converted != 0) return converted;
   if (ttypes != nullptr) ttypes->TypecastError(from, to, FALSE);
-  error(122, "", "");
+  error(msg::kTypeMismatch, "", "");
 }
 
 // Appends every element the iterator hands out, converted to its target.
@@ -125,7 +125,7 @@ ETYPECODE EvaluateBlock(const int64_t* block) {
 void CompiledListField(EMemoryHandle* list, const int64_t* field, ETYPECODE e, bool listMode,
                        int bytes) {
   if (field[0] == 0) {
-    if (e != kTypeInteger) error(704);
+    if (e != kTypeInteger) error(msg::kSupplementaryValueUnreadable);
     AppendZero(list);
     return;
   }
@@ -139,7 +139,7 @@ void CompiledListField(EMemoryHandle* list, const int64_t* field, ETYPECODE e, b
     evalState.iterate.target = e;
     SpreadIterator(list);
   } else if (t == 0) {
-    if (bytes == 16) error(705);
+    if (bytes == 16) error(msg::kSupplementaryValueMissing);
     AppendZero(list);
   } else {
     ConvertValue(value, t, e);
@@ -162,7 +162,7 @@ int16_t NextCardCharacter(TextSource& source) { return source.CharSpanComments()
 
 // c, the first significant character, must be the card's "#"; consumes it.
 void OpenLiveCard(TextSource& source, int16_t c) {
-  if (c != '#') syntaxError(701);
+  if (c != '#') syntaxError(msg::kExpectedSupplementaryCard);
   source.CharGetNext();
   source.hold = FALSE;
 }
@@ -175,7 +175,7 @@ void LiveListCard(EMemoryHandle* list, TextSource& source, ETYPECODE type, long 
     if (t == kSeveralValues) {
       SpreadIterator(list);
     } else if (t == 0) {
-      if (bytes == 16) syntaxError(705);
+      if (bytes == 16) syntaxError(msg::kSupplementaryValueMissing);
       AppendZero(list);
     } else {
       list->AddOneStruct(evalState.eStack->words);
@@ -256,7 +256,7 @@ void LiveTemplatePair(TextSource& source, int64_t* values, ETYPECODE* types, lon
     return;
   }
   LiveTemplateField(source, kEntryNumberType, values, types, j);
-  if (IsStatementEnd(source, SkipBlanksPeek(source))) syntaxError(402);
+  if (IsStatementEnd(source, SkipBlanksPeek(source))) syntaxError(msg::kStartNeedsEnd);
   LiveTemplateField(source, kEntryNumberType, values, types, j + 1);
 }
 
@@ -300,7 +300,7 @@ void CompileCardsLine(TextSource& source, const ETYPECODE* templ) {
       fields += 2;
     } else {
       SuppCodeSingleField(CardsCode, kEntryNumberType, source);
-      if (IsStatementEnd(source, SkipBlanksPeek(source))) syntaxError(402);
+      if (IsStatementEnd(source, SkipBlanksPeek(source))) syntaxError(msg::kStartNeedsEnd);
       SuppCodeSingleField(CardsCode, kEntryNumberType, source);
       fields += 2;
     }
@@ -354,7 +354,7 @@ ETYPECODE SuppCardSingleField(ETYPECODE type, TextSource& source) {
     return 0;
   }
   if (FieldParser().DoExpression(type, kParseParameter, &source) == 0) {
-    syntaxError(114);
+    syntaxError(msg::kInvalidNumber);
   }
   return TypeTarget(evaluateRPN(RPNCode));
 }
@@ -367,7 +367,7 @@ void SuppCodeSingleField(ECoding* code, ETYPECODE type, TextSource& source) {
     return;
   }
   if (FieldParser().DoExpression(type, kParseParameter, &source) == 0) {
-    syntaxError(114);
+    syntaxError(msg::kInvalidNumber);
   }
   code->InsertWords(long(RPNCode[kRpnLength]), RPNCode);
 }
@@ -386,8 +386,8 @@ void* SuppCardStandard(ETYPECODE type, long n, long* count, LOGICAL noCheck) {
   ReleaseCard(place);
   const long read = long(list->count);
   if (count != nullptr) *count = read;
-  if (!noCheck && read < n) error(703, n, read);
-  if (!noCheck && read > n) warn(703, n, read);
+  if (!noCheck && read < n) error(msg::kWrongValueCount, n, read);
+  if (!noCheck && read > n) warn(msg::kWrongValueCount, n, read);
   return list->data;
 }
 

@@ -43,7 +43,7 @@ bool WalkList(TOLIST& walk, long count, NumberOf numberOf, Direct direct, Ranged
     const int64_t a = numberOf(i);
     switch (walk.state) {
       case 1:
-        if (a == kEntryNotGiven) error(508);
+        if (a == kEntryNotGiven) error(msg::kMisplacedTo);
         if (a != kEntryEmpty) {
           walk.current = a;
           walk.state = 0;
@@ -61,8 +61,8 @@ bool WalkList(TOLIST& walk, long count, NumberOf numberOf, Direct direct, Ranged
         ++i;
         break;
       case 2:
-        if (a == kEntryNotGiven || a == kEntryEmpty) error(508);
-        if (a < walk.current) error(509, walk.current, a);
+        if (a == kEntryNotGiven || a == kEntryEmpty) error(msg::kMisplacedTo);
+        if (a < walk.current) error(msg::kRangeEndBeforeStart, walk.current, a);
         walk.end = a;
         walk.state = 3;
         break;  // the same item again: it is produced by the range
@@ -92,9 +92,10 @@ SERIES* RealSeriesOfNumber(int64_t number) { return SERIES::GetHandle(number); }
 
 // The same for complex series, whose table is not tested for released series.
 SERIES* ComplexSeriesOfNumber(int64_t number) {
-  if (complexSeries == nullptr) error(502);
-  if (number < 1) error(504, number);
-  if (number > complexSeries->count) error(503, number, complexSeries->count);
+  if (complexSeries == nullptr) error(msg::kNoComplexSeries);
+  if (number < 1) error(msg::kInvalidSeriesNumber, number);
+  if (number > complexSeries->count)
+    error(msg::kSeriesNumberOutOfRange, number, complexSeries->count);
   return complexSeries->As<SERIES*>()[number - 1];
 }
 
@@ -138,11 +139,11 @@ void TOLIST::Process(const int64_t* items, long count, ItemToNumber toNumber,
   const bool trailingTo = WalkList(
       *this, count, numberOf, [&](long i) { keep(items[i]); },
       [&](int64_t number) { keep(objects ? toItem(number) : number); });
-  if (trailingTo) error(508);
+  if (trailingTo) error(msg::kMisplacedTo);
 }
 
 long SeriesExpandList(long count, const PARMSLOT* params, SERIES*** out) {
-  if (realSeries == nullptr) error(501);
+  if (realSeries == nullptr) error(msg::kNoSeriesTable);
   if (count > 0) return ExpandSeries(count, params, RealSeriesOfNumber, out, nullptr);
   EMemoryHandle* copy = TableCopy(realSeries);
   SERIES** slots = copy->As<SERIES*>();
@@ -159,7 +160,7 @@ long SeriesExpandListPaired(long count, const PARMSLOT* params, SERIES*** out, l
 }
 
 long CSeriesExpandList(long count, const PARMSLOT* params, SERIES*** out) {
-  if (complexSeries == nullptr) error(502);
+  if (complexSeries == nullptr) error(msg::kNoComplexSeries);
   if (count > 0) return ExpandSeries(count, params, ComplexSeriesOfNumber, out, nullptr);
   EMemoryHandle* copy = TableCopy(complexSeries);
   *out = copy->As<SERIES*>();

@@ -38,11 +38,23 @@ struct StartRow {
   bool outerBlock;
 };
 constexpr StartRow CompilerInstructions[] = {
-    {1, true, false},   {2, true, false},   {3, true, false},   {4, true, false},
-    {5, true, false},   {6, true, false},   {7, true, false},   {8, true, true},
-    {9, true, true},    {10, true, true},   {43, true, false},  {11, false, false},
-    {12, false, false}, {13, false, false}, {14, false, false}, {15, false, false},
-    {16, false, false},
+    {kInstrProcedure, true, false},
+    {kInstrFunction, true, false},
+    {kInstrBeg, true, false},
+    {kInstrMenu, true, false},
+    {kInstrDo, true, false},
+    {kInstrDofor, true, false},
+    {kInstrLoo, true, false},
+    {kInstrWhile, true, true},
+    {kInstrUntil, true, true},
+    {kInstrIf, true, true},
+    {kInstrFind, true, false},
+    {kInstrEls, false, false},
+    {kInstrChoice, false, false},
+    {kInstrBranch, false, false},
+    {kInstrNext, false, false},
+    {kInstrBre, false, false},
+    {kInstrRet, false, false},
 };
 
 constexpr short kNotInBlock = 1003;
@@ -116,7 +128,7 @@ void CompileNumbers(CompilerStatus& status, TextSource& source) {
     double value = 0;
     long integer = 0;
     const int kind = source.ProcessNumber(value, integer, kNumberCompile);
-    if (kind == kNumberFailed) syntaxError(kBadStatementStart);
+    if (kind == kNumberFailed) syntaxError(msg::kInvalidInstructionStart);
     status.CodeInsert(kind == kNumberInteger ? double(integer) : value);
     ++count;
   }
@@ -207,7 +219,7 @@ void HandOn(CompilerStatus* status) {
     // A definition read while another block compiles; a block that would run here has
     // nothing to run it, so it is dropped with a warning rather than silently.
     if (!definition) {
-      warn(1015);
+      warn(msg::kDataBlockSkipped);
       delete code;
     }
     ExecMode = kModeStandard;
@@ -238,17 +250,17 @@ void CompileStatement(CompilerStatus& status, TextSource& source, int16_t c) {
   if (c == '\n') {
     source.CharGetNext();
   } else if (c == '#') {
-    if (status.labelPending) syntaxError(kLabelBeforeData);
+    if (status.labelPending) syntaxError(msg::kLabelWithoutStatement);
     source.CharGetNext();
     CompileCardItems(status, source, kCellSupplementary);
   } else if (std::isdigit(c) || c == '+' || c == '-' || c == '.') {
-    if (status.labelPending) syntaxError(kLabelBeforeData);
+    if (status.labelPending) syntaxError(msg::kLabelWithoutStatement);
     CompileNumbers(status, source);
   } else if (std::isalpha(c) || c == '?' || c == '@' || c == '{' || c == '}' || c == '%') {
     CompileInstruction(status, source);
   } else {
     source.CharGetNext();
-    syntaxError(kBadStatementStart);
+    syntaxError(msg::kInvalidInstructionStart);
   }
 }
 
@@ -257,9 +269,10 @@ void CompileStatement(CompilerStatus& status, TextSource& source, int16_t c) {
 LOGICAL CompilerStartInstruction(TextSource& source) {
   const StartRow* row = FindStartRow(InstrCode);
   if (row == nullptr) return FALSE;
-  if (!row->mayStart) syntaxError(kNotInBlock);
+  if (!row->mayStart) syntaxError(msg::kOnlyInsideBlock);
   // Compiled blocks run from the source stack; text read without it cannot hold blocks.
-  if (execmode == nullptr || EUnitSource::isource != &source) error(305, InstructionCode);
+  if (execmode == nullptr || EUnitSource::isource != &source)
+    error(msg::kBlocksNotAvailable, InstructionCode);
   auto* status = new CompilerStatus(compiler, source);
   compiler = status;
   ExecMode = kModeCompile;

@@ -16,9 +16,6 @@ namespace zota {
 namespace {
 
 constexpr long kCodeGrowth = 2000;
-constexpr short kJumpIntoBlock = 1011;
-constexpr short kLabelTwice = 1009;
-constexpr short kLabelNeverDefined = 1008;
 constexpr int16_t kClosedLabelLevel = 1000;
 constexpr char kNextLabel[] = "__NEXT";
 constexpr char kBreakLabel[] = "__BREAK";
@@ -122,7 +119,7 @@ void CompilerStatus::OpenLevel(int16_t kind, int16_t loop, int16_t explicitEnd, 
 void CompilerStatus::ProcessBranch(const char* label) {
   for (const CompilerLabel& known : labels) {
     if (!LabelNamesEqual(known.name, label)) continue;
-    if (level < known.level) error(kJumpIntoBlock, label);
+    if (level < known.level) error(msg::kJumpIntoBlock, label);
     CodeInsert(kCellJump, known.index);
     return;
   }
@@ -142,7 +139,7 @@ void CompilerStatus::ProcessBranch(const char* label) {
 
 void CompilerStatus::DefineLabel() {
   for (const CompilerLabel& known : labels) {
-    if (LabelNamesEqual(known.name, pendingLabel)) error(kLabelTwice, pendingLabel);
+    if (LabelNamesEqual(known.name, pendingLabel)) error(msg::kLabelDefinedTwice, pendingLabel);
   }
   CompilerLabel record{};
   CopyLabel(record.name, pendingLabel);
@@ -151,7 +148,7 @@ void CompilerStatus::DefineLabel() {
   labels.push_back(record);
   for (PendingBranch& branch : pending) {
     if (branch.resolved || !LabelNamesEqual(branch.name, pendingLabel)) continue;
-    if (branch.level < level) error(kJumpIntoBlock, pendingLabel);
+    if (branch.level < level) error(msg::kJumpIntoBlock, pendingLabel);
     *Word(branch.operand) = CodeLength();
     branch.resolved = 1;
   }
@@ -180,7 +177,7 @@ void CompilerStatus::FinishLevel() {
   level = int16_t(a - 1);
   if (level >= 0) return;
   for (const PendingBranch& branch : pending) {
-    if (!branch.resolved) syntaxError(kLabelNeverDefined, branch.name);
+    if (!branch.resolved) syntaxError(msg::kLabelNeverDefined, branch.name);
   }
   if (outerKind != kLevelProcedure && outerKind != kLevelFunction) {
     if (statements == 1) codeStart = CodeLength();
@@ -200,7 +197,7 @@ void CompilerStatus::CloseFinishedLevels(int16_t instruction) {
   while (level >= 0) {
     CompilerLevel& l = Level();
     if (l.kind == kLevelMenu && instruction != kChoice && instruction != kEnd) {
-      syntaxError(1006);
+      syntaxError(msg::kOnlyChoiceInMenu);
     }
     if (l.explicitEnd) return;
     if (l.awaiting) {

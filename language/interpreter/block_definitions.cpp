@@ -15,14 +15,10 @@ namespace zota {
 
 namespace {
 
-constexpr short kDefinitionInsideBlock = 1017;
-constexpr short kNoName = 112;
-constexpr short kNameInUse = 101;
-
 void ReadName(TextSource& source, char* out, const char* usage) {
-  if (LineEnds(source)) syntaxError(303, usage);
+  if (LineEnds(source)) syntaxError(msg::kIncompleteInstruction, usage);
   BlockSkipBlanks(source);
-  if (!source.CharCodeIdentifier(out)) syntaxError(kNoName);
+  if (!source.CharCodeIdentifier(out)) syntaxError(msg::kInvalidProcedureName);
 }
 
 // Parameters until the line ends: each a local of the kind with a value slot.
@@ -31,7 +27,7 @@ int64_t ReadParameters(CompilerStatus& status, TextSource& source, ETYPECODE typ
   int64_t count = 0;
   while (!LineEnds(source)) {
     char name[kBlockNameLength + 1];
-    if (!source.CharCodeIdentifier(name)) syntaxError(kNoName);
+    if (!source.CharCodeIdentifier(name)) syntaxError(msg::kInvalidProcedureName);
     const int64_t slot = status.DataLength();
     HashTableIn(name, kSymbolParamValue, type, reinterpret_cast<void*>(slot), 2);
     status.CodeInsert(slot);
@@ -79,7 +75,7 @@ void CompilerStatus::RegisterName(const char* blockName, ETYPECODE kind) {
   if (exists && entry.kind != kind && !loading) {
     char what[128];
     HashTypeDescriptor(HASHTYPE{entry.kind, entry.type}, what);
-    error(kNameInUse, blockName, what);
+    error(msg::kNameInUse, blockName, what);
   }
   if (exists && entry.value != nullptr) {
     symbolObject = static_cast<void**>(entry.value);
@@ -94,7 +90,7 @@ void CompilerStatus::RegisterName(const char* blockName, ETYPECODE kind) {
 }
 
 void CompileProcedure(CompilerStatus& status, TextSource& source) {
-  if (status.level != -1) syntaxError(kDefinitionInsideBlock);
+  if (status.level != -1) syntaxError(msg::kProcedureInsideBlock);
   char name[kBlockNameLength + 1];
   ReadName(source, name, "PROCEDURE procname parameters");
   HashTableIn(name, kSymbolProcedure, 0, nullptr, 2);
@@ -108,7 +104,7 @@ void CompileProcedure(CompilerStatus& status, TextSource& source) {
 }
 
 void CompileFunction(CompilerStatus& status, TextSource& source) {
-  if (status.level != -1) syntaxError(kDefinitionInsideBlock);
+  if (status.level != -1) syntaxError(msg::kProcedureInsideBlock);
   char name[kBlockNameLength + 1];
   ReadName(source, name, "FUNCTION funcname parameters");
   const int64_t d = status.DataLength();

@@ -24,7 +24,7 @@ constexpr ETYPECODE kTextType = 5;        // STRING
 constexpr ETYPECODE kCardType = 34;       // ANY
 
 void NeedText(TextSource& source, const char* usage) {
-  if (LineEnds(source)) syntaxError(303, usage);
+  if (LineEnds(source)) syntaxError(msg::kIncompleteInstruction, usage);
 }
 
 // After a condition, a "{" on the same line is the level's statement: a ";" before it
@@ -53,7 +53,7 @@ void CompileMenu(CompilerStatus& status, TextSource& source) {
 }
 
 void CompileChoice(CompilerStatus& status, TextSource& source) {
-  if (status.level < 0 || status.Level().kind != kLevelMenu) syntaxError(1005);
+  if (status.level < 0 || status.Level().kind != kLevelMenu) syntaxError(msg::kChoiceOutsideMenu);
   NeedText(source, "CHOICE  choice identifier");
   CompilerLevel& menu = status.Level();
   *status.Word(menu.first) = status.CodeLength();
@@ -120,7 +120,7 @@ void CompileIf(CompilerStatus& status, TextSource& source) {
 }
 
 void CompileElse(CompilerStatus& status, TextSource& source) {
-  if (status.level < 0 || status.Level().kind != kLevelIf) syntaxError(1004);
+  if (status.level < 0 || status.Level().kind != kLevelIf) syntaxError(msg::kElseWithoutIf);
   CompilerLevel& l = status.Level();
   status.CodeInsert(kCellJump, l.second);
   *status.Word(l.first) = status.CodeLength();
@@ -145,7 +145,7 @@ void CompileBranch(CompilerStatus& status, TextSource& source) {
 void CompileLoopJump(CompilerStatus& status, const char* label) {
   bool inLoop = false;
   for (int16_t i = 0; i <= status.level; ++i) inLoop = inLoop || status.levels[size_t(i)].loop;
-  if (!inLoop) syntaxError(1007);
+  if (!inLoop) syntaxError(msg::kNextOutsideLoop);
   status.ProcessBranch(label);
 }
 
@@ -159,7 +159,7 @@ void CompileEnd(CompilerStatus& status, TextSource& source) {
   if (c == ';' && source.CharTestNext() == '\n') source.CharGetNext();
   source.continuation = saved;
   source.CharPushBack(kCharNewline);
-  if (status.level < 0) syntaxError(1003);
+  if (status.level < 0) syntaxError(msg::kOnlyInsideBlock);
   CompilerLevel& l = status.Level();
   switch (l.kind) {
     case kLevelProcedure:
@@ -183,7 +183,7 @@ void CompileEnd(CompilerStatus& status, TextSource& source) {
       }
       break;
     default:
-      syntaxError(1001);
+      syntaxError(msg::kEndBeforeStatement);
   }
   status.FinishLevel();
 }

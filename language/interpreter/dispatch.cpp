@@ -12,8 +12,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kInstructionNotBuilt = 304;
-
 std::array<InstructionHandler, numberOfInstructions + 1>& Handlers() {
   static std::array<InstructionHandler, numberOfInstructions + 1> handlers{};
   return handlers;
@@ -49,7 +47,7 @@ void InstructionExecute() {
     // without reading their words.
     char name[4] = {};
     for (int i = 0; i < 3; ++i) name[i] = instrData[code - 1].code[i];
-    error(kInstructionNotBuilt, name);
+    error(msg::kInstructionNotAvailable, name);
   }
   handler();
 }

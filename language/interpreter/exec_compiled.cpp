@@ -61,9 +61,9 @@ void DoSetup() {
     ExecEvaluateNext();
     increment = ExecResultInteger();
   }
-  if (increment == 0) syntaxError(kZeroIncrement);
+  if (increment == 0) syntaxError(msg::kDoIncrementZero);
   int64_t* step = ExecuteCode;  // the 7 cell
-  if (index == nullptr) error(kDamagedCode);
+  if (index == nullptr) error(msg::kCompiledCodeDamaged);
   *index = start;
   if ((end < start && increment > 0) || (end > start && increment < 0)) {
     JumpTo(step[4]);
@@ -137,10 +137,10 @@ void Menu() {
 
 // Skips a data block that no instruction consumed.
 void SkipDataBlock() {
-  warn(kDataBlockSkipped);
+  warn(msg::kDataBlockSkipped);
   int64_t* cell = ExecuteCode - 1;
   const int64_t length = cell[1];
-  if (length < 1) error(kDamagedCode);
+  if (length < 1) error(msg::kCompiledCodeDamaged);
   ExecuteCode = cell + length;
 }
 
@@ -163,7 +163,7 @@ bool RunCell(int16_t cell, LOGICAL returnOnPop) {
     case kCellMenu: Menu(); return false;
     case kCellStop: return true;
     case kCellDimension:
-      if (execHooks.dimensionField == nullptr) error(kDamagedCode);
+      if (execHooks.dimensionField == nullptr) error(msg::kCompiledCodeDamaged);
       execHooks.dimensionField();
       return false;
     case -11:
@@ -172,11 +172,11 @@ bool RunCell(int16_t cell, LOGICAL returnOnPop) {
     case kCellCards: SkipDataBlock(); return false;
     default: break;
   }
-  if (cell >= 16 && cell <= 234) {
+  if (cell >= 16 && cell <= numberOfInstructions) {
     RunInstructionCell(cell);
     return false;
   }
-  error(kDamagedCode);
+  error(msg::kCompiledCodeDamaged);
 }
 
 }  // namespace

@@ -23,11 +23,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kTypeNotClosed = 110;
-constexpr short kNoIndexName = 103;
-constexpr short kNameInUse = 101;
-constexpr short kDoForTypeNotBuilt = 1025;
-
 struct DoForList {
   std::vector<unsigned char> elements;
 };
@@ -170,7 +165,7 @@ ETYPECODE ReadElementType(TextSource& source) {
   source.CharGetNext();
   ttypes->source = &source;
   const ETYPECODE type = ttypes->DeclareTypeValue();
-  if (source.CharGetNext() != ']') syntaxError(kTypeNotClosed);
+  if (source.CharGetNext() != ']') syntaxError(msg::kMissingBracketInType);
   return type;
 }
 
@@ -183,28 +178,28 @@ ETYPECODE IndexType(const char* name, ETYPECODE type) {
   }
   char what[128];
   HashTypeDescriptor(HASHTYPE{entry.kind, entry.type}, what);
-  error(kNameInUse, name, what);
+  error(msg::kNameInUse, name, what);
 }
 
 }  // namespace
 
 void CompileDoFor(CompilerStatus& status, TextSource& source) {
-  if (LineEnds(source)) syntaxError(303, "DOFOR index = list of values");
+  if (LineEnds(source)) syntaxError(msg::kIncompleteInstruction, "DOFOR index = list of values");
   ETYPECODE type = ReadElementType(source);
   BlockSkipBlanks(source);
   char name[kBlockNameLength + 1];
-  if (!source.CharCodeIdentifier(name)) syntaxError(kNoIndexName);
+  if (!source.CharCodeIdentifier(name)) syntaxError(msg::kNameRequired);
   type = IndexType(name, type);
   // Values are copied into the index variable as plain bytes: objects and texts need
   // copies of their own, which this loop does not make yet.
   if (DoForIndirect(type)) {
     char what[128];
-    syntaxError(kDoForTypeNotBuilt, ttypes->TypeDescriptor(type, what));
+    syntaxError(msg::kDoforTypeNotAvailable, ttypes->TypeDescriptor(type, what));
   }
   source.CharPushBackText(name);
   const int64_t* index = blockCompilerHooks.expression(
       ttypes->Install(kKindAnnotated, kModeAddress, type), kParseLeftSide, source);
-  if (index == nullptr) syntaxError(kNoIndexName);
+  if (index == nullptr) syntaxError(msg::kNameRequired);
   const std::vector<int64_t> indexBlock(index, index + index[0]);
   BlockSkipBlanks(source);
   source.CharGetNext();  // =

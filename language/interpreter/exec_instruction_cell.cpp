@@ -23,7 +23,6 @@ namespace zota {
 namespace {
 
 constexpr int kOptionSlots = 80;
-constexpr short kDamagedCode = 1016;
 
 bool IsResultTarget(ETYPECODE type) {
   return type > 0 && ttypes != nullptr && ttypes->Kind(type) == kKindAnnotated &&
@@ -67,7 +66,7 @@ void ReadOptions(const INSTRDATA& row) {
   for (int64_t i = 0; i < n; ++i) {
     const int64_t k = *ExecuteCode++;
     const int64_t value = *ExecuteCode++;
-    if (k < 0 || k >= row.optionCount || k >= kOptionSlots) error(kDamagedCode);
+    if (k < 0 || k >= row.optionCount || k >= kOptionSlots) error(msg::kCompiledCodeDamaged);
     OPTIONSLOT& slot = CurrentOptions[k];
     if (value >= 0) {
       slot.integer = value;
@@ -127,7 +126,7 @@ void RunInstructionCell(int16_t code) {
   const long savedCount = numberParms;
   InstrPos = int16_t(code - 1);
   if (theAppl != nullptr) theAppl->YieldCheck(0);
-  if (CurrentOptions == nullptr || CurrentParamBlock == nullptr) error(kDamagedCode);
+  if (CurrentOptions == nullptr || CurrentParamBlock == nullptr) error(msg::kCompiledCodeDamaged);
   const INSTRDATA& row = instrData[code - 1];
   ReadOptions(row);
   ReadParameters(*CurrentParamBlock);

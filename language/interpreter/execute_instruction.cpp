@@ -23,9 +23,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kUsage = 303;
-constexpr short kNotFound = 1018;
-constexpr short kNoCode = 1024;
 constexpr char kUsageText[] = "EXECUTE procname/@procname  parameters ";
 
 bool IsBlank(int16_t c) { return CharIsWordBlank(c); }
@@ -45,9 +42,9 @@ void SkipStatementRest(TextSource& source) {
 // The code cell of the procedure called by name; null when the call was pushed back to be
 // read again after the procedure's file.
 void** FindProcedure(TextSource& source) {
-  if (IsLineEnd(PeekAfterBlanks(source))) syntaxError(kUsage, kUsageText);
+  if (IsLineEnd(PeekAfterBlanks(source))) syntaxError(msg::kIncompleteInstruction, kUsageText);
   char name[kBlockNameLength + 1];
-  if (!source.CharCodeIdentifier(name)) syntaxError(kUsage, kUsageText);
+  if (!source.CharCodeIdentifier(name)) syntaxError(msg::kIncompleteInstruction, kUsageText);
   HASHENTRY entry{};
   if (!HashTableOut(name, &entry, 0)) {
     HashTableIn(name, kSymbolLoading, 0, nullptr, 1);
@@ -60,16 +57,16 @@ void** FindProcedure(TextSource& source) {
     // Nothing defines it: the call is not read again.
     for (size_t i = 0; i < std::strlen(again) + 1; ++i) source.CharGetNext();
     SkipStatementRest(source);
-    syntaxError(kNotFound, name);
+    syntaxError(msg::kProcedureNotFound, name);
   }
   if (entry.kind == kSymbolLoading) {
     HashTableIn(name, kSymbolNotFound, 0, nullptr, 1);
-    syntaxError(kNotFound, name);
+    syntaxError(msg::kProcedureNotFound, name);
   }
   // Inside its own definition a procedure's name is a local without code: the global
   // entry holds it.
   if (entry.kind == kSymbolProcedure && entry.value == nullptr) HashTableOut(name, &entry, 1);
-  if (entry.kind != kSymbolProcedure) syntaxError(kNotFound, name);
+  if (entry.kind != kSymbolProcedure) syntaxError(msg::kProcedureNotFound, name);
   return static_cast<void**>(entry.value);
 }
 
@@ -136,7 +133,7 @@ void ExecuteInstruction() {
   if (fromCode) {
     cell = reinterpret_cast<void**>(*ExecuteCode++);
   } else {
-    if (source == nullptr) error(kNoCode, "EXECUTE");
+    if (source == nullptr) error(msg::kProcedureHasNoCode, "EXECUTE");
     cell = FindProcedure(*source);
     if (cell == nullptr) return;
   }
@@ -150,7 +147,7 @@ void ExecuteInstruction() {
   // A procedure calling itself is compiled against its own unfinished code; the call
   // is refused when it runs.
   const bool self = compiling && code == nullptr && compiler->symbolObject == cell;
-  if (code == nullptr && !self) error(kNoCode, "EXECUTE");
+  if (code == nullptr && !self) error(msg::kProcedureHasNoCode, "EXECUTE");
   ProcedureCall call = self ? ProcedureCall(compiler->code, compiler->data.data())
                             : ProcedureCall(code);
   if (fromCode) {

@@ -17,11 +17,8 @@ namespace zota {
 
 namespace {
 
-constexpr short kNameInUse = 101;
-constexpr short kNotAParameter = 1019;
-
 CompilerStatus& Compiling() {
-  if (compiler == nullptr) syntaxError(1003);
+  if (compiler == nullptr) syntaxError(msg::kOnlyInsideBlock);
   return *compiler;
 }
 
@@ -48,7 +45,7 @@ void LocalName(const char* name, ETYPECODE type) {
     if (variable && entry.type == type) return;
     char what[ETypeTable::kDescriptorSize];
     HashTypeDescriptor(HASHTYPE{entry.kind, entry.type}, what);
-    error(kNameInUse, name, what);
+    error(msg::kNameInUse, name, what);
   }
   void* object = Datum(type, kPermanent);
   LabelTransfer(object, type, name);
@@ -73,7 +70,7 @@ void ParameterType(const char* name, ETYPECODE type, LOGICAL byAddress) {
   const bool found = HashTableOut(name, &entry, 2) &&
                      (entry.kind == kSymbolParamAddress || entry.kind == kSymbolParamValue) &&
                      IsParameterSlot(status, entry.word);
-  if (!found) syntaxError(kNotAParameter, name);
+  if (!found) syntaxError(msg::kNotAParameter, name);
   const bool own = LabelNamesEqual(name, status.name);
   ETYPECODE kind;
   ETYPECODE requested;

@@ -152,8 +152,8 @@ bool ReadOneOption(ProcedureCall& call, TextSource& source, bool compiling) {
   source.WordCodeAndLeave(3, code);
   SkipWord(source);
   const int64_t r = call.FindOption(code);
-  if (r == 0) syntaxError(203, code);
-  if (call.OptionGiven(r)) syntaxError(204, code);
+  if (r == 0) syntaxError(msg::kUnknownOption, code);
+  if (call.OptionGiven(r)) syntaxError(msg::kOptionTwice, code);
   const int16_t type = call.OptionType(r);
   int16_t c = PeekAfterBlanks(source);
   int64_t constant = -1;
@@ -161,8 +161,8 @@ bool ReadOneOption(ProcedureCall& call, TextSource& source, bool compiling) {
   if (type == 0 && c != '=') {
     constant = negated ? 0 : 1;
   } else {
-    if (type != 0 && negated) syntaxError(205, code);
-    if (c != '=') syntaxError(208, code);
+    if (type != 0 && negated) syntaxError(msg::kOptionNotSwitch, code);
+    if (c != '=') syntaxError(msg::kOptionNeedsValue, code);
     source.CharGetNext();
     PeekAfterBlanks(source);
     if (type < 0) {
@@ -189,7 +189,7 @@ bool ReadOneOption(ProcedureCall& call, TextSource& source, bool compiling) {
   }
   const int64_t* block = blockCompilerHooks.expression(valueType, kParseOption, source);
   // A malformed number is reported rather than letting the call go on without it.
-  if (block == nullptr) syntaxError(207, "", code);
+  if (block == nullptr) syntaxError(msg::kInvalidOptionValue, "", code);
   if (compiling) {
     compiler->CodeInsert(r, valueType);
     compiler->CodeInsertBlock(block);
@@ -210,7 +210,7 @@ int64_t ReadOptionField(ProcedureCall& call, TextSource& source, bool compiling)
       first == kCharEnd || CharIsWordBlank(first)) {
     return 0;
   }
-  if (first != '(') syntaxError(201);
+  if (first != '(') syntaxError(msg::kExpectedParenOrBlank);
   int64_t count = 0;
   for (;;) {
     const int16_t c = PeekAfterBlanks(source);
@@ -219,7 +219,7 @@ int64_t ReadOptionField(ProcedureCall& call, TextSource& source, bool compiling)
       break;
     }
     const int16_t separator = source.CharGetNext();
-    if (separator != (count == 0 ? '(' : ',')) syntaxError(202);
+    if (separator != (count == 0 ? '(' : ',')) syntaxError(msg::kOptionsNeedCommas);
     PeekAfterBlanks(source);
     if (!ReadOneOption(call, source, compiling)) return -1;
     ++count;
@@ -227,7 +227,7 @@ int64_t ReadOptionField(ProcedureCall& call, TextSource& source, bool compiling)
   const int16_t after = source.CharTestNext();
   if (!(after == '\t' || after == '\n' || after == '\r' || after == ' ' || after == ';' ||
         after == kCharEnd || CharIsWordBlank(after))) {
-    syntaxError(104);
+    syntaxError(msg::kTextAfterOptions);
   }
   return count;
 }

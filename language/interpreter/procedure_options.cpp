@@ -51,7 +51,7 @@ void LinkRecord(CompilerStatus& status, int64_t r) {
     if (*status.Word(at + kRecordName) == name) {
       char abbreviation[9] = {};
       std::memcpy(abbreviation, &name, 8);
-      warn(1023, abbreviation, status.name);
+      warn(msg::kAmbiguousProcedureOptions, abbreviation, status.name);
     }
     last = at;
   }
@@ -65,7 +65,7 @@ namespace {
 // The rest of a SWITCH or CHOICE option: its kind word, default and choice names.
 void CompileSwitchOrChoice(CompilerStatus& status, TextSource& source, bool isSwitch,
                            bool byAddress, const char* name, int64_t d) {
-  if (byAddress) warn(1013);
+  if (byAddress) warn(msg::kSwitchDefaultStar);
   const int64_t kindAt = status.CodeLength();
   status.CodeInsert(0);
   if (isSwitch) {
@@ -75,10 +75,10 @@ void CompileSwitchOrChoice(CompilerStatus& status, TextSource& source, bool isSw
       status.CompileExpression(kTypeInteger, kParseLine, source);
     }
   } else {
-    if (LineEnds(source)) syntaxError(303, kOptionUsage);
+    if (LineEnds(source)) syntaxError(msg::kIncompleteInstruction, kOptionUsage);
     status.CompileExpression(kTypeInteger, kParseParameter, source);
     const int64_t choices = ReadChoices(status, source);
-    if (choices == 0) syntaxError(303, kOptionUsage);
+    if (choices == 0) syntaxError(msg::kIncompleteInstruction, kOptionUsage);
     *status.Word(kindAt) = -choices;
   }
   HashTableIn(name, kSymbolOption, kTypeInteger, reinterpret_cast<void*>(d + 1), 2);
@@ -117,9 +117,9 @@ void CompileTypedOption(CompilerStatus& status, TextSource& source, ETYPECODE de
 void CompileOption(CompilerStatus& status, TextSource& source) {
   const int64_t r = status.CodeLength();
   const int64_t d = status.DataLength();
-  if (status.outerKind != kLevelProcedure) syntaxError(1020, "OPTION");
-  if (status.statements-- >= 2) syntaxError(1002);
-  if (LineEnds(source)) syntaxError(303, kOptionUsage);
+  if (status.outerKind != kLevelProcedure) syntaxError(msg::kOnlyInProcedure, "OPTION");
+  if (status.statements-- >= 2) syntaxError(msg::kOptionNotFirst);
+  if (LineEnds(source)) syntaxError(msg::kIncompleteInstruction, kOptionUsage);
   char word[4] = {};
   source.WordCodeAndLeave(3, word);
   const bool isSwitch = std::strcmp(word, "SWI") == 0;
@@ -131,11 +131,11 @@ void CompileOption(CompilerStatus& status, TextSource& source) {
     ttypes->source = &source;
     declared = ttypes->DeclareTypeValue();
   }
-  if (LineEnds(source)) syntaxError(303, kOptionUsage);
+  if (LineEnds(source)) syntaxError(msg::kIncompleteInstruction, kOptionUsage);
   const bool byAddress = source.CharTestNext() == '*';
   if (byAddress) source.CharGetNext();
   char name[kBlockNameLength + 1];
-  if (!source.CharCodeIdentifier(name)) syntaxError(103);
+  if (!source.CharCodeIdentifier(name)) syntaxError(msg::kNameRequired);
   status.DataInsert(0, 0, 0, 0);
   status.CodeInsert(0, d, 0, ThreeLetterWord(name));
   if (isSwitch || isChoice) {
@@ -157,7 +157,7 @@ MATRIX* FixedArray(CompilerStatus& status, const char* name, ETYPECODE type) {
     }
     char what[ETypeTable::kDescriptorSize];
     HashTypeDescriptor(HASHTYPE{entry.kind, entry.type}, what);
-    error(101, name, what);
+    error(msg::kNameInUse, name, what);
   }
   void* object = Datum(type, kPermanent);
   LabelTransfer(object, type, name);
@@ -172,23 +172,23 @@ long ReadDimension(TextSource& source) {
   long integer = 0;
   BlockSkipBlanks(source);
   const int kind = source.ProcessNumber(value, integer, kNumberCompile);
-  if (kind == kNumberFailed) syntaxError(124);
+  if (kind == kNumberFailed) syntaxError(msg::kExpectedDimensions);
   return kind == kNumberInteger ? integer : long(value);
 }
 
 // Dimensions in parentheses: one, or two for RECTANGULAR, SYMMETRIC and PACKED.
 void FixedMatrixSetup(MATRIX* matrix, ETYPECODE type, TextSource& source) {
-  if (BlockSkipBlanks(source) != '(') syntaxError(124);
+  if (BlockSkipBlanks(source) != '(') syntaxError(msg::kExpectedDimensions);
   source.CharGetNext();
   const long rows = ReadDimension(source);
   long columns = 1;
   const ETYPECODE kind = ttypes->Kind(type);
   if (kind >= kKindRectangular && kind <= kKindPacked) {
-    if (BlockSkipBlanks(source) != ',') syntaxError(120, ",");
+    if (BlockSkipBlanks(source) != ',') syntaxError(msg::kMissing, ",");
     source.CharGetNext();
     columns = ReadDimension(source);
   }
-  if (BlockSkipBlanks(source) != ')') syntaxError(120, ")");
+  if (BlockSkipBlanks(source) != ')') syntaxError(msg::kMissing, ")");
   source.CharGetNext();
   matrix->Write(rows, columns);
 }
@@ -202,12 +202,12 @@ void FixedMatrixInput(MATRIX* matrix, TextSource& source) {
   for (int64_t i = 0; i < n; ++i) {
     int16_t c = source.CharGetNext();
     while (CharIsBlank(c) || c == '\n' || c == ',') c = source.CharGetNext();
-    if (c == kCharEnd) syntaxError(120, "values");
+    if (c == kCharEnd) syntaxError(msg::kMissing, "values");
     source.CharPushBack(c);
     double value = 0;
     long integer = 0;
     const int kind = source.ProcessNumber(value, integer, kNumberCompile);
-    if (kind == kNumberFailed) syntaxError(302);
+    if (kind == kNumberFailed) syntaxError(msg::kInvalidInstructionStart);
     if (kind == kNumberInteger) value = double(integer);
     int64_t at = i;
     if (matrix->shape == kShapeRectangular && matrix->columns > 0) {
@@ -232,15 +232,16 @@ void CompileFix(CompilerStatus& status, TextSource& source) {
   if (kind < kKindVector || kind > kKindMatrix || LineEnds(source)) return;
   char name[kBlockNameLength + 1];
   BlockSkipBlanks(source);
-  if (!source.CharCodeIdentifier(name)) syntaxError(103);
+  if (!source.CharCodeIdentifier(name)) syntaxError(msg::kNameRequired);
   MATRIX* matrix = FixedArray(status, name, type);
   const ETYPECODE element = ttypes->Element(type);
   // Arrays of arrays would need a template per element: not read here.
-  if (element != kTypeReal && element != kTypeInteger) syntaxError(304, "FIX");
+  if (element != kTypeReal && element != kTypeInteger)
+    syntaxError(msg::kInstructionNotAvailable, "FIX");
   FixedMatrixSetup(matrix, type, source);
   if (matrix->data == nullptr &&
       MatrixElementCount(matrix->shape, matrix->rows, matrix->columns) != 0) {
-    error(601, name);
+    error(msg::kArrayNotDimensioned, name);
   }
   // The values run over lines: a line end read must not stay in place.
   const int16_t saved = source.continuation;

@@ -166,7 +166,7 @@ void LoadProcLibrary() {
   if (!reported) ErrorCode = before;
   if (unit == nullptr || unit->device == nullptr || unit->device->OpenStatus() <= 0) {
     // A library that cannot be read would leave its procedures undefined without a word.
-    if (!reported) warn(1803, ProcedureLibrary.c_str());
+    if (!reported) warn(msg::kCannotOpenFile, ProcedureLibrary.c_str());
     return;
   }
   execmode->PushUnit(unit, ESource::kStyleInput | ESource::kStylePopAtEnd);

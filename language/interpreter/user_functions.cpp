@@ -19,9 +19,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kAlreadyRunning = 1021;
-constexpr short kNoCode = 1024;
-
 std::vector<const ECoding*>& Running() {
   static std::vector<const ECoding*> running;
   return running;
@@ -70,7 +67,7 @@ ActiveDefinition::ActiveDefinition(ECoding* code) : code_(code) {
     char name[kBlockNameLength + 1];
     NameOf(code, name);
     code_ = nullptr;
-    error(kAlreadyRunning, name);
+    error(msg::kRecursiveCall, name);
   }
   Running().push_back(code);
 }
@@ -142,7 +139,7 @@ void RunDefinition(ECoding* code) {
 void UserFunctionCallImpl(void* function, int count, EVALSTACKTYPE* args) {
   auto* code = function != nullptr ? static_cast<ECoding*>(*static_cast<void**>(function))
                                    : nullptr;
-  if (code == nullptr) error(kNoCode, "FUNCTION");
+  if (code == nullptr) error(msg::kProcedureHasNoCode, "FUNCTION");
   ActiveDefinition running(code);
   int64_t* base = code->Words();
   int64_t* data = base + base[kCodeDataArea];

@@ -238,7 +238,7 @@ int64_t EParser::State::ChooseOverload(const TERMINAL& t, int first, ETYPECODE* 
 void EParser::State::ReduceCall(TERMINAL& t) {
   const int first = t.level;
   const int args = oTop - first + 1;
-  if (first < 0 || args < 0) syntaxError(116);
+  if (first < 0 || args < 0) syntaxError(msg::kOperandMissing);
   int64_t opcode = t.spec.value;
   ETYPECODE result = kTypeAny;
   if (opcode == kOpPercentFunction) {
@@ -275,7 +275,7 @@ void EParser::State::ReduceCall(TERMINAL& t) {
 
 void EParser::State::ReduceIndirectCall(TERMINAL& t) {
   const int function = t.level;
-  if (function < 0 || function > oTop) syntaxError(116);
+  if (function < 0 || function > oTop) syntaxError(msg::kOperandMissing);
   const int first = function + 1;
   const int args = oTop - function;
   const ETYPECODE signature = opnd[function].type;
@@ -317,7 +317,7 @@ void EParser::State::FunctionArgError(ETYPECODE signatures, int first, const cha
     text += ")";
   }
   fmtOutput("%s\n", text.c_str());
-  syntaxError(127);
+  syntaxError(msg::kNoMatchingOperator);
 }
 
 void EParser::State::OperatorArgError(int16_t token) {

@@ -55,7 +55,7 @@ void EParser::State::PushGoal(ETYPECODE type) {
     wanted = parsertypes::StripAlias(inner);
   }
   // A whole expression cannot be a lazily evaluated argument.
-  if (style == 9) syntaxError(116);
+  if (style == 9) syntaxError(msg::kOperandMissing);
   target = wanted;
   style4 = style == 4;
   style7 = style == 7;

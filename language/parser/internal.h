@@ -10,6 +10,7 @@
 
 #include "language/parser/expression_parser.h"
 #include "language/code/rpn_code.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 
 namespace zota {

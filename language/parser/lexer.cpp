@@ -159,7 +159,7 @@ int16_t EParser::State::ReadToken(TOKENSPEC& spec) {
     return kTkBadNumber;
   }
   if (c == 0 || c == -1 || c == '\n' || IsEndChar(c)) return kTkEnd;
-  syntaxError(119);
+  syntaxError(msg::kUnexpectedCharacter);
 }
 
 int16_t EParser::State::ReadName(int16_t c, TOKENSPEC& spec) {
@@ -190,7 +190,7 @@ int16_t EParser::State::ReadName(int16_t c, TOKENSPEC& spec) {
     do next = source->CharGetNext();
     while (!blankEnds && (next == ' ' || next == '\t' || IsNbsp(next)));
     source->CharPushBack(next);
-    if (next != '(') syntaxError(107);
+    if (next != '(') syntaxError(msg::kExpectedParenAfterFunction);
   }
   return token;
 }
@@ -246,7 +246,7 @@ int16_t EParser::State::ReadQuoted(int16_t quote, TOKENSPEC& spec) {
     if (c == '\n') {
       source->upperCase = savedUpper;
       source->continuation = savedContinuation;
-      syntaxError(102, int(quote));
+      syntaxError(msg::kMissingClosingQuote, int(quote));
     }
     if (length < kStringLimit) text[length++] = char(c);
   }

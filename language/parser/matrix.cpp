@@ -24,12 +24,12 @@ void EParser::State::SubscriptError(const char* what, int first, const char* nee
   }
   text += std::string("). Needed (") + needed + ")";
   fmtOutput("%s\n", text.c_str());
-  syntaxError(127);
+  syntaxError(msg::kNoMatchingOperator);
 }
 
 void EParser::State::ReduceArraySubscript(TERMINAL& t) {
   const int a = t.level;
-  if (a < 0 || a > oTop) syntaxError(116);
+  if (a < 0 || a > oTop) syntaxError(msg::kOperandMissing);
   NONTERM& array = opnd[a];
   const ETYPECODE type = array.type;
   const ETYPECODE kind = ttypes->Kind(type);
@@ -49,7 +49,7 @@ void EParser::State::ReduceArraySubscript(TERMINAL& t) {
   for (int i = oTop; i > a; --i) CoerceNonTerminal(i, kTypeInteger);
   int16_t opcode = AddressOperator(type);
   if (opcode == 0 && kind == kKindMatrix) opcode = int16_t(kFetchVector);
-  if (opcode == 0) syntaxError(127);
+  if (opcode == 0) syntaxError(msg::kNoMatchingOperator);
   Emit(opcode);
   Collapse(a);
   array.linearity = type == kTypeSeriesReal ? 1 : -1;
@@ -69,7 +69,7 @@ void EParser::State::ReduceArraySubscript(TERMINAL& t) {
 
 void EParser::State::ReduceKeyedSubscript(TERMINAL& t) {
   const int a = t.level;
-  if (a < 0 || a > oTop) syntaxError(116);
+  if (a < 0 || a > oTop) syntaxError(msg::kOperandMissing);
   const bool hash = t.token == kTkHashSub;
   const ETYPECODE key = hash ? kTypeString : kTypeInteger;
   bool fits = oTop - a == 1;
@@ -96,9 +96,9 @@ void EParser::State::ReduceKeyedSubscript(TERMINAL& t) {
 // name(dimensions) in style 5: the element opcode becomes [9][array type].
 void EParser::State::ReduceDimension(TERMINAL& t) {
   (void)t;
-  if (oTop < 0) syntaxError(124);
+  if (oTop < 0) syntaxError(msg::kExpectedDimensions);
   NONTERM& o = opnd[oTop];
-  if (o.arrayType == 0) syntaxError(124);
+  if (o.arrayType == 0) syntaxError(msg::kExpectedDimensions);
   const ETYPECODE goal = StripAlias(term[tTop - 1].spec.type);
   if (goal != kTypeAny && goal != o.arrayType) ttypes->TypecastError(o.arrayType, goal, TRUE);
   SyncTop();
@@ -126,7 +126,7 @@ void EParser::State::OpenLag() {
 }
 
 void EParser::State::OpenInlineMatrix() {
-  if (matrixLevel >= 1) syntaxError(126);
+  if (matrixLevel >= 1) syntaxError(msg::kMatricesNestedTooDeep);
   InlineMatrix& m = matrices[++matrixLevel];
   m.elements.clear();
   m.rows = m.widest = m.inRow = 0;
@@ -152,20 +152,20 @@ void EParser::State::OpenInlineMatrix() {
 }
 
 void EParser::State::InlineMatrixReduceElement() {
-  if (matrixLevel < 0) syntaxError(116);
+  if (matrixLevel < 0) syntaxError(msg::kOperandMissing);
   InlineMatrix& m = matrices[matrixLevel];
-  if (oTop <= m.operand) syntaxError(116);
+  if (oTop <= m.operand) syntaxError(msg::kOperandMissing);
   NONTERM& e = opnd[oTop];
   if (e.state == kStUndefined) UnIDNonterminal(oTop);
   if (m.general == 0) {
     m.general = StripAlias(e.type);
   } else if (m.declared != 0) {
     if (CoercionOperator(e.type, m.general) == kOpNoConversionPossible) {
-      syntaxError(122, Describe(m.general), Describe(e.type));
+      syntaxError(msg::kTypeMismatch, Describe(m.general), Describe(e.type));
     }
   } else {
     const ETYPECODE general = MoreGeneralType(m.general, e.type);
-    if (general < 0) syntaxError(122, Describe(m.general), Describe(e.type));
+    if (general < 0) syntaxError(msg::kTypeMismatch, Describe(m.general), Describe(e.type));
     m.general = general;
   }
   CoerceNonTerminal(oTop, m.general);
@@ -187,16 +187,17 @@ void EParser::State::InlineMatrixRowEnd() {
 }
 
 void EParser::State::InlineMatrixFinish() {
-  if (matrixLevel < 0) syntaxError(116);
+  if (matrixLevel < 0) syntaxError(msg::kOperandMissing);
   InlineMatrix& m = matrices[matrixLevel];
-  if (oTop != m.operand) syntaxError(116);
+  if (oTop != m.operand) syntaxError(msg::kOperandMissing);
   const ETYPECODE general = m.general != 0 ? m.general : kTypeReal;
   // Elements stored before the general type widened get their conversion now.
   for (size_t k = m.elements.size(); k-- > 0;) {
     InlineElement& e = m.elements[k];
     if (e.type == general) continue;
     const int16_t c = CoercionOperator(e.type, general);
-    if (c == kOpNoConversionPossible) syntaxError(122, Describe(general), Describe(e.type));
+    if (c == kOpNoConversionPossible)
+      syntaxError(msg::kTypeMismatch, Describe(general), Describe(e.type));
     if (c == kOpNoOpInternal || c == kOpNoConversionReference) continue;
     if (c == kCvIntegerToReal && e.length == 2 && code[size_t(e.start)] == kOpPushInteger) {
       const double value = double(code[size_t(e.start + 1)]);

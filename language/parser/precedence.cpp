@@ -97,7 +97,7 @@ int16_t EParser::State::KindOf(int16_t group) const {
 }
 
 void EParser::State::PushAt(int16_t token, const TOKENSPEC* spec, int level) {
-  if (tTop >= kParserStackSize - 1) error(133);
+  if (tTop >= kParserStackSize - 1) error(msg::kStackOverflow);
   TERMINAL& t = term[++tTop];
   t.group = precedenceGroup(token);
   t.token = token;
@@ -140,8 +140,8 @@ bool EParser::State::OpenBracketOnStack() const {
 void EParser::State::BracketError(int16_t incoming) {
   const int16_t token = term[tTop].token == kTkStart ? incoming : term[tTop].token;
   const int16_t kind = KindOf(precedenceGroup(token));
-  if (kind == kGkOpener) syntaxError(120, SeparatorText(token));
-  syntaxError(121, SeparatorText(token));
+  if (kind == kGkOpener) syntaxError(msg::kMissing, SeparatorText(token));
+  syntaxError(msg::kUnmatched, SeparatorText(token));
 }
 
 // A comma that separates arguments, subscripts or the items of a list is consumed here.
@@ -204,7 +204,7 @@ bool NamesTheDefinitionBeingCompiled(const char* name) {
 
 int EParser::State::NextTerminal(int16_t token, const TOKENSPEC* spec) {
   const int16_t gIn = precedenceGroup(token);
-  if (tTop < 0) syntaxError(116);
+  if (tTop < 0) syntaxError(msg::kOperandMissing);
   {
     const TERMINAL& top = term[tTop];
     const int check =
@@ -219,7 +219,7 @@ int EParser::State::NextTerminal(int16_t token, const TOKENSPEC* spec) {
   while (tTop >= 0) {
     TERMINAL& t = term[tTop];
     if (t.token == kTkTyped) {
-      if (token != kTkEnd) syntaxError(130);
+      if (token != kTkEnd) syntaxError(msg::kTextAfterExpression);
       Pop();
       continue;
     }
@@ -250,9 +250,9 @@ int EParser::State::NextTerminal(int16_t token, const TOKENSPEC* spec) {
     }
     BracketError(token);
   }
-  if (tTop < 0) syntaxError(116);
+  if (tTop < 0) syntaxError(msg::kOperandMissing);
   TERMINAL& top = term[tTop];
-  if (token == kTkColon && top.token == kTkDate3) syntaxError(118);
+  if (token == kTkColon && top.token == kTkDate3) syntaxError(msg::kTooManyColonsInDate);
   if (token == kTkColon && top.token == kTkColon) {
     top.token = kTkDate3;
     return 1;
@@ -292,7 +292,7 @@ int EParser::State::Feed(int16_t token, TOKENSPEC& spec) {
 }
 
 int EParser::State::OpenParen(TOKENSPEC& spec) {
-  if (tTop < 0) syntaxError(116);
+  if (tTop < 0) syntaxError(msg::kOperandMissing);
   switch (term[tTop].token) {
     case kTkGlobal: case kTkSlotAddress: case kTkSlotValue: case kTkDataObject:
     case kTkDataOption: case kTkUserFunction: case kTkFunctionLocal:
@@ -373,7 +373,7 @@ int EParser::State::TypePrefix() {
   while ((CharIsBlank(c) || c == '\n' || c == '\r' || c == ';') && ++skipped < 256);
   if (c != ']') {
     source->CharPushBack(c);
-    syntaxError(110);
+    syntaxError(msg::kMissingBracketInType);
   }
   return NextTerminal(kTkTypePrefix, &spec);
 }
@@ -382,29 +382,29 @@ int EParser::State::Bar(bool doubled) {
   const int16_t kind = KindOf(term[tTop].group);
   const bool afterOperand = kind == kGkOperand || kind == kGkCloser || kind == kGkUndefined;
   if (!doubled) {
-    if (matrixLevel < 0) syntaxError(134);
+    if (matrixLevel < 0) syntaxError(msg::kSeparatorOutsideMatrix);
     if (afterOperand) NextTerminal(kTkRowClose, nullptr);
     return NextTerminal(kTkRowOpen, nullptr);
   }
   if (!afterOperand) {
-    if (term[tTop].token == kTkTyped) syntaxError(130);
+    if (term[tTop].token == kTkTyped) syntaxError(msg::kTextAfterExpression);
     OpenInlineMatrix();
     return 1;
   }
-  if (matrixLevel < 0) syntaxError(121, "||");
+  if (matrixLevel < 0) syntaxError(msg::kUnmatched, "||");
   NextTerminal(kTkRowClose, nullptr);
   return NextTerminal(kTkMatrixClose, nullptr);
 }
 
 int EParser::State::AssignmentToken(int16_t token, TOKENSPEC& spec) {
   NextTerminal(token, &spec);
-  if (oTop < 0 || term[tTop].level != oTop) syntaxError(115);
+  if (oTop < 0 || term[tTop].level != oTop) syntaxError(msg::kAssignToNonVariable);
   NONTERM& left = opnd[oTop];
   if (left.state == kStFetched) {
     RemoveFetch(oTop);
     left.state = kStAddress;
   } else if (!(left.state == kStAddress || (left.state == kStUndefined && token == kTkAssign))) {
-    syntaxError(115);
+    syntaxError(msg::kAssignToNonVariable);
   }
   TOKENSPEC goal;
   if (left.state != kStUndefined) {

@@ -28,7 +28,7 @@ void EParser::State::SyncTop() {
 }
 
 int EParser::State::OpenOperand() {
-  if (oTop >= kParserStackSize - 1) error(133);
+  if (oTop >= kParserStackSize - 1) error(msg::kStackOverflow);
   SyncTop();
   NONTERM& o = opnd[++oTop];
   o = NONTERM();
@@ -132,7 +132,7 @@ void EParser::State::Reduce() {
     case kTkAssign: ReduceAssignment(t); return;
     case kTkFreeze: ReduceFreeze(t); return;
     case kTkLagIndex: ReduceLagIndex(t); return;
-    case kTkGoalDimension: syntaxError(124);
+    case kTkGoalDimension: syntaxError(msg::kExpectedDimensions);
     case kTkTypePrefix: case kTkGoalValue: case kTkGoalNew: case kTkGoalRef:
     case kTkGoalRefNew: case kTkGoalSeries: case kTkGoalText: case kTkGoalList:
     case kTkGoalConstraint: case kTkGoalLazy: case kTkGoalItems:
@@ -141,7 +141,7 @@ void EParser::State::Reduce() {
     case kTkCall: ReduceCall(t); return;
     case kTkIndirectCall: ReduceIndirectCall(t); return;
     case kTkEmpty: case kTkComputed: case kTkUnaryPlus: case kTkWrapper: Pop(); return;
-    case kTkBuiltin: syntaxError(107);
+    case kTkBuiltin: syntaxError(msg::kExpectedParenAfterFunction);
     default: break;
   }
   for (int i = 0; i < kReductionCount; ++i) {
@@ -150,7 +150,7 @@ void EParser::State::Reduce() {
       return;
     }
   }
-  syntaxError(116);
+  syntaxError(msg::kOperandMissing);
 }
 
 // A name of a variable, local or user FUNCTION: its reference cells.
@@ -247,7 +247,7 @@ void EParser::State::ReduceVariable(TERMINAL& t) {
     ReduceDimension(t);
     return;
   }
-  if (oTop < 0) syntaxError(116);
+  if (oTop < 0) syntaxError(msg::kOperandMissing);
   NONTERM& o = opnd[oTop];
   const ETYPECODE kind = ttypes->Kind(o.type);
   if (style4 && (kind == kKindSeries || kind == kKindFrml)) {
@@ -304,7 +304,7 @@ void EParser::State::ReduceOperator(TERMINAL& t) {
   SyncTop();
   const int first = t.level;
   const int count = oTop - first + 1;
-  if (first < 0 || count < 1 || count > 3) syntaxError(116);
+  if (first < 0 || count < 1 || count > 3) syntaxError(msg::kOperandMissing);
   int chosen = -1;
   ETYPECODE params[3] = {0, 0, 0};
   ETYPECODE result = 0;
@@ -322,10 +322,11 @@ void EParser::State::ReduceOperator(TERMINAL& t) {
   }
   if (chosen < 0) {
     OperatorArgError(t.token);
-    syntaxError(127);
+    syntaxError(msg::kNoMatchingOperator);
   }
   const int64_t opcode = ReductionInfo[chosen].opcode;
-  if ((opcode == 550 || opcode == 558 || opcode == 569) && !style10) syntaxError(127);
+  if ((opcode == 550 || opcode == 558 || opcode == 569) && !style10)
+    syntaxError(msg::kNoMatchingOperator);
   // A compound assignment updates its left operand in place: it must be a variable of the
   // row's own type, never a value converted from something else.
   if (t.token >= kTkAddAssign && t.token <= kTkAddAssign + 3) {
@@ -358,7 +359,7 @@ void EParser::State::ReduceOperator(TERMINAL& t) {
 
 void EParser::State::ReduceAssignment(TERMINAL& t) {
   const int left = t.level;
-  if (left < 0 || oTop != left + 1) syntaxError(116);
+  if (left < 0 || oTop != left + 1) syntaxError(msg::kOperandMissing);
   NONTERM& l = opnd[left];
   NONTERM& r = opnd[left + 1];
   if (l.state == kStUndefined) {
@@ -395,7 +396,7 @@ void EParser::State::ReduceAssignment(TERMINAL& t) {
   }
   if (chosen < 0) {
     OperatorArgError(kTkAssign);
-    syntaxError(127);
+    syntaxError(msg::kNoMatchingOperator);
   }
   Emit(ReductionInfo[chosen].opcode);
   Collapse(left);
@@ -405,7 +406,7 @@ void EParser::State::ReduceAssignment(TERMINAL& t) {
 }
 
 void EParser::State::ReduceLagIndex(TERMINAL& t) {
-  if (oTop < t.level) syntaxError(116);
+  if (oTop < t.level) syntaxError(msg::kOperandMissing);
   if (opnd[oTop].state == kStUndefined) UnIDNonterminal(oTop);
   CoerceNonTerminal(oTop, kTypeInteger);
   Emit(kOpLagIndex);
@@ -418,7 +419,7 @@ void EParser::State::ReduceLagIndex(TERMINAL& t) {
 // & freezes its operand: in a formula definition the value is computed once, when the
 // formula is defined, from a nested block kept beside the main one.
 void EParser::State::ReduceFreeze(TERMINAL& t) {
-  if (oTop != t.level) syntaxError(116);
+  if (oTop != t.level) syntaxError(msg::kOperandMissing);
   NONTERM& o = opnd[oTop];
   if (o.state == kStUndefined) UnIDNonterminal(oTop);
   if (o.type == kTypeLabel || o.type == kTypeString) {

@@ -211,7 +211,7 @@ bool EParser::State::GoalElementwise(ETYPECODE goal) {
 // constraint, a relation) is needed.
 void EParser::State::GoalReference(int16_t token, int16_t c, ETYPECODE goal) {
   NONTERM& o = opnd[oTop];
-  if (c != kOpNoOpInternal) syntaxError(123, parsertypes::Describe(goal));
+  if (c != kOpNoOpInternal) syntaxError(msg::kExpectedVariableOfType, parsertypes::Describe(goal));
   if (o.state == kStAssigned) {
     SyncTop();
     const int64_t opcode = code.back();
@@ -228,7 +228,7 @@ void EParser::State::GoalReference(int16_t token, int16_t c, ETYPECODE goal) {
     const int64_t last = code.back();
     if (last != 547 && last != 550 && last != 556 && last != 558 && last != 567 &&
         last != 569) {
-      syntaxError(907);
+      syntaxError(msg::kInvalidConstraint);
     }
   }
 }
@@ -256,7 +256,7 @@ void EParser::State::GoalValue(int16_t token, int16_t c, ETYPECODE goal) {
 }
 
 void EParser::State::ReduceGoal(TERMINAL& t) {
-  if (oTop < t.level || oTop < 0) syntaxError(116);
+  if (oTop < t.level || oTop < 0) syntaxError(msg::kOperandMissing);
   ETYPECODE goal = StripAlias(t.spec.type);
   const int16_t token = t.token;
   if (opnd[oTop].state == kStUndefined) goal = GoalDefinesName(token, goal);
@@ -321,7 +321,7 @@ void EParser::State::UnIDResolve(int i, ETYPECODE type) {
 void EParser::State::UnIDNonterminal(int i) { UnIDError(opnd[i].name); }
 
 void EParser::State::UnIDError(const char* name) {
-  syntaxErrorDisplay(111, name);
+  syntaxErrorDisplay(msg::kNotDefined, name);
   if (errorHandling == 0) {
     EMemoryHandle* list = EMemoryHandle::Create(long(sizeof(HASHCLOSE)), kTemporary);
     if (hashGlobal != nullptr) hashGlobal->CloseMatches(name, list);
@@ -348,7 +348,7 @@ void EParser::State::UnIDError(const char* name) {
 }
 
 void EParser::State::LValueError(ETYPECODE type) {
-  syntaxError(123, parsertypes::Describe(type));
+  syntaxError(msg::kExpectedVariableOfType, parsertypes::Describe(type));
 }
 
 }  // namespace zota

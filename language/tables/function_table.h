@@ -1,13 +1,15 @@
 // The built-in functions of the command language: FuncInfo (name, opcode, signature type
 // code) read by the symbol-table seeding, the parser and the evaluator, and FunctionDetails
 // (categories, description, argument names) read by the function picker. Row r of both
-// describes the function with opcode 27 + r. Rows are in function_table.cpp and
-// function_details.cpp.
+// describes the function with opcode 27 + r. Rows are in functions.tbl, from which the
+// arrays and the opcode names (op::k<name>) are made at build time.
 #pragma once
 
 #include <cstdint>
 
 #include "base/types.h"
+#include "language/code/rpn_code.h"
+#include "language/tables/function_opcodes.h"
 
 namespace zota {
 
@@ -17,36 +19,20 @@ struct FUNCINFO {
   ETYPECODE signature;  // a FUNCTION type (kind 10) of the fixed type table
 };
 
-constexpr int kFunctionCount = 440;
-constexpr int16_t kFirstFunctionOpcode = 27;
-constexpr int16_t kLastFunctionOpcode = kFirstFunctionOpcode + kFunctionCount - 1;
 extern const FUNCINFO FuncInfo[kFunctionCount];
 
-// Picker categories, one bit each.
-enum : int64_t {
-  kCategoryRecent = 0x1,
-  kCategoryMathematical = 0x2,
-  kCategoryTrigonometric = 0x4,
-  kCategoryMatrix = 0x8,
-  kCategoryProbability = 0x10,
-  kCategoryRandom = 0x20,
-  kCategoryString = 0x40,
-  kCategoryDate = 0x80,
-  kCategoryFinancial = 0x100,
-  kCategoryComplex = 0x200,
-  kCategoryEquation = 0x400,
-  kCategoryModel = 0x800,
-  kCategoryPolynomial = 0x1000,
-  kCategoryUtility = 0x2000,
-  kCategoryBayesian = 0x4000,
-};
+// The compiled-code layout sits below the tables and keeps its own copy of the function
+// range; the table is the source, and the build fails if the two part.
+static_assert(kOpFirstFunction == kFirstFunctionOpcode && kOpLastFunction == kLastFunctionOpcode);
+static_assert(kOpPercentFunction == op::kPercent);
+
+// Picker categories (kCategory<name>, one bit each) are made from functions.tbl.
 
 struct FUNCTIONCATEGORY {
   int64_t bit;
   const char* name;  // as the picker shows it
 };
 
-constexpr int kFunctionCategoryCount = 15;
 extern const FUNCTIONCATEGORY functionCategories[kFunctionCategoryCount];
 
 struct FUNCTIONDETAILS {

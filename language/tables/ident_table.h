@@ -1,10 +1,11 @@
 // The reserved variables of the command language: the results instructions leave behind,
 // constants, the pseudo-series of regressor lists, and windows onto interpreter globals.
 // Seeding the symbol table enters every row as a predefined variable. Rows are in
-// ident_table.cpp.
+// idents.tbl, from which the array is made at build time.
 #pragma once
 
 #include "base/types.h"
+#include "language/tables/ident_count.h"
 
 namespace zota {
 
@@ -13,7 +14,6 @@ struct IDENTINFO {
   ETYPECODE type;  // fixed type code
 };
 
-constexpr int kIdentCount = 125;
 // Rows 0 to 8 (CONSTANT, %MVGAVGE, %GARCHV, TO, %RESIDS, T, %DOFORPASS, %ERRCODE, %NULL) get
 // special storage by name; every other row becomes an empty permanent object of its type.
 constexpr int kIdentSpecialCount = 9;

@@ -1,26 +1,26 @@
 // The option tables of the command language: the shared option-name table, the option
 // records of every instruction, the per-instruction option synonyms, and the type codes that
 // option values and positional parameters are declared with. Names and synonyms are in
-// option_table.cpp, the records in option_data.cpp.
+// options.tbl, from which the arrays are made at build
+// time; each instruction's option slots are named in option_slots.h.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "base/types.h"
+#include "language/tables/instruction_codes.h"
 #include "language/types/type_table.h"
 
 namespace zota {
 
 // Option and choice names, one to three upper-case letters or digits, zero-padded.
-constexpr int kOptionAbbrCount = 590;
 extern const char OptionAbbrs[kOptionAbbrCount][8];
 
 // The option records of all instructions end to end in instruction-code order. A record is
 // {name index, kind, default} followed, for a choice among n names, by the n name indexes;
 // an instruction's row gives the word index of its first record and the record count, and
 // the record number is the option's slot in the option block.
-constexpr int kOptionDataWords = 6522;
 // Owned by the interpreter thread: DEFAULT rewrites default words in place and nothing
 // restores them.
 extern int64_t OptionData[kOptionDataWords];
@@ -48,7 +48,6 @@ struct OPTIONSUB {
   char newName[8];
 };
 
-constexpr int kOptionSubCount = 40;
 extern const OPTIONSUB OptionSubs[kOptionSubCount];
 
 // The new name of the first synonym row with this instruction code and the word's first

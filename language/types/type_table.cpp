@@ -16,10 +16,6 @@ const TYPETRIPLE ETypeTable::kNoTypeRow = {kKindNone, 0, 0};
 
 namespace {
 
-constexpr short kNoMemoryMessage = 1504;
-// Every slot of the hash holds a type: no further type can be numbered until the next
-// reinitialisation.
-constexpr short kTypeTableFullMessage = 135;
 constexpr int64_t kEmptySlot = -1;
 
 // Product of the shifted words, wrapping in unsigned 64-bit arithmetic, reduced modulo the
@@ -33,7 +29,7 @@ int64_t TripleHash(ETYPECODE kind, ETYPECODE element, ETYPECODE extra, long slot
 
 void* ETypeTable::operator new(size_t bytes) {
   void* p = EMemoryManager::AllocPerm(1, bytes);
-  if (p == nullptr) error(kNoMemoryMessage, double(bytes));
+  if (p == nullptr) error(msg::kNoMemory, double(bytes));
   return p;
 }
 
@@ -84,7 +80,9 @@ ETYPECODE ETypeTable::Install(ETYPECODE kind, ETYPECODE element, ETYPECODE extra
     }
     if (++i == slotCount) i = 0;
   }
-  error(kTypeTableFullMessage);
+  // Every slot of the hash holds a type: no further type can be numbered until the next
+  // reinitialisation.
+  error(msg::kTooManyTypes);
 }
 
 void ETypeTable::Import(const TYPETRIPLE* rows, long n) {
@@ -94,7 +92,7 @@ void ETypeTable::Import(const TYPETRIPLE* rows, long n) {
     int64_t i = h;
     long probes = 0;
     while (slotData[i].hash != kEmptySlot) {
-      if (++probes == slotCount) error(kTypeTableFullMessage);
+      if (++probes == slotCount) error(msg::kTooManyTypes);
       if (++i == slotCount) i = 0;
     }
     AddRow(row, i, h);

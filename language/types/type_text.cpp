@@ -61,14 +61,6 @@ const Shortcut shortcuts[] = {
     {"RLI", kKindVector, kTypeInteger},
 };
 
-constexpr short kNoTypeWord = 103;
-constexpr short kNotCompound = 108;
-constexpr short kUnknownType = 109;
-constexpr short kBracketNotClosed = 110;
-constexpr short kSeparatorMissing = 120;
-constexpr short kTooDeep = 133;
-constexpr short kTypeMismatch = 122;
-
 bool SameCode(const char* word, const char* code) { return std::strncmp(word, code, 3) == 0; }
 
 // A blank ends a stored name as the zero byte does.
@@ -201,16 +193,16 @@ ETYPECODE ETypeTable::FunctionArgTypeValue() {
 
 // Text nested deeper than kMaxNesting is refused before it can exhaust the machine stack.
 ETYPECODE ETypeTable::ReadType(int depth) {
-  if (depth >= kMaxNesting) syntaxError(kTooDeep);
+  if (depth >= kMaxNesting) syntaxError(msg::kStackOverflow);
   char word[24];
-  if (!source->CharCodeIdentifier(word)) syntaxError(kNoTypeWord);
+  if (!source->CharCodeIdentifier(word)) syntaxError(msg::kNameRequired);
   int16_t c = source->CharGetNext();
   if (c != '[') {
     source->CharPushBack(c);
     return LookUpWord(word);
   }
   ETYPECODE element = ReadType(depth + 1);
-  if (source->CharGetNext() != ']') syntaxError(kBracketNotClosed);
+  if (source->CharGetNext() != ']') syntaxError(msg::kMissingBracketInType);
   for (const CompoundKeyword& keyword : compoundTypes) {
     if (!SameCode(word, keyword.code)) continue;
     if (keyword.kind == kKindFunction) {
@@ -218,7 +210,7 @@ ETYPECODE ETypeTable::ReadType(int depth) {
     }
     return Install(keyword.kind, element, 0);
   }
-  syntaxError(kNotCompound, word);
+  syntaxError(msg::kTypeTakesNoBrackets, word);
 }
 
 // A word without brackets: a NEW name first (whole name), then the shortcuts and the basic
@@ -234,20 +226,20 @@ ETYPECODE ETypeTable::LookUpWord(const char* word) {
   for (const BasicKeyword& keyword : basicTypes) {
     if (SameCode(word, keyword.code)) return Install(kKindBasic, keyword.number, 0);
   }
-  syntaxError(kUnknownType, word);
+  syntaxError(msg::kUnknownType, word);
 }
 
 // The list is built from the right: (A,B,C) is the cell (A, (B, C)). A list that goes on
 // past kMaxArguments is treated as one whose ")" is missing.
 ETYPECODE ETypeTable::ReadArguments(int depth) {
-  if (source->CharGetNext() != '(') syntaxError(kSeparatorMissing, ")");
+  if (source->CharGetNext() != '(') syntaxError(msg::kMissing, ")");
   int16_t c = source->CharGetNext();
   if (c == ')') return kTypeVoid;
   source->CharPushBack(c);
   ETYPECODE arguments[kMaxArguments];
   int n = 0;
   for (;;) {
-    if (n == kMaxArguments) syntaxError(kSeparatorMissing, ")");
+    if (n == kMaxArguments) syntaxError(msg::kMissing, ")");
     ETYPECODE type = ReadType(depth + 1);
     c = source->CharGetNext();
     ETYPECODE mode = kModeValue;
@@ -257,7 +249,7 @@ ETYPECODE ETypeTable::ReadArguments(int depth) {
     }
     arguments[n++] = Install(kKindAnnotated, mode, type);
     if (c == ')') break;
-    if (c != ',') syntaxError(kSeparatorMissing, ",");
+    if (c != ',') syntaxError(msg::kMissing, ",");
   }
   ETYPECODE list = arguments[n - 1];
   for (int i = n - 2; i >= 0; --i) list = Install(kKindArgument, arguments[i], list);
@@ -269,8 +261,8 @@ void ETypeTable::TypecastError(ETYPECODE given, ETYPECODE wanted, LOGICAL syntax
   char givenText[kDescriptorSize];
   TypeDescriptor(wanted, wantedText);
   TypeDescriptor(given, givenText);
-  if (syntax) syntaxError(kTypeMismatch, wantedText, givenText);
-  error(kTypeMismatch, wantedText, givenText);
+  if (syntax) syntaxError(msg::kTypeMismatch, wantedText, givenText);
+  error(msg::kTypeMismatch, wantedText, givenText);
 }
 
 }  // namespace zota

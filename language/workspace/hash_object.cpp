@@ -13,8 +13,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kNoMemoryMessage = 1504;
-
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 // Equal when the stored key has the same length and the same letters, case ignored.
@@ -36,7 +34,7 @@ bool RegistersValues(ETYPECODE type) {
 HASH* HASH::Create(MEMTYPE type) {
   if (type == kPermanent) {
     HASH_PERM* hash = new HASH_PERM();
-    if (hash == nullptr) error(kNoMemoryMessage, double(sizeof(HASH_PERM)));
+    if (hash == nullptr) error(msg::kNoMemory, double(sizeof(HASH_PERM)));
     return hash;
   }
   return new HASH_TEMP();

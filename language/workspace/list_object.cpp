@@ -13,14 +13,12 @@ namespace zota {
 
 namespace {
 
-constexpr short kNoMemoryMessage = 1504;
-
 }  // namespace
 
 LIST* LIST::Create(MEMTYPE type) {
   if (type == kPermanent) {
     LIST_PERM* list = new LIST_PERM();
-    if (list == nullptr) error(kNoMemoryMessage, double(sizeof(LIST_PERM)));
+    if (list == nullptr) error(msg::kNoMemory, double(sizeof(LIST_PERM)));
     return list;
   }
   return new LIST_TEMP();

@@ -14,16 +14,11 @@ namespace zota {
 
 namespace {
 
-constexpr short kNotDimensioned = 601;
-constexpr short kWrongDimensions = 605;
-constexpr short kNotUsable = 615;
-constexpr short kNoMemory = 1504;
-
 bool IsPermanentClass(MEMTYPE type) { return type == kPermanent || type == kLocked; }
 
 // A VECTOR asked for as one row is stored as one column; negative dimensions are refused.
 void NormaliseDimensions(ETYPECODE shape, long* rows, long* cols) {
-  if (*rows < 0 || *cols < 0) error(kNotUsable);
+  if (*rows < 0 || *cols < 0) error(msg::kArrayUnusable);
   if (shape == kShapeVector && *rows == 1) {
     *rows = *cols;
     *cols = 1;
@@ -34,7 +29,8 @@ void NormaliseDimensions(ETYPECODE shape, long* rows, long* cols) {
 // had, before anything is changed.
 uint64_t StorageBytes(int64_t count, int64_t elementSize) {
   int64_t bytes = 0;
-  if (count < 0 || __builtin_mul_overflow(count, elementSize, &bytes)) error(kNoMemory, 9.2e18);
+  if (count < 0 || __builtin_mul_overflow(count, elementSize, &bytes))
+    error(msg::kNoMemory, 9.2e18);
   // Even an empty array gets a block, so that a dimensioned matrix always has data.
   return uint64_t(std::max<int64_t>(bytes, 8));
 }
@@ -58,7 +54,7 @@ int64_t MatrixElementCount(ETYPECODE shape, int64_t rows, int64_t cols) {
 MATRIX* MATRIX::Create(MEMTYPE type) {
   if (!IsPermanentClass(type)) return new MATRIX_TEMP();
   MATRIX_PERM* matrix = new MATRIX_PERM();
-  if (matrix == nullptr) error(kNoMemory, double(sizeof(MATRIX_PERM)));
+  if (matrix == nullptr) error(msg::kNoMemory, double(sizeof(MATRIX_PERM)));
   if (type == kLocked) {
     matrix->memType = kLocked;
     matrix->allocFunction = EMemoryManager::AllocLocked;
@@ -125,12 +121,12 @@ bool MATRIX::IsFreed(const void* matrix) {
 }
 
 MATRIX* MATRIX::Check(MATRIX* matrix) {
-  if (matrix == nullptr || IsFreed(matrix)) error(kNotUsable);
+  if (matrix == nullptr || IsFreed(matrix)) error(msg::kArrayUnusable);
   return matrix;
 }
 
 void MATRIX::CheckLive() const {
-  if (shape == kFreedMatrixShape) error(kNotUsable);
+  if (shape == kFreedMatrixShape) error(msg::kArrayUnusable);
 }
 
 // A view whose owner has released the elements becomes an undimensioned matrix, so that
@@ -145,7 +141,7 @@ void MATRIX::DropDeadView() {
 void MATRIX::CheckData() {
   CheckLive();
   DropDeadView();
-  if (data == nullptr) error(kNotDimensioned, name);
+  if (data == nullptr) error(msg::kArrayNotDimensioned, name);
 }
 
 void MATRIX::ReleaseOwnKey() { ViewKeyRetire(viewKey); }
@@ -174,7 +170,7 @@ void* MATRIX::Write(long newRows, long newCols) {
   } else {
     const uint64_t bytes = StorageBytes(newCount, elementSize);
     void* block = NewSubObject(bytes);
-    if (block == nullptr) error(kNoMemory, double(bytes));
+    if (block == nullptr) error(msg::kNoMemory, double(bytes));
     KillStorage();
     if (storage != nullptr) ReleaseOwnKey();  // temporary storage stays with its level
     rows = newRows;
@@ -210,10 +206,10 @@ void* MATRIX::Requires(long wantRows, long wantCols) {
   CheckData();
   if (wantCols == 0) {
     if ((rows == wantRows && columns == 1) || (rows == 1 && columns == wantRows)) return data;
-    error(kWrongDimensions, wantRows, 1L, rows, columns);
+    error(msg::kWrongDimensions, wantRows, 1L, rows, columns);
   }
   if (rows != wantRows || (columns != wantCols && columns != 0)) {
-    error(kWrongDimensions, wantRows, wantCols, rows, columns);
+    error(msg::kWrongDimensions, wantRows, wantCols, rows, columns);
   }
   return data;
 }
@@ -234,7 +230,7 @@ void* MATRIX::InputOptional(long wantRows, long wantCols) {
   }
   const long wantedCols = wantCols == 0 ? 1 : wantCols;
   if (actualRows != wantRows || actualCols != wantedCols) {
-    error(kWrongDimensions, wantRows, wantedCols, actualRows, actualCols);
+    error(msg::kWrongDimensions, wantRows, wantedCols, actualRows, actualCols);
   }
   return data;
 }
@@ -272,7 +268,7 @@ MATRIX* MATRIX::Clone(LOGICAL headerOnly) const {
   }
   const uint64_t bytes = StorageBytes(Size(), elementSize);
   void* block = copy->NewSubObject(bytes);
-  if (block == nullptr) error(kNoMemory, double(bytes));
+  if (block == nullptr) error(msg::kNoMemory, double(bytes));
   std::memcpy(block, data, size_t(Size() * elementSize));
   copy->data = copy->storage = block;
   copy->borrowed = 0;

@@ -13,8 +13,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kNotUsable = 615;
-
 // The matrix of a reserved variable, or null (after the alert) when the name is missing.
 // An entry that is not an array variable is refused rather than taken for a matrix.
 MATRIX* ReservedMatrix(const char* name) {
@@ -27,7 +25,7 @@ MATRIX* ReservedMatrix(const char* name) {
   }
   const ETYPECODE kind = ttypes->Kind(entry.type);
   if (entry.kind != kSymbolVariable || kind < kKindVector || kind > kKindPacked) {
-    error(kNotUsable);
+    error(msg::kArrayUnusable);
   }
   return MATRIX::Check(static_cast<MATRIX*>(entry.value));
 }
@@ -59,7 +57,7 @@ void SetStdMatrixCopy(const char* name, long rows, long cols, void* data) {
   MATRIX* matrix = ReservedMatrix(name);
   if (matrix == nullptr) return;
   // The values are REALs: any other element type would be overrun or misread.
-  if (matrix->elementType != kTypeReal) error(kNotUsable);
+  if (matrix->elementType != kTypeReal) error(msg::kArrayUnusable);
   double* out = static_cast<double*>(matrix->Write(rows, cols));
   if (data != nullptr && matrix->count > 0) {
     std::memcpy(out, data, size_t(matrix->count) * sizeof(double));

@@ -77,9 +77,9 @@ void StandardEndSet(int64_t end) {
 
 int16_t* SampleMaskCreate(RANGEINFO& range) {
   const int64_t n = range.end + 1 - range.start;
-  if (n < 1) error(511, range.start, range.end);
+  if (n < 1) error(msg::kRangeNotUsable, range.start, range.end);
   int16_t* flags = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(int16_t)));
-  if (flags == nullptr) error(1504, double(n) * double(sizeof(int16_t)));
+  if (flags == nullptr) error(msg::kNoMemory, double(n) * double(sizeof(int16_t)));
   std::fill(flags, flags + n, int16_t(1));
   // Addressed by entry: flag t belongs to entry t.
   range.smpl = reinterpret_cast<int16_t*>(reinterpret_cast<uintptr_t>(flags) -
@@ -165,7 +165,7 @@ void RANGE::Validate() {
   if (start == kEntryNotGiven) start = GlobalSMPL.start != kEntryNotGiven ? GlobalSMPL.start : 1;
   if (end == kEntryNotGiven) {
     end = GlobalSMPL.end != kEntryNotGiven ? GlobalSMPL.end : StandardEnd;
-    if (end == kEntryNotGiven) error(513);
+    if (end == kEntryNotGiven) error(msg::kRangeHasNoEnd);
   }
   if (StandardEnd == kEntryNotGiven) StandardEnd = end;
   if (!IsEmpty() && end >= start) {
@@ -173,10 +173,10 @@ void RANGE::Validate() {
     int64_t inSample = 0;
     for (int64_t t = start; t <= end; ++t) inSample += smpl[t] != 0;
     if (inSample > 0) return;
-    error(510);
+    error(msg::kNoUsableEntries);
   }
-  if (!IsEmpty() && !startDefaulted && !endDefaulted) error(511, start, end);
-  error(510);
+  if (!IsEmpty() && !startDefaulted && !endDefaulted) error(msg::kRangeNotUsable, start, end);
+  error(msg::kNoUsableEntries);
 }
 
 }  // namespace zota

@@ -17,8 +17,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kNoMemoryMessage = 1504;
-
 // The address of entry 0 of a block whose first element is entry start. Computed on
 // integers: entry 0 usually lies outside the block.
 char* EntryZero(void* block, int64_t start, int64_t elementSize) {
@@ -29,7 +27,7 @@ char* EntryZero(void* block, int64_t start, int64_t elementSize) {
 // Bytes of count elements, or error 1504 when that does not fit in memory's addresses.
 uint64_t BlockBytes(int64_t count, int64_t elementSize) {
   if (count < 1 || elementSize < 1 || count > INT64_MAX / elementSize) {
-    error(kNoMemoryMessage, double(count) * double(elementSize));
+    error(msg::kNoMemory, double(count) * double(elementSize));
   }
   return uint64_t(count) * uint64_t(elementSize);
 }
@@ -39,7 +37,7 @@ uint64_t BlockBytes(int64_t count, int64_t elementSize) {
 SERIES* SERIES::Create(MEMTYPE type) {
   if (type == kPermanent || type == kLocked) {
     SERIES_PERM* series = new SERIES_PERM();
-    if (series == nullptr) error(kNoMemoryMessage, double(sizeof(SERIES_PERM)));
+    if (series == nullptr) error(msg::kNoMemory, double(sizeof(SERIES_PERM)));
     return series;
   }
   return new SERIES_TEMP();
@@ -88,11 +86,12 @@ bool SeriesPanelBlocks(long entry) {
 }
 
 void SERIES::ExtendRange(SERIES* series, const RANGEINFO& range, const char* what) {
-  if (series == nullptr) error(506);
+  if (series == nullptr) error(msg::kSeriesDoesNotExist);
   // The range is checked before the default length is fixed from it, so that a refused
   // range cannot leave the workspace with an empty default sample.
-  if (range.start == kEntryEmpty) error(514, "Empty", series->name);
-  if (range.start < 1) error(505, what, range.start, range.end, series->name);
+  if (range.start == kEntryEmpty) error(msg::kRangeForSeries, "Empty", series->name);
+  if (range.start < 1)
+    error(msg::kRangeBeforeFirstEntry, what, range.start, range.end, series->name);
   if (range.end < range.start) return;  // nothing to cover
   if (StandardEnd == kEntryNotGiven) StandardEndSet(range.end);
   if (series->data == nullptr) {
@@ -122,7 +121,7 @@ char* SERIES::ResetBlock(int64_t start, int64_t end) {
   const int64_t count = end - start + 1;
   const uint64_t bytes = BlockBytes(count, elementSize);
   void* newBlock = NewSubObject(bytes);
-  if (newBlock == nullptr) error(kNoMemoryMessage, double(bytes));
+  if (newBlock == nullptr) error(msg::kNoMemory, double(bytes));
   char* newData = EntryZero(newBlock, start, elementSize);
   if (elementType == kTypeReal) {
     double* values = reinterpret_cast<double*>(newBlock);

@@ -70,7 +70,7 @@ double* SeriesGenerateFromFRML(RANGEINFO* range, int64_t* code, int16_t smplfix)
   // An empty range still gets a (one-element) array, so the result is never a stray address.
   const int64_t count = std::max<int64_t>(range->end - range->start + 1, 1);
   double* values = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(count), sizeof(double)));
-  if (values == nullptr) error(1504, double(count) * double(sizeof(double)));
+  if (values == nullptr) error(msg::kNoMemory, double(count) * double(sizeof(double)));
   std::memset(values, 0, size_t(count) * sizeof(double));
   // Addressed by entry: element t is the value at entry t.
   double* byEntry = reinterpret_cast<double*>(reinterpret_cast<uintptr_t>(values) -

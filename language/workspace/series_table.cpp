@@ -57,17 +57,18 @@ int64_t SERIES::Register() {
   SeriesChangeNotice();
   if (registered) {
     SERIES** slot = SlotOf(this);
-    if (slot == nullptr) error(elementType == kTypeComplex ? 502 : 501);
+    if (slot == nullptr)
+      error(elementType == kTypeComplex ? msg::kNoComplexSeries : msg::kNoSeriesTable);
     *slot = this;
     return number;
   }
   SERIES* self = this;
   if (elementType == kTypeComplex) {
-    if (complexSeries == nullptr) error(502);
+    if (complexSeries == nullptr) error(msg::kNoComplexSeries);
     complexSeries->AddOneStruct(&self);
     number = complexSeries->count;
   } else if (elementType == kTypeReal) {
-    if (realSeries == nullptr) error(501);
+    if (realSeries == nullptr) error(msg::kNoSeriesTable);
     number = realSeries->count;
     realSeries->AddOneStruct(&self);
   } else {
@@ -101,31 +102,33 @@ SERIES* SERIES::GetHandle(int64_t number) {
     default:
       break;
   }
-  if (number < 0) error(504, number);
-  if (realSeries == nullptr) error(501);
-  if (number >= realSeries->count) error(503, number, realSeries->count - 1);
+  if (number < 0) error(msg::kInvalidSeriesNumber, number);
+  if (realSeries == nullptr) error(msg::kNoSeriesTable);
+  if (number >= realSeries->count)
+    error(msg::kSeriesNumberOutOfRange, number, realSeries->count - 1);
   SERIES* series = Slots(realSeries)[number];
   return series == nullptr || series->deleted ? nullptr : series;
 }
 
 SERIES* CSeriesGetHandle(int64_t number) {
-  if (complexSeries == nullptr) error(502);
+  if (complexSeries == nullptr) error(msg::kNoComplexSeries);
   if (number == kEntryNotGiven) return SeriesNotGiven();
-  if (number < 1) error(504, number);
-  if (number > complexSeries->count) error(503, number, complexSeries->count);
+  if (number < 1) error(msg::kInvalidSeriesNumber, number);
+  if (number > complexSeries->count)
+    error(msg::kSeriesNumberOutOfRange, number, complexSeries->count);
   return Slots(complexSeries)[number - 1];
 }
 
 int64_t SERIES::GenerateHandles(long count, ETYPECODE element, SERIES** first) {
   const bool isComplex = element == kTypeComplex;
   EMemoryHandle* table = isComplex ? complexSeries : realSeries;
-  if (table == nullptr) error(isComplex ? 502 : 501);
+  if (table == nullptr) error(isComplex ? msg::kNoComplexSeries : msg::kNoSeriesTable);
   const int64_t before = table->count;
   if (count <= 0) return before;
   // One block for all of them: they live until the reinitialisation and are never
   // destroyed one by one.
   void* memory = EMemoryManager::AllocPerm(uint64_t(count), sizeof(SERIES_PERM));
-  if (memory == nullptr) error(1504, double(count) * double(sizeof(SERIES_PERM)));
+  if (memory == nullptr) error(msg::kNoMemory, double(count) * double(sizeof(SERIES_PERM)));
   SERIES_PERM* series = static_cast<SERIES_PERM*>(memory);
   for (long k = 0; k < count; ++k) {
     SERIES_PERM* s = ::new (&series[k]) SERIES_PERM();

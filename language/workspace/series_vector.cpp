@@ -21,7 +21,7 @@ MATRIX* SeriesToVector(SERIES* series) {
   RANGE range(kEntryNotGiven, kEntryNotGiven);
   range.open = 1;
   range.RefineFromSeriesLag(series, 0);
-  if (range.IsEmpty()) error(510);
+  if (range.IsEmpty()) error(msg::kNoUsableEntries);
   SERIES::ExtendRange(series, range, "Using");
   // A view under the series' key: when the series' storage moves or is freed the vector is
   // emptied instead of showing released memory. The vector stays a temporary object.
@@ -36,7 +36,7 @@ void** MatrixSeriesHandles(MATRIX* array, long rows, long columns) {
   const int64_t count = array->count;
   const uint64_t slots = uint64_t(std::max<int64_t>(count, 1));
   void** addresses = static_cast<void**>(EMemoryManager::AllocTemp(slots, sizeof(void*)));
-  if (addresses == nullptr) error(1504, double(count) * double(sizeof(void*)));
+  if (addresses == nullptr) error(msg::kNoMemory, double(count) * double(sizeof(void*)));
   for (int64_t i = 0; i < count; ++i) addresses[i] = data + i * array->elementSize;
   return addresses;
 }

@@ -20,7 +20,7 @@ namespace {
 // Starts a walk over the listed series; FALSE (with warning 501) when there is no table.
 bool WalkStart() {
   if (realSeries == nullptr) {
-    warn(501);
+    warn(msg::kNoSeriesTable);
     WalkInfo = nullptr;
     WalkCount = -1;
     return false;
@@ -99,7 +99,7 @@ SERIES* NameToSeriesHandle(const char* name) {
       return reinterpret_cast<SERIES*>(ExecuteData[entry.word + 1]);
     }
     char description[128];
-    error(101, name, HashTypeDescriptor(HASHTYPE{entry.kind, entry.type}, description));
+    error(msg::kNameInUse, name, HashTypeDescriptor(HASHTYPE{entry.kind, entry.type}, description));
   }
   SERIES* series = static_cast<SERIES*>(Datum(kTypeSeriesReal, kPermanent));
   std::snprintf(series->name, sizeof series->name, "%.16s", name);

@@ -17,7 +17,6 @@ namespace symbols {
 
 namespace {
 
-constexpr short kNoMemoryMessage = 1504;
 constexpr uint64_t kFirstIndexSize = 64;
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
@@ -32,7 +31,7 @@ bool KeyEquals(const HASHENTRY& entry, const char key[kSymbolNameLength]) {
 
 void* PermanentOrFail(uint64_t count, uint64_t size) {
   void* p = EMemoryManager::AllocPerm(count, size);
-  if (p == nullptr) error(kNoMemoryMessage, double(count) * double(size));
+  if (p == nullptr) error(msg::kNoMemory, double(count) * double(size));
   return p;
 }
 

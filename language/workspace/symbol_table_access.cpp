@@ -15,8 +15,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kNameInUseMessage = 101;
-
 const char* NoProcedure() { return ""; }
 int64_t NoLine() { return 0; }
 void NoDocuments(short) {}
@@ -139,7 +137,7 @@ void* HashTableAddGlobal(const char* name, ETYPECODE type) {
   if (variable && entry.type == type) return entry.value;
   char what[128];
   HashTypeDescriptor(HASHTYPE{entry.kind, entry.type}, what);
-  error(kNameInUseMessage, name, what);
+  error(msg::kNameInUse, name, what);
 }
 
 }  // namespace zota

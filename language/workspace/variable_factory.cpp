@@ -19,8 +19,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kNoMemoryMessage = 1504;
-
 // Basic numbers (the element word of a kind-0 row).
 enum : ETYPECODE {
   kBasicVoid = 0,
@@ -41,7 +39,7 @@ enum : ETYPECODE {
 
 // The object types whose classes are not part of the program yet (formulas, equations,
 // models, parameter sets, report tables): a program that asks for one is told so.
-[[noreturn]] void TypeNotAvailable() { error(307); }
+[[noreturn]] void TypeNotAvailable() { error(msg::kTypeNotAvailable); }
 
 const TYPETRIPLE& RowOf(ETYPECODE type) {
   if (ttypes == nullptr) OurBad(__FILE__, __LINE__);
@@ -90,7 +88,7 @@ void* PlainBlock(int64_t bytes, MEMTYPE memtype) {
   } else {
     p = EMemoryManager::AllocTemp(1, size);
   }
-  if (p == nullptr) error(kNoMemoryMessage, double(size));
+  if (p == nullptr) error(msg::kNoMemory, double(size));
   std::memset(p, 0, size);
   return p;
 }
@@ -100,7 +98,7 @@ void* BasicDatum(ETYPECODE type, MEMTYPE memtype) {
   switch (type) {
     case kBasicString:
       p = STRING::Create(memtype);
-      if (p == nullptr) error(kNoMemoryMessage, double(sizeof(STRING)));
+      if (p == nullptr) error(msg::kNoMemory, double(sizeof(STRING)));
       return p;
     case kBasicDlm:
       return DLM::Create(memtype);
@@ -311,7 +309,7 @@ EMemoryHandle* ContainerStore(EObject* owner, int64_t elementSize) {
     return EMemoryHandle::Create(long(elementSize), owner->memType);
   }
   void* block = owner->NewSubObject(sizeof(ETempHandle));
-  if (block == nullptr) error(kNoMemoryMessage, double(sizeof(ETempHandle)));
+  if (block == nullptr) error(msg::kNoMemory, double(sizeof(ETempHandle)));
   ETempHandle* store = ::new (block) ETempHandle();
   store->memType = owner->memType;
   store->elementSize = elementSize;

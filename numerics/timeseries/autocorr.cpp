@@ -174,7 +174,7 @@ double BurgCorrelations(double* x, RANGEINFO& range, long L, LOGICAL demean, dou
   double m[3];
   *n = computeMoments(x, range, 2, demean, m);
   if (m[2] == 0 || !(std::fabs(m[1] * m[1]) * 1e-12 < std::fabs(m[2]))) {
-    warn(1407);
+    warn(msg::kNoVariation);
     Trivial(pacf, L);
     Trivial(acf, L);
     Trivial(iacf, L);

@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceRoot() { return fs::path(ZOTA_RESOURCE_DIR).parent_path(); }
+fs::path SourceRoot() { return fs::path(ZOTA_SOURCE_DIR); }
 
 // Every .cpp below the folder, as text without its line comments.
 std::map<std::string, std::string> SourcesIn(const char* folder) {

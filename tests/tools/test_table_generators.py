@@ -1,0 +1,121 @@
+"""The table generators: how a source row becomes table words, and how a bad source stops the
+build with its file and line instead of making a wrong table."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+
+import gen_instruction_tables as instructions  # noqa: E402
+import gen_messages as messages  # noqa: E402
+from table_source import SourceError  # noqa: E402
+
+
+class Sources:
+    """Writes small sources into a temporary folder."""
+
+    def __init__(self):
+        self.folder = tempfile.TemporaryDirectory()
+
+    def write(self, name, text):
+        path = os.path.join(self.folder.name, name)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        return path
+
+
+INSTRUCTIONS = "A1\nblock\nFIRST\nSECOND Other\nalias \"? \" FIR \" \"\n"
+
+
+def build(options, params="", inst=INSTRUCTIONS):
+    s = Sources()
+    table, aliases, last_block = instructions.read_instructions(s.write("i.tbl", inst))
+    instructions.read_params(s.write("p.tbl", params), table)
+    synonyms = instructions.read_options(s.write("o.tbl", options), table)
+    return table, aliases, synonyms, instructions.build(table, last_block)
+
+
+class OptionRecords(unittest.TestCase):
+    def test_each_spelling_gives_its_record(self):
+        cases = [  # spelling, {name index, kind, default, choice name indexes...}
+            ("HOL", [0, 0, 0]),
+            ("HOL+", [0, 0, 1]),
+            ("HOL=2", [0, 0, 2]),
+            ("HOL:413", [0, 413, 0]),
+            ("HOL:1=30", [0, 1, 30]),
+            ("HOL:465=-5", [0, 465, -5]),
+            ("HOL(NON|TAB*|COM)", [0, -3, 2, 1, 2, 3]),
+            ("HOL(NON|TAB)", [0, -2, 0, 1, 2]),
+        ]
+        for spelling, record in cases:
+            with self.subTest(spelling):
+                _, _, _, (_, words, _) = build(f"[First]\n{spelling}\n")
+                self.assertEqual(words, record)
+                table, *_ = build(f"[First]\n{spelling}\n")
+                self.assertEqual(instructions.spell(table[1]["options"][0]), spelling)
+
+    def test_names_are_numbered_by_first_use_and_slices_run_on(self):
+        table, aliases, synonyms, (params, words, abbrs) = build(
+            "[First]\nSTO:1\nDEL(NON*|STO)\n[Other]\nNON\nWID:2 Width\n[synonyms]\nOther OLD WID\n",
+            "First: 412 44\nOther: 5\n")
+        self.assertEqual(abbrs, ["STO", "DEL", "NON", "WID"])
+        self.assertEqual(words, [0, 1, 0, 1, -2, 1, 2, 0, 2, 0, 0, 3, 2, 0])
+        self.assertEqual([(t["param_index"], t["option_index"]) for t in table[1:]],
+                         [(0, 0), (2, 8)])
+        self.assertEqual(params, [412, 44, 5])
+        self.assertEqual([o["slot"] for o in table[2]["options"]], ["Non", "Width"])
+        self.assertEqual(synonyms, [(3, "OLD", "WID")])
+        self.assertEqual(aliases, [("? ", "FIR", " ")])
+
+
+class BadSources(unittest.TestCase):
+    def test_each_fault_names_its_file_and_line(self):
+        cases = [  # options, params, instructions, the line reported
+            ("[First]\nHOL(NON**|TAB)\n", "", INSTRUCTIONS, "o.tbl:2"),
+            ("[First]\nHOL\nHOL\n", "", INSTRUCTIONS, "o.tbl:3"),
+            ("[Other]\nHOL\n[First]\nWID\n", "", INSTRUCTIONS, "o.tbl:3"),
+            ("HOL\n", "", INSTRUCTIONS, "o.tbl:1"),
+            ("[Nobody]\n", "", INSTRUCTIONS, "o.tbl:1"),
+            ("[synonyms]\nFirst TOOLONG X\n", "", INSTRUCTIONS, "o.tbl:2"),
+            ("", "First: 412\nFirst: 44\n", INSTRUCTIONS, "p.tbl:2"),
+            ("", "First: real\n", INSTRUCTIONS, "p.tbl:1"),
+            ("", "", "A1\nblock\nFIRST\nbad row here\n", "i.tbl:4"),
+            ("", "", "A1\nblock\nblock\n", "i.tbl:3"),
+        ]
+        for options, params, inst, where in cases:
+            with self.subTest(where=where, options=options, params=params):
+                with self.assertRaises(SourceError) as caught:
+                    build(options, params, inst)
+                self.assertIn(where + ":", str(caught.exception))
+
+    def test_a_block_instruction_with_options_is_refused(self):
+        with self.assertRaises(SystemExit):
+            build("[A1]\nHOL\n")
+
+
+class MessageFile(unittest.TestCase):
+    def test_the_file_holds_number_dot_text_and_the_header_the_names(self):
+        s = Sources()
+        source = s.write("m.tbl", "# comment\n\n101  NameInUse   The name %s is in use # as %s\n"
+                                  "1504 NoMemory    Out of memory  \n")
+        out = os.path.join(s.folder.name, "out")
+        messages.run([source, os.path.join(out, "zotaerrs.msg"), out])
+        with open(os.path.join(out, "zotaerrs.msg"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), "101.The name %s is in use # as %s\n1504.Out of memory  \n")
+        with open(os.path.join(out, "base", "message_numbers.h"), encoding="utf-8") as f:
+            header = f.read()
+        self.assertIn("constexpr short kNameInUse = 101;", header)
+        self.assertIn("constexpr short kNoMemory = 1504;", header)
+
+    def test_a_number_or_name_given_twice_or_a_bad_row_is_refused(self):
+        for text in ["101 A x\n101 B y\n", "101 A x\n102 A y\n", "101 A\n", "x101 A y\n",
+                     "40000 A y\n"]:
+            with self.subTest(text=text):
+                s = Sources()
+                with self.assertRaises(SourceError):
+                    messages.read(s.write("m.tbl", text))
+
+
+if __name__ == "__main__":
+    unittest.main()
