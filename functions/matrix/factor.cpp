@@ -19,8 +19,6 @@ namespace zota {
 
 namespace {
 
-constexpr int kInv = 191;
-
 double* TempDoubles(int64_t n) {
   return static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(double)));
 }
@@ -87,7 +85,7 @@ void EvalMatrixDecomp(int opcode, EVALSTACKTYPE* args, int) {
   const double* packed = s.data;
   if (opcode != op::kGirfmatrix) {
     int job = SYMALG_FACTOR;
-    if (evalState.code != nullptr && RpnOpcode(*evalState.code) == kInv) {
+    if (evalState.code != nullptr && RpnOpcode(*evalState.code) == op::kInv) {
       evalState.code++;
       job = SYMALG_INVERTEDFACTOR;
     }

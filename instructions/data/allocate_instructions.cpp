@@ -25,8 +25,6 @@
 namespace zota {
 
 namespace {
-
-constexpr short kLongAnnualLength = 1203;
 constexpr int64_t kLongAnnual = 1800;
 
 // SCRATCH's option.
@@ -108,7 +106,7 @@ void AllocateInstruction() {
   if (length < 1) ArgumentOutOfRange("length", double(length), ">0");
   if (equations < 0) ArgumentOutOfRange("equations", double(equations), ">=0");
   if (equations != 0 && maxvar < 1) ArgumentOutOfRange("maxvar", double(maxvar), ">0");
-  if (length >= kLongAnnual && IsAnnualCalendar()) warn(kLongAnnualLength, length);
+  if (length >= kLongAnnual && IsAnnualCalendar()) warn(msg::kAnnualLengthVeryLong, length);
 
   const VIEWKEY key = number > 0 ? ViewKeyIssue() : VIEWKEY{};
   int64_t first = 0;

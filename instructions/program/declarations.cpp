@@ -12,8 +12,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kNameRequired = 103;
-
 }  // namespace
 
 void DeclareInstruction() { DeclareInstructions(kDeclareGlobal); }
@@ -38,7 +36,7 @@ void NewInstruction() {
   if (IsDeclarationLineEnd(c)) return;
   source->CharPushBack(c);
   char name[kSymbolNameLength + 8];
-  if (!source->CharCodeIdentifier(name)) syntaxError(kNameRequired);
+  if (!source->CharCodeIdentifier(name)) syntaxError(msg::kNameRequired);
   c = SkipDeclarationBlanks(source);
   if (IsDeclarationLineEnd(c)) return;
   source->CharPushBack(c);

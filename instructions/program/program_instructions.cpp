@@ -17,15 +17,13 @@ namespace zota {
 
 namespace {
 
-constexpr short kNotInCompiledCode = 1022;
-
 void LocalInstruction() { DeclareInstructions(kDeclareLocal); }
 void TypeInstruction() { DeclareInstructions(kDeclareParameterType); }
 
 // END(RESET) keeps the input, so the program goes on after it. Inside a block or procedure
 // it is refused: the reset frees all compiled code, the running code's own included.
 void EndResetInstruction() {
-  if (InstructionCompiling() || InstructionExecuting()) error(kNotInCompiledCode, "END(RESET)");
+  if (InstructionCompiling() || InstructionExecuting()) error(msg::kNotInCompiledCode, "END(RESET)");
   Reinitialize(TRUE);
 }
 

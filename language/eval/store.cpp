@@ -12,17 +12,14 @@
 namespace zota {
 
 namespace {
-constexpr short kNullStore = 613;
-constexpr short kNotDimensioned = 601;
-constexpr short kOutsideArray = 619;
 
 // A store through an element reference that found no element: the user is told which
 // variable, which subscripts and what its bounds are.
 [[noreturn]] void StoreOutside(const EVALSTACKTYPE& a) {
   const auto* m = static_cast<const MATRIX*>(a.element.object);
-  if (m == nullptr || MATRIX::IsFreed(m)) error(kNullStore);
+  if (m == nullptr || MATRIX::IsFreed(m)) error(msg::kStoreNullAddress);
   const char* name = m->name[0] != 0 ? m->name : "the array";
-  if (m->data == nullptr) error(kNotDimensioned, name);
+  if (m->data == nullptr) error(msg::kArrayNotDimensioned, name);
   char subscripts[48], bounds[48];
   const bool two = m->shape != kShapeVector;
   if (two) {
@@ -33,7 +30,7 @@ constexpr short kOutsideArray = 619;
     std::snprintf(subscripts, sizeof subscripts, "%lld", (long long)a.element.sub1);
     std::snprintf(bounds, sizeof bounds, "%lld", (long long)m->count);
   }
-  error(kOutsideArray, name, subscripts, bounds);
+  error(msg::kOutsideArray, name, subscripts, bounds);
 }
 }  // namespace
 
@@ -45,7 +42,7 @@ void EvalAssignment(int opcode) {
   void* target = a.address;
   if (target == nullptr) {
     if (a.element.object != nullptr && a.element.object == EvalLastMissedArray()) StoreOutside(a);
-    error(kNullStore);
+    error(msg::kStoreNullAddress);
   }
   switch (opcode) {
     case 517:

@@ -15,7 +15,6 @@ namespace zota {
 namespace {
 
 constexpr ETYPECODE kTypeFormulaCode = 58;  // a formula literal's block on the stack
-constexpr short kNotUsable = 615;
 constexpr int kOpStoreArray = 522;  // array = array
 
 EVALSTACKTYPE& Top() {
@@ -82,7 +81,7 @@ void InlineStore() {
     // An array element is a matrix object in place: its elements are copied into it by the
     // array store, never its header bytes.
     BuiltinHandler store = BuiltinFor(kOpStoreArray);
-    if (store == nullptr) error(kNotUsable);
+    if (store == nullptr) error(msg::kArrayUnusable);
     EVALSTACKTYPE args[2] = {};
     args[0].type = m->elementType;
     args[0].address = where;

@@ -20,15 +20,6 @@ DeclareNameHooks declareNameHooks;
 
 namespace {
 
-constexpr short kNotInBlock = 1003;
-constexpr short kNameRequired = 103;
-constexpr short kNameInUse = 101;
-constexpr short kTypeWithDimensions = 1014;
-constexpr short kUnexpectedCharacter = 119;
-constexpr short kSeriesNotDimensioned = 611;
-constexpr short kNoArray = 618;
-constexpr short kNotAvailable = 304;
-
 bool IsBlank(int16_t c) { return CharIsWordBlank(c); }
 
 // The type written at the head of the line; FALSE when the line ends first (type 0: the
@@ -79,12 +70,12 @@ void DeclareGlobal(const char* name, ETYPECODE type) {
     if (variable && entry.type == type) return;
     char description[ETypeTable::kDescriptorSize];
     HashTypeDescriptor(HASHTYPE{entry.kind, entry.type}, description);
-    error(kNameInUse, name, description);
+    error(msg::kNameInUse, name, description);
   }
   if (!TypeAvailable(type, 0)) {
     char text[ETypeTable::kDescriptorSize + 16] = "DECLARE ";
     ttypes->TypeDescriptor(type, text + 8);
-    error(kNotAvailable, text);
+    error(msg::kInstructionNotAvailable, text);
   }
   void* object = Datum(type, kPermanent);
   LabelTransfer(object, type, name);
@@ -96,10 +87,10 @@ void DeclareOne(DECINSTR which, const char* name, ETYPECODE type, LOGICAL byAddr
     case kDeclareGlobal:
       return DeclareGlobal(name, type);
     case kDeclareLocal:
-      if (declareNameHooks.local == nullptr) syntaxError(kNotInBlock);
+      if (declareNameHooks.local == nullptr) syntaxError(msg::kOnlyInsideBlock);
       return declareNameHooks.local(name, type);
     case kDeclareParameterType:
-      if (declareNameHooks.parameterType == nullptr) syntaxError(kNotInBlock);
+      if (declareNameHooks.parameterType == nullptr) syntaxError(msg::kOnlyInsideBlock);
       return declareNameHooks.parameterType(name, type, byAddress);
   }
 }
@@ -128,7 +119,7 @@ void DeclareInstructions(DECINSTR which) {
   if (InstructionCompiling())
     RemoveOwnCell();
   else if (which != kDeclareGlobal)
-    syntaxError(kNotInBlock);
+    syntaxError(msg::kOnlyInsideBlock);
   TextSource* source = EUnitSource::isource;
   ETYPECODE type;
   if (!ReadDeclaredType(source, &type)) return;
@@ -142,13 +133,13 @@ void DeclareInstructions(DECINSTR which) {
       source->CharPushBack(c);
     }
     char name[kSymbolNameLength + 8];
-    if (!source->CharCodeIdentifier(name)) syntaxError(kNameRequired);
+    if (!source->CharCodeIdentifier(name)) syntaxError(msg::kNameRequired);
     DeclareOne(which, name, type, byAddress);
     c = source->CharGetNext();
     if (IsDeclarationLineEnd(c)) return;
     if (IsBlank(c) || c == '\r' || c == ';') continue;
-    if (c != '(') syntaxError(kUnexpectedCharacter);
-    if (which == kDeclareParameterType) syntaxError(kTypeWithDimensions);
+    if (c != '(') syntaxError(msg::kUnexpectedCharacter);
+    if (which == kDeclareParameterType) syntaxError(msg::kTypeTakesNoDimensions);
     source->CharPushBack(c);
     source->CharPushBackText(name);
     DoOneDimensionField();
@@ -166,8 +157,8 @@ void DoOneDimensionField() {
   }
   const ETYPECODE type = evaluateRPN(block);
   const EVALSTACKTYPE* result = evalState.eStack;
-  if (ValueKind(type) == kKindSeries) return warn(kSeriesNotDimensioned);
-  if (result == nullptr || result->element.object == nullptr) return warn(kNoArray);
+  if (ValueKind(type) == kKindSeries) return warn(msg::kSeriesNotDimensioned);
+  if (result == nullptr || result->element.object == nullptr) return warn(msg::kDimensionWithoutArray);
   MATRIX* array = MATRIX::Check(static_cast<MATRIX*>(result->element.object));
   const bool square = array->shape == kShapeRectangular || array->shape == kShapeSymmetric ||
                       array->shape == kShapePacked;

@@ -59,7 +59,6 @@ constexpr StartRow CompilerInstructions[] = {
 
 constexpr short kNotInBlock = 1003;
 constexpr short kLabelBeforeData = 1010;
-constexpr short kInputEndsInBlock = 1027;
 constexpr short kBadStatementStart = 302;
 constexpr ETYPECODE kCardItemType = 61;  // (16, 8, ANY)
 
@@ -304,7 +303,7 @@ void CompileProgram() {
     if (c == kCharEnd) {
       quitting = TRUE;
       // A block still open at the end of the input would be dropped unseen.
-      error(kInputEndsInBlock);
+      error(msg::kOpenBlockAtEnd);
     }
     ++status.statements;
     status.lines.push_back(status.CodeLength());

@@ -11,8 +11,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kNoUsableEntries = 510;
-
 double SpreadScale(const RANGEINFO& range, int64_t idx) {
   return range.spread ? 1.0 / std::sqrt(range.spread[idx]) : 1.0;
 }
@@ -31,7 +29,7 @@ long ComputeXX(double* out, double* mean, const EXTRACTFUNC& x, long n, double* 
   if (mean) {
     std::fill(mean, mean + n, 0.0);
     // Centring needs at least one entry: user data that leave none get a message.
-    if (centre && range.end < range.start) error(kNoUsableEntries);
+    if (centre && range.end < range.start) error(msg::kNoUsableEntries);
     double weights = 0;
     long count = 0;
     for (int64_t t = range.start; t <= range.end; ++t) {
@@ -43,7 +41,7 @@ long ComputeXX(double* out, double* mean, const EXTRACTFUNC& x, long n, double* 
       ++count;
     }
     if (centre) {
-      if (count == 0) error(kNoUsableEntries);
+      if (count == 0) error(msg::kNoUsableEntries);
       const double inv = 1.0 / weights;
       for (long i = 0; i < n; ++i) mean[i] *= inv;
     }
