@@ -1,6 +1,7 @@
 // Parsing date pictures and converting between date labels and dates with them.
 #include "datafiles/date_picture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -225,14 +226,16 @@ void DATETOKEN::YMDToString(const YMDINFO& date, char* buffer) const {
       for (int k = 0; k < width; ++k) limit *= 10;
       shown = value % limit;
     }
-    char digits[16];
+    char digits[kDatePictureLength + 1];
     std::snprintf(digits, sizeof digits, "%0*ld", width, shown);
     std::memcpy(text + run.first, digits, size_t(width));
   };
   put(year, date.year);
   put(period, date.period);
   put(day, date.day);
-  std::snprintf(buffer, kDateTextSize, "%s", text);
+  const size_t length = std::min(std::strlen(text), size_t(kDateTextSize - 1));
+  std::memcpy(buffer, text, length);
+  buffer[length] = '\0';
 }
 
 }  // namespace zota

@@ -233,9 +233,15 @@ bool InferCalendar(const std::vector<FoundDate>& dates, const DATETOKEN& picture
     c.dateClass = kCalendarPerYear;
     c.periods = PeriodsOf(dates, picture, labels);
   }
-  YMDINFO start = dates.front().date;
-  if (!dayBased) start.day = 1;
-  c.FromYMD(start);
+  const YMDINFO& start = dates.front().date;
+  if (dayBased) {
+    c.FromYMD(start);
+  } else {
+    // FromYMD reads a month; these are already periods.
+    c.startYear = start.year;
+    c.startPeriod = start.period;
+    c.startDay = 1;
+  }
   if (!c.IsValid()) return false;
   entries.clear();
   for (const FoundDate& d : dates) {
@@ -361,6 +367,7 @@ void ETableRead::Process(EDataTarget* into) {
   if (!Header()) error(1843, OptionName());
   ImportOnce();
   if (!into->VerifyOrg()) return;
+  if (datePicture.picture[0] != '\0') datePicture.ParseFormatString();
   LocateParts();
   ScanForDates();
   if (!targetDatesConfirmed && !into->VerifyDates()) return;
@@ -403,6 +410,7 @@ int ETableRead::Scan(EDataTarget* into) {
   if (!Header()) return kScanNotThisFormat;
   ImportOnce();
   if (!into->VerifyOrg()) return kScanFailed;
+  if (datePicture.picture[0] != '\0') datePicture.ParseFormatString();
   LocateParts();
   ScanForDates();
   for (long j = 0; j < seriesCount_; ++j) {

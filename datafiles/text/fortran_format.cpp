@@ -28,7 +28,9 @@ void Unroll(const FORTRANDESCRIPTOR* d, int from, int to, std::vector<FortranIte
       continue;
     }
     if (out.size() > kMaxItems) error(1825, "(...)");
-    FortranItem item{FortranItem::kSkip, x.code};
+    FortranItem item;
+    item.kind = FortranItem::kSkip;
+    item.code = x.code;
     switch (x.code) {
       case 'A': case 'I': case 'F': case 'E': case 'D': case 'G':
         item.kind = FortranItem::kData;

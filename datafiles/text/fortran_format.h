@@ -15,8 +15,8 @@ namespace zota {
 // One step of a pass: a field of data, a skip, a literal, or a new line.
 struct FortranItem {
   enum Kind : char { kData = 'D', kSkip = 'X', kLiteral = 'H', kNewLine = '/' };
-  Kind kind;
-  char code;          // A I F E D G for data
+  Kind kind = kSkip;
+  char code = 0;         // A I F E D G for data
   int width = 0;
   int decimals = 0;
   std::string text;   // a literal
