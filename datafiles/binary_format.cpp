@@ -26,7 +26,12 @@ int DataBinary::NextReal(double* value) {
     std::memmove(buffer_, buffer_ + next_, held_ - next_);
     held_ -= next_;
     next_ = 0;
-    held_ += unit->Resolved()->device->Read(buffer_ + held_, 1, sizeof buffer_ - held_);
+    UNITDEVICE* device = unit->Resolved()->device;
+    // No more than is left: a memory device gives all it is asked for or nothing.
+    size_t ask = sizeof buffer_ - held_;
+    const long left = device->Length() - device->Tell();
+    if (left > 0 && size_t(left) < ask) ask = size_t(left);
+    held_ += device->Read(buffer_ + held_, 1, ask);
     // A few bytes short of a whole value at the end are not a value.
     if (held_ < 8) return kEndOfData;
   }

@@ -3,6 +3,7 @@
 // line whose dates give the file's calendar, and the move onto the program's calendar.
 #include "datafiles/reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -491,14 +492,17 @@ std::string ReadAllBytes(UNIT* unit) {
   if (unit == nullptr) error(1804, "");
   UNITDEVICE* device = unit->Resolved()->device;
   std::string bytes;
-  const long length = device->Length() - device->Tell();
-  if (length > 0) bytes.reserve(size_t(length) + 1);
+  long remaining = device->Length() - device->Tell();
+  if (remaining > 0) bytes.reserve(size_t(remaining) + 1);
   for (;;) {
+    // Asking for no more than is left: a memory device gives all it is asked for or none.
+    const size_t ask = remaining > 0 ? std::min(kReadBlock, size_t(remaining)) : kReadBlock;
     const size_t at = bytes.size();
-    bytes.resize(at + kReadBlock);
-    const size_t got = device->Read(bytes.data() + at, 1, kReadBlock);
+    bytes.resize(at + ask);
+    const size_t got = device->Read(bytes.data() + at, 1, ask);
     bytes.resize(at + got);
     if (got == 0) break;
+    remaining -= long(got);
   }
   return bytes;
 }

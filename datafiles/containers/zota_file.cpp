@@ -147,10 +147,12 @@ void ZOTACore::InitNewFile(UNIT* to, LOGICAL owns) {
 
 std::vector<uint32_t> ZOTACore::Directory() {
   std::vector<uint32_t> chain;
+  std::vector<bool> seen(size_t(base.highest) + 1, false);
   uint32_t previous = 0;
   for (uint32_t r = base.firstDirectory; r != 0;) {
     if (!InRange(r)) error(1827);
-    if (chain.size() >= base.highest) error(1828);  // a cycle
+    if (seen[r]) error(1828);  // a cycle
+    seen[r] = true;
     const unsigned char* p = Record(r);
     if (Get32(p + kAtPrevious) != previous) error(1827);
     chain.push_back(r);
@@ -255,10 +257,12 @@ void ZOTACore::ReadChain(uint32_t first, int64_t count, std::vector<double>& out
   out.clear();
   out.reserve(size_t(count));
   DATARECORD record;
+  std::vector<bool> seen(size_t(base.highest) + 1, false);
   uint32_t r = first;
-  for (uint32_t steps = 0; int64_t(out.size()) < count; ++steps) {
-    // A zero link, a record outside the file or a walk longer than the file is damage.
-    if (r == 0 || steps >= base.highest || !DataRecordIn(record, r)) error(1828);
+  while (int64_t(out.size()) < count) {
+    // A zero link, a record outside the file or one met twice is damage.
+    if (r == 0 || !DataRecordIn(record, r) || seen[r]) error(1828);
+    seen[r] = true;
     for (int k = 0; k < kValuesPerRecord && int64_t(out.size()) < count; ++k)
       out.push_back(record.values[k]);
     r = record.next;
