@@ -67,6 +67,9 @@ LOGICAL EBaseRead::DeliverSeries(const char* name, const double* values, int64_t
   }
   dateOffset = long(mapped_.first - 1);
   observations = 0;
+  // Dates of single entries mean something only while entries are not combined.
+  const bool perEntryDates = !entryDates_.empty() && int64_t(mapped_.values.size()) == count &&
+                             !target->DatesFromFilePosition();
   const int64_t n = int64_t(mapped_.values.size());
   for (int64_t k = 0; k < n; ++k) {
     const long entry = long(mapped_.first + k);
@@ -83,6 +86,8 @@ LOGICAL EBaseRead::DeliverSeries(const char* name, const double* values, int64_t
     ++info_.count;
     target->Dispose(entry, &info_);
     ++observations;
+    if (perEntryDates && size_t(k) < entryDates_.size() && entryDates_[size_t(k)].dayNumber != -1)
+      target->SpecialDateProcessing(entryDates_[size_t(k)], entry);
   }
   target->SeriesFinish(&info_, working, variable);
   return TRUE;
@@ -329,6 +334,7 @@ void ETableRead::LocateParts() {
 
 void ETableRead::ScanForDates() {
   entries_.clear();
+  entryDates_.clear();
   sourceMissing = 0;
   hasCalendar = FALSE;
   if (!dateLine_) {
@@ -339,7 +345,7 @@ void ETableRead::ScanForDates() {
   std::vector<std::string> labels;
   bool allPicture = true;
   for (long i = 0; i < observationCount_; ++i) {
-    const long line = i + (labelLine_ ? 1 : 0);
+    const long line = Line(i) + (labelLine_ ? 1 : 0);
     const double x = organisation == 0 ? table.Cell(top + line, left) : table.Cell(top, left + line);
     labels.push_back(CellText(x));
     FoundDate found;
@@ -360,6 +366,11 @@ void ETableRead::ScanForDates() {
   sourceDates = calendar;
   hasCalendar = TRUE;
   sourceMissing = long(entries_.back() - int64_t(entries_.size()));
+  // The dates of the entries, for targets that look at each (JULIAN).
+  entryDates_.assign(size_t(entries_.back()), YMDINFO{0, 0, 0, -1});
+  if (allPicture) {
+    for (size_t i = 0; i < entries_.size(); ++i) entryDates_[size_t(entries_[i] - 1)] = dates[i].date;
+  }
 }
 
 void ETableRead::Process(EDataTarget* into) {
@@ -369,6 +380,7 @@ void ETableRead::Process(EDataTarget* into) {
   ImportOnce();
   if (!into->VerifyOrg()) return;
   if (datePicture.picture[0] != '\0') datePicture.ParseFormatString();
+  reversed_ = targetDates.reversed != 0;
   LocateParts();
   ScanForDates();
   if (!targetDatesConfirmed && !into->VerifyDates()) return;
@@ -395,7 +407,7 @@ void ETableRead::Process(EDataTarget* into) {
     const int64_t count = entries_.empty() ? observationCount_ : entries_.back();
     values.assign(size_t(count), missing);
     for (long i = 0; i < observationCount_; ++i) {
-      const double x = NumericCell(At(i, j));
+      const double x = NumericCell(At(Line(i), j));
       values[size_t(entries_.empty() ? i : entries_[size_t(i)] - 1)] = x;
     }
     CopyField(variable.name, sizeof variable.name, label.c_str());

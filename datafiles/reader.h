@@ -131,6 +131,7 @@ class EBaseRead {
   bool RequestsDone(long processed);
   VARIABLEINFO info_;
   MappedSeries mapped_;
+  std::vector<YMDINFO> entryDates_;  // date of each source entry read from the file
 };
 
 // Readers that import a grid of cells and read series out of it.
@@ -157,6 +158,9 @@ class ETableRead : public EBaseRead {
   // The cell of observation i of series j within the box, after labels and dates.
   double At(long observation, long series) const;
   double NumericCell(double x) const;
+  // The table line of observation i: the file's last first when its dates run backwards.
+  long Line(long i) const { return reversed_ ? observationCount_ - 1 - i : i; }
+  bool reversed_ = false;
   std::string CellText(double cell) const;
   void LocateParts();
   long boxRows_ = 0, boxColumns_ = 0;  // the box clipped to the table

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data_test_support.h"
+#include "datafiles/data_drop.h"
 
 namespace zota {
 namespace {
@@ -169,6 +170,50 @@ TEST(RoundTrips, DatesPlaceValuesOnTheProgramsCalendar) {
   EXPECT_TRUE(IsMissing(daily.series["Y"][3]));
   EXPECT_TRUE(IsMissing(daily.series["Y"][4]));
   EXPECT_EQ(daily.series["Y"][5], 5.0);
+}
+
+// Series readers follow the target's requests: a refused series is skipped, reading stops
+// at the requested count, and values move onto the program's calendar.
+TEST(RoundTrips, DroppedSeriesFollowTheProtocol) {
+  class Picky : public CollectTarget {
+   public:
+    long NumberRequested() override { return 1; }
+    LOGICAL SeriesCheck(VARIABLEINFO* info, const char* name) override {
+      return std::string(name) == "B" ? CollectTarget::SeriesCheck(info, name) : FALSE;
+    }
+  };
+  DataDrop drop;
+  drop.elements = {{"A", {}, PerYear(1, 2000, 1), {1, 2}},
+                   {"B", {"note"}, PerYear(1, 2001, 1), {3, 4}},
+                   {"C", {}, PerYear(1, 2000, 1), {5}}};
+  drop.targetDates = PerYear(1, 1999, 1);
+  drop.targetDatesSet = TRUE;
+  Picky target;
+  drop.Process(&target);
+  EXPECT_EQ(target.order, (std::vector<std::string>{"B"}));
+  EXPECT_EQ(target.series["B"], (std::map<long, double>{{3, 3}, {4, 4}}));
+  EXPECT_STREQ(target.variables["B"].comments[0], "note");
+}
+
+// A file whose dates run backwards (newest first) is read in date order when the program's
+// calendar says so; each entry's date is shown to the target.
+TEST(RoundTrips, ReversedDatesAndDatesPerEntry) {
+  class Dated : public CollectTarget {
+   public:
+    std::vector<int> years;
+    void SpecialDateProcessing(const YMDINFO& date, long entry) override { years.push_back(date.year); }
+  };
+  ScratchFolder folder;
+  const std::string path = folder.Write("r.csv", "Year,V\n2003,3\n2002,2\n2001,1\n");
+  Dated target;
+  ReadFile(path, 122, target, [](EBaseRead& reader) {
+    reader.targetDates = PerYear(1, 2001, 1);
+    reader.targetDates.reversed = 1;
+    reader.targetDatesSet = TRUE;
+    reader.targetDatesConfirmed = TRUE;
+  });
+  EXPECT_EQ(target.Values("V", 3), (std::vector<double>{1, 2, 3}));
+  EXPECT_EQ(target.years, (std::vector<int>{2001, 2002, 2003}));
 }
 
 }  // namespace
