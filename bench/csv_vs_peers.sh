@@ -30,8 +30,9 @@ if command -v Rscript >/dev/null 2>&1; then
 fi
 if command -v gretlcli >/dev/null 2>&1; then
   echo "gretl open (median of 3):"
+  printf 'set stopwatch\nopen "%s" --quiet\nscalar t = $stopwatch\nprintf "ELAPSED %%.0f\\n", 1000 * t\n' \
+    "$csv" > "$work/open.inp"
   for k in 1 2 3; do
-    printf 'set stopwatch\nopen "%s" --quiet\nprintf "%%.0f\\n", 1000 * $stopwatch\n' "$csv" > "$work/open.inp"
-    gretlcli -b "$work/open.inp" 2>/dev/null | tail -n 1
+    gretlcli -b "$work/open.inp" 2>/dev/null | sed -n 's/^ELAPSED //p'
   done | sort -n | sed -n 2p | awk '{print "  " $1 " ms"}'
 fi

@@ -58,21 +58,23 @@ LOGICAL EBaseRead::DeliverSeries(const char* name, const double* values, int64_t
   if (!target->SeriesSetRange(&info_)) return FALSE;
   DATEINFO* working = target->WorkingDates();
   DATEINFO* space = target->WorkspaceDates();
+  // Values that need no move between calendars are handed on where they are.
+  const double* source = values;
+  int64_t n = count;
+  int64_t first = target->RangeStart();
   if (hasCalendar && target->WorkspaceDatesAreSet()) {
     MapSeries(values, count, *working, *space, compaction, selectValue, target->RangeStart(),
               mapped_);
-  } else {
-    mapped_.first = target->RangeStart();
-    mapped_.values.assign(values, values + count);
+    source = mapped_.values.data();
+    n = int64_t(mapped_.values.size());
+    first = mapped_.first;
   }
-  dateOffset = long(mapped_.first - 1);
+  dateOffset = long(first - 1);
   observations = 0;
   // Dates of single entries mean something only while entries are not combined.
-  const bool perEntryDates = !entryDates_.empty() && int64_t(mapped_.values.size()) == count &&
-                             !target->DatesFromFilePosition();
-  const int64_t n = int64_t(mapped_.values.size());
+  const bool perEntryDates = !entryDates_.empty() && n == count && !target->DatesFromFilePosition();
   for (int64_t k = 0; k < n; ++k) {
-    const long entry = long(mapped_.first + k);
+    const long entry = long(first + k);
     // Entries before the program's first cannot be stored anywhere.
     if (entry < 1) continue;
     if (target->InputFilter(entry, &info_)) continue;
@@ -80,7 +82,7 @@ LOGICAL EBaseRead::DeliverSeries(const char* name, const double* values, int64_t
       if (target->RangeLimited()) break;
       continue;
     }
-    const double value = target->ValuePatch(mapped_.values[size_t(k)]);
+    const double value = target->ValuePatch(source[k]);
     if (target->OutputFilter(entry)) continue;
     info_.value = value;
     ++info_.count;
