@@ -131,6 +131,54 @@ TEST(TextTables, DamagedTablesGiveNumberedMessages) {
   EXPECT_TRUE(empty.order.empty());
 }
 
+// Files large enough to be scanned in pieces read as one scan would: the same values, a
+// text cell found in a late piece named by its own text, a ragged row by its line.
+TEST(TextTables, LargeFilesReadInPiecesLikeOneScan) {
+  MessageFile texts("1840.EXPECTED %s FOUND %s\n");
+  constexpr long kRows = 700000;  // about 10 MB
+  std::string text = "A,B\n";
+  for (long k = 1; k <= kRows; ++k) text += std::to_string(k) + "," + std::to_string(k) + ".25\n";
+  // Values go straight into arrays: a map per value would be most of the test's time.
+  class Arrays : public EDataTarget {
+   public:
+    std::vector<std::vector<double>> series;
+    LOGICAL SeriesCheck(VARIABLEINFO*, const char*) override {
+      series.emplace_back(size_t(kRows + 1), missing);
+      return TRUE;
+    }
+    void Dispose(long entry, VARIABLEINFO* info) override { series.back().at(size_t(entry)) = info->value; }
+  };
+  ScratchFolder folder;
+  Arrays target;
+  ReadFile(folder.Write("big.csv", text), 122, target);
+  ASSERT_EQ(target.series.size(), 2u);
+  EXPECT_EQ(target.series[0][kRows], double(kRows));
+  EXPECT_EQ(target.series[1][kRows / 2], kRows / 2 + 0.25);
+  EXPECT_EQ(target.series[1][1], 1.25);
+
+  struct Case {
+    std::string replacement;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"1,zz9\n", "## EXPECTED real number FOUND zz9\n"},
+      {"1\n", "## EXPECTED row of 2 fields FOUND 1 fields on line 690002\n"},
+  };
+  const std::string late = "690001,690001.25\n";
+  for (const Case& c : cases) {
+    std::string bad = text;
+    bad.replace(bad.find(late), late.size(), c.replacement);
+    Arrays refused;
+    CaptureOutput capture;
+    try {
+      ReadFile(folder.Write("bad.csv", bad), 122, refused);
+      ADD_FAILURE() << "no error";
+    } catch (int) {
+    }
+    EXPECT_EQ(capture.Text(), c.shown);
+  }
+}
+
 // READ takes a table's cells row by row: -1 at each row's end, -2 after the last row.
 TEST(TextTables, ElementInputByRows) {
   MEMORYUNIT unit("READ");
