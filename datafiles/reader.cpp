@@ -16,8 +16,9 @@ namespace zota {
 
 namespace {
 
-// More entries than this from the dates of one file is a damaged date column, not data.
-constexpr int64_t kMaxEntries = 100000000;
+// More entries than this from the dates of one file is a damaged date column, not data
+// (daily dates over nine thousand years need 3.3 million).
+constexpr int64_t kMaxEntries = 20000000;
 
 }  // namespace
 
@@ -290,6 +291,8 @@ bool EntriesInCalendar(const DATEINFO& calendar, const std::vector<std::string>&
 }  // namespace
 
 void ETableRead::LocateParts() {
+  top = std::max(0L, top);
+  left = std::max(0L, left);
   const long lastRow = bottom == kOpenBound ? table.rows - 1 : std::min(bottom, table.rows - 1);
   const long lastColumn =
       right == kOpenBound ? table.columns - 1 : std::min(right, table.columns - 1);
@@ -441,8 +444,8 @@ int ETableRead::Scan(EDataTarget* into) {
 
 void ETableRead::InputInit() {
   ImportOnce();
-  inputRow_ = top;
-  inputColumn_ = left;
+  inputRow_ = std::max(0L, top);
+  inputColumn_ = std::max(0L, left);
 }
 
 int ETableRead::NextReal(double* value) {
@@ -461,7 +464,7 @@ int ETableRead::NextString(std::string* text) {
 
 void ETableRead::InputNextRow() {
   ++inputRow_;
-  inputColumn_ = left;
+  inputColumn_ = std::max(0L, left);
 }
 
 // ---- series readers ----

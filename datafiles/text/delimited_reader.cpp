@@ -6,6 +6,7 @@
 #include "datafiles/text/delimited_reader.h"
 
 #include <bit>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <new>
@@ -298,6 +299,11 @@ void DataPRN::ImportBytes(const char* data, size_t size) {
   try {
     Scanner skipper(data, data + size, breaks_, table, true);
     const char* start = skipper.SkipLines(skipLines);
+    // The box counts the file's lines; the table starts after the skipped ones.
+    if (skipLines > 0) {
+      top = std::max(0L, top - skipLines);
+      if (bottom != kOpenBound) bottom = std::max(-1L, bottom - skipLines);
+    }
     if (ScanInPieces(start, data + size, breaks_, table)) return;
     table.Clear();
     table.cells.reserve(size / 8);

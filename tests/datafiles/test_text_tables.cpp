@@ -97,6 +97,44 @@ TEST(TextTables, SeparatorsOfEachKind) {
   }
 }
 
+// Series in rows, the cell box and skipped lines: only the box is read, its first column
+// names the series and its first row dates them.
+TEST(TextTables, SeriesInRowsWithinABox) {
+  const std::string text =
+      "a title line\n"
+      "x,Date,1990,1991,1992\n"
+      "x,A,1,2,3\n"
+      "x,B,4,5,6\n"
+      "x,C,7,8,9\n";
+  struct Case {
+    long top, left, bottom, right;
+    std::vector<std::string> names;
+    std::vector<double> a;
+  };
+  const Case cases[] = {
+      {0, 1, kOpenBound, kOpenBound, {"A", "B", "C"}, {1, 2, 3}},
+      {0, 1, 2, 3, {"A", "B"}, {1, 2}},
+  };
+  ScratchFolder folder;
+  const std::string path = folder.Write("rows.csv", text);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bottom);
+    CollectTarget target;
+    ReadFile(path, 122, target, [&](EBaseRead& reader) {
+      reader.organisation = 1;
+      reader.skipLines = 1;
+      reader.top = c.top + 1;  // counted from the file's first line
+      reader.left = c.left;
+      reader.bottom = c.bottom == kOpenBound ? kOpenBound : c.bottom + 1;
+      reader.right = c.right;
+    });
+    EXPECT_EQ(target.order, c.names);
+    EXPECT_EQ(target.Values("A", long(c.a.size())), c.a);
+    EXPECT_EQ(target.sourceDates["A"].dateClass, kCalendarPerYear);
+    EXPECT_EQ(target.sourceDates["A"].startYear, 1990);
+  }
+}
+
 TEST(TextTables, DamagedTablesGiveNumberedMessages) {
   MessageFile texts("1840.EXPECTED %s FOUND %s\n");
   struct Case {
