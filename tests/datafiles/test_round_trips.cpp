@@ -99,12 +99,14 @@ struct FormatCase {
   bool named;       // the file carries names
   bool dated;       // the file carries dates
   int organisation;  // how the reader is told to read
+  bool byRows = false;  // the writer lays series out in rows
 };
 
 TEST(RoundTrips, EveryWriterBackThroughItsReader) {
   const FormatCase formats[] = {
       {122, true, true, 0}, {123, true, true, 0}, {121, true, true, 0}, {102, true, true, 0},
       {101, true, true, 0}, {141, false, false, 0}, {142, false, false, 1},
+      {122, true, true, 1, true}, {123, true, true, 1, true},
   };
   ScratchFolder folder;
   for (const CalendarCase& calendar : Calendars()) {
@@ -113,9 +115,11 @@ TEST(RoundTrips, EveryWriterBackThroughItsReader) {
       VectorSource source;
       const bool labels = !calendar.dates.IsUndatedLike() || calendar.dates.panelForm != kPanelNone;
       source.withDates = labels && format.dated ? 1 : 0;
+      source.organisation = format.byRows ? 1 : 0;
       source.series = {{"GDP", calendar.dates, HardValues(0), {"first comment", "second"}},
                        {"RATE_2", calendar.dates, HardValues(5), {}}};
-      const std::string path = folder.File("out." + std::to_string(format.code));
+      const std::string path =
+          folder.File("out." + std::to_string(format.code) + (format.byRows ? "r" : ""));
       WriteFile(path, format.code, source);
 
       CollectTarget target;
