@@ -10,14 +10,17 @@
 namespace zota {
 
 void DataFree::InputInit() {
-  if (unit == nullptr) error(1804, "");
-  if (!source_) source_ = std::make_unique<Source>(unit);
+  if (source_ == nullptr) {
+    if (unit == nullptr) error(1804, "");
+    own_ = std::make_unique<Source>(unit);
+    source_ = own_.get();
+  }
   endOfData_ = false;
   lineStarted_ = false;
 }
 
 int DataFree::NextReal(double* value) {
-  if (!source_) InputInit();
+  if (source_ == nullptr) InputInit();
   if (endOfData_) return kEndOfData;
   if (!source_->NextTokenOnLine(FALSE)) {
     if (source_->atEndOfInput && !lineStarted_) {
@@ -45,7 +48,7 @@ int DataFree::NextReal(double* value) {
 }
 
 int DataFree::NextString(std::string* text) {
-  if (!source_) InputInit();
+  if (source_ == nullptr) InputInit();
   if (endOfData_) return kEndOfData;
   if (!source_->NextTokenOnLine(FALSE)) return source_->atEndOfInput ? kEndOfData : kEndOfRow;
   char clean[kTokenLength + 1];
@@ -55,7 +58,7 @@ int DataFree::NextString(std::string* text) {
 }
 
 void DataFree::InputNextRow() {
-  if (!source_) InputInit();
+  if (source_ == nullptr) InputInit();
   lineStarted_ = false;
   if (endOfData_) return;
   if (!source_->MoveToNextLine()) endOfData_ = true;

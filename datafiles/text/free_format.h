@@ -16,6 +16,9 @@ class DataFree : public EBaseRead {
  public:
   DataFree() = default;
   explicit DataFree(UNIT* source) { SetUnit(source); }
+  // Reads through the caller's own source, so a line handed back at the end of the data
+  // is read next by the caller (INPUT and UPDATE reading from the program).
+  explicit DataFree(TextDataSource* shared) : source_(shared) {}
   void Process(EDataTarget* into) override;
   const char* OptionName() override { return "FREE"; }
   const char* LongName() override { return "Free format"; }
@@ -30,7 +33,8 @@ class DataFree : public EBaseRead {
    public:
     using TextDataUnitSource::TextDataUnitSource;
   };
-  std::unique_ptr<Source> source_;
+  std::unique_ptr<Source> own_;
+  TextDataSource* source_ = nullptr;
   bool endOfData_ = false;
   bool lineStarted_ = false;  // a value of the current line was delivered
 };

@@ -11,6 +11,7 @@
 #include "data_test_support.h"
 #include "datafiles/text/delimited_reader.h"
 #include "datafiles/text/free_format.h"
+#include "base/unitsource.h"
 #include "datafiles/binary_format.h"
 
 namespace zota {
@@ -258,6 +259,23 @@ TEST(FreeFormat, RowsEndOfDataAndTheProgramsNextLine) {
   }
   EXPECT_EQ(codes, (std::vector<int>{0, 0, 0, -1, 0, -1, -2}));
   EXPECT_EQ(values, (std::vector<double>{1, 2, 3, 4}));
+
+  // Through the program's own source the line that ended the data is read next.
+  class Program : public TextDataUnitSource {
+   public:
+    using TextDataUnitSource::TextDataUnitSource;
+  };
+  unit.Rewind();
+  Program program(&unit);
+  DataFree shared(&program);
+  for (int guard = 0; guard < 20; ++guard) {
+    double value;
+    const int status = shared.NextReal(&value);
+    if (status == kEndOfRow) shared.InputNextRow();
+    if (status == kEndOfData) break;
+  }
+  ASSERT_TRUE(program.NextTokenOnLine(FALSE));
+  EXPECT_STREQ(token, "PRINT");
 
   MEMORYUNIT bad("INPUT2");
   const char broken[] = "1 oops 3\n";
