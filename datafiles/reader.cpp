@@ -394,6 +394,20 @@ void ETableRead::Process(EDataTarget* into) {
   std::vector<double> values;
   DATAVARIABLE variable;
   long processed = 0;
+  // Series in columns are taken out of the rows in one pass: a pass per column would walk
+  // the whole table once for each series. Cells stay raw until their series is accepted,
+  // so a text column the target does not want is no error.
+  const int64_t count = entries_.empty() ? observationCount_ : entries_.back();
+  std::vector<std::vector<double>> columns;
+  if (organisation == 0 && seriesCount_ > 0) {
+    columns.assign(size_t(seriesCount_), std::vector<double>(size_t(count), missing));
+    const long firstColumn = left + (dateLine_ ? 1 : 0);
+    for (long i = 0; i < observationCount_; ++i) {
+      const double* row = &table.cells[size_t((top + Line(i) + (labelLine_ ? 1 : 0)) * table.columns + firstColumn)];
+      const size_t at = size_t(entries_.empty() ? i : entries_[size_t(i)] - 1);
+      for (long j = 0; j < seriesCount_; ++j) columns[size_t(j)][at] = row[j];
+    }
+  }
   for (long j = 0; j < seriesCount_; ++j) {
     std::string label;
     if (labelLine_) {
@@ -409,14 +423,19 @@ void ETableRead::Process(EDataTarget* into) {
     CopyField(info_.label, sizeof info_.label, label.c_str());
     CopyField(info_.name, sizeof info_.name, label.c_str());
     if (!into->SeriesCheck(&info_, label.c_str())) continue;
-    const int64_t count = entries_.empty() ? observationCount_ : entries_.back();
-    values.assign(size_t(count), missing);
-    for (long i = 0; i < observationCount_; ++i) {
-      const double x = NumericCell(At(Line(i), j));
-      values[size_t(entries_.empty() ? i : entries_[size_t(i)] - 1)] = x;
+    if (columns.empty()) {
+      values.assign(size_t(count), missing);
+      for (long i = 0; i < observationCount_; ++i)
+        values[size_t(entries_.empty() ? i : entries_[size_t(i)] - 1)] = At(Line(i), j);
+    } else {
+      values.swap(columns[size_t(j)]);
+    }
+    for (double& x : values) {
+      if (x != x) x = NumericCell(x);  // only blanks and texts need a look
     }
     CopyField(variable.name, sizeof variable.name, label.c_str());
     DeliverSeries(label.c_str(), values.data(), count, &variable);
+    std::vector<double>().swap(values);
     if (RequestsDone(++processed)) break;
   }
   into->PostProcess();
