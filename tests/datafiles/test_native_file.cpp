@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "base/devices_memory.h"
+#include "base/ui_hooks.h"
 #include "data_test_support.h"
 #include "datafiles/containers/zota_file.h"
 
@@ -108,6 +109,21 @@ TEST(NativeFile, EditDeleteAppendAndCopy) {
   std::vector<double> values;
   again.ReadValues(values);
   EXPECT_EQ(values, Ramp(62, 0.25));
+}
+
+TEST(NativeFile, ExistingStreamsAreCheckedFirst) {
+  ScratchFolder folder;
+  const std::string good = MakeFile(folder, "s.zot");
+  ZOTACore core;
+  ASSERT_EQ(core.ExistingFile(std::fopen(good.c_str(), "rb")), 1);
+  EXPECT_EQ(core.base.seriesCount, 2u);
+  static std::string alert;
+  void (*const saved)(const char*) = ShowAlertHandler;
+  ShowAlertHandler = [](const char* text) { alert = text; };
+  ZOTACore other;
+  EXPECT_EQ(other.ExistingFile(std::fopen(folder.Write("t.txt", "plain text\n").c_str(), "rb")), 0);
+  ShowAlertHandler = saved;
+  EXPECT_EQ(alert, "File is not ZOTA format");
 }
 
 void Put32(std::string& bytes, size_t at, uint32_t v) {

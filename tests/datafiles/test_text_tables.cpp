@@ -303,6 +303,30 @@ TEST(FreeFormat, BinaryInputHasNoRows) {
   EXPECT_EQ(reader.NextReal(&x), kEndOfData);  // three stray bytes are no value
 }
 
+// Query directives after an instruction, up to a line starting with ";".
+TEST(TextTables, DirectiveLinesAreJoined) {
+  MEMORYUNIT unit("QUERY");
+  const char text[] = "SELECT a, b\nFROM t\n\n; end\nnot read\n";
+  unit.Write(text, 1, sizeof text - 1);
+  unit.Rewind();
+  EXPECT_EQ(DataExtras(&unit), "SELECT a, b FROM t");
+}
+
+// The interface's dialogs decide through hooks; without them the reader's own layout and
+// calendar stand. A dialog cancelled reads nothing.
+TEST(TextTables, DialogHooksCanStopTheReading) {
+  ScratchFolder folder;
+  const std::string path = folder.Write("h.csv", "Date,X\n2001:1,1\n2001:2,2\n");
+  CollectTarget accepted;
+  ReadFile(path, 122, accepted);
+  EXPECT_EQ(accepted.order.size(), 1u);
+  dataTargetHooks.verifyDates = [](EDataTarget*) -> LOGICAL { return FALSE; };
+  CollectTarget cancelled;
+  ReadFile(path, 122, cancelled);
+  dataTargetHooks.verifyDates = nullptr;
+  EXPECT_TRUE(cancelled.order.empty());
+}
+
 // Our CSV read by R: the same doubles, NA as NA.
 TEST(TextTables, OurCsvReadByR) {
   if (std::system("Rscript --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no Rscript";
