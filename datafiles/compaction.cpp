@@ -70,10 +70,14 @@ void Compact(const double* values, int64_t count, const DATEINFO& from, const DA
              int method, long select, MappedSeries& out) {
   // Start at the period holding the first source entry, partial or not, and end at the
   // period holding the last one.
+  // A partly covered period lies next to the covered ones; the steps are bounded all the
+  // same, as the calendars come from files.
   int64_t first = DATEINFO::EntryToEntry(1, &from, &to, TRUE);
-  while (DATEINFO::EntryToEntry(int32_t(first - 1), &to, &from, FALSE) >= 1) --first;
+  for (int step = 0; step < 4 && DATEINFO::EntryToEntry(int32_t(first - 1), &to, &from, FALSE) >= 1; ++step)
+    --first;
   int64_t last = DATEINFO::EntryToEntry(int32_t(count), &from, &to, FALSE);
-  while (DATEINFO::EntryToEntry(int32_t(last + 1), &to, &from, TRUE) <= count) ++last;
+  for (int step = 0; step < 4 && DATEINFO::EntryToEntry(int32_t(last + 1), &to, &from, TRUE) <= count; ++step)
+    ++last;
   out.first = first;
   out.values.clear();
   for (int64_t t = first; t <= last; ++t) {
