@@ -157,7 +157,7 @@ class Scanner {
       if (quoted) {
         QuotedField(*p_);
         cell = table_.Text(text_);
-      } else {
+      } else if (!FusedDecimal(cell)) {
         const char* first = p_;
         while (p_ < end_ && !stops_[static_cast<unsigned char>(*p_)]) ++p_;
         cell = FieldCell(table_, first, p_);
@@ -167,6 +167,34 @@ class Scanner {
     }
     Finish(fields);
     EndLine();
+  }
+
+  // A plain decimal read while the field is found, saving a second pass over its bytes;
+  // false (p_ unmoved) for any other field.
+  bool FusedDecimal(double& value) {
+    const char* p = p_;
+    const bool negative = p < end_ && *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false;
+    for (; p < end_; ++p) {
+      const unsigned digit = unsigned(static_cast<unsigned char>(*p)) - '0';
+      if (digit < 10) {
+        digits = digits * 10 + digit;
+        if (++count > 15) return false;
+        decimals += point;
+      } else if (*p == '.' && !point) {
+        point = true;
+      } else {
+        break;
+      }
+    }
+    if (count == 0 || (p < end_ && !stops_[static_cast<unsigned char>(*p)])) return false;
+    value = double(digits) / kExactPowers[decimals];
+    if (negative) value = -value;
+    p_ = p;
+    return true;
   }
 
   void SkipBlanks() {
