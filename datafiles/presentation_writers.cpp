@@ -14,8 +14,8 @@ namespace {
 std::string NumberText(double value, const char* picture) {
   char text[128];
   if (picture != nullptr && *picture != '\0' && !IsMissing(value)) {
-    CopyDelimited probe(CopyDelimited::kCSV);
-    probe.SetNumberFormat(picture);  // refuses a picture that is not one real's format
+    // The picture goes to the C library: one that asks for anything but one real is refused.
+    if (!TakesOneReal(picture)) error(1840, "number format", picture);
     std::snprintf(text, sizeof text, picture, value);
     return text;
   }

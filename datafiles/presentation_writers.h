@@ -28,9 +28,6 @@ class CopyTableText : public EBaseCopy, public ETableCopy {
   void End() override;
   void Close() override { EBaseCopy::Close(); }
 
-  // The table as written so far (tests and the clipboard read it back).
-  using EBaseCopy::unit;
-
  protected:
   struct Cell {
     std::string text;

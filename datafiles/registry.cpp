@@ -21,11 +21,6 @@ namespace zota {
 
 namespace {
 
-template <typename T, typename... A>
-std::unique_ptr<EBaseRead> MakeReader(A... a) {
-  return std::make_unique<T>(a...);
-}
-
 struct ReaderRow {
   int16_t code;
   ReaderFactory make;

@@ -11,8 +11,6 @@
 
 namespace zota {
 
-namespace {
-
 // A C format for one real: "%", flags, width, precision, an optional "l", then one of
 // f e g E G; text around it without another "%" conversion.
 bool TakesOneReal(const char* format) {
@@ -36,8 +34,6 @@ bool TakesOneReal(const char* format) {
   }
   return conversions == 1;
 }
-
-}  // namespace
 
 void EBaseCopy::SetNumberFormat(const char* format) {
   if (format == nullptr || *format == '\0') {

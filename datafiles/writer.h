@@ -80,6 +80,10 @@ class EBaseCopy {
   bool binary_ = false;  // bytes go out as they are, not as text
 };
 
+// Whether a C format takes exactly one real and nothing else (a PIC picture is handed to
+// the C library, so any other conversion would read arguments that are not there).
+bool TakesOneReal(const char* format);
+
 // The entries a set of series spans together, and whether they share one calendar.
 struct EntrySpan {
   int64_t first = 1;

@@ -118,7 +118,7 @@ inline bool IsBinaryType(int code) { return code == 101 || code == 142; }
 inline void WriteFile(const std::string& path, int code, ECopySource& source,
                       void (*setup)(EBaseCopy&) = nullptr) {
   UNIT unit("DATAOUT");
-  const ACCESSCODE binary = IsBinaryType(code) ? kAccessBinary : 0;
+  const ACCESSCODE binary = IsBinaryType(code) ? ACCESSCODE(kAccessBinary) : ACCESSCODE(0);
   if (!unit.ResourceOpen("out", path.c_str(), kWriteNew | binary, code)) throw 1803;
   std::unique_ptr<EBaseCopy> writer = RequireWriter(code);
   writer->unit = &unit;
@@ -131,7 +131,7 @@ inline void WriteFile(const std::string& path, int code, ECopySource& source,
 template <typename Setup>
 void ReadFile(const std::string& path, int code, EDataTarget& target, Setup setup) {
   UNIT unit("DATAIN");
-  const ACCESSCODE binary = IsBinaryType(code) ? kAccessBinary : 0;
+  const ACCESSCODE binary = IsBinaryType(code) ? ACCESSCODE(kAccessBinary) : ACCESSCODE(0);
   if (!unit.ResourceOpen("in", path.c_str(), binary, code)) throw 1803;
   std::unique_ptr<EBaseRead> reader = RequireReader(code);
   reader->SetUnit(&unit);
