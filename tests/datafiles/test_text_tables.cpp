@@ -162,7 +162,9 @@ TEST(TextTables, DamagedTablesGiveNumberedMessages) {
     } catch (int) {
     }
     EXPECT_EQ(ErrorCode, 1840);
-    if (c.shown != nullptr) EXPECT_EQ(capture.Text(), c.shown);
+    if (c.shown != nullptr) {
+      EXPECT_EQ(capture.Text(), c.shown);
+    }
     EXPECT_EQ(ScratchFolder::Read(path), c.text);
   }
   CollectTarget empty;
