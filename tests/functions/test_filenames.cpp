@@ -18,6 +18,7 @@ class FileNameFunctionTest : public FunctionFamilyTest {
   static void SetUpTestSuite() {
     if (Manager == nullptr) SetupUnits();
   }
+  static void TearDownTestSuite() { ReleaseUnits(); }
   static std::string Part(int opcode, const char* unit) {
     return Text(Call(opcode, {Lab(unit)}));
   }

@@ -50,10 +50,11 @@ void SourceNext() {
 
 class ProgramFiles : public ::testing::Test {
  protected:
+  static void TearDownTestSuite() { ReleaseUnits(); }
   void SetUp() override {
     if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
     StringSource empty("");
-    ZOTAControlLoop(empty);  // the built handlers are registered before ours
+    ZOTAControlLoop(empty);  // ready to run, before ours replace two handlers
     savedHalt_ = RegisteredInstruction(kInstrHalt);
     savedDdd_ = RegisteredInstruction(kInstrDdd);
     RegisterInstruction(kInstrHalt, CountHalt);
