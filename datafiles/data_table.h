@@ -5,12 +5,36 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "base/types.h"
 
 namespace zota {
+
+// Leaves new elements uninitialised when a vector grows, so a table sized before it is
+// filled (by several threads) is not first cleared by one.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <typename U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+  template <typename U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
 
 class DataTable {
  public:
@@ -21,7 +45,7 @@ class DataTable {
 
   long rows = 0;
   long columns = 0;  // fixed by the first row
-  std::vector<double> cells;  // row-major
+  std::vector<double, UninitialisedAllocator<double>> cells;  // row-major
   std::vector<std::string> texts;
 
   void Clear() {

@@ -94,6 +94,14 @@ class Scanner {
 
   bool failed = false;  // quiet scans: a row this scan cannot settle
 
+  // Cells go to a slice of a table sized beforehand, rows of a known width.
+  void IntoSlice(double* slice, size_t capacity, long columns) {
+    slice_ = slice;
+    sliceCapacity_ = capacity;
+    table_.columns = columns;
+  }
+  size_t SliceUsed() const { return sliceUsed_; }
+
   const char* SkipLines(long count) {
     for (long k = 0; k < count && p_ < end_; ++k) {
       while (p_ < end_ && *p_ != '\n' && *p_ != '\r') ++p_;
@@ -219,13 +227,20 @@ class Scanner {
   }
 
   bool Store(double cell, long field) {
-    if (table_.rows > 0 && field > table_.columns) return Ragged(field);
-    table_.cells.push_back(cell);
+    if ((table_.rows > 0 || slice_ != nullptr) && field > table_.columns) return Ragged(field);
+    if (slice_ == nullptr) {
+      table_.cells.push_back(cell);
+    } else if (sliceUsed_ < sliceCapacity_) {
+      slice_[sliceUsed_++] = cell;
+    } else {
+      failed = true;
+      return false;
+    }
     return true;
   }
 
   void Finish(long fields) {
-    if (table_.rows == 0) table_.columns = fields;
+    if (table_.rows == 0 && slice_ == nullptr) table_.columns = fields;
     else if (fields != table_.columns) Ragged(fields);
     if (!failed) ++table_.rows;
   }
@@ -249,7 +264,25 @@ class Scanner {
   bool quiet_;
   std::string text_;
   long line_ = 1;
+  double* slice_ = nullptr;
+  size_t sliceCapacity_ = 0, sliceUsed_ = 0;
 };
+
+// Lines with something on them in [first, end), or -1 when a carriage return stands
+// anywhere but before a line feed (old line ends this count cannot follow).
+long CountRows(const char* first, const char* end) {
+  long rows = 0;
+  while (first < end) {
+    const void* found = std::memchr(first, '\n', size_t(end - first));
+    const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
+    const char* text = stop;
+    if (text > first && text[-1] == '\r') --text;
+    if (std::memchr(first, '\r', size_t(text - first)) != nullptr) return -1;
+    if (text > first) ++rows;
+    first = stop + 1;
+  }
+  return rows;
+}
 
 // Below this a file is scanned in one piece: threads would cost more than they save.
 constexpr size_t kParallelBytes = size_t(8) << 20;
@@ -272,46 +305,70 @@ bool ScanInPieces(const char* data, const char* end, DataPRN::BREAKS mode, DataT
     cuts.push_back(newline != nullptr ? static_cast<const char*>(newline) + 1 : end);
   }
   cuts.push_back(end);
-  std::vector<DataTable> parts(pieces);
+  // The width of the rows, from the first one.
+  long columns = 0;
+  {
+    DataTable first;
+    const void* newline = std::memchr(data, '\n', size);
+    Scanner scanner(data, newline != nullptr ? static_cast<const char*>(newline) : end, mode, first, true);
+    scanner.Run();
+    if (scanner.failed || first.rows != 1) return false;
+    columns = first.columns;
+  }
+  // Each piece's rows are counted first, so the table is sized once and every piece fills
+  // its own slice of it: no piece is copied afterwards.
+  std::vector<long> rows(pieces, 0);
+  {
+    std::vector<std::thread> counters;
+    for (unsigned k = 0; k < pieces; ++k)
+      counters.emplace_back([&, k] { rows[k] = CountRows(cuts[k], cuts[k + 1]); });
+    for (std::thread& counter : counters) counter.join();
+  }
+  long total = 0;
+  for (long r : rows) {
+    if (r < 0) return false;
+    total += r;
+  }
+  table.Clear();
+  table.columns = columns;
+  table.rows = total;
+  table.cells.resize(size_t(total) * size_t(columns));
+  std::vector<DataTable> texts(pieces);
   std::vector<char> failed(pieces, 0);
   std::vector<std::thread> workers;
+  size_t offset = 0;
   for (unsigned k = 0; k < pieces; ++k) {
-    workers.emplace_back([&, k] {
+    const size_t capacity = size_t(rows[k]) * size_t(columns);
+    double* slice = table.cells.data() + offset;
+    offset += capacity;
+    workers.emplace_back([&, k, slice, capacity] {
       try {
-        parts[k].cells.reserve(size_t(cuts[k + 1] - cuts[k]) / 8);
-        Scanner scanner(cuts[k], cuts[k + 1], mode, parts[k], true);
+        Scanner scanner(cuts[k], cuts[k + 1], mode, texts[k], true);
+        scanner.IntoSlice(slice, capacity, columns);
         scanner.Run();
-        failed[k] = scanner.failed;
+        failed[k] = scanner.failed || scanner.SliceUsed() != capacity;
       } catch (...) {
         failed[k] = 1;
       }
     });
   }
   for (std::thread& worker : workers) worker.join();
-  long columns = -1, rows = 0;
-  size_t cells = 0;
-  for (unsigned k = 0; k < pieces; ++k) {
-    if (failed[k]) return false;
-    if (parts[k].rows == 0) continue;
-    if (columns >= 0 && parts[k].columns != columns) return false;
-    columns = parts[k].columns;
-    rows += parts[k].rows;
-    cells += parts[k].cells.size();
+  for (char f : failed) {
+    if (f) return false;
   }
-  table.Clear();
-  table.columns = columns < 0 ? 0 : columns;
-  table.rows = rows;
-  table.cells.resize(cells);
-  size_t at = 0;
-  for (DataTable& part : parts) {
+  // Text cells name their piece's own list: renumber them into the table's.
+  offset = 0;
+  for (unsigned k = 0; k < pieces; ++k) {
+    const size_t capacity = size_t(rows[k]) * size_t(columns);
     const uint64_t shift = table.texts.size();
-    for (size_t k = 0; k < part.cells.size(); ++k) {
-      double cell = part.cells[k];
-      if (shift != 0 && DataTable::IsText(cell)) cell = std::bit_cast<double>(std::bit_cast<uint64_t>(cell) + shift);
-      table.cells[at + k] = cell;
+    if (!texts[k].texts.empty() && shift != 0) {
+      for (size_t c = offset; c < offset + capacity; ++c) {
+        if (DataTable::IsText(table.cells[c]))
+          table.cells[c] = std::bit_cast<double>(std::bit_cast<uint64_t>(table.cells[c]) + shift);
+      }
     }
-    at += part.cells.size();
-    for (std::string& text : part.texts) table.texts.push_back(std::move(text));
+    for (std::string& text : texts[k].texts) table.texts.push_back(std::move(text));
+    offset += capacity;
   }
   return true;
 }
