@@ -406,34 +406,29 @@ void DataPRN::ImportToTable() {
   UNITDEVICE* device = unit->Resolved()->device;
   const long length = device->Length() - device->Tell();
   try {
-    if (length > 0) {
-      // A resource of known length is read into storage that is not cleared first: the
-      // read fills it, and clearing a hundred megabytes costs as much as reading them.
-      std::unique_ptr<char[]> bytes(new char[size_t(length)]);
-      size_t held = 0;
-      while (held < size_t(length)) {
-        const size_t got = device->Read(bytes.get() + held, 1, size_t(length) - held);
-        if (got == 0) break;
-        held += got;
-      }
-      if (held == size_t(length)) {
-        const std::string rest = ReadAllBytes(unit);  // anything added since
-        if (rest.empty()) {
-          ImportBytes(bytes.get(), held);
-          return;
-        }
-        std::string whole(bytes.get(), held);
-        whole += rest;
-        ImportBytes(whole.data(), whole.size());
-        return;
-      }
-      std::string whole(bytes.get(), held);
-      whole += ReadAllBytes(unit);
-      ImportBytes(whole.data(), whole.size());
+    if (length <= 0) {
+      const std::string bytes = ReadAllBytes(unit);
+      ImportBytes(bytes.data(), bytes.size());
       return;
     }
-    const std::string bytes = ReadAllBytes(unit);
-    ImportBytes(bytes.data(), bytes.size());
+    // A resource of known length is read into storage that is not cleared first: the
+    // read fills it, and clearing a hundred megabytes costs as much as reading them.
+    std::unique_ptr<char[]> bytes(new char[size_t(length)]);
+    size_t held = 0;
+    while (held < size_t(length)) {
+      const size_t got = device->Read(bytes.get() + held, 1, size_t(length) - held);
+      if (got == 0) break;
+      held += got;
+    }
+    const std::string rest = ReadAllBytes(unit);  // a resource that grew meanwhile
+    if (rest.empty()) {
+      ImportBytes(bytes.get(), held);
+      return;
+    }
+    std::string whole(bytes.get(), held);
+    bytes.reset();
+    whole += rest;
+    ImportBytes(whole.data(), whole.size());
   } catch (const std::bad_alloc&) {
     error(1504, double(length));
   }
