@@ -57,8 +57,12 @@ bool PlainDecimal(const char* p, const char* last, double& value) {
   return true;
 }
 
-// A field's cell: a number, a missing value, a blank, or text.
-double FieldCell(DataTable& table, const char* first, const char* last) {
+// A field's cell: a number, a missing value, a blank, or text. Blanks around a number or
+// a missing-value mark do not count; a text keeps them where they belong to the field
+// (comma- and tab-separated files).
+double FieldCell(DataTable& table, const char* first, const char* last, bool keepBlanks) {
+  const char* const whole = first;
+  const char* const wholeEnd = last;
   double value;
   if (PlainDecimal(first, last, value)) return value;
   if (first < last) {
@@ -70,7 +74,7 @@ double FieldCell(DataTable& table, const char* first, const char* last) {
   while (last > first && IsBlankByte(last[-1])) --last;
   if (first == last) return DataTable::Blank();
   if (TextToNumber(first, last, value)) return value;
-  return table.Text(std::string(first, last));
+  return keepBlanks ? table.Text(std::string(whole, wholeEnd)) : table.Text(std::string(first, last));
 }
 
 // Bytes that end an unquoted field, by break mode.
@@ -169,7 +173,7 @@ class Scanner {
       } else if (!FusedDecimal(cell)) {
         const char* first = p_;
         while (p_ < end_ && !stops_[static_cast<unsigned char>(*p_)]) ++p_;
-        cell = FieldCell(table_, first, p_);
+        cell = FieldCell(table_, first, p_, mode_ != DataPRN::kCommaOrBlank);
       }
       if (!Store(cell, ++fields)) return;
       more = NextBreak();

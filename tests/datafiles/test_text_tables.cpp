@@ -96,6 +96,10 @@ TEST(TextTables, SeparatorsOfEachKind) {
     ASSERT_EQ(target.order.size(), 2u);
     EXPECT_EQ(target.Values(target.order[1], 2), (std::vector<double>{2, 4}));
   }
+  // Blanks around a CSV label belong to it; PRN blanks separate.
+  CollectTarget csv;
+  ReadFile(folder.Write("b.csv", "A , B\n1,2\n"), 122, csv);
+  EXPECT_EQ(csv.order, (std::vector<std::string>{"A ", " B"}));
 }
 
 // Series in rows, the cell box and skipped lines: only the box is read, its first column
