@@ -398,14 +398,17 @@ void ETableRead::Process(EDataTarget* into) {
   // the whole table once for each series. Cells stay raw until their series is accepted,
   // so a text column the target does not want is no error.
   const int64_t count = entries_.empty() ? observationCount_ : entries_.back();
-  std::vector<std::vector<double>> columns;
+  std::vector<double, UninitialisedAllocator<double>> columns;  // series after series
   if (organisation == 0 && seriesCount_ > 0) {
-    columns.assign(size_t(seriesCount_), std::vector<double>(size_t(count), missing));
+    const size_t n = size_t(count);
+    columns.resize(size_t(seriesCount_) * n);
+    // Entries without a row stay missing; without dates every entry has one.
+    if (!entries_.empty()) std::fill(columns.begin(), columns.end(), missing);
     const long firstColumn = left + (dateLine_ ? 1 : 0);
     for (long i = 0; i < observationCount_; ++i) {
       const double* row = &table.cells[size_t((top + Line(i) + (labelLine_ ? 1 : 0)) * table.columns + firstColumn)];
       const size_t at = size_t(entries_.empty() ? i : entries_[size_t(i)] - 1);
-      for (long j = 0; j < seriesCount_; ++j) columns[size_t(j)][at] = row[j];
+      for (long j = 0; j < seriesCount_; ++j) columns[size_t(j) * n + at] = row[j];
     }
   }
   for (long j = 0; j < seriesCount_; ++j) {
@@ -423,19 +426,20 @@ void ETableRead::Process(EDataTarget* into) {
     CopyField(info_.label, sizeof info_.label, label.c_str());
     CopyField(info_.name, sizeof info_.name, label.c_str());
     if (!into->SeriesCheck(&info_, label.c_str())) continue;
+    double* series;
     if (columns.empty()) {
       values.assign(size_t(count), missing);
       for (long i = 0; i < observationCount_; ++i)
         values[size_t(entries_.empty() ? i : entries_[size_t(i)] - 1)] = At(Line(i), j);
+      series = values.data();
     } else {
-      values.swap(columns[size_t(j)]);
+      series = columns.data() + size_t(j) * size_t(count);
     }
-    for (double& x : values) {
-      if (x != x) x = NumericCell(x);  // only blanks and texts need a look
+    for (int64_t k = 0; k < count; ++k) {
+      if (series[k] != series[k]) series[k] = NumericCell(series[k]);  // blanks and texts
     }
     CopyField(variable.name, sizeof variable.name, label.c_str());
-    DeliverSeries(label.c_str(), values.data(), count, &variable);
-    std::vector<double>().swap(values);
+    DeliverSeries(label.c_str(), series, count, &variable);
     if (RequestsDone(++processed)) break;
   }
   into->PostProcess();
