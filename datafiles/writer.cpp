@@ -116,6 +116,19 @@ void EBaseCopy::Process(ECopySource* source) {
   WriteSeries(series, layout);
 }
 
+DATEINFO StoredCalendar(const CopiedSeries& series, std::vector<double>& values) {
+  DATEINFO dates = series.info.dates;
+  const int64_t start = series.info.outputStart;
+  values = series.values;
+  if (start == 1 || dates.HasMap()) return dates;
+  if (dates.panelForm != kPanelNone || start < 1) {
+    if (start > 1) values.insert(values.begin(), size_t(start - 1), missing);
+    return dates;
+  }
+  dates.ResetDateInfo(int32_t(start));
+  return dates;
+}
+
 EntrySpan SpanOf(const std::vector<CopiedSeries>& series) {
   EntrySpan span;
   bool any = false;

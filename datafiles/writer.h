@@ -84,6 +84,11 @@ class EBaseCopy {
 // the C library, so any other conversion would read arguments that are not there).
 bool TakesOneReal(const char* format);
 
+// The calendar a series file stores with values that start at the output start, and the
+// values to store. Panel and intraday calendars cannot start at any entry: their values
+// are stored from entry 1, missing before the output start.
+DATEINFO StoredCalendar(const CopiedSeries& series, std::vector<double>& values);
+
 // The entries a set of series spans together, and whether they share one calendar.
 struct EntrySpan {
   int64_t first = 1;

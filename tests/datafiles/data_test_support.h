@@ -72,6 +72,7 @@ class VectorSource : public ECopySource {
   std::vector<MemorySeries> series;
   int organisation = 0;
   int withDates = 1;
+  long start = 1;  // the first entry written
 
   long CopyCount() override {
     next_ = 0;
@@ -89,7 +90,7 @@ class VectorSource : public ECopySource {
     CopyField(info->name, sizeof info->name, s.name.c_str());
     CopyField(variable->name, sizeof variable->name, s.name.c_str());
     info->data = s.values.data();
-    info->outputStart = 1;
+    info->outputStart = start;
     info->outputEnd = long(s.values.size());
     variable->commentCount = int16_t(s.comments.size());
     for (size_t k = 0; k < s.comments.size() && k < 2; ++k)
