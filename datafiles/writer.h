@@ -76,7 +76,10 @@ class EBaseCopy {
   void AppendNumber(std::string& out, double value);
   // The date label of an entry of a calendar.
   std::string DateLabel(const DATEINFO& dates, long entry);
+  // Whether the sample left the entry out (rows of tables are skipped for it).
+  bool Excluded(int64_t entry) const;
   std::vector<std::string> headers_;
+  std::vector<int64_t> excluded_;  // entries the sample left out, in order
   bool binary_ = false;  // bytes go out as they are, not as text
 };
 

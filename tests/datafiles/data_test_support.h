@@ -2,6 +2,7 @@
 // source that hands out series held in memory, and helpers that write and read files.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +74,7 @@ class VectorSource : public ECopySource {
   int organisation = 0;
   int withDates = 1;
   long start = 1;  // the first entry written
+  std::vector<long> leftOut;  // entries the sample excludes
 
   long CopyCount() override {
     next_ = 0;
@@ -100,6 +102,9 @@ class VectorSource : public ECopySource {
   double DatumAcquire(long entry, COPYINFO* info) override {
     info->value = info->data[entry - 1];
     return info->value;
+  }
+  LOGICAL SMPLInclude(long entry) override {
+    return std::find(leftOut.begin(), leftOut.end(), entry) == leftOut.end();
   }
   LOGICAL OutputOrg(SDATAINFO* layout) override {
     layout->organisation = organisation;
