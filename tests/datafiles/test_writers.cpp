@@ -121,7 +121,7 @@ TEST(Writers, TheSampleLeavesEntriesOut) {
   };
   const Case cases[] = {
       {122, "Date,X\r\n2000:01,1\r\n2002:01,3\r\n"},
-      {102, "SERIES X\r\nCALENDAR 2 1 0 0 0 2000:1:1 0\r\nCOUNT 3\r\n1 NA 3\r\nEND\r\n"},
+      {102, "SERIES X\r\nCALENDAR 2 1 0 0 0 2000:1:1 1\r\nCOUNT 3\r\n1 NA 3\r\nEND\r\n"},
   };
   for (const Case& c : cases) {
     MEMORYUNIT unit("OUT");
