@@ -1,6 +1,8 @@
 // Start-up of the main program and its batch runs.
 #include "app/zotapro/zota_appl.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <ctime>
 
@@ -85,9 +87,22 @@ LOGICAL BindBatchUnits(const char* path, const std::string& listing) {
   return TRUE;
 }
 
+// A folder, device or FIFO is no program: it would read as nothing or never end. The message
+// goes to the error stream, as there is no listing yet.
+bool IsRegularProgram(const char* path) {
+  struct stat info;
+  if (stat(path, &info) != 0 || S_ISREG(info.st_mode)) return true;
+  const std::array<MsgArg, 2> args{MsgArg(path), MsgArg(nullptr)};
+  char text[kMessageSize];
+  errorFormatMessage(1855, args.data(), 1, text, sizeof text);
+  std::fprintf(stderr, "## %s\n", text);
+  return false;
+}
+
 }  // namespace
 
 LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
+  if (!IsRegularProgram(path)) return FALSE;
   SetDefaultPathFrom(path);
   std::string listing = ListingPathFor(path);
   int32_t savedHandling = errorHandling;

@@ -37,11 +37,14 @@ void CheckPositive(bool ok, int opcode) {
 // Parameter checks of the draws, made before anything is drawn.
 void CheckDrawParameters(int opcode, const EVALSTACKTYPE* args) {
   switch (opcode) {
-    case 432: CheckPositive(args[0].real > 0, opcode); break;
-    case 433: CheckPositive(args[0].real > 0, opcode); break;
+    // The gamma-based draws also need shapes the generator can serve.
+    case 432: CheckPositive(GammaShapeInRange(args[0].real), opcode); break;
+    case 433: CheckPositive(GammaShapeInRange(args[0].real / 2), opcode); break;
     case 434: CheckPositive(args[0].real > 0 && args[1].real > 0, opcode); break;
-    case 435: CheckPositive(args[0].real > 0 && args[1].real > 0, opcode); break;
-    case 437: CheckPositive(args[0].real > 0, opcode); break;
+    case 435:
+      CheckPositive(GammaShapeInRange(args[0].real) && GammaShapeInRange(args[1].real), opcode);
+      break;
+    case 437: CheckPositive(GammaShapeInRange(args[0].real / 2), opcode); break;
     default: break;
   }
 }

@@ -6,6 +6,7 @@
 #include "base/fmt.h"
 #include "base/memory.h"
 #include "base/messages.h"
+#include "base/unit.h"
 #include "base/unit_manager.h"
 
 namespace zota {
@@ -124,6 +125,56 @@ int16_t EUnitSource::EOFHandler() {
   // The reader is still inside this source, so it is destroyed later, not here.
   execmode->RemoveTop(TRUE);
   return kCharNotYet;
+}
+
+// Control characters have no place in program text: a NUL would stall the field readers
+// and others are invisible in the listing. One message per line; the rest read as blanks,
+// so recovery can pass over the line.
+int16_t EUnitSource::FromSource() {
+  LOGICAL atLineStart = FALSE;
+  int16_t c = NextByte(atLineStart);
+  if (atLineStart && lineCount == 0 && c == 0xEF && PassByteOrderMark()) {
+    LOGICAL ignored = FALSE;
+    c = NextByte(ignored);
+  }
+  if (c == kCharEnd) {
+    atEndOfInput = TRUE;
+    return EOFHandler();
+  }
+  if (c == kCharNotYet) return c;
+  if (atLineStart) {
+    column = 0;
+    badLine_ = false;
+  }
+  // Columns count characters: UTF-8 continuation bytes belong to the one before.
+  if ((c & 0xC0) != 0x80) ++column;
+  const bool control = (c >= 0 && c < 0x20 && c != '\t' && c != kCharNewline) || c == 0x7F;
+  // The listing shows a visible stand-in: a NUL would end the echoed line there.
+  EchoHandler(control ? int16_t('?') : c, atLineStart);
+  if (!control) return c;
+  if (badLine_) return ' ';
+  badLine_ = true;
+  error(136, int(c), lineCount, column);
+}
+
+int16_t EUnitSource::NextByte(LOGICAL& atLineStart) {
+  if (pendingCount_ > 0) {
+    atLineStart = FALSE;
+    return pending_[--pendingCount_];
+  }
+  return UnitReadCharacter(unit, atLineStart);
+}
+
+bool EUnitSource::PassByteOrderMark() {
+  LOGICAL ignored = FALSE;
+  const int16_t second = UnitReadCharacter(unit, ignored);
+  if (second == 0xBB) {
+    const int16_t third = UnitReadCharacter(unit, ignored);
+    if (third == 0xBF) return true;
+    pending_[pendingCount_++] = third;
+  }
+  pending_[pendingCount_++] = second;
+  return false;
 }
 
 LOGICAL EUnitSource::Echoing() {

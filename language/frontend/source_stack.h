@@ -96,6 +96,7 @@ class EUnitSource : public ELockedObject, public ESource, public UnitSource {
   void* document = nullptr;        // program window being run, kept by the window device
   int64_t textPosition = 0;
   int64_t lineCount = 0;           // lines delivered so far
+  int64_t column = 0;              // characters delivered so far on the current line
 
   // The current unit source, from which instruction text is read.
   static TextSource* isource;
@@ -108,6 +109,7 @@ class EUnitSource : public ELockedObject, public ESource, public UnitSource {
   LOGICAL UnitCanBeParent() override;
   LOGICAL UnitDirectory(UNITDEVICE::DIRECTORY& dir) override;
   const char* FileName() override;
+  int16_t FromSource() override;
   void Restore() override;
   void OnPop() override;
   LOGICAL IsInput() override { return styleInput && !stylePopAtEnd; }
@@ -119,6 +121,15 @@ class EUnitSource : public ELockedObject, public ESource, public UnitSource {
 
   // True when this source's characters reach the output now.
   LOGICAL Echoing();
+
+ private:
+  bool badLine_ = false;  // a bad character was reported on the current line
+  int16_t pending_[2] = {};  // bytes read ahead for the byte-order mark, last first
+  int pendingCount_ = 0;
+
+  int16_t NextByte(LOGICAL& atLineStart);
+  // True when a byte-order mark opened the text and was passed over.
+  bool PassByteOrderMark();
 };
 
 class ECompiledSource : public ELockedObject, public ESource {
