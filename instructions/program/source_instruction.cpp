@@ -48,6 +48,7 @@ int OpenFileSources() {
 // A folder reads as nothing and a device or FIFO never ends (opening a FIFO even waits for
 // a writer), so only a regular file is program text. The path as the first try builds it.
 void RequireRegularFile(const char* file, const UNITDEVICE::DIRECTORY& dir) {
+  if (*file == '\0') return;  // no name: the device asks for one or fails
   char path[kPathMax];
   const char* folder = dir.path[0] != 0 ? dir.path : DefaultPath;
   if (!FileBuildName(file, folder, path, kFBNWholeName)) return;

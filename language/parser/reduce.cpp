@@ -2,6 +2,7 @@
 // operand records and their code ranges, the operand spans of the block's trailer,
 // operators, assignments, calls, frozen (&) operands and the linearity mark.
 #include <cstring>
+#include <vector>
 
 #include "base/messages.h"
 #include "language/parser/internal.h"
@@ -42,12 +43,29 @@ void EParser::State::Collapse(int first) {
   SyncTop();
 }
 
+namespace {
+
+// The spans are kept in order of their starts: the index of the first pair starting at or
+// after start, found by halving so that a long expression's many spans cost no scan each.
+size_t FirstSpanFrom(const std::vector<int64_t>& spans, int64_t start) {
+  size_t lo = 0, hi = spans.size() / 2;
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (spans[2 * mid] < start) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return 2 * lo;
+}
+
+}  // namespace
+
 void EParser::State::RecordSpan(int i) {
   const int64_t start = opnd[i].start;
   const int64_t length = Length(i);
-  size_t keep = 0;
-  while (keep < spans.size() && spans[keep] < start) keep += 2;
-  spans.resize(keep);
+  spans.resize(FirstSpanFrom(spans, start));
   spans.push_back(start);
   spans.push_back(length);
 }
@@ -438,9 +456,7 @@ void EParser::State::ReduceFreeze(TERMINAL& t) {
   block.cells.push_back(kOpEnd);
   nested.push_back(std::move(block));
   code.resize(size_t(o.start));
-  size_t keep = 0;
-  while (keep < spans.size() && spans[keep] < o.start) keep += 2;
-  spans.resize(keep);
+  spans.resize(FirstSpanFrom(spans, o.start));
   Emit(kOpPushInteger);
   Emit(kNestedBlockPlaceholder);
   SyncTop();

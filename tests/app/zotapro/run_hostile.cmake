@@ -99,6 +99,29 @@ expect(source_device "SOURCE /dev/zero\n" message "## /dev/zero is not a regular
 expect(self "DISPLAY \"level\"\nSOURCE self.zpf\n" message
   "## self.zpf is not read: program files are nested 201 deep already")
 
+# Values that were silently wrong.
+set(nines "999999999999999999999999999999999999999999999999999999999999")
+expect(long_literal "COMPUTE X = ${nines}.0 / 1e59\nDISPLAY \"ratio\" X\n" ok "ratio 10.0000")
+expect(long_value "COMPUTE X = %VALUE(\"${nines}\") / 1e59\nDISPLAY \"ratio\" X\n" ok
+  "ratio 10.0000")
+file(WRITE ${WORK}/defined.zpf "COMPUTE Y = X / 1e59\nDISPLAY \"ratio\" Y\n")
+execute_process(COMMAND ${ZOTAPRO} RUN ${WORK}/defined.zpf -DX=${nines} TIMEOUT 60
+  RESULT_VARIABLE rc)
+file(READ ${WORK}/defined.lst listing)
+if(NOT rc STREQUAL "0" OR NOT listing MATCHES "ratio 10.0000")
+  set(failures "${failures}\n-D of 60 nines: exit ${rc}: ${listing}")
+endif()
+set(big 9223372036854775807)
+expect(clamped_pieces
+  "DISPLAY %LEFT(\"abc\",${big}) %MID(\"abc\",2,${big}) %RIGHT(\"abc\",${big})\n" ok
+  "\nabc bc abc\n")
+foreach(overflow "${big}+1" "-${big}-2" "${big}*2" "2**63" "(-${big}-1)/(-1)" "-(-${big}-1)")
+  string(MAKE_C_IDENTIFIER "overflow_${overflow}" name)
+  expect(${name} "DECLARE INTEGER I\nCOMPUTE I = ${overflow}\nDISPLAY I\n" message
+    "## INTEGER overflow")
+endforeach()
+expect(julian_year "COMPUTE X = %YMDJULIAN(1e9,1,1)\n" message "## year is 1e\\+09 but must be")
+
 if(failures)
   message(FATAL_ERROR "hostile programs:${failures}")
 endif()
