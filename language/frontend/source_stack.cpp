@@ -132,10 +132,18 @@ int16_t EUnitSource::EOFHandler() {
 // so recovery can pass over the line.
 int16_t EUnitSource::FromSource() {
   LOGICAL atLineStart = FALSE;
-  int16_t c = NextByte(atLineStart);
-  if (atLineStart && lineCount == 0 && c == 0xEF && PassByteOrderMark()) {
-    LOGICAL ignored = FALSE;
-    c = NextByte(ignored);
+  int16_t c;
+  if (pendingCount_ > 0) {
+    --pendingCount_;
+    c = pending_[pendingCount_];
+    // The rest of a character, shown with its first byte.
+    if (pendingEchoed_[pendingCount_]) return c;
+  } else {
+    c = UnitReadCharacter(unit, atLineStart);
+    if (atLineStart && lineCount == 0 && c == 0xEF && PassByteOrderMark()) {
+      LOGICAL ignored = FALSE;
+      c = NextByte(ignored);
+    }
   }
   if (c == kCharEnd) {
     atEndOfInput = TRUE;
@@ -151,6 +159,7 @@ int16_t EUnitSource::FromSource() {
   const bool control = (c >= 0 && c < 0x20 && c != '\t' && c != kCharNewline) || c == 0x7F;
   // The listing shows a visible stand-in: a NUL would end the echoed line there.
   EchoHandler(control ? int16_t('?') : c, atLineStart);
+  if (c >= 0xC0 && c <= 0xF7) CompleteCharacter(c);
   if (!control) return c;
   if (badLine_) return ' ';
   badLine_ = true;
@@ -160,9 +169,38 @@ int16_t EUnitSource::FromSource() {
 int16_t EUnitSource::NextByte(LOGICAL& atLineStart) {
   if (pendingCount_ > 0) {
     atLineStart = FALSE;
-    return pending_[--pendingCount_];
+    --pendingCount_;
+    return pending_[pendingCount_];
   }
   return UnitReadCharacter(unit, atLineStart);
+}
+
+void EUnitSource::Pend(int16_t c, bool echoed) {
+  pending_[pendingCount_] = c;
+  pendingEchoed_[pendingCount_] = echoed;
+  ++pendingCount_;
+}
+
+// The continuation bytes of a UTF-8 character are echoed with its first byte, so that what
+// follows the echo (an error marker) never splits the character. A byte that does not
+// continue it is kept to be read in turn.
+void EUnitSource::CompleteCharacter(int16_t lead) {
+  const int wanted = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+  int16_t read[3];
+  bool echoed[3];
+  int n = 0;
+  while (n < wanted) {
+    LOGICAL ignored = FALSE;
+    const int16_t b = NextByte(ignored);
+    read[n] = b;
+    echoed[n] = b >= 0 && (b & 0xC0) == 0x80;
+    if (!echoed[n++]) break;
+    EchoHandler(b, FALSE);
+  }
+  while (n > 0) {
+    --n;
+    Pend(read[n], echoed[n]);
+  }
 }
 
 bool EUnitSource::PassByteOrderMark() {
@@ -171,9 +209,9 @@ bool EUnitSource::PassByteOrderMark() {
   if (second == 0xBB) {
     const int16_t third = UnitReadCharacter(unit, ignored);
     if (third == 0xBF) return true;
-    pending_[pendingCount_++] = third;
+    Pend(third, false);
   }
-  pending_[pendingCount_++] = second;
+  Pend(second, false);
   return false;
 }
 

@@ -124,10 +124,15 @@ class EUnitSource : public ELockedObject, public ESource, public UnitSource {
 
  private:
   bool badLine_ = false;  // a bad character was reported on the current line
-  int16_t pending_[2] = {};  // bytes read ahead for the byte-order mark, last first
+  // Bytes read ahead (for the byte-order mark and the rest of a UTF-8 character), last
+  // first, and whether each was echoed already.
+  int16_t pending_[6] = {};
+  bool pendingEchoed_[6] = {};
   int pendingCount_ = 0;
 
   int16_t NextByte(LOGICAL& atLineStart);
+  void Pend(int16_t c, bool echoed);
+  void CompleteCharacter(int16_t lead);
   // True when a byte-order mark opened the text and was passed over.
   bool PassByteOrderMark();
 };

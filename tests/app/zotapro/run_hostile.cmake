@@ -57,6 +57,8 @@ expect_bytes(nul_delete "DELETE A\\000B\\nDISPLAY \"after\"\\n" message
   "## Character code 0 cannot stand in a program \\(line 1, column 9\\)")
 expect_bytes(nul_catalog "CATALOG A\\000\\n" message "## Character code 0 .*column 10")
 expect_bytes(control_in_text "DISPLAY \"a\\033b\"\\n" message "DISPLAY \"a\\?\n## Character code 27")
+# The error marker follows a whole UTF-8 character, never a part of one.
+expect(marker_after_character "COMPUTE X = 1 + été\n" message "1 \\+ é<<<<\n## ")
 expect_bytes(byte_order_mark "\\357\\273\\277DISPLAY \"marked\"\\n" ok "\nmarked")
 
 # Draws with parameters no generator can serve: the draw's message or NA, never a loop. The

@@ -13,6 +13,7 @@
 #include "instructions/program/source_instruction.h"
 #include "language/interpreter/control_loop.h"
 #include "language/interpreter/reinitialize.h"
+#include "language/frontend/source_stack.h"
 #include "language/tables/instruction_table.h"
 
 namespace zota {
@@ -35,6 +36,9 @@ class BadCharacters : public ::testing::Test {
   void TearDown() override {
     errorMessageFunction = nullptr;
     hadError = 0;
+    // The run's blocks go with the next reset; sources pushed later must not inherit them.
+    sourceCurrentOptions = nullptr;
+    sourceCurrentParams = nullptr;
   }
 
   // Runs the bytes as a batch program file; the last message number.
