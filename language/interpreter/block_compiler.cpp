@@ -84,6 +84,9 @@ CompilerStatus::CompilerStatus(CompilerStatus* parentCompiler, TextSource& sourc
 }
 
 CompilerStatus::~CompilerStatus() {
+  // A definition that failed after its header left its name on this code: the name keeps
+  // no code rather than freed storage.
+  if (code != nullptr && symbolObject != nullptr && *symbolObject == code) *symbolObject = nullptr;
   delete code;  // null once handed on
   hashLocal = savedLocal;
   delete localTable;
