@@ -122,6 +122,8 @@ foreach(overflow "${big}+1" "-${big}-2" "${big}*2" "2**63" "(-${big}-1)/(-1)" "-
   expect(${name} "DECLARE INTEGER I\nCOMPUTE I = ${overflow}\nDISPLAY I\n" message
     "## INTEGER overflow")
 endforeach()
+string(REPEAT "IF 1\n" 32768 deep)
+expect(nested_too_deep "{\n${deep}DISPLAY 1\n}\n" message "## Blocks are nested more than 32767 deep")
 expect(julian_year "COMPUTE X = %YMDJULIAN(1e9,1,1)\n" message "## year is 1e\\+09 but must be")
 
 if(failures)
