@@ -124,6 +124,10 @@ foreach(overflow "${big}+1" "-${big}-2" "${big}*2" "2**63" "(-${big}-1)/(-1)" "-
 endforeach()
 string(REPEAT "IF 1\n" 32768 deep)
 expect(nested_too_deep "{\n${deep}DISPLAY 1\n}\n" message "## Blocks are nested more than 32767 deep")
+# Empty matrices copied whole: no storage to copy from.
+set(empty "DECLARE RECTANGULAR RA\nDECLARE RECTANGULAR RB\nCOMPUTE RB = RA\n")
+string(APPEND empty "DECLARE SYMMETRIC SA\nDECLARE SYMMETRIC SB\nCOMPUTE SB = SA\n")
+expect(empty_copies "${empty}DISPLAY \"sizes\" %ROWS(RB) %ROWS(SB)\n" ok "sizes 0 0")
 expect(julian_year "COMPUTE X = %YMDJULIAN(1e9,1,1)\n" message "## year is 1e\\+09 but must be")
 
 if(failures)
