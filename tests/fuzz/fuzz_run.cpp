@@ -20,6 +20,7 @@
 #include "framework/application.h"
 #include "functions/function_registry.h"
 #include "instructions/instruction_registry.h"
+#include "language/interpreter/block_compiler.h"
 #include "language/interpreter/control_loop.h"
 #include "language/interpreter/dispatch.h"
 #include "language/interpreter/reinitialize.h"
@@ -101,6 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hadError = 0;
   app->steps = 0;
   ZOTAControlLoop();
+  // A program that ends inside an open block leaves its compiler behind (a fault mended
+  // elsewhere); the next reset would free storage that compiler still holds.
+  CompilerDropAll();
   fmtFlushPending();
   SetCurrentUnit(nullptr);
   Manager->Lookup("OUTPUT", 3)->UnitClose();
