@@ -108,13 +108,11 @@ void EParser::State::RemoveCell(int i, int64_t position) {
   code.erase(code.begin() + position);
   opnd[i].length -= 1;
   for (int j = i + 1; j <= oTop; ++j) opnd[j].start -= 1;
-  for (size_t k = 0; k < spans.size(); k += 2) {
-    if (spans[k] <= position && position < spans[k] + spans[k + 1]) {
-      spans[k + 1] -= 1;
-    } else if (spans[k] > position) {
-      spans[k] -= 1;
-    }
-  }
+  // Spans are in order and apart, so only the last one starting at or before the cell can
+  // hold it; those after it move back. Halving finds the place in a long expression.
+  const size_t after = FirstSpanFrom(spans, position + 1);
+  for (size_t k = after; k < spans.size(); k += 2) spans[k] -= 1;
+  if (after >= 2 && position < spans[after - 2] + spans[after - 1]) spans[after - 1] -= 1;
   for (NestedBlock& block : nested) {
     if (block.placeholder > position) block.placeholder -= 1;
   }

@@ -128,6 +128,13 @@ expect(nested_too_deep "{\n${deep}DISPLAY 1\n}\n" message "## Blocks are nested 
 set(empty "DECLARE RECTANGULAR RA\nDECLARE RECTANGULAR RB\nCOMPUTE RB = RA\n")
 string(APPEND empty "DECLARE SYMMETRIC SA\nDECLARE SYMMETRIC SB\nCOMPUTE SB = SA\n")
 expect(empty_copies "${empty}DISPLAY \"sizes\" %ROWS(RB) %ROWS(SB)\n" ok "sizes 0 0")
+# Long lines: a sum of 20000 terms and a comma list of 20000 assignments (their speed is
+# in bench/parser.cpp).
+string(REPEAT "+1" 19999 terms)
+expect(long_sum "COMPUTE X = 1${terms}\nDISPLAY \"sum\" X\n" ok "sum 20000")
+string(REPEAT "X=X+1," 19999 steps)
+expect(long_comma_list "COMPUTE X = 0\nCOMPUTE ${steps}X=X+1\nDISPLAY \"count\" X\n" ok
+  "count 20000")
 expect(julian_year "COMPUTE X = %YMDJULIAN(1e9,1,1)\n" message "## year is 1e\\+09 but must be")
 
 if(failures)
