@@ -603,6 +603,11 @@ size_t fmtPendingLength() {
   return size_t(s.linept - s.linebase);
 }
 
+bool fmtPendingPartialLine() {
+  FmtState& s = State();
+  return s.linept > s.linebase && s.linept[-1] != '\n';
+}
+
 UNIT* GetCurrentUnit() {
   FmtState& s = State();
   return s.overrideUnit ? s.unit : CurrentUnit.load();

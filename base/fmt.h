@@ -52,6 +52,8 @@ void fmtEchoBreak(const char* mark);
 void fmtEchoFinish();
 // Number of characters pending in the calling thread's line buffer.
 size_t fmtPendingLength();
+// True when text is pending that does not end its line.
+bool fmtPendingPartialLine();
 
 // The unit that receives output (the interpreter thread sets it at its start and on OPEN,
 // CLOSE and CHANGE); within fmtOutputUnit the calling thread sees the unit given there.

@@ -46,6 +46,10 @@ template <typename... Arguments>
 inline void Log(const char* format, Arguments... arguments) {
   if (Verbose()) LogLine(format, arguments...);
 }
+// A line without arguments is text, never a format.
+inline void Log(const char* text) {
+  if (Verbose()) LogLine("%s", text);
+}
 
 
 // count x size with the element size padded to a multiple of 8; FALSE on overflow.

@@ -159,7 +159,11 @@ void syntaxErrorDisplayTyped(short number, const MsgArg* args, int count) {
   if (normal && errorContext.showPosition != nullptr) errorContext.showPosition();
 }
 
-void errorDefaultFunction(const char* text) { fmtOutput("## %s\n", text); }
+// A message is a line of its own, never glued to a partly echoed line.
+void errorDefaultFunction(const char* text) {
+  if (fmtPendingPartialLine()) fmtOutput("\n");
+  fmtOutput("## %s\n", text);
+}
 
 void errorSetFunction(ErrorMessageFunction function) {
   defaultMessageFunction.store(function);

@@ -30,10 +30,14 @@ void StringArray::AddString(const char* s) {
 }
 
 void StringArray::AddStringFormatted(const char* format, ...) {
+  if (format == nullptr) {
+    AddString("");
+    return;
+  }
   char buffer[kFormattedSize];
   va_list arguments;
   va_start(arguments, format);
-  std::vsnprintf(buffer, sizeof buffer, format ? format : "", arguments);
+  std::vsnprintf(buffer, sizeof buffer, format, arguments);
   va_end(arguments);
   AddString(buffer);
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "base/messages.h"
 #include "base/textsource.h"
@@ -13,13 +14,12 @@ namespace zota {
 
 namespace {
 
-constexpr int kNumberKept = 49;
-
 bool IsAsciiLetter(int16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// The text is kept whole however long, so that the value is what strtod makes of it; numbers
+// of up to 15 characters stay within the string's own storage.
 struct NumberText {
-  char text[kNumberKept + 1];
-  int length = 0;
+  std::string text;
   bool sign = false;
   bool point = false;
   bool digitAfterPoint = false;
@@ -27,12 +27,10 @@ struct NumberText {
   bool mantissaDigit = false;
   bool exponentDigit = false;
 
-  void Keep(char c) {
-    if (length < kNumberKept) text[length++] = c;  // the rest of a long number is dropped
-  }
+  void Keep(char c) { text.push_back(c); }
   // The point gives way to an operator that follows it (12.AND., 12.EQ.).
   void DropPoint() {
-    if (length > 0 && text[length - 1] == '.') --length;
+    if (!text.empty() && text.back() == '.') text.pop_back();
     point = false;
   }
 };
@@ -125,9 +123,9 @@ int TextSource::ProcessNumber(double& value, long& integer, NumberStyle style) {
     if (style == kNumberQuiet) return kNumberFailed;
     syntaxError(msg::kInvalidNumber);
   }
-  n.text[n.length] = '\0';
-  value = ConvertReal(n.text, n.length);
-  integer = ConvertInteger(n.text, n.length);
+  const int length = int(n.text.size());
+  value = ConvertReal(n.text.c_str(), length);
+  integer = ConvertInteger(n.text.c_str(), length);
   const bool real = n.point || n.exponent || std::fabs(value - double(integer)) > 0.1;
   return real ? kNumberReal : kNumberInteger;
 }

@@ -1,6 +1,7 @@
 // The expression compiler's speed: a 20-term formula of lagged series (as FRML and SET
-// compile them) and a line of scalar arithmetic with function calls, compiled again and
-// again from text. Counters give the characters compiled per second.
+// compile them), a line of scalar arithmetic with function calls, and sums of up to a
+// megabyte on one line, compiled again and again from text. Counters give the characters
+// compiled per second.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -45,6 +46,17 @@ void ScalarLine(benchmark::State& state) {
           zota::kTypeReal, zota::kParseLine);
 }
 BENCHMARK(ScalarLine)->Unit(benchmark::kMicrosecond);
+
+// One line of "1+1+...+1" of state.range(0) terms (2^19 terms make a 1 MB line): the time
+// per term must not grow with the length of the line.
+void LongSumLine(benchmark::State& state) {
+  std::string text = "1";
+  text.reserve(size_t(state.range(0)) * 2);
+  for (int64_t k = 1; k < state.range(0); ++k) text += "+1";
+  Compile(state, text, zota::kTypeInteger, zota::kParseLine);
+  state.counters["terms"] = double(state.range(0));
+}
+BENCHMARK(LongSumLine)->Arg(1 << 12)->Arg(1 << 16)->Arg(1 << 19)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

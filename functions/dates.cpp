@@ -152,17 +152,21 @@ int64_t ClosestWeekday(int64_t year, int64_t month, int64_t day) {
   return day;
 }
 
-// A REAL date part: missing and non-finite values give no date.
-bool RealDatePart(double x, int64_t* out) {
+// A REAL date part: missing and non-finite values give no date; one outside the calendar's
+// 16 bits is refused with the value as given.
+bool RealDatePart(double x, const char* what, int64_t* out) {
   if (IsMissing(x) || !std::isfinite(x)) return false;
-  *out = std::fabs(x) < 1e9 ? int64_t(x) : (x < 0 ? INT32_MIN : INT32_MAX);
+  if (!(x > INT16_MIN - 1.0 && x < INT16_MAX + 1.0))
+    error(msg::kInvalidValue, what, x, "between -32768 and 32767");
+  *out = int64_t(x);
   return true;
 }
 
 int64_t YMDJulian(const EVALSTACKTYPE* args) {
   int64_t y, m, d;
-  if (!RealDatePart(RealArgument(args[0]), &y) || !RealDatePart(RealArgument(args[1]), &m) ||
-      !RealDatePart(RealArgument(args[2]), &d))
+  if (!RealDatePart(RealArgument(args[0]), "year", &y) ||
+      !RealDatePart(RealArgument(args[1]), "month", &m) ||
+      !RealDatePart(RealArgument(args[2]), "day", &d))
     return 0;
   return DayOf(y, m, d);
 }

@@ -55,7 +55,10 @@ void Solve(int opcode, EVALSTACKTYPE* args, int) {
     error(msg::kMatricesDoNotConform, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
   double* lu = Temp<double>(n * n);
   double* x = Temp<double>(n);
-  const bool valid = Columns(a, lu) & Columns(b, x);
+  // Both copies are made whatever the first finds.
+  const bool aValid = Columns(a, lu);
+  const bool bValid = Columns(b, x);
+  const bool valid = aValid && bValid;
   WORKINGMATRIX r;
   r.kind = kShapeVector;
   r.rows = n;

@@ -60,7 +60,8 @@ void FactorTimesNormals(const WORKINGMATRIX& f, double* y, double* z) {
 void MultivariateNormalOrT(int opcode, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX f = Operand(args[0]);
   const double nu = opcode == op::kMvT ? args[1].real : 0;
-  Require(!AnyMissing(f) && (opcode != op::kMvT || (!IsMissing(nu) && nu > 0)), opcode);
+  Require(!AnyMissing(f) && (opcode != op::kMvT || (!IsMissing(nu) && GammaShapeInRange(nu / 2))),
+          opcode);
   double* y = Temp<double>(f.rows);
   double* z = Temp<double>(f.cols);
   FactorTimesNormals(f, y, z);
@@ -91,7 +92,7 @@ void Wishart(int opcode, EVALSTACKTYPE* args, int) {
   }
   const int64_t k = opcode == op::kWishart ? n : f.cols;
   const double nu = args[1].real;
-  Require(n >= 0 && !IsMissing(nu) && nu > double(k) - 1, opcode);
+  Require(n >= 0 && !IsMissing(nu) && nu > double(k) - 1 && GammaShapeInRange(nu / 2), opcode);
   double* v = Temp<double>(k * (k + 1) / 2);
   randomWishart(v, long(k), nu, nullptr);
   double* w = v;
@@ -122,7 +123,7 @@ void Dirichlet(int opcode, EVALSTACKTYPE* args, int) {
   double* alpha = Temp<double>(n);
   for (int64_t k = 0; k < n; ++k) {
     alpha[k] = a.cols == 1 ? a.Get(k, 0) : a.Get(0, k);
-    Require(!MatrixMissing(alpha[k]) && alpha[k] > 0, opcode);
+    Require(!MatrixMissing(alpha[k]) && GammaShapeInRange(alpha[k]), opcode);
   }
   double sum = 0, kernel = 0;
   for (int64_t k = 0; k < n; ++k) {

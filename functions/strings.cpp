@@ -40,7 +40,9 @@ struct TextBuilder {
 void Piece(EVALSTACKTYPE* result, const char* text, int64_t start, int64_t n) {
   const int64_t length = int64_t(std::strlen(text));
   const int64_t first = std::max<int64_t>(start, 1);
-  const int64_t last = n > 0 && start <= INT64_MAX - n ? std::min(start + n - 1, length) : 0;
+  // A count reaching past the largest integer reaches the end of the text.
+  const int64_t end = n <= 0 ? 0 : start <= INT64_MAX - n ? start + n - 1 : INT64_MAX;
+  const int64_t last = n > 0 ? std::min(end, length) : 0;
   TextBuilder out;
   if (last >= first) out.Add(text + first - 1, size_t(last - first + 1));
   SetString(result, out.text);

@@ -1,6 +1,8 @@
 // Start-up of the main program and its batch runs.
 #include "app/zotapro/zota_appl.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <ctime>
 
@@ -60,13 +62,7 @@ constexpr ACCESSCODE kWriteCreate = kAccessWrite | kAccessCreate;
 std::string ResolveProgramPath(const char* path) {
   char resolved[PATH_MAX];
   if (realpath(path, resolved) == nullptr) return {};
-  struct stat info;
-  if (stat(resolved, &info) != 0) return {};
-  if (S_ISDIR(info.st_mode)) {
-    errno = EISDIR;
-    return {};
-  }
-  return resolved;
+  return resolved;  // a folder or device is refused by IsRegularProgram, with its message
 }
 
 void SetDefaultPathFrom(const std::string& resolved) {
@@ -91,6 +87,18 @@ LOGICAL BindBatchUnits(const char* path, const std::string& listing) {
   return TRUE;
 }
 
+// A folder, device or FIFO is no program: it would read as nothing or never end. The message
+// goes to the error stream, as there is no listing yet.
+bool IsRegularProgram(const char* path) {
+  struct stat info;
+  if (stat(path, &info) != 0 || S_ISREG(info.st_mode)) return true;
+  const std::array<MsgArg, 2> args{MsgArg(path), MsgArg(nullptr)};
+  char text[kMessageSize];
+  errorFormatMessage(msg::kNotRegularFile, args.data(), 1, text, sizeof text);
+  std::fprintf(stderr, "## %s\n", text);
+  return false;
+}
+
 }  // namespace
 
 LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
@@ -99,6 +107,7 @@ LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
     std::fprintf(stderr, "zotapro: cannot open the program \"%s\": %s\n", path, std::strerror(errno));
     return FALSE;
   }
+  if (!IsRegularProgram(program.c_str())) return FALSE;
   SetDefaultPathFrom(program);
   std::string listing = ListingPathFor(program);
   int32_t savedHandling = errorHandling;

@@ -38,11 +38,14 @@ void CheckPositive(bool ok, int opcode) {
 // Parameter checks of the draws, made before anything is drawn.
 void CheckDrawParameters(int opcode, const EVALSTACKTYPE* args) {
   switch (opcode) {
-    case op::kRangamma: CheckPositive(args[0].real > 0, opcode); break;
-    case op::kRanchisqr: CheckPositive(args[0].real > 0, opcode); break;
+    // The gamma-based draws also need shapes the generator can serve.
+    case op::kRangamma: CheckPositive(GammaShapeInRange(args[0].real), opcode); break;
+    case op::kRanchisqr: CheckPositive(GammaShapeInRange(args[0].real / 2), opcode); break;
     case op::kRanlognormal: CheckPositive(args[0].real > 0 && args[1].real > 0, opcode); break;
-    case op::kRanbeta: CheckPositive(args[0].real > 0 && args[1].real > 0, opcode); break;
-    case op::kRant: CheckPositive(args[0].real > 0, opcode); break;
+    case op::kRanbeta:
+      CheckPositive(GammaShapeInRange(args[0].real) && GammaShapeInRange(args[1].real), opcode);
+      break;
+    case op::kRant: CheckPositive(GammaShapeInRange(args[0].real / 2), opcode); break;
     default: break;
   }
 }

@@ -173,7 +173,8 @@ void StoreVector(MATRIX* target, const WORKINGMATRIX& src, int64_t size) {
 void StoreRectangular(MATRIX* target, const WORKINGMATRIX& src, int64_t size) {
   char* out = static_cast<char*>(target->Write(long(src.rows), long(src.cols)));
   if (src.kind == kShapeRectangular && !src.transposed) {
-    std::memcpy(out, src.data, size_t(src.rows * src.cols * size));
+    // An empty matrix may have no storage at all.
+    if (src.rows * src.cols > 0) std::memcpy(out, src.data, size_t(src.rows * src.cols * size));
     return;
   }
   for (int64_t j = 0; j < src.cols; j++) {
@@ -187,7 +188,7 @@ void StoreTriangle(MATRIX* target, const WORKINGMATRIX& src, int64_t size) {
   const int64_t n = src.rows;
   char* out = static_cast<char*>(target->Write(long(n), long(n)));
   if (src.kind == kShapeSymmetric || src.kind == kShapePacked) {
-    std::memcpy(out, src.data, size_t(n * (n + 1) / 2 * size));
+    if (n > 0) std::memcpy(out, src.data, size_t(n * (n + 1) / 2 * size));
     return;
   }
   // The lower triangle is taken; the values above the diagonal are not looked at.

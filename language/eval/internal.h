@@ -112,10 +112,24 @@ double RealPower(double a, double b);
 // The comparison and logical operators 547 ... 580 on two REAL operands, 576 on one.
 double RealCompare(int opcode, double a, double b);
 
-// INTEGER arithmetic in 64 bits, wrapping on overflow rather than leaving it undefined.
-inline int64_t IntegerAdd(int64_t a, int64_t b) { return int64_t(uint64_t(a) + uint64_t(b)); }
-inline int64_t IntegerSub(int64_t a, int64_t b) { return int64_t(uint64_t(a) - uint64_t(b)); }
-inline int64_t IntegerMul(int64_t a, int64_t b) { return int64_t(uint64_t(a) * uint64_t(b)); }
+// INTEGER arithmetic in 64 bits; a result outside them is an error (message 1517) for every
+// operator alike, never a silent wrap.
+[[noreturn]] void IntegerOverflow();
+inline int64_t IntegerAdd(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_add_overflow(a, b, &r)) [[unlikely]] IntegerOverflow();
+  return r;
+}
+inline int64_t IntegerSub(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_sub_overflow(a, b, &r)) [[unlikely]] IntegerOverflow();
+  return r;
+}
+inline int64_t IntegerMul(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_mul_overflow(a, b, &r)) [[unlikely]] IntegerOverflow();
+  return r;
+}
 // Truncates toward zero; a zero divisor gives warning 1511 and 0.
 int64_t IntegerDivide(int64_t a, int64_t b);
 

@@ -66,12 +66,14 @@ double RealCompare(int opcode, double a, double b) {
   }
 }
 
+void IntegerOverflow() { error(1517); }
+
 int64_t IntegerDivide(int64_t a, int64_t b) {
   if (b == 0) {
     warn(msg::kIntegerDivisionByZero);
     return 0;
   }
-  if (b == -1) return IntegerSub(0, a);  // INT64_MIN / -1 wraps instead of trapping
+  if (b == -1) return IntegerSub(0, a);  // INT64_MIN / -1 overflows like the others
   return a / b;
 }
 
@@ -89,11 +91,11 @@ void IntegerPower(EVALSTACKTYPE* a, const EVALSTACKTYPE* b) {
     return;
   }
   const double moved = p >= 0.0 ? p + 1e-12 : p - 1e-12;
-  // Out of the 64-bit range the conversion would be undefined: the nearest end is kept.
-  if (!(moved < 9.2233720368547758e18)) {
-    a->integer = std::isnan(moved) ? 0 : INT64_MAX;
-  } else if (!(moved > -9.2233720368547758e18)) {
-    a->integer = INT64_MIN;
+  // Out of the 64-bit range the power overflows as a sum or product would.
+  if (std::isnan(moved)) {
+    a->integer = 0;
+  } else if (!(moved < 9.2233720368547758e18) || !(moved >= -9.2233720368547758e18)) {
+    IntegerOverflow();
   } else {
     a->integer = int64_t(moved);
   }

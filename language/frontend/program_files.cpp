@@ -2,6 +2,8 @@
 // instruction's search beside the current file, and the implied procedure file.
 #include "language/frontend/program_files.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +30,30 @@ void SetProgramFile(UNIT* unit, const char* file) {
   std::strncpy(unit->resourceName, file, sizeof unit->resourceName - 1);
   unit->resourceName[sizeof unit->resourceName - 1] = '\0';
   if (unit->device != nullptr) unit->device->SetResourceName(unit->resourceName);
+}
+
+// Each level holds a file open; a file that sources itself would otherwise nest until the
+// descriptors run out.
+constexpr int kMaxSourceDepth = 200;
+
+int OpenFileSources() {
+  int n = 0;
+  if (execmode == nullptr) return 0;
+  for (ESource* s = execmode->top; s != nullptr; s = s->below) {
+    if (dynamic_cast<EUnitSource*>(s) != nullptr) ++n;
+  }
+  return n;
+}
+
+// A folder reads as nothing and a device or FIFO never ends (opening a FIFO even waits for
+// a writer), so only a regular file is program text. The path as the first try builds it.
+void RequireRegularFile(const char* file, const UNITDEVICE::DIRECTORY& dir) {
+  if (*file == '\0') return;  // no name: the device asks for one or fails
+  char path[kPathMax];
+  const char* folder = dir.path[0] != 0 ? dir.path : DefaultPath;
+  if (!FileBuildName(file, folder, path, kFBNWholeName)) return;
+  struct stat info;
+  if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) error(msg::kNotRegularFile, file);
 }
 
 int OpenStatusOf(UNIT* unit) { return unit->device != nullptr ? unit->device->OpenStatus() : 0; }
@@ -100,8 +126,11 @@ LOGICAL SourceProgramFile(const char* file, LOGICAL echo, LOGICAL keyGiven, int6
   char unitName[kUnitNameLength + 1];
   SourceUnitName(unitName);
   UNITDEVICE::DIRECTORY dir = CurrentDirectory();
+  const int depth = OpenFileSources();
+  if (depth > kMaxSourceDepth) error(msg::kSourceTooDeep, file, depth);
   char full[kPathMax];
   if (!FileBuildName(file, "", full, kFBNWholeName)) full[0] = '\0';
+  RequireRegularFile(full, dir);
   const int64_t messagesBefore = ErrorCode;
   char shown[kPathMax];
   if (file[0] == '/' || !FileBuildName(file, dir.path, shown, kFBNWholeName)) {

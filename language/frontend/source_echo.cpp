@@ -31,6 +31,8 @@ void SourceSyntaxErrorOut() {
     if (back == queuePtr || charQueue[back] == '\n') break;
     from = back;
   }
+  // The memory may begin inside a UTF-8 character: its stray bytes are not shown.
+  while (from != newest && (charQueue[from] & 0xC0) == 0x80) from = (from + 1) % kCharQueueSize;
   char line[kCharQueueSize + 1];
   int n = 0;
   for (int i = from;; i = (i + 1) % kCharQueueSize) {

@@ -6,6 +6,7 @@
 #include "base/fmt.h"
 #include "base/memory.h"
 #include "base/messages.h"
+#include "base/unit.h"
 #include "base/unit_manager.h"
 
 namespace zota {
@@ -114,6 +115,94 @@ int16_t EUnitSource::EOFHandler() {
   // The reader is still inside this source, so it is destroyed later, not here.
   execmode->RemoveTop(TRUE);
   return kCharNotYet;
+}
+
+// Control characters have no place in program text: a NUL would stall the field readers
+// and others are invisible in the listing. One message per line; the rest read as blanks,
+// so recovery can pass over the line.
+int16_t EUnitSource::FromSource() {
+  LOGICAL atLineStart = FALSE;
+  int16_t c;
+  if (pendingCount_ > 0) {
+    --pendingCount_;
+    c = pending_[pendingCount_];
+    // The rest of a character, shown with its first byte.
+    if (pendingEchoed_[pendingCount_]) return c;
+  } else {
+    c = UnitReadCharacter(unit, atLineStart);
+    if (atLineStart && lineCount == 0 && c == 0xEF && PassByteOrderMark()) {
+      LOGICAL ignored = FALSE;
+      c = NextByte(ignored);
+    }
+  }
+  if (c == kCharEnd) {
+    atEndOfInput = TRUE;
+    return EOFHandler();
+  }
+  if (c == kCharNotYet) return c;
+  if (atLineStart) {
+    column = 0;
+    badLine_ = false;
+  }
+  // Columns count characters: UTF-8 continuation bytes belong to the one before.
+  if ((c & 0xC0) != 0x80) ++column;
+  const bool control = (c >= 0 && c < 0x20 && c != '\t' && c != kCharNewline) || c == 0x7F;
+  // The listing shows a visible stand-in: a NUL would end the echoed line there.
+  EchoHandler(control ? int16_t('?') : c, atLineStart);
+  if (c >= 0xC0 && c <= 0xF7) CompleteCharacter(c);
+  if (!control) return c;
+  if (badLine_) return ' ';
+  badLine_ = true;
+  error(136, int(c), lineCount, column);
+}
+
+int16_t EUnitSource::NextByte(LOGICAL& atLineStart) {
+  if (pendingCount_ > 0) {
+    atLineStart = FALSE;
+    --pendingCount_;
+    return pending_[pendingCount_];
+  }
+  return UnitReadCharacter(unit, atLineStart);
+}
+
+void EUnitSource::Pend(int16_t c, bool echoed) {
+  pending_[pendingCount_] = c;
+  pendingEchoed_[pendingCount_] = echoed;
+  ++pendingCount_;
+}
+
+// The continuation bytes of a UTF-8 character are echoed with its first byte, so that what
+// follows the echo (an error marker) never splits the character. A byte that does not
+// continue it is kept to be read in turn.
+void EUnitSource::CompleteCharacter(int16_t lead) {
+  const int wanted = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+  int16_t read[3];
+  bool echoed[3];
+  int n = 0;
+  while (n < wanted) {
+    LOGICAL ignored = FALSE;
+    const int16_t b = NextByte(ignored);
+    read[n] = b;
+    echoed[n] = b >= 0 && (b & 0xC0) == 0x80;
+    if (!echoed[n++]) break;
+    EchoHandler(b, FALSE);
+  }
+  while (n > 0) {
+    --n;
+    Pend(read[n], echoed[n]);
+  }
+}
+
+bool EUnitSource::PassByteOrderMark() {
+  LOGICAL ignored = FALSE;
+  const int16_t second = UnitReadCharacter(unit, ignored);
+  if (second == 0xBB) {
+    const int16_t third = UnitReadCharacter(unit, ignored);
+    if (third == 0xBF) return true;
+    Pend(third, false);
+  }
+  Pend(second, false);
+  return false;
 }
 
 LOGICAL EUnitSource::Echoing() {

@@ -82,6 +82,7 @@ class EUnitSource : public ELockedObject, public ESource, public UnitSource {
   void* document = nullptr;        // program window being run, kept by the window device
   int64_t textPosition = 0;
   int64_t lineCount = 0;           // lines delivered so far
+  int64_t column = 0;              // characters delivered so far on the current line
 
   EUnitSource(UNIT* source, int16_t style);
   ~EUnitSource() override;
@@ -91,6 +92,7 @@ class EUnitSource : public ELockedObject, public ESource, public UnitSource {
   LOGICAL UnitCanBeParent() override;
   LOGICAL UnitDirectory(UNITDEVICE::DIRECTORY& dir) override;
   const char* FileName() override;
+  int16_t FromSource() override;
   void Restore() override;
   void OnPop() override;
   LOGICAL IsInput() override { return styleInput && !stylePopAtEnd; }
@@ -102,6 +104,20 @@ class EUnitSource : public ELockedObject, public ESource, public UnitSource {
 
   // True when this source's characters reach the output now.
   LOGICAL Echoing();
+
+ private:
+  bool badLine_ = false;  // a bad character was reported on the current line
+  // Bytes read ahead (for the byte-order mark and the rest of a UTF-8 character), last
+  // first, and whether each was echoed already.
+  int16_t pending_[6] = {};
+  bool pendingEchoed_[6] = {};
+  int pendingCount_ = 0;
+
+  int16_t NextByte(LOGICAL& atLineStart);
+  void Pend(int16_t c, bool echoed);
+  void CompleteCharacter(int16_t lead);
+  // True when a byte-order mark opened the text and was passed over.
+  bool PassByteOrderMark();
 };
 
 class ECompiledSource : public ELockedObject, public ESource {

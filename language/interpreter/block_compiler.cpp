@@ -83,6 +83,9 @@ CompilerStatus::CompilerStatus(CompilerStatus* parentCompiler, TextSource& sourc
 }
 
 CompilerStatus::~CompilerStatus() {
+  // A definition that failed after its header left its name on this code: the name keeps
+  // no code rather than freed storage.
+  if (code != nullptr && symbolObject != nullptr && *symbolObject == code) *symbolObject = nullptr;
   delete code;  // null once handed on
   hashLocal = savedLocal;
   delete localTable;
@@ -106,6 +109,8 @@ void CompilerStatus::WithdrawInstruction(long words) {
 
 void CompilerStatus::OpenLevel(int16_t kind, int16_t loop, int16_t explicitEnd, int64_t first,
                                int64_t second) {
+  // Levels are counted in 16 bits; one more would read as damaged code.
+  if (level == INT16_MAX) error(1029, int(INT16_MAX));
   ++level;
   if (level == 0) outerKind = kind;
   const CompilerLevel record{kind, loop, explicitEnd, 1, first, second, CodeLength()};

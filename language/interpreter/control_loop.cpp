@@ -64,6 +64,23 @@ TextSource* StepSource(TextSource* fixed) {
 
 bool Quitting() { return quitting || sourceQuitting; }
 
+// The rest of the failed line; a bad character met there belongs to a line already
+// reported, so the reader's refusal is taken silently and the pass goes on.
+void PassOverFailedLine(TextSource& source) {
+  const int32_t handling = errorHandling;
+  const int64_t code = ErrorCode;
+  errorHandling = 2;
+  for (int pass = 0; pass < 2; ++pass) {
+    try {
+      source.CharScanToEOL(TRUE);
+      break;
+    } catch (int) {
+    }
+  }
+  errorHandling = handling;
+  ErrorCode = code;
+}
+
 void RecoverFromError(TextSource* fixed) {
   if (theAppl != nullptr) theAppl->BreakClear();
   errorRecovery();
@@ -75,7 +92,7 @@ void RecoverFromError(TextSource* fixed) {
     // A failed lookup left upper case on; the source it was reading may be gone already,
     // so the switch is put right here, on the source read next.
     source->upperCase = FALSE;
-    if (!Quitting()) source->CharScanToEOL(TRUE);
+    if (!Quitting()) PassOverFailedLine(*source);
     source->CharPushBack(kCharNewline);
   }
   // A line left part-echoed (its source was dropped) must not hold back later output.

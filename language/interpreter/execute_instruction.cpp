@@ -4,6 +4,7 @@
 // from the code.
 #include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/memory.h"
@@ -37,6 +38,21 @@ void SkipStatementRest(TextSource& source) {
   if (c != kCharEnd && c != kCharNotYet) source.CharPushBack(c);
   source.hold = hold;
   source.continuation = saved;
+}
+
+// The name of the procedure whose code cell this is, for a message; a walk of the global
+// names, as only a failing call needs it.
+std::string ProcedureNameOf(void** cell) {
+  if (hashGlobal == nullptr || cell == nullptr) return "EXECUTE";
+  for (long s = 0; s < hashGlobal->SlotCount(); ++s) {
+    for (HASHENTRY* e = &hashGlobal->Slots()[s]; e != nullptr; e = e->next) {
+      if (e->name[0] == ' ' || e->kind != kSymbolProcedure || e->value != cell) continue;
+      std::string name(e->name, sizeof e->name);
+      name.erase(name.find_last_not_of(' ') + 1);
+      return name;
+    }
+  }
+  return "EXECUTE";
 }
 
 // The code cell of the procedure called by name; null when the call was pushed back to be
@@ -147,7 +163,7 @@ void ExecuteInstruction() {
   // A procedure calling itself is compiled against its own unfinished code; the call
   // is refused when it runs.
   const bool self = compiling && code == nullptr && compiler->symbolObject == cell;
-  if (code == nullptr && !self) error(msg::kProcedureHasNoCode, "EXECUTE");
+  if (code == nullptr && !self) error(msg::kProcedureHasNoCode, ProcedureNameOf(cell).c_str());
   ProcedureCall call = self ? ProcedureCall(compiler->code, compiler->data.data())
                             : ProcedureCall(code);
   if (fromCode) {

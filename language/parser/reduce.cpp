@@ -2,6 +2,7 @@
 // operand records and their code ranges, the operand spans of the block's trailer,
 // operators, assignments, calls, frozen (&) operands and the linearity mark.
 #include <cstring>
+#include <vector>
 
 #include "base/messages.h"
 #include "language/parser/internal.h"
@@ -42,12 +43,29 @@ void EParser::State::Collapse(int first) {
   SyncTop();
 }
 
+namespace {
+
+// The spans are kept in order of their starts: the index of the first pair starting at or
+// after start, found by halving so that a long expression's many spans cost no scan each.
+size_t FirstSpanFrom(const std::vector<int64_t>& spans, int64_t start) {
+  size_t lo = 0, hi = spans.size() / 2;
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (spans[2 * mid] < start) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return 2 * lo;
+}
+
+}  // namespace
+
 void EParser::State::RecordSpan(int i) {
   const int64_t start = opnd[i].start;
   const int64_t length = Length(i);
-  size_t keep = 0;
-  while (keep < spans.size() && spans[keep] < start) keep += 2;
-  spans.resize(keep);
+  spans.resize(FirstSpanFrom(spans, start));
   spans.push_back(start);
   spans.push_back(length);
 }
@@ -90,13 +108,11 @@ void EParser::State::RemoveCell(int i, int64_t position) {
   code.erase(code.begin() + position);
   opnd[i].length -= 1;
   for (int j = i + 1; j <= oTop; ++j) opnd[j].start -= 1;
-  for (size_t k = 0; k < spans.size(); k += 2) {
-    if (spans[k] <= position && position < spans[k] + spans[k + 1]) {
-      spans[k + 1] -= 1;
-    } else if (spans[k] > position) {
-      spans[k] -= 1;
-    }
-  }
+  // Spans are in order and apart, so only the last one starting at or before the cell can
+  // hold it; those after it move back. Halving finds the place in a long expression.
+  const size_t after = FirstSpanFrom(spans, position + 1);
+  for (size_t k = after; k < spans.size(); k += 2) spans[k] -= 1;
+  if (after >= 2 && position < spans[after - 2] + spans[after - 1]) spans[after - 1] -= 1;
   for (NestedBlock& block : nested) {
     if (block.placeholder > position) block.placeholder -= 1;
   }
@@ -439,9 +455,7 @@ void EParser::State::ReduceFreeze(TERMINAL& t) {
   block.cells.push_back(kOpEnd);
   nested.push_back(std::move(block));
   code.resize(size_t(o.start));
-  size_t keep = 0;
-  while (keep < spans.size() && spans[keep] < o.start) keep += 2;
-  spans.resize(keep);
+  spans.resize(FirstSpanFrom(spans, o.start));
   Emit(kOpPushInteger);
   Emit(kNestedBlockPlaceholder);
   SyncTop();

@@ -45,9 +45,9 @@ double GammaUpToOne(RandomStream& rng, double a) {
 void randomGammas(double* x, long n, double a) {
   randomLogKernel = 0;
   if (n <= 0) return;
-  // A shape that is not a finite positive number has no distribution; the rejection loops
-  // would never accept, so it gives NA without drawing.
-  if (IsMissing(a) || !(a > 0)) {
+  // A shape that is not a finite positive number has no distribution, and one beyond the
+  // working range would never be accepted: NA without drawing, never a loop.
+  if (IsMissing(a) || !GammaShapeInRange(a)) {
     for (long k = 0; k < n; ++k) x[k] = missing;
     randomLogKernel = missing;
     return;

@@ -61,6 +61,10 @@ inline double RandomUniform() {
 void RandomSeed(int64_t seed);
 
 void randomNormals(double* x, long n);
+// Shapes above this are beyond the gamma generator: its acceptance test loses all precision
+// (and past 9e307 never accepts), so such a shape draws NA.
+constexpr double kGammaShapeLimit = 1e12;
+inline bool GammaShapeInRange(double a) { return a > 0 && a <= kGammaShapeLimit; }
 void randomGammas(double* x, long n, double a);
 void randomWishart(double* w, long n, double nu, double* logDet);
 void randomTruncate(double* x, long n, double mu, double sigma, double lower, double upper);

@@ -66,7 +66,7 @@ TEST_F(EvalScalarTest, RealUnaryOperators) {
   }
 }
 
-TEST_F(EvalScalarTest, IntegerArithmeticTruncatesAndWraps) {
+TEST_F(EvalScalarTest, IntegerArithmeticTruncates) {
   struct Case {
     int op;
     int64_t a, b, want;
@@ -76,8 +76,8 @@ TEST_F(EvalScalarTest, IntegerArithmeticTruncatesAndWraps) {
       {506, -7, 2, -3},   {551, 2, -1, 0},     {551, 2, 10, 1024},  {551, -3, 3, -27},
       {551, 10, 2, 100},  {546, 3, 3, 1},      {562, 3, 3, 0},      {555, 2, 3, 0},
       {566, 2, 3, 1},     {559, 3, 2, 1},      {570, 3, 2, 0},      {573, 1, 0, 0},
-      {577, 1, 0, 1},     {579, 1, 1, 0},      {506, INT64_MIN, -1, INT64_MIN},
-      {467, INT64_MAX, 1, INT64_MIN},          {551, 10, 30, INT64_MAX},
+      {577, 1, 0, 1},     {579, 1, 1, 0},      {467, INT64_MAX, INT64_MIN, -1},
+      {493, INT64_MIN, 1, INT64_MIN},          {551, -2, 63, INT64_MIN},
   };
   for (const Case& c : cases) {
     RpnBuilder block;
@@ -90,6 +90,30 @@ TEST_F(EvalScalarTest, IntegerArithmeticTruncatesAndWraps) {
   RpnBuilder notOp;
   notOp.Integer(0).Op(575);
   EXPECT_EQ(RunInteger(notOp), 1);
+}
+
+// Every operator whose result leaves the 64 bits says so, none wraps or saturates.
+TEST_F(EvalScalarTest, IntegerOverflowIsAnError) {
+  struct Case {
+    int op;
+    int64_t a, b;
+  };
+  const Case cases[] = {{467, INT64_MAX, 1}, {482, INT64_MIN, 1}, {493, INT64_MAX, 2},
+                        {506, INT64_MIN, -1}, {551, 2, 63}, {551, -3, 40}};
+  for (const Case& c : cases) {
+    const Raised raised = MessageOf([&] {
+      RpnBuilder block;
+      block.Integer(c.a).Integer(c.b).Op(c.op);
+      Run(block);
+    });
+    EXPECT_EQ(raised.number, 1517) << c.op << " " << c.a << " " << c.b;
+  }
+  const Raised negated = MessageOf([&] {
+    RpnBuilder block;
+    block.Integer(INT64_MIN).Op(542);
+    Run(block);
+  });
+  EXPECT_EQ(negated.number, 1517);
 }
 
 TEST_F(EvalScalarTest, IntegerDivisionByZeroWarnsAndGivesZero) {

@@ -49,6 +49,9 @@ class CompiledCards : public ::testing::Test {
     execmode->Clear();
     delete execmode;
     execmode = savedExec_;
+    // The blocks of the sources just cleared are gone: nothing may stay current on them.
+    sourceCurrentOptions = nullptr;
+    sourceCurrentParams = nullptr;
     ExecMode = savedMode_;
     for (ECoding* code : codes_) delete code;
   }
