@@ -71,7 +71,7 @@ thread_local EchoState echoState;
 void WriteText(UNIT* unit, const char* text) {
   if (unit != nullptr && unit->device != nullptr && text[0] != 0 &&
       unit->device->TextOutput(5, text) == 0) {
-    error(1506);
+    error(msg::kOutputNotWritten);
   }
 }
 

@@ -27,7 +27,7 @@ char UpperAscii(int16_t c) { return char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : 
 void WarnNameCut(const std::string& full, const char* kept) {
   static std::set<std::string> warned;
   if (!warned.insert(full).second) return;
-  warn(125, full.c_str(), kept);
+  warn(msg::kNameCut, full.c_str(), kept);
 }
 
 }  // namespace

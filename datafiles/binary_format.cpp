@@ -21,7 +21,7 @@ void DoubleToLittleEndian(double value, unsigned char* bytes) {
 }
 
 int DataBinary::NextReal(double* value) {
-  if (unit == nullptr) error(1804, "");
+  if (unit == nullptr) error(msg::kNoUnitNamed, "");
   if (held_ - next_ < 8) {
     std::memmove(buffer_, buffer_ + next_, held_ - next_);
     held_ -= next_;
@@ -48,7 +48,7 @@ void DataBinary::Process(EDataTarget* into) {
   std::vector<double> all;
   double x;
   while (NextReal(&x) == kValueDelivered) all.push_back(x);
-  if (held_ - next_ != 0) error(1839, long(all.size()) + 1);  // a cut-off last value
+  if (held_ - next_ != 0) error(msg::kDataEndedEarly, long(all.size()) + 1);  // a cut-off last value
   DeliverValueStream(all, 0);
 }
 

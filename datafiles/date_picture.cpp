@@ -70,7 +70,7 @@ int MaxPeriodOfLetter(char letter) {
 
 void DATETOKEN::SetPicture(const char* text) {
   if (text == nullptr) text = "";
-  if (std::strlen(text) > size_t(kDatePictureLength)) error(1852, text);
+  if (std::strlen(text) > size_t(kDatePictureLength)) error(msg::kInvalidDatePicture, text);
   std::strcpy(picture, text);
   state = kNotParsed;
 }
@@ -106,7 +106,7 @@ void DATETOKEN::ParseFormatString() {
   }
   const bool refused = broken || (day.Present() && (!year.Present() || !period.Present())) ||
                        (!day.Present() && !year.Present()) || (parsed == kSeparated && mixed);
-  if (refused) error(1852, picture);
+  if (refused) error(msg::kInvalidDatePicture, picture);
   if (mixed) separator = 0;
   fieldCount = int16_t(year.Present() + period.Present() + day.Present());
   const int length = int(std::strlen(picture));

@@ -15,7 +15,7 @@ std::string NumberText(double value, const char* picture) {
   char text[128];
   if (picture != nullptr && *picture != '\0' && !IsMissing(value)) {
     // The picture goes to the C library: one that asks for anything but one real is refused.
-    if (!TakesOneReal(picture)) error(1840, "number format", picture);
+    if (!TakesOneReal(picture)) error(msg::kExpectedFound, "number format", picture);
     std::snprintf(text, sizeof text, picture, value);
     return text;
   }

@@ -104,13 +104,13 @@ void EBaseRead::DeliverValueStream(const std::vector<double>& all, long lineLeng
   long stride = 0;  // by observation: values per observation
   if (organisation == 0) {
     stride = seriesWanted > 0 ? seriesWanted : std::max(1L, lineLength);
-    if (total % stride != 0) error(1839, total + 1);
+    if (total % stride != 0) error(msg::kDataEndedEarly, total + 1);
     perSeries = total / stride;
     seriesWanted = stride;
   } else {
     if (seriesWanted == 0) seriesWanted = perSeries > 0 ? total / perSeries : 1;
     if (perSeries <= 0) perSeries = seriesWanted > 0 ? total / seriesWanted : total;
-    if (perSeries * seriesWanted > total) error(1839, total + 1);
+    if (perSeries * seriesWanted > total) error(msg::kDataEndedEarly, total + 1);
   }
   std::vector<double> values(static_cast<size_t>(perSeries));
   DATAVARIABLE variable;
@@ -168,7 +168,7 @@ double ETableRead::NumericCell(double x) const {
   bool blank = true;
   for (char c : text) blank = blank && (c == ' ' || c == '\t');
   if (blank) return blankMissing ? missing : 0.0;
-  error(1840, "real number", text.c_str());
+  error(msg::kExpectedFound, "real number", text.c_str());
 }
 
 double ETableRead::At(long observation, long series) const {
@@ -365,7 +365,7 @@ void ETableRead::ScanForDates() {
     if (!targetDatesSet || !EntriesInCalendar(targetDates, labels, entries_)) {
       // Dates that give no order would place values at the wrong entries.
       entries_.clear();
-      error(1840, "date in order", labels.empty() ? "" : labels.front().c_str());
+      error(msg::kExpectedFound, "date in order", labels.empty() ? "" : labels.front().c_str());
     }
     calendar = targetDates;
     // The file starts at its first date, not at the calendar's first entry. A panel or
@@ -386,7 +386,7 @@ void ETableRead::ScanForDates() {
 void ETableRead::Process(EDataTarget* into) {
   target = into;
   into->reader = this;
-  if (!Header()) error(1843, OptionName());
+  if (!Header()) error(msg::kUnknownFormat, OptionName());
   ImportOnce();
   if (!into->VerifyOrg()) return;
   if (datePicture.picture[0] != '\0') datePicture.ParseFormatString();
@@ -526,7 +526,7 @@ void ESeriesRead::ProcessOne(DATAVARIABLE* variable) {
   SeriesLoadData(variable, nullptr, seriesCount);
   series_.resize(size_t(seriesCount));
   for (long i = 0; i < seriesCount; ++i) {
-    if (!NextColumn()) error(1839, i + 1);
+    if (!NextColumn()) error(msg::kDataEndedEarly, i + 1);
     series_[size_t(i)] = NumberValue();
   }
   DeliverSeries(variable->name, series_.data(), seriesCount, variable);
@@ -534,7 +534,7 @@ void ESeriesRead::ProcessOne(DATAVARIABLE* variable) {
 
 std::string ReadAllBytes(UNIT* unit) {
   constexpr size_t kReadBlock = size_t(1) << 20;
-  if (unit == nullptr) error(1804, "");
+  if (unit == nullptr) error(msg::kNoUnitNamed, "");
   UNITDEVICE* device = unit->Resolved()->device;
   std::string bytes;
   long remaining = device->Length() - device->Tell();

@@ -136,19 +136,19 @@ const char* FormatName(FILEFTYPE code) {
 
 std::unique_ptr<EBaseRead> RequireReader(FILEFTYPE code) {
   std::unique_ptr<EBaseRead> reader = GetReader(code);
-  if (!reader) error(1843, FormatName(code));
+  if (!reader) error(msg::kUnknownFormat, FormatName(code));
   return reader;
 }
 
 std::unique_ptr<EBaseCopy> RequireWriter(FILEFTYPE code) {
   std::unique_ptr<EBaseCopy> writer = GetWriter(code);
-  if (!writer) error(1843, FormatName(code));
+  if (!writer) error(msg::kUnknownFormat, FormatName(code));
   return writer;
 }
 
 std::unique_ptr<ETableCopy> RequireTableWriter(FILEFTYPE code) {
   std::unique_ptr<ETableCopy> writer = GetTableWriter(code);
-  if (!writer) error(1843, FormatName(code));
+  if (!writer) error(msg::kUnknownFormat, FormatName(code));
   return writer;
 }
 

@@ -43,7 +43,7 @@ void EBaseCopy::SetNumberFormat(const char* format) {
   }
   // The format comes from the program and is handed to the C library: one that asks for
   // anything but one real would read arguments that are not there.
-  if (!TakesOneReal(format)) error(1840, "number format", format);
+  if (!TakesOneReal(format)) error(msg::kExpectedFound, "number format", format);
   numberFormat = format;
 }
 
@@ -72,7 +72,7 @@ std::string EBaseCopy::DateLabel(const DATEINFO& dates, long entry) {
 }
 
 void EBaseCopy::Put(const char* text, size_t length) {
-  if (unit == nullptr) error(1804, "");
+  if (unit == nullptr) error(msg::kNoUnitNamed, "");
   UNIT* u = unit->Resolved();
   UNITDEVICE* device = u->device;
   bool written;
@@ -84,7 +84,7 @@ void EBaseCopy::Put(const char* text, size_t length) {
     std::string line(text, length);
     written = line.find('\0') == std::string::npos && device->TextOutput(5, line.c_str()) != 0;
   }
-  if (!written) error(1803, u->resourceName);
+  if (!written) error(msg::kCannotOpenFile, u->resourceName);
 }
 
 bool EBaseCopy::Excluded(int64_t entry) const {
@@ -124,7 +124,7 @@ void EBaseCopy::Process(ECopySource* source) {
     one = CopiedSeries();
   }
   if (series.empty()) {
-    warn(510);
+    warn(msg::kNoUsableEntries);
     return;
   }
   WriteSeries(series, layout);

@@ -218,7 +218,7 @@ void ElementByElement(int opcode, EVALSTACKTYPE* args) {
   const ComplexView a(args[0], opcode), b(args[1], opcode);
   const bool sameShape = a.rows == b.rows && a.cols == b.cols;
   const bool crossed = !sameShape && a.rows == b.cols && a.cols == b.rows && (a.rows == 1 || a.cols == 1);
-  if (!sameShape && !crossed) error(602, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
+  if (!sameShape && !crossed) error(msg::kMatricesDoNotConform, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
   const int64_t rows = a.rows, cols = a.cols;
   COMPLEX* r = ComplexResult(args, rows, cols);
   for (int64_t j = 0; j < cols; ++j)
@@ -255,7 +255,7 @@ void WithScalar(int opcode, EVALSTACKTYPE* args) {
 
 void Product(int opcode, EVALSTACKTYPE* args) {
   const ComplexView a(args[0], opcode), b(args[1], opcode);
-  if (a.cols != b.rows) error(602, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
+  if (a.cols != b.rows) error(msg::kMatricesDoNotConform, a.rows, a.cols, b.rows, b.cols, NumericFnName(opcode));
   const int64_t n = a.rows, m = b.cols, k = a.cols;
   COMPLEX* x = Temp<COMPLEX>(n * k);
   COMPLEX* y = Temp<COMPLEX>(k * m);

@@ -26,7 +26,7 @@ enum : int {
 
 LIST* ListOf(const EVALSTACKTYPE& e) {
   auto* list = static_cast<LIST*>(e.address);
-  if (list == nullptr || list->elements == nullptr) error(615);
+  if (list == nullptr || list->elements == nullptr) error(msg::kArrayUnusable);
   return list;
 }
 

@@ -145,7 +145,7 @@ void SortOtherElements(int opcode, MATRIX* source, EVALSTACKTYPE* args) {
   const bool text = element == kTypeString;
   if ((element != kTypeInteger && !text) ||
       (source->shape != kShapeVector && source->shape != kShapeRectangular)) {
-    error(607, NumericFnName(opcode), "REAL, or a VECTOR or RECTANGULAR of INTEGER or STRING");
+    error(msg::kRequiresMatrixKind, NumericFnName(opcode), "REAL, or a VECTOR or RECTANGULAR of INTEGER or STRING");
   }
   source->Use(nullptr, nullptr);  // 601 when it has no values
   const bool vector = source->shape == kShapeVector;
@@ -177,7 +177,7 @@ void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
     return SortOtherElements(opcode, source, args);
   }
   // Ranks are of numbers only.
-  if (source->elementType != kTypeReal) error(607, NumericFnName(opcode), "REAL");
+  if (source->elementType != kTypeReal) error(msg::kRequiresMatrixKind, NumericFnName(opcode), "REAL");
   const WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const int64_t rows = a.rows, cols = a.cols, n = rows * cols;
   double* x = Elements(a);

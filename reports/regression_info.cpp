@@ -19,7 +19,7 @@ namespace {
 
 void* PermArray(int64_t count, size_t size) {
   void* p = EMemoryManager::AllocPerm(uint64_t(std::max<int64_t>(count, 1)), size);
-  if (p == nullptr) error(1504, double(count) * double(size));
+  if (p == nullptr) error(msg::kNoMemory, double(count) * double(size));
   return p;
 }
 

@@ -32,7 +32,7 @@ REGLABEL* RegressorLabels(const VARLAG* table, long n, REGLABEL* labels) {
   if (labels == nullptr) {
     labels = static_cast<REGLABEL*>(
         EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), sizeof(REGLABEL)));
-    if (labels == nullptr) error(1504, double(n) * double(sizeof(REGLABEL)));
+    if (labels == nullptr) error(msg::kNoMemory, double(n) * double(sizeof(REGLABEL)));
   }
   for (long i = 0; i < n; ++i) RegressorLabel(table[i], labels[i]);
   return labels;

@@ -150,22 +150,22 @@ std::vector<uint32_t> ZOTACore::Directory() {
   std::vector<bool> seen(size_t(base.highest) + 1, false);
   uint32_t previous = 0;
   for (uint32_t r = base.firstDirectory; r != 0;) {
-    if (!InRange(r)) error(1827);
-    if (seen[r]) error(1828);  // a cycle
+    if (!InRange(r)) error(msg::kNotNativeDataFile);
+    if (seen[r]) error(msg::kDamagedDataFile);  // a cycle
     seen[r] = true;
     const unsigned char* p = Record(r);
-    if (Get32(p + kAtPrevious) != previous) error(1827);
+    if (Get32(p + kAtPrevious) != previous) error(msg::kNotNativeDataFile);
     chain.push_back(r);
     previous = r;
     r = Get32(p + kAtNext);
   }
-  if (chain.size() != base.seriesCount || previous != base.lastDirectory) error(1827);
+  if (chain.size() != base.seriesCount || previous != base.lastDirectory) error(msg::kNotNativeDataFile);
   return chain;
 }
 
 void ZOTACore::DirectSwitch(uint32_t record) {
   if (direct.changed) WriteDirect();
-  if (!InRange(record)) error(1828);
+  if (!InRange(record)) error(msg::kDamagedDataFile);
   const unsigned char* p = Record(record);
   ZOTAFILE::Direct d;
   d.number = record;
@@ -183,19 +183,19 @@ void ZOTACore::DirectSwitch(uint32_t record) {
       d.commentCount > kMaxComments || !link(d.previous) || !link(d.next) ||
       !link(d.firstData) || !link(d.mapChain) || (d.count > 0 && d.firstData == 0) ||
       d.dates.dateClass > kCalendarMapped || d.dates.periods < 1)
-    error(1827);
+    error(msg::kNotNativeDataFile);
   for (int k = 0; k < d.commentCount; ++k)
     FieldText(p + (k == 0 ? kAtComment1 : kAtComment2), kCommentLength, d.comments[k]);
   map_.clear();
   if (d.dates.dateClass == kCalendarMapped && d.mapChain != 0) {
     if (d.dates.mapCount < 1 || d.dates.mapCount > int64_t(kValuesPerRecord) * base.highest)
-      error(1827);
+      error(msg::kNotNativeDataFile);
     std::vector<double> days;
     ReadChain(d.mapChain, d.dates.mapCount, days);
     map_.assign(1, 0.0);  // map[1] is entry 1
     map_.insert(map_.end(), days.begin(), days.end());
     d.dates.map = map_.data();
-    if (!d.dates.IsValid()) error(1827);
+    if (!d.dates.IsValid()) error(msg::kNotNativeDataFile);
   } else {
     d.dates.map = nullptr;
   }
@@ -261,7 +261,7 @@ void ZOTACore::ReadChain(uint32_t first, int64_t count, std::vector<double>& out
   uint32_t r = first;
   while (int64_t(out.size()) < count) {
     // A zero link, a record outside the file or one met twice is damage.
-    if (r == 0 || !DataRecordIn(record, r) || seen[r]) error(1828);
+    if (r == 0 || !DataRecordIn(record, r) || seen[r]) error(msg::kDamagedDataFile);
     seen[r] = true;
     for (int k = 0; k < kValuesPerRecord && int64_t(out.size()) < count; ++k)
       out.push_back(record.values[k]);
@@ -277,12 +277,12 @@ void ZOTACore::ReadValues(std::vector<double>& out) {
 uint32_t ZOTACore::Allocate() {
   uint32_t r = base.freeHead;
   if (r != 0) {
-    if (!InRange(r)) error(1828);
+    if (!InRange(r)) error(msg::kDamagedDataFile);
     const uint32_t next = Get32(Record(r) + kAtNext);
-    if (next != 0 && !InRange(next)) error(1828);
+    if (next != 0 && !InRange(next)) error(msg::kDamagedDataFile);
     base.freeHead = next;
   } else {
-    if (base.highest == UINT32_MAX) error(1828);
+    if (base.highest == UINT32_MAX) error(msg::kDamagedDataFile);
     r = ++base.highest;
     image_.resize(size_t(base.highest) * kRecordSize);
   }
@@ -304,7 +304,7 @@ void ZOTACore::FreeChain(uint32_t first, int64_t count) {
   std::vector<uint32_t> records;
   uint32_t r = first;
   for (int64_t held = 0; held < count && r != 0; held += kValuesPerRecord) {
-    if (!InRange(r) || records.size() >= base.highest) error(1828);
+    if (!InRange(r) || records.size() >= base.highest) error(msg::kDamagedDataFile);
     records.push_back(r);
     r = Get32(Record(r) + kAtNext);
   }
@@ -327,7 +327,7 @@ uint32_t ZOTACore::WriteChain(const double* values, int64_t count) {
 }
 
 void ZOTACore::DataSave(int64_t count, const double* values) {
-  if (direct.number == 0) error(1829);
+  if (direct.number == 0) error(msg::kNoDataFileEdited);
   FreeChain(direct.firstData, direct.count);
   direct.firstData = WriteChain(values, count);
   direct.count = count;
@@ -368,7 +368,7 @@ void ZOTACore::BaseSave() {
 // is renamed over the old one only once it was written completely. Other devices (memory,
 // project members) are rewritten from the start.
 void ZOTACore::Persist() {
-  if (unit == nullptr) error(1829);
+  if (unit == nullptr) error(msg::kNoDataFileEdited);
   UNIT* u = unit->Resolved();
   UNITDEVICE* device = u->device;
   const char* path = device->ResourceName();
@@ -377,7 +377,7 @@ void ZOTACore::Persist() {
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());
-    if (fd < 0) error(1803, pattern.c_str());
+    if (fd < 0) error(msg::kCannotOpenFile, pattern.c_str());
     FILE* out = fdopen(fd, "wb");
     bool ok = out != nullptr && std::fwrite(image_.data(), 1, image_.size(), out) == image_.size();
     ok = out != nullptr && std::fflush(out) == 0 && fsync(fd) == 0 && ok;
@@ -385,12 +385,12 @@ void ZOTACore::Persist() {
     else ::close(fd);
     if (!ok) {
       std::remove(name.data());
-      error(1803, path);
+      error(msg::kCannotOpenFile, path);
     }
     const std::string target = path;
     if (std::rename(name.data(), target.c_str()) != 0) {
       std::remove(name.data());
-      error(1835, name.data(), target.c_str());
+      error(msg::kCannotRename, name.data(), target.c_str());
     }
     // The unit's stream still reads the replaced file: open the new one in its place,
     // for update (never create, which would empty it).
@@ -400,7 +400,7 @@ void ZOTACore::Persist() {
     return;
   }
   device->Seek(0, SEEK_SET);
-  if (device->Write(image_.data(), 1, image_.size()) != image_.size()) error(1803, u->resourceName);
+  if (device->Write(image_.data(), 1, image_.size()) != image_.size()) error(msg::kCannotOpenFile, u->resourceName);
 }
 
 void ZOTACore::CopyTo(ZOTACore* other) {

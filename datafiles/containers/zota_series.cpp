@@ -8,8 +8,8 @@
 namespace zota {
 
 void DataZOTA::Initialize() {
-  if (unit == nullptr) error(1804, "");
-  if (!core_.FromExistingUnit(unit)) error(1827);
+  if (unit == nullptr) error(msg::kNoUnitNamed, "");
+  if (!core_.FromExistingUnit(unit)) error(msg::kNotNativeDataFile);
   directory_ = core_.Directory();
   nextSeries_ = 0;
 }
@@ -46,7 +46,7 @@ LOGICAL DataZOTA::NextColumn() {
 }
 
 void CopyZOTA::WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& layout) {
-  if (unit == nullptr) error(1804, "");
+  if (unit == nullptr) error(msg::kNoUnitNamed, "");
   ZOTACore core;
   core.InitNewFile(unit, FALSE);
   std::vector<double> values;

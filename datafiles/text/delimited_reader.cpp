@@ -258,7 +258,7 @@ class Scanner {
     std::snprintf(found, sizeof found, "%ld or more fields on line %ld", fields, line_);
     if (fields < table_.columns)
       std::snprintf(found, sizeof found, "%ld fields on line %ld", fields, line_);
-    error(1840, wanted, found);
+    error(msg::kExpectedFound, wanted, found);
   }
 
   const char* p_;
@@ -401,12 +401,12 @@ void DataPRN::ImportBytes(const char* data, size_t size) {
     scanner.Run();
   } catch (const std::bad_alloc&) {
     table.Clear();
-    error(1504, double(size));
+    error(msg::kNoMemory, double(size));
   }
 }
 
 void DataPRN::ImportToTable() {
-  if (unit == nullptr) error(1804, "");
+  if (unit == nullptr) error(msg::kNoUnitNamed, "");
   UNITDEVICE* device = unit->Resolved()->device;
   const long length = device->Length() - device->Tell();
   try {
@@ -434,7 +434,7 @@ void DataPRN::ImportToTable() {
     whole += rest;
     ImportBytes(whole.data(), whole.size());
   } catch (const std::bad_alloc&) {
-    error(1504, double(length));
+    error(msg::kNoMemory, double(length));
   }
 }
 

@@ -27,7 +27,7 @@ void Unroll(const FORTRANDESCRIPTOR* d, int from, int to, std::vector<FortranIte
       i = close;
       continue;
     }
-    if (out.size() > kMaxItems) error(1825, "(...)");
+    if (out.size() > kMaxItems) error(msg::kInvalidFortranFormat, "(...)");
     FortranItem item;
     item.kind = FortranItem::kSkip;
     item.code = x.code;
@@ -77,7 +77,7 @@ void FortranPlan::Build(const char* format) {
   else Unroll(d, resume, count - 1, again);
   bool data = false;
   for (const FortranItem& item : again) data = data || item.kind == FortranItem::kData;
-  if (!data) error(1822);
+  if (!data) error(msg::kFortranNoDataDescriptor);
 }
 
 void DataFortran::ExtraSpecs(const char* text) {
@@ -86,7 +86,7 @@ void DataFortran::ExtraSpecs(const char* text) {
 }
 
 void DataFortran::ImportToTable() {
-  if (!planned_) error(1826);
+  if (!planned_) error(msg::kFortranFormatNotEnclosed);
   const std::string bytes = ReadAllBytes(unit);
   size_t at = 0;
   std::string line;
@@ -145,7 +145,7 @@ void DataFortran::ImportToTable() {
           if (c == 'D' || c == 'd') c = 'E';
         }
         if (!TextToNumber(trimmed.data(), trimmed.data() + trimmed.size(), value))
-          error(1840, "real number", trimmed.c_str());
+          error(msg::kExpectedFound, "real number", trimmed.c_str());
         row.push_back(value);
       }
     }
@@ -163,7 +163,7 @@ void CopyFortran::ExtraSpecs(const char* text) {
 }
 
 void CopyFortran::WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& layout) {
-  if (!planned_) error(1826);
+  if (!planned_) error(msg::kFortranFormatNotEnclosed);
   const EntrySpan span = SpanOf(series);
   std::string out, field;
   char text[64];

@@ -11,7 +11,7 @@ namespace zota {
 
 void DataFree::InputInit() {
   if (source_ == nullptr) {
-    if (unit == nullptr) error(1804, "");
+    if (unit == nullptr) error(msg::kNoUnitNamed, "");
     own_ = std::make_unique<Source>(unit);
     source_ = own_.get();
   }
@@ -44,7 +44,7 @@ int DataFree::NextReal(double* value) {
     endOfData_ = true;
     return kEndOfData;
   }
-  error(1840, "real number", token);
+  error(msg::kExpectedFound, "real number", token);
 }
 
 int DataFree::NextString(std::string* text) {

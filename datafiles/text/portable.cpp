@@ -47,7 +47,7 @@ bool FitsShort(long v) { return v >= INT16_MIN && v <= INT16_MAX; }
 }  // namespace
 
 void DataPortable::Bad(const char* wanted, const std::string& found) {
-  error(1840, wanted, found.substr(0, 80).c_str());
+  error(msg::kExpectedFound, wanted, found.substr(0, 80).c_str());
 }
 
 void DataPortable::Initialize() {

@@ -77,15 +77,15 @@ double BPNINFO::EvaluateCB(double* weights, void* user) {
 double BPNINFO::Test(long obs, long in, long out, double* x, double* y, LOGICAL validate) {
   // The vector is the user's: its marker, layout and length are checked before any weight
   // is read through it.
-  if (memory == nullptr || memoryLength < kNetworkHeader || memory[0] != kNetworkMarker) error(1217);
+  if (memory == nullptr || memoryLength < kNetworkHeader || memory[0] != kNetworkMarker) error(msg::kNetworkMismatch);
   for (int i = 1; i <= 5; ++i)
-    if (!std::isfinite(memory[i]) || memory[i] < 0 || memory[i] > 1e9) error(1217);
+    if (!std::isfinite(memory[i]) || memory[i] < 0 || memory[i] > 1e9) error(msg::kNetworkMismatch);
   nInputs = int64_t(memory[1]), nHidden = int64_t(memory[2]), nOutputs = int64_t(memory[3]);
   direct = memory[4] != 0;
   squash = int32_t(memory[5]);
-  if (nInputs != in || nOutputs != out) error(1217);
+  if (nInputs != in || nOutputs != out) error(msg::kNetworkMismatch);
   CountWeights();
-  if (memoryLength < MemoryLength()) error(1217);
+  if (memoryLength < MemoryLength()) error(msg::kNetworkMismatch);
   nObs = obs, inputs = x, targets = y;
   ChooseActivation();
   if (obs < 1) return missing;

@@ -170,7 +170,7 @@ void BPNINFO::Learn(int64_t limit, LOGICAL traceOn, double target) {
   converged = FALSE;
   ChooseActivation();
   CountWeights();
-  if (memory == nullptr || memoryLength < MemoryLength()) error(1217);
+  if (memory == nullptr || memoryLength < MemoryLength()) error(msg::kNetworkMismatch);
   weights = TempDoubles(nWeights);
   hiddenWeights = weights, outputWeights = weights + nHiddenWeights;
   hiddenGrad = TempDoubles(nHiddenWeights), outputGrad = TempDoubles(nOutputWeights);

@@ -60,7 +60,7 @@ void EvalMatrixPatch(int opcode, EVALSTACKTYPE* args, int) {
   WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   WORKINGMATRIX b = fromMatrix ? WORKINGMATRIX::Of(EntryMatrix(args[1])) : a;
   if (fromMatrix && (b.rows != a.rows || b.cols != a.cols)) {
-    error(602, b.rows, b.cols, a.rows, a.cols, "%PATCHMAT");
+    error(msg::kMatricesDoNotConform, b.rows, b.cols, a.rows, a.cols, "%PATCHMAT");
   }
   WORKINGMATRIX r = a;
   r.keep = 0;

@@ -65,12 +65,12 @@ void InvertStored(double* values, int64_t kind, int64_t n) {
     return;
   }
   if (kind != kShapePacked) {
-    if (!GeneralInverse(values, n, nullptr)) error(614);
+    if (!GeneralInverse(values, n, nullptr)) error(msg::kSingularMatrix);
     return;
   }
   // The inverse of a lower-triangular matrix is lower triangular: invert the full array.
   double* work = Unpack(values, n);
-  if (!GeneralInverse(work, n, nullptr)) error(614);
+  if (!GeneralInverse(work, n, nullptr)) error(msg::kSingularMatrix);
   Pack(work, n, values);
 }
 

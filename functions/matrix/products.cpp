@@ -351,11 +351,11 @@ void SetNdfTest(long rank) {
 void DiagonalQForm(EVALSTACKTYPE* args, const char* name) {
   const WORKINGMATRIX d = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   const WORKINGMATRIX v = WORKINGMATRIX::Of(EntryMatrix(args[1]));
-  if (d.rows > 1 && d.cols > 1) error(603, d.rows, d.cols, name, "Nx1 or 1xN");
-  if (v.rows > 1 && v.cols > 1) error(603, v.rows, v.cols, name, "Nx1 or 1xN");
+  if (d.rows > 1 && d.cols > 1) error(msg::kWrongMatrixShape, d.rows, d.cols, name, "Nx1 or 1xN");
+  if (v.rows > 1 && v.cols > 1) error(msg::kWrongMatrixShape, v.rows, v.cols, name, "Nx1 or 1xN");
   const int64_t n = StorageCountOf(kShapeVector, d.rows, d.cols);
   const int64_t m = StorageCountOf(kShapeVector, v.rows, v.cols);
-  if (m != n) error(602, v.rows, v.cols, n, int64_t(1), name);
+  if (m != n) error(msg::kMatricesDoNotConform, v.rows, v.cols, n, int64_t(1), name);
   double value = 0.0;
   for (int64_t i = 0; i < n; i++) value += d.data[i] * v.data[i] * v.data[i];
   args[0].type = 2;

@@ -107,7 +107,7 @@ void DISPLAY::ReadOptions() {
   storing = OptionObject<STRING>(kOptSto) != nullptr;
   stored.clear();
   // Text for a unit that cannot take it is reported, never dropped unseen.
-  if (unit == nullptr && !storing && OptionText(kOptUni) != nullptr) warn(1804, unitName);
+  if (unit == nullptr && !storing && OptionText(kOptUni) != nullptr) warn(msg::kNoUnitNamed, unitName);
   const int64_t w = OptionInteger(kOptWid);
   width = int16_t(w >= 1 && w <= 255 ? w : 255);
   static const char kDelimiters[] = {' ', '\t', ',', ';'};

@@ -51,8 +51,8 @@ std::string (*OperatorDescription)(int opcode) = NoOperatorDescription;
 
 void BuiltinNotAvailable(int opcode) {
   if (opcode >= kFirstFunctionOpcode && opcode <= kLastFunctionOpcode)
-    error(306, FuncInfo[opcode - kFirstFunctionOpcode].name);
-  error(306, OperatorDescription(opcode).c_str());
+    error(msg::kNotAvailable, FuncInfo[opcode - kFirstFunctionOpcode].name);
+  error(msg::kNotAvailable, OperatorDescription(opcode).c_str());
 }
 
 }  // namespace zota

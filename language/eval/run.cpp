@@ -89,7 +89,7 @@ int EvalRunCells(const int64_t* pc, int32_t entryDepth) {
   do {                                   \
     if (t >= full) {                     \
       st.depth = Depth();                \
-      error(133);                        \
+      error(msg::kStackOverflow);                        \
     }                                    \
     ++t;                                 \
   } while (0)
@@ -152,7 +152,7 @@ pushGlobal:
   ZOTA_NEXT();
 pushSlot:
   ZOTA_EVAL_PUSH();
-  if (ExecuteData == nullptr) error(615);
+  if (ExecuteData == nullptr) error(msg::kArrayUnusable);
   t[0].words[0] = ExecuteData[pc[0] + 1];
   t[0].type = ExecuteData[pc[0] + 2];
   pc += 2;
@@ -169,7 +169,7 @@ pushEntry:
   t[0].integer = evaltime;
   ZOTA_NEXT();
 compoundValue:  // an empty procedure slot stays "no value"
-  if (t[0].type != 0 && t[0].address == nullptr) error(615);
+  if (t[0].type != 0 && t[0].address == nullptr) error(msg::kArrayUnusable);
   ZOTA_NEXT();
 discard:
   --t;

@@ -66,7 +66,7 @@ double RealCompare(int opcode, double a, double b) {
   }
 }
 
-void IntegerOverflow() { error(1517); }
+void IntegerOverflow() { error(msg::kIntegerOverflow); }
 
 int64_t IntegerDivide(int64_t a, int64_t b) {
   if (b == 0) {

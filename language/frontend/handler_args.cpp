@@ -85,12 +85,12 @@ int64_t* CardList(ETYPECODE type, long n, long* count) {
   return SuppCardList(type, n, count, FALSE);
 }
 
-void ArgumentMissing(const char* instruction, const char* what) { error(403, instruction, what); }
+void ArgumentMissing(const char* instruction, const char* what) { error(msg::kMissingItem, instruction, what); }
 
-void ArgumentNotOneOf(const char* word, const char* allowed) { error(404, word, allowed); }
+void ArgumentNotOneOf(const char* word, const char* allowed) { error(msg::kNotOneOf, word, allowed); }
 
 void ArgumentOutOfRange(const char* what, double value, const char* condition) {
-  error(1502, what, value, condition);
+  error(msg::kInvalidValue, what, value, condition);
 }
 
 }  // namespace zota

@@ -158,7 +158,7 @@ LOGICAL SourceProgramFile(const char* file, LOGICAL echo, LOGICAL keyGiven, int6
   if (status != nullptr) *status = opened ? 1 : 0;
   if (!opened) {
     // A file that cannot be read is never passed over in silence.
-    if (status == nullptr) warn(1803, shown);
+    if (status == nullptr) warn(msg::kCannotOpenFile, shown);
     return FALSE;
   }
   const bool showLines = echo && !keyGiven;

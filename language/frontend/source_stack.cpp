@@ -153,7 +153,7 @@ int16_t EUnitSource::FromSource() {
   if (!control) return c;
   if (badLine_) return ' ';
   badLine_ = true;
-  error(136, int(c), lineCount, column);
+  error(msg::kBadCharacter, int(c), lineCount, column);
 }
 
 int16_t EUnitSource::NextByte(LOGICAL& atLineStart) {

@@ -315,8 +315,8 @@ void CompileCardsLine(TextSource& source, const ETYPECODE* templ) {
 
 void CardsSubstitution(long cardNumber, const ETYPECODE* templ, int64_t* values,
                        ETYPECODE* types) {
-  if (ListIndex == nullptr) error(706);
-  if (cardNumber >= ListLength) error(707, cardNumber + 1, long(ListLength));
+  if (ListIndex == nullptr) error(msg::kCardsOutsideList);
+  if (cardNumber >= ListLength) error(msg::kCardBeyondList, cardNumber + 1, long(ListLength));
   *ListIndex = ListValues[cardNumber];
   CompiledTemplate(cardsInUse, templ, values, types);
 }

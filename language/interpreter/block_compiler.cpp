@@ -110,7 +110,7 @@ void CompilerStatus::WithdrawInstruction(long words) {
 void CompilerStatus::OpenLevel(int16_t kind, int16_t loop, int16_t explicitEnd, int64_t first,
                                int64_t second) {
   // Levels are counted in 16 bits; one more would read as damaged code.
-  if (level == INT16_MAX) error(1029, int(INT16_MAX));
+  if (level == INT16_MAX) error(msg::kBlocksTooDeep, int(INT16_MAX));
   ++level;
   if (level == 0) outerKind = kind;
   const CompilerLevel record{kind, loop, explicitEnd, 1, first, second, CodeLength()};

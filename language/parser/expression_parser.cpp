@@ -85,7 +85,7 @@ int EParser::State::Parse(ETYPECODE type, short parseMode, TextSource* from) {
   // Without a source of its own the parse reads the interpreter's current input. No source
   // is kept from one parse to the next: the caller's source may be gone by then.
   source = from != nullptr ? from : SourceStackState::isource;
-  if (source == nullptr) syntaxError(116);
+  if (source == nullptr) syntaxError(msg::kOperandMissing);
   ttypes->source = source;
   spans.clear();
   nested.clear();

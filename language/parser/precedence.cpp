@@ -211,10 +211,10 @@ int EParser::State::NextTerminal(int16_t token, const TOKENSPEC* spec) {
         gIn < 0 || top.group < 0 ? 1 : errorCheck[KindOf(top.group)][KindOf(gIn)];
     if (check == 3) UnIDError(top.spec.name);
     if (check == 2 && token == kTkOpenParen && NamesTheDefinitionBeingCompiled(top.spec.name)) {
-      syntaxError(1021, top.spec.name);  // a FUNCTION calling itself
+      syntaxError(msg::kRecursiveCall, top.spec.name);  // a FUNCTION calling itself
     }
-    if (check == 2) syntaxError(117);
-    if (check == 1 && token != kTkMatrixClose) syntaxError(116);
+    if (check == 2) syntaxError(msg::kOperatorMissing);
+    if (check == 1 && token != kTkMatrixClose) syntaxError(msg::kOperandMissing);
   }
   while (tTop >= 0) {
     TERMINAL& t = term[tTop];

@@ -88,7 +88,7 @@ int16_t* SampleMaskCreate(RANGEINFO& range) {
 }
 
 void RANGE::RefineFromSeriesLag(SERIES* series, long lag) {
-  if (series == nullptr || series == SeriesNotGiven()) error(506);
+  if (series == nullptr || series == SeriesNotGiven()) error(msg::kSeriesDoesNotExist);
   if (series->computed) return;
   if (open) {
     startDefaulted = endDefaulted = 0;
@@ -122,7 +122,7 @@ void RANGE::RefineFromSeriesLag(SERIES* series, long lag) {
 }
 
 void RANGE::SMPLRefineFromSeriesLag(SERIES* series, long lag) {
-  if (series == nullptr || series == SeriesNotGiven()) error(506);
+  if (series == nullptr || series == SeriesNotGiven()) error(msg::kSeriesDoesNotExist);
   if (series->computed || IsEmpty() || end < start) return;
   const int64_t block = PanelBlock();
   for (int64_t t = start; t <= end; ++t) {
