@@ -267,6 +267,7 @@ void EParser::State::ReduceCall(TERMINAL& t) {
   // A number reached through a pointer is a variable: read when its value is wanted.
   const bool derefVariable = opcode == kOpDerefFunction && parsertypes::IsBasic(o.type);
   if (derefVariable) o.state = kStAddress;
+  o.throughPointer = opcode == kOpDerefFunction && o.type != kTypeAny;
   Pop();
   TOKENSPEC spec;
   spec.type = o.type;

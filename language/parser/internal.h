@@ -145,6 +145,7 @@ enum : int64_t {
   kOpSubtractReal = 483,
   kOpMultiplyReal = 494,
   kOpIfFunction = 27,
+  kOpDoFunction = 28,
   kOpPtrFunction = 33,
   kOpDerefFunction = 34,
   kOpSeriesFunction = 397,
@@ -179,6 +180,7 @@ struct NONTERM {
   int32_t linearity;
   MATRIX* matrix;
   ETYPECODE arrayType;  // for an element reference: the array's type, else 0
+  bool throughPointer;  // the value %DEREF reached: a variable that may be assigned
 };
 
 struct InlineElement {
@@ -243,6 +245,8 @@ struct EParser::State {
   int Feed(int16_t token, TOKENSPEC& spec);
   int NextTerminal(int16_t token, const TOKENSPEC* spec);
   bool CommaConsumed(const TERMINAL& t);
+  bool AssignsThroughPointer(NONTERM& left, int i);
+  void DefineLoopIndex();
   void ClosePair(int16_t token);
   void Push(int16_t token, const TOKENSPEC* spec);
   void PushAt(int16_t token, const TOKENSPEC* spec, int level);

@@ -156,6 +156,7 @@ bool EParser::State::CommaConsumed(const TERMINAL& t) {
     Emit(kOpDiscard);
     return true;
   }
+  if (t.token == kTkOpenArgs) DefineLoopIndex();
   if (t.token == kTkOpenArgs || t.token == kTkOpenSubs) return true;
   if ((t.token == kTkGoalValue || t.token == kTkGoalSeries || t.token == kTkGoalList) &&
       tTop == 1 && term[0].token == kTkStart && oTop >= t.level) {
@@ -165,6 +166,20 @@ bool EParser::State::CommaConsumed(const TERMINAL& t) {
     return true;
   }
   return false;
+}
+
+// The index of %DO is made as soon as its argument ends, so that the body, compiled
+// after it, finds it as a variable wherever it appears, even inside a nested call.
+void EParser::State::DefineLoopIndex() {
+  if (!defineNames || tTop < 1) return;
+  const TERMINAL& call = term[tTop - 1];
+  if (call.token != kTkCall || call.spec.value != kOpDoFunction || oTop != call.level) return;
+  const NONTERM& index = opnd[oTop];
+  if (index.state != kStUndefined || Length(oTop) != 3 ||
+      code[size_t(index.start)] != kOpPushGlobal) {
+    return;
+  }
+  UnIDResolve(oTop, kTypeInteger);
 }
 
 // A closer meets its opener: rows and matrices are finished, calls and subscripts reduced.
@@ -396,6 +411,22 @@ int EParser::State::Bar(bool doubled) {
   return NextTerminal(kTkMatrixClose, nullptr);
 }
 
+// What %DEREF reaches is the variable pointed at, so it may be assigned like that variable:
+// a number loses its fetch, an array is its own address.
+bool EParser::State::AssignsThroughPointer(NONTERM& left, int i) {
+  if (!left.throughPointer) return false;
+  const int64_t length = Length(i);
+  if (left.state == kStFetched2) {
+    if (length < 2 || code[size_t(left.start + length - 2)] != kOpDerefFunction) return false;
+    RemoveFetch(i);
+  } else if (left.state != kStAddress2 && left.state != kStComputed) {
+    return false;
+  }
+  if (code[size_t(left.start + Length(i) - 1)] != kOpDerefFunction) return false;
+  left.state = kStAddress;
+  return true;
+}
+
 int EParser::State::AssignmentToken(int16_t token, TOKENSPEC& spec) {
   NextTerminal(token, &spec);
   if (oTop < 0 || term[tTop].level != oTop) syntaxError(msg::kAssignToNonVariable);
@@ -403,7 +434,8 @@ int EParser::State::AssignmentToken(int16_t token, TOKENSPEC& spec) {
   if (left.state == kStFetched) {
     RemoveFetch(oTop);
     left.state = kStAddress;
-  } else if (!(left.state == kStAddress || (left.state == kStUndefined && token == kTkAssign))) {
+  } else if (!(left.state == kStAddress || (left.state == kStUndefined && token == kTkAssign) ||
+               AssignsThroughPointer(left, oTop))) {
     syntaxError(msg::kAssignToNonVariable);
   }
   TOKENSPEC goal;

@@ -40,6 +40,7 @@ int EParser::State::OpenOperand() {
 // The operands from first up merge into the first: its code runs to the end of the buffer.
 void EParser::State::Collapse(int first) {
   oTop = first;
+  opnd[first].throughPointer = false;
   SyncTop();
 }
 

@@ -117,6 +117,21 @@ TEST(BatchPrograms, ValuesThatWereSilentlyWrong) {
        "declare vector v(2)\ncompute v = ||3.0,4.0||\ncompute pv = %ptr(v)\ndisplay \"v\" %deref(pv)\n",
        0, {"%deref(pt)\n\"a\" => 1.00000\n", "x 5.00000 6.00000\n", "v 3.00000 4.00000\n"},
        {"##"}},
+      {"a new %DO index used inside a nested call, at top level and in a procedure",
+       "display %do(jj,1,3,sqrt(jj))\ndisplay %do(kk,1,3,kk*2) jj kk\n"
+       "procedure pp\n display \"in\" %do(qq,1,4,sqrt(float(qq)))\nend\n@pp\n",
+       0, {"sqrt(jj))\n1.73205\n", "jj kk\n6 3 3\n", "in 2.00000\n"}, {"##"}},
+      {"assigning through %DEREF stores into what the pointer points at",
+       "compute x = 5.0\ncompute px = %ptr(x)\ncompute %deref(px) = 7.0\ndisplay \"x\" x\n"
+       "compute n = 2\ncompute pn = %ptr(n)\ncompute %deref(pn) = 9\ncompute %deref(pn) += 1\n"
+       "display \"n\" n\n"
+       "declare vector v(2)\ncompute v = ||3.0,4.0||\ncompute pv = %ptr(v)\n"
+       "compute %deref(pv)(2) = 1.0\ndisplay \"v\" v\ncompute %deref(pv) = ||8.0,9.0||\n"
+       "display \"w\" v\n",
+       0, {"x 7.00000\n", "n 10\n", "v 3.00000 1.00000\n", "w 8.00000 9.00000\n"}, {"##"}},
+      {"a computed value from %DEREF is not a variable",
+       "compute x = 5.0\ncompute px = %ptr(x)\ncompute %deref(px)+1 = 3.0\ndisplay \"not reached\"\n",
+       1, {"The left side of an assignment must be a variable"}, {"not reached\n"}},
       {"release empties arrays, hashes and lists",
        "declare hash[real] h\ncompute h(\"a\") = 1\ndeclare list[real] l\ncompute l = l + 1.0\n"
        "declare vector v(3)\ncompute v = ||1.0,2.0,3.0||\nrelease h v l\n"
