@@ -3,6 +3,7 @@
 #include "datafiles/presentation_writers.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/messages.h"
 #include "datafiles/number_text.h"
@@ -261,8 +262,18 @@ std::string CopyXMLWorkbook::Postamble() { return "</Table>\n</Worksheet>\n</Wor
 // ---- tab-separated table ----
 
 void CopyTDF::InsertString(long row, long column, const char* text) {
-  std::string cell = column != 0 ? "\t" : "";
-  cell += text != nullptr ? text : "";
+  if (text == nullptr) text = "";
+  std::string cell = column == 0 ? "" : comma_ ? "," : "\t";
+  if (comma_ && std::strpbrk(text, ",\"\r\n") != nullptr) {
+    cell += '"';
+    for (const char* c = text; *c != '\0'; ++c) {
+      if (*c == '"') cell += '"';
+      cell += *c;
+    }
+    cell += '"';
+  } else {
+    cell += text;
+  }
   Put(cell);
 }
 

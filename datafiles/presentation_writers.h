@@ -92,10 +92,11 @@ class CopyXMLWorkbook : public CopyTableText {
 };
 
 // The tab-separated table writer: a tab before every cell not in column 0, the text as it
-// is, a line end after each row.
+// is, a line end after each row. Made for comma-separated text it puts commas between the
+// cells and quotes a text that holds a comma, a quote or a line end, so it reads back whole.
 class CopyTDF : public CopyDelimited, public ETableCopy {
  public:
-  CopyTDF() : CopyDelimited(kTab) {}
+  explicit CopyTDF(Kind kind = kTab) : CopyDelimited(kind), comma_(kind == kCSV) {}
   void EndRow(long row) override;
   void InsertString(long row, long column, const char* text) override;
   void InsertReal(long row, long column, double value, const char* picture) override;
@@ -104,6 +105,9 @@ class CopyTDF : public CopyDelimited, public ETableCopy {
   void InsertInteger(long row, long column, long value, JSTATE justification, BOXSTATE box) override;
   void InsertBlank(long row, long column, BOXSTATE box) override;
   void Close() override { EBaseCopy::Close(); }
+
+ private:
+  bool comma_;
 };
 
 }  // namespace zota

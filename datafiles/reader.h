@@ -20,6 +20,7 @@
 namespace zota {
 
 class UNIT;
+class SPREADREPORT;
 
 // Results of the input operations.
 enum : int { kValueDelivered = 0, kEndOfRow = -1, kEndOfData = -2 };
@@ -144,6 +145,9 @@ class ETableRead : public EBaseRead {
 
   // Reads the current sheet whole into the table.
   virtual void ImportToTable() = 0;
+  // Reads the current sheet whole into the report's cells, row by row. Built with the
+  // reports, which sit above the readers.
+  void ImportToTable(SPREADREPORT* report);
   void Process(EDataTarget* into) override;
   int Scan(EDataTarget* into) override;
   void ScanForDates() override;

@@ -62,6 +62,7 @@ const WriterRow kWriters[] = {
 };
 
 const TableWriterRow kTableWriters[] = {
+    {122, [] { return std::unique_ptr<ETableCopy>(new CopyTDF(CopyDelimited::kCSV)); }},
     {123, [] { return std::unique_ptr<ETableCopy>(new CopyTDF); }},
     {129, [] { return std::unique_ptr<ETableCopy>(new CopyHTML); }},
     {130, [] { return std::unique_ptr<ETableCopy>(new CopyTeX); }},

@@ -5,14 +5,15 @@
 #include <string>
 
 #include "base/messages.h"
+#include "datafiles/registry.h"
 #include "datafiles/table_writer.h"
+#include "datafiles/writer.h"
 #include "reports/report_store.h"
 
 namespace zota {
 
 namespace {
 
-constexpr short kNoWriter = 1843;
 constexpr size_t kTextBytes = 5120;
 
 CELLFORMAT ColumnFormat(const SPREADREPORT& report, long column) {
@@ -96,12 +97,10 @@ void ExportReport(const SPREADREPORT& report, ETableCopy& writer, LOGICAL leaveO
 }
 
 void SPREADREPORT::Export(FILEFTYPE type, UNIT* unit) const {
-  std::unique_ptr<ETableCopy> writer(tableWriterFactory != nullptr ? tableWriterFactory(type, unit)
-                                                                   : nullptr);
-  if (writer == nullptr) {
-    const char* name = type.Description();
-    error(kNoWriter, name != nullptr ? std::string(name) : std::to_string(int(type)));
-  }
+  std::unique_ptr<ETableCopy> writer = RequireTableWriter(type);
+  // Table writers that are also file writers take their output unit; others (a window's
+  // grid) carry their own destination.
+  if (auto* file = dynamic_cast<EBaseCopy*>(writer.get())) file->unit = unit;
   ExportReport(*this, *writer, FALSE);
 }
 

@@ -26,8 +26,6 @@ constexpr long kRowCells = 8;
 
 }  // namespace
 
-TableWriterFactory tableWriterFactory = nullptr;
-
 LOGICAL CellPositionValid(long row, long column) {
   return row >= 0 && row < kMaxReportRows && column >= 0 && column < kMaxReportColumns;
 }

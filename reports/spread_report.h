@@ -169,9 +169,4 @@ class SPREADREPORT_LOCKED : public SPREADREPORT, public virtual ELockedObject {}
 // are column titles, then each row's descriptors and cells; Close unless leaveOpen.
 void ExportReport(const SPREADREPORT& report, ETableCopy& writer, LOGICAL leaveOpen);
 
-// Made by the data-file registry: a table writer of a file type writing to the unit, or
-// null when the type has none. Installed at start-up.
-using TableWriterFactory = ETableCopy* (*)(FILEFTYPE type, UNIT* unit);
-extern TableWriterFactory tableWriterFactory;
-
 }  // namespace zota

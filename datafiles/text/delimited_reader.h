@@ -14,6 +14,7 @@ class DataPRN : public ETableRead {
   enum BREAKS : int { kCommaOrBlank = 0, kComma = 1, kTab = 2 };
 
   explicit DataPRN(BREAKS mode = kCommaOrBlank) : breaks_(mode) {}
+  using ETableRead::ImportToTable;
   void ImportToTable() override;
   const char* OptionName() override;
   const char* LongName() override;

@@ -33,6 +33,7 @@ struct FortranPlan {
 class DataFortran : public ETableRead {
  public:
   void ExtraSpecs(const char* text) override;
+  using ETableRead::ImportToTable;
   void ImportToTable() override;
   const char* OptionName() override { return "FORTRAN"; }
   const char* LongName() override { return "FORTRAN format"; }

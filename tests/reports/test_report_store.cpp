@@ -12,6 +12,7 @@
 #include "base/memory.h"
 #include "base/raised_error.h"
 #include "base/unit_manager.h"
+#include "datafiles/registry.h"
 #include "datafiles/table_writer.h"
 #include "reports/report_show.h"
 #include "reports/report_text.h"
@@ -268,14 +269,12 @@ TEST_F(ReportStoreTest, ExportMakesTheExportCalls) {
                                              "Close"};
   EXPECT_EQ(writer.calls, expected);
   // Export asks the registry for the type's writer, makes the same calls and deletes it.
-  tableWriterFactory = [](FILEFTYPE type, UNIT*) -> ETableCopy* {
-    return int(type) == 123 ? new KeptWriter : nullptr;
-  };
-  r->Export(123, nullptr);
+  // The code is one no format uses, so the registration disturbs no other test.
+  RegisterTableWriter(9998, [] { return std::unique_ptr<ETableCopy>(new KeptWriter); });
+  r->Export(9998, nullptr);
   EXPECT_EQ(KeptWriter::kept, expected);
   // Without a writer for the type: message 1843.
   EXPECT_EQ(testing::RaisedError([&] { r->Export(9999, nullptr); }), 1843);
-  tableWriterFactory = nullptr;
 }
 
 class ReportShowTest : public ReportStoreTest {
