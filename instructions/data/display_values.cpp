@@ -8,6 +8,7 @@
 #include "base/label.h"
 #include "base/messages.h"
 #include "instructions/data/display.h"
+#include "language/workspace/equation.h"
 #include "language/eval/evaluator.h"
 #include "language/workspace/hash_object.h"
 #include "language/workspace/list_object.h"
@@ -112,6 +113,10 @@ void DISPLAY::PutData(const void* value, ETYPECODE type) {
         text[n] = '\0';
         return PutString(text);
       }
+      case kTypeEquation:
+        // An equation shows as its listing.
+        static_cast<const EQUATION*>(value)->Report();
+        return;
       default: break;
     }
   } else if (row.kind == kKindBasic && row.element == kTypeString) {

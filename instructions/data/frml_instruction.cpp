@@ -140,7 +140,7 @@ void DefineLinear(FRML* frml) {
     if (coe == nullptr || coe->data == nullptr) error(kNoData, coe != nullptr ? coe->name : "COEFFS");
     const bool fits = (coe->rows == 1 && coe->columns == count) ||
                       (coe->rows == count && (coe->columns == 1 || coe->columns == 0));
-    if (!fits) error(kWrongSize, double(count), 1.0, double(coe->rows), double(coe->columns));
+    if (!fits) error(kWrongSize, long(count), 1L, long(coe->rows), long(coe->columns));
     const auto* values = static_cast<const double*>(coe->data);
     given.assign(values, values + count);
     coefficients = given.data();

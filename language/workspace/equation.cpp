@@ -110,7 +110,7 @@ void EQUATION::GenerateHandles(int64_t n) {
 
 EQUATION* EQUATION::GetHandle(int64_t k) {
   if (k == kNotGivenNumber) return kNotGiven;
-  if (k < 0) error(kBadEquationNumber, double(k));
+  if (k < 0) error(kBadEquationNumber, long(k));
   if (k == 0) return nullptr;
   GenerateHandles(k);
   return static_cast<EQUATION**>(table->data)[k - 1];

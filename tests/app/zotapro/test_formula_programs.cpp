@@ -79,5 +79,36 @@ TEST(FormulaPrograms, DefinitionsInBlocksAndProcedures) {
   for (const Case& c : cases) Check(c);
 }
 
+TEST(FormulaPrograms, EquationsByHand) {
+  const std::string series = "ALLOCATE 2 10\nEQV 1 2\nX Y\nDECLARE EQUATION E\n"
+                             "DECLARE VECTOR V(3)\nCOMPUTE V(1)=1.0,V(2)=2.0,V(3)=3.0\n";
+  const Case cases[] = {
+      {"a card with a lag range, then coefficients from a vector",
+       series + "EQUATION E Y\n# CONSTANT X{2 TO 1}\nASSOCIATE E V\nDISPLAY E\n", 0,
+       {"Dependent Variable Y", "1.   Constant             1", "2.   X{1}                 2",
+        "3.   X{2}                 3"}},
+      {"AR and MA terms with the constant, coefficients from a card",
+       series + "EQUATION(AR=2,MA=1) E Y\nASSOCIATE E\n# 5 6 7 8\nDISPLAY E\n", 0,
+       {"1.   Constant             5", "2.   Y{1}                 6", "3.   Y{2}                 7",
+        "4.   Mvg Avge{1}          8"}},
+      {"a linked formula follows the coefficients",
+       series + "COMPUTE X(3)=10.0,Y(3)=1.0\nDECLARE FRML F\n"
+                "EQUATION(FRM=F,COE=V) E Y\n# CONSTANT X{1} Y{1}\nDISPLAY \"F4\" F(4)\n",
+       0, {"F4 24.00000"}},
+      {"a wrong-sized COE leaves the equation as it was",
+       series + "EQUATION(COE=V) E Y\n# CONSTANT X{1} Y{1}\nEQUATION(COE=V) E X\n# X\n", 1,
+       {"Dimensions should be 1x1, but are 3x1"}},
+      {"a negative AR count", series + "EQUATION(AR=-1) E Y\n", 1, {"## "}},
+      {"ASSOCIATE before the form is set", series + "ASSOCIATE E V\n", 1,
+       {"Equation E has not been defined"}},
+      {"coefficients from a data file need its reader",
+       series + "EQUATION(COE=V) E Y\n# CONSTANT X{1} Y{1}\nASSOCIATE(FREE) E\n", 1,
+       {"Unknown or unsupported format"}},
+      {"a lag field after a lag field", series + "EQUATION E Y\n# X{1}{2}\n", 1, {"## "}},
+      {"a range without its end", series + "EQUATION E Y\n# X TO\n", 1, {"## "}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 }  // namespace
 }  // namespace zota
