@@ -1,6 +1,6 @@
 // Regressor lists: one walk both counts and expands, so the table never receives more
-// entries than were counted. An entry is written as soon as it is seen and taken back when
-// a lag field or a range replaces it.
+// entries than were counted. The last entry seen stays pending until the next one, since a
+// lag field or a range may replace it; only entries that stay are written.
 #include "instructions/regression/regressor_list.h"
 
 #include <algorithm>
@@ -31,10 +31,20 @@ int64_t Walk(const int64_t* list, int64_t count, VARLAG* out) {
   enum { kOutside, kAfterSeries, kInside } brace = kOutside;
   int64_t n = 0, last = 0;
   SERIES* current = nullptr;
-  auto put = [&](SERIES* s, int64_t lag) {
-    if (out != nullptr) out[n] = VARLAG{s, lag};
+  VARLAG pending{nullptr, 0};
+  bool isPending = false;
+  auto flush = [&] {
+    if (!isPending) return;
+    if (out != nullptr) out[n] = pending;
     ++n;
+    isPending = false;
   };
+  auto put = [&](SERIES* s, int64_t lag) {
+    flush();
+    pending = VARLAG{s, lag};
+    isPending = true;
+  };
+  auto takeBack = [&] { isPending = false; };
   for (int64_t i = 0; i < count; ++i) {
     const int64_t v = list[i];
     if (v == kTo) {
@@ -48,11 +58,11 @@ int64_t Walk(const int64_t* list, int64_t count, VARLAG* out) {
     } else if (v == kOpen) {
       if (to == kWaiting) error(kBadRange);
       if (brace != kAfterSeries) error(kBadMark, "{");
-      --n;  // the lags replace the series' own entry
+      takeBack();  // the lags replace the series' own entry
       brace = kInside;
       to = kNone;
     } else if (to == kWaiting) {
-      --n;  // the range includes its start
+      takeBack();  // the range includes its start
       to = kNone;
       if (last == 1 && v == 0) continue;  // "1 to 0" is empty, so x{1 to n} works for n = 0
       const int64_t low = std::min(last, v), high = std::max(last, v);
@@ -79,6 +89,7 @@ int64_t Walk(const int64_t* list, int64_t count, VARLAG* out) {
   }
   if (to == kWaiting) error(kBadRange);
   if (brace == kInside) error(kFieldOpen);
+  flush();
   return n;
 }
 
