@@ -110,5 +110,33 @@ TEST(FormulaPrograms, EquationsByHand) {
   for (const Case& c : cases) Check(c);
 }
 
+TEST(FormulaPrograms, EquationFunctions) {
+  const std::string setup =
+      "ALLOCATE 2 10\nEQV 1 2\nX Y\nCOMPUTE X(3)=10.0,Y(3)=1.0,Y(4)=5.0\n"
+      "DECLARE EQUATION E\nDECLARE VECTOR V(4)\nCOMPUTE V(1)=1.0,V(2)=2.0,V(3)=3.0,V(4)=0.5\n"
+      "EQUATION(COE=V) E Y\n# CONSTANT X{1} Y{1} Y{3}\n";
+  const Case cases[] = {
+      {"values at an entry, and where a regressor has none",
+       setup + "DISPLAY \"P\" %EQNSIZE(E) %EQNPRJ(E,4) %EQNRESID(E,4) %EQNPRJ(E,2)\n"
+               "DISPLAY \"X\" %EQNXVECTOR(E,2)\n",
+       0, {"P 4 NA NA NA", "X 1.00000 0.00000 0.00000 0.00000"}},
+      {"lag polynomials of the dependent, another series and the moving average",
+       setup + "DISPLAY \"D\" %EQNLAGPOLY(E,2)\nDISPLAY \"S\" %EQNLAGPOLY(E,1)\n"
+               "DISPLAY \"M\" %EQNLAGPOLY(E,-32762)\n",
+       0, {"D 1.00000 -3.00000 0.00000 -0.50000", "S 0.00000 2.00000", "M 1.00000"}},
+      {"setters return their equation",
+       setup + "DISPLAY \"V\" %EQNVARIANCE(%EQNSETVARIANCE(E,3.5)) %EQNGETIDENTITY(%EQNSETIDENTITY(E,7))\n"
+               "DISPLAY \"C\" %EQNCOEFFS(%EQNSETCOEFFS(E,||4.0,3.0,2.0,1.0||))\n",
+       0, {"V 3.50000 1", "C 4.00000 3.00000 2.00000 1.00000"}},
+      {"coefficients of the wrong length", setup + "DISPLAY %EQNSETCOEFFS(E,||1.0,2.0||)\n", 1,
+       {"Dimensions should be 4x1, but are 2x1"}},
+      {"a lead in a lag polynomial", setup + "EQUATION E Y\n# X{-1}\nDISPLAY %EQNLAGPOLY(E,1)\n",
+       1, {"## "}},
+      {"equation 0 is the last regression", "DISPLAY %EQNSIZE(0)\n", 1, {"No regression to use"}},
+      {"equations by number", "DISPLAY \"N\" %EQNHANDLE(3)\n", 0, {"N 3"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 }  // namespace
 }  // namespace zota
