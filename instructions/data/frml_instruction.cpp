@@ -18,6 +18,8 @@
 #include "language/parser/expression_parser.h"
 #include "language/tables/option_table.h"
 #include "language/types/type_table.h"
+#include "instructions/regression/regressor_list.h"
+#include "language/workspace/equation.h"
 #include "language/workspace/frml.h"
 #include "language/workspace/matrix.h"
 #include "reports/regression_info.h"
@@ -125,15 +127,37 @@ void FreezeValues(Definition& d) {
 // The linear forms: the last regression's terms and coefficients (or those of COE) as a
 // formula, coefficients in constants, NAMES variables or a VECTOR.
 void DefineLinear(FRML* frml) {
-  if (OptionGiven(kFrmlOptEquation) || OptionInteger(kFrmlOptRegressors) == 1) {
-    error(kTypeNotAvailable);
+  // Source, first match: an equation, a regressor card, the last regression.
+  const VARLAG* table = nullptr;
+  int64_t count = 0;
+  const double* coefficients = nullptr;
+  SERIES* dependent = nullptr;
+  int16_t identity = int16_t(OptionInteger(kFrmlOptIdentity) == 1);
+  EQUATION* source = nullptr;
+  std::vector<double> zeros;
+  if (OptionGiven(kFrmlOptEquation)) {
+    source = OptionObject<EQUATION>(kFrmlOptEquation);
+    if (source == nullptr || source == EQUATION::kNotGiven) ArgumentMissing("FRML", "EQUATION");
+    source->UseCheck(false);
+    table = source->regressors;
+    count = source->count;
+    coefficients = source->Coefficients();
+    dependent = source->dependent;
+    identity = source->identity;
+  } else if (OptionInteger(kFrmlOptRegressors) == 1) {
+    table = RegressorCardTable(0, &count);
+    zeros.assign(size_t(count), 0.0);
+    coefficients = zeros.data();
+  } else {
+    const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
+    if (REGRESSIONINFO::HaveSaved == 0 || (saved.KindFlags & kSavedAsLinearForm) == 0) {
+      error(kNoSavedRegression);
+    }
+    table = saved.Table;
+    count = saved.NReg;
+    coefficients = saved.Coefficients;
+    dependent = saved.Dependent;
   }
-  const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
-  if (REGRESSIONINFO::HaveSaved == 0 || (saved.KindFlags & kSavedAsLinearForm) == 0) {
-    error(kNoSavedRegression);
-  }
-  const int64_t count = saved.NReg;
-  const double* coefficients = saved.Coefficients;
   std::vector<double> given;
   if (OptionGiven(kFrmlOptCoeffs)) {
     auto* coe = OptionObject<MATRIX>(kFrmlOptCoeffs);
@@ -149,10 +173,14 @@ void DefineLinear(FRML* frml) {
   if (OptionGiven(kFrmlOptParmset) || OptionInteger(kFrmlOptAddParms) == 1) {
     error(kTypeNotAvailable);
   }
-  frml->FromLinear(count, saved.Table, coefficients, OptionText(kFrmlOptNames),
+  frml->FromLinear(count, table, coefficients, OptionText(kFrmlOptNames),
                    OptionObject<MATRIX>(kFrmlOptVector));
-  frml->dependent = saved.Dependent;
-  frml->identity = int16_t(OptionInteger(kFrmlOptIdentity) == 1);
+  frml->dependent = dependent;
+  frml->identity = identity;
+  if (source != nullptr) {
+    frml->SetResiduals(source->residuals);
+    frml->variance = source->variance;
+  }
 }
 
 }  // namespace

@@ -138,5 +138,36 @@ TEST(FormulaPrograms, EquationFunctions) {
   for (const Case& c : cases) Check(c);
 }
 
+TEST(FormulaPrograms, LinearFormulasListAsEquations) {
+  const std::string setup = "ALLOCATE 2 10\nEQV 1 2\nX Y\nDECLARE FRML F G H\n";
+  const Case cases[] = {
+      {"a constant minus a lagged term",
+       setup + "FRML F = 5 - 2*X{1}\nDISPLAY F\n", 0,
+       {"No dependent variable", "X{1}                -2", "Constant             5"}},
+      {"a difference of two series, with a dependent",
+       setup + "FRML G Y = X{1} - Y\nDISPLAY G\n", 0,
+       {"Dependent Variable Y", "X{1}                 1", "Y                   -1"}},
+      {"terms on one series merge",
+       setup + "FRML H = 2*X + 3*Y{2} + 1.5 + X\nDISPLAY H\n", 0,
+       {"X                  3.0", "Y{2}               3.0", "Constant           1.5"}},
+      {"a formula that is not linear lists nothing",
+       setup + "FRML H = X*X\nDISPLAY H\nDISPLAY \"after\"\n", 0, {"DISPLAY H\n\nDISPLAY"}},
+      {"a formula from a regressor card takes COE values",
+       setup + "DECLARE VECTOR V(3)\nCOMPUTE V(1)=1.0,V(2)=2.0,V(3)=3.0\n"
+               "COMPUTE X(3)=10.0,X(4)=20.0\nFRML(REG,COE=V) F\n# CONSTANT X{1 2}\n"
+               "DISPLAY \"F5\" F(5)\n",
+       0, {"F5 71.00000"}},
+      {"a formula from an equation keeps its dependent and variance",
+       setup + "DECLARE EQUATION E\nEQUATION(VAR=2.0) E Y\n# CONSTANT X\nASSOCIATE E\n# 1.0 4.0\n"
+               "FRML(EQU=E,NAMES=\"B\") F\nDISPLAY F\nCOMPUTE B2 = 10.0\nCOMPUTE X(2)=1.0\n"
+               "DISPLAY \"F2\" F(2)\n",
+       0, {"Dependent Variable Y", "X                    4", "F2 11.00000"}},
+      {"a COE of the wrong length",
+       setup + "DECLARE VECTOR V(2)\nCOMPUTE V(1)=1.0,V(2)=2.0\nFRML(REG,COE=V) F\n# CONSTANT X{1 2}\n",
+       1, {"Dimensions should be 3x1, but are 2x1"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 }  // namespace
 }  // namespace zota
