@@ -10,6 +10,7 @@
 #include "language/eval/evaluator.h"
 #include "language/types/type_table.h"
 #include "language/workspace/equation.h"
+#include "language/workspace/equation_builder.h"
 #include "language/workspace/frml.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
@@ -53,6 +54,13 @@ constexpr int kOpEqnSetVariance = 354;
 constexpr int kOpEqnSetResids = 355;
 constexpr int kOpEqnSetIdentity = 356;
 constexpr int kOpEqnGetIdentity = 357;
+constexpr int kOpEqnCopy = 337;
+constexpr int kOpEqnLag = 351;
+constexpr int kOpEqnSeriesLag = 352;
+constexpr int kOpAddEquations = 476;
+constexpr int kOpSubtractEquations = 487;
+constexpr int kOpRealTimesEquation = 504;
+constexpr int kOpEquationTimesReal = 505;
 
 constexpr short kNoData = 601;
 constexpr short kWrongSize = 605;
@@ -131,6 +139,47 @@ double* NewVector(EVALSTACKTYPE* result, ETYPECODE type, int64_t n) {
 void SetEquation(EVALSTACKTYPE* entry, EQUATION* e) {
   entry->type = kTypeEquation;
   entry->address = e;
+}
+
+const EQUATION* DefinedEquation(const EVALSTACKTYPE& arg) {
+  auto* e = static_cast<const EQUATION*>(arg.address);
+  if (e == nullptr || e == EQUATION::kNotGiven) error(kNotUsable);
+  e->UseCheck(false);
+  return e;
+}
+
+// New equations built term by term: copies, lags, sums, differences and multiples.
+void EquationBuilders(int opcode, EVALSTACKTYPE* args, int) {
+  EQUATIONEDIT edit;
+  switch (opcode) {
+    case kOpEqnCopy:
+      edit.Start(DefinedEquation(args[0]));
+      break;
+    case kOpEqnLag:
+      edit.Start(nullptr);
+      edit.Lag(DefinedEquation(args[0]), IntegerArgument(args[1]));
+      break;
+    case kOpEqnSeriesLag:
+      edit.Start(nullptr);
+      edit.Add(SERIES::GetHandle(IntegerArgument(args[0])), IntegerArgument(args[1]), 1.0);
+      break;
+    case kOpAddEquations:
+    case kOpSubtractEquations:
+      edit.Start(DefinedEquation(args[0]));
+      edit.Combine(DefinedEquation(args[1]), opcode == kOpAddEquations ? 1.0 : -1.0, 0);
+      break;
+    case kOpRealTimesEquation:
+      edit.Start(nullptr);
+      edit.Combine(DefinedEquation(args[1]), RealArgument(args[0]), 0);
+      break;
+    case kOpEquationTimesReal:
+      edit.Start(nullptr);
+      edit.Combine(DefinedEquation(args[0]), RealArgument(args[1]), 0);
+      break;
+    default:
+      error(kNotUsable);
+  }
+  SetEquation(&args[0], edit.Dump(nullptr, false));
 }
 
 void EquationFunctions(int opcode, EVALSTACKTYPE* args, int) {
@@ -265,6 +314,11 @@ BuiltinFamily EquationFamily() {
   static constexpr BuiltinRow rows[] = {
       {kOpFormulaAtEntry, kOpFormulaAtEntry, FormulaAtEntry},
       {kOpIntegerToEquation, kOpIntegerToEquation, EquationFunctions},
+      {kOpEqnCopy, kOpEqnCopy, EquationBuilders},
+      {kOpEqnLag, kOpEqnSeriesLag, EquationBuilders},
+      {kOpAddEquations, kOpAddEquations, EquationBuilders},
+      {kOpSubtractEquations, kOpSubtractEquations, EquationBuilders},
+      {kOpRealTimesEquation, kOpEquationTimesReal, EquationBuilders},
       {kOpEqnDepVar, kOpEqnVariance, EquationFunctions},
       {kOpEqnXVector, kOpEqnHandle, EquationFunctions},
       {kOpEqnSetCoeffs, kOpEqnGetIdentity, EquationFunctions},

@@ -134,6 +134,13 @@ TEST(FormulaPrograms, EquationFunctions) {
        1, {"## "}},
       {"equation 0 is the last regression", "DISPLAY %EQNSIZE(0)\n", 1, {"No regression to use"}},
       {"equations by number", "DISPLAY \"N\" %EQNHANDLE(3)\n", 0, {"N 3"}},
+      {"sums merge shared terms; multiples from either side agree",
+       setup + "DECLARE EQUATION B\nEQUATION B Y\n# X{1} Y{2}\nASSOCIATE B\n# 3.0 4.0\n"
+               "DISPLAY \"S\" %EQNCOEFFS(E+B)\nDISPLAY \"D\" %EQNCOEFFS(E-B)\n"
+               "DISPLAY \"M\" %EQNCOEFFS(2.0*B) %EQNCOEFFS(B*2.0)\n"
+               "DISPLAY \"L\" %EQNTABLE(%EQNLAG(B,1))\n",
+       0, {"S 1.00000 5.00000 3.00000 0.50000 4.00000", "D 1.00000 -1.00000 3.00000 0.50000 -4.00000",
+           "M 6.00000 8.00000 6.00000 8.00000", "1 2\n2 3\n"}},
   };
   for (const Case& c : cases) Check(c);
 }
