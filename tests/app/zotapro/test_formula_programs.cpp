@@ -71,6 +71,11 @@ TEST(FormulaPrograms, DefinitionsInBlocksAndProcedures) {
        (series + "DECLARE FRML G\nPROCEDURE DEF\nFRML G Y = X{1} - 1\nEND\n@DEF\n"
                  "DISPLAY \"G\" G(5) G(1)\n"),
        0, {"G 3.00000 NA"}},
+      {"local formulas and equations, with regressor cards, in a procedure run twice",
+       series + "PROCEDURE P\nLOCAL FRML LF\nLOCAL EQUATION LE\nFRML LF = 2*X\n"
+                "EQUATION LE Y\n# CONSTANT X{2 TO 1} Y{1}\nSMPL(REG)\n# X{1 TO 0} Y\n"
+                "DISPLAY \"in\" LF(3) %EQNSIZE(LE)\nDISPLAY %EQNTABLE(LE)\nEND\n@P\n@P\n",
+       0, {"in 6.00000 4\n0 1 1 2\n0 1 2 1\n@P\nin 6.00000 4"}},
       {"a formula evaluated over a loop",
        (series + "DECLARE FRML H\nFRML H = 2*X - X{2}\nCOMPUTE S = 0.0\n"
                  "DO T = 3, 10\nCOMPUTE S = S + H(T)\nEND DO\nDISPLAY \"S\" S\n"),
