@@ -55,7 +55,7 @@ constexpr short kFormatNotAvailable = 1843;
 constexpr int64_t kSwitchNotGiven = 2;
 constexpr ETYPECODE kCardReals = 52;
 
-// Lags of an AR or MA specification: an INTEGER p is 1..p, an integer array its elements.
+// Lags of an AR or MA request: an INTEGER p is 1..p, an integer array its elements.
 std::vector<int64_t> Lags(ETYPECODE type, int64_t integer, void* object, const char* what) {
   std::vector<int64_t> lags;
   if (type == kTypeInteger) {
@@ -72,9 +72,9 @@ std::vector<int64_t> Lags(ETYPECODE type, int64_t integer, void* object, const c
   return lags;
 }
 
-bool SpecGiven(int option, long param) { return OptionGiven(option) || ParamGiven(param); }
+bool LagsGiven(int option, long param) { return OptionGiven(option) || ParamGiven(param); }
 
-std::vector<int64_t> Spec(int option, long param, const char* what) {
+std::vector<int64_t> LagsOf(int option, long param, const char* what) {
   if (OptionGiven(option)) {
     return Lags(ETYPECODE(CurrentOptions[option].type), CurrentOptions[option].integer,
                 CurrentOptions[option].object, what);
@@ -128,9 +128,9 @@ void EquationInstruction() {
   }
 
   const bool empty = OptionInteger(kEquationOptEmpty) == 1;
-  const bool armaGiven = SpecGiven(kEquationOptAR, 3) || SpecGiven(kEquationOptMA, 4);
-  const std::vector<int64_t> ar = Spec(kEquationOptAR, 3, "AR");
-  const std::vector<int64_t> ma = Spec(kEquationOptMA, 4, "MA");
+  const bool armaGiven = LagsGiven(kEquationOptAR, 3) || LagsGiven(kEquationOptMA, 4);
+  const std::vector<int64_t> ar = LagsOf(kEquationOptAR, 3, "AR");
+  const std::vector<int64_t> ma = LagsOf(kEquationOptMA, 4, "MA");
   if (!ar.empty() && dependent == nullptr) ArgumentMissing("EQUATION", "depvar");
   VARLAG* card = nullptr;
   int64_t k = 0;

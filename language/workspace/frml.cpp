@@ -84,8 +84,9 @@ void FRML::FromLinear(int64_t count, const VARLAG* terms, const double* coeffici
     char digits[24];
     std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(count));
     if (std::strlen(upper) + std::strlen(digits) > kLabelLength) {
-      error(kOutOfRange, "NAMES length", double(std::strlen(upper)),
-            "leaving room for the coefficient number");
+      char most[16];
+      std::snprintf(most, sizeof most, "<=%zu", kLabelLength - std::strlen(digits));
+      error(kOutOfRange, "NAMES length", double(std::strlen(upper)), most);
     }
   }
   double* stored = nullptr;
