@@ -102,7 +102,7 @@ void FRML::FromLinear(int64_t count, const VARLAG* terms, const double* coeffici
       w.insert(w.end(), {kOpPushGlobal, int64_t(reinterpret_cast<intptr_t>(vector)),
                          kTypeVectorReal, kOpPushInteger, i + 1, kFetchVector, kFetchReal});
     } else if (names != nullptr) {
-      char name[kLabelLength + 8];
+      char name[kLabelLength + 24];
       std::snprintf(name, sizeof name, "%s%lld", upper, static_cast<long long>(i + 1));
       auto* value = static_cast<double*>(HashTableAddGlobal(name, kTypeReal));
       if (value == nullptr) error(kNoMemoryMessage, 8.0);
