@@ -33,6 +33,7 @@ void InstallBuiltinFunctions() {
       CrossMomentFamily(),
       SeriesArrayFamily(),
       ListFamily(),
+      EquationFamily(),
   };
   InstallBuiltins(families);
   OperatorDescription = DescribeOperator;

@@ -29,7 +29,8 @@ BuiltinFamily SweepFamily();
 BuiltinFamily ComplexMatrixFamily();
 BuiltinFamily CrossMomentFamily();
 BuiltinFamily SeriesArrayFamily();
-BuiltinFamily ListFamily();  // joining, removing and storing LIST values
+BuiltinFamily ListFamily();
+BuiltinFamily EquationFamily();  // formulas, equations and their inquiries  // joining, removing and storing LIST values
 
 // Installs every family into the evaluator, once, at start-up; the interpreter's reset puts
 // the rows back by itself.

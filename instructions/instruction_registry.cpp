@@ -9,6 +9,7 @@ void InstallInstructionHandlers() {
       DataInstructionFamily(),
       SessionInstructionFamily(),
       DialogInstructionFamily(),
+      RegressionInstructionFamily(),
   };
   InstallInstructions(families);
 }

@@ -12,6 +12,7 @@ InstructionFamily ProgramInstructionFamily();  // declarations, expressions, pro
 InstructionFamily DataInstructionFamily();     // series, samples, labels, display, seeding
 InstructionFamily SessionInstructionFamily();  // diagnostics and memory of the session
 InstructionFamily DialogInstructionFamily();   // message boxes, user menus, the shell
+InstructionFamily RegressionInstructionFamily();  // equations defined by hand
 
 // Installs every family into the dispatcher, once, at start-up.
 void InstallInstructionHandlers();

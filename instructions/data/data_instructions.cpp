@@ -3,6 +3,7 @@
 #include "instructions/instruction_registry.h"
 #include "instructions/data/allocate_instructions.h"
 #include "instructions/data/display.h"
+#include "instructions/data/frml_instruction.h"
 #include "instructions/data/labels_instructions.h"
 #include "instructions/data/seed_instruction.h"
 #include "instructions/data/smpl_instruction.h"
@@ -32,6 +33,7 @@ InstructionFamily DataInstructionFamily() {
       {kInstrCeqv, CEqvInstruction},
       {kInstrDefault, DefaultsInstruction},
       {kInstrSeed, SeedInstruction},
+      {kInstrFrml, FrmlInstruction},
   };
   return rows;
 }

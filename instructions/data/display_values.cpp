@@ -8,6 +8,9 @@
 #include "base/label.h"
 #include "base/messages.h"
 #include "instructions/data/display.h"
+#include "language/eval/formula_linear.h"
+#include "language/workspace/equation.h"
+#include "language/workspace/frml.h"
 #include "language/eval/evaluator.h"
 #include "language/workspace/hash_object.h"
 #include "language/workspace/list_object.h"
@@ -112,6 +115,10 @@ void DISPLAY::PutData(const void* value, ETYPECODE type) {
         text[n] = '\0';
         return PutString(text);
       }
+      case kTypeEquation:
+        // An equation shows as its listing.
+        static_cast<const EQUATION*>(value)->Report();
+        return;
       default: break;
     }
   } else if (row.kind == kKindBasic && row.element == kTypeString) {
@@ -120,6 +127,10 @@ void DISPLAY::PutData(const void* value, ETYPECODE type) {
     return PutMatrix(static_cast<MATRIX*>(object), type);
   } else if (row.kind == kKindSeries && value != nullptr) {
     return PutSeries(static_cast<SERIES*>(object));
+  } else if (row.kind == kKindFrml && value != nullptr) {
+    // A formula shows as its equation's listing; one that is not linear shows nothing.
+    FormulaReport(static_cast<FRML*>(object));
+    return;
   } else if (row.kind == kKindHash && value != nullptr) {
     return PutHash(static_cast<HASH*>(object));
   } else if (row.kind == kKindList && value != nullptr) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "instructions/regression/regressor_list.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "language/frontend/field_scan.h"
@@ -23,45 +24,12 @@ enum SmplOption { kOptionSeries = kSmplOptSeries, kOptionRegressors = kSmplOptRe
 
 // Regressor-list codes: a series number followed by its lags enclosed in these, a range of
 // lags written with the range mark between two lags.
-constexpr int64_t kLagsOpen = -32763;
-constexpr int64_t kLagsClose = -32764;
-constexpr int64_t kLagRange = -32766;
-
-// Calls visit(series, lag) for every (series, lag) pair of a regressor list, lag 0 for a
-// series written without lags.
-template <typename Visit>
-void ForEachSeriesLag(const int64_t* list, long length, Visit visit) {
-  for (long i = 0; i < length;) {
-    SERIES* series = SERIES::GetHandle(list[i++]);
-    if (i >= length || list[i] != kLagsOpen) {
-      visit(series, 0);
-      continue;
-    }
-    ++i;
-    int64_t previous = 0;
-    while (i < length && list[i] != kLagsClose) {
-      if (list[i] == kLagRange && i + 1 < length && list[i + 1] != kLagsClose) {
-        const int64_t last = list[++i];
-        for (int64_t lag = previous + 1; lag <= last; ++lag) visit(series, long(lag));
-        previous = last;
-      } else if (list[i] != kLagRange) {
-        previous = list[i];
-        visit(series, long(previous));
-      }
-      ++i;
-    }
-    ++i;  // the closing mark
-  }
-}
-
 void NarrowToRegressors(RANGE& range) {
-  long length = 0;
-  const auto* list =
-      static_cast<const int64_t*>(CardValues(argtype::kIntegerElements, 0, &length, false));
+  int64_t n = 0;
+  const VARLAG* table = RegressorCardTable(0, &n);
   range.open = 1;
-  ForEachSeriesLag(list, length, [&](SERIES* s, long lag) { range.RefineFromSeriesLag(s, lag); });
-  ForEachSeriesLag(list, length,
-                   [&](SERIES* s, long lag) { range.SMPLRefineFromSeriesLag(s, lag); });
+  for (int64_t i = 0; i < n; ++i) range.RefineFromSeriesLag(table[i].series, long(table[i].lag));
+  for (int64_t i = 0; i < n; ++i) range.SMPLRefineFromSeriesLag(table[i].series, long(table[i].lag));
 }
 
 void MaskFromFormula(RANGE& range) {

@@ -1,6 +1,7 @@
 // Supplementary-card readers. The card of the running instruction is the next line of the
 // running text, or the card block that follows in compiled code; an instruction inside a
 // procedure that has no card of its own takes the card that follows in an enclosing source.
+#include "language/workspace/series.h"
 #include "language/frontend/supp_cards.h"
 
 #include <cstring>
@@ -141,6 +142,11 @@ void CompiledListField(EMemoryHandle* list, const int64_t* field, ETYPECODE e, b
   } else if (t == 0) {
     if (bytes == 16) error(msg::kSupplementaryValueMissing);
     AppendZero(list);
+  } else if (e == kTypeInteger && t == kTypeSeriesReal) {
+    // A series on a list card stands for its number, as when the card is read as text.
+    const auto* series = static_cast<const SERIES*>(value.address);
+    value.integer = series != nullptr ? series->number : 0;
+    list->AddOneStruct(value.words);
   } else {
     ConvertValue(value, t, e);
     list->AddOneStruct(value.words);

@@ -22,6 +22,7 @@
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 
+#include "language/workspace/equation.h"
 #include "language/workspace/result_variable_hooks.h"
 #include "reports/regression_info.h"
 
@@ -133,6 +134,7 @@ void Reinitialize(LOGICAL keepInput) {
   HashTableForget();
   EMemoryManager::FreePermAll(FALSE);
   REGRESSIONINFO::ForgetOnReset();
+  EQUATION::ForgetTable();
   InstallResultVariableHooks();
   TypeTableInitialize();
   // A new parser: its buffers hold nothing that refers to the storage just released.

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/memory.h"
+#include "language/workspace/frml.h"
 #include "language/workspace/hash_object.h"
 #include "language/workspace/list_object.h"
 #include "language/types/type_table.h"
@@ -95,6 +96,12 @@ const OBJECTCLASS kSeriesClass = {Make<SERIES>, Place<SERIES_PERM, SERIES_TEMP>,
                                   InitializeSeries, NameOf<SERIES>, EnrollSeries,
                                   kSeriesSlotBytes};
 
+// A formula's element type is its variable's type, not stored in the object.
+void InitializeFrml(void*, ETYPECODE, ETYPECODE) {}
+
+const OBJECTCLASS kFrmlClass = {Make<FRML>, Place<FRML_PERM, FRML_TEMP>, InitializeFrml,
+                                NameOf<FRML>, nullptr, SlotBytes<FRML_PERM, FRML_TEMP>()};
+
 }  // namespace
 
 const OBJECTCLASS* ObjectClassOf(ETYPECODE kind) {
@@ -111,6 +118,8 @@ const OBJECTCLASS* ObjectClassOf(ETYPECODE kind) {
       return &kArrayClass;
     case kKindSeries:
       return &kSeriesClass;
+    case kKindFrml:
+      return &kFrmlClass;
     default:
       return nullptr;
   }

@@ -10,6 +10,7 @@
 #include "base/memhandle.h"
 #include "base/memory.h"
 #include "base/messages.h"
+#include "language/workspace/equation.h"
 #include "language/workspace/factory_classes.h"
 #include "language/workspace/string_object.h"
 #include "language/types/type_table.h"
@@ -65,6 +66,7 @@ int64_t BasicSize(ETYPECODE basic) {
     case kBasicReport:
       return int64_t(SPREADREPORT::PlaceSize());
     case kBasicEquation:
+      return int64_t(std::max(sizeof(EQUATION_PERM), sizeof(EQUATION_TEMP)));
     case kBasicModel:
     case kBasicParmset:
     case kBasicRegression:
@@ -107,6 +109,7 @@ void* BasicDatum(ETYPECODE type, MEMTYPE memtype) {
     case kBasicReport:
       return SPREADREPORT::Create(memtype, TRUE);
     case kBasicEquation:
+      return EQUATION::Create(factory::IsPermanentClass(memtype) ? kPermanent : kTemporary);
     case kBasicModel:
     case kBasicParmset:
       TypeNotAvailable();
@@ -157,6 +160,12 @@ void* VariablePlace(void* where, ETYPECODE type, MEMTYPE memtype) {
           SPREADREPORT::Create(where, memtype, TRUE);
           break;
         case kBasicEquation:
+          if (factory::IsPermanentClass(memtype)) {
+            ::new (where) EQUATION_PERM();
+          } else {
+            ::new (where) EQUATION_TEMP();
+          }
+          break;
         case kBasicModel:
         case kBasicParmset:
           TypeNotAvailable();
@@ -200,6 +209,8 @@ void InitializeBasic(ETYPECODE basic, void* variable) {
       SPREADREPORT::Clear(variable);
       break;
     case kBasicEquation:
+      EQUATION::Clear(variable);
+      break;
     case kBasicModel:
     case kBasicParmset:
       TypeNotAvailable();
@@ -234,7 +245,12 @@ void VariableInitialize(ETYPECODE type, void* variable) {
 
 void VariableRegister(ETYPECODE type, void* variable) {
   switch (type) {
-    case kTypeEquation:
+    case kTypeEquation: {
+      // Permanent equations are numbered; temporary ones are not.
+      auto* equation = static_cast<EQUATION*>(variable);
+      if (equation->memType < 0) EQUATION::Enter(equation);
+      break;
+    }
     case kTypeModel:
       TypeNotAvailable();
     case kTypeSeriesReal:
@@ -297,6 +313,7 @@ void LabelTransfer(void* object, ETYPECODE type, const char* name) {
   const ETYPECODE kind = row.kind;
   char* out = kind != kKindBasic              ? ClassOf(kind).name(object)
               : row.element == kBasicReport ? static_cast<SPREADREPORT*>(object)->name
+              : row.element == kBasicEquation ? static_cast<EQUATION*>(object)->name
                                             : nullptr;
   if (out == nullptr) TypeNotAvailable();  // the named basic objects
   const size_t length = strnlen(name, kObjectNameLength);

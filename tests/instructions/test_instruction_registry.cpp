@@ -86,7 +86,8 @@ TEST(InstructionRegistry, EveryFamilyRowIsInForce) {
   InstallInstructionHandlers();
   std::set<int16_t> seen;
   for (InstructionFamily family : {ProgramInstructionFamily(), DataInstructionFamily(),
-                                   SessionInstructionFamily(), DialogInstructionFamily()}) {
+                                   SessionInstructionFamily(), DialogInstructionFamily(),
+                                   RegressionInstructionFamily()}) {
     for (const InstructionRow& row : family) {
       EXPECT_TRUE(seen.insert(row.code).second) << "code " << row.code << " is in two rows";
       EXPECT_EQ(RegisteredInstruction(row.code), row.handler) << "code " << row.code;
@@ -97,7 +98,8 @@ TEST(InstructionRegistry, EveryFamilyRowIsInForce) {
 size_t RowsInFamilies() {
   size_t rows = 0;
   for (InstructionFamily family : {ProgramInstructionFamily(), DataInstructionFamily(),
-                                   SessionInstructionFamily(), DialogInstructionFamily()})
+                                   SessionInstructionFamily(), DialogInstructionFamily(),
+                                   RegressionInstructionFamily()})
     rows += family.size();
   return rows;
 }

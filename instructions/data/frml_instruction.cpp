@@ -1,0 +1,228 @@
+// FRML: a formula from the expression on the rest of the line ("FRML F Y = expression" or
+// "FRML F = expression"). Values written with & are computed when the instruction runs and
+// stored into the formula's code. Compiled, the dependent variable's block (or a word 0),
+// the formula's block and the & list {word index, block} follow the instruction's cell.
+#include "instructions/data/frml_instruction.h"
+
+#include <cstring>
+#include <vector>
+
+#include "base/messages.h"
+#include "language/code/interpreter_state.h"
+#include "language/code/rpn_code.h"
+#include "language/eval/evaluator.h"
+#include "language/frontend/field_scan.h"
+#include "language/frontend/handler_args.h"
+#include "language/frontend/instruction_code.h"
+#include "language/frontend/source_stack.h"
+#include "language/parser/expression_parser.h"
+#include "language/tables/option_table.h"
+#include "language/types/type_table.h"
+#include "instructions/regression/regressor_list.h"
+#include "language/workspace/equation.h"
+#include "language/workspace/frml.h"
+#include "language/workspace/matrix.h"
+#include "reports/regression_info.h"
+#include "language/workspace/series.h"
+
+namespace zota {
+
+namespace {
+
+// Option slots, in the order of the instruction's option table.
+constexpr int kFrmlOptEquation = 0;
+constexpr int kFrmlOptLast = 1;
+constexpr int kFrmlOptIdentity = 2;
+constexpr int kFrmlOptAddParms = 3;
+constexpr int kFrmlOptParmset = 4;
+constexpr int kFrmlOptNames = 5;
+constexpr int kFrmlOptVector = 6;
+constexpr int kFrmlOptVariance = 7;
+constexpr int kFrmlOptFix = 9;
+constexpr int kFrmlOptRegressors = 10;
+constexpr int kFrmlOptCoeffs = 11;
+
+constexpr short kTypeNotAvailable = 307;
+constexpr short kWrongType = 122;
+constexpr short kNoSavedRegression = 1401;
+constexpr short kNoData = 601;
+constexpr short kWrongSize = 605;
+constexpr int32_t kSavedAsLinearForm = 0x10;
+constexpr short kSyntaxUsage = 303;
+constexpr ETYPECODE kKindFormulaGoal = 16;
+constexpr ETYPECODE kFormulaGoalStyle = 4;
+
+constexpr char kFrmlUsage[] = "FRML formula dependent = expression";
+
+using Words = std::vector<int64_t>;
+
+Words CopyOf(const int64_t* block) { return Words(block, block + block[kRpnLength]); }
+
+// The parts of an expression-form definition, read from the text or from compiled code.
+struct Definition {
+  Words dependent;  // empty: none
+  Words code;
+  Words frozen;     // pairs {word index, block}, count pairs
+  int64_t pairs = 0;
+};
+
+void ReadText(Definition& d, ETYPECODE element) {
+  TextSource& source = *EUnitSource::isource;
+  int16_t c = SkipBlanksPeek(source);
+  if (IsStatementEnd(source, c)) syntaxError(kSyntaxUsage, kFrmlUsage);
+  if (c != '=') {
+    d.dependent = CopyOf(CompileInstructionField(argtype::kSeriesRealNew, kParseLeftSide, &source));
+    c = SkipBlanksPeek(source);
+    if (c != '=') syntaxError(kSyntaxUsage, kFrmlUsage);
+  }
+  source.CharGetNext();
+  const ETYPECODE goal = ttypes->Install(kKindFormulaGoal, kFormulaGoalStyle, element);
+  d.code = CopyOf(CompileInstructionField(goal, kParseFormula, &source));
+  const int64_t cells = parser->NestedBlockCells();
+  const int64_t* nested = parser->NestedBlocks();
+  d.frozen.assign(nested, nested + cells);
+  for (int64_t at = 0; at < cells; at += 1 + nested[at + 1]) ++d.pairs;
+}
+
+void ReadCompiled(Definition& d) {
+  if (*ExecuteCode == 0) {
+    TakeWord();
+  } else {
+    d.dependent = CopyOf(TakeBlock());
+  }
+  d.code = CopyOf(TakeBlock());
+  d.pairs = TakeWord();
+  for (int64_t i = 0; i < d.pairs; ++i) {
+    d.frozen.push_back(TakeWord());
+    const Words block = CopyOf(TakeBlock());
+    d.frozen.insert(d.frozen.end(), block.begin(), block.end());
+  }
+}
+
+void AppendCompiled(const Definition& d) {
+  const int64_t none = 0;
+  if (d.dependent.empty()) {
+    AppendWords(&none, 1);
+  } else {
+    AppendBlock(d.dependent.data());
+  }
+  AppendBlock(d.code.data());
+  AppendWords(&d.pairs, 1);
+  if (!d.frozen.empty()) AppendWords(d.frozen.data(), long(d.frozen.size()));
+}
+
+// Stores each & value into the word after its placeholder index.
+void FreezeValues(Definition& d) {
+  int64_t at = 0;
+  for (int64_t i = 0; i < d.pairs; ++i) {
+    const int64_t index = d.frozen[size_t(at)];
+    int64_t* block = &d.frozen[size_t(at) + 1];
+    if (index < kRpnFirstCell || index + 1 >= int64_t(d.code.size())) OurBad(__FILE__, __LINE__);
+    evaluateRPN(block);
+    d.code[size_t(index) + 1] = evalState.eStack->integer;
+    at += 1 + block[kRpnLength];
+  }
+}
+
+// The linear forms: the last regression's terms and coefficients (or those of COE) as a
+// formula, coefficients in constants, NAMES variables or a VECTOR.
+void DefineLinear(FRML* frml) {
+  // Source, first match: an equation, a regressor card, the last regression.
+  const VARLAG* table = nullptr;
+  int64_t count = 0;
+  const double* coefficients = nullptr;
+  SERIES* dependent = nullptr;
+  int16_t identity = int16_t(OptionInteger(kFrmlOptIdentity) == 1);
+  EQUATION* source = nullptr;
+  std::vector<double> zeros;
+  if (OptionGiven(kFrmlOptEquation)) {
+    source = OptionObject<EQUATION>(kFrmlOptEquation);
+    if (source == nullptr || source == EQUATION::kNotGiven) ArgumentMissing("FRML", "EQUATION");
+    source->UseCheck(false);
+    table = source->regressors;
+    count = source->count;
+    coefficients = source->Coefficients();
+    dependent = source->dependent;
+    identity = source->identity;
+  } else if (OptionInteger(kFrmlOptRegressors) == 1) {
+    table = RegressorCardTable(0, &count);
+    zeros.assign(size_t(count), 0.0);
+    coefficients = zeros.data();
+  } else {
+    const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
+    if (REGRESSIONINFO::HaveSaved == 0 || (saved.KindFlags & kSavedAsLinearForm) == 0) {
+      error(kNoSavedRegression);
+    }
+    table = saved.Table;
+    count = saved.NReg;
+    coefficients = saved.Coefficients;
+    dependent = saved.Dependent;
+  }
+  std::vector<double> given;
+  if (OptionGiven(kFrmlOptCoeffs)) {
+    auto* coe = OptionObject<MATRIX>(kFrmlOptCoeffs);
+    if (coe == nullptr || coe->data == nullptr) error(kNoData, coe != nullptr ? coe->name : "COEFFS");
+    const bool fits = (coe->rows == 1 && coe->columns == count) ||
+                      (coe->rows == count && (coe->columns == 1 || coe->columns == 0));
+    if (!fits) error(kWrongSize, long(count), 1L, long(coe->rows), long(coe->columns));
+    const auto* values = static_cast<const double*>(coe->data);
+    given.assign(values, values + count);
+    coefficients = given.data();
+  }
+  // Parameter sets are not part of the program yet.
+  if (OptionGiven(kFrmlOptParmset) || OptionInteger(kFrmlOptAddParms) == 1) {
+    error(kTypeNotAvailable);
+  }
+  frml->FromLinear(count, table, coefficients, OptionText(kFrmlOptNames),
+                   OptionObject<MATRIX>(kFrmlOptVector));
+  frml->dependent = dependent;
+  frml->identity = identity;
+  if (source != nullptr) {
+    frml->SetResiduals(source->residuals);
+    frml->variance = source->variance;
+  }
+}
+
+}  // namespace
+
+void FrmlInstruction() {
+  const bool linear = OptionGiven(kFrmlOptEquation) || OptionInteger(kFrmlOptLast) == 1 ||
+                      OptionInteger(kFrmlOptRegressors) == 1;
+  // The linear forms read their source when the compiled code runs.
+  if (InstructionCompiling() && linear) return;
+  if (ParamType(1) == 0) ArgumentMissing("FRML", "frml");
+  const ETYPECODE element = ttypes->Element(ParamType(1));
+  if (linear) {
+    if (element != kTypeReal) error(kWrongType, "FRML[REAL]", "Other FRML");
+    auto* frml = ParamObject<FRML>(1);
+    if (frml == nullptr) ArgumentMissing("FRML", "frml");
+    DefineLinear(frml);
+    return;
+  }
+
+  Definition d;
+  if (InstructionExecuting()) {
+    ReadCompiled(d);
+  } else {
+    ReadText(d, element);
+    if (InstructionCompiling()) {
+      AppendCompiled(d);
+      return;
+    }
+  }
+  FreezeValues(d);
+  SERIES* dependent = nullptr;
+  if (!d.dependent.empty()) {
+    evaluateRPN(d.dependent.data());
+    dependent = static_cast<SERIES*>(evalState.eStack->address);
+  }
+  auto* frml = ParamObject<FRML>(1);
+  if (frml == nullptr) ArgumentMissing("FRML", "frml");
+  frml->Define(d.code.data());
+  frml->dependent = dependent;
+  frml->identity = int16_t(OptionInteger(kFrmlOptIdentity) == 1);
+  frml->fixed = int16_t(OptionInteger(kFrmlOptFix) == 1);
+  frml->variance = OptionGiven(kFrmlOptVariance) ? OptionReal(kFrmlOptVariance, 0.0) : 0.0;
+}
+
+}  // namespace zota

@@ -1,0 +1,274 @@
+// Equations: creation in both storage classes, the numbered table, sizing, validation,
+// copying, the AR and MA terms, and the listing.
+#include "language/workspace/equation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "base/memory.h"
+#include "base/messages.h"
+#include "language/code/interpreter_state.h"
+#include "language/workspace/series.h"
+#include "reports/regressor_labels.h"
+#include "reports/report_cell.h"
+#include "reports/report_show.h"
+#include "reports/spread_report.h"
+
+namespace zota {
+
+namespace {
+
+constexpr short kNoMemoryMessage = 1504;
+constexpr short kBadEquationNumber = 801;
+constexpr short kEquationUndefined = 803;
+constexpr short kBadCoefficients = 804;
+constexpr short kSharedStorageGrown = 809;
+constexpr short kNoSavedRegression = 1401;
+constexpr int64_t kNotGivenNumber = -32766;
+constexpr int64_t kSpareSlots = 10;
+constexpr int32_t kSavedAsEquation = 0x8;
+
+// Report cell modifiers.
+constexpr SPRDMODIFIER kLeft = 0x04, kRight = 0x02, kCentre = 0x08, kSpan = 0x20,
+                       kRuleUnder = 0x4000;
+
+// The permanent table of numbered equations; null after a reset.
+EMemoryHandle* table = nullptr;
+
+int64_t* SortedLags(int64_t n) {
+  return n > 0 ? static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(int64_t)))
+               : nullptr;
+}
+
+}  // namespace
+
+EQUATION* const EQUATION::kNotGiven = reinterpret_cast<EQUATION*>(~uintptr_t(0));
+
+EQUATION* EQUATION::Create(MEMTYPE type) {
+  if (type == kPermanent) {
+    EQUATION_PERM* e = new EQUATION_PERM();
+    if (e == nullptr) error(kNoMemoryMessage, double(sizeof(EQUATION_PERM)));
+    return e;
+  }
+  return new EQUATION_TEMP();
+}
+
+void EQUATION::Clear(void* object) {
+  auto* e = static_cast<EQUATION*>(object);
+  e->dependent = nullptr;
+  e->identity = 0;
+  e->variance = 0.0;
+  e->SetResiduals(nullptr, RANGEINFO{});
+  e->capacity = 0;
+  e->count = -1;
+  e->formula = nullptr;
+  e->associated = nullptr;
+  e->shared = 0;
+  e->useAlternative = 0;
+}
+
+void EQUATION::ReleaseArrays() {
+  if (shared == 0 && capacity > 0) {
+    KillSubObject(regressors);
+    KillSubObject(own);
+  }
+  regressors = nullptr;
+  own = nullptr;
+  capacity = 0;
+}
+
+EQUATION_PERM::~EQUATION_PERM() {
+  delete residuals;
+  residuals = nullptr;
+  ReleaseArrays();
+}
+
+void EQUATION::ForgetTable() { table = nullptr; }
+
+int64_t EQUATION::TableLength() { return table != nullptr ? table->count : 0; }
+
+void EQUATION::Enter(EQUATION* e) {
+  if (e->entered != 0) return;
+  if (table == nullptr) table = EMemoryHandle::Create(8, kPermanent, 20);
+  table->AddOneStruct(&e);
+  e->number = table->count;
+  e->entered = 1;
+}
+
+void EQUATION::GenerateHandles(int64_t n) {
+  for (int64_t k = TableLength() + 1; k <= n; ++k) {
+    EQUATION* e = Create(kPermanent);
+    char label[32];
+    std::snprintf(label, sizeof label, "No Label(%lld)", static_cast<long long>(k));
+    std::memcpy(e->name, label, std::min<size_t>(std::strlen(label), kObjectNameBytes - 1));
+    Enter(e);
+  }
+}
+
+EQUATION* EQUATION::GetHandle(int64_t k) {
+  if (k == kNotGivenNumber) return kNotGiven;
+  if (k < 0) error(kBadEquationNumber, long(k));
+  if (k == 0) return nullptr;
+  GenerateHandles(k);
+  return static_cast<EQUATION**>(table->data)[k - 1];
+}
+
+void EQUATION::Write(int64_t n) {
+  if (n < 0) {
+    count = n;
+    return;
+  }
+  if (capacity >= n) {
+    count = n;
+    return;
+  }
+  const int64_t slots = n + kSpareSlots;
+  auto* newRegressors = static_cast<VARLAG*>(NewSubObject(sizeof(VARLAG) * uint64_t(slots)));
+  auto* newCoefficients = static_cast<double*>(NewSubObject(sizeof(double) * uint64_t(slots)));
+  if (newRegressors == nullptr || newCoefficients == nullptr) {
+    error(kNoMemoryMessage, double(slots) * 24.0);
+  }
+  if (shared != 0) {
+    warn(kSharedStorageGrown, double(number));
+    shared = 0;
+    regressors = nullptr;
+    own = nullptr;
+    capacity = 0;
+  }
+  ReleaseArrays();
+  regressors = newRegressors;
+  own = newCoefficients;
+  std::memset(regressors, 0, sizeof(VARLAG) * size_t(slots));
+  std::fill(own, own + slots, missing);
+  capacity = slots;
+  associated = nullptr;
+  count = n;
+}
+
+void EQUATION::UseCheck(bool check) const {
+  if (count == -1) error(kEquationUndefined, name);
+  if (!check || count <= 0) return;
+  const double* c = Coefficients();
+  const int64_t n = CoefficientCount();
+  if (n > 0 && c == nullptr) error(kBadCoefficients, name);
+  for (int64_t i = 0; i < n; ++i) {
+    if (IsMissing(c[i]) || !std::isfinite(c[i])) error(kBadCoefficients, name);
+  }
+}
+
+void EQUATION::ARMAInfo(int64_t* ar, int64_t* ma, int64_t** arLags, int64_t** maLags) const {
+  int64_t p = 0, q = 0;
+  for (int64_t i = 0; i < count; ++i) {
+    const SERIES* s = regressors[i].series;
+    if (s == nullptr) continue;
+    if (s->number == kSeriesMovingAverage) {
+      ++q;
+    } else if (dependent != nullptr && s == dependent) {
+      ++p;
+    }
+  }
+  int64_t* a = arLags != nullptr ? SortedLags(p) : nullptr;
+  int64_t* m = maLags != nullptr ? SortedLags(q) : nullptr;
+  int64_t ia = 0, im = 0;
+  for (int64_t i = 0; i < count; ++i) {
+    const SERIES* s = regressors[i].series;
+    if (s == nullptr) continue;
+    if (s->number == kSeriesMovingAverage) {
+      if (m != nullptr) m[im++] = regressors[i].lag;
+    } else if (dependent != nullptr && s == dependent) {
+      if (a != nullptr) a[ia++] = regressors[i].lag;
+    }
+  }
+  if (a != nullptr) std::sort(a, a + p);
+  if (m != nullptr) std::sort(m, m + q);
+  if (ar != nullptr) *ar = p;
+  if (ma != nullptr) *ma = q;
+  if (arLags != nullptr) *arLags = a;
+  if (maLags != nullptr) *maLags = m;
+}
+
+EQUATION* EQUATION::FromRegression(EQUATION* target) {
+  const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
+  if (REGRESSIONINFO::HaveSaved == 0 || (saved.KindFlags & kSavedAsEquation) == 0 ||
+      saved.Table == nullptr) {
+    error(kNoSavedRegression);
+  }
+  target->Write(saved.NReg);
+  std::memcpy(target->regressors, saved.Table, sizeof(VARLAG) * size_t(saved.NReg));
+  target->dependent = saved.Dependent;
+  target->identity = 0;
+  target->variance = saved.SEESQ;
+  double* c = target->Coefficients();
+  const int64_t n = std::min(target->CoefficientCount(), saved.NReg);
+  if (saved.Coefficients != nullptr && n > 0) std::memcpy(c, saved.Coefficients, sizeof(double) * size_t(n));
+  SERIES* res = resSeries;
+  if (res != nullptr && res->data != nullptr) {
+    target->SetResiduals(reinterpret_cast<const double*>(res->data), saved.Range);
+  } else {
+    target->SetResiduals(nullptr, RANGEINFO{});
+  }
+  return target;
+}
+
+void EQUATION::CopyFrom(const EQUATION* source) {
+  if (source == this) return;
+  Write(source->count);
+  if (source->count > 0) {
+    std::memcpy(regressors, source->regressors, sizeof(VARLAG) * size_t(source->count));
+    const int64_t n = std::min(CoefficientCount(), source->count);
+    const double* from = source->Coefficients();
+    if (from != nullptr && n > 0) std::memcpy(Coefficients(), from, sizeof(double) * size_t(n));
+  }
+  formula = source->formula;
+  dependent = source->dependent;
+  if (memType < 0) {
+    SetResiduals(source->residuals);
+  } else {
+    SetResiduals(nullptr, RANGEINFO{});
+  }
+  identity = source->identity;
+  variance = source->variance;
+  std::memcpy(name, source->name, kObjectNameBytes);
+}
+
+void EQUATION::Report() const {
+  SPREADREPORT* report = SPREADREPORT::Create(EMemoryManager::CurrentLevel(), TRUE);
+  report->Setup();
+  const int64_t n = std::max<int64_t>(count, 0);
+  REGLABEL* labels = n > 0 ? RegressorLabels(regressors, long(n), nullptr) : nullptr;
+  char text[96];
+  if (dependent != nullptr) {
+    std::snprintf(text, sizeof text, "Dependent Variable %s", dependent->name);
+    SPRDCELL cell = SPRDCELL::Text(0, 0, text, kSpan | kLeft);
+    cell.endColumn = -32764;
+    report->ReplaceCell(cell);
+    std::snprintf(text, sizeof text, "Equation: %s", dependent->name);
+    report->SetTitle(text);
+  } else {
+    SPRDCELL cell = SPRDCELL::Text(0, 0, "No dependent variable", kSpan | kLeft);
+    cell.endColumn = -999;
+    report->ReplaceCell(cell);
+    report->SetTitle("Equation Listing");
+  }
+  report->ReplaceCell(SPRDCELL::Text(1, 0, "", kRuleUnder | kLeft));
+  report->ReplaceCell(SPRDCELL::Text(1, 1, "Variable", kRuleUnder | kLeft));
+  report->ReplaceCell(SPRDCELL::Text(1, 2, "Coeff", kRuleUnder | kCentre));
+  const double* c = Coefficients();
+  for (int64_t i = 0; i < n; ++i) {
+    const long row = long(i) + 3;
+    std::snprintf(text, sizeof text, "%lld.", static_cast<long long>(i + 1));
+    report->ReplaceCell(SPRDCELL::Text(row, 0, text, kLeft));
+    report->ReplaceCell(SPRDCELL::Text(row, 1, labels != nullptr ? labels[i] : "", kLeft));
+    report->ReplaceCell(SPRDCELL::Real(row, 2, c != nullptr ? c[i] : missing, kRight));
+  }
+  report->FloatingFormatRectFigure(-1, -999, 2, 2, 12);
+  report->ColumnsSetWidth(0, 0, 4);
+  report->ColumnsSetWidth(1, 1, 16);
+  report->ColumnAutowidth(-32765);
+  ReportShow(report, nullptr);
+}
+
+}  // namespace zota
