@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/messages.h"
+#include "language/tables/function_opcodes.h"
 #include "functions/function_registry.h"
 #include "functions/values.h"
 #include "language/eval/evaluator.h"
@@ -21,11 +22,10 @@ namespace zota {
 namespace {
 
 constexpr int kOpFormulaAtEntry = 617;
-constexpr short kNotUsable = 615;
 
 void FormulaAtEntry(int, EVALSTACKTYPE* args, int) {
   auto* frml = static_cast<FRML*>(args[0].address);
-  if (frml == nullptr) error(kNotUsable);
+  if (frml == nullptr) error(msg::kArrayUnusable);
   const int64_t entry = args[1].type == kTypeReal ? int64_t(args[1].real) : args[1].integer;
   int64_t words[2];
   const ETYPECODE type = frml->ValueAt(entry, words);
@@ -37,35 +37,10 @@ void FormulaAtEntry(int, EVALSTACKTYPE* args, int) {
 // ---- Equations in expressions ----
 
 constexpr int kOpIntegerToEquation = 592;
-constexpr int kOpEqnDepVar = 338;
-constexpr int kOpEqnTable = 339;
-constexpr int kOpEqnCoeffs = 340;
-constexpr int kOpEqnSize = 341;
-constexpr int kOpEqnVariance = 342;
-constexpr int kOpEqnXVector = 344;
-constexpr int kOpEqnPrj = 345;
-constexpr int kOpEqnResid = 346;
-constexpr int kOpEqnValue = 347;
-constexpr int kOpEqnRValue = 348;
-constexpr int kOpEqnLagPoly = 349;
-constexpr int kOpEqnHandle = 350;
-constexpr int kOpEqnSetCoeffs = 353;
-constexpr int kOpEqnSetVariance = 354;
-constexpr int kOpEqnSetResids = 355;
-constexpr int kOpEqnSetIdentity = 356;
-constexpr int kOpEqnGetIdentity = 357;
-constexpr int kOpEqnCopy = 337;
-constexpr int kOpEqnLag = 351;
-constexpr int kOpEqnSeriesLag = 352;
 constexpr int kOpAddEquations = 476;
 constexpr int kOpSubtractEquations = 487;
 constexpr int kOpRealTimesEquation = 504;
 constexpr int kOpEquationTimesReal = 505;
-
-constexpr short kNoData = 601;
-constexpr short kWrongSize = 605;
-constexpr short kNoSavedRegression = 1401;
-constexpr short kLeadInLagPolynomial = 1512;
 constexpr int32_t kSavedAsEquation = 0x8;
 constexpr int64_t kNoSeriesNumber = -32765;
 
@@ -87,7 +62,7 @@ EquationView ViewOf(const EVALSTACKTYPE& arg, bool checkCoefficients, bool needS
   }
   const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
   const bool usable = REGRESSIONINFO::HaveSaved != 0 && (saved.KindFlags & kSavedAsEquation) != 0;
-  if (!usable && needSaved) error(kNoSavedRegression);
+  if (!usable && needSaved) error(msg::kNoRegression);
   if (!usable) return {nullptr, nullptr, nullptr, 0, nullptr, missing};
   return {nullptr, saved.Dependent, saved.Table, saved.NReg, saved.Coefficients, saved.SEESQ};
 }
@@ -121,10 +96,10 @@ double Residual(const EquationView& v, int64_t t, const double* b) {
 
 // Checked coefficient values of a vector for n regressors: n x 1, n x 0 or 1 x n.
 const double* VectorOfLength(const MATRIX* m, int64_t n) {
-  if (m == nullptr) error(kNotUsable);
-  if (m->data == nullptr) error(kNoData, m->name);
+  if (m == nullptr) error(msg::kArrayUnusable);
+  if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
   const bool fits = (m->rows == n && m->columns < 2) || (m->rows == 1 && m->columns == n);
-  if (!fits) error(kWrongSize, long(n), 1L, long(m->rows), long(m->columns));
+  if (!fits) error(msg::kWrongDimensions, long(n), 1L, long(m->rows), long(m->columns));
   return static_cast<const double*>(m->data);
 }
 
@@ -143,7 +118,7 @@ void SetEquation(EVALSTACKTYPE* entry, EQUATION* e) {
 
 const EQUATION* DefinedEquation(const EVALSTACKTYPE& arg) {
   auto* e = static_cast<const EQUATION*>(arg.address);
-  if (e == nullptr || e == EQUATION::kNotGiven) error(kNotUsable);
+  if (e == nullptr || e == EQUATION::kNotGiven) error(msg::kArrayUnusable);
   e->UseCheck(false);
   return e;
 }
@@ -152,14 +127,14 @@ const EQUATION* DefinedEquation(const EVALSTACKTYPE& arg) {
 void EquationBuilders(int opcode, EVALSTACKTYPE* args, int) {
   EQUATIONEDIT edit;
   switch (opcode) {
-    case kOpEqnCopy:
+    case op::kEqncopy:
       edit.Start(DefinedEquation(args[0]));
       break;
-    case kOpEqnLag:
+    case op::kEqnlag:
       edit.Start(nullptr);
       edit.Lag(DefinedEquation(args[0]), IntegerArgument(args[1]));
       break;
-    case kOpEqnSeriesLag:
+    case op::kEqnserieslag:
       edit.Start(nullptr);
       edit.Add(SERIES::GetHandle(IntegerArgument(args[0])), IntegerArgument(args[1]), 1.0);
       break;
@@ -177,7 +152,7 @@ void EquationBuilders(int opcode, EVALSTACKTYPE* args, int) {
       edit.Combine(DefinedEquation(args[0]), RealArgument(args[1]), 0);
       break;
     default:
-      error(kNotUsable);
+      error(msg::kArrayUnusable);
   }
   SetEquation(&args[0], edit.Dump(nullptr, false));
 }
@@ -187,12 +162,12 @@ void EquationFunctions(int opcode, EVALSTACKTYPE* args, int) {
     case kOpIntegerToEquation:
       SetEquation(&args[0], EQUATION::GetHandle(args[0].integer));
       return;
-    case kOpEqnDepVar: {
+    case op::kEqndepvar: {
       const EquationView v = ViewOf(args[0], false, false);
       SetInteger(&args[0], v.dependent != nullptr ? v.dependent->number : 0);
       return;
     }
-    case kOpEqnTable: {
+    case op::kEqntable: {
       const EquationView v = ViewOf(args[0], false);
       MATRIX* m = MATRIX::TempOf(kTypeRectangularInteger);
       auto* cells = static_cast<int64_t*>(m->Write(2, long(v.n)));
@@ -204,19 +179,19 @@ void EquationFunctions(int opcode, EVALSTACKTYPE* args, int) {
       args[0].address = m;
       return;
     }
-    case kOpEqnCoeffs: {
+    case op::kEqncoeffs: {
       const EquationView v = ViewOf(args[0], true);
       double* out = NewVector(&args[0], kTypeVectorReal, v.n);
       for (int64_t j = 0; j < v.n; ++j) out[j] = v.coefficients != nullptr ? v.coefficients[j] : missing;
       return;
     }
-    case kOpEqnSize:
+    case op::kEqnsize:
       SetInteger(&args[0], ViewOf(args[0], false).n);
       return;
-    case kOpEqnVariance:
+    case op::kEqnvariance:
       SetReal(&args[0], ViewOf(args[0], false).variance);
       return;
-    case kOpEqnXVector: {
+    case op::kEqnxvector: {
       const EquationView v = ViewOf(args[0], false);
       const int64_t t = IntegerArgument(args[1]);
       double* out = NewVector(&args[0], kTypeVectorReal, v.n);
@@ -226,23 +201,23 @@ void EquationFunctions(int opcode, EVALSTACKTYPE* args, int) {
       }
       return;
     }
-    case kOpEqnPrj:
-    case kOpEqnResid: {
+    case op::kEqnprj:
+    case op::kEqnresid: {
       const EquationView v = ViewOf(args[0], false);
       const int64_t t = IntegerArgument(args[1]);
-      SetReal(&args[0], opcode == kOpEqnPrj ? Projection(v, t, v.coefficients)
+      SetReal(&args[0], opcode == op::kEqnprj ? Projection(v, t, v.coefficients)
                                             : Residual(v, t, v.coefficients));
       return;
     }
-    case kOpEqnValue:
-    case kOpEqnRValue: {
+    case op::kEqnvalue:
+    case op::kEqnrvalue: {
       const EquationView v = ViewOf(args[0], false);
       const int64_t t = IntegerArgument(args[1]);
       const double* b = VectorOfLength(static_cast<const MATRIX*>(args[2].address), v.n);
-      SetReal(&args[0], opcode == kOpEqnValue ? Projection(v, t, b) : Residual(v, t, b));
+      SetReal(&args[0], opcode == op::kEqnvalue ? Projection(v, t, b) : Residual(v, t, b));
       return;
     }
-    case kOpEqnLagPoly: {
+    case op::kEqnlagpoly: {
       const EquationView v = ViewOf(args[0], false);
       const int64_t s = IntegerArgument(args[1]);
       int64_t largest = -999, smallest = 999;
@@ -254,7 +229,7 @@ void EquationFunctions(int opcode, EVALSTACKTYPE* args, int) {
         smallest = std::min(smallest, v.table[j].lag);
       }
       if (!uses) largest = 0;
-      if (uses && smallest < 0) error(kLeadInLagPolynomial);
+      if (uses && smallest < 0) error(msg::kSeriesWithLead);
       double* out = NewVector(&args[0], kTypeVectorReal, largest + 1);
       std::fill(out, out + largest + 1, 0.0);
       for (int64_t j = 0; j < v.n; ++j) {
@@ -269,12 +244,12 @@ void EquationFunctions(int opcode, EVALSTACKTYPE* args, int) {
       if (s == kSeriesMovingAverage) out[0] = 1.0;
       return;
     }
-    case kOpEqnHandle: {
+    case op::kEqnhandle: {
       auto* e = static_cast<EQUATION*>(args[0].address);
       SetInteger(&args[0], e != nullptr && e != EQUATION::kNotGiven ? e->number : 0);
       return;
     }
-    case kOpEqnGetIdentity: {
+    case op::kEqngetidentity: {
       const EquationView v = ViewOf(args[0], false);
       SetInteger(&args[0], v.equation != nullptr ? v.equation->identity : 0);
       return;
@@ -284,26 +259,26 @@ void EquationFunctions(int opcode, EVALSTACKTYPE* args, int) {
   }
   // The setters change their equation argument and return it.
   auto* e = static_cast<EQUATION*>(args[0].address);
-  if (e == nullptr || e == EQUATION::kNotGiven) error(kNotUsable);
+  if (e == nullptr || e == EQUATION::kNotGiven) error(msg::kArrayUnusable);
   switch (opcode) {
-    case kOpEqnSetCoeffs: {
+    case op::kEqnsetcoeffs: {
       e->UseCheck(false);
       const double* b = VectorOfLength(static_cast<const MATRIX*>(args[1].address), e->count);
       const int64_t n = std::min(e->CoefficientCount(), e->count);
       if (n > 0 && e->Coefficients() != nullptr) std::memmove(e->Coefficients(), b, sizeof(double) * size_t(n));
       break;
     }
-    case kOpEqnSetVariance:
+    case op::kEqnsetvariance:
       e->variance = RealArgument(args[1]);
       break;
-    case kOpEqnSetResids:
+    case op::kEqnsetresids:
       e->SetResiduals(static_cast<SERIES*>(args[1].address));
       break;
-    case kOpEqnSetIdentity:
+    case op::kEqnsetidentity:
       e->identity = int16_t(IntegerArgument(args[1]) != 0);
       break;
     default:
-      error(kNotUsable);
+      error(msg::kArrayUnusable);
   }
   SetEquation(&args[0], e);
 }
@@ -314,14 +289,14 @@ BuiltinFamily EquationFamily() {
   static constexpr BuiltinRow rows[] = {
       {kOpFormulaAtEntry, kOpFormulaAtEntry, FormulaAtEntry},
       {kOpIntegerToEquation, kOpIntegerToEquation, EquationFunctions},
-      {kOpEqnCopy, kOpEqnCopy, EquationBuilders},
-      {kOpEqnLag, kOpEqnSeriesLag, EquationBuilders},
+      {op::kEqncopy, op::kEqncopy, EquationBuilders},
+      {op::kEqnlag, op::kEqnserieslag, EquationBuilders},
       {kOpAddEquations, kOpAddEquations, EquationBuilders},
       {kOpSubtractEquations, kOpSubtractEquations, EquationBuilders},
       {kOpRealTimesEquation, kOpEquationTimesReal, EquationBuilders},
-      {kOpEqnDepVar, kOpEqnVariance, EquationFunctions},
-      {kOpEqnXVector, kOpEqnHandle, EquationFunctions},
-      {kOpEqnSetCoeffs, kOpEqnGetIdentity, EquationFunctions},
+      {op::kEqndepvar, op::kEqnvariance, EquationFunctions},
+      {op::kEqnxvector, op::kEqnhandle, EquationFunctions},
+      {op::kEqnsetcoeffs, op::kEqngetidentity, EquationFunctions},
   };
   return rows;
 }

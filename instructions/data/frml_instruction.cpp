@@ -41,14 +41,7 @@ constexpr int kFrmlOptVariance = 7;
 constexpr int kFrmlOptFix = 9;
 constexpr int kFrmlOptRegressors = 10;
 constexpr int kFrmlOptCoeffs = 11;
-
-constexpr short kTypeNotAvailable = 307;
-constexpr short kWrongType = 122;
-constexpr short kNoSavedRegression = 1401;
-constexpr short kNoData = 601;
-constexpr short kWrongSize = 605;
 constexpr int32_t kSavedAsLinearForm = 0x10;
-constexpr short kSyntaxUsage = 303;
 constexpr ETYPECODE kKindFormulaGoal = 16;
 constexpr ETYPECODE kFormulaGoalStyle = 4;
 
@@ -69,11 +62,11 @@ struct Definition {
 void ReadText(Definition& d, ETYPECODE element) {
   TextSource& source = *EUnitSource::isource;
   int16_t c = SkipBlanksPeek(source);
-  if (IsStatementEnd(source, c)) syntaxError(kSyntaxUsage, kFrmlUsage);
+  if (IsStatementEnd(source, c)) syntaxError(msg::kIncompleteInstruction, kFrmlUsage);
   if (c != '=') {
     d.dependent = CopyOf(CompileInstructionField(argtype::kSeriesRealNew, kParseLeftSide, &source));
     c = SkipBlanksPeek(source);
-    if (c != '=') syntaxError(kSyntaxUsage, kFrmlUsage);
+    if (c != '=') syntaxError(msg::kIncompleteInstruction, kFrmlUsage);
   }
   source.CharGetNext();
   const ETYPECODE goal = ttypes->Install(kKindFormulaGoal, kFormulaGoalStyle, element);
@@ -151,7 +144,7 @@ void DefineLinear(FRML* frml) {
   } else {
     const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
     if (REGRESSIONINFO::HaveSaved == 0 || (saved.KindFlags & kSavedAsLinearForm) == 0) {
-      error(kNoSavedRegression);
+      error(msg::kNoRegression);
     }
     table = saved.Table;
     count = saved.NReg;
@@ -161,17 +154,17 @@ void DefineLinear(FRML* frml) {
   std::vector<double> given;
   if (OptionGiven(kFrmlOptCoeffs)) {
     auto* coe = OptionObject<MATRIX>(kFrmlOptCoeffs);
-    if (coe == nullptr || coe->data == nullptr) error(kNoData, coe != nullptr ? coe->name : "COEFFS");
+    if (coe == nullptr || coe->data == nullptr) error(msg::kArrayNotDimensioned, coe != nullptr ? coe->name : "COEFFS");
     const bool fits = (coe->rows == 1 && coe->columns == count) ||
                       (coe->rows == count && (coe->columns == 1 || coe->columns == 0));
-    if (!fits) error(kWrongSize, long(count), 1L, long(coe->rows), long(coe->columns));
+    if (!fits) error(msg::kWrongDimensions, long(count), 1L, long(coe->rows), long(coe->columns));
     const auto* values = static_cast<const double*>(coe->data);
     given.assign(values, values + count);
     coefficients = given.data();
   }
   // Parameter sets are not part of the program yet.
   if (OptionGiven(kFrmlOptParmset) || OptionInteger(kFrmlOptAddParms) == 1) {
-    error(kTypeNotAvailable);
+    error(msg::kTypeNotAvailable);
   }
   frml->FromLinear(count, table, coefficients, OptionText(kFrmlOptNames),
                    OptionObject<MATRIX>(kFrmlOptVector));
@@ -193,7 +186,7 @@ void FrmlInstruction() {
   if (ParamType(1) == 0) ArgumentMissing("FRML", "frml");
   const ETYPECODE element = ttypes->Element(ParamType(1));
   if (linear) {
-    if (element != kTypeReal) error(kWrongType, "FRML[REAL]", "Other FRML");
+    if (element != kTypeReal) error(msg::kTypeMismatch, "FRML[REAL]", "Other FRML");
     auto* frml = ParamObject<FRML>(1);
     if (frml == nullptr) ArgumentMissing("FRML", "frml");
     DefineLinear(frml);

@@ -46,12 +46,7 @@ constexpr int kAssociateOptResiduals = 4;
 constexpr int kAssociateOptFormat = 5;
 constexpr int kAssociateOptFree = 7;
 constexpr int kAssociateOptBinary = 8;
-
-constexpr short kNotUsable = 615;
-constexpr short kNoData = 601;
-constexpr short kWrongSize = 605;
 constexpr short kOutOfRange = 1502;
-constexpr short kFormatNotAvailable = 1843;
 constexpr int64_t kSwitchNotGiven = 2;
 constexpr ETYPECODE kCardReals = 52;
 
@@ -64,8 +59,8 @@ std::vector<int64_t> Lags(ETYPECODE type, int64_t integer, void* object, const c
     return lags;
   }
   auto* array = static_cast<MATRIX*>(object);
-  if (array == nullptr) error(kNotUsable);
-  if (array->data == nullptr) error(kNoData, array->name);
+  if (array == nullptr) error(msg::kArrayUnusable);
+  if (array->data == nullptr) error(msg::kArrayNotDimensioned, array->name);
   const int64_t n = array->Size();
   const auto* values = static_cast<const int64_t*>(array->data);
   lags.assign(values, values + n);
@@ -87,10 +82,10 @@ std::vector<int64_t> LagsOf(int option, long param, const char* what) {
 
 // A coefficient vector of n values: 1 x n, n x 1 or n x 0. Its values, checked.
 const double* CoefficientVector(MATRIX* v, int64_t n) {
-  if (v == nullptr) error(kNotUsable);
-  if (v->data == nullptr) error(kNoData, v->name);
+  if (v == nullptr) error(msg::kArrayUnusable);
+  if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
   const bool fits = (v->rows == 1 && v->columns == n) || (v->rows == n && v->columns < 2);
-  if (!fits) error(kWrongSize, long(n), 1L, long(v->rows), long(v->columns));
+  if (!fits) error(msg::kWrongDimensions, long(n), 1L, long(v->rows), long(v->columns));
   return static_cast<const double*>(v->data);
 }
 
@@ -113,7 +108,7 @@ void EquationInstruction() {
   if (e == nullptr || e == EQUATION::kNotGiven) ArgumentMissing("EQUATION", "equation");
   SERIES* dependent = ParamSeries(2);
   MATRIX* coe = OptionGiven(kEquationOptCoeffs) ? OptionObject<MATRIX>(kEquationOptCoeffs) : nullptr;
-  if (OptionGiven(kEquationOptCoeffs) && coe == nullptr) error(kNotUsable);
+  if (OptionGiven(kEquationOptCoeffs) && coe == nullptr) error(msg::kArrayUnusable);
 
   if (OptionInteger(kEquationOptLast) == 1) {
     const int64_t n = REGRESSIONINFO::Saved.NReg;
@@ -175,7 +170,7 @@ void AssociateInstruction() {
     } else if (OptionInteger(kAssociateOptFree) == 1 || OptionInteger(kAssociateOptBinary) == 1 ||
                OptionGiven(kAssociateOptFormat)) {
       // Coefficients from data files need the data-file readers.
-      error(kFormatNotAvailable, OptionGiven(kAssociateOptFormat) ? OptionText(kAssociateOptFormat)
+      error(msg::kUnknownFormat, OptionGiven(kAssociateOptFormat) ? OptionText(kAssociateOptFormat)
                                                                   : "");
     } else {
       long read = 0;

@@ -20,10 +20,6 @@ namespace {
 constexpr int64_t kTo = -32766;
 constexpr int64_t kOpen = -32763;
 constexpr int64_t kClose = -32764;
-constexpr short kBadMark = 128;
-constexpr short kFieldOpen = 129;
-constexpr short kBadRange = 508;
-constexpr short kNoMemoryMessage = 1504;
 constexpr ETYPECODE kRegressorListType = 51;
 
 int64_t Walk(const int64_t* list, int64_t count, VARLAG* out) {
@@ -48,16 +44,16 @@ int64_t Walk(const int64_t* list, int64_t count, VARLAG* out) {
   for (int64_t i = 0; i < count; ++i) {
     const int64_t v = list[i];
     if (v == kTo) {
-      if (to != kCanStart) error(kBadRange);
+      if (to != kCanStart) error(msg::kMisplacedTo);
       to = kWaiting;
     } else if (v == kClose) {
-      if (to == kWaiting) error(kBadRange);
-      if (brace != kInside) error(kBadMark, "}");
+      if (to == kWaiting) error(msg::kMisplacedTo);
+      if (brace != kInside) error(msg::kMisplacedInRegressorList, "}");
       brace = kOutside;
       to = kNone;
     } else if (v == kOpen) {
-      if (to == kWaiting) error(kBadRange);
-      if (brace != kAfterSeries) error(kBadMark, "{");
+      if (to == kWaiting) error(msg::kMisplacedTo);
+      if (brace != kAfterSeries) error(msg::kMisplacedInRegressorList, "{");
       takeBack();  // the lags replace the series' own entry
       brace = kInside;
       to = kNone;
@@ -87,8 +83,8 @@ int64_t Walk(const int64_t* list, int64_t count, VARLAG* out) {
       last = v;
     }
   }
-  if (to == kWaiting) error(kBadRange);
-  if (brace == kInside) error(kFieldOpen);
+  if (to == kWaiting) error(msg::kMisplacedTo);
+  if (brace == kInside) error(msg::kLagFieldNotClosed);
   flush();
   return n;
 }
@@ -110,7 +106,7 @@ VARLAG* RegressorCardTable(long fields, int64_t* length) {
   const int64_t n = RegressionCountExpanded(RegressorList, RegressorListLength);
   auto* table = static_cast<VARLAG*>(
       EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(n, 1)), sizeof(VARLAG)));
-  if (table == nullptr) error(kNoMemoryMessage, double(n) * double(sizeof(VARLAG)));
+  if (table == nullptr) error(msg::kNoMemory, double(n) * double(sizeof(VARLAG)));
   RegressionExpandTable(table, RegressorList, RegressorListLength);
   *length = n;
   return table;

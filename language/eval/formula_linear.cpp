@@ -16,8 +16,6 @@
 namespace zota {
 
 namespace {
-
-constexpr short kFormulaNotDefined = 903;
 constexpr int kOpTMinusLag = 545;
 constexpr int kOpAdd = 468;
 constexpr int kOpSubtract = 483;
@@ -127,7 +125,7 @@ class BuilderScope {
 
 EQUATION* FormulaToLinear(FRML* formula) {
   int64_t* code = formula->Code();
-  if (code == nullptr) error(kFormulaNotDefined, formula->name);
+  if (code == nullptr) error(msg::kFormulaNotDefined, formula->name);
   code[kRpnMode] = kRpnModeTempLevel;
   code[kRpnFirstCell] = kOpNoOp;
   if (code[kRpnLinear] == 0) return nullptr;

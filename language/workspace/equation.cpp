@@ -20,13 +20,6 @@
 namespace zota {
 
 namespace {
-
-constexpr short kNoMemoryMessage = 1504;
-constexpr short kBadEquationNumber = 801;
-constexpr short kEquationUndefined = 803;
-constexpr short kBadCoefficients = 804;
-constexpr short kSharedStorageGrown = 809;
-constexpr short kNoSavedRegression = 1401;
 constexpr int64_t kNotGivenNumber = -32766;
 constexpr int64_t kSpareSlots = 10;
 constexpr int32_t kSavedAsEquation = 0x8;
@@ -50,7 +43,7 @@ EQUATION* const EQUATION::kNotGiven = reinterpret_cast<EQUATION*>(~uintptr_t(0))
 EQUATION* EQUATION::Create(MEMTYPE type) {
   if (type == kPermanent) {
     EQUATION_PERM* e = new EQUATION_PERM();
-    if (e == nullptr) error(kNoMemoryMessage, double(sizeof(EQUATION_PERM)));
+    if (e == nullptr) error(msg::kNoMemory, double(sizeof(EQUATION_PERM)));
     return e;
   }
   return new EQUATION_TEMP();
@@ -110,7 +103,7 @@ void EQUATION::GenerateHandles(int64_t n) {
 
 EQUATION* EQUATION::GetHandle(int64_t k) {
   if (k == kNotGivenNumber) return kNotGiven;
-  if (k < 0) error(kBadEquationNumber, long(k));
+  if (k < 0) error(msg::kInvalidEquationNumber, long(k));
   if (k == 0) return nullptr;
   GenerateHandles(k);
   return static_cast<EQUATION**>(table->data)[k - 1];
@@ -129,10 +122,10 @@ void EQUATION::Write(int64_t n) {
   auto* newRegressors = static_cast<VARLAG*>(NewSubObject(sizeof(VARLAG) * uint64_t(slots)));
   auto* newCoefficients = static_cast<double*>(NewSubObject(sizeof(double) * uint64_t(slots)));
   if (newRegressors == nullptr || newCoefficients == nullptr) {
-    error(kNoMemoryMessage, double(slots) * 24.0);
+    error(msg::kNoMemory, double(slots) * 24.0);
   }
   if (shared != 0) {
-    warn(kSharedStorageGrown, double(number));
+    warn(msg::kEquationUnshared, double(number));
     shared = 0;
     regressors = nullptr;
     own = nullptr;
@@ -149,13 +142,13 @@ void EQUATION::Write(int64_t n) {
 }
 
 void EQUATION::UseCheck(bool check) const {
-  if (count == -1) error(kEquationUndefined, name);
+  if (count == -1) error(msg::kEquationNotDefined, name);
   if (!check || count <= 0) return;
   const double* c = Coefficients();
   const int64_t n = CoefficientCount();
-  if (n > 0 && c == nullptr) error(kBadCoefficients, name);
+  if (n > 0 && c == nullptr) error(msg::kEquationNoCoefficients, name);
   for (int64_t i = 0; i < n; ++i) {
-    if (IsMissing(c[i]) || !std::isfinite(c[i])) error(kBadCoefficients, name);
+    if (IsMissing(c[i]) || !std::isfinite(c[i])) error(msg::kEquationNoCoefficients, name);
   }
 }
 
@@ -194,7 +187,7 @@ EQUATION* EQUATION::FromRegression(EQUATION* target) {
   const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
   if (REGRESSIONINFO::HaveSaved == 0 || (saved.KindFlags & kSavedAsEquation) == 0 ||
       saved.Table == nullptr) {
-    error(kNoSavedRegression);
+    error(msg::kNoRegression);
   }
   target->Write(saved.NReg);
   std::memcpy(target->regressors, saved.Table, sizeof(VARLAG) * size_t(saved.NReg));

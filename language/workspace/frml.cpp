@@ -18,11 +18,6 @@
 namespace zota {
 
 namespace {
-
-constexpr short kNoMemoryMessage = 1504;
-constexpr short kFormulaNotDefined = 903;
-constexpr short kTermWithoutSeries = 904;
-constexpr short kOutOfRange = 1502;
 constexpr long kCodeGrowth = 500;
 
 // The cells that read a series at T - lag (or T) and multiply the coefficient below by it.
@@ -41,7 +36,7 @@ void AppendSeriesRead(std::vector<int64_t>& w, SERIES* series, int64_t lag) {
 FRML* FRML::Create(MEMTYPE type) {
   if (type == kPermanent) {
     FRML_PERM* frml = new FRML_PERM();
-    if (frml == nullptr) error(kNoMemoryMessage, double(sizeof(FRML_PERM)));
+    if (frml == nullptr) error(msg::kNoMemory, double(sizeof(FRML_PERM)));
     return frml;
   }
   return new FRML_TEMP();
@@ -72,7 +67,7 @@ void FRML::FromLinear(int64_t count, const VARLAG* terms, const double* coeffici
   // Everything is checked before anything is written, so a refusal leaves the formula,
   // the variables and the vector as they were.
   for (int64_t i = 0; i < count; ++i) {
-    if (terms[i].series == nullptr || terms[i].series->number < 0) error(kTermWithoutSeries);
+    if (terms[i].series == nullptr || terms[i].series->number < 0) error(msg::kFormulaTermNoSeries);
   }
   char upper[kLabelLength + 1] = {};
   if (vector == nullptr && names != nullptr) {
@@ -86,7 +81,7 @@ void FRML::FromLinear(int64_t count, const VARLAG* terms, const double* coeffici
     if (std::strlen(upper) + std::strlen(digits) > kLabelLength) {
       char most[16];
       std::snprintf(most, sizeof most, "<=%zu", kLabelLength - std::strlen(digits));
-      error(kOutOfRange, "NAMES length", double(std::strlen(upper)), most);
+      error(msg::kInvalidValue, "NAMES length", double(std::strlen(upper)), most);
     }
   }
   double* stored = nullptr;
@@ -105,7 +100,7 @@ void FRML::FromLinear(int64_t count, const VARLAG* terms, const double* coeffici
       char name[kLabelLength + 24];
       std::snprintf(name, sizeof name, "%s%lld", upper, static_cast<long long>(i + 1));
       auto* value = static_cast<double*>(HashTableAddGlobal(name, kTypeReal));
-      if (value == nullptr) error(kNoMemoryMessage, 8.0);
+      if (value == nullptr) error(msg::kNoMemory, 8.0);
       *value = coefficients[i];
       w.insert(w.end(), {kOpPushGlobal, int64_t(reinterpret_cast<intptr_t>(value)), kTypeReal,
                          kFetchReal});
@@ -135,7 +130,7 @@ void FRML::FromLinear(int64_t count, const VARLAG* terms, const double* coeffici
 
 ETYPECODE FRML::ValueAt(int64_t t, void* out16) {
   int64_t* block = Code();
-  if (block == nullptr) error(kFormulaNotDefined, name);
+  if (block == nullptr) error(msg::kFormulaNotDefined, name);
   block[kRpnMode] = kRpnModeTempLevel;
   block[kRpnFirstCell] = kOpNoOp;
   EvalTimeScope keep;
