@@ -1,0 +1,97 @@
+// Reading a CSV of 10^6 rows by 10 columns (about 95 MB) into series through the CSV
+// reader, as DATA does, in MB/s. The file is written to the user's temporary folder first
+// and removed at the end, unless ZOTA_CSV_FILE names one to read (the side-by-side script
+// csv_vs_peers.sh hands the same file to R's fread and gretl).
+#include <benchmark/benchmark.h>
+
+#include "bench/support/bench_runner.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/unit.h"
+#include "datafiles/registry.h"
+
+namespace {
+
+std::string dataPath;
+bool ownFile = false;
+long dataBytes = 0;
+
+constexpr long kRows = 1000000;
+constexpr int kColumns = 10;
+
+bool WriteDataFile() {
+  if (const char* given = std::getenv("ZOTA_CSV_FILE")) {
+    dataPath = given;
+    FILE* f = std::fopen(given, "rb");
+    if (f == nullptr) return false;
+    std::fseek(f, 0, SEEK_END);
+    dataBytes = std::ftell(f);
+    std::fclose(f);
+    return true;
+  }
+  const char* folder = std::getenv("TMPDIR");
+  if (folder == nullptr) folder = "/tmp";
+  std::string pattern = std::string(folder) + "/zota-csvread-XXXXXX";
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return false;
+  FILE* f = fdopen(fd, "w");
+  if (f == nullptr) return false;
+  dataPath = pattern;
+  ownFile = true;
+  dataBytes += std::fprintf(f, "X1,X2,X3,X4,X5,X6,X7,X8,X9,X10\n");
+  unsigned state = 12345;
+  for (long row = 0; row < kRows; ++row) {
+    for (int k = 0; k < kColumns; ++k) {
+      state = state * 1103515245u + 12345u;
+      dataBytes += std::fprintf(f, k + 1 < kColumns ? "%.6f," : "%.6f\n", (state >> 8) / 167772.16);
+    }
+  }
+  return std::fclose(f) == 0;
+}
+
+// Stores every value in its series, as DATA's target does.
+class SeriesStore : public zota::EDataTarget {
+ public:
+  std::vector<std::vector<double>> series;
+  zota::LOGICAL SeriesCheck(zota::VARIABLEINFO*, const char*) override {
+    series.emplace_back();
+    series.back().resize(kRows + 1);
+    return TRUE;
+  }
+  void Dispose(long entry, zota::VARIABLEINFO* info) override {
+    std::vector<double>& s = series.back();
+    if (size_t(entry) < s.size()) s[size_t(entry)] = info->value;
+  }
+};
+
+void BM_ReadCsvIntoSeries(benchmark::State& state) {
+  for (auto _ : state) {
+    zota::UNIT unit("BENCHCSV");
+    if (!unit.ResourceOpen("csv", dataPath.c_str(), 0, 122)) {
+      state.SkipWithError("cannot open the data file");
+      return;
+    }
+    std::unique_ptr<zota::EBaseRead> reader = zota::RequireReader(122);
+    reader->SetUnit(&unit);
+    SeriesStore target;
+    reader->Process(&target);
+    benchmark::DoNotOptimize(target.series.data());
+    unit.UnitClose();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * dataBytes);
+}
+BENCHMARK(BM_ReadCsvIntoSeries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = zota::RunBenchmarks(argc, argv, [] { return WriteDataFile(); }, nullptr);
+  if (ownFile) std::remove(dataPath.c_str());
+  return status;
+}

@@ -1,0 +1,133 @@
+// The native data file: series stored in 256-byte records. Record 1 is the base record,
+// directory records (one per series) form a chain, each series' values a chain of data
+// records of 31 values, and freed records a free chain. The core holds the file's image in
+// memory: every link and count is checked before it is used, and a save writes a whole new
+// file beside the old one and renames it over, so a failed save loses nothing.
+//
+// Layout (little-endian, unsigned 32-bit unless said):
+//   base record:      0 "ZOT4"; 4 series count; 8 highest record used; 12 first directory
+//                     record; 16 last directory record; 20 free-chain head
+//   directory record: 0 previous; 4 next; 8 first data record; 12 first record of the
+//                     day-map chain; 16 name (16 bytes, blank-padded); 32 calendar (48
+//                     bytes); 80 number of values (int64); 88 comment count (int16);
+//                     90 comment 1 (80 bytes); 170 comment 2 (80 bytes)
+//   data record:      0 previous; 4 next; 8 31 doubles
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "base/dateinfo.h"
+#include "base/types.h"
+#include "datafiles/data_records.h"
+
+namespace zota {
+
+class UNIT;
+
+constexpr size_t kRecordSize = 256;
+constexpr int kValuesPerRecord = 31;
+
+// One data record as read: its links and values.
+struct DATARECORD {
+  uint32_t previous = 0;
+  uint32_t next = 0;
+  double values[kValuesPerRecord] = {};
+};
+
+// The working record of a core: the record image last loaded and the series it belongs
+// to. Each core (and each editor entry) has its own, as two threads read records.
+struct ZOTAWORK {
+  unsigned char image[kRecordSize] = {};
+  uint32_t loaded = 0;       // record number of the image, 0 none
+  uint32_t seriesFirst = 0;  // first data record of the current series
+  uint32_t valuesTaken = 0;
+  void Reset() { *this = ZOTAWORK(); }
+};
+
+class ZOTAFILE {
+ public:
+  struct Base {
+    uint32_t seriesCount = 0;
+    uint32_t highest = 1;
+    uint32_t firstDirectory = 0;
+    uint32_t lastDirectory = 0;
+    uint32_t freeHead = 0;
+  };
+  struct Direct {
+    uint32_t number = 0;  // 0: none
+    uint32_t previous = 0, next = 0, firstData = 0, mapChain = 0;
+    char name[kSeriesNameLength + 1] = {};
+    DATEINFO dates;
+    int64_t count = 0;
+    int16_t commentCount = 0;
+    char comments[kMaxComments][kCommentLength + 1] = {};
+    bool changed = false;
+    // Packs the record into its 256-byte image.
+    void Put(unsigned char* image) const;
+  };
+};
+
+class ZOTACore {
+ public:
+  UNIT* unit = nullptr;
+  LOGICAL ownsUnit = FALSE;
+  int version = 4;
+  ZOTAFILE::Base base;
+  bool baseChanged = false;
+  ZOTAFILE::Direct direct;
+  ZOTAWORK statWork;
+
+  explicit ZOTACore(LOGICAL owns = FALSE) : ownsUnit(owns) {}
+  virtual ~ZOTACore();
+  ZOTACore(const ZOTACore&) = delete;
+  ZOTACore& operator=(const ZOTACore&) = delete;
+
+  // Wraps an open stream in a unit the core owns; 0 (and the stream closed) when the file
+  // is not a native data file.
+  LOGICAL ExistingFile(FILE* stream);
+  // Reads and checks a native data file from an open unit; FALSE when it is not one (the
+  // signature, the size, the base record, or version 3, whose layout is unknown).
+  LOGICAL FromExistingUnit(UNIT* from);
+  // Prepares an empty file on a unit (written at the first save).
+  void InitNewFile(UNIT* to, LOGICAL owns);
+
+  // Makes directory record `record` current, writing back a changed current one; error
+  // 1828 when it cannot be read, 1827 when it is not a sound directory record.
+  void DirectSwitch(uint32_t record);
+  // Makes directory record `record` current; 0 appends a new blank one at the end of the
+  // directory chain.
+  void DirectSetPosition(uint32_t record);
+  // Unlinks the current series and frees its records.
+  void DirectDelete();
+  // Reads data record `record`; FALSE when it is not a record of the file.
+  LOGICAL DataRecordIn(DATARECORD& buffer, uint32_t record);
+  // Replaces the current series' values by a new chain.
+  void DataSave(int64_t count, const double* values);
+  // Writes back a changed directory record, then the file (base record last).
+  void BaseSave();
+  // Copies every series into another core and saves it.
+  void CopyTo(ZOTACore* other);
+
+  // The directory records in chain order (error 1828 on a cycle, 1827 on a bad link).
+  std::vector<uint32_t> Directory();
+  // The current series' values along its chain (error 1828 on a broken chain).
+  void ReadValues(std::vector<double>& out);
+
+ private:
+  unsigned char* Record(uint32_t record);
+  bool InRange(uint32_t record) const { return record >= 2 && record <= base.highest; }
+  uint32_t Allocate();
+  void Free(uint32_t record);
+  void FreeChain(uint32_t first, int64_t count);
+  uint32_t WriteChain(const double* values, int64_t count);
+  void ReadChain(uint32_t first, int64_t count, std::vector<double>& out);
+  void WriteDirect();
+  void WriteBase();
+  void Persist();
+  std::vector<unsigned char> image_;  // the whole file
+  std::vector<double> map_;           // day map of the current mapped calendar
+};
+
+}  // namespace zota

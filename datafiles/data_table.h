@@ -1,0 +1,69 @@
+// The cells a table reader imports: numbers, missing values, blanks and texts in one grid of
+// doubles, texts kept aside and marked in the grid by a not-a-number code of their own, so
+// a file of ten million numbers costs no more than its values.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "base/types.h"
+
+namespace zota {
+
+// Leaves new elements uninitialised when a vector grows, so a table sized before it is
+// filled (by several threads) is not first cleared by one.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <typename U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+  template <typename U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+
+class DataTable {
+ public:
+  // Not-a-number codes outside the missing-value patterns.
+  static constexpr uint64_t kTextTag = 0x7FF4000000000000ULL;
+  static constexpr uint64_t kBlankBits = 0x7FF2000000000000ULL;
+  static constexpr uint64_t kPayload = 0x0000FFFFFFFFFFFFULL;
+
+  long rows = 0;
+  long columns = 0;  // fixed by the first row
+  std::vector<double, UninitialisedAllocator<double>> cells;  // row-major
+  std::vector<std::string> texts;
+
+  void Clear() {
+    rows = columns = 0;
+    cells.clear();
+    texts.clear();
+  }
+  double Cell(long row, long column) const { return cells[size_t(row * columns + column)]; }
+  static double Blank() { return std::bit_cast<double>(kBlankBits); }
+  double Text(std::string text) {
+    texts.push_back(std::move(text));
+    return std::bit_cast<double>(kTextTag | uint64_t(texts.size() - 1));
+  }
+  static bool IsBlank(double x) { return std::bit_cast<uint64_t>(x) == kBlankBits; }
+  static bool IsText(double x) { return (std::bit_cast<uint64_t>(x) & ~kPayload) == kTextTag; }
+  const std::string& TextOf(double x) const {
+    return texts[size_t(std::bit_cast<uint64_t>(x) & kPayload)];
+  }
+};
+
+}  // namespace zota

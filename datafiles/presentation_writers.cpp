@@ -1,0 +1,285 @@
+// The presentation writers. Rows are gathered cell by cell, so callers may insert cells in
+// any order or leave some out; a row is written when the next one starts or the table ends.
+#include "datafiles/presentation_writers.h"
+
+#include <cstdio>
+
+#include "base/messages.h"
+#include "datafiles/number_text.h"
+
+namespace zota {
+
+namespace {
+
+std::string NumberText(double value, const char* picture) {
+  char text[128];
+  if (picture != nullptr && *picture != '\0' && !IsMissing(value)) {
+    // The picture goes to the C library: one that asks for anything but one real is refused.
+    if (!TakesOneReal(picture)) error(1840, "number format", picture);
+    std::snprintf(text, sizeof text, picture, value);
+    return text;
+  }
+  NumberToText(value, text);
+  return text;
+}
+
+}  // namespace
+
+void CopyTableText::Place(long row, long column, std::string text, bool number) {
+  if (!begun_) Begin(0, 0);
+  if (row != row_) {
+    FlushRow();
+    row_ = row;
+  }
+  if (column < 0) return;
+  columns_ = std::max(columns_, column + 1);
+  cells_[column] = Cell{std::move(text), number};
+}
+
+void CopyTableText::FlushRow() {
+  if (row_ < 0 || cells_.empty()) return;
+  std::vector<Cell> cells(size_t(cells_.rbegin()->first + 1));
+  for (auto& [column, cell] : cells_) cells[size_t(column)] = cell;
+  out_ += RowText(cells);
+  cells_.clear();
+  if (out_.size() > (size_t(1) << 16)) {
+    Put(out_);
+    out_.clear();
+  }
+}
+
+void CopyTableText::Begin(long rows, long columns) {
+  begun_ = true;
+  columns_ = columns;
+  row_ = -1;
+  cells_.clear();
+  out_ = Preamble(columns);
+}
+
+void CopyTableText::StartRow(long row) {
+  if (!begun_) Begin(0, 0);
+  if (row != row_) {
+    FlushRow();
+    row_ = row;
+  }
+}
+
+void CopyTableText::EndRow(long row) { FlushRow(); }
+
+void CopyTableText::InsertString(long row, long column, const char* text) {
+  Place(row, column, Escape(text != nullptr ? text : ""), false);
+}
+
+void CopyTableText::InsertReal(long row, long column, double value, const char* picture) {
+  Place(row, column, Escape(NumberText(value, picture)), !IsMissing(value));
+}
+
+void CopyTableText::InsertReal(long row, long column, double value, const char* text,
+                               JSTATE justification, BOXSTATE box) {
+  if (text != nullptr && *text != '\0') Place(row, column, Escape(text), !IsMissing(value));
+  else InsertReal(row, column, value, static_cast<const char*>(nullptr));
+}
+
+void CopyTableText::InsertInteger(long row, long column, long value, JSTATE justification,
+                                  BOXSTATE box) {
+  Place(row, column, std::to_string(value), true);
+}
+
+void CopyTableText::InsertBlank(long row, long column, BOXSTATE box) { Place(row, column, "", false); }
+
+void CopyTableText::End() {
+  if (!begun_) Begin(0, 0);
+  FlushRow();
+  out_ += Postamble();
+  Put(out_);
+  out_.clear();
+  begun_ = false;
+}
+
+void CopyTableText::WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& layout) {
+  const EntrySpan span = SpanOf(series);
+  const DATEINFO& dates = series.front().info.dates;
+  const long dateColumns = layout.withDates ? 1 : 0;
+  Begin(long(span.last - span.first + 2), long(series.size()) + dateColumns);
+  if (dateColumns) InsertString(0, 0, "Date");
+  for (size_t j = 0; j < series.size(); ++j)
+    Header(long(j) + dateColumns,
+           series[j].variable.name[0] ? series[j].variable.name : series[j].info.name, 0, 0, nullptr);
+  long row = 1;
+  for (int64_t entry = span.first; entry <= span.last; ++entry, ++row) {
+    StartRow(row);
+    if (dateColumns) InsertString(row, 0, DateLabel(dates, long(entry)).c_str());
+    const char* picture = numberFormat.empty() ? nullptr : numberFormat.c_str();
+    for (size_t j = 0; j < series.size(); ++j)
+      InsertReal(row, long(j) + dateColumns, ValueAt(series[j], entry), picture);
+    EndRow(row);
+  }
+  End();
+}
+
+// ---- HTML ----
+
+std::string CopyHTML::Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string CopyHTML::Preamble(long columns) { return "<table>\n"; }
+
+std::string CopyHTML::RowText(const std::vector<Cell>& cells) {
+  std::string out = "<tr>";
+  const char* tag = row_ == 0 ? "th" : "td";
+  for (const Cell& cell : cells) {
+    out += std::string("<") + tag + (cell.number ? " align=\"right\">" : ">") + cell.text + "</" + tag + ">";
+  }
+  return out + "</tr>\n";
+}
+
+std::string CopyHTML::Postamble() { return "</table>\n"; }
+
+// ---- TeX ----
+
+std::string CopyTeX::Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\textbackslash{}"; break;
+      case '&': case '%': case '$': case '#': case '_': case '{': case '}':
+        out += '\\';
+        out += c;
+        break;
+      case '~': out += "\\textasciitilde{}"; break;
+      case '^': out += "\\textasciicircum{}"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string CopyTeX::Preamble(long columns) {
+  return "\\begin{tabular}{" + std::string(size_t(std::max(1L, columns)), 'r') + "}\n";
+}
+
+std::string CopyTeX::RowText(const std::vector<Cell>& cells) {
+  std::string out;
+  for (size_t k = 0; k < cells.size(); ++k) {
+    if (k > 0) out += " & ";
+    out += cells[k].text;
+  }
+  return out + " \\\\\n";
+}
+
+std::string CopyTeX::Postamble() { return "\\end{tabular}\n"; }
+
+// ---- RTF ----
+
+std::string CopyRTF::Escape(const std::string& text) {
+  std::string out;
+  for (size_t k = 0; k < text.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(text[k]);
+    if (c == '\\' || c == '{' || c == '}') {
+      out += '\\';
+      out += char(c);
+    } else if (c < 0x80) {
+      out += char(c);
+    } else {
+      // UTF-8 to a \u escape (signed 16-bit, with "?" for readers that do not know it).
+      int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      long code = length == 1 ? c : c & (0x3F >> (length - 1));
+      for (int i = 1; i < length && k + 1 < text.size(); ++i) code = (code << 6) | (text[++k] & 0x3F);
+      if (code > 0xFFFF) code = '?';
+      out += "\\u" + std::to_string(code > 32767 ? code - 65536 : code) + "?";
+    }
+  }
+  return out;
+}
+
+std::string CopyRTF::Preamble(long columns) { return "{\\rtf1\\ansi\\deff0\n"; }
+
+std::string CopyRTF::RowText(const std::vector<Cell>& cells) {
+  std::string out = "\\trowd";
+  for (size_t k = 0; k < cells.size(); ++k) out += "\\cellx" + std::to_string(1440 * long(k + 1));
+  out += "\n";
+  for (const Cell& cell : cells) out += (cell.number ? "\\qr " : "\\ql ") + cell.text + "\\cell ";
+  return out + "\\row\n";
+}
+
+std::string CopyRTF::Postamble() { return "}\n"; }
+
+// ---- XML workbook ----
+
+std::string CopyXMLWorkbook::Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default:
+        // Control characters other than tab and line ends are not allowed in XML.
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
+    }
+  }
+  return out;
+}
+
+std::string CopyXMLWorkbook::Preamble(long columns) {
+  return "<?xml version=\"1.0\"?>\n"
+         "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
+         " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+         "<Worksheet ss:Name=\"Sheet1\">\n<Table>\n";
+}
+
+std::string CopyXMLWorkbook::RowText(const std::vector<Cell>& cells) {
+  std::string out = "<Row>";
+  for (const Cell& cell : cells) {
+    if (cell.text.empty()) {
+      out += "<Cell/>";
+      continue;
+    }
+    out += std::string("<Cell><Data ss:Type=\"") + (cell.number ? "Number" : "String") + "\">" +
+           cell.text + "</Data></Cell>";
+  }
+  return out + "</Row>\n";
+}
+
+std::string CopyXMLWorkbook::Postamble() { return "</Table>\n</Worksheet>\n</Workbook>\n"; }
+
+// ---- tab-separated table ----
+
+void CopyTDF::InsertString(long row, long column, const char* text) {
+  std::string cell = column != 0 ? "\t" : "";
+  cell += text != nullptr ? text : "";
+  Put(cell);
+}
+
+void CopyTDF::EndRow(long row) { Put("\n", 1); }
+
+void CopyTDF::InsertReal(long row, long column, double value, const char* picture) {
+  InsertString(row, column, NumberText(value, picture).c_str());
+}
+
+void CopyTDF::InsertReal(long row, long column, double value, const char* text,
+                         JSTATE justification, BOXSTATE box) {
+  if (text != nullptr && *text != '\0') InsertString(row, column, text);
+  else InsertReal(row, column, value, static_cast<const char*>(nullptr));
+}
+
+void CopyTDF::InsertInteger(long row, long column, long value, JSTATE justification, BOXSTATE box) {
+  InsertString(row, column, std::to_string(value).c_str());
+}
+
+void CopyTDF::InsertBlank(long row, long column, BOXSTATE box) { InsertString(row, column, ""); }
+
+}  // namespace zota

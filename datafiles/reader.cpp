@@ -1,0 +1,570 @@
+// The reading protocol shared by every reader, and the table readers' generic reading of
+// series out of an imported grid: the cell box, the organisation, a label line, a date
+// line whose dates give the file's calendar, and the move onto the program's calendar.
+#include "datafiles/reader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "base/messages.h"
+#include "base/unit.h"
+#include "base/unitsource.h"
+#include "datafiles/number_text.h"
+
+namespace zota {
+
+namespace {
+
+// More entries than this from the dates of one file is a damaged date column, not data
+// (daily dates over nine thousand years need 3.3 million).
+constexpr int64_t kMaxEntries = 20000000;
+
+}  // namespace
+
+int EBaseRead::Scan(EDataTarget* into) { return kScanDone; }
+
+int EBaseRead::NextInteger(long* value) {
+  double x = 0;
+  const int status = NextReal(&x);
+  if (status == kValueDelivered) *value = IsMissing(x) ? 0 : long(x);
+  return status;
+}
+
+int EBaseRead::NextComplex(COMPLEX* value) {
+  double re = 0, im = 0;
+  int status = NextReal(&re);
+  if (status != kValueDelivered) return status;
+  status = NextReal(&im);
+  if (status == kEndOfData) return kEndOfData;
+  *value = {re, status == kValueDelivered ? im : 0.0};
+  return kValueDelivered;
+}
+
+int EBaseRead::NextLabel(char* label) {
+  std::string text;
+  const int status = NextString(&text);
+  if (status == kValueDelivered) CopyField(label, kSeriesNameLength + 1, text.c_str());
+  return status;
+}
+
+bool EBaseRead::RequestsDone(long processed) {
+  const long requested = target->NumberRequested();
+  return requested >= 0 && processed >= requested;
+}
+
+LOGICAL EBaseRead::DeliverSeries(const char* name, const double* values, int64_t count,
+                                 DATAVARIABLE* variable) {
+  target->HeaderCheck(&info_);
+  if (!target->SeriesSetRange(&info_)) return FALSE;
+  DATEINFO* working = target->WorkingDates();
+  DATEINFO* space = target->WorkspaceDates();
+  // Values that need no move between calendars are handed on where they are.
+  const double* source = values;
+  int64_t n = count;
+  int64_t first = target->RangeStart();
+  if (hasCalendar && target->WorkspaceDatesAreSet()) {
+    MapSeries(values, count, *working, *space, compaction, selectValue, target->RangeStart(),
+              mapped_);
+    source = mapped_.values.data();
+    n = int64_t(mapped_.values.size());
+    first = mapped_.first;
+  }
+  dateOffset = long(first - 1);
+  observations = 0;
+  // Dates of single entries mean something only while entries are not combined.
+  const bool perEntryDates = !entryDates_.empty() && n == count && !target->DatesFromFilePosition();
+  for (int64_t k = 0; k < n; ++k) {
+    const long entry = long(first + k);
+    // Entries before the program's first cannot be stored anywhere.
+    if (entry < 1) continue;
+    if (target->InputFilter(entry, &info_)) continue;
+    if (!target->RangeCheck(entry)) {
+      if (target->RangeLimited()) break;
+      continue;
+    }
+    const double value = target->ValuePatch(source[k]);
+    if (target->OutputFilter(entry)) continue;
+    info_.value = value;
+    ++info_.count;
+    target->Dispose(entry, &info_);
+    ++observations;
+    if (perEntryDates && size_t(k) < entryDates_.size() && entryDates_[size_t(k)].dayNumber != -1)
+      target->SpecialDateProcessing(entryDates_[size_t(k)], entry);
+  }
+  target->SeriesFinish(&info_, working, variable);
+  return TRUE;
+}
+
+void EBaseRead::DeliverValueStream(const std::vector<double>& all, long lineLength) {
+  const long requested = target->NumberRequested();
+  long perSeries = target->NumberObs();
+  long seriesWanted = requested > 0 ? requested : 0;
+  const long total = long(all.size());
+  long stride = 0;  // by observation: values per observation
+  if (organisation == 0) {
+    stride = seriesWanted > 0 ? seriesWanted : std::max(1L, lineLength);
+    if (total % stride != 0) error(1839, total + 1);
+    perSeries = total / stride;
+    seriesWanted = stride;
+  } else {
+    if (seriesWanted == 0) seriesWanted = perSeries > 0 ? total / perSeries : 1;
+    if (perSeries <= 0) perSeries = seriesWanted > 0 ? total / seriesWanted : total;
+    if (perSeries * seriesWanted > total) error(1839, total + 1);
+  }
+  std::vector<double> values(static_cast<size_t>(perSeries));
+  DATAVARIABLE variable;
+  for (long j = 0; j < seriesWanted; ++j) {
+    const char* requestedName = target->RequestLabel(j + 1);
+    const char* name = requestedName != nullptr ? requestedName : "";
+    if (target->SeriesTest(name, j + 1) == 2) break;
+    if (!target->SeriesNext(j + 1)) continue;
+    info_.Clear();
+    CopyField(info_.label, sizeof info_.label, name);
+    CopyField(info_.name, sizeof info_.name, name);
+    if (!target->SeriesCheck(&info_, name)) continue;
+    for (long i = 0; i < perSeries; ++i)
+      values[size_t(i)] = organisation == 0 ? all[size_t(i * stride + j)]
+                                            : all[size_t(j * perSeries + i)];
+    CopyField(variable.name, sizeof variable.name, name);
+    DeliverSeries(name, values.data(), perSeries, &variable);
+  }
+  target->PostProcess();
+}
+
+// ---- table readers ----
+
+void ETableRead::ImportOnce() {
+  if (imported_) return;
+  table.Clear();
+  ImportToTable();
+  recordedRows = table.rows;
+  recordedColumns = table.columns;
+  imported_ = true;
+}
+
+void ETableRead::SheetDims(long& rows, long& columns) {
+  ImportOnce();
+  rows = table.rows;
+  columns = table.columns;
+}
+
+std::string ETableRead::CellText(double cell) const {
+  if (DataTable::IsText(cell)) return table.TextOf(cell);
+  if (DataTable::IsBlank(cell)) return "";
+  char text[kNumberTextSize];
+  NumberToText(cell, text);
+  return text;
+}
+
+// A cell as a value: blanks by the blank flag, texts that hold a number (quoted numbers)
+// as that number, any other text error 1840 naming it.
+double ETableRead::NumericCell(double x) const {
+  if (DataTable::IsBlank(x)) return blankMissing ? missing : 0.0;
+  if (!DataTable::IsText(x)) return x;
+  const std::string& text = table.TextOf(x);
+  double value;
+  if (TextToNumber(text.data(), text.data() + text.size(), value)) return value;
+  bool blank = true;
+  for (char c : text) blank = blank && (c == ' ' || c == '\t');
+  if (blank) return blankMissing ? missing : 0.0;
+  error(1840, "real number", text.c_str());
+}
+
+double ETableRead::At(long observation, long series) const {
+  const long o = observation + (labelLine_ ? 1 : 0);
+  const long s = series + (dateLine_ ? 1 : 0);
+  return organisation == 0 ? table.Cell(top + o, left + s) : table.Cell(top + s, left + o);
+}
+
+namespace {
+
+struct FoundDate {
+  YMDINFO date;
+  long part = 1;
+};
+
+// A number cell that can be a date: a whole year, or a number a numeric picture reads.
+bool NumberDate(const DATETOKEN& picture, double value, YMDINFO* date) {
+  if (IsMissing(value) || value != value) return false;
+  if (picture.state == DATETOKEN::kPlainNumber || picture.state == DATETOKEN::kPointNumber) {
+    char text[kNumberTextSize];
+    NumberToText(value, text);
+    return picture.TokenYMDValue(text, date);
+  }
+  if (picture.state != DATETOKEN::kNotParsed) return false;
+  if (value != double(long(value)) || value < 1000 || value > 2999) return false;
+  date->year = int16_t(value);
+  date->period = 1;
+  date->day = 0;
+  return true;
+}
+
+// The periods a year of per-year labels has: the picture's letter, a letter in the labels,
+// or the smallest usual count that holds the largest period.
+int32_t PeriodsOf(const std::vector<FoundDate>& dates, const DATETOKEN& picture,
+                  const std::vector<std::string>& labels) {
+  if (const int fixed = MaxPeriodOfLetter(picture.periodLetter); fixed > 0) return fixed;
+  for (const std::string& label : labels) {
+    if (label.find_first_of("Qq") != std::string::npos) return 4;
+    if (label.find_first_of("Mm") != std::string::npos) return 12;
+  }
+  int largest = 1;
+  for (const FoundDate& d : dates) largest = std::max<int>(largest, d.date.period);
+  for (int32_t p : {1, 2, 4, 12}) {
+    if (largest <= p) return p;
+  }
+  return largest;
+}
+
+// The calendar of a list of dates and each date's entry in it; false when the dates do not
+// make one (out of order, mixed kinds).
+bool InferCalendar(const std::vector<FoundDate>& dates, const DATETOKEN& picture,
+                   const std::vector<std::string>& labels, DATEINFO& calendar,
+                   std::vector<int64_t>& entries) {
+  if (dates.empty()) return false;
+  const bool dayBased = dates.front().date.day > 0;
+  DATEINFO c;
+  if (dayBased) {
+    bool weekend = false, weekly = dates.size() > 1;
+    int32_t previous = 0;
+    for (size_t i = 0; i < dates.size(); ++i) {
+      const YMDINFO& d = dates[i].date;
+      if (d.day <= 0) return false;
+      const int32_t day = DATEINFO::YMDToJulian(d.year, d.period, d.day);
+      if (DATEINFO::Weekday(day) >= 5) weekend = true;
+      if (i > 0 && (day - previous) % 7 != 0) weekly = false;
+      previous = day;
+    }
+    c.dateClass = weekly ? kCalendarDaysPer : kCalendarPerWeek;
+    c.periods = weekly ? 7 : weekend ? 7 : 5;
+  } else {
+    c.dateClass = kCalendarPerYear;
+    c.periods = PeriodsOf(dates, picture, labels);
+  }
+  const YMDINFO& start = dates.front().date;
+  if (dayBased) {
+    c.FromYMD(start);
+  } else {
+    // FromYMD reads a month; these are already periods.
+    c.startYear = start.year;
+    c.startPeriod = start.period;
+    c.startDay = 1;
+  }
+  if (!c.IsValid()) return false;
+  entries.clear();
+  for (const FoundDate& d : dates) {
+    if ((d.date.day > 0) != dayBased) return false;
+    YMDINFO date = d.date;
+    if (!dayBased && date.period > c.periods) return false;
+    if (!dayBased) date.day = 1;
+    const int64_t entry = c.DateToEntry(date);
+    if (entry < 1 || entry > kMaxEntries || (!entries.empty() && entry <= entries.back()))
+      return false;
+    entries.push_back(entry);
+  }
+  calendar = c;
+  return true;
+}
+
+// Entries of labels written by the program's own calendar (panel and intraday labels
+// such as "2//2001:03" included); false when one does not read.
+bool EntriesInCalendar(const DATEINFO& calendar, const std::vector<std::string>& labels,
+                       std::vector<int64_t>& entries) {
+  entries.clear();
+  for (const std::string& label : labels) {
+    YMDINFO date;
+    long part = 1;
+    if (calendar.DateStringParse(label.c_str(), &date, &part) <= 0) return false;
+    int64_t entry = calendar.DateToEntry(date);
+    if (calendar.block > 0 && calendar.panelForm == kPanelIndividuals)
+      entry += int64_t(part - 1) * calendar.block;
+    else if (calendar.block > 0 && calendar.panelForm == kPanelIntraday)
+      entry = (entry - 1) * calendar.block + part;
+    if (entry < 1 || entry > kMaxEntries || (!entries.empty() && entry <= entries.back()))
+      return false;
+    entries.push_back(entry);
+  }
+  return !entries.empty();
+}
+
+}  // namespace
+
+void ETableRead::LocateParts() {
+  top = std::max(0L, top);
+  left = std::max(0L, left);
+  const long lastRow = bottom == kOpenBound ? table.rows - 1 : std::min(bottom, table.rows - 1);
+  const long lastColumn =
+      right == kOpenBound ? table.columns - 1 : std::min(right, table.columns - 1);
+  boxRows_ = std::max(0L, lastRow - top + 1);
+  boxColumns_ = std::max(0L, lastColumn - left + 1);
+  const long lines = organisation == 0 ? boxRows_ : boxColumns_;   // observation axis
+  const long crosses = organisation == 0 ? boxColumns_ : boxRows_;  // series axis
+  auto cell = [&](long line, long cross) {
+    return organisation == 0 ? table.Cell(top + line, left + cross)
+                             : table.Cell(top + cross, left + line);
+  };
+  // A label line: every cell of the first line text, the corner allowed blank.
+  labelLine_ = false;
+  if (labelsWanted && lines > 0 && crosses > 0) {
+    labelLine_ = true;
+    for (long k = 0; k < crosses && labelLine_; ++k) {
+      const double x = cell(0, k);
+      labelLine_ = DataTable::IsText(x) || (k == 0 && DataTable::IsBlank(x));
+    }
+  }
+  labelMode = labelLine_ ? 1 : 0;
+  // A date line: the first cross line, every cell below the labels a date.
+  dateLine_ = false;
+  const long first = labelLine_ ? 1 : 0;
+  if (crosses > 1 && lines > first) {
+    dateLine_ = true;
+    YMDINFO date;
+    long part;
+    for (long i = first; i < lines && dateLine_; ++i) {
+      const double x = cell(i, 0);
+      if (DataTable::IsText(x)) {
+        const char* text = table.TextOf(x).c_str();
+        dateLine_ = datePicture.TokenYMDValue(text, &date) ||
+                    (targetDatesSet && targetDates.DateStringParse(text, &date, &part) > 0);
+      } else {
+        dateLine_ = NumberDate(datePicture, x, &date);
+      }
+    }
+  }
+  dateColumns = dateLine_ ? 1 : 0;
+  observationCount_ = lines - first;
+  seriesCount_ = crosses - (dateLine_ ? 1 : 0);
+}
+
+void ETableRead::ScanForDates() {
+  entries_.clear();
+  entryDates_.clear();
+  sourceMissing = 0;
+  hasCalendar = FALSE;
+  if (!dateLine_) {
+    sourceDates = targetDatesSet ? targetDates : DATEINFO();
+    return;
+  }
+  std::vector<FoundDate> dates;
+  std::vector<std::string> labels;
+  bool allPicture = true;
+  for (long i = 0; i < observationCount_; ++i) {
+    const long line = Line(i) + (labelLine_ ? 1 : 0);
+    const double x = organisation == 0 ? table.Cell(top + line, left) : table.Cell(top, left + line);
+    labels.push_back(CellText(x));
+    FoundDate found;
+    const bool read = DataTable::IsText(x) ? datePicture.TokenYMDValue(labels.back().c_str(), &found.date)
+                                           : NumberDate(datePicture, x, &found.date);
+    if (!read) allPicture = false;
+    dates.push_back(found);
+  }
+  DATEINFO calendar;
+  if (!(allPicture && InferCalendar(dates, datePicture, labels, calendar, entries_))) {
+    if (!targetDatesSet || !EntriesInCalendar(targetDates, labels, entries_)) {
+      // Dates that give no order would place values at the wrong entries.
+      entries_.clear();
+      error(1840, "date in order", labels.empty() ? "" : labels.front().c_str());
+    }
+    calendar = targetDates;
+  }
+  sourceDates = calendar;
+  hasCalendar = TRUE;
+  sourceMissing = long(entries_.back() - int64_t(entries_.size()));
+  // The dates of the entries, for targets that look at each (JULIAN).
+  entryDates_.assign(size_t(entries_.back()), YMDINFO{0, 0, 0, -1});
+  if (allPicture) {
+    for (size_t i = 0; i < entries_.size(); ++i) entryDates_[size_t(entries_[i] - 1)] = dates[i].date;
+  }
+}
+
+void ETableRead::Process(EDataTarget* into) {
+  target = into;
+  into->reader = this;
+  if (!Header()) error(1843, OptionName());
+  ImportOnce();
+  if (!into->VerifyOrg()) return;
+  if (datePicture.picture[0] != '\0') datePicture.ParseFormatString();
+  reversed_ = targetDates.reversed != 0;
+  LocateParts();
+  ScanForDates();
+  if (!targetDatesConfirmed && !into->VerifyDates()) return;
+  if (!into->VerifyHeader()) return;
+  into->DateFormatVerifyOrg();
+  std::vector<double> values;
+  DATAVARIABLE variable;
+  long processed = 0;
+  // Series in columns are taken out of the rows in one pass: a pass per column would walk
+  // the whole table once for each series. Cells stay raw until their series is accepted,
+  // so a text column the target does not want is no error.
+  const int64_t count = entries_.empty() ? observationCount_ : entries_.back();
+  std::vector<double, UninitialisedAllocator<double>> columns;  // series after series
+  if (organisation == 0 && seriesCount_ > 0) {
+    const size_t n = size_t(count);
+    columns.resize(size_t(seriesCount_) * n);
+    // Entries without a row stay missing; without dates every entry has one.
+    if (!entries_.empty()) std::fill(columns.begin(), columns.end(), missing);
+    const long firstColumn = left + (dateLine_ ? 1 : 0);
+    for (long i = 0; i < observationCount_; ++i) {
+      const double* row = &table.cells[size_t((top + Line(i) + (labelLine_ ? 1 : 0)) * table.columns + firstColumn)];
+      const size_t at = size_t(entries_.empty() ? i : entries_[size_t(i)] - 1);
+      for (long j = 0; j < seriesCount_; ++j) columns[size_t(j) * n + at] = row[j];
+    }
+  }
+  for (long j = 0; j < seriesCount_; ++j) {
+    std::string label;
+    if (labelLine_) {
+      const long s = j + (dateLine_ ? 1 : 0);
+      label = CellText(organisation == 0 ? table.Cell(top, left + s) : table.Cell(top + s, left));
+    } else if (const char* requested = into->RequestLabel(j + 1)) {
+      label = requested;
+    }
+    const int test = into->SeriesTest(label.c_str(), j + 1);
+    if (test == 2) break;
+    if (test != 0 || !into->SeriesNext(j + 1)) continue;
+    info_.Clear();
+    CopyField(info_.label, sizeof info_.label, label.c_str());
+    CopyField(info_.name, sizeof info_.name, label.c_str());
+    if (!into->SeriesCheck(&info_, label.c_str())) continue;
+    double* series;
+    if (columns.empty()) {
+      values.assign(size_t(count), missing);
+      for (long i = 0; i < observationCount_; ++i)
+        values[size_t(entries_.empty() ? i : entries_[size_t(i)] - 1)] = At(Line(i), j);
+      series = values.data();
+    } else {
+      series = columns.data() + size_t(j) * size_t(count);
+    }
+    for (int64_t k = 0; k < count; ++k) {
+      if (series[k] != series[k]) series[k] = NumericCell(series[k]);  // blanks and texts
+    }
+    CopyField(variable.name, sizeof variable.name, label.c_str());
+    DeliverSeries(label.c_str(), series, count, &variable);
+    if (RequestsDone(++processed)) break;
+  }
+  into->PostProcess();
+}
+
+int ETableRead::Scan(EDataTarget* into) {
+  target = into;
+  into->reader = this;
+  if (!Header()) return kScanNotThisFormat;
+  ImportOnce();
+  if (!into->VerifyOrg()) return kScanFailed;
+  if (datePicture.picture[0] != '\0') datePicture.ParseFormatString();
+  LocateParts();
+  ScanForDates();
+  for (long j = 0; j < seriesCount_; ++j) {
+    std::string label;
+    if (labelLine_) {
+      const long s = j + (dateLine_ ? 1 : 0);
+      label = CellText(organisation == 0 ? table.Cell(top, left + s) : table.Cell(top + s, left));
+    }
+    if (into->SeriesTest(label.c_str(), j + 1) == 2) return kScanFailed;
+  }
+  return kScanDone;
+}
+
+void ETableRead::InputInit() {
+  ImportOnce();
+  inputRow_ = std::max(0L, top);
+  inputColumn_ = std::max(0L, left);
+}
+
+int ETableRead::NextReal(double* value) {
+  if (inputRow_ >= table.rows) return kEndOfData;
+  if (inputColumn_ >= table.columns) return kEndOfRow;
+  *value = NumericCell(table.Cell(inputRow_, inputColumn_++));
+  return kValueDelivered;
+}
+
+int ETableRead::NextString(std::string* text) {
+  if (inputRow_ >= table.rows) return kEndOfData;
+  if (inputColumn_ >= table.columns) return kEndOfRow;
+  *text = CellText(table.Cell(inputRow_, inputColumn_++));
+  return kValueDelivered;
+}
+
+void ETableRead::InputNextRow() {
+  ++inputRow_;
+  inputColumn_ = std::max(0L, left);
+}
+
+// ---- series readers ----
+
+void ESeriesRead::Process(EDataTarget* into) {
+  target = into;
+  into->reader = this;
+  Initialize();
+  DATAVARIABLE variable;
+  long processed = 0;
+  while (NextSeries(&variable)) {
+    info_.Clear();
+    CopyField(info_.label, sizeof info_.label, variable.name);
+    CopyField(info_.name, sizeof info_.name, variable.name);
+    if (!into->SeriesCheck(&info_, variable.name)) {
+      SeriesSkip();
+      continue;
+    }
+    if (!SeriesHeader(&variable)) {
+      SeriesSkip();
+      continue;
+    }
+    ProcessOne(&variable);
+    if (RequestsDone(++processed)) break;
+  }
+  Finish();
+  into->PostProcess();
+}
+
+void ESeriesRead::ProcessOne(DATAVARIABLE* variable) {
+  SeriesLoadData(variable, nullptr, seriesCount);
+  series_.resize(size_t(seriesCount));
+  for (long i = 0; i < seriesCount; ++i) {
+    if (!NextColumn()) error(1839, i + 1);
+    series_[size_t(i)] = NumberValue();
+  }
+  DeliverSeries(variable->name, series_.data(), seriesCount, variable);
+}
+
+std::string ReadAllBytes(UNIT* unit) {
+  constexpr size_t kReadBlock = size_t(1) << 20;
+  if (unit == nullptr) error(1804, "");
+  UNITDEVICE* device = unit->Resolved()->device;
+  std::string bytes;
+  long remaining = device->Length() - device->Tell();
+  if (remaining > 0) bytes.reserve(size_t(remaining) + 1);
+  for (;;) {
+    // Asking for no more than is left: a memory device gives all it is asked for or none.
+    const size_t ask = remaining > 0 ? std::min(kReadBlock, size_t(remaining)) : kReadBlock;
+    const size_t at = bytes.size();
+    bytes.resize(at + ask);
+    const size_t got = device->Read(bytes.data() + at, 1, ask);
+    bytes.resize(at + got);
+    if (got == 0) break;
+    remaining -= long(got);
+  }
+  return bytes;
+}
+
+std::string DataExtras(UNIT* unit) {
+  UnitSourceTemp source(unit);
+  std::string joined, line;
+  for (;;) {
+    const int16_t c = source.CharGetNext();
+    if (c == kCharNewline || c == kCharEnd || c == kCharNotYet) {
+      if (!line.empty() && line[0] == ';') break;
+      if (!line.empty()) {
+        if (!joined.empty()) joined += ' ';
+        joined += line;
+      }
+      line.clear();
+      if (c != kCharNewline) break;
+      continue;
+    }
+    if (c >= 0) line += char(c);
+  }
+  return joined;
+}
+
+}  // namespace zota

@@ -1,0 +1,136 @@
+// The series writers' common steps: gathering from the source, number and date text, and
+// writing through the unit's device.
+#include "datafiles/writer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/messages.h"
+#include "base/unit.h"
+#include "datafiles/number_text.h"
+
+namespace zota {
+
+// A C format for one real: "%", flags, width, precision, an optional "l", then one of
+// f e g E G; text around it without another "%" conversion.
+bool TakesOneReal(const char* format) {
+  int conversions = 0;
+  for (const char* p = format; *p != '\0'; ++p) {
+    if (*p != '%') continue;
+    if (p[1] == '%') {
+      ++p;
+      continue;
+    }
+    ++p;
+    while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) ++p;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (*p == '.') {
+      ++p;
+      while (*p >= '0' && *p <= '9') ++p;
+    }
+    if (*p == 'l') ++p;
+    if (*p == '\0' || std::strchr("feEgG", *p) == nullptr) return false;
+    ++conversions;
+  }
+  return conversions == 1;
+}
+
+void EBaseCopy::SetNumberFormat(const char* format) {
+  if (format == nullptr || *format == '\0') {
+    numberFormat.clear();
+    return;
+  }
+  // The format comes from the program and is handed to the C library: one that asks for
+  // anything but one real would read arguments that are not there.
+  if (!TakesOneReal(format)) error(1840, "number format", format);
+  numberFormat = format;
+}
+
+void EBaseCopy::AppendNumber(std::string& out, double value) {
+  char text[64];
+  if (numberFormat.empty() || IsMissing(value)) {
+    out.append(text, NumberToText(value, text));
+    return;
+  }
+  const int n = std::snprintf(text, sizeof text, numberFormat.c_str(), value);
+  if (n > 0) out.append(text, size_t(std::min<int>(n, int(sizeof text) - 1)));
+}
+
+std::string EBaseCopy::DateLabel(const DATEINFO& dates, long entry) {
+  char text[kDateTextSize + 8];
+  if (datePictureGiven && datePicture.state != DATETOKEN::kNotParsed && !dates.IsUndatedLike() &&
+      dates.panelForm == kPanelNone) {
+    YMDINFO date;
+    dates.EntryToDate(int32_t(entry), &date);
+    if (!dates.IsDayBased()) date.day = 1;
+    datePicture.YMDToString(date, text);
+    return text;
+  }
+  const char* shown = dates.dateField(entry, text, TRUE);
+  return shown;
+}
+
+void EBaseCopy::Put(const char* text, size_t length) {
+  if (unit == nullptr) error(1804, "");
+  UNIT* u = unit->Resolved();
+  UNITDEVICE* device = u->device;
+  bool written;
+  if (binary_) {
+    written = device->Write(text, 1, length) == length;
+  } else {
+    // Text goes through the device's text output, so a memory unit keeps its CR LF line
+    // ends and the console its own stream. A NUL cannot be in a text line.
+    std::string line(text, length);
+    written = line.find('\0') == std::string::npos && device->TextOutput(5, line.c_str()) != 0;
+  }
+  if (!written) error(1803, u->resourceName);
+}
+
+void EBaseCopy::Close() {
+  if (unit != nullptr) unit->Resolved()->device->Close();
+}
+
+void EBaseCopy::Process(ECopySource* source) {
+  if (datePictureGiven) datePicture.ParseFormatString();
+  source->CopyCount();
+  SDATAINFO layout;
+  layout.organisation = vertical ? 1 : 0;
+  layout.withDates = layoutCode == 5 ? 0 : 1;
+  if (!source->OutputOrg(&layout)) return;
+  headers_.clear();
+  char line[256];
+  for (long k = 0; k < headerLines && source->GetHeaderLine(line); ++k) headers_.emplace_back(line);
+  std::vector<CopiedSeries> series;
+  CopiedSeries one;
+  while (source->NextSeries(&one.info, &one.variable)) {
+    one.values.clear();
+    for (int64_t entry = one.info.outputStart; entry <= one.info.outputEnd; ++entry)
+      one.values.push_back(source->DatumAcquire(long(entry), &one.info));
+    series.push_back(one);
+    one = CopiedSeries();
+  }
+  if (series.empty()) {
+    warn(510);
+    return;
+  }
+  WriteSeries(series, layout);
+}
+
+EntrySpan SpanOf(const std::vector<CopiedSeries>& series) {
+  EntrySpan span;
+  bool any = false;
+  for (const CopiedSeries& s : series) {
+    if (s.info.outputEnd < s.info.outputStart) continue;
+    if (!any || s.info.outputStart < span.first) span.first = s.info.outputStart;
+    if (!any || s.info.outputEnd > span.last) span.last = s.info.outputEnd;
+    any = true;
+  }
+  return span;
+}
+
+double ValueAt(const CopiedSeries& series, int64_t entry) {
+  if (entry < series.info.outputStart || entry > series.info.outputEnd) return missing;
+  return series.values[size_t(entry - series.info.outputStart)];
+}
+
+}  // namespace zota

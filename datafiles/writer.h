@@ -1,0 +1,95 @@
+// The writer framework: the source a writer pulls series from (the program's series for
+// COPY, a data file for PRTDATA, a data window for export), and the series writers' base,
+// which gathers what the source hands out and lays it out in its format.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/datatoken.h"
+#include "base/filetype.h"
+#include "base/types.h"
+#include "datafiles/data_records.h"
+#include "datafiles/date_picture.h"
+
+namespace zota {
+
+class UNIT;
+
+class ECopySource {
+ public:
+  virtual ~ECopySource() = default;
+  // The number of series; resets the cursor.
+  virtual long CopyCount() = 0;
+  // The next series; FALSE when there is none.
+  virtual LOGICAL NextSeries(COPYINFO* info, DATAVARIABLE* variable) = 0;
+  // The value of an entry, also left in info->value.
+  virtual double DatumAcquire(long entry, COPYINFO* info) = 0;
+  // Fills the layout; FALSE stops the writer.
+  virtual LOGICAL OutputOrg(SDATAINFO* layout) { return TRUE; }
+  virtual LOGICAL SMPLInclude(long entry) { return TRUE; }
+  // The next header line into text (256 bytes); FALSE when there is none.
+  virtual LOGICAL GetHeaderLine(char* text) { return FALSE; }
+};
+
+// One series as a writer holds it while laying out.
+struct CopiedSeries {
+  COPYINFO info;
+  DATAVARIABLE variable;
+  std::vector<double> values;  // entries info.outputStart .. info.outputEnd
+};
+
+class EBaseCopy {
+ public:
+  UNIT* unit = nullptr;
+  DATETOKEN datePicture;
+  LOGICAL datePictureGiven = FALSE;
+  int layoutCode = 0;     // free format: 4 with dates, 5 without
+  long headerLines = 0;
+  LOGICAL vertical = FALSE;    // series in rows
+  LOGICAL byVariable = FALSE;
+  int16_t organisationCode = 0;
+  LOGICAL extraSwitch = FALSE;  // the further switch PRTDATA turns on
+  // A C format for numbers (a PIC picture); empty writes every number losslessly.
+  std::string numberFormat;
+  int width = 15;
+
+  virtual ~EBaseCopy() = default;
+  // A FORTRAN format, for the formats that take one.
+  virtual void ExtraSpecs(const char* text) {}
+  // Writes everything the source hands out; warning 510 when there is nothing.
+  virtual void Process(ECopySource* source);
+  virtual void Close();
+  virtual const char* OptionName() = 0;
+
+  // Sets a number format, which must take exactly one real (error 1840 otherwise).
+  void SetNumberFormat(const char* format);
+
+ protected:
+  // Lays out the gathered series; layout holds the source's organisation and dates.
+  virtual void WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& layout) = 0;
+  // Writes text through the unit's device.
+  void Put(const char* text, size_t length);
+  void Put(const std::string& text) { Put(text.data(), text.size()); }
+  // A value as the format's number text.
+  void AppendNumber(std::string& out, double value);
+  // The date label of an entry of a calendar.
+  std::string DateLabel(const DATEINFO& dates, long entry);
+  std::vector<std::string> headers_;
+  bool binary_ = false;  // bytes go out as they are, not as text
+};
+
+// Whether a C format takes exactly one real and nothing else (a PIC picture is handed to
+// the C library, so any other conversion would read arguments that are not there).
+bool TakesOneReal(const char* format);
+
+// The entries a set of series spans together, and whether they share one calendar.
+struct EntrySpan {
+  int64_t first = 1;
+  int64_t last = 0;
+};
+EntrySpan SpanOf(const std::vector<CopiedSeries>& series);
+double ValueAt(const CopiedSeries& series, int64_t entry);
+
+}  // namespace zota
