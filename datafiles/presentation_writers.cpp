@@ -106,13 +106,15 @@ void CopyTableText::WriteSeries(std::vector<CopiedSeries>& series, const SDATAIN
     Header(long(j) + dateColumns,
            series[j].variable.name[0] ? series[j].variable.name : series[j].info.name, 0, 0, nullptr);
   long row = 1;
-  for (int64_t entry = span.first; entry <= span.last; ++entry, ++row) {
+  for (int64_t entry = span.first; entry <= span.last; ++entry) {
+    if (Excluded(entry)) continue;
     StartRow(row);
     if (dateColumns) InsertString(row, 0, DateLabel(dates, long(entry)).c_str());
     const char* picture = numberFormat.empty() ? nullptr : numberFormat.c_str();
     for (size_t j = 0; j < series.size(); ++j)
       InsertReal(row, long(j) + dateColumns, ValueAt(series[j], entry), picture);
     EndRow(row);
+    ++row;
   }
   End();
 }

@@ -68,7 +68,7 @@ LOGICAL EBaseRead::DeliverSeries(const char* name, const double* values, int64_t
               mapped_);
     source = mapped_.values.data();
     n = int64_t(mapped_.values.size());
-    first = mapped_.first;
+    first = mapped_.first + entryShift_;
   }
   dateOffset = long(first - 1);
   observations = 0;
@@ -339,6 +339,7 @@ void ETableRead::LocateParts() {
 
 void ETableRead::ScanForDates() {
   entries_.clear();
+  entryShift_ = 0;
   entryDates_.clear();
   sourceMissing = 0;
   hasCalendar = FALSE;
@@ -367,6 +368,10 @@ void ETableRead::ScanForDates() {
       error(1840, "date in order", labels.empty() ? "" : labels.front().c_str());
     }
     calendar = targetDates;
+    // The file starts at its first date, not at the calendar's first entry. A panel or
+    // intraday calendar cannot be restarted anywhere, so the entries are counted from there.
+    entryShift_ = entries_.front() - 1;
+    for (int64_t& entry : entries_) entry -= entryShift_;
   }
   sourceDates = calendar;
   hasCalendar = TRUE;

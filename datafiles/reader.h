@@ -132,6 +132,7 @@ class EBaseRead {
   VARIABLEINFO info_;
   MappedSeries mapped_;
   std::vector<YMDINFO> entryDates_;  // date of each source entry read from the file
+  int64_t entryShift_ = 0;  // source entry 1 is this many entries into its calendar
 };
 
 // Readers that import a grid of cells and read series out of it.

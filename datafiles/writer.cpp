@@ -2,6 +2,7 @@
 // writing through the unit's device.
 #include "datafiles/writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -86,6 +87,10 @@ void EBaseCopy::Put(const char* text, size_t length) {
   if (!written) error(1803, u->resourceName);
 }
 
+bool EBaseCopy::Excluded(int64_t entry) const {
+  return std::binary_search(excluded_.begin(), excluded_.end(), entry);
+}
+
 void EBaseCopy::Close() {
   if (unit != nullptr) unit->Resolved()->device->Close();
 }
@@ -102,10 +107,19 @@ void EBaseCopy::Process(ECopySource* source) {
   for (long k = 0; k < headerLines && source->GetHeaderLine(line); ++k) headers_.emplace_back(line);
   std::vector<CopiedSeries> series;
   CopiedSeries one;
+  excluded_.clear();
   while (source->NextSeries(&one.info, &one.variable)) {
     one.values.clear();
-    for (int64_t entry = one.info.outputStart; entry <= one.info.outputEnd; ++entry)
+    for (int64_t entry = one.info.outputStart; entry <= one.info.outputEnd; ++entry) {
+      // An entry the sample leaves out is a missing value in a series file and no row in
+      // a table.
+      if (!source->SMPLInclude(long(entry))) {
+        one.values.push_back(missing);
+        if (excluded_.empty() || excluded_.back() < entry) excluded_.push_back(entry);
+        continue;
+      }
       one.values.push_back(source->DatumAcquire(long(entry), &one.info));
+    }
     series.push_back(one);
     one = CopiedSeries();
   }
@@ -114,6 +128,19 @@ void EBaseCopy::Process(ECopySource* source) {
     return;
   }
   WriteSeries(series, layout);
+}
+
+DATEINFO StoredCalendar(const CopiedSeries& series, std::vector<double>& values) {
+  DATEINFO dates = series.info.dates;
+  const int64_t start = series.info.outputStart;
+  values = series.values;
+  if (start == 1 || dates.HasMap()) return dates;
+  if (dates.panelForm != kPanelNone || start < 1) {
+    if (start > 1) values.insert(values.begin(), size_t(start - 1), missing);
+    return dates;
+  }
+  dates.ResetDateInfo(int32_t(start));
+  return dates;
 }
 
 EntrySpan SpanOf(const std::vector<CopiedSeries>& series) {

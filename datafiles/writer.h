@@ -76,13 +76,21 @@ class EBaseCopy {
   void AppendNumber(std::string& out, double value);
   // The date label of an entry of a calendar.
   std::string DateLabel(const DATEINFO& dates, long entry);
+  // Whether the sample left the entry out (rows of tables are skipped for it).
+  bool Excluded(int64_t entry) const;
   std::vector<std::string> headers_;
+  std::vector<int64_t> excluded_;  // entries the sample left out, in order
   bool binary_ = false;  // bytes go out as they are, not as text
 };
 
 // Whether a C format takes exactly one real and nothing else (a PIC picture is handed to
 // the C library, so any other conversion would read arguments that are not there).
 bool TakesOneReal(const char* format);
+
+// The calendar a series file stores with values that start at the output start, and the
+// values to store. Panel and intraday calendars cannot start at any entry: their values
+// are stored from entry 1, missing before the output start.
+DATEINFO StoredCalendar(const CopiedSeries& series, std::vector<double>& values);
 
 // The entries a set of series spans together, and whether they share one calendar.
 struct EntrySpan {

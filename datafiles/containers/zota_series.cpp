@@ -49,16 +49,16 @@ void CopyZOTA::WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& l
   if (unit == nullptr) error(1804, "");
   ZOTACore core;
   core.InitNewFile(unit, FALSE);
+  std::vector<double> values;
   for (const CopiedSeries& s : series) {
     core.DirectSetPosition(0);
     ZOTAFILE::Direct& d = core.direct;
     CopyField(d.name, sizeof d.name, s.variable.name[0] ? s.variable.name : s.info.name);
-    d.dates = s.info.dates;
-    if (s.info.outputStart != 1 && !d.dates.HasMap()) d.dates.ResetDateInfo(int32_t(s.info.outputStart));
+    d.dates = StoredCalendar(s, values);
     d.commentCount = std::min<int16_t>(s.variable.commentCount, kMaxComments);
     for (int k = 0; k < d.commentCount; ++k)
       CopyField(d.comments[k], kCommentLength + 1, s.variable.comments[k]);
-    core.DataSave(int64_t(s.values.size()), s.values.data());
+    core.DataSave(int64_t(values.size()), values.data());
   }
   core.BaseSave();
 }

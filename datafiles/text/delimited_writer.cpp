@@ -47,6 +47,7 @@ void CopyDelimited::WriteSeries(std::vector<CopiedSeries>& series, const SDATAIN
     line += '\n';
     Put(line);
     for (int64_t entry = span.first; entry <= span.last; ++entry) {
+      if (Excluded(entry)) continue;
       line.clear();
       first = true;
       if (withDates) {
@@ -75,8 +76,9 @@ void CopyDelimited::WriteSeries(std::vector<CopiedSeries>& series, const SDATAIN
     line.clear();
     AppendField(line, dates.IsUndatedLike() && dates.panelForm == kPanelNone ? "Entry" : "Date",
                 true);
-    for (int64_t entry = span.first; entry <= span.last; ++entry)
-      AppendField(line, DateLabel(dates, long(entry)), false);
+    for (int64_t entry = span.first; entry <= span.last; ++entry) {
+      if (!Excluded(entry)) AppendField(line, DateLabel(dates, long(entry)), false);
+    }
     line += '\n';
     Put(line);
   }
@@ -84,6 +86,7 @@ void CopyDelimited::WriteSeries(std::vector<CopiedSeries>& series, const SDATAIN
     line.clear();
     AppendField(line, s.variable.name[0] ? s.variable.name : s.info.name, true);
     for (int64_t entry = span.first; entry <= span.last; ++entry) {
+      if (Excluded(entry)) continue;
       line += kind_ == kCSV ? ',' : kind_ == kTab ? '\t' : ' ';
       AppendNumber(line, ValueAt(s, entry));
     }

@@ -110,6 +110,7 @@ void CopyFree::WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& l
     const EntrySpan span = SpanOf(series);
     const bool dates = layout.withDates != 0 && layoutCode != 5;
     for (int64_t entry = span.first; entry <= span.last; ++entry) {
+      if (Excluded(entry)) continue;
       if (dates) block += DateLabel(series.front().info.dates, long(entry)) + " ";
       for (size_t j = 0; j < series.size(); ++j) {
         if (j > 0) block += ' ';

@@ -171,12 +171,9 @@ void DataPortable::SeriesSkip() {
 void CopyPortable::WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& layout) {
   std::string out;
   char line[256];
+  std::vector<double> values;
   for (const CopiedSeries& s : series) {
-    const DATEINFO& c = s.info.dates;
-    // The calendar is written from the first entry written, so the values start at its
-    // start date.
-    DATEINFO shifted = c;
-    if (s.info.outputStart != 1) shifted.ResetDateInfo(int32_t(s.info.outputStart));
+    const DATEINFO shifted = StoredCalendar(s, values);
     out += "SERIES ";
     out += s.variable.name[0] ? s.variable.name : s.info.name;
     out += '\n';
@@ -187,11 +184,11 @@ void CopyPortable::WriteSeries(std::vector<CopiedSeries>& series, const SDATAINF
     out += line;
     for (int k = 0; k < s.variable.commentCount && k < kMaxComments; ++k)
       out += std::string("COMMENT ") + s.variable.comments[k] + "\n";
-    std::snprintf(line, sizeof line, "COUNT %zu\n", s.values.size());
+    std::snprintf(line, sizeof line, "COUNT %zu\n", values.size());
     out += line;
-    for (size_t k = 0; k < s.values.size(); ++k) {
-      AppendNumber(out, s.values[k]);
-      out += (k % 5 == 4 || k + 1 == s.values.size()) ? '\n' : ' ';
+    for (size_t k = 0; k < values.size(); ++k) {
+      AppendNumber(out, values[k]);
+      out += (k % 5 == 4 || k + 1 == values.size()) ? '\n' : ' ';
     }
     out += "END\n";
     Put(out);

@@ -2,6 +2,7 @@
 // source that hands out series held in memory, and helpers that write and read files.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,8 @@ class VectorSource : public ECopySource {
   std::vector<MemorySeries> series;
   int organisation = 0;
   int withDates = 1;
+  long start = 1;  // the first entry written
+  std::vector<long> leftOut;  // entries the sample excludes
 
   long CopyCount() override {
     next_ = 0;
@@ -89,7 +92,7 @@ class VectorSource : public ECopySource {
     CopyField(info->name, sizeof info->name, s.name.c_str());
     CopyField(variable->name, sizeof variable->name, s.name.c_str());
     info->data = s.values.data();
-    info->outputStart = 1;
+    info->outputStart = start;
     info->outputEnd = long(s.values.size());
     variable->commentCount = int16_t(s.comments.size());
     for (size_t k = 0; k < s.comments.size() && k < 2; ++k)
@@ -99,6 +102,9 @@ class VectorSource : public ECopySource {
   double DatumAcquire(long entry, COPYINFO* info) override {
     info->value = info->data[entry - 1];
     return info->value;
+  }
+  LOGICAL SMPLInclude(long entry) override {
+    return std::find(leftOut.begin(), leftOut.end(), entry) == leftOut.end();
   }
   LOGICAL OutputOrg(SDATAINFO* layout) override {
     layout->organisation = organisation;

@@ -153,6 +153,37 @@ TEST(RoundTrips, EveryWriterBackThroughItsReader) {
   }
 }
 
+// A range that starts after the first entry is written with its own start date, so the
+// values come back at the entries they were written from.
+TEST(RoundTrips, ALaterStartKeepsItsDates) {
+  ScratchFolder folder;
+  for (const CalendarCase& calendar : Calendars()) {
+    if (calendar.dates.IsUndatedLike() && calendar.dates.panelForm == kPanelNone) continue;
+    for (int code : {101, 102, 122}) {
+      SCOPED_TRACE(std::string(calendar.name) + " " + std::to_string(code));
+      VectorSource source;
+      source.series = {{"X", calendar.dates, {1, 2, 3, 4, 5, 6, 7, 8}, {}}};
+      source.start = 5;
+      const std::string path = folder.File("late." + std::to_string(code));
+      WriteFile(path, code, source);
+      CollectTarget target;
+      ReadFile(path, code, target, [&](EBaseRead& reader) {
+        reader.targetDates = calendar.dates;
+        reader.targetDatesSet = TRUE;
+        reader.targetDatesConfirmed = TRUE;
+      });
+      // Panel and intraday calendars start at their first entry: the series file stores
+      // the entries before the range as missing.
+      for (auto [entry, value] : target.series["X"]) {
+        if (entry < 5) EXPECT_TRUE(IsMissing(value)) << entry;
+        else EXPECT_EQ(value, double(entry)) << entry;
+      }
+      EXPECT_EQ(target.series["X"].rbegin()->first, 8);
+      EXPECT_EQ(target.series["X"].size(), calendar.dates.panelForm != kPanelNone && code != 122 ? 8u : 4u);
+    }
+  }
+}
+
 // A file's own dates say where its values belong when the program's calendar starts
 // elsewhere.
 TEST(RoundTrips, DatesPlaceValuesOnTheProgramsCalendar) {

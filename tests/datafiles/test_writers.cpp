@@ -106,6 +106,32 @@ TEST(PresentationWriters, TableCallsAndTheTabWriter) {
             std::string::npos);
 }
 
+// Entries the sample leaves out are no rows of a table and missing values in a series
+// file.
+TEST(Writers, TheSampleLeavesEntriesOut) {
+  DATEINFO annual;
+  annual.dateClass = kCalendarPerYear;
+  annual.startYear = 2000;
+  VectorSource source;
+  source.series = {{"X", annual, {1, 2, 3}, {}}};
+  source.leftOut = {2};
+  struct Case {
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {
+      {122, "Date,X\r\n2000:01,1\r\n2002:01,3\r\n"},
+      {102, "SERIES X\r\nCALENDAR 2 1 0 0 0 2000:1:1 1\r\nCOUNT 3\r\n1 NA 3\r\nEND\r\n"},
+  };
+  for (const Case& c : cases) {
+    MEMORYUNIT unit("OUT");
+    std::unique_ptr<EBaseCopy> writer = RequireWriter(c.code);
+    writer->unit = &unit;
+    writer->Process(&source);
+    EXPECT_EQ(std::string(unit.Data(), unit.Size()), c.text);
+  }
+}
+
 TEST(PresentationWriters, NumberFormatsMustTakeOneReal) {
   CopyHTML writer;
   for (const char* bad : {"%s", "%d", "%f %f", "%n", "%"}) {
