@@ -2,9 +2,12 @@
 // (LABELS, CLABELS, EQV, CEQV) and SEED. The table of the family ends the file.
 #include "instructions/instruction_registry.h"
 #include "instructions/data/allocate_instructions.h"
+#include "instructions/data/calendar_instruction.h"
 #include "instructions/data/display.h"
 #include "instructions/data/labels_instructions.h"
+#include "instructions/data/print_instruction.h"
 #include "instructions/data/seed_instruction.h"
+#include "instructions/data/set_instructions.h"
 #include "instructions/data/smpl_instruction.h"
 #include "language/tables/instruction_table.h"
 #include "language/types/type_table.h"
@@ -32,6 +35,10 @@ InstructionFamily DataInstructionFamily() {
       {kInstrCeqv, CEqvInstruction},
       {kInstrDefault, DefaultsInstruction},
       {kInstrSeed, SeedInstruction},
+      {kInstrSet, SetInstruction},
+      {kInstrCset, CSetInstruction},
+      {kInstrCalendar, CalendarInstruction},
+      {kInstrPrint, PrintInstruction},
   };
   return rows;
 }
