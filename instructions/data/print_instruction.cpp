@@ -171,17 +171,18 @@ void Lister::EntryLabel(int64_t entry, char* out) const {
     return;
   }
   const int32_t block = calendar_.block > 0 ? calendar_.block : 1;
+  const int digits = std::clamp(digits, 0, 9);
   const char* text = calendar_.basicDateField(long(entry), date, TRUE);
-  char label[64];
+  char label[80];
   if (calendar_.panelForm == kPanelIntraday) {
-    std::snprintf(label, sizeof label, "%s//%0*ld", text, int(calendar_.digits),
+    std::snprintf(label, sizeof label, "%s//%0*ld", text, digits,
                   long((entry - 1) % block + 1));
   } else if (calendar_.panelForm == kPanelIndividuals) {
     const bool undated = calendar_.dateClass < kCalendarPerYear ||
                          (calendar_.dateClass == kCalendarMapped && !calendar_.HasMap());
     char period[24];
     if (undated) {
-      std::snprintf(period, sizeof period, "%0*ld", int(calendar_.digits),
+      std::snprintf(period, sizeof period, "%0*ld", digits,
                     long((entry - 1) % block + 1));
       text = period;
     }
@@ -192,7 +193,7 @@ void Lister::EntryLabel(int64_t entry, char* out) const {
   label[29] = '\0';
   const char* start = label;
   while (*start == ' ') ++start;
-  std::snprintf(out, kDateTextSize, "%s", start);
+  std::memcpy(out, start, std::strlen(start) + 1);
 }
 
 void Lister::PrintBlock(size_t from, size_t to) {
