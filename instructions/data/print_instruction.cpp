@@ -171,7 +171,7 @@ void Lister::EntryLabel(int64_t entry, char* out) const {
     return;
   }
   const int32_t block = calendar_.block > 0 ? calendar_.block : 1;
-  const int digits = std::clamp(digits, 0, 9);
+  const int digits = std::clamp(int(calendar_.digits), 0, 9);
   const char* text = calendar_.basicDateField(long(entry), date, TRUE);
   char label[80];
   if (calendar_.panelForm == kPanelIntraday) {
