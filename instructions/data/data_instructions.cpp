@@ -8,6 +8,7 @@
 #include "instructions/data/print_instruction.h"
 #include "instructions/data/seed_instruction.h"
 #include "instructions/data/set_instructions.h"
+#include "instructions/data/unit_instructions.h"
 #include "instructions/data/smpl_instruction.h"
 #include "language/tables/instruction_table.h"
 #include "language/types/type_table.h"
@@ -39,6 +40,12 @@ InstructionFamily DataInstructionFamily() {
       {kInstrCset, CSetInstruction},
       {kInstrCalendar, CalendarInstruction},
       {kInstrPrint, PrintInstruction},
+      {kInstrOpen, OpenInstruction},
+      {kInstrClose, CloseInstruction},
+      {kInstrChange, ChangeInstruction},
+      {kInstrRewind, RewindInstruction},
+      {kInstrCapture, CaptureInstruction},
+      {kInstrReturn, ReturnInstruction},
   };
   return rows;
 }
