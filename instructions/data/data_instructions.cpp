@@ -4,6 +4,7 @@
 #include "instructions/data/allocate_instructions.h"
 #include "instructions/data/calendar_instruction.h"
 #include "instructions/data/display.h"
+#include "instructions/data/inquire_instruction.h"
 #include "instructions/data/labels_instructions.h"
 #include "instructions/data/print_instruction.h"
 #include "instructions/data/seed_instruction.h"
@@ -40,6 +41,7 @@ InstructionFamily DataInstructionFamily() {
       {kInstrCset, CSetInstruction},
       {kInstrCalendar, CalendarInstruction},
       {kInstrPrint, PrintInstruction},
+      {kInstrInquire, InquireInstruction},
       {kInstrOpen, OpenInstruction},
       {kInstrClose, CloseInstruction},
       {kInstrChange, ChangeInstruction},
