@@ -39,6 +39,7 @@ InstructionFamily DataInstructionFamily() {
       {kInstrSeed, SeedInstruction},
       {kInstrSet, SetInstruction},
       {kInstrCset, CSetInstruction},
+      {kInstrGset, GSetInstruction},
       {kInstrCalendar, CalendarInstruction},
       {kInstrPrint, PrintInstruction},
       {kInstrInquire, InquireInstruction},

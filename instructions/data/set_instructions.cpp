@@ -8,7 +8,11 @@
 #include "base/messages.h"
 #include "language/code/evalstack.h"
 #include "language/code/interpreter_state.h"
+#include "language/code/rpn_code.h"
+#include "language/eval/evaluator.h"
 #include "language/frontend/handler_args.h"
+#include "language/frontend/instruction_code.h"
+#include "language/parser/expression_parser.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
@@ -163,10 +167,58 @@ void Generate(const char* instruction, const char* syntax, RANGE range) {
 // Option slots of GSET.
 enum GSetOption { kGOptSample = 0, kGOptStartUp = 1, kGOptPanel = 2 };
 
+constexpr int kMsgUnusable = 615;
+
+// The rest of GSET's line as a block storing a value of the series' element type: compiled
+// now, or taken from the running code, whose compilation appended it after GSET's cell.
+int64_t* GSetFormula(SERIES* series) {
+  if (InstructionExecuting()) return TakeBlock();
+  // While compiling only the parameter's type is known: a series type of that element.
+  ETYPECODE element = series != nullptr ? series->elementType : 0;
+  if (element == 0 && ParamType(1) != 0) element = ttypes->Row(ParamType(1)).element;
+  if (element == 0) ArgumentMissing("GSET", "series");
+  int64_t* block = CompileInstructionField(element, kParseStore, nullptr);
+  if (InstructionCompiling()) {
+    AppendBlock(block);
+    return nullptr;
+  }
+  return block;
+}
+
 }  // namespace
 
 void SetInstruction() {
   Generate<double>("SET", "SET series start end = expression(T)", SeriesRange());
+}
+
+void GSetInstruction() {
+  SERIES* series = ParamSeries(1);
+  int64_t* formula = GSetFormula(series);
+  if (formula == nullptr) return;  // compiled for later runs
+  if (series == nullptr) ArgumentMissing("GSET", "series");
+  int64_t* destination = EvalDestinationCell(formula);
+  if (destination == nullptr) OurBad(__FILE__, __LINE__);
+  RANGE range = SeriesRange();
+  if (range.end < range.start) return;
+  range.SMPLSetFromFRML(OptionObject<int64_t>(kGOptSample));
+  PrepareTarget(series, range, "GSET");
+  formula[kRpnMode] = kRpnModeTempLevel;
+  // The target cell goes back to its empty form, so compiled code finds it on its next run.
+  struct ClearTarget {
+    int64_t* cell;
+    ~ClearTarget() { *cell = 0; }
+  } clear{destination};
+  GenerateScope scope(int16_t(OptionInteger(kGOptPanel)));
+  RunStartUp(OptionObject<int64_t>(kGOptStartUp), range.start);
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    if (!InSample(range, t)) continue;
+    scope.Entry() = t;
+    evaltime = t;
+    void* element = series->Reference(long(t));
+    if (element == nullptr) error(kMsgUnusable);
+    *destination = reinterpret_cast<intptr_t>(element);
+    formulaEvaluator.evaluateRPN(formula);
+  }
 }
 
 void CSetInstruction() {

@@ -1,6 +1,7 @@
 // The unit instructions in batch runs: OPEN and CHANGE route output to a file, CLOSE sends
 // it back to the screen, CAPTURE copies it, OPEN(IMM) reports a file it cannot open, and
-// RETURN leaves a program file started by SOURCE.
+// RETURN leaves a program file started by SOURCE. Also GSET compiled in a loop, which
+// needs the block compiler of a real run.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -66,6 +67,16 @@ TEST(UnitPrograms, StatusWarningsAndReturn) {
   EXPECT_EQ(RunUnits(folder, "CHANGE OUTPUT\n"), 1);
   EXPECT_EQ(RunUnits(folder, "REWIND NOSUCH\n"), 1);
   EXPECT_NE(ReadText(folder.File("units.lst")).find("No unit named NOSUCH"), std::string::npos);
+}
+
+// GSET in a loop is compiled once and evaluated on every pass into the same series.
+TEST(UnitPrograms, GSetCompiledInALoop) {
+  testing::ScratchFolder folder;
+  EXPECT_EQ(RunUnits(folder, "SET Y 1 2 = 0\nDO I=1,3\n  GSET Y 1 2 = T*10+I\nEND DO I\n"
+                             "DISPLAY \"gset\" Y(1) Y(2)\n"),
+            0);
+  const std::string listing = ReadText(folder.File("units.lst"));
+  EXPECT_NE(listing.find("gset 13.00000 23.00000"), std::string::npos) << listing;
 }
 
 }  // namespace

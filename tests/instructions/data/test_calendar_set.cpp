@@ -1,5 +1,5 @@
-// CALENDAR (every scheme, saved and restored vectors, day maps, refused vectors) and SET
-// and CSET (recursions, scratch copies, samples, panel boundaries, default lengths), run as
+// CALENDAR (every scheme, saved and restored vectors, day maps, refused vectors) and SET,
+// CSET and GSET (recursions, scratch copies, samples, panel boundaries, default lengths), run as
 // programs.
 #include <string>
 
@@ -186,6 +186,13 @@ TEST_F(SetProgram, ComplexSeries) {
             "4.00000 1.00000\n");
   EXPECT_EQ(Run("CSET(FIR=%CMPLX(2.0,0.0)) C 1 3 = C{1}*C{1}\nDISPLAY %REAL(C(3))\n"),
             "16.00000\n");
+}
+
+TEST_F(SetProgram, GSetAnyElementTypeAndInBlocks) {
+  EXPECT_EQ(Run("ALLOCATE 4\nSET X = 0\nGSET(SMPL=T<>2) X = T*2\nDISPLAY X(1) X(2) X(3)\n"),
+            "2.00000 0.00000 6.00000\n");
+  EXPECT_EQ(Run("DECLARE SERIES[RECTANGULAR] M\nGSET M 1 3 = ||T,1.0||\nDISPLAY M(2)\n"),
+            "2.00000 1.00000\n");
 }
 
 }  // namespace
