@@ -10,6 +10,7 @@
 #include "instructions/data/seed_instruction.h"
 #include "instructions/data/set_instructions.h"
 #include "instructions/data/unit_instructions.h"
+#include "instructions/data/write_instruction.h"
 #include "instructions/data/smpl_instruction.h"
 #include "language/tables/instruction_table.h"
 #include "language/types/type_table.h"
@@ -43,6 +44,7 @@ InstructionFamily DataInstructionFamily() {
       {kInstrCalendar, CalendarInstruction},
       {kInstrPrint, PrintInstruction},
       {kInstrInquire, InquireInstruction},
+      {kInstrWrite, WriteInstruction},
       {kInstrOpen, OpenInstruction},
       {kInstrClose, CloseInstruction},
       {kInstrChange, ChangeInstruction},
