@@ -194,9 +194,14 @@ void WriteProcessor::WriteScalarParam(long slot) {
     case kTypeReal:
       WriteReal(ParamReal(slot, 0.0));
       break;
-    case kTypeComplex:
-      if (p.object != nullptr) WriteComplex(*static_cast<const COMPLEX*>(p.object));
+    case kTypeComplex: {
+      // A COMPLEX value lies in the slot's two value words, as a LABEL does.
+      COMPLEX value;
+      std::memcpy(&value.re, &p.integer, sizeof value.re);
+      std::memcpy(&value.im, &p.reserved, sizeof value.im);
+      WriteComplex(value);
       break;
+    }
     case kTypeLabel: {
       char label[17];
       ParamLabel(slot, label);

@@ -19,6 +19,7 @@ TEST_F(WriteProgram, RowsOfScalarsAndArrays) {
        "1\n2 3\n4 5 6\n"},
       {"COMPUTE A=1,B=0.1\nWRITE A B \"txt\"\n", "1\n0.10000000000000001\ntxt\n"},
       {"DECLARE RECTANGULAR R(3,2)\nCOMPUTE R=||1,2|3,4|5,6||\nWRITE R\n", "1 2\n3 4\n5 6\n"},
+      {"COMPUTE Z=%CMPLX(1.0,2.0)\nWRITE Z\n", "1 2\n"},
       {"DECLARE RECTANGULAR R(1,2)\nCOMPUTE R=||1,%NA||\nWRITE(FORMAT=TSD) R\n", "1\tNA\n"},
   };
   for (const auto& c : cases) {
