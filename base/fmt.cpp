@@ -19,6 +19,8 @@
 
 namespace zota {
 
+void (*fmtTextCopy)(UNIT* unit, const char* text) = nullptr;
+
 namespace {
 
 constexpr int kMaxWidth = 256;     // widths above this are cut to it
@@ -69,9 +71,9 @@ struct EchoState {
 thread_local EchoState echoState;
 
 void WriteText(UNIT* unit, const char* text) {
-  if (unit != nullptr && unit->device != nullptr && text[0] != 0 &&
-      unit->device->TextOutput(5, text) == 0) {
-    error(msg::kOutputNotWritten);
+  if (unit != nullptr && unit->device != nullptr && text[0] != 0) {
+    if (unit->device->TextOutput(5, text) == 0) error(msg::kOutputNotWritten);
+    if (fmtTextCopy != nullptr) fmtTextCopy(unit, text);
   }
 }
 
@@ -105,6 +107,7 @@ void WriteOut(FmtState& s) {
   bool refused = false;
   if (unit != nullptr && unit->device != nullptr && s.linept != s.line) {
     refused = unit->device->TextOutput(5, s.line) == 0;
+    if (!refused && fmtTextCopy != nullptr) fmtTextCopy(unit, s.line);
   }
   s.linept = s.linebase = s.line;
   if (refused) error(msg::kOutputNotWritten);

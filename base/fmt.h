@@ -58,6 +58,9 @@ bool fmtPendingPartialLine();
 // The unit that receives output (the interpreter thread sets it at its start and on OPEN,
 // CLOSE and CHANGE); within fmtOutputUnit the calling thread sees the unit given there.
 UNIT* GetCurrentUnit();
+// Called with every piece of text written to a unit (after the unit's own device took it);
+// null when nothing copies output.
+extern void (*fmtTextCopy)(UNIT* unit, const char* text);
 void SetCurrentUnit(UNIT* unit);
 
 }  // namespace zota

@@ -2,10 +2,16 @@
 // (LABELS, CLABELS, EQV, CEQV) and SEED. The table of the family ends the file.
 #include "instructions/instruction_registry.h"
 #include "instructions/data/allocate_instructions.h"
+#include "instructions/data/calendar_instruction.h"
 #include "instructions/data/display.h"
 #include "instructions/data/frml_instruction.h"
+#include "instructions/data/inquire_instruction.h"
 #include "instructions/data/labels_instructions.h"
+#include "instructions/data/print_instruction.h"
 #include "instructions/data/seed_instruction.h"
+#include "instructions/data/set_instructions.h"
+#include "instructions/data/unit_instructions.h"
+#include "instructions/data/write_instruction.h"
 #include "instructions/data/smpl_instruction.h"
 #include "language/tables/instruction_table.h"
 #include "language/types/type_table.h"
@@ -34,6 +40,19 @@ InstructionFamily DataInstructionFamily() {
       {kInstrDefault, DefaultsInstruction},
       {kInstrSeed, SeedInstruction},
       {kInstrFrml, FrmlInstruction},
+      {kInstrSet, SetInstruction},
+      {kInstrCset, CSetInstruction},
+      {kInstrGset, GSetInstruction},
+      {kInstrCalendar, CalendarInstruction},
+      {kInstrPrint, PrintInstruction},
+      {kInstrInquire, InquireInstruction},
+      {kInstrWrite, WriteInstruction},
+      {kInstrOpen, OpenInstruction},
+      {kInstrClose, CloseInstruction},
+      {kInstrChange, ChangeInstruction},
+      {kInstrRewind, RewindInstruction},
+      {kInstrCapture, CaptureInstruction},
+      {kInstrReturn, ReturnInstruction},
   };
   return rows;
 }

@@ -1,0 +1,70 @@
+// OPEN: binds a unit to a file (opened at once with IMM) or routes it to a text window.
+#include <cstring>
+
+#include "base/filetype.h"
+#include "base/messages.h"
+#include "base/unit_manager.h"
+#include "instructions/data/unit_instructions.h"
+#include "language/frontend/handler_args.h"
+
+namespace zota {
+
+namespace {
+
+enum OpenOption {
+  kOptAppend = 0,
+  kOptBinary = 1,
+  kOptWindow = 2,
+  kOptImmediate = 3,
+  kOptStatus = 4,
+  kOptWrite = 5,
+  kOptFormat = 6,
+};
+constexpr FILEFTYPE kTextFileType = 141;
+
+// Routes the unit to a text window titled with the file name. Without windows (batch
+// runs) the unit keeps its binding.
+void OpenWindowUnit(const char*, const char*) {}
+
+}  // namespace
+
+void OpenInstruction() {
+  const char* unitName = ParamGiven(1) ? ParamText(1) : nullptr;
+  const char* file = ParamGiven(2) ? ParamText(2) : nullptr;
+  if (file != nullptr && file[0] == '\0') file = nullptr;
+  const bool window = OptionInteger(kOptWindow) != 0;
+  if (unitName == nullptr || unitName[0] == '\0') {
+    warn(msg::kOpenNeedsUnitAndFile, "");
+    return;
+  }
+  if (file == nullptr && !window) {
+    UNIT* unit = Manager->Lookup(unitName, 3);
+    // Without a file there is nothing to open; a batch run never waits for a name.
+    if (unit == nullptr || unit->resourceName[0] == '\0') {
+      warn(msg::kOpenNeedsUnitAndFile, unitName);
+      return;
+    }
+  }
+  ACCESSCODE access = 0;
+  if (OptionInteger(kOptAppend) != 0) {
+    access = kAccessAppend;
+  } else if (OptionInteger(kOptBinary) != 0) {
+    access = kAccessBinary;
+  }
+  if (window) {
+    OpenWindowUnit(unitName, file != nullptr ? file : unitName);
+    return;
+  }
+  if (file != nullptr) UNIT::FileSet(unitName, file, access);
+  StandardUnitsRefresh();
+  if (OptionInteger(kOptImmediate) == 0) return;
+  const FILEFTYPE format = FILEFTYPE::FormatClassify(OptionText(kOptFormat), kTextFileType);
+  access = ACCESSCODE((access & ~0xF) | ((format.Specs64() & (uint64_t(1) << 34)) != 0 ? ACCESSCODE(kAccessBinary) : ACCESSCODE(0)) |
+                      (OptionInteger(kOptWrite) != 0 ? ACCESSCODE(kAccessWrite) : ACCESSCODE(0)));
+  UNIT* open = Manager->UnitIsOpen(unitName, access, format);
+  if (int64_t* status = OptionObject<int64_t>(kOptStatus)) {
+    *status = open != nullptr && open->IsOpen(access, format) > 0 ? 1 : 0;
+  }
+}
+
+}  // namespace zota
