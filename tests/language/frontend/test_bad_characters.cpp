@@ -3,6 +3,8 @@
 // column, never a loop; a byte-order mark opening the file is passed over.
 #include <gtest/gtest.h>
 
+#include "tests/language/interpreter/batch_file_fixture.h"
+
 #include <algorithm>
 #include <string>
 
@@ -19,55 +21,7 @@
 namespace zota {
 namespace {
 
-class BadCharacters : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
-    errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
-  }
-  static void TearDownTestSuite() {
-    errorOpenFile(nullptr);
-    ReleaseUnits();
-  }
-  void SetUp() override {
-    Reinitialize(TRUE);
-    errorMessageFunction = errorDefaultFunction;
-  }
-  void TearDown() override {
-    errorMessageFunction = nullptr;
-    hadError = 0;
-    // The run's blocks go with the next reset; sources pushed later must not inherit them.
-    sourceCurrentOptions = nullptr;
-    sourceCurrentParams = nullptr;
-  }
-
-  // Runs the bytes as a batch program file; the last message number.
-  int64_t Run(const std::string& bytes) {
-    const std::string path = folder_.Write("bad.prg", bytes);
-    UNIT* input = Manager->Lookup("INPUT", 0);
-    UNITDEVICE::DIRECTORY dir;
-    UNIT* file = SourceFileTry("BADMAIN", path.c_str(), dir);
-    EXPECT_GT(file->device->OpenStatus(), 0);
-    input->aliasOf = file;
-    Manager->ResolveAliases();
-    const int16_t savedInteractive = interactive;
-    interactive = 0;
-    ErrorCode = 0;
-    testing::CaptureOutput capture;
-    ZOTAControlLoop();
-    output = capture.Text();
-    shown = output;
-    interactive = savedInteractive;
-    file->UnitClose();
-    input->aliasOf = nullptr;
-    Manager->ResolveAliases();
-    return ErrorCode;
-  }
-
-  std::string shown;  // the listing's messages
-  std::string output;
-  testing::ScratchFolder folder_;
-};
+class BadCharacters : public testing::BatchFileTest {};
 
 // Instructions allowed only inside a block refuse the line before reading its fields; every
 // other one meets the NUL in its fields. Either way the run ends with a message.

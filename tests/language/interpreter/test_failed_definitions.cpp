@@ -3,6 +3,8 @@
 // message 1024 naming it, and a later definition finds no freed code in its cell.
 #include <gtest/gtest.h>
 
+#include "tests/language/interpreter/batch_file_fixture.h"
+
 #include <string>
 
 #include "base/file_folders.h"
@@ -17,52 +19,7 @@
 namespace zota {
 namespace {
 
-class FailedDefinitions : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
-    errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
-  }
-  static void TearDownTestSuite() {
-    errorOpenFile(nullptr);
-    ReleaseUnits();
-  }
-  void SetUp() override {
-    Reinitialize(TRUE);
-    errorMessageFunction = errorDefaultFunction;
-  }
-  void TearDown() override {
-    errorMessageFunction = nullptr;
-    hadError = 0;
-    sourceCurrentOptions = nullptr;
-    sourceCurrentParams = nullptr;
-  }
-
-  // Runs the text as a batch program file; the last message number.
-  int64_t Run(const std::string& text) {
-    const std::string path = folder_.Write("run.prg", text);
-    UNIT* input = Manager->Lookup("INPUT", 0);
-    UNITDEVICE::DIRECTORY dir;
-    UNIT* file = SourceFileTry("RUNMAIN", path.c_str(), dir);
-    EXPECT_GT(file->device->OpenStatus(), 0);
-    input->aliasOf = file;
-    Manager->ResolveAliases();
-    const int16_t savedInteractive = interactive;
-    interactive = 0;
-    ErrorCode = 0;
-    testing::CaptureOutput capture;
-    ZOTAControlLoop();
-    shown = capture.Text();
-    interactive = savedInteractive;
-    file->UnitClose();
-    input->aliasOf = nullptr;
-    Manager->ResolveAliases();
-    return ErrorCode;
-  }
-
-  std::string shown;
-  testing::ScratchFolder folder_;
-};
+class FailedDefinitions : public testing::BatchFileTest {};
 
 TEST_F(FailedDefinitions, ANameLeftByAFailedDefinitionHasNoCode) {
   const char* header = "PROCEDURE SUMSQ N TOTAL\nTYPE INTEGER N\nTYPE REAL *TOTAL\n";

@@ -1,0 +1,71 @@
+// A fixture that runs program bytes as a batch program file through the control loop, with
+// the message file open, and keeps what the run listed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/file_folders.h"
+#include "base/io_test_support.h"
+#include "base/messages.h"
+#include "base/unit_manager.h"
+#include "instructions/program/source_instruction.h"
+#include "language/interpreter/control_loop.h"
+#include "language/interpreter/reinitialize.h"
+#include "language/frontend/source_stack.h"
+
+namespace zota::testing {
+
+class BatchFileTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+    errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
+  }
+  static void TearDownTestSuite() {
+    errorOpenFile(nullptr);
+    ReleaseUnits();
+  }
+  void SetUp() override {
+    Reinitialize(TRUE);
+    errorMessageFunction = errorDefaultFunction;
+  }
+  void TearDown() override {
+    errorMessageFunction = nullptr;
+    hadError = 0;
+    // The run's blocks go with the next reset; sources pushed later must not inherit them.
+    sourceCurrentOptions = nullptr;
+    sourceCurrentParams = nullptr;
+  }
+
+  // Runs the bytes as a batch program file, as `zotapro RUN` reads one; the last message
+  // number.
+  int64_t Run(const std::string& bytes) {
+    const std::string path = folder_.Write("run.prg", bytes);
+    UNIT* input = Manager->Lookup("INPUT", 0);
+    UNITDEVICE::DIRECTORY dir;
+    UNIT* file = SourceFileTry("RUNMAIN", path.c_str(), dir);
+    EXPECT_GT(file->device->OpenStatus(), 0);
+    input->aliasOf = file;
+    Manager->ResolveAliases();
+    const int16_t savedInteractive = interactive;
+    interactive = 0;
+    ErrorCode = 0;
+    testing::CaptureOutput capture;
+    ZOTAControlLoop();
+    output = capture.Text();
+    shown = output;
+    interactive = savedInteractive;
+    file->UnitClose();
+    input->aliasOf = nullptr;
+    Manager->ResolveAliases();
+    return ErrorCode;
+  }
+
+  std::string shown;   // the listing's messages
+  std::string output;  // the same, kept for checks of the raw bytes
+  testing::ScratchFolder folder_;
+};
+
+}  // namespace zota::testing
