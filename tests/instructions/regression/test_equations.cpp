@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "instructions/regression/regressor_list.h"
@@ -173,6 +174,26 @@ TEST_F(EquationTest, RegressionRecordDefinesEquation) {
   // Without an equation nothing happens.
   RegressionDefineEquation(&record, nullptr, resid);
   RegressionDefineEquation(&record, EQUATION::kNotGiven, resid);
+}
+
+TEST_F(EquationTest, LastRegressionDefinesEquationInAProgram) {
+  VARLAG table[2] = {{x_, 0}, {x_, 1}};
+  double beta[2] = {0.5, 3.0};
+  REGRESSIONINFO record;
+  record.KindFlags = kRegHasArrays | 0x8;  // saved with its arrays, usable as an equation
+  record.Table = table;
+  record.Coefficients = beta;
+  record.NReg = 2;
+  record.Dependent = y_;
+  record.SEESQ = 1.75;
+  record.Range.start = 2;
+  record.Range.end = 9;
+  record.Save();
+  const std::string out =
+      Run("DECLARE EQUATION E\nEQUATION(LAS) E\nDISPLAY %EQNSIZE(E) %EQNVARIANCE(E)\n"
+          "DISPLAY %EQNCOEFFS(E)\n");
+  EXPECT_EQ(out, "2 1.75000\n0.50000 3.00000\n");
+  REGRESSIONINFO::ForgetSaved();
 }
 
 }  // namespace
