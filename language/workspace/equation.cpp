@@ -189,21 +189,36 @@ EQUATION* EQUATION::FromRegression(EQUATION* target) {
       saved.Table == nullptr) {
     error(msg::kNoRegression);
   }
-  target->Write(saved.NReg);
-  std::memcpy(target->regressors, saved.Table, sizeof(VARLAG) * size_t(saved.NReg));
-  target->dependent = saved.Dependent;
-  target->identity = 0;
-  target->variance = saved.SEESQ;
-  double* c = target->Coefficients();
-  const int64_t n = std::min(target->CoefficientCount(), saved.NReg);
-  if (saved.Coefficients != nullptr && n > 0) std::memcpy(c, saved.Coefficients, sizeof(double) * size_t(n));
   SERIES* res = resSeries;
-  if (res != nullptr && res->data != nullptr) {
-    target->SetResiduals(reinterpret_cast<const double*>(res->data), saved.Range);
-  } else {
-    target->SetResiduals(nullptr, RANGEINFO{});
-  }
+  const double* values = res != nullptr ? reinterpret_cast<const double*>(res->data) : nullptr;
+  RegressionDefineEquation(&saved, target, values);
   return target;
+}
+
+void RegressionDefineEquation(const REGRESSIONINFO* record, EQUATION* equation,
+                              const double* residuals) {
+  if (equation == nullptr || equation == EQUATION::kNotGiven) return;
+  const int64_t nreg = std::max<int64_t>(record->NReg, 0);
+  // A regressor count without its table is a caller's fault: copying would read nothing.
+  if (nreg > 0 && record->Table == nullptr) OurBad(__FILE__, __LINE__);
+  equation->Write(nreg);
+  if (nreg > 0) std::memcpy(equation->regressors, record->Table, sizeof(VARLAG) * size_t(nreg));
+  equation->dependent = record->Dependent;
+  equation->identity = 0;
+  equation->variance = record->SEESQ;
+  double* c = equation->Coefficients();
+  const int64_t n = std::min(equation->CoefficientCount(), nreg);
+  if (record->Coefficients != nullptr && n > 0) {
+    std::memcpy(c, record->Coefficients, sizeof(double) * size_t(n));
+  }
+  // A record whose range was never set (the -32766 marker) or is empty leaves no residuals
+  // rather than reading outside the array.
+  const RANGEINFO& range = record->Range;
+  if (residuals != nullptr && range.start != -32766 && range.end >= range.start) {
+    equation->SetResiduals(residuals, range);
+  } else {
+    equation->SetResiduals(nullptr, RANGEINFO{});
+  }
 }
 
 void EQUATION::CopyFrom(const EQUATION* source) {

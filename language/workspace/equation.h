@@ -73,6 +73,12 @@ class EQUATION : public Univariate {
   void ReleaseArrays();
 };
 
+// Defines the equation from a regression record: its regressor table, coefficients,
+// dependent series, SEESQ as the variance, and the residuals (addressed by entry) over the
+// record's range. Nothing happens without an equation (null or not given).
+void RegressionDefineEquation(const REGRESSIONINFO* record, EQUATION* equation,
+                              const double* residuals);
+
 class EQUATION_PERM : public EQUATION, public virtual EPermObject {
  public:
   EQUATION_PERM() = default;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "instructions/regression/regressor_list.h"
@@ -128,6 +129,71 @@ TEST_F(EquationTest, RegressorListsExpand) {
               }),
               e.message);
   }
+}
+
+TEST_F(EquationTest, RegressionRecordDefinesEquation) {
+  SERIES* z = SERIES::GetHandle(3);
+  VARLAG table[2] = {{x_, 0}, {z, 1}};
+  double beta[2] = {1.5, -2.0};
+  double resid[6] = {missing, missing, 0.1, -0.2, 0.3, missing};  // entries 2..4
+  REGRESSIONINFO record;
+  record.Table = table;
+  record.Coefficients = beta;
+  record.NReg = 2;
+  record.Dependent = y_;
+  record.SEESQ = 0.25;
+  record.Range.start = 2;
+  record.Range.end = 4;
+
+  EQUATION* e = EQUATION::Create(kTemporary);
+  e->identity = 1;  // a definition from a fit is never an identity
+  RegressionDefineEquation(&record, e, resid);
+  ASSERT_EQ(e->count, 2);
+  EXPECT_EQ(e->regressors[1].series, z);
+  EXPECT_EQ(e->regressors[1].lag, 1);
+  EXPECT_EQ(e->own[0], 1.5);
+  EXPECT_EQ(e->own[1], -2.0);
+  EXPECT_EQ(e->dependent, y_);
+  EXPECT_EQ(e->variance, 0.25);
+  EXPECT_EQ(e->identity, 0);
+  ASSERT_NE(e->residuals->data, nullptr);
+  EXPECT_EQ(e->residuals->definedStart, 2);
+  EXPECT_EQ(e->residuals->definedEnd, 4);
+  const double* r = reinterpret_cast<const double*>(e->residuals->data);
+  EXPECT_EQ(r[2], 0.1);
+  EXPECT_EQ(r[4], 0.3);
+
+  // A record whose range was never set leaves no residuals instead of reading far outside
+  // the array; the rest is still defined.
+  REGRESSIONINFO unset = record;
+  unset.Range = RANGEINFO{-32766, -32766};
+  RegressionDefineEquation(&unset, e, resid);
+  EXPECT_EQ(e->residuals->data, nullptr);
+  EXPECT_EQ(e->count, 2);
+
+  // Without an equation nothing happens.
+  RegressionDefineEquation(&record, nullptr, resid);
+  RegressionDefineEquation(&record, EQUATION::kNotGiven, resid);
+}
+
+TEST_F(EquationTest, LastRegressionDefinesEquationInAProgram) {
+  VARLAG table[2] = {{x_, 0}, {x_, 1}};
+  double beta[2] = {0.5, 3.0};
+  REGRESSIONINFO record;
+  record.KindFlags = kRegHasArrays | 0x8;  // saved with its arrays, usable as an equation
+  record.Table = table;
+  record.Coefficients = beta;
+  record.NReg = 2;
+  record.Dependent = y_;
+  record.SEESQ = 1.75;
+  record.Range.start = 2;
+  record.Range.end = 9;
+  record.Save();
+  const std::string out =
+      Run("DECLARE EQUATION E\nEQUATION(LAS) E\nDISPLAY %EQNSIZE(E) %EQNVARIANCE(E)\n"
+          "DISPLAY %EQNCOEFFS(E)\n");
+  EXPECT_EQ(out, "2 1.75000\n0.50000 3.00000\n");
+  REGRESSIONINFO::ForgetSaved();
 }
 
 }  // namespace
