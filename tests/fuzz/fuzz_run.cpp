@@ -1,9 +1,10 @@
 // Fuzz target: program files run as a batch run runs them, through the real instruction
 // handlers and the evaluator. The bytes go to a file unchanged (NULs and long lines too).
 // Instructions that reach the shell, the network or other files do nothing; storage is
-// capped, and a step limit ends loops that would not.
+// capped, and a time limit ends loops that would not.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/unit.h"
+#include "base/ui_hooks.h"
 #include "base/unit_manager.h"
 #include "framework/application.h"
 #include "functions/function_registry.h"
@@ -30,19 +32,18 @@ namespace {
 
 using namespace zota;
 
-constexpr long kStepLimit = 20000;
+// Each run may take this long; past it the run stops as a break would. The interpreter
+// yields on a clock, not per step, so a time limit is what ends a loop that never would.
+constexpr auto kRunLimit = std::chrono::milliseconds(250);
 constexpr FILEFTYPE kProgramType = 141;
 
-// Counts the instruction steps of a run; past the limit the run stops as a break would.
-class FuzzApplication : public EApplication {
- public:
-  long steps = 0;
-  void YieldCheck(short kind) override {
-    if (kind == 0 && ++steps > kStepLimit) AbortThread(1);
-  }
-};
+std::chrono::steady_clock::time_point runStart;
 
-FuzzApplication* app = nullptr;
+void StopLongRuns(short) {
+  if (std::chrono::steady_clock::now() - runStart > kRunLimit) AbortThread(1);
+}
+
+EApplication* app = nullptr;
 std::string programPath;
 
 void Nothing() {}
@@ -54,7 +55,8 @@ const char* const kStubbed[] = {"OS",  "OPE", "CLO", "CHA", "CAP", "HTT", "WRI",
                                 "ENV"};
 
 bool Initialize() {
-  app = new FuzzApplication;
+  app = new EApplication;
+  YieldHandler = StopLongRuns;
   // Below the fuzzer's own memory ceiling, so a huge request is the program's message 1504.
   EMemoryManager::SetByteLimit(uint64_t(256) << 20);
   errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
@@ -100,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetCurrentUnit(output->Resolved());
   interactive = 0;
   hadError = 0;
-  app->steps = 0;
+  runStart = std::chrono::steady_clock::now();
   ZOTAControlLoop();
   // A program that ends inside an open block leaves its compiler behind (a fault mended
   // elsewhere); the next reset would free storage that compiler still holds.
