@@ -2,6 +2,7 @@
 #include "numerics/optimisers/nelder_mead.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/memory.h"
 
@@ -41,6 +42,9 @@ bool Replaces(double trial, double worst) {
   return !IsValidNumber(worst) || (IsValidNumber(trial) && trial < worst);
 }
 
+// Vertex k of a start simplex moves coordinate k - 1 by a tenth, or to 0.01 from 0.
+double StartStep(double x) { return x == 0 ? 0.01 : 0.9 * x; }
+
 struct Search {
   NONLININFO* info;
   ObjectiveFn f;
@@ -52,6 +56,40 @@ struct Search {
   double* y;    // values
 
   double* Vertex(long k) const { return p + k * n; }
+
+  // True when f, to rounding, ignores some coordinate of vertex `at`: moving it a tenth of
+  // its size (at least 0.01) either way leaves f unchanged.
+  bool Flat(long at) {
+    const double* v = Vertex(at);
+    const double limit = 1e-13 * std::fabs(y[at]);
+    for (long j = 0; j < n; ++j) {
+      std::copy(v, v + n, pt);
+      const double step = std::max(0.1 * std::fabs(v[j]), 0.01);
+      bool moved = false;
+      for (double sign : {1.0, -1.0}) {
+        pt[j] = v[j] + sign * step;
+        const double value = f(pt, user);
+        ++info->functionCalls;
+        if (!IsValidNumber(value) || std::fabs(value - y[at]) > limit) moved = true;
+      }
+      if (!moved) return true;
+    }
+    return false;
+  }
+
+  // A fresh start simplex around vertex `from`, built as the first one was, with its values.
+  void Rebuild(long from) {
+    if (from != 0) std::copy(Vertex(from), Vertex(from) + n, Vertex(0));
+    y[0] = y[from];
+    for (long k = 1; k <= n; ++k) {
+      double* v = Vertex(k);
+      std::copy(Vertex(0), Vertex(0) + n, v);
+      v[k - 1] = StartStep(v[k - 1]);
+      y[k] = f(v, user);
+      ++info->functionCalls;
+    }
+    Sums();
+  }
 
   void Sums() {
     std::fill(sum, sum + n, 0.0);
@@ -87,7 +125,7 @@ void SXINFO::Setup(long n, double* start, LOGICAL permanent) {
   for (long k = 0; k <= n; ++k) {
     double* v = vertices + k * n;
     std::copy(start, start + n, v);
-    if (k > 0) v[k - 1] = v[k - 1] == 0 ? 0.01 : 0.9 * v[k - 1];
+    if (k > 0) v[k - 1] = StartStep(v[k - 1]);
   }
 }
 
@@ -101,6 +139,10 @@ double* SXINFO::Minimize(NONLININFO* info, ObjectiveFn f, LOGICAL (*)(double*, v
   int64_t done = 0, restarts = 0;
   double reference = 0;
   long lo = 0;
+  // Convergence is accepted only after a rebuilt simplex confirms it.
+  bool checked = false;
+  double claimed = 0;
+  int64_t rebuiltAt = 0;
   do {
     OptimiserYield();
     const int64_t steps = (restarts < 2 ? info->jiggle / 2 : info->jiggle) + 1;
@@ -136,9 +178,25 @@ double* SXINFO::Minimize(NONLININFO* info, ObjectiveFn f, LOGICAL (*)(double*, v
       }
       info->subiterCount = 0;
       info->iterations = done + 1;
-      if (done > 0 && info->Converged(s.y[r.lo], s.y[r.hi])) {
-        info->status = 1;
-        return s.Vertex(r.lo);
+      // Vertices close together whose values still differ sit on a steep slope: a badly
+      // scaled coefficient met its criterion before f was small.
+      if (done > rebuiltAt && info->Converged(s.y[r.lo], s.y[r.hi]) &&
+          s.y[r.hi] - s.y[r.lo] <= info->cvcrit * (1 + std::fabs(s.y[r.lo]))) {
+        // A collapsed simplex only says the vertices lie close together: on a flat valley or
+        // a badly scaled problem that happens far from a minimum. Accept it only once a fresh
+        // simplex built around the best vertex fails to lower f by more than the tolerance.
+        const double found = s.y[r.lo];
+        if (checked && claimed - found <= info->cvcrit * (1 + std::fabs(claimed))) {
+          // Where f ignores a coordinate altogether the minimum lies beyond reach (a valley
+          // that keeps falling towards infinity): the run ends unconverged.
+          if (!s.Flat(r.lo)) info->status = 1;
+          return s.Vertex(r.lo);
+        }
+        checked = true;
+        claimed = found;
+        s.Rebuild(r.lo);
+        rebuiltAt = ++done;
+        continue;
       }
       double trial = s.Try(r.hi, 2.0 / double(n), -(1 + 2.0 / double(n)));
       if (!IsValidNumber(s.y[r.lo]) || (IsValidNumber(trial) && trial < s.y[r.lo])) {

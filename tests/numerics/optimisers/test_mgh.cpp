@@ -27,19 +27,9 @@ auto Settings = [](NONLININFO& info) {
   info.cvcrit = 1e-8;
 };
 
-// The simplex's convergence test looks only at how far its vertices lie apart. On Box 3-D
-// it collapses on the plateau x2 -> infinity (f -> 0.0755887, gradient -> 0), and on Brown's
-// problem a coefficient of size 2e-6 meets an absolute criterion long before f is small;
-// both are limits of the method's stopping rule, not of the search.
-bool SimplexStopsEarly(const Problem& p, Method m) {
-  const std::string name = p.name;
-  return m == Method::kSimplex && (name == "Box3D" || name == "BrownBadlyScaled");
-}
-
 TEST(MGHProblems, ConvergedRunsSitAtTheMinimum) {
   for (const Problem& p : Problems())
     for (Method m : kLocalMethods) {
-      if (SimplexStopsEarly(p, m)) continue;
       SCOPED_TRACE(std::string(p.name) + " " + MethodName(m));
       const Outcome o = Solve(p, m, Settings);
       EXPECT_TRUE(std::isfinite(o.f));
@@ -64,7 +54,7 @@ TEST(MGHProblems, KnownSolutions) {
       {"Bard", Method::kBFGS},              {"Bard", Method::kGaussNewton},
       {"Box3D", Method::kGaussNewton},      {"Wood", Method::kBFGS},
       {"Wood", Method::kGaussNewton},       {"BrownBadlyScaled", Method::kGaussNewton},
-      {"PowellBadlyScaled", Method::kGaussNewton},
+      {"PowellBadlyScaled", Method::kGaussNewton}, {"BrownBadlyScaled", Method::kSimplex},
   };
   for (const Case& c : cases) {
     const Problem* p = nullptr;
