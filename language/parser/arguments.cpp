@@ -299,25 +299,28 @@ void EParser::State::ReduceIndirectCall(TERMINAL& t) {
 }
 
 void EParser::State::FunctionArgError(ETYPECODE signatures, int first, const char* name) {
-  std::string text = std::string("Can't Find Match for ") + name + "(";
+  std::string given;
   for (int i = first; i <= oTop; ++i) {
-    if (i > first) text += ",";
-    text += Describe(opnd[i].type);
+    if (i > first) given += ",";
+    given += Describe(opnd[i].type);
   }
-  text += "). Possibilities are";
-  std::vector<Alternative> alternatives;
-  Alternatives(signatures, 0, alternatives, 0);
-  for (const Alternative& a : alternatives) {
-    ETYPECODE params[kMaxParams];
-    const int n = parsertypes::SignatureParams(a.signature, params, kMaxParams);
-    text += std::string(" ") + name + "(";
-    for (int k = 0; k < n; ++k) {
-      if (k > 0) text += ",";
-      text += Describe(params[k]);
+  ParserDiagnostic(msg::kNoMatchingFunction, name, given);
+  // The possibilities go one a line: together they can be longer than a message holds.
+  if (errorHandling != 2) {  // 2: silent
+    std::vector<Alternative> alternatives;
+    Alternatives(signatures, 0, alternatives, 0);
+    for (const Alternative& a : alternatives) {
+      ETYPECODE params[kMaxParams];
+      const int n = parsertypes::SignatureParams(a.signature, params, kMaxParams);
+      std::string text = std::string("  ") + name + "(";
+      for (int k = 0; k < n; ++k) {
+        if (k > 0) text += ",";
+        text += Describe(params[k]);
+      }
+      text += ")";
+      fmtOutput("%s\n", text.c_str());
     }
-    text += ")";
   }
-  fmtOutput("%s\n", text.c_str());
   syntaxError(msg::kNoMatchingOperator);
 }
 
@@ -325,10 +328,10 @@ void EParser::State::OperatorArgError(int16_t token) {
   for (const TKNOPERATOR& entry : TKNOperators) {
     if (entry.token != token) continue;
     if (entry.operands == 1 && oTop >= 0) {
-      fmtOutput("Can't Apply %s to %s\n", entry.text, Describe(opnd[oTop].type).c_str());
+      ParserDiagnostic(msg::kCannotApplyOperator, entry.text, Describe(opnd[oTop].type));
     } else if (entry.operands == 2 && oTop >= 1) {
-      fmtOutput("Can't Interpret %s %s %s\n", Describe(opnd[oTop - 1].type).c_str(),
-                entry.text, Describe(opnd[oTop].type).c_str());
+      ParserDiagnostic(msg::kCannotInterpretOperands, Describe(opnd[oTop - 1].type), entry.text,
+                       Describe(opnd[oTop].type));
     }
     return;
   }

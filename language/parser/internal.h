@@ -3,11 +3,13 @@
 // the typing rules and the argument checks, which live in the parser_*.cpp files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "base/messages.h"
 #include "language/parser/expression_parser.h"
 #include "language/code/rpn_code.h"
 #include "language/tables/function_opcodes.h"
@@ -16,6 +18,14 @@
 namespace zota {
 
 class MATRIX;
+
+// Shows a numbered message as a "##" line of its own, going on: the parser tells why an
+// operand did not fit this way before it stops on the syntax error that follows.
+template <typename... A>
+void ParserDiagnostic(short number, const A&... a) {
+  const std::array<MsgArg, sizeof...(A) + 1> args{MsgArg(a)..., MsgArg(nullptr)};
+  errorGenMessage(number, args.data(), int(sizeof...(A)));
+}
 
 // Token codes. The codes of names are shared with the symbol table's kinds.
 enum : int16_t {

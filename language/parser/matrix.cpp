@@ -17,13 +17,12 @@ using parsertypes::Describe;
 using parsertypes::StripAlias;
 
 void EParser::State::SubscriptError(const char* what, int first, const char* needed) {
-  std::string text = std::string("Subscripting Error. Had ") + what + " Reference with (";
+  std::string had;
   for (int i = first; i <= oTop; ++i) {
-    if (i > first) text += ",";
-    text += Describe(opnd[i].type);
+    if (i > first) had += ",";
+    had += Describe(opnd[i].type);
   }
-  text += std::string("). Needed (") + needed + ")";
-  fmtOutput("%s\n", text.c_str());
+  ParserDiagnostic(msg::kSubscriptMismatch, what, had, needed);
   syntaxError(msg::kNoMatchingOperator);
 }
 

@@ -249,6 +249,28 @@ TEST(BatchPrograms, MessagesAUserCanActOn) {
   for (const Case& c : cases) Check(c);
 }
 
+// Why an operand did not fit is a numbered message of its own, before the stop on it.
+TEST(BatchPrograms, OperandMismatchesAreMessageLines) {
+  const Case cases[] = {
+      {"an operator with one operand", "display -\"a\"\n", 1,
+       {"## Can't Apply - to STRING\n", "## No operator or function matches these arguments"},
+       {}},
+      {"an operator with two operands", "display \"a\"*2\n", 1,
+       {"## Can't Interpret STRING * INTEGER\n",
+        "## No operator or function matches these arguments"},
+       {}},
+      {"a subscript count", "declare vector v(3)\ndisplay v(1,2)\n", 1,
+       {"\n## Subscripting Error. Had Array Reference with (INTEGER,INTEGER). Needed (INTEGER)\n",
+        "## No operator or function matches these arguments"},
+       {}},
+      {"a function's arguments", "display cos(1,2)\n", 1,
+       {"## Can't Find Match for COS(INTEGER,INTEGER). Possibilities are\n  COS(REAL)\n",
+        "## No operator or function matches these arguments"},
+       {"Possibilities are COS"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 TEST(BatchPrograms, AMissingSourceFileIsToldOnce) {
   testing::ScratchFolder folder;
   const Outcome o = RunProgram(folder, "prog.zpf", "source nosuchfile.zpf\ndisplay \"after\"\n");

@@ -73,8 +73,6 @@ TEST_F(ParserTest, StringOperatorsAndMismatchTexts) {
   EXPECT_EQ(Cells("\"a\"+1", kTypeString).back(), 470);
   testing::CaptureOutput capture;
   EXPECT_EQ(Fails("\"a\"*2", kTypeAny), 127);
-  EXPECT_NE(capture.Text().find("Can't Interpret STRING * INTEGER\n"), std::string::npos)
-      << capture.Text();
 }
 
 }  // namespace

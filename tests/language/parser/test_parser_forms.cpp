@@ -76,8 +76,6 @@ TEST_F(ParserForms, CallThroughAFunctionVariable) {
   EXPECT_EQ(parser->ResultType(), kTypeReal);
   testing::CaptureOutput capture;
   EXPECT_EQ(Fails("f(1,2)", kTypeReal), 127);
-  EXPECT_NE(capture.Text().find("Can't Find Match for F(INTEGER,INTEGER)"), std::string::npos)
-      << capture.Text();
 }
 
 TEST_F(ParserForms, HashAndListElements) {
@@ -134,10 +132,7 @@ TEST_F(ParserForms, OverloadsAreTriedInChainOrder) {
   EXPECT_EQ(Cells("%DATELABEL(\"a\",3)", kTypeLabel).back(), 75);
   testing::CaptureOutput capture;
   EXPECT_EQ(Fails("cos(1,2)", kTypeReal), 127);
-  EXPECT_NE(capture.Text().find("Can't Find Match for COS(INTEGER,INTEGER). Possibilities are "
-                                "COS(REAL) COS("),
-            std::string::npos)
-      << capture.Text();
+  EXPECT_EQ(capture.Text(), "");
 }
 
 TEST_F(ParserForms, UserFunctionNamesAreCalledThroughTheirObject) {
