@@ -28,7 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   builder["stackLimit"] = 200;
   std::string errors;
   std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  if (!reader->parse(text.data(), text.data() + text.size(), &json, &errors)) return 0;
+  // The parser throws past its depth limit; such text is no report to read.
+  try {
+    if (!reader->parse(text.data(), text.data() + text.size(), &json, &errors)) return 0;
+  } catch (const Json::Exception&) {
+    return 0;
+  }
   zota::TempScope scope;
   try {
     zota::SPREADREPORT* report =
