@@ -193,7 +193,8 @@ bool NumberDate(const DATETOKEN& picture, double value, YMDINFO* date) {
     return picture.TokenYMDValue(text, date);
   }
   if (picture.state != DATETOKEN::kNotParsed) return false;
-  if (value != double(long(value)) || value < 1000 || value > 2999) return false;
+  // The range first: a value too large for long may not be converted to test it.
+  if (value < 1000 || value > 2999 || value != double(long(value))) return false;
   date->year = int16_t(value);
   date->period = 1;
   date->day = 0;
