@@ -41,7 +41,6 @@ constexpr int kOpAddEquations = 476;
 constexpr int kOpSubtractEquations = 487;
 constexpr int kOpRealTimesEquation = 504;
 constexpr int kOpEquationTimesReal = 505;
-constexpr int32_t kSavedAsEquation = 0x8;
 constexpr int64_t kNoSeriesNumber = -32765;
 
 // An equation argument, or the last regression when the argument is none.
@@ -61,7 +60,7 @@ EquationView ViewOf(const EVALSTACKTYPE& arg, bool checkCoefficients, bool needS
     return {e, e->dependent, e->regressors, e->CoefficientCount(), e->Coefficients(), e->variance};
   }
   const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
-  const bool usable = REGRESSIONINFO::HaveSaved != 0 && (saved.KindFlags & kSavedAsEquation) != 0;
+  const bool usable = REGRESSIONINFO::HaveSaved != 0 && (saved.KindFlags & kRegLinearForm) != 0;
   if (!usable && needSaved) error(msg::kNoRegression);
   if (!usable) return {nullptr, nullptr, nullptr, 0, nullptr, missing};
   return {nullptr, saved.Dependent, saved.Table, saved.NReg, saved.Coefficients, saved.SEESQ};

@@ -3,7 +3,9 @@
 set -e
 PKGS="build-essential cmake ninja-build ccache pkg-config python3 clang libclang-rt-14-dev \
   libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev libopenblas-dev \
-  libjsoncpp-dev libcurl4-openssl-dev libfftw3-dev python3"
+  libjsoncpp-dev libcurl4-openssl-dev libfftw3-dev python3 \
+  libminizip-dev libtinyxml2-dev libxlsxwriter-dev libreadstat-dev libmatio-dev \
+  unixodbc-dev odbcinst libsqliteodbc"
 MISSING=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"

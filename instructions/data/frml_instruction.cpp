@@ -41,7 +41,6 @@ constexpr int kFrmlOptVariance = 7;
 constexpr int kFrmlOptFix = 9;
 constexpr int kFrmlOptRegressors = 10;
 constexpr int kFrmlOptCoeffs = 11;
-constexpr int32_t kSavedAsLinearForm = 0x10;
 constexpr ETYPECODE kKindFormulaGoal = 16;
 constexpr ETYPECODE kFormulaGoalStyle = 4;
 
@@ -143,7 +142,7 @@ void DefineLinear(FRML* frml) {
     coefficients = zeros.data();
   } else {
     const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
-    if (REGRESSIONINFO::HaveSaved == 0 || (saved.KindFlags & kSavedAsLinearForm) == 0) {
+    if (REGRESSIONINFO::HaveSaved == 0 || (saved.KindFlags & kRegLeastSquares) == 0) {
       error(msg::kNoRegression);
     }
     table = saved.Table;

@@ -22,7 +22,6 @@ namespace zota {
 namespace {
 constexpr int64_t kNotGivenNumber = -32766;
 constexpr int64_t kSpareSlots = 10;
-constexpr int32_t kSavedAsEquation = 0x8;
 
 // Report cell modifiers.
 constexpr SPRDMODIFIER kLeft = 0x04, kRight = 0x02, kCentre = 0x08, kSpan = 0x20,
@@ -185,7 +184,7 @@ void EQUATION::ARMAInfo(int64_t* ar, int64_t* ma, int64_t** arLags, int64_t** ma
 
 EQUATION* EQUATION::FromRegression(EQUATION* target) {
   const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
-  if (REGRESSIONINFO::HaveSaved == 0 || (saved.KindFlags & kSavedAsEquation) == 0 ||
+  if (REGRESSIONINFO::HaveSaved == 0 || (saved.KindFlags & kRegLinearForm) == 0 ||
       saved.Table == nullptr) {
     error(msg::kNoRegression);
   }
