@@ -34,14 +34,14 @@ void CopyTableText::Place(long row, long column, std::string text, bool number) 
   }
   if (column < 0) return;
   columns_ = std::max(columns_, column + 1);
-  cells_[column] = Cell{std::move(text), number};
+  cells_[column] = PresentationCell{std::move(text), number};
 }
 
 void CopyTableText::FlushRow() {
   if (row_ < 0 || cells_.empty()) return;
-  std::vector<Cell> cells(size_t(cells_.rbegin()->first + 1));
+  std::vector<PresentationCell> cells(size_t(cells_.rbegin()->first + 1));
   for (auto& [column, cell] : cells_) cells[size_t(column)] = cell;
-  out_ += RowText(cells);
+  out_ += format_.rowText(cells, row_);
   cells_.clear();
   if (out_.size() > (size_t(1) << 16)) {
     Put(out_);
@@ -54,7 +54,7 @@ void CopyTableText::Begin(long rows, long columns) {
   columns_ = columns;
   row_ = -1;
   cells_.clear();
-  out_ = Preamble(columns);
+  out_ = format_.preamble(columns);
 }
 
 void CopyTableText::StartRow(long row) {
@@ -68,16 +68,16 @@ void CopyTableText::StartRow(long row) {
 void CopyTableText::EndRow(long row) { FlushRow(); }
 
 void CopyTableText::InsertString(long row, long column, const char* text) {
-  Place(row, column, Escape(text != nullptr ? text : ""), false);
+  Place(row, column, format_.escape(text != nullptr ? text : ""), false);
 }
 
 void CopyTableText::InsertReal(long row, long column, double value, const char* picture) {
-  Place(row, column, Escape(NumberText(value, picture)), !IsMissing(value));
+  Place(row, column, format_.escape(NumberText(value, picture)), !IsMissing(value));
 }
 
 void CopyTableText::InsertReal(long row, long column, double value, const char* text,
                                JSTATE justification, BOXSTATE box) {
-  if (text != nullptr && *text != '\0') Place(row, column, Escape(text), !IsMissing(value));
+  if (text != nullptr && *text != '\0') Place(row, column, format_.escape(text), !IsMissing(value));
   else InsertReal(row, column, value, static_cast<const char*>(nullptr));
 }
 
@@ -91,7 +91,7 @@ void CopyTableText::InsertBlank(long row, long column, BOXSTATE box) { Place(row
 void CopyTableText::End() {
   if (!begun_) Begin(0, 0);
   FlushRow();
-  out_ += Postamble();
+  out_ += format_.postamble;
   Put(out_);
   out_.clear();
   begun_ = false;
@@ -120,9 +120,11 @@ void CopyTableText::WriteSeries(std::vector<CopiedSeries>& series, const SDATAIN
   End();
 }
 
+namespace {
+
 // ---- HTML ----
 
-std::string CopyHTML::Escape(const std::string& text) {
+std::string HTMLEscape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
@@ -136,22 +138,21 @@ std::string CopyHTML::Escape(const std::string& text) {
   return out;
 }
 
-std::string CopyHTML::Preamble(long columns) { return "<table>\n"; }
+std::string HTMLPreamble(long) { return "<table>\n"; }
 
-std::string CopyHTML::RowText(const std::vector<Cell>& cells) {
+std::string HTMLRow(const std::vector<PresentationCell>& cells, long row) {
   std::string out = "<tr>";
-  const char* tag = row_ == 0 ? "th" : "td";
-  for (const Cell& cell : cells) {
+  const char* tag = row == 0 ? "th" : "td";
+  for (const PresentationCell& cell : cells) {
     out += std::string("<") + tag + (cell.number ? " align=\"right\">" : ">") + cell.text + "</" + tag + ">";
   }
   return out + "</tr>\n";
 }
 
-std::string CopyHTML::Postamble() { return "</table>\n"; }
 
 // ---- TeX ----
 
-std::string CopyTeX::Escape(const std::string& text) {
+std::string TeXEscape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
@@ -168,11 +169,11 @@ std::string CopyTeX::Escape(const std::string& text) {
   return out;
 }
 
-std::string CopyTeX::Preamble(long columns) {
+std::string TeXPreamble(long columns) {
   return "\\begin{tabular}{" + std::string(size_t(std::max(1L, columns)), 'r') + "}\n";
 }
 
-std::string CopyTeX::RowText(const std::vector<Cell>& cells) {
+std::string TeXRow(const std::vector<PresentationCell>& cells, long) {
   std::string out;
   for (size_t k = 0; k < cells.size(); ++k) {
     if (k > 0) out += " & ";
@@ -181,11 +182,10 @@ std::string CopyTeX::RowText(const std::vector<Cell>& cells) {
   return out + " \\\\\n";
 }
 
-std::string CopyTeX::Postamble() { return "\\end{tabular}\n"; }
 
 // ---- RTF ----
 
-std::string CopyRTF::Escape(const std::string& text) {
+std::string RTFEscape(const std::string& text) {
   std::string out;
   for (size_t k = 0; k < text.size(); ++k) {
     const unsigned char c = static_cast<unsigned char>(text[k]);
@@ -206,21 +206,20 @@ std::string CopyRTF::Escape(const std::string& text) {
   return out;
 }
 
-std::string CopyRTF::Preamble(long columns) { return "{\\rtf1\\ansi\\deff0\n"; }
+std::string RTFPreamble(long) { return "{\\rtf1\\ansi\\deff0\n"; }
 
-std::string CopyRTF::RowText(const std::vector<Cell>& cells) {
+std::string RTFRow(const std::vector<PresentationCell>& cells, long) {
   std::string out = "\\trowd";
   for (size_t k = 0; k < cells.size(); ++k) out += "\\cellx" + std::to_string(1440 * long(k + 1));
   out += "\n";
-  for (const Cell& cell : cells) out += (cell.number ? "\\qr " : "\\ql ") + cell.text + "\\cell ";
+  for (const PresentationCell& cell : cells) out += (cell.number ? "\\qr " : "\\ql ") + cell.text + "\\cell ";
   return out + "\\row\n";
 }
 
-std::string CopyRTF::Postamble() { return "}\n"; }
 
 // ---- XML workbook ----
 
-std::string CopyXMLWorkbook::Escape(const std::string& text) {
+std::string XMLEscape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
@@ -237,16 +236,16 @@ std::string CopyXMLWorkbook::Escape(const std::string& text) {
   return out;
 }
 
-std::string CopyXMLWorkbook::Preamble(long columns) {
+std::string XMLWorkbookPreamble(long) {
   return "<?xml version=\"1.0\"?>\n"
          "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"\n"
          " xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
          "<Worksheet ss:Name=\"Sheet1\">\n<Table>\n";
 }
 
-std::string CopyXMLWorkbook::RowText(const std::vector<Cell>& cells) {
+std::string XMLWorkbookRow(const std::vector<PresentationCell>& cells, long) {
   std::string out = "<Row>";
-  for (const Cell& cell : cells) {
+  for (const PresentationCell& cell : cells) {
     if (cell.text.empty()) {
       out += "<Cell/>";
       continue;
@@ -257,7 +256,14 @@ std::string CopyXMLWorkbook::RowText(const std::vector<Cell>& cells) {
   return out + "</Row>\n";
 }
 
-std::string CopyXMLWorkbook::Postamble() { return "</Table>\n</Worksheet>\n</Workbook>\n"; }
+}  // namespace
+
+const PresentationFormat kHTMLFormat{"HTML", HTMLEscape, HTMLPreamble, HTMLRow, "</table>\n"};
+const PresentationFormat kTeXFormat{"TEX", TeXEscape, TeXPreamble, TeXRow, "\\end{tabular}\n"};
+const PresentationFormat kRTFFormat{"RTF", RTFEscape, RTFPreamble, RTFRow, "}\n"};
+const PresentationFormat kXMLWorkbookFormat{"XML", XMLEscape, XMLWorkbookPreamble,
+                                            XMLWorkbookRow,
+                                            "</Table>\n</Worksheet>\n</Workbook>\n"};
 
 // ---- tab-separated table ----
 

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "datafiles/table_writer.h"
 #include "datafiles/text/delimited_writer.h"
@@ -14,8 +15,27 @@
 
 namespace zota {
 
+// One row per presentation format: how a cell's text is escaped, what opens and closes the
+// table, and how a row of cells is laid out (row 0 is the header row).
+struct PresentationCell {
+  std::string text;
+  bool number = false;
+};
+
+struct PresentationFormat {
+  const char* optionName;
+  std::string (*escape)(const std::string& text);
+  std::string (*preamble)(long columns);
+  std::string (*rowText)(const std::vector<PresentationCell>& cells, long row);
+  const char* postamble;
+};
+
+extern const PresentationFormat kHTMLFormat, kTeXFormat, kRTFFormat, kXMLWorkbookFormat;
+
 class CopyTableText : public EBaseCopy, public ETableCopy {
  public:
+  explicit CopyTableText(const PresentationFormat& format) : format_(format) {}
+  const char* OptionName() override { return format_.optionName; }
   void Begin(long rows, long columns) override;
   void StartRow(long row) override;
   void EndRow(long row) override;
@@ -29,67 +49,27 @@ class CopyTableText : public EBaseCopy, public ETableCopy {
   void Close() override { EBaseCopy::Close(); }
 
  protected:
-  struct Cell {
-    std::string text;
-    bool number = false;
-  };
   void WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& layout) override;
-  virtual std::string Escape(const std::string& text) = 0;
-  virtual std::string Preamble(long columns) = 0;
-  virtual std::string RowText(const std::vector<Cell>& cells) = 0;
-  virtual std::string Postamble() = 0;
   void Place(long row, long column, std::string text, bool number);
   void FlushRow();
+  const PresentationFormat& format_;
   long columns_ = 0;
   long row_ = -1;
-  std::map<long, Cell> cells_;
+  std::map<long, PresentationCell> cells_;
   bool begun_ = false;
   std::string out_;
 };
 
-class CopyHTML : public CopyTableText {
+template <const PresentationFormat& Format>
+class CopyPresentation : public CopyTableText {
  public:
-  const char* OptionName() override { return "HTML"; }
-
- protected:
-  std::string Escape(const std::string& text) override;
-  std::string Preamble(long columns) override;
-  std::string RowText(const std::vector<Cell>& cells) override;
-  std::string Postamble() override;
+  CopyPresentation() : CopyTableText(Format) {}
 };
 
-class CopyTeX : public CopyTableText {
- public:
-  const char* OptionName() override { return "TEX"; }
-
- protected:
-  std::string Escape(const std::string& text) override;
-  std::string Preamble(long columns) override;
-  std::string RowText(const std::vector<Cell>& cells) override;
-  std::string Postamble() override;
-};
-
-class CopyRTF : public CopyTableText {
- public:
-  const char* OptionName() override { return "RTF"; }
-
- protected:
-  std::string Escape(const std::string& text) override;
-  std::string Preamble(long columns) override;
-  std::string RowText(const std::vector<Cell>& cells) override;
-  std::string Postamble() override;
-};
-
-class CopyXMLWorkbook : public CopyTableText {
- public:
-  const char* OptionName() override { return "XML"; }
-
- protected:
-  std::string Escape(const std::string& text) override;
-  std::string Preamble(long columns) override;
-  std::string RowText(const std::vector<Cell>& cells) override;
-  std::string Postamble() override;
-};
+using CopyHTML = CopyPresentation<kHTMLFormat>;
+using CopyTeX = CopyPresentation<kTeXFormat>;
+using CopyRTF = CopyPresentation<kRTFFormat>;
+using CopyXMLWorkbook = CopyPresentation<kXMLWorkbookFormat>;
 
 // The tab-separated table writer: a tab before every cell not in column 0, the text as it
 // is, a line end after each row. Made for comma-separated text it puts commas between the

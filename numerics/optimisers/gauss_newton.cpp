@@ -74,33 +74,7 @@ void GNMarquardtStep(double f0, NONLININFO* info, void* user) {
   std::copy(info->hinv, info->hinv + n * (n + 1) / 2, info->hwork);
   symalg(info->hwork, n, SYMALG_INVERSE, nullptr, nullptr);
   std::copy(info->coeffs, info->coeffs + n, info->prevCoeffs);
-  double lambda = info->distanceScale / info->marquardtFactor;
-  bool improved = false;
-  info->trialValue = f0;
-  info->subiterCount = 1;
-  while (info->subiterCount <= info->subiterations) {
-    MarquardtDirection(info, lambda);
-    for (long i = 0; i < n; ++i) info->coeffs[i] = info->prevCoeffs[i] - info->change[i];
-    info->trialValue = TrialObjective(info, user);
-    if (IsValidNumber(info->trialValue) && (!IsValidNumber(f0) || info->trialValue < f0)) {
-      improved = true;
-      break;
-    }
-    ++info->subiterCount;
-    lambda *= info->marquardtFactor;
-  }
-  info->distanceScale = info->lastStep = lambda;
-  for (long i = 0; i < n; ++i) info->change[i] = info->coeffs[i] - info->prevCoeffs[i];
-  info->critValue = CoefficientCriterion(info->change, info->coeffs, n);
-  if (improved) {
-    info->status = info->critValue <= info->cvcrit ? 1 : 0;
-    info->bestValue = info->trialValue;
-  } else {
-    // Nothing beat f0: stay at the old point with the raised lambda; never converged there.
-    info->status = 0;
-    for (long i = 0; i < n; ++i) info->coeffs[i] = info->prevCoeffs[i], info->change[i] = 0;
-    info->bestValue = f0;
-  }
+  MarquardtSearch(f0, info, TrialObjective, user);
   if (info->trace) info->TraceStdClimb(f0, info->bestValue);
 }
 

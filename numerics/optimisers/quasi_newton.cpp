@@ -118,46 +118,26 @@ void QNLineSearchStep(double* value, ObjectiveFn objective, NONLININFO* info, vo
 }
 
 void QNMarquardtStep(double* value, ObjectiveFn objective, NONLININFO* info, void* user) {
-  const double f0 = *value;
   const int64_t n = info->n, packed = n * (n + 1) / 2;
   std::copy(info->hinv, info->hinv + packed, info->hwork);
   symalg(info->hwork, long(n), SYMALG_INVERSE, nullptr, nullptr);
   for (int64_t i = 0; i < n; ++i) info->work1[i] = info->hwork[Diag(long(i))];
   for (int64_t i = 0; i < n; ++i) info->prevCoeffs[i] = info->coeffs[i];
-  double lambda = info->distanceScale / info->marquardtFactor;
-  bool improved = false;
-  info->trialValue = f0;
-  info->subiterCount = 1;
-  while (info->subiterCount <= info->subiterations) {
-    MarquardtDirection(info, lambda);
-    for (int64_t i = 0; i < n; ++i) info->coeffs[i] = info->prevCoeffs[i] - info->change[i];
-    info->trialValue = objective(info->coeffs, user);
-    ++info->functionCalls;
-    if (Improves(info->trialValue, f0)) {
-      improved = true;
-      break;
-    }
-    ++info->subiterCount;
-    lambda *= info->marquardtFactor;
+  struct Trial {
+    ObjectiveFn objective;
+    void* user;
+  } trial{objective, user};
+  const auto evaluate = [](NONLININFO* in, void* context) {
+    const auto* t = static_cast<const Trial*>(context);
+    ++in->functionCalls;
+    return t->objective(in->coeffs, t->user);
+  };
+  if (!MarquardtSearch(*value, info, evaluate, &trial)) {
+    // The undamped approximation goes back in hinv for the next iteration.
+    std::copy(info->hwork, info->hwork + packed, info->hinv);
+    symalg(info->hinv, long(n), SYMALG_INVERSE, nullptr, nullptr);
   }
-  info->distanceScale = info->lastStep = lambda;
-  for (int64_t i = 0; i < n; ++i) info->change[i] = info->coeffs[i] - info->prevCoeffs[i];
-  info->critValue = CoefficientCriterion(info->change, info->coeffs, n);
-  if (improved) {
-    info->status = info->critValue <= info->cvcrit ? 1 : 0;
-    info->bestValue = *value = info->trialValue;
-    return;
-  }
-  // No trial beat f0: stay where we were, with the raised lambda for the next iteration and
-  // the undamped approximation back in hinv. A worse point is never reported as converged.
-  info->status = 0;
-  for (int64_t i = 0; i < n; ++i) {
-    info->coeffs[i] = info->prevCoeffs[i];
-    info->change[i] = 0;
-  }
-  std::copy(info->hwork, info->hwork + packed, info->hinv);
-  symalg(info->hinv, long(n), SYMALG_INVERSE, nullptr, nullptr);
-  info->bestValue = *value = f0;
+  *value = info->bestValue;
 }
 
 }  // namespace
@@ -354,6 +334,43 @@ void MarquardtDirection(NONLININFO* info, double lambda) {
   for (long i = 0; i < n; ++i) info->hinv[Diag(i)] += lambda * info->work1[i];
   symalg(info->hinv, n, SYMALG_INVERSE, nullptr, nullptr);
   PackedTimes(info->hinv, info->gradient, info->change, n);
+}
+
+bool MarquardtSearch(double f0, NONLININFO* info, double (*trial)(NONLININFO*, void*),
+                     void* context) {
+  const int64_t n = info->n;
+  double lambda = info->distanceScale / info->marquardtFactor;
+  bool improved = false;
+  info->trialValue = f0;
+  info->subiterCount = 1;
+  while (info->subiterCount <= info->subiterations) {
+    MarquardtDirection(info, lambda);
+    for (int64_t i = 0; i < n; ++i) info->coeffs[i] = info->prevCoeffs[i] - info->change[i];
+    info->trialValue = trial(info, context);
+    if (Improves(info->trialValue, f0)) {
+      improved = true;
+      break;
+    }
+    ++info->subiterCount;
+    lambda *= info->marquardtFactor;
+  }
+  info->distanceScale = info->lastStep = lambda;
+  for (int64_t i = 0; i < n; ++i) info->change[i] = info->coeffs[i] - info->prevCoeffs[i];
+  info->critValue = CoefficientCriterion(info->change, info->coeffs, n);
+  if (improved) {
+    info->status = info->critValue <= info->cvcrit ? 1 : 0;
+    info->bestValue = info->trialValue;
+    return true;
+  }
+  // No trial beat f0: stay where we were, with the raised lambda for the next iteration.
+  // A worse point is never reported as converged.
+  info->status = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    info->coeffs[i] = info->prevCoeffs[i];
+    info->change[i] = 0;
+  }
+  info->bestValue = f0;
+  return false;
 }
 
 void QNStep(double* value, ObjectiveFn objective, NONLININFO* info, void* user) {

@@ -35,6 +35,13 @@ void ConvergenceAndStall(NONLININFO* info, bool validPoint);
 // The damped matrix hinv <- inverse(hwork + lambda diag(work1)); change <- hinv gradient.
 void MarquardtDirection(NONLININFO* info, double lambda);
 
+// The Marquardt retries shared by the quasi-Newton and Gauss-Newton steps: from prevCoeffs,
+// raise lambda until a trial beats f0 or the subiterations run out. On success the trial
+// point is kept (bestValue, status by the criterion); otherwise the coefficients go back to
+// prevCoeffs with status 0. hwork and work1 must be set up for MarquardtDirection.
+bool MarquardtSearch(double f0, NONLININFO* info, double (*trial)(NONLININFO*, void*),
+                     void* context);
+
 // Packed symmetric matrix times vector: out <- A x.
 void PackedTimes(const double* packed, const double* x, double* out, long n);
 
