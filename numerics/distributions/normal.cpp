@@ -229,9 +229,7 @@ double BiNormalCDF(double a, double b, double rho) {
 // 26.2.12): Phi(x)/phi(x) = (1 - 1/x^2 + 3/x^4 - ...)/|x|. The series is divergent: its
 // smallest term is 5e-6 at x = -5 and 2e-8 at -6, so it takes over only at -10, where it
 // reaches 3e-12; above that the quotient is exact, cdfn's tail being accurate to -37.
-double MillsRatio(double x) {
-  if (IsMissing(x)) return missing;
-  if (x >= -10) return kInvSqrtTwoPi * std::exp(-0.5 * x * x) / cdfn(x);
+double MillsRatioAsymptotic(double x) {
   const double x2 = x * x;
   double sum = 1, term = 1;
   for (int s = 1; s <= 100; s++) {
@@ -243,5 +241,10 @@ double MillsRatio(double x) {
   return std::fabs(x) / sum;
 }
 
+double MillsRatio(double x) {
+  if (IsMissing(x)) return missing;
+  if (x >= -10) return kInvSqrtTwoPi * std::exp(-0.5 * x * x) / cdfn(x);
+  return MillsRatioAsymptotic(x);
+}
 
 }  // namespace zota

@@ -24,5 +24,8 @@ inline constexpr double kInvSqrtTwoPi = 0.3989422804014327;
 
 // The inverse Mills ratio phi(x)/Phi(x); NA for NA.
 double MillsRatio(double x);
+// phi(x)/Phi(x) for a large negative x from its asymptotic series |x| / (1 - 1/x^2 + 3/x^4 - ...),
+// summed until a term falls below 3e-12 or grows, at most 100 terms.
+double MillsRatioAsymptotic(double x);
 
 }  // namespace zota
