@@ -14,10 +14,10 @@
 
 namespace zota {
 
-thread_local ErrorMessageFunction errorMessageFunction = nullptr;
-thread_local int32_t errorHandling = 0;
-thread_local int64_t ErrorCode = 0;
-thread_local int16_t activeDebug = 0;
+constinit thread_local ErrorMessageFunction errorMessageFunction = nullptr;
+constinit thread_local int32_t errorHandling = 0;
+constinit thread_local int64_t ErrorCode = 0;
+constinit thread_local int16_t activeDebug = 0;
 ErrorContextHooks errorContext = {errorRecoveryBase, nullptr, nullptr, nullptr};
 
 namespace {

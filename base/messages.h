@@ -27,12 +27,12 @@ constexpr size_t kMessageSize = 256;  // a formatted message is cut to 255 chara
 extern FILE* errorFile;
 // Per thread: the function that shows a finished message (null: the program's default,
 // see errorSetFunction); dialogs swap in the alert function while they parse text.
-extern thread_local ErrorMessageFunction errorMessageFunction;
+extern constinit thread_local ErrorMessageFunction errorMessageFunction;
 // Per thread: 0 normal, 1 while dialog, menu or query text is parsed (shown, no context, no
 // recovery), 2 silent (no message at all).
-extern thread_local int32_t errorHandling;
-extern thread_local int64_t ErrorCode;  // the last message number (%ERRCODE)
-extern thread_local int16_t activeDebug;
+extern constinit thread_local int32_t errorHandling;
+extern constinit thread_local int64_t ErrorCode;  // the last message number (%ERRCODE)
+extern constinit thread_local int16_t activeDebug;
 
 // What the interpreter adds to an error, installed at its start; a program without an
 // interpreter keeps the defaults. The hooks are process-wide and set before threads start.

@@ -24,8 +24,8 @@ using thread_cache::liveSerial;
 }  // namespace
 
 namespace thread_cache {
-thread_local uint64_t callingSerial = 0;
-thread_local EThread* callingRecord = nullptr;
+constinit thread_local uint64_t callingSerial = 0;
+constinit thread_local EThread* callingRecord = nullptr;
 std::atomic<uint64_t> liveSerial{0};
 
 EThread* Lookup() {

@@ -51,8 +51,8 @@ class EThread : public ELockedObject {
 // tells a record of a registry that has since gone (0: none live). Plain types, so that a
 // read from any file is a single thread-local load.
 namespace thread_cache {
-extern thread_local uint64_t callingSerial;
-extern thread_local EThread* callingRecord;
+extern constinit thread_local uint64_t callingSerial;
+extern constinit thread_local EThread* callingRecord;
 extern std::atomic<uint64_t> liveSerial;
 // The slow road of CallingThreadIfAny: the registry's lookup, which fills the cache.
 EThread* Lookup();

@@ -28,6 +28,13 @@ enum : int64_t {
   kRpnModeHook = 3,
 };
 
+// Marks the evaluator leaves above the low 16 bits of a plain block's mode word (which stay
+// plain): checked once for the scalar statement road, and found to be one.
+enum : int64_t {
+  kRpnScalarChecked = int64_t(1) << 16,
+  kRpnScalarStatement = int64_t(3) << 16,
+};
+
 // Structural opcodes (operands in brackets).
 enum : int64_t {
   kOpEnd = 0,

@@ -6,13 +6,14 @@
 #include "base/messages.h"
 #include "base/thread.h"
 #include "language/eval/internal.h"
+#include "language/eval/scalar_statement.h"
 #include "language/code/rpn_code.h"
 #include "language/types/type_table.h"
 
 namespace zota {
 
-thread_local EvalStack fixedStack;
-thread_local EvalState evalState;
+constinit thread_local EvalStack fixedStack;
+constinit thread_local EvalState evalState;
 UserFunctionCall userFunctionCall = nullptr;
 
 EvalStack& EvalCurrentStack() {
@@ -76,8 +77,11 @@ void StopCheck() {
 
 }  // namespace
 
-ETYPECODE evaluateRPN(int64_t* block) {
-  StopCheck();
+namespace {
+
+// The general run, out of line so that the scalar statement road before it pays for no
+// run scope.
+[[gnu::noinline]] ETYPECODE EvaluateGeneral(int64_t* block) {
   EvalStack& stack = EvalCurrentStack();
   EvalRunScope scope(stack);
   evalState.block = block;
@@ -93,6 +97,18 @@ ETYPECODE evaluateRPN(int64_t* block) {
   const ETYPECODE type = FinishRun(stack, scope.depth());
   if (mode == kRpnModeTempLevel) KeepTextResult();
   return type;
+}
+
+}  // namespace
+
+ETYPECODE evaluateRPN(int64_t* block) {
+  StopCheck();
+  ETYPECODE scalarType;
+  const int64_t marked = block[kRpnMode];
+  if ((marked == kRpnModePlain || marked == kRpnScalarStatement) &&
+      EvalScalarStatement(block, &scalarType))
+    return scalarType;
+  return EvaluateGeneral(block);
 }
 
 int64_t* EvalDestinationCell(int64_t* block) {

@@ -49,7 +49,7 @@ struct ITERATESTRUCT {
 
 // The value stack: 200 entries, depth is the index of the top (-1 empty).
 struct EvalStack {
-  EVALSTACKTYPE entries[kEvalStackEntries];
+  EVALSTACKTYPE entries[kEvalStackEntries]{};
   int32_t depth = -1;
 };
 
@@ -66,8 +66,8 @@ struct EvalState {
   ITERATESTRUCT iterate;            // stdIterate: several values of the last evaluation
   EvalHook hook = nullptr;          // the running mode-3 run's hook, offered nested cells too
 };
-extern thread_local EvalStack fixedStack;
-extern thread_local EvalState evalState;
+extern constinit thread_local EvalStack fixedStack;
+extern constinit thread_local EvalState evalState;
 
 // The top entry of the stack in use.
 EVALSTACKTYPE* wStack();

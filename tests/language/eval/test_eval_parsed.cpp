@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "base/messages.h"
 #include "base/textsource.h"
 #include "eval_test_support.h"
+#include "language/code/rpn_code.h"
 #include "language/parser/expression_parser.h"
 #include "language/workspace/symbol_table.h"
 
@@ -37,6 +39,17 @@ class EvalParsedTest : public EvalTest {
       result.type = t;
     }
     return result;
+  }
+
+  // Compiles text into the parser's block and runs that block `runs` times, as a loop body
+  // runs its statement: null when the parser is not available.
+  static int64_t* CompileAndRun(const std::string& text, ETYPECODE type, int runs) {
+    static EParser own;
+    if (parser == nullptr) parser = &own;
+    auto* source = new StringSource(text.c_str());
+    if (parser->DoExpression(type, kParseLine, source) == 0) return nullptr;
+    for (int run = 0; run < runs; ++run) evaluateRPN(RPNCode);
+    return RPNCode;
   }
 };
 
@@ -112,6 +125,51 @@ TEST_F(EvalParsedTest, AssignmentsAndConditionalFromText) {
   r = Evaluate("\"ab\" + \"cd\"", kTypeString);
   ASSERT_EQ(r.type, kTypeString);
   EXPECT_STREQ(static_cast<const char*>(r.address), "abcd");
+}
+
+// Statements that set a REAL or INTEGER variable from scalar arithmetic take a short road
+// from their second run on: the same values, missing values and errors as the general loop,
+// and only for such statements.
+TEST_F(EvalParsedTest, ScalarStatementsRunAlikeOnTheirShortRoad) {
+  EVALSTACKTYPE r = Evaluate("x = 1.5", kTypeReal);
+  ZOTA_NEED_PARSER(r);
+  Evaluate("i = 3", kTypeInteger);
+  Evaluate("k = 0", kTypeInteger);
+  HASHENTRY x{}, k{};
+  ASSERT_TRUE(HashTableOut("X", &x, 1) && HashTableOut("K", &k, 1));
+  const double& xv = *static_cast<double*>(x.value);
+  const int64_t& kv = *static_cast<int64_t*>(k.value);
+
+  int64_t* block = CompileAndRun("x = x + i*0.5", kTypeReal, 3);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block[kRpnMode], kRpnScalarStatement);
+  EXPECT_EQ(xv, 1.5 + 3 * 1.5);
+  EXPECT_EQ(evalState.eStack->type, kTypeReal);
+  EXPECT_EQ(evalState.eStack->real, xv);  // the stored value is the run's result
+  CompileAndRun("k = -i*i + 2 - 1", kTypeInteger, 2);
+  EXPECT_EQ(kv, -8);
+  CompileAndRun("x = 1.0/0.0 - x", kTypeReal, 2);
+  EXPECT_TRUE(IsMissing(xv));  // an infinity counts as missing
+  Evaluate("y = %NA", kTypeReal);
+  CompileAndRun("x = y*2.0 + 1.0", kTypeReal, 2);
+  EXPECT_TRUE(IsMissing(xv));
+
+  // An INTEGER overflow is the same error on either road, and stores nothing.
+  Evaluate("k = 5", kTypeInteger);
+  block = CompileAndRun("k = i + 9223372036854775805", kTypeInteger, 0);
+  for (const int64_t road : {int64_t(kRpnScalarChecked), int64_t(kRpnModePlain)}) {  // the general loop, then the short road
+    block[kRpnMode] = road;
+    ErrorCode = 0;
+    EXPECT_ANY_THROW(evaluateRPN(block));
+    EXPECT_EQ(ErrorCode, msg::kIntegerOverflow);
+    EXPECT_EQ(kv, 5);
+  }
+
+  // Anything else keeps to the general loop.
+  block = CompileAndRun("x = sqrt(16.0)", kTypeReal, 2);
+  EXPECT_EQ(block[kRpnMode], kRpnScalarChecked);
+  EXPECT_EQ(xv, 4.0);
+  EXPECT_EQ(EvalCurrentStack().depth, -1);
 }
 
 }  // namespace

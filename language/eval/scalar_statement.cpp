@@ -1,0 +1,239 @@
+// The short road for the commonest statement of a loop body: a REAL or INTEGER variable
+// set from REAL and INTEGER variables, constants and arithmetic (COMPUTE X = X + I*0.5).
+// Such a block is recognised once and marked in its mode word; later runs skip the general
+// loop's type tags, stack-overflow and hook tests and the run scope, but keep its arithmetic
+// (the same inline rules for missing values and overflow) and read every operand from the
+// block, so a patched block is never run from a stale copy.
+#include "language/eval/scalar_statement.h"
+
+#include "language/code/rpn_code.h"
+#include "language/eval/internal.h"
+#include "language/types/type_table.h"
+
+namespace zota {
+
+namespace {
+
+constexpr int kMaxDepth = 16;  // values a statement may stack; a deeper one takes the long road
+
+enum Slot : uint8_t {
+  kSlotNone, kSlotEnd, kSlotPushReal, kSlotPushInteger, kSlotPushVariable, kSlotIntegerToReal,
+  kSlotRealAdd, kSlotRealSub, kSlotRealMul, kSlotRealDiv, kSlotRealNegate, kSlotIntegerAdd,
+  kSlotIntegerSub, kSlotIntegerMul, kSlotIntegerNegate, kSlotStoreInteger, kSlotStoreReal,
+  kSlotCount
+};
+
+struct SlotTable {
+  uint8_t slot[65536];  // by the low 16 bits of a cell, so no opcode needs a range test
+};
+
+// The operator opcodes match the general loop's table (language/eval/run.cpp).
+constexpr SlotTable MakeSlots() {
+  SlotTable t{};
+  const struct {
+    int op;
+    Slot slot;
+  } rows[] = {
+      {kOpEnd, kSlotEnd},         {kOpPushReal, kSlotPushReal},   {kOpPushInteger, kSlotPushInteger},
+      {kOpPushGlobal, kSlotPushVariable}, {kCvIntegerToReal, kSlotIntegerToReal},
+      {468, kSlotRealAdd},        {483, kSlotRealSub},            {494, kSlotRealMul},
+      {507, kSlotRealDiv},        {543, kSlotRealNegate},         {467, kSlotIntegerAdd},
+      {482, kSlotIntegerSub},     {493, kSlotIntegerMul},         {542, kSlotIntegerNegate},
+      {517, kSlotStoreInteger},   {518, kSlotStoreReal},
+  };
+  for (const auto& row : rows) t.slot[row.op] = row.slot;
+  return t;
+}
+
+constexpr SlotTable kSlots = MakeSlots();
+
+Slot SlotOf(int64_t cell) { return Slot(kSlots.slot[RpnOpcode(cell)]); }
+
+// Checks the block's shape with the types each value has: a variable pushed as the store
+// target, values that every operator takes with the types it expects, then the store and
+// the end. Anything else (a function, a series, a subscript, text) takes the long road.
+bool IsScalarStatement(const int64_t* block) {
+  const int64_t* pc = block + kRpnFirstCell;
+  const int64_t* const end = block + block[kRpnLength];
+  if (block[kRpnLength] < kRpnFirstCell + 5 || SlotOf(pc[0]) != kSlotPushVariable) return false;
+  if (SlotOf(pc[3]) == kSlotNone) return false;
+  const int firstFetch = RpnOpcode(pc[3]);
+  if (firstFetch == kFetchReal || firstFetch == kFetchInteger) return false;  // a value, no target
+  pc += 3;
+  ETYPECODE types[kMaxDepth];
+  int depth = 0;
+  while (pc < end) {
+    const int op = RpnOpcode(*pc);
+    switch (SlotOf(*pc)) {
+      case kSlotPushReal:
+      case kSlotPushInteger:
+        if (depth == kMaxDepth) return false;
+        types[depth++] = op == kOpPushReal ? kTypeReal : kTypeInteger;
+        pc += 2;
+        break;
+      case kSlotPushVariable: {
+        if (pc + 3 >= end || depth == kMaxDepth) return false;
+        const int fetch = RpnOpcode(pc[3]);
+        if (fetch != kFetchReal && fetch != kFetchInteger) return false;
+        types[depth++] = fetch == kFetchReal ? kTypeReal : kTypeInteger;
+        pc += 4;
+        break;
+      }
+      case kSlotIntegerToReal:
+        if (depth < 1 || types[depth - 1] != kTypeInteger) return false;
+        types[depth - 1] = kTypeReal;
+        ++pc;
+        break;
+      case kSlotRealNegate:
+      case kSlotIntegerNegate: {
+        const ETYPECODE want = SlotOf(*pc) == kSlotRealNegate ? kTypeReal : kTypeInteger;
+        if (depth < 1 || types[depth - 1] != want) return false;
+        ++pc;
+        break;
+      }
+      case kSlotRealAdd:
+      case kSlotRealSub:
+      case kSlotRealMul:
+      case kSlotRealDiv:
+      case kSlotIntegerAdd:
+      case kSlotIntegerSub:
+      case kSlotIntegerMul: {
+        const Slot s = SlotOf(*pc);
+        const ETYPECODE want = s <= kSlotRealDiv ? kTypeReal : kTypeInteger;
+        if (depth < 2 || types[depth - 1] != want || types[depth - 2] != want) return false;
+        --depth;
+        ++pc;
+        break;
+      }
+      case kSlotStoreInteger:
+      case kSlotStoreReal: {
+        const ETYPECODE want = SlotOf(*pc) == kSlotStoreReal ? kTypeReal : kTypeInteger;
+        return depth == 1 && types[0] == want && pc + 1 < end && SlotOf(pc[1]) == kSlotEnd;
+      }
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+union Word {
+  double real;
+  int64_t integer;
+};
+
+// Runs a statement that passed the check. False, before anything is stored, when the
+// target has no address (the general store names the fault).
+bool RunScalarStatement(const int64_t* block, EVALSTACKTYPE* result) {
+  const int64_t* pc = block + kRpnFirstCell;
+  auto* const target = reinterpret_cast<void*>(pc[1]);
+  if (target == nullptr) return false;
+  pc += 3;
+  Word stack[kMaxDepth];
+  Word* t = stack - 1;
+  static void* const kLabels[kSlotCount] = {
+      &&none,       &&none,       &&pushReal,   &&pushInteger, &&pushVariable, &&integerToReal,
+      &&realAdd,    &&realSub,    &&realMul,    &&realDiv,     &&realNegate,   &&integerAdd,
+      &&integerSub, &&integerMul, &&integerNegate, &&storeInteger, &&storeReal};
+#define ZOTA_NEXT() goto* kLabels[SlotOf(*pc)]
+  ZOTA_NEXT();
+pushReal:
+  std::memcpy(&(++t)->real, pc + 1, sizeof(double));
+  pc += 2;
+  ZOTA_NEXT();
+pushInteger:
+  (++t)->integer = pc[1];
+  pc += 2;
+  ZOTA_NEXT();
+pushVariable:  // a variable and its fetch, as the general loop reads them
+  if (RpnOpcode(pc[3]) == kFetchReal) {
+    const auto* p = reinterpret_cast<const double*>(pc[1]);
+    (++t)->real = p != nullptr ? *p : missing;
+  } else {
+    const auto* p = reinterpret_cast<const int64_t*>(pc[1]);
+    (++t)->integer = p != nullptr ? *p : 0;
+  }
+  pc += 4;
+  ZOTA_NEXT();
+integerToReal:
+  t->real = double(t->integer);
+  ++pc;
+  ZOTA_NEXT();
+realAdd:
+  --t;
+  t->real = RealAdd(t->real, t[1].real);
+  ++pc;
+  ZOTA_NEXT();
+realSub:
+  --t;
+  t->real = RealSub(t->real, t[1].real);
+  ++pc;
+  ZOTA_NEXT();
+realMul:
+  --t;
+  t->real = RealMul(t->real, t[1].real);
+  ++pc;
+  ZOTA_NEXT();
+realDiv:
+  --t;
+  t->real = RealDiv(t->real, t[1].real);
+  ++pc;
+  ZOTA_NEXT();
+realNegate:
+  t->real = RealNegate(t->real);
+  ++pc;
+  ZOTA_NEXT();
+integerAdd:
+  --t;
+  t->integer = IntegerAdd(t->integer, t[1].integer);
+  ++pc;
+  ZOTA_NEXT();
+integerSub:
+  --t;
+  t->integer = IntegerSub(t->integer, t[1].integer);
+  ++pc;
+  ZOTA_NEXT();
+integerMul:
+  --t;
+  t->integer = IntegerMul(t->integer, t[1].integer);
+  ++pc;
+  ZOTA_NEXT();
+integerNegate:
+  t->integer = IntegerSub(0, t->integer);
+  ++pc;
+  ZOTA_NEXT();
+storeInteger:
+  std::memcpy(target, &t->integer, sizeof(int64_t));
+  result->type = kTypeInteger;
+  result->integer = t->integer;
+  return true;
+storeReal:
+  std::memcpy(target, &t->real, sizeof(double));
+  result->type = kTypeReal;
+  result->real = t->real;
+  return true;
+none:  // the block changed under its mark: nothing was stored yet
+  return false;
+#undef ZOTA_NEXT
+}
+
+}  // namespace
+
+bool EvalScalarStatement(int64_t* block, ETYPECODE* type) {
+  int64_t& mode = block[kRpnMode];
+  if (mode == kRpnModePlain) mode = IsScalarStatement(block) ? kRpnScalarStatement : kRpnScalarChecked;
+  if (mode != kRpnScalarStatement) return false;
+  EvalStack& stack = EvalCurrentStack();
+  const int32_t r = stack.depth + 1;
+  if (r >= kEvalStackEntries) return false;
+  const int64_t* savedBlock = evalState.block;
+  evalState.block = block;  // where an overflow error is reported
+  const bool done = RunScalarStatement(block, &stack.entries[r]);
+  evalState.block = savedBlock;
+  if (!done) return false;
+  evalState.eStack = &stack.entries[r];
+  *type = evalState.eStack->type;
+  return true;
+}
+
+}  // namespace zota
