@@ -180,5 +180,19 @@ TEST(ModelPrograms, InquireRanges) {
   for (const Case& c : cases) Check(c);
 }
 
+TEST(ModelPrograms, PermanentlyAssociatedVector) {
+  const Case cases[] = {
+      {"the equation reads the vector where it is now, and refuses it once too short",
+       "ALLOCATE 2 10\nEQV 1 2\nX Y\nDECLARE EQUATION E\nDECLARE VECTOR V(3)\n"
+       "COMPUTE V(1)=1.0,V(2)=2.0,V(3)=3.0\nEQUATION E Y\n# CONSTANT X Y{1}\n"
+       "ASSOCIATE(PER) E V\nCOMPUTE V(2)=5.0\nDISPLAY \"A\" %EQNCOEFFS(E)\nDIMENSION V(5)\n"
+       "COMPUTE V(1)=7.0,V(2)=8.0,V(3)=9.0\nDISPLAY \"B\" %EQNCOEFFS(E)\nDIMENSION V(2)\n"
+       "DISPLAY %EQNCOEFFS(E)\n",
+       1, {"A 1.00000 5.00000 3.00000", "B 7.00000 8.00000 9.00000",
+           "Dimensions should be 3x1, but are 2x1"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 }  // namespace
 }  // namespace zota
