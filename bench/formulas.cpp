@@ -1,15 +1,19 @@
 // Formulas evaluated entry by entry: a linear formula of 10 terms (coefficients as
 // constants, each term a series at a lag) over 10^6 entries, as the instructions that
-// generate series run it.
+// generate series run it. And the largest root of a model of 20 equations in 4 lags of
+// all 20 series (an 80 x 80 companion matrix).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "bench/support/bench_runner.h"
 
 #include "base/memory.h"
+#include "language/workspace/equation.h"
 #include "language/workspace/frml.h"
+#include "language/workspace/model.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
@@ -51,6 +55,30 @@ void LinearFormula(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (n - 2));
 }
 BENCHMARK(LinearFormula)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void ModelLargestRoot(benchmark::State& state) {
+  constexpr int kEquations = 20, kLags = 4;
+  std::vector<SERIES*> series;
+  for (int k = 0; k < kEquations; ++k) series.push_back(FilledSeries(10, 1.0));
+  zota::MODEL* model = zota::MODEL::Create(zota::kPermanent);
+  for (int l = 0; l < kEquations; ++l) {
+    zota::EQUATION* e = zota::EQUATION::Create(zota::kPermanent);
+    e->Write(kEquations * kLags);
+    e->dependent = series[size_t(l)];
+    for (int j = 0; j < kEquations * kLags; ++j) {
+      e->regressors[j] = VARLAG{series[size_t(j % kEquations)], 1 + j / kEquations};
+      // Small, varied coefficients keep the system stable and its roots distinct.
+      e->Coefficients()[j] = 0.02 * std::sin(1.0 + 0.37 * l + 0.11 * j);
+    }
+    model->AddEquation(-1, e, nullptr);
+  }
+  for (auto _ : state) {
+    const int saved = zota::EMemoryManager::PushTemp(0);
+    benchmark::DoNotOptimize(model->LargestRoot());
+    zota::EMemoryManager::PopToLevel(saved);
+  }
+}
+BENCHMARK(ModelLargestRoot)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

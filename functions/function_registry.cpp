@@ -34,6 +34,7 @@ void InstallBuiltinFunctions() {
       SeriesArrayFamily(),
       ListFamily(),
       EquationFamily(),
+      ModelFamily(),
   };
   InstallBuiltins(families);
   OperatorDescription = DescribeOperator;

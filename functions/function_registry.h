@@ -30,6 +30,7 @@ BuiltinFamily ComplexMatrixFamily();
 BuiltinFamily CrossMomentFamily();
 BuiltinFamily SeriesArrayFamily();
 BuiltinFamily ListFamily();
+BuiltinFamily ModelFamily();  // models, their operators and the regressor labels of equations
 BuiltinFamily EquationFamily();  // formulas, equations and their inquiries  // joining, removing and storing LIST values
 
 // Installs every family into the evaluator, once, at start-up; the interpreter's reset puts

@@ -10,6 +10,7 @@
 #include "instructions/data/display.h"
 #include "language/eval/formula_linear.h"
 #include "language/workspace/equation.h"
+#include "language/workspace/model.h"
 #include "language/workspace/frml.h"
 #include "language/eval/evaluator.h"
 #include "language/workspace/hash_object.h"
@@ -118,6 +119,10 @@ void DISPLAY::PutData(const void* value, ETYPECODE type) {
       case kTypeEquation:
         // An equation shows as its listing.
         static_cast<const EQUATION*>(value)->Report();
+        return;
+      case kTypeModel:
+        // A model shows as the listings of its equations.
+        static_cast<const MODEL*>(value)->Report();
         return;
       default: break;
     }

@@ -3,12 +3,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "base/dateinfo.h"
 #include "base/messages.h"
 #include "language/code/interpreter_state.h"
+#include "instructions/regression/regressor_list.h"
 #include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
+#include "language/workspace/equation.h"
 #include "language/workspace/matrix.h"
+#include "language/workspace/model.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/types/type_table.h"
@@ -18,23 +23,10 @@ namespace zota {
 
 namespace {
 
-enum InquireOption {
-  kOptSeries = 0,
-  kOptMatrix = 1,
-  kOptSample = 2,
-  kOptSeasonal = 3,
-  kOptEditedSeries = 4,
-  kOptRegressors = 5,
-  kOptLast = 6,
-  kOptDummy = 7,
-  kOptEquation = 8,
-  kOptModel = 9,
-};
-constexpr int64_t kNoEntries = -32765;
 
 // The storage of the series trimmed of missing values at both ends.
 void TrimmedSpan(SERIES* series, RANGE& range) {
-  range.start = range.end = kNoEntries;
+  range.start = range.end = kEntryEmpty;
   if (series == nullptr || series->data == nullptr || series->elementType != kTypeReal) return;
   const auto* values = reinterpret_cast<const double*>(series->data);
   int64_t first = series->storageStart, last = series->storageEnd;
@@ -46,7 +38,7 @@ void TrimmedSpan(SERIES* series, RANGE& range) {
 }
 
 void FillDummy(SERIES* dummy, const RANGE& range) {
-  if (range.start == kNoEntries || range.end < range.start) return;
+  if (range.start == kEntryEmpty || range.end < range.start) return;
   SERIES::ExtendRange(dummy, range, "Writing");
   dummy->definedStart =
       dummy->definedStart == 0 ? range.start : std::min(dummy->definedStart, range.start);
@@ -57,6 +49,40 @@ void FillDummy(SERIES* dummy, const RANGE& range) {
   }
 }
 
+// The common range of (series, lag) pairs: it starts open and each pair narrows it to where
+// that series has values. With a mask, the entries inside where one has none are masked.
+class CommonRange {
+ public:
+  explicit CommonRange(RANGE& range) : range_(range) {
+    range_.start = range_.end = kEntryNotGiven;
+    range_.open = 1;
+  }
+  void Add(SERIES* series, int64_t lag) {
+    if (series == nullptr) return;  // the Constant of a table without its series
+    range_.RefineFromSeriesLag(series, long(lag));
+    pairs_.push_back({series, lag});
+  }
+  void AddEquation(const EQUATION* e) {
+    if (e == nullptr || e->count < 0) return;
+    if (e->dependent != nullptr) Add(e->dependent, 0);
+    for (int64_t i = 0; i < e->count; ++i) Add(e->regressors[i].series, e->regressors[i].lag);
+  }
+  // An open range that no series closed has no entries.
+  void Finish(bool mask) {
+    if (range_.open != 0 || range_.start == kEntryNotGiven || range_.end < range_.start) {
+      range_.MakeEmpty();
+      return;
+    }
+    if (!mask) return;
+    range_.SMPLSetFromFRML(nullptr);
+    for (const VARLAG& p : pairs_) range_.SMPLRefineFromSeriesLag(p.series, long(p.lag));
+  }
+
+ private:
+  RANGE& range_;
+  std::vector<VARLAG> pairs_;
+};
+
 // A paired value other than the not-given mark replaces the computed one. The pair's
 // integer is held in the result word itself.
 int64_t Result(long slot, int64_t computed) {
@@ -64,31 +90,31 @@ int64_t Result(long slot, int64_t computed) {
     const auto paired = int64_t(reinterpret_cast<intptr_t>(CurrentParms[slot].result));
     if (paired != kEntryNotGiven) computed = paired;
   }
-  return computed == kNoEntries ? 0 : computed;
+  return computed == kEntryEmpty ? 0 : computed;
 }
 
 }  // namespace
 
 void InquireInstruction() {
-  RANGE range(kNoEntries, kNoEntries);
+  RANGE range(kEntryEmpty, kEntryEmpty);
   bool fillDummy = false;
-  SERIES* dummy = OptionObject<SERIES>(kOptDummy);
+  SERIES* dummy = OptionObject<SERIES>(kInquireOptVal);
   if (dummy == SeriesNotGiven()) dummy = nullptr;
-  SERIES* series = OptionObject<SERIES>(kOptSeries);
+  SERIES* series = OptionObject<SERIES>(kInquireOptSer);
   if (series == SeriesNotGiven()) series = nullptr;
   if (series != nullptr) {
     TrimmedSpan(series, range);
-    if (dummy != nullptr && range.start != kNoEntries) {
+    if (dummy != nullptr && range.start != kEntryEmpty) {
       range.SMPLSetFromFRML(nullptr);
       range.SMPLRefineFromSeriesLag(series, 0);
       fillDummy = true;
     }
-  } else if (MATRIX* matrix = OptionObject<MATRIX>(kOptMatrix)) {
+  } else if (MATRIX* matrix = OptionObject<MATRIX>(kInquireOptMat)) {
     long rows = 0, cols = 0;
     const bool hasData = matrix->Use(&rows, &cols) != nullptr;
     range.start = hasData ? rows : 0;
     range.end = hasData ? cols : 0;
-  } else if (OptionInteger(kOptSample) != 0) {
+  } else if (OptionInteger(kInquireOptSmp) != 0) {
     if (HaveGlobalSMPL) {
       range.start = GlobalSMPL.start;
       range.end = GlobalSMPL.end;
@@ -97,14 +123,19 @@ void InquireInstruction() {
     } else {
       range.start = range.end = kEntryNotGiven;
     }
-  } else if (OptionInteger(kOptSeasonal) != 0) {
+  } else if (OptionInteger(kInquireOptSea) != 0) {
     range.start = baseDate.periods;
     range.end = 0;
-  } else if (OptionGiven(kOptEditedSeries)) {
+  } else if (OptionGiven(kInquireOptDse)) {
     error(msg::kNoDataFileEdited);
-  } else if (OptionInteger(kOptRegressors) != 0) {
-    error(msg::kNotAvailable, "INQUIRE(REGRESSORLIST)");
-  } else if (OptionInteger(kOptLast) != 0) {
+  } else if (OptionInteger(kInquireOptReg) != 0) {
+    int64_t n = 0;
+    const VARLAG* table = RegressorCardTable(0, &n);
+    CommonRange common(range);
+    for (int64_t i = 0; i < n; ++i) common.Add(table[i].series, table[i].lag);
+    common.Finish(dummy != nullptr);
+    fillDummy = dummy != nullptr;
+  } else if (OptionInteger(kInquireOptLas) != 0) {
     const REGRESSIONINFO& last = REGRESSIONINFO::Saved;
     if (REGRESSIONINFO::HaveSaved && last.Range.start != kEntryNotGiven) {
       range.start = last.Range.start;
@@ -113,10 +144,21 @@ void InquireInstruction() {
     } else {
       range.start = range.end = 0;
     }
-  } else if (OptionGiven(kOptEquation)) {
-    error(msg::kNotAvailable, "INQUIRE(EQUATION)");
-  } else if (OptionGiven(kOptModel)) {
-    error(msg::kNotAvailable, "INQUIRE(MODEL)");
+  } else if (OptionGiven(kInquireOptEqu)) {
+    auto* e = OptionObject<EQUATION>(kInquireOptEqu);
+    if (e == nullptr || e == EQUATION::kNotGiven) error(msg::kArrayUnusable);
+    e->UseCheck(false);
+    CommonRange common(range);
+    common.AddEquation(e);
+    common.Finish(dummy != nullptr);
+    fillDummy = dummy != nullptr;
+  } else if (OptionGiven(kInquireOptMod)) {
+    const auto* m = OptionObject<MODEL>(kInquireOptMod);
+    if (m == nullptr) error(msg::kArrayUnusable);
+    CommonRange common(range);
+    for (int64_t i = 0; i < m->n; ++i) common.AddEquation(m->EquationAt(i));
+    common.Finish(dummy != nullptr);
+    fillDummy = dummy != nullptr;
   } else {
     error(msg::kRequires, "INQUIRE", "SERIES. If using a procedure, you may have incorrect syntax");
   }

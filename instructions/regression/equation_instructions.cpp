@@ -185,8 +185,10 @@ void AssociateInstruction() {
   if (OptionGiven(kAssociateOptFormula)) e->formula = OptionObject<FRML>(kAssociateOptFormula);
   if (!coefficients) return;
   e->associated = nullptr;
+  e->associatedVector = nullptr;
   if (OptionInteger(kAssociateOptPermanent) == 1 && vector != nullptr) {
     e->associated = static_cast<double*>(vector->data);
+    e->associatedVector = vector;
   } else {
     CopyCoefficients(e, values, n);
   }

@@ -34,15 +34,15 @@ LOGICAL ReadDeclaredType(TextSource* source, ETYPECODE* type) {
   return TRUE;
 }
 
-// Whether variables of the type can be made in this program. Models and parameter sets,
-// and containers of them, are not part of it yet: the factory would stop the program, so
+// Whether variables of the type can be made in this program. Parameter sets, and
+// containers of them, are not part of it yet: the factory would stop the program, so
 // DECLARE refuses them first.
 bool TypeAvailable(ETYPECODE type, int depth) {
   const TYPETRIPLE& row = ttypes->Row(type);
   switch (row.kind) {
     case kKindBasic:
     case kKindConstant:
-      return type != kTypeModel && type != kTypeParmset;
+      return type != kTypeParmset;
     case kKindFunction:
     case kKindPointer:
       return true;

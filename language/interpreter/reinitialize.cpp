@@ -23,6 +23,7 @@
 #include "language/workspace/series.h"
 
 #include "language/workspace/equation.h"
+#include "language/workspace/model.h"
 #include "language/workspace/result_variable_hooks.h"
 #include "reports/regression_info.h"
 
@@ -135,6 +136,7 @@ void Reinitialize(LOGICAL keepInput) {
   EMemoryManager::FreePermAll(FALSE);
   REGRESSIONINFO::ForgetOnReset();
   EQUATION::ForgetTable();
+  MODEL::ForgetTable();
   InstallResultVariableHooks();
   TypeTableInitialize();
   // A new parser: its buffers hold nothing that refers to the storage just released.

@@ -11,6 +11,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "language/code/interpreter_state.h"
+#include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "reports/regressor_labels.h"
 #include "reports/report_cell.h"
@@ -48,6 +49,17 @@ EQUATION* EQUATION::Create(MEMTYPE type) {
   return new EQUATION_TEMP();
 }
 
+double* EQUATION::Coefficients() const {
+  if (associatedVector == nullptr) return associated != nullptr ? associated : own;
+  // The vector may have been redimensioned since ASSOCIATE: its elements are read where they
+  // are now, and only while it still holds one for each coefficient.
+  const MATRIX* v = associatedVector;
+  if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+  const int64_t n = std::max<int64_t>(CoefficientCount(), 0);
+  if (v->count < n) error(msg::kWrongDimensions, long(n), 1L, long(v->rows), long(v->columns));
+  return static_cast<double*>(v->data);
+}
+
 void EQUATION::Clear(void* object) {
   auto* e = static_cast<EQUATION*>(object);
   e->dependent = nullptr;
@@ -58,6 +70,7 @@ void EQUATION::Clear(void* object) {
   e->count = -1;
   e->formula = nullptr;
   e->associated = nullptr;
+  e->associatedVector = nullptr;
   e->shared = 0;
   e->useAlternative = 0;
 }
@@ -137,6 +150,7 @@ void EQUATION::Write(int64_t n) {
   std::fill(own, own + slots, missing);
   capacity = slots;
   associated = nullptr;
+  associatedVector = nullptr;
   count = n;
 }
 

@@ -16,12 +16,14 @@
 namespace zota {
 
 class FRML;
+class MATRIX;
 
 class EQUATION : public Univariate {
  public:
   VARLAG* regressors = nullptr;
   double* own = nullptr;          // the equation's own coefficients
   double* associated = nullptr;   // a VECTOR's values (ASSOCIATE(PER)); used instead of own
+  MATRIX* associatedVector = nullptr;  // the VECTOR itself, re-checked on every use
   FRML* formula = nullptr;        // kept equal to the equation by EQUATION and ASSOCIATE
   int64_t number = 0;             // 1-based place in the table; 0 until entered
   int64_t capacity = 0;
@@ -50,7 +52,9 @@ class EQUATION : public Univariate {
   static void ForgetTable();
   static int64_t TableLength();
 
-  double* Coefficients() const { return associated != nullptr ? associated : own; }
+  // The coefficients in use; a vector given with ASSOCIATE(PER) that has since been made
+  // shorter than the equation or lost its data is error 605 or 601.
+  double* Coefficients() const;
   int64_t CoefficientCount() const { return useAlternative != 0 ? alternativeCount : count; }
 
   // Sizes the equation for n regressors (n < 0 marks it undefined); new slots hold missing

@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "language/workspace/equation.h"
 #include "language/workspace/factory_classes.h"
+#include "language/workspace/model.h"
 #include "language/workspace/string_object.h"
 #include "language/types/type_table.h"
 #include "reports/spread_report.h"
@@ -68,6 +69,7 @@ int64_t BasicSize(ETYPECODE basic) {
     case kBasicEquation:
       return int64_t(std::max(sizeof(EQUATION_PERM), sizeof(EQUATION_TEMP)));
     case kBasicModel:
+      return int64_t(std::max(sizeof(MODEL_PERM), sizeof(MODEL_TEMP)));
     case kBasicParmset:
     case kBasicRegression:
       TypeNotAvailable();
@@ -111,6 +113,7 @@ void* BasicDatum(ETYPECODE type, MEMTYPE memtype) {
     case kBasicEquation:
       return EQUATION::Create(factory::IsPermanentClass(memtype) ? kPermanent : kTemporary);
     case kBasicModel:
+      return MODEL::Create(factory::IsPermanentClass(memtype) ? kPermanent : kTemporary);
     case kBasicParmset:
       TypeNotAvailable();
     default:
@@ -167,6 +170,12 @@ void* VariablePlace(void* where, ETYPECODE type, MEMTYPE memtype) {
           }
           break;
         case kBasicModel:
+          if (factory::IsPermanentClass(memtype)) {
+            ::new (where) MODEL_PERM();
+          } else {
+            ::new (where) MODEL_TEMP();
+          }
+          break;
         case kBasicParmset:
           TypeNotAvailable();
         default:
@@ -212,6 +221,8 @@ void InitializeBasic(ETYPECODE basic, void* variable) {
       EQUATION::Clear(variable);
       break;
     case kBasicModel:
+      MODEL::Clear(variable);
+      break;
     case kBasicParmset:
       TypeNotAvailable();
     default:
@@ -251,8 +262,12 @@ void VariableRegister(ETYPECODE type, void* variable) {
       if (equation->memType < 0) EQUATION::Enter(equation);
       break;
     }
-    case kTypeModel:
-      TypeNotAvailable();
+    case kTypeModel: {
+      // Permanent models are numbered, like equations.
+      auto* model = static_cast<MODEL*>(variable);
+      if (model->memType < 0) MODEL::Enter(model);
+      break;
+    }
     case kTypeSeriesReal:
     case kTypeSeriesComplex:
       ClassOf(kKindSeries).enroll(variable);
@@ -314,6 +329,7 @@ void LabelTransfer(void* object, ETYPECODE type, const char* name) {
   char* out = kind != kKindBasic              ? ClassOf(kind).name(object)
               : row.element == kBasicReport ? static_cast<SPREADREPORT*>(object)->name
               : row.element == kBasicEquation ? static_cast<EQUATION*>(object)->name
+              : row.element == kBasicModel  ? static_cast<MODEL*>(object)->name
                                             : nullptr;
   if (out == nullptr) TypeNotAvailable();  // the named basic objects
   const size_t length = strnlen(name, kObjectNameLength);

@@ -278,10 +278,10 @@ TEST_F(DisplayTest, ListShowsEachElementAndOthersCannotBeShown) {
   auto* list = static_cast<LIST*>(Datum(type, kPermanent));
   for (int64_t i : {4, 5}) list->elements->AddOneStruct(&i);
   display_.PutData(list, type);
-  char model[8] = {};
-  display_.PutData(model, kTypeModel);
+  char parmset[8] = {};
+  display_.PutData(parmset, kTypeParmset);
   char description[ETypeTable::kDescriptorSize];
-  ttypes->TypeDescriptor(kTypeModel, description);
+  ttypes->TypeDescriptor(kTypeParmset, description);
   EXPECT_EQ(std::string(display_.Text()), std::string("4 5 DISPLAY cannot show ") + description);
 }
 
