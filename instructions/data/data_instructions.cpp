@@ -3,6 +3,7 @@
 #include "instructions/instruction_registry.h"
 #include "instructions/data/allocate_instructions.h"
 #include "instructions/data/calendar_instruction.h"
+#include "instructions/data/data_instruction.h"
 #include "instructions/data/display.h"
 #include "instructions/data/frml_instruction.h"
 #include "instructions/data/inquire_instruction.h"
@@ -53,6 +54,7 @@ InstructionFamily DataInstructionFamily() {
       {kInstrRewind, RewindInstruction},
       {kInstrCapture, CaptureInstruction},
       {kInstrReturn, ReturnInstruction},
+      {kInstrData, DataInstruction},
   };
   return rows;
 }
