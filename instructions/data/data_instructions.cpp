@@ -3,6 +3,7 @@
 #include "instructions/instruction_registry.h"
 #include "instructions/data/allocate_instructions.h"
 #include "instructions/data/calendar_instruction.h"
+#include "instructions/data/copy_instruction.h"
 #include "instructions/data/data_instruction.h"
 #include "instructions/data/display.h"
 #include "instructions/data/frml_instruction.h"
@@ -55,6 +56,7 @@ InstructionFamily DataInstructionFamily() {
       {kInstrCapture, CaptureInstruction},
       {kInstrReturn, ReturnInstruction},
       {kInstrData, DataInstruction},
+      {kInstrCopy, CopyInstruction},
   };
   return rows;
 }
