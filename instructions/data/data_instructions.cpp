@@ -7,6 +7,7 @@
 #include "instructions/data/data_instruction.h"
 #include "instructions/data/display.h"
 #include "instructions/data/frml_instruction.h"
+#include "instructions/data/input_instructions.h"
 #include "instructions/data/inquire_instruction.h"
 #include "instructions/data/labels_instructions.h"
 #include "instructions/data/print_instruction.h"
@@ -57,6 +58,9 @@ InstructionFamily DataInstructionFamily() {
       {kInstrReturn, ReturnInstruction},
       {kInstrData, DataInstruction},
       {kInstrCopy, CopyInstruction},
+      {kInstrInput, InputInstruction},
+      {kInstrRead, ReadInstruction},
+      {kInstrEnter, EnterInstruction},
   };
   return rows;
 }
