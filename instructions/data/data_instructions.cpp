@@ -3,8 +3,11 @@
 #include "instructions/instruction_registry.h"
 #include "instructions/data/allocate_instructions.h"
 #include "instructions/data/calendar_instruction.h"
+#include "instructions/data/copy_instruction.h"
+#include "instructions/data/data_instruction.h"
 #include "instructions/data/display.h"
 #include "instructions/data/frml_instruction.h"
+#include "instructions/data/input_instructions.h"
 #include "instructions/data/inquire_instruction.h"
 #include "instructions/data/labels_instructions.h"
 #include "instructions/data/print_instruction.h"
@@ -53,6 +56,11 @@ InstructionFamily DataInstructionFamily() {
       {kInstrRewind, RewindInstruction},
       {kInstrCapture, CaptureInstruction},
       {kInstrReturn, ReturnInstruction},
+      {kInstrData, DataInstruction},
+      {kInstrCopy, CopyInstruction},
+      {kInstrInput, InputInstruction},
+      {kInstrRead, ReadInstruction},
+      {kInstrEnter, EnterInstruction},
   };
   return rows;
 }
