@@ -1,0 +1,27 @@
+// The family of instructions that transform, reshape and resample series.
+#include "instructions/instruction_registry.h"
+#include "instructions/transforms/series_transforms.h"
+#include "language/tables/instruction_table.h"
+
+namespace zota {
+
+InstructionFamily TransformInstructionFamily() {
+  static constexpr InstructionRow rows[] = {
+      {kInstrUnit, UnitsInstruction},
+      {kInstrZeros, ZerosInstruction},
+      {kInstrSeasonal, SeasonalInstruction},
+      {kInstrAccumulate, AccumulateInstruction},
+      {kInstrLog, LogInstruction},
+      {kInstrExp, ExpInstruction},
+      {kInstrSqrt, SqrtInstruction},
+      {kInstrMove, MoveInstruction},
+      {kInstrAdd, AddInstruction},
+      {kInstrSubtract, SubtractInstruction},
+      {kInstrMultiply, MultiplyInstruction},
+      {kInstrDivide, DivideInstruction},
+      {kInstrClear, ClearInstruction},
+  };
+  return rows;
+}
+
+}  // namespace zota

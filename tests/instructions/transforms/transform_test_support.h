@@ -1,0 +1,59 @@
+// Support for the transformation tests: programs run through the control loop with a fresh
+// calendar, series read back entry by entry, and missing values compared as values.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/dateinfo.h"
+#include "instructions/program_test_support.h"
+#include "language/workspace/range.h"
+
+namespace zota::test {
+
+// Stands for a missing value in expected lists.
+constexpr double kNA = -1e300;
+
+class TransformProgram : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    alerts_.clear();
+  }
+  void TearDown() override {
+    baseDate = DATEINFO();
+    GlobalSMPLDefaults();
+    StandardEnd = kEntryNotGiven;
+    ProgramTest::TearDown();
+  }
+  // Entries from..to of a series (kNA where missing or absent).
+  std::vector<double> Values(const char* name, int64_t from, int64_t to) {
+    std::vector<double> out;
+    auto* series = static_cast<SERIES*>(Global(name));
+    for (int64_t t = from; t <= to; ++t) {
+      const void* p = series != nullptr ? series->Reference(long(t)) : nullptr;
+      const double v = p != nullptr ? *static_cast<const double*>(p) : missing;
+      out.push_back(IsMissing(v) ? kNA : v);
+    }
+    return out;
+  }
+  double Real(const char* name) { return *static_cast<double*>(Global(name)); }
+  int64_t Integer(const char* name) { return *static_cast<int64_t*>(Global(name)); }
+  std::vector<std::string> alerts_;
+};
+
+// Element-wise comparison with a tolerance, missing values matching kNA.
+inline void ExpectValues(const std::vector<double>& got, const std::vector<double>& want,
+                         double tolerance = 1e-12, const std::string& what = "") {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t i = 0; i < want.size(); ++i) {
+    if (want[i] == kNA) {
+      EXPECT_EQ(got[i], kNA) << what << " at " << i;
+    } else {
+      EXPECT_NEAR(got[i], want[i], tolerance) << what << " at " << i;
+    }
+  }
+}
+
+}  // namespace zota::test
