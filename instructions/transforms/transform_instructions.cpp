@@ -1,5 +1,6 @@
 // The family of instructions that transform, reshape and resample series.
 #include "instructions/instruction_registry.h"
+#include "instructions/transforms/sample_order.h"
 #include "instructions/transforms/series_transforms.h"
 #include "language/tables/instruction_table.h"
 
@@ -20,6 +21,8 @@ InstructionFamily TransformInstructionFamily() {
       {kInstrMultiply, MultiplyInstruction},
       {kInstrDivide, DivideInstruction},
       {kInstrClear, ClearInstruction},
+      {kInstrSample, SampleInstruction},
+      {kInstrOrder, OrderInstruction},
   };
   return rows;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,27 @@ class TransformProgram : public ProgramTest {
     }
     return out;
   }
+  std::string Run(const char* text) { return ProgramTest::Run(text); }
+  std::string Run(const std::string& text) { return ProgramTest::Run(text.c_str()); }
   double Real(const char* name) { return *static_cast<double*>(Global(name)); }
   int64_t Integer(const char* name) { return *static_cast<int64_t*>(Global(name)); }
   std::vector<std::string> alerts_;
 };
+
+// SET lines giving a series the values (kNA: missing) from entry 1 on.
+inline std::string SetLines(const char* name, const std::vector<double>& values) {
+  std::string text;
+  for (size_t i = 0; i < values.size(); ++i) {
+    char line[96];
+    if (values[i] == kNA) {
+      std::snprintf(line, sizeof line, "SET %s %zu %zu = %%NA\n", name, i + 1, i + 1);
+    } else {
+      std::snprintf(line, sizeof line, "SET %s %zu %zu = %.17g\n", name, i + 1, i + 1, values[i]);
+    }
+    text += line;
+  }
+  return text;
+}
 
 // Element-wise comparison with a tolerance, missing values matching kNA.
 inline void ExpectValues(const std::vector<double>& got, const std::vector<double>& want,
