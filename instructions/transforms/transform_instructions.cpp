@@ -1,5 +1,6 @@
 // The family of instructions that transform, reshape and resample series.
 #include "instructions/instruction_registry.h"
+#include "instructions/transforms/difference_instruction.h"
 #include "instructions/transforms/sample_order.h"
 #include "instructions/transforms/series_transforms.h"
 #include "language/tables/instruction_table.h"
@@ -23,6 +24,7 @@ InstructionFamily TransformInstructionFamily() {
       {kInstrClear, ClearInstruction},
       {kInstrSample, SampleInstruction},
       {kInstrOrder, OrderInstruction},
+      {kInstrDifference, DifferenceInstruction},
   };
   return rows;
 }
