@@ -1,6 +1,7 @@
 // The family of instructions that transform, reshape and resample series.
 #include "instructions/instruction_registry.h"
 #include "instructions/transforms/difference_instruction.h"
+#include "instructions/transforms/dummy_instruction.h"
 #include "instructions/transforms/sample_order.h"
 #include "instructions/transforms/series_transforms.h"
 #include "language/tables/instruction_table.h"
@@ -25,6 +26,7 @@ InstructionFamily TransformInstructionFamily() {
       {kInstrSample, SampleInstruction},
       {kInstrOrder, OrderInstruction},
       {kInstrDifference, DifferenceInstruction},
+      {kInstrDummy, DummyInstruction},
   };
   return rows;
 }
