@@ -1,5 +1,6 @@
 // The family of instructions that transform, reshape and resample series.
 #include "instructions/instruction_registry.h"
+#include "instructions/transforms/boot_instruction.h"
 #include "instructions/transforms/difference_instruction.h"
 #include "instructions/transforms/dummy_instruction.h"
 #include "instructions/transforms/sample_order.h"
@@ -27,6 +28,7 @@ InstructionFamily TransformInstructionFamily() {
       {kInstrOrder, OrderInstruction},
       {kInstrDifference, DifferenceInstruction},
       {kInstrDummy, DummyInstruction},
+      {kInstrBoot, BootInstruction},
   };
   return rows;
 }
