@@ -3,6 +3,7 @@
 #include "instructions/transforms/boot_instruction.h"
 #include "instructions/transforms/difference_instruction.h"
 #include "instructions/transforms/dummy_instruction.h"
+#include "instructions/transforms/pform_instruction.h"
 #include "instructions/transforms/sample_order.h"
 #include "instructions/transforms/series_transforms.h"
 #include "language/tables/instruction_table.h"
@@ -29,6 +30,7 @@ InstructionFamily TransformInstructionFamily() {
       {kInstrDifference, DifferenceInstruction},
       {kInstrDummy, DummyInstruction},
       {kInstrBoot, BootInstruction},
+      {kInstrPform, PFormInstruction},
   };
   return rows;
 }

@@ -9,6 +9,8 @@
 
 #include "base/dateinfo.h"
 #include "instructions/program_test_support.h"
+#include "language/interpreter/batch_file_fixture.h"
+#include "language/workspace/symbol_table.h"
 #include "language/workspace/range.h"
 
 namespace zota::test {
@@ -60,6 +62,37 @@ inline std::string SetLines(const char* name, const std::vector<double>& values)
   }
   return text;
 }
+
+// Programs with supplementary cards, run from a file as "zotapro RUN" reads one; the
+// output of the run and the series read back as above.
+class TransformFileProgram : public zota::testing::BatchFileTest {
+ protected:
+  void TearDown() override {
+    baseDate = DATEINFO();
+    GlobalSMPLDefaults();
+    StandardEnd = kEntryNotGiven;
+    BatchFileTest::TearDown();
+  }
+  std::string RunText(const std::string& text) {
+    BatchFileTest::Run(text);
+    return output;
+  }
+  void* Global(const char* name) {
+    HASHENTRY* entry = hashGlobal->Find(name);
+    return entry != nullptr ? entry->value : nullptr;
+  }
+  std::vector<double> Values(const char* name, int64_t from, int64_t to) {
+    std::vector<double> out;
+    auto* series = static_cast<SERIES*>(Global(name));
+    for (int64_t t = from; t <= to; ++t) {
+      const void* p = series != nullptr ? series->Reference(long(t)) : nullptr;
+      const double v = p != nullptr ? *static_cast<const double*>(p) : missing;
+      out.push_back(IsMissing(v) ? kNA : v);
+    }
+    return out;
+  }
+  int64_t Integer(const char* name) { return *static_cast<int64_t*>(Global(name)); }
+};
 
 // Element-wise comparison with a tolerance, missing values matching kNA.
 inline void ExpectValues(const std::vector<double>& got, const std::vector<double>& want,
