@@ -248,9 +248,8 @@ void TextSource::WordCodeAndLeave(short n, char* buffer) {
 
 StringSource::StringSource(const char* text) {
   const size_t length = text != nullptr ? std::strlen(text) : 0;
-  // Long texts get a larger stack of their own rather than being cut, with the usual room
-  // left for what the reader pushes back on top of the text.
-  if (length > 0) ReserveStack(int(length + kPushBackSlots));
+  // Long texts get a larger stack of their own rather than being cut.
+  if (length + 1 > size_t(kPushBackSlots)) ReserveStack(int(length + 1));
   if (text != nullptr) CharPushBackText(text);
 }
 

@@ -3,6 +3,7 @@
 #include "instructions/transforms/boot_instruction.h"
 #include "instructions/transforms/difference_instruction.h"
 #include "instructions/transforms/dummy_instruction.h"
+#include "instructions/transforms/encode_instruction.h"
 #include "instructions/transforms/pform_instruction.h"
 #include "instructions/transforms/sample_order.h"
 #include "instructions/transforms/series_transforms.h"
@@ -31,6 +32,7 @@ InstructionFamily TransformInstructionFamily() {
       {kInstrDummy, DummyInstruction},
       {kInstrBoot, BootInstruction},
       {kInstrPform, PFormInstruction},
+      {kInstrEncode, EncodeInstruction},
   };
   return rows;
 }
