@@ -10,6 +10,8 @@ void InstallInstructionHandlers() {
       SessionInstructionFamily(),
       DialogInstructionFamily(),
       RegressionInstructionFamily(),
+      TransformInstructionFamily(),
+      StatisticsInstructionFamily(),
   };
   InstallInstructions(families);
 }

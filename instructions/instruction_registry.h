@@ -13,6 +13,8 @@ InstructionFamily DataInstructionFamily();     // series, samples, labels, displ
 InstructionFamily SessionInstructionFamily();  // diagnostics and memory of the session
 InstructionFamily DialogInstructionFamily();   // message boxes, user menus, the shell
 InstructionFamily RegressionInstructionFamily();  // equations defined by hand
+InstructionFamily TransformInstructionFamily();   // series transformations and resampling
+InstructionFamily StatisticsInstructionFamily();  // summary statistics of series
 
 // Installs every family into the dispatcher, once, at start-up.
 void InstallInstructionHandlers();

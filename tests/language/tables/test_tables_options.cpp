@@ -128,7 +128,7 @@ TEST(OptionTable, OnlyEquationHasAnUndecidedSwitch) {
 }
 
 TEST(OptionSubs, RowsAreUniqueAndNameTheirInstructions) {
-  ASSERT_EQ(kOptionSubCount, 40);
+  ASSERT_EQ(kOptionSubCount, 41);
   for (int i = 0; i < kOptionSubCount; ++i) {
     const OPTIONSUB& s = OptionSubs[i];
     ASSERT_TRUE(s.instruction >= 1 && s.instruction <= numberOfInstructions);
