@@ -148,7 +148,7 @@ TEST(Spreadsheets, WhatWeWriteReadsBackExactly) {
   quarterly.periods = 4;
   quarterly.startYear = 1999;
   quarterly.startPeriod = 3;
-  source.series.push_back({"gdp", quarterly, {0.1, missing, 1e-300, 123456.789, -2.5e17}, {}});
+  source.series.push_back({"gdp", quarterly, {0.1 + 0.2, missing, 1e-300, 123456.789, -2.5e17}, {}});
   source.series.push_back({"a_long_series_name", quarterly, {1, 2, 3, 4, 1.0 / 3}, {}});
   ScratchFolder folder;
   for (int code : {124, 126, 127, 128}) {
