@@ -53,7 +53,7 @@ void DataDBF::ImportBytes(const char* data, size_t size) {
   if (size < kHeader + 1) Damaged("shorter than its header");
   const uint8_t version = uint8_t(data[0]);
   const bool known = (version & 0x07) == 3 || version == 0x30 || version == 0x31 || version == 0x32 || version == 0xF5;
-  if (!known) Damaged("not a dBASE III, IV or FoxPro table");
+  if (!known) Damaged("not a dBASE table of a known version");
   const uint64_t records = U32(data + 4);
   const size_t headerLength = U16(data + 8), recordLength = U16(data + 10);
   if (headerLength < kHeader + 1 || headerLength > size) Damaged("bad header length");

@@ -1,5 +1,6 @@
 // Gathering cells for the spreadsheet writers and laying series out as a table: a first
-// row of names (after a date column) and a row per entry, or a row per series.
+// row of names (after a date column) and a row per entry, or a row per series, after the
+// header lines the program gave.
 #include "datafiles/spreadsheets/sheet_writer.h"
 
 #include <algorithm>
@@ -71,11 +72,14 @@ void CopySheet::WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& 
   const bool withDates = layout.withDates != 0;
   const char* dateHeading = dates.IsUndatedLike() && dates.panelForm == kPanelNone ? "Entry" : "Date";
   const bool byColumn = layout.organisation == 0;
+  // Header lines from the program come first, one a row in the first column.
+  const long shift = long(headers_.size());
+  for (long k = 0; k < shift; ++k) InsertString(k, 0, headers_[size_t(k)].c_str());
   auto put = [&](long line, long place, auto&& value) {
     if (byColumn) {
-      value(line, place);
+      value(line + shift, place);
     } else {
-      value(place, line);
+      value(place + shift, line);
     }
   };
   long first = 0;

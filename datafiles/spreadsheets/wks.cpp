@@ -20,7 +20,7 @@ enum : uint16_t {
   kBOF = 0x00, kEOF = 0x01, kRange = 0x06, kBlank = 0x0C, kInteger = 0x0D, kNumber = 0x0E,
   kLabel = 0x0F, kFormula = 0x10,
 };
-// BOF versions: WKS, Symphony, WK1.
+// BOF versions: WKS, WRK, WK1.
 constexpr uint16_t kVersions[] = {0x404, 0x405, 0x406};
 // The most rows and columns the WK1 layout has.
 constexpr long kMaxRows = 8192;

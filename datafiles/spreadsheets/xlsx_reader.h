@@ -26,7 +26,7 @@ class DataXLSX : public ETableRead {
   void SheetEnumerate() override;
   void ClearSheet() override;
   const char* OptionName() override { return "XLSX"; }
-  const char* LongName() override { return "Excel workbook"; }
+  const char* LongName() override { return "Zipped XML workbook"; }
 
  private:
   [[noreturn]] void Damaged(const std::string& why);

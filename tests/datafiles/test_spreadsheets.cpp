@@ -242,6 +242,8 @@ TEST(Spreadsheets, DamagedAndHostileFilesEndInAMessage) {
   dbf[64] = 0x0D;
   std::string wksLong("\0\0\2\0\6\4\x0E\0\xF0\0", 10);  // a NUMBER record longer than the file
   wksLong += std::string(13, '\0');
+  std::string deepSheet;
+  for (int k = 0; k < 100000; ++k) deepSheet += "<a>";
   std::string wk3("\0\0\x1A\0\0\x10", 6);
   wk3 += std::string(30, '\0');
   const struct {
@@ -260,6 +262,8 @@ TEST(Spreadsheets, DamagedAndHostileFilesEndInAMessage) {
                                          "<c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"), 1880},
       {"shared string that does not exist", 126,
        Workbook("worksheets/sheet1.xml", "<worksheet><sheetData><row><c t=\"s\"><v>99</v></c></row></sheetData></worksheet>"), 1880},
+      {"sheet nested 10^5 deep", 126,
+       Workbook("worksheets/sheet1.xml", deepSheet), 1880},
       {"DIF without EOD", 124, "TABLE\n0,1\n\"\"\nDATA\n0,0\n\"\"\n-1,0\nBOT\n0,1\nV\n", 1880},
       {"DIF number that is none", 124, "DATA\n0,0\n\"\"\n-1,0\nBOT\n0,abc\nV\n-1,0\nEOD\n", 1880},
       {"WKS record longer than the file", 127, wksLong, 1880},
