@@ -8,6 +8,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "base/devices_memory.h"
 #include "data_test_support.h"
 #include "datafiles/containers/zip_archive.h"
 #include "datafiles/spreadsheets/xlsx_reader.h"
@@ -118,6 +119,17 @@ TEST(Spreadsheets, WorkbookSheetsAreChosenByName) {
   ASSERT_TRUE(reader.Header());
   EXPECT_EQ(reader.sheetNames, (std::vector<std::string>{"Data", "Second"}));
   unit.UnitClose();
+  // A workbook held in memory (a download) reads like a file.
+  MEMORYUNIT memory("DOWNLOAD");
+  const std::string bytes = ScratchFolder::Read(Fixture("other_program.xlsx"));
+  memory.Write(bytes.data(), 1, bytes.size());
+  memory.Rewind();
+  DataXLSX fromMemory;
+  fromMemory.SetUnit(&memory);
+  fromMemory.organisation = 0;
+  CollectTarget target2;
+  fromMemory.Process(&target2);
+  EXPECT_TRUE(Same(Values(target2, "gdp", 4), {1.5, 2.5, 1e-300, 4.125}));
 }
 
 TEST(Spreadsheets, DatesAndDateFormats) {
