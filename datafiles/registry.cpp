@@ -11,6 +11,11 @@
 #include "datafiles/binary_format.h"
 #include "datafiles/containers/zota_series.h"
 #include "datafiles/presentation_writers.h"
+#include "datafiles/spreadsheets/dbf.h"
+#include "datafiles/spreadsheets/dif.h"
+#include "datafiles/spreadsheets/wks.h"
+#include "datafiles/spreadsheets/xlsx_reader.h"
+#include "datafiles/spreadsheets/xlsx_writer.h"
 #include "datafiles/text/delimited_reader.h"
 #include "datafiles/text/delimited_writer.h"
 #include "datafiles/text/fortran_format.h"
@@ -44,6 +49,10 @@ const ReaderRow kReaders[] = {
     {kFileTypeFree, [] { return std::unique_ptr<EBaseRead>(new DataFree); }},
     {kFileTypeBinary, [] { return std::unique_ptr<EBaseRead>(new DataBinary); }},
     {kFileTypeFortran, [] { return std::unique_ptr<EBaseRead>(new DataFortran); }},
+    {124, [] { return std::unique_ptr<EBaseRead>(new DataDIF); }},
+    {126, [] { return std::unique_ptr<EBaseRead>(new DataXLSX); }},
+    {127, [] { return std::unique_ptr<EBaseRead>(new DataWKS); }},
+    {128, [] { return std::unique_ptr<EBaseRead>(new DataDBF); }},
 };
 
 const WriterRow kWriters[] = {
@@ -59,6 +68,10 @@ const WriterRow kWriters[] = {
     {kFileTypeFree, [] { return std::unique_ptr<EBaseCopy>(new CopyFree); }},
     {kFileTypeBinary, [] { return std::unique_ptr<EBaseCopy>(new CopyBinary); }},
     {kFileTypeFortran, [] { return std::unique_ptr<EBaseCopy>(new CopyFortran); }},
+    {124, [] { return std::unique_ptr<EBaseCopy>(new CopyDIF); }},
+    {126, [] { return std::unique_ptr<EBaseCopy>(new CopyXLSX); }},
+    {127, [] { return std::unique_ptr<EBaseCopy>(new CopyWKS); }},
+    {128, [] { return std::unique_ptr<EBaseCopy>(new CopyDBF); }},
 };
 
 const TableWriterRow kTableWriters[] = {
@@ -68,6 +81,10 @@ const TableWriterRow kTableWriters[] = {
     {130, [] { return std::unique_ptr<ETableCopy>(new CopyTeX); }},
     {131, [] { return std::unique_ptr<ETableCopy>(new CopyXMLWorkbook); }},
     {136, [] { return std::unique_ptr<ETableCopy>(new CopyRTF); }},
+    {124, [] { return std::unique_ptr<ETableCopy>(new CopyDIF); }},
+    {126, [] { return std::unique_ptr<ETableCopy>(new CopyXLSX); }},
+    {127, [] { return std::unique_ptr<ETableCopy>(new CopyWKS); }},
+    {128, [] { return std::unique_ptr<ETableCopy>(new CopyDBF); }},
 };
 
 std::mutex registrationLock;

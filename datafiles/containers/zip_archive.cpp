@@ -1,0 +1,255 @@
+// The zip layer on minizip: its file functions are pointed at a buffer in memory, so the
+// archive comes from (and goes to) a unit's device whatever that device is.
+#include "datafiles/containers/zip_archive.h"
+
+#include <unzip.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "base/unit.h"
+#include "datafiles/reader.h"
+
+namespace zota {
+
+struct ZipArchive::Memory {
+  std::string bytes;
+  uint64_t position = 0;
+  bool failed = false;
+};
+
+namespace {
+
+using Memory = ZipArchive::Memory;
+
+voidpf OpenMemory(voidpf opaque, const void*, int) { return opaque; }
+
+uLong ReadMemory(voidpf, voidpf stream, void* buffer, uLong size) {
+  Memory& m = *static_cast<Memory*>(stream);
+  if (m.position >= m.bytes.size()) return 0;
+  const uint64_t n = std::min<uint64_t>(size, m.bytes.size() - m.position);
+  std::memcpy(buffer, m.bytes.data() + m.position, size_t(n));
+  m.position += n;
+  return uLong(n);
+}
+
+uLong WriteMemory(voidpf, voidpf stream, const void* buffer, uLong size) {
+  Memory& m = *static_cast<Memory*>(stream);
+  try {
+    if (m.position > m.bytes.size()) m.bytes.resize(size_t(m.position));
+    const size_t overlap = std::min<size_t>(size, m.bytes.size() - size_t(m.position));
+    m.bytes.replace(size_t(m.position), overlap, static_cast<const char*>(buffer), size);
+  } catch (...) {
+    m.failed = true;
+    return 0;
+  }
+  m.position += size;
+  return size;
+}
+
+ZPOS64_T TellMemory(voidpf, voidpf stream) { return static_cast<Memory*>(stream)->position; }
+
+long SeekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  Memory& m = *static_cast<Memory*>(stream);
+  uint64_t base = 0;
+  if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = m.position;
+  if (origin == ZLIB_FILEFUNC_SEEK_END) base = m.bytes.size();
+  const uint64_t target = base + offset;
+  // Readers never seek past the end; a damaged directory offset must fail, not grow.
+  if (target < base || target > m.bytes.size() + (uint64_t(1) << 32)) return -1;
+  m.position = target;
+  return 0;
+}
+
+int CloseMemory(voidpf, voidpf) { return 0; }
+int ErrorMemory(voidpf, voidpf stream) { return static_cast<Memory*>(stream)->failed ? 1 : 0; }
+
+zlib_filefunc64_def MemoryFunctions(Memory* memory) {
+  zlib_filefunc64_def f{};
+  f.zopen64_file = OpenMemory;
+  f.zread_file = ReadMemory;
+  f.zwrite_file = WriteMemory;
+  f.ztell64_file = TellMemory;
+  f.zseek64_file = SeekMemory;
+  f.zclose_file = CloseMemory;
+  f.zerror_file = ErrorMemory;
+  f.opaque = memory;
+  return f;
+}
+
+// The largest ratio deflate reaches; storage for an entry grows with what inflates, so
+// a size in a damaged header does not claim memory on its own.
+constexpr uint64_t kDeflateRatio = 1032;
+constexpr size_t kChunk = size_t(1) << 16;
+
+}  // namespace
+
+ZipArchive::ZipArchive() = default;
+
+ZipArchive::~ZipArchive() {
+  CloseReader();
+  if (writer_ != nullptr) zipClose(static_cast<zipFile>(writer_), nullptr);
+  delete memory_;
+}
+
+void ZipArchive::CloseReader() {
+  if (reader_ != nullptr) unzClose(static_cast<unzFile>(reader_));
+  reader_ = nullptr;
+  names_.clear();
+}
+
+int ZipArchive::OpenUnit(UNIT* unit) { return OpenBytes(ReadAllBytes(unit)); }
+
+int ZipArchive::OpenBytes(std::string bytes) {
+  CloseReader();
+  delete memory_;
+  memory_ = new Memory;
+  memory_->bytes = std::move(bytes);
+  zlib_filefunc64_def functions = MemoryFunctions(memory_);
+  unzFile zip = unzOpen2_64("", &functions);
+  if (zip == nullptr) {
+    why_ = "not a zip archive";
+    return kNotZip;
+  }
+  reader_ = zip;
+  unz_global_info64 global;
+  if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) {
+    why_ = "not a zip archive";
+    return kNotZip;
+  }
+  if (global.number_entry > kEntryCountLimit) {
+    why_ = "more than " + std::to_string(kEntryCountLimit) + " entries";
+    return kBadEntry;
+  }
+  char name[1024];
+  int status = unzGoToFirstFile(zip);
+  for (uint64_t k = 0; status == UNZ_OK && k <= kEntryCountLimit; ++k) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      why_ = "damaged central directory";
+      return kBadEntry;
+    }
+    names_.emplace_back(name);
+    status = unzGoToNextFile(zip);
+  }
+  if (names_.size() > kEntryCountLimit) {
+    why_ = "more than " + std::to_string(kEntryCountLimit) + " entries";
+    return kBadEntry;
+  }
+  return kRead;
+}
+
+bool ZipArchive::Has(const std::string& name) const {
+  return std::find(names_.begin(), names_.end(), name) != names_.end();
+}
+
+int ZipArchive::Read(const std::string& name, std::string& text, std::string* why) {
+  text.clear();
+  auto fail = [&](const std::string& reason) {
+    why_ = name + ": " + reason;
+    if (why != nullptr) *why = why_;
+    text.clear();
+    text.shrink_to_fit();
+    return int(kBadEntry);
+  };
+  unzFile zip = static_cast<unzFile>(reader_);
+  if (zip == nullptr || !Has(name) || unzLocateFile(zip, name.c_str(), 1) != UNZ_OK)
+    return fail("entry missing");
+  unz_file_info64 info;
+  if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    return fail("damaged entry header");
+  if (info.uncompressed_size > kEntryLimit) return fail("entry larger than 256 MiB");
+  if (unzOpenCurrentFile(zip) != UNZ_OK) return fail("entry cannot be opened");
+  try {
+    text.reserve(size_t(std::min<uint64_t>(info.uncompressed_size,
+                                           info.compressed_size * kDeflateRatio + kChunk)));
+    for (;;) {
+      const size_t held = text.size();
+      if (held > kEntryLimit) {
+        unzCloseCurrentFile(zip);
+        return fail("entry larger than 256 MiB");
+      }
+      text.resize(held + kChunk);
+      const int got = unzReadCurrentFile(zip, text.data() + held, unsigned(kChunk));
+      if (got < 0) {
+        unzCloseCurrentFile(zip);
+        return fail("damaged compressed data");
+      }
+      text.resize(held + size_t(got));
+      if (got == 0) break;
+    }
+  } catch (const std::bad_alloc&) {
+    unzCloseCurrentFile(zip);
+    return fail("not enough memory");
+  }
+  const int closed = unzCloseCurrentFile(zip);
+  if (closed == UNZ_CRCERROR) return fail("CRC mismatch");
+  if (closed != UNZ_OK) return fail("damaged entry");
+  if (text.size() != info.uncompressed_size) return fail("entry size differs from its header");
+  return kRead;
+}
+
+bool ZipArchive::StartWriter() {
+  if (writer_ != nullptr) return true;
+  CloseReader();
+  delete memory_;
+  memory_ = new Memory;
+  zlib_filefunc64_def functions = MemoryFunctions(memory_);
+  writer_ = zipOpen2_64("", APPEND_STATUS_CREATE, nullptr, &functions);
+  if (writer_ == nullptr) why_ = "cannot start the archive";
+  return writer_ != nullptr;
+}
+
+bool ZipArchive::Add(const std::string& name, const std::string& data) {
+  if (!StartWriter()) return false;
+  zip_fileinfo info{};
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  info.tmz_date.tm_sec = uInt(local.tm_sec);
+  info.tmz_date.tm_min = uInt(local.tm_min);
+  info.tmz_date.tm_hour = uInt(local.tm_hour);
+  info.tmz_date.tm_mday = uInt(local.tm_mday);
+  info.tmz_date.tm_mon = uInt(local.tm_mon);
+  info.tmz_date.tm_year = uInt(local.tm_year + 1900);
+  zipFile zip = static_cast<zipFile>(writer_);
+  const bool large = data.size() >= 0xFFFFFFFFu;
+  if (zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                            Z_DEFAULT_COMPRESSION, large ? 1 : 0) != ZIP_OK) {
+    why_ = "cannot add " + name;
+    return false;
+  }
+  size_t done = 0;
+  while (done < data.size()) {
+    const unsigned n = unsigned(std::min<size_t>(data.size() - done, size_t(1) << 30));
+    if (zipWriteInFileInZip(zip, data.data() + done, n) != ZIP_OK) {
+      zipCloseFileInZip(zip);
+      why_ = "cannot write " + name;
+      return false;
+    }
+    done += n;
+  }
+  if (zipCloseFileInZip(zip) != ZIP_OK || memory_->failed) {
+    why_ = "cannot write " + name;
+    return false;
+  }
+  return true;
+}
+
+bool ZipArchive::Finish(std::string& bytes) {
+  if (!StartWriter()) return false;
+  const int closed = zipClose(static_cast<zipFile>(writer_), nullptr);
+  writer_ = nullptr;
+  if (closed != ZIP_OK || memory_->failed) {
+    why_ = "cannot close the archive";
+    return false;
+  }
+  bytes = std::move(memory_->bytes);
+  delete memory_;
+  memory_ = nullptr;
+  return true;
+}
+
+}  // namespace zota

@@ -1,0 +1,60 @@
+// Zip archives read and written in memory, over whatever a unit's device holds: files,
+// memory buffers, downloads. Entries are only ever read into memory, never extracted to
+// paths, so an entry's name cannot reach outside the archive; each entry is capped in size,
+// archives with too many entries are refused, and every entry's CRC is checked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zota {
+
+class UNIT;
+
+class ZipArchive {
+ public:
+  // The most one entry may inflate to, and the most entries an archive may hold.
+  static constexpr uint64_t kEntryLimit = uint64_t(256) << 20;
+  static constexpr uint64_t kEntryCountLimit = 10000;
+
+  // Results of Open and Read (the statuses callers of the JSON container see).
+  enum Status : int { kRead = 1, kCannotOpen = 0, kNotZip = -1, kBadEntry = -2 };
+
+  ZipArchive();
+  ~ZipArchive();
+  ZipArchive(const ZipArchive&) = delete;
+  ZipArchive& operator=(const ZipArchive&) = delete;
+
+  // Reading. The archive's bytes are taken whole; kRead, kNotZip, or kBadEntry when the
+  // archive holds more entries than allowed.
+  int OpenBytes(std::string bytes);
+  // All the unit's device holds from its current position.
+  int OpenUnit(UNIT* unit);
+  const std::vector<std::string>& Names() const { return names_; }
+  bool Has(const std::string& name) const;
+  // One entry (name compared with case) whole into text: kRead, or kBadEntry with the
+  // reason in why (missing, larger than the cap, damaged, CRC mismatch).
+  int Read(const std::string& name, std::string& text, std::string* why = nullptr);
+
+  // Writing: entries deflated at the default level, stamped with the local time.
+  bool Add(const std::string& name, const std::string& data);
+  // Closes the archive being written; its bytes, or false when writing failed.
+  bool Finish(std::string& bytes);
+
+  // The reason of the last failure.
+  const std::string& Why() const { return why_; }
+
+  struct Memory;  // the archive's bytes and a position in them
+
+ private:
+  void CloseReader();
+  bool StartWriter();
+  Memory* memory_ = nullptr;
+  void* reader_ = nullptr;
+  void* writer_ = nullptr;
+  std::vector<std::string> names_;
+  std::string why_;
+};
+
+}  // namespace zota

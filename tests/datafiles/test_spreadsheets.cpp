@@ -1,0 +1,298 @@
+// Spreadsheet formats: XLSX, DIF, WKS/WK1 and DBF files written by other programs read to
+// the same series and dates; what we write reads back exactly; damaged and hostile files
+// end in a numbered message at once, with nothing delivered.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <chrono>
+#include <cstring>
+#include <strings.h>
+
+#include "base/devices_memory.h"
+#include "data_test_support.h"
+#include "datafiles/containers/zip_archive.h"
+#include "datafiles/spreadsheets/xlsx_reader.h"
+
+namespace zota {
+namespace {
+
+using testing::CollectTarget;
+using testing::RaisedError;
+using testing::ScratchFolder;
+using testing::VectorSource;
+
+std::string Fixture(const char* name) { return std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/" + name; }
+
+ACCESSCODE Binary(int code) { return code == 124 ? ACCESSCODE(0) : ACCESSCODE(kAccessBinary); }
+
+template <typename Setup>
+void ReadSheet(const std::string& path, int code, EDataTarget& target, Setup setup) {
+  UNIT unit("DATAIN");
+  ASSERT_TRUE(unit.ResourceOpen("in", path.c_str(), Binary(code), code));
+  std::unique_ptr<EBaseRead> reader = RequireReader(code);
+  reader->SetUnit(&unit);
+  reader->organisation = 0;
+  setup(*reader);
+  reader->Process(&target);
+  unit.UnitClose();
+}
+
+void ReadSheet(const std::string& path, int code, EDataTarget& target) {
+  ReadSheet(path, code, target, [](EBaseRead&) {});
+}
+
+void WriteSheet(const std::string& path, int code, ECopySource& source) {
+  UNIT unit("DATAOUT");
+  ASSERT_TRUE(unit.ResourceOpen("out", path.c_str(), testing::kWriteNew | Binary(code), code));
+  std::unique_ptr<EBaseCopy> writer = RequireWriter(code);
+  writer->unit = &unit;
+  writer->Process(&source);
+  unit.UnitClose();
+}
+
+// A series' values, its name compared without case (DBF field names are upper case).
+std::vector<double> Values(const CollectTarget& target, const char* name, long n) {
+  for (const std::string& s : target.order)
+    if (strcasecmp(s.c_str(), name) == 0) return target.Values(s, n);
+  return {};
+}
+
+bool Same(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k) {
+    if (IsMissing(a[k]) != IsMissing(b[k])) return false;
+    if (!IsMissing(a[k]) && std::bit_cast<uint64_t>(a[k]) != std::bit_cast<uint64_t>(b[k])) return false;
+  }
+  return true;
+}
+
+TEST(Spreadsheets, FilesFromOtherProgramsReadToTheSameSeriesAndDates) {
+  const struct {
+    const char* file;
+    int code;
+  } files[] = {{"other_program.xlsx", 126}, {"date1904.xlsx", 126}, {"other_program.dif", 124},
+               {"other_program.wk1", 127}, {"other_program.dbf", 128}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    CollectTarget target;
+    ReadSheet(Fixture(f.file), f.code, target);
+    ASSERT_GE(target.order.size(), 3u);
+    EXPECT_TRUE(Same(Values(target, "gdp", 4), {1.5, 2.5, 1e-300, 4.125}));
+    EXPECT_TRUE(Same(Values(target, "rate", 4), {-2.25, 0, 3, 123456.5}));  // a blank reads as 0
+    EXPECT_TRUE(Same(Values(target, "flag", 4), {1, 0, 1, 0}));             // booleans
+    const DATEINFO& dates = target.sourceDates[target.order[0]];
+    EXPECT_EQ(dates.periods, 5);  // Monday to Thursday: business days
+    EXPECT_EQ(dates.startYear, 2001);
+    EXPECT_EQ(dates.startPeriod, 1);
+    EXPECT_EQ(dates.startDay, 1);
+    if (f.code == 126) {  // cached formula values; an error cell is missing
+      EXPECT_TRUE(Same(Values(target, "total", 4), {3.75, missing, 4, 127.5}));
+    }
+  }
+  // Blanks read as missing when asked.
+  CollectTarget target;
+  ReadSheet(Fixture("other_program.xlsx"), 126, target, [](EBaseRead& r) { r.blankMissing = TRUE; });
+  EXPECT_TRUE(Same(Values(target, "rate", 4), {-2.25, missing, 3, 123456.5}));
+}
+
+TEST(Spreadsheets, WorkbookSheetsAreChosenByName) {
+  CollectTarget target;
+  ReadSheet(Fixture("other_program.xlsx"), 126, target, [](EBaseRead& r) {
+    r.sheetFlag = TRUE;
+    r.sheetName = "second";
+    r.blankMissing = TRUE;
+  });
+  EXPECT_EQ(target.order, (std::vector<std::string>{"other"}));
+  EXPECT_TRUE(Same(target.Values("other", 3), {10, missing, 30}));
+  CollectTarget none;
+  EXPECT_EQ(RaisedError([&] {
+              ReadSheet(Fixture("other_program.xlsx"), 126, none, [](EBaseRead& r) {
+                r.sheetFlag = TRUE;
+                r.sheetName = "Third";
+              });
+            }),
+            1882);
+  DataXLSX reader;
+  UNIT unit("DATAIN");
+  ASSERT_TRUE(unit.ResourceOpen("in", Fixture("other_program.xlsx").c_str(), kAccessBinary, 126));
+  reader.SetUnit(&unit);
+  ASSERT_TRUE(reader.Header());
+  EXPECT_EQ(reader.sheetNames, (std::vector<std::string>{"Data", "Second"}));
+  unit.UnitClose();
+  // A workbook held in memory (a download) reads like a file.
+  MEMORYUNIT memory("DOWNLOAD");
+  const std::string bytes = ScratchFolder::Read(Fixture("other_program.xlsx"));
+  memory.Write(bytes.data(), 1, bytes.size());
+  memory.Rewind();
+  DataXLSX fromMemory;
+  fromMemory.SetUnit(&memory);
+  fromMemory.organisation = 0;
+  CollectTarget target2;
+  fromMemory.Process(&target2);
+  EXPECT_TRUE(Same(Values(target2, "gdp", 4), {1.5, 2.5, 1e-300, 4.125}));
+}
+
+TEST(Spreadsheets, DatesAndDateFormats) {
+  char text[16];
+  const struct {
+    double serial;
+    bool system1904;
+    const char* date;
+  } days[] = {{1, false, "1900-01-01"}, {59, false, "1900-02-28"}, {61, false, "1900-03-01"},
+              {36892.75, false, "2001-01-01"}, {0, true, nullptr}, {35430, true, "2001-01-01"},
+              {2958465, false, "9999-12-31"}, {-5, false, nullptr}, {60, false, nullptr}};
+  for (const auto& d : days) {
+    SCOPED_TRACE(d.serial);
+    EXPECT_EQ(SpreadsheetDate(d.serial, d.system1904, text), d.date != nullptr);
+    if (d.date != nullptr) EXPECT_STREQ(text, d.date);
+  }
+  EXPECT_TRUE(IsDateFormat(14, nullptr));
+  EXPECT_TRUE(IsDateFormat(-1, "[$-409]d-mmm-yy;@"));
+  EXPECT_FALSE(IsDateFormat(2, "0.00"));
+  EXPECT_FALSE(IsDateFormat(-1, "0.0\" m\""));
+  EXPECT_FALSE(IsDateFormat(-1, "[Red]#,##0"));
+}
+
+TEST(Spreadsheets, WhatWeWriteReadsBackExactly) {
+  VectorSource source;
+  DATEINFO quarterly;
+  quarterly.dateClass = kCalendarPerYear;
+  quarterly.periods = 4;
+  quarterly.startYear = 1999;
+  quarterly.startPeriod = 3;
+  source.series.push_back({"gdp", quarterly, {0.1 + 0.2, missing, 1e-300, 123456.789, -2.5e17}, {}});
+  source.series.push_back({"a_long_series_name", quarterly, {1, 2, 3, 4, 1.0 / 3}, {}});
+  ScratchFolder folder;
+  for (int code : {124, 126, 127, 128}) {
+    SCOPED_TRACE(code);
+    const std::string path = folder.File("out" + std::to_string(code));
+    WriteSheet(path, code, source);
+    CollectTarget target;
+    ReadSheet(path, code, target);
+    ASSERT_EQ(target.order.size(), 2u);
+    EXPECT_TRUE(Same(Values(target, "gdp", 5), source.series[0].values));
+    // DBF keeps ten characters of a name, the others what a series name holds.
+    EXPECT_TRUE(Same(target.Values(target.order[1], 5), source.series[1].values));
+    EXPECT_EQ(strncasecmp(target.order[1].c_str(), "a_long_series_name", code == 128 ? 10 : 16), 0);
+    const DATEINFO& dates = target.sourceDates[target.order[0]];
+    EXPECT_EQ(dates.periods, 4);
+    EXPECT_EQ(dates.startYear, 1999);
+    EXPECT_EQ(dates.startPeriod, 3);
+  }
+  // Series in rows.
+  source.organisation = 1;
+  const std::string path = folder.File("rows.xlsx");
+  WriteSheet(path, 126, source);
+  CollectTarget target;
+  ReadSheet(path, 126, target, [](EBaseRead& r) { r.organisation = 1; });
+  EXPECT_TRUE(Same(target.Values("gdp", 5), source.series[0].values));
+}
+
+TEST(Spreadsheets, TablesExportThroughTheTableWriters) {
+  ScratchFolder folder;
+  for (int code : {124, 126, 127, 128}) {
+    SCOPED_TRACE(code);
+    const std::string path = folder.File("table" + std::to_string(code));
+    {
+      UNIT unit("TABLEOUT");
+      ASSERT_TRUE(unit.ResourceOpen("out", path.c_str(), testing::kWriteNew | Binary(code), code));
+      std::unique_ptr<ETableCopy> writer = RequireTableWriter(code);
+      dynamic_cast<EBaseCopy&>(*writer).unit = &unit;
+      writer->Begin(3, 2);
+      writer->InsertString(0, 0, "x");
+      writer->InsertString(0, 1, "y");
+      writer->InsertReal(1, 0, 2.5, static_cast<const char*>(nullptr));
+      writer->InsertInteger(1, 1, 7, JSTATE(), BOXSTATE());
+      writer->InsertReal(2, 0, missing, static_cast<const char*>(nullptr));
+      writer->InsertReal(2, 1, -1, static_cast<const char*>(nullptr));
+      writer->End();
+      unit.UnitClose();
+    }
+    CollectTarget target;
+    ReadSheet(path, code, target);
+    EXPECT_TRUE(Same(Values(target, "x", 2), {2.5, missing}));
+    EXPECT_TRUE(Same(Values(target, "y", 2), {7, -1}));
+  }
+}
+
+std::string Zip(const std::vector<std::pair<std::string, std::string>>& entries) {
+  ZipArchive zip;
+  for (const auto& [name, data] : entries) zip.Add(name, data);
+  std::string bytes;
+  zip.Finish(bytes);
+  return bytes;
+}
+
+std::string Workbook(const std::string& sheetTarget, const std::string& sheet) {
+  return Zip({{"xl/workbook.xml",
+               "<workbook><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+              {"xl/_rels/workbook.xml.rels",
+               "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"" + sheetTarget +
+                   "\"/></Relationships>"},
+              {"xl/worksheets/sheet1.xml", sheet}});
+}
+
+// Damaged and hostile files: a numbered message within a second, nothing delivered.
+TEST(Spreadsheets, DamagedAndHostileFilesEndInAMessage) {
+  const std::string okSheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>";
+  std::string bomb = Workbook("worksheets/sheet1.xml", okSheet);
+  {  // the sheet entry claims to inflate past the cap
+    const uint32_t huge = uint32_t(300) << 20;
+    size_t at = 0;
+    while ((at = bomb.find("PK\1\2", at)) != std::string::npos) {
+      if (bomb.compare(at + 46, 24, "xl/worksheets/sheet1.xml") == 0) std::memcpy(&bomb[at + 24], &huge, 4);
+      at += 4;
+    }
+  }
+  std::string dbf(32 + 32 + 1 + 10, ' ');
+  dbf[0] = 3;
+  const uint32_t claimed = 0x80000000u;
+  std::memcpy(&dbf[4], &claimed, 4);
+  dbf[8] = 65; dbf[9] = 0; dbf[10] = 11; dbf[11] = 0;
+  std::memcpy(&dbf[32], "X\0\0\0\0\0\0\0\0\0\0N", 12);
+  dbf[48] = 10;
+  dbf[64] = 0x0D;
+  std::string wksLong("\0\0\2\0\6\4\x0E\0\xF0\0", 10);  // a NUMBER record longer than the file
+  wksLong += std::string(13, '\0');
+  std::string deepSheet;
+  for (int k = 0; k < 100000; ++k) deepSheet += "<a>";
+  std::string wk3("\0\0\x1A\0\0\x10", 6);
+  wk3 += std::string(30, '\0');
+  const struct {
+    const char* what;
+    int code;
+    std::string bytes;
+    int message;
+  } cases[] = {
+      {"workbook that is no zip", 126, "PK but not really", 1880},
+      {"sheet inflating past the cap", 126, bomb, 1880},
+      {"sheet target climbing out of the package", 126, Workbook("../../../etc/passwd", okSheet), 1880},
+      {"absolute sheet target", 126, Workbook("/etc/passwd", okSheet), 1880},
+      {"sheet that is not XML", 126, Workbook("worksheets/sheet1.xml", "<worksheet><sheetData>"), 1880},
+      {"cell far beyond a sheet", 126,
+       Workbook("worksheets/sheet1.xml", "<worksheet><sheetData><row><c r=\"XFD1048576\"><v>1</v></c>"
+                                         "<c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"), 1880},
+      {"shared string that does not exist", 126,
+       Workbook("worksheets/sheet1.xml", "<worksheet><sheetData><row><c t=\"s\"><v>99</v></c></row></sheetData></worksheet>"), 1880},
+      {"sheet nested 10^5 deep", 126,
+       Workbook("worksheets/sheet1.xml", deepSheet), 1880},
+      {"DIF without EOD", 124, "TABLE\n0,1\n\"\"\nDATA\n0,0\n\"\"\n-1,0\nBOT\n0,1\nV\n", 1880},
+      {"DIF number that is none", 124, "DATA\n0,0\n\"\"\n-1,0\nBOT\n0,abc\nV\n-1,0\nEOD\n", 1880},
+      {"WKS record longer than the file", 127, wksLong, 1880},
+      {"WK3 worksheet", 127, wk3, 1880},
+      {"DBF claiming 2^31 records", 128, dbf, 1880},
+  };
+  ScratchFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.Write("bad", c.bytes);
+    const auto start = std::chrono::steady_clock::now();
+    CollectTarget target;
+    EXPECT_EQ(RaisedError([&] { ReadSheet(path, c.code, target); }), c.message);
+    EXPECT_TRUE(target.series.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  }
+}
+
+}  // namespace
+}  // namespace zota
