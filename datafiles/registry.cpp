@@ -11,6 +11,8 @@
 #include "datafiles/binary_format.h"
 #include "datafiles/containers/zota_series.h"
 #include "datafiles/presentation_writers.h"
+#include "datafiles/spreadsheets/biff8_reader.h"
+#include "datafiles/spreadsheets/biff8_writer.h"
 #include "datafiles/text/delimited_reader.h"
 #include "datafiles/text/delimited_writer.h"
 #include "datafiles/text/fortran_format.h"
@@ -44,6 +46,7 @@ const ReaderRow kReaders[] = {
     {kFileTypeFree, [] { return std::unique_ptr<EBaseRead>(new DataFree); }},
     {kFileTypeBinary, [] { return std::unique_ptr<EBaseRead>(new DataBinary); }},
     {kFileTypeFortran, [] { return std::unique_ptr<EBaseRead>(new DataFortran); }},
+    {125, [] { return std::unique_ptr<EBaseRead>(new DataXLS); }},
 };
 
 const WriterRow kWriters[] = {
@@ -59,6 +62,7 @@ const WriterRow kWriters[] = {
     {kFileTypeFree, [] { return std::unique_ptr<EBaseCopy>(new CopyFree); }},
     {kFileTypeBinary, [] { return std::unique_ptr<EBaseCopy>(new CopyBinary); }},
     {kFileTypeFortran, [] { return std::unique_ptr<EBaseCopy>(new CopyFortran); }},
+    {125, [] { return std::unique_ptr<EBaseCopy>(new CopyXLS); }},
 };
 
 const TableWriterRow kTableWriters[] = {
@@ -68,6 +72,7 @@ const TableWriterRow kTableWriters[] = {
     {130, [] { return std::unique_ptr<ETableCopy>(new CopyTeX); }},
     {131, [] { return std::unique_ptr<ETableCopy>(new CopyXMLWorkbook); }},
     {136, [] { return std::unique_ptr<ETableCopy>(new CopyRTF); }},
+    {125, [] { return std::unique_ptr<ETableCopy>(new CopyXLS); }},
 };
 
 std::mutex registrationLock;
