@@ -56,6 +56,9 @@ bool EBaseRead::RequestsDone(long processed) {
 LOGICAL EBaseRead::DeliverSeries(const char* name, const double* values, int64_t count,
                                  DATAVARIABLE* variable) {
   target->HeaderCheck(&info_);
+  // A target with an open end sizes its range by the source's entries of the series.
+  observations = long(count);
+  dateOffset = long(entryShift_);
   if (!target->SeriesSetRange(&info_)) return FALSE;
   DATEINFO* working = target->WorkingDates();
   DATEINFO* space = target->WorkspaceDates();

@@ -3,6 +3,8 @@
 #include "instructions/instruction_registry.h"
 #include "instructions/data/allocate_instructions.h"
 #include "instructions/data/calendar_instruction.h"
+#include "instructions/data/copy_instruction.h"
+#include "instructions/data/data_instruction.h"
 #include "instructions/data/display.h"
 #include "instructions/data/frml_instruction.h"
 #include "instructions/data/inquire_instruction.h"
@@ -53,6 +55,8 @@ InstructionFamily DataInstructionFamily() {
       {kInstrRewind, RewindInstruction},
       {kInstrCapture, CaptureInstruction},
       {kInstrReturn, ReturnInstruction},
+      {kInstrData, DataInstruction},
+      {kInstrCopy, CopyInstruction},
   };
   return rows;
 }

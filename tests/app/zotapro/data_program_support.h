@@ -1,0 +1,36 @@
+// Runs data programs as "zotapro RUN" does, from a scratch folder that holds their files.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "base/io_test_support.h"
+
+namespace zota::testing {
+
+struct DataRun {
+  int status = -1;
+  std::string listing;
+};
+
+// Runs the program in the folder; its exit status and listing.
+inline DataRun RunDataProgram(const ScratchFolder& folder, const std::string& text) {
+  folder.Write("prog.zpf", text);
+  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR
+                              "/bin/zotapro' RUN prog.zpf > run.out 2> run.err";
+  const int raw = std::system(command.c_str());
+  DataRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.listing = ScratchFolder::Read(folder.File("prog.lst"));
+  return run;
+}
+
+inline size_t CountOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace zota::testing
