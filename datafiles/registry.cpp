@@ -13,6 +13,9 @@
 #include "datafiles/presentation_writers.h"
 #include "datafiles/spreadsheets/biff8_reader.h"
 #include "datafiles/spreadsheets/biff8_writer.h"
+#include "datafiles/database/odbc_source.h"
+#include "datafiles/statistics/matlab_reader.h"
+#include "datafiles/statistics/stata_reader.h"
 #include "datafiles/text/delimited_reader.h"
 #include "datafiles/text/delimited_writer.h"
 #include "datafiles/text/fortran_format.h"
@@ -47,6 +50,9 @@ const ReaderRow kReaders[] = {
     {kFileTypeBinary, [] { return std::unique_ptr<EBaseRead>(new DataBinary); }},
     {kFileTypeFortran, [] { return std::unique_ptr<EBaseRead>(new DataFortran); }},
     {125, [] { return std::unique_ptr<EBaseRead>(new DataXLS); }},
+    {134, [] { return std::unique_ptr<EBaseRead>(new DataDTA); }},
+    {135, [] { return std::unique_ptr<EBaseRead>(new DataODBC); }},
+    {144, [] { return std::unique_ptr<EBaseRead>(new DataMAT); }},
 };
 
 const WriterRow kWriters[] = {
