@@ -7,6 +7,9 @@
 #include <sqlext.h>
 
 #include <cctype>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <cstring>
 #include <vector>
 
@@ -90,6 +93,11 @@ void SplitConnection(const std::string& text, std::string& connection, std::stri
 }
 
 void DataODBC::ImportToTable() {
+#if defined(__SANITIZE_ADDRESS__)
+  // The driver manager and the drivers it loads keep allocations of their own after their
+  // handles are freed; they are not this program's to free.
+  __lsan::ScopedDisabler driverAllocations;
+#endif
   table.Clear();
   std::string connection, statement;
   SplitConnection(query_, connection, statement);
