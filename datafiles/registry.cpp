@@ -16,6 +16,11 @@
 #include "datafiles/spreadsheets/wks.h"
 #include "datafiles/spreadsheets/xlsx_reader.h"
 #include "datafiles/spreadsheets/xlsx_writer.h"
+#include "datafiles/spreadsheets/biff8_reader.h"
+#include "datafiles/spreadsheets/biff8_writer.h"
+#include "datafiles/database/odbc_source.h"
+#include "datafiles/statistics/matlab_reader.h"
+#include "datafiles/statistics/stata_reader.h"
 #include "datafiles/text/delimited_reader.h"
 #include "datafiles/text/delimited_writer.h"
 #include "datafiles/text/fortran_format.h"
@@ -53,6 +58,10 @@ const ReaderRow kReaders[] = {
     {126, [] { return std::unique_ptr<EBaseRead>(new DataXLSX); }},
     {127, [] { return std::unique_ptr<EBaseRead>(new DataWKS); }},
     {128, [] { return std::unique_ptr<EBaseRead>(new DataDBF); }},
+    {125, [] { return std::unique_ptr<EBaseRead>(new DataXLS); }},
+    {134, [] { return std::unique_ptr<EBaseRead>(new DataDTA); }},
+    {135, [] { return std::unique_ptr<EBaseRead>(new DataODBC); }},
+    {144, [] { return std::unique_ptr<EBaseRead>(new DataMAT); }},
 };
 
 const WriterRow kWriters[] = {
@@ -72,6 +81,7 @@ const WriterRow kWriters[] = {
     {126, [] { return std::unique_ptr<EBaseCopy>(new CopyXLSX); }},
     {127, [] { return std::unique_ptr<EBaseCopy>(new CopyWKS); }},
     {128, [] { return std::unique_ptr<EBaseCopy>(new CopyDBF); }},
+    {125, [] { return std::unique_ptr<EBaseCopy>(new CopyXLS); }},
 };
 
 const TableWriterRow kTableWriters[] = {
@@ -85,6 +95,7 @@ const TableWriterRow kTableWriters[] = {
     {126, [] { return std::unique_ptr<ETableCopy>(new CopyXLSX); }},
     {127, [] { return std::unique_ptr<ETableCopy>(new CopyWKS); }},
     {128, [] { return std::unique_ptr<ETableCopy>(new CopyDBF); }},
+    {125, [] { return std::unique_ptr<ETableCopy>(new CopyXLS); }},
 };
 
 std::mutex registrationLock;

@@ -1,0 +1,97 @@
+// Binary workbooks, statistics data sets, numerical-computing data files and database
+// queries in batch runs: what COPY and WRITE write reads back through DATA, files made by
+// other programs read to their values, and a database error ends the run with the
+// driver's words.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "../../odbc_test_support.h"
+#include "data_program_support.h"
+
+namespace zota {
+namespace {
+
+using testing::RunDataProgram;
+using testing::ScratchFolder;
+
+struct Case {
+  std::string program;
+  int status;
+  const char* holds;  // in the listing
+};
+
+void CheckAll(const ScratchFolder& folder, const Case* cases, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    const auto run = RunDataProgram(folder, cases[i].program);
+    EXPECT_EQ(run.status, cases[i].status) << cases[i].program << "\n" << run.listing;
+    EXPECT_NE(run.listing.find(cases[i].holds), std::string::npos) << cases[i].program << "\n" << run.listing;
+  }
+}
+
+void CopyFixture(const ScratchFolder& folder, const char* name) {
+  std::filesystem::copy_file(std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/" + name, folder.File(name));
+}
+
+TEST(ForeignFormatPrograms, WorkbooksWrittenAndReadBack) {
+  ScratchFolder folder;
+  const std::string series =
+      "CALENDAR(M) 1999 11\nALLOCATE 5\nSET A = (0.1+0.2)*T\nSET A 3 3 = %NA\nSET B = -T\n";
+  const Case cases[] = {
+      {(series + "OPEN COPY b.xls\nCOPY(FORMAT=XLS,DAT,ORG=COL) 1 5 A B\nCLOSE COPY\n"
+                 "OPEN DATA b.xls\nDATA(FORMAT=XLS,ORG=COL) 1 5 A2<<\"A\" B2<<\"B\"\n"
+                 "DISPLAY A2(2) A2(3) B2(5) %VALID(A2(1)-A(1))\n"
+                 "DISPLAY A2(1)==A(1) A2(4)==A(4)\n"),
+       0, "\n0.60000 NA -5.00000 1.00000\nDISPLAY A2(1)==A(1) A2(4)==A(4)\n1.00000 1.00000\n"},
+      {"DECLARE RECT M(2,2)\nCOMPUTE M=||1.5,2|3,-4.25||\nOPEN COPY w.xls\nWRITE(UNIT=COPY,FORMAT=XLS) M\n"
+       "CLOSE COPY\nOPEN DATA w.xls\nDATA(FORMAT=XLS,ORG=COL) 1 2 X Y\nDISPLAY X(2) Y(1)\n",
+       0, "\n3.00000 2.00000\n"},
+      {"OPEN DATA w.xls\nDATA(FORMAT=XLS,ORG=COL,SHEET=\"None\") 1 2 X\n", 1, "has no sheet None"},
+  };
+  CheckAll(folder, cases, std::size(cases));
+  folder.Write("bad.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\xFF'));
+  const Case damaged[] = {{"OPEN DATA bad.xls\nDATA(FORMAT=XLS,ORG=COL) 1 2 X\n", 1, "The XLS file is damaged"}};
+  CheckAll(folder, damaged, 1);
+}
+
+TEST(ForeignFormatPrograms, StatisticsFilesFromOtherPrograms) {
+  ScratchFolder folder;
+  CopyFixture(folder, "pandas.dta");
+  CopyFixture(folder, "scipy_v5.mat");
+  CopyFixture(folder, "matio_v73.mat");
+  const Case cases[] = {
+      // Days on a daily calendar; a missing value read as NA.
+      {"CALENDAR(D) 2001 1 1\nOPEN DATA pandas.dta\nDATA(FORMAT=DTA,ORG=COL) 1 4 GDP COUNT\n"
+       "DISPLAY GDP(1) GDP(2) COUNT(4)\n",
+       0, "\n1.50000 NA 4.00000\n"},
+      {"OPEN DATA scipy_v5.mat\nDATA(FORMAT=MAT,ORG=COL,SHEET=\"X\") 1 3 X1 X2\nDISPLAY X1(1) X1(2) X2(3)\n",
+       0, "\n1.50000 NA 6.25000\n"},
+      {"OPEN DATA matio_v73.mat\nDATA(FORMAT=MAT,ORG=COL,SHEET=\"X\") 1 3 X1 X2\nDISPLAY X2(2)\n",
+       0, "\n-4.00000\n"},
+      {"OPEN DATA scipy_v5.mat\nDATA(FORMAT=MAT,ORG=COL,SHEET=\"Y\") 1 3 X1\n", 1, "Y"},
+  };
+  CheckAll(folder, cases, std::size(cases));
+}
+
+TEST(ForeignFormatPrograms, DatabaseQueries) {
+  testing::OdbcScratch odbc;  // the child runs inherit its driver settings
+  odbc.Run({"CREATE TABLE t(x DOUBLE, y INTEGER)",
+            "INSERT INTO t WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 100000)"
+            " SELECT i * 0.25, i FROM c"});
+  ScratchFolder folder;
+  const Case cases[] = {
+      {"ALLOCATE 100000\nDATA(FORMAT=ODBC,ORG=COL,SQL=\"DSN=zotatest;SELECT x, y FROM t ORDER BY y\") / X Y\n"
+       "DISPLAY X(1) Y(100000) %SUM(X)==1250012500\n",
+       0, "\n0.25000 100000.00000 1.00000\n"},
+      {"OPEN QRY q.txt\nALLOCATE 2\nDATA(FORMAT=ODBC,ORG=COL,QUERY=QRY) / X\nDISPLAY X(2)\n", 0, "\n0.50000\n"},
+      {"SET X 1 2 = 7\nDATA(FORMAT=ODBC,ORG=COL,SQL=\"DSN=zotatest;SELEC x FROM t\") / X\n", 1,
+       "syntax error"},
+      {"DATA(FORMAT=ODBC,ORG=COL) / X\n", 1, "DATA(FORMAT=ODBC)"},
+  };
+  folder.Write("q.txt", "DSN=zotatest;\nSELECT x FROM t\nWHERE y <= 2 ORDER BY y\n;\n");
+  CheckAll(folder, cases, std::size(cases));
+}
+
+}  // namespace
+}  // namespace zota
