@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -146,6 +147,113 @@ TEST_F(LinregTest, NistLinearReferenceSets) {
         set.intercept ? Number("%RSQUARED") : Number("%TRSQUARED") / double(Integer("%NOBS"));
     EXPECT_GE(LRE(rsq, set.rsquared), digits) << name << " R2 " << rsq;
   }
+}
+
+// Reference numbers written by linreg_reference.R, and its data sets.
+std::map<std::string, double> References() {
+  std::map<std::string, double> refs;
+  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/linreg_reference.txt");
+  std::string name;
+  for (double v; in >> name >> v;) refs[name] = v;
+  return refs;
+}
+
+void ReadCsv(const std::string& file, std::vector<std::string>* names,
+             std::vector<std::vector<double>>* cols) {
+  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/data/" + file);
+  std::string line;
+  std::getline(in, line);
+  std::stringstream head(line);
+  for (std::string w; std::getline(head, w, ',');) names->push_back(w.substr(1, w.size() - 2));
+  cols->assign(names->size(), {});
+  while (std::getline(in, line)) {
+    std::stringstream row(line);
+    size_t c = 0;
+    for (std::string w; std::getline(row, w, ',') && c < cols->size(); ++c)
+      (*cols)[c].push_back(std::stod(w));
+  }
+}
+
+class LinregReferenceTest : public LinregTest {
+ protected:
+  void Load(const char* file) {
+    std::vector<std::string> names;
+    std::vector<std::vector<double>> cols;
+    ReadCsv(file, &names, &cols);
+    ASSERT_FALSE(cols.empty());
+    MakeSeries(names, cols);
+  }
+  // The vector's elements against name1, name2, ... to a relative 1e-8.
+  void ExpectNear(const std::vector<double>& v, const std::string& name, const std::string& what) {
+    ASSERT_FALSE(v.empty()) << what;
+    for (size_t i = 0; i < v.size(); ++i) {
+      const double ref = refs_.at(name + std::to_string(i + 1));
+      EXPECT_NEAR(v[i], ref, 1e-8 * std::fabs(ref)) << what << " " << name << i + 1;
+    }
+  }
+  std::map<std::string, double> refs_ = References();
+};
+
+// Robust, HC(1), Newey-West, flat-window and clustered standard errors against R's sandwich
+// package, with the report's description of each calculation.
+TEST_F(LinregReferenceTest, RobustCovariancesMatchSandwich) {
+  const struct {
+    const char* data;
+    const char* program;
+    const char* coefficients;  // reference name, or null
+    const char* stderrs;
+    const char* line;
+  } cases[] = {
+      {"mroz.csv", "LINREG(ROB) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n", "ols_b", "hc0_se",
+       "With Heteroscedasticity-Consistent (Eicker-White) Standard Errors"},
+      {"mroz.csv", "LINREG(ROB,HC1) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n", "ols_b", "hc1_se",
+       "With HC(1) Standard Error Calculations"},
+      {"usmacro.csv", "LINREG(LAG=4,LWI=NEW) CONS\n# CONSTANT DPI\n", nullptr, "nw_se",
+       "HAC Standard Errors with Newey-West Window and 4 Lags"},
+      {"usmacro.csv", "LINREG(LAG=4) CONS\n# CONSTANT DPI\n", nullptr, "flat_se",
+       "HAC Standard Errors with Flat Window and 4 Lags"},
+      {"grunfeld.csv", "LINREG(CLU=FIRM) INVEST\n# CONSTANT VALUE CAPITAL\n", nullptr, "clu_se",
+       "With Clustered Standard Error Calculations"},
+  };
+  for (const auto& c : cases) {
+    Load(c.data);
+    const std::string listing = Run(c.program);
+    EXPECT_NE(listing.find(c.line), std::string::npos) << c.program << listing;
+    if (c.coefficients != nullptr) ExpectNear(Vector("%BETA"), c.coefficients, c.program);
+    ExpectNear(Vector("%STDERRS"), c.stderrs, c.program);
+  }
+}
+
+// Two-stage least squares (over- and just-identified), two-step GMM and iterated GMM against
+// R (AER's ivreg, and the GMM steps by hand in the script).
+TEST_F(LinregReferenceTest, InstrumentalVariablesAndGmm) {
+  Load("mroz.csv");
+  std::string listing = Run(
+      "INSTRUMENTS CONSTANT EXPER EXPERSQ MOTHEDUC FATHEDUC\n"
+      "LINREG(INS) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n");
+  EXPECT_NE(listing.find("Zezorotion by Instrumental Variables"), std::string::npos) << listing;
+  ExpectNear(Vector("%BETA"), "iv_b", "2SLS");
+  ExpectNear(Vector("%STDERRS"), "iv_se", "2SLS");
+  EXPECT_NEAR(Number("%JSTAT"), refs_.at("iv_j1"), 1e-8 * refs_.at("iv_j1"));
+  EXPECT_EQ(Integer("%NDFJ"), 1);
+  EXPECT_NE(listing.find("J-Specification(1)"), std::string::npos);
+
+  listing = Run(
+      "INSTRUMENTS CONSTANT EXPER EXPERSQ MOTHEDUC\n"
+      "LINREG(INS) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n");
+  EXPECT_EQ(listing.find("J-Specification"), std::string::npos) << listing;
+
+  listing = Run(
+      "INSTRUMENTS CONSTANT EXPER EXPERSQ MOTHEDUC FATHEDUC\n"
+      "LINREG(INS,OPT) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n");
+  EXPECT_NE(listing.find("Zezorotion by GMM"), std::string::npos) << listing;
+  ExpectNear(Vector("%BETA"), "gmm2_b", "two-step");
+  ExpectNear(Vector("%STDERRS"), "gmm2_se", "two-step");
+
+  Run("LINREG(INS,UPD=CON,ITE=5) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n");
+  ExpectNear(Vector("%BETA"), "gmm5_b", "iterated");
+  EXPECT_EQ(Integer("%ITERS"), 5);
+  EXPECT_EQ(Integer("%CONVERGED"), 0);
 }
 
 }  // namespace
