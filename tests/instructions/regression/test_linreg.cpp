@@ -149,6 +149,114 @@ TEST_F(LinregTest, NistLinearReferenceSets) {
   }
 }
 
+// A small data set made by the program itself.
+class LinregProgramTest : public LinregTest {
+ protected:
+  void SetUp() override {
+    LinregTest::SetUp();
+    if (IsSkipped()) return;
+    Run("ALLOCATE 0 12\nSET X = T\nSET Z = SQRT(T)+SIN(T)\nSET W = COS(T)\n"
+        "SET Y = 1 + 2*X + 0.5*Z + 0.3*COS(3*T)\nSET YL 2 12 = Y{1}\n");
+  }
+  int64_t ErrorOf(const char* program) {
+    Run(program);
+    return ErrorCode;
+  }
+};
+
+// The outputs: residual and coefficient series, the equation and formula, the last
+// regression re-estimated (LAS) and repeated (CREATE).
+TEST_F(LinregProgramTest, OutputsAndLastRegressionForms) {
+  Run("LINREG(DEF=EQ1,FRM=F1,NOPRINT) Y 2 11 NO COEFS\n# CONSTANT X Z\n"
+      "SET FIT 2 11 = F1\n");
+  EXPECT_EQ(ErrorCode, 0);
+  const std::vector<double> beta = Vector("%BETA");
+  ASSERT_EQ(beta.size(), 3u);
+  EXPECT_EQ(Integer("%NOBS"), 10);
+  const double* coefs = Data("COEFS");
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(coefs[i + 1], beta[size_t(i)]);
+  // An unnamed-looking series takes the dependent's name; the values are the residuals.
+  auto* no = static_cast<SERIES*>(Global("NO"));
+  EXPECT_STREQ(no->name, "R_Y");
+  const double* y = Data("Y");
+  const double* fit = Data("FIT");
+  const double* res = reinterpret_cast<double*>(no->data);
+  for (int t = 2; t <= 11; ++t) EXPECT_NEAR(y[t] - fit[t], res[t], 1e-12) << t;
+  EXPECT_EQ(no->definedEnd, 11);
+  const double rss = Number("%RSS");
+
+  Run("LINREG(LAS,NOPRINT) Z\n");
+  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Integer("%NREG"), 3);
+  EXPECT_NEAR(Vector("%BETA")[2], 1.0, 1e-12);  // Z on itself
+
+  Run("LINREG(NOPRINT) Y 2 11\n# CONSTANT X Z\nLINREG(CRE,NOPRINT) Y 3 12\n# CONSTANT X Z\n");
+  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Vector("%BETA"), beta);  // repeated over the new range
+  EXPECT_NE(Number("%RSS"), rss);
+  EXPECT_EQ(Integer("%NOBS"), 10);
+}
+
+// Method names, weights and the statistics' form.
+TEST_F(LinregProgramTest, MethodsAndStatisticForms) {
+  std::string listing = Run("LINREG(SPR=X) Y\n# CONSTANT X Z\n");
+  EXPECT_NE(listing.find("Zezorotion by Weighted Least Squares"), std::string::npos) << listing;
+  listing = Run("LINREG(WEI=X) Y\n# CONSTANT X Z\n");
+  EXPECT_NE(listing.find("Zezorotion by Least Squares"), std::string::npos) << listing;
+  // Weighted least squares equals least squares on rows scaled by sqrt(weight).
+  const std::vector<double> weighted = Vector("%BETA");
+  Run("SET SW = SQRT(X)\nSET SY = SW*Y\nSET SX = SW*X\nSET SZ = SW*Z\n"
+      "LINREG(NOPRINT) SY\n# SW SX SZ\n");
+  const std::vector<double> scaled = Vector("%BETA");
+  ASSERT_EQ(scaled.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(weighted[i], scaled[i], 1e-10 * std::fabs(scaled[i]));
+  // Without scaling the covariance is (X'X)^-1 as it stands; FOR=F scales it again.
+  Run("LINREG(NOSCALE,NOPRINT) Y\n# CONSTANT X Z\n");
+  const std::vector<double> unscaled = Vector("%STDERRS");
+  Run("LINREG(NOSCALE,FOR=F,NOPRINT) Y\n# CONSTANT X Z\n");
+  const std::vector<double> forced = Vector("%STDERRS");
+  ASSERT_EQ(forced.size(), 3u);
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NEAR(forced[i], unscaled[i] * std::sqrt(Number("%SEESQ")), 1e-12 * forced[i]);
+  // HC(1) with no degrees of freedom left has no standard errors rather than a negative
+  // scale.
+  Run("LINREG(ROB,HC1,NOPRINT) Y 1 3\n# CONSTANT X Z\n");
+  EXPECT_EQ(ErrorCode, 0);
+  for (double se : Vector("%STDERRS")) EXPECT_TRUE(IsMissing(se)) << se;
+  // An iteration count past 16 bits is kept usable.
+  Run("INSTRUMENTS CONSTANT X Z W YL\nLINREG(INS,UPD=CON,ITE=70000,NOPRINT) Y 2 12\n"
+      "# CONSTANT X Z\n");
+  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Integer("%ITERS"), 32767);
+}
+
+// Refusals, each leaving the last regression and %RESIDS as they were.
+TEST_F(LinregProgramTest, RefusalsLeaveTheLastRegression) {
+  EXPECT_EQ(ErrorOf("LINREG(LAS) Y\n"), 1401);
+  Run("LINREG(NOPRINT) Y\n# CONSTANT X Z\n");
+  const double rss = Number("%RSS");
+  const double r3 = Data("%RESIDS")[3];
+  const struct {
+    const char* program;
+    int64_t error;
+  } cases[] = {
+      {"LINREG(CMO) Y\n# CONSTANT X\n", 1402},
+      {"LINREG(CRE) Y\n# CONSTANT X\n", 1403},
+      {"LINREG(INS) Y\n# CONSTANT X\n", 1408},
+      {"INSTRUMENTS CONSTANT\nLINREG(INS) Y\n# CONSTANT X\n", 1409},
+      {"DECLARE VECTOR V(2)\nCOMPUTE V=||1,2||\nLINREG(CRE,COE=V) Y\n# CONSTANT X Z\n", 605},
+      {"INSTRUMENTS(ADD,DROP) X\n", 209},
+      {"LINREG Y\n# X TO Z{1}\n", 128},
+      {"DECLARE SERIES[INTEGER] S\nGSET S = 40\nLINREG(SHU=S) Y\n# CONSTANT X\n", 1502},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf(c.program), c.error) << c.program;
+    EXPECT_EQ(Number("%RSS"), rss) << c.program;
+    EXPECT_EQ(Data("%RESIDS")[3], r3) << c.program;
+    EXPECT_EQ(REGRESSIONINFO::Saved.NReg, 3) << c.program;
+  }
+}
+
 // Reference numbers written by linreg_reference.R, and its data sets.
 std::map<std::string, double> References() {
   std::map<std::string, double> refs;
