@@ -2,6 +2,8 @@
 #include "instructions/instruction_registry.h"
 #include "instructions/regression/equation_instructions.h"
 #include "instructions/regression/group_instruction.h"
+#include "instructions/regression/instruments_instruction.h"
+#include "instructions/regression/linreg_instruction.h"
 #include "language/tables/instruction_table.h"
 
 namespace zota {
@@ -11,6 +13,8 @@ InstructionFamily RegressionInstructionFamily() {
       {kInstrEquation, EquationInstruction},
       {kInstrAssociate, AssociateInstruction},
       {kInstrGroup, GroupInstruction},
+      {kInstrLinreg, LinregInstruction},
+      {kInstrInstruments, InstrumentsInstruction},
   };
   return rows;
 }
