@@ -13,6 +13,7 @@ InstructionFamily RegressionTestInstructionFamily() {
       {kInstrRestrict, RestrictInstruction},
       {kInstrMrestrict, MRestrictInstruction},
       {kInstrCdf, CdfInstruction},
+      {kInstrSummarize, SummarizeInstruction},
   };
   return rows;
 }

@@ -170,6 +170,43 @@ TEST_F(RegressionTestsTest, BadInputIsRefusedBeforeAnyTest) {
   }
 }
 
+// The delta method by hand (tests/estimators/least_squares/restrictions_reference.R data):
+// b1/b2 has standard error 0.334382619888977, t 3.04657246012754, level 0.018673156976849;
+// b1 + b2 has variance 0.00397420945234324.
+TEST_F(RegressionTestsTest, SummarizeByTheDeltaMethod) {
+  std::string out = Run("summarize %beta(2)/%beta(3)\ndisplay %sumlc %varlc %cdstat %signif\n");
+  EXPECT_NE(out.find("Summary of Function of Coefficients\n\nValue"), std::string::npos) << out;
+  EXPECT_NE(out.find("1.01872 0.11181 3.04657 0.01867"), std::string::npos) << out;
+  // Numerical derivatives agree, and the saved coefficients are as they were.
+  out = Run("summarize(num,noprint,der=dd) %beta(2)/%beta(3)\n"
+            "display %sumlc %varlc %cdstat\ndisplay dd\ndisplay %beta\n");
+  EXPECT_NE(out.find("1.01872 0.11181 3.04657\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("0.00000 1.63199 -1.66254\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("0.60663 0.62422 0.61275\n"), std::string::npos) << out;
+  // An error inside the function leaves them as they were too.
+  out = Run("compute ww = ||1.0||\nsummarize(num) %beta(2)/%beta(3)+%dot(ww,||1.0,2.0||)\n");
+  EXPECT_NE(out.find("##"), std::string::npos) << out;
+  out = Run("display %beta\n");
+  EXPECT_NE(out.find("0.60663 0.62422 0.61275\n"), std::string::npos) << out;
+
+  out = Run("summarize\n# x1 x2 x1\ndisplay %sumlc %varlc\n");
+  EXPECT_NE(out.find("Summary of Linear Combination of Coefficients\nX1 X2\n"),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("Value           1.23696755          t-Statistic           19.62153\n"
+                     "Standard Error  0.06304133          Signif Level         0.0000002\n"),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("1.23697 0.00397\n"), std::string::npos) << out;
+  out = Run("compute ww = ||0.0,1.0,1.0||\nsummarize(vec=ww,val=2.0,noprint)\ndisplay %sumlc %cdstat\n");
+  EXPECT_NE(out.find("2.00000 31.72522\n"), std::string::npos) << out;
+  // Nothing that depends on the coefficients: no standard error, t 0, level 1.
+  out = Run("summarize(noprint) 3.0\ndisplay %varlc %cdstat %signif\n");
+  EXPECT_NE(out.find("0.00000 0.00000 1.00000\n"), std::string::npos) << out;
+  // A function without a value has no t statistic either.
+  out = Run("summarize(noprint) %beta(2)*%na\ndisplay %sumlc %cdstat %signif\n");
+  EXPECT_NE(out.find("NA NA NA\n"), std::string::npos) << out;
+  EXPECT_NE(Run("summarize\n# x1{2}\n").find("## Unassigned 1404"), std::string::npos);
+}
+
 TEST_F(RegressionTestsTest, CdfLevels) {
   const std::string out =
       Run("cdf normal 1.96\ncdf(title=\"Tests\") ttest 2.228139 10\ncdf chisqr 3.841459 1\n"
