@@ -7,6 +7,7 @@
 
 #include "base/rangeinfo.h"
 #include "base/types.h"
+#include "estimators/covariance/moment_covariance.h"
 #include "numerics/optimisers/extraction.h"
 
 namespace zota {
@@ -19,18 +20,17 @@ struct VARLAG {
   int64_t lag;
 };
 
-// The long-run covariance settings a regression used; the report names the calculation.
-struct MCOVINFO {
-  int32_t window = 0;  // -2 clustered, 9 HC(1), 10 HC(2), 5 quadratic spectral, ...
-  double width = 0;    // bandwidth
-  int64_t lags = 0;
-  int16_t setUp = 0;
-};
-
 constexpr int kRegressorLabelBytes = 33;
 using REGLABEL = char[kRegressorLabelBytes];
 
-// What a regression supports (KindFlags).
+// What a regression supports (KindFlags). Each bit has one meaning for every reader:
+//   kRegHasRange               a usable sample range (tests, restrictions, default ranges)
+//   kRegHasArrays              the saved copy holds the per-coefficient arrays
+//   kRegIndexModel             an index (probit-type) model that can be projected
+//   kRegLinearForm             a regressor table and dependent series (equation functions)
+//   kRegLeastSquares           re-estimable by least squares from its regressor list
+//   kRegResidualsRecomputable  residuals follow from table, coefficients and range
+//   kRegRestrictable           linear tests and restrictions on the coefficients allowed
 enum : int32_t {
   kRegHasRange = 1,
   kRegHasArrays = 2,
@@ -39,6 +39,7 @@ enum : int32_t {
   kRegLeastSquares = 16,
   kRegResidualsRecomputable = 32,
   kRegRestrictable = 64,
+  kRegAllLinear = 127,  // what linear least squares supports
 };
 
 struct REGRESSIONINFO {
@@ -99,13 +100,33 @@ struct REGRESSIONINFO {
   static REGRESSIONINFO Saved;
   static int16_t HaveSaved;
 
+  // Temporary arrays for NReg regressors and extra further coefficients (not initialised);
+  // clears LeastSquares and CovarianceNote and the expanded form.
+  void SetupBlocks(int64_t extra);
+  // Permanent arrays for NReg + Extra entries, and permanent residuals over Range.
+  void PermBlocks();
   // Makes this record the last regression: the record is copied, and its per-coefficient
-  // arrays too when KindFlags has kRegHasArrays.
+  // arrays too when KindFlags has kRegHasArrays. Pointers into the saving instruction's
+  // temporary storage are not kept.
   void Save();
+  // Fills this record from the last regression, with temporary arrays for NReg entries and
+  // the sample mask rebuilt from the saved list.
+  void Reload();
+  // Records a table and coefficients as the expanded form of the last regression.
+  static void SaveExpanded(int64_t count, const VARLAG* table, const double* coefficients);
+  // A permanent copy of the last regression (with residuals over its range when residuals
+  // is not null), registered under a new handle; 0 when there is no last regression.
+  static int64_t PermSave(const double* residuals);
+  // The copy a handle names, or null for a handle that is unknown or was released.
+  static REGRESSIONINFO* PermCopy(int64_t handle);
+  // Makes the copy the last regression again.
+  static void PermReload(REGRESSIONINFO* copy);
   // Forgets the last regression and frees its arrays (RELEASE and the reset).
   static void ForgetSaved();
   // The same after the permanent storage was released whole: nothing is freed again.
   static void ForgetOnReset();
+  // The check word of a handle: %REGSAVE stores it beside the handle, %REGLOAD compares.
+  static int64_t HandleCheck(int64_t handle);
 };
 
 // Permanent blocks of the saved copy: Labels, CrossProducts, Coefficients, DataPointers,

@@ -6,6 +6,8 @@ PKGS="build-essential cmake ninja-build ccache pkg-config python3 clang libclang
   libjsoncpp-dev libcurl4-openssl-dev libfftw3-dev python3 \
   libminizip-dev libtinyxml2-dev libxlsxwriter-dev libreadstat-dev libmatio-dev \
   unixodbc-dev odbcinst libsqliteodbc"
+# NIST linear reference sets (tests) and the peer of the least-squares benchmark.
+PKGS="$PKGS gretl gretl-data"
 MISSING=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"

@@ -55,6 +55,54 @@ double* MCOVINFO::WeightVector(long n, double width, int window, double damp) {
   return w;
 }
 
+void MCOVINFO::Setup(const double* lagValue, int windowChoice, const double* userWeights,
+                     long count, const double* dampValue, double* clusters,
+                     const RANGEINFO& range, long periods) {
+  const double d = dampValue != nullptr ? std::fabs(*dampValue) : 0;
+  const double w = lagValue != nullptr ? std::fabs(*lagValue) : 0;
+  symmetric = TRUE;
+  weights = nullptr;
+  panelPeriods = periods;
+  if (clusters != nullptr) {
+    window = kWindowCluster;
+    flags = kMCovClusters;
+    clusterValues = clusters;
+    groupMask = range.smpl;
+    groupTest.values = clusters;
+    groups = DataGroup(clusters, range);
+    lags = 0;
+    return;
+  }
+  damp = d;
+  width = w;
+  window = windowChoice;
+  long m = long(range.Count());
+  if (periods > 0) m = std::min(m, periods);
+  if (userWeights != nullptr) {
+    lags = (count - 1) / 2;
+    window = kWindowUser;
+    weights = const_cast<double*>(userWeights);
+    for (long l = 0; count >= 3 && l < lags; ++l)
+      if (userWeights[l] != userWeights[2 * lags - l]) symmetric = FALSE;
+  } else {
+    switch (window) {
+      case kWindowWhite: lags = 0; break;
+      case kWindowPanel: lags = periods > 0 ? periods - 1 : 0; break;
+      case kWindowQuadraticSpectral: lags = m - 1; break;
+      default:
+        lags = long(w);
+        if (window == kWindowNone || window == kWindowDamped) {
+          if (d == 0) window = kWindowFlat;
+          else if (d == 1) window = kWindowBartlett;
+          else if (window == kWindowNone) window = kWindowDamped;
+        }
+        break;
+    }
+    if (lags > 0) weights = WeightVector(lags, width, window, damp);
+  }
+  flags = kMCovDependent;
+}
+
 namespace {
 
 // g_t into g; false when the instruments' tests leave entry t out. at is the index of the

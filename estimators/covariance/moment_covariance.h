@@ -53,6 +53,14 @@ struct MCOVINFO {
 
   // 2n + 1 lag weights in temporary storage (left unfilled for negative n).
   static double* WeightVector(long n, double width, int window, double damp);
+
+  // The settings of a regression's long-run covariance. lags and damp may be null (not
+  // given); window is the window choice (0 none); userWeights (count values, may be null)
+  // are the user's lag weights; clusters (entry-addressed, may be null) selects the
+  // clustered form. panelPeriods: entries per individual on a panel calendar, else 0.
+  void Setup(const double* lags, int windowChoice, const double* userWeights, long count,
+             const double* dampValue, double* clusters, const RANGEINFO& range,
+             long periods);
 };
 
 // Each returns the entries used at lag 0. style: kCMomCentre subtracts zuMean, kCMomAverage

@@ -1,6 +1,7 @@
 // The family of instructions that define equations.
 #include "instructions/instruction_registry.h"
 #include "instructions/regression/equation_instructions.h"
+#include "instructions/regression/linreg_instruction.h"
 #include "language/tables/instruction_table.h"
 
 namespace zota {
@@ -9,6 +10,7 @@ InstructionFamily RegressionInstructionFamily() {
   static constexpr InstructionRow rows[] = {
       {kInstrEquation, EquationInstruction},
       {kInstrAssociate, AssociateInstruction},
+      {kInstrLinreg, LinregInstruction},
   };
   return rows;
 }

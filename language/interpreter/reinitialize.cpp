@@ -16,6 +16,7 @@
 #include "language/frontend/program_files.h"
 #include "language/frontend/source_stack.h"
 #include "language/frontend/supp_cards.h"
+#include "language/workspace/instrument_list.h"
 #include "language/workspace/symbol_table.h"
 #include "language/types/type_table.h"
 #include "language/workspace/variable_factory.h"
@@ -134,6 +135,7 @@ void Reinitialize(LOGICAL keepInput) {
   HashTableForget();
   EMemoryManager::FreePermAll(FALSE);
   REGRESSIONINFO::ForgetOnReset();
+  InstrumentListForget();
   EQUATION::ForgetTable();
   InstallResultVariableHooks();
   TypeTableInitialize();

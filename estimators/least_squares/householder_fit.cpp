@@ -1,0 +1,185 @@
+// Householder least squares in two stages. Rows are gathered in blocks and folded into a
+// running triangle [R | Q'y] by reflections, so memory stays a block whatever the sample
+// length; the column-order drop test then runs on that small triangle, which has the same
+// column norms and inner products as the data.
+#include "estimators/least_squares/householder_fit.h"
+
+#include <cmath>
+#include <algorithm>
+#include <cstring>
+
+#include "estimators/work_arrays.h"
+
+namespace zota {
+
+namespace {
+
+constexpr long kBlockRows = 256;
+// The least r_jj^2 / |x_j|^2 at which double precision keeps about ten digits.
+constexpr double kWellConditioned = 1e-6;
+
+// Folds the block (m rows, column-major with stride kBlockRows, p columns) into the upper
+// triangle r (p x p, row-major) by one reflection per column.
+template <typename T>
+void FoldBlock(T* r, T* block, long m, long p) {
+  for (long j = 0; j < p; ++j) {
+    T* cj = block + j * kBlockRows;
+    T sigma = 0;
+    for (long i = 0; i < m; ++i) sigma += cj[i] * cj[i];
+    if (sigma == 0) continue;
+    const T alpha = r[j * p + j];
+    const T norm = std::sqrt(alpha * alpha + sigma);
+    const T beta = alpha >= 0 ? -norm : norm;
+    const T v0 = alpha - beta;
+    const T vv = v0 * v0 + sigma;
+    r[j * p + j] = beta;
+    for (long l = j + 1; l < p; ++l) {
+      T* cl = block + l * kBlockRows;
+      T d = v0 * r[j * p + l];
+      for (long i = 0; i < m; ++i) d += cj[i] * cl[i];
+      const T f = 2 * d / vv;
+      r[j * p + l] -= f * v0;
+      for (long i = 0; i < m; ++i) cl[i] -= f * cj[i];
+    }
+  }
+}
+
+template <typename T>
+T* TempArray(long n) {
+  auto* a = static_cast<T*>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(T)));
+  for (long i = 0; i < n; ++i) a[i] = 0;
+  return a;
+}
+
+// The fit in precision T. *smallest receives the least ratio r_jj^2 / |x_j|^2 over the
+// kept columns: how close the design came to losing a column.
+template <typename T>
+long Fit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
+         double* coefficients, double* inverse, long* dropped, double* smallest) {
+  if (dropped != nullptr) *dropped = 0;
+  *smallest = 1;
+  for (long i = 0; i < k; ++i) coefficients[i] = 0;
+  for (long i = 0; i < PackedSize(k); ++i) inverse[i] = 0;
+  if (k <= 0) return 0;
+  const long p = k + 1;
+  T* r = TempArray<T>(p * p);
+  T* block = TempArray<T>(kBlockRows * p);
+  T* norms = TempArray<T>(p);
+  double* row = TempDoubles(p);
+  // Plain reads need no call per value: the usual regressor extraction is read inline.
+  const bool linear = x.extractFunc == LinearExtract && x.postFunc == nullptr && x.count >= k;
+  long m = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    if (!range.InSample(t)) continue;
+    if (x.smplFunc && x.smplFunc(long(t), x.smplData)) continue;
+    const long mapped = x.remapFunc ? x.remapFunc(long(t), x.remapData) : long(t);
+    if (x.mappedSmplFunc && x.mappedSmplFunc(mapped, x.mappedSmplData)) continue;
+    if (linear) {
+      for (long i = 0; i < k; ++i) row[i] = x.data[i] != nullptr ? x.data[i][mapped] : 1.0;
+    } else {
+      if (x.extractFunc)
+        for (long i = 0; i < x.count; ++i) row[i] = x.extractFunc(mapped, i, x.data, x.extractData);
+      if (x.postFunc) x.postFunc(mapped, row, x.count, x.postData);
+    }
+    const int64_t d = DataIndex(range, t);
+    row[k] = y[d];
+    bool usable = true;
+    for (long i = 0; i < p; ++i) usable = usable && !IsMissing(row[i]) && std::isfinite(row[i]);
+    if (!usable) continue;
+    double s = 1;
+    if (range.weights != nullptr) s *= std::sqrt(range.weights[t]);
+    if (range.spread != nullptr) s /= std::sqrt(range.spread[t]);
+    for (long i = 0; i < p; ++i) {
+      const T v = T(row[i]) * T(s);
+      block[i * kBlockRows + m] = v;
+      norms[i] += v * v;
+    }
+    if (++m == kBlockRows) {
+      FoldBlock(r, block, m, p);
+      m = 0;
+    }
+  }
+  if (m > 0) FoldBlock(r, block, m, p);
+
+  // Column-order reduction of the triangle with the drop test. kept[j] is the row of
+  // column j's pivot, or -1 for a dropped column.
+  long* kept = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(p), sizeof(long)));
+  long rank = 0;
+  for (long j = 0; j < k; ++j) {
+    T u = 0;
+    for (long i = rank; i < p; ++i) u += r[i * p + j] * r[i * p + j];
+    // The pivot rule of the symmetric inverse with the column's squared norm as its
+    // reference diagonal.
+    if (!(u > 0) || norms[j] * T(precision) >= u) {
+      kept[j] = -1;
+      if (dropped != nullptr && *dropped == 0) *dropped = j + 1;
+      continue;
+    }
+    *smallest = std::min(*smallest, double(u / norms[j]));
+    const T alpha = r[rank * p + j];
+    const T sigma = u - alpha * alpha;
+    if (sigma > 0) {
+      const T norm = std::sqrt(u);
+      const T beta = alpha >= 0 ? -norm : norm;
+      const T v0 = alpha - beta;
+      const T vv = v0 * v0 + sigma;
+      for (long l = j + 1; l < p; ++l) {
+        T d = v0 * r[rank * p + l];
+        for (long i = rank + 1; i < p; ++i) d += r[i * p + j] * r[i * p + l];
+        const T f = 2 * d / vv;
+        r[rank * p + l] -= f * v0;
+        for (long i = rank + 1; i < p; ++i) r[i * p + l] -= f * r[i * p + j];
+      }
+      r[rank * p + j] = beta;
+      for (long i = rank + 1; i < p; ++i) r[i * p + j] = 0;
+    }
+    kept[j] = rank++;
+  }
+  if (rank == 0) return 0;
+
+  // The kept triangle T (rank x rank) in row-major; coefficients by back substitution and
+  // T^-1 (upper) for the inverse T^-1 T^-T.
+  long* column = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(rank), sizeof(long)));
+  for (long j = 0; j < k; ++j)
+    if (kept[j] >= 0) column[kept[j]] = j;
+  T* t = TempArray<T>(rank * rank);
+  T* qy = TempArray<T>(rank);
+  for (long a = 0; a < rank; ++a) {
+    for (long b = a; b < rank; ++b) t[a * rank + b] = r[a * p + column[b]];
+    qy[a] = r[a * p + k];
+  }
+  T* ti = TempArray<T>(rank * rank);
+  for (long a = rank - 1; a >= 0; --a) {
+    T s = qy[a];
+    for (long b = a + 1; b < rank; ++b) s -= t[a * rank + b] * qy[b];
+    qy[a] = s / t[a * rank + a];
+    ti[a * rank + a] = 1 / t[a * rank + a];
+    for (long b = a + 1; b < rank; ++b) {
+      T v = 0;
+      for (long c = a + 1; c <= b; ++c) v += t[a * rank + c] * ti[c * rank + b];
+      ti[a * rank + b] = -v / t[a * rank + a];
+    }
+  }
+  for (long a = 0; a < rank; ++a) coefficients[column[a]] = double(qy[a]);
+  for (long a = 0; a < rank; ++a)
+    for (long b = 0; b <= a; ++b) {
+      T v = 0;
+      for (long c = a; c < rank; ++c) v += ti[a * rank + c] * ti[b * rank + c];
+      inverse[PackedIndex(column[a], column[b])] = double(v);
+    }
+  return rank;
+}
+
+}  // namespace
+
+long HouseholderFit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
+                    double* coefficients, double* inverse, long* dropped) {
+  double smallest = 1;
+  const long rank = Fit<double>(x, k, y, range, coefficients, inverse, dropped, &smallest);
+  // A design this close to collinear loses digits in double precision (the error grows with
+  // the square of the condition): the fit is redone in extended precision.
+  if (smallest >= kWellConditioned && (dropped == nullptr || *dropped == 0)) return rank;
+  return Fit<long double>(x, k, y, range, coefficients, inverse, dropped, &smallest);
+}
+
+}  // namespace zota

@@ -1,0 +1,52 @@
+// Residual computation shared by the linear estimators.
+#include "estimators/least_squares/regression_residuals.h"
+
+#include <cmath>
+
+namespace zota {
+
+namespace {
+
+// The fitted part, or missing when a value is.
+double Fitted(const double* row, const double* b, long k) {
+  double s = 0;
+  for (long i = 0; i < k; ++i) {
+    if (IsMissing(row[i])) return missing;
+    s += b[i] * row[i];
+  }
+  return s;
+}
+
+}  // namespace
+
+void RegressionComputeResiduals(double* residuals, const double* dependent, const EXTRACTFUNC& x,
+                                const double* coefficients, long k, double* row,
+                                const RANGEINFO& range) {
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    const int64_t d = DataIndex(range, t);
+    if (!range.InSample(t) || !ExtractEntry(x, long(t), row)) {
+      residuals[d] = missing;
+      continue;
+    }
+    const double f = Fitted(row, coefficients, k);
+    const double y = dependent[d];
+    residuals[d] = IsMissing(f) || IsMissing(y) ? missing : y - f;
+  }
+}
+
+void RegressionComputeResidualsSpecial(double* residuals, double* dependent, const EXTRACTFUNC& x,
+                                       const double* coefficients, long k, double* row,
+                                       const RANGEINFO& range) {
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    const int64_t d = DataIndex(range, t);
+    if (!range.InSample(t) || !ExtractEntry(x, long(t), row)) {
+      residuals[d] = dependent[d] = missing;
+      continue;
+    }
+    const double f = Fitted(row, coefficients, k);
+    dependent[d] = row[k];
+    residuals[d] = IsMissing(f) || IsMissing(row[k]) ? missing : row[k] - f;
+  }
+}
+
+}  // namespace zota

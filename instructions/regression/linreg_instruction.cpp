@@ -1,0 +1,379 @@
+// LINREG. The handler reads its arguments, fixes the sample, calls the least-squares or
+// instrumental-variables estimator, builds the report and saves the last regression.
+// Everything that can refuse runs before anything is written, so a failed LINREG leaves
+// the last regression, %RESIDS and the output series as they were.
+#include "instructions/regression/linreg_instruction.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "base/dateinfo.h"
+#include "base/memory.h"
+#include "base/messages.h"
+#include "estimators/covariance/robust_covariance.h"
+#include "estimators/least_squares/householder_fit.h"
+#include "estimators/least_squares/regression_residuals.h"
+#include "estimators/work_arrays.h"
+#include "instructions/regression/regression_unravel.h"
+#include "instructions/regression/regressor_list.h"
+#include "instructions/regression/residual_series.h"
+#include "language/code/interpreter_state.h"
+#include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
+#include "language/workspace/cross_moment.h"
+#include "language/workspace/equation.h"
+#include "language/workspace/frml.h"
+#include "language/workspace/instrument_list.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/range.h"
+#include "language/workspace/series.h"
+#include "language/workspace/series_generate.h"
+#include "numerics/linalg/symalg.h"
+#include "reports/regression_report.h"
+#include "reports/regression_results.h"
+#include "reports/regressor_labels.h"
+#include "reports/result_variables.h"
+
+namespace zota {
+
+namespace {
+
+// A real series' values for entry t at index t - lag; null for the constant, read as 1.
+double* LaggedData(SERIES* s, int64_t lag) {
+  if (s == nullptr || s->computed) return nullptr;
+  if (s->data == nullptr || s->elementType != 2) error(msg::kSeriesDoesNotExist);
+  return reinterpret_cast<double*>(s->data) - lag;
+}
+
+// A VECTOR option of n values (1 x n or n x 1).
+const double* VectorOption(int slot, long n) {
+  auto* v = OptionObject<MATRIX>(slot);
+  if (v == nullptr) error(msg::kArrayUnusable);
+  if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+  if (!((v->rows == 1 && v->columns == n) || (v->rows == n && v->columns <= 1)))
+    error(msg::kWrongDimensions, int(n), 1, int(v->rows), int(v->columns));
+  return static_cast<const double*>(v->data);
+}
+
+// The SHUFFLE map over the range, every value checked against the data it will index.
+int64_t* ShuffleMap(SERIES* s, const RANGE& range, const VARLAG* table, long k, SERIES* dep) {
+  if (s == nullptr) error(msg::kSeriesDoesNotExist);
+  SERIES::ExtendRange(s, range, "Using");
+  auto* map = static_cast<int64_t*>(
+      EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int64_t)));
+  auto inside = [](SERIES* x, int64_t i) {
+    return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
+  };
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    int64_t v = 0;
+    if (s->elementType == 2) {
+      const double d = reinterpret_cast<double*>(s->data)[t];
+      if (IsMissing(d) || d != std::floor(d) || std::fabs(d) > 4e18)
+        ArgumentOutOfRange("SHUFFLE entry", IsMissing(d) ? -1 : d, "an entry with data");
+      v = int64_t(d);
+    } else {
+      v = reinterpret_cast<int64_t*>(s->data)[t];
+    }
+    bool ok = v >= range.start && v <= range.end && inside(dep, v);
+    for (long i = 0; ok && i < k; ++i) ok = inside(table[i].series, v - table[i].lag);
+    if (!ok) ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry with data");
+    map[t] = v;
+  }
+  return map;
+}
+
+long PanelPeriods() {
+  return baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
+}
+
+}  // namespace
+
+void LinregInstruction() {
+  REGRESSIONINFO r;
+  const bool ivFlag = OptionInteger(kLinregOptIns) == 1;
+  const bool create = OptionInteger(kLinregOptCre) == 1;
+  const bool fromCMom = OptionInteger(kLinregOptCmo) == 1;
+  SERIES* dependent = ParamSeries(1);
+  auto* equation = OptionObject<EQUATION>(kLinregOptEqu);
+  if (equation == EQUATION::kNotGiven) equation = nullptr;
+
+  // Regressors and the dependent variable.
+  long k = 0;
+  const VARLAG* source = nullptr;
+  if (OptionInteger(kLinregOptLas) == 1) {
+    if (!REGRESSIONINFO::HaveSaved || !(REGRESSIONINFO::Saved.KindFlags & kRegLeastSquares))
+      error(msg::kNoRegression);
+    REGRESSIONINFO saved;
+    saved.Reload();
+    k = long(saved.NReg);
+    source = saved.Table;
+    if (dependent == nullptr) dependent = saved.Dependent;
+  } else if (equation != nullptr) {
+    equation->UseCheck(false);
+    k = long(equation->count);
+    source = equation->regressors;
+    if (dependent == nullptr) dependent = equation->dependent;
+  } else {
+    int64_t n = 0;
+    source = RegressorCardTable(long(OptionInteger(kLinregOptEnt)), &n);
+    k = long(n);
+  }
+  if (dependent == nullptr) ArgumentMissing("LINREG", "dependent variable");
+  r.NReg = k;
+  r.SetupBlocks(0);
+  if (k > 0) std::memcpy(r.Table, source, sizeof(VARLAG) * size_t(k));
+  r.Dependent = dependent;
+  if (ivFlag && NumberInstruments == 0) error(msg::kNoInstruments);
+
+  // The sample.
+  const ParamEntries entries = ParamRange(2);
+  RANGE range(entries.start, entries.end);
+  if (fromCMom) {
+    CMomentRange(&range);
+  } else {
+    range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
+    range.RefineFromSeriesLag(dependent, 0);
+    for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+    if (ivFlag)
+      for (int64_t i = 0; i < NumberInstruments; ++i)
+        range.RefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
+    range.Validate();
+    range.SMPLSetFromFRML(OptionObject<int64_t>(kLinregOptSmp));
+    range.SMPLRefineFromSeriesLag(dependent, 0);
+    for (long i = 0; i < k; ++i)
+      range.SMPLRefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+    if (ivFlag)
+      for (int64_t i = 0; i < NumberInstruments; ++i)
+        range.SMPLRefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
+    if (OptionGiven(kLinregOptSpr))
+      range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLinregOptSpr),
+                                            kSmplDropNonPositive);
+    if (OptionGiven(kLinregOptWei))
+      range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLinregOptWei),
+                                             kSmplDropMissing);
+    range.Validate();
+    if (OptionGiven(kLinregOptShu))
+      range.map = ShuffleMap(OptionObject<SERIES>(kLinregOptShu), range, r.Table, k, dependent);
+  }
+
+  // Data and the extractor.
+  for (long i = 0; i < k; ++i) r.DataPointers[i] = LaggedData(r.Table[i].series, r.Table[i].lag);
+  r.DependentData = LaggedData(dependent, 0);
+  if (r.DependentData == nullptr) error(msg::kSeriesDoesNotExist);
+  r.Extractor.count = k;
+  r.Extractor.data = r.DataPointers;
+  r.Extractor.extractFunc = LinearExtract;
+  if (range.smpl != nullptr) {
+    r.Extractor.smplFunc = StdSMPLFunc;
+    r.Extractor.smplData = range.smpl;
+  }
+  if (range.map != nullptr) {
+    r.Extractor.remapFunc = StdRemapFunc;
+    r.Extractor.remapData = range.map;
+  }
+
+  const bool haveFor = OptionGiven(kLinregOptFor);
+  r.StatisticType = haveFor ? int32_t(OptionInteger(kLinregOptFor))
+                            : (OptionInteger(kLinregOptSca) == 1 ? 1 : 2);
+  r.VarianceTreatment = r.StatisticType == 1 ? 0 : 2;
+
+  double* residuals = TempDoubles(long(range.end + 1));
+  for (int64_t t = 0; t <= range.end; ++t) residuals[t] = missing;
+  const int64_t regCount = create ? OptionInteger(kLinregOptReg) : 0;
+  GMMINFO gmm;
+  NONLININFO nonlin;
+  LINREGIV iv;
+  const bool robustAsked = OptionInteger(kLinregOptRob) == 1;
+  const bool hacAsked =
+      OptionGiven(kLinregOptLwi) || OptionGiven(kLinregOptClu) || OptionGiven(kLinregOptLag);
+
+  if (create) {
+    const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+    const bool both = OptionGiven(kLinregOptCoe) && OptionGiven(kLinregOptCov);
+    if (!both && (!REGRESSIONINFO::HaveSaved || s.NReg != k || !(s.KindFlags & kRegHasArrays)))
+      error(msg::kRegressorCountDiffers, "LINREG(CREATE)");
+    r.Rank = k;
+    const double* b = OptionGiven(kLinregOptCoe) ? VectorOption(kLinregOptCoe, k) : s.Coefficients;
+    std::memcpy(r.Coefficients, b, sizeof(double) * size_t(k));
+    if (OptionGiven(kLinregOptCov)) {
+      auto* v = OptionObject<MATRIX>(kLinregOptCov);
+      if (v == nullptr) error(msg::kArrayUnusable);
+      if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+      if (v->rows != k || (v->columns != k && v->columns != 0))
+        error(msg::kWrongDimensions, int(k), int(k), int(v->rows), int(v->columns));
+      std::memcpy(r.CrossProducts, v->data, sizeof(double) * size_t(PackedSize(k)));
+    } else {
+      std::memcpy(r.CrossProducts, s.CrossProducts, sizeof(double) * size_t(PackedSize(k)));
+    }
+    if (OptionGiven(kLinregOptRes)) {
+      auto* res = OptionObject<SERIES>(kLinregOptRes);
+      if (res == nullptr || res->elementType != 2) error(msg::kSeriesDoesNotExist);
+      SERIES::ExtendRange(res, range, "Using");
+      const auto* d = reinterpret_cast<const double*>(res->data);
+      for (int64_t t = range.start; t <= range.end; ++t)
+        residuals[t] = range.InSample(t) ? d[t] : missing;
+    } else {
+      RegressionComputeResiduals(residuals, r.DependentData, r.Extractor, r.Coefficients, k,
+                                 r.RowBuffer, range);
+    }
+    r.JDegrees = 0;
+  } else {
+    nonlin.trace = OptionInteger(kLinregOptTra) == 1 ? 1 : 0;
+    const double cvc = OptionReal(kLinregOptCvc, missing);
+    if (OptionGiven(kLinregOptCvc) && std::isfinite(cvc) && !IsMissing(cvc)) nonlin.cvcrit = cvc;
+    double* clusters = nullptr;
+    if (OptionGiven(kLinregOptClu)) {
+      clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLinregOptClu),
+                                        kSmplDropMissing);
+      if (range.smpl != nullptr) {
+        r.Extractor.smplFunc = StdSMPLFunc;
+        r.Extractor.smplData = range.smpl;
+      }
+    }
+    const double lagValue = OptionReal(kLinregOptLag, 0);
+    const double dampValue = OptionReal(kLinregOptDam, 0);
+    const double* userWeights = nullptr;
+    long userCount = 0;
+    if (OptionGiven(kLinregOptLwf)) {
+      auto* v = OptionObject<MATRIX>(kLinregOptLwf);
+      if (v == nullptr) error(msg::kArrayUnusable);
+      if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+      userCount = long(v->rows == 1 ? v->columns : v->rows);
+      userWeights = static_cast<const double*>(v->data);
+    }
+    r.Covariance[1].Setup(OptionGiven(kLinregOptLag) ? &lagValue : nullptr,
+                          int(OptionInteger(kLinregOptLwi)), userWeights, userCount,
+                          OptionGiven(kLinregOptDam) ? &dampValue : nullptr, clusters, range,
+                          PanelPeriods());
+    gmm.mcov = &r.Covariance[1];
+
+    iv.record = &r;
+    iv.gmm = &gmm;
+    iv.nonlin = &nonlin;
+    iv.range = &range;
+    iv.residuals = residuals;
+    if (ivFlag) {
+      LinregIVSetup(&iv);
+    } else {
+      gmm.SetupBlocks(k, k);
+      gmm.instruments = r.Extractor;
+    }
+    r.CovarianceNote = (robustAsked || (iv.method == 1 && hacAsked)) ? 1 : 0;
+    if (r.CovarianceNote || iv.method != 1 || OptionGiven(kLinregOptWma) ||
+        OptionGiven(kLinregOptIwm))
+      r.StatisticType = 2;
+    iv.robust = r.CovarianceNote != 0;
+
+    if (ivFlag) {
+      LinregIVEstimate(&iv);
+    } else if (fromCMom) {
+      CMomentCrossProducts(&r);
+      r.Rank = symalg(r.CrossProducts, k, SYMALG_INVERSE, nullptr, nullptr);
+      PackedTimes(r.CrossProducts, r.RightHandSide, r.Coefficients, k);
+      RegressionComputeResiduals(residuals, r.DependentData, r.Extractor, r.Coefficients, k,
+                                 r.RowBuffer, range);
+    } else {
+      long dropped = 0;
+      r.Rank = HouseholderFit(r.Extractor, k, r.DependentData, range, r.Coefficients,
+                              r.CrossProducts, &dropped);
+      RegressionComputeResiduals(residuals, r.DependentData, r.Extractor, r.Coefficients, k,
+                                 r.RowBuffer, range);
+    }
+    if (!ivFlag) {
+      r.LeastSquares = 1;
+      if (r.CovarianceNote) {
+        gmm.RobustSetup(r.CrossProducts);
+        ComputeLSRobustCovariance(r.CrossProducts, residuals, &r.Extractor, range, &gmm);
+      }
+    }
+    nonlin.n = k;
+  }
+  if (!ivFlag) r.JForm = 0;
+
+  if (OptionInteger(kLinregOptUnr) == 1) RegressionUnravel(&r, 0);
+  RegressorLabels(r.Table, long(r.NReg), r.Labels);
+
+  r.KindFlags = kRegAllLinear;
+  r.LeastSquares = (!ivFlag && !create) ? 1 : 0;
+  r.HaveCovariance = 1;
+  r.DFCorrection = OptionInteger(kLinregOptDfc);
+  r.SecondCorrection = r.Rank - r.NReg - regCount;
+  r.LogL = missing;
+  r.NFree = r.Rank - regCount + (r.VarianceTreatment == 0 ? 1 : 0);
+  r.Range = range;
+  int64_t used = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) used += range.InSample(t) ? 1 : 0;
+  r.NObs = used;
+
+  if (OptionInteger(kLinregOptHc1) == 1 && r.CovarianceNote) {
+    r.Covariance[1].window = 9;
+    const double left = double(r.NObs - (r.NReg + r.DFCorrection + r.SecondCorrection));
+    // With no degrees of freedom left the factor does not exist: no standard errors.
+    const double f = left > 0 ? double(r.NObs) / left : missing;
+    for (long i = 0; i < PackedSize(long(r.NReg)); ++i)
+      r.CrossProducts[i] = IsMissing(f) ? missing : r.CrossProducts[i] * f;
+  }
+
+  // Everything that can refuse has run: the report and the results from here on.
+  const char* method = "Least Squares";
+  if (create) {
+    method = "User";
+  } else if (ivFlag) {
+    method = iv.method != 1 ? "GMM" : "Instrumental Variables";
+  } else if (range.spread != nullptr) {
+    method = "Weighted Least Squares";
+  }
+  REGOUT out;
+  out.Header(&r, OptionInteger(kLinregOptPri) == 1 ? TRUE : FALSE, OptionText(kLinregOptTit),
+             "Linear Regression", method);
+  out.ShowCovCalc(&r);
+  out.ShowDepvar(&r, TRUE);
+  out.ComputeSums(&r, residuals, r.DependentData, range);
+  out.ObsStatistics(&r, range, FALSE);
+  out.FitStatistics(&r);
+  out.LogLStatistic(&r);
+  out.JStatistic(&r);
+  out.DWStatistic(&r, residuals, range);
+  REGTABLEOUTPUT table;
+  table.FromRecord(r);
+  table.stdErrors = r.RowBuffer;
+  out.TableInsert(&table);
+  out.Show();
+
+  RegressionFinishUp(&r, OptionInteger(kLinregOptVcv) == 1 ? TRUE : FALSE,
+                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarSample | kRegVarStdErrs |
+                         kRegVarSave);
+  if (iv.iterated) NonlinFinishUp(&nonlin, nullptr);
+  if (ivFlag) {
+    SetResultNumber("%UZWZU", r.UZWZU);
+    const long L = gmm.nInstruments;
+    SetResultMatrixCopy("%WMATRIX", L, L, gmm.wMatrix, PackedSize(L));
+  }
+  EQUATION* define = OptionObject<EQUATION>(kLinregOptDef);
+  if (define == EQUATION::kNotGiven) define = nullptr;
+  if (define == nullptr) define = equation;
+  if (define != nullptr) RegressionDefineEquation(&r, define, residuals);
+  if (OptionGiven(kLinregOptFrm)) {
+    auto* f = OptionObject<FRML>(kLinregOptFrm);
+    if (f != nullptr) {
+      f->FromLinear(r.NReg, r.Table, r.Coefficients, nullptr, nullptr);
+      f->identity = 0;
+      f->dependent = dependent;
+      f->variance = r.SEESQ;
+    }
+  }
+  RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
+  if (SERIES* coefs = ParamSeries(5); coefs != nullptr && r.NReg > 0) {
+    RANGEINFO span;
+    span.start = 1;
+    span.end = r.NReg;
+    SERIES::ExtendRange(coefs, span, "Writing");
+    if (coefs->definedStart == 0 || coefs->definedStart > 1) coefs->definedStart = 1;
+    if (coefs->definedEnd < r.NReg) coefs->definedEnd = r.NReg;
+    auto* d = reinterpret_cast<double*>(coefs->data);
+    for (int64_t i = 0; i < r.NReg; ++i) d[i + 1] = r.Coefficients[i];
+  }
+}
+
+}  // namespace zota

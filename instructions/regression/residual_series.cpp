@@ -1,0 +1,55 @@
+// Residual series. A series is cleared before the new residuals go in, so values of an
+// earlier, longer regression do not linger outside the new range.
+#include "instructions/regression/residual_series.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "language/code/interpreter_state.h"
+#include "language/types/type_table.h"
+#include "language/workspace/series.h"
+#include "reports/result_variables.h"
+
+namespace zota {
+
+void SeriesRewrite(SERIES* s, const double* values, const RANGEINFO& range) {
+  s->definedStart = s->definedEnd = 0;
+  if (s->elementType == kTypeReal && s->data != nullptr) {
+    auto* d = reinterpret_cast<double*>(s->data);
+    for (int64_t t = s->storageStart; t <= s->storageEnd; ++t) d[t] = missing;
+  }
+  RANGEINFO span;
+  span.start = range.start;
+  span.end = range.end;
+  SERIES::ExtendRange(s, span, "Writing");
+  if (range.end < range.start) return;
+  s->definedStart = range.start;
+  s->definedEnd = range.end;
+  if (values == nullptr || s->elementType != kTypeReal) return;
+  auto* d = reinterpret_cast<double*>(s->data);
+  for (int64_t t = range.start; t <= range.end; ++t) d[t] = values[t];
+}
+
+double* RegressionSaveResiduals(const REGRESSIONINFO* reg, SERIES* target, const double* residuals,
+                                const RANGEINFO& range) {
+  if (residuals != nullptr && resSeries != nullptr) SeriesRewrite(resSeries, residuals, range);
+  if (target == nullptr) return nullptr;
+  SeriesRewrite(target, residuals, range);
+  // An unnamed series carries "No Label(n)": name it after what it holds.
+  char head[4] = "   ";
+  for (int i = 0; i < 3 && target->name[i] != 0; ++i) head[i] = target->name[i];
+  if (std::toupper(static_cast<unsigned char>(head[0])) == 'N' &&
+      std::toupper(static_cast<unsigned char>(head[1])) == 'O' && head[2] == ' ') {
+    char label[kSeriesNameBytes];
+    if (reg != nullptr && reg->Dependent != nullptr) {
+      std::snprintf(label, sizeof label, "R_%s", SeriesNameOf(reg->Dependent));
+    } else {
+      std::snprintf(label, sizeof label, "Residuals");
+    }
+    std::memcpy(target->name, label, sizeof label);
+  }
+  return target->elementType == kTypeReal ? reinterpret_cast<double*>(target->data) : nullptr;
+}
+
+}  // namespace zota

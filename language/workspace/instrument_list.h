@@ -1,0 +1,21 @@
+// The current list of instrumental variables, which INSTRUMENTS sets and the instrumental
+// variables estimators and functions read. Interpreter thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "reports/regression_info.h"
+
+namespace zota {
+
+// NumberInstruments (series, lag) pairs in permanent storage, no pair twice; null when empty.
+extern VARLAG* InstrumentTable;
+extern int64_t NumberInstruments;
+
+// Replaces the list by a copy of n pairs (freeing the old one).
+void InstrumentListSet(const VARLAG* pairs, int64_t n);
+// Empties the list; release frees it, the reset (storage already released) only forgets.
+void InstrumentListRelease();
+void InstrumentListForget();
+
+}  // namespace zota
