@@ -45,7 +45,7 @@ void MRestrictInstruction() {
     const auto* rv = static_cast<const double*>(v->data);
     for (int64_t i = 0; i < m; ++i) r[i] = rv[i];
   }
-  RestrictionGeneral(options, R, r, long(m));
+  RestrictionGeneral(options, R, r, long(m), 4);
 }
 
 }  // namespace zota

@@ -31,7 +31,7 @@ void RestrictInstruction() {
     for (long j = 0; j < n; ++j) R[i * k + numbers[j] - 1] = weights[j];
     r[i] = weights[n];
   }
-  RestrictionGeneral(options, R, r, long(m));
+  RestrictionGeneral(options, R, r, long(m), 2);
 }
 
 }  // namespace zota

@@ -7,8 +7,17 @@
 #include "instructions/regression/restriction_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
+#include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
+#include "estimators/least_squares/regression_residuals.h"
+#include "instructions/regression/regression_unravel.h"
+#include "instructions/regression/residual_series.h"
+#include "language/workspace/equation.h"
+#include "language/workspace/frml.h"
+#include "language/workspace/series.h"
 #include "reports/regression_report.h"
+#include "reports/regression_results.h"
+#include "reports/regressor_labels.h"
 
 namespace zota {
 
@@ -44,9 +53,90 @@ void ShortReport(const TESTOPTIONS& options, const double* coefficients) {
   out.Show();
 }
 
+// The data of a regressor at its lag over the range, its storage first made to cover it;
+// null for the constant, which reads as 1.
+double* LaggedData(SERIES* series, int64_t lag, const RANGEINFO& range) {
+  if (series == nullptr || series->computed) return nullptr;
+  RANGEINFO shifted;
+  shifted.start = range.start - lag;
+  shifted.end = range.end - lag;
+  SERIES::ExtendRange(series, shifted, "Using");
+  if (series->data == nullptr || series->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
+  return reinterpret_cast<double*>(series->data) - lag;
+}
+
+// The saved regression, now holding the restricted coefficients and basis, fitted again in
+// full: report, result variables, equation, formula, residuals and coefficients series; it
+// becomes the last regression. Its degrees of freedom gain the restrictions' rank.
+void RestrictedRegression(const TESTOPTIONS& options, long rank, long slot) {
+  const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+  REGRESSIONINFO r;
+  r.Reload();
+  if (OptionInteger(kRestrictOptUnr) == 1) {
+    RegressionUnravel(&r, 0);
+    RegressorLabels(r.Table, long(r.NReg), r.Labels);
+  }
+  const long k = long(r.NReg);
+  r.StatisticType = options.fForm ? 1 : 2;
+  RANGEINFO& range = r.Range;
+  auto** pointers = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(k > 0 ? k : 1),
+                                                                    sizeof(double*)));
+  for (long i = 0; i < k; ++i) pointers[i] = LaggedData(r.Table[i].series, r.Table[i].lag, range);
+  r.DataPointers = pointers;
+  r.Extractor.count = k;
+  r.Extractor.data = pointers;
+  r.DependentData = LaggedData(r.Dependent, 0, range);
+  if (r.DependentData == nullptr) error(msg::kSeriesDoesNotExist);
+  double* residuals = TempDoubles(long(range.end + 1));
+  for (int64_t t = 0; t <= range.end; ++t) residuals[t] = missing;
+  double* row = TempDoubles(k + 1);
+  RegressionComputeResiduals(residuals, r.DependentData, r.Extractor, r.Coefficients, k, row,
+                             range);
+  r.SecondCorrection = s.SecondCorrection + s.NReg - (k + rank);
+
+  REGOUT out;
+  out.Header(&r, options.print, nullptr, "Linear Model", "Restricted Regression");
+  out.ShowDepvar(&r, TRUE);
+  out.ComputeSums(&r, residuals, r.DependentData, range);
+  out.ObsStatistics(&r, range, FALSE);
+  out.FitStatistics(&r);
+  out.DWStatistic(&r, residuals, range);
+  REGTABLEOUTPUT table;
+  table.FromRecord(r);
+  table.stdErrors = r.RowBuffer;
+  out.TableInsert(&table);
+  out.Show();
+  RegressionFinishUp(&r, OptionInteger(kRestrictOptVcv) == 1 ? TRUE : FALSE,
+                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarSample | kRegVarStdErrs |
+                         kRegVarSave);
+
+  auto* define = OptionObject<EQUATION>(kRestrictOptDef);
+  if (define != nullptr && define != EQUATION::kNotGiven) RegressionDefineEquation(&r, define, residuals);
+  if (OptionGiven(kRestrictOptFrm)) {
+    if (auto* f = OptionObject<FRML>(kRestrictOptFrm); f != nullptr) {
+      f->FromLinear(r.NReg, r.Table, r.Coefficients, nullptr, nullptr);
+      f->identity = 0;
+      f->dependent = r.Dependent;
+      f->variance = r.SEESQ;
+    }
+  }
+  RegressionSaveResiduals(&r, ParamSeries(slot), residuals, range);
+  if (SERIES* coefs = ParamSeries(slot + 1); coefs != nullptr && k > 0) {
+    RANGEINFO span;
+    span.start = 1;
+    span.end = k;
+    SERIES::ExtendRange(coefs, span, "Writing");
+    if (coefs->definedStart == 0 || coefs->definedStart > 1) coefs->definedStart = 1;
+    if (coefs->definedEnd < k) coefs->definedEnd = k;
+    auto* d = reinterpret_cast<double*>(coefs->data);
+    for (long i = 0; i < k; ++i) d[i + 1] = r.Coefficients[i];
+  }
+}
+
 }  // namespace
 
-void RestrictionGeneral(const TESTOPTIONS& options, const double* R, const double* r, long m) {
+void RestrictionGeneral(const TESTOPTIONS& options, const double* R, const double* r, long m,
+                        long slot) {
   REGRESSIONINFO& s = REGRESSIONINFO::Saved;
   const long k = long(s.NReg);
   const bool unravel = OptionInteger(kRestrictOptUnr) == 1;
@@ -81,7 +171,10 @@ void RestrictionGeneral(const TESTOPTIONS& options, const double* R, const doubl
     }
   }
   RestrictionDoTest(options, options.title, test, m);
-  if (OptionInteger(kRestrictOptCre) == 1) return;
+  if (OptionInteger(kRestrictOptCre) == 1) {
+    if ((s.KindFlags & kRegResidualsRecomputable) != 0) RestrictedRegression(options, test.rank, slot);
+    return;
+  }
   if (explicitPrint && (s.KindFlags & kRegLinearForm) != 0) ShortReport(options, restricted);
 }
 

@@ -47,7 +47,10 @@ namespace zota {
 // RESTRICT and MRESTRICT after their restrictions are read: tests Rb = r (R m x k by rows)
 // and, as the options ask, fills COE and COV with the restricted coefficients and basis,
 // replaces the saved ones (REP, CRE), and shows the short restricted report under an
-// explicit PRI. Both instructions share the option table from slot 4 on.
-void RestrictionGeneral(const TESTOPTIONS& options, const double* R, const double* r, long m);
+// explicit PRI; with CRE fits the restricted regression again, its residuals and
+// coefficients going to the series parameters slot and slot + 1. Both instructions share
+// the option table from slot 4 on.
+void RestrictionGeneral(const TESTOPTIONS& options, const double* R, const double* r, long m,
+                        long slot);
 
 }  // namespace zota

@@ -140,6 +140,22 @@ TEST_F(RegressionTestsTest, RestrictedEstimatesReachTheOptionsAndTheSavedFit) {
   EXPECT_NE(out.find("## Unassigned 1213"), std::string::npos) << out;
 }
 
+// The fit of y - x2 on x1 - x2 (R lm, restrictions_reference.R data) is the restricted one.
+TEST_F(RegressionTestsTest, CreateFitsTheRestrictedRegression) {
+  Run("compute v2 = ||3.1,1.2,4.5,2.2,5.9,4.1,7.7,6.0,9.8,7.4||\n"
+      "compute vy = ||2.3,3.1,5.2,4.8,7.9,6.5,9.8,9.1,12.5,11.0||\n"
+      "set x1 = t\nset x2 = v2(t)\nset y = vy(t)\n");
+  std::string out = Run("restrict(create,noprint,frm=ff) 1 rr cc\n# 2 3\n# 1.0 1.0 1.0\n"
+                        "display %rss %ndf %seesq %nobs\ndisplay %stderrs\n"
+                        "display rr(1) rr(10) cc(1) cc(3)\n");
+  EXPECT_NE(out.find("5.36501 8 0.67063 10\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("0.26373 0.16095 0.16095\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("-1.41252 0.22310 1.84767 0.41184\n"), std::string::npos) << out;
+  // It is now the last regression: testing the restriction again finds nothing to test.
+  out = Run("restrict 1\n# 2 3\n# 1.0 1.0 1.0\n");
+  EXPECT_NE(out.find("## Unassigned 1213"), std::string::npos) << out;
+}
+
 TEST_F(RegressionTestsTest, BadInputIsRefusedBeforeAnyTest) {
   const struct {
     const char* program;
