@@ -14,6 +14,8 @@ InstructionFamily RegressionTestInstructionFamily() {
       {kInstrMrestrict, MRestrictInstruction},
       {kInstrCdf, CdfInstruction},
       {kInstrSummarize, SummarizeInstruction},
+      {kInstrMake, MakeInstruction},
+      {kInstrInitial, InitialInstruction},
   };
   return rows;
 }

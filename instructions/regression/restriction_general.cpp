@@ -53,18 +53,6 @@ void ShortReport(const TESTOPTIONS& options, const double* coefficients) {
   out.Show();
 }
 
-// The data of a regressor at its lag over the range, its storage first made to cover it;
-// null for the constant, which reads as 1.
-double* LaggedData(SERIES* series, int64_t lag, const RANGEINFO& range) {
-  if (series == nullptr || series->computed) return nullptr;
-  RANGEINFO shifted;
-  shifted.start = range.start - lag;
-  shifted.end = range.end - lag;
-  SERIES::ExtendRange(series, shifted, "Using");
-  if (series->data == nullptr || series->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(series->data) - lag;
-}
-
 // The saved regression, now holding the restricted coefficients and basis, fitted again in
 // full: report, result variables, equation, formula, residuals and coefficients series; it
 // becomes the last regression. Its degrees of freedom gain the restrictions' rank.
@@ -81,11 +69,11 @@ void RestrictedRegression(const TESTOPTIONS& options, long rank, long slot) {
   RANGEINFO& range = r.Range;
   auto** pointers = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(k > 0 ? k : 1),
                                                                     sizeof(double*)));
-  for (long i = 0; i < k; ++i) pointers[i] = LaggedData(r.Table[i].series, r.Table[i].lag, range);
+  for (long i = 0; i < k; ++i) pointers[i] = RegressorData(r.Table[i].series, r.Table[i].lag, range);
   r.DataPointers = pointers;
   r.Extractor.count = k;
   r.Extractor.data = pointers;
-  r.DependentData = LaggedData(r.Dependent, 0, range);
+  r.DependentData = RegressorData(r.Dependent, 0, range);
   if (r.DependentData == nullptr) error(msg::kSeriesDoesNotExist);
   double* residuals = TempDoubles(long(range.end + 1));
   for (int64_t t = 0; t <= range.end; ++t) residuals[t] = missing;

@@ -10,6 +10,8 @@
 #include "instructions/regression/regressor_list.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
+#include "language/types/type_table.h"
+#include "language/workspace/series.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
 #include "reports/result_variables.h"
@@ -82,6 +84,16 @@ long* AllPositions(long k) {
   auto* picks = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(k > 0 ? k : 1), sizeof(long)));
   for (long i = 0; i < k; ++i) picks[i] = i;
   return picks;
+}
+
+double* RegressorData(SERIES* series, int64_t lag, const RANGEINFO& range) {
+  if (series == nullptr || series->computed) return nullptr;
+  RANGEINFO shifted;
+  shifted.start = range.start - lag;
+  shifted.end = range.end - lag;
+  SERIES::ExtendRange(series, shifted, "Using");
+  if (series->data == nullptr || series->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
+  return reinterpret_cast<double*>(series->data) - lag;
 }
 
 const char* GNumber(char (&text)[40], double x, int width, int precision) {

@@ -31,6 +31,10 @@ long* RestrictionGetVariables(long fields, long* m, VARLAG** table);
 // Positions 0..k-1 (temporary).
 long* AllPositions(long k);
 
+// The data of a regressor at its lag, read by entry over the range, its storage first made
+// to cover it; null for the constant, which reads as 1.
+double* RegressorData(SERIES* series, int64_t lag, const RANGEINFO& range);
+
 // A number in C's %<width>.<precision>g form, which the test lines are specified in.
 const char* GNumber(char (&text)[40], double x, int width, int precision);
 
