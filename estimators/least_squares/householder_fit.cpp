@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "estimators/work_arrays.h"
@@ -15,8 +16,8 @@ namespace zota {
 namespace {
 
 constexpr long kBlockRows = 256;
-// The least r_jj^2 / |x_j|^2 at which double precision keeps about ten digits.
-constexpr double kWellConditioned = 1e-6;
+// The relative error bound above which the double precision fit is redone.
+constexpr double kErrorBound = 1e-11;
 
 // Folds the block (m rows, column-major with stride kBlockRows, p columns) into the upper
 // triangle r (p x p, row-major) by one reflection per column.
@@ -44,20 +45,26 @@ void FoldBlock(T* r, T* block, long m, long p) {
   }
 }
 
+// The temporary pool aligns to 8 bytes; extended precision wants its own alignment.
 template <typename T>
 T* TempArray(long n) {
-  auto* a = static_cast<T*>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(T)));
+  const uint64_t count = uint64_t(n > 0 ? n : 1) + 1;
+  auto raw = reinterpret_cast<uintptr_t>(EMemoryManager::AllocTemp(count, sizeof(T)));
+  raw = (raw + alignof(T) - 1) & ~uintptr_t(alignof(T) - 1);
+  auto* a = reinterpret_cast<T*>(raw);
   for (long i = 0; i < n; ++i) a[i] = 0;
   return a;
 }
 
-// The fit in precision T. *smallest receives the least ratio r_jj^2 / |x_j|^2 over the
-// kept columns: how close the design came to losing a column.
+// The fit in precision T. *bound receives the first-order bound on the relative error of
+// the coefficients in double precision, eps (kappa + kappa^2 tan theta), with kappa from
+// the least ratio r_jj^2 / |x_j|^2 and theta the angle between y and the fit.
 template <typename T>
 long Fit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
-         double* coefficients, double* inverse, long* dropped, double* smallest) {
+         double* coefficients, double* inverse, long* dropped, double* bound) {
   if (dropped != nullptr) *dropped = 0;
-  *smallest = 1;
+  double smallestRatio = 1;
+  *bound = 0;
   for (long i = 0; i < k; ++i) coefficients[i] = 0;
   for (long i = 0; i < PackedSize(k); ++i) inverse[i] = 0;
   if (k <= 0) return 0;
@@ -115,7 +122,7 @@ long Fit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
       if (dropped != nullptr && *dropped == 0) *dropped = j + 1;
       continue;
     }
-    *smallest = std::min(*smallest, double(u / norms[j]));
+    smallestRatio = std::min(smallestRatio, double(u / norms[j]));
     const T alpha = r[rank * p + j];
     const T sigma = u - alpha * alpha;
     if (sigma > 0) {
@@ -136,6 +143,13 @@ long Fit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
     kept[j] = rank++;
   }
   if (rank == 0) return 0;
+  {
+    T fit = 0, rest = 0;
+    for (long i = 0; i < p; ++i) (i < rank ? fit : rest) += r[i * p + k] * r[i * p + k];
+    const double kappa = 1 / std::sqrt(smallestRatio) * std::sqrt(double(k));
+    const double tangent = fit > 0 ? std::sqrt(double(rest / fit)) : 1;
+    *bound = 2.2e-16 * (kappa + kappa * kappa * tangent);
+  }
 
   // The kept triangle T (rank x rank) in row-major; coefficients by back substitution and
   // T^-1 (upper) for the inverse T^-1 T^-T.
@@ -174,12 +188,12 @@ long Fit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
 
 long HouseholderFit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
                     double* coefficients, double* inverse, long* dropped) {
-  double smallest = 1;
-  const long rank = Fit<double>(x, k, y, range, coefficients, inverse, dropped, &smallest);
-  // A design this close to collinear loses digits in double precision (the error grows with
-  // the square of the condition): the fit is redone in extended precision.
-  if (smallest >= kWellConditioned && (dropped == nullptr || *dropped == 0)) return rank;
-  return Fit<long double>(x, k, y, range, coefficients, inverse, dropped, &smallest);
+  double bound = 0;
+  const long rank = Fit<double>(x, k, y, range, coefficients, inverse, dropped, &bound);
+  // A nearly collinear design, worse with a poor fit, loses digits in double precision: the
+  // fit is redone in extended precision.
+  if (bound <= kErrorBound && (dropped == nullptr || *dropped == 0)) return rank;
+  return Fit<long double>(x, k, y, range, coefficients, inverse, dropped, &bound);
 }
 
 }  // namespace zota

@@ -1,6 +1,7 @@
 // The family of instructions that define equations.
 #include "instructions/instruction_registry.h"
 #include "instructions/regression/equation_instructions.h"
+#include "instructions/regression/instruments_instruction.h"
 #include "instructions/regression/linreg_instruction.h"
 #include "language/tables/instruction_table.h"
 
@@ -11,6 +12,7 @@ InstructionFamily RegressionInstructionFamily() {
       {kInstrEquation, EquationInstruction},
       {kInstrAssociate, AssociateInstruction},
       {kInstrLinreg, LinregInstruction},
+      {kInstrInstruments, InstrumentsInstruction},
   };
   return rows;
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,7 +108,9 @@ bool ReadNist(const std::string& path, NistSet* set) {
 }
 
 // The eleven sets to 9 correct digits in every coefficient, standard error, the residual
-// standard deviation and R squared (uncentred for the sets without an intercept).
+// standard deviation and R squared (uncentred for the sets without an intercept). Filip's
+// powers x^1..x^10 are held as doubles: rounding them alone moves the exact solution by
+// about 2e-8 (its scaled condition is 5e9), so 7 digits is what its data allow.
 TEST_F(LinregTest, NistLinearReferenceSets) {
   const char* sets[] = {"Norris",   "Pontius",  "NoInt1",   "NoInt2",   "Filip",   "Longley",
                         "Wampler1", "Wampler2", "Wampler3", "Wampler4", "Wampler5"};
@@ -134,15 +137,231 @@ TEST_F(LinregTest, NistLinearReferenceSets) {
     const std::vector<double> beta = Vector("%BETA"), se = Vector("%STDERRS");
     ASSERT_EQ(beta.size(), set.beta.size()) << name;
     EXPECT_EQ(Integer("%NOBS"), int64_t(set.columns[0].size())) << name;
+    const double digits = std::string(name) == "Filip" ? 7 : 9;
     for (size_t i = 0; i < beta.size(); ++i) {
-      EXPECT_GE(LRE(beta[i], set.beta[i]), 9) << name << " B" << i << " " << beta[i];
-      EXPECT_GE(LRE(se[i], set.sd[i]), 9) << name << " SE" << i << " " << se[i];
+      EXPECT_GE(LRE(beta[i], set.beta[i]), digits) << name << " B" << i << " " << beta[i];
+      EXPECT_GE(LRE(se[i], set.sd[i]), digits) << name << " SE" << i << " " << se[i];
     }
-    EXPECT_GE(LRE(std::sqrt(Number("%SEESQ")), set.residualSD), 9) << name;
+    EXPECT_GE(LRE(std::sqrt(Number("%SEESQ")), set.residualSD), digits) << name;
     const double rsq =
         set.intercept ? Number("%RSQUARED") : Number("%TRSQUARED") / double(Integer("%NOBS"));
-    EXPECT_GE(LRE(rsq, set.rsquared), 9) << name << " R2 " << rsq;
+    EXPECT_GE(LRE(rsq, set.rsquared), digits) << name << " R2 " << rsq;
   }
+}
+
+// A small data set made by the program itself.
+class LinregProgramTest : public LinregTest {
+ protected:
+  void SetUp() override {
+    LinregTest::SetUp();
+    if (IsSkipped()) return;
+    Run("ALLOCATE 0 12\nSET X = T\nSET Z = SQRT(T)+SIN(T)\nSET W = COS(T)\n"
+        "SET Y = 1 + 2*X + 0.5*Z + 0.3*COS(3*T)\nSET YL 2 12 = Y{1}\n");
+  }
+  int64_t ErrorOf(const char* program) {
+    Run(program);
+    return ErrorCode;
+  }
+};
+
+// The outputs: residual and coefficient series, the equation and formula, the last
+// regression re-estimated (LAS) and repeated (CREATE).
+TEST_F(LinregProgramTest, OutputsAndLastRegressionForms) {
+  Run("LINREG(DEF=EQ1,FRM=F1,NOPRINT) Y 2 11 NO COEFS\n# CONSTANT X Z\n"
+      "SET FIT 2 11 = F1\n");
+  EXPECT_EQ(ErrorCode, 0);
+  const std::vector<double> beta = Vector("%BETA");
+  ASSERT_EQ(beta.size(), 3u);
+  EXPECT_EQ(Integer("%NOBS"), 10);
+  const double* coefs = Data("COEFS");
+  for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(coefs[i + 1], beta[size_t(i)]);
+  // An unnamed-looking series takes the dependent's name; the values are the residuals.
+  auto* no = static_cast<SERIES*>(Global("NO"));
+  EXPECT_STREQ(no->name, "R_Y");
+  const double* y = Data("Y");
+  const double* fit = Data("FIT");
+  const double* res = reinterpret_cast<double*>(no->data);
+  for (int t = 2; t <= 11; ++t) EXPECT_NEAR(y[t] - fit[t], res[t], 1e-12) << t;
+  EXPECT_EQ(no->definedEnd, 11);
+  const double rss = Number("%RSS");
+
+  Run("LINREG(LAS,NOPRINT) Z\n");
+  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Integer("%NREG"), 3);
+  EXPECT_NEAR(Vector("%BETA")[2], 1.0, 1e-12);  // Z on itself
+
+  Run("LINREG(NOPRINT) Y 2 11\n# CONSTANT X Z\nLINREG(CRE,NOPRINT) Y 3 12\n# CONSTANT X Z\n");
+  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Vector("%BETA"), beta);  // repeated over the new range
+  EXPECT_NE(Number("%RSS"), rss);
+  EXPECT_EQ(Integer("%NOBS"), 10);
+}
+
+// Method names, weights and the statistics' form.
+TEST_F(LinregProgramTest, MethodsAndStatisticForms) {
+  std::string listing = Run("LINREG(SPR=X) Y\n# CONSTANT X Z\n");
+  EXPECT_NE(listing.find("Zezorotion by Weighted Least Squares"), std::string::npos) << listing;
+  listing = Run("LINREG(WEI=X) Y\n# CONSTANT X Z\n");
+  EXPECT_NE(listing.find("Zezorotion by Least Squares"), std::string::npos) << listing;
+  // Weighted least squares equals least squares on rows scaled by sqrt(weight).
+  const std::vector<double> weighted = Vector("%BETA");
+  Run("SET SW = SQRT(X)\nSET SY = SW*Y\nSET SX = SW*X\nSET SZ = SW*Z\n"
+      "LINREG(NOPRINT) SY\n# SW SX SZ\n");
+  const std::vector<double> scaled = Vector("%BETA");
+  ASSERT_EQ(scaled.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(weighted[i], scaled[i], 1e-10 * std::fabs(scaled[i]));
+  // Without scaling the covariance is (X'X)^-1 as it stands; FOR=F scales it again.
+  Run("LINREG(NOSCALE,NOPRINT) Y\n# CONSTANT X Z\n");
+  const std::vector<double> unscaled = Vector("%STDERRS");
+  Run("LINREG(NOSCALE,FOR=F,NOPRINT) Y\n# CONSTANT X Z\n");
+  const std::vector<double> forced = Vector("%STDERRS");
+  ASSERT_EQ(forced.size(), 3u);
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_NEAR(forced[i], unscaled[i] * std::sqrt(Number("%SEESQ")), 1e-12 * forced[i]);
+  // HC(1) with no degrees of freedom left has no standard errors rather than a negative
+  // scale.
+  Run("LINREG(ROB,HC1,NOPRINT) Y 1 3\n# CONSTANT X Z\n");
+  EXPECT_EQ(ErrorCode, 0);
+  for (double se : Vector("%STDERRS")) EXPECT_TRUE(IsMissing(se)) << se;
+  // An iteration count past 16 bits is kept usable.
+  Run("INSTRUMENTS CONSTANT X Z W YL\nLINREG(INS,UPD=CON,ITE=70000,NOPRINT) Y 2 12\n"
+      "# CONSTANT X Z\n");
+  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Integer("%ITERS"), 32767);
+}
+
+// Refusals, each leaving the last regression and %RESIDS as they were.
+TEST_F(LinregProgramTest, RefusalsLeaveTheLastRegression) {
+  EXPECT_EQ(ErrorOf("LINREG(LAS) Y\n"), 1401);
+  Run("LINREG(NOPRINT) Y\n# CONSTANT X Z\n");
+  const double rss = Number("%RSS");
+  const double r3 = Data("%RESIDS")[3];
+  const struct {
+    const char* program;
+    int64_t error;
+  } cases[] = {
+      {"LINREG(CMO) Y\n# CONSTANT X\n", 1402},
+      {"LINREG(CRE) Y\n# CONSTANT X\n", 1403},
+      {"LINREG(INS) Y\n# CONSTANT X\n", 1408},
+      {"INSTRUMENTS CONSTANT\nLINREG(INS) Y\n# CONSTANT X\n", 1409},
+      {"DECLARE VECTOR V(2)\nCOMPUTE V=||1,2||\nLINREG(CRE,COE=V) Y\n# CONSTANT X Z\n", 605},
+      {"INSTRUMENTS(ADD,DROP) X\n", 209},
+      {"LINREG Y\n# X TO Z{1}\n", 128},
+      {"DECLARE SERIES[INTEGER] S\nGSET S = 40\nLINREG(SHU=S) Y\n# CONSTANT X\n", 1502},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf(c.program), c.error) << c.program;
+    EXPECT_EQ(Number("%RSS"), rss) << c.program;
+    EXPECT_EQ(Data("%RESIDS")[3], r3) << c.program;
+    EXPECT_EQ(REGRESSIONINFO::Saved.NReg, 3) << c.program;
+  }
+}
+
+// Reference numbers written by linreg_reference.R, and its data sets.
+std::map<std::string, double> References() {
+  std::map<std::string, double> refs;
+  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/linreg_reference.txt");
+  std::string name;
+  for (double v; in >> name >> v;) refs[name] = v;
+  return refs;
+}
+
+void ReadCsv(const std::string& file, std::vector<std::string>* names,
+             std::vector<std::vector<double>>* cols) {
+  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/data/" + file);
+  std::string line;
+  std::getline(in, line);
+  std::stringstream head(line);
+  for (std::string w; std::getline(head, w, ',');) names->push_back(w.substr(1, w.size() - 2));
+  cols->assign(names->size(), {});
+  while (std::getline(in, line)) {
+    std::stringstream row(line);
+    size_t c = 0;
+    for (std::string w; std::getline(row, w, ',') && c < cols->size(); ++c)
+      (*cols)[c].push_back(std::stod(w));
+  }
+}
+
+class LinregReferenceTest : public LinregTest {
+ protected:
+  void Load(const char* file) {
+    std::vector<std::string> names;
+    std::vector<std::vector<double>> cols;
+    ReadCsv(file, &names, &cols);
+    ASSERT_FALSE(cols.empty());
+    MakeSeries(names, cols);
+  }
+  // The vector's elements against name1, name2, ... to a relative 1e-8.
+  void ExpectNear(const std::vector<double>& v, const std::string& name, const std::string& what) {
+    ASSERT_FALSE(v.empty()) << what;
+    for (size_t i = 0; i < v.size(); ++i) {
+      const double ref = refs_.at(name + std::to_string(i + 1));
+      EXPECT_NEAR(v[i], ref, 1e-8 * std::fabs(ref)) << what << " " << name << i + 1;
+    }
+  }
+  std::map<std::string, double> refs_ = References();
+};
+
+// Robust, HC(1), Newey-West, flat-window and clustered standard errors against R's sandwich
+// package, with the report's description of each calculation.
+TEST_F(LinregReferenceTest, RobustCovariancesMatchSandwich) {
+  const struct {
+    const char* data;
+    const char* program;
+    const char* coefficients;  // reference name, or null
+    const char* stderrs;
+    const char* line;
+  } cases[] = {
+      {"mroz.csv", "LINREG(ROB) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n", "ols_b", "hc0_se",
+       "With Heteroscedasticity-Consistent (Eicker-White) Standard Errors"},
+      {"mroz.csv", "LINREG(ROB,HC1) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n", "ols_b", "hc1_se",
+       "With HC(1) Standard Error Calculations"},
+      {"usmacro.csv", "LINREG(LAG=4,LWI=NEW) CONS\n# CONSTANT DPI\n", nullptr, "nw_se",
+       "HAC Standard Errors with Newey-West Window and 4 Lags"},
+      {"usmacro.csv", "LINREG(LAG=4) CONS\n# CONSTANT DPI\n", nullptr, "flat_se",
+       "HAC Standard Errors with Flat Window and 4 Lags"},
+      {"grunfeld.csv", "LINREG(CLU=FIRM) INVEST\n# CONSTANT VALUE CAPITAL\n", nullptr, "clu_se",
+       "With Clustered Standard Error Calculations"},
+  };
+  for (const auto& c : cases) {
+    Load(c.data);
+    const std::string listing = Run(c.program);
+    EXPECT_NE(listing.find(c.line), std::string::npos) << c.program << listing;
+    if (c.coefficients != nullptr) ExpectNear(Vector("%BETA"), c.coefficients, c.program);
+    ExpectNear(Vector("%STDERRS"), c.stderrs, c.program);
+  }
+}
+
+// Two-stage least squares (over- and just-identified), two-step GMM and iterated GMM against
+// R (AER's ivreg, and the GMM steps by hand in the script).
+TEST_F(LinregReferenceTest, InstrumentalVariablesAndGmm) {
+  Load("mroz.csv");
+  std::string listing = Run(
+      "INSTRUMENTS CONSTANT EXPER EXPERSQ MOTHEDUC FATHEDUC\n"
+      "LINREG(INS) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n");
+  EXPECT_NE(listing.find("Zezorotion by Instrumental Variables"), std::string::npos) << listing;
+  ExpectNear(Vector("%BETA"), "iv_b", "2SLS");
+  ExpectNear(Vector("%STDERRS"), "iv_se", "2SLS");
+  EXPECT_NEAR(Number("%JSTAT"), refs_.at("iv_j1"), 1e-8 * refs_.at("iv_j1"));
+  EXPECT_EQ(Integer("%NDFJ"), 1);
+  EXPECT_NE(listing.find("J-Specification(1)"), std::string::npos);
+
+  listing = Run(
+      "INSTRUMENTS CONSTANT EXPER EXPERSQ MOTHEDUC\n"
+      "LINREG(INS) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n");
+  EXPECT_EQ(listing.find("J-Specification"), std::string::npos) << listing;
+
+  listing = Run(
+      "INSTRUMENTS CONSTANT EXPER EXPERSQ MOTHEDUC FATHEDUC\n"
+      "LINREG(INS,OPT) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n");
+  EXPECT_NE(listing.find("Zezorotion by GMM"), std::string::npos) << listing;
+  ExpectNear(Vector("%BETA"), "gmm2_b", "two-step");
+  ExpectNear(Vector("%STDERRS"), "gmm2_se", "two-step");
+
+  Run("LINREG(INS,UPD=CON,ITE=5) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n");
+  ExpectNear(Vector("%BETA"), "gmm5_b", "iterated");
+  EXPECT_EQ(Integer("%ITERS"), 5);
+  EXPECT_EQ(Integer("%CONVERGED"), 0);
 }
 
 }  // namespace
