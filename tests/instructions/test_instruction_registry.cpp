@@ -87,7 +87,7 @@ TEST(InstructionRegistry, EveryFamilyRowIsInForce) {
   std::set<int16_t> seen;
   for (InstructionFamily family : {ProgramInstructionFamily(), DataInstructionFamily(),
                                    SessionInstructionFamily(), DialogInstructionFamily(),
-                                   RegressionInstructionFamily()}) {
+                                   RegressionInstructionFamily(), RegressionTestInstructionFamily()}) {
     for (const InstructionRow& row : family) {
       EXPECT_TRUE(seen.insert(row.code).second) << "code " << row.code << " is in two rows";
       EXPECT_EQ(RegisteredInstruction(row.code), row.handler) << "code " << row.code;
@@ -99,7 +99,7 @@ size_t RowsInFamilies() {
   size_t rows = 0;
   for (InstructionFamily family : {ProgramInstructionFamily(), DataInstructionFamily(),
                                    SessionInstructionFamily(), DialogInstructionFamily(),
-                                   RegressionInstructionFamily()})
+                                   RegressionInstructionFamily(), RegressionTestInstructionFamily()})
     rows += family.size();
   return rows;
 }
