@@ -86,6 +86,12 @@ TEST_F(RegressionTestsTest, TestsPrintAsSpecifiedAndMatchTheReference) {
       {"declare rect rr(1,3)\ncompute rr = ||0.0,1.0,1.0||\ncompute vv = ||1.0||\n"
        "mrestrict 1 rr vv\n",
        "t(7)=   -3.75892 or F(1,7)=    14.1295 with Significance Level 0.00708486\n"},
+      // A number given twice keeps its later weight: x1 = b1 exactly.
+      {"restrict 1\n# 2 2\n# 5.0 1.0 0.624219365916181\n",
+       "t(7)=          0 or F(1,7)=          0 with Significance Level 1.00000000\n"},
+      // Without r, MRESTRICT tests Rb = 0.
+      {"declare rect rz(1,3)\ncompute rz = ||0.0,1.0,0.0||\nmrestrict 1 rz\n",
+       "t(7)=   -6.27374 or F(1,7)=    39.3598 with Significance Level 0.00041453\n"},
       {"test(all,zeros,title=\"Everything\")\n",
        "\nEverything\n\nNull Hypothesis : The Following Coefficients Are Zero\n"},
   };
