@@ -35,7 +35,8 @@ long* AllPositions(long k);
 // to cover it; null for the constant, which reads as 1.
 double* RegressorData(SERIES* series, int64_t lag, const RANGEINFO& range);
 
-// A number in C's %<width>.<precision>g form, which the test lines are specified in.
+// A number in C's %<width>.<precision>g form, as the test lines show it: the house
+// formatter gives a %g with a width the fixed form.
 const char* GNumber(char (&text)[40], double x, int width, int precision);
 
 // Prints the test of a Wald statistic and sets %CDSTAT, %SIGNIF and %NDFTEST: warning 1213
@@ -43,10 +44,6 @@ const char* GNumber(char (&text)[40], double x, int width, int precision);
 // residual variance to scale by.
 void RestrictionDoTest(const TESTOPTIONS& options, const char* title, const WALDTEST& test,
                        long m);
-
-}  // namespace zota
-
-namespace zota {
 
 // RESTRICT and MRESTRICT after their restrictions are read: tests Rb = r (R m x k by rows)
 // and, as the options ask, fills COE and COV with the restricted coefficients and basis,

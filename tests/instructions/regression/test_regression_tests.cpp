@@ -66,7 +66,7 @@ class RegressionTestsTest : public ProgramTest {
   double basis_[6];
 };
 
-TEST_F(RegressionTestsTest, TestsPrintAsSpecifiedAndMatchTheReference) {
+TEST_F(RegressionTestsTest, TestLinesMatchTheReference) {
   const struct {
     const char* program;
     const char* expected;
