@@ -12,6 +12,7 @@ void InstallInstructionHandlers() {
       RegressionInstructionFamily(),
       TransformInstructionFamily(),
       StatisticsInstructionFamily(),
+      RegressionTestInstructionFamily(),
   };
   InstallInstructions(families);
 }

@@ -15,6 +15,7 @@ InstructionFamily DialogInstructionFamily();   // message boxes, user menus, the
 InstructionFamily RegressionInstructionFamily();  // equations defined by hand
 InstructionFamily TransformInstructionFamily();   // series transformations and resampling
 InstructionFamily StatisticsInstructionFamily();  // summary statistics of series
+InstructionFamily RegressionTestInstructionFamily();  // tests and restrictions, CDF, MAKE, INITIAL
 
 // Installs every family into the dispatcher, once, at start-up.
 void InstallInstructionHandlers();

@@ -88,7 +88,8 @@ TEST(InstructionRegistry, EveryFamilyRowIsInForce) {
   for (InstructionFamily family : {ProgramInstructionFamily(), DataInstructionFamily(),
                                    SessionInstructionFamily(), DialogInstructionFamily(),
                                    RegressionInstructionFamily(), TransformInstructionFamily(),
-                                   StatisticsInstructionFamily()}) {
+                                   StatisticsInstructionFamily(),
+                                   RegressionTestInstructionFamily()}) {
     for (const InstructionRow& row : family) {
       EXPECT_TRUE(seen.insert(row.code).second) << "code " << row.code << " is in two rows";
       EXPECT_EQ(RegisteredInstruction(row.code), row.handler) << "code " << row.code;
@@ -101,7 +102,8 @@ size_t RowsInFamilies() {
   for (InstructionFamily family : {ProgramInstructionFamily(), DataInstructionFamily(),
                                    SessionInstructionFamily(), DialogInstructionFamily(),
                                    RegressionInstructionFamily(), TransformInstructionFamily(),
-                                   StatisticsInstructionFamily()})
+                                   StatisticsInstructionFamily(),
+                                   RegressionTestInstructionFamily()})
     rows += family.size();
   return rows;
 }

@@ -278,6 +278,38 @@ TEST(BatchPrograms, AMissingSourceFileIsToldOnce) {
   EXPECT_NE(o.listing.find("nosuchfile.zpf"), std::string::npos);
 }
 
+// Tests on the last regression after LINREG, as car::linearHypothesis gives them
+// (tests/estimators/least_squares/restrictions_reference.R), and their refusals.
+TEST(BatchPrograms, TestsOnTheLastRegression) {
+  const char* fit =
+      "allocate 10\ncompute v2 = ||3.1,1.2,4.5,2.2,5.9,4.1,7.7,6.0,9.8,7.4||\n"
+      "compute vy = ||2.3,3.1,5.2,4.8,7.9,6.5,9.8,9.1,12.5,11.0||\n"
+      "set x1 = t\nset x2 = v2(t)\nset y = vy(t)\nlinreg(noprint) y\n# constant x1 x2\n";
+  const std::string tests = std::string(fit) +
+      "exclude\n# x1 x2\ntest\n# 2\n# 1.0\nrestrict(create) 1 rr cc\n# 2 3\n# 1.0 1.0 1.0\n"
+      "display %rss %ndf %seesq\nlinreg(robust,noprint) y\n# constant x1 x2\n"
+      "exclude\n# x1 x2\ncdf normal 1.96\n";
+  const std::string shortCard = std::string(fit) + "restrict 1\n# 2 3\n# 1.0 1.0\n";
+  const std::string notThere = std::string(fit) + "exclude\n# x1{1}\n";
+  const Case cases[] = {
+      {"F and chi-squared tests and the restricted fit", tests.c_str(), 0,
+       {"F(2,7)=       202.19 with Significance Level 0.00000064\n",
+        "t(7)=    -3.7768 or F(1,7)=    14.2642 with Significance Level 0.00692116\n",
+        "t(7)=   -3.75892 or F(1,7)=    14.1295 with Significance Level 0.00708486\n",
+        "Linear Model - Zezorotion by Restricted Regression",
+        "display %rss %ndf %seesq\n5.36501 8 0.67063\n",
+        "Chi-Squared(2)=       552.537 or F(2,*)=       276.27 with Significance Level 0.00000000\n",
+        "Normal Statistic =        1.96 with Significance Level 0.04999579\n"},
+       {"##"}},
+      {"a weight card shorter than its numbers", shortCard.c_str(), 1,
+       {"## Expected 3 values, found 2"}, {"Significance"}},
+      {"a regressor the fit does not have", notThere.c_str(), 1,
+       {"## X1{1} is not in the regression"}, {"Significance"}},
+      {"no regression to test", "test(all,zeros)\n", 1, {"## No regression to use"}, {}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 // The README's first command runs "zotapro RUN build/sample.zpf" from the source folder.
 TEST(BatchPrograms, ProgramPathsAreFoundFromTheWorkingFolder) {
   testing::ScratchFolder folder;
