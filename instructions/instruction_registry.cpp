@@ -10,6 +10,7 @@ void InstallInstructionHandlers() {
       SessionInstructionFamily(),
       DialogInstructionFamily(),
       RegressionInstructionFamily(),
+      DeditInstructionFamily(),
   };
   InstallInstructions(families);
 }

@@ -13,6 +13,7 @@ InstructionFamily DataInstructionFamily();     // series, samples, labels, displ
 InstructionFamily SessionInstructionFamily();  // diagnostics and memory of the session
 InstructionFamily DialogInstructionFamily();   // message boxes, user menus, the shell
 InstructionFamily RegressionInstructionFamily();  // equations defined by hand
+InstructionFamily DeditInstructionFamily();    // editing the native data file
 
 // Installs every family into the dispatcher, once, at start-up.
 void InstallInstructionHandlers();
