@@ -11,6 +11,7 @@ void InstallInstructionHandlers() {
       DialogInstructionFamily(),
       RegressionInstructionFamily(),
       DeditInstructionFamily(),
+      ReportInstructionFamily(),
   };
   InstallInstructions(families);
 }

@@ -14,6 +14,7 @@ InstructionFamily SessionInstructionFamily();  // diagnostics and memory of the 
 InstructionFamily DialogInstructionFamily();   // message boxes, user menus, the shell
 InstructionFamily RegressionInstructionFamily();  // equations defined by hand
 InstructionFamily DeditInstructionFamily();    // editing the native data file
+InstructionFamily ReportInstructionFamily();   // tables a program builds
 
 // Installs every family into the dispatcher, once, at start-up.
 void InstallInstructionHandlers();

@@ -87,7 +87,8 @@ TEST(InstructionRegistry, EveryFamilyRowIsInForce) {
   std::set<int16_t> seen;
   for (InstructionFamily family : {ProgramInstructionFamily(), DataInstructionFamily(),
                                    SessionInstructionFamily(), DialogInstructionFamily(),
-                                   RegressionInstructionFamily()}) {
+                                   RegressionInstructionFamily(), DeditInstructionFamily(),
+                                   ReportInstructionFamily()}) {
     for (const InstructionRow& row : family) {
       EXPECT_TRUE(seen.insert(row.code).second) << "code " << row.code << " is in two rows";
       EXPECT_EQ(RegisteredInstruction(row.code), row.handler) << "code " << row.code;
@@ -99,7 +100,8 @@ size_t RowsInFamilies() {
   size_t rows = 0;
   for (InstructionFamily family : {ProgramInstructionFamily(), DataInstructionFamily(),
                                    SessionInstructionFamily(), DialogInstructionFamily(),
-                                   RegressionInstructionFamily()})
+                                   RegressionInstructionFamily(), DeditInstructionFamily(),
+                                   ReportInstructionFamily()})
     rows += family.size();
   return rows;
 }
