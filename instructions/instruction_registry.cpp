@@ -3,7 +3,7 @@
 
 namespace zota {
 
-void InstallInstructionHandlers() {
+std::span<const InstructionFamily> InstructionFamilies() {
   static const InstructionFamily families[] = {
       ProgramInstructionFamily(),
       DataInstructionFamily(),
@@ -13,8 +13,12 @@ void InstallInstructionHandlers() {
       TransformInstructionFamily(),
       StatisticsInstructionFamily(),
       RegressionTestInstructionFamily(),
+      DeditInstructionFamily(),
+      ReportInstructionFamily(),
   };
-  InstallInstructions(families);
+  return families;
 }
+
+void InstallInstructionHandlers() { InstallInstructions(InstructionFamilies()); }
 
 }  // namespace zota

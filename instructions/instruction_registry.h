@@ -4,6 +4,8 @@
 // instruction_registry.cpp.
 #pragma once
 
+#include <span>
+
 #include "language/interpreter/dispatch.h"
 
 namespace zota {
@@ -16,6 +18,11 @@ InstructionFamily RegressionInstructionFamily();  // equations defined by hand
 InstructionFamily TransformInstructionFamily();   // series transformations and resampling
 InstructionFamily StatisticsInstructionFamily();  // summary statistics of series
 InstructionFamily RegressionTestInstructionFamily();  // tests and restrictions, CDF, MAKE, INITIAL
+InstructionFamily DeditInstructionFamily();    // editing the native data file
+InstructionFamily ReportInstructionFamily();   // tables a program builds
+
+// Every family, in the order they are installed.
+std::span<const InstructionFamily> InstructionFamilies();
 
 // Installs every family into the dispatcher, once, at start-up.
 void InstallInstructionHandlers();

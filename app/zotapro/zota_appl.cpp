@@ -20,6 +20,7 @@
 #include "base/unit_manager.h"
 #include "framework/platform/resources.h"
 #include "functions/function_registry.h"
+#include "instructions/data/dedit.h"
 #include "instructions/instruction_registry.h"
 #include "language/interpreter/control_loop.h"
 #include "language/interpreter/reinitialize.h"
@@ -128,6 +129,12 @@ LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
   interactive = 0;
   ZOTAControlLoop();
   LOGICAL ok = hadError ? FALSE : TRUE;
+  // Changes to a data file are saved only by SAVE: the listing says what was left.
+  try {
+    DeditWarnUnsaved();
+  } catch (int) {
+  }
+  DeditDestroy();
   fmtFlushPending();
   SetCurrentUnit(nullptr);
   Manager->Lookup("OUTPUT", 3)->UnitClose();

@@ -30,7 +30,7 @@
 
 namespace zota {
 
-ReinitializeHooks reinitializeHooks = {nullptr, nullptr, nullptr};
+ReinitializeHooks reinitializeHooks = {nullptr, nullptr, nullptr, nullptr, nullptr};
 std::string ProcedureLibrary;
 void (*commandLineDefinitions)() = nullptr;
 
@@ -132,6 +132,8 @@ void HashInitialize() { HashInitialize(DefaultSymbolSeed()); }
 
 void Reinitialize(LOGICAL keepInput) {
   if (!keepInput && reinitializeHooks.popToInput != nullptr) reinitializeHooks.popToInput();
+  if (reinitializeHooks.discardDataFile != nullptr) reinitializeHooks.discardDataFile();
+  if (reinitializeHooks.endEquationEditing != nullptr) reinitializeHooks.endEquationEditing();
   // The tables go with the permanent storage: nobody may read them from here on.
   HashTableForget();
   EMemoryManager::FreePermAll(FALSE);

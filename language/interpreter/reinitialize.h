@@ -36,6 +36,8 @@ struct ReinitializeHooks {
   void (*popToInput)();     // pops the input sources down to the interactive one
   void (*resetState)();     // the interpreter's own resets, after the type table is new
   const SymbolSeed* seed;   // null: DefaultSymbolSeed()
+  void (*discardDataFile)();    // drops the data file being edited, unsaved
+  void (*endEquationEditing)();  // forgets the equation being edited
 };
 extern ReinitializeHooks reinitializeHooks;
 

@@ -85,11 +85,7 @@ TEST(InstructionRegistry, EveryHandlerWrittenIsInAFamilyTable) {
 TEST(InstructionRegistry, EveryFamilyRowIsInForce) {
   InstallInstructionHandlers();
   std::set<int16_t> seen;
-  for (InstructionFamily family : {ProgramInstructionFamily(), DataInstructionFamily(),
-                                   SessionInstructionFamily(), DialogInstructionFamily(),
-                                   RegressionInstructionFamily(), TransformInstructionFamily(),
-                                   StatisticsInstructionFamily(),
-                                   RegressionTestInstructionFamily()}) {
+  for (InstructionFamily family : InstructionFamilies()) {
     for (const InstructionRow& row : family) {
       EXPECT_TRUE(seen.insert(row.code).second) << "code " << row.code << " is in two rows";
       EXPECT_EQ(RegisteredInstruction(row.code), row.handler) << "code " << row.code;
@@ -99,11 +95,7 @@ TEST(InstructionRegistry, EveryFamilyRowIsInForce) {
 
 size_t RowsInFamilies() {
   size_t rows = 0;
-  for (InstructionFamily family : {ProgramInstructionFamily(), DataInstructionFamily(),
-                                   SessionInstructionFamily(), DialogInstructionFamily(),
-                                   RegressionInstructionFamily(), TransformInstructionFamily(),
-                                   StatisticsInstructionFamily(),
-                                   RegressionTestInstructionFamily()})
+  for (InstructionFamily family : InstructionFamilies())
     rows += family.size();
   return rows;
 }
