@@ -454,6 +454,9 @@ TEST(XlsFiles, TablesLargerThanAStreamSectorAndLongTexts) {
 
   CopyXLS tooWide;
   EXPECT_EQ(RaisedError([&] { tooWide.InsertReal(0, 256, 1.0, static_cast<const char*>(nullptr)); }), 1893);
+  CopyXLS tooLong;
+  tooLong.InsertString(0, 0, std::string(32768, 'y').c_str());
+  EXPECT_EQ(RaisedError([&] { tooLong.Workbook(); }), 1893);
 }
 
 // A damaged file is message 1890 (or 1843 when it is no compound file at all), quickly,
