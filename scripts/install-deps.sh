@@ -5,7 +5,7 @@ PKGS="build-essential cmake ninja-build ccache pkg-config python3 clang libclang
   libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev libopenblas-dev \
   libjsoncpp-dev libcurl4-openssl-dev libfftw3-dev python3 \
   libminizip-dev libtinyxml2-dev libxlsxwriter-dev libreadstat-dev libmatio-dev \
-  unixodbc-dev odbcinst libsqliteodbc"
+  unixodbc-dev odbcinst libsqliteodbc python3-xlrd"
 # NIST linear reference sets (tests) and the peer of the least-squares benchmark.
 PKGS="$PKGS gretl gretl-data"
 MISSING=""

@@ -105,7 +105,7 @@ void SharedStrings(std::string& out, const std::vector<std::string>& texts, uint
   };
   for (const std::string& text : texts) {
     std::vector<uint16_t> units = Units(text);
-    if (units.size() > kMaxTextUnits) units.resize(kMaxTextUnits);
+    if (units.size() > kMaxTextUnits) error(msg::kFormatLimitExceeded, "XLS", "32767 characters in a cell");
     if (data.size() + 3 + 2 > kMaxRecordData) flush();
     Half(data, uint16_t(units.size()));
     data += char(1);

@@ -27,7 +27,7 @@ TEST(Registry, CodesWithoutAReaderOrWriterAreMessage1843) {
       {122, true, true, "CDF"}, {123, true, true, "TSD"},   {141, true, true, "FRE"},
       {142, true, true, "BIN"}, {143, true, true, "("},     {129, false, true, "HTM"},
       {130, false, true, "TEX"}, {131, false, true, "XML"}, {136, false, true, "RTF"},
-      {134, false, false, "DTA"}, {108, false, false, "FRED"}, {106, false, false, "CIT"},
+      {134, true, false, "DTA"}, {108, false, false, "FRED"}, {106, false, false, "CIT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

@@ -55,6 +55,23 @@ TEST(ForeignFormatPrograms, WorkbooksWrittenAndReadBack) {
   CheckAll(folder, damaged, 1);
 }
 
+// What COPY writes opens in another program's reader (Debian's python3-xlrd) with the
+// same numbers.
+TEST(ForeignFormatPrograms, WrittenWorkbooksOpenElsewhere) {
+  if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0) GTEST_SKIP() << "python3-xlrd is not installed";
+  ScratchFolder folder;
+  const auto run = RunDataProgram(folder,
+                                  "ALLOCATE 3\nSET A = T/4.0\nSET B = -T\nSET B 2 2 = %NA\n"
+                                  "OPEN COPY b.xls\nCOPY(FORMAT=XLS,ORG=COL) 1 3 A B\nCLOSE COPY\n");
+  ASSERT_EQ(run.status, 0) << run.listing;
+  const std::string command = "cd '" + folder.Path() +
+                              "' && /usr/bin/python3 -c \"import xlrd; s = xlrd.open_workbook('b.xls').sheet_by_index(0);"
+                              " print([s.row_values(i) for i in range(s.nrows)])\" > rows.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ScratchFolder::Read(folder.File("rows.txt")),
+            "[['A', 'B'], [0.25, -1.0], [0.5, 'NA'], [0.75, -3.0]]\n");
+}
+
 TEST(ForeignFormatPrograms, StatisticsFilesFromOtherPrograms) {
   ScratchFolder folder;
   CopyFixture(folder, "pandas.dta");

@@ -272,6 +272,15 @@ void ReadTable(DataXLS& reader, const std::string& bytes) {
   reader.SheetDims(rows, columns);
 }
 
+// Takes the number columns only.
+class PickNumbers : public CollectTarget {
+ public:
+  LOGICAL SeriesCheck(VARIABLEINFO* info, const char* name) override {
+    if (std::string(name) == "note") return FALSE;
+    return CollectTarget::SeriesCheck(info, name);
+  }
+};
+
 std::string Text(const DataXLS& reader, long row, long column) {
   const double x = reader.table.Cell(row, column);
   return DataTable::IsText(x) ? reader.table.TextOf(x) : "(not text)";
@@ -346,6 +355,38 @@ TEST(XlsFiles, DatedSeriesSheetsAndThe1904System) {
   EXPECT_EQ(Text(reader1904, 1, 0), "2004-01-02");
 }
 
+// A workbook saved by another program's writer (the fixture's script names it).
+TEST(XlsFiles, AWorkbookFromAnotherProgram) {
+  const std::string path = std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/xlwt.xls";
+  DataXLS reader;
+  ReadTable(reader, ScratchFolder::Read(path));
+  EXPECT_EQ(reader.sheetNames, (std::vector<std::string>{"Data", "Other"}));
+  ASSERT_EQ(reader.table.rows, 5);
+  ASSERT_EQ(reader.table.columns, 4);
+  EXPECT_EQ(Text(reader, 0, 3), "note");
+  EXPECT_EQ(Text(reader, 1, 0), "2001-01-01");
+  EXPECT_EQ(Text(reader, 4, 0), "2001-04-01");
+  EXPECT_EQ(reader.table.Cell(1, 1), 1.5);
+  EXPECT_TRUE(DataTable::IsBlank(reader.table.Cell(2, 1)));
+  EXPECT_EQ(reader.table.Cell(3, 1), 1e-300);
+  EXPECT_EQ(reader.table.Cell(3, 2), 1e6);
+  EXPECT_EQ(Text(reader, 2, 3), "Gr\xC3\xB6\xC3\x9F" "e");
+  EXPECT_EQ(Text(reader, 3, 3), std::string(300, 'x'));
+
+  PickNumbers target;
+  ReadFile(path, 125, target, [](EBaseRead& r) {
+    r.blankMissing = TRUE;
+    r.targetDates = Daily(2001, 1, 1);
+    r.targetDatesSet = TRUE;
+    r.targetDatesConfirmed = TRUE;
+  });
+  EXPECT_EQ(target.series["rate"][1], 2);
+  EXPECT_EQ(target.series["rate"][32], -3.25);
+  EXPECT_EQ(target.series["rate"][60], 1e6);
+  EXPECT_EQ(target.series["rate"][91], 7);
+  EXPECT_TRUE(IsMissing(target.series["gdp"][32]));
+}
+
 TEST(XlsFiles, DateFormatsAndDayNumbers) {
   for (const char* code : {"dd/mm/yyyy", "m/d/yy", "[$-409]d-mmm-yy;@", "yyyy", "mmm"})
     EXPECT_TRUE(IsDateFormatCode(code)) << code;
@@ -413,6 +454,9 @@ TEST(XlsFiles, TablesLargerThanAStreamSectorAndLongTexts) {
 
   CopyXLS tooWide;
   EXPECT_EQ(RaisedError([&] { tooWide.InsertReal(0, 256, 1.0, static_cast<const char*>(nullptr)); }), 1893);
+  CopyXLS tooLong;
+  tooLong.InsertString(0, 0, std::string(32768, 'y').c_str());
+  EXPECT_EQ(RaisedError([&] { tooLong.Workbook(); }), 1893);
 }
 
 // A damaged file is message 1890 (or 1843 when it is no compound file at all), quickly,
