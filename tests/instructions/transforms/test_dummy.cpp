@@ -71,8 +71,9 @@ TEST_F(Dummy, DateWindowsAgainstDatetime) {
   ExpectValues(Values("Y", 11, 14), {0, 4.0 / 7, 3.0 / 7, 0});
   ExpectValues(Values("Y", 1, 1), {3.0 / 7});
   ExpectValues(Values("Z", 1, 2), {0, 0});
-  Run("DECLARE VECTOR[INTEGER] NODIM\nDUMMY(DFR=NODIM,DTO=NODIM) Q 1 2\n");
+  Run("SET Q 1 2 = 5\nDECLARE VECTOR[INTEGER] NODIM\nDUMMY(DFR=NODIM,DTO=NODIM) Q 1 2\n");
   EXPECT_EQ(ErrorCode, 601);
+  ExpectValues(Values("Q", 1, 2), {5, 5});  // untouched
 }
 
 }  // namespace
