@@ -65,6 +65,9 @@ void OrderInstruction() {
   auto* order = static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(int64_t)));
   if (order == nullptr) error(msg::kNoMemory, double(n) * double(sizeof(int64_t)));
   for (int64_t i = 0; i < n; ++i) order[i] = slot[i] - x;
+  // The keys in sorted order, kept apart: the rank series may be the key itself.
+  double* sorted = ScratchValues(n);
+  for (int64_t i = 0; i < n; ++i) sorted[i] = *slot[i];
   SetReserved("%NOBS", double(inSample));
 
   SERIES* ranks = OptionObject<SERIES>(kOrderOptRan);
@@ -72,14 +75,13 @@ void OrderInstruction() {
   if (ranks != nullptr) {
     double* r = PrepareWriting(ranks, range.start, range.end);
     if (r == nullptr) ArgumentMissing("ORDER", "RANK series");
-    const double* key_values = reinterpret_cast<const double*>(key->data);
     for (int64_t p = 0; p < n;) {
       if (p >= valid) {
         r[order[p++]] = missing;
         continue;
       }
       int64_t q = p;
-      while (q + 1 < valid && key_values[order[q + 1]] == key_values[order[p]]) ++q;
+      while (q + 1 < valid && sorted[q + 1] == sorted[p]) ++q;
       const double average = double(p + 1 + q + 1) / 2.0;
       for (int64_t i = p; i <= q; ++i) r[order[i]] = average;
       p = q + 1;
