@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "base/dateinfo.h"
 #include "base/memory.h"
@@ -120,7 +121,9 @@ void BlockDraws(int64_t* index, int64_t start, int64_t end, int64_t lo, int64_t 
 
 void BootInstruction() {
   SERIES* series = ParamSeries(1);
-  if (series == nullptr) ArgumentMissing("BOOT", "INDEX array");
+  if (series == nullptr || series->elementType != kTypeInteger) {
+    ArgumentMissing("BOOT", "INDEX array");
+  }
   const RANGE range = MakingRange(2);
   const ParamEntries draw = ParamRange(4);
   const int64_t lo = draw.start != kEntryNotGiven ? draw.start : range.start;
@@ -129,20 +132,26 @@ void BootInstruction() {
   RANGEINFO writing;
   writing.start = range.start;
   writing.end = range.end;
-  SERIES::WriteCheck(series, writing);
-  if (series->data == nullptr || series->elementType != kTypeInteger) {
-    ArgumentMissing("BOOT", "INDEX array");
-  }
-  auto* index = reinterpret_cast<int64_t*>(series->data);
+  SERIES::ExtendRange(series, writing, "Writing");  // a range the series cannot take is refused now
+  // Drawn into scratch storage and written only when every draw was made, so a refused
+  // BOOT leaves the index series as it was.
+  auto* drawn = static_cast<int64_t*>(
+      EMemoryManager::AllocTemp(uint64_t(range.Count()), sizeof(int64_t)));
+  if (drawn == nullptr) error(msg::kNoMemory, double(range.Count()) * 8.0);
+  int64_t* index = drawn - range.start;
   const bool replace = OptionInteger(kBootOptRep) != 0;
   if (OptionInteger(kBootOptPan) != 0) {
     PanelDraws(index, range.start, range.end, replace);
   } else if (OptionGiven(kBootOptBlo)) {
     BlockDraws(index, range.start, range.end, lo, hi);
   } else {
-    const long* drawn = DrawEntries(range.Count(), lo, hi, replace);
-    for (int64_t t = range.start; t <= range.end; ++t) index[t] = drawn[t - range.start];
+    const long* single = DrawEntries(range.Count(), lo, hi, replace);
+    for (int64_t t = range.start; t <= range.end; ++t) index[t] = single[t - range.start];
   }
+  SERIES::WriteCheck(series, writing);
+  if (series->data == nullptr) ArgumentMissing("BOOT", "INDEX array");
+  std::memcpy(reinterpret_cast<int64_t*>(series->data) + range.start, drawn,
+              size_t(range.Count()) * sizeof(int64_t));
 }
 
 }  // namespace zota

@@ -101,6 +101,12 @@ void DummyInstruction() {
   SERIES* series = ParamSeries(1);
   RANGE range = MakingRange(2);
   if (range.end < range.start) error(msg::kRangeNotUsable, range.start, range.end);
+  // The date vectors are read before the series is touched: a refused one changes nothing.
+  const MATRIX* dfr = OptionObject<MATRIX>(kDummyOptDfr);
+  const MATRIX* dto = OptionObject<MATRIX>(kDummyOptDto);
+  YearlyDate from, to;
+  if (dfr != nullptr) from = ReadDate(dfr);
+  if (dto != nullptr) to = ReadDate(dto);
   double* x = PrepareWriting(series, range.start, range.end);
   if (x == nullptr) {
     warn(msg::kMissingItem, "DUMMY", "series");
@@ -109,11 +115,8 @@ void DummyInstruction() {
   range.SMPLSetFromFRML(nullptr);
   Fill(x, range, range.start, range.end, 0.0);
 
-  const MATRIX* dfr = OptionObject<MATRIX>(kDummyOptDfr);
-  const MATRIX* dto = OptionObject<MATRIX>(kDummyOptDto);
   if (dfr != nullptr || dto != nullptr) {
     if (dfr == nullptr || dto == nullptr) return;
-    const YearlyDate from = ReadDate(dfr), to = ReadDate(dto);
     if (from.count == 0 || to.count == 0) return;
     DateWindow(x, range, from, to);
   }

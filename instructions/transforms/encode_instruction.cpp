@@ -101,8 +101,7 @@ void EncodeInstruction() {
   if (ParamCount() < 4 && resultVector != nullptr) {
     outputs = reinterpret_cast<SERIES**>(MatrixSeriesHandles(resultVector, long(rows), 1));
   } else if (create) {
-    SERIES* first = nullptr;
-    const int64_t firstNumber = SERIES::GenerateHandles(long(rows), kTypeReal, &first);
+    const int64_t firstNumber = SERIES::GenerateHandles(long(rows), kTypeReal);
     outputs = Scratch<SERIES*>(rows);
     auto* out = static_cast<int64_t*>(numbers->Write(long(rows), 1));
     for (int64_t i = 0; i < rows; ++i) {
@@ -113,7 +112,6 @@ void EncodeInstruction() {
       outputs[i] = series;
       out[i] = firstNumber + i;
     }
-    (void)first;
   }
 
   // Storage first, then data pointers: extending an output may move a regressor's values.

@@ -65,6 +65,9 @@ void OrderInstruction() {
   auto* order = static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(int64_t)));
   if (order == nullptr) error(msg::kNoMemory, double(n) * double(sizeof(int64_t)));
   for (int64_t i = 0; i < n; ++i) order[i] = slot[i] - x;
+  // The keys in sorted order, kept apart: the rank series may be the key itself.
+  double* sorted = ScratchValues(n);
+  for (int64_t i = 0; i < n; ++i) sorted[i] = *slot[i];
   SetReserved("%NOBS", double(inSample));
 
   SERIES* ranks = OptionObject<SERIES>(kOrderOptRan);
@@ -72,14 +75,13 @@ void OrderInstruction() {
   if (ranks != nullptr) {
     double* r = PrepareWriting(ranks, range.start, range.end);
     if (r == nullptr) ArgumentMissing("ORDER", "RANK series");
-    const double* key_values = reinterpret_cast<const double*>(key->data);
     for (int64_t p = 0; p < n;) {
       if (p >= valid) {
         r[order[p++]] = missing;
         continue;
       }
       int64_t q = p;
-      while (q + 1 < valid && key_values[order[q + 1]] == key_values[order[p]]) ++q;
+      while (q + 1 < valid && sorted[q + 1] == sorted[p]) ++q;
       const double average = double(p + 1 + q + 1) / 2.0;
       for (int64_t i = p; i <= q; ++i) r[order[i]] = average;
       p = q + 1;
@@ -100,23 +102,33 @@ void OrderInstruction() {
   } else if (ParamCount() >= 4) {
     count = SeriesExpandList(ParamCount() - 3, CurrentParms + 4, &list);
   }
-  double* copy = ScratchValues(n);
-  auto reorder = [&](SERIES* series) {
-    double* values = PrepareWriting(series, range.start, range.end);
-    if (values == nullptr || series->elementType != kTypeReal) return;
-    std::memcpy(copy, values + range.start, size_t(n) * sizeof(double));
-    for (int64_t i = 0; i < n; ++i) values[range.start + i] = copy[order[i] - range.start];
-  };
-  reorder(key);
+  // The series to reorder, the key first and each once; every one is extended before any
+  // is reordered, so a refused extension leaves them all as they were.
+  auto** targets = static_cast<SERIES**>(
+      EMemoryManager::AllocTemp(uint64_t(count + 1), sizeof(SERIES*)));
+  if (targets == nullptr) error(msg::kNoMemory, double(count + 1) * double(sizeof(SERIES*)));
+  long m = 0;
+  targets[m++] = key;
   for (long k = 0; k < count; ++k) {
     SERIES* series = list[k];
-    if (series == nullptr || series == SeriesNotGiven() || series == key || series->computed) {
+    if (series == nullptr || series == SeriesNotGiven() || series->computed ||
+        series->elementType != kTypeReal) {
       continue;
     }
-    // A series listed twice is reordered once, like the key.
     bool seen = false;
-    for (long j = 0; j < k && !seen; ++j) seen = list[j] == series;
-    if (!seen) reorder(series);
+    for (long j = 0; j < m && !seen; ++j) seen = targets[j] == series;
+    if (!seen) targets[m++] = series;
+  }
+  for (long j = 0; j < m; ++j) {
+    if (PrepareWriting(targets[j], range.start, range.end) == nullptr) {
+      ArgumentMissing("ORDER", "series");
+    }
+  }
+  double* copy = ScratchValues(n);
+  for (long j = 0; j < m; ++j) {
+    double* values = reinterpret_cast<double*>(targets[j]->data);
+    std::memcpy(copy, values + range.start, size_t(n) * sizeof(double));
+    for (int64_t i = 0; i < n; ++i) values[range.start + i] = copy[order[i] - range.start];
   }
 }
 

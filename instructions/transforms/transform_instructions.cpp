@@ -4,6 +4,7 @@
 #include "instructions/transforms/difference_instruction.h"
 #include "instructions/transforms/dummy_instruction.h"
 #include "instructions/transforms/encode_instruction.h"
+#include "instructions/transforms/ewise_instruction.h"
 #include "instructions/transforms/pform_instruction.h"
 #include "instructions/transforms/sample_order.h"
 #include "instructions/transforms/series_transforms.h"
@@ -33,6 +34,7 @@ InstructionFamily TransformInstructionFamily() {
       {kInstrBoot, BootInstruction},
       {kInstrPform, PFormInstruction},
       {kInstrEncode, EncodeInstruction},
+      {kInstrEwise, EWiseInstruction},
   };
   return rows;
 }

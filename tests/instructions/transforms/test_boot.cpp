@@ -106,13 +106,18 @@ TEST_F(Boot, RefusedBeforeAnyDraw) {
   };
   Run(kDeclare);
   for (const auto& c : cases) {
-    Run("SEED 11\n");
+    Run("SEED 11\nBOOT B 1 3 7 7\n");
     Run(c.program);
     EXPECT_EQ(ErrorCode, c.code) << c.program;
+    // The index series is as it was.
+    EXPECT_EQ(Index("B", 1, 3), (std::vector<int64_t>{7, 7, 7})) << c.program;
+    auto* b = static_cast<SERIES*>(Global("B"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->definedEnd, 3) << c.program;
     // Nothing was drawn: the next draw is the first after the seed.
     Run("BOOT B 1 1 1 1000000\n");
     const int64_t next = Index("B", 1, 1)[0];
-    Run("SEED 11\nBOOT B 1 1 1 1000000\n");
+    Run("SEED 11\nBOOT B 1 3 7 7\nBOOT B 1 1 1 1000000\n");
     EXPECT_EQ(Index("B", 1, 1)[0], next) << c.program;
   }
 }

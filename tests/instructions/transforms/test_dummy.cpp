@@ -44,7 +44,8 @@ TEST_F(Dummy, DateWindowsAgainstDatetime) {
       "COMPUTE N1(1)=12,N1(2)=28,N2(1)=1,N2(2)=3\n";
   Run(std::string("CALENDAR(7) 1990 1 1\n") + vectors +
       "DUMMY(DFR=TH,DTO=TH) G 1 14975\nDUMMY(DFR=C1,DTO=C2) X 1 14975\n"
-      "DUMMY(DFR=C2,DTO=C2,WFR=2) W 4000 4020\nDUMMY(DFR=C1) Z 1 10\n");
+      "DUMMY(DFR=C2,DTO=C2,WFR=2) W 4000 4020\nDUMMY(DFR=C1,DTO=C1,WTO=-2) V 4000 4020\n"
+      "DUMMY(DFR=C1) Z 1 10\n");
   EXPECT_EQ(ErrorCode, 0);
   const int thursdays[] = {326,   697,   1061,  1425,  1789,  2153,  2524,  2888,  3252,
                            3616,  3980,  4344,  4715,  5079,  5443,  5807,  6171,  6535,
@@ -58,6 +59,8 @@ TEST_F(Dummy, DateWindowsAgainstDatetime) {
   ExpectValues(Values("X", 4010, 4014), {0, third, third, third, 0});
   // WFR moves the start back: 24-26 December again.
   ExpectValues(Values("W", 4010, 4014), {0, third, third, third, 0});
+  // WTO moves the end: a negative count moves it later.
+  ExpectValues(Values("V", 4010, 4014), {0, third, third, third, 0});
   // A start date without an end date leaves the zeros.
   ExpectValues(Values("Z", 1, 10), std::vector<double>(10, 0.0));
 
@@ -68,8 +71,9 @@ TEST_F(Dummy, DateWindowsAgainstDatetime) {
   ExpectValues(Values("Y", 11, 14), {0, 4.0 / 7, 3.0 / 7, 0});
   ExpectValues(Values("Y", 1, 1), {3.0 / 7});
   ExpectValues(Values("Z", 1, 2), {0, 0});
-  Run("DECLARE VECTOR[INTEGER] NODIM\nDUMMY(DFR=NODIM,DTO=NODIM) Q 1 2\n");
+  Run("SET Q 1 2 = 5\nDECLARE VECTOR[INTEGER] NODIM\nDUMMY(DFR=NODIM,DTO=NODIM) Q 1 2\n");
   EXPECT_EQ(ErrorCode, 601);
+  ExpectValues(Values("Q", 1, 2), {5, 5});  // untouched
 }
 
 }  // namespace

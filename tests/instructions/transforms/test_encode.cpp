@@ -63,6 +63,14 @@ TEST_F(Encode, MadeSeriesAreNamedAndCleared) {
   EXPECT_NE(SeriesEncoding(static_cast<SERIES*>(Global("E1"))), nullptr);
 }
 
+TEST_F(Encode, ResultVectorOfSeries) {
+  RunText(std::string(kData) + "DECLARE VECT[SERIES] VS\nENCODE(RES=VS) W\n# X Y\n"
+          "SET P 1 4 = VS(1)\nSET M 1 4 = VS(2)\n");
+  EXPECT_EQ(ErrorCode, 0) << output;
+  ExpectValues(Values("P", 1, 2), {2, 6});
+  ExpectValues(Values("M", 1, 2), {0, -2});
+}
+
 TEST_F(Encode, Refusals) {
   RunText(std::string(kData) + "DECLARE RECT NODIM\nENCODE NODIM / E1\n# X\n");
   EXPECT_EQ(ErrorCode, 601);

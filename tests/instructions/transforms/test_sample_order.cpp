@@ -49,6 +49,9 @@ TEST_F(SampleOrder, RanksAndIndexAgainstR) {
   Run(SetLines("K", {5, 7, 5, kNA}) + "ORDER(RAN=R) K 1 4\n");
   ExpectValues(Values("R", 1, 4), {1.5, 3, 1.5, kNA});
   EXPECT_EQ(Integer("%NOBS"), 4);
+  // Ranks written over the key itself.
+  Run(SetLines("K", {5, 7, 5, 5}) + "ORDER(RAN=K) K 1 4\n");
+  ExpectValues(Values("K", 1, 4), {2, 4, 2, 2});
 }
 
 }  // namespace
