@@ -194,5 +194,17 @@ TEST(ModelPrograms, PermanentlyAssociatedVector) {
   for (const Case& c : cases) Check(c);
 }
 
+TEST(ModelPrograms, AllocatedEquationStorage) {
+  const Case cases[] = {
+      {"equations take their slices of %COEFF; one that outgrows its slice is told so",
+       "ALLOCATE 2 10 2 3\nEQV 1 2\nX Y\nEQUATION 2 Y\n# CONSTANT X\nASSOCIATE 2\n# 1.5 2.5\n"
+       "DISPLAY %COEFF\nCOMPUTE %COEFF(2,2) = 7.0\nDISPLAY \"C\" %EQNCOEFFS(2)\n"
+       "EQUATION 1 Y\n# CONSTANT X X{1} X{2}\nDISPLAY \"N\" %EQNSIZE(1)\n",
+       0, {"NA 1.50000\nNA 2.50000\nNA NA\n", "C 1.50000 7.00000",
+           "Equation 1 was shared and now has storage of its own", "N 4"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 }  // namespace
 }  // namespace zota
