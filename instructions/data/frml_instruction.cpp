@@ -211,6 +211,7 @@ void FrmlInstruction() {
   auto* frml = ParamObject<FRML>(1);
   if (frml == nullptr) ArgumentMissing("FRML", "frml");
   frml->Define(d.code.data());
+  frml->storedType = element != kTypeReal ? element : 0;
   frml->dependent = dependent;
   frml->identity = int16_t(OptionInteger(kFrmlOptIdentity) == 1);
   frml->fixed = int16_t(OptionInteger(kFrmlOptFix) == 1);
