@@ -91,6 +91,20 @@ class MODEL : public virtual EObject {
 // right side when it is one of the m series.
 EQUATION* ECTPullEquation(const EQUATION* equation, SERIES* const* series, int64_t m);
 
+// An error-correction regressor as the estimation instructions describe it to ECTExtract.
+struct ECTRECORD {
+  void* data;            // kinds 1 and 3: one series by entry (double*); else double** arrays
+  double* coefficients;  // count values
+  int64_t count;
+  int16_t* mask;         // sample flags, or null
+  void* remap;           // entry remapping table, or null
+  int32_t kind;          // 1 a difference, 3 a level (null data: the constant), else a combination
+  double* work;          // count values, kept from the last entry the mask let through
+};
+
+// The value of error-correction regressor i of the table at entry t (p is not read).
+double ECTExtract(long t, long i, double** p, void* table);
+
 class MODEL_PERM : public MODEL, public virtual EPermObject {
  public:
   MODEL_PERM() = default;
