@@ -127,7 +127,16 @@ TEST(ModelPrograms, GroupAndCoefficients) {
       {"a model item brings its entries first",
        mixed + "DECLARE MODEL M2\nGROUP M2 M E1\nDISPLAY \"M2\" %MODELSIZE(M2) %MODELLABEL(M2,4)\n",
        0, {"M2 4 Y"}},
-      {"an empty item", "DECLARE MODEL M\nDECLARE EQUATION E\nGROUP M E *\n", 1, {"## "}},
+      {"a local model in a procedure run twice; the first of two entries explaining Y",
+       mixed + "PROCEDURE P\nLOCAL MODEL LM\nGROUP LM E2 E1 E2 E1\n"
+               "DISPLAY \"F\" %MODELFIND(LM,Y) %MODELSIZE(LM)\n"
+               "COMPUTE LM = LM ~ %EQNLAG(E1,1)\nDISPLAY \"G\" %MODELSIZE(LM)\nEND\n@P\n@P\n"
+               "DECLARE VECTOR[MODEL] VM(2)\nGROUP VM(2) E1 E2\n"
+               "DISPLAY \"V\" %MODELSIZE(VM(2)) %MODELSIZE(VM(1))\n",
+       0, {"F 2 4\nG 5\n@P\nF 2 4\nG 5", "V 2 0"}},
+      {"an empty item", "DECLARE MODEL M\nDECLARE EQUATION E\nGROUP M E *\n", 1,
+       {"GROUP: missing formula/equation/model"}},
+      {"no model", "GROUP\n", 1, {"GROUP: missing model"}},
       {"an equation of a position that holds none",
        mixed + "DISPLAY %MODELEQN(M,2)\n", 1, {"Equation %MODELEQN() has not been defined"}},
       {"DISPLAY lists each equation of a model",
