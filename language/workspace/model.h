@@ -8,6 +8,7 @@
 
 #include "base/object.h"
 #include "base/types.h"
+#include "language/workspace/range.h"
 #include "language/workspace/univariate.h"
 #include "language/workspace/variable_factory.h"
 
@@ -35,7 +36,7 @@ class MODEL : public virtual EObject {
   int16_t ect = 0;               // an error-correction system
   int64_t ectCount = 0;
   EQUATION** ectEquations = nullptr;
-  int64_t entryNumbers[2] = {-32766, -32766};
+  int64_t entryNumbers[2] = {kEntryNotGiven, kEntryNotGiven};
   int16_t local = 0;
   char name[kObjectNameBytes] = {};
 
