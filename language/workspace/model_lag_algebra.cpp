@@ -235,6 +235,8 @@ double MODEL::LargestRoot() {
   double *hr = work, *hi = hr + kk, *zr = hi + kk, *zi = zr + kk;
   double *ortr = zi + kk, *orti = ortr + k, *wr = orti + k, *wi = wr + k;
   std::memcpy(hr, c->data, sizeof(double) * kk);
+  // A missing coefficient makes the root missing, as it would any other result.
+  if (!std::all_of(hr, hr + kk, [](double x) { return std::isfinite(x); })) return missing;
   std::fill(hi, hi + kk, 0.0);
   Corth(long(k), hr, hi, ortr, orti);
   YieldCheck(1);

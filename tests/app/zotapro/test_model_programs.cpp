@@ -95,6 +95,10 @@ TEST(ModelPrograms, LagAlgebra) {
        "# CONSTANT X{1}\nASSOCIATE E\n# 1.0 2.0\nGROUP M E\n"
        "DISPLAY \"Z\" %MODELLARGESTROO(M) %ROWS(%MODELCOMPANION(M)) %COLS(%MODELALPHA(M))\n",
        0, {"Z NA 0 0"}},
+      {"a missing coefficient gives a missing root, not a failed iteration",
+       "ALLOCATE 1 10\nEQV 1\nY\nDECLARE EQUATION E\nEQUATION E Y\n# Y{1} Y{2}\n"
+       "DISPLAY \"R\" %MODELLARGESTROO(E)\n",
+       0, {"DISPLAY \"R\" %MODELLARGESTROO(E)\nR NA"}},
   };
   for (const Case& c : cases) Check(c);
 }
