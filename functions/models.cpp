@@ -25,8 +25,6 @@ namespace zota {
 
 namespace {
 
-constexpr int64_t kNoSeriesNumber = -32765;
-
 MODEL* NewModel() {
   return static_cast<MODEL*>(Datum(kTypeModel, EMemoryManager::CurrentLevel()));
 }
@@ -65,8 +63,8 @@ void ModelInquiries(int opcode, EVALSTACKTYPE* args, int) {
       auto* numbers = static_cast<int64_t*>(out->Write(long(n), 1));
       for (int64_t i = 0; i < n; ++i) {
         const Univariate* object = m->entries[i].object;
-        const SERIES* y = object != nullptr ? object->dependent : nullptr;
-        numbers[i] = y != nullptr ? y->number : kNoSeriesNumber;
+        // An entry without a dependent series gives the number of no series.
+        numbers[i] = SERIES::Number(object != nullptr ? object->dependent : nullptr);
       }
       SetMatrix(&args[0], out, kTypeVectorInteger);
       return;

@@ -15,6 +15,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "language/frontend/handler_args.h"
+#include "language/workspace/equation.h"
 #include "language/tables/option_slots.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/range.h"
@@ -82,8 +83,13 @@ void AllocateEquationStorage(int64_t equations, int64_t maxvar) {
   void* regressors = EMemoryManager::AllocPerm(uint64_t(equations * maxvar), 16);
   if (regressors == nullptr) error(msg::kNoMemory, double(equations) * double(maxvar) * 16.0);
   std::memset(regressors, 0, size_t(equations * maxvar * 16));
-  // Equations 1..equations take their slices of the two blocks (maxvar slots each) once the
-  // equation table is part of the program.
+  // Equations 1..equations take their slices of the two blocks, maxvar slots each.
+  EQUATION::GenerateHandles(equations);
+  static_assert(sizeof(VARLAG) == 16);
+  auto* slots = static_cast<VARLAG*>(regressors);
+  for (int64_t k = 0; k < equations; ++k) {
+    EQUATION::GetHandle(k + 1)->ShareStorage(slots + k * maxvar, coefficients + k * maxvar, maxvar);
+  }
   SetStdMatrixOrig("%COEFF", long(maxvar), long(equations), coefficients);
 }
 

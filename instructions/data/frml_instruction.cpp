@@ -4,9 +4,11 @@
 // the formula's block and the & list {word index, block} follow the instruction's cell.
 #include "instructions/data/frml_instruction.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "base/label.h"
 #include "base/messages.h"
 #include "language/code/interpreter_state.h"
 #include "language/code/rpn_code.h"
@@ -22,6 +24,9 @@
 #include "language/workspace/equation.h"
 #include "language/workspace/frml.h"
 #include "language/workspace/matrix.h"
+#include "language/workspace/parmset.h"
+#include "language/workspace/symbol_table.h"
+#include "reports/regressor_labels.h"
 #include "reports/regression_info.h"
 #include "language/workspace/series.h"
 
@@ -116,6 +121,56 @@ void FreezeValues(Definition& d) {
   }
 }
 
+// The coefficients of a linear formula become parameters of a set: the PAR set (emptied
+// first unless ADD is given too) or, with ADD alone, the default set. Each parameter's
+// reference block pushes the vector element or the NAMES variable that holds it.
+void AddParameters(const VARLAG* table, int64_t count, MATRIX* vector, const char* names) {
+  PARMSET* set = OptionGiven(kFrmlOptParmset) ? OptionObject<PARMSET>(kFrmlOptParmset)
+                                              : PARMSET::Base();
+  if (set == nullptr) ArgumentMissing("FRML", "PARMSET");
+  if (OptionInteger(kFrmlOptAddParms) != 1) PARMSET::Clear(set);
+  char upper[kLabelLength + 1] = {};
+  if (vector == nullptr) {
+    LABEL label;
+    LabelCopyUpper(label, names);
+    LabelToString(upper, label);
+  }
+  for (int64_t k = 1; k <= count; ++k) {
+    char text[96];
+    std::vector<int64_t> block(kRpnFirstCell, 0);
+    if (vector != nullptr) {
+      char regressor[kRegressorLabelBytes];
+      RegressorLabel(table[k - 1], regressor);
+      char element[48];
+      if (vector->shape == kShapeVector) {
+        std::snprintf(element, sizeof element, "%s(%lld)", vector->name, static_cast<long long>(k));
+      } else {
+        std::snprintf(element, sizeof element, "%s(%lld,1)", vector->name, static_cast<long long>(k));
+      }
+      std::snprintf(text, sizeof text, "%s=%s", element, regressor);
+      text[32] = '\0';
+      block.insert(block.end(), {kOpPushGlobal, int64_t(reinterpret_cast<intptr_t>(vector)),
+                                 kTypeVectorReal, kOpPushInteger, k, kFetchVector});
+    } else {
+      std::snprintf(text, sizeof text, "%s%lld", upper, static_cast<long long>(k));
+      HASHENTRY entry;
+      if (!HashTableOut(text, &entry, 1)) error(msg::kArrayUnusable);
+      block.insert(block.end(), {kOpPushGlobal, int64_t(reinterpret_cast<intptr_t>(entry.value)),
+                                 kTypeReal});
+    }
+    size_t n = std::strlen(text);
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t' ||
+                     static_cast<unsigned char>(text[n - 1]) == 0xA0 ||
+                     static_cast<unsigned char>(text[n - 1]) == 0xFE)) {
+      text[--n] = '\0';
+    }
+    block[kRpnEndCell] = int64_t(block.size());
+    block.push_back(kOpEnd);
+    block[kRpnLength] = int64_t(block.size());
+    set->Append(text, block.data());
+  }
+}
+
 // The linear forms: the last regression's terms and coefficients (or those of COE) as a
 // formula, coefficients in constants, NAMES variables or a VECTOR.
 void DefineLinear(FRML* frml) {
@@ -161,12 +216,15 @@ void DefineLinear(FRML* frml) {
     given.assign(values, values + count);
     coefficients = given.data();
   }
-  // Parameter sets are not part of the program yet.
-  if (OptionGiven(kFrmlOptParmset) || OptionInteger(kFrmlOptAddParms) == 1) {
-    error(msg::kTypeNotAvailable);
+  const bool parameters = OptionGiven(kFrmlOptParmset) || OptionInteger(kFrmlOptAddParms) == 1;
+  auto* vector = OptionObject<MATRIX>(kFrmlOptVector);
+  const char* names = OptionText(kFrmlOptNames);
+  // Checked first, so that a refusal leaves the formula as it was.
+  if (parameters && vector == nullptr && names == nullptr) {
+    error(msg::kRequires, "FRML with ADDPARMS or PARMSET", "VECTOR or NAMES");
   }
-  frml->FromLinear(count, table, coefficients, OptionText(kFrmlOptNames),
-                   OptionObject<MATRIX>(kFrmlOptVector));
+  frml->FromLinear(count, table, coefficients, names, vector);
+  if (parameters) AddParameters(table, count, vector, names);
   frml->dependent = dependent;
   frml->identity = identity;
   if (source != nullptr) {
@@ -211,6 +269,7 @@ void FrmlInstruction() {
   auto* frml = ParamObject<FRML>(1);
   if (frml == nullptr) ArgumentMissing("FRML", "frml");
   frml->Define(d.code.data());
+  frml->storedType = element != kTypeReal ? element : 0;
   frml->dependent = dependent;
   frml->identity = int16_t(OptionInteger(kFrmlOptIdentity) == 1);
   frml->fixed = int16_t(OptionInteger(kFrmlOptFix) == 1);

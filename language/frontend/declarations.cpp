@@ -34,15 +34,13 @@ LOGICAL ReadDeclaredType(TextSource* source, ETYPECODE* type) {
   return TRUE;
 }
 
-// Whether variables of the type can be made in this program. Parameter sets, and
-// containers of them, are not part of it yet: the factory would stop the program, so
-// DECLARE refuses them first.
+// Whether variables of the type can be made in this program.
 bool TypeAvailable(ETYPECODE type, int depth) {
   const TYPETRIPLE& row = ttypes->Row(type);
   switch (row.kind) {
     case kKindBasic:
     case kKindConstant:
-      return type != kTypeParmset;
+      return true;
     case kKindFunction:
     case kKindPointer:
       return true;

@@ -25,6 +25,7 @@
 
 #include "language/workspace/equation.h"
 #include "language/workspace/model.h"
+#include "language/workspace/parmset.h"
 #include "language/workspace/result_variable_hooks.h"
 #include "reports/regression_info.h"
 
@@ -141,6 +142,7 @@ void Reinitialize(LOGICAL keepInput) {
   InstrumentListForget();
   EQUATION::ForgetTable();
   MODEL::ForgetTable();
+  PARMSET::ForgetBase();
   InstallResultVariableHooks();
   TypeTableInitialize();
   // A new parser: its buffers hold nothing that refers to the storage just released.

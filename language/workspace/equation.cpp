@@ -137,7 +137,7 @@ void EQUATION::Write(int64_t n) {
     error(msg::kNoMemory, double(slots) * 24.0);
   }
   if (shared != 0) {
-    warn(msg::kEquationUnshared, double(number));
+    warn(msg::kEquationUnshared, long(number));
     shared = 0;
     regressors = nullptr;
     own = nullptr;
@@ -152,6 +152,23 @@ void EQUATION::Write(int64_t n) {
   associated = nullptr;
   associatedVector = nullptr;
   count = n;
+}
+
+bool EQUATION::ShareStorage(VARLAG* slotRegressors, double* slotCoefficients, int64_t slots) {
+  if (count > slots) return false;
+  if (count > 0) {
+    std::memcpy(slotRegressors, regressors, sizeof(VARLAG) * size_t(count));
+    const double* c = Coefficients();
+    if (c != nullptr) std::memcpy(slotCoefficients, c, sizeof(double) * size_t(count));
+  }
+  ReleaseArrays();
+  regressors = slotRegressors;
+  own = slotCoefficients;
+  capacity = slots;
+  associated = nullptr;
+  associatedVector = nullptr;
+  shared = 1;
+  return true;
 }
 
 void EQUATION::UseCheck(bool check) const {

@@ -60,6 +60,10 @@ class EQUATION : public Univariate {
   // Sizes the equation for n regressors (n < 0 marks it undefined); new slots hold missing
   // coefficients, and 10 spare slots are kept.
   void Write(int64_t n);
+  // Takes slots regressor and coefficient slots of storage it does not own (ALLOCATE's
+  // blocks), keeping its form and coefficients when they fit; an equation whose form does
+  // not fit keeps its own storage and returns false.
+  bool ShareStorage(VARLAG* slotRegressors, double* slotCoefficients, int64_t slots);
   // Error 803 when undefined; with check, error 804 when a coefficient used is missing,
   // infinite or not a number.
   void UseCheck(bool check) const;

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "base/label.h"
+#include "base/memory.h"
 #include "base/messages.h"
 #include "language/code/rpn_code.h"
 #include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
+#include "language/workspace/string_object.h"
 #include "language/workspace/symbol_table.h"
 
 namespace zota {
@@ -125,7 +127,24 @@ void FRML::FromLinear(int64_t count, const VARLAG* terms, const double* coeffici
   w[kRpnCurrentEntry] = 1;
   w[kRpnLinear] = 1;
   Define(w.data());
+  storedType = 0;
   fixed = 0;
+}
+
+void* FRML::TargetOf(ETYPECODE type) {
+  const TYPETRIPLE& row = ttypes->Row(type);
+  if (row.kind == kKindBasic && type == kTypeString) {
+    STRING* text = STRING::Create(kTemporary);
+    if (text == nullptr) error(msg::kNoMemory, double(STRING::kBytes));
+    text->text[0] = '\0';
+    return text;
+  }
+  if (row.kind == kKindBasic && ElementSize(type) <= int64_t(sizeof scalarTarget)) {
+    std::memset(scalarTarget, 0, sizeof scalarTarget);
+    return scalarTarget;
+  }
+  // Arrays, series and other objects: a new temporary variable of the type.
+  return Datum(type, EMemoryManager::CurrentLevel());
 }
 
 ETYPECODE FRML::ValueAt(int64_t t, void* out16) {
@@ -133,6 +152,9 @@ ETYPECODE FRML::ValueAt(int64_t t, void* out16) {
   if (block == nullptr) error(msg::kFormulaNotDefined, name);
   block[kRpnMode] = kRpnModeTempLevel;
   block[kRpnFirstCell] = kOpNoOp;
+  // A formula of another element type than REAL assigns its value: its code opens with the
+  // target's address cell, which is pointed at a target of the type for this evaluation.
+  if (storedType != 0) block[kRpnFirstCell + 2] = int64_t(reinterpret_cast<intptr_t>(TargetOf(storedType)));
   EvalTimeScope keep;
   evaltime = t;
   if (formulaEvaluator.evaluateRPN == nullptr) OurBad(__FILE__, __LINE__);

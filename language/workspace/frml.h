@@ -22,6 +22,10 @@ class FRML : public Univariate {
   EMemoryHandle* code = nullptr;  // the expression block; null until first defined
   int16_t fixed = 0;              // the FIX option of the definition
   int16_t local = 0;              // a LOCAL of a procedure
+  // The element type of a formula whose code stores its value into a target it is given
+  // (every type but REAL); 0 for REAL.
+  ETYPECODE storedType = 0;
+  int64_t scalarTarget[2] = {};   // the target of a scalar value, reused at every entry
   char name[kObjectNameBytes] = {};
 
   // An empty formula: permanent for -1, else temporary at the current level.
@@ -44,6 +48,7 @@ class FRML : public Univariate {
  protected:
   FRML() = default;
   void ReleaseStorage();
+  void* TargetOf(ETYPECODE type);
 };
 
 class FRML_PERM : public FRML, public virtual EPermObject {

@@ -13,6 +13,7 @@
 #include "language/workspace/equation.h"
 #include "language/workspace/frml.h"
 #include "language/workspace/matrix.h"
+#include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/workspace/variable_factory.h"
 
@@ -20,7 +21,6 @@ namespace zota {
 
 namespace {
 
-constexpr int64_t kNotGivenNumber = -32766;
 constexpr char kCovarianceName[] = "Model CV";
 
 // The permanent table of numbered models; null after a reset.
@@ -46,7 +46,7 @@ void MODEL::Clear(void* object) {
   m->ect = 0;
   m->ectCount = 0;
   m->ectEquations = nullptr;
-  m->entryNumbers[0] = m->entryNumbers[1] = kNotGivenNumber;
+  m->entryNumbers[0] = m->entryNumbers[1] = kEntryNotGiven;
 }
 
 MODEL_PERM::~MODEL_PERM() {

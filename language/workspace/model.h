@@ -8,6 +8,7 @@
 
 #include "base/object.h"
 #include "base/types.h"
+#include "language/workspace/range.h"
 #include "language/workspace/univariate.h"
 #include "language/workspace/variable_factory.h"
 
@@ -35,7 +36,7 @@ class MODEL : public virtual EObject {
   int16_t ect = 0;               // an error-correction system
   int64_t ectCount = 0;
   EQUATION** ectEquations = nullptr;
-  int64_t entryNumbers[2] = {-32766, -32766};
+  int64_t entryNumbers[2] = {kEntryNotGiven, kEntryNotGiven};
   int16_t local = 0;
   char name[kObjectNameBytes] = {};
 
@@ -90,6 +91,20 @@ class MODEL : public virtual EObject {
 // The error-correction equation written as one combination, with its dependent moved to the
 // right side when it is one of the m series.
 EQUATION* ECTPullEquation(const EQUATION* equation, SERIES* const* series, int64_t m);
+
+// An error-correction regressor as the estimation instructions describe it to ECTExtract.
+struct ECTRECORD {
+  void* data;            // kinds 1 and 3: one series by entry (double*); else double** arrays
+  double* coefficients;  // count values
+  int64_t count;
+  int16_t* mask;         // sample flags, or null
+  void* remap;           // entry remapping table, or null
+  int32_t kind;          // 1 a difference, 3 a level (null data: the constant), else a combination
+  double* work;          // count values, kept from the last entry the mask let through
+};
+
+// The value of error-correction regressor i of the table at entry t (p is not read).
+double ECTExtract(long t, long i, double** p, void* table);
 
 class MODEL_PERM : public MODEL, public virtual EPermObject {
  public:

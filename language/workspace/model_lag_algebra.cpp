@@ -16,6 +16,7 @@
 #include "language/workspace/series.h"
 #include "language/workspace/variable_factory.h"
 #include "numerics/linalg/eigen_general.h"
+#include "numerics/optimisers/extraction.h"
 
 namespace zota {
 
@@ -234,6 +235,8 @@ double MODEL::LargestRoot() {
   double *hr = work, *hi = hr + kk, *zr = hi + kk, *zi = zr + kk;
   double *ortr = zi + kk, *orti = ortr + k, *wr = orti + k, *wi = wr + k;
   std::memcpy(hr, c->data, sizeof(double) * kk);
+  // A missing coefficient makes the root missing, as it would any other result.
+  if (!std::all_of(hr, hr + kk, [](double x) { return std::isfinite(x); })) return missing;
   std::fill(hi, hi + kk, 0.0);
   Corth(long(k), hr, hi, ortr, orti);
   YieldCheck(1);
@@ -244,6 +247,27 @@ double MODEL::LargestRoot() {
   double largest = 0.0;
   for (int64_t j = 0; j < k; ++j) largest = std::max(largest, wr[j] * wr[j] + wi[j] * wi[j]);
   return std::sqrt(largest);
+}
+
+double ECTExtract(long t, long i, double**, void* table) {
+  ECTRECORD& r = static_cast<ECTRECORD*>(table)[i];
+  if (r.kind == 3) return r.data != nullptr ? static_cast<const double*>(r.data)[t] : 1.0;
+  if (r.kind == 1) {
+    const auto* x = static_cast<const double*>(r.data);
+    return x[t] - x[t - 1];
+  }
+  // The combination is of the previous entry's values; an entry the sample leaves out keeps
+  // the values last read.
+  long previous = t - 1;
+  if (!StdSMPLFunc(previous, r.mask)) {
+    if (r.remap != nullptr) previous = StdRemapFunc(previous, r.remap);
+    for (int64_t l = 0; l < r.count; ++l) {
+      r.work[l] = LinearExtract(previous, long(l), static_cast<double**>(r.data), nullptr);
+    }
+  }
+  double sum = 0.0;
+  for (int64_t l = 0; l < r.count; ++l) sum += r.work[l] * r.coefficients[l];
+  return sum;
 }
 
 }  // namespace zota

@@ -13,6 +13,7 @@
 #include "language/workspace/equation.h"
 #include "language/workspace/factory_classes.h"
 #include "language/workspace/model.h"
+#include "language/workspace/parmset.h"
 #include "language/workspace/string_object.h"
 #include "language/types/type_table.h"
 #include "reports/spread_report.h"
@@ -71,6 +72,7 @@ int64_t BasicSize(ETYPECODE basic) {
     case kBasicModel:
       return int64_t(std::max(sizeof(MODEL_PERM), sizeof(MODEL_TEMP)));
     case kBasicParmset:
+      return int64_t(std::max(sizeof(PARMSET_PERM), sizeof(PARMSET_TEMP)));
     case kBasicRegression:
       TypeNotAvailable();
     default:
@@ -115,7 +117,7 @@ void* BasicDatum(ETYPECODE type, MEMTYPE memtype) {
     case kBasicModel:
       return MODEL::Create(factory::IsPermanentClass(memtype) ? kPermanent : kTemporary);
     case kBasicParmset:
-      TypeNotAvailable();
+      return PARMSET::Create(factory::IsPermanentClass(memtype) ? kPermanent : kTemporary);
     default:
       return PlainBlock(ElementSize(type), memtype);
   }
@@ -177,7 +179,12 @@ void* VariablePlace(void* where, ETYPECODE type, MEMTYPE memtype) {
           }
           break;
         case kBasicParmset:
-          TypeNotAvailable();
+          if (factory::IsPermanentClass(memtype)) {
+            ::new (where) PARMSET_PERM();
+          } else {
+            ::new (where) PARMSET_TEMP();
+          }
+          break;
         default:
           std::memset(where, 0, size_t(ElementSize(type)));
       }
@@ -224,7 +231,8 @@ void InitializeBasic(ETYPECODE basic, void* variable) {
       MODEL::Clear(variable);
       break;
     case kBasicParmset:
-      TypeNotAvailable();
+      PARMSET::Clear(variable);
+      break;
     default:
       break;  // VOID, REGRESSION and MEMORYBLOCK keep what they hold
   }
@@ -330,6 +338,7 @@ void LabelTransfer(void* object, ETYPECODE type, const char* name) {
               : row.element == kBasicReport ? static_cast<SPREADREPORT*>(object)->name
               : row.element == kBasicEquation ? static_cast<EQUATION*>(object)->name
               : row.element == kBasicModel  ? static_cast<MODEL*>(object)->name
+              : row.element == kBasicParmset ? static_cast<PARMSET*>(object)->name
                                             : nullptr;
   if (out == nullptr) TypeNotAvailable();  // the named basic objects
   const size_t length = strnlen(name, kObjectNameLength);

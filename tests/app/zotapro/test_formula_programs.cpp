@@ -181,5 +181,20 @@ TEST(FormulaPrograms, LinearFormulasListAsEquations) {
   for (const Case& c : cases) Check(c);
 }
 
+TEST(FormulaPrograms, OtherElementTypes) {
+  const Case cases[] = {
+      {"complex, integer, vector, string and label formulas give their values at an entry",
+       "ALLOCATE 2 10\nEQV 1 2\nX Y\nCOMPUTE X(3)=4.0\nDECLARE FRML[COMPLEX] C\n"
+       "FRML C = %CMPLX(X,2.0)*T\nDISPLAY C(3)\nDECLARE FRML[INTEGER] FI\nFRML FI = 2*T\n"
+       "DISPLAY \"I\" FI(4) FI(5)\nDECLARE FRML[VECTOR] FV\nFRML FV = ||T,2*T||\n"
+       "DISPLAY \"V\" FV(2)\nDECLARE FRML[STRING] FS\nFRML FS = \"a\"+%STRING(T)\n"
+       "DISPLAY \"S\" FS(7)\nDECLARE FRML[LABEL] FL\nFRML FL = \"LBL\"\nDISPLAY \"L\" FL(1)\n"
+       "FRML(LAS) FI\n",
+       1, {"(   12.00000,    6.00000)", "I 8 10", "V 2.00000 4.00000", "S a7", "L LBL",
+           "expected FRML[REAL], found Other FRML"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 }  // namespace
 }  // namespace zota

@@ -95,6 +95,10 @@ TEST(ModelPrograms, LagAlgebra) {
        "# CONSTANT X{1}\nASSOCIATE E\n# 1.0 2.0\nGROUP M E\n"
        "DISPLAY \"Z\" %MODELLARGESTROO(M) %ROWS(%MODELCOMPANION(M)) %COLS(%MODELALPHA(M))\n",
        0, {"Z NA 0 0"}},
+      {"a missing coefficient gives a missing root, not a failed iteration",
+       "ALLOCATE 1 10\nEQV 1\nY\nDECLARE EQUATION E\nEQUATION E Y\n# Y{1} Y{2}\n"
+       "DISPLAY \"R\" %MODELLARGESTROO(E)\n",
+       0, {"DISPLAY \"R\" %MODELLARGESTROO(E)\nR NA"}},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -127,7 +131,16 @@ TEST(ModelPrograms, GroupAndCoefficients) {
       {"a model item brings its entries first",
        mixed + "DECLARE MODEL M2\nGROUP M2 M E1\nDISPLAY \"M2\" %MODELSIZE(M2) %MODELLABEL(M2,4)\n",
        0, {"M2 4 Y"}},
-      {"an empty item", "DECLARE MODEL M\nDECLARE EQUATION E\nGROUP M E *\n", 1, {"## "}},
+      {"a local model in a procedure run twice; the first of two entries explaining Y",
+       mixed + "PROCEDURE P\nLOCAL MODEL LM\nGROUP LM E2 E1 E2 E1\n"
+               "DISPLAY \"F\" %MODELFIND(LM,Y) %MODELSIZE(LM)\n"
+               "COMPUTE LM = LM ~ %EQNLAG(E1,1)\nDISPLAY \"G\" %MODELSIZE(LM)\nEND\n@P\n@P\n"
+               "DECLARE VECTOR[MODEL] VM(2)\nGROUP VM(2) E1 E2\n"
+               "DISPLAY \"V\" %MODELSIZE(VM(2)) %MODELSIZE(VM(1))\n",
+       0, {"F 2 4\nG 5\n@P\nF 2 4\nG 5", "V 2 0"}},
+      {"an empty item", "DECLARE MODEL M\nDECLARE EQUATION E\nGROUP M E *\n", 1,
+       {"GROUP: missing formula/equation/model"}},
+      {"no model", "GROUP\n", 1, {"GROUP: missing model"}},
       {"an equation of a position that holds none",
        mixed + "DISPLAY %MODELEQN(M,2)\n", 1, {"Equation %MODELEQN() has not been defined"}},
       {"DISPLAY lists each equation of a model",
@@ -190,6 +203,18 @@ TEST(ModelPrograms, PermanentlyAssociatedVector) {
        "DISPLAY %EQNCOEFFS(E)\n",
        1, {"A 1.00000 5.00000 3.00000", "B 7.00000 8.00000 9.00000",
            "Dimensions should be 3x1, but are 2x1"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(ModelPrograms, AllocatedEquationStorage) {
+  const Case cases[] = {
+      {"equations take their slices of %COEFF; one that outgrows its slice is told so",
+       "ALLOCATE 2 10 2 3\nEQV 1 2\nX Y\nEQUATION 2 Y\n# CONSTANT X\nASSOCIATE 2\n# 1.5 2.5\n"
+       "DISPLAY %COEFF\nCOMPUTE %COEFF(2,2) = 7.0\nDISPLAY \"C\" %EQNCOEFFS(2)\n"
+       "EQUATION 1 Y\n# CONSTANT X X{1} X{2}\nDISPLAY \"N\" %EQNSIZE(1)\n",
+       0, {"NA 1.50000\nNA 2.50000\nNA NA\n", "C 1.50000 7.00000",
+           "Equation 1 was shared and now has storage of its own", "N 4"}},
   };
   for (const Case& c : cases) Check(c);
 }

@@ -10,6 +10,8 @@
 #include "language/code/rpn_code.h"
 #include "language/workspace/frml.h"
 #include "language/workspace/matrix.h"
+#include "language/workspace/parmset.h"
+#include "language/eval/evaluator.h"
 #include "language/workspace/series.h"
 #include "../program_test_support.h"
 
@@ -137,6 +139,45 @@ TEST_F(FrmlTest, BadDefinitionsAreRefused) {
     const std::string out = Run(c.program);
     EXPECT_NE(out.find(std::to_string(c.message)), std::string::npos) << c.program << out;
   }
+}
+
+// PAR and ADD make the coefficients parameters of a set: labels name the vector element or
+// variable and the regressor, and each reference block pushes where the value is kept.
+TEST_F(FrmlTest, LinearFormsFillParameterSets) {
+  Run("ALLOCATE 2 10\nEQV 1 2\nX Y\nDECLARE PARMSET P\nDECLARE VECTOR V\nDECLARE FRML F G\n"
+      "FRML(REG,PAR=P,VEC=V) F\n# CONSTANT X{1 2}\n");
+  ASSERT_EQ(ErrorCode, 0);
+  auto* set = static_cast<PARMSET*>(Global("P"));
+  auto* v = static_cast<MATRIX*>(Global("V"));
+  ASSERT_EQ(set->Count(), 3);
+  EXPECT_STREQ(set->Label(0).label, "V(1)=Constant");
+  EXPECT_STREQ(set->Label(1).label, "V(2)=X{1}");
+  EXPECT_STREQ(set->Label(2).label, "V(3)=X{2}");
+  int64_t* second = set->code->As<int64_t>() + set->Label(1).offset;
+  evaluateRPN(second);
+  EXPECT_EQ(evalState.eStack->address, static_cast<double*>(v->data) + 1);
+
+  // ADD keeps what the set held; NAMES parameters push their variables.
+  Run("FRML(REG,PAR=P,ADD,NAMES=\"B\") G\n# X\n");
+  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(set->Count(), 4);
+  EXPECT_STREQ(set->Label(3).label, "B1");
+  evaluateRPN(set->code->As<int64_t>() + set->Label(3).offset);
+  EXPECT_EQ(evalState.eStack->address, Global("B1"));
+  // Without ADD the set is emptied first; ADD alone fills the default set.
+  Run("FRML(REG,PAR=P,NAMES=\"C\") G\n# X\nFRML(REG,ADD,NAMES=\"D\") G\n# X\n");
+  ASSERT_EQ(ErrorCode, 0);
+  ASSERT_EQ(set->Count(), 1);
+  EXPECT_STREQ(set->Label(0).label, "C1");
+  EXPECT_STREQ(PARMSET::Base()->Label(PARMSET::Base()->Count() - 1).label, "D1");
+  // A set needs a vector or names to point at; the formula is left as it was.
+  const int64_t* before = static_cast<FRML*>(Global("G"))->Code();
+  const std::vector<int64_t> kept(before, before + before[kRpnLength]);
+  Run("FRML(REG,PAR=P) G\n# X{1}\n");
+  EXPECT_EQ(ErrorCode, 210);
+  const int64_t* after = static_cast<FRML*>(Global("G"))->Code();
+  EXPECT_EQ(std::vector<int64_t>(after, after + after[kRpnLength]), kept);
+  EXPECT_EQ(set->Count(), 1);
 }
 
 }  // namespace

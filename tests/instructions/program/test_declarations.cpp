@@ -77,9 +77,6 @@ TEST_F(DeclareTest, NameListErrors) {
       {"REAL #\n", 103},
       {"REAL P, Q\n", 119},
       {"REAL LOG\n", 101},  // a built-in function
-      // Objects that are not part of the program yet are refused, not made.
-      {"PARMSET E1\n", 304},
-      {"VECTOR[PARMSET] E2\n", 304},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RunOn(c.line, DeclareInstruction).number, c.number) << c.line;

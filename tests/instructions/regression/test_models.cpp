@@ -139,5 +139,31 @@ TEST_F(ModelTest, PermanentModelKeepsNumberedCopyOfTemporaryEquation) {
   EXPECT_STREQ(label, "");
 }
 
+// Error-correction regressors at an entry: a level (the constant without data), a
+// difference, and a combination of the previous entry that keeps its values over an entry
+// the sample leaves out.
+TEST(EctExtract, KindsAndSample) {
+  double x[] = {1.0, 4.0, 9.0, 16.0, 25.0};
+  double y[] = {2.0, 3.0, 5.0, 7.0, 11.0};
+  double* arrays[] = {x, nullptr, y};
+  double coefficients[] = {1.0, 10.0, -2.0};
+  double work[3] = {};
+  int16_t mask[] = {1, 1, 0, 1, 1};
+  long remap[] = {0, 1, 2, 3, 4};
+  ECTRECORD table[] = {
+      {nullptr, nullptr, 0, nullptr, nullptr, 3, nullptr},
+      {x, nullptr, 0, nullptr, nullptr, 3, nullptr},
+      {x, nullptr, 0, nullptr, nullptr, 1, nullptr},
+      {arrays, coefficients, 3, mask, remap, 2, work},
+  };
+  EXPECT_EQ(ECTExtract(2, 0, nullptr, table), 1.0);
+  EXPECT_EQ(ECTExtract(4, 0, nullptr, table), 1.0);
+  EXPECT_EQ(ECTExtract(2, 1, nullptr, table), 9.0);
+  EXPECT_EQ(ECTExtract(3, 2, nullptr, table), 7.0);
+  EXPECT_EQ(ECTExtract(2, 3, nullptr, table), 4.0 + 10.0 - 6.0);  // entry 1's values
+  EXPECT_EQ(ECTExtract(3, 3, nullptr, table), 4.0 + 10.0 - 6.0);  // entry 2 left out
+  EXPECT_EQ(ECTExtract(4, 3, nullptr, table), 16.0 + 10.0 - 14.0);
+}
+
 }  // namespace
 }  // namespace zota::test
