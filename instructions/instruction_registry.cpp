@@ -12,6 +12,7 @@ void InstallInstructionHandlers() {
       RegressionInstructionFamily(),
       DeditInstructionFamily(),
       ReportInstructionFamily(),
+      EquationEditingInstructionFamily(),
   };
   InstallInstructions(families);
 }

@@ -15,6 +15,7 @@ InstructionFamily DialogInstructionFamily();   // message boxes, user menus, the
 InstructionFamily RegressionInstructionFamily();  // equations defined by hand
 InstructionFamily DeditInstructionFamily();    // editing the native data file
 InstructionFamily ReportInstructionFamily();   // tables a program builds
+InstructionFamily EquationEditingInstructionFamily();  // rewriting linear equations
 
 // Installs every family into the dispatcher, once, at start-up.
 void InstallInstructionHandlers();

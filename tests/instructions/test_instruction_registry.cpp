@@ -88,7 +88,7 @@ TEST(InstructionRegistry, EveryFamilyRowIsInForce) {
   for (InstructionFamily family : {ProgramInstructionFamily(), DataInstructionFamily(),
                                    SessionInstructionFamily(), DialogInstructionFamily(),
                                    RegressionInstructionFamily(), DeditInstructionFamily(),
-                                   ReportInstructionFamily()}) {
+                                   ReportInstructionFamily(), EquationEditingInstructionFamily()}) {
     for (const InstructionRow& row : family) {
       EXPECT_TRUE(seen.insert(row.code).second) << "code " << row.code << " is in two rows";
       EXPECT_EQ(RegisteredInstruction(row.code), row.handler) << "code " << row.code;
@@ -101,7 +101,7 @@ size_t RowsInFamilies() {
   for (InstructionFamily family : {ProgramInstructionFamily(), DataInstructionFamily(),
                                    SessionInstructionFamily(), DialogInstructionFamily(),
                                    RegressionInstructionFamily(), DeditInstructionFamily(),
-                                   ReportInstructionFamily()})
+                                   ReportInstructionFamily(), EquationEditingInstructionFamily()})
     rows += family.size();
   return rows;
 }
