@@ -21,10 +21,9 @@ loop i=1..1000 --quiet
 endloop
 set stopwatch
 store "$work/bench.gdtb"
-scalar ts = \$stopwatch
+printf "STORE %.1f\n", 1000 * \$stopwatch
 open "$work/bench.gdtb" --quiet
-scalar to = \$stopwatch
-printf "STORE %.1f\nOPEN %.1f\n", 1000 * ts, 1000 * to
+printf "OPEN %.1f\n", 1000 * \$stopwatch
 INP
   echo "gretl .gdtb (median of 3):"
   for k in 1 2 3; do gretlcli -b "$work/gdtb.inp" 2>/dev/null | grep -E "^(STORE|OPEN)"; done |
