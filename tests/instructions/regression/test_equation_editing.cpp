@@ -39,7 +39,9 @@ class EquationEditing : public testing::BatchFileTest {
   static constexpr const char* kSetup =
       "CALENDAR(Q) 2000 1\nALLOCATE 2010:4\nSET X = T\nSET Y = T*T\nSET DY = 1\n"
       "EQUATION E1 Y\n# CONSTANT X{0 1}\nASSOCIATE E1\n# 2.0 0.5 -0.25\n"
-      "EQUATION E2 DY\n# X\nASSOCIATE E2\n# 3.0\n";
+      "EQUATION E2 DY\n# X\nASSOCIATE E2\n# 3.0\n"
+      "EQUATION 5 X\n# X{1}\nASSOCIATE 5\n# 0.5\n"
+      "EQUATION(AR=1,MA=1) 6 X\nASSOCIATE 6\n# 1.0 0.5 0.2\n";
 };
 
 TEST_F(EquationEditing, Substitutions) {
@@ -60,6 +62,10 @@ TEST_F(EquationEditing, Substitutions) {
       {"MODIFY E2 E3\nVREPLACE X BY Y LAG 2\n", "E3", "DY", {{{"Y", 2}, 3.0}}},
       {"MODIFY E2 E3\nVREPLACE X BY Y FILTER\n# 1 3\n# 0.5 0.25\n", "E3", "DY",
        {{{"Y", 0}, 3.0}, {{"Y", 1}, 1.5}, {{"Y", 3}, 0.75}}},
+      // The lag polynomial of an autoregression, 1 - 0.5 L, and with its moving average.
+      {"MODIFY E2 E3\nVREPLACE X BY Y EQUATION 5\n", "E3", "DY", {{{"Y", 0}, 3.0}, {{"Y", 1}, -1.5}}},
+      {"MODIFY E2 E3\nVREPLACE X BY Y PREWHITE 6\n", "E3", "DY",
+       {{{"DY", 1}, -0.2}, {{"Y", 0}, 3.0}, {{"Y", 1}, -1.5}, {{"Mvg Avge", 1}, 0.2}}},
       {"MODIFY E2 E3\nVADD X 1 TO 3\n", "E3", "DY",
        {{{"X", 0}, 3.0}, {{"X", 1}, 0.0}, {{"X", 2}, 0.0}, {{"X", 3}, 0.0}}},
       {"MODIFY E2 E3\nVADD Y\n", "E3", "DY", {{{"X", 0}, 3.0}, {{"Y", 0}, 0.0}}},
