@@ -15,6 +15,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       RegressionTestInstructionFamily(),
       DeditInstructionFamily(),
       ReportInstructionFamily(),
+      EquationEditingInstructionFamily(),
   };
   return families;
 }

@@ -20,6 +20,7 @@ InstructionFamily StatisticsInstructionFamily();  // summary statistics of serie
 InstructionFamily RegressionTestInstructionFamily();  // tests and restrictions, CDF, MAKE, INITIAL
 InstructionFamily DeditInstructionFamily();    // editing the native data file
 InstructionFamily ReportInstructionFamily();   // tables a program builds
+InstructionFamily EquationEditingInstructionFamily();  // rewriting linear equations
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();

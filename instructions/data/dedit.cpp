@@ -28,12 +28,16 @@ Dedit* CurrentDedit = nullptr;
 namespace {
 
 // Names compare over 16 characters without regard to case; blank and end of text are equal.
+// Series names are ASCII: the fold is done inline, as every store looks its name up.
+inline char Fold(char c) {
+  if (c == ' ') return '\0';
+  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
 bool SameName(const char* a, const char* b) {
   for (int k = 0; k < kSeriesNameLength; ++k) {
-    const char x = (a[k] == ' ') ? '\0' : a[k];
-    const char y = (b[k] == ' ') ? '\0' : b[k];
-    if (std::toupper(static_cast<unsigned char>(x)) != std::toupper(static_cast<unsigned char>(y)))
-      return false;
+    const char x = Fold(a[k]);
+    if (x != Fold(b[k])) return false;
     if (x == '\0') return true;
   }
   return true;
@@ -131,8 +135,9 @@ void DeditSeries::ReadComments(int64_t n) {
 }
 
 Dedit::~Dedit() {
-  if (unit != nullptr) unit->UnitClose();
-  unit = nullptr;  // the unit manager owns the unit
+  // The unit manager owns the unit; after the units were released there is none to close.
+  if (unit != nullptr && Manager != nullptr) unit->UnitClose();
+  unit = nullptr;
 }
 
 DeditSeries* Dedit::Find(const char* name) const {

@@ -56,6 +56,14 @@ TEST(DeditPrograms, UnsavedChangesAreNamedAndNotWritten) {
   EXPECT_EQ(again.listing.find("not saved"), std::string::npos) << again.listing;
 }
 
+TEST(DeditPrograms, EnvironmentOpensAFileToEdit) {
+  testing::ScratchFolder folder;
+  const Outcome o = RunBatch(folder, "ALLOCATE 3\nSET X = T\nENVIRONMENT ZOT=env.zot\nSTORE X\nSAVE\n"
+                                     "DEDIT env.zot\n");
+  EXPECT_EQ(o.status, 0) << o.listing << o.err;
+  EXPECT_NE(o.listing.find("env.zot\", 1 series"), std::string::npos) << o.listing;
+}
+
 TEST(DeditPrograms, ASecondFileAsksToSaveTheFirst) {
   testing::ScratchFolder folder;
   const Outcome o = RunBatch(folder,

@@ -143,6 +143,21 @@ TEST_F(DeditFileTest, StoreUnderAMaskAndFromAFile) {
   EXPECT_TRUE(Holds(listed, "2 NA 4\n")) << listed;
 }
 
+TEST_F(DeditFileTest, StoreFromAFileChoosesSeries) {
+  folder_.Write("in.csv", "A,B,C\n1,2,3\n4,5,6\n");
+  const std::string open = "OPEN DATA " + Path("in.csv") + "\n";
+  // Only the series already on the file are refreshed; a pattern takes only its names.
+  const std::string listed = Listed("ALLOCATE 2\nSET A = 0\nDEDIT(NEW) @\nSTORE A\n" + open +
+                                    "STORE(CONVERT=CSV,ORG=COL,REFRESH)\nCATALOG(UNIT=L)\n" + open +
+                                    "STORE(CONVERT=CSV,ORG=COL,LIKE=\"C*\",MISSING=6)\n"
+                                    "PRTDATA(UNIT=L) C\n");
+  EXPECT_TRUE(Holds(listed, "A\n")) << listed;
+  EXPECT_FALSE(Holds(listed, "B")) << listed;
+  // The missing-value code turns 6 into NA.
+  EXPECT_TRUE(Holds(listed, "SERIES C\n")) << listed;
+  EXPECT_TRUE(Holds(listed, "3 NA\n")) << listed;
+}
+
 TEST_F(DeditFileTest, PrintedDataReadsBack) {
   ASSERT_EQ(RunOn("CALENDAR(M) 1999 11\nALLOCATE 6\nSET X = 1.0/T\nDEDIT(NEW) @\nSTORE X\n"
                   "OPEN COPY " + Path("x.csv") + "\nPRTDATA(FORMAT=CSV)\nCLOSE COPY\n"),
