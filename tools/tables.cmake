@@ -1,4 +1,4 @@
-# The fixed tables (instructions, parameters, options, functions, reserved names) and the
+# The fixed tables (instructions, parameters, options, functions, operators, reserved names) and the
 # message texts are kept as readable sources; their arrays, their name constants and the
 # message file are made from them here, into the build folder. Sets ZOTA_GENERATED_DIR (to
 # put on the include path of whatever includes the name constants), ZOTA_RESOURCE_DIR,
@@ -33,6 +33,13 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_ident_table.py ${ZOTA_TABLE_TOOL_COMMON}
           ${ZOTA_TABLES}/idents.tbl
   COMMENT "Making the reserved-variable table")
+add_custom_command(
+  OUTPUT ${ZOTA_GEN_TABLES}/operator_opcodes.h ${ZOTA_GEN_TABLES}/operator_rows.inc
+  COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/gen_operator_table.py
+          ${ZOTA_TABLES}/operators.tbl ${ZOTA_GENERATED_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_operator_table.py ${ZOTA_TABLE_TOOL_COMMON}
+          ${ZOTA_TABLES}/operators.tbl
+  COMMENT "Making the operator table")
 # The message file travels beside the program: share/zota/zotaerrs.msg relative to bin/.
 add_custom_command(
   OUTPUT ${ZOTA_GENERATED_DIR}/base/message_numbers.h ${ZOTA_RESOURCE_DIR}/zotaerrs.msg
@@ -47,5 +54,6 @@ set(ZOTA_GENERATED_SOURCES
   ${ZOTA_GEN_TABLES}/instruction_table_data.cpp
   ${ZOTA_GEN_TABLES}/function_opcodes.h ${ZOTA_GEN_TABLES}/function_table_data.cpp
   ${ZOTA_GEN_TABLES}/ident_count.h ${ZOTA_GEN_TABLES}/ident_table_data.cpp
+  ${ZOTA_GEN_TABLES}/operator_opcodes.h ${ZOTA_GEN_TABLES}/operator_rows.inc
   ${ZOTA_GENERATED_DIR}/base/message_numbers.h ${ZOTA_RESOURCE_DIR}/zotaerrs.msg)
 add_custom_target(zota_tables DEPENDS ${ZOTA_GENERATED_SOURCES})

@@ -17,6 +17,7 @@
 #include "language/workspace/series.h"
 #include "language/code/interpreter_state.h"
 #include "language/types/type_table.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
@@ -101,10 +102,10 @@ void RealBinary(DerivRun& m, int op) {
   const double* r2 = m.Row(m.d + 1);
   double u = 0, v = 0;
   switch (op) {
-    case 468: x.real = RealAdd(a, b); u = 1; v = 1; break;
-    case 483: x.real = RealSub(a, b); u = 1; v = -1; break;
-    case 494: x.real = RealMul(a, b); u = b; v = a; break;
-    case 507: x.real = RealDiv(a, b); u = b / (b * b); v = -a / (b * b); break;
+    case op::kAddReals: x.real = RealAdd(a, b); u = 1; v = 1; break;
+    case op::kSubtractReals: x.real = RealSub(a, b); u = 1; v = -1; break;
+    case op::kMultiplyReals: x.real = RealMul(a, b); u = b; v = a; break;
+    case op::kDivideReals: x.real = RealDiv(a, b); u = b / (b * b); v = -a / (b * b); break;
     default: {  // 552 power
       const double p = RealPower(a, b);
       x.real = p;
@@ -125,8 +126,8 @@ void IntegerBinary(DerivRun& m, int op) {
   const int64_t b = m.e[m.d + 1].integer;
   x.type = kTypeInteger;
   switch (op) {
-    case 467: x.integer = IntegerAdd(x.integer, b); break;
-    case 482: x.integer = IntegerSub(x.integer, b); break;
+    case op::kAddIntegers: x.integer = IntegerAdd(x.integer, b); break;
+    case op::kSubtractIntegers: x.integer = IntegerSub(x.integer, b); break;
     default: x.integer = IntegerMul(x.integer, b); break;
   }
 }
@@ -236,38 +237,38 @@ void RunCells(DerivRun& m, const int64_t* pc) {
         m.Copy(m.d - 1, m.d - 2);
         break;
 
-      case 468: case 483: case 494: case 507: case 552:
+      case op::kAddReals: case op::kSubtractReals: case op::kMultiplyReals: case op::kDivideReals: case op::kPowerReals:
         RealBinary(m, op);
         break;
-      case 543: {
+      case op::kNegateReal: {
         e[m.d].real = RealNegate(e[m.d].real);
         double* r = m.Row(m.d);
         for (int64_t k = 0; k < m.w; ++k) r[k] = -r[k];
         break;
       }
-      case 547: case 556: case 560: case 563: case 567: case 571: case 574: case 578:
-      case 580:
+      case op::kEqualReals: case op::kGreaterEqualReals: case op::kGreaterReals: case op::kNotEqualReals: case op::kLessEqualReals: case op::kLessReals: case op::kAndReals: case op::kOrReals:
+      case op::kXorReals:
         --m.d;
         e[m.d].type = kTypeReal;
         e[m.d].real = RealCompare(op, e[m.d].real, e[m.d + 1].real);
         m.Zero(m.d);
         break;
-      case 576:
+      case op::kNotReal:
         e[m.d].real = RealCompare(op, e[m.d].real, 0.0);
         m.Zero(m.d);
         break;
 
-      case 467: case 482: case 493:
+      case op::kAddIntegers: case op::kSubtractIntegers: case op::kMultiplyIntegers:
         IntegerBinary(m, op);
         break;
-      case 542:
+      case op::kNegateInteger:
         e[m.d].integer = IntegerSub(0, e[m.d].integer);
         break;
-      case 545:
+      case op::kLagIndex:
         e[m.d].integer = IntegerSub(evaltime, e[m.d].integer);
         break;
-      case 506: case 551: case 546: case 562: case 555: case 566: case 559: case 570:
-      case 573: case 577: case 579: case 575: case 584: case 585:
+      case op::kDivideIntegers: case op::kPowerIntegers: case op::kEqualIntegers: case op::kNotEqualIntegers: case op::kGreaterEqualIntegers: case op::kLessEqualIntegers: case op::kGreaterIntegers: case op::kLessIntegers:
+      case op::kAndIntegers: case op::kOrIntegers: case op::kXorIntegers: case op::kNotInteger: case op::kDateOfThree: case op::kDateEntry:
         ByEvaluator(m, op, pc);  // INTEGER power may take the conversion cell after it
         break;
       case kCvIntegerToReal:
@@ -294,13 +295,13 @@ void RunCells(DerivRun& m, const int64_t* pc) {
         e[m.d].address = SeriesEntryAddress(&e[m.d], e[m.d + 1].integer);
         m.FetchReal(m.d);
         break;
-      case 517:
-      case 518: {
+      case op::kAssignInteger:
+      case op::kAssignReal: {
         EvalStack& st = EvalCurrentStack();
         st.depth = m.d;
         EvalAssignment(op);  // 613 for a null target
         m.d = st.depth;
-        if (op == 518) m.Copy(m.d, m.d + 1);
+        if (op == op::kAssignReal) m.Copy(m.d, m.d + 1);
         break;
       }
 

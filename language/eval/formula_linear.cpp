@@ -12,14 +12,11 @@
 #include "language/workspace/equation_builder.h"
 #include "language/workspace/frml.h"
 #include "language/workspace/series.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
 namespace {
-constexpr int kOpTMinusLag = 545;
-constexpr int kOpAdd = 468;
-constexpr int kOpSubtract = 483;
-constexpr int kOpMultiply = 494;
 constexpr ETYPECODE kTermMark = kTypeSeriesReal;
 
 // The builder of the conversion running on this thread.
@@ -45,7 +42,7 @@ int FRMLEquationHijacker(int opcode) {
       EvalPush()->type = kTypeInteger;
       wStack()->integer = 0;
       return 1;
-    case kOpTMinusLag:
+    case op::kLagIndex:
       return 1;
     case kFetchSeries: {
       if (!two) return 0;
@@ -57,7 +54,7 @@ int FRMLEquationHijacker(int opcode) {
       ++evalState.code;  // the value fetch that follows
       return 1;
     }
-    case kOpMultiply:
+    case op::kMultiplyReals:
       if (lowerReal && topTerm) {
         builder->work.coefficient *= e[d - 1].real;
         --d;
@@ -70,12 +67,12 @@ int FRMLEquationHijacker(int opcode) {
         return 1;
       }
       return 0;
-    case kOpAdd:
-    case kOpSubtract: {
-      const double sign = opcode == kOpAdd ? 1.0 : -1.0;
+    case op::kAddReals:
+    case op::kSubtractReals: {
+      const double sign = opcode == op::kAddReals ? 1.0 : -1.0;
       if (lowerTerm && topTerm) {
         --d;
-        if (opcode == kOpSubtract) builder->work.coefficient = -builder->work.coefficient;
+        if (opcode == op::kSubtractReals) builder->work.coefficient = -builder->work.coefficient;
         Flush();
         return 1;
       }
@@ -89,7 +86,7 @@ int FRMLEquationHijacker(int opcode) {
       if (lowerReal && topTerm) {
         const double value = e[d - 1].real;
         --d;
-        if (opcode == kOpSubtract) builder->work.coefficient = -builder->work.coefficient;
+        if (opcode == op::kSubtractReals) builder->work.coefficient = -builder->work.coefficient;
         Flush();
         AddConstant(value);
         e[d].type = kTermMark;

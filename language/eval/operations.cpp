@@ -12,6 +12,7 @@
 #include "language/code/rpn_code.h"
 #include "language/workspace/string_object.h"
 #include "language/types/type_table.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
@@ -19,8 +20,8 @@ namespace {
 
 bool IsIntegerOperator(int op) {
   switch (op) {
-    case 467: case 482: case 493: case 506: case 542: case 546: case 551: case 555:
-    case 559: case 562: case 566: case 570: case 573: case 575: case 577: case 579:
+    case op::kAddIntegers: case op::kSubtractIntegers: case op::kMultiplyIntegers: case op::kDivideIntegers: case op::kNegateInteger: case op::kEqualIntegers: case op::kPowerIntegers: case op::kGreaterEqualIntegers:
+    case op::kGreaterIntegers: case op::kNotEqualIntegers: case op::kLessEqualIntegers: case op::kLessIntegers: case op::kAndIntegers: case op::kNotInteger: case op::kOrIntegers: case op::kXorIntegers:
       return true;
     default:
       return false;
@@ -29,8 +30,8 @@ bool IsIntegerOperator(int op) {
 
 bool IsComplexOperator(int op) {
   switch (op) {
-    case 469: case 484: case 495: case 496: case 497: case 508: case 544: case 548:
-    case 553: case 564:
+    case op::kAddComplexes: case op::kSubtractComplexes: case op::kMultiplyRealComplex: case op::kMultiplyComplexReal: case op::kMultiplyComplexes: case op::kDivideComplexes: case op::kNegateComplex: case op::kEqualComplexes:
+    case op::kPowerComplexes: case op::kNotEqualComplexes:
       return true;
     default:
       return false;
@@ -39,14 +40,14 @@ bool IsComplexOperator(int op) {
 
 bool IsStringOperator(int op) {
   switch (op) {
-    case 470: case 471: case 549: case 557: case 561: case 565: case 568: case 572:
+    case op::kAppendInteger: case op::kJoinStrings: case op::kEqualStrings: case op::kGreaterEqualStrings: case op::kGreaterStrings: case op::kNotEqualStrings: case op::kLessEqualStrings: case op::kLessStrings:
       return true;
     default:
       return false;
   }
 }
 
-bool IsScalarAssignment(int op) { return (op >= 516 && op <= 521) || op == 529; }
+bool IsScalarAssignment(int op) { return (op >= op::kAssignFunction && op <= op::kAssignString) || op == op::kAssignPointer; }
 
 }  // namespace
 
@@ -57,7 +58,7 @@ void EvalOperation(int opcode) {
   if (IsComplexOperator(opcode)) return EvalComplexOperator(opcode);
   if (IsStringOperator(opcode)) return EvalStringOperator(opcode);
   if (IsScalarAssignment(opcode)) return EvalAssignment(opcode);
-  if (opcode >= 530 && opcode <= 541) return EvalCompoundAssignment(opcode);
+  if (opcode >= op::kAddAssignInteger && opcode <= op::kDivideAssignComplex) return EvalCompoundAssignment(opcode);
   if (opcode >= kOpFirstConversion && opcode <= kOpLastConversion) return EvalConversion(opcode);
   if (opcode >= kOpFirstFetch && opcode <= kOpLastFetch) return EvalFetch(opcode);
   EvalBuiltin(opcode);
@@ -68,8 +69,8 @@ namespace {
 // The operand counts of operators, conversions and fetches.
 int OperatorOperands(int op) {
   switch (op) {
-    case 542: case 543: case 544: case 545: case 575: case 576: return 1;
-    case 584: return 3;
+    case op::kNegateInteger: case op::kNegateReal: case op::kNegateComplex: case op::kLagIndex: case op::kNotInteger: case op::kNotReal: return 1;
+    case op::kDateOfThree: return 3;
     default: break;
   }
   if (op >= kOpFirstConversion && op <= kOpLastConversion) return 1;

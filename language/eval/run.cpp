@@ -9,6 +9,7 @@
 #include "language/workspace/series.h"
 #include "language/code/interpreter_state.h"
 #include "language/types/type_table.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
@@ -43,14 +44,14 @@ constexpr SlotTable MakeSlots(bool hooked) {
       {kOpPushInteger, kSlotPushInteger}, {kOpPushGlobal, kSlotPushGlobal}, {kOpPushSlot, kSlotPushSlot},
       {kOpPushDataObject, kSlotPushDataObject}, {kOpPushEntry, kSlotPushEntry},
       {kOpCompoundValue, kSlotCompoundValue}, {kOpDiscard, kSlotDiscard},
-      {kOpAssignReference, kSlotAssignReference}, {kOpFormula, kSlotFormula}, {517, kSlotStore},
-      {518, kSlotStore}, {468, kSlotRealAdd}, {483, kSlotRealSub}, {494, kSlotRealMul},
-      {507, kSlotRealDiv}, {552, kSlotRealPower}, {543, kSlotRealNegate}, {547, kSlotRealCompare},
-      {556, kSlotRealCompare}, {560, kSlotRealCompare}, {563, kSlotRealCompare},
-      {567, kSlotRealCompare}, {571, kSlotRealCompare}, {574, kSlotRealCompare},
-      {578, kSlotRealCompare}, {580, kSlotRealCompare}, {576, kSlotRealCompareZero},
-      {467, kSlotIntegerAdd}, {482, kSlotIntegerSub}, {493, kSlotIntegerMul},
-      {542, kSlotIntegerNegate}, {545, kSlotLag}, {kCvIntegerToReal, kSlotIntegerToReal},
+      {kOpAssignReference, kSlotAssignReference}, {kOpFormula, kSlotFormula}, {op::kAssignInteger, kSlotStore},
+      {op::kAssignReal, kSlotStore}, {op::kAddReals, kSlotRealAdd}, {op::kSubtractReals, kSlotRealSub}, {op::kMultiplyReals, kSlotRealMul},
+      {op::kDivideReals, kSlotRealDiv}, {op::kPowerReals, kSlotRealPower}, {op::kNegateReal, kSlotRealNegate}, {op::kEqualReals, kSlotRealCompare},
+      {op::kGreaterEqualReals, kSlotRealCompare}, {op::kGreaterReals, kSlotRealCompare}, {op::kNotEqualReals, kSlotRealCompare},
+      {op::kLessEqualReals, kSlotRealCompare}, {op::kLessReals, kSlotRealCompare}, {op::kAndReals, kSlotRealCompare},
+      {op::kOrReals, kSlotRealCompare}, {op::kXorReals, kSlotRealCompare}, {op::kNotReal, kSlotRealCompareZero},
+      {op::kAddIntegers, kSlotIntegerAdd}, {op::kSubtractIntegers, kSlotIntegerSub}, {op::kMultiplyIntegers, kSlotIntegerMul},
+      {op::kNegateInteger, kSlotIntegerNegate}, {op::kLagIndex, kSlotLag}, {kCvIntegerToReal, kSlotIntegerToReal},
       {kFetchInteger, kSlotFetchInteger}, {kFetchReal, kSlotFetchReal}, {kFetchVector, kSlotFetchVector},
       {kFetchRectangular, kSlotFetchMatrix}, {kFetchSymmetric, kSlotFetchMatrix},
       {kFetchSeries, kSlotFetchSeries},
@@ -191,7 +192,7 @@ store: {  // INTEGER (517) and REAL (518) stores, the last cell of most COMPUTE 
   if (t[-1].address == nullptr) goto other;
   --t;
   void* target = t[0].address;
-  t[0].type = op == 517 ? kTypeInteger : kTypeReal;
+  t[0].type = op == op::kAssignInteger ? kTypeInteger : kTypeReal;
   t[0].words[0] = t[1].words[0];
   std::memcpy(target, &t[0].words[0], sizeof(int64_t));
   ZOTA_NEXT();

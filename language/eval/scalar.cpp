@@ -14,6 +14,7 @@
 #include "language/workspace/string_object.h"
 #include "language/types/type_table.h"
 #include "numerics/linalg/complex.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
@@ -49,19 +50,19 @@ double RealCompare(int opcode, double a, double b) {
   const bool ma = IsMissing(a), mb = IsMissing(b);
   const bool both = ma && mb, one = ma != mb;
   switch (opcode) {
-    case 547: return both ? 1.0 : one ? 0.0 : Truth(a == b);
-    case 563: return both ? 0.0 : one ? 1.0 : Truth(a != b);
-    case 556: return both ? 1.0 : one ? missing : Truth(a >= b);
-    case 567: return both ? 1.0 : one ? missing : Truth(a <= b);
-    case 560: return ma || mb ? missing : Truth(a > b);
-    case 571: return ma || mb ? missing : Truth(a < b);
-    case 574:
+    case op::kEqualReals: return both ? 1.0 : one ? 0.0 : Truth(a == b);
+    case op::kNotEqualReals: return both ? 0.0 : one ? 1.0 : Truth(a != b);
+    case op::kGreaterEqualReals: return both ? 1.0 : one ? missing : Truth(a >= b);
+    case op::kLessEqualReals: return both ? 1.0 : one ? missing : Truth(a <= b);
+    case op::kGreaterReals: return ma || mb ? missing : Truth(a > b);
+    case op::kLessReals: return ma || mb ? missing : Truth(a < b);
+    case op::kAndReals:
       if (both) return missing;
       if (one) return (ma ? b : a) == 0.0 ? 0.0 : missing;
       return Truth(a != 0.0 && b != 0.0);
-    case 578: return ma || mb ? missing : Truth(a != 0.0 || b != 0.0);
-    case 580: return ma || mb ? missing : Truth((a != 0.0) != (b != 0.0));
-    case 576: return ma ? missing : Truth(a == 0.0);
+    case op::kOrReals: return ma || mb ? missing : Truth(a != 0.0 || b != 0.0);
+    case op::kXorReals: return ma || mb ? missing : Truth((a != 0.0) != (b != 0.0));
+    case op::kNotReal: return ma ? missing : Truth(a == 0.0);
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -105,7 +106,7 @@ void IntegerPower(EVALSTACKTYPE* a, const EVALSTACKTYPE* b) {
 
 void EvalIntegerOperator(int opcode) {
   EvalStack& s = Stack();
-  if (opcode == 575) {
+  if (opcode == op::kNotInteger) {
     EVALSTACKTYPE& t = s.entries[s.depth];
     t.integer = t.integer == 0 ? 1 : 0;
     return;
@@ -114,17 +115,17 @@ void EvalIntegerOperator(int opcode) {
   const int64_t x = a->integer, y = b->integer;
   a->type = kTypeInteger;
   switch (opcode) {
-    case 506: a->integer = IntegerDivide(x, y); return;
-    case 551: IntegerPower(a, b); return;
-    case 546: a->integer = x == y; return;
-    case 562: a->integer = x != y; return;
-    case 555: a->integer = x >= y; return;
-    case 566: a->integer = x <= y; return;
-    case 559: a->integer = x > y; return;
-    case 570: a->integer = x < y; return;
-    case 573: a->integer = x != 0 && y != 0; return;
-    case 577: a->integer = x != 0 || y != 0; return;
-    case 579: a->integer = (x != 0) != (y != 0); return;
+    case op::kDivideIntegers: a->integer = IntegerDivide(x, y); return;
+    case op::kPowerIntegers: IntegerPower(a, b); return;
+    case op::kEqualIntegers: a->integer = x == y; return;
+    case op::kNotEqualIntegers: a->integer = x != y; return;
+    case op::kGreaterEqualIntegers: a->integer = x >= y; return;
+    case op::kLessEqualIntegers: a->integer = x <= y; return;
+    case op::kGreaterIntegers: a->integer = x > y; return;
+    case op::kLessIntegers: a->integer = x < y; return;
+    case op::kAndIntegers: a->integer = x != 0 && y != 0; return;
+    case op::kOrIntegers: a->integer = x != 0 || y != 0; return;
+    case op::kXorIntegers: a->integer = (x != 0) != (y != 0); return;
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -143,11 +144,11 @@ COMPLEX ComplexOf(const EVALSTACKTYPE* e) {
 COMPLEX ComplexBinary(int opcode, COMPLEX x, COMPLEX y) {
   if (IsMissingComplex(x) || IsMissingComplex(y)) return MissingComplex();
   switch (opcode) {
-    case 469: return cx::Add(x, y);
-    case 484: return cx::Sub(x, y);
-    case 495: case 496: case 497: return cx::Mul(x, y);
-    case 508: return cx::IsZero(y) ? MissingComplex() : cx::Div(x, y);
-    case 553: return cxpower(x, y);
+    case op::kAddComplexes: return cx::Add(x, y);
+    case op::kSubtractComplexes: return cx::Sub(x, y);
+    case op::kMultiplyRealComplex: case op::kMultiplyComplexReal: case op::kMultiplyComplexes: return cx::Mul(x, y);
+    case op::kDivideComplexes: return cx::IsZero(y) ? MissingComplex() : cx::Div(x, y);
+    case op::kPowerComplexes: return cxpower(x, y);
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -158,18 +159,18 @@ COMPLEX ComplexBinary(int opcode, COMPLEX x, COMPLEX y) {
 // zero divisor. Comparisons give INTEGER 1 or 0 (two missing values count as equal).
 void EvalComplexOperator(int opcode) {
   EvalStack& s = Stack();
-  if (opcode == 544) {
+  if (opcode == op::kNegateComplex) {
     EVALSTACKTYPE& t = s.entries[s.depth];
     if (!IsMissingComplex(t.complex)) t.complex = {-t.complex.re, -t.complex.im};
     return;
   }
   auto [a, b] = PopBinary();
   const COMPLEX x = ComplexOf(a), y = ComplexOf(b);
-  if (opcode == 548 || opcode == 564) {
+  if (opcode == op::kEqualComplexes || opcode == op::kNotEqualComplexes) {
     const bool mx = IsMissingComplex(x), my = IsMissingComplex(y);
     const bool equal = mx || my ? mx == my : x.re == y.re && x.im == y.im;
     a->type = kTypeInteger;
-    a->integer = opcode == 548 ? equal : !equal;
+    a->integer = opcode == op::kEqualComplexes ? equal : !equal;
     return;
   }
   a->type = kTypeComplex;
@@ -222,10 +223,10 @@ char* Concatenate(const char* a, const char* b) {
 void EvalStringOperator(int opcode) {
   auto [a, b] = PopBinary();
   const char* x = static_cast<const char*>(a->address);
-  if (opcode == 470 || opcode == 471) {
+  if (opcode == op::kAppendInteger || opcode == op::kJoinStrings) {
     char number[32];
     const char* y = static_cast<const char*>(b->address);
-    if (opcode == 470) {
+    if (opcode == op::kAppendInteger) {
       std::snprintf(number, sizeof number, "%" PRId64, b->integer);
       y = number;
     }
@@ -236,12 +237,12 @@ void EvalStringOperator(int opcode) {
   const int c = TextCompare(x, static_cast<const char*>(b->address));
   a->type = kTypeInteger;
   switch (opcode) {
-    case 549: a->integer = c == 0; return;
-    case 565: a->integer = c != 0; return;
-    case 557: a->integer = c >= 0; return;
-    case 568: a->integer = c <= 0; return;
-    case 561: a->integer = c > 0; return;
-    case 572: a->integer = c < 0; return;
+    case op::kEqualStrings: a->integer = c == 0; return;
+    case op::kNotEqualStrings: a->integer = c != 0; return;
+    case op::kGreaterEqualStrings: a->integer = c >= 0; return;
+    case op::kLessEqualStrings: a->integer = c <= 0; return;
+    case op::kGreaterStrings: a->integer = c > 0; return;
+    case op::kLessStrings: a->integer = c < 0; return;
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -252,8 +253,8 @@ void EvalCompoundAssignment(int opcode) {
   auto [a, b] = PopBinary();
   void* target = a->address;
   if (target == nullptr) error(msg::kStoreNullAddress);
-  const int which = (opcode - 530) / 3;  // 0 +=, 1 -=, 2 *=, 3 /=
-  switch ((opcode - 530) % 3) {
+  const int which = (opcode - op::kAddAssignInteger) / 3;  // 0 +=, 1 -=, 2 *=, 3 /=
+  switch ((opcode - op::kAddAssignInteger) % 3) {
     case 0: {
       int64_t v;
       std::memcpy(&v, target, sizeof v);
@@ -279,7 +280,8 @@ void EvalCompoundAssignment(int opcode) {
     default: {
       COMPLEX v;
       std::memcpy(&v, target, sizeof v);
-      static constexpr int kOps[4] = {469, 484, 497, 508};
+      static constexpr int kOps[4] = {op::kAddComplexes, op::kSubtractComplexes,
+                                     op::kMultiplyComplexes, op::kDivideComplexes};
       v = ComplexBinary(kOps[which], v, ComplexOf(b));
       std::memcpy(target, &v, sizeof v);
       a->type = kTypeComplex;

@@ -9,6 +9,7 @@
 #include "language/code/rpn_code.h"
 #include "language/eval/internal.h"
 #include "language/types/type_table.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
@@ -36,10 +37,10 @@ constexpr SlotTable MakeSlots() {
   } rows[] = {
       {kOpEnd, kSlotEnd},         {kOpPushReal, kSlotPushReal},   {kOpPushInteger, kSlotPushInteger},
       {kOpPushGlobal, kSlotPushVariable}, {kCvIntegerToReal, kSlotIntegerToReal},
-      {468, kSlotRealAdd},        {483, kSlotRealSub},            {494, kSlotRealMul},
-      {507, kSlotRealDiv},        {543, kSlotRealNegate},         {467, kSlotIntegerAdd},
-      {482, kSlotIntegerSub},     {493, kSlotIntegerMul},         {542, kSlotIntegerNegate},
-      {517, kSlotStoreInteger},   {518, kSlotStoreReal},
+      {op::kAddReals, kSlotRealAdd},        {op::kSubtractReals, kSlotRealSub},            {op::kMultiplyReals, kSlotRealMul},
+      {op::kDivideReals, kSlotRealDiv},        {op::kNegateReal, kSlotRealNegate},         {op::kAddIntegers, kSlotIntegerAdd},
+      {op::kSubtractIntegers, kSlotIntegerSub},     {op::kMultiplyIntegers, kSlotIntegerMul},         {op::kNegateInteger, kSlotIntegerNegate},
+      {op::kAssignInteger, kSlotStoreInteger},   {op::kAssignReal, kSlotStoreReal},
   };
   for (const auto& row : rows) t.slot[row.op] = row.slot;
   return t;

@@ -8,6 +8,7 @@
 #include "language/eval/internal.h"
 #include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
@@ -45,17 +46,17 @@ void EvalAssignment(int opcode) {
     error(msg::kStoreNullAddress);
   }
   switch (opcode) {
-    case 517:
+    case op::kAssignInteger:
       std::memcpy(target, &b.integer, sizeof(int64_t));
       a.type = kTypeInteger;
       a.integer = b.integer;
       return;
-    case 518:
+    case op::kAssignReal:
       std::memcpy(target, &b.real, sizeof(double));
       a.type = kTypeReal;
       a.real = b.real;
       return;
-    case 519: {
+    case op::kAssignComplex: {
       COMPLEX z = b.complex;
       if (b.type == kTypeReal) z = IsMissing(b.real) ? COMPLEX{missing, missing} : COMPLEX{b.real, 0};
       std::memcpy(target, &z, sizeof z);
@@ -63,7 +64,7 @@ void EvalAssignment(int opcode) {
       a.complex = z;
       return;
     }
-    case 520: {
+    case op::kAssignLabel: {
       char label[16];
       std::memcpy(label, b.label, sizeof label);
       std::memcpy(target, label, sizeof label);
@@ -71,7 +72,7 @@ void EvalAssignment(int opcode) {
       a.type = kTypeLabel;
       return;
     }
-    case 521:
+    case op::kAssignString:
       EvalCopyText(static_cast<char*>(target), static_cast<const char*>(b.address));
       a.type = kTypeString;
       a.address = target;

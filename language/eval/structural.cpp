@@ -9,13 +9,13 @@
 #include "language/workspace/matrix.h"
 #include "language/code/rpn_code.h"
 #include "language/types/type_table.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
 namespace {
 
 constexpr ETYPECODE kTypeFormulaCode = 58;  // a formula literal's block on the stack
-constexpr int kOpStoreArray = 522;  // array = array
 
 EVALSTACKTYPE& Top() {
   EvalStack& s = EvalCurrentStack();
@@ -80,13 +80,13 @@ void InlineStore() {
   if (elementKind >= kKindVector && elementKind <= kKindPacked) {
     // An array element is a matrix object in place: its elements are copied into it by the
     // array store, never its header bytes.
-    BuiltinHandler store = BuiltinFor(kOpStoreArray);
+    BuiltinHandler store = BuiltinFor(op::kAssignArray);
     if (store == nullptr) error(msg::kArrayUnusable);
     EVALSTACKTYPE args[2] = {};
     args[0].type = m->elementType;
     args[0].address = where;
     args[1] = value;
-    store(kOpStoreArray, args, 2);
+    store(op::kAssignArray, args, 2);
     return;
   }
   if (m->elementType == kTypeString) {

@@ -87,8 +87,11 @@ enum : int16_t {
   kTkElemDivide = 677,
   kTkElemPower = 678,
   kTkAddAssign = 679,
+  kTkSubtractAssign = 680,
+  kTkMultiplyAssign = 681,
   kTkDivAssign = 682,
   kTkGlue = 683,
+  kTkStack = 684,
   kTkBlockDiagonal = 685,
   kTkWrapper = 688,
   kTkTypePrefix = 689,
@@ -148,12 +151,6 @@ enum : int32_t {
 
 // Opcodes the parser writes that the shared header does not name.
 enum : int64_t {
-  kOpLagIndex = 545,
-  kOpNegateInteger = 542,
-  kOpNegateReal = 543,
-  kOpAddReal = 468,
-  kOpSubtractReal = 483,
-  kOpMultiplyReal = 494,
   kOpIfFunction = 27,
   kOpDoFunction = 28,
   kOpPtrFunction = 33,

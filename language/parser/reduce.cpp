@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "language/parser/internal.h"
 #include "language/types/type_table.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
@@ -294,9 +295,9 @@ int EParser::State::NonTerminalLinearityCheck(int top, int bottom, int64_t opcod
   }
   if (n == 0) return 0;
   switch (opcode) {
-    case kOpAddReal: return 2;
-    case kOpSubtractReal: return opnd[top].linearity == 2 ? -1 : 2;
-    case kOpMultiplyReal: return n == 2 || m == 0 ? -1 : 1;
+    case op::kAddReals: return 2;
+    case op::kSubtractReals: return opnd[top].linearity == 2 ? -1 : 2;
+    case op::kMultiplyReals: return n == 2 || m == 0 ? -1 : 1;
     default: return -1;
   }
 }
@@ -342,7 +343,7 @@ void EParser::State::ReduceOperator(TERMINAL& t) {
     syntaxError(msg::kNoMatchingOperator);
   }
   const int64_t opcode = ReductionInfo[chosen].opcode;
-  if ((opcode == 550 || opcode == 558 || opcode == 569) && !style10)
+  if ((opcode == op::kEqualArrayReal || opcode == op::kGreaterEqualArrayReal || opcode == op::kLessEqualArrayReal) && !style10)
     syntaxError(msg::kNoMatchingOperator);
   // A compound assignment updates its left operand in place: it must be a variable of the
   // row's own type, never a value converted from something else.
@@ -355,12 +356,12 @@ void EParser::State::ReduceOperator(TERMINAL& t) {
   }
   for (int k = count - 1; k >= 0; --k) CoerceNonTerminal(first + k, params[k]);
   NONTERM& o = opnd[first];
-  if ((opcode == kOpNegateInteger || opcode == kOpNegateReal) && o.state == kStConstant &&
+  if ((opcode == op::kNegateInteger || opcode == op::kNegateReal) && o.state == kStConstant &&
       Length(first) == 2) {
     // Folded: the constant changes sign in place.
     int64_t& cell = code[size_t(o.start + 1)];
     // Unsigned arithmetic: the most negative INTEGER negates to itself, as at run time.
-    cell = opcode == kOpNegateInteger ? int64_t(uint64_t(0) - uint64_t(cell))
+    cell = opcode == op::kNegateInteger ? int64_t(uint64_t(0) - uint64_t(cell))
                                       : int64_t(uint64_t(cell) ^ (uint64_t(1) << 63));
     Pop();
     return;
@@ -426,7 +427,7 @@ void EParser::State::ReduceLagIndex(TERMINAL& t) {
   if (oTop < t.level) syntaxError(msg::kOperandMissing);
   if (opnd[oTop].state == kStUndefined) UnIDNonterminal(oTop);
   CoerceNonTerminal(oTop, kTypeInteger);
-  Emit(kOpLagIndex);
+  Emit(op::kLagIndex);
   NONTERM& o = opnd[oTop];
   o.type = kTypeInteger;
   o.state = kStComputed;

@@ -2,6 +2,7 @@
 // this order), the operators' texts for mismatch messages, the conversion table with the
 // more general side of each pair, and the fetch and element opcodes by type.
 #include "language/parser/internal.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
@@ -13,78 +14,12 @@ constexpr ETYPECODE I = kTypeInteger, R = kTypeReal, C = kTypeComplex, L = kType
                     T = kTypeGeneric, LA = kTypeListAny, VA = 400, PA = 76;
 }  // namespace
 
+// The rows and their order come from language/tables/operators.tbl.
 const REDUCTIONINFO ReductionInfo[] = {
-    // +
-    {kTkPlus, 467, 2, {I, I}, I}, {kTkPlus, 468, 2, {R, R}, R}, {kTkPlus, 469, 2, {C, C}, C},
-    {kTkPlus, 470, 2, {S, I}, S}, {kTkPlus, 471, 2, {S, S}, S},
-    {kTkPlus, 472, 2, {MR, MR}, MR}, {kTkPlus, 473, 2, {MC, MC}, MC},
-    {kTkPlus, 474, 2, {PS, PS}, PS}, {kTkPlus, 475, 2, {MO, MO}, MO},
-    {kTkPlus, 476, 2, {EQ, EQ}, EQ}, {kTkPlus, 477, 2, {MR, R}, MR},
-    {kTkPlus, 478, 2, {R, MR}, MR}, {kTkPlus, 479, 2, {LT, LT}, LT},
-    {kTkPlus, 480, 2, {LT, T}, LT}, {kTkPlus, 481, 2, {LT, VT}, LT},
-    // binary -
-    {kTkMinus, 482, 2, {I, I}, I}, {kTkMinus, 483, 2, {R, R}, R}, {kTkMinus, 484, 2, {C, C}, C},
-    {kTkMinus, 485, 2, {MR, MR}, MR}, {kTkMinus, 486, 2, {MC, MC}, MC},
-    {kTkMinus, 487, 2, {EQ, EQ}, EQ}, {kTkMinus, 488, 2, {MR, R}, MR},
-    {kTkMinus, 489, 2, {R, MR}, MR}, {kTkMinus, 490, 2, {LT, LT}, LT},
-    {kTkMinus, 491, 2, {LT, T}, LT}, {kTkMinus, 492, 2, {LT, VT}, LT},
-    // *
-    {kTkTimes, 493, 2, {I, I}, I}, {kTkTimes, 494, 2, {R, R}, R}, {kTkTimes, 495, 2, {R, C}, C},
-    {kTkTimes, 496, 2, {C, R}, C}, {kTkTimes, 497, 2, {C, C}, C},
-    {kTkTimes, 498, 2, {R, MR}, MR}, {kTkTimes, 499, 2, {MR, R}, MR},
-    {kTkTimes, 500, 2, {MR, MR}, MR}, {kTkTimes, 501, 2, {C, MC}, MC},
-    {kTkTimes, 502, 2, {MC, C}, MC}, {kTkTimes, 503, 2, {MC, MC}, MC},
-    {kTkTimes, 504, 2, {R, EQ}, EQ}, {kTkTimes, 505, 2, {EQ, R}, EQ},
-    // /
-    {kTkDivide, 506, 2, {I, I}, I}, {kTkDivide, 507, 2, {R, R}, R},
-    {kTkDivide, 508, 2, {C, C}, C}, {kTkDivide, 509, 2, {MR, R}, MR},
-    {kTkDivide, 510, 2, {MC, C}, MC},
-    // ~ ~~ ~\ .
-    {kTkGlue, 511, 2, {MR, MR}, MR}, {kTkGlue, 514, 2, {EQ, EQ}, MO},
-    {kTkGlue, 515, 2, {MO, EQ}, MO}, {684, 512, 2, {MR, MR}, MR},
-    {kTkBlockDiagonal, 513, 2, {MR, MR}, MR},
-    // = (checked against the variable assigned)
-    {kTkAssign, 516, 1, {FN}, FN}, {kTkAssign, 517, 1, {I}, I}, {kTkAssign, 518, 1, {R}, R},
-    {kTkAssign, 519, 1, {C}, C}, {kTkAssign, 520, 1, {L}, L}, {kTkAssign, 521, 1, {S}, S},
-    {kTkAssign, 522, 1, {MA}, MA}, {kTkAssign, 523, 1, {EQ}, EQ},
-    {kTkAssign, 524, 1, {MO}, MO}, {kTkAssign, 525, 1, {PS}, PS},
-    {kTkAssign, 526, 1, {LA}, LA}, {kTkAssign, 529, 1, {PA}, PA},
-    {kTkAssign, 527, 1, {VA}, LA}, {kTkAssign, 528, 1, {LA}, VA},
-    // compound assignments
-    {679, 530, 2, {I, I}, I}, {679, 531, 2, {R, R}, R}, {679, 532, 2, {C, C}, C},
-    {680, 533, 2, {I, I}, I}, {680, 534, 2, {R, R}, R}, {680, 535, 2, {C, C}, C},
-    {681, 536, 2, {I, I}, I}, {681, 537, 2, {R, R}, R}, {681, 538, 2, {C, C}, C},
-    {682, 539, 2, {I, I}, I}, {682, 540, 2, {R, R}, R}, {682, 541, 2, {C, C}, C},
-    // unary -
-    {kTkNegate, 542, 1, {I}, I}, {kTkNegate, 543, 1, {R}, R}, {kTkNegate, 544, 1, {C}, C},
-    // comparisons
-    {kTkEqual, 546, 2, {I, I}, I}, {kTkEqual, 547, 2, {R, R}, R},
-    {kTkEqual, 548, 2, {C, C}, I}, {kTkEqual, 549, 2, {S, S}, I},
-    {kTkEqual, 550, 2, {MA, R}, R},
-    {kTkPower, 551, 2, {I, I}, I}, {kTkPower, 552, 2, {R, R}, R},
-    {kTkPower, 553, 2, {C, C}, C}, {kTkPower, 554, 2, {MR, I}, MR},
-    {kTkGreaterEqual, 555, 2, {I, I}, I}, {kTkGreaterEqual, 556, 2, {R, R}, R},
-    {kTkGreaterEqual, 557, 2, {S, S}, I}, {kTkGreaterEqual, 558, 2, {MA, R}, R},
-    {kTkGreater, 559, 2, {I, I}, I}, {kTkGreater, 560, 2, {R, R}, R},
-    {kTkGreater, 561, 2, {S, S}, I},
-    {kTkNotEqual, 562, 2, {I, I}, I}, {kTkNotEqual, 563, 2, {R, R}, R},
-    {kTkNotEqual, 564, 2, {C, C}, I}, {kTkNotEqual, 565, 2, {S, S}, I},
-    {kTkLessEqual, 566, 2, {I, I}, I}, {kTkLessEqual, 567, 2, {R, R}, R},
-    {kTkLessEqual, 568, 2, {S, S}, I}, {kTkLessEqual, 569, 2, {MA, R}, R},
-    {kTkLess, 570, 2, {I, I}, I}, {kTkLess, 571, 2, {R, R}, R}, {kTkLess, 572, 2, {S, S}, I},
-    // logical
-    {kTkAnd, 573, 2, {I, I}, I}, {kTkAnd, 574, 2, {R, R}, R},
-    {kTkNot, 575, 1, {I}, I}, {kTkNot, 576, 1, {R}, R},
-    {kTkOr, 577, 2, {I, I}, I}, {kTkOr, 578, 2, {R, R}, R},
-    {kTkXor, 579, 2, {I, I}, I}, {kTkXor, 580, 2, {R, R}, R},
-    // elementwise
-    {kTkElemTimes, 581, 2, {MR, MR}, MR}, {kTkElemDivide, 582, 2, {MR, MR}, MR},
-    {kTkElemPower, 583, 2, {MR, R}, MR},
-    // dates and panel entries
-    {kTkDate3, 584, 3, {I, I, I}, I}, {kTkColon, 585, 2, {I, I}, I},
-    {kTkPanel, 586, 2, {I, I}, I},
+#include "language/tables/operator_rows.inc"
 };
 const int kReductionCount = int(sizeof ReductionInfo / sizeof ReductionInfo[0]);
+static_assert(kReductionCount == kOperatorReductionCount);
 
 const TKNOPERATOR TKNOperators[24] = {
     {655, 2, "** or ^"}, {656, 2, "*"}, {657, 2, "/"}, {658, 2, "+"}, {659, 2, "-"},

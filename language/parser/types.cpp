@@ -15,6 +15,7 @@
 #include "language/workspace/symbol_table.h"
 #include "language/types/type_table.h"
 #include "language/workspace/variable_factory.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
@@ -226,8 +227,9 @@ void EParser::State::GoalReference(int16_t token, int16_t c, ETYPECODE goal) {
     o.type = goal;
     o.state = kStComputed;
     const int64_t last = code.back();
-    if (last != 547 && last != 550 && last != 556 && last != 558 && last != 567 &&
-        last != 569) {
+    if (last != op::kEqualReals && last != op::kEqualArrayReal && last != op::kGreaterEqualReals &&
+        last != op::kGreaterEqualArrayReal && last != op::kLessEqualReals &&
+        last != op::kLessEqualArrayReal) {
       syntaxError(msg::kInvalidConstraint);
     }
   }

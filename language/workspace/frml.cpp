@@ -16,6 +16,7 @@
 #include "language/workspace/series_generate.h"
 #include "language/workspace/string_object.h"
 #include "language/workspace/symbol_table.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
@@ -26,11 +27,11 @@ constexpr long kCodeGrowth = 500;
 void AppendSeriesRead(std::vector<int64_t>& w, SERIES* series, int64_t lag) {
   w.insert(w.end(), {kOpPushGlobal, int64_t(reinterpret_cast<intptr_t>(series)), kTypeSeriesReal});
   if (lag != 0) {
-    w.insert(w.end(), {kOpPushInteger, lag, 545});
+    w.insert(w.end(), {kOpPushInteger, lag, op::kLagIndex});
   } else {
     w.push_back(kOpPushEntry);
   }
-  w.insert(w.end(), {kFetchSeries, kFetchReal, 494});
+  w.insert(w.end(), {kFetchSeries, kFetchReal, op::kMultiplyReals});
 }
 
 }  // namespace
@@ -118,7 +119,7 @@ void FRML::FromLinear(int64_t count, const VARLAG* terms, const double* coeffici
       AppendSeriesRead(w, terms[i].series, terms[i].lag);
       records.insert(records.end(), {from, int64_t(w.size()) - from});
     }
-    if (i > 0) w.push_back(468);
+    if (i > 0) w.push_back(op::kAddReals);
   }
   w[kRpnEndCell] = int64_t(w.size());
   w.push_back(kOpEnd);

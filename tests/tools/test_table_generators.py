@@ -9,6 +9,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 
 import gen_instruction_tables as instructions  # noqa: E402
 import gen_messages as messages  # noqa: E402
+import gen_operator_table as operators  # noqa: E402
 from table_source import SourceError  # noqa: E402
 
 
@@ -115,6 +116,33 @@ class MessageFile(unittest.TestCase):
                 s = Sources()
                 with self.assertRaises(SourceError):
                     messages.read(s.write("m.tbl", text))
+
+
+class OperatorTable(unittest.TestCase):
+    @staticmethod
+    def source(extra=""):
+        # Every operator opcode once: the first few named, the rest by a filler name.
+        rows = ["AddIntegers 467 Plus I,I I", "LagIndex 468 - I I"]
+        rows += [f"Op{n} {n} Minus R,R R" for n in range(469, 587)]
+        return "\n".join(rows) + "\n" + extra
+
+    def test_rows_keep_their_order_and_a_dash_makes_no_reduction(self):
+        s = Sources()
+        table = operators.read(s.write("o.tbl", self.source()))
+        self.assertEqual(table[0], ("AddIntegers", 467, "Plus", ["I", "I"], "I"))
+        self.assertIsNone(table[1][2])
+        self.assertEqual(len(table), 120)
+
+    def test_a_missing_or_repeated_opcode_or_an_unknown_type_is_refused(self):
+        s = Sources()
+        cases = [self.source().replace("Op500 500 Minus R,R R\n", ""),
+                 self.source("Again 467 Plus I,I I\n"),
+                 self.source().replace("Op500 500 Minus R,R R", "Op500 500 Minus R,Q R"),
+                 self.source("Far 600 Plus I,I I\n")]
+        for text in cases:
+            with self.subTest(text=text[-40:]):
+                with self.assertRaises(SourceError):
+                    operators.read(s.write("o.tbl", text))
 
 
 if __name__ == "__main__":
