@@ -16,12 +16,11 @@
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "reports/regression_info.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
 namespace {
-
-constexpr int kOpFormulaAtEntry = 617;
 
 void FormulaAtEntry(int, EVALSTACKTYPE* args, int) {
   auto* frml = static_cast<FRML*>(args[0].address);
@@ -36,11 +35,6 @@ void FormulaAtEntry(int, EVALSTACKTYPE* args, int) {
 
 // ---- Equations in expressions ----
 
-constexpr int kOpIntegerToEquation = 592;
-constexpr int kOpAddEquations = 476;
-constexpr int kOpSubtractEquations = 487;
-constexpr int kOpRealTimesEquation = 504;
-constexpr int kOpEquationTimesReal = 505;
 constexpr int64_t kNoSeriesNumber = -32765;
 
 // An equation argument, or the last regression when the argument is none.
@@ -137,16 +131,16 @@ void EquationBuilders(int opcode, EVALSTACKTYPE* args, int) {
       edit.Start(nullptr);
       edit.Add(SERIES::GetHandle(IntegerArgument(args[0])), IntegerArgument(args[1]), 1.0);
       break;
-    case kOpAddEquations:
-    case kOpSubtractEquations:
+    case op::kAddEquations:
+    case op::kSubtractEquations:
       edit.Start(DefinedEquation(args[0]));
-      edit.Combine(DefinedEquation(args[1]), opcode == kOpAddEquations ? 1.0 : -1.0, 0);
+      edit.Combine(DefinedEquation(args[1]), opcode == op::kAddEquations ? 1.0 : -1.0, 0);
       break;
-    case kOpRealTimesEquation:
+    case op::kMultiplyRealEquation:
       edit.Start(nullptr);
       edit.Combine(DefinedEquation(args[1]), RealArgument(args[0]), 0);
       break;
-    case kOpEquationTimesReal:
+    case op::kMultiplyEquationReal:
       edit.Start(nullptr);
       edit.Combine(DefinedEquation(args[0]), RealArgument(args[1]), 0);
       break;
@@ -158,7 +152,7 @@ void EquationBuilders(int opcode, EVALSTACKTYPE* args, int) {
 
 void EquationFunctions(int opcode, EVALSTACKTYPE* args, int) {
   switch (opcode) {
-    case kOpIntegerToEquation:
+    case kCvIntegerToEquation:
       SetEquation(&args[0], EQUATION::GetHandle(args[0].integer));
       return;
     case op::kEqndepvar: {
@@ -286,13 +280,13 @@ void EquationFunctions(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily EquationFamily() {
   static constexpr BuiltinRow rows[] = {
-      {kOpFormulaAtEntry, kOpFormulaAtEntry, FormulaAtEntry},
-      {kOpIntegerToEquation, kOpIntegerToEquation, EquationFunctions},
+      {kFetchFormula, kFetchFormula, FormulaAtEntry},
+      {kCvIntegerToEquation, kCvIntegerToEquation, EquationFunctions},
       {op::kEqncopy, op::kEqncopy, EquationBuilders},
       {op::kEqnlag, op::kEqnserieslag, EquationBuilders},
-      {kOpAddEquations, kOpAddEquations, EquationBuilders},
-      {kOpSubtractEquations, kOpSubtractEquations, EquationBuilders},
-      {kOpRealTimesEquation, kOpEquationTimesReal, EquationBuilders},
+      {op::kAddEquations, op::kAddEquations, EquationBuilders},
+      {op::kSubtractEquations, op::kSubtractEquations, EquationBuilders},
+      {op::kMultiplyRealEquation, op::kMultiplyEquationReal, EquationBuilders},
       {op::kEqndepvar, op::kEqnvariance, EquationFunctions},
       {op::kEqnxvector, op::kEqnhandle, EquationFunctions},
       {op::kEqnsetcoeffs, op::kEqngetidentity, EquationFunctions},

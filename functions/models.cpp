@@ -20,6 +20,7 @@
 #include "language/workspace/variable_factory.h"
 #include "reports/regression_info.h"
 #include "reports/regressor_labels.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
@@ -146,21 +147,21 @@ void ModelInquiries(int opcode, EVALSTACKTYPE* args, int) {
 
 void ModelOperators(int opcode, EVALSTACKTYPE* args, int) {
   switch (opcode) {
-    case kOpAddModels: {
+    case op::kAddModels: {
       MODEL* joined = NewModel();
       joined->Combine(static_cast<MODEL*>(args[0].address));
       joined->Combine(static_cast<MODEL*>(args[1].address));
       SetModel(&args[0], joined);
       return;
     }
-    case kOpJoinEquations: {
+    case op::kGlueEquations: {
       MODEL* joined = NewModel();
       joined->AddEquation(-1, RealEquation(args[0]), nullptr);
       joined->AddEquation(-1, RealEquation(args[1]), nullptr);
       SetModel(&args[0], joined);
       return;
     }
-    case kOpAppendEquation: {
+    case op::kGlueModelEquation: {
       MODEL* m = RealModel(args[0]);
       // A variable's own model is left as it is: the result is a longer copy.
       if (m->memType < 0) {
@@ -172,7 +173,7 @@ void ModelOperators(int opcode, EVALSTACKTYPE* args, int) {
       SetModel(&args[0], m);
       return;
     }
-    case kOpStoreEquation: {
+    case op::kAssignEquation: {
       EQUATION* target = RealEquation(args[0]);
       const EQUATION* source = RealEquation(args[1]);
       source->UseCheck(false);
@@ -181,7 +182,7 @@ void ModelOperators(int opcode, EVALSTACKTYPE* args, int) {
       args[0].address = target;
       return;
     }
-    case kOpStoreModel: {
+    case op::kAssignModel: {
       MODEL* target = RealModel(args[0]);
       const auto* source = static_cast<const MODEL*>(args[1].address);
       // m = m keeps m: emptying it first would lose the entries it is to receive.
@@ -240,9 +241,9 @@ BuiltinFamily ModelFamily() {
   static constexpr BuiltinRow rows[] = {
       {op::kEqnreglabels, op::kEqnreglabels, RegressorLabelsOf},
       {op::kModelsize, op::kModelalpha, ModelInquiries},
-      {kOpAddModels, kOpAddModels, ModelOperators},
-      {kOpJoinEquations, kOpAppendEquation, ModelOperators},
-      {kOpStoreEquation, kOpStoreModel, ModelOperators},
+      {op::kAddModels, op::kAddModels, ModelOperators},
+      {op::kGlueEquations, op::kGlueModelEquation, ModelOperators},
+      {op::kAssignEquation, op::kAssignModel, ModelOperators},
       {kCvEquationToModel, kCvFormulaToModel, OneEntryModel},
   };
   return rows;

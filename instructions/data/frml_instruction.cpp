@@ -29,23 +29,13 @@
 #include "reports/regressor_labels.h"
 #include "reports/regression_info.h"
 #include "language/workspace/series.h"
+#include "language/tables/option_slots.h"
 
 namespace zota {
 
 namespace {
 
 // Option slots, in the order of the instruction's option table.
-constexpr int kFrmlOptEquation = 0;
-constexpr int kFrmlOptLast = 1;
-constexpr int kFrmlOptIdentity = 2;
-constexpr int kFrmlOptAddParms = 3;
-constexpr int kFrmlOptParmset = 4;
-constexpr int kFrmlOptNames = 5;
-constexpr int kFrmlOptVector = 6;
-constexpr int kFrmlOptVariance = 7;
-constexpr int kFrmlOptFix = 9;
-constexpr int kFrmlOptRegressors = 10;
-constexpr int kFrmlOptCoeffs = 11;
 constexpr ETYPECODE kKindFormulaGoal = 16;
 constexpr ETYPECODE kFormulaGoalStyle = 4;
 
@@ -125,10 +115,10 @@ void FreezeValues(Definition& d) {
 // first unless ADD is given too) or, with ADD alone, the default set. Each parameter's
 // reference block pushes the vector element or the NAMES variable that holds it.
 void AddParameters(const VARLAG* table, int64_t count, MATRIX* vector, const char* names) {
-  PARMSET* set = OptionGiven(kFrmlOptParmset) ? OptionObject<PARMSET>(kFrmlOptParmset)
+  PARMSET* set = OptionGiven(kFrmlOptPar) ? OptionObject<PARMSET>(kFrmlOptPar)
                                               : PARMSET::Base();
   if (set == nullptr) ArgumentMissing("FRML", "PARMSET");
-  if (OptionInteger(kFrmlOptAddParms) != 1) PARMSET::Clear(set);
+  if (OptionInteger(kFrmlOptAdd) != 1) PARMSET::Clear(set);
   char upper[kLabelLength + 1] = {};
   if (vector == nullptr) {
     LABEL label;
@@ -179,11 +169,11 @@ void DefineLinear(FRML* frml) {
   int64_t count = 0;
   const double* coefficients = nullptr;
   SERIES* dependent = nullptr;
-  int16_t identity = int16_t(OptionInteger(kFrmlOptIdentity) == 1);
+  int16_t identity = int16_t(OptionInteger(kFrmlOptIde) == 1);
   EQUATION* source = nullptr;
   std::vector<double> zeros;
-  if (OptionGiven(kFrmlOptEquation)) {
-    source = OptionObject<EQUATION>(kFrmlOptEquation);
+  if (OptionGiven(kFrmlOptEqu)) {
+    source = OptionObject<EQUATION>(kFrmlOptEqu);
     if (source == nullptr || source == EQUATION::kNotGiven) ArgumentMissing("FRML", "EQUATION");
     source->UseCheck(false);
     table = source->regressors;
@@ -191,7 +181,7 @@ void DefineLinear(FRML* frml) {
     coefficients = source->Coefficients();
     dependent = source->dependent;
     identity = source->identity;
-  } else if (OptionInteger(kFrmlOptRegressors) == 1) {
+  } else if (OptionInteger(kFrmlOptReg) == 1) {
     table = RegressorCardTable(0, &count);
     zeros.assign(size_t(count), 0.0);
     coefficients = zeros.data();
@@ -206,8 +196,8 @@ void DefineLinear(FRML* frml) {
     dependent = saved.Dependent;
   }
   std::vector<double> given;
-  if (OptionGiven(kFrmlOptCoeffs)) {
-    auto* coe = OptionObject<MATRIX>(kFrmlOptCoeffs);
+  if (OptionGiven(kFrmlOptCoe)) {
+    auto* coe = OptionObject<MATRIX>(kFrmlOptCoe);
     if (coe == nullptr || coe->data == nullptr) error(msg::kArrayNotDimensioned, coe != nullptr ? coe->name : "COEFFS");
     const bool fits = (coe->rows == 1 && coe->columns == count) ||
                       (coe->rows == count && (coe->columns == 1 || coe->columns == 0));
@@ -216,9 +206,9 @@ void DefineLinear(FRML* frml) {
     given.assign(values, values + count);
     coefficients = given.data();
   }
-  const bool parameters = OptionGiven(kFrmlOptParmset) || OptionInteger(kFrmlOptAddParms) == 1;
-  auto* vector = OptionObject<MATRIX>(kFrmlOptVector);
-  const char* names = OptionText(kFrmlOptNames);
+  const bool parameters = OptionGiven(kFrmlOptPar) || OptionInteger(kFrmlOptAdd) == 1;
+  auto* vector = OptionObject<MATRIX>(kFrmlOptVec);
+  const char* names = OptionText(kFrmlOptNam);
   // Checked first, so that a refusal leaves the formula as it was.
   if (parameters && vector == nullptr && names == nullptr) {
     error(msg::kRequires, "FRML with ADDPARMS or PARMSET", "VECTOR or NAMES");
@@ -236,8 +226,8 @@ void DefineLinear(FRML* frml) {
 }  // namespace
 
 void FrmlInstruction() {
-  const bool linear = OptionGiven(kFrmlOptEquation) || OptionInteger(kFrmlOptLast) == 1 ||
-                      OptionInteger(kFrmlOptRegressors) == 1;
+  const bool linear = OptionGiven(kFrmlOptEqu) || OptionInteger(kFrmlOptLas) == 1 ||
+                      OptionInteger(kFrmlOptReg) == 1;
   // The linear forms read their source when the compiled code runs.
   if (InstructionCompiling() && linear) return;
   if (ParamType(1) == 0) ArgumentMissing("FRML", "frml");
@@ -271,9 +261,9 @@ void FrmlInstruction() {
   frml->Define(d.code.data());
   frml->storedType = element != kTypeReal ? element : 0;
   frml->dependent = dependent;
-  frml->identity = int16_t(OptionInteger(kFrmlOptIdentity) == 1);
+  frml->identity = int16_t(OptionInteger(kFrmlOptIde) == 1);
   frml->fixed = int16_t(OptionInteger(kFrmlOptFix) == 1);
-  frml->variance = OptionGiven(kFrmlOptVariance) ? OptionReal(kFrmlOptVariance, 0.0) : 0.0;
+  frml->variance = OptionGiven(kFrmlOptVar) ? OptionReal(kFrmlOptVar, 0.0) : 0.0;
 }
 
 }  // namespace zota

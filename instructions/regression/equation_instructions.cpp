@@ -19,33 +19,15 @@
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "language/frontend/supp_cards.h"
+#include "language/tables/option_slots.h"
 
 namespace zota {
 
 namespace {
 
 // EQUATION's option slots.
-constexpr int kEquationOptConstant = 0;
-constexpr int kEquationOptAR = 1;
-constexpr int kEquationOptMA = 2;
-constexpr int kEquationOptIdentity = 3;
-constexpr int kEquationOptRegressors = 4;
-constexpr int kEquationOptEntries = 5;
-constexpr int kEquationOptLast = 6;
-constexpr int kEquationOptFormula = 7;
-constexpr int kEquationOptCoeffs = 8;
-constexpr int kEquationOptVariance = 9;
-constexpr int kEquationOptEmpty = 10;
 
 // ASSOCIATE's option slots.
-constexpr int kAssociateOptPermanent = 0;
-constexpr int kAssociateOptCoeffs = 1;
-constexpr int kAssociateOptFormula = 2;
-constexpr int kAssociateOptVariance = 3;
-constexpr int kAssociateOptResiduals = 4;
-constexpr int kAssociateOptFormat = 5;
-constexpr int kAssociateOptFree = 7;
-constexpr int kAssociateOptBinary = 8;
 constexpr short kOutOfRange = 1502;
 constexpr int64_t kSwitchNotGiven = 2;
 constexpr ETYPECODE kCardReals = 52;
@@ -107,32 +89,32 @@ void EquationInstruction() {
   auto* e = ParamObject<EQUATION>(1);
   if (e == nullptr || e == EQUATION::kNotGiven) ArgumentMissing("EQUATION", "equation");
   SERIES* dependent = ParamSeries(2);
-  MATRIX* coe = OptionGiven(kEquationOptCoeffs) ? OptionObject<MATRIX>(kEquationOptCoeffs) : nullptr;
-  if (OptionGiven(kEquationOptCoeffs) && coe == nullptr) error(msg::kArrayUnusable);
+  MATRIX* coe = OptionGiven(kEquationOptCoe) ? OptionObject<MATRIX>(kEquationOptCoe) : nullptr;
+  if (OptionGiven(kEquationOptCoe) && coe == nullptr) error(msg::kArrayUnusable);
 
-  if (OptionInteger(kEquationOptLast) == 1) {
+  if (OptionInteger(kEquationOptLas) == 1) {
     const int64_t n = REGRESSIONINFO::Saved.NReg;
     if (coe != nullptr) CoefficientVector(coe, n);
     EQUATION::FromRegression(e);
     if (dependent != nullptr) e->dependent = dependent;
     if (coe != nullptr) CopyCoefficients(e, static_cast<const double*>(coe->data), n);
     // The regression's variance stays unless VAR replaces it.
-    if (OptionGiven(kEquationOptVariance)) e->variance = OptionReal(kEquationOptVariance, 0.0);
+    if (OptionGiven(kEquationOptVar)) e->variance = OptionReal(kEquationOptVar, 0.0);
     RebuildFormula(e);
     return;
   }
 
-  const bool empty = OptionInteger(kEquationOptEmpty) == 1;
-  const bool armaGiven = LagsGiven(kEquationOptAR, 3) || LagsGiven(kEquationOptMA, 4);
-  const std::vector<int64_t> ar = LagsOf(kEquationOptAR, 3, "AR");
-  const std::vector<int64_t> ma = LagsOf(kEquationOptMA, 4, "MA");
+  const bool empty = OptionInteger(kEquationOptEmp) == 1;
+  const bool armaGiven = LagsGiven(kEquationOptAr, 3) || LagsGiven(kEquationOptMa, 4);
+  const std::vector<int64_t> ar = LagsOf(kEquationOptAr, 3, "AR");
+  const std::vector<int64_t> ma = LagsOf(kEquationOptMa, 4, "MA");
   if (!ar.empty() && dependent == nullptr) ArgumentMissing("EQUATION", "depvar");
   VARLAG* card = nullptr;
   int64_t k = 0;
-  if (!empty && (!armaGiven || OptionInteger(kEquationOptRegressors) == 1)) {
-    card = RegressorCardTable(long(OptionInteger(kEquationOptEntries)), &k);
+  if (!empty && (!armaGiven || OptionInteger(kEquationOptReg) == 1)) {
+    card = RegressorCardTable(long(OptionInteger(kEquationOptEnt)), &k);
   }
-  const int64_t constantSwitch = OptionInteger(kEquationOptConstant);
+  const int64_t constantSwitch = OptionInteger(kEquationOptCon);
   const bool constant = !empty && (constantSwitch == 1 ||
                                    (constantSwitch == kSwitchNotGiven && armaGiven));
   const int64_t n = (constant ? 1 : 0) + int64_t(ar.size()) + k + int64_t(ma.size());
@@ -147,13 +129,13 @@ void EquationInstruction() {
   for (int64_t i = 0; i < k; ++i) e->regressors[at++] = card[i];
   for (int64_t lag : ma) e->regressors[at++] = VARLAG{average, lag};
   e->dependent = dependent;
-  e->identity = int16_t(OptionInteger(kEquationOptIdentity) == 1);
-  e->formula = OptionGiven(kEquationOptFormula) ? OptionObject<FRML>(kEquationOptFormula) : nullptr;
+  e->identity = int16_t(OptionInteger(kEquationOptIde) == 1);
+  e->formula = OptionGiven(kEquationOptFrm) ? OptionObject<FRML>(kEquationOptFrm) : nullptr;
   if (coe != nullptr) {
     CopyCoefficients(e, static_cast<const double*>(coe->data), n);
     RebuildFormula(e);
   }
-  e->variance = OptionGiven(kEquationOptVariance) ? OptionReal(kEquationOptVariance, 0.0) : 0.0;
+  e->variance = OptionGiven(kEquationOptVar) ? OptionReal(kEquationOptVar, 0.0) : 0.0;
 }
 
 void AssociateInstruction() {
@@ -161,32 +143,32 @@ void AssociateInstruction() {
   if (e == nullptr || e == EQUATION::kNotGiven) ArgumentMissing("ASSOCIATE", "equation");
   e->UseCheck(false);
   const int64_t n = e->count;
-  const bool coefficients = OptionInteger(kAssociateOptCoeffs) != 0;
+  const bool coefficients = OptionInteger(kAssociateOptCoe) != 0;
   MATRIX* vector = ParamObject<MATRIX>(2);
   const double* values = nullptr;
   if (coefficients) {
     if (vector != nullptr) {
       values = CoefficientVector(vector, n);
-    } else if (OptionInteger(kAssociateOptFree) == 1 || OptionInteger(kAssociateOptBinary) == 1 ||
-               OptionGiven(kAssociateOptFormat)) {
+    } else if (OptionInteger(kAssociateOptFre) == 1 || OptionInteger(kAssociateOptBin) == 1 ||
+               OptionGiven(kAssociateOptFor)) {
       // Coefficients from data files need the data-file readers.
-      error(msg::kUnknownFormat, OptionGiven(kAssociateOptFormat) ? OptionText(kAssociateOptFormat)
+      error(msg::kUnknownFormat, OptionGiven(kAssociateOptFor) ? OptionText(kAssociateOptFor)
                                                                   : "");
     } else {
       long read = 0;
       values = static_cast<const double*>(SuppCardStandard(kCardReals, long(n), &read, FALSE));
     }
   }
-  if (OptionGiven(kAssociateOptVariance)) e->variance = OptionReal(kAssociateOptVariance, 0.0);
-  if (OptionGiven(kAssociateOptResiduals)) {
-    SERIES* residuals = OptionObject<SERIES>(kAssociateOptResiduals);
+  if (OptionGiven(kAssociateOptVar)) e->variance = OptionReal(kAssociateOptVar, 0.0);
+  if (OptionGiven(kAssociateOptRes)) {
+    SERIES* residuals = OptionObject<SERIES>(kAssociateOptRes);
     if (residuals != nullptr) e->SetResiduals(residuals);
   }
-  if (OptionGiven(kAssociateOptFormula)) e->formula = OptionObject<FRML>(kAssociateOptFormula);
+  if (OptionGiven(kAssociateOptFrm)) e->formula = OptionObject<FRML>(kAssociateOptFrm);
   if (!coefficients) return;
   e->associated = nullptr;
   e->associatedVector = nullptr;
-  if (OptionInteger(kAssociateOptPermanent) == 1 && vector != nullptr) {
+  if (OptionInteger(kAssociateOptPer) == 1 && vector != nullptr) {
     e->associated = static_cast<double*>(vector->data);
     e->associatedVector = vector;
   } else {

@@ -77,15 +77,6 @@ enum : int64_t {
 // Placeholder constant of an & operand, overwritten by the formula instruction.
 constexpr int64_t kNestedBlockPlaceholder = 9999;
 
-// Operators on models, and the stores of equations and models.
-enum : int64_t {
-  kOpAddModels = 475,
-  kOpJoinEquations = 514,
-  kOpAppendEquation = 515,
-  kOpStoreEquation = 523,
-  kOpStoreModel = 524,
-};
-
 // Conversions of the value on top.
 enum : int64_t {
   kCvIntegerConstant = 587,
