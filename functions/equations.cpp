@@ -16,6 +16,7 @@
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "reports/regression_info.h"
+#include "language/code/rpn_code.h"
 #include "language/tables/operator_opcodes.h"
 
 namespace zota {
