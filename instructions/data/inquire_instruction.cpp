@@ -1,5 +1,6 @@
 // The INQUIRE handler.
 #include "instructions/data/inquire_instruction.h"
+#include "instructions/data/dedit.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -127,7 +128,7 @@ void InquireInstruction() {
     range.start = baseDate.periods;
     range.end = 0;
   } else if (OptionGiven(kInquireOptDse)) {
-    error(msg::kNoDataFileEdited);
+    RequireDedit()->HookRange(OptionText(kInquireOptDse), range.start, range.end);
   } else if (OptionInteger(kInquireOptReg) != 0) {
     int64_t n = 0;
     const VARLAG* table = RegressorCardTable(0, &n);

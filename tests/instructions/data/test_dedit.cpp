@@ -65,6 +65,9 @@ TEST_F(DeditFileTest, StoreSaveReopenAndCatalog) {
             0)
       << shown;
   EXPECT_TRUE(Holds(shown, "f.zot\", 2 series")) << shown;
+  // INQUIRE(DSERIES) gives a stored series' entries; a name not on the file is 1830.
+  EXPECT_EQ(Listed("INQUIRE(DSERIES=GDPA) A B\nDISPLAY(UNIT=L) A B\n"), "1 8\n");
+  EXPECT_EQ(RunOn("INQUIRE(DSERIES=NOSUCH) A B\n"), 1830);
   std::string listed = Listed("STORE GDPB Y Z\nCATALOG(UNIT=L)\n");
   // Four names a line.
   EXPECT_EQ(listed, "X                 GDPA              GDPB              Y\nZ\n");
