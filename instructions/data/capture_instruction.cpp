@@ -6,12 +6,12 @@
 #include "base/unit_manager.h"
 #include "instructions/data/unit_instructions.h"
 #include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
 
 namespace zota {
 
 namespace {
 
-constexpr int kOptOff = 0;
 
 std::FILE* captureFile = nullptr;
 
@@ -31,7 +31,7 @@ void CaptureClose() {
 
 void CaptureInstruction() {
   const char* file = ParamGiven(1) ? ParamText(1) : nullptr;
-  if (OptionInteger(kOptOff) != 0) {
+  if (OptionInteger(kCaptureOptOff) != 0) {
     CaptureClose();
     return;
   }
