@@ -40,13 +40,14 @@ copy_ms=$(median "$zotapro" RUN copy.zpf)
 echo "zotapro: DATA $read_ms ms, COPY $((copy_ms - read_ms)) ms (whole run with start-up)"
 if command -v Rscript >/dev/null 2>&1; then
   Rscript -e 'suppressMessages(library(data.table)); setDTthreads(4)
-    r <- replicate(3, system.time(d <- fread("data.csv", showProgress = FALSE))[["elapsed"]])
+    r <- replicate(3, system.time(fread("data.csv", showProgress = FALSE))[["elapsed"]])
+    d <- fread("data.csv", showProgress = FALSE)
     w <- replicate(3, system.time(fwrite(d, "out_r.csv"))[["elapsed"]])
     cat(sprintf("R data.table (4 threads): fread %.0f ms, fwrite %.0f ms\n",
                 1000 * median(r), 1000 * median(w)))'
 fi
 if command -v gretlcli >/dev/null 2>&1; then
-  printf 'set stopwatch\nopen data.csv --quiet\nscalar r = $stopwatch\nstore out_g.csv --csv\nscalar w = $stopwatch\nprintf "ELAPSED %%.0f %%.0f\\n", 1000 * r, 1000 * w\n' > g.inp
+  printf 'set stopwatch\nopen data.csv --quiet\nscalar r = $stopwatch\nstore out_g.csv\nscalar w = $stopwatch\nprintf "ELAPSED %%.0f %%.0f\\n", 1000 * r, 1000 * w\n' > g.inp
   for k in 1 2 3; do gretlcli -b g.inp 2>/dev/null | sed -n 's/^ELAPSED //p'; done | sort -n | sed -n 2p |
     awk '{print "gretl: open " $1 " ms, store " $2 " ms"}'
 fi
