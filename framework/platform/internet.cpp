@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kSchemes[] = {"http://", "https://", "ftp://", "sftp://", "file://"};
 constexpr long kConnectTimeoutSeconds = 60;
-constexpr long kMaxRedirects = 10;
 
 // libcurl's global state is set up once for the process and never torn down while other
 // users of the library may still run.
@@ -60,6 +59,31 @@ size_t SchemeLength(const char* text) {
   return 0;
 }
 
+// The scheme, host and port of an http or https address in lower case; empty for any other
+// address.
+std::string HostAndPort(const std::string& address) {
+  CURLU* url = curl_url();
+  std::string result;
+  if (url != nullptr && curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    curl_url_get(url, CURLUPART_SCHEME, &scheme, 0);
+    curl_url_get(url, CURLUPART_HOST, &host, 0);
+    curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
+    if (scheme != nullptr && host != nullptr &&
+        (strcasecmp(scheme, "http") == 0 || strcasecmp(scheme, "https") == 0)) {
+      result = std::string(scheme) + "://" + host + ":" + (port != nullptr ? port : "");
+      for (char& c : result) c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(url);
+  return result;
+}
+
 }  // namespace
 
 EInternet::EInternet() {
@@ -79,13 +103,14 @@ bool EInternet::OpenPage(const char* url, int unused) {
   pageLength = chunkOffset = position = stagingCount = 0;
   stagingIndex = -1;
   if (curl == nullptr || url == nullptr) return false;
+  curl_easy_reset(curl);  // nothing of an earlier post carries over
   std::string address = EscapeAddress(url);
   curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, failure_);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,sftp,file");
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, webOnly ? "http,https" : "http,https,ftp,sftp,file");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(kMaxRedirects));
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
@@ -99,6 +124,77 @@ bool EInternet::OpenPage(const char* url, int unused) {
     if (failure_[0] == 0) std::snprintf(failure_, sizeof failure_, "%s", curl_easy_strerror(result));
     page.clear();
     return false;
+  }
+  pageLength = long(page.size());
+  return true;
+}
+
+void EInternet::Reset() {
+  failure_[0] = 0;
+  page.clear();
+  pageLength = chunkOffset = position = stagingCount = 0;
+  stagingIndex = -1;
+}
+
+bool EInternet::Failed(const char* text) {
+  if (failure_[0] == 0) std::snprintf(failure_, sizeof failure_, "%s", text);
+  page.clear();
+  pageLength = 0;
+  return false;
+}
+
+bool EInternet::OpenbyPost(const char* url, const char* header, const char* data, int unused) {
+  CURL* curl = static_cast<CURL*>(curl_);
+  Reset();
+  if (curl == nullptr || url == nullptr) return Failed("no address");
+  std::string address = EscapeAddress(url);
+  const std::string origin = HostAndPort(address);
+  if (origin.empty()) return Failed("not an http or https address");
+  bool post = true;
+  for (int hop = 0;; ++hop) {
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, failure_);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &page);
+    // The extra line may carry a credential: it is for the host the program named.
+    curl_slist* headers = nullptr;
+    if (header != nullptr && header[0] != 0 && HostAndPort(address) == origin)
+      headers = curl_slist_append(nullptr, header);
+    if (headers != nullptr) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    const char* body = data != nullptr ? data : "";
+    if (post) {
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body);
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(std::strlen(body)));
+    } else {
+      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    }
+    page.clear();
+    const CURLcode result = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
+    if (result != CURLE_OK) {
+      curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+      return Failed(curl_easy_strerror(result));
+    }
+    long code = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    char* location = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    if (code < 300 || code > 399 || location == nullptr) break;
+    if (hop >= kMaxRedirects) return Failed("too many redirects");
+    const std::string next = location;
+    if (HostAndPort(next).empty()) return Failed("redirect to an address that is not http or https");
+    // A redirect after a post fetches the new address, except where the post is to be repeated.
+    if (code != 307 && code != 308) post = false;
+    address = next;
   }
   pageLength = long(page.size());
   return true;

@@ -1,7 +1,7 @@
 // The internet object: one web page (or ftp, sftp or local file) fetched whole into memory
-// through libcurl, with the fields the URL device reads it through. Certificate and host
-// checks stay on; only the schemes the system accepts may be fetched, and redirects may only
-// lead to http or https.
+// through libcurl, with the fields the URL device reads it through, or the reply to a post.
+// Certificate and host checks stay on; only the schemes the system accepts may be fetched,
+// and redirects may only lead to http or https.
 #pragma once
 
 #include <cstddef>
@@ -26,8 +26,16 @@ class EInternet {
   EInternet(const EInternet&) = delete;
   EInternet& operator=(const EInternet&) = delete;
 
+  // Only http and https addresses, for requests a program makes (set before opening).
+  bool webOnly = false;
+
   // Escapes the address and fetches the whole page into the page buffer; true on success.
   bool OpenPage(const char* url, int unused);
+  // Posts data (with one extra header line, or none) to an http or https address and keeps
+  // the reply in the page buffer; true on success. Redirects are followed here, at most
+  // kMaxRedirects of them: the header line goes only to the host it was written for.
+  bool OpenbyPost(const char* url, const char* header, const char* data, int unused);
+  static constexpr int kMaxRedirects = 10;
   // libcurl's reason for the last failure.
   const char* FailureText() const { return failure_; }
 
@@ -40,6 +48,8 @@ class EInternet {
                                  size_t pathSize);
 
  private:
+  void Reset();
+  bool Failed(const char* text);
   void* curl_ = nullptr;  // the libcurl easy handle
   char failure_[256] = {};
 };

@@ -9,6 +9,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series_generate.h"
@@ -17,26 +18,6 @@
 namespace zota {
 
 namespace {
-
-enum CalendarOption {
-  kOptAnnual = 0,
-  kOptQuarterly = 1,
-  kOptMonthly = 2,
-  kOptDaily = 3,
-  kOptWeekly = 4,
-  kOptSevenDay = 5,
-  kOptBiweekly = 6,
-  kOptIrregular = 7,
-  kOptDaysPerPeriod = 8,
-  kOptYearsPerPeriod = 9,
-  kOptPeriodsPerYear = 10,
-  kOptPeriodsPerWeek = 11,
-  kOptPerDay = 12,
-  kOptPanelObs = 13,
-  kOptJulian = 14,
-  kOptRecall = 15,
-  kOptSave = 16,
-};
 
 int16_t PanelDigits(int16_t panelForm, int32_t block) {
   if (panelForm == kPanelNone || block < 1) return 0;
@@ -87,9 +68,9 @@ void DailyScheme(DATEINFO& c, long params, int64_t year, int64_t month, int64_t 
   c.startYear = int16_t(year);
   c.startPeriod = int16_t(month);
   c.startDay = int16_t(day);
-  const bool daily = OptionInteger(kOptDaily) != 0;
+  const bool daily = OptionInteger(kCalendarOptD) != 0;
   const bool fourthGiven = params >= 4;
-  const int64_t ppw = OptionGiven(kOptPeriodsPerWeek) ? OptionInteger(kOptPeriodsPerWeek) : 0;
+  const int64_t ppw = OptionGiven(kCalendarOptPpw) ? OptionInteger(kCalendarOptPpw) : 0;
   if (ppw >= 1) {
     c.dateClass = kCalendarPerWeek;
     c.periods = daily && !fourthGiven ? 5 : int32_t(ppw);
@@ -98,12 +79,12 @@ void DailyScheme(DATEINFO& c, long params, int64_t year, int64_t month, int64_t 
     c.periods = fourthGiven ? int32_t(fourth) : 5;
   } else {
     c.dateClass = kCalendarDaysPer;
-    const bool biweekly = OptionInteger(kOptBiweekly) != 0;
-    const bool seven = OptionInteger(kOptSevenDay) != 0;
-    if (OptionInteger(kOptWeekly) != 0) {
+    const bool biweekly = OptionInteger(kCalendarOptB) != 0;
+    const bool seven = OptionInteger(kCalendarOpt7) != 0;
+    if (OptionInteger(kCalendarOptW) != 0) {
       c.periods = 7;
     } else if (!biweekly && !seven) {
-      c.periods = OptionGiven(kOptDaysPerPeriod) ? int32_t(OptionInteger(kOptDaysPerPeriod))
+      c.periods = OptionGiven(kCalendarOptDpp) ? int32_t(OptionInteger(kCalendarOptDpp))
                                                  : int32_t(fourth);
     } else {
       c.periods = biweekly ? 14 : 1;
@@ -114,21 +95,21 @@ void DailyScheme(DATEINFO& c, long params, int64_t year, int64_t month, int64_t 
 }
 
 void PeriodicScheme(DATEINFO& c, long params, int64_t first, int64_t second, int64_t third) {
-  const int64_t ypp = OptionGiven(kOptYearsPerPeriod) ? OptionInteger(kOptYearsPerPeriod) : 0;
+  const int64_t ypp = OptionGiven(kCalendarOptYpp) ? OptionInteger(kCalendarOptYpp) : 0;
   if (ypp >= 2) {
     c.dateClass = kCalendarYearsPer;
     c.periods = int32_t(ypp);
   } else {
     c.dateClass = kCalendarPerYear;
     int64_t periods;
-    if (OptionInteger(kOptQuarterly) != 0) {
+    if (OptionInteger(kCalendarOptQ) != 0) {
       periods = 4;
-    } else if (OptionInteger(kOptMonthly) != 0) {
+    } else if (OptionInteger(kCalendarOptM) != 0) {
       periods = 12;
-    } else if (OptionInteger(kOptAnnual) != 0) {
+    } else if (OptionInteger(kCalendarOptA) != 0) {
       periods = 1;
-    } else if (OptionGiven(kOptPeriodsPerYear)) {
-      periods = OptionInteger(kOptPeriodsPerYear);
+    } else if (OptionGiven(kCalendarOptPpy)) {
+      periods = OptionInteger(kCalendarOptPpy);
     } else {
       periods = params >= 3 ? third : 1;
     }
@@ -183,7 +164,7 @@ void CalendarToVector(const DATEINFO& c, int64_t* v) {
 }
 
 void CalendarInstruction() {
-  if (MATRIX* recall = OptionObject<MATRIX>(kOptRecall)) {
+  if (MATRIX* recall = OptionObject<MATRIX>(kCalendarOptRec)) {
     RestoreFromVector(recall);
     return;
   }
@@ -194,20 +175,20 @@ void CalendarInstruction() {
   while (params < 4 && ParamGiven(params + 1)) ++params;
   const int64_t p1 = ParamInteger(1, 0), p2 = ParamInteger(2, 0);
   const int64_t p3 = ParamInteger(3, 0), p4 = ParamInteger(4, 0);
-  const bool annualLike = OptionInteger(kOptAnnual) != 0 || OptionInteger(kOptQuarterly) != 0 ||
-                          OptionInteger(kOptMonthly) != 0;
-  const bool daily = OptionInteger(kOptDaily) != 0 || OptionInteger(kOptWeekly) != 0 ||
-                     OptionInteger(kOptSevenDay) != 0 || OptionInteger(kOptBiweekly) != 0 ||
-                     OptionGiven(kOptPeriodsPerWeek) || OptionGiven(kOptDaysPerPeriod) ||
+  const bool annualLike = OptionInteger(kCalendarOptA) != 0 || OptionInteger(kCalendarOptQ) != 0 ||
+                          OptionInteger(kCalendarOptM) != 0;
+  const bool daily = OptionInteger(kCalendarOptD) != 0 || OptionInteger(kCalendarOptW) != 0 ||
+                     OptionInteger(kCalendarOpt7) != 0 || OptionInteger(kCalendarOptB) != 0 ||
+                     OptionGiven(kCalendarOptPpw) || OptionGiven(kCalendarOptDpp) ||
                      (params == 4 && !annualLike);
-  const bool saving = OptionObject<MATRIX>(kOptSave) != nullptr;
-  if (OptionGiven(kOptJulian) && OptionObject<int64_t>(kOptJulian) != nullptr) {
-    BuildJulianMap(OptionObject<int64_t>(kOptJulian), c);
+  const bool saving = OptionObject<MATRIX>(kCalendarOptSav) != nullptr;
+  if (OptionGiven(kCalendarOptJul) && OptionObject<int64_t>(kCalendarOptJul) != nullptr) {
+    BuildJulianMap(OptionObject<int64_t>(kCalendarOptJul), c);
   } else if (daily) {
     DailyScheme(c, params, p1, p2, p3, p4);
   } else if (params == 0) {
-    const bool irregular = OptionInteger(kOptIrregular) != 0 || OptionGiven(kOptPerDay) ||
-                           OptionGiven(kOptPanelObs);
+    const bool irregular = OptionInteger(kCalendarOptI) != 0 || OptionGiven(kCalendarOptPpd) ||
+                           OptionGiven(kCalendarOptPan);
     c.dateClass = irregular ? kCalendarIrregular : kCalendarUndated;
     c.startYear = 1;
     c.startPeriod = 1;
@@ -217,12 +198,12 @@ void CalendarInstruction() {
   } else {
     PeriodicScheme(c, params, p1, p2, p3);
   }
-  if (OptionGiven(kOptPanelObs)) {
+  if (OptionGiven(kCalendarOptPan)) {
     c.panelForm = kPanelIndividuals;
-    c.block = int32_t(OptionInteger(kOptPanelObs));
-  } else if (OptionGiven(kOptPerDay)) {
+    c.block = int32_t(OptionInteger(kCalendarOptPan));
+  } else if (OptionGiven(kCalendarOptPpd)) {
     c.panelForm = kPanelIntraday;
-    c.block = int32_t(OptionInteger(kOptPerDay));
+    c.block = int32_t(OptionInteger(kCalendarOptPpd));
   }
   // A panel of no entries per individual would take the log of 0 and divide by 0 later.
   if (c.panelForm != kPanelNone && c.block < 1) {
@@ -232,7 +213,7 @@ void CalendarInstruction() {
   c.digits = PanelDigits(c.panelForm, c.block);
   if (saving) {
     EMemoryManager::FreePerm(c.map);
-    auto* v = static_cast<int64_t*>(OptionObject<MATRIX>(kOptSave)->Write(kCalendarVectorLength, 1));
+    auto* v = static_cast<int64_t*>(OptionObject<MATRIX>(kCalendarOptSav)->Write(kCalendarVectorLength, 1));
     CalendarToVector(c, v);
     return;
   }

@@ -21,6 +21,7 @@
 #include "datafiles/reader.h"
 #include "datafiles/registry.h"
 #include "instructions/data/calendar_instruction.h"
+#include "instructions/data/program_text_input.h"
 #include "instructions/data/series_name_check.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/tolist.h"
@@ -292,7 +293,7 @@ constexpr uint64_t kSpecBinary = uint64_t(1) << 34;
 UNIT* OpenDataUnit(const char* name, uint64_t specs, FILEFTYPE code) {
   const ACCESSCODE access = (specs & kSpecBinary) != 0 ? ACCESSCODE(kAccessBinary) : ACCESSCODE(0);
   UNIT* unit = Manager->Lookup(name, 1);
-  if (unit->aliasOf == nullptr && (unit->flags & kAccessFixed) == 0) {
+  if (unit->aliasOf == nullptr && (unit->flags & kAccessFixed) == 0 && !IsProgramUnit(unit)) {
     // Each DATA reads its file from the start.
     if (unit->device != nullptr && unit->device->OpenStatus() > 0) unit->device->Rewind();
     unit->UnitReset();
@@ -438,7 +439,14 @@ void DataInstruction() {
     const char* name = OptionText(kDataOptUni) != nullptr ? OptionText(kDataOptUni) : "DATA";
     unit = OpenDataUnit(name, specs, code);
   }
-  std::unique_ptr<EBaseRead> reader = RequireReader(code);
+  // Free-format values may follow the instruction in the program itself.
+  std::unique_ptr<FreeInput> programValues;
+  std::unique_ptr<EBaseRead> reader;
+  if (code == kFileTypeFree && unit != nullptr) {
+    programValues = std::make_unique<FreeInput>(unit);
+    if (programValues->program != nullptr) reader = std::move(programValues->reader);
+  }
+  if (reader == nullptr) reader = RequireReader(code);
   if (code == kFileTypeFortran) {
     reader->ExtraSpecs(formatText);
   } else if (code == FILEFTYPE::FormatClassify("ODBC", kFileTypeNone)) {
@@ -470,7 +478,7 @@ void DataInstruction() {
   }
   target.julian = OptionObject<SERIES>(kDataOptJul);
 
-  reader->SetUnit(unit);
+  if (programValues == nullptr || programValues->program == nullptr) reader->SetUnit(unit);
   reader->Process(&target);
 }
 

@@ -56,6 +56,7 @@ InstructionFamily DataInstructionFamily() {
       {kInstrRewind, RewindInstruction},
       {kInstrCapture, CaptureInstruction},
       {kInstrReturn, ReturnInstruction},
+      {kInstrHttp, HTTPInstruction},
       {kInstrData, DataInstruction},
       {kInstrCopy, CopyInstruction},
       {kInstrInput, InputInstruction},

@@ -19,6 +19,7 @@
 #include "datafiles/reader.h"
 #include "datafiles/registry.h"
 #include "datafiles/text/free_format.h"
+#include "instructions/data/program_text_input.h"
 #include "language/code/instruction_slots.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/source_stack.h"
@@ -208,64 +209,6 @@ bool GeneralInput::Controller(bool statusGiven, int varying) {
   reader_.InputNextRow();
   return true;
 }
-
-// The program's own text as a data source: values that follow the instruction are read
-// from the running program, and what the reader hands back at the end of the data (the
-// next instruction) goes back to the program.
-class ProgramText : public virtual ETempObject, public TextDataSource {
- public:
-  explicit ProgramText(TextSource* program) : program_(program) {
-    savedHold_ = program->hold;
-    program->hold = FALSE;  // the program waits at the instruction's line end
-    int16_t c;
-    do c = program->CharGetNext();
-    while (c != kCharNewline && c != kCharEnd && c != kCharNotYet);
-  }
-  ~ProgramText() override = default;
-  int16_t FromSource() override { return draining_ ? int16_t(kCharEnd) : program_->CharGetNext(); }
-
-  // Hands back what was read ahead and leaves the program at a line end for the control
-  // loop to pass over.
-  void GiveBack() {
-    draining_ = true;
-    hold = FALSE;
-    continuation = FALSE;
-    std::string rest;
-    for (int16_t c = CharGetNext(); c != kCharEnd; c = CharGetNext()) {
-      if (c > 0) rest += char(c);
-    }
-    program_->CharPushBackText(rest.c_str());
-    program_->CharPushBack(kCharNewline);
-    program_->hold = savedHold_;
-  }
-
- private:
-  TextSource* program_;
-  int16_t savedHold_ = FALSE;
-  bool draining_ = false;
-};
-
-// A free-format reader over the unit: the running program's own text when the unit is the
-// program being read.
-struct FreeInput {
-  std::unique_ptr<ProgramText> program;
-  std::unique_ptr<DataFree> reader;
-
-  explicit FreeInput(UNIT* unit) {
-    TextSource* current = EUnitSource::isource;
-    auto* source = dynamic_cast<UnitSource*>(current);
-    if (source != nullptr && source->unit != nullptr &&
-        source->unit->Resolved() == unit->Resolved()) {
-      program = std::make_unique<ProgramText>(current);
-      reader = std::make_unique<DataFree>(static_cast<TextDataSource*>(program.get()));
-    } else {
-      reader = std::make_unique<DataFree>(unit);
-    }
-  }
-  ~FreeInput() {
-    if (program != nullptr) program->GiveBack();
-  }
-};
 
 constexpr uint64_t kSpecBinary = uint64_t(1) << 34;
 

@@ -6,21 +6,12 @@
 #include "base/unit_manager.h"
 #include "instructions/data/unit_instructions.h"
 #include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
 
 namespace zota {
 
 namespace {
 
-enum OpenOption {
-  kOptAppend = 0,
-  kOptBinary = 1,
-  kOptWindow = 2,
-  kOptImmediate = 3,
-  kOptStatus = 4,
-  kOptWrite = 5,
-  kOptFormat = 6,
-};
-constexpr FILEFTYPE kTextFileType = 141;
 
 // Routes the unit to a text window titled with the file name. Without windows (batch
 // runs) the unit keeps its binding.
@@ -32,7 +23,7 @@ void OpenInstruction() {
   const char* unitName = ParamGiven(1) ? ParamText(1) : nullptr;
   const char* file = ParamGiven(2) ? ParamText(2) : nullptr;
   if (file != nullptr && file[0] == '\0') file = nullptr;
-  const bool window = OptionInteger(kOptWindow) != 0;
+  const bool window = OptionInteger(kOpenOptWin) != 0;
   if (unitName == nullptr || unitName[0] == '\0') {
     warn(msg::kOpenNeedsUnitAndFile, "");
     return;
@@ -46,9 +37,9 @@ void OpenInstruction() {
     }
   }
   ACCESSCODE access = 0;
-  if (OptionInteger(kOptAppend) != 0) {
+  if (OptionInteger(kOpenOptApp) != 0) {
     access = kAccessAppend;
-  } else if (OptionInteger(kOptBinary) != 0) {
+  } else if (OptionInteger(kOpenOptBin) != 0) {
     access = kAccessBinary;
   }
   if (window) {
@@ -57,12 +48,12 @@ void OpenInstruction() {
   }
   if (file != nullptr) UNIT::FileSet(unitName, file, access);
   StandardUnitsRefresh();
-  if (OptionInteger(kOptImmediate) == 0) return;
-  const FILEFTYPE format = FILEFTYPE::FormatClassify(OptionText(kOptFormat), kTextFileType);
+  if (OptionInteger(kOpenOptImm) == 0) return;
+  const FILEFTYPE format = FILEFTYPE::FormatClassify(OptionText(kOpenOptFor), kFileTypeFree);
   access = ACCESSCODE((access & ~0xF) | ((format.Specs64() & (uint64_t(1) << 34)) != 0 ? ACCESSCODE(kAccessBinary) : ACCESSCODE(0)) |
-                      (OptionInteger(kOptWrite) != 0 ? ACCESSCODE(kAccessWrite) : ACCESSCODE(0)));
+                      (OptionInteger(kOpenOptWri) != 0 ? ACCESSCODE(kAccessWrite) : ACCESSCODE(0)));
   UNIT* open = Manager->UnitIsOpen(unitName, access, format);
-  if (int64_t* status = OptionObject<int64_t>(kOptStatus)) {
+  if (int64_t* status = OptionObject<int64_t>(kOpenOptSta)) {
     *status = open != nullptr && open->IsOpen(access, format) > 0 ? 1 : 0;
   }
 }

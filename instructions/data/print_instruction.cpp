@@ -15,6 +15,7 @@
 #include "instructions/program/environment_instruction.h"
 #include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
 #include "language/frontend/tolist.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
@@ -26,17 +27,6 @@ namespace zota {
 
 namespace {
 
-enum PrintOption {
-  kOptDates = 0,
-  kOptNumber = 1,
-  kOptPicture = 2,
-  kOptWidth = 3,
-  kOptWindow = 4,
-  kOptSample = 5,
-  kOptTitle = 6,
-};
-
-constexpr int64_t kNoData = -32765;
 constexpr long kBlockLimit = 7;
 constexpr long kDefaultWidth = 15;
 constexpr char kHeaderTypical = 48;
@@ -46,8 +36,8 @@ constexpr SPRDMODIFIER kHeaderModifier = 8;
 struct PrintColumn {
   SERIES* series = nullptr;
   const double* data = nullptr;
-  int64_t first = kNoData;
-  int64_t last = kNoData;
+  int64_t first = kEntryEmpty;
+  int64_t last = kEntryEmpty;
   bool hasData = false;
   CFORMAT format;
   char name[kSeriesNameBytes] = {};
@@ -108,11 +98,11 @@ class Lister {
 
 void Lister::SetLabelCalendar() {
   calendar_ = baseDate;
-  dated_ = OptionInteger(kOptDates) != 0 &&
+  dated_ = OptionInteger(kPrintOptDat) != 0 &&
            (calendar_.dateClass >= kCalendarPerYear || calendar_.panelForm != kPanelNone);
-  if (OptionGiven(kOptNumber)) {
+  if (OptionGiven(kPrintOptNum)) {
     calendar_.dateClass = kCalendarUndated;
-    calendar_.baseDay = int32_t(OptionInteger(kOptNumber));
+    calendar_.baseDay = int32_t(OptionInteger(kPrintOptNum));
     calendar_.periods = 1;
     calendar_.panelForm = kPanelNone;
     calendar_.map = nullptr;
@@ -136,7 +126,7 @@ long Lister::LabelWidth() const {
 
 void Lister::Measure(long baseWidth) {
   CFORMAT picture;
-  const char* pictureText = OptionText(kOptPicture);
+  const char* pictureText = OptionText(kPrintOptPic);
   const bool usePicture = pictureText != nullptr && picture.FromPicture(pictureText) != 0;
   long width = baseWidth;
   for (PrintColumn& column : columns_) {
@@ -266,7 +256,7 @@ void Lister::Run() {
   range_.endDefaulted = range_.end == kEntryNotGiven ? 1 : 0;
   SetLabelCalendar();
   labelWidth_ = LabelWidth();
-  const long baseWidth = OptionInteger(kOptWidth) >= 1 ? long(OptionInteger(kOptWidth))
+  const long baseWidth = OptionInteger(kPrintOptWid) >= 1 ? long(OptionInteger(kPrintOptWid))
                                                        : kDefaultWidth;
   SERIES** list = nullptr;
   const long count = ParamCount() > 2
@@ -274,14 +264,14 @@ void Lister::Run() {
                          : SeriesExpandList(0, nullptr, &list);
   columns_.assign(size_t(count), PrintColumn());
   for (long k = 0; k < count; ++k) columns_[size_t(k)].series = list[k];
-  const char* window = OptionText(kOptWindow);
-  const char* title = OptionText(kOptTitle);
+  const char* window = OptionText(kPrintOptWin);
+  const char* title = OptionText(kPrintOptTit);
   if (window == nullptr && title != nullptr) fmtOutput("\n%s\n", title);
   Measure(baseWidth);
   // A range no series reached stays empty rather than starting at the not-given mark.
   if (range_.start == kEntryNotGiven || range_.end == kEntryNotGiven) range_.MakeEmpty();
   if (!range_.IsEmpty() && range_.start <= range_.end) {
-    range_.SMPLSetFromFRML(OptionObject<int64_t>(kOptSample));
+    range_.SMPLSetFromFRML(OptionObject<int64_t>(kPrintOptSmp));
   } else {
     range_.start = 1;
     range_.end = 0;

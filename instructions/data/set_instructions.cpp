@@ -11,6 +11,7 @@
 #include "language/code/rpn_code.h"
 #include "language/eval/evaluator.h"
 #include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
 #include "language/frontend/instruction_code.h"
 #include "language/parser/expression_parser.h"
 #include "language/workspace/range.h"
@@ -20,10 +21,13 @@
 
 namespace zota {
 
+// SET and CSET run through one handler body and read the same slots.
+static_assert(kSetOptScr == kCsetOptScr && kSetOptFir == kCsetOptFir && kSetOptSmp == kCsetOptSmp &&
+              kSetOptSta == kCsetOptSta && kSetOptPan == kCsetOptPan);
+
 namespace {
 
 // Option slots of SET and CSET.
-enum SetOption { kOptScratch = 0, kOptFirst = 1, kOptSample = 2, kOptStartUp = 3, kOptPanel = 4 };
 
 // Restores what SET owns while it runs, also when a formula's error abandons it.
 class GenerateScope {
@@ -122,13 +126,13 @@ void Generate(const char* instruction, const char* syntax, RANGE range) {
   SERIES* series = ParamSeries(1);
   if (series == nullptr) ArgumentMissing(instruction, "series");
   int64_t* formula = ParamObject<int64_t>(4);
-  int64_t* first = OptionObject<int64_t>(kOptFirst);
+  int64_t* first = OptionObject<int64_t>(kSetOptFir);
   if (first != nullptr && !FormulaPrepare(first)) first = nullptr;
   if (range.end < range.start) return;
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kOptSample));
+  range.SMPLSetFromFRML(OptionObject<int64_t>(kSetOptSmp));
   PrepareTarget(series, range, instruction);
   auto* data = reinterpret_cast<Value*>(series->data);
-  const bool scratch = OptionInteger(kOptScratch) != 0;
+  const bool scratch = OptionInteger(kSetOptScr) != 0;
   Value* target = data;
   if (scratch) {
     const int64_t count = range.end - range.start + 1;
@@ -138,8 +142,8 @@ void Generate(const char* instruction, const char* syntax, RANGE range) {
     target = block - range.start;
   }
   {
-    GenerateScope scope(int16_t(OptionInteger(kOptPanel)));
-    RunStartUp(OptionObject<int64_t>(kOptStartUp), range.start);
+    GenerateScope scope(int16_t(OptionInteger(kSetOptPan)));
+    RunStartUp(OptionObject<int64_t>(kSetOptSta), range.start);
     int64_t from = range.start;
     if (first != nullptr) {
       scope.Entry() = range.start;
@@ -161,7 +165,6 @@ void Generate(const char* instruction, const char* syntax, RANGE range) {
 }
 
 // Option slots of GSET.
-enum GSetOption { kGOptSample = 0, kGOptStartUp = 1, kGOptPanel = 2 };
 
 // The rest of GSET's line as a block storing a value of the series' element type: compiled
 // now, or taken from the running code, whose compilation appended it after GSET's cell.
@@ -194,7 +197,7 @@ void GSetInstruction() {
   if (destination == nullptr) OurBad(__FILE__, __LINE__);
   RANGE range = SeriesRange();
   if (range.end < range.start) return;
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kGOptSample));
+  range.SMPLSetFromFRML(OptionObject<int64_t>(kGsetOptSmp));
   PrepareTarget(series, range, "GSET");
   formula[kRpnMode] = kRpnModeTempLevel;
   // The target cell goes back to its empty form, so compiled code finds it on its next run.
@@ -202,8 +205,8 @@ void GSetInstruction() {
     int64_t* cell;
     ~ClearTarget() { *cell = 0; }
   } clear{destination};
-  GenerateScope scope(int16_t(OptionInteger(kGOptPanel)));
-  RunStartUp(OptionObject<int64_t>(kGOptStartUp), range.start);
+  GenerateScope scope(int16_t(OptionInteger(kGsetOptPan)));
+  RunStartUp(OptionObject<int64_t>(kGsetOptSta), range.start);
   for (int64_t t = range.start; t <= range.end; ++t) {
     if (!InSample(range, t)) continue;
     scope.Entry() = t;

@@ -9,14 +9,13 @@ namespace zota {
 
 namespace {
 // Text-file type with which INPUT and OUTPUT are looked up.
-constexpr FILEFTYPE kTextFileType = 141;
 constexpr ACCESSCODE kWriteText = kAccessWrite | kAccessCreate;
 }  // namespace
 
 void StandardUnitsRefresh() {
   Manager->ResolveAliases();
-  Manager->UnitIsOpen("INPUT", 0, kTextFileType);
-  UNIT* output = Manager->UnitIsOpen("OUTPUT", kWriteText, kTextFileType);
+  Manager->UnitIsOpen("INPUT", 0, kFileTypeFree);
+  UNIT* output = Manager->UnitIsOpen("OUTPUT", kWriteText, kFileTypeFree);
   if (output != nullptr) {
     SetCurrentUnit(output);
     return;

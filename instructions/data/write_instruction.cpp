@@ -13,6 +13,7 @@
 #include "base/unit_manager.h"
 #include "datafiles/registry.h"
 #include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
 #include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/string_object.h"
@@ -21,10 +22,6 @@ namespace zota {
 
 namespace {
 
-enum WriteOption { kOptUnit = 0, kOptFormat = 1, kOptSkip = 2 };
-constexpr FILEFTYPE kFreeFormat = 141;
-constexpr FILEFTYPE kBinaryFormat = 142;
-constexpr FILEFTYPE kFortranFormat = 143;
 
 // The table formats WRITE lays values out in.
 bool Accepted(int code) {
@@ -237,12 +234,12 @@ void WriteProcessor::Controller() {
 
 void WriteInstruction() {
   if (ParamCount() == 0 || !ParamGiven(1)) return;
-  const char* formatText = OptionText(kOptFormat);
-  const FILEFTYPE code = FILEFTYPE::FormatClassify(formatText, kFreeFormat);
+  const char* formatText = OptionText(kWriteOptFor);
+  const FILEFTYPE code = FILEFTYPE::FormatClassify(formatText, kFileTypeFree);
   if (!Accepted(code)) error(msg::kUnknownFormat, FormatName(code));
   std::unique_ptr<ETableCopy> writer = GetTableWriter(code);
-  if (!writer && code != kFreeFormat) error(msg::kUnknownFormat, FormatName(code));
-  const char* unitName = OptionText(kOptUnit) != nullptr ? OptionText(kOptUnit) : "OUTPUT";
+  if (!writer && code != kFileTypeFree) error(msg::kUnknownFormat, FormatName(code));
+  const char* unitName = OptionText(kWriteOptUni) != nullptr ? OptionText(kWriteOptUni) : "OUTPUT";
   const bool binary = (code.Specs64() & (uint64_t(1) << 34)) != 0;
   const ACCESSCODE access = binary ? ACCESSCODE(kAccessWrite | kAccessCreate | kAccessBinary)
                                    : ACCESSCODE(kAccessWrite | kAccessCreate);
@@ -251,9 +248,9 @@ void WriteInstruction() {
   if (!writer) writer = std::make_unique<FreeFormatTable>(unit);
   if (auto* copy = dynamic_cast<EBaseCopy*>(writer.get())) {
     copy->unit = unit;
-    if (code == kFortranFormat && formatText != nullptr) copy->ExtraSpecs(formatText);
+    if (code == kFileTypeFortran && formatText != nullptr) copy->ExtraSpecs(formatText);
   }
-  WriteProcessor processor(*writer, OptionInteger(kOptSkip) != 0, code != kBinaryFormat);
+  WriteProcessor processor(*writer, OptionInteger(kWriteOptSki) != 0, code != kFileTypeBinary);
   processor.Controller();
 }
 

@@ -52,6 +52,19 @@ TEST(CopyPrograms, RoundTripsThroughEveryReadableFormat) {
   }
 }
 
+TEST(CopyPrograms, FortranFormatBothWays) {
+  ScratchFolder folder;
+  const auto run = RunDataProgram(
+      folder,
+      "ALLOCATE 4\nSET A = T*1.25\nSET B = -T\nOPEN COPY f.txt\n"
+      "COPY(FORMAT=\"(2F8.2)\",ORG=OBS) 1 4 A B\nCLOSE COPY\nOPEN DATA f.txt\n"
+      "DATA(FORMAT=\"(2F8.2)\",ORG=OBS) 1 4 A2 B2\nDISPLAY A2(4) B2(3)\n");
+  EXPECT_EQ(run.status, 0) << run.listing;
+  EXPECT_EQ(ScratchFolder::Read(folder.File("f.txt")),
+            "    1.25   -1.00\n    2.50   -2.00\n    3.75   -3.00\n    5.00   -4.00\n");
+  EXPECT_NE(run.listing.find("\n5.00000 -3.00000\n"), std::string::npos) << run.listing;
+}
+
 TEST(CopyPrograms, OpenEndedReadOfSeriesFilesEndsAtTheShortest) {
   ScratchFolder folder;
   auto run = RunDataProgram(folder, std::string(kSeries) + "OPEN COPY s.zot\nCOPY(FORMAT=ZOT) / A B\n");

@@ -48,6 +48,10 @@ TEST(DataPrograms, ChoosesSeriesByListPatternAndPairedName) {
       {"OPEN DATA a.csv\nDATA(FORMAT=CSV,ORG=COL) / GDP\nDATA(FORMAT=CSV,ORG=COL) / GDPX\n"
        "DISPLAY GDP(1) GDPX(1)\n",
        0, "\n1.00000 2.00000\n"},
+      // Free-format values on the program's own following lines.
+      {"ALLOCATE 3\nDATA(UNIT=INPUT) / X\n1 2 3\nDATA(UNIT=INPUT,ORG=OBS) / Y Z\n1 2\n3 4\n5 6\n"
+       "DISPLAY X(2) Y(3) Z(3)\n",
+       0, "\n2.00000 5.00000 6.00000\n"},
       // Series in rows, the instruction's own default organisation.
       {"OPEN DATA r.csv\nDATA(FORMAT=CSV)\nDISPLAY B(2)\n", 0, "\n4.00000\n"},
   };

@@ -36,6 +36,10 @@ TEST(InputPrograms, FillVariablesAndArrays) {
        "DECLARE RECT R(2,3)\nOPEN DATA one.txt\nREAD R\nDISPLAY R(2,1)\n", 0, "\n4.00000\n"},
       {"cells of a delimited file",
        "DECLARE RECT R(2,3)\nOPEN DATA m.csv\nREAD(FORMAT=CSV) R\nDISPLAY R(2,3)\n", 0, "\n6.00000\n"},
+      {"binary values fill an array in storage order",
+       "ALLOCATE 4\nSET A = T*1.25\nOPEN COPY b.bin\nCOPY(FORMAT=BIN) 1 4 A\nCLOSE COPY\n"
+       "DECLARE RECT R(2,2)\nOPEN DATA b.bin\nREAD(FORMAT=BIN) R\nDISPLAY R(2,1) R(1,2)\n",
+       0, "\n2.50000 3.75000\n"},
       {"a 3x3 symmetric matrix takes six values from the card",
        "DECLARE SYMMETRIC S(3,3)\nENTER S\n# 1 2 3 4 5 6\nDISPLAY S(3,2)\n", 0, "\n5.00000\n"},
       {"scalars from the card", "COMPUTE A=0.0,N=0\nENTER A N\n# 2.5 9\nDISPLAY A N\n", 0,

@@ -12,6 +12,7 @@
 
 #include "base/types.h"
 #include "framework/platform/internet.h"
+#include "local_http_server.h"
 
 namespace zota {
 namespace {
@@ -79,6 +80,61 @@ TEST(Internet, HttpErrorsAndForbiddenRedirectsFail) {
     EXPECT_EQ(page.pageLength, 0);
     EXPECT_NE(std::string(page.FailureText()).find("file"), std::string::npos)
         << page.FailureText();
+  }
+}
+
+}  // namespace
+}  // namespace zota
+
+namespace zota {
+namespace {
+
+using testing::HttpOk;
+using testing::HttpRedirect;
+using testing::LocalHttpServer;
+
+TEST(InternetPost, HeaderStaysWithTheHostItWasWrittenFor) {
+  // Redirected to the same host the header goes along; to another host it is dropped.
+  LocalHttpServer other({HttpOk("elsewhere")});
+  LocalHttpServer server({HttpRedirect(307, "/again"), HttpRedirect(302, other.Url("localhost", "/x"))});
+  EInternet post;
+  ASSERT_TRUE(post.OpenbyPost(server.Url("127.0.0.1", "/start").c_str(), "X-Token: secret",
+                              "a=1&b=2", FALSE))
+      << post.FailureText();
+  EXPECT_EQ(std::string(post.page.data(), size_t(post.pageLength)), "elsewhere");
+  const auto first = server.Requests();
+  ASSERT_EQ(first.size(), 2u);
+  for (const std::string& request : first) {
+    EXPECT_EQ(request.rfind("POST ", 0), 0u) << request;  // 307 posts again
+    EXPECT_NE(request.find("X-Token: secret"), std::string::npos) << request;
+    EXPECT_NE(request.find("a=1&b=2"), std::string::npos) << request;
+  }
+  const auto second = other.Requests();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].rfind("GET /x", 0), 0u) << second[0];  // 302 fetches
+  EXPECT_EQ(second[0].find("X-Token"), std::string::npos) << second[0];
+}
+
+TEST(InternetPost, RefusedRedirectsAndAddresses) {
+  {
+    std::vector<std::string> loop(size_t(EInternet::kMaxRedirects) + 1, HttpRedirect(307, "/loop"));
+    LocalHttpServer server(loop);
+    EInternet post;
+    EXPECT_FALSE(post.OpenbyPost(server.Url("127.0.0.1", "/loop").c_str(), nullptr, "x", FALSE));
+    EXPECT_NE(std::string(post.FailureText()).find("redirects"), std::string::npos);
+  }
+  {
+    LocalHttpServer server({HttpRedirect(302, "file:///etc/passwd")});
+    EInternet post;
+    EXPECT_FALSE(post.OpenbyPost(server.Url("127.0.0.1", "/").c_str(), nullptr, "x", FALSE));
+    EXPECT_EQ(post.pageLength, 0);
+  }
+  for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "sftp://h/x"}) {
+    EInternet post;
+    EXPECT_FALSE(post.OpenbyPost(address, nullptr, "x", FALSE)) << address;
+    EInternet get;
+    get.webOnly = true;
+    EXPECT_FALSE(get.OpenPage(address, FALSE)) << address;
   }
 }
 

@@ -1,0 +1,36 @@
+// HTTP: sends a request to a web address; with DAT the data are posted, otherwise the page
+// is fetched. The reply is not kept.
+#include "instructions/data/unit_instructions.h"
+
+#include <cstdio>
+
+#include "base/file_folders.h"
+#include "base/messages.h"
+#include "base/ui_hooks.h"
+#include "framework/platform/internet.h"
+#include "language/code/interpreter_state.h"
+#include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
+
+namespace zota {
+
+void HTTPInstruction() {
+  const char* url = OptionText(kHttpOptUrl);
+  if (url == nullptr || url[0] == '\0') ArgumentMissing("HTTP", "URL");
+  EInternet internet;
+  // A program may reach web addresses only, never local files or other services.
+  internet.webOnly = true;
+  const char* data = OptionText(kHttpOptDat);
+  const bool ok = data != nullptr ? internet.OpenbyPost(url, OptionText(kHttpOptHea), data, FALSE)
+                                  : internet.OpenPage(url, FALSE);
+  if (ok) return;
+  if (interactive && ShowAlertHandler != nullptr) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%s: %s", url, internet.FailureText());
+    ShowAlertHandler(text);
+  } else {
+    warn(msg::kHttpRequestFailed, url, internet.FailureText());
+  }
+}
+
+}  // namespace zota
