@@ -224,6 +224,15 @@ TEST_F(LinregProgramTest, MethodsAndStatisticForms) {
   Run("LINREG(ROB,HC1,NOPRINT) Y 1 3\n# CONSTANT X Z\n");
   EXPECT_EQ(ErrorCode, 0);
   for (double se : Vector("%STDERRS")) EXPECT_TRUE(IsMissing(se)) << se;
+  // A column that repeats another is dropped: coefficient 0, and the degrees of freedom
+  // count the rank.
+  Run("SET X2 = 2*X\nLINREG(NOPRINT) Y\n# CONSTANT X Z X2\n");
+  EXPECT_EQ(ErrorCode, 0);
+  const std::vector<double> dropped = Vector("%BETA");
+  ASSERT_EQ(dropped.size(), 4u);
+  EXPECT_EQ(dropped[3], 0);
+  EXPECT_EQ(Integer("%NDF"), 12 - 3);
+  EXPECT_EQ(Integer("%NFREE"), 4);
   // An iteration count past 16 bits is kept usable.
   Run("INSTRUMENTS CONSTANT X Z W YL\nLINREG(INS,UPD=CON,ITE=70000,NOPRINT) Y 2 12\n"
       "# CONSTANT X Z\n");
