@@ -35,6 +35,7 @@ void InstallBuiltinFunctions() {
       ListFamily(),
       EquationFamily(),
       ModelFamily(),
+      RegressorTableFamily(),
   };
   InstallBuiltins(families);
   OperatorDescription = DescribeOperator;

@@ -31,7 +31,8 @@ BuiltinFamily CrossMomentFamily();
 BuiltinFamily SeriesArrayFamily();
 BuiltinFamily ListFamily();
 BuiltinFamily ModelFamily();  // models, their operators and the regressor labels of equations
-BuiltinFamily EquationFamily();  // formulas, equations and their inquiries  // joining, removing and storing LIST values
+BuiltinFamily RegressorTableFamily();  // regressor tables and lists, instruments, last regression
+BuiltinFamily EquationFamily();  // formulas, equations and their inquiries
 
 // Installs every family into the evaluator, once, at start-up; the interpreter's reset puts
 // the rows back by itself.

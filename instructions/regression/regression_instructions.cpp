@@ -1,5 +1,6 @@
 // The family of instructions that define equations.
 #include "instructions/instruction_registry.h"
+#include "instructions/regression/cmoment_instruction.h"
 #include "instructions/regression/equation_instructions.h"
 #include "instructions/regression/group_instruction.h"
 #include "instructions/regression/instruments_instruction.h"
@@ -15,6 +16,7 @@ InstructionFamily RegressionInstructionFamily() {
       {kInstrGroup, GroupInstruction},
       {kInstrLinreg, LinregInstruction},
       {kInstrInstruments, InstrumentsInstruction},
+      {kInstrCmoment, CMomentInstruction},
   };
   return rows;
 }
