@@ -232,6 +232,25 @@ std::string Workbook(const std::string& sheetTarget, const std::string& sheet) {
               {"xl/worksheets/sheet1.xml", sheet}});
 }
 
+TEST(Spreadsheets, SheetXmlInAllItsForms) {
+  // Entities, character references, CDATA, comments, rich inline text with a phonetic
+  // run, cells without references, and empty elements.
+  const std::string sheet =
+      "<?xml version=\"1.0\"?><!-- made by hand --><worksheet><sheetData>"
+      "<row><c t='inlineStr'><is><r><t>a&amp;b</t></r><r><t xml:space=\"preserve\">&#x43;&#68;</t></r>"
+      "<rPh><t>hint</t></rPh></is></c><c t=\"str\"><f>X</f><v>t&lt;2</v></c>"
+      "<c t='inlineStr'><is><t>C</t></is></c></row>"
+      "<row r=\"3\"><c><v><![CDATA[2.5]]></v></c><c r=\"B3\"/><c r=\"C3\" t=\"b\"><v>1</v></c></row>"
+      "</sheetData></worksheet>";
+  ScratchFolder folder;
+  const std::string path = folder.Write("forms.xlsx", Workbook("worksheets/sheet1.xml", sheet));
+  CollectTarget target;
+  EXPECT_EQ(RaisedError([&] { ReadSheet(path, 126, target, [](EBaseRead& r) { r.blankMissing = TRUE; }); }), 0);
+  EXPECT_EQ(target.order, (std::vector<std::string>{"a&bCD", "t<2", "C"}));
+  EXPECT_TRUE(Same(target.Values("a&bCD", 2), {missing, 2.5}));
+  EXPECT_TRUE(Same(target.Values("C", 2), {missing, 1}));
+}
+
 // Damaged and hostile files: a numbered message within a second, nothing delivered.
 TEST(Spreadsheets, DamagedAndHostileFilesEndInAMessage) {
   const std::string okSheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>";
