@@ -66,29 +66,40 @@ bool AppendDecoded(std::string& out, std::string_view text) {
   }
 }
 
-// The value of an attribute (by local name) in a tag's attribute text.
-bool FindAttribute(std::string_view attributes, std::string_view name, std::string_view& value) {
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Calls take(local name, value) for each attribute of a tag's attribute text; false when
+// the text is not a list of name="value" pairs.
+template <typename Take>
+bool ForEachAttribute(std::string_view attributes, Take take) {
   size_t at = 0;
-  while (at < attributes.size()) {
-    while (at < attributes.size() && (attributes[at] == ' ' || attributes[at] == '\t' ||
-                                      attributes[at] == '\n' || attributes[at] == '\r'))
-      ++at;
+  for (;;) {
+    while (at < attributes.size() && IsSpace(attributes[at])) ++at;
+    if (at >= attributes.size()) return true;
     const size_t eq = attributes.find('=', at);
     if (eq == std::string_view::npos) return false;
     size_t nameEnd = eq;
-    while (nameEnd > at && (attributes[nameEnd - 1] == ' ' || attributes[nameEnd - 1] == '\t')) --nameEnd;
+    while (nameEnd > at && IsSpace(attributes[nameEnd - 1])) --nameEnd;
     size_t q = eq + 1;
-    while (q < attributes.size() && (attributes[q] == ' ' || attributes[q] == '\t')) ++q;
+    while (q < attributes.size() && IsSpace(attributes[q])) ++q;
     if (q >= attributes.size() || (attributes[q] != '"' && attributes[q] != '\'')) return false;
     const size_t close = attributes.find(attributes[q], q + 1);
     if (close == std::string_view::npos) return false;
-    if (Local(attributes.substr(at, nameEnd - at)) == name) {
-      value = attributes.substr(q + 1, close - q - 1);
-      return true;
-    }
+    take(Local(attributes.substr(at, nameEnd - at)), attributes.substr(q + 1, close - q - 1));
     at = close + 1;
   }
-  return false;
+}
+
+// The value of an attribute (by local name) in a tag's attribute text.
+bool FindAttribute(std::string_view attributes, std::string_view name, std::string_view& value) {
+  bool found = false;
+  ForEachAttribute(attributes, [&](std::string_view key, std::string_view v) {
+    if (!found && key == name) {
+      value = v;
+      found = true;
+    }
+  });
+  return found;
 }
 
 long AttributeNumber(std::string_view attributes, std::string_view name) {
@@ -143,19 +154,32 @@ bool ScanSheetXML(std::string_view text, SheetXMLSink& sink, std::string& why) {
     }
     if (rest.substr(0, 2) == "<!") return fail("a document type declaration");
     // A tag: its end is the first '>' outside quotes.
-    size_t end = at + 1;
-    char quote = 0;
-    for (; end < text.size(); ++end) {
-      const char c = text[end];
-      if (quote != 0) {
-        if (c == quote) quote = 0;
-      } else if (c == '"' || c == '\'') {
-        quote = c;
-      } else if (c == '>') {
-        break;
+    // The first '>' ends the tag unless it stands inside a quoted value, which an odd
+    // count of quotes before it shows; only then are quotes followed one by one.
+    size_t end = text.find('>', at + 1);
+    if (end != std::string_view::npos) {
+      size_t quotes = 0;
+      bool apostrophe = false;
+      for (size_t k = at + 1; k < end; ++k) {
+        quotes += text[k] == '"';
+        apostrophe |= text[k] == '\'';
       }
+      if (quotes % 2 != 0 || apostrophe) end = std::string_view::npos;
     }
-    if (end >= text.size()) return fail("an unterminated tag");
+    if (end == std::string_view::npos) {
+      char quote = 0;
+      for (end = at + 1; end < text.size(); ++end) {
+        const char c = text[end];
+        if (quote != 0) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          break;
+        }
+      }
+      if (end >= text.size()) return fail("an unterminated tag");
+    }
     const bool closing = text[at + 1] == '/';
     const bool empty = !closing && text[end - 1] == '/';
     const size_t nameStart = at + (closing ? 2 : 1);
@@ -196,10 +220,19 @@ bool ScanSheetXML(std::string_view text, SheetXMLSink& sink, std::string& why) {
     } else if (name == "c") {
       inCell = !empty;
       cell.type = {};
-      FindAttribute(attributes, "t", cell.type);
       referenceText = {};
-      FindAttribute(attributes, "r", referenceText);
-      cell.style = AttributeNumber(attributes, "s");
+      cell.style = 0;
+      // One pass over the cell's attributes: a cell has several, and there are millions.
+      if (!ForEachAttribute(attributes, [&](std::string_view key, std::string_view value) {
+            if (key == "r") {
+              referenceText = value;
+            } else if (key == "t") {
+              cell.type = value;
+            } else if (key == "s") {
+              std::from_chars(value.data(), value.data() + value.size(), cell.style);
+            }
+          }))
+        return fail("a malformed attribute");
       cell.hasValue = false;
       cell.value.clear();
       cell.inlineText.clear();
