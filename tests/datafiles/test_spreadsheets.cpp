@@ -144,7 +144,9 @@ TEST(Spreadsheets, DatesAndDateFormats) {
   for (const auto& d : days) {
     SCOPED_TRACE(d.serial);
     EXPECT_EQ(SpreadsheetDate(d.serial, d.system1904, text), d.date != nullptr);
-    if (d.date != nullptr) EXPECT_STREQ(text, d.date);
+    if (d.date != nullptr) {
+      EXPECT_STREQ(text, d.date);
+    }
   }
   EXPECT_TRUE(IsDateFormat(14, nullptr));
   EXPECT_TRUE(IsDateFormat(-1, "[$-409]d-mmm-yy;@"));
@@ -291,6 +293,9 @@ TEST(Spreadsheets, DamagedAndHostileFilesEndInAMessage) {
       {"cell far beyond a sheet", 126,
        Workbook("worksheets/sheet1.xml", "<worksheet><sheetData><row><c r=\"XFD1048576\"><v>1</v></c>"
                                          "<c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"), 1880},
+      {"two cells spanning a gigabyte", 126,
+       Workbook("worksheets/sheet1.xml", "<worksheet><sheetData><row><c r=\"A1\"><v>1</v></c>"
+                                         "<c r=\"DW1048576\"><v>1</v></c></row></sheetData></worksheet>"), 1880},
       {"shared string that does not exist", 126,
        Workbook("worksheets/sheet1.xml", "<worksheet><sheetData><row><c t=\"s\"><v>99</v></c></row></sheetData></worksheet>"), 1880},
       {"sheet nested 10^5 deep", 126,
