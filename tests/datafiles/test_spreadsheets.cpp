@@ -1,11 +1,13 @@
 // Spreadsheet formats: XLSX, DIF, WKS/WK1 and DBF files written by other programs read to
-// the same series and dates; what we write reads back exactly; damaged and hostile files
-// end in a numbered message at once, with nothing delivered.
+// the same series and dates; what we write reads back exactly (here and in R); damaged and
+// hostile files end in a numbered message at once, with nothing delivered.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <strings.h>
 
 #include "base/devices_memory.h"
@@ -215,6 +217,31 @@ TEST(Spreadsheets, TablesExportThroughTheTableWriters) {
     EXPECT_TRUE(Same(Values(target, "x", 2), {2.5, missing}));
     EXPECT_TRUE(Same(Values(target, "y", 2), {7, -1}));
   }
+}
+
+// Our workbook read by R's readxl, when installed: the same doubles, NA as NA.
+TEST(Spreadsheets, OurWorkbookReadByR) {
+  if (std::system("Rscript -e 'quit(status = !requireNamespace(\"readxl\", quietly = TRUE))' > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no R with readxl";
+  DATEINFO annual;
+  annual.dateClass = kCalendarPerYear;
+  annual.startYear = 1990;
+  const std::vector<double> values = {0.1 + 0.2, missing, 1e-300, -0.5, 4.9e-324, 1e300, 123456.789};
+  VectorSource source;
+  source.series = {{"X", annual, values, {}}};
+  ScratchFolder folder;
+  const std::string path = folder.File("ours.xlsx");
+  WriteSheet(path, 126, source);
+  const std::string out = folder.File("r.txt");
+  const std::string command = "Rscript -e 'd <- readxl::read_excel(\"" + path +
+                              "\", na = \"NA\"); writeLines(ifelse(is.na(d$X), \"NA\", sprintf(\"%.17g\", d$X)), \"" +
+                              out + "\")' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(out);
+  std::vector<double> read;
+  for (std::string line; std::getline(in, line);)
+    read.push_back(line == "NA" ? missing : std::strtod(line.c_str(), nullptr));
+  EXPECT_TRUE(Same(read, values));
 }
 
 std::string Zip(const std::vector<std::pair<std::string, std::string>>& entries) {
