@@ -111,51 +111,88 @@ long AttributeNumber(std::string_view attributes, std::string_view name) {
 
 }  // namespace
 
-bool ScanSheetXML(std::string_view text, SheetXMLSink& sink, std::string& why) {
-  std::vector<std::string_view> open;  // the names of the open elements
-  open.reserve(kDepthLimit);
-  SheetXMLCell cell;
-  std::string_view referenceText;
-  bool inCell = false, inValue = false, inInline = false, inInlineText = false;
-  int phonetic = 0;  // depth inside a phonetic run
+bool SheetXMLScanner::Feed(std::string_view piece) {
+  size_t used = 0;
+  if (held_.empty()) {
+    if (!Scan(piece, used)) return false;
+    held_.assign(piece.substr(used));
+    return true;
+  }
+  held_.append(piece);
+  if (!Scan(held_, used)) return false;
+  held_.erase(0, used);
+  return true;
+}
+
+bool SheetXMLScanner::Finish() {
+  if (!held_.empty()) {
+    // Whatever is held could not be finished: an unterminated construct, or text after
+    // the last tag with a broken entity.
+    size_t used = 0;
+    if (!Scan(held_, used)) return false;
+    if (used < held_.size()) return Fail("the text ends inside a tag or an entity");
+  }
+  if (!open_.empty()) return Fail("elements left open at the end");
+  return true;
+}
+
+// Scans text from its start; used is how much was settled. A construct cut off by the end
+// of the text is left unused (the next piece completes it).
+bool SheetXMLScanner::Scan(std::string_view text, size_t& used) {
   size_t at = 0;
-  auto fail = [&](const char* reason) {
-    why = reason;
-    return false;
-  };
+  used = 0;
   while (at < text.size()) {
     const size_t lt = text.find('<', at);
     const size_t textEnd = lt == std::string_view::npos ? text.size() : lt;
-    if ((inValue || inInlineText) && textEnd > at) {
-      if (!AppendDecoded(inValue ? cell.value : cell.inlineText, text.substr(at, textEnd - at)))
-        return fail("a bad entity");
+    if ((inValue_ || inInlineText_) && textEnd > at) {
+      std::string_view content = text.substr(at, textEnd - at);
+      if (lt == std::string_view::npos) {
+        // Keep back an entity the piece may have cut.
+        const size_t amp = content.rfind('&');
+        if (amp != std::string_view::npos && content.find(';', amp) == std::string_view::npos)
+          content = content.substr(0, amp);
+      }
+      if (!AppendDecoded(inValue_ ? cell_.value : cell_.inlineText, content)) return Fail("a bad entity");
+      at += content.size();
+      used = at;
+      if (lt == std::string_view::npos) return true;
     }
-    if (lt == std::string_view::npos) break;
+    if (lt == std::string_view::npos) {
+      used = text.size();
+      return true;
+    }
     at = lt;
-    std::string_view rest = text.substr(at);
+    used = at;
+    const std::string_view rest = text.substr(at);
+    if (rest.size() < 9 && std::string_view("<![CDATA[").substr(0, rest.size()) == rest) return true;
     if (rest.substr(0, 4) == "<!--") {
       const size_t end = text.find("-->", at + 4);
-      if (end == std::string_view::npos) return fail("an unterminated comment");
+      if (end == std::string_view::npos) return true;
       at = end + 3;
+      used = at;
       continue;
     }
     if (rest.substr(0, 9) == "<![CDATA[") {
       const size_t end = text.find("]]>", at + 9);
-      if (end == std::string_view::npos) return fail("an unterminated CDATA section");
-      if (inValue || inInlineText) (inValue ? cell.value : cell.inlineText).append(text.substr(at + 9, end - at - 9));
+      if (end == std::string_view::npos) return true;
+      if (inValue_ || inInlineText_)
+        (inValue_ ? cell_.value : cell_.inlineText).append(text.substr(at + 9, end - at - 9));
       at = end + 3;
+      used = at;
       continue;
     }
     if (rest.substr(0, 2) == "<?") {
       const size_t end = text.find("?>", at + 2);
-      if (end == std::string_view::npos) return fail("an unterminated processing instruction");
+      if (end == std::string_view::npos) return true;
       at = end + 2;
+      used = at;
       continue;
     }
-    if (rest.substr(0, 2) == "<!") return fail("a document type declaration");
-    // A tag: its end is the first '>' outside quotes.
-    // The first '>' ends the tag unless it stands inside a quoted value, which an odd
-    // count of quotes before it shows; only then are quotes followed one by one.
+    if (rest.size() < 4 && rest.size() >= 2 && rest[1] == '!') return true;  // "<!-" cut short
+    if (rest.substr(0, 2) == "<!") return Fail("a document type declaration");
+    // A tag: its end is the first '>' outside quotes. The first '>' ends it unless it
+    // stands inside a quoted value, which an odd count of quotes before it shows; only
+    // then are quotes followed one by one.
     size_t end = text.find('>', at + 1);
     if (end != std::string_view::npos) {
       size_t quotes = 0;
@@ -178,82 +215,82 @@ bool ScanSheetXML(std::string_view text, SheetXMLSink& sink, std::string& why) {
           break;
         }
       }
-      if (end >= text.size()) return fail("an unterminated tag");
+      if (end >= text.size()) return true;  // the rest of the tag is in the next piece
     }
     const bool closing = text[at + 1] == '/';
     const bool empty = !closing && text[end - 1] == '/';
     const size_t nameStart = at + (closing ? 2 : 1);
     size_t nameEnd = nameStart;
-    while (nameEnd < end && text[nameEnd] != ' ' && text[nameEnd] != '\t' && text[nameEnd] != '\n' &&
-           text[nameEnd] != '\r' && text[nameEnd] != '/')
-      ++nameEnd;
+    while (nameEnd < end && !IsSpace(text[nameEnd]) && text[nameEnd] != '/') ++nameEnd;
     const std::string_view fullName = text.substr(nameStart, nameEnd - nameStart);
-    if (fullName.empty()) return fail("a tag without a name");
+    if (fullName.empty()) return Fail("a tag without a name");
     const std::string_view name = Local(fullName);
     const std::string_view attributes = text.substr(nameEnd, (empty ? end - 1 : end) - nameEnd);
     at = end + 1;
+    used = at;
     if (closing) {
-      if (open.empty() || open.back() != fullName) return fail("unbalanced tags");
-      open.pop_back();
-      if (name == "c" && inCell) {
-        inCell = false;
-        cell.reference = referenceText.empty() ? nullptr : referenceText.data();
-        cell.referenceLength = referenceText.size();
-        if (!sink.Cell(cell)) return fail("");
+      if (open_.empty() || open_.back() != fullName) return Fail("unbalanced tags");
+      open_.pop_back();
+      if (name == "c" && inCell_) {
+        inCell_ = false;
+        if (!sink_.Cell(cell_)) return Fail("");
       } else if (name == "v") {
-        inValue = false;
+        inValue_ = false;
       } else if (name == "is") {
-        inInline = false;
+        inInline_ = false;
       } else if (name == "t") {
-        inInlineText = false;
+        inInlineText_ = false;
       } else if (name == "rPh") {
-        --phonetic;
+        --phonetic_;
       }
       continue;
     }
     if (!empty) {
-      if (open.size() >= kDepthLimit) return fail("elements nested too deep");
-      open.push_back(fullName);
+      if (open_.size() >= kDepthLimit) return Fail("elements nested too deep");
+      open_.emplace_back(fullName);
     }
     if (name == "row") {
-      if (!sink.Row(AttributeNumber(attributes, "r"))) return fail("");
+      if (!sink_.Row(AttributeNumber(attributes, "r"))) return Fail("");
     } else if (name == "c") {
-      inCell = !empty;
-      cell.type = {};
-      referenceText = {};
-      cell.style = 0;
+      inCell_ = !empty;
+      cell_.type.clear();
+      cell_.reference.clear();
+      cell_.style = 0;
+      cell_.hasValue = false;
+      cell_.value.clear();
+      cell_.inlineText.clear();
       // One pass over the cell's attributes: a cell has several, and there are millions.
       if (!ForEachAttribute(attributes, [&](std::string_view key, std::string_view value) {
             if (key == "r") {
-              referenceText = value;
+              cell_.reference.assign(value);
             } else if (key == "t") {
-              cell.type = value;
+              cell_.type.assign(value);
             } else if (key == "s") {
-              std::from_chars(value.data(), value.data() + value.size(), cell.style);
+              std::from_chars(value.data(), value.data() + value.size(), cell_.style);
             }
           }))
-        return fail("a malformed attribute");
-      cell.hasValue = false;
-      cell.value.clear();
-      cell.inlineText.clear();
-      if (empty) {
-        cell.reference = referenceText.empty() ? nullptr : referenceText.data();
-        cell.referenceLength = referenceText.size();
-        if (!sink.Cell(cell)) return fail("");
-      }
-    } else if (name == "v" && inCell && !empty) {
-      inValue = true;
-      cell.hasValue = true;
-    } else if (name == "is" && inCell && !empty) {
-      inInline = true;
+        return Fail("a malformed attribute");
+      if (empty && !sink_.Cell(cell_)) return Fail("");
+    } else if (name == "v" && inCell_ && !empty) {
+      inValue_ = true;
+      cell_.hasValue = true;
+    } else if (name == "is" && inCell_ && !empty) {
+      inInline_ = true;
     } else if (name == "rPh" && !empty) {
-      ++phonetic;
-    } else if (name == "t" && inInline && phonetic == 0 && !empty) {
-      inInlineText = true;
+      ++phonetic_;
+    } else if (name == "t" && inInline_ && phonetic_ == 0 && !empty) {
+      inInlineText_ = true;
     }
   }
-  if (!open.empty()) return fail("elements left open at the end");
+  used = at;
   return true;
+}
+
+bool ScanSheetXML(std::string_view text, SheetXMLSink& sink, std::string& why) {
+  SheetXMLScanner scanner(sink);
+  const bool ok = scanner.Feed(text) && scanner.Finish();
+  why = scanner.why;
+  return ok;
 }
 
 }  // namespace zota

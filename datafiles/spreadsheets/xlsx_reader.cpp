@@ -377,8 +377,8 @@ class SheetCells : public SheetXMLSink {
 
   bool Cell(const SheetXMLCell& c) override {
     long row = row_, column = column_ + 1;
-    if (c.reference != nullptr && !ParseReference(c.reference, c.referenceLength, row, column))
-      return Fail("bad cell reference " + std::string(c.reference, c.referenceLength));
+    if (!c.reference.empty() && !ParseReference(c.reference.data(), c.reference.size(), row, column))
+      return Fail("bad cell reference " + c.reference.substr(0, 40));
     if (row < 0) return Fail("a cell outside a row");
     if (column >= kMaxColumns) return Fail("more columns than a sheet holds");
     column_ = column;
@@ -429,16 +429,20 @@ void DataXLSX::ImportToTable() {
   const std::string& part = sheetParts_[size_t(sheet_)];
   if (part.empty() || !archive_.Has(part))
     Damaged("sheet " + sheetNames[size_t(sheet_)] + " has no part in the archive");
-  std::string text;
-  if (archive_.Read(part, text) != ZipArchive::kRead) Damaged(archive_.Why());
+  // The sheet is scanned as it inflates; what was scanned counts only once the entry's
+  // CRC has been checked at its end.
   SheetCells cells(table, sharedStrings_, dateStyles_, date1904_);
-  std::string why;
-  if (!ScanSheetXML(text, cells, why)) {
+  SheetXMLScanner scanner(cells);
+  const int status = archive_.ReadPieces(part, [&](const char* piece, size_t size) {
+    return scanner.Feed(std::string_view(piece, size));
+  });
+  const bool scanned = status == ZipArchive::kRead && scanner.Finish();
+  if (!scanned) {
     table.Clear();
-    Damaged(part + ": " + (cells.why.empty() ? why : cells.why));
+    if (!cells.why.empty()) Damaged(part + ": " + cells.why);
+    if (!scanner.why.empty()) Damaged(part + ": " + scanner.why);
+    Damaged(archive_.Why());
   }
-  text.clear();
-  text.shrink_to_fit();
   if (!cells.grid.Fill(table)) Damaged("the sheet's used range is too large");
 }
 

@@ -13,6 +13,7 @@
 #include "base/devices_memory.h"
 #include "data_test_support.h"
 #include "datafiles/containers/zip_archive.h"
+#include "datafiles/spreadsheets/sheet_xml.h"
 #include "datafiles/spreadsheets/xlsx_reader.h"
 
 namespace zota {
@@ -278,6 +279,45 @@ TEST(Spreadsheets, SheetXmlInAllItsForms) {
   EXPECT_EQ(target.order, (std::vector<std::string>{"a&bCD", "t<2", "C"}));
   EXPECT_TRUE(Same(target.Values("a&bCD", 2), {missing, 2.5}));
   EXPECT_TRUE(Same(target.Values("C", 2), {missing, 1}));
+}
+
+// The scanner takes a sheet in pieces as it inflates: every cut gives the same cells.
+TEST(Spreadsheets, SheetXmlCutAnywhereScansAlike) {
+  struct Record : SheetXMLSink {
+    std::string seen;
+    bool Row(long number) override {
+      seen += "row " + std::to_string(number) + ";";
+      return true;
+    }
+    bool Cell(const SheetXMLCell& c) override {
+      seen += c.reference + "," + c.type + "," + std::to_string(c.style) + "," + c.value + "," + c.inlineText + ";";
+      return true;
+    }
+  };
+  const std::string sheet =
+      "<?xml version=\"1.0\"?><!-- a > comment --><x:worksheet xmlns:x=\"u\"><x:sheetData>"
+      "<x:row r=\"1\"><x:c r=\"A1\" t='inlineStr'><x:is><x:t>a&amp;b&#x43;</x:t><x:rPh><x:t>no</x:t></x:rPh></x:is></x:c>"
+      "<x:c r=\"B1\" s=\"2\" note=\"a>b\"><x:v><![CDATA[2.5]]></x:v></x:c><x:c r=\"C1\"/></x:row>"
+      "<x:row><x:c><x:v>1&lt;2</x:v></x:c></x:row></x:sheetData></x:worksheet>";
+  Record whole;
+  std::string why;
+  ASSERT_TRUE(ScanSheetXML(sheet, whole, why)) << why;
+  EXPECT_EQ(whole.seen, "row 1;A1,inlineStr,0,,a&bC;B1,,2,2.5,;C1,,0,,;row 0;,,0,1<2,;");
+  for (size_t step = 1; step <= 9; ++step) {
+    SCOPED_TRACE(step);
+    Record pieces;
+    SheetXMLScanner scanner(pieces);
+    for (size_t at = 0; at < sheet.size(); at += step)
+      ASSERT_TRUE(scanner.Feed(std::string_view(sheet).substr(at, step))) << scanner.why;
+    ASSERT_TRUE(scanner.Finish()) << scanner.why;
+    EXPECT_EQ(pieces.seen, whole.seen);
+  }
+  // Cut short anywhere, the text is not complete.
+  for (size_t end : {sheet.size() - 1, sheet.size() - 14, size_t(60)}) {
+    Record cut;
+    SheetXMLScanner scanner(cut);
+    EXPECT_FALSE(scanner.Feed(std::string_view(sheet).substr(0, end)) && scanner.Finish()) << end;
+  }
 }
 
 // Damaged and hostile files: a numbered message within a second, nothing delivered.
