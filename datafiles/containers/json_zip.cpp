@@ -3,7 +3,10 @@
 // than exhausting the stack.
 #include "datafiles/containers/json_zip.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,8 +42,15 @@ int JSONZip::ToZip(const char* path, const Json::Value& document) {
   ZipArchive archive;
   std::string bytes;
   if (!archive.Add(ZipComponent(), text.str()) || !archive.Finish(bytes)) return 0;
-  std::string temporary = std::string(path) + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
+  // A new name beside the target, made with the user's usual permissions (mkstemp's
+  // owner-only mode would pass to the saved file).
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = std::string(path) + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return 0;
+  }
   if (fd < 0) return 0;
   size_t done = 0;
   while (done < bytes.size()) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "base/unit.h"
 #include "datafiles/reader.h"
@@ -83,6 +84,8 @@ zlib_filefunc64_def MemoryFunctions(Memory* memory) {
 // a size in a damaged header does not claim memory on its own.
 constexpr uint64_t kDeflateRatio = 1032;
 constexpr size_t kChunk = size_t(1) << 16;
+// Entries are inflated a megabyte at a time.
+constexpr size_t kPiece = size_t(1) << 20;
 
 }  // namespace
 
@@ -147,11 +150,30 @@ bool ZipArchive::Has(const std::string& name) const {
 
 int ZipArchive::Read(const std::string& name, std::string& text, std::string* why) {
   text.clear();
+  bool reserved = false;
+  const int status = ReadPieces(
+      name,
+      [&](const char* piece, size_t size) {
+        if (!reserved) {
+          text.reserve(size_t(expected_));
+          reserved = true;
+        }
+        text.append(piece, size);
+        return true;
+      },
+      why);
+  if (status != kRead) {
+    text.clear();
+    text.shrink_to_fit();
+  }
+  return status;
+}
+
+int ZipArchive::ReadPieces(const std::string& name, const std::function<bool(const char*, size_t)>& take,
+                           std::string* why) {
   auto fail = [&](const std::string& reason) {
     why_ = name + ": " + reason;
     if (why != nullptr) *why = why_;
-    text.clear();
-    text.shrink_to_fit();
     return int(kBadEntry);
   };
   unzFile zip = static_cast<unzFile>(reader_);
@@ -161,24 +183,28 @@ int ZipArchive::Read(const std::string& name, std::string& text, std::string* wh
   if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
     return fail("damaged entry header");
   if (info.uncompressed_size > kEntryLimit) return fail("entry larger than 256 MiB");
+  // Storage grows with what inflates, so a size in a damaged header claims little alone.
+  expected_ = std::min<uint64_t>(info.uncompressed_size, info.compressed_size * kDeflateRatio + kChunk);
   if (unzOpenCurrentFile(zip) != UNZ_OK) return fail("entry cannot be opened");
+  uint64_t total = 0;
   try {
-    text.reserve(size_t(std::min<uint64_t>(info.uncompressed_size,
-                                           info.compressed_size * kDeflateRatio + kChunk)));
+    std::unique_ptr<char[]> buffer(new char[kPiece]);
     for (;;) {
-      const size_t held = text.size();
-      if (held > kEntryLimit) {
-        unzCloseCurrentFile(zip);
-        return fail("entry larger than 256 MiB");
-      }
-      text.resize(held + kChunk);
-      const int got = unzReadCurrentFile(zip, text.data() + held, unsigned(kChunk));
+      const int got = unzReadCurrentFile(zip, buffer.get(), unsigned(kPiece));
       if (got < 0) {
         unzCloseCurrentFile(zip);
         return fail("damaged compressed data");
       }
-      text.resize(held + size_t(got));
       if (got == 0) break;
+      total += uint64_t(got);
+      if (total > kEntryLimit) {
+        unzCloseCurrentFile(zip);
+        return fail("entry larger than 256 MiB");
+      }
+      if (!take(buffer.get(), size_t(got))) {
+        unzCloseCurrentFile(zip);
+        return fail("refused by its reader");
+      }
     }
   } catch (const std::bad_alloc&) {
     unzCloseCurrentFile(zip);
@@ -187,7 +213,7 @@ int ZipArchive::Read(const std::string& name, std::string& text, std::string* wh
   const int closed = unzCloseCurrentFile(zip);
   if (closed == UNZ_CRCERROR) return fail("CRC mismatch");
   if (closed != UNZ_OK) return fail("damaged entry");
-  if (text.size() != info.uncompressed_size) return fail("entry size differs from its header");
+  if (total != info.uncompressed_size) return fail("entry size differs from its header");
   return kRead;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ class ZipArchive {
   // One entry (name compared with case) whole into text: kRead, or kBadEntry with the
   // reason in why (missing, larger than the cap, damaged, CRC mismatch).
   int Read(const std::string& name, std::string& text, std::string* why = nullptr);
+  // The same, handing the entry over in pieces as it inflates (take returns false to stop,
+  // which is kBadEntry too). The CRC is known only at the end: a taker must not act on
+  // what it was given before the result is kRead.
+  int ReadPieces(const std::string& name, const std::function<bool(const char*, size_t)>& take,
+                 std::string* why = nullptr);
 
   // Writing: entries deflated at the default level, stamped with the local time.
   bool Add(const std::string& name, const std::string& data);
@@ -52,6 +58,7 @@ class ZipArchive {
   bool StartWriter();
   Memory* memory_ = nullptr;
   void* reader_ = nullptr;
+  uint64_t expected_ = 0;  // the size the entry being read should reach
   void* writer_ = nullptr;
   std::vector<std::string> names_;
   std::string why_;

@@ -18,7 +18,9 @@ bool CellGrid::Add(long row, long column, double cell) {
 }
 
 bool CellGrid::Fill(DataTable& table) {
-  if (uint64_t(rows_) * uint64_t(columns_) > kCellLimit) return false;
+  const uint64_t extent = uint64_t(rows_) * uint64_t(columns_);
+  if (extent > kCellLimit) return false;
+  if (extent > kSparseAllowance && extent / kSparseFactor > cells_.size()) return false;
   try {
     table.rows = rows_;
     table.columns = columns_;

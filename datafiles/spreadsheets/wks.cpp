@@ -92,6 +92,7 @@ void DataWKS::ImportBytes(const char* data, size_t size) {
     if (length < needs) Damaged("a cell record shorter than its kind");
     const uint8_t format = uint8_t(body[0]);
     const long column = U16(body + 1), row = U16(body + 3);
+    if (column >= kMaxColumns) Damaged("a cell beyond the 256 columns of a worksheet");
     double cell = DataTable::Blank();
     if (opcode == kInteger) {
       cell = double(int16_t(U16(body + 5)));

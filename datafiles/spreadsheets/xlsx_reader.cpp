@@ -14,6 +14,8 @@
 
 #include "base/messages.h"
 #include "base/types.h"
+#include "datafiles/spreadsheets/cell_grid.h"
+#include "datafiles/spreadsheets/sheet_xml.h"
 
 namespace zota {
 
@@ -22,8 +24,6 @@ namespace {
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
 
-// The most cells a sheet may span (rows times columns of its used range).
-constexpr uint64_t kCellLimit = uint64_t(1) << 27;
 constexpr long kMaxRows = 1048576;
 constexpr long kMaxColumns = 16384;
 
@@ -107,29 +107,30 @@ void AppendItemText(const XMLElement* item, std::string& text) {
 }
 
 // Column and row (0-based) of a reference such as "AB12".
-bool ParseReference(const char* ref, long& row, long& column) {
+bool ParseReference(const char* ref, size_t length, long& row, long& column) {
   long c = 0;
   const char* p = ref;
-  for (; (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'); ++p) {
+  const char* end = ref + length;
+  for (; p < end && ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')); ++p) {
     c = c * 26 + ((*p | 0x20) - 'a' + 1);
     if (c > kMaxColumns) return false;
   }
   long r = 0;
   const char* digits = p;
-  for (; *p >= '0' && *p <= '9'; ++p) {
+  for (; p < end && *p >= '0' && *p <= '9'; ++p) {
     r = r * 10 + (*p - '0');
     if (r > kMaxRows) return false;
   }
-  if (c == 0 || p == digits || r == 0 || *p != 0) return false;
+  if (c == 0 || p == digits || r == 0 || p != end) return false;
   row = r - 1;
   column = c - 1;
   return true;
 }
 
-bool ParseNumber(const char* text, double& value) {
-  if (text == nullptr) return false;
-  while (*text == ' ') ++text;
-  const char* end = text + std::strlen(text);
+bool ParseNumber(const std::string& whole, double& value) {
+  const char* text = whole.data();
+  const char* end = text + whole.size();
+  while (text < end && *text == ' ') ++text;
   while (end > text && end[-1] == ' ') --end;
   if (text < end && *text == '+') ++text;
   const auto result = std::from_chars(text, end, value);
@@ -355,85 +356,94 @@ void DataXLSX::ClearSheet() {
   imported_ = false;
 }
 
+namespace {
+
+// Lays the scanned cells into the grid: shared strings looked up, dates in a date style
+// made texts, error cells missing, booleans 1 and 0.
+class SheetCells : public SheetXMLSink {
+ public:
+  SheetCells(DataTable& table, const std::vector<std::string>& strings, const std::vector<bool>& dateStyles,
+             bool date1904)
+      : table_(table), strings_(strings), dateStyles_(dateStyles), date1904_(date1904) {}
+  CellGrid grid;
+  std::string why;
+
+  bool Row(long number) override {
+    row_ = number >= 1 && number <= kMaxRows ? number - 1 : row_ + 1;
+    column_ = -1;
+    if (row_ >= kMaxRows) return Fail("more rows than a sheet holds");
+    return true;
+  }
+
+  bool Cell(const SheetXMLCell& c) override {
+    long row = row_, column = column_ + 1;
+    if (!c.reference.empty() && !ParseReference(c.reference.data(), c.reference.size(), row, column))
+      return Fail("bad cell reference " + c.reference.substr(0, 40));
+    if (row < 0) return Fail("a cell outside a row");
+    if (column >= kMaxColumns) return Fail("more columns than a sheet holds");
+    column_ = column;
+    double cell = DataTable::Blank();
+    const std::string_view type = c.type;
+    if (type == "s") {
+      long index = -1;
+      const auto r = std::from_chars(c.value.data(), c.value.data() + c.value.size(), index);
+      if (r.ec != std::errc() || index < 0 || size_t(index) >= strings_.size())
+        return Fail("a cell names a shared string that does not exist");
+      cell = table_.Text(strings_[size_t(index)]);
+    } else if (type == "inlineStr") {
+      cell = table_.Text(c.inlineText);
+    } else if (type == "str" || type == "d") {
+      if (c.hasValue) cell = table_.Text(c.value);
+    } else if (type == "e") {
+      cell = missing;  // #N/A, #DIV/0! and the like
+    } else if (c.hasValue) {
+      double number;
+      if (!ParseNumber(c.value, number)) return Fail("bad number " + c.value.substr(0, 40));
+      cell = number;
+      char date[16];
+      if ((type.empty() || type == "n") && c.style >= 0 && size_t(c.style) < dateStyles_.size() &&
+          dateStyles_[size_t(c.style)] && SpreadsheetDate(number, date1904_, date))
+        cell = table_.Text(date);
+    }
+    if (!grid.Add(row, column, cell)) return Fail("the sheet's used range is too large");
+    return true;
+  }
+
+ private:
+  bool Fail(std::string reason) {
+    why = std::move(reason);
+    return false;
+  }
+  DataTable& table_;
+  const std::vector<std::string>& strings_;
+  const std::vector<bool>& dateStyles_;
+  bool date1904_;
+  long row_ = -1, column_ = -1;
+};
+
+}  // namespace
+
 void DataXLSX::ImportToTable() {
   ReadHeaderOrFail();
   if (sheetFlag && !sheetName.empty() && !SheetFind()) error(msg::kSheetNotFound, sheetName.c_str());
   const std::string& part = sheetParts_[size_t(sheet_)];
   if (part.empty() || !archive_.Has(part))
     Damaged("sheet " + sheetNames[size_t(sheet_)] + " has no part in the archive");
-  std::string text;
-  if (archive_.Read(part, text) != ZipArchive::kRead) Damaged(archive_.Why());
-  XMLDocument document;
-  if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS || document.RootElement() == nullptr)
-    Damaged(part + ": not well-formed XML");
-  text.clear();
-  text.shrink_to_fit();
-  const XMLElement* data = Child(document.RootElement(), "sheetData");
-
-  // First pass: the extent of the used cells; second: the cells themselves.
-  long rows = 0, columns = 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    long row = -1;
-    for (const XMLElement* r = Child(data, "row"); r; r = Next(r, "row")) {
-      const long numbered = r->IntAttribute("r", 0);
-      row = numbered >= 1 && numbered <= kMaxRows ? numbered - 1 : row + 1;
-      if (row >= kMaxRows) Damaged("more rows than a sheet holds");
-      long column = -1;
-      for (const XMLElement* c = Child(r, "c"); c; c = Next(c, "c")) {
-        long cellRow = row, cellColumn = column + 1;
-        if (const char* ref = Attribute(c, "r")) {
-          if (!ParseReference(ref, cellRow, cellColumn)) Damaged(std::string("bad cell reference ") + ref);
-        }
-        if (cellColumn >= kMaxColumns) Damaged("more columns than a sheet holds");
-        column = cellColumn;
-        if (pass == 0) {
-          rows = std::max(rows, cellRow + 1);
-          columns = std::max(columns, cellColumn + 1);
-          continue;
-        }
-        const char* type = Attribute(c, "t");
-        const XMLElement* v = Child(c, "v");
-        const char* value = v != nullptr ? v->GetText() : nullptr;
-        double cell = DataTable::Blank();
-        double number;
-        if (type != nullptr && std::strcmp(type, "s") == 0) {
-          long index = -1;
-          if (value != nullptr) index = std::atol(value);
-          if (index < 0 || size_t(index) >= sharedStrings_.size())
-            Damaged("a cell names a shared string that does not exist");
-          cell = table.Text(sharedStrings_[size_t(index)]);
-        } else if (type != nullptr && std::strcmp(type, "inlineStr") == 0) {
-          std::string inlineText;
-          if (const XMLElement* is = Child(c, "is")) AppendItemText(is, inlineText);
-          cell = table.Text(std::move(inlineText));
-        } else if (type != nullptr && (std::strcmp(type, "str") == 0 || std::strcmp(type, "d") == 0)) {
-          if (value != nullptr) cell = table.Text(value);
-        } else if (type != nullptr && std::strcmp(type, "e") == 0) {
-          cell = missing;  // #N/A, #DIV/0! and the like
-        } else if (value != nullptr) {
-          if (!ParseNumber(value, number)) Damaged(std::string("bad number ") + value);
-          cell = number;
-          const int style = c->IntAttribute("s", 0);
-          char date[16];
-          if ((type == nullptr || std::strcmp(type, "n") == 0) && style >= 0 && size_t(style) < dateStyles_.size() &&
-              dateStyles_[size_t(style)] && SpreadsheetDate(number, date1904_, date))
-            cell = table.Text(date);
-        }
-        table.cells[size_t(cellRow * columns + cellColumn)] = cell;
-      }
-    }
-    if (pass == 0) {
-      if (uint64_t(rows) * uint64_t(columns) > kCellLimit) Damaged("the sheet's used range is too large");
-      try {
-        table.rows = rows;
-        table.columns = columns;
-        table.cells.assign(size_t(rows * columns), DataTable::Blank());
-      } catch (const std::bad_alloc&) {
-        table.Clear();
-        error(msg::kNoMemory, double(rows) * double(columns) * 8);
-      }
-    }
+  // The sheet is scanned as it inflates; what was scanned counts only once the entry's
+  // CRC has been checked at its end.
+  SheetCells cells(table, sharedStrings_, dateStyles_, date1904_);
+  SheetXMLScanner scanner(cells);
+  const int status = archive_.ReadPieces(part, [&](const char* piece, size_t size) {
+    return scanner.Feed(std::string_view(piece, size));
+  });
+  const bool scanned = status == ZipArchive::kRead && scanner.Finish();
+  if (!scanned) {
+    table.Clear();
+    if (!cells.why.empty()) Damaged(part + ": " + cells.why);
+    if (!scanner.why.empty()) Damaged(part + ": " + scanner.why);
+    Damaged(archive_.Why());
   }
+  if (!cells.grid.Fill(table)) Damaged("the sheet's used range is too large");
 }
 
 }  // namespace zota

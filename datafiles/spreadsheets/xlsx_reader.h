@@ -1,5 +1,6 @@
-// Zipped XML workbooks: the parts are found through the package's relationships, the XML
-// is parsed with TinyXML-2, and one sheet at a time is read into the table. Shared and
+// Zipped XML workbooks: the parts are found through the package's relationships, the small
+// parts (workbook, relationships, styles, shared strings) are parsed with TinyXML-2, and
+// one sheet at a time is read into the table by a scanner of its own. Shared and
 // inline strings are texts, booleans 1 and 0, formulas their cached values, error cells
 // missing, and numbers in a date format dates in "yyyy-mm-dd" form.
 #pragma once

@@ -1,16 +1,19 @@
 // Spreadsheet formats: XLSX, DIF, WKS/WK1 and DBF files written by other programs read to
-// the same series and dates; what we write reads back exactly; damaged and hostile files
-// end in a numbered message at once, with nothing delivered.
+// the same series and dates; what we write reads back exactly (here and in R); damaged and
+// hostile files end in a numbered message at once, with nothing delivered.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <strings.h>
 
 #include "base/devices_memory.h"
 #include "data_test_support.h"
 #include "datafiles/containers/zip_archive.h"
+#include "datafiles/spreadsheets/sheet_xml.h"
 #include "datafiles/spreadsheets/xlsx_reader.h"
 
 namespace zota {
@@ -144,7 +147,9 @@ TEST(Spreadsheets, DatesAndDateFormats) {
   for (const auto& d : days) {
     SCOPED_TRACE(d.serial);
     EXPECT_EQ(SpreadsheetDate(d.serial, d.system1904, text), d.date != nullptr);
-    if (d.date != nullptr) EXPECT_STREQ(text, d.date);
+    if (d.date != nullptr) {
+      EXPECT_STREQ(text, d.date);
+    }
   }
   EXPECT_TRUE(IsDateFormat(14, nullptr));
   EXPECT_TRUE(IsDateFormat(-1, "[$-409]d-mmm-yy;@"));
@@ -215,6 +220,31 @@ TEST(Spreadsheets, TablesExportThroughTheTableWriters) {
   }
 }
 
+// Our workbook read by R's readxl, when installed: the same doubles, NA as NA.
+TEST(Spreadsheets, OurWorkbookReadByR) {
+  if (std::system("Rscript -e 'quit(status = !requireNamespace(\"readxl\", quietly = TRUE))' > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no R with readxl";
+  DATEINFO annual;
+  annual.dateClass = kCalendarPerYear;
+  annual.startYear = 1990;
+  const std::vector<double> values = {0.1 + 0.2, missing, 1e-300, -0.5, 4.9e-324, 1e300, 123456.789};
+  VectorSource source;
+  source.series = {{"X", annual, values, {}}};
+  ScratchFolder folder;
+  const std::string path = folder.File("ours.xlsx");
+  WriteSheet(path, 126, source);
+  const std::string out = folder.File("r.txt");
+  const std::string command = "Rscript -e 'd <- readxl::read_excel(\"" + path +
+                              "\", na = \"NA\"); writeLines(ifelse(is.na(d$X), \"NA\", sprintf(\"%.17g\", d$X)), \"" +
+                              out + "\")' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(out);
+  std::vector<double> read;
+  for (std::string line; std::getline(in, line);)
+    read.push_back(line == "NA" ? missing : std::strtod(line.c_str(), nullptr));
+  EXPECT_TRUE(Same(read, values));
+}
+
 std::string Zip(const std::vector<std::pair<std::string, std::string>>& entries) {
   ZipArchive zip;
   for (const auto& [name, data] : entries) zip.Add(name, data);
@@ -230,6 +260,64 @@ std::string Workbook(const std::string& sheetTarget, const std::string& sheet) {
                "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"" + sheetTarget +
                    "\"/></Relationships>"},
               {"xl/worksheets/sheet1.xml", sheet}});
+}
+
+TEST(Spreadsheets, SheetXmlInAllItsForms) {
+  // Entities, character references, CDATA, comments, rich inline text with a phonetic
+  // run, cells without references, and empty elements.
+  const std::string sheet =
+      "<?xml version=\"1.0\"?><!-- made by hand --><worksheet><sheetData>"
+      "<row><c t='inlineStr'><is><r><t>a&amp;b</t></r><r><t xml:space=\"preserve\">&#x43;&#68;</t></r>"
+      "<rPh><t>hint</t></rPh></is></c><c t=\"str\"><f>X</f><v>t&lt;2</v></c>"
+      "<c t='inlineStr'><is><t>C</t></is></c></row>"
+      "<row r=\"3\"><c><v><![CDATA[2.5]]></v></c><c r=\"B3\"/><c r=\"C3\" t=\"b\"><v>1</v></c></row>"
+      "</sheetData></worksheet>";
+  ScratchFolder folder;
+  const std::string path = folder.Write("forms.xlsx", Workbook("worksheets/sheet1.xml", sheet));
+  CollectTarget target;
+  EXPECT_EQ(RaisedError([&] { ReadSheet(path, 126, target, [](EBaseRead& r) { r.blankMissing = TRUE; }); }), 0);
+  EXPECT_EQ(target.order, (std::vector<std::string>{"a&bCD", "t<2", "C"}));
+  EXPECT_TRUE(Same(target.Values("a&bCD", 2), {missing, 2.5}));
+  EXPECT_TRUE(Same(target.Values("C", 2), {missing, 1}));
+}
+
+// The scanner takes a sheet in pieces as it inflates: every cut gives the same cells.
+TEST(Spreadsheets, SheetXmlCutAnywhereScansAlike) {
+  struct Record : SheetXMLSink {
+    std::string seen;
+    bool Row(long number) override {
+      seen += "row " + std::to_string(number) + ";";
+      return true;
+    }
+    bool Cell(const SheetXMLCell& c) override {
+      seen += c.reference + "," + c.type + "," + std::to_string(c.style) + "," + c.value + "," + c.inlineText + ";";
+      return true;
+    }
+  };
+  const std::string sheet =
+      "<?xml version=\"1.0\"?><!-- a > comment --><x:worksheet xmlns:x=\"u\"><x:sheetData>"
+      "<x:row r=\"1\"><x:c r=\"A1\" t='inlineStr'><x:is><x:t>a&amp;b&#x43;</x:t><x:rPh><x:t>no</x:t></x:rPh></x:is></x:c>"
+      "<x:c r=\"B1\" s=\"2\" note=\"a>b\"><x:v><![CDATA[2.5]]></x:v></x:c><x:c r=\"C1\"/></x:row>"
+      "<x:row><x:c><x:v>1&lt;2</x:v></x:c></x:row></x:sheetData></x:worksheet>";
+  Record whole;
+  std::string why;
+  ASSERT_TRUE(ScanSheetXML(sheet, whole, why)) << why;
+  EXPECT_EQ(whole.seen, "row 1;A1,inlineStr,0,,a&bC;B1,,2,2.5,;C1,,0,,;row 0;,,0,1<2,;");
+  for (size_t step = 1; step <= 9; ++step) {
+    SCOPED_TRACE(step);
+    Record pieces;
+    SheetXMLScanner scanner(pieces);
+    for (size_t at = 0; at < sheet.size(); at += step)
+      ASSERT_TRUE(scanner.Feed(std::string_view(sheet).substr(at, step))) << scanner.why;
+    ASSERT_TRUE(scanner.Finish()) << scanner.why;
+    EXPECT_EQ(pieces.seen, whole.seen);
+  }
+  // Cut short anywhere, the text is not complete.
+  for (size_t end : {sheet.size() - 1, sheet.size() - 14, size_t(60)}) {
+    Record cut;
+    SheetXMLScanner scanner(cut);
+    EXPECT_FALSE(scanner.Feed(std::string_view(sheet).substr(0, end)) && scanner.Finish()) << end;
+  }
 }
 
 // Damaged and hostile files: a numbered message within a second, nothing delivered.
@@ -272,6 +360,9 @@ TEST(Spreadsheets, DamagedAndHostileFilesEndInAMessage) {
       {"cell far beyond a sheet", 126,
        Workbook("worksheets/sheet1.xml", "<worksheet><sheetData><row><c r=\"XFD1048576\"><v>1</v></c>"
                                          "<c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"), 1880},
+      {"two cells spanning a gigabyte", 126,
+       Workbook("worksheets/sheet1.xml", "<worksheet><sheetData><row><c r=\"A1\"><v>1</v></c>"
+                                         "<c r=\"DW1048576\"><v>1</v></c></row></sheetData></worksheet>"), 1880},
       {"shared string that does not exist", 126,
        Workbook("worksheets/sheet1.xml", "<worksheet><sheetData><row><c t=\"s\"><v>99</v></c></row></sheetData></worksheet>"), 1880},
       {"sheet nested 10^5 deep", 126,

@@ -164,6 +164,12 @@ TEST(JSONZip, AFailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(ScratchFolder::Read(path), before);
   }
   EXPECT_EQ(file.ToZip(folder.File("no/such/folder/x.zgfz").c_str(), second), 0);
+  // The last step cannot replace the target (a folder holding a file): the save fails at
+  // the end, the target is as it was and the temporary file is gone.
+  std::filesystem::create_directory(folder.File("taken.zgfz"));
+  folder.Write("taken.zgfz/inside", "kept");
+  EXPECT_EQ(file.ToZip(folder.File("taken.zgfz").c_str(), second), 0);
+  EXPECT_EQ(ScratchFolder::Read(folder.File("taken.zgfz/inside")), "kept");
   // Nothing but the file itself is left in the folder.
   size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) files += entry.is_regular_file();
