@@ -30,6 +30,7 @@ BuiltinFamily ComplexMatrixFamily();
 BuiltinFamily CrossMomentFamily();
 BuiltinFamily SeriesArrayFamily();
 BuiltinFamily ListFamily();
+BuiltinFamily RegressorTableFamily();  // regressor tables and lists, instruments, last regression
 BuiltinFamily EquationFamily();  // formulas, equations and their inquiries  // joining, removing and storing LIST values
 
 // Installs every family into the evaluator, once, at start-up; the interpreter's reset puts

@@ -1,5 +1,6 @@
 // The family of instructions that define equations.
 #include "instructions/instruction_registry.h"
+#include "instructions/regression/cmoment_instruction.h"
 #include "instructions/regression/equation_instructions.h"
 #include "instructions/regression/instruments_instruction.h"
 #include "instructions/regression/linreg_instruction.h"
@@ -13,6 +14,7 @@ InstructionFamily RegressionInstructionFamily() {
       {kInstrAssociate, AssociateInstruction},
       {kInstrLinreg, LinregInstruction},
       {kInstrInstruments, InstrumentsInstruction},
+      {kInstrCmoment, CMomentInstruction},
   };
   return rows;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "language/workspace/regressor_lists.h"
 #include "reports/regression_info.h"
 
 namespace zota {
@@ -13,11 +14,6 @@ namespace zota {
 extern int64_t* RegressorList;
 extern int64_t RegressorListLength;
 
-// Checks the list and returns the number of table entries it expands to (errors 128, 129,
-// 508, and those of series numbers that are not valid).
-int64_t RegressionCountExpanded(const int64_t* list, int64_t count);
-// Writes the expansion into table, which has room for the counted number of entries.
-void RegressionExpandTable(VARLAG* table, const int64_t* list, int64_t count);
 // Reads the next card as a regressor list of at most fields values (0: the whole card)
 // into RegressorList and returns the expanded table (temporary) and its length.
 VARLAG* RegressorCardTable(long fields, int64_t* length);

@@ -19,6 +19,7 @@
 #include "base/unit_manager.h"
 #include "base/ui_hooks.h"
 #include "instructions/session/show_debug_instructions.h"
+#include "language/workspace/cross_moment.h"
 #include "language/interpreter/block_compiler.h"
 #include "instructions/program/environment_instruction.h"
 #include "language/frontend/handler_args.h"
@@ -146,7 +147,10 @@ void ShowInstruction() {
 }
 
 void ReleaseInstruction() {
-  if (OptionInteger(0)) SetStdMatrixOrig("%CMOM", 0, 0, nullptr);
+  if (OptionInteger(0)) {
+    SetStdMatrixOrig("%CMOM", 0, 0, nullptr);
+    CMomentRelease();
+  }
   if (OptionInteger(1)) {
     REGRESSIONINFO::ForgetSaved();
     for (const char* name : {"%BETA", "%XX", "%BETASYS", "%XXSYS"}) {

@@ -1,12 +1,15 @@
-// The kept cross-moment matrix and what LINREG(CMO) reads of it.
+// The kept cross-moment matrix and what LINREG(CMO) reads of it. A reader checks that %CMOM
+// still shows the kept block with its dimensions: a program that redimensioned or replaced
+// it has detached it, and the kept moments no longer describe what %CMOM holds.
 #include "language/workspace/cross_moment.h"
 
 #include <cstring>
-#include <type_traits>
 
 #include "base/memory.h"
 #include "base/messages.h"
+#include "language/workspace/matrix.h"
 #include "language/workspace/range.h"
+#include "language/workspace/symbol_table.h"
 #include "reports/regressor_labels.h"
 
 namespace zota {
@@ -27,38 +30,59 @@ long Position(const VARLAG& v) {
   error(msg::kNotInCrossMoment, label);
 }
 
+bool StillShown() {
+  HASHENTRY* e = hashGlobal != nullptr ? hashGlobal->Find("%CMOM") : nullptr;
+  auto* m = e != nullptr ? static_cast<MATRIX*>(e->value) : nullptr;
+  return m != nullptr && m->data == CMoment.Matrix && m->rows == CMoment.Count;
+}
+
 }  // namespace
 
-void CMomentRelease() {
-  FreeIf(CMoment.Table);
-  FreeIf(CMoment.Matrix);
+void CMomentReleaseSample() {
   FreeIf(CMoment.SavedSample);
   if (CMoment.Spread != nullptr) FreeIf(CMoment.Spread + CMoment.Start);
   if (CMoment.Weights != nullptr) FreeIf(CMoment.Weights + CMoment.Start);
   if (CMoment.Shuffle != nullptr) FreeIf(CMoment.Shuffle + CMoment.Start);
+  CMoment.SavedSample = nullptr;
+  CMoment.Spread = CMoment.Weights = nullptr;
+  CMoment.Shuffle = nullptr;
+}
+
+void CMomentRelease() {
+  CMomentReleaseSample();
+  FreeIf(CMoment.Table);
+  FreeIf(CMoment.Matrix);
+  FreeIf(CMoment.Means);
+  FreeIf(CMoment.Scales);
   CMomentForget();
 }
 
 void CMomentForget() { CMoment = CMOMENTINFO(); }
 
 void CMomentRange(RANGE* range) {
-  if (CMoment.Style != kCMomPlain || CMoment.Count == 0 || CMoment.Matrix == nullptr)
+  if (CMoment.Style != kCMomPlain || CMoment.Count == 0 || CMoment.Matrix == nullptr ||
+      !StillShown())
     error(msg::kCrossMomentUnusable);
   range->start = CMoment.Start;
   range->end = CMoment.End;
   range->open = 0;
   range->smpl = nullptr;
+  range->spread = range->weights = nullptr;
+  range->map = nullptr;
   if (CMoment.SavedSample != nullptr) range->SMPLExpand(CMoment.SavedSample);
-  const int64_t n = CMoment.End + 1;
-  auto copy = [&](const auto* from, auto*& to) {
-    using T = std::remove_const_t<std::remove_pointer_t<decltype(from)>>;
-    if (from == nullptr) return;
-    to = static_cast<T*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(T)));
-    for (int64_t t = CMoment.Start; t <= CMoment.End; ++t) to[t] = from[t];
-  };
-  copy(CMoment.Spread, range->spread);
-  copy(CMoment.Weights, range->weights);
-  copy(CMoment.Shuffle, range->map);
+  const uint64_t n = uint64_t(CMoment.End + 1);
+  if (CMoment.Spread != nullptr) {
+    range->spread = static_cast<double*>(EMemoryManager::AllocTemp(n, sizeof(double)));
+    for (int64_t t = CMoment.Start; t <= CMoment.End; ++t) range->spread[t] = CMoment.Spread[t];
+  }
+  if (CMoment.Weights != nullptr) {
+    range->weights = static_cast<double*>(EMemoryManager::AllocTemp(n, sizeof(double)));
+    for (int64_t t = CMoment.Start; t <= CMoment.End; ++t) range->weights[t] = CMoment.Weights[t];
+  }
+  if (CMoment.Shuffle != nullptr) {
+    range->map = static_cast<int64_t*>(EMemoryManager::AllocTemp(n, sizeof(int64_t)));
+    for (int64_t t = CMoment.Start; t <= CMoment.End; ++t) range->map[t] = CMoment.Shuffle[t];
+  }
 }
 
 void CMomentCrossProducts(REGRESSIONINFO* r) {

@@ -95,6 +95,8 @@ class SERIES : public virtual EObject {
   // The series of a number. Errors 501, 503, 504; null for an empty slot or a released
   // series; the not-given number gives SeriesNotGiven().
   static SERIES* GetHandle(int64_t number);
+  // Whether GetHandle would accept the number (without raising anything).
+  static bool NumberValid(int64_t number);
   // Makes count permanent numbered series of the element type in one block; returns the
   // table length before, and the first new series through first when given.
   static int64_t GenerateHandles(long count, ETYPECODE element, SERIES** first = nullptr);

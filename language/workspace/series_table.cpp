@@ -110,6 +110,13 @@ SERIES* SERIES::GetHandle(int64_t number) {
   return series == nullptr || series->deleted ? nullptr : series;
 }
 
+bool SERIES::NumberValid(int64_t number) {
+  if (number == kEntryNotGiven || number == kSeriesMovingAverage || number == kSeriesResiduals ||
+      number == kSeriesGARCHVariance)
+    return true;
+  return number >= 0 && realSeries != nullptr && number < realSeries->count;
+}
+
 SERIES* CSeriesGetHandle(int64_t number) {
   if (complexSeries == nullptr) error(msg::kNoComplexSeries);
   if (number == kEntryNotGiven) return SeriesNotGiven();
