@@ -57,7 +57,7 @@ const std::map<int, std::string> kArgumentKinds = {
     {1846, ""}, {1847, "ss"}, {1848, "s"}, {1849, "s"}, {1851, "s"}, {1852, "s"}, {1853, "s"}, {1854, "s"}, {1855, "s"}, {1856, "s"}, {1857, "ss"}, {1858, "sss"},
     {1859, "sss"}, {1860, "ss"}, {3101, ""},
     {3102, ""}, {3103, ""},
-    {1920, "s"},
+    {1910, "s"}, {1911, "s"}, {1920, "s"},
 };
 
 std::string ResourceFile() { return std::string(ZOTA_RESOURCE_DIR) + "/zotaerrs.msg"; }
