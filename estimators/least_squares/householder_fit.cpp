@@ -19,14 +19,29 @@ constexpr long kBlockRows = 256;
 // The relative error bound above which the double precision fit is redone.
 constexpr double kErrorBound = 1e-11;
 
+// Sum of a[i] b[i] over m values in four independent partial sums, so the additions
+// pipeline (and vectorise) instead of waiting on one running total.
+template <typename T>
+T Dot(const T* a, const T* b, long m) {
+  T s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  long i = 0;
+  for (; i + 4 <= m; i += 4) {
+    s0 += a[i] * b[i];
+    s1 += a[i + 1] * b[i + 1];
+    s2 += a[i + 2] * b[i + 2];
+    s3 += a[i + 3] * b[i + 3];
+  }
+  for (; i < m; ++i) s0 += a[i] * b[i];
+  return (s0 + s1) + (s2 + s3);
+}
+
 // Folds the block (m rows, column-major with stride kBlockRows, p columns) into the upper
 // triangle r (p x p, row-major) by one reflection per column.
 template <typename T>
 void FoldBlock(T* r, T* block, long m, long p) {
   for (long j = 0; j < p; ++j) {
     T* cj = block + j * kBlockRows;
-    T sigma = 0;
-    for (long i = 0; i < m; ++i) sigma += cj[i] * cj[i];
+    const T sigma = Dot(cj, cj, m);
     if (sigma == 0) continue;
     const T alpha = r[j * p + j];
     const T norm = std::sqrt(alpha * alpha + sigma);
@@ -36,8 +51,7 @@ void FoldBlock(T* r, T* block, long m, long p) {
     r[j * p + j] = beta;
     for (long l = j + 1; l < p; ++l) {
       T* cl = block + l * kBlockRows;
-      T d = v0 * r[j * p + l];
-      for (long i = 0; i < m; ++i) d += cj[i] * cl[i];
+      const T d = v0 * r[j * p + l] + Dot(cj, cl, m);
       const T f = 2 * d / vv;
       r[j * p + l] -= f * v0;
       for (long i = 0; i < m; ++i) cl[i] -= f * cj[i];
@@ -90,9 +104,10 @@ long Fit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
     }
     const int64_t d = DataIndex(range, t);
     row[k] = y[d];
-    bool usable = true;
-    for (long i = 0; i < p; ++i) usable = usable && !IsMissing(row[i]) && std::isfinite(row[i]);
-    if (!usable) continue;
+    // 0 x v is 0 for every finite v and not a number for the missing value and infinities.
+    double probe = 0;
+    for (long i = 0; i < p; ++i) probe += 0 * row[i];
+    if (probe != 0) continue;
     double s = 1;
     if (range.weights != nullptr) s *= std::sqrt(range.weights[t]);
     if (range.spread != nullptr) s /= std::sqrt(range.spread[t]);

@@ -22,6 +22,28 @@ double Fitted(const double* row, const double* b, long k) {
 void RegressionComputeResiduals(double* residuals, const double* dependent, const EXTRACTFUNC& x,
                                 const double* coefficients, long k, double* row,
                                 const RANGEINFO& range) {
+  // The usual regressor extraction is read inline: no call per value.
+  if (x.extractFunc == LinearExtract && x.postFunc == nullptr && x.mappedSmplFunc == nullptr &&
+      x.count >= k) {
+    for (int64_t t = range.start; t <= range.end; ++t) {
+      const int64_t d = DataIndex(range, t);
+      if (!range.InSample(t) || (x.smplFunc && x.smplFunc(long(t), x.smplData))) {
+        residuals[d] = missing;
+        continue;
+      }
+      const long c = x.remapFunc ? x.remapFunc(long(t), x.remapData) : long(t);
+      // A missing value (or an infinity) anywhere makes the sum not finite.
+      double f = 0, probe = 0;
+      for (long i = 0; i < k; ++i) {
+        const double v = x.data[i] != nullptr ? x.data[i][c] : 1.0;
+        f += coefficients[i] * v;
+        probe += 0 * v;
+      }
+      const double u = dependent[d] - f;
+      residuals[d] = probe == 0 && std::isfinite(u) ? u : missing;
+    }
+    return;
+  }
   for (int64_t t = range.start; t <= range.end; ++t) {
     const int64_t d = DataIndex(range, t);
     if (!range.InSample(t) || !ExtractEntry(x, long(t), row)) {

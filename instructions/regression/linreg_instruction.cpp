@@ -83,6 +83,30 @@ int64_t* ShuffleMap(SERIES* s, const RANGE& range, const VARLAG* table, long k, 
   return map;
 }
 
+// Window choices past the lag windows: the heteroscedasticity-consistent forms.
+constexpr int kWindowHC1 = 9;
+constexpr int kWindowHC2 = 10;
+
+// HC(2) residuals: u_t / sqrt(1 - h_t), h_t the leverage x_t'(X'X)^-1 x_t of the entry.
+double* LeverageAdjusted(const REGRESSIONINFO& r, const double* residuals, const RANGEINFO& range) {
+  const long k = long(r.NReg);
+  double* out = TempDoubles(long(range.end + 1));
+  double* row = TempDoubles(k);
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    const int64_t d = DataIndex(range, t);
+    out[d] = residuals[d];
+    if (IsMissing(residuals[d]) || !range.InSample(t) || !ExtractEntry(r.Extractor, long(t), row))
+      continue;
+    double s = 1;
+    if (range.weights != nullptr) s *= std::sqrt(range.weights[t]);
+    if (range.spread != nullptr) s /= std::sqrt(range.spread[t]);
+    for (long i = 0; i < k; ++i) row[i] *= s;
+    const double h = PackedQuadratic(r.CrossProducts, row, row, k);
+    out[d] = h < 1 ? residuals[d] / std::sqrt(1 - h) : missing;
+  }
+  return out;
+}
+
 long PanelPeriods() {
   return baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
 }
@@ -284,7 +308,10 @@ void LinregInstruction() {
       r.LeastSquares = 1;
       if (r.CovarianceNote) {
         gmm.RobustSetup(r.CrossProducts);
-        ComputeLSRobustCovariance(r.CrossProducts, residuals, &r.Extractor, range, &gmm);
+        const double* u = residuals;
+        if (r.Covariance[1].window == kWindowHC2) u = LeverageAdjusted(r, residuals, range);
+        ComputeLSRobustCovariance(r.CrossProducts, const_cast<double*>(u), &r.Extractor, range,
+                                  &gmm);
       }
     }
     nonlin.n = k;
@@ -306,8 +333,8 @@ void LinregInstruction() {
   for (int64_t t = range.start; t <= range.end; ++t) used += range.InSample(t) ? 1 : 0;
   r.NObs = used;
 
-  if (OptionInteger(kLinregOptHc1) == 1 && r.CovarianceNote) {
-    r.Covariance[1].window = 9;
+  if ((OptionInteger(kLinregOptHc1) == 1 || r.Covariance[1].window == kWindowHC1) && r.CovarianceNote) {
+    r.Covariance[1].window = kWindowHC1;
     const double left = double(r.NObs - (r.NReg + r.DFCorrection + r.SecondCorrection));
     // With no degrees of freedom left the factor does not exist: no standard errors.
     const double f = left > 0 ? double(r.NObs) / left : missing;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "language/workspace/matrix.h"
+#include "language/workspace/series_encoding.h"
 #include "reports/regression_info.h"
 #include "../program_test_support.h"
 
@@ -223,11 +224,46 @@ TEST_F(LinregProgramTest, MethodsAndStatisticForms) {
   Run("LINREG(ROB,HC1,NOPRINT) Y 1 3\n# CONSTANT X Z\n");
   EXPECT_EQ(ErrorCode, 0);
   for (double se : Vector("%STDERRS")) EXPECT_TRUE(IsMissing(se)) << se;
+  // A column that repeats another is dropped: coefficient 0, and the degrees of freedom
+  // count the rank.
+  Run("SET X2 = 2*X\nLINREG(NOPRINT) Y\n# CONSTANT X Z X2\n");
+  EXPECT_EQ(ErrorCode, 0);
+  const std::vector<double> dropped = Vector("%BETA");
+  ASSERT_EQ(dropped.size(), 4u);
+  EXPECT_EQ(dropped[3], 0);
+  EXPECT_EQ(Integer("%NDF"), 12 - 3);
+  EXPECT_EQ(Integer("%NFREE"), 4);
   // An iteration count past 16 bits is kept usable.
   Run("INSTRUMENTS CONSTANT X Z W YL\nLINREG(INS,UPD=CON,ITE=70000,NOPRINT) Y 2 12\n"
       "# CONSTANT X Z\n");
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_EQ(Integer("%ITERS"), 32767);
+}
+
+// Unravelling a regression on A and an encoded E = 2 B{1} - B{2} reports it on A, B{1}
+// and B{2}, with the degrees of freedom of the estimated equation.
+TEST_F(LinregProgramTest, UnravelsEncodedRegressors) {
+  Run("SET A = SIN(T)\nSET B = COS(2*T)+T/10\nSET E 3 12 = 2*B{1}-B{2}\n"
+      "SET V 3 12 = 1+A-3*E+0.1*SIN(5*T)\n");
+  auto* e = static_cast<SERIES*>(Global("E"));
+  auto* b = static_cast<SERIES*>(Global("B"));
+  VARLAG components[2] = {{b, 1}, {b, 2}};
+  double weights[2] = {2, -1};
+  SERIESENCODING encoding{2, components, weights};
+  e->encoding = &encoding;
+  Run("LINREG(NOPRINT) V 3 12\n# A E\n");
+  const std::vector<double> fitted = Vector("%BETA");
+  const int64_t ndf = Integer("%NDF");
+  const std::string listing = Run("LINREG(UNR) V 3 12\n# A E\n");
+  e->encoding = nullptr;
+  EXPECT_EQ(ErrorCode, 0);
+  const std::vector<double> beta = Vector("%BETA");
+  ASSERT_EQ(beta.size(), 3u);
+  EXPECT_DOUBLE_EQ(beta[0], fitted[0]);
+  EXPECT_DOUBLE_EQ(beta[1], 2 * fitted[1]);
+  EXPECT_DOUBLE_EQ(beta[2], -fitted[1]);
+  EXPECT_EQ(Integer("%NDF"), ndf);
+  EXPECT_NE(listing.find("B{2}"), std::string::npos) << listing;
 }
 
 // Refusals, each leaving the last regression and %RESIDS as they were.
@@ -316,6 +352,10 @@ TEST_F(LinregReferenceTest, RobustCovariancesMatchSandwich) {
        "With Heteroscedasticity-Consistent (Eicker-White) Standard Errors"},
       {"mroz.csv", "LINREG(ROB,HC1) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n", "ols_b", "hc1_se",
        "With HC(1) Standard Error Calculations"},
+      {"mroz.csv", "LINREG(LWI=HC1) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n", nullptr, "hc1_se",
+       "With HC(1) Standard Error Calculations"},
+      {"mroz.csv", "LINREG(LWI=HC2) LWAGE\n# CONSTANT EDUC EXPER EXPERSQ\n", nullptr, "hc2_se",
+       "With HC(2) Standard Error Calculations"},
       {"usmacro.csv", "LINREG(LAG=4,LWI=NEW) CONS\n# CONSTANT DPI\n", nullptr, "nw_se",
        "HAC Standard Errors with Newey-West Window and 4 Lags"},
       {"usmacro.csv", "LINREG(LAG=4) CONS\n# CONSTANT DPI\n", nullptr, "flat_se",
