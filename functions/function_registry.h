@@ -29,7 +29,7 @@ BuiltinFamily SweepFamily();
 BuiltinFamily ComplexMatrixFamily();
 BuiltinFamily CrossMomentFamily();
 BuiltinFamily SeriesArrayFamily();
-BuiltinFamily ListFamily();
+BuiltinFamily ListFamily();  // joining, removing and storing LIST values
 BuiltinFamily ModelFamily();  // models, their operators and the regressor labels of equations
 BuiltinFamily RegressorTableFamily();  // regressor tables and lists, instruments, last regression
 BuiltinFamily EquationFamily();  // formulas, equations and their inquiries

@@ -53,6 +53,14 @@ void GivenAutocovariances(SERIES* series, double* c, int64_t n, int64_t lags) {
   if (replaced) warn(msg::kInvalidAutocorrelations, long(lags));
 }
 
+// AR or MA lags must be positive and each listed once for the Yule-Walker system.
+void CheckLags(const int64_t* lags, int64_t n, const char* what) {
+  for (int64_t j = 0; j < n; ++j) {
+    if (lags[j] < 1) ArgumentOutOfRange(what, double(lags[j]), "positive");
+    if (j > 0 && lags[j] == lags[j - 1]) ArgumentOutOfRange(what, double(lags[j]), "listed once");
+  }
+}
+
 }  // namespace
 
 void InitialInstruction() {
@@ -73,6 +81,8 @@ void InitialInstruction() {
     int64_t p = 0, q = 0;
     int64_t *arLags = nullptr, *maLags = nullptr;
     e->ARMAInfo(&p, &q, &arLags, &maLags);
+    CheckLags(arLags, p, "AR lag");
+    CheckLags(maLags, q, "MA lag");
     const int64_t maxAR = p > 0 ? arLags[p - 1] : 0;
     const int64_t maxMA = q > 0 ? maLags[q - 1] : 0;
     double* c = TempDoubles(maxAR + maxMA + 1);
@@ -102,7 +112,8 @@ void InitialInstruction() {
     }
     double* ar = TempDoubles(p);
     double* ma = TempDoubles(q);
-    ARMAYuleSeidelZezorotes(arLags, ar, long(p), maLags, ma, long(q), c, sweeps);
+    if (!ARMAYuleSeidelZezorotes(arLags, ar, long(p), maLags, ma, long(q), c, sweeps) && p + q > 0)
+      warn(msg::kNoARMAStartingValues, e->name);
     for (int64_t i = 0; i < count; ++i) coefficients[i] = 0;
     double sumAR = 0;
     for (int64_t j = 0; j < p; ++j) {

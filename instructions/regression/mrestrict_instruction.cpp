@@ -26,9 +26,8 @@ void MRestrictInstruction() {
   if (rows != m || (columns != k && !(columns == 0 && k == 1))) {
     error(msg::kWrongDimensions, long(m), k, long(rows), long(columns));
   }
-  auto* R = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m * k > 0 ? m * k : 1),
-                                                           sizeof(double)));
-  auto* r = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m), sizeof(double)));
+  double* R = RestrictionRows(m, k);
+  double* r = RestrictionRows(m, 1);
   // A matrix is stored by columns, a transposed one by rows.
   const auto* values = static_cast<const double*>(given->data);
   for (int64_t i = 0; i < m; ++i) {

@@ -16,10 +16,8 @@ void RestrictInstruction() {
   RequireSavedRegression(kRegHasRange, "RESTRICT/MRESTRICT Instruction");
   const TESTOPTIONS options = ReadTestOptions();
   const long k = long(REGRESSIONINFO::Saved.NReg);
-  auto* R = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m * k > 0 ? m * k : 1),
-                                                           sizeof(double)));
-  auto* r = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m), sizeof(double)));
-  for (int64_t i = 0; i < m * k; ++i) R[i] = 0;
+  double* R = RestrictionRows(m, k);
+  double* r = RestrictionRows(m, 1);
   for (int64_t i = 0; i < m; ++i) {
     long n = 0;
     const int64_t* numbers = CardList(kTypeInteger, 0, &n);

@@ -54,6 +54,9 @@ TESTOPTIONS ReadTestOptions() {
 void RequireSavedRegression(int32_t kind, const char* instruction) {
   const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
   if (!REGRESSIONINFO::HaveSaved || (s.KindFlags & kind) == 0) error(msg::kNoRegression);
+  // Without the saved coefficients and basis there is nothing to test.
+  if (s.NReg > 0 && (s.Coefficients == nullptr || s.CrossProducts == nullptr || s.Table == nullptr))
+    error(msg::kNoRegression);
   if ((s.KindFlags & kRegRestrictable) == 0) error(msg::kNotAllowedForRegression, instruction);
 }
 
@@ -78,6 +81,19 @@ long* RestrictionGetVariables(long fields, long* m, VARLAG** table) {
   *m = long(length);
   *table = card;
   return picks;
+}
+
+double* RestrictionRows(int64_t m, long k) {
+  int64_t cells = 0;
+  int64_t bytes = 0;
+  if (m < 0 || __builtin_mul_overflow(m, int64_t(k > 0 ? k : 1), &cells) ||
+      __builtin_mul_overflow(cells, int64_t(sizeof(double)), &bytes)) {
+    error(msg::kNoMemory, 9.2e18);
+  }
+  auto* rows = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(cells > 0 ? cells : 1),
+                                                              sizeof(double)));
+  for (int64_t i = 0; i < cells; ++i) rows[i] = 0;
+  return rows;
 }
 
 long* AllPositions(long k) {

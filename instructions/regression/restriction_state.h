@@ -28,6 +28,10 @@ void RequireSavedRegression(int32_t kind, const char* instruction);
 // number through m. A regressor the regression lacks is error 1404 with its label.
 long* RestrictionGetVariables(long fields, long* m, VARLAG** table);
 
+// Zeroed temporary room for m restrictions on k coefficients (m x k, by rows); a size that
+// cannot be had is refused before anything is read.
+double* RestrictionRows(int64_t m, long k);
+
 // Positions 0..k-1 (temporary).
 long* AllPositions(long k);
 

@@ -59,6 +59,7 @@ const std::map<int, std::string> kArgumentKinds = {
     {1882, "s"}, {1890, "ss"}, {1891, "s"}, {1892, "ss"}, {1893, "ss"}, {1910, "s"},
     {1911, "s"}, {1930, "is"}, {1931, "s"}, {3101, ""},
     {3102, ""}, {3103, ""},
+    {1910, "s"}, {1911, "s"}, {1920, "s"},
 };
 
 std::string ResourceFile() { return std::string(ZOTA_RESOURCE_DIR) + "/zotaerrs.msg"; }

@@ -291,6 +291,9 @@ TEST(BatchPrograms, TestsOnTheLastRegression) {
       "exclude\n# x1 x2\ncdf normal 1.96\n";
   const std::string shortCard = std::string(fit) + "restrict 1\n# 2 3\n# 1.0 1.0\n";
   const std::string notThere = std::string(fit) + "exclude\n# x1{1}\n";
+  // x3 = x1 + x2 is dropped from the fit: it has no variance and leaves the test's rank.
+  const std::string collinear = std::string(fit) +
+      "set x3 = x1+x2\nlinreg(noprint) y\n# constant x1 x2 x3\nexclude\n# x1 x3\n";
   const Case cases[] = {
       {"F and chi-squared tests and the restricted fit", tests.c_str(), 0,
        {"F(2,7)=       202.19 with Significance Level 0.00000064\n",
@@ -301,6 +304,10 @@ TEST(BatchPrograms, TestsOnTheLastRegression) {
         "Chi-Squared(2)=       552.537 or F(2,*)=       276.27 with Significance Level 0.00000000\n",
         "Normal Statistic =        1.96 with Significance Level 0.04999579\n"},
        {"##"}},
+      {"excluding a dropped regressor", collinear.c_str(), 0,
+       {"## Restrictions are not independent: the test uses 1 of 2 degrees of freedom\n"
+        "F(1,7)=        39.36 with Significance Level 0.00041453\n"},
+       {}},
       {"a weight card shorter than its numbers", shortCard.c_str(), 1,
        {"## Expected 3 values, found 2"}, {"Significance"}},
       {"a regressor the fit does not have", notThere.c_str(), 1,

@@ -88,6 +88,12 @@ TEST_F(MakeInitialTest, InitialEstimates) {
             "display %eqncoeffs(ar2)\n");
   EXPECT_NE(out.find("## Unassigned 1419"), std::string::npos) << out;
   EXPECT_NE(out.find("0.00000 0.66667 -0.33333\n"), std::string::npos) << out;
+  // Autocovariances that admit no estimate: the ARMA coefficients stay 0, and it is said.
+  out = Run("set cz 1 3 = 0.0\ninitial(cov=cz,noprint) ar2\ndisplay %eqncoeffs(ar2)\n");
+  EXPECT_NE(out.find("## Unassigned 1920"), std::string::npos) << out;
+  EXPECT_NE(out.find("0.00000 0.00000 0.00000\n"), std::string::npos) << out;
+  out = Run("equation(reg) e0 y\n# constant y{0}\ninitial e0\n");
+  EXPECT_NE(out.find("## Unassigned 1502"), std::string::npos) << out;
   EXPECT_NE(Run("initial\n").find("## Unassigned 403"), std::string::npos);
   EXPECT_NE(Run("declare equation nn\ninitial nn\n").find("## Unassigned 803"), std::string::npos);
 }

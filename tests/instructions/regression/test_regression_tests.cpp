@@ -172,6 +172,7 @@ TEST_F(RegressionTestsTest, BadInputIsRefusedBeforeAnyTest) {
       {"test\n# 2 3\n# 1.0\n", "## Unassigned 703"},  // a short card
       {"restrict 1\n# 2 3\n# 1.0 1.0\n", "## Unassigned 703"},
       {"restrict 0\n", "## Unassigned 1502"},
+      {"restrict 9000000000000000000\n", "## Unassigned 1504"},
       {"restrict\n", "## Unassigned 403"},
       {"mrestrict 1\n", "## Unassigned 403"},
       {"declare rect rr(2,3)\nmrestrict 0 rr\n", "## Unassigned 1502"},
