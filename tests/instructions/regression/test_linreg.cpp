@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "language/workspace/matrix.h"
-#include "language/workspace/series_encoding.h"
 #include "reports/regression_info.h"
 #include "../program_test_support.h"
 
@@ -243,19 +242,14 @@ TEST_F(LinregProgramTest, MethodsAndStatisticForms) {
 // Unravelling a regression on A and an encoded E = 2 B{1} - B{2} reports it on A, B{1}
 // and B{2}, with the degrees of freedom of the estimated equation.
 TEST_F(LinregProgramTest, UnravelsEncodedRegressors) {
-  Run("SET A = SIN(T)\nSET B = COS(2*T)+T/10\nSET E 3 12 = 2*B{1}-B{2}\n"
+  Run("SET A = SIN(T)\nSET B = COS(2*T)+T/10\nDECLARE RECTANGULAR WE\n"
+      "COMPUTE WE = ||2.0,-1.0||\nENCODE WE / E\n# B{1} B{2}\n"
       "SET V 3 12 = 1+A-3*E+0.1*SIN(5*T)\n");
-  auto* e = static_cast<SERIES*>(Global("E"));
-  auto* b = static_cast<SERIES*>(Global("B"));
-  VARLAG components[2] = {{b, 1}, {b, 2}};
-  double weights[2] = {2, -1};
-  SERIESENCODING encoding{2, components, weights};
-  e->encoding = &encoding;
+  ASSERT_EQ(ErrorCode, 0);
   Run("LINREG(NOPRINT) V 3 12\n# A E\n");
   const std::vector<double> fitted = Vector("%BETA");
   const int64_t ndf = Integer("%NDF");
   const std::string listing = Run("LINREG(UNR) V 3 12\n# A E\n");
-  e->encoding = nullptr;
   EXPECT_EQ(ErrorCode, 0);
   const std::vector<double> beta = Vector("%BETA");
   ASSERT_EQ(beta.size(), 3u);
