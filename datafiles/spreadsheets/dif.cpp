@@ -134,7 +134,9 @@ void CopyDIF::Emit(const std::vector<SheetCell>& cells, long rows, long columns)
     for (long column = 0; column < columns; ++column) {
       if (next < cells.size() && cells[next].row == row && cells[next].column == column) {
         const SheetCell& cell = cells[next++];
-        if (cell.text) {
+        if (cell.missing) {
+          out += "0,0\nNA\n";  // a number not available, so the column stays numeric
+        } else if (cell.text) {
           out += "1,0\n\"";
           for (char c : cell.chars) {
             if (c == '\n' || c == '\r') c = ' ';  // a cell's text is one line

@@ -35,6 +35,7 @@ void CopySheet::InsertString(long row, long column, const char* text) {
 void CopySheet::InsertReal(long row, long column, double value, const char* picture) {
   if (IsMissing(value)) {
     InsertString(row, column, "NA");
+    cells_.back().missing = true;
     return;
   }
   Place(row, column).number = value;

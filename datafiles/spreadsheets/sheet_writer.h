@@ -15,6 +15,7 @@ namespace zota {
 struct SheetCell {
   long row = 0, column = 0;
   bool text = false;
+  bool missing = false;  // a missing number, held as the text "NA" for formats without one
   double number = 0;
   std::string chars;
 };

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -220,29 +221,52 @@ TEST(Spreadsheets, TablesExportThroughTheTableWriters) {
   }
 }
 
-// Our workbook read by R's readxl, when installed: the same doubles, NA as NA.
-TEST(Spreadsheets, OurWorkbookReadByR) {
-  if (std::system("Rscript -e 'quit(status = !requireNamespace(\"readxl\", quietly = TRUE))' > /dev/null 2>&1") != 0)
-    GTEST_SKIP() << "no R with readxl";
+// Our files read by R, when installed: the same doubles, NA as NA. The workbook through
+// readxl, DBF through foreign, DIF through utils.
+TEST(Spreadsheets, OurFilesReadByR) {
+  if (std::system("Rscript -e 'quit(status = !requireNamespace(\"readxl\", quietly = TRUE) ||"
+                  " !requireNamespace(\"foreign\", quietly = TRUE))' > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no R with readxl and foreign";
   DATEINFO annual;
   annual.dateClass = kCalendarPerYear;
   annual.startYear = 1990;
   const std::vector<double> values = {0.1 + 0.2, missing, 1e-300, -0.5, 4.9e-324, 1e300, 123456.789};
   VectorSource source;
   source.series = {{"X", annual, values, {}}};
+  const struct {
+    int code;
+    const char* file;
+    const char* read;  // R: the data frame d from the file f
+    bool exact;        // R's DIF reader may round a 17-digit number's last bit
+  } cases[] = {
+      {126, "ours.xlsx", "d <- readxl::read_excel(f, na = \"NA\")", true},
+      {128, "ours.dbf", "d <- foreign::read.dbf(f)", true},
+      {124, "ours.dif", "d <- utils::read.DIF(f, header = TRUE)", false},
+  };
   ScratchFolder folder;
-  const std::string path = folder.File("ours.xlsx");
-  WriteSheet(path, 126, source);
-  const std::string out = folder.File("r.txt");
-  const std::string command = "Rscript -e 'd <- readxl::read_excel(\"" + path +
-                              "\", na = \"NA\"); writeLines(ifelse(is.na(d$X), \"NA\", sprintf(\"%.17g\", d$X)), \"" +
-                              out + "\")' > /dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(out);
-  std::vector<double> read;
-  for (std::string line; std::getline(in, line);)
-    read.push_back(line == "NA" ? missing : std::strtod(line.c_str(), nullptr));
-  EXPECT_TRUE(Same(read, values));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = folder.File(c.file);
+    WriteSheet(path, c.code, source);
+    const std::string out = folder.File("r.txt");
+    const std::string command = "Rscript -e 'f <- \"" + path + "\"; " + c.read +
+                                "; writeLines(ifelse(is.na(d$X), \"NA\", sprintf(\"%.17g\", d$X)), \"" +
+                                out + "\")' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out);
+    std::vector<double> read;
+    for (std::string line; std::getline(in, line);)
+      read.push_back(line == "NA" ? missing : std::strtod(line.c_str(), nullptr));
+    if (c.exact) {
+      EXPECT_TRUE(Same(read, values));
+      continue;
+    }
+    ASSERT_EQ(read.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (IsMissing(values[i])) EXPECT_TRUE(IsMissing(read[i])) << i;
+      else EXPECT_NEAR(read[i], values[i], 4e-16 * std::fabs(values[i])) << i;
+    }
+  }
 }
 
 std::string Zip(const std::vector<std::pair<std::string, std::string>>& entries) {
