@@ -61,12 +61,6 @@ void ComponentWeights(double* w) {
     if (OptionGiven(slots[c])) w[c] = OptionReal(slots[c], 0);
 }
 
-double* Doubles(long n) {
-  double* d = TempDoubles(n > 0 ? n : 1);
-  for (long i = 0; i < n; ++i) d[i] = 0;
-  return d;
-}
-
 // Writes values[from..to] into the series at the same entries.
 void Store(SERIES* target, const double* values, int64_t from, int64_t to) {
   double* y = PrepareWriting(target, from, to);
@@ -183,9 +177,9 @@ void PanelInstruction() {
 
   // Means and counts.
   const long cells = info.N + info.T + 1;
-  info.means = Doubles(cells);
-  info.counts = Doubles(cells);
-  info.fingerprints = Doubles(cells);
+  info.means = TempDoubles(cells);
+  info.counts = TempDoubles(cells);
+  info.fingerprints = TempDoubles(cells);
   double* source = PrepareReading(series, range);
   double* y = TempDoubles(long(range.end + 1));
   for (int64_t e = range.start; e <= range.end; ++e) y[e] = source[e];

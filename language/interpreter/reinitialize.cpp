@@ -16,6 +16,7 @@
 #include "language/frontend/program_files.h"
 #include "language/frontend/source_stack.h"
 #include "language/frontend/supp_cards.h"
+#include "language/workspace/cross_moment.h"
 #include "language/workspace/instrument_list.h"
 #include "language/workspace/symbol_table.h"
 #include "language/types/type_table.h"
@@ -140,6 +141,7 @@ void Reinitialize(LOGICAL keepInput) {
   EMemoryManager::FreePermAll(FALSE);
   REGRESSIONINFO::ForgetOnReset();
   InstrumentListForget();
+  CMomentForget();
   EQUATION::ForgetTable();
   MODEL::ForgetTable();
   PARMSET::ForgetBase();

@@ -109,14 +109,14 @@ class SmallPanelTest : public PanelInstructionTest {
 };
 
 TEST_F(SmallPanelTest, BookkeepingOnAnUnbalancedPanel) {
-  Run("DECLARE VECTOR[SERIES] D\nDECLARE VECTOR I\nDECLARE VECTOR[VECTOR[INTEGER]] E\n"
-      "PANEL(BLO=4,ID=I,IDE=E) Y\nPANEL(BLO=4,DUM=D,EFF=TIM) Y\n");
+  Run("DECLARE VECTOR[SERIES] DV\nDECLARE VECTOR IV\nDECLARE VECTOR[VECTOR[INTEGER]] EV\n"
+      "PANEL(BLO=4,ID=IV,IDE=EV) Y\nPANEL(BLO=4,DUM=DV,EFF=TIM) Y\n");
   ASSERT_EQ(ErrorCode, 0);
   EXPECT_EQ(Integer("%NGROUP"), 3);
-  auto* ids = static_cast<MATRIX*>(Global("I"));
+  auto* ids = static_cast<MATRIX*>(Global("IV"));
   ASSERT_EQ(ids->rows, 3);
   EXPECT_EQ(static_cast<double*>(ids->data)[2], 3);
-  auto* lists = static_cast<MATRIX*>(Global("E"));
+  auto* lists = static_cast<MATRIX*>(Global("EV"));
   ASSERT_EQ(lists->rows, 3);
   const std::vector<std::vector<int64_t>> expect = {{1, 3, 4}, {5, 6}, {9, 10, 11, 12}};
   for (int g = 0; g < 3; ++g) {
@@ -126,7 +126,7 @@ TEST_F(SmallPanelTest, BookkeepingOnAnUnbalancedPanel) {
     for (size_t k = 0; k < expect[g].size(); ++k) EXPECT_EQ(e[k], expect[g][k]) << g;
   }
   // One dummy per period; the SMPL is not consulted.
-  auto* dummies = static_cast<MATRIX*>(Global("D"));
+  auto* dummies = static_cast<MATRIX*>(Global("DV"));
   ASSERT_EQ(dummies->rows, 4);
   auto* second = reinterpret_cast<SERIES*>(static_cast<char*>(dummies->data) + dummies->elementSize);
   const auto* d = reinterpret_cast<const double*>(second->data);
@@ -136,6 +136,15 @@ TEST_F(SmallPanelTest, BookkeepingOnAnUnbalancedPanel) {
   Run("PANEL(BLO=4,COM,IND=1) Y * * M\n");
   EXPECT_NEAR(Data("M")[1], 8.0 / 3, 1e-12);
   EXPECT_NEAR(Data("M")[2], 5.5, 1e-12);
+
+  // Spreads about each individual's mean, per entry and one per individual.
+  Run("PANEL(BLO=4,SPR=S) Y\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_NEAR(Data("S")[3], 14.0 / 9, 1e-12);
+  EXPECT_TRUE(IsMissing(Data("S")[2]));
+  Run("PANEL(BLO=4,SPR=S,COM) Y\n");
+  EXPECT_NEAR(Data("S")[1], 14.0 / 9, 1e-12);
+  EXPECT_NEAR(Data("S")[2], 0.25, 1e-12);
 }
 
 TEST_F(SmallPanelTest, GlsFilterTakesAMissingPeriodAsMissing) {

@@ -74,7 +74,8 @@ TEST_F(McovTest, LongRunCovarianceOfMoments) {
       {"CLU=C,LAG=4", 0, false, true},  // clusters replace the window
   };
   for (const Case& k : cases) {
-    Run((std::string("MCOV(RMA=R,") + k.options + ") * * U\n# CONSTANT X\n").c_str());
+    const std::string options = *k.options != 0 ? std::string(",") + k.options : "";
+    Run(("MCOV(RMA=R" + options + ") * * U\n# CONSTANT X\n").c_str());
     ASSERT_EQ(ErrorCode, 0) << k.options;
     double expect[2][2] = {};
     if (k.clustered) {
