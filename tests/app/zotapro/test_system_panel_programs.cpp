@@ -24,7 +24,7 @@ TEST(SystemPanelPrograms, ResidualListsMomentsAndPanelTransforms) {
   const char* holds[] = {
       "Covariance\\Correlation Matrix",
       "0.22314 4\n",
-      "Chi-Squared(2)=             0 with Significance Level 1.00000000\n",
+      "Chi-Squared(2)=      0.000000 with Significance Level 1.00000000\n",
       "Matrix Covariogram",
       "30.00000\n",
       "-1.50000 1.50000 -3.50000 3.50000\n",

@@ -86,6 +86,16 @@ TEST_F(PanelInstructionTest, WithinAndRandomEffectsMatchPlm) {
   Run("PANEL(BLO=20,VRA=3) INVEST * * Q\n");
   EXPECT_NEAR(Data("Q")[57], ref.at("within_57"), 1e-9);
 
+  // The Kalman filter with the individual variance unknown starts each firm diffuse: what
+  // remains is the within variation, as many squares as the within transformation has.
+  for (const char* method : {"FOR", "BAC"}) {
+    Run((std::string("PANEL(BLO=20,VRA=1,GLS=") + method + ") INVEST * * K\n").c_str());
+    ASSERT_EQ(ErrorCode, 0) << method;
+    double kss = 0;
+    for (int t = 1; t <= 220; ++t) kss += Data("K")[t] * Data("K")[t];
+    EXPECT_NEAR(kss, ref.at("within_ss"), 1e-6 * ref.at("within_ss")) << method;
+  }
+
   // One mean per firm.
   Run("PANEL(BLO=20,COM,IND=1) INVEST * * M\n");
   ASSERT_EQ(ErrorCode, 0);

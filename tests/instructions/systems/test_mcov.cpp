@@ -132,6 +132,29 @@ TEST_F(McovTest, MeansStatisticAndSeveralResiduals) {
   EXPECT_NEAR(r[1 * 6 + 3], uv, 1e-9);
 }
 
+TEST_F(McovTest, VariablesOfTheLastRegressionAndAModel) {
+  Run("MCOV(RMA=R) * * V\n# CONSTANT X Z U\n");
+  long n = 0;
+  const auto card = Matrix("R", &n);
+  ASSERT_EQ(n, 4);
+  const char* programs[] = {
+      "LINREG(NOPRINT) U\n# CONSTANT X Z\nMCOV(LAS,DEP,RMA=R) * * V\n",
+      "EQUATION E1 U\n# CONSTANT X Z\nMCOV(EQU=E1,DEP,RMA=R) * * V\n",
+      "EQUATION E1 U\n# CONSTANT X\nEQUATION E2 U\n# CONSTANT Z\nGROUP M1 E1 E2\n"
+      "MCOV(MOD=M1,DEP,RMA=R) * * V\n",
+  };
+  for (const char* program : programs) {
+    Run(program);
+    ASSERT_EQ(ErrorCode, 0) << program;
+    const auto r = Matrix("R", &n);
+    ASSERT_EQ(n, 4) << program;
+    // The model lists Z after U: compare the elements the orders share.
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) EXPECT_NEAR(r[i + 4 * j], card[i + 4 * j], 1e-9) << program;
+    EXPECT_NEAR(r[15] + r[10], card[15] + card[10], 1e-9) << program;
+  }
+}
+
 TEST_F(McovTest, NosquareWeighsCrossProductsByTheResidual) {
   Run("MCOV(NOSQUARE,RMA=R) * * U\n# CONSTANT X\n");
   ASSERT_EQ(ErrorCode, 0);

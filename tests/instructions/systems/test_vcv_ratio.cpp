@@ -62,6 +62,9 @@ TEST_F(VcvRatioTest, VcvReportShowsCovariancesAndCorrelations) {
   const std::string listing = Run("VCV(CEN)\n# X Z\n");
   EXPECT_NE(listing.find("Covariance\\Correlation Matrix"), std::string::npos) << listing;
   EXPECT_NE(listing.find("-1.0000"), std::string::npos) << listing;  // Z = 3 - X
+  // A window title shows the report even without PRINT.
+  Run("VCV(NOPRINT,WIN=\"Residuals\")\n# X Z\n");
+  EXPECT_EQ(ErrorCode, 0);
 }
 
 TEST_F(VcvRatioTest, RatioStatisticAndWarnings) {
