@@ -96,6 +96,21 @@ TEST_F(PanelInstructionTest, WithinAndRandomEffectsMatchPlm) {
     EXPECT_NEAR(kss, ref.at("within_ss"), 1e-6 * ref.at("within_ss")) << method;
   }
 
+  // Both effects with neither variance known: the two-way within transformation.
+  Run("PANEL(BLO=20,VRA=1,EFF=BOT) INVEST * * B\n");
+  ASSERT_EQ(ErrorCode, 0);
+  {
+    const double* v = Data("INVEST");
+    double firm[11] = {}, year[20] = {}, all = 0;
+    for (int t = 1; t <= 220; ++t) {
+      firm[(t - 1) / 20] += v[t] / 20;
+      year[(t - 1) % 20] += v[t] / 11;
+      all += v[t] / 220;
+    }
+    for (int t : {1, 57, 220})
+      EXPECT_NEAR(Data("B")[t], v[t] - firm[(t - 1) / 20] - year[(t - 1) % 20] + all, 1e-9) << t;
+  }
+
   // One mean per firm.
   Run("PANEL(BLO=20,COM,IND=1) INVEST * * M\n");
   ASSERT_EQ(ErrorCode, 0);
