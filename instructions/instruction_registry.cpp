@@ -16,6 +16,8 @@ std::span<const InstructionFamily> InstructionFamilies() {
       DeditInstructionFamily(),
       ReportInstructionFamily(),
       EquationEditingInstructionFamily(),
+      SystemInstructionFamily(),
+      PanelInstructionFamily(),
   };
   return families;
 }

@@ -21,6 +21,8 @@ InstructionFamily RegressionTestInstructionFamily();  // tests and restrictions,
 InstructionFamily DeditInstructionFamily();    // editing the native data file
 InstructionFamily ReportInstructionFamily();   // tables a program builds
 InstructionFamily EquationEditingInstructionFamily();  // rewriting linear equations
+InstructionFamily SystemInstructionFamily();  // residual lists and moment conditions
+InstructionFamily PanelInstructionFamily();   // panel transformations
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();
