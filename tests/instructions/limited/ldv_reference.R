@@ -1,6 +1,6 @@
 # Reference numbers for test_censored.cpp: writes data/affairs.csv and ldv_reference.txt
 # ("name value" lines). Run from this folder: Rscript ldv_reference.R
-suppressPackageStartupMessages({ library(AER) })
+suppressPackageStartupMessages({ library(AER); library(sandwich) })
 options(digits = 17)
 out <- character()
 put <- function(name, v) for (i in seq_along(v)) out <<- c(out, sprintf("%s%d %.17g", name, i, v[i]))
@@ -18,6 +18,9 @@ put("tobit_se", sqrt(diag(vcov(tb)))[1:6])
 put("tobit_sigma", sigma)
 put("tobit_sigma_se", sigma * sqrt(vcov(tb)[7, 7]))
 put("tobit_logl", as.numeric(logLik(tb)))
+# Robust (sandwich) standard errors of the coefficients; they do not depend on how sigma is
+# parametrised.
+put("tobit_rob_se", sqrt(diag(sandwich(tb)))[1:6])
 
 # Neither censored nor truncated: least squares, sigma^2 = RSS / N.
 ls <- lm(AFFAIRS ~ AGE + YEARS + RELIG + OCCUP + RATING, data = a)
@@ -39,4 +42,12 @@ o <- optim(o$par, nll, method = "BFGS", control = list(maxit = 10000, reltol = 1
 put("trunc_b", o$par[1:6])
 put("trunc_sigma", exp(o$par[7]))
 put("trunc_logl", -o$value)
+# Interval regression: no affairs as at most 0.5, a count c as [c - 0.5, c + 0.5].
+lo <- ifelse(a$AFFAIRS == 0, NA, a$AFFAIRS - 0.5)
+hi <- a$AFFAIRS + 0.5
+iv <- survreg(Surv(lo, hi, type = "interval2") ~ AGE + YEARS + RELIG + OCCUP + RATING,
+              data = a, dist = "gaussian")
+put("int_b", coef(iv))
+put("int_sigma", iv$scale)
+put("int_logl", as.numeric(logLik(iv)))
 writeLines(out, "ldv_reference.txt")

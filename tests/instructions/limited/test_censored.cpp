@@ -138,6 +138,29 @@ TEST_F(CensoredTest, PlainFixedSigmaAndTruncated) {
   EXPECT_NEAR(Number("%LOGL"), Ref("trunc_logl1"), 1e-7 * std::fabs(Ref("trunc_logl1")));
 }
 
+// Robust standard errors of the censored fit against the sandwich of the same model; interval
+// regression (a count c as [c - 0.5, c + 0.5], none as at most 0.5) against the interval fit.
+TEST_F(CensoredTest, RobustAndInterval) {
+  LoadAffairs();
+  std::string listing =
+      Run((std::string("LDV(ROB,CEN=LOW,LOW=0.0) AFFAIRS\n") + kCard).c_str());
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("Misspecification Adjusted"), std::string::npos) << listing;
+  ExpectNear(Vector("%STDERRS"), 6, "tobit_rob_se", 1e-5, "robust");
+  ExpectNear(Vector("%BETA"), 6, "tobit_b", 1e-6, "robust beta");
+
+  listing = Run((std::string("SET LO = %IF(AFFAIRS==0,%NA,AFFAIRS-0.5)\n"
+                             "SET HI = AFFAIRS+0.5\n"
+                             "LDV(INT,CVC=0.000000001,LOW=LO,UPP=HI) AFFAIRS\n") + kCard).c_str());
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("ML-Interval Regression"), std::string::npos) << listing;
+  const std::vector<double> beta = Vector("%BETASYS");
+  ASSERT_EQ(beta.size(), 7u);
+  ExpectNear(beta, 6, "int_b", 1e-5, "interval");
+  EXPECT_NEAR(beta[6], Ref("int_sigma1"), 1e-5 * Ref("int_sigma1"));
+  EXPECT_NEAR(Number("%LOGL"), Ref("int_logl1"), 1e-7 * std::fabs(Ref("int_logl1")));
+}
+
 TEST_F(CensoredTest, LdvRefusals) {
   LoadAffairs();
   EXPECT_EQ(ErrorOf("LDV\n# CONSTANT AGE\n"), 403);
