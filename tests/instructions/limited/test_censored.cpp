@@ -92,7 +92,8 @@ constexpr const char* kCard = "# CONSTANT AGE YEARS RELIG OCCUP RATING\n";
 // (sigma's by the delta method) and the log likelihood.
 TEST_F(CensoredTest, CensoredBelowMatchesReference) {
   LoadAffairs();
-  const std::string listing = Run((std::string("LDV(CEN=LOW,LOW=0.0) AFFAIRS\n") + kCard).c_str());
+  const std::string listing =
+      Run((std::string("LDV(CEN=LOW,LOW=0.0,GRE=G) AFFAIRS 1 601 P4 COEFS\n") + kCard).c_str());
   ASSERT_EQ(ErrorCode, 0) << listing;
   EXPECT_NE(listing.find("ML-Censored Below - Zezorotion by Newton-Raphson"), std::string::npos)
       << listing;
@@ -109,6 +110,16 @@ TEST_F(CensoredTest, CensoredBelowMatchesReference) {
   EXPECT_NEAR(Number("%FUNCVAL"), -Ref("tobit_logl1"), 1e-8 * std::fabs(Ref("tobit_logl1")));
   EXPECT_NEAR(Number("%SIGMASQ"), beta[6] * beta[6], 1e-10 * beta[6] * beta[6]);
   EXPECT_EQ(*static_cast<int64_t*>(Global("%CONVERGED")), 1);
+  // Parameter 5 holds beta; the derivatives in G meet the first-order conditions.
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Data("COEFS")[i + 1], beta[size_t(i)]);
+  double sumG = 0, sumGAge = 0, scale = 0;
+  for (int t = 1; t <= 601; ++t) {
+    sumG += Data("G")[t];
+    sumGAge += Data("G")[t] * Data("AGE")[t];
+    scale += std::fabs(Data("G")[t]);
+  }
+  EXPECT_LT(std::fabs(sumG), 1e-6 * scale);
+  EXPECT_LT(std::fabs(sumGAge), 1e-6 * scale * 30);
 }
 
 // Neither censored nor truncated is least squares with sigma^2 = RSS/N; SIG fixes sigma and
@@ -244,6 +255,34 @@ TEST_F(CensoredTest, ProjectionDistributions) {
   for (size_t i = 0; i < 6; ++i) fit += xv[i] * b[i];
   EXPECT_NEAR(Number("%PRJFIT"), fit, 1e-10);
   EXPECT_NEAR(Number("%PRJCDF"), Phi(fit), 1e-12);
+}
+
+// A last regression saved as an expanded list longer or shorter than its coefficient count:
+// the index runs over the list, %MEANV over the coefficients, and nothing reads past either.
+TEST_F(CensoredTest, ProjectionOfExpandedLists) {
+  Run("ALLOCATE 0 8\nSET X = T*T/3\nSET Y = 1 + 0.5*X + SIN(T)\n"
+      "LINREG(NOPRINT) Y 2 8\n# CONSTANT X\n");
+  ASSERT_EQ(ErrorCode, 0);
+  REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
+  const VARLAG list[3] = {saved.Table[0], saved.Table[1], {saved.Table[1].series, 1}};
+  const double coefs[3] = {1, 2, 3};
+  const double* x = Data("X");
+  for (int64_t count : {3, 1}) {
+    saved.KindFlags &= ~kRegLeastSquares;
+    REGRESSIONINFO::SaveExpanded(count, list, coefs);
+    Run("PRJ FIT 2 8\n");
+    ASSERT_EQ(ErrorCode, 0) << count;
+    for (int t = 2; t <= 8; ++t) {
+      const double expected = count == 3 ? 1 + 2 * x[t] + 3 * x[t - 1] : 1;
+      EXPECT_NEAR(Data("FIT")[t], expected, 1e-12) << count << " " << t;
+    }
+    const std::vector<double> mean = Vector("%MEANV");
+    ASSERT_EQ(mean.size(), 2u);
+    EXPECT_EQ(mean[0], 1);
+    double sx = 0;
+    for (int t = 2; t <= 8; ++t) sx += x[t];
+    EXPECT_NEAR(mean[1], count == 3 ? sx / 7 : 0, 1e-12) << count;
+  }
 }
 
 TEST_F(CensoredTest, ProjectionRefusals) {
