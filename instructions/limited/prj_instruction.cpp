@@ -33,6 +33,33 @@ double* LaggedData(SERIES* s, int64_t lag) {
   return reinterpret_cast<double*>(s->data) - lag;
 }
 
+// A moving-average term: the last regression's residual at t - lag from the residual series,
+// 0 before the saved range; an entry with no residual there (past its end) is skipped.
+double* MovingAverageData(const VARLAG& term, RANGE& range, const RANGEINFO& saved) {
+  const SERIES* res = resSeries;
+  if (res == nullptr) error(msg::kNoSeriesTable);
+  const double* d = res->elementType == 2 ? reinterpret_cast<const double*>(res->data) : nullptr;
+  double* v = TempDoubles(long(range.end - range.start + 1)) - range.start;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    const int64_t i = t - term.lag;
+    if (i < saved.start) {
+      v[t] = 0;
+      continue;
+    }
+    const bool have = d != nullptr && i <= saved.end && i >= res->definedStart &&
+                      i <= res->definedEnd && !IsMissing(d[i]);
+    v[t] = have ? d[i] : missing;
+    if (have) continue;
+    if (range.smpl == nullptr) SampleMaskCreate(range);
+    range.smpl[t] = 0;
+  }
+  return v;
+}
+
+bool IsMovingAverage(const VARLAG& term) {
+  return term.series != nullptr && term.series->number == kSeriesMovingAverage;
+}
+
 // x' M x over the first n values, M packed lower by rows.
 double QuadraticForm(const double* m, const double* x, long n) {
   double q = 0;
@@ -84,7 +111,16 @@ void PRJInstruction() {
     range.start = HaveGlobalSMPL ? GlobalSMPL.start : r.Range.start;
   if (range.end == kEntryNotGiven) range.end = HaveGlobalSMPL ? GlobalSMPL.end : r.Range.end;
   range.SMPLSetFromFRML(OptionObject<int64_t>(kPrjOptSmp));
-  for (long i = 0; i < L; ++i) range.SMPLRefineFromSeriesLag(table[i].series, long(table[i].lag));
+  double** data = static_cast<double**>(
+      EMemoryManager::AllocTemp(uint64_t(std::max(L, 1L)), sizeof(double*)));
+  for (long i = 0; i < L; ++i) {
+    if (IsMovingAverage(table[i])) {
+      data[i] = MovingAverageData(table[i], range, r.Range);
+    } else {
+      range.SMPLRefineFromSeriesLag(table[i].series, long(table[i].lag));
+      data[i] = LaggedData(table[i].series, table[i].lag);
+    }
+  }
   // Only one limit applies: LOW, else UPP, else TRU.
   enum { kNoLimit, kLower, kUpper, kTruncation } limit = kNoLimit;
   double* limitData = nullptr;
@@ -124,8 +160,6 @@ void PRJInstruction() {
   const double V = r.StatisticType == 1 ? r.SEESQ : 1;
   const double s2 = r.SEESQ;
   const double* M = r.CrossProducts;
-  double** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(L, 1L)), sizeof(double*)));
-  for (long i = 0; i < L; ++i) data[i] = LaggedData(table[i].series, table[i].lag);
   EXTRACTFUNC extract;
   extract.count = L;
   extract.data = data;

@@ -285,6 +285,28 @@ TEST_F(CensoredTest, ProjectionOfExpandedLists) {
   }
 }
 
+// A moving-average term reads the last residuals at t - lag: 0 before the saved range, and
+// an entry whose residual lies past the saved range is skipped.
+TEST_F(CensoredTest, ProjectionOfMovingAverageTerms) {
+  Run("ALLOCATE 0 8\nSET X = T*T/3\nSET Y = 1 + 0.5*X + SIN(T)\n"
+      "LINREG(NOPRINT) Y 2 6\n# CONSTANT X\nSET FIT = -99\n");
+  ASSERT_EQ(ErrorCode, 0);
+  REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
+  const VARLAG list[3] = {saved.Table[0], saved.Table[1],
+                          {SERIES::GetHandle(kSeriesMovingAverage), 1}};
+  const double coefs[3] = {1, 2, 3};
+  saved.KindFlags &= ~kRegLeastSquares;
+  REGRESSIONINFO::SaveExpanded(3, list, coefs);
+  Run("PRJ FIT 2 8\n");
+  ASSERT_EQ(ErrorCode, 0);
+  const double* x = Data("X");
+  const double* u = Data("%RESIDS");
+  EXPECT_NEAR(Data("FIT")[2], 1 + 2 * x[2], 1e-12);
+  for (int t = 3; t <= 7; ++t)
+    EXPECT_NEAR(Data("FIT")[t], 1 + 2 * x[t] + 3 * u[t - 1], 1e-12) << t;
+  EXPECT_EQ(Data("FIT")[8], -99);
+}
+
 TEST_F(CensoredTest, ProjectionRefusals) {
   EXPECT_EQ(ErrorOf("ALLOCATE 0 8\nSET Y = T\nPRJ Z\n"), 1401);
   LoadAffairs();
