@@ -177,6 +177,12 @@ TEST_F(CensoredTest, LdvRefusals) {
   EXPECT_EQ(ErrorOf("LDV\n# CONSTANT AGE\n"), 403);
   EXPECT_EQ(ErrorOf((std::string("DECLARE VECTOR V\nLDV(INI=V) AFFAIRS\n") + kCard).c_str()),
             601);
+  EXPECT_EQ(ErrorOf((std::string("LDV(SIG=0.0) AFFAIRS\n") + kCard).c_str()), 1502);
+  // One iteration does not converge: reported, not an error.
+  const std::string listing = Run((std::string("LDV(ITE=1,CEN=LOW,LOW=0.0) AFFAIRS\n") + kCard).c_str());
+  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(*static_cast<int64_t*>(Global("%CONVERGED")), 0);
+  EXPECT_EQ(listing.find("Convergence in"), std::string::npos) << listing;
 }
 
 // PRJ after LINREG: the index is the fitted value and STD is sqrt(s^2 x'(X'X)^-1 x + s^2);
