@@ -18,6 +18,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       EquationEditingInstructionFamily(),
       SystemInstructionFamily(),
       PanelInstructionFamily(),
+      CensoredInstructionFamily(),
   };
   return families;
 }

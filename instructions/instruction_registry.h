@@ -23,6 +23,7 @@ InstructionFamily ReportInstructionFamily();   // tables a program builds
 InstructionFamily EquationEditingInstructionFamily();  // rewriting linear equations
 InstructionFamily SystemInstructionFamily();  // residual lists and moment conditions
 InstructionFamily PanelInstructionFamily();   // panel transformations
+InstructionFamily CensoredInstructionFamily();  // censored regressions and projections
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();

@@ -1,0 +1,10 @@
+// Handlers of the censored, truncated and interval regressions and of projections of the
+// last regression onto data.
+#pragma once
+
+namespace zota {
+
+void LDVInstruction();
+void PRJInstruction();
+
+}  // namespace zota

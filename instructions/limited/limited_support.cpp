@@ -1,0 +1,28 @@
+// Output series and vector arguments of the limited-dependent handlers.
+#include "instructions/limited/limited_support.h"
+
+#include "base/messages.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/series.h"
+
+namespace zota {
+
+double* SeriesForWriting(SERIES* series, const RANGEINFO& range) {
+  if (series == nullptr) return nullptr;
+  SERIES::ExtendRange(series, range, "Writing");
+  if (series->elementType != 2 || series->data == nullptr) error(msg::kSeriesDoesNotExist);
+  if (series->definedStart == 0 || series->definedStart > range.start)
+    series->definedStart = range.start;
+  if (series->definedEnd < range.end) series->definedEnd = range.end;
+  return reinterpret_cast<double*>(series->data);
+}
+
+double* VectorOfLength(MATRIX* vector, long n) {
+  if (vector == nullptr) error(msg::kArrayUnusable);
+  if (vector->data == nullptr) error(msg::kArrayNotDimensioned, vector->name);
+  if (!((vector->rows == 1 && vector->columns == n) || (vector->rows == n && vector->columns <= 1)))
+    error(msg::kWrongDimensions, int(n), 1, int(vector->rows), int(vector->columns));
+  return static_cast<double*>(vector->data);
+}
+
+}  // namespace zota
