@@ -21,6 +21,7 @@ InstructionFamily RegressionTestInstructionFamily();  // tests and restrictions,
 InstructionFamily DeditInstructionFamily();    // editing the native data file
 InstructionFamily ReportInstructionFamily();   // tables a program builds
 InstructionFamily EquationEditingInstructionFamily();  // rewriting linear equations
+InstructionFamily RegressionVariantFamily();  // AR(1) errors, recursive least squares
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();
