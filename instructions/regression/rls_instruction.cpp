@@ -220,7 +220,10 @@ void RLSInstruction() {
   report.Header(&r, OptionInteger(kRlsOptPri) == 1 ? TRUE : FALSE, OptionText(kRlsOptTit),
                 "Linear Regression", "Recursive Least Squares");
   report.ShowDepvar(&r, TRUE);
-  report.ComputeSums(&r, residuals, r.DependentData, range);
+  // The residuals are already standardised by the spread: the sums must not scale again.
+  RANGEINFO sums = range;
+  sums.spread = nullptr;
+  report.ComputeSums(&r, residuals, r.DependentData, sums);
   // Every observation that entered counts, including a start-up block without residuals,
   // so the report shows the full-sample fit.
   report.ObsStatistics(&r, range, TRUE);

@@ -128,6 +128,15 @@ TEST_F(VariantTest, OrderingAndDiscount) {
   EXPECT_GT(std::fabs(Vector("%BETA")[1] - Ref("rls_b2")), 1e-3);
 }
 
+// With a spread the residuals come out standardised, and the report's sum of squares is
+// the last cumulated square, not scaled a second time.
+TEST_F(VariantTest, SpreadResidualsAreScaledOnce) {
+  Load("usmacro.csv");
+  Run("SET S = 1+T/50\nRLS(NOPRINT,SPR=S,CSQ=CQ) CONS 1 204\n# CONSTANT DPI\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_NEAR(Number("%RSS"), Data("CQ")[204], 1e-9 * Data("CQ")[204]);
+}
+
 TEST_F(VariantTest, RecursiveRefusals) {
   Load("usmacro.csv");
   REGRESSIONINFO::ForgetSaved();
@@ -191,6 +200,27 @@ TEST_F(VariantTest, Ar1GivenRhoAndSwitches) {
   listing = Run("AR1(MET=MAX,SMP=T<>50) DC 1 203\n# CONSTANT DY\n");
   EXPECT_EQ(ErrorCode, 1418) << listing;  // a warning: the instruction went on
   EXPECT_NE(listing.find("Maximum Likelihood Search"), std::string::npos);
+}
+
+// Instrumental variables take the search and its own method text; too few instruments and
+// none at all are refused before anything is written.
+TEST_F(VariantTest, Ar1InstrumentalVariables) {
+  Load("usmacro_diff.csv");
+  std::string listing = Run("SET Z1 = DY*DY\nSET Z2 = SQRT(ABS(DY))\n"
+                            "INSTRUMENTS CONSTANT DY Z1 Z2\nAR1(INS,MET=PW) DC 1 203\n# CONSTANT DY\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("Zezorotion by Instrumental Variables"), std::string::npos) << listing;
+  EXPECT_EQ(Number("%UZWZU"), Number("%FUNCVAL"));
+  EXPECT_GT(Number("%RHO"), -1);
+  EXPECT_LT(Number("%RHO"), 1);
+  const struct { const char* program; int code; } refusals[] = {
+      {"INSTRUMENTS CONSTANT DY\nAR1(INS) DC 1 203\n# CONSTANT DY\n", 1409},
+      {"INSTRUMENTS(DROP) CONSTANT DY Z1 Z2\nAR1(INS) DC 1 203\n# CONSTANT DY\n", 1408},
+  };
+  for (const auto& c : refusals) {
+    Run(c.program);
+    EXPECT_EQ(ErrorCode, c.code) << c.program;
+  }
 }
 
 // A Beach-MacKinnon step with no information (one pair) has no finite root: the iteration
