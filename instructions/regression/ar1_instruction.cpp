@@ -314,13 +314,11 @@ void AR1Instruction() {
   REGTABLEOUTPUT table;
   table.FromRecord(r);
   table.stdErrors = r.RowBuffer;
+  if (info.panelMode == 1) table.rows = long(r.NReg);  // no single rho to show
   out.TableInsert(&table);
   out.Show();
   if (info.panelMode == 1 && !r.Quiet) {
-    char line[120];
-    std::snprintf(line, sizeof line, "RHO zezorotes range from %10.7lf to %10.7lf\n\n", smallest,
-                  largest);
-    fmtOutput("%s", line);
+    fmtOutput("RHO zezorotes range from %10.7lf to %10.7lf\n\n", smallest, largest);
   }
 
   // The expanded model: y{1} with rho, and b_i at lag l_i and -rho b_i at l_i + 1.

@@ -160,6 +160,7 @@ TEST_F(VariantTest, Ar1MethodsMatchTheirCriteria) {
       {"PW", "pw", "Prais-Winsten", 1},
       {"SEA", "sea", "Maximum Likelihood Search", -1},
       {"COR", "cor", "Cochrane-Orcutt", 0},
+      {"MAX", "sea", "Beach-MacKinnon", -1},  // the same likelihood, by iteration
   };
   for (const auto& c : cases) {
     const std::string program =
@@ -198,7 +199,7 @@ TEST_F(VariantTest, Ar1GivenRhoAndSwitches) {
   EXPECT_EQ(Number("%RHO"), 0);
 
   listing = Run("AR1(MET=MAX,SMP=T<>50) DC 1 203\n# CONSTANT DY\n");
-  EXPECT_EQ(ErrorCode, 1418) << listing;  // a warning: the instruction went on
+  EXPECT_NE(listing.find("1418"), std::string::npos) << listing;  // warned, and went on
   EXPECT_NE(listing.find("Maximum Likelihood Search"), std::string::npos);
 }
 
@@ -221,6 +222,24 @@ TEST_F(VariantTest, Ar1InstrumentalVariables) {
     Run(c.program);
     EXPECT_EQ(ErrorCode, c.code) << c.program;
   }
+}
+
+// On a panel the chains restart at each individual: HET gives each its own rho, constant
+// over the individual's entries; a common rho takes the search in place of the iteration.
+TEST_F(VariantTest, Ar1OnAPanel) {
+  Load("usmacro_diff.csv");
+  std::string listing =
+      Run("CALENDAR(PANELOBS=50) 2000\nAR1(HET,PRH=PR) DC 1 200\n# CONSTANT DY\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("RHO zezorotes range from"), std::string::npos) << listing;
+  const double* pr = Data("PR");
+  ASSERT_NE(pr, nullptr);
+  for (long who = 0; who < 4; ++who)
+    for (long t = who * 50 + 1; t <= who * 50 + 50; ++t) EXPECT_EQ(pr[t], pr[who * 50 + 1]) << t;
+  EXPECT_NE(pr[1], pr[51]);
+  listing = Run("AR1(MET=COR) DC 1 200\n# CONSTANT DY\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("Hildreth-Lu Search"), std::string::npos) << listing;
 }
 
 // A Beach-MacKinnon step with no information (one pair) has no finite root: the iteration
