@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "language/workspace/equation.h"
 #include "language/workspace/matrix.h"
 #include "reports/regression_info.h"
 #include "../program_test_support.h"
@@ -240,6 +241,33 @@ TEST_F(VariantTest, Ar1OnAPanel) {
   listing = Run("AR1(MET=COR) DC 1 200\n# CONSTANT DY\n");
   ASSERT_EQ(ErrorCode, 0) << listing;
   EXPECT_NE(listing.find("Hildreth-Lu Search"), std::string::npos) << listing;
+}
+
+// The expanded model multiplies the lag polynomial out: the dependent at lag 1 with rho, and
+// each regressor at its lag with b and one lag further with -rho b. It is the last regression's
+// expanded form too.
+TEST_F(VariantTest, Ar1ExpandedModel) {
+  Load("usmacro_diff.csv");
+  Run("AR1(RHO=0.5,DEF=EQ1,NOPRINT) DC 1 203\n# CONSTANT DY\n");
+  ASSERT_EQ(ErrorCode, 0);
+  auto* eq = static_cast<EQUATION*>(Global("EQ1"));
+  ASSERT_NE(eq, nullptr);
+  const std::vector<double> b = Vector("%BETA");
+  ASSERT_EQ(b.size(), 2u);
+  SERIES* dc = static_cast<SERIES*>(Global("DC"));
+  SERIES* dy = static_cast<SERIES*>(Global("DY"));
+  EXPECT_EQ(eq->dependent, dc);
+  double ownLag = 0, dyNow = 0, dyLag = 0;
+  const double* c = eq->Coefficients();
+  for (int64_t i = 0; i < eq->count; ++i) {
+    if (eq->regressors[i].series == dc && eq->regressors[i].lag == 1) ownLag = c[i];
+    if (eq->regressors[i].series == dy && eq->regressors[i].lag == 0) dyNow = c[i];
+    if (eq->regressors[i].series == dy && eq->regressors[i].lag == 1) dyLag = c[i];
+  }
+  EXPECT_EQ(ownLag, 0.5);
+  EXPECT_EQ(dyNow, b[1]);
+  EXPECT_EQ(dyLag, -0.5 * b[1]);
+  EXPECT_EQ(REGRESSIONINFO::Saved.ExpandedCount, eq->count);
 }
 
 // A Beach-MacKinnon step with no information (one pair) has no finite root: the iteration
