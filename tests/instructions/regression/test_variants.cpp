@@ -270,12 +270,25 @@ TEST_F(VariantTest, Ar1ExpandedModel) {
   EXPECT_EQ(REGRESSIONINFO::Saved.ExpandedCount, eq->count);
 }
 
+// Cochrane-Orcutt creeping towards a unit root (consumption in levels) is stopped at the
+// iteration limit, reported, and marked as not converged.
+TEST_F(VariantTest, Ar1IterationCapped) {
+  Load("usmacro.csv");
+  const std::string listing = Run("AR1(MET=COR,CVC=1E-10,NOPRINT) CONS 1 204\n# CONSTANT DPI\n");
+  EXPECT_NE(listing.find("1950"), std::string::npos) << listing;
+  void* converged = Global("%CONVERGED");
+  ASSERT_NE(converged, nullptr);
+  EXPECT_EQ(*static_cast<int64_t*>(converged), 0);
+  Run("AR1(MET=COR,NOPRINT) CONS 1 204\n# CONSTANT DPI\n");  // settles at the default
+  EXPECT_EQ(*static_cast<int64_t*>(Global("%CONVERGED")), 1);
+}
+
 // A Beach-MacKinnon step with no information (one pair) has no finite root: the iteration
 // stops with a warning instead of running for ever.
 TEST_F(VariantTest, Ar1IterationStopsOnNonFiniteRho) {
   MakeSeries({"Y"}, {{1, 3, 2, 5}});
   const std::string listing = Run("AR1(MET=MAX,NOPRINT) Y 1 2\n# CONSTANT\n");
-  EXPECT_EQ(ErrorCode, 1951) << listing;
+  EXPECT_NE(listing.find("1951"), std::string::npos) << listing;
   EXPECT_FALSE(IsMissing(Number("%RHO")));
 }
 
