@@ -122,6 +122,11 @@ TEST_F(VariantTest, OrderingAndDiscount) {
   const double* rr = Data("RR");
   EXPECT_TRUE(IsMissing(rr[204]) && IsMissing(rr[203]));
   EXPECT_FALSE(IsMissing(rr[1]));
+  auto* ix = static_cast<SERIES*>(Global("IX"));
+  ASSERT_TRUE(ix != nullptr && ix->data != nullptr);
+  const auto* order = reinterpret_cast<const int64_t*>(ix->data);
+  EXPECT_EQ(order[1], 204);
+  EXPECT_EQ(order[204], 1);
   EXPECT_NEAR(Vector("%BETA")[1], Ref("rls_b2"), 1e-7);
   EXPECT_NEAR(Number("%RSS"), Ref("rls_rss1"), 1e-7 * Ref("rls_rss1"));
   Run("RLS(NOPRINT,DIS=0.9) CONS 1 204\n# CONSTANT DPI\n");
