@@ -19,6 +19,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       SystemInstructionFamily(),
       PanelInstructionFamily(),
       CensoredInstructionFamily(),
+      RegressionVariantFamily(),
   };
   return families;
 }

@@ -24,6 +24,7 @@ InstructionFamily EquationEditingInstructionFamily();  // rewriting linear equat
 InstructionFamily SystemInstructionFamily();  // residual lists and moment conditions
 InstructionFamily PanelInstructionFamily();   // panel transformations
 InstructionFamily CensoredInstructionFamily();  // censored regressions and projections
+InstructionFamily RegressionVariantFamily();  // AR(1) errors, recursive least squares
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();

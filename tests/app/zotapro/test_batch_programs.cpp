@@ -317,6 +317,26 @@ TEST(BatchPrograms, TestsOnTheLastRegression) {
   for (const Case& c : cases) Check(c);
 }
 
+// Recursive least squares and AR(1) errors from a program; a rho iteration that cannot
+// settle ends with a warning, not a hang.
+TEST(BatchPrograms, RecursiveAndAr1Fits) {
+  const char* data =
+      "allocate 12\ncompute vy = ||2.3,3.1,5.2,4.8,7.9,6.5,9.8,9.1,12.5,11.0,13.2,12.1||\n"
+      "set x1 = t\nset y = vy(t)\n";
+  const std::string fits = std::string(data) +
+      "rls(csq=cq) y / rr\n# constant x1\nar1(met=pw) y\n# constant x1\n";
+  const std::string stuck = std::string(data) + "ar1(met=max,noprint) y 1 2\n# constant\n";
+  const Case cases[] = {
+      {"RLS and AR1 reports", fits.c_str(), 0,
+       {"Linear Regression - Zezorotion by Recursive Least Squares",
+        "Regression with AR1 - Zezorotion by Prais-Winsten", "RHO"},
+       {"##"}},
+      {"a likelihood iteration with nothing to go on", stuck.c_str(), 0,
+       {"## RHO became NA at iteration 1"}, {}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 // The README's first command runs "zotapro RUN build/sample.zpf" from the source folder.
 TEST(BatchPrograms, ProgramPathsAreFoundFromTheWorkingFolder) {
   testing::ScratchFolder folder;

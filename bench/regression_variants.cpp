@@ -1,0 +1,94 @@
+// Recursive least squares and the AR(1) grid-and-line search on 10^5 observations of 5
+// regressors (a constant and four uniform series): the recursion costs one rank-one update
+// a step, the search about 30 fits of the quasi-differenced data; neither allocates.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "bench/support/bench_runner.h"
+#include "estimators/least_squares/ar1_errors.h"
+#include "estimators/least_squares/recursive_fit.h"
+
+namespace {
+
+using namespace zota;
+
+constexpr long kRows = 100000;
+constexpr long kColumns = 5;
+
+struct Design {
+  std::vector<std::vector<double>> series;
+  std::vector<double*> data;
+  std::vector<double> y;
+  EXTRACTFUNC x;
+  RANGEINFO range;
+  Design() : series(kColumns - 1, std::vector<double>(kRows + 1)), y(kRows + 1) {
+    uint64_t state = 12345;
+    auto uniform = [&] {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      return double(state >> 11) / 9007199254740992.0;
+    };
+    data.push_back(nullptr);  // the constant
+    for (auto& s : series) {
+      for (long t = 1; t <= kRows; ++t) s[size_t(t)] = uniform();
+      data.push_back(s.data());
+    }
+    double u = 0;
+    for (long t = 1; t <= kRows; ++t) {
+      u = 0.5 * u + uniform() - 0.5;  // AR(1) errors
+      double v = 1 + u;
+      for (long c = 0; c < kColumns - 1; ++c) v += 0.1 * double(c + 1) * series[size_t(c)][size_t(t)];
+      y[size_t(t)] = v;
+    }
+    x.count = kColumns, x.data = data.data(), x.extractFunc = LinearExtract;
+    range.start = 1, range.end = kRows;
+  }
+};
+
+Design& TheDesign() {
+  static Design d;
+  return d;
+}
+
+void RecursiveLeastSquares(benchmark::State& state) {
+  Design& d = TheDesign();
+  std::vector<double> b(kColumns), P(kColumns * (kColumns + 1) / 2), xy(kColumns),
+      row(kColumns), g(kColumns), f(kRows + 1), residuals(kRows + 1), lik(kRows + 1);
+  RECURSIVEFIT fit;
+  fit.x = &d.x, fit.k = kColumns, fit.y = d.y.data(), fit.range = &d.range;
+  fit.startup = kColumns, fit.b = b.data(), fit.P = P.data(), fit.xy = xy.data();
+  fit.row = row.data(), fit.g = g.data(), fit.f = f.data();
+  RECURSIVEHISTORY out;
+  out.residuals = residuals.data();
+  out.logLikelihood = lik.data();
+  for (auto _ : state) {
+    RecursiveFit(&fit, out);
+    benchmark::DoNotOptimize(b.data());
+  }
+  state.counters["b1"] = benchmark::Counter(b[1]);
+}
+
+void Ar1HildrethLu(benchmark::State& state) {
+  Design& d = TheDesign();
+  const long K = kColumns + 1;
+  std::vector<double> u(kRows + 1), e(kRows + 1), xx(K * (K + 1) / 2), b(K), xy(K), row(K),
+      prev(K);
+  AR1INFO info;
+  info.range = &d.range, info.x = &d.x, info.k = kColumns, info.y = d.y.data();
+  info.u = u.data(), info.e = e.data(), info.xx = xx.data(), info.b = b.data();
+  info.xy = xy.data(), info.row = row.data(), info.prev = prev.data();
+  double rho = 0;
+  for (auto _ : state) {
+    rho = AR1Search(&info);
+    benchmark::DoNotOptimize(rho);
+  }
+  state.counters["rho"] = benchmark::Counter(rho);
+}
+
+BENCHMARK(RecursiveLeastSquares)->Unit(benchmark::kMillisecond);
+BENCHMARK(Ar1HildrethLu)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return zota::RunBenchmarks(argc, argv); }

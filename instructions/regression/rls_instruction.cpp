@@ -1,0 +1,245 @@
+// RLS: recursive least squares. The handler reads its arguments and the sample, runs the
+// recursive fit into temporary arrays, and only then writes the histories, the report and
+// the last regression, so a refused RLS leaves every output as it was.
+#include <cmath>
+#include <cstring>
+
+#include "base/memory.h"
+#include "base/messages.h"
+#include "estimators/least_squares/recursive_fit.h"
+#include "estimators/work_arrays.h"
+#include "instructions/regression/regressor_list.h"
+#include "instructions/regression/residual_series.h"
+#include "instructions/regression/variant_instructions.h"
+#include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
+#include "language/types/type_table.h"
+#include "language/workspace/equation.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/range.h"
+#include "language/workspace/series.h"
+#include "language/workspace/series_generate.h"
+#include "language/workspace/series_walk.h"
+#include "numerics/statistics/rank.h"
+#include "reports/regression_report.h"
+#include "reports/regression_results.h"
+#include "reports/regressor_labels.h"
+
+namespace zota {
+
+namespace {
+
+// A history array over the range, all missing until the fit writes it.
+double* MissingArray(const RANGEINFO& range) {
+  double* a = TempDoubles(long(range.end + 1));
+  for (int64_t t = 0; t <= range.end; ++t) a[t] = missing;
+  return a;
+}
+
+// A series option to be created: extended and given the values over the range.
+void WriteHistory(SERIES* s, const double* values, const RANGEINFO& range) {
+  if (s == nullptr || values == nullptr) return;
+  if (s->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
+  SERIES::ExtendRange(s, range, "Writing");
+  if (s->definedStart == 0 || s->definedStart > range.start) s->definedStart = range.start;
+  if (s->definedEnd < range.end) s->definedEnd = range.end;
+  auto* d = reinterpret_cast<double*>(s->data);
+  for (int64_t t = range.start; t <= range.end; ++t) d[t] = values[t];
+}
+
+SERIES* SeriesOption(int slot) {
+  return OptionGiven(slot) ? OptionObject<SERIES>(slot) : nullptr;
+}
+
+}  // namespace
+
+void RLSInstruction() {
+  REGRESSIONINFO r;
+  SERIES* dependent = ParamSeries(1);
+  auto* equation = OptionObject<EQUATION>(kRlsOptEqu);
+  if (equation == EQUATION::kNotGiven) equation = nullptr;
+
+  long k = 0;
+  const VARLAG* source = nullptr;
+  if (OptionInteger(kRlsOptLas) == 1) {
+    if (!REGRESSIONINFO::HaveSaved || !(REGRESSIONINFO::Saved.KindFlags & kRegLeastSquares))
+      error(msg::kNoRegression);
+    REGRESSIONINFO saved;
+    saved.Reload();
+    k = long(saved.NReg);
+    source = saved.Table;
+    if (dependent == nullptr) dependent = saved.Dependent;
+  } else if (equation != nullptr) {
+    equation->UseCheck(false);
+    k = long(equation->count);
+    source = equation->regressors;
+    if (dependent == nullptr) dependent = equation->dependent;
+  } else {
+    int64_t n = 0;
+    source = RegressorCardTable(long(OptionInteger(kRlsOptEnt)), &n);
+    k = long(n);
+  }
+  if (dependent == nullptr) ArgumentMissing("RLS", "dependent variable");
+  r.NReg = k;
+  r.SetupBlocks(0);
+  if (k > 0) std::memcpy(r.Table, source, sizeof(VARLAG) * size_t(k));
+  r.Dependent = dependent;
+
+  // The sample.
+  const ParamEntries entries = ParamRange(2);
+  RANGE range(entries.start, entries.end);
+  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
+  range.RefineFromSeriesLag(dependent, 0);
+  for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+  range.Validate();
+  range.SMPLSetFromFRML(OptionObject<int64_t>(kRlsOptSmp));
+  range.SMPLRefineFromSeriesLag(dependent, 0);
+  for (long i = 0; i < k; ++i)
+    range.SMPLRefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+  if (OptionGiven(kRlsOptSpr))
+    range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kRlsOptSpr),
+                                          kSmplDropNonPositive);
+  if (OptionGiven(kRlsOptWei))
+    range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kRlsOptWei),
+                                           kSmplDropNegative);
+  double* orderValues = nullptr;
+  if (OptionGiven(kRlsOptOrd))
+    orderValues = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kRlsOptOrd),
+                                         kSmplDropMissing);
+  range.Validate();
+
+  for (long i = 0; i < k; ++i) r.DataPointers[i] = VariantLaggedData(r.Table[i].series, r.Table[i].lag);
+  r.DependentData = VariantLaggedData(dependent, 0);
+  if (r.DependentData == nullptr) error(msg::kSeriesDoesNotExist);
+  r.Extractor.count = k;
+  r.Extractor.data = r.DataPointers;
+  r.Extractor.extractFunc = LinearExtract;
+  if (range.smpl != nullptr) {
+    r.Extractor.smplFunc = StdSMPLFunc;
+    r.Extractor.smplData = range.smpl;
+  }
+
+  // Processing order: the ranked sample first (ties in entry order), then the rest.
+  const long positions = long(range.Count());
+  long* order = nullptr;
+  long ranked = positions;
+  if (orderValues != nullptr) {
+    long valid = 0;
+    double** sorted = DataRank(orderValues, range, TRUE, &ranked, &valid);
+    order = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(positions + 1), sizeof(long)));
+    for (long i = 0; i < positions; ++i) order[i] = long(sorted[i] - orderValues);
+  }
+
+  // The fit, into temporary arrays.
+  RECURSIVEFIT fit;
+  fit.x = &r.Extractor;
+  fit.k = k;
+  fit.y = r.DependentData;
+  fit.range = &range;
+  fit.order = order;
+  const int64_t con = OptionInteger(kRlsOptCon);
+  fit.startup = con > k ? long(con) : k;
+  fit.discount = OptionReal(kRlsOptDis, 1);
+  if (IsMissing(fit.discount) || !std::isfinite(fit.discount) || fit.discount <= 0)
+    ArgumentOutOfRange("DISCOUNT", IsMissing(fit.discount) ? -1 : fit.discount, "above 0");
+  fit.b = r.Coefficients;
+  fit.P = r.CrossProducts;
+  fit.xy = TempDoubles(k);
+  fit.row = TempDoubles(k);
+  fit.g = TempDoubles(k);
+  fit.f = TempDoubles(long(range.end + 1));
+
+  RECURSIVEHISTORY out;
+  double* residuals = MissingArray(range);
+  out.residuals = residuals;
+  MATRIX* cohVector = OptionGiven(kRlsOptCoh) ? OptionObject<MATRIX>(kRlsOptCoh) : nullptr;
+  MATRIX* sehVector = OptionGiven(kRlsOptSeh) ? OptionObject<MATRIX>(kRlsOptSeh) : nullptr;
+  if (cohVector != nullptr) {
+    out.coefficients = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(k + 1), sizeof(double*)));
+    for (long i = 0; i < k; ++i) out.coefficients[i] = MissingArray(range);
+  }
+  if (sehVector != nullptr) {
+    out.stdErrors = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(k + 1), sizeof(double*)));
+    for (long i = 0; i < k; ++i) out.stdErrors[i] = MissingArray(range);
+  }
+  SERIES* sigSeries = SeriesOption(kRlsOptSig);
+  SERIES* csuSeries = SeriesOption(kRlsOptCsu);
+  SERIES* csqSeries = SeriesOption(kRlsOptCsq);
+  SERIES* dfhSeries = SeriesOption(kRlsOptDfh);
+  SERIES* likSeries = SeriesOption(kRlsOptLik);
+  if (sigSeries) out.sigma = MissingArray(range);
+  if (csuSeries) out.cusum = MissingArray(range);
+  if (csqSeries) out.cusumSquares = MissingArray(range);
+  if (dfhSeries) out.degrees = MissingArray(range);
+  if (likSeries) out.logLikelihood = MissingArray(range);
+  RecursiveFit(&fit, out);
+
+  RegressorLabels(r.Table, long(r.NReg), r.Labels);
+  r.KindFlags = kRegAllLinear;
+  r.StatisticType = 1;
+  r.VarianceTreatment = 0;
+  r.LeastSquares = 1;
+  r.HaveCovariance = 1;
+  r.DFCorrection = 0;
+  r.SecondCorrection = 0;
+  r.LogL = missing;
+  r.NFree = k + 1;
+  r.Rank = k;
+  r.Range = range;
+
+  // Everything that can refuse has run: outputs, report and results from here on.
+  SERIES* indSeries = SeriesOption(kRlsOptInd);
+  if (order != nullptr && indSeries != nullptr) {
+    SERIES::ExtendRange(indSeries, range, "Writing");
+    if (indSeries->definedStart == 0 || indSeries->definedStart > range.start)
+      indSeries->definedStart = range.start;
+    if (indSeries->definedEnd < range.end) indSeries->definedEnd = range.end;
+    for (long i = 0; i < ranked; ++i) {
+      if (indSeries->elementType == kTypeReal) {
+        reinterpret_cast<double*>(indSeries->data)[range.start + i] = double(order[i]);
+      } else {
+        reinterpret_cast<int64_t*>(indSeries->data)[range.start + i] = order[i];
+      }
+    }
+  }
+  if (cohVector != nullptr) {
+    auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(cohVector, k, 1));
+    for (long i = 0; i < k; ++i) WriteHistory(series[i], out.coefficients[i], range);
+  }
+  if (sehVector != nullptr) {
+    auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(sehVector, k, 1));
+    for (long i = 0; i < k; ++i) WriteHistory(series[i], out.stdErrors[i], range);
+  }
+  WriteHistory(sigSeries, out.sigma, range);
+  WriteHistory(csuSeries, out.cusum, range);
+  WriteHistory(csqSeries, out.cusumSquares, range);
+  WriteHistory(dfhSeries, out.degrees, range);
+  WriteHistory(likSeries, out.logLikelihood, range);
+
+  REGOUT report;
+  report.Header(&r, OptionInteger(kRlsOptPri) == 1 ? TRUE : FALSE, OptionText(kRlsOptTit),
+                "Linear Regression", "Recursive Least Squares");
+  report.ShowDepvar(&r, TRUE);
+  // The residuals are already standardised by the spread: the sums must not scale again.
+  RANGEINFO sums = range;
+  sums.spread = nullptr;
+  report.ComputeSums(&r, residuals, r.DependentData, sums);
+  // Every observation that entered counts, including a start-up block without residuals,
+  // so the report shows the full-sample fit.
+  report.ObsStatistics(&r, range, TRUE);
+  report.FitStatistics(&r);
+  report.LogLStatistic(&r);
+  report.DWStatistic(&r, residuals, range);
+  REGTABLEOUTPUT table;
+  table.FromRecord(r);
+  table.stdErrors = r.RowBuffer;
+  report.TableInsert(&table);
+  report.Show();
+
+  RegressionFinishUp(&r, OptionInteger(kRlsOptVcv) == 1 ? TRUE : FALSE,
+                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarSample | kRegVarStdErrs |
+                         kRegVarSave);
+  RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
+}
+
+}  // namespace zota

@@ -1,0 +1,16 @@
+// The family of least-squares variants.
+#include "instructions/instruction_registry.h"
+#include "instructions/regression/variant_instructions.h"
+#include "language/tables/instruction_table.h"
+
+namespace zota {
+
+InstructionFamily RegressionVariantFamily() {
+  static constexpr InstructionRow rows[] = {
+      {kInstrRls, RLSInstruction},
+      {kInstrAr1, AR1Instruction},
+  };
+  return rows;
+}
+
+}  // namespace zota

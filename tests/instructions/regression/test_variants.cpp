@@ -1,0 +1,301 @@
+// Recursive least squares and regression with AR(1) errors, run as programs, against the
+// numbers of variant_reference.R (recursive residuals from lm on growing samples, the AR(1)
+// criteria minimised by optimize, Cochrane-Orcutt iterated to the end).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "language/workspace/equation.h"
+#include "language/workspace/matrix.h"
+#include "reports/regression_info.h"
+#include "../program_test_support.h"
+
+namespace zota::test {
+namespace {
+
+class VariantTest : public ProgramTest {
+ protected:
+  double* Data(const char* name) {
+    auto* s = static_cast<SERIES*>(Global(name));
+    return s != nullptr ? reinterpret_cast<double*>(s->data) : nullptr;
+  }
+  double Number(const char* name) {
+    void* v = Global(name);
+    return v != nullptr ? *static_cast<double*>(v) : missing;
+  }
+  std::vector<double> Vector(const char* name) {
+    auto* m = static_cast<MATRIX*>(Global(name));
+    if (m == nullptr || m->data == nullptr) return {};
+    const auto* d = static_cast<const double*>(m->data);
+    return std::vector<double>(d, d + m->rows * (m->columns > 0 ? m->columns : 1));
+  }
+  // The columns of a data file as series over 1..n.
+  void Load(const char* file) {
+    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/data/" + std::string(file));
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> names;
+    std::stringstream head(line);
+    for (std::string w; std::getline(head, w, ',');) names.push_back(w.substr(1, w.size() - 2));
+    std::vector<std::vector<double>> cols(names.size());
+    while (std::getline(in, line)) {
+      std::stringstream row(line);
+      size_t c = 0;
+      for (std::string w; std::getline(row, w, ',') && c < cols.size(); ++c)
+        cols[c].push_back(std::stod(w));
+    }
+    ASSERT_FALSE(cols.empty());
+    MakeSeries(names, cols);
+  }
+  void MakeSeries(const std::vector<std::string>& names,
+                  const std::vector<std::vector<double>>& cols) {
+    Reinitialize(TRUE);
+    std::string program = "ALLOCATE 0 " + std::to_string(cols[0].size()) + "\n";
+    for (const std::string& n : names) program += "SET " + n + " = 0\n";
+    Run(program.c_str());
+    for (size_t c = 0; c < names.size(); ++c) {
+      double* d = Data(names[c].c_str());
+      ASSERT_NE(d, nullptr) << names[c];
+      for (size_t t = 0; t < cols[c].size(); ++t) d[t + 1] = cols[c][t];
+    }
+  }
+  double Ref(const std::string& name) { return refs_.at(name); }
+  static std::map<std::string, double> References() {
+    std::map<std::string, double> refs;
+    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/variant_reference.txt");
+    std::string name;
+    for (double v; in >> name >> v;) refs[name] = v;
+    return refs;
+  }
+  std::map<std::string, double> refs_ = References();
+};
+
+// Recursive residuals equal the one-step prediction errors of lm on growing samples; with no
+// discount the final coefficients are least squares and the last cumulated square is %RSS.
+TEST_F(VariantTest, RecursiveResidualsAndFinalFit) {
+  Load("usmacro.csv");
+  Run("RLS(NOPRINT,CSQ=CQ,SIG=SG,DFH=DF,CSU=CU) CONS 1 204 RR\n# CONSTANT DPI\n");
+  ASSERT_EQ(ErrorCode, 0);
+  const double* rr = Data("RR");
+  ASSERT_NE(rr, nullptr);
+  EXPECT_TRUE(IsMissing(rr[1]) && IsMissing(rr[2]));  // the start-up block of k entries
+  const struct { long entry; const char* ref; } points[] = {
+      {3, "rls_w1"}, {4, "rls_w2"}, {52, "rls_w3"}, {204, "rls_w4"}};
+  for (const auto& p : points) EXPECT_NEAR(rr[p.entry], Ref(p.ref), 1e-7 * std::fabs(Ref(p.ref)));
+  const std::vector<double> b = Vector("%BETA");
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_NEAR(b[0], Ref("rls_b1"), 1e-7 * std::fabs(Ref("rls_b1")));
+  EXPECT_NEAR(b[1], Ref("rls_b2"), 1e-7 * std::fabs(Ref("rls_b2")));
+  EXPECT_NEAR(Data("CQ")[204], Ref("rls_rss1"), 1e-7 * Ref("rls_rss1"));
+  EXPECT_NEAR(Number("%RSS"), Ref("rls_rss1"), 1e-7 * Ref("rls_rss1"));
+  EXPECT_EQ(Data("SG")[1], 0);
+  EXPECT_TRUE(IsMissing(Data("DF")[2]));
+  EXPECT_EQ(Data("DF")[3], 1);
+  EXPECT_EQ(Data("DF")[204], 202);
+  double sum = 0;
+  for (long t = 3; t <= 204; ++t) sum += rr[t];
+  EXPECT_NEAR(Data("CU")[204], sum, 1e-6 * std::fabs(sum));
+}
+
+// A start-up block asked larger than the sample takes every observation, and its degrees of
+// freedom are those of the observations that entered.
+TEST_F(VariantTest, StartupLongerThanSampleCountsWhatEntered) {
+  Load("usmacro.csv");
+  Run("RLS(NOPRINT,CON=300,SIG=SG,DFH=DF) CONS 1 204\n# CONSTANT DPI\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Data("DF")[1], 202);
+  EXPECT_NEAR(Data("SG")[204], std::sqrt(Ref("rls_rss1") / 202), 1e-7);
+  EXPECT_NEAR(Vector("%BETA")[1], Ref("rls_b2"), 1e-7);
+}
+
+// Taken in decreasing order of time, the sample is processed backwards and IND lists the
+// entries from the last; the final fit is still least squares. A discount changes it.
+TEST_F(VariantTest, OrderingAndDiscount) {
+  Load("usmacro.csv");
+  Run("SET TIME = T\nRLS(NOPRINT,ORD=-TIME,IND=IX) CONS 1 204 RR\n# CONSTANT DPI\n");
+  ASSERT_EQ(ErrorCode, 0);
+  const double* rr = Data("RR");
+  EXPECT_TRUE(IsMissing(rr[204]) && IsMissing(rr[203]));
+  EXPECT_FALSE(IsMissing(rr[1]));
+  auto* ix = static_cast<SERIES*>(Global("IX"));
+  ASSERT_TRUE(ix != nullptr && ix->data != nullptr);
+  const auto* order = reinterpret_cast<const int64_t*>(ix->data);
+  EXPECT_EQ(order[1], 204);
+  EXPECT_EQ(order[204], 1);
+  EXPECT_NEAR(Vector("%BETA")[1], Ref("rls_b2"), 1e-7);
+  EXPECT_NEAR(Number("%RSS"), Ref("rls_rss1"), 1e-7 * Ref("rls_rss1"));
+  Run("RLS(NOPRINT,DIS=0.9) CONS 1 204\n# CONSTANT DPI\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_GT(std::fabs(Vector("%BETA")[1] - Ref("rls_b2")), 1e-3);
+}
+
+// With a spread the residuals come out standardised, and the report's sum of squares is
+// the last cumulated square, not scaled a second time.
+TEST_F(VariantTest, SpreadResidualsAreScaledOnce) {
+  Load("usmacro.csv");
+  Run("SET S = 1+T/50\nRLS(NOPRINT,SPR=S,CSQ=CQ) CONS 1 204\n# CONSTANT DPI\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_NEAR(Number("%RSS"), Data("CQ")[204], 1e-9 * Data("CQ")[204]);
+}
+
+TEST_F(VariantTest, RecursiveRefusals) {
+  Load("usmacro.csv");
+  REGRESSIONINFO::ForgetSaved();
+  Run("RLS(LAS,NOPRINT) CONS\n");
+  EXPECT_EQ(ErrorCode, 1401);
+  Run("RLS(NOPRINT,DIS=0) CONS\n# CONSTANT DPI\n");
+  EXPECT_EQ(ErrorCode, 1502);
+}
+
+// Each search method lands on the minimum of its own criterion; Cochrane-Orcutt on the fixed
+// point of its iteration.
+TEST_F(VariantTest, Ar1MethodsMatchTheirCriteria) {
+  Load("usmacro_diff.csv");
+  const struct {
+    const char* method;
+    const char* ref;
+    const char* heading;
+    double sign;  // %FUNCVAL against the reference criterion
+  } cases[] = {
+      {"HIL", "hil", "Regression with AR1 - Zezorotion by Hildreth-Lu Search", 1},
+      {"PW", "pw", "Prais-Winsten", 1},
+      {"SEA", "sea", "Maximum Likelihood Search", -1},
+      {"COR", "cor", "Cochrane-Orcutt", 0},
+      {"MAX", "sea", "Beach-MacKinnon", -1},  // the same likelihood, by iteration
+  };
+  for (const auto& c : cases) {
+    const std::string program =
+        std::string("AR1(MET=") + c.method + ",CVC=1E-10) DC 1 203\n# CONSTANT DY\n";
+    const std::string listing = Run(program.c_str());
+    ASSERT_EQ(ErrorCode, 0) << c.method << listing;
+    EXPECT_NE(listing.find(c.heading), std::string::npos) << listing;
+    const std::string r = c.ref;
+    EXPECT_NEAR(Number("%RHO"), Ref(r + "_rho1"), 1e-6) << c.method;
+    const std::vector<double> b = Vector("%BETA");
+    ASSERT_EQ(b.size(), 2u) << c.method;
+    EXPECT_NEAR(b[0], Ref(r + "_b1"), 1e-5 * std::fabs(Ref(r + "_b1"))) << c.method;
+    EXPECT_NEAR(b[1], Ref(r + "_b2"), 1e-5 * std::fabs(Ref(r + "_b2"))) << c.method;
+    if (c.sign != 0) {
+      EXPECT_NEAR(Number("%FUNCVAL"), c.sign * Ref(r + "_f1"), 1e-8 * Ref(r + "_f1")) << c.method;
+    }
+  }
+}
+
+// A given rho is not searched and has no variance; a huge criterion stops Cochrane-Orcutt
+// at 0; a hole in the sample turns the likelihood iteration into the search.
+TEST_F(VariantTest, Ar1GivenRhoAndSwitches) {
+  Load("usmacro_diff.csv");
+  std::string listing = Run("AR1(RHO=0.5) DC 1 203 RES COEFS\n# CONSTANT DY\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("Input Value of Rho"), std::string::npos);
+  EXPECT_EQ(Number("%RHO"), 0.5);
+  // Packed by rows: rho's row is the last three entries.
+  auto* xx = static_cast<MATRIX*>(Global("%XXSYS"));
+  ASSERT_TRUE(xx != nullptr && xx->data != nullptr && xx->rows == 3);
+  for (int i = 3; i < 6; ++i) EXPECT_EQ(static_cast<const double*>(xx->data)[i], 0) << i;
+  EXPECT_EQ(Data("COEFS")[2], Vector("%BETA")[1]);
+
+  Run("AR1(MET=COR,CVC=1000,NOPRINT) DC 1 203\n# CONSTANT DY\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Number("%RHO"), 0);
+
+  listing = Run("AR1(MET=MAX,SMP=T<>50) DC 1 203\n# CONSTANT DY\n");
+  EXPECT_NE(listing.find("1418"), std::string::npos) << listing;  // warned, and went on
+  EXPECT_NE(listing.find("Maximum Likelihood Search"), std::string::npos);
+}
+
+// Instrumental variables take the search and its own method text; too few instruments and
+// none at all are refused before anything is written.
+TEST_F(VariantTest, Ar1InstrumentalVariables) {
+  Load("usmacro_diff.csv");
+  std::string listing = Run("SET Z1 = DY*DY\nSET Z2 = SQRT(ABS(DY))\n"
+                            "INSTRUMENTS CONSTANT DY Z1 Z2\nAR1(INS,MET=PW) DC 1 203\n# CONSTANT DY\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("Zezorotion by Instrumental Variables"), std::string::npos) << listing;
+  EXPECT_EQ(Number("%UZWZU"), Number("%FUNCVAL"));
+  EXPECT_GT(Number("%RHO"), -1);
+  EXPECT_LT(Number("%RHO"), 1);
+  const struct { const char* program; int code; } refusals[] = {
+      {"INSTRUMENTS CONSTANT DY\nAR1(INS) DC 1 203\n# CONSTANT DY\n", 1409},
+      {"INSTRUMENTS(DROP) CONSTANT DY Z1 Z2\nAR1(INS) DC 1 203\n# CONSTANT DY\n", 1408},
+  };
+  for (const auto& c : refusals) {
+    Run(c.program);
+    EXPECT_EQ(ErrorCode, c.code) << c.program;
+  }
+}
+
+// On a panel the chains restart at each individual: HET gives each its own rho, constant
+// over the individual's entries; a common rho takes the search in place of the iteration.
+TEST_F(VariantTest, Ar1OnAPanel) {
+  Load("usmacro_diff.csv");
+  std::string listing =
+      Run("CALENDAR(PANELOBS=50) 2000\nAR1(HET,PRH=PR) DC 1 200\n# CONSTANT DY\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("RHO zezorotes range from"), std::string::npos) << listing;
+  const double* pr = Data("PR");
+  ASSERT_NE(pr, nullptr);
+  for (long who = 0; who < 4; ++who)
+    for (long t = who * 50 + 1; t <= who * 50 + 50; ++t) EXPECT_EQ(pr[t], pr[who * 50 + 1]) << t;
+  EXPECT_NE(pr[1], pr[51]);
+  listing = Run("AR1(MET=COR) DC 1 200\n# CONSTANT DY\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("Hildreth-Lu Search"), std::string::npos) << listing;
+}
+
+// The expanded model multiplies the lag polynomial out: the dependent at lag 1 with rho, and
+// each regressor at its lag with b and one lag further with -rho b. It is the last regression's
+// expanded form too.
+TEST_F(VariantTest, Ar1ExpandedModel) {
+  Load("usmacro_diff.csv");
+  Run("AR1(RHO=0.5,DEF=EQ1,NOPRINT) DC 1 203\n# CONSTANT DY\n");
+  ASSERT_EQ(ErrorCode, 0);
+  auto* eq = static_cast<EQUATION*>(Global("EQ1"));
+  ASSERT_NE(eq, nullptr);
+  const std::vector<double> b = Vector("%BETA");
+  ASSERT_EQ(b.size(), 2u);
+  SERIES* dc = static_cast<SERIES*>(Global("DC"));
+  SERIES* dy = static_cast<SERIES*>(Global("DY"));
+  EXPECT_EQ(eq->dependent, dc);
+  double ownLag = 0, dyNow = 0, dyLag = 0;
+  const double* c = eq->Coefficients();
+  for (int64_t i = 0; i < eq->count; ++i) {
+    if (eq->regressors[i].series == dc && eq->regressors[i].lag == 1) ownLag = c[i];
+    if (eq->regressors[i].series == dy && eq->regressors[i].lag == 0) dyNow = c[i];
+    if (eq->regressors[i].series == dy && eq->regressors[i].lag == 1) dyLag = c[i];
+  }
+  EXPECT_EQ(ownLag, 0.5);
+  EXPECT_EQ(dyNow, b[1]);
+  EXPECT_EQ(dyLag, -0.5 * b[1]);
+  EXPECT_EQ(REGRESSIONINFO::Saved.ExpandedCount, eq->count);
+}
+
+// Cochrane-Orcutt creeping towards a unit root (consumption in levels) is stopped at the
+// iteration limit, reported, and marked as not converged.
+TEST_F(VariantTest, Ar1IterationCapped) {
+  Load("usmacro.csv");
+  const std::string listing = Run("AR1(MET=COR,CVC=1E-10,NOPRINT) CONS 1 204\n# CONSTANT DPI\n");
+  EXPECT_NE(listing.find("1950"), std::string::npos) << listing;
+  void* converged = Global("%CONVERGED");
+  ASSERT_NE(converged, nullptr);
+  EXPECT_EQ(*static_cast<int64_t*>(converged), 0);
+  Run("AR1(MET=COR,NOPRINT) CONS 1 204\n# CONSTANT DPI\n");  // settles at the default
+  EXPECT_EQ(*static_cast<int64_t*>(Global("%CONVERGED")), 1);
+}
+
+// A Beach-MacKinnon step with no information (one pair) has no finite root: the iteration
+// stops with a warning instead of running for ever.
+TEST_F(VariantTest, Ar1IterationStopsOnNonFiniteRho) {
+  MakeSeries({"Y"}, {{1, 3, 2, 5}});
+  const std::string listing = Run("AR1(MET=MAX,NOPRINT) Y 1 2\n# CONSTANT\n");
+  EXPECT_NE(listing.find("1951"), std::string::npos) << listing;
+  EXPECT_FALSE(IsMissing(Number("%RHO")));
+}
+
+}  // namespace
+}  // namespace zota::test
