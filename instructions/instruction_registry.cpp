@@ -16,6 +16,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       DeditInstructionFamily(),
       ReportInstructionFamily(),
       EquationEditingInstructionFamily(),
+      DiscreteChoiceInstructionFamily(),
   };
   return families;
 }

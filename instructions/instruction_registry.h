@@ -21,6 +21,7 @@ InstructionFamily RegressionTestInstructionFamily();  // tests and restrictions,
 InstructionFamily DeditInstructionFamily();    // editing the native data file
 InstructionFamily ReportInstructionFamily();   // tables a program builds
 InstructionFamily EquationEditingInstructionFamily();  // rewriting linear equations
+InstructionFamily DiscreteChoiceInstructionFamily();  // probit, logit and discrete dependent variables
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();
