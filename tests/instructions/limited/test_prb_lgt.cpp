@@ -97,10 +97,11 @@ TEST_F(ChoiceTest, EntryMapReadsAndWritesTheMappedEntry) {
 // Separated data end unconverged through the optimiser's closing message, not an error.
 TEST_F(ChoiceTest, SeparatedDataEndUnconverged) {
   const std::string listing =
-      Run("SET HIGH = GPA>3.0\nLGT(ITE=20) HIGH\n# CONSTANT GPA\n");
+      Run("SET HIGH = GPA>3.0\nLGT(ITE=20,TRA) HIGH\n# CONSTANT GPA\n");
   EXPECT_EQ(ErrorCode, 0) << listing;
   EXPECT_EQ(Integer("%CONVERGED"), 0);
   EXPECT_NE(listing.find("NO CONVERGENCE"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Newton-Raphson Optimization, Iteration 1. "), std::string::npos);
 }
 
 // Refusals: no dependent variable, a constant outcome, starting values without data.
