@@ -212,8 +212,9 @@ void DdvInstruction() {
   ChoiceExtractor(&r, range);
   ZMODELINFO zm;
   zm.depData = depData;
-  zm.derivStore = generalised != nullptr ? ChoiceWrite(generalised, range)
-                                         : TempDoubles(long(range.end + 1));
+  // The generalised residuals and residuals are written to their series only after the
+  // last read of the data: an output series may also be a regressor.
+  zm.derivStore = TempDoubles(long(range.end + 1));
   zm.extract = r.Extractor;
   zm.range = range;
   zm.nIndex = k;
@@ -277,7 +278,7 @@ void DdvInstruction() {
   // The sample counts (the conditional logit's are individuals with a choice), the
   // residuals and the sums of the count model.
   if (type == kConditional) CLModelFunction(r.Coefficients, &zm);
-  double* residuals = residualSeries != nullptr ? ChoiceWrite(residualSeries, range) : nullptr;
+  double* residuals = residualSeries != nullptr ? TempDoubles(long(range.end + 1)) : nullptr;
   double* row = nl.rowWork;
   int64_t used = 0;
   double sumWeights = 0, sy = 0, syy = 0, ssr = 0, pearson = 0, logFactorials = 0;
@@ -299,6 +300,16 @@ void DdvInstruction() {
       pearson += w * (count - mu) * (count - mu) / mu;
       logFactorials += w * std::lgamma(count + 1);
     }
+  }
+
+  if (residuals != nullptr) {
+    double* out = ChoiceWrite(residualSeries, range);
+    for (int64_t t = range.start; t <= range.end; ++t) out[t] = residuals[t];
+  }
+  if (generalised != nullptr) {
+    double* out = ChoiceWrite(generalised, range);
+    for (int64_t t = range.start; t <= range.end; ++t)
+      out[t] = range.InSample(t) && type != kConditional ? zm.derivStore[t] : missing;
   }
 
   // The record.

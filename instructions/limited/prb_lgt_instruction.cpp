@@ -133,7 +133,9 @@ void PrbLgt(bool logit) {
 
   // The fit at the final coefficients.
   double* row = nl.rowWork;
-  double* probabilities = fitted != nullptr ? ChoiceWrite(fitted, range) : nullptr;
+  // Outputs are gathered first and written after the last read of the data: an output
+  // series may also be a regressor.
+  double* probabilities = fitted != nullptr ? TempDoubles(long(range.end + 1)) : nullptr;
   int64_t n = 0, n1 = 0, correct = 0;
   double logL = 0;
   for (int64_t t = range.start; t <= range.end; ++t) {
@@ -199,18 +201,27 @@ void PrbLgt(bool logit) {
   NonlinFinishUp(&nl, nullptr);
 
   // Per-observation derivatives: regressor times dl/deta at the entry's data.
+  double* derivatives = nullptr;
+  const int64_t span = range.end - range.start + 1;
   if (derivativeSeries != nullptr) {
-    for (long i = 0; i < k; ++i) {
-      double* d = ChoiceWrite(derivativeSeries[i], range);
-      if (d == nullptr) continue;
-      for (int64_t t = range.start; t <= range.end; ++t) {
-        if (!range.InSample(t) || !ExtractEntry(r.Extractor, long(t), row)) {
-          d[t] = missing;
-          continue;
-        }
-        d[t] = row[i] * pi.derivStore[DataIndex(range, t)];
-      }
+    derivatives = TempDoubles(long(span * k));
+    for (int64_t t = range.start; t <= range.end; ++t) {
+      const bool in = range.InSample(t) && ExtractEntry(r.Extractor, long(t), row);
+      const double d = in ? pi.derivStore[DataIndex(range, t)] : 0;
+      for (long i = 0; i < k; ++i)
+        derivatives[i * span + (t - range.start)] = in ? row[i] * d : missing;
     }
+  }
+
+  if (probabilities != nullptr) {
+    double* out = ChoiceWrite(fitted, range);
+    for (int64_t t = range.start; t <= range.end; ++t) out[t] = probabilities[t];
+  }
+  for (long i = 0; derivatives != nullptr && i < k; ++i) {
+    double* out = ChoiceWrite(derivativeSeries[i], range);
+    if (out == nullptr) continue;
+    for (int64_t t = range.start; t <= range.end; ++t)
+      out[t] = derivatives[i * span + (t - range.start)];
   }
   ChoiceWriteCoefficients(coefficientSeries, r.Coefficients, k);
 }

@@ -94,6 +94,22 @@ TEST_F(ChoiceTest, EntryMapReadsAndWritesTheMappedEntry) {
   EXPECT_EQ(ErrorOf("GSET REV = 40\nPRB(SHU=REV) GRADE\n# CONSTANT GPA\n"), 1502);
 }
 
+// An output series that is also a lagged regressor is written only after the fit has read
+// it: the fit statistics and derivatives are those of the data estimated.
+TEST_F(ChoiceTest, OutputsMayBeRegressors) {
+  Run("SET G = GPA\nPRB(NOPRINT,DER=D0) GRADE 2 32\n# CONSTANT G{1} TUCE\n");
+  const double logL = Number("%LOGL");
+  const int64_t correct = Integer("%NCORRECT");
+  const double d32 = SeriesElement("D0", 1)[32];
+  Run("PRB(NOPRINT,DER=D1) GRADE 2 32 G\n# CONSTANT G{1} TUCE\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Number("%LOGL"), logL);
+  EXPECT_EQ(Integer("%NCORRECT"), correct);
+  EXPECT_EQ(SeriesElement("D1", 1)[32], d32);
+  EXPECT_GT(Data("G")[31], 0);
+  EXPECT_LT(Data("G")[31], 1);  // now a probability
+}
+
 // Separated data end unconverged through the optimiser's closing message, not an error.
 TEST_F(ChoiceTest, SeparatedDataEndUnconverged) {
   const std::string listing =
