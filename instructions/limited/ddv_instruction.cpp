@@ -261,7 +261,7 @@ void DdvInstruction() {
   // Newton iterations.
   double f = missing;
   for (nl.iter = 1; nl.iter <= nl.iterLimit; ++nl.iter) {
-    std::memcpy(nl.prevCoeffs, nl.coeffs, sizeof(double) * size_t(n));
+    std::copy(nl.coeffs, nl.coeffs + n, nl.prevCoeffs);
     f = zm.calculateFn(nl.coeffs, &zm, TRUE);
     double value = f;
     symalg(nl.hinv, n, SYMALG_INVERSE, nullptr, nullptr);
@@ -271,8 +271,8 @@ void DdvInstruction() {
     if (nl.status != 0) break;
   }
 
-  std::memcpy(r.Coefficients, nl.coeffs, sizeof(double) * size_t(n));
-  std::memcpy(r.CrossProducts, nl.hinv, sizeof(double) * size_t(PackedSize(n)));
+  std::copy(nl.coeffs, nl.coeffs + n, r.Coefficients);
+  std::copy(nl.hinv, nl.hinv + PackedSize(n), r.CrossProducts);
   if (robustAsked) ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, zm.derivStore, range);
 
   // The sample counts (the conditional logit's are individuals with a choice), the

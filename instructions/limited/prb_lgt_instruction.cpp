@@ -3,6 +3,7 @@
 // an entry map every per-entry array (outcomes, stored derivatives) is addressed at the
 // mapped entry, the one the extractor reads, so the fit, the derivative series and the
 // robust covariance all see the entry that was estimated.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -116,7 +117,7 @@ void PrbLgt(bool logit) {
 
   // Newton iterations: the matrix of the negated log likelihood, inverted, drives the step.
   for (nl.iter = 1; nl.iter <= nl.iterLimit; ++nl.iter) {
-    std::memcpy(nl.prevCoeffs, nl.coeffs, sizeof(double) * size_t(k));
+    std::copy(nl.coeffs, nl.coeffs + k, nl.prevCoeffs);
     double f = ProbitCalculate(nl.coeffs, &pi, TRUE);
     const double before = f;
     symalg(nl.hinv, k, SYMALG_INVERSE, nullptr, nullptr);
@@ -126,8 +127,8 @@ void PrbLgt(bool logit) {
     if (nl.status != 0) break;
   }
 
-  std::memcpy(r.Coefficients, nl.coeffs, sizeof(double) * size_t(k));
-  std::memcpy(r.CrossProducts, nl.hinv, sizeof(double) * size_t(PackedSize(k)));
+  std::copy(nl.coeffs, nl.coeffs + k, r.Coefficients);
+  std::copy(nl.hinv, nl.hinv + PackedSize(k), r.CrossProducts);
   if (robust.given)
     ChoiceRobustCovariance(&r, robust, r.CrossProducts, k, pi.derivStore, range);
 
