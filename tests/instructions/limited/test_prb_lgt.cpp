@@ -70,6 +70,10 @@ TEST_F(ChoiceTest, OutcomeCodingAndCasesCorrect) {
   ASSERT_EQ(ErrorCode, 0) << listing;
   EXPECT_EQ(Vector("%BETA").at(0), 0);
   EXPECT_EQ(Integer("%NCORRECT"), 32);
+  // No regressors at all: nothing to estimate, every probability one half.
+  Run("PRB(NOPRINT) GRADE\n#\n");
+  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Integer("%NCORRECT"), 32);
 }
 
 // The entry map reads every array at the mapped entry: a reversed sample is the same sample
