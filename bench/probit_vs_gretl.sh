@@ -26,7 +26,7 @@ set y = (0.1+0.1*(x1+x2+x3+x4+x5)-0.1*(x6+x7+x8+x9)+%ran(1.0))>0'
 printf '%s\n' "$data" > "$work/data.zpf"
 printf '%s\nprb(noprint) y\n# constant x1 x2 x3 x4 x5 x6 x7 x8 x9\ndisplay %%iters %%converged\n' \
   "$data" > "$work/fit.zpf"
-ms() { date +%s%N | awk '{ printf "%d", $1 / 1e6 }'; }
+ms() { echo $(($(date +%s%N) / 1000000)); }
 run() {  # the median of three wall-clock runs, in ms
   for k in 1 2 3; do
     start=$(ms)
