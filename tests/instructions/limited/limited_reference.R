@@ -41,6 +41,17 @@ for (link in c("probit", "logit")) {
   put(paste0(link, "_rob_se"), sqrt(diag(solve(H) %*% S %*% solve(H))))
 }
 
+# DDV's extreme-value binary model is the complementary log-log link; weights are glm's prior
+# weights.
+cl <- glm(GRADE ~ GPA + TUCE + PSI, family = binomial(link = "cloglog"), data = d,
+          control = glm.control(epsilon = 1e-14, maxit = 100))
+put("cloglog_b", coef(cl))
+put("cloglog_logl", as.numeric(logLik(cl)))
+w <- 1 + d$TUCE / 10
+wl <- suppressWarnings(glm(GRADE ~ GPA + TUCE + PSI, family = binomial(link = "logit"), data = d,
+                           weights = w, control = glm.control(epsilon = 1e-14, maxit = 100)))
+put("wlogit_b", coef(wl))
+
 # DDV. Ordered and multinomial models on MASS's housing, a row per person: satisfaction
 # coded 1, 2, 3 (low to high), influence and contact as dummies, and the type as dummies.
 suppressPackageStartupMessages({ library(MASS); library(nnet); library(survival); library(AER) })
@@ -50,10 +61,10 @@ house <- data.frame(SAT = as.integer(h$Sat), INFLM = as.numeric(h$Infl == "Mediu
                     ATRIUM = as.numeric(h$Type == "Atrium"), TERRACE = as.numeric(h$Type == "Terrace"),
                     CONTH = as.numeric(h$Cont == "High"))
 write.csv(house, "data/housing.csv", row.names = FALSE)
-for (method in c("logistic", "probit")) {
+for (method in c("logistic", "probit", "cloglog")) {
   o <- polr(factor(SAT) ~ INFLM + INFLH + APART + ATRIUM + TERRACE + CONTH, data = house,
             method = method, control = list(reltol = 1e-14, maxit = 1000))
-  tag <- if (method == "logistic") "ologit" else "oprobit"
+  tag <- c(logistic = "ologit", probit = "oprobit", cloglog = "ocloglog")[[method]]
   put(paste0(tag, "_b"), c(coef(o), o$zeta))
   put(paste0(tag, "_logl"), as.numeric(logLik(o)))
 }

@@ -28,13 +28,22 @@ TEST_F(ChoiceTest, DdvBinaryMatchesGlm) {
   }
   Run("DDV(ROB,DIS=LOG,NOPRINT) GRADE\n# CONSTANT GPA TUCE PSI\n");
   ExpectNear(Vector("%STDERRS"), "logit_rob_se", 1e-5, "robust standard errors");
+  // The extreme-value model is the complementary log-log link; weights are prior weights.
+  Run("DDV(DIS=EXT,CVC=1e-9,NOPRINT) GRADE\n# CONSTANT GPA TUCE PSI\n");
+  ASSERT_EQ(ErrorCode, 0);
+  ExpectNear(Vector("%BETA"), "cloglog_b", 1e-6, "extreme value");
+  EXPECT_NEAR(Number("%LOGL"), refs_.at("cloglog_logl1"), 1e-8);
+  Run("SET WT = 1+TUCE/10\nDDV(DIS=LOG,WEI=WT,CVC=1e-9,NOPRINT) GRADE\n# CONSTANT GPA TUCE PSI\n");
+  ASSERT_EQ(ErrorCode, 0);
+  ExpectNear(Vector("%BETA"), "wlogit_b", 1e-7, "weighted");
 }
 
 TEST_F(ChoiceTest, DdvOrderedAndMultinomialMatchPolrAndMultinom) {
   Load("housing.csv");
-  for (const char* tag : {"ologit", "oprobit"}) {
+  for (const char* tag : {"ologit", "oprobit", "ocloglog"}) {
     SCOPED_TRACE(tag);
-    const std::string dis = std::string(tag) == "ologit" ? "LOG" : "PRO";
+    const std::string t = tag;
+    const std::string dis = t == "ologit" ? "LOG" : t == "oprobit" ? "PRO" : "EXT";
     const std::string listing =
         Run(("DECLARE VECTOR CUTS\nDDV(TYP=ORD,DIS=" + dis + ",CVC=1e-9,CUT=CUTS) SAT\n"
              "# INFLM INFLH APART ATRIUM TERRACE CONTH\n").c_str());
