@@ -20,6 +20,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       PanelInstructionFamily(),
       CensoredInstructionFamily(),
       RegressionVariantFamily(),
+      DiscreteChoiceInstructionFamily(),
   };
   return families;
 }

@@ -25,6 +25,7 @@ InstructionFamily SystemInstructionFamily();  // residual lists and moment condi
 InstructionFamily PanelInstructionFamily();   // panel transformations
 InstructionFamily CensoredInstructionFamily();  // censored regressions and projections
 InstructionFamily RegressionVariantFamily();  // AR(1) errors, recursive least squares
+InstructionFamily DiscreteChoiceInstructionFamily();  // probit, logit and discrete dependent variables
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();

@@ -337,6 +337,24 @@ TEST(BatchPrograms, RecursiveAndAr1Fits) {
   for (const Case& c : cases) Check(c);
 }
 
+// Binary and discrete-choice fits end to end, and a constant outcome refused by number.
+TEST(BatchPrograms, DiscreteChoiceFits) {
+  const char* data =
+      "allocate 10\ncompute vy = ||0,0,1,0,1,0,1,1,0,1||\nset x = t\nset y = vy(t)\n";
+  const std::string fits = std::string(data) +
+      "prb y\n# constant x\nlgt(noprint) y\n# constant x\nddv(typ=cou) x\n# constant y\n";
+  const std::string constant = std::string(data) + "set one = 1\nprb one\n# constant x\n";
+  const Case cases[] = {
+      {"probit, logit and Poisson fits", fits.c_str(), 0,
+       {"Probit - Zezorotion by Newton-Raphson", "Cases Correct", "Convergence in",
+        "Poisson Regression - Zezorotion by Newton-Raphson", "LR Test (1)"},
+       {"##"}},
+      {"a constant outcome", constant.c_str(), 1, {"## ONE is NonZero for every entry"},
+       {"Cases Correct"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 // The README's first command runs "zotapro RUN build/sample.zpf" from the source folder.
 TEST(BatchPrograms, ProgramPathsAreFoundFromTheWorkingFolder) {
   testing::ScratchFolder folder;

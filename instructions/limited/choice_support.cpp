@@ -1,0 +1,184 @@
+// The shared steps of the discrete-choice handlers.
+#include "instructions/limited/choice_support.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/memory.h"
+#include "base/messages.h"
+#include "estimators/covariance/robust_covariance.h"
+#include "estimators/work_arrays.h"
+#include "instructions/regression/regressor_list.h"
+#include "language/frontend/handler_args.h"
+#include "language/types/type_table.h"
+#include "language/workspace/equation.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/series.h"
+#include "language/workspace/series_generate.h"
+#include "numerics/distributions/gamma.h"
+#include "numerics/optimisers/quasi_newton.h"
+
+namespace zota {
+
+void ChoiceRegressors(REGRESSIONINFO* r, SERIES** dependent, void* equationOption, long fields,
+                      int64_t extra) {
+  auto* equation = static_cast<EQUATION*>(equationOption);
+  if (equation == EQUATION::kNotGiven) equation = nullptr;
+  const VARLAG* source = nullptr;
+  int64_t k = 0;
+  if (equation != nullptr) {
+    equation->UseCheck(false);
+    k = equation->count;
+    source = equation->regressors;
+    if (*dependent == nullptr) *dependent = equation->dependent;
+  } else {
+    source = RegressorCardTable(fields, &k);
+  }
+  r->NReg = k;
+  r->SetupBlocks(extra);
+  if (k > 0) std::memcpy(r->Table, source, sizeof(VARLAG) * size_t(k));
+}
+
+double* ChoiceLaggedData(SERIES* s, int64_t lag) {
+  if (s == nullptr || s->computed) return nullptr;
+  if (s->data == nullptr || s->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
+  return reinterpret_cast<double*>(s->data) - lag;
+}
+
+int64_t* ChoiceShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r,
+                          SERIES* dependent) {
+  if (s == nullptr || s->data == nullptr) error(msg::kSeriesDoesNotExist);
+  SERIES::ExtendRange(s, range, "Using");
+  auto* map = static_cast<int64_t*>(
+      EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int64_t)));
+  auto inside = [](SERIES* x, int64_t i) {
+    return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
+  };
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    int64_t v = 0;
+    if (s->elementType == kTypeReal) {
+      const double d = reinterpret_cast<double*>(s->data)[t];
+      if (IsMissing(d) || d != std::floor(d) || std::fabs(d) > 4e18)
+        ArgumentOutOfRange("SHUFFLE entry", IsMissing(d) ? -1 : d, "an entry of the range");
+      v = int64_t(d);
+    } else {
+      v = reinterpret_cast<int64_t*>(s->data)[t];
+    }
+    bool ok = v >= range.start && v <= range.end && inside(dependent, v);
+    for (int64_t i = 0; ok && i < r.NReg; ++i)
+      ok = inside(r.Table[i].series, v - r.Table[i].lag);
+    if (!ok) ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry of the range");
+    map[t] = v;
+  }
+  return map;
+}
+
+void ChoiceExtractor(REGRESSIONINFO* r, const RANGE& range) {
+  for (int64_t i = 0; i < r->NReg; ++i)
+    r->DataPointers[i] = ChoiceLaggedData(r->Table[i].series, r->Table[i].lag);
+  r->Extractor = EXTRACTFUNC{};
+  r->Extractor.count = long(r->NReg);
+  r->Extractor.data = r->DataPointers;
+  r->Extractor.extractFunc = LinearExtract;
+  if (range.smpl != nullptr) {
+    r->Extractor.smplFunc = StdSMPLFunc;
+    r->Extractor.smplData = range.smpl;
+  }
+  if (range.map != nullptr) {
+    r->Extractor.remapFunc = StdRemapFunc;
+    r->Extractor.remapData = range.map;
+  }
+}
+
+void ChoiceStartValues(double* b, long n, MATRIX* ini) {
+  for (long i = 0; i < n; ++i) b[i] = 0;
+  if (ini == nullptr) return;
+  if (ini->data == nullptr) error(msg::kArrayNotDimensioned, ini->name);
+  const int64_t size = ini->rows * (ini->columns > 0 ? ini->columns : 1);
+  const auto* v = static_cast<const double*>(ini->data);
+  for (long i = 0; i < n && i < size; ++i) b[i] = v[i];
+}
+
+void ChoiceNewtonSetup(NONLININFO* nl, long n, int64_t iterations, bool trace, bool cvcGiven,
+                       double cvc, int64_t subiterations) {
+  nl->CopySettings(baseNonlin);
+  nl->trace = trace ? 1 : 0;
+  nl->negated = 1;
+  nl->iterLimit = iterations;
+  if (cvcGiven && !IsMissing(cvc)) nl->cvcrit = cvc;
+  nl->subiterations = int16_t(subiterations < 0 ? 0 : subiterations > 32767 ? 32767 : subiterations);
+  nl->method = kMethodNewtonRaphson;
+  nl->StartEstimation();
+  QNSetup(nl, n, FALSE);
+  nl->coeffs = TempDoubles(n);
+  nl->prevCoeffs = TempDoubles(n);
+  nl->change = TempDoubles(n);
+  nl->direction = TempDoubles(n);
+}
+
+void ChoiceReadRobust(ChoiceRobust* c, RANGE* range, int robSlot, int lagSlot, int lwiSlot,
+                      int lwfSlot, int damSlot, int cluSlot) {
+  c->given = OptionInteger(robSlot) == 1;
+  c->lagGiven = OptionGiven(lagSlot);
+  c->lags = OptionReal(lagSlot, 0);
+  c->dampGiven = OptionGiven(damSlot);
+  c->damp = OptionReal(damSlot, 0);
+  c->window = int(OptionInteger(lwiSlot));
+  if (OptionGiven(lwfSlot)) {
+    auto* v = OptionObject<MATRIX>(lwfSlot);
+    if (v == nullptr) error(msg::kArrayUnusable);
+    if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+    c->userCount = long(v->rows == 1 ? v->columns : v->rows);
+    c->userWeights = static_cast<const double*>(v->data);
+  }
+  if (OptionGiven(cluSlot))
+    c->clusters = SeriesGenerateFromFRML(range, OptionObject<int64_t>(cluSlot), kSmplDropMissing);
+}
+
+void ChoiceRobustCovariance(REGRESSIONINFO* r, const ChoiceRobust& c, double* packed, long n,
+                            double* derivatives, const RANGE& range) {
+  r->Covariance[1].Setup(c.lagGiven ? &c.lags : nullptr, c.window, c.userWeights, c.userCount,
+                         c.dampGiven ? &c.damp : nullptr, c.clusters, range, 0);
+  GMMINFO gmm;
+  gmm.SetupBlocks(n, n);
+  gmm.instruments = r->Extractor;
+  gmm.mcov = &r->Covariance[1];
+  gmm.RobustSetup(packed);
+  ComputeLSRobustCovariance(packed, derivatives, &r->Extractor, range, &gmm);
+  r->CovarianceNote = 1;
+}
+
+void ChoiceReserve(SERIES* s, const RANGEINFO& range) {
+  if (s == nullptr) return;
+  if (s->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
+  SERIES::ExtendRange(s, range, "Writing");
+}
+
+double* ChoiceWrite(SERIES* s, const RANGEINFO& range) {
+  return reinterpret_cast<double*>(SERIES::WriteCheck(s, range));
+}
+
+void ChoiceReserveCoefficients(SERIES* s, long n) {
+  if (s == nullptr || n <= 0) return;
+  RANGEINFO span;
+  span.start = 1;
+  span.end = n;
+  ChoiceReserve(s, span);
+}
+
+void ChoiceWriteCoefficients(SERIES* s, const double* b, long n) {
+  if (s == nullptr || n <= 0) return;
+  RANGEINFO span;
+  span.start = 1;
+  span.end = n;
+  double* d = ChoiceWrite(s, span);
+  for (long i = 0; i < n; ++i) d[i + 1] = b[i];
+}
+
+double ChoiceChiSquaredSignif(double x, double d) {
+  if (IsMissing(x) || IsMissing(d) || !(d > 0) || x < 0) return missing;
+  const double a = d / 2, h = x / 2;
+  return 1 + a > h ? 1 - gammser(a, h) : gammcf(a, h);
+}
+
+}  // namespace zota

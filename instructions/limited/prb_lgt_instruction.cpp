@@ -1,0 +1,235 @@
+// PRB and LGT: binary probit and logit by maximum likelihood with Newton-Raphson steps.
+// The outcome is 1 where the dependent variable is non-zero and not missing, else 0. With
+// an entry map every per-entry array (outcomes, stored derivatives) is addressed at the
+// mapped entry, the one the extractor reads, so the fit, the derivative series and the
+// robust covariance all see the entry that was estimated.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "base/memory.h"
+#include "base/messages.h"
+#include "estimators/limited_dependent/likelihood_model.h"
+#include "estimators/work_arrays.h"
+#include "instructions/limited/choice_support.h"
+#include "instructions/limited/discrete_choice_instructions.h"
+#include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/series.h"
+#include "language/workspace/series_walk.h"
+#include "numerics/distributions/normal.h"
+#include "numerics/linalg/symalg.h"
+#include "numerics/optimisers/quasi_newton.h"
+#include "reports/regression_report.h"
+#include "reports/regression_results.h"
+#include "reports/regressor_labels.h"
+#include "reports/result_variables.h"
+
+namespace zota {
+
+// LGT reads its options through PRB's slot names: the two tables are the same.
+static_assert(kPrbOptShu == kLgtOptShu && kPrbOptDer == kLgtOptDer && kPrbOptEqu == kLgtOptEqu &&
+              kPrbOptClu == kLgtOptClu && kPrbOptRob == kLgtOptRob && kPrbOptIni == kLgtOptIni &&
+              kPrbOptSub == kLgtOptSub && kPrbOptCvc == kLgtOptCvc && kPrbOptEnt == kLgtOptEnt);
+
+namespace {
+
+// The probability of the observed outcome at index eta.
+double OutcomeProbability(bool probit, int outcome, double eta) {
+  const double s = outcome ? eta : -eta;
+  return probit ? cdfn(s) : 1 / (1 + std::exp(-s));
+}
+
+void PrbLgt(bool logit) {
+  const bool probit = !logit;
+  const char* instructionName = "Lgt/Prbit";
+  REGRESSIONINFO r;
+  SERIES* dependent = ParamSeries(1);
+  ChoiceRegressors(&r, &dependent, OptionObject<void>(kPrbOptEqu), long(OptionInteger(kPrbOptEnt)),
+                   0);
+  if (dependent == nullptr) ArgumentMissing(instructionName, "depvar");
+  const long k = long(r.NReg);
+  r.Dependent = dependent;
+
+  // The sample.
+  const ParamEntries entries = ParamRange(2);
+  RANGE range(entries.start, entries.end);
+  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
+  range.RefineFromSeriesLag(dependent, 0);
+  for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+  range.Validate();
+  range.SMPLSetFromFRML(OptionObject<int64_t>(kPrbOptSmp));
+  range.SMPLRefineFromSeriesLag(dependent, 0);
+  for (long i = 0; i < k; ++i)
+    range.SMPLRefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+  range.Validate();
+  if (OptionGiven(kPrbOptShu))
+    range.map = ChoiceShuffleMap(OptionObject<SERIES>(kPrbOptShu), range, r, dependent);
+  ChoiceRobust robust;
+  ChoiceReadRobust(&robust, &range, kPrbOptRob, kPrbOptLag, kPrbOptLwi, kPrbOptLwf, kPrbOptDam,
+                   kPrbOptClu);
+
+  // Output storage before any data pointer is taken: extending a series moves its values.
+  SERIES* fitted = ParamSeries(4);
+  SERIES* coefficientSeries = ParamSeries(5);
+  ChoiceReserve(fitted, range);
+  ChoiceReserveCoefficients(coefficientSeries, k);
+  SERIES** derivativeSeries = nullptr;
+  if (auto* der = OptionObject<MATRIX>(kPrbOptDer); der != nullptr && k > 0) {
+    derivativeSeries = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, k, 1));
+    for (long i = 0; i < k; ++i) ChoiceReserve(derivativeSeries[i], range);
+  }
+
+  // Outcomes, stored at the entry whose data they code.
+  const double* y = ChoiceLaggedData(dependent, 0);
+  if (y == nullptr) error(msg::kSeriesDoesNotExist);
+  auto* outcome = static_cast<int16_t*>(
+      EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int16_t)));
+  std::memset(outcome, 0, sizeof(int16_t) * size_t(range.end + 1));
+  int64_t coded = 0, ones = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    if (!range.InSample(t)) continue;
+    const int64_t s = DataIndex(range, t);
+    outcome[s] = (!IsMissing(y[s]) && y[s] != 0) ? 1 : 0;
+    ++coded;
+    ones += outcome[s];
+  }
+  if (ones == 0 || ones == coded) {
+    char name[17];
+    std::snprintf(name, sizeof name, "%.16s", SeriesNameOf(dependent));
+    error(msg::kConstantForEveryEntry, name, ones == 0 ? "Zero" : "NonZero");
+  }
+
+  ChoiceExtractor(&r, range);
+  PROBITINFO pi;
+  pi.yCode = outcome;
+  pi.derivStore = TempDoubles(long(range.end + 1));
+  pi.extract = r.Extractor;
+  pi.range = range;
+  pi.isProbit = probit ? 1 : 0;
+  NONLININFO& nl = pi.nl;
+  ChoiceNewtonSetup(&nl, k, OptionInteger(kPrbOptIte), OptionInteger(kPrbOptTra) == 1,
+                    OptionGiven(kPrbOptCvc), OptionReal(kPrbOptCvc, missing),
+                    OptionInteger(kPrbOptSub));
+  ChoiceStartValues(nl.coeffs, k, OptionObject<MATRIX>(kPrbOptIni));
+
+  // Newton iterations: the matrix of the negated log likelihood, inverted, drives the step.
+  for (nl.iter = 1; nl.iter <= nl.iterLimit; ++nl.iter) {
+    std::copy(nl.coeffs, nl.coeffs + k, nl.prevCoeffs);
+    double f = ProbitCalculate(nl.coeffs, &pi, TRUE);
+    const double before = f;
+    symalg(nl.hinv, k, SYMALG_INVERSE, nullptr, nullptr);
+    QNStep(&f, ProbitFunction, &nl, &pi);
+    nl.iterations = nl.iter;
+    if (nl.trace) nl.TraceStdClimb(before, f);
+    if (nl.status != 0) break;
+  }
+
+  std::copy(nl.coeffs, nl.coeffs + k, r.Coefficients);
+  std::copy(nl.hinv, nl.hinv + PackedSize(k), r.CrossProducts);
+  if (robust.given)
+    ChoiceRobustCovariance(&r, robust, r.CrossProducts, k, pi.derivStore, range);
+
+  // The fit at the final coefficients.
+  double* row = nl.rowWork;
+  // Outputs are gathered first and written after the last read of the data: an output
+  // series may also be a regressor.
+  double* probabilities = fitted != nullptr ? TempDoubles(long(range.end + 1)) : nullptr;
+  int64_t n = 0, n1 = 0, correct = 0;
+  double logL = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    if (!range.InSample(t) || !ExtractEntry(r.Extractor, long(t), row)) {
+      if (probabilities) probabilities[t] = missing;
+      continue;
+    }
+    const int o = outcome[DataIndex(range, t)];
+    double eta = 0;
+    for (long j = 0; j < k; ++j) eta += row[j] * r.Coefficients[j];
+    const double p = OutcomeProbability(probit, o, eta);
+    ++n;
+    n1 += o;
+    logL += std::log(p);
+    correct += p >= 0.5 ? 1 : 0;
+    if (probabilities) probabilities[t] = p;
+  }
+  const double share = n > 0 ? double(n1) / double(n) : missing;
+  const double logL0 = n1 * std::log(share) + (n - n1) * std::log(1 - share);
+  const double pseudoR2 = logL != 0 ? 1 - std::pow(logL0 / logL, 2 * logL0 / double(n)) : 1;
+  const double average = n > 0 ? std::exp(logL / double(n)) : missing;
+
+  // The record.
+  RegressorLabels(r.Table, k, r.Labels);
+  r.KindFlags = kRegHasRange | kRegHasArrays | kRegIndexModel | kRegLinearForm |
+                kRegLeastSquares | kRegRestrictable;
+  r.HaveCovariance = 1;
+  r.LeastSquares = 0;
+  r.StatisticType = 2;
+  r.DFCorrection = r.SecondCorrection = 0;
+  r.Entries = r.NReg = r.NFree = r.Rank = k;
+  r.Extra = 0;
+  r.Range = range;
+  r.NObs = n;
+  r.SumWeights = double(n);
+  r.FuncVal = r.LogL = logL;
+
+  REGOUT out;
+  out.Header(&r, OptionInteger(kPrbOptPri) == 1 ? TRUE : FALSE, nullptr,
+             probit ? "Probit" : "Logit", OptimiserMethodName(kMethodNewtonRaphson));
+  char closing[kFinalMessageSize];
+  if (nl.FinalMessage(closing, sizeof closing)) out.InsertMultiLine(closing);
+  out.ShowCovCalc(&r);
+  out.ShowDepvar(&r, TRUE);
+  out.ObsStatistics(&r, range, FALSE);
+  SetResultNumber("%LOGL", logL);
+  SetResultNumber("%NCORRECT", double(correct));
+  SetResultNumber("%RSQUARED", pseudoR2);
+  if (!r.Quiet) {
+    out.InsertStat("Cases Correct", correct);
+    out.InsertStat("Log Likelihood", logL, 3);
+    out.InsertStat("Average Likelihood", average, 1);
+    out.InsertStat("Pseudo-R^2", pseudoR2, 2);
+  }
+  REGTABLEOUTPUT table;
+  table.FromRecord(r);
+  table.stdErrors = r.RowBuffer;
+  out.TableInsert(&table);
+  out.Show();
+
+  RegressionFinishUp(&r, OptionInteger(kPrbOptVcv) == 1 ? TRUE : FALSE,
+                     kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave);
+  NonlinFinishUp(&nl, nullptr);
+
+  // Per-observation derivatives: regressor times dl/deta at the entry's data.
+  double* derivatives = nullptr;
+  const int64_t span = range.end - range.start + 1;
+  if (derivativeSeries != nullptr) {
+    derivatives = TempDoubles(long(span * k));
+    for (int64_t t = range.start; t <= range.end; ++t) {
+      const bool in = range.InSample(t) && ExtractEntry(r.Extractor, long(t), row);
+      const double d = in ? pi.derivStore[DataIndex(range, t)] : 0;
+      for (long i = 0; i < k; ++i)
+        derivatives[i * span + (t - range.start)] = in ? row[i] * d : missing;
+    }
+  }
+
+  if (probabilities != nullptr) {
+    double* out = ChoiceWrite(fitted, range);
+    for (int64_t t = range.start; t <= range.end; ++t) out[t] = probabilities[t];
+  }
+  for (long i = 0; derivatives != nullptr && i < k; ++i) {
+    double* out = ChoiceWrite(derivativeSeries[i], range);
+    if (out == nullptr) continue;
+    for (int64_t t = range.start; t <= range.end; ++t)
+      out[t] = derivatives[i * span + (t - range.start)];
+  }
+  ChoiceWriteCoefficients(coefficientSeries, r.Coefficients, k);
+}
+
+}  // namespace
+
+void PrbInstruction() { PrbLgt(false); }
+void LgtInstruction() { PrbLgt(true); }
+
+}  // namespace zota

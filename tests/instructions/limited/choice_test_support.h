@@ -1,0 +1,110 @@
+// The fixture of the discrete-choice program tests: data sets from data/*.csv made into
+// series, the reference numbers of limited_reference.R, and readers of the results.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "language/workspace/matrix.h"
+#include "reports/regression_info.h"
+#include "../program_test_support.h"
+
+namespace zota::test {
+
+inline std::map<std::string, double> ChoiceReferences() {
+  std::map<std::string, double> refs;
+  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/limited/limited_reference.txt");
+  std::string name;
+  for (double v; in >> name >> v;) refs[name] = v;
+  return refs;
+}
+
+class ChoiceTest : public ProgramTest {
+ protected:
+  static void SetUpTestSuite() {
+    ProgramTest::SetUpTestSuite();
+    errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
+  }
+  static void TearDownTestSuite() {
+    errorOpenFile(nullptr);
+    ProgramTest::TearDownTestSuite();
+  }
+  // Element i of a VECTOR of SERIES: its elements are the series themselves.
+  const double* SeriesElement(const char* vector, int i) {
+    auto* m = static_cast<MATRIX*>(Global(vector));
+    if (m == nullptr || m->data == nullptr) return nullptr;
+    auto* s = reinterpret_cast<SERIES*>(static_cast<char*>(m->data) + i * m->elementSize);
+    return reinterpret_cast<const double*>(s->data);
+  }
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (IsSkipped()) return;
+    Load("spector.csv");
+  }
+  double* Data(const char* name) {
+    auto* s = static_cast<SERIES*>(Global(name));
+    return s != nullptr && s->data != nullptr ? reinterpret_cast<double*>(s->data) : nullptr;
+  }
+  double Number(const char* name) {
+    void* v = Global(name);
+    return v != nullptr ? *static_cast<double*>(v) : missing;
+  }
+  int64_t Integer(const char* name) {
+    void* v = Global(name);
+    return v != nullptr ? *static_cast<int64_t*>(v) : -1;
+  }
+  std::vector<double> Vector(const char* name) {
+    auto* m = static_cast<MATRIX*>(Global(name));
+    if (m == nullptr || m->data == nullptr) return {};
+    const auto* d = static_cast<const double*>(m->data);
+    return std::vector<double>(d, d + m->rows * (m->columns > 0 ? m->columns : 1));
+  }
+  int64_t ErrorOf(const char* program) {
+    Run(program);
+    return ErrorCode;
+  }
+  // A data set of data/ as series named by its header, over entries 1..rows, in a fresh
+  // workspace.
+  void Load(const char* file) {
+    std::ifstream in(std::string(ZOTA_SOURCE_DIR "/tests/instructions/limited/data/") + file);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::string> names;
+    std::stringstream head(line);
+    for (std::string w; std::getline(head, w, ',');) names.push_back(w.substr(1, w.size() - 2));
+    std::vector<std::vector<double>> cols(names.size());
+    while (std::getline(in, line)) {
+      std::stringstream row(line);
+      size_t c = 0;
+      for (std::string w; std::getline(row, w, ',') && c < cols.size(); ++c)
+        cols[c].push_back(w == "NA" ? missing : std::stod(w));
+    }
+    ASSERT_FALSE(cols.empty());
+    Reinitialize(TRUE);
+    std::string program = "ALLOCATE 0 " + std::to_string(cols[0].size()) + "\n";
+    for (const std::string& n : names) program += "SET " + n + " = 0\n";
+    Run(program.c_str());
+    for (size_t c = 0; c < names.size(); ++c) {
+      double* d = Data(names[c].c_str());
+      ASSERT_NE(d, nullptr) << names[c];
+      for (size_t t = 0; t < cols[c].size(); ++t) d[t + 1] = cols[c][t];
+    }
+  }
+  void ExpectNear(const std::vector<double>& v, const std::string& name, double tolerance,
+                  const std::string& what) {
+    ASSERT_FALSE(v.empty()) << what;
+    for (size_t i = 0; i < v.size(); ++i) {
+      const double ref = refs_.at(name + std::to_string(i + 1));
+      EXPECT_NEAR(v[i], ref, tolerance * std::fabs(ref) + 1e-12) << what << " " << name << i + 1;
+    }
+  }
+  std::map<std::string, double> refs_ = ChoiceReferences();
+};
+
+}  // namespace zota::test
