@@ -175,7 +175,7 @@ TEST_F(McovTest, AsymmetricWindowAndRefusals) {
   // An asymmetric window has no packed form: the kept matrix becomes unusable, not stale.
   Run("DECLARE VECTOR F(3)\nCOMPUTE F=||0.5,1,0.25||\nMCOV(LWF=F,RMA=R) * * U\n# CONSTANT X\n");
   ASSERT_EQ(ErrorCode, 0);
-  EXPECT_EQ(CMoment.Style, kCMomGone);
+  EXPECT_EQ(CMoment.Style, kCMomUnusable);
   EXPECT_EQ(Integer("%NCMOM"), 0);
   long n = 0;
   const auto r = Matrix("R", &n);
