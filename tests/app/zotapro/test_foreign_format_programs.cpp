@@ -87,6 +87,12 @@ TEST(ForeignFormatPrograms, StatisticsFilesFromOtherPrograms) {
       {"OPEN DATA matio_v73.mat\nDATA(FORMAT=MAT,ORG=COL,SHEET=\"X\") 1 3 X1 X2\nDISPLAY X2(2)\n",
        0, "\n-4.00000\n"},
       {"OPEN DATA scipy_v5.mat\nDATA(FORMAT=MAT,ORG=COL,SHEET=\"Y\") 1 3 X1\n", 1, "Y"},
+      // READ fills a matrix from the array of its own name; an absent one is 1851.
+      {"DECLARE RECTANGULAR X\nOPEN DATA scipy_v5.mat\nREAD(UNIT=DATA,FORMAT=MAT) X\n"
+       "DISPLAY X(1,2) X(2,1) X(3,2)\n",
+       0, "\n2.00000 NA 6.25000\n"},
+      {"DECLARE RECTANGULAR NOSUCH\nOPEN DATA scipy_v5.mat\nREAD(UNIT=DATA,FORMAT=MAT) NOSUCH\n", 1,
+       "Array NOSUCH not found"},
   };
   CheckAll(folder, cases, std::size(cases));
 }
