@@ -25,6 +25,8 @@
 #include "reports/covariance_report.h"
 #include "reports/regressor_labels.h"
 #include "reports/result_variables.h"
+#include "language/workspace/equation_builder.h"
+#include "language/workspace/model.h"
 
 namespace zota {
 
@@ -38,7 +40,7 @@ double* LaggedData(const VARLAG& v) {
   return reinterpret_cast<double*>(s->data) - v.lag;
 }
 
-// The variable list from LAS, INS, EQU or the card.
+// The variable list from LAS, INS, MOD, EQU or the card.
 std::vector<VARLAG> VariableList() {
   const bool dep = OptionInteger(kCmomentOptDep) == 1;
   std::vector<VARLAG> list;
@@ -51,8 +53,11 @@ std::vector<VARLAG> VariableList() {
   } else if (OptionInteger(kCmomentOptIns) == 1) {
     if (NumberInstruments == 0) error(msg::kNoInstruments);
     list.assign(InstrumentTable, InstrumentTable + NumberInstruments);
-  } else if (OptionGiven(kCmomentOptMod)) {
-    error(msg::kNeedsModelLibrary, "CMOMENT(MODEL)");
+  } else if (auto* model = OptionObject<MODEL>(kCmomentOptMod); model != nullptr) {
+    // Every variable of the model's equations once, dependent variables included with DEP.
+    EQUATIONEDIT builder;
+    model->GenerateFullList(builder, dep);
+    for (const EQUATIONTERM& term : builder.terms) list.push_back(VARLAG{term.series, term.lag});
   } else if (auto* e = OptionObject<EQUATION>(kCmomentOptEqu);
              e != nullptr && e != EQUATION::kNotGiven) {
     e->UseCheck(false);

@@ -58,6 +58,22 @@ TEST_F(CMomentTest, LeastSquaresFromMomentsMatchesTheData) {
   EXPECT_EQ(ErrorOf("SET W = T*T\nLINREG(CMO) Y\n# CONSTANT X W\n"), 1405);
 }
 
+// A model supplies every variable of its equations once, with their dependent variables.
+TEST_F(CMomentTest, ModelVariables) {
+  Run("EQUATION EY Y\n# CONSTANT X Z\nEQUATION EZ Z\n# CONSTANT X\nGROUP M EY EZ\n"
+      "CMOMENT(MODEL=M) 1 12\nLINREG(CMO,NOPRINT) Y\n# CONSTANT X Z\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(static_cast<MATRIX*>(Global("%CMOM"))->rows, 4);  // CONSTANT X Z Y
+  const std::vector<double> moments = Vector("%BETA");
+  Run("LINREG(NOPRINT) Y 1 12\n# CONSTANT X Z\n");
+  const std::vector<double> data = Vector("%BETA");
+  ASSERT_EQ(moments.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(moments[i], data[i], 1e-9 * std::fabs(data[i]));
+  Run("CMOMENT(MODEL=M,NODEPVARS) 1 12\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(static_cast<MATRIX*>(Global("%CMOM"))->rows, 3);  // Z is EY's regressor
+}
+
 // The kept moments stop being usable after a ZXM or MAT run, a release, or when the
 // program redimensions %CMOM.
 TEST_F(CMomentTest, ReadersRefuseMomentsThatAreGone) {
