@@ -17,8 +17,9 @@ cmake --build "$BUILD"
 cd "$BUILD"
 ctest --output-on-failure -j "$(nproc)"
 cd "$OLDPWD"  # back to the source folder, wherever the build folder is
-# Fuzz targets: built with clang in their own folder, each run for 60 seconds from a copy of
-# its committed corpus; a crash fails the run.
+# Fuzz targets: built with clang in their own folder, each run for 40 seconds from a copy of
+# its committed corpus; a crash fails the run. The time a target gets keeps the whole run
+# of every target within eight minutes.
 FUZZ_BUILD="${FUZZ_BUILD_DIR:-build-fuzz}"
 cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -29,7 +30,7 @@ for fuzzer in "$FUZZ_BUILD"/tests/fuzz/fuzz_*; do
   name="${fuzzer##*/fuzz_}"
   work="$(mktemp -d)"
   if [ -d "tests/fuzz/corpus_$name" ]; then cp -r "tests/fuzz/corpus_$name/." "$work/"; fi
-  "$fuzzer" -max_total_time=60 -rss_limit_mb=4096 -print_final_stats=0 "$work"
+  "$fuzzer" -max_total_time=40 -rss_limit_mb=4096 -print_final_stats=0 "$work"
   rm -rf "$work"
 done
-echo "fuzz: every target ran 60 seconds from its corpus without a crash"
+echo "fuzz: every target ran 40 seconds from its corpus without a crash"
