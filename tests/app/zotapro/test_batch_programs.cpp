@@ -3,8 +3,6 @@
 // must not hold. They were found by trying the interpreter as a newcomer would.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,39 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "base/io_test_support.h"
+#include "batch_run_support.h"
 
 namespace zota {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string listing, out, err;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using Outcome = testing::BatchOutcome;
 
 // Runs "zotapro RUN <program>" from the folder, the program written at the path given
 // (relative to the folder); the listing is read from beside it.
 Outcome RunProgram(const testing::ScratchFolder& folder, const std::string& path,
                    const std::string& text) {
-  std::filesystem::create_directories(std::filesystem::path(folder.File(path)).parent_path());
-  folder.Write(path, text);
-  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR
-                              "/bin/zotapro' RUN " + path + " > run.out 2> run.err";
-  const int raw = std::system(command.c_str());
-  Outcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  const std::string stem = path.substr(0, path.rfind('.'));
-  o.listing = ReadFile(folder.File(stem + ".lst"));
-  o.out = ReadFile(folder.File("run.out"));
-  o.err = ReadFile(folder.File("run.err"));
-  return o;
+  return testing::RunBatchProgram(folder, text, path);
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -365,7 +342,7 @@ TEST(BatchPrograms, ProgramPathsAreFoundFromTheWorkingFolder) {
                               "/bin/zotapro' RUN sub/missing.zpf 2> missing.err";
   const int raw = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) != 0);
-  const std::string err = ReadFile(folder.File("missing.err"));
+  const std::string err = testing::ReadWholeFile(folder.File("missing.err"));
   EXPECT_NE(err.find("sub/missing.zpf"), std::string::npos) << err;
   EXPECT_NE(err.find("No such file"), std::string::npos) << err;
 }

@@ -3,45 +3,25 @@
 // written and are named in the listing.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "base/io_test_support.h"
+#include "batch_run_support.h"
 
 namespace zota {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::BatchOutcome;
 
-struct Outcome {
-  int status = -1;
-  std::string listing, err;
-};
-
-Outcome RunBatch(const testing::ScratchFolder& folder, const std::string& program) {
-  folder.Write("prog.zpf", program);
-  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR
-                              "/bin/zotapro' RUN prog.zpf > run.out 2> run.err";
-  const int raw = std::system(command.c_str());
-  Outcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  o.listing = ReadFile(folder.File("prog.lst"));
-  o.err = ReadFile(folder.File("run.err"));
-  return o;
+BatchOutcome RunBatch(const testing::ScratchFolder& folder, const std::string& program) {
+  return testing::RunBatchProgram(folder, program);
 }
 
 TEST(DeditPrograms, UnsavedChangesAreNamedAndNotWritten) {
   testing::ScratchFolder folder;
-  const Outcome o = RunBatch(folder,
+  const BatchOutcome o = RunBatch(folder,
                         "ALLOCATE 5\nSET X = T\nSET Y = 2\n"
                         "DEDIT keep.zot\nSTORE X\nSAVE\nSTORE Y\nDELETE X\n");
   EXPECT_EQ(o.status, 0) << o.listing << o.err;
@@ -51,14 +31,14 @@ TEST(DeditPrograms, UnsavedChangesAreNamedAndNotWritten) {
             std::string::npos)
       << o.listing;
   // The file holds what SAVE wrote: X alone.
-  const Outcome again = RunBatch(folder, "DEDIT keep.zot\nCATALOG\n");
+  const BatchOutcome again = RunBatch(folder, "DEDIT keep.zot\nCATALOG\n");
   EXPECT_NE(again.listing.find("keep.zot\", 1 series"), std::string::npos) << again.listing;
   EXPECT_EQ(again.listing.find("not saved"), std::string::npos) << again.listing;
 }
 
 TEST(DeditPrograms, EnvironmentOpensAFileToEdit) {
   testing::ScratchFolder folder;
-  const Outcome o = RunBatch(folder, "ALLOCATE 3\nSET X = T\nENVIRONMENT ZOT=env.zot\nSTORE X\nSAVE\n"
+  const BatchOutcome o = RunBatch(folder, "ALLOCATE 3\nSET X = T\nENVIRONMENT ZOT=env.zot\nSTORE X\nSAVE\n"
                                      "DEDIT env.zot\n");
   EXPECT_EQ(o.status, 0) << o.listing << o.err;
   EXPECT_NE(o.listing.find("env.zot\", 1 series"), std::string::npos) << o.listing;
@@ -66,7 +46,7 @@ TEST(DeditPrograms, EnvironmentOpensAFileToEdit) {
 
 TEST(DeditPrograms, ASecondFileAsksToSaveTheFirst) {
   testing::ScratchFolder folder;
-  const Outcome o = RunBatch(folder,
+  const BatchOutcome o = RunBatch(folder,
                         "ALLOCATE 5\nSET X = T\nDEDIT(NEW) a.zot\nSTORE X\n"
                         "DEDIT(NEW) b.zot\nDEDIT a.zot\n");
   EXPECT_EQ(o.status, 0) << o.listing << o.err;

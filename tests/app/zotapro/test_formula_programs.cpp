@@ -2,44 +2,20 @@
 // and procedures, F(t) in expressions, and the listings DISPLAY prints.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/io_test_support.h"
+#include "batch_run_support.h"
 
 namespace zota {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string listing;
-  std::string err;
-};
+using Outcome = testing::BatchOutcome;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-Outcome Run(const std::string& program) {
-  testing::ScratchFolder folder;
-  folder.Write("prog.zpf", program);
-  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR
-                              "/bin/zotapro' RUN prog.zpf > run.out 2> run.err";
-  const int raw = std::system(command.c_str());
-  Outcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  o.listing = ReadAll(folder.File("prog.lst"));
-  o.err = ReadAll(folder.File("run.err"));
-  return o;
-}
+Outcome Run(const std::string& program) { return testing::RunBatchProgram(program); }
 
 struct Case {
   const char* what;
