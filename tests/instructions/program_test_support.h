@@ -20,6 +20,7 @@
 #include "language/frontend/source_stack.h"
 #include "language/parser/expression_parser.h"
 #include "language/interpreter/reinitialize.h"
+#include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "language/workspace/symbol_table.h"
 #include "language/types/type_table.h"
@@ -74,6 +75,26 @@ class ProgramTest : public ::testing::Test {
   void* Global(const char* name) {
     HASHENTRY* entry = hashGlobal->Find(name);
     return entry != nullptr ? entry->value : nullptr;
+  }
+  // What a program left in its variables: a series' data by entry, a REAL or INTEGER
+  // (NA or 0 when there is none), an array's elements in storage order.
+  double* Data(const char* name) {
+    auto* s = static_cast<SERIES*>(Global(name));
+    return s != nullptr && s->data != nullptr ? reinterpret_cast<double*>(s->data) : nullptr;
+  }
+  double Number(const char* name) {
+    void* v = Global(name);
+    return v != nullptr ? *static_cast<double*>(v) : missing;
+  }
+  int64_t Integer(const char* name) {
+    void* v = Global(name);
+    return v != nullptr ? *static_cast<int64_t*>(v) : 0;
+  }
+  std::vector<double> Vector(const char* name) {
+    auto* m = static_cast<MATRIX*>(Global(name));
+    if (m == nullptr || m->data == nullptr) return {};
+    const auto* d = static_cast<const double*>(m->data);
+    return std::vector<double>(d, d + m->rows * (m->columns > 0 ? m->columns : 1));
   }
 
   // Compiles one instruction as the block compiler does: its cell [code][0][0] is in the

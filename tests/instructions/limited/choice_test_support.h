@@ -47,23 +47,9 @@ class ChoiceTest : public ProgramTest {
     if (IsSkipped()) return;
     Load("spector.csv");
   }
-  double* Data(const char* name) {
-    auto* s = static_cast<SERIES*>(Global(name));
-    return s != nullptr && s->data != nullptr ? reinterpret_cast<double*>(s->data) : nullptr;
-  }
-  double Number(const char* name) {
-    void* v = Global(name);
-    return v != nullptr ? *static_cast<double*>(v) : missing;
-  }
   int64_t Integer(const char* name) {
     void* v = Global(name);
     return v != nullptr ? *static_cast<int64_t*>(v) : -1;
-  }
-  std::vector<double> Vector(const char* name) {
-    auto* m = static_cast<MATRIX*>(Global(name));
-    if (m == nullptr || m->data == nullptr) return {};
-    const auto* d = static_cast<const double*>(m->data);
-    return std::vector<double>(d, d + m->rows * (m->columns > 0 ? m->columns : 1));
   }
   int64_t ErrorOf(const char* program) {
     Run(program);

@@ -26,10 +26,6 @@ std::map<std::string, double> References() {
 
 class PanelInstructionTest : public ProgramTest {
  protected:
-  double* Data(const char* name) {
-    auto* s = static_cast<SERIES*>(Global(name));
-    return s != nullptr ? reinterpret_cast<double*>(s->data) : nullptr;
-  }
   int64_t Integer(const char* name) {
     void* v = Global(name);
     return v != nullptr ? *static_cast<int64_t*>(v) : -1;

@@ -19,23 +19,9 @@ namespace {
 
 class LinregTest : public ProgramTest {
  protected:
-  double* Data(const char* name) {
-    auto* s = static_cast<SERIES*>(Global(name));
-    return s != nullptr ? reinterpret_cast<double*>(s->data) : nullptr;
-  }
-  double Number(const char* name) {
-    void* v = Global(name);
-    return v != nullptr ? *static_cast<double*>(v) : missing;
-  }
   int64_t Integer(const char* name) {
     void* v = Global(name);
     return v != nullptr ? *static_cast<int64_t*>(v) : -1;
-  }
-  std::vector<double> Vector(const char* name) {
-    auto* m = static_cast<MATRIX*>(Global(name));
-    if (m == nullptr || m->data == nullptr) return {};
-    const auto* d = static_cast<const double*>(m->data);
-    return std::vector<double>(d, d + m->rows * (m->columns > 0 ? m->columns : 1));
   }
   // Makes series with the given names over 1..n and fills them.
   void MakeSeries(const std::vector<std::string>& names, const std::vector<std::vector<double>>& cols) {
