@@ -111,6 +111,10 @@ TEST(ForeignFormatPrograms, DatabaseQueries) {
       {"SET X 1 2 = 7\nDATA(FORMAT=ODBC,ORG=COL,SQL=\"DSN=zotatest;SELEC x FROM t\") / X\n", 1,
        "syntax error"},
       {"DATA(FORMAT=ODBC,ORG=COL) / X\n", 1, "DATA(FORMAT=ODBC)"},
+      // STORE takes a query's columns into the data file being edited.
+      {"DEDIT(NEW) s.zot\nSTORE(CONVERT=ODBC,ORG=COL,SQL=\"DSN=zotatest;SELECT x FROM t WHERE y <= 3 ORDER BY y\")\n"
+       "SAVE\nOPEN DATA s.zot\nDATA(FORMAT=ZOTA) 1 3 X\nDISPLAY X(3)\n",
+       0, "\n0.75000\n"},
   };
   folder.Write("q.txt", "DSN=zotatest;\nSELECT x FROM t\nWHERE y <= 2 ORDER BY y\n;\n");
   CheckAll(folder, cases, std::size(cases));
