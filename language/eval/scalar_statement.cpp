@@ -131,7 +131,7 @@ bool RunScalarStatement(const int64_t* block, EVALSTACKTYPE* result) {
   if (target == nullptr) return false;
   pc += 3;
   Word stack[kMaxDepth];
-  Word* t = stack - 1;
+  Word* t = stack;  // one past the top value
   static void* const kLabels[kSlotCount] = {
       &&none,       &&none,       &&pushReal,   &&pushInteger, &&pushVariable, &&integerToReal,
       &&realAdd,    &&realSub,    &&realMul,    &&realDiv,     &&realNegate,   &&integerAdd,
@@ -139,79 +139,79 @@ bool RunScalarStatement(const int64_t* block, EVALSTACKTYPE* result) {
 #define ZOTA_NEXT() goto* kLabels[SlotOf(*pc)]
   ZOTA_NEXT();
 pushReal:
-  std::memcpy(&(++t)->real, pc + 1, sizeof(double));
+  std::memcpy(&(t++)->real, pc + 1, sizeof(double));
   pc += 2;
   ZOTA_NEXT();
 pushInteger:
-  (++t)->integer = pc[1];
+  (t++)->integer = pc[1];
   pc += 2;
   ZOTA_NEXT();
 pushVariable:  // a variable and its fetch, as the general loop reads them
   if (RpnOpcode(pc[3]) == kFetchReal) {
     const auto* p = reinterpret_cast<const double*>(pc[1]);
-    (++t)->real = p != nullptr ? *p : missing;
+    (t++)->real = p != nullptr ? *p : missing;
   } else {
     const auto* p = reinterpret_cast<const int64_t*>(pc[1]);
-    (++t)->integer = p != nullptr ? *p : 0;
+    (t++)->integer = p != nullptr ? *p : 0;
   }
   pc += 4;
   ZOTA_NEXT();
 integerToReal:
-  t->real = double(t->integer);
+  t[-1].real = double(t[-1].integer);
   ++pc;
   ZOTA_NEXT();
 realAdd:
   --t;
-  t->real = RealAdd(t->real, t[1].real);
+  t[-1].real = RealAdd(t[-1].real, t[0].real);
   ++pc;
   ZOTA_NEXT();
 realSub:
   --t;
-  t->real = RealSub(t->real, t[1].real);
+  t[-1].real = RealSub(t[-1].real, t[0].real);
   ++pc;
   ZOTA_NEXT();
 realMul:
   --t;
-  t->real = RealMul(t->real, t[1].real);
+  t[-1].real = RealMul(t[-1].real, t[0].real);
   ++pc;
   ZOTA_NEXT();
 realDiv:
   --t;
-  t->real = RealDiv(t->real, t[1].real);
+  t[-1].real = RealDiv(t[-1].real, t[0].real);
   ++pc;
   ZOTA_NEXT();
 realNegate:
-  t->real = RealNegate(t->real);
+  t[-1].real = RealNegate(t[-1].real);
   ++pc;
   ZOTA_NEXT();
 integerAdd:
   --t;
-  t->integer = IntegerAdd(t->integer, t[1].integer);
+  t[-1].integer = IntegerAdd(t[-1].integer, t[0].integer);
   ++pc;
   ZOTA_NEXT();
 integerSub:
   --t;
-  t->integer = IntegerSub(t->integer, t[1].integer);
+  t[-1].integer = IntegerSub(t[-1].integer, t[0].integer);
   ++pc;
   ZOTA_NEXT();
 integerMul:
   --t;
-  t->integer = IntegerMul(t->integer, t[1].integer);
+  t[-1].integer = IntegerMul(t[-1].integer, t[0].integer);
   ++pc;
   ZOTA_NEXT();
 integerNegate:
-  t->integer = IntegerSub(0, t->integer);
+  t[-1].integer = IntegerSub(0, t[-1].integer);
   ++pc;
   ZOTA_NEXT();
 storeInteger:
-  std::memcpy(target, &t->integer, sizeof(int64_t));
+  std::memcpy(target, &t[-1].integer, sizeof(int64_t));
   result->type = kTypeInteger;
-  result->integer = t->integer;
+  result->integer = t[-1].integer;
   return true;
 storeReal:
-  std::memcpy(target, &t->real, sizeof(double));
+  std::memcpy(target, &t[-1].real, sizeof(double));
   result->type = kTypeReal;
-  result->real = t->real;
+  result->real = t[-1].real;
   return true;
 none:  // the block changed under its mark: nothing was stored yet
   return false;
