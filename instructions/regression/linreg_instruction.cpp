@@ -123,31 +123,9 @@ void LinregInstruction() {
   if (equation == EQUATION::kNotGiven) equation = nullptr;
 
   // Regressors and the dependent variable.
-  long k = 0;
-  const VARLAG* source = nullptr;
-  if (OptionInteger(kLinregOptLas) == 1) {
-    if (!REGRESSIONINFO::HaveSaved || !(REGRESSIONINFO::Saved.KindFlags & kRegLeastSquares))
-      error(msg::kNoRegression);
-    REGRESSIONINFO saved;
-    saved.Reload();
-    k = long(saved.NReg);
-    source = saved.Table;
-    if (dependent == nullptr) dependent = saved.Dependent;
-  } else if (equation != nullptr) {
-    equation->UseCheck(false);
-    k = long(equation->count);
-    source = equation->regressors;
-    if (dependent == nullptr) dependent = equation->dependent;
-  } else {
-    int64_t n = 0;
-    source = RegressorCardTable(long(OptionInteger(kLinregOptEnt)), &n);
-    k = long(n);
-  }
-  if (dependent == nullptr) ArgumentMissing("LINREG", "dependent variable");
-  r.NReg = k;
-  r.SetupBlocks(0);
-  if (k > 0) std::memcpy(r.Table, source, sizeof(VARLAG) * size_t(k));
-  r.Dependent = dependent;
+  SetupRegressionVariables(r, dependent, equation, OptionInteger(kLinregOptLas) == 1,
+                           long(OptionInteger(kLinregOptEnt)), "LINREG");
+  const long k = long(r.NReg);
   if (ivFlag && NumberInstruments == 0) error(msg::kNoInstruments);
 
   // The sample.

@@ -2,10 +2,13 @@
 #include "instructions/regression/regressor_list.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/memory.h"
 #include "base/messages.h"
+#include "language/frontend/handler_args.h"
 #include "language/frontend/supp_cards.h"
+#include "language/workspace/equation.h"
 #include "language/workspace/series.h"
 
 namespace zota {
@@ -30,6 +33,35 @@ VARLAG* RegressorCardTable(long fields, int64_t* length) {
   RegressionExpandTable(table, RegressorList, RegressorListLength);
   *length = n;
   return table;
+}
+
+void SetupRegressionVariables(REGRESSIONINFO& r, SERIES* dependent, EQUATION* equation, bool last,
+                              long fields, const char* instruction) {
+  long k = 0;
+  const VARLAG* source = nullptr;
+  if (last) {
+    if (!REGRESSIONINFO::HaveSaved || !(REGRESSIONINFO::Saved.KindFlags & kRegLeastSquares))
+      error(msg::kNoRegression);
+    REGRESSIONINFO saved;
+    saved.Reload();
+    k = long(saved.NReg);
+    source = saved.Table;
+    if (dependent == nullptr) dependent = saved.Dependent;
+  } else if (equation != nullptr) {
+    equation->UseCheck(false);
+    k = long(equation->count);
+    source = equation->regressors;
+    if (dependent == nullptr) dependent = equation->dependent;
+  } else {
+    int64_t n = 0;
+    source = RegressorCardTable(fields, &n);
+    k = long(n);
+  }
+  if (dependent == nullptr) ArgumentMissing(instruction, "dependent variable");
+  r.NReg = k;
+  r.SetupBlocks(0);
+  if (k > 0) std::memcpy(r.Table, source, sizeof(VARLAG) * size_t(k));
+  r.Dependent = dependent;
 }
 
 }  // namespace zota

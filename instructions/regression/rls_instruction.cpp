@@ -59,31 +59,9 @@ void RLSInstruction() {
   auto* equation = OptionObject<EQUATION>(kRlsOptEqu);
   if (equation == EQUATION::kNotGiven) equation = nullptr;
 
-  long k = 0;
-  const VARLAG* source = nullptr;
-  if (OptionInteger(kRlsOptLas) == 1) {
-    if (!REGRESSIONINFO::HaveSaved || !(REGRESSIONINFO::Saved.KindFlags & kRegLeastSquares))
-      error(msg::kNoRegression);
-    REGRESSIONINFO saved;
-    saved.Reload();
-    k = long(saved.NReg);
-    source = saved.Table;
-    if (dependent == nullptr) dependent = saved.Dependent;
-  } else if (equation != nullptr) {
-    equation->UseCheck(false);
-    k = long(equation->count);
-    source = equation->regressors;
-    if (dependent == nullptr) dependent = equation->dependent;
-  } else {
-    int64_t n = 0;
-    source = RegressorCardTable(long(OptionInteger(kRlsOptEnt)), &n);
-    k = long(n);
-  }
-  if (dependent == nullptr) ArgumentMissing("RLS", "dependent variable");
-  r.NReg = k;
-  r.SetupBlocks(0);
-  if (k > 0) std::memcpy(r.Table, source, sizeof(VARLAG) * size_t(k));
-  r.Dependent = dependent;
+  SetupRegressionVariables(r, dependent, equation, OptionInteger(kRlsOptLas) == 1,
+                           long(OptionInteger(kRlsOptEnt)), "RLS");
+  const long k = long(r.NReg);
 
   // The sample.
   const ParamEntries entries = ParamRange(2);
