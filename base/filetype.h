@@ -29,6 +29,35 @@ enum : int16_t {
   kFileTypeFortran = 143,
 };
 
+// The data formats by their FORMAT key (the types of kFormatNames), for code that picks a
+// reader, a writer or a layout by format.
+enum : int16_t {
+  kFileTypeZOT = 101,
+  kFileTypePOR = 102,
+  kFileTypeFAM = 103,
+  kFileTypeCRS = 104,
+  kFileTypeCIT = 106,
+  kFileTypeHAV = 107,
+  kFileTypeFRED = 108,
+  kFileTypeJSO = 109,
+  kFileTypePRN = 121,
+  kFileTypeCSV = 122,
+  kFileTypeTSD = 123,
+  kFileTypeDIF = 124,
+  kFileTypeXLS = 125,
+  kFileTypeXLSX = 126,
+  kFileTypeWKS = 127,
+  kFileTypeDBF = 128,
+  kFileTypeHTM = 129,
+  kFileTypeTEX = 130,
+  kFileTypeXML = 131,
+  kFileTypeWF1 = 133,
+  kFileTypeDTA = 134,
+  kFileTypeODB = 135,
+  kFileTypeRTF = 136,
+  kFileTypeMAT = 144,
+};
+
 // The three capability words of a type. Word 1 bit 0x4: the format lives in a file;
 // word 2 bit 0x4: the file is binary. Other bits are carried as given.
 struct FORMATSPECS {

@@ -396,7 +396,7 @@ void ZOTACore::Persist() {
     // for update (never create, which would empty it).
     const ACCESSCODE access = (device->access & ~ACCESSCODE(kAccessCreate)) | kAccessQuiet;
     device->Done();
-    device->ResourceOpen("ZOTA", target.c_str(), access, FILEFTYPE(101));
+    device->ResourceOpen("ZOTA", target.c_str(), access, FILEFTYPE(kFileTypeZOT));
     return;
   }
   device->Seek(0, SEEK_SET);

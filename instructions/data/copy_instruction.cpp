@@ -157,15 +157,15 @@ bool Writable(int code) {
 
 const char* RefusedName(int code) {
   switch (code) {
-    case 103: return "FAME";
-    case 104: return "CRSP";
-    case 106: return "CITIBASE/DRI";
-    case 107: return "HAVER";
-    case 108: return "FRED";
-    case 109: return "JSON";
-    case 133: return "WF1";
-    case 134: return "DTA";
-    case 135: return "ODBC";
+    case kFileTypeFAM: return "FAME";
+    case kFileTypeCRS: return "CRSP";
+    case kFileTypeCIT: return "CITIBASE/DRI";
+    case kFileTypeHAV: return "HAVER";
+    case kFileTypeFRED: return "FRED";
+    case kFileTypeJSO: return "JSON";
+    case kFileTypeWF1: return "WF1";
+    case kFileTypeDTA: return "DTA";
+    case kFileTypeODB: return "ODBC";
     default: return nullptr;
   }
 }

@@ -274,12 +274,12 @@ bool Readable(int code) {
 
 const char* RefusedName(int code) {
   switch (code) {
-    case 103: return "FAME";
-    case 104: return "CRSP";
-    case 107: return "HAVER";
-    case 109: return "JSON";
-    case 130: return "TEX";
-    case 136: return "RTF";
+    case kFileTypeFAM: return "FAME";
+    case kFileTypeCRS: return "CRSP";
+    case kFileTypeHAV: return "HAVER";
+    case kFileTypeJSO: return "JSON";
+    case kFileTypeTEX: return "TEX";
+    case kFileTypeRTF: return "RTF";
     default: return nullptr;
   }
 }

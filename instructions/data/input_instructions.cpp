@@ -214,13 +214,14 @@ constexpr uint64_t kSpecBinary = uint64_t(1) << 34;
 
 bool ReadAccepts(int code) {
   return (code >= 121 && code <= 127) ||
-         (code >= kFileTypeFree && code <= kFileTypeFortran) || code == 144;
+         (code >= kFileTypeFree && code <= kFileTypeFortran) || code == kFileTypeMAT;
 }
 
 int ReadMode(int code) {
-  if (code == 125 || code == 126 || code == 127 || code == kFileTypeFortran) return kRowPerRow;
+  if (code == kFileTypeXLS || code == kFileTypeXLSX || code == kFileTypeWKS || code == kFileTypeFortran)
+    return kRowPerRow;
   if (code == kFileTypeBinary) return kElementAfterElement;
-  if (code == 144) return kArrayPerSheet;
+  if (code == kFileTypeMAT) return kArrayPerSheet;
   return kFreeFlow;
 }
 

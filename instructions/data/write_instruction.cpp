@@ -26,8 +26,9 @@ namespace {
 // The table formats WRITE lays values out in.
 bool Accepted(int code) {
   switch (code) {
-    case 121: case 122: case 123: case 125: case 126: case 127: case 129:
-    case 141: case 142: case 143:
+    case kFileTypePRN: case kFileTypeCSV: case kFileTypeTSD: case kFileTypeXLS:
+    case kFileTypeXLSX: case kFileTypeWKS: case kFileTypeHTM:
+    case kFileTypeFree: case kFileTypeBinary: case kFileTypeFortran:
       return true;
     default:
       return false;

@@ -39,6 +39,25 @@ TEST(FileTypeTable, TotalsMatchThePublishedTables) {
   EXPECT_EQ(undescribed, std::vector<std::string>{"JSO"});
 }
 
+// The named format codes the readers and writers are registered under are the codes their
+// FORMAT keys classify to.
+TEST(FileTypeTable, NamedFormatCodesMatchTheirKeys) {
+  const struct {
+    const char* key;
+    int code;
+  } kNamed[] = {
+      {"ZOT", kFileTypeZOT}, {"POR", kFileTypePOR},   {"FAM", kFileTypeFAM}, {"CRS", kFileTypeCRS},
+      {"CIT", kFileTypeCIT}, {"HAV", kFileTypeHAV},   {"FRED", kFileTypeFRED}, {"JSO", kFileTypeJSO},
+      {"PRN", kFileTypePRN}, {"CSV", kFileTypeCSV},   {"TSD", kFileTypeTSD}, {"DIF", kFileTypeDIF},
+      {"XLS", kFileTypeXLS}, {"XLSX", kFileTypeXLSX}, {"WKS", kFileTypeWKS}, {"DBF", kFileTypeDBF},
+      {"HTM", kFileTypeHTM}, {"TEX", kFileTypeTEX},   {"XML", kFileTypeXML}, {"WF1", kFileTypeWF1},
+      {"DTA", kFileTypeDTA}, {"ODB", kFileTypeODB},   {"RTF", kFileTypeRTF}, {"MAT", kFileTypeMAT},
+  };
+  for (const auto& row : kNamed) {
+    EXPECT_EQ(int(FILEFTYPE::FormatClassify(row.key, kFileTypeNone)), row.code) << row.key;
+  }
+}
+
 struct ClassifyCase {
   const char* name;
   int code;  // 0: error 1843 expected
