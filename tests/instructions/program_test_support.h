@@ -94,7 +94,8 @@ class ProgramTest : public ::testing::Test {
     auto* m = static_cast<MATRIX*>(Global(name));
     if (m == nullptr || m->data == nullptr) return {};
     const auto* d = static_cast<const double*>(m->data);
-    return std::vector<double>(d, d + m->rows * (m->columns > 0 ? m->columns : 1));
+    // The stored elements: a symmetric matrix keeps only its packed lower triangle.
+    return std::vector<double>(d, d + m->Size());
   }
 
   // Compiles one instruction as the block compiler does: its cell [code][0][0] is in the
