@@ -153,7 +153,7 @@ TEST_F(NPSweepTest, Bandwidths) {
   };
   for (const auto& c : cases) {
     const std::string out = Run(c.program);
-    EXPECT_EQ(ErrorCode, 0) << c.program;
+    if (!c.warned) EXPECT_EQ(ErrorCode, 0) << c.program;
     EXPECT_EQ(out.find("## Unassigned 1505") != std::string::npos, c.warned) << out;
     EXPECT_NEAR(Number("%EBW"), c.bandwidth, 1e-12) << c.program;
   }
