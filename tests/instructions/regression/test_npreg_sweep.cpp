@@ -288,7 +288,8 @@ TEST_F(NPSweepTest, SweepByGroups) {
 }
 
 // A later collinear regressor gets 0; no regressors leave the targets as residuals with
-// uncentred cross-products; the list sources that are missing are refused.
+// uncentred cross-products; the last regression gives targets; the list sources that are
+// missing are refused.
 TEST_F(NPSweepTest, SweepEdgesAndRefusals) {
   LoadGrunfeld();
   const struct {
@@ -302,6 +303,12 @@ TEST_F(NPSweepTest, SweepEdgesAndRefusals) {
     Run(c.program);
     EXPECT_EQ(ErrorCode, c.code) << c.program;
   }
+  // The last regression's regressors, then its dependent variable, as targets.
+  Run("LINREG(NOPRINT) INVEST\n# CONSTANT VALUE\nSWEEP(LAS)\n# CONSTANT VALUE\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Integer("%NVAR"), 3);
+  ExpectClose(Vector("%BETA"), {1, 0, 0, 1, Refs("all_b")[0], Refs("all_b")[1]}, "LAS");
+
   Run("SET V2 = 2*VALUE\nSWEEP\n# INVEST CAPITAL\n# CONSTANT VALUE V2\n");
   ASSERT_EQ(ErrorCode, 0);
   const std::vector<double> b = Vector("%BETA"), ref = Refs("all_b");
