@@ -309,6 +309,14 @@ TEST_F(NPSweepTest, SweepEdgesAndRefusals) {
   EXPECT_EQ(Integer("%NVAR"), 3);
   ExpectClose(Vector("%BETA"), {1, 0, 0, 1, Refs("all_b")[0], Refs("all_b")[1]}, "LAS");
 
+  // Groups of two fitted exactly: their residual cross-products are singular, and the
+  // likelihood is unbounded rather than a number.
+  Run("SWEEP(GRO=FIRM,VAR=HET) 59 62\n# INVEST CAPITAL\n# CONSTANT VALUE\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_TRUE(IsMissing(Number("%LOGL")));
+  Run("SWEEP(SMP=INVEST<0)\n# INVEST\n# CONSTANT\n");
+  EXPECT_EQ(ErrorCode, 510);
+
   Run("SET V2 = 2*VALUE\nSWEEP\n# INVEST CAPITAL\n# CONSTANT VALUE V2\n");
   ASSERT_EQ(ErrorCode, 0);
   const std::vector<double> b = Vector("%BETA"), ref = Refs("all_b");
