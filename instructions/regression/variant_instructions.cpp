@@ -9,6 +9,7 @@ InstructionFamily RegressionVariantFamily() {
   static constexpr InstructionRow rows[] = {
       {kInstrRls, RLSInstruction},
       {kInstrAr1, AR1Instruction},
+      {kInstrRreg, RRegInstruction},
   };
   return rows;
 }

@@ -1,4 +1,4 @@
-// Least-squares variants: AR(1) errors and recursive least squares.
+// Least-squares variants: AR(1) errors, recursive least squares and quantile regression.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +10,6 @@ namespace zota {
 
 void RLSInstruction();
 void AR1Instruction();
-
-// A real series' values for entry t at index t - lag; null for the constant, read as 1.
-inline double* VariantLaggedData(SERIES* s, int64_t lag) {
-  if (s == nullptr || s->computed) return nullptr;
-  if (s->data == nullptr || s->elementType != 2) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(s->data) - lag;
-}
+void RRegInstruction();
 
 }  // namespace zota
