@@ -330,9 +330,8 @@ TEST_F(VariantTest, RregMatchesQuantileRegression) {
 }
 
 // Options that change the scale or the method, each against a plain median fit: LAD ignores
-// QUA; BAN is the bandwidth used; XXS replaces the scale and frees one parameter less; a
-// weight of 2 leaves the fit and halves the covariance; SPREAD and the SMPL mask leave
-// entries out.
+// QUA; BAN is the bandwidth used; XXS replaces the scale and frees one parameter less;
+// WEIGHT and SPREAD leave the fit and scale the covariance; the SMPL mask leaves entries out.
 TEST_F(VariantTest, RregScaleAndSampleOptions) {
   Load("engel.csv");
   Run("RREG(NOPRINT) FOODEXP\n# CONSTANT INCOME\n");
@@ -356,10 +355,17 @@ TEST_F(VariantTest, RregScaleAndSampleOptions) {
   EXPECT_NEAR(Vector("%STDERRS")[1], std::sqrt(4 * packed[2]), 1e-12);
   EXPECT_EQ(Integer("%NFREE"), 2);
 
-  Run("RREG(NOPRINT,WEI=2) FOODEXP\n# CONSTANT INCOME\n");
-  ASSERT_EQ(ErrorCode, 0);
-  EXPECT_EQ(Vector("%BETA"), b);
-  for (int i = 0; i < 2; ++i) EXPECT_NEAR(Vector("%STDERRS")[i], se[i] / std::sqrt(2), 1e-9 * se[i]);
+  // Weights and spreads scale X'X only: WEIGHT 2 halves the covariance, SPREAD 4 makes it
+  // four times as large.
+  const struct { const char* option; double factor; } scales[] = {{"WEI=2", 1 / std::sqrt(2)},
+                                                                  {"SPR=4", 2}};
+  for (const auto& c : scales) {
+    Run(("RREG(NOPRINT," + std::string(c.option) + ") FOODEXP\n# CONSTANT INCOME\n").c_str());
+    ASSERT_EQ(ErrorCode, 0) << c.option;
+    EXPECT_EQ(Vector("%BETA"), b) << c.option;
+    for (int i = 0; i < 2; ++i)
+      EXPECT_NEAR(Vector("%STDERRS")[i], se[i] * c.factor, 1e-9 * se[i]) << c.option;
+  }
 
   Run("RREG(NOPRINT,SMP=T<=100) FOODEXP 1 235 RS\n# CONSTANT INCOME\n"
       "RREG(NOPRINT) FOODEXP 1 100 RF\n# CONSTANT INCOME\n");
