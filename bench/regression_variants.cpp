@@ -1,14 +1,19 @@
 // Recursive least squares and the AR(1) grid-and-line search on 10^5 observations of 5
 // regressors (a constant and four uniform series): the recursion costs one rank-one update
-// a step, the search about 30 fits of the quasi-differenced data; neither allocates.
+// a step, the search about 30 fits of the quasi-differenced data; neither allocates. The
+// median and lower-quartile fits by the L1 exchange algorithm take the first 10^4
+// observations: each pivot updates the whole tableau, so the cost grows with rows times
+// iterations; the tableau is taken once a fit, never per step.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "base/memory.h"
 #include "bench/support/bench_runner.h"
 #include "estimators/least_squares/ar1_errors.h"
 #include "estimators/least_squares/recursive_fit.h"
+#include "estimators/quantile/quantile_regression.h"
 
 namespace {
 
@@ -86,7 +91,33 @@ void Ar1HildrethLu(benchmark::State& state) {
   state.counters["rho"] = benchmark::Counter(rho);
 }
 
+// The quantile fit; the argument is q in hundredths.
+void QuantileRegressionFit(benchmark::State& state) {
+  Design& d = TheDesign();
+  constexpr long m = 10000;
+  const double q = double(state.range(0)) / 100;
+  std::vector<double> data((kColumns + 1) * m), b(kColumns), residuals(m);
+  for (long j = 0; j < m; ++j) {
+    data[size_t(j)] = 1;
+    for (long c = 1; c < kColumns; ++c)
+      data[size_t(c * m + j)] = d.series[size_t(c - 1)][size_t(j + 1)];
+    data[size_t(kColumns * m + j)] = d.y[size_t(j + 1)];
+  }
+  NONLININFO info;
+  info.iterLimit = 10000;
+  double objective = 0;
+  for (auto _ : state) {
+    TempScope scope;
+    objective = QuantileFit(data.data(), m, kColumns, q, q == 0.5, &info, b.data(),
+                            residuals.data());
+    benchmark::DoNotOptimize(objective);
+  }
+  state.counters["iterations"] = benchmark::Counter(double(info.iterations));
+  state.counters["converged"] = benchmark::Counter(info.status);
+}
+
 BENCHMARK(RecursiveLeastSquares)->Unit(benchmark::kMillisecond);
+BENCHMARK(QuantileRegressionFit)->Arg(50)->Arg(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(Ar1HildrethLu)->Unit(benchmark::kMillisecond);
 
 }  // namespace

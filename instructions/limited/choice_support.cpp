@@ -8,10 +8,8 @@
 #include "base/messages.h"
 #include "estimators/covariance/robust_covariance.h"
 #include "estimators/work_arrays.h"
-#include "instructions/regression/regressor_list.h"
 #include "language/frontend/handler_args.h"
 #include "language/types/type_table.h"
-#include "language/workspace/equation.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
@@ -19,31 +17,6 @@
 #include "numerics/optimisers/quasi_newton.h"
 
 namespace zota {
-
-void ChoiceRegressors(REGRESSIONINFO* r, SERIES** dependent, void* equationOption, long fields,
-                      int64_t extra) {
-  auto* equation = static_cast<EQUATION*>(equationOption);
-  if (equation == EQUATION::kNotGiven) equation = nullptr;
-  const VARLAG* source = nullptr;
-  int64_t k = 0;
-  if (equation != nullptr) {
-    equation->UseCheck(false);
-    k = equation->count;
-    source = equation->regressors;
-    if (*dependent == nullptr) *dependent = equation->dependent;
-  } else {
-    source = RegressorCardTable(fields, &k);
-  }
-  r->NReg = k;
-  r->SetupBlocks(extra);
-  if (k > 0) std::memcpy(r->Table, source, sizeof(VARLAG) * size_t(k));
-}
-
-double* ChoiceLaggedData(SERIES* s, int64_t lag) {
-  if (s == nullptr || s->computed) return nullptr;
-  if (s->data == nullptr || s->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(s->data) - lag;
-}
 
 int64_t* ChoiceShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r,
                           SERIES* dependent) {
@@ -71,23 +44,6 @@ int64_t* ChoiceShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r
     map[t] = v;
   }
   return map;
-}
-
-void ChoiceExtractor(REGRESSIONINFO* r, const RANGE& range) {
-  for (int64_t i = 0; i < r->NReg; ++i)
-    r->DataPointers[i] = ChoiceLaggedData(r->Table[i].series, r->Table[i].lag);
-  r->Extractor = EXTRACTFUNC{};
-  r->Extractor.count = long(r->NReg);
-  r->Extractor.data = r->DataPointers;
-  r->Extractor.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    r->Extractor.smplFunc = StdSMPLFunc;
-    r->Extractor.smplData = range.smpl;
-  }
-  if (range.map != nullptr) {
-    r->Extractor.remapFunc = StdRemapFunc;
-    r->Extractor.remapData = range.map;
-  }
 }
 
 void ChoiceStartValues(double* b, long n, MATRIX* ini) {

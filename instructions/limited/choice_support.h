@@ -1,6 +1,6 @@
-// What the discrete-choice handlers (PRB, LGT, DDV) share: reading their regressors and
-// dependent variable, the checked entry map, the optimiser record set up for Newton
-// iterations, the robust covariance from stored scores and the series they write.
+// What the discrete-choice handlers (PRB, LGT, DDV) share: the checked entry map, the
+// optimiser record set up for Newton iterations, the robust covariance from stored scores
+// and the series they write.
 #pragma once
 
 #include <cstdint>
@@ -14,23 +14,11 @@ namespace zota {
 class MATRIX;
 class SERIES;
 
-// The regressors from an equation (its dependent variable too, when *dependent is null) or
-// from the regressor card read with at most `fields` fields; the table is copied into the
-// record, which is set up for NReg regressors and `extra` further coefficients.
-void ChoiceRegressors(REGRESSIONINFO* r, SERIES** dependent, void* equationOption, long fields,
-                      int64_t extra);
-
-// A real series' values for entry t at index t - lag; null for the constant.
-double* ChoiceLaggedData(SERIES* s, int64_t lag);
-
 // The entry map that an integer series gives over the range: every value is checked to be
 // an entry of the range at which the dependent variable and every regressor at its lag have
 // storage, since the values choose what is read and written (1502 otherwise).
 int64_t* ChoiceShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r,
                           SERIES* dependent);
-
-// The record's data pointers and extractor for its table, with the range's mask and map.
-void ChoiceExtractor(REGRESSIONINFO* r, const RANGE& range);
 
 // Starting values: b[0..n) cleared, then the first values of the INI vector (601 when it
 // has no data).

@@ -13,8 +13,10 @@
 #include "estimators/work_arrays.h"
 #include "instructions/limited/choice_support.h"
 #include "instructions/limited/discrete_choice_instructions.h"
+#include "instructions/regression/regressor_list.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
+#include "language/workspace/equation.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
@@ -110,10 +112,11 @@ void DdvInstruction() {
   const int distribution =
       OptionInteger(kDdvOptDis) > 0 ? int(OptionInteger(kDdvOptDis)) : kProbit;
   REGRESSIONINFO r;
-  SERIES* dependent = ParamSeries(1);
-  ChoiceRegressors(&r, &dependent, OptionObject<void>(kDdvOptEqu), long(OptionInteger(kDdvOptEnt)),
-                   0);
-  if (dependent == nullptr) ArgumentMissing("DDV", "depvar");
+  auto* equation = OptionObject<EQUATION>(kDdvOptEqu);
+  if (equation == EQUATION::kNotGiven) equation = nullptr;
+  SetupRegressionVariables(r, ParamSeries(1), equation, false, long(OptionInteger(kDdvOptEnt)),
+                           "DDV", 0, "depvar");
+  SERIES* dependent = r.Dependent;
   const long k = long(r.NReg);
   VARLAG* regressors = r.Table;
   SERIES* individuals = OptionObject<SERIES>(kDdvOptInd);
@@ -130,14 +133,7 @@ void DdvInstruction() {
   // The sample.
   const ParamEntries entries = ParamRange(2);
   RANGE range(entries.start, entries.end);
-  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-  range.RefineFromSeriesLag(dependent, 0);
-  for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(regressors[i].series, long(regressors[i].lag));
-  range.Validate();
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kDdvOptSmp));
-  range.SMPLRefineFromSeriesLag(dependent, 0);
-  for (long i = 0; i < k; ++i)
-    range.SMPLRefineFromSeriesLag(regressors[i].series, long(regressors[i].lag));
+  SetupRegressionSample(range, r, OptionObject<int64_t>(kDdvOptSmp));
   if (type == kConditional) range.SMPLRefineFromSeriesLag(individuals, 0);
   range.Validate();
   if (OptionGiven(kDdvOptWei))
@@ -155,11 +151,11 @@ void DdvInstruction() {
   ChoiceReserve(generalised, range);
 
   // The value table: distinct (reduced) values of the sample, ascending, coded 0, 1, ...
-  const double* y = ChoiceLaggedData(dependent, 0);
+  const double* y = RegressionLaggedData(dependent, 0);
   if (y == nullptr) error(msg::kSeriesDoesNotExist);
   const bool byMode = type == kConditional && modes != nullptr;
-  const double* modeData = byMode ? ChoiceLaggedData(modes, 0) : nullptr;
-  const double* groupData = type == kConditional ? ChoiceLaggedData(individuals, 0) : nullptr;
+  const double* modeData = byMode ? RegressionLaggedData(modes, 0) : nullptr;
+  const double* groupData = type == kConditional ? RegressionLaggedData(individuals, 0) : nullptr;
   if ((byMode && modeData == nullptr) || (type == kConditional && groupData == nullptr))
     error(msg::kSeriesDoesNotExist);
   if (byMode) SERIES::ExtendRange(modes, range, "Using");
@@ -209,7 +205,7 @@ void DdvInstruction() {
   }
   const long mBase = type == kConditional && !byMode ? 0 : m;
 
-  ChoiceExtractor(&r, range);
+  SetupRegressionExtractor(r, range);
   ZMODELINFO zm;
   zm.depData = depData;
   // The generalised residuals and residuals are written to their series only after the

@@ -39,12 +39,6 @@ double* TempDoubles(long n) {
   return p;
 }
 
-double* LaggedData(SERIES* s, int64_t lag) {
-  if (s == nullptr || s->computed) return nullptr;
-  if (s->data == nullptr || s->elementType != 2) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(s->data) - lag;
-}
-
 const char* LimitSuffix(int32_t code) {
   switch (code) {
     case kLimitBelow:
@@ -95,49 +89,26 @@ void RobustCovariance(ZMODELINFO* zm, double* v, RANGEINFO& range, MCOVINFO* mco
 
 void LDVInstruction() {
   REGRESSIONINFO r;
-  SERIES* dependent = ParamSeries(1);
   auto* equation = OptionObject<EQUATION>(kLdvOptEqu);
   if (equation == EQUATION::kNotGiven) equation = nullptr;
-
-  long k = 0;
-  const VARLAG* source = nullptr;
-  if (equation != nullptr) {
-    equation->UseCheck(false);
-    k = long(equation->count);
-    source = equation->regressors;
-    if (dependent == nullptr) dependent = equation->dependent;
-  } else {
-    int64_t count = 0;
-    source = RegressorCardTable(long(OptionInteger(kLdvOptEnt)), &count);
-    k = long(count);
-  }
-  if (dependent == nullptr) ArgumentMissing("LDV", "depvar");
+  // sigma is a further coefficient unless it is fixed.
+  const bool sigmaFixed = OptionGiven(kLdvOptSig);
+  SetupRegressionVariables(r, ParamSeries(1), equation, false, long(OptionInteger(kLdvOptEnt)),
+                           "LDV", sigmaFixed ? 0 : 1, "depvar");
+  const long k = long(r.NReg);
 
   const bool interval = OptionInteger(kLdvOptInt) == 1;
   const int32_t truncation = int32_t(OptionGiven(kLdvOptTru) ? OptionInteger(kLdvOptTru) : 1);
   const int32_t censoring = int32_t(OptionGiven(kLdvOptCen) ? OptionInteger(kLdvOptCen) : 1);
-  const bool sigmaFixed = OptionGiven(kLdvOptSig);
   const double sigmaGiven = OptionReal(kLdvOptSig, 1);
   if (sigmaFixed && !(sigmaGiven > 0 && std::isfinite(sigmaGiven)))
     ArgumentOutOfRange("SIGMA", IsMissing(sigmaGiven) ? -1 : sigmaGiven, "a positive value");
   const long n = sigmaFixed ? k : k + 1;
 
-  r.NReg = k;
-  r.SetupBlocks(sigmaFixed ? 0 : 1);
-  if (k > 0) std::memcpy(r.Table, source, sizeof(VARLAG) * size_t(k));
-  r.Dependent = dependent;
-
   // The sample.
   const ParamEntries entries = ParamRange(2);
   RANGE range(entries.start, entries.end);
-  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-  range.RefineFromSeriesLag(dependent, 0);
-  for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
-  range.Validate();
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kLdvOptSmp));
-  range.SMPLRefineFromSeriesLag(dependent, 0);
-  for (long i = 0; i < k; ++i)
-    range.SMPLRefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+  SetupRegressionSample(range, r, OptionObject<int64_t>(kLdvOptSmp));
   if (OptionGiven(kLdvOptWei))
     range.weights =
         SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLdvOptWei), kSmplDropNegative);
@@ -153,17 +124,8 @@ void LDVInstruction() {
   zm.censoring = censoring;
   zm.sigmaFixed = sigmaFixed ? 1 : 0;
   zm.range = range;
-  for (long i = 0; i < k; ++i) r.DataPointers[i] = LaggedData(r.Table[i].series, r.Table[i].lag);
-  r.DependentData = LaggedData(dependent, 0);
-  if (r.DependentData == nullptr) error(msg::kSeriesDoesNotExist);
+  SetupRegressionExtractor(r, range);
   zm.depData = r.DependentData;
-  r.Extractor.count = k;
-  r.Extractor.data = r.DataPointers;
-  r.Extractor.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    r.Extractor.smplFunc = StdSMPLFunc;
-    r.Extractor.smplData = range.smpl;
-  }
   zm.extract = r.Extractor;
 
   SERIES* gre = OptionObject<SERIES>(kLdvOptGre);

@@ -14,8 +14,10 @@
 #include "estimators/work_arrays.h"
 #include "instructions/limited/choice_support.h"
 #include "instructions/limited/discrete_choice_instructions.h"
+#include "instructions/regression/regressor_list.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
+#include "language/workspace/equation.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_walk.h"
@@ -46,24 +48,17 @@ void PrbLgt(bool logit) {
   const bool probit = !logit;
   const char* instructionName = "Lgt/Prbit";
   REGRESSIONINFO r;
-  SERIES* dependent = ParamSeries(1);
-  ChoiceRegressors(&r, &dependent, OptionObject<void>(kPrbOptEqu), long(OptionInteger(kPrbOptEnt)),
-                   0);
-  if (dependent == nullptr) ArgumentMissing(instructionName, "depvar");
+  auto* equation = OptionObject<EQUATION>(kPrbOptEqu);
+  if (equation == EQUATION::kNotGiven) equation = nullptr;
+  SetupRegressionVariables(r, ParamSeries(1), equation, false, long(OptionInteger(kPrbOptEnt)),
+                           instructionName, 0, "depvar");
+  SERIES* dependent = r.Dependent;
   const long k = long(r.NReg);
-  r.Dependent = dependent;
 
   // The sample.
   const ParamEntries entries = ParamRange(2);
   RANGE range(entries.start, entries.end);
-  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-  range.RefineFromSeriesLag(dependent, 0);
-  for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
-  range.Validate();
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kPrbOptSmp));
-  range.SMPLRefineFromSeriesLag(dependent, 0);
-  for (long i = 0; i < k; ++i)
-    range.SMPLRefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+  SetupRegressionSample(range, r, OptionObject<int64_t>(kPrbOptSmp));
   range.Validate();
   if (OptionGiven(kPrbOptShu))
     range.map = ChoiceShuffleMap(OptionObject<SERIES>(kPrbOptShu), range, r, dependent);
@@ -83,7 +78,7 @@ void PrbLgt(bool logit) {
   }
 
   // Outcomes, stored at the entry whose data they code.
-  const double* y = ChoiceLaggedData(dependent, 0);
+  const double* y = RegressionLaggedData(dependent, 0);
   if (y == nullptr) error(msg::kSeriesDoesNotExist);
   auto* outcome = static_cast<int16_t*>(
       EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int16_t)));
@@ -102,7 +97,7 @@ void PrbLgt(bool logit) {
     error(msg::kConstantForEveryEntry, name, ones == 0 ? "Zero" : "NonZero");
   }
 
-  ChoiceExtractor(&r, range);
+  SetupRegressionExtractor(r, range);
   PROBITINFO pi;
   pi.yCode = outcome;
   pi.derivStore = TempDoubles(long(range.end + 1));

@@ -90,45 +90,21 @@ void AR1Instruction() {
   const bool ivFlag = OptionInteger(kAr1OptIns) == 1;
   if (ivFlag && NumberInstruments == 0) error(msg::kNoInstruments);
   REGRESSIONINFO r;
-  SERIES* dependent = ParamSeries(1);
   auto* equation = OptionObject<EQUATION>(kAr1OptEqu);
   if (equation == EQUATION::kNotGiven) equation = nullptr;
-  long k = 0;
-  const VARLAG* source = nullptr;
-  if (equation != nullptr) {
-    equation->UseCheck(false);
-    k = long(equation->count);
-    source = equation->regressors;
-    if (dependent == nullptr) dependent = equation->dependent;
-  } else {
-    int64_t n = 0;
-    source = RegressorCardTable(long(OptionInteger(kAr1OptEnt)), &n);
-    k = long(n);
-  }
-  if (dependent == nullptr) ArgumentMissing("AR1", "dependent variable");
-  r.NReg = k;
-  r.SetupBlocks(1);
-  if (k > 0) std::memcpy(r.Table, source, sizeof(VARLAG) * size_t(k));
-  r.Dependent = dependent;
+  // One further coefficient: rho.
+  SetupRegressionVariables(r, ParamSeries(1), equation, false, long(OptionInteger(kAr1OptEnt)),
+                           "AR1", 1);
+  SERIES* dependent = r.Dependent;
+  const long k = long(r.NReg);
 
   const double cvc = OptionReal(kAr1OptCvc, 0.00001);
   const double tolerance = (IsMissing(cvc) || !(cvc > 1e-8)) ? 1e-8 : cvc;
 
   const ParamEntries entries = ParamRange(2);
   RANGE range(entries.start, entries.end);
-  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-  range.RefineFromSeriesLag(dependent, 0);
-  for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
-  if (ivFlag)
-    for (int64_t i = 0; i < NumberInstruments; ++i)
-      range.RefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kAr1OptSmp));
-  range.SMPLRefineFromSeriesLag(dependent, 0);
-  for (long i = 0; i < k; ++i)
-    range.SMPLRefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
-  if (ivFlag)
-    for (int64_t i = 0; i < NumberInstruments; ++i)
-      range.SMPLRefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
+  SetupRegressionSample(range, r, OptionObject<int64_t>(kAr1OptSmp),
+                        ivFlag ? InstrumentTable : nullptr, ivFlag ? NumberInstruments : 0);
   range.Validate();
 
   AR1INFO info;
@@ -184,17 +160,10 @@ void AR1Instruction() {
   info.method = method;
 
   // Data, extraction and work arrays.
-  for (long i = 0; i < k; ++i) r.DataPointers[i] = VariantLaggedData(r.Table[i].series, r.Table[i].lag);
-  r.DependentData = VariantLaggedData(dependent, 0);
-  if (r.DependentData == nullptr) error(msg::kSeriesDoesNotExist);
-  r.Extractor.count = k;
-  r.Extractor.data = r.DataPointers;
-  r.Extractor.extractFunc = LinearExtract;
+  SetupRegressionExtractor(r, range);
   EXTRACTFUNC values = r.Extractor;  // the walk reads entries itself: no sample function
-  if (range.smpl != nullptr) {
-    r.Extractor.smplFunc = StdSMPLFunc;
-    r.Extractor.smplData = range.smpl;
-  }
+  values.smplFunc = nullptr;
+  values.smplData = nullptr;
   info.x = &values;
   info.y = r.DependentData;
   info.u = TempDoubles(long(range.end + 1));
@@ -208,7 +177,7 @@ void AR1Instruction() {
   if (m > 0) {
     auto** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(m), sizeof(double*)));
     for (long i = 0; i < m; ++i)
-      data[i] = VariantLaggedData(InstrumentTable[i].series, InstrumentTable[i].lag);
+      data[i] = RegressionLaggedData(InstrumentTable[i].series, InstrumentTable[i].lag);
     instruments.count = m;
     instruments.data = data;
     instruments.extractFunc = LinearExtract;

@@ -39,13 +39,6 @@ namespace zota {
 
 namespace {
 
-// A real series' values for entry t at index t - lag; null for the constant, read as 1.
-double* LaggedData(SERIES* s, int64_t lag) {
-  if (s == nullptr || s->computed) return nullptr;
-  if (s->data == nullptr || s->elementType != 2) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(s->data) - lag;
-}
-
 // A VECTOR option of n values (1 x n or n x 1).
 const double* VectorOption(int slot, long n) {
   auto* v = OptionObject<MATRIX>(slot);
@@ -125,6 +118,7 @@ void LinregInstruction() {
   // Regressors and the dependent variable.
   SetupRegressionVariables(r, dependent, equation, OptionInteger(kLinregOptLas) == 1,
                            long(OptionInteger(kLinregOptEnt)), "LINREG");
+  dependent = r.Dependent;
   const long k = long(r.NReg);
   if (ivFlag && NumberInstruments == 0) error(msg::kNoInstruments);
 
@@ -134,20 +128,8 @@ void LinregInstruction() {
   if (fromCMom) {
     CMomentRange(&range);
   } else {
-    range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-    range.RefineFromSeriesLag(dependent, 0);
-    for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
-    if (ivFlag)
-      for (int64_t i = 0; i < NumberInstruments; ++i)
-        range.RefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
-    range.Validate();
-    range.SMPLSetFromFRML(OptionObject<int64_t>(kLinregOptSmp));
-    range.SMPLRefineFromSeriesLag(dependent, 0);
-    for (long i = 0; i < k; ++i)
-      range.SMPLRefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
-    if (ivFlag)
-      for (int64_t i = 0; i < NumberInstruments; ++i)
-        range.SMPLRefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
+    SetupRegressionSample(range, r, OptionObject<int64_t>(kLinregOptSmp),
+                          ivFlag ? InstrumentTable : nullptr, ivFlag ? NumberInstruments : 0);
     if (OptionGiven(kLinregOptSpr))
       range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLinregOptSpr),
                                             kSmplDropNonPositive);
@@ -160,20 +142,7 @@ void LinregInstruction() {
   }
 
   // Data and the extractor.
-  for (long i = 0; i < k; ++i) r.DataPointers[i] = LaggedData(r.Table[i].series, r.Table[i].lag);
-  r.DependentData = LaggedData(dependent, 0);
-  if (r.DependentData == nullptr) error(msg::kSeriesDoesNotExist);
-  r.Extractor.count = k;
-  r.Extractor.data = r.DataPointers;
-  r.Extractor.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    r.Extractor.smplFunc = StdSMPLFunc;
-    r.Extractor.smplData = range.smpl;
-  }
-  if (range.map != nullptr) {
-    r.Extractor.remapFunc = StdRemapFunc;
-    r.Extractor.remapData = range.map;
-  }
+  SetupRegressionExtractor(r, range);
 
   const bool haveFor = OptionGiven(kLinregOptFor);
   r.StatisticType = haveFor ? int32_t(OptionInteger(kLinregOptFor))

@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "estimators/least_squares/kernel_regression.h"
 #include "estimators/work_arrays.h"
+#include "instructions/regression/regressor_list.h"
 #include "instructions/regression/variant_instructions.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
@@ -97,8 +98,8 @@ void NPRegInstruction() {
   if (OptionGiven(kNpregOptShu)) range.map = NPRegShuffleMap(OptionObject<SERIES>(kNpregOptShu), range);
   SERIES::ExtendRange(y, range, "Using");
   SERIES::ExtendRange(x, range, "Using");
-  double* yData = VariantLaggedData(y, 0);
-  double* xData = VariantLaggedData(x, 0);
+  double* yData = RegressionLaggedData(y, 0);
+  double* xData = RegressionLaggedData(x, 0);
   if (yData == nullptr || xData == nullptr) error(msg::kSeriesDoesNotExist);
 
   const int method = int(OptionInteger(kNpregOptMet));

@@ -1,9 +1,11 @@
 // Coded regressor lists, as a regressor card reads them: series numbers, lag fields
-// "{ lags }" and ranges "a TO b", expanded into (series, lag) tables.
+// "{ lags }" and ranges "a TO b", expanded into (series, lag) tables; and the set-up every
+// single-equation fit shares: its variables, its sample and its extractor.
 #pragma once
 
 #include <cstdint>
 
+#include "language/workspace/range.h"
 #include "language/workspace/regressor_lists.h"
 #include "reports/regression_info.h"
 
@@ -26,7 +28,24 @@ VARLAG* RegressorCardTable(long fields, int64_t* length);
 // equation's, or the card's (of `fields` fields), into r's Table, NReg and Dependent; the
 // dependent variable given comes first, else the regression's or the equation's. Error
 // 1401 without a saved least-squares regression for last, 403 without a dependent.
+// extra further coefficients follow the regressors in the record's arrays; what names the
+// dependent variable in the 403 message.
 void SetupRegressionVariables(REGRESSIONINFO& r, SERIES* dependent, EQUATION* equation, bool last,
-                              long fields, const char* instruction);
+                              long fields, const char* instruction, int64_t extra = 0,
+                              const char* what = "dependent variable");
+
+// The sample of a single-equation fit: the range narrowed to where the record's dependent
+// variable and every regressor at its lag (and the `more` further pairs) have data, checked,
+// then the SMPL mask of the formula (null: none) refined by the same variables. The caller
+// adds its spread, weights and other sample series and checks the range again.
+void SetupRegressionSample(RANGE& range, const REGRESSIONINFO& r, int64_t* smplFormula,
+                           const VARLAG* more = nullptr, int64_t moreCount = 0);
+
+// A real series' values for entry t at index t - lag; null for the constant, read as 1.
+double* RegressionLaggedData(SERIES* s, int64_t lag);
+
+// The record's data pointers, its dependent variable's data and its linear extractor, which
+// skips the entries the range's mask leaves out and reads through its entry map.
+void SetupRegressionExtractor(REGRESSIONINFO& r, const RANGEINFO& range);
 
 }  // namespace zota

@@ -55,25 +55,17 @@ SERIES* SeriesOption(int slot) {
 
 void RLSInstruction() {
   REGRESSIONINFO r;
-  SERIES* dependent = ParamSeries(1);
   auto* equation = OptionObject<EQUATION>(kRlsOptEqu);
   if (equation == EQUATION::kNotGiven) equation = nullptr;
 
-  SetupRegressionVariables(r, dependent, equation, OptionInteger(kRlsOptLas) == 1,
+  SetupRegressionVariables(r, ParamSeries(1), equation, OptionInteger(kRlsOptLas) == 1,
                            long(OptionInteger(kRlsOptEnt)), "RLS");
   const long k = long(r.NReg);
 
   // The sample.
   const ParamEntries entries = ParamRange(2);
   RANGE range(entries.start, entries.end);
-  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-  range.RefineFromSeriesLag(dependent, 0);
-  for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
-  range.Validate();
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kRlsOptSmp));
-  range.SMPLRefineFromSeriesLag(dependent, 0);
-  for (long i = 0; i < k; ++i)
-    range.SMPLRefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+  SetupRegressionSample(range, r, OptionObject<int64_t>(kRlsOptSmp));
   if (OptionGiven(kRlsOptSpr))
     range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kRlsOptSpr),
                                           kSmplDropNonPositive);
@@ -86,16 +78,7 @@ void RLSInstruction() {
                                          kSmplDropMissing);
   range.Validate();
 
-  for (long i = 0; i < k; ++i) r.DataPointers[i] = VariantLaggedData(r.Table[i].series, r.Table[i].lag);
-  r.DependentData = VariantLaggedData(dependent, 0);
-  if (r.DependentData == nullptr) error(msg::kSeriesDoesNotExist);
-  r.Extractor.count = k;
-  r.Extractor.data = r.DataPointers;
-  r.Extractor.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    r.Extractor.smplFunc = StdSMPLFunc;
-    r.Extractor.smplData = range.smpl;
-  }
+  SetupRegressionExtractor(r, range);
 
   // Processing order: the ranked sample first (ties in entry order), then the rest.
   const long positions = long(range.Count());

@@ -137,7 +137,7 @@ void SweepInstruction() {
   for (long i = 0; i < m; ++i) {
     const VARLAG& v = i < ny ? targets[size_t(i)] : regressors[size_t(i - ny)];
     if (v.series == nullptr) error(msg::kSeriesDoesNotExist);
-    data[i] = VariantLaggedData(v.series, v.lag);
+    data[i] = RegressionLaggedData(v.series, v.lag);
   }
   MULTISWEEP s;
   s.x.count = m;

@@ -11,6 +11,7 @@ InstructionFamily RegressionVariantFamily() {
       {kInstrAr1, AR1Instruction},
       {kInstrNpreg, NPRegInstruction},
       {kInstrSweep, SweepInstruction},
+      {kInstrRreg, RRegInstruction},
   };
   return rows;
 }

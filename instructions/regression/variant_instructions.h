@@ -1,5 +1,5 @@
-// Least-squares variants: AR(1) errors, recursive least squares, nonparametric regression
-// on a grid and multi-target sweeps.
+// Least-squares variants: AR(1) errors, recursive least squares, quantile regression,
+// nonparametric regression on a grid and multi-target sweeps.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +13,6 @@ void RLSInstruction();
 void AR1Instruction();
 void NPRegInstruction();
 void SweepInstruction();
-
-// A real series' values for entry t at index t - lag; null for the constant, read as 1.
-inline double* VariantLaggedData(SERIES* s, int64_t lag) {
-  if (s == nullptr || s->computed) return nullptr;
-  if (s->data == nullptr || s->elementType != 2) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(s->data) - lag;
-}
+void RRegInstruction();
 
 }  // namespace zota

@@ -122,10 +122,12 @@ long PanelPeriods() {
 }
 
 // Keeps the result as CMOMENT does: the variables, the packed matrix and the sample. The
-// kept Style is left as it was; a null matrix leaves the record unusable.
+// kept Style says what the matrix now is: plain sums of products of the moment conditions
+// (uncentred), which least squares from the kept matrix may read, or unusable when they
+// were centred, as no means are kept to undo it. A null matrix leaves the record unusable.
 void KeepResult(const VARLAG* table, long count, const double* packed, long size,
-                const RANGE& range) {
-  const int32_t style = CMoment.Style;
+                const RANGE& range, bool centred) {
+  const int32_t style = centred ? kCMomUnusable : kCMomPlain;
   CMomentRelease();
   if (packed == nullptr) {
     SetResultMatrixCopy("%CMOM", 0, 0, nullptr, 0);
@@ -143,7 +145,8 @@ void KeepResult(const VARLAG* table, long count, const double* packed, long size
   CMoment.End = range.end;
   CMoment.SavedSample = range.SMPLCompress();
   CMoment.Style = style;
-  SetResultMatrixCopy("%CMOM", size, size, packed, stored);
+  // %CMOM views the kept matrix, as after CMOMENT: least squares from it checks that.
+  SetStdMatrixOrig("%CMOM", size, size, CMoment.Matrix);
   SetResultNumber("%NCMOM", double(size));
 }
 
@@ -298,11 +301,12 @@ void McovInstruction() {
     if (auto* opg = OptionObject<double>(kMcovOptOpg); opg != nullptr) *opg = missing;
   }
 
+  const bool centred = square && (OptionInteger(kMcovOptCen) == 1 || OptionGiven(kMcovOptZum));
   // NOSQUARE holds the first block only; the kept matrix is Count wide then.
   const long keptSize = square ? size : count;
   if (!symmetric) {
     // A full non-symmetric matrix has no packed form: the kept one is unusable.
-    KeepResult(table, count, nullptr, 0, range);
+    KeepResult(table, count, nullptr, 0, range, false);
   } else if (auto* mat = OptionObject<MATRIX>(kMcovOptMat); mat != nullptr) {
     auto* out = static_cast<double*>(mat->Write(keptSize, keptSize));
     std::memcpy(out, result, sizeof(double) * size_t(keptSize * (keptSize + 1) / 2));
@@ -310,7 +314,7 @@ void McovInstruction() {
     SetResultMatrixCopy("%CMOM", keptSize, keptSize, result, keptSize * (keptSize + 1) / 2);
     SetResultNumber("%NCMOM", double(keptSize));
   } else {
-    KeepResult(table, count, result, keptSize, range);
+    KeepResult(table, count, result, keptSize, range, centred);
   }
 
   if (OptionInteger(kMcovOptPri) == 1 && symmetric) {

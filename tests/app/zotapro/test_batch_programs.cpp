@@ -294,8 +294,9 @@ TEST(BatchPrograms, TestsOnTheLastRegression) {
   for (const Case& c : cases) Check(c);
 }
 
-// Recursive least squares and AR(1) errors from a program; a rho iteration that cannot
-// settle ends with a warning, not a hang.
+// Recursive least squares, AR(1) errors and quantile regression from a program; a rho
+// iteration that cannot settle ends with a warning, not a hang; RREG without a dependent
+// variable is refused by number.
 TEST(BatchPrograms, RecursiveAndAr1Fits) {
   const char* data =
       "allocate 12\ncompute vy = ||2.3,3.1,5.2,4.8,7.9,6.5,9.8,9.1,12.5,11.0,13.2,12.1||\n"
@@ -303,6 +304,8 @@ TEST(BatchPrograms, RecursiveAndAr1Fits) {
   const std::string fits = std::string(data) +
       "rls(csq=cq) y / rr\n# constant x1\nar1(met=pw) y\n# constant x1\n";
   const std::string stuck = std::string(data) + "ar1(met=max,noprint) y 1 2\n# constant\n";
+  const std::string quantile = std::string(data) + "rreg(met=qua,qua=0.25) y\n# constant x1\n";
+  const std::string noDependent = std::string(data) + "rreg\n# constant x1\n";
   const Case cases[] = {
       {"RLS and AR1 reports", fits.c_str(), 0,
        {"Linear Regression - Zezorotion by Recursive Least Squares",
@@ -310,6 +313,12 @@ TEST(BatchPrograms, RecursiveAndAr1Fits) {
        {"##"}},
       {"a likelihood iteration with nothing to go on", stuck.c_str(), 0,
        {"## RHO became NA at iteration 1"}, {}},
+      {"a quantile regression", quantile.c_str(), 0,
+       {"Linear Model - Zezorotion by Quantile(0.25) Regression", "Convergence in",
+        "Function Value"},
+       {"##"}},
+      {"a quantile regression without a dependent variable", noDependent.c_str(), 1,
+       {"## RREG: missing dependent variable"}, {"Function Value"}},
   };
   for (const Case& c : cases) Check(c);
 }

@@ -246,6 +246,23 @@ TEST_F(LinregProgramTest, UnravelsEncodedRegressors) {
   EXPECT_NE(listing.find("B{2}"), std::string::npos) << listing;
 }
 
+// The last regression and an equation supply the dependent variable when the line gives
+// none: the fit is the same and its residuals are those of the same dependent variable.
+TEST_F(LinregProgramTest, DependentVariableFromLastRegressionOrEquation) {
+  Run("LINREG(NOPRINT) Y\n# CONSTANT X Z\n");
+  const std::vector<double> beta = Vector("%BETA");
+  const double rss = Number("%RSS");
+  for (const char* program : {"LINREG(NOPRINT,LAS)\n",
+                              "EQUATION E Y\n# CONSTANT X Z\nLINREG(NOPRINT,EQU=E)\n",
+                              "LINREG(NOPRINT) X\n# CONSTANT Z\nRLS(NOPRINT,EQU=E)\n"}) {
+    EXPECT_EQ(ErrorOf(program), 0) << program;
+    const std::vector<double> b = Vector("%BETA");
+    ASSERT_EQ(b.size(), beta.size()) << program;
+    for (size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(b[i], beta[i], 1e-9) << program;
+    EXPECT_NEAR(Number("%RSS"), rss, 1e-9 * rss) << program;
+  }
+}
+
 // Refusals, each leaving the last regression and %RESIDS as they were.
 TEST_F(LinregProgramTest, RefusalsLeaveTheLastRegression) {
   EXPECT_EQ(ErrorOf("LINREG(LAS) Y\n"), 1401);

@@ -1,6 +1,7 @@
-// Recursive least squares and regression with AR(1) errors, run as programs, against the
-// numbers of variant_reference.R (recursive residuals from lm on growing samples, the AR(1)
-// criteria minimised by optimize, Cochrane-Orcutt iterated to the end).
+// Recursive least squares, regression with AR(1) errors and quantile regression, run as
+// programs, against the numbers of variant_reference.R (recursive residuals from lm on
+// growing samples, the AR(1) criteria minimised by optimize, Cochrane-Orcutt iterated to the
+// end) and rreg_reference.R (rq on engel, the density-scaled standard errors by hand).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,9 +54,11 @@ class VariantTest : public ProgramTest {
   double Ref(const std::string& name) { return refs_.at(name); }
   static std::map<std::string, double> References() {
     std::map<std::string, double> refs;
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/variant_reference.txt");
-    std::string name;
-    for (double v; in >> name >> v;) refs[name] = v;
+    for (const char* file : {"variant_reference.txt", "rreg_reference.txt"}) {
+      std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/" + std::string(file));
+      std::string name;
+      for (double v; in >> name >> v;) refs[name] = v;
+    }
     return refs;
   }
   std::map<std::string, double> refs_ = References();
@@ -281,6 +284,129 @@ TEST_F(VariantTest, Ar1IterationStopsOnNonFiniteRho) {
   const std::string listing = Run("AR1(MET=MAX,NOPRINT) Y 1 2\n# CONSTANT\n");
   EXPECT_NE(listing.find("1951"), std::string::npos) << listing;
   EXPECT_FALSE(IsMissing(Number("%RHO")));
+}
+
+// Least absolute deviations and the lower-quartile fit equal rq; the standard errors are
+// q(1 - q)/f(xi)^2 (X'X)^-1 with the kernel density worked by hand; %FUNCVAL is the sum of
+// absolute residuals for LAD and the sum of the check function for a quantile.
+TEST_F(VariantTest, RregMatchesQuantileRegression) {
+  Load("engel.csv");
+  const struct {
+    const char* program;
+    const char* ref;
+    const char* objective;
+    const char* heading;
+  } cases[] = {
+      {"RREG FOODEXP 1 235 RES\n# CONSTANT INCOME\n", "lad", "lad_abs1",
+       "Linear Model - Zezorotion by Least Absolute Deviations"},
+      {"RREG(MET=QUA,QUA=0.25) FOODEXP 1 235 RES\n# CONSTANT INCOME\n", "q25", "q25_rho1",
+       "Linear Model - Zezorotion by Quantile(0.25) Regression"},
+  };
+  for (const auto& c : cases) {
+    const std::string listing = Run(c.program);
+    ASSERT_EQ(ErrorCode, 0) << listing;
+    EXPECT_NE(listing.find(c.heading), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Convergence in"), std::string::npos) << listing;
+    const std::string r = c.ref;
+    const std::vector<double> b = Vector("%BETA"), se = Vector("%STDERRS");
+    ASSERT_EQ(b.size(), 2u);
+    ASSERT_EQ(se.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      const std::string n = std::to_string(i + 1);
+      EXPECT_NEAR(b[i], Ref(r + "_b" + n), 1e-9 * std::fabs(Ref(r + "_b" + n))) << r;
+      EXPECT_NEAR(se[i], Ref(r + "_se" + n), 1e-8 * Ref(r + "_se" + n)) << r;
+    }
+    EXPECT_NEAR(Number("%EBW"), Ref(r + "_h1"), 1e-9 * Ref(r + "_h1"));
+    EXPECT_NEAR(Number("%FUNCVAL"), Ref(c.objective), 1e-8 * Ref(c.objective));
+    EXPECT_EQ(Integer("%CONVERGED"), 1);
+    EXPECT_EQ(Integer("%NFREE"), 3);
+    EXPECT_EQ(Integer("%NOBS"), 235);
+    const double* y = Data("FOODEXP");
+    const double* x = Data("INCOME");
+    const double* u = Data("RES");
+    ASSERT_NE(u, nullptr);
+    for (long t : {1L, 100L, 235L}) EXPECT_NEAR(u[t], y[t] - b[0] - b[1] * x[t], 1e-8);
+  }
+}
+
+// Options that change the scale or the method, each against a plain median fit: LAD ignores
+// QUA; BAN is the bandwidth used; XXS replaces the scale and frees one parameter less;
+// WEIGHT and SPREAD leave the fit and scale the covariance; the SMPL mask leaves entries out.
+TEST_F(VariantTest, RregScaleAndSampleOptions) {
+  Load("engel.csv");
+  Run("RREG(NOPRINT) FOODEXP\n# CONSTANT INCOME\n");
+  ASSERT_EQ(ErrorCode, 0);
+  const std::vector<double> b = Vector("%BETA"), se = Vector("%STDERRS");
+  Run("RREG(NOPRINT,MET=LAD,QUA=0.25) FOODEXP\n# CONSTANT INCOME\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Vector("%BETA"), b);
+  EXPECT_NEAR(Number("%FUNCVAL"), Ref("lad_abs1"), 1e-8 * Ref("lad_abs1"));
+
+  Run("RREG(NOPRINT,BAN=20) FOODEXP\n# CONSTANT INCOME\n");
+  EXPECT_EQ(Number("%EBW"), 20);
+  EXPECT_NE(Vector("%STDERRS")[0], se[0]);
+
+  Run("RREG(NOPRINT,XXS=4) FOODEXP\n# CONSTANT INCOME\n");
+  ASSERT_EQ(ErrorCode, 0);
+  auto* xx = static_cast<MATRIX*>(Global("%XX"));  // symmetric: the packed lower triangle
+  ASSERT_TRUE(xx != nullptr && xx->data != nullptr && xx->rows == 2);
+  const auto* packed = static_cast<const double*>(xx->data);
+  EXPECT_NEAR(Vector("%STDERRS")[0], std::sqrt(4 * packed[0]), 1e-12);
+  EXPECT_NEAR(Vector("%STDERRS")[1], std::sqrt(4 * packed[2]), 1e-12);
+  EXPECT_EQ(Integer("%NFREE"), 2);
+
+  // Weights and spreads scale X'X only: WEIGHT 2 halves the covariance, SPREAD 4 makes it
+  // four times as large.
+  const struct { const char* option; double factor; } scales[] = {{"WEI=2", 1 / std::sqrt(2)},
+                                                                  {"SPR=4", 2}};
+  for (const auto& c : scales) {
+    Run(("RREG(NOPRINT," + std::string(c.option) + ") FOODEXP\n# CONSTANT INCOME\n").c_str());
+    ASSERT_EQ(ErrorCode, 0) << c.option;
+    EXPECT_EQ(Vector("%BETA"), b) << c.option;
+    for (int i = 0; i < 2; ++i)
+      EXPECT_NEAR(Vector("%STDERRS")[i], se[i] * c.factor, 1e-9 * se[i]) << c.option;
+  }
+
+  Run("RREG(NOPRINT,SMP=T<=100) FOODEXP 1 235 RS\n# CONSTANT INCOME\n"
+      "RREG(NOPRINT) FOODEXP 1 100 RF\n# CONSTANT INCOME\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Integer("%NOBS"), 100);
+  EXPECT_TRUE(IsMissing(Data("RS")[101]));
+  EXPECT_EQ(Data("RS")[50], Data("RF")[50]);
+}
+
+// The fit is re-run from the last regression's list and its dependent variable; the
+// equation form saves the fitted model; an iteration limit of 1 leaves the fit unconverged,
+// said in the report and in %CONVERGED. Missing or impossible arguments are refused with
+// their numbered messages.
+TEST_F(VariantTest, RregLastRegressionLimitAndRefusals) {
+  Load("engel.csv");
+  Run("RREG(NOPRINT) FOODEXP\n# CONSTANT INCOME\n");
+  const std::vector<double> b = Vector("%BETA");
+  Run("LINREG(NOPRINT) FOODEXP\n# CONSTANT INCOME\nRREG(NOPRINT,LAS,DEF=EQ) \n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Vector("%BETA"), b);
+  auto* eq = static_cast<EQUATION*>(Global("EQ"));
+  ASSERT_NE(eq, nullptr);
+  ASSERT_EQ(eq->count, 2);
+  EXPECT_EQ(eq->Coefficients()[1], b[1]);
+
+  const std::string listing = Run("RREG(ITE=1) FOODEXP\n# CONSTANT INCOME\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_NE(listing.find("NO CONVERGENCE IN 1 ITERATIONS"), std::string::npos) << listing;
+  EXPECT_EQ(Integer("%CONVERGED"), 0);
+
+  const struct { const char* program; int code; } refusals[] = {
+      {"RREG(NOPRINT)\n# CONSTANT INCOME\n", 403},
+      {"RELEASE(REGRESSION)\nRREG(NOPRINT,LAS)\n", 1401},
+      {"RREG(NOPRINT,MET=QUA,QUA=1.5) FOODEXP\n# CONSTANT INCOME\n", 1502},
+      {"RREG(NOPRINT,BAN=0) FOODEXP\n# CONSTANT INCOME\n", 1502},
+      {"RREG(NOPRINT) FOODEXP 1 1\n# CONSTANT INCOME\n", 1416},
+  };
+  for (const auto& c : refusals) {
+    Run(c.program);
+    EXPECT_EQ(ErrorCode, c.code) << c.program;
+  }
 }
 
 }  // namespace

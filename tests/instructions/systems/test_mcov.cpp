@@ -207,5 +207,27 @@ TEST_F(McovTest, AsymmetricWindowAndRefusals) {
   }
 }
 
+// Without residual series and lags the kept matrix is the plain cross-product matrix, so
+// least squares from it equals least squares on the data, also after a fresh start; centred
+// moments keep no means to undo the centring and are refused.
+TEST_F(McovTest, KeptMatrixServesLeastSquares) {
+  ASSERT_EQ(CMoment.Style, kCMomUnusable);
+  Run("LINREG(NOPRINT) Z\n# CONSTANT X\nCOMPUTE B0=%BETA(1)\nCOMPUTE B1=%BETA(2)\n"
+      "MCOV\n# CONSTANT X Z\nLINREG(CMO,NOPRINT) Z\n# CONSTANT X\n");
+  ASSERT_EQ(ErrorCode, 0);
+  auto* beta = static_cast<MATRIX*>(Global("%BETA"));
+  ASSERT_TRUE(beta != nullptr && beta->data != nullptr);
+  const auto* b = static_cast<const double*>(beta->data);
+  EXPECT_NEAR(b[0], Number("B0"), 1e-9 * std::fabs(Number("B0")));
+  EXPECT_NEAR(b[1], Number("B1"), 1e-9 * std::fabs(Number("B1")));
+  for (const char* centred : {"MCOV(CEN)\n# CONSTANT X Z\n",
+                              "DECLARE VECTOR M(3)\nCOMPUTE M=||1,2,3||\nMCOV(ZUM=M)\n# CONSTANT X Z\n"}) {
+    Run(centred);
+    ASSERT_EQ(ErrorCode, 0) << centred;
+    Run("LINREG(CMO,NOPRINT) Z\n# CONSTANT X\n");
+    EXPECT_EQ(ErrorCode, 1402) << centred;
+  }
+}
+
 }  // namespace
 }  // namespace zota::test
