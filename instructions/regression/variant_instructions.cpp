@@ -9,6 +9,8 @@ InstructionFamily RegressionVariantFamily() {
   static constexpr InstructionRow rows[] = {
       {kInstrRls, RLSInstruction},
       {kInstrAr1, AR1Instruction},
+      {kInstrStwise, StwiseInstruction},
+      {kInstrPls, PLSInstruction},
   };
   return rows;
 }

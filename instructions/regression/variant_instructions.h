@@ -1,4 +1,5 @@
-// Least-squares variants: AR(1) errors and recursive least squares.
+// Least-squares variants: AR(1) errors, recursive least squares, stepwise selection and
+// penalised least squares.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@ namespace zota {
 
 void RLSInstruction();
 void AR1Instruction();
+void StwiseInstruction();
+void PLSInstruction();
 
 // A real series' values for entry t at index t - lag; null for the constant, read as 1.
 inline double* VariantLaggedData(SERIES* s, int64_t lag) {
