@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "language/workspace/matrix.h"
+#include "reports/regression_info.h"
 #include "../program_test_support.h"
 
 namespace zota::test {
@@ -107,6 +108,28 @@ TEST_F(SelectionTest, StepwiseLevelsAreThePartialFSignificances) {
   EXPECT_EQ(Integer("%NOBS"), n_);
   EXPECT_EQ(Data("COEFS")[6], Vector("%BETA")[5]);
   EXPECT_FALSE(IsMissing(Data("RES")[1]));
+}
+
+// With every candidate forced, the final fit is LINREG's on the same card, whatever the
+// weights, spread or robust covariance.
+TEST_F(SelectionTest, FinalFitIsLeastSquaresUnderEveryWeighting) {
+  LoadMroz();
+  const char* options[] = {"", "WEI=EDUC,", "SPR=EDUC+1,", "ROB,", "ROB,LWI=NEW,LAG=3,",
+                           "ROB,CLU=%MOD(T,7),"};
+  for (const char* o : options) {
+    Run((std::string("LINREG(") + o + "NOPRINT) LWAGE\n" + kMrozCard).c_str());
+    ASSERT_EQ(ErrorCode, 0) << o;
+    const std::vector<double> b = Vector("%BETA"), se = Vector("%STDERRS");
+    ASSERT_EQ(se.size(), 6u) << o;
+    Run((std::string("STWISE(") + o + "FOR=6,NOPRINT) LWAGE\n" + kMrozCard).c_str());
+    ASSERT_EQ(ErrorCode, 0) << o;
+    const std::vector<double> sb = Vector("%BETA"), sse = Vector("%STDERRS");
+    ASSERT_EQ(sse.size(), 6u) << o;
+    for (size_t i = 0; i < 6; ++i) {
+      EXPECT_NEAR(sb[i], b[i], 1e-8 * std::max(1.0, std::fabs(b[i]))) << o << i;
+      EXPECT_NEAR(sse[i], se[i], 1e-8 * se[i]) << o << i;
+    }
+  }
 }
 
 // General to specific tests from the last candidate down, never into the forced three, even
@@ -298,15 +321,20 @@ TEST_F(SelectionTest, CycleLimitIsReportedNotConverged) {
 // constant; LAS with them has a slot for it too.
 TEST_F(SelectionTest, CentredMomentsRecoverTheIntercept) {
   LoadMroz();
-  std::string listing = Run("CMOMENT(CEN,NOPRINT)\n# EDUC EXPER LWAGE\n"
-                            "PLS(CMO,PEN=L2,LAM=0,CVC=1E-15,ITE=100000) LWAGE\n# EDUC EXPER\n");
-  ASSERT_EQ(ErrorCode, 0) << listing;
-  const std::vector<double> b = Vector("%BETA");
-  ASSERT_EQ(b.size(), 3u);
-  EXPECT_NEAR(b[0], Ref("centred_b2"), 1e-8);
-  EXPECT_NEAR(b[1], Ref("centred_b3"), 1e-8);
-  EXPECT_NEAR(b[2], Ref("centred_b1"), 1e-8);
-  EXPECT_NE(listing.find("Constant"), std::string::npos) << listing;
+  std::string listing;
+  for (const char* style : {"CEN", "COR"}) {
+    listing = Run((std::string("CMOMENT(") + style +
+                   ",NOPRINT)\n# EDUC EXPER LWAGE\n"
+                   "PLS(CMO,PEN=L2,LAM=0,CVC=1E-15,ITE=100000) LWAGE\n# EDUC EXPER\n")
+                      .c_str());
+    ASSERT_EQ(ErrorCode, 0) << listing;
+    const std::vector<double> b = Vector("%BETA");
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_NEAR(b[0], Ref("centred_b2"), 1e-8) << style;
+    EXPECT_NEAR(b[1], Ref("centred_b3"), 1e-8) << style;
+    EXPECT_NEAR(b[2], Ref("centred_b1"), 1e-8) << style;
+    EXPECT_NE(listing.find("Constant"), std::string::npos) << listing;
+  }
 
   listing = Run("LINREG(NOPRINT) LWAGE\n# EDUC EXPER\n"
                 "PLS(LAS,CMO,PEN=L2,LAM=0,CVC=1E-15,ITE=100000,NOPRINT)\n");
@@ -330,13 +358,26 @@ TEST_F(SelectionTest, PenalisedRefusals) {
       {"PLS(LAM=1,SCA=U) LWAGE\n# CONSTANT EDUC\n", 605},
       {"PLS(LAM=1,INI=V) LWAGE\n# CONSTANT EDUC\n", 601},
       {"PLS(LAM=1,CMO) LWAGE\n# CONSTANT EDUC\n", 1405},
+      {"PLS(LAM=1,SHU=FAR) LWAGE\n# CONSTANT EDUC\n", 1502},
   };
+  Run("DECLARE SERIES[INTEGER] FAR REV\nGSET FAR = 429\nGSET REV = 429-T\n");
+  ASSERT_EQ(ErrorCode, 0);
   Run("CMOMENT(NOPRINT)\n# EDUC LWAGE\n");
   ASSERT_EQ(ErrorCode, 0);
   for (const auto& c : cases) {
     const std::string listing = Run(c.program);
     EXPECT_EQ(ErrorCode, c.code) << c.program << listing;
   }
+  REGRESSIONINFO::ForgetSaved();
+  Run("PLS(LAS,LAM=1) LWAGE\n");
+  EXPECT_EQ(ErrorCode, 1401);
+
+  // A reversed entry map reads the same sample in the other order: the same fit, each
+  // residual at its own entry.
+  Run("PLS(LAM=1,NOPRINT) LWAGE 1 428 RA\n# CONSTANT EDUC\n"
+      "PLS(LAM=1,NOPRINT,SHU=REV) LWAGE 1 428 RB\n# CONSTANT EDUC\n");
+  ASSERT_EQ(ErrorCode, 0);
+  for (long t = 1; t <= n_; ++t) ASSERT_NEAR(Data("RA")[t], Data("RB")[t], 1e-9) << t;
 }
 
 }  // namespace
