@@ -44,15 +44,4 @@ void PenalizedFit(PENALIZEDFIT* f) {
   }
 }
 
-long DropZeroCoefficients(VARLAG* table, double* coefficients, long count) {
-  long kept = 0;
-  for (long i = 0; i < count; ++i) {
-    if (coefficients[i] == 0) continue;
-    table[kept] = table[i];
-    coefficients[kept] = coefficients[i];
-    ++kept;
-  }
-  return kept;
-}
-
 }  // namespace zota

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "reports/regression_info.h"
-
 namespace zota {
 
 // A plain record filled by the caller. Arrays of k (k + 1 for the coefficients) doubles.
@@ -35,9 +33,5 @@ struct PENALIZEDFIT {
 // Divides the moments by scaleBy when given, solves, scales the coefficients back and, with
 // centred moments, appends the intercept ybar - sum b_i xbar_i as coefficient k.
 void PenalizedFit(PENALIZEDFIT* f);
-
-// Drops the coefficients that are exactly 0 with their table entries, keeping the order;
-// returns the count left.
-long DropZeroCoefficients(VARLAG* table, double* coefficients, long count);
 
 }  // namespace zota

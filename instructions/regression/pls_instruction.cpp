@@ -122,6 +122,19 @@ double KeptScale(long position) {
   return IsMissing(s) || s == 0 ? 1.0 : s;
 }
 
+// Drops the coefficients that are exactly 0 with their table entries, keeping the order;
+// returns the count left.
+long DropZeroCoefficients(VARLAG* table, double* coefficients, long count) {
+  long kept = 0;
+  for (long i = 0; i < count; ++i) {
+    if (coefficients[i] == 0) continue;
+    table[kept] = table[i];
+    coefficients[kept] = coefficients[i];
+    ++kept;
+  }
+  return kept;
+}
+
 }  // namespace
 
 void PLSInstruction() {

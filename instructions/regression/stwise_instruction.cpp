@@ -1,6 +1,7 @@
 // STWISE: chooses regressors out of a candidate card by partial F tests, prints a line for
 // each step, then fits, reports and keeps least squares on the chosen set. The selection and
 // the fit only read the data; the outputs are written after everything that can refuse.
+#include <cmath>
 #include <cstring>
 
 #include "base/dateinfo.h"
@@ -57,6 +58,29 @@ int32_t SelectionMethod(int64_t choice) {
     default:
       return kSelectStepwise;
   }
+}
+
+// The robust choices past the lag windows: the heteroscedasticity-consistent forms.
+constexpr int kWindowHC1 = kWindowWhite + 1;
+constexpr int kWindowHC2 = kWindowWhite + 2;
+
+// HC(2) residuals: u_t / sqrt(1 - h_t), h_t the leverage x_t'(X'X)^-1 x_t of the entry.
+double* LeverageAdjusted(const REGRESSIONINFO& r, const double* residuals, const RANGEINFO& range) {
+  const long k = long(r.NReg);
+  double* out = TempDoubles(long(range.end + 1));
+  double* row = TempDoubles(k);
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    out[t] = residuals[t];
+    if (IsMissing(residuals[t]) || !range.InSample(t) || !ExtractEntry(r.Extractor, long(t), row))
+      continue;
+    double s = 1;
+    if (range.weights != nullptr) s *= std::sqrt(range.weights[t]);
+    if (range.spread != nullptr) s /= std::sqrt(range.spread[t]);
+    for (long i = 0; i < k; ++i) row[i] *= s;
+    const double h = PackedQuadratic(r.CrossProducts, row, row, k);
+    out[t] = h < 1 ? residuals[t] / std::sqrt(1 - h) : missing;
+  }
+  return out;
 }
 
 long PanelPeriods() {
@@ -186,7 +210,16 @@ void StwiseInstruction() {
     gmm.SetupBlocks(kept, kept);
     gmm.instruments = r.Extractor;
     gmm.RobustSetup(r.CrossProducts);
-    ComputeLSRobustCovariance(r.CrossProducts, residuals, &r.Extractor, range, &gmm);
+    double* u = residuals;
+    if (r.Covariance[1].window == kWindowHC2) u = LeverageAdjusted(r, residuals, range);
+    ComputeLSRobustCovariance(r.CrossProducts, u, &r.Extractor, range, &gmm);
+    if (r.Covariance[1].window == kWindowHC1) {
+      // With no degrees of freedom left the factor does not exist: no standard errors.
+      const double left = double(used - kept - dfc);
+      const double f = left > 0 ? double(used) / left : missing;
+      for (long i = 0; i < PackedSize(kept); ++i)
+        r.CrossProducts[i] = IsMissing(f) ? missing : r.CrossProducts[i] * f;
+    }
     r.StatisticType = 2;
   }
 

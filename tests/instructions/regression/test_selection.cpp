@@ -115,7 +115,7 @@ TEST_F(SelectionTest, StepwiseLevelsAreThePartialFSignificances) {
 TEST_F(SelectionTest, FinalFitIsLeastSquaresUnderEveryWeighting) {
   LoadMroz();
   const char* options[] = {"", "WEI=EDUC,", "SPR=EDUC+1,", "ROB,", "ROB,LWI=NEW,LAG=3,",
-                           "ROB,CLU=%MOD(T,7),"};
+                           "ROB,CLU=%MOD(T,7),", "ROB,LWI=HC1,", "ROB,LWI=HC2,"};
   for (const char* o : options) {
     Run((std::string("LINREG(") + o + "NOPRINT) LWAGE\n" + kMrozCard).c_str());
     ASSERT_EQ(ErrorCode, 0) << o;
