@@ -42,13 +42,13 @@ Vec Moments(long k, long n) {
 void StepwiseSixtyCandidates(benchmark::State& state) {
   const long k = 60, size = k + 1;
   const Vec moments = Moments(k, 2000);
-  Vec m(moments.size()), diagonal(static_cast<size_t>(size));
+  Vec m(moments.size());
   std::vector<int16_t> in(static_cast<size_t>(size));
   zota::STEPWISESELECTION s;
   long chosen = 0;
   for (auto _ : state) {
     std::copy(moments.begin(), moments.end(), m.begin());
-    s.m = m.data(), s.diagonal = diagonal.data(), s.in = in.data();
+    s.m = m.data(), s.in = in.data();
     s.k = k, s.n = 2000, s.enter = 0.05, s.stay = 0.05;
     zota::StepwiseSelect(&s);
     chosen = s.included;

@@ -12,11 +12,8 @@ namespace zota {
 
 namespace {
 
-// A pivot at or below this is zero whatever the scale.
+// A pivot at or below this is zero: its candidate is a combination of those in.
 constexpr double kZeroPivot = 1e-20;
-// A candidate whose remaining sum of squares is this small a part of its own is a linear
-// combination of those in: sweeping such a rounding residue in would turn noise into fit.
-constexpr double kCollinearShare = 1e-12;
 
 // The corner m[0][0] as sweeping on p would leave it, by the same operations in the same
 // order as SweepPivot, so a trial and the sweep taken agree to the last bit.
@@ -33,11 +30,8 @@ struct Selection {
   STEPWISESELECTION* s;
   long size;
 
-  double EnterThreshold(long p) const {
-    return std::max(kZeroPivot, kCollinearShare * s->diagonal[p]);
-  }
   void Enter(long p) {
-    SweepPivot(s->m, size, p, EnterThreshold(p));
+    SweepPivot(s->m, size, p, kZeroPivot);
     s->in[p] = 1;
     ++s->included;
   }
@@ -56,7 +50,7 @@ struct Selection {
     long chosen = 0;
     for (long p = 1; p <= s->k; ++p) {
       if (s->in[p]) continue;
-      const double reduction = rss0 - TrialCorner(s->m, size, p, EnterThreshold(p));
+      const double reduction = rss0 - TrialCorner(s->m, size, p, kZeroPivot);
       if (reduction > best) {  // strictly: ties stay with the earlier candidate
         best = reduction;
         chosen = p;
@@ -147,7 +141,6 @@ void SweepPivot(double* m, long size, long p, double zeroBelow) {
 
 bool StepwiseSelect(STEPWISESELECTION* s) {
   Selection run{s, s->k + 1};
-  for (long p = 0; p <= s->k; ++p) s->diagonal[p] = s->m[p * run.size + p];
   s->force = std::clamp(s->force, 0L, s->k);
   s->included = 0;
   const bool all = s->method == kSelectBackward || s->method == kSelectGeneralToSpecific;

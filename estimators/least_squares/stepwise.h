@@ -24,7 +24,6 @@ enum : int32_t {
 // A plain record filled by the caller; the matrix and flags are changed in place.
 struct STEPWISESELECTION {
   double* m = nullptr;      // (k+1) x (k+1), row-major: sum of w z z', z = (y, x1..xk)
-  double* diagonal = nullptr;  // k+1 work doubles: the unswept diagonal
   int16_t* in = nullptr;    // k+1 flags, position 0 unused; out: the selected set
   long k = 0;
   double n = 0;             // observations less the degrees-of-freedom correction

@@ -140,7 +140,6 @@ void StwiseInstruction() {
 
   STEPWISESELECTION select;
   select.m = m;
-  select.diagonal = TempDoubles(size);
   select.in = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(size), sizeof(int16_t)));
   select.k = k;
   select.n = double(used - dfc);

@@ -156,7 +156,7 @@ TEST_F(SelectionTest, GeneralToSpecificStopsAtTheForcedSet) {
 // left enters with P = 0.
 TEST_F(SelectionTest, TiesDuplicatesAndExactFits) {
   Run("ALLOCATE 8\n"
-      "SET A = %IF(%MOD(T,2)==1,1,0)\nSET B = 1-A\nSET A2 = A\n"
+      "SET A = %IF(%MOD(T,2)==1,1,0)\nSET B = 1-A\nSET A2 = A\nSET C = 0.1*A+0.7*B\n"
       "SET E = %IF(%MOD(T+3,4)<2,1,-1)\n"
       "SET Y = 2*A+2*B+E\nSET YX = 2*A+3*B\n");
   ASSERT_EQ(ErrorCode, 0);
@@ -167,6 +167,7 @@ TEST_F(SelectionTest, TiesDuplicatesAndExactFits) {
       {"STWISE(MET=FOR,SLE=0.99) Y\n# B A A2\n", {"In B", "In A"}},
       {"STWISE(MET=FOR,SLE=0.99) Y\n# A2 B A\n", {"In A2", "In B"}},
       {"STWISE(MET=BAC,SLS=0.2) Y\n# A B A2\n", {"Out A2 1.000000"}},
+      {"STWISE(MET=BAC,SLS=0.2) Y\n# A B C\n", {"Out C 1.000000"}},
       {"STWISE(SLE=0.5) YX\n# A B\n", {"In B", "In A 0.000000"}},
   };
   for (const auto& c : cases) {
