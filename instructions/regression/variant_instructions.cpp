@@ -12,6 +12,8 @@ InstructionFamily RegressionVariantFamily() {
       {kInstrNpreg, NPRegInstruction},
       {kInstrSweep, SweepInstruction},
       {kInstrRreg, RRegInstruction},
+      {kInstrStwise, StwiseInstruction},
+      {kInstrPls, PLSInstruction},
   };
   return rows;
 }

@@ -1,5 +1,6 @@
 // Least-squares variants: AR(1) errors, recursive least squares, quantile regression,
-// nonparametric regression on a grid and multi-target sweeps.
+// nonparametric regression on a grid, multi-target sweeps, stepwise selection and
+// penalised least squares.
 #pragma once
 
 #include <cstdint>
@@ -14,5 +15,7 @@ void AR1Instruction();
 void NPRegInstruction();
 void SweepInstruction();
 void RRegInstruction();
+void StwiseInstruction();
+void PLSInstruction();
 
 }  // namespace zota

@@ -1,0 +1,348 @@
+// PLS: penalised least squares (lasso or ridge) on the cross-product moments of the data or
+// of the kept cross-moment matrix. The handler fixes the regressors and the sample, poses
+// the moments, lets the estimator solve them, and writes the report and results last, so a
+// refused PLS changes nothing.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "base/memory.h"
+#include "base/messages.h"
+#include "estimators/least_squares/lasso.h"
+#include "estimators/least_squares/penalized_fit.h"
+#include "estimators/least_squares/regression_residuals.h"
+#include "estimators/work_arrays.h"
+#include "instructions/regression/regressor_list.h"
+#include "instructions/regression/residual_series.h"
+#include "instructions/regression/variant_instructions.h"
+#include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
+#include "language/workspace/cross_moment.h"
+#include "language/workspace/equation.h"
+#include "language/workspace/frml.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/range.h"
+#include "language/workspace/series.h"
+#include "language/workspace/series_generate.h"
+#include "language/workspace/symbol_table.h"
+#include "numerics/optimisers/cross_products.h"
+#include "numerics/optimisers/optimiser_record.h"
+#include "reports/regression_report.h"
+#include "reports/regression_results.h"
+#include "reports/regressor_labels.h"
+
+namespace zota {
+
+namespace {
+
+// A VECTOR option of k values, k x 1, copied so the solve never writes the user's array.
+double* VectorOption(int slot, long k) {
+  auto* v = OptionObject<MATRIX>(slot);
+  if (v == nullptr) error(msg::kArrayUnusable);
+  if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+  if (!(v->rows == k && v->columns <= 1))
+    error(msg::kWrongDimensions, int(k), 1, int(v->rows), int(v->columns));
+  double* copy = TempDoubles(k);
+  std::memcpy(copy, v->data, sizeof(double) * size_t(k));
+  return copy;
+}
+
+// The entry map over the range; every value must be an entry of the range where the
+// regressors and the dependent variable have data, since residuals are stored there.
+int64_t* ShuffleMap(SERIES* s, const RANGE& range, const VARLAG* table, long k, SERIES* dep) {
+  if (s == nullptr) error(msg::kSeriesDoesNotExist);
+  SERIES::ExtendRange(s, range, "Using");
+  auto* map = static_cast<int64_t*>(
+      EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int64_t)));
+  auto inside = [](SERIES* x, int64_t i) {
+    return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
+  };
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    int64_t v = 0;
+    if (s->elementType == 2) {
+      const double d = reinterpret_cast<double*>(s->data)[t];
+      if (IsMissing(d) || d != std::floor(d) || std::fabs(d) > 4e18)
+        ArgumentOutOfRange("SHUFFLE entry", IsMissing(d) ? -1 : d, "an entry with data");
+      v = int64_t(d);
+    } else {
+      v = reinterpret_cast<int64_t*>(s->data)[t];
+    }
+    bool ok = v >= range.start && v <= range.end && inside(dep, v);
+    for (long i = 0; ok && i < k; ++i) ok = inside(table[i].series, v - table[i].lag);
+    if (!ok) ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry with data");
+    map[t] = v;
+  }
+  return map;
+}
+
+// The sample the kept cross moments were built over. Centred and correlation moments serve
+// here too; a matrix that %CMOM no longer shows does not.
+void KeptSample(RANGE* range) {
+  HASHENTRY* e = hashGlobal != nullptr ? hashGlobal->Find("%CMOM") : nullptr;
+  auto* shown = e != nullptr ? static_cast<MATRIX*>(e->value) : nullptr;
+  if ((CMoment.Style & kCMomUnusable) || CMoment.Count == 0 || CMoment.Matrix == nullptr ||
+      shown == nullptr || shown->data != CMoment.Matrix || shown->rows != CMoment.Count)
+    error(msg::kCrossMomentUnusable);
+  range->start = CMoment.Start;
+  range->end = CMoment.End;
+  range->open = 0;
+  range->smpl = nullptr;
+  range->spread = range->weights = nullptr;
+  range->map = nullptr;
+  if (CMoment.SavedSample != nullptr) range->SMPLExpand(CMoment.SavedSample);
+  const long n = long(CMoment.End + 1);
+  if (CMoment.Spread != nullptr) {
+    range->spread = TempDoubles(n);
+    for (int64_t t = CMoment.Start; t <= CMoment.End; ++t) range->spread[t] = CMoment.Spread[t];
+  }
+  if (CMoment.Weights != nullptr) {
+    range->weights = TempDoubles(n);
+    for (int64_t t = CMoment.Start; t <= CMoment.End; ++t) range->weights[t] = CMoment.Weights[t];
+  }
+  if (CMoment.Shuffle != nullptr) {
+    range->map = static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(int64_t)));
+    for (int64_t t = CMoment.Start; t <= CMoment.End; ++t) range->map[t] = CMoment.Shuffle[t];
+  }
+}
+
+// Where a variable sits in the kept table; 1405 with its label when it is not there.
+long KeptPosition(const VARLAG& v, bool dependent) {
+  for (int64_t i = 0; i < CMoment.Count; ++i)
+    if (CMoment.Table[i].series == v.series && CMoment.Table[i].lag == v.lag) return long(i);
+  char label[kRegressorLabelBytes];
+  RegressorLabel(v, label);
+  if (dependent) label[16] = '\0';
+  error(msg::kNotInCrossMoment, label);
+}
+
+// A scale that no variation gave (missing) leaves a zero row: any factor serves, 1 keeps
+// the coefficient as solved.
+double KeptScale(long position) {
+  const double s = CMoment.Scales[position];
+  return IsMissing(s) || s == 0 ? 1.0 : s;
+}
+
+// Drops the coefficients that are exactly 0 with their table entries, keeping the order;
+// returns the count left.
+long DropZeroCoefficients(VARLAG* table, double* coefficients, long count) {
+  long kept = 0;
+  for (long i = 0; i < count; ++i) {
+    if (coefficients[i] == 0) continue;
+    table[kept] = table[i];
+    coefficients[kept] = coefficients[i];
+    ++kept;
+  }
+  return kept;
+}
+
+}  // namespace
+
+void PLSInstruction() {
+  SERIES* dependent = ParamSeries(1);
+  auto* equation = OptionObject<EQUATION>(kPlsOptEqu);
+  if (equation == EQUATION::kNotGiven) equation = nullptr;
+  REGRESSIONINFO r;
+  SetupRegressionVariables(r, dependent, equation, OptionInteger(kPlsOptLas) == 1,
+                           long(OptionInteger(kPlsOptEnt)), "PLS");
+  dependent = r.Dependent;
+  const long k = long(r.NReg);
+  if (!OptionGiven(kPlsOptLam)) ArgumentMissing("PLS", "LAM");
+  const double lambda = OptionReal(kPlsOptLam, missing);
+  if (IsMissing(lambda) || !std::isfinite(lambda) || lambda < 0)
+    ArgumentOutOfRange("LAMBDA", IsMissing(lambda) ? -1 : lambda, "0 or above");
+
+  // One slot past the regressors holds the constant, for an intercept recovered from
+  // centred moments; it is reserved whatever supplied the regressors.
+  {
+    VARLAG* given = r.Table;
+    r.NReg = k + 1;
+    r.SetupBlocks(0);
+    if (k > 0) std::memcpy(r.Table, given, sizeof(VARLAG) * size_t(k));
+    r.Table[k] = VARLAG{SERIES::GetHandle(0), 0};
+    r.NReg = k;
+  }
+
+  // The sample.
+  const bool kept = OptionInteger(kPlsOptCmo) == 1;
+  const ParamEntries entries = ParamRange(2);
+  RANGE range(entries.start, entries.end);
+  if (kept) {
+    KeptSample(&range);
+  } else {
+    range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
+    range.RefineFromSeriesLag(dependent, 0);
+    for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+    range.Validate();
+    range.SMPLSetFromFRML(OptionObject<int64_t>(kPlsOptSmp));
+    range.SMPLRefineFromSeriesLag(dependent, 0);
+    for (long i = 0; i < k; ++i)
+      range.SMPLRefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+    if (OptionGiven(kPlsOptSpr))
+      range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kPlsOptSpr),
+                                            kSmplDropNonPositive);
+    if (OptionGiven(kPlsOptWei))
+      range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kPlsOptWei),
+                                             kSmplDropMissing);
+    range.Validate();
+    if (OptionGiven(kPlsOptShu))
+      range.map = ShuffleMap(OptionObject<SERIES>(kPlsOptShu), range, r.Table, k, dependent);
+  }
+
+  // Data and the extractor, over the regressors and the constant slot.
+  for (long i = 0; i <= k; ++i) r.DataPointers[i] = RegressionLaggedData(r.Table[i].series, r.Table[i].lag);
+  r.DependentData = RegressionLaggedData(dependent, 0);
+  if (r.DependentData == nullptr) error(msg::kSeriesDoesNotExist);
+  r.Extractor.count = k + 1;
+  r.Extractor.data = r.DataPointers;
+  r.Extractor.extractFunc = LinearExtract;
+  if (range.smpl != nullptr) {
+    r.Extractor.smplFunc = StdSMPLFunc;
+    r.Extractor.smplData = range.smpl;
+  }
+  if (range.map != nullptr) {
+    r.Extractor.remapFunc = StdRemapFunc;
+    r.Extractor.remapData = range.map;
+  }
+
+  // The moments as posed.
+  PENALIZEDFIT fit;
+  fit.k = k;
+  fit.xx = TempDoubles(PackedSize(k));
+  fit.xy = TempDoubles(k);
+  double* scales = nullptr;
+  if (kept) {
+    long* at = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(k + 1), sizeof(long)));
+    for (long i = 0; i < k; ++i) at[i] = KeptPosition(r.Table[i], false);
+    const long y = KeptPosition(VARLAG{dependent, 0}, true);
+    const double* c = CMoment.Matrix;
+    for (long i = 0; i < k; ++i) {
+      for (long j = 0; j <= i; ++j) fit.xx[PackedIndex(i, j)] = c[PackedIndex(at[i], at[j])];
+      fit.xy[i] = c[PackedIndex(at[i], y)];
+    }
+    if (CMoment.Style & kCMomCentred) {
+      double* means = TempDoubles(k);
+      for (long i = 0; i < k; ++i) means[i] = CMoment.Means[at[i]];
+      fit.means = means;
+      fit.yMean = CMoment.Means[y];
+    }
+    if ((CMoment.Style & kCMomCorrelation) == kCMomCorrelation) {
+      scales = TempDoubles(k);
+      for (long i = 0; i < k; ++i) scales[i] = KeptScale(at[i]);
+      fit.yScale = KeptScale(y);
+    }
+  } else {
+    double* row = TempDoubles(k + 1);
+    ComputeXX(fit.xx, nullptr, r.Extractor, k, row, range, 0);
+    ComputeXY(fit.xy, r.Extractor, k, row, range, r.DependentData);
+  }
+  if (OptionGiven(kPlsOptSca)) {
+    double* user = VectorOption(kPlsOptSca, k);
+    for (long i = 0; i < k; ++i)
+      if (IsMissing(user[i]) || !std::isfinite(user[i]) || user[i] == 0)
+        ArgumentOutOfRange("SCALE factor", IsMissing(user[i]) ? -1 : user[i], "nonzero");
+    fit.scaleBy = user;
+    // The user's factors apply on top of any the kept moments carry.
+    if (scales == nullptr) {
+      scales = user;
+    } else {
+      for (long i = 0; i < k; ++i) scales[i] *= user[i];
+    }
+  }
+  fit.scales = scales;
+
+  fit.lambda = lambda;
+  fit.penalty = OptionInteger(kPlsOptPen) == 2 ? kPenaltyL2 : kPenaltyL1;
+  fit.weights = OptionGiven(kPlsOptPw) ? VectorOption(kPlsOptPw, k) : nullptr;
+  fit.coefficients = r.Coefficients;
+  for (long i = 0; i <= k; ++i) fit.coefficients[i] = 0;
+  if (OptionGiven(kPlsOptIni)) {
+    const double* start = VectorOption(kPlsOptIni, k);
+    std::memcpy(fit.coefficients, start, sizeof(double) * size_t(k));
+  }
+  fit.cycleLimit = int32_t(OptionInteger(kPlsOptIte));
+  fit.tolerance = baseNonlin.cvcrit;
+  const double cvc = OptionReal(kPlsOptCvc, missing);
+  if (OptionGiven(kPlsOptCvc) && !IsMissing(cvc) && std::isfinite(cvc)) fit.tolerance = cvc;
+  PenalizedFit(&fit);
+
+  NONLININFO nl;
+  nl.CopySettings(baseNonlin);
+  nl.cvcrit = fit.tolerance;
+  nl.trace = OptionInteger(kPlsOptTra) == 1 ? 1 : 0;
+  nl.n = k;
+  nl.iterations = fit.cycles;
+  nl.critValue = fit.lastChange;
+  nl.status = fit.converged ? 1 : 0;
+
+  // Residuals over every regressor kept, the intercept included.
+  long count = fit.count;
+  double* residuals = TempDoubles(long(range.end + 1));
+  for (int64_t t = 0; t <= range.end; ++t) residuals[t] = missing;
+  RegressionComputeResiduals(residuals, r.DependentData, r.Extractor, r.Coefficients, count,
+                             r.RowBuffer, range);
+  if (OptionInteger(kPlsOptSel) == 1 && fit.penalty == kPenaltyL1)
+    count = DropZeroCoefficients(r.Table, r.Coefficients, count);
+  for (long i = 0; i < count; ++i) r.DataPointers[i] = RegressionLaggedData(r.Table[i].series, r.Table[i].lag);
+  r.Extractor.count = count;
+
+  r.NReg = count;
+  RegressorLabels(r.Table, count, r.Labels);
+  // No coefficient covariance exists: what a later reader takes for one is missing.
+  for (long i = 0; i < PackedSize(k + 1); ++i) r.CrossProducts[i] = missing;
+  r.KindFlags = kRegAllLinear & ~kRegRestrictable;
+  r.LeastSquares = 1;
+  r.HaveCovariance = 0;
+  r.VarianceTreatment = 0;
+  r.DFCorrection = 0;
+  r.SecondCorrection = 0;
+  r.LogL = missing;
+  r.NFree = count;
+  r.Rank = count;
+  r.Range = range;
+  int64_t used = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) used += range.InSample(t) ? 1 : 0;
+  r.NObs = used;
+
+  // Everything that can refuse has run: the report and the results from here on.
+  const bool l1 = fit.penalty == kPenaltyL1;
+  REGOUT out;
+  out.Header(&r, OptionInteger(kPlsOptPri) == 1 ? TRUE : FALSE, OptionText(kPlsOptTit),
+             "Penalized Least Squares", l1 ? "L1/LASSO" : "L2/Ridge");
+  char text[128];
+  std::snprintf(text, sizeof text, "%s Penalty with Lambda=%.7lg", l1 ? "L1(LASSO)" : "L2(Ridge)",
+                lambda);
+  out.InsertMultiLine(text);
+  char closing[kFinalMessageSize];
+  if (nl.FinalMessage(closing, sizeof closing)) out.InsertMultiLine(closing);
+  out.ShowDepvar(&r, TRUE);
+  out.ComputeSums(&r, residuals, r.DependentData, range);
+  out.ObsStatistics(&r, range, TRUE);
+  out.FitStatistics(&r);
+  out.LogLStatistic(&r);
+  out.DWStatistic(&r, residuals, range);
+  REGTABLEOUTPUT table;
+  table.FromRecord(r);
+  out.TableInsert(&table);
+  out.Show();
+
+  RegressionFinishUp(&r, FALSE,
+                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarSample | kRegVarStdErrs |
+                         kRegVarSave | kRegVarKeepNDF);
+  NonlinFinishUp(&nl, nullptr);
+  EQUATION* define = OptionObject<EQUATION>(kPlsOptDef);
+  if (define == EQUATION::kNotGiven) define = nullptr;
+  if (define == nullptr) define = equation;
+  if (define != nullptr) RegressionDefineEquation(&r, define, residuals);
+  if (OptionGiven(kPlsOptFrm)) {
+    auto* f = OptionObject<FRML>(kPlsOptFrm);
+    if (f != nullptr) {
+      f->FromLinear(r.NReg, r.Table, r.Coefficients, nullptr, nullptr);
+      f->identity = 0;
+      f->dependent = dependent;
+      f->variance = r.SEESQ;
+    }
+  }
+  RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
+}
+
+}  // namespace zota

@@ -1,0 +1,277 @@
+// STWISE: chooses regressors out of a candidate card by partial F tests, prints a line for
+// each step, then fits, reports and keeps least squares on the chosen set. The selection and
+// the fit only read the data; the outputs are written after everything that can refuse.
+#include <cmath>
+#include <cstring>
+
+#include "base/dateinfo.h"
+#include "base/fmt.h"
+#include "base/memory.h"
+#include "base/messages.h"
+#include "estimators/covariance/robust_covariance.h"
+#include "estimators/instrumental/iv_gmm.h"
+#include "estimators/least_squares/regression_residuals.h"
+#include "estimators/least_squares/stepwise.h"
+#include "estimators/work_arrays.h"
+#include "instructions/regression/regressor_list.h"
+#include "instructions/regression/residual_series.h"
+#include "instructions/regression/variant_instructions.h"
+#include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
+#include "language/workspace/equation.h"
+#include "language/workspace/frml.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/range.h"
+#include "language/workspace/series.h"
+#include "language/workspace/series_generate.h"
+#include "numerics/linalg/symalg.h"
+#include "numerics/optimisers/cross_products.h"
+#include "reports/regression_report.h"
+#include "reports/regression_results.h"
+#include "reports/regressor_labels.h"
+
+namespace zota {
+
+namespace {
+
+// The candidates as the stepping lines name them.
+struct StepLines {
+  const VARLAG* candidates;
+};
+
+void PrintStep(void* user, LOGICAL entered, double significance, long position) {
+  const auto* lines = static_cast<const StepLines*>(user);
+  char label[kRegressorLabelBytes];
+  RegressorLabel(lines->candidates[position - 1], label);
+  fmtOutput(" Stepping %3.3s with P=%9.6lf Variable %s\n", entered ? "In" : "Out", significance,
+            label);
+}
+
+int32_t SelectionMethod(int64_t choice) {
+  switch (choice) {
+    case 2:
+      return kSelectForward;
+    case 3:
+      return kSelectBackward;
+    case 4:
+      return kSelectGeneralToSpecific;
+    default:
+      return kSelectStepwise;
+  }
+}
+
+// The robust choices past the lag windows: the heteroscedasticity-consistent forms.
+constexpr int kWindowHC1 = kWindowWhite + 1;
+constexpr int kWindowHC2 = kWindowWhite + 2;
+
+// HC(2) residuals: u_t / sqrt(1 - h_t), h_t the leverage x_t'(X'X)^-1 x_t of the entry.
+double* LeverageAdjusted(const REGRESSIONINFO& r, const double* residuals, const RANGEINFO& range) {
+  const long k = long(r.NReg);
+  double* out = TempDoubles(long(range.end + 1));
+  double* row = TempDoubles(k);
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    out[t] = residuals[t];
+    if (IsMissing(residuals[t]) || !range.InSample(t) || !ExtractEntry(r.Extractor, long(t), row))
+      continue;
+    double s = 1;
+    if (range.weights != nullptr) s *= std::sqrt(range.weights[t]);
+    if (range.spread != nullptr) s /= std::sqrt(range.spread[t]);
+    for (long i = 0; i < k; ++i) row[i] *= s;
+    const double h = PackedQuadratic(r.CrossProducts, row, row, k);
+    out[t] = h < 1 ? residuals[t] / std::sqrt(1 - h) : missing;
+  }
+  return out;
+}
+
+long PanelPeriods() {
+  return baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
+}
+
+}  // namespace
+
+void StwiseInstruction() {
+  SERIES* dependent = ParamSeries(1);
+  int64_t read = 0;
+  VARLAG* candidates = RegressorCardTable(long(OptionInteger(kStwiseOptEnt)), &read);
+  const long k = long(read);
+  if (dependent == nullptr) ArgumentMissing("STWISE", "depvar");
+
+  // The sample: where the dependent variable and every candidate have data.
+  const ParamEntries entries = ParamRange(2);
+  RANGE range(entries.start, entries.end);
+  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
+  range.RefineFromSeriesLag(dependent, 0);
+  for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(candidates[i].series, long(candidates[i].lag));
+  range.Validate();
+  range.SMPLSetFromFRML(OptionObject<int64_t>(kStwiseOptSmp));
+  range.SMPLRefineFromSeriesLag(dependent, 0);
+  for (long i = 0; i < k; ++i)
+    range.SMPLRefineFromSeriesLag(candidates[i].series, long(candidates[i].lag));
+  if (OptionGiven(kStwiseOptSpr))
+    range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kStwiseOptSpr),
+                                          kSmplDropNonPositive);
+  if (OptionGiven(kStwiseOptWei))
+    range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kStwiseOptWei),
+                                           kSmplDropNegative);
+  range.Validate();
+  double* clusters = nullptr;
+  if (OptionGiven(kStwiseOptClu))
+    clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kStwiseOptClu),
+                                      kSmplDropMissing);
+
+  // The augmented cross products: the dependent variable at position 0, then the candidates.
+  const long size = k + 1;
+  double** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(size), sizeof(double*)));
+  data[0] = RegressionLaggedData(dependent, 0);
+  if (data[0] == nullptr) error(msg::kSeriesDoesNotExist);
+  for (long i = 0; i < k; ++i) data[i + 1] = RegressionLaggedData(candidates[i].series, candidates[i].lag);
+  EXTRACTFUNC augmented;
+  augmented.count = size;
+  augmented.data = data;
+  augmented.extractFunc = LinearExtract;
+  if (range.smpl != nullptr) {
+    augmented.smplFunc = StdSMPLFunc;
+    augmented.smplData = range.smpl;
+  }
+  double* m = TempDoubles(size * size);
+  const long used = ComputeXZ(m, augmented, size, TempDoubles(size), augmented, size,
+                              TempDoubles(size), range);
+  const int64_t dfc = OptionInteger(kStwiseOptDfc);
+
+  STEPWISESELECTION select;
+  select.m = m;
+  select.in = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(size), sizeof(int16_t)));
+  select.k = k;
+  select.n = double(used - dfc);
+  select.method = SelectionMethod(OptionInteger(kStwiseOptMet));
+  select.force = long(OptionInteger(kStwiseOptForce));
+  select.enter = OptionReal(kStwiseOptSle, 0.2);
+  select.stay = OptionReal(kStwiseOptSls, 0.2);
+  if (select.method == kSelectStepwise && select.enter > select.stay) select.stay = select.enter;
+  StepLines lines{candidates};
+  const bool print = OptionInteger(kStwiseOptPri) == 1;
+  if (print) {
+    select.stepped = PrintStep;
+    select.user = &lines;
+  }
+  if (!StepwiseSelect(&select)) error(msg::kNoDegreesOfFreedom);
+
+  // Least squares on the chosen set, in candidate order.
+  REGRESSIONINFO r;
+  r.NReg = select.included;
+  r.SetupBlocks(0);
+  long chosen = 0;
+  for (long p = 1; p <= k; ++p)
+    if (select.in[p]) r.Table[chosen++] = candidates[p - 1];
+  const long kept = chosen;
+  r.Dependent = dependent;
+  for (long i = 0; i < kept; ++i) r.DataPointers[i] = RegressionLaggedData(r.Table[i].series, r.Table[i].lag);
+  r.DependentData = data[0];
+  r.Extractor.count = kept;
+  r.Extractor.data = r.DataPointers;
+  r.Extractor.extractFunc = LinearExtract;
+  r.Extractor.smplFunc = augmented.smplFunc;
+  r.Extractor.smplData = augmented.smplData;
+  ComputeXX(r.CrossProducts, nullptr, r.Extractor, kept, r.RowBuffer, range, 0);
+  ComputeXY(r.RightHandSide, r.Extractor, kept, r.RowBuffer, range, r.DependentData);
+  r.Rank = kept > 0 ? symalg(r.CrossProducts, kept, SYMALG_INVERSE, nullptr, nullptr) : 0;
+  PackedTimes(r.CrossProducts, r.RightHandSide, r.Coefficients, kept);
+  double* residuals = TempDoubles(long(range.end + 1));
+  for (int64_t t = 0; t <= range.end; ++t) residuals[t] = missing;
+  RegressionComputeResiduals(residuals, r.DependentData, r.Extractor, r.Coefficients, kept,
+                             r.RowBuffer, range);
+
+  r.StatisticType = 1;
+  r.VarianceTreatment = 0;
+  if (range.spread != nullptr && OptionInteger(kStwiseOptForm) == 2) {
+    r.StatisticType = 2;
+    r.VarianceTreatment = 2;
+  }
+  r.CovarianceNote = OptionInteger(kStwiseOptRob) == 1 ? 1 : 0;
+  if (r.CovarianceNote) {
+    const double lagValue = OptionReal(kStwiseOptLag, 0);
+    const double dampValue = OptionReal(kStwiseOptDam, 0);
+    const double* userWeights = nullptr;
+    long userCount = 0;
+    if (OptionGiven(kStwiseOptLwf)) {
+      auto* v = OptionObject<MATRIX>(kStwiseOptLwf);
+      if (v == nullptr) error(msg::kArrayUnusable);
+      if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+      userCount = long(v->rows == 1 ? v->columns : v->rows);
+      userWeights = static_cast<const double*>(v->data);
+    }
+    r.Covariance[1].Setup(OptionGiven(kStwiseOptLag) ? &lagValue : nullptr,
+                          int(OptionInteger(kStwiseOptLwi)), userWeights, userCount,
+                          OptionGiven(kStwiseOptDam) ? &dampValue : nullptr, clusters, range,
+                          PanelPeriods());
+    GMMINFO gmm;
+    gmm.mcov = &r.Covariance[1];
+    gmm.SetupBlocks(kept, kept);
+    gmm.instruments = r.Extractor;
+    gmm.RobustSetup(r.CrossProducts);
+    double* u = residuals;
+    if (r.Covariance[1].window == kWindowHC2) u = LeverageAdjusted(r, residuals, range);
+    ComputeLSRobustCovariance(r.CrossProducts, u, &r.Extractor, range, &gmm);
+    if (r.Covariance[1].window == kWindowHC1) {
+      // With no degrees of freedom left the factor does not exist: no standard errors.
+      const double left = double(used - kept - dfc);
+      const double f = left > 0 ? double(used) / left : missing;
+      for (long i = 0; i < PackedSize(kept); ++i)
+        r.CrossProducts[i] = IsMissing(f) ? missing : r.CrossProducts[i] * f;
+    }
+    r.StatisticType = 2;
+  }
+
+  RegressorLabels(r.Table, kept, r.Labels);
+  r.KindFlags = kRegAllLinear;
+  r.LeastSquares = 1;
+  r.HaveCovariance = 1;
+  r.DFCorrection = dfc;
+  r.SecondCorrection = 0;
+  r.LogL = missing;
+  r.NFree = kept + (r.VarianceTreatment == 0 ? 1 : 0);
+  r.Range = range;
+
+  // Everything that can refuse has run: the report and the results from here on.
+  REGOUT out;
+  out.Header(&r, print ? TRUE : FALSE, OptionText(kStwiseOptTit), "Stepwise Regression", nullptr);
+  out.ShowDepvar(&r, TRUE);
+  out.ComputeSums(&r, residuals, r.DependentData, range);
+  out.ObsStatistics(&r, range, TRUE);
+  out.FitStatistics(&r);
+  out.DWStatistic(&r, residuals, range);
+  REGTABLEOUTPUT table;
+  table.FromRecord(r);
+  table.stdErrors = r.RowBuffer;
+  out.TableInsert(&table);
+  out.Show();
+
+  RegressionFinishUp(&r, OptionInteger(kStwiseOptVcv) == 1 ? TRUE : FALSE,
+                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarSample | kRegVarStdErrs |
+                         kRegVarSave);
+  EQUATION* define = OptionObject<EQUATION>(kStwiseOptDef);
+  if (define != nullptr && define != EQUATION::kNotGiven)
+    RegressionDefineEquation(&r, define, residuals);
+  if (OptionGiven(kStwiseOptFrm)) {
+    auto* f = OptionObject<FRML>(kStwiseOptFrm);
+    if (f != nullptr) {
+      f->FromLinear(r.NReg, r.Table, r.Coefficients, nullptr, nullptr);
+      f->identity = 0;
+      f->dependent = dependent;
+      f->variance = r.SEESQ;
+    }
+  }
+  RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
+  if (SERIES* coefs = ParamSeries(5); coefs != nullptr && r.NReg > 0) {
+    RANGEINFO span;
+    span.start = 1;
+    span.end = r.NReg;
+    SERIES::ExtendRange(coefs, span, "Writing");
+    if (coefs->definedStart == 0 || coefs->definedStart > 1) coefs->definedStart = 1;
+    if (coefs->definedEnd < r.NReg) coefs->definedEnd = r.NReg;
+    auto* d = reinterpret_cast<double*>(coefs->data);
+    for (int64_t i = 0; i < r.NReg; ++i) d[i + 1] = r.Coefficients[i];
+  }
+}
+
+}  // namespace zota
