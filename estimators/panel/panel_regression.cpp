@@ -325,6 +325,7 @@ void PREGRESSINFO::Between(int32_t effectsCode) {
   const long groups = periods ? T : N;
   long withData = 0;
   for (long g = 0; g < groups; ++g) withData += counts[offset + g] > 0 ? 1 : 0;
+  groupsUsed = withData;
   for (int64_t t = rg.start; t <= rg.end; ++t) {
     if (!rg.InSample(t) || IsMissing(residuals[t])) continue;
     const EntryGroups g = GroupsOf(this, long(t));

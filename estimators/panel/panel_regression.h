@@ -77,6 +77,7 @@ struct PREGRESSINFO : PANELINFO {
   EXTRACTFUNC transformedExtract;
 
   long absorbed = 0;                // fixed effects absorbed by the transformation
+  long groupsUsed = 0;              // between: the groups with entries, its observations
   long varianceParameters = 1;
   double* residuals = nullptr;      // entry-addressed
   double* dependentValues = nullptr;  // entry-addressed: what the fit statistics read

@@ -333,6 +333,9 @@ void PRegressInstruction() {
   r.KindFlags = kRegAllLinear;
   r.DFCorrection = OptionInteger(kPregressOptDfc);
   r.SecondCorrection = p.rank + p.absorbed - k;
+  // The between variance has one observation per group: its t statistics have as many
+  // degrees of freedom as it does.
+  if (method == kPanelBetween) r.SecondCorrection += used - p.groupsUsed;
   r.VarianceTreatment = 0;
   r.HaveCovariance = 1;
   r.LeastSquares = row.leastSquares && !ivFlag ? 1 : 0;

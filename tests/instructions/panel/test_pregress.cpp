@@ -104,8 +104,9 @@ TEST_F(PregressTest, MethodsMatchPlmOnEveryLayout) {
         EXPECT_EQ(Integer("%NFREE"), c.nfree) << program;
       }
       const std::string ref(c.reference);
+      // Between: one observation per group, and the count-weighted sum of squares.
+      EXPECT_EQ(Integer("%NDF"), int64_t(refs_.at(ref + "_df1"))) << program;
       if (ref.rfind("bet", 0) != 0) {
-        EXPECT_EQ(Integer("%NDF"), int64_t(refs_.at(ref + "_df1"))) << program;
         EXPECT_NEAR(Number("%RSS"), refs_.at(ref + "_rss1"), 1e-7 * refs_.at(ref + "_rss1"))
             << program;
       }
