@@ -202,6 +202,13 @@ void PREGRESSINFO::FERE() {
     ++absorbed;
     for (long j = 0; j < m; ++j) states[j * a + g] /= count[g];
   }
+  // A group without entries has no estimate: its columns are missing (set last, after the
+  // period columns that are sums over groups with entries).
+  const auto markEmpty = [&](const double* c, long n, long offset) {
+    for (long g = 0; g < n; ++g)
+      if (c[g] == 0)
+        for (long j = 0; j < m; ++j) states[j * a + offset + g] = missing;
+  };
 
   if (effects == kEffectsBoth && T > 0) {
     // What remains after the individual means, v~, is regressed on the period dummies with
@@ -263,7 +270,9 @@ void PREGRESSINFO::FERE() {
       for (long i = 0; i < N; ++i) states[j * a + i] -= gbar[j * N + i];
       for (long s = 0; s < T; ++s) states[j * a + N + s] = gamma[j * T + s];
     }
+    markEmpty(periodCount, T, N);
   }
+  markEmpty(count, groups, 0);
 
   // The transformed cross products.
   std::memset(cmom, 0, sizeof(double) * size_t(PackedSize(m)));

@@ -122,7 +122,7 @@ void FirstDiffSample(RANGE* range, const long* previous, const VARLAG* table,
 }
 
 // Writes the effect of each entry's group: y's estimate less b'x's, missing where the entry
-// has no group.
+// has no group or its group no estimate.
 void WriteEffects(SERIES* target, const PREGRESSINFO& p, const RANGE& range, bool periods) {
   double* out = PrepareWriting(target, range.start, range.end);
   if (out == nullptr) return;
@@ -138,7 +138,7 @@ void WriteEffects(SERIES* target, const PREGRESSINFO& p, const RANGE& range, boo
     }
     g += offset;
     double v = p.states[k * a + g];
-    for (long j = 0; j < k; ++j) v -= p.coefficients[j] * p.states[j * a + g];
+    for (long j = 0; j < k && !IsMissing(v); ++j) v -= p.coefficients[j] * p.states[j * a + g];
     out[t] = v;
   }
 }

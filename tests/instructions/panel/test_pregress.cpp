@@ -201,6 +201,12 @@ TEST_F(PregressTest, OutputSeriesAndEquation) {
     EXPECT_NEAR(Data("INVEST")[t] - fit, Data("RES")[t], 1e-8) << t;
   }
   EXPECT_EQ(Data("FT")[1], Data("FT")[21]);  // one effect per year
+
+  // A firm left out by the sample has no effect.
+  Run("PREGRESS(BLO=20,IND=FE,SMP=FIRM-2,NOPRINT) INVEST\n# VALUE CAPITAL\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_TRUE(IsMissing(Data("FE")[25]));
+  EXPECT_FALSE(IsMissing(Data("FE")[45]));
 }
 
 // Robust and clustered standard errors of the within fit as plm's vcovHC; within two-stage
