@@ -79,6 +79,11 @@ void RunFirstDifference(PANELRUN& run) {
 }
 
 // ---- Random effects and cross-individual SUR: their estimators are wired in here. ----
+// A method fills the fit (p.rank, p.rss, the record's inverse and coefficients through
+// p.inverse and p.coefficients), p.residuals and p.dependentValues, p.absorbed and
+// p.varianceParameters; random effects also p.states (effect estimates per variable, as the
+// panel Kalman filter leaves them) for the IND and TIM series, the variance components,
+// p.hausman and p.hausmanDf, and run.varianceLabel.
 void RunRandom(PANELRUN&) { error(msg::kNotAvailable, "PREGRESS(METHOD=RANDOM)"); }
 void RunSUR(PANELRUN&) { error(msg::kNotAvailable, "PREGRESS(METHOD=SUR)"); }
 // ---- end of the random-effects and SUR entries ----
