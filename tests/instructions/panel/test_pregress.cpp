@@ -191,6 +191,10 @@ TEST_F(PregressTest, OutputSeriesAndEquation) {
   Run("PREGRESS(BLO=20,EQU=EQ,NOPRINT)\n");
   ASSERT_EQ(ErrorCode, 0);
   ExpectFit("fix", "EQU", 1);
+  // LAS and ABS are accepted and change nothing.
+  Run("PREGRESS(BLO=20,EQU=EQ,LAS,ABS=TIM,NOPRINT)\n");
+  ASSERT_EQ(ErrorCode, 0);
+  ExpectFit("fix", "LAS", 1);
 
   Run("PREGRESS(BLO=20,EFF=BOT,IND=FI,TIM=FT,NOPRINT) INVEST * * RES\n# VALUE CAPITAL\n");
   ASSERT_EQ(ErrorCode, 0);
