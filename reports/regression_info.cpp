@@ -164,6 +164,9 @@ void REGRESSIONINFO::Save() {
     RegressionMemory[5] = saved.TStats = static_cast<double*>(PermArray(c, sizeof(double)));
     RegressionMemory[6] = saved.StdErrors = static_cast<double*>(PermArray(c, sizeof(double)));
   } else {
+    // The kept blocks' size, not the new record's: a record may say it has more entries
+    // than it fills, and the next save must not take that for the blocks' capacity.
+    saved.Entries = capacity;
     saved.Labels = labels;
     saved.CrossProducts = cross;
     saved.Coefficients = coefficients;

@@ -180,7 +180,7 @@ TEST_F(EquationTest, LastRegressionDefinesEquationInAProgram) {
   VARLAG table[2] = {{x_, 0}, {x_, 1}};
   double beta[2] = {0.5, 3.0};
   REGRESSIONINFO record;
-  record.KindFlags = kRegHasArrays | 0x8;  // saved with its arrays, usable as an equation
+  record.KindFlags = kRegHasArrays | kRegLinearForm;
   record.Table = table;
   record.Coefficients = beta;
   record.NReg = 2;
