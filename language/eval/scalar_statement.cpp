@@ -6,6 +6,7 @@
 // block, so a patched block is never run from a stale copy.
 #include "language/eval/scalar_statement.h"
 
+#include "language/code/interpreter_state.h"
 #include "language/code/rpn_code.h"
 #include "language/eval/internal.h"
 #include "language/types/type_table.h"
@@ -220,10 +221,14 @@ none:  // the block changed under its mark: nothing was stored yet
 
 }  // namespace
 
-bool EvalScalarStatement(int64_t* block, ETYPECODE* type) {
+bool EvalScalarStatementMarked(int64_t* block) {
   int64_t& mode = block[kRpnMode];
   if (mode == kRpnModePlain) mode = IsScalarStatement(block) ? kRpnScalarStatement : kRpnScalarChecked;
-  if (mode != kRpnScalarStatement) return false;
+  return mode == kRpnScalarStatement;
+}
+
+bool EvalScalarStatement(int64_t* block, ETYPECODE* type) {
+  if (!EvalScalarStatementMarked(block)) return false;
   EvalStack& stack = EvalCurrentStack();
   const int32_t r = stack.depth + 1;
   if (r >= kEvalStackEntries) return false;
@@ -235,6 +240,33 @@ bool EvalScalarStatement(int64_t* block, ETYPECODE* type) {
   evalState.eStack = &stack.entries[r];
   *type = evalState.eStack->type;
   return true;
+}
+
+int64_t* EvalScalarRun(int64_t* first, const int64_t* end) {
+  EvalStack& stack = EvalCurrentStack();
+  const int32_t r = stack.depth + 1;
+  if (r >= kEvalStackEntries) return first;
+  EVALSTACKTYPE* const result = &stack.entries[r];
+  const int64_t* const savedBlock = evalState.block;
+  for (int64_t* cell = first; cell != end;) {
+    int64_t* const block = cell + 1;
+    int64_t* const next = block + block[kRpnLength];
+    // The mark is read on every run, as the one-statement road reads it.
+    if (block[kRpnMode] != kRpnScalarStatement) {
+      evalState.block = savedBlock;
+      return cell;
+    }
+    evalState.block = block;
+    ExecuteCode = next;
+    if (!RunScalarStatement(block, result)) {
+      evalState.block = savedBlock;
+      return cell;
+    }
+    evalState.eStack = result;
+    cell = next;
+  }
+  evalState.block = savedBlock;
+  return nullptr;
 }
 
 }  // namespace zota

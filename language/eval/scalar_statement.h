@@ -13,4 +13,13 @@ namespace zota {
 // other block.
 bool EvalScalarStatement(int64_t* block, ETYPECODE* type);
 
+// TRUE when the block takes the short road (it is checked and marked on the first ask).
+bool EvalScalarStatementMarked(int64_t* block);
+
+// Runs the statements that follow one another in code from `first` up to `end`, each a
+// one-word cell followed by a marked block, as the executor would run them one at a time:
+// ExecuteCode stands after each statement while it runs. Null when all ran; otherwise the
+// cell of the first statement the short road refused, of which nothing was done.
+int64_t* EvalScalarRun(int64_t* first, const int64_t* end);
+
 }  // namespace zota
