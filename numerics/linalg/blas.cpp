@@ -29,6 +29,8 @@ void dtrtri_(const char* uplo, const char* diag, const int* n, double* a, const 
              size_t, size_t);
 // OpenBLAS's own; weak, so that another BLAS links too (its thread count is then its own).
 void openblas_set_num_threads(int) __attribute__((weak));
+int blas_thread_init(void) __attribute__((weak));
+int blas_thread_shutdown_(void) __attribute__((weak));
 }
 
 namespace zota::blas {
@@ -37,24 +39,14 @@ namespace {
 
 // The library starts its worker threads when it is loaded, and they spin for a while before
 // they sleep: CPU taken from the interpreter by a program that may never multiply a matrix.
-// Before any library is initialised, a one-thread start is asked for (unless the user chose
-// a count for the library); the variable is taken away again once the libraries are up, so
-// child processes do not inherit it, and the threads are made at the first call instead.
-bool oneThreadStartAsked = false;
+// They are stopped again as soon as the libraries are up (the library's own stop, the one it
+// makes before a fork) and made again before the first call.
+bool threadsStopped = false;
 
-void AskOneThreadStart(int, char**, char**) {
-  if (std::getenv("OPENBLAS_NUM_THREADS") != nullptr) return;
-  oneThreadStartAsked = setenv("OPENBLAS_NUM_THREADS", "1", 0) == 0;
-}
-
-[[gnu::used, gnu::section(".preinit_array")]] void (*const askOneThreadStart)(int, char**,
-                                                                            char**) =
-    AskOneThreadStart;
-
-// Runs after the shared libraries' own start-up.
-[[gnu::constructor]] void ForgetOneThreadStart() {
-  if (oneThreadStartAsked) unsetenv("OPENBLAS_NUM_THREADS");
-  oneThreadStartAsked = false;
+[[gnu::constructor]] void StopStartUpThreads() {
+  if (blas_thread_shutdown_ == nullptr || blas_thread_init == nullptr) return;
+  blas_thread_shutdown_();
+  threadsStopped = true;
 }
 
 std::atomic<int> wantedCount{0};   // 0: not yet chosen
@@ -91,6 +83,10 @@ void Ready() {
   if (appliedCount.load(std::memory_order_acquire) == wanted) return;
   std::lock_guard<std::mutex> hold(threadLock);
   if (appliedCount.load(std::memory_order_relaxed) == wanted) return;
+  if (threadsStopped) {
+    blas_thread_init();
+    threadsStopped = false;
+  }
   if (openblas_set_num_threads != nullptr) openblas_set_num_threads(wanted);
   appliedCount.store(wanted, std::memory_order_release);
 }
