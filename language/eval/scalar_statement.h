@@ -22,4 +22,25 @@ bool EvalScalarStatementMarked(int64_t* block);
 // cell of the first statement the short road refused, of which nothing was done.
 int64_t* EvalScalarRun(int64_t* first, const int64_t* end);
 
+// Such a run of statements decoded once, when a loop starts, into direct steps, so that a
+// pass reads no cell of the blocks again. Only the loop's own statements run between its
+// passes, so the blocks cannot change under it.
+struct ScalarBody {
+  static constexpr int kMaxSteps = 96;
+  struct Step {
+    int64_t op;
+    int64_t a;  // a variable's or target's address, a constant's bits, or the block
+    int64_t b;  // the statement's end, for its first step
+  };
+  Step steps[kMaxSteps];
+  int count = 0;
+  EVALSTACKTYPE* result = nullptr;
+};
+
+// Decodes the statements as EvalScalarRun would run them; FALSE (the body then takes
+// EvalScalarRun) when one is not marked, has no target or the steps do not fit.
+bool EvalScalarDecode(int64_t* first, const int64_t* end, ScalarBody* body);
+// Runs the decoded statements once, with the effects of EvalScalarRun.
+void EvalScalarBodyRun(const ScalarBody& body);
+
 }  // namespace zota

@@ -106,6 +106,8 @@ void RunScalarPasses(EThread* self, ETempManager& pool, int level, int64_t* step
                      const int64_t* close) {
   int64_t* const body = step + 5;
   auto* const index = reinterpret_cast<int64_t*>(step[3]);
+  ScalarBody decoded;
+  const bool direct = EvalScalarDecode(body, close, &decoded);
   InstrCode = kCellExpression;
   for (;;) {
     pool.FreeToLevel(level);
@@ -114,7 +116,9 @@ void RunScalarPasses(EThread* self, ETempManager& pool, int level, int64_t* step
       ExecuteCode = body;
       return;
     }
-    if (int64_t* refused = EvalScalarRun(body, close)) {
+    if (direct) {
+      EvalScalarBodyRun(decoded);
+    } else if (int64_t* refused = EvalScalarRun(body, close)) {
       ExecuteCode = refused;
       return;
     }
