@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/messages.h"
+#include "base/ui_hooks.h"
 #include "language/code/interpreter_state.h"
 #include "language/code/rpn_code.h"
 #include "language/eval/internal.h"
@@ -424,7 +425,7 @@ bool EvalScalarDecode(int64_t* first, const int64_t* end, ScalarBody* body) {
   return true;
 }
 
-void EvalScalarBodyRun(const ScalarBody& body) {
+bool EvalScalarPasses(const ScalarBody& body, const ScalarPasses& loop) {
   static void* const kLabels[kBodyOpCount] = {
       &&begin,      &&pushRealVariable, &&pushIntegerVariable, &&pushWord,
       &&integerToReal, &&realAdd,       &&realSub,             &&realMul,
@@ -537,8 +538,22 @@ fetchSeriesAtVariable:
   ZOTA_NEXT();
 end:
 #undef ZOTA_NEXT
+  if ((*loop.remaining)-- > 1) {
+    *loop.index += loop.increment;
+    const bool pause = loop.breakFlag->load(std::memory_order_relaxed) != 0 ||
+                       YieldHandler != nullptr || loop.pool->level != loop.level ||
+                       loop.pool->levels[loop.level].count != 0;
+    if (!pause) {
+      s = body.steps;
+      goto* kLabels[s->op];
+    }
+    evalState.block = savedBlock;
+    evalState.eStack = result;
+    return false;
+  }
   evalState.block = savedBlock;
   evalState.eStack = result;
+  return true;
 }
 
 }  // namespace zota

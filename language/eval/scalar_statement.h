@@ -2,8 +2,10 @@
 // arithmetic; the evaluator tries it before its general loop.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
+#include "base/memory.h"
 #include "language/eval/evaluator.h"
 
 namespace zota {
@@ -40,7 +42,21 @@ struct ScalarBody {
 // Decodes the statements as EvalScalarRun would run them; FALSE (the body then takes
 // EvalScalarRun) when one is not marked, has no target or the steps do not fit.
 bool EvalScalarDecode(int64_t* first, const int64_t* end, ScalarBody* body);
-// Runs the decoded statements once, with the effects of EvalScalarRun.
-void EvalScalarBodyRun(const ScalarBody& body);
+
+// A DO loop around a decoded body: its count of passes left (this one included, as the step
+// cell keeps it), increment and index, and what must be seen to between two passes.
+struct ScalarPasses {
+  int64_t* remaining;
+  int64_t increment;
+  int64_t* index;
+  const std::atomic<int16_t>* breakFlag;
+  const ETempManager* pool;
+  int level;
+};
+
+// Runs pass after pass, stepping the loop after each as its step cell would, until the count
+// is spent (TRUE) or, before the next pass, the thread has something to see to: a stop
+// request, a user interface to give a turn, temporary storage to release (FALSE).
+bool EvalScalarPasses(const ScalarBody& body, const ScalarPasses& loop);
 
 }  // namespace zota

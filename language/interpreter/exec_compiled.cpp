@@ -108,6 +108,7 @@ void RunScalarPasses(EThread* self, ETempManager& pool, int level, int64_t* step
   auto* const index = reinterpret_cast<int64_t*>(step[3]);
   ScalarBody decoded;
   const bool direct = EvalScalarDecode(body, close, &decoded);
+  const ScalarPasses passes{&step[1], step[2], index, &self->breakFlag, &pool, level};
   InstrCode = kCellExpression;
   for (;;) {
     pool.FreeToLevel(level);
@@ -116,9 +117,14 @@ void RunScalarPasses(EThread* self, ETempManager& pool, int level, int64_t* step
       ExecuteCode = body;
       return;
     }
-    if (direct) {
-      EvalScalarBodyRun(decoded);
-    } else if (int64_t* refused = EvalScalarRun(body, close)) {
+    if (direct) {  // the decoded body steps the loop itself while nothing needs seeing to
+      if (EvalScalarPasses(decoded, passes)) {
+        JumpTo(step[4]);
+        return;
+      }
+      continue;
+    }
+    if (int64_t* refused = EvalScalarRun(body, close)) {
       ExecuteCode = refused;
       return;
     }
