@@ -2,6 +2,7 @@
 // every thread under one lock, plus the chunks that AllocSub carves small pieces from.
 #include "base/memory.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -188,8 +189,17 @@ void EMemoryManager::FreePerm(void* p) {
   MEMORYMANAGER::FreePermRecord(header);
 }
 
+namespace {
+std::atomic<uint64_t> permGeneration{0};
+}  // namespace
+
+uint64_t EMemoryManager::PermGeneration() {
+  return permGeneration.load(std::memory_order_acquire);
+}
+
 void EMemoryManager::FreePermAll(LOGICAL all) {
   Log("MemFreePermAll\n");
+  if (all) permGeneration.fetch_add(1, std::memory_order_acq_rel);
   PERMHEADER* doomed = nullptr;
   {
     std::lock_guard<std::mutex> hold(mem.lock);

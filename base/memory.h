@@ -81,6 +81,9 @@ class EMemoryManager {
   static void LockPerm(void* p);
   static void FreePerm(void* p);
   static void FreePermAll(LOGICAL all);
+  // Counts the calls of FreePermAll that release locked blocks too: a cache of locked blocks
+  // kept for reuse is stale once it changes.
+  static uint64_t PermGeneration();
   static void* AllocSub(uint64_t count, uint64_t size);
   static void* AllocTemp(uint64_t count, uint64_t size);
   static int PushTemp(uint64_t pageSize);
@@ -112,6 +115,34 @@ struct MEMORYMANAGER {
 };
 
 void* OurTemp(uint64_t bytes);
+
+// A few locked blocks of one kind kept by one thread for reuse instead of going back to the
+// system (the blocks of every procedure call, for one). FreePermAll releases them with every
+// other locked block, so the cache is then emptied unread.
+template <typename T, int N = 8>
+class SpareBlocks {
+ public:
+  T* Take() {
+    if (generation_ != EMemoryManager::PermGeneration()) count_ = 0;
+    return count_ > 0 ? items_[--count_] : nullptr;
+  }
+  // FALSE when the cache is full: the caller frees the block.
+  bool Keep(T* block) {
+    const uint64_t now = EMemoryManager::PermGeneration();
+    if (generation_ != now) {
+      count_ = 0;
+      generation_ = now;
+    }
+    if (count_ == N) return false;
+    items_[count_++] = block;
+    return true;
+  }
+
+ private:
+  T* items_[N] = {};
+  int count_ = 0;
+  uint64_t generation_ = 0;
+};
 
 // Keeps a temporary level open for a scope: PushTemp on entry, PopToLevel on exit,
 // so an integer thrown by error() still releases what the scope made.

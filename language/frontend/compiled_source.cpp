@@ -7,6 +7,26 @@
 
 namespace zota {
 
+namespace {
+constinit thread_local SpareBlocks<void> spareSources;
+}  // namespace
+
+void* ECompiledSource::operator new(size_t size, MEMTYPE type) noexcept {
+  if (size == sizeof(ECompiledSource)) {
+    if (void* kept = spareSources.Take()) return kept;
+  }
+  return ELockedObject::operator new(size, type);
+}
+
+void ECompiledSource::operator delete(void* p, size_t size) {
+  if (p == nullptr) return;
+  if (size == sizeof(ECompiledSource) && spareSources.Keep(p)) return;
+  ELockedObject::operator delete(p);
+}
+
+// Only when the constructor fails.
+void ECompiledSource::operator delete(void* p, MEMTYPE) { ELockedObject::operator delete(p); }
+
 ECompiledSource::ECompiledSource(ECoding* program) : code(program) {
   base = code->Words();
   data = base + base[kCodeDataArea];

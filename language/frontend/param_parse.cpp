@@ -89,6 +89,15 @@ void PARAMBLOCK::Empty() {
   SetUsed(0);
 }
 
+void PARAMBLOCK::Recycle(long step) {
+  Empty();
+  std::memset(Slot(0), 0, sizeof(PARMSLOT));
+  slots->growthStep = step > 0 ? step : 200;
+  highWater_ = 0;
+  source_ = nullptr;
+  code_ = nullptr;
+}
+
 void PARAMBLOCK::SetUsed(long n) {
   used_ = n;
   if (this == CurrentParamBlock) {
@@ -273,20 +282,43 @@ void PARAMBLOCK::Process(int64_t count, const ETYPECODE* types, LOGICAL* restOfL
 
 namespace {
 
+// Every call of a procedure or user FUNCTION makes a compiled source with its own option
+// array and parameter block; a few of each are kept for the next call on the same thread.
+constinit thread_local SpareBlocks<OPTIONSLOT> spareOptions;
+constinit thread_local SpareBlocks<PARAMBLOCK> spareParams;
+constexpr long kLargestKeptBlock = 1000;  // slots; a block grown past it goes back
+
 void* NewOptions() {
-  void* options = EMemoryManager::AllocLocked(kOptionSlots, sizeof(OPTIONSLOT));
-  std::memset(options, 0, sizeof(OPTIONSLOT) * kOptionSlots);
+  void* options = spareOptions.Take();
+  if (options == nullptr) options = EMemoryManager::AllocLocked(kOptionSlots, sizeof(OPTIONSLOT));
+  if (options != nullptr) std::memset(options, 0, sizeof(OPTIONSLOT) * kOptionSlots);
   return options;
 }
 
 void FreeOptions(void* options) {
   if (CurrentOptions == options) CurrentOptions = nullptr;
+  if (options == nullptr || spareOptions.Keep(static_cast<OPTIONSLOT*>(options))) return;
   EMemoryManager::FreePerm(options);
 }
 
-void* NewParams(long capacity, long step) { return new (kLocked) PARAMBLOCK(capacity, step); }
+void* NewParams(long capacity, long step) {
+  PARAMBLOCK* block = spareParams.Take();
+  if (block == nullptr) return new (kLocked) PARAMBLOCK(capacity, step);
+  block->Recycle(step);
+  return block;
+}
 
-void FreeParams(void* params) { delete static_cast<PARAMBLOCK*>(params); }
+void FreeParams(void* params) {
+  auto* block = static_cast<PARAMBLOCK*>(params);
+  if (block == nullptr) return;
+  if (CurrentParamBlock == block) {
+    CurrentParamBlock = nullptr;
+    CurrentParms = nullptr;
+    numberParms = 0;
+  }
+  if (block->slots->count <= kLargestKeptBlock && spareParams.Keep(block)) return;
+  delete block;
+}
 
 void MakeCurrent(void* options, void* params) {
   CurrentOptions = static_cast<OPTIONSLOT*>(options);

@@ -57,6 +57,8 @@ class PARAMBLOCK : public ELockedObject {
   void ParamFill(ETYPECODE resultType, int16_t flag);
   // Empties the block; every slot used since it was made reads absent.
   void Empty();
+  // Returns a block kept for reuse to the state of a new one, growing by step.
+  void Recycle(long step);
   // Adds one absent slot and returns it.
   PARMSLOT* AddSlot();
   PARMSLOT* Slot(long i) { return static_cast<PARMSLOT*>(slots->Address(i)); }

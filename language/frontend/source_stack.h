@@ -130,6 +130,10 @@ class ECompiledSource : public ELockedObject, public ESource {
 
   explicit ECompiledSource(ECoding* program);
   ~ECompiledSource() override;
+  // One is made for every procedure or FUNCTION call: the storage is kept for the next.
+  static void* operator new(size_t size, MEMTYPE type) noexcept;
+  static void operator delete(void* p, size_t size);
+  static void operator delete(void* p, MEMTYPE type);
 
   int UnitType() override { return kCompiledSourceType; }
   void* UnitInfo() override { return code; }

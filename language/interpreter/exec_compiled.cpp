@@ -13,6 +13,7 @@
 #include "base/ui_hooks.h"
 #include "language/interpreter/control_loop.h"
 #include "language/eval/evaluator.h"
+#include "language/eval/scalar_statement.h"
 #include "language/interpreter/exec_internal.h"
 #include "language/frontend/instruction_lookup.h"
 #include "language/code/program_code.h"
@@ -49,7 +50,8 @@ void ConditionalJump(bool jumpWhenTrue) {
   }
 }
 
-void DoSetup() {
+// Returns the step cell when the body is to run, null when the loop has no passes.
+int64_t* DoSetup() {
   ExecEvaluateNext();
   auto* index = static_cast<int64_t*>(ExecResult()->address);
   ExecEvaluateNext();
@@ -67,17 +69,72 @@ void DoSetup() {
   *index = start;
   if ((end < start && increment > 0) || (end > start && increment < 0)) {
     JumpTo(step[4]);
-    return;
+    return nullptr;
   }
   const int64_t count = (end - start) / increment;
   if (count < 0) {
     JumpTo(step[4]);
-    return;
+    return nullptr;
   }
   step[1] = count + 1;
   step[2] = increment;
   step[3] = reinterpret_cast<intptr_t>(index);
   ExecuteCode = step + 5;
+  return step;
+}
+
+// The jump that closes a DO body made only of statements that take the scalar short road,
+// or null for any other body. Looked for once each time the loop starts.
+int64_t* ScalarBodyEnd(int64_t* step) {
+  if (execHooks.evaluate != nullptr || ExecDebugPrint) return nullptr;
+  int64_t* cell = step + 5;
+  int statements = 0;
+  while (CellCodeOf(*cell) == kCellExpression) {
+    int64_t* block = cell + 1;
+    if (block[0] < 1 || !EvalScalarStatementMarked(block)) return nullptr;
+    cell = block + block[0];
+    ++statements;
+  }
+  const bool closes = CellCodeOf(*cell) == kCellJump && cell[1] == step - ExecuteBase;
+  return statements > 0 && closes ? cell : nullptr;
+}
+
+// The passes of such a body in one tight loop: per pass the same pool release and break and
+// yield check the cell loop makes, then the statements, then the step as DoStep takes it.
+// A statement the short road refuses hands the rest of the loop back to the cell loop.
+void RunScalarPasses(EThread* self, ETempManager& pool, int level, int64_t* step,
+                     const int64_t* close) {
+  int64_t* const body = step + 5;
+  auto* const index = reinterpret_cast<int64_t*>(step[3]);
+  ScalarBody decoded;
+  const bool direct = EvalScalarDecode(body, close, &decoded);
+  const ScalarPasses passes{&step[1], step[2], index, &self->breakFlag, &pool, level};
+  InstrCode = kCellExpression;
+  for (;;) {
+    pool.FreeToLevel(level);
+    YieldCheck(self, 0);
+    if (execSuspendedLevel > 0 || ExecMode != kModeExecute) {  // the user interface's turn
+      ExecuteCode = body;
+      return;
+    }
+    if (direct) {  // the decoded body steps the loop itself while nothing needs seeing to
+      if (EvalScalarPasses(decoded, passes)) {
+        JumpTo(step[4]);
+        return;
+      }
+      continue;
+    }
+    if (int64_t* refused = EvalScalarRun(body, close)) {
+      ExecuteCode = refused;
+      return;
+    }
+    if (step[1]-- > 1) {
+      *index += step[2];
+    } else {
+      JumpTo(step[4]);
+      return;
+    }
+  }
 }
 
 void DoStep() {
@@ -155,7 +212,7 @@ bool RunCell(int16_t cell, LOGICAL returnOnPop) {
     case kCellReturn:
       execmode->RemoveTop();
       return returnOnPop || execSuspendedLevel > 0;
-    case kCellDoSetup: DoSetup(); return false;
+    case kCellDoSetup: DoSetup(); return false;  // the executor's loop takes it itself
     case kCellDoStep: DoStep(); return false;
     case kCellDoForSetup: DoForSetup(); return false;
     case kCellDoForStep: DoForStep(); return false;
@@ -229,7 +286,13 @@ void ExecCompiled(LOGICAL returnOnPop) {
       cell = CellCodeOf(*ExecuteCode++);
     }
     InstrCode = cell;
-    if (RunCell(cell, returnOnPop)) return;
+    if (cell == kCellDoSetup) {
+      int64_t* step = DoSetup();
+      const int64_t* close = step != nullptr ? ScalarBodyEnd(step) : nullptr;
+      if (close != nullptr) RunScalarPasses(self, pool, level, step, close);
+    } else if (RunCell(cell, returnOnPop)) {
+      return;
+    }
     if (execSuspendedLevel > 0) return;
   }
 }

@@ -29,13 +29,28 @@ void dtrtri_(const char* uplo, const char* diag, const int* n, double* a, const 
              size_t, size_t);
 // OpenBLAS's own; weak, so that another BLAS links too (its thread count is then its own).
 void openblas_set_num_threads(int) __attribute__((weak));
+int blas_thread_init(void) __attribute__((weak));
+int blas_thread_shutdown_(void) __attribute__((weak));
 }
 
 namespace zota::blas {
 
 namespace {
 
-std::atomic<int> threadCount{0};  // 0: not yet set
+// The library starts its worker threads when it is loaded, and they spin for a while before
+// they sleep: CPU taken from the interpreter by a program that may never multiply a matrix.
+// They are stopped again as soon as the libraries are up (the library's own stop, the one it
+// makes before a fork) and made again before the first call.
+bool threadsStopped = false;
+
+[[gnu::constructor]] void StopStartUpThreads() {
+  if (blas_thread_shutdown_ == nullptr || blas_thread_init == nullptr) return;
+  blas_thread_shutdown_();
+  threadsStopped = true;
+}
+
+std::atomic<int> wantedCount{0};   // 0: not yet chosen
+std::atomic<int> appliedCount{0};  // what the library was last told
 std::mutex threadLock;
 
 int MachineCores() {
@@ -51,17 +66,29 @@ int FromEnvironment() {
   return (*end == 0 && value > 0 && value <= 4096) ? int(value) : 0;
 }
 
-void Apply(int count) {
-  std::lock_guard<std::mutex> hold(threadLock);
-  if (openblas_set_num_threads != nullptr) openblas_set_num_threads(count);
-  threadCount.store(count, std::memory_order_release);
+int Wanted() {
+  int count = wantedCount.load(std::memory_order_acquire);
+  if (count != 0) return count;
+  const int fixed = FromEnvironment();
+  count = fixed > 0 ? fixed : MachineCores();
+  int expected = 0;
+  wantedCount.compare_exchange_strong(expected, count, std::memory_order_acq_rel);
+  return wantedCount.load(std::memory_order_acquire);
 }
 
-// Every call goes through here first: the library is told the count before its first use.
+// Every call goes through here first: the library is told the count (and makes its threads)
+// before the first call that could use them.
 void Ready() {
-  if (threadCount.load(std::memory_order_acquire) != 0) return;
-  const int fixed = FromEnvironment();
-  Apply(fixed > 0 ? fixed : MachineCores());
+  const int wanted = Wanted();
+  if (appliedCount.load(std::memory_order_acquire) == wanted) return;
+  std::lock_guard<std::mutex> hold(threadLock);
+  if (appliedCount.load(std::memory_order_relaxed) == wanted) return;
+  if (threadsStopped) {
+    blas_thread_init();
+    threadsStopped = false;
+  }
+  if (openblas_set_num_threads != nullptr) openblas_set_num_threads(wanted);
+  appliedCount.store(wanted, std::memory_order_release);
 }
 
 int I(int64_t v) { return int(v); }
@@ -72,15 +99,12 @@ bool Fits(int64_t m, int64_t n, int64_t k) {
   return m >= 0 && n >= 0 && k >= 0 && m <= INT_MAX && n <= INT_MAX && k <= INT_MAX;
 }
 
-int Threads() {
-  Ready();
-  return threadCount.load(std::memory_order_acquire);
-}
+int Threads() { return Wanted(); }
 
 void SetThreads(int count) {
   if (count <= 0) count = MachineCores();
   if (count > 1024) count = 1024;
-  Apply(count);
+  wantedCount.store(count, std::memory_order_release);  // applied at the next call
 }
 
 void Gemm(bool transA, bool transB, int64_t m, int64_t n, int64_t k, const double* a, int64_t lda,

@@ -16,10 +16,12 @@ constexpr long kFactorMinOrder = 32;
 // TRUE when every dimension fits the library's 32-bit integers.
 bool Fits(int64_t m, int64_t n = 0, int64_t k = 0);
 
-// The number of threads the library may use; set at its first use from ZOTA_THREADS in the
-// environment (a positive integer), else the machine's cores.
+// The number of threads the library may use; chosen at its first use from ZOTA_THREADS in
+// the environment (a positive integer), else the machine's cores. The library makes its
+// threads at the first call after the count is chosen, not at start-up.
 int Threads();
-// Fixes the thread count; 0 or less returns to the machine's cores.
+// Fixes the thread count (the library is told at its next call); 0 or less returns to the
+// machine's cores.
 void SetThreads(int count);
 
 // C (m x n, ldc) = op(A) op(B), op(X) = X or X' as the flag says; C is not read.

@@ -1,10 +1,13 @@
 // What the fast road of a compiled loop must keep: a stop requested from another thread
-// ends a very long loop promptly; temporary storage a pass takes is given back every pass;
-// ENVIRONMENT THREADS fixes the thread count of the matrix library, and large products and
-// inverses written in the language give the values the plain sums give.
+// ends a very long loop promptly; a body of plain arithmetic, run in one tight loop, leaves
+// what the cell loop leaves, series elements included, and reports its errors where they
+// happen; FUNCTION calls give their blocks back; temporary storage a pass takes is given
+// back every pass; ENVIRONMENT THREADS fixes the thread count of the matrix library, and
+// large products and inverses written in the language give the values the plain sums give.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -12,7 +15,10 @@
 #include "base/memory.h"
 #include "base/thread.h"
 #include "instructions/program_test_support.h"
+#include "language/code/rpn_code.h"
+#include "language/eval/evaluator.h"
 #include "language/interpreter/block_compiler.h"
+#include "language/interpreter/exec_compiled.h"
 #include "numerics/linalg/blas.h"
 
 namespace zota::test {
@@ -58,6 +64,70 @@ TEST_F(LoopSpeedPaths, AStopFromAnotherThreadEndsABillionPassLoopWithinHalfASeco
   ASSERT_NE(x, nullptr);
   EXPECT_GT(*x, 0.0);
   EXPECT_LT(*x, 0.25e18) << "the loop ran to its end";
+}
+
+// With an evaluation hook installed the executor runs every statement as a cell of its own;
+// this one also keeps each block off the short road, so the two runs of each program compare
+// the tight loop with the general evaluator.
+ETYPECODE GeneralEvaluator(int64_t* block) {
+  const int64_t mode = block[kRpnMode];
+  if (mode == kRpnModePlain || mode == kRpnScalarStatement) block[kRpnMode] = kRpnScalarChecked;
+  return evaluateRPN(block);
+}
+
+TEST_F(LoopSpeedPaths, ArithmeticBodiesLeaveWhatTheCellLoopLeaves) {
+  struct Case {
+    const char* loop;
+    int64_t k, i;
+    double x;
+  };
+  const Case cases[] = {
+      {"DO I=1,10,3\n  COMPUTE K = K + I\n  COMPUTE X = X + K*0.5\nEND", 22, 10, 20.0},
+      {"DO I=10,1,-4\n  COMPUTE K = K + I\nEND", 18, 2, 0.0},
+      // The body moves the index; the pass count was fixed at the start.
+      {"DO I=1,5\n  COMPUTE I = I + 1\n  COMPUTE K = K + I\n  COMPUTE X = -X/2.0 + 1.0\nEND",
+       30, 10, 0.6875},
+      {"DO I=5,1\n  COMPUTE K = K + 1\nEND", 0, 5, 0.0},
+      // Elements of a series, by a variable and by an expression; outside it, missing.
+      {"DO I=1,10,2\n  COMPUTE X = X + S(I)*2.0 + S(I-I+1)\nEND", 0, 9, 27.5},
+      {"DO I=9,11\n  COMPUTE X = X + S(I)\nEND", 0, 11, missing},
+  };
+  for (const Case& c : cases) {
+    const std::string program = std::string("ALLOCATE 10\nSET S = T*0.5\n") +
+                                "COMPUTE K = 0\nCOMPUTE X = 0.0\n{\n" + c.loop + "\n}\n";
+    for (const bool cellLoop : {false, true}) {
+      execHooks.evaluate = cellLoop ? GeneralEvaluator : nullptr;
+      RunFile(program);
+      execHooks.evaluate = nullptr;
+      EXPECT_EQ(Integer("K"), c.k) << c.loop << (cellLoop ? " (cell loop)" : "");
+      EXPECT_EQ(Integer("I"), c.i) << c.loop << (cellLoop ? " (cell loop)" : "");
+      EXPECT_EQ(std::bit_cast<uint64_t>(Number("X")), std::bit_cast<uint64_t>(c.x))
+          << c.loop << (cellLoop ? " (cell loop)" : "") << ": " << Number("X");
+    }
+  }
+}
+
+TEST_F(LoopSpeedPaths, AnOverflowInATightLoopStopsAtItsPassAndNamesItsLine) {
+  ErrorCode = 0;
+  RunFile("COMPUTE K = 1\n{\nDO I=1,100\n  COMPUTE X = 1.5\n  COMPUTE K = K*4\nEND\n}\n");
+  EXPECT_EQ(ErrorCode, msg::kIntegerOverflow);
+  EXPECT_EQ(Integer("K"), int64_t(1) << 62) << "the value before the failed pass stays";
+  EXPECT_EQ(Integer("I"), 32);
+  ErrorCode = 0;
+}
+
+TEST_F(LoopSpeedPaths, FunctionCallsGiveTheirBlocksBack) {
+  // 20000 calls, each of which calls another FUNCTION: the blocks of every call are kept
+  // for the next, never piled up.
+  const char* program =
+      "FUNCTION TWICE V\nTYPE REAL V\nCOMPUTE TWICE = 2.0*V\nEND\n"
+      "FUNCTION HALF V\nTYPE REAL V\nCOMPUTE HALF = TWICE(V)/4.0\nEND\n"
+      "{\nCOMPUTE X = 0.0\nDO I=1,20000\n  COMPUTE X = X + HALF(I)\nEND\n}\n";
+  RunFile(program);
+  const int64_t before = EMemoryManager::BytesInUse();
+  RunFile(program);
+  EXPECT_EQ(Number("X"), 20000.0 * 20001.0 / 4.0);
+  EXPECT_LT(EMemoryManager::BytesInUse() - before, int64_t(1) << 20);
 }
 
 TEST_F(LoopSpeedPaths, TemporaryStorageOfEachPassIsGivenBack) {
