@@ -72,7 +72,7 @@ PANELFIT NewFit(long k) {
 
 // Solves packed cross products of (x..., y) for the k coefficients; pivots small against
 // ref are dropped and their coefficients are 0.
-void Solve(const double* M, long k, const double* ref, PANELFIT* fit) {
+void LeastSquares(const double* M, long k, const double* ref, PANELFIT* fit) {
   std::memcpy(fit->inverse, M, sizeof(double) * size_t(PackedSize(k)));
   const double* rhs = M + PackedSize(k);
   fit->rank = symalg(fit->inverse, k, SYMALG_INVERSE, nullptr, const_cast<double*>(ref));
@@ -80,6 +80,11 @@ void Solve(const double* M, long k, const double* ref, PANELFIT* fit) {
   double bc = 0;
   for (long j = 0; j < k; ++j) bc += fit->coeffs[j] * rhs[j];
   fit->rss = M[PackedIndex(k, k)] - 2 * bc + PackedQuadratic(M, fit->coeffs, fit->coeffs, k);
+}
+
+void Solve(const Work& w, const double* M, const double* ref, PANELFIT* fit) {
+  if (w.re->solver) w.re->solver(M, ref, fit, w.re->solverData);
+  else LeastSquares(M, w.k, ref, fit);
 }
 
 void RawCrossProducts(Work& w) {
@@ -184,7 +189,7 @@ void FixedEffects(Work& w) {
   PANELRE* re = w.re;
   re->fe = NewFit(w.k);
   FilterPass(w, 1, missing, missing);
-  Solve(re->panel->crossProducts, w.k, re->rawXX, &re->fe);
+  Solve(w, re->panel->crossProducts, re->rawXX, &re->fe);
   re->absorbed = re->panel->diffuseSteps;
   re->feMade = TRUE;
 }
@@ -193,7 +198,7 @@ void Pooled(Work& w) {
   if (w.pooledMade) return;
   w.pooled = NewFit(w.k);
   RawCrossProducts(w);
-  Solve(w.M, w.k, w.re->rawXX, &w.pooled);
+  Solve(w, w.M, w.re->rawXX, &w.pooled);
   w.pooledMade = true;
 }
 
@@ -220,7 +225,7 @@ void Between(Work& w, int s) {
       for (long j = 0; j <= i; ++j) w.M[PackedIndex(i, j)] += S[i] * S[j] / counts[g];
   }
   w.between[s] = NewFit(w.k);
-  Solve(w.M, w.k, w.re->rawXX, &w.between[s]);
+  Solve(w, w.M, w.re->rawXX, &w.between[s]);
   w.betweenMade[s] = true;
 }
 
@@ -509,7 +514,7 @@ void GLSPass(Work& w) {
   PANELRE* re = w.re;
   FilterPass(w, re->sigmaE, re->sigmaU, re->sigmaL);
   for (long i = 0; i < PackedSize(w.k); ++i) w.ref[i] = re->rawXX[i] / re->sigmaE;
-  Solve(re->panel->crossProducts, w.k, w.ref, &re->gls);
+  Solve(w, re->panel->crossProducts, w.ref, &re->gls);
   re->logL = -0.5 * (w.N * kLog2Pi + re->panel->logDet + re->gls.rss);
 }
 
@@ -594,7 +599,8 @@ void NetOfEffects(Work& w) {
       else level = state[i] + state[p->N + s];
       const double x = w.values[j] - level;
       re->transformed[j][e] = x;
-      u += j < w.k ? -re->gls.coeffs[j] * x : x;
+      if (j < w.k) u -= re->gls.coeffs[j] * x;
+      else if (j == w.k) u += x;
     }
     re->residuals[e] = u;
   }
@@ -606,7 +612,7 @@ int32_t PanelRandomEffects(PANELRE* re) {
   const bool both = re->effects == kEffectsBoth;
   if (both && (re->vcomp == kVCompFB || re->vcomp == kVCompGRE) && !re->givenUsable) return kRETwoWayRefused;
   PANELINFO* p = re->panel;
-  const long k = re->k, m = k + 1, size = p->N + p->T + 1;
+  const long k = re->k, m = re->m > k ? re->m : k + 1, size = p->N + p->T + 1;
   if (!p->means) p->means = TempDoubles(size);
   if (!p->counts) p->counts = TempDoubles(size);
   if (!p->fingerprints) p->fingerprints = TempDoubles(size);

@@ -47,8 +47,14 @@ struct PANELRE {
   // counts and filter work are allocated here.
   PANELINFO* panel = nullptr;
   RANGEINFO range;
-  double** data = nullptr;  // k regressors (null: the constant), the dependent at k
+  double** data = nullptr;  // k regressors (null: the constant), the dependent at k, then
+                            // any further variables the solver reads (instruments)
   long k = 0;
+  long m = 0;               // variables in data; 0: k + 1
+  // Solves packed cross products of all m variables for the k coefficients (an
+  // instrumental-variables solver, say); null: least squares on the first k + 1.
+  void (*solver)(const double* M, const double* reference, PANELFIT* fit, void* data) = nullptr;
+  void* solverData = nullptr;
   int32_t effects = kEffectsIndividual;
   int32_t vcomp = kVCompWK;
   int32_t correct = kCorrectFull;
@@ -70,7 +76,7 @@ struct PANELRE {
   LOGICAL mlConverged = TRUE;
   long mlIterations = 0;
   double* residuals = nullptr;  // by entry: net of the filtered effect levels
-  double** transformed = nullptr;  // k + 1 arrays by entry: the data net of those levels
+  double** transformed = nullptr;  // m arrays by entry: the data net of those levels
   double* rawXX = nullptr;         // packed k, untransformed
 };
 

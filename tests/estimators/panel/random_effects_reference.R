@@ -35,6 +35,8 @@ gls <- function(se, su, X, y, id) {
   ldet <- sum(tapply(Ti, id, function(t) (t[1] - 1) * log(se) + log(se + t[1] * su)))
   list(b = drop(b), V = V, logl = -0.5 * (length(y) * log(2 * pi) + ldet + rss))
 }
+# Standard errors of the swar fit with its components taken as known.
+sw <- re(G, "swar")$s2; put("swar_se", sqrt(diag(gls(sw[1], sw[2], X, y, id)$V)))
 g <- gls(2500, 7000, X, y, id); put("given_b", g$b); put("given_logl", g$logl)
 # The maximum of the likelihood over the components.
 nl <- function(p) if (p[1] <= 0 || p[2] < 0) 1e300 else -gls(p[1], p[2], X, y, id)$logl
