@@ -1,6 +1,7 @@
 // The family of panel-data instructions.
 #include "instructions/instruction_registry.h"
 #include "instructions/panel/panel_instruction.h"
+#include "instructions/panel/pregress_instruction.h"
 #include "language/tables/instruction_table.h"
 
 namespace zota {
@@ -8,6 +9,7 @@ namespace zota {
 InstructionFamily PanelInstructionFamily() {
   static constexpr InstructionRow rows[] = {
       {kInstrPanel, PanelInstruction},
+      {kInstrPregress, PRegressInstruction},
   };
   return rows;
 }

@@ -1,0 +1,403 @@
+// PREGRESS: one linear equation on panel data by fixed effects, random effects, first
+// differences, cross-individual SUR, between or pooled least squares, all but SUR with
+// instruments if asked. The handler reads the variables and the panel layout, runs the
+// method from the dispatch table, then reports, saves the last regression and writes the
+// residual, coefficient and effect series. Every refusal comes before anything is written.
+#include "instructions/panel/pregress_instruction.h"
+
+#include <cstring>
+
+#include "base/dateinfo.h"
+#include "base/memory.h"
+#include "base/messages.h"
+#include "estimators/panel/panel_groupings.h"
+#include "estimators/panel/panel_regression.h"
+#include "estimators/panel/panel_statistics.h"
+#include "estimators/work_arrays.h"
+#include "instructions/regression/regression_unravel.h"
+#include "instructions/regression/regressor_list.h"
+#include "instructions/regression/residual_series.h"
+#include "instructions/transforms/transform_support.h"
+#include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
+#include "language/workspace/equation.h"
+#include "language/workspace/frml.h"
+#include "language/workspace/instrument_list.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/range.h"
+#include "language/workspace/series.h"
+#include "language/workspace/series_generate.h"
+#include "numerics/optimisers/cross_products.h"
+#include "reports/regression_report.h"
+#include "reports/regression_results.h"
+#include "reports/regressor_labels.h"
+
+namespace zota {
+
+namespace {
+
+// A real series' values for entry t at index t - lag; null for the constant, read as 1.
+double* LaggedData(SERIES* s, int64_t lag) {
+  if (s == nullptr || s->computed) return nullptr;
+  if (s->data == nullptr || s->elementType != 2) error(msg::kSeriesDoesNotExist);
+  return reinterpret_cast<double*>(s->data) - lag;
+}
+
+// What a method leaves for the report beyond the panel state.
+struct PANELRUN {
+  PREGRESSINFO* info;
+  RANGE* range;
+  int32_t effects;
+  const char* varianceLabel = "";  // second heading line
+};
+
+using PanelMethodFn = void (*)(PANELRUN&);
+
+void RunFixed(PANELRUN& run) {
+  PREGRESSINFO& p = *run.info;
+  p.FERE();
+  p.FEREResiduals(p.residuals, p.coefficients, *run.range);
+  p.RobustErrors(&p.transformedExtract);
+}
+
+void RunBetween(PANELRUN& run) {
+  PREGRESSINFO& p = *run.info;
+  p.Between(run.effects);
+  p.RobustErrors(&p.extract);
+}
+
+void RunPooled(PANELRUN& run) {
+  PREGRESSINFO& p = *run.info;
+  p.Pooled();
+  p.RobustErrors(&p.extract);
+}
+
+void RunFirstDifference(PANELRUN& run) {
+  PREGRESSINFO& p = *run.info;
+  p.FirstDifference(PanelPreviousEntries(&p, *run.range));
+  p.RobustErrors(&p.transformedExtract);
+}
+
+// ---- Random effects and cross-individual SUR: their estimators are wired in here. ----
+// A method fills the fit (p.rank, p.rss, the record's inverse and coefficients through
+// p.inverse and p.coefficients), p.residuals and p.dependentValues, p.absorbed and
+// p.varianceParameters; random effects also p.states (effect estimates per variable, as the
+// panel Kalman filter leaves them) for the IND and TIM series, the variance components,
+// p.hausman and p.hausmanDf, and run.varianceLabel.
+void RunRandom(PANELRUN&) { error(msg::kNotAvailable, "PREGRESS(METHOD=RANDOM)"); }
+void RunSUR(PANELRUN&) { error(msg::kNotAvailable, "PREGRESS(METHOD=SUR)"); }
+// ---- end of the random-effects and SUR entries ----
+
+struct PANELMETHODROW {
+  const char* label;
+  const char* ivLabel;
+  long stats;
+  long ivStats;
+  PanelMethodFn run;
+  bool leastSquares;  // without instruments
+};
+
+// By METHOD: FIX, RAN, FD, SUR, BET, POO.
+const PANELMETHODROW kMethods[] = {
+    {"Fixed Effects", "Fixed Effects-IV", 271, 79, RunFixed, true},
+    {"Random Effects", "Random Effects-IV", 271, 79, RunRandom, false},
+    {"First Difference", "First Difference-IV", 271, 79, RunFirstDifference, true},
+    {"Cross Individual SUR", "Cross Individual SUR", 259, 259, RunSUR, false},
+    {"Between", "Between-IV", 259, 67, RunBetween, false},
+    {"Pooled Sample", "Pooled Sample-IV", 271, 79, RunPooled, true},
+};
+
+// Takes out of the sample every entry without a previous entry of its individual, or whose
+// previous entry lacks a value of one of the variables.
+void FirstDiffSample(RANGE* range, const long* previous, const VARLAG* table,
+                     double* const* variables, long m) {
+  if (range->smpl == nullptr) SampleMaskCreate(*range);
+  for (int64_t t = range->start; t <= range->end; ++t) {
+    if (!range->InSample(t)) continue;
+    const long p = previous[t];
+    bool usable = p >= 1;
+    for (long j = 0; usable && j < m; ++j) {
+      if (variables[j] == nullptr) continue;
+      const SERIES* s = table[j].series;
+      const int64_t at = p - table[j].lag;
+      usable = at >= s->storageStart && at <= s->storageEnd && !IsMissing(variables[j][p]);
+    }
+    if (!usable) range->smpl[t] = 0;
+  }
+}
+
+// Writes the effect of each entry's group: y's estimate less b'x's, missing where the entry
+// has no group or its group no estimate.
+void WriteEffects(SERIES* target, const PREGRESSINFO& p, const RANGE& range, bool periods) {
+  double* out = PrepareWriting(target, range.start, range.end);
+  if (out == nullptr) return;
+  const long k = p.nRegressors, a = p.stateSize;
+  const long offset = periods && p.effects == kEffectsBoth ? p.N : 0;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    PANELINFO& layout = const_cast<PREGRESSINFO&>(p);
+    long g = periods ? (p.periodOf ? p.periodOf(long(t), &layout) : -1)
+                     : p.individualOf(long(t), &layout);
+    if (g < 0 || g >= (periods ? p.T : p.N)) {
+      out[t] = missing;
+      continue;
+    }
+    g += offset;
+    double v = p.states[k * a + g];
+    for (long j = 0; j < k && !IsMissing(v); ++j) v -= p.coefficients[j] * p.states[j * a + g];
+    out[t] = v;
+  }
+}
+
+}  // namespace
+
+void PRegressInstruction() {
+  REGRESSIONINFO r;
+  SERIES* residualSeries = ParamSeries(4);
+  const bool blocksByPeriod = OptionInteger(kPregressOptOrg) == 2;
+  const bool ivFlag = OptionInteger(kPregressOptIns) == 1;
+  if (ivFlag && NumberInstruments == 0) error(msg::kNoInstruments);
+  const int method = int(OptionInteger(kPregressOptMet));
+  const PANELMETHODROW& row = kMethods[method - 1];
+  const int32_t effects = int32_t(OptionInteger(kPregressOptEff));
+
+  // The variable table: regressors, the dependent series, the instruments not among them.
+  auto* equation = OptionObject<EQUATION>(kPregressOptEqu);
+  if (equation == EQUATION::kNotGiven) equation = nullptr;
+  SetupRegressionVariables(r, ParamSeries(1), equation, false,
+                           long(OptionInteger(kPregressOptEnt)), "PREGRESS");
+  SERIES* dependent = r.Dependent;
+  const long k = long(r.NReg);
+  const long most = k + 1 + (ivFlag ? long(NumberInstruments) : 0);
+  auto* table = static_cast<VARLAG*>(EMemoryManager::AllocTemp(uint64_t(most), sizeof(VARLAG)));
+  for (long i = 0; i < k; ++i) table[i] = r.Table[i];
+  table[k] = VARLAG{dependent, 0};
+  long m = k + 1;
+  long nInstruments = ivFlag ? long(NumberInstruments) : 0;
+  long* instrumentIndex = static_cast<long*>(
+      EMemoryManager::AllocTemp(uint64_t(nInstruments > 0 ? nInstruments : 1), sizeof(long)));
+  for (long i = 0; i < nInstruments; ++i) {
+    const VARLAG z = InstrumentTable[i];
+    long at = -1;
+    for (long j = 0; j < m && at < 0; ++j)
+      if (table[j].series == z.series && table[j].lag == z.lag) at = j;
+    if (at < 0) table[at = m++] = z;
+    instrumentIndex[i] = at;
+  }
+
+  // The sample.
+  const ParamEntries entries = ParamRange(2);
+  RANGE range(entries.start, entries.end);
+  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
+  for (long j = 0; j < m; ++j) range.RefineFromSeriesLag(table[j].series, long(table[j].lag));
+  range.Validate();
+  range.SMPLSetFromFRML(OptionObject<int64_t>(kPregressOptSmp));
+  for (long j = 0; j < m; ++j) range.SMPLRefineFromSeriesLag(table[j].series, long(table[j].lag));
+  const bool calendarPanel = baseDate.panelForm == kPanelIndividuals && baseDate.block > 0;
+  const bool grouped = OptionGiven(kPregressOptGro);
+  if (method == kPanelFirstDifference && calendarPanel && !grouped &&
+      !OptionGiven(kPregressOptBlo)) {
+    // A lagged reference outside the individual is missing: each individual's first period
+    // goes.
+    for (long j = 0; j < m; ++j) {
+      range.RefineFromSeriesLag(table[j].series, long(table[j].lag) + 1);
+      range.SMPLRefineFromSeriesLag(table[j].series, long(table[j].lag) + 1);
+    }
+  }
+  range.Validate();
+
+  // The panel layout.
+  PREGRESSINFO p;
+  if (grouped) {
+    p.groupSeries =
+        SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kPregressOptGro), kSmplDropMissing);
+    if (OptionGiven(kPregressOptBy))
+      p.crossGroupSeries =
+          SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kPregressOptBy), kSmplDropMissing);
+    range.Validate();
+    PanelGroupStructInit(range, &p);
+    if (p.crossGroupSeries != nullptr) PanelXGroupStructInit(range, &p);
+  } else if (OptionGiven(kPregressOptBlo)) {
+    const int64_t b = OptionInteger(kPregressOptBlo);
+    if (b < 1) ArgumentOutOfRange("BLOCK", double(b), ">0");
+    PanelBlockStructInit(&p, long(b), long((range.end - 1) / b + 1), blocksByPeriod ? FALSE : TRUE);
+  } else if (calendarPanel) {
+    const long b = long(baseDate.block);
+    PanelBlockStructInit(&p, b, long((range.end - 1) / b + 1), TRUE);
+  } else {
+    error(msg::kRequires, "PREGRESS", "BLOCK or GROUP or panel CALENDAR");
+  }
+  // A layout by a series alone has no periods, and a cross-individual SUR needs blocks.
+  if (method == kPanelSUR && grouped)
+    error(msg::kRequires, "PREGRESS(METHOD=SUR)", "BLOCK or panel CALENDAR");
+  const bool needsPeriods = (method == kPanelFixed || method == kPanelRandom)
+                                ? effects != kEffectsIndividual
+                                : method == kPanelBetween && effects == kEffectsTime;
+  if (needsPeriods && p.T == 0) error(msg::kRequires, "PREGRESS(EFFECTS)", "periods (BY)");
+
+  // Cluster identifiers leave entries without a value out of the sample.
+  double* clusters = nullptr;
+  if (OptionGiven(kPregressOptClu))
+    clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kPregressOptClu),
+                                      kSmplDropMissing);
+  double** variables =
+      static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(m), sizeof(double*)));
+  for (long j = 0; j < m; ++j) variables[j] = LaggedData(table[j].series, table[j].lag);
+  if (variables[k] == nullptr) error(msg::kSeriesDoesNotExist);
+  if (method == kPanelFirstDifference) {
+    // Differences never span two individuals, whatever the layout.
+    FirstDiffSample(&range, PanelPreviousEntries(&p, range), table, variables, m);
+  }
+  range.Validate();
+  if (ivFlag && nInstruments < k) error(msg::kTooFewInstruments, int(k), int(nInstruments));
+
+  // Extractions: the record's over the regressors, the state's over every variable.
+  for (long i = 0; i < k; ++i) r.DataPointers[i] = variables[i];
+  r.DependentData = variables[k];
+  r.Extractor = EXTRACTFUNC{};
+  r.Extractor.count = k;
+  r.Extractor.data = r.DataPointers;
+  r.Extractor.extractFunc = LinearExtract;
+  if (range.smpl != nullptr) {
+    r.Extractor.smplFunc = StdSMPLFunc;
+    r.Extractor.smplData = range.smpl;
+  }
+  p.extract = r.Extractor;
+  p.extract.count = m;
+  p.extract.data = variables;
+  p.variables = variables;
+  p.nRegressors = k;
+  p.inverse = r.CrossProducts;
+  p.coefficients = r.Coefficients;
+  p.method = method;
+  p.effects = effects;
+  p.Setup(m, range);
+
+  // Group means and counts of the dependent series; the balance flag.
+  const long cells = p.N + p.T + 1;
+  p.means = TempDoubles(cells);
+  p.counts = TempDoubles(cells);
+  p.fingerprints = TempDoubles(cells);
+  PanelComputeMeans(variables[k], &p, range, FALSE);
+  p.errorVariance = 1;
+
+  // Instruments.
+  if (ivFlag) {
+    p.instrumental = TRUE;
+    p.nInstruments = nInstruments;
+    p.instrumentIndex = instrumentIndex;
+    p.gmm.SetupBlocks(nInstruments, k);
+  } else {
+    p.gmm.SetupBlocks(k, k);
+    p.gmm.instruments = r.Extractor;
+  }
+
+  // The long-run or clustered covariance settings.
+  const double lagValue = OptionReal(kPregressOptLag, 0);
+  const double* userWeights = nullptr;
+  long userCount = 0;
+  if (OptionGiven(kPregressOptLwf)) {
+    auto* v = OptionObject<MATRIX>(kPregressOptLwf);
+    if (v == nullptr) error(msg::kArrayUnusable);
+    if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+    userCount = long(v->rows == 1 ? v->columns : v->rows);
+    userWeights = static_cast<const double*>(v->data);
+  }
+  // Lag pairs stay inside an individual of a block layout.
+  const long periods = !grouped && p.blocksAreIndividuals ? p.blockLength : 0;
+  r.Covariance[1].Setup(OptionGiven(kPregressOptLag) ? &lagValue : nullptr,
+                        int(OptionInteger(kPregressOptLwi)), userWeights, userCount, nullptr,
+                        clusters, range, periods);
+  p.gmm.mcov = &r.Covariance[1];
+  r.CovarianceNote = (OptionInteger(kPregressOptRob) == 1 || OptionGiven(kPregressOptLwi) ||
+                      OptionGiven(kPregressOptLag) || clusters != nullptr)
+                         ? 1
+                         : 0;
+  p.robust = r.CovarianceNote ? TRUE : FALSE;
+
+  int64_t used = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) used += range.InSample(t) ? 1 : 0;
+  ComputeXX(p.rawXX, nullptr, r.Extractor, k, p.row, range, 0);
+  std::memcpy(p.tolerance, p.rawXX, sizeof(double) * size_t(PackedSize(k)));
+
+  // The method.
+  PANELRUN run{&p, &range, effects};
+  row.run(run);
+
+  // The effect series read the coefficients of the regressors as estimated.
+  p.coefficients = static_cast<double*>(
+      std::memcpy(TempDoubles(k), r.Coefficients, sizeof(double) * size_t(k)));
+  r.Rank = p.rank;
+  r.RSS = p.rss;
+  r.UZWZU = p.uzwzu;
+  r.JStat = p.uzwzu;
+  r.JDegrees = p.jDegrees;
+  r.JForm = p.jForm;
+  r.StatisticType = (method == kPanelRandom || method == kPanelSUR || r.CovarianceNote) ? 2 : 1;
+  if (OptionInteger(kPregressOptUnr) == 1) RegressionUnravel(&r, 0);
+  RegressorLabels(r.Table, long(r.NReg), r.Labels);
+  r.KindFlags = kRegAllLinear;
+  r.DFCorrection = OptionInteger(kPregressOptDfc);
+  r.SecondCorrection = p.rank + p.absorbed - k;
+  // The between variance has one observation per group: its t statistics have as many
+  // degrees of freedom as it does.
+  if (method == kPanelBetween) r.SecondCorrection += used - p.groupsUsed;
+  r.VarianceTreatment = 0;
+  r.HaveCovariance = 1;
+  r.LeastSquares = row.leastSquares && !ivFlag ? 1 : 0;
+  r.NFree = p.rank + p.absorbed + p.varianceParameters;
+  r.LogL = missing;
+  r.Range = range;
+  r.NObs = used;
+  if (method == kPanelBetween) r.SEESQ = r.SIGMASQ = p.variance;
+
+  // Everything that can refuse has run: the report and the results from here on.
+  REGOUT out;
+  out.Header(&r, OptionInteger(kPregressOptPri) == 1 ? TRUE : FALSE, OptionText(kPregressOptTit),
+             ivFlag ? row.ivLabel : row.label, nullptr);
+  if (run.varianceLabel[0] != 0) out.InsertMultiLine(run.varianceLabel);
+  out.ShowCovCalc(&r);
+  out.StandardStats(&r, p.residuals, p.dependentValues, ivFlag ? row.ivStats : row.stats);
+  SetReserved("%NGROUP", double(p.N));
+  out.HausmanStatistic(&r, p.hausman, p.hausmanDf);
+  REGTABLEOUTPUT coefficientTable;
+  coefficientTable.FromRecord(r);
+  coefficientTable.stdErrors = r.RowBuffer;
+  out.TableInsert(&coefficientTable);
+  out.Show();
+
+  RegressionFinishUp(&r, OptionInteger(kPregressOptVcv) == 1 ? TRUE : FALSE,
+                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarSample | kRegVarStdErrs |
+                         kRegVarSave);
+  EQUATION* define = OptionObject<EQUATION>(kPregressOptDef);
+  if (define == EQUATION::kNotGiven) define = nullptr;
+  if (define == nullptr) define = equation;
+  if (define != nullptr) RegressionDefineEquation(&r, define, p.residuals);
+  if (OptionGiven(kPregressOptFrm)) {
+    auto* f = OptionObject<FRML>(kPregressOptFrm);
+    if (f != nullptr) {
+      f->FromLinear(r.NReg, r.Table, r.Coefficients, nullptr, nullptr);
+      f->identity = 0;
+      f->dependent = dependent;
+      f->variance = r.SEESQ;
+    }
+  }
+  RegressionSaveResiduals(&r, residualSeries, p.residuals, range);
+  if (SERIES* coefs = ParamSeries(5); coefs != nullptr && r.NReg > 0) {
+    RANGEINFO span;
+    span.start = 1;
+    span.end = r.NReg;
+    SERIES::ExtendRange(coefs, span, "Writing");
+    if (coefs->definedStart == 0 || coefs->definedStart > 1) coefs->definedStart = 1;
+    if (coefs->definedEnd < r.NReg) coefs->definedEnd = r.NReg;
+    auto* d = reinterpret_cast<double*>(coefs->data);
+    for (int64_t i = 0; i < r.NReg; ++i) d[i + 1] = r.Coefficients[i];
+  }
+  if ((method == kPanelFixed || method == kPanelRandom) && p.states != nullptr) {
+    if (effects != kEffectsTime)
+      if (auto* s = OptionObject<SERIES>(kPregressOptInd)) WriteEffects(s, p, range, false);
+    if (effects != kEffectsIndividual)
+      if (auto* s = OptionObject<SERIES>(kPregressOptTim)) WriteEffects(s, p, range, true);
+  }
+}
+
+}  // namespace zota
