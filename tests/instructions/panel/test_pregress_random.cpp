@@ -117,6 +117,33 @@ TEST_F(PregressRandomTest, EstimatorsAndEffects) {
   ExpectNear(Number("%VINDIV"), "nerlove_s22", 1e-9, "NER");
 }
 
+// The effect series and the residuals add up to the data less the fitted regressors;
+// instruments equal to the regressors reproduce the fit; a negative period variance with
+// both effects is refused like the others.
+TEST_F(PregressRandomTest, EffectsInstrumentsAndBothEffects) {
+  Pregress("BLO=20,MET=RAN,VCO=SA,IND=RE", "1 200 RES");
+  ASSERT_EQ(ErrorCode, 0);
+  const std::vector<double> b = Vector("%BETA");
+  const double *y = Data("INVEST"), *x1 = Data("VALUE"), *x2 = Data("CAPITAL");
+  const double *effect = Data("RE"), *res = Data("RES");
+  ASSERT_TRUE(effect && res);
+  for (int t = 1; t <= 200; ++t)
+    EXPECT_NEAR(b[0] + b[1] * x1[t] + b[2] * x2[t] + effect[t] + res[t], y[t], 1e-8 * std::fabs(y[t])) << t;
+  // The firm's effect is the same over its years.
+  EXPECT_EQ(effect[21], effect[40]);
+
+  const std::string text = Run("INSTRUMENTS CONSTANT VALUE CAPITAL\n"
+                               "PREGRESS(BLO=20,MET=RAN,VCO=SA,INS) INVEST\n# CONSTANT VALUE CAPITAL\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_NE(text.find("Random Effects-IV"), std::string::npos);
+  ExpectCoefficients("swar", "INS");
+  ExpectNear(Number("%VINDIV"), "swar_s22", 1e-8, "INS");
+
+  const std::string both = Pregress("BLO=20,MET=RAN,VCO=SA,EFF=BOT,VRA=2500,VIN=7000,VTI=-1");
+  EXPECT_NE(both.find("1505"), std::string::npos);
+  ExpectCoefficients("swar2", "VTI<0");
+}
+
 // The Hausman test: always where the within fit gives the components, with WH only on HAU.
 TEST_F(PregressRandomTest, HausmanTest) {
   Pregress("BLO=20,MET=RAN,VCO=WK");
