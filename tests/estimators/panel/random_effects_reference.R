@@ -63,6 +63,28 @@ s2 <- solve(A, q); s2[s2 < 0 & seq_along(s2) > 1] <- 0
 put("walhus2_s2", s2)
 # The period variance is 0 here: the GLS fit is the one-way fit.
 put("walhus2_b", gls(s2[1], s2[2], X, y, id)$b)
+# Swamy-Arora with both effects on the unbalanced panel, from its moment equations: the
+# cross coefficients take the part of the other effect each between fit absorbs.
+Xu <- cbind(1, U$value, U$capital); yu <- U$inv; iu <- U$firm; su <- U$year; Nu <- nrow(U)
+w2 <- lm(yu ~ Xu[, 2:3] + factor(iu) + factor(su))
+J <- length(unique(iu)) + length(unique(su)) - 1
+between <- function(g) {
+  Tg <- as.vector(table(g)); mx <- rowsum(Xu, g) / Tg; my <- rowsum(yu, g) / Tg
+  V <- solve(crossprod(mx * sqrt(Tg))); b <- V %*% crossprod(mx * Tg, my)
+  u <- yu - Xu %*% b; list(V = V, q = sum(Tg * (rowsum(u, g) / Tg)^2), Tg = Tg, mx = mx,
+                          C = crossprod(rowsum(Xu, g)), G = length(Tg))
+}
+bi <- between(iu); bt <- between(su)
+tr <- function(A, B) sum(A * B)
+# a for each period: the sum of its firms' means; for each firm: the sum of its years' means.
+aS <- rowsum(bi$mx[match(iu, sort(unique(iu))), ], su)
+aI <- rowsum(bt$mx[match(su, sort(unique(su))), ], iu)
+A <- rbind(c(Nu - J - 2, 0, 0),
+           c(bi$G - 3, Nu - tr(bi$V, bi$C), bi$G - tr(bi$V, crossprod(aS))),
+           c(bt$G - 3, bt$G - tr(bt$V, crossprod(aI)), Nu - tr(bt$V, bt$C)))
+q <- c(sum(residuals(w2)^2), bi$q, bt$q)
+s2 <- solve(A, q); s2[-1] <- pmax(s2[-1], 0); put("swarU2_s2", s2)
+if (s2[3] == 0) put("swarU2_b", gls(s2[1], s2[2], Xu, yu, iu)$b)
 # Hausman by hand: slopes of the fixed and random effects at the WK components.
 d <- bfe - g$b[2:3]; D <- s[1] * Vfe - g$V[2:3, 2:3]
 put("wk_hausman", drop(t(d) %*% solve(D) %*% d))
