@@ -85,6 +85,24 @@ A <- rbind(c(Nu - J - 2, 0, 0),
 q <- c(sum(residuals(w2)^2), bi$q, bt$q)
 s2 <- solve(A, q); s2[-1] <- pmax(s2[-1], 0); put("swarU2_s2", s2)
 if (s2[3] == 0) put("swarU2_b", gls(s2[1], s2[2], Xu, yu, iu)$b)
+# Wallace-Hussain with both effects and the full correction on the unbalanced panel.
+VP <- solve(crossprod(Xu)); e <- drop(yu - Xu %*% VP %*% crossprod(Xu, yu))
+side <- function(g) {
+  Tg <- as.vector(table(g)); S <- rowsum(Xu, g)
+  list(Tg = Tg, S = S, C = crossprod(S), XPX = crossprod(S / sqrt(Tg)), G = length(Tg),
+       q = sum(Tg * (rowsum(e, g) / Tg)^2), at = match(g, sort(unique(g))))
+}
+I <- side(iu); P <- side(su)
+cross <- function(own, other) {
+  v <- rowsum(other$S[other$at, ], own$at)
+  W <- crossprod(own$S / own$Tg, v); W <- W + t(W); tr(W, VP)
+}
+own <- function(s) Nu - 2 * tr(VP, s$C) + tr(VP %*% s$XPX %*% VP, s$C)
+A <- rbind(c(Nu - 3, Nu - tr(VP, I$C), Nu - tr(VP, P$C)),
+           c(I$G - tr(VP, I$XPX), own(I), I$G + tr(VP %*% I$XPX %*% VP, P$C) - cross(I, P)),
+           c(P$G - tr(VP, P$XPX), P$G + tr(VP %*% P$XPX %*% VP, I$C) - cross(P, I), own(P)))
+s2 <- solve(A, c(sum(e^2), I$q, P$q)); s2[-1] <- pmax(s2[-1], 0); put("walhusU2_s2", s2)
+if (s2[3] == 0) put("walhusU2_b", gls(s2[1], s2[2], Xu, yu, iu)$b)
 # Hausman by hand: slopes of the fixed and random effects at the WK components.
 d <- bfe - g$b[2:3]; D <- s[1] * Vfe - g$V[2:3, 2:3]
 put("wk_hausman", drop(t(d) %*% solve(D) %*% d))

@@ -74,6 +74,7 @@ TEST(RandomEffects, MomentEstimatorsMatchTheirReferences) {
       {"wk", kVCompWK, kCorrectFull, kEffectsIndividual, false},
       {"swar2", kVCompSA, kCorrectFull, kEffectsBoth, false},
       {"swarU2", kVCompSA, kCorrectFull, kEffectsBoth, true},
+      {"walhusU2", kVCompWH, kCorrectFull, kEffectsBoth, true},
       {"walhus2", kVCompWH, kCorrectNone, kEffectsBoth, false},
       // A negative period variance is 0: the GLS fit is then pooled least squares.
       {"swarT", kVCompSA, kCorrectFull, kEffectsTime, false},
