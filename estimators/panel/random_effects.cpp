@@ -449,14 +449,14 @@ void CrossCoefficients(Work& w) {
   }
 }
 
-// Gaussian elimination without pivoting over the active columns; rows follow the columns.
+// Gaussian elimination without pivoting over the active columns; row r of the system
+// belongs to the r-th active column.
 void SolveComponents(Work& w, double* s) {
   int cols[3], n = 0;
   cols[n++] = kColError;
   if (HasIndividual(w.re->effects)) cols[n++] = kColIndividual;
   if (HasTime(w.re->effects)) cols[n++] = kColTime;
   double a[3][3], q[3];
-  // Rows: 0, then the side rows in column order (row 1 individuals or the one-way effect).
   for (int r = 0; r < n; ++r) {
     q[r] = w.q[r];
     for (int c = 0; c < n; ++c) a[r][c] = w.A[r][cols[c]];
@@ -489,9 +489,7 @@ void MomentComponents(Work& w) {
     WithinEquation(w);
   }
   // Row 1: individuals (or periods for a period-only model), row 2: periods.
-  const int first = HasIndividual(re->effects) ? 0 : 1;
-  // Reorder the one-way period model so its side row is row 1.
-  SideEquation(w, first, 1);
+  SideEquation(w, HasIndividual(re->effects) ? 0 : 1, 1);
   if (both) {
     SideEquation(w, 1, 2);
     CrossCoefficients(w);
