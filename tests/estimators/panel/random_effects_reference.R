@@ -103,6 +103,22 @@ A <- rbind(c(Nu - 3, Nu - tr(VP, I$C), Nu - tr(VP, P$C)),
            c(P$G - tr(VP, P$XPX), P$G + tr(VP %*% P$XPX %*% VP, I$C) - cross(P, I), own(P)))
 s2 <- solve(A, c(sum(e^2), I$q, P$q)); s2[-1] <- pmax(s2[-1], 0); put("walhusU2_s2", s2)
 if (s2[3] == 0) put("walhusU2_b", gls(s2[1], s2[2], Xu, yu, iu)$b)
+# One-way systems on the pooled residuals e0 and the within fit, balanced panel.
+V0 <- solve(crossprod(X)); e0 <- drop(y - X %*% V0 %*% crossprod(X, y))
+CI <- crossprod(rowsum(X, id)); K <- 3
+oneway <- function(name, A, q) {
+  s <- solve(A, q); s[2] <- max(s[2], 0); put(paste0(name, "_s2"), s)
+  put(paste0(name, "_b"), gls(s[1], s[2], X, y, id)$b)
+}
+within0 <- c(N - n - 2, 0)
+oneway("fb", rbind(within0, c(N - K, N - tr(V0, CI))), c(rssfe, sum(e0^2)))
+oneway("gre", rbind(within0, c(N - K, N - K)), c(rssfe, sum(e0^2)))
+oneway("woo", rbind(c(N - K, N - K), c(N - K, sum(Ti^2) - 3 * K)),
+       c(sum(e0^2), sum(rowsum(e0, id)^2)))
+Tg <- as.vector(table(id)); mx <- rowsum(X, id) / Tg
+bB <- solve(crossprod(mx * sqrt(Tg)), crossprod(mx * Tg, rowsum(y, id) / Tg))
+bw <- list(q = sum(Tg * (rowsum(y - X %*% bB, id) / Tg)^2))
+oneway("swarDeg", rbind(within0, c(n - K, N - K * sum(Ti^2) / N)), c(rssfe, bw$q))
 # Hausman by hand: slopes of the fixed and random effects at the WK components.
 d <- bfe - g$b[2:3]; D <- s[1] * Vfe - g$V[2:3, 2:3]
 put("wk_hausman", drop(t(d) %*% solve(D) %*% d))

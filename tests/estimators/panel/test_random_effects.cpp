@@ -72,6 +72,10 @@ TEST(RandomEffects, MomentEstimatorsMatchTheirReferences) {
       {"walhus", kVCompWH, kCorrectNone, kEffectsIndividual, false},
       {"swarU", kVCompSA, kCorrectFull, kEffectsIndividual, true},
       {"wk", kVCompWK, kCorrectFull, kEffectsIndividual, false},
+      {"fb", kVCompFB, kCorrectFull, kEffectsIndividual, false},
+      {"gre", kVCompGRE, kCorrectFull, kEffectsIndividual, false},
+      {"woo", kVCompWOO, kCorrectFull, kEffectsIndividual, false},
+      {"swarDeg", kVCompSA, kCorrectDegrees, kEffectsIndividual, false},
       {"swar2", kVCompSA, kCorrectFull, kEffectsBoth, false},
       {"swarU2", kVCompSA, kCorrectFull, kEffectsBoth, true},
       {"walhusU2", kVCompWH, kCorrectFull, kEffectsBoth, true},
@@ -160,9 +164,6 @@ TEST(RandomEffects, TwoWayFullerBatteseAndGreeneAreRefused) {
     TempScope scope;
     Grunfeld g(v, kCorrectFull, kEffectsBoth);
     EXPECT_EQ(PanelRandomEffects(&g.re), kRETwoWayRefused);
-    Grunfeld one(v, kCorrectFull, kEffectsIndividual);
-    EXPECT_EQ(PanelRandomEffects(&one.re), kREDone);
-    EXPECT_GT(one.re.sigmaU, 0);
   }
 }
 
