@@ -103,6 +103,21 @@ A <- rbind(c(Nu - 3, Nu - tr(VP, I$C), Nu - tr(VP, P$C)),
            c(P$G - tr(VP, P$XPX), P$G + tr(VP %*% P$XPX %*% VP, I$C) - cross(P, I), own(P)))
 s2 <- solve(A, c(sum(e^2), I$q, P$q)); s2[-1] <- pmax(s2[-1], 0); put("walhusU2_s2", s2)
 if (s2[3] == 0) put("walhusU2_b", gls(s2[1], s2[2], Xu, yu, iu)$b)
+# Wansbeek-Kapteyn with both effects on the unbalanced panel: the within residuals' group
+# means, and the other effect's part through the cell counts.
+bfe2 <- coef(w2)[2:3]; Vfe2 <- vcov(w2)[2:3, 2:3] / summary(w2)$sigma^2
+u <- drop(yu - Xu[, 2:3] %*% bfe2); Ni <- as.vector(table(iu)); Ns <- as.vector(table(su))
+Sx <- colSums(Xu[, 2:3]); NXX2 <- outer(Sx, Sx) / Nu
+XPX <- function(g) crossprod(rowsum(Xu[, 2:3], g) / sqrt(as.vector(table(g))))
+sq <- function(g) sum(as.vector(table(g)) * (rowsum(u, g) / as.vector(table(g)) - mean(u))^2)
+A <- rbind(c(Nu - J - 2, 0, 0),
+           c(length(Ni) - 1 + tr(Vfe2, XPX(iu)) - tr(Vfe2, NXX2), Nu - sum(Ni^2) / Nu,
+             length(Ni) - sum(Ns^2) / Nu),
+           c(length(Ns) - 1 + tr(Vfe2, XPX(su)) - tr(Vfe2, NXX2), length(Ns) - sum(Ni^2) / Nu,
+             Nu - sum(Ns^2) / Nu))
+s2 <- solve(A, c(sum(residuals(w2)^2), sq(iu), sq(su))); s2[-1] <- pmax(s2[-1], 0)
+put("wkU2_s2", s2)
+if (s2[3] == 0) put("wkU2_b", gls(s2[1], s2[2], Xu, yu, iu)$b)
 # One-way systems on the pooled residuals e0 and the within fit, balanced panel.
 V0 <- solve(crossprod(X)); e0 <- drop(y - X %*% V0 %*% crossprod(X, y))
 CI <- crossprod(rowsum(X, id)); K <- 3

@@ -67,6 +67,7 @@ TEST(RandomEffects, MomentEstimatorsMatchTheirReferences) {
     const char* ref;
     int32_t vcomp, correct, effects;
     bool unbalanced;
+    bool coefficients = true;  // false: a two-way GLS fit R has no reference for
   } cases[] = {
       {"swar", kVCompSA, kCorrectFull, kEffectsIndividual, false},
       {"walhus", kVCompWH, kCorrectNone, kEffectsIndividual, false},
@@ -79,6 +80,7 @@ TEST(RandomEffects, MomentEstimatorsMatchTheirReferences) {
       {"swar2", kVCompSA, kCorrectFull, kEffectsBoth, false},
       {"swarU2", kVCompSA, kCorrectFull, kEffectsBoth, true},
       {"walhusU2", kVCompWH, kCorrectFull, kEffectsBoth, true},
+      {"wkU2", kVCompWK, kCorrectFull, kEffectsBoth, true, false},
       {"walhus2", kVCompWH, kCorrectNone, kEffectsBoth, false},
       // A negative period variance is 0: the GLS fit is then pooled least squares.
       {"swarT", kVCompSA, kCorrectFull, kEffectsTime, false},
@@ -89,7 +91,8 @@ TEST(RandomEffects, MomentEstimatorsMatchTheirReferences) {
     Grunfeld g(c.vcomp, c.correct, c.effects, c.unbalanced);
     ASSERT_EQ(PanelRandomEffects(&g.re), kREDone);
     const std::string r = c.ref;
-    for (int j = 0; j < 3; ++j) ExpectRef(g.re.gls.coeffs[j], r + "_b" + std::to_string(j + 1), 1e-8);
+    if (c.coefficients)
+      for (int j = 0; j < 3; ++j) ExpectRef(g.re.gls.coeffs[j], r + "_b" + std::to_string(j + 1), 1e-8);
     ExpectRef(g.re.sigmaE, r + "_s21", 1e-8);
     if (c.effects == kEffectsTime) {
       ExpectRef(g.re.sigmaL, r + "_s22", 1e-8);
@@ -151,6 +154,13 @@ TEST(RandomEffects, GivenComponentsAndTheLikelihood) {
   EXPECT_NEAR(ml.re.logL, Ref("ml_logl1"), 1e-4);
   EXPECT_NEAR(ml.re.sigmaE, Ref("ml_s21"), 0.02 * Ref("ml_s21"));
   EXPECT_NEAR(ml.re.sigmaU, Ref("ml_s22"), 0.05 * Ref("ml_s22"));
+  // With both effects the search has three coordinates and starts from WK's components.
+  Grunfeld start2(kVCompWK, kCorrectFull, kEffectsBoth);
+  ASSERT_EQ(PanelRandomEffects(&start2.re), kREDone);
+  Grunfeld ml2(kVCompML, kCorrectFull, kEffectsBoth);
+  ASSERT_EQ(PanelRandomEffects(&ml2.re), kREDone);
+  EXPECT_GE(ml2.re.logL, start2.re.logL);
+  EXPECT_GT(ml2.re.sigmaL, 0);
   // The reported likelihood is the one of the reported components.
   Grunfeld at(kVCompWK, kCorrectFull, kEffectsIndividual);
   at.re.givenUsable = TRUE;
