@@ -188,6 +188,24 @@ TEST_F(PregressRandomTest, TwoWayFullerBatteseIsRefused) {
   EXPECT_EQ(Vector("%BETA"), before);
   Pregress("BLO=20,MET=RAN,VCO=GRE,EFF=BOT");
   EXPECT_EQ(ErrorCode, 1422);
+  // Data the regressors fit exactly leave no idiosyncratic variance to weight by.
+  Run("SET EXACT = 1 + 2*VALUE\nPREGRESS(BLO=20,MET=RAN) EXACT\n# CONSTANT VALUE\n");
+  EXPECT_EQ(ErrorCode, 1976);
+  EXPECT_EQ(Vector("%BETA"), before);
+}
+
+// The robust covariance replaces the GLS one: finite, and not the same.
+TEST_F(PregressRandomTest, RobustCovariance) {
+  Pregress("BLO=20,MET=RAN,VCO=SA");
+  const std::vector<double> plain = Vector("%STDERRS");
+  Pregress("BLO=20,MET=RAN,VCO=SA,ROB");
+  ASSERT_EQ(ErrorCode, 0);
+  ExpectCoefficients("swar", "ROB");
+  const std::vector<double> robust = Vector("%STDERRS");
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_TRUE(std::isfinite(robust[i]) && robust[i] > 0) << i;
+    EXPECT_NE(robust[i], plain[i]) << i;
+  }
 }
 
 // Cross-individual SUR over firms 1-3: a window from position 3 to 17 of every firm, with
