@@ -234,6 +234,8 @@ TEST_F(PregressRandomTest, CrossIndividualSUR) {
   EXPECT_EQ(ErrorCode, 1502);
   Pregress("BLO=20,MET=SUR", "3 44");  // two positions for three firms
   EXPECT_EQ(ErrorCode, 1412);
+  Run("SET ONE = 1\nPREGRESS(BLO=20,MET=SUR) INVEST 3 57\n# CONSTANT ONE VALUE\n");
+  EXPECT_EQ(ErrorCode, 1413);
   EXPECT_EQ(Vector("%BETA"), before);
 }
 
