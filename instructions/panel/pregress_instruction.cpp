@@ -14,6 +14,7 @@
 #include "estimators/panel/panel_regression.h"
 #include "estimators/panel/panel_statistics.h"
 #include "estimators/work_arrays.h"
+#include "instructions/panel/pregress_random.h"
 #include "instructions/regression/regression_unravel.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/regression/residual_series.h"
@@ -49,6 +50,7 @@ struct PANELRUN {
   RANGE* range;
   int32_t effects;
   const char* varianceLabel = "";  // second heading line
+  PANELEXTRAS extras;              // the likelihood and the components' lines
 };
 
 using PanelMethodFn = void (*)(PANELRUN&);
@@ -84,8 +86,11 @@ void RunFirstDifference(PANELRUN& run) {
 // p.varianceParameters; random effects also p.states (effect estimates per variable, as the
 // panel Kalman filter leaves them) for the IND and TIM series, the variance components,
 // p.hausman and p.hausmanDf, and run.varianceLabel.
-void RunRandom(PANELRUN&) { error(msg::kNotAvailable, "PREGRESS(METHOD=RANDOM)"); }
-void RunSUR(PANELRUN&) { error(msg::kNotAvailable, "PREGRESS(METHOD=SUR)"); }
+void RunRandom(PANELRUN& run) {
+  PregressRandom(*run.info, *run.range, run.effects, &run.extras);
+  run.varianceLabel = run.extras.varianceLabel;
+}
+void RunSUR(PANELRUN& run) { PregressCrossSUR(*run.info, *run.range, &run.extras); }
 // ---- end of the random-effects and SUR entries ----
 
 struct PANELMETHODROW {
@@ -314,14 +319,15 @@ void PRegressInstruction() {
                          : 0;
   p.robust = r.CovarianceNote ? TRUE : FALSE;
 
-  int64_t used = 0;
-  for (int64_t t = range.start; t <= range.end; ++t) used += range.InSample(t) ? 1 : 0;
   ComputeXX(p.rawXX, nullptr, r.Extractor, k, p.row, range, 0);
   std::memcpy(p.tolerance, p.rawXX, sizeof(double) * size_t(PackedSize(k)));
 
   // The method.
   PANELRUN run{&p, &range, effects};
   row.run(run);
+  // Counted after the method: cross-individual SUR trims every block to a common window.
+  int64_t used = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) used += range.InSample(t) ? 1 : 0;
 
   // The effect series read the coefficients of the regressors as estimated.
   p.coefficients = static_cast<double*>(
@@ -345,7 +351,7 @@ void PRegressInstruction() {
   r.HaveCovariance = 1;
   r.LeastSquares = row.leastSquares && !ivFlag ? 1 : 0;
   r.NFree = p.rank + p.absorbed + p.varianceParameters;
-  r.LogL = missing;
+  r.LogL = run.extras.logL;
   r.Range = range;
   r.NObs = used;
   if (method == kPanelBetween) r.SEESQ = r.SIGMASQ = p.variance;
@@ -357,6 +363,7 @@ void PRegressInstruction() {
   if (run.varianceLabel[0] != 0) out.InsertMultiLine(run.varianceLabel);
   out.ShowCovCalc(&r);
   out.StandardStats(&r, p.residuals, p.dependentValues, ivFlag ? row.ivStats : row.stats);
+  PregressReportComponents(out, run.extras);
   SetReserved("%NGROUP", double(p.N));
   out.HausmanStatistic(&r, p.hausman, p.hausmanDf);
   REGTABLEOUTPUT coefficientTable;
