@@ -87,13 +87,8 @@ void NPRegInstruction() {
   // The sample.
   const ParamEntries entries = ParamRange(3);
   RANGE range(entries.start, entries.end);
-  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-  range.RefineFromSeriesLag(y, 0);
-  range.RefineFromSeriesLag(x, 0);
-  range.Validate();
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kNpregOptSmp));
-  range.SMPLRefineFromSeriesLag(y, 0);
-  range.SMPLRefineFromSeriesLag(x, 0);
+  const VARLAG explanatory{x, 0};
+  SetupRegressionSample(range, y, &explanatory, 1, OptionObject<int64_t>(kNpregOptSmp));
   range.Validate();
   if (OptionGiven(kNpregOptShu)) range.map = NPRegShuffleMap(OptionObject<SERIES>(kNpregOptShu), range);
   SERIES::ExtendRange(y, range, "Using");

@@ -2,10 +2,12 @@
 #include "instructions/regression/regressor_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "base/memory.h"
 #include "base/messages.h"
+#include "estimators/work_arrays.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/supp_cards.h"
 #include "language/workspace/equation.h"
@@ -68,18 +70,47 @@ void SetupRegressionVariables(REGRESSIONINFO& r, SERIES* dependent, EQUATION* eq
 
 void SetupRegressionSample(RANGE& range, const REGRESSIONINFO& r, int64_t* smplFormula,
                            const VARLAG* more, int64_t moreCount) {
-  const long k = long(r.NReg);
+  SetupRegressionSample(range, r.Dependent, r.Table, long(r.NReg), smplFormula, more, moreCount);
+}
+
+void SetupRegressionSample(RANGE& range, SERIES* dependent, const VARLAG* table, long k,
+                           int64_t* smplFormula, const VARLAG* more, int64_t moreCount) {
   range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-  range.RefineFromSeriesLag(r.Dependent, 0);
-  for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+  range.RefineFromSeriesLag(dependent, 0);
+  for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(table[i].series, long(table[i].lag));
   for (int64_t i = 0; i < moreCount; ++i) range.RefineFromSeriesLag(more[i].series, long(more[i].lag));
   range.Validate();
   range.SMPLSetFromFRML(smplFormula);
-  range.SMPLRefineFromSeriesLag(r.Dependent, 0);
-  for (long i = 0; i < k; ++i)
-    range.SMPLRefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+  range.SMPLRefineFromSeriesLag(dependent, 0);
+  for (long i = 0; i < k; ++i) range.SMPLRefineFromSeriesLag(table[i].series, long(table[i].lag));
   for (int64_t i = 0; i < moreCount; ++i)
     range.SMPLRefineFromSeriesLag(more[i].series, long(more[i].lag));
+}
+
+int64_t* RegressionShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r) {
+  if (s == nullptr || s->data == nullptr) error(msg::kSeriesDoesNotExist);
+  SERIES::ExtendRange(s, range, "Using");
+  auto* map = static_cast<int64_t*>(
+      EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int64_t)));
+  auto inside = [](SERIES* x, int64_t i) {
+    return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
+  };
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    int64_t v = 0;
+    if (s->elementType == kTypeReal) {
+      const double d = reinterpret_cast<double*>(s->data)[t];
+      if (IsMissing(d) || d != std::floor(d) || std::fabs(d) > 4e18)
+        ArgumentOutOfRange("SHUFFLE entry", IsMissing(d) ? -1 : d, "an entry with data");
+      v = int64_t(d);
+    } else {
+      v = reinterpret_cast<int64_t*>(s->data)[t];
+    }
+    bool ok = v >= range.start && v <= range.end && inside(r.Dependent, v);
+    for (int64_t i = 0; ok && i < r.NReg; ++i) ok = inside(r.Table[i].series, v - r.Table[i].lag);
+    if (!ok) ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry with data");
+    map[t] = v;
+  }
+  return map;
 }
 
 double* RegressionLaggedData(SERIES* s, int64_t lag) {
@@ -105,6 +136,26 @@ void SetupRegressionExtractor(REGRESSIONINFO& r, const RANGEINFO& range) {
     r.Extractor.remapFunc = StdRemapFunc;
     r.Extractor.remapData = range.map;
   }
+}
+
+double* RegressionLeverageAdjusted(const REGRESSIONINFO& r, const double* residuals,
+                                   const RANGEINFO& range) {
+  const long k = long(r.NReg);
+  double* out = TempDoubles(long(range.end + 1));
+  double* row = TempDoubles(k);
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    const int64_t d = DataIndex(range, t);
+    out[d] = residuals[d];
+    if (IsMissing(residuals[d]) || !range.InSample(t) || !ExtractEntry(r.Extractor, long(t), row))
+      continue;
+    double s = 1;
+    if (range.weights != nullptr) s *= std::sqrt(range.weights[t]);
+    if (range.spread != nullptr) s /= std::sqrt(range.spread[t]);
+    for (long i = 0; i < k; ++i) row[i] *= s;
+    const double h = PackedQuadratic(r.CrossProducts, row, row, k);
+    out[d] = h < 1 ? residuals[d] / std::sqrt(1 - h) : missing;
+  }
+  return out;
 }
 
 }  // namespace zota

@@ -40,6 +40,15 @@ void SetupRegressionVariables(REGRESSIONINFO& r, SERIES* dependent, EQUATION* eq
 // adds its spread, weights and other sample series and checks the range again.
 void SetupRegressionSample(RANGE& range, const REGRESSIONINFO& r, int64_t* smplFormula,
                            const VARLAG* more = nullptr, int64_t moreCount = 0);
+// The same for a dependent variable and k (series, lag) pairs that no record holds yet.
+void SetupRegressionSample(RANGE& range, SERIES* dependent, const VARLAG* table, long k,
+                           int64_t* smplFormula, const VARLAG* more = nullptr,
+                           int64_t moreCount = 0);
+
+// The entry map a SHUFFLE series gives over the range. Its values choose what is read and
+// written, so each must be an entry of the range at which the record's dependent variable
+// and every regressor at its lag have storage (1502 otherwise).
+int64_t* RegressionShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r);
 
 // A real series' values for entry t at index t - lag; null for the constant, read as 1.
 double* RegressionLaggedData(SERIES* s, int64_t lag);
@@ -47,5 +56,10 @@ double* RegressionLaggedData(SERIES* s, int64_t lag);
 // The record's data pointers, its dependent variable's data and its linear extractor, which
 // skips the entries the range's mask leaves out and reads through its entry map.
 void SetupRegressionExtractor(REGRESSIONINFO& r, const RANGEINFO& range);
+
+// HC(2) residuals, u_t / sqrt(1 - h_t) with h_t = x_t'(X'X)^-1 x_t the leverage of entry t
+// (missing where h_t reaches 1), in temporary storage; r.CrossProducts holds (X'X)^-1.
+double* RegressionLeverageAdjusted(const REGRESSIONINFO& r, const double* residuals,
+                                   const RANGEINFO& range);
 
 }  // namespace zota
