@@ -49,10 +49,6 @@ const double* VectorOption(int slot, long n) {
   return static_cast<const double*>(v->data);
 }
 
-// Window choices past the lag windows: the heteroscedasticity-consistent forms.
-constexpr int kWindowHC1 = 9;
-constexpr int kWindowHC2 = 10;
-
 long PanelPeriods() {
   return baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
 }

@@ -60,10 +60,6 @@ int32_t SelectionMethod(int64_t choice) {
   }
 }
 
-// The robust choices past the lag windows: the heteroscedasticity-consistent forms.
-constexpr int kWindowHC1 = kWindowWhite + 1;
-constexpr int kWindowHC2 = kWindowWhite + 2;
-
 long PanelPeriods() {
   return baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
 }
