@@ -24,7 +24,6 @@
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
-#include "language/workspace/symbol_table.h"
 #include "numerics/optimisers/cross_products.h"
 #include "numerics/optimisers/optimiser_record.h"
 #include "reports/regression_report.h"
@@ -45,36 +44,6 @@ double* VectorOption(int slot, long k) {
   double* copy = TempDoubles(k);
   std::memcpy(copy, v->data, sizeof(double) * size_t(k));
   return copy;
-}
-
-// The sample the kept cross moments were built over. Centred and correlation moments serve
-// here too; a matrix that %CMOM no longer shows does not.
-void KeptSample(RANGE* range) {
-  HASHENTRY* e = hashGlobal != nullptr ? hashGlobal->Find("%CMOM") : nullptr;
-  auto* shown = e != nullptr ? static_cast<MATRIX*>(e->value) : nullptr;
-  if ((CMoment.Style & kCMomUnusable) || CMoment.Count == 0 || CMoment.Matrix == nullptr ||
-      shown == nullptr || shown->data != CMoment.Matrix || shown->rows != CMoment.Count)
-    error(msg::kCrossMomentUnusable);
-  range->start = CMoment.Start;
-  range->end = CMoment.End;
-  range->open = 0;
-  range->smpl = nullptr;
-  range->spread = range->weights = nullptr;
-  range->map = nullptr;
-  if (CMoment.SavedSample != nullptr) range->SMPLExpand(CMoment.SavedSample);
-  const long n = long(CMoment.End + 1);
-  if (CMoment.Spread != nullptr) {
-    range->spread = TempDoubles(n);
-    for (int64_t t = CMoment.Start; t <= CMoment.End; ++t) range->spread[t] = CMoment.Spread[t];
-  }
-  if (CMoment.Weights != nullptr) {
-    range->weights = TempDoubles(n);
-    for (int64_t t = CMoment.Start; t <= CMoment.End; ++t) range->weights[t] = CMoment.Weights[t];
-  }
-  if (CMoment.Shuffle != nullptr) {
-    range->map = static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(int64_t)));
-    for (int64_t t = CMoment.Start; t <= CMoment.End; ++t) range->map[t] = CMoment.Shuffle[t];
-  }
 }
 
 // Where a variable sits in the kept table; 1405 with its label when it is not there.
@@ -139,7 +108,7 @@ void PLSInstruction() {
   const ParamEntries entries = ParamRange(2);
   RANGE range(entries.start, entries.end);
   if (kept) {
-    KeptSample(&range);
+    CMomentRange(&range, true);
   } else {
     SetupRegressionSample(range, r, OptionObject<int64_t>(kPlsOptSmp));
     if (OptionGiven(kPlsOptSpr))
