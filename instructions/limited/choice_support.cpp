@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "estimators/covariance/robust_covariance.h"
 #include "estimators/work_arrays.h"
+#include "instructions/regression/regressor_list.h"
 #include "language/frontend/handler_args.h"
 #include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
@@ -52,13 +53,7 @@ void ChoiceReadRobust(ChoiceRobust* c, RANGE* range, int robSlot, int lagSlot, i
   c->dampGiven = OptionGiven(damSlot);
   c->damp = OptionReal(damSlot, 0);
   c->window = int(OptionInteger(lwiSlot));
-  if (OptionGiven(lwfSlot)) {
-    auto* v = OptionObject<MATRIX>(lwfSlot);
-    if (v == nullptr) error(msg::kArrayUnusable);
-    if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
-    c->userCount = long(v->rows == 1 ? v->columns : v->rows);
-    c->userWeights = static_cast<const double*>(v->data);
-  }
+  c->userWeights = RegressionLagWeights(lwfSlot, &c->userCount);
   if (OptionGiven(cluSlot))
     c->clusters = SeriesGenerateFromFRML(range, OptionObject<int64_t>(cluSlot), kSmplDropMissing);
 }

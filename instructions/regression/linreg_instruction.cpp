@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/dateinfo.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "estimators/covariance/robust_covariance.h"
@@ -47,10 +46,6 @@ const double* VectorOption(int slot, long n) {
   if (!((v->rows == 1 && v->columns == n) || (v->rows == n && v->columns <= 1)))
     error(msg::kWrongDimensions, int(n), 1, int(v->rows), int(v->columns));
   return static_cast<const double*>(v->data);
-}
-
-long PanelPeriods() {
-  return baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
 }
 
 }  // namespace
@@ -151,21 +146,8 @@ void LinregInstruction() {
         r.Extractor.smplData = range.smpl;
       }
     }
-    const double lagValue = OptionReal(kLinregOptLag, 0);
-    const double dampValue = OptionReal(kLinregOptDam, 0);
-    const double* userWeights = nullptr;
-    long userCount = 0;
-    if (OptionGiven(kLinregOptLwf)) {
-      auto* v = OptionObject<MATRIX>(kLinregOptLwf);
-      if (v == nullptr) error(msg::kArrayUnusable);
-      if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
-      userCount = long(v->rows == 1 ? v->columns : v->rows);
-      userWeights = static_cast<const double*>(v->data);
-    }
-    r.Covariance[1].Setup(OptionGiven(kLinregOptLag) ? &lagValue : nullptr,
-                          int(OptionInteger(kLinregOptLwi)), userWeights, userCount,
-                          OptionGiven(kLinregOptDam) ? &dampValue : nullptr, clusters, range,
-                          PanelPeriods());
+    SetupRegressionCovariance(r.Covariance[1], kLinregOptLag, kLinregOptLwi, kLinregOptLwf,
+                              kLinregOptDam, clusters, range);
     gmm.mcov = &r.Covariance[1];
 
     iv.record = &r;

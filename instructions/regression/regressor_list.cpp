@@ -5,12 +5,17 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/dateinfo.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "estimators/work_arrays.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/supp_cards.h"
 #include "language/workspace/equation.h"
+#include "language/workspace/equation_builder.h"
+#include "language/workspace/instrument_list.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/model.h"
 #include "language/types/type_table.h"
 #include "language/workspace/series.h"
 
@@ -36,6 +41,45 @@ VARLAG* RegressorCardTable(long fields, int64_t* length) {
   RegressionExpandTable(table, RegressorList, RegressorListLength);
   *length = n;
   return table;
+}
+
+std::vector<VARLAG> RegressionVariableList(const VARIABLELISTSLOTS& slots) {
+  const bool dep = OptionInteger(slots.dependent) == 1;
+  std::vector<VARLAG> list;
+  if (OptionInteger(slots.last) == 1) {
+    const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+    if (!REGRESSIONINFO::HaveSaved || !(s.KindFlags & kRegHasArrays) || s.Table == nullptr)
+      error(msg::kNoRegression);
+    list.assign(s.Table, s.Table + s.NReg);
+    if (dep && s.Dependent != nullptr) list.push_back(VARLAG{s.Dependent, 0});
+  } else if (slots.instruments >= 0 && OptionInteger(slots.instruments) == 1) {
+    if (NumberInstruments == 0) error(msg::kNoInstruments);
+    list.assign(InstrumentTable, InstrumentTable + NumberInstruments);
+  } else if (auto* model = OptionObject<MODEL>(slots.model); model != nullptr) {
+    EQUATIONEDIT builder;
+    model->GenerateFullList(builder, dep);
+    for (const EQUATIONTERM& term : builder.terms) list.push_back(VARLAG{term.series, term.lag});
+  } else if (auto* e = OptionObject<EQUATION>(slots.equation);
+             e != nullptr && e != EQUATION::kNotGiven) {
+    e->UseCheck(false);
+    list.assign(e->regressors, e->regressors + e->count);
+    if (dep && e->dependent != nullptr) list.push_back(VARLAG{e->dependent, 0});
+  } else {
+    int64_t n = 0;
+    VARLAG* t = RegressorCardTable(long(OptionInteger(slots.entries)), &n);
+    list.assign(t, t + n);
+  }
+  return list;
+}
+
+void RefineRangeOver(RANGE& range, const std::vector<VARLAG>& list, bool mask) {
+  for (const VARLAG& v : list) {
+    if (mask) {
+      range.SMPLRefineFromSeriesLag(v.series, long(v.lag));
+    } else {
+      range.RefineFromSeriesLag(v.series, long(v.lag));
+    }
+  }
 }
 
 void SetupRegressionVariables(REGRESSIONINFO& r, SERIES* dependent, EQUATION* equation, bool last,
@@ -136,6 +180,28 @@ void SetupRegressionExtractor(REGRESSIONINFO& r, const RANGEINFO& range) {
     r.Extractor.remapFunc = StdRemapFunc;
     r.Extractor.remapData = range.map;
   }
+}
+
+const double* RegressionLagWeights(int slot, long* count) {
+  *count = 0;
+  if (!OptionGiven(slot)) return nullptr;
+  auto* v = OptionObject<MATRIX>(slot);
+  if (v == nullptr) error(msg::kArrayUnusable);
+  if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+  *count = long(v->rows == 1 ? v->columns : v->rows);
+  return static_cast<const double*>(v->data);
+}
+
+void SetupRegressionCovariance(MCOVINFO& c, int lagSlot, int windowSlot, int weightsSlot,
+                               int dampSlot, double* clusters, const RANGEINFO& range) {
+  const double lagValue = OptionReal(lagSlot, 0);
+  const double dampValue = OptionReal(dampSlot, 0);
+  long userCount = 0;
+  const double* userWeights = RegressionLagWeights(weightsSlot, &userCount);
+  const long periods =
+      baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
+  c.Setup(OptionGiven(lagSlot) ? &lagValue : nullptr, int(OptionInteger(windowSlot)), userWeights,
+          userCount, OptionGiven(dampSlot) ? &dampValue : nullptr, clusters, range, periods);
 }
 
 double* RegressionLeverageAdjusted(const REGRESSIONINFO& r, const double* residuals,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "language/workspace/range.h"
 #include "language/workspace/regressor_lists.h"
@@ -23,6 +24,23 @@ extern int64_t RegressorListLength;
 // Reads the next card as a regressor list of at most fields values (0: the whole card)
 // into RegressorList and returns the expanded table (temporary) and its length.
 VARLAG* RegressorCardTable(long fields, int64_t* length);
+
+// Where a moment instruction's options sit, for the variable list it reads.
+struct VARIABLELISTSLOTS {
+  int last;         // LAS: the last regression's regressors
+  int instruments;  // INS: the instruments; negative where the instruction has no such option
+  int model;        // MOD: every variable of the model's equations once
+  int equation;     // EQU: the equation's regressors
+  int entries;      // ENT: the card's fields
+  int dependent;    // DEP: dependent variables too, for the first three sources
+};
+// The variables from the first source given: LAS, INS, MOD, EQU, else the card. 1401 without
+// a saved regression for LAS, 1408 without instruments for INS.
+std::vector<VARLAG> RegressionVariableList(const VARIABLELISTSLOTS& slots);
+
+// Narrows the range (mask: refines the SMPL mask instead) to where every variable of the
+// list has data.
+void RefineRangeOver(RANGE& range, const std::vector<VARLAG>& list, bool mask);
 
 // A least-squares instruction's variables: the last regression's regressors (last), the
 // equation's, or the card's (of `fields` fields), into r's Table, NReg and Dependent; the
@@ -56,6 +74,16 @@ double* RegressionLaggedData(SERIES* s, int64_t lag);
 // The record's data pointers, its dependent variable's data and its linear extractor, which
 // skips the entries the range's mask leaves out and reads through its entry map.
 void SetupRegressionExtractor(REGRESSIONINFO& r, const RANGEINFO& range);
+
+// The user's lag weights that a VECTOR option gives (null when it is not given), their count
+// into *count; 601 for an array without data.
+const double* RegressionLagWeights(int slot, long* count);
+
+// The long-run covariance settings of a least-squares fit from its LAG, LWINDOW, LWFORM and
+// DAMP options and the cluster values (may be null); on a panel calendar no lag pair
+// crosses individuals.
+void SetupRegressionCovariance(MCOVINFO& c, int lagSlot, int windowSlot, int weightsSlot,
+                               int dampSlot, double* clusters, const RANGEINFO& range);
 
 // HC(2) residuals, u_t / sqrt(1 - h_t) with h_t = x_t'(X'X)^-1 x_t the leverage of entry t
 // (missing where h_t reaches 1), in temporary storage; r.CrossProducts holds (X'X)^-1.

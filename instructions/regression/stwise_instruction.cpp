@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "base/dateinfo.h"
 #include "base/fmt.h"
 #include "base/memory.h"
 #include "base/messages.h"
@@ -20,7 +19,6 @@
 #include "language/tables/option_slots.h"
 #include "language/workspace/equation.h"
 #include "language/workspace/frml.h"
-#include "language/workspace/matrix.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
@@ -58,10 +56,6 @@ int32_t SelectionMethod(int64_t choice) {
     default:
       return kSelectStepwise;
   }
-}
-
-long PanelPeriods() {
-  return baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
 }
 
 }  // namespace
@@ -153,21 +147,8 @@ void StwiseInstruction() {
   }
   r.CovarianceNote = OptionInteger(kStwiseOptRob) == 1 ? 1 : 0;
   if (r.CovarianceNote) {
-    const double lagValue = OptionReal(kStwiseOptLag, 0);
-    const double dampValue = OptionReal(kStwiseOptDam, 0);
-    const double* userWeights = nullptr;
-    long userCount = 0;
-    if (OptionGiven(kStwiseOptLwf)) {
-      auto* v = OptionObject<MATRIX>(kStwiseOptLwf);
-      if (v == nullptr) error(msg::kArrayUnusable);
-      if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
-      userCount = long(v->rows == 1 ? v->columns : v->rows);
-      userWeights = static_cast<const double*>(v->data);
-    }
-    r.Covariance[1].Setup(OptionGiven(kStwiseOptLag) ? &lagValue : nullptr,
-                          int(OptionInteger(kStwiseOptLwi)), userWeights, userCount,
-                          OptionGiven(kStwiseOptDam) ? &dampValue : nullptr, clusters, range,
-                          PanelPeriods());
+    SetupRegressionCovariance(r.Covariance[1], kStwiseOptLag, kStwiseOptLwi, kStwiseOptLwf,
+                              kStwiseOptDam, clusters, range);
     GMMINFO gmm;
     gmm.mcov = &r.Covariance[1];
     gmm.SetupBlocks(kept, kept);
