@@ -131,14 +131,16 @@ void SetupRegressionSample(RANGE& range, SERIES* dependent, const VARLAG* table,
     range.SMPLRefineFromSeriesLag(more[i].series, long(more[i].lag));
 }
 
-int64_t* RegressionShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r) {
+namespace {
+
+// The entry map a SHUFFLE series gives over the range; usable(v) says whether entry v may be
+// read and written.
+template <typename Usable>
+int64_t* ShuffleMap(SERIES* s, const RANGE& range, Usable usable) {
   if (s == nullptr || s->data == nullptr) error(msg::kSeriesDoesNotExist);
   SERIES::ExtendRange(s, range, "Using");
   auto* map = static_cast<int64_t*>(
       EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int64_t)));
-  auto inside = [](SERIES* x, int64_t i) {
-    return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
-  };
   for (int64_t t = range.start; t <= range.end; ++t) {
     int64_t v = 0;
     if (s->elementType == kTypeReal) {
@@ -149,12 +151,28 @@ int64_t* RegressionShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINF
     } else {
       v = reinterpret_cast<int64_t*>(s->data)[t];
     }
-    bool ok = v >= range.start && v <= range.end && inside(r.Dependent, v);
-    for (int64_t i = 0; ok && i < r.NReg; ++i) ok = inside(r.Table[i].series, v - r.Table[i].lag);
-    if (!ok) ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry with data");
+    if (v < range.start || v > range.end || !usable(v))
+      ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry with data");
     map[t] = v;
   }
   return map;
+}
+
+}  // namespace
+
+int64_t* RegressionShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r) {
+  auto inside = [](SERIES* x, int64_t i) {
+    return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
+  };
+  return ShuffleMap(s, range, [&](int64_t v) {
+    bool ok = inside(r.Dependent, v);
+    for (int64_t i = 0; ok && i < r.NReg; ++i) ok = inside(r.Table[i].series, v - r.Table[i].lag);
+    return ok;
+  });
+}
+
+int64_t* SampleShuffleMap(SERIES* s, const RANGE& range) {
+  return ShuffleMap(s, range, [&](int64_t v) { return range.InSample(v); });
 }
 
 double* RegressionLaggedData(SERIES* s, int64_t lag) {

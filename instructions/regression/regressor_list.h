@@ -67,6 +67,8 @@ void SetupRegressionSample(RANGE& range, SERIES* dependent, const VARLAG* table,
 // written, so each must be an entry of the range at which the record's dependent variable
 // and every regressor at its lag have storage (1502 otherwise).
 int64_t* RegressionShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r);
+// The same where every mapped entry must be one the range's sample keeps.
+int64_t* SampleShuffleMap(SERIES* s, const RANGE& range);
 
 // A real series' values for entry t at index t - lag; null for the constant, read as 1.
 double* RegressionLaggedData(SERIES* s, int64_t lag);
