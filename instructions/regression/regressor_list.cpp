@@ -11,6 +11,7 @@
 #include "estimators/work_arrays.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/supp_cards.h"
+#include "language/tables/option_table.h"
 #include "language/workspace/equation.h"
 #include "language/workspace/equation_builder.h"
 #include "language/workspace/instrument_list.h"
@@ -24,15 +25,10 @@ namespace zota {
 int64_t* RegressorList = nullptr;
 int64_t RegressorListLength = 0;
 
-namespace {
-
-constexpr ETYPECODE kRegressorListType = 51;
-
-}  // namespace
-
 VARLAG* RegressorCardTable(long fields, int64_t* length) {
   long read = 0;
-  RegressorList = static_cast<int64_t*>(SuppCardStandard(kRegressorListType, fields, &read, TRUE));
+  RegressorList = static_cast<int64_t*>(
+      SuppCardStandard(argtype::kIntegerElements, fields, &read, TRUE));
   RegressorListLength = read;
   const int64_t n = RegressionCountExpanded(RegressorList, RegressorListLength);
   auto* table = static_cast<VARLAG*>(
