@@ -1,6 +1,7 @@
 // Coded regressor lists, as a regressor card reads them: series numbers, lag fields
 // "{ lags }" and ranges "a TO b", expanded into (series, lag) tables; and the set-up every
-// single-equation fit shares: its variables, its sample and its extractor.
+// single-equation fit shares: its variables, its sample and entry map, its extractor and its
+// long-run covariance settings.
 #pragma once
 
 #include <cstdint>
