@@ -30,12 +30,10 @@ namespace zota {
 
 namespace {
 
+// A list names series only: an empty slot is refused rather than read as the constant.
 double* LaggedData(const VARLAG& v) {
-  SERIES* s = v.series;
-  if (s == nullptr) error(msg::kSeriesDoesNotExist);
-  if (s->computed) return nullptr;
-  if (s->data == nullptr || s->elementType != 2) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(s->data) - v.lag;
+  if (v.series == nullptr) error(msg::kSeriesDoesNotExist);
+  return RegressionLaggedData(v.series, v.lag);
 }
 
 template <typename T>
