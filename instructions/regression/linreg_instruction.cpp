@@ -187,7 +187,8 @@ void LinregInstruction() {
       if (r.CovarianceNote) {
         gmm.RobustSetup(r.CrossProducts);
         const double* u = residuals;
-        if (r.Covariance[1].window == kWindowHC2) u = RegressionLeverageAdjusted(r, residuals, range);
+        if (r.Covariance[1].window == kWindowHC2)
+          u = RegressionLeverageAdjusted(r, residuals, range);
         ComputeLSRobustCovariance(r.CrossProducts, const_cast<double*>(u), &r.Extractor, range,
                                   &gmm);
       }
