@@ -334,25 +334,25 @@ void REGOUT::ShowCovCalc(REGRESSIONINFO* r) {
   const MCOVINFO& c = r->Covariance[1];
   const char* window = nullptr;
   switch (c.window) {
-    case 1:
+    case kWindowNeweyWest:
       window = "Newey-West";
       break;
-    case 2:
+    case kWindowBartlett:
       window = "Bartlett";
       break;
-    case 3:
+    case kWindowDamped:
       window = "Damped";
       break;
-    case 4:
+    case kWindowParzen:
       window = "Parzen";
       break;
-    case 6:
+    case kWindowFlat:
       window = "Flat";
       break;
-    case 7:
+    case kWindowPanel:
       window = "Panel";
       break;
-    case -1:
+    case kWindowUser:
       window = "User";
       break;
     default:
@@ -361,13 +361,13 @@ void REGOUT::ShowCovCalc(REGRESSIONINFO* r) {
   }
   const SPRDCOLRANGE all{0, kLastRowCol};
   const SPRDMODIFIER mod = kModSpan | kModLeft;
-  if (c.window == -2) {
+  if (c.window == kWindowCluster) {
     report->ReplaceCell(NextRow(), all, mod, "With Clustered Standard Error Calculations");
-  } else if (c.window == 9) {
+  } else if (c.window == kWindowHC1) {
     report->ReplaceCell(NextRow(), all, mod, "With HC(1) Standard Error Calculations");
-  } else if (c.window == 10) {
+  } else if (c.window == kWindowHC2) {
     report->ReplaceCell(NextRow(), all, mod, "With HC(2) Standard Error Calculations");
-  } else if (c.window == 5) {
+  } else if (c.window == kWindowQuadraticSpectral) {
     report->ReplaceCellF(NextRow(), all, mod,
                          "With Quadratic Spectral Standard Errors, Bandwidth %8.3lf", c.width);
   } else if (c.lags > 0) {

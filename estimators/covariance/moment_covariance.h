@@ -25,6 +25,9 @@ enum MCOVWINDOW : int {
   kWindowFlat = 6,
   kWindowPanel = 7,
   kWindowWhite = 8,
+  // Heteroscedasticity-consistent forms past White's: n / (n - k) scaled, leverage adjusted.
+  kWindowHC1 = 9,
+  kWindowHC2 = 10,
 };
 
 // Kernel selection bits of MCOVINFO::flags.

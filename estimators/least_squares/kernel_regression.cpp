@@ -12,16 +12,6 @@ namespace zota {
 
 namespace {
 
-// Quantile q of n sorted values, interpolating between neighbours; the offsets keep an
-// exact position such as 0.25 (n - 1) from landing just below its order statistic.
-double SortedQuantile(double** s, long n, double q) {
-  const double at = double(n - 1) * q + 1e-10;
-  const long i = long(std::floor(at));
-  const double phi = at - double(i) - 1e-10;
-  if (phi > 1e-11 && i < n - 1) return (1 - phi) * *s[i] + phi * *s[i + 1];
-  return *s[i];
-}
-
 // The window of w consecutive sorted values nearest each grid point; the window only moves
 // right, so a sorted grid is one pass over the data.
 void NearestNeighbourMean(const SMOOTHERFIT& f) {
@@ -56,10 +46,10 @@ void SmootherStatistics(double* x, RANGEINFO& range, SMOOTHERSTATS* stats) {
   }
   stats->min = *stats->sorted[0];
   stats->max = *stats->sorted[n - 1];
-  stats->q01 = SortedQuantile(stats->sorted, n, 0.01);
-  stats->q25 = SortedQuantile(stats->sorted, n, 0.25);
-  stats->q75 = SortedQuantile(stats->sorted, n, 0.75);
-  stats->q99 = SortedQuantile(stats->sorted, n, 0.99);
+  stats->q01 = SortedFractile(stats->sorted, n, 0.01);
+  stats->q25 = SortedFractile(stats->sorted, n, 0.25);
+  stats->q75 = SortedFractile(stats->sorted, n, 0.75);
+  stats->q99 = SortedFractile(stats->sorted, n, 0.99);
 }
 
 double SmootherBandwidth(const SMOOTHERSTATS& s) {

@@ -45,6 +45,18 @@ EntryGroups GroupsOf(PANELINFO* p, long e) {
   return {i >= 0 && i < p->N ? i : -1, s >= 0 && s < p->T ? s : -1};
 }
 
+// Least squares over the moments of the variables as x extracts them, with its residuals;
+// nothing absorbed, one variance parameter.
+void FitOverMoments(PREGRESSINFO* p, const EXTRACTFUNC& x) {
+  ComputeXX(p->cmom, nullptr, x, p->nVariables, p->row, *p->range, 0);
+  for (long i = 0; i < PackedSize(p->nRegressors); ++i) p->tolerance[i] = p->rawXX[i];
+  p->FromCMOM();
+  RegressionComputeResidualsSpecial(p->residuals, p->dependentValues, x, p->coefficients,
+                                    p->nRegressors, p->row, *p->range);
+  p->absorbed = 0;
+  p->varianceParameters = 1;
+}
+
 }  // namespace
 
 void PREGRESSINFO::Setup(long m, const RANGEINFO& sampleRange) {
@@ -347,29 +359,13 @@ void PREGRESSINFO::Between(int32_t effectsCode) {
   varianceParameters = 1;
 }
 
-void PREGRESSINFO::Pooled() {
-  const long k = nRegressors;
-  ComputeXX(cmom, nullptr, extract, nVariables, row, *range, 0);
-  for (long i = 0; i < PackedSize(k); ++i) tolerance[i] = rawXX[i];
-  FromCMOM();
-  RegressionComputeResidualsSpecial(residuals, dependentValues, extract, coefficients, k, row,
-                                    *range);
-  absorbed = 0;
-  varianceParameters = 1;
-}
+void PREGRESSINFO::Pooled() { FitOverMoments(this, extract); }
 
 void PREGRESSINFO::FirstDifference(const long* previous) {
-  const long k = nRegressors;
   EXTRACTFUNC diff = extract;
   diff.extractFunc = PreviousDiffExtract;
   diff.extractData = const_cast<long*>(previous);
-  ComputeXX(cmom, nullptr, diff, nVariables, row, *range, 0);
-  for (long i = 0; i < PackedSize(k); ++i) tolerance[i] = rawXX[i];
-  FromCMOM();
-  RegressionComputeResidualsSpecial(residuals, dependentValues, diff, coefficients, k, row,
-                                    *range);
-  absorbed = 0;
-  varianceParameters = 1;
+  FitOverMoments(this, diff);
   // The robust covariance reads the differences.
   transformedExtract = diff;
 }

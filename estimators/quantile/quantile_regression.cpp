@@ -7,6 +7,7 @@
 
 #include "estimators/quantile/l1_regression.h"
 #include "numerics/statistics/density.h"
+#include "numerics/statistics/rank.h"
 
 namespace zota {
 
@@ -23,21 +24,6 @@ double QuantileFit(const double* data, long f, long k, double q, bool lad, NONLI
   return objective;
 }
 
-namespace {
-
-// The fraction-quantile of n sorted values by the interpolation rule the bandwidth's
-// quartiles use, so that xi and the bandwidth agree on ties.
-double SortedQuantile(double** sorted, long n, double q) {
-  if (n < 1) return missing;
-  const double x = double(n - 1) * q + 1e-10;
-  const long i = long(std::floor(x));
-  const double phi = x - double(i) - 1e-10;
-  if (phi > 1e-11 && i < n - 1) return (1 - phi) * *sorted[i] + phi * *sorted[i + 1];
-  return *sorted[i];
-}
-
-}  // namespace
-
 void QuantileCovarianceScale(double* residuals, const RANGEINFO& range, double q, double bandwidth,
                              QUANTILESCALE* out) {
   // Only the mask decides: the fit's spread and weights do not enter the density.
@@ -49,7 +35,8 @@ void QuantileCovarianceScale(double* residuals, const RANGEINFO& range, double q
   long n = 0;
   const double h0 = KDBandwidth(residuals, plain, &sorted, &n);
   out->bandwidth = IsMissing(bandwidth) ? h0 : bandwidth;
-  out->quantile = SortedQuantile(sorted, n, q);
+  // The same interpolation as the bandwidth's quartiles, so xi and the bandwidth agree on ties.
+  out->quantile = SortedFractile(sorted, n, q);
   out->density = missing;
   out->scale = missing;
   if (IsMissing(out->quantile)) return;

@@ -8,6 +8,7 @@
 #include "base/messages.h"
 #include "estimators/covariance/robust_covariance.h"
 #include "estimators/work_arrays.h"
+#include "instructions/regression/regressor_list.h"
 #include "language/frontend/handler_args.h"
 #include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
@@ -17,34 +18,6 @@
 #include "numerics/optimisers/quasi_newton.h"
 
 namespace zota {
-
-int64_t* ChoiceShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r,
-                          SERIES* dependent) {
-  if (s == nullptr || s->data == nullptr) error(msg::kSeriesDoesNotExist);
-  SERIES::ExtendRange(s, range, "Using");
-  auto* map = static_cast<int64_t*>(
-      EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int64_t)));
-  auto inside = [](SERIES* x, int64_t i) {
-    return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
-  };
-  for (int64_t t = range.start; t <= range.end; ++t) {
-    int64_t v = 0;
-    if (s->elementType == kTypeReal) {
-      const double d = reinterpret_cast<double*>(s->data)[t];
-      if (IsMissing(d) || d != std::floor(d) || std::fabs(d) > 4e18)
-        ArgumentOutOfRange("SHUFFLE entry", IsMissing(d) ? -1 : d, "an entry of the range");
-      v = int64_t(d);
-    } else {
-      v = reinterpret_cast<int64_t*>(s->data)[t];
-    }
-    bool ok = v >= range.start && v <= range.end && inside(dependent, v);
-    for (int64_t i = 0; ok && i < r.NReg; ++i)
-      ok = inside(r.Table[i].series, v - r.Table[i].lag);
-    if (!ok) ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry of the range");
-    map[t] = v;
-  }
-  return map;
-}
 
 void ChoiceStartValues(double* b, long n, MATRIX* ini) {
   for (long i = 0; i < n; ++i) b[i] = 0;
@@ -80,13 +53,7 @@ void ChoiceReadRobust(ChoiceRobust* c, RANGE* range, int robSlot, int lagSlot, i
   c->dampGiven = OptionGiven(damSlot);
   c->damp = OptionReal(damSlot, 0);
   c->window = int(OptionInteger(lwiSlot));
-  if (OptionGiven(lwfSlot)) {
-    auto* v = OptionObject<MATRIX>(lwfSlot);
-    if (v == nullptr) error(msg::kArrayUnusable);
-    if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
-    c->userCount = long(v->rows == 1 ? v->columns : v->rows);
-    c->userWeights = static_cast<const double*>(v->data);
-  }
+  c->userWeights = RegressionLagWeights(lwfSlot, &c->userCount);
   if (OptionGiven(cluSlot))
     c->clusters = SeriesGenerateFromFRML(range, OptionObject<int64_t>(cluSlot), kSmplDropMissing);
 }

@@ -1,6 +1,5 @@
-// What the discrete-choice handlers (PRB, LGT, DDV) share: the checked entry map, the
-// optimiser record set up for Newton iterations, the robust covariance from stored scores
-// and the series they write.
+// What the discrete-choice handlers (PRB, LGT, DDV) share: the optimiser record set up for
+// Newton iterations, the robust covariance from stored scores and the series they write.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +12,6 @@ namespace zota {
 
 class MATRIX;
 class SERIES;
-
-// The entry map that an integer series gives over the range: every value is checked to be
-// an entry of the range at which the dependent variable and every regressor at its lag have
-// storage, since the values choose what is read and written (1502 otherwise).
-int64_t* ChoiceShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r,
-                          SERIES* dependent);
 
 // Starting values: b[0..n) cleared, then the first values of the INI vector (601 when it
 // has no data).

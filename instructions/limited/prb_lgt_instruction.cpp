@@ -61,7 +61,7 @@ void PrbLgt(bool logit) {
   SetupRegressionSample(range, r, OptionObject<int64_t>(kPrbOptSmp));
   range.Validate();
   if (OptionGiven(kPrbOptShu))
-    range.map = ChoiceShuffleMap(OptionObject<SERIES>(kPrbOptShu), range, r, dependent);
+    range.map = RegressionShuffleMap(OptionObject<SERIES>(kPrbOptShu), range, r);
   ChoiceRobust robust;
   ChoiceReadRobust(&robust, &range, kPrbOptRob, kPrbOptLag, kPrbOptLwi, kPrbOptLwf, kPrbOptDam,
                    kPrbOptClu);

@@ -37,13 +37,6 @@ namespace zota {
 
 namespace {
 
-// A real series' values for entry t at index t - lag; null for the constant, read as 1.
-double* LaggedData(SERIES* s, int64_t lag) {
-  if (s == nullptr || s->computed) return nullptr;
-  if (s->data == nullptr || s->elementType != 2) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(s->data) - lag;
-}
-
 // What a method leaves for the report beyond the panel state.
 struct PANELRUN {
   PREGRESSINFO* info;
@@ -246,7 +239,7 @@ void PRegressInstruction() {
                                       kSmplDropMissing);
   double** variables =
       static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(m), sizeof(double*)));
-  for (long j = 0; j < m; ++j) variables[j] = LaggedData(table[j].series, table[j].lag);
+  for (long j = 0; j < m; ++j) variables[j] = RegressionLaggedData(table[j].series, table[j].lag);
   if (variables[k] == nullptr) error(msg::kSeriesDoesNotExist);
   if (method == kPanelFirstDifference) {
     // Differences never span two individuals, whatever the layout.
@@ -298,15 +291,8 @@ void PRegressInstruction() {
 
   // The long-run or clustered covariance settings.
   const double lagValue = OptionReal(kPregressOptLag, 0);
-  const double* userWeights = nullptr;
   long userCount = 0;
-  if (OptionGiven(kPregressOptLwf)) {
-    auto* v = OptionObject<MATRIX>(kPregressOptLwf);
-    if (v == nullptr) error(msg::kArrayUnusable);
-    if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
-    userCount = long(v->rows == 1 ? v->columns : v->rows);
-    userWeights = static_cast<const double*>(v->data);
-  }
+  const double* userWeights = RegressionLagWeights(kPregressOptLwf, &userCount);
   // Lag pairs stay inside an individual of a block layout.
   const long periods = !grouped && p.blocksAreIndividuals ? p.blockLength : 0;
   r.Covariance[1].Setup(OptionGiven(kPregressOptLag) ? &lagValue : nullptr,
@@ -379,26 +365,10 @@ void PRegressInstruction() {
   if (define == EQUATION::kNotGiven) define = nullptr;
   if (define == nullptr) define = equation;
   if (define != nullptr) RegressionDefineEquation(&r, define, p.residuals);
-  if (OptionGiven(kPregressOptFrm)) {
-    auto* f = OptionObject<FRML>(kPregressOptFrm);
-    if (f != nullptr) {
-      f->FromLinear(r.NReg, r.Table, r.Coefficients, nullptr, nullptr);
-      f->identity = 0;
-      f->dependent = dependent;
-      f->variance = r.SEESQ;
-    }
-  }
+  if (OptionGiven(kPregressOptFrm))
+    RegressionSaveFormula(&r, OptionObject<FRML>(kPregressOptFrm));
   RegressionSaveResiduals(&r, residualSeries, p.residuals, range);
-  if (SERIES* coefs = ParamSeries(5); coefs != nullptr && r.NReg > 0) {
-    RANGEINFO span;
-    span.start = 1;
-    span.end = r.NReg;
-    SERIES::ExtendRange(coefs, span, "Writing");
-    if (coefs->definedStart == 0 || coefs->definedStart > 1) coefs->definedStart = 1;
-    if (coefs->definedEnd < r.NReg) coefs->definedEnd = r.NReg;
-    auto* d = reinterpret_cast<double*>(coefs->data);
-    for (int64_t i = 0; i < r.NReg; ++i) d[i + 1] = r.Coefficients[i];
-  }
+  RegressionSaveCoefficients(&r, ParamSeries(5));
   if ((method == kPanelFixed || method == kPanelRandom) && p.states != nullptr) {
     if (effects != kEffectsTime)
       if (auto* s = OptionObject<SERIES>(kPregressOptInd)) WriteEffects(s, p, range, false);

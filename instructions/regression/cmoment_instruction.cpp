@@ -25,60 +25,15 @@
 #include "reports/covariance_report.h"
 #include "reports/regressor_labels.h"
 #include "reports/result_variables.h"
-#include "language/workspace/equation_builder.h"
-#include "language/workspace/model.h"
 
 namespace zota {
 
 namespace {
 
+// A list names series only: an empty slot is refused rather than read as the constant.
 double* LaggedData(const VARLAG& v) {
-  SERIES* s = v.series;
-  if (s == nullptr) error(msg::kSeriesDoesNotExist);
-  if (s->computed) return nullptr;
-  if (s->data == nullptr || s->elementType != 2) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(s->data) - v.lag;
-}
-
-// The variable list from LAS, INS, MOD, EQU or the card.
-std::vector<VARLAG> VariableList() {
-  const bool dep = OptionInteger(kCmomentOptDep) == 1;
-  std::vector<VARLAG> list;
-  if (OptionInteger(kCmomentOptLas) == 1) {
-    const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
-    if (!REGRESSIONINFO::HaveSaved || !(s.KindFlags & kRegHasArrays) || s.Table == nullptr)
-      error(msg::kNoRegression);
-    list.assign(s.Table, s.Table + s.NReg);
-    if (dep && s.Dependent != nullptr) list.push_back(VARLAG{s.Dependent, 0});
-  } else if (OptionInteger(kCmomentOptIns) == 1) {
-    if (NumberInstruments == 0) error(msg::kNoInstruments);
-    list.assign(InstrumentTable, InstrumentTable + NumberInstruments);
-  } else if (auto* model = OptionObject<MODEL>(kCmomentOptMod); model != nullptr) {
-    // Every variable of the model's equations once, dependent variables included with DEP.
-    EQUATIONEDIT builder;
-    model->GenerateFullList(builder, dep);
-    for (const EQUATIONTERM& term : builder.terms) list.push_back(VARLAG{term.series, term.lag});
-  } else if (auto* e = OptionObject<EQUATION>(kCmomentOptEqu);
-             e != nullptr && e != EQUATION::kNotGiven) {
-    e->UseCheck(false);
-    list.assign(e->regressors, e->regressors + e->count);
-    if (dep && e->dependent != nullptr) list.push_back(VARLAG{e->dependent, 0});
-  } else {
-    int64_t n = 0;
-    VARLAG* t = RegressorCardTable(long(OptionInteger(kCmomentOptEnt)), &n);
-    list.assign(t, t + n);
-  }
-  return list;
-}
-
-void RefineOver(RANGE& range, const std::vector<VARLAG>& list, bool mask) {
-  for (const VARLAG& v : list) {
-    if (mask) {
-      range.SMPLRefineFromSeriesLag(v.series, long(v.lag));
-    } else {
-      range.RefineFromSeriesLag(v.series, long(v.lag));
-    }
-  }
+  if (v.series == nullptr) error(msg::kSeriesDoesNotExist);
+  return RegressionLaggedData(v.series, v.lag);
 }
 
 template <typename T>
@@ -109,7 +64,9 @@ void KeepBlocks(int64_t n) {
 }  // namespace
 
 void CMomentInstruction() {
-  const std::vector<VARLAG> list = VariableList();
+  const std::vector<VARLAG> list = RegressionVariableList(
+      {kCmomentOptLas, kCmomentOptIns, kCmomentOptMod, kCmomentOptEqu, kCmomentOptEnt,
+       kCmomentOptDep});
   const long n = long(list.size());
   const bool setOnly = OptionInteger(kCmomentOptSet) == 1;
   auto* zxm = OptionGiven(kCmomentOptZxm) ? OptionObject<MATRIX>(kCmomentOptZxm) : nullptr;
@@ -132,12 +89,12 @@ void CMomentInstruction() {
   const ParamEntries entries = ParamRange(1);
   RANGE range(entries.start, entries.end);
   range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-  RefineOver(range, list, false);
-  RefineOver(range, zlist, false);
+  RefineRangeOver(range, list, false);
+  RefineRangeOver(range, zlist, false);
   range.Validate();
   range.SMPLSetFromFRML(OptionObject<int64_t>(kCmomentOptSmp));
-  RefineOver(range, list, true);
-  RefineOver(range, zlist, true);
+  RefineRangeOver(range, list, true);
+  RefineRangeOver(range, zlist, true);
   if (OptionGiven(kCmomentOptSpr))
     range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kCmomentOptSpr),
                                           kSmplDropNonPositive);

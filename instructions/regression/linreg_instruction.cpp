@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/dateinfo.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "estimators/covariance/robust_covariance.h"
@@ -49,61 +48,6 @@ const double* VectorOption(int slot, long n) {
   return static_cast<const double*>(v->data);
 }
 
-// The SHUFFLE map over the range, every value checked against the data it will index.
-int64_t* ShuffleMap(SERIES* s, const RANGE& range, const VARLAG* table, long k, SERIES* dep) {
-  if (s == nullptr) error(msg::kSeriesDoesNotExist);
-  SERIES::ExtendRange(s, range, "Using");
-  auto* map = static_cast<int64_t*>(
-      EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int64_t)));
-  auto inside = [](SERIES* x, int64_t i) {
-    return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
-  };
-  for (int64_t t = range.start; t <= range.end; ++t) {
-    int64_t v = 0;
-    if (s->elementType == 2) {
-      const double d = reinterpret_cast<double*>(s->data)[t];
-      if (IsMissing(d) || d != std::floor(d) || std::fabs(d) > 4e18)
-        ArgumentOutOfRange("SHUFFLE entry", IsMissing(d) ? -1 : d, "an entry with data");
-      v = int64_t(d);
-    } else {
-      v = reinterpret_cast<int64_t*>(s->data)[t];
-    }
-    bool ok = v >= range.start && v <= range.end && inside(dep, v);
-    for (long i = 0; ok && i < k; ++i) ok = inside(table[i].series, v - table[i].lag);
-    if (!ok) ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry with data");
-    map[t] = v;
-  }
-  return map;
-}
-
-// Window choices past the lag windows: the heteroscedasticity-consistent forms.
-constexpr int kWindowHC1 = 9;
-constexpr int kWindowHC2 = 10;
-
-// HC(2) residuals: u_t / sqrt(1 - h_t), h_t the leverage x_t'(X'X)^-1 x_t of the entry.
-double* LeverageAdjusted(const REGRESSIONINFO& r, const double* residuals, const RANGEINFO& range) {
-  const long k = long(r.NReg);
-  double* out = TempDoubles(long(range.end + 1));
-  double* row = TempDoubles(k);
-  for (int64_t t = range.start; t <= range.end; ++t) {
-    const int64_t d = DataIndex(range, t);
-    out[d] = residuals[d];
-    if (IsMissing(residuals[d]) || !range.InSample(t) || !ExtractEntry(r.Extractor, long(t), row))
-      continue;
-    double s = 1;
-    if (range.weights != nullptr) s *= std::sqrt(range.weights[t]);
-    if (range.spread != nullptr) s /= std::sqrt(range.spread[t]);
-    for (long i = 0; i < k; ++i) row[i] *= s;
-    const double h = PackedQuadratic(r.CrossProducts, row, row, k);
-    out[d] = h < 1 ? residuals[d] / std::sqrt(1 - h) : missing;
-  }
-  return out;
-}
-
-long PanelPeriods() {
-  return baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
-}
-
 }  // namespace
 
 void LinregInstruction() {
@@ -138,7 +82,7 @@ void LinregInstruction() {
                                              kSmplDropMissing);
     range.Validate();
     if (OptionGiven(kLinregOptShu))
-      range.map = ShuffleMap(OptionObject<SERIES>(kLinregOptShu), range, r.Table, k, dependent);
+      range.map = RegressionShuffleMap(OptionObject<SERIES>(kLinregOptShu), range, r);
   }
 
   // Data and the extractor.
@@ -202,21 +146,8 @@ void LinregInstruction() {
         r.Extractor.smplData = range.smpl;
       }
     }
-    const double lagValue = OptionReal(kLinregOptLag, 0);
-    const double dampValue = OptionReal(kLinregOptDam, 0);
-    const double* userWeights = nullptr;
-    long userCount = 0;
-    if (OptionGiven(kLinregOptLwf)) {
-      auto* v = OptionObject<MATRIX>(kLinregOptLwf);
-      if (v == nullptr) error(msg::kArrayUnusable);
-      if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
-      userCount = long(v->rows == 1 ? v->columns : v->rows);
-      userWeights = static_cast<const double*>(v->data);
-    }
-    r.Covariance[1].Setup(OptionGiven(kLinregOptLag) ? &lagValue : nullptr,
-                          int(OptionInteger(kLinregOptLwi)), userWeights, userCount,
-                          OptionGiven(kLinregOptDam) ? &dampValue : nullptr, clusters, range,
-                          PanelPeriods());
+    SetupRegressionCovariance(r.Covariance[1], kLinregOptLag, kLinregOptLwi, kLinregOptLwf,
+                              kLinregOptDam, clusters, range);
     gmm.mcov = &r.Covariance[1];
 
     iv.record = &r;
@@ -256,7 +187,8 @@ void LinregInstruction() {
       if (r.CovarianceNote) {
         gmm.RobustSetup(r.CrossProducts);
         const double* u = residuals;
-        if (r.Covariance[1].window == kWindowHC2) u = LeverageAdjusted(r, residuals, range);
+        if (r.Covariance[1].window == kWindowHC2)
+          u = RegressionLeverageAdjusted(r, residuals, range);
         ComputeLSRobustCovariance(r.CrossProducts, const_cast<double*>(u), &r.Extractor, range,
                                   &gmm);
       }
@@ -328,26 +260,9 @@ void LinregInstruction() {
   if (define == EQUATION::kNotGiven) define = nullptr;
   if (define == nullptr) define = equation;
   if (define != nullptr) RegressionDefineEquation(&r, define, residuals);
-  if (OptionGiven(kLinregOptFrm)) {
-    auto* f = OptionObject<FRML>(kLinregOptFrm);
-    if (f != nullptr) {
-      f->FromLinear(r.NReg, r.Table, r.Coefficients, nullptr, nullptr);
-      f->identity = 0;
-      f->dependent = dependent;
-      f->variance = r.SEESQ;
-    }
-  }
+  if (OptionGiven(kLinregOptFrm)) RegressionSaveFormula(&r, OptionObject<FRML>(kLinregOptFrm));
   RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
-  if (SERIES* coefs = ParamSeries(5); coefs != nullptr && r.NReg > 0) {
-    RANGEINFO span;
-    span.start = 1;
-    span.end = r.NReg;
-    SERIES::ExtendRange(coefs, span, "Writing");
-    if (coefs->definedStart == 0 || coefs->definedStart > 1) coefs->definedStart = 1;
-    if (coefs->definedEnd < r.NReg) coefs->definedEnd = r.NReg;
-    auto* d = reinterpret_cast<double*>(coefs->data);
-    for (int64_t i = 0; i < r.NReg; ++i) d[i + 1] = r.Coefficients[i];
-  }
+  RegressionSaveCoefficients(&r, ParamSeries(5));
 }
 
 }  // namespace zota

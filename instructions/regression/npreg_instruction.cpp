@@ -23,30 +23,6 @@ namespace zota {
 
 namespace {
 
-// The entry map of SHU: every mapped entry must be one the sample keeps, so that x and y
-// both have a value there.
-int64_t* NPRegShuffleMap(SERIES* s, const RANGE& range) {
-  if (s == nullptr || s->data == nullptr) error(msg::kSeriesDoesNotExist);
-  SERIES::ExtendRange(s, range, "Using");
-  auto* map = static_cast<int64_t*>(
-      EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int64_t)));
-  for (int64_t t = range.start; t <= range.end; ++t) {
-    int64_t v = 0;
-    if (s->elementType == kTypeReal) {
-      const double d = reinterpret_cast<double*>(s->data)[t];
-      if (IsMissing(d) || d != std::floor(d) || std::fabs(d) > 4e18)
-        ArgumentOutOfRange("SHUFFLE entry", IsMissing(d) ? -1 : d, "an entry with data");
-      v = int64_t(d);
-    } else {
-      v = reinterpret_cast<int64_t*>(s->data)[t];
-    }
-    if (v < range.start || v > range.end || !range.InSample(v))
-      ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry with data");
-    map[t] = v;
-  }
-  return map;
-}
-
 // Clears a series to be written: old values missing, nothing defined.
 void ClearSeries(SERIES* s) {
   if (s->data != nullptr && s->definedStart > 0) {
@@ -87,15 +63,12 @@ void NPRegInstruction() {
   // The sample.
   const ParamEntries entries = ParamRange(3);
   RANGE range(entries.start, entries.end);
-  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-  range.RefineFromSeriesLag(y, 0);
-  range.RefineFromSeriesLag(x, 0);
+  const VARLAG explanatory{x, 0};
+  SetupRegressionSample(range, y, &explanatory, 1, OptionObject<int64_t>(kNpregOptSmp));
   range.Validate();
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kNpregOptSmp));
-  range.SMPLRefineFromSeriesLag(y, 0);
-  range.SMPLRefineFromSeriesLag(x, 0);
-  range.Validate();
-  if (OptionGiven(kNpregOptShu)) range.map = NPRegShuffleMap(OptionObject<SERIES>(kNpregOptShu), range);
+  // Both x and y must have a value at every mapped entry.
+  if (OptionGiven(kNpregOptShu))
+    range.map = SampleShuffleMap(OptionObject<SERIES>(kNpregOptShu), range);
   SERIES::ExtendRange(y, range, "Using");
   SERIES::ExtendRange(x, range, "Using");
   double* yData = RegressionLaggedData(y, 0);

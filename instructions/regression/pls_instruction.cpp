@@ -24,7 +24,6 @@
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
-#include "language/workspace/symbol_table.h"
 #include "numerics/optimisers/cross_products.h"
 #include "numerics/optimisers/optimiser_record.h"
 #include "reports/regression_report.h"
@@ -45,64 +44,6 @@ double* VectorOption(int slot, long k) {
   double* copy = TempDoubles(k);
   std::memcpy(copy, v->data, sizeof(double) * size_t(k));
   return copy;
-}
-
-// The entry map over the range; every value must be an entry of the range where the
-// regressors and the dependent variable have data, since residuals are stored there.
-int64_t* ShuffleMap(SERIES* s, const RANGE& range, const VARLAG* table, long k, SERIES* dep) {
-  if (s == nullptr) error(msg::kSeriesDoesNotExist);
-  SERIES::ExtendRange(s, range, "Using");
-  auto* map = static_cast<int64_t*>(
-      EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int64_t)));
-  auto inside = [](SERIES* x, int64_t i) {
-    return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
-  };
-  for (int64_t t = range.start; t <= range.end; ++t) {
-    int64_t v = 0;
-    if (s->elementType == 2) {
-      const double d = reinterpret_cast<double*>(s->data)[t];
-      if (IsMissing(d) || d != std::floor(d) || std::fabs(d) > 4e18)
-        ArgumentOutOfRange("SHUFFLE entry", IsMissing(d) ? -1 : d, "an entry with data");
-      v = int64_t(d);
-    } else {
-      v = reinterpret_cast<int64_t*>(s->data)[t];
-    }
-    bool ok = v >= range.start && v <= range.end && inside(dep, v);
-    for (long i = 0; ok && i < k; ++i) ok = inside(table[i].series, v - table[i].lag);
-    if (!ok) ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry with data");
-    map[t] = v;
-  }
-  return map;
-}
-
-// The sample the kept cross moments were built over. Centred and correlation moments serve
-// here too; a matrix that %CMOM no longer shows does not.
-void KeptSample(RANGE* range) {
-  HASHENTRY* e = hashGlobal != nullptr ? hashGlobal->Find("%CMOM") : nullptr;
-  auto* shown = e != nullptr ? static_cast<MATRIX*>(e->value) : nullptr;
-  if ((CMoment.Style & kCMomUnusable) || CMoment.Count == 0 || CMoment.Matrix == nullptr ||
-      shown == nullptr || shown->data != CMoment.Matrix || shown->rows != CMoment.Count)
-    error(msg::kCrossMomentUnusable);
-  range->start = CMoment.Start;
-  range->end = CMoment.End;
-  range->open = 0;
-  range->smpl = nullptr;
-  range->spread = range->weights = nullptr;
-  range->map = nullptr;
-  if (CMoment.SavedSample != nullptr) range->SMPLExpand(CMoment.SavedSample);
-  const long n = long(CMoment.End + 1);
-  if (CMoment.Spread != nullptr) {
-    range->spread = TempDoubles(n);
-    for (int64_t t = CMoment.Start; t <= CMoment.End; ++t) range->spread[t] = CMoment.Spread[t];
-  }
-  if (CMoment.Weights != nullptr) {
-    range->weights = TempDoubles(n);
-    for (int64_t t = CMoment.Start; t <= CMoment.End; ++t) range->weights[t] = CMoment.Weights[t];
-  }
-  if (CMoment.Shuffle != nullptr) {
-    range->map = static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(int64_t)));
-    for (int64_t t = CMoment.Start; t <= CMoment.End; ++t) range->map[t] = CMoment.Shuffle[t];
-  }
 }
 
 // Where a variable sits in the kept table; 1405 with its label when it is not there.
@@ -167,16 +108,9 @@ void PLSInstruction() {
   const ParamEntries entries = ParamRange(2);
   RANGE range(entries.start, entries.end);
   if (kept) {
-    KeptSample(&range);
+    CMomentRange(&range, true);
   } else {
-    range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-    range.RefineFromSeriesLag(dependent, 0);
-    for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
-    range.Validate();
-    range.SMPLSetFromFRML(OptionObject<int64_t>(kPlsOptSmp));
-    range.SMPLRefineFromSeriesLag(dependent, 0);
-    for (long i = 0; i < k; ++i)
-      range.SMPLRefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+    SetupRegressionSample(range, r, OptionObject<int64_t>(kPlsOptSmp));
     if (OptionGiven(kPlsOptSpr))
       range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kPlsOptSpr),
                                             kSmplDropNonPositive);
@@ -185,24 +119,13 @@ void PLSInstruction() {
                                              kSmplDropMissing);
     range.Validate();
     if (OptionGiven(kPlsOptShu))
-      range.map = ShuffleMap(OptionObject<SERIES>(kPlsOptShu), range, r.Table, k, dependent);
+      range.map = RegressionShuffleMap(OptionObject<SERIES>(kPlsOptShu), range, r);
   }
 
   // Data and the extractor, over the regressors and the constant slot.
-  for (long i = 0; i <= k; ++i) r.DataPointers[i] = RegressionLaggedData(r.Table[i].series, r.Table[i].lag);
-  r.DependentData = RegressionLaggedData(dependent, 0);
-  if (r.DependentData == nullptr) error(msg::kSeriesDoesNotExist);
-  r.Extractor.count = k + 1;
-  r.Extractor.data = r.DataPointers;
-  r.Extractor.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    r.Extractor.smplFunc = StdSMPLFunc;
-    r.Extractor.smplData = range.smpl;
-  }
-  if (range.map != nullptr) {
-    r.Extractor.remapFunc = StdRemapFunc;
-    r.Extractor.remapData = range.map;
-  }
+  r.NReg = k + 1;
+  SetupRegressionExtractor(r, range);
+  r.NReg = k;
 
   // The moments as posed.
   PENALIZEDFIT fit;
@@ -333,15 +256,7 @@ void PLSInstruction() {
   if (define == EQUATION::kNotGiven) define = nullptr;
   if (define == nullptr) define = equation;
   if (define != nullptr) RegressionDefineEquation(&r, define, residuals);
-  if (OptionGiven(kPlsOptFrm)) {
-    auto* f = OptionObject<FRML>(kPlsOptFrm);
-    if (f != nullptr) {
-      f->FromLinear(r.NReg, r.Table, r.Coefficients, nullptr, nullptr);
-      f->identity = 0;
-      f->dependent = dependent;
-      f->variance = r.SEESQ;
-    }
-  }
+  if (OptionGiven(kPlsOptFrm)) RegressionSaveFormula(&r, OptionObject<FRML>(kPlsOptFrm));
   RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
 }
 

@@ -2,13 +2,21 @@
 #include "instructions/regression/regressor_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "base/dateinfo.h"
 #include "base/memory.h"
 #include "base/messages.h"
+#include "estimators/work_arrays.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/supp_cards.h"
+#include "language/tables/option_table.h"
 #include "language/workspace/equation.h"
+#include "language/workspace/equation_builder.h"
+#include "language/workspace/instrument_list.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/model.h"
 #include "language/types/type_table.h"
 #include "language/workspace/series.h"
 
@@ -17,15 +25,10 @@ namespace zota {
 int64_t* RegressorList = nullptr;
 int64_t RegressorListLength = 0;
 
-namespace {
-
-constexpr ETYPECODE kRegressorListType = 51;
-
-}  // namespace
-
 VARLAG* RegressorCardTable(long fields, int64_t* length) {
   long read = 0;
-  RegressorList = static_cast<int64_t*>(SuppCardStandard(kRegressorListType, fields, &read, TRUE));
+  RegressorList = static_cast<int64_t*>(
+      SuppCardStandard(argtype::kIntegerElements, fields, &read, TRUE));
   RegressorListLength = read;
   const int64_t n = RegressionCountExpanded(RegressorList, RegressorListLength);
   auto* table = static_cast<VARLAG*>(
@@ -34,6 +37,45 @@ VARLAG* RegressorCardTable(long fields, int64_t* length) {
   RegressionExpandTable(table, RegressorList, RegressorListLength);
   *length = n;
   return table;
+}
+
+std::vector<VARLAG> RegressionVariableList(const VARIABLELISTSLOTS& slots) {
+  const bool dep = OptionInteger(slots.dependent) == 1;
+  std::vector<VARLAG> list;
+  if (OptionInteger(slots.last) == 1) {
+    const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+    if (!REGRESSIONINFO::HaveSaved || !(s.KindFlags & kRegHasArrays) || s.Table == nullptr)
+      error(msg::kNoRegression);
+    list.assign(s.Table, s.Table + s.NReg);
+    if (dep && s.Dependent != nullptr) list.push_back(VARLAG{s.Dependent, 0});
+  } else if (slots.instruments >= 0 && OptionInteger(slots.instruments) == 1) {
+    if (NumberInstruments == 0) error(msg::kNoInstruments);
+    list.assign(InstrumentTable, InstrumentTable + NumberInstruments);
+  } else if (auto* model = OptionObject<MODEL>(slots.model); model != nullptr) {
+    EQUATIONEDIT builder;
+    model->GenerateFullList(builder, dep);
+    for (const EQUATIONTERM& term : builder.terms) list.push_back(VARLAG{term.series, term.lag});
+  } else if (auto* e = OptionObject<EQUATION>(slots.equation);
+             e != nullptr && e != EQUATION::kNotGiven) {
+    e->UseCheck(false);
+    list.assign(e->regressors, e->regressors + e->count);
+    if (dep && e->dependent != nullptr) list.push_back(VARLAG{e->dependent, 0});
+  } else {
+    int64_t n = 0;
+    VARLAG* t = RegressorCardTable(long(OptionInteger(slots.entries)), &n);
+    list.assign(t, t + n);
+  }
+  return list;
+}
+
+void RefineRangeOver(RANGE& range, const std::vector<VARLAG>& list, bool mask) {
+  for (const VARLAG& v : list) {
+    if (mask) {
+      range.SMPLRefineFromSeriesLag(v.series, long(v.lag));
+    } else {
+      range.RefineFromSeriesLag(v.series, long(v.lag));
+    }
+  }
 }
 
 void SetupRegressionVariables(REGRESSIONINFO& r, SERIES* dependent, EQUATION* equation, bool last,
@@ -68,18 +110,65 @@ void SetupRegressionVariables(REGRESSIONINFO& r, SERIES* dependent, EQUATION* eq
 
 void SetupRegressionSample(RANGE& range, const REGRESSIONINFO& r, int64_t* smplFormula,
                            const VARLAG* more, int64_t moreCount) {
-  const long k = long(r.NReg);
+  SetupRegressionSample(range, r.Dependent, r.Table, long(r.NReg), smplFormula, more, moreCount);
+}
+
+void SetupRegressionSample(RANGE& range, SERIES* dependent, const VARLAG* table, long k,
+                           int64_t* smplFormula, const VARLAG* more, int64_t moreCount) {
   range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-  range.RefineFromSeriesLag(r.Dependent, 0);
-  for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+  range.RefineFromSeriesLag(dependent, 0);
+  for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(table[i].series, long(table[i].lag));
   for (int64_t i = 0; i < moreCount; ++i) range.RefineFromSeriesLag(more[i].series, long(more[i].lag));
   range.Validate();
   range.SMPLSetFromFRML(smplFormula);
-  range.SMPLRefineFromSeriesLag(r.Dependent, 0);
-  for (long i = 0; i < k; ++i)
-    range.SMPLRefineFromSeriesLag(r.Table[i].series, long(r.Table[i].lag));
+  range.SMPLRefineFromSeriesLag(dependent, 0);
+  for (long i = 0; i < k; ++i) range.SMPLRefineFromSeriesLag(table[i].series, long(table[i].lag));
   for (int64_t i = 0; i < moreCount; ++i)
     range.SMPLRefineFromSeriesLag(more[i].series, long(more[i].lag));
+}
+
+namespace {
+
+// The entry map a SHUFFLE series gives over the range; usable(v) says whether entry v may be
+// read and written.
+template <typename Usable>
+int64_t* ShuffleMap(SERIES* s, const RANGE& range, Usable usable) {
+  if (s == nullptr || s->data == nullptr) error(msg::kSeriesDoesNotExist);
+  SERIES::ExtendRange(s, range, "Using");
+  auto* map = static_cast<int64_t*>(
+      EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int64_t)));
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    int64_t v = 0;
+    if (s->elementType == kTypeReal) {
+      const double d = reinterpret_cast<double*>(s->data)[t];
+      if (IsMissing(d) || d != std::floor(d) || std::fabs(d) > 4e18)
+        ArgumentOutOfRange("SHUFFLE entry", IsMissing(d) ? -1 : d, "an entry with data");
+      v = int64_t(d);
+    } else {
+      v = reinterpret_cast<int64_t*>(s->data)[t];
+    }
+    if (v < range.start || v > range.end || !usable(v))
+      ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry with data");
+    map[t] = v;
+  }
+  return map;
+}
+
+}  // namespace
+
+int64_t* RegressionShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r) {
+  auto inside = [](SERIES* x, int64_t i) {
+    return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
+  };
+  return ShuffleMap(s, range, [&](int64_t v) {
+    bool ok = inside(r.Dependent, v);
+    for (int64_t i = 0; ok && i < r.NReg; ++i) ok = inside(r.Table[i].series, v - r.Table[i].lag);
+    return ok;
+  });
+}
+
+int64_t* SampleShuffleMap(SERIES* s, const RANGE& range) {
+  return ShuffleMap(s, range, [&](int64_t v) { return range.InSample(v); });
 }
 
 double* RegressionLaggedData(SERIES* s, int64_t lag) {
@@ -105,6 +194,48 @@ void SetupRegressionExtractor(REGRESSIONINFO& r, const RANGEINFO& range) {
     r.Extractor.remapFunc = StdRemapFunc;
     r.Extractor.remapData = range.map;
   }
+}
+
+const double* RegressionLagWeights(int slot, long* count) {
+  *count = 0;
+  if (!OptionGiven(slot)) return nullptr;
+  auto* v = OptionObject<MATRIX>(slot);
+  if (v == nullptr) error(msg::kArrayUnusable);
+  if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+  *count = long(v->rows == 1 ? v->columns : v->rows);
+  return static_cast<const double*>(v->data);
+}
+
+void SetupRegressionCovariance(MCOVINFO& c, int lagSlot, int windowSlot, int weightsSlot,
+                               int dampSlot, double* clusters, const RANGEINFO& range) {
+  const double lagValue = OptionReal(lagSlot, 0);
+  const double dampValue = OptionReal(dampSlot, 0);
+  long userCount = 0;
+  const double* userWeights = RegressionLagWeights(weightsSlot, &userCount);
+  const long periods =
+      baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
+  c.Setup(OptionGiven(lagSlot) ? &lagValue : nullptr, int(OptionInteger(windowSlot)), userWeights,
+          userCount, OptionGiven(dampSlot) ? &dampValue : nullptr, clusters, range, periods);
+}
+
+double* RegressionLeverageAdjusted(const REGRESSIONINFO& r, const double* residuals,
+                                   const RANGEINFO& range) {
+  const long k = long(r.NReg);
+  double* out = TempDoubles(long(range.end + 1));
+  double* row = TempDoubles(k);
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    const int64_t d = DataIndex(range, t);
+    out[d] = residuals[d];
+    if (IsMissing(residuals[d]) || !range.InSample(t) || !ExtractEntry(r.Extractor, long(t), row))
+      continue;
+    double s = 1;
+    if (range.weights != nullptr) s *= std::sqrt(range.weights[t]);
+    if (range.spread != nullptr) s /= std::sqrt(range.spread[t]);
+    for (long i = 0; i < k; ++i) row[i] *= s;
+    const double h = PackedQuadratic(r.CrossProducts, row, row, k);
+    out[d] = h < 1 ? residuals[d] / std::sqrt(1 - h) : missing;
+  }
+  return out;
 }
 
 }  // namespace zota

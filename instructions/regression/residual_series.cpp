@@ -8,6 +8,7 @@
 
 #include "language/code/interpreter_state.h"
 #include "language/types/type_table.h"
+#include "language/workspace/frml.h"
 #include "language/workspace/series.h"
 #include "reports/result_variables.h"
 
@@ -50,6 +51,26 @@ double* RegressionSaveResiduals(const REGRESSIONINFO* reg, SERIES* target, const
     std::memcpy(target->name, label, sizeof label);
   }
   return target->elementType == kTypeReal ? reinterpret_cast<double*>(target->data) : nullptr;
+}
+
+void RegressionSaveCoefficients(const REGRESSIONINFO* reg, SERIES* target) {
+  if (target == nullptr || reg->NReg <= 0) return;
+  RANGEINFO span;
+  span.start = 1;
+  span.end = reg->NReg;
+  SERIES::ExtendRange(target, span, "Writing");
+  if (target->definedStart == 0 || target->definedStart > 1) target->definedStart = 1;
+  if (target->definedEnd < reg->NReg) target->definedEnd = reg->NReg;
+  auto* d = reinterpret_cast<double*>(target->data);
+  for (int64_t i = 0; i < reg->NReg; ++i) d[i + 1] = reg->Coefficients[i];
+}
+
+void RegressionSaveFormula(const REGRESSIONINFO* reg, FRML* f) {
+  if (f == nullptr) return;
+  f->FromLinear(reg->NReg, reg->Table, reg->Coefficients, nullptr, nullptr);
+  f->identity = 0;
+  f->dependent = reg->Dependent;
+  f->variance = reg->SEESQ;
 }
 
 }  // namespace zota

@@ -1,4 +1,5 @@
-// Writing a regression's residuals into %RESIDS and into the series an instruction names.
+// Writing a regression's residuals into %RESIDS and into the series an instruction names, and
+// its coefficients into a series or a formula.
 #pragma once
 
 #include "base/rangeinfo.h"
@@ -6,6 +7,7 @@
 
 namespace zota {
 
+class FRML;
 class SERIES;
 
 // %RESIDS (when residuals are given) and target (may be null) are cleared, extended over the
@@ -15,5 +17,11 @@ double* RegressionSaveResiduals(const REGRESSIONINFO* reg, SERIES* target, const
                                 const RANGEINFO& range);
 // Rewrites a series over the range with values (missing without them): cleared first.
 void SeriesRewrite(SERIES* series, const double* values, const RANGEINFO& range);
+// The coefficients into entries 1 to NReg of target (nothing for a null target or no
+// regressors); the entries past them keep their values.
+void RegressionSaveCoefficients(const REGRESSIONINFO* reg, SERIES* target);
+// The fitted linear formula, with the dependent variable and the residual variance, into f
+// (may be null).
+void RegressionSaveFormula(const REGRESSIONINFO* reg, FRML* f);
 
 }  // namespace zota

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "base/dateinfo.h"
 #include "base/fmt.h"
 #include "base/memory.h"
 #include "base/messages.h"
@@ -20,7 +19,6 @@
 #include "language/tables/option_slots.h"
 #include "language/workspace/equation.h"
 #include "language/workspace/frml.h"
-#include "language/workspace/matrix.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
@@ -60,33 +58,6 @@ int32_t SelectionMethod(int64_t choice) {
   }
 }
 
-// The robust choices past the lag windows: the heteroscedasticity-consistent forms.
-constexpr int kWindowHC1 = kWindowWhite + 1;
-constexpr int kWindowHC2 = kWindowWhite + 2;
-
-// HC(2) residuals: u_t / sqrt(1 - h_t), h_t the leverage x_t'(X'X)^-1 x_t of the entry.
-double* LeverageAdjusted(const REGRESSIONINFO& r, const double* residuals, const RANGEINFO& range) {
-  const long k = long(r.NReg);
-  double* out = TempDoubles(long(range.end + 1));
-  double* row = TempDoubles(k);
-  for (int64_t t = range.start; t <= range.end; ++t) {
-    out[t] = residuals[t];
-    if (IsMissing(residuals[t]) || !range.InSample(t) || !ExtractEntry(r.Extractor, long(t), row))
-      continue;
-    double s = 1;
-    if (range.weights != nullptr) s *= std::sqrt(range.weights[t]);
-    if (range.spread != nullptr) s /= std::sqrt(range.spread[t]);
-    for (long i = 0; i < k; ++i) row[i] *= s;
-    const double h = PackedQuadratic(r.CrossProducts, row, row, k);
-    out[t] = h < 1 ? residuals[t] / std::sqrt(1 - h) : missing;
-  }
-  return out;
-}
-
-long PanelPeriods() {
-  return baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
-}
-
 }  // namespace
 
 void StwiseInstruction() {
@@ -99,14 +70,7 @@ void StwiseInstruction() {
   // The sample: where the dependent variable and every candidate have data.
   const ParamEntries entries = ParamRange(2);
   RANGE range(entries.start, entries.end);
-  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-  range.RefineFromSeriesLag(dependent, 0);
-  for (long i = 0; i < k; ++i) range.RefineFromSeriesLag(candidates[i].series, long(candidates[i].lag));
-  range.Validate();
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kStwiseOptSmp));
-  range.SMPLRefineFromSeriesLag(dependent, 0);
-  for (long i = 0; i < k; ++i)
-    range.SMPLRefineFromSeriesLag(candidates[i].series, long(candidates[i].lag));
+  SetupRegressionSample(range, dependent, candidates, k, OptionObject<int64_t>(kStwiseOptSmp));
   if (OptionGiven(kStwiseOptSpr))
     range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kStwiseOptSpr),
                                           kSmplDropNonPositive);
@@ -165,13 +129,7 @@ void StwiseInstruction() {
     if (select.in[p]) r.Table[chosen++] = candidates[p - 1];
   const long kept = chosen;
   r.Dependent = dependent;
-  for (long i = 0; i < kept; ++i) r.DataPointers[i] = RegressionLaggedData(r.Table[i].series, r.Table[i].lag);
-  r.DependentData = data[0];
-  r.Extractor.count = kept;
-  r.Extractor.data = r.DataPointers;
-  r.Extractor.extractFunc = LinearExtract;
-  r.Extractor.smplFunc = augmented.smplFunc;
-  r.Extractor.smplData = augmented.smplData;
+  SetupRegressionExtractor(r, range);
   ComputeXX(r.CrossProducts, nullptr, r.Extractor, kept, r.RowBuffer, range, 0);
   ComputeXY(r.RightHandSide, r.Extractor, kept, r.RowBuffer, range, r.DependentData);
   r.Rank = kept > 0 ? symalg(r.CrossProducts, kept, SYMALG_INVERSE, nullptr, nullptr) : 0;
@@ -189,28 +147,15 @@ void StwiseInstruction() {
   }
   r.CovarianceNote = OptionInteger(kStwiseOptRob) == 1 ? 1 : 0;
   if (r.CovarianceNote) {
-    const double lagValue = OptionReal(kStwiseOptLag, 0);
-    const double dampValue = OptionReal(kStwiseOptDam, 0);
-    const double* userWeights = nullptr;
-    long userCount = 0;
-    if (OptionGiven(kStwiseOptLwf)) {
-      auto* v = OptionObject<MATRIX>(kStwiseOptLwf);
-      if (v == nullptr) error(msg::kArrayUnusable);
-      if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
-      userCount = long(v->rows == 1 ? v->columns : v->rows);
-      userWeights = static_cast<const double*>(v->data);
-    }
-    r.Covariance[1].Setup(OptionGiven(kStwiseOptLag) ? &lagValue : nullptr,
-                          int(OptionInteger(kStwiseOptLwi)), userWeights, userCount,
-                          OptionGiven(kStwiseOptDam) ? &dampValue : nullptr, clusters, range,
-                          PanelPeriods());
+    SetupRegressionCovariance(r.Covariance[1], kStwiseOptLag, kStwiseOptLwi, kStwiseOptLwf,
+                              kStwiseOptDam, clusters, range);
     GMMINFO gmm;
     gmm.mcov = &r.Covariance[1];
     gmm.SetupBlocks(kept, kept);
     gmm.instruments = r.Extractor;
     gmm.RobustSetup(r.CrossProducts);
     double* u = residuals;
-    if (r.Covariance[1].window == kWindowHC2) u = LeverageAdjusted(r, residuals, range);
+    if (r.Covariance[1].window == kWindowHC2) u = RegressionLeverageAdjusted(r, residuals, range);
     ComputeLSRobustCovariance(r.CrossProducts, u, &r.Extractor, range, &gmm);
     if (r.Covariance[1].window == kWindowHC1) {
       // With no degrees of freedom left the factor does not exist: no standard errors.
@@ -252,26 +197,9 @@ void StwiseInstruction() {
   EQUATION* define = OptionObject<EQUATION>(kStwiseOptDef);
   if (define != nullptr && define != EQUATION::kNotGiven)
     RegressionDefineEquation(&r, define, residuals);
-  if (OptionGiven(kStwiseOptFrm)) {
-    auto* f = OptionObject<FRML>(kStwiseOptFrm);
-    if (f != nullptr) {
-      f->FromLinear(r.NReg, r.Table, r.Coefficients, nullptr, nullptr);
-      f->identity = 0;
-      f->dependent = dependent;
-      f->variance = r.SEESQ;
-    }
-  }
+  if (OptionGiven(kStwiseOptFrm)) RegressionSaveFormula(&r, OptionObject<FRML>(kStwiseOptFrm));
   RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
-  if (SERIES* coefs = ParamSeries(5); coefs != nullptr && r.NReg > 0) {
-    RANGEINFO span;
-    span.start = 1;
-    span.end = r.NReg;
-    SERIES::ExtendRange(coefs, span, "Writing");
-    if (coefs->definedStart == 0 || coefs->definedStart > 1) coefs->definedStart = 1;
-    if (coefs->definedEnd < r.NReg) coefs->definedEnd = r.NReg;
-    auto* d = reinterpret_cast<double*>(coefs->data);
-    for (int64_t i = 0; i < r.NReg; ++i) d[i + 1] = r.Coefficients[i];
-  }
+  RegressionSaveCoefficients(&r, ParamSeries(5));
 }
 
 }  // namespace zota

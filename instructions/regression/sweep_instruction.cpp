@@ -18,10 +18,8 @@
 #include "language/tables/option_slots.h"
 #include "language/types/type_table.h"
 #include "language/workspace/equation.h"
-#include "language/workspace/equation_builder.h"
 #include "language/workspace/instrument_list.h"
 #include "language/workspace/matrix.h"
-#include "language/workspace/model.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
@@ -34,33 +32,6 @@ namespace zota {
 
 namespace {
 
-// The targets, from the last regression, a model, an equation or the first card.
-std::vector<VARLAG> SweepTargets() {
-  const bool dep = OptionInteger(kSweepOptDep) == 1;
-  std::vector<VARLAG> list;
-  if (OptionInteger(kSweepOptLas) == 1) {
-    const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
-    if (!REGRESSIONINFO::HaveSaved || !(s.KindFlags & kRegHasArrays) || s.Table == nullptr)
-      error(msg::kNoRegression);
-    list.assign(s.Table, s.Table + s.NReg);
-    if (dep && s.Dependent != nullptr) list.push_back(VARLAG{s.Dependent, 0});
-  } else if (auto* model = OptionObject<MODEL>(kSweepOptMod); model != nullptr) {
-    EQUATIONEDIT builder;
-    model->GenerateFullList(builder, dep);
-    for (const EQUATIONTERM& term : builder.terms) list.push_back(VARLAG{term.series, term.lag});
-  } else if (auto* e = OptionObject<EQUATION>(kSweepOptEqu);
-             e != nullptr && e != EQUATION::kNotGiven) {
-    e->UseCheck(false);
-    list.assign(e->regressors, e->regressors + e->count);
-    if (dep && e->dependent != nullptr) list.push_back(VARLAG{e->dependent, 0});
-  } else {
-    int64_t n = 0;
-    VARLAG* t = RegressorCardTable(long(OptionInteger(kSweepOptEnt)), &n);
-    list.assign(t, t + n);
-  }
-  return list;
-}
-
 std::vector<VARLAG> SweepRegressors() {
   std::vector<VARLAG> list;
   if (OptionInteger(kSweepOptIns) == 1) {
@@ -72,16 +43,6 @@ std::vector<VARLAG> SweepRegressors() {
     list.assign(t, t + n);
   }
   return list;
-}
-
-void RefineOver(RANGE& range, const std::vector<VARLAG>& list, bool mask) {
-  for (const VARLAG& v : list) {
-    if (mask) {
-      range.SMPLRefineFromSeriesLag(v.series, long(v.lag));
-    } else {
-      range.RefineFromSeriesLag(v.series, long(v.lag));
-    }
-  }
 }
 
 MATRIX* MatrixOption(int slot) {
@@ -102,7 +63,9 @@ void CoefficientLabel(const VARLAG& target, const VARLAG& regressor, REGLABEL& o
 }  // namespace
 
 void SweepInstruction() {
-  const std::vector<VARLAG> targets = SweepTargets();
+  // The targets, from the last regression, a model, an equation or the first card.
+  const std::vector<VARLAG> targets = RegressionVariableList(
+      {kSweepOptLas, -1, kSweepOptMod, kSweepOptEqu, kSweepOptEnt, kSweepOptDep});
   const std::vector<VARLAG> regressors = SweepRegressors();
   const long ny = long(targets.size()), nx = long(regressors.size());
   const long m = ny + nx, count = nx * ny;
@@ -115,15 +78,15 @@ void SweepInstruction() {
   const ParamEntries entries = ParamRange(1);
   RANGE range(entries.start, entries.end);
   range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-  RefineOver(range, targets, false);
-  RefineOver(range, regressors, false);
+  RefineRangeOver(range, targets, false);
+  RefineRangeOver(range, regressors, false);
   range.Validate();
   range.SMPLSetFromFRML(OptionObject<int64_t>(kSweepOptSmp));
-  RefineOver(range, targets, true);
+  RefineRangeOver(range, targets, true);
   double* groupOf = nullptr;
   if (OptionGiven(kSweepOptGro))
     groupOf = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kSweepOptGro), kSmplDropMissing);
-  RefineOver(range, regressors, true);
+  RefineRangeOver(range, regressors, true);
   if (OptionGiven(kSweepOptSpr))
     range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kSweepOptSpr),
                                           kSmplDropNonPositive);

@@ -59,9 +59,10 @@ void CMomentRelease() {
 
 void CMomentForget() { CMoment = CMOMENTINFO(); }
 
-void CMomentRange(RANGE* range) {
-  if (CMoment.Style != kCMomPlain || CMoment.Count == 0 || CMoment.Matrix == nullptr ||
-      !StillShown())
+void CMomentRange(RANGE* range, bool anyStyle) {
+  const bool styleFits =
+      anyStyle ? (CMoment.Style & kCMomUnusable) == 0 : CMoment.Style == kCMomPlain;
+  if (!styleFits || CMoment.Count == 0 || CMoment.Matrix == nullptr || !StillShown())
     error(msg::kCrossMomentUnusable);
   range->start = CMoment.Start;
   range->end = CMoment.End;

@@ -44,8 +44,9 @@ void CMomentForget();
 // Frees the saved sample copies.
 void CMomentReleaseSample();
 // The kept sample into the range (mask, spread, weights and map in temporary storage);
-// 1402 unless the kept matrix holds plain cross-products and %CMOM still shows it.
-void CMomentRange(RANGE* range);
+// 1402 unless %CMOM still shows the kept matrix and it holds plain cross-products, or, for a
+// reader that undoes the centring and scaling itself (anyStyle), any usable style.
+void CMomentRange(RANGE* range, bool anyStyle = false);
 // Least-squares cross-products of the record's regressors and the right-hand side from the
 // kept matrix; 1405 with the label of a variable that is not in it.
 void CMomentCrossProducts(REGRESSIONINFO* record);

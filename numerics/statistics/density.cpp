@@ -185,19 +185,6 @@ double computeEmpiricalDensity(double* x, RANGEINFO& range, double* grid, long n
   return total;
 }
 
-namespace {
-
-// The fractile of sorted pointers by the rule of QuickFractile.
-double SortedFractile(double** sorted, long n, double f) {
-  const double p = f * static_cast<double>(n - 1) + 1e-10;
-  const long i = static_cast<long>(std::floor(p));
-  const double r = p - static_cast<double>(i) - 1e-10;
-  if (r > 1e-11 && i < n - 1) return (1 - r) * *sorted[i] + r * *sorted[i + 1];
-  return *sorted[i];
-}
-
-}  // namespace
-
 // The spread of the sample from its quartiles (or its 1% and 99% points when the quartiles
 // coincide), scaled by n^(-1/3).
 double KDBandwidth(double* x, RANGEINFO& range, double*** ranked, long* valid) {

@@ -85,4 +85,13 @@ double QuickFractile(double* x, double** work, RANGEINFO& range, double fraction
   return (1 - r) * low + r * high;
 }
 
+double SortedFractile(double** sorted, long n, double fraction) {
+  if (n < 1) return missing;
+  const double at = double(n - 1) * fraction + 1e-10;
+  const long i = long(std::floor(at));
+  const double phi = at - double(i) - 1e-10;
+  if (phi > 1e-11 && i < n - 1) return (1 - phi) * *sorted[i] + phi * *sorted[i + 1];
+  return *sorted[i];
+}
+
 }  // namespace zota

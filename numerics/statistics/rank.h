@@ -17,4 +17,10 @@ double** DataRank(double* x, RANGEINFO& range, LOGICAL ascending, long* inSample
 // temporary storage. NA for an empty sample or a fraction outside [0, 1].
 double QuickFractile(double* x, double** work, RANGEINFO& range, double fraction);
 
+// The fraction-quantile of n values already sorted ascending (pointers, as DataRank gives
+// them), interpolating between neighbours by the rule of QuickFractile; missing for no
+// values. An exact position such as 0.25 (n - 1) takes its order statistic, never a hair
+// below it.
+double SortedFractile(double** sorted, long n, double fraction);
+
 }  // namespace zota

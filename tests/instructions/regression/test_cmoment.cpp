@@ -94,6 +94,21 @@ TEST_F(CMomentTest, ReadersRefuseMomentsThatAreGone) {
   }
 }
 
+// PLS undoes centring and scaling itself, so it reads every style the kept moments come in;
+// LINREG reads only plain cross-products. Both refuse moments %CMOM no longer shows.
+TEST_F(CMomentTest, PenalisedReaderTakesEveryKeptStyle) {
+  const char* fit = "LINREG(CMO,NOPRINT) Y\n# CONSTANT X Z\n";
+  const char* penalised = "PLS(CMO,LAM=1,NOPRINT) Y\n# X Z\n";
+  for (const char* style : {"CMOMENT\n# CONSTANT X Z Y\n", "CMOMENT(CEN)\n# X Z Y\n",
+                            "CMOMENT(COR)\n# X Z Y\n"}) {
+    EXPECT_EQ(ErrorOf(style), 0);
+    EXPECT_EQ(ErrorOf(penalised), 0) << style;
+    EXPECT_EQ(ErrorOf(fit), style[7] == '(' ? 1402 : 0) << style;
+    Run("DIMENSION %CMOM(2,2)\n");
+    EXPECT_EQ(ErrorOf(penalised), 1402) << style;
+  }
+}
+
 // Plain moments keep weighted sums in %MEANV; correlations have unit diagonals and a zero
 // row and column for a variable without variation.
 TEST_F(CMomentTest, SumsMeansAndCorrelations) {
