@@ -15,7 +15,7 @@ inst <- ~ govExp + taxes + govWage + trend + capitalLag + corpProfLag + gnpLag
 fit <- systemfit(eqs, method = "3SLS", inst = inst, data = d, methodResidCov = "noDfCor")
 put("tsls_b", coef(fit))
 put("tsls_se", sqrt(diag(vcov(fit))))
-put("tsls_sigma", fit$residCov[lower.tri(fit$residCov, diag = TRUE)])
+put("tsls_sigma", fit$residCov[upper.tri(fit$residCov, diag = TRUE)])  # packed by rows
 
 # The same system by hand: equation-major moments u_e z_i, G = Z'X by blocks.
 dd <- d[complete.cases(d), ]
