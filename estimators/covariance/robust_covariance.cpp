@@ -112,13 +112,13 @@ void SYSREGINFO::GMMRobust(GMMINFO* gmm, const RANGEINFO& range, double* bread, 
   if (k <= 0) return;
   const double* wg = gmm->wzx;
   if (kronecker) {
-    // wzx holds wSingle times each equation block; the cross-equation matrix is sigmaHat.
+    // wzx holds wSingle times each equation block; the cross-equation weight is Sigma^-1.
     double* combined = TempDoubles(m * k);
     for (long c = 0; c < k; ++c)
       for (long e = 0; e < E; ++e)
         for (long f = 0; f < E; ++f)
           for (long i = 0; i < L; ++i)
-            combined[c * m + e * L + i] += sigmaHat[PackedIndex(e, f)] * gmm->wzx[c * m + f * L + i];
+            combined[c * m + e * L + i] += sigmaWeight[PackedIndex(e, f)] * gmm->wzx[c * m + f * L + i];
     wg = combined;
   }
   double* a = TempDoubles(PackedSize(k));

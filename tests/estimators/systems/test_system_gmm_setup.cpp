@@ -179,6 +179,20 @@ TEST(SystemGMMSetup, KleinByThreeStageLeastSquaresMatchesSystemfit) {
                   k.sys.sigmaWeight[PackedIndex(a / 8, c / 8)] * k.gmm.wSingle[PackedIndex(a % 8, c % 8)], 1e-15);
 }
 
+TEST(SystemGMMSetup, RobustCovarianceOfThreeStageLeastSquaresIsTheFullWeightsSandwich) {
+  // The factored weight must give the same sandwich as its Kronecker product written out.
+  KleinSystem k(kKleinEquations, kKleinInstruments);
+  k.Setup({});
+  k.Passes(1);
+  const long K = 12, M = 24;
+  std::vector<double> bread = k.covariance, factored(size_t(PackedSize(K))), full(factored);
+  k.sys.GMMRobust(&k.gmm, k.range, bread.data(), factored.data());
+  const double* w = k.gmmSetup.FinalWeights();
+  for (long c = 0; c < K; ++c) PackedTimes(w, k.gmm.zx + c * M, k.gmm.wzx + c * M, M);
+  k.sys.GMMRobust(&k.gmm, k.range, bread.data(), full.data());
+  for (size_t i = 0; i < full.size(); ++i) EXPECT_NEAR(factored[i], full[i], 1e-9 * std::fabs(full[i]) + 1e-15) << i;
+}
+
 TEST(SystemGMMSetup, DependentMomentsAndAMaskMatchTheirMomentEquations) {
   const auto refs = References();
   const std::vector<std::vector<std::string>> two(kKleinEquations.begin(), kKleinEquations.begin() + 2);
