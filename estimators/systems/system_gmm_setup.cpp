@@ -151,11 +151,13 @@ void SYSGMM::Setup(SYSREGINFO* s, GMMINFO* g, MCOVINFO* m, const SYSGMMLAYOUT& l
   if (o.inverseWeight.name != nullptr) {
     std::memcpy(g->wMatrix, SymmetricData(o.inverseWeight, M), sizeof(double) * size_t(PackedSize(M)));
     jMoments = symalg(g->wMatrix, M, SYMALG_INVERSE, nullptr, nullptr);
+    weightsFormed = true;
     // A given weight is never rebuilt: the passes use the full matrix.
     s->kronecker = FALSE;
     factored = false;
   } else if (o.weight.name != nullptr) {
     std::memcpy(g->wMatrix, SymmetricData(o.weight, M), sizeof(double) * size_t(PackedSize(M)));
+    weightsFormed = true;
     s->kronecker = FALSE;
     factored = false;
   } else if (!factored && M > observations) {
@@ -173,6 +175,7 @@ void SYSGMM::Setup(SYSREGINFO* s, GMMINFO* g, MCOVINFO* m, const SYSGMMLAYOUT& l
 }
 
 bool SYSGMM::Recomputes(long pass) const {
+  if (!weightsFormed) return true;
   return update == kSysGMMUpdateEvery || (update == kSysGMMUpdateOnce && pass == 1);
 }
 
@@ -180,7 +183,16 @@ void SYSGMM::RecomputeWeights(const RANGEINFO& range, long pass) {
   const long M = gmm->nMoments;
   sys->GMMUZVector(gmm, range);
   const int flags = mcov->flags;
-  if (pass == 0 || (flags & kMCovFactored)) {
+  if (!weightsFormed && !factored) {
+    // The passes invert Sigma only for the factored form; the first weights need it too.
+    const long E = sys->nEquations;
+    std::memcpy(sys->sigmaWeight, sys->sigmaHat, sizeof(double) * size_t(PackedSize(E)));
+    if (symalg(sys->sigmaWeight, E, SYMALG_INVERSE, nullptr, nullptr) < E)
+      error(msg::kSingularResidualCovariance, int(singularity));
+  }
+  const bool first = !weightsFormed;
+  weightsFormed = true;
+  if (first || pass == 0 || (flags & kMCovFactored)) {
     // Sigma^-1 (x) W_z: the identity Sigma at pass 0 makes it two-stage least squares.
     SysMCovBase(gmm->wMatrix, sys, gmm, 0, range);
     return;

@@ -70,15 +70,19 @@ struct SYSGMM {
   long observations = 0; // entries of the instruments' cross products
   int update = kSysGMMUpdateEvery;
   bool factored = false;          // W = Sigma^-1 (x) W_z (three-stage least squares)
+  bool weightsFormed = false;     // W holds a weight matrix (given, or formed by a pass)
   double* zxVariables = nullptr;  // V x L: variable v against instrument i at v L + i
   double* zy = nullptr;           // M: the stacked Z'y of the equations, less T times ZUM
 
   // Errors 601, 605 and 1421; warning 1410 for a short W_z.
   void Setup(SYSREGINFO* s, GMMINFO* g, MCOVINFO* m, const SYSGMMLAYOUT& layout,
              const SYSGMMOPTIONS& options, const RANGEINFO& range);
-  // Whether pass `pass` recomputes the weight matrix.
+  // Whether pass `pass` recomputes the weight matrix; the first pass always forms one
+  // unless it was given.
   bool Recomputes(long pass) const;
-  // The moment vector at the current residuals, then W for pass `pass`.
+  // The moment vector at the current residuals, then W for pass `pass`. The first W formed
+  // is Sigma^-1 (x) W_z (Sigma the identity, or the given covariance): no residuals exist
+  // yet. Error 1412 when that Sigma is singular.
   void RecomputeWeights(const RANGEINFO& range, long pass);
   // Normal equations X'Z W Z'X (packed K) and X'Z W Z'y of the current weights.
   void NormalEquations(double* h, double* rhs);

@@ -197,6 +197,17 @@ TEST(SystemGMMSetup, DependentMomentsAndAMaskMatchTheirMomentEquations) {
   const auto refs = References();
   const std::vector<std::vector<std::string>> two(kKleinEquations.begin(), kKleinEquations.begin() + 2);
   const std::vector<std::string> five(kKleinInstruments.begin(), kKleinInstruments.begin() + 5);
+  // Recomputed once (at pass 1) the two passes are those of the default; the first pass
+  // still needs a weight of its own.
+  for (int update : {0, int(kSysGMMUpdateOnce)}) {
+    KleinSystem k(two, five);
+    SYSGMMOPTIONS o;
+    o.dependent = true;
+    o.update = update;
+    k.Setup(o);
+    k.Passes(1);
+    ExpectReference(refs, "zud_b", k.b, 1e-7);
+  }
   {
     KleinSystem k(two, five);
     SYSGMMOPTIONS o;
@@ -267,13 +278,16 @@ TEST(SystemGMMSetup, OptionsChooseTheWeightingAndItsUpdates) {
     EXPECT_EQ(k.gmmSetup.update, c.wantUpdate) << c.what;
     EXPECT_STREQ(SystemGMMDescription(k.gmmSetup.update, k.mcov.flags), c.description) << c.what;
   }
-  // Mode 2 recomputes at pass 1 only; a centred set-up carries its bit.
+  // Mode 2 forms W at its first pass and recomputes it at pass 1 only; a centred set-up
+  // carries its bit.
   KleinSystem k(two, five);
   SYSGMMOPTIONS o;
   o.update = kSysGMMUpdateOnce;
   o.centre = true;
   k.Setup(o);
   EXPECT_EQ(k.mcov.flags, kMCovDependent | kMCovCentred);
+  EXPECT_TRUE(k.gmmSetup.Recomputes(0));
+  k.gmmSetup.RecomputeWeights(k.range, 0);
   EXPECT_FALSE(k.gmmSetup.Recomputes(0));
   EXPECT_TRUE(k.gmmSetup.Recomputes(1));
   EXPECT_FALSE(k.gmmSetup.Recomputes(2));
