@@ -455,6 +455,9 @@ void SurInstruction() {
     std::memcpy(sys.sigmaGiven, cv->data, sizeof(double) * size_t(PackedSize(neqn)));
     std::memcpy(sys.sigmaHat, cv->data, sizeof(double) * size_t(PackedSize(neqn)));
     settings.firstPass = 1;
+    // A given covariance with no pass left would leave the coefficients unestimated: it
+    // always weights one pass.
+    settings.lastPass = std::max(settings.lastPass, settings.firstPass);
   }
 
   // The passes.
@@ -480,8 +483,9 @@ void SurInstruction() {
   // The report: the system's block, then one block per equation.
   REGOUT out;
   const bool print = OptionInteger(kSurOptPri) == 1;
-  out.Header(&r, print ? TRUE : FALSE, OptionText(kSurOptTit), "Linear Systems",
-             "Seemingly Unrelated Regressions");
+  // With instruments, CREATE evaluates at the given coefficients: an input weighting.
+  const char* description = !ivFlag ? "Seemingly Unrelated Regressions" : "GMM-Input Weight Matrix";
+  out.Header(&r, print ? TRUE : FALSE, OptionText(kSurOptTit), "Linear Systems", description);
   out.ShowCovCalc(&r);
   if (result.passes >= 2 && !r.Quiet) out.InsertStat("Iterations Taken", int64_t(result.passes));
   out.ObsStatistics(&r, range, TRUE);

@@ -23,6 +23,21 @@ S <- crossprod(as.matrix(u)) / nrow(d)
 put("sur_sigma", c(S[1, 1], S[2, 1], S[2, 2]))
 put("sur_logl", as.numeric(logLik(fit)))
 
+# The sandwich H^-1 (sum of s_t s_t') H^-1 of the two-step estimate: s_t = X_t' W u_t with the
+# weight W of the second step (the inverse least-squares residual covariance) and the final
+# residuals u_t; H = sum of X_t' W X_t.
+o1 <- lm(IGE ~ VGE + KGE, d); o2 <- lm(IWE ~ VWE + KWE, d)
+W <- solve(crossprod(cbind(residuals(o1), residuals(o2))) / nrow(d))
+H <- matrix(0, 6, 6); M <- matrix(0, 6, 6)
+for (t in seq_len(nrow(d))) {
+  Xt <- rbind(c(1, d$VGE[t], d$KGE[t], 0, 0, 0), c(0, 0, 0, 1, d$VWE[t], d$KWE[t]))
+  st <- t(Xt) %*% W %*% as.numeric(u[t, ])
+  H <- H + t(Xt) %*% W %*% Xt
+  M <- M + st %*% t(st)
+}
+Hi <- solve(H)
+put("sur_rob_se", sqrt(diag(Hi %*% M %*% Hi)))
+
 # Least squares equation by equation: the one-pass fit.
 put("ols_b", c(coef(lm(IGE ~ VGE + KGE, d)), coef(lm(IWE ~ VWE + KWE, d))))
 

@@ -115,6 +115,12 @@ TEST_F(SurTest, TwoFirmsMatchSystemfit) {
   double s11 = 0;
   for (int t = 1; t <= 20; ++t) s11 += Data("R1")[t] * Data("R1")[t];
   EXPECT_NEAR(s11 / 20, refs_.at("sur_sigma1"), 1e-8 * refs_.at("sur_sigma1"));
+
+  // ROB: the sandwich of the scores X_t' W u_t; the report says so.
+  const std::string robust = Run("SUR(ROB,NOSIGMA) 2\n# EGE\n# EWE\n");
+  EXPECT_NE(robust.find("Misspecification Adjusted"), std::string::npos) << robust;
+  ExpectNear(Vector("%BETA"), "sur_b", 1e-9);
+  ExpectNear(Vector("%STDERRS"), "sur_rob_se", 1e-8);
 }
 
 // The pass counter: the default two passes; ITE=0 one least-squares pass and no row; a
@@ -133,6 +139,10 @@ TEST_F(SurTest, PassesAndIterationsTaken) {
   ASSERT_EQ(ErrorCode, 0);
   ExpectNear(Vector("%BETA"), "sur_b", 1e-9);
   EXPECT_EQ(Integer("%NFREE"), 6);
+  // With a given covariance ITE=0 still makes the one pass it weights.
+  Run("SUR(NOPRINT,NOSIGMA,ITE=0,CV=S0) 2\n# EGE\n# EWE\n");
+  ASSERT_EQ(ErrorCode, 0);
+  ExpectNear(Vector("%BETA"), "sur_b", 1e-9);
 
   // Iterated to convergence: stops before the limit, at a pass of 3 or more.
   listing = Run("SUR(ITE=100,CVC=1e-8) 2\n# EGE\n# EWE\n");
