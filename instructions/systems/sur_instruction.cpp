@@ -13,6 +13,7 @@
 #include "estimators/systems/linear_system_loop.h"
 #include "estimators/systems/sur_system.h"
 #include "estimators/work_arrays.h"
+#include "instructions/systems/sur_instruments.h"
 #include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/supp_cards.h"
@@ -188,10 +189,6 @@ int64_t* ShuffleMap(SERIES* s, const RANGE& range, const VARLAG* table, long n) 
   return map;
 }
 
-// The system with instruments is estimated by the system GMM set-up; until it is wired in
-// here, INS is refused.
-[[noreturn]] void SurInstrumentsPath() { error(msg::kNotAvailable, "SUR(INSTRUMENTS)"); }
-
 // Labels and table in coefficient order (a later slot of a coefficient wins), so that the
 // saved regression's arrays line up with its K coefficients.
 void CoefficientOrder(REGRESSIONINFO& r, const long* slotCoefficient, long S, long K) {
@@ -321,7 +318,6 @@ void SurInstruction() {
     if (!REGRESSIONINFO::HaveSaved || !(saved.KindFlags & kRegHasArrays)) error(msg::kNoRegression);
     if (saved.NReg != K) error(msg::kRegressorCountDiffers, "SUR(CREATE)");
   }
-  if (ivFlag && !create) SurInstrumentsPath();
   if (fromCMom && !create) {
     // Only plain cross products are normal-equation material: a centred or correlation
     // matrix would give wrong coefficients, and an unusable one holds nothing.
@@ -413,10 +409,16 @@ void SurInstruction() {
   settings.robust = OptionInteger(kSurOptRob) == 1 && !create;
 
   // Cross products of the variables.
+  SURGMMWEIGHTING gmmWeighting;
   if (create) {
     const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
     std::memcpy(r.Coefficients, saved.Coefficients, sizeof(double) * size_t(K));
     std::memcpy(r.CrossProducts, saved.CrossProducts, sizeof(double) * size_t(PackedSize(K)));
+  } else if (ivFlag) {
+    // System GMM: the passes work from the variables' cross products with the instruments.
+    SurInstrumentsSetup(&gmmWeighting, &sys, &r.Covariance[1], variableExtract, range);
+    settings.weighting = &gmmWeighting;
+    settings.gmm = &gmmWeighting.gmm;
   } else if (fromCMom) {
     // The kept matrix's own sample and weights apply to these; residuals use SUR's range.
     REGRESSIONINFO all;
@@ -479,12 +481,15 @@ void SurInstruction() {
   r.Rank = K;
   r.JForm = 0;
   r.LogL = ivFlag ? missing : sys.LogL();
+  if (ivFlag && !create) SurInstrumentsFinish(&gmmWeighting.setup, &r, range);
 
   // The report: the system's block, then one block per equation.
   REGOUT out;
   const bool print = OptionInteger(kSurOptPri) == 1;
   // With instruments, CREATE evaluates at the given coefficients: an input weighting.
-  const char* description = !ivFlag ? "Seemingly Unrelated Regressions" : "GMM-Input Weight Matrix";
+  const char* description = !ivFlag ? "Seemingly Unrelated Regressions"
+                            : create ? "GMM-Input Weight Matrix"
+                                     : SystemGMMDescription(gmmWeighting.setup.update, r.Covariance[1].flags);
   out.Header(&r, print ? TRUE : FALSE, OptionText(kSurOptTit), "Linear Systems", description);
   out.ShowCovCalc(&r);
   if (result.passes >= 2 && !r.Quiet) out.InsertStat("Iterations Taken", int64_t(result.passes));

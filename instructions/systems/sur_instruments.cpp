@@ -30,8 +30,25 @@ SYSGMMMATRIX MatrixOption(int slot) {
 
 }  // namespace
 
-void SurInstrumentsSetup(SYSGMM* setup, SYSREGINFO* sys, GMMINFO* gmm, MCOVINFO* mcov,
-                         SYSGMMLAYOUT layout, const RANGEINFO& range) {
+void SurInstrumentsSetup(SURGMMWEIGHTING* weighting, SURINFO* sys, MCOVINFO* mcov,
+                         const EXTRACTFUNC& variables, const RANGEINFO& range) {
+  const long E = sys->nEquations;
+  auto* counts = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(E > 0 ? E : 1), sizeof(long)));
+  auto* dependent = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(E > 0 ? E : 1), sizeof(long)));
+  for (long e = 0; e < E; ++e) {
+    counts[e] = sys->equations[e].nRegressors;
+    dependent[e] = sys->equations[e].dependentVariable;
+  }
+  SYSGMMLAYOUT layout;
+  layout.nEquations = E;
+  layout.nVariables = sys->nVariables;
+  layout.variables = &variables;
+  layout.slotCounts = counts;
+  layout.slotVariable = sys->slotVariable;
+  layout.slotCoefficient = sys->slotCoefficient;
+  layout.dependentVariable = dependent;
+  layout.nSlots = sys->nSlots;
+  layout.nCoefficients = sys->nCoefficients;
   const long L = long(NumberInstruments);
   auto** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(L > 0 ? L : 1), sizeof(double*)));
   for (long i = 0; i < L; ++i) {
@@ -53,12 +70,12 @@ void SurInstrumentsSetup(SYSGMM* setup, SYSREGINFO* sys, GMMINFO* gmm, MCOVINFO*
   o.centre = OptionInteger(kSurOptCen) == 1;
   o.update = OptionGiven(kSurOptUpd) ? int(OptionInteger(kSurOptUpd)) : 0;
   o.covarianceGiven = OptionGiven(kSurOptCv);
-  setup->Setup(sys, gmm, mcov, layout, o, range);
+  weighting->setup.Setup(sys, &weighting->gmm, mcov, layout, o, range);
 }
 
-void SurInstrumentsPass(SYSGMM* setup, long pass, const RANGEINFO& range, double* h, double* rhs) {
-  if (setup->Recomputes(pass)) setup->RecomputeWeights(range, pass);
-  setup->NormalEquations(h, rhs);
+void SURGMMWEIGHTING::NormalEquations(long pass, const RANGEINFO& range, double* h, double* rhs) {
+  if (setup.Recomputes(pass)) setup.RecomputeWeights(range, pass);
+  setup.NormalEquations(h, rhs);
 }
 
 void SurInstrumentsFinish(SYSGMM* setup, REGRESSIONINFO* r, const RANGEINFO& range) {

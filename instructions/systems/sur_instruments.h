@@ -3,17 +3,24 @@
 // fills the J statistic of the regression record and the SWO matrix.
 #pragma once
 
+#include "estimators/systems/linear_system_loop.h"
+#include "estimators/systems/sur_system.h"
 #include "estimators/systems/system_gmm_setup.h"
 #include "reports/regression_info.h"
 
 namespace zota {
 
-// Errors 601, 605 and 1421, warning 1410. layout's instrument fields are filled here from
-// the instrument list.
-void SurInstrumentsSetup(SYSGMM* setup, SYSREGINFO* sys, GMMINFO* gmm, MCOVINFO* mcov,
-                         SYSGMMLAYOUT layout, const RANGEINFO& range);
-// The normal equations of pass `pass`, recomputing the weights when the pass calls for it.
-void SurInstrumentsPass(SYSGMM* setup, long pass, const RANGEINFO& range, double* h, double* rhs);
+// The passes' weighting: the normal equations of a pass, recomputing W when it is due.
+class SURGMMWEIGHTING : public SYSTEMWEIGHTING {
+ public:
+  SYSGMM setup;
+  GMMINFO gmm;
+  void NormalEquations(long pass, const RANGEINFO& range, double* h, double* rhs) override;
+};
+
+// Errors 601, 605 and 1421, warning 1410. variables reads the system's V variables.
+void SurInstrumentsSetup(SURGMMWEIGHTING* weighting, SURINFO* sys, MCOVINFO* mcov,
+                         const EXTRACTFUNC& variables, const RANGEINFO& range);
 // The record's UZWZU and J fields by the JRO choice, and SWO when given.
 void SurInstrumentsFinish(SYSGMM* setup, REGRESSIONINFO* record, const RANGEINFO& range);
 
