@@ -145,6 +145,30 @@ TEST_F(SurInstrumentsTest, EachWeightingReportsItsDescription) {
   }
 }
 
+// A given zero mean of the moments keeps the dependent weighting; the robust J forms; CREATE
+// evaluates the saved coefficients under an input weighting with no J.
+TEST_F(SurInstrumentsTest, ZeroMeanRobustJAndCreate) {
+  std::string listing = Run((std::string(kFive) + "DECLARE VECT Z0(10)\nEWISE Z0(I) = 0.0\n"
+                                                  "SUR(INS,ZUM=Z0,JRO=DIS,NOSIGMA)" + kTwo).c_str());
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("GMM-Continuously Updated Weight Matrix"), std::string::npos) << listing;
+  ExpectNear(Vector("%BETA"), "zud_b", 1e-6);
+  EXPECT_NEAR(Number("%JSTAT"), refs_.at("zud_j1"), 1e-6);
+  const double signif = Number("%JSIGNIF");
+  EXPECT_TRUE(signif > 0 && signif <= 1) << signif;
+  Run((std::string(kFive) + "SUR(INS,ZUD,JRO=STA,NOPRINT,NOSIGMA)" + kTwo).c_str());
+  ASSERT_EQ(ErrorCode, 0);
+  const double robust = Number("%JSTAT");
+  EXPECT_TRUE(std::isfinite(robust) && robust > 0) << robust;
+  EXPECT_EQ(Integer("%NDFJ"), 2);
+  const std::vector<double> beta = Vector("%BETA");
+  listing = Run((std::string(kFive) + "SUR(INS,CRE,NOSIGMA)" + kTwo).c_str());
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("GMM-Input Weight Matrix"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("J-Specification"), std::string::npos) << listing;
+  EXPECT_EQ(Vector("%BETA"), beta);
+}
+
 TEST_F(SurInstrumentsTest, Refusals) {
   struct Case {
     std::string program;
