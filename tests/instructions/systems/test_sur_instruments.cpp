@@ -169,6 +169,19 @@ TEST_F(SurInstrumentsTest, ZeroMeanRobustJAndCreate) {
   EXPECT_EQ(Vector("%BETA"), beta);
 }
 
+// Reading the entries in reverse order reads the instruments in the same order as the
+// variables: the estimate does not change.
+TEST_F(SurInstrumentsTest, ShuffledEntriesGiveTheSameEstimate) {
+  Run((std::string("SUR(INS,NOPRINT,NOSIGMA)") + kThree).c_str());
+  ASSERT_EQ(ErrorCode, 0);
+  const std::vector<double> beta = Vector("%BETA");
+  Run((std::string("DECLARE SERIES[INTEGER] REV\nGSET REV = 24-T\nSUR(INS,NOPRINT,NOSIGMA,SHU=REV)") + kThree).c_str());
+  ASSERT_EQ(ErrorCode, 0);
+  const std::vector<double> shuffled = Vector("%BETA");
+  ASSERT_EQ(shuffled.size(), beta.size());
+  for (size_t i = 0; i < beta.size(); ++i) EXPECT_NEAR(shuffled[i], beta[i], 1e-7 * (std::fabs(beta[i]) + 1)) << i;  // summed in another order
+}
+
 TEST_F(SurInstrumentsTest, Refusals) {
   struct Case {
     std::string program;
