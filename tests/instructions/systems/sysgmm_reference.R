@@ -58,12 +58,13 @@ for (e in 1:E) {
 Wz <- solve(crossprod(Zs))
 resid <- function(b) sapply(1:E, function(e) Y[[e]] - X[[e]] %*% b[(e - 1) * 4 + 1:4])
 moments <- function(U) as.vector(t(Zs) %*% U)
-twostep <- function(keep) {
+twostep <- function(keep, centre = FALSE) {
   Gk <- G[keep, ]; zyk <- zy[keep]
   W0 <- kronecker(diag(E), Wz)[keep, keep]
   b0 <- solve(t(Gk) %*% W0 %*% Gk, t(Gk) %*% W0 %*% zyk)
   U <- resid(b0)
-  g <- t(sapply(1:n, function(t) kronecker(U[t, ], Zs[t, ])))[, keep]
+  g <- t(sapply(1:n, function(t) kronecker(U[t, ], Zs[t, ])))[, keep, drop = FALSE]
+  if (centre) g <- sweep(g, 2, colMeans(g))
   W1 <- solve(crossprod(g))
   b1 <- solve(t(Gk) %*% W1 %*% Gk, t(Gk) %*% W1 %*% zyk)
   m1 <- moments(resid(b1))[keep]
@@ -71,6 +72,9 @@ twostep <- function(keep) {
 }
 all <- twostep(rep(TRUE, E * L))
 put("zud_b", all$b); put("zud_se", all$se); put("zud_j", all$j)
+# The moment covariance about the mean of the moment contributions.
+centred <- twostep(rep(TRUE, E * L), centre = TRUE)
+put("cen_b", centred$b); put("cen_j", centred$j)
 # The trend instrument switched off for the consumption equation.
 keep <- rep(TRUE, E * L); keep[5] <- FALSE
 masked <- twostep(keep)

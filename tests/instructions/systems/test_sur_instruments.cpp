@@ -1,6 +1,6 @@
 // SUR(INSTRUMENTS) run as programs on Klein's model I (sysgmm_reference.R writes the numbers
-// beside the data): three-stage least squares against systemfit, dependent moments with and
-// without a mask against their moment equations, the weighting each option reports, SWO, and
+// beside the data): three-stage least squares against systemfit, dependent moments (plain,
+// centred and masked) against their moment equations, the weighting each option reports, SWO, and
 // the refusals.
 #include <gtest/gtest.h>
 
@@ -116,6 +116,12 @@ TEST_F(SurInstrumentsTest, DependentMomentsAndAMaskMatchTheirMomentEquations) {
   ExpectNear(Vector("%STDERRS"), "zud_se", 1e-6);
   EXPECT_NEAR(Number("%JSTAT"), refs_.at("zud_j1"), 1e-6);
   EXPECT_EQ(Integer("%NDFJ"), 2);
+  // Centred: the moment covariance about the mean of the moment contributions.
+  listing = Run((std::string(kFive) + "SUR(INS,CEN,NOSIGMA)" + kTwo).c_str());
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("GMM-Continuously Updated Weight Matrix"), std::string::npos) << listing;
+  ExpectNear(Vector("%BETA"), "cen_b", 1e-6);
+  EXPECT_NEAR(Number("%JSTAT"), refs_.at("cen_j1"), 1e-6);
   // A zero for the trend in the consumption equation: M 9, J with one degree of freedom.
   listing = Run((std::string(kFive) + "DECLARE RECT MK(5,2)\nEWISE MK(I,J) = 1.0\n"
                                       "COMPUTE MK(5,1) = 0.0\nSUR(INS,MAS=MK,SWO=W)" + kTwo).c_str());
