@@ -70,7 +70,8 @@ long GMMSetupMask(GMMINFO* gmm, long nEquations, const SYSGMMMATRIX& mask) {
   if (mask.name != nullptr) {
     const double* data = GivenData(mask);
     if (nEquations >= 1) {
-      if (mask.rows != L || (mask.columns != nEquations && mask.columns != 0))
+      // A column count of 0 is a vector's: its L values serve one equation only.
+      if (mask.rows != L || (mask.columns != nEquations && !(mask.columns == 0 && nEquations == 1)))
         error(msg::kWrongDimensions, int(L), int(nEquations), int(mask.rows), int(mask.columns));
     } else if (!((mask.rows == 1 && mask.columns == L) || (mask.rows == L && mask.columns <= 1))) {
       error(msg::kWrongDimensions, int(L), 1, int(mask.rows), int(mask.columns));

@@ -302,7 +302,7 @@ TEST(SystemGMMSetup, RefusesBadMatricesAndTooManyMoments) {
     SYSGMMOPTIONS options;
     int error;
   };
-  std::vector<Case> cases(6);
+  std::vector<Case> cases(7);
   cases[0] = {"mask without data", {}, msg::kArrayNotDimensioned};
   cases[0].options.mask = {"MASK", nullptr, 0, 0};
   cases[1] = {"mask of a wrong shape", {}, msg::kWrongDimensions};
@@ -313,6 +313,8 @@ TEST(SystemGMMSetup, RefusesBadMatricesAndTooManyMoments) {
   cases[3].options.weight = {"SW", values, 5, 5};
   cases[4] = {"ISW without data", {}, msg::kArrayNotDimensioned};
   cases[4].options.inverseWeight = {"ISW", nullptr, 0, 0};
+  cases[6] = {"a vector mask for two equations", {}, msg::kWrongDimensions};
+  cases[6].options.mask = {"MASK", values, 5, 0};
   cases[5] = {"fine", {}, 0};
   cases[5].options.zuMean = {"ZUM", values, 1, 10};
   for (const Case& c : cases) {
