@@ -188,9 +188,14 @@ int64_t* ShuffleMap(SERIES* s, const RANGE& range, const VARLAG* table, long n) 
   return map;
 }
 
-// The system with instruments is estimated by the system GMM set-up; until it is wired in
-// here, INS is refused.
-[[noreturn]] void SurInstrumentsPath() { error(msg::kNotAvailable, "SUR(INSTRUMENTS)"); }
+// With instruments the passes are weighted by system GMM: the set-up forms the variables'
+// cross products against the instruments and returns the weighting of the passes. Until
+// that set-up is wired in here, INS is refused.
+SYSTEMWEIGHTING* SurInstrumentsPath(SURINFO& sys, const EXTRACTFUNC& variables, RANGE& range,
+                                    REGRESSIONINFO& r) {
+  (void)sys, (void)variables, (void)range, (void)r;
+  error(msg::kNotAvailable, "SUR(INSTRUMENTS)");
+}
 
 // Labels and table in coefficient order (a later slot of a coefficient wins), so that the
 // saved regression's arrays line up with its K coefficients.
@@ -321,7 +326,6 @@ void SurInstruction() {
     if (!REGRESSIONINFO::HaveSaved || !(saved.KindFlags & kRegHasArrays)) error(msg::kNoRegression);
     if (saved.NReg != K) error(msg::kRegressorCountDiffers, "SUR(CREATE)");
   }
-  if (ivFlag && !create) SurInstrumentsPath();
   if (fromCMom && !create) {
     // Only plain cross products are normal-equation material: a centred or correlation
     // matrix would give wrong coefficients, and an unusable one holds nothing.
@@ -417,6 +421,8 @@ void SurInstruction() {
     const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
     std::memcpy(r.Coefficients, saved.Coefficients, sizeof(double) * size_t(K));
     std::memcpy(r.CrossProducts, saved.CrossProducts, sizeof(double) * size_t(PackedSize(K)));
+  } else if (ivFlag) {
+    settings.weighting = SurInstrumentsPath(sys, variableExtract, range, r);
   } else if (fromCMom) {
     // The kept matrix's own sample and weights apply to these; residuals use SUR's range.
     REGRESSIONINFO all;

@@ -220,6 +220,12 @@ TEST_F(SurTest, CreateAndSet) {
     return out;
   };
   EXPECT_EQ(body(again), body(first));
+  // With instruments CREATE weighs nothing: an input weighting, and no likelihood.
+  const std::string gmm = Run("INSTRUMENTS CONSTANT VGE VWE\nSUR(CREATE,INS,NOSIGMA) 2\n# EGE\n# EWE\n");
+  ASSERT_EQ(ErrorCode, 0) << gmm;
+  EXPECT_NE(gmm.find("Zezorotion by GMM-Input Weight Matrix"), std::string::npos) << gmm;
+  EXPECT_TRUE(IsMissing(Number("%LOGL")));
+  ExpectNear(Vector("%BETA"), "sur_b", 1e-9);
 
   Run("SUR(SET) 2\n# EGE\n# EWE\n");
   ASSERT_EQ(ErrorCode, 0);
@@ -231,6 +237,16 @@ TEST_F(SurTest, CreateAndSet) {
   // A saved regression of another size.
   Run("LINREG(NOPRINT) IGE\n# CONSTANT VGE\n");
   EXPECT_EQ(ErrorOf("SUR(CREATE) 2\n# EGE\n# EWE\n"), msg::kRegressorCountDiffers);
+}
+
+// An entry map that reverses the sample reads the same observations: the same estimate.
+TEST_F(SurTest, ShuffledSampleIsTheSameSample) {
+  Run("DECLARE SERIES[INTEGER] REV\nGSET REV = 21-T\nSUR(SHU=REV,NOPRINT,NOSIGMA) 2\n# EGE\n# EWE\n");
+  ASSERT_EQ(ErrorCode, 0);
+  ExpectNear(Vector("%BETA"), "sur_b", 1e-9);
+  ExpectNear(Vector("%STDERRS"), "sur_se", 1e-8);
+  // A map that points outside the data is refused.
+  EXPECT_EQ(ErrorOf("DECLARE SERIES[INTEGER] BAD\nGSET BAD = T+5\nSUR(SHU=BAD,NOPRINT,NOSIGMA) 2\n# EGE\n# EWE\n"), msg::kInvalidValue);
 }
 
 // The trace prints each pass's coefficients five to a line.
