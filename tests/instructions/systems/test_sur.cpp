@@ -90,7 +90,9 @@ TEST_F(SurTest, TwoFirmsMatchSystemfit) {
   EXPECT_NE(listing.find("Linear Systems - Zezorotion by Seemingly Unrelated Regressions"),
             std::string::npos)
       << listing;
-  EXPECT_NE(listing.find("Iterations Taken"), std::string::npos) << listing;
+  const size_t taken = listing.find("Iterations Taken");
+  ASSERT_NE(taken, std::string::npos) << listing;
+  EXPECT_EQ(std::stol(listing.substr(taken + 16, 40)), 2);
   EXPECT_NE(listing.find("Dependent Variable IGE"), std::string::npos);
   EXPECT_NE(listing.find("Dependent Variable IWE"), std::string::npos);
   EXPECT_NE(listing.find("Covariance\\Correlation Matrix of Residuals"), std::string::npos);
