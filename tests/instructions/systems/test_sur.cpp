@@ -123,6 +123,15 @@ TEST_F(SurTest, TwoFirmsMatchSystemfit) {
   EXPECT_NE(robust.find("Misspecification Adjusted"), std::string::npos) << robust;
   ExpectNear(Vector("%BETA"), "sur_b", 1e-9);
   ExpectNear(Vector("%STDERRS"), "sur_rob_se", 1e-8);
+
+  // Residuals sent to the equation's own dependent series arrive after the passes, which
+  // still read the data.
+  Run("SET KEEP = IGE\nSUR(NOPRINT,NOSIGMA) 2\n# EGE IGE\n# EWE\n");
+  ASSERT_EQ(ErrorCode, 0);
+  ExpectNear(Vector("%BETA"), "sur_b", 1e-9);
+  const double u1 = Data("KEEP")[1] - refs_.at("sur_b1") - refs_.at("sur_b2") * Data("VGE")[1] -
+                    refs_.at("sur_b3") * Data("KGE")[1];
+  EXPECT_NEAR(Data("IGE")[1], u1, 1e-7);
 }
 
 // The pass counter: the default two passes; ITE=0 one least-squares pass and no row; a
