@@ -432,13 +432,19 @@ void SurInstruction() {
     ComputeXX(sys.variableCross, nullptr, variableExtract, V, sys.workRow, range, 0);
   }
 
-  // Residual storage.
+  // Residual storage. A target that is also one of the system's variables gets its
+  // residuals only after the passes, which read it as data.
+  auto** lateTargets = TempArray<double*>(neqn);
   for (long e = 0; e < neqn; ++e) {
     SUREQINFO& q = sys.equations[e];
-    if (SERIES* target = eqs[e].residualTarget; target != nullptr) {
+    SERIES* target = eqs[e].residualTarget;
+    bool isVariable = false;
+    for (long i = 0; target != nullptr && i < V; ++i) isVariable = isVariable || variables[i].series == target;
+    if (target != nullptr && !isVariable) {
       q.residuals = reinterpret_cast<double*>(SERIES::WriteCheck(target, range));
     } else {
       q.residuals = TempDoubles(long(range.end + 1));
+      if (target != nullptr) lateTargets[e] = reinterpret_cast<double*>(SERIES::WriteCheck(target, range));
     }
     sys.residualSeries[e] = q.residuals;
   }
@@ -469,6 +475,9 @@ void SurInstruction() {
   if (result.status == kLinSysSingularSigma) error(msg::kSingularResidualCovariance, int(result.singular));
   if (result.status == kLinSysSingularSystem) error(msg::kSingularSystemMatrix, int(result.singular));
   r.CovarianceNote = settings.robust ? 1 : 0;
+  for (long e = 0; e < neqn; ++e)
+    if (lateTargets[e] != nullptr)
+      for (int64_t t = range.start; t <= range.end; ++t) lateTargets[e][t] = sys.equations[e].residuals[t];
 
   // The record.
   r.KindFlags = kRegHasRange | kRegHasArrays | kRegIndexModel | kRegLinearForm | kRegRestrictable;

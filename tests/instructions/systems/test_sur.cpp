@@ -90,7 +90,9 @@ TEST_F(SurTest, TwoFirmsMatchSystemfit) {
   EXPECT_NE(listing.find("Linear Systems - Zezorotion by Seemingly Unrelated Regressions"),
             std::string::npos)
       << listing;
-  EXPECT_NE(listing.find("Iterations Taken"), std::string::npos) << listing;
+  const size_t taken = listing.find("Iterations Taken");
+  ASSERT_NE(taken, std::string::npos) << listing;
+  EXPECT_EQ(std::stol(listing.substr(taken + 16, 40)), 2);
   EXPECT_NE(listing.find("Dependent Variable IGE"), std::string::npos);
   EXPECT_NE(listing.find("Dependent Variable IWE"), std::string::npos);
   EXPECT_NE(listing.find("Covariance\\Correlation Matrix of Residuals"), std::string::npos);
@@ -121,6 +123,15 @@ TEST_F(SurTest, TwoFirmsMatchSystemfit) {
   EXPECT_NE(robust.find("Misspecification Adjusted"), std::string::npos) << robust;
   ExpectNear(Vector("%BETA"), "sur_b", 1e-9);
   ExpectNear(Vector("%STDERRS"), "sur_rob_se", 1e-8);
+
+  // Residuals sent to the equation's own dependent series arrive after the passes, which
+  // still read the data.
+  Run("SET KEEP = IGE\nSUR(NOPRINT,NOSIGMA) 2\n# EGE IGE\n# EWE\n");
+  ASSERT_EQ(ErrorCode, 0);
+  ExpectNear(Vector("%BETA"), "sur_b", 1e-9);
+  const double u1 = Data("KEEP")[1] - refs_.at("sur_b1") - refs_.at("sur_b2") * Data("VGE")[1] -
+                    refs_.at("sur_b3") * Data("KGE")[1];
+  EXPECT_NEAR(Data("IGE")[1], u1, 1e-7);
 }
 
 // The pass counter: the default two passes; ITE=0 one least-squares pass and no row; a
@@ -220,6 +231,12 @@ TEST_F(SurTest, CreateAndSet) {
     return out;
   };
   EXPECT_EQ(body(again), body(first));
+  // With instruments CREATE weighs nothing: an input weighting, and no likelihood.
+  const std::string gmm = Run("INSTRUMENTS CONSTANT VGE VWE\nSUR(CREATE,INS,NOSIGMA) 2\n# EGE\n# EWE\n");
+  ASSERT_EQ(ErrorCode, 0) << gmm;
+  EXPECT_NE(gmm.find("Zezorotion by GMM-Input Weight Matrix"), std::string::npos) << gmm;
+  EXPECT_TRUE(IsMissing(Number("%LOGL")));
+  ExpectNear(Vector("%BETA"), "sur_b", 1e-9);
 
   Run("SUR(SET) 2\n# EGE\n# EWE\n");
   ASSERT_EQ(ErrorCode, 0);
@@ -231,6 +248,16 @@ TEST_F(SurTest, CreateAndSet) {
   // A saved regression of another size.
   Run("LINREG(NOPRINT) IGE\n# CONSTANT VGE\n");
   EXPECT_EQ(ErrorOf("SUR(CREATE) 2\n# EGE\n# EWE\n"), msg::kRegressorCountDiffers);
+}
+
+// An entry map that reverses the sample reads the same observations: the same estimate.
+TEST_F(SurTest, ShuffledSampleIsTheSameSample) {
+  Run("DECLARE SERIES[INTEGER] REV\nGSET REV = 21-T\nSUR(SHU=REV,NOPRINT,NOSIGMA) 2\n# EGE\n# EWE\n");
+  ASSERT_EQ(ErrorCode, 0);
+  ExpectNear(Vector("%BETA"), "sur_b", 1e-9);
+  ExpectNear(Vector("%STDERRS"), "sur_se", 1e-8);
+  // A map that points outside the data is refused.
+  EXPECT_EQ(ErrorOf("DECLARE SERIES[INTEGER] BAD\nGSET BAD = T+5\nSUR(SHU=BAD,NOPRINT,NOSIGMA) 2\n# EGE\n# EWE\n"), msg::kInvalidValue);
 }
 
 // The trace prints each pass's coefficients five to a line.
