@@ -90,23 +90,23 @@ void SYSGMM::Setup(SYSREGINFO* s, GMMINFO* g, MCOVINFO* m, const SYSGMMLAYOUT& l
   sys = s, gmm = g, mcov = m;
   const long E = layout.nEquations, L = layout.nInstruments, V = layout.nVariables;
   const long K = layout.nCoefficients;
-  // 1. Instruments read like the system's variables, through the same entry remap.
+  // Instruments are read like the system's variables, through the same entry remap.
   g->SetupBlocks(L, K);
   for (long i = 0; i < L; ++i) g->instrumentSeries[i] = layout.instrumentData[i];
   g->instruments.remapFunc = layout.variables->remapFunc;
   g->instruments.remapData = layout.variables->remapData;
   g->zuMean = nullptr;
-  // 2-3. W_z and the cross products of every variable with the instruments.
+  // W_z, and the cross products of every variable with the instruments.
   SetInstrumentWeights(g, o, range);
   zxVariables = TempDoubles(V * L);
   double* values = TempDoubles(V);
   observations = ComputeXZ(zxVariables, g->instruments, L, g->zValues, *layout.variables, V, values, range);
-  // 4. The mask gives M; the blocks follow.
+  // The mask gives M; the blocks follow.
   nMoments = jMoments = GMMSetupMask(g, E, o.mask);
   const long M = nMoments;
   s->GMMSetupBlocks(g);
   g->mcov = m;
-  // 5. Moment blocks and the stacked Z'y: equation e's moments sit at its kept instruments.
+  // Moment blocks and the stacked Z'y: equation e's moments sit at its kept instruments.
   long* position = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(L > 0 ? L : 1), sizeof(long)));
   zy = TempDoubles(M);
   std::memset(g->zx, 0, sizeof(double) * size_t(M * K));
@@ -124,10 +124,9 @@ void SYSGMM::Setup(SYSREGINFO* s, GMMINFO* g, MCOVINFO* m, const SYSGMMLAYOUT& l
         if (position[i] >= 0) row[position[i]] += zxv[i];
     }
   }
-  // 6. Centring.
   if (o.centre) g->zuMean = TempDoubles(M);
-  // 7. A given mean of the moment conditions; the right-hand side moves with it, so the
-  //    estimate minimises the objective that J reports.
+  // A given mean of the moment conditions; the right-hand side moves with it, so the
+  // estimate minimises the objective that J reports.
   if (o.zuMean.name != nullptr) {
     const double* mean = GivenData(o.zuMean);
     const SYSGMMMATRIX& z = o.zuMean;
@@ -136,7 +135,8 @@ void SYSGMM::Setup(SYSREGINFO* s, GMMINFO* g, MCOVINFO* m, const SYSGMMLAYOUT& l
     g->zuCentre = const_cast<double*>(mean);
     for (long i = 0; i < M; ++i) zy[i] -= double(observations) * mean[i];
   }
-  // 8. Kernel flags and the factored (three-stage) form.
+  // Kernel flags and the factored (three-stage) form: residuals independent of the
+  // instruments, no lags, nothing centred or masked.
   int& flags = m->flags;
   if (!o.dependent && !o.centre && o.zuMean.name == nullptr && o.mask.name == nullptr &&
       flags == kMCovDependent)
@@ -148,7 +148,8 @@ void SYSGMM::Setup(SYSREGINFO* s, GMMINFO* g, MCOVINFO* m, const SYSGMMLAYOUT& l
   }
   if (o.centre) flags |= kMCovCentred;
   s->kronecker = factored ? TRUE : FALSE;
-  // 9. The system weight matrix.
+  // The system weight matrix: given, or formed by the passes (when there are more moments
+  // than observations only the factored form stays invertible).
   if (o.inverseWeight.name != nullptr) {
     std::memcpy(g->wMatrix, SymmetricData(o.inverseWeight, M), sizeof(double) * size_t(PackedSize(M)));
     jMoments = symalg(g->wMatrix, M, SYMALG_INVERSE, nullptr, nullptr);
@@ -166,7 +167,7 @@ void SYSGMM::Setup(SYSREGINFO* s, GMMINFO* g, MCOVINFO* m, const SYSGMMLAYOUT& l
   } else if (factored && o.inverseInstrumentWeight.name != nullptr) {
     jMoments = g->wRank * E;
   }
-  // 10. How often W is recomputed.
+  // How often W is recomputed.
   const bool given = o.weight.name != nullptr || o.inverseWeight.name != nullptr;
   if (o.update != 0) update = o.update;
   else if (given) update = kSysGMMUpdateNever;
