@@ -278,6 +278,23 @@ TEST(SystemGMMSetup, OptionsChooseTheWeightingAndItsUpdates) {
     EXPECT_EQ(k.gmmSetup.update, c.wantUpdate) << c.what;
     EXPECT_STREQ(SystemGMMDescription(k.gmmSetup.update, k.mcov.flags), c.description) << c.what;
   }
+  // A given inverse weight of rank 9 counts nine moments for J; W never changes.
+  {
+    KleinSystem k(two, five);
+    std::vector<double> inverse(55, 0.0);
+    for (long i = 1; i < 10; ++i) inverse[size_t(PackedIndex(i, i))] = 2;
+    SYSGMMOPTIONS o;
+    o.inverseWeight = {"ISW", inverse.data(), 10, 10};
+    k.Setup(o);
+    EXPECT_EQ(k.gmmSetup.jMoments, 9);
+    EXPECT_EQ(k.gmmSetup.update, kSysGMMUpdateNever);
+    EXPECT_DOUBLE_EQ(k.gmm.wMatrix[PackedIndex(3, 3)], 0.5);
+    EXPECT_FALSE(k.gmmSetup.Recomputes(0));
+    k.Passes(1);
+    double j, df, signif, objective;
+    k.gmmSetup.JStatistic(k.range, 0, &j, &df, &signif, &objective);
+    EXPECT_EQ(df, 1);
+  }
   // Mode 2 forms W at its first pass and recomputes it at pass 1 only; a centred set-up
   // carries its bit.
   KleinSystem k(two, five);
