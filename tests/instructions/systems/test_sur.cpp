@@ -170,6 +170,9 @@ TEST_F(SurTest, PassesAndIterationsTaken) {
               ErrorCode == msg::kSystemNotConverged)
       << listing;
   EXPECT_NE(listing.find("Iterations Taken                               4"), std::string::npos);
+  // The pass counter is 16 bits wide where it is kept: a larger ITE is capped, not wrapped.
+  listing = Run("SUR(ITE=40000,CVC=0,NOSIGMA) 2\n# EGE\n# EWE\n");
+  EXPECT_NE(listing.find("Iterations Taken                           32768"), std::string::npos) << listing;
 }
 
 // NOPRINT hides the regression report, not the residual covariance report.
