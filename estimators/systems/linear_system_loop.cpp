@@ -76,11 +76,15 @@ LINSYSRESULT LinearSystemEstimate(SURINFO* sys, const LINSYSSETTINGS& settings,
     sys->Residuals(b, row, range);
     sys->ResidualCovariance(range);
     if (settings.trace) TracePass(pass, current, K);
-    if (pass >= 2 && settings.cvcrit > LargestChange(b, previous, change, K)) break;
+    if (pass >= 2) {
+      result.lastChange = LargestChange(b, previous, change, K);
+      if (settings.cvcrit > result.lastChange) break;
+    }
     std::memcpy(previous, b, sizeof(double) * size_t(K));
     ++pass;
   }
   result.passes = pass;
+  result.notConverged = pass > last && last >= 2;
   if (settings.robust) {
     if (settings.weighting != nullptr && settings.gmm != nullptr) {
       sys->GMMRobust(settings.gmm, range, h, h);

@@ -44,6 +44,10 @@ struct LINSYSRESULT {
   LINSYSSTATUS status = kLinSysDone;
   long singular = 0;  // 1-based first failing pivot
   long passes = 0;    // the final counter: "Iterations Taken"
+  // The passes ran out while convergence was being tested (two passes or more apart):
+  // lastChange is the largest change of the last pass.
+  bool notConverged = false;
+  double lastChange = 0;
 };
 
 // h: packed K (the normal-equations matrix, then its inverse: the coefficient covariance);

@@ -474,6 +474,8 @@ void SurInstruction() {
                                                    r.RowBuffer);
   if (result.status == kLinSysSingularSigma) error(msg::kSingularResidualCovariance, int(result.singular));
   if (result.status == kLinSysSingularSystem) error(msg::kSingularSystemMatrix, int(result.singular));
+  if (result.notConverged)
+    warn(msg::kSystemNotConverged, int(result.passes - settings.firstPass), result.lastChange);
   r.CovarianceNote = settings.robust ? 1 : 0;
   for (long e = 0; e < neqn; ++e)
     if (lateTargets[e] != nullptr)

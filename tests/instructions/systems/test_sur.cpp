@@ -163,6 +163,16 @@ TEST_F(SurTest, PassesAndIterationsTaken) {
   const long taken = std::stol(listing.substr(at + 16, 40));
   EXPECT_GE(taken, 3);
   EXPECT_LT(taken, 101);
+  EXPECT_EQ(listing.find("did not converge"), std::string::npos) << listing;
+  // Passes that run out before the criterion is met say so.
+  listing = Run("SUR(ITE=3,CVC=1e-15,NOSIGMA) 2\n# EGE\n# EWE\n");
+  EXPECT_TRUE(listing.find("did not converge in 4 passes") != std::string::npos ||
+              ErrorCode == msg::kSystemNotConverged)
+      << listing;
+  EXPECT_NE(listing.find("Iterations Taken                               4"), std::string::npos);
+  // The pass counter is 16 bits wide where it is kept: a larger ITE is capped, not wrapped.
+  listing = Run("SUR(ITE=40000,CVC=0,NOSIGMA) 2\n# EGE\n# EWE\n");
+  EXPECT_NE(listing.find("Iterations Taken                           32768"), std::string::npos) << listing;
 }
 
 // NOPRINT hides the regression report, not the residual covariance report.
