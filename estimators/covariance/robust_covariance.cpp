@@ -106,7 +106,8 @@ void SYSREGINFO::GMMRobust(GMMINFO* gmm, const RANGEINFO& range, double* bread, 
   const long k = nCoefficients, m = gmm->nMoments, E = nEquations, L = gmm->nInstruments;
   const int flags = gmm->mcov ? gmm->mcov->flags : 0;
   if (flags & kMCovClusters) SysMCovGroup(gmm->sMatrix, this, gmm, 0, range);
-  else if (flags & kMCovDependent) SysMCovZudep(gmm->sMatrix, this, gmm, 0, range);
+  // Factored weights still need the moment covariance itself: the White form without lags.
+  else if (flags & (kMCovDependent | kMCovFactored)) SysMCovZudep(gmm->sMatrix, this, gmm, 0, range);
   else if (flags & kMCovNoDependence) SysMCovNoZudep(gmm->sMatrix, this, gmm, 0, range);
   else SysMCovBase(gmm->sMatrix, this, gmm, 0, range);
   if (k <= 0) return;

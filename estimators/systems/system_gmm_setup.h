@@ -11,10 +11,6 @@
 
 namespace zota {
 
-// MCOVINFO::flags bits beyond the kernel choice.
-constexpr int kMCovFactored = 8;   // the weight is Sigma^-1 (x) W_z, built directly
-constexpr int kMCovCentred = 0x10; // the moment conditions are centred on their mean
-
 // How often the system weight matrix is recomputed.
 enum SYSGMMUPDATE : int {
   kSysGMMUpdateNever = 1,

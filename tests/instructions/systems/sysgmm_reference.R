@@ -43,6 +43,12 @@ b3 <- solve(t(G) %*% W3 %*% G, t(G) %*% W3 %*% zy)
 m3 <- moments(resid(b3))
 put("tsls_j", drop(t(m3) %*% W3 %*% m3))
 put("tsls_check", b3)
+# Robust covariance: the sandwich B G'W S W G B, S the sum of g_t g_t' at the final residuals.
+U3 <- resid(b3)
+g3 <- t(sapply(1:n, function(t) kronecker(U3[t, ], Z[t, ])))
+B3 <- solve(t(G) %*% W3 %*% G)
+V3 <- B3 %*% t(G) %*% W3 %*% crossprod(g3) %*% W3 %*% G %*% B3
+put("rob_se", sqrt(diag(V3)))
 
 # Residuals and instruments dependent, with and without a mask, on the first two equations
 # and five instruments (24 moments would exceed the 21 observations): two passes (identity

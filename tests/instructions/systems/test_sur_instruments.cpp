@@ -108,6 +108,14 @@ TEST_F(SurInstrumentsTest, KleinByThreeStageLeastSquaresMatchesSystemfit) {
   EXPECT_EQ(Packed("W").size(), 24u * 25u / 2u);
 }
 
+// ROB: the sandwich with the moment covariance of the final residuals, not the weights.
+TEST_F(SurInstrumentsTest, RobustThreeStageLeastSquares) {
+  const std::string listing = Run((std::string("SUR(INS,ROB,NOSIGMA)") + kThree).c_str());
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  ExpectNear(Vector("%BETA"), "tsls_b", 1e-7);
+  ExpectNear(Vector("%STDERRS"), "rob_se", 1e-6);
+}
+
 TEST_F(SurInstrumentsTest, DependentMomentsAndAMaskMatchTheirMomentEquations) {
   std::string listing = Run((std::string(kFive) + "SUR(INS,ZUD)" + kTwo).c_str());
   ASSERT_EQ(ErrorCode, 0) << listing;
