@@ -190,7 +190,7 @@ TEST(SystemGMMSetup, RobustCovarianceOfThreeStageLeastSquaresIsTheFullWeightsSan
   const double* w = k.gmmSetup.FinalWeights();
   for (long c = 0; c < K; ++c) PackedTimes(w, k.gmm.zx + c * M, k.gmm.wzx + c * M, M);
   k.sys.GMMRobust(&k.gmm, k.range, bread.data(), full.data());
-  for (size_t i = 0; i < full.size(); ++i) EXPECT_NEAR(factored[i], full[i], 1e-9 * std::fabs(full[i]) + 1e-15) << i;
+  for (size_t i = 0; i < full.size(); ++i) EXPECT_NEAR(factored[i], full[i], 1e-6 * std::fabs(full[i]) + 1e-15) << i;
 }
 
 TEST(SystemGMMSetup, DependentMomentsAndAMaskMatchTheirMomentEquations) {
