@@ -74,10 +74,12 @@ twostep <- function(keep, centre = FALSE) {
   W1 <- solve(crossprod(g))
   b1 <- solve(t(Gk) %*% W1 %*% Gk, t(Gk) %*% W1 %*% zyk)
   m1 <- moments(resid(b1))[keep]
-  list(b = b1, se = sqrt(diag(solve(t(Gk) %*% W1 %*% Gk))), j = drop(t(m1) %*% W1 %*% m1))
+  list(b = b1, se = sqrt(diag(solve(t(Gk) %*% W1 %*% Gk))), j = drop(t(m1) %*% W1 %*% m1), b0 = b0)
 }
 all <- twostep(rep(TRUE, E * L))
 put("zud_b", all$b); put("zud_se", all$se); put("zud_j", all$j)
+# The first pass alone: two-stage least squares equation by equation.
+put("iv_b", all$b0)
 # The moment covariance about the mean of the moment contributions.
 centred <- twostep(rep(TRUE, E * L), centre = TRUE)
 put("cen_b", centred$b); put("cen_j", centred$j)

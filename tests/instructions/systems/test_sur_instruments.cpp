@@ -124,6 +124,12 @@ TEST_F(SurInstrumentsTest, DependentMomentsAndAMaskMatchTheirMomentEquations) {
   ExpectNear(Vector("%STDERRS"), "zud_se", 1e-6);
   EXPECT_NEAR(Number("%JSTAT"), refs_.at("zud_j1"), 1e-6);
   EXPECT_EQ(Integer("%NDFJ"), 2);
+  // A given residual covariance starts the count at 1: that one pass is weighted by it, so
+  // the identity gives two-stage least squares.
+  listing = Run((std::string(kFive) + "DECLARE SYMM I2(2,2)\nEWISE I2(I,J) = 1.0*(I==J)\n"
+                                      "SUR(INS,ZUD,CV=I2,NOSIGMA)" + kTwo).c_str());
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  ExpectNear(Vector("%BETA"), "iv_b", 1e-7);
   // Centred: the moment covariance about the mean of the moment contributions.
   listing = Run((std::string(kFive) + "SUR(INS,CEN,NOSIGMA)" + kTwo).c_str());
   ASSERT_EQ(ErrorCode, 0) << listing;
