@@ -34,6 +34,8 @@ enum MCOVWINDOW : int {
 constexpr int kMCovDependent = 1;  // residuals and instruments dependent
 constexpr int kMCovNoDependence = 2;  // systems: the no-dependence kernel
 constexpr int kMCovClusters = 4;
+constexpr int kMCovFactored = 8;   // systems: the weight is Sigma^-1 (x) W_z, built directly
+constexpr int kMCovCentred = 0x10; // the moment conditions are centred on their mean
 
 // The name reports show for a window code.
 const char* MCovWindowName(int window);

@@ -106,19 +106,20 @@ void SYSREGINFO::GMMRobust(GMMINFO* gmm, const RANGEINFO& range, double* bread, 
   const long k = nCoefficients, m = gmm->nMoments, E = nEquations, L = gmm->nInstruments;
   const int flags = gmm->mcov ? gmm->mcov->flags : 0;
   if (flags & kMCovClusters) SysMCovGroup(gmm->sMatrix, this, gmm, 0, range);
-  else if (flags & kMCovDependent) SysMCovZudep(gmm->sMatrix, this, gmm, 0, range);
+  // Factored weights still need the moment covariance itself: the White form without lags.
+  else if (flags & (kMCovDependent | kMCovFactored)) SysMCovZudep(gmm->sMatrix, this, gmm, 0, range);
   else if (flags & kMCovNoDependence) SysMCovNoZudep(gmm->sMatrix, this, gmm, 0, range);
   else SysMCovBase(gmm->sMatrix, this, gmm, 0, range);
   if (k <= 0) return;
   const double* wg = gmm->wzx;
   if (kronecker) {
-    // wzx holds wSingle times each equation block; the cross-equation matrix is sigmaHat.
+    // wzx holds wSingle times each equation block; the cross-equation weight is Sigma^-1.
     double* combined = TempDoubles(m * k);
     for (long c = 0; c < k; ++c)
       for (long e = 0; e < E; ++e)
         for (long f = 0; f < E; ++f)
           for (long i = 0; i < L; ++i)
-            combined[c * m + e * L + i] += sigmaHat[PackedIndex(e, f)] * gmm->wzx[c * m + f * L + i];
+            combined[c * m + e * L + i] += sigmaWeight[PackedIndex(e, f)] * gmm->wzx[c * m + f * L + i];
     wg = combined;
   }
   double* a = TempDoubles(PackedSize(k));

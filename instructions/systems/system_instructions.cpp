@@ -10,6 +10,7 @@ InstructionFamily SystemInstructionFamily() {
       {kInstrVcv, VcvInstruction},
       {kInstrRatio, RatioInstruction},
       {kInstrMcov, McovInstruction},
+      {kInstrSur, SurInstruction},
   };
   return rows;
 }

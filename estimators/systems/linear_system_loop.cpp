@@ -1,0 +1,98 @@
+// The pass loop of linear system estimation (see linear_system_loop.h).
+#include "estimators/systems/linear_system_loop.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/fmt.h"
+#include "estimators/work_arrays.h"
+#include "numerics/linalg/symalg.h"
+
+namespace zota {
+
+namespace {
+
+void TracePass(long pass, const double* b, long K) {
+  fmtOutput("\nLinear Systems Zezorotion, Iteration %ld\n", pass);
+  fmtOutput("New Coefficients:\n");
+  for (long k = 0; k < K; ++k) fmtOutput("%14.6lg%s", b[k], (k + 1) % 5 == 0 ? "\n" : " ");
+  fmtOutput("\n");
+}
+
+// The largest change of b from previous: relative where the previous value is at least 1
+// in size, absolute otherwise, so coefficients near zero are not judged by their ratio.
+double LargestChange(const double* b, const double* previous, double* change, long K) {
+  double largest = 0;
+  for (long k = 0; k < K; ++k) {
+    change[k] = b[k] - previous[k];
+    const double m = std::fabs(previous[k]) >= 1 ? std::fabs(change[k] / previous[k])
+                                                  : std::fabs(change[k]);
+    if (m > largest) largest = m;
+  }
+  return largest;
+}
+
+}  // namespace
+
+LINSYSRESULT LinearSystemEstimate(SURINFO* sys, const LINSYSSETTINGS& settings,
+                                  const RANGEINFO& range, double* h, double* rhs, double* b,
+                                  double* work, double* row) {
+  LINSYSRESULT result;
+  const long K = sys->nCoefficients, E = sys->nEquations;
+  double* current = work;
+  double* change = work + K;
+  double* previous = work + 2 * K;
+  long pass = settings.firstPass;
+  const long last = settings.lastPass < kMaxSystemPasses ? settings.lastPass : kMaxSystemPasses;
+  if (settings.create) {
+    sys->Residuals(b, row, range);
+    sys->ResidualCovariance(range);
+    result.passes = pass;
+    return result;
+  }
+  while (pass <= last) {
+    if (sys->kronecker || settings.weighting == nullptr) {
+      std::memcpy(sys->sigmaWeight, sys->sigmaHat, sizeof(double) * size_t(PackedSize(E)));
+      if (symalg(sys->sigmaWeight, E, SYMALG_INVERSE, nullptr, nullptr) < E) {
+        result.status = kLinSysSingularSigma;
+        result.singular = singularity > 0 ? singularity : 1;
+        result.passes = pass;
+        return result;
+      }
+    }
+    if (settings.weighting != nullptr) {
+      settings.weighting->NormalEquations(pass, range, h, rhs);
+    } else {
+      sys->MDHessian(h, rhs);
+    }
+    if (symalg(h, K, SYMALG_INVERSE, nullptr, nullptr) < K) {
+      result.status = kLinSysSingularSystem;
+      result.singular = singularity > 0 ? singularity : 1;
+      result.passes = pass;
+      return result;
+    }
+    PackedTimes(h, rhs, b, K);
+    std::memcpy(current, b, sizeof(double) * size_t(K));
+    sys->Residuals(b, row, range);
+    sys->ResidualCovariance(range);
+    if (settings.trace) TracePass(pass, current, K);
+    if (pass >= 2) {
+      result.lastChange = LargestChange(b, previous, change, K);
+      if (settings.cvcrit > result.lastChange) break;
+    }
+    std::memcpy(previous, b, sizeof(double) * size_t(K));
+    ++pass;
+  }
+  result.passes = pass;
+  result.notConverged = pass > last && last >= 2;
+  if (settings.robust) {
+    if (settings.weighting != nullptr && settings.gmm != nullptr) {
+      sys->GMMRobust(settings.gmm, range, h, h);
+    } else if (settings.weighting == nullptr) {
+      sys->MDRobust(settings.mcov, range, h, h);
+    }
+  }
+  return result;
+}
+
+}  // namespace zota

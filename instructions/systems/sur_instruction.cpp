@@ -1,0 +1,606 @@
+// SUR: a system of linear equations estimated jointly. The equations come from cards or a
+// model; their distinct variables are read once into one cross-product matrix, from which
+// every pass of the estimate forms its normal equations. CREATE evaluates the system at
+// the last regression's coefficients, SET only lays the system out.
+#include "instructions/systems/system_instructions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/memory.h"
+#include "base/messages.h"
+#include "estimators/systems/linear_system_loop.h"
+#include "estimators/systems/sur_system.h"
+#include "estimators/work_arrays.h"
+#include "instructions/systems/sur_instruments.h"
+#include "language/code/interpreter_state.h"
+#include "language/frontend/handler_args.h"
+#include "language/frontend/supp_cards.h"
+#include "language/frontend/tolist.h"
+#include "language/tables/option_slots.h"
+#include "language/tables/option_table.h"
+#include "language/types/type_table.h"
+#include "language/workspace/cross_moment.h"
+#include "language/workspace/equation.h"
+#include "language/workspace/frml.h"
+#include "language/workspace/instrument_list.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/model.h"
+#include "language/workspace/range.h"
+#include "language/workspace/series.h"
+#include "language/workspace/series_generate.h"
+#include "language/workspace/series_walk.h"
+#include "language/workspace/variable_factory.h"
+#include "numerics/optimisers/cross_products.h"
+#include "reports/covariance_report.h"
+#include "reports/regression_report.h"
+#include "reports/regression_results.h"
+#include "reports/regressor_labels.h"
+#include "reports/result_variables.h"
+
+namespace zota {
+
+namespace {
+
+// What the handler keeps of each equation beside the estimator's record.
+struct SUREQUATION {
+  EQUATION* equation = nullptr;
+  SERIES* dependent = nullptr;
+  SERIES* residualTarget = nullptr;
+  SERIES* coefficientTarget = nullptr;
+  const VARLAG* regressors = nullptr;
+  long count = 0;
+};
+
+template <typename T>
+T* TempArray(long n) {
+  auto* p = static_cast<T*>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(T)));
+  std::memset(static_cast<void*>(p), 0, sizeof(T) * size_t(n > 0 ? n : 1));
+  return p;
+}
+
+// A real series' values for entry t at index t - lag; null for the constant, read as 1.
+double* LaggedData(SERIES* s, int64_t lag) {
+  if (s == nullptr || s->computed) return nullptr;
+  if (s->data == nullptr || s->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
+  return reinterpret_cast<double*>(s->data) - lag;
+}
+
+long VariableNumber(const VARLAG* table, long n, const VARLAG& v) {
+  for (long i = 0; i < n; ++i)
+    if (table[i].series == v.series && table[i].lag == v.lag) return i;
+  return -1;
+}
+
+// The equations, from the model or one card each.
+SUREQUATION* ReadEquations(MODEL* model, long neqn, SERIES** resTargets) {
+  auto* eqs = TempArray<SUREQUATION>(neqn);
+  static const ETYPECODE cardTemplate[] = {kTypeEquation, argtype::kSeriesRealNew,
+                                           argtype::kSeriesRealNew, 0};
+  for (long k = 0; k < neqn; ++k) {
+    SUREQUATION& q = eqs[k];
+    SERIES* cardResiduals = nullptr;
+    if (model != nullptr) {
+      if (model->entries[k].formula != 0) error(msg::kNeedsLinearEquations, "SUR");
+      q.equation = model->EquationAt(k);
+    } else {
+      int64_t values[4] = {};
+      ETYPECODE types[4] = {};
+      SuppCardTemplate(k, cardTemplate, values, types);
+      q.equation = reinterpret_cast<EQUATION*>(values[0]);
+      if (q.equation == EQUATION::kNotGiven) q.equation = nullptr;
+      if (types[1] != 0) cardResiduals = reinterpret_cast<SERIES*>(values[1]);
+      if (types[2] != 0) q.coefficientTarget = reinterpret_cast<SERIES*>(values[2]);
+    }
+    if (q.equation == nullptr) error(msg::kSupplementaryFieldMissing, "equation", 1);
+    q.equation->UseCheck(false);
+    q.dependent = q.equation->dependent;
+    if (q.dependent == nullptr) ArgumentMissing("SUR", "dependent variable");
+    q.regressors = q.equation->regressors;
+    q.count = long(q.equation->count);
+    q.residualTarget = resTargets != nullptr ? resTargets[k] : cardResiduals;
+    if (q.coefficientTarget == SeriesNotGiven()) q.coefficientTarget = nullptr;
+    if (q.residualTarget == SeriesNotGiven()) q.residualTarget = nullptr;
+  }
+  return eqs;
+}
+
+// The shared positions: parameters 5 onward (ranges "a TO b" expanded), else EQU; null
+// when neither is given. length receives the list's length.
+const int64_t* SharedPositions(long* length) {
+  *length = 0;
+  const long count = ParamCount();
+  if (count >= 5) {
+    auto* items = TempArray<int64_t>(count - 4);
+    for (long i = 5; i <= count; ++i)
+      items[i - 5] = ParamGiven(i) ? CurrentParms[i].integer : kEntryNotGiven;
+    return TOListExpand(kTypeInteger, items, count - 4, length, FALSE);
+  }
+  auto* equ = OptionObject<MATRIX>(kSurOptEqu);
+  if (equ == nullptr) return nullptr;
+  if (equ->data == nullptr) error(msg::kArrayNotDimensioned, equ->name);
+  *length = long(equ->rows == 1 ? std::max<int64_t>(equ->columns, 1) : equ->rows);
+  return static_cast<const int64_t*>(equ->data);
+}
+
+// Coefficient numbers of the slots; returns K.
+long NumberCoefficients(const SUREQUATION* eqs, long neqn, long* slotCoefficient) {
+  long smallest = eqs[0].count, largest = eqs[0].count;
+  for (long e = 1; e < neqn; ++e) {
+    smallest = std::min(smallest, eqs[e].count);
+    largest = std::max(largest, eqs[e].count);
+  }
+  long listLength = 0;
+  const int64_t* list = SharedPositions(&listLength);
+  long next = 0;
+  long slot = 0;
+  if (list != nullptr) {
+    // Shared numbers go to the positions in increasing order, the others follow the list.
+    auto* shared = TempArray<long>(largest);
+    long sharedNext = 0;
+    for (long j = 1; j <= largest; ++j) {
+      shared[j - 1] = -1;
+      for (long i = 0; i < listLength; ++i)
+        if (list[i] == j) {
+          shared[j - 1] = sharedNext++;
+          break;
+        }
+    }
+    next = listLength;
+    for (long e = 0; e < neqn; ++e)
+      for (long j = 0; j < eqs[e].count; ++j, ++slot)
+        slotCoefficient[slot] = shared[j] >= 0 ? shared[j] : next++;
+  } else if (ParamGiven(4)) {
+    next = smallest;
+    for (long e = 0; e < neqn; ++e)
+      for (long j = 0; j < eqs[e].count; ++j, ++slot)
+        slotCoefficient[slot] = j < smallest ? j : next++;
+  } else {
+    for (long e = 0; e < neqn; ++e)
+      for (long j = 0; j < eqs[e].count; ++j, ++slot) slotCoefficient[slot] = next++;
+  }
+  return next;
+}
+
+// The SHUFFLE map over the range, every value checked against the data it will index.
+int64_t* ShuffleMap(SERIES* s, const RANGE& range, const VARLAG* table, long n) {
+  if (s == nullptr) error(msg::kSeriesDoesNotExist);
+  SERIES::ExtendRange(s, range, "Using");
+  auto* map = TempArray<int64_t>(long(range.end + 1));
+  auto inside = [](SERIES* x, int64_t i) {
+    return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
+  };
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    int64_t v = 0;
+    if (s->elementType == kTypeReal) {
+      const double d = reinterpret_cast<double*>(s->data)[t];
+      if (IsMissing(d) || d != std::floor(d) || std::fabs(d) > 4e18)
+        ArgumentOutOfRange("SHUFFLE entry", IsMissing(d) ? -1 : d, "an entry with data");
+      v = int64_t(d);
+    } else {
+      v = reinterpret_cast<int64_t*>(s->data)[t];
+    }
+    bool ok = v >= range.start && v <= range.end;
+    for (long i = 0; ok && i < n; ++i) ok = inside(table[i].series, v - table[i].lag);
+    if (!ok) ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry with data");
+    map[t] = v;
+  }
+  return map;
+}
+
+// Labels and table in coefficient order (a later slot of a coefficient wins), so that the
+// saved regression's arrays line up with its K coefficients.
+void CoefficientOrder(REGRESSIONINFO& r, const long* slotCoefficient, long S, long K) {
+  auto* labels = TempArray<REGLABEL>(K);
+  auto* table = TempArray<VARLAG>(K);
+  auto* pointers = TempArray<double*>(K);
+  for (long s = 0; s < S; ++s) {
+    const long c = slotCoefficient[s];
+    std::memcpy(labels[c], r.Labels[s], sizeof(REGLABEL));
+    table[c] = r.Table[s];
+    pointers[c] = r.DataPointers[s];
+  }
+  std::memcpy(r.Labels, labels, sizeof(REGLABEL) * size_t(K));
+  std::memcpy(r.Table, table, sizeof(VARLAG) * size_t(K));
+  std::memcpy(r.DataPointers, pointers, sizeof(double*) * size_t(K));
+}
+
+}  // namespace
+
+void SurInstruction() {
+  const bool ivFlag = OptionInteger(kSurOptIns) == 1;
+  const bool create = OptionInteger(kSurOptCre) == 1;
+  const bool setOnly = OptionInteger(kSurOptSet) == 1;
+  const bool fromCMom = OptionInteger(kSurOptCmo) == 1;
+  if (ivFlag && NumberInstruments == 0) error(msg::kNoInstruments);
+
+  // The equations.
+  auto* model = OptionObject<MODEL>(kSurOptMod);
+  long neqn = 0;
+  if (model != nullptr) {
+    neqn = long(model->n);
+  } else {
+    if (!ParamGiven(1)) ArgumentMissing("SUR", "equations");
+    const int64_t n = ParamInteger(1, 0);
+    if (n < 1) ArgumentOutOfRange("equations", double(n), ">0");
+    neqn = long(n);
+  }
+  if (neqn < 1) ArgumentOutOfRange("equations", double(neqn), ">0");
+  SERIES** resTargets = nullptr;
+  if (auto* res = OptionObject<MATRIX>(kSurOptRes); res != nullptr)
+    resTargets = reinterpret_cast<SERIES**>(MatrixSeriesHandles(res, neqn, 1));
+  SUREQUATION* eqs = ReadEquations(model, neqn, resTargets);
+  long S = 0, largest = 0;
+  for (long e = 0; e < neqn; ++e) {
+    S += eqs[e].count;
+    largest = std::max(largest, eqs[e].count);
+  }
+
+  // The distinct variables: each equation's dependent, then its regressors.
+  auto* variables = TempArray<VARLAG>(S + neqn);
+  long V = 0;
+  auto add = [&](const VARLAG& v) {
+    long i = VariableNumber(variables, V, v);
+    if (i < 0) {
+      variables[V] = v;
+      i = V++;
+    }
+    return i;
+  };
+  SURINFO sys;
+  sys.nEquations = neqn;
+  sys.nSlots = S;
+  sys.slotVariable = TempArray<long>(S);
+  sys.slotCoefficient = TempArray<long>(S);
+  sys.equations = TempArray<SUREQINFO>(neqn);
+  for (long e = 0, slot = 0; e < neqn; ++e) {
+    sys.equations[e].dependentVariable = add(VARLAG{eqs[e].dependent, 0});
+    for (long j = 0; j < eqs[e].count; ++j, ++slot) sys.slotVariable[slot] = add(eqs[e].regressors[j]);
+  }
+  sys.nVariables = V;
+
+  // The sample.
+  const ParamEntries entries = ParamRange(2);
+  RANGE range(entries.start, entries.end);
+  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
+  for (long i = 0; i < V; ++i) range.RefineFromSeriesLag(variables[i].series, long(variables[i].lag));
+  if (ivFlag)
+    for (int64_t i = 0; i < NumberInstruments; ++i)
+      range.RefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
+  range.Validate();
+  range.SMPLSetFromFRML(OptionObject<int64_t>(kSurOptSmp));
+  if (OptionGiven(kSurOptSpr))
+    range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kSurOptSpr),
+                                          kSmplDropNonPositive);
+  if (OptionGiven(kSurOptWei))
+    range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kSurOptWei),
+                                           kSmplDropNegative);
+  for (long i = 0; i < V; ++i)
+    range.SMPLRefineFromSeriesLag(variables[i].series, long(variables[i].lag));
+  if (ivFlag)
+    for (int64_t i = 0; i < NumberInstruments; ++i)
+      range.SMPLRefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
+  range.Validate();
+  if (OptionGiven(kSurOptShu))
+    range.map = ShuffleMap(OptionObject<SERIES>(kSurOptShu), range, variables, V);
+
+  const long K = NumberCoefficients(eqs, neqn, sys.slotCoefficient);
+  sys.nCoefficients = K;
+  sys.kronecker = TRUE;
+
+  // The regression record, laid out for the S slots.
+  REGRESSIONINFO r;
+  r.NReg = S;
+  r.SetupBlocks(0);
+  r.KindFlags = 0;
+  r.HaveCovariance = 0;
+  r.Range = range;
+  int64_t used = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) used += range.InSample(t) ? 1 : 0;
+  r.NObs = used;
+  r.NMiss = range.Count() - used;
+  sys.nObservations = long(used);
+  for (long s = 0, e = 0; e < neqn; ++e)
+    for (long j = 0; j < eqs[e].count; ++j, ++s) r.Table[s] = eqs[e].regressors[j];
+
+  if (setOnly) {
+    // Nothing is estimated: the coefficients the saved copy shows are zeros.
+    std::memset(r.Coefficients, 0, sizeof(double) * size_t(S > 0 ? S : 1));
+    RegressorLabels(r.Table, S, r.Labels);
+    r.NFree = 0;
+    RegressionFinishUp(&r, FALSE, kRegVarBeta | kRegVarObs | kRegVarSave);
+    return;
+  }
+
+  if (create) {
+    const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
+    if (!REGRESSIONINFO::HaveSaved || !(saved.KindFlags & kRegHasArrays)) error(msg::kNoRegression);
+    if (saved.NReg != K) error(msg::kRegressorCountDiffers, "SUR(CREATE)");
+  }
+  if (fromCMom && !create) {
+    // Only plain cross products are normal-equation material: a centred or correlation
+    // matrix would give wrong coefficients, and an unusable one holds nothing.
+    if (CMoment.Style != kCMomPlain || CMoment.Matrix == nullptr || CMoment.Count == 0)
+      error(msg::kCrossMomentUnusable);
+  }
+
+  // Residual targets are made ready before any data pointer is taken: extending a target
+  // may move its storage, and it may be one of the system's variables.
+  for (long e = 0; e < neqn; ++e)
+    if (SERIES* target = eqs[e].residualTarget; target != nullptr) {
+      if (target->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
+      SERIES::ExtendRange(target, range, "Writing");
+    }
+
+  // Convergence settings and the work buffer.
+  LINSYSSETTINGS settings;
+  const double cvc = OptionReal(kSurOptCvc, missing);
+  if (OptionGiven(kSurOptCvc) && std::isfinite(cvc) && !IsMissing(cvc)) settings.cvcrit = cvc;
+  settings.trace = OptionInteger(kSurOptTra) == 1;
+  const int64_t ite = OptionInteger(kSurOptIte);
+  if (ite < 0) ArgumentOutOfRange("ITERATIONS", double(ite), ">=0");
+  settings.lastPass = long(std::min<int64_t>(ite, kMaxSystemPasses));
+  settings.create = create;
+  double* work = TempDoubles(4 * (K > 0 ? K : 1));
+
+  // The variables and their data.
+  sys.SetupBlocks();
+  sys.variableCross = TempDoubles(PackedSize(V));
+  sys.variableData = TempArray<double*>(V);
+  sys.workRow = TempDoubles(V);
+  for (long i = 0; i < V; ++i) sys.variableData[i] = LaggedData(variables[i].series, variables[i].lag);
+  double* zeros = TempDoubles(long(range.end + 1));
+  auto** coefficientData = TempArray<double*>(K * neqn);
+  for (long i = 0; i < K * neqn; ++i) coefficientData[i] = zeros;
+  EXTRACTFUNC sample;
+  sample.extractFunc = LinearExtract;
+  if (range.smpl != nullptr) {
+    sample.smplFunc = StdSMPLFunc;
+    sample.smplData = range.smpl;
+  }
+  if (range.map != nullptr) {
+    sample.remapFunc = StdRemapFunc;
+    sample.remapData = range.map;
+  }
+  EXTRACTFUNC variableExtract = sample;
+  variableExtract.count = V;
+  variableExtract.data = sys.variableData;
+  for (long e = 0, slot = 0; e < neqn; ++e) {
+    SUREQINFO& q = sys.equations[e];
+    q.nRegressors = eqs[e].count;
+    q.dependentData = sys.variableData[q.dependentVariable];
+    if (q.dependentData == nullptr) error(msg::kSeriesDoesNotExist);
+    q.regressorData = r.DataPointers + slot;
+    q.coefficients = eqs[e].equation->Coefficients();
+    for (long j = 0; j < q.nRegressors; ++j, ++slot) {
+      r.DataPointers[slot] = sys.variableData[sys.slotVariable[slot]];
+      coefficientData[sys.slotCoefficient[slot] * neqn + e] = r.DataPointers[slot];
+    }
+  }
+  RegressorLabels(r.Table, S, r.Labels);
+
+  // Long-run covariance settings of the robust covariance.
+  if (!create) {
+    double* clusters = nullptr;
+    if (OptionGiven(kSurOptClu))
+      clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kSurOptClu), kSmplDropMissing);
+    const double lagValue = OptionReal(kSurOptLag, 0);
+    const double dampValue = OptionReal(kSurOptDam, 0);
+    const double* userWeights = nullptr;
+    long userCount = 0;
+    if (auto* v = OptionObject<MATRIX>(kSurOptLwf); v != nullptr) {
+      if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+      userCount = long(v->rows == 1 ? v->columns : v->rows);
+      userWeights = static_cast<const double*>(v->data);
+    }
+    r.Covariance[1].Setup(OptionGiven(kSurOptLag) ? &lagValue : nullptr,
+                          int(OptionInteger(kSurOptLwi)), userWeights, userCount,
+                          OptionGiven(kSurOptDam) ? &dampValue : nullptr, clusters, range, 0);
+    // The clusters may have narrowed the sample.
+    if (range.smpl != nullptr) {
+      sample.smplFunc = StdSMPLFunc;
+      sample.smplData = range.smpl;
+      variableExtract.smplFunc = StdSMPLFunc;
+      variableExtract.smplData = range.smpl;
+    }
+  }
+  settings.mcov = &r.Covariance[1];
+  settings.robust = OptionInteger(kSurOptRob) == 1 && !create;
+
+  // Cross products of the variables.
+  SURGMMWEIGHTING gmmWeighting;
+  if (create) {
+    const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
+    std::memcpy(r.Coefficients, saved.Coefficients, sizeof(double) * size_t(K));
+    std::memcpy(r.CrossProducts, saved.CrossProducts, sizeof(double) * size_t(PackedSize(K)));
+  } else if (ivFlag) {
+    // System GMM: the passes work from the variables' cross products with the instruments.
+    SurInstrumentsSetup(&gmmWeighting, &sys, &r.Covariance[1], variableExtract, range);
+    settings.weighting = &gmmWeighting;
+    settings.gmm = &gmmWeighting.gmm;
+  } else if (fromCMom) {
+    // The kept matrix's own sample and weights apply to these; residuals use SUR's range.
+    REGRESSIONINFO all;
+    all.NReg = V;
+    all.SetupBlocks(0);
+    std::memcpy(all.Table, variables, sizeof(VARLAG) * size_t(V));
+    all.Dependent = variables[0].series;
+    CMomentCrossProducts(&all);
+    std::memcpy(sys.variableCross, all.CrossProducts, sizeof(double) * size_t(PackedSize(V)));
+  } else {
+    ComputeXX(sys.variableCross, nullptr, variableExtract, V, sys.workRow, range, 0);
+  }
+
+  // Residual storage. A target that is also one of the system's variables gets its
+  // residuals only after the passes, which read it as data.
+  auto** lateTargets = TempArray<double*>(neqn);
+  for (long e = 0; e < neqn; ++e) {
+    SUREQINFO& q = sys.equations[e];
+    SERIES* target = eqs[e].residualTarget;
+    bool isVariable = false;
+    for (long i = 0; target != nullptr && i < V; ++i) isVariable = isVariable || variables[i].series == target;
+    if (target != nullptr && !isVariable) {
+      q.residuals = reinterpret_cast<double*>(SERIES::WriteCheck(target, range));
+    } else {
+      q.residuals = TempDoubles(long(range.end + 1));
+      if (target != nullptr) lateTargets[e] = reinterpret_cast<double*>(SERIES::WriteCheck(target, range));
+    }
+    sys.residualSeries[e] = q.residuals;
+  }
+  sys.residualExtract = sample;
+  sys.residualExtract.count = neqn;
+  sys.residualExtract.data = sys.residualSeries;
+  sys.derivativeExtract = sample;
+  sys.derivativeExtract.count = neqn * K;
+  sys.derivativeExtract.data = coefficientData;
+
+  if (auto* cv = OptionObject<MATRIX>(kSurOptCv); cv != nullptr) {
+    if (cv->data == nullptr) error(msg::kArrayNotDimensioned, cv->name);
+    if (cv->rows != neqn || (cv->columns != neqn && cv->columns != 0))
+      error(msg::kWrongDimensions, int(neqn), int(neqn), int(cv->rows), int(cv->columns));
+    sys.sigmaGiven = TempDoubles(PackedSize(neqn));
+    std::memcpy(sys.sigmaGiven, cv->data, sizeof(double) * size_t(PackedSize(neqn)));
+    std::memcpy(sys.sigmaHat, cv->data, sizeof(double) * size_t(PackedSize(neqn)));
+    settings.firstPass = 1;
+    // A given covariance with no pass left would leave the coefficients unestimated: it
+    // always weights one pass.
+    settings.lastPass = std::max(settings.lastPass, settings.firstPass);
+  }
+
+  // The passes.
+  const LINSYSRESULT result = LinearSystemEstimate(&sys, settings, range, r.CrossProducts,
+                                                   r.RightHandSide, r.Coefficients, work,
+                                                   r.RowBuffer);
+  if (result.status == kLinSysSingularSigma) error(msg::kSingularResidualCovariance, int(result.singular));
+  if (result.status == kLinSysSingularSystem) error(msg::kSingularSystemMatrix, int(result.singular));
+  if (result.notConverged)
+    warn(msg::kSystemNotConverged, int(result.passes - settings.firstPass), result.lastChange);
+  r.CovarianceNote = settings.robust ? 1 : 0;
+  for (long e = 0; e < neqn; ++e)
+    if (lateTargets[e] != nullptr)
+      for (int64_t t = range.start; t <= range.end; ++t) lateTargets[e][t] = sys.equations[e].residuals[t];
+
+  // The record.
+  r.KindFlags = kRegHasRange | kRegHasArrays | kRegIndexModel | kRegLinearForm | kRegRestrictable;
+  r.LeastSquares = 0;
+  r.StatisticType = 2;
+  r.Dependent = nullptr;
+  r.DFCorrection = OptionInteger(kSurOptDfc);
+  r.SecondCorrection = 0;
+  r.HaveCovariance = 1;
+  r.Rank = K;
+  r.JForm = 0;
+  r.LogL = ivFlag ? missing : sys.LogL();
+  if (ivFlag && !create) SurInstrumentsFinish(&gmmWeighting.setup, &r, range);
+
+  // The report: the system's block, then one block per equation.
+  REGOUT out;
+  const bool print = OptionInteger(kSurOptPri) == 1;
+  // With instruments, CREATE evaluates at the given coefficients: an input weighting.
+  const char* description = !ivFlag ? "Seemingly Unrelated Regressions"
+                            : create ? "GMM-Input Weight Matrix"
+                                     : SystemGMMDescription(gmmWeighting.setup.update, r.Covariance[1].flags);
+  out.Header(&r, print ? TRUE : FALSE, OptionText(kSurOptTit), "Linear Systems", description);
+  out.ShowCovCalc(&r);
+  if (result.passes >= 2 && !r.Quiet) out.InsertStat("Iterations Taken", int64_t(result.passes));
+  out.ObsStatistics(&r, range, TRUE);
+  out.LogLStatistic(&r);
+  out.JStatistic(&r);
+  MATRIX* coe = OptionObject<MATRIX>(kSurOptCoe);
+  double* coeData = nullptr;
+  if (coe != nullptr) {
+    coeData = static_cast<double*>(coe->Write(largest, neqn));
+    std::memset(coeData, 0, sizeof(double) * size_t(largest * neqn));
+  }
+  for (long e = 0, slot = 0; e < neqn; ++e) {
+    SUREQINFO& q = sys.equations[e];
+    const long n = q.nRegressors;
+    out.report->currentRow++;
+    r.Dependent = eqs[e].dependent;
+    r.NReg = n;
+    r.SecondCorrection = -n;
+    out.ShowDepvar(&r, TRUE);
+    out.ComputeSums(&r, q.residuals, q.dependentData, range);
+    out.FitStatistics(&r);
+    out.DWStatistic(&r, q.residuals, range);
+    REGTABLEOUTPUT table;
+    table.coefficients = q.coefficients;
+    table.basis = r.CrossProducts;
+    table.stdErrors = nullptr;
+    table.indexMap = sys.slotCoefficient + slot;
+    table.labels = r.Labels + slot;
+    table.dependent = eqs[e].dependent;
+    table.rows = n;
+    table.ndf = long(r.NDF);
+    table.statisticType = r.StatisticType;
+    table.quiet = r.Quiet;
+    table.haveCovariance = r.HaveCovariance;
+    out.TableInsert(&table);
+
+    // The equation's results.
+    if (SERIES* target = eqs[e].coefficientTarget; target != nullptr && n > 0) {
+      if (target->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
+      RANGEINFO span;
+      span.start = 1;
+      span.end = n;
+      auto* d = reinterpret_cast<double*>(SERIES::WriteCheck(target, span));
+      for (long i = 0; i < n; ++i) d[i + 1] = q.coefficients[i];
+    }
+    if (coeData != nullptr)
+      for (long i = 0; i < n; ++i) coeData[e * largest + i] = q.coefficients[i];
+    EQUATION* eq = eqs[e].equation;
+    eq->SetResiduals(q.residuals, range);
+    eq->variance = r.SEESQ;
+    if (eq->formula != nullptr) {
+      eq->formula->FromLinear(n, eqs[e].regressors, q.coefficients, nullptr, nullptr);
+      eq->formula->dependent = eqs[e].dependent;
+    }
+    slot += n;
+  }
+  out.Show();
+
+  // Labels of the K coefficients (a later slot of a coefficient names it).
+  CoefficientOrder(r, sys.slotCoefficient, S, K);
+  if (OptionInteger(kSurOptVcv) == 1)
+    RegressionOutputVCV("Covariance\\Correlation Matrix of Coefficients", r.Labels, r.CrossProducts,
+                        K, nullptr, TRUE);
+  if (OptionInteger(kSurOptSig) == 1) {
+    auto* names = TempArray<REGLABEL>(neqn);
+    for (long e = 0; e < neqn; ++e) {
+      std::strncpy(names[e], SeriesNameOf(eqs[e].dependent), 16);
+      names[e][16] = '\0';
+    }
+    RegressionOutputVCV("Covariance\\Correlation Matrix of Residuals", names, sys.sigmaHat, neqn,
+                        nullptr, TRUE);
+  }
+  if (auto* cvo = OptionObject<MATRIX>(kSurOptCvo); cvo != nullptr) {
+    auto* d = static_cast<double*>(cvo->Write(neqn, neqn));
+    std::memcpy(d, sys.sigmaHat, sizeof(double) * size_t(PackedSize(neqn)));
+  }
+  if (model != nullptr) {
+    auto* sigma = static_cast<MATRIX*>(Datum(kTypeSymmetricReal, kTemporary));
+    auto* d = static_cast<double*>(sigma->Write(neqn, neqn));
+    std::memcpy(d, sys.sigmaHat, sizeof(double) * size_t(PackedSize(neqn)));
+    model->SetVCV(sigma);
+    model->entryNumbers[0] = range.start;
+    model->entryNumbers[1] = range.end;
+  }
+
+  // The saved regression: K coefficients in coefficient order.
+  r.Dependent = nullptr;
+  r.NReg = K;
+  // The saved copy measures its blocks by Entries: it must not claim the S slots.
+  r.Entries = K;
+  r.SecondCorrection = 0;
+  r.NObs = sys.nObservations;
+  r.NFree = K + (sys.sigmaGiven != nullptr ? 0 : neqn * (neqn + 1) / 2);
+  RegressionFinishUp(&r, FALSE,
+                     kRegVarBeta | kRegVarObs | kRegVarSample | kRegVarNothing | kRegVarStdErrs |
+                         kRegVarSave);
+  RegressionSystemDeterm(sys.sigmaHat, neqn);
+  SetResultNumber("%NVAR", double(neqn));
+  SetResultNumber("%NREGSYSTEM", double(K));
+}
+
+}  // namespace zota
