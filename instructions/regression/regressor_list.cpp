@@ -154,15 +154,26 @@ int64_t* ShuffleMap(SERIES* s, const RANGE& range, Usable usable) {
   return map;
 }
 
+// A constant or computed series reads anywhere; a stored one only inside its storage.
+bool HasStorageAt(SERIES* x, int64_t i) {
+  return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
+}
+
 }  // namespace
 
 int64_t* RegressionShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r) {
-  auto inside = [](SERIES* x, int64_t i) {
-    return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
-  };
   return ShuffleMap(s, range, [&](int64_t v) {
-    bool ok = inside(r.Dependent, v);
-    for (int64_t i = 0; ok && i < r.NReg; ++i) ok = inside(r.Table[i].series, v - r.Table[i].lag);
+    bool ok = HasStorageAt(r.Dependent, v);
+    for (int64_t i = 0; ok && i < r.NReg; ++i)
+      ok = HasStorageAt(r.Table[i].series, v - r.Table[i].lag);
+    return ok;
+  });
+}
+
+int64_t* LaggedShuffleMap(SERIES* s, const RANGE& range, const VARLAG* table, long n) {
+  return ShuffleMap(s, range, [&](int64_t v) {
+    bool ok = true;
+    for (long i = 0; ok && i < n; ++i) ok = HasStorageAt(table[i].series, v - table[i].lag);
     return ok;
   });
 }
