@@ -328,16 +328,7 @@ void SurInstruction() {
   double* zeros = TempDoubles(long(range.end + 1));
   auto** coefficientData = TempArray<double*>(K * neqn);
   for (long i = 0; i < K * neqn; ++i) coefficientData[i] = zeros;
-  EXTRACTFUNC sample;
-  sample.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    sample.smplFunc = StdSMPLFunc;
-    sample.smplData = range.smpl;
-  }
-  if (range.map != nullptr) {
-    sample.remapFunc = StdRemapFunc;
-    sample.remapData = range.map;
-  }
+  EXTRACTFUNC sample = LinearExtractorOver(range);
   EXTRACTFUNC variableExtract = sample;
   variableExtract.count = V;
   variableExtract.data = sys.variableData;
