@@ -194,17 +194,9 @@ void SetupRegressionExtractor(REGRESSIONINFO& r, const RANGEINFO& range) {
     r.DataPointers[i] = RegressionLaggedData(r.Table[i].series, r.Table[i].lag);
   r.DependentData = RegressionLaggedData(r.Dependent, 0);
   if (r.DependentData == nullptr) error(msg::kSeriesDoesNotExist);
+  r.Extractor = LinearExtractorOver(range);
   r.Extractor.count = k;
   r.Extractor.data = r.DataPointers;
-  r.Extractor.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    r.Extractor.smplFunc = StdSMPLFunc;
-    r.Extractor.smplData = range.smpl;
-  }
-  if (range.map != nullptr) {
-    r.Extractor.remapFunc = StdRemapFunc;
-    r.Extractor.remapData = range.map;
-  }
 }
 
 const double* RegressionLagWeights(int slot, long* count) {
