@@ -213,14 +213,9 @@ void REGRESSIONINFO::Reload() {
   Residuals = nullptr;
   Range.smpl = nullptr;
   if (s.SavedSample != nullptr && Range.end >= Range.start) Range.SMPLExpand(s.SavedSample);
-  Extractor = EXTRACTFUNC();
+  Extractor = LinearExtractorOver(Range);  // the saved range keeps no SHUFFLE map
   Extractor.count = long(NReg);
   Extractor.data = DataPointers;
-  Extractor.extractFunc = LinearExtract;
-  if (Range.smpl != nullptr) {
-    Extractor.smplFunc = StdSMPLFunc;
-    Extractor.smplData = Range.smpl;
-  }
 }
 
 void REGRESSIONINFO::SaveExpanded(int64_t count, const VARLAG* table, const double* coefficients) {

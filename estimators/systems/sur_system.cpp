@@ -38,16 +38,7 @@ void SURINFO::MDHessian(double* h, double* g) const {
 }
 
 void SURINFO::Residuals(const double* b, double* row, const RANGEINFO& range) {
-  EXTRACTFUNC x;
-  x.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    x.smplFunc = StdSMPLFunc;
-    x.smplData = range.smpl;
-  }
-  if (range.map != nullptr) {
-    x.remapFunc = StdRemapFunc;
-    x.remapData = range.map;
-  }
+  EXTRACTFUNC x = LinearExtractorOver(range);
   long slot = 0;
   for (long e = 0; e < nEquations; ++e) {
     SUREQINFO& q = equations[e];

@@ -160,14 +160,9 @@ void PRJInstruction() {
   const double V = r.StatisticType == 1 ? r.SEESQ : 1;
   const double s2 = r.SEESQ;
   const double* M = r.CrossProducts;
-  EXTRACTFUNC extract;
+  EXTRACTFUNC extract = LinearExtractorOver(range);
   extract.count = L;
   extract.data = data;
-  extract.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    extract.smplFunc = StdSMPLFunc;
-    extract.smplData = range.smpl;
-  }
 
   double* x = TempDoubles(width);
   double* sums = TempDoubles(width);

@@ -251,14 +251,9 @@ void PRegressInstruction() {
   // Extractions: the record's over the regressors, the state's over every variable.
   for (long i = 0; i < k; ++i) r.DataPointers[i] = variables[i];
   r.DependentData = variables[k];
-  r.Extractor = EXTRACTFUNC{};
+  r.Extractor = LinearExtractorOver(range);
   r.Extractor.count = k;
   r.Extractor.data = r.DataPointers;
-  r.Extractor.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    r.Extractor.smplFunc = StdSMPLFunc;
-    r.Extractor.smplData = range.smpl;
-  }
   p.extract = r.Extractor;
   p.extract.count = m;
   p.extract.data = variables;

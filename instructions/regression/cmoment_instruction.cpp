@@ -123,18 +123,9 @@ void CMomentInstruction() {
 
   double** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(double*)));
   for (long i = 0; i < n; ++i) data[i] = LaggedData(list[size_t(i)]);
-  EXTRACTFUNC x;
+  EXTRACTFUNC x = LinearExtractorOver(range);
   x.count = n;
   x.data = data;
-  x.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    x.smplFunc = StdSMPLFunc;
-    x.smplData = range.smpl;
-  }
-  if (range.map != nullptr) {
-    x.remapFunc = StdRemapFunc;
-    x.remapData = range.map;
-  }
   double* work = TempDoubles(n);
 
   // Everything is checked: from here the kept record changes. It is unusable until done.

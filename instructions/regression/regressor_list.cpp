@@ -154,15 +154,26 @@ int64_t* ShuffleMap(SERIES* s, const RANGE& range, Usable usable) {
   return map;
 }
 
+// A constant or computed series reads anywhere; a stored one only inside its storage.
+bool HasStorageAt(SERIES* x, int64_t i) {
+  return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
+}
+
 }  // namespace
 
 int64_t* RegressionShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r) {
-  auto inside = [](SERIES* x, int64_t i) {
-    return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
-  };
   return ShuffleMap(s, range, [&](int64_t v) {
-    bool ok = inside(r.Dependent, v);
-    for (int64_t i = 0; ok && i < r.NReg; ++i) ok = inside(r.Table[i].series, v - r.Table[i].lag);
+    bool ok = HasStorageAt(r.Dependent, v);
+    for (int64_t i = 0; ok && i < r.NReg; ++i)
+      ok = HasStorageAt(r.Table[i].series, v - r.Table[i].lag);
+    return ok;
+  });
+}
+
+int64_t* LaggedShuffleMap(SERIES* s, const RANGE& range, const VARLAG* table, long n) {
+  return ShuffleMap(s, range, [&](int64_t v) {
+    bool ok = true;
+    for (long i = 0; ok && i < n; ++i) ok = HasStorageAt(table[i].series, v - table[i].lag);
     return ok;
   });
 }
@@ -183,17 +194,9 @@ void SetupRegressionExtractor(REGRESSIONINFO& r, const RANGEINFO& range) {
     r.DataPointers[i] = RegressionLaggedData(r.Table[i].series, r.Table[i].lag);
   r.DependentData = RegressionLaggedData(r.Dependent, 0);
   if (r.DependentData == nullptr) error(msg::kSeriesDoesNotExist);
+  r.Extractor = LinearExtractorOver(range);
   r.Extractor.count = k;
   r.Extractor.data = r.DataPointers;
-  r.Extractor.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    r.Extractor.smplFunc = StdSMPLFunc;
-    r.Extractor.smplData = range.smpl;
-  }
-  if (range.map != nullptr) {
-    r.Extractor.remapFunc = StdRemapFunc;
-    r.Extractor.remapData = range.map;
-  }
 }
 
 const double* RegressionLagWeights(int slot, long* count) {

@@ -70,6 +70,8 @@ void SetupRegressionSample(RANGE& range, SERIES* dependent, const VARLAG* table,
 int64_t* RegressionShuffleMap(SERIES* s, const RANGE& range, const REGRESSIONINFO& r);
 // The same where every mapped entry must be one the range's sample keeps.
 int64_t* SampleShuffleMap(SERIES* s, const RANGE& range);
+// The same where each of n (series, lag) pairs must have storage at the mapped entry.
+int64_t* LaggedShuffleMap(SERIES* s, const RANGE& range, const VARLAG* table, long n);
 
 // A real series' values for entry t at index t - lag; null for the constant, read as 1.
 double* RegressionLaggedData(SERIES* s, int64_t lag);

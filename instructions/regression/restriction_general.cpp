@@ -100,25 +100,9 @@ void RestrictedRegression(const TESTOPTIONS& options, long rank, long slot) {
 
   auto* define = OptionObject<EQUATION>(kRestrictOptDef);
   if (define != nullptr && define != EQUATION::kNotGiven) RegressionDefineEquation(&r, define, residuals);
-  if (OptionGiven(kRestrictOptFrm)) {
-    if (auto* f = OptionObject<FRML>(kRestrictOptFrm); f != nullptr) {
-      f->FromLinear(r.NReg, r.Table, r.Coefficients, nullptr, nullptr);
-      f->identity = 0;
-      f->dependent = r.Dependent;
-      f->variance = r.SEESQ;
-    }
-  }
+  if (OptionGiven(kRestrictOptFrm)) RegressionSaveFormula(&r, OptionObject<FRML>(kRestrictOptFrm));
   RegressionSaveResiduals(&r, ParamSeries(slot), residuals, range);
-  if (SERIES* coefs = ParamSeries(slot + 1); coefs != nullptr && k > 0) {
-    RANGEINFO span;
-    span.start = 1;
-    span.end = k;
-    SERIES::ExtendRange(coefs, span, "Writing");
-    if (coefs->definedStart == 0 || coefs->definedStart > 1) coefs->definedStart = 1;
-    if (coefs->definedEnd < k) coefs->definedEnd = k;
-    auto* d = reinterpret_cast<double*>(coefs->data);
-    for (long i = 0; i < k; ++i) d[i + 1] = r.Coefficients[i];
-  }
+  RegressionSaveCoefficients(&r, ParamSeries(slot + 1));
 }
 
 }  // namespace

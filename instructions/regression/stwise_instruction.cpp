@@ -89,14 +89,9 @@ void StwiseInstruction() {
   data[0] = RegressionLaggedData(dependent, 0);
   if (data[0] == nullptr) error(msg::kSeriesDoesNotExist);
   for (long i = 0; i < k; ++i) data[i + 1] = RegressionLaggedData(candidates[i].series, candidates[i].lag);
-  EXTRACTFUNC augmented;
+  EXTRACTFUNC augmented = LinearExtractorOver(range);
   augmented.count = size;
   augmented.data = data;
-  augmented.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    augmented.smplFunc = StdSMPLFunc;
-    augmented.smplData = range.smpl;
-  }
   double* m = TempDoubles(size * size);
   const long used = ComputeXZ(m, augmented, size, TempDoubles(size), augmented, size,
                               TempDoubles(size), range);

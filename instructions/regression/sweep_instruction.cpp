@@ -103,13 +103,9 @@ void SweepInstruction() {
     data[i] = RegressionLaggedData(v.series, v.lag);
   }
   MULTISWEEP s;
+  s.x = LinearExtractorOver(range);
   s.x.count = m;
   s.x.data = data;
-  s.x.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    s.x.smplFunc = StdSMPLFunc;
-    s.x.smplData = range.smpl;
-  }
   s.ny = ny;
   s.nx = nx;
   s.range = &range;

@@ -241,13 +241,9 @@ void McovInstruction() {
       sys.nCoefficients = 0;
       sys.SetupBlocks();
       for (long e = 0; e < a; ++e) sys.residualSeries[e] = residualData[e];
+      sys.residualExtract = LinearExtractorOver(range);
       sys.residualExtract.count = a;
       sys.residualExtract.data = sys.residualSeries;
-      sys.residualExtract.extractFunc = LinearExtract;
-      if (range.smpl != nullptr) {
-        sys.residualExtract.smplFunc = StdSMPLFunc;
-        sys.residualExtract.smplData = range.smpl;
-      }
       gmm.nMoments = size;
       sys.GMMSetupBlocks(&gmm);
     }

@@ -13,6 +13,7 @@
 #include "estimators/systems/linear_system_loop.h"
 #include "estimators/systems/sur_system.h"
 #include "estimators/work_arrays.h"
+#include "instructions/regression/regressor_list.h"
 #include "instructions/systems/sur_instruments.h"
 #include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
@@ -163,32 +164,6 @@ long NumberCoefficients(const SUREQUATION* eqs, long neqn, long* slotCoefficient
   return next;
 }
 
-// The SHUFFLE map over the range, every value checked against the data it will index.
-int64_t* ShuffleMap(SERIES* s, const RANGE& range, const VARLAG* table, long n) {
-  if (s == nullptr) error(msg::kSeriesDoesNotExist);
-  SERIES::ExtendRange(s, range, "Using");
-  auto* map = TempArray<int64_t>(long(range.end + 1));
-  auto inside = [](SERIES* x, int64_t i) {
-    return x == nullptr || x->computed || (i >= x->storageStart && i <= x->storageEnd);
-  };
-  for (int64_t t = range.start; t <= range.end; ++t) {
-    int64_t v = 0;
-    if (s->elementType == kTypeReal) {
-      const double d = reinterpret_cast<double*>(s->data)[t];
-      if (IsMissing(d) || d != std::floor(d) || std::fabs(d) > 4e18)
-        ArgumentOutOfRange("SHUFFLE entry", IsMissing(d) ? -1 : d, "an entry with data");
-      v = int64_t(d);
-    } else {
-      v = reinterpret_cast<int64_t*>(s->data)[t];
-    }
-    bool ok = v >= range.start && v <= range.end;
-    for (long i = 0; ok && i < n; ++i) ok = inside(table[i].series, v - table[i].lag);
-    if (!ok) ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry with data");
-    map[t] = v;
-  }
-  return map;
-}
-
 // Labels and table in coefficient order (a later slot of a coefficient wins), so that the
 // saved regression's arrays line up with its K coefficients.
 void CoefficientOrder(REGRESSIONINFO& r, const long* slotCoefficient, long S, long K) {
@@ -283,7 +258,7 @@ void SurInstruction() {
       range.SMPLRefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
   range.Validate();
   if (OptionGiven(kSurOptShu))
-    range.map = ShuffleMap(OptionObject<SERIES>(kSurOptShu), range, variables, V);
+    range.map = LaggedShuffleMap(OptionObject<SERIES>(kSurOptShu), range, variables, V);
 
   const long K = NumberCoefficients(eqs, neqn, sys.slotCoefficient);
   sys.nCoefficients = K;
@@ -353,16 +328,7 @@ void SurInstruction() {
   double* zeros = TempDoubles(long(range.end + 1));
   auto** coefficientData = TempArray<double*>(K * neqn);
   for (long i = 0; i < K * neqn; ++i) coefficientData[i] = zeros;
-  EXTRACTFUNC sample;
-  sample.extractFunc = LinearExtract;
-  if (range.smpl != nullptr) {
-    sample.smplFunc = StdSMPLFunc;
-    sample.smplData = range.smpl;
-  }
-  if (range.map != nullptr) {
-    sample.remapFunc = StdRemapFunc;
-    sample.remapData = range.map;
-  }
+  EXTRACTFUNC sample = LinearExtractorOver(range);
   EXTRACTFUNC variableExtract = sample;
   variableExtract.count = V;
   variableExtract.data = sys.variableData;

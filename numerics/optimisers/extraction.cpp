@@ -17,6 +17,20 @@ long StdRemapFunc(long entry, void* remapData) {
   return static_cast<const long*>(remapData)[entry];
 }
 
+EXTRACTFUNC LinearExtractorOver(const RANGEINFO& range) {
+  EXTRACTFUNC x;
+  x.extractFunc = LinearExtract;
+  if (range.smpl != nullptr) {
+    x.smplFunc = StdSMPLFunc;
+    x.smplData = range.smpl;
+  }
+  if (range.map != nullptr) {
+    x.remapFunc = StdRemapFunc;
+    x.remapData = range.map;
+  }
+  return x;
+}
+
 LOGICAL ExtractEntry(const EXTRACTFUNC& x, long entry, double* values) {
   if (x.smplFunc && x.smplFunc(entry, x.smplData)) return FALSE;
   const long mapped = x.remapFunc ? x.remapFunc(entry, x.remapData) : entry;

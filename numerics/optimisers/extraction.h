@@ -39,6 +39,10 @@ LOGICAL StdSMPLFunc(long entry, void* smplData);
 // The entry read for an entry: element `entry` of the long array in remapData.
 long StdRemapFunc(long entry, void* remapData);
 
+// A linear extractor that leaves out what the range's sample drops and reads entries through
+// its SHUFFLE map, if it has them; count and data are the caller's.
+EXTRACTFUNC LinearExtractorOver(const RANGEINFO& range);
+
 // The entry protocol for one entry: FALSE when a sample test leaves it out, else TRUE with
 // the values extracted and post-processed.
 LOGICAL ExtractEntry(const EXTRACTFUNC& x, long entry, double* values);
