@@ -87,4 +87,27 @@ put("cen_b", centred$b); put("cen_j", centred$j)
 keep <- rep(TRUE, E * L); keep[5] <- FALSE
 masked <- twostep(keep)
 put("mask_b", masked$b); put("mask_j", masked$j)
+# Two lags of dependence: the long-run covariance of the stacked g_t, sum g_t g_t' plus each
+# lag's cross products (both ways round) times the lag window, in place of sum g_t g_t'.
+longrun <- function(g, w) {
+  S <- crossprod(g)
+  for (l in seq_along(w)) {
+    C <- crossprod(g[(l + 1):n, , drop = FALSE], g[1:(n - l), , drop = FALSE])
+    S <- S + w[l] * (C + t(C))
+  }
+  S
+}
+twostepLags <- function(w) {
+  W0 <- kronecker(diag(E), Wz)
+  b0 <- solve(t(G) %*% W0 %*% G, t(G) %*% W0 %*% zy)
+  U <- resid(b0)
+  g <- t(sapply(1:n, function(t) kronecker(U[t, ], Zs[t, ])))
+  W1 <- solve(longrun(g, w))
+  b1 <- solve(t(G) %*% W1 %*% G, t(G) %*% W1 %*% zy)
+  m1 <- moments(resid(b1))
+  list(b = b1, v = solve(t(G) %*% W1 %*% G), j = drop(t(m1) %*% W1 %*% m1))
+}
+# Newey-West: weights 1 - l / (lags + 1).
+nw <- twostepLags(1 - 1:2 / 3)
+put("nw_b", nw$b); put("nw_se", sqrt(diag(nw$v))); put("nw_j", nw$j)
 writeLines(out, "sysgmm_reference.txt")

@@ -146,6 +146,21 @@ TEST_F(SurInstrumentsTest, DependentMomentsAndAMaskMatchTheirMomentEquations) {
   EXPECT_EQ(Packed("W").size(), 9u * 10u / 2u);
 }
 
+// Two lags of dependence: the long-run covariance of the stacked moments with the Newey-West
+// window. The flat window LAG gives alone leaves that covariance indefinite on these data, and
+// the refusal says so rather than weighting by it.
+TEST_F(SurInstrumentsTest, DependentMomentsWithLagsMatchTheLongRunCovariance) {
+  std::string listing = Run((std::string(kFive) + "SUR(INS,ZUD,LAG=2,LWI=NEW)" + kTwo).c_str());
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  ExpectNear(Vector("%BETA"), "nw_b", 1e-6);
+  ExpectNear(Vector("%STDERRS"), "nw_se", 1e-6);
+  EXPECT_NEAR(Number("%JSTAT"), refs_.at("nw_j1"), 1e-6);
+  EXPECT_EQ(Integer("%NDFJ"), 2);
+  listing = Run((std::string(kFive) + "SUR(INS,ZUD,LAG=2,NOSIGMA)" + kTwo).c_str());
+  EXPECT_EQ(ErrorCode, 1413) << listing;
+  EXPECT_NE(listing.find("generalized inverse"), std::string::npos) << listing;
+}
+
 TEST_F(SurInstrumentsTest, EachWeightingReportsItsDescription) {
   struct Case {
     const char* options;
