@@ -11,6 +11,7 @@
 
 #include "base/memory.h"
 #include "bench/support/bench_runner.h"
+#include "bench/support/bench_uniform.h"
 #include "estimators/systems/linear_system_loop.h"
 #include "estimators/systems/sur_system.h"
 #include "estimators/work_arrays.h"
@@ -39,11 +40,7 @@ struct System {
         zeros(kRows + 1),
         coefficients(kEquations * kPerEquation),
         equations(kEquations) {
-    uint64_t state = 12345;
-    auto uniform = [&] {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      return double(state >> 11) / 9007199254740992.0;
-    };
+    BenchUniform uniform;
     for (auto& s : x)
       for (long t = 1; t <= kRows; ++t) s[size_t(t)] = uniform();
     // Variables: the dependents 0..4, the constant 5, the regressors 6..13.

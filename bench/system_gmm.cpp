@@ -11,6 +11,7 @@
 
 #include "base/memory.h"
 #include "bench/support/bench_runner.h"
+#include "bench/support/bench_uniform.h"
 #include "estimators/systems/linear_system_loop.h"
 #include "estimators/systems/sur_system.h"
 #include "estimators/systems/system_gmm_setup.h"
@@ -36,11 +37,7 @@ struct System {
   RANGEINFO range;
   System() : residuals(kEquations, std::vector<double>(kRows + 1)), coefficients(kEquations * kPerEquation),
              equations(kEquations) {
-    uint64_t state = 12345;
-    auto uniform = [&] {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      return double(state >> 11) / 9007199254740992.0;
-    };
+    BenchUniform uniform;
     data.assign(kEquations + kExogenous, std::vector<double>(kRows + 1));
     for (long v = 0; v < kExogenous; ++v)
       for (long t = 1; t <= kRows; ++t) data[size_t(kEquations + v)][size_t(t)] = uniform();
