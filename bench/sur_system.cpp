@@ -6,12 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "base/memory.h"
 #include "bench/support/bench_runner.h"
 #include "bench/support/bench_uniform.h"
+#include "bench/support/system_estimate.h"
 #include "estimators/systems/linear_system_loop.h"
 #include "estimators/systems/sur_system.h"
 #include "estimators/work_arrays.h"
@@ -136,24 +136,17 @@ void SystemPasses(benchmark::State& state) {
   SURINFO sys;
   s.Setup(sys);
   s.CrossProducts(sys);
-  const long K = sys.nCoefficients;
-  double* h = TempDoubles(PackedSize(K));
-  double* rhs = TempDoubles(K);
-  double* b = TempDoubles(K);
-  double* work = TempDoubles(3 * K);
-  double* row = TempDoubles(kPerEquation);
+  SystemEstimate estimate(sys.nCoefficients, kPerEquation);
   LINSYSSETTINGS settings;
   settings.lastPass = long(state.range(0));
   settings.cvcrit = 0;
   LINSYSRESULT result;
   for (auto _ : state) {
-    std::memset(sys.sigmaHat, 0, sizeof(double) * size_t(PackedSize(kEquations)));
-    for (long e = 0; e < kEquations; ++e) sys.sigmaHat[PackedIndex(e, e)] = 1;
-    result = LinearSystemEstimate(&sys, settings, s.range, h, rhs, b, work, row);
-    benchmark::DoNotOptimize(b);
+    result = estimate.Run(sys, settings, s.range);
+    benchmark::DoNotOptimize(estimate.b);
   }
   state.counters["passes"] = benchmark::Counter(double(result.passes));
-  state.counters["b1"] = benchmark::Counter(b[1]);
+  state.counters["b1"] = benchmark::Counter(estimate.b[1]);
 }
 
 BENCHMARK(SystemCrossProducts)->Unit(benchmark::kMillisecond);

@@ -6,12 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "base/memory.h"
 #include "bench/support/bench_runner.h"
 #include "bench/support/bench_uniform.h"
+#include "bench/support/system_estimate.h"
 #include "estimators/systems/linear_system_loop.h"
 #include "estimators/systems/sur_system.h"
 #include "estimators/systems/system_gmm_setup.h"
@@ -148,25 +148,18 @@ void SystemGMMPasses(benchmark::State& state) {
   setup.Setup(&sys, &gmm, &mcov, s.Layout(), options, s.range);
   Weighting weighting;
   weighting.setup = &setup;
-  const long K = sys.nCoefficients;
-  double* h = TempDoubles(PackedSize(K));
-  double* rhs = TempDoubles(K);
-  double* b = TempDoubles(K);
-  double* work = TempDoubles(3 * K);
-  double* row = TempDoubles(kPerEquation);
+  SystemEstimate estimate(sys.nCoefficients, kPerEquation);
   LINSYSSETTINGS settings;
   settings.lastPass = 1;
   settings.weighting = &weighting;
   settings.gmm = &gmm;
   for (auto _ : state) {
     TempScope pass;  // the kernels' work arrays of this run
-    std::memset(sys.sigmaHat, 0, sizeof(double) * size_t(PackedSize(kEquations)));
-    for (long e = 0; e < kEquations; ++e) sys.sigmaHat[PackedIndex(e, e)] = 1;
     setup.weightsFormed = false;
-    LinearSystemEstimate(&sys, settings, s.range, h, rhs, b, work, row);
-    benchmark::DoNotOptimize(b);
+    estimate.Run(sys, settings, s.range);
+    benchmark::DoNotOptimize(estimate.b);
   }
-  state.counters["b1"] = benchmark::Counter(b[1]);
+  state.counters["b1"] = benchmark::Counter(estimate.b[1]);
 }
 
 BENCHMARK(SystemGMMSetup)->Unit(benchmark::kMillisecond);
