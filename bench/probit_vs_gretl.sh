@@ -7,8 +7,7 @@
 set -e
 cd "$(dirname "$0")/.."
 . bench/support/zotapro_timing.sh
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF >/dev/null
-cmake --build build-rel --target zotapro -j3 >/dev/null
+zota_build_release
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -4,9 +4,7 @@
 # caller's arguments. The caller sets RUNS, ZOTA_FIT (the PREGRESS instruction and its card, as
 # a printf format), ZOTA_LABEL, PLM_ARGS (the arguments after "data = d") and PLM_LABEL.
 . bench/support/zotapro_timing.sh
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF \
-  -DZOTA_BENCH=OFF >/dev/null
-cmake --build build-rel --target zotapro -j3 >/dev/null
+zota_build_release -DZOTA_BENCH=OFF
 ZOTAPRO=$PWD/build-rel/bin/zotapro
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,6 +1,13 @@
-# Wall-clock timing shared by the side-by-side scripts (sourced, POSIX sh). A zota figure is
-# the median run of a program with the fit less the median run of the same program without it,
-# so data generation and start-up cancel out.
+# What the side-by-side scripts share (sourced from the repository root, POSIX sh): the Release
+# build of zotapro and wall-clock timing. A zota figure is the median run of a program with the
+# fit less the median run of the same program without it, so data generation and start-up
+# cancel out.
+
+# Builds zotapro in Release in build-rel; extra arguments go to the configure step.
+zota_build_release() {
+  cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF "$@" >/dev/null
+  cmake --build build-rel --target zotapro -j3 >/dev/null
+}
 
 zota_ms() { echo $(($(date +%s%N) / 1000000)); }
 
