@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/support/bench_runner.h"
+#include "bench/support/bench_uniform.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/cross_products.h"
 
@@ -26,11 +27,7 @@ struct Design {
   EXTRACTFUNC x;
   RANGEINFO range;
   Design() : series(kColumns - 1, std::vector<double>(kRows + 1)), y(kRows + 1) {
-    uint64_t state = 12345;
-    auto uniform = [&] {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      return double(state >> 11) / 9007199254740992.0;
-    };
+    BenchUniform uniform;
     data.push_back(nullptr);  // the constant
     for (auto& s : series) {
       for (long t = 1; t <= kRows; ++t) s[size_t(t)] = uniform();

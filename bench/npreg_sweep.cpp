@@ -9,6 +9,7 @@
 
 #include "base/memory.h"
 #include "bench/support/bench_runner.h"
+#include "bench/support/bench_uniform.h"
 #include "estimators/least_squares/kernel_regression.h"
 #include "estimators/least_squares/multi_target_sweep.h"
 
@@ -26,11 +27,7 @@ struct Design {
   std::vector<double> group;
   RANGEINFO range;
   Design() : series(kTargets + kRegressors - 1, std::vector<double>(kRows + 1)), group(kRows + 1) {
-    uint64_t state = 12345;
-    auto uniform = [&] {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      return double(state >> 11) / 9007199254740992.0;
-    };
+    BenchUniform uniform;
     for (auto& s : series)
       for (long t = 1; t <= kRows; ++t) s[size_t(t)] = uniform();
     for (long i = 0; i < kTargets; ++i) data.push_back(series[size_t(i)].data());

@@ -6,8 +6,8 @@
 # of the tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF >/dev/null
-cmake --build build-rel --target zotapro -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build_release
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -26,16 +26,8 @@ set y = (0.1+0.1*(x1+x2+x3+x4+x5)-0.1*(x6+x7+x8+x9)+%ran(1.0))>0'
 printf '%s\n' "$data" > "$work/data.zpf"
 printf '%s\nprb(noprint) y\n# constant x1 x2 x3 x4 x5 x6 x7 x8 x9\ndisplay %%iters %%converged\n' \
   "$data" > "$work/fit.zpf"
-ms() { echo $(($(date +%s%N) / 1000000)); }
-run() {  # the median of three wall-clock runs, in ms
-  for k in 1 2 3; do
-    start=$(ms)
-    (cd "$work" && "$OLDPWD/build-rel/bin/zotapro" RUN "$1" >/dev/null 2>&1)
-    echo $(( $(ms) - start ))
-  done | sort -n | sed -n 2p
-}
-base=$(run data.zpf)
-full=$(run fit.zpf)
+base=$(zota_median_ms "$PWD/build-rel/bin/zotapro" "$work" data.zpf 3)
+full=$(zota_median_ms "$PWD/build-rel/bin/zotapro" "$work" fit.zpf 3)
 echo "zota PRB (median of 3): $((full - base)) ms"
 grep -A1 "display %iters" "$work/fit.lst" | tail -1 | awk '{ print "  iterations " $1 ", converged " $2 }'
 

@@ -11,6 +11,7 @@
 
 #include "base/memory.h"
 #include "bench/support/bench_runner.h"
+#include "bench/support/bench_uniform.h"
 #include "estimators/least_squares/ar1_errors.h"
 #include "estimators/least_squares/recursive_fit.h"
 #include "estimators/quantile/quantile_regression.h"
@@ -29,11 +30,7 @@ struct Design {
   EXTRACTFUNC x;
   RANGEINFO range;
   Design() : series(kColumns - 1, std::vector<double>(kRows + 1)), y(kRows + 1) {
-    uint64_t state = 12345;
-    auto uniform = [&] {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      return double(state >> 11) / 9007199254740992.0;
-    };
+    BenchUniform uniform;
     data.push_back(nullptr);  // the constant
     for (auto& s : series) {
       for (long t = 1; t <= kRows; ++t) s[size_t(t)] = uniform();

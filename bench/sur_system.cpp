@@ -6,11 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "base/memory.h"
 #include "bench/support/bench_runner.h"
+#include "bench/support/bench_uniform.h"
+#include "bench/support/system_estimate.h"
 #include "estimators/systems/linear_system_loop.h"
 #include "estimators/systems/sur_system.h"
 #include "estimators/work_arrays.h"
@@ -39,11 +40,7 @@ struct System {
         zeros(kRows + 1),
         coefficients(kEquations * kPerEquation),
         equations(kEquations) {
-    uint64_t state = 12345;
-    auto uniform = [&] {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      return double(state >> 11) / 9007199254740992.0;
-    };
+    BenchUniform uniform;
     for (auto& s : x)
       for (long t = 1; t <= kRows; ++t) s[size_t(t)] = uniform();
     // Variables: the dependents 0..4, the constant 5, the regressors 6..13.
@@ -139,24 +136,17 @@ void SystemPasses(benchmark::State& state) {
   SURINFO sys;
   s.Setup(sys);
   s.CrossProducts(sys);
-  const long K = sys.nCoefficients;
-  double* h = TempDoubles(PackedSize(K));
-  double* rhs = TempDoubles(K);
-  double* b = TempDoubles(K);
-  double* work = TempDoubles(3 * K);
-  double* row = TempDoubles(kPerEquation);
+  SystemEstimate estimate(sys.nCoefficients, kPerEquation);
   LINSYSSETTINGS settings;
   settings.lastPass = long(state.range(0));
   settings.cvcrit = 0;
   LINSYSRESULT result;
   for (auto _ : state) {
-    std::memset(sys.sigmaHat, 0, sizeof(double) * size_t(PackedSize(kEquations)));
-    for (long e = 0; e < kEquations; ++e) sys.sigmaHat[PackedIndex(e, e)] = 1;
-    result = LinearSystemEstimate(&sys, settings, s.range, h, rhs, b, work, row);
-    benchmark::DoNotOptimize(b);
+    result = estimate.Run(sys, settings, s.range);
+    benchmark::DoNotOptimize(estimate.b);
   }
   state.counters["passes"] = benchmark::Counter(double(result.passes));
-  state.counters["b1"] = benchmark::Counter(b[1]);
+  state.counters["b1"] = benchmark::Counter(estimate.b[1]);
 }
 
 BENCHMARK(SystemCrossProducts)->Unit(benchmark::kMillisecond);

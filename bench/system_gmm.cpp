@@ -6,11 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "base/memory.h"
 #include "bench/support/bench_runner.h"
+#include "bench/support/bench_uniform.h"
+#include "bench/support/system_estimate.h"
 #include "estimators/systems/linear_system_loop.h"
 #include "estimators/systems/sur_system.h"
 #include "estimators/systems/system_gmm_setup.h"
@@ -36,11 +37,7 @@ struct System {
   RANGEINFO range;
   System() : residuals(kEquations, std::vector<double>(kRows + 1)), coefficients(kEquations * kPerEquation),
              equations(kEquations) {
-    uint64_t state = 12345;
-    auto uniform = [&] {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      return double(state >> 11) / 9007199254740992.0;
-    };
+    BenchUniform uniform;
     data.assign(kEquations + kExogenous, std::vector<double>(kRows + 1));
     for (long v = 0; v < kExogenous; ++v)
       for (long t = 1; t <= kRows; ++t) data[size_t(kEquations + v)][size_t(t)] = uniform();
@@ -151,25 +148,18 @@ void SystemGMMPasses(benchmark::State& state) {
   setup.Setup(&sys, &gmm, &mcov, s.Layout(), options, s.range);
   Weighting weighting;
   weighting.setup = &setup;
-  const long K = sys.nCoefficients;
-  double* h = TempDoubles(PackedSize(K));
-  double* rhs = TempDoubles(K);
-  double* b = TempDoubles(K);
-  double* work = TempDoubles(3 * K);
-  double* row = TempDoubles(kPerEquation);
+  SystemEstimate estimate(sys.nCoefficients, kPerEquation);
   LINSYSSETTINGS settings;
   settings.lastPass = 1;
   settings.weighting = &weighting;
   settings.gmm = &gmm;
   for (auto _ : state) {
     TempScope pass;  // the kernels' work arrays of this run
-    std::memset(sys.sigmaHat, 0, sizeof(double) * size_t(PackedSize(kEquations)));
-    for (long e = 0; e < kEquations; ++e) sys.sigmaHat[PackedIndex(e, e)] = 1;
     setup.weightsFormed = false;
-    LinearSystemEstimate(&sys, settings, s.range, h, rhs, b, work, row);
-    benchmark::DoNotOptimize(b);
+    estimate.Run(sys, settings, s.range);
+    benchmark::DoNotOptimize(estimate.b);
   }
-  state.counters["b1"] = benchmark::Counter(b[1]);
+  state.counters["b1"] = benchmark::Counter(estimate.b[1]);
 }
 
 BENCHMARK(SystemGMMSetup)->Unit(benchmark::kMillisecond);

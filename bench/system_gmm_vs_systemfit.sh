@@ -6,8 +6,8 @@
 # first. Needs R with systemfit; not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF >/dev/null
-cmake --build build-rel --target zotapro -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build_release
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -30,16 +30,8 @@ equation e3 y3
 # constant z4 z5'
 printf '%s\n' "$data" > "$work/data.zpf"
 printf '%s\nsur(ins,noprint,nosigma) 3\n# e1\n# e2\n# e3\ndisplay %%beta(2)\n' "$data" > "$work/fit.zpf"
-ms() { echo $(($(date +%s%N) / 1000000)); }
-run() {  # the median of three wall-clock runs, in ms
-  for k in 1 2 3; do
-    start=$(ms)
-    (cd "$work" && "$OLDPWD/build-rel/bin/zotapro" RUN "$1" >/dev/null 2>&1)
-    echo $(( $(ms) - start ))
-  done | sort -n | sed -n 2p
-}
-base=$(run data.zpf)
-full=$(run fit.zpf)
+base=$(zota_median_ms "$PWD/build-rel/bin/zotapro" "$work" data.zpf 3)
+full=$(zota_median_ms "$PWD/build-rel/bin/zotapro" "$work" fit.zpf 3)
 echo "zota SUR(INS) (median of 3): $((full - base)) ms"
 grep -A1 "display %beta" "$work/fit.lst" | tail -1 | awk '{ print "  coefficient of y2 " $1 }'
 

@@ -13,6 +13,7 @@
 
 #include "language/workspace/matrix.h"
 #include "reports/regression_info.h"
+#include "../csv_series_support.h"
 #include "../program_test_support.h"
 
 namespace zota::test {
@@ -25,7 +26,7 @@ inline std::map<std::string, double> ChoiceReferences() {
   return refs;
 }
 
-class ChoiceTest : public ProgramTest {
+class ChoiceTest : public SeriesProgramTest {
  protected:
   static void SetUpTestSuite() {
     ProgramTest::SetUpTestSuite();
@@ -58,29 +59,10 @@ class ChoiceTest : public ProgramTest {
   // A data set of data/ as series named by its header, over entries 1..rows, in a fresh
   // workspace.
   void Load(const char* file) {
-    std::ifstream in(std::string(ZOTA_SOURCE_DIR "/tests/instructions/limited/data/") + file);
-    std::string line;
-    std::getline(in, line);
-    std::vector<std::string> names;
-    std::stringstream head(line);
-    for (std::string w; std::getline(head, w, ',');) names.push_back(w.substr(1, w.size() - 2));
-    std::vector<std::vector<double>> cols(names.size());
-    while (std::getline(in, line)) {
-      std::stringstream row(line);
-      size_t c = 0;
-      for (std::string w; std::getline(row, w, ',') && c < cols.size(); ++c)
-        cols[c].push_back(w == "NA" ? missing : std::stod(w));
-    }
-    ASSERT_FALSE(cols.empty());
-    Reinitialize(TRUE);
-    std::string program = "ALLOCATE 0 " + std::to_string(cols[0].size()) + "\n";
-    for (const std::string& n : names) program += "SET " + n + " = 0\n";
-    Run(program.c_str());
-    for (size_t c = 0; c < names.size(); ++c) {
-      double* d = Data(names[c].c_str());
-      ASSERT_NE(d, nullptr) << names[c];
-      for (size_t t = 0; t < cols[c].size(); ++t) d[t + 1] = cols[c][t];
-    }
+    CsvColumns csv =
+        ReadCsvColumns(std::string(ZOTA_SOURCE_DIR "/tests/instructions/limited/data/") + file);
+    ASSERT_FALSE(csv.cols.empty());
+    MakeSeries(csv);
   }
   void ExpectNear(const std::vector<double>& v, const std::string& name, double tolerance,
                   const std::string& what) {

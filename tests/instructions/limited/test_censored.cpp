@@ -12,6 +12,7 @@
 
 #include "language/workspace/matrix.h"
 #include "reports/regression_info.h"
+#include "../csv_series_support.h"
 #include "../program_test_support.h"
 
 namespace zota::test {
@@ -28,7 +29,7 @@ std::map<std::string, double> References() {
 double Phi(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
 double phi(double z) { return std::exp(-0.5 * z * z) / std::sqrt(2 * M_PI); }
 
-class CensoredTest : public ProgramTest {
+class CensoredTest : public SeriesProgramTest {
  protected:
   int64_t ErrorOf(const char* program) {
     Run(program);
@@ -36,29 +37,9 @@ class CensoredTest : public ProgramTest {
   }
   // The affairs data as series AFFAIRS, AGE, YEARS, RELIG, OCCUP, RATING over 1..601.
   void LoadAffairs() {
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/limited/data/affairs.csv");
-    std::string line;
-    std::getline(in, line);
-    std::vector<std::string> names;
-    std::stringstream head(line);
-    for (std::string w; std::getline(head, w, ',');) names.push_back(w.substr(1, w.size() - 2));
-    std::vector<std::vector<double>> cols(names.size());
-    while (std::getline(in, line)) {
-      std::stringstream row(line);
-      size_t c = 0;
-      for (std::string w; std::getline(row, w, ',') && c < cols.size(); ++c)
-        cols[c].push_back(std::stod(w));
-    }
-    ASSERT_EQ(cols[0].size(), 601u);
-    Reinitialize(TRUE);
-    std::string program = "ALLOCATE 0 601\n";
-    for (const std::string& n : names) program += "SET " + n + " = 0\n";
-    Run(program.c_str());
-    for (size_t c = 0; c < names.size(); ++c) {
-      double* d = Data(names[c].c_str());
-      ASSERT_NE(d, nullptr);
-      for (size_t t = 0; t < cols[c].size(); ++t) d[t + 1] = cols[c][t];
-    }
+    CsvColumns csv = ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/limited/data/affairs.csv");
+    ASSERT_EQ(csv.Rows(), 601u);
+    MakeSeries(csv);
   }
   void ExpectNear(const std::vector<double>& v, size_t count, const std::string& name,
                   double tolerance, const char* what) {

@@ -12,28 +12,17 @@
 
 #include "language/workspace/matrix.h"
 #include "reports/regression_info.h"
+#include "../csv_series_support.h"
 #include "../program_test_support.h"
 
 namespace zota::test {
 namespace {
 
-class LinregTest : public ProgramTest {
+class LinregTest : public SeriesProgramTest {
  protected:
   int64_t Integer(const char* name) {
     void* v = Global(name);
     return v != nullptr ? *static_cast<int64_t*>(v) : -1;
-  }
-  // Makes series with the given names over 1..n and fills them.
-  void MakeSeries(const std::vector<std::string>& names, const std::vector<std::vector<double>>& cols) {
-    Reinitialize(TRUE);  // a fresh workspace: the default length is the new one
-    std::string program = "ALLOCATE 0 " + std::to_string(cols[0].size()) + "\n";
-    for (const std::string& n : names) program += "SET " + n + " = 0\n";
-    Run(program.c_str());
-    for (size_t c = 0; c < names.size(); ++c) {
-      double* d = Data(names[c].c_str());
-      ASSERT_NE(d, nullptr) << names[c];
-      for (size_t t = 0; t < cols[c].size(); ++t) d[t + 1] = cols[c][t];
-    }
   }
 };
 
@@ -299,30 +288,13 @@ std::map<std::string, double> References() {
   return refs;
 }
 
-void ReadCsv(const std::string& file, std::vector<std::string>* names,
-             std::vector<std::vector<double>>* cols) {
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/data/" + file);
-  std::string line;
-  std::getline(in, line);
-  std::stringstream head(line);
-  for (std::string w; std::getline(head, w, ',');) names->push_back(w.substr(1, w.size() - 2));
-  cols->assign(names->size(), {});
-  while (std::getline(in, line)) {
-    std::stringstream row(line);
-    size_t c = 0;
-    for (std::string w; std::getline(row, w, ',') && c < cols->size(); ++c)
-      (*cols)[c].push_back(std::stod(w));
-  }
-}
-
 class LinregReferenceTest : public LinregTest {
  protected:
   void Load(const char* file) {
-    std::vector<std::string> names;
-    std::vector<std::vector<double>> cols;
-    ReadCsv(file, &names, &cols);
-    ASSERT_FALSE(cols.empty());
-    MakeSeries(names, cols);
+    CsvColumns csv =
+        ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/regression/data/" + std::string(file));
+    ASSERT_FALSE(csv.cols.empty());
+    MakeSeries(csv);
   }
   // The vector's elements against name1, name2, ... to a relative 1e-8.
   void ExpectNear(const std::vector<double>& v, const std::string& name, const std::string& what) {

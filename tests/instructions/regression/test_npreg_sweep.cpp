@@ -11,26 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "../csv_series_support.h"
 #include "../program_test_support.h"
 
 namespace zota::test {
 namespace {
 
-class NPSweepTest : public ProgramTest {
+class NPSweepTest : public SeriesProgramTest {
  protected:
-  // Series over 1..n with the given values; n is the longest column.
-  void MakeSeries(const std::vector<std::string>& names,
-                  const std::vector<std::vector<double>>& cols) {
-    Reinitialize(TRUE);
-    std::string program = "ALLOCATE 0 " + std::to_string(cols[0].size()) + "\n";
-    for (const std::string& n : names) program += "SET " + n + " = 0\n";
-    Run(program.c_str());
-    for (size_t c = 0; c < names.size(); ++c) {
-      double* d = Data(names[c].c_str());
-      ASSERT_NE(d, nullptr) << names[c];
-      for (size_t t = 0; t < cols[c].size(); ++t) d[t + 1] = cols[c][t];
-    }
-  }
   void LoadGrunfeld() {
     std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/data/grunfeld.csv");
     std::string line;

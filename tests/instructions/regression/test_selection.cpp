@@ -12,6 +12,7 @@
 
 #include "language/workspace/matrix.h"
 #include "reports/regression_info.h"
+#include "../csv_series_support.h"
 #include "../program_test_support.h"
 
 namespace zota::test {
@@ -21,29 +22,11 @@ class SelectionTest : public ProgramTest {
  protected:
   // The columns of data/mroz.csv as series over 1..n.
   void LoadMroz() {
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/data/mroz.csv");
-    std::string line;
-    std::getline(in, line);
-    std::vector<std::string> names;
-    std::stringstream head(line);
-    for (std::string w; std::getline(head, w, ',');) names.push_back(w.substr(1, w.size() - 2));
-    std::vector<std::vector<double>> cols(names.size());
-    while (std::getline(in, line)) {
-      std::stringstream row(line);
-      size_t c = 0;
-      for (std::string w; std::getline(row, w, ',') && c < cols.size(); ++c)
-        cols[c].push_back(std::stod(w));
-    }
-    ASSERT_FALSE(cols.empty());
-    n_ = long(cols[0].size());
-    std::string program = "ALLOCATE 0 " + std::to_string(n_) + "\n";
-    for (const std::string& name : names) program += "SET " + name + " = 0\n";
-    Run(program.c_str());
-    for (size_t c = 0; c < names.size(); ++c) {
-      double* d = Data(names[c].c_str());
-      ASSERT_NE(d, nullptr) << names[c];
-      for (size_t t = 0; t < cols[c].size(); ++t) d[t + 1] = cols[c][t];
-    }
+    CsvColumns csv = ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/regression/data/mroz.csv");
+    ASSERT_FALSE(csv.cols.empty());
+    n_ = long(csv.Rows());
+    Run(AllocateColumns(csv).c_str());
+    CopyColumns(csv);
   }
   double Ref(const std::string& name) { return refs_.at(name); }
   static std::map<std::string, double> References() {

@@ -12,7 +12,7 @@
 
 #include "language/workspace/matrix.h"
 #include "reports/regression_info.h"
-#include "../program_test_support.h"
+#include "system_test_support.h"
 
 namespace zota::test {
 namespace {
@@ -20,51 +20,18 @@ namespace {
 const char* const kEquations =
     "EQUATION EGE IGE\n# CONSTANT VGE KGE\nEQUATION EWE IWE\n# CONSTANT VWE KWE\n";
 
-class SurTest : public ProgramTest {
+class SurTest : public SystemProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    ProgramTest::SetUpTestSuite();
-    errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
-  }
-  static void TearDownTestSuite() {
-    errorOpenFile(nullptr);
-    ProgramTest::TearDownTestSuite();
-  }
   void SetUp() override {
     ProgramTest::SetUp();
     if (IsSkipped()) return;
-    std::ifstream refs(ZOTA_SOURCE_DIR "/tests/instructions/systems/sur_reference.txt");
-    std::string name;
-    for (double v; refs >> name >> v;) refs_[name] = v;
+    LoadReferences(ZOTA_SOURCE_DIR "/tests/instructions/systems/sur_reference.txt");
     // The data as series named by the header, entries 1..20.
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/systems/data/grunfeld2.csv");
-    std::string line;
-    std::getline(in, line);
-    std::vector<std::string> names;
-    std::stringstream head(line);
-    for (std::string w; std::getline(head, w, ',');) names.push_back(w.substr(1, w.size() - 2));
-    std::vector<std::vector<double>> cols(names.size());
-    while (std::getline(in, line)) {
-      std::stringstream row(line);
-      size_t c = 0;
-      for (std::string w; std::getline(row, w, ',') && c < cols.size(); ++c) cols[c].push_back(std::stod(w));
-    }
-    std::string program = "ALLOCATE 0 20\n";
-    for (const std::string& n : names) program += "SET " + n + " = 0\n";
-    Run((program + kEquations).c_str());
-    for (size_t c = 0; c < names.size(); ++c) {
-      double* d = Data(names[c].c_str());
-      ASSERT_NE(d, nullptr) << names[c];
-      for (size_t t = 0; t < cols[c].size(); ++t) d[t + 1] = cols[c][t];
-    }
+    LoadSeries(ZOTA_SOURCE_DIR "/tests/instructions/systems/data/grunfeld2.csv", 20, kEquations);
   }
   int64_t Integer(const char* name) {
     void* v = Global(name);
     return v != nullptr ? *static_cast<int64_t*>(v) : -1;
-  }
-  int64_t ErrorOf(const std::string& program) {
-    Run(program.c_str());
-    return ErrorCode;
   }
   void ExpectNear(const std::vector<double>& v, const std::string& name, double tolerance) {
     ASSERT_FALSE(v.empty()) << name;
@@ -73,14 +40,6 @@ class SurTest : public ProgramTest {
       EXPECT_NEAR(v[i], ref, tolerance * std::fabs(ref)) << name << i + 1;
     }
   }
-  // A SYMMETRIC array's packed elements.
-  std::vector<double> Packed(const char* name) {
-    auto* m = static_cast<MATRIX*>(Global(name));
-    if (m == nullptr || m->data == nullptr) return {};
-    const auto* d = static_cast<const double*>(m->data);
-    return std::vector<double>(d, d + m->count);
-  }
-  std::map<std::string, double> refs_;
 };
 
 // The default run is two-step feasible GLS: systemfit's SUR with the divisor T.

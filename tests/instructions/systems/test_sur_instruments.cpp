@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "language/workspace/matrix.h"
-#include "../program_test_support.h"
+#include "system_test_support.h"
 
 namespace zota::test {
 namespace {
@@ -27,52 +27,14 @@ const char* const kThree = " 3 2 22\n# ECONS\n# EINV\n# EWAGE\n";
 const char* const kTwo = " 2 2 22\n# ECONS\n# EINV\n";
 const char* const kFive = "INSTRUMENTS CONSTANT GOVEXP TAXES GOVWAGE TREND\n";
 
-class SurInstrumentsTest : public ProgramTest {
+class SurInstrumentsTest : public SystemProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    ProgramTest::SetUpTestSuite();
-    errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
-  }
-  static void TearDownTestSuite() {
-    errorOpenFile(nullptr);
-    ProgramTest::TearDownTestSuite();
-  }
   void SetUp() override {
     ProgramTest::SetUp();
     if (IsSkipped()) return;
-    std::ifstream refs(ZOTA_SOURCE_DIR "/tests/instructions/systems/sysgmm_reference.txt");
-    std::string name;
-    for (double v; refs >> name >> v;) refs_[name] = v;
+    LoadReferences(ZOTA_SOURCE_DIR "/tests/instructions/systems/sysgmm_reference.txt");
     // Klein's data as series named by the header (upper case), 1920 at entry 1.
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/systems/data/klein.csv");
-    std::string line;
-    std::getline(in, line);
-    std::vector<std::string> names;
-    std::stringstream head(line);
-    for (std::string w; std::getline(head, w, ',');) {
-      w = w.substr(1, w.size() - 2);
-      for (char& c : w) c = char(std::toupper(static_cast<unsigned char>(c)));
-      names.push_back(w);
-    }
-    std::vector<std::vector<double>> cols(names.size());
-    while (std::getline(in, line)) {
-      std::stringstream row(line);
-      size_t c = 0;
-      for (std::string w; std::getline(row, w, ',') && c < cols.size(); ++c)
-        cols[c].push_back(w == "NA" ? missing : std::stod(w));
-    }
-    std::string program = "ALLOCATE 0 22\n";
-    for (const std::string& n : names) program += "SET " + n + " = 0\n";
-    Run((program + kKlein).c_str());
-    for (size_t c = 0; c < names.size(); ++c) {
-      double* d = Data(names[c].c_str());
-      ASSERT_NE(d, nullptr) << names[c];
-      for (size_t t = 0; t < cols[c].size(); ++t) d[t + 1] = cols[c][t];
-    }
-  }
-  int64_t ErrorOf(const std::string& program) {
-    Run(program.c_str());
-    return ErrorCode;
+    LoadSeries(ZOTA_SOURCE_DIR "/tests/instructions/systems/data/klein.csv", 22, kKlein);
   }
   void ExpectNear(const std::vector<double>& v, const std::string& name, double tolerance) {
     ASSERT_FALSE(v.empty()) << name;
@@ -82,14 +44,6 @@ class SurInstrumentsTest : public ProgramTest {
       EXPECT_NEAR(v[i], ref, tolerance * (std::fabs(ref) + 0.1)) << name << i + 1;
     }
   }
-  // A SYMMETRIC array's packed elements.
-  std::vector<double> Packed(const char* name) {
-    auto* m = static_cast<MATRIX*>(Global(name));
-    if (m == nullptr || m->data == nullptr) return {};
-    const auto* d = static_cast<const double*>(m->data);
-    return std::vector<double>(d, d + m->count);
-  }
-  std::map<std::string, double> refs_;
 };
 
 TEST_F(SurInstrumentsTest, KleinByThreeStageLeastSquaresMatchesSystemfit) {

@@ -1,0 +1,24 @@
+# What the side-by-side scripts share (sourced from the repository root, POSIX sh): the Release
+# build of zotapro and wall-clock timing. A zota figure is the median run of a program with the
+# fit less the median run of the same program without it, so data generation and start-up
+# cancel out.
+
+# Builds zotapro in Release in build-rel; extra arguments go to the configure step.
+zota_build_release() {
+  cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF "$@" >/dev/null
+  cmake --build build-rel --target zotapro -j3 >/dev/null
+}
+
+zota_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# zota_median_ms ZOTAPRO DIR FILE RUNS: median wall time in ms of "ZOTAPRO RUN FILE" run in
+# DIR, RUNS times (the listing lands in DIR; a failed run is caught by what it lists).
+zota_median_ms() {
+  k=0
+  while [ "$k" -lt "$4" ]; do
+    start=$(zota_ms)
+    (cd "$2" && "$1" RUN "$3" >/dev/null 2>&1) || true
+    echo $(( $(zota_ms) - start ))
+    k=$((k + 1))
+  done | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
+}
