@@ -304,7 +304,7 @@ void PRegressInstruction() {
   std::memcpy(p.tolerance, p.rawXX, sizeof(double) * size_t(PackedSize(k)));
 
   // The method.
-  PANELRUN run{&p, &range, effects};
+  PANELRUN run{&p, &range, effects, "", {}};
   row.run(run);
   // Counted after the method: cross-individual SUR trims every block to a common window.
   int64_t used = 0;

@@ -141,7 +141,9 @@ TEST_F(NPSweepTest, Bandwidths) {
   };
   for (const auto& c : cases) {
     const std::string out = Run(c.program);
-    if (!c.warned) EXPECT_EQ(ErrorCode, 0) << c.program;
+    if (!c.warned) {
+      EXPECT_EQ(ErrorCode, 0) << c.program;
+    }
     EXPECT_EQ(out.find("## Unassigned 1505") != std::string::npos, c.warned) << out;
     EXPECT_NEAR(Number("%EBW"), c.bandwidth, 1e-12) << c.program;
   }
@@ -256,7 +258,9 @@ TEST_F(NPSweepTest, SweepByGroups) {
     ExpectClose(Vector("%BETA"), Refs(c.beta), c.options);
     ExpectClose(Stored("%SIGMA"), Refs(c.sigma), c.options);
     ExpectClose(Stored("%XX"), Refs(c.cov), c.options);
-    if (c.logl != nullptr) EXPECT_NEAR(Number("%LOGL"), Ref(c.logl), 1e-8 * std::fabs(Ref(c.logl)));
+    if (c.logl != nullptr) {
+      EXPECT_NEAR(Number("%LOGL"), Ref(c.logl), 1e-8 * std::fabs(Ref(c.logl)));
+    }
     EXPECT_EQ(Integer("%NGROUP"), 3);
     EXPECT_EQ(Integer("%NOBS"), 55);
     EXPECT_EQ(Integer("%NREGSYSTEM"), 12);

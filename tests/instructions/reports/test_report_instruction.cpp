@@ -135,9 +135,14 @@ TEST_F(ReportRegression, PlacesCoefficientsBelowEachOther) {
                                       ")\nDISPLAY(UNIT=L) %REPORTROW %REPORTCOL\n"
                                       "REPORT(ACT=SHOW,UNIT=L)\n");
     EXPECT_EQ(listed.substr(0, listed.find('\n')), c.where) << c.options << "\n" << listed;
-    for (const char* part : c.present)
-      if (part != nullptr) EXPECT_NE(listed.find(part), std::string::npos) << c.options << part << "\n" << listed;
-    if (c.absent != nullptr) EXPECT_EQ(listed.find(c.absent), std::string::npos) << c.options << "\n" << listed;
+    for (const char* part : c.present) {
+      if (part != nullptr) {
+        EXPECT_NE(listed.find(part), std::string::npos) << c.options << part << "\n" << listed;
+      }
+    }
+    if (c.absent != nullptr) {
+      EXPECT_EQ(listed.find(c.absent), std::string::npos) << c.options << "\n" << listed;
+    }
     EXPECT_NE(listed.find("Constant"), std::string::npos) << listed;
   }
 }
