@@ -14,6 +14,7 @@
 #include "instructions/limited/censored_instructions.h"
 #include "instructions/limited/limited_support.h"
 #include "instructions/regression/regressor_list.h"
+#include "instructions/regression/residual_series.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/workspace/equation.h"
@@ -271,7 +272,6 @@ void LDVInstruction() {
   out.LogLStatistic(&r);
   REGTABLEOUTPUT table;
   table.FromRecord(r);
-  table.stdErrors = r.RowBuffer;
   out.TableInsert(&table);
   out.Show();
 
@@ -282,16 +282,7 @@ void LDVInstruction() {
   SetResultNumber("%SIGMASQ", r.SEESQ);
   SetResultNumber("%FUNCVAL", f);
 
-  if (SERIES* coefs = ParamSeries(5); coefs != nullptr && k > 0) {
-    RANGEINFO span;
-    span.start = 1;
-    span.end = k;
-    SERIES::ExtendRange(coefs, span, "Writing");
-    if (coefs->definedStart == 0 || coefs->definedStart > 1) coefs->definedStart = 1;
-    if (coefs->definedEnd < k) coefs->definedEnd = k;
-    auto* d = reinterpret_cast<double*>(coefs->data);
-    for (long i = 0; i < k; ++i) d[i + 1] = r.Coefficients[i];
-  }
+  RegressionSaveCoefficients(&r, ParamSeries(5));
 }
 
 }  // namespace zota

@@ -188,7 +188,6 @@ void PrbLgt(bool logit) {
   }
   REGTABLEOUTPUT table;
   table.FromRecord(r);
-  table.stdErrors = r.RowBuffer;
   out.TableInsert(&table);
   out.Show();
 

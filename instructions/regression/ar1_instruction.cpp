@@ -282,7 +282,6 @@ void AR1Instruction() {
   out.QStatistic(&r, info.e, shown, 1);
   REGTABLEOUTPUT table;
   table.FromRecord(r);
-  table.stdErrors = r.RowBuffer;
   if (info.panelMode == 1) table.rows = long(r.NReg);  // no single rho to show
   out.TableInsert(&table);
   out.Show();

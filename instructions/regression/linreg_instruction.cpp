@@ -243,7 +243,6 @@ void LinregInstruction() {
   out.DWStatistic(&r, residuals, range);
   REGTABLEOUTPUT table;
   table.FromRecord(r);
-  table.stdErrors = r.RowBuffer;
   out.TableInsert(&table);
   out.Show();
 

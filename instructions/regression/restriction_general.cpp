@@ -91,7 +91,6 @@ void RestrictedRegression(const TESTOPTIONS& options, long rank, long slot) {
   out.DWStatistic(&r, residuals, range);
   REGTABLEOUTPUT table;
   table.FromRecord(r);
-  table.stdErrors = r.RowBuffer;
   out.TableInsert(&table);
   out.Show();
   RegressionFinishUp(&r, OptionInteger(kRestrictOptVcv) == 1 ? TRUE : FALSE,

@@ -193,7 +193,6 @@ void RLSInstruction() {
   report.DWStatistic(&r, residuals, range);
   REGTABLEOUTPUT table;
   table.FromRecord(r);
-  table.stdErrors = r.RowBuffer;
   report.TableInsert(&table);
   report.Show();
 

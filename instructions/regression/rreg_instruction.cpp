@@ -139,7 +139,6 @@ void RRegInstruction() {
   r.SEESQ = scale;
   REGTABLEOUTPUT table;
   table.FromRecord(r);
-  table.stdErrors = r.RowBuffer;
   out.TableInsert(&table);
   out.Show();
 

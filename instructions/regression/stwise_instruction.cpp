@@ -182,7 +182,6 @@ void StwiseInstruction() {
   out.DWStatistic(&r, residuals, range);
   REGTABLEOUTPUT table;
   table.FromRecord(r);
-  table.stdErrors = r.RowBuffer;
   out.TableInsert(&table);
   out.Show();
 

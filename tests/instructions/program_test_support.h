@@ -90,6 +90,11 @@ class ProgramTest : public ::testing::Test {
     void* v = Global(name);
     return v != nullptr ? *static_cast<int64_t*>(v) : 0;
   }
+  // The error code a program ends with (0: none).
+  int64_t ErrorOf(const char* program) {
+    Run(program);
+    return ErrorCode;
+  }
   std::vector<double> Vector(const char* name) {
     auto* m = static_cast<MATRIX*>(Global(name));
     if (m == nullptr || m->data == nullptr) return {};

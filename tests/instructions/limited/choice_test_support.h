@@ -52,10 +52,6 @@ class ChoiceTest : public SeriesProgramTest {
     void* v = Global(name);
     return v != nullptr ? *static_cast<int64_t*>(v) : -1;
   }
-  int64_t ErrorOf(const char* program) {
-    Run(program);
-    return ErrorCode;
-  }
   // A data set of data/ as series named by its header, over entries 1..rows, in a fresh
   // workspace.
   void Load(const char* file) {

@@ -31,10 +31,6 @@ double phi(double z) { return std::exp(-0.5 * z * z) / std::sqrt(2 * M_PI); }
 
 class CensoredTest : public SeriesProgramTest {
  protected:
-  int64_t ErrorOf(const char* program) {
-    Run(program);
-    return ErrorCode;
-  }
   // The affairs data as series AFFAIRS, AGE, YEARS, RELIG, OCCUP, RATING over 1..601.
   void LoadAffairs() {
     CsvColumns csv = ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/limited/data/affairs.csv");

@@ -32,10 +32,6 @@ class CMomentTest : public ProgramTest {
     const auto* d = static_cast<const double*>(m->data);
     return std::vector<double>(d, d + m->rows * (m->rows + 1) / 2);
   }
-  int64_t ErrorOf(const char* program) {
-    Run(program);
-    return ErrorCode;
-  }
 };
 
 // LINREG(CMO) reproduces LINREG on the data with the same sample and weights, without

@@ -133,10 +133,6 @@ class LinregProgramTest : public LinregTest {
     Run("ALLOCATE 0 12\nSET X = T\nSET Z = SQRT(T)+SIN(T)\nSET W = COS(T)\n"
         "SET Y = 1 + 2*X + 0.5*Z + 0.3*COS(3*T)\nSET YL 2 12 = Y{1}\n");
   }
-  int64_t ErrorOf(const char* program) {
-    Run(program);
-    return ErrorCode;
-  }
 };
 
 // The outputs: residual and coefficient series, the equation and formula, the last

@@ -26,10 +26,6 @@ class VcvRatioTest : public ProgramTest {
     void* v = Global(name);
     return v != nullptr ? *static_cast<int64_t*>(v) : -1;
   }
-  int64_t ErrorOf(const char* program) {
-    Run(program);
-    return ErrorCode;
-  }
 };
 
 TEST_F(VcvRatioTest, VcvDividesByTWithAndWithoutCentring) {
