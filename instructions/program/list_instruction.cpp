@@ -60,6 +60,9 @@ const int64_t* EvaluateItems(const int64_t* items, int64_t* index) {
                                          long(values->count), &length, FALSE);
   EMemoryManager::FreePerm(ListValues);
   ListValues = static_cast<int64_t*>(EMemoryManager::AllocPerm(length > 0 ? length : 1, 8));
+  ListLength = 0;
+  // A list too long for memory (a huge TO range) is refused, leaving an empty list.
+  if (ListValues == nullptr) error(msg::kNoMemory, double(length) * 8.0);
   if (length > 0) std::memcpy(ListValues, expanded, sizeof(int64_t) * size_t(length));
   ListLength = length;
   ListIndex = index;
