@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/file_folders.h"
-#include "framework/platform/internet.h"
+#include "platform/internet.h"
 
 namespace zota {
 

@@ -6,7 +6,7 @@
 
 #include "base/memhandle.h"
 #include "base/types.h"
-#include "framework/platform/files.h"
+#include "platform/files.h"
 
 namespace zota {
 

@@ -3,7 +3,7 @@
 #include "base/filename_open.h"
 #include "base/filetype.h"
 
-#include "framework/platform/files.h"
+#include "platform/files.h"
 #include "base/ui_hooks.h"
 
 namespace zota {

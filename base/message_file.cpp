@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/messages.h"
-#include "framework/platform/resources.h"
+#include "platform/resources.h"
 
 namespace zota {
 

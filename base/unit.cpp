@@ -11,7 +11,7 @@
 #include "base/messages.h"
 #include "base/unit_manager.h"
 #include "base/thread.h"
-#include "framework/platform/internet.h"
+#include "platform/internet.h"
 
 namespace zota {
 

@@ -9,7 +9,7 @@
 #include "base/messages.h"
 #include "base/unit.h"
 #include "base/unit_manager.h"
-#include "framework/platform/resources.h"
+#include "platform/resources.h"
 #include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
 #include "functions/families.h"

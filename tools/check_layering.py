@@ -9,11 +9,10 @@ import os
 import re
 import sys
 
-# (folder prefix, floor, stage within the floor, group). Longer prefixes come first so that
-# framework/platform/ is not taken for framework/. Folders that share a floor and a stage are
-# siblings: neither includes the other.
+# (folder prefix, floor, stage within the floor, group). Folders that share a floor and a
+# stage are siblings: neither includes the other.
 FLOORS = [
-    ("framework/platform/", 1, 0, "platform"),
+    ("platform/", 1, 0, "platform"),
     ("base/", 2, 0, "base"),
     ("framework/", 3, 0, "framework"),
     ("numerics/", 3, 0, "numerics"),

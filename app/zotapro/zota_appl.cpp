@@ -18,7 +18,7 @@
 #include "base/fmt.h"
 #include "base/messages.h"
 #include "base/unit_manager.h"
-#include "framework/platform/resources.h"
+#include "platform/resources.h"
 #include "functions/function_registry.h"
 #include "instructions/data/dedit.h"
 #include "instructions/instruction_registry.h"

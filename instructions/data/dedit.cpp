@@ -14,7 +14,7 @@
 #include "base/ui_hooks.h"
 #include "base/unit_manager.h"
 #include "datafiles/reader.h"
-#include "framework/platform/files.h"
+#include "platform/files.h"
 #include "instructions/data/series_name_check.h"
 #include "language/code/interpreter_state.h"
 #include "language/frontend/source_stack.h"

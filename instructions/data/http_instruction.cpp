@@ -7,7 +7,7 @@
 #include "base/file_folders.h"
 #include "base/messages.h"
 #include "base/ui_hooks.h"
-#include "framework/platform/internet.h"
+#include "platform/internet.h"
 #include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"

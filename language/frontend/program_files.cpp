@@ -12,7 +12,7 @@
 #include "base/fmt.h"
 #include "base/messages.h"
 #include "base/unit_manager.h"
-#include "framework/platform/files.h"
+#include "platform/files.h"
 #include "language/frontend/source_stack.h"
 
 namespace zota {

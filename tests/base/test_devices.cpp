@@ -12,7 +12,7 @@
 #include "base/file_folders.h"
 #include "base/unit.h"
 #include "base/unit_manager.h"
-#include "framework/platform/internet.h"
+#include "platform/internet.h"
 #include "io_test_support.h"
 
 namespace zota {

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "base/filename_open.h"
-#include "framework/platform/files.h"
+#include "platform/files.h"
 #include "base/ui_hooks.h"
 
 namespace zota {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/messages.h"
-#include "framework/platform/resources.h"
+#include "platform/resources.h"
 #include "io_test_support.h"
 
 namespace zota {

@@ -8,7 +8,7 @@
 #include "base/unit.h"
 #include "base/unit_manager.h"
 #include "functions/test_support.h"
-#include "framework/platform/resources.h"
+#include "platform/resources.h"
 
 namespace zota::test {
 namespace {

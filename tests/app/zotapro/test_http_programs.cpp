@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data_program_support.h"
-#include "framework/platform/local_http_server.h"
+#include "platform/local_http_server.h"
 
 namespace zota {
 namespace {

@@ -1,2 +1,2 @@
 // Uses the platform layer below it: allowed.
-#include "framework/platform/files.h"
+#include "platform/files.h"

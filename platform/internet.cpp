@@ -1,5 +1,5 @@
 // Fetching a whole page with libcurl for the URL device.
-#include "framework/platform/internet.h"
+#include "platform/internet.h"
 
 #include <curl/curl.h>
 

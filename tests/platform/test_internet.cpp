@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "base/types.h"
-#include "framework/platform/internet.h"
+#include "platform/internet.h"
 #include "local_http_server.h"
 
 namespace zota {

@@ -1,6 +1,6 @@
 // Path building and file opening. Paths that do not fit the system's 512-byte buffers are
 // refused rather than cut, since a cut path can name a different file.
-#include "framework/platform/files.h"
+#include "platform/files.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/types.h"
-#include "framework/platform/files.h"
+#include "platform/files.h"
 
 namespace zota {
 namespace {

@@ -1,5 +1,5 @@
 // Locating the program's resources relative to the executable.
-#include "framework/platform/resources.h"
+#include "platform/resources.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
