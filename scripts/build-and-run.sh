@@ -4,6 +4,10 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+# A fresh clone in another folder still hits the cache: paths are taken relative to here.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF
 cmake --build build --target zotapro
 for program in sample loops; do
