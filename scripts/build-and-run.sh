@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs what is missing, builds in Release and runs the sample programs in batch mode,
+# Installs what is missing, builds in Release and runs the example programs in batch mode,
 # printing their listings.
 set -e
 cd "$(dirname "$0")/.."
@@ -10,8 +10,9 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF
 cmake --build build --target zotapro
-for program in sample loops; do
-  cp examples/$program.zpf build/$program.zpf
-  ./build/bin/zotapro RUN build/$program.zpf
-  cat build/$program.lst
+# Each program runs from a copy of examples/, so its listing and what it writes stay in build/.
+rm -rf build/examples
+cp -r examples build/examples
+for program in sample loops longley macro panel; do
+  (cd build/examples && ../bin/zotapro RUN $program.zpf && cat $program.lst)
 done
