@@ -11,6 +11,7 @@
 #include "base/dateinfo.h"
 #include "base/fmt.h"
 #include "base/memory.h"
+#include "base/messages.h"
 #include "numerics/distributions/gamma.h"
 #include "numerics/distributions/test_statistics.h"
 #include "numerics/timeseries/autocorr.h"
@@ -36,12 +37,14 @@ double ChiSqrSignificance(double x, double df) {
   return chisqr(x, df);
 }
 
-// sqrt(weight)/sqrt(spread) of an entry: the scaling of a weighted regression.
-double EntryScale(const RANGEINFO& range, int64_t t) {
-  double s = 1;
-  if (range.weights != nullptr) s *= std::sqrt(range.weights[t]);
-  if (range.spread != nullptr) s /= std::sqrt(range.spread[t]);
-  return s;
+// weight/spread of an entry: what its squared residual counts for in a weighted regression.
+// Every sum of the statistics block carries this one weight, the linear sums as well as the
+// squares, so that the mean is the weighted mean and the total sum of squares is the
+// weighted sum of squared deviations from it.
+double EntryWeight(const RANGEINFO& range, int64_t t) {
+  double w = range.weights != nullptr ? range.weights[t] : 1;
+  if (range.spread != nullptr) w /= range.spread[t];
+  return w;
 }
 
 void SetDegrees(REGRESSIONINFO* r) {
@@ -134,16 +137,18 @@ void REGOUT::ComputeSums(REGRESSIONINFO* r, const double* residuals, const doubl
   double rss = 0, sumY = 0, sumYY = 0, sumE = 0, weights = 0;
   for (int64_t t = range.start; t <= range.end; ++t) {
     if (!range.InSample(t) || IsMissing(residuals[t])) continue;
-    const double s = EntryScale(range, t);
-    const double e = residuals[t] * s;
-    const double y = dependent[t] * s;
+    const double w = EntryWeight(range, t);
+    const double e = residuals[t];
+    const double y = dependent[t];
     ++n;
-    rss += e * e;
-    sumY += y;
-    sumYY += y * y;
-    sumE += e;
-    weights += range.weights != nullptr ? range.weights[t] : 1;
+    rss += w * e * e;
+    sumY += w * y;
+    sumYY += w * y * y;
+    sumE += w * e;
+    weights += w;
   }
+  // Not one entry has a fitted value: every statistic below would describe nothing.
+  if (n == 0) error(msg::kNoUsableEntries);
   r->NObs = n;
   r->RSS = rss;
   r->SumDependent = sumY;
@@ -161,7 +166,7 @@ void REGOUT::ObsStatistics(REGRESSIONINFO* r, const RANGEINFO& range, LOGICAL re
     for (int64_t t = range.start; t <= range.end; ++t) {
       if (!range.InSample(t)) continue;
       ++n;
-      weights += range.weights != nullptr ? range.weights[t] : 1;
+      weights += EntryWeight(range, t);
     }
     r->NObs = n;
     r->SumWeights = weights;
@@ -185,13 +190,19 @@ void REGOUT::FitStatistics(REGRESSIONINFO* r) {
   r->SEESQ = r->NDF > 0 ? r->RSS / double(r->NDF) : missing;
   if (r->VarianceTreatment != 1) r->SIGMASQ = r->NObs > 0 ? r->RSS / n : missing;
   double rsq = missing, rbar = missing, ursq = missing, fstat = missing, fsignif = missing;
+  // A column dropped as collinear is not a restriction the F tests: the numerator counts
+  // the coefficients estimated, less the constant.
+  const int64_t fDegrees = (r->Rank > 0 && r->Rank < r->NReg ? r->Rank : r->NReg) - 1;
   if (r->LeastSquares) {
     rsq = tss > 0 ? 1 - r->RSS / tss : missing;
     rbar = !IsMissing(rsq) && r->NDF > 0 ? 1 - (1 - rsq) * (n - 1) / double(r->NDF) : missing;
     ursq = r->SumSqDependent > 0 ? 1 - r->RSS / r->SumSqDependent : missing;
-    if (r->NReg > 1 && r->NDF > 0 && !IsMissing(rsq) && rsq < 1) {
-      fstat = (rsq / double(r->NReg - 1)) / ((1 - rsq) / double(r->NDF));
-      fsignif = ftest(fstat, double(r->NReg - 1), double(r->NDF));
+    // From the sums of squares themselves: on a near-perfect fit 1 - R^2 rounds to 0
+    // while RSS is still a usable number.
+    if (fDegrees > 0 && r->NDF > 0 && !IsMissing(rsq) && r->RSS > 0) {
+      fstat = ((tss - r->RSS) / double(fDegrees)) / (r->RSS / double(r->NDF));
+      if (!std::isfinite(fstat)) fstat = missing;
+      fsignif = ftest(fstat, double(fDegrees), double(r->NDF));
     }
     if (IsMissing(r->LogL) && r->NObs > 0 && r->RSS > 0) {
       r->LogL = -0.5 * n * (1 + kLogTwoPi + std::log(r->RSS / n)) + r->LogJacobian;
@@ -218,9 +229,9 @@ void REGOUT::FitStatistics(REGRESSIONINFO* r) {
   InsertStat("Standard Error of Zezorote",
              IsMissing(r->SEESQ) || r->SEESQ < 0 ? missing : std::sqrt(r->SEESQ), 0);
   InsertStat("Sum of Squared Residuals", r->RSS, 0);
-  if (r->LeastSquares && r->NReg > 1 && r->NDF > 0) {
+  if (r->LeastSquares && fDegrees > 0 && r->NDF > 0) {
     char label[64];
-    std::snprintf(label, sizeof label, "Regression F(%ld,%ld)", long(r->NReg - 1), long(r->NDF));
+    std::snprintf(label, sizeof label, "Regression F(%ld,%ld)", long(fDegrees), long(r->NDF));
     InsertStat(label, fstat, 0);
     InsertStat("Significance Level of F", fsignif, 1);
   }

@@ -5,11 +5,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/fmt.h"
 #include "estimators/work_arrays.h"
 
 namespace zota {
+
+namespace {
+
+// Passes that contract by rho leave at most change * rho / (1 - rho) of the way to go after
+// a pass that moved `change`; rho is read from the last two passes. A first pass, or one that
+// did not contract, bounds nothing: a change at the rounding level then counts as taken a
+// millionth of the way, which is as far as the bound is trusted.
+double RemainingDistance(double change, double previous) {
+  constexpr double kSlowest = 1 - 1e-6;
+  if (change == 0) return 0;
+  if (!(previous > 0)) return std::numeric_limits<double>::infinity();
+  const double rho = std::min(change / previous, kSlowest);
+  return change * rho / (1 - rho);
+}
+
+}  // namespace
 
 bool ccd_common(LASSOPARAMS* p) {
   const long K = p->nCoefficients;
@@ -34,8 +51,9 @@ bool ccd_common(LASSOPARAMS* p) {
 
   const long limit = std::max(1, p->maxIterations);
   long passes = 0;
-  double change = 0;
+  double change = 0, previous = 0, remaining = 0;
   while (K > 0 && passes < limit) {
+    previous = change;
     change = 0;
     for (long f = 0; f < K; ++f) {
       const double h = xx[PackedIndex(f, f)];
@@ -56,11 +74,13 @@ bool ccd_common(LASSOPARAMS* p) {
       change = std::max(change, std::fabs(d));
     }
     ++passes;
-    if (change <= p->tolerance) break;
+    remaining = RemainingDistance(change, passes > 1 ? previous : 0);
+    if (remaining <= p->tolerance) break;
   }
   if (p->trace) fmtOutput("ccd ran for %d iterations, delta: %g\n", int(passes), change);
   p->iterations = int32_t(passes);
   p->delta = change;
+  p->remaining = remaining;
   p->partial = partial;
   return true;
 }

@@ -21,6 +21,7 @@ struct LASSOPARAMS {
   int32_t maxIterations = 1000;
   int32_t iterations = 0;      // out: passes made
   double delta = 0;            // out: largest change in the last pass
+  double remaining = 0;        // out: the distance to the solution the last passes imply
   double tolerance = 1e-7;     // convergence threshold and the smallest usable diagonal
   int32_t trace = 0;
   double* penaltyWeights = nullptr;  // K, or null: ones from the temporary pool
@@ -31,7 +32,9 @@ struct LASSOPARAMS {
 constexpr int32_t kPenaltyL1 = 1;
 constexpr int32_t kPenaltyL2 = 2;
 
-// Returns true; results in the record.
+// Passes stop when the distance left to the solution, as the contraction of the last two
+// passes bounds it, is within the tolerance (a pass's own change understates it when the
+// passes contract slowly), or at the pass limit. Returns true; results in the record.
 bool ccd_common(LASSOPARAMS* p);
 
 }  // namespace zota

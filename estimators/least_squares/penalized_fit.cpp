@@ -2,6 +2,8 @@
 // this file poses the problem and undoes the scaling and centring around it.
 #include "estimators/least_squares/penalized_fit.h"
 
+#include <cmath>
+
 #include "estimators/least_squares/lasso.h"
 #include "estimators/work_arrays.h"
 
@@ -28,6 +30,8 @@ void PenalizedFit(PENALIZEDFIT* f) {
   ccd_common(&p);
   f->cycles = p.iterations;
   f->lastChange = p.delta;
+  // A single pass bounds nothing; its change is the only measure it has.
+  f->remaining = std::isfinite(p.remaining) ? p.remaining : p.delta;
   // The limit is tested before the tolerance: a run that needed every allowed cycle did
   // not show that it had settled.
   f->converged = f->cycles < f->cycleLimit;

@@ -27,6 +27,7 @@ struct PENALIZEDFIT {
   long count = 0;             // k, or k + 1 with the intercept appended
   long cycles = 0;
   double lastChange = 0;
+  double remaining = 0;       // the distance to the solution the stopping test measured
   bool converged = false;
 };
 

@@ -141,6 +141,32 @@ void TruncatedNormalGr(double eta, double y, ZMODELINFO* zm, ZDERIVES* d);
 double IntervalNormal(double eta, double y, ZMODELINFO* zm);
 void IntervalNormalGr(double eta, double y, ZMODELINFO* zm, ZDERIVES* d);
 
+// Separation of a binary fit: when every entry of one outcome is fitted with probability 1
+// (to within 1e-8) the likelihood has no maximum; the coefficients run off while the
+// change of the likelihood, already at its bound, passes any convergence test. Add takes
+// each entry's outcome (0 or 1) and the log probability of that outcome at the final
+// coefficients.
+struct SEPARATIONCHECK {
+  int64_t entries[2] = {0, 0};
+  int64_t exact[2] = {0, 0};
+  void Add(int outcome, double logProbability) {
+    const int side = outcome != 0 ? 1 : 0;
+    ++entries[side];
+    if (logProbability >= -1e-8) ++exact[side];
+  }
+  // The outcome whose entries are all fitted exactly (0 or 1), or -1.
+  int Side() const {
+    for (int side = 0; side < 2; ++side)
+      if (entries[side] > 0 && exact[side] == entries[side]) return side;
+    return -1;
+  }
+};
+
+// The entries of the sample whose value lies strictly beyond a censoring limit that applies
+// to them (a censored model censors only values equal to the limit): *above past the upper
+// limit, *below past the lower one.
+void CensoredBeyondLimits(const ZMODELINFO& zm, int64_t* above, int64_t* below);
+
 // The normal statistics of a standardised value c, for projections.
 void ProbitStats(double c, ZSTATS* z);
 

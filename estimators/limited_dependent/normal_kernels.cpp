@@ -52,6 +52,21 @@ void ZModelUpdateGradWSigma(ZMODELINFO* zm, const ZDERIVES& d) {
 
 // ---- censored ----
 
+void CensoredBeyondLimits(const ZMODELINFO& zm, int64_t* above, int64_t* below) {
+  *above = *below = 0;
+  const RANGEINFO& range = zm.range;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    if (!range.InSample(t)) continue;
+    const int64_t i = DataIndex(range, t);
+    const double y = zm.depData[i];
+    if (IsMissing(y)) continue;
+    const double U = zm.upperData != nullptr ? zm.upperData[i] : missing;
+    const double L = zm.lowerData != nullptr ? zm.lowerData[i] : missing;
+    if (UpperApplies(zm.censoring, U) && y > U) ++*above;
+    if (LowerApplies(zm.censoring, L) && y < L) ++*below;
+  }
+}
+
 double CensoredNormal(double eta, double y, ZMODELINFO* zm) {
   const double h = zm->hScale, U = zm->upper, L = zm->lower;
   if (UpperApplies(zm->censoring, U) && y == U) return zm->weight * std::log(cdfn(eta - h * U));

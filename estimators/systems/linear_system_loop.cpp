@@ -32,6 +32,37 @@ double LargestChange(const double* b, const double* previous, double* change, lo
   return largest;
 }
 
+// The pass solved with the identity residual covariance of the set-up: its inverse matrix
+// h = (X'X)^-1 is the covariance of the equation-by-equation least-squares coefficients only
+// for a unit covariance. The sandwich h (sum of sigmaHat_ij X_i'X_j) h scales it by the
+// covariance the pass estimated, cross-equation blocks included.
+void ScaleByEstimatedSigma(SURINFO* sys, double* h, long K) {
+  const long E = sys->nEquations;
+  double* keep = TempDoubles(PackedSize(E));
+  std::memcpy(keep, sys->sigmaWeight, sizeof(double) * size_t(PackedSize(E)));
+  std::memcpy(sys->sigmaWeight, sys->sigmaHat, sizeof(double) * size_t(PackedSize(E)));
+  double* meat = TempDoubles(PackedSize(K));
+  double* unused = TempDoubles(K);
+  sys->MDHessian(meat, unused);
+  std::memcpy(sys->sigmaWeight, keep, sizeof(double) * size_t(PackedSize(E)));
+  // hm = h * meat, full K x K; then h * meat * h into the lower triangle of h.
+  double* hm = TempDoubles(K * K);
+  for (long i = 0; i < K; ++i)
+    for (long j = 0; j < K; ++j) {
+      double v = 0;
+      for (long l = 0; l < K; ++l) v += h[PackedIndex(i, l)] * meat[PackedIndex(l, j)];
+      hm[i * K + j] = v;
+    }
+  double* v = TempDoubles(PackedSize(K));
+  for (long i = 0; i < K; ++i)
+    for (long j = 0; j <= i; ++j) {
+      double x = 0;
+      for (long l = 0; l < K; ++l) x += hm[i * K + l] * h[PackedIndex(l, j)];
+      v[PackedIndex(i, j)] = x;
+    }
+  std::memcpy(h, v, sizeof(double) * size_t(PackedSize(K)));
+}
+
 }  // namespace
 
 LINSYSRESULT LinearSystemEstimate(SURINFO* sys, const LINSYSSETTINGS& settings,
@@ -85,6 +116,8 @@ LINSYSRESULT LinearSystemEstimate(SURINFO* sys, const LINSYSSETTINGS& settings,
   }
   result.passes = pass;
   result.notConverged = pass > last && last >= 2;
+  const bool onlyIdentityPass = settings.weighting == nullptr && settings.firstPass == 0 && last < 1;
+  if (onlyIdentityPass && !settings.robust) ScaleByEstimatedSigma(sys, h, K);
   if (settings.robust) {
     if (settings.weighting != nullptr && settings.gmm != nullptr) {
       sys->GMMRobust(settings.gmm, range, h, h);

@@ -7,7 +7,9 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "estimators/covariance/robust_covariance.h"
+#include "estimators/limited_dependent/likelihood_model.h"
 #include "estimators/work_arrays.h"
+#include "instructions/limited/limited_support.h"
 #include "instructions/regression/regressor_list.h"
 #include "language/frontend/handler_args.h"
 #include "language/types/type_table.h"
@@ -48,6 +50,7 @@ void ChoiceNewtonSetup(NONLININFO* nl, long n, int64_t iterations, bool trace, b
 void ChoiceReadRobust(ChoiceRobust* c, RANGE* range, int robSlot, int lagSlot, int lwiSlot,
                       int lwfSlot, int damSlot, int cluSlot) {
   c->given = OptionInteger(robSlot) == 1;
+  WarnClusterWithoutRobust(robSlot, cluSlot);
   c->lagGiven = OptionGiven(lagSlot);
   c->lags = OptionReal(lagSlot, 0);
   c->dampGiven = OptionGiven(damSlot);
@@ -69,6 +72,13 @@ void ChoiceRobustCovariance(REGRESSIONINFO* r, const ChoiceRobust& c, double* pa
   gmm.RobustSetup(packed);
   ComputeLSRobustCovariance(packed, derivatives, &r->Extractor, range, &gmm);
   r->CovarianceNote = 1;
+}
+
+void ChoiceCheckSeparation(NONLININFO* nl, const SEPARATIONCHECK& check) {
+  const int side = check.Side();
+  if (side < 0) return;
+  nl->status = 0;
+  warn(msg::kCompleteSeparation, side == 0 ? "zero" : "non-zero");
 }
 
 void ChoiceReserve(SERIES* s, const RANGEINFO& range) {

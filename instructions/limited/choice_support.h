@@ -39,6 +39,11 @@ void ChoiceReadRobust(ChoiceRobust* c, RANGE* range, int robSlot, int lagSlot, i
 void ChoiceRobustCovariance(REGRESSIONINFO* r, const ChoiceRobust& c, double* packed, long n,
                             double* derivatives, const RANGE& range);
 
+// A separated fit (SEPARATIONCHECK) is not converged, whatever the convergence test said:
+// the status becomes 0 and warning 1945 names the outcome fitted exactly.
+struct SEPARATIONCHECK;
+void ChoiceCheckSeparation(NONLININFO* nl, const SEPARATIONCHECK& check);
+
 // Makes a series' storage cover the range (before any data pointer is taken, so that no
 // later write moves a series being read); null stays null.
 void ChoiceReserve(SERIES* s, const RANGEINFO& range);

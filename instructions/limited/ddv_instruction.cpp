@@ -278,6 +278,7 @@ void DdvInstruction() {
   double* row = nl.rowWork;
   int64_t used = 0;
   double sumWeights = 0, sy = 0, syy = 0, ssr = 0, pearson = 0, logFactorials = 0;
+  SEPARATIONCHECK separation;
   for (int64_t t = range.start; t <= range.end; ++t) {
     const bool in = range.InSample(t) && ExtractEntry(r.Extractor, long(t), row);
     if (residuals) residuals[t] = missing;
@@ -288,6 +289,10 @@ void DdvInstruction() {
     double eta = 0;
     for (long j = 0; j < k; ++j) eta += row[j] * r.Coefficients[j];
     if (residuals && model.residual != nullptr) residuals[t] = model.residual(eta, depData[t], &zm);
+    if (type == kBinary) {
+      zm.weight = 1;
+      separation.Add(depData[t] != 0, model.logLik(eta, depData[t], &zm));
+    }
     if (type == kCount) {
       const double count = depData[t], mu = std::exp(eta);
       sy += w * count;
@@ -298,6 +303,7 @@ void DdvInstruction() {
     }
   }
 
+  ChoiceCheckSeparation(&nl, separation);
   if (residuals != nullptr) {
     double* out = ChoiceWrite(residualSeries, range);
     for (int64_t t = range.start; t <= range.end; ++t) out[t] = residuals[t];

@@ -114,6 +114,7 @@ void LDVInstruction() {
     range.weights =
         SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLdvOptWei), kSmplDropNegative);
   double* clusters = nullptr;
+  WarnClusterWithoutRobust(kLdvOptRob, kLdvOptClu);
   if (OptionGiven(kLdvOptClu))
     clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLdvOptClu), kSmplDropMissing);
   range.Validate();
@@ -168,6 +169,7 @@ void LDVInstruction() {
   // Limits; a limit without a value at the range's start counts as not given.
   zm.upperData = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLdvOptUpp), kSmplNoScreen);
   zm.lowerData = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLdvOptLow), kSmplNoScreen);
+  if (!interval && truncation == kLimitNone) WarnBeyondCensoringLimits(zm);
 
   double h0 = 1;
   if (sigmaFixed) {

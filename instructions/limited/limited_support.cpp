@@ -2,6 +2,8 @@
 #include "instructions/limited/limited_support.h"
 
 #include "base/messages.h"
+#include "estimators/limited_dependent/likelihood_model.h"
+#include "language/frontend/handler_args.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 
@@ -23,6 +25,17 @@ double* VectorOfLength(MATRIX* vector, long n) {
   if (!((vector->rows == 1 && vector->columns == n) || (vector->rows == n && vector->columns <= 1)))
     error(msg::kWrongDimensions, int(n), 1, int(vector->rows), int(vector->columns));
   return static_cast<double*>(vector->data);
+}
+
+void WarnClusterWithoutRobust(int robSlot, int cluSlot) {
+  if (OptionGiven(cluSlot) && OptionInteger(robSlot) != 1) warn(msg::kClusterNeedsRobust);
+}
+
+void WarnBeyondCensoringLimits(const ZMODELINFO& zm) {
+  int64_t above = 0, below = 0;
+  CensoredBeyondLimits(zm, &above, &below);
+  if (above > 0) warn(msg::kBeyondCensoringLimit, above, "upper");
+  if (below > 0) warn(msg::kBeyondCensoringLimit, below, "lower");
 }
 
 }  // namespace zota

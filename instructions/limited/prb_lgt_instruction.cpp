@@ -134,6 +134,7 @@ void PrbLgt(bool logit) {
   double* probabilities = fitted != nullptr ? TempDoubles(long(range.end + 1)) : nullptr;
   int64_t n = 0, n1 = 0, correct = 0;
   double logL = 0;
+  SEPARATIONCHECK separation;
   for (int64_t t = range.start; t <= range.end; ++t) {
     if (!range.InSample(t) || !ExtractEntry(r.Extractor, long(t), row)) {
       if (probabilities) probabilities[t] = missing;
@@ -146,9 +147,11 @@ void PrbLgt(bool logit) {
     ++n;
     n1 += o;
     logL += std::log(p);
+    separation.Add(o, std::log(p));
     correct += p >= 0.5 ? 1 : 0;
     if (probabilities) probabilities[t] = p;
   }
+  ChoiceCheckSeparation(&nl, separation);
   const double share = n > 0 ? double(n1) / double(n) : missing;
   const double logL0 = n1 * std::log(share) + (n - n1) * std::log(1 - share);
   const double pseudoR2 = logL != 0 ? 1 - std::pow(logL0 / logL, 2 * logL0 / double(n)) : 1;

@@ -194,7 +194,7 @@ void PLSInstruction() {
   nl.trace = OptionInteger(kPlsOptTra) == 1 ? 1 : 0;
   nl.n = k;
   nl.iterations = fit.cycles;
-  nl.critValue = fit.lastChange;
+  nl.critValue = fit.remaining;
   nl.status = fit.converged ? 1 : 0;
 
   // Residuals over every regressor kept, the intercept included.

@@ -135,6 +135,54 @@ TEST_F(CensoredTest, RobustAndInterval) {
   EXPECT_NEAR(Number("%LOGL"), Ref("int_logl1"), 1e-7 * std::fabs(Ref("int_logl1")));
 }
 
+// Values past a censoring limit are not censored (only values equal to it are): each side
+// with such values gets one warning with their count (warnings_reference.R counts them; AER's
+// tobit(right = 4) would censor them). Values at the limit alone, and the interval and
+// truncated forms, get none; CLUSTER without ROBUSTERRORS is warned as in the choice models.
+TEST_F(CensoredTest, WarnsOfValuesBeyondALimitAndOfAnIgnoredCluster) {
+  LoadAffairs();
+  // The warnings are read by their text.
+  ASSERT_TRUE(errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg"));
+  std::map<std::string, double> counts;
+  {
+    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/limited/warnings_reference.txt");
+    std::string name;
+    for (double v; in >> name >> v;) counts[name] = v;
+  }
+  auto countText = [&](const char* name, const char* side) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.0f entries lie beyond the %s limit",
+                  counts.at(name), side);
+    return std::string(text);
+  };
+  const std::string above = countText("affairs_above4_1", "upper");
+  const std::string below = countText("affairs_below1_1", "lower");
+  const struct {
+    const char* options;
+    bool above, below;
+  } cases[] = {
+      {"CEN=UPP,UPP=4.0", true, false},
+      {"CEN=BOT,UPP=4.0,LOW=1.0", true, true},
+      {"CEN=LOW,LOW=0.0", false, false},
+      {"TRU=UPP,UPP=20.0", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const std::string listing =
+        Run((std::string("LDV(") + c.options + ") AFFAIRS\n" + kCard).c_str());
+    size_t warnings = 0;
+    for (size_t at = listing.find("beyond the"); at != std::string::npos;
+         at = listing.find("beyond the", at + 1))
+      ++warnings;
+    EXPECT_EQ(warnings, size_t(c.above) + size_t(c.below)) << listing;
+    EXPECT_EQ(listing.find(above) != std::string::npos, c.above) << listing;
+    EXPECT_EQ(listing.find(below) != std::string::npos, c.below) << listing;
+  }
+  const std::string listing = Run((std::string("LDV(CEN=LOW,LOW=0.0,CLU=AGE) AFFAIRS\n") + kCard).c_str());
+  EXPECT_NE(listing.find("CLUSTER is ignored without ROBUSTERRORS"), std::string::npos) << listing;
+  errorOpenFile(nullptr);
+}
+
 TEST_F(CensoredTest, LdvRefusals) {
   LoadAffairs();
   EXPECT_EQ(ErrorOf("LDV\n# CONSTANT AGE\n"), 403);

@@ -124,6 +124,80 @@ TEST_F(ChoiceTest, SeparatedDataEndUnconverged) {
   EXPECT_NE(listing.find("Newton-Raphson Optimization, Iteration 1. "), std::string::npos);
 }
 
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::map<std::string, double> WarningReferences() {
+  std::map<std::string, double> refs;
+  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/limited/warnings_reference.txt");
+  std::string name;
+  for (double v; in >> name >> v;) refs[name] = v;
+  return refs;
+}
+
+// Complete separation at the default options: the likelihood reaches its bound while the
+// coefficients run off, so the relative-change test passes; the fit must still end
+// unconverged with the warning that names separation (glm warns on each of these,
+// warnings_reference.R).
+TEST_F(ChoiceTest, SeparationIsReportedAtDefaultIterations) {
+  const std::map<std::string, double> refs = WarningReferences();
+  const struct {
+    const char* program;
+    const char* reference;
+  } cases[] = {
+      {"SET SEP 1 32 = GPA>3.0\nPRB SEP 1 32\n# CONSTANT GPA\n", "separation_probit1"},
+      {"SET SEP 1 32 = GPA>3.0\nLGT SEP 1 32\n# CONSTANT GPA\n", "separation_logit1"},
+      {"SET SEP 1 32 = GPA>3.0\nDDV SEP 1 32\n# CONSTANT GPA\n", "separation_probit1"},
+      {"ALLOCATE 10\nSET X = T\nSET Y = X>5\nDDV(DIST=LOGIT) Y\n# CONSTANT X\n",
+       "separation_ddv1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_GT(refs.at(c.reference), 0);
+    const std::string listing = Run(c.program);
+    EXPECT_EQ(Occurrences(listing, "The outcome is separated: every zero entry"), 1u) << listing;
+    EXPECT_EQ(Integer("%CONVERGED"), 0);
+    EXPECT_NE(listing.find("NO CONVERGENCE"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("Convergence in"), std::string::npos) << listing;
+  }
+  // A fit with a maximum says nothing of the kind.
+  const std::string listing = Run("LGT GRADE 1 32\n# CONSTANT GPA TUCE PSI\n");
+  EXPECT_EQ(listing.find("separated"), std::string::npos) << listing;
+  EXPECT_EQ(Integer("%CONVERGED"), 1);
+}
+
+// CLUSTER alone changes nothing in these models (the clustered form needs ROBUSTERRORS):
+// the standard errors stay the plain ones, which differ from vcovCL's, and one warning says
+// so. With ROBUSTERRORS there is no warning.
+TEST_F(ChoiceTest, ClusterWithoutRobustErrorsIsWarnedOnce) {
+  const std::map<std::string, double> refs = WarningReferences();
+  const char* const warning = "CLUSTER is ignored without ROBUSTERRORS";
+  for (const char* program : {"LGT(CLUSTER=PSI) GRADE 1 32\n# CONSTANT GPA TUCE PSI\n",
+                              "DDV(DIST=LOGIT,CLUSTER=PSI) GRADE 1 32\n# CONSTANT GPA TUCE PSI\n"}) {
+    SCOPED_TRACE(program);
+    const std::string listing = Run(program);
+    EXPECT_EQ(Occurrences(listing, warning), 1u) << listing;
+    const std::vector<double> se = Vector("%STDERRS");
+    ASSERT_EQ(se.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+      const std::string n = std::to_string(i + 1);
+      // glm stops at its own criterion: the two agree to the digits either converges to.
+      EXPECT_NEAR(se[i], refs.at("logit_plain_se" + n), 1e-4 * refs.at("logit_plain_se" + n));
+      EXPECT_GT(std::fabs(se[i] - refs.at("logit_cluster_se" + n)), 0.1 * se[i]);
+    }
+  }
+  for (const char* program : {"PRB(CLUSTER=PSI) GRADE 1 32\n# CONSTANT GPA TUCE PSI\n",
+                              "PRB(ROB,CLUSTER=PSI) GRADE 1 32\n# CONSTANT GPA TUCE PSI\n"}) {
+    const std::string listing = Run(program);
+    EXPECT_EQ(Occurrences(listing, warning),
+              std::string(program).find("ROB,") == std::string::npos ? 1u : 0u)
+        << listing;
+  }
+}
+
 // Refusals: no dependent variable, a constant outcome, starting values without data.
 TEST_F(ChoiceTest, Refusals) {
   const struct {

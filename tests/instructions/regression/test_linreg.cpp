@@ -276,9 +276,9 @@ TEST_F(LinregProgramTest, RefusalsLeaveTheLastRegression) {
 }
 
 // Reference numbers written by linreg_reference.R, and its data sets.
-std::map<std::string, double> References() {
+std::map<std::string, double> References(const char* file = "linreg_reference.txt") {
   std::map<std::string, double> refs;
-  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/linreg_reference.txt");
+  std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/regression/" + std::string(file));
   std::string name;
   for (double v; in >> name >> v;) refs[name] = v;
   return refs;
@@ -367,6 +367,79 @@ TEST_F(LinregReferenceTest, InstrumentalVariablesAndGmm) {
   ExpectNear(Vector("%BETA"), "gmm5_b", "iterated");
   EXPECT_EQ(Integer("%ITERS"), 5);
   EXPECT_EQ(Integer("%CONVERGED"), 0);
+}
+
+// The statistics block under WEIGHT, SPREAD and a dropped column against lm's (numbers from
+// statistics_reference.R): the weighted mean and sums of squares, and F on the rank.
+TEST_F(LinregReferenceTest, WeightsAndDroppedColumnsGiveLmStatistics) {
+  const std::map<std::string, double> refs = References("statistics_reference.txt");
+  const struct {
+    const char* data;
+    const char* program;
+    const char* name;
+    const char* fLabel;
+  } cases[] = {
+      {"grunfeld.csv", "LINREG(WEIGHT=1.0/CAPITAL) INVEST 1 200\n# CONSTANT VALUE\n", "wls",
+       "Regression F(1,198)"},
+      {"grunfeld.csv", "LINREG(SPREAD=CAPITAL) INVEST 1 200\n# CONSTANT VALUE\n", "wls",
+       "Regression F(1,198)"},
+      {"mroz.csv", "SET EXPER2 = 2*EXPER\nLINREG LWAGE\n# CONSTANT EDUC EXPER EXPERSQ EXPER2\n",
+       "drop", "Regression F(3,424)"},
+      {"mroz.csv", "SET D = EDUC>12\nSET ND = 1-D\nLINREG LWAGE\n# CONSTANT D ND EXPER\n", "trap",
+       "Regression F(2,425)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    Load(c.data);
+    const std::string listing = Run(c.program);
+    ASSERT_EQ(ErrorCode, 0) << listing;
+    EXPECT_NE(listing.find(c.fLabel), std::string::npos) << listing;
+    const std::string n = c.name;
+    auto near = [&](double value, const std::string& ref) {
+      const double want = refs.at(ref);
+      EXPECT_NEAR(value, want, 1e-8 * std::fabs(want)) << ref;
+    };
+    // The dropped column has coefficient 0 and no standard error; lm leaves it out.
+    const std::vector<double> b = Vector("%BETA"), se = Vector("%STDERRS");
+    int kept = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+      if (b[i] == 0) continue;
+      ++kept;
+      near(b[i], n + "_b" + std::to_string(kept));
+      near(se[i], n + "_se" + std::to_string(kept));
+    }
+    EXPECT_EQ(kept, int(refs.at(n + "_f2")) + 1);
+    near(Number("%MEAN"), n + "_mean1");
+    near(Number("%RSS"), n + "_rss1");
+    near(Number("%RSQUARED"), n + "_rsq1");
+    near(Number("%RBARSQ"), n + "_rbar1");
+    near(Number("%FSTAT"), n + "_f1");
+    EXPECT_NEAR(Number("%FSIGNIF"), refs.at(n + "_fsig1"), 1e-6 * refs.at(n + "_fsig1"));
+  }
+}
+
+// F from the sums of squares on a near-perfect fit, where 1 - R^2 rounds to 0: against the
+// exact F of the same doubles (nearfit_exact.py). The residuals of values near 3e10 carry
+// about 1e-6 absolute error each, so RSS, and F with it, hold three or four digits.
+TEST_F(LinregReferenceTest, NearPerfectFitKeepsItsF) {
+  const std::map<std::string, double> refs = References("statistics_reference.txt");
+  Load("nearfit.csv");
+  const std::string listing = Run("LINREG Y\n# CONSTANT X\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  const double exact = refs.at("nearfit_exact_f1");
+  EXPECT_NEAR(Number("%FSTAT"), exact, 1e-3 * exact) << listing;
+  EXPECT_EQ(Number("%FSIGNIF"), 0);
+}
+
+// Regressors below the smallest normal double leave no entry with a fitted value: the
+// regression is refused (lm's coefficient is NaN), and the last regression stays.
+TEST_F(LinregReferenceTest, NoUsableObservationIsAnError) {
+  Run("ALLOCATE 50\nSET X = T\nSET Y = 1+2*T+SIN(T)\nLINREG(NOPRINT) Y\n# CONSTANT X\n");
+  ASSERT_EQ(ErrorCode, 0);
+  const double rss = Number("%RSS");
+  EXPECT_EQ(ErrorOf("SET XD = X*1.0E-310\nLINREG Y\n# CONSTANT XD\n"), msg::kNoUsableEntries);
+  EXPECT_EQ(Number("%RSS"), rss);
+  EXPECT_EQ(REGRESSIONINFO::Saved.NObs, 50);
 }
 
 }  // namespace

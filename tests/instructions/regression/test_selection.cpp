@@ -199,7 +199,9 @@ TEST_F(SelectionTest, StepwiseQuietEmptyAndRefusals) {
 }
 
 // Ridge equals its closed form (X'X + lambda diag(w^2 s^2))^-1 X'y, with penalty weights
-// and with scale factors; the solution is in the units of the data.
+// and with scale factors; the solution is in the units of the data. At the default
+// criterion (1e-5) the passes contract slowly, so a pass's own change is far below the
+// distance still to go: "Convergence" must mean the coefficients are within the criterion.
 TEST_F(SelectionTest, RidgeEqualsItsClosedForm) {
   LoadMroz();
   Run("DECLARE VECTOR W(3) S(3)\nCOMPUTE W = ||0,1,2||\nCOMPUTE S = ||1,2,4||\n");
@@ -207,10 +209,13 @@ TEST_F(SelectionTest, RidgeEqualsItsClosedForm) {
   const struct {
     const char* program;
     const char* ref;
+    double tolerance;
   } cases[] = {
-      {"PLS(PEN=L2,LAM=50,PW=W,CVC=1E-14,ITE=100000) LWAGE\n# CONSTANT EDUC EXPER\n", "ridge_b"},
+      {"PLS(PEN=L2,LAM=50,PW=W,CVC=1E-14,ITE=100000) LWAGE\n# CONSTANT EDUC EXPER\n", "ridge_b",
+       1e-7},
       {"PLS(PEN=L2,LAM=50,PW=W,SCA=S,CVC=1E-14,ITE=100000) LWAGE\n# CONSTANT EDUC EXPER\n",
-       "ridge_scaled_b"},
+       "ridge_scaled_b", 1e-7},
+      {"PLS(PEN=L2,LAM=50,PW=W) LWAGE\n# CONSTANT EDUC EXPER\n", "ridge_b", 1e-5},
   };
   for (const auto& c : cases) {
     const std::string listing = Run(c.program);
@@ -219,7 +224,7 @@ TEST_F(SelectionTest, RidgeEqualsItsClosedForm) {
         << listing;
     EXPECT_NE(listing.find("L2(Ridge) Penalty with Lambda=50"), std::string::npos) << listing;
     EXPECT_EQ(Integer("%CONVERGED"), 1) << c.program;
-    ExpectBeta(c.ref, 3, 1e-7);
+    ExpectBeta(c.ref, 3, c.tolerance);
   }
 }
 

@@ -40,6 +40,20 @@ put("sur_rob_se", sqrt(diag(Hi %*% M %*% Hi)))
 
 # Least squares equation by equation: the one-pass fit.
 put("ols_b", c(coef(lm(IGE ~ VGE + KGE, d)), coef(lm(IWE ~ VWE + KWE, d))))
+# A run of the least-squares pass alone (ITE=0): the covariance of the equation-by-equation
+# least-squares coefficients under the residual covariance S that pass estimates (divisor T),
+# A^-1 X'(S (x) I)X A^-1 with A = X'X block diagonal: diagonal blocks s_ii (X_i'X_i)^-1, as
+# systemfit's OLS with methodResidCov = "noDfCor" gives them.
+X1 <- cbind(1, d$VGE, d$KGE); X2 <- cbind(1, d$VWE, d$KWE)
+U <- cbind(resid(lm(IGE ~ VGE + KGE, d)), resid(lm(IWE ~ VWE + KWE, d)))
+S0 <- crossprod(U) / nrow(d)
+A1 <- solve(crossprod(X1)); A2 <- solve(crossprod(X2))
+V <- rbind(cbind(S0[1, 1] * A1, S0[1, 2] * A1 %*% crossprod(X1, X2) %*% A2),
+           cbind(S0[2, 1] * A2 %*% crossprod(X2, X1) %*% A1, S0[2, 2] * A2))
+put("ols_se", sqrt(diag(V)))
+put("ols_systemfit_se", sqrt(diag(vcov(systemfit(eqs, method = "OLS", data = d,
+                                                 methodResidCov = "noDfCor")))))
+put("ols_cov41_", V[4, 1])
 
 # Shared slopes: the value and capital coefficients common to both equations. Two passes as
 # the default run makes them: GLS with the identity, then with the residual covariance

@@ -100,6 +100,12 @@ TEST_F(SurTest, PassesAndIterationsTaken) {
   ASSERT_EQ(ErrorCode, 0) << listing;
   EXPECT_EQ(listing.find("Iterations Taken"), std::string::npos) << listing;
   ExpectNear(Vector("%BETA"), "ols_b", 1e-9);
+  // Their covariance is scaled by the residual covariance the pass estimated, not by the
+  // identity it was weighted with (that gave standard errors 28 times too small).
+  ExpectNear(Vector("%STDERRS"), "ols_se", 1e-8);
+  ExpectNear(Vector("%STDERRS"), "ols_systemfit_se", 1e-8);
+  Run("COMPUTE C41 = %XX(4,1)\n");  // a cross-equation covariance: s_12 A_1^-1 X_1'X_2 A_2^-1
+  EXPECT_NEAR(Number("C41"), refs_.at("ols_cov41_1"), 1e-8 * refs_.at("ols_cov41_1"));
 
   listing = Run("SUR(NOPRINT,NOSIGMA,ITE=1) 2\n# EGE\n# EWE\n");
   EXPECT_EQ(listing, "");
