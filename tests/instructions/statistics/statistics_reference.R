@@ -1,0 +1,35 @@
+# Reference numbers for the statistics program tests, from the CSV files in data/ (written
+# by data/make_data.R). Run here: Rscript statistics_reference.R > statistics_reference.txt
+suppressMessages(library(e1071))
+out <- function(name, x) cat(sprintf("%s %.17g\n", name, x))
+oz <- read.csv("data/airquality_ozone.csv")$OZONE
+x <- oz[!is.na(oz)]
+n <- length(x)
+out("oz_nobs", n); out("oz_nmiss", sum(is.na(oz)))
+out("oz_mean", mean(x)); out("oz_var", var(x))
+g1 <- skewness(x, type = 2); g2 <- kurtosis(x, type = 2)
+out("oz_skew", g1); out("oz_kurt", g2)
+out("oz_jb", n * (g1^2 / 6 + g2^2 / 24))
+out("oz_t", mean(x) / (sd(x) / sqrt(n)))
+out("oz_tsignif", 2 * pt(-abs(mean(x) / (sd(x) / sqrt(n))), n - 1))
+q <- quantile(x, c(0.01, 0.05, 0.10, 0.25, 0.5, 0.75, 0.90, 0.95, 0.99), type = 7)
+for (i in seq_along(q)) out(sprintf("oz_q%02d", round(100 * c(0.01, 0.05, 0.10, 0.25, 0.5, 0.75, 0.90, 0.95, 0.99)[i])), q[i])
+out("oz_var_nocen", mean(x^2))
+
+lh <- read.csv("data/lakehuron.csv")$LEVEL
+a <- acf(lh, lag.max = 10, plot = FALSE)$acf[, 1, 1]
+p <- pacf(lh, lag.max = 10, plot = FALSE)$acf[, 1, 1]
+for (k in 1:10) out(sprintf("lh_acf%d", k), a[k + 1])
+for (k in 1:10) out(sprintf("lh_pacf%d", k), p[k])
+b <- ar.burg(lh, aic = FALSE, order.max = 10)$partialacf[, 1, 1]
+for (k in 1:10) out(sprintf("lh_burg_pacf%d", k), b[k])
+for (m in c(4, 8)) {
+  bt <- Box.test(lh, lag = m, type = "Ljung-Box", fitdf = 4)
+  out(sprintf("lh_q%d", m), bt$statistic); out(sprintf("lh_qsig%d", m), bt$p.value)
+}
+bt <- Box.test(lh, lag = 10, type = "Ljung-Box")
+out("lh_q10", bt$statistic); out("lh_qsig10", bt$p.value)
+
+d <- read.csv("data/ukdeaths.csv")
+cc <- ccf(d$MDEATHS, d$FDEATHS, lag.max = 3, plot = FALSE)
+for (i in seq_along(cc$lag)) out(sprintf("ccf%d", cc$lag[i] + 4), cc$acf[i])
