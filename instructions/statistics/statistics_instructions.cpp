@@ -3,6 +3,7 @@
 #include "instructions/statistics/correlate_instruction.h"
 #include "instructions/statistics/eigen_instruction.h"
 #include "instructions/statistics/extremum_instruction.h"
+#include "instructions/statistics/mvstats_instruction.h"
 #include "instructions/statistics/qz_instruction.h"
 #include "instructions/statistics/sstats_instruction.h"
 #include "instructions/statistics/statistics_instruction.h"
@@ -17,6 +18,7 @@ InstructionFamily StatisticsInstructionFamily() {
       {kInstrExtremum, ExtremumInstruction},   {kInstrSstat, SStatInstruction},
       {kInstrEigen, EigenInstruction},         {kInstrQz, QZDecomp},
       {kInstrCorrelate, CorrelateInstruction}, {kInstrCross, CrossInstruction},
+      {kInstrMvstats, MVStatsInstruction},
   };
   return rows;
 }

@@ -33,6 +33,7 @@ class StatisticsProgram : public SeriesProgramTest {
     EXPECT_TRUE(refs_.count(name)) << name;
     return refs_[name];
   }
+  double Value(const char* series, long t) { return Entry(series, t); }
   double Entry(const char* series, long t) {
     auto* s = static_cast<SERIES*>(Global(series));
     const void* p = s != nullptr ? s->Reference(t) : nullptr;
