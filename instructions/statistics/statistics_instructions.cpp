@@ -1,6 +1,7 @@
 // The family of instructions that summarise series and decompose matrices.
 #include "instructions/instruction_registry.h"
 #include "instructions/statistics/correlate_instruction.h"
+#include "instructions/statistics/density_instruction.h"
 #include "instructions/statistics/eigen_instruction.h"
 #include "instructions/statistics/extremum_instruction.h"
 #include "instructions/statistics/mvstats_instruction.h"
@@ -18,7 +19,7 @@ InstructionFamily StatisticsInstructionFamily() {
       {kInstrExtremum, ExtremumInstruction},   {kInstrSstat, SStatInstruction},
       {kInstrEigen, EigenInstruction},         {kInstrQz, QZDecomp},
       {kInstrCorrelate, CorrelateInstruction}, {kInstrCross, CrossInstruction},
-      {kInstrMvstats, MVStatsInstruction},
+      {kInstrMvstats, MVStatsInstruction},     {kInstrDensity, DensityInstruction},
   };
   return rows;
 }

@@ -33,3 +33,20 @@ out("lh_q10", bt$statistic); out("lh_qsig10", bt$p.value)
 d <- read.csv("data/ukdeaths.csv")
 cc <- ccf(d$MDEATHS, d$FDEATHS, lag.max = 3, plot = FALSE)
 for (i in seq_along(cc$lag)) out(sprintf("ccf%d", cc$lag[i] + 4), cc$acf[i])
+
+er <- read.csv("data/faithful_eruptions.csv")$ERUPTIONS
+qs <- quantile(er, c(0.25, 0.75), type = 7)
+out("ebw", 0.79 * (qs[2] - qs[1]) * length(er)^(-0.2))
+h <- 0.3
+g <- seq(1.5, 5.5, by = 0.5)
+kernels <- list(
+  epa = function(u) ifelse(abs(u) < 1, (1 - u^2) / (4 / 3), 0),
+  tri = function(u) ifelse(abs(u) < 1, 1 - abs(u), 0),
+  gau = function(u) dnorm(u),
+  log = function(u) exp(u) / (1 + exp(u))^2,
+  fla = function(u) ifelse(abs(u) < 1, 0.5, 0),
+  par = function(u) ifelse(abs(u) < 0.5, 4 / 3 - 8 * u^2 * (1 - abs(u)),
+                           ifelse(abs(u) < 1, 8 / 3 * (1 - abs(u))^3, 0)))
+for (k in names(kernels))
+  for (i in seq_along(g)) out(sprintf("dens_%s%d", k, i), mean(kernels[[k]]((er - g[i]) / h)) / h)
+for (i in seq_along(g)) out(sprintf("dens_dnorm%d", i), mean(dnorm(g[i], er, h)))
