@@ -50,3 +50,26 @@ kernels <- list(
 for (k in names(kernels))
   for (i in seq_along(g)) out(sprintf("dens_%s%d", k, i), mean(kernels[[k]]((er - g[i]) / h)) / h)
 for (i in seq_along(g)) out(sprintf("dens_dnorm%d", i), mean(dnorm(g[i], er, h)))
+
+# PSTATS: plm's Grunfeld data (../panel/data/grunfeld_plm.csv, 10 firms of 20 years).
+gr <- read.csv("../panel/data/grunfeld_plm.csv")
+ss <- function(fit, term) { a <- summary(aov(fit))[[1]]; a[trimws(rownames(a)) == term, ] }
+one <- aov(INV ~ factor(FIRM), data = gr)
+a1 <- summary(one)[[1]]
+out("ps_ind_between", a1[1, "Sum Sq"]); out("ps_ind_within", a1[2, "Sum Sq"])
+out("ps_ind_f", a1[1, "F value"]); out("ps_ind_p", a1[1, "Pr(>F)"])
+two <- summary(aov(INV ~ factor(FIRM) + factor(YEAR), data = gr))[[1]]
+out("ps_both_indiv", two[1, "Sum Sq"]); out("ps_both_time", two[2, "Sum Sq"])
+out("ps_both_error", two[3, "Sum Sq"]); out("ps_both_findiv", two[1, "F value"])
+out("ps_both_ftime", two[2, "F value"])
+# From entry 2: firm 1 loses its first year, so the panel is unbalanced and the sequential
+# sums depend on the order; the error sum of the two-way model does not.
+g2 <- gr[-1, ]
+u <- summary(aov(INV ~ factor(FIRM) + factor(YEAR), data = g2))[[1]]
+out("ps_unbal_error", u[3, "Sum Sq"])
+# SPREAD: N ln(T/N) - sum n_g ln s_g^2, s_g^2 the within variance of firm g (divisor n_g).
+s2 <- tapply(gr$INV, gr$FIRM, function(x) mean((x - mean(x))^2))
+ng <- tapply(gr$INV, gr$FIRM, length)
+tot <- sum((gr$INV - mean(gr$INV))^2)
+lr <- sum(ng) * log(tot / sum(ng)) - sum(ng * log(s2))
+out("ps_spread", lr); out("ps_spread_p", pchisq(lr, length(ng) - 1, lower.tail = FALSE))
