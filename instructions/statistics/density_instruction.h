@@ -1,0 +1,8 @@
+// DENSITY: kernel densities, histograms and counts of a series on a grid.
+#pragma once
+
+namespace zota {
+
+void DensityInstruction();
+
+}  // namespace zota
