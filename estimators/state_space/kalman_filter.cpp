@@ -110,7 +110,8 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
   else std::memcpy(PInfStart, PInf, sizeof(double) * size_t(np));
   limitEntry = limit > 0 ? t0 + limit - 1 : t1 + 1;
   const bool stores = pass == 1;
-  const bool want3 = stores && (stateVars.Given() || SVHAT.Given() || SWHAT.Given());
+  // The smoother's variances also feed postSmoothFunc, which needs store 3 as well.
+  const bool want3 = stores && (stateVars.Given() || SVHAT.Given() || SWHAT.Given() || postSmoothFunc.func != nullptr);
   const bool want6 = stores && (VHAT.Given() || SVHAT.Given());
   const bool want7 = stores && VHAT.Given();
   const bool want8 = stores && SVHAT.Given();

@@ -61,9 +61,16 @@ void TransposeTimes(const double* Lr, const double* r, long n, double* out) {
   }
 }
 
-struct StoreBlocks {
-  DPARRAYBLOCK s[13];
+// One store: a block of per-period arrays up to entry `last` (none after it).
+struct StoreBlock {
+  DPARRAYBLOCK b;
+  long last;
 };
+
+double* StoreArray(long t, void* data) {
+  const auto* s = static_cast<const StoreBlock*>(data);
+  return t > s->last ? nullptr : s->b.base + (t - s->b.first) * s->b.stride;
+}
 
 }  // namespace
 
@@ -72,15 +79,24 @@ void DYNAMICInfo::KalmanSmoother(RANGEINFO* range) {
   const long t0 = long(range->start), t1 = long(range->end);
   const long count = std::max(t1 - t0 + 1, 0L);
   pass = 1;
-  StoreBlocks blocks;
+  StoreBlock blocks[13];
   DPACCESS* pairs[13] = {&store1, &store2, &store3, &store4, &store5, &store6, &store7,
                          &store8, &store2h, &store3h1, &store3h2, &store4h, &store5h};
   const long sizes[13] = {n, np, np, n * n, n, p * n, p, nObsPacked, np, np, np, n * n, n};
-  for (int i = 0; i < 13; ++i) {
+  // Stores no output reads share one block (stride 0); the diffuse ones cover the first
+  // periods only, and the filter runs again with full ones should the diffuse phase last
+  // longer.
+  const bool wantVar = stateVars.Given() || SVHAT.Given() || SWHAT.Given() || postSmoothFunc.func != nullptr;
+  const bool needed[8] = {true, true, wantVar, true, true, VHAT.Given() || SVHAT.Given(), VHAT.Given(), SVHAT.Given()};
+  const long diffuseCap = std::min(count, 100 + 10 * n);
+  auto place = [&](int i, long entries) {
     // Zeroed, so stores the filter never reaches (the last period's transition) read as 0.
-    blocks.s[i] = DPARRAYBLOCK{t0, sizes[i], TempDoubles(sizes[i] * count)};
-    *pairs[i] = DPACCESS{DPVectorOfArrays, &blocks.s[i]};
-  }
+    const bool shared = i < 8 && !needed[i];
+    blocks[i] = StoreBlock{{t0, shared ? 0 : sizes[i], TempDoubles(sizes[i] * (shared ? 1 : entries))},
+                           shared ? t1 : t0 + entries - 1};
+    *pairs[i] = DPACCESS{StoreArray, &blocks[i]};
+  };
+  for (int i = 0; i < 13; ++i) place(i, i < 8 ? count : diffuseCap);
   double* r0 = TempDoubles(n);
   double* r1 = TempDoubles(n);
   double* N0 = TempDoubles(n * n);
@@ -97,8 +113,11 @@ void DYNAMICInfo::KalmanSmoother(RANGEINFO* range) {
   smooth1 = r0, smooth2 = r1, smooth3 = N0, smooth4 = N1, smooth5 = N2;
 
   KalmanFilter(range);
+  if (diffuseEnd - t0 + 1 > diffuseCap) {
+    for (int i = 8; i < 13; ++i) place(i, count);
+    KalmanFilter(range);
+  }
 
-  const bool wantVar = stateVars.Given() || SVHAT.Given() || SWHAT.Given() || postSmoothFunc.func != nullptr;
   const bool wantStateVar = stateVars.Given() || postSmoothFunc.func != nullptr;
   for (long t = t1; t >= t0; --t) {
     const long tf = std::min(t, limitEntry);

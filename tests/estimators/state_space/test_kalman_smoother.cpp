@@ -97,3 +97,75 @@ TEST_F(StateSpaceTest, SmootherAcrossAMissingEntry) {
 }  // namespace
 
 }  // namespace zota
+
+namespace zota {
+
+namespace {
+
+void KeepVariance(long t, double*, double* V, long, void* data) {
+  static_cast<std::vector<double>*>(data)->at(size_t(t)) = V[0];
+}
+
+// A diffuse phase longer than the first periods' diffuse stores: 150 missing values ahead
+// of the Nile flows; the level is still diffuse when they start, so the smoothed levels are
+// those of the flows alone, and the variances handed to postSmoothFunc are the stateVars.
+TEST_F(StateSpaceTest, LongDiffusePhaseAndVarianceCallback) {
+  std::vector<double> nile = NileSeries();
+  std::vector<double> y(251, missing);
+  for (int t = 1; t <= 100; ++t) y[size_t(150 + t)] = nile[size_t(t)];
+  const double sw[1] = {1469.1};
+  RANGEINFO range = Range(1, 250);
+  TrendModel m(1, sw, 15099, y.data());
+  Smoothed out(1, 250);
+  std::vector<double> scratch(1), called(251, -1);
+  m.d.states = {DPVectorOfArrays, &out.sb};
+  m.d.stateVars.data = scratch.data();  // no getter: the variance goes to the callback only
+  m.d.postSmoothFunc = {KeepVariance, &called};
+  m.d.KalmanSmoother(&range);
+  EXPECT_NEAR(m.d.logL, -632.545625115674, 1e-8);
+  EXPECT_NEAR(out.states[150], 1111.6683191268, 1e-8);
+  EXPECT_NEAR(out.states[0], 1111.6683191268, 1e-8);
+  RANGEINFO nileRange = Range(1, 100);
+  TrendModel plain(1, sw, 15099, nile.data());
+  Smoothed ref(1, 100);
+  plain.d.states = {DPVectorOfArrays, &ref.sb};
+  plain.d.stateVars = {DPVectorOfArrays, &ref.vb};
+  plain.d.KalmanSmoother(&nileRange);
+  for (int t = 1; t <= 100; ++t) {
+    EXPECT_NEAR(out.states[size_t(149 + t)], ref.states[size_t(t) - 1], 1e-8) << t;
+    EXPECT_NEAR(called[size_t(150 + t)], ref.vars[size_t(t) - 1], 1e-6) << t;
+  }
+}
+
+// More shocks than states: the filtered shock means SW F' C F^-1 v use shock-sized work.
+TEST_F(StateSpaceTest, ShockMeansWithMoreShocksThanStates) {
+  std::vector<double> y = NileSeries();
+  double f[2] = {1, 1}, sw[3] = {1000, 0, 469.1}, c[1] = {1}, sv[1] = {15099}, x0[1] = {1100}, sx0[1] = {5000};
+  std::vector<double> what(2 * 10), vhat(10), svhat(10);
+  DPARRAYBLOCK wb{1, 2, what.data()}, vb{1, 1, vhat.data()}, sb{1, 1, svhat.data()};
+  DYNAMICInfo d;
+  d.Setup(1, 0, 1, 2);
+  d.F = SingleArray(f);
+  d.SW = SingleArray(sw);
+  d.C = SingleArray(c);
+  d.SV = SingleArray(sv);
+  d.X0 = SingleArray(x0);
+  d.SX0 = SingleArray(sx0);
+  d.Y = {DPVectorOfScalars, y.data()};
+  d.WHAT = {DPVectorOfArrays, &wb};
+  d.VHAT = {DPVectorOfArrays, &vb};
+  d.SVHAT = {DPVectorOfArrays, &sb};
+  d.presampleMode = 2;
+  d.firstEntry = 1;
+  RANGEINFO range = Range(1, 10);
+  d.KalmanFilter(&range);
+  ASSERT_EQ(d.status, 0);
+  for (int t = 0; t < 10; ++t) {
+    EXPECT_NEAR(what[size_t(2 * t)], 1000 * vhat[size_t(t)] / svhat[size_t(t)], 1e-9) << t;
+    EXPECT_NEAR(what[size_t(2 * t) + 1], 469.1 * vhat[size_t(t)] / svhat[size_t(t)], 1e-9) << t;
+  }
+}
+
+}  // namespace
+
+}  // namespace zota
