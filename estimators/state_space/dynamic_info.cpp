@@ -76,6 +76,9 @@ void DYNAMICInfo::Setup(long n, long m, long p, long k) {
   compactC = TempDoubles(n * pp), compactY = TempDoubles(pp), compactSV = TempDoubles(PackedSize(pp));
   stateObs = TempDoubles(n * pp);
   lastSVHAT = TempDoubles(PackedSize(pp));
+  mixC = TempDoubles(n * pp), mixY = TempDoubles(pp), mixV = TempDoubles(pp);
+  mixSV = TempDoubles(PackedSize(pp)), mixSq = TempDoubles(pp * pp), mixL2 = TempDoubles(n * n);
+  mixPerm = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(pp), sizeof(long)));
   shockWork1 = TempDoubles(nk * pp), shockWork2 = TempDoubles(nk * std::max(pp, nk));
   ctrl1 = TempDoubles(n * std::max(m, 1L)), ctrl2 = TempDoubles(n * std::max(m, 1L));
   ctrlPack = TempDoubles(PackedSize(std::max(m, 1L)));

@@ -125,6 +125,11 @@ struct DYNAMICInfo {
   double *stateVec1 = nullptr, *stateVec2 = nullptr, *stateVecWide = nullptr;
   double *statePack1 = nullptr, *statePack2 = nullptr, *statePack5 = nullptr;
   double *obsVec = nullptr, *compactC = nullptr, *compactY = nullptr, *compactSV = nullptr;
+  // The period whose observations are only partly diffuse-informative (mixed step).
+  double *mixC = nullptr, *mixY = nullptr, *mixV = nullptr, *mixSV = nullptr, *mixSq = nullptr;
+  double* mixL2 = nullptr;  // n x n: I - K C' of the regular combinations
+  long* mixPerm = nullptr;
+  double mixLogDet = 0, mixSquares = 0;
   double* lastSVHAT = nullptr;   // packed p: SVHAT of the last period before the freeze
   double* stateObs = nullptr;     // n x p: P C F^-1 SV of the last period (store 6 source)
   double *shockWork1 = nullptr, *shockWork2 = nullptr;  // max(n, k) x max(p, 1)
@@ -178,6 +183,12 @@ struct DYNAMICInfo {
   void KalmanConditionalSimulator(RANGEINFO* range);
   void DPBacksolve(RANGEINFO* range, LOGICAL flag);
   void DPSolve(const double* x0, RANGEINFO* range);  // null x0 starts from 0
+
+  // The filter's mixed diffuse step: the regular combinations, then the composition of the
+  // stores and likelihood with the absorbed ones.
+  bool MixedRegularStep(long t, long c, long d, bool stores, double* s3, double* s5);
+  void MixedCompose(long t, long c, long d, bool stores, double* s3h1, double* s3h2, double* s5h,
+                    double* s7, double* s8);
 };
 
 // The transition operations on packed n x n V and n-vectors x, A taken from ATrans.

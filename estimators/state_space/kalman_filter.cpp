@@ -269,92 +269,105 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
         std::memcpy(FStar, FInf, sizeof(double) * size_t(PackedSize(c)));
         d = PSDDiagonalize(FStar, c, obsSq1, obsPack, reinterpret_cast<long*>(obsSq2));
       }
+      bool mixed = false;
+      long ca = c;
       if (d > 0 && d < c) {
-        // Some combinations absorbed, some not: not handled; the run reports failure.
-        failed = consumed = true;
-        ++nFailed;
-      } else if (d == c) {
+        // Some combinations diffuse-informative, some not: in the coordinates W y (W F-inf W'
+        // = diag(I, 0)) the others are filtered first as regular observations, with the
+        // informative ones decorrelated from their measurement errors, and the informative
+        // ones are then absorbed; the stores compose the two steps.
+        mixed = true;
+        ca = d;
+        if (!MixedRegularStep(t, c, d, stores, s3, s5)) {
+          failed = consumed = true;
+          ++nFailed;
+        } else {
+          PackedTimesColumns(PInfPred, curC, n, d, Minf);
+          CrossPacked(curC, Minf, n, d, FInf);
+        }
+      }
+      if (!failed && (d == c || mixed)) {
         consumed = true;
-        for (long j = 0; j < c; ++j) {
+        for (long j = 0; j < ca; ++j) {
           double s = 0;
           for (long i = 0; i < n; ++i) s += curC[i + j * n] * xPred[i];
           v[j] = curY[j] - s;
         }
         double* Mstar = obsState2;
-        PackedTimesColumns(PPred, curC, n, c, Mstar);
-        CrossPacked(curC, Mstar, n, c, FStar);
+        PackedTimesColumns(PPred, curC, n, ca, Mstar);
+        CrossPacked(curC, Mstar, n, ca, FStar);
         if (curSV != nullptr)
-          for (long i = 0; i < PackedSize(c); ++i) FStar[i] += curSV[i];
+          for (long i = 0; i < PackedSize(ca); ++i) FStar[i] += curSV[i];
         double* FInfInv = obsPack;
-        std::memcpy(FInfInv, FInf, sizeof(double) * size_t(PackedSize(c)));
-        if (c == 1) {
+        std::memcpy(FInfInv, FInf, sizeof(double) * size_t(PackedSize(ca)));
+        if (ca == 1) {
           ld = std::log(FInf[0]);
           FInfInv[0] = 1.0 / FInf[0];
         } else {
-          symalg(FInfInv, c, SYMALG_INVERSE, &ld, nullptr);
+          symalg(FInfInv, ca, SYMALG_INVERSE, &ld, nullptr);
         }
         double* Kinf = obsState3;  // PInf C F-inf^-1
-        for (long j = 0; j < c; ++j)
+        for (long j = 0; j < ca; ++j)
           for (long i = 0; i < n; ++i) {
             double s = 0;
-            for (long a = 0; a < c; ++a) s += Minf[i + a * n] * FInfInv[PackedIndex(a, j)];
+            for (long a = 0; a < ca; ++a) s += Minf[i + a * n] * FInfInv[PackedIndex(a, j)];
             Kinf[i + j * n] = s;
           }
-        double* FsFi = obsSq2;  // F* F-inf^-1 (c x c)
-        for (long j = 0; j < c; ++j)
-          for (long i = 0; i < c; ++i) {
+        double* FsFi = obsSq2;  // F* F-inf^-1 (ca x ca)
+        for (long j = 0; j < ca; ++j)
+          for (long i = 0; i < ca; ++i) {
             double s = 0;
-            for (long a = 0; a < c; ++a) s += FStar[PackedIndex(i, a)] * FInfInv[PackedIndex(a, j)];
-            FsFi[i + j * c] = s;
+            for (long a = 0; a < ca; ++a) s += FStar[PackedIndex(i, a)] * FInfInv[PackedIndex(a, j)];
+            FsFi[i + j * ca] = s;
           }
         double* K1 = obsState4;  // P C F-inf^-1 - PInf C F-inf^-1 F* F-inf^-1
-        for (long j = 0; j < c; ++j)
+        for (long j = 0; j < ca; ++j)
           for (long i = 0; i < n; ++i) {
             double s = 0;
-            for (long a = 0; a < c; ++a)
-              s += Mstar[i + a * n] * FInfInv[PackedIndex(a, j)] - Kinf[i + a * n] * FsFi[a + j * c];
+            for (long a = 0; a < ca; ++a)
+              s += Mstar[i + a * n] * FInfInv[PackedIndex(a, j)] - Kinf[i + a * n] * FsFi[a + j * ca];
             K1[i + j * n] = s;
           }
         if (stores) {
           for (long j = 0; j < n; ++j)
             for (long i = 0; i < n; ++i) {
               double s5v = 0, s6v = 0;
-              for (long a = 0; a < c; ++a) {
+              for (long a = 0; a < ca; ++a) {
                 s5v += Kinf[i + a * n] * curC[j + a * n];
                 s6v += K1[i + a * n] * curC[j + a * n];
               }
               if (t <= limitEntry) stateSq5[i + j * n] = s5v;
               stateSq6[i + j * n] = s6v;
             }
-          // C F-inf^-1 (n x c) in shockWork1 for u1, M1 and M2.
+          // C F-inf^-1 (n x ca) in shockWork1 for u1, M1 and M2.
           double* CFi = shockWork1;
-          for (long j = 0; j < c; ++j)
+          for (long j = 0; j < ca; ++j)
             for (long i = 0; i < n; ++i) {
               double s = 0;
-              for (long a = 0; a < c; ++a) s += curC[i + a * n] * FInfInv[PackedIndex(a, j)];
+              for (long a = 0; a < ca; ++a) s += curC[i + a * n] * FInfInv[PackedIndex(a, j)];
               CFi[i + j * n] = s;
             }
           if (s5h != nullptr)
             for (long i = 0; i < n; ++i) {
               double s = 0;
-              for (long a = 0; a < c; ++a) s += CFi[i + a * n] * v[a];
+              for (long a = 0; a < ca; ++a) s += CFi[i + a * n] * v[a];
               s5h[i] = s;
             }
-          if (s3h1 != nullptr) AddOuter(CFi, curC, n, c, 1.0, s3h1);
+          if (s3h1 != nullptr) AddOuter(CFi, curC, n, ca, 1.0, s3h1);
           if (s3h2 != nullptr)
             for (long i = 0; i < n; ++i)
               for (long j = 0; j <= i; ++j) {
                 double s = 0;
-                for (long a = 0; a < c; ++a)
-                  for (long b = 0; b < c; ++b) s += CFi[i + a * n] * FStar[PackedIndex(a, b)] * CFi[j + b * n];
+                for (long a = 0; a < ca; ++a)
+                  for (long b = 0; b < ca; ++b) s += CFi[i + a * n] * FStar[PackedIndex(a, b)] * CFi[j + b * n];
                 s3h2[PackedIndex(i, j)] = -s;
               }
-          if (want6 && curSV != nullptr && t <= limitEntry)
+          if (want6 && !mixed && curSV != nullptr && t <= limitEntry)
             for (long i = 0, col = 0; i < p; ++i) {
               if (!present[i]) continue;
               for (long l = 0; l < n; ++l) {
                 double s = 0;
-                for (long a = 0; a < c; ++a) s += Kinf[l + a * n] * curSV[PackedIndex(a, col)];
+                for (long a = 0; a < ca; ++a) s += Kinf[l + a * n] * curSV[PackedIndex(a, col)];
                 stateObs[l + i * n] = s;
               }
               ++col;
@@ -362,25 +375,26 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
         }
         for (long i = 0; i < n; ++i) {
           double s = 0;
-          for (long a = 0; a < c; ++a) s += Kinf[i + a * n] * v[a];
+          for (long a = 0; a < ca; ++a) s += Kinf[i + a * n] * v[a];
           xPred[i] += s;
         }
         // P += Kinf F* Kinf' - Kinf M*' - M* Kinf';  PInf -= Kinf Minf'.
         for (long i = 0; i < n; ++i)
           for (long j = 0; j <= i; ++j) {
             double s = 0, sInf = 0;
-            for (long a = 0; a < c; ++a) {
+            for (long a = 0; a < ca; ++a) {
               double kf = 0;
-              for (long b = 0; b < c; ++b) kf += FStar[PackedIndex(a, b)] * Kinf[j + b * n];
+              for (long b = 0; b < ca; ++b) kf += FStar[PackedIndex(a, b)] * Kinf[j + b * n];
               s += Kinf[i + a * n] * kf - Kinf[i + a * n] * Mstar[j + a * n] - Mstar[i + a * n] * Kinf[j + a * n];
               sInf += Kinf[i + a * n] * Minf[j + a * n];
             }
             PPred[PackedIndex(i, j)] += s;
             PInfPred[PackedIndex(i, j)] -= sInf;
           }
-        if (double* vh = VHAT.At(t)) ExpandVector(v, present, p, vh, missing);
+        if (!mixed)
+          if (double* vh = VHAT.At(t)) ExpandVector(v, present, p, vh, missing);
         if (double* svh = SVHAT.At(t)) Zero(svh, nObsPacked);
-        r = c - d;
+        r = ca - d;
         nDiffuse = std::max(nDiffuse - d, 0L);
         if (nDiffuse > 0) {
           long count = 0;
@@ -398,6 +412,7 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
           sumConst += -kHalfLog2Pi * double(r);
           sumRank += double(r);
         }
+        if (mixed) MixedCompose(t, c, d, stores, s3h1, s3h2, s5h, s7, s8);
       }
     }
 

@@ -230,12 +230,35 @@ TEST_F(StateSpaceTest, SeveralObservablesPerPeriod) {
   ASSERT_EQ(twice.status, 0);
   EXPECT_NEAR(twice.logL, single.d.logL - 100 * 0.5 * std::log(2 * M_PI * 4 * 15099.0), 1e-7);
 
-  // Observed twice from a diffuse start, only one combination is diffuse-informative: not
-  // handled, and the run says so.
+  // From a diffuse start only one combination of the pair is diffuse-informative in the
+  // first period: the average is absorbed, the difference filtered as a regular
+  // observation; the likelihood is still that of the average series plus the differences,
+  // and the smoothed level that of the average.
   twice.presampleMode = 4;
-  twice.KalmanFilter(&range);
-  EXPECT_NE(twice.status, 0);
-  EXPECT_TRUE(IsMissing(twice.logL));
+  std::vector<double> level(100), ref(100);
+  DPARRAYBLOCK lb{1, 1, level.data()}, rb{1, 1, ref.data()};
+  twice.states = {DPVectorOfArrays, &lb};
+  twice.KalmanSmoother(&range);
+  ASSERT_EQ(twice.status, 0);
+  EXPECT_NEAR(twice.logL, kNileLevelLogL - 100 * 0.5 * std::log(2 * M_PI * 4 * 15099.0), 1e-7);
+  EXPECT_EQ(twice.sumRank, 2 * 100 - 1);
+  TrendModel average(1, sw1, 15099, y.data());
+  average.d.states = {DPVectorOfArrays, &rb};
+  average.d.KalmanSmoother(&range);
+  for (int t = 0; t < 100; ++t) EXPECT_NEAR(level[size_t(t)], ref[size_t(t)], 1e-8) << t;
+
+  // Unequal measurement variances s1, s2: the informative combination is then correlated
+  // with the other in its errors; the pair is the precision-weighted series (variance
+  // s1 s2 / (s1 + s2)) plus the difference (variance s1 + s2).
+  double sv3[3] = {10000, 0, 30000};
+  twice.SV = SingleArray(sv3);
+  twice.KalmanSmoother(&range);
+  TrendModel weighted(1, sw1, 7500, y.data());
+  weighted.d.states = {DPVectorOfArrays, &rb};
+  weighted.d.KalmanSmoother(&range);
+  ASSERT_EQ(twice.status, 0);
+  EXPECT_NEAR(twice.logL, weighted.d.logL - 100 * 0.5 * std::log(2 * M_PI * 40000.0), 1e-7);
+  for (int t = 0; t < 100; ++t) EXPECT_NEAR(level[size_t(t)], ref[size_t(t)], 1e-8) << t;
 }
 
 }  // namespace
