@@ -36,6 +36,7 @@ void InstallBuiltinFunctions() {
       EquationFamily(),
       ModelFamily(),
       RegressorTableFamily(),
+      PresampleFamily(),
   };
   InstallBuiltins(families);
   OperatorDescription = DescribeOperator;
