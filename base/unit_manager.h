@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 #include "base/unit.h"
 
@@ -13,6 +14,8 @@ namespace zota {
 class EUnitManager {
  public:
   UNIT* head = nullptr;  // newest unit first; units are never removed
+  // A batch run's listing: its screen, to which a closed OUTPUT returns (empty otherwise).
+  std::string batchListing;
 
   // mode 0: find, error 1804 when absent; 1: find or create; 2: find, but null when the
   // unit has no resource name; other modes find only.

@@ -55,6 +55,23 @@ void DataBinary::Process(EDataTarget* into) {
 void CopyBinary::WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& layout) {
   std::string block;
   unsigned char bytes[8];
+  // By observation (ORG=COL or OBS) an entry's values lie side by side, as DATA reads them
+  // under the same ORG.
+  if (layout.organisation == 0) {
+    const EntrySpan span = SpanOf(series);
+    for (int64_t entry = span.first; entry <= span.last; ++entry) {
+      for (const CopiedSeries& s : series) {
+        DoubleToLittleEndian(ValueAt(s, entry), bytes);
+        block.append(reinterpret_cast<const char*>(bytes), 8);
+      }
+      if (block.size() >= (size_t(1) << 16)) {
+        Put(block);
+        block.clear();
+      }
+    }
+    if (!block.empty()) Put(block);
+    return;
+  }
   for (const CopiedSeries& s : series) {
     for (double x : s.values) {
       DoubleToLittleEndian(x, bytes);
@@ -63,6 +80,40 @@ void CopyBinary::WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO&
     Put(block);
     block.clear();
   }
+}
+
+void CopyBinaryTable::Add(double value, bool number) {
+  unsigned char bytes[8];
+  DoubleToLittleEndian(value, bytes);
+  row_.append(reinterpret_cast<const char*>(bytes), 8);
+  numbers_ = numbers_ || number;
+}
+
+void CopyBinaryTable::StartRow(long) {
+  row_.clear();
+  numbers_ = false;
+}
+
+void CopyBinaryTable::EndRow(long) {
+  if (numbers_) out_ += row_;
+  row_.clear();
+  numbers_ = false;
+  if (out_.size() >= (size_t(1) << 16)) {
+    Put(out_);
+    out_.clear();
+  }
+}
+
+void CopyBinaryTable::InsertReal(long, long, double value, const char*) { Add(value, true); }
+
+void CopyBinaryTable::InsertInteger(long, long, long value, JSTATE, BOXSTATE) { Add(double(value), true); }
+
+void CopyBinaryTable::InsertBlank(long, long, BOXSTATE) { Add(missing, false); }
+
+void CopyBinaryTable::End() {
+  EndRow(0);
+  if (!out_.empty()) Put(out_);
+  out_.clear();
 }
 
 }  // namespace zota

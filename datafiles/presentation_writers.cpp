@@ -26,7 +26,8 @@ std::string NumberText(double value, const char* picture) {
 
 }  // namespace
 
-void CopyTableText::Place(long row, long column, std::string text, bool number) {
+void CopyTableText::Place(long row, long column, std::string text, bool number, double value,
+                          bool missingValue) {
   if (!begun_) Begin(0, 0);
   if (row != row_) {
     FlushRow();
@@ -34,7 +35,7 @@ void CopyTableText::Place(long row, long column, std::string text, bool number) 
   }
   if (column < 0) return;
   columns_ = std::max(columns_, column + 1);
-  cells_[column] = PresentationCell{std::move(text), number};
+  cells_[column] = PresentationCell{std::move(text), number, value, missingValue};
 }
 
 void CopyTableText::FlushRow() {
@@ -72,18 +73,19 @@ void CopyTableText::InsertString(long row, long column, const char* text) {
 }
 
 void CopyTableText::InsertReal(long row, long column, double value, const char* picture) {
-  Place(row, column, format_.escape(NumberText(value, picture)), !IsMissing(value));
+  Place(row, column, format_.escape(NumberText(value, picture)), !IsMissing(value), value, IsMissing(value));
 }
 
 void CopyTableText::InsertReal(long row, long column, double value, const char* text,
                                JSTATE justification, BOXSTATE box) {
-  if (text != nullptr && *text != '\0') Place(row, column, format_.escape(text), !IsMissing(value));
+  if (text != nullptr && *text != '\0')
+    Place(row, column, format_.escape(text), !IsMissing(value), value, IsMissing(value));
   else InsertReal(row, column, value, static_cast<const char*>(nullptr));
 }
 
 void CopyTableText::InsertInteger(long row, long column, long value, JSTATE justification,
                                   BOXSTATE box) {
-  Place(row, column, std::to_string(value), true);
+  Place(row, column, std::to_string(value), true, double(value));
 }
 
 void CopyTableText::InsertBlank(long row, long column, BOXSTATE box) { Place(row, column, "", false); }
@@ -246,12 +248,19 @@ std::string XMLWorkbookPreamble(long) {
 std::string XMLWorkbookRow(const std::vector<PresentationCell>& cells, long) {
   std::string out = "<Row>";
   for (const PresentationCell& cell : cells) {
-    if (cell.text.empty()) {
+    // A number cell holds the value itself (a display text such as "(0.10)" is no number
+    // to a reader); a missing value is the sheet's own #N/A, so the column stays numeric.
+    if (cell.missingValue) {
+      out += "<Cell><Data ss:Type=\"Error\">#N/A</Data></Cell>";
+    } else if (cell.number) {
+      char number[kNumberTextSize];
+      NumberToText(cell.value, number);
+      out += std::string("<Cell><Data ss:Type=\"Number\">") + number + "</Data></Cell>";
+    } else if (cell.text.empty()) {
       out += "<Cell/>";
-      continue;
+    } else {
+      out += "<Cell><Data ss:Type=\"String\">" + cell.text + "</Data></Cell>";
     }
-    out += std::string("<Cell><Data ss:Type=\"") + (cell.number ? "Number" : "String") + "\">" +
-           cell.text + "</Data></Cell>";
   }
   return out + "</Row>\n";
 }
@@ -267,10 +276,15 @@ const PresentationFormat kXMLWorkbookFormat{"XML", XMLEscape, XMLWorkbookPreambl
 
 // ---- tab-separated table ----
 
-void CopyTDF::InsertString(long row, long column, const char* text) {
+void CopyTDF::Cell(long column, const char* text, bool isText) {
   if (text == nullptr) text = "";
-  std::string cell = column == 0 ? "" : comma_ ? "," : "\t";
-  if (comma_ && std::strpbrk(text, ",\"\r\n") != nullptr) {
+  const bool comma = kind_ == kCSV, tab = kind_ == kTab;
+  std::string cell = column == 0 ? "" : comma ? "," : tab ? "\t" : " ";
+  bool quote = false;
+  if (comma) quote = std::strpbrk(text, ",\"\r\n") != nullptr;
+  else if (free_) quote = isText && (*text == '\0' || std::strpbrk(text, " \t\"") != nullptr);
+  else if (!tab) quote = isText;
+  if (quote) {
     cell += '"';
     for (const char* c = text; *c != '\0'; ++c) {
       if (*c == '"') cell += '"';
@@ -283,20 +297,22 @@ void CopyTDF::InsertString(long row, long column, const char* text) {
   Put(cell);
 }
 
+void CopyTDF::InsertString(long row, long column, const char* text) { Cell(column, text, true); }
+
 void CopyTDF::EndRow(long row) { Put("\n", 1); }
 
 void CopyTDF::InsertReal(long row, long column, double value, const char* picture) {
-  InsertString(row, column, NumberText(value, picture).c_str());
+  Cell(column, NumberText(value, picture).c_str(), false);
 }
 
 void CopyTDF::InsertReal(long row, long column, double value, const char* text,
                          JSTATE justification, BOXSTATE box) {
-  if (text != nullptr && *text != '\0') InsertString(row, column, text);
+  if (text != nullptr && *text != '\0') Cell(column, text, false);
   else InsertReal(row, column, value, static_cast<const char*>(nullptr));
 }
 
 void CopyTDF::InsertInteger(long row, long column, long value, JSTATE justification, BOXSTATE box) {
-  InsertString(row, column, std::to_string(value).c_str());
+  Cell(column, std::to_string(value).c_str(), false);
 }
 
 void CopyTDF::InsertBlank(long row, long column, BOXSTATE box) { InsertString(row, column, ""); }

@@ -20,6 +20,8 @@ namespace zota {
 struct PresentationCell {
   std::string text;
   bool number = false;
+  double value = 0;        // a number cell's value, whatever its display text shows
+  bool missingValue = false;  // a real that is missing
 };
 
 struct PresentationFormat {
@@ -50,7 +52,8 @@ class CopyTableText : public EBaseCopy, public ETableCopy {
 
  protected:
   void WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& layout) override;
-  void Place(long row, long column, std::string text, bool number);
+  void Place(long row, long column, std::string text, bool number, double value = 0,
+             bool missingValue = false);
   void FlushRow();
   const PresentationFormat& format_;
   long columns_ = 0;
@@ -73,10 +76,11 @@ using CopyXMLWorkbook = CopyPresentation<kXMLWorkbookFormat>;
 
 // The tab-separated table writer: a tab before every cell not in column 0, the text as it
 // is, a line end after each row. Made for comma-separated text it puts commas between the
-// cells and quotes a text that holds a comma, a quote or a line end, so it reads back whole.
+// cells and quotes a text that holds a comma, a quote or a line end, so it reads back whole;
+// made for PRN it puts blanks between them and writes every text in double quotes.
 class CopyTDF : public CopyDelimited, public ETableCopy {
  public:
-  explicit CopyTDF(Kind kind = kTab) : CopyDelimited(kind), comma_(kind == kCSV) {}
+  explicit CopyTDF(Kind kind = kTab) : CopyDelimited(kind), kind_(kind) {}
   void EndRow(long row) override;
   void InsertString(long row, long column, const char* text) override;
   void InsertReal(long row, long column, double value, const char* picture) override;
@@ -86,8 +90,19 @@ class CopyTDF : public CopyDelimited, public ETableCopy {
   void InsertBlank(long row, long column, BOXSTATE box) override;
   void Close() override { EBaseCopy::Close(); }
 
+ protected:
+  bool free_ = false;  // free format: blanks between cells, a text quoted only when it must be
+
  private:
-  bool comma_;
+  void Cell(long column, const char* text, bool isText);
+  Kind kind_;
+};
+
+// A table in free format: each row a line of cells separated by blanks.
+class CopyFreeTable : public CopyTDF {
+ public:
+  CopyFreeTable() : CopyTDF(kPRN) { free_ = true; }
+  const char* OptionName() override { return "FREE"; }
 };
 
 }  // namespace zota

@@ -79,8 +79,9 @@ LOGICAL EBaseRead::DeliverSeries(const char* name, const double* values, int64_t
   const bool perEntryDates = !entryDates_.empty() && n == count && !target->DatesFromFilePosition();
   for (int64_t k = 0; k < n; ++k) {
     const long entry = long(first + k);
-    // Entries before the program's first cannot be stored anywhere.
-    if (entry < 1) continue;
+    // Entries before the program's first cannot be stored anywhere, and those before the
+    // range's start are not the reader's to change.
+    if (entry < 1 || entry < target->RangeStart()) continue;
     if (target->InputFilter(entry, &info_)) continue;
     if (!target->RangeCheck(entry)) {
       if (target->RangeLimited()) break;
@@ -207,26 +208,80 @@ bool NumberDate(const DATETOKEN& picture, double value, YMDINFO* date) {
 // The periods a year of per-year labels has: the picture's letter, a letter in the labels,
 // or the smallest usual count that holds the largest period.
 int32_t PeriodsOf(const std::vector<FoundDate>& dates, const DATETOKEN& picture,
-                  const std::vector<std::string>& labels) {
+                  const std::vector<std::string>& labels, const DATEINFO* target) {
   if (const int fixed = MaxPeriodOfLetter(picture.periodLetter); fixed > 0) return fixed;
+  bool yearsOnly = true;
   for (const std::string& label : labels) {
     if (label.find_first_of("Qq") != std::string::npos) return 4;
     if (label.find_first_of("Mm") != std::string::npos) return 12;
+    yearsOnly = yearsOnly && label.find_first_not_of("0123456789") == std::string::npos;
   }
   int largest = 1;
   for (const FoundDate& d : dates) largest = std::max<int>(largest, d.date.period);
+  // Labels valid in the program's per-year calendar (2001:01 .. 2001:04 under a monthly
+  // one) are read in it; bare years are years whatever the calendar.
+  if (!yearsOnly && target != nullptr && target->dateClass == kCalendarPerYear &&
+      largest <= target->periods)
+    return target->periods;
   for (int32_t p : {1, 2, 4, 12}) {
     if (largest <= p) return p;
   }
   return largest;
 }
 
+// Per-year data that other programs store as day dates (2010-01-01, 2010-04-01, ... or the
+// last days of the periods): every date on the same end of its month, months aligned to one
+// period length and spaced by at least it. The periods a year of that calendar has (12, 4
+// or 1), after which the dates are rewritten as periods; 0 when the dates are day data.
+// The spacing chooses the calendar; a single date takes the program's calendar if it fits.
+int32_t PerYearOfDayDates(std::vector<FoundDate>& dates, const DATEINFO* target) {
+  bool first = true, last = true;
+  int64_t smallestGap = 0;
+  for (size_t i = 0; i < dates.size(); ++i) {
+    const YMDINFO& d = dates[i].date;
+    if (d.day <= 0 || d.period < 1 || d.period > 12) return 0;
+    first = first && d.day == 1;
+    last = last && d.day == DATEINFO::MonthLength(d.year, d.period);
+    if (i > 0) {
+      const YMDINFO& p = dates[i - 1].date;
+      const int64_t gap = (int64_t(d.year) - p.year) * 12 + d.period - p.period;
+      if (gap <= 0) return 0;
+      if (smallestGap == 0 || gap < smallestGap) smallestGap = gap;
+    }
+  }
+  if (!first && !last) return 0;
+  auto aligned = [&](int months) {
+    for (const FoundDate& f : dates) {
+      if ((first ? f.date.period - 1 : f.date.period) % months != 0) return false;
+    }
+    return true;
+  };
+  int32_t periods = 0;
+  if (smallestGap == 0) {
+    if (target == nullptr || target->dateClass != kCalendarPerYear) return 0;
+    if (target->periods != 1 && target->periods != 4 && target->periods != 12) return 0;
+    if (aligned(12 / target->periods)) periods = target->periods;
+  } else {
+    for (int32_t p : {1, 4, 12}) {
+      if (periods == 0 && smallestGap % (12 / p) == 0 && aligned(12 / p)) periods = p;
+    }
+  }
+  if (periods == 0) return 0;
+  const int months = 12 / periods;
+  for (FoundDate& f : dates) {
+    f.date.period = int16_t((f.date.period - 1) / months + 1);
+    f.date.day = 0;
+  }
+  return periods;
+}
+
 // The calendar of a list of dates and each date's entry in it; false when the dates do not
 // make one (out of order, mixed kinds).
-bool InferCalendar(const std::vector<FoundDate>& dates, const DATETOKEN& picture,
-                   const std::vector<std::string>& labels, DATEINFO& calendar,
-                   std::vector<int64_t>& entries) {
+bool InferCalendar(std::vector<FoundDate> dates, const DATETOKEN& picture,
+                   const std::vector<std::string>& labels, const DATEINFO* target,
+                   DATEINFO& calendar, std::vector<int64_t>& entries) {
   if (dates.empty()) return false;
+  const int32_t perYear = PerYearOfDayDates(dates, target);
   const bool dayBased = dates.front().date.day > 0;
   DATEINFO c;
   if (dayBased) {
@@ -244,7 +299,7 @@ bool InferCalendar(const std::vector<FoundDate>& dates, const DATETOKEN& picture
     c.periods = weekly ? 7 : weekend ? 7 : 5;
   } else {
     c.dateClass = kCalendarPerYear;
-    c.periods = PeriodsOf(dates, picture, labels);
+    c.periods = perYear > 0 ? perYear : PeriodsOf(dates, picture, labels, target);
   }
   const YMDINFO& start = dates.front().date;
   if (dayBased) {
@@ -365,7 +420,8 @@ void ETableRead::ScanForDates() {
     dates.push_back(found);
   }
   DATEINFO calendar;
-  if (!(allPicture && InferCalendar(dates, datePicture, labels, calendar, entries_))) {
+  const DATEINFO* target = targetDatesSet ? &targetDates : nullptr;
+  if (!(allPicture && InferCalendar(dates, datePicture, labels, target, calendar, entries_))) {
     if (!targetDatesSet || !EntriesInCalendar(targetDates, labels, entries_)) {
       // Dates that give no order would place values at the wrong entries.
       entries_.clear();
@@ -398,6 +454,16 @@ void ETableRead::Process(EDataTarget* into) {
   LocateParts();
   ScanForDates();
   if (!targetDatesConfirmed && !into->VerifyDates()) return;
+  // A target that keeps no calendar takes the rows one entry each, not at their dates'
+  // distances.
+  if (!hasCalendar && !entries_.empty()) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      entryDates_[i] = entryDates_[size_t(entries_[i] - 1)];
+      entries_[i] = int64_t(i + 1);
+    }
+    entryDates_.resize(entries_.size());
+    entryShift_ = 0;
+  }
   if (!into->VerifyHeader()) return;
   into->DateFormatVerifyOrg();
   std::vector<double> values;
@@ -435,6 +501,15 @@ void ETableRead::Process(EDataTarget* into) {
     CopyField(info_.label, sizeof info_.label, label.c_str());
     CopyField(info_.name, sizeof info_.name, label.c_str());
     if (!into->SeriesCheck(&info_, label.c_str())) continue;
+    if (observationCount_ <= 0) {
+      // Names and no rows: the range holds no value of the file, so none of the old ones.
+      warn(msg::kDataFileHasNoRows, label.c_str());
+      values.assign(size_t(std::max(0L, into->NumberObs())), missing);
+      CopyField(variable.name, sizeof variable.name, label.c_str());
+      DeliverSeries(label.c_str(), values.data(), int64_t(values.size()), &variable);
+      if (RequestsDone(++processed)) break;
+      continue;
+    }
     double* series;
     if (columns.empty()) {
       values.assign(size_t(count), missing);

@@ -87,6 +87,9 @@ const WriterRow kWriters[] = {
 const TableWriterRow kTableWriters[] = {
     {kFileTypeCSV, [] { return std::unique_ptr<ETableCopy>(new CopyTDF(CopyDelimited::kCSV)); }},
     {kFileTypeTSD, [] { return std::unique_ptr<ETableCopy>(new CopyTDF); }},
+    {kFileTypePRN, [] { return std::unique_ptr<ETableCopy>(new CopyTDF(CopyDelimited::kPRN)); }},
+    {kFileTypeFree, [] { return std::unique_ptr<ETableCopy>(new CopyFreeTable); }},
+    {kFileTypeBinary, [] { return std::unique_ptr<ETableCopy>(new CopyBinaryTable); }},
     {kFileTypeHTM, [] { return std::unique_ptr<ETableCopy>(new CopyHTML); }},
     {kFileTypeTEX, [] { return std::unique_ptr<ETableCopy>(new CopyTeX); }},
     {kFileTypeXML, [] { return std::unique_ptr<ETableCopy>(new CopyXMLWorkbook); }},

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "reports/report_store.h"
+#include "reports/report_text.h"
 
 namespace zota {
 
@@ -77,9 +78,9 @@ void SPREADREPORT::ColumnAutowidth(long column) {
     if (rec == nullptr || (rec->modifiers & kModSpan) != 0) continue;
     ReportAccess::ToCell(*this, r, *rec, cell);
     CellText(cell, text, sizeof text);
-    widest = std::max(widest, long(std::strlen(text)));
+    widest = std::max(widest, long(TextDisplayWidth(text)));
   }
-  widest = std::max(widest, long(std::strlen(ColumnTitle(column))));
+  widest = std::max(widest, long(TextDisplayWidth(ColumnTitle(column))));
   WholeColumn(*this, column).autoWidth = widest;
 }
 

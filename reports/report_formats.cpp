@@ -71,6 +71,23 @@ LOGICAL IsRealPicture(const char* picture) {
   return conversions == 1 ? TRUE : FALSE;
 }
 
+namespace {
+
+// The picture of a column of values. A fixed picture wide enough for large values can
+// lose small ones entirely; a column that would show a non-zero value as zero takes the
+// general form instead.
+void ColumnPicture(const std::vector<double>& values, long width, CFORMAT& picture) {
+  MinimalRep::FromData(values.data(), long(values.size()), width, picture);
+  for (double x : values) {
+    if (PrintsAsZero(picture.text, x)) {
+      std::snprintf(picture.text, CFORMAT::kSize, "%%%ldlg", width);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
 int32_t SPREADREPORT::AddFormat(const CFORMAT& given) {
   CFORMAT picture = given;
   picture.text[CFORMAT::kSize - 1] = '\0';
@@ -106,15 +123,7 @@ void SPREADREPORT::FloatingFormatRectFigure(long top, long bottom, long left, lo
     if ((c.type & 0xFF) == kCellReal && !IsMissing(c.value)) values.push_back(c.value);
   });
   CFORMAT picture;
-  MinimalRep::FromData(values.data(), long(values.size()), width, picture);
-  // A fixed picture wide enough for large values can lose small ones entirely; a column
-  // that would show a non-zero value as zero takes the general form instead.
-  for (double x : values) {
-    if (PrintsAsZero(picture.text, x)) {
-      std::snprintf(picture.text, CFORMAT::kSize, "%%%ldlg", width);
-      break;
-    }
-  }
+  ColumnPicture(values, width, picture);
   FloatingFormatRectSet(top, bottom, left, right, picture);
 }
 
@@ -165,7 +174,7 @@ const char* SPREADREPORT::DefaultFormat(long column) const {
     defaults_->Adjust(long(byColumn.size()));
     for (size_t c = 0; c < byColumn.size(); ++c) {
       CFORMAT& picture = defaults_->As<CFORMAT>()[c];
-      MinimalRep::FromData(byColumn[c].data(), long(byColumn[c].size()), kDefaultWidth, picture);
+      ColumnPicture(byColumn[c], kDefaultWidth, picture);
     }
     defaultsValid_ = TRUE;
   }

@@ -37,9 +37,38 @@ std::string Trimmed(const char* text) {
   return text;
 }
 
+bool Wide(uint32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
+         (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// The byte of a line where its display column at starts (its end when shorter).
+size_t ByteOfColumn(const std::string& line, size_t at) {
+  size_t columns = 0, i = 0;
+  while (i < line.size() && columns < at) {
+    size_t next = i + 1;
+    while (next < line.size() && (static_cast<unsigned char>(line[next]) & 0xC0) == 0x80) ++next;
+    columns += TextDisplayWidth(std::string_view(line).substr(i, next - i));
+    i = next;
+  }
+  return i;
+}
+
+// Puts text at display column at: cells are placed left to right, so what lies at or
+// beyond that column is replaced.
 void PutAt(std::string& line, size_t at, const std::string& text) {
-  if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
-  line.replace(at, text.size(), text);
+  const size_t used = TextDisplayWidth(line);
+  if (used <= at) {
+    line.append(at - used, ' ');
+  } else {
+    line.resize(ByteOfColumn(line, at));
+    const size_t reached = TextDisplayWidth(line);
+    if (reached < at) line.append(at - reached, ' ');  // a wide character cut in two
+  }
+  line += text;
 }
 
 void EndLine(std::string& line, std::string& out) {
@@ -81,12 +110,13 @@ void Collect(const SPREADREPORT& report, Layout& layout) {
       // Spanning cells widen nothing: they overflow instead.
       if (placed.end == placed.column && placed.column < nColumns) {
         const size_t c = size_t(placed.column);
+        const size_t width = TextDisplayWidth(placed.text);
         if (rec.modifiers & kModDecimal) {
-          const size_t split = DecimalSplit(placed.text);
+          const size_t split = TextDisplayWidth(std::string_view(placed.text).substr(0, DecimalSplit(placed.text)));
           layout.left[c] = std::max(layout.left[c], split);
-          layout.right[c] = std::max(layout.right[c], placed.text.size() - split);
+          layout.right[c] = std::max(layout.right[c], width - split);
         } else {
-          layout.widths[c] = std::max(layout.widths[c], placed.text.size());
+          layout.widths[c] = std::max(layout.widths[c], width);
         }
       }
       layout.rows[size_t(r)].push_back(std::move(placed));
@@ -104,7 +134,7 @@ void Measure(const SPREADREPORT& report, Layout& layout) {
       const BORDERREC& rec = ReportAccess::Borders(report)->As<BORDERREC>()[border];
       w = std::max({w, size_t(std::max<int64_t>(rec.width, 0)),
                     size_t(std::max<int64_t>(rec.autoWidth, 0))});
-      const size_t title = std::strlen(ReportAccess::Text(report, rec.title));
+      const size_t title = TextDisplayWidth(ReportAccess::Text(report, rec.title));
       if (title > 0) layout.titles = true;
       w = std::max(w, title);
     }
@@ -124,11 +154,12 @@ void TitleLine(const SPREADREPORT& report, const Layout& layout, std::string& ou
     const BORDERREC& rec = ReportAccess::Borders(report)->As<BORDERREC>()[at];
     const std::string title = ReportAccess::Text(report, rec.title);
     const size_t w = layout.widths[size_t(c)];
+    const size_t tw = TextDisplayWidth(title);
     size_t pos = layout.start[size_t(c)];
     if (rec.titleModifier & kModRight)
-      pos += w - title.size();
+      pos += w - tw;
     else if (!(rec.titleModifier & kModLeft))
-      pos += (w - title.size()) / 2;
+      pos += (w - tw) / 2;
     PutAt(line, pos, title);
   }
   EndLine(line, out);
@@ -145,25 +176,26 @@ void RowLines(const Layout& layout, const std::vector<Placed>& cells, std::strin
     std::string text = p.text;
     if ((p.modifiers & kModDecimal) && p.end == p.column) {
       const size_t c = size_t(p.column);
-      const size_t split = DecimalSplit(text);
+      const size_t split = TextDisplayWidth(std::string_view(text).substr(0, DecimalSplit(text)));
       text = std::string(layout.left[c] - split, ' ') + text;
-      text += std::string(layout.left[c] + layout.right[c] - text.size(), ' ');
+      text += std::string(layout.left[c] + layout.right[c] - TextDisplayWidth(text), ' ');
     }
+    const size_t tw = TextDisplayWidth(text);
     size_t pos = from;
-    if (text.size() < w) {
+    if (tw < w) {
       // Default: numbers right, text left.
       if (p.modifiers & kModCentre)
-        pos += (w - text.size()) / 2;
+        pos += (w - tw) / 2;
       else if (p.modifiers & (kModRight | kModDecimal))
-        pos += w - text.size();
+        pos += w - tw;
       else if (!(p.modifiers & kModLeft) && p.kind != kCellText)
-        pos += w - text.size();
+        pos += w - tw;
     }
     // A cell that would overlap an overflowing one starts one blank after it.
     if (used > 0 && pos < used + 1 && !text.empty()) pos = used + 1;
     if (!text.empty()) {
       PutAt(line, pos, text);
-      used = std::max(used, pos + text.size());
+      used = std::max(used, pos + tw);
     }
     if (p.modifiers & kModRule) PutAt(rule, from, std::string(std::max<size_t>(w, 1), '*'));
   }
@@ -172,6 +204,28 @@ void RowLines(const Layout& layout, const std::vector<Placed>& cells, std::strin
 }
 
 }  // namespace
+
+size_t TextDisplayWidth(std::string_view text) {
+  size_t width = 0;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    if (i + size_t(length) > text.size()) length = 1;
+    uint32_t c = length == 1 ? b : b & (0xFF >> (length + 1));
+    for (int k = 1; k < length; ++k) {
+      const unsigned char t = static_cast<unsigned char>(text[i + size_t(k)]);
+      if ((t & 0xC0) != 0x80) {
+        length = 1;
+        c = b;
+        break;
+      }
+      c = (c << 6) | (t & 0x3F);
+    }
+    width += length > 1 && Wide(c) ? 2 : 1;
+    i += size_t(length);
+  }
+  return width;
+}
 
 void ReportToText(const SPREADREPORT& report, std::string& out) {
   Layout layout;

@@ -85,6 +85,7 @@ LOGICAL BindBatchUnits(const char* path, const std::string& listing) {
   }
   Manager->ResolveAliases();
   SetCurrentUnit(output->Resolved());
+  Manager->batchListing = listing;
   return TRUE;
 }
 

@@ -17,6 +17,8 @@ class DataODBC : public ETableRead {
   using ETableRead::ImportToTable;
   void ExtraSpecs(const char* text) override { query_ = text != nullptr ? text : ""; }
   void ImportToTable() override;
+  // The file fixes its layout: its variables are the series, whatever ORG says.
+  LOGICAL CanReadByRows() override { return FALSE; }
   const char* OptionName() override { return "ODBC"; }
   const char* LongName() override { return "ODBC"; }
 

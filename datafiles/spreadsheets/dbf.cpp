@@ -150,21 +150,34 @@ void CopyDBF::Emit(const std::vector<SheetCell>& cells, long rows, long columns)
   std::vector<int> decimals(static_cast<size_t>(columns), 0);
   std::vector<std::string> names(static_cast<size_t>(columns));
   char number[kNumberTextSize];
+  // The first row names the fields only when it is all text: a table without titles
+  // keeps every row and gets F1, F2, ...
+  bool titled = false;
+  for (const SheetCell& cell : cells) {
+    if (cell.row != 0) break;
+    titled = cell.text && !cell.missing;
+    if (!titled) break;
+  }
+  const long firstRecord = titled ? 1 : 0;
   for (const SheetCell& cell : cells) {
     const size_t c = size_t(cell.column);
-    if (cell.row == 0) {
-      if (cell.text) names[c] = cell.chars;
+    if (cell.row < firstRecord) {
+      names[c] = cell.chars;
       continue;
     }
     if (cell.text) {
-      if (cell.chars != "NA") numeric[c] = false;
+      if (!cell.missing) numeric[c] = false;
       width[c] = std::max(width[c], cell.chars.size());
     } else {
-      // The decimals that show the shortest exact form without an exponent.
+      // The decimals of the shortest exact form written without an exponent: readers
+      // take an N field as fixed-point text.
       const size_t n = NumberToText(cell.number, number);
-      const char* point = static_cast<const char*>(std::memchr(number, '.', n));
-      if (point != nullptr && std::memchr(number, 'e', n) == nullptr)
-        decimals[c] = std::max(decimals[c], int(number + n - point - 1));
+      const char* e = static_cast<const char*>(std::memchr(number, 'e', n));
+      const char* end = e != nullptr ? e : number + n;
+      const char* point = static_cast<const char*>(std::memchr(number, '.', size_t(end - number)));
+      int places = point != nullptr ? int(end - point - 1) : 0;
+      if (e != nullptr) places -= std::atoi(e + 1);
+      decimals[c] = std::max(decimals[c], places);
     }
   }
   std::string header(kHeader, '\0');
@@ -200,7 +213,7 @@ void CopyDBF::Emit(const std::vector<SheetCell>& cells, long rows, long columns)
     descriptors += d;
   }
   if (recordLength > 0xFFFF) Failed("records wider than the format allows");
-  const uint64_t records = rows > 0 ? uint64_t(rows - 1) : 0;
+  const uint64_t records = rows > firstRecord ? uint64_t(rows - firstRecord) : 0;
   const size_t headerLength = kHeader + descriptors.size() + 1;
   const std::time_t now = std::time(nullptr);
   std::tm today{};
@@ -216,9 +229,9 @@ void CopyDBF::Emit(const std::vector<SheetCell>& cells, long rows, long columns)
   header[11] = char(recordLength >> 8);
   std::string out = header + descriptors + "\r";
   size_t next = 0;
-  while (next < cells.size() && cells[next].row == 0) ++next;
+  while (next < cells.size() && cells[next].row < firstRecord) ++next;
   std::string field;
-  for (long row = 1; row < rows; ++row) {
+  for (long row = firstRecord; row < rows; ++row) {
     out += ' ';
     for (long c = 0; c < columns; ++c) {
       const size_t w = width[size_t(c)];
@@ -235,11 +248,15 @@ void CopyDBF::Emit(const std::vector<SheetCell>& cells, long rows, long columns)
         } else if (cell.text) {  // NA
           field.replace(w - 2, 2, "NA");
         } else {
-          int n = std::snprintf(number, sizeof number, "%.*f", decimals[size_t(c)], cell.number);
-          // Values the fixed form cannot hold exactly (huge, tiny) keep their exponent.
-          if (n < 0 || size_t(n) > w || std::strtod(number, nullptr) != cell.number)
-            n = int(NumberToText(cell.number, number));
-          if (size_t(n) > w) Failed("a number wider than its field");
+          const int n = std::snprintf(number, sizeof number, "%.*f", decimals[size_t(c)], cell.number);
+          // An exponent would be read as another number elsewhere: a value the fixed form
+          // cannot hold exactly (huge, tiny) is refused.
+          if (n < 0 || size_t(n) > w || std::strtod(number, nullptr) != cell.number) {
+            NumberToText(cell.number, number);
+            error(msg::kFormatLimitExceeded, "DBF",
+                  (std::string("numbers of ") + std::to_string(kNumberWidth) +
+                   " characters in fixed-point form, not " + number).c_str());
+          }
           field.replace(w - size_t(n), size_t(n), number, size_t(n));
         }
       }

@@ -52,13 +52,23 @@ bool ExactNumbers(std::string& sheet, const std::vector<SheetCell>& cells) {
     const size_t open = sheet.find("<v>", tagEnd);
     const size_t close = open == std::string::npos ? open : sheet.find("</v>", open);
     if (close == std::string::npos) return false;
-    while (next < cells.size() && cells[next].text) ++next;
+    while (next < cells.size() && cells[next].text && !cells[next].missing) ++next;
     if (next == cells.size()) return false;
-    out.append(sheet, at, open + 3 - at);
-    out.append(number, NumberToText(cells[next++].number, number));
+    if (cells[next].missing) {
+      // The sheet's own missing value, #N/A: readers keep the column numeric and read it
+      // as missing, where a blank would read back as zero.
+      out.append(sheet, at, tagEnd - at);
+      out += " t=\"e\"";
+      out.append(sheet, tagEnd, open + 3 - tagEnd);
+      out += "#N/A";
+      ++next;
+    } else {
+      out.append(sheet, at, open + 3 - at);
+      out.append(number, NumberToText(cells[next++].number, number));
+    }
     at = close;
   }
-  while (next < cells.size() && cells[next].text) ++next;
+  while (next < cells.size() && cells[next].text && !cells[next].missing) ++next;
   if (next != cells.size()) return false;
   out.append(sheet, at, std::string::npos);
   sheet.swap(out);
@@ -82,7 +92,9 @@ void CopyXLSX::Emit(const std::vector<SheetCell>& cells, long rows, long columns
   lxw_error status = sheet != nullptr ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
   for (const SheetCell& cell : cells) {
     if (status != LXW_NO_ERROR) break;
-    if (cell.text) {
+    if (cell.missing) {
+      status = worksheet_write_number(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), 0, nullptr);
+    } else if (cell.text) {
       status = worksheet_write_string(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), cell.chars.c_str(), nullptr);
     } else {
       status = worksheet_write_number(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), cell.number, nullptr);

@@ -60,6 +60,34 @@ DataMAT::~DataMAT() {
   if (!path_.empty()) unlink(path_.c_str());
 }
 
+namespace {
+
+// Whether every top-level element of a version-5 file lies whole within its bytes: the
+// library fills a cut array with zeros instead of refusing it.
+bool ElementsComplete(const std::string& bytes) {
+  const bool swapped = bytes[126] == 'M';  // "MI": written big-endian
+  auto word = [&](size_t at) {
+    uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) {
+      const uint32_t b = static_cast<unsigned char>(bytes[at + size_t(swapped ? k : 3 - k)]);
+      v = (v << 8) | b;
+    }
+    return v;
+  };
+  constexpr uint32_t kCompressed = 15;
+  size_t at = 128;
+  while (at + 8 <= bytes.size()) {
+    const uint32_t type = word(at), size = word(at + 4);
+    size_t next = at + 8 + size_t(size);
+    if (type != kCompressed) next = (next + 7) / 8 * 8;  // uncompressed elements are padded
+    if (at + 8 + size_t(size) > bytes.size()) return false;
+    at = next;
+  }
+  return at >= bytes.size();
+}
+
+}  // namespace
+
 LOGICAL DataMAT::Header() {
   if (!path_.empty()) return TRUE;
   static std::once_flag quiet;
@@ -88,6 +116,8 @@ LOGICAL DataMAT::Header() {
   MatFile mat(path_);
   if (mat.file == nullptr || (Mat_GetVersion(mat.file) != MAT_FT_MAT5 && Mat_GetVersion(mat.file) != MAT_FT_MAT73))
     error(msg::kForeignFileUnreadable, "MAT", "it is not a data file of versions 5 or 7.3");
+  if (Mat_GetVersion(mat.file) == MAT_FT_MAT5 && !ElementsComplete(bytes))
+    error(msg::kForeignFileUnreadable, "MAT", "it ends before the end of its data");
   sheetNames.clear();
   for (;;) {
     MatVariable v(Mat_VarReadNextInfo(mat.file));

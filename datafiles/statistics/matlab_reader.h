@@ -16,6 +16,8 @@ class DataMAT : public ETableRead {
   using ETableRead::ImportToTable;
   LOGICAL Header() override;
   void ImportToTable() override;
+  // The file fixes its layout: its variables are the series, whatever ORG says.
+  LOGICAL CanReadByRows() override { return FALSE; }
   const char* OptionName() override { return "MAT"; }
   const char* LongName() override { return "Matlab"; }
   LOGICAL CanSkipLabels() override { return FALSE; }

@@ -16,6 +16,8 @@ class DataDTA : public ETableRead {
  public:
   using ETableRead::ImportToTable;
   void ImportToTable() override;
+  // The file fixes its layout: its variables are the series, whatever ORG says.
+  LOGICAL CanReadByRows() override { return FALSE; }
   const char* OptionName() override { return "DTA"; }
   const char* LongName() override { return "Stata DTA"; }
 };

@@ -19,22 +19,38 @@ void DataFree::InputInit() {
   lineStarted_ = false;
 }
 
+bool DataFree::DateLabel(const char* text, YMDINFO* date) {
+  long part = 1;
+  return datePicture.TokenYMDValue(text, date) ||
+         (targetDatesSet && targetDates.DateStringParse(text, date, &part) > 0);
+}
+
 int DataFree::NextReal(double* value) {
   if (source_ == nullptr) InputInit();
   if (endOfData_) return kEndOfData;
-  if (!source_->NextTokenOnLine(FALSE)) {
-    if (source_->atEndOfInput && !lineStarted_) {
-      endOfData_ = true;
-      return kEndOfData;
+  for (;;) {
+    if (!source_->NextTokenOnLine(FALSE)) {
+      if (source_->atEndOfInput && !lineStarted_) {
+        endOfData_ = true;
+        return kEndOfData;
+      }
+      return kEndOfRow;
     }
-    return kEndOfRow;
-  }
-  const size_t length = std::strlen(token);
-  double x;
-  if (TextToNumber(token, token + length, x)) {
-    *value = x;
+    const size_t length = std::strlen(token);
+    double x;
+    if (TextToNumber(token, token + length, x)) {
+      *value = x;
+      lineStarted_ = true;
+      return kValueDelivered;
+    }
+    // A file's line may start with its date; anything else that is not a number is an
+    // error, never a missing value. Only a program's own lines end the data at a word.
+    if (own_ == nullptr || lineStarted_) break;
+    YMDINFO date;
+    if (!DateLabel(token, &date)) error(msg::kExpectedFound, "real number", token);
+    if (!firstDateSeen_) firstDate_ = date;
+    firstDateSeen_ = true;
     lineStarted_ = true;
-    return kValueDelivered;
   }
   if (!lineStarted_) {
     // A line that does not start with a number belongs to the program: it goes back
@@ -84,6 +100,14 @@ void DataFree::Process(EDataTarget* into) {
     onLine = 0;
     if (status == kEndOfData) break;
     InputNextRow();
+  }
+  // Dated lines start where their first date falls in a per-year calendar.
+  if (firstDateSeen_ && targetDatesSet && targetDates.IsPerYear() && targetDates.panelForm == kPanelNone) {
+    sourceDates = targetDates;
+    sourceDates.startYear = firstDate_.year;
+    sourceDates.startPeriod = firstDate_.period;
+    sourceDates.startDay = 1;
+    hasCalendar = TRUE;
   }
   DeliverValueStream(all, firstLine);
 }

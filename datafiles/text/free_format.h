@@ -37,6 +37,11 @@ class DataFree : public EBaseRead {
   TextDataSource* source_ = nullptr;
   bool endOfData_ = false;
   bool lineStarted_ = false;  // a value of the current line was delivered
+  // The date label that starts a file's line (COPY writes one under DAT): the first one
+  // places the values.
+  bool DateLabel(const char* text, YMDINFO* date);
+  bool firstDateSeen_ = false;
+  YMDINFO firstDate_{};
 };
 
 // Free-format writer: by variable each series' values five to a line, one series after the

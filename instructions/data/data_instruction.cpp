@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/dateinfo.h"
+#include "base/file_folders.h"
 #include "base/filetype.h"
 #include "base/memory.h"
 #include "base/messages.h"
@@ -160,6 +161,18 @@ class UserSeriesTarget : public EDataTarget {
   long RangeStart() override { return long(range.start); }
   void Dispose(long entry, VARIABLEINFO* info) override {
     if (info->data != nullptr) info->data[entry] = info->value;
+    if (!IsMissing(info->value)) ++valuesStored_;
+  }
+  // A series the file gave no value in the range is said, with the calendar the file was
+  // read in: dates the program could not place are the usual cause.
+  void SeriesFinish(VARIABLEINFO* info, DATEINFO* dates, DATAVARIABLE*) override {
+    if (info->data != nullptr && valuesStored_ == 0) {
+      char calendar[kDateTextSize] = "undated";
+      if (reader->hasCalendar) dates->frequencyName(calendar, FALSE);
+      warn(msg::kDataLeftAllMissing, static_cast<SERIES*>(info->target)->name, calendar);
+    }
+    if (info->data != nullptr) ++seriesRead_;
+    valuesStored_ = 0;
   }
   LOGICAL VerifyOrg() override {
     if (!labels && reader->CanSkipLabels()) reader->labelsWanted = FALSE;
@@ -169,6 +182,8 @@ class UserSeriesTarget : public EDataTarget {
     if (calendarGiven) {
       reader->sourceDates = dates;
       reader->hasCalendar = dates.IsUndatedLike() ? FALSE : TRUE;
+    } else if (!WorkspaceDatesAreSet()) {
+      reader->hasCalendar = FALSE;  // an undated workspace is filled entry for entry
     }
     if (dates.reversed != 0) reader->sourceDates.reversed = 1;
     return TRUE;
@@ -196,6 +211,10 @@ class UserSeriesTarget : public EDataTarget {
     return FALSE;
   }
   double* julianData_ = nullptr;
+  int64_t valuesStored_ = 0;
+
+ public:
+  long seriesRead_ = 0;
 };
 
 LOGICAL UserSeriesTarget::SeriesCheck(VARIABLEINFO* info, const char* raw) {
@@ -407,6 +426,9 @@ void ConfigureReader(EBaseRead& reader) {
   const int64_t top = OptionGiven(kDataOptTop) ? OptionInteger(kDataOptTop) : 0;
   const int64_t skip = OptionInteger(kDataOptSki);
   reader.top = long(top >= 1 ? top - 1 : skip >= 1 ? skip : 0);
+  // Skipped lines of a text table are not part of it: a header of other lines (COPY's
+  // HEA) does not set the table's count of fields.
+  reader.skipLines = top < 1 && skip >= 1 ? long(skip) : 0;
   reader.topSecond = reader.top;
   const int64_t left = OptionGiven(kDataOptLef) ? OptionInteger(kDataOptLef) : 0;
   reader.left = long(left >= 1 ? left - 1 : 0);
@@ -422,6 +444,20 @@ void ConfigureReader(EBaseRead& reader) {
     reader.sheetFlag = TRUE;
     reader.sheetName = sheet;
   }
+}
+
+// A DATA that delivered nothing: in batch the program must not go on without its data.
+// Names across the first row of a table read by rows are the usual cause.
+void ReadNothing(EBaseRead& reader) {
+  const char* hint = "";
+  if (auto* table = dynamic_cast<ETableRead*>(&reader); table != nullptr && reader.organisation == 1) {
+    const DataTable& t = table->table;
+    bool names = t.rows > 1 && t.columns > 1;
+    for (long k = 0; names && k < t.columns; ++k) names = DataTable::IsText(t.Cell(0, k));
+    if (names) hint = ": its first row holds names; for series in columns give ORG=COL";
+  }
+  if (interactive == 0) error(msg::kDataReadNoSeries, hint);
+  warn(msg::kDataReadNoSeries, hint);
 }
 
 }  // namespace
@@ -480,6 +516,7 @@ void DataInstruction() {
 
   if (programValues == nullptr || programValues->program == nullptr) reader->SetUnit(unit);
   reader->Process(&target);
+  if (target.seriesRead_ == 0) ReadNothing(*reader);
 }
 
 }  // namespace zota

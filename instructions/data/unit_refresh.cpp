@@ -3,6 +3,7 @@
 
 #include "base/filetype.h"
 #include "base/fmt.h"
+#include "base/unit.h"
 #include "base/unit_manager.h"
 
 namespace zota {
@@ -19,6 +20,17 @@ void StandardUnitsRefresh() {
   if (output != nullptr) {
     SetCurrentUnit(output);
     return;
+  }
+  // A batch run has no screen but its listing: output goes on at the listing's end.
+  if (!Manager->batchListing.empty()) {
+    UNIT* listing = UNIT::FileSet("OUTPUT", Manager->batchListing.c_str(), kWriteText);
+    listing->flags |= kAccessAppend;  // not a mode bit: set as a renamed unit keeps it
+    listing->device->SetAccess(listing->flags);
+    output = Manager->UnitIsOpen("OUTPUT", kWriteText, kFileTypeFree);
+    if (output != nullptr) {
+      SetCurrentUnit(output);
+      return;
+    }
   }
   Manager->CreateAlias("OUTPUT", "SCREEN", FALSE);
   Manager->ResolveAliases();

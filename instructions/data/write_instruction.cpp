@@ -216,7 +216,8 @@ void WriteProcessor::Controller() {
     const ETYPECODE type = ParamType(slot);
     if (type == 0) break;
     const ETYPECODE kind = ttypes->Row(type).kind;
-    if (kind == kKindBasic) {
+    // Equations and models are basic types to the type table, yet have no value to show.
+    if (kind == kKindBasic && type != kTypeEquation && type != kTypeModel) {
       WriteScalarParam(slot);
     } else if (kind >= kKindVector && kind <= kKindMatrix) {
       WriteMatrix(ParamObject<MATRIX>(slot));
@@ -238,7 +239,8 @@ void WriteInstruction() {
   const char* formatText = OptionText(kWriteOptFor);
   const FILEFTYPE code = FILEFTYPE::FormatClassify(formatText, kFileTypeFree);
   if (!Accepted(code)) error(msg::kUnknownFormat, FormatName(code));
-  std::unique_ptr<ETableCopy> writer = GetTableWriter(code);
+  // WRITE keeps its own free format, which writes every digit of a value.
+  std::unique_ptr<ETableCopy> writer = code == kFileTypeFree ? nullptr : GetTableWriter(code);
   if (!writer && code != kFileTypeFree) error(msg::kUnknownFormat, FormatName(code));
   const char* unitName = OptionText(kWriteOptUni) != nullptr ? OptionText(kWriteOptUni) : "OUTPUT";
   const bool binary = (code.Specs64() & (uint64_t(1) << 34)) != 0;

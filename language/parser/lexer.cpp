@@ -190,7 +190,12 @@ int16_t EParser::State::ReadName(int16_t c, TOKENSPEC& spec) {
     do next = source->CharGetNext();
     while (!blankEnds && (next == ' ' || next == '\t' || IsNbsp(next)));
     source->CharPushBack(next);
-    if (next != '(') syntaxError(msg::kExpectedParenAfterFunction);
+    // A function's name without its arguments is the name used for something else (a
+    // series to set or read): said as DECLARE says it.
+    if (next != '(') {
+      char description[128];
+      error(msg::kNameInUse, spec.name, HashTypeDescriptor(HASHTYPE{entry.kind, entry.type}, description));
+    }
   }
   return token;
 }
