@@ -35,6 +35,7 @@
 #include "language/workspace/variable_factory.h"
 #include "numerics/optimisers/cross_products.h"
 #include "reports/covariance_report.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
@@ -482,14 +483,9 @@ void SurInstruction() {
   for (long e = 0, slot = 0; e < neqn; ++e) {
     SUREQINFO& q = sys.equations[e];
     const long n = q.nRegressors;
-    out.report->currentRow++;
     r.Dependent = eqs[e].dependent;
     r.NReg = n;
     r.SecondCorrection = -n;
-    out.ShowDepvar(&r, TRUE);
-    out.ComputeSums(&r, q.residuals, q.dependentData, range);
-    out.FitStatistics(&r);
-    out.DWStatistic(&r, q.residuals, range);
     REGTABLEOUTPUT table;
     table.coefficients = q.coefficients;
     table.basis = r.CrossProducts;
@@ -498,11 +494,9 @@ void SurInstruction() {
     table.labels = r.Labels + slot;
     table.dependent = eqs[e].dependent;
     table.rows = n;
-    table.ndf = long(r.NDF);
     table.statisticType = r.StatisticType;
-    table.quiet = r.Quiet;
     table.haveCovariance = r.HaveCovariance;
-    out.TableInsert(&table);
+    ShowSystemEquation(out, &r, q.residuals, q.dependentData, range, table);
 
     // The equation's results.
     if (SERIES* target = eqs[e].coefficientTarget; target != nullptr && n > 0) {
