@@ -116,7 +116,7 @@ const int64_t* SharedPositions(long* length) {
   if (count >= 5) {
     auto* items = TempArray<int64_t>(count - 4);
     for (long i = 5; i <= count; ++i)
-      items[i - 5] = ParamGiven(i) ? CurrentParms[i].integer : kEntryNotGiven;
+      items[i - 5] = ParamInteger(i, kEntryNotGiven);
     return TOListExpand(kTypeInteger, items, count - 4, length, FALSE);
   }
   auto* equ = OptionObject<MATRIX>(kSurOptEqu);
