@@ -173,6 +173,10 @@ void REGOUT::ObsStatistics(REGRESSIONINFO* r, const RANGEINFO& range, LOGICAL re
   }
   r->NDF = r->NObs - r->NReg - r->DFCorrection - r->SecondCorrection;
   r->NMiss = range.Count() - r->NObs;
+  ObservationRows(r, range);
+}
+
+void REGOUT::ObservationRows(const REGRESSIONINFO* r, const RANGEINFO& range) {
   if (r->Quiet) return;
   InsertDates(range);
   InsertStat("Usable Observations", r->NObs);

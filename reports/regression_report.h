@@ -72,6 +72,8 @@ class REGOUT {
   void ComputeSums(REGRESSIONINFO* record, const double* residuals, const double* dependent,
                    const RANGEINFO& range);
   void ObsStatistics(REGRESSIONINFO* record, const RANGEINFO& range, LOGICAL recount);
+  // The sample's rows alone, from the record's NObs, NDF and NMiss as they stand.
+  void ObservationRows(const REGRESSIONINFO* record, const RANGEINFO& range);
   void FitStatistics(REGRESSIONINFO* record);
   void LogLStatistic(REGRESSIONINFO* record);
   void DWStatistic(REGRESSIONINFO* record, const double* residuals, const RANGEINFO& range);

@@ -198,7 +198,7 @@ void CopyInstruction() {
   const long listed = ParamCount() - 2;
   long count = 0;
   if (listed > 0 && ParamGiven(3)) {
-    count = SeriesExpandList(listed, &CurrentParms[3], &series);
+    count = ParamSeriesFrom(3, listed, &series);
   } else {
     count = SeriesExpandList(0, nullptr, &series);
   }

@@ -343,7 +343,7 @@ long BuildRequests(Request** out) {
   }
   SERIES** series = nullptr;
   long* pairs = nullptr;
-  const long n = SeriesExpandListPaired(count - 2, &CurrentParms[3], &series, &pairs);
+  const long n = ParamSeriesFromPaired(3, count - 2, &series, &pairs);
   auto* requests = static_cast<Request*>(EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), sizeof(Request)));
   for (long i = 0; i < n; ++i) {
     Request& r = requests[i];

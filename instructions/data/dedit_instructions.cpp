@@ -78,7 +78,7 @@ void MarkFromParams(Dedit* d, const char* pattern) {
 // the option was not given.
 bool CommentsFromOption(int slot, DeditSeries* e) {
   if (!OptionGiven(slot)) return false;
-  const ETYPECODE type = ETYPECODE(CurrentOptions[slot].type);
+  const ETYPECODE type = OptionType(slot);
   if (type == kTypeString || type == kTypeLabel || type == 0) {
     e->SetComment(0, OptionText(slot));
     e->commentCount = 1;

@@ -201,7 +201,7 @@ bool GeneralInput::Controller(bool statusGiven, int varying) {
     const ETYPECODE type = ParamType(slot);
     if (type == 0) continue;
     const bool ok = IsArray(type) ? InputMatrix(ParamObject<MATRIX>(slot))
-                                  : GetElement(CurrentParms[slot].object, type, false) == 0;
+                                  : GetElement(ParamObject<void>(slot), type, false) == 0;
     if (ok) continue;
     if (statusGiven) return false;
     error(msg::kDataEndedEarly, slot - 1);
@@ -337,7 +337,7 @@ void EnterInstruction() {
   const int64_t sequence = OptionInteger(kEnterOptSeq);
   SuppCardTemplate(sequence >= 1 ? long(sequence - 1) : 0, templ.data(), values.data(), types.data());
   for (long slot = 1; slot <= n; ++slot) {
-    void* target = CurrentParms[slot].object;
+    void* target = ParamObject<void>(slot);
     const size_t k = size_t(slot - 1);
     if (target == nullptr || types[k] == 0) continue;
     switch (templ[k]) {

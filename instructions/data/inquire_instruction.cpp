@@ -87,8 +87,8 @@ class CommonRange {
 // A paired value other than the not-given mark replaces the computed one. The pair's
 // integer is held in the result word itself.
 int64_t Result(long slot, int64_t computed) {
-  if (slot <= ParamCount() && CurrentParms[slot].hasResult != 0) {
-    const auto paired = int64_t(reinterpret_cast<intptr_t>(CurrentParms[slot].result));
+  if (void* result = ParamResult<void>(slot); result != nullptr) {
+    const auto paired = int64_t(reinterpret_cast<intptr_t>(result));
     if (paired != kEntryNotGiven) computed = paired;
   }
   return computed == kEntryEmpty ? 0 : computed;

@@ -260,7 +260,7 @@ void Lister::Run() {
                                                        : kDefaultWidth;
   SERIES** list = nullptr;
   const long count = ParamCount() > 2
-                         ? SeriesExpandList(ParamCount() - 2, CurrentParms + 3, &list)
+                         ? ParamSeriesFrom(3, ParamCount() - 2, &list)
                          : SeriesExpandList(0, nullptr, &list);
   columns_.assign(size_t(count), PrintColumn());
   for (long k = 0; k < count; ++k) columns_[size_t(k)].series = list[k];

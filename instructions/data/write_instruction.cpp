@@ -177,22 +177,17 @@ void WriteProcessor::WriteMatrix(MATRIX* array) {
 }
 
 void WriteProcessor::WriteScalarParam(long slot) {
-  const PARMSLOT& p = CurrentParms[slot];
   NextRow();
   writer_.StartRow(row_);
-  switch (p.type) {
+  switch (ParamType(slot)) {
     case kTypeInteger:
-      WriteInteger(p.integer);
+      WriteInteger(ParamInteger(slot, 0));
       break;
     case kTypeReal:
       WriteReal(ParamReal(slot, 0.0));
       break;
     case kTypeComplex: {
-      // A COMPLEX value lies in the slot's two value words, as a LABEL does.
-      COMPLEX value;
-      std::memcpy(&value.re, &p.integer, sizeof value.re);
-      std::memcpy(&value.im, &p.reserved, sizeof value.im);
-      WriteComplex(value);
+      WriteComplex(ParamComplex(slot));
       break;
     }
     case kTypeLabel: {

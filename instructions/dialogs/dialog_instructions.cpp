@@ -13,6 +13,7 @@
 #include "base/ui_hooks.h"
 #include "instructions/instruction_registry.h"
 #include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
 #include "language/tables/instruction_table.h"
 
 namespace zota {
@@ -134,9 +135,9 @@ void OSEscape(const char* command, const char* folder, LOGICAL wait) {
 int64_t MessageBoxInBatch(const std::string& message) {
   int64_t answer = 0;
   const char* taken = nullptr;
-  switch (OptionInteger(0)) {
+  switch (OptionInteger(kMessageboxOptSty)) {
     case 2: answer = 1, taken = "OK"; break;
-    case 3: answer = OptionInteger(3) == 1, taken = answer ? "Yes" : "No"; break;
+    case 3: answer = OptionInteger(kMessageboxOptDef) == 1, taken = answer ? "Yes" : "No"; break;
     case 4: answer = 1, taken = "Yes"; break;
     default: break;
   }
@@ -148,28 +149,28 @@ int64_t MessageBoxInBatch(const std::string& message) {
 void MessageBoxInstruction() {
   const std::string message = MessageBoxLines(DialogText(1).c_str());
   int64_t answer = 0;
-  switch (interactive ? OptionInteger(0) : -1) {
+  switch (interactive ? OptionInteger(kMessageboxOptSty) : -1) {
     case -1: answer = MessageBoxInBatch(message); break;
     case 2: answer = OKCancelHandler != nullptr ? OKCancelHandler(message.c_str()) : 1; break;
     case 3:
       answer = YesNoBoxHandler != nullptr
-                   ? YesNoBoxHandler(message.c_str(), OptionInteger(3) == 1)
-                   : OptionInteger(3) == 1;
+                   ? YesNoBoxHandler(message.c_str(), OptionInteger(kMessageboxOptDef) == 1)
+                   : OptionInteger(kMessageboxOptDef) == 1;
       break;
     case 4: answer = YesNoCancelHandler != nullptr ? YesNoCancelHandler(message.c_str()) : 1; break;
     default:
       if (ShowAlertHandler != nullptr) ShowAlertHandler(message.c_str());
       break;
   }
-  if (OptionGiven(2)) {
-    if (int64_t* result = OptionObject<int64_t>(2)) *result = answer;
+  if (OptionGiven(kMessageboxOptSta)) {
+    if (int64_t* result = OptionObject<int64_t>(kMessageboxOptSta)) *result = answer;
   }
 }
 
 void UserMenuInstruction() {
-  const int64_t action = OptionInteger(0);
-  const int64_t id = OptionInteger(4);
-  if (action == 1 && userMenuHooks.init != nullptr) userMenuHooks.init(WrittenText(1), id);
+  const int64_t action = OptionInteger(kUsermenuOptAct);
+  const int64_t id = OptionInteger(kUsermenuOptId);
+  if (action == 1 && userMenuHooks.init != nullptr) userMenuHooks.init(WrittenText(kUsermenuOptTit), id);
   if (action == 3 && userMenuHooks.run != nullptr) userMenuHooks.run();
   if (action == 4 && userMenuHooks.destroy != nullptr) userMenuHooks.destroy(id);
   if (action != 1 && action != 2) return;
@@ -182,7 +183,7 @@ void UserMenuInstruction() {
     }
     if (!ParamGiven(l)) ArgumentMissing("USERMENU", "id");
     if (userMenuHooks.modify != nullptr) {
-      userMenuHooks.modify(ParamInteger(l, 0), text, OptionInteger(2), OptionInteger(3));
+      userMenuHooks.modify(ParamInteger(l, 0), text, OptionInteger(kUsermenuOptEna), OptionInteger(kUsermenuOptChe));
     }
   }
 }
@@ -190,12 +191,12 @@ void UserMenuInstruction() {
 void InfoBoxInstruction() {
   const std::string text = DialogText(1);
   const bool haveText = ParamGiven(1);
-  if (!interactive && haveText && OptionInteger(0) != 3) fmtOutput("%s\n", text.c_str());
-  switch (OptionInteger(0)) {
+  if (!interactive && haveText && OptionInteger(kInfoboxOptAct) != 3) fmtOutput("%s\n", text.c_str());
+  switch (OptionInteger(kInfoboxOptAct)) {
     case 1:
       if (BeginWorkingHandler != nullptr) BeginWorkingHandler(haveText ? text.c_str() : "Working");
-      if (OptionInteger(1) && BeginProgressHandler != nullptr) {
-        BeginProgressHandler(double(OptionInteger(2)), double(OptionInteger(3)));
+      if (OptionInteger(kInfoboxOptPro) && BeginProgressHandler != nullptr) {
+        BeginProgressHandler(double(OptionInteger(kInfoboxOptLow)), double(OptionInteger(kInfoboxOptUpp)));
       }
       break;
     case 3:
@@ -203,8 +204,8 @@ void InfoBoxInstruction() {
       break;
     default:
       if (haveText && AlterWorkingHandler != nullptr) AlterWorkingHandler(text.c_str());
-      if (OptionGiven(4) && AlterProgressHandler != nullptr) {
-        AlterProgressHandler(double(OptionInteger(4)));
+      if (OptionGiven(kInfoboxOptCur) && AlterProgressHandler != nullptr) {
+        AlterProgressHandler(double(OptionInteger(kInfoboxOptCur)));
       }
       break;
   }
@@ -212,7 +213,7 @@ void InfoBoxInstruction() {
 
 void OSInstruction() {
   const std::string command = DialogText(1);
-  OSEscape(command.c_str(), WrittenText(2), OptionInteger(1) != 0 ? TRUE : FALSE);
+  OSEscape(command.c_str(), WrittenText(kOsOptDir), OptionInteger(kOsOptWai) != 0 ? TRUE : FALSE);
 }
 
 InstructionFamily DialogInstructionFamily() {

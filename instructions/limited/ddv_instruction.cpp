@@ -22,6 +22,7 @@
 #include "language/workspace/series_generate.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/quasi_newton.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
@@ -97,9 +98,9 @@ ModelChoice ChooseModel(int type, int distribution) {
 // The multinomial report: one table of the regressors for each non-base category.
 class BlockTable : public REGTABLEOUTPUT {
  public:
-  const char* heading = nullptr;
+  char heading[64] = "";
   LOGICAL InsertLabel(long row, char* text) override {
-    if (row != 0 || heading == nullptr) return FALSE;
+    if (row != 0 || heading[0] == '\0') return FALSE;
     std::snprintf(text, 64, "%s", heading);
     return TRUE;
   }
@@ -332,26 +333,14 @@ void DdvInstruction() {
     r.SumWeights = sumWeights;
   }
 
-  REGOUT out;
-  out.Header(&r, OptionInteger(kDdvOptPri) == 1 ? TRUE : FALSE, OptionText(kDdvOptTit),
-             model.title, OptimiserMethodName(kMethodNewtonRaphson));
-  char closing[kFinalMessageSize];
-  if (nl.FinalMessage(closing, sizeof closing)) out.InsertMultiLine(closing);
-  out.ShowCovCalc(&r);
-  out.ShowDepvar(&r, TRUE);
+  // The model's own statistics rows, shown after the observations.
+  ReportStat stats[6];
+  long statCount = 0;
+  char lrLabel[64];
   if (type == kConditional) {
     r.NDF = r.NObs - k;
     r.NMiss = zm.clGroups - zm.clGroupsUsed;
-    if (!r.Quiet) {
-      out.InsertDates(range);
-      out.InsertStat("Usable Observations", r.NObs);
-      out.InsertStat("Degrees of Freedom", r.NDF);
-      if (r.NMiss > 0) out.InsertStat("Skipped/Missing", r.NMiss);
-    }
-  } else {
-    out.ObsStatistics(&r, range, FALSE);
   }
-
   const double N = r.SumWeights;
   if (type == kCount) {
     const double logL = -f - logFactorials;
@@ -363,17 +352,14 @@ void DdvInstruction() {
     const double rsq = tss > 0 ? 1 - ssr / tss : missing;
     const double dfLeft = N - double(k - 1);
     const double standardized = dfLeft > 0 ? pearson / dfLeft : missing;
-    if (!r.Quiet) {
-      out.InsertStat("R^2", rsq, 2);
-      out.InsertStat("Standardized Variance", standardized, 1);
-      out.InsertStat("Log Likelihood", logL, 3);
-      if (k > 1) {
-        char label[64];
-        std::snprintf(label, sizeof label, "LR Test (%ld)", k - 1);
-        out.InsertStat("Log Likelihood(Base)", logL0, 3);
-        out.InsertStat(label, lr, 0);
-        out.InsertStat("Significance Level of LR", signif, 1);
-      }
+    stats[statCount++] = {"R^2", rsq, 2};
+    stats[statCount++] = {"Standardized Variance", standardized, 1};
+    stats[statCount++] = {"Log Likelihood", logL, 3};
+    if (k > 1) {
+      std::snprintf(lrLabel, sizeof lrLabel, "LR Test (%ld)", k - 1);
+      stats[statCount++] = {"Log Likelihood(Base)", logL0, 3};
+      stats[statCount++] = {lrLabel, lr, 0};
+      stats[statCount++] = {"Significance Level of LR", signif, 1};
     }
     SetResultNumber("%RSQUARED", rsq);
     SetResultNumber("%SEESQ", standardized);
@@ -397,17 +383,14 @@ void DdvInstruction() {
       lr = 2 * (logL - logL0);
       signif = ChoiceChiSquaredSignif(lr, double(d));
     }
-    if (!r.Quiet) {
-      out.InsertStat("Log Likelihood", logL, 3);
-      out.InsertStat("Average Likelihood", N > 0 ? std::exp(logL / N) : missing, 1);
-      if (mBase > 0) {
-        char label[64];
-        std::snprintf(label, sizeof label, "LR Test of Coefficients(%ld)", d);
-        out.InsertStat("Pseudo-R^2", pseudo, 2);
-        out.InsertStat("Log Likelihood(Base)", logL0, 3);
-        out.InsertStat(label, lr, 0);
-        out.InsertStat("Significance Level of LR", signif, 1);
-      }
+    stats[statCount++] = {"Log Likelihood", logL, 3};
+    stats[statCount++] = {"Average Likelihood", N > 0 ? std::exp(logL / N) : missing, 1};
+    if (mBase > 0) {
+      std::snprintf(lrLabel, sizeof lrLabel, "LR Test of Coefficients(%ld)", d);
+      stats[statCount++] = {"Pseudo-R^2", pseudo, 2};
+      stats[statCount++] = {"Log Likelihood(Base)", logL0, 3};
+      stats[statCount++] = {lrLabel, lr, 0};
+      stats[statCount++] = {"Significance Level of LR", signif, 1};
     }
     SetResultNumber("%RSQUARED", pseudo);
     SetResultNumber("%CDSTAT", lr);
@@ -415,32 +398,39 @@ void DdvInstruction() {
     SetResultNumber("%NDFTEST", mBase > 0 ? double(d) : 0.0);
   }
 
+  RegressionEnding ending;
+  ending.print = OptionInteger(kDdvOptPri) == 1 ? TRUE : FALSE;
+  ending.title = OptionText(kDdvOptTit);
+  ending.model = model.title;
+  ending.method = OptimiserMethodName(kMethodNewtonRaphson);
+  ending.optimiser = &nl;
+  ending.covarianceNote = true;
+  ending.range = &range;
+  // A conditional logit counts individuals, not entries.
+  ending.ownObservations = type == kConditional;
+  ending.stats = stats;
+  ending.statCount = statCount;
+  // The multinomial report has one table of the regressors for each non-base category.
   if (type == kMultinomial) {
-    for (long block = 0; block + 1 < m; ++block) {
-      BlockTable t;
-      t.FromRecord(r);
-      char heading[64];
-      std::snprintf(heading, sizeof heading, "Category %lg", table[block + 1].value);
-      t.heading = heading;
-      t.rows = k;
-      t.coefficients = r.Coefficients + block * k;
-      t.labels = r.Labels + block * k;
-      t.stdErrors = r.RowBuffer + block * k;
-      long* map = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(k > 0 ? k : 1), sizeof(long)));
-      for (long i = 0; i < k; ++i) map[i] = block * k + i;
-      t.indexMap = map;
-      out.TableInsert(&t);
-    }
-  } else {
-    REGTABLEOUTPUT t;
-    t.FromRecord(r);
-    out.TableInsert(&t);
+    ending.tables = [&](REGOUT& out, const REGRESSIONINFO& record) {
+      for (long block = 0; block + 1 < m; ++block) {
+        BlockTable t;
+        t.FromRecord(record);
+        std::snprintf(t.heading, sizeof t.heading, "Category %lg", table[block + 1].value);
+        t.rows = k;
+        t.coefficients = record.Coefficients + block * k;
+        t.labels = record.Labels + block * k;
+        t.stdErrors = record.RowBuffer + block * k;
+        long* map = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(k > 0 ? k : 1), sizeof(long)));
+        for (long i = 0; i < k; ++i) map[i] = block * k + i;
+        t.indexMap = map;
+        out.TableInsert(&t);
+      }
+    };
   }
-  out.Show();
-
-  RegressionFinishUp(&r, OptionInteger(kDdvOptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave);
-  NonlinFinishUp(&nl, nullptr);
+  ending.printCovariance = OptionInteger(kDdvOptVcv) == 1 ? TRUE : FALSE;
+  ending.results = kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave;
+  EndLikelihoodRegression(&r, ending);
   SetResultNumber("%FUNCVAL", r.LogL);
   SetResultNumber("%LOGL", r.LogL);
   if (type == kOrdered) {

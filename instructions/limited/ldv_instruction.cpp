@@ -23,6 +23,7 @@
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
 #include "numerics/optimisers/quasi_newton.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
@@ -263,23 +264,19 @@ void LDVInstruction() {
   if (!interval && truncation == kLimitNone && censoring != kLimitNone)
     std::snprintf(title, sizeof title, "ML-Censored %s", LimitSuffix(censoring));
 
-  REGOUT out;
-  out.Header(&r, OptionInteger(kLdvOptPri) == 1 ? TRUE : FALSE, OptionText(kLdvOptTit), title,
-             "Newton-Raphson");
-  char closing[kFinalMessageSize];
-  if (nl.FinalMessage(closing, sizeof closing) && !r.Quiet) out.InsertMultiLine(closing);
-  out.ShowCovCalc(&r);
-  out.ShowDepvar(&r, TRUE);
-  out.ObsStatistics(&r, range, TRUE);
-  out.LogLStatistic(&r);
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
-
-  RegressionFinishUp(&r, OptionInteger(kLdvOptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave);
-  NonlinFinishUp(&nl, nullptr);
+  RegressionEnding ending;
+  ending.print = OptionInteger(kLdvOptPri) == 1 ? TRUE : FALSE;
+  ending.title = OptionText(kLdvOptTit);
+  ending.model = title;
+  ending.method = "Newton-Raphson";
+  ending.optimiser = &nl;
+  ending.covarianceNote = true;
+  ending.range = &range;
+  ending.recount = TRUE;
+  ending.logL = true;
+  ending.printCovariance = OptionInteger(kLdvOptVcv) == 1 ? TRUE : FALSE;
+  ending.results = kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave;
+  EndLikelihoodRegression(&r, ending);
   SetResultNumber("%SEESQ", r.SEESQ);
   SetResultNumber("%SIGMASQ", r.SEESQ);
   SetResultNumber("%FUNCVAL", f);

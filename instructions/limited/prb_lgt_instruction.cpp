@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "base/memory.h"
 #include "base/messages.h"
@@ -24,6 +25,7 @@
 #include "numerics/distributions/normal.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/quasi_newton.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
@@ -172,31 +174,25 @@ void PrbLgt(bool logit) {
   r.SumWeights = double(n);
   r.FuncVal = r.LogL = logL;
 
-  REGOUT out;
-  out.Header(&r, OptionInteger(kPrbOptPri) == 1 ? TRUE : FALSE, nullptr,
-             probit ? "Probit" : "Logit", OptimiserMethodName(kMethodNewtonRaphson));
-  char closing[kFinalMessageSize];
-  if (nl.FinalMessage(closing, sizeof closing)) out.InsertMultiLine(closing);
-  out.ShowCovCalc(&r);
-  out.ShowDepvar(&r, TRUE);
-  out.ObsStatistics(&r, range, FALSE);
   SetResultNumber("%LOGL", logL);
   SetResultNumber("%NCORRECT", double(correct));
   SetResultNumber("%RSQUARED", pseudoR2);
-  if (!r.Quiet) {
-    out.InsertStat("Cases Correct", correct);
-    out.InsertStat("Log Likelihood", logL, 3);
-    out.InsertStat("Average Likelihood", average, 1);
-    out.InsertStat("Pseudo-R^2", pseudoR2, 2);
-  }
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
-
-  RegressionFinishUp(&r, OptionInteger(kPrbOptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave);
-  NonlinFinishUp(&nl, nullptr);
+  const ReportStat stats[] = {{"Cases Correct", double(correct), -1},
+                              {"Log Likelihood", logL, 3},
+                              {"Average Likelihood", average, 1},
+                              {"Pseudo-R^2", pseudoR2, 2}};
+  RegressionEnding ending;
+  ending.print = OptionInteger(kPrbOptPri) == 1 ? TRUE : FALSE;
+  ending.model = probit ? "Probit" : "Logit";
+  ending.method = OptimiserMethodName(kMethodNewtonRaphson);
+  ending.optimiser = &nl;
+  ending.covarianceNote = true;
+  ending.range = &range;
+  ending.stats = stats;
+  ending.statCount = long(std::size(stats));
+  ending.printCovariance = OptionInteger(kPrbOptVcv) == 1 ? TRUE : FALSE;
+  ending.results = kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave;
+  EndLikelihoodRegression(&r, ending);
 
   // Per-observation derivatives: regressor times dl/deta at the entry's data.
   double* derivatives = nullptr;

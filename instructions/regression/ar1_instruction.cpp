@@ -27,6 +27,7 @@
 #include "language/workspace/series.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/optimiser_record.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
@@ -270,21 +271,18 @@ void AR1Instruction() {
   } else if (iterated && !iteration.converged) {
     warn(msg::kRhoNotConverged, int(iteration.iterations));
   }
-  REGOUT out;
-  out.Header(&r, OptionInteger(kAr1OptPri) == 1 ? TRUE : FALSE, OptionText(kAr1OptTit),
-             "Regression with AR1", MethodText(method, ivFlag));
-  out.ShowDepvar(&r, TRUE);
-  out.ComputeSums(&r, info.e, r.DependentData, shown);
-  out.ObsStatistics(&r, shown, FALSE);
-  out.FitStatistics(&r);
-  out.LogLStatistic(&r);
-  out.DWStatistic(&r, info.e, shown);
-  out.QStatistic(&r, info.e, shown, 1);
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  if (info.panelMode == 1) table.rows = long(r.NReg);  // no single rho to show
-  out.TableInsert(&table);
-  out.Show();
+  RegressionEnding ending;
+  ending.print = OptionInteger(kAr1OptPri) == 1 ? TRUE : FALSE;
+  ending.title = OptionText(kAr1OptTit);
+  ending.model = "Regression with AR1";
+  ending.method = MethodText(method, ivFlag);
+  ending.residuals = info.e;
+  ending.range = &shown;
+  ending.logL = true;
+  ending.qRemoved = 1;
+  if (info.panelMode == 1) ending.tableRows = long(r.NReg);  // no single rho to show
+  ending.printCovariance = OptionInteger(kAr1OptVcv) == 1 ? TRUE : FALSE;
+  ShowRegression(&r, ending);
   if (info.panelMode == 1 && !r.Quiet) {
     fmtOutput("RHO zezorotes range from %10.7lf to %10.7lf\n\n", smallest, largest);
   }
@@ -303,9 +301,7 @@ void AR1Instruction() {
   if (define == EQUATION::kNotGiven) define = nullptr;
   EQUATION* written = edit.Dump(define, true);
 
-  RegressionFinishUp(&r, OptionInteger(kAr1OptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarSample | kRegVarStdErrs |
-                         kRegVarSave);
+  RegressionFinishUp(&r, ending.printCovariance, ending.results);
   if (define != nullptr) {
     define->identity = 0;
     define->dependent = dependent;

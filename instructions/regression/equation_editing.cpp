@@ -143,7 +143,7 @@ void VAddInstruction() {
   const long first = std::strtol(word, &end, 10);
   if (word[0] != '\0' && end != nullptr && *end == '\0') items.push_back(first);
   for (long k = 3; k <= ParamCount(); ++k)
-    if (ParamGiven(k)) items.push_back(CurrentParms[k].integer);
+    if (ParamGiven(k)) items.push_back(ParamInteger(k, 0));
   if (!items.empty()) {
     long n = 0;
     const int64_t* expanded = TOListExpand(kTypeInteger, items.data(), long(items.size()), &n, FALSE);

@@ -53,11 +53,10 @@ bool LagsGiven(int option, long param) { return OptionGiven(option) || ParamGive
 
 std::vector<int64_t> LagsOf(int option, long param, const char* what) {
   if (OptionGiven(option)) {
-    return Lags(ETYPECODE(CurrentOptions[option].type), CurrentOptions[option].integer,
-                CurrentOptions[option].object, what);
+    return Lags(OptionType(option), OptionInteger(option), OptionObject<void>(option), what);
   }
   if (ParamGiven(param)) {
-    return Lags(ParamType(param), ParamInteger(param, 0), CurrentParms[param].object, what);
+    return Lags(ParamType(param), ParamInteger(param, 0), ParamObject<void>(param), what);
   }
   return {};
 }

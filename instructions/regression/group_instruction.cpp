@@ -21,7 +21,7 @@ void GroupInstruction() {
   // The covariance matrix itself is not deleted: other variables may still show it.
   MODEL::Clear(model);
   for (long slot = 2; slot <= ParamCount(); ++slot) {
-    void* item = ParamGiven(slot) ? CurrentParms[slot].object : nullptr;
+    void* item = ParamObject<void>(slot);
     if (item == nullptr) ArgumentMissing("GROUP", "formula/equation/model");
     auto* result = ParamResult<SERIES>(slot);
     if (result == SeriesNotGiven()) result = nullptr;

@@ -30,7 +30,7 @@ void InstrumentsInstruction() {
   const long count = ParamCount();
   std::vector<int64_t> list;
   for (long i = 1; i <= count; ++i)
-    if (ParamGiven(i)) list.push_back(CurrentParms[i].integer);
+    if (ParamGiven(i)) list.push_back(ParamInteger(i, 0));
   const int64_t n = RegressionCountExpanded(list.data(), int64_t(list.size()));
   if (n == 0) return;
   std::vector<VARLAG> listed(size_t(n), VARLAG{nullptr, 0});

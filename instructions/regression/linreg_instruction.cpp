@@ -29,6 +29,7 @@
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
 #include "numerics/linalg/symalg.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
@@ -230,26 +231,19 @@ void LinregInstruction() {
   } else if (range.spread != nullptr) {
     method = "Weighted Least Squares";
   }
-  REGOUT out;
-  out.Header(&r, OptionInteger(kLinregOptPri) == 1 ? TRUE : FALSE, OptionText(kLinregOptTit),
-             "Linear Regression", method);
-  out.ShowCovCalc(&r);
-  out.ShowDepvar(&r, TRUE);
-  out.ComputeSums(&r, residuals, r.DependentData, range);
-  out.ObsStatistics(&r, range, FALSE);
-  out.FitStatistics(&r);
-  out.LogLStatistic(&r);
-  out.JStatistic(&r);
-  out.DWStatistic(&r, residuals, range);
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
-
-  RegressionFinishUp(&r, OptionInteger(kLinregOptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarSample | kRegVarStdErrs |
-                         kRegVarSave);
-  if (iv.iterated) NonlinFinishUp(&nonlin, nullptr);
+  RegressionEnding ending;
+  ending.print = OptionInteger(kLinregOptPri) == 1 ? TRUE : FALSE;
+  ending.title = OptionText(kLinregOptTit);
+  ending.model = "Linear Regression";
+  ending.method = method;
+  ending.covarianceNote = true;
+  ending.optimiser = iv.iterated ? &nonlin : nullptr;
+  ending.optimiserMessage = false;
+  ending.residuals = residuals;
+  ending.range = &range;
+  ending.logL = ending.j = true;
+  ending.printCovariance = OptionInteger(kLinregOptVcv) == 1 ? TRUE : FALSE;
+  EndRegression(&r, ending);
   if (ivFlag) {
     SetResultNumber("%UZWZU", r.UZWZU);
     const long L = gmm.nInstruments;

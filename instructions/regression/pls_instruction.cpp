@@ -26,6 +26,7 @@
 #include "language/workspace/series_generate.h"
 #include "numerics/optimisers/cross_products.h"
 #include "numerics/optimisers/optimiser_record.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
@@ -228,30 +229,22 @@ void PLSInstruction() {
 
   // Everything that can refuse has run: the report and the results from here on.
   const bool l1 = fit.penalty == kPenaltyL1;
-  REGOUT out;
-  out.Header(&r, OptionInteger(kPlsOptPri) == 1 ? TRUE : FALSE, OptionText(kPlsOptTit),
-             "Penalized Least Squares", l1 ? "L1/LASSO" : "L2/Ridge");
   char text[128];
   std::snprintf(text, sizeof text, "%s Penalty with Lambda=%.7lg", l1 ? "L1(LASSO)" : "L2(Ridge)",
                 lambda);
-  out.InsertMultiLine(text);
-  char closing[kFinalMessageSize];
-  if (nl.FinalMessage(closing, sizeof closing)) out.InsertMultiLine(closing);
-  out.ShowDepvar(&r, TRUE);
-  out.ComputeSums(&r, residuals, r.DependentData, range);
-  out.ObsStatistics(&r, range, TRUE);
-  out.FitStatistics(&r);
-  out.LogLStatistic(&r);
-  out.DWStatistic(&r, residuals, range);
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
-
-  RegressionFinishUp(&r, FALSE,
-                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarSample | kRegVarStdErrs |
-                         kRegVarSave | kRegVarKeepNDF);
-  NonlinFinishUp(&nl, nullptr);
+  RegressionEnding ending;
+  ending.print = OptionInteger(kPlsOptPri) == 1 ? TRUE : FALSE;
+  ending.title = OptionText(kPlsOptTit);
+  ending.model = "Penalized Least Squares";
+  ending.method = l1 ? "L1/LASSO" : "L2/Ridge";
+  ending.note = text;
+  ending.optimiser = &nl;
+  ending.residuals = residuals;
+  ending.range = &range;
+  ending.recount = TRUE;
+  ending.logL = true;
+  ending.results |= kRegVarKeepNDF;
+  EndRegression(&r, ending);
   EQUATION* define = OptionObject<EQUATION>(kPlsOptDef);
   if (define == EQUATION::kNotGiven) define = nullptr;
   if (define == nullptr) define = equation;

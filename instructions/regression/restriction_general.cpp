@@ -15,6 +15,7 @@
 #include "language/workspace/equation.h"
 #include "language/workspace/frml.h"
 #include "language/workspace/series.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
@@ -82,20 +83,14 @@ void RestrictedRegression(const TESTOPTIONS& options, long rank, long slot) {
                              range);
   r.SecondCorrection = s.SecondCorrection + s.NReg - (k + rank);
 
-  REGOUT out;
-  out.Header(&r, options.print, nullptr, "Linear Model", "Restricted Regression");
-  out.ShowDepvar(&r, TRUE);
-  out.ComputeSums(&r, residuals, r.DependentData, range);
-  out.ObsStatistics(&r, range, FALSE);
-  out.FitStatistics(&r);
-  out.DWStatistic(&r, residuals, range);
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
-  RegressionFinishUp(&r, OptionInteger(kRestrictOptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarSample | kRegVarStdErrs |
-                         kRegVarSave);
+  RegressionEnding ending;
+  ending.print = options.print;
+  ending.model = "Linear Model";
+  ending.method = "Restricted Regression";
+  ending.residuals = residuals;
+  ending.range = &range;
+  ending.printCovariance = OptionInteger(kRestrictOptVcv) == 1 ? TRUE : FALSE;
+  EndRegression(&r, ending);
 
   auto* define = OptionObject<EQUATION>(kRestrictOptDef);
   if (define != nullptr && define != EQUATION::kNotGiven) RegressionDefineEquation(&r, define, residuals);

@@ -21,6 +21,7 @@
 #include "language/workspace/series_generate.h"
 #include "language/workspace/series_walk.h"
 #include "numerics/statistics/rank.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
@@ -177,28 +178,23 @@ void RLSInstruction() {
   WriteHistory(dfhSeries, out.degrees, range);
   WriteHistory(likSeries, out.logLikelihood, range);
 
-  REGOUT report;
-  report.Header(&r, OptionInteger(kRlsOptPri) == 1 ? TRUE : FALSE, OptionText(kRlsOptTit),
-                "Linear Regression", "Recursive Least Squares");
-  report.ShowDepvar(&r, TRUE);
+  RegressionEnding ending;
+  ending.print = OptionInteger(kRlsOptPri) == 1 ? TRUE : FALSE;
+  ending.title = OptionText(kRlsOptTit);
+  ending.model = "Linear Regression";
+  ending.method = "Recursive Least Squares";
+  ending.residuals = residuals;
+  ending.range = &range;
   // The residuals are already standardised by the spread: the sums must not scale again.
   RANGEINFO sums = range;
   sums.spread = nullptr;
-  report.ComputeSums(&r, residuals, r.DependentData, sums);
+  ending.sumsRange = &sums;
   // Every observation that entered counts, including a start-up block without residuals,
   // so the report shows the full-sample fit.
-  report.ObsStatistics(&r, range, TRUE);
-  report.FitStatistics(&r);
-  report.LogLStatistic(&r);
-  report.DWStatistic(&r, residuals, range);
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  report.TableInsert(&table);
-  report.Show();
-
-  RegressionFinishUp(&r, OptionInteger(kRlsOptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarSample | kRegVarStdErrs |
-                         kRegVarSave);
+  ending.recount = TRUE;
+  ending.logL = true;
+  ending.printCovariance = OptionInteger(kRlsOptVcv) == 1 ? TRUE : FALSE;
+  EndRegression(&r, ending);
   RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
 }
 

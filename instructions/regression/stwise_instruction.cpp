@@ -24,6 +24,7 @@
 #include "language/workspace/series_generate.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/cross_products.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
@@ -173,21 +174,15 @@ void StwiseInstruction() {
   r.Range = range;
 
   // Everything that can refuse has run: the report and the results from here on.
-  REGOUT out;
-  out.Header(&r, print ? TRUE : FALSE, OptionText(kStwiseOptTit), "Stepwise Regression", nullptr);
-  out.ShowDepvar(&r, TRUE);
-  out.ComputeSums(&r, residuals, r.DependentData, range);
-  out.ObsStatistics(&r, range, TRUE);
-  out.FitStatistics(&r);
-  out.DWStatistic(&r, residuals, range);
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
-
-  RegressionFinishUp(&r, OptionInteger(kStwiseOptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarSample | kRegVarStdErrs |
-                         kRegVarSave);
+  RegressionEnding ending;
+  ending.print = print ? TRUE : FALSE;
+  ending.title = OptionText(kStwiseOptTit);
+  ending.model = "Stepwise Regression";
+  ending.residuals = residuals;
+  ending.range = &range;
+  ending.recount = TRUE;
+  ending.printCovariance = OptionInteger(kStwiseOptVcv) == 1 ? TRUE : FALSE;
+  EndRegression(&r, ending);
   EQUATION* define = OptionObject<EQUATION>(kStwiseOptDef);
   if (define != nullptr && define != EQUATION::kNotGiven)
     RegressionDefineEquation(&r, define, residuals);

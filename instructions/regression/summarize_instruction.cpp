@@ -101,7 +101,7 @@ void SummarizeInstruction() {
   if (function) {
     // A parameter set needs the nonlinear parameter binding, which this build lacks.
     if (OptionGiven(kSummarizeOptPar)) error(msg::kNotAvailable, "SUMMARIZE(PARMSET)");
-    auto* block = static_cast<int64_t*>(CurrentParms[1].object);
+    auto* block = ParamObject<int64_t>(1);
     if (OptionGiven(kSummarizeOptDer)) {
       auto* der = OptionObject<MATRIX>(kSummarizeOptDer);
       if (der == nullptr) error(msg::kArrayUnusable);

@@ -337,13 +337,12 @@ void Modify(SPREADREPORT* report) {
   }
   for (long slot = 1; slot <= ParamCount(); ++slot) {
     if (!ParamGiven(slot)) continue;
-    const PARMSLOT& p = CurrentParms[slot];
-    const ETYPECODE type = ETYPECODE(p.type);
+    const ETYPECODE type = ParamType(slot);
     const ETYPECODE kind = ttypes->Kind(type);
     long step = 1;
     switch (type) {
       case kTypeInteger:
-        ReportData(report, at.row, at.column, kValueInteger, 0, 0, p.integer, nullptr, modifier,
+        ReportData(report, at.row, at.column, kValueInteger, 0, 0, ParamInteger(slot, 0), nullptr, modifier,
                    alignment, spanEnd);
         break;
       case kTypeReal:
@@ -351,10 +350,8 @@ void Modify(SPREADREPORT* report) {
                    modifier, alignment, spanEnd);
         break;
       case kTypeComplex: {
-        double parts[2];
-        std::memcpy(&parts[0], &p.integer, sizeof parts[0]);
-        std::memcpy(&parts[1], &p.reserved, sizeof parts[1]);
-        ReportData(report, at.row, at.column, kValueComplex, parts[0], parts[1], 0, nullptr,
+        const COMPLEX value = ParamComplex(slot);
+        ReportData(report, at.row, at.column, kValueComplex, value.re, value.im, 0, nullptr,
                    modifier, alignment, spanEnd);
         // The imaginary part takes the next column: the next value goes after it.
         if (!down) step = 2;

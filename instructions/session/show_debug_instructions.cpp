@@ -23,6 +23,7 @@
 #include "language/interpreter/block_compiler.h"
 #include "instructions/program/environment_instruction.h"
 #include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
 #include "language/interpreter/exec_compiled.h"
 #include "language/interpreter/exec_internal.h"
 #include "language/workspace/hash_object.h"
@@ -147,17 +148,17 @@ void ShowInstruction() {
 }
 
 void ReleaseInstruction() {
-  if (OptionInteger(0)) {
+  if (OptionInteger(kReleaseOptCmo)) {
     SetStdMatrixOrig("%CMOM", 0, 0, nullptr);
     CMomentRelease();
   }
-  if (OptionInteger(1)) {
+  if (OptionInteger(kReleaseOptReg)) {
     REGRESSIONINFO::ForgetSaved();
     for (const char* name : {"%BETA", "%XX", "%BETASYS", "%XXSYS"}) {
       SetStdMatrixOrig(name, 0, 0, nullptr);
     }
   }
-  if (OptionInteger(2)) SetStdMatrixOrig("%Z", 0, 0, nullptr);
+  if (OptionInteger(kReleaseOptFre)) SetStdMatrixOrig("%Z", 0, 0, nullptr);
   for (long i = 1; ParamGiven(i); ++i) {
     void* object = ParamObject<void>(i);
     if (object == nullptr) continue;
@@ -171,40 +172,40 @@ void ReleaseInstruction() {
 }
 
 void DebugInstruction() {
-  if (OptionGiven(0)) {
-    if (OptionInteger(0) && memoryLog == nullptr) {
+  if (OptionGiven(kDebugOptMem)) {
+    if (OptionInteger(kDebugOptMem) && memoryLog == nullptr) {
       OpenMemoryLog();
     } else {
       EMemoryManager::SetVerbose(FALSE, memoryLog);
     }
   }
-  if (OptionGiven(1)) compileDebug = int16_t(OptionInteger(1));
-  if (OptionGiven(2)) {
-    ExecDebugPrint = OptionInteger(2) != 0 ? 1 : 0;
+  if (OptionGiven(kDebugOptCom)) compileDebug = int16_t(OptionInteger(kDebugOptCom));
+  if (OptionGiven(kDebugOptExe)) {
+    ExecDebugPrint = OptionInteger(kDebugOptExe) != 0 ? 1 : 0;
     if (ExecDebugPrint) ExecDebugStart();
   }
-  if (OptionGiven(3)) showGlobalVars = int16_t(OptionInteger(3));
-  if (OptionGiven(4)) activeDebug = int16_t(OptionInteger(4));
-  if (OptionGiven(6) && OptionInteger(6)) HashTableDump();
-  if (OptionGiven(7)) symtest1 = OptionInteger(7);
-  if (OptionGiven(8)) symtest2 = OptionInteger(8);
+  if (OptionGiven(kDebugOptSym)) showGlobalVars = int16_t(OptionInteger(kDebugOptSym));
+  if (OptionGiven(kDebugOptAct)) activeDebug = int16_t(OptionInteger(kDebugOptAct));
+  if (OptionGiven(kDebugOptTab) && OptionInteger(kDebugOptTab)) HashTableDump();
+  if (OptionGiven(kDebugOptI1)) symtest1 = OptionInteger(kDebugOptI1);
+  if (OptionGiven(kDebugOptI2)) symtest2 = OptionInteger(kDebugOptI2);
 }
 
 void CntrlInstruction() {
   const char* text = ParamText(1);
   // A batch run has nobody to wait for: the text goes to the listing instead.
-  if (OptionInteger(3) && interactive && ShowAlertHandler != nullptr) {
+  if (OptionInteger(kCntrlOptPau) && interactive && ShowAlertHandler != nullptr) {
     ShowAlertHandler(text != nullptr ? text : "Pausing");
-  } else if (OptionInteger(3)) {
+  } else if (OptionInteger(kCntrlOptPau)) {
     fmtOutput("%s\n", text != nullptr ? text : "Pausing");
   }
-  if (OptionInteger(2)) {
+  if (OptionInteger(kCntrlOptPag)) {
     UNIT* output = GetCurrentUnit();
     if (output != nullptr && output->Resolved()->device != nullptr) {
       output->Resolved()->device->TextOutput(4, "");
     }
   }
-  if (OptionInteger(0)) {
+  if (OptionInteger(kCntrlOptUse)) {
     UNIT* keyboard = Manager != nullptr ? Manager->Lookup("KEYBOARD", 0) : nullptr;
     if (keyboard == nullptr || execmode == nullptr) error(msg::kNoUnitNamed, "KEYBOARD");
     execmode->PushUnit(keyboard, ESource::kStyleInput | ESource::kStylePopAtEnd);

@@ -61,7 +61,7 @@ SeriesStats Measure(SERIES* series, const ParamEntries& entries, int64_t* sample
 void TableInstruction() {
   const ParamEntries entries = ParamRange(1);
   SERIES** list = nullptr;
-  const long n = ParamCount() > 2 ? SeriesExpandList(ParamCount() - 2, CurrentParms + 3, &list)
+  const long n = ParamCount() > 2 ? ParamSeriesFrom(3, ParamCount() - 2, &list)
                                   : SeriesExpandList(0, nullptr, &list);
   MATRIX* table = OptionObject<MATRIX>(kTableOptMat);
   double* cells = nullptr;

@@ -156,7 +156,7 @@ void McovInstruction() {
   // Residual series: every parameter after the range.
   SERIES** residuals = nullptr;
   long a = 0;
-  if (ParamCount() >= 3) a = SeriesExpandList(ParamCount() - 2, &CurrentParms[3], &residuals);
+  if (ParamCount() >= 3) a = ParamSeriesFrom(3, ParamCount() - 2, &residuals);
   long count = 0;
   VARLAG* table = MomentVariables(&count);
   if (count < 1) ArgumentMissing("MCOV", "variables");

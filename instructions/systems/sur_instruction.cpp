@@ -35,6 +35,7 @@
 #include "language/workspace/variable_factory.h"
 #include "numerics/optimisers/cross_products.h"
 #include "reports/covariance_report.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
@@ -115,7 +116,7 @@ const int64_t* SharedPositions(long* length) {
   if (count >= 5) {
     auto* items = TempArray<int64_t>(count - 4);
     for (long i = 5; i <= count; ++i)
-      items[i - 5] = ParamGiven(i) ? CurrentParms[i].integer : kEntryNotGiven;
+      items[i - 5] = ParamInteger(i, kEntryNotGiven);
     return TOListExpand(kTypeInteger, items, count - 4, length, FALSE);
   }
   auto* equ = OptionObject<MATRIX>(kSurOptEqu);
@@ -181,18 +182,72 @@ void CoefficientOrder(REGRESSIONINFO& r, const long* slotCoefficient, long S, lo
   std::memcpy(r.DataPointers, pointers, sizeof(double*) * size_t(K));
 }
 
-}  // namespace
-
-void SurInstruction() {
-  const bool ivFlag = OptionInteger(kSurOptIns) == 1;
-  const bool create = OptionInteger(kSurOptCre) == 1;
-  const bool setOnly = OptionInteger(kSurOptSet) == 1;
-  const bool fromCMom = OptionInteger(kSurOptCmo) == 1;
-  if (ivFlag && NumberInstruments == 0) error(msg::kNoInstruments);
-
-  // The equations.
-  auto* model = OptionObject<MODEL>(kSurOptMod);
+// What the steps of one SUR pass on to each other: the switches, the system's layout, its
+// sample and record, and the estimator's settings and result.
+struct SurRun {
+  bool ivFlag = false;
+  bool create = false;
+  bool setOnly = false;
+  bool fromCMom = false;
+  MODEL* model = nullptr;
   long neqn = 0;
+  SUREQUATION* eqs = nullptr;
+  long S = 0;
+  long largest = 0;
+  VARLAG* variables = nullptr;
+  long V = 0;
+  SURINFO sys;
+  RANGE range;
+  long K = 0;
+  REGRESSIONINFO r;
+  LINSYSSETTINGS settings;
+  double* work = nullptr;
+  double** coefficientData = nullptr;
+  EXTRACTFUNC sample;
+  EXTRACTFUNC variableExtract;
+  SURGMMWEIGHTING gmmWeighting;
+  double** lateTargets = nullptr;
+  LINSYSRESULT result;
+
+  // The switches that choose what SUR does; instruments must have been set.
+  void ReadSettings();
+  // The equations, and the distinct variables: each equation's dependent, then its
+  // regressors.
+  void LayOutEquations();
+  // The sample every variable (and instrument) covers, and the coefficients' numbering.
+  void SetSample();
+  // The regression record, laid out for the S slots.
+  void SetupRecord();
+  // SET: nothing is estimated; the saved copy shows zero coefficients.
+  void SaveLayoutOnly();
+  // What CREATE and CMOMENT start from, the residual targets made ready, and the
+  // convergence settings.
+  void CheckSources();
+  // The variables' data, and the data pointers of each equation's slots.
+  void SetupData();
+  // The robust covariance's settings, then the cross products the passes start from.
+  void SetupCrossProducts();
+  // Where each equation's residuals go, and a given residual covariance.
+  void SetupResiduals();
+  // The passes, then the record that reports and saves the system.
+  void EstimateSystem();
+  // The report: the system's block, then one block per equation with its results.
+  void ReportSystem();
+  // The covariance matrices, the model's and the last regression's results.
+  void SaveResults();
+};
+
+void SurRun::ReadSettings() {
+  ivFlag = OptionInteger(kSurOptIns) == 1;
+  create = OptionInteger(kSurOptCre) == 1;
+  setOnly = OptionInteger(kSurOptSet) == 1;
+  fromCMom = OptionInteger(kSurOptCmo) == 1;
+  if (ivFlag && NumberInstruments == 0) error(msg::kNoInstruments);
+}
+
+void SurRun::LayOutEquations() {
+  model = OptionObject<MODEL>(kSurOptMod);
+  neqn = 0;
   if (model != nullptr) {
     neqn = long(model->n);
   } else {
@@ -205,16 +260,17 @@ void SurInstruction() {
   SERIES** resTargets = nullptr;
   if (auto* res = OptionObject<MATRIX>(kSurOptRes); res != nullptr)
     resTargets = reinterpret_cast<SERIES**>(MatrixSeriesHandles(res, neqn, 1));
-  SUREQUATION* eqs = ReadEquations(model, neqn, resTargets);
-  long S = 0, largest = 0;
+  eqs = ReadEquations(model, neqn, resTargets);
+  S = 0;
+  largest = 0;
   for (long e = 0; e < neqn; ++e) {
     S += eqs[e].count;
     largest = std::max(largest, eqs[e].count);
   }
 
   // The distinct variables: each equation's dependent, then its regressors.
-  auto* variables = TempArray<VARLAG>(S + neqn);
-  long V = 0;
+  variables = TempArray<VARLAG>(S + neqn);
+  V = 0;
   auto add = [&](const VARLAG& v) {
     long i = VariableNumber(variables, V, v);
     if (i < 0) {
@@ -223,7 +279,6 @@ void SurInstruction() {
     }
     return i;
   };
-  SURINFO sys;
   sys.nEquations = neqn;
   sys.nSlots = S;
   sys.slotVariable = TempArray<long>(S);
@@ -234,10 +289,11 @@ void SurInstruction() {
     for (long j = 0; j < eqs[e].count; ++j, ++slot) sys.slotVariable[slot] = add(eqs[e].regressors[j]);
   }
   sys.nVariables = V;
+}
 
-  // The sample.
+void SurRun::SetSample() {
   const ParamEntries entries = ParamRange(2);
-  RANGE range(entries.start, entries.end);
+  range = RANGE(entries.start, entries.end);
   range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
   for (long i = 0; i < V; ++i) range.RefineFromSeriesLag(variables[i].series, long(variables[i].lag));
   if (ivFlag)
@@ -260,12 +316,12 @@ void SurInstruction() {
   if (OptionGiven(kSurOptShu))
     range.map = LaggedShuffleMap(OptionObject<SERIES>(kSurOptShu), range, variables, V);
 
-  const long K = NumberCoefficients(eqs, neqn, sys.slotCoefficient);
+  K = NumberCoefficients(eqs, neqn, sys.slotCoefficient);
   sys.nCoefficients = K;
   sys.kronecker = TRUE;
+}
 
-  // The regression record, laid out for the S slots.
-  REGRESSIONINFO r;
+void SurRun::SetupRecord() {
   r.NReg = S;
   r.SetupBlocks(0);
   r.KindFlags = 0;
@@ -278,16 +334,17 @@ void SurInstruction() {
   sys.nObservations = long(used);
   for (long s = 0, e = 0; e < neqn; ++e)
     for (long j = 0; j < eqs[e].count; ++j, ++s) r.Table[s] = eqs[e].regressors[j];
+}
 
-  if (setOnly) {
-    // Nothing is estimated: the coefficients the saved copy shows are zeros.
-    std::memset(r.Coefficients, 0, sizeof(double) * size_t(S > 0 ? S : 1));
-    RegressorLabels(r.Table, S, r.Labels);
-    r.NFree = 0;
-    RegressionFinishUp(&r, FALSE, kRegVarBeta | kRegVarObs | kRegVarSave);
-    return;
-  }
+void SurRun::SaveLayoutOnly() {
+  // Nothing is estimated: the coefficients the saved copy shows are zeros.
+  std::memset(r.Coefficients, 0, sizeof(double) * size_t(S > 0 ? S : 1));
+  RegressorLabels(r.Table, S, r.Labels);
+  r.NFree = 0;
+  RegressionFinishUp(&r, FALSE, kRegVarBeta | kRegVarObs | kRegVarSave);
+}
 
+void SurRun::CheckSources() {
   if (create) {
     const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
     if (!REGRESSIONINFO::HaveSaved || !(saved.KindFlags & kRegHasArrays)) error(msg::kNoRegression);
@@ -309,7 +366,6 @@ void SurInstruction() {
     }
 
   // Convergence settings and the work buffer.
-  LINSYSSETTINGS settings;
   const double cvc = OptionReal(kSurOptCvc, missing);
   if (OptionGiven(kSurOptCvc) && std::isfinite(cvc) && !IsMissing(cvc)) settings.cvcrit = cvc;
   settings.trace = OptionInteger(kSurOptTra) == 1;
@@ -317,19 +373,20 @@ void SurInstruction() {
   if (ite < 0) ArgumentOutOfRange("ITERATIONS", double(ite), ">=0");
   settings.lastPass = long(std::min<int64_t>(ite, kMaxSystemPasses));
   settings.create = create;
-  double* work = TempDoubles(4 * (K > 0 ? K : 1));
+  work = TempDoubles(4 * (K > 0 ? K : 1));
+}
 
-  // The variables and their data.
+void SurRun::SetupData() {
   sys.SetupBlocks();
   sys.variableCross = TempDoubles(PackedSize(V));
   sys.variableData = TempArray<double*>(V);
   sys.workRow = TempDoubles(V);
   for (long i = 0; i < V; ++i) sys.variableData[i] = LaggedData(variables[i].series, variables[i].lag);
   double* zeros = TempDoubles(long(range.end + 1));
-  auto** coefficientData = TempArray<double*>(K * neqn);
+  coefficientData = TempArray<double*>(K * neqn);
   for (long i = 0; i < K * neqn; ++i) coefficientData[i] = zeros;
-  EXTRACTFUNC sample = LinearExtractorOver(range);
-  EXTRACTFUNC variableExtract = sample;
+  sample = LinearExtractorOver(range);
+  variableExtract = sample;
   variableExtract.count = V;
   variableExtract.data = sys.variableData;
   for (long e = 0, slot = 0; e < neqn; ++e) {
@@ -345,8 +402,9 @@ void SurInstruction() {
     }
   }
   RegressorLabels(r.Table, S, r.Labels);
+}
 
-  // Long-run covariance settings of the robust covariance.
+void SurRun::SetupCrossProducts() {
   if (!create) {
     double* clusters = nullptr;
     if (OptionGiven(kSurOptClu))
@@ -375,7 +433,6 @@ void SurInstruction() {
   settings.robust = OptionInteger(kSurOptRob) == 1 && !create;
 
   // Cross products of the variables.
-  SURGMMWEIGHTING gmmWeighting;
   if (create) {
     const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
     std::memcpy(r.Coefficients, saved.Coefficients, sizeof(double) * size_t(K));
@@ -397,10 +454,12 @@ void SurInstruction() {
   } else {
     ComputeXX(sys.variableCross, nullptr, variableExtract, V, sys.workRow, range, 0);
   }
+}
 
+void SurRun::SetupResiduals() {
   // Residual storage. A target that is also one of the system's variables gets its
   // residuals only after the passes, which read it as data.
-  auto** lateTargets = TempArray<double*>(neqn);
+  lateTargets = TempArray<double*>(neqn);
   for (long e = 0; e < neqn; ++e) {
     SUREQINFO& q = sys.equations[e];
     SERIES* target = eqs[e].residualTarget;
@@ -433,9 +492,10 @@ void SurInstruction() {
     // always weights one pass.
     settings.lastPass = std::max(settings.lastPass, settings.firstPass);
   }
+}
 
-  // The passes.
-  const LINSYSRESULT result = LinearSystemEstimate(&sys, settings, range, r.CrossProducts,
+void SurRun::EstimateSystem() {
+  result = LinearSystemEstimate(&sys, settings, range, r.CrossProducts,
                                                    r.RightHandSide, r.Coefficients, work,
                                                    r.RowBuffer);
   if (result.status == kLinSysSingularSigma) error(msg::kSingularResidualCovariance, int(result.singular));
@@ -459,8 +519,9 @@ void SurInstruction() {
   r.JForm = 0;
   r.LogL = ivFlag ? missing : sys.LogL();
   if (ivFlag && !create) SurInstrumentsFinish(&gmmWeighting.setup, &r, range);
+}
 
-  // The report: the system's block, then one block per equation.
+void SurRun::ReportSystem() {
   REGOUT out;
   const bool print = OptionInteger(kSurOptPri) == 1;
   // With instruments, CREATE evaluates at the given coefficients: an input weighting.
@@ -482,14 +543,9 @@ void SurInstruction() {
   for (long e = 0, slot = 0; e < neqn; ++e) {
     SUREQINFO& q = sys.equations[e];
     const long n = q.nRegressors;
-    out.report->currentRow++;
     r.Dependent = eqs[e].dependent;
     r.NReg = n;
     r.SecondCorrection = -n;
-    out.ShowDepvar(&r, TRUE);
-    out.ComputeSums(&r, q.residuals, q.dependentData, range);
-    out.FitStatistics(&r);
-    out.DWStatistic(&r, q.residuals, range);
     REGTABLEOUTPUT table;
     table.coefficients = q.coefficients;
     table.basis = r.CrossProducts;
@@ -498,11 +554,9 @@ void SurInstruction() {
     table.labels = r.Labels + slot;
     table.dependent = eqs[e].dependent;
     table.rows = n;
-    table.ndf = long(r.NDF);
     table.statisticType = r.StatisticType;
-    table.quiet = r.Quiet;
     table.haveCovariance = r.HaveCovariance;
-    out.TableInsert(&table);
+    ShowSystemEquation(out, &r, q.residuals, q.dependentData, range, table);
 
     // The equation's results.
     if (SERIES* target = eqs[e].coefficientTarget; target != nullptr && n > 0) {
@@ -525,8 +579,9 @@ void SurInstruction() {
     slot += n;
   }
   out.Show();
+}
 
-  // Labels of the K coefficients (a later slot of a coefficient names it).
+void SurRun::SaveResults() {
   CoefficientOrder(r, sys.slotCoefficient, S, K);
   if (OptionInteger(kSurOptVcv) == 1)
     RegressionOutputVCV("Covariance\\Correlation Matrix of Coefficients", r.Labels, r.CrossProducts,
@@ -567,6 +622,27 @@ void SurInstruction() {
   RegressionSystemDeterm(sys.sigmaHat, neqn);
   SetResultNumber("%NVAR", double(neqn));
   SetResultNumber("%NREGSYSTEM", double(K));
+}
+
+}  // namespace
+
+void SurInstruction() {
+  SurRun run;
+  run.ReadSettings();
+  run.LayOutEquations();
+  run.SetSample();
+  run.SetupRecord();
+  if (run.setOnly) {
+    run.SaveLayoutOnly();
+    return;
+  }
+  run.CheckSources();
+  run.SetupData();
+  run.SetupCrossProducts();
+  run.SetupResiduals();
+  run.EstimateSystem();
+  run.ReportSystem();
+  run.SaveResults();
 }
 
 }  // namespace zota

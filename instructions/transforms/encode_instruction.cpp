@@ -84,7 +84,7 @@ void EncodeInstruction() {
   MATRIX* numbers = OptionObject<MATRIX>(kEncodeOptScr);
   bool create = false;
   if (ParamCount() >= 4) {
-    count = SeriesExpandList(ParamCount() - 3, CurrentParms + 4, &outputs);
+    count = ParamSeriesFrom(4, ParamCount() - 3, &outputs);
   } else if (resultVector != nullptr) {
     count = rows;
   } else if (numbers != nullptr) {

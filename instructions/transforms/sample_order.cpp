@@ -100,7 +100,7 @@ void OrderInstruction() {
   if (OptionInteger(kOrderOptAll) != 0) {
     count = SeriesExpandList(0, nullptr, &list);
   } else if (ParamCount() >= 4) {
-    count = SeriesExpandList(ParamCount() - 3, CurrentParms + 4, &list);
+    count = ParamSeriesFrom(4, ParamCount() - 3, &list);
   }
   // The series to reorder, the key first and each once; every one is extended before any
   // is reordered, so a refused extension leaves them all as they were.

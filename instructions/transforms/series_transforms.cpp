@@ -258,7 +258,7 @@ void ClearInstruction() {
   if (OptionInteger(kClearOptAll) != 0) {
     count = SeriesExpandList(0, nullptr, &list);
   } else if (ParamCount() >= 1) {
-    count = SeriesExpandList(ParamCount(), CurrentParms + 1, &list);
+    count = ParamSeriesFrom(1, ParamCount(), &list);
   }
   const int64_t length = OptionInteger(kClearOptLen);
   const bool zero = OptionInteger(kClearOptZer) != 0;

@@ -23,6 +23,8 @@ double OptionReal(int slot, double fallback) {
 
 const char* OptionText(int slot) { return OptionObject<const char>(slot); }
 
+ETYPECODE OptionType(int slot) { return CurrentOptions != nullptr ? ETYPECODE(CurrentOptions[slot].type) : 0; }
+
 long ParamCount() { return CurrentParms != nullptr ? numberParms : 0; }
 
 bool ParamGiven(long slot) {
@@ -46,6 +48,15 @@ double ParamReal(long slot, double fallback) {
 }
 
 const char* ParamText(long slot) { return ParamObject<const char>(slot); }
+
+COMPLEX ParamComplex(long slot) {
+  // The value lies in the slot's two value words, as a LABEL does.
+  COMPLEX value{0, 0};
+  if (ParamType(slot) != kTypeComplex) return value;
+  std::memcpy(&value.re, &CurrentParms[slot].integer, sizeof value.re);
+  std::memcpy(&value.im, &CurrentParms[slot].reserved, sizeof value.im);
+  return value;
+}
 
 // A LABEL value lies in the slot's two value words; a text lies behind the value word.
 void ParamLabel(long slot, char (&label)[17]) {
@@ -71,6 +82,15 @@ long ParamSeriesList(ETYPECODE type, SERIES*** out) {
   const PARMSLOT* first = CurrentParms != nullptr ? CurrentParms + 1 : nullptr;
   return type == kTypeSeriesComplex ? CSeriesExpandList(count, first, out)
                                     : SeriesExpandList(count, first, out);
+}
+
+long ParamSeriesFrom(long first, long count, SERIES*** out) {
+  return SeriesExpandList(count, CurrentParms != nullptr ? CurrentParms + first : nullptr, out);
+}
+
+long ParamSeriesFromPaired(long first, long count, SERIES*** out, long** pairs) {
+  return SeriesExpandListPaired(count, CurrentParms != nullptr ? CurrentParms + first : nullptr,
+                                out, pairs);
 }
 
 ParamEntries ParamRange(long first) {

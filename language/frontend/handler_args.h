@@ -26,6 +26,8 @@ int64_t OptionInteger(int slot);
 double OptionReal(int slot, double fallback);
 // A text, name or format option; null when it has none.
 const char* OptionText(int slot);
+// The type code of what an option that takes an integer or an integer array was given.
+ETYPECODE OptionType(int slot);
 // The variable, series or array an option names; null when it names none.
 template <typename T>
 T* OptionObject(int slot) {
@@ -41,6 +43,8 @@ ETYPECODE ParamType(long slot);
 int64_t ParamInteger(long slot, int64_t fallback);
 // A REAL parameter (given as INTEGER or REAL), or fallback.
 double ParamReal(long slot, double fallback);
+// A COMPLEX parameter; zero when absent.
+COMPLEX ParamComplex(long slot);
 // A text parameter; null when absent.
 const char* ParamText(long slot);
 // A LABEL or text parameter, at most 16 characters and without its blank padding; empty
@@ -64,6 +68,11 @@ SERIES* ParamSeries(long slot);
 // "A TO B" expanded; the series go to a temporary array (through out), the count is
 // returned. With no parameters, every series of the type's table.
 long ParamSeriesList(ETYPECODE type, SERIES*** out);
+// The count parameters from slot first on taken as a list of series, "A TO B" expanded,
+// into a temporary array (through out); the number of series is returned. The paired form
+// also gives each series' paired item (pairs, may be null).
+long ParamSeriesFrom(long first, long count, SERIES*** out);
+long ParamSeriesFromPaired(long first, long count, SERIES*** out, long** pairs);
 // A start/end pair in slots first and first + 1; an end not given is kEntryNotGiven, for
 // the range to complete.
 struct ParamEntries {

@@ -5,13 +5,16 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/io_test_support.h"
 #include "base/memory.h"
 #include "base/messages.h"
+#include "base/unit_manager.h"
 #include "numerics/optimisers/optimiser_record.h"
 #include "reports/parameter_binding.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/report_show.h"
@@ -418,6 +421,142 @@ TEST_F(RegressionReportTest, QuietReportAndCovarianceLine) {
   std::string text;
   ReportToText(*shown.report, text);
   EXPECT_EQ(text, "VAR/System\nHAC Standard Errors with Newey-West Window and 4 Lags\n");
+}
+
+// What reports show on OUTPUT while run runs.
+template <class F>
+std::string ShownOnOutput(F run) {
+  SetupUnits();
+  UNIT* output = Manager->Lookup("OUTPUT", 1)->Resolved();
+  testing::RecordingDevice device;
+  UNITDEVICE* saved = output->device;
+  output->device = &device;
+  run();
+  output->device = saved;
+  ReleaseUnits();
+  std::string all;
+  for (const std::string& piece : device.pieces) all += piece;
+  return all;
+}
+
+// The shared ending shows exactly what the steps written out one by one show, for each
+// way a handler varies it.
+TEST_F(RegressionReportTest, EndingShowsWhatTheStepsShow) {
+  struct Case {
+    const char* what;
+    LOGICAL recount;
+    bool logL, j, covarianceNote;
+    long qRemoved, tableRows;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"plain", FALSE, false, false, false, -1, -1, nullptr},
+      {"recount, log likelihood and J", TRUE, true, true, false, -1, -1, nullptr},
+      {"Q and a shorter table", FALSE, true, false, false, 1, 2, nullptr},
+      {"a note and the covariance line", FALSE, false, false, true, -1, -1, "Penalty\nLine two"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LeastSquares byHand(recorder_.Series("Y"));
+    byHand.record.CovarianceNote = c.covarianceNote ? 1 : 0;
+    const std::string expected = ShownOnOutput([&] {
+      REGRESSIONINFO* r = &byHand.record;
+      REGOUT out;
+      out.Header(r, TRUE, "T", "Linear Regression", "Least Squares");
+      out.InsertMultiLine(c.note);
+      if (c.covarianceNote) out.ShowCovCalc(r);
+      out.ShowDepvar(r, TRUE);
+      out.ComputeSums(r, byHand.e, byHand.y, r->Range);
+      out.ObsStatistics(r, r->Range, c.recount);
+      out.FitStatistics(r);
+      if (c.logL) out.LogLStatistic(r);
+      if (c.j) out.JStatistic(r);
+      out.DWStatistic(r, byHand.e, r->Range);
+      if (c.qRemoved >= 0) out.QStatistic(r, byHand.e, r->Range, c.qRemoved);
+      REGTABLEOUTPUT table;
+      table.FromRecord(*r);
+      if (c.tableRows >= 0) table.rows = c.tableRows;
+      out.TableInsert(&table);
+      out.Show();
+    });
+    LeastSquares shared(recorder_.Series("Y"));
+    shared.record.CovarianceNote = c.covarianceNote ? 1 : 0;
+    const std::string shown = ShownOnOutput([&] {
+      RegressionEnding ending;
+      ending.print = TRUE;
+      ending.title = "T";
+      ending.model = "Linear Regression";
+      ending.method = "Least Squares";
+      ending.note = c.note;
+      ending.covarianceNote = c.covarianceNote;
+      ending.residuals = shared.e;
+      ending.recount = c.recount;
+      ending.logL = c.logL;
+      ending.j = c.j;
+      ending.qRemoved = c.qRemoved;
+      ending.tableRows = c.tableRows;
+      ShowRegression(&shared.record, ending);
+    });
+    EXPECT_NE(expected.find("Durbin-Watson"), std::string::npos);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shared.record.NDF, byHand.record.NDF);
+    EXPECT_EQ(shared.record.SEESQ, byHand.record.SEESQ);
+  }
+}
+
+// The likelihood form: the observations as the record holds them, then the model's own
+// rows; the model's tables see the record as the statistics left it; with PRI off nothing
+// is shown but the results are still set.
+TEST_F(RegressionReportTest, LikelihoodEndingShowsTheModelsRows) {
+  for (const LOGICAL print : {TRUE, FALSE}) {
+    LeastSquares ls(recorder_.Series("Y"));
+    ls.record.NObs = 4;  // groups, not entries
+    ls.record.NDF = 1;
+    ls.record.NMiss = 2;
+    const ReportStat stats[] = {{"Cases Correct", 3, -1}, {"Pseudo-R^2", 0.25, 2}};
+    long tablesNDF = -1;
+    int16_t tablesQuiet = -1;
+    const std::string shown = ShownOnOutput([&] {
+      RegressionEnding ending;
+      ending.print = print;
+      ending.model = "Logit";
+      ending.method = "Newton-Raphson";
+      ending.ownObservations = true;
+      ending.stats = stats;
+      ending.statCount = 2;
+      ending.tables = [&](REGOUT&, const REGRESSIONINFO& record) {
+        tablesNDF = long(record.NDF);
+        tablesQuiet = record.Quiet;
+      };
+      ending.results = kRegVarObs;
+      EndLikelihoodRegression(&ls.record, ending);
+    });
+    EXPECT_EQ(tablesNDF, 1);
+    EXPECT_EQ(tablesQuiet, print ? 0 : 1);
+    EXPECT_EQ(recorder_.numbers["%NOBS"], 4);
+    EXPECT_EQ(recorder_.numbers["%NMISS"], 2);
+    if (!print) {
+      EXPECT_EQ(shown, "");
+      continue;
+    }
+    // Each row in order, its value last on its line.
+    const std::pair<const char*, const char*> rows[] = {
+        {"Logit - Zezorotion by Newton-Raphson", ""},
+        {"Dependent Variable Y", ""},
+        {"Usable Observations", " 4"},
+        {"Degrees of Freedom", " 1"},
+        {"Skipped/Missing", " 2"},
+        {"Cases Correct", " 3"},
+        {"Pseudo-R^2", " 0.250000"}};
+    size_t at = 0;
+    for (const auto& [label, value] : rows) {
+      const size_t found = shown.find(label, at);
+      ASSERT_NE(found, std::string::npos) << label << " in\n" << shown;
+      const std::string line = shown.substr(found, shown.find('\n', found) - found);
+      EXPECT_TRUE(line.ends_with(value)) << line;
+      at = found;
+    }
+  }
 }
 
 }  // namespace

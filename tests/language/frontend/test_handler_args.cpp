@@ -111,6 +111,31 @@ TEST_F(HandlerArgs, LabelsLoseTheirPaddingAndStopAtSixteen) {
   EXPECT_STREQ(label, "");
 }
 
+// A COMPLEX parameter lies in the slot's two value words; an option's type code says what
+// an integer-or-array option was given.
+TEST_F(HandlerArgs, ComplexParametersAndOptionTypes) {
+  const double re = 1.5, im = -2.25;
+  numberParms = 2;
+  parms_[1].type = kTypeComplex;
+  std::memcpy(&parms_[1].integer, &re, sizeof re);
+  std::memcpy(&parms_[1].reserved, &im, sizeof im);
+  parms_[2].type = kTypeInteger;
+  parms_[2].integer = 4;
+  const COMPLEX given = ParamComplex(1);
+  EXPECT_EQ(given.re, 1.5);
+  EXPECT_EQ(given.im, -2.25);
+  for (long other : {2L, 3L}) {
+    const COMPLEX none = ParamComplex(other);
+    EXPECT_EQ(none.re, 0) << other;
+    EXPECT_EQ(none.im, 0) << other;
+  }
+  options_[1].type = kTypeVectorInteger;
+  EXPECT_EQ(OptionType(1), kTypeVectorInteger);
+  EXPECT_EQ(OptionType(0), 0);
+  CurrentOptions = nullptr;
+  EXPECT_EQ(OptionType(1), 0);
+}
+
 TEST_F(HandlerArgs, ArgumentErrorsHaveOneNumberEach) {
   EXPECT_EQ(testing::RaisedError([] { ArgumentMissing("USERMENU", "id"); }), 403);
   EXPECT_EQ(testing::RaisedError([] { ArgumentNotOneOf("XYZ", "A,B"); }), 404);
