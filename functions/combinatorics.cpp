@@ -30,7 +30,10 @@ void Combinatorics(int opcode, EVALSTACKTYPE* args, int count) {
 }  // namespace
 
 BuiltinFamily CombinatoricsFamily() {
-  static constexpr BuiltinRow rows[] = {{op::kFactorial, op::kBinomial, Combinatorics}};
+  static constexpr BuiltinRow rows[] = {
+      {op::kFactorial, Combinatorics},
+      {op::kBinomial, Combinatorics},
+  };
   return rows;
 }
 

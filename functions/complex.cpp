@@ -15,11 +15,6 @@ namespace zota {
 
 namespace {
 
-enum : int {
-  kCmplx = 177, kReal = 178, kImag = 179, kCExp = 180, kCLog = 181, kCAbs = 182,
-  kCSqrt = 183, kConjg = 184, kArg = 185, kUnit = 186, kUnit2 = 187, kZLag = 188, kFreqSize = 189,
-};
-
 bool IsMissingComplex(COMPLEX z) { return IsMissing(z.re) || IsMissing(z.im); }
 
 COMPLEX FromStd(std::complex<double> z) { return COMPLEX{z.real(), z.imag()}; }
@@ -93,10 +88,19 @@ void FreqSizeHandler(int, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily ComplexFamily() {
   static constexpr BuiltinRow rows[] = {
-      {kCmplx, kCmplx, CmplxHandler}, {kReal, kArg, ComplexHandler},
-      {kUnit, kUnit, UnitHandler},    {kUnit2, kUnit2, UnitHandler},
-      {kFreqSize, kFreqSize, FreqSizeHandler},
-      {kZLag, kZLag, ZLagHandler},
+      {op::kCmplx, CmplxHandler},
+      {op::kReal, ComplexHandler},
+      {op::kImag, ComplexHandler},
+      {op::kCExp, ComplexHandler},
+      {op::kCLog, ComplexHandler},
+      {op::kCAbs, ComplexHandler},
+      {op::kCSqrt, ComplexHandler},
+      {op::kConjg, ComplexHandler},
+      {op::kArg, ComplexHandler},
+      {op::kUnit, UnitHandler},
+      {op::kUnit2, UnitHandler},
+      {op::kFreqSize, FreqSizeHandler},
+      {op::kZlag, ZLagHandler},
   };
   return rows;
 }

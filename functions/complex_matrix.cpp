@@ -16,6 +16,7 @@
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
 #include "language/tables/function_opcodes.h"
+#include "language/tables/operator_opcodes.h"
 #include "language/workspace/matrix.h"
 #include "language/types/type_table.h"
 #include "numerics/linalg/complex.h"
@@ -201,14 +202,9 @@ void SingularValues(int opcode, EVALSTACKTYPE* args, int) {
     for (int64_t t = 0; t < k; ++t) V[i + t * n] = {vt[t + i * k].re, -vt[t + i * k].im};
 }
 
-
 // Arithmetic of COMPLEX arrays: A + B and A - B element by element (a vector pairs with a
 // row or column of the same length), a scalar times or into every element, and the matrix
 // product. The result is RECTANGULAR; a missing element gives a missing result element.
-enum : int {
-  kCxAdd = 473, kCxSubtract = 486, kCxScalarTimes = 501, kCxTimesScalar = 502,
-  kCxProduct = 503, kCxOverScalar = 510,
-};
 
 COMPLEX ScalarOperand(const EVALSTACKTYPE& e) {
   return e.type == kTypeComplex ? e.complex : COMPLEX{e.real, 0.0};
@@ -225,7 +221,7 @@ void ElementByElement(int opcode, EVALSTACKTYPE* args) {
     for (int64_t i = 0; i < rows; ++i) {
       const COMPLEX x = a.Get(i, j), y = sameShape ? b.Get(i, j) : b.Get(j, i);
       r[i + j * rows] = Missing(x) || Missing(y) ? kMissingComplex
-                        : opcode == kCxAdd      ? COMPLEX{x.re + y.re, x.im + y.im}
+                        : opcode == op::kAddComplexMatrices      ? COMPLEX{x.re + y.re, x.im + y.im}
                                                 : COMPLEX{x.re - y.re, x.im - y.im};
     }
 }
@@ -239,7 +235,7 @@ COMPLEX Over(COMPLEX x, COMPLEX y) {
 }
 
 void WithScalar(int opcode, EVALSTACKTYPE* args) {
-  const bool scalarFirst = opcode == kCxScalarTimes;
+  const bool scalarFirst = opcode == op::kMultiplyComplexComplexMatrix;
   const COMPLEX c = ScalarOperand(scalarFirst ? args[0] : args[1]);
   const ComplexView a(scalarFirst ? args[1] : args[0], opcode);
   const int64_t rows = a.rows, cols = a.cols;
@@ -248,7 +244,7 @@ void WithScalar(int opcode, EVALSTACKTYPE* args) {
     for (int64_t i = 0; i < rows; ++i) {
       const COMPLEX x = a.Get(i, j);
       r[i + j * rows] = Missing(x) || Missing(c) ? kMissingComplex
-                        : opcode == kCxOverScalar ? Over(x, c)
+                        : opcode == op::kDivideComplexMatrixComplex ? Over(x, c)
                                                   : Times(x, c);
     }
 }
@@ -276,9 +272,9 @@ void Product(int opcode, EVALSTACKTYPE* args) {
 
 void ComplexArithmetic(int opcode, EVALSTACKTYPE* args, int) {
   switch (opcode) {
-    case kCxAdd:
-    case kCxSubtract: return ElementByElement(opcode, args);
-    case kCxProduct: return Product(opcode, args);
+    case op::kAddComplexMatrices:
+    case op::kSubtractComplexMatrices: return ElementByElement(opcode, args);
+    case op::kMultiplyComplexMatrices: return Product(opcode, args);
     default: return WithScalar(opcode, args);
   }
 }
@@ -287,17 +283,17 @@ void ComplexArithmetic(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily ComplexMatrixFamily() {
   static constexpr BuiltinRow rows[] = {
-      {kCxAdd, kCxAdd, ComplexArithmetic},
-      {kCxSubtract, kCxSubtract, ComplexArithmetic},
-      {kCxScalarTimes, kCxScalarTimes, ComplexArithmetic},
-      {kCxTimesScalar, kCxTimesScalar, ComplexArithmetic},
-      {kCxProduct, kCxProduct, ComplexArithmetic},
-      {kCxOverScalar, kCxOverScalar, ComplexArithmetic},
-      {op::kCxInv, op::kCxInv, Inverse},
-      {op::kCxAdj, op::kCxAdj, Adjoint},
-      {op::kCxEigDecomp, op::kCxEigDecomp, EigenDecomposition},
-      {op::kCxDiag, op::kCxDiag, Diagonal},
-      {op::kCxSvd, op::kCxSvd, SingularValues},
+      {op::kAddComplexMatrices, ComplexArithmetic},
+      {op::kSubtractComplexMatrices, ComplexArithmetic},
+      {op::kMultiplyComplexComplexMatrix, ComplexArithmetic},
+      {op::kMultiplyComplexMatrixComplex, ComplexArithmetic},
+      {op::kMultiplyComplexMatrices, ComplexArithmetic},
+      {op::kDivideComplexMatrixComplex, ComplexArithmetic},
+      {op::kCxInv, Inverse},
+      {op::kCxAdj, Adjoint},
+      {op::kCxEigDecomp, EigenDecomposition},
+      {op::kCxDiag, Diagonal},
+      {op::kCxSvd, SingularValues},
   };
   return rows;
 }

@@ -13,6 +13,7 @@
 #include "language/workspace/series.h"
 #include "language/workspace/string_object.h"
 #include "language/workspace/symbol_table.h"
+#include "language/tables/function_opcodes.h"
 #include "language/types/type_table.h"
 
 namespace zota {
@@ -195,12 +196,18 @@ void KeysFunction(int, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily ControlFamily() {
   static constexpr BuiltinRow rows[] = {
-      {27, 27, IfFunction},        {28, 28, DoFunction},
-      {29, 29, PercentFunction},   {30, 30, LabelFunction},
-      {31, 31, DefinedFunction},   {32, 32, CheckNameFunction},
-      {33, 33, PtrFunction},       {34, 34, DerefFunction},
-      {397, 397, SFunction},       {398, 398, LFunction},
-      {399, 399, SeriesEntryFunction}, {466, 466, KeysFunction},
+      {op::kIf, IfFunction},
+      {op::kDo, DoFunction},
+      {op::kPercent, PercentFunction},
+      {op::kLabel, LabelFunction},
+      {op::kDefined, DefinedFunction},
+      {op::kCheckname, CheckNameFunction},
+      {op::kPtr, PtrFunction},
+      {op::kDeref, DerefFunction},
+      {op::kS, SFunction},
+      {op::kL, LFunction},
+      {op::kSeriesEntry, SeriesEntryFunction},
+      {op::kKeys, KeysFunction},
   };
   return rows;
 }

@@ -73,8 +73,10 @@ void TransitionForms(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily CrossMomentFamily() {
   static constexpr BuiltinRow rows[] = {
-      {op::kRssCmom, op::kSigmaCmom, CrossMomentSums},
-      {op::kMspExpand, op::kMspReduce, TransitionForms},
+      {op::kRssCmom, CrossMomentSums},
+      {op::kSigmaCmom, CrossMomentSums},
+      {op::kMspExpand, TransitionForms},
+      {op::kMspReduce, TransitionForms},
   };
   return rows;
 }

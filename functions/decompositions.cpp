@@ -315,12 +315,16 @@ void PsdFactors(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily DecompositionFamily() {
   static constexpr BuiltinRow rows[] = {
-      {op::kSolve, op::kSolve, Solve},
-      {op::kGinv, op::kGinv, GeneralisedInverse},
-      {op::kNullSpace, op::kPerp, NullSpace},
-      {op::kQrDecomp, op::kSvDecomp, Decomposition},
-      {op::kPsdFactor, op::kPsdDiag, PsdFactors},
-      {op::kBqFactor, op::kBqFactor, PsdFactors},
+      {op::kSolve, Solve},
+      {op::kGinv, GeneralisedInverse},
+      {op::kNullSpace, NullSpace},
+      {op::kPerp, NullSpace},
+      {op::kQrDecomp, Decomposition},
+      {op::kEigDecomp, Decomposition},
+      {op::kSvDecomp, Decomposition},
+      {op::kPsdFactor, PsdFactors},
+      {op::kPsdDiag, PsdFactors},
+      {op::kBqFactor, PsdFactors},
   };
   return rows;
 }

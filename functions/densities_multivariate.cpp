@@ -278,16 +278,16 @@ void MultivariateDensityFunctions(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily MultivariateDensityFamily() {
   static constexpr BuiltinRow rows[] = {
-      {op::kLogDensityMv, op::kLogDensityMv, MultivariateDensityFunctions},
-      {op::kLogDensityDiag, op::kLogDensityDiag, MultivariateDensityFunctions},
-      {op::kLogDensityCV, op::kLogDensityCV, MultivariateDensityFunctions},
-      {op::kLogGedDensity, op::kLogGedDensity, MultivariateDensityFunctions},
-      {op::kLogConcDensity, op::kLogConcDensity, MultivariateDensityFunctions},
-      {op::kLogTDensityMv, op::kLogTDensityMv, MultivariateDensityFunctions},
-      {op::kLogTDensityStdMv, op::kLogTDensityStdMv, MultivariateDensityFunctions},
-      {op::kLogDirichlet, op::kLogDirichlet, MultivariateDensityFunctions},
-      {op::kQFormPdf, op::kQFormPdf, MultivariateDensityFunctions},
-      {op::kQFormDPdf, op::kQFormDPdf, MultivariateDensityFunctions},
+      {op::kLogDensityMv, MultivariateDensityFunctions},
+      {op::kLogDensityDiag, MultivariateDensityFunctions},
+      {op::kLogDensityCV, MultivariateDensityFunctions},
+      {op::kLogGedDensity, MultivariateDensityFunctions},
+      {op::kLogConcDensity, MultivariateDensityFunctions},
+      {op::kLogTDensityMv, MultivariateDensityFunctions},
+      {op::kLogTDensityStdMv, MultivariateDensityFunctions},
+      {op::kLogDirichlet, MultivariateDensityFunctions},
+      {op::kQFormPdf, MultivariateDensityFunctions},
+      {op::kQFormDPdf, MultivariateDensityFunctions},
   };
   return rows;
 }

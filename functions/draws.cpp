@@ -375,18 +375,24 @@ void Scalars(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily DrawFamily() {
   static constexpr BuiltinRow rows[] = {
-      {op::kDirichlet, op::kDirichlet, Dirichlet},
-      {op::kMvNormal, op::kMvT, MultivariateNormalOrT},
-      {op::kLogKernel, op::kLogKernel, Scalars},
-      {op::kSvKsc, op::kSvKsc, Scalars},
-      {op::kWishart, op::kWishartI, Wishart},
-      {op::kPermute, op::kInteger, Integers},
-      {op::kBranch, op::kBranch, Branch},
-      {op::kGrid, op::kGrid, Grid},
-      {op::kMvPost, op::kMvPostCmom, NormalPosterior},
-      {op::kMvPostHb, op::kMvPostHb, CanonicalNormal},
-      {op::kMvKron, op::kMvKron, MatrixNormal},
-      {op::kMvKronCmom, op::kMvKronCmom, KroneckerPosterior},
+      {op::kDirichlet, Dirichlet},
+      {op::kMvNormal, MultivariateNormalOrT},
+      {op::kMvT, MultivariateNormalOrT},
+      {op::kLogKernel, Scalars},
+      {op::kSvKsc, Scalars},
+      {op::kWishart, Wishart},
+      {op::kWishartF, Wishart},
+      {op::kWishartI, Wishart},
+      {op::kPermute, Integers},
+      {op::kCombo, Integers},
+      {op::kInteger, Integers},
+      {op::kBranch, Branch},
+      {op::kGrid, Grid},
+      {op::kMvPost, NormalPosterior},
+      {op::kMvPostCmom, NormalPosterior},
+      {op::kMvPostHb, CanonicalNormal},
+      {op::kMvKron, MatrixNormal},
+      {op::kMvKronCmom, KroneckerPosterior},
   };
   return rows;
 }

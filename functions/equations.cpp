@@ -33,7 +33,6 @@ void FormulaAtEntry(int, EVALSTACKTYPE* args, int) {
   std::memcpy(&args[0].integer, words, sizeof words);
 }
 
-
 // ---- Equations in expressions ----
 
 constexpr int64_t kNoSeriesNumber = -32765;
@@ -281,16 +280,32 @@ void EquationFunctions(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily EquationFamily() {
   static constexpr BuiltinRow rows[] = {
-      {kFetchFormula, kFetchFormula, FormulaAtEntry},
-      {kCvIntegerToEquation, kCvIntegerToEquation, EquationFunctions},
-      {op::kEqncopy, op::kEqncopy, EquationBuilders},
-      {op::kEqnlag, op::kEqnserieslag, EquationBuilders},
-      {op::kAddEquations, op::kAddEquations, EquationBuilders},
-      {op::kSubtractEquations, op::kSubtractEquations, EquationBuilders},
-      {op::kMultiplyRealEquation, op::kMultiplyEquationReal, EquationBuilders},
-      {op::kEqndepvar, op::kEqnvariance, EquationFunctions},
-      {op::kEqnxvector, op::kEqnhandle, EquationFunctions},
-      {op::kEqnsetcoeffs, op::kEqngetidentity, EquationFunctions},
+      {kFetchFormula, FormulaAtEntry},
+      {kCvIntegerToEquation, EquationFunctions},
+      {op::kEqncopy, EquationBuilders},
+      {op::kEqnlag, EquationBuilders},
+      {op::kEqnserieslag, EquationBuilders},
+      {op::kAddEquations, EquationBuilders},
+      {op::kSubtractEquations, EquationBuilders},
+      {op::kMultiplyRealEquation, EquationBuilders},
+      {op::kMultiplyEquationReal, EquationBuilders},
+      {op::kEqndepvar, EquationFunctions},
+      {op::kEqntable, EquationFunctions},
+      {op::kEqncoeffs, EquationFunctions},
+      {op::kEqnsize, EquationFunctions},
+      {op::kEqnvariance, EquationFunctions},
+      {op::kEqnxvector, EquationFunctions},
+      {op::kEqnprj, EquationFunctions},
+      {op::kEqnresid, EquationFunctions},
+      {op::kEqnvalue, EquationFunctions},
+      {op::kEqnrvalue, EquationFunctions},
+      {op::kEqnlagpoly, EquationFunctions},
+      {op::kEqnhandle, EquationFunctions},
+      {op::kEqnsetcoeffs, EquationFunctions},
+      {op::kEqnsetvariance, EquationFunctions},
+      {op::kEqnsetresids, EquationFunctions},
+      {op::kEqnsetidentity, EquationFunctions},
+      {op::kEqngetidentity, EquationFunctions},
   };
   return rows;
 }

@@ -8,6 +8,7 @@
 
 #include "language/code/evalstack.h"
 #include "language/tables/function_opcodes.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
@@ -42,9 +43,9 @@ enum : int {
   kOpYMDayCount = op::kYMDayCount,
   kOpYMDDow = op::kYMDDow,
   kOpAllocEnd = op::kAllocEnd,
-  kOpYearMonthDay = 584,  // year:month:day
-  kOpYearPeriod = 585,    // year:period
-  kOpPanelEntry = 586,    // individual//period
+  kOpYearMonthDay = op::kDateOfThree,  // year:month:day
+  kOpYearPeriod = op::kDateEntry,   // year:period
+  kOpPanelEntry = op::kPanelEntry,   // individual//period
   // Strings and labels.
   kOpConcat = op::kConcat,
   kOpString = op::kString,

@@ -95,7 +95,15 @@ void UnitNameFunctions(int opcode, EVALSTACKTYPE* args, int /*count*/) {
 }
 
 BuiltinFamily UnitNameFamily() {
-  static constexpr BuiltinRow rows[] = {{kOpUnitFn, kOpExecPath, UnitNameFunctions}};
+  static constexpr BuiltinRow rows[] = {
+      {op::kUnitFn, UnitNameFunctions},
+      {op::kUnitFnPath, UnitNameFunctions},
+      {op::kUnitFnRoot, UnitNameFunctions},
+      {op::kUnitFnExt, UnitNameFunctions},
+      {op::kFile, UnitNameFunctions},
+      {op::kGetEnv, UnitNameFunctions},
+      {op::kExecPath, UnitNameFunctions},
+  };
   return rows;
 }
 

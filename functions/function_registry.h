@@ -1,6 +1,7 @@
 // The one list of built-in function families. Each family file ends with its table of rows
-// {first opcode, last opcode, handler}; a new built-in is its handler and one row there, a
-// new family one line here and one in function_registry.cpp.
+// {opcode, handler}, one opcode a row, named as generated from functions.tbl (op::k<Name>,
+// the row's second column); a new built-in is a row in functions.tbl, its handler and one row
+// there, a new family one line here and one in function_registry.cpp. See math.cpp.
 #pragma once
 
 #include "language/eval/evaluator.h"

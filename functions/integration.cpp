@@ -44,7 +44,10 @@ void Integrate(int opcode, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 BuiltinFamily IntegrationFamily() {
-  static constexpr BuiltinRow rows[] = {{op::kTrapezoid, op::kSimpson, Integrate}};
+  static constexpr BuiltinRow rows[] = {
+      {op::kTrapezoid, Integrate},
+      {op::kSimpson, Integrate},
+  };
   return rows;
 }
 

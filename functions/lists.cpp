@@ -10,6 +10,7 @@
 #include "base/memhandle.h"
 #include "language/eval/evaluator.h"
 #include "language/types/type_table.h"
+#include "language/tables/operator_opcodes.h"
 #include "language/workspace/list_object.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/variable_factory.h"
@@ -17,12 +18,6 @@
 namespace zota {
 
 namespace {
-
-enum : int {
-  kJoin = 479, kAppendValue = 480, kAppendVector = 481,
-  kRemoveList = 490, kRemoveValue = 491, kRemoveVector = 492,
-  kStoreList = 526, kStoreVectorInList = 527, kStoreListInVector = 528,
-};
 
 LIST* ListOf(const EVALSTACKTYPE& e) {
   auto* list = static_cast<LIST*>(e.address);
@@ -96,35 +91,35 @@ void Operate(int opcode, EVALSTACKTYPE* args) {
   const int64_t size = first->elements->elementSize;
   LIST* result = CopyOf(first);
   switch (opcode) {
-    case kJoin: {
+    case op::kJoinLists: {
       const LIST* second = ListOf(args[1]);
       RequirePlain(element, second->elementType);
       for (int64_t i = 0; i < second->Length(); ++i)
         result->elements->AddOneStruct(second->elements->Address(long(i)));
       break;
     }
-    case kRemoveList: {
+    case op::kRemoveList: {
       const LIST* second = ListOf(args[1]);
       RequirePlain(element, second->elementType);
       for (int64_t i = 0; i < second->Length(); ++i)
         RemoveFirst(result, static_cast<const char*>(second->elements->Address(long(i))));
       break;
     }
-    case kAppendValue:
-    case kRemoveValue: {
+    case op::kAppendListElement:
+    case op::kRemoveListElement: {
       RequirePlain(element, 0);
       const std::vector<char> value = ElementBytes(args[1], element, size);
-      if (opcode == kAppendValue) {
+      if (opcode == op::kAppendListElement) {
         result->elements->AddOneStruct(value.data());
       } else {
         RemoveFirst(result, value.data());
       }
       break;
     }
-    case kAppendVector:
+    case op::kAppendListVector:
       ForEachVectorElement(args[1], element, [&](const char* v) { result->elements->AddOneStruct(v); });
       break;
-    case kRemoveVector:
+    case op::kRemoveListVector:
       ForEachVectorElement(args[1], element, [&](const char* v) { RemoveFirst(result, v); });
       break;
     default: OurBad(__FILE__, __LINE__);
@@ -134,7 +129,7 @@ void Operate(int opcode, EVALSTACKTYPE* args) {
 
 // Stores: args[0] is the target, args[1] the value; the target stays the result.
 void Store(int opcode, EVALSTACKTYPE* args) {
-  if (opcode == kStoreListInVector) {
+  if (opcode == op::kAssignListToVector) {
     MATRIX* target = VectorOf(args[0]);
     const LIST* source = ListOf(args[1]);
     RequirePlain(source->elementType, target->elementType);
@@ -147,7 +142,7 @@ void Store(int opcode, EVALSTACKTYPE* args) {
     return;
   }
   LIST* target = ListOf(args[0]);
-  if (opcode == kStoreList) {
+  if (opcode == op::kAssignList) {
     const LIST* source = ListOf(args[1]);
     if (source == target) return;
     RequirePlain(target->elementType, source->elementType);
@@ -166,7 +161,7 @@ void Store(int opcode, EVALSTACKTYPE* args) {
 }
 
 void ListOperator(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode >= kStoreList) return Store(opcode, args);
+  if (opcode >= op::kAssignList) return Store(opcode, args);
   Operate(opcode, args);
 }
 
@@ -174,15 +169,15 @@ void ListOperator(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily ListFamily() {
   static constexpr BuiltinRow rows[] = {
-      {kJoin, kJoin, ListOperator},
-      {kAppendValue, kAppendValue, ListOperator},
-      {kAppendVector, kAppendVector, ListOperator},
-      {kRemoveList, kRemoveList, ListOperator},
-      {kRemoveValue, kRemoveValue, ListOperator},
-      {kRemoveVector, kRemoveVector, ListOperator},
-      {kStoreList, kStoreList, ListOperator},
-      {kStoreVectorInList, kStoreVectorInList, ListOperator},
-      {kStoreListInVector, kStoreListInVector, ListOperator},
+      {op::kJoinLists, ListOperator},
+      {op::kAppendListElement, ListOperator},
+      {op::kAppendListVector, ListOperator},
+      {op::kRemoveList, ListOperator},
+      {op::kRemoveListElement, ListOperator},
+      {op::kRemoveListVector, ListOperator},
+      {op::kAssignList, ListOperator},
+      {op::kAssignVectorToList, ListOperator},
+      {op::kAssignListToVector, ListOperator},
   };
   return rows;
 }

@@ -1,6 +1,12 @@
 // Scalar mathematics of the expression language: conversions, elementary and trigonometric
 // functions, whole-number arithmetic, the clock and version, rounding, validity tests and
 // the financial formulas. Each handler writes its result into the first argument's entry.
+//
+// How a built-in is registered (every family file ends the same way): functions.tbl gives
+// each built-in a row, and the row's position its opcode, generated as op::k<Name> from the
+// row's second column. The family's table at the end of the file names one opcode a row,
+// {op::kName, Handler}, never a number and never a range of opcodes: a row added anywhere in
+// functions.tbl renumbers the opcodes after it, and only the generated names follow.
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -21,16 +27,6 @@ namespace {
 
 // The program's version as %ZOTAVERSION reports it.
 constexpr double kZotaVersion = 0.1;
-
-enum : int {
-  kFloat = 35, kFix = 36, kSin = 38, kCos = 40, kTan = 42, kLog = 43, kExp = 44, kAbs = 45,
-  kSqrt = 46, kSign = 47, kTSign = 48, kCot = 49, kSec = 50, kCsc = 51, kAcos = 52,
-  kAsin = 53, kAtan = 54, kCosh = 55, kSinh = 56, kTanh = 57,
-  kClock = 58, kBlock = 59, kMod = 60, kIDiv = 61, kCpuTime = 62, kVersion = 63, kCm = 64,
-  kIMax = 96, kIMin = 97, kIAbs = 98, kMax = 99, kMin = 100, kRound = 101, kFrac = 102,
-  kNoPrec = 103, kValidMatrix = 104, kValid = 105, kOvCheck = 106, kAnnuity = 107,
-  kPayment = 108, kBoxCox = 109, kPlus = 247, kMinus = 249,
-};
 
 // FIX truncates toward zero; a missing value gives 0 and a value beyond the 64-bit range
 // the nearest end of it (a plain conversion would be undefined there).
@@ -59,28 +55,28 @@ double NoPrecision(double x) {
 
 double RealUnaryValue(int opcode, double x) {
   switch (opcode) {
-    case kSin: return std::sin(x);
-    case kCos: return std::cos(x);
-    case kTan: return std::tan(x);
-    case kLog: return x > 0 ? std::log(x) : missing;
-    case kExp: return std::exp(x);
-    case kAbs: return std::fabs(x);
-    case kSqrt: return x >= 0 ? std::sqrt(x) : missing;
-    case kSign: return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
-    case kCot: return 1.0 / std::tan(x);
-    case kSec: return 1.0 / std::cos(x);
-    case kCsc: return 1.0 / std::sin(x);
-    case kAcos: return std::fabs(x) <= 1 ? std::acos(x) : missing;
-    case kAsin: return std::fabs(x) <= 1 ? std::asin(x) : missing;
-    case kAtan: return std::atan(x);
-    case kCosh: return std::cosh(x);
-    case kSinh: return std::sinh(x);
-    case kTanh: return std::tanh(x);
-    case kCm: return x / 2.54;
-    case kFrac: return x - std::trunc(x);
-    case kNoPrec: return NoPrecision(x);
-    case kPlus: return x > 0 ? x : 0.0;   // the positive part, as for arrays
-    case kMinus: return x < 0 ? x : 0.0;  // the negative part
+    case op::kSin: return std::sin(x);
+    case op::kCos: return std::cos(x);
+    case op::kTan: return std::tan(x);
+    case op::kLog: return x > 0 ? std::log(x) : missing;
+    case op::kExp: return std::exp(x);
+    case op::kAbs: return std::fabs(x);
+    case op::kSqrt: return x >= 0 ? std::sqrt(x) : missing;
+    case op::kSign: return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+    case op::kCot: return 1.0 / std::tan(x);
+    case op::kSec: return 1.0 / std::cos(x);
+    case op::kCsc: return 1.0 / std::sin(x);
+    case op::kAcos: return std::fabs(x) <= 1 ? std::acos(x) : missing;
+    case op::kAsin: return std::fabs(x) <= 1 ? std::asin(x) : missing;
+    case op::kAtan: return std::atan(x);
+    case op::kCosh: return std::cosh(x);
+    case op::kSinh: return std::sinh(x);
+    case op::kTanh: return std::tanh(x);
+    case op::kCm: return x / 2.54;
+    case op::kFrac: return x - std::trunc(x);
+    case op::kNoPrec: return NoPrecision(x);
+    case op::kPlusReal: return x > 0 ? x : 0.0;   // the positive part, as for arrays
+    case op::kMinusReal: return x < 0 ? x : 0.0;  // the negative part
     default: OurBad(__FILE__, __LINE__);
   }
 }
@@ -214,39 +210,49 @@ void FinanceHandler(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily MathFamily() {
   static constexpr BuiltinRow rows[] = {
-      {kFloat, kFloat, FloatFixHandler},
-      {kFix, kFix, FloatFixHandler},
-      {kSin, kSin, RealUnaryHandler},
-      {kCos, kCos, RealUnaryHandler},
-      {kTan, kTan, RealUnaryHandler},
-      {kLog, kLog, RealUnaryHandler},
-      {kExp, kExp, RealUnaryHandler},
-      {kAbs, kAbs, RealUnaryHandler},
-      {kSqrt, kSqrt, RealUnaryHandler},
-      {kSign, kSign, RealUnaryHandler},
-      {kCm, kCm, RealUnaryHandler},
-      {kFrac, kFrac, RealUnaryHandler},
-      {kNoPrec, kNoPrec, RealUnaryHandler},
-      {kPlus, kPlus, RealUnaryHandler},
-      {kMinus, kMinus, RealUnaryHandler},
-      {kCot, kTanh, RealUnaryHandler},
-      {kTSign, kTSign, RealPairHandler},
-      {kMax, kMax, RealPairHandler},
-      {kMin, kMin, RealPairHandler},
-      {kBoxCox, kBoxCox, RealPairHandler},
-      {kClock, kClock, IntegerHandler},
-      {kBlock, kBlock, IntegerHandler},
-      {kMod, kMod, IntegerHandler},
-      {kIDiv, kIDiv, IntegerHandler},
-      {kIMax, kIMax, IntegerHandler},
-      {kIMin, kIMin, IntegerHandler},
-      {kIAbs, kIAbs, IntegerHandler},
-      {kCpuTime, kCpuTime, ProgramHandler},
-      {kVersion, kVersion, ProgramHandler},
-      {kRound, kRound, RoundHandler},
-      {kValidMatrix, kOvCheck, ValidHandler},
-      {kAnnuity, kAnnuity, FinanceHandler},
-      {kPayment, kPayment, FinanceHandler},
+      {op::kFloat, FloatFixHandler},
+      {op::kFix, FloatFixHandler},
+      {op::kSin, RealUnaryHandler},
+      {op::kCos, RealUnaryHandler},
+      {op::kTan, RealUnaryHandler},
+      {op::kLog, RealUnaryHandler},
+      {op::kExp, RealUnaryHandler},
+      {op::kAbs, RealUnaryHandler},
+      {op::kSqrt, RealUnaryHandler},
+      {op::kSign, RealUnaryHandler},
+      {op::kCm, RealUnaryHandler},
+      {op::kFrac, RealUnaryHandler},
+      {op::kNoPrec, RealUnaryHandler},
+      {op::kPlusReal, RealUnaryHandler},
+      {op::kMinusReal, RealUnaryHandler},
+      {op::kCot, RealUnaryHandler},
+      {op::kSec, RealUnaryHandler},
+      {op::kCsc, RealUnaryHandler},
+      {op::kAcos, RealUnaryHandler},
+      {op::kAsin, RealUnaryHandler},
+      {op::kAtan, RealUnaryHandler},
+      {op::kCosh, RealUnaryHandler},
+      {op::kSinh, RealUnaryHandler},
+      {op::kTanh, RealUnaryHandler},
+      {op::kTSign, RealPairHandler},
+      {op::kMax, RealPairHandler},
+      {op::kMin, RealPairHandler},
+      {op::kBoxCox, RealPairHandler},
+      {op::kClock, IntegerHandler},
+      {op::kBlock, IntegerHandler},
+      {op::kMod, IntegerHandler},
+      {op::kIDiv, IntegerHandler},
+      {op::kIMax, IntegerHandler},
+      {op::kIMin, IntegerHandler},
+      {op::kIAbs, IntegerHandler},
+      {op::kCpuTime, ProgramHandler},
+      {op::kVersion, ProgramHandler},
+      {op::kRound, RoundHandler},
+      {op::kValidMatrix, ValidHandler},
+      {op::kValid, ValidHandler},
+      {op::kOvCheck, ValidHandler},
+      {op::kAnnuity, FinanceHandler},
+      {op::kPayment, FinanceHandler},
   };
   return rows;
 }

@@ -24,13 +24,6 @@ namespace zota {
 
 namespace {
 
-enum : int {
-  kSum = 285, kAvg = 289, kTrace = 290, kMaxValue = 293, kMaxIndex = 294, kMinValue = 295,
-  kMinIndex = 296, kFractiles = 297, kWFractiles = 298, kSort = 299, kRanks = 300,
-  kIndex = 301, kSortC = 302, kSortCL = 303, kSumC = 304, kSumR = 305, kScalar = 308,
-  kRows = 309, kCols = 310, kSize = 311, kDims = 312, kBin = 306, kSelSeries = 400,
-};
-
 double* TempDoubles(int64_t n) {
   return NumericTemp<double>(n);
 }
@@ -173,7 +166,7 @@ void SortOtherElements(int opcode, MATRIX* source, EVALSTACKTYPE* args) {
 
 void SortOrRank(int opcode, EVALSTACKTYPE* args, int) {
   MATRIX* source = EntryMatrix(args[0]);
-  if (opcode == kSort && source->elementType != kTypeReal) {
+  if (opcode == op::kSort && source->elementType != kTypeReal) {
     return SortOtherElements(opcode, source, args);
   }
   // Ranks are of numbers only.
@@ -363,24 +356,29 @@ void SelectedSeries(int, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily MatrixStatisticsFamily() {
   static constexpr BuiltinRow rows[] = {
-      {kBin, kBin, BinOf},
-      {kSelSeries, kSelSeries, SelectedSeries},
-      {kDims, kDims, Dimensions},
-      {kIndex, kIndex, SortIndex},
-      {kSortC, kSortCL, SortRows},
-      {kWFractiles, kWFractiles, WeightedFractiles},
-      {kSum, kSum, MatrixSummary},
-      {kAvg, kAvg, MatrixSummary},
-      {kTrace, kTrace, MatrixSummary},
-      {kMaxValue, kMaxValue, MatrixSummary},
-      {kMaxIndex, kMaxIndex, MatrixSummary},
-      {kMinValue, kMinValue, MatrixSummary},
-      {kMinIndex, kMinIndex, MatrixSummary},
-      {kScalar, kScalar, MatrixSummary},
-      {kRows, kSize, MatrixSizes},
-      {kSumC, kSumR, SumsAlong},
-      {kSort, kRanks, SortOrRank},
-      {kFractiles, kFractiles, Fractiles},
+      {op::kBin, BinOf},
+      {op::kSelseries, SelectedSeries},
+      {op::kDims, Dimensions},
+      {op::kIndex, SortIndex},
+      {op::kSortC, SortRows},
+      {op::kSortCL, SortRows},
+      {op::kWFractiles, WeightedFractiles},
+      {op::kSum, MatrixSummary},
+      {op::kAvg, MatrixSummary},
+      {op::kTrace, MatrixSummary},
+      {op::kMaxValue, MatrixSummary},
+      {op::kMaxIndex, MatrixSummary},
+      {op::kMinValue, MatrixSummary},
+      {op::kMinIndex, MatrixSummary},
+      {op::kScalar, MatrixSummary},
+      {op::kRows, MatrixSizes},
+      {op::kCols, MatrixSizes},
+      {op::kSize, MatrixSizes},
+      {op::kSumC, SumsAlong},
+      {op::kSumR, SumsAlong},
+      {op::kSort, SortOrRank},
+      {op::kRanks, SortOrRank},
+      {op::kFractiles, Fractiles},
   };
   return rows;
 }

@@ -298,17 +298,24 @@ void SymmetricPositions(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily MatrixTransformFamily() {
   static constexpr BuiltinRow rows[] = {
-      {op::kTranspose, op::kTranspose, Transpose},
-      {op::kCvToCorr, op::kCorrToCv, CovarianceForms},
-      {op::kStereo, op::kStereo, Stereo},
-      {op::kKron, op::kKron, Kronecker},
-      {op::kKronId, op::kKronMult, KroneckerProducts},
-      {op::kMqForm, op::kMqFormDiag, MatrixQuadraticForms},
-      {op::kNormSqr, op::kNormSqr, NormSquared},
-      {op::kGsOrtho, op::kGsOrtho, GramSchmidt},
-      {op::kMatPeek, op::kMatPoke, PeekPoke},
-      {op::kSymmRow, op::kSymmPos, SymmetricPositions},
-      {op::kLtOuterXX, op::kLtInv, LowerTriangular},
+      {op::kTranspose, Transpose},
+      {op::kCvToCorr, CovarianceForms},
+      {op::kCorrToCv, CovarianceForms},
+      {op::kStereo, Stereo},
+      {op::kKron, Kronecker},
+      {op::kKronId, KroneckerProducts},
+      {op::kKronMult, KroneckerProducts},
+      {op::kMqForm, MatrixQuadraticForms},
+      {op::kMqFormDiag, MatrixQuadraticForms},
+      {op::kNormSqr, NormSquared},
+      {op::kGsOrtho, GramSchmidt},
+      {op::kMatPeek, PeekPoke},
+      {op::kMatPoke, PeekPoke},
+      {op::kSymmRow, SymmetricPositions},
+      {op::kSymmCol, SymmetricPositions},
+      {op::kSymmPos, SymmetricPositions},
+      {op::kLtOuterXX, LowerTriangular},
+      {op::kLtInv, LowerTriangular},
   };
   return rows;
 }

@@ -239,12 +239,30 @@ void RegressorLabelsOf(int, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily ModelFamily() {
   static constexpr BuiltinRow rows[] = {
-      {op::kEqnreglabels, op::kEqnreglabels, RegressorLabelsOf},
-      {op::kModelsize, op::kModelalpha, ModelInquiries},
-      {op::kAddModels, op::kAddModels, ModelOperators},
-      {op::kGlueEquations, op::kGlueModelEquation, ModelOperators},
-      {op::kAssignEquation, op::kAssignModel, ModelOperators},
-      {kCvEquationToModel, kCvFormulaToModel, OneEntryModel},
+      {op::kEqnreglabels, RegressorLabelsOf},
+      {op::kModelsize, ModelInquiries},
+      {op::kModeldepvars, ModelInquiries},
+      {op::kModelgetcoeffs, ModelInquiries},
+      {op::kModelgetvcv, ModelInquiries},
+      {op::kModelsetcoeffs, ModelInquiries},
+      {op::kModelsetvcv, ModelInquiries},
+      {op::kModelsubstect, ModelInquiries},
+      {op::kModeleqn, ModelInquiries},
+      {op::kModellagsums, ModelInquiries},
+      {op::kModelcompanion, ModelInquiries},
+      {op::kModelpoke, ModelInquiries},
+      {op::kModelfind, ModelInquiries},
+      {op::kModellabel, ModelInquiries},
+      {op::kModellagmatrix, ModelInquiries},
+      {op::kModellargestroo, ModelInquiries},
+      {op::kModelalpha, ModelInquiries},
+      {op::kAddModels, ModelOperators},
+      {op::kGlueEquations, ModelOperators},
+      {op::kGlueModelEquation, ModelOperators},
+      {op::kAssignEquation, ModelOperators},
+      {op::kAssignModel, ModelOperators},
+      {kCvEquationToModel, OneEntryModel},
+      {kCvFormulaToModel, OneEntryModel},
   };
   return rows;
 }

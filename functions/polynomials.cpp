@@ -131,7 +131,16 @@ void PolynomialFunctions(int opcode, EVALSTACKTYPE* args, int /*count*/) {
 }
 
 BuiltinFamily PolynomialFamily() {
-  static constexpr BuiltinRow rows[] = {{kOpPolyAdd, kOpPolySmallestRoot, PolynomialFunctions}};
+  static constexpr BuiltinRow rows[] = {
+      {op::kPolyAdd, PolynomialFunctions},
+      {op::kPolySub, PolynomialFunctions},
+      {op::kPolyMult, PolynomialFunctions},
+      {op::kPolyDiv, PolynomialFunctions},
+      {op::kPolyValue, PolynomialFunctions},
+      {op::kPolyCxRoots, PolynomialFunctions},
+      {op::kPolyRoots, PolynomialFunctions},
+      {op::kPolySmallestRoot, PolynomialFunctions},
+  };
   return rows;
 }
 

@@ -115,8 +115,12 @@ void SeriesListFunctions(int opcode, EVALSTACKTYPE* args, int /*count*/) {
 
 BuiltinFamily SequenceFamily() {
   static constexpr BuiltinRow rows[] = {
-      {kOpSeq, kOpSeqRange, SequenceFunctions},
-      {kOpSLike, kOpSCol, SeriesListFunctions},
+      {op::kSeq, SequenceFunctions},
+      {op::kSeqA, SequenceFunctions},
+      {op::kSeqRange, SequenceFunctions},
+      {op::kSLike, SeriesListFunctions},
+      {op::kSRow, SeriesListFunctions},
+      {op::kSCol, SeriesListFunctions},
   };
   return rows;
 }

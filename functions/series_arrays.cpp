@@ -82,7 +82,10 @@ void SeriesAtEntry(int opcode, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 BuiltinFamily SeriesArrayFamily() {
-  static constexpr BuiltinRow rows[] = {{op::kXt, op::kPt, SeriesAtEntry}};
+  static constexpr BuiltinRow rows[] = {
+      {op::kXt, SeriesAtEntry},
+      {op::kPt, SeriesAtEntry},
+  };
   return rows;
 }
 

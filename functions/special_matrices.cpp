@@ -60,7 +60,14 @@ void SpecialMatrix(int opcode, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 BuiltinFamily SpecialMatrixFamily() {
-  static constexpr BuiltinRow rows[] = {{op::kDnn, op::kSkewNn, SpecialMatrix}};
+  static constexpr BuiltinRow rows[] = {
+      {op::kDnn, SpecialMatrix},
+      {op::kDnnInv, SpecialMatrix},
+      {op::kLnn, SpecialMatrix},
+      {op::kLnnX, SpecialMatrix},
+      {op::kKnn, SpecialMatrix},
+      {op::kSkewNn, SpecialMatrix},
+  };
   return rows;
 }
 

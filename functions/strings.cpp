@@ -215,7 +215,27 @@ void StringFunctions(int opcode, EVALSTACKTYPE* args, int /*count*/) {
 }
 
 BuiltinFamily StringFamily() {
-  static constexpr BuiltinRow rows[] = {{kOpConcat, kOpStrVal, StringFunctions}};
+  static constexpr BuiltinRow rows[] = {
+      {op::kConcat, StringFunctions},
+      {op::kString, StringFunctions},
+      {op::kLeft, StringFunctions},
+      {op::kRight, StringFunctions},
+      {op::kMid, StringFunctions},
+      {op::kStrLen, StringFunctions},
+      {op::kStrRep, StringFunctions},
+      {op::kStrUpper, StringFunctions},
+      {op::kStrLower, StringFunctions},
+      {op::kStrCmp, StringFunctions},
+      {op::kStrCmpNC, StringFunctions},
+      {op::kStrMatch, StringFunctions},
+      {op::kStrTrim, StringFunctions},
+      {op::kStrEscape, StringFunctions},
+      {op::kStrFind, StringFunctions},
+      {op::kValue, StringFunctions},
+      {op::kBestRep, StringFunctions},
+      {op::kMinimalRep, StringFunctions},
+      {op::kStrVal, StringFunctions},
+  };
   return rows;
 }
 

@@ -58,7 +58,11 @@ void Sweep(int opcode, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 BuiltinFamily SweepFamily() {
-  static constexpr BuiltinRow rows[] = {{op::kSweep, op::kSweepList, Sweep}};
+  static constexpr BuiltinRow rows[] = {
+      {op::kSweep, Sweep},
+      {op::kSweepTop, Sweep},
+      {op::kSweepList, Sweep},
+  };
   return rows;
 }
 

@@ -11,7 +11,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kBadSize = 1502;
 constexpr unsigned kMaxText = 4999;
 
 bool IsKnownType(int type) {
@@ -149,7 +148,7 @@ long ReadHeaders(SPREADREPORT& report, const Json::Value& headers) {
 }
 
 // One cell object; FALSE when any member is bad. A position outside the table is message
-// 1502 (a warning: the rest of the report is still read).
+// msg::kInvalidValue (a warning: the rest of the report is still read).
 bool ReadCell(const SPREADREPORT& report, const Json::Value& c, SPRDCELL& cell) {
   Json::Int64 row, col, end = kNoSpan, type, mod = 0, fmt = -1;
   if (!c.isObject() || !IntMember(c, "row", row) || !IntMember(c, "col", col) ||
@@ -161,7 +160,8 @@ bool ReadCell(const SPREADREPORT& report, const Json::Value& c, SPRDCELL& cell) 
   }
   if (!CellPositionValid(long(row), long(col)) ||
       !(end == kNoSpan || end == kSpanToLast || (end >= 0 && end < kMaxReportColumns))) {
-    warn(kBadSize, "Report cell position", double(row), "within 1048576 rows and 16384 columns");
+    warn(msg::kInvalidValue, "Report cell position", double(row),
+         "within 1048576 rows and 16384 columns");
     return false;
   }
   cell = SPRDCELL{};

@@ -17,7 +17,6 @@ void (*reportQueueChangedHook)() = nullptr;
 
 namespace {
 
-constexpr short kNoUnit = 1804;
 
 std::mutex queueLock;
 SPREADREPORT* queue[kReportQueueSlots] = {};
@@ -27,7 +26,7 @@ int sqpop = -1;
 void PrintOnOutput(const SPREADREPORT* report, const char* heading) {
   if (heading != nullptr) fmtOutput("\n%s\n", heading);
   UNIT* output = Manager != nullptr ? Manager->Lookup("Output", 3) : nullptr;
-  if (output == nullptr) error(kNoUnit, "Output");
+  if (output == nullptr) error(msg::kNoUnitNamed, "Output");
   report->TextToUnit(output);
   fmtOutput("\n");
 }

@@ -13,8 +13,6 @@ namespace zota {
 
 namespace {
 
-constexpr short kNoMemory = 1504;
-constexpr short kBadSize = 1502;
 
 // Initial capacities: (rows, cells per row is grown on demand, column records, formats).
 struct Sizes {
@@ -31,9 +29,10 @@ LOGICAL CellPositionValid(long row, long column) {
 }
 
 void CheckCellPosition(long row, long column) {
-  if (row < 0 || row >= kMaxReportRows) error(kBadSize, "Report row", double(row), "0 to 1048575");
+  if (row < 0 || row >= kMaxReportRows)
+    error(msg::kInvalidValue, "Report row", double(row), "0 to 1048575");
   if (column < 0 || column >= kMaxReportColumns) {
-    error(kBadSize, "Report column", double(column), "0 to 16383");
+    error(msg::kInvalidValue, "Report column", double(column), "0 to 16383");
   }
 }
 
@@ -46,7 +45,7 @@ SPREADREPORT* SPREADREPORT::Create(MEMTYPE type, LOGICAL small) {
   } else {
     report = new SPREADREPORT_TEMP;
   }
-  if (report == nullptr) error(kNoMemory, double(sizeof(SPREADREPORT_PERM)));
+  if (report == nullptr) error(msg::kNoMemory, double(sizeof(SPREADREPORT_PERM)));
   report->smallSizes = small ? 1 : 0;
   report->Setup();
   return report;
@@ -84,7 +83,7 @@ EMemoryHandle* SPREADREPORT::NewStore(long elementSize, long capacity) {
   } else {
     // A temporary store at the level the report was made at, so it lives exactly as long.
     void* block = NewSubObject(sizeof(ETempHandle));
-    if (block == nullptr) error(kNoMemory, double(sizeof(ETempHandle)));
+    if (block == nullptr) error(msg::kNoMemory, double(sizeof(ETempHandle)));
     store = ::new (block) ETempHandle();
     store->memType = memType;
     store->elementSize = elementSize;

@@ -2,8 +2,10 @@
 """Fails on an include that points up the floors of the tree.
 
 Each source file sits on a floor; a file may include from a lower floor, from an earlier
-stage of its own floor, and from its own folder group. Anything else is listed, one line per
-include, and the run exits with 1. Usage: check_layering.py [ROOT] (default: this tree).
+stage of its own floor, and from its own folder group, and never from tests/ or bench/.
+Anything else is listed, one line per include, and the run exits with 1. Includes are read
+in quotes and in angle brackets, with any ".." in the path resolved, from headers and sources
+of every extension. Usage: check_layering.py [ROOT] (default: this tree).
 """
 import os
 import re
@@ -36,11 +38,18 @@ FLOORS = [
 ]
 TOP_FOLDERS = sorted({prefix.split("/")[0] for prefix, *_ in FLOORS})
 
-# Includes that may point up for a stated reason; none today. A stale entry is reported.
-ALLOWED: set = set()
+# Includes that may point up for a stated reason. A stale entry is reported.
+ALLOWED: set = {
+    # The compiled-code layout numbers its opcode blocks after the generated function and
+    # operator tables; those headers hold name constants only and include nothing above.
+    ("language/code/rpn_code.h", "language/tables/function_opcodes.h"),
+    ("language/code/rpn_code.h", "language/tables/operator_opcodes.h"),
+}
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".cpp", ".cc", ".cxx", ".inc", ".ipp", ".tcc")
+# Folders of test and benchmark code, which production code never includes.
+NOT_PRODUCTION = ("tests/", "bench/")
 
 
 def place(path):
@@ -67,10 +76,12 @@ def describe(where):
 
 
 def resolve(root, including, name):
-    """An include as a path from the root: written from the root, or else beside the file."""
-    if name.split("/")[0] in TOP_FOLDERS:
-        return name
-    beside = os.path.normpath(os.path.join(os.path.dirname(including), name))
+    """An include as a path from the root: written from the root, or else beside the file;
+    ".." steps are taken, so base/../instructions/x.h is instructions/x.h."""
+    from_root = os.path.normpath(name).replace(os.sep, "/")
+    if from_root.split("/")[0] in TOP_FOLDERS or from_root.startswith(NOT_PRODUCTION):
+        return from_root
+    beside = os.path.normpath(os.path.join(os.path.dirname(including), name)).replace(os.sep, "/")
     return beside if os.path.exists(os.path.join(root, beside)) else None
 
 
@@ -95,7 +106,11 @@ def check(root):
                         match = INCLUDE.match(line)
                         if not match:
                             continue
-                        name = resolve(root, path, match.group(1))
+                        name = resolve(root, path, match.group(1) or match.group(2))
+                        if name and name.startswith(NOT_PRODUCTION):
+                            problems.append(f"{path}:{number}: includes {name}: production "
+                                            f"code may not use {name.split('/')[0]}/")
+                            continue
                         target = place(name) if name else None
                         if target is None or target == "unmapped" or allowed(source, target):
                             continue

@@ -66,7 +66,11 @@ def opcodes_header(categories, functions, source):
 
 def data_source(categories, functions, source):
     out = [GENERATED.format(tool=TOOL, source=source),
-           '#include "language/tables/function_table.h"', "", "namespace zota {", "",
+           '#include "language/tables/function_table.h"',
+           '#include "language/code/rpn_code.h"', "", "namespace zota {", "",
+           "// The compiled-code layout sits below the tables and keeps the opcode the functions",
+           "// start at; the table is the source, and the build fails if the two part.",
+           "static_assert(kOpFirstFunction == kFirstFunctionOpcode);", "",
            "const FUNCINFO FuncInfo[kFunctionCount] = {"]
     out += [f"    {{{c_string(f['name'])}, {FIRST_OPCODE + k}, {f['signature']}}},"
             for k, f in enumerate(functions)]

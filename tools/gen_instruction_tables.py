@@ -175,7 +175,12 @@ def data_source(instructions, aliases, params, words, abbrs, synonyms, sources):
     out = [GENERATED.format(tool=TOOL, source=sources),
            '#include "language/tables/instruction_table.h"',
            '#include "language/tables/option_table.h"',
-           '#include "language/tables/param_table.h"', "", "namespace zota {", "",
+           '#include "language/tables/param_table.h"',
+           '#include "language/code/program_code.h"', "", "namespace zota {", "",
+           "// Compiled code sits below the tables and keeps its own copy of the range of",
+           "// instruction cells; the table is the source, and the build fails if the two part.",
+           "static_assert(kFirstInstructionCell == kLastBlockInstruction + 1 &&",
+           "              kLastInstructionCell == numberOfInstructions);", "",
            "const INSTRDATA instrData[numberOfInstructions] = {"]
     for k, i in enumerate(instructions):
         row = (f"{c_string(i['code'])}, {len(i['params'])}, {i['param_index']}, "

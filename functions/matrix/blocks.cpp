@@ -8,13 +8,12 @@
 #include "language/eval/evaluator.h"
 #include "functions/matrix/matrix_ops.h"
 #include "language/code/rpn_code.h"
+#include "language/tables/operator_opcodes.h"
 #include "language/types/type_table.h"
 
 namespace zota {
 
 namespace {
-
-constexpr int kMatrixStore = 522;
 
 // Copies a view into the result with its top left corner at (row, col).
 void PlaceBlock(const WORKINGMATRIX& x, const WORKINGMATRIX& r, int64_t row, int64_t col) {
@@ -67,12 +66,12 @@ MATRIX* InnerMatrix(const WORKINGMATRIX& outer, int64_t i, int64_t j) {
 void EvalMatrixConcat(int opcode, EVALSTACKTYPE* args, int) {
   WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   WORKINGMATRIX b = WORKINGMATRIX::Of(EntryMatrix(args[1]));
-  if (opcode == 511) {
+  if (opcode == op::kGlueMatrices) {
     EvalMatricesConformTest(&a, &b, CONFORM_ROWS, opcode);
     const WORKINGMATRIX r = NewRectangular(a.rows, a.cols + b.cols, args);
     PlaceBlock(a, r, 0, 0);
     PlaceBlock(b, r, 0, a.cols);
-  } else if (opcode == 512) {
+  } else if (opcode == op::kStackMatrices) {
     EvalMatricesConformTest(&a, &b, CONFORM_COLUMNS, opcode);
     const WORKINGMATRIX r = NewRectangular(a.rows + b.rows, a.cols, args);
     PlaceBlock(a, r, 0, 0);
@@ -157,7 +156,7 @@ void SplitBlock(MATRIX* inner, const WORKINGMATRIX& a, int64_t rows, int64_t col
 }  // namespace
 
 void EvalMatrixBlockSplit(int, EVALSTACKTYPE* args, int) {
-  if (evalState.code == nullptr || RpnOpcode(*evalState.code) != kMatrixStore)
+  if (evalState.code == nullptr || RpnOpcode(*evalState.code) != op::kAssignArray)
     error(msg::kNotWholeRightSide, "%BLOCKSPLIT");
   evalState.code++;
   EVALSTACKTYPE* targetEntry = args - 1;

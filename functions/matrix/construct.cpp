@@ -9,13 +9,12 @@
 #include "functions/matrix/matrix_ops.h"
 #include "language/code/rpn_code.h"
 #include "language/tables/function_opcodes.h"
+#include "language/tables/operator_opcodes.h"
 #include "numerics/random/stream.h"
 
 namespace zota {
 
 namespace {
-
-constexpr int kMatrixStore = 522;
 
 int NextOpcode() { return evalState.code == nullptr ? -1 : RpnOpcode(*evalState.code); }
 
@@ -137,7 +136,7 @@ void EvalMatrixFromScalar(int opcode, EVALSTACKTYPE* args, int count) {
     evalState.code++;
     matrixMode = true;
   }
-  if (matrixMode && NextOpcode() != kMatrixStore)
+  if (matrixMode && NextOpcode() != op::kAssignArray)
     error(msg::kNotWholeRightSide, ErrorOpCode(opcode));
   CheckDrawParameters(opcode, args);
   if (!matrixMode) {
@@ -156,7 +155,7 @@ void EvalMatrixFromScalar(int opcode, EVALSTACKTYPE* args, int count) {
   EvalMatrixResult(&r, nullptr, nullptr, args);
   // A target that cannot take REAL values straight (another element type) would otherwise
   // receive an empty matrix without a word.
-  if (NextOpcode() == kMatrixStore) error(msg::kNotWholeRightSide, ErrorOpCode(opcode));
+  if (NextOpcode() == op::kAssignArray) error(msg::kNotWholeRightSide, ErrorOpCode(opcode));
   FillFromScalar(opcode, saved, &r, r.data, r.data == nullptr ? 0 : r.StorageCount());
 }
 

@@ -8,6 +8,7 @@
 #include "language/eval/evaluator.h"
 #include "functions/matrix/matrix_ops.h"
 #include "language/tables/function_opcodes.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
@@ -56,7 +57,7 @@ void EvalMatrixElementOperations(int opcode, EVALSTACKTYPE* args, int) {
 // %PATCHMAT(A, B): A with each missing value replaced by B's value at the same place;
 // %PATCHZERO(A): A with each missing value replaced by zero.
 void EvalMatrixPatch(int opcode, EVALSTACKTYPE* args, int) {
-  const bool fromMatrix = opcode == 278;
+  const bool fromMatrix = opcode == op::kPatchmat;
   WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   WORKINGMATRIX b = fromMatrix ? WORKINGMATRIX::Of(EntryMatrix(args[1])) : a;
   if (fromMatrix && (b.rows != a.rows || b.cols != a.cols)) {
@@ -77,7 +78,8 @@ void EvalMatrixPatch(int opcode, EVALSTACKTYPE* args, int) {
 }
 
 void EvalMatrixScalarOp(int opcode, EVALSTACKTYPE* args, int) {
-  const bool matrixSecond = opcode == 478 || opcode == 489 || opcode == 498;
+  const bool matrixSecond = opcode == op::kAddRealMatrix || opcode == op::kSubtractRealMatrix ||
+                            opcode == op::kMultiplyRealMatrix;
   const EVALSTACKTYPE& m = matrixSecond ? args[1] : args[0];
   const double r = matrixSecond ? args[0].real : args[1].real;
   WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(m));
@@ -89,28 +91,28 @@ void EvalMatrixScalarOp(int opcode, EVALSTACKTYPE* args, int) {
   EvalMatrixResult(&res, &a, nullptr, args);
   double* out = res.data;
   switch (opcode) {
-    case 477:
-    case 478:
+    case op::kAddMatrixReal:
+    case op::kAddRealMatrix:
       ApplyEach(in, out, n, [r](double x) { return x + r; });
       break;
-    case 488: {
+    case op::kSubtractMatrixReal: {
       const double minus = -r;
       ApplyEach(in, out, n, [minus](double x) { return x + minus; });
       break;
     }
-    case 489:
+    case op::kSubtractRealMatrix:
       ApplyEach(in, out, n, [r](double x) { return r - x; });
       break;
-    case 498:
-    case 499:
+    case op::kMultiplyRealMatrix:
+    case op::kMultiplyMatrixReal:
       ApplyEach(in, out, n, [r](double x) { return x * r; });
       break;
-    case 509: {
+    case op::kDivideMatrixReal: {
       const double inverse = 1.0 / r;
       ApplyEach(in, out, n, [inverse](double x) { return x * inverse; });
       break;
     }
-    case 583:
+    case op::kElementPower:
       ApplyEach(in, out, n, [r](double x) { return std::pow(x, r); });
       break;
     default:
@@ -122,9 +124,9 @@ namespace {
 
 double Combine(int opcode, double a, double b) {
   switch (opcode) {
-    case 472: return a + b;
-    case 485: return a - b;
-    case 581: return a * b;
+    case op::kAddMatrices: return a + b;
+    case op::kSubtractMatrices: return a - b;
+    case op::kElementTimes: return a * b;
     default: return a / b;
   }
 }
@@ -136,9 +138,15 @@ void StorageOrder(const double* a, const double* b, double* out, int64_t n, Op o
 
 void ByStorage(int opcode, const double* a, const double* b, double* out, int64_t n) {
   switch (opcode) {
-    case 472: StorageOrder(a, b, out, n, [](double x, double y) { return x + y; }); break;
-    case 485: StorageOrder(a, b, out, n, [](double x, double y) { return x - y; }); break;
-    case 581: StorageOrder(a, b, out, n, [](double x, double y) { return x * y; }); break;
+    case op::kAddMatrices:
+      StorageOrder(a, b, out, n, [](double x, double y) { return x + y; });
+      break;
+    case op::kSubtractMatrices:
+      StorageOrder(a, b, out, n, [](double x, double y) { return x - y; });
+      break;
+    case op::kElementTimes:
+      StorageOrder(a, b, out, n, [](double x, double y) { return x * y; });
+      break;
     default: StorageOrder(a, b, out, n, [](double x, double y) { return x / y; }); break;
   }
 }

@@ -1,7 +1,8 @@
 // Display names of matrix operations in messages: the first row of Ops whose opcode matches.
-// Some names differ from the function's own (287 shows as "%COVAR"); messages keep them.
+// Some names differ from the function's own (%COV shows as "%COVAR"); messages keep them.
 #include "functions/matrix/matrix_ops.h"
 #include "language/tables/function_opcodes.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
@@ -14,8 +15,11 @@ struct OPNAME {
 
 // Extracted once from the table of operation names; this is now the source.
 constexpr OPNAME Ops[] = {
-    {472, "+"}, {473, "+"}, {485, "-"}, {486, "-"}, {500, "*"}, {503, "*"}, {581, ".*"},
-    {582, "./"}, {554, "^ or **"}, {511, "~"}, {512, "~~"}, {op::kBlocksplit, "%BLOCKSPLIT"},
+    {op::kAddMatrices, "+"}, {op::kAddComplexMatrices, "+"}, {op::kSubtractMatrices, "-"},
+    {op::kSubtractComplexMatrices, "-"}, {op::kMultiplyMatrices, "*"},
+    {op::kMultiplyComplexMatrices, "*"}, {op::kElementTimes, ".*"}, {op::kElementDivide, "./"},
+    {op::kPowerMatrixInteger, "^ or **"}, {op::kGlueMatrices, "~"}, {op::kStackMatrices, "~~"},
+    {op::kBlocksplit, "%BLOCKSPLIT"},
     {op::kBlockdiag, "%BLOCKDIAG"}, {op::kBqFactor, "%BQFACTOR"}, {op::kChol, "%CHOL"},
     {op::kCompress, "%COMPRESS"}, {op::kConst, "%CONST"}, {op::kCorr, "%CORR"},
     {op::kCorrToCv, "%CORRTOCV"}, {op::kCov, "%COVAR"}, {op::kCxInv, "%CXINV"},

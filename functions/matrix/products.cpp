@@ -365,7 +365,7 @@ void DiagonalQForm(EVALSTACKTYPE* args, const char* name) {
 }  // namespace
 
 void EvalMatrixQFormFunctions(int opcode, EVALSTACKTYPE* args, int) {
-  if (opcode == 283) return DiagonalQForm(args, "%QFORMD");
+  if (opcode == op::kQformd) return DiagonalQForm(args, "%QFORMD");
   WORKINGMATRIX a = WORKINGMATRIX::Of(EntryMatrix(args[0]));
   WORKINGMATRIX v = WORKINGMATRIX::Of(EntryMatrix(args[1]));
   const char* name = opcode == op::kQforminv ? "%QFORMINV" : ErrorOpCode(opcode);
@@ -376,7 +376,7 @@ void EvalMatrixQFormFunctions(int opcode, EVALSTACKTYPE* args, int) {
   // v's values in order whatever its kind (a 1 x 1 symmetric holds one value too).
   const double* x = v.data;
   double value = 0.0;
-  if (opcode == 282) {
+  if (opcode == op::kQform) {
     LibraryOperand op;
     if (a.kind == kShapeSymmetric) {
       value = SymmetricForm(a.data, x, n);

@@ -5,57 +5,101 @@
 #include "functions/matrix/matrix_ops.h"
 #include "language/code/rpn_code.h"
 #include "language/tables/function_opcodes.h"
+#include "language/tables/operator_opcodes.h"
 
 namespace zota {
 
 BuiltinFamily MatrixFamily() {
   static constexpr BuiltinRow rows[] = {
-      {37, 37, EvalMatrixElementOperations},   // SIN
-      {39, 39, EvalMatrixElementOperations},   // COS
-      {41, 41, EvalMatrixElementOperations},   // TAN
-      {246, 246, EvalMatrixElementOperations}, // %PLUS
-      {248, 248, EvalMatrixElementOperations}, // %MINUS
-      {250, 253, EvalMatrixElementOperations}, // %LOG %EXP %ABS %SQRT
-      {278, 279, EvalMatrixPatch},             // %PATCHMAT %PATCHZERO
-      {472, 472, EvalMatrixEWiseBinary},
-      {485, 485, EvalMatrixEWiseBinary},
-      {581, 582, EvalMatrixEWiseBinary},
-      {477, 478, EvalMatrixScalarOp},
-      {488, 489, EvalMatrixScalarOp},
-      {498, 499, EvalMatrixScalarOp},
-      {509, 509, EvalMatrixScalarOp},
-      {583, 583, EvalMatrixScalarOp},
-      {500, 500, EvalMatrixProduct},
-      {219, 220, EvalMatrixCrossProduct},      // %INNERXX %OUTERXX
-      {286, 288, EvalMatrixDotFunctions},      // %DOT %COV %CORR
-      {307, 307, EvalMatrixDotFunctions},      // %TESTDIFF
-      {282, 284, EvalMatrixQFormFunctions},    // %QFORM %QFORMD %QFORMINV
-      {191, 191, EvalMatrixInvert},
-      {198, 200, EvalMatrixDecomp},            // %DECOMP %CHOL %GIRFMATRIX
-      {291, 291, EvalMatrixDet},
-      {292, 292, EvalMatrixLogDet},
-      {554, 554, EvalMatrixPower},
-      {522, 522, EvalMatrixStoreOp},
-      {193, 193, EvalMatrixFromScalar},        // %CONST
-      {196, 196, EvalMatrixFromScalar},        // %MSCALAR
-      {428, 435, EvalMatrixFromScalar},        // %RAN ... %RANBETA
-      {437, 438, EvalMatrixFromScalar},        // %RANT %RANTRUNCATE
-      {197, 197, EvalMatrixConstructFunctions},  // %IDENTITY
-      {227, 230, EvalMatrixConstructFunctions},  // %ZEROS %ONES %FILL %UNITV
-      {445, 446, EvalMatrixConstructFunctions},  // %RANMAT %RANSPHERE
-      {254, 255, EvalMatrixDScaleFunctions},   // %DMULT %DDIVIDE
-      {210, 210, EvalMatrixReshapeVector},     // %DIAG
-      {272, 273, EvalMatrixReshapeVector},     // %VECTOSYMM %VECTORECT
-      {256, 260, EvalMatrixExtracts},          // %XDIAG %XROW %XCOL %XSUBMAT %XSUBVEC
-      {270, 271, EvalMatrixExtracts},          // %VEC %VECH
-      {274, 274, EvalMatrixExtracts},          // %RESHAPE
-      {261, 262, EvalMatrixPuts},              // %PSUBMAT %PSUBVEC
-      {222, 222, EvalMatrixCompress},
-      {511, 513, EvalMatrixConcat},
-      {267, 267, EvalMatrixBlockGlue},
-      {268, 268, EvalMatrixBlockDiag},
-      {269, 269, EvalMatrixBlockSplit},
-      {597, 603, EvalMatrixConversions},
+      {op::kSinMatrix, EvalMatrixElementOperations},
+      {op::kCosMatrix, EvalMatrixElementOperations},
+      {op::kTanMatrix, EvalMatrixElementOperations},
+      {op::kPlus, EvalMatrixElementOperations},
+      {op::kMinus, EvalMatrixElementOperations},
+      {op::kLogMatrix, EvalMatrixElementOperations},
+      {op::kExpMatrix, EvalMatrixElementOperations},
+      {op::kAbsMatrix, EvalMatrixElementOperations},
+      {op::kSqrtMatrix, EvalMatrixElementOperations},
+      {op::kPatchmat, EvalMatrixPatch},
+      {op::kPatchzero, EvalMatrixPatch},
+      {op::kAddMatrices, EvalMatrixEWiseBinary},
+      {op::kSubtractMatrices, EvalMatrixEWiseBinary},
+      {op::kElementTimes, EvalMatrixEWiseBinary},
+      {op::kElementDivide, EvalMatrixEWiseBinary},
+      {op::kAddMatrixReal, EvalMatrixScalarOp},
+      {op::kAddRealMatrix, EvalMatrixScalarOp},
+      {op::kSubtractMatrixReal, EvalMatrixScalarOp},
+      {op::kSubtractRealMatrix, EvalMatrixScalarOp},
+      {op::kMultiplyRealMatrix, EvalMatrixScalarOp},
+      {op::kMultiplyMatrixReal, EvalMatrixScalarOp},
+      {op::kDivideMatrixReal, EvalMatrixScalarOp},
+      {op::kElementPower, EvalMatrixScalarOp},
+      {op::kMultiplyMatrices, EvalMatrixProduct},
+      {op::kInnerxx, EvalMatrixCrossProduct},
+      {op::kOuterxx, EvalMatrixCrossProduct},
+      {op::kDot, EvalMatrixDotFunctions},
+      {op::kCov, EvalMatrixDotFunctions},
+      {op::kCorr, EvalMatrixDotFunctions},
+      {op::kTestdiff, EvalMatrixDotFunctions},
+      {op::kQform, EvalMatrixQFormFunctions},
+      {op::kQformd, EvalMatrixQFormFunctions},
+      {op::kQforminv, EvalMatrixQFormFunctions},
+      {op::kInv, EvalMatrixInvert},
+      {op::kDecomp, EvalMatrixDecomp},
+      {op::kChol, EvalMatrixDecomp},
+      {op::kGirfmatrix, EvalMatrixDecomp},
+      {op::kDet, EvalMatrixDet},
+      {op::kLogdetxx, EvalMatrixLogDet},
+      {op::kPowerMatrixInteger, EvalMatrixPower},
+      {op::kAssignArray, EvalMatrixStoreOp},
+      {op::kConst, EvalMatrixFromScalar},
+      {op::kMscalar, EvalMatrixFromScalar},
+      {op::kRan, EvalMatrixFromScalar},
+      {op::kRanflip, EvalMatrixFromScalar},
+      {op::kRansign, EvalMatrixFromScalar},
+      {op::kUniform, EvalMatrixFromScalar},
+      {op::kRangamma, EvalMatrixFromScalar},
+      {op::kRanchisqr, EvalMatrixFromScalar},
+      {op::kRanlognormal, EvalMatrixFromScalar},
+      {op::kRanbeta, EvalMatrixFromScalar},
+      {op::kRant, EvalMatrixFromScalar},
+      {op::kRantruncate, EvalMatrixFromScalar},
+      {op::kIdentity, EvalMatrixConstructFunctions},
+      {op::kZeros, EvalMatrixConstructFunctions},
+      {op::kOnes, EvalMatrixConstructFunctions},
+      {op::kFill, EvalMatrixConstructFunctions},
+      {op::kUnitv, EvalMatrixConstructFunctions},
+      {op::kRanmat, EvalMatrixConstructFunctions},
+      {op::kRansphere, EvalMatrixConstructFunctions},
+      {op::kDmult, EvalMatrixDScaleFunctions},
+      {op::kDdivide, EvalMatrixDScaleFunctions},
+      {op::kDiag, EvalMatrixReshapeVector},
+      {op::kVectosymm, EvalMatrixReshapeVector},
+      {op::kVectorect, EvalMatrixReshapeVector},
+      {op::kXdiag, EvalMatrixExtracts},
+      {op::kXrow, EvalMatrixExtracts},
+      {op::kXcol, EvalMatrixExtracts},
+      {op::kXsubmat, EvalMatrixExtracts},
+      {op::kXsubvec, EvalMatrixExtracts},
+      {op::kVec, EvalMatrixExtracts},
+      {op::kVech, EvalMatrixExtracts},
+      {op::kReshape, EvalMatrixExtracts},
+      {op::kPsubmat, EvalMatrixPuts},
+      {op::kPsubvec, EvalMatrixPuts},
+      {op::kCompress, EvalMatrixCompress},
+      {op::kGlueMatrices, EvalMatrixConcat},
+      {op::kStackMatrices, EvalMatrixConcat},
+      {op::kBlockDiagonal, EvalMatrixConcat},
+      {op::kBlockglue, EvalMatrixBlockGlue},
+      {op::kBlockdiag, EvalMatrixBlockDiag},
+      {op::kBlocksplit, EvalMatrixBlockSplit},
+      {kCvSeriesToVector, EvalMatrixConversions},
+      {kCvRealToMatrix, EvalMatrixConversions},
+      {kCvToSymmetric, EvalMatrixConversions},
+      {kCvToRectangular, EvalMatrixConversions},
+      {kCvToVector, EvalMatrixConversions},
+      {kCvToComplexMatrix, EvalMatrixConversions},
+      {kCvIntegerMatrixToReal, EvalMatrixConversions},
   };
   return rows;
 }

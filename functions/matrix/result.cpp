@@ -10,6 +10,7 @@
 #include "language/eval/evaluator.h"
 #include "functions/matrix/matrix_ops.h"
 #include "language/code/rpn_code.h"
+#include "language/tables/operator_opcodes.h"
 #include "language/types/type_table.h"
 
 namespace zota {
@@ -19,8 +20,6 @@ class SERIES;
 MATRIX* SeriesToVector(SERIES* series);
 
 namespace {
-
-constexpr int kMatrixStore = 522;
 
 EvalStack& StackInUse() {
   if (evalState.thisStack == nullptr) evalState.thisStack = &fixedStack;
@@ -35,7 +34,7 @@ bool BelongsTo(const WORKINGMATRIX* op, const MATRIX* target) {
 MATRIX* DirectTarget(const WORKINGMATRIX* r, const WORKINGMATRIX* a, const WORKINGMATRIX* b,
                      EVALSTACKTYPE* entry) {
   if (r->transposed || r->keep) return nullptr;
-  if (evalState.code == nullptr || RpnOpcode(*evalState.code) != kMatrixStore) return nullptr;
+  if (evalState.code == nullptr || RpnOpcode(*evalState.code) != op::kAssignArray) return nullptr;
   EvalStack& stack = StackInUse();
   if (entry <= stack.entries || entry > stack.entries + kEvalStackEntries - 1) return nullptr;
   MATRIX* target = static_cast<MATRIX*>((entry - 1)->address);
@@ -270,8 +269,8 @@ void EvalMatrixStoreOp(int, EVALSTACKTYPE* args, int) {
 }
 
 void EVALSTACKTYPE::MatrixReconfigure(int opcode) {
-  const int64_t wanted = opcode == 599 ? kShapeSymmetric
-                         : opcode == 600 ? kShapeRectangular
+  const int64_t wanted = opcode == kCvToSymmetric ? kShapeSymmetric
+                         : opcode == kCvToRectangular ? kShapeRectangular
                                          : kShapeVector;
   MATRIX* matrix = EntryMatrix(*this);
   if (matrix->shape == wanted && !matrix->transposed) return;

@@ -28,7 +28,6 @@ namespace {
 // EQUATION's option slots.
 
 // ASSOCIATE's option slots.
-constexpr short kOutOfRange = 1502;
 constexpr int64_t kSwitchNotGiven = 2;
 constexpr ETYPECODE kCardReals = 52;
 

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include "language/tables/function_opcodes.h"
+#include "language/tables/operator_opcodes.h"
+
 namespace zota {
 
 // Header words.
@@ -63,59 +66,62 @@ enum : int64_t {
   kOpUserCall = 24,      // [argument count]
   kOpNoConversionReference = 26,  // parser only
   kOpFirstFunction = 27,
-  kOpPercentFunction = 29,  // the % function: [argument count - 1]
-  kOpLastFunction = 466,
-  kOpFirstOperator = 467,
-  kOpLastOperator = 586,
-  kOpFirstConversion = 587,
-  kOpLastConversion = 607,
-  kOpFirstFetch = 608,
-  kOpLastFetch = 619,
-  kOpCount = 620,
+  // The blocks after the structural opcodes follow the tables: the built-in functions in the
+  // order of functions.tbl, then the operators of operators.tbl, then the conversions and the
+  // fetches below. A row added to a table moves the blocks after it, so code names opcodes.
+  kOpPercentFunction = op::kPercent,  // the % function: [argument count - 1]
+  kOpLastFunction = kLastFunctionOpcode,
+  kOpFirstOperator = kFirstOperatorOpcode,
+  kOpLastOperator = kLastOperatorOpcode,
+  kOpFirstConversion = kOpLastOperator + 1,
 };
 
 // Placeholder constant of an & operand, overwritten by the formula instruction.
 constexpr int64_t kNestedBlockPlaceholder = 9999;
 
-// Conversions of the value on top.
+// Conversions of the value on top, in this order.
 enum : int64_t {
-  kCvIntegerConstant = 587,
-  kCvIntegerToReal = 588,
-  kCvIntegerToComplex = 589,
-  kCvIntegerToSeries = 590,
-  kCvIntegerToComplexSeries = 591,
-  kCvIntegerToEquation = 592,
-  kCvLabelToString = 593,
-  kCvStringToLabel = 594,
-  kCvSeriesToNumber = 595,
-  kCvRealToComplex = 596,
-  kCvSeriesToVector = 597,
-  kCvRealToMatrix = 598,
-  kCvToSymmetric = 599,
-  kCvToRectangular = 600,
-  kCvToVector = 601,
-  kCvToComplexMatrix = 602,
-  kCvIntegerMatrixToReal = 603,
-  kCvEquationToModel = 604,
-  kCvFormulaToModel = 605,
-  kCvListToArray = 606,
-  kCvArrayToList = 607,
+  kCvIntegerConstant = kOpFirstConversion,
+  kCvIntegerToReal,
+  kCvIntegerToComplex,
+  kCvIntegerToSeries,
+  kCvIntegerToComplexSeries,
+  kCvIntegerToEquation,
+  kCvLabelToString,
+  kCvStringToLabel,
+  kCvSeriesToNumber,
+  kCvRealToComplex,
+  kCvSeriesToVector,
+  kCvRealToMatrix,
+  kCvToSymmetric,
+  kCvToRectangular,
+  kCvToVector,
+  kCvToComplexMatrix,
+  kCvIntegerMatrixToReal,
+  kCvEquationToModel,
+  kCvFormulaToModel,
+  kCvListToArray,
+  kCvArrayToList,
+  kOpLastConversion = kCvArrayToList,
 };
 
-// Fetches through an address or an element reference.
+// Fetches through an address or an element reference, in this order.
 enum : int64_t {
-  kFetchInteger = 608,
-  kFetchReal = 609,
-  kFetchComplex = 610,
-  kFetchLabel = 611,
-  kFetchString = 612,
-  kFetchVector = 613,
-  kFetchRectangular = 614,
-  kFetchSymmetric = 615,
-  kFetchSeries = 616,
-  kFetchFormula = 617,
-  kFetchHash = 618,
-  kFetchList = 619,
+  kFetchInteger = kOpLastConversion + 1,
+  kFetchReal,
+  kFetchComplex,
+  kFetchLabel,
+  kFetchString,
+  kFetchVector,
+  kFetchRectangular,
+  kFetchSymmetric,
+  kFetchSeries,
+  kFetchFormula,
+  kFetchHash,
+  kFetchList,
+  kOpFirstFetch = kFetchInteger,
+  kOpLastFetch = kFetchList,
+  kOpCount = kOpLastFetch + 1,
 };
 
 // Readers take the opcode from the low 16 bits of a cell.

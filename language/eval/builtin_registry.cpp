@@ -24,10 +24,6 @@ void RegisterBuiltin(int opcode, BuiltinHandler handler) {
   handlers[size_t(opcode)] = handler;
 }
 
-void RegisterBuiltinRange(int first, int last, BuiltinHandler handler) {
-  for (int op = first; op <= last; op++) RegisterBuiltin(op, handler);
-}
-
 void InstallBuiltins(std::span<const BuiltinFamily> families) {
   installed = families;
   ReinstallBuiltins();
@@ -35,7 +31,7 @@ void InstallBuiltins(std::span<const BuiltinFamily> families) {
 
 void ReinstallBuiltins() {
   for (const BuiltinFamily& family : installed)
-    for (const BuiltinRow& row : family) RegisterBuiltinRange(row.first, row.last, row.handler);
+    for (const BuiltinRow& row : family) RegisterBuiltin(row.opcode, row.handler);
 }
 
 BuiltinHandler BuiltinFor(int opcode) {

@@ -105,13 +105,13 @@ int EvalOperandCount(int opcode);
 // Built-ins and the operators handled outside the evaluator's core, by opcode.
 using BuiltinHandler = void (*)(int opcode, EVALSTACKTYPE* args, int count);
 void RegisterBuiltin(int opcode, BuiltinHandler handler);
-void RegisterBuiltinRange(int first, int last, BuiltinHandler handler);
 // The handler of an opcode, or null.
 BuiltinHandler BuiltinFor(int opcode);
-// One row of a family's registration table: the opcodes first..last and their handler.
+// One row of a family's registration table: one opcode, by its generated name (op::k...),
+// and its handler. A row never spans a range of opcodes: the opcodes follow the order of the
+// rows in the function table, so a range would change meaning when a row is added there.
 struct BuiltinRow {
-  int first;
-  int last;
+  int opcode;
   BuiltinHandler handler;
 };
 using BuiltinFamily = std::span<const BuiltinRow>;

@@ -13,11 +13,11 @@
 #include "language/frontend/field_scan.h"
 #include "language/frontend/instruction_lookup.h"
 #include "language/code/instruction_slots.h"
+#include "language/tables/function_opcodes.h"
 #include "language/tables/option_table.h"
 #include "language/code/rpn_code.h"
 
 namespace zota {
-
 
 namespace {
 
@@ -272,8 +272,6 @@ int16_t OptionChoiceFunction(const char* word) {
 
 namespace {
 
-constexpr int kChoiceOpcode = 65;
-
 void ChoiceFunction(int, EVALSTACKTYPE* args, int) {
   char word[17] = {};
   if (args[0].type == kTypeString) {
@@ -289,7 +287,7 @@ void ChoiceFunction(int, EVALSTACKTYPE* args, int) {
 }  // namespace
 
 BuiltinFamily ChoiceFamily() {
-  static constexpr BuiltinRow rows[] = {{kChoiceOpcode, kChoiceOpcode, ChoiceFunction}};
+  static constexpr BuiltinRow rows[] = {{op::kChoice, ChoiceFunction}};
   return rows;
 }
 

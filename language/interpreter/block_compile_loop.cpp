@@ -57,9 +57,6 @@ constexpr StartRow CompilerInstructions[] = {
     {kInstrRet, false, false},
 };
 
-constexpr short kNotInBlock = 1003;
-constexpr short kLabelBeforeData = 1010;
-constexpr short kBadStatementStart = 302;
 constexpr ETYPECODE kCardItemType = 61;  // (16, 8, ANY)
 
 const StartRow* FindStartRow(int16_t code) {

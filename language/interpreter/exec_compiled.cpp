@@ -27,9 +27,6 @@ ExecHooks execHooks;
 
 namespace {
 
-constexpr short kZeroIncrement = 1012;
-constexpr short kDataBlockSkipped = 1015;
-constexpr short kDamagedCode = 1016;
 
 double NowSeconds() {
   using clock = std::chrono::steady_clock;

@@ -31,23 +31,32 @@ const TKNOPERATOR TKNOperators[24] = {
 };
 
 const TYPECASTINFO typeCastInfo[] = {
-    {13, 1, 587, 1},  {1, 2, 588, 1},   {1, 3, 589, 1},   {1, 24, 590, 1},  {1, 25, 591, 1},
-    {1, 6, 592, 1},   {4, 5, 593, 1},   {5, 4, 594, 0},   {24, 1, 595, 0},  {25, 1, 595, 0},
-    {2, 3, 596, 1},   {24, 15, 597, 1}, {24, 37, 597, 1}, {2, 15, 598, 1},  {2, 17, 598, 1},
-    {2, 16, 598, 1},  {2, 37, 598, 1},  {1, 34, 1, 1},    {2, 34, 1, 1},    {3, 34, 1, 1},
-    {4, 34, 1, 1},    {5, 34, 1, 1},    {6, 34, 1, 1},    {24, 34, 595, 1}, {25, 34, 595, 1},
-    {15, 17, 599, 0}, {16, 17, 599, 0}, {37, 17, 599, 0}, {15, 16, 600, 1}, {17, 16, 600, 1},
-    {16, 15, 601, 0}, {17, 15, 601, 0}, {37, 15, 601, 0}, {15, 38, 602, 1}, {17, 38, 602, 1},
-    {16, 38, 602, 1}, {37, 38, 602, 1}, {199, 37, 603, 1}, {16, 37, 1, 0},  {17, 37, 1, 0},
-    {15, 37, 1, 0},   {6, 7, 604, 1},   {14, 7, 605, 1},  {398, 400, 606, 1}, {400, 398, 607, 1},
-    {408, 398, 607, 1}, {409, 398, 607, 1}, {410, 398, 607, 1},
+    {13, 1, kCvIntegerConstant, 1}, {1, 2, kCvIntegerToReal, 1}, {1, 3, kCvIntegerToComplex, 1},
+    {1, 24, kCvIntegerToSeries, 1}, {1, 25, kCvIntegerToComplexSeries, 1},
+    {1, 6, kCvIntegerToEquation, 1}, {4, 5, kCvLabelToString, 1}, {5, 4, kCvStringToLabel, 0},
+    {24, 1, kCvSeriesToNumber, 0}, {25, 1, kCvSeriesToNumber, 0}, {2, 3, kCvRealToComplex, 1},
+    {24, 15, kCvSeriesToVector, 1}, {24, 37, kCvSeriesToVector, 1}, {2, 15, kCvRealToMatrix, 1},
+    {2, 17, kCvRealToMatrix, 1}, {2, 16, kCvRealToMatrix, 1}, {2, 37, kCvRealToMatrix, 1},
+    {1, 34, kOpNoOpInternal, 1}, {2, 34, kOpNoOpInternal, 1}, {3, 34, kOpNoOpInternal, 1},
+    {4, 34, kOpNoOpInternal, 1}, {5, 34, kOpNoOpInternal, 1}, {6, 34, kOpNoOpInternal, 1},
+    {24, 34, kCvSeriesToNumber, 1}, {25, 34, kCvSeriesToNumber, 1}, {15, 17, kCvToSymmetric, 0},
+    {16, 17, kCvToSymmetric, 0}, {37, 17, kCvToSymmetric, 0}, {15, 16, kCvToRectangular, 1},
+    {17, 16, kCvToRectangular, 1}, {16, 15, kCvToVector, 0}, {17, 15, kCvToVector, 0},
+    {37, 15, kCvToVector, 0}, {15, 38, kCvToComplexMatrix, 1}, {17, 38, kCvToComplexMatrix, 1},
+    {16, 38, kCvToComplexMatrix, 1}, {37, 38, kCvToComplexMatrix, 1},
+    {199, 37, kCvIntegerMatrixToReal, 1}, {16, 37, kOpNoOpInternal, 0},
+    {17, 37, kOpNoOpInternal, 0}, {15, 37, kOpNoOpInternal, 0}, {6, 7, kCvEquationToModel, 1},
+    {14, 7, kCvFormulaToModel, 1}, {398, 400, kCvListToArray, 1}, {400, 398, kCvArrayToList, 1},
+    {408, 398, kCvArrayToList, 1}, {409, 398, kCvArrayToList, 1}, {410, 398, kCvArrayToList, 1},
 };
 const int kTypeCastCount = int(sizeof typeCastInfo / sizeof typeCastInfo[0]);
 static_assert(sizeof typeCastInfo / sizeof typeCastInfo[0] == 48, "48 conversion rows");
 
 const ADDRESSCAST addressCast[13] = {
-    {1, 608},   {2, 609},   {3, 610},   {4, 611},   {5, 612},   {400, 613}, {408, 614},
-    {409, 615}, {410, 615}, {36, 616},  {35, 617},  {354, 618}, {398, 619},
+    {1, kFetchInteger}, {2, kFetchReal}, {3, kFetchComplex}, {4, kFetchLabel},
+    {5, kFetchString}, {400, kFetchVector}, {408, kFetchRectangular}, {409, kFetchSymmetric},
+    {410, kFetchSymmetric}, {36, kFetchSeries}, {35, kFetchFormula}, {354, kFetchHash},
+    {398, kFetchList},
 };
 
 }  // namespace zota

@@ -21,11 +21,6 @@ struct FUNCINFO {
 
 extern const FUNCINFO FuncInfo[kFunctionCount];
 
-// The compiled-code layout sits below the tables and keeps its own copy of the function
-// range; the table is the source, and the build fails if the two part.
-static_assert(kOpFirstFunction == kFirstFunctionOpcode && kOpLastFunction == kLastFunctionOpcode);
-static_assert(kOpPercentFunction == op::kPercent);
-
 // Picker categories (kCategory<name>, one bit each) are made from functions.tbl.
 
 struct FUNCTIONCATEGORY {

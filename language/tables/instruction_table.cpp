@@ -4,14 +4,8 @@
 
 #include <cstring>
 
-#include "language/code/program_code.h"
 
 namespace zota {
-
-// Compiled code sits below the tables and keeps its own copy of the range of instruction
-// cells; the table is the source, and the build fails if the two part.
-static_assert(kFirstInstructionCell == kLastBlockInstruction + 1 &&
-              kLastInstructionCell == numberOfInstructions);
 
 namespace {
 

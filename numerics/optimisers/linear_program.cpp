@@ -201,12 +201,12 @@ void lprog(double* x, const double* c, const double* A, const double* b, long n,
     *status = code;
     std::fill(x, x + n, missing);
   };
-  if (maxit < 1) return failPhase1(kLPIterations);
+  if (maxit < 1) return failPhase1(msg::kIterationLimitReached);
 
   // Phase 1: minimise the sum of the artificial variables.
   int64_t pivots = 0;
   for (;;) {
-    if (!s.Factor()) return failPhase1(kLPInfeasible);
+    if (!s.Factor()) return failPhase1(msg::kNoFeasibleSolution);
     s.BasicValuesAndMultipliers();
     const int64_t q = Price(s, true);
     int64_t p = -1, enter = q;
@@ -230,10 +230,10 @@ void lprog(double* x, const double* c, const double* A, const double* b, long n,
       }
     } else {
       p = RatioTest(s, q, true);
-      if (p < 0) return failPhase1(kLPUnbounded);
+      if (p < 0) return failPhase1(msg::kSolutionUnbounded);
     }
     s.Pivot(p, enter);
-    if (++pivots >= maxit) return failPhase1(kLPIterations);
+    if (++pivots >= maxit) return failPhase1(msg::kIterationLimitReached);
   }
   if (m == 0) {
     std::fill(x, x + n, 0.0);
@@ -241,7 +241,7 @@ void lprog(double* x, const double* c, const double* A, const double* b, long n,
     std::fill(x, x + n, 0.0);
     for (int64_t i = 0; i < m; ++i) {
       if (s.basic[i] >= s.N && std::fabs(s.xB[i]) > tol) {
-        *status = kLPInfeasible;
+        *status = msg::kNoFeasibleSolution;
         return;
       }
       if (s.basic[i] < n) x[s.basic[i]] = s.xB[i];
@@ -266,7 +266,7 @@ void lprog(double* x, const double* c, const double* A, const double* b, long n,
   int64_t iterations = 0;
   for (;;) {
     if (!s.Factor()) {
-      *status = kLPSingular;
+      *status = msg::kSolutionFailed;
       return;
     }
     s.BasicValuesAndMultipliers();
@@ -275,12 +275,12 @@ void lprog(double* x, const double* c, const double* A, const double* b, long n,
     ++iterations;
     const int64_t p = RatioTest(s, q, false);
     if (p < 0) {
-      *status = kLPUnbounded;
+      *status = msg::kSolutionUnbounded;
       return;
     }
     s.Pivot(p, q);
     if (iterations > maxit) {
-      *status = kLPIterations;
+      *status = msg::kIterationLimitReached;
       return;
     }
   }

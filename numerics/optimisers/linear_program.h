@@ -6,16 +6,15 @@
 
 #include <cstdint>
 
+#include "base/message_numbers.h"
 #include "base/types.h"
 
 namespace zota {
 
-// Statuses (message numbers).
-constexpr int16_t kLPInfeasible = 1601;    // no feasible point, or phase-1 basis singular
-constexpr int16_t kLPUnbounded = 1602;
-constexpr int16_t kLPSingular = 1603;      // phase-2 basis singular (QP: no convergence)
-constexpr int16_t kLPIterations = 1604;    // iteration limit reached
-constexpr int16_t kQPIterations = 1605;    // active-set iteration limit exceeded
+// Statuses are message numbers: msg::kNoFeasibleSolution (no feasible point, or the phase-1
+// basis singular), msg::kSolutionUnbounded, msg::kSolutionFailed (the phase-2 basis singular;
+// for a QP no convergence), msg::kIterationLimitReached (the simplex's iteration limit) and
+// msg::kIterationLimitExceeded (the active set's).
 
 // A is m x n by columns: rows 0..neq-1 equalities, then less-or-equal rows, then the last
 // nge greater-or-equal rows. The first nnonneg variables are nonnegative; the others are free

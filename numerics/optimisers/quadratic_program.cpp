@@ -232,7 +232,7 @@ void qprog(double* x, const double* Q, const double* c, const double* A, const d
       TempScope scope;
       double* z = reals(uint64_t(n + nw));
       if (SolveKKT(pb, work, nw, gr, z, limit, tol, out) == SolveResult::kUnsolved) {
-        *status = kLPSingular;
+        *status = msg::kSolutionFailed;
         return;
       }
       std::copy(z, z + n, p);
@@ -288,7 +288,7 @@ void qprog(double* x, const double* Q, const double* c, const double* A, const d
       if (dropRow >= 0) pb.active[dropRow] = 0;
     }
     if (k > limit) {
-      *status = kQPIterations;
+      *status = msg::kIterationLimitExceeded;
       return;
     }
   }

@@ -1,5 +1,6 @@
-# The layering check on a small tree with three includes that point up (a lower floor, an
-# earlier stage, a sibling) among allowed ones: it must fail and list exactly those three.
+# The layering check on a small tree with includes that point up (a lower floor, an earlier
+# stage, a sibling; in angle brackets, through "..", from .hh, .ipp and .inc files; of test
+# and benchmark code) among allowed ones: it must fail and list exactly those.
 execute_process(COMMAND ${PYTHON} ${SRC}/tools/check_layering.py ${SRC}/tests/tools/layering_fixture
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 0)
@@ -8,7 +9,14 @@ endif()
 foreach(expected
     "base/upward.h:3: includes language/code/coding.h"
     "language/parser/reads_frontend.h:3: includes language/frontend/source_stack.h"
-    "numerics/sibling.cpp:2: includes framework/application.h")
+    "numerics/sibling.cpp:2: includes framework/application.h"
+    "base/angle.h:3: includes instructions/regression/linreg_instruction.h"
+    "base/climbs.cpp:2: includes instructions/regression/linreg_instruction.h"
+    "base/upward_hh.hh:2: includes language/code/coding.h"
+    "base/upward_ipp.ipp:2: includes language/code/coding.h"
+    "base/upward_inc.inc:2: includes language/code/coding.h"
+    "numerics/uses_tests.cpp:2: includes tests/base/io_test_support.h"
+    "numerics/uses_tests.cpp:3: includes bench/bench_main.h")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "not listed: ${expected}\noutput:\n${out}${err}")
@@ -16,6 +24,6 @@ foreach(expected
 endforeach()
 string(REGEX MATCHALL "includes " listed "${out}")
 list(LENGTH listed count)
-if(NOT count EQUAL 3)
-  message(FATAL_ERROR "expected 3 offending includes, got ${count}:\n${out}${err}")
+if(NOT count EQUAL 10)
+  message(FATAL_ERROR "expected 10 offending includes, got ${count}:\n${out}${err}")
 endif()

@@ -121,23 +121,23 @@ class MessageFile(unittest.TestCase):
 class OperatorTable(unittest.TestCase):
     @staticmethod
     def source(extra=""):
-        # Every operator opcode once: the first few named, the rest by a filler name.
-        rows = ["AddIntegers 467 Plus I,I I", "LagIndex 468 - I I"]
-        rows += [f"Op{n} {n} Minus R,R R" for n in range(469, 587)]
+        # Every place in the operator block once: the first few named, the rest by a filler name.
+        rows = ["AddIntegers 0 Plus I,I I", "LagIndex 1 - I I"]
+        rows += [f"Op{n} {n} Minus R,R R" for n in range(2, 120)]
         return "\n".join(rows) + "\n" + extra
 
     def test_rows_keep_their_order_and_a_dash_makes_no_reduction(self):
         s = Sources()
         table = operators.read(s.write("o.tbl", self.source()))
-        self.assertEqual(table[0], ("AddIntegers", 467, "Plus", ["I", "I"], "I"))
+        self.assertEqual(table[0], ("AddIntegers", 0, "Plus", ["I", "I"], "I"))
         self.assertIsNone(table[1][2])
         self.assertEqual(len(table), 120)
 
     def test_a_missing_or_repeated_opcode_or_an_unknown_type_is_refused(self):
         s = Sources()
-        cases = [self.source().replace("Op500 500 Minus R,R R\n", ""),
-                 self.source("Again 467 Plus I,I I\n"),
-                 self.source().replace("Op500 500 Minus R,R R", "Op500 500 Minus R,Q R"),
+        cases = [self.source().replace("Op50 50 Minus R,R R\n", ""),
+                 self.source("Again 0 Plus I,I I\n"),
+                 self.source().replace("Op50 50 Minus R,R R", "Op50 50 Minus R,Q R"),
                  self.source("Far 600 Plus I,I I\n")]
         for text in cases:
             with self.subTest(text=text[-40:]):

@@ -76,12 +76,14 @@ TEST(LinearProgram, Failures) {
     bool xIsNA;
   };
   const Case cases[] = {
-      {"infeasible", {{1, 1}, {1, 1, 1, 1}, {1, 3}, 2, 2, 0, 1}, kLPInfeasible, false},
-      {"unbounded", {{-1, 0}, {1, -1}, {1}, 2, 1}, kLPUnbounded, false},
-      {"limit of one pivot", {{1, 1}, {1, 1}, {2}, 2, 1, 1, 0, -1, 1}, kLPIterations, true},
-      {"limit below one", {{1}, {1}, {1}, 1, 1, 0, 0, -1, 0}, kLPIterations, true},
-      {"no rows, negative cost", {{-1, 0}, {}, {}, 2, 0}, kLPUnbounded, false},
-      {"identical equality rows", {{1, 1}, {1, 1, 1, 1}, {1, 1}, 2, 2, 2}, kLPInfeasible, false},
+      {"infeasible", {{1, 1}, {1, 1, 1, 1}, {1, 3}, 2, 2, 0, 1}, msg::kNoFeasibleSolution, false},
+      {"unbounded", {{-1, 0}, {1, -1}, {1}, 2, 1}, msg::kSolutionUnbounded, false},
+      {"limit of one pivot", {{1, 1}, {1, 1}, {2}, 2, 1, 1, 0, -1, 1}, msg::kIterationLimitReached,
+       true},
+      {"limit below one", {{1}, {1}, {1}, 1, 1, 0, 0, -1, 0}, msg::kIterationLimitReached, true},
+      {"no rows, negative cost", {{-1, 0}, {}, {}, 2, 0}, msg::kSolutionUnbounded, false},
+      {"identical equality rows", {{1, 1}, {1, 1, 1, 1}, {1, 1}, 2, 2, 2}, msg::kNoFeasibleSolution,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,10 +172,10 @@ TEST(QuadraticProgram, EqualityOnlyConvergesInOneIteration) {
 
 TEST(QuadraticProgram, FailuresAndWarnings) {
   const LP infeasible{{}, {1, 1, 1, 1}, {1, 3}, 2, 2, 0, 1};
-  EXPECT_EQ(SolveQP({2, 0, 0, 2}, {0, 0}, infeasible, 20).status, kLPInfeasible);
+  EXPECT_EQ(SolveQP({2, 0, 0, 2}, {0, 0}, infeasible, 20).status, msg::kNoFeasibleSolution);
   const LP box{{}, {1, 1}, {4}, 2, 1};
   const QPResult none = SolveQP({2, 0, 0, 2}, {-1, -1}, box, 0);
-  EXPECT_EQ(none.status, kLPIterations);
+  EXPECT_EQ(none.status, msg::kIterationLimitReached);
   EXPECT_EQ(none.iterations, 0);
   // A concave objective on the box gets the warning.
   const QPResult concave = SolveQP({-2, 0, 0, 1}, {0, 0}, box, 20);
