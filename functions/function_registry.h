@@ -33,6 +33,7 @@ BuiltinFamily ListFamily();  // joining, removing and storing LIST values
 BuiltinFamily ModelFamily();  // models, their operators and the regressor labels of equations
 BuiltinFamily RegressorTableFamily();  // regressor tables and lists, instruments, last regression
 BuiltinFamily EquationFamily();  // formulas, equations and their inquiries
+BuiltinFamily ParameterSetFamily();  // parameter sets: new, peek, poke, labels, = and +
 
 // Installs every family into the evaluator, once, at start-up; the interpreter's reset puts
 // the rows back by itself.

@@ -11,7 +11,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "numerics/optimisers/optimiser_record.h"
-#include "reports/parameter_binding.h"
+#include "numerics/optimisers/parameter_binding.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/report_show.h"
