@@ -9,6 +9,7 @@ InstructionFamily NonlinearInstructionFamily() {
   static constexpr InstructionRow rows[] = {
       {kInstrNonlin, NonlinInstruction},
       {kInstrNlpar, NLParInstruction},
+      {kInstrNlls, NLLSInstruction},
   };
   return rows;
 }
