@@ -20,6 +20,8 @@ namespace zota {
 
 namespace {
 
+constexpr double kRelativeOffset = 1e-6;
+
 double* TempVector(int64_t n) {
   void* p = EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(n, 1)), sizeof(double));
   if (p == nullptr) error(msg::kNoMemory, double(n) * 8.0);
@@ -33,13 +35,37 @@ bool AllFinite(const double* x, int64_t n) {
   return true;
 }
 
+// A small coefficient change is not enough: on a flat ridge the step search takes tiny
+// steps far from any minimum. At a minimum a full Gauss-Newton step from the point is small
+// and would remove almost nothing: its predicted reduction u'X(X'X)^-1X'u is a negligible share of the
+// sum of squares (the relative-offset test of D. M. Bates and D. G. Watts, Technometrics 23,
+// 1981). Evaluates the point's direction, which the next iteration would do anyway.
+bool AtMinimum(NONLININFO* info, const OptimiserProblem& p, double scale) {
+  // No improvement anywhere along the last direction: the point is at the rounding floor.
+  const bool noProgress = info->bestStep == 0;
+  double value = missing;
+  GNFuncAndDirection(&value, info, p.user);
+  if (!IsValidNumber(value) || !AllFinite(info->direction, info->n)) return false;
+  double predicted = 0;
+  for (int64_t i = 0; i < info->n; ++i) predicted += info->gradient[i] * info->direction[i];
+  // The full step from the point must itself pass the coefficient test, unless no step
+  // improves at all: a drift along a ridge towards infinity passes it only with the line
+  // search's tiny but improving fraction of the step.
+  if (!noProgress && CoefficientCriterion(info->direction, info->coeffs, info->n) > info->cvcrit) {
+    return false;
+  }
+  return predicted <= kRelativeOffset * value + 1e-16 * scale;
+}
+
 double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p) {
   const int64_t n = info->n;
   double value = missing;
+  double scale = 0;  // the start's sum of squares, for fits that end at a zero sum
   info->iterLimit = limit;
   for (info->iter = 1; info->iter <= limit; ++info->iter) {
     if (p.beforeIteration != nullptr) p.beforeIteration(info, p.user);
     GNFuncAndDirection(&value, info, p.user);
+    if (info->iter == 1 && IsValidNumber(value)) scale = value;
     info->iterations = info->iter;
     if (!IsValidNumber(value) || !AllFinite(info->direction, n)) {
       info->status = kStatusNotComputable;
@@ -54,6 +80,10 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
       break;
     }
     value = info->bestValue;
+    if (info->status == kStatusConverged && !AtMinimum(info, p, scale)) {
+      info->status = kStatusNoConvergence;
+      info->stallCount = 0;
+    }
     if (info->status != kStatusNoConvergence) break;
   }
   if (n == 0 || limit <= 0) {

@@ -45,5 +45,25 @@ TEST(NonlinearPrograms, ParameterSetsInBlocks) {
   for (const Case& c : cases) Check(c);
 }
 
+constexpr char kDecay[] =
+    "ALLOCATE 6\nSET X = T-1\nSET Y = 3*EXP(-0.5*X)+0.01*(-1)^T\nNONLIN A B\n"
+    "FRML F Y = A*EXP(-B*X)\nCOMPUTE A=1.0, B=1.0\n";
+
+TEST(NonlinearPrograms, NllsInBatch) {
+  const std::string decay = kDecay;
+  const Case cases[] = {
+      {"a fit reports its method and convergence",
+       decay + "NLLS(FRML=F) Y\nDISPLAY %CONVERGED\n", 0,
+       {"Nonlinear Least Squares - Zezorotion by Gauss-Newton", "Convergence in", "\n1\n"}},
+      {"a fit that stops at its limit says so without the report",
+       decay + "NLLS(FRML=F,ITERS=1,NOPRINT) Y\nDISPLAY %CONVERGED\n", 0,
+       {"NO CONVERGENCE IN 1 ITERATIONS", "\n0\n"}},
+      {"a fit inside a loop", decay + "DO I=1,2\n  NLLS(FRML=F,NOPRINT) Y\nEND DO I\nDISPLAY %CONVERGED\n",
+       0, {"\n1\n"}},
+      {"NLLS without a formula ends the run with an error", decay + "NLLS Y\n", 1, {"NLLS"}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 }  // namespace
 }  // namespace zota
