@@ -34,6 +34,7 @@ void InstallBuiltinFunctions() {
       SeriesArrayFamily(),
       ListFamily(),
       EquationFamily(),
+      ParameterSetFamily(),
       ModelFamily(),
       RegressorTableFamily(),
       PresampleFamily(),

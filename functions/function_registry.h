@@ -35,6 +35,7 @@ BuiltinFamily ModelFamily();  // models, their operators and the regressor label
 BuiltinFamily RegressorTableFamily();  // regressor tables and lists, instruments, last regression
 BuiltinFamily EquationFamily();  // formulas, equations and their inquiries
 BuiltinFamily PresampleFamily();  // presample distributions of state-space models
+BuiltinFamily ParameterSetFamily();  // parameter sets: new, peek, poke, labels, = and +
 
 // Installs every family into the evaluator, once, at start-up; the interpreter's reset puts
 // the rows back by itself.

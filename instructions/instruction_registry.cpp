@@ -21,6 +21,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       CensoredInstructionFamily(),
       RegressionVariantFamily(),
       DiscreteChoiceInstructionFamily(),
+      NonlinearInstructionFamily(),
   };
   return families;
 }

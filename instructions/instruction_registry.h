@@ -26,6 +26,7 @@ InstructionFamily PanelInstructionFamily();   // panel transformations
 InstructionFamily CensoredInstructionFamily();  // censored regressions and projections
 InstructionFamily RegressionVariantFamily();  // AR(1) errors, recursive least squares
 InstructionFamily DiscreteChoiceInstructionFamily();  // probit, logit and discrete dependent variables
+InstructionFamily NonlinearInstructionFamily();  // parameter sets and nonlinear estimation
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();

@@ -10,7 +10,7 @@
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/optimiser_record.h"
 #include "reports/covariance_report.h"
-#include "reports/parameter_binding.h"
+#include "numerics/optimisers/parameter_binding.h"
 #include "reports/result_variables.h"
 
 namespace zota {

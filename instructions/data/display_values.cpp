@@ -8,6 +8,7 @@
 #include "base/label.h"
 #include "base/messages.h"
 #include "instructions/data/display.h"
+#include "language/eval/parmset_binding.h"
 #include "language/eval/formula_linear.h"
 #include "language/workspace/equation.h"
 #include "language/workspace/model.h"
@@ -123,6 +124,10 @@ void DISPLAY::PutData(const void* value, ETYPECODE type) {
       case kTypeModel:
         // A model shows as the listings of its equations.
         static_cast<const MODEL*>(value)->Report();
+        return;
+      case kTypeParmset:
+        // A parameter set shows as its parameters and their values.
+        NLParmSetReport(static_cast<PARMSET*>(object));
         return;
       default: break;
     }

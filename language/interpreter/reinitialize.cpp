@@ -29,6 +29,7 @@
 #include "language/workspace/parmset.h"
 #include "language/workspace/result_variable_hooks.h"
 #include "reports/regression_info.h"
+#include "numerics/optimisers/optimiser_record.h"
 
 namespace zota {
 
@@ -145,6 +146,7 @@ void Reinitialize(LOGICAL keepInput) {
   EQUATION::ForgetTable();
   MODEL::ForgetTable();
   PARMSET::ForgetBase();
+  baseNonlin = NONLINSETTINGS{};  // NLPAR's changes last until the reset
   InstallResultVariableHooks();
   TypeTableInitialize();
   // A new parser: its buffers hold nothing that refers to the storage just released.

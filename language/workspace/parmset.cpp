@@ -1,8 +1,10 @@
-// Parameter sets: creation in both storage classes, their two lists, and the default set.
+// Parameter sets: creation in both storage classes, their two lists, appending entries and
+// whole sets, and the default set.
 #include "language/workspace/parmset.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/messages.h"
 
@@ -10,7 +12,7 @@ namespace zota {
 
 namespace {
 
-constexpr long kLabelGrowth = 100;
+constexpr long kEntryGrowth = 100;
 constexpr long kCodeGrowth = 500;
 
 PARMSET* base = nullptr;
@@ -27,16 +29,16 @@ PARMSET* PARMSET::Create(MEMTYPE type) {
 }
 
 PARMSET_PERM::~PARMSET_PERM() {
-  delete labels;
+  delete entries;
   delete code;
-  labels = code = nullptr;
+  entries = code = nullptr;
 }
 
 void PARMSET::EnsureLists() {
   // The lists live in the set's own storage class, whatever level is current.
-  if (labels == nullptr) {
-    labels = ContainerStore(this, int64_t(sizeof(PARMLABEL)));
-    labels->growthStep = kLabelGrowth;
+  if (entries == nullptr) {
+    entries = ContainerStore(this, int64_t(sizeof(PARMENTRY)));
+    entries->growthStep = kEntryGrowth;
   }
   if (code == nullptr) {
     code = ContainerStore(this, int64_t(sizeof(int64_t)));
@@ -47,32 +49,57 @@ void PARMSET::EnsureLists() {
 void PARMSET::Clear(void* object) {
   auto* set = static_cast<PARMSET*>(object);
   set->EnsureLists();
-  set->labels->Adjust(0);
+  set->entries->Adjust(0);
   set->code->Adjust(0);
 }
 
 PARMSET* PARMSET::Base() {
-  if (base == nullptr) {
-    base = Create(kPermanent);
-    Clear(base);
-  }
+  if (base == nullptr) base = Create(kPermanent);
   return base;
 }
 
 void PARMSET::ForgetBase() { base = nullptr; }
 
-void PARMSET::Append(const char* label, const int64_t* block) {
+void PARMSET::Append(const char* label, const int64_t* block, int64_t kind) {
   EnsureLists();
-  PARMLABEL entry{};
+  PARMENTRY entry{};
   const size_t n = strnlen(label, sizeof entry.label - 1);
   std::memcpy(entry.label, label, n);
-  entry.offset = code->count;
-  entry.kind = 0;
-  const int64_t words = block[0];
+  entry.codeoffset = code->count;
+  entry.kind = kind;
+  const int64_t cells = block[0];
   const int64_t at = code->count;
-  code->Adjust(long(at + words));
-  std::memcpy(code->As<int64_t>() + at, block, sizeof(int64_t) * size_t(words));
-  labels->AddOneStruct(&entry);
+  code->Adjust(long(at + cells));
+  std::memcpy(code->As<int64_t>() + at, block, sizeof(int64_t) * size_t(cells));
+  entries->AddOneStruct(&entry);
+}
+
+void PARMSET::AppendSet(const PARMSET& from) {
+  EnsureLists();
+  if (from.entries == nullptr || &from == this) {
+    if (&from == this && from.entries != nullptr) {
+      // Appending a set to itself: copy its lists first, since growing them moves them.
+      const int64_t n = Count(), cells = code->count;
+      std::vector<PARMENTRY> e(entries->As<PARMENTRY>(), entries->As<PARMENTRY>() + n);
+      std::vector<int64_t> c(code->As<int64_t>(), code->As<int64_t>() + cells);
+      code->Adjust(long(2 * cells));
+      std::memcpy(code->As<int64_t>() + cells, c.data(), sizeof(int64_t) * size_t(cells));
+      for (PARMENTRY entry : e) {
+        entry.codeoffset += cells;
+        entries->AddOneStruct(&entry);
+      }
+    }
+    return;
+  }
+  const int64_t shift = code->count;
+  const int64_t cells = from.code->count;
+  code->Adjust(long(shift + cells));
+  std::memcpy(code->As<int64_t>() + shift, from.code->As<int64_t>(), sizeof(int64_t) * size_t(cells));
+  for (int64_t i = 0; i < from.Count(); ++i) {
+    PARMENTRY entry = from.Entry(i);
+    entry.codeoffset += shift;
+    entries->AddOneStruct(&entry);
+  }
 }
 
 }  // namespace zota

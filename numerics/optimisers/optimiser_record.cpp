@@ -136,7 +136,12 @@ LOGICAL NONLININFO::FinalMessage(char* text, size_t size) {
     used += std::strlen(text + used);
   };
   text[0] = 0;
-  if (status == 2) {
+  if (status == 3) {
+    // The front end's status for a function or step that could not be computed.
+    append("NO CONVERGENCE IN %ld ITERATIONS. THE FUNCTION CANNOT BE COMPUTED BEYOND THE LAST "
+           "VALID POINT\n",
+           long(iterations));
+  } else if (status == 2) {
     append("NO CONVERGENCE IN %ld ITERATIONS. FINAL NORMED GRADIENT %10.5lf\n", long(iterations),
            gradNorm);
     if (bestStep == 0) append("SUBITERATIONS LIMIT EXCEEDED.\n");

@@ -101,7 +101,7 @@ struct NONLININFO : NONLINSETTINGS {
   int64_t iterations = 0;
   int64_t iter = 0;
   int64_t functionCalls = 0;
-  int32_t status = 0;           // 0 not converged, 1 converged, 2 stalled
+  int32_t status = 0;           // 0 not converged, 1 converged, 2 stalled, 3 not computable
   double* coeffs = nullptr;
   double* prevCoeffs = nullptr;
   double* change = nullptr;

@@ -13,7 +13,7 @@
 #include "base/messages.h"
 #include "base/unit_manager.h"
 #include "numerics/optimisers/optimiser_record.h"
-#include "reports/parameter_binding.h"
+#include "numerics/optimisers/parameter_binding.h"
 #include "reports/regression_ending.h"
 #include "reports/regression_report.h"
 #include "reports/regression_results.h"

@@ -153,7 +153,7 @@ TEST_F(FrmlTest, LinearFormsFillParameterSets) {
   EXPECT_STREQ(set->Label(0).label, "V(1)=Constant");
   EXPECT_STREQ(set->Label(1).label, "V(2)=X{1}");
   EXPECT_STREQ(set->Label(2).label, "V(3)=X{2}");
-  int64_t* second = set->code->As<int64_t>() + set->Label(1).offset;
+  int64_t* second = set->code->As<int64_t>() + set->Label(1).codeoffset;
   evaluateRPN(second);
   EXPECT_EQ(evalState.eStack->address, static_cast<double*>(v->data) + 1);
 
@@ -162,7 +162,7 @@ TEST_F(FrmlTest, LinearFormsFillParameterSets) {
   ASSERT_EQ(ErrorCode, 0);
   ASSERT_EQ(set->Count(), 4);
   EXPECT_STREQ(set->Label(3).label, "B1");
-  evaluateRPN(set->code->As<int64_t>() + set->Label(3).offset);
+  evaluateRPN(set->code->As<int64_t>() + set->Label(3).codeoffset);
   EXPECT_EQ(evalState.eStack->address, Global("B1"));
   // Without ADD the set is emptied first; ADD alone fills the default set.
   Run("FRML(REG,PAR=P,NAMES=\"C\") G\n# X\nFRML(REG,ADD,NAMES=\"D\") G\n# X\n");

@@ -1,0 +1,117 @@
+// Nonlinear least squares by the optimiser front end: Gauss-Newton on residual derivatives
+// taken by central differences, or a derivative-free method on the sum of squares.
+#include "estimators/nonlinear/nonlinear_least_squares.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "estimators/work_arrays.h"
+#include "numerics/linalg/symalg.h"
+#include "numerics/optimisers/cross_products.h"
+#include "numerics/optimisers/extraction.h"
+#include "numerics/optimisers/least_squares.h"
+#include "numerics/optimisers/numerical_derivative.h"
+
+namespace zota {
+
+namespace {
+
+struct Work {
+  NLLSPROBLEM* problem;
+  double* trial;        // residuals of objective evaluations
+  double* plus;         // the two sides of a central difference
+  double* minus;
+  double* point;        // a copy of b that the derivative steps move
+  int64_t length;       // entries 0 .. range.end
+};
+
+// Every entry in the sample must have a residual for the point to be usable.
+LOGICAL SampleComplete(const double* resid, const RANGEINFO& range) {
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    if (range.InSample(t) && !IsValidNumber(resid[DataIndex(range, t)])) return FALSE;
+  }
+  return TRUE;
+}
+
+LOGICAL ResidualsAt(double* b, double* resid, RANGEINFO* range, void* user) {
+  auto* w = static_cast<Work*>(user);
+  if (!w->problem->residuals(b, resid, w->problem->user)) return FALSE;
+  return SampleComplete(resid, *range);
+}
+
+LOGICAL ResidualVector(const double* b, double* values, void* user) {
+  auto* w = static_cast<Work*>(user);
+  return w->problem->residuals(b, values, w->problem->user);
+}
+
+void DerivativeAt(double* b, double* deriv, long i, double*, RANGEINFO*, void* user) {
+  auto* w = static_cast<Work*>(user);
+  std::copy(b, b + w->problem->n, w->point);
+  CentralDifference(w->point, i, w->length, ResidualVector, w, w->plus, w->minus, deriv);
+}
+
+double SumOfSquaresAt(double* b, void* user) {
+  auto* w = static_cast<Work*>(user);
+  if (!ResidualsAt(b, w->trial, &w->problem->range, w)) return missing;
+  return ComputeLSObjective(w->trial, &w->problem->range, nullptr);
+}
+
+void BeforeIteration(NONLININFO*, void* user) {
+  auto* w = static_cast<Work*>(user);
+  if (w->problem->beforeIteration != nullptr) w->problem->beforeIteration(w->problem->user);
+}
+
+}  // namespace
+
+double* NLLSEntryArray(const RANGEINFO& range) { return TempDoubles(long(range.end + 1)); }
+
+void NLLSFit(NLLSPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& info, NLLSRESULT& out) {
+  const long n = long(p.n);
+  Work w{&p, NLLSEntryArray(p.range), NLLSEntryArray(p.range), NLLSEntryArray(p.range),
+         TempDoubles(n), p.range.end + 1};
+  out.resid = NLLSEntryArray(p.range);
+  out.derivatives = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), sizeof(double*)));
+  for (long i = 0; i < n; ++i) out.derivatives[i] = NLLSEntryArray(p.range);
+
+  info.CopySettings(settings.optimiser);
+  OptimiserSetup(&info, n);
+  std::copy(p.b, p.b + n, info.coeffs);
+  info.range = p.range;
+  info.residuals = out.resid;
+  info.derivatives = out.derivatives;
+  info.residualsFn = ResidualsAt;
+  info.derivativeFn = DerivativeAt;
+  info.directionFn = ComputeLSDirectionVector;
+  info.lsObjectiveFn = ComputeLSObjective;
+  info.lsGradientFn = ComputeLSGradient;
+  info.lsData = nullptr;
+  info.extract = LinearExtractorOver(p.range);
+  info.extract.count = n;
+  info.extract.data = out.derivatives;
+
+  OptimiserProblem problem;
+  problem.objective = SumOfSquaresAt;
+  problem.user = &w;
+  problem.beforeIteration = BeforeIteration;
+  problem.temperature = settings.temperature;
+  RunOptimiserStages(&info, settings.stages, settings.stageCount, problem);
+  std::copy(info.coeffs, info.coeffs + n, p.b);
+
+  // The residuals, derivatives and cross products at the estimates themselves, not at the
+  // start of the last step.
+  out.rss = missing;
+  out.xxinv = TempDoubles(PackedSize(n));
+  if (!ResidualsAt(p.b, out.resid, &p.range, &w)) {
+    // Entries that failed keep NA; the sums are not computable.
+    return;
+  }
+  out.rss = ComputeLSObjective(out.resid, &p.range, nullptr);
+  for (long i = 0; i < n; ++i) DerivativeAt(p.b, out.derivatives[i], i, out.resid, &p.range, &w);
+  double* row = TempDoubles(n);
+  ComputeXX(out.xxinv, nullptr, info.extract, n, row, p.range, 0);
+  out.rank = n > 0 ? symalg(out.xxinv, n, SYMALG_INVERSE, nullptr, nullptr) : 0;
+  out.nobs = 0;
+  for (int64_t t = p.range.start; t <= p.range.end; ++t) out.nobs += p.range.InSample(t) ? 1 : 0;
+}
+
+}  // namespace zota

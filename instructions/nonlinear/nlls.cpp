@@ -1,0 +1,319 @@
+// NLLS: fits a formula by nonlinear least squares over the free parameters of a parameter
+// set. The handler reads its arguments, binds the set, supplies residuals at a point (the
+// parameters poked, the set's assignments run, the formula evaluated entry by entry) and
+// hands the fit to the estimator; then it reports and stores the results.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/memory.h"
+#include "base/messages.h"
+#include "estimators/nonlinear/nonlinear_least_squares.h"
+#include "estimators/work_arrays.h"
+#include "instructions/limited/choice_support.h"
+#include "instructions/nonlinear/nonlinear_instructions.h"
+#include "instructions/regression/regressor_list.h"
+#include "instructions/regression/residual_series.h"
+#include "language/eval/parmset_binding.h"
+#include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
+#include "language/workspace/frml.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/parmset.h"
+#include "language/workspace/range.h"
+#include "language/workspace/series.h"
+#include "language/workspace/series_generate.h"
+#include "language/workspace/series_walk.h"
+#include "reports/regression_report.h"
+#include "reports/regression_results.h"
+#include "reports/result_variables.h"
+
+namespace zota {
+
+namespace {
+
+constexpr double kLargestResidual = 1e100;
+
+// What the residual function reads at each point.
+struct NllsContext {
+  NLPARMWORKINGINFO parms;
+  int64_t* formula = nullptr;
+  const double* dependent = nullptr;  // by entry, or null: the formula is the residual
+  int64_t* only = nullptr;            // ONLYIF
+  int64_t* startup = nullptr;         // STARTUP
+  int64_t* reject = nullptr;          // REJECT
+  int64_t* estimate = nullptr;        // ESTIMATION, per Gauss-Newton iteration
+  const RANGE* range = nullptr;
+  bool rejectInfeasible = false;      // derivative-free stages stay inside the constraints
+  double* constraintValues = nullptr;
+  int16_t* constraintSense = nullptr;
+};
+
+// A scalar formula's value at the range's first entry; NA when it has none.
+double ScalarValue(int64_t* code, int64_t entry) {
+  double value;
+  return FormulaValueAt(code, entry, &value) == 0 ? missing : value;
+}
+
+bool Infeasible(NllsContext& c) {
+  if (c.parms.nconstraints == 0) return false;
+  NLParmConstraintValues(&c.parms, c.constraintValues, c.constraintSense);
+  for (int64_t k = 0; k < c.parms.nconstraints; ++k) {
+    const double g = c.constraintValues[k];
+    const int16_t s = c.constraintSense[k];
+    if (IsMissing(g) || (s == 0 && g != 0) || (s > 0 && g < 0) || (s < 0 && g > 0)) return true;
+  }
+  return false;
+}
+
+LOGICAL Residuals(const double* b, double* resid, void* user) {
+  auto& c = *static_cast<NllsContext*>(user);
+  NLParmStore(&c.parms, b);
+  const int64_t first = c.range->start;
+  if (c.only != nullptr && ScalarValue(c.only, first) == 0) return FALSE;
+  if (c.startup != nullptr) ScalarValue(c.startup, first);
+  if (c.reject != nullptr) {
+    const double r = ScalarValue(c.reject, first);
+    if (IsMissing(r) || r != 0) return FALSE;
+  }
+  if (c.rejectInfeasible && Infeasible(c)) return FALSE;
+  for (int64_t t = c.range->start; t <= c.range->end; ++t) {
+    if (!c.range->InSample(t)) {
+      resid[t] = missing;
+      continue;
+    }
+    double value;
+    FormulaValueAt(c.formula, t, &value);
+    double u = c.dependent != nullptr ? c.dependent[t] - value : value;
+    if (!IsMissing(u) && std::fabs(u) > kLargestResidual) u = missing;
+    resid[t] = u;
+  }
+  return TRUE;
+}
+
+void BeforeIteration(void* user) {
+  auto& c = *static_cast<NllsContext*>(user);
+  if (c.estimate != nullptr) ScalarValue(c.estimate, c.range->start);
+}
+
+// SeriesTFunction and the entry T are the instruction's while it runs, and restored on every
+// exit, an error included.
+class SeriesTScope {
+ public:
+  SeriesTScope() : saved_(SeriesTFunction) { SeriesTFunction = 1; }
+  ~SeriesTScope() { SeriesTFunction = saved_; }
+
+ private:
+  int16_t saved_;
+  EvalTimeScope time_;
+};
+
+int64_t* PreparedOption(int slot) {
+  if (!OptionGiven(slot)) return nullptr;
+  auto* code = OptionObject<int64_t>(slot);
+  return code != nullptr && FormulaPrepare(code) ? code : nullptr;
+}
+
+// Entries whose first residual cannot be computed leave the sample; defaulted ends move in.
+void TrimToComputable(RANGE& range, const double* resid) {
+  if (range.IsEmpty()) return;
+  if (range.smpl == nullptr) {
+    if (range.end < range.start) error(msg::kRangeNotUsable, long(range.start));
+    range.smpl = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int16_t)));
+    std::fill(range.smpl, range.smpl + range.end + 1, int16_t(1));
+  }
+  bool anyOff = false;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    if (!IsValidNumber(resid[t])) range.smpl[t] = 0;
+    anyOff = anyOff || range.smpl[t] == 0;
+  }
+  if (range.startDefaulted) {
+    while (range.start <= range.end && range.smpl[range.start] == 0) ++range.start;
+  }
+  if (range.endDefaulted) {
+    while (range.end >= range.start && range.smpl[range.end] == 0) --range.end;
+  }
+  anyOff = false;
+  for (int64_t t = range.start; t <= range.end; ++t) anyOff = anyOff || range.smpl[t] == 0;
+  if (!anyOff) range.smpl = nullptr;
+  if (range.end < range.start) range.MakeEmpty();
+  range.Validate();
+}
+
+int32_t StageChoice(int slot, int32_t fallback) {
+  const int64_t choice = OptionInteger(slot);
+  return choice >= 1 && choice <= kStageEvaluate ? int32_t(choice) : fallback;
+}
+
+// Iteration limits are 16-bit counts: larger values clamp rather than wrap.
+int64_t IterationLimit(int slot, int64_t fallback) {
+  if (!OptionGiven(slot)) return fallback;
+  return std::clamp<int64_t>(OptionInteger(slot), 0, 32767);
+}
+
+NLLSSETTINGS ReadSettings() {
+  NLLSSETTINGS s;
+  s.optimiser = baseNonlin;
+  s.optimiser.trace = int16_t(OptionInteger(kNllsOptTra) == 1);
+  s.optimiser.iterLimit = IterationLimit(kNllsOptIte, 100);
+  if (OptionGiven(kNllsOptSub)) s.optimiser.subiterations = int16_t(IterationLimit(kNllsOptSub, 30));
+  const double cvcrit = OptionReal(kNllsOptCvc, missing);
+  if (OptionGiven(kNllsOptCvc) && !IsMissing(cvcrit)) s.optimiser.cvcrit = cvcrit;
+  const int64_t piters = IterationLimit(kNllsOptPit, 0);
+  s.stageCount = 0;
+  if (piters > 0) s.stages[s.stageCount++] = {StageChoice(kNllsOptPme, kStageSimplex), piters};
+  s.stages[s.stageCount++] = {StageChoice(kNllsOptMet, kStageGaussNewton), s.optimiser.iterLimit};
+  s.temperature = OptionReal(kNllsOptT0, 0);
+  return s;
+}
+
+void WriteDerivatives(const NLLSRESULT& fit, long n, const RANGE& range) {
+  auto* der = OptionObject<MATRIX>(kNllsOptDer);
+  if (der == nullptr || n == 0) return;
+  auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, n, 1));
+  for (long i = 0; i < n; ++i) {
+    double* out = ChoiceWrite(series[i], range);
+    if (out == nullptr) continue;
+    for (int64_t t = range.start; t <= range.end; ++t) out[t] = fit.derivatives[i][t];
+  }
+}
+
+}  // namespace
+
+void NLLSInstruction() {
+  auto* frml = OptionObject<FRML>(kNllsOptFrm);
+  if (frml == nullptr) error(msg::kRequires, "NLLS", "FRML");
+  if (OptionInteger(kNllsOptIns) == 1) error(msg::kNotAvailable, "NLLS(INSTRUMENTS)");
+  if (OptionGiven(kNllsOptJac) || OptionGiven(kNllsOptSv)) error(msg::kNotAvailable, "NLLS(JACOBIAN or SV)");
+
+  // The range: the dependent series' data, or the workspace defaults.
+  SERIES* dependent = ParamSeries(1);
+  if (dependent == nullptr) dependent = frml->dependent;
+  const ParamEntries entries = ParamRange(2);
+  RANGE range(entries.start, entries.end);
+  range.startDefaulted = int16_t(entries.start == kEntryNotGiven);
+  range.endDefaulted = int16_t(entries.end == kEntryNotGiven);
+  range.open = int16_t(range.startDefaulted || range.endDefaulted);
+  if (dependent != nullptr) range.RefineFromSeriesLag(dependent, 0);
+  range.Validate();
+
+  NllsContext c;
+  REGRESSIONINFO r;
+  NLParmProcess(OptionObject<PARMSET>(kNllsOptPar), &c.parms, &r);
+  const long n = long(c.parms.nparms);
+
+  range.SMPLSetFromFRML(OptionObject<int64_t>(kNllsOptSmp));
+  if (dependent != nullptr) range.SMPLRefineFromSeriesLag(dependent, 0);
+  if (OptionGiven(kNllsOptSpr)) {
+    range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptSpr), kSmplDropNonPositive);
+  }
+  if (OptionGiven(kNllsOptWei)) SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptWei), kSmplDropNegative);
+  ChoiceRobust robust;
+  ChoiceReadRobust(&robust, &range, kNllsOptRob, kNllsOptLag, kNllsOptLwi, kNllsOptLwf, kNllsOptDam,
+                   kNllsOptClu);
+  range.Validate();
+
+  int64_t* code = frml->Code();
+  if (code == nullptr || !FormulaPrepare(code)) error(msg::kFormulaNotDefined, frml->name);
+  c.formula = code;
+  c.only = PreparedOption(kNllsOptOnl);
+  c.startup = PreparedOption(kNllsOptSta);
+  c.reject = PreparedOption(kNllsOptRej);
+  c.estimate = PreparedOption(kNllsOptEst);
+  c.range = &range;
+  c.constraintValues = TempDoubles(long(c.parms.nconstraints));
+  c.constraintSense = static_cast<int16_t*>(
+      EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(c.parms.nconstraints, 1)), sizeof(int16_t)));
+
+  // Outputs reserved before data pointers are taken: extending a series moves its values.
+  SERIES* residSeries = ParamSeries(4);
+  SERIES* coefficientSeries = ParamSeries(5);
+  ChoiceReserveCoefficients(coefficientSeries, n);
+  c.dependent = dependent != nullptr ? RegressionLaggedData(dependent, 0) : nullptr;
+
+  NLLSSETTINGS settings = ReadSettings();
+  const bool constrained = c.parms.nconstraints > 0;
+  for (int s = 0; s < settings.stageCount; ++s) {
+    if (constrained && settings.stages[s].method == kStageGaussNewton) {
+      error(msg::kNotAvailable, "NLLS(METHOD=GAUSS) on a parameter set with constraints");
+    }
+  }
+  c.rejectInfeasible = constrained;
+
+  NONLININFO nl;
+  NLLSRESULT fit;
+  NLLSPROBLEM problem;
+  {
+    SeriesTScope scope;
+    // The first evaluation tolerates missing values: they trim the sample.
+    double* first = NLLSEntryArray(range);
+    if (!Residuals(r.Coefficients, first, &c)) error(msg::kNoUsableEntries);
+    for (long i = 0; i < n; ++i) r.Coefficients[i] = *c.parms.parmaddr[i];
+    TrimToComputable(range, first);
+
+    problem.n = n;
+    problem.b = r.Coefficients;
+    problem.range = range;
+    problem.residuals = Residuals;
+    problem.user = &c;
+    problem.beforeIteration = BeforeIteration;
+    NLLSFit(problem, settings, nl, fit);
+    NLParmStore(&c.parms, r.Coefficients);
+  }
+  const int32_t lastMethod = settings.stages[settings.stageCount - 1].method;
+  const bool gauss = lastMethod == kStageGaussNewton;
+  nl.method = StageMethodCode(lastMethod, constrained);
+
+  // The record.
+  r.KindFlags = kRegHasRange;
+  r.Range = range;
+  r.Dependent = dependent;
+  r.NReg = r.Entries = n;
+  r.Rank = fit.rank;
+  r.NFree = n + 1;
+  r.DFCorrection = OptionInteger(kNllsOptDfc);
+  r.StatisticType = 1;
+  r.HaveCovariance = int16_t(gauss && IsValidNumber(fit.rss));
+  r.LeastSquares = 0;
+  std::copy(fit.xxinv, fit.xxinv + PackedSize(n), r.CrossProducts);
+  r.Extractor = LinearExtractorOver(range);
+  r.Extractor.count = n;
+  r.Extractor.data = fit.derivatives;
+  r.NObs = fit.nobs;
+  r.RSS = fit.rss;
+  r.FuncVal = fit.rss;
+  if (robust.given && r.HaveCovariance) {
+    ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, fit.resid, range);
+    r.StatisticType = 2;
+  }
+
+  REGOUT out;
+  const bool print = OptionInteger(kNllsOptPri) == 1 && lastMethod != kStageEvaluate;
+  out.Header(&r, print ? TRUE : FALSE, OptionText(kNllsOptTit), "Nonlinear Least Squares",
+             OptimiserMethodName(nl.method));
+  char closing[kFinalMessageSize];
+  const bool message = nl.FinalMessage(closing, sizeof closing);
+  if (message) out.InsertMultiLine(closing);
+  // A fit that did not converge says so even when the report is not shown.
+  if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
+  out.ShowCovCalc(&r);
+  out.StandardStats(&r, fit.resid, c.dependent, dependent != nullptr ? 351 : 70);
+  REGTABLEOUTPUT table;
+  table.FromRecord(r);
+  table.dependent = dependent;
+  out.TableInsert(&table);
+  out.Show();
+
+  SetResultNumber("%FUNCVAL", r.RSS);
+  RegressionFinishUp(&r, OptionInteger(kNllsOptVcv) == 1 ? TRUE : FALSE,
+                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarStdErrs | kRegVarSave);
+  NonlinFinishUp(&nl, &c.parms);
+
+  if (gauss) WriteDerivatives(fit, n, range);
+  RegressionSaveResiduals(&r, residSeries, fit.resid, range);
+  ChoiceWriteCoefficients(coefficientSeries, r.Coefficients, n);
+  frml->SetResiduals(fit.resid, range);
+  frml->variance = r.SEESQ;
+}
+
+}  // namespace zota

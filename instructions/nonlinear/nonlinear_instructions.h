@@ -1,0 +1,11 @@
+// The nonlinear estimation instructions: parameter sets (NONLIN), the optimiser defaults
+// (NLPAR), nonlinear least squares (NLLS) and equations with moving-average terms (ITERATE).
+#pragma once
+
+namespace zota {
+
+void NonlinInstruction();
+void NLParInstruction();
+void NLLSInstruction();
+
+}  // namespace zota

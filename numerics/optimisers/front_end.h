@@ -1,0 +1,60 @@
+// The optimiser front end every nonlinear estimator calls: it takes the coefficients and the
+// problem's callbacks (an objective for the derivative-free methods, residuals and their
+// derivatives for Gauss-Newton), runs an optional preliminary stage and the main stage, and
+// leaves the last valid point with one of four statuses.
+#pragma once
+
+#include <cstdint>
+
+#include "numerics/optimisers/optimiser_record.h"
+
+namespace zota {
+
+// The outcome of a stage; the record's status holds it.
+enum OptimiserStatus : int32_t {
+  kStatusNoConvergence = 0,  // the iteration limit came first
+  kStatusConverged = 1,
+  kStatusStalled = 2,
+  kStatusNotComputable = 3,  // the objective or a step could not be computed
+};
+const char* OptimiserStatusText(int32_t status);
+
+// The methods a stage can run, in the order of the estimators' METHOD choices.
+enum StageMethod : int32_t {
+  kStageGaussNewton = 1,
+  kStageSimplex = 2,
+  kStageGenetic = 3,
+  kStageAnnealing = 4,
+  kStageGeneticAnnealing = 5,
+  kStageEvaluate = 6,
+};
+
+struct OptimiserStage {
+  int32_t method = kStageGaussNewton;
+  int64_t limit = 100;  // iterations; a preliminary stage with 0 is not run
+};
+
+struct OptimiserProblem {
+  ObjectiveFn objective = nullptr;  // the value at b, NA where it cannot be computed
+  void* user = nullptr;
+  RecordCallback beforeIteration = nullptr;  // at the start of each Gauss-Newton iteration
+  double temperature = 0;                   // start temperature of the annealing methods
+  int annealKind = 1;                       // AnnealKind of the objective
+};
+
+// Lays out the record for n coefficients (temporary storage): the coefficient, previous,
+// change and direction vectors and the quasi-Newton work block. Clears the counters.
+void OptimiserSetup(NONLININFO* info, int64_t n);
+
+// Runs the stages in order, each from where the last one stopped; a stage other than the
+// last is skipped when its limit is not positive. info->coeffs holds the start and receives
+// the last valid point. For Gauss-Newton the record's residual, derivative and kernel
+// callbacks must be set. Returns the objective at the point left; the record's method and
+// status are those of the last stage run.
+double RunOptimiserStages(NONLININFO* info, const OptimiserStage* stages, int count,
+                          const OptimiserProblem& problem);
+
+// The record's method code for a stage's method.
+int32_t StageMethodCode(int32_t method, bool constrained);
+
+}  // namespace zota

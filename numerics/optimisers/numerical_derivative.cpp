@@ -1,0 +1,97 @@
+// Central-difference derivatives with coefficient-relative steps.
+#include "numerics/optimisers/numerical_derivative.h"
+
+namespace zota {
+
+namespace {
+
+// The step actually representable at b: (b + h) - b can differ from h by rounding.
+double TakenStep(double b, double h) {
+  volatile double up = b + h;
+  return up - b;
+}
+
+}  // namespace
+
+LOGICAL CentralDifference(double* b, int64_t i, int64_t count, VectorFunction f, void* user,
+                          double* plus, double* minus, double* out) {
+  const double saved = b[i];
+  const double h = TakenStep(saved, DerivativeStep(saved));
+  b[i] = saved + h;
+  const LOGICAL okPlus = f(b, plus, user);
+  b[i] = saved - h;
+  const LOGICAL okMinus = f(b, minus, user);
+  b[i] = saved;
+  if (!okPlus || !okMinus) {
+    for (int64_t k = 0; k < count; ++k) out[k] = missing;
+    return FALSE;
+  }
+  for (int64_t k = 0; k < count; ++k) {
+    out[k] = IsMissing(plus[k]) || IsMissing(minus[k]) ? missing : (plus[k] - minus[k]) / (2 * h);
+  }
+  return TRUE;
+}
+
+LOGICAL CentralGradient(double* b, int64_t n, ScalarFunction f, void* user, double* gradient) {
+  LOGICAL ok = TRUE;
+  for (int64_t i = 0; i < n; ++i) {
+    const double saved = b[i];
+    const double h = TakenStep(saved, DerivativeStep(saved));
+    b[i] = saved + h;
+    const double up = f(b, user);
+    b[i] = saved - h;
+    const double down = f(b, user);
+    b[i] = saved;
+    if (IsMissing(up) || IsMissing(down)) {
+      gradient[i] = missing;
+      ok = FALSE;
+    } else {
+      gradient[i] = (up - down) / (2 * h);
+    }
+  }
+  return ok;
+}
+
+LOGICAL CentralHessian(double* b, int64_t n, ScalarFunction f, void* user, double* packed) {
+  const double f0 = f(b, user);
+  if (IsMissing(f0)) return FALSE;
+  // Second differences need a larger step than first ones: the fourth root of epsilon.
+  auto step = [](double x) {
+    const double a = x < 0 ? -x : x;
+    return TakenStep(x, a > 0 ? 1.2e-4 * a : 1.2e-4);
+  };
+  for (int64_t i = 0; i < n; ++i) {
+    const double bi = b[i], hi = step(bi);
+    for (int64_t j = 0; j <= i; ++j) {
+      const double bj = b[j], hj = step(bj);
+      double value;
+      if (i == j) {
+        b[i] = bi + hi;
+        const double up = f(b, user);
+        b[i] = bi - hi;
+        const double down = f(b, user);
+        b[i] = bi;
+        if (IsMissing(up) || IsMissing(down)) return FALSE;
+        value = (up - 2 * f0 + down) / (hi * hi);
+      } else {
+        double corner[4];
+        const double si[4] = {1, 1, -1, -1}, sj[4] = {1, -1, 1, -1};
+        for (int c = 0; c < 4; ++c) {
+          b[i] = bi + si[c] * hi;
+          b[j] = bj + sj[c] * hj;
+          corner[c] = f(b, user);
+        }
+        b[i] = bi;
+        b[j] = bj;
+        for (double v : corner) {
+          if (IsMissing(v)) return FALSE;
+        }
+        value = (corner[0] - corner[1] - corner[2] + corner[3]) / (4 * hi * hj);
+      }
+      packed[i * (i + 1) / 2 + j] = value;
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace zota

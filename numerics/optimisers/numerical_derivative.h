@@ -1,0 +1,37 @@
+// The one numerical-derivative rule of the nonlinear estimators: central differences with a
+// step relative to the coefficient, h = 6.06e-6 |b| (about the cube root of the machine
+// epsilon, which balances truncation against rounding for a central difference), and 6.06e-6
+// where b is 0. A step that does not scale with b would swamp tiny coefficients such as the
+// 1e-7 terms of rational models.
+#pragma once
+
+#include <cstdint>
+
+#include "base/types.h"
+
+namespace zota {
+
+constexpr double kDerivativeStepScale = 6.06e-6;
+
+inline double DerivativeStep(double b) {
+  const double a = b < 0 ? -b : b;
+  return a > 0 ? kDerivativeStepScale * a : kDerivativeStepScale;
+}
+
+// The derivative of a vector of `count` values with respect to b[i]: values(b) is written
+// into the two work vectors at b[i] + h and b[i] - h, and out receives their difference over
+// the step actually taken. b[i] is restored bit for bit. FALSE when either side cannot be
+// computed; elements missing on either side are missing in out.
+using VectorFunction = LOGICAL (*)(const double* b, double* values, void* user);
+LOGICAL CentralDifference(double* b, int64_t i, int64_t count, VectorFunction f, void* user,
+                          double* plus, double* minus, double* out);
+
+// The gradient of a scalar function by central differences; FALSE when a side is missing.
+using ScalarFunction = double (*)(const double* b, void* user);
+LOGICAL CentralGradient(double* b, int64_t n, ScalarFunction f, void* user, double* gradient);
+
+// The Hessian of a scalar function by central differences of the function itself, packed
+// lower triangle by rows; FALSE when a value is missing.
+LOGICAL CentralHessian(double* b, int64_t n, ScalarFunction f, void* user, double* packed);
+
+}  // namespace zota

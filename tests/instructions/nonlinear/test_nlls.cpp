@@ -1,0 +1,153 @@
+// NLLS run as programs: NIST certified problems from both of their starts, Puromycin with
+// plain and robust errors against nlls_reference.txt (nlls_reference.inp checks the data
+// with gretl), the methods and the preliminary stage, non-convergence, and the refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../csv_series_support.h"
+#include "../program_test_support.h"
+
+namespace zota::test {
+namespace {
+
+// Log relative error: the number of digits two values agree to.
+double LRE(double value, double reference) {
+  if (value == reference) return 16;
+  return -std::log10(std::fabs(value - reference) / std::fabs(reference));
+}
+
+class NllsTest : public SeriesProgramTest {
+ protected:
+  void Load(const char* file) {
+    CsvColumns csv = ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/data/" + std::string(file), true);
+    ASSERT_FALSE(csv.cols.empty());
+    MakeSeries(csv);
+  }
+  double Ref(const std::string& name) { return refs_.at(name); }
+  static std::map<std::string, double> References() {
+    std::map<std::string, double> refs;
+    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/nlls_reference.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      const size_t blank = line.find(' ');
+      refs[line.substr(0, blank)] = std::stod(line.substr(blank + 1));
+    }
+    return refs;
+  }
+  std::map<std::string, double> refs_ = References();
+};
+
+// Converged means the certified point to 6 digits; anything else must say it did not
+// converge.
+TEST_F(NllsTest, NistProblemsFromBothStarts) {
+  struct Case {
+    const char* file;
+    const char* prefix;
+    const char* model;
+    const char* start;
+    int n;
+  } cases[] = {
+      {"misra1a.csv", "misra1a", "NONLIN B1 B2\nFRML F Y = B1*(1-EXP(-B2*X))\n", "B1=500.0, B2=1e-4", 2},
+      {"misra1a.csv", "misra1a", "NONLIN B1 B2\nFRML F Y = B1*(1-EXP(-B2*X))\n", "B1=250.0, B2=5e-4", 2},
+      {"mgh09.csv", "mgh09", "NONLIN B1 B2 B3 B4\nFRML F Y = B1*(X^2+X*B2) / (X^2+X*B3+B4)\n",
+       "B1=0.25, B2=0.39, B3=0.415, B4=0.39", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.prefix) + " from " + c.start);
+    Load(c.file);
+    Run((std::string(c.model) + "COMPUTE " + c.start + "\nNLLS(FRML=F,CVCRIT=1e-10,ITERS=1000,NOPRINT) Y\n").c_str());
+    ASSERT_EQ(ErrorCode, 0);
+    const std::vector<double> b = Vector("%BETA"), se = Vector("%STDERRS");
+    ASSERT_EQ(b.size(), size_t(c.n));
+    if (Integer("%CONVERGED") != 1) continue;
+    const std::string p = c.prefix;
+    for (int i = 0; i < c.n; ++i) {
+      EXPECT_GE(LRE(b[i], Ref(p + "_b" + std::to_string(i + 1))), 6) << i;
+      EXPECT_GE(LRE(se[i], Ref(p + "_se" + std::to_string(i + 1))), 6) << i;
+    }
+    EXPECT_GE(LRE(Number("%FUNCVAL"), Ref(p + "_rss")), 6);
+    EXPECT_GE(LRE(Number("%RSS"), Ref(p + "_rss")), 6);
+  }
+}
+
+constexpr char kPuromycin[] =
+    "NONLIN VM K\nFRML F RATE = VM*CONC/(K+CONC)\nCOMPUTE VM=200.0, K=0.1\n";
+
+TEST_F(NllsTest, PuromycinPlainAndRobust) {
+  Load("puromycin_treated.csv");
+  struct Case {
+    const char* options;
+    const char* se1;
+    const char* se2;
+  } cases[] = {{"", "puromycin_se_vm", "puromycin_se_k"},
+               {",ROBUST", "puromycin_rob_vm", "puromycin_rob_k"}};
+  for (const Case& c : cases) {
+    const std::string out = Run((std::string(kPuromycin) + "NLLS(FRML=F,CVCRIT=1e-9" + c.options + ") RATE 1 12 R\n").c_str());
+    ASSERT_EQ(ErrorCode, 0) << out;
+    EXPECT_NE(out.find("Nonlinear Least Squares - Zezorotion by Gauss-Newton"), std::string::npos) << out;
+    EXPECT_EQ(Integer("%CONVERGED"), 1);
+    const std::vector<double> b = Vector("%BETA"), se = Vector("%STDERRS");
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_GE(LRE(b[0], Ref("puromycin_vm")), 7);
+    EXPECT_GE(LRE(b[1], Ref("puromycin_k")), 6);
+    EXPECT_GE(LRE(se[0], Ref(c.se1)), 5.5) << c.options;
+    EXPECT_GE(LRE(se[1], Ref(c.se2)), 5.5) << c.options;
+    // The parameters hold the estimates; the residual series holds rate minus the fit.
+    EXPECT_DOUBLE_EQ(Number("VM"), b[0]);
+    const double* r = Data("R");
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r[1], 76 - b[0] * 0.02 / (b[1] + 0.02), 1e-9);
+  }
+}
+
+TEST_F(NllsTest, MethodsStagesAndNonConvergence) {
+  Load("puromycin_treated.csv");
+  // A derivative-free method reports no standard errors; PITERS=0 ignores PMETHOD.
+  std::string out = Run((std::string(kPuromycin) + "NLLS(FRML=F,METHOD=SIMPLEX,ITERS=500) RATE\n").c_str());
+  EXPECT_NE(out.find("Zezorotion by Simplex"), std::string::npos) << out;
+  EXPECT_NEAR(Number("VM"), Ref("puromycin_vm"), 1e-2);
+  EXPECT_TRUE(Vector("%STDERRS").empty() || IsMissing(Vector("%STDERRS")[0]) ||
+              Vector("%STDERRS")[0] == 0);
+  out = Run((std::string(kPuromycin) + "NLLS(FRML=F,PMETHOD=GENETIC) RATE\n").c_str());
+  EXPECT_NE(out.find("Zezorotion by Gauss-Newton"), std::string::npos) << out;
+  out = Run((std::string(kPuromycin) + "NLLS(FRML=F,PMETHOD=SIMPLEX,PITERS=5,CVCRIT=1e-9) RATE\n").c_str());
+  EXPECT_GE(LRE(Number("VM"), Ref("puromycin_vm")), 7) << out;
+  // Evaluate only: nothing printed, the start values stay.
+  out = Run((std::string(kPuromycin) + "NLLS(FRML=F,METHOD=EVA) RATE\n").c_str());
+  EXPECT_EQ(out.find("Nonlinear Least Squares"), std::string::npos) << out;
+  EXPECT_EQ(Number("VM"), 200.0);
+  // Not converged within the limit: said even without the report, and %CONVERGED is 0.
+  out = Run((std::string(kPuromycin) + "NLLS(FRML=F,ITERS=1,NOPRINT) RATE\nDISPLAY %CONVERGED\n").c_str());
+  EXPECT_NE(out.find("NO CONVERGENCE IN 1 ITERATIONS"), std::string::npos) << "[" << out << "]";
+  EXPECT_EQ(Integer("%CONVERGED"), 0);
+}
+
+TEST_F(NllsTest, RefusalsAreNumbered) {
+  Load("puromycin_treated.csv");
+  const std::string model = kPuromycin;
+  struct Case {
+    std::string program;
+    int error;
+  } cases[] = {
+      {model + "NLLS RATE\n", 210},
+      {model + "NLLS(FRML=F,ONLYIF=0.0) RATE\n", 510},
+      {"DECLARE FRML G\nNONLIN VM\nNLLS(FRML=G) RATE\n", 903},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.program.c_str()), c.error) << c.program;
+  // The default set has no entries before the first NONLIN.
+  Reinitialize(TRUE);
+  Load("puromycin_treated.csv");
+  EXPECT_EQ(ErrorOf("FRML F RATE = CONC\nNLLS(FRML=F) RATE\n"), 902);
+  // A start value that is NA is warned about and replaced by 0.
+  const std::string out = Run("NONLIN A\nCOMPUTE A=%NA\nFRML F RATE = A*CONC\nNLLS(FRML=F) RATE\n");
+  EXPECT_NE(out.find("906"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace zota::test
