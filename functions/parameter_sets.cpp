@@ -76,12 +76,12 @@ void ParmsetOperators(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily ParameterSetFamily() {
   static constexpr BuiltinRow rows[] = {
-      {op::kParmset, op::kParmset, ParmsetFunction},
-      {op::kParmspeek, op::kParmspeek, ParmspeekFunction},
-      {op::kParmspoke, op::kParmspoke, ParmspokeFunction},
-      {op::kParmslabels, op::kParmslabels, ParmslabelsFunction},
-      {op::kAddParmsets, op::kAddParmsets, ParmsetOperators},
-      {op::kAssignParmset, op::kAssignParmset, ParmsetOperators},
+      {op::kParmset, ParmsetFunction},
+      {op::kParmspeek, ParmspeekFunction},
+      {op::kParmspoke, ParmspokeFunction},
+      {op::kParmslabels, ParmslabelsFunction},
+      {op::kAddParmsets, ParmsetOperators},
+      {op::kAssignParmset, ParmsetOperators},
   };
   return rows;
 }

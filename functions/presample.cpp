@@ -161,9 +161,9 @@ void StationaryCombinations(int opcode, EVALSTACKTYPE* args, int) {
 
 BuiltinFamily PresampleFamily() {
   static constexpr BuiltinRow rows[] = {
-      {op::kPsdinit, op::kPsdinit, PresampleVariance},
-      {op::kDlminit, op::kDlminit, PresampleDistribution},
-      {op::kDlmgfroma, op::kDlmgfroma, StationaryCombinations},
+      {op::kPsdinit, PresampleVariance},
+      {op::kDlminit, PresampleDistribution},
+      {op::kDlmgfroma, StationaryCombinations},
   };
   return rows;
 }
