@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "estimators/work_arrays.h"
 
@@ -196,6 +197,12 @@ long Fit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
       for (long c = a; c < rank; ++c) v += ti[a * rank + c] * ti[b * rank + c];
       inverse[PackedIndex(column[a], column[b])] = double(v);
     }
+  // A variance below the normal doubles (columns beyond about 1e154 in size) keeps a few bits
+  // or none: it is given as missing rather than as a standard error that is silently off.
+  for (long a = 0; a < rank; ++a) {
+    double& v = inverse[PackedIndex(column[a], column[a])];
+    if (std::fabs(v) < std::numeric_limits<double>::min()) v = missing;
+  }
   return rank;
 }
 

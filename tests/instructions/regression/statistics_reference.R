@@ -43,6 +43,16 @@ y <- 1e9 + 1e3 * x + rnorm(30, 0, 1e-3)
 writeLines(c("\"X\",\"Y\"", sprintf("%.17g,%.17g", x, y)), "data/nearfit.csv")
 put("nearfit_f", summary(lm(y ~ x))$fstatistic[1])
 
+# A regressor at scale c: the coefficient is b/c and the standard error se/c, as the unit-scale
+# fit gives them. With c = 1e300 the variance (se/c)^2 is below the smallest double: lm then
+# reports a standard error of 0 and a t of Inf (big_se2 below); the program gives NA.
+t <- 1:30
+y <- 5 + 3 * t + cos(3 * t)
+s <- summary(lm(y ~ I(t + sin(t))))$coefficients
+put("scale_b", s[, 1])
+put("scale_se", s[, 2])
+put("big_se", summary(lm(y ~ I((t + sin(t)) * 1e300)))$coefficients[, 2])
+
 # Regressors below the smallest normal double: lm gives NaN for their coefficient
 # (coef(lm(y ~ I(t * 1e-310)))[2] is NA); the program refuses the regression.
 writeLines(out, "statistics_reference.txt")

@@ -431,6 +431,39 @@ TEST_F(LinregReferenceTest, NearPerfectFitKeepsItsF) {
   EXPECT_EQ(Number("%FSIGNIF"), 0);
 }
 
+// A regressor scaled by c has coefficient b/c and standard error se/c: held to the digits of
+// the unit-scale fit (lm's numbers) from 1e-150 to 1e150. Past about 1e154 the variance
+// (se/c)^2 falls below the normal doubles: the coefficient stays right and the standard
+// error is NA (lm gives 0 and a t of Inf at 1e300), never a number that lost its digits.
+TEST_F(LinregReferenceTest, ExtremeColumnScales) {
+  const std::map<std::string, double> refs = References("statistics_reference.txt");
+  const struct {
+    const char* scale;
+    double c;
+    bool haveStdError;
+  } cases[] = {
+      {"1.0E-150", 1e-150, true}, {"1.0E150", 1e150, true},
+      {"1.0E158", 1e158, false},  {"1.0E300", 1e300, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scale);
+    const std::string program = std::string("ALLOCATE 30\nSET Y = 5+3*T+COS(3*T)\nSET X = (T+SIN(T))*") +
+                                c.scale + "\nLINREG Y\n# CONSTANT X\n";
+    const std::string listing = Run(program.c_str());
+    ASSERT_EQ(ErrorCode, 0) << listing;
+    const std::vector<double> b = Vector("%BETA"), se = Vector("%STDERRS");
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_NEAR(b[0], refs.at("scale_b1"), 1e-10 * refs.at("scale_b1"));
+    EXPECT_NEAR(b[1] * c.c, refs.at("scale_b2"), 1e-10 * refs.at("scale_b2"));
+    EXPECT_NEAR(se[0], refs.at("scale_se1"), 1e-9 * refs.at("scale_se1"));
+    if (c.haveStdError) {
+      EXPECT_NEAR(se[1] * c.c, refs.at("scale_se2"), 1e-9 * refs.at("scale_se2"));
+    } else {
+      EXPECT_TRUE(IsMissing(se[1])) << se[1];
+    }
+  }
+}
+
 // Regressors below the smallest normal double leave no entry with a fitted value: the
 // regression is refused (lm's coefficient is NaN), and the last regression stays.
 TEST_F(LinregReferenceTest, NoUsableObservationIsAnError) {
