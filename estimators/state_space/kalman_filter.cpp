@@ -40,11 +40,11 @@ void ExpandPacked(const double* src, const int16_t* present, long p, double* out
 void TimesInverseFactorT(const double* X, const double* M, long n, long c, double* out) {
   for (long j = 0; j < c; ++j) {
     double* oj = out + j * n;
-    std::fill(oj, oj + n, 0.0);
-    for (long i = 0; i <= j; ++i) {
-      const double m = M[PackedIndex(j, i)];
-      const double* xi = X + i * n;
-      for (long l = 0; l < n; ++l) oj[l] += xi[l] * m;
+    const double* mj = M + j * (j + 1) / 2;  // row j of M
+    for (long l = 0; l < n; ++l) {
+      double s = 0;
+      for (long i = 0; i <= j; ++i) s += X[l + i * n] * mj[i];
+      oj[l] = s;
     }
   }
 }
