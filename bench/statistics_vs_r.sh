@@ -27,7 +27,7 @@ data_gretl() { printf 'nulldata %s --preserve\nseries x = sin(index*0.37)*10+(in
 
 # name, size, zotapro instruction, R code, gretl code (empty: none)
 tasks=(
-  "statistics|10000000|STATISTICS(FRACTILES,NOPRINT) X|v <- var(x); q <- quantile(x, c(0,.01,.05,.1,.25,.5,.75,.9,.95,.99,1), type = 7); s <- skewness(x, type = 2); k <- kurtosis(x, type = 2)|summary x --simple"
+  "statistics|10000000|STATISTICS(FRACTILES,NOPRINT) X|v <- var(x); q <- quantile(x, c(0,.01,.05,.1,.25,.5,.75,.9,.95,.99,1), type = 7); s <- skewness(x, type = 2); k <- kurtosis(x, type = 2)|summary x"
   "correlate|1000000|CORRELATE(NUMBER=100,QSTATS,NOPRINT) X|a <- acf(x, lag.max = 100, plot = FALSE); b <- Box.test(x, lag = 100, type = \"Ljung-Box\")|corrgm x 100 --quiet"
   "mvstats|1000000|MVSTATS(WIDTH=25,MEDIANS=M) X|m <- runmed(x, 25)|"
 )
