@@ -13,7 +13,6 @@
 #include "language/workspace/series.h"
 #include "numerics/statistics/descriptive.h"
 #include "numerics/statistics/moments.h"
-#include "numerics/statistics/rank.h"
 #include "reports/report_show.h"
 #include "reports/result_variables.h"
 #include "reports/spread_report.h"
@@ -82,12 +81,10 @@ void StatisticsInstruction() {
 
   double fracts[kFractileRows];
   if (fractiles) {
-    long inSample = 0, valid = 0;
-    double** sorted = DataRank(x, range, TRUE, &inSample, &valid);
-    for (long k = 0; k < kFractileRows; ++k) {
-      fracts[k] = SortedFractile(sorted, valid, desiredFracs[k].fraction);
-      SetReserved(desiredFracs[k].variable, fracts[k]);
-    }
+    double fractions[kFractileRows];
+    for (long k = 0; k < kFractileRows; ++k) fractions[k] = desiredFracs[k].fraction;
+    SampleFractiles(x, range, fractions, kFractileRows, fracts);
+    for (long k = 0; k < kFractileRows; ++k) SetReserved(desiredFracs[k].variable, fracts[k]);
     SetReserved("%MEDIAN", fracts[kFractileRows - 1]);
   }
 

@@ -5,6 +5,7 @@
 #include "instructions/statistics/eigen_instruction.h"
 #include "instructions/statistics/extremum_instruction.h"
 #include "instructions/statistics/mvstats_instruction.h"
+#include "instructions/statistics/network_instructions.h"
 #include "instructions/statistics/pstats_instruction.h"
 #include "instructions/statistics/qz_instruction.h"
 #include "instructions/statistics/sstats_instruction.h"
@@ -21,7 +22,8 @@ InstructionFamily StatisticsInstructionFamily() {
       {kInstrEigen, EigenInstruction},         {kInstrQz, QZDecomp},
       {kInstrCorrelate, CorrelateInstruction}, {kInstrCross, CrossInstruction},
       {kInstrMvstats, MVStatsInstruction},     {kInstrDensity, DensityInstruction},
-      {kInstrPstats, PStatsInstruction},
+      {kInstrPstats, PStatsInstruction},       {kInstrNnlearn, NNLearnInstruction},
+      {kInstrNntest, NNTestInstruction},
   };
   return rows;
 }

@@ -3,6 +3,8 @@
 // tests, and the Jarque-Bera test.
 #pragma once
 
+#include "base/rangeinfo.h"
+
 namespace zota {
 
 struct MomentTests {
@@ -18,5 +20,11 @@ struct MomentTests {
 // the mean when centred, about zero otherwise); neff = (sum w)^2 / sum w^2. Missing values
 // mark what cannot be formed.
 MomentTests DescribeMoments(const double m[5], double neff, bool centred);
+
+// The fractiles of the sample's valid values (entry map applied, weights not) for count
+// fractions, by the rule of SortedFractile, found by selection rather than a full sort;
+// missing for an empty sample. Returns the number of valid values.
+long SampleFractiles(const double* x, const RANGEINFO& range, const double* fractions,
+                     long count, double* out);
 
 }  // namespace zota

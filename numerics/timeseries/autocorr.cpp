@@ -141,13 +141,13 @@ double BurgRecursion(double* f, long N, long L, double* acf, double* pacf, doubl
   acf[0] = pacf[0] = 1;
   double p = p0;
   long overlap = N - 1;
+  // The sums of each order are gathered in the pass that makes its errors (one pass over
+  // the data per lag, in the same order as a pass of their own would add them).
+  double fb = 0, ff = 0, bb = 0;
+  for (long i = 0; i < overlap; ++i) fb += f[i] * b[i], ff += f[i] * f[i], bb += b[i] * b[i];
   for (long k = 1; k <= L; ++k) {
     double g = std::nan("");  // no pairs left at lags of N or more
-    if (k < N) {
-      double fb = 0, ff = 0, bb = 0;
-      for (long i = 0; i < overlap; ++i) fb += f[i] * b[i], ff += f[i] * f[i], bb += b[i] * b[i];
-      g = 2 * fb / (ff + bb);
-    }
+    if (k < N) g = 2 * fb / (ff + bb);
     pacf[k] = g;
     for (long j = 0; j < k - 1; ++j) previous[j] = phi[j];
     for (long j = 1; j < k; ++j) phi[j - 1] = previous[j - 1] - g * previous[k - j - 1];
@@ -156,9 +156,11 @@ double BurgRecursion(double* f, long N, long L, double* acf, double* pacf, doubl
     for (long j = 1; j < k; ++j) r += phi[j - 1] * acf[k - j];
     acf[k] = r;
     // Forward and backward errors of the next order, in place; the overlap shrinks by one.
+    fb = ff = bb = 0;
     for (long i = 0; i + 1 < overlap; ++i) {
       f[i] -= g * b[i];
       b[i] = b[i + 1] - g * f[i + 1];
+      fb += f[i] * b[i], ff += f[i] * f[i], bb += b[i] * b[i];
     }
     if (overlap > 0) --overlap;
     p *= 1 - g * g;

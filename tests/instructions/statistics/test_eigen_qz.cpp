@@ -96,7 +96,9 @@ TEST_F(EigenQzProgram, SymmetricAndGeneralised) {
   const std::vector<double> x3 = Vector("V3");
   const double lambda = Vector("L3")[0];
   EXPECT_NEAR(4 * x3[0] + 1 * x3[1], lambda * (2 * x3[0] + 0.5 * x3[1]), 1e-12);
-  // A B that is not positive definite is refused.
+  // A B of another order, and a B that is not positive definite, are refused.
+  EXPECT_EQ(ErrorOf("DECLARE SYMMETRIC B3\nCOMPUTE B3=%IDENTITY(3)\nEIGEN(GENERAL=B3) S L4\n"),
+            msg::kWrongDimensions);
   EXPECT_EQ(ErrorOf("DECLARE SYMMETRIC Z\nCOMPUTE Z=||1|1,1||\nEIGEN(GENERAL=Z) S L4\n"),
             msg::kSingularAtPosition);
 }

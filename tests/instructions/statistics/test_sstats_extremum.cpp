@@ -43,8 +43,10 @@ TEST_F(SstatsProgram, Reductions) {
   EXPECT_TRUE(IsMissing(Number("B")));
   EXPECT_EQ(Number("C"), 0);
   EXPECT_TRUE(IsMissing(Number("D")));
-  // No group at all.
+  // No group at all; no end anywhere.
   EXPECT_EQ(ErrorOf("SSTATS 1 6\n"), msg::kMissingItem);
+  Reinitialize(TRUE);
+  EXPECT_EQ(ErrorOf("SSTATS / 1.0>>S\n"), msg::kRangeHasNoEnd);
 }
 
 TEST_F(SstatsProgram, EntryMapWeightsAndFractiles) {
