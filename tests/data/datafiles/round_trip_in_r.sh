@@ -54,27 +54,36 @@ openxlsx::write.xlsx(data.frame(date = seq(as.Date("2001-01-01"), by = "quarter"
 haven::write_dta(data.frame(date = seq(as.Date("2001-01-01"), by = "month", length.out = 24), M = m), "r.dta")
 foreign::write.dbf(data.frame(M = m, N = n), "r.dbf")
 R
+# What the program read from R's files, written back as CSV for R to compare.
 cat > in.zpf <<'PRG'
 CALENDAR(M) 2001 1
 ALLOCATE 2002:12
-SET M = T*0.125
-SET M 5 5 = %NA
-SET N = -1E-05*T
 OPEN DATA r.csv
 DATA(FORMAT=CSV,ORG=COL) 1 24 M1<<"M" N1<<"N"
 OPEN DATA r.dta
 DATA(FORMAT=DTA) 1 24 M2<<"M"
 OPEN DATA r.dbf
 DATA(FORMAT=DBF,ORG=COL,BLA=MIS) 1 24 M3<<"M" N3<<"N"
-DISPLAY "R CSV monthly" %SUM(%VALID(M1)==%VALID(M)) %SUM(M1==M) %SUM(N1==N)
-DISPLAY "R DTA monthly" %SUM(%VALID(M2)==%VALID(M)) %SUM(M2==M)
-DISPLAY "R DBF" %SUM(%VALID(M3)==%VALID(M)) %SUM(M3==M) %SUM(N3==N)
+OPEN COPY back_m.csv
+COPY(FORMAT=CSV,ORG=COL) 1 24 M1 N1 M2 M3 N3
+CLOSE COPY
 CALENDAR(Q) 2001 1
-SET Q 1 8 = 10*T
-SET Q 2 2 = %NA
 OPEN DATA r.xlsx
 DATA(FORMAT=XLSX,ORG=COL,BLA=MIS) 1 8 Q1<<"Q"
-DISPLAY "R XLSX quarterly" %SUM(%VALID(Q1)==%VALID(Q)) %SUM(Q1==Q)
+OPEN COPY back_q.csv
+COPY(FORMAT=CSV,ORG=COL) 1 8 Q1
+CLOSE COPY
 PRG
-"$ZOTAPRO" RUN in.zpf || true
-grep -A1 '^DISPLAY' in.lst | grep -v '^DISPLAY\|^--'
+"$ZOTAPRO" RUN in.zpf
+Rscript - <<'R'
+m <- (1:24) / 8; m[5] <- NA; n <- -1e-05 * (1:24); q <- 10 * (1:8); q[2] <- NA
+same <- function(what, a, b) cat(sprintf("%-28s %s\n", what, if (isTRUE(all.equal(a, b, tolerance = 0))) "same" else "DIFFERENT"))
+# R's writers keep 15 significant digits (-3e-05 for -1e-05 * 3), so what comes back is
+# the file's value: equal to 14 digits, with the NA in place.
+same <- function(what, a, b) cat(sprintf("%-28s %s\n", what, if (isTRUE(all.equal(a, b, tolerance = 1e-14))) "same" else "DIFFERENT"))
+b <- read.csv("back_m.csv")
+same("R write.csv -> DATA", list(b$M1, b$N1), list(m, n))
+same("R write_dta -> DATA", b$M2, m)
+same("R write.dbf -> DATA", list(b$M3, b$N3), list(m, n))
+same("R write.xlsx -> DATA", read.csv("back_q.csv")$Q1, q)
+R
