@@ -256,9 +256,11 @@ void CopyDBF::Emit(const std::vector<SheetCell>& cells, long rows, long columns)
         } else {
           const int n = std::snprintf(number, sizeof number, "%.*f", decimals[size_t(c)], cell.number);
           // An exponent would be read as another number elsewhere: a value the field cannot
-          // hold in fixed point (too wide, or so small it would read as zero) is refused.
+          // hold in fixed point to 15 digits (too wide, or too small beside the column's
+          // largest) is refused rather than rounded away.
+          const double back = n > 0 ? std::strtod(number, nullptr) : 0;
           if (n < 0 || size_t(n) > w || !std::isfinite(cell.number) ||
-              (cell.number != 0 && std::strtod(number, nullptr) == 0)) {
+              std::fabs(back - cell.number) > 1e-15 * std::fabs(cell.number)) {
             NumberToText(cell.number, number);
             error(msg::kFormatLimitExceeded, "DBF",
                   (std::string("numbers of ") + std::to_string(kNumberWidth) +

@@ -515,7 +515,11 @@ void DataInstruction() {
   }
   target.julian = OptionObject<SERIES>(kDataOptJul);
 
-  if (programValues == nullptr || programValues->program == nullptr) reader->SetUnit(unit);
+  if (programValues == nullptr || programValues->program == nullptr) {
+    reader->SetUnit(unit);
+    if (auto* free = dynamic_cast<DataFree*>(reader.get()); free != nullptr && !IsProgramUnit(unit))
+      free->fileSource = true;
+  }
   reader->Process(&target);
   if (target.seriesRead_ == 0) ReadNothing(*reader);
 }
