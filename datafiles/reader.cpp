@@ -210,18 +210,25 @@ bool NumberDate(const DATETOKEN& picture, double value, YMDINFO* date) {
 int32_t PeriodsOf(const std::vector<FoundDate>& dates, const DATETOKEN& picture,
                   const std::vector<std::string>& labels, const DATEINFO* target) {
   if (const int fixed = MaxPeriodOfLetter(picture.periodLetter); fixed > 0) return fixed;
-  bool yearsOnly = true;
+  bool padded = false;
   for (const std::string& label : labels) {
     if (label.find_first_of("Qq") != std::string::npos) return 4;
     if (label.find_first_of("Mm") != std::string::npos) return 12;
-    yearsOnly = yearsOnly && label.find_first_not_of("0123456789") == std::string::npos;
+    // A period written with two digits (2001:01), as the program's own labels are.
+    const size_t separator = label.find_first_not_of("0123456789");
+    if (separator != std::string::npos && separator > 0) {
+      const size_t digits = label.find_first_not_of("0123456789", separator + 1);
+      const size_t length = (digits == std::string::npos ? label.size() : digits) - separator - 1;
+      padded = padded || length >= 2;
+    }
   }
   int largest = 1;
   for (const FoundDate& d : dates) largest = std::max<int>(largest, d.date.period);
-  // Labels valid in the program's per-year calendar (2001:01 .. 2001:04 under a monthly
-  // one) are read in it; bare years are years whatever the calendar.
-  if (!yearsOnly && target != nullptr && target->dateClass == kCalendarPerYear &&
-      largest <= target->periods)
+  // Labels as the program writes them are read in the program's per-year calendar when
+  // they are valid in it (2001:01 .. 2001:04 under a monthly one); years written as their
+  // first period (1950:01, 1951:01, ...) stay years.
+  if (padded && !(largest == 1 && dates.size() > 1) && target != nullptr &&
+      target->dateClass == kCalendarPerYear && largest <= target->periods)
     return target->periods;
   for (int32_t p : {1, 2, 4, 12}) {
     if (largest <= p) return p;
@@ -250,6 +257,9 @@ int32_t PerYearOfDayDates(std::vector<FoundDate>& dates, const DATEINFO* target)
     }
   }
   if (!first && !last) return 0;
+  // A calendar of days settles the dates as days.
+  if (target != nullptr && (target->dateClass == kCalendarPerWeek || target->dateClass == kCalendarDaysPer))
+    return 0;
   auto aligned = [&](int months) {
     for (const FoundDate& f : dates) {
       if ((first ? f.date.period - 1 : f.date.period) % months != 0) return false;

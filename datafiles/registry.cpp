@@ -90,6 +90,7 @@ const TableWriterRow kTableWriters[] = {
     {kFileTypePRN, [] { return std::unique_ptr<ETableCopy>(new CopyTDF(CopyDelimited::kPRN)); }},
     {kFileTypeFree, [] { return std::unique_ptr<ETableCopy>(new CopyFreeTable); }},
     {kFileTypeBinary, [] { return std::unique_ptr<ETableCopy>(new CopyBinaryTable); }},
+    {kFileTypePOR, [] { return std::unique_ptr<ETableCopy>(new CopyPortableTable); }},
     {kFileTypeHTM, [] { return std::unique_ptr<ETableCopy>(new CopyHTML); }},
     {kFileTypeTEX, [] { return std::unique_ptr<ETableCopy>(new CopyTeX); }},
     {kFileTypeXML, [] { return std::unique_ptr<ETableCopy>(new CopyXMLWorkbook); }},

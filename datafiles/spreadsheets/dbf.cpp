@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -148,6 +149,7 @@ void CopyDBF::Emit(const std::vector<SheetCell>& cells, long rows, long columns)
   std::vector<bool> numeric(static_cast<size_t>(columns), true);
   std::vector<size_t> width(static_cast<size_t>(columns), 1);
   std::vector<int> decimals(static_cast<size_t>(columns), 0);
+  std::vector<int> wholeDigits(static_cast<size_t>(columns), 1);
   std::vector<std::string> names(static_cast<size_t>(columns));
   char number[kNumberTextSize];
   // The first row names the fields only when it is all text: a table without titles
@@ -178,6 +180,9 @@ void CopyDBF::Emit(const std::vector<SheetCell>& cells, long rows, long columns)
       int places = point != nullptr ? int(end - point - 1) : 0;
       if (e != nullptr) places -= std::atoi(e + 1);
       decimals[c] = std::max(decimals[c], places);
+      const double magnitude = std::fabs(cell.number);
+      if (magnitude >= 10 && std::isfinite(magnitude))
+        wholeDigits[c] = std::max(wholeDigits[c], std::min(kNumberWidth, int(std::floor(std::log10(magnitude))) + 1));
     }
   }
   std::string header(kHeader, '\0');
@@ -202,7 +207,8 @@ void CopyDBF::Emit(const std::vector<SheetCell>& cells, long rows, long columns)
     if (numeric[size_t(c)]) {
       d[11] = 'N';
       width[size_t(c)] = kNumberWidth;
-      decimals[size_t(c)] = std::min(decimals[size_t(c)], kNumberWidth - 4);
+      // As many decimals as the widest whole part leaves room for (a sign and a point).
+      decimals[size_t(c)] = std::max(0, std::min(decimals[size_t(c)], kNumberWidth - 2 - wholeDigits[size_t(c)]));
       d[17] = char(decimals[size_t(c)]);
     } else {
       if (width[size_t(c)] > kMaxCharacters) Failed("a text longer than 254 characters");
@@ -249,9 +255,12 @@ void CopyDBF::Emit(const std::vector<SheetCell>& cells, long rows, long columns)
           field.replace(w - 2, 2, "NA");
         } else {
           const int n = std::snprintf(number, sizeof number, "%.*f", decimals[size_t(c)], cell.number);
-          // An exponent would be read as another number elsewhere: a value the fixed form
-          // cannot hold exactly (huge, tiny) is refused.
-          if (n < 0 || size_t(n) > w || std::strtod(number, nullptr) != cell.number) {
+          // An exponent would be read as another number elsewhere: a value the field cannot
+          // hold in fixed point to 15 digits (too wide, or too small beside the column's
+          // largest) is refused rather than rounded away.
+          const double back = n > 0 ? std::strtod(number, nullptr) : 0;
+          if (n < 0 || size_t(n) > w || !std::isfinite(cell.number) ||
+              std::fabs(back - cell.number) > 1e-15 * std::fabs(cell.number)) {
             NumberToText(cell.number, number);
             error(msg::kFormatLimitExceeded, "DBF",
                   (std::string("numbers of ") + std::to_string(kNumberWidth) +

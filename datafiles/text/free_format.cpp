@@ -45,7 +45,7 @@ int DataFree::NextReal(double* value) {
     }
     // A file's line may start with its date; anything else that is not a number is an
     // error, never a missing value. Only a program's own lines end the data at a word.
-    if (own_ == nullptr || lineStarted_) break;
+    if (!fileSource || lineStarted_) break;
     YMDINFO date;
     if (!DateLabel(token, &date)) error(msg::kExpectedFound, "real number", token);
     if (!firstDateSeen_) firstDate_ = date;

@@ -27,6 +27,9 @@ class DataFree : public EBaseRead {
   int NextReal(double* value) override;
   int NextString(std::string* text) override;
   void InputNextRow() override;
+  // Reading a data file, not lines of the program: a line may start with its date, and a
+  // word is an error rather than the end of the data.
+  bool fileSource = false;
 
  private:
   class Source : public TextDataUnitSource {

@@ -3,6 +3,7 @@
 // is not a number is error 1840.
 #include "datafiles/text/portable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -194,6 +195,55 @@ void CopyPortable::WriteSeries(std::vector<CopiedSeries>& series, const SDATAINF
     Put(out);
     out.clear();
   }
+}
+
+void CopyPortableTable::Begin(long, long) { columns_.clear(); }
+
+CopyPortableTable::Column& CopyPortableTable::At(long column) {
+  if (column >= long(columns_.size())) columns_.resize(size_t(column + 1));
+  return columns_[size_t(column)];
+}
+
+void CopyPortableTable::Header(long column, const char* text, int, long, const void*) {
+  if (column >= 0) At(column).title = text != nullptr ? text : "";
+}
+
+void CopyPortableTable::InsertReal(long row, long column, double value, const char*) {
+  if (column < 0) return;
+  Column& c = At(column);
+  if (c.firstRow < 0) c.firstRow = row;
+  c.cells.emplace_back(row, value);
+}
+
+void CopyPortableTable::InsertInteger(long row, long column, long value, JSTATE, BOXSTATE) {
+  InsertReal(row, column, double(value), nullptr);
+}
+
+void CopyPortableTable::InsertBlank(long row, long column, BOXSTATE) {
+  if (column >= 0) At(column).cells.emplace_back(row, missing);
+}
+
+void CopyPortableTable::End() {
+  std::vector<CopiedSeries> series;
+  for (size_t k = 0; k < columns_.size(); ++k) {
+    const Column& c = columns_[k];
+    if (c.firstRow < 0) continue;
+    CopiedSeries s;
+    long last = c.firstRow;
+    for (const auto& [row, value] : c.cells) last = std::max(last, row);
+    s.values.assign(size_t(last - c.firstRow + 1), missing);
+    for (const auto& [row, value] : c.cells) {
+      if (row >= c.firstRow) s.values[size_t(row - c.firstRow)] = value;
+    }
+    const std::string name = c.title.empty() ? "C" + std::to_string(k + 1) : c.title;
+    CopyField(s.info.name, sizeof s.info.name, name.c_str());
+    CopyField(s.variable.name, sizeof s.variable.name, name.c_str());
+    s.info.outputStart = 1;
+    s.info.outputEnd = int64_t(s.values.size());
+    series.push_back(std::move(s));
+  }
+  columns_.clear();
+  if (!series.empty()) WriteSeries(series, SDATAINFO());
 }
 
 }  // namespace zota

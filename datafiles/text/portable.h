@@ -8,9 +8,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafiles/reader.h"
+#include "datafiles/table_writer.h"
 #include "datafiles/writer.h"
 
 namespace zota {
@@ -42,6 +44,30 @@ class CopyPortable : public EBaseCopy {
 
  protected:
   void WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& layout) override;
+};
+
+// A table in the portable format: each column that holds numbers becomes an undated
+// series, named by its title (else C1, C2, ...), its values the column's rows from its
+// first number on, blanks missing; texts (labels) are no values.
+class CopyPortableTable : public CopyPortable, public ETableCopy {
+ public:
+  void Begin(long rows, long columns) override;
+  void Header(long column, const char* text, int kind, long width, const void* data) override;
+  void InsertString(long row, long column, const char* text) override {}
+  void InsertReal(long row, long column, double value, const char* picture) override;
+  void InsertInteger(long row, long column, long value, JSTATE justification, BOXSTATE box) override;
+  void InsertBlank(long row, long column, BOXSTATE box) override;
+  void End() override;
+  void Close() override { EBaseCopy::Close(); }
+
+ private:
+  struct Column {
+    std::string title;
+    long firstRow = -1;  // of a number
+    std::vector<std::pair<long, double>> cells;
+  };
+  Column& At(long column);
+  std::vector<Column> columns_;
 };
 
 }  // namespace zota

@@ -223,7 +223,8 @@ LOGICAL UserSeriesTarget::SeriesCheck(VARIABLEINFO* info, const char* raw) {
   if (requestCount < 0) {
     if (!PatternMatches(pattern, name)) return Skip(info);
     if (ZOTAVNAME::Check(name, name) != 0) {
-      warn(msg::kInvalidSeriesName, name);
+      // An empty label is shown as one: a bare blank in the warning reads as no name.
+      warn(msg::kInvalidSeriesName, name[0] != '\0' ? name : "\"\"");
       return Skip(info);
     }
     SERIES* series = NameToSeriesHandle(name);
@@ -514,7 +515,11 @@ void DataInstruction() {
   }
   target.julian = OptionObject<SERIES>(kDataOptJul);
 
-  if (programValues == nullptr || programValues->program == nullptr) reader->SetUnit(unit);
+  if (programValues == nullptr || programValues->program == nullptr) {
+    reader->SetUnit(unit);
+    if (auto* free = dynamic_cast<DataFree*>(reader.get()); free != nullptr && !IsProgramUnit(unit))
+      free->fileSource = true;
+  }
   reader->Process(&target);
   if (target.seriesRead_ == 0) ReadNothing(*reader);
 }

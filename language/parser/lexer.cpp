@@ -190,8 +190,13 @@ int16_t EParser::State::ReadName(int16_t c, TOKENSPEC& spec) {
     do next = source->CharGetNext();
     while (!blankEnds && (next == ' ' || next == '\t' || IsNbsp(next)));
     source->CharPushBack(next);
-    // A function's name without its arguments is the name used for something else (a
-    // series to set or read): said as DECLARE says it.
+    // A function's name followed by an operand lacks its "("; followed by anything else
+    // (an "=", the end of a list) it is the name used for something else, a series to set
+    // or read: said as DECLARE says it.
+    const bool operand = (next >= '0' && next <= '9') || (next >= 'A' && next <= 'Z') ||
+                         (next >= 'a' && next <= 'z') || next == '.' || next == '"' ||
+                         next == '%' || next == '_';
+    if (next != '(' && operand) syntaxError(msg::kExpectedParenAfterFunction);
     if (next != '(') {
       char description[128];
       error(msg::kNameInUse, spec.name, HashTypeDescriptor(HASHTYPE{entry.kind, entry.type}, description));

@@ -105,7 +105,8 @@ struct FormatCase {
 TEST(RoundTrips, EveryWriterBackThroughItsReader) {
   const FormatCase formats[] = {
       {122, true, true, 0}, {123, true, true, 0}, {121, true, true, 0}, {102, true, true, 0},
-      {101, true, true, 0}, {141, false, false, 0}, {142, false, false, 1},
+      {101, true, true, 0}, {141, false, false, 0}, {142, false, false, 0},
+      {142, false, false, 1, true},
       {122, true, true, 1, true}, {123, true, true, 1, true},
   };
   ScratchFolder folder;

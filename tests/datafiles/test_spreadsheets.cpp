@@ -172,11 +172,15 @@ TEST(Spreadsheets, WhatWeWriteReadsBackExactly) {
   for (int code : {124, 126, 127, 128}) {
     SCOPED_TRACE(code);
     const std::string path = folder.File("out" + std::to_string(code));
-    WriteSheet(path, code, source);
+    // A dBase number field holds fixed-point text of 24 characters: 1e-300 is refused
+    // there, and 2.5e17 beside 0.1 + 0.2 would leave too few decimals for every digit.
+    VectorSource written = source;
+    if (code == 128) written.series[0].values = {0.25, missing, -1e-05, 123456.789, -2.5};
+    WriteSheet(path, code, written);
     CollectTarget target;
     ReadSheet(path, code, target);
     ASSERT_EQ(target.order.size(), 2u);
-    EXPECT_TRUE(Same(Values(target, "gdp", 5), source.series[0].values));
+    EXPECT_TRUE(Same(Values(target, "gdp", 5), written.series[0].values));
     // DBF keeps ten characters of a name, the others what a series name holds.
     EXPECT_TRUE(Same(target.Values(target.order[1], 5), source.series[1].values));
     EXPECT_EQ(strncasecmp(target.order[1].c_str(), "a_long_series_name", code == 128 ? 10 : 16), 0);
@@ -233,13 +237,18 @@ TEST(Spreadsheets, OurFilesReadByR) {
   const std::vector<double> values = {0.1 + 0.2, missing, 1e-300, -0.5, 4.9e-324, 1e300, 123456.789};
   VectorSource source;
   source.series = {{"X", annual, values, {}}};
+  // A dBase number field is fixed-point text: values it cannot hold so are refused, so its
+  // case has values it can.
+  const std::vector<double> fixed = {0.25, missing, -1e-05, -0.5, 123456.789};
+  VectorSource fixedSource;
+  fixedSource.series = {{"X", annual, fixed, {}}};
   const struct {
     int code;
     const char* file;
     const char* read;  // R: the data frame d from the file f
     bool exact;        // R's DIF reader may round a 17-digit number's last bit
   } cases[] = {
-      {126, "ours.xlsx", "d <- readxl::read_excel(f, na = \"NA\")", true},
+      {126, "ours.xlsx", "d <- readxl::read_excel(f)", true},
       {128, "ours.dbf", "d <- foreign::read.dbf(f)", true},
       {124, "ours.dif", "d <- utils::read.DIF(f, header = TRUE)", false},
   };
@@ -247,7 +256,8 @@ TEST(Spreadsheets, OurFilesReadByR) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string path = folder.File(c.file);
-    WriteSheet(path, c.code, source);
+    const std::vector<double>& wanted = c.code == 128 ? fixed : source.series[0].values;
+    WriteSheet(path, c.code, c.code == 128 ? fixedSource : source);
     const std::string out = folder.File("r.txt");
     const std::string command = "Rscript -e 'f <- \"" + path + "\"; " + c.read +
                                 "; writeLines(ifelse(is.na(d$X), \"NA\", sprintf(\"%.17g\", d$X)), \"" +
@@ -258,13 +268,13 @@ TEST(Spreadsheets, OurFilesReadByR) {
     for (std::string line; std::getline(in, line);)
       read.push_back(line == "NA" ? missing : std::strtod(line.c_str(), nullptr));
     if (c.exact) {
-      EXPECT_TRUE(Same(read, values));
+      EXPECT_TRUE(Same(read, wanted));
       continue;
     }
-    ASSERT_EQ(read.size(), values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-      if (IsMissing(values[i])) EXPECT_TRUE(IsMissing(read[i])) << i;
-      else EXPECT_NEAR(read[i], values[i], 4e-16 * std::fabs(values[i])) << i;
+    ASSERT_EQ(read.size(), wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i) {
+      if (IsMissing(wanted[i])) EXPECT_TRUE(IsMissing(read[i])) << i;
+      else EXPECT_NEAR(read[i], wanted[i], 4e-16 * std::fabs(wanted[i])) << i;
     }
   }
 }

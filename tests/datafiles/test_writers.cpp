@@ -78,7 +78,8 @@ TEST(PresentationWriters, EscapeNamesAndKeepEveryDigit) {
     const std::string text = Written(c.code, c.name, 0.1 + 0.2);
     EXPECT_NE(text.find(c.escaped), std::string::npos) << text;
     EXPECT_NE(text.find("0.30000000000000004"), std::string::npos) << text;
-    EXPECT_NE(text.find("NA"), std::string::npos) << text;
+    // The workbook's missing value is its own error cell, so the column stays numeric.
+    EXPECT_NE(text.find(c.code == 131 ? "<Data ss:Type=\"Error\">#N/A</Data>" : "NA"), std::string::npos) << text;
   }
   EXPECT_NE(Written(131, "X", 2).find("<Data ss:Type=\"Number\">2</Data>"), std::string::npos);
 }

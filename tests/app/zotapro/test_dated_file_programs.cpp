@@ -126,6 +126,8 @@ TEST(DatedFilePrograms, DataThatDeliversNothingIsSaid) {
       // Series in columns read by rows: no series, and the names across the top say why.
       {"ALLOCATE 2\nOPEN DATA cols.csv\nDATA(FORMAT=CSV)\nDISPLAY 1\n", 1,
        "DATA read no series from the file: its first row holds names; for series in columns give ORG=COL"},
+      // Rows without a label column have no names: each warning shows the empty one.
+      {"ALLOCATE 2\nOPEN DATA cols.csv\nDATA(FORMAT=CSV)\n", 1, "## \"\" is not a valid series name\n"},
   };
   CheckAll(folder, cases, std::size(cases));
 }

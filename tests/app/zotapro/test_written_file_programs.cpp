@@ -127,8 +127,10 @@ TEST(WrittenFilePrograms, ReportsExportToTableFormats) {
                               "OPEN COPY r.txt\nREPORT(ACT=SHOW,FORMAT=FREE)\nCLOSE COPY\n"
                               "OPEN COPY r.bin\nREPORT(ACT=SHOW,FORMAT=BIN)\nCLOSE COPY\n"
                               "OPEN COPY r.dbf\nREPORT(ACT=SHOW,FORMAT=DBF)\nCLOSE COPY\n"
-                              "OPEN COPY r.xml\nREPORT(ACT=SHOW,FORMAT=XML)\nCLOSE COPY\n",
-       0, "CLOSE COPY"},
+                              "OPEN COPY r.xml\nREPORT(ACT=SHOW,FORMAT=XML)\nCLOSE COPY\n"
+                              "OPEN COPY r.por\nREPORT(ACT=SHOW,FORMAT=POR)\nCLOSE COPY\n"
+                              "OPEN DATA r.por\nDATA(FORMAT=POR) 1 2 C2\nDISPLAY C2(2)==123456789.5 C2(1)*1E12\n",
+       0, "\n1.00000 1.00000\n"},
   };
   CheckAll(folder, cases, std::size(cases));
   EXPECT_EQ(ScratchFolder::Read(folder.File("r.prn")).substr(0, 12), "\"caf\xC3\xA9 \xE2\x82\xAC\" ");
