@@ -3,6 +3,9 @@
 // measure for suggesting a close match to a mistyped name.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "base/types.h"
 
 namespace zota {
@@ -64,5 +67,8 @@ void CharStringQuoteDelimitedXML(char* out, const char* in, short size);
 
 // Similarity from 0 to 1 by the count of insertions and deletions that turn a into b.
 double fstrcmp(const char* a, const char* b);
+
+// Appends the code point c encoded as UTF-8 (one to four bytes).
+void AppendUTF8(std::string& out, uint32_t c);
 
 }  // namespace zota

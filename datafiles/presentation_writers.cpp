@@ -124,21 +124,34 @@ void CopyTableText::WriteSeries(std::vector<CopiedSeries>& series, const SDATAIN
 
 namespace {
 
-// ---- HTML ----
-
-std::string HTMLEscape(const std::string& text) {
+// Each character of text through escape: the text it becomes, or null to keep it.
+template <typename Escape>
+std::string EscapeEach(const std::string& text, Escape escape) {
   std::string out;
   for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+    if (const char* replacement = escape(c)) {
+      out += replacement;
+    } else {
+      out += c;
     }
   }
   return out;
 }
+
+// ---- HTML ----
+
+// The entity of a character markup (HTML, XML) reserves; null for any other.
+const char* MarkupEntity(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    default: return nullptr;
+  }
+}
+
+std::string HTMLEscape(const std::string& text) { return EscapeEach(text, MarkupEntity); }
 
 std::string HTMLPreamble(long) { return "<table>\n"; }
 
@@ -155,20 +168,21 @@ std::string HTMLRow(const std::vector<PresentationCell>& cells, long row) {
 // ---- TeX ----
 
 std::string TeXEscape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
+  return EscapeEach(text, [](char c) -> const char* {
     switch (c) {
-      case '\\': out += "\\textbackslash{}"; break;
-      case '&': case '%': case '$': case '#': case '_': case '{': case '}':
-        out += '\\';
-        out += c;
-        break;
-      case '~': out += "\\textasciitilde{}"; break;
-      case '^': out += "\\textasciicircum{}"; break;
-      default: out += c;
+      case '\\': return "\\textbackslash{}";
+      case '&': return "\\&";
+      case '%': return "\\%";
+      case '$': return "\\$";
+      case '#': return "\\#";
+      case '_': return "\\_";
+      case '{': return "\\{";
+      case '}': return "\\}";
+      case '~': return "\\textasciitilde{}";
+      case '^': return "\\textasciicircum{}";
+      default: return nullptr;
     }
-  }
-  return out;
+  });
 }
 
 std::string TeXPreamble(long columns) {
@@ -222,20 +236,12 @@ std::string RTFRow(const std::vector<PresentationCell>& cells, long) {
 // ---- XML workbook ----
 
 std::string XMLEscape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default:
-        // Control characters other than tab and line ends are not allowed in XML.
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
-    }
-  }
-  return out;
+  return EscapeEach(text, [](char c) -> const char* {
+    if (c == '\'') return "&apos;";
+    // Control characters other than tab and line ends are not allowed in XML.
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') return "";
+    return MarkupEntity(c);
+  });
 }
 
 std::string XMLWorkbookPreamble(long) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/messages.h"
+#include "base/strings.h"
 #include "base/types.h"
 #include "datafiles/spreadsheets/ole2_file.h"
 
@@ -62,24 +63,6 @@ double RKValue(uint32_t rk) {
     std::memcpy(&x, &bits, sizeof x);
   }
   return (rk & 1) ? x / 100 : x;
-}
-
-void AppendUTF8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
 }
 
 // Bytes of one record and the CONTINUE records after it, read as one run.

@@ -251,28 +251,11 @@ long MCovNoZudep(double* s, double* residuals, GMMINFO* gmm, CMOMSTYLE style,
 }
 
 long MCovGroup(double* s, double* residuals, GMMINFO* gmm, CMOMSTYLE style, const RANGEINFO& range) {
-  MCOVINFO* mc = gmm->mcov;
   const long L = gmm->nInstruments;
-  std::memset(s, 0, sizeof(double) * size_t(PackedSize(L)));
   if (gmm->zuMean) MCovCalcMean(residuals, gmm, range);
-  if (mc == nullptr || mc->groups == nullptr || mc->groups->count == 0) return 0;
-  EXTRACTFUNC x = gmm->instruments;
-  x.mappedSmplFunc = StdGroupFunc;
-  x.mappedSmplData = &mc->groupTest;
-  double* g = gmm->gWork[0];
-  double* c = gmm->gWork[1];
-  long used = 0;
-  const GROUPRECORD* records = GroupRecords(mc->groups);
-  for (int64_t v = 0; v < mc->groups->count; ++v) {
-    mc->groupTest.current = records[v].value;
-    for (long i = 0; i < L; ++i) c[i] = 0;
-    for (int64_t t = range.start; t <= range.end; ++t) {
-      if (!Contribution(gmm, x, t, t, residuals, range, style, g)) continue;
-      for (long i = 0; i < L; ++i) c[i] += g[i];
-      used += 1;
-    }
-    AddOuter(s, true, L, c, 1.0);
-  }
+  const long used = ClusterMomentSums(s, L, gmm, range, [&](const EXTRACTFUNC& x, int64_t t, double* g) {
+    return Contribution(gmm, x, t, t, residuals, range, style, g);
+  });
   if ((style & kCMomAverage) && used > 0)
     for (long i = 0; i < PackedSize(L); ++i) s[i] /= double(used);
   return used;

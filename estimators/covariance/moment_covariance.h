@@ -75,6 +75,38 @@ long MCovZudep(double* s, double* residuals, GMMINFO* gmm, CMOMSTYLE style, cons
 long MCovNoZudep(double* s, double* residuals, GMMINFO* gmm, CMOMSTYLE style,
                  const RANGEINFO& range);
 long MCovGroup(double* s, double* residuals, GMMINFO* gmm, CMOMSTYLE style, const RANGEINFO& range);
+
+// The clustered sum both the single-equation and the system moment covariance use: for
+// each cluster of gmm->mcov, the n moments' contributions summed over its entries, the sum
+// of their outer products into packed s (zero without clusters). contribution(extract, t, g) fills g for entry t and
+// says whether the entry counts; extract is a copy of the instruments' extraction carrying
+// the cluster test, so the caller's is never changed. Returns the entries used.
+template <typename Contribution>
+long ClusterMomentSums(double* s, long n, GMMINFO* gmm, const RANGEINFO& range,
+                       Contribution contribution) {
+  for (long i = 0; i < n * (n + 1) / 2; ++i) s[i] = 0;
+  MCOVINFO* mc = gmm->mcov;
+  if (mc == nullptr || mc->groups == nullptr || mc->groups->count == 0) return 0;
+  EXTRACTFUNC x = gmm->instruments;
+  x.mappedSmplFunc = StdGroupFunc;
+  x.mappedSmplData = &mc->groupTest;
+  double* g = gmm->gWork[0];
+  double* c = gmm->gWork[1];
+  long used = 0;
+  const GROUPRECORD* records = GroupRecords(mc->groups);
+  for (int64_t v = 0; v < mc->groups->count; ++v) {
+    mc->groupTest.current = records[v].value;
+    for (long i = 0; i < n; ++i) c[i] = 0;
+    for (int64_t t = range.start; t <= range.end; ++t) {
+      if (!contribution(x, t, g)) continue;
+      for (long i = 0; i < n; ++i) c[i] += g[i];
+      used += 1;
+    }
+    for (long i = 0; i < n; ++i)
+      for (long j = 0; j <= i; ++j) s[i * (i + 1) / 2 + j] += c[i] * c[j];
+  }
+  return used;
+}
 void MCovCalcMean(double* residuals, GMMINFO* gmm, const RANGEINFO& range);
 
 // True when a lag of l from entry t would cross into another individual.

@@ -45,9 +45,6 @@ void PackedSandwich(const double* a, const double* s, double* v, long k) {
     }
 }
 
-namespace {
-
-// v = R S R' for R (k x m, rows) and packed S.
 void RowSandwich(const double* r, const double* s, double* v, long k, long m) {
   double* rs = TempDoubles(k * m);
   for (long l = 0; l < k; ++l)
@@ -63,6 +60,8 @@ void RowSandwich(const double* r, const double* s, double* v, long k, long m) {
       v[l * (l + 1) / 2 + o] = sum;
     }
 }
+
+namespace {
 
 // sandwichWork = bread times the transpose of wg (m x k, columns).
 void BreadTimesWG(GMMINFO* gmm, const double* bread, const double* wg, long k, long m) {

@@ -22,5 +22,7 @@ long RobustMomentCovariance(double* residuals, GMMINFO* gmm, const RANGEINFO& ra
 
 // V = A S A' for packed A (order k) and packed S; v may not alias a or s.
 void PackedSandwich(const double* a, const double* s, double* v, long k);
+// v = R S R' (packed, k x k) for R given by rows (k x m) and packed S (m x m).
+void RowSandwich(const double* r, const double* s, double* v, long k, long m);
 
 }  // namespace zota

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "estimators/covariance/robust_covariance.h"
 #include "estimators/work_arrays.h"
 #include "numerics/distributions/gamma.h"
 #include "numerics/distributions/imhof.h"
@@ -127,19 +128,7 @@ double GMMINFO::RobustJStatistic() {
       p[i * m + j] = s - (i == j ? 1.0 : 0.0);
     }
   // V = (P - I) S (P - I)'
-  double* ps = TempDoubles(m * m);
-  for (long i = 0; i < m; ++i)
-    for (long j = 0; j < m; ++j) {
-      double s = 0;
-      for (long f = 0; f < m; ++f) s += p[i * m + f] * sMatrix[PackedIndex(f, j)];
-      ps[i * m + j] = s;
-    }
-  for (long i = 0; i < m; ++i)
-    for (long j = 0; j <= i; ++j) {
-      double s = 0;
-      for (long f = 0; f < m; ++f) s += ps[i * m + f] * p[j * m + f];
-      jWork[i * (i + 1) / 2 + j] = s;
-    }
+  RowSandwich(p, sMatrix, jWork, m, m);
   // The looser-tolerance generalised inverse: pivots negligible against S contribute nothing.
   symalg(jWork, m, SYMALG_INVERSE, nullptr, sMatrix);
   return PackedQuadratic(jWork, zu, zu, m);

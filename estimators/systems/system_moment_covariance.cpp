@@ -148,27 +148,10 @@ long SysMCovNoZudep(double* s, SYSREGINFO* sys, GMMINFO* gmm, CMOMSTYLE style,
 
 long SysMCovGroup(double* s, SYSREGINFO* sys, GMMINFO* gmm, CMOMSTYLE style, const RANGEINFO& range) {
   const long M = gmm->nMoments;
-  std::memset(s, 0, sizeof(double) * size_t(PackedSize(M)));
   if (gmm->zuMean) SysMCovCalcMean(sys, gmm, range);
-  MCOVINFO* mc = gmm->mcov;
-  if (mc == nullptr || mc->groups == nullptr || mc->groups->count == 0) return 0;
-  // A copy carries the cluster test, so the caller's extraction is never changed.
-  EXTRACTFUNC z = gmm->instruments;
-  z.mappedSmplFunc = StdGroupFunc;
-  z.mappedSmplData = &mc->groupTest;
-  double* g = gmm->gWork[0];
-  double* c = gmm->gWork[1];
-  long used = 0;
-  for (int64_t v = 0; v < mc->groups->count; ++v) {
-    mc->groupTest.current = GroupRecords(mc->groups)[v].value;
-    std::fill(c, c + M, 0.0);
-    for (int64_t t = range.start; t <= range.end; ++t) {
-      if (!StackedContribution(sys, gmm, z, t, style, g)) continue;
-      for (long m = 0; m < M; ++m) c[m] += g[m];
-      used += 1;
-    }
-    AddOuter(s, M, c, c);
-  }
+  const long used = ClusterMomentSums(s, M, gmm, range, [&](const EXTRACTFUNC& z, int64_t t, double* g) {
+    return StackedContribution(sys, gmm, z, t, style, g);
+  });
   if ((style & kCMomAverage) && used > 0) Scale(s, PackedSize(M), 1.0 / double(used));
   return used;
 }

@@ -106,34 +106,103 @@ class BlockTable : public REGTABLEOUTPUT {
   }
 };
 
-}  // namespace
-
-void DdvInstruction() {
-  const int type = OptionInteger(kDdvOptTyp) > 0 ? int(OptionInteger(kDdvOptTyp)) : kBinary;
-  const int distribution =
-      OptionInteger(kDdvOptDis) > 0 ? int(OptionInteger(kDdvOptDis)) : kProbit;
+// What the steps of one DDV pass on to each other: the model, its sample and values, the
+// likelihood's state and the statistics shown.
+struct DdvRun {
+  int type = 0;
+  int distribution = 0;
   REGRESSIONINFO r;
-  auto* equation = OptionObject<EQUATION>(kDdvOptEqu);
+  EQUATION* equation = nullptr;
+  SERIES* dependent = nullptr;
+  long k = 0;
+  VARLAG* regressors = nullptr;
+  SERIES* individuals = nullptr;
+  SERIES* modes = nullptr;
+  bool robustAsked = false;
+  ModelChoice model;
+  RANGE range;
+  ChoiceRobust robust;
+  SERIES* residualSeries = nullptr;
+  SERIES* generalised = nullptr;
+  const double* y = nullptr;
+  bool byMode = false;
+  const double* modeData = nullptr;
+  const double* groupData = nullptr;
+  bool reduce = false;
+  ValueRecord* table = nullptr;
+  long m = 0;
+  long n = 0;
+  double* depData = nullptr;
+  long mBase = 0;
+  ZMODELINFO zm;
+  NONLININFO& nl = zm.nl;
+  double f = missing;
+  double* residuals = nullptr;
+  int64_t used = 0;
+  double sumWeights = 0;
+  double sy = 0;
+  double syy = 0;
+  double ssr = 0;
+  double pearson = 0;
+  double logFactorials = 0;
+  ReportStat stats[6];
+  long statCount = 0;
+  char lrLabel[64] = "";
+
+  // The value an entry is counted under (binary models count any non-zero as 1), and its
+  // weight.
+  double reduced(int64_t t) const { return reduce ? (y[t] != 0 ? 1.0 : 0.0) : y[t]; }
+  double weightAt(int64_t t) const { return range.weights != nullptr ? range.weights[t] : 1.0; }
+
+  // The model chosen, the regressors and dependent variable, IND and MODES.
+  void ReadModel();
+  // The sample, its weights and the robust covariance's settings.
+  void SetSample();
+  // The output series made ready, and the table of the dependent variable's values.
+  void ReadValues();
+  // The parameters and the dependent variable recoded as the values' codes.
+  void Recode();
+  // The likelihood model's functions, work arrays and Newton settings.
+  void SetupLikelihood();
+  // Starting values and labels, then the Newton iterations and the covariance.
+  void Estimate();
+  // The sample counts (the conditional logit's are individuals with a choice), the
+  // residuals and the sums of the count model, then the output series.
+  void CountAndWrite();
+  // The record.
+  void FillRecord();
+  // The model's own statistics rows and their result variables.
+  void ComputeStatistics();
+  // The report, the last regression and the model's own results.
+  void ReportAndSave();
+};
+
+void DdvRun::ReadModel() {
+  type = OptionInteger(kDdvOptTyp) > 0 ? int(OptionInteger(kDdvOptTyp)) : kBinary;
+  distribution =
+      OptionInteger(kDdvOptDis) > 0 ? int(OptionInteger(kDdvOptDis)) : kProbit;
+  equation = OptionObject<EQUATION>(kDdvOptEqu);
   if (equation == EQUATION::kNotGiven) equation = nullptr;
   SetupRegressionVariables(r, ParamSeries(1), equation, false, long(OptionInteger(kDdvOptEnt)),
                            "DDV", 0, "depvar");
-  SERIES* dependent = r.Dependent;
-  const long k = long(r.NReg);
-  VARLAG* regressors = r.Table;
-  SERIES* individuals = OptionObject<SERIES>(kDdvOptInd);
-  SERIES* modes = OptionObject<SERIES>(kDdvOptMod);
+  dependent = r.Dependent;
+  k = long(r.NReg);
+  regressors = r.Table;
+  individuals = OptionObject<SERIES>(kDdvOptInd);
+  modes = OptionObject<SERIES>(kDdvOptMod);
   if (type == kConditional && individuals == nullptr) ArgumentMissing("DDV", "IND");
   // Those models' scores have more parameters than the regressor row the sandwich is built
   // from: a robust covariance from it would be wrong.
-  const bool robustAsked = OptionInteger(kDdvOptRob) == 1;
+  robustAsked = OptionInteger(kDdvOptRob) == 1;
   if (robustAsked && (type == kOrdered || type == kMultinomial || type == kConditional))
     error(msg::kRobustNotForModel, "DDV",
           type == kOrdered ? "ordered" : type == kMultinomial ? "multinomial" : "conditional logit");
-  const ModelChoice model = ChooseModel(type, distribution);
+  model = ChooseModel(type, distribution);
+}
 
-  // The sample.
+void DdvRun::SetSample() {
   const ParamEntries entries = ParamRange(2);
-  RANGE range(entries.start, entries.end);
+  range = RANGE(entries.start, entries.end);
   SetupRegressionSample(range, r, OptionObject<int64_t>(kDdvOptSmp));
   if (type == kConditional) range.SMPLRefineFromSeriesLag(individuals, 0);
   range.Validate();
@@ -141,31 +210,29 @@ void DdvInstruction() {
     range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kDdvOptWei),
                                            kSmplDropMissing);
   range.Validate();
-  ChoiceRobust robust;
   ChoiceReadRobust(&robust, &range, kDdvOptRob, kDdvOptLag, kDdvOptLwi, kDdvOptLwf, kDdvOptDam,
                    kDdvOptClu);
+}
 
-  // Output storage before any data pointer is taken.
-  SERIES* residualSeries = ParamSeries(4);
-  SERIES* generalised = OptionObject<SERIES>(kDdvOptGre);
+void DdvRun::ReadValues() {
+  residualSeries = ParamSeries(4);
+  generalised = OptionObject<SERIES>(kDdvOptGre);
   ChoiceReserve(residualSeries, range);
   ChoiceReserve(generalised, range);
 
   // The value table: distinct (reduced) values of the sample, ascending, coded 0, 1, ...
-  const double* y = RegressionLaggedData(dependent, 0);
+  y = RegressionLaggedData(dependent, 0);
   if (y == nullptr) error(msg::kSeriesDoesNotExist);
-  const bool byMode = type == kConditional && modes != nullptr;
-  const double* modeData = byMode ? RegressionLaggedData(modes, 0) : nullptr;
-  const double* groupData = type == kConditional ? RegressionLaggedData(individuals, 0) : nullptr;
+  byMode = type == kConditional && modes != nullptr;
+  modeData = byMode ? RegressionLaggedData(modes, 0) : nullptr;
+  groupData = type == kConditional ? RegressionLaggedData(individuals, 0) : nullptr;
   if ((byMode && modeData == nullptr) || (type == kConditional && groupData == nullptr))
     error(msg::kSeriesDoesNotExist);
   if (byMode) SERIES::ExtendRange(modes, range, "Using");
-  const bool reduce = type == kBinary || (type == kConditional && !byMode);
-  auto reduced = [&](int64_t t) { return reduce ? (y[t] != 0 ? 1.0 : 0.0) : y[t]; };
-  auto weightAt = [&](int64_t t) { return range.weights != nullptr ? range.weights[t] : 1.0; };
-  auto* table = static_cast<ValueRecord*>(
+  reduce = type == kBinary || (type == kConditional && !byMode);
+  table = static_cast<ValueRecord*>(
       EMemoryManager::AllocTemp(uint64_t(range.end - range.start + 2), sizeof(ValueRecord)));
-  long m = 0;
+  m = 0;
   for (int64_t t = range.start; t <= range.end; ++t) {
     if (!range.InSample(t) || (byMode && y[t] == 0)) continue;
     const double v = byMode ? modeData[t] : reduced(t);
@@ -178,10 +245,12 @@ void DdvInstruction() {
     std::snprintf(name, sizeof name, "%.16s", SeriesNameOf(dependent));
     error(msg::kConstantForEveryEntry, name, table[0].value == 0 ? "Zero" : "NonZero");
   }
+}
 
+void DdvRun::Recode() {
   // The parameters: k index coefficients, the m - 1 cut points of an ordered model, or
   // m - 1 blocks of k for the multinomial logit (category 0 the base).
-  const long n = type == kMultinomial ? (m - 1) * k : type == kOrdered ? k + m - 1 : k;
+  n = type == kMultinomial ? (m - 1) * k : type == kOrdered ? k + m - 1 : k;
   r.NReg = k;
   r.SetupBlocks(n - k);
   std::memset(r.Table, 0, sizeof(VARLAG) * size_t(n));
@@ -189,7 +258,7 @@ void DdvInstruction() {
   r.Dependent = dependent;
 
   // Recoding.
-  double* depData = TempDoubles(long(range.end + 1));
+  depData = TempDoubles(long(range.end + 1));
   for (int64_t t = range.start; t <= range.end; ++t) {
     if (!range.InSample(t)) continue;
     if (type == kConditional) {
@@ -204,10 +273,11 @@ void DdvInstruction() {
       table[code].weightedCount += weightAt(t);
     }
   }
-  const long mBase = type == kConditional && !byMode ? 0 : m;
+  mBase = type == kConditional && !byMode ? 0 : m;
+}
 
+void DdvRun::SetupLikelihood() {
   SetupRegressionExtractor(r, range);
-  ZMODELINFO zm;
   zm.depData = depData;
   // The generalised residuals and residuals are written to their series only after the
   // last read of the data: an output series may also be a regressor.
@@ -237,12 +307,12 @@ void DdvInstruction() {
     zm.calculateFn = ZModelCalculate;
     zm.objectiveFn = ZModelFunction;
   }
-  NONLININFO& nl = zm.nl;
   ChoiceNewtonSetup(&nl, n, OptionInteger(kDdvOptIte), OptionInteger(kDdvOptTra) == 1,
                     OptionGiven(kDdvOptCvc), OptionReal(kDdvOptCvc, missing),
                     OptionInteger(kDdvOptSub));
+}
 
-  // Starting values and labels.
+void DdvRun::Estimate() {
   ChoiceStartValues(nl.coeffs, type == kMultinomial ? n : k, OptionObject<MATRIX>(kDdvOptIni));
   RegressorLabels(r.Table, k, r.Labels);
   if (type == kOrdered) {
@@ -256,7 +326,7 @@ void DdvInstruction() {
   }
 
   // Newton iterations.
-  double f = missing;
+  f = missing;
   for (nl.iter = 1; nl.iter <= nl.iterLimit; ++nl.iter) {
     std::copy(nl.coeffs, nl.coeffs + n, nl.prevCoeffs);
     f = zm.calculateFn(nl.coeffs, &zm, TRUE);
@@ -271,14 +341,16 @@ void DdvInstruction() {
   std::copy(nl.coeffs, nl.coeffs + n, r.Coefficients);
   std::copy(nl.hinv, nl.hinv + PackedSize(n), r.CrossProducts);
   if (robustAsked) ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, zm.derivStore, range);
+}
 
+void DdvRun::CountAndWrite() {
   // The sample counts (the conditional logit's are individuals with a choice), the
   // residuals and the sums of the count model.
   if (type == kConditional) CLModelFunction(r.Coefficients, &zm);
-  double* residuals = residualSeries != nullptr ? TempDoubles(long(range.end + 1)) : nullptr;
+  residuals = residualSeries != nullptr ? TempDoubles(long(range.end + 1)) : nullptr;
   double* row = nl.rowWork;
-  int64_t used = 0;
-  double sumWeights = 0, sy = 0, syy = 0, ssr = 0, pearson = 0, logFactorials = 0;
+  used = 0;
+  sumWeights = sy = syy = ssr = pearson = logFactorials = 0;
   SEPARATIONCHECK separation;
   for (int64_t t = range.start; t <= range.end; ++t) {
     const bool in = range.InSample(t) && ExtractEntry(r.Extractor, long(t), row);
@@ -314,8 +386,9 @@ void DdvInstruction() {
     for (int64_t t = range.start; t <= range.end; ++t)
       out[t] = range.InSample(t) && type != kConditional ? zm.derivStore[t] : missing;
   }
+}
 
-  // The record.
+void DdvRun::FillRecord() {
   r.KindFlags = kRegHasRange | kRegHasArrays | kRegIndexModel | kRegLinearForm |
                 kRegLeastSquares | kRegRestrictable;
   r.HaveCovariance = 1;
@@ -332,11 +405,9 @@ void DdvInstruction() {
     r.NObs = used;
     r.SumWeights = sumWeights;
   }
+}
 
-  // The model's own statistics rows, shown after the observations.
-  ReportStat stats[6];
-  long statCount = 0;
-  char lrLabel[64];
+void DdvRun::ComputeStatistics() {
   if (type == kConditional) {
     r.NDF = r.NObs - k;
     r.NMiss = zm.clGroups - zm.clGroupsUsed;
@@ -397,7 +468,9 @@ void DdvInstruction() {
     SetResultNumber("%SIGNIF", signif);
     SetResultNumber("%NDFTEST", mBase > 0 ? double(d) : 0.0);
   }
+}
 
+void DdvRun::ReportAndSave() {
   RegressionEnding ending;
   ending.print = OptionInteger(kDdvOptPri) == 1 ? TRUE : FALSE;
   ending.title = OptionText(kDdvOptTit);
@@ -445,6 +518,22 @@ void DdvInstruction() {
       std::memcpy(c, r.Coefficients, sizeof(double) * size_t(n));
     }
   }
+}
+
+}  // namespace
+
+void DdvInstruction() {
+  DdvRun run;
+  run.ReadModel();
+  run.SetSample();
+  run.ReadValues();
+  run.Recode();
+  run.SetupLikelihood();
+  run.Estimate();
+  run.CountAndWrite();
+  run.FillRecord();
+  run.ComputeStatistics();
+  run.ReportAndSave();
 }
 
 }  // namespace zota

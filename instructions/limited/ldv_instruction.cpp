@@ -87,40 +87,77 @@ void RobustCovariance(ZMODELINFO* zm, double* v, RANGEINFO& range, MCOVINFO* mco
   ComputeLSRobustCovariance(v, ones, &gmm.instruments, range, &gmm);
 }
 
-}  // namespace
-
-void LDVInstruction() {
+// What the steps of one LDV pass on to each other: the model, the sample, the likelihood's
+// state and the scale.
+struct LdvRun {
   REGRESSIONINFO r;
-  auto* equation = OptionObject<EQUATION>(kLdvOptEqu);
+  EQUATION* equation = nullptr;
+  bool sigmaFixed = false;
+  long k = 0;
+  bool interval = false;
+  int32_t truncation = 1;
+  int32_t censoring = 1;
+  double sigmaGiven = 1;
+  long n = 0;
+  RANGE range;
+  double* clusters = nullptr;
+  ZMODELINFO zm;
+  NONLININFO& nl = zm.nl;
+  double h0 = 1;
+  double f = 0;
+  double h = 1;
+
+  // The regressors and sigma (a further coefficient unless fixed), and the limits' kinds.
+  void ReadModel();
+  // The sample, its weights and clusters.
+  void SetSample();
+  // The likelihood model's data, the output series made ready, and the labels.
+  void SetupModel();
+  // The Newton settings and the starting coefficients.
+  void SetupOptimiser();
+  // The limits, and the scale the iterations start from: 1/sigma, from the dependent
+  // variable's variance unless SIGMA is given.
+  void StartingScale();
+  // The likelihood by Newton's method, the robust covariance, and the coefficients in
+  // natural units.
+  void Estimate();
+  // The record, the report and the last regression.
+  void ReportAndSave();
+};
+
+void LdvRun::ReadModel() {
+  equation = OptionObject<EQUATION>(kLdvOptEqu);
   if (equation == EQUATION::kNotGiven) equation = nullptr;
   // sigma is a further coefficient unless it is fixed.
-  const bool sigmaFixed = OptionGiven(kLdvOptSig);
+  sigmaFixed = OptionGiven(kLdvOptSig);
   SetupRegressionVariables(r, ParamSeries(1), equation, false, long(OptionInteger(kLdvOptEnt)),
                            "LDV", sigmaFixed ? 0 : 1, "depvar");
-  const long k = long(r.NReg);
+  k = long(r.NReg);
 
-  const bool interval = OptionInteger(kLdvOptInt) == 1;
-  const int32_t truncation = int32_t(OptionGiven(kLdvOptTru) ? OptionInteger(kLdvOptTru) : 1);
-  const int32_t censoring = int32_t(OptionGiven(kLdvOptCen) ? OptionInteger(kLdvOptCen) : 1);
-  const double sigmaGiven = OptionReal(kLdvOptSig, 1);
+  interval = OptionInteger(kLdvOptInt) == 1;
+  truncation = int32_t(OptionGiven(kLdvOptTru) ? OptionInteger(kLdvOptTru) : 1);
+  censoring = int32_t(OptionGiven(kLdvOptCen) ? OptionInteger(kLdvOptCen) : 1);
+  sigmaGiven = OptionReal(kLdvOptSig, 1);
   if (sigmaFixed && !(sigmaGiven > 0 && std::isfinite(sigmaGiven)))
     ArgumentOutOfRange("SIGMA", IsMissing(sigmaGiven) ? -1 : sigmaGiven, "a positive value");
-  const long n = sigmaFixed ? k : k + 1;
+  n = sigmaFixed ? k : k + 1;
+}
 
-  // The sample.
+void LdvRun::SetSample() {
   const ParamEntries entries = ParamRange(2);
-  RANGE range(entries.start, entries.end);
+  range = RANGE(entries.start, entries.end);
   SetupRegressionSample(range, r, OptionObject<int64_t>(kLdvOptSmp));
   if (OptionGiven(kLdvOptWei))
     range.weights =
         SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLdvOptWei), kSmplDropNegative);
-  double* clusters = nullptr;
+  clusters = nullptr;
   WarnClusterWithoutRobust(kLdvOptRob, kLdvOptClu);
   if (OptionGiven(kLdvOptClu))
     clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLdvOptClu), kSmplDropMissing);
   range.Validate();
+}
 
-  ZMODELINFO zm;
+void LdvRun::SetupModel() {
   zm.nIndex = k;
   zm.nParams = n;
   zm.truncation = truncation;
@@ -141,8 +178,9 @@ void LDVInstruction() {
 
   RegressorLabels(r.Table, k, r.Labels);
   if (!sigmaFixed) std::snprintf(r.Labels[k], kRegressorLabelBytes, "%s", "SIGMA");
+}
 
-  NONLININFO& nl = zm.nl;
+void LdvRun::SetupOptimiser() {
   nl.CopySettings(baseNonlin);
   nl.trace = OptionInteger(kLdvOptTra) == 1 ? 1 : 0;
   nl.negated = 1;
@@ -166,13 +204,14 @@ void LDVInstruction() {
     const auto* v = static_cast<const double*>(ini->data);
     for (long i = 0; i < k && i < have; ++i) nl.coeffs[i] = v[i];
   }
+}
 
-  // Limits; a limit without a value at the range's start counts as not given.
+void LdvRun::StartingScale() {
   zm.upperData = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLdvOptUpp), kSmplNoScreen);
   zm.lowerData = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLdvOptLow), kSmplNoScreen);
   if (!interval && truncation == kLimitNone) WarnBeyondCensoringLimits(zm);
 
-  double h0 = 1;
+  h0 = 1;
   if (sigmaFixed) {
     h0 = 1 / sigmaGiven;
   } else {
@@ -195,7 +234,9 @@ void LDVInstruction() {
     nl.coeffs[k] = h0;
   }
   zm.hScale = h0;
+}
 
+void LdvRun::Estimate() {
   zm.setupFn = CensoredNormalSetup;
   if (interval) {
     zm.logLikFn = IntervalNormal;
@@ -211,8 +252,8 @@ void LDVInstruction() {
   zm.objectiveFn = ZModelFunction;
   nl.objective = ZModelFunction;
 
-  const double f = ZModelNewton(&zm);
-  const double h = sigmaFixed ? h0 : nl.coeffs[k];
+  f = ZModelNewton(&zm);
+  h = sigmaFixed ? h0 : nl.coeffs[k];
   zm.hScale = h;
 
   std::memcpy(r.CrossProducts, nl.hinv, sizeof(double) * size_t(n * (n + 1) / 2));
@@ -237,7 +278,9 @@ void LDVInstruction() {
   }
   std::memcpy(r.Coefficients, nl.coeffs, sizeof(double) * size_t(n));
   ScaledToNatural(r.Coefficients, r.CrossProducts, k, sigmaFixed, h, TempDoubles(n * n));
+}
 
+void LdvRun::ReportAndSave() {
   r.KindFlags = kRegHasRange | kRegHasArrays | kRegIndexModel | kRegLinearForm |
                 kRegLeastSquares | kRegRestrictable;
   r.HaveCovariance = 1;
@@ -282,6 +325,19 @@ void LDVInstruction() {
   SetResultNumber("%FUNCVAL", f);
 
   RegressionSaveCoefficients(&r, ParamSeries(5));
+}
+
+}  // namespace
+
+void LDVInstruction() {
+  LdvRun run;
+  run.ReadModel();
+  run.SetSample();
+  run.SetupModel();
+  run.SetupOptimiser();
+  run.StartingScale();
+  run.Estimate();
+  run.ReportAndSave();
 }
 
 }  // namespace zota

@@ -46,34 +46,75 @@ double OutcomeProbability(bool probit, int outcome, double eta) {
   return probit ? cdfn(s) : 1 / (1 + std::exp(-s));
 }
 
-void PrbLgt(bool logit) {
-  const bool probit = !logit;
-  const char* instructionName = "Lgt/Prbit";
+// What the steps of one PRB or LGT pass on to each other: the model, the sample and
+// outcomes, the likelihood's state and the fit.
+struct PrbLgtRun {
+  bool probit = true;
   REGRESSIONINFO r;
-  auto* equation = OptionObject<EQUATION>(kPrbOptEqu);
+  EQUATION* equation = nullptr;
+  SERIES* dependent = nullptr;
+  long k = 0;
+  RANGE range;
+  ChoiceRobust robust;
+  SERIES* fitted = nullptr;
+  SERIES* coefficientSeries = nullptr;
+  SERIES** derivativeSeries = nullptr;
+  int16_t* outcome = nullptr;
+  PROBITINFO pi;
+  NONLININFO& nl = pi.nl;
+  double* row = nullptr;
+  double* probabilities = nullptr;
+  int64_t n = 0;
+  int64_t n1 = 0;
+  int64_t correct = 0;
+  double logL = 0;
+  double pseudoR2 = 0;
+  double average = 0;
+
+  // The regressors and the dependent variable.
+  void ReadModel();
+  // The sample and the robust covariance's settings.
+  void SetSample();
+  // The output series made ready, and the outcomes, stored at the entry whose data they
+  // code; an outcome the same for every entry cannot be modelled.
+  void ReadOutcomes();
+  // The likelihood's state, then Newton iterations: the matrix of the negated log
+  // likelihood, inverted, drives the step.
+  void Estimate();
+  // The fit at the final coefficients: probabilities, cases correct, the likelihood and
+  // the base model's.
+  void FitAtEstimates();
+  // The record, the report, the last regression and the output series.
+  void ReportAndSave();
+};
+
+void PrbLgtRun::ReadModel() {
+  const char* instructionName = "Lgt/Prbit";
+  equation = OptionObject<EQUATION>(kPrbOptEqu);
   if (equation == EQUATION::kNotGiven) equation = nullptr;
   SetupRegressionVariables(r, ParamSeries(1), equation, false, long(OptionInteger(kPrbOptEnt)),
                            instructionName, 0, "depvar");
-  SERIES* dependent = r.Dependent;
-  const long k = long(r.NReg);
+  dependent = r.Dependent;
+  k = long(r.NReg);
+}
 
-  // The sample.
+void PrbLgtRun::SetSample() {
   const ParamEntries entries = ParamRange(2);
-  RANGE range(entries.start, entries.end);
+  range = RANGE(entries.start, entries.end);
   SetupRegressionSample(range, r, OptionObject<int64_t>(kPrbOptSmp));
   range.Validate();
   if (OptionGiven(kPrbOptShu))
     range.map = RegressionShuffleMap(OptionObject<SERIES>(kPrbOptShu), range, r);
-  ChoiceRobust robust;
   ChoiceReadRobust(&robust, &range, kPrbOptRob, kPrbOptLag, kPrbOptLwi, kPrbOptLwf, kPrbOptDam,
                    kPrbOptClu);
+}
 
-  // Output storage before any data pointer is taken: extending a series moves its values.
-  SERIES* fitted = ParamSeries(4);
-  SERIES* coefficientSeries = ParamSeries(5);
+void PrbLgtRun::ReadOutcomes() {
+  fitted = ParamSeries(4);
+  coefficientSeries = ParamSeries(5);
   ChoiceReserve(fitted, range);
   ChoiceReserveCoefficients(coefficientSeries, k);
-  SERIES** derivativeSeries = nullptr;
+  derivativeSeries = nullptr;
   if (auto* der = OptionObject<MATRIX>(kPrbOptDer); der != nullptr && k > 0) {
     derivativeSeries = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, k, 1));
     for (long i = 0; i < k; ++i) ChoiceReserve(derivativeSeries[i], range);
@@ -82,7 +123,7 @@ void PrbLgt(bool logit) {
   // Outcomes, stored at the entry whose data they code.
   const double* y = RegressionLaggedData(dependent, 0);
   if (y == nullptr) error(msg::kSeriesDoesNotExist);
-  auto* outcome = static_cast<int16_t*>(
+  outcome = static_cast<int16_t*>(
       EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int16_t)));
   std::memset(outcome, 0, sizeof(int16_t) * size_t(range.end + 1));
   int64_t coded = 0, ones = 0;
@@ -98,15 +139,15 @@ void PrbLgt(bool logit) {
     std::snprintf(name, sizeof name, "%.16s", SeriesNameOf(dependent));
     error(msg::kConstantForEveryEntry, name, ones == 0 ? "Zero" : "NonZero");
   }
+}
 
+void PrbLgtRun::Estimate() {
   SetupRegressionExtractor(r, range);
-  PROBITINFO pi;
   pi.yCode = outcome;
   pi.derivStore = TempDoubles(long(range.end + 1));
   pi.extract = r.Extractor;
   pi.range = range;
   pi.isProbit = probit ? 1 : 0;
-  NONLININFO& nl = pi.nl;
   ChoiceNewtonSetup(&nl, k, OptionInteger(kPrbOptIte), OptionInteger(kPrbOptTra) == 1,
                     OptionGiven(kPrbOptCvc), OptionReal(kPrbOptCvc, missing),
                     OptionInteger(kPrbOptSub));
@@ -128,14 +169,15 @@ void PrbLgt(bool logit) {
   std::copy(nl.hinv, nl.hinv + PackedSize(k), r.CrossProducts);
   if (robust.given)
     ChoiceRobustCovariance(&r, robust, r.CrossProducts, k, pi.derivStore, range);
+}
 
-  // The fit at the final coefficients.
-  double* row = nl.rowWork;
+void PrbLgtRun::FitAtEstimates() {
+  row = nl.rowWork;
   // Outputs are gathered first and written after the last read of the data: an output
   // series may also be a regressor.
-  double* probabilities = fitted != nullptr ? TempDoubles(long(range.end + 1)) : nullptr;
-  int64_t n = 0, n1 = 0, correct = 0;
-  double logL = 0;
+  probabilities = fitted != nullptr ? TempDoubles(long(range.end + 1)) : nullptr;
+  n = n1 = correct = 0;
+  logL = 0;
   SEPARATIONCHECK separation;
   for (int64_t t = range.start; t <= range.end; ++t) {
     if (!range.InSample(t) || !ExtractEntry(r.Extractor, long(t), row)) {
@@ -156,10 +198,11 @@ void PrbLgt(bool logit) {
   ChoiceCheckSeparation(&nl, separation);
   const double share = n > 0 ? double(n1) / double(n) : missing;
   const double logL0 = n1 * std::log(share) + (n - n1) * std::log(1 - share);
-  const double pseudoR2 = logL != 0 ? 1 - std::pow(logL0 / logL, 2 * logL0 / double(n)) : 1;
-  const double average = n > 0 ? std::exp(logL / double(n)) : missing;
+  pseudoR2 = logL != 0 ? 1 - std::pow(logL0 / logL, 2 * logL0 / double(n)) : 1;
+  average = n > 0 ? std::exp(logL / double(n)) : missing;
+}
 
-  // The record.
+void PrbLgtRun::ReportAndSave() {
   RegressorLabels(r.Table, k, r.Labels);
   r.KindFlags = kRegHasRange | kRegHasArrays | kRegIndexModel | kRegLinearForm |
                 kRegLeastSquares | kRegRestrictable;
@@ -218,6 +261,17 @@ void PrbLgt(bool logit) {
       out[t] = derivatives[i * span + (t - range.start)];
   }
   ChoiceWriteCoefficients(coefficientSeries, r.Coefficients, k);
+}
+
+void PrbLgt(bool logit) {
+  PrbLgtRun run;
+  run.probit = !logit;
+  run.ReadModel();
+  run.SetSample();
+  run.ReadOutcomes();
+  run.Estimate();
+  run.FitAtEstimates();
+  run.ReportAndSave();
 }
 
 }  // namespace

@@ -146,32 +146,75 @@ void WriteEffects(SERIES* target, const PREGRESSINFO& p, const RANGE& range, boo
   }
 }
 
-}  // namespace
-
-void PRegressInstruction() {
+// What the steps of one PREGRESS pass on to each other: the method, the variables, the
+// sample and panel layout, the estimator's state and the record.
+struct PregressRun {
   REGRESSIONINFO r;
-  SERIES* residualSeries = ParamSeries(4);
-  const bool blocksByPeriod = OptionInteger(kPregressOptOrg) == 2;
-  const bool ivFlag = OptionInteger(kPregressOptIns) == 1;
+  SERIES* residualSeries = nullptr;
+  bool blocksByPeriod = false;
+  bool ivFlag = false;
+  int method = 0;
+  PANELMETHODROW row = {};
+  int32_t effects = 0;
+  EQUATION* equation = nullptr;
+  SERIES* dependent = nullptr;
+  long k = 0;
+  VARLAG* table = nullptr;
+  long m = 0;
+  long nInstruments = 0;
+  long* instrumentIndex = nullptr;
+  RANGE range;
+  bool calendarPanel = false;
+  bool grouped = false;
+  PREGRESSINFO p;
+  double* clusters = nullptr;
+  double** variables = nullptr;
+  PANELRUN run = {};
+  int64_t used = 0;
+
+  // The method and effects, and the variable table: regressors, the dependent series, the
+  // instruments not among them.
+  void ReadModel();
+  // The sample every variable covers; first differences drop each individual's first
+  // period.
+  void SetSample();
+  // The panel layout: by GROUP, BLOCK or the panel calendar.
+  void SetLayout();
+  // The clusters and the variables' data, and the sample they leave.
+  void ReadData();
+  // The extractions, the group means and counts, and the instruments.
+  void SetupState();
+  // The long-run or clustered covariance settings, and the regressors' cross products.
+  void SetupCovariance();
+  // The method, then the record from its state.
+  void EstimateAndFill();
+  // The report, the last regression and the output series.
+  void ReportAndSave();
+};
+
+void PregressRun::ReadModel() {
+  residualSeries = ParamSeries(4);
+  blocksByPeriod = OptionInteger(kPregressOptOrg) == 2;
+  ivFlag = OptionInteger(kPregressOptIns) == 1;
   if (ivFlag && NumberInstruments == 0) error(msg::kNoInstruments);
-  const int method = int(OptionInteger(kPregressOptMet));
-  const PANELMETHODROW& row = kMethods[method - 1];
-  const int32_t effects = int32_t(OptionInteger(kPregressOptEff));
+  method = int(OptionInteger(kPregressOptMet));
+  row = kMethods[method - 1];
+  effects = int32_t(OptionInteger(kPregressOptEff));
 
   // The variable table: regressors, the dependent series, the instruments not among them.
-  auto* equation = OptionObject<EQUATION>(kPregressOptEqu);
+  equation = OptionObject<EQUATION>(kPregressOptEqu);
   if (equation == EQUATION::kNotGiven) equation = nullptr;
   SetupRegressionVariables(r, ParamSeries(1), equation, false,
                            long(OptionInteger(kPregressOptEnt)), "PREGRESS");
-  SERIES* dependent = r.Dependent;
-  const long k = long(r.NReg);
+  dependent = r.Dependent;
+  k = long(r.NReg);
   const long most = k + 1 + (ivFlag ? long(NumberInstruments) : 0);
-  auto* table = static_cast<VARLAG*>(EMemoryManager::AllocTemp(uint64_t(most), sizeof(VARLAG)));
+  table = static_cast<VARLAG*>(EMemoryManager::AllocTemp(uint64_t(most), sizeof(VARLAG)));
   for (long i = 0; i < k; ++i) table[i] = r.Table[i];
   table[k] = VARLAG{dependent, 0};
-  long m = k + 1;
-  long nInstruments = ivFlag ? long(NumberInstruments) : 0;
-  long* instrumentIndex = static_cast<long*>(
+  m = k + 1;
+  nInstruments = ivFlag ? long(NumberInstruments) : 0;
+  instrumentIndex = static_cast<long*>(
       EMemoryManager::AllocTemp(uint64_t(nInstruments > 0 ? nInstruments : 1), sizeof(long)));
   for (long i = 0; i < nInstruments; ++i) {
     const VARLAG z = InstrumentTable[i];
@@ -181,17 +224,18 @@ void PRegressInstruction() {
     if (at < 0) table[at = m++] = z;
     instrumentIndex[i] = at;
   }
+}
 
-  // The sample.
+void PregressRun::SetSample() {
   const ParamEntries entries = ParamRange(2);
-  RANGE range(entries.start, entries.end);
+  range = RANGE(entries.start, entries.end);
   range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
   for (long j = 0; j < m; ++j) range.RefineFromSeriesLag(table[j].series, long(table[j].lag));
   range.Validate();
   range.SMPLSetFromFRML(OptionObject<int64_t>(kPregressOptSmp));
   for (long j = 0; j < m; ++j) range.SMPLRefineFromSeriesLag(table[j].series, long(table[j].lag));
-  const bool calendarPanel = baseDate.panelForm == kPanelIndividuals && baseDate.block > 0;
-  const bool grouped = OptionGiven(kPregressOptGro);
+  calendarPanel = baseDate.panelForm == kPanelIndividuals && baseDate.block > 0;
+  grouped = OptionGiven(kPregressOptGro);
   if (method == kPanelFirstDifference && calendarPanel && !grouped &&
       !OptionGiven(kPregressOptBlo)) {
     // A lagged reference outside the individual is missing: each individual's first period
@@ -202,9 +246,9 @@ void PRegressInstruction() {
     }
   }
   range.Validate();
+}
 
-  // The panel layout.
-  PREGRESSINFO p;
+void PregressRun::SetLayout() {
   if (grouped) {
     p.groupSeries =
         SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kPregressOptGro), kSmplDropMissing);
@@ -231,13 +275,14 @@ void PRegressInstruction() {
                                 ? effects != kEffectsIndividual
                                 : method == kPanelBetween && effects == kEffectsTime;
   if (needsPeriods && p.T == 0) error(msg::kRequires, "PREGRESS(EFFECTS)", "periods (BY)");
+}
 
-  // Cluster identifiers leave entries without a value out of the sample.
-  double* clusters = nullptr;
+void PregressRun::ReadData() {
+  clusters = nullptr;
   if (OptionGiven(kPregressOptClu))
     clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kPregressOptClu),
                                       kSmplDropMissing);
-  double** variables =
+  variables =
       static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(m), sizeof(double*)));
   for (long j = 0; j < m; ++j) variables[j] = RegressionLaggedData(table[j].series, table[j].lag);
   if (variables[k] == nullptr) error(msg::kSeriesDoesNotExist);
@@ -247,8 +292,9 @@ void PRegressInstruction() {
   }
   range.Validate();
   if (ivFlag && nInstruments < k) error(msg::kTooFewInstruments, int(k), int(nInstruments));
+}
 
-  // Extractions: the record's over the regressors, the state's over every variable.
+void PregressRun::SetupState() {
   for (long i = 0; i < k; ++i) r.DataPointers[i] = variables[i];
   r.DependentData = variables[k];
   r.Extractor = LinearExtractorOver(range);
@@ -283,8 +329,9 @@ void PRegressInstruction() {
     p.gmm.SetupBlocks(k, k);
     p.gmm.instruments = r.Extractor;
   }
+}
 
-  // The long-run or clustered covariance settings.
+void PregressRun::SetupCovariance() {
   const double lagValue = OptionReal(kPregressOptLag, 0);
   long userCount = 0;
   const double* userWeights = RegressionLagWeights(kPregressOptLwf, &userCount);
@@ -302,12 +349,13 @@ void PRegressInstruction() {
 
   ComputeXX(p.rawXX, nullptr, r.Extractor, k, p.row, range, 0);
   std::memcpy(p.tolerance, p.rawXX, sizeof(double) * size_t(PackedSize(k)));
+}
 
-  // The method.
-  PANELRUN run{&p, &range, effects, "", {}};
+void PregressRun::EstimateAndFill() {
+  run = PANELRUN{&p, &range, effects, "", {}};
   row.run(run);
   // Counted after the method: cross-individual SUR trims every block to a common window.
-  int64_t used = 0;
+  used = 0;
   for (int64_t t = range.start; t <= range.end; ++t) used += range.InSample(t) ? 1 : 0;
 
   // The effect series read the coefficients of the regressors as estimated.
@@ -336,8 +384,9 @@ void PRegressInstruction() {
   r.Range = range;
   r.NObs = used;
   if (method == kPanelBetween) r.SEESQ = r.SIGMASQ = p.variance;
+}
 
-  // Everything that can refuse has run: the report and the results from here on.
+void PregressRun::ReportAndSave() {
   REGOUT out;
   out.Header(&r, OptionInteger(kPregressOptPri) == 1 ? TRUE : FALSE, OptionText(kPregressOptTit),
              ivFlag ? row.ivLabel : row.label, nullptr);
@@ -370,6 +419,20 @@ void PRegressInstruction() {
     if (effects != kEffectsIndividual)
       if (auto* s = OptionObject<SERIES>(kPregressOptTim)) WriteEffects(s, p, range, true);
   }
+}
+
+}  // namespace
+
+void PRegressInstruction() {
+  PregressRun steps;
+  steps.ReadModel();
+  steps.SetSample();
+  steps.SetLayout();
+  steps.ReadData();
+  steps.SetupState();
+  steps.SetupCovariance();
+  steps.EstimateAndFill();
+  steps.ReportAndSave();
 }
 
 }  // namespace zota

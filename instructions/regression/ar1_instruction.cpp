@@ -85,36 +85,80 @@ void WeightMatrix(double* w, long m, const EXTRACTFUNC& z, const RANGEINFO& rang
   symalg(w, m, SYMALG_INVERSE, nullptr, nullptr);
 }
 
-}  // namespace
-
-void AR1Instruction() {
-  const bool ivFlag = OptionInteger(kAr1OptIns) == 1;
-  if (ivFlag && NumberInstruments == 0) error(msg::kNoInstruments);
+// What the steps of one AR1 pass on to each other: the model, the sample, the method and
+// the estimator's record, rho and its fit.
+struct Ar1Run {
+  bool ivFlag = false;
   REGRESSIONINFO r;
-  auto* equation = OptionObject<EQUATION>(kAr1OptEqu);
+  EQUATION* equation = nullptr;
+  SERIES* dependent = nullptr;
+  long k = 0;
+  double tolerance = 0;
+  RANGE range;
+  AR1INFO info;
+  int method = 0;
+  long periods = 0;
+  long m = 0;
+  double givenRho = 0;
+  EXTRACTFUNC values;
+  EXTRACTFUNC instruments;
+  double rho = 0;
+  double smallest = 0;
+  double largest = 0;
+  long individuals = 1;
+  AR1ITERATION iteration;
+  bool iterated = false;
+  double funcVal = 0;
+  long fixed = 0;
+  RANGE shown;
+  RegressionEnding ending;
+
+  // The regressors and rho, the convergence tolerance and the sample.
+  void ReadModel();
+  // The method the data allow: a panel's, around a gap in the sample, with instruments,
+  // at a given rho.
+  void ChooseMethod();
+  // Data, extraction and work arrays; the instruments' weight matrix.
+  void SetupData();
+  // Rho, by the method chosen, and the closing fits at it.
+  void EstimateRho();
+  // The record: rho is the extra coefficient; the reported sample drops the observation
+  // the fit could not use.
+  void FillRecord();
+  // The warnings on rho's iterations and the report.
+  void ReportFit();
+  // The expanded model as the equation and formula, the last regression and the results.
+  void SaveResults();
+};
+
+void Ar1Run::ReadModel() {
+  ivFlag = OptionInteger(kAr1OptIns) == 1;
+  if (ivFlag && NumberInstruments == 0) error(msg::kNoInstruments);
+  equation = OptionObject<EQUATION>(kAr1OptEqu);
   if (equation == EQUATION::kNotGiven) equation = nullptr;
   // One further coefficient: rho.
   SetupRegressionVariables(r, ParamSeries(1), equation, false, long(OptionInteger(kAr1OptEnt)),
                            "AR1", 1);
-  SERIES* dependent = r.Dependent;
-  const long k = long(r.NReg);
+  dependent = r.Dependent;
+  k = long(r.NReg);
 
   const double cvc = OptionReal(kAr1OptCvc, 0.00001);
-  const double tolerance = (IsMissing(cvc) || !(cvc > 1e-8)) ? 1e-8 : cvc;
+  tolerance = (IsMissing(cvc) || !(cvc > 1e-8)) ? 1e-8 : cvc;
 
   const ParamEntries entries = ParamRange(2);
-  RANGE range(entries.start, entries.end);
+  range = RANGE(entries.start, entries.end);
   SetupRegressionSample(range, r, OptionObject<int64_t>(kAr1OptSmp),
                         ivFlag ? InstrumentTable : nullptr, ivFlag ? NumberInstruments : 0);
   range.Validate();
+}
 
-  AR1INFO info;
+void Ar1Run::ChooseMethod() {
   info.range = &range;
   info.k = k;
   info.tolerance = tolerance;
-  int method = int(OptionInteger(kAr1OptMet));
+  method = int(OptionInteger(kAr1OptMet));
   if (method < kAr1CochraneOrcutt || method > kAr1PraisWinsten) method = kAr1HildrethLu;
-  const long periods =
+  periods =
       baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
   SERIES* prh = OptionGiven(kAr1OptPrh) ? OptionObject<SERIES>(kAr1OptPrh) : nullptr;
   if (periods > 0) {
@@ -147,7 +191,7 @@ void AR1Instruction() {
     warn(msg::kSampleGap);
     method = method == kAr1CochraneOrcutt ? kAr1HildrethLu : kAr1LikelihoodSearch;
   }
-  const long m = ivFlag ? long(NumberInstruments) : 0;
+  m = ivFlag ? long(NumberInstruments) : 0;
   if (ivFlag) {
     if (method == kAr1BeachMacKinnon) method = kAr1CochraneOrcutt;
     if (method == kAr1LikelihoodSearch || method == kAr1PraisWinsten) method = kAr1HildrethLu;
@@ -155,14 +199,15 @@ void AR1Instruction() {
   }
   info.likelihood = method == kAr1BeachMacKinnon || method == kAr1LikelihoodSearch;
   info.firstObservation = info.likelihood || method == kAr1PraisWinsten;
-  const double givenRho = OptionReal(kAr1OptRho, missing);
+  givenRho = OptionReal(kAr1OptRho, missing);
   const bool haveRho = OptionGiven(kAr1OptRho) && !IsMissing(givenRho) && std::isfinite(givenRho);
   if (haveRho && info.panelMode != 1) method = kAr1GivenRho;
   info.method = method;
+}
 
-  // Data, extraction and work arrays.
+void Ar1Run::SetupData() {
   SetupRegressionExtractor(r, range);
-  EXTRACTFUNC values = r.Extractor;  // the walk reads entries itself: no sample function
+  values = r.Extractor;  // the walk reads entries itself: no sample function
   values.smplFunc = nullptr;
   values.smplData = nullptr;
   info.x = &values;
@@ -174,7 +219,6 @@ void AR1Instruction() {
   info.xy = TempDoubles(k + 1);
   info.row = TempDoubles(k + 1);
   info.prev = TempDoubles(k + 1);
-  EXTRACTFUNC instruments;
   if (m > 0) {
     auto** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(m), sizeof(double*)));
     for (long i = 0; i < m; ++i)
@@ -192,13 +236,9 @@ void AR1Instruction() {
     WeightMatrix(w, m, instruments, range, info.zRow);
     info.w = w;
   }
+}
 
-  // Rho.
-  double rho = 0;
-  double smallest = 0, largest = 0;
-  long individuals = 1;
-  AR1ITERATION iteration;
-  bool iterated = false;
+void Ar1Run::EstimateRho() {
   if (info.panelMode == 1) {
     AR1IndividualRho(&info, &smallest, &largest, &individuals);
     AR1Regression(1, &info, false, true);
@@ -215,7 +255,7 @@ void AR1Instruction() {
 
   // The closing fits: rho's row from the augmented inverse, b's block at rho.
   for (long t = 0; t <= range.end; ++t) if (method == kAr1GivenRho) info.u[t] = 0;
-  double funcVal = 0;
+  funcVal = 0;
   if (info.panelMode == 1) {
     funcVal = AR1Objective(1, &info);
   } else {
@@ -223,9 +263,11 @@ void AR1Instruction() {
     funcVal = AR1Objective(rho, &info);
   }
   if (info.likelihood) funcVal = -funcVal;
-  const long fixed = method == kAr1GivenRho ? 1 : 0;
+  fixed = method == kAr1GivenRho ? 1 : 0;
   r.Coefficients[k] = rho;
+}
 
+void Ar1Run::FillRecord() {
   r.KindFlags = kRegHasRange | kRegHasArrays | kRegIndexModel | kRegLinearForm | kRegRestrictable;
   r.Extra = 1;
   r.Entries = k + 1;
@@ -247,7 +289,7 @@ void AR1Instruction() {
   std::snprintf(r.Labels[r.NReg], kRegressorLabelBytes, "RHO");
 
   // The reported sample drops the observation the fit could not use.
-  RANGE shown = range;
+  shown = range;
   if (info.panelMode == 1 || (info.panelMode == 2 && method == kAr1HildrethLu)) {
     shown.smpl = static_cast<int16_t*>(
         EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int16_t)));
@@ -263,15 +305,15 @@ void AR1Instruction() {
              (method == kAr1GivenRho && !info.likelihood)) {
     shown.start = range.start + 1;
   }
+}
 
-  // Everything that can refuse has run: the report and the results from here on.
+void Ar1Run::ReportFit() {
   if (iterated && iteration.notFinite) {
     warn(msg::kRhoNotFinite, std::isnan(iteration.badValue) ? "NA" : "infinite",
          int(iteration.iterations));
   } else if (iterated && !iteration.converged) {
     warn(msg::kRhoNotConverged, int(iteration.iterations));
   }
-  RegressionEnding ending;
   ending.print = OptionInteger(kAr1OptPri) == 1 ? TRUE : FALSE;
   ending.title = OptionText(kAr1OptTit);
   ending.model = "Regression with AR1";
@@ -286,8 +328,9 @@ void AR1Instruction() {
   if (info.panelMode == 1 && !r.Quiet) {
     fmtOutput("RHO zezorotes range from %10.7lf to %10.7lf\n\n", smallest, largest);
   }
+}
 
-  // The expanded model: y{1} with rho, and b_i at lag l_i and -rho b_i at l_i + 1.
+void Ar1Run::SaveResults() {
   const double rhoTerm = info.panelMode == 1 ? 0 : rho;
   EQUATIONEDIT edit;
   edit.Start(nullptr);
@@ -337,6 +380,19 @@ void AR1Instruction() {
   }
   if (written != nullptr)
     REGRESSIONINFO::SaveExpanded(written->count, written->regressors, written->Coefficients());
+}
+
+}  // namespace
+
+void AR1Instruction() {
+  Ar1Run run;
+  run.ReadModel();
+  run.ChooseMethod();
+  run.SetupData();
+  run.EstimateRho();
+  run.FillRecord();
+  run.ReportFit();
+  run.SaveResults();
 }
 
 }  // namespace zota

@@ -49,27 +49,63 @@ const double* VectorOption(int slot, long n) {
   return static_cast<const double*>(v->data);
 }
 
-}  // namespace
-
-void LinregInstruction() {
+// What the steps of one LINREG pass on to each other: the switches, the model, its sample
+// and record, and the estimator's state.
+struct LinregRun {
   REGRESSIONINFO r;
-  const bool ivFlag = OptionInteger(kLinregOptIns) == 1;
-  const bool create = OptionInteger(kLinregOptCre) == 1;
-  const bool fromCMom = OptionInteger(kLinregOptCmo) == 1;
-  SERIES* dependent = ParamSeries(1);
-  auto* equation = OptionObject<EQUATION>(kLinregOptEqu);
+  bool ivFlag = false;
+  bool create = false;
+  bool fromCMom = false;
+  SERIES* dependent = nullptr;
+  EQUATION* equation = nullptr;
+  long k = 0;
+  RANGE range;
+  double* residuals = nullptr;
+  int64_t regCount = 0;
+  GMMINFO gmm;
+  NONLININFO nonlin;
+  LINREGIV iv;
+  bool robustAsked = false;
+  bool hacAsked = false;
+
+  // The switches, the regressors and the dependent variable.
+  void ReadModel();
+  // The sample: from the cross-moment matrix, or the variables', SMPL, SPREAD and WEIGHT.
+  void SetSample();
+  // The data, the statistic type, the residuals' storage and the covariance asked for.
+  void SetupData();
+  // The coefficients and covariance: given (CREATE), or least squares or instrumental
+  // variables with their robust covariance.
+  void Estimate();
+  // CREATE: the coefficients, covariance and residuals given, or the last regression's.
+  void UseGiven();
+  // Least squares or instrumental variables, with the covariance asked for.
+  void Fit();
+  // The record: its labels, degrees of freedom and the HC1 correction.
+  void FillRecord();
+  // The report, the last regression and the output series.
+  void ReportAndSave();
+};
+
+void LinregRun::ReadModel() {
+  ivFlag = OptionInteger(kLinregOptIns) == 1;
+  create = OptionInteger(kLinregOptCre) == 1;
+  fromCMom = OptionInteger(kLinregOptCmo) == 1;
+  dependent = ParamSeries(1);
+  equation = OptionObject<EQUATION>(kLinregOptEqu);
   if (equation == EQUATION::kNotGiven) equation = nullptr;
 
   // Regressors and the dependent variable.
   SetupRegressionVariables(r, dependent, equation, OptionInteger(kLinregOptLas) == 1,
                            long(OptionInteger(kLinregOptEnt)), "LINREG");
   dependent = r.Dependent;
-  const long k = long(r.NReg);
+  k = long(r.NReg);
   if (ivFlag && NumberInstruments == 0) error(msg::kNoInstruments);
+}
 
-  // The sample.
+void LinregRun::SetSample() {
   const ParamEntries entries = ParamRange(2);
-  RANGE range(entries.start, entries.end);
+  range = RANGE(entries.start, entries.end);
   if (fromCMom) {
     CMomentRange(&range);
   } else {
@@ -85,8 +121,9 @@ void LinregInstruction() {
     if (OptionGiven(kLinregOptShu))
       range.map = RegressionShuffleMap(OptionObject<SERIES>(kLinregOptShu), range, r);
   }
+}
 
-  // Data and the extractor.
+void LinregRun::SetupData() {
   SetupRegressionExtractor(r, range);
 
   const bool haveFor = OptionGiven(kLinregOptFor);
@@ -94,108 +131,118 @@ void LinregInstruction() {
                             : (OptionInteger(kLinregOptSca) == 1 ? 1 : 2);
   r.VarianceTreatment = r.StatisticType == 1 ? 0 : 2;
 
-  double* residuals = TempDoubles(long(range.end + 1));
+  residuals = TempDoubles(long(range.end + 1));
   for (int64_t t = 0; t <= range.end; ++t) residuals[t] = missing;
-  const int64_t regCount = create ? OptionInteger(kLinregOptReg) : 0;
-  GMMINFO gmm;
-  NONLININFO nonlin;
-  LINREGIV iv;
-  const bool robustAsked = OptionInteger(kLinregOptRob) == 1;
-  const bool hacAsked =
+  regCount = create ? OptionInteger(kLinregOptReg) : 0;
+  robustAsked = OptionInteger(kLinregOptRob) == 1;
+  hacAsked =
       OptionGiven(kLinregOptLwi) || OptionGiven(kLinregOptClu) || OptionGiven(kLinregOptLag);
+}
 
+void LinregRun::Estimate() {
   if (create) {
-    const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
-    const bool both = OptionGiven(kLinregOptCoe) && OptionGiven(kLinregOptCov);
-    if (!both && (!REGRESSIONINFO::HaveSaved || s.NReg != k || !(s.KindFlags & kRegHasArrays)))
-      error(msg::kRegressorCountDiffers, "LINREG(CREATE)");
-    r.Rank = k;
-    const double* b = OptionGiven(kLinregOptCoe) ? VectorOption(kLinregOptCoe, k) : s.Coefficients;
-    std::memcpy(r.Coefficients, b, sizeof(double) * size_t(k));
-    if (OptionGiven(kLinregOptCov)) {
-      auto* v = OptionObject<MATRIX>(kLinregOptCov);
-      if (v == nullptr) error(msg::kArrayUnusable);
-      if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
-      if (v->rows != k || (v->columns != k && v->columns != 0))
-        error(msg::kWrongDimensions, int(k), int(k), int(v->rows), int(v->columns));
-      std::memcpy(r.CrossProducts, v->data, sizeof(double) * size_t(PackedSize(k)));
-    } else {
-      std::memcpy(r.CrossProducts, s.CrossProducts, sizeof(double) * size_t(PackedSize(k)));
-    }
-    if (OptionGiven(kLinregOptRes)) {
-      auto* res = OptionObject<SERIES>(kLinregOptRes);
-      if (res == nullptr || res->elementType != 2) error(msg::kSeriesDoesNotExist);
-      SERIES::ExtendRange(res, range, "Using");
-      const auto* d = reinterpret_cast<const double*>(res->data);
-      for (int64_t t = range.start; t <= range.end; ++t)
-        residuals[t] = range.InSample(t) ? d[t] : missing;
-    } else {
-      RegressionComputeResiduals(residuals, r.DependentData, r.Extractor, r.Coefficients, k,
-                                 r.RowBuffer, range);
-    }
-    r.JDegrees = 0;
+    UseGiven();
   } else {
-    nonlin.trace = OptionInteger(kLinregOptTra) == 1 ? 1 : 0;
-    const double cvc = OptionReal(kLinregOptCvc, missing);
-    if (OptionGiven(kLinregOptCvc) && std::isfinite(cvc) && !IsMissing(cvc)) nonlin.cvcrit = cvc;
-    double* clusters = nullptr;
-    if (OptionGiven(kLinregOptClu)) {
-      clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLinregOptClu),
-                                        kSmplDropMissing);
-      if (range.smpl != nullptr) {
-        r.Extractor.smplFunc = StdSMPLFunc;
-        r.Extractor.smplData = range.smpl;
-      }
-    }
-    SetupRegressionCovariance(r.Covariance[1], kLinregOptLag, kLinregOptLwi, kLinregOptLwf,
-                              kLinregOptDam, clusters, range);
-    gmm.mcov = &r.Covariance[1];
-
-    iv.record = &r;
-    iv.gmm = &gmm;
-    iv.nonlin = &nonlin;
-    iv.range = &range;
-    iv.residuals = residuals;
-    if (ivFlag) {
-      LinregIVSetup(&iv);
-    } else {
-      gmm.SetupBlocks(k, k);
-      gmm.instruments = r.Extractor;
-    }
-    r.CovarianceNote = (robustAsked || (iv.method == 1 && hacAsked)) ? 1 : 0;
-    if (r.CovarianceNote || iv.method != 1 || OptionGiven(kLinregOptWma) ||
-        OptionGiven(kLinregOptIwm))
-      r.StatisticType = 2;
-    iv.robust = r.CovarianceNote != 0;
-
-    if (ivFlag) {
-      LinregIVEstimate(&iv);
-    } else if (fromCMom) {
-      CMomentCrossProducts(&r);
-      r.Rank = symalg(r.CrossProducts, k, SYMALG_INVERSE, nullptr, nullptr);
-      PackedTimes(r.CrossProducts, r.RightHandSide, r.Coefficients, k);
-      RegressionComputeResiduals(residuals, r.DependentData, r.Extractor, r.Coefficients, k,
-                                 r.RowBuffer, range);
-    } else {
-      long dropped = 0;
-      r.Rank = HouseholderFit(r.Extractor, k, r.DependentData, range, r.Coefficients,
-                              r.CrossProducts, &dropped);
-      RegressionComputeResiduals(residuals, r.DependentData, r.Extractor, r.Coefficients, k,
-                                 r.RowBuffer, range);
-    }
-    if (!ivFlag) {
-      r.LeastSquares = 1;
-      if (r.CovarianceNote) {
-        gmm.RobustSetup(r.CrossProducts);
-        const double* u = residuals;
-        if (r.Covariance[1].window == kWindowHC2)
-          u = RegressionLeverageAdjusted(r, residuals, range);
-        ComputeLSRobustCovariance(r.CrossProducts, const_cast<double*>(u), &r.Extractor, range,
-                                  &gmm);
-      }
-    }
-    nonlin.n = k;
+    Fit();
   }
+}
+
+void LinregRun::UseGiven() {
+  const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+  const bool both = OptionGiven(kLinregOptCoe) && OptionGiven(kLinregOptCov);
+  if (!both && (!REGRESSIONINFO::HaveSaved || s.NReg != k || !(s.KindFlags & kRegHasArrays)))
+    error(msg::kRegressorCountDiffers, "LINREG(CREATE)");
+  r.Rank = k;
+  const double* b = OptionGiven(kLinregOptCoe) ? VectorOption(kLinregOptCoe, k) : s.Coefficients;
+  std::memcpy(r.Coefficients, b, sizeof(double) * size_t(k));
+  if (OptionGiven(kLinregOptCov)) {
+    auto* v = OptionObject<MATRIX>(kLinregOptCov);
+    if (v == nullptr) error(msg::kArrayUnusable);
+    if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+    if (v->rows != k || (v->columns != k && v->columns != 0))
+      error(msg::kWrongDimensions, int(k), int(k), int(v->rows), int(v->columns));
+    std::memcpy(r.CrossProducts, v->data, sizeof(double) * size_t(PackedSize(k)));
+  } else {
+    std::memcpy(r.CrossProducts, s.CrossProducts, sizeof(double) * size_t(PackedSize(k)));
+  }
+  if (OptionGiven(kLinregOptRes)) {
+    auto* res = OptionObject<SERIES>(kLinregOptRes);
+    if (res == nullptr || res->elementType != 2) error(msg::kSeriesDoesNotExist);
+    SERIES::ExtendRange(res, range, "Using");
+    const auto* d = reinterpret_cast<const double*>(res->data);
+    for (int64_t t = range.start; t <= range.end; ++t)
+      residuals[t] = range.InSample(t) ? d[t] : missing;
+  } else {
+    RegressionComputeResiduals(residuals, r.DependentData, r.Extractor, r.Coefficients, k,
+                               r.RowBuffer, range);
+  }
+  r.JDegrees = 0;
+}
+
+void LinregRun::Fit() {
+  nonlin.trace = OptionInteger(kLinregOptTra) == 1 ? 1 : 0;
+  const double cvc = OptionReal(kLinregOptCvc, missing);
+  if (OptionGiven(kLinregOptCvc) && std::isfinite(cvc) && !IsMissing(cvc)) nonlin.cvcrit = cvc;
+  double* clusters = nullptr;
+  if (OptionGiven(kLinregOptClu)) {
+    clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLinregOptClu),
+                                      kSmplDropMissing);
+    if (range.smpl != nullptr) {
+      r.Extractor.smplFunc = StdSMPLFunc;
+      r.Extractor.smplData = range.smpl;
+    }
+  }
+  SetupRegressionCovariance(r.Covariance[1], kLinregOptLag, kLinregOptLwi, kLinregOptLwf,
+                            kLinregOptDam, clusters, range);
+  gmm.mcov = &r.Covariance[1];
+
+  iv.record = &r;
+  iv.gmm = &gmm;
+  iv.nonlin = &nonlin;
+  iv.range = &range;
+  iv.residuals = residuals;
+  if (ivFlag) {
+    LinregIVSetup(&iv);
+  } else {
+    gmm.SetupBlocks(k, k);
+    gmm.instruments = r.Extractor;
+  }
+  r.CovarianceNote = (robustAsked || (iv.method == 1 && hacAsked)) ? 1 : 0;
+  if (r.CovarianceNote || iv.method != 1 || OptionGiven(kLinregOptWma) ||
+      OptionGiven(kLinregOptIwm))
+    r.StatisticType = 2;
+  iv.robust = r.CovarianceNote != 0;
+
+  if (ivFlag) {
+    LinregIVEstimate(&iv);
+  } else if (fromCMom) {
+    CMomentCrossProducts(&r);
+    r.Rank = symalg(r.CrossProducts, k, SYMALG_INVERSE, nullptr, nullptr);
+    PackedTimes(r.CrossProducts, r.RightHandSide, r.Coefficients, k);
+    RegressionComputeResiduals(residuals, r.DependentData, r.Extractor, r.Coefficients, k,
+                               r.RowBuffer, range);
+  } else {
+    long dropped = 0;
+    r.Rank = HouseholderFit(r.Extractor, k, r.DependentData, range, r.Coefficients,
+                            r.CrossProducts, &dropped);
+    RegressionComputeResiduals(residuals, r.DependentData, r.Extractor, r.Coefficients, k,
+                               r.RowBuffer, range);
+  }
+  if (!ivFlag) {
+    r.LeastSquares = 1;
+    if (r.CovarianceNote) {
+      gmm.RobustSetup(r.CrossProducts);
+      const double* u = residuals;
+      if (r.Covariance[1].window == kWindowHC2)
+        u = RegressionLeverageAdjusted(r, residuals, range);
+      ComputeLSRobustCovariance(r.CrossProducts, const_cast<double*>(u), &r.Extractor, range,
+                                &gmm);
+    }
+  }
+  nonlin.n = k;
+}
+
+void LinregRun::FillRecord() {
   if (!ivFlag) r.JForm = 0;
 
   if (OptionInteger(kLinregOptUnr) == 1) RegressionUnravel(&r, 0);
@@ -221,8 +268,9 @@ void LinregInstruction() {
     for (long i = 0; i < PackedSize(long(r.NReg)); ++i)
       r.CrossProducts[i] = IsMissing(f) ? missing : r.CrossProducts[i] * f;
   }
+}
 
-  // Everything that can refuse has run: the report and the results from here on.
+void LinregRun::ReportAndSave() {
   const char* method = "Least Squares";
   if (create) {
     method = "User";
@@ -256,6 +304,18 @@ void LinregInstruction() {
   if (OptionGiven(kLinregOptFrm)) RegressionSaveFormula(&r, OptionObject<FRML>(kLinregOptFrm));
   RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
   RegressionSaveCoefficients(&r, ParamSeries(5));
+}
+
+}  // namespace
+
+void LinregInstruction() {
+  LinregRun run;
+  run.ReadModel();
+  run.SetSample();
+  run.SetupData();
+  run.Estimate();
+  run.FillRecord();
+  run.ReportAndSave();
 }
 
 }  // namespace zota

@@ -77,19 +77,46 @@ long DropZeroCoefficients(VARLAG* table, double* coefficients, long count) {
   return kept;
 }
 
-}  // namespace
-
-void PLSInstruction() {
-  SERIES* dependent = ParamSeries(1);
-  auto* equation = OptionObject<EQUATION>(kPlsOptEqu);
-  if (equation == EQUATION::kNotGiven) equation = nullptr;
+// What the steps of one PLS pass on to each other: the model, the sample, the penalized fit
+// and the residuals.
+struct PlsRun {
+  SERIES* dependent = nullptr;
+  EQUATION* equation = nullptr;
   REGRESSIONINFO r;
+  long k = 0;
+  double lambda = 0;
+  bool kept = false;
+  RANGE range;
+  PENALIZEDFIT fit;
+  NONLININFO nl;
+  long count = 0;
+  double* residuals = nullptr;
+
+  // The regressors, the dependent variable and LAMBDA; one slot past the regressors is
+  // reserved for the constant.
+  void ReadModel();
+  // The sample (the kept cross moments' or the variables'), and the data.
+  void SetSample();
+  // The moments as posed: from the kept cross moments or the data, with their scales.
+  void ReadMoments();
+  // The penalized fit, and the optimiser's record of it.
+  void Estimate();
+  // Residuals over every regressor kept, the intercept included, and the record.
+  void FillRecord();
+  // The report, the last regression and the output series.
+  void ReportAndSave();
+};
+
+void PlsRun::ReadModel() {
+  dependent = ParamSeries(1);
+  equation = OptionObject<EQUATION>(kPlsOptEqu);
+  if (equation == EQUATION::kNotGiven) equation = nullptr;
   SetupRegressionVariables(r, dependent, equation, OptionInteger(kPlsOptLas) == 1,
                            long(OptionInteger(kPlsOptEnt)), "PLS");
   dependent = r.Dependent;
-  const long k = long(r.NReg);
+  k = long(r.NReg);
   if (!OptionGiven(kPlsOptLam)) ArgumentMissing("PLS", "LAM");
-  const double lambda = OptionReal(kPlsOptLam, missing);
+  lambda = OptionReal(kPlsOptLam, missing);
   if (IsMissing(lambda) || !std::isfinite(lambda) || lambda < 0)
     ArgumentOutOfRange("LAMBDA", IsMissing(lambda) ? -1 : lambda, "0 or above");
 
@@ -103,11 +130,12 @@ void PLSInstruction() {
     r.Table[k] = VARLAG{SERIES::GetHandle(0), 0};
     r.NReg = k;
   }
+}
 
-  // The sample.
-  const bool kept = OptionInteger(kPlsOptCmo) == 1;
+void PlsRun::SetSample() {
+  kept = OptionInteger(kPlsOptCmo) == 1;
   const ParamEntries entries = ParamRange(2);
-  RANGE range(entries.start, entries.end);
+  range = RANGE(entries.start, entries.end);
   if (kept) {
     CMomentRange(&range, true);
   } else {
@@ -127,9 +155,9 @@ void PLSInstruction() {
   r.NReg = k + 1;
   SetupRegressionExtractor(r, range);
   r.NReg = k;
+}
 
-  // The moments as posed.
-  PENALIZEDFIT fit;
+void PlsRun::ReadMoments() {
   fit.k = k;
   fit.xx = TempDoubles(PackedSize(k));
   fit.xy = TempDoubles(k);
@@ -173,7 +201,9 @@ void PLSInstruction() {
     }
   }
   fit.scales = scales;
+}
 
+void PlsRun::Estimate() {
   fit.lambda = lambda;
   fit.penalty = OptionInteger(kPlsOptPen) == 2 ? kPenaltyL2 : kPenaltyL1;
   fit.weights = OptionGiven(kPlsOptPw) ? VectorOption(kPlsOptPw, k) : nullptr;
@@ -189,7 +219,6 @@ void PLSInstruction() {
   if (OptionGiven(kPlsOptCvc) && !IsMissing(cvc) && std::isfinite(cvc)) fit.tolerance = cvc;
   PenalizedFit(&fit);
 
-  NONLININFO nl;
   nl.CopySettings(baseNonlin);
   nl.cvcrit = fit.tolerance;
   nl.trace = OptionInteger(kPlsOptTra) == 1 ? 1 : 0;
@@ -197,10 +226,11 @@ void PLSInstruction() {
   nl.iterations = fit.cycles;
   nl.critValue = fit.remaining;
   nl.status = fit.converged ? 1 : 0;
+}
 
-  // Residuals over every regressor kept, the intercept included.
-  long count = fit.count;
-  double* residuals = TempDoubles(long(range.end + 1));
+void PlsRun::FillRecord() {
+  count = fit.count;
+  residuals = TempDoubles(long(range.end + 1));
   for (int64_t t = 0; t <= range.end; ++t) residuals[t] = missing;
   RegressionComputeResiduals(residuals, r.DependentData, r.Extractor, r.Coefficients, count,
                              r.RowBuffer, range);
@@ -226,8 +256,9 @@ void PLSInstruction() {
   int64_t used = 0;
   for (int64_t t = range.start; t <= range.end; ++t) used += range.InSample(t) ? 1 : 0;
   r.NObs = used;
+}
 
-  // Everything that can refuse has run: the report and the results from here on.
+void PlsRun::ReportAndSave() {
   const bool l1 = fit.penalty == kPenaltyL1;
   char text[128];
   std::snprintf(text, sizeof text, "%s Penalty with Lambda=%.7lg", l1 ? "L1(LASSO)" : "L2(Ridge)",
@@ -251,6 +282,18 @@ void PLSInstruction() {
   if (define != nullptr) RegressionDefineEquation(&r, define, residuals);
   if (OptionGiven(kPlsOptFrm)) RegressionSaveFormula(&r, OptionObject<FRML>(kPlsOptFrm));
   RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
+}
+
+}  // namespace
+
+void PLSInstruction() {
+  PlsRun run;
+  run.ReadModel();
+  run.SetSample();
+  run.ReadMoments();
+  run.Estimate();
+  run.FillRecord();
+  run.ReportAndSave();
 }
 
 }  // namespace zota
