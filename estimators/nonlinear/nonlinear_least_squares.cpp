@@ -18,6 +18,7 @@ namespace {
 
 struct Work {
   NLLSPROBLEM* problem;
+  ConstrainedProblem* constrained;
   double* trial;        // residuals of objective evaluations
   double* plus;         // the two sides of a central difference
   double* minus;
@@ -56,6 +57,18 @@ double SumOfSquaresAt(double* b, void* user) {
   return ComputeLSObjective(w->trial, &w->problem->range, nullptr);
 }
 
+void ConstraintsOf(const double* b, double* c, int16_t* sense, void* user) {
+  auto* w = static_cast<Work*>(user);
+  w->problem->constraints(b, c, sense, w->problem->user);
+}
+
+// The derivative-free methods never accept a point outside the constraints.
+double FeasibleSumOfSquaresAt(double* b, void* user) {
+  auto* w = static_cast<Work*>(user);
+  if (w->constrained != nullptr && !Feasible(b, *w->problem->binding, *w->constrained)) return missing;
+  return SumOfSquaresAt(b, user);
+}
+
 void BeforeIteration(NONLININFO*, void* user) {
   auto* w = static_cast<Work*>(user);
   if (w->problem->beforeIteration != nullptr) w->problem->beforeIteration(w->problem->user);
@@ -67,7 +80,9 @@ double* NLLSEntryArray(const RANGEINFO& range) { return TempDoubles(long(range.e
 
 void NLLSFit(NLLSPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& info, NLLSRESULT& out) {
   const long n = long(p.n);
-  Work w{&p, NLLSEntryArray(p.range), NLLSEntryArray(p.range), NLLSEntryArray(p.range),
+  const bool constrained = p.binding != nullptr && p.binding->nconstraints > 0;
+  ConstrainedProblem cp;
+  Work w{&p, constrained ? &cp : nullptr, NLLSEntryArray(p.range), NLLSEntryArray(p.range), NLLSEntryArray(p.range),
          TempDoubles(n), p.range.end + 1};
   out.resid = NLLSEntryArray(p.range);
   out.derivatives = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), sizeof(double*)));
@@ -90,7 +105,17 @@ void NLLSFit(NLLSPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& info, NLL
   info.extract.data = out.derivatives;
 
   OptimiserProblem problem;
-  problem.objective = SumOfSquaresAt;
+  if (constrained) {
+    cp.constraints = ConstraintsOf;
+    cp.objective = SumOfSquaresAt;
+    cp.user = &w;
+    cp.penaltyFactor = p.penaltyFactor;
+    cp.allValues = TempDoubles(long(p.binding->nconstraints));
+    cp.sense = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(p.binding->nconstraints), sizeof(int16_t)));
+    problem.binding = p.binding;
+    problem.constrained = &cp;
+  }
+  problem.objective = FeasibleSumOfSquaresAt;
   problem.user = &w;
   problem.beforeIteration = BeforeIteration;
   problem.temperature = settings.temperature;
@@ -110,6 +135,14 @@ void NLLSFit(NLLSPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& info, NLL
   double* row = TempDoubles(n);
   ComputeXX(out.xxinv, nullptr, info.extract, n, row, p.range, 0);
   out.rank = n > 0 ? symalg(out.xxinv, n, SYMALG_INVERSE, nullptr, nullptr) : 0;
+  if (constrained) {
+    // The constraints active at the estimates take their directions out of the covariance.
+    FindActiveSet(p.binding, p.b, cp);
+    RestrictionNormals(p.binding, p.b, cp);
+    double* projected = TempDoubles(PackedSize(n));
+    NLParmRestrictedCovarianceMatrix(projected, out.xxinv, p.binding);
+    out.xxinv = projected;
+  }
   out.nobs = 0;
   for (int64_t t = p.range.start; t <= p.range.end; ++t) out.nobs += p.range.InSample(t) ? 1 : 0;
 }

@@ -20,6 +20,10 @@ struct NLLSPROBLEM {
   LOGICAL (*residuals)(const double* b, double* resid, void* user) = nullptr;
   void* user = nullptr;
   void (*beforeIteration)(void* user) = nullptr;  // at each Gauss-Newton iteration
+  // Constraints of the parameter set, when it has any: its binding and the working values.
+  NLPARMWORKINGINFO* binding = nullptr;
+  ConstraintFn constraints = nullptr;
+  double penaltyFactor = 0.2;
 };
 
 struct NLLSSETTINGS {
@@ -32,7 +36,7 @@ struct NLLSSETTINGS {
 struct NLLSRESULT {
   double* resid = nullptr;         // at the estimates, by entry
   double** derivatives = nullptr;  // n arrays of d resid / d b, by entry
-  double* xxinv = nullptr;         // packed (X'X)^-1 of the derivatives, n rows
+  double* xxinv = nullptr;         // packed (X'X)^-1, projected on the active constraints
   int64_t rank = 0;
   double rss = 0;                  // NA when the estimates cannot be evaluated
   int64_t nobs = 0;

@@ -44,9 +44,6 @@ struct NllsContext {
   int64_t* reject = nullptr;          // REJECT
   int64_t* estimate = nullptr;        // ESTIMATION, per Gauss-Newton iteration
   const RANGE* range = nullptr;
-  bool rejectInfeasible = false;      // derivative-free stages stay inside the constraints
-  double* constraintValues = nullptr;
-  int16_t* constraintSense = nullptr;
 };
 
 // A scalar formula's value at the range's first entry; NA when it has none.
@@ -55,15 +52,16 @@ double ScalarValue(int64_t* code, int64_t entry) {
   return FormulaValueAt(code, entry, &value) == 0 ? missing : value;
 }
 
-bool Infeasible(NllsContext& c) {
-  if (c.parms.nconstraints == 0) return false;
-  NLParmConstraintValues(&c.parms, c.constraintValues, c.constraintSense);
-  for (int64_t k = 0; k < c.parms.nconstraints; ++k) {
-    const double g = c.constraintValues[k];
-    const int16_t s = c.constraintSense[k];
-    if (IsMissing(g) || (s == 0 && g != 0) || (s > 0 && g < 0) || (s < 0 && g > 0)) return true;
+// The constraint elements as the constrained step wants them: equalities c = 0 and
+// inequalities c <= 0.
+void ConstraintsAt(const double* b, double* c, int16_t* sense, void* user) {
+  auto& x = *static_cast<NllsContext*>(user);
+  NLParmStore(&x.parms, b);
+  NLParmConstraintValues(&x.parms, c, sense);
+  for (int64_t j = 0; j < x.parms.nconstraints; ++j) {
+    if (sense[j] > 0 && !IsMissing(c[j])) c[j] = -c[j];
+    sense[j] = int16_t(sense[j] != 0);
   }
-  return false;
 }
 
 LOGICAL Residuals(const double* b, double* resid, void* user) {
@@ -76,7 +74,6 @@ LOGICAL Residuals(const double* b, double* resid, void* user) {
     const double r = ScalarValue(c.reject, first);
     if (IsMissing(r) || r != 0) return FALSE;
   }
-  if (c.rejectInfeasible && Infeasible(c)) return FALSE;
   for (int64_t t = c.range->start; t <= c.range->end; ++t) {
     if (!c.range->InSample(t)) {
       resid[t] = missing;
@@ -221,9 +218,6 @@ void NLLSInstruction() {
   c.reject = PreparedOption(kNllsOptRej);
   c.estimate = PreparedOption(kNllsOptEst);
   c.range = &range;
-  c.constraintValues = TempDoubles(long(c.parms.nconstraints));
-  c.constraintSense = static_cast<int16_t*>(
-      EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(c.parms.nconstraints, 1)), sizeof(int16_t)));
 
   // Outputs reserved before data pointers are taken: extending a series moves its values.
   SERIES* residSeries = ParamSeries(4);
@@ -233,12 +227,6 @@ void NLLSInstruction() {
 
   NLLSSETTINGS settings = ReadSettings();
   const bool constrained = c.parms.nconstraints > 0;
-  for (int s = 0; s < settings.stageCount; ++s) {
-    if (constrained && settings.stages[s].method == kStageGaussNewton) {
-      error(msg::kNotAvailable, "NLLS(METHOD=GAUSS) on a parameter set with constraints");
-    }
-  }
-  c.rejectInfeasible = constrained;
 
   NONLININFO nl;
   NLLSRESULT fit;
@@ -257,6 +245,11 @@ void NLLSInstruction() {
     problem.residuals = Residuals;
     problem.user = &c;
     problem.beforeIteration = BeforeIteration;
+    if (constrained) {
+      problem.binding = &c.parms;
+      problem.constraints = ConstraintsAt;
+      problem.penaltyFactor = baseNonlin.penalty;
+    }
     NLLSFit(problem, settings, nl, fit);
     NLParmStore(&c.parms, r.Coefficients);
   }

@@ -128,6 +128,47 @@ TEST_F(NllsTest, MethodsStagesAndNonConvergence) {
   EXPECT_EQ(Integer("%CONVERGED"), 0);
 }
 
+// Constraints of the parameter set: an equality, a binding and a slack bound, and a
+// derivative-free method that must stay inside them.
+TEST_F(NllsTest, CobbDouglasUnderConstraints) {
+  Load("greene9_1.csv");
+  Run("SET LY = LOG(VALADD)\nSET LK = LOG(CAPITAL)\nSET LL = LOG(LABOR)\n"
+      "DECLARE REAL B0 BK BL\nFRML F LY = B0+BK*LK+BL*LL\n");
+  ASSERT_EQ(ErrorCode, 0);
+  struct Case {
+    const char* constraint;
+    const char* method;
+    double b0, bk, bl, lagrange;
+    double tolerance;
+  } cases[] = {
+      {"BK+BL==1", "GAUSS", Ref("cd_sum_b0"), Ref("cd_sum_bk"), 1 - Ref("cd_sum_bk"),
+       Ref("cd_sum_lagrange"), 1e-8},
+      {"BK>=0.3", "GAUSS", Ref("cd_bound_b0"), 0.3, Ref("cd_bound_bl"), missing, 1e-8},
+      // A slack bound: the free fit, with a zero multiplier.
+      {"BK<=0.3", "GAUSS", Ref("cd_free_b0"), Ref("cd_free_bk"), Ref("cd_free_bl"), 0.0, 1e-8},
+      {"BK>=0.3", "SIMPLEX", Ref("cd_bound_b0"), 0.3, Ref("cd_bound_bl"), missing, 1e-3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.constraint) + " " + c.method);
+    const std::string out = Run((std::string("NONLIN B0 BK BL ") + c.constraint +
+                                 "\nCOMPUTE B0=0.0,BK=0.5,BL=0.5\nNLLS(FRML=F,CVCRIT=1e-9,ITERS=2000,METHOD=" +
+                                 c.method + ") LY\n").c_str());
+    ASSERT_EQ(ErrorCode, 0) << out;
+    EXPECT_EQ(Integer("%CONVERGED"), 1) << out;
+    EXPECT_NEAR(Number("B0"), c.b0, c.tolerance * 10);
+    EXPECT_NEAR(Number("BK"), c.bk, c.tolerance);
+    EXPECT_NEAR(Number("BL"), c.bl, c.tolerance);
+    if (std::string(c.method) == "GAUSS") {
+      EXPECT_NE(out.find("Zezorotion by BFGS with inequalities"), std::string::npos) << out;
+      const std::vector<double> lagrange = Vector("%LAGRANGE");
+      ASSERT_EQ(lagrange.size(), 1u);
+      if (!IsMissing(c.lagrange)) EXPECT_NEAR(lagrange[0], c.lagrange, 1e-5);
+    } else {
+      EXPECT_GE(Number("BK"), 0.3);  // never an infeasible point
+    }
+  }
+}
+
 TEST_F(NllsTest, RefusalsAreNumbered) {
   Load("puromycin_treated.csv");
   const std::string model = kPuromycin;
