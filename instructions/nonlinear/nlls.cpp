@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/memory.h"
 #include "base/messages.h"
+#include "numerics/linalg/symalg.h"
+#include "numerics/optimisers/cross_products.h"
 #include "estimators/nonlinear/nonlinear_least_squares.h"
 #include "estimators/work_arrays.h"
 #include "instructions/limited/choice_support.h"
@@ -17,7 +20,10 @@
 #include "language/eval/parmset_binding.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
+#include "estimators/covariance/robust_covariance.h"
+#include "estimators/instrumental/iv_gmm.h"
 #include "language/workspace/frml.h"
+#include "language/workspace/instrument_list.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/parmset.h"
 #include "language/workspace/range.h"
@@ -175,12 +181,77 @@ void WriteDerivatives(const NLLSRESULT& fit, long n, const RANGE& range) {
   }
 }
 
+// A SYMMETRIC option of L rows (WMATRIX, IWMATRIX), or null when not given.
+const double* WeightOption(int slot, long L) {
+  if (!OptionGiven(slot)) return nullptr;
+  auto* m = OptionObject<MATRIX>(slot);
+  if (m == nullptr) error(msg::kArrayUnusable);
+  if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
+  if (m->rows != L || (m->columns != L && m->columns != 0))
+    error(msg::kWrongDimensions, int(L), int(L), int(m->rows), int(m->columns));
+  return static_cast<const double*>(m->data);
+}
+
+// The instruments of the current list over the range, and the start weight matrix: IWM
+// inverted, WMA as it is, else (Z'Z)^-1. The instruments' missing values trim the sample.
+void SetupInstruments(GMMINFO& g, RANGE& range, long n) {
+  const long L = long(NumberInstruments);
+  if (L < n) error(msg::kTooFewInstruments, int(n), int(L));
+  g.SetupBlocks(L, n);
+  for (long i = 0; i < L; ++i) {
+    SERIES* s = InstrumentTable[i].series;
+    g.instrumentSeries[i] = s == nullptr || s->computed || s->data == nullptr
+                                ? nullptr
+                                : reinterpret_cast<double*>(s->data) - InstrumentTable[i].lag;
+  }
+  g.instruments.smplFunc = range.smpl != nullptr ? StdSMPLFunc : nullptr;
+  g.instruments.smplData = range.smpl;
+  const double* iwm = WeightOption(kNllsOptIwm, L);
+  const double* wma = WeightOption(kNllsOptWma, L);
+  g.wMatrix = TempDoubles(PackedSize(L));
+  if (iwm != nullptr) {
+    std::copy(iwm, iwm + PackedSize(L), g.wMatrix);
+    g.wRank = symalg(g.wMatrix, L, SYMALG_INVERSE, nullptr, nullptr);
+  } else if (wma != nullptr) {
+    std::copy(wma, wma + PackedSize(L), g.wMatrix);
+    g.wRank = L;
+  } else {
+    RANGEINFO plain = range;
+    plain.spread = nullptr;
+    plain.weights = nullptr;
+    ComputeXX(g.wMatrix, nullptr, g.instruments, L, g.zValues, plain, 0);
+    g.wRank = symalg(g.wMatrix, L, SYMALG_INVERSE, nullptr, nullptr);
+  }
+  if (g.wRank != L) warn(msg::kSingularWeightMatrix, int(singularity));
+}
+
+int UpdateMode() {
+  if (OptionGiven(kNllsOptUpd)) return int(OptionInteger(kNllsOptUpd));
+  if (OptionGiven(kNllsOptWma) || OptionGiven(kNllsOptIwm)) return kWeightsFixed;
+  if (OptionInteger(kNllsOptOpt) == 1) return kWeightsContinuous;
+  if (OptionInteger(kNllsOptRob) == 1) return kWeightsFixed;
+  return kWeightsContinuous;
+}
+
+const char* Heading(bool instruments, int update) {
+  if (!instruments) return "Nonlinear Least Squares";
+  switch (update) {
+    case kWeightsOnce: return "GMM-Single Weight Matrix";
+    case kWeightsContinuous: return "GMM-Continuously Updated Weight Matrix";
+    default: return "GMM-Input Weight Matrix";
+  }
+}
+
 }  // namespace
 
 void NLLSInstruction() {
   auto* frml = OptionObject<FRML>(kNllsOptFrm);
   if (frml == nullptr) error(msg::kRequires, "NLLS", "FRML");
-  if (OptionInteger(kNllsOptIns) == 1) error(msg::kNotAvailable, "NLLS(INSTRUMENTS)");
+  const bool instruments = OptionInteger(kNllsOptIns) == 1;
+  if (instruments && NumberInstruments == 0) error(msg::kNoInstruments);
+  if (OptionGiven(kNllsOptZum) || OptionInteger(kNllsOptCen) == 1) {
+    error(msg::kNotAvailable, "NLLS(ZUMEAN or CENTER)");
+  }
   if (OptionGiven(kNllsOptJac) || OptionGiven(kNllsOptSv)) error(msg::kNotAvailable, "NLLS(JACOBIAN or SV)");
 
   // The range: the dependent series' data, or the workspace defaults.
@@ -201,6 +272,14 @@ void NLLSInstruction() {
 
   range.SMPLSetFromFRML(OptionObject<int64_t>(kNllsOptSmp));
   if (dependent != nullptr) range.SMPLRefineFromSeriesLag(dependent, 0);
+  if (instruments) {
+    for (int64_t i = 0; i < NumberInstruments; ++i) {
+      range.RefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
+    }
+    for (int64_t i = 0; i < NumberInstruments; ++i) {
+      range.SMPLRefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
+    }
+  }
   if (OptionGiven(kNllsOptSpr)) {
     range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptSpr), kSmplDropNonPositive);
   }
@@ -229,6 +308,8 @@ void NLLSInstruction() {
   const bool constrained = c.parms.nconstraints > 0;
 
   NONLININFO nl;
+  GMMINFO gmm;
+  const int update = instruments ? UpdateMode() : int(kWeightsFixed);
   NLLSRESULT fit;
   NLLSPROBLEM problem;
   {
@@ -245,6 +326,15 @@ void NLLSInstruction() {
     problem.residuals = Residuals;
     problem.user = &c;
     problem.beforeIteration = BeforeIteration;
+    if (instruments) {
+      SetupInstruments(gmm, range, n);
+      r.Covariance[1].Setup(robust.lagGiven ? &robust.lags : nullptr, robust.window, robust.userWeights,
+                            robust.userCount, robust.dampGiven ? &robust.damp : nullptr,
+                            robust.clusters, range, 0);
+      gmm.mcov = &r.Covariance[1];
+      problem.gmm = &gmm;
+      problem.updateMode = update;
+    }
     if (constrained) {
       problem.binding = &c.parms;
       problem.constraints = ConstraintsAt;
@@ -265,7 +355,8 @@ void NLLSInstruction() {
   r.Rank = fit.rank;
   r.NFree = n + 1;
   r.DFCorrection = OptionInteger(kNllsOptDfc);
-  r.StatisticType = 1;
+  const bool userWeights = OptionGiven(kNllsOptWma) || OptionGiven(kNllsOptIwm);
+  r.StatisticType = update == kWeightsFixed && !robust.given && !userWeights ? 1 : 2;
   r.HaveCovariance = int16_t(gauss && IsValidNumber(fit.rss));
   r.LeastSquares = 0;
   std::copy(fit.xxinv, fit.xxinv + PackedSize(n), r.CrossProducts);
@@ -275,14 +366,25 @@ void NLLSInstruction() {
   r.NObs = fit.nobs;
   r.RSS = fit.rss;
   r.FuncVal = fit.rss;
-  if (robust.given && r.HaveCovariance) {
+  if (robust.given && r.HaveCovariance && instruments) {
+    gmm.RobustSetup(r.CrossProducts);
+    ComputeIVRobustCovariance(r.CrossProducts, fit.resid, &r.Extractor, range, &gmm, FALSE);
+    r.CovarianceNote = 1;
+  } else if (robust.given && r.HaveCovariance) {
     ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, fit.resid, range);
-    r.StatisticType = 2;
+  }
+  if (instruments && IsValidNumber(fit.rss)) {
+    // q = u'Z W Z'u at the estimates: the objective, and the J statistic's raw value.
+    r.UZWZU = ComputeIVObjective(fit.resid, &range, &gmm);
+    r.JStat = r.UZWZU;
+    r.JDegrees = double(std::max<int64_t>(fit.weightRank - fit.rank, 0));
+    r.JForm = r.StatisticType == 1 ? -2 : -1;
+    r.FuncVal = r.UZWZU;
   }
 
   REGOUT out;
   const bool print = OptionInteger(kNllsOptPri) == 1 && lastMethod != kStageEvaluate;
-  out.Header(&r, print ? TRUE : FALSE, OptionText(kNllsOptTit), "Nonlinear Least Squares",
+  out.Header(&r, print ? TRUE : FALSE, OptionText(kNllsOptTit), Heading(instruments, update),
              OptimiserMethodName(nl.method));
   char closing[kFinalMessageSize];
   const bool message = nl.FinalMessage(closing, sizeof closing);
@@ -290,14 +392,23 @@ void NLLSInstruction() {
   // A fit that did not converge says so even when the report is not shown.
   if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
   out.ShowCovCalc(&r);
-  out.StandardStats(&r, fit.resid, c.dependent, dependent != nullptr ? 351 : 70);
+  out.StandardStats(&r, fit.resid, c.dependent, dependent == nullptr && instruments ? 70 : 351);
   REGTABLEOUTPUT table;
   table.FromRecord(r);
   table.dependent = dependent;
   out.TableInsert(&table);
   out.Show();
 
-  SetResultNumber("%FUNCVAL", r.RSS);
+  SetResultNumber("%FUNCVAL", r.FuncVal);
+  if (instruments) {
+    SetResultNumber("%UZWZU", r.UZWZU);
+    const long L = gmm.nInstruments;
+    std::vector<double> w(size_t(L * L));
+    for (long i = 0; i < L; ++i) {
+      for (long j = 0; j < L; ++j) w[size_t(j * L + i)] = gmm.wMatrix[i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i];
+    }
+    SetResultMatrixCopy("%WMATRIX", L, L, w.data(), L * L);
+  }
   RegressionFinishUp(&r, OptionInteger(kNllsOptVcv) == 1 ? TRUE : FALSE,
                      kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarStdErrs | kRegVarSave);
   NonlinFinishUp(&nl, &c.parms);

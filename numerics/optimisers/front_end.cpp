@@ -84,7 +84,12 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
       info->status = kStatusNoConvergence;
       info->stallCount = 0;
     }
+    if (info->status == kStatusConverged && p.atConvergence != nullptr && p.atConvergence(info, p.user)) {
+      info->status = kStatusNoConvergence;
+      continue;
+    }
     if (info->status != kStatusNoConvergence) break;
+    if (p.afterIteration != nullptr) p.afterIteration(info, p.user);
   }
   if (n == 0 || limit <= 0) {
     GNFuncAndDirection(&value, info, p.user);

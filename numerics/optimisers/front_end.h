@@ -39,6 +39,10 @@ struct OptimiserProblem {
   ObjectiveFn objective = nullptr;  // the value at b, NA where it cannot be computed
   void* user = nullptr;
   RecordCallback beforeIteration = nullptr;  // at the start of each Gauss-Newton iteration
+  RecordCallback afterIteration = nullptr;   // after a Gauss-Newton step that does not stop
+  // At a Gauss-Newton convergence: TRUE to go on (an objective that changed, such as a
+  // re-estimated weight matrix, must be converged on too).
+  LOGICAL (*atConvergence)(NONLININFO* info, void* user) = nullptr;
   double temperature = 0;                   // start temperature of the annealing methods
   int annealKind = 1;                       // AnnealKind of the objective
   // With constraints: Gauss-Newton becomes the constrained quasi-Newton iteration, and the

@@ -169,6 +169,38 @@ TEST_F(NllsTest, CobbDouglasUnderConstraints) {
   }
 }
 
+TEST_F(NllsTest, MrozInstrumentsAndWeights) {
+  Load("mroz.csv");
+  Run("SET LW = %IF(WW>0,LOG(WW),%NA)\nSET AX2 = AX^2\nDECLARE REAL B0 B1 B2 B3\n"
+      "FRML F LW = B0+B1*WE+B2*AX+B3*AX2\nNONLIN B0 B1 B2 B3\n");
+  ASSERT_EQ(ErrorCode, 0);
+  // No instruments yet.
+  EXPECT_EQ(ErrorOf("NLLS(FRML=F,INSTRUMENTS) LW\n"), 1408);
+  EXPECT_EQ(ErrorOf("INSTRUMENTS CONSTANT AX AX2\nNLLS(FRML=F,INSTRUMENTS) LW\n"), 1409);
+  Run("INSTRUMENTS CONSTANT AX AX2 WMED WFED\n");
+  // Fixed weights (Z'Z)^-1 with robust errors: two-stage least squares with HC0 errors; the
+  // sample is the entries where the formula can be computed.
+  std::string out = Run("COMPUTE B0=0.0,B1=0.0,B2=0.0,B3=0.0\nNLLS(FRML=F,INSTRUMENTS,ROBUST,CVCRIT=1e-9) LW\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  EXPECT_NE(out.find("GMM-Input Weight Matrix - Zezorotion by Gauss-Newton"), std::string::npos) << out;
+  EXPECT_EQ(Integer("%NOBS"), 428);
+  EXPECT_GE(LRE(Number("B1"), Ref("mroz_educ")), 7);
+  EXPECT_GE(LRE(Vector("%STDERRS")[1], Ref("mroz_educ_hc0")), 6);
+  EXPECT_DOUBLE_EQ(Number("%FUNCVAL"), Number("%UZWZU"));
+  EXPECT_EQ(Vector("%WMATRIX").size(), 15u);  // 5 x 5 symmetric, packed
+  // Continuously updated weights: iterated GMM, whatever the start.
+  for (const char* start : {"0.0,B1=0.0,B2=0.0,B3=0.0", "0.048,B1=0.0614,B2=0.0442,B3=-0.0009"}) {
+    out = Run((std::string("COMPUTE B0=") + start + "\nNLLS(FRML=F,INSTRUMENTS,CVCRIT=1e-9) LW\n").c_str());
+    EXPECT_NE(out.find("GMM-Continuously Updated Weight Matrix"), std::string::npos) << out;
+    EXPECT_EQ(Integer("%CONVERGED"), 1);
+    const char* names[] = {"B0", "B1", "B2", "B3"};
+    for (int i = 0; i < 4; ++i) {
+      // The reference stops its own iteration of the weights at a looser tolerance.
+      EXPECT_GE(LRE(Number(names[i]), Ref("mroz_gmm_b" + std::to_string(i))), 5.5) << names[i] << " " << start;
+    }
+  }
+}
+
 TEST_F(NllsTest, RefusalsAreNumbered) {
   Load("puromycin_treated.csv");
   const std::string model = kPuromycin;
