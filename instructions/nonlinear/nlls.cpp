@@ -39,6 +39,7 @@ namespace zota {
 namespace {
 
 constexpr double kLargestResidual = 1e100;
+constexpr double kHalfLogTwoPi = 0.9189385332046728;
 
 // What the residual function reads at each point.
 struct NllsContext {
@@ -49,6 +50,12 @@ struct NllsContext {
   int64_t* startup = nullptr;         // STARTUP
   int64_t* reject = nullptr;          // REJECT
   int64_t* estimate = nullptr;        // ESTIMATION, per Gauss-Newton iteration
+  int64_t* jacobian = nullptr;        // JACOBIAN, per entry
+  int64_t* variance = nullptr;        // SV, per entry
+  double* variances = nullptr;        // SPREAD's values, or SV's of the last evaluation
+  bool unscaled = false;              // residuals as dependent minus formula, unconcentrated
+  double logTerms = 0;                // sum of log|JAC| - 0.5 sum of log variances
+  int64_t used = 0;
   const RANGE* range = nullptr;
 };
 
@@ -80,6 +87,8 @@ LOGICAL Residuals(const double* b, double* resid, void* user) {
     const double r = ScalarValue(c.reject, first);
     if (IsMissing(r) || r != 0) return FALSE;
   }
+  double logTerms = 0;
+  int64_t used = 0;
   for (int64_t t = c.range->start; t <= c.range->end; ++t) {
     if (!c.range->InSample(t)) {
       resid[t] = missing;
@@ -89,7 +98,29 @@ LOGICAL Residuals(const double* b, double* resid, void* user) {
     FormulaValueAt(c.formula, t, &value);
     double u = c.dependent != nullptr ? c.dependent[t] - value : value;
     if (!IsMissing(u) && std::fabs(u) > kLargestResidual) u = missing;
-    resid[t] = u;
+    if (c.jacobian != nullptr) logTerms += std::log(std::fabs(ScalarValue(c.jacobian, t)));
+    double variance = 1;
+    if (c.variance != nullptr) {
+      variance = c.variances[t] = ScalarValue(c.variance, t);
+      logTerms -= 0.5 * std::log(variance);
+    } else if (c.variances != nullptr) {
+      variance = c.variances[t];
+      logTerms -= 0.5 * std::log(variance);
+    }
+    resid[t] = c.unscaled || IsMissing(u) ? u : u / std::sqrt(variance);
+    ++used;
+  }
+  c.logTerms = logTerms;
+  c.used = used;
+  // Concentrated: the sum of squares becomes exp(-2L/k) sum u^2/c, whose minimum is the
+  // Gaussian maximum likelihood with the Jacobian and the variances.
+  const bool concentrate = c.jacobian != nullptr || c.variance != nullptr || c.variances != nullptr;
+  if (concentrate && !c.unscaled && used > 0) {
+    const double factor = std::exp(-logTerms / double(used));
+    if (!IsValidNumber(factor)) return FALSE;
+    for (int64_t t = c.range->start; t <= c.range->end; ++t) {
+      if (c.range->InSample(t) && !IsMissing(resid[t])) resid[t] *= factor;
+    }
   }
   return TRUE;
 }
@@ -252,7 +283,6 @@ void NLLSInstruction() {
   if (OptionGiven(kNllsOptZum) || OptionInteger(kNllsOptCen) == 1) {
     error(msg::kNotAvailable, "NLLS(ZUMEAN or CENTER)");
   }
-  if (OptionGiven(kNllsOptJac) || OptionGiven(kNllsOptSv)) error(msg::kNotAvailable, "NLLS(JACOBIAN or SV)");
 
   // The range: the dependent series' data, or the workspace defaults.
   SERIES* dependent = ParamSeries(1);
@@ -281,7 +311,7 @@ void NLLSInstruction() {
     }
   }
   if (OptionGiven(kNllsOptSpr)) {
-    range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptSpr), kSmplDropNonPositive);
+    c.variances = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptSpr), kSmplDropNonPositive);
   }
   if (OptionGiven(kNllsOptWei)) SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptWei), kSmplDropNegative);
   ChoiceRobust robust;
@@ -293,6 +323,9 @@ void NLLSInstruction() {
   if (code == nullptr || !FormulaPrepare(code)) error(msg::kFormulaNotDefined, frml->name);
   c.formula = code;
   c.only = PreparedOption(kNllsOptOnl);
+  c.jacobian = PreparedOption(kNllsOptJac);
+  c.variance = PreparedOption(kNllsOptSv);
+  if (c.variance != nullptr) c.variances = NLLSEntryArray(range);
   c.startup = PreparedOption(kNllsOptSta);
   c.reject = PreparedOption(kNllsOptRej);
   c.estimate = PreparedOption(kNllsOptEst);
@@ -312,6 +345,8 @@ void NLLSInstruction() {
   const int update = instruments ? UpdateMode() : int(kWeightsFixed);
   NLLSRESULT fit;
   NLLSPROBLEM problem;
+  double* final = nullptr;
+  double logL = missing;
   {
     SeriesTScope scope;
     // The first evaluation tolerates missing values: they trim the sample.
@@ -342,6 +377,26 @@ void NLLSInstruction() {
     }
     NLLSFit(problem, settings, nl, fit);
     NLParmStore(&c.parms, r.Coefficients);
+    // The residuals to report and save are dependent minus formula, whatever the scaling
+    // the fit ran on; with variances or a Jacobian the fit is maximum likelihood.
+    final = fit.resid;
+    const bool scaled = c.jacobian != nullptr || c.variance != nullptr || c.variances != nullptr;
+    if (scaled && IsValidNumber(fit.rss)) {
+      c.unscaled = true;
+      final = NLLSEntryArray(range);
+      if (!Residuals(r.Coefficients, final, &c)) final = fit.resid;
+    }
+    if ((scaled || OptionGiven(kNllsOptWei)) && IsValidNumber(fit.rss) && c.used > 0) {
+      double sum = 0;
+      for (int64_t t = range.start; t <= range.end; ++t) {
+        if (!range.InSample(t) || IsMissing(final[t])) continue;
+        const double v = c.variances != nullptr ? c.variances[t] : 1.0;
+        sum += final[t] * final[t] / v;
+      }
+      const double n = double(c.used);
+      logL = -n / 2 * (std::log(sum / n) + 1 + 2 * kHalfLogTwoPi) + c.logTerms;
+      if (!IsValidNumber(logL)) logL = missing;
+    }
   }
   const int32_t lastMethod = settings.stages[settings.stageCount - 1].method;
   const bool gauss = lastMethod == kStageGaussNewton;
@@ -350,6 +405,8 @@ void NLLSInstruction() {
   // The record.
   r.KindFlags = kRegHasRange;
   r.Range = range;
+  r.Range.spread = c.variances;
+  r.LogL = logL;
   r.Dependent = dependent;
   r.NReg = r.Entries = n;
   r.Rank = fit.rank;
@@ -392,7 +449,8 @@ void NLLSInstruction() {
   // A fit that did not converge says so even when the report is not shown.
   if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
   out.ShowCovCalc(&r);
-  out.StandardStats(&r, fit.resid, c.dependent, dependent == nullptr && instruments ? 70 : 351);
+  out.StandardStats(&r, final, c.dependent, dependent == nullptr && instruments ? 70 : 351);
+  if (!instruments) r.FuncVal = r.RSS;
   REGTABLEOUTPUT table;
   table.FromRecord(r);
   table.dependent = dependent;
@@ -414,9 +472,9 @@ void NLLSInstruction() {
   NonlinFinishUp(&nl, &c.parms);
 
   if (gauss) WriteDerivatives(fit, n, range);
-  RegressionSaveResiduals(&r, residSeries, fit.resid, range);
+  RegressionSaveResiduals(&r, residSeries, final, range);
   ChoiceWriteCoefficients(coefficientSeries, r.Coefficients, n);
-  frml->SetResiduals(fit.resid, range);
+  frml->SetResiduals(final, range);
   frml->variance = r.SEESQ;
 }
 

@@ -201,6 +201,29 @@ TEST_F(NllsTest, MrozInstrumentsAndWeights) {
   }
 }
 
+// A known variance per entry makes the fit weighted least squares, and the likelihood
+// carries the variances' and the Jacobian's log terms.
+TEST_F(NllsTest, VariancesAndJacobianGiveTheLikelihood) {
+  MakeSeries({"X", "Y"}, {{1, 2, 3, 4, 5, 6}, {2.5, 3.0, 7.5, 7.0, 11.0, 12.5}});
+  Run("NONLIN B\nFRML F Y = B*X\nCOMPUTE B=1.0\nNLLS(FRML=F,SV=X^2,CVCRIT=1e-10) Y 1 6 U\n");
+  ASSERT_EQ(ErrorCode, 0);
+  const double y[] = {2.5, 3.0, 7.5, 7.0, 11.0, 12.5};
+  double b = 0, logc = 0;
+  for (int t = 0; t < 6; ++t) {
+    b += y[t] / (t + 1) / 6;
+    logc += 2 * std::log(t + 1.0);
+  }
+  EXPECT_NEAR(Number("B"), b, 1e-9);
+  double s = 0;
+  for (int t = 0; t < 6; ++t) s += std::pow((y[t] - b * (t + 1)) / (t + 1), 2);
+  const double logL = -3 * (std::log(s / 6) + 1 + std::log(2 * M_PI)) - 0.5 * logc;
+  EXPECT_NEAR(Number("%LOGL"), logL, 1e-8);
+  // The saved residuals are dependent minus formula, unscaled.
+  EXPECT_NEAR(Data("U")[3], 7.5 - 3 * b, 1e-9);
+  Run("COMPUTE B=1.0\nNLLS(FRML=F,SV=X^2,JACOBIAN=2.0,CVCRIT=1e-10) Y 1 6\n");
+  EXPECT_NEAR(Number("%LOGL"), logL + 6 * std::log(2.0), 1e-8);
+}
+
 TEST_F(NllsTest, RefusalsAreNumbered) {
   Load("puromycin_treated.csv");
   const std::string model = kPuromycin;
@@ -212,7 +235,11 @@ TEST_F(NllsTest, RefusalsAreNumbered) {
       {model + "NLLS(FRML=F,ONLYIF=0.0) RATE\n", 510},
       {"DECLARE FRML G\nNONLIN VM\nNLLS(FRML=G) RATE\n", 903},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.program.c_str()), c.error) << c.program;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorOf(c.program.c_str()), c.error) << c.program;
+    // The entry switch the fit sets is given back on every exit, an error included.
+    EXPECT_EQ(int(SeriesTFunction), 0) << c.program;
+  }
   // The default set has no entries before the first NONLIN.
   Reinitialize(TRUE);
   Load("puromycin_treated.csv");
