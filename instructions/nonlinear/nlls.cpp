@@ -254,6 +254,17 @@ void SetupInstruments(GMMINFO& g, RANGE& range, long n) {
     g.wRank = symalg(g.wMatrix, L, SYMALG_INVERSE, nullptr, nullptr);
   }
   if (g.wRank != L) warn(msg::kSingularWeightMatrix, int(singularity));
+  // CENTER: moment covariances about the moments' sample means; ZUMEAN: given means of the
+  // moment conditions, taken off the moments.
+  if (OptionInteger(kNllsOptCen) == 1) g.zuMean = TempDoubles(L);
+  if (OptionGiven(kNllsOptZum)) {
+    auto* m = OptionObject<MATRIX>(kNllsOptZum);
+    if (m == nullptr) error(msg::kArrayUnusable);
+    if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
+    if (!((m->rows == 1 && m->columns == L) || (m->rows == L && m->columns <= 1)))
+      error(msg::kWrongDimensions, int(L), 1, int(m->rows), int(m->columns));
+    g.zuCentre = static_cast<double*>(m->data);
+  }
 }
 
 int UpdateMode() {
@@ -280,9 +291,6 @@ void NLLSInstruction() {
   if (frml == nullptr) error(msg::kRequires, "NLLS", "FRML");
   const bool instruments = OptionInteger(kNllsOptIns) == 1;
   if (instruments && NumberInstruments == 0) error(msg::kNoInstruments);
-  if (OptionGiven(kNllsOptZum) || OptionInteger(kNllsOptCen) == 1) {
-    error(msg::kNotAvailable, "NLLS(ZUMEAN or CENTER)");
-  }
 
   // The range: the dependent series' data, or the workspace defaults.
   SERIES* dependent = ParamSeries(1);

@@ -188,6 +188,12 @@ TEST_F(NllsTest, MrozInstrumentsAndWeights) {
   EXPECT_GE(LRE(Vector("%STDERRS")[1], Ref("mroz_educ_hc0")), 6);
   EXPECT_DOUBLE_EQ(Number("%FUNCVAL"), Number("%UZWZU"));
   EXPECT_EQ(Vector("%WMATRIX").size(), 15u);  // 5 x 5 symmetric, packed
+  // Given moment means of zero change nothing; a vector of another length is refused.
+  const double q = Number("%UZWZU");
+  Run("DECLARE VECTOR ZM(5)\nCOMPUTE ZM=%CONST(0.0)\nNLLS(FRML=F,INSTRUMENTS,ROBUST,ZUMEAN=ZM,CVCRIT=1e-9) LW\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_NEAR(Number("%UZWZU"), q, 1e-9 * q);
+  EXPECT_EQ(ErrorOf("DECLARE VECTOR Z3(3)\nCOMPUTE Z3=%CONST(0.0)\nNLLS(FRML=F,INSTRUMENTS,ZUMEAN=Z3) LW\n"), 605);
   // Continuously updated weights: iterated GMM, whatever the start.
   for (const char* start : {"0.0,B1=0.0,B2=0.0,B3=0.0", "0.048,B1=0.0614,B2=0.0442,B3=-0.0009"}) {
     out = Run((std::string("COMPUTE B0=") + start + "\nNLLS(FRML=F,INSTRUMENTS,CVCRIT=1e-9) LW\n").c_str());
