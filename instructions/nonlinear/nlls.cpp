@@ -445,6 +445,17 @@ void NLLSInstruction() {
     r.JDegrees = double(std::max<int64_t>(fit.weightRank - fit.rank, 0));
     r.JForm = r.StatisticType == 1 ? -2 : -1;
     r.FuncVal = r.UZWZU;
+    // With robust errors the J statistic can be made robust (STA) or kept with the
+    // significance its non-optimal weight matrix gives it (DIS).
+    if (robust.given && r.HaveCovariance && OptionGiven(kNllsOptJro)) {
+      if (OptionInteger(kNllsOptJro) == 1) {
+        r.JStat = gmm.RobustJStatistic();
+        r.JForm = 1;
+      } else {
+        r.JSignif = gmm.JRobustSignif(r.UZWZU);
+        r.JForm = 2;
+      }
+    }
   }
 
   REGOUT out;

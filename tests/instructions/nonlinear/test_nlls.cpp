@@ -188,6 +188,15 @@ TEST_F(NllsTest, MrozInstrumentsAndWeights) {
   EXPECT_GE(LRE(Vector("%STDERRS")[1], Ref("mroz_educ_hc0")), 6);
   EXPECT_DOUBLE_EQ(Number("%FUNCVAL"), Number("%UZWZU"));
   EXPECT_EQ(Vector("%WMATRIX").size(), 15u);  // 5 x 5 symmetric, packed
+  // The J statistic with robust errors: kept with its non-optimal-weights significance, or
+  // made robust.
+  Run("NLLS(FRML=F,INSTRUMENTS,ROBUST,JROBUST=DISTRIBUTION,CVCRIT=1e-9) LW\n");
+  EXPECT_NEAR(Number("%JSTAT"), Number("%UZWZU"), 1e-12);
+  EXPECT_GT(Number("%JSIGNIF"), 0.0);
+  EXPECT_LT(Number("%JSIGNIF"), 1.0);
+  Run("NLLS(FRML=F,INSTRUMENTS,ROBUST,JROBUST=STATISTIC,CVCRIT=1e-9) LW\n");
+  EXPECT_GT(Number("%JSTAT"), 0.0);
+  EXPECT_NE(Number("%JSTAT"), Number("%UZWZU"));
   // Given moment means of zero change nothing; a vector of another length is refused.
   const double q = Number("%UZWZU");
   Run("DECLARE VECTOR ZM(5)\nCOMPUTE ZM=%CONST(0.0)\nNLLS(FRML=F,INSTRUMENTS,ROBUST,ZUMEAN=ZM,CVCRIT=1e-9) LW\n");
