@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/types.h"
+#include "numerics/optimisers/optimiser_record.h"
 
 namespace zota {
 
@@ -27,6 +28,7 @@ double BPNDTanh2(double o);
 
 // A plain record owned by the instruction; Learn takes its work arrays from the temporary pool.
 struct BPNINFO {
+  NONLINSETTINGS optimiser;  // the settings of the annealing and genetic searches
   int64_t nInputs = 0;
   int64_t nHidden = 0;
   int64_t nOutputs = 0;

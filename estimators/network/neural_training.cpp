@@ -109,7 +109,7 @@ void RunBackPropagation(BPNINFO& b) {
 }
 
 void PrepareSearch(BPNINFO& b, NONLININFO& info, int64_t iterLimit) {
-  info.CopySettings(baseNonlin);
+  info.CopySettings(b.optimiser);
   info.iterLimit = iterLimit;
   info.trace = b.trace;
   info.n = b.nWeights;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "estimators/covariance/robust_covariance.h"
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/cross_products.h"
@@ -18,11 +19,13 @@ namespace {
 
 struct Work {
   NLLSPROBLEM* problem;
+  ConstrainedProblem* constrained;
   double* trial;        // residuals of objective evaluations
   double* plus;         // the two sides of a central difference
   double* minus;
   double* point;        // a copy of b that the derivative steps move
   int64_t length;       // entries 0 .. range.end
+  bool updatedAtConvergence = false;
 };
 
 // Every entry in the sample must have a residual for the point to be usable.
@@ -53,10 +56,49 @@ void DerivativeAt(double* b, double* deriv, long i, double*, RANGEINFO*, void* u
 double SumOfSquaresAt(double* b, void* user) {
   auto* w = static_cast<Work*>(user);
   if (!ResidualsAt(b, w->trial, &w->problem->range, w)) return missing;
+  if (w->problem->gmm != nullptr) return ComputeIVObjective(w->trial, &w->problem->range, w->problem->gmm);
   return ComputeLSObjective(w->trial, &w->problem->range, nullptr);
 }
 
-void BeforeIteration(NONLININFO*, void* user) {
+// W = S^-1 from the moment covariance of the last residuals: after every iteration, or once
+// after the first.
+void UpdateWeights(NONLININFO* info, void* user) {
+  auto* w = static_cast<Work*>(user);
+  NLLSPROBLEM& p = *w->problem;
+  if (p.gmm == nullptr || p.updateMode == kWeightsFixed) return;
+  if (p.updateMode == kWeightsOnce && info->iter != 1) return;
+  GMMINFO* g = p.gmm;
+  const long L = g->nInstruments;
+  RobustMomentCovariance(info->residuals, g, p.range);
+  std::copy(g->sMatrix, g->sMatrix + PackedSize(L), g->wMatrix);
+  g->wRank = symalg(g->wMatrix, L, SYMALG_INVERSE, nullptr, nullptr);
+  w->updatedAtConvergence = false;
+}
+
+// Continuously updated weights: a convergence counts only when an update of the weights
+// made just before it left the coefficients where they were.
+LOGICAL ConvergedWithWeights(NONLININFO* info, void* user) {
+  auto* w = static_cast<Work*>(user);
+  if (w->problem->gmm == nullptr || w->problem->updateMode != kWeightsContinuous) return FALSE;
+  if (w->updatedAtConvergence) return FALSE;
+  UpdateWeights(info, user);
+  w->updatedAtConvergence = true;
+  return TRUE;
+}
+
+void ConstraintsOf(const double* b, double* c, int16_t* sense, void* user) {
+  auto* w = static_cast<Work*>(user);
+  w->problem->constraints(b, c, sense, w->problem->user);
+}
+
+// The derivative-free methods never accept a point outside the constraints.
+double FeasibleSumOfSquaresAt(double* b, void* user) {
+  auto* w = static_cast<Work*>(user);
+  if (w->constrained != nullptr && !Feasible(b, *w->problem->binding, *w->constrained)) return missing;
+  return SumOfSquaresAt(b, user);
+}
+
+void BeforeIteration(NONLININFO* info, void* user) {
   auto* w = static_cast<Work*>(user);
   if (w->problem->beforeIteration != nullptr) w->problem->beforeIteration(w->problem->user);
 }
@@ -67,7 +109,9 @@ double* NLLSEntryArray(const RANGEINFO& range) { return TempDoubles(long(range.e
 
 void NLLSFit(NLLSPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& info, NLLSRESULT& out) {
   const long n = long(p.n);
-  Work w{&p, NLLSEntryArray(p.range), NLLSEntryArray(p.range), NLLSEntryArray(p.range),
+  const bool constrained = p.binding != nullptr && p.binding->nconstraints > 0;
+  ConstrainedProblem cp;
+  Work w{&p, constrained ? &cp : nullptr, NLLSEntryArray(p.range), NLLSEntryArray(p.range), NLLSEntryArray(p.range),
          TempDoubles(n), p.range.end + 1};
   out.resid = NLLSEntryArray(p.range);
   out.derivatives = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), sizeof(double*)));
@@ -81,18 +125,37 @@ void NLLSFit(NLLSPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& info, NLL
   info.derivatives = out.derivatives;
   info.residualsFn = ResidualsAt;
   info.derivativeFn = DerivativeAt;
-  info.directionFn = ComputeLSDirectionVector;
-  info.lsObjectiveFn = ComputeLSObjective;
-  info.lsGradientFn = ComputeLSGradient;
-  info.lsData = nullptr;
+  if (p.gmm != nullptr) {
+    info.directionFn = ComputeIVDirectionVector;
+    info.lsObjectiveFn = ComputeIVObjective;
+    info.lsGradientFn = ComputeIVGradient;
+    info.lsData = p.gmm;
+  } else {
+    info.directionFn = ComputeLSDirectionVector;
+    info.lsObjectiveFn = ComputeLSObjective;
+    info.lsGradientFn = ComputeLSGradient;
+    info.lsData = nullptr;
+  }
   info.extract = LinearExtractorOver(p.range);
   info.extract.count = n;
   info.extract.data = out.derivatives;
 
   OptimiserProblem problem;
-  problem.objective = SumOfSquaresAt;
+  if (constrained) {
+    cp.constraints = ConstraintsOf;
+    cp.objective = SumOfSquaresAt;
+    cp.user = &w;
+    cp.penaltyFactor = p.penaltyFactor;
+    cp.allValues = TempDoubles(long(p.binding->nconstraints));
+    cp.sense = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(p.binding->nconstraints), sizeof(int16_t)));
+    problem.binding = p.binding;
+    problem.constrained = &cp;
+  }
+  problem.objective = FeasibleSumOfSquaresAt;
   problem.user = &w;
   problem.beforeIteration = BeforeIteration;
+  problem.afterIteration = UpdateWeights;
+  problem.atConvergence = ConvergedWithWeights;
   problem.temperature = settings.temperature;
   RunOptimiserStages(&info, settings.stages, settings.stageCount, problem);
   std::copy(info.coeffs, info.coeffs + n, p.b);
@@ -108,8 +171,25 @@ void NLLSFit(NLLSPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& info, NLL
   out.rss = ComputeLSObjective(out.resid, &p.range, nullptr);
   for (long i = 0; i < n; ++i) DerivativeAt(p.b, out.derivatives[i], i, out.resid, &p.range, &w);
   double* row = TempDoubles(n);
-  ComputeXX(out.xxinv, nullptr, info.extract, n, row, p.range, 0);
-  out.rank = n > 0 ? symalg(out.xxinv, n, SYMALG_INVERSE, nullptr, nullptr) : 0;
+  if (p.gmm != nullptr) {
+    double* scratch = TempDoubles(n);
+    double* direction = TempDoubles(n);
+    out.rank = n > 0 ? ComputeIVDirectionVector(out.xxinv, scratch, direction, nullptr, &info.extract,
+                                                out.resid, n, row, &p.range, p.gmm)
+                     : 0;
+    out.weightRank = p.gmm->wRank;
+  } else {
+    ComputeXX(out.xxinv, nullptr, info.extract, n, row, p.range, 0);
+    out.rank = n > 0 ? symalg(out.xxinv, n, SYMALG_INVERSE, nullptr, nullptr) : 0;
+  }
+  if (constrained) {
+    // The constraints active at the estimates take their directions out of the covariance.
+    FindActiveSet(p.binding, p.b, cp);
+    RestrictionNormals(p.binding, p.b, cp);
+    double* projected = TempDoubles(PackedSize(n));
+    NLParmRestrictedCovarianceMatrix(projected, out.xxinv, p.binding);
+    out.xxinv = projected;
+  }
   out.nobs = 0;
   for (int64_t t = p.range.start; t <= p.range.end; ++t) out.nobs += p.range.InSample(t) ? 1 : 0;
 }

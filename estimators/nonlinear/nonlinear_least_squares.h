@@ -7,9 +7,12 @@
 
 #include "base/rangeinfo.h"
 #include "base/types.h"
+#include "estimators/instrumental/iv_gmm.h"
 #include "numerics/optimisers/front_end.h"
 
 namespace zota {
+
+enum WeightUpdate : int { kWeightsFixed = 1, kWeightsOnce = 2, kWeightsContinuous = 3 };
 
 struct NLLSPROBLEM {
   int64_t n = 0;
@@ -20,6 +23,14 @@ struct NLLSPROBLEM {
   LOGICAL (*residuals)(const double* b, double* resid, void* user) = nullptr;
   void* user = nullptr;
   void (*beforeIteration)(void* user) = nullptr;  // at each Gauss-Newton iteration
+  // Constraints of the parameter set, when it has any: its binding and the working values.
+  NLPARMWORKINGINFO* binding = nullptr;
+  ConstraintFn constraints = nullptr;
+  double penaltyFactor = 0.2;
+  // Instrumental variables / GMM: the instruments and weight matrix, and when the weight
+  // matrix is re-estimated from the residuals' moment covariance.
+  GMMINFO* gmm = nullptr;
+  int updateMode = kWeightsFixed;
 };
 
 struct NLLSSETTINGS {
@@ -32,8 +43,10 @@ struct NLLSSETTINGS {
 struct NLLSRESULT {
   double* resid = nullptr;         // at the estimates, by entry
   double** derivatives = nullptr;  // n arrays of d resid / d b, by entry
-  double* xxinv = nullptr;         // packed (X'X)^-1 of the derivatives, n rows
+  double* xxinv = nullptr;         // packed (X'X)^-1, projected on the active constraints;
+                                   // GMM: (X'Z W Z'X)^-1
   int64_t rank = 0;
+  int64_t weightRank = 0;          // GMM: the rank of the last weight matrix
   double rss = 0;                  // NA when the estimates cannot be evaluated
   int64_t nobs = 0;
 };

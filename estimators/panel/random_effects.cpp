@@ -535,7 +535,7 @@ void MaximumLikelihood(Work& w) {
   const long n = re->effects == kEffectsBoth ? 3 : 2;
   double start[3] = {re->sigmaE, re->effects == kEffectsTime ? re->sigmaL : re->sigmaU, re->sigmaL};
   NONLININFO info;
-  info.CopySettings(baseNonlin);
+  info.CopySettings(re->optimiser);
   info.iterLimit = 30;
   info.trace = 0;
   info.n = n;

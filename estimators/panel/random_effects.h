@@ -8,6 +8,7 @@
 #include "base/rangeinfo.h"
 #include "base/types.h"
 #include "estimators/panel/panel_groupings.h"
+#include "numerics/optimisers/optimiser_record.h"
 
 namespace zota {
 
@@ -55,6 +56,7 @@ struct PANELRE {
   // instrumental-variables solver, say); null: least squares on the first k + 1.
   void (*solver)(const double* M, const double* reference, PANELFIT* fit, void* data) = nullptr;
   void* solverData = nullptr;
+  NONLINSETTINGS optimiser;  // the settings of the variance-component search (NLPAR's)
   int32_t effects = kEffectsIndividual;
   int32_t vcomp = kVCompWK;
   int32_t correct = kCorrectFull;

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/memory.h"
 #include "base/messages.h"
+#include "numerics/linalg/symalg.h"
+#include "numerics/optimisers/cross_products.h"
 #include "estimators/nonlinear/nonlinear_least_squares.h"
 #include "estimators/work_arrays.h"
 #include "instructions/limited/choice_support.h"
@@ -17,7 +20,10 @@
 #include "language/eval/parmset_binding.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
+#include "estimators/covariance/robust_covariance.h"
+#include "estimators/instrumental/iv_gmm.h"
 #include "language/workspace/frml.h"
+#include "language/workspace/instrument_list.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/parmset.h"
 #include "language/workspace/range.h"
@@ -33,6 +39,7 @@ namespace zota {
 namespace {
 
 constexpr double kLargestResidual = 1e100;
+constexpr double kHalfLogTwoPi = 0.9189385332046728;
 
 // What the residual function reads at each point.
 struct NllsContext {
@@ -43,10 +50,13 @@ struct NllsContext {
   int64_t* startup = nullptr;         // STARTUP
   int64_t* reject = nullptr;          // REJECT
   int64_t* estimate = nullptr;        // ESTIMATION, per Gauss-Newton iteration
+  int64_t* jacobian = nullptr;        // JACOBIAN, per entry
+  int64_t* variance = nullptr;        // SV, per entry
+  double* variances = nullptr;        // SPREAD's values, or SV's of the last evaluation
+  bool unscaled = false;              // residuals as dependent minus formula, unconcentrated
+  double logTerms = 0;                // sum of log|JAC| - 0.5 sum of log variances
+  int64_t used = 0;
   const RANGE* range = nullptr;
-  bool rejectInfeasible = false;      // derivative-free stages stay inside the constraints
-  double* constraintValues = nullptr;
-  int16_t* constraintSense = nullptr;
 };
 
 // A scalar formula's value at the range's first entry; NA when it has none.
@@ -55,15 +65,16 @@ double ScalarValue(int64_t* code, int64_t entry) {
   return FormulaValueAt(code, entry, &value) == 0 ? missing : value;
 }
 
-bool Infeasible(NllsContext& c) {
-  if (c.parms.nconstraints == 0) return false;
-  NLParmConstraintValues(&c.parms, c.constraintValues, c.constraintSense);
-  for (int64_t k = 0; k < c.parms.nconstraints; ++k) {
-    const double g = c.constraintValues[k];
-    const int16_t s = c.constraintSense[k];
-    if (IsMissing(g) || (s == 0 && g != 0) || (s > 0 && g < 0) || (s < 0 && g > 0)) return true;
+// The constraint elements as the constrained step wants them: equalities c = 0 and
+// inequalities c <= 0.
+void ConstraintsAt(const double* b, double* c, int16_t* sense, void* user) {
+  auto& x = *static_cast<NllsContext*>(user);
+  NLParmStore(&x.parms, b);
+  NLParmConstraintValues(&x.parms, c, sense);
+  for (int64_t j = 0; j < x.parms.nconstraints; ++j) {
+    if (sense[j] > 0 && !IsMissing(c[j])) c[j] = -c[j];
+    sense[j] = int16_t(sense[j] != 0);
   }
-  return false;
 }
 
 LOGICAL Residuals(const double* b, double* resid, void* user) {
@@ -76,7 +87,8 @@ LOGICAL Residuals(const double* b, double* resid, void* user) {
     const double r = ScalarValue(c.reject, first);
     if (IsMissing(r) || r != 0) return FALSE;
   }
-  if (c.rejectInfeasible && Infeasible(c)) return FALSE;
+  double logTerms = 0;
+  int64_t used = 0;
   for (int64_t t = c.range->start; t <= c.range->end; ++t) {
     if (!c.range->InSample(t)) {
       resid[t] = missing;
@@ -86,7 +98,29 @@ LOGICAL Residuals(const double* b, double* resid, void* user) {
     FormulaValueAt(c.formula, t, &value);
     double u = c.dependent != nullptr ? c.dependent[t] - value : value;
     if (!IsMissing(u) && std::fabs(u) > kLargestResidual) u = missing;
-    resid[t] = u;
+    if (c.jacobian != nullptr) logTerms += std::log(std::fabs(ScalarValue(c.jacobian, t)));
+    double variance = 1;
+    if (c.variance != nullptr) {
+      variance = c.variances[t] = ScalarValue(c.variance, t);
+      logTerms -= 0.5 * std::log(variance);
+    } else if (c.variances != nullptr) {
+      variance = c.variances[t];
+      logTerms -= 0.5 * std::log(variance);
+    }
+    resid[t] = c.unscaled || IsMissing(u) ? u : u / std::sqrt(variance);
+    ++used;
+  }
+  c.logTerms = logTerms;
+  c.used = used;
+  // Concentrated: the sum of squares becomes exp(-2L/k) sum u^2/c, whose minimum is the
+  // Gaussian maximum likelihood with the Jacobian and the variances.
+  const bool concentrate = c.jacobian != nullptr || c.variance != nullptr || c.variances != nullptr;
+  if (concentrate && !c.unscaled && used > 0) {
+    const double factor = std::exp(-logTerms / double(used));
+    if (!IsValidNumber(factor)) return FALSE;
+    for (int64_t t = c.range->start; t <= c.range->end; ++t) {
+      if (c.range->InSample(t) && !IsMissing(resid[t])) resid[t] *= factor;
+    }
   }
   return TRUE;
 }
@@ -178,13 +212,85 @@ void WriteDerivatives(const NLLSRESULT& fit, long n, const RANGE& range) {
   }
 }
 
+// A SYMMETRIC option of L rows (WMATRIX, IWMATRIX), or null when not given.
+const double* WeightOption(int slot, long L) {
+  if (!OptionGiven(slot)) return nullptr;
+  auto* m = OptionObject<MATRIX>(slot);
+  if (m == nullptr) error(msg::kArrayUnusable);
+  if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
+  if (m->rows != L || (m->columns != L && m->columns != 0))
+    error(msg::kWrongDimensions, int(L), int(L), int(m->rows), int(m->columns));
+  return static_cast<const double*>(m->data);
+}
+
+// The instruments of the current list over the range, and the start weight matrix: IWM
+// inverted, WMA as it is, else (Z'Z)^-1. The instruments' missing values trim the sample.
+void SetupInstruments(GMMINFO& g, RANGE& range, long n) {
+  const long L = long(NumberInstruments);
+  if (L < n) error(msg::kTooFewInstruments, int(n), int(L));
+  g.SetupBlocks(L, n);
+  for (long i = 0; i < L; ++i) {
+    SERIES* s = InstrumentTable[i].series;
+    g.instrumentSeries[i] = s == nullptr || s->computed || s->data == nullptr
+                                ? nullptr
+                                : reinterpret_cast<double*>(s->data) - InstrumentTable[i].lag;
+  }
+  g.instruments.smplFunc = range.smpl != nullptr ? StdSMPLFunc : nullptr;
+  g.instruments.smplData = range.smpl;
+  const double* iwm = WeightOption(kNllsOptIwm, L);
+  const double* wma = WeightOption(kNllsOptWma, L);
+  g.wMatrix = TempDoubles(PackedSize(L));
+  if (iwm != nullptr) {
+    std::copy(iwm, iwm + PackedSize(L), g.wMatrix);
+    g.wRank = symalg(g.wMatrix, L, SYMALG_INVERSE, nullptr, nullptr);
+  } else if (wma != nullptr) {
+    std::copy(wma, wma + PackedSize(L), g.wMatrix);
+    g.wRank = L;
+  } else {
+    RANGEINFO plain = range;
+    plain.spread = nullptr;
+    plain.weights = nullptr;
+    ComputeXX(g.wMatrix, nullptr, g.instruments, L, g.zValues, plain, 0);
+    g.wRank = symalg(g.wMatrix, L, SYMALG_INVERSE, nullptr, nullptr);
+  }
+  if (g.wRank != L) warn(msg::kSingularWeightMatrix, int(singularity));
+  // CENTER: moment covariances about the moments' sample means; ZUMEAN: given means of the
+  // moment conditions, taken off the moments.
+  if (OptionInteger(kNllsOptCen) == 1) g.zuMean = TempDoubles(L);
+  if (OptionGiven(kNllsOptZum)) {
+    auto* m = OptionObject<MATRIX>(kNllsOptZum);
+    if (m == nullptr) error(msg::kArrayUnusable);
+    if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
+    if (!((m->rows == 1 && m->columns == L) || (m->rows == L && m->columns <= 1)))
+      error(msg::kWrongDimensions, int(L), 1, int(m->rows), int(m->columns));
+    g.zuCentre = static_cast<double*>(m->data);
+  }
+}
+
+int UpdateMode() {
+  if (OptionGiven(kNllsOptUpd)) return int(OptionInteger(kNllsOptUpd));
+  if (OptionGiven(kNllsOptWma) || OptionGiven(kNllsOptIwm)) return kWeightsFixed;
+  if (OptionInteger(kNllsOptOpt) == 1) return kWeightsContinuous;
+  if (OptionInteger(kNllsOptRob) == 1) return kWeightsFixed;
+  return kWeightsContinuous;
+}
+
+const char* Heading(bool instruments, int update) {
+  if (!instruments) return "Nonlinear Least Squares";
+  switch (update) {
+    case kWeightsOnce: return "GMM-Single Weight Matrix";
+    case kWeightsContinuous: return "GMM-Continuously Updated Weight Matrix";
+    default: return "GMM-Input Weight Matrix";
+  }
+}
+
 }  // namespace
 
 void NLLSInstruction() {
   auto* frml = OptionObject<FRML>(kNllsOptFrm);
   if (frml == nullptr) error(msg::kRequires, "NLLS", "FRML");
-  if (OptionInteger(kNllsOptIns) == 1) error(msg::kNotAvailable, "NLLS(INSTRUMENTS)");
-  if (OptionGiven(kNllsOptJac) || OptionGiven(kNllsOptSv)) error(msg::kNotAvailable, "NLLS(JACOBIAN or SV)");
+  const bool instruments = OptionInteger(kNllsOptIns) == 1;
+  if (instruments && NumberInstruments == 0) error(msg::kNoInstruments);
 
   // The range: the dependent series' data, or the workspace defaults.
   SERIES* dependent = ParamSeries(1);
@@ -204,8 +310,16 @@ void NLLSInstruction() {
 
   range.SMPLSetFromFRML(OptionObject<int64_t>(kNllsOptSmp));
   if (dependent != nullptr) range.SMPLRefineFromSeriesLag(dependent, 0);
+  if (instruments) {
+    for (int64_t i = 0; i < NumberInstruments; ++i) {
+      range.RefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
+    }
+    for (int64_t i = 0; i < NumberInstruments; ++i) {
+      range.SMPLRefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
+    }
+  }
   if (OptionGiven(kNllsOptSpr)) {
-    range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptSpr), kSmplDropNonPositive);
+    c.variances = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptSpr), kSmplDropNonPositive);
   }
   if (OptionGiven(kNllsOptWei)) SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptWei), kSmplDropNegative);
   ChoiceRobust robust;
@@ -217,13 +331,13 @@ void NLLSInstruction() {
   if (code == nullptr || !FormulaPrepare(code)) error(msg::kFormulaNotDefined, frml->name);
   c.formula = code;
   c.only = PreparedOption(kNllsOptOnl);
+  c.jacobian = PreparedOption(kNllsOptJac);
+  c.variance = PreparedOption(kNllsOptSv);
+  if (c.variance != nullptr) c.variances = NLLSEntryArray(range);
   c.startup = PreparedOption(kNllsOptSta);
   c.reject = PreparedOption(kNllsOptRej);
   c.estimate = PreparedOption(kNllsOptEst);
   c.range = &range;
-  c.constraintValues = TempDoubles(long(c.parms.nconstraints));
-  c.constraintSense = static_cast<int16_t*>(
-      EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(c.parms.nconstraints, 1)), sizeof(int16_t)));
 
   // Outputs reserved before data pointers are taken: extending a series moves its values.
   SERIES* residSeries = ParamSeries(4);
@@ -233,16 +347,14 @@ void NLLSInstruction() {
 
   NLLSSETTINGS settings = ReadSettings();
   const bool constrained = c.parms.nconstraints > 0;
-  for (int s = 0; s < settings.stageCount; ++s) {
-    if (constrained && settings.stages[s].method == kStageGaussNewton) {
-      error(msg::kNotAvailable, "NLLS(METHOD=GAUSS) on a parameter set with constraints");
-    }
-  }
-  c.rejectInfeasible = constrained;
 
   NONLININFO nl;
+  GMMINFO gmm;
+  const int update = instruments ? UpdateMode() : int(kWeightsFixed);
   NLLSRESULT fit;
   NLLSPROBLEM problem;
+  double* final = nullptr;
+  double logL = missing;
   {
     SeriesTScope scope;
     // The first evaluation tolerates missing values: they trim the sample.
@@ -257,8 +369,42 @@ void NLLSInstruction() {
     problem.residuals = Residuals;
     problem.user = &c;
     problem.beforeIteration = BeforeIteration;
+    if (instruments) {
+      SetupInstruments(gmm, range, n);
+      r.Covariance[1].Setup(robust.lagGiven ? &robust.lags : nullptr, robust.window, robust.userWeights,
+                            robust.userCount, robust.dampGiven ? &robust.damp : nullptr,
+                            robust.clusters, range, 0);
+      gmm.mcov = &r.Covariance[1];
+      problem.gmm = &gmm;
+      problem.updateMode = update;
+    }
+    if (constrained) {
+      problem.binding = &c.parms;
+      problem.constraints = ConstraintsAt;
+      problem.penaltyFactor = baseNonlin.penalty;
+    }
     NLLSFit(problem, settings, nl, fit);
     NLParmStore(&c.parms, r.Coefficients);
+    // The residuals to report and save are dependent minus formula, whatever the scaling
+    // the fit ran on; with variances or a Jacobian the fit is maximum likelihood.
+    final = fit.resid;
+    const bool scaled = c.jacobian != nullptr || c.variance != nullptr || c.variances != nullptr;
+    if (scaled && IsValidNumber(fit.rss)) {
+      c.unscaled = true;
+      final = NLLSEntryArray(range);
+      if (!Residuals(r.Coefficients, final, &c)) final = fit.resid;
+    }
+    if ((scaled || OptionGiven(kNllsOptWei)) && IsValidNumber(fit.rss) && c.used > 0) {
+      double sum = 0;
+      for (int64_t t = range.start; t <= range.end; ++t) {
+        if (!range.InSample(t) || IsMissing(final[t])) continue;
+        const double v = c.variances != nullptr ? c.variances[t] : 1.0;
+        sum += final[t] * final[t] / v;
+      }
+      const double n = double(c.used);
+      logL = -n / 2 * (std::log(sum / n) + 1 + 2 * kHalfLogTwoPi) + c.logTerms;
+      if (!IsValidNumber(logL)) logL = missing;
+    }
   }
   const int32_t lastMethod = settings.stages[settings.stageCount - 1].method;
   const bool gauss = lastMethod == kStageGaussNewton;
@@ -267,12 +413,15 @@ void NLLSInstruction() {
   // The record.
   r.KindFlags = kRegHasRange;
   r.Range = range;
+  r.Range.spread = c.variances;
+  r.LogL = logL;
   r.Dependent = dependent;
   r.NReg = r.Entries = n;
   r.Rank = fit.rank;
   r.NFree = n + 1;
   r.DFCorrection = OptionInteger(kNllsOptDfc);
-  r.StatisticType = 1;
+  const bool userWeights = OptionGiven(kNllsOptWma) || OptionGiven(kNllsOptIwm);
+  r.StatisticType = update == kWeightsFixed && !robust.given && !userWeights ? 1 : 2;
   r.HaveCovariance = int16_t(gauss && IsValidNumber(fit.rss));
   r.LeastSquares = 0;
   std::copy(fit.xxinv, fit.xxinv + PackedSize(n), r.CrossProducts);
@@ -282,14 +431,36 @@ void NLLSInstruction() {
   r.NObs = fit.nobs;
   r.RSS = fit.rss;
   r.FuncVal = fit.rss;
-  if (robust.given && r.HaveCovariance) {
+  if (robust.given && r.HaveCovariance && instruments) {
+    gmm.RobustSetup(r.CrossProducts);
+    ComputeIVRobustCovariance(r.CrossProducts, fit.resid, &r.Extractor, range, &gmm, FALSE);
+    r.CovarianceNote = 1;
+  } else if (robust.given && r.HaveCovariance) {
     ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, fit.resid, range);
-    r.StatisticType = 2;
+  }
+  if (instruments && IsValidNumber(fit.rss)) {
+    // q = u'Z W Z'u at the estimates: the objective, and the J statistic's raw value.
+    r.UZWZU = ComputeIVObjective(fit.resid, &range, &gmm);
+    r.JStat = r.UZWZU;
+    r.JDegrees = double(std::max<int64_t>(fit.weightRank - fit.rank, 0));
+    r.JForm = r.StatisticType == 1 ? -2 : -1;
+    r.FuncVal = r.UZWZU;
+    // With robust errors the J statistic can be made robust (STA) or kept with the
+    // significance its non-optimal weight matrix gives it (DIS).
+    if (robust.given && r.HaveCovariance && OptionGiven(kNllsOptJro)) {
+      if (OptionInteger(kNllsOptJro) == 1) {
+        r.JStat = gmm.RobustJStatistic();
+        r.JForm = 1;
+      } else {
+        r.JSignif = gmm.JRobustSignif(r.UZWZU);
+        r.JForm = 2;
+      }
+    }
   }
 
   REGOUT out;
   const bool print = OptionInteger(kNllsOptPri) == 1 && lastMethod != kStageEvaluate;
-  out.Header(&r, print ? TRUE : FALSE, OptionText(kNllsOptTit), "Nonlinear Least Squares",
+  out.Header(&r, print ? TRUE : FALSE, OptionText(kNllsOptTit), Heading(instruments, update),
              OptimiserMethodName(nl.method));
   char closing[kFinalMessageSize];
   const bool message = nl.FinalMessage(closing, sizeof closing);
@@ -297,22 +468,32 @@ void NLLSInstruction() {
   // A fit that did not converge says so even when the report is not shown.
   if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
   out.ShowCovCalc(&r);
-  out.StandardStats(&r, fit.resid, c.dependent, dependent != nullptr ? 351 : 70);
+  out.StandardStats(&r, final, c.dependent, dependent == nullptr && instruments ? 70 : 351);
+  if (!instruments) r.FuncVal = r.RSS;
   REGTABLEOUTPUT table;
   table.FromRecord(r);
   table.dependent = dependent;
   out.TableInsert(&table);
   out.Show();
 
-  SetResultNumber("%FUNCVAL", r.RSS);
+  SetResultNumber("%FUNCVAL", r.FuncVal);
+  if (instruments) {
+    SetResultNumber("%UZWZU", r.UZWZU);
+    const long L = gmm.nInstruments;
+    std::vector<double> w(size_t(L * L));
+    for (long i = 0; i < L; ++i) {
+      for (long j = 0; j < L; ++j) w[size_t(j * L + i)] = gmm.wMatrix[i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i];
+    }
+    SetResultMatrixCopy("%WMATRIX", L, L, w.data(), L * L);
+  }
   RegressionFinishUp(&r, OptionInteger(kNllsOptVcv) == 1 ? TRUE : FALSE,
                      kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarStdErrs | kRegVarSave);
   NonlinFinishUp(&nl, &c.parms);
 
   if (gauss) WriteDerivatives(fit, n, range);
-  RegressionSaveResiduals(&r, residSeries, fit.resid, range);
+  RegressionSaveResiduals(&r, residSeries, final, range);
   ChoiceWriteCoefficients(coefficientSeries, r.Coefficients, n);
-  frml->SetResiduals(fit.resid, range);
+  frml->SetResiduals(final, range);
   frml->variance = r.SEESQ;
 }
 

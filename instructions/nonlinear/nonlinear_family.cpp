@@ -10,6 +10,7 @@ InstructionFamily NonlinearInstructionFamily() {
       {kInstrNonlin, NonlinInstruction},
       {kInstrNlpar, NLParInstruction},
       {kInstrNlls, NLLSInstruction},
+      {kInstrIterate, IterateInstruction},
   };
   return rows;
 }

@@ -7,5 +7,6 @@ namespace zota {
 void NonlinInstruction();
 void NLParInstruction();
 void NLLSInstruction();
+void IterateInstruction();
 
 }  // namespace zota

@@ -85,6 +85,7 @@ void PregressRandom(PREGRESSINFO& p, RANGEINFO& range, int32_t effects, PANELEXT
     re.solver = SolveOnState;
     re.solverData = &p;
   }
+  re.optimiser = baseNonlin;
   re.effects = effects;
   re.vcomp = int32_t(OptionInteger(kPregressOptVco));
   if (re.vcomp < kVCompWK || re.vcomp > kVCompNER) re.vcomp = kVCompWK;

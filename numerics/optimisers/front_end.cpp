@@ -84,7 +84,12 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
       info->status = kStatusNoConvergence;
       info->stallCount = 0;
     }
+    if (info->status == kStatusConverged && p.atConvergence != nullptr && p.atConvergence(info, p.user)) {
+      info->status = kStatusNoConvergence;
+      continue;
+    }
     if (info->status != kStatusNoConvergence) break;
+    if (p.afterIteration != nullptr) p.afterIteration(info, p.user);
   }
   if (n == 0 || limit <= 0) {
     GNFuncAndDirection(&value, info, p.user);
@@ -92,6 +97,60 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
     info->status = IsValidNumber(value) ? kStatusConverged : kStatusNotComputable;
   }
   return p.objective != nullptr ? p.objective(info->coeffs, p.user) : value;
+}
+
+// The constrained iteration: the first direction from the Gauss-Newton cross products, later
+// ones from the quasi-Newton update of the Lagrangian's inverse Hessian.
+double ConstrainedGaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p) {
+  const int64_t n = info->n;
+  NLPARMWORKINGINFO* binding = p.binding;
+  const ConstrainedProblem& c = *p.constrained;
+  double value = missing;
+  info->iterLimit = limit;
+  for (info->iter = 1; info->iter <= limit; ++info->iter) {
+    if (p.beforeIteration != nullptr) p.beforeIteration(info, p.user);
+    info->iterations = info->iter;
+    if (info->iter == 1) {
+      GNFuncAndDirection(&value, info, p.user);
+      if (!IsValidNumber(value)) {
+        info->status = kStatusNotComputable;
+        break;
+      }
+      // The sum of squares has gradient 2X'u and Hessian about 2X'X.
+      for (int64_t i = 0; i < n; ++i) info->gradient[i] *= 2;
+      for (int64_t i = 0; i < n * (n + 1) / 2; ++i) info->hinv[i] /= 2;
+    } else {
+      const LOGICAL ok = info->residualsFn(info->coeffs, info->residuals, &info->range, p.user);
+      value = ok ? info->lsObjectiveFn(info->residuals, &info->range, info->lsData) : missing;
+      ++info->functionCalls;
+      if (!IsValidNumber(value)) {
+        info->status = kStatusNotComputable;
+        break;
+      }
+      for (int64_t i = 0; i < n; ++i)
+        info->derivativeFn(info->coeffs, info->derivatives[i], long(i), info->residuals, &info->range, p.user);
+      info->lsGradientFn(info->gradient, &info->extract, info->residuals, long(n), info->rowWork,
+                         &info->range, info->lsData);
+      for (int64_t i = 0; i < n; ++i) info->gradient[i] *= 2;
+      NLParmRestrictedDFP(info, binding, info->coeffs, info->gradient, info->oldCoeffs,
+                          info->oldGradient, c);
+    }
+    if (!AllFinite(info->gradient, n)) {
+      info->status = kStatusNotComputable;
+      break;
+    }
+    std::copy(info->coeffs, info->coeffs + n, info->oldCoeffs);
+    std::copy(info->gradient, info->gradient + n, info->oldGradient);
+    value = NLParmRestrictedStep(info, binding, c);
+    if (!AllFinite(info->coeffs, n)) {
+      std::copy(info->prevCoeffs, info->prevCoeffs + n, info->coeffs);
+      info->status = kStatusNotComputable;
+      break;
+    }
+    if (info->trace) NLParmTraceRestricted(binding, info);
+    if (info->status != kStatusNoConvergence) break;
+  }
+  return c.objective(info->coeffs, c.user);
 }
 
 double SimplexStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p) {
@@ -141,6 +200,15 @@ double AnnealingStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p
 
 }  // namespace
 
+bool Feasible(const double* b, const NLPARMWORKINGINFO& binding, const ConstrainedProblem& c) {
+  c.constraints(b, c.allValues, c.sense, c.user);
+  for (int64_t j = 0; j < binding.nconstraints; ++j) {
+    const double v = c.allValues[j];
+    if (IsMissing(v) || v > 0 || (c.sense[j] == 0 && v != 0)) return false;
+  }
+  return true;
+}
+
 const char* OptimiserStatusText(int32_t status) {
   switch (status) {
     case kStatusConverged: return "converged";
@@ -180,9 +248,13 @@ double RunOptimiserStages(NONLININFO* info, const OptimiserStage* stages, int co
     const bool last = s == count - 1;
     if (!last && stage.limit <= 0) continue;
     info->StartEstimation();
-    info->method = StageMethodCode(stage.method, false);
+    const bool constrained = problem.binding != nullptr && problem.binding->nconstraints > 0;
+    info->method = StageMethodCode(stage.method, constrained);
     switch (stage.method) {
-      case kStageGaussNewton: value = GaussNewtonStage(info, stage.limit, problem); break;
+      case kStageGaussNewton:
+        value = constrained ? ConstrainedGaussNewtonStage(info, stage.limit, problem)
+                            : GaussNewtonStage(info, stage.limit, problem);
+        break;
       case kStageSimplex: value = SimplexStage(info, stage.limit, problem); break;
       case kStageGenetic: value = GeneticStage(info, stage.limit, problem, false); break;
       case kStageAnnealing: value = AnnealingStage(info, stage.limit, problem); break;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "numerics/optimisers/constrained_step.h"
 #include "numerics/optimisers/optimiser_record.h"
 
 namespace zota {
@@ -38,9 +39,20 @@ struct OptimiserProblem {
   ObjectiveFn objective = nullptr;  // the value at b, NA where it cannot be computed
   void* user = nullptr;
   RecordCallback beforeIteration = nullptr;  // at the start of each Gauss-Newton iteration
+  RecordCallback afterIteration = nullptr;   // after a Gauss-Newton step that does not stop
+  // At a Gauss-Newton convergence: TRUE to go on (an objective that changed, such as a
+  // re-estimated weight matrix, must be converged on too).
+  LOGICAL (*atConvergence)(NONLININFO* info, void* user) = nullptr;
   double temperature = 0;                   // start temperature of the annealing methods
   int annealKind = 1;                       // AnnealKind of the objective
+  // With constraints: Gauss-Newton becomes the constrained quasi-Newton iteration, and the
+  // derivative-free methods never accept a point where a constraint is violated.
+  NLPARMWORKINGINFO* binding = nullptr;
+  const ConstrainedProblem* constrained = nullptr;
 };
+
+// True when every constraint element holds at b (equalities to the penalty's tolerance).
+bool Feasible(const double* b, const NLPARMWORKINGINFO& binding, const ConstrainedProblem& c);
 
 // Lays out the record for n coefficients (temporary storage): the coefficient, previous,
 // change and direction vectors and the quasi-Newton work block. Clears the counters.

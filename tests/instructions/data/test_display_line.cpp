@@ -278,10 +278,11 @@ TEST_F(DisplayTest, ListShowsEachElementAndOthersCannotBeShown) {
   auto* list = static_cast<LIST*>(Datum(type, kPermanent));
   for (int64_t i : {4, 5}) list->elements->AddOneStruct(&i);
   display_.PutData(list, type);
-  char parmset[8] = {};
-  display_.PutData(parmset, kTypeParmset);
+  // A parameter set shows as its report now; a regression handle still cannot be shown.
+  char handle[8] = {};
+  display_.PutData(handle, kTypeRegression);
   char description[ETypeTable::kDescriptorSize];
-  ttypes->TypeDescriptor(kTypeParmset, description);
+  ttypes->TypeDescriptor(kTypeRegression, description);
   EXPECT_EQ(std::string(display_.Text()), std::string("4 5 DISPLAY cannot show ") + description);
 }
 
