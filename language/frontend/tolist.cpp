@@ -34,9 +34,10 @@ EMemoryHandle* NewPairList() {
 void Append(EMemoryHandle* list, int64_t item) { list->AddOneStruct(&item); }
 
 // A range is made one item at a time: one too long for memory is refused before the first,
-// not after gigabytes of them. The list is copied once by those who keep it, hence twice.
+// not after gigabytes of them. The list doubles as it grows (the old block and one twice
+// the size live together at the last step) and is copied once by those who keep it.
 void RequireRoomForRange(int64_t items) {
-  constexpr uint64_t kCopies = 2;
+  constexpr uint64_t kCopies = 4;
   const double bytes = double(items) * double(sizeof(int64_t));
   if (bytes * kCopies >= 9.2e18 || !EMemoryManager::CanHold(uint64_t(bytes) * kCopies))
     error(msg::kNoMemory, bytes);

@@ -99,6 +99,14 @@ TEST(FileSafetyPrograms, AWriterThatRefusesOrFailsLeavesTheOldFile) {
     EXPECT_EQ(FileFingerprint(old), was) << format;
     std::remove(old.c_str());
   }
+  // A unit left open is put in place at the run's end; a failure there is reported too.
+  const std::string old = folder.Write("disk/small.bin", "old\n");
+  disk.FillAllBut(0);
+  const BatchOutcome atEnd = RunSafely(folder, std::string(kSeries) + "OPEN COPY disk/small.bin\n"
+                                                                      "COPY(FORMAT=BIN) 1 3 X\nDISPLAY \"end\"\n");
+  EXPECT_EQ(atEnd.status, 1) << atEnd.listing;
+  EXPECT_NE(atEnd.listing.find("end\n## Could not write"), std::string::npos) << atEnd.listing;
+  EXPECT_EQ(ReadWholeFile(old), "old\n");
 }
 
 TEST(FileSafetyPrograms, AFullDeviceIsAnErrorAndStaysADevice) {
