@@ -105,6 +105,8 @@ class UNITDEVICE : public TEXTINPUT, public TEXTOUTPUT, public virtual IOSTRUCT 
   virtual int CompatibleWith(ACCESSCODE request) { return AccessModeConflict(access, request); }
   virtual int OpenStatus() { return kStatusExisting; }
   virtual LOGICAL CanClose() { return FALSE; }
+  // Drops what a failed writer wrote: a file being replaced keeps its old content.
+  virtual void Abandon() {}
 };
 
 // Byte conventions of text input: bytes of files arrive as 0..255; bytes of a web page as

@@ -1,6 +1,9 @@
 // The file device: opening with retries, stream operations and text input.
 #include "base/devices_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +43,9 @@ bool NextSearchFolder(size_t& index) {
 
 }  // namespace
 
+std::atomic<int> UnitWriteFailures{0};
+thread_local uint64_t WriteStep = 0;
+
 FILEDEVICE::~FILEDEVICE() { Done(); }
 
 void FILEDEVICE::SetInfo(void* p) {
@@ -52,7 +58,30 @@ void FILEDEVICE::SetResourceName(const char* p) {
   if (!CopyBounded(resourceName, sizeof resourceName, p)) resourceName[0] = 0;
 }
 
+// Puts a file being replaced in place; false (reason in FileErrorMsg) when it could not be,
+// and then the old file is as it was.
+bool FILEDEVICE::Commit() {
+  std::unique_ptr<SafeWrite> write = std::move(pending_);
+  SetInfo(nullptr);
+  return SafeWriteCommit(*write);
+}
+
+void FILEDEVICE::Abandon() {
+  if (pending_ == nullptr) return;
+  SafeWriteAbandon(*pending_);  // closes the stream too
+  pending_.reset();
+  SetInfo(nullptr);
+  Done();
+}
+
 void FILEDEVICE::Done() {
+  if (pending_ != nullptr) {
+    const std::string target = pending_->target;
+    if (!Commit()) {
+      ++UnitWriteFailures;
+      warn(msg::kFileNotWritten, target.c_str(), FileErrorMsg);
+    }
+  }
   if (FILE* f = Stream(this)) std::fclose(f);
   SetInfo(nullptr);
   status = 0;
@@ -61,8 +90,37 @@ void FILEDEVICE::Done() {
 }
 
 int FILEDEVICE::Close() {
+  if (pending_ != nullptr) {
+    const std::string target = pending_->target;
+    const bool written = Commit();
+    Done();
+    if (!written) error(msg::kFileNotWritten, target.c_str(), FileErrorMsg);
+  }
   Done();
   return 0;
+}
+
+// A file to be created or replaced is written beside its target. Anything else must be a
+// regular file, unless appended to: a device or FIFO read as data would never end or block.
+FILE* FILEDEVICE::OpenStream(const char* path, ACCESSCODE a, FILEFTYPE type) {
+  notRegular_ = false;
+  std::string full;
+  if (!FileExpandName(path, full)) return nullptr;
+  if ((a & kAccessCreate) && !(a & kAccessAppend)) {
+    auto write = std::make_unique<SafeWrite>();
+    if (!SafeWriteOpen(*write, full.c_str())) return nullptr;
+    FILE* f = write->stream;
+    pending_ = std::move(write);
+    writtenStep_ = WriteStep;
+    return f;
+  }
+  struct stat info;
+  if (!(a & kAccessAppend) && stat(full.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    notRegular_ = true;
+    FileSetError(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    return nullptr;
+  }
+  return FileOpen(path, a, type);
 }
 
 int FILEDEVICE::ResourceOpen(const char* title, const char* file, DIRECTORY dir, ACCESSCODE a,
@@ -87,6 +145,9 @@ int FILEDEVICE::ResourceOpen(const char* title, const char* file, ACCESSCODE a, 
   bool haveName = file != nullptr && *file != 0;
   bool built = haveName && FileBuildName(name, DefaultPath, path, kFBNWholeName);
   bool droppedWrite = false;
+  // The reason the file could not be had as asked; the retries' reasons would mislead (a
+  // file that cannot be created is also "not found" when read).
+  char firstReason[sizeof FileErrorMsg] = "";
   size_t searchIndex = 0;
   size_t searchCount = SearchPaths != nullptr ? size_t(SearchPaths->count) : 0;
   for (size_t attempt = 0; attempt < searchCount + 64; ++attempt) {
@@ -100,13 +161,18 @@ int FILEDEVICE::ResourceOpen(const char* title, const char* file, ACCESSCODE a, 
       built = FileBuildName(name, DefaultPath, path, kFBNWholeName);
       base = answer;
     }
-    FILE* f = built ? FileOpen(path, a, type) : nullptr;
+    FILE* f = built ? OpenStream(path, a, type) : nullptr;
     SetInfo(f);
     if (f != nullptr) {
       CopyBounded(resourceName, sizeof resourceName, path);
       if (a & kAccessAppend) std::fseek(f, 0, SEEK_END);
       access = a;
       return status = droppedWrite ? kStatusReadOnly : base;
+    }
+    if (firstReason[0] == 0) std::memcpy(firstReason, FileErrorMsg, sizeof firstReason);
+    if (notRegular_) {
+      if (a & kAccessQuiet) return status = 0;
+      error(msg::kNotRegularFile, path);
     }
     if ((a & kAccessWrite) && (a & kAccessAppend)) {
       a &= ~ACCESSCODE(kAccessAppend);
@@ -121,6 +187,11 @@ int FILEDEVICE::ResourceOpen(const char* title, const char* file, ACCESSCODE a, 
       built = FileBuildName(name, SpecialPath, path, kFBNLastComponent);
       continue;
     }
+    std::memcpy(FileErrorMsg, firstReason, sizeof firstReason);
+    // A file that cannot be written is an error in batch: the run must not go on as if
+    // its output were kept.
+    if (!interactive && (a & kAccessWrite) && !(a & kAccessQuiet))
+      error(msg::kFileNotWritten, built ? path : name, FileErrorMsg);
     if (!interactive) warn(msg::kCannotOpenFile, built ? path : name);
     if ((a & kAccessQuiet) || !interactive) return status = 0;
     haveName = false;
@@ -144,7 +215,14 @@ size_t FILEDEVICE::Read(void* buffer, size_t size, size_t count) {
 size_t FILEDEVICE::Write(const void* buffer, size_t size, size_t count) {
   FILE* f = Stream(this);
   textPosition_ = -1;
-  return f != nullptr ? std::fwrite(buffer, size, count, f) : 0;
+  if (f == nullptr) return 0;
+  writtenStep_ = WriteStep;
+  const size_t written = std::fwrite(buffer, size, count, f);
+  if (written < count) {
+    FileSetError(errno);
+    if (pending_ != nullptr) pending_->failure = errno;
+  }
+  return written;
 }
 
 void FILEDEVICE::Rewind() {
@@ -192,9 +270,14 @@ int FILEDEVICE::TextOutput(int kind, const char* text) {
   const char* what = kind == 4 ? "\f" : text;
   if (what == nullptr || *what == 0) return TRUE;
   textPosition_ = -1;
-  if (std::fputs(what, f) < 0) return FALSE;
-  // Each finished line goes to the file at once, so a run that dies keeps its listing.
-  if (what[std::strlen(what) - 1] == '\n' && std::fflush(f) != 0) return FALSE;
+  writtenStep_ = WriteStep;
+  // Each finished line is handed to the system at once, so a run that dies keeps its listing
+  // (in the file being written, when the listing replaces an old one).
+  if (std::fputs(what, f) < 0 || (what[std::strlen(what) - 1] == '\n' && std::fflush(f) != 0)) {
+    FileSetError(errno);
+    if (pending_ != nullptr) pending_->failure = errno;
+    return FALSE;
+  }
   return TRUE;
 }
 
@@ -214,6 +297,7 @@ int16_t FILEDEVICE::TextInput(int atLineStart) {
 }
 
 void FILEDEVICE::Delete() {
+  Abandon();
   const char* target = name != nullptr ? name : resourceName;
   if (std::remove(target) != 0) error(msg::kCannotDelete, target);
 }

@@ -3,9 +3,20 @@
 // ends CR, LF and CR LF all read as one newline.
 #pragma once
 
+#include <atomic>
+#include <memory>
+
 #include "base/devices.h"
+#include "platform/safe_write.h"
 
 namespace zota {
+
+// Files whose new content could not be put in place where no error could be raised (a device
+// released at program end): the batch run's exit status reports them.
+extern std::atomic<int> UnitWriteFailures;
+// The interpreter's step count: a file being replaced notes the step that last wrote it, so
+// that a step that fails can drop what it wrote (AbandonStepWrites).
+extern thread_local uint64_t WriteStep;
 
 class FILEDEVICE : public virtual UNITDEVICE {
  public:
@@ -42,8 +53,22 @@ class FILEDEVICE : public virtual UNITDEVICE {
   int CompatibleWith(ACCESSCODE request) override;
   int OpenStatus() override;
   LOGICAL CanClose() override { return TRUE; }
+  void Abandon() override;
+  // Whether a file being replaced was opened or written during the step.
+  bool PendingFromStep(uint64_t step) const { return pending_ != nullptr && writtenStep_ == step; }
 
+  // A file opened to be created or replaced is written beside its target and put in place
+  // when the device closes. Close reports a failure as an error; Done, which may run where
+  // nothing can be thrown, as a warning counted in UnitWriteFailures.
  private:
+  // The stream for one attempt of ResourceOpen; null with the reason in FileErrorMsg.
+  FILE* OpenStream(const char* path, ACCESSCODE a, FILEFTYPE type);
+  bool Commit();
+
+  uint64_t writtenStep_ = 0;
+  bool notRegular_ = false;  // the last OpenStream found a device, FIFO or folder to read
+
+  std::unique_ptr<SafeWrite> pending_;
   // Whether the last character delivered was a carriage return, so that the line feed of a
   // CR LF pair is skipped. Kept per device: two files read in alternation keep their own.
   bool lastWasReturn_ = false;

@@ -16,6 +16,7 @@
 #include "base/messages.h"
 #include "base/unit.h"
 #include "base/thread.h"
+#include "platform/files.h"
 
 namespace zota {
 
@@ -70,9 +71,28 @@ struct EchoState {
 };
 thread_local EchoState echoState;
 
+// A unit that refuses output: when it is a file other than the one messages go to, the
+// message names it and the system's reason; otherwise error 1506, which shows nothing more.
+// The message itself goes to the current unit, never back to the refusing one (a unit
+// given to fmtOutputUnit stops being this state's for it).
+[[noreturn]] void OutputRefused(UNIT* unit, FmtState* state = nullptr) {
+  static thread_local bool reporting = false;
+  UNIT* current = CurrentUnit.load();
+  if (current != nullptr) current = current->Resolved();
+  if (!reporting && unit != current && unit->device->Type() == kDeviceFile) {
+    if (state != nullptr) state->overrideUnit = false;
+    struct Reporting {
+      Reporting() { reporting = true; }
+      ~Reporting() { reporting = false; }
+    } scope;
+    error(msg::kFileNotWritten, unit->resourceName, FileErrorMsg);
+  }
+  error(msg::kOutputNotWritten);
+}
+
 void WriteText(UNIT* unit, const char* text) {
   if (unit != nullptr && unit->device != nullptr && text[0] != 0) {
-    if (unit->device->TextOutput(5, text) == 0) error(msg::kOutputNotWritten);
+    if (unit->device->TextOutput(5, text) == 0) OutputRefused(unit);
     if (fmtTextCopy != nullptr) fmtTextCopy(unit, text);
   }
 }
@@ -110,7 +130,7 @@ void WriteOut(FmtState& s) {
     if (!refused && fmtTextCopy != nullptr) fmtTextCopy(unit, s.line);
   }
   s.linept = s.linebase = s.line;
-  if (refused) error(msg::kOutputNotWritten);
+  if (refused) OutputRefused(unit, &s);
 }
 
 // Room for one more character: in line mode a full buffer is written out as a piece, in

@@ -259,6 +259,8 @@ void EMemoryManager::SetByteLimit(uint64_t bytes) {
   mem.byteLimit.store(bytes, std::memory_order_relaxed);
 }
 
+bool EMemoryManager::CanHold(uint64_t bytes) { return memstate::WithinLimit(bytes); }
+
 int64_t EMemoryManager::BytesInUse() { return mem.bytesInUse.load(std::memory_order_relaxed); }
 
 uint64_t EMemoryManager::PageSize() { return mem.pageSize; }

@@ -1,6 +1,8 @@
 // The unit manager and the standard units.
 #include "base/unit_manager.h"
 
+#include "base/devices_file.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -132,6 +134,30 @@ void SetupUnits() {
   StandardUnit("OUTPUT", kWriteCreate | kAccessStandard, "OUTPUT", nullptr);
   StandardUnit("INPUT", kAccessStandard, "INPUT", nullptr);
   StandardUnit("PLOT", kWriteCreate | kAccessBinary | kAccessStandard, "", nullptr);
+}
+
+void AbandonStepWrites(UNIT* keep) {
+  if (Manager == nullptr) return;
+  for (UNIT* unit = Manager->head; unit != nullptr; unit = unit->next) {
+    auto* file = dynamic_cast<FILEDEVICE*>(unit->device);
+    if (unit != keep && file != nullptr && file->PendingFromStep(WriteStep)) file->Abandon();
+  }
+}
+
+bool CloseWrittenUnits(UNIT* keep) {
+  if (Manager == nullptr) return true;
+  bool written = true;
+  for (UNIT* unit = Manager->head; unit != nullptr; unit = unit->next) {
+    if (unit == keep || unit->aliasOf != nullptr || unit->device == nullptr) continue;
+    if (unit->device->Type() != kDeviceFile) continue;
+    if (!(unit->device->access & kAccessWrite) || unit->device->OpenStatus() <= 0) continue;
+    try {
+      unit->UnitClose();
+    } catch (int) {
+      written = false;
+    }
+  }
+  return written;
 }
 
 void ReleaseUnits() {

@@ -48,6 +48,12 @@ extern UNIT* KeyboardUnit;
 // Creates the manager and the standard units PRINTER, SCREEN, KEYBOARD, OUTPUT, INPUT and
 // PLOT. Without a display SCREEN and KEYBOARD use the console, PRINTER standard output.
 void SetupUnits();
+// Closes every unit open for writing except keep, so that the files it wrote are put in
+// place while their errors can still be shown. False when one could not be written.
+bool CloseWrittenUnits(UNIT* keep);
+// Drops what the failed step wrote to files being replaced (all but keep, which shows the
+// error), so a failed write or an error part-way through one leaves the old files whole.
+void AbandonStepWrites(UNIT* keep);
 // Closes every registered unit's file and releases the units, their devices and the manager.
 // The shell calls it at program end, before the application object releases locked storage
 // (which would free the units but not their devices, and leave files unclosed).

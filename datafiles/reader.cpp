@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/memory.h"
 #include "base/messages.h"
 #include "base/unit.h"
 #include "base/unitsource.h"
@@ -627,6 +628,9 @@ std::string ReadAllBytes(UNIT* unit) {
   UNITDEVICE* device = unit->Resolved()->device;
   std::string bytes;
   long remaining = device->Length() - device->Tell();
+  // The file's real size bounds the buffer; one memory cannot hold is refused before it is made.
+  if (remaining > 0 && !EMemoryManager::CanHold(uint64_t(remaining)))
+    error(msg::kNoMemory, double(remaining));
   if (remaining > 0) bytes.reserve(size_t(remaining) + 1);
   for (;;) {
     // Asking for no more than is left: a memory device gives all it is asked for or none.

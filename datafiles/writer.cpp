@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "base/unit.h"
 #include "datafiles/number_text.h"
+#include "platform/files.h"
 
 namespace zota {
 
@@ -84,7 +85,7 @@ void EBaseCopy::Put(const char* text, size_t length) {
     std::string line(text, length);
     written = line.find('\0') == std::string::npos && device->TextOutput(5, line.c_str()) != 0;
   }
-  if (!written) error(msg::kCannotOpenFile, u->resourceName);
+  if (!written) error(msg::kFileNotWritten, u->resourceName, FileErrorMsg);
 }
 
 bool EBaseCopy::Excluded(int64_t entry) const {

@@ -51,13 +51,13 @@ const char* OpenMode(uint32_t access) {
   return binary ? "rb" : "r";
 }
 
-void SetFileError(int code) {
+}  // namespace
+
+void FileSetError(int code) {
   const char* text = code != 0 ? std::strerror(code) : "";
   std::strncpy(FileErrorMsg, text, sizeof FileErrorMsg - 1);
   FileErrorMsg[sizeof FileErrorMsg - 1] = '\0';
 }
-
-}  // namespace
 
 bool FileBuildName(const char* name, const char* folder, char* out, FBNPATH mode) {
   if (name == nullptr) name = "";
@@ -75,20 +75,27 @@ bool FileBuildName(const char* name, const char* folder, char* out, FBNPATH mode
   return CopyIfFits(path, out);
 }
 
-FILE* FileOpen(const char* path, uint32_t access, int type) {
+bool FileExpandName(const char* path, std::string& out) {
   if (path == nullptr) {
-    SetFileError(ENOENT);
-    return nullptr;
+    FileSetError(ENOENT);
+    errno = ENOENT;
+    return false;
   }
-  std::string full = path;
-  if (path[0] == '~' && (path[1] == '/' || path[1] == '\0')) full = HomeFolder() + (path + 1);
-  if (full.size() >= kPathMax) {
-    SetFileError(ENAMETOOLONG);
+  out = path;
+  if (path[0] == '~' && (path[1] == '/' || path[1] == '\0')) out = HomeFolder() + (path + 1);
+  if (out.size() >= kPathMax) {
+    FileSetError(ENAMETOOLONG);
     errno = ENAMETOOLONG;
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+FILE* FileOpen(const char* path, uint32_t access, int type) {
+  std::string full;
+  if (!FileExpandName(path, full)) return nullptr;
   FILE* file = std::fopen(full.c_str(), OpenMode(access));
-  if (file == nullptr) SetFileError(errno);
+  if (file == nullptr) FileSetError(errno);
   return file;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace zota {
 
@@ -26,6 +27,12 @@ bool FileBuildName(const char* name, const char* folder, char* out, FBNPATH mode
 // (a path longer than kPathMax - 1 bytes included) the reason goes to FileErrorMsg and
 // null is returned.
 FILE* FileOpen(const char* path, uint32_t access, int type);
+
+// The path FileOpen would open: "~" expanded. False (reason in FileErrorMsg) when it is
+// longer than kPathMax - 1 bytes.
+bool FileExpandName(const char* path, std::string& out);
+// Keeps the system's text for an error code as the reason of the last failure.
+void FileSetError(int code);
 
 extern thread_local char FileErrorMsg[256];
 extern thread_local char LastFileName[kPathMax];

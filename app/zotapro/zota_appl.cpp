@@ -17,10 +17,12 @@
 #include "base/file_folders.h"
 #include "base/fmt.h"
 #include "base/messages.h"
+#include "base/devices_file.h"
 #include "base/unit_manager.h"
 #include "platform/resources.h"
 #include "functions/function_registry.h"
 #include "instructions/data/dedit.h"
+#include "instructions/data/unit_instructions.h"
 #include "instructions/instruction_registry.h"
 #include "language/interpreter/control_loop.h"
 #include "language/interpreter/reinitialize.h"
@@ -101,6 +103,43 @@ bool IsRegularProgram(const char* path) {
   return false;
 }
 
+// Writes a numbered message to the error stream, for the times there is no listing to hold it.
+void ReportToErrorStream(short number, const char* first, const char* second) {
+  const std::array<MsgArg, 3> args{MsgArg(first), MsgArg(second), MsgArg(nullptr)};
+  char text[kMessageSize];
+  errorFormatMessage(number, args.data(), 2, text, sizeof text);
+  std::fprintf(stderr, "## %s\n", text);
+}
+
+// The listing is refused when it is the program itself (a program named like a listing, or
+// a link to it): replacing it would lose the program before a line ran.
+bool ListingWouldReplaceProgram(const std::string& program, const std::string& listing) {
+  struct stat programInfo, listingInfo;
+  if (listing == program) return true;
+  return stat(program.c_str(), &programInfo) == 0 && stat(listing.c_str(), &listingInfo) == 0 &&
+         programInfo.st_dev == listingInfo.st_dev && programInfo.st_ino == listingInfo.st_ino;
+}
+
+// Puts the files the run wrote in place: first every unit but the listing, whose failures
+// the listing shows, then the listing, whose own failure only the error stream can show.
+bool CloseBatchUnits() {
+  UNIT* output = Manager->Lookup("OUTPUT", 3);
+  bool written = CloseWrittenUnits(output);
+  if (UnitWriteFailures.exchange(0) != 0) written = false;
+  SetCurrentUnit(nullptr);
+  const int32_t savedHandling = errorHandling;
+  errorHandling = 2;
+  try {
+    output->UnitClose();
+  } catch (int) {
+    ReportToErrorStream(msg::kFileNotWritten, output->resourceName, FileErrorMsg);
+    written = false;
+  }
+  errorHandling = savedHandling;
+  if (UnitWriteFailures.exchange(0) != 0) written = false;
+  return written;
+}
+
 }  // namespace
 
 LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
@@ -112,6 +151,10 @@ LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
   if (!IsRegularProgram(program.c_str())) return FALSE;
   SetDefaultPathFrom(program);
   std::string listing = ListingPathFor(program);
+  if (ListingWouldReplaceProgram(program, listing)) {
+    ReportToErrorStream(msg::kListingOverInput, listing.c_str(), program.c_str());
+    return FALSE;
+  }
   int32_t savedHandling = errorHandling;
   errorHandling = 2;  // reported here, once, instead of through the message road
   LOGICAL bound = FALSE;
@@ -135,10 +178,14 @@ LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
     DeditWarnUnsaved();
   } catch (int) {
   }
+  try {
+    CaptureClose();
+  } catch (int) {
+    ok = FALSE;
+  }
   DeditDestroy();
   fmtFlushPending();
-  SetCurrentUnit(nullptr);
-  Manager->Lookup("OUTPUT", 3)->UnitClose();
+  if (!CloseBatchUnits()) ok = FALSE;
   Manager->Lookup("INPUT", 3)->UnitClose();
   hadError = 0;
   return ok;

@@ -3,8 +3,7 @@
 // than exhausting the stack.
 #include "datafiles/containers/json_zip.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -15,6 +14,8 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+
+#include "platform/safe_write.h"
 
 #include "datafiles/containers/zip_archive.h"
 
@@ -42,32 +43,14 @@ int JSONZip::ToZip(const char* path, const Json::Value& document) {
   ZipArchive archive;
   std::string bytes;
   if (!archive.Add(ZipComponent(), text.str()) || !archive.Finish(bytes)) return 0;
-  // A new name beside the target, made with the user's usual permissions (mkstemp's
-  // owner-only mode would pass to the saved file).
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = std::string(path) + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return 0;
-  }
-  if (fd < 0) return 0;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += size_t(n);
-  }
-  const bool written = done == bytes.size() && fsync(fd) == 0;
-  if (close(fd) != 0 || !written || std::rename(temporary.c_str(), path) != 0) {
-    std::remove(temporary.c_str());
-    return 0;
-  }
-  return 1;
+  return SafeWriteFile(path, bytes.data(), bytes.size()) ? 1 : 0;
 }
 
 int JSONZip::FromZip(const char* path, Json::Value& document) {
   if (path == nullptr) return kCannotOpen;
+  // Only a regular file: a device or FIFO would be read for ever or block.
+  struct stat info;
+  if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return kCannotOpen;
   std::ifstream in(path, std::ios::binary);
   if (!in) return kCannotOpen;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

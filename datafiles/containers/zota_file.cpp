@@ -17,6 +17,8 @@
 #include "base/unit.h"
 #include "datafiles/binary_format.h"
 #include "datafiles/reader.h"
+#include "platform/files.h"
+#include "platform/safe_write.h"
 
 namespace zota {
 
@@ -364,37 +366,21 @@ void ZOTACore::BaseSave() {
   Persist();
 }
 
-// A file on disk is replaced whole: the image goes to a new file in the same folder, which
-// is renamed over the old one only once it was written completely. Other devices (memory,
-// project members) are rewritten from the start.
+// A file on disk is replaced whole through the safe-write routine, so a failed save leaves
+// the old file as it was. Other devices (memory, project members) are rewritten from the start.
 void ZOTACore::Persist() {
   if (unit == nullptr) error(msg::kNoDataFileEdited);
   UNIT* u = unit->Resolved();
   UNITDEVICE* device = u->device;
   const char* path = device->ResourceName();
   if (device->Type() == kDeviceFile && path != nullptr && *path != '\0') {
-    std::string pattern = std::string(path) + ".save-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) error(msg::kCannotOpenFile, pattern.c_str());
-    FILE* out = fdopen(fd, "wb");
-    bool ok = out != nullptr && std::fwrite(image_.data(), 1, image_.size(), out) == image_.size();
-    ok = out != nullptr && std::fflush(out) == 0 && fsync(fd) == 0 && ok;
-    if (out != nullptr) ok = std::fclose(out) == 0 && ok;
-    else ::close(fd);
-    if (!ok) {
-      std::remove(name.data());
-      error(msg::kCannotOpenFile, path);
-    }
     const std::string target = path;
-    if (std::rename(name.data(), target.c_str()) != 0) {
-      std::remove(name.data());
-      error(msg::kCannotRename, name.data(), target.c_str());
-    }
-    // The unit's stream still reads the replaced file: open the new one in its place,
-    // for update (never create, which would empty it).
+    if (!SafeWriteFile(target.c_str(), image_.data(), image_.size()))
+      error(msg::kFileNotWritten, target.c_str(), FileErrorMsg);
+    // The unit's stream still reads the replaced file (or writes one nobody needs now): open
+    // the new one in its place, for update (never create, which would start it anew).
     const ACCESSCODE access = (device->access & ~ACCESSCODE(kAccessCreate)) | kAccessQuiet;
+    device->Abandon();
     device->Done();
     device->ResourceOpen("ZOTA", target.c_str(), access, FILEFTYPE(kFileTypeZOT));
     return;

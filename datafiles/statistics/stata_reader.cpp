@@ -13,6 +13,7 @@
 #include "base/dateinfo.h"
 #include "base/messages.h"
 #include "base/types.h"
+#include "base/unit.h"
 
 namespace zota {
 
@@ -136,7 +137,26 @@ std::string StataDateText(const char* format, double value) {
   return text;
 }
 
+namespace {
+
+// A DTA file starts with its XML-like tag (format 117 on) or with a format number from 102
+// to 115 and a byte order of 1 or 2. Anything else is refused before the file is read whole:
+// a damaged file of gigabytes would otherwise be loaded only to be refused.
+bool HasDTAHeader(UNIT* unit) {
+  UNITDEVICE* device = unit->Resolved()->device;
+  unsigned char head[11] = {};
+  const long at = device->Tell();
+  const size_t got = device->Read(head, 1, sizeof head);
+  device->Seek(at, SEEK_SET);
+  if (got == sizeof head && std::memcmp(head, "<stata_dta>", sizeof head) == 0) return true;
+  return got >= 2 && head[0] >= 102 && head[0] <= 115 && (head[1] == 1 || head[1] == 2);
+}
+
+}  // namespace
+
 void DataDTA::ImportToTable() {
+  if (unit == nullptr) error(msg::kNoUnitNamed, "");
+  if (!HasDTAHeader(unit)) error(msg::kDamagedForeignFile, "DTA", "the file has no DTA header");
   const std::string bytes = ReadAllBytes(unit);
   table.Clear();
   MemoryFile file{&bytes};

@@ -1,5 +1,7 @@
 // CAPTURE: copies everything written to OUTPUT into a file until CAPTURE(OFF).
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include "base/fmt.h"
 #include "base/messages.h"
@@ -7,25 +9,30 @@
 #include "instructions/data/unit_instructions.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
+#include "platform/files.h"
+#include "platform/safe_write.h"
 
 namespace zota {
 
 namespace {
 
-std::FILE* captureFile = nullptr;
+// Written beside its target like every output file, and put in place when closed.
+std::unique_ptr<SafeWrite> capture;
 
 void CopyToCapture(UNIT* unit, const char* text) {
-  if (captureFile == nullptr || Manager == nullptr) return;
+  if (capture == nullptr || Manager == nullptr) return;
   UNIT* output = Manager->Lookup("OUTPUT", 3);
-  if (output != nullptr && unit == output->Resolved()) std::fputs(text, captureFile);
+  if (output != nullptr && unit == output->Resolved() && std::fputs(text, capture->stream) < 0)
+    capture->failure = errno;
 }
 
 }  // namespace
 
 void CaptureClose() {
   fmtTextCopy = nullptr;
-  if (captureFile != nullptr) std::fclose(captureFile);
-  captureFile = nullptr;
+  if (capture == nullptr) return;
+  std::unique_ptr<SafeWrite> closing = std::move(capture);
+  if (!SafeWriteCommit(*closing)) error(msg::kFileNotWritten, closing->target.c_str(), FileErrorMsg);
 }
 
 void CaptureInstruction() {
@@ -36,8 +43,9 @@ void CaptureInstruction() {
   }
   if (file == nullptr || file[0] == '\0') return;
   CaptureClose();
-  captureFile = std::fopen(file, "w");
-  if (captureFile == nullptr) error(msg::kCannotOpenFile, file);
+  auto opened = std::make_unique<SafeWrite>();
+  if (!SafeWriteOpen(*opened, file)) error(msg::kFileNotWritten, file, FileErrorMsg);
+  capture = std::move(opened);
   fmtTextCopy = CopyToCapture;
 }
 

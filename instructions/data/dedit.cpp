@@ -13,6 +13,7 @@
 #include "base/messages.h"
 #include "base/ui_hooks.h"
 #include "base/unit_manager.h"
+#include "platform/files.h"
 #include "datafiles/reader.h"
 #include "platform/files.h"
 #include "instructions/data/series_name_check.h"
@@ -468,7 +469,7 @@ void DeditFile(const char* name, bool create, bool version3) {
   u->flags |= kAccessAppend | kAccessQuiet;
   if (u->IsOpen(kEditAccess, NativeType()) <= 0) {
     u->UnitClose();
-    error(msg::kCannotOpenFile, made->fileName.c_str());
+    error(msg::kFileNotWritten, made->fileName.c_str(), FileErrorMsg);
   }
   if (create) {
     made->InitNewFile(u, FALSE);

@@ -33,6 +33,16 @@ EMemoryHandle* NewPairList() {
 
 void Append(EMemoryHandle* list, int64_t item) { list->AddOneStruct(&item); }
 
+// A range is made one item at a time: one too long for memory is refused before the first,
+// not after gigabytes of them. The list doubles as it grows (the old block and one twice
+// the size live together at the last step) and is copied once by those who keep it.
+void RequireRoomForRange(int64_t items) {
+  constexpr uint64_t kCopies = 4;
+  const double bytes = double(items) * double(sizeof(int64_t));
+  if (bytes * kCopies >= 9.2e18 || !EMemoryManager::CanHold(uint64_t(bytes) * kCopies))
+    error(msg::kNoMemory, bytes);
+}
+
 // The walk through a list's items: each item is taken (direct) or opens a range whose
 // numbers after the first are produced one by one (ranged). Errors 508 and 509. Returns
 // TRUE when the list ended with a TO that no range end followed.
@@ -63,6 +73,7 @@ bool WalkList(TOLIST& walk, long count, NumberOf numberOf, Direct direct, Ranged
       case 2:
         if (a == kEntryNotGiven || a == kEntryEmpty) error(msg::kMisplacedTo);
         if (a < walk.current) error(msg::kRangeEndBeforeStart, walk.current, a);
+        RequireRoomForRange(a - walk.current);
         walk.end = a;
         walk.state = 3;
         break;  // the same item again: it is produced by the range

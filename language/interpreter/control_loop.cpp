@@ -2,8 +2,10 @@
 #include "language/interpreter/control_loop.h"
 
 #include <chrono>
+#include <new>
 #include <thread>
 
+#include "base/devices_file.h"
 #include "base/file_folders.h"
 #include "base/fmt.h"
 #include "base/memory.h"
@@ -21,6 +23,7 @@
 #include "language/frontend/param_parse.h"
 #include "language/tables/param_table.h"
 #include "language/interpreter/reinitialize.h"
+#include "language/interpreter/user_functions.h"
 #include "language/frontend/source_stack.h"
 
 namespace zota {
@@ -81,8 +84,19 @@ void PassOverFailedLine(TextSource& source) {
   ErrorCode = code;
 }
 
+void ReportOutOfMemory() {
+  try {
+    error(msg::kOutOfMemory);
+  } catch (int) {
+  }
+}
+
 void RecoverFromError(TextSource* fixed) {
   if (theAppl != nullptr) theAppl->BreakClear();
+  // Files the failed step was replacing keep their old content; the unit showing the error
+  // keeps what it shows.
+  UNIT* shown = GetCurrentUnit();
+  AbandonStepWrites(shown != nullptr ? shown->Resolved() : nullptr);
   errorRecovery();
   CompilerDropAll();
   ExecAbandonLoops();
@@ -186,9 +200,15 @@ void RunLoop(TextSource* fixed) {
   while (!Quitting()) {
     TextSource* source = StepSource(fixed);
     if (source == nullptr) return;
+    ++WriteStep;
+    ReleaseIdleDefinitions();
     try {
       RunModeStep(*source);
     } catch (int) {
+      RecoverFromError(fixed);
+    } catch (const std::bad_alloc&) {
+      // Outside an instruction (an assignment, a compiled block's own work).
+      ReportOutOfMemory();
       RecoverFromError(fixed);
     }
   }

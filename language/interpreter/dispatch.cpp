@@ -2,6 +2,7 @@
 #include "language/interpreter/dispatch.h"
 
 #include <array>
+#include <new>
 
 #include "base/messages.h"
 #include "framework/application.h"
@@ -49,7 +50,13 @@ void InstructionExecute() {
     for (int i = 0; i < 3; ++i) name[i] = instrData[code - 1].code[i];
     error(msg::kInstructionNotAvailable, name);
   }
-  handler();
+  // Memory that cannot be had is a message at the instruction's end, never an abort, and
+  // reaches the recovery every other error takes.
+  try {
+    handler();
+  } catch (const std::bad_alloc&) {
+    error(msg::kOutOfMemory);
+  }
 }
 
 }  // namespace zota

@@ -24,6 +24,25 @@ std::vector<const ECoding*>& Running() {
   return running;
 }
 
+// Replaced definitions whose code was still in use: freed once nothing runs or reads it.
+std::vector<ECoding*>& Replaced() {
+  static std::vector<ECoding*> replaced;
+  return replaced;
+}
+
+// Whether a compiled source on the stack still reads the code (a procedure that SOURCEd a
+// file goes on after the file, which may have redefined it).
+bool OnSourceStack(const ECoding* code) {
+  if (execmode == nullptr) return false;
+  for (ESource* s = execmode->top; s != nullptr; s = s->below) {
+    auto* compiled = dynamic_cast<ECompiledSource*>(s);
+    if (compiled != nullptr && compiled->code == code) return true;
+  }
+  return false;
+}
+
+bool InUse(const ECoding* code) { return DefinitionActive(code) || OnSourceStack(code); }
+
 void NameOf(const ECoding* code, char* out) {
   ProgramCode(code->Words()).Name(out);
 }
@@ -86,7 +105,17 @@ bool DefinitionActive(const ECoding* code) {
 void ReleaseDefinitionCode(void** cell) {
   auto* old = static_cast<ECoding*>(*cell);
   *cell = nullptr;
-  if (old != nullptr && !DefinitionActive(old)) delete old;
+  if (old != nullptr) Replaced().push_back(old);
+  ReleaseIdleDefinitions();
+}
+
+void ReleaseIdleDefinitions() {
+  auto& replaced = Replaced();
+  for (size_t i = replaced.size(); i-- > 0;) {
+    if (InUse(replaced[i])) continue;
+    delete replaced[i];
+    replaced.erase(replaced.begin() + long(i));
+  }
 }
 
 void BindValueSlot(int64_t* slot, ETYPECODE declared, const EVALSTACKTYPE* value,

@@ -27,9 +27,11 @@ class ActiveDefinition {
 // TRUE while the code runs.
 bool DefinitionActive(const ECoding* code);
 
-// Frees the code a procedure symbol holds (before a new definition replaces it), unless
-// it is running.
+// Frees the code a procedure symbol holds (before a new definition replaces it); code still
+// running, or still on the source stack, is kept until ReleaseIdleDefinitions finds it idle.
 void ReleaseDefinitionCode(void** cell);
+// Frees the replaced definitions nothing runs or reads any more.
+void ReleaseIdleDefinitions();
 
 // Binds one argument to a value slot of the data area: the caller's address for a slot
 // taken by address, the object for object types (a temporary array copied into the slot's

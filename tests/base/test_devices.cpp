@@ -2,6 +2,8 @@
 // device over a fetched page, the memory device and the unit side of character reading.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "base/unit_manager.h"
 #include "platform/internet.h"
 #include "io_test_support.h"
+#include "platform/file_system_support.h"
 
 namespace zota {
 namespace {
@@ -139,12 +142,20 @@ TEST_F(Devices, HighBytesNeverBecomeReaderCodes) {
 
 TEST_F(Devices, FailedOpensRetryAsTheAccessAllows) {
   FILEDEVICE device;
-  // A folder cannot be appended to or updated; it can be opened for reading.
-  int status = device.ResourceOpen("t", folder_.Path().c_str(),
-                                   kAccessWrite | kAccessAppend, 0);
-  EXPECT_EQ(status, kStatusReadOnly);
-  EXPECT_EQ(device.access, 0u);
-  device.Done();
+  // A file on a read-only disk cannot be appended to or updated; it can be opened for reading.
+  testing::SmallFileSystem disk(folder_.File("disk"));
+  const std::string locked = disk.Path() + "/locked.txt";
+  if (disk.Mounted() && ScratchFolder::Read(folder_.Write("disk/locked.txt", "x")) == "x" &&
+      disk.MakeReadOnly()) {
+    int status = device.ResourceOpen("t", locked.c_str(), kAccessWrite | kAccessAppend, 0);
+    EXPECT_EQ(status, kStatusReadOnly);
+    EXPECT_EQ(device.access, 0u);
+    device.Done();
+  } else {
+    std::printf("the read-only case is skipped: %s\n", disk.Reason().c_str());
+  }
+  // A folder is not a file to read: refused, silently when asked to be quiet.
+  EXPECT_EQ(device.ResourceOpen("t", folder_.Path().c_str(), kAccessQuiet, 0), 0);
 
   std::string fresh = folder_.File("fresh.txt");
   EXPECT_EQ(device.ResourceOpen("t", fresh.c_str(), kAccessWrite | kAccessAppend, 0),
@@ -198,15 +209,22 @@ TEST_F(Devices, UnopenableFilesNeverAskInBatchOrWhenQuiet) {
 }
 
 // A listing is on disk line by line, so a run that dies keeps what it wrote.
+// A created file is written beside its name and takes it when closed; each finished line
+// is in the file being written at once, so a run that dies leaves it on disk.
 TEST_F(Devices, FinishedLinesReachTheFileAtOnce) {
-  const std::string path = folder_.File("listing.lst");
+  const std::string path = folder_.Write("listing.lst", "an old listing\n");
   FILEDEVICE device;
   ASSERT_GT(device.ResourceOpen("t", path.c_str(), kAccessWrite | kAccessCreate, 0), 0);
   EXPECT_EQ(device.TextOutput(5, "first line\n"), TRUE);
   EXPECT_EQ(device.TextOutput(5, "half"), TRUE);
-  EXPECT_EQ(ScratchFolder::Read(path), "first line\n");
+  EXPECT_EQ(ScratchFolder::Read(path), "an old listing\n");
+  std::string beside;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+    if (entry.path().filename().string().rfind(".zota-", 0) == 0) beside = entry.path().string();
+  EXPECT_EQ(ScratchFolder::Read(beside), "first line\n");
   device.Done();
   EXPECT_EQ(ScratchFolder::Read(path), "first line\nhalf");
+  EXPECT_FALSE(std::filesystem::exists(beside));
 }
 
 TEST_F(Devices, FileStreamOperations) {

@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "base/unit_manager.h"
 #include "io_test_support.h"
+#include "platform/file_system_support.h"
 
 namespace zota {
 namespace {
@@ -164,7 +165,12 @@ TEST_F(Units, OpenModesAreChecked) {
 
 // A file that can only be opened for reading is not reported open for writing.
 TEST_F(Units, WriteRequestServedOnlyForReadingIsAnError) {
-  UNIT* unit = UNIT::FileSet("DOWNGRADE", folder_.Path().c_str(), kWrite | kAccessAppend);
+  // A file on a read-only disk: root too can only read it.
+  testing::SmallFileSystem disk(folder_.File("disk"));
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  const std::string locked = folder_.Write("disk/locked.txt", "x");
+  ASSERT_TRUE(disk.MakeReadOnly());
+  UNIT* unit = UNIT::FileSet("DOWNGRADE", locked.c_str(), kWrite | kAccessAppend);
   EXPECT_EQ(ErrorOf([unit] { unit->IsOpen(kWrite, 0); }),
             "## MODE DOWNGRADE Reading In Text Mode\n");
   EXPECT_EQ(unit->device->OpenStatus(), kStatusReadOnly);

@@ -9,6 +9,7 @@
 
 #include "base/file_folders.h"
 #include "base/io_test_support.h"
+#include "base/raised_error.h"
 #include "base/unit_manager.h"
 #include "language/code/program_code.h"
 #include "instructions/program/source_instruction.h"
@@ -244,8 +245,14 @@ TEST_F(SourceStack, MissingFileSetsStatusOrWarns) {
     EXPECT_EQ(execmode->depth, 1);
   }
   CaptureOutput capture;
+  interactive = 1;  // a session warns and goes on
   EXPECT_FALSE(SourceProgramFile("nothere.prg", FALSE, FALSE, nullptr));
+  interactive = 0;
   EXPECT_NE(capture.Text().find("NOFILE"), std::string::npos) << capture.Text();
+  // A batch run stops: what follows would run without the file.
+  EXPECT_EQ(testing::RaisedError([] { SourceProgramFile("nothere.prg", FALSE, FALSE, nullptr); }),
+            msg::kCannotOpenFile);
+  EXPECT_EQ(execmode->depth, 1);
 }
 
 TEST_F(SourceStack, ImpliedSourceFindsTheLowerCaseProcedureFile) {
