@@ -12,50 +12,11 @@
 
 namespace zota {
 
-// Codes with a meaning of their own outside the format tables.
+// Codes outside the file-type table; the types themselves (kFileType<name>) are made from
+// base/filetypes.tbl.
 enum : int16_t {
   kFileTypeListEnd = -1,
-  kFileTypeAny = 1,  // file panels only
-  kFileTypePlainText = 2,
-  kFileTypeProgram = 3,
-  kFileTypeProcedure = 4,
-  kFileTypeOldProgram = 5,  // file panels only
-  kFileTypeProject = 6,
-  kFileTypeReport = 7,
-  kFileTypeOutput = 8,
   kFileTypeNone = 100,  // also the result of a failed classification
-  kFileTypeFree = 141,
-  kFileTypeBinary = 142,
-  kFileTypeFortran = 143,
-};
-
-// The data formats by their FORMAT key (the types of kFormatNames), for code that picks a
-// reader, a writer or a layout by format.
-enum : int16_t {
-  kFileTypeZOT = 101,
-  kFileTypePOR = 102,
-  kFileTypeFAM = 103,
-  kFileTypeCRS = 104,
-  kFileTypeCIT = 106,
-  kFileTypeHAV = 107,
-  kFileTypeFRED = 108,
-  kFileTypeJSO = 109,
-  kFileTypePRN = 121,
-  kFileTypeCSV = 122,
-  kFileTypeTSD = 123,
-  kFileTypeDIF = 124,
-  kFileTypeXLS = 125,
-  kFileTypeXLSX = 126,
-  kFileTypeWKS = 127,
-  kFileTypeDBF = 128,
-  kFileTypeHTM = 129,
-  kFileTypeTEX = 130,
-  kFileTypeXML = 131,
-  kFileTypeWF1 = 133,
-  kFileTypeDTA = 134,
-  kFileTypeODB = 135,
-  kFileTypeRTF = 136,
-  kFileTypeMAT = 144,
 };
 
 // The three capability words of a type. Word 1 bit 0x4: the format lives in a file;

@@ -1,8 +1,11 @@
-// Row layouts and extents of the file-type tables (rows in filetype_table.cpp). They are
-// constant data, filled before any code of the program runs and never written.
+// Row layouts of the file-type tables. Their rows, sizes and the types' names
+// (kFileType<name>) are made from base/filetypes.tbl at build time. They are constant data,
+// filled before any code of the program runs and never written.
 #pragma once
 
 #include <cstdint>
+
+#include "base/filetype_codes.h"
 
 namespace zota {
 
@@ -29,11 +32,6 @@ struct FILETYPEPAIR {
   int16_t type;
   int16_t panelType;
 };
-
-constexpr int kFormatNameCount = 34;
-constexpr int kFormatSpecCount = 42;
-constexpr int kFilePanelTypeCount = 36;
-constexpr int kFileTypePairCount = 19;
 
 extern const FORMATNAMEROW kFormatNames[kFormatNameCount];
 extern const FORMATSPECROW kFormatSpecs[kFormatSpecCount];

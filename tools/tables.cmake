@@ -1,6 +1,6 @@
-# The fixed tables (instructions, parameters, options, functions, operators, reserved names) and the
-# message texts are kept as readable sources; their arrays, their name constants and the
-# message file are made from them here, into the build folder. Sets ZOTA_GENERATED_DIR (to
+# The fixed tables (instructions, parameters, options, functions, operators, reserved names,
+# file types) and the message texts are kept as readable sources; their arrays, their name
+# constants and the message file are made from them here, into the build folder. Sets ZOTA_GENERATED_DIR (to
 # put on the include path of whatever includes the name constants), ZOTA_RESOURCE_DIR,
 # ZOTA_GENERATED_SOURCES (to compile into the language library) and the target zota_tables
 # (to depend on before compiling anything that includes them).
@@ -49,11 +49,21 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_messages.py ${ZOTA_TABLE_TOOL_COMMON}
           ${CMAKE_SOURCE_DIR}/resources/messages.tbl
   COMMENT "Making the message file and the message names")
+add_custom_command(
+  OUTPUT ${ZOTA_GENERATED_DIR}/base/filetype_codes.h ${ZOTA_GENERATED_DIR}/base/filetype_table_data.cpp
+  COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/gen_filetype_table.py
+          ${CMAKE_SOURCE_DIR}/base/filetypes.tbl ${ZOTA_GENERATED_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_filetype_table.py ${ZOTA_TABLE_TOOL_COMMON}
+          ${CMAKE_SOURCE_DIR}/base/filetypes.tbl
+  COMMENT "Making the file-type tables")
+# The file-type tables belong to base, which compiles their arrays itself.
+set(ZOTA_BASE_GENERATED_SOURCES ${ZOTA_GENERATED_DIR}/base/filetype_table_data.cpp)
 set(ZOTA_GENERATED_SOURCES
   ${ZOTA_GEN_TABLES}/instruction_codes.h ${ZOTA_GEN_TABLES}/option_slots.h
   ${ZOTA_GEN_TABLES}/instruction_table_data.cpp
   ${ZOTA_GEN_TABLES}/function_opcodes.h ${ZOTA_GEN_TABLES}/function_table_data.cpp
   ${ZOTA_GEN_TABLES}/ident_count.h ${ZOTA_GEN_TABLES}/ident_table_data.cpp
   ${ZOTA_GEN_TABLES}/operator_opcodes.h ${ZOTA_GEN_TABLES}/operator_rows.inc
-  ${ZOTA_GENERATED_DIR}/base/message_numbers.h ${ZOTA_RESOURCE_DIR}/zotaerrs.msg)
+  ${ZOTA_GENERATED_DIR}/base/message_numbers.h ${ZOTA_RESOURCE_DIR}/zotaerrs.msg
+  ${ZOTA_GENERATED_DIR}/base/filetype_codes.h)
 add_custom_target(zota_tables DEPENDS ${ZOTA_GENERATED_SOURCES})

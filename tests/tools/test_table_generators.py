@@ -7,6 +7,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 
+import gen_filetype_table as filetypes  # noqa: E402
 import gen_instruction_tables as instructions  # noqa: E402
 import gen_messages as messages  # noqa: E402
 import gen_operator_table as operators  # noqa: E402
@@ -143,6 +144,38 @@ class OperatorTable(unittest.TestCase):
             with self.subTest(text=text[-40:]):
                 with self.assertRaises(SourceError):
                     operators.read(s.write("o.tbl", text))
+
+
+class FileTypeTable(unittest.TestCase):
+    SOURCE = ('Text  2   "Plain Text" 0x4 0x0 0x0  -          "*"    txt  -\n'
+              'CSV   122 "CSV Data"   0x7 0x20 0xFE "CDF,CSV" "*"  csv  Text\n'
+              'Fixed 143 "FORTRAN"    0x7 0x0 0xFE "   "      -     -    Text\n')
+
+    def test_each_array_takes_the_rows_that_fill_it_and_names_every_code(self):
+        s = Sources()
+        types, by_name = filetypes.read(s.write("f.tbl", self.SOURCE))
+        data = filetypes.data_source(types, by_name, "f.tbl")
+        # The first key of a type is the one messages show, so the keys keep their order.
+        self.assertLess(data.index('{"CDF", kFileTypeCSV}'), data.index('{"CSV", kFileTypeCSV}'))
+        self.assertIn('{"   ", kFileTypeFixed}', data)
+        self.assertIn('{kFileTypeText, "*", "txt"}', data)
+        self.assertIn("{kFileTypeFixed, kFileTypeText}", data)
+        header = filetypes.codes_header(types, "f.tbl")
+        self.assertIn("kFileTypeCSV = 122,", header)
+        self.assertIn("kFormatNameCount = 3;", header)
+        self.assertIn("kFilePanelTypeCount = 2;", header)
+
+    def test_a_repeated_key_or_code_or_an_unknown_type_is_refused(self):
+        s = Sources()
+        cases = [self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "CSV" - - -\n',
+                 self.SOURCE + 'Again 122 "Again" 0x4 0x0 0x0 "AGA" - - -\n',
+                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" - - Nowhere\n',
+                 self.SOURCE + 'Again 150 - 0x4 0x0 0x0 "AGA" - - -\n',
+                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "TOOLONG" - - -\n']
+        for text in cases:
+            with self.subTest(text=text[-50:]):
+                with self.assertRaises(SourceError):
+                    filetypes.read(s.write("f.tbl", text))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/file_folders.h"
+#include "base/fmt.h"
 #include "base/io_test_support.h"
 #include "base/messages.h"
 #include "base/unit_manager.h"
@@ -30,8 +31,14 @@ class BatchFileTest : public ::testing::Test {
   void SetUp() override {
     Reinitialize(TRUE);
     errorMessageFunction = errorDefaultFunction;
+    // What reaches the standard output unit rather than the current one (calls made outside
+    // a run, a run's output once it has opened units of its own) goes to a file in the
+    // test's folder, not to a file named OUTPUT in the folder the tests run in.
+    UNIT::FileSet("OUTPUT", folder_.File("OUTPUT").c_str(), kAccessWrite | kAccessCreate);
   }
   void TearDown() override {
+    fmtFlushPending();
+    Manager->Lookup("OUTPUT", 3)->UnitClose();
     errorMessageFunction = nullptr;
     hadError = 0;
     // The run's blocks go with the next reset; sources pushed later must not inherit them.

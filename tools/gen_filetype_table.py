@@ -1,0 +1,106 @@
+"""Makes the file-type tables and the file types' names.
+
+Usage: gen_filetype_table.py filetypes.tbl OUTDIR
+Writes under OUTDIR/base: filetype_codes.h (kFileType<name> for every type, the table sizes)
+and filetype_table_data.cpp (kFormatNames, kFormatSpecs, kFilePanelTypes, kFileTypePairs).
+"""
+import os
+import re
+
+from table_source import GENERATED, c_string, fail, main, rows, write_if_changed
+
+TOOL = "tools/gen_filetype_table.py"
+
+
+def read(path):
+    types = []
+    for number, f in rows(path, quoted=True):
+        if len(f) != 10:
+            fail(path, number, "expected NAME CODE DESCRIPTION WORD1 WORD2 WORD3 KEYS PATTERN "
+                               "DEFAULT OFFERS")
+        name, code, description, w1, w2, w3, keys, pattern, default, offers = f
+        if not re.fullmatch(r"[A-Za-z][A-Za-z0-9]*", name) or not code.isdigit():
+            fail(path, number, f"bad name {name} or code {code}")
+        words = None
+        if description != "-":
+            try:
+                words = [int(w, 16) for w in (w1, w2, w3)]
+            except ValueError:
+                fail(path, number, "capability words are hexadecimal numbers")
+        elif (w1, w2, w3) != ("-", "-", "-"):
+            fail(path, number, "a type without a description has no capability words")
+        key_list = [] if keys == "-" else keys.split(",")
+        if any(len(k) == 0 or len(k) > 4 or k != k.upper() for k in key_list):
+            fail(path, number, "a FORMAT key is one to four upper-case characters")
+        if pattern == "-" and default != "-":
+            fail(path, number, "a default extension needs a panel pattern")
+        types.append({"name": name, "code": int(code), "description": description,
+                      "words": words, "keys": key_list, "pattern": pattern,
+                      "default": default, "offers": offers, "line": number})
+    by_name = {t["name"]: t for t in types}
+    for what in ("name", "code"):
+        seen = set()
+        for t in types:
+            if t[what] in seen:
+                fail(path, t["line"], f"{what} {t[what]} is used twice")
+            seen.add(t[what])
+    keys = [k for t in types for k in t["keys"]]
+    for k in keys:
+        if keys.count(k) > 1:
+            fail(path, 0, f"FORMAT key {k!r} is used twice")
+    for t in types:
+        if t["offers"] != "-" and t["offers"] not in by_name:
+            fail(path, t["line"], f"unknown type {t['offers']}")
+    return types, by_name
+
+
+def codes_header(types, source):
+    named = [t for t in types if t["keys"]]
+    out = [GENERATED.format(tool=TOOL, source=source),
+           "// The file types by name and the sizes of their tables.", "#pragma once", "",
+           "#include <cstdint>", "", "namespace zota {", "", "enum : int16_t {"]
+    out += [f"  kFileType{t['name']} = {t['code']}," for t in types]
+    out += ["};", "",
+            f"constexpr int kFormatNameCount = {sum(len(t['keys']) for t in named)};",
+            f"constexpr int kFormatSpecCount = {sum(1 for t in types if t['words'])};",
+            f"constexpr int kFilePanelTypeCount = {sum(1 for t in types if t['pattern'] != '-')};",
+            f"constexpr int kFileTypePairCount = {sum(1 for t in types if t['offers'] != '-')};",
+            "", "}  // namespace zota", ""]
+    return "\n".join(out)
+
+
+def data_source(types, by_name, source):
+    out = [GENERATED.format(tool=TOOL, source=source), '#include "base/filetype_table.h"', "",
+           "namespace zota {", "", "const FORMATNAMEROW kFormatNames[kFormatNameCount] = {"]
+    out += [f"    {{{c_string(k)}, kFileType{t['name']}}}," for t in types for k in t["keys"]]
+    out += ["};", "", "const FORMATSPECROW kFormatSpecs[kFormatSpecCount] = {"]
+    out += [f"    {{kFileType{t['name']}, {c_string(t['description'])}, "
+            + ", ".join(f"0x{w:X}" for w in t["words"]) + "},"
+            for t in types if t["words"]]
+    out += ["};", "", "const FILEPANELROW kFilePanelTypes[kFilePanelTypeCount] = {"]
+    for t in types:
+        if t["pattern"] == "-":
+            continue
+        default = "nullptr" if t["default"] == "none" else c_string(t["default"])
+        out.append(f"    {{kFileType{t['name']}, {c_string(t['pattern'])}, {default}}},")
+    out += ["};", "", "const FILETYPEPAIR kFileTypePairs[kFileTypePairCount] = {"]
+    out += [f"    {{kFileType{t['name']}, kFileType{by_name[t['offers']]['name']}}},"
+            for t in types if t["offers"] != "-"]
+    out += ["};", "", "}  // namespace zota", ""]
+    return "\n".join(out)
+
+
+def run(args):
+    if len(args) != 2:
+        raise SystemExit(__doc__)
+    path, outdir = args
+    types, by_name = read(path)
+    source = os.path.basename(path)
+    folder = os.path.join(outdir, "base")
+    write_if_changed(os.path.join(folder, "filetype_codes.h"), codes_header(types, source))
+    write_if_changed(os.path.join(folder, "filetype_table_data.cpp"),
+                     data_source(types, by_name, source))
+
+
+if __name__ == "__main__":
+    main(run)
