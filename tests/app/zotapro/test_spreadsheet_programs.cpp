@@ -28,7 +28,11 @@ const char* const kCompare =
 TEST(SpreadsheetPrograms, SeriesRoundTripThroughEverySpreadsheetFormat) {
   ScratchFolder folder;
   for (const char* format : {"XLSX", "DIF", "WKS", "DBF"}) {
-    const std::string program = std::string(kSeries) + "OPEN COPY rt.dat\nCOPY(FORMAT=" + format +
+    // A dBase number field is fixed-point text: 1E300 and the smallest normal number are
+    // refused there (1893), so its series keep to what fixed point holds.
+    std::string series = kSeries;
+    if (std::string(format) == "DBF") series = series.substr(0, series.find("SET A 6 6")) + "SET B = -T*1.0E-5\n";
+    const std::string program = series + "OPEN COPY rt.dat\nCOPY(FORMAT=" + format +
                                 ",DAT,ORG=COL) 1 9 A B\nCLOSE COPY\nOPEN DATA rt.dat\nDATA(FORMAT=" + format +
                                 ",ORG=COL) 1 9 A2<<\"A\" B2<<\"B\"\n" + kCompare;
     const auto run = RunDataProgram(folder, program);

@@ -41,8 +41,10 @@ TEST(UnitPrograms, OpenChangeCloseAndCapture) {
                 "DISPLAY \"not captured\"\n"),
             0);
   EXPECT_NE(ReadText(folder.File("copy.txt")).find("to the copy\n"), std::string::npos);
-  const std::string screen = ReadText(folder.File("run.out"));
+  // In a batch run the screen that closing returns to is the listing.
+  const std::string screen = ReadText(folder.File("units.lst"));
   EXPECT_NE(screen.find("to the screen"), std::string::npos) << screen;
+  EXPECT_EQ(ReadText(folder.File("run.out")).find("to the screen"), std::string::npos);
   const std::string captured = ReadText(folder.File("cap.txt"));
   EXPECT_NE(captured.find("captured\n"), std::string::npos) << captured;
   EXPECT_EQ(captured.find("not captured"), std::string::npos) << captured;
