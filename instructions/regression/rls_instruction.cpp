@@ -52,20 +52,49 @@ SERIES* SeriesOption(int slot) {
   return OptionGiven(slot) ? OptionObject<SERIES>(slot) : nullptr;
 }
 
-}  // namespace
-
-void RLSInstruction() {
+// What the steps of one RLS pass on to each other: the model, the sample and order, the
+// recursive fit and its histories.
+struct RlsRun {
   REGRESSIONINFO r;
-  auto* equation = OptionObject<EQUATION>(kRlsOptEqu);
+  EQUATION* equation = nullptr;
+  long k = 0;
+  RANGE range;
+  double* orderValues = nullptr;
+  long* order = nullptr;
+  long ranked = 0;
+  RECURSIVEFIT fit;
+  RECURSIVEHISTORY out;
+  double* residuals = nullptr;
+  MATRIX* cohVector = nullptr;
+  MATRIX* sehVector = nullptr;
+  SERIES* sigSeries = nullptr;
+  SERIES* csuSeries = nullptr;
+  SERIES* csqSeries = nullptr;
+  SERIES* dfhSeries = nullptr;
+  SERIES* likSeries = nullptr;
+
+  // The regressors, the sample and the processing order: the ranked sample first (ties
+  // in entry order), then the rest.
+  void SetSample();
+  // The recursive fit, into temporary arrays for the histories asked for, and the record.
+  void Estimate();
+  // The order and the histories written to their series.
+  void WriteOutputs();
+  // The report, the last regression and the residuals.
+  void ReportAndSave();
+};
+
+void RlsRun::SetSample() {
+  equation = OptionObject<EQUATION>(kRlsOptEqu);
   if (equation == EQUATION::kNotGiven) equation = nullptr;
 
   SetupRegressionVariables(r, ParamSeries(1), equation, OptionInteger(kRlsOptLas) == 1,
                            long(OptionInteger(kRlsOptEnt)), "RLS");
-  const long k = long(r.NReg);
+  k = long(r.NReg);
 
   // The sample.
   const ParamEntries entries = ParamRange(2);
-  RANGE range(entries.start, entries.end);
+  range = RANGE(entries.start, entries.end);
   SetupRegressionSample(range, r, OptionObject<int64_t>(kRlsOptSmp));
   if (OptionGiven(kRlsOptSpr))
     range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kRlsOptSpr),
@@ -73,7 +102,7 @@ void RLSInstruction() {
   if (OptionGiven(kRlsOptWei))
     range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kRlsOptWei),
                                            kSmplDropNegative);
-  double* orderValues = nullptr;
+  orderValues = nullptr;
   if (OptionGiven(kRlsOptOrd))
     orderValues = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kRlsOptOrd),
                                          kSmplDropMissing);
@@ -83,17 +112,17 @@ void RLSInstruction() {
 
   // Processing order: the ranked sample first (ties in entry order), then the rest.
   const long positions = long(range.Count());
-  long* order = nullptr;
-  long ranked = positions;
+  order = nullptr;
+  ranked = positions;
   if (orderValues != nullptr) {
     long valid = 0;
     double** sorted = DataRank(orderValues, range, TRUE, &ranked, &valid);
     order = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(positions + 1), sizeof(long)));
     for (long i = 0; i < positions; ++i) order[i] = long(sorted[i] - orderValues);
   }
+}
 
-  // The fit, into temporary arrays.
-  RECURSIVEFIT fit;
+void RlsRun::Estimate() {
   fit.x = &r.Extractor;
   fit.k = k;
   fit.y = r.DependentData;
@@ -111,11 +140,10 @@ void RLSInstruction() {
   fit.g = TempDoubles(k);
   fit.f = TempDoubles(long(range.end + 1));
 
-  RECURSIVEHISTORY out;
-  double* residuals = MissingArray(range);
+  residuals = MissingArray(range);
   out.residuals = residuals;
-  MATRIX* cohVector = OptionGiven(kRlsOptCoh) ? OptionObject<MATRIX>(kRlsOptCoh) : nullptr;
-  MATRIX* sehVector = OptionGiven(kRlsOptSeh) ? OptionObject<MATRIX>(kRlsOptSeh) : nullptr;
+  cohVector = OptionGiven(kRlsOptCoh) ? OptionObject<MATRIX>(kRlsOptCoh) : nullptr;
+  sehVector = OptionGiven(kRlsOptSeh) ? OptionObject<MATRIX>(kRlsOptSeh) : nullptr;
   if (cohVector != nullptr) {
     out.coefficients = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(k + 1), sizeof(double*)));
     for (long i = 0; i < k; ++i) out.coefficients[i] = MissingArray(range);
@@ -124,11 +152,11 @@ void RLSInstruction() {
     out.stdErrors = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(k + 1), sizeof(double*)));
     for (long i = 0; i < k; ++i) out.stdErrors[i] = MissingArray(range);
   }
-  SERIES* sigSeries = SeriesOption(kRlsOptSig);
-  SERIES* csuSeries = SeriesOption(kRlsOptCsu);
-  SERIES* csqSeries = SeriesOption(kRlsOptCsq);
-  SERIES* dfhSeries = SeriesOption(kRlsOptDfh);
-  SERIES* likSeries = SeriesOption(kRlsOptLik);
+  sigSeries = SeriesOption(kRlsOptSig);
+  csuSeries = SeriesOption(kRlsOptCsu);
+  csqSeries = SeriesOption(kRlsOptCsq);
+  dfhSeries = SeriesOption(kRlsOptDfh);
+  likSeries = SeriesOption(kRlsOptLik);
   if (sigSeries) out.sigma = MissingArray(range);
   if (csuSeries) out.cusum = MissingArray(range);
   if (csqSeries) out.cusumSquares = MissingArray(range);
@@ -148,8 +176,9 @@ void RLSInstruction() {
   r.NFree = k + 1;
   r.Rank = k;
   r.Range = range;
+}
 
-  // Everything that can refuse has run: outputs, report and results from here on.
+void RlsRun::WriteOutputs() {
   SERIES* indSeries = SeriesOption(kRlsOptInd);
   if (order != nullptr && indSeries != nullptr) {
     SERIES::ExtendRange(indSeries, range, "Writing");
@@ -177,7 +206,9 @@ void RLSInstruction() {
   WriteHistory(csqSeries, out.cusumSquares, range);
   WriteHistory(dfhSeries, out.degrees, range);
   WriteHistory(likSeries, out.logLikelihood, range);
+}
 
+void RlsRun::ReportAndSave() {
   RegressionEnding ending;
   ending.print = OptionInteger(kRlsOptPri) == 1 ? TRUE : FALSE;
   ending.title = OptionText(kRlsOptTit);
@@ -196,6 +227,16 @@ void RLSInstruction() {
   ending.printCovariance = OptionInteger(kRlsOptVcv) == 1 ? TRUE : FALSE;
   EndRegression(&r, ending);
   RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
+}
+
+}  // namespace
+
+void RLSInstruction() {
+  RlsRun run;
+  run.SetSample();
+  run.Estimate();
+  run.WriteOutputs();
+  run.ReportAndSave();
 }
 
 }  // namespace zota

@@ -59,18 +59,48 @@ int32_t SelectionMethod(int64_t choice) {
   }
 }
 
-}  // namespace
+// What the steps of one STWISE pass on to each other: the candidates, the sample, the
+// selection and the chosen set's fit.
+struct StwiseRun {
+  SERIES* dependent = nullptr;
+  VARLAG* candidates = nullptr;
+  long k = 0;
+  RANGE range;
+  double* clusters = nullptr;
+  long size = 0;
+  double** data = nullptr;
+  EXTRACTFUNC augmented;
+  double* m = nullptr;
+  long used = 0;
+  int64_t dfc = 0;
+  STEPWISESELECTION select;
+  bool print = false;
+  REGRESSIONINFO r;
+  long chosen = 0;
+  long kept = 0;
+  double* residuals = nullptr;
 
-void StwiseInstruction() {
-  SERIES* dependent = ParamSeries(1);
+  // The candidates, and the sample where the dependent variable and every candidate have
+  // data.
+  void SetSample();
+  // The augmented cross products, and the selection over them.
+  void Select();
+  // Least squares on the chosen set, in candidate order, with the covariance asked for.
+  void Fit();
+  // The record, the report, the last regression and the output series.
+  void ReportAndSave();
+};
+
+void StwiseRun::SetSample() {
+  dependent = ParamSeries(1);
   int64_t read = 0;
-  VARLAG* candidates = RegressorCardTable(long(OptionInteger(kStwiseOptEnt)), &read);
-  const long k = long(read);
+  candidates = RegressorCardTable(long(OptionInteger(kStwiseOptEnt)), &read);
+  k = long(read);
   if (dependent == nullptr) ArgumentMissing("STWISE", "depvar");
 
   // The sample: where the dependent variable and every candidate have data.
   const ParamEntries entries = ParamRange(2);
-  RANGE range(entries.start, entries.end);
+  range = RANGE(entries.start, entries.end);
   SetupRegressionSample(range, dependent, candidates, k, OptionObject<int64_t>(kStwiseOptSmp));
   if (OptionGiven(kStwiseOptSpr))
     range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kStwiseOptSpr),
@@ -79,26 +109,26 @@ void StwiseInstruction() {
     range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kStwiseOptWei),
                                            kSmplDropNegative);
   range.Validate();
-  double* clusters = nullptr;
+  clusters = nullptr;
   if (OptionGiven(kStwiseOptClu))
     clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kStwiseOptClu),
                                       kSmplDropMissing);
+}
 
-  // The augmented cross products: the dependent variable at position 0, then the candidates.
-  const long size = k + 1;
-  double** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(size), sizeof(double*)));
+void StwiseRun::Select() {
+  size = k + 1;
+  data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(size), sizeof(double*)));
   data[0] = RegressionLaggedData(dependent, 0);
   if (data[0] == nullptr) error(msg::kSeriesDoesNotExist);
   for (long i = 0; i < k; ++i) data[i + 1] = RegressionLaggedData(candidates[i].series, candidates[i].lag);
-  EXTRACTFUNC augmented = LinearExtractorOver(range);
+  augmented = LinearExtractorOver(range);
   augmented.count = size;
   augmented.data = data;
-  double* m = TempDoubles(size * size);
-  const long used = ComputeXZ(m, augmented, size, TempDoubles(size), augmented, size,
+  m = TempDoubles(size * size);
+  used = ComputeXZ(m, augmented, size, TempDoubles(size), augmented, size,
                               TempDoubles(size), range);
-  const int64_t dfc = OptionInteger(kStwiseOptDfc);
+  dfc = OptionInteger(kStwiseOptDfc);
 
-  STEPWISESELECTION select;
   select.m = m;
   select.in = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(size), sizeof(int16_t)));
   select.k = k;
@@ -109,28 +139,28 @@ void StwiseInstruction() {
   select.stay = OptionReal(kStwiseOptSls, 0.2);
   if (select.method == kSelectStepwise && select.enter > select.stay) select.stay = select.enter;
   StepLines lines{candidates};
-  const bool print = OptionInteger(kStwiseOptPri) == 1;
+  print = OptionInteger(kStwiseOptPri) == 1;
   if (print) {
     select.stepped = PrintStep;
     select.user = &lines;
   }
   if (!StepwiseSelect(&select)) error(msg::kNoDegreesOfFreedom);
+}
 
-  // Least squares on the chosen set, in candidate order.
-  REGRESSIONINFO r;
+void StwiseRun::Fit() {
   r.NReg = select.included;
   r.SetupBlocks(0);
-  long chosen = 0;
+  chosen = 0;
   for (long p = 1; p <= k; ++p)
     if (select.in[p]) r.Table[chosen++] = candidates[p - 1];
-  const long kept = chosen;
+  kept = chosen;
   r.Dependent = dependent;
   SetupRegressionExtractor(r, range);
   ComputeXX(r.CrossProducts, nullptr, r.Extractor, kept, r.RowBuffer, range, 0);
   ComputeXY(r.RightHandSide, r.Extractor, kept, r.RowBuffer, range, r.DependentData);
   r.Rank = kept > 0 ? symalg(r.CrossProducts, kept, SYMALG_INVERSE, nullptr, nullptr) : 0;
   PackedTimes(r.CrossProducts, r.RightHandSide, r.Coefficients, kept);
-  double* residuals = TempDoubles(long(range.end + 1));
+  residuals = TempDoubles(long(range.end + 1));
   for (int64_t t = 0; t <= range.end; ++t) residuals[t] = missing;
   RegressionComputeResiduals(residuals, r.DependentData, r.Extractor, r.Coefficients, kept,
                              r.RowBuffer, range);
@@ -164,6 +194,9 @@ void StwiseInstruction() {
   }
 
   RegressorLabels(r.Table, kept, r.Labels);
+}
+
+void StwiseRun::ReportAndSave() {
   r.KindFlags = kRegAllLinear;
   r.LeastSquares = 1;
   r.HaveCovariance = 1;
@@ -189,6 +222,16 @@ void StwiseInstruction() {
   if (OptionGiven(kStwiseOptFrm)) RegressionSaveFormula(&r, OptionObject<FRML>(kStwiseOptFrm));
   RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
   RegressionSaveCoefficients(&r, ParamSeries(5));
+}
+
+}  // namespace
+
+void StwiseInstruction() {
+  StwiseRun run;
+  run.SetSample();
+  run.Select();
+  run.Fit();
+  run.ReportAndSave();
 }
 
 }  // namespace zota

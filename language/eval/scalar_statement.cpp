@@ -163,6 +163,7 @@ union Word {
 
 // Runs a statement that passed the check. False, before anything is stored, when the
 // target has no address (the general store names the fault).
+// Long on purpose: its opcodes are a dispatch loop, each case a few lines inline.
 bool RunScalarStatement(const int64_t* block, EVALSTACKTYPE* result) {
   const int64_t* pc = block + kRpnFirstCell;
   auto* const target = reinterpret_cast<void*>(pc[1]);
@@ -425,6 +426,8 @@ bool EvalScalarDecode(int64_t* first, const int64_t* end, ScalarBody* body) {
   return true;
 }
 
+// One function on purpose, like the evaluator's loop: the passes jump from op to op
+// through a table of labels, and splitting it would put a call between every op.
 bool EvalScalarPasses(const ScalarBody& body, const ScalarPasses& loop) {
   static void* const kLabels[kBodyOpCount] = {
       &&begin,      &&pushRealVariable, &&pushIntegerVariable, &&pushWord,

@@ -35,12 +35,29 @@ bool Holds(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// The unit OUTPUT, left alone, is a file of that name in the working folder: the edit
+// messages go to a recorder instead, so a run leaves nothing behind.
+class OutputRecorder : public testing::RecordingDevice {
+ public:
+  int CompatibleWith(ACCESSCODE) override { return 0; }
+};
+
 class DeditFileTest : public testing::BatchFileTest {
  protected:
+  void SetUp() override {
+    BatchFileTest::SetUp();
+    output_ = Manager->Lookup("OUTPUT", 1)->Resolved();
+    savedDevice_ = output_->device;
+    output_->device = &recorder_;
+  }
   void TearDown() override {
     DeditDestroy();
+    output_->device = savedDevice_;
     BatchFileTest::TearDown();
   }
+  UNIT* output_ = nullptr;
+  UNITDEVICE* savedDevice_ = nullptr;
+  OutputRecorder recorder_;
   std::string Path(const char* name) { return folder_.File(name); }
   // The program with every "@" replaced by the path of the scratch file f.zot.
   int64_t RunOn(std::string program) {
