@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "base/file_folders.h"
 #include "base/messages.h"
@@ -15,6 +18,16 @@
 namespace zota {
 
 namespace {
+
+// Device and inode of each file read; a handful per run.
+thread_local std::vector<std::pair<uint64_t, uint64_t>> filesRead;
+
+void NoteFileRead(FILE* f) {
+  struct stat info;
+  if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  const std::pair<uint64_t, uint64_t> id{uint64_t(info.st_dev), uint64_t(info.st_ino)};
+  if (std::find(filesRead.begin(), filesRead.end(), id) == filesRead.end()) filesRead.push_back(id);
+}
 
 FILE* Stream(IOSTRUCT* device) { return static_cast<FILE*>(device->Info()); }
 
@@ -44,6 +57,15 @@ bool NextSearchFolder(size_t& index) {
 }  // namespace
 
 std::atomic<int> UnitWriteFailures{0};
+
+bool FileWasRead(const char* path) {
+  struct stat info;
+  if (path == nullptr || stat(path, &info) != 0) return false;
+  const std::pair<uint64_t, uint64_t> id{uint64_t(info.st_dev), uint64_t(info.st_ino)};
+  return std::find(filesRead.begin(), filesRead.end(), id) != filesRead.end();
+}
+
+void ForgetFilesRead() { filesRead.clear(); }
 thread_local uint64_t WriteStep = 0;
 
 FILEDEVICE::~FILEDEVICE() { Done(); }
@@ -164,6 +186,7 @@ int FILEDEVICE::ResourceOpen(const char* title, const char* file, ACCESSCODE a, 
     FILE* f = built ? OpenStream(path, a, type) : nullptr;
     SetInfo(f);
     if (f != nullptr) {
+      if (pending_ == nullptr) NoteFileRead(f);
       CopyBounded(resourceName, sizeof resourceName, path);
       if (a & kAccessAppend) std::fseek(f, 0, SEEK_END);
       access = a;

@@ -18,6 +18,11 @@ extern std::atomic<int> UnitWriteFailures;
 // that a step that fails can drop what it wrote (AbandonStepWrites).
 extern thread_local uint64_t WriteStep;
 
+// The files the run has opened to read, so that an output (the listing) never replaces one
+// of them: true when path names such a file.
+bool FileWasRead(const char* path);
+void ForgetFilesRead();
+
 class FILEDEVICE : public virtual UNITDEVICE {
  public:
   char resourceName[kResourceNameSize] = {};  // full path of the open file

@@ -127,6 +127,12 @@ bool CloseBatchUnits() {
   bool written = CloseWrittenUnits(output);
   if (UnitWriteFailures.exchange(0) != 0) written = false;
   SetCurrentUnit(nullptr);
+  // A file the run read (SOURCE, DATA) that has the listing's name keeps its bytes.
+  if (FileWasRead(output->resourceName)) {
+    output->device->Abandon();
+    ReportToErrorStream(msg::kListingOverInput, output->resourceName, output->resourceName);
+    written = false;
+  }
   const int32_t savedHandling = errorHandling;
   errorHandling = 2;
   try {
@@ -171,6 +177,7 @@ LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
   }
   hadError = 0;
   interactive = 0;
+  ForgetFilesRead();
   ZOTAControlLoop();
   LOGICAL ok = hadError ? FALSE : TRUE;
   // Changes to a data file are saved only by SAVE: the listing says what was left.

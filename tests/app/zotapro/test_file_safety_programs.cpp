@@ -225,6 +225,13 @@ TEST(FileSafetyPrograms, CrashesFoundOnHostilePrograms) {
   EXPECT_EQ(linked.status, 1);
   EXPECT_EQ(ReadWholeFile(folder.File("r.zpf")), "DISPLAY \"ran\"\n");
 
+  // Nor does it replace a file the run read under the listing's name.
+  folder.Write("d.lst", "DISPLAY \"sourced\"\n");
+  const BatchOutcome input = RunSafely(folder, "SOURCE d.lst\n", "d.zpf");
+  EXPECT_EQ(input.status, 1);
+  EXPECT_EQ(ReadWholeFile(folder.File("d.lst")), "DISPLAY \"sourced\"\n");
+  EXPECT_NE(input.err.find("which the run reads"), std::string::npos) << input.err;
+
   // A SOURCE that finds nothing ends the run.
   for (const char* source : {"SOURCE nothere.zpf\n", "SOURCE \"\"\n"}) {
     const BatchOutcome o = RunSafely(folder, std::string(source) + "DISPLAY \"went on\"\n");
