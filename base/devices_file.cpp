@@ -186,7 +186,8 @@ int FILEDEVICE::ResourceOpen(const char* title, const char* file, ACCESSCODE a, 
     FILE* f = built ? OpenStream(path, a, type) : nullptr;
     SetInfo(f);
     if (f != nullptr) {
-      if (pending_ == nullptr) NoteFileRead(f);
+      // Appending keeps what the file held, so only a file opened to be read counts.
+      if (pending_ == nullptr && !(a & kAccessAppend)) NoteFileRead(f);
       CopyBounded(resourceName, sizeof resourceName, path);
       if (a & kAccessAppend) std::fseek(f, 0, SEEK_END);
       access = a;
