@@ -4,6 +4,7 @@
 // room left is written out in pieces (line mode) or cut (memory mode).
 #include "base/fmt.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -79,6 +80,17 @@ thread_local EchoState echoState;
   static thread_local bool reporting = false;
   UNIT* current = CurrentUnit.load();
   if (current != nullptr) current = current->Resolved();
+  if (!reporting && unit == current && unit->device->Type() == kDeviceFile) {
+    // The listing itself: the error stream is the only place left for the reason, once.
+    static thread_local bool told = false;
+    if (!told) {
+      told = true;
+      const std::array<MsgArg, 3> args{MsgArg(unit->resourceName), MsgArg(FileErrorMsg), MsgArg(nullptr)};
+      char text[kMessageSize];
+      errorFormatMessage(msg::kFileNotWritten, args.data(), 2, text, sizeof text);
+      std::fprintf(stderr, "## %s\n", text);
+    }
+  }
   if (!reporting && unit != current && unit->device->Type() == kDeviceFile) {
     if (state != nullptr) state->overrideUnit = false;
     struct Reporting {

@@ -135,6 +135,23 @@ TEST(FileSafetyPrograms, AFullDeviceIsAnErrorAndStaysADevice) {
   }
 }
 
+TEST(FileSafetyPrograms, AListingThatCannotBeWrittenSaysSoOnTheErrorStream) {
+  ScratchFolder folder;
+  testing::SmallFileSystem disk(folder.File("disk"));
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  std::string program;
+  for (int i = 0; i < 300; ++i) program += "DISPLAY \"a line of the listing, long enough to fill it\"\n";
+  folder.Write("disk/long.zpf", program);
+  disk.FillAllBut(2048);
+  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR
+                              "/bin/zotapro' RUN disk/long.zpf > run.out 2> run.err";
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+  const std::string err = ReadWholeFile(folder.File("run.err"));
+  EXPECT_NE(err.find("## Could not write"), std::string::npos) << err;
+  EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+}
+
 TEST(FileSafetyPrograms, LinksAreFollowedAndModesKept) {
   ScratchFolder folder;
   folder.Write("target.csv", "old\n");
