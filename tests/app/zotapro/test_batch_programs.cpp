@@ -341,7 +341,7 @@ TEST(BatchPrograms, DiscreteChoiceFits) {
   for (const Case& c : cases) Check(c);
 }
 
-// The README's first command runs "zotapro RUN build/sample.zpf" from the source folder.
+// A program named by a path relative to the working folder is found there.
 TEST(BatchPrograms, ProgramPathsAreFoundFromTheWorkingFolder) {
   testing::ScratchFolder folder;
   const Outcome o = RunProgram(folder, "sub/prog.zpf", "display \"ran\"\n");
