@@ -3,6 +3,8 @@
 
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -25,6 +27,23 @@ inline DataRun RunDataProgram(const ScratchFolder& folder, const std::string& te
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.listing = ScratchFolder::Read(folder.File("prog.lst"));
   return run;
+}
+
+// A program, the exit status it must end with and a text its listing must hold.
+struct DataCase {
+  std::string program;
+  int status;
+  const char* holds;
+};
+
+// Runs each case in the folder and checks its status and listing.
+inline void CheckAll(const ScratchFolder& folder, const DataCase* cases, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    const DataRun run = RunDataProgram(folder, cases[i].program);
+    EXPECT_EQ(run.status, cases[i].status) << cases[i].program << "\n" << run.listing;
+    EXPECT_NE(run.listing.find(cases[i].holds), std::string::npos)
+        << cases[i].program << "\n" << run.listing;
+  }
 }
 
 inline size_t CountOf(const std::string& text, const std::string& part) {

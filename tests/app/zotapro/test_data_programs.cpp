@@ -9,29 +9,16 @@
 namespace zota {
 namespace {
 
+using testing::CheckAll;
 using testing::CountOf;
+using testing::DataCase;
 using testing::RunDataProgram;
 using testing::ScratchFolder;
-
-struct Case {
-  const char* program;
-  int status;
-  const char* holds;  // in the listing
-};
-
-void CheckAll(const ScratchFolder& folder, const Case* cases, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    const Case& c = cases[i];
-    const auto run = RunDataProgram(folder, c.program);
-    EXPECT_EQ(run.status, c.status) << c.program << "\n" << run.listing;
-    EXPECT_NE(run.listing.find(c.holds), std::string::npos) << c.program << "\n" << run.listing;
-  }
-}
 
 TEST(DataPrograms, ChoosesSeriesByListPatternAndPairedName) {
   ScratchFolder folder;
   folder.Write("a.csv", "GDP,gdpx,1BAD,'cons'\n1,2,3,4\n5,-999,7,-999.5\n9,10,11,12\n");
-  const Case cases[] = {
+  const DataCase cases[] = {
       // MIS turns exactly -999 into NA; LIK keeps the names it matches, in any case.
       {"OPEN DATA a.csv\nDATA(FORMAT=CSV,ORG=COL,MIS=-999,LIK=\"GDP*\")\n"
        "DISPLAY GDP(2) GDPX(2)\nDISPLAY CONS\n",
@@ -86,7 +73,7 @@ TEST(DataPrograms, OpenEndedReadSetsTheDefaultLength) {
 TEST(DataPrograms, DatesCalendarAndDayNumbers) {
   ScratchFolder folder;
   folder.Write("d.csv", "date,a\n2001-01-01,1\n2001-01-02,3\n2001-01-03,5\n");
-  const Case cases[] = {
+  const DataCase cases[] = {
       // Day numbers count from 1 January of year 1 as day 1.
       {"CALENDAR(D) 2001 1 1\nOPEN DATA d.csv\nDATA(FORMAT=CSV,ORG=COL,JULIAN=JD) 1 3\n"
        "DISPLAY JD(1) JD(3) A(3)\n",
@@ -102,7 +89,7 @@ TEST(DataPrograms, DatesCalendarAndDayNumbers) {
 TEST(DataPrograms, Refusals) {
   ScratchFolder folder;
   folder.Write("a.csv", "A\n1\n");
-  const Case cases[] = {
+  const DataCase cases[] = {
       {"DATA(FORMAT=HTML) / A\n", 1, "Unknown or unsupported format HTML"},
       {"DATA(FORMAT=JSON) / A\n", 1, "Unknown or unsupported format JSON"},
       {"DATA(FORMAT=WHAT) / A\n", 1, "Unknown or unsupported format WHAT"},

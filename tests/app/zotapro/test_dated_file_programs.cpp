@@ -13,22 +13,10 @@ namespace zota {
 namespace {
 
 using testing::CountOf;
+using testing::CheckAll;
+using testing::DataCase;
 using testing::RunDataProgram;
 using testing::ScratchFolder;
-
-struct Case {
-  std::string program;
-  int status;
-  const char* holds;  // in the listing
-};
-
-void CheckAll(const ScratchFolder& folder, const Case* cases, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    const auto run = RunDataProgram(folder, cases[i].program);
-    EXPECT_EQ(run.status, cases[i].status) << cases[i].program << "\n" << run.listing;
-    EXPECT_NE(run.listing.find(cases[i].holds), std::string::npos) << cases[i].program << "\n" << run.listing;
-  }
-}
 
 void CopyFixtures(const ScratchFolder& folder) {
   for (const char* name : {"r_monthly_dates.csv", "r_month_end_dates.csv", "r_quarterly_dates.csv",
@@ -46,7 +34,7 @@ TEST(DatedFilePrograms, DayDatesOfPerYearDataReadAsThatCalendar) {
   const std::string monthly = "CALENDAR(M) 2010 1\n";
   const std::string show = "DISPLAY V(1) V(5) V(36)\n";
   const char* entries = "\n100.25000 NA 109.00000\n";
-  const Case cases[] = {
+  const DataCase cases[] = {
       {monthly + "OPEN DATA r_monthly_dates.csv\nDATA(FORMAT=CSV,ORG=COL) / V<<\"IP\"\n" + show, 0, entries},
       {monthly + "OPEN DATA r_month_end_dates.csv\nDATA(FORMAT=CSV,ORG=COL) / V<<\"IP\"\n" + show, 0, entries},
       {monthly + "OPEN DATA r_monthly_dates.csv\nDATA(FORMAT=CSV,ORG=COL,DAT=\"yyyy-mm-dd\") / V<<\"IP\"\n" + show,
@@ -82,7 +70,7 @@ TEST(DatedFilePrograms, LabelsValidInTheProgramsCalendarAreReadInIt) {
       "CALENDAR(M) 2001 1\nALLOCATE 4\nSET A = T\n"
       "OPEN COPY f.csv\nCOPY(FORMAT=CSV,DAT,ORG=COL) 1 4 A\nCLOSE COPY\n"
       "OPEN COPY f.xlsx\nCOPY(FORMAT=XLSX,DAT,ORG=COL) 1 4 A\nCLOSE COPY\n";
-  const Case cases[] = {
+  const DataCase cases[] = {
       {written + "OPEN DATA f.csv\nDATA(FORMAT=CSV,ORG=COL) 1 4 B<<\"A\"\nDISPLAY B(1) B(2) B(3) B(4)\n", 0,
        "\n1.00000 2.00000 3.00000 4.00000\n"},
       {written + "OPEN DATA f.xlsx\nDATA(FORMAT=XLSX,ORG=COL) 1 4 B<<\"A\"\nDISPLAY B(1) B(2) B(3) B(4)\n", 0,
@@ -94,7 +82,7 @@ TEST(DatedFilePrograms, LabelsValidInTheProgramsCalendarAreReadInIt) {
 TEST(DatedFilePrograms, UndatedTargetIsFilledEntryForEntry) {
   ScratchFolder folder;
   CopyFixtures(folder);
-  const Case cases[] = {
+  const DataCase cases[] = {
       {"OPEN DATA r_monthly_dates.csv\nDATA(FORMAT=CSV,ORG=COL) 1 8 V<<\"IP\"\nDISPLAY V(1) V(2) V(8)\n", 0,
        "\n100.25000 100.50000 102.00000\n"},
   };
@@ -104,7 +92,7 @@ TEST(DatedFilePrograms, UndatedTargetIsFilledEntryForEntry) {
 TEST(DatedFilePrograms, OnlyTheRangesEntriesChange) {
   ScratchFolder folder;
   folder.Write("ann.csv", "date,GDP\n1990,1\n1991,2\n1992,3\n1993,4\n1994,5\n1995,6\n1996,7\n1997,8\n1998,9\n");
-  const Case cases[] = {
+  const DataCase cases[] = {
       {"CALENDAR(A) 1990\nSET K 1 20 = -1\nOPEN DATA ann.csv\nDATA(FORMAT=CSV,ORG=COL) 1995:1 1997:1 K<<\"GDP\"\n"
        "DISPLAY K(5) K(6) K(8) K(9)\n",
        0, "\n-1.00000 6.00000 8.00000 -1.00000\n"},
@@ -119,7 +107,7 @@ TEST(DatedFilePrograms, DataThatDeliversNothingIsSaid) {
   ScratchFolder folder;
   CopyFixtures(folder);
   folder.Write("cols.csv", "A,B\n1,2\n3,4\n");
-  const Case cases[] = {
+  const DataCase cases[] = {
       // The range holds no date of the file.
       {"CALENDAR(M) 2010 1\nOPEN DATA r_monthly_dates.csv\nDATA(FORMAT=CSV,ORG=COL) 2014:1 2014:3 W<<\"IP\"\n",
        0, "## W is all NA over the range: no value of the file (calendar Monthly) falls in it"},

@@ -13,22 +13,10 @@
 namespace zota {
 namespace {
 
+using testing::CheckAll;
+using testing::DataCase;
 using testing::RunDataProgram;
 using testing::ScratchFolder;
-
-struct Case {
-  std::string program;
-  int status;
-  const char* holds;  // in the listing
-};
-
-void CheckAll(const ScratchFolder& folder, const Case* cases, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    const auto run = RunDataProgram(folder, cases[i].program);
-    EXPECT_EQ(run.status, cases[i].status) << cases[i].program << "\n" << run.listing;
-    EXPECT_NE(run.listing.find(cases[i].holds), std::string::npos) << cases[i].program << "\n" << run.listing;
-  }
-}
 
 void CopyFixture(const ScratchFolder& folder, const char* name) {
   std::filesystem::copy_file(std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/" + name, folder.File(name));
@@ -38,7 +26,7 @@ TEST(ForeignFormatPrograms, WorkbooksWrittenAndReadBack) {
   ScratchFolder folder;
   const std::string series =
       "CALENDAR(M) 1999 11\nALLOCATE 5\nSET A = (0.1+0.2)*T\nSET A 3 3 = %NA\nSET B = -T\n";
-  const Case cases[] = {
+  const DataCase cases[] = {
       {(series + "OPEN COPY b.xls\nCOPY(FORMAT=XLS,DAT,ORG=COL) 1 5 A B\nCLOSE COPY\n"
                  "OPEN DATA b.xls\nDATA(FORMAT=XLS,ORG=COL) 1 5 A2<<\"A\" B2<<\"B\"\n"
                  "DISPLAY A2(2) A2(3) B2(5) %VALID(A2(1)-A(1))\n"
@@ -51,7 +39,7 @@ TEST(ForeignFormatPrograms, WorkbooksWrittenAndReadBack) {
   };
   CheckAll(folder, cases, std::size(cases));
   folder.Write("bad.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\xFF'));
-  const Case damaged[] = {{"OPEN DATA bad.xls\nDATA(FORMAT=XLS,ORG=COL) 1 2 X\n", 1, "The XLS file is damaged"}};
+  const DataCase damaged[] = {{"OPEN DATA bad.xls\nDATA(FORMAT=XLS,ORG=COL) 1 2 X\n", 1, "The XLS file is damaged"}};
   CheckAll(folder, damaged, 1);
 }
 
@@ -77,7 +65,7 @@ TEST(ForeignFormatPrograms, StatisticsFilesFromOtherPrograms) {
   CopyFixture(folder, "pandas.dta");
   CopyFixture(folder, "scipy_v5.mat");
   CopyFixture(folder, "matio_v73.mat");
-  const Case cases[] = {
+  const DataCase cases[] = {
       // Days on a daily calendar; a missing value read as NA.
       {"CALENDAR(D) 2001 1 1\nOPEN DATA pandas.dta\nDATA(FORMAT=DTA,ORG=COL) 1 4 GDP COUNT\n"
        "DISPLAY GDP(1) GDP(2) COUNT(4)\n",
@@ -103,7 +91,7 @@ TEST(ForeignFormatPrograms, DatabaseQueries) {
             "INSERT INTO t WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 100000)"
             " SELECT i * 0.25, i FROM c"});
   ScratchFolder folder;
-  const Case cases[] = {
+  const DataCase cases[] = {
       {"ALLOCATE 100000\nDATA(FORMAT=ODBC,ORG=COL,SQL=\"DSN=zotatest;SELECT x, y FROM t ORDER BY y\") / X Y\n"
        "DISPLAY X(1) Y(100000) %SUM(X)==1250012500\n",
        0, "\n0.25000 100000.00000 1.00000\n"},

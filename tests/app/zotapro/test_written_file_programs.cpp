@@ -13,22 +13,10 @@
 namespace zota {
 namespace {
 
+using testing::CheckAll;
+using testing::DataCase;
 using testing::RunDataProgram;
 using testing::ScratchFolder;
-
-struct Case {
-  std::string program;
-  int status;
-  const char* holds;  // in the listing
-};
-
-void CheckAll(const ScratchFolder& folder, const Case* cases, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    const auto run = RunDataProgram(folder, cases[i].program);
-    EXPECT_EQ(run.status, cases[i].status) << cases[i].program << "\n" << run.listing;
-    EXPECT_NE(run.listing.find(cases[i].holds), std::string::npos) << cases[i].program << "\n" << run.listing;
-  }
-}
 
 const char* kSeries = "CALENDAR(M) 2010 1\nALLOCATE 4\nSET A = T\nSET B = -T\nSET A 3 3 = %NA\n";
 
@@ -37,7 +25,7 @@ TEST(WrittenFilePrograms, WhatCopyWritesReadsBackUnderTheSameOrganisation) {
   const std::string s = kSeries;
   const char* shown = "\n1.00000 2.00000 NA 4.00000 -1.00000 -4.00000\n";
   const std::string show = "DISPLAY X(1) X(2) X(3) X(4) Y(1) Y(4)\n";
-  const Case cases[] = {
+  const DataCase cases[] = {
       {s + "OPEN COPY b.bin\nCOPY(FORMAT=BIN,ORG=COL) 1 4 A B\nCLOSE COPY\n"
            "OPEN DATA b.bin\nDATA(FORMAT=BIN,ORG=COL) 1 4 X Y\n" + show, 0, shown},
       {s + "OPEN COPY v.bin\nCOPY(FORMAT=BIN) 1 4 A B\nCLOSE COPY\n"
@@ -86,7 +74,7 @@ TEST(WrittenFilePrograms, ShortFilesFromOtherProgramsAreRefused) {
   ScratchFolder folder;
   std::filesystem::copy_file(std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/scipy_cut.mat", folder.File("cut.mat"));
   folder.Write("names.csv", "A,B\n");
-  const Case cases[] = {
+  const DataCase cases[] = {
       {"OPEN DATA cut.mat\nDATA(FORMAT=MAT) 1 4 X\n", 1, "The MAT file cannot be read: it ends before the end of its data"},
       // Names and no rows: the range's old values do not stay.
       {"ALLOCATE 4\nSET A = 7\nOPEN DATA names.csv\nDATA(FORMAT=CSV,ORG=COL) 1 4 A\nDISPLAY A(1) A(4)\n", 0,
@@ -100,7 +88,7 @@ TEST(WrittenFilePrograms, ShortFilesFromOtherProgramsAreRefused) {
 TEST(WrittenFilePrograms, BuiltInFunctionNamesAreSaidAsDeclareSaysThem) {
   ScratchFolder folder;
   folder.Write("c.csv", "LOG\n1\n2\n");
-  const Case cases[] = {
+  const DataCase cases[] = {
       {"ALLOCATE 3\nSET INV = T\n", 1, "## The name INV is already in use as FUNCTION"},
       {"ALLOCATE 2\nOPEN DATA c.csv\nDATA(FORMAT=CSV,ORG=COL) / LOG\n", 1, "## The name LOG is already in use as FUNCTION"},
   };
@@ -122,7 +110,7 @@ TEST(WrittenFilePrograms, ReportsKeepSmallValuesAndCountCharacters) {
 
 TEST(WrittenFilePrograms, ReportsExportToTableFormats) {
   ScratchFolder folder;
-  const Case cases[] = {
+  const DataCase cases[] = {
       {std::string(kReport) + "OPEN COPY r.prn\nREPORT(ACT=SHOW,FORMAT=PRN)\nCLOSE COPY\n"
                               "OPEN COPY r.txt\nREPORT(ACT=SHOW,FORMAT=FREE)\nCLOSE COPY\n"
                               "OPEN COPY r.bin\nREPORT(ACT=SHOW,FORMAT=BIN)\nCLOSE COPY\n"
