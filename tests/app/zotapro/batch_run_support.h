@@ -2,6 +2,7 @@
 // run left: its exit status, the listing beside the program, standard output and error.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/io_test_support.h"
 
@@ -46,6 +48,24 @@ inline BatchOutcome RunBatchProgram(const ScratchFolder& folder, const std::stri
 inline BatchOutcome RunBatchProgram(const std::string& text) {
   ScratchFolder folder;
   return RunBatchProgram(folder, text);
+}
+
+// A program run as a user runs it, the exit status it must end with and texts its listing
+// must hold; no sanitizer may speak.
+struct BatchCase {
+  const char* what;
+  std::string program;
+  int status;
+  std::vector<const char*> holds;
+};
+
+inline void CheckBatchCase(const BatchCase& c) {
+  SCOPED_TRACE(c.what);
+  const BatchOutcome o = RunBatchProgram(c.program);
+  EXPECT_EQ(o.status, c.status) << o.listing << o.err;
+  for (const char* part : c.holds)
+    EXPECT_NE(o.listing.find(part), std::string::npos) << part << "\n" << o.listing;
+  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
 }
 
 }  // namespace zota::testing

@@ -17,22 +17,7 @@ using Outcome = testing::BatchOutcome;
 
 Outcome Run(const std::string& program) { return testing::RunBatchProgram(program); }
 
-struct Case {
-  const char* what;
-  std::string program;
-  int status;
-  std::vector<const char*> holds;
-};
-
-void Check(const Case& c) {
-  SCOPED_TRACE(c.what);
-  const Outcome o = Run(c.program);
-  EXPECT_EQ(o.status, c.status) << o.listing << o.err;
-  for (const char* part : c.holds) {
-    EXPECT_NE(o.listing.find(part), std::string::npos) << part << "\n" << o.listing;
-  }
-  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
-}
+using Case = testing::BatchCase;
 
 constexpr char kSeries[] =
     "ALLOCATE 2 10\nEQV 1 2\nX Y\nDO I = 1, 10\nCOMPUTE X(I) = I*1.0\nEND DO\n";
@@ -57,7 +42,7 @@ TEST(FormulaPrograms, DefinitionsInBlocksAndProcedures) {
                  "DO T = 3, 10\nCOMPUTE S = S + H(T)\nEND DO\nDISPLAY \"S\" S\n"),
        0, {"S 68.00000"}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 TEST(FormulaPrograms, EquationsByHand) {
@@ -88,7 +73,7 @@ TEST(FormulaPrograms, EquationsByHand) {
       {"a lag field after a lag field", series + "EQUATION E Y\n# X{1}{2}\n", 1, {"## "}},
       {"a range without its end", series + "EQUATION E Y\n# X TO\n", 1, {"## "}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 TEST(FormulaPrograms, EquationFunctions) {
@@ -123,7 +108,7 @@ TEST(FormulaPrograms, EquationFunctions) {
        0, {"S 1.00000 5.00000 3.00000 0.50000 4.00000", "D 1.00000 -1.00000 3.00000 0.50000 -4.00000",
            "M 6.00000 8.00000 6.00000 8.00000", "1 2\n2 3\n"}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 TEST(FormulaPrograms, LinearFormulasListAsEquations) {
@@ -154,7 +139,7 @@ TEST(FormulaPrograms, LinearFormulasListAsEquations) {
        setup + "DECLARE VECTOR V(2)\nCOMPUTE V(1)=1.0,V(2)=2.0\nFRML(REG,COE=V) F\n# CONSTANT X{1 2}\n",
        1, {"Dimensions should be 3x1, but are 2x1"}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 TEST(FormulaPrograms, OtherElementTypes) {
@@ -169,7 +154,7 @@ TEST(FormulaPrograms, OtherElementTypes) {
        1, {"(   12.00000,    6.00000)", "I 8 10", "V 2.00000 4.00000", "S a7", "L LBL",
            "expected FRML[REAL], found Other FRML"}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 }  // namespace

@@ -17,22 +17,7 @@ using Outcome = testing::BatchOutcome;
 
 Outcome Run(const std::string& program) { return testing::RunBatchProgram(program); }
 
-struct Case {
-  const char* what;
-  std::string program;
-  int status;
-  std::vector<const char*> holds;
-};
-
-void Check(const Case& c) {
-  SCOPED_TRACE(c.what);
-  const Outcome o = Run(c.program);
-  EXPECT_EQ(o.status, c.status) << o.listing << o.err;
-  for (const char* part : c.holds) {
-    EXPECT_NE(o.listing.find(part), std::string::npos) << part << "\n" << o.listing;
-  }
-  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
-}
+using Case = testing::BatchCase;
 
 // Two equations explaining their own series: y1 = 0.5 y1{1} + 0.2 y2{1} and
 // y2 = 0.1 y1{1} + 0.3 y2{2}.
@@ -76,7 +61,7 @@ TEST(ModelPrograms, LagAlgebra) {
        "DISPLAY \"R\" %MODELLARGESTROO(E)\n",
        0, {"DISPLAY \"R\" %MODELLARGESTROO(E)\nR NA"}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 TEST(ModelPrograms, GroupAndCoefficients) {
@@ -124,7 +109,7 @@ TEST(ModelPrograms, GroupAndCoefficients) {
        {"Dependent Variable Y", "3.   Y{1}                 3", "Dependent Variable X",
         "2.   X{1}                 5"}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 TEST(ModelPrograms, OperatorsAndStores) {
@@ -149,7 +134,7 @@ TEST(ModelPrograms, OperatorsAndStores) {
        mixed + "DISPLAY %EQNREGLABELS(E1)\nDISPLAY %EQNREGLABELS(0)\n", 1,
        {"Constant X Y{1}", "No regression to use"}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 TEST(ModelPrograms, InquireRanges) {
@@ -166,7 +151,7 @@ TEST(ModelPrograms, InquireRanges) {
       {"an equation whose form was never set", "DECLARE EQUATION E\nINQUIRE(EQU=E) A B\n", 1,
        {"Equation E has not been defined"}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 TEST(ModelPrograms, PermanentlyAssociatedVector) {
@@ -180,7 +165,7 @@ TEST(ModelPrograms, PermanentlyAssociatedVector) {
        1, {"A 1.00000 5.00000 3.00000", "B 7.00000 8.00000 9.00000",
            "Dimensions should be 3x1, but are 2x1"}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 TEST(ModelPrograms, AllocatedEquationStorage) {
@@ -192,7 +177,7 @@ TEST(ModelPrograms, AllocatedEquationStorage) {
        0, {"NA 1.50000\nNA 2.50000\nNA NA\n", "C 1.50000 7.00000",
            "Equation 1 was shared and now has storage of its own", "N 4"}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 }  // namespace

@@ -10,22 +10,7 @@
 namespace zota {
 namespace {
 
-struct Case {
-  const char* what;
-  std::string program;
-  int status;
-  std::vector<const char*> holds;
-};
-
-void Check(const Case& c) {
-  SCOPED_TRACE(c.what);
-  const testing::BatchOutcome o = testing::RunBatchProgram(c.program);
-  EXPECT_EQ(o.status, c.status) << o.listing << o.err;
-  for (const char* part : c.holds) {
-    EXPECT_NE(o.listing.find(part), std::string::npos) << part << "\n" << o.listing;
-  }
-  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
-}
+using Case = testing::BatchCase;
 
 TEST(NonlinearPrograms, ParameterSetsInBlocks) {
   const Case cases[] = {
@@ -42,7 +27,7 @@ TEST(NonlinearPrograms, ParameterSetsInBlocks) {
       {"an INTEGER parameter is a syntax error that ends the run",
        "DECLARE INTEGER K\nNONLIN K\n", 1, {"REAL"}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 constexpr char kDecay[] =
@@ -62,7 +47,7 @@ TEST(NonlinearPrograms, NllsInBatch) {
        0, {"\n1\n"}},
       {"NLLS without a formula ends the run with an error", decay + "NLLS Y\n", 1, {"NLLS"}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 }  // namespace

@@ -11,20 +11,7 @@
 namespace zota {
 namespace {
 
-struct Case {
-  const char* what;
-  std::string program;
-  int status;
-  std::vector<const char*> holds;
-};
-
-void Check(const Case& c) {
-  SCOPED_TRACE(c.what);
-  const testing::BatchOutcome o = testing::RunBatchProgram(c.program);
-  EXPECT_EQ(o.status, c.status) << o.listing << o.err;
-  for (const char* part : c.holds) EXPECT_NE(o.listing.find(part), std::string::npos) << part << "\n" << o.listing;
-  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
-}
+using Case = testing::BatchCase;
 
 TEST(PresamplePrograms, VariancesMeansAndDiffuseParts) {
   const Case cases[] = {
@@ -57,7 +44,7 @@ TEST(PresamplePrograms, VariancesMeansAndDiffuseParts) {
       {"a missing element gives missing results",
        "DISPLAY \"NA\" %PSDINIT(||%NA||,||1.0||)\n", 0, {"NA\nNA"}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 TEST(PresamplePrograms, ShapeMessagesNameTheFunction) {
@@ -75,7 +62,7 @@ TEST(PresamplePrograms, ShapeMessagesNameTheFunction) {
       {"%DLMGFROMA of a non-square A", "DISPLAY %DLMGFROMA(||1.0,2.0||)\n", 1,
        {"A 1x2 matrix has the wrong shape for %DLMGFROMA: needs NxN"}},
   };
-  for (const Case& c : cases) Check(c);
+  for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
 }  // namespace
