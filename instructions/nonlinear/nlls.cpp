@@ -212,17 +212,6 @@ void WriteDerivatives(const NLLSRESULT& fit, long n, const RANGE& range) {
   }
 }
 
-// A SYMMETRIC option of L rows (WMATRIX, IWMATRIX), or null when not given.
-const double* WeightOption(int slot, long L) {
-  if (!OptionGiven(slot)) return nullptr;
-  auto* m = OptionObject<MATRIX>(slot);
-  if (m == nullptr) error(msg::kArrayUnusable);
-  if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
-  if (m->rows != L || (m->columns != L && m->columns != 0))
-    error(msg::kWrongDimensions, int(L), int(L), int(m->rows), int(m->columns));
-  return static_cast<const double*>(m->data);
-}
-
 // The instruments of the current list over the range, and the start weight matrix: IWM
 // inverted, WMA as it is, else (Z'Z)^-1. The instruments' missing values trim the sample.
 void SetupInstruments(GMMINFO& g, RANGE& range, long n) {
@@ -237,8 +226,8 @@ void SetupInstruments(GMMINFO& g, RANGE& range, long n) {
   }
   g.instruments.smplFunc = range.smpl != nullptr ? StdSMPLFunc : nullptr;
   g.instruments.smplData = range.smpl;
-  const double* iwm = WeightOption(kNllsOptIwm, L);
-  const double* wma = WeightOption(kNllsOptWma, L);
+  const double* iwm = SymmetricOption(kNllsOptIwm, L);
+  const double* wma = SymmetricOption(kNllsOptWma, L);
   g.wMatrix = TempDoubles(PackedSize(L));
   if (iwm != nullptr) {
     std::copy(iwm, iwm + PackedSize(L), g.wMatrix);

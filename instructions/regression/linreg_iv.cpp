@@ -13,6 +13,7 @@
 #include "estimators/least_squares/regression_residuals.h"
 #include "estimators/work_arrays.h"
 #include "instructions/regression/linreg_instruction.h"
+#include "instructions/regression/regressor_list.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/workspace/instrument_list.h"
@@ -24,17 +25,6 @@
 namespace zota {
 
 namespace {
-
-// A symmetric L x L option's values, packed; null when the option was not given.
-const double* SymmetricOption(int slot, long L) {
-  if (!OptionGiven(slot)) return nullptr;
-  auto* m = OptionObject<MATRIX>(slot);
-  if (m == nullptr) error(msg::kArrayUnusable);
-  if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
-  if (m->rows != L || (m->columns != L && m->columns != 0))
-    error(msg::kWrongDimensions, int(L), int(L), int(m->rows), int(m->columns));
-  return static_cast<const double*>(m->data);
-}
 
 // W from IWM (inverted), WMA (as is) or (Z'Z)^-1; returns 2 for a user's matrix, else 1.
 int SetWMatrix(GMMINFO* g, const double* wma, const double* iwm, const RANGEINFO& range) {

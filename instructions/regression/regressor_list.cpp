@@ -241,4 +241,14 @@ double* RegressionLeverageAdjusted(const REGRESSIONINFO& r, const double* residu
   return out;
 }
 
+const double* SymmetricOption(int slot, long L) {
+  if (!OptionGiven(slot)) return nullptr;
+  auto* m = OptionObject<MATRIX>(slot);
+  if (m == nullptr) error(msg::kArrayUnusable);
+  if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
+  if (m->rows != L || (m->columns != L && m->columns != 0))
+    error(msg::kWrongDimensions, int(L), int(L), int(m->rows), int(m->columns));
+  return static_cast<const double*>(m->data);
+}
+
 }  // namespace zota

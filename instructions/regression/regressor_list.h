@@ -84,6 +84,10 @@ void SetupRegressionExtractor(REGRESSIONINFO& r, const RANGEINFO& range);
 // into *count; 601 for an array without data.
 const double* RegressionLagWeights(int slot, long* count);
 
+// A symmetric L x L option's values (WMATRIX, IWMATRIX), packed; null when the option was not
+// given; 601 for an array without data, 605 for other dimensions.
+const double* SymmetricOption(int slot, long L);
+
 // The long-run covariance settings of a least-squares fit from its LAG, LWINDOW, LWFORM and
 // DAMP options and the cluster values (may be null); on a panel calendar no lag pair
 // crosses individuals.
