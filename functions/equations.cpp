@@ -150,6 +150,8 @@ void EquationBuilders(int opcode, EVALSTACKTYPE* args, int) {
   SetEquation(&args[0], edit.Dump(nullptr, false));
 }
 
+// One handler for the family's opcodes, a case each, as the evaluator dispatches them: its
+// length is the count of built-ins, each case a few lines.
 void EquationFunctions(int opcode, EVALSTACKTYPE* args, int) {
   switch (opcode) {
     case kCvIntegerToEquation:

@@ -176,14 +176,7 @@ void PanelInstruction() {
   }
 
   // Means and counts.
-  const long cells = info.N + info.T + 1;
-  info.means = TempDoubles(cells);
-  info.counts = TempDoubles(cells);
-  info.fingerprints = TempDoubles(cells);
-  double* source = PrepareReading(series, range);
-  double* y = TempDoubles(long(range.end + 1));
-  for (int64_t e = range.start; e <= range.end; ++e) y[e] = source[e];
-  PanelComputeMeans(y, &info, range, FALSE);
+  double* y = PanelValuesWithMeans(series, &info, range);
   SetReserved("%NGROUP", double(info.individualsWithData));
   double* spreadValues = spreads ? PanelSpreads(y, byIndividual ? TRUE : FALSE, &info, range,
                                                 nullptr, nullptr)

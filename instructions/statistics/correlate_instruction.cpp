@@ -151,6 +151,106 @@ void CorrelateInstruction() {
                           OptionInteger(kCorrelateOptPri) != 0, window);
 }
 
+namespace {
+
+// The two series' deviations by position over the range; a missing value, and an entry the
+// sample leaves out, count as 0. Sets %NOBS to the entries the sample keeps.
+struct CrossDeviations {
+  std::vector<double> d1, d2;
+  int64_t n = 0, kept = 0;
+};
+
+CrossDeviations CrossDeviationsOf(double* x1, double* x2, RANGE& range) {
+  double m1[2] = {0, 0}, m2[2] = {0, 0};
+  if (computeMoments(x1, range, 1, FALSE, m1) == 0 || computeMoments(x2, range, 1, FALSE, m2) == 0)
+    error(msg::kNoUsableEntries);
+  const bool centre = OptionInteger(kCrossOptCen) != 0;
+  CrossDeviations d;
+  d.n = range.Count();
+  d.d1.resize(size_t(d.n));
+  d.d2.resize(size_t(d.n));
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    const size_t i = size_t(t - range.start);
+    const bool in = range.InSample(t);
+    d.kept += in;
+    d.d1[i] = in && !IsMissing(x1[t]) ? x1[t] - (centre ? m1[1] : 0) : 0;
+    d.d2[i] = in && !IsMissing(x2[t]) ? x2[t] - (centre ? m2[1] : 0) : 0;
+  }
+  SetReserved("%NOBS", double(d.kept));
+  return d;
+}
+
+// The cross products at lags lo..hi into values, scaled to covariances or correlations.
+// Lag k pairs series1 at t with series2 at t - k.
+void CrossValues(const CrossDeviations& d, bool covariances, long lo, long hi, double* values) {
+  double scale;
+  if (covariances) {
+    scale = 1.0 / double(d.n);
+  } else {
+    double s1 = 0, s2 = 0;
+    for (int64_t i = 0; i < d.n; ++i)
+      s1 += d.d1[size_t(i)] * d.d1[size_t(i)], s2 += d.d2[size_t(i)] * d.d2[size_t(i)];
+    if (d.n < 1 || s1 * s2 == 0) error(msg::kNoVariation);
+    scale = 1 / std::sqrt(s1 * s2);
+  }
+  for (long k = lo; k <= hi; ++k) {
+    double sum = 0;
+    if (std::labs(k) < d.n) {
+      const int64_t a = std::max(k, 0L), b = std::max(-k, 0L);
+      for (int64_t t = 0; t < d.n - std::labs(k); ++t) sum += d.d1[size_t(t + a)] * d.d2[size_t(t + b)];
+    }
+    values[k - lo] = scale * sum;
+  }
+}
+
+void CrossTitle(char (&title)[SPREADREPORT::kTitleBytes], SERIES* first, SERIES* second,
+                bool covariances) {
+  const char* given = OptionText(kCrossOptTit);
+  if (given != nullptr) {
+    fmtStringN(title, sizeof title, "%s", given);
+    return;
+  }
+  char name1[64];
+  fmtStringN(name1, sizeof name1, "%s", SeriesNameOf(first));
+  fmtStringN(title, sizeof title, "Cross %s of Series %s and %s",
+             covariances ? "Covariances" : "Correlations", name1, SeriesNameOf(second));
+}
+
+// The Q rows over widening lag ranges (each range split at lag 0 as well); the first row of
+// the block, or -1 without QSTATS.
+long CrossQBlock(SPREADREPORT* report, double* values, long lo, long hi, int64_t kept) {
+  if (OptionInteger(kCrossOptQst) == 0) return -1;
+  const long reach = std::max(1L, std::max(hi, -lo));
+  const int64_t span = OptionInteger(kCrossOptSpa);
+  const long step = span > 0 ? long(span) : reach;
+  const long dfc = long(OptionInteger(kCrossOptDfc));
+  const long qFirst = CorrelationQBlockStart(report, "Lag Range");
+  long qRow = qFirst, ndf = 0;
+  double q = missing, signif = missing;
+  bool any = false;
+  double* byLag = values - lo;
+  auto qRowFor = [&](long k1, long k2) {
+    q = QStatistic(byLag, k1, k2, long(kept), dfc, &signif);
+    report->ReplaceCellF(qRow, {0, 0}, kModRight, "%ld to %ld", k1, k2);
+    report->ReplaceCell(SPRDCELL::Real(qRow, 1, q, kModRight));
+    report->ReplaceCell(SPRDCELL::Real(qRow, 2, signif, kModRight));
+    ++qRow;
+    ndf = (k2 - k1 + 1) - dfc;
+    any = true;
+  };
+  for (long r = step; r <= reach; r += step) {
+    const long f = std::max(lo, -r), v = std::min(hi, r);
+    if (f <= 0 && v > 0) qRowFor(1, v);
+    if (v >= 0 && f < 0) qRowFor(f, -1);
+    qRowFor(f, v);
+  }
+  if (any) SetQResults(q, signif);
+  SetReserved("%NDFQ", double(ndf));
+  return qFirst;
+}
+
+}  // namespace
+
 void CrossInstruction() {
   SERIES* first = ParamSeries(1);
   SERIES* second = ParamSeries(2);
@@ -166,36 +266,10 @@ void CrossInstruction() {
   range.Validate();
   double* x1 = PrepareReading(first, range);
   double* x2 = PrepareReading(second, range);
-
-  double m1[2] = {0, 0}, m2[2] = {0, 0};
-  if (computeMoments(x1, range, 1, FALSE, m1) == 0 || computeMoments(x2, range, 1, FALSE, m2) == 0)
-    error(msg::kNoUsableEntries);
-  const bool centre = OptionInteger(kCrossOptCen) != 0;
-  // Deviations by position; a missing value, and an entry the sample leaves out, count as 0.
-  const int64_t n = range.Count();
-  std::vector<double> d1(static_cast<size_t>(n)), d2(static_cast<size_t>(n));
-  int64_t kept = 0;
-  for (int64_t t = range.start; t <= range.end; ++t) {
-    const size_t i = size_t(t - range.start);
-    const bool in = range.InSample(t);
-    kept += in;
-    d1[i] = in && !IsMissing(x1[t]) ? x1[t] - (centre ? m1[1] : 0) : 0;
-    d2[i] = in && !IsMissing(x2[t]) ? x2[t] - (centre ? m2[1] : 0) : 0;
-  }
-  SetReserved("%NOBS", double(kept));
+  const CrossDeviations d = CrossDeviationsOf(x1, x2, range);
 
   const bool covariances = OptionInteger(kCrossOptCov) != 0;
-  double scale;
-  if (covariances) {
-    scale = 1.0 / double(n);
-  } else {
-    double s1 = 0, s2 = 0;
-    for (int64_t i = 0; i < n; ++i) s1 += d1[size_t(i)] * d1[size_t(i)], s2 += d2[size_t(i)] * d2[size_t(i)];
-    if (n < 1 || s1 * s2 == 0) error(msg::kNoVariation);
-    scale = 1 / std::sqrt(s1 * s2);
-  }
-
-  const long w = DefaultLags(n);
+  const long w = DefaultLags(d.n);
   const long from = ParamGiven(5) ? long(ParamInteger(5, 0))
                     : OptionGiven(kCrossOptFro) ? long(OptionInteger(kCrossOptFro)) : -w;
   const long to = ParamGiven(6) ? long(ParamInteger(6, 0))
@@ -203,63 +277,17 @@ void CrossInstruction() {
   const long lo = std::min(from, to), hi = std::max(from, to);
   const long count = hi - lo + 1;
   double* values = LagOutput(GivenSeries(OptionObject<SERIES>(kCrossOptRes)), GivenSeries(ParamSeries(7)), count);
-  // Lag k pairs series1 at t with series2 at t - k.
-  for (long k = lo; k <= hi; ++k) {
-    double sum = 0;
-    if (std::labs(k) < n) {
-      const int64_t a = std::max(k, 0L), b = std::max(-k, 0L);
-      for (int64_t t = 0; t < n - std::labs(k); ++t) sum += d1[size_t(t + a)] * d2[size_t(t + b)];
-    }
-    values[k - lo] = scale * sum;
-  }
+  CrossValues(d, covariances, lo, hi, values);
 
-  const char* window = OptionText(kCrossOptWin);
-  const char* given = OptionText(kCrossOptTit);
   char title[SPREADREPORT::kTitleBytes];
-  if (given != nullptr) {
-    fmtStringN(title, sizeof title, "%s", given);
-  } else {
-    char name1[64];
-    fmtStringN(name1, sizeof name1, "%s", SeriesNameOf(first));
-    fmtStringN(title, sizeof title, "Cross %s of Series %s and %s",
-               covariances ? "Covariances" : "Correlations", name1, SeriesNameOf(second));
-  }
+  CrossTitle(title, first, second, covariances);
   SPREADREPORT* report = CorrelationReportStart(title, range);
   const bool byColumns = ByColumns(kCrossOptOrg, kCrossOptWin);
   ReportCorrelations(report, values, lo, hi, report->BoundRows() + 1, 1, byColumns, "Cross ACF", nullptr);
   const long lastValueRow = report->BoundRows() - 1;
-
-  long qFirst = -1;
-  if (OptionInteger(kCrossOptQst) != 0) {
-    const long reach = std::max(1L, std::max(hi, -lo));
-    const int64_t span = OptionInteger(kCrossOptSpa);
-    const long step = span > 0 ? long(span) : reach;
-    const long dfc = long(OptionInteger(kCrossOptDfc));
-    qFirst = CorrelationQBlockStart(report, "Lag Range");
-    long qRow = qFirst, ndf = 0;
-    double q = missing, signif = missing;
-    bool any = false;
-    double* byLag = values - lo;
-    auto qRowFor = [&](long k1, long k2) {
-      q = QStatistic(byLag, k1, k2, long(kept), dfc, &signif);
-      report->ReplaceCellF(qRow, {0, 0}, kModRight, "%ld to %ld", k1, k2);
-      report->ReplaceCell(SPRDCELL::Real(qRow, 1, q, kModRight));
-      report->ReplaceCell(SPRDCELL::Real(qRow, 2, signif, kModRight));
-      ++qRow;
-      ndf = (k2 - k1 + 1) - dfc;
-      any = true;
-    };
-    for (long r = step; r <= reach; r += step) {
-      const long f = std::max(lo, -r), v = std::min(hi, r);
-      if (f <= 0 && v > 0) qRowFor(1, v);
-      if (v >= 0 && f < 0) qRowFor(f, -1);
-      qRowFor(f, v);
-    }
-    if (any) SetQResults(q, signif);
-    SetReserved("%NDFQ", double(ndf));
-  }
+  const long qFirst = CrossQBlock(report, values, lo, hi, d.kept);
   CorrelationReportFinish(report, values, count, OptionText(kCrossOptPic), lastValueRow, qFirst,
-                          OptionInteger(kCrossOptPri) != 0, window);
+                          OptionInteger(kCrossOptPri) != 0, OptionText(kCrossOptWin));
 }
 
 }  // namespace zota

@@ -46,28 +46,15 @@ double* FreshOutput(SERIES* series, int64_t from, int64_t to) {
 
 }  // namespace
 
-void DensityInstruction() {
-  SERIES* series = ParamSeries(1);
-  if (series == nullptr) ArgumentMissing("DENSITY", "series");
-  RANGE range = DescribedRange(
-      series, 2, OptionObject<int64_t>(kDensityOptSmp),
-      OptionGiven(kDensityOptWei) ? OptionObject<int64_t>(kDensityOptWei) : nullptr,
-      OptionGiven(kDensityOptShu) ? OptionObject<SERIES>(kDensityOptShu) : nullptr);
-  double* weights = range.weights;
-  range.weights = nullptr;  // handed to the kernels apart
-  auto* x = reinterpret_cast<double*>(series->data);
-  const int64_t type = OptionInteger(kDensityOptTyp);
-  const bool histogram = type == kTypeHistogram;
-  const bool counts = OptionInteger(kDensityOptCou) != 0;
+namespace {
 
-  long inSample = 0, valid = 0;
-  double** sorted = DataRank(x, range, TRUE, &inSample, &valid);
-  const DensityQuantiles q = DensitySampleQuantiles(sorted, valid);
-  const long maxGrid = long(OptionInteger(kDensityOptMax));
-
-  // The grid: the points and the entries of the output series they go with.
+// The grid: an input series' points (missing ends trimmed) or an even grid over the data,
+// written to parameter 4; *gridStart is the output entry of the first point.
+std::vector<double> DensityGrid(const DensityQuantiles& q, long valid, bool histogram,
+                                bool counts, int64_t* gridStart) {
   std::vector<double> grid;
-  int64_t gridStart = 1;
+  *gridStart = 1;
+  const long maxGrid = long(OptionInteger(kDensityOptMax));
   SERIES* gridSeries = ParamSeries(4);
   if (OptionInteger(kDensityOptGri) == kGridInput && gridSeries != nullptr) {
     const auto* g = reinterpret_cast<const double*>(gridSeries->data);
@@ -78,32 +65,34 @@ void DensityInstruction() {
     while (b >= a && IsMissing(g[b])) --b;
     while (a <= b && IsMissing(g[a])) ++a;
     for (int64_t t = a; t <= b; ++t) grid.push_back(g[t]);
-    gridStart = a;
+    *gridStart = a;
     if ((histogram || counts) && grid.size() < 2) TooFewPoints(long(grid.size()));
-  } else {
-    long n = maxGrid;
-    double first = q.minimum, last = q.maximum;
-    if (histogram) {
-      if (maxGrid == 1) TooFewPoints(maxGrid);
-      n = HistogramGrid(q, maxGrid, &first, &last);
-      if (n < 2) TooFewPoints(n);
-    } else if (n < 1) {
-      n = kKernelGridPoints;
-    } else if (n < 2) {
-      TooFewPoints(n);
-    }
-    grid.resize(size_t(n));
-    if (valid > 0 || histogram) {
-      EvenGrid(first, last, n, grid.data());
-    } else {
-      std::fill(grid.begin(), grid.end(), missing);
-    }
-    if (double* out = FreshOutput(gridSeries, 1, n)) std::copy(grid.begin(), grid.end(), out + 1);
+    return grid;
   }
-  const long n = long(grid.size());
-  const int64_t gridEnd = gridStart + n - 1;
+  long n = maxGrid;
+  double first = q.minimum, last = q.maximum;
+  if (histogram) {
+    if (maxGrid == 1) TooFewPoints(maxGrid);
+    n = HistogramGrid(q, maxGrid, &first, &last);
+    if (n < 2) TooFewPoints(n);
+  } else if (n < 1) {
+    n = kKernelGridPoints;
+  } else if (n < 2) {
+    TooFewPoints(n);
+  }
+  grid.resize(size_t(n));
+  if (valid > 0 || histogram) {
+    EvenGrid(first, last, n, grid.data());
+  } else {
+    std::fill(grid.begin(), grid.end(), missing);
+  }
+  if (double* out = FreshOutput(gridSeries, 1, n)) std::copy(grid.begin(), grid.end(), out + 1);
+  return grid;
+}
 
-  // The bandwidth.
+// The automatic bandwidth, scaled by SMOOTHING or replaced by BANDWIDTH; a value that is not
+// positive is warned and left out.
+double DensityBandwidthChosen(const DensityQuantiles& q) {
   double h = DensityBandwidth(q);
   if (OptionGiven(kDensityOptSmo)) {
     const double smoothing = OptionReal(kDensityOptSmo, 1);
@@ -121,30 +110,14 @@ void DensityInstruction() {
       warn(msg::kWrongValue, "BANDWIDTH", ">0", given);
     }
   }
+  return h;
+}
 
-  std::vector<double> density(static_cast<size_t>(std::max(n, 1L)), missing);
-  double* derivative = nullptr;
-  SERIES* derSeries = OptionObject<SERIES>(kDensityOptDer);
-  if (derSeries != nullptr && derSeries != SeriesNotGiven() && n > 0)
-    derivative = PrepareWriting(derSeries, gridStart, gridEnd) + gridStart;
-  double* edges = nullptr;
-  if (n > 0) {
-    if (histogram || counts) {
-      computeEmpiricalDensity(x, range, grid.data(), n, density.data(), &edges, weights,
-                              counts ? TRUE : FALSE, FALSE);
-      if (derivative != nullptr) std::fill(derivative, derivative + n, 0.0);
-    } else {
-      computeKernelDensity(x, range, grid.data(), n, short(type), h, density.data(), derivative,
-                           weights);
-    }
-  }
-  if (n > 0) {
-    if (double* out = FreshOutput(ParamSeries(5), gridStart, gridEnd))
-      std::copy(density.begin(), density.begin() + n, out + gridStart);
-  }
-  if (!histogram) SetReserved("%EBW", h);
-
-  if (OptionInteger(kDensityOptPri) == 0) return;
+// The printed table: bucket edges and densities for a histogram, else points and densities.
+void DensityReport(SERIES* series, bool histogram, const double* edges,
+                   const std::vector<double>& grid, const std::vector<double>& density,
+                   int64_t gridStart) {
+  const long n = long(grid.size());
   SPREADREPORT* report = SPREADREPORT::Create(kTemporary, FALSE);
   char title[SPREADREPORT::kTitleBytes];
   fmtStringN(title, sizeof title, "Density Function for Series %s", SeriesNameOf(series));
@@ -173,6 +146,53 @@ void DensityInstruction() {
   }
   for (long c = 0; c < report->BoundColumns(); ++c) report->ColumnAutowidth(c);
   ReportShow(report, nullptr);
+}
+
+}  // namespace
+
+void DensityInstruction() {
+  SERIES* series = ParamSeries(1);
+  if (series == nullptr) ArgumentMissing("DENSITY", "series");
+  RANGE range = DescribedRange(
+      series, 2, OptionObject<int64_t>(kDensityOptSmp),
+      OptionGiven(kDensityOptWei) ? OptionObject<int64_t>(kDensityOptWei) : nullptr,
+      OptionGiven(kDensityOptShu) ? OptionObject<SERIES>(kDensityOptShu) : nullptr);
+  double* weights = range.weights;
+  range.weights = nullptr;  // handed to the kernels apart
+  auto* x = reinterpret_cast<double*>(series->data);
+  const int64_t type = OptionInteger(kDensityOptTyp);
+  const bool histogram = type == kTypeHistogram;
+  const bool counts = OptionInteger(kDensityOptCou) != 0;
+
+  long inSample = 0, valid = 0;
+  double** sorted = DataRank(x, range, TRUE, &inSample, &valid);
+  const DensityQuantiles q = DensitySampleQuantiles(sorted, valid);
+  int64_t gridStart = 1;
+  std::vector<double> grid = DensityGrid(q, valid, histogram, counts, &gridStart);
+  const long n = long(grid.size());
+  const int64_t gridEnd = gridStart + n - 1;
+  const double h = DensityBandwidthChosen(q);
+
+  std::vector<double> density(static_cast<size_t>(std::max(n, 1L)), missing);
+  double* derivative = nullptr;
+  SERIES* derSeries = OptionObject<SERIES>(kDensityOptDer);
+  if (derSeries != nullptr && derSeries != SeriesNotGiven() && n > 0)
+    derivative = PrepareWriting(derSeries, gridStart, gridEnd) + gridStart;
+  double* edges = nullptr;
+  if (n > 0) {
+    if (histogram || counts) {
+      computeEmpiricalDensity(x, range, grid.data(), n, density.data(), &edges, weights,
+                              counts ? TRUE : FALSE, FALSE);
+      if (derivative != nullptr) std::fill(derivative, derivative + n, 0.0);
+    } else {
+      computeKernelDensity(x, range, grid.data(), n, short(type), h, density.data(), derivative,
+                           weights);
+    }
+    if (double* out = FreshOutput(ParamSeries(5), gridStart, gridEnd))
+      std::copy(density.begin(), density.begin() + n, out + gridStart);
+  }
+  if (!histogram) SetReserved("%EBW", h);
+  if (OptionInteger(kDensityOptPri) != 0) DensityReport(series, histogram, edges, grid, density, gridStart);
 }
 
 }  // namespace zota

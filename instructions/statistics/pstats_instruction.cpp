@@ -112,14 +112,7 @@ void PStatsInstruction() {
     PanelBlockStructInit(&info, block, long((range.end - 1) / block + 1), byIndividual ? TRUE : FALSE);
   }
 
-  const long cells = info.N + info.T + 1;
-  info.means = TempDoubles(cells);
-  info.counts = TempDoubles(cells);
-  info.fingerprints = TempDoubles(cells);
-  double* source = PrepareReading(series, range);
-  double* y = TempDoubles(long(range.end + 1));
-  for (int64_t e = range.start; e <= range.end; ++e) y[e] = source[e];
-  PanelComputeMeans(y, &info, range, FALSE);
+  double* y = PanelValuesWithMeans(series, &info, range);
   const long dfc = long(OptionInteger(kPstatsOptDfc));
   PANELSTATS ind, tim;
   PanelComputeSquares(y, kEffectsIndividual, &info, range, kSquareFlags, dfc, &ind);

@@ -6,6 +6,9 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/ui_hooks.h"
+#include "estimators/panel/panel_groupings.h"
+#include "estimators/panel/panel_statistics.h"
+#include "estimators/work_arrays.h"
 #include "language/frontend/handler_args.h"
 #include "language/workspace/series.h"
 #include "language/workspace/symbol_table.h"
@@ -63,6 +66,18 @@ double* ScratchValues(int64_t count) {
   auto* values = static_cast<double*>(EMemoryManager::AllocTemp(n, sizeof(double)));
   if (values == nullptr) error(msg::kNoMemory, double(n) * double(sizeof(double)));
   return values;
+}
+
+double* PanelValuesWithMeans(SERIES* series, PANELINFO* info, const RANGE& range) {
+  const long cells = info->N + info->T + 1;
+  info->means = TempDoubles(cells);
+  info->counts = TempDoubles(cells);
+  info->fingerprints = TempDoubles(cells);
+  double* source = PrepareReading(series, range);
+  double* y = TempDoubles(long(range.end + 1));
+  for (int64_t e = range.start; e <= range.end; ++e) y[e] = source[e];
+  PanelComputeMeans(y, info, range, FALSE);
+  return y;
 }
 
 void SetReserved(const char* name, double value) {

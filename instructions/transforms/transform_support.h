@@ -10,6 +10,7 @@
 namespace zota {
 
 class SERIES;
+struct PANELINFO;
 
 // The range of an instruction that makes a series, from the start and end parameters in
 // slots first and first + 1: a start not given is the workspace sample's or 1; an end not
@@ -29,6 +30,9 @@ double* PrepareWriting(SERIES* series, int64_t start, int64_t end);
 double* PrepareReading(SERIES* series, const RANGEINFO& range);
 // count doubles of temporary storage at the instruction's level (error on failure).
 double* ScratchValues(int64_t count);
+// A panel series' values over the range in a copy of their own, with info's per-group means,
+// counts and fingerprints allocated and computed from them (the panel's groups set).
+double* PanelValuesWithMeans(SERIES* series, PANELINFO* info, const RANGE& range);
 // Sets a reserved INTEGER or REAL variable. A name the program lacks gives the alert
 // "Program Error - %s not Defined", written to the listing in a batch run, and the
 // instruction goes on.
