@@ -15,6 +15,7 @@
 #include "language/eval/evaluator.h"
 #include "functions/families.h"
 #include "functions/values.h"
+#include "platform/cut_texts.h"
 
 namespace zota {
 
@@ -28,10 +29,11 @@ struct TextBuilder {
   size_t length = 0;
 
   void Add(const char* from, size_t n) {
-    n = std::min(n, kMaxText - length);
-    std::memcpy(text + length, from, n);
-    length += n;
+    const size_t kept = std::min(n, kMaxText - length);
+    std::memcpy(text + length, from, kept);
+    length += kept;
     text[length] = 0;
+    if (kept < n) NoteCutText(text, length);
   }
   void Add(const char* from) { Add(from, std::strlen(from)); }
 };
@@ -51,7 +53,9 @@ void Piece(EVALSTACKTYPE* result, const char* text, int64_t start, int64_t n) {
 void Repeat(EVALSTACKTYPE* result, const char* text, int64_t times) {
   TextBuilder out;
   const size_t length = std::strlen(text);
-  for (int64_t i = 0; i < times && length > 0 && out.length < kMaxText; ++i) out.Add(text);
+  int64_t i = 0;
+  for (; i < times && length > 0 && out.length < kMaxText; ++i) out.Add(text);
+  if (i < times && length > 0) NoteCutText(out.text, out.length);
   SetString(result, out.text);
 }
 

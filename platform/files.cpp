@@ -2,6 +2,8 @@
 // refused rather than cut, since a cut path can name a different file.
 #include "platform/files.h"
 
+#include "platform/cut_texts.h"
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -22,10 +24,18 @@ bool IsURL(const char* name) {
   return colon != nullptr && colon[3] != '\0';
 }
 
+// A path too long for the buffers, or one the language cut to its text limit, names a
+// file the user did not mean: both are refused with the same reason.
+bool RefuseLongPath() {
+  FileSetError(ENAMETOOLONG);
+  errno = ENAMETOOLONG;
+  return false;
+}
+
 bool CopyIfFits(const std::string& text, char* out) {
   if (text.size() >= kPathMax) {
     out[0] = '\0';
-    return false;
+    return RefuseLongPath();
   }
   std::memcpy(out, text.c_str(), text.size() + 1);
   return true;
@@ -61,6 +71,10 @@ void FileSetError(int code) {
 
 bool FileBuildName(const char* name, const char* folder, char* out, FBNPATH mode) {
   if (name == nullptr) name = "";
+  if (IsCutText(name)) {
+    out[0] = '\0';
+    return RefuseLongPath();
+  }
   if (IsURL(name)) return CopyIfFits(name, out);
   std::string path = folder != nullptr ? folder : "";
   const char* part = name;
@@ -81,13 +95,10 @@ bool FileExpandName(const char* path, std::string& out) {
     errno = ENOENT;
     return false;
   }
+  if (IsCutText(path)) return RefuseLongPath();
   out = path;
   if (path[0] == '~' && (path[1] == '/' || path[1] == '\0')) out = HomeFolder() + (path + 1);
-  if (out.size() >= kPathMax) {
-    FileSetError(ENAMETOOLONG);
-    errno = ENAMETOOLONG;
-    return false;
-  }
+  if (out.size() >= kPathMax) return RefuseLongPath();
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "language/workspace/string_object.h"
 #include "language/types/type_table.h"
 #include "numerics/linalg/complex.h"
+#include "platform/cut_texts.h"
 #include "language/tables/operator_opcodes.h"
 
 namespace zota {
@@ -215,6 +216,7 @@ char* Concatenate(const char* a, const char* b) {
   const size_t m = strnlen(b != nullptr ? b : "", room);
   if (m > 0) std::memcpy(out + n, b, m);
   out[n + m] = 0;
+  if (m == room && b != nullptr && b[m] != 0) NoteCutText(out, n + m);
   return out;
 }
 

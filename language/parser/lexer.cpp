@@ -5,6 +5,7 @@
 
 #include "base/messages.h"
 #include "base/textsource.h"
+#include "platform/cut_texts.h"
 #include "language/parser/internal.h"
 #include "language/workspace/series.h"
 #include "language/workspace/symbol_table.h"
@@ -249,6 +250,7 @@ int16_t EParser::State::ReadQuoted(int16_t quote, TOKENSPEC& spec) {
   source->continuation = FALSE;
   char text[kStringLimit + 1];
   int length = 0;
+  bool cut = false;  // characters past the limit are read and dropped
   for (;;) {
     const int16_t c = source->CharGetNext();
     if (c == quote || c == 0 || c == -1) break;
@@ -258,10 +260,15 @@ int16_t EParser::State::ReadQuoted(int16_t quote, TOKENSPEC& spec) {
       source->continuation = savedContinuation;
       syntaxError(msg::kMissingClosingQuote, int(quote));
     }
-    if (length < kStringLimit) text[length++] = char(c);
+    if (length < kStringLimit) {
+      text[length++] = char(c);
+    } else {
+      cut = true;
+    }
   }
   source->upperCase = savedUpper;
   source->continuation = savedContinuation;
+  if (cut) NoteCutText(text, size_t(length));
   return StoreString(text, length, spec);
 }
 
@@ -272,12 +279,18 @@ int16_t EParser::State::ReadUnquoted(TOKENSPEC& spec) {
   source->continuation = FALSE;
   char text[kStringLimit + 1];
   int length = 0;
+  bool cut = false;
   int16_t c;
   for (;;) {
     c = source->CharGetNext();
     if (c == 0 || c == -1 || c == '\n' || c == kCharIgnorable || IsStringEnd(c)) break;
-    if (length < kStringLimit) text[length++] = char(c);
+    if (length < kStringLimit) {
+      text[length++] = char(c);
+    } else {
+      cut = true;
+    }
   }
+  if (cut) NoteCutText(text, size_t(length));
   if (c != kCharIgnorable) source->CharPushBack(c);
   source->upperCase = savedUpper;
   source->continuation = savedContinuation;

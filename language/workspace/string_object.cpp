@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/memory.h"
+#include "platform/cut_texts.h"
 
 namespace zota {
 
@@ -44,8 +45,10 @@ int STRING::PtrSorter(void* a, void* b, void* context) {
 
 void STRING::Assign(const char* from) {
   size_t n = strnlen(from, kMaxLength);
+  const bool cut = n == kMaxLength && from[n] != '\0';
   std::memmove(text, from, n);
   text[n] = '\0';
+  if (cut) NoteCutText(text, n);
 }
 
 }  // namespace zota

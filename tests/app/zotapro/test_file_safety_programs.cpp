@@ -69,6 +69,38 @@ TEST(FileSafetyPrograms, CopyToAPathThatCannotBeWrittenStopsTheRun) {
   if (!readOnly.Mounted()) GTEST_SKIP() << readOnly.Reason();
 }
 
+// The language keeps 255 characters of a text; a longer file name, typed or built, is
+// refused rather than written under its first 255 characters. (The message itself is cut at
+// 255 characters, so the reason does not show after such a name.)
+TEST(FileSafetyPrograms, AFileNameTooLongForATextIsRefusedNotCut) {
+  ScratchFolder folder;
+  const std::string longName(5000, 'n');
+  struct Case {
+    std::string open, cutName;
+  };
+  const Case cases[] = {
+      {"OPEN COPY " + longName, longName.substr(0, 255)},
+      {"OPEN COPY \"" + std::string(300, 'q') + "\"", std::string(255, 'q')},
+      {"COMPUTE P = %STRREP(\"r\", 300)\nOPEN COPY &P", std::string(255, 'r')},
+      {"COMPUTE P = %STRREP(\"s\", 200) + %STRREP(\"s\", 100)\nOPEN COPY &P", std::string(255, 's')},
+  };
+  for (const Case& c : cases) {
+    const BatchOutcome o = RunSafely(folder, std::string(kSeries) + c.open +
+                                           "\nCOPY(FORMAT=CSV) / X\nDISPLAY \"went on\"\n");
+    EXPECT_EQ(o.status, 1) << c.open.substr(0, 60);
+    EXPECT_NE(o.listing.find("## Could not write"), std::string::npos) << o.listing.substr(0, 2000);
+    EXPECT_EQ(o.listing.find("\nwent on"), std::string::npos);
+    struct stat info;
+    EXPECT_NE(stat(folder.File(c.cutName).c_str(), &info), 0) << "a file was written under the cut name";
+  }
+  // A text that fits is a file name like any other.
+  const BatchOutcome o = RunSafely(folder, std::string(kSeries) + "OPEN COPY " + std::string(250, 'f') +
+                                         "\nCOPY(FORMAT=CSV) / X\n");
+  EXPECT_EQ(o.status, 0) << o.listing.substr(0, 2000);
+  struct stat info;
+  EXPECT_EQ(stat(folder.File(std::string(250, 'f')).c_str(), &info), 0);
+}
+
 TEST(FileSafetyPrograms, AWriterThatRefusesOrFailsLeavesTheOldFile) {
   ScratchFolder folder;
   const std::string keep = folder.Write("keep.xls", "an old workbook\n");
