@@ -61,31 +61,43 @@ void KeepBlocks(int64_t n) {
   CMoment.CurrentSize = n;
 }
 
-}  // namespace
-
-void CMomentInstruction() {
-  const std::vector<VARLAG> list = RegressionVariableList(
-      {kCmomentOptLas, kCmomentOptIns, kCmomentOptMod, kCmomentOptEqu, kCmomentOptEnt,
-       kCmomentOptDep});
-  const long n = long(list.size());
-  const bool setOnly = OptionInteger(kCmomentOptSet) == 1;
-  auto* zxm = OptionGiven(kCmomentOptZxm) ? OptionObject<MATRIX>(kCmomentOptZxm) : nullptr;
-  auto* mat = OptionGiven(kCmomentOptMat) ? OptionObject<MATRIX>(kCmomentOptMat) : nullptr;
-  if ((OptionGiven(kCmomentOptZxm) && zxm == nullptr) || (OptionGiven(kCmomentOptMat) && mat == nullptr))
-    error(msg::kArrayUnusable);
+// The list with a second list for ZXMATRIX (the instruments or the regressor card).
+std::vector<VARLAG> SecondList() {
   std::vector<VARLAG> zlist;
-  if (zxm != nullptr && !setOnly) {
-    if (OptionInteger(kCmomentOptIns) == 1 && OptionInteger(kCmomentOptLas) == 1) {
-      if (NumberInstruments == 0) error(msg::kNoInstruments);
-      zlist.assign(InstrumentTable, InstrumentTable + NumberInstruments);
-    } else {
-      int64_t nz = 0;
-      VARLAG* t = RegressorCardTable(0, &nz);
-      zlist.assign(t, t + nz);
-    }
+  if (OptionInteger(kCmomentOptIns) == 1 && OptionInteger(kCmomentOptLas) == 1) {
+    if (NumberInstruments == 0) error(msg::kNoInstruments);
+    zlist.assign(InstrumentTable, InstrumentTable + NumberInstruments);
+  } else {
+    int64_t nz = 0;
+    VARLAG* t = RegressorCardTable(0, &nz);
+    zlist.assign(t, t + nz);
   }
+  return zlist;
+}
 
-  // The sample.
+// SHUFFLE: the entry each entry of the range reads. Every mapped entry must be one whose
+// data the variables have.
+int64_t* ShuffleMap(RANGE& range, const std::vector<VARLAG>& list) {
+  auto* s = OptionObject<SERIES>(kCmomentOptShu);
+  if (s == nullptr) error(msg::kSeriesDoesNotExist);
+  SERIES::ExtendRange(s, range, "Using");
+  auto* map = static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int64_t)));
+  const auto* d = reinterpret_cast<const int64_t*>(s->data);
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    const int64_t v = d[t];
+    bool ok = v >= range.start && v <= range.end;
+    for (const VARLAG& x : list)
+      ok = ok && (x.series->computed ||
+                  (v - x.lag >= x.series->storageStart && v - x.lag <= x.series->storageEnd));
+    if (!ok) ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry with data");
+    map[t] = v;
+  }
+  return map;
+}
+
+// The sample: where every variable of both lists has data, under SMPL, SPREAD, WEIGHT and
+// SHUFFLE.
+RANGE MomentSample(const std::vector<VARLAG>& list, const std::vector<VARLAG>& zlist) {
   const ParamEntries entries = ParamRange(1);
   RANGE range(entries.start, entries.end);
   range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
@@ -102,62 +114,79 @@ void CMomentInstruction() {
     range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kCmomentOptWei),
                                            kSmplDropNegative);
   range.Validate();
-  if (OptionGiven(kCmomentOptShu)) {
-    auto* s = OptionObject<SERIES>(kCmomentOptShu);
-    if (s == nullptr) error(msg::kSeriesDoesNotExist);
-    SERIES::ExtendRange(s, range, "Using");
-    auto* map = static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int64_t)));
-    const auto* d = reinterpret_cast<const int64_t*>(s->data);
-    // Every mapped entry must be one whose data the variables have.
-    for (int64_t t = range.start; t <= range.end; ++t) {
-      const int64_t v = d[t];
-      bool ok = v >= range.start && v <= range.end;
-      for (const VARLAG& x : list)
-        ok = ok && (x.series->computed ||
-                    (v - x.lag >= x.series->storageStart && v - x.lag <= x.series->storageEnd));
-      if (!ok) ArgumentOutOfRange("SHUFFLE entry", double(v), "an entry with data");
-      map[t] = v;
+  if (OptionGiven(kCmomentOptShu)) range.map = ShuffleMap(range, list);
+  return range;
+}
+
+// SETUP: only the list and the sample are kept; the moments come with the next use.
+void KeepListOnly(const std::vector<VARLAG>& list, const RANGE& range) {
+  const long n = long(list.size());
+  CMoment.Style = kCMomUnusable;
+  KeepBlocks(n);
+  std::memcpy(CMoment.Table, list.data(), sizeof(VARLAG) * size_t(n));
+  CMoment.Count = n;
+  CMoment.Start = range.start;
+  CMoment.End = range.end;
+  SetStdMatrixOrig("%CMOM", n, n, CMoment.Matrix);
+  SetResultNumber("%NCMOM", double(n));
+}
+
+// ZXMATRIX: the list crossed with the second list, written to the matrix.
+void CrossWithSecondList(MATRIX* zxm, const std::vector<VARLAG>& zlist, const EXTRACTFUNC& x,
+                         long n, double* work, const RANGE& range) {
+  const long nz = long(zlist.size());
+  double** zdata =
+      static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(nz > 0 ? nz : 1), sizeof(double*)));
+  for (long i = 0; i < nz; ++i) zdata[i] = LaggedData(zlist[size_t(i)]);
+  EXTRACTFUNC z = x;
+  z.count = nz;
+  z.data = zdata;
+  double* out = TempDoubles(n * nz);
+  const long used = ComputeXZ(out, x, n, work, z, nz, TempDoubles(nz), range);
+  auto* m = static_cast<double*>(zxm->Write(n, nz));
+  for (long j = 0; j < nz; ++j)
+    for (long i = 0; i < n; ++i) m[j * n + i] = out[j * n + i];
+  CMoment.Style = kCMomUnusable;
+  CMoment.Observations = used;
+  SetResultNumber("%NOBS", double(used));
+}
+
+// Packed moments to correlations; a variable without variation gets a zero row and column
+// and no scale.
+void ScaleToCorrelations(double* matrix, double* scales, long n) {
+  std::vector<bool> positive(size_t(n), false);
+  for (long l = 0; l < n; ++l) {
+    double* row = matrix + l * (l + 1) / 2;
+    const double d = row[l];
+    if (d > 0) {
+      scales[l] = std::sqrt(d);
+      positive[size_t(l)] = true;
+      for (long w = 0; w < l; ++w) row[w] = positive[size_t(w)] ? row[w] / (scales[w] * scales[l]) : 0;
+      row[l] = 1;
+    } else {
+      for (long w = 0; w <= l; ++w) row[w] = 0;
+      scales[l] = missing;
     }
-    range.map = map;
   }
+}
 
-  double** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(double*)));
-  for (long i = 0; i < n; ++i) data[i] = LaggedData(list[size_t(i)]);
-  EXTRACTFUNC x = LinearExtractorOver(range);
-  x.count = n;
-  x.data = data;
-  double* work = TempDoubles(n);
+// The kept record takes the sample the moments were computed over.
+void KeepSample(RANGE& range, long used, int32_t style) {
+  CMoment.Observations = used;
+  CMoment.Start = range.start;
+  CMoment.End = range.end;
+  CMomentReleaseSample();
+  CMoment.SavedSample = range.SMPLCompress();
+  if (range.spread != nullptr) CMoment.Spread = PermCopy(range.spread, range.start, range.end);
+  if (range.weights != nullptr) CMoment.Weights = PermCopy(range.weights, range.start, range.end);
+  if (range.map != nullptr) CMoment.Shuffle = PermCopy(range.map, range.start, range.end);
+  CMoment.Style = style;
+}
 
-  // Everything is checked: from here the kept record changes. It is unusable until done.
-  if (setOnly) {
-    CMoment.Style = kCMomUnusable;
-    KeepBlocks(n);
-    std::memcpy(CMoment.Table, list.data(), sizeof(VARLAG) * size_t(n));
-    CMoment.Count = n;
-    CMoment.Start = range.start;
-    CMoment.End = range.end;
-    SetStdMatrixOrig("%CMOM", n, n, CMoment.Matrix);
-    SetResultNumber("%NCMOM", double(n));
-    return;
-  }
-  if (zxm != nullptr) {
-    const long nz = long(zlist.size());
-    double** zdata =
-        static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(nz > 0 ? nz : 1), sizeof(double*)));
-    for (long i = 0; i < nz; ++i) zdata[i] = LaggedData(zlist[size_t(i)]);
-    EXTRACTFUNC z = x;
-    z.count = nz;
-    z.data = zdata;
-    double* out = TempDoubles(n * nz);
-    const long used = ComputeXZ(out, x, n, work, z, nz, TempDoubles(nz), range);
-    auto* m = static_cast<double*>(zxm->Write(n, nz));
-    for (long j = 0; j < nz; ++j)
-      for (long i = 0; i < n; ++i) m[j * n + i] = out[j * n + i];
-    CMoment.Style = kCMomUnusable;
-    CMoment.Observations = used;
-    SetResultNumber("%NOBS", double(used));
-    return;
-  }
+// The moments of the list, kept in the record or (MATRIX) written to a matrix only.
+void ListMoments(const std::vector<VARLAG>& list, MATRIX* mat, const EXTRACTFUNC& x,
+                 double* work, RANGE& range) {
+  const long n = long(list.size());
   const bool cor = OptionInteger(kCmomentOptCor) == 1;
   const int32_t style = cor ? kCMomCorrelation : (OptionInteger(kCmomentOptCen) == 1 ? kCMomCentred : kCMomPlain);
   double* matrix;
@@ -180,23 +209,7 @@ void CMomentInstruction() {
   for (long i = 0; i < n; ++i) scales[i] = 1;
   const long used =
       ComputeXX(matrix, means, x, n, work, range, (style & kCMomCentre) ? kCMomCentre : 0);
-  if (cor) {
-    std::vector<bool> positive(size_t(n), false);
-    for (long l = 0; l < n; ++l) {
-      double* row = matrix + l * (l + 1) / 2;
-      const double d = row[l];
-      if (d > 0) {
-        scales[l] = std::sqrt(d);
-        positive[size_t(l)] = true;
-        for (long w = 0; w < l; ++w) row[w] = positive[size_t(w)] ? row[w] / (scales[w] * scales[l]) : 0;
-        row[l] = 1;
-      } else {
-        // No variation: its row and column are zero, and it has no scale.
-        for (long w = 0; w <= l; ++w) row[w] = 0;
-        scales[l] = missing;
-      }
-    }
-  }
+  if (cor) ScaleToCorrelations(matrix, scales, n);
   if (OptionInteger(kCmomentOptPri) == 1) {
     REGLABEL* labels = RegressorLabels(list.data(), n, nullptr);
     RegressionOutputVCV(cor ? "Correlation Matrix" : "Cross-Product Matrix", labels, matrix, n,
@@ -213,15 +226,39 @@ void CMomentInstruction() {
     return;
   }
   SetStdMatrixOrig("%CMOM", n, n, CMoment.Matrix);
-  CMoment.Observations = used;
-  CMoment.Start = range.start;
-  CMoment.End = range.end;
-  CMomentReleaseSample();
-  CMoment.SavedSample = range.SMPLCompress();
-  if (range.spread != nullptr) CMoment.Spread = PermCopy(range.spread, range.start, range.end);
-  if (range.weights != nullptr) CMoment.Weights = PermCopy(range.weights, range.start, range.end);
-  if (range.map != nullptr) CMoment.Shuffle = PermCopy(range.map, range.start, range.end);
-  CMoment.Style = style;
+  KeepSample(range, used, style);
+}
+
+}  // namespace
+
+void CMomentInstruction() {
+  const std::vector<VARLAG> list = RegressionVariableList(
+      {kCmomentOptLas, kCmomentOptIns, kCmomentOptMod, kCmomentOptEqu, kCmomentOptEnt,
+       kCmomentOptDep});
+  const long n = long(list.size());
+  const bool setOnly = OptionInteger(kCmomentOptSet) == 1;
+  auto* zxm = OptionGiven(kCmomentOptZxm) ? OptionObject<MATRIX>(kCmomentOptZxm) : nullptr;
+  auto* mat = OptionGiven(kCmomentOptMat) ? OptionObject<MATRIX>(kCmomentOptMat) : nullptr;
+  if ((OptionGiven(kCmomentOptZxm) && zxm == nullptr) || (OptionGiven(kCmomentOptMat) && mat == nullptr))
+    error(msg::kArrayUnusable);
+  const std::vector<VARLAG> zlist = zxm != nullptr && !setOnly ? SecondList() : std::vector<VARLAG>();
+  RANGE range = MomentSample(list, zlist);
+
+  double** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(double*)));
+  for (long i = 0; i < n; ++i) data[i] = LaggedData(list[size_t(i)]);
+  EXTRACTFUNC x = LinearExtractorOver(range);
+  x.count = n;
+  x.data = data;
+  double* work = TempDoubles(n);
+
+  // Everything is checked: from here the kept record changes. It is unusable until done.
+  if (setOnly) {
+    KeepListOnly(list, range);
+  } else if (zxm != nullptr) {
+    CrossWithSecondList(zxm, zlist, x, n, work, range);
+  } else {
+    ListMoments(list, mat, x, work, range);
+  }
 }
 
 }  // namespace zota

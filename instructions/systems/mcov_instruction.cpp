@@ -150,66 +150,79 @@ void KeepResult(const VARLAG* table, long count, const double* packed, long size
   SetResultNumber("%NCMOM", double(size));
 }
 
-}  // namespace
-
-void McovInstruction() {
-  // Residual series: every parameter after the range.
+// One MCOV: the variables, the residual series and the sample, then the moments by one of
+// two roads, then what is written and kept.
+struct McovRun {
   SERIES** residuals = nullptr;
-  long a = 0;
-  if (ParamCount() >= 3) a = ParamSeriesFrom(3, ParamCount() - 2, &residuals);
+  long a = 0;  // residual series
+  VARLAG* table = nullptr;
   long count = 0;
-  VARLAG* table = MomentVariables(&count);
-  if (count < 1) ArgumentMissing("MCOV", "variables");
-  const long size = a >= 2 ? count * a : count;
-  const bool square = OptionInteger(kMcovOptSqu) == 1;
-  // The residual-weighted products need a residual series: refused rather than read.
-  if (!square && a == 0) ArgumentMissing("MCOV(NOSQUARE)", "residual series");
-  if (!square && OptionGiven(kMcovOptLag)) error(msg::kCannotBeTogether, "LAGS", "NOSQUARE");
-
-  // The sample.
-  const ParamEntries entries = ParamRange(1);
-  RANGE range(entries.start, entries.end);
-  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
-  for (long i = 0; i < count; ++i) range.RefineFromSeriesLag(table[i].series, long(table[i].lag));
-  for (long e = 0; e < a; ++e) range.RefineFromSeriesLag(residuals[e], 0);
-  range.Validate();
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kMcovOptSmp));
-  for (long i = 0; i < count; ++i)
-    range.SMPLRefineFromSeriesLag(table[i].series, long(table[i].lag));
-  for (long e = 0; e < a; ++e) range.SMPLRefineFromSeriesLag(residuals[e], 0);
-  if (OptionGiven(kMcovOptSpr))
-    range.spread =
-        SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kMcovOptSpr), kSmplDropNonPositive);
-  if (OptionGiven(kMcovOptWei))
-    range.weights =
-        SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kMcovOptWei), kSmplDropNegative);
+  long size = 0;
+  bool square = true;
+  RANGE range;
   double* clusters = nullptr;
-  if (OptionGiven(kMcovOptClu))
-    clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kMcovOptClu), kSmplDropMissing);
-  range.Validate();
-
-  // The extraction of z.
   GMMINFO gmm;
-  gmm.SetupBlocks(count, 0);
-  for (long i = 0; i < count; ++i)
-    gmm.instrumentSeries[i] = LaggedData(table[i].series, table[i].lag);
-  if (range.smpl != nullptr) {
-    gmm.instruments.smplFunc = StdSMPLFunc;
-    gmm.instruments.smplData = range.smpl;
-  }
-  double** residualData = static_cast<double**>(
-      EMemoryManager::AllocTemp(uint64_t(a > 0 ? a : 1), sizeof(double*)));
-  for (long e = 0; e < a; ++e) {
-    residualData[e] = LaggedData(residuals[e], 0);
-    if (residualData[e] == nullptr) error(msg::kSeriesDoesNotExist);
-  }
-  double* u = a > 0 ? residualData[0] : nullptr;
-
-  double* result = nullptr;     // packed Size, or full Size x Size for an asymmetric window
+  double** residualData = nullptr;
+  double* u = nullptr;
+  double* result = nullptr;  // packed size, or full size x size for an asymmetric window
   bool symmetric = true;
   long observations = 0;
   double* means = nullptr;
-  if (!square) {
+
+  void ReadSettings() {
+    // Residual series: every parameter after the range.
+    if (ParamCount() >= 3) a = ParamSeriesFrom(3, ParamCount() - 2, &residuals);
+    table = MomentVariables(&count);
+    if (count < 1) ArgumentMissing("MCOV", "variables");
+    size = a >= 2 ? count * a : count;
+    square = OptionInteger(kMcovOptSqu) == 1;
+    // The residual-weighted products need a residual series: refused rather than read.
+    if (!square && a == 0) ArgumentMissing("MCOV(NOSQUARE)", "residual series");
+    if (!square && OptionGiven(kMcovOptLag)) error(msg::kCannotBeTogether, "LAGS", "NOSQUARE");
+  }
+
+  void Sample() {
+    const ParamEntries entries = ParamRange(1);
+    range = RANGE(entries.start, entries.end);
+    range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
+    for (long i = 0; i < count; ++i) range.RefineFromSeriesLag(table[i].series, long(table[i].lag));
+    for (long e = 0; e < a; ++e) range.RefineFromSeriesLag(residuals[e], 0);
+    range.Validate();
+    range.SMPLSetFromFRML(OptionObject<int64_t>(kMcovOptSmp));
+    for (long i = 0; i < count; ++i)
+      range.SMPLRefineFromSeriesLag(table[i].series, long(table[i].lag));
+    for (long e = 0; e < a; ++e) range.SMPLRefineFromSeriesLag(residuals[e], 0);
+    if (OptionGiven(kMcovOptSpr))
+      range.spread =
+          SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kMcovOptSpr), kSmplDropNonPositive);
+    if (OptionGiven(kMcovOptWei))
+      range.weights =
+          SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kMcovOptWei), kSmplDropNegative);
+    if (OptionGiven(kMcovOptClu))
+      clusters = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kMcovOptClu), kSmplDropMissing);
+    range.Validate();
+  }
+
+  // The extraction of z and of the residuals.
+  void Extraction() {
+    gmm.SetupBlocks(count, 0);
+    for (long i = 0; i < count; ++i)
+      gmm.instrumentSeries[i] = LaggedData(table[i].series, table[i].lag);
+    if (range.smpl != nullptr) {
+      gmm.instruments.smplFunc = StdSMPLFunc;
+      gmm.instruments.smplData = range.smpl;
+    }
+    residualData = static_cast<double**>(
+        EMemoryManager::AllocTemp(uint64_t(a > 0 ? a : 1), sizeof(double*)));
+    for (long e = 0; e < a; ++e) {
+      residualData[e] = LaggedData(residuals[e], 0);
+      if (residualData[e] == nullptr) error(msg::kSeriesDoesNotExist);
+    }
+    u = a > 0 ? residualData[0] : nullptr;
+  }
+
+  // NOSQUARE: the sum of z z' u over the sample.
+  void ResidualWeightedProducts() {
     result = TempDoubles(count * (count + 1) / 2);
     std::memset(result, 0, sizeof(double) * size_t(count * (count + 1) / 2));
     double* z = gmm.zValues;
@@ -220,7 +233,28 @@ void McovInstruction() {
         for (long j = 0; j <= i; ++j, ++k) result[k] += z[i] * z[j] * ut;
       ++observations;
     }
-  } else {
+  }
+
+  // Centring by MEAN, CENTER or ZUMEAN.
+  void Centring(bool centre) {
+    if (auto* mea = OptionObject<MATRIX>(kMcovOptMea); mea != nullptr)
+      means = static_cast<double*>(mea->Write(size, 1));
+    else if (centre || OptionGiven(kMcovOptOpg))
+      means = TempDoubles(size);
+    gmm.zuMean = means;
+    if (OptionGiven(kMcovOptZum)) {
+      auto* zum = OptionObject<MATRIX>(kMcovOptZum);
+      if (zum == nullptr) error(msg::kArrayUnusable);
+      if (zum->data == nullptr) error(msg::kArrayNotDimensioned, zum->name);
+      if (!((zum->rows == size && zum->columns <= 1) || (zum->rows == 1 && zum->columns == size)))
+        error(msg::kWrongDimensions, int(size), 1, int(zum->rows), int(zum->columns));
+      gmm.zuCentre = static_cast<double*>(zum->data);
+    }
+  }
+
+  // The covariogram of z u (of z times each residual series with several), by the lag
+  // window or by cluster.
+  void Covariogram() {
     MCOVINFO mcov;
     const double lagValue = OptionReal(kMcovOptLag, 0);
     const double dampValue = OptionReal(kMcovOptDam, 0);
@@ -248,19 +282,7 @@ void McovInstruction() {
       sys.GMMSetupBlocks(&gmm);
     }
     const bool centre = OptionInteger(kMcovOptCen) == 1;
-    if (auto* mea = OptionObject<MATRIX>(kMcovOptMea); mea != nullptr)
-      means = static_cast<double*>(mea->Write(size, 1));
-    else if (centre || OptionGiven(kMcovOptOpg))
-      means = TempDoubles(size);
-    gmm.zuMean = means;
-    if (OptionGiven(kMcovOptZum)) {
-      auto* zum = OptionObject<MATRIX>(kMcovOptZum);
-      if (zum == nullptr) error(msg::kArrayUnusable);
-      if (zum->data == nullptr) error(msg::kArrayNotDimensioned, zum->name);
-      if (!((zum->rows == size && zum->columns <= 1) || (zum->rows == 1 && zum->columns == size)))
-        error(msg::kWrongDimensions, int(size), 1, int(zum->rows), int(zum->columns));
-      gmm.zuCentre = static_cast<double*>(zum->data);
-    }
+    Centring(centre);
     const CMOMSTYLE style = centre ? kCMomCentre : 0;
     result = TempDoubles(symmetric ? size * (size + 1) / 2 : size * size);
     if (clusters != nullptr)
@@ -269,9 +291,12 @@ void McovInstruction() {
     else
       observations = a >= 2 ? SysMCovZudep(result, &sys, &gmm, style, range)
                             : MCovZudep(result, u, &gmm, style, range);
+    gmm.mcov = nullptr;  // mcov ends with this step
   }
 
-  if (auto* rma = OptionObject<MATRIX>(kMcovOptRma); rma != nullptr) {
+  void WriteFullMatrix() {
+    auto* rma = OptionObject<MATRIX>(kMcovOptRma);
+    if (rma == nullptr) return;
     auto* out = static_cast<double*>(rma->Write(size, size));
     const long n = square ? size : count;  // NOSQUARE fills the first block only
     for (long i = 0; i < size * size; ++i) out[i] = 0;
@@ -280,46 +305,71 @@ void McovInstruction() {
         out[i + j * size] = symmetric ? result[i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i]
                                       : result[i * size + j];
   }
-  if (square && symmetric && OptionGiven(kMcovOptOpg)) {
-    // Observations^2 m' S^-1 m through the inverted Cholesky factor.
-    double* work = TempDoubles(size * (size + 1) / 2);
-    std::memcpy(work, result, sizeof(double) * size_t(size * (size + 1) / 2));
-    symalg(work, size, SYMALG_INVERTEDFACTOR, nullptr, nullptr);
-    double sum = 0;
-    for (long i = 0; i < size; ++i) {
-      double y = 0;
-      for (long j = 0; j <= i; ++j) y += work[i * (i + 1) / 2 + j] * means[j];
-      sum += y * y;
+
+  void OuterProductTest() {
+    if (square && symmetric && OptionGiven(kMcovOptOpg)) {
+      // Observations^2 m' S^-1 m through the inverted Cholesky factor.
+      double* work = TempDoubles(size * (size + 1) / 2);
+      std::memcpy(work, result, sizeof(double) * size_t(size * (size + 1) / 2));
+      symalg(work, size, SYMALG_INVERTEDFACTOR, nullptr, nullptr);
+      double sum = 0;
+      for (long i = 0; i < size; ++i) {
+        double y = 0;
+        for (long j = 0; j <= i; ++j) y += work[i * (i + 1) / 2 + j] * means[j];
+        sum += y * y;
+      }
+      if (auto* opg = OptionObject<double>(kMcovOptOpg); opg != nullptr)
+        *opg = double(observations) * double(observations) * sum;
+    } else if (OptionGiven(kMcovOptOpg)) {
+      if (auto* opg = OptionObject<double>(kMcovOptOpg); opg != nullptr) *opg = missing;
     }
-    if (auto* opg = OptionObject<double>(kMcovOptOpg); opg != nullptr)
-      *opg = double(observations) * double(observations) * sum;
-  } else if (OptionGiven(kMcovOptOpg)) {
-    if (auto* opg = OptionObject<double>(kMcovOptOpg); opg != nullptr) *opg = missing;
   }
 
-  const bool centred = square && (OptionInteger(kMcovOptCen) == 1 || OptionGiven(kMcovOptZum));
-  // NOSQUARE holds the first block only; the kept matrix is Count wide then.
-  const long keptSize = square ? size : count;
-  if (!symmetric) {
-    // A full non-symmetric matrix has no packed form: the kept one is unusable.
-    KeepResult(table, count, nullptr, 0, range, false);
-  } else if (auto* mat = OptionObject<MATRIX>(kMcovOptMat); mat != nullptr) {
-    auto* out = static_cast<double*>(mat->Write(keptSize, keptSize));
-    std::memcpy(out, result, sizeof(double) * size_t(keptSize * (keptSize + 1) / 2));
-    CMomentRelease();
-    SetResultMatrixCopy("%CMOM", keptSize, keptSize, result, keptSize * (keptSize + 1) / 2);
-    SetResultNumber("%NCMOM", double(keptSize));
+  void Keep() {
+    const bool centred = square && (OptionInteger(kMcovOptCen) == 1 || OptionGiven(kMcovOptZum));
+    // NOSQUARE holds the first block only; the kept matrix is Count wide then.
+    const long keptSize = square ? size : count;
+    if (!symmetric) {
+      // A full non-symmetric matrix has no packed form: the kept one is unusable.
+      KeepResult(table, count, nullptr, 0, range, false);
+    } else if (auto* mat = OptionObject<MATRIX>(kMcovOptMat); mat != nullptr) {
+      auto* out = static_cast<double*>(mat->Write(keptSize, keptSize));
+      std::memcpy(out, result, sizeof(double) * size_t(keptSize * (keptSize + 1) / 2));
+      CMomentRelease();
+      SetResultMatrixCopy("%CMOM", keptSize, keptSize, result, keptSize * (keptSize + 1) / 2);
+      SetResultNumber("%NCMOM", double(keptSize));
+    } else {
+      KeepResult(table, count, result, keptSize, range, centred);
+    }
+  }
+
+  void Print() {
+    if (OptionInteger(kMcovOptPri) == 1 && symmetric) {
+      TempScope scope;
+      // The block of the first residual series: the leading Count rows of the packed matrix.
+      REGLABEL* labels = RegressorLabels(table, count, nullptr);
+      RegressionOutputVCV("Matrix Covariogram", labels, result, count, nullptr, FALSE);
+    }
+  }
+};
+
+}  // namespace
+
+void McovInstruction() {
+  McovRun run;
+  run.ReadSettings();
+  run.Sample();
+  run.Extraction();
+  if (!run.square) {
+    run.ResidualWeightedProducts();
   } else {
-    KeepResult(table, count, result, keptSize, range, centred);
+    run.Covariogram();
   }
-
-  if (OptionInteger(kMcovOptPri) == 1 && symmetric) {
-    TempScope scope;
-    // The block of the first residual series: the leading Count rows of the packed matrix.
-    REGLABEL* labels = RegressorLabels(table, count, nullptr);
-    RegressionOutputVCV("Matrix Covariogram", labels, result, count, nullptr, FALSE);
-  }
-  SetResultNumber("%NOBS", double(observations));
+  run.WriteFullMatrix();
+  run.OuterProductTest();
+  run.Keep();
+  run.Print();
+  SetResultNumber("%NOBS", double(run.observations));
 }
 
 }  // namespace zota
