@@ -48,6 +48,78 @@ SERIES* RealSeries(SERIES* s) {
   return s;
 }
 
+// FRACTION of the nearest-neighbour methods; a value outside (0,1) is warned and 0.5 kept.
+double NeighbourFraction(int method) {
+  double fraction = 0.5;
+  if (method != kSmootherKernel && OptionGiven(kNpregOptFra)) {
+    const double f = OptionReal(kNpregOptFra, 0.5);
+    if (f > 0 && f < 1) {
+      fraction = f;
+    } else {
+      warn(msg::kWrongValue, "FRACTION", "in (0.0,1.0)", f);
+    }
+  }
+  return fraction;
+}
+
+// GRID=INPUT: the grid series' defined values without missing ends, into a temporary array
+// over the grid range.
+double* InputGrid(SERIES* gridSeries, RANGEINFO& gridRange) {
+  int64_t first = gridSeries->definedStart, last = gridSeries->definedEnd;
+  first = std::max(first, gridSeries->storageStart);
+  last = std::min(last, gridSeries->storageEnd);
+  const auto* g = reinterpret_cast<const double*>(gridSeries->data);
+  if (g == nullptr || gridSeries->definedStart <= 0) {
+    first = 1, last = 0;
+  } else {
+    while (last >= first && IsMissing(g[last])) --last;
+    while (first <= last && IsMissing(g[first])) ++first;
+  }
+  if (last < first) {
+    gridRange.start = gridRange.end = kEntryEmpty;
+    SERIES::ExtendRange(gridSeries, gridRange, "Using");  // refuses the empty range
+  }
+  gridRange.start = first;
+  gridRange.end = last;
+  double* grid = TempDoubles(long(last - first + 1));
+  for (int64_t t = first; t <= last; ++t) grid[t - first] = g[t];
+  return grid;
+}
+
+// MAXGRID evenly spaced points (100 by default) across the explanatory variable's values.
+double* EvenGrid(const SMOOTHERSTATS& stats, RANGEINFO& gridRange) {
+  int64_t m = OptionInteger(kNpregOptMax);
+  if (!OptionGiven(kNpregOptMax) || m < 1) m = 100;
+  gridRange.start = 1;
+  gridRange.end = m;
+  double* grid = TempDoubles(long(m));
+  SmootherGrid(stats.min, stats.max, long(m), grid);
+  return grid;
+}
+
+// The kernel's bandwidth: the rule's, scaled by SMOOTHING, or BANDWIDTH itself; a value
+// that is not positive is warned and ignored.
+double KernelBandwidth(const SMOOTHERSTATS& stats) {
+  double bandwidth = SmootherBandwidth(stats);
+  if (OptionGiven(kNpregOptSmo)) {
+    const double smo = OptionReal(kNpregOptSmo, 1);
+    if (smo > 0) {
+      bandwidth *= smo;
+    } else {
+      warn(msg::kWrongValue, "SMOOTHING", ">0", smo);
+    }
+  }
+  if (OptionGiven(kNpregOptBan)) {
+    const double ban = OptionReal(kNpregOptBan, 0);
+    if (ban > 0) {
+      bandwidth = ban;
+    } else {
+      warn(msg::kWrongValue, "BANDWIDTH", ">0", ban);
+    }
+  }
+  return bandwidth;
+}
+
 }  // namespace
 
 void NPRegInstruction() {
@@ -76,50 +148,12 @@ void NPRegInstruction() {
   if (yData == nullptr || xData == nullptr) error(msg::kSeriesDoesNotExist);
 
   const int method = int(OptionInteger(kNpregOptMet));
-  double fraction = 0.5;
-  if (method != kSmootherKernel && OptionGiven(kNpregOptFra)) {
-    const double f = OptionReal(kNpregOptFra, 0.5);
-    if (f > 0 && f < 1) {
-      fraction = f;
-    } else {
-      warn(msg::kWrongValue, "FRACTION", "in (0.0,1.0)", f);
-    }
-  }
-
+  const double fraction = NeighbourFraction(method);
   SMOOTHERSTATS stats;
   SmootherStatistics(xData, range, &stats);
-
-  // The grid, into a temporary array over the grid range.
   RANGEINFO gridRange;
-  double* grid = nullptr;
   const bool inputGrid = OptionInteger(kNpregOptGri) == 2;
-  if (inputGrid) {
-    int64_t first = gridSeries->definedStart, last = gridSeries->definedEnd;
-    first = std::max(first, gridSeries->storageStart);
-    last = std::min(last, gridSeries->storageEnd);
-    const auto* g = reinterpret_cast<const double*>(gridSeries->data);
-    if (g == nullptr || gridSeries->definedStart <= 0) {
-      first = 1, last = 0;
-    } else {
-      while (last >= first && IsMissing(g[last])) --last;
-      while (first <= last && IsMissing(g[first])) ++first;
-    }
-    if (last < first) {
-      gridRange.start = gridRange.end = kEntryEmpty;
-      SERIES::ExtendRange(gridSeries, gridRange, "Using");  // refuses the empty range
-    }
-    gridRange.start = first;
-    gridRange.end = last;
-    grid = TempDoubles(long(last - first + 1));
-    for (int64_t t = first; t <= last; ++t) grid[t - first] = g[t];
-  } else {
-    int64_t m = OptionInteger(kNpregOptMax);
-    if (!OptionGiven(kNpregOptMax) || m < 1) m = 100;
-    gridRange.start = 1;
-    gridRange.end = m;
-    grid = TempDoubles(long(m));
-    SmootherGrid(stats.min, stats.max, long(m), grid);
-  }
+  double* grid = inputGrid ? InputGrid(gridSeries, gridRange) : EvenGrid(stats, gridRange);
   const long nGrid = long(gridRange.end - gridRange.start + 1);
 
   SMOOTHERFIT fit;
@@ -134,23 +168,7 @@ void NPRegInstruction() {
   fit.fitted = TempDoubles(nGrid);
   double bandwidth = 0;
   if (method == kSmootherKernel) {
-    bandwidth = SmootherBandwidth(stats);
-    if (OptionGiven(kNpregOptSmo)) {
-      const double smo = OptionReal(kNpregOptSmo, 1);
-      if (smo > 0) {
-        bandwidth *= smo;
-      } else {
-        warn(msg::kWrongValue, "SMOOTHING", ">0", smo);
-      }
-    }
-    if (OptionGiven(kNpregOptBan)) {
-      const double ban = OptionReal(kNpregOptBan, 0);
-      if (ban > 0) {
-        bandwidth = ban;
-      } else {
-        warn(msg::kWrongValue, "BANDWIDTH", ">0", ban);
-      }
-    }
+    bandwidth = KernelBandwidth(stats);
     // Weights come after the bandwidth: entries they drop still count in its statistics.
     if (OptionGiven(kNpregOptWei))
       range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNpregOptWei),

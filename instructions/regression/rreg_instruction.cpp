@@ -43,124 +43,158 @@ double PositiveOption(int slot, const char* what) {
   return v;
 }
 
+// One RREG: settings, sample and data matrix, the fit, the covariance scale, then the report
+// and the results.
+struct RRegRun {
+  REGRESSIONINFO r;
+  EQUATION* equation = nullptr;
+  long k = 0;
+  bool lad = true;
+  double q = 0.5;
+  double bandwidth = missing, givenScale = missing;
+  int64_t iterations = 0;
+  RANGE range;
+  long f = 0;  // entries in the sample
+  double* data = nullptr;
+  NONLININFO nl;
+  double objective = 0;
+  double* residuals = nullptr;
+  QUANTILESCALE density;
+  double scale = 0;
+
+  // The variables, the method and its settings, checked before any work.
+  void ReadSettings() {
+    equation = OptionObject<EQUATION>(kRregOptEqu);
+    if (equation == EQUATION::kNotGiven) equation = nullptr;
+    SetupRegressionVariables(r, ParamSeries(1), equation, OptionInteger(kRregOptLas) == 1,
+                             long(OptionInteger(kRregOptEnt)), "RREG");
+    k = long(r.NReg);
+    lad = OptionInteger(kRregOptMet) != kRregQuantile;
+    if (!lad && OptionGiven(kRregOptQua)) {
+      q = OptionReal(kRregOptQua, 0.5);
+      if (IsMissing(q) || !(q > 0 && q < 1))
+        ArgumentOutOfRange("QUANTILE", IsMissing(q) ? -1 : q, "between 0 and 1");
+    }
+    bandwidth = PositiveOption(kRregOptBan, "BAN");
+    givenScale = PositiveOption(kRregOptXxs, "XXS");
+    iterations = OptionInteger(kRregOptIte);
+    if (iterations < 0) ArgumentOutOfRange("ITE", double(iterations), "0 or above");
+  }
+
+  void Sample() {
+    const ParamEntries entries = ParamRange(2);
+    range = RANGE(entries.start, entries.end);
+    SetupRegressionSample(range, r, OptionObject<int64_t>(kRregOptSmp));
+    if (OptionGiven(kRregOptSpr))
+      range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kRregOptSpr),
+                                            kSmplDropNonPositive);
+    if (OptionGiven(kRregOptWei))
+      range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kRregOptWei),
+                                             kSmplDropNegative);
+    range.Validate();
+    SERIES::ExtendRange(r.Dependent, range, "Using");
+    SetupRegressionExtractor(r, range);
+  }
+
+  // The data matrix: a row of observations per regressor, then the dependent variable.
+  void DataMatrix() {
+    for (int64_t t = range.start; t <= range.end; ++t) f += range.InSample(t) ? 1 : 0;
+    if (f < k) error(msg::kNoDegreesOfFreedom);
+    data = TempDoubles((k + 1) * f);
+    for (int64_t t = range.start, i = 0; t <= range.end; ++t) {
+      if (!ExtractEntry(r.Extractor, long(t), r.RowBuffer)) continue;
+      for (long j = 0; j < k; ++j) data[j * f + i] = r.RowBuffer[j];
+      data[k * f + i] = r.DependentData[t];
+      ++i;
+    }
+  }
+
+  void Fit() {
+    nl.cvcrit = 0;
+    nl.n = k;
+    nl.iterLimit = iterations > 0 ? iterations : std::max<int64_t>(100, 5 * int64_t(k));
+    double* fitResiduals = TempDoubles(f);
+    objective = QuantileFit(data, f, k, q, lad, &nl, r.Coefficients, fitResiduals);
+    residuals = TempDoubles(long(range.end + 1));
+    for (int64_t t = 0, i = 0; t <= range.end; ++t)
+      residuals[t] = (t >= range.start && range.InSample(t)) ? fitResiduals[i++] : missing;
+  }
+
+  // The covariance: s (X'X)^-1, X'X weighted by WEIGHT and SPREAD.
+  void Covariance() {
+    QuantileCovarianceScale(residuals, range, q, bandwidth, &density);
+    ComputeXX(r.CrossProducts, nullptr, r.Extractor, k, r.RowBuffer, range, 0);
+    r.Rank = symalg(r.CrossProducts, k, SYMALG_INVERSE, nullptr, nullptr);
+    scale = IsMissing(givenScale) ? density.scale : givenScale;
+    RegressorLabels(r.Table, k, r.Labels);
+    r.KindFlags = kRegAllLinear;
+    r.StatisticType = 1;
+    r.VarianceTreatment = 0;
+    r.LeastSquares = 0;
+    r.HaveCovariance = 1;
+    r.DFCorrection = 0;
+    r.SecondCorrection = 0;
+    r.FuncVal = objective;
+    r.LogL = missing;
+    r.NFree = IsMissing(givenScale) ? k + 1 : k;
+    r.Range = range;
+  }
+
+  // Everything that can refuse has run: the report and the results from here on.
+  void Report() {
+    char method[64];
+    if (lad) std::snprintf(method, sizeof method, "Least Absolute Deviations");
+    else std::snprintf(method, sizeof method, "Quantile(%g) Regression", q);
+    REGOUT out;
+    out.Header(&r, OptionInteger(kRregOptPri) == 1 ? TRUE : FALSE, OptionText(kRregOptTit),
+               "Linear Model", method);
+    char closing[kFinalMessageSize];
+    if (nl.FinalMessage(closing, sizeof closing) && !r.Quiet) out.InsertMultiLine(closing);
+    out.StandardStats(&r, residuals, r.DependentData,
+                      kStatsDepvar | kStatsSums | kStatsObservations | kStatsFunctionValue |
+                          kStatsDurbinWatson);
+    // The sums set the least-squares variance; the covariance scale replaces it.
+    r.SEESQ = scale;
+    REGTABLEOUTPUT table;
+    table.FromRecord(r);
+    out.TableInsert(&table);
+    out.Show();
+  }
+
+  void Results() {
+    RegressionFinishUp(&r, OptionInteger(kRregOptVcv) == 1 ? TRUE : FALSE,
+                       kRegVarBeta | kRegVarObs | kRegVarSample | kRegVarStdErrs | kRegVarSave);
+    NonlinFinishUp(&nl, nullptr);
+    RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
+    EQUATION* define = OptionObject<EQUATION>(kRregOptDef);
+    if (define == EQUATION::kNotGiven) define = nullptr;
+    if (define == nullptr) define = equation;
+    if (define != nullptr) RegressionDefineEquation(&r, define, residuals);
+    if (OptionGiven(kRregOptFrm)) {
+      auto* frml = OptionObject<FRML>(kRregOptFrm);
+      if (frml != nullptr) {
+        frml->FromLinear(r.NReg, r.Table, r.Coefficients, nullptr, nullptr);
+        frml->identity = 0;
+        frml->dependent = r.Dependent;
+        frml->variance = scale;
+      }
+    }
+    SetResultNumber("%EBW", density.bandwidth);
+    SetResultNumber("%FUNCVAL", objective);
+  }
+};
+
 }  // namespace
 
 void RRegInstruction() {
-  REGRESSIONINFO r;
-  auto* equation = OptionObject<EQUATION>(kRregOptEqu);
-  if (equation == EQUATION::kNotGiven) equation = nullptr;
-  SetupRegressionVariables(r, ParamSeries(1), equation, OptionInteger(kRregOptLas) == 1,
-                           long(OptionInteger(kRregOptEnt)), "RREG");
-  const long k = long(r.NReg);
-
-  // Method and settings, checked before any work.
-  const bool lad = OptionInteger(kRregOptMet) != kRregQuantile;
-  double q = 0.5;
-  if (!lad && OptionGiven(kRregOptQua)) {
-    q = OptionReal(kRregOptQua, 0.5);
-    if (IsMissing(q) || !(q > 0 && q < 1))
-      ArgumentOutOfRange("QUANTILE", IsMissing(q) ? -1 : q, "between 0 and 1");
-  }
-  const double bandwidth = PositiveOption(kRregOptBan, "BAN");
-  const double givenScale = PositiveOption(kRregOptXxs, "XXS");
-  const int64_t iterations = OptionInteger(kRregOptIte);
-  if (iterations < 0) ArgumentOutOfRange("ITE", double(iterations), "0 or above");
-
-  // The sample.
-  const ParamEntries entries = ParamRange(2);
-  RANGE range(entries.start, entries.end);
-  SetupRegressionSample(range, r, OptionObject<int64_t>(kRregOptSmp));
-  if (OptionGiven(kRregOptSpr))
-    range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kRregOptSpr),
-                                          kSmplDropNonPositive);
-  if (OptionGiven(kRregOptWei))
-    range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kRregOptWei),
-                                           kSmplDropNegative);
-  range.Validate();
-  SERIES::ExtendRange(r.Dependent, range, "Using");
-  SetupRegressionExtractor(r, range);
-
-  // The data matrix: a row of observations per regressor, then the dependent variable.
-  long f = 0;
-  for (int64_t t = range.start; t <= range.end; ++t) f += range.InSample(t) ? 1 : 0;
-  if (f < k) error(msg::kNoDegreesOfFreedom);
-  double* data = TempDoubles((k + 1) * f);
-  for (int64_t t = range.start, i = 0; t <= range.end; ++t) {
-    if (!ExtractEntry(r.Extractor, long(t), r.RowBuffer)) continue;
-    for (long j = 0; j < k; ++j) data[j * f + i] = r.RowBuffer[j];
-    data[k * f + i] = r.DependentData[t];
-    ++i;
-  }
-
-  // The fit.
-  NONLININFO nl;
-  nl.cvcrit = 0;
-  nl.n = k;
-  nl.iterLimit = iterations > 0 ? iterations : std::max<int64_t>(100, 5 * int64_t(k));
-  double* fitResiduals = TempDoubles(f);
-  const double objective = QuantileFit(data, f, k, q, lad, &nl, r.Coefficients, fitResiduals);
-  double* residuals = TempDoubles(long(range.end + 1));
-  for (int64_t t = 0, i = 0; t <= range.end; ++t)
-    residuals[t] = (t >= range.start && range.InSample(t)) ? fitResiduals[i++] : missing;
-
-  // The covariance: s (X'X)^-1, X'X weighted by WEIGHT and SPREAD.
-  QUANTILESCALE density;
-  QuantileCovarianceScale(residuals, range, q, bandwidth, &density);
-  ComputeXX(r.CrossProducts, nullptr, r.Extractor, k, r.RowBuffer, range, 0);
-  r.Rank = symalg(r.CrossProducts, k, SYMALG_INVERSE, nullptr, nullptr);
-  const double scale = IsMissing(givenScale) ? density.scale : givenScale;
-
-  RegressorLabels(r.Table, k, r.Labels);
-  r.KindFlags = kRegAllLinear;
-  r.StatisticType = 1;
-  r.VarianceTreatment = 0;
-  r.LeastSquares = 0;
-  r.HaveCovariance = 1;
-  r.DFCorrection = 0;
-  r.SecondCorrection = 0;
-  r.FuncVal = objective;
-  r.LogL = missing;
-  r.NFree = IsMissing(givenScale) ? k + 1 : k;
-  r.Range = range;
-
-  // Everything that can refuse has run: the report and the results from here on.
-  char method[64];
-  if (lad) std::snprintf(method, sizeof method, "Least Absolute Deviations");
-  else std::snprintf(method, sizeof method, "Quantile(%g) Regression", q);
-  REGOUT out;
-  out.Header(&r, OptionInteger(kRregOptPri) == 1 ? TRUE : FALSE, OptionText(kRregOptTit),
-             "Linear Model", method);
-  char closing[kFinalMessageSize];
-  if (nl.FinalMessage(closing, sizeof closing) && !r.Quiet) out.InsertMultiLine(closing);
-  out.StandardStats(&r, residuals, r.DependentData,
-                    kStatsDepvar | kStatsSums | kStatsObservations | kStatsFunctionValue |
-                        kStatsDurbinWatson);
-  // The sums set the least-squares variance; the covariance scale replaces it.
-  r.SEESQ = scale;
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
-
-  RegressionFinishUp(&r, OptionInteger(kRregOptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarObs | kRegVarSample | kRegVarStdErrs | kRegVarSave);
-  NonlinFinishUp(&nl, nullptr);
-  RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
-  EQUATION* define = OptionObject<EQUATION>(kRregOptDef);
-  if (define == EQUATION::kNotGiven) define = nullptr;
-  if (define == nullptr) define = equation;
-  if (define != nullptr) RegressionDefineEquation(&r, define, residuals);
-  if (OptionGiven(kRregOptFrm)) {
-    auto* frml = OptionObject<FRML>(kRregOptFrm);
-    if (frml != nullptr) {
-      frml->FromLinear(r.NReg, r.Table, r.Coefficients, nullptr, nullptr);
-      frml->identity = 0;
-      frml->dependent = r.Dependent;
-      frml->variance = scale;
-    }
-  }
-  SetResultNumber("%EBW", density.bandwidth);
-  SetResultNumber("%FUNCVAL", objective);
+  RRegRun run;
+  run.ReadSettings();
+  run.Sample();
+  run.DataMatrix();
+  run.Fit();
+  run.Covariance();
+  run.Report();
+  run.Results();
 }
 
 }  // namespace zota
