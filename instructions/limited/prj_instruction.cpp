@@ -72,134 +72,162 @@ double QuadraticForm(const double* m, const double* x, long n) {
   return q;
 }
 
-}  // namespace
+// The series PRJ writes, null where not asked for.
+struct PrjOutputs {
+  double *index, *stdErr, *den, *cdf, *mil, *dmi, *wei, *xvx, *res;
+  bool WantStats() const { return den || cdf || mil || dmi || wei; }
+};
 
-void PRJInstruction() {
-  if (!REGRESSIONINFO::HaveSaved || !(REGRESSIONINFO::Saved.KindFlags & kRegIndexModel))
-    error(msg::kNoRegression);
+// One PRJ: the saved regression's list and coefficients, the range and its data, then the
+// entries, then the values at one regressor vector.
+struct PrjRun {
   REGRESSIONINFO r;
-  r.Reload();
-  const long n = long(r.NReg);
+  long n = 0;
+  const VARLAG* table = nullptr;
+  long L = 0;  // projected terms: the table or the expanded form
+  long width = 0;
+  double* b = nullptr;
+  bool wantResiduals = false;
+  RANGE range;
+  double** data = nullptr;
+  double* limitData = nullptr;
+  double c = 1, m = 1;
+  int distribution = kIndexNormal;
+  double* sums = nullptr;
 
   // The projected list: the regressor table, or the expanded form an equation-based
   // estimator saved. Arrays below have room for both lengths.
-  const VARLAG* table = r.Table;
-  const double* saved = r.Coefficients;
-  long L = n;
-  if (!(r.KindFlags & kRegLeastSquares) && r.ExpandedCount > 0 && r.ExpandedTable != nullptr) {
-    table = r.ExpandedTable;
-    saved = r.ExpandedCoefficients;
-    L = long(r.ExpandedCount);
+  void Coefficients() {
+    r.Reload();
+    n = long(r.NReg);
+    table = r.Table;
+    const double* saved = r.Coefficients;
+    L = n;
+    if (!(r.KindFlags & kRegLeastSquares) && r.ExpandedCount > 0 && r.ExpandedTable != nullptr) {
+      table = r.ExpandedTable;
+      saved = r.ExpandedCoefficients;
+      L = long(r.ExpandedCount);
+    }
+    width = std::max(L, n);
+    b = TempDoubles(width);
+    std::fill(b, b + width, 0.0);
+    std::copy(saved, saved + L, b);
+    if (OptionGiven(kPrjOptCoe)) {
+      const double* coe = VectorOfLength(OptionObject<MATRIX>(kPrjOptCoe), L);
+      std::copy(coe, coe + L, b);
+    }
+    wantResiduals = OptionGiven(kPrjOptRes);
+    if (wantResiduals && !(r.KindFlags & kRegResidualsRecomputable))
+      error(msg::kNotAllowedWith, "PRJ(RESIDS option)",
+            "the preceding type of zezorotion instruction");
   }
-  const long width = std::max(L, n);
-  double* b = TempDoubles(width);
-  std::fill(b, b + width, 0.0);
-  std::copy(saved, saved + L, b);
-  if (OptionGiven(kPrjOptCoe)) {
-    const double* coe = VectorOfLength(OptionObject<MATRIX>(kPrjOptCoe), L);
-    std::copy(coe, coe + L, b);
-  }
-  const bool wantResiduals = OptionGiven(kPrjOptRes);
-  if (wantResiduals && !(r.KindFlags & kRegResidualsRecomputable))
-    error(msg::kNotAllowedWith, "PRJ(RESIDS option)",
-          "the preceding type of zezorotion instruction");
 
-  // The range.
-  const ParamEntries entries = ParamRange(2);
-  RANGE range(entries.start, entries.end);
-  if (range.start == kEntryNotGiven)
-    range.start = HaveGlobalSMPL ? GlobalSMPL.start : r.Range.start;
-  if (range.end == kEntryNotGiven) range.end = HaveGlobalSMPL ? GlobalSMPL.end : r.Range.end;
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kPrjOptSmp));
-  double** data = static_cast<double**>(
-      EMemoryManager::AllocTemp(uint64_t(std::max(L, 1L)), sizeof(double*)));
-  for (long i = 0; i < L; ++i) {
-    if (IsMovingAverage(table[i])) {
-      data[i] = MovingAverageData(table[i], range, r.Range);
-    } else {
-      range.SMPLRefineFromSeriesLag(table[i].series, long(table[i].lag));
-      data[i] = LaggedData(table[i].series, table[i].lag);
+  void Range() {
+    const ParamEntries entries = ParamRange(2);
+    range = RANGE(entries.start, entries.end);
+    if (range.start == kEntryNotGiven)
+      range.start = HaveGlobalSMPL ? GlobalSMPL.start : r.Range.start;
+    if (range.end == kEntryNotGiven) range.end = HaveGlobalSMPL ? GlobalSMPL.end : r.Range.end;
+    range.SMPLSetFromFRML(OptionObject<int64_t>(kPrjOptSmp));
+    data = static_cast<double**>(
+        EMemoryManager::AllocTemp(uint64_t(std::max(L, 1L)), sizeof(double*)));
+    for (long i = 0; i < L; ++i) {
+      if (IsMovingAverage(table[i])) {
+        data[i] = MovingAverageData(table[i], range, r.Range);
+      } else {
+        range.SMPLRefineFromSeriesLag(table[i].series, long(table[i].lag));
+        data[i] = LaggedData(table[i].series, table[i].lag);
+      }
     }
   }
-  // Only one limit applies: LOW, else UPP, else TRU.
-  enum { kNoLimit, kLower, kUpper, kTruncation } limit = kNoLimit;
-  double* limitData = nullptr;
-  const int slots[3] = {kPrjOptLow, kPrjOptUpp, kPrjOptTru};
-  for (int i = 0; i < 3 && limitData == nullptr; ++i) {
-    if (!OptionGiven(slots[i])) continue;
-    limitData = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(slots[i]), kSmplNoScreen);
-    if (limitData != nullptr) limit = i == 0 ? kLower : i == 1 ? kUpper : kTruncation;
+
+  // Only one limit applies: LOW, else UPP, else TRU; it and TOP set the index's sign.
+  void Limit() {
+    enum { kNoLimit, kLower, kUpper, kTruncation } limit = kNoLimit;
+    const int slots[3] = {kPrjOptLow, kPrjOptUpp, kPrjOptTru};
+    for (int i = 0; i < 3 && limitData == nullptr; ++i) {
+      if (!OptionGiven(slots[i])) continue;
+      limitData = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(slots[i]), kSmplNoScreen);
+      if (limitData != nullptr) limit = i == 0 ? kLower : i == 1 ? kUpper : kTruncation;
+    }
+    range.Validate();
+    const double sca = OptionReal(kPrjOptSca, 1);
+    c = OptionGiven(kPrjOptSca) && sca != 0 && !IsMissing(sca) ? 1 / sca : 1;
+    const bool top = OptionInteger(kPrjOptTop) == 1;
+    m = c;
+    if (limit == kUpper || ((limit == kTruncation || limit == kNoLimit) && top)) m = -c;
+    distribution = OptionGiven(kPrjOptDis) ? int(OptionInteger(kPrjOptDis)) : kIndexNormal;
   }
-  range.Validate();
 
-  const double sca = OptionReal(kPrjOptSca, 1);
-  const double c = OptionGiven(kPrjOptSca) && sca != 0 && !IsMissing(sca) ? 1 / sca : 1;
-  const bool top = OptionInteger(kPrjOptTop) == 1;
-  double m = c;
-  if (limit == kUpper || ((limit == kTruncation || limit == kNoLimit) && top)) m = -c;
-  const int distribution = OptionGiven(kPrjOptDis) ? int(OptionInteger(kPrjOptDis)) : kIndexNormal;
+  PrjOutputs Outputs() {
+    return {SeriesForWriting(ParamSeries(1), range),
+            SeriesForWriting(OptionObject<SERIES>(kPrjOptStd), range),
+            SeriesForWriting(OptionObject<SERIES>(kPrjOptDen), range),
+            SeriesForWriting(OptionObject<SERIES>(kPrjOptCdf), range),
+            SeriesForWriting(OptionObject<SERIES>(kPrjOptMil), range),
+            SeriesForWriting(OptionObject<SERIES>(kPrjOptDmi), range),
+            SeriesForWriting(OptionObject<SERIES>(kPrjOptWei), range),
+            SeriesForWriting(OptionObject<SERIES>(kPrjOptXvx), range),
+            SeriesForWriting(OptionObject<SERIES>(kPrjOptRes), range)};
+  }
 
-  double* index = SeriesForWriting(ParamSeries(1), range);
-  double* stdErr = SeriesForWriting(OptionObject<SERIES>(kPrjOptStd), range);
-  double* den = SeriesForWriting(OptionObject<SERIES>(kPrjOptDen), range);
-  double* cdf = SeriesForWriting(OptionObject<SERIES>(kPrjOptCdf), range);
-  double* mil = SeriesForWriting(OptionObject<SERIES>(kPrjOptMil), range);
-  double* dmi = SeriesForWriting(OptionObject<SERIES>(kPrjOptDmi), range);
-  double* wei = SeriesForWriting(OptionObject<SERIES>(kPrjOptWei), range);
-  double* xvx = SeriesForWriting(OptionObject<SERIES>(kPrjOptXvx), range);
-  double* res = SeriesForWriting(OptionObject<SERIES>(kPrjOptRes), range);
-  const double* y = nullptr;
-  if (wantResiduals) {
+  const double* DependentData() {
+    if (!wantResiduals) return nullptr;
     if (r.Dependent == nullptr) error(msg::kSeriesDoesNotExist);
     SERIES::ExtendRange(r.Dependent, range, "Using");
-    y = LaggedData(r.Dependent, 0);
+    const double* y = LaggedData(r.Dependent, 0);
     if (y == nullptr) error(msg::kSeriesDoesNotExist);
+    return y;
   }
-  const bool wantStats = den || cdf || mil || dmi || wei;
 
-  const double V = r.StatisticType == 1 ? r.SEESQ : 1;
-  const double s2 = r.SEESQ;
-  const double* M = r.CrossProducts;
-  EXTRACTFUNC extract = LinearExtractorOver(range);
-  extract.count = L;
-  extract.data = data;
-
-  double* x = TempDoubles(width);
-  double* sums = TempDoubles(width);
-  std::fill(x, x + width, 0.0);
-  std::fill(sums, sums + width, 0.0);
-  int64_t used = 0;
-  for (int64_t t = range.start; t <= range.end; ++t) {
-    if (!range.InSample(t) || !ExtractEntry(extract, long(t), x)) continue;
-    for (long i = 0; i < L; ++i) sums[i] += x[i];
-    ++used;
-    double xb = 0;
-    for (long i = 0; i < L; ++i) xb += x[i] * b[i];
-    const double a = limitData != nullptr ? limitData[t] : 0;
-    const double z = IsMissing(a) ? missing : m * (xb - a);
-    if (index) index[t] = z;
-    if (res) res[t] = IsMissing(z) || IsMissing(y[t]) ? missing : m * y[t] - z;
-    if (stdErr || xvx) {
-      const double q = QuadraticForm(M, x, n);
-      if (stdErr) stdErr[t] = std::sqrt(V * q + s2);
-      if (xvx) xvx[t] = q;
+  // Every entry of the range: the index and what was asked of it; the regressors' means.
+  void Project(const PrjOutputs& out, const double* y) {
+    const bool wantStats = out.WantStats();
+    const double V = r.StatisticType == 1 ? r.SEESQ : 1;
+    const double s2 = r.SEESQ;
+    const double* M = r.CrossProducts;
+    EXTRACTFUNC extract = LinearExtractorOver(range);
+    extract.count = L;
+    extract.data = data;
+    double* x = TempDoubles(width);
+    sums = TempDoubles(width);
+    std::fill(x, x + width, 0.0);
+    std::fill(sums, sums + width, 0.0);
+    int64_t used = 0;
+    for (int64_t t = range.start; t <= range.end; ++t) {
+      if (!range.InSample(t) || !ExtractEntry(extract, long(t), x)) continue;
+      for (long i = 0; i < L; ++i) sums[i] += x[i];
+      ++used;
+      double xb = 0;
+      for (long i = 0; i < L; ++i) xb += x[i] * b[i];
+      const double a = limitData != nullptr ? limitData[t] : 0;
+      const double z = IsMissing(a) ? missing : m * (xb - a);
+      if (out.index) out.index[t] = z;
+      if (out.res) out.res[t] = IsMissing(z) || IsMissing(y[t]) ? missing : m * y[t] - z;
+      if (out.stdErr || out.xvx) {
+        const double q = QuadraticForm(M, x, n);
+        if (out.stdErr) out.stdErr[t] = std::sqrt(V * q + s2);
+        if (out.xvx) out.xvx[t] = q;
+      }
+      if (wantStats) {
+        ZSTATS s;
+        IndexDistributionStats(distribution, z, &s);
+        if (out.den) out.den[t] = s.density;
+        if (out.cdf) out.cdf[t] = s.cdf;
+        if (out.mil) out.mil[t] = s.mills;
+        if (out.dmi) out.dmi[t] = s.dmills;
+        if (out.wei) out.wei[t] = s.weight;
+      }
     }
-    if (wantStats) {
-      ZSTATS s;
-      IndexDistributionStats(distribution, z, &s);
-      if (den) den[t] = s.density;
-      if (cdf) cdf[t] = s.cdf;
-      if (mil) mil[t] = s.mills;
-      if (dmi) dmi[t] = s.dmills;
-      if (wei) wei[t] = s.weight;
-    }
+    if (used > 0)
+      for (long i = 0; i < width; ++i) sums[i] /= double(used);
+    SetResultMatrixCopy("%MEANV", n, 1, sums, n);
   }
-  if (used > 0)
-    for (long i = 0; i < width; ++i) sums[i] /= double(used);
-  SetResultMatrixCopy("%MEANV", n, 1, sums, n);
 
-  const bool atVector = OptionGiven(kPrjOptXve);
-  if (atVector || OptionInteger(kPrjOptAtm) == 1) {
+  // XVECTOR (missing elements at the means) or ATMEAN: the values at one regressor vector.
+  void AtOnePoint() {
+    const bool atVector = OptionGiven(kPrjOptXve);
+    if (!atVector && OptionInteger(kPrjOptAtm) != 1) return;
     double* point = sums;
     if (atVector) {
       point = VectorOfLength(OptionObject<MATRIX>(kPrjOptXve), n);
@@ -211,11 +239,27 @@ void PRJInstruction() {
     const double fit = c * xb;
     ZSTATS s;
     IndexDistributionStats(distribution, fit, &s);
+    const double V = r.StatisticType == 1 ? r.SEESQ : 1;
     SetResultNumber("%PRJFIT", fit);
-    SetResultNumber("%PRJSTDERR", std::sqrt(V * QuadraticForm(M, point, n) + s2));
+    SetResultNumber("%PRJSTDERR", std::sqrt(V * QuadraticForm(r.CrossProducts, point, n) + r.SEESQ));
     SetResultNumber("%PRJDENSITY", s.density);
     SetResultNumber("%PRJCDF", s.cdf);
   }
+};
+
+}  // namespace
+
+void PRJInstruction() {
+  if (!REGRESSIONINFO::HaveSaved || !(REGRESSIONINFO::Saved.KindFlags & kRegIndexModel))
+    error(msg::kNoRegression);
+  PrjRun run;
+  run.Coefficients();
+  run.Range();
+  run.Limit();
+  const PrjOutputs out = run.Outputs();
+  const double* y = run.DependentData();
+  run.Project(out, y);
+  run.AtOnePoint();
 }
 
 }  // namespace zota

@@ -120,103 +120,106 @@ void MakeIdentifiers(MATRIX* id, MATRIX* ide, PANELINFO* info, const RANGE& rang
   }
 }
 
-}  // namespace
-
-void PanelInstruction() {
-  SERIES* series = ParamSeries(1);
-  auto* dummies = OptionObject<MATRIX>(kPanelOptDum);
-  auto* id = OptionObject<MATRIX>(kPanelOptId);
-  auto* ide = OptionObject<MATRIX>(kPanelOptIde);
-  const bool bookkeeping = dummies != nullptr || id != nullptr || ide != nullptr;
-  if (series == nullptr && !bookkeeping) ArgumentMissing("PANEL", "series");
-
+// One PANEL: the range and the panel's layout, then bookkeeping matrices or one
+// transformed series (compressed, filtered or a linear combination of components).
+struct PanelRun {
+  SERIES* series = nullptr;
   RANGE range;
-  if (series != nullptr) {
-    range = ReadingRange(series, 2, OptionObject<int64_t>(kPanelOptSmp));
-    range.SMPLRefineFromSeriesLag(series, 0);
-  } else {
-    range = MakingRange(2);
-    range.SMPLSetFromFRML(OptionObject<int64_t>(kPanelOptSmp));
-  }
-
-  // The layout.
   PANELINFO info;
   bool grouped = false, byIndividual = false;
-  if (OptionGiven(kPanelOptGro)) {
-    info.groupSeries =
-        SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kPanelOptGro), kSmplDropMissing);
-    range.Validate();
-    PanelGroupStructInit(range, &info);
-    grouped = true;
-  } else {
-    long block = 0;
-    if (OptionGiven(kPanelOptBlo)) {
-      const int64_t b = OptionInteger(kPanelOptBlo);
-      if (b <= 0) ArgumentOutOfRange("BLOCK", double(b), ">0");
-      block = long(b);
-      byIndividual = OptionInteger(kPanelOptOrg) != 2;
-    } else if (baseDate.panelForm == kPanelIndividuals && baseDate.block > 0) {
-      block = long(baseDate.block);
-      byIndividual = true;
-    } else {
-      error(msg::kRequires, "PANEL", "BLOCK or GROUP or panel CALENDAR");
-    }
-    PanelBlockStructInit(&info, block, long((range.end - 1) / block + 1),
-                         byIndividual ? TRUE : FALSE);
-  }
-  const int64_t effects = OptionInteger(kPanelOptEff);  // 1 IND, 2 TIM, 3 BOT
-  const bool spreads = OptionGiven(kPanelOptSpr);
-  // A grouping has no periods and no order of its own: spreads are undefined there.
-  if (spreads && grouped) error(msg::kRequires, "PANEL(SPREAD)", "BLOCK or panel CALENDAR");
-
-  if (bookkeeping) {
-    if (dummies != nullptr) MakeDummies(dummies, &info, range, effects == 2);
-    if (id != nullptr || ide != nullptr) MakeIdentifiers(id, ide, &info, range, grouped, effects == 2);
-    return;
-  }
-
-  // Means and counts.
-  double* y = PanelValuesWithMeans(series, &info, range);
-  SetReserved("%NGROUP", double(info.individualsWithData));
-  double* spreadValues = spreads ? PanelSpreads(y, byIndividual ? TRUE : FALSE, &info, range,
-                                                nullptr, nullptr)
-                                 : nullptr;
-
-  SERIES* target = spreads ? OptionObject<SERIES>(kPanelOptSpr) : ParamSeries(4);
-  if (target == nullptr) target = series;
-  const bool compress = OptionInteger(kPanelOptCom) == 1;
-  const int64_t newStart = ParamInteger(5, kEntryNotGiven);
-  const int64_t shift = newStart == kEntryNotGiven ? 0 : newStart - range.start;
-
+  int64_t effects = 1;  // 1 IND, 2 TIM, 3 BOT
+  bool spreads = false;
+  double* y = nullptr;
+  double* spreadValues = nullptr;
+  SERIES* target = nullptr;
+  int64_t newStart = kEntryNotGiven, shift = 0;
   double w[kPanelComponents];
-  ComponentWeights(w);
-  const bool individualOnly = w[kPanelEntry] == 0 && w[kPanelTime] == 0 &&
-                              w[kPanelTSum] == 0 && w[kPanelTCount] == 0;
-  const bool periodOnly = w[kPanelEntry] == 0 && w[kPanelIndiv] == 0 &&
-                          w[kPanelISum] == 0 && w[kPanelICount] == 0;
-  const bool linear = !OptionGiven(kPanelOptKr) && !OptionGiven(kPanelOptVra) &&
-                            !OptionGiven(kPanelOptVin) && !OptionGiven(kPanelOptVti);
+  bool linear = true;
 
-  if (compress && (spreads || (linear && (individualOnly || periodOnly)))) {
-    // One value per individual or per period, from newstart (1 by default).
-    const int64_t first = newStart == kEntryNotGiven ? 1 : newStart;
-    if (first < 1) ArgumentOutOfRange("new start", double(first), ">0");
-    const bool byPeriod = spreads ? !byIndividual : periodOnly;
-    const long groups = byPeriod ? info.T : info.N;
-    double* out = TempDoubles(long(first + groups));
-    if (spreads) {
-      for (long g = 0; g < groups; ++g) out[first + g] = spreadValues[g];
+  void Range() {
+    if (series != nullptr) {
+      range = ReadingRange(series, 2, OptionObject<int64_t>(kPanelOptSmp));
+      range.SMPLRefineFromSeriesLag(series, 0);
     } else {
-      PanelCompressed(w, byPeriod, &info, out, first);
+      range = MakingRange(2);
+      range.SMPLSetFromFRML(OptionObject<int64_t>(kPanelOptSmp));
     }
-    if (groups > 0) Store(target, out, first, first + groups - 1);
-    return;
   }
-  if (compress && linear) warn(msg::kTransformationPerEntry);
 
-  if (range.start + shift < 1) ArgumentOutOfRange("new start", double(range.start + shift), ">0");
-  double* out = TempDoubles(long(range.end + shift + 1));
-  if (OptionGiven(kPanelOptKr)) {
+  // The layout: by GROUP, by BLOCK or by the panel calendar.
+  void Layout() {
+    if (OptionGiven(kPanelOptGro)) {
+      info.groupSeries =
+          SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kPanelOptGro), kSmplDropMissing);
+      range.Validate();
+      PanelGroupStructInit(range, &info);
+      grouped = true;
+    } else {
+      long block = 0;
+      if (OptionGiven(kPanelOptBlo)) {
+        const int64_t b = OptionInteger(kPanelOptBlo);
+        if (b <= 0) ArgumentOutOfRange("BLOCK", double(b), ">0");
+        block = long(b);
+        byIndividual = OptionInteger(kPanelOptOrg) != 2;
+      } else if (baseDate.panelForm == kPanelIndividuals && baseDate.block > 0) {
+        block = long(baseDate.block);
+        byIndividual = true;
+      } else {
+        error(msg::kRequires, "PANEL", "BLOCK or GROUP or panel CALENDAR");
+      }
+      PanelBlockStructInit(&info, block, long((range.end - 1) / block + 1),
+                           byIndividual ? TRUE : FALSE);
+    }
+    effects = OptionInteger(kPanelOptEff);
+    spreads = OptionGiven(kPanelOptSpr);
+    // A grouping has no periods and no order of its own: spreads are undefined there.
+    if (spreads && grouped) error(msg::kRequires, "PANEL(SPREAD)", "BLOCK or panel CALENDAR");
+  }
+
+  // Means and counts, the target and the component weights.
+  void Prepare() {
+    y = PanelValuesWithMeans(series, &info, range);
+    SetReserved("%NGROUP", double(info.individualsWithData));
+    spreadValues = spreads ? PanelSpreads(y, byIndividual ? TRUE : FALSE, &info, range,
+                                          nullptr, nullptr)
+                           : nullptr;
+    target = spreads ? OptionObject<SERIES>(kPanelOptSpr) : ParamSeries(4);
+    if (target == nullptr) target = series;
+    newStart = ParamInteger(5, kEntryNotGiven);
+    shift = newStart == kEntryNotGiven ? 0 : newStart - range.start;
+    ComponentWeights(w);
+    linear = !OptionGiven(kPanelOptKr) && !OptionGiven(kPanelOptVra) &&
+             !OptionGiven(kPanelOptVin) && !OptionGiven(kPanelOptVti);
+  }
+
+  // COMPRESS where each individual or period has one value: from newstart (1 by default).
+  // False where the transformation has a value per entry.
+  bool Compressed() {
+    const bool compress = OptionInteger(kPanelOptCom) == 1;
+    const bool individualOnly = w[kPanelEntry] == 0 && w[kPanelTime] == 0 &&
+                                w[kPanelTSum] == 0 && w[kPanelTCount] == 0;
+    const bool periodOnly = w[kPanelEntry] == 0 && w[kPanelIndiv] == 0 &&
+                            w[kPanelISum] == 0 && w[kPanelICount] == 0;
+    if (compress && (spreads || (linear && (individualOnly || periodOnly)))) {
+      const int64_t first = newStart == kEntryNotGiven ? 1 : newStart;
+      if (first < 1) ArgumentOutOfRange("new start", double(first), ">0");
+      const bool byPeriod = spreads ? !byIndividual : periodOnly;
+      const long groups = byPeriod ? info.T : info.N;
+      double* out = TempDoubles(long(first + groups));
+      if (spreads) {
+        for (long g = 0; g < groups; ++g) out[first + g] = spreadValues[g];
+      } else {
+        PanelCompressed(w, byPeriod, &info, out, first);
+      }
+      if (groups > 0) Store(target, out, first, first + groups - 1);
+      return true;
+    }
+    if (compress && linear) warn(msg::kTransformationPerEntry);
+    return false;
+  }
+
+  // KR: GLS by a given matrix of the periods.
+  void MatrixFilter(double* out) {
     auto* kr = OptionObject<MATRIX>(kPanelOptKr);
     if (kr == nullptr) error(msg::kArrayUnusable);
     if (kr->data == nullptr) error(msg::kArrayNotDimensioned, kr->name);
@@ -225,7 +228,10 @@ void PanelInstruction() {
       error(msg::kWrongDimensions, int(P), int(P), int(kr->rows), int(kr->columns));
     if (!PanelGLSFilter(y, static_cast<const double*>(kr->data), &info, range, out, shift))
       error(msg::kSingularAtPosition, "KR", long(singularity), "matrix");
-  } else if (!linear) {
+  }
+
+  // The random-effects GLS transformation from the variance components.
+  void ComponentsFilter(double* out) {
     const double se = OptionReal(kPanelOptVra, 1);
     const double si = OptionGiven(kPanelOptVin) ? OptionReal(kPanelOptVin, missing) : missing;
     const double st = OptionGiven(kPanelOptVti) ? OptionReal(kPanelOptVti, missing) : missing;
@@ -238,22 +244,55 @@ void PanelInstruction() {
     if (grouped) info.balanced = 0;
     if (method == 1 && (info.balanced || eff != kEffectsBoth)) {
       PanelQuasiDemean(y, eff, se, si, st, &info, range, out, shift);
-    } else {
-      double* filtered = TempDoubles(long(range.end + 1));
-      for (int64_t e = range.start; e <= range.end; ++e) filtered[e] = missing;
-      info.singleSeries = y;
-      if (!PanelKFSetup(1, &info, eff, filtered, method == 2 ? kGlsForward : kGlsBackward))
-        error(msg::kRequires, "PANEL(GLS)", "individual, time or both effects");
-      PanelKalmanReset(&info, se, si, st);
-      PanelKalmanFilter(&info, range);
-      for (int64_t e = range.start; e <= range.end; ++e) out[e + shift] = filtered[e];
+      return;
     }
-  } else if (spreads) {
-    PanelEntrySpreads(spreadValues, byIndividual, &info, range, out, shift);
-  } else {
-    PanelLinearCombination(y, w, &info, range, out, shift);
+    double* filtered = TempDoubles(long(range.end + 1));
+    for (int64_t e = range.start; e <= range.end; ++e) filtered[e] = missing;
+    info.singleSeries = y;
+    if (!PanelKFSetup(1, &info, eff, filtered, method == 2 ? kGlsForward : kGlsBackward))
+      error(msg::kRequires, "PANEL(GLS)", "individual, time or both effects");
+    PanelKalmanReset(&info, se, si, st);
+    PanelKalmanFilter(&info, range);
+    for (int64_t e = range.start; e <= range.end; ++e) out[e + shift] = filtered[e];
   }
-  Store(target, out, range.start + shift, range.end + shift);
+
+  void Transform() {
+    if (range.start + shift < 1) ArgumentOutOfRange("new start", double(range.start + shift), ">0");
+    double* out = TempDoubles(long(range.end + shift + 1));
+    if (OptionGiven(kPanelOptKr)) {
+      MatrixFilter(out);
+    } else if (!linear) {
+      ComponentsFilter(out);
+    } else if (spreads) {
+      PanelEntrySpreads(spreadValues, byIndividual, &info, range, out, shift);
+    } else {
+      PanelLinearCombination(y, w, &info, range, out, shift);
+    }
+    Store(target, out, range.start + shift, range.end + shift);
+  }
+};
+
+}  // namespace
+
+void PanelInstruction() {
+  PanelRun run;
+  run.series = ParamSeries(1);
+  auto* dummies = OptionObject<MATRIX>(kPanelOptDum);
+  auto* id = OptionObject<MATRIX>(kPanelOptId);
+  auto* ide = OptionObject<MATRIX>(kPanelOptIde);
+  const bool bookkeeping = dummies != nullptr || id != nullptr || ide != nullptr;
+  if (run.series == nullptr && !bookkeeping) ArgumentMissing("PANEL", "series");
+  run.Range();
+  run.Layout();
+  if (bookkeeping) {
+    const bool byTime = run.effects == 2;
+    if (dummies != nullptr) MakeDummies(dummies, &run.info, run.range, byTime);
+    if (id != nullptr || ide != nullptr) MakeIdentifiers(id, ide, &run.info, run.range, run.grouped, byTime);
+    return;
+  }
+  run.Prepare();
+  if (run.Compressed()) return;
+  run.Transform();
 }
 
 }  // namespace zota
