@@ -80,10 +80,8 @@ double Clamped(int slot, double fallback) {
   return v >= 0 && v <= 1 ? v : fallback;
 }
 
-}  // namespace
-
-void NNLearnInstruction() {
-  BPNINFO b;
+// The training settings of the options.
+void ReadTrainingSettings(BPNINFO& b) {
   b.direct = OptionInteger(kNnlearnOptDir) != 0 ? TRUE : FALSE;
   b.method = int32_t(OptionInteger(kNnlearnOptMet));
   b.kappa = OptionReal(kNnlearnOptKap, 0.1);
@@ -92,7 +90,98 @@ void NNLearnInstruction() {
   b.mu = Clamped(kNnlearnOptMu, 0);
   b.squash = int32_t(OptionInteger(kNnlearnOptSqu));
   b.mode = int32_t(OptionInteger(kNnlearnOptMod));
+}
 
+// SAVE: the old contents are kept only for a network of this layout; the training checks
+// the rest (flags and length) before it trusts them.
+MATRIX* LoadSavedMemory(const BPNINFO& b, std::vector<double>& memory, int64_t length) {
+  MATRIX* saved = OptionObject<MATRIX>(kNnlearnOptSav);
+  if (saved == nullptr) return nullptr;
+  MATRIX::Check(saved);
+  const auto* old = static_cast<const double*>(saved->data);
+  const int64_t have = old != nullptr ? saved->Size() : 0;
+  const bool fits = OptionInteger(kNnlearnOptRes) == 0 && have >= 4 && !IsMissing(old[0]) &&
+                    old[0] == kNetworkMarker && old[1] == double(b.nInputs) &&
+                    old[2] == double(b.nHidden) && old[3] == double(b.nOutputs);
+  if (fits) std::copy(old, old + std::min(have, length), memory.begin());
+  saved->Write(long(length), 1);
+  return saved;
+}
+
+void ColumnExtremes(const double* column, long nObs, double* lo, double* hi) {
+  *lo = nObs > 0 ? *std::min_element(column, column + nObs) : 0;
+  *hi = nObs > 0 ? *std::max_element(column, column + nObs) : 0;
+}
+
+// A column to 0..1 over lo..hi, the pair kept in the memory vector.
+void ScaleColumn(double* column, long nObs, double lo, double hi, double* pair) {
+  pair[0] = lo, pair[1] = hi;
+  const double span = hi == lo ? 1 : hi - lo;
+  for (long t = 0; t < nObs; ++t) column[t] = (column[t] - lo) / span;
+}
+
+// Scales every column; the outputs' range may be widened by YMIN, YMAX and PAD. Returns
+// the smallest positive variance of a scaled output, the reference for RSQUARED.
+double ScaleColumns(const BPNINFO& b, std::vector<double>& x, std::vector<double>& y, long nObs,
+                    double* pairs) {
+  for (int64_t j = 0; j < b.nInputs; ++j) {
+    double lo, hi;
+    ColumnExtremes(&x[size_t(j * nObs)], nObs, &lo, &hi);
+    ScaleColumn(&x[size_t(j * nObs)], nObs, lo, hi, pairs + 2 * j);
+  }
+  const double pad = OptionReal(kNnlearnOptPad, 0);
+  double referenceVariance = 0;
+  for (int64_t l = 0; l < b.nOutputs; ++l) {
+    double* column = &y[size_t(l * nObs)];
+    double lo, hi;
+    ColumnExtremes(column, nObs, &lo, &hi);
+    if (OptionGiven(kNnlearnOptYmi)) lo = std::min(lo, OptionReal(kNnlearnOptYmi, lo));
+    if (OptionGiven(kNnlearnOptYma)) hi = std::max(hi, OptionReal(kNnlearnOptYma, hi));
+    if (pad > 0 && pad < 1) {
+      const double widen = (hi - lo) * pad / (2 * (1 - pad));
+      lo -= widen, hi += widen;
+    }
+    ScaleColumn(column, nObs, lo, hi, pairs + 2 * b.nInputs + 2 * l);
+    double mean = 0, ss = 0;
+    for (long t = 0; t < nObs; ++t) mean += column[t];
+    mean /= double(std::max(nObs, 1L));
+    for (long t = 0; t < nObs; ++t) ss += (column[t] - mean) * (column[t] - mean);
+    const double v = ss / double(std::max(nObs, 1L));
+    if (v > 0 && (referenceVariance == 0 || v < referenceVariance)) referenceVariance = v;
+  }
+  return referenceVariance;
+}
+
+// CVCRIT, or RSQUARED turned into a mean squared error, or the default.
+double TrainingCriterion(double referenceVariance) {
+  double criterion = kDefaultCriterion;
+  if (OptionGiven(kNnlearnOptCvc)) {
+    criterion = OptionReal(kNnlearnOptCvc, kDefaultCriterion);
+  } else if (OptionGiven(kNnlearnOptRsq)) {
+    const double rsq = OptionReal(kNnlearnOptRsq, 0);
+    if (rsq > 0 && rsq < 1) criterion = (1 - rsq) * referenceVariance;
+  }
+  return criterion;
+}
+
+void PrintTraining(const BPNINFO& b, int64_t iterations, double referenceVariance) {
+  const char* title = OptionText(kNnlearnOptTit);
+  fmtOutput("\n%s\n", title != nullptr ? title : "Neural Network");
+  if (!b.converged) {
+    // Without ITERS the training stops at its own cap, which is what the line reports.
+    fmtOutput("Convergence not achieved in %ld epochs\n", long(iterations > 0 ? iterations : b.epochLimit));
+  } else {
+    fmtOutput("The weights converged after %ld epochs\n", long(b.epochs));
+  }
+  fmtOutput("Mean Squared Error = %le, RSquared = %10.6lf\n", b.bestMse, 1 - b.bestMse / referenceVariance);
+  fmtOutput("\n\n");
+}
+
+}  // namespace
+
+void NNLearnInstruction() {
+  BPNINFO b;
+  ReadTrainingSettings(b);
   const std::vector<VARLAG> in = CardPairs();
   const std::vector<VARLAG> out = CardPairs();
   RANGE range = NetworkRange(in, out, kNnlearnOptSmp);
@@ -107,64 +196,10 @@ void NNLearnInstruction() {
   b.CountWeights();
   const int64_t length = b.MemoryLength();
   std::vector<double> memory(static_cast<size_t>(length), 0.0);
-  MATRIX* saved = OptionObject<MATRIX>(kNnlearnOptSav);
-  if (saved != nullptr) {
-    MATRIX::Check(saved);
-    // The old contents are kept only for a network of this layout; the training checks
-    // the rest (flags and length) before it trusts them.
-    const auto* old = static_cast<const double*>(saved->data);
-    const int64_t have = old != nullptr ? saved->Size() : 0;
-    const bool fits = OptionInteger(kNnlearnOptRes) == 0 && have >= 4 && !IsMissing(old[0]) &&
-                      old[0] == kNetworkMarker && old[1] == double(b.nInputs) &&
-                      old[2] == double(b.nHidden) && old[3] == double(b.nOutputs);
-    if (fits) std::copy(old, old + std::min(have, length), memory.begin());
-    saved->Write(long(length), 1);
-  }
-
-  // Scaling: every column to 0..1 over the range kept in the vector.
+  MATRIX* saved = LoadSavedMemory(b, memory, length);
   double* pairs = memory.data() + kNetworkHeader + b.nWeights;
-  auto scale = [&](double* column, double lo, double hi, double* pair) {
-    pair[0] = lo, pair[1] = hi;
-    const double span = hi == lo ? 1 : hi - lo;
-    for (long t = 0; t < nObs; ++t) column[t] = (column[t] - lo) / span;
-  };
-  auto extremes = [&](const double* column, double* lo, double* hi) {
-    *lo = nObs > 0 ? *std::min_element(column, column + nObs) : 0;
-    *hi = nObs > 0 ? *std::max_element(column, column + nObs) : 0;
-  };
-  for (int64_t j = 0; j < b.nInputs; ++j) {
-    double lo, hi;
-    extremes(&x[size_t(j * nObs)], &lo, &hi);
-    scale(&x[size_t(j * nObs)], lo, hi, pairs + 2 * j);
-  }
-  const double pad = OptionReal(kNnlearnOptPad, 0);
-  double referenceVariance = 0;
-  for (int64_t l = 0; l < b.nOutputs; ++l) {
-    double* column = &y[size_t(l * nObs)];
-    double lo, hi;
-    extremes(column, &lo, &hi);
-    if (OptionGiven(kNnlearnOptYmi)) lo = std::min(lo, OptionReal(kNnlearnOptYmi, lo));
-    if (OptionGiven(kNnlearnOptYma)) hi = std::max(hi, OptionReal(kNnlearnOptYma, hi));
-    if (pad > 0 && pad < 1) {
-      const double widen = (hi - lo) * pad / (2 * (1 - pad));
-      lo -= widen, hi += widen;
-    }
-    scale(column, lo, hi, pairs + 2 * b.nInputs + 2 * l);
-    double mean = 0, ss = 0;
-    for (long t = 0; t < nObs; ++t) mean += column[t];
-    mean /= double(std::max(nObs, 1L));
-    for (long t = 0; t < nObs; ++t) ss += (column[t] - mean) * (column[t] - mean);
-    const double v = ss / double(std::max(nObs, 1L));
-    if (v > 0 && (referenceVariance == 0 || v < referenceVariance)) referenceVariance = v;
-  }
-
-  double criterion = kDefaultCriterion;
-  if (OptionGiven(kNnlearnOptCvc)) {
-    criterion = OptionReal(kNnlearnOptCvc, kDefaultCriterion);
-  } else if (OptionGiven(kNnlearnOptRsq)) {
-    const double rsq = OptionReal(kNnlearnOptRsq, 0);
-    if (rsq > 0 && rsq < 1) criterion = (1 - rsq) * referenceVariance;
-  }
+  const double referenceVariance = ScaleColumns(b, x, y, nObs, pairs);
+  const double criterion = TrainingCriterion(referenceVariance);
   b.inputs = x.data();
   b.targets = y.data();
   b.memory = memory.data();
@@ -172,23 +207,10 @@ void NNLearnInstruction() {
   b.refMeanSq = referenceVariance;
   const int64_t iterations = OptionInteger(kNnlearnOptIte);
   b.Learn(iterations, OptionInteger(kNnlearnOptTra) != 0 ? TRUE : FALSE, criterion);
-  const double mse = b.bestMse;
-
-  if (OptionInteger(kNnlearnOptPri) != 0) {
-    const char* title = OptionText(kNnlearnOptTit);
-    fmtOutput("\n%s\n", title != nullptr ? title : "Neural Network");
-    if (!b.converged) {
-      // Without ITERS the training stops at its own cap, which is what the line reports.
-      fmtOutput("Convergence not achieved in %ld epochs\n", long(iterations > 0 ? iterations : b.epochLimit));
-    } else {
-      fmtOutput("The weights converged after %ld epochs\n", long(b.epochs));
-    }
-    fmtOutput("Mean Squared Error = %le, RSquared = %10.6lf\n", mse, 1 - mse / referenceVariance);
-    fmtOutput("\n\n");
-  }
+  if (OptionInteger(kNnlearnOptPri) != 0) PrintTraining(b, iterations, referenceVariance);
   if (saved != nullptr) std::memcpy(saved->data, memory.data(), size_t(length) * sizeof(double));
   SetReserved("%NOBS", double(nObs));
-  SetReserved("%SIGMASQ", mse);
+  SetReserved("%SIGMASQ", b.bestMse);
 }
 
 void NNTestInstruction() {

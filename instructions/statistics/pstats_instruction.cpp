@@ -76,29 +76,38 @@ bool Balanced(const RANGE& range, long block) {
   return true;
 }
 
-}  // namespace
-
-void PStatsInstruction() {
-  SERIES* series = ParamSeries(1);
-  if (series == nullptr) ArgumentMissing("PSTATS", "series");
-  RANGE range = ReadingRange(series, 2, OptionObject<int64_t>(kPstatsOptSmp));
-  range.SMPLRefineFromSeriesLag(series, 0);
-  const int64_t effects = OptionInteger(kPstatsOptEff);
-  const bool spread = OptionInteger(kPstatsOptSpr) != 0;
-
+// One PSTATS: the panel's layout, the sums of squares by effect, the analysis of variance
+// table, the variance components and the test of equal variances.
+struct PStatsRun {
+  SERIES* series = nullptr;
+  RANGE range;
+  int64_t effects = kEffIndividual;
+  bool spread = false;
   PANELINFO info;
   bool grouped = false, byIndividual = true;
   long block = 0;
-  if (OptionGiven(kPstatsOptGro)) {
-    // A grouping defines individuals only: no periods to test or to spread over.
-    if (effects != kEffIndividual || spread)
-      error(msg::kRequires, "PSTATS with TIME or BOTH effects or SPREAD", "BLOCK or panel CALENDAR");
-    info.groupSeries =
-        SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kPstatsOptGro), kSmplDropMissing);
-    range.Validate();
-    PanelGroupStructInit(range, &info);
-    grouped = true;
-  } else {
+  double* y = nullptr;
+  PANELSTATS ind, tim;
+  double errorSS = 0, errorDf = 0, betweenI = 0, betweenT = 0, sigma2 = 0;
+  Table table;
+  TestRow last;
+
+  void Layout() {
+    range = ReadingRange(series, 2, OptionObject<int64_t>(kPstatsOptSmp));
+    range.SMPLRefineFromSeriesLag(series, 0);
+    effects = OptionInteger(kPstatsOptEff);
+    spread = OptionInteger(kPstatsOptSpr) != 0;
+    if (OptionGiven(kPstatsOptGro)) {
+      // A grouping defines individuals only: no periods to test or to spread over.
+      if (effects != kEffIndividual || spread)
+        error(msg::kRequires, "PSTATS with TIME or BOTH effects or SPREAD", "BLOCK or panel CALENDAR");
+      info.groupSeries =
+          SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kPstatsOptGro), kSmplDropMissing);
+      range.Validate();
+      PanelGroupStructInit(range, &info);
+      grouped = true;
+      return;
+    }
     const int64_t given = OptionGiven(kPstatsOptBlo) ? OptionInteger(kPstatsOptBlo) : 0;
     if (given < 0) ArgumentOutOfRange("BLOCK", double(given), ">0");
     if (given > 0) {
@@ -112,49 +121,45 @@ void PStatsInstruction() {
     PanelBlockStructInit(&info, block, long((range.end - 1) / block + 1), byIndividual ? TRUE : FALSE);
   }
 
-  double* y = PanelValuesWithMeans(series, &info, range);
-  const long dfc = long(OptionInteger(kPstatsOptDfc));
-  PANELSTATS ind, tim;
-  PanelComputeSquares(y, kEffectsIndividual, &info, range, kSquareFlags, dfc, &ind);
-  if (!grouped) PanelComputeSquares(y, kEffectsTime, &info, range, kSquareFlags, dfc, &tim);
-
-  double errorSS = 0, errorDf = 0;
-  double betweenI = ind.betweenSS, betweenT = tim.betweenSS;
-  if (effects == kEffIndividual) {
-    errorSS = ind.withinSS, errorDf = std::trunc(ind.withinDf);
-  } else if (effects == kEffTime) {
-    errorSS = tim.withinSS, errorDf = std::trunc(tim.withinDf);
-  } else {
-    if (Balanced(range, block)) {
-      errorSS = ind.withinSS - tim.betweenSS;
+  // The error and between sums for the effects tested.
+  void Squares() {
+    y = PanelValuesWithMeans(series, &info, range);
+    const long dfc = long(OptionInteger(kPstatsOptDfc));
+    PanelComputeSquares(y, kEffectsIndividual, &info, range, kSquareFlags, dfc, &ind);
+    if (!grouped) PanelComputeSquares(y, kEffectsTime, &info, range, kSquareFlags, dfc, &tim);
+    betweenI = ind.betweenSS;
+    betweenT = tim.betweenSS;
+    if (effects == kEffIndividual) {
+      errorSS = ind.withinSS, errorDf = std::trunc(ind.withinDf);
+    } else if (effects == kEffTime) {
+      errorSS = tim.withinSS, errorDf = std::trunc(tim.withinDf);
     } else {
-      // The two-way within sum: the filter with both effects diffuse.
-      info.singleSeries = y;
-      PanelKFSetup(1, &info, kEffectsBoth, nullptr, kGlsForward);
-      PanelKalmanReset(&info, 1, missing, missing);
-      PanelKalmanFilter(&info, range);
-      errorSS = info.crossProducts[0];
+      if (Balanced(range, block)) {
+        errorSS = ind.withinSS - tim.betweenSS;
+      } else {
+        // The two-way within sum: the filter with both effects diffuse.
+        info.singleSeries = y;
+        PanelKFSetup(1, &info, kEffectsBoth, nullptr, kGlsForward);
+        PanelKalmanReset(&info, 1, missing, missing);
+        PanelKalmanFilter(&info, range);
+        errorSS = info.crossProducts[0];
+      }
+      errorDf = std::trunc(ind.withinDf - tim.betweenDf);
+      betweenI = tim.withinSS - errorSS;
+      betweenT = ind.withinSS - errorSS;
     }
-    errorDf = std::trunc(ind.withinDf - tim.betweenDf);
-    betweenI = tim.withinSS - errorSS;
-    betweenT = ind.withinSS - errorSS;
+    sigma2 = errorSS / errorDf;
+    if (!(sigma2 > 0)) error(msg::kNoVariation);
+    SetReserved("%RSS", errorSS);
+    SetReserved("%SSERROR", errorSS);
+    SetReserved("%NDF", errorDf);
+    SetReserved("%NDFINDIV", effects == kEffTime ? 0 : std::trunc(ind.betweenDf));
+    SetReserved("%NDFTIME", effects == kEffIndividual ? 0 : std::trunc(tim.betweenDf));
+    if (effects != kEffTime) SetReserved("%SSINDIV", betweenI);
+    if (effects != kEffIndividual) SetReserved("%SSTIME", betweenT);
   }
-  const double sigma2 = errorSS / errorDf;
-  if (!(sigma2 > 0)) error(msg::kNoVariation);
 
-  SetReserved("%RSS", errorSS);
-  SetReserved("%SSERROR", errorSS);
-  SetReserved("%NDF", errorDf);
-  SetReserved("%NDFINDIV", effects == kEffTime ? 0 : std::trunc(ind.betweenDf));
-  SetReserved("%NDFTIME", effects == kEffIndividual ? 0 : std::trunc(tim.betweenDf));
-  if (effects != kEffTime) SetReserved("%SSINDIV", betweenI);
-  if (effects != kEffIndividual) SetReserved("%SSTIME", betweenT);
-
-  const bool print = OptionInteger(kPstatsOptTes) != 0;
-  Table table;
-  table.sigma2 = sigma2;
-  table.errorDf = errorDf;
-  if (print) {
+  void StartReport() {
     table.report = SPREADREPORT::Create(kTemporary, FALSE);
     char title[SPREADREPORT::kTitleBytes];
     fmtStringN(title, sizeof title, "Analysis of Variance for Series %s", SeriesNameOf(series));
@@ -169,19 +174,8 @@ void PStatsInstruction() {
       BestRepList(15, table.sums, 5, ind.totalSS, ind.withinSS, ind.betweenSS, tim.withinSS, tim.betweenSS);
     }
   }
-  TestRow last;
-  if (effects == kEffIndividual) {
-    last = table.Add("INDIV", betweenI, ind.betweenDf, true);
-  } else if (effects == kEffTime) {
-    last = table.Add("TIME", betweenT, tim.betweenDf, true);
-  } else {
-    table.Add("INDIV", betweenI, ind.betweenDf, true);
-    table.Add("TIME", betweenT, tim.betweenDf, true);
-    last = table.Add("JOINT", ind.totalSS - errorSS, std::trunc(ind.betweenDf + tim.betweenDf), true);
-  }
-  table.Add("ERROR", errorSS, errorDf, false);
-  table.Add("TOTAL", ind.totalSS, std::trunc(ind.totalDf), false);
-  if (table.report != nullptr) {
+
+  void FinishReport() {
     SPREADREPORT* r = table.report;
     r->FloatingFormatRectSet(2, kLastRowCol, 1, 1, table.sums);
     r->FloatingFormatRectSet(2, kLastRowCol, 3, 3, table.sums);
@@ -194,21 +188,43 @@ void PStatsInstruction() {
     ReportShow(r, nullptr);
   }
 
-  SetReserved("%VRANDOM", sigma2);
-  if (effects == kEffIndividual) {
-    SetReserved("%VINDIV", (ind.totalSS - ind.totalDf * sigma2) * ind.sumCounts /
-                               (ind.sumCounts * ind.sumCounts - ind.sumSquaredCounts));
-    SetReserved("%VTIME", 0);
-  } else if (effects == kEffTime) {
-    SetReserved("%VTIME", (tim.totalSS - tim.totalDf * sigma2) * tim.sumCounts /
-                              (tim.sumCounts * tim.sumCounts - tim.sumSquaredCounts));
-    SetReserved("%VINDIV", 0);
-  } else {
-    SetReserved("%VINDIV", tim.withinSS / tim.withinDf - sigma2);
-    SetReserved("%VTIME", ind.withinSS / ind.withinDf - sigma2);
+  // The rows of the table (computed, and shown when TEST is on); the last test row is the
+  // one %SIGNIF reports.
+  void AnalysisOfVariance() {
+    table.sigma2 = sigma2;
+    table.errorDf = errorDf;
+    if (OptionInteger(kPstatsOptTes) != 0) StartReport();
+    if (effects == kEffIndividual) {
+      last = table.Add("INDIV", betweenI, ind.betweenDf, true);
+    } else if (effects == kEffTime) {
+      last = table.Add("TIME", betweenT, tim.betweenDf, true);
+    } else {
+      table.Add("INDIV", betweenI, ind.betweenDf, true);
+      table.Add("TIME", betweenT, tim.betweenDf, true);
+      last = table.Add("JOINT", ind.totalSS - errorSS, std::trunc(ind.betweenDf + tim.betweenDf), true);
+    }
+    table.Add("ERROR", errorSS, errorDf, false);
+    table.Add("TOTAL", ind.totalSS, std::trunc(ind.totalDf), false);
+    if (table.report != nullptr) FinishReport();
   }
 
-  if (spread) {
+  void VarianceComponents() {
+    SetReserved("%VRANDOM", sigma2);
+    if (effects == kEffIndividual) {
+      SetReserved("%VINDIV", (ind.totalSS - ind.totalDf * sigma2) * ind.sumCounts /
+                                 (ind.sumCounts * ind.sumCounts - ind.sumSquaredCounts));
+      SetReserved("%VTIME", 0);
+    } else if (effects == kEffTime) {
+      SetReserved("%VTIME", (tim.totalSS - tim.totalDf * sigma2) * tim.sumCounts /
+                                (tim.sumCounts * tim.sumCounts - tim.sumSquaredCounts));
+      SetReserved("%VINDIV", 0);
+    } else {
+      SetReserved("%VINDIV", tim.withinSS / tim.withinDf - sigma2);
+      SetReserved("%VTIME", ind.withinSS / ind.withinDf - sigma2);
+    }
+  }
+
+  void EqualVariancesTest() {
     double statistic = missing;
     long degrees = 0;
     PanelSpreads(y, byIndividual ? TRUE : FALSE, &info, range, &statistic, &degrees);
@@ -220,10 +236,23 @@ void PStatsInstruction() {
     fmtOutput(ChiSqrFormat, long(degrees), statistic, last.signif);
     fmtOutput("\n");
   }
-  SetReserved("%SIGNIF", last.signif);
-  SetReserved("%CDSTAT", last.statistic);
-  SetReserved("%NDFTEST", last.degrees);
-  SetReserved("%NGROUP", double(info.individualsWithData));
+};
+
+}  // namespace
+
+void PStatsInstruction() {
+  PStatsRun run;
+  run.series = ParamSeries(1);
+  if (run.series == nullptr) ArgumentMissing("PSTATS", "series");
+  run.Layout();
+  run.Squares();
+  run.AnalysisOfVariance();
+  run.VarianceComponents();
+  if (run.spread) run.EqualVariancesTest();
+  SetReserved("%SIGNIF", run.last.signif);
+  SetReserved("%CDSTAT", run.last.statistic);
+  SetReserved("%NDFTEST", run.last.degrees);
+  SetReserved("%NGROUP", double(run.info.individualsWithData));
 }
 
 }  // namespace zota
