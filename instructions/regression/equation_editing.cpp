@@ -157,36 +157,26 @@ void VAddInstruction() {
   PrintIfAsked(kVaddOptPri, e);
 }
 
-void VReplaceInstruction() {
-  EQUATION* e = Modified();
-  SERIES* old = ParamSeries(1);
-  if (old == nullptr) ArgumentMissing("VREPLACE", "oldseries");
-  SERIES* now = ParamSeries(3);
-  if (now == nullptr) ArgumentMissing("VREPLACE", "newseries");
-  const int first = Keyword(4);
-  int64_t d = 0, s = 0;
-  switch (first) {
-    case kNoKeyword: d = ParamInteger(5, 0); break;
-    case kDiff: d = ParamInteger(5, 1); break;
-    case kSDiff: s = ParamInteger(5, 1); break;
-    default: break;
+// The ARMA filter of an equation: F = 1 - sum phi L^l from its autoregressive terms, G its
+// moving-average terms with their coefficients.
+void PrewhiteningFilter(EQUATION* source, std::vector<Term>& filter, std::vector<Term>& average) {
+  source->UseCheck(true);
+  const double* c = source->Coefficients();
+  filter.push_back({0, 1.0});
+  for (int64_t i = 0; i < source->count; ++i) {
+    SERIES* x = source->regressors[i].series;
+    if (x == source->dependent) filter.push_back({source->regressors[i].lag, -c[i]});
+    else if (x != nullptr && x->number == kSeriesMovingAverage)
+      average.push_back({source->regressors[i].lag, c[i]});
   }
-  const int second = Keyword(6);
-  if (second != kNoKeyword) {
-    if (second == kDiff && first == kSDiff) {
-      d = ParamInteger(7, 1);
-    } else if (second == kSDiff && (first == kDiff || first == kNoKeyword)) {
-      s = ParamInteger(7, 1);
-    } else {
-      error(msg::kNotAllowedWith, KeywordName(second), KeywordName(first));
-    }
-  }
-  if (first == kSwap) {
-    Swap(e, old, now);
-    PrintIfAsked(kVreplaceOptPri, e);
-    return;
-  }
-  std::vector<Term> filter, average;
+  auto byLag = [](const Term& a, const Term& b) { return a.lag < b.lag; };
+  std::stable_sort(filter.begin(), filter.end(), byLag);
+  std::stable_sort(average.begin(), average.end(), byLag);
+}
+
+// The lag filter the new series enters through, by the first keyword.
+void ReplacementFilter(int first, int64_t d, int64_t s, const EQUATION* e, const SERIES* old,
+                       std::vector<Term>& filter, std::vector<Term>& average) {
   FILTERRECORD record;
   switch (first) {
     case kFilter:
@@ -206,20 +196,7 @@ void VReplaceInstruction() {
         break;
       }
       if (source == nullptr) ArgumentMissing("VREPLACE with PREWHITE", "equation");
-      // The ARMA filter of the equation: F = 1 - sum phi L^l from its autoregressive terms,
-      // G its moving-average terms with their coefficients.
-      source->UseCheck(true);
-      const double* c = source->Coefficients();
-      filter.push_back({0, 1.0});
-      for (int64_t i = 0; i < source->count; ++i) {
-        SERIES* x = source->regressors[i].series;
-        if (x == source->dependent) filter.push_back({source->regressors[i].lag, -c[i]});
-        else if (x != nullptr && x->number == kSeriesMovingAverage)
-          average.push_back({source->regressors[i].lag, c[i]});
-      }
-      auto byLag = [](const Term& a, const Term& b) { return a.lag < b.lag; };
-      std::stable_sort(filter.begin(), filter.end(), byLag);
-      std::stable_sort(average.begin(), average.end(), byLag);
+      PrewhiteningFilter(source, filter, average);
       break;
     }
     case kLag:
@@ -232,7 +209,12 @@ void VReplaceInstruction() {
       break;
     }
   }
-  // The occurrences of the old series, taken out of the equation.
+}
+
+// The occurrences of the old series are taken out of the equation and the new series enters
+// through the filter at each; moving-average terms multiply the rest of the equation.
+void SubstituteSeries(EQUATION* e, SERIES* old, SERIES* now, const std::vector<Term>& filter,
+                      const std::vector<Term>& average) {
   const bool onLeft = old == e->dependent;
   std::vector<Term> occurrences;
   if (onLeft) occurrences.push_back({0, -1.0});
@@ -265,6 +247,40 @@ void VReplaceInstruction() {
   }
   edit.Dump(e, true);
   if (onLeft) e->dependent = now;
+}
+
+void VReplaceInstruction() {
+  EQUATION* e = Modified();
+  SERIES* old = ParamSeries(1);
+  if (old == nullptr) ArgumentMissing("VREPLACE", "oldseries");
+  SERIES* now = ParamSeries(3);
+  if (now == nullptr) ArgumentMissing("VREPLACE", "newseries");
+  const int first = Keyword(4);
+  int64_t d = 0, s = 0;
+  switch (first) {
+    case kNoKeyword: d = ParamInteger(5, 0); break;
+    case kDiff: d = ParamInteger(5, 1); break;
+    case kSDiff: s = ParamInteger(5, 1); break;
+    default: break;
+  }
+  const int second = Keyword(6);
+  if (second != kNoKeyword) {
+    if (second == kDiff && first == kSDiff) {
+      d = ParamInteger(7, 1);
+    } else if (second == kSDiff && (first == kDiff || first == kNoKeyword)) {
+      s = ParamInteger(7, 1);
+    } else {
+      error(msg::kNotAllowedWith, KeywordName(second), KeywordName(first));
+    }
+  }
+  if (first == kSwap) {
+    Swap(e, old, now);
+    PrintIfAsked(kVreplaceOptPri, e);
+    return;
+  }
+  std::vector<Term> filter, average;
+  ReplacementFilter(first, d, s, e, old, filter, average);
+  SubstituteSeries(e, old, now, filter, average);
   PrintIfAsked(kVreplaceOptPri, e);
 }
 

@@ -284,19 +284,9 @@ void ModifyRegression(SPREADREPORT* report) {
   SetReserved("%REPORTROW", last + (errors ? 3 : 2));
 }
 
-void Modify(SPREADREPORT* report) {
-  if (OptionInteger(kReportOptReg) != 0) {
-    ModifyRegression(report);
-    return;
-  }
-  SPRDMODIFIER modifier = MarkOf(OptionInteger(kReportOptSpe));
-  long spanEnd = report->BoundColumns() - 1;  // no limit: as far as the table goes
-  if (OptionInteger(kReportOptSpa) != 0) {
-    modifier |= kModSpan;
-    if (OptionGiven(kReportOptToc)) spanEnd = long(OptionInteger(kReportOptToc) - 1);
-  }
-  const int alignment = int(OptionInteger(kReportOptAli));
-  const bool down = OptionInteger(kReportOptFil) == kFillColumn;
+// Where the values go: the row by ROW (found, current, new or given), the column by COL;
+// the report's current cell moves there.
+Position ModifyPosition(SPREADREPORT* report) {
   Position at;
   switch (OptionInteger(kReportOptRow)) {
     case kPlaceFind: {
@@ -329,63 +319,93 @@ void Modify(SPREADREPORT* report) {
   CheckCellPosition(at.row, at.column);
   report->currentRow = at.row;
   report->currentColumn = at.column;
+  return at;
+}
+
+// The look of the cells written.
+struct CellStyle {
+  SPRDMODIFIER modifier;
+  int alignment;
+  long spanEnd;
+  bool down;
+};
+
+// One parameter's value placed at the position; returns how far the next value moves.
+long PlaceParameter(SPREADREPORT* report, long slot, Position& at, const CellStyle& style) {
+  const ETYPECODE type = ParamType(slot);
+  const ETYPECODE kind = ttypes->Kind(type);
+  const SPRDMODIFIER modifier = style.modifier;
+  const int alignment = style.alignment;
+  const long spanEnd = style.spanEnd;
+  switch (type) {
+    case kTypeInteger:
+      ReportData(report, at.row, at.column, kValueInteger, 0, 0, ParamInteger(slot, 0), nullptr, modifier,
+                 alignment, spanEnd);
+      return 1;
+    case kTypeReal:
+      ReportData(report, at.row, at.column, kValueReal, ParamReal(slot, 0), 0, 0, nullptr,
+                 modifier, alignment, spanEnd);
+      return 1;
+    case kTypeComplex: {
+      const COMPLEX value = ParamComplex(slot);
+      ReportData(report, at.row, at.column, kValueComplex, value.re, value.im, 0, nullptr,
+                 modifier, alignment, spanEnd);
+      // The imaginary part takes the next column: the next value goes after it.
+      return style.down ? 1 : 2;
+    }
+    case kTypeLabel: {
+      char label[17];
+      ParamLabel(slot, label);
+      ReportData(report, at.row, at.column, kValueLabel, 0, 0, 0, label, modifier, alignment,
+                 spanEnd);
+      return 1;
+    }
+    case kTypeString:
+      ReportData(report, at.row, at.column, kValueString, 0, 0, 0,
+                 ParamText(slot) != nullptr ? ParamText(slot) : "", modifier, alignment, spanEnd);
+      return 1;
+    case kTypeReport:
+      if (auto* other = ParamObject<SPREADREPORT>(slot)) report->InsertReport(other, at.row, at.column);
+      return 0;
+    default:
+      if (kind >= kKindVector && kind <= kKindPacked) {
+        auto* array = ParamObject<MATRIX>(slot);
+        if (array == nullptr || MATRIX::IsFreed(array)) error(msg::kArrayUnusable);
+        PlaceArray(report, array, at, style.down, modifier & ~kModSpan, alignment);
+      } else if (kind == kKindList) {
+        auto* list = ParamObject<LIST>(slot);
+        if (list == nullptr) error(msg::kArrayUnusable);
+        PlaceList(report, list, at, style.down, modifier & ~kModSpan, alignment);
+      }
+      return 0;
+  }
+}
+
+void Modify(SPREADREPORT* report) {
+  if (OptionInteger(kReportOptReg) != 0) {
+    ModifyRegression(report);
+    return;
+  }
+  CellStyle style{MarkOf(OptionInteger(kReportOptSpe)), 0, report->BoundColumns() - 1, false};
+  // Without SPAN's TOCOL a span reaches as far as the table goes.
+  if (OptionInteger(kReportOptSpa) != 0) {
+    style.modifier |= kModSpan;
+    if (OptionGiven(kReportOptToc)) style.spanEnd = long(OptionInteger(kReportOptToc) - 1);
+  }
+  style.alignment = int(OptionInteger(kReportOptAli));
+  style.down = OptionInteger(kReportOptFil) == kFillColumn;
+  Position at = ModifyPosition(report);
   if (ParamCount() == 0) {
-    ReportData(report, at.row, at.column, kRestyle, 0, 0, 0, nullptr, modifier, alignment, spanEnd);
+    ReportData(report, at.row, at.column, kRestyle, 0, 0, 0, nullptr, style.modifier,
+               style.alignment, style.spanEnd);
     SetReserved("%REPORTROW", at.row + 1);
     SetReserved("%REPORTCOL", at.column + 1);
     return;
   }
   for (long slot = 1; slot <= ParamCount(); ++slot) {
     if (!ParamGiven(slot)) continue;
-    const ETYPECODE type = ParamType(slot);
-    const ETYPECODE kind = ttypes->Kind(type);
-    long step = 1;
-    switch (type) {
-      case kTypeInteger:
-        ReportData(report, at.row, at.column, kValueInteger, 0, 0, ParamInteger(slot, 0), nullptr, modifier,
-                   alignment, spanEnd);
-        break;
-      case kTypeReal:
-        ReportData(report, at.row, at.column, kValueReal, ParamReal(slot, 0), 0, 0, nullptr,
-                   modifier, alignment, spanEnd);
-        break;
-      case kTypeComplex: {
-        const COMPLEX value = ParamComplex(slot);
-        ReportData(report, at.row, at.column, kValueComplex, value.re, value.im, 0, nullptr,
-                   modifier, alignment, spanEnd);
-        // The imaginary part takes the next column: the next value goes after it.
-        if (!down) step = 2;
-        break;
-      }
-      case kTypeLabel: {
-        char label[17];
-        ParamLabel(slot, label);
-        ReportData(report, at.row, at.column, kValueLabel, 0, 0, 0, label, modifier, alignment,
-                   spanEnd);
-        break;
-      }
-      case kTypeString:
-        ReportData(report, at.row, at.column, kValueString, 0, 0, 0,
-                   ParamText(slot) != nullptr ? ParamText(slot) : "", modifier, alignment, spanEnd);
-        break;
-      case kTypeReport:
-        if (auto* other = ParamObject<SPREADREPORT>(slot)) report->InsertReport(other, at.row, at.column);
-        step = 0;
-        break;
-      default:
-        step = 0;
-        if (kind >= kKindVector && kind <= kKindPacked) {
-          auto* array = ParamObject<MATRIX>(slot);
-          if (array == nullptr || MATRIX::IsFreed(array)) error(msg::kArrayUnusable);
-          PlaceArray(report, array, at, down, modifier & ~kModSpan, alignment);
-        } else if (kind == kKindList) {
-          auto* list = ParamObject<LIST>(slot);
-          if (list == nullptr) error(msg::kArrayUnusable);
-          PlaceList(report, list, at, down, modifier & ~kModSpan, alignment);
-        }
-        break;
-    }
-    (down ? at.row : at.column) += step;
+    const long step = PlaceParameter(report, slot, at, style);
+    (style.down ? at.row : at.column) += step;
   }
   SetReserved("%REPORTROW", at.row + 1);
   SetReserved("%REPORTCOL", at.column + 1);

@@ -48,6 +48,57 @@ T* Scratch(int64_t count) {
   return p;
 }
 
+// The range where every regressor has a value at its lag.
+RANGE EncodingRange(const VARLAG* table, int64_t k) {
+  const ParamEntries entries = ParamRange(2);
+  RANGE range(entries.start, entries.end);
+  range.open = 1;
+  for (int64_t j = 0; j < k; ++j) range.RefineFromSeriesLag(table[j].series, long(table[j].lag));
+  if (!range.IsEmpty() && range.start != kEntryNotGiven && range.end != kEntryNotGiven &&
+      range.end >= range.start) {
+    range.SMPLSetFromFRML(nullptr);
+    for (int64_t j = 0; j < k; ++j) {
+      range.SMPLRefineFromSeriesLag(table[j].series, long(table[j].lag));
+    }
+  }
+  range.Validate();
+  return range;
+}
+
+// SCRATCH: rows new series named "Encode(n)", their numbers written to the vector.
+SERIES** NewOutputs(int64_t rows, MATRIX* numbers) {
+  const int64_t firstNumber = SERIES::GenerateHandles(long(rows), kTypeReal);
+  auto** outputs = Scratch<SERIES*>(rows);
+  auto* out = static_cast<int64_t*>(numbers->Write(long(rows), 1));
+  for (int64_t i = 0; i < rows; ++i) {
+    SERIES* series = SERIES::GetHandle(firstNumber + i);
+    char name[32];
+    std::snprintf(name, sizeof name, "Encode(%ld)", long(firstNumber + i));
+    std::snprintf(series->name, sizeof series->name, "%.16s", name);
+    outputs[i] = series;
+    out[i] = firstNumber + i;
+  }
+  return outputs;
+}
+
+// Each regressor's values at its lag (null for the constant), read after the outputs have
+// their storage: extending an output may move a regressor's values.
+double** RegressorData(const VARLAG* table, int64_t k, const RANGE& range) {
+  auto** data = Scratch<double*>(k);
+  for (int64_t j = 0; j < k; ++j) {
+    SERIES* x = table[j].series;
+    if (x == nullptr || x->computed || x->number == 0) {
+      data[j] = nullptr;  // the constant
+      continue;
+    }
+    RANGEINFO reading;
+    reading.start = range.start - table[j].lag;
+    reading.end = range.end - table[j].lag;
+    data[j] = PrepareReading(x, reading) - table[j].lag;
+  }
+  return data;
+}
+
 }  // namespace
 
 void EncodeInstruction() {
@@ -63,19 +114,7 @@ void EncodeInstruction() {
 
   int64_t k = 0;
   VARLAG* table = RegressorCardTable(long(OptionInteger(kEncodeOptEnt)), &k);
-
-  const ParamEntries entries = ParamRange(2);
-  RANGE range(entries.start, entries.end);
-  range.open = 1;
-  for (int64_t j = 0; j < k; ++j) range.RefineFromSeriesLag(table[j].series, long(table[j].lag));
-  if (!range.IsEmpty() && range.start != kEntryNotGiven && range.end != kEntryNotGiven &&
-      range.end >= range.start) {
-    range.SMPLSetFromFRML(nullptr);
-    for (int64_t j = 0; j < k; ++j) {
-      range.SMPLRefineFromSeriesLag(table[j].series, long(table[j].lag));
-    }
-  }
-  range.Validate();
+  const RANGE range = EncodingRange(table, k);
 
   // The outputs: listed, the elements of RES, or new series through SCR.
   SERIES** outputs = nullptr;
@@ -101,37 +140,16 @@ void EncodeInstruction() {
   if (ParamCount() < 4 && resultVector != nullptr) {
     outputs = reinterpret_cast<SERIES**>(MatrixSeriesHandles(resultVector, long(rows), 1));
   } else if (create) {
-    const int64_t firstNumber = SERIES::GenerateHandles(long(rows), kTypeReal);
-    outputs = Scratch<SERIES*>(rows);
-    auto* out = static_cast<int64_t*>(numbers->Write(long(rows), 1));
-    for (int64_t i = 0; i < rows; ++i) {
-      SERIES* series = SERIES::GetHandle(firstNumber + i);
-      char name[32];
-      std::snprintf(name, sizeof name, "Encode(%ld)", long(firstNumber + i));
-      std::snprintf(series->name, sizeof series->name, "%.16s", name);
-      outputs[i] = series;
-      out[i] = firstNumber + i;
-    }
+    outputs = NewOutputs(rows, numbers);
   }
-
-  // Storage first, then data pointers: extending an output may move a regressor's values.
   for (int64_t i = 0; i < count; ++i) {
     if (PrepareWriting(outputs[i], range.start, range.end) == nullptr) {
       ArgumentMissing("ENCODE", "series");
     }
   }
-  auto** data = Scratch<double*>(k);
-  for (int64_t j = 0; j < k; ++j) {
-    SERIES* x = table[j].series;
-    if (x == nullptr || x->computed || x->number == 0) {
-      data[j] = nullptr;  // the constant
-      continue;
-    }
-    RANGEINFO reading;
-    reading.start = range.start - table[j].lag;
-    reading.end = range.end - table[j].lag;
-    data[j] = PrepareReading(x, reading) - table[j].lag;
-  }
+  double** data = RegressorData(table, k, range);
+
+  // Every output in full before any is written: an output may also be a regressor.
   const int64_t n = range.Count();
   double* values = Scratch<double>(n * count);
   double* row = Scratch<double>(k);
