@@ -150,6 +150,62 @@ void EquationBuilders(int opcode, EVALSTACKTYPE* args, int) {
   SetEquation(&args[0], edit.Dump(nullptr, false));
 }
 
+// %EQNLAGPOLY: the lag polynomial of one series in the equation (1 - the coefficients for
+// the dependent variable and the moving-average terms).
+void LagPolynomial(EVALSTACKTYPE* args) {
+  const EquationView v = ViewOf(args[0], false);
+  const int64_t s = IntegerArgument(args[1]);
+  int64_t largest = -999, smallest = 999;
+  bool uses = false;
+  for (int64_t j = 0; j < v.n; ++j) {
+    if (SeriesNumber(v.table[j].series) != s) continue;
+    uses = true;
+    largest = std::max(largest, v.table[j].lag);
+    smallest = std::min(smallest, v.table[j].lag);
+  }
+  if (!uses) largest = 0;
+  if (uses && smallest < 0) error(msg::kSeriesWithLead);
+  double* out = NewVector(&args[0], kTypeVectorReal, largest + 1);
+  std::fill(out, out + largest + 1, 0.0);
+  for (int64_t j = 0; j < v.n; ++j) {
+    if (SeriesNumber(v.table[j].series) == s) {
+      out[v.table[j].lag] = v.coefficients != nullptr ? v.coefficients[j] : missing;
+    }
+  }
+  if (v.dependent != nullptr && s == v.dependent->number) {
+    for (int64_t i = 0; i <= largest; ++i) out[i] = 0.0 - out[i];  // no -0 for absent lags
+    out[0] = 1.0;
+  }
+  if (s == kSeriesMovingAverage) out[0] = 1.0;
+}
+
+// The setters change their equation argument and return it.
+void EquationSetter(int opcode, EVALSTACKTYPE* args) {
+  auto* e = static_cast<EQUATION*>(args[0].address);
+  if (e == nullptr || e == EQUATION::kNotGiven) error(msg::kArrayUnusable);
+  switch (opcode) {
+    case op::kEqnsetcoeffs: {
+      e->UseCheck(false);
+      const double* b = VectorOfLength(static_cast<const MATRIX*>(args[1].address), e->count);
+      const int64_t n = std::min(e->CoefficientCount(), e->count);
+      if (n > 0 && e->Coefficients() != nullptr) std::memmove(e->Coefficients(), b, sizeof(double) * size_t(n));
+      break;
+    }
+    case op::kEqnsetvariance:
+      e->variance = RealArgument(args[1]);
+      break;
+    case op::kEqnsetresids:
+      e->SetResiduals(static_cast<SERIES*>(args[1].address));
+      break;
+    case op::kEqnsetidentity:
+      e->identity = int16_t(IntegerArgument(args[1]) != 0);
+      break;
+    default:
+      error(msg::kArrayUnusable);
+  }
+  SetEquation(&args[0], e);
+}
+
 // One handler for the family's opcodes, a case each, as the evaluator dispatches them: its
 // length is the count of built-ins, each case a few lines.
 void EquationFunctions(int opcode, EVALSTACKTYPE* args, int) {
@@ -212,33 +268,9 @@ void EquationFunctions(int opcode, EVALSTACKTYPE* args, int) {
       SetReal(&args[0], opcode == op::kEqnvalue ? Projection(v, t, b) : Residual(v, t, b));
       return;
     }
-    case op::kEqnlagpoly: {
-      const EquationView v = ViewOf(args[0], false);
-      const int64_t s = IntegerArgument(args[1]);
-      int64_t largest = -999, smallest = 999;
-      bool uses = false;
-      for (int64_t j = 0; j < v.n; ++j) {
-        if (SeriesNumber(v.table[j].series) != s) continue;
-        uses = true;
-        largest = std::max(largest, v.table[j].lag);
-        smallest = std::min(smallest, v.table[j].lag);
-      }
-      if (!uses) largest = 0;
-      if (uses && smallest < 0) error(msg::kSeriesWithLead);
-      double* out = NewVector(&args[0], kTypeVectorReal, largest + 1);
-      std::fill(out, out + largest + 1, 0.0);
-      for (int64_t j = 0; j < v.n; ++j) {
-        if (SeriesNumber(v.table[j].series) == s) {
-          out[v.table[j].lag] = v.coefficients != nullptr ? v.coefficients[j] : missing;
-        }
-      }
-      if (v.dependent != nullptr && s == v.dependent->number) {
-        for (int64_t i = 0; i <= largest; ++i) out[i] = 0.0 - out[i];  // no -0 for absent lags
-        out[0] = 1.0;
-      }
-      if (s == kSeriesMovingAverage) out[0] = 1.0;
+    case op::kEqnlagpoly:
+      LagPolynomial(args);
       return;
-    }
     case op::kEqnhandle: {
       auto* e = static_cast<EQUATION*>(args[0].address);
       SetInteger(&args[0], e != nullptr && e != EQUATION::kNotGiven ? e->number : 0);
@@ -252,30 +284,7 @@ void EquationFunctions(int opcode, EVALSTACKTYPE* args, int) {
     default:
       break;
   }
-  // The setters change their equation argument and return it.
-  auto* e = static_cast<EQUATION*>(args[0].address);
-  if (e == nullptr || e == EQUATION::kNotGiven) error(msg::kArrayUnusable);
-  switch (opcode) {
-    case op::kEqnsetcoeffs: {
-      e->UseCheck(false);
-      const double* b = VectorOfLength(static_cast<const MATRIX*>(args[1].address), e->count);
-      const int64_t n = std::min(e->CoefficientCount(), e->count);
-      if (n > 0 && e->Coefficients() != nullptr) std::memmove(e->Coefficients(), b, sizeof(double) * size_t(n));
-      break;
-    }
-    case op::kEqnsetvariance:
-      e->variance = RealArgument(args[1]);
-      break;
-    case op::kEqnsetresids:
-      e->SetResiduals(static_cast<SERIES*>(args[1].address));
-      break;
-    case op::kEqnsetidentity:
-      e->identity = int16_t(IntegerArgument(args[1]) != 0);
-      break;
-    default:
-      error(msg::kArrayUnusable);
-  }
-  SetEquation(&args[0], e);
+  EquationSetter(opcode, args);
 }
 
 }  // namespace

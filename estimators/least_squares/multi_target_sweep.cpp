@@ -66,16 +66,99 @@ void SweepPivots(double* a, long m, long first) {
   }
 }
 
+namespace {
+
+// Work arrays shared by the groups' fits.
+struct SweepWork {
+  double *packed, *a, *values, *ssr, *xxInverse, *homAcc, *work;
+};
+
+// What the groups add up to.
+struct SweepTotals {
+  double logL = 0, divisor = 0;
+  bool singular = false;
+  long nObs = 0, nFree = 0, total = 0;
+};
+
+// Fitted values or residuals of every target over the part, from the swept matrix.
+void FittedSeries(MULTISWEEP* s, const EXTRACTFUNC& x, const RANGEINFO& part, const double* a,
+                  double* values) {
+  const long ny = s->ny, nx = s->nx, m = ny + nx;
+  for (int64_t t = part.start; t <= part.end; ++t) {
+    if (!ExtractEntry(x, long(t), values)) continue;
+    for (long i = 0; i < ny; ++i) {
+      double fit = 0;
+      for (long r = 0; r < nx; ++r) fit += a[i * m + ny + r] * values[ny + r];
+      s->series[i][t] = s->fitted ? fit : values[i] - fit;
+    }
+  }
+}
+
+// One group's swept results into the weighted sums: sigma, coefficients, covariance (per
+// group when heterogeneous) and the log likelihood.
+void AccumulateGroup(MULTISWEEP* s, long g, long n, SweepWork& w, SweepTotals& totals) {
+  const long ny = s->ny, nx = s->nx, m = ny + nx, count = nx * ny;
+  const double* a = w.a;
+  auto coefficient = [&](long reg, long target) { return a[target * m + ny + reg]; };
+  for (long i = 0; i < ny; ++i)
+    for (long j = 0; j <= i; ++j) w.ssr[PackedIndex(i, j)] = a[i * m + j];
+  for (long i = 0; i < nx; ++i)
+    for (long j = 0; j <= i; ++j) w.xxInverse[PackedIndex(i, j)] = a[(ny + i) * m + ny + j];
+  const double scale = s->simpleAverage ? 1 / double(n) : 1;
+  for (long l = 0; l < PackedSize(ny); ++l) s->sigma[l] += scale * w.ssr[l];
+  const double weight = scale * double(n);
+  if (s->heterogeneous) {
+    if (nx > 0 && ny > 0) AddKronecker(s->covariance, w.ssr, ny, w.xxInverse, nx, scale * scale * double(n));
+    const double logdet = PackedLogDet(w.ssr, ny, w.work);
+    if (IsMissing(logdet)) totals.singular = true;
+    else
+      totals.logL += -double(n) / 2 * logdet - double(ny) * double(n) / 2 * (kLogTwoPiPlusOne - std::log(double(n)));
+    totals.nFree += PackedSize(ny);
+  } else {
+    for (long l = 0; l < PackedSize(nx); ++l) w.homAcc[l] += weight * weight * w.xxInverse[l];
+  }
+  if (s->groupCoefficients != nullptr)
+    for (long i = 0; i < ny; ++i)
+      for (long r = 0; r < nx; ++r) s->groupCoefficients[g][i * nx + r] = coefficient(r, i);
+  for (long i = 0; i < ny; ++i)
+    for (long r = 0; r < nx; ++r) s->coefficients[i * nx + r] += weight * coefficient(r, i);
+  totals.nObs += n;
+  totals.divisor += s->simpleAverage ? 1 : double(n);
+  totals.total += count;
+  totals.nFree += count;
+}
+
+// The averages over groups; with a common variance, the covariance and likelihood from the
+// averaged sigma.
+void FinishTotals(MULTISWEEP* s, SweepWork& w, SweepTotals& totals) {
+  const long ny = s->ny, nx = s->nx, count = nx * ny;
+  if (totals.divisor > 0) {
+    for (long l = 0; l < PackedSize(ny); ++l) s->sigma[l] /= totals.divisor;
+    for (long l = 0; l < count; ++l) s->coefficients[l] /= totals.divisor;
+  }
+  if (!s->heterogeneous) {
+    if (nx > 0 && ny > 0) AddKronecker(s->covariance, s->sigma, ny, w.homAcc, nx, 1);
+    const double logdet = PackedLogDet(s->sigma, ny, w.work);
+    if (IsMissing(logdet)) totals.singular = true;
+    else totals.logL = -double(totals.nObs) / 2 * logdet - double(ny) * double(totals.nObs) / 2 * kLogTwoPiPlusOne;
+    totals.nFree += PackedSize(ny);
+  }
+  if (totals.divisor > 0)
+    for (long l = 0; l < PackedSize(count); ++l) s->covariance[l] /= totals.divisor * totals.divisor;
+  s->logL = totals.singular ? missing : totals.logL;
+  s->nObs = totals.nObs;
+  s->nFree = totals.nFree;
+  s->coefficientTotal = totals.total;
+}
+
+}  // namespace
+
 void MultiTargetSweep(MULTISWEEP* s) {
   const long ny = s->ny, nx = s->nx, m = ny + nx, count = nx * ny;
   const RANGEINFO& range = *s->range;
-  double* packed = TempDoubles(PackedSize(m));
-  double* a = TempDoubles(m * m);
-  double* values = TempDoubles(m);
-  double* ssr = TempDoubles(PackedSize(ny));
-  double* xxInverse = TempDoubles(PackedSize(nx));
-  double* homAcc = TempDoubles(PackedSize(nx));
-  double* work = TempDoubles(PackedSize(ny));
+  SweepWork w{TempDoubles(PackedSize(m)), TempDoubles(m * m),          TempDoubles(m),
+              TempDoubles(PackedSize(ny)), TempDoubles(PackedSize(nx)), TempDoubles(PackedSize(nx)),
+              TempDoubles(PackedSize(ny))};
   std::memset(s->coefficients, 0, sizeof(double) * size_t(count > 0 ? count : 0));
   std::memset(s->sigma, 0, sizeof(double) * size_t(PackedSize(ny)));
   std::memset(s->covariance, 0, sizeof(double) * size_t(PackedSize(count)));
@@ -88,11 +171,8 @@ void MultiTargetSweep(MULTISWEEP* s) {
     std::memset(groupMask, 0, sizeof(int16_t) * size_t(range.end + 1));
   }
   EXTRACTFUNC x = s->x;
-  double logL = 0, divisor = 0;
-  bool singular = false;
-  long nObs = 0, nFree = 0, total = 0;
+  SweepTotals totals;
   const long groups = s->groupOf != nullptr ? s->nGroups : 1;
-
   for (long g = 0; g < groups; ++g) {
     RANGEINFO part = range;
     if (groupMask != nullptr) {
@@ -104,73 +184,17 @@ void MultiTargetSweep(MULTISWEEP* s) {
       x.smplFunc = StdSMPLFunc;
       x.smplData = groupMask;
     }
-    const long n = ComputeXX(packed, nullptr, x, m, values, part, 0);
+    const long n = ComputeXX(w.packed, nullptr, x, m, w.values, part, 0);
     if (n == 0) continue;
-
     for (long i = 0; i < m; ++i)
-      for (long j = 0; j <= i; ++j) a[i * m + j] = a[j * m + i] = packed[PackedIndex(i, j)];
-    SweepPivots(a, m, ny);
-    auto coefficient = [&](long reg, long target) { return a[target * m + ny + reg]; };
-
-    if (s->series != nullptr) {
-      for (int64_t t = part.start; t <= part.end; ++t) {
-        if (!ExtractEntry(x, long(t), values)) continue;
-        for (long i = 0; i < ny; ++i) {
-          double fit = 0;
-          for (long r = 0; r < nx; ++r) fit += coefficient(r, i) * values[ny + r];
-          s->series[i][t] = s->fitted ? fit : values[i] - fit;
-        }
-      }
-    }
-    for (long i = 0; i < ny; ++i)
-      for (long j = 0; j <= i; ++j) ssr[PackedIndex(i, j)] = a[i * m + j];
-    for (long i = 0; i < nx; ++i)
-      for (long j = 0; j <= i; ++j) xxInverse[PackedIndex(i, j)] = a[(ny + i) * m + ny + j];
-
-    const double scale = s->simpleAverage ? 1 / double(n) : 1;
-    for (long l = 0; l < PackedSize(ny); ++l) s->sigma[l] += scale * ssr[l];
-    const double weight = scale * double(n);
-    if (s->heterogeneous) {
-      if (nx > 0 && ny > 0) AddKronecker(s->covariance, ssr, ny, xxInverse, nx, scale * scale * double(n));
-      const double logdet = PackedLogDet(ssr, ny, work);
-      if (IsMissing(logdet)) singular = true;
-      else
-        logL += -double(n) / 2 * logdet - double(ny) * double(n) / 2 * (kLogTwoPiPlusOne - std::log(double(n)));
-      nFree += PackedSize(ny);
-    } else {
-      for (long l = 0; l < PackedSize(nx); ++l) homAcc[l] += weight * weight * xxInverse[l];
-    }
-    if (s->groupCoefficients != nullptr)
-      for (long i = 0; i < ny; ++i)
-        for (long r = 0; r < nx; ++r) s->groupCoefficients[g][i * nx + r] = coefficient(r, i);
-    for (long i = 0; i < ny; ++i)
-      for (long r = 0; r < nx; ++r) s->coefficients[i * nx + r] += weight * coefficient(r, i);
-    nObs += n;
-    divisor += s->simpleAverage ? 1 : double(n);
-    total += count;
-    nFree += count;
-
+      for (long j = 0; j <= i; ++j) w.a[i * m + j] = w.a[j * m + i] = w.packed[PackedIndex(i, j)];
+    SweepPivots(w.a, m, ny);
+    if (s->series != nullptr) FittedSeries(s, x, part, w.a, w.values);
+    AccumulateGroup(s, g, n, w, totals);
     if (groupMask != nullptr)
       for (int64_t t = part.start; t <= part.end; ++t) groupMask[t] = 0;
   }
-
-  if (divisor > 0) {
-    for (long l = 0; l < PackedSize(ny); ++l) s->sigma[l] /= divisor;
-    for (long l = 0; l < count; ++l) s->coefficients[l] /= divisor;
-  }
-  if (!s->heterogeneous) {
-    if (nx > 0 && ny > 0) AddKronecker(s->covariance, s->sigma, ny, homAcc, nx, 1);
-    const double logdet = PackedLogDet(s->sigma, ny, work);
-    if (IsMissing(logdet)) singular = true;
-    else logL = -double(nObs) / 2 * logdet - double(ny) * double(nObs) / 2 * kLogTwoPiPlusOne;
-    nFree += PackedSize(ny);
-  }
-  if (divisor > 0)
-    for (long l = 0; l < PackedSize(count); ++l) s->covariance[l] /= divisor * divisor;
-  s->logL = singular ? missing : logL;
-  s->nObs = nObs;
-  s->nFree = nFree;
-  s->coefficientTotal = total;
+  FinishTotals(s, w, totals);
 }
 
 }  // namespace zota

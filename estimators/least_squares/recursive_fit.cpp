@@ -29,23 +29,14 @@ bool Usable(const RECURSIVEFIT& fit, long t) {
   return ExtractEntry(*fit.x, t, fit.row) == TRUE;
 }
 
-}  // namespace
-
-void RecursiveFit(RECURSIVEFIT* fit, const RECURSIVEHISTORY& out) {
+// The sums of the start-up observations (X'X into P, X'y into xy, y'y); returns the
+// position after the last one taken and counts them.
+long StartupSums(RECURSIVEFIT* fit, const RECURSIVEHISTORY& out, long positions, double* yy, long* used) {
   const long k = fit->k;
-  const long positions = long(fit->range->end - fit->range->start + 1);
   double* P = fit->P;
-  double* b = fit->b;
   double* x = fit->row;
-  double* g = fit->g;
-  for (long i = 0; i < PackedSize(k); ++i) P[i] = 0;
-  for (long i = 0; i < k; ++i) fit->xy[i] = b[i] = 0;
-
-  // Start-up accumulation.
-  double yy = 0;
-  long used = 0;
   long pos = 0;
-  for (; pos < positions && used < fit->startup; ++pos) {
+  for (; pos < positions && *used < fit->startup; ++pos) {
     const long t = EntryAt(*fit, pos);
     if (out.residuals) out.residuals[t] = missing;
     if (out.degrees) out.degrees[t] = missing;
@@ -57,29 +48,19 @@ void RecursiveFit(RECURSIVEFIT* fit, const RECURSIVEHISTORY& out) {
       for (long j = 0; j <= i; ++j) prow[j] += h2 * x[i] * x[j];
       fit->xy[i] += h2 * x[i] * y;
     }
-    yy += h2 * y * y;
-    ++used;
+    *yy += h2 * y * y;
+    ++*used;
   }
-  const long startupEnd = pos;
-  fit->startupUsed = used;
-  // A short sample leaves fewer observations than asked: the degrees of freedom are those
-  // of the observations that entered.
-  const double d0 = double(used - k);
-  fit->startupDF = d0;
+  return pos;
+}
 
-  symalg(P, k, SYMALG_INVERSE, nullptr, nullptr);
-  PackedTimes(P, fit->xy, b, k);
-  double s0 = 0;
-  double sigma2 = 0;
-  if (d0 > 0) {
-    double bxy = 0;
-    for (long i = 0; i < k; ++i) bxy += b[i] * fit->xy[i];
-    s0 = yy - bxy;
-    if (s0 < 0) s0 = 0;  // rounding on an exact fit
-    sigma2 = s0 / d0;
-  }
-
-  // Start-up histories, with the start-up coefficients.
+// Start-up histories, with the start-up coefficients.
+void StartupHistories(RECURSIVEFIT* fit, const RECURSIVEHISTORY& out, long startupEnd, double d0,
+                      double s0, double sigma2) {
+  const long k = fit->k;
+  const double* P = fit->P;
+  const double* b = fit->b;
+  const double* x = fit->row;
   for (long p = 0; p < startupEnd; ++p) {
     const long t = EntryAt(*fit, p);
     if (out.logLikelihood) out.logLikelihood[t] = missing;
@@ -98,11 +79,23 @@ void RecursiveFit(RECURSIVEFIT* fit, const RECURSIVEHISTORY& out) {
     if (out.cusum) out.cusum[t] = 0;
     if (out.cusumSquares) out.cusumSquares[t] = s0;
   }
+}
 
-  // The recursion.
-  double S = s0;
-  double d = d0 > 0 ? d0 : 0;
-  double C = 0;
+// The running sums of the recursion: squared and plain recursive residuals, degrees.
+struct RecursionSums {
+  double S, d, C;
+  long used;
+};
+
+// One observation at a time, from the end of the start-up: the Kalman update of b and P
+// (P discounted first), the standardised recursive residual and the histories.
+void Recursion(RECURSIVEFIT* fit, const RECURSIVEHISTORY& out, long startupEnd, long positions,
+               RecursionSums& r) {
+  const long k = fit->k;
+  double* P = fit->P;
+  double* b = fit->b;
+  double* x = fit->row;
+  double* g = fit->g;
   const double lambda = fit->discount;
   for (long p = startupEnd; p < positions; ++p) {
     const long t = EntryAt(*fit, p);
@@ -122,39 +115,78 @@ void RecursiveFit(RECURSIVEFIT* fit, const RECURSIVEHISTORY& out) {
     for (long i = 0; i < k; ++i) e -= x[i] * b[i];
     for (long i = 0; i < k; ++i) b[i] += g[i] * e / f;
     const double w = e / std::sqrt(f);
-    ++used;
+    ++r.used;
     fit->f[t] = f;
     if (out.residuals) out.residuals[t] = w;
-    d += 1;
-    S += w * w;
-    C += w;
-    const double s2 = S / d;
+    r.d += 1;
+    r.S += w * w;
+    r.C += w;
+    const double s2 = r.S / r.d;
     for (long i = 0; i < k; ++i) {
       if (out.coefficients) out.coefficients[i][t] = b[i];
       if (out.stdErrors) out.stdErrors[i][t] = std::sqrt(P[i * (i + 1) / 2 + i] * s2);
     }
     if (out.sigma) out.sigma[t] = std::sqrt(s2);
-    if (out.cusum) out.cusum[t] = C;
-    if (out.cusumSquares) out.cusumSquares[t] = S;
-    if (out.degrees) out.degrees[t] = d;
+    if (out.cusum) out.cusum[t] = r.C;
+    if (out.cusumSquares) out.cusumSquares[t] = r.S;
+    if (out.degrees) out.degrees[t] = r.d;
   }
-  fit->used = used;
-  fit->rss = S;
-  fit->df = d;
+}
 
-  // The cumulated log likelihood needs the final variance, hence a second pass.
-  if (out.logLikelihood && out.residuals) {
-    const double s2 = d + double(k) > 0 ? S / (d + double(k)) : 0;
-    if (!(s2 > 0)) return;
-    double L = double(k) * (-0.5 * std::log(s2) - kHalfLogTwoPi);
-    for (long p = startupEnd; p < positions; ++p) {
-      const long t = EntryAt(*fit, p);
-      if (IsMissing(out.residuals[t])) continue;
-      const double w = out.residuals[t];
-      L -= kHalfLogTwoPi + 0.5 * std::log(fit->f[t] * s2) + 0.5 * w * w / s2;
-      out.logLikelihood[t] = L;
-    }
+// The cumulated log likelihood needs the final variance, hence a second pass.
+void CumulatedLogLikelihood(const RECURSIVEFIT* fit, const RECURSIVEHISTORY& out, long startupEnd,
+                            long positions) {
+  const long k = fit->k;
+  const double s2 = fit->df + double(k) > 0 ? fit->rss / (fit->df + double(k)) : 0;
+  if (!(s2 > 0)) return;
+  double L = double(k) * (-0.5 * std::log(s2) - kHalfLogTwoPi);
+  for (long p = startupEnd; p < positions; ++p) {
+    const long t = EntryAt(*fit, p);
+    if (IsMissing(out.residuals[t])) continue;
+    const double w = out.residuals[t];
+    L -= kHalfLogTwoPi + 0.5 * std::log(fit->f[t] * s2) + 0.5 * w * w / s2;
+    out.logLikelihood[t] = L;
   }
+}
+
+}  // namespace
+
+void RecursiveFit(RECURSIVEFIT* fit, const RECURSIVEHISTORY& out) {
+  const long k = fit->k;
+  const long positions = long(fit->range->end - fit->range->start + 1);
+  double* P = fit->P;
+  double* b = fit->b;
+  for (long i = 0; i < PackedSize(k); ++i) P[i] = 0;
+  for (long i = 0; i < k; ++i) fit->xy[i] = b[i] = 0;
+
+  double yy = 0;
+  long used = 0;
+  const long startupEnd = StartupSums(fit, out, positions, &yy, &used);
+  fit->startupUsed = used;
+  // A short sample leaves fewer observations than asked: the degrees of freedom are those
+  // of the observations that entered.
+  const double d0 = double(used - k);
+  fit->startupDF = d0;
+
+  symalg(P, k, SYMALG_INVERSE, nullptr, nullptr);
+  PackedTimes(P, fit->xy, b, k);
+  double s0 = 0;
+  double sigma2 = 0;
+  if (d0 > 0) {
+    double bxy = 0;
+    for (long i = 0; i < k; ++i) bxy += b[i] * fit->xy[i];
+    s0 = yy - bxy;
+    if (s0 < 0) s0 = 0;  // rounding on an exact fit
+    sigma2 = s0 / d0;
+  }
+  StartupHistories(fit, out, startupEnd, d0, s0, sigma2);
+
+  RecursionSums sums{s0, d0 > 0 ? d0 : 0, 0, used};
+  Recursion(fit, out, startupEnd, positions, sums);
+  fit->used = sums.used;
+  fit->rss = sums.S;
+  fit->df = sums.d;
+  if (out.logLikelihood && out.residuals) CumulatedLogLikelihood(fit, out, startupEnd, positions);
 }
 
 }  // namespace zota

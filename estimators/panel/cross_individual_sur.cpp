@@ -51,6 +51,85 @@ long CommonWindow(CROSSSUR& s, long firstBlock, long lastBlock, long cs, long ce
   return left;
 }
 
+// Cross products of variable j of block d (index d m + j) over the common positions.
+double* BlockCrossProducts(const CROSSSUR& s, long B, double* v) {
+  const RANGEINFO& r = *s.range;
+  const long T = s.blockLength, m = s.k + 1, V = m * B;
+  double* C = TempDoubles(PackedSize(V));
+  for (int64_t t = s.systemStart; t <= s.systemEnd; ++t) {
+    if (!r.smpl[t]) continue;
+    for (long d = 0; d < B; ++d)
+      for (long j = 0; j < m; ++j) v[d * m + j] = Value(s, j, t + int64_t(d) * T);
+    for (long i = 0; i < V; ++i)
+      for (long j = 0; j <= i; ++j) C[PackedIndex(i, j)] += v[i] * v[j];
+  }
+  return C;
+}
+
+// The GLS normal equations for the current sigma's inverse: H = sum over block pairs of
+// sigma^(de) X_d'X_e into s.inverse, g likewise with y_e into rhs.
+void NormalEquations(CROSSSUR& s, long B, const double* C, const double* sigmaInv, double* rhs) {
+  const long k = s.k, m = k + 1;
+  std::memset(s.inverse, 0, sizeof(double) * size_t(PackedSize(k)));
+  std::memset(rhs, 0, sizeof(double) * size_t(k));
+  for (long d = 0; d < B; ++d)
+    for (long e = 0; e < B; ++e) {
+      const double w = sigmaInv[PackedIndex(d, e)];
+      for (long i = 0; i < k; ++i) {
+        for (long j = 0; j <= i; ++j) s.inverse[PackedIndex(i, j)] += w * C[PackedIndex(d * m + i, e * m + j)];
+        rhs[i] += w * C[PackedIndex(d * m + i, e * m + k)];
+      }
+    }
+}
+
+// Residuals of every block at the coefficients, and sigma from them.
+void ResidualCovariance(CROSSSUR& s, long B, double* v) {
+  const RANGEINFO& r = *s.range;
+  const long T = s.blockLength, k = s.k;
+  std::memset(s.sigma, 0, sizeof(double) * size_t(PackedSize(B)));
+  long used = 0;
+  for (int64_t t = s.systemStart; t <= s.systemEnd; ++t) {
+    if (!r.smpl[t]) continue;
+    ++used;
+    for (long d = 0; d < B; ++d) {
+      const int64_t e = t + int64_t(d) * T;
+      double u = Value(s, k, e);
+      for (long j = 0; j < k; ++j) u -= s.coeffs[j] * Value(s, j, e);
+      s.residuals[e] = u;
+      v[d] = u;
+    }
+    for (long d = 0; d < B; ++d)
+      for (long e = 0; e <= d; ++e) s.sigma[PackedIndex(d, e)] += v[d] * v[e];
+  }
+  for (long i = 0; i < PackedSize(B); ++i) s.sigma[i] /= double(used);
+  s.observations = used;
+}
+
+// The largest change of a coefficient, relative where the old value is 1 or more.
+double LargestChange(const double* now, const double* previous, long k) {
+  double c = 0;
+  for (long j = 0; j < k; ++j) {
+    const double diff = std::fabs(now[j] - previous[j]);
+    const double rel = std::fabs(previous[j]) >= 1 ? diff / std::fabs(previous[j]) : diff;
+    if (rel > c) c = rel;
+  }
+  return c;
+}
+
+void SystemLikelihood(CROSSSUR& s, long B) {
+  const double n = double(s.observations);
+  s.logDet = missing;
+  if (B == 1) {
+    if (s.sigma[0] > 0) s.logDet = std::log(s.sigma[0]);
+  } else {
+    double* f = TempDoubles(PackedSize(B));
+    std::memcpy(f, s.sigma, sizeof(double) * size_t(PackedSize(B)));
+    double logdet = 0;
+    if (symalg(f, B, SYMALG_FACTOR, &logdet, nullptr) == B) s.logDet = logdet;
+  }
+  s.logL = IsMissing(s.logDet) ? missing : -n * double(B) * kHalfLog2Pi - 0.5 * n * (s.logDet + double(B));
+}
+
 }  // namespace
 
 int32_t CrossSUR(CROSSSUR* sur) {
@@ -65,18 +144,8 @@ int32_t CrossSUR(CROSSSUR* sur) {
   if (CommonWindow(s, firstBlock, lastBlock, cs, ce) == 0) return kCrossSUREmpty;
   s.systemStart = r.start;
   s.systemEnd = int64_t(firstBlock) * T + ce + 1;
-
-  // Cross products of variable j of block d (index d m + j) over the common positions.
-  const long V = m * B;
-  double* C = TempDoubles(PackedSize(V));
-  double* v = TempDoubles(V);
-  for (int64_t t = s.systemStart; t <= s.systemEnd; ++t) {
-    if (!r.smpl[t]) continue;
-    for (long d = 0; d < B; ++d)
-      for (long j = 0; j < m; ++j) v[d * m + j] = Value(s, j, t + int64_t(d) * T);
-    for (long i = 0; i < V; ++i)
-      for (long j = 0; j <= i; ++j) C[PackedIndex(i, j)] += v[i] * v[j];
-  }
+  double* v = TempDoubles(m * B);
+  const double* C = BlockCrossProducts(s, B, v);
 
   s.sigma = TempDoubles(PackedSize(B));
   for (long d = 0; d < B; ++d) s.sigma[PackedIndex(d, d)] = 1;
@@ -96,68 +165,25 @@ int32_t CrossSUR(CROSSSUR* sur) {
       s.singularAt = singularity;
       return kCrossSURSingularSigma;
     }
-    // H = sum over block pairs of sigma^(de) X_d'X_e, g likewise with y_e.
-    std::memset(s.inverse, 0, sizeof(double) * size_t(PackedSize(k)));
-    std::memset(rhs, 0, sizeof(double) * size_t(k));
-    for (long d = 0; d < B; ++d)
-      for (long e = 0; e < B; ++e) {
-        const double w = sigmaInv[PackedIndex(d, e)];
-        for (long i = 0; i < k; ++i) {
-          for (long j = 0; j <= i; ++j) s.inverse[PackedIndex(i, j)] += w * C[PackedIndex(d * m + i, e * m + j)];
-          rhs[i] += w * C[PackedIndex(d * m + i, e * m + k)];
-        }
-      }
+    NormalEquations(s, B, C, sigmaInv, rhs);
     s.rank = symalg(s.inverse, k, SYMALG_INVERSE, nullptr, nullptr);
     if (s.rank < k) {
       s.singularAt = singularity;
       return kCrossSURSingularSystem;
     }
     PackedTimes(s.inverse, rhs, s.coeffs, k);
-    std::memset(s.sigma, 0, sizeof(double) * size_t(PackedSize(B)));
-    long used = 0;
-    for (int64_t t = s.systemStart; t <= s.systemEnd; ++t) {
-      if (!r.smpl[t]) continue;
-      ++used;
-      for (long d = 0; d < B; ++d) {
-        const int64_t e = t + int64_t(d) * T;
-        double u = Value(s, k, e);
-        for (long j = 0; j < k; ++j) u -= s.coeffs[j] * Value(s, j, e);
-        s.residuals[e] = u;
-        v[d] = u;
-      }
-      for (long d = 0; d < B; ++d)
-        for (long e = 0; e <= d; ++e) s.sigma[PackedIndex(d, e)] += v[d] * v[e];
-    }
-    for (long i = 0; i < PackedSize(B); ++i) s.sigma[i] /= double(used);
-    s.observations = used;
+    ResidualCovariance(s, B, v);
     s.passesRun = pass + 1;
     if (pass >= 2) {
-      double c = 0;
-      for (long j = 0; j < k; ++j) {
-        const double diff = std::fabs(s.coeffs[j] - previous[j]);
-        const double rel = std::fabs(previous[j]) >= 1 ? diff / std::fabs(previous[j]) : diff;
-        if (rel > c) c = rel;
-      }
-      s.change = c;
-      if (c < s.criterion) {
+      s.change = LargestChange(s.coeffs, previous, k);
+      if (s.change < s.criterion) {
         s.converged = TRUE;
         break;
       }
     }
     std::memcpy(previous, s.coeffs, sizeof(double) * size_t(k));
   }
-
-  const double n = double(s.observations);
-  s.logDet = missing;
-  if (B == 1) {
-    if (s.sigma[0] > 0) s.logDet = std::log(s.sigma[0]);
-  } else {
-    double* f = TempDoubles(PackedSize(B));
-    std::memcpy(f, s.sigma, sizeof(double) * size_t(PackedSize(B)));
-    double logdet = 0;
-    if (symalg(f, B, SYMALG_FACTOR, &logdet, nullptr) == B) s.logDet = logdet;
-  }
-  s.logL = IsMissing(s.logDet) ? missing : -n * double(B) * kHalfLog2Pi - 0.5 * n * (s.logDet + double(B));
+  SystemLikelihood(s, B);
   return kCrossSURDone;
 }
 

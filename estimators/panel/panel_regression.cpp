@@ -177,6 +177,97 @@ long PanelSimpleCrossProduct(double* out, long m, double* row, double* sums, PAN
   return used;
 }
 
+namespace {
+
+// Each sample entry's individual and period (-1 for an entry without data) and the
+// entries in each group of the first effect.
+struct FEREGroups {
+  long* indiv = nullptr;
+  long* period = nullptr;
+  double* count = nullptr;
+};
+
+// Whether every individual with entries has one in every period, and each period one from
+// every such individual: then A has a closed-form inverse.
+bool BalancedPanel(const PREGRESSINFO& p, const double* count, const double* periodCount) {
+  const long N = p.N, T = p.T;
+  bool balanced = p.groupSeries == nullptr;
+  long nIndividuals = 0, nPeriods = 0, entries = 0;
+  for (long i = 0; i < N; ++i) nIndividuals += count[i] > 0 ? 1 : 0;
+  for (long s = 0; s < T; ++s) nPeriods += periodCount[s] > 0 ? 1 : 0;
+  for (long i = 0; i < N && balanced; ++i) balanced = count[i] == 0 || count[i] == T;
+  for (long s = 0; s < T && balanced; ++s) balanced = periodCount[s] == nIndividuals;
+  for (long i = 0; i < N; ++i) entries += long(count[i]);
+  return balanced && entries == nIndividuals * T && nPeriods == T;
+}
+
+// A = diag(c_t) - sum_i d_i d_i'/c_i, packed, inverted in place; returns its rank.
+long InvertedPeriodSystem(const PREGRESSINFO& p, const FEREGroups& g, const double* periodCount,
+                          double* A) {
+  const long N = p.N, T = p.T;
+  const RANGEINFO& rg = *p.range;
+  for (long s = 0; s < T; ++s) A[PackedIndex(s, s)] = periodCount[s];
+  // Each individual's entries, by a counting sort on the individual.
+  long* start = TempLongs(N + 1);
+  for (int64_t e = rg.start; e <= rg.end; ++e)
+    if (g.indiv[e] >= 0 && g.period[e] >= 0) start[g.indiv[e] + 1] += 1;
+  for (long i = 0; i < N; ++i) start[i + 1] += start[i];
+  long* fill = TempLongs(N);
+  long* members = TempLongs(start[N]);
+  for (int64_t e = rg.start; e <= rg.end; ++e)
+    if (g.indiv[e] >= 0 && g.period[e] >= 0) members[start[g.indiv[e]] + fill[g.indiv[e]]++] = g.period[e];
+  for (long i = 0; i < N; ++i) {
+    const double w = g.count[i] > 0 ? 1 / g.count[i] : 0;
+    for (long q1 = start[i]; q1 < start[i + 1]; ++q1)
+      for (long q2 = start[i]; q2 < start[i + 1]; ++q2)
+        if (members[q2] <= members[q1]) A[PackedIndex(members[q1], members[q2])] -= w;
+  }
+  return symalg(A, T, SYMALG_INVERSE, nullptr, nullptr);
+}
+
+// What remains after the individual means, v~, is regressed on the period dummies with the
+// individual means removed from them too: A g = r with A = diag(c_t) - sum_i d_i d_i'/c_i
+// and r_t = sum over period t of v~. Then v = (vbar_i - gbar_i) + g_t + the two-way within
+// value. Returns the rank of A, the period effects absorbed.
+long PeriodEffects(PREGRESSINFO& p, const FEREGroups& g, double* periodCount) {
+  const long m = p.nVariables, N = p.N, T = p.T, a = p.stateSize;
+  const RANGEINFO& rg = *p.range;
+  double* r = TempDoubles(m * T);
+  for (int64_t e = rg.start; e <= rg.end; ++e) {
+    const long i = g.indiv[e], s = g.period[e];
+    if (i < 0 || s < 0) continue;
+    periodCount[s] += 1;
+    for (long j = 0; j < m; ++j) r[j * T + s] += p.transformed[j][e] - p.states[j * a + i];
+  }
+  double* gamma = TempDoubles(m * T);
+  long rankA = 0;
+  if (BalancedPanel(p, g.count, periodCount)) {
+    // A = n I - (n/T) J, and r sums to zero: g = r / n.
+    long nIndividuals = 0;
+    for (long i = 0; i < N; ++i) nIndividuals += g.count[i] > 0 ? 1 : 0;
+    for (long j = 0; j < m * T; ++j) gamma[j] = r[j] / double(nIndividuals);
+    rankA = T - 1;
+  } else {
+    double* A = TempDoubles(PackedSize(T));
+    rankA = InvertedPeriodSystem(p, g, periodCount, A);
+    for (long j = 0; j < m; ++j) PackedTimes(A, r + j * T, gamma + j * T, T);
+  }
+  // gbar_i, the mean of g over the individual's entries.
+  double* gbar = TempDoubles(m * N);
+  for (int64_t e = rg.start; e <= rg.end; ++e) {
+    const long i = g.indiv[e], s = g.period[e];
+    if (i < 0 || s < 0) continue;
+    for (long j = 0; j < m; ++j) gbar[j * N + i] += gamma[j * T + s] / g.count[i];
+  }
+  for (long j = 0; j < m; ++j) {
+    for (long i = 0; i < N; ++i) p.states[j * a + i] -= gbar[j * N + i];
+    for (long s = 0; s < T; ++s) p.states[j * a + N + s] = gamma[j * T + s];
+  }
+  return rankA;
+}
+
+}  // namespace
+
 void PREGRESSINFO::FERE() {
   const long m = nVariables;
   const long k = nRegressors;
@@ -185,8 +276,9 @@ void PREGRESSINFO::FERE() {
   errorVariance = 1;
 
   // The raw values of every sample entry, and each entry's groups.
-  long* indiv = TempLongs(long(rg.end + 1));
-  long* period = TempLongs(long(rg.end + 1));
+  FEREGroups groupsOf;
+  long* indiv = groupsOf.indiv = TempLongs(long(rg.end + 1));
+  long* period = groupsOf.period = TempLongs(long(rg.end + 1));
   for (int64_t e = rg.start; e <= rg.end; ++e) {
     indiv[e] = period[e] = -1;
     if (!ExtractEntry(extract, long(e), row)) continue;
@@ -198,7 +290,7 @@ void PREGRESSINFO::FERE() {
   stateSize = effects == kEffectsBoth ? N + T : effects == kEffectsTime ? T : N;
   const long a = stateSize;
   states = TempDoubles(m * a);
-  double* count = TempDoubles(a);
+  double* count = groupsOf.count = TempDoubles(a);
   // Means of the first effect: individuals (periods for period effects alone).
   const long* first = byIndividual ? indiv : period;
   for (int64_t e = rg.start; e <= rg.end; ++e) {
@@ -221,67 +313,9 @@ void PREGRESSINFO::FERE() {
       if (c[g] == 0)
         for (long j = 0; j < m; ++j) states[j * a + offset + g] = missing;
   };
-
   if (effects == kEffectsBoth && T > 0) {
-    // What remains after the individual means, v~, is regressed on the period dummies with
-    // the individual means removed from them too: A g = r with A = diag(c_t) - sum_i d_i
-    // d_i'/c_i and r_t = sum over period t of v~. Then v = (vbar_i - gbar_i) + g_t + the
-    // two-way within value.
-    double* r = TempDoubles(m * T);
     double* periodCount = TempDoubles(T);
-    for (int64_t e = rg.start; e <= rg.end; ++e) {
-      const long i = indiv[e], s = period[e];
-      if (i < 0 || s < 0) continue;
-      periodCount[s] += 1;
-      for (long j = 0; j < m; ++j) r[j * T + s] += transformed[j][e] - states[j * a + i];
-    }
-    bool balanced = groupSeries == nullptr;
-    long nIndividuals = 0, nPeriods = 0, entries = 0;
-    for (long i = 0; i < N; ++i) nIndividuals += count[i] > 0 ? 1 : 0;
-    for (long s = 0; s < T; ++s) nPeriods += periodCount[s] > 0 ? 1 : 0;
-    for (long i = 0; i < N && balanced; ++i) balanced = count[i] == 0 || count[i] == T;
-    for (long s = 0; s < T && balanced; ++s) balanced = periodCount[s] == nIndividuals;
-    for (long i = 0; i < N; ++i) entries += long(count[i]);
-    balanced = balanced && entries == nIndividuals * T && nPeriods == T;
-    double* gamma = TempDoubles(m * T);
-    long rankA = 0;
-    if (balanced) {
-      // A = n I - (n/T) J, and r sums to zero: g = r / n.
-      for (long j = 0; j < m * T; ++j) gamma[j] = r[j] / double(nIndividuals);
-      rankA = T - 1;
-    } else {
-      double* A = TempDoubles(PackedSize(T));
-      for (long s = 0; s < T; ++s) A[PackedIndex(s, s)] = periodCount[s];
-      // Each individual's entries, by a counting sort on the individual.
-      long* start = TempLongs(N + 1);
-      for (int64_t e = rg.start; e <= rg.end; ++e)
-        if (indiv[e] >= 0 && period[e] >= 0) start[indiv[e] + 1] += 1;
-      for (long i = 0; i < N; ++i) start[i + 1] += start[i];
-      long* fill = TempLongs(N);
-      long* members = TempLongs(start[N]);
-      for (int64_t e = rg.start; e <= rg.end; ++e)
-        if (indiv[e] >= 0 && period[e] >= 0) members[start[indiv[e]] + fill[indiv[e]]++] = period[e];
-      for (long i = 0; i < N; ++i) {
-        const double w = count[i] > 0 ? 1 / count[i] : 0;
-        for (long p = start[i]; p < start[i + 1]; ++p)
-          for (long q = start[i]; q < start[i + 1]; ++q)
-            if (members[q] <= members[p]) A[PackedIndex(members[p], members[q])] -= w;
-      }
-      rankA = symalg(A, T, SYMALG_INVERSE, nullptr, nullptr);
-      for (long j = 0; j < m; ++j) PackedTimes(A, r + j * T, gamma + j * T, T);
-    }
-    absorbed += rankA;
-    // gbar_i, the mean of g over the individual's entries.
-    double* gbar = TempDoubles(m * N);
-    for (int64_t e = rg.start; e <= rg.end; ++e) {
-      const long i = indiv[e], s = period[e];
-      if (i < 0 || s < 0) continue;
-      for (long j = 0; j < m; ++j) gbar[j * N + i] += gamma[j * T + s] / count[i];
-    }
-    for (long j = 0; j < m; ++j) {
-      for (long i = 0; i < N; ++i) states[j * a + i] -= gbar[j * N + i];
-      for (long s = 0; s < T; ++s) states[j * a + N + s] = gamma[j * T + s];
-    }
+    absorbed += PeriodEffects(*this, groupsOf, periodCount);
     markEmpty(periodCount, T, N);
   }
   markEmpty(count, groups, 0);
