@@ -329,6 +329,122 @@ LOGICAL DataXLS::SheetReload(long index) {
   return TRUE;
 }
 
+namespace {
+
+// The cells of one sheet as they are read, and the table's extent.
+class SheetCells {
+ public:
+  SheetCells(DataTable& table, const std::vector<bool>& dateFormat, bool dates1904)
+      : table_(table), dateFormat_(dateFormat), dates1904_(dates1904) {}
+
+  void Place(uint16_t row, uint16_t column, double value) {
+    if (column >= kSheetColumns) Damaged("a cell lies beyond the last column");
+    cells_.push_back({row, column, value});
+    rows_ = std::max(rows_, long(row) + 1);
+    columns_ = std::max(columns_, long(column) + 1);
+  }
+  // A number; under a date format, the date as text.
+  void Number(uint16_t row, uint16_t column, uint16_t xf, double value) {
+    if (xf < dateFormat_.size() && dateFormat_[xf]) {
+      const std::string text = SpreadsheetDateText(value, dates1904_);
+      if (!text.empty()) return Place(row, column, table_.Text(text));
+    }
+    Place(row, column, value);
+  }
+  void Text(uint16_t row, uint16_t column, const std::string& text) { Place(row, column, table_.Text(text)); }
+  // A formula's cached result: a double, or a kind marked by 0xFFFF in the top bytes (a
+  // text in the STRING record that follows, a truth value, an error).
+  void FormulaResult(const char* p, Records& records) {
+    const uint16_t row = Half(p), column = Half(p + 2);
+    if (Half(p + 12) != 0xFFFF) {
+      Number(row, column, Half(p + 4), Real(p + 6));
+    } else if (p[6] == 0) {
+      if (records.PeekType() == kRecordString && records.Next()) {
+        Pieces text;
+        text.Add(records.data);
+        while (records.PeekType() == kRecordContinue && records.Next()) text.Add(records.data);
+        Text(row, column, text.Text(true, false));
+      }
+    } else if (p[6] == 1) {
+      Place(row, column, double(uint8_t(p[8]) != 0));
+    } else if (p[6] == 2) {
+      Place(row, column, missing);
+    }
+  }
+  void Fill() {
+    table_.rows = rows_;
+    table_.columns = columns_;
+    table_.cells.resize(size_t(rows_) * size_t(columns_));
+    std::fill(table_.cells.begin(), table_.cells.end(), DataTable::Blank());
+    for (const Cell& c : cells_) table_.cells[size_t(c.row) * size_t(columns_) + c.column] = c.value;
+  }
+
+ private:
+  struct Cell {
+    uint16_t row, column;
+    double value;
+  };
+  DataTable& table_;
+  const std::vector<bool>& dateFormat_;
+  bool dates1904_;
+  std::vector<Cell> cells_;
+  long rows_ = 0, columns_ = 0;
+};
+
+// One cell record into the cells; false at the sheet's end.
+bool ReadCellRecord(Records& records, SheetCells& cells, const std::vector<std::string>& strings) {
+  const std::string_view data = records.data;
+  const char* p = data.data();
+  switch (records.type) {
+    case kRecordEOF:
+      return false;
+    case kRecordNumber:
+      Need(data, 14);
+      cells.Number(Half(p), Half(p + 2), Half(p + 4), Real(p + 6));
+      break;
+    case kRecordRK:
+      Need(data, 10);
+      cells.Number(Half(p), Half(p + 2), Half(p + 4), RKValue(Word(p + 6)));
+      break;
+    case kRecordMulRK: {
+      Need(data, 6);
+      const size_t count = (data.size() - 6) / 6;
+      const uint16_t row = Half(p), first = Half(p + 2);
+      if (size_t(first) + count > size_t(kSheetColumns)) Damaged("a row of numbers runs past the last column");
+      for (size_t k = 0; k < count; ++k)
+        cells.Number(row, uint16_t(first + k), Half(p + 4 + 6 * k), RKValue(Word(p + 6 + 6 * k)));
+      break;
+    }
+    case kRecordLabelSST: {
+      Need(data, 10);
+      const uint32_t index = Word(p + 6);
+      if (index >= strings.size()) Damaged("a cell names a shared string that is not there");
+      cells.Text(Half(p), Half(p + 2), strings[index]);
+      break;
+    }
+    case kRecordLabel: {
+      Need(data, 6);
+      Pieces text;
+      text.Add(data.substr(6));
+      cells.Text(Half(p), Half(p + 2), text.Text(true, false));
+      break;
+    }
+    case kRecordBoolErr:
+      Need(data, 8);
+      cells.Place(Half(p), Half(p + 2), p[7] ? missing : double(uint8_t(p[6]) != 0));
+      break;
+    case kRecordFormula:
+      Need(data, 20);
+      cells.FormulaResult(p, records);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
 void DataXLS::ImportToTable() {
   if (!Header()) error(msg::kUnknownFormat, OptionName());
   if (current_ < 0 && sheetFlag && !sheetName.empty() && !SheetFind())
@@ -343,97 +459,10 @@ void DataXLS::ImportToTable() {
   if (offset >= workbook_.size()) Damaged("a sheet lies past the end of the workbook");
   Records records(workbook_, offset);
   if (!records.Next() || records.type != kRecordBOF) Damaged("a sheet does not begin with its header record");
-
-  struct Cell {
-    uint16_t row, column;
-    double value;
-  };
-  std::vector<Cell> cells;
-  long rows = 0, columns = 0;
-  const auto place = [&](uint16_t row, uint16_t column, double value) {
-    if (column >= kSheetColumns) Damaged("a cell lies beyond the last column");
-    cells.push_back({row, column, value});
-    rows = std::max(rows, long(row) + 1);
-    columns = std::max(columns, long(column) + 1);
-  };
-  const auto number = [&](uint16_t row, uint16_t column, uint16_t xf, double value) {
-    if (xf < dateFormat_.size() && dateFormat_[xf]) {
-      const std::string text = SpreadsheetDateText(value, dates1904_);
-      if (!text.empty()) return place(row, column, table.Text(text));
-    }
-    place(row, column, value);
-  };
-  while (records.Next()) {
-    const std::string_view data = records.data;
-    const char* p = data.data();
-    switch (records.type) {
-      case kRecordEOF:
-        goto done;
-      case kRecordNumber:
-        Need(data, 14);
-        number(Half(p), Half(p + 2), Half(p + 4), Real(p + 6));
-        break;
-      case kRecordRK:
-        Need(data, 10);
-        number(Half(p), Half(p + 2), Half(p + 4), RKValue(Word(p + 6)));
-        break;
-      case kRecordMulRK: {
-        Need(data, 6);
-        const size_t count = (data.size() - 6) / 6;
-        const uint16_t row = Half(p), first = Half(p + 2);
-        if (size_t(first) + count > size_t(kSheetColumns)) Damaged("a row of numbers runs past the last column");
-        for (size_t k = 0; k < count; ++k)
-          number(row, uint16_t(first + k), Half(p + 4 + 6 * k), RKValue(Word(p + 6 + 6 * k)));
-        break;
-      }
-      case kRecordLabelSST: {
-        Need(data, 10);
-        const uint32_t index = Word(p + 6);
-        if (index >= strings_.size()) Damaged("a cell names a shared string that is not there");
-        place(Half(p), Half(p + 2), table.Text(strings_[index]));
-        break;
-      }
-      case kRecordLabel: {
-        Need(data, 6);
-        Pieces text;
-        text.Add(data.substr(6));
-        place(Half(p), Half(p + 2), table.Text(text.Text(true, false)));
-        break;
-      }
-      case kRecordBoolErr:
-        Need(data, 8);
-        place(Half(p), Half(p + 2), p[7] ? missing : double(uint8_t(p[6]) != 0));
-        break;
-      case kRecordFormula: {
-        Need(data, 20);
-        const uint16_t row = Half(p), column = Half(p + 2);
-        // The cached result: a double, or a kind marked by 0xFFFF in the top bytes.
-        if (Half(p + 12) != 0xFFFF) {
-          number(row, column, Half(p + 4), Real(p + 6));
-        } else if (p[6] == 0) {
-          if (records.PeekType() == kRecordString && records.Next()) {
-            Pieces text;
-            text.Add(records.data);
-            while (records.PeekType() == kRecordContinue && records.Next()) text.Add(records.data);
-            place(row, column, table.Text(text.Text(true, false)));
-          }
-        } else if (p[6] == 1) {
-          place(row, column, double(uint8_t(p[8]) != 0));
-        } else if (p[6] == 2) {
-          place(row, column, missing);
-        }
-        break;
-      }
-      default:
-        break;
-    }
+  SheetCells cells(table, dateFormat_, dates1904_);
+  while (records.Next() && ReadCellRecord(records, cells, strings_)) {
   }
-done:
-  table.rows = rows;
-  table.columns = columns;
-  table.cells.resize(size_t(rows) * size_t(columns));
-  std::fill(table.cells.begin(), table.cells.end(), DataTable::Blank());
-  for (const Cell& c : cells) table.cells[size_t(c.row) * size_t(columns) + c.column] = c.value;
+  cells.Fill();
 }
 
 }  // namespace zota

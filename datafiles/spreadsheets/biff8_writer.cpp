@@ -120,6 +120,58 @@ void SharedStrings(std::string& out, const std::vector<std::string>& texts, uint
   flush();
 }
 
+// The five fonts (10-point Arial), the fifteen style formats, the cell format and the
+// "Normal" style.
+void FontsAndFormats(std::string& globals) {
+  for (int i = 0; i < 5; ++i) {
+    std::string d;
+    Half(d, 200);   // 10 points
+    Half(d, 0);
+    Half(d, 0x7FFF);
+    Half(d, 400);
+    Half(d, 0);
+    d += char(0);
+    d += char(0);
+    d += char(0);
+    d += char(0);
+    d += char(5);   // name: "Arial", one byte a character
+    d += char(0);
+    d += "Arial";
+    Record(globals, 0x0031, d);
+  }
+  for (int i = 0; i < 15; ++i) Record(globals, 0x00E0, FormatRecordData(true));
+  Record(globals, 0x00E0, FormatRecordData(false));
+  std::string d;
+  Half(d, 0x8000);  // built-in style "Normal" on format 0
+  d += char(0);
+  d += char(char(0xFF));
+  Record(globals, 0x0293, d);
+}
+
+// The sheet's used area.
+void Dimensions(std::string& sheet, uint32_t rows, uint16_t columns) {
+  std::string d;
+  Word(d, 0);
+  Word(d, rows);
+  Half(d, 0);
+  Half(d, columns);
+  Half(d, 0);
+  Record(sheet, 0x0200, d);
+}
+
+// The sheet's window settings.
+void Window(std::string& sheet) {
+  std::string d;
+  Half(d, 0x06B6);
+  Half(d, 0);
+  Half(d, 0);
+  Word(d, 64);
+  Half(d, 0);
+  Half(d, 0);
+  Word(d, 0);
+  Record(sheet, 0x023E, d);
+}
+
 }  // namespace
 
 void CopyXLS::Begin(long rows, long columns) {
@@ -173,31 +225,7 @@ std::string CopyXLS::Workbook() const {
     Half(d, 1200);  // texts are UTF-16
     Record(globals, 0x0042, d);
   }
-  for (int i = 0; i < 5; ++i) {
-    std::string d;
-    Half(d, 200);   // 10 points
-    Half(d, 0);
-    Half(d, 0x7FFF);
-    Half(d, 400);
-    Half(d, 0);
-    d += char(0);
-    d += char(0);
-    d += char(0);
-    d += char(0);
-    d += char(5);   // name: "Arial", one byte a character
-    d += char(0);
-    d += "Arial";
-    Record(globals, 0x0031, d);
-  }
-  for (int i = 0; i < 15; ++i) Record(globals, 0x00E0, FormatRecordData(true));
-  Record(globals, 0x00E0, FormatRecordData(false));
-  {
-    std::string d;
-    Half(d, 0x8000);  // built-in style "Normal" on format 0
-    d += char(0);
-    d += char(char(0xFF));
-    Record(globals, 0x0293, d);
-  }
+  FontsAndFormats(globals);
   const std::string sheetName = "Sheet1";
   const size_t sheetEntryAt = globals.size() + 4;
   {
@@ -233,13 +261,7 @@ std::string CopyXLS::Workbook() const {
       rows = std::max(rows, c.row + 1);
       columns = std::max<uint16_t>(columns, uint16_t(c.column + 1));
     }
-    std::string d;
-    Word(d, 0);
-    Word(d, rows);
-    Half(d, 0);
-    Half(d, columns);
-    Half(d, 0);
-    Record(sheet, 0x0200, d);
+    Dimensions(sheet, rows, columns);
   }
   for (const Cell& c : unique) {
     std::string d;
@@ -257,17 +279,7 @@ std::string CopyXLS::Workbook() const {
       Record(sheet, 0x0203, d);
     }
   }
-  {
-    std::string d;
-    Half(d, 0x06B6);
-    Half(d, 0);
-    Half(d, 0);
-    Word(d, 64);
-    Half(d, 0);
-    Half(d, 0);
-    Word(d, 0);
-    Record(sheet, 0x023E, d);
-  }
+  Window(sheet);
   Record(sheet, 0x000A, "");
   return Ole2Pack("Workbook", globals + sheet);
 }

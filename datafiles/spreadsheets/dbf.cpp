@@ -144,83 +144,79 @@ void DataDBF::ImportToTable() {
   ImportBytes(bytes.data(), bytes.size());
 }
 
-void CopyDBF::Emit(const std::vector<SheetCell>& cells, long rows, long columns) {
-  // Each column is numeric unless a cell below its name holds text other than NA.
-  std::vector<bool> numeric(static_cast<size_t>(columns), true);
-  std::vector<size_t> width(static_cast<size_t>(columns), 1);
-  std::vector<int> decimals(static_cast<size_t>(columns), 0);
-  std::vector<int> wholeDigits(static_cast<size_t>(columns), 1);
-  std::vector<std::string> names(static_cast<size_t>(columns));
-  char number[kNumberTextSize];
-  // The first row names the fields only when it is all text: a table without titles
-  // keeps every row and gets F1, F2, ...
+namespace {
+
+// What each written column holds, measured from its cells.
+struct DbfColumns {
+  std::vector<bool> numeric;
+  std::vector<size_t> width;
+  std::vector<int> decimals, wholeDigits;
+  std::vector<std::string> names;
+  explicit DbfColumns(long columns)
+      : numeric(size_t(columns), true), width(size_t(columns), 1), decimals(size_t(columns), 0),
+        wholeDigits(size_t(columns), 1), names(size_t(columns)) {}
+};
+
+// The first row names the fields only when it is all text: a table without titles keeps
+// every row and gets F1, F2, ...
+long FirstRecord(const std::vector<SheetCell>& cells) {
   bool titled = false;
   for (const SheetCell& cell : cells) {
     if (cell.row != 0) break;
     titled = cell.text && !cell.missing;
     if (!titled) break;
   }
-  const long firstRecord = titled ? 1 : 0;
+  return titled ? 1 : 0;
+}
+
+// Each column is numeric unless a cell below its name holds text other than NA.
+void MeasureColumns(const std::vector<SheetCell>& cells, long firstRecord, DbfColumns& cols) {
+  char number[kNumberTextSize];
   for (const SheetCell& cell : cells) {
     const size_t c = size_t(cell.column);
     if (cell.row < firstRecord) {
-      names[c] = cell.chars;
+      cols.names[c] = cell.chars;
       continue;
     }
     if (cell.text) {
-      if (!cell.missing) numeric[c] = false;
-      width[c] = std::max(width[c], cell.chars.size());
-    } else {
-      // The decimals of the shortest exact form written without an exponent: readers
-      // take an N field as fixed-point text.
-      const size_t n = NumberToText(cell.number, number);
-      const char* e = static_cast<const char*>(std::memchr(number, 'e', n));
-      const char* end = e != nullptr ? e : number + n;
-      const char* point = static_cast<const char*>(std::memchr(number, '.', size_t(end - number)));
-      int places = point != nullptr ? int(end - point - 1) : 0;
-      if (e != nullptr) places -= std::atoi(e + 1);
-      decimals[c] = std::max(decimals[c], places);
-      const double magnitude = std::fabs(cell.number);
-      if (magnitude >= 10 && std::isfinite(magnitude))
-        wholeDigits[c] = std::max(wholeDigits[c], std::min(kNumberWidth, int(std::floor(std::log10(magnitude))) + 1));
+      if (!cell.missing) cols.numeric[c] = false;
+      cols.width[c] = std::max(cols.width[c], cell.chars.size());
+      continue;
     }
+    // The decimals of the shortest exact form written without an exponent: readers take
+    // an N field as fixed-point text.
+    const size_t n = NumberToText(cell.number, number);
+    const char* e = static_cast<const char*>(std::memchr(number, 'e', n));
+    const char* end = e != nullptr ? e : number + n;
+    const char* point = static_cast<const char*>(std::memchr(number, '.', size_t(end - number)));
+    int places = point != nullptr ? int(end - point - 1) : 0;
+    if (e != nullptr) places -= std::atoi(e + 1);
+    cols.decimals[c] = std::max(cols.decimals[c], places);
+    const double magnitude = std::fabs(cell.number);
+    if (magnitude >= 10 && std::isfinite(magnitude))
+      cols.wholeDigits[c] = std::max(cols.wholeDigits[c], std::min(kNumberWidth, int(std::floor(std::log10(magnitude))) + 1));
   }
+}
+
+// Names: letters, digits and underscores, at most 10, unique.
+std::string FieldName(const std::string& title, long c, std::set<std::string>& used) {
+  std::string name;
+  for (char ch : title) {
+    if (name.size() == 10) break;
+    name += std::isalnum(uint8_t(ch)) ? ch : '_';
+  }
+  if (name.empty()) name = "F" + std::to_string(c + 1);
+  for (int k = 2; used.count(name); ++k) {
+    const std::string suffix = std::to_string(k);
+    name = name.substr(0, std::min(name.size(), 10 - suffix.size())) + suffix;
+  }
+  used.insert(name);
+  return name;
+}
+
+// The 32-byte header: version, today's date, counts and lengths.
+std::string HeaderBytes(uint64_t records, size_t headerLength, size_t recordLength) {
   std::string header(kHeader, '\0');
-  std::set<std::string> used;
-  std::string descriptors;
-  size_t recordLength = 1;
-  for (long c = 0; c < columns; ++c) {
-    // Names: letters, digits and underscores, at most 10, unique.
-    std::string name;
-    for (char ch : names[size_t(c)]) {
-      if (name.size() == 10) break;
-      name += std::isalnum(uint8_t(ch)) ? ch : '_';
-    }
-    if (name.empty()) name = "F" + std::to_string(c + 1);
-    for (int k = 2; used.count(name); ++k) {
-      const std::string suffix = std::to_string(k);
-      name = name.substr(0, std::min(name.size(), 10 - suffix.size())) + suffix;
-    }
-    used.insert(name);
-    std::string d(kDescriptor, '\0');
-    std::memcpy(&d[0], name.data(), name.size());
-    if (numeric[size_t(c)]) {
-      d[11] = 'N';
-      width[size_t(c)] = kNumberWidth;
-      // As many decimals as the widest whole part leaves room for (a sign and a point).
-      decimals[size_t(c)] = std::max(0, std::min(decimals[size_t(c)], kNumberWidth - 2 - wholeDigits[size_t(c)]));
-      d[17] = char(decimals[size_t(c)]);
-    } else {
-      if (width[size_t(c)] > kMaxCharacters) Failed("a text longer than 254 characters");
-      d[11] = 'C';
-    }
-    d[16] = char(width[size_t(c)]);
-    recordLength += width[size_t(c)];
-    descriptors += d;
-  }
-  if (recordLength > 0xFFFF) Failed("records wider than the format allows");
-  const uint64_t records = rows > firstRecord ? uint64_t(rows - firstRecord) : 0;
-  const size_t headerLength = kHeader + descriptors.size() + 1;
   const std::time_t now = std::time(nullptr);
   std::tm today{};
   localtime_r(&now, &today);
@@ -233,42 +229,85 @@ void CopyDBF::Emit(const std::vector<SheetCell>& cells, long rows, long columns)
   header[9] = char(headerLength >> 8);
   header[10] = char(recordLength & 0xFF);
   header[11] = char(recordLength >> 8);
-  std::string out = header + descriptors + "\r";
+  return header;
+}
+
+// A number right-aligned in fixed point. An exponent would be read as another number
+// elsewhere: a value the field cannot hold in fixed point to 15 digits (too wide, or too
+// small beside the column's largest) is refused rather than rounded away.
+void NumericField(std::string& field, size_t w, int decimals, double value) {
+  char number[kNumberTextSize];
+  const int n = std::snprintf(number, sizeof number, "%.*f", decimals, value);
+  const double back = n > 0 ? std::strtod(number, nullptr) : 0;
+  if (n < 0 || size_t(n) > w || !std::isfinite(value) ||
+      std::fabs(back - value) > 1e-15 * std::fabs(value)) {
+    NumberToText(value, number);
+    error(msg::kFormatLimitExceeded, "DBF",
+          (std::string("numbers of ") + std::to_string(kNumberWidth) +
+           " characters in fixed-point form, not " + number).c_str());
+  }
+  field.replace(w - size_t(n), size_t(n), number, size_t(n));
+}
+
+// One cell's field in its column's form.
+void CellField(std::string& field, const SheetCell& cell, const DbfColumns& cols, size_t c) {
+  const size_t w = cols.width[c];
+  if (!cols.numeric[c]) {
+    if (cell.text) {
+      field.replace(0, cell.chars.size(), cell.chars);
+    } else {
+      char number[kNumberTextSize];
+      const size_t n = NumberToText(cell.number, number);
+      if (n <= w) field.replace(0, n, number, n);
+    }
+  } else if (cell.text) {  // NA
+    field.replace(w - 2, 2, "NA");
+  } else {
+    NumericField(field, w, cols.decimals[c], cell.number);
+  }
+}
+
+}  // namespace
+
+void CopyDBF::Emit(const std::vector<SheetCell>& cells, long rows, long columns) {
+  DbfColumns cols(columns);
+  const long firstRecord = FirstRecord(cells);
+  MeasureColumns(cells, firstRecord, cols);
+  std::set<std::string> used;
+  std::string descriptors;
+  size_t recordLength = 1;
+  for (long c = 0; c < columns; ++c) {
+    const size_t i = size_t(c);
+    const std::string name = FieldName(cols.names[i], c, used);
+    std::string d(kDescriptor, '\0');
+    std::memcpy(&d[0], name.data(), name.size());
+    if (cols.numeric[i]) {
+      d[11] = 'N';
+      cols.width[i] = kNumberWidth;
+      // As many decimals as the widest whole part leaves room for (a sign and a point).
+      cols.decimals[i] = std::max(0, std::min(cols.decimals[i], kNumberWidth - 2 - cols.wholeDigits[i]));
+      d[17] = char(cols.decimals[i]);
+    } else {
+      if (cols.width[i] > kMaxCharacters) Failed("a text longer than 254 characters");
+      d[11] = 'C';
+    }
+    d[16] = char(cols.width[i]);
+    recordLength += cols.width[i];
+    descriptors += d;
+  }
+  if (recordLength > 0xFFFF) Failed("records wider than the format allows");
+  const uint64_t records = rows > firstRecord ? uint64_t(rows - firstRecord) : 0;
+  const size_t headerLength = kHeader + descriptors.size() + 1;
+  std::string out = HeaderBytes(records, headerLength, recordLength) + descriptors + "\r";
   size_t next = 0;
   while (next < cells.size() && cells[next].row < firstRecord) ++next;
   std::string field;
   for (long row = firstRecord; row < rows; ++row) {
     out += ' ';
     for (long c = 0; c < columns; ++c) {
-      const size_t w = width[size_t(c)];
-      field.assign(w, ' ');
-      if (next < cells.size() && cells[next].row == row && cells[next].column == c) {
-        const SheetCell& cell = cells[next++];
-        if (!numeric[size_t(c)]) {
-          if (cell.text) {
-            field.replace(0, cell.chars.size(), cell.chars);
-          } else {
-            const size_t n = NumberToText(cell.number, number);
-            if (n <= w) field.replace(0, n, number, n);
-          }
-        } else if (cell.text) {  // NA
-          field.replace(w - 2, 2, "NA");
-        } else {
-          const int n = std::snprintf(number, sizeof number, "%.*f", decimals[size_t(c)], cell.number);
-          // An exponent would be read as another number elsewhere: a value the field cannot
-          // hold in fixed point to 15 digits (too wide, or too small beside the column's
-          // largest) is refused rather than rounded away.
-          const double back = n > 0 ? std::strtod(number, nullptr) : 0;
-          if (n < 0 || size_t(n) > w || !std::isfinite(cell.number) ||
-              std::fabs(back - cell.number) > 1e-15 * std::fabs(cell.number)) {
-            NumberToText(cell.number, number);
-            error(msg::kFormatLimitExceeded, "DBF",
-                  (std::string("numbers of ") + std::to_string(kNumberWidth) +
-                   " characters in fixed-point form, not " + number).c_str());
-          }
-          field.replace(w - size_t(n), size_t(n), number, size_t(n));
-        }
-      }
+      field.assign(cols.width[size_t(c)], ' ');
+      if (next < cells.size() && cells[next].row == row && cells[next].column == c)
+        CellField(field, cells[next++], cols, size_t(c));
       out += field;
     }
     if (out.size() > (size_t(1) << 16)) {

@@ -93,6 +93,35 @@ long AttributeNumber(std::string_view attributes, std::string_view name) {
   return value;
 }
 
+// The position of the '>' that ends the tag starting at `at`: the first '>' outside
+// quotes, npos when the text ends first. The first '>' ends it unless it stands inside a
+// quoted value, which an odd count of quotes before it shows; only then are quotes
+// followed one by one.
+size_t TagEnd(std::string_view text, size_t at) {
+  size_t end = text.find('>', at + 1);
+  if (end != std::string_view::npos) {
+    size_t quotes = 0;
+    bool apostrophe = false;
+    for (size_t k = at + 1; k < end; ++k) {
+      quotes += text[k] == '"';
+      apostrophe |= text[k] == '\'';
+    }
+    if (quotes % 2 == 0 && !apostrophe) return end;
+  }
+  char quote = 0;
+  for (end = at + 1; end < text.size(); ++end) {
+    const char c = text[end];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return end;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 bool SheetXMLScanner::Feed(std::string_view piece) {
@@ -117,6 +146,65 @@ bool SheetXMLScanner::Finish() {
     if (used < held_.size()) return Fail("the text ends inside a tag or an entity");
   }
   if (!open_.empty()) return Fail("elements left open at the end");
+  return true;
+}
+
+bool SheetXMLScanner::CloseElement(std::string_view fullName, std::string_view name) {
+  if (open_.empty() || open_.back() != fullName) return Fail("unbalanced tags");
+  open_.pop_back();
+  if (name == "c" && inCell_) {
+    inCell_ = false;
+    if (!sink_.Cell(cell_)) return Fail("");
+  } else if (name == "v") {
+    inValue_ = false;
+  } else if (name == "is") {
+    inInline_ = false;
+  } else if (name == "t") {
+    inInlineText_ = false;
+  } else if (name == "rPh") {
+    --phonetic_;
+  }
+  return true;
+}
+
+bool SheetXMLScanner::OpenElement(std::string_view fullName, std::string_view name,
+                                  std::string_view attributes, bool empty) {
+  if (!empty) {
+    if (open_.size() >= kDepthLimit) return Fail("elements nested too deep");
+    open_.emplace_back(fullName);
+  }
+  if (name == "row") {
+    if (!sink_.Row(AttributeNumber(attributes, "r"))) return Fail("");
+  } else if (name == "c") {
+    inCell_ = !empty;
+    cell_.type.clear();
+    cell_.reference.clear();
+    cell_.style = 0;
+    cell_.hasValue = false;
+    cell_.value.clear();
+    cell_.inlineText.clear();
+    // One pass over the cell's attributes: a cell has several, and there are millions.
+    if (!ForEachAttribute(attributes, [&](std::string_view key, std::string_view value) {
+          if (key == "r") {
+            cell_.reference.assign(value);
+          } else if (key == "t") {
+            cell_.type.assign(value);
+          } else if (key == "s") {
+            std::from_chars(value.data(), value.data() + value.size(), cell_.style);
+          }
+        }))
+      return Fail("a malformed attribute");
+    if (empty && !sink_.Cell(cell_)) return Fail("");
+  } else if (name == "v" && inCell_ && !empty) {
+    inValue_ = true;
+    cell_.hasValue = true;
+  } else if (name == "is" && inCell_ && !empty) {
+    inInline_ = true;
+  } else if (name == "rPh" && !empty) {
+    ++phonetic_;
+  } else if (name == "t" && inInline_ && phonetic_ == 0 && !empty) {
+    inInlineText_ = true;
+  }
   return true;
 }
 
@@ -174,33 +262,8 @@ bool SheetXMLScanner::Scan(std::string_view text, size_t& used) {
     }
     if (rest.size() < 4 && rest.size() >= 2 && rest[1] == '!') return true;  // "<!-" cut short
     if (rest.substr(0, 2) == "<!") return Fail("a document type declaration");
-    // A tag: its end is the first '>' outside quotes. The first '>' ends it unless it
-    // stands inside a quoted value, which an odd count of quotes before it shows; only
-    // then are quotes followed one by one.
-    size_t end = text.find('>', at + 1);
-    if (end != std::string_view::npos) {
-      size_t quotes = 0;
-      bool apostrophe = false;
-      for (size_t k = at + 1; k < end; ++k) {
-        quotes += text[k] == '"';
-        apostrophe |= text[k] == '\'';
-      }
-      if (quotes % 2 != 0 || apostrophe) end = std::string_view::npos;
-    }
-    if (end == std::string_view::npos) {
-      char quote = 0;
-      for (end = at + 1; end < text.size(); ++end) {
-        const char c = text[end];
-        if (quote != 0) {
-          if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-          quote = c;
-        } else if (c == '>') {
-          break;
-        }
-      }
-      if (end >= text.size()) return true;  // the rest of the tag is in the next piece
-    }
+    const size_t end = TagEnd(text, at);
+    if (end == std::string_view::npos) return true;  // the rest of the tag is in the next piece
     const bool closing = text[at + 1] == '/';
     const bool empty = !closing && text[end - 1] == '/';
     const size_t nameStart = at + (closing ? 2 : 1);
@@ -212,59 +275,8 @@ bool SheetXMLScanner::Scan(std::string_view text, size_t& used) {
     const std::string_view attributes = text.substr(nameEnd, (empty ? end - 1 : end) - nameEnd);
     at = end + 1;
     used = at;
-    if (closing) {
-      if (open_.empty() || open_.back() != fullName) return Fail("unbalanced tags");
-      open_.pop_back();
-      if (name == "c" && inCell_) {
-        inCell_ = false;
-        if (!sink_.Cell(cell_)) return Fail("");
-      } else if (name == "v") {
-        inValue_ = false;
-      } else if (name == "is") {
-        inInline_ = false;
-      } else if (name == "t") {
-        inInlineText_ = false;
-      } else if (name == "rPh") {
-        --phonetic_;
-      }
-      continue;
-    }
-    if (!empty) {
-      if (open_.size() >= kDepthLimit) return Fail("elements nested too deep");
-      open_.emplace_back(fullName);
-    }
-    if (name == "row") {
-      if (!sink_.Row(AttributeNumber(attributes, "r"))) return Fail("");
-    } else if (name == "c") {
-      inCell_ = !empty;
-      cell_.type.clear();
-      cell_.reference.clear();
-      cell_.style = 0;
-      cell_.hasValue = false;
-      cell_.value.clear();
-      cell_.inlineText.clear();
-      // One pass over the cell's attributes: a cell has several, and there are millions.
-      if (!ForEachAttribute(attributes, [&](std::string_view key, std::string_view value) {
-            if (key == "r") {
-              cell_.reference.assign(value);
-            } else if (key == "t") {
-              cell_.type.assign(value);
-            } else if (key == "s") {
-              std::from_chars(value.data(), value.data() + value.size(), cell_.style);
-            }
-          }))
-        return Fail("a malformed attribute");
-      if (empty && !sink_.Cell(cell_)) return Fail("");
-    } else if (name == "v" && inCell_ && !empty) {
-      inValue_ = true;
-      cell_.hasValue = true;
-    } else if (name == "is" && inCell_ && !empty) {
-      inInline_ = true;
-    } else if (name == "rPh" && !empty) {
-      ++phonetic_;
-    } else if (name == "t" && inInline_ && phonetic_ == 0 && !empty) {
-      inInlineText_ = true;
-    }
+    if (!(closing ? CloseElement(fullName, name) : OpenElement(fullName, name, attributes, empty)))
+      return false;
   }
   used = at;
   return true;

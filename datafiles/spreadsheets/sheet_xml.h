@@ -41,6 +41,10 @@ class SheetXMLScanner {
  private:
   // Scans what is held; leaves an unfinished construct at the end for the next piece.
   bool Scan(std::string_view text, size_t& used);
+  // A closing or an opening tag with its name (with and without prefix); false on failure.
+  bool CloseElement(std::string_view fullName, std::string_view name);
+  bool OpenElement(std::string_view fullName, std::string_view name, std::string_view attributes,
+                   bool empty);
   bool Fail(const char* reason) {
     why = reason;
     return false;

@@ -204,6 +204,43 @@ bool IsDateFormat(int id, const char* code) {
   return date;
 }
 
+namespace {
+
+// The workbook part the package's relationships name ("" for none).
+std::string OfficeDocumentTarget(const XMLDocument& rels) {
+  for (const XMLElement* r = Child(rels.RootElement(), "Relationship"); r; r = Next(r, "Relationship")) {
+    const char* type = Attribute(r, "Type");
+    const char* target = Attribute(r, "Target");
+    if (type != nullptr && target != nullptr && EndsWith(type, "/officeDocument"))
+      return ResolveTarget("", target);
+  }
+  return "";
+}
+
+void SharedStringsOf(const XMLDocument& strings, std::vector<std::string>& out) {
+  for (const XMLElement* si = Child(strings.RootElement(), "si"); si; si = Next(si, "si")) {
+    out.emplace_back();
+    AppendItemText(si, out.back());
+  }
+}
+
+// Whether each cell style shows a date: its number format, built in or custom.
+void DateStylesOf(const XMLDocument& styles, std::vector<bool>& out) {
+  const XMLElement* root = styles.RootElement();
+  std::vector<std::pair<int, bool>> custom;
+  for (const XMLElement* f = Child(Child(root, "numFmts"), "numFmt"); f; f = Next(f, "numFmt"))
+    custom.emplace_back(f->IntAttribute("numFmtId", -1), IsDateFormat(-1, Attribute(f, "formatCode")));
+  for (const XMLElement* xf = Child(Child(root, "cellXfs"), "xf"); xf; xf = Next(xf, "xf")) {
+    const int id = xf->IntAttribute("numFmtId", 0);
+    bool date = IsDateFormat(id, nullptr);
+    for (const auto& [customId, isDate] : custom)
+      if (customId == id) date = isDate;
+    out.push_back(date);
+  }
+}
+
+}  // namespace
+
 void DataXLSX::Damaged(const std::string& why) { error(msg::kDamagedFile, "XLSX", why.c_str()); }
 
 LOGICAL DataXLSX::Header() {
@@ -241,14 +278,8 @@ LOGICAL DataXLSX::Header() {
   if (archive_.Has("_rels/.rels")) {
     XMLDocument rels;
     if (!parse("_rels/.rels", rels)) return FALSE;
-    for (const XMLElement* r = Child(rels.RootElement(), "Relationship"); r; r = Next(r, "Relationship")) {
-      const char* type = Attribute(r, "Type");
-      const char* target = Attribute(r, "Target");
-      if (type != nullptr && target != nullptr && EndsWith(type, "/officeDocument")) {
-        workbook = ResolveTarget("", target);
-        break;
-      }
-    }
+    const std::string target = OfficeDocumentTarget(rels);
+    if (!target.empty()) workbook = target;
   }
   XMLDocument book;
   if (workbook.empty() || !parse(workbook, book)) {
@@ -294,26 +325,13 @@ LOGICAL DataXLSX::Header() {
   if (!sharedPart.empty()) {
     XMLDocument strings;
     if (!parse(sharedPart, strings)) return FALSE;
-    for (const XMLElement* si = Child(strings.RootElement(), "si"); si; si = Next(si, "si")) {
-      sharedStrings_.emplace_back();
-      AppendItemText(si, sharedStrings_.back());
-    }
+    SharedStringsOf(strings, sharedStrings_);
   }
   if (stylesPart.empty() && archive_.Has("xl/styles.xml")) stylesPart = "xl/styles.xml";
   if (!stylesPart.empty()) {
     XMLDocument styles;
     if (!parse(stylesPart, styles)) return FALSE;
-    const XMLElement* root = styles.RootElement();
-    std::vector<std::pair<int, bool>> custom;
-    for (const XMLElement* f = Child(Child(root, "numFmts"), "numFmt"); f; f = Next(f, "numFmt"))
-      custom.emplace_back(f->IntAttribute("numFmtId", -1), IsDateFormat(-1, Attribute(f, "formatCode")));
-    for (const XMLElement* xf = Child(Child(root, "cellXfs"), "xf"); xf; xf = Next(xf, "xf")) {
-      const int id = xf->IntAttribute("numFmtId", 0);
-      bool date = IsDateFormat(id, nullptr);
-      for (const auto& [customId, isDate] : custom)
-        if (customId == id) date = isDate;
-      dateStyles_.push_back(date);
-    }
+    DateStylesOf(styles, dateStyles_);
   }
   sheet_ = 0;
   headerRead_ = true;
