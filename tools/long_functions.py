@@ -7,6 +7,8 @@ import os, re, sys
 LIMIT = int(sys.argv[1]) if len(sys.argv) > 1 else 100
 root = sys.argv[2] if len(sys.argv) > 2 else "."
 SKIP = {"build", "build-test", "tests", "bench", ".git", "Testing"}
+# Braces inside character and string literals and comments are not counted.
+literal = re.compile(r"'(?:\\.|[^'\\])'|\"(?:\\.|[^\"\\])*\"|//.*$")
 sig = re.compile(r'^[A-Za-z_][\w:<>,\*&\s~]*?\b([A-Za-z_][\w:~]*)\s*\([^;]*\)\s*(const)?\s*(override)?\s*(noexcept)?\s*\{\s*$')
 out = []
 for d, dirs, files in os.walk(root):
@@ -22,9 +24,10 @@ for d, dirs, files in os.walk(root):
             if m and not line.startswith(("namespace", "struct", "class", "enum", "union", "extern")) and m.group(1) not in ("if", "for", "while", "switch"):
                 depth = 0; j = i
                 while j < len(lines):
-                    depth += lines[j].count("{") - lines[j].count("}")
+                    code = literal.sub("", lines[j])
+                    depth += code.count("{") - code.count("}")
                     if depth <= 0 and j > i: break
-                    if depth <= 0 and "}" in lines[j]: break
+                    if depth <= 0 and "}" in code: break
                     j += 1
                 n = j - i + 1
                 if n > LIMIT:

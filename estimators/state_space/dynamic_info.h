@@ -184,6 +184,26 @@ struct DYNAMICInfo {
   void DPBacksolve(RANGEINFO* range, LOGICAL flag);
   void DPSolve(const double* x0, RANGEINFO* range);  // null x0 starts from 0
 
+  // The filter's steps for one period (kalman_filter.cpp).
+  struct FilterPeriod;
+  void FilterPredict(long t, const FilterPeriod& period, bool fullOps);
+  void FilterPredictionStores(long t, const FilterPeriod& period);
+  void FilterObservables(long t, const RANGEINFO* range);
+  void FilterPeriodStart(long t, FilterPeriod& period);
+  void FilterDiffuseStep(long t, FilterPeriod& period);
+  void DiffuseUpdate(long t, FilterPeriod& period, long d, long ca, bool mixed);
+  void DiffuseGains(long ca, const double* Minf, const double* Mstar, const double* FInfInv);
+  void DiffuseStores(long t, const FilterPeriod& period, long ca, bool mixed, const double* FInfInv);
+  void DiffuseStateUpdate(long ca, const double* Minf, const double* Mstar);
+  void FilterPredictions(long t, bool want8);
+  void FactorInnovationVariance(long t, FilterPeriod& period);
+  void FilterUpdate(long t, FilterPeriod& period);
+  void FilterShockMeans(long t, long c, const double* M);
+  void FilterRegularStores(long t, const FilterPeriod& period, const double* M);
+  void FilterLikelihood(long t, const FilterPeriod& period);
+  void FilterPeriodEnd(long t);
+  void FilterFinish();
+
   // The filter's mixed diffuse step: the regular combinations, then the composition of the
   // stores and likelihood with the absorbed ones.
   bool MixedRegularStep(long t, long c, long d, bool stores, double* s3, double* s5);

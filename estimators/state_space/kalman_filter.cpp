@@ -89,534 +89,609 @@ static void TransitionRows(DYNAMICInfo* d, const double* Wm, double sign, double
   }
 }
 
-void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
-  const long n = nState, p = nObs, k = nShock;
-  const long np = nStatePacked;
-  const long t0 = long(range->start), t1 = long(range->end);
-  InitialState(t0);
-  sumLogL = sumLogDet = sumConst = sumRank = sumSquares = 0;
-  nUsed = nFailed = nObsUsed = 0;
-  if (varianceMode == 3) {
-    runSS = priorDF * priorScale;
-    runDF = priorDF;
-  }
-  if (avaFunction == nullptr) {
-    const bool full = A.Given() || pass == 2;
-    avaFunction = full ? DLMAVAFull : DLMAVAIdentity;
-    axFunction = full ? DLMAXFull : DLMAXIdentity;
-  }
-  const bool fullOps = avaFunction == DLMAVAFull;
-  if (nDiffuse == 0) diffuseEnd = t0 - 1;
-  else std::memcpy(PInfStart, PInf, sizeof(double) * size_t(np));
-  limitEntry = limit > 0 ? t0 + limit - 1 : t1 + 1;
-  const bool stores = pass == 1;
-  // The smoother's variances also feed postSmoothFunc, which needs store 3 as well.
-  const bool want3 = stores && (stateVars.Given() || SVHAT.Given() || SWHAT.Given() || postSmoothFunc.func != nullptr);
-  const bool want6 = stores && (VHAT.Given() || SVHAT.Given());
-  const bool want7 = stores && VHAT.Given();
-  const bool want8 = stores && SVHAT.Given();
-  if (t1 < t0) {
-    status = 1;
-    logL = missing;
-    return;
-  }
-  if (presampleFailed) {  // a failed decomposition leaves no presample to start from
-    status = 2;
-    logL = missing;
-    return;
-  }
+// What one period of the filter works with: the stores it fills and what its steps
+// found. The frozen gain's observables and log determinant carry over from period to period.
+struct DYNAMICInfo::FilterPeriod {
+  bool stores = false, want3 = false, want6 = false, want7 = false, want8 = false;
+  long t0 = 0;
   long frozenCount = 0;
   double frozenLogDet = 0;
+  double *s3 = nullptr, *s5 = nullptr, *s7 = nullptr, *s8 = nullptr;
+  double *s3h1 = nullptr, *s3h2 = nullptr, *s5h = nullptr;
+  long c = 0, r = 0;
+  bool failed = false, consumed = false;
+  double ld = 0, ee = 0;
+};
 
-  for (long t = t0; t <= t1; ++t) {
-    if (preFunc.func != nullptr) preFunc.func(t, x, n, preFunc.data);
-    double* At = A.At(t);
-    const bool firstOfX1 = t == t0 && presampleMode == 3;
-    if (firstOfX1) {
-      std::memcpy(xPred, x, sizeof(double) * size_t(n));
-      std::memcpy(PPred, P, sizeof(double) * size_t(np));
+// The prediction of the state and its variances (and of the diffuse part) into period t.
+void DYNAMICInfo::FilterPredict(long t, const FilterPeriod& period, bool fullOps) {
+  const long n = nState, k = nShock, np = nStatePacked;
+  const long t0 = period.t0;
+  if (preFunc.func != nullptr) preFunc.func(t, x, n, preFunc.data);
+  double* At = A.At(t);
+  const bool firstOfX1 = t == t0 && presampleMode == 3;
+  if (firstOfX1) {
+    std::memcpy(xPred, x, sizeof(double) * size_t(n));
+    std::memcpy(PPred, P, sizeof(double) * size_t(np));
+    if (nDiffuse > 0) {
+      diffuseEnd = t;
+      std::memcpy(PInfPred, PInf, sizeof(double) * size_t(np));
+    }
+  } else {
+    if (pass == 2) {
+      const double* Bt = B.At(t);
+      const double* Gt = feedback.At(t);
+      if (Bt != nullptr && Gt != nullptr) {
+        const long m = nControl;
+        for (long j = 0; j < n; ++j)
+          for (long i = 0; i < n; ++i) {
+            double s = At != nullptr ? At[i + j * n] : (i == j ? 1.0 : 0.0);
+            for (long c = 0; c < m; ++c) s += Bt[i + c * n] * Gt[j + c * n];
+            stateSq4[i + j * n] = s;
+          }
+        At = stateSq4;
+      }
+    }
+    if (fullOps && At != nullptr)
+      for (long j = 0; j < n; ++j)
+        for (long i = 0; i < n; ++i) ATrans[i * n + j] = At[i + j * n];
+    axFunction(x, xPred, this);
+    if (const double* Zt = Z.At(t)) for (long i = 0; i < n; ++i) xPred[i] += Zt[i];
+    if (midFunc.func != nullptr) midFunc.func(t, xPred, nullptr, n, midFunc.data);
+    if (t <= limitEntry) {
+      avaFunction(P, PPred, this);
+      if (const double* dsc = DISCOUNT.At(t)) {
+        if (DynDim1 == 1) {
+          for (long i = 0; i < np; ++i) PPred[i] /= dsc[0];
+        } else {
+          for (long i = 0; i < n; ++i)
+            for (long j = 0; j <= i; ++j) PPred[PackedIndex(i, j)] /= std::sqrt(dsc[i] * dsc[j]);
+        }
+      }
+      curSW = nullptr;
+      if (const double* SWt = SW.At(t)) {
+        if (!F.Given()) {
+          curSW = const_cast<double*>(SWt);
+        } else if (const double* Ft = F.At(t)) {
+          for (long i = 0; i < n; ++i)
+            for (long j = 0; j <= i; ++j) {
+              double s = 0;
+              for (long a = 0; a < k; ++a)
+                for (long b = 0; b < k; ++b) s += Ft[i + a * n] * SWt[PackedIndex(a, b)] * Ft[j + b * n];
+              statePack5[PackedIndex(i, j)] = s;
+            }
+          curSW = statePack5;
+        }
+        if (curSW != nullptr)
+          for (long i = 0; i < np; ++i) PPred[i] += curSW[i];
+      }
       if (nDiffuse > 0) {
         diffuseEnd = t;
-        std::memcpy(PInfPred, PInf, sizeof(double) * size_t(np));
+        avaFunction(PInf, PInfPred, this);
+      }
+    }
+  }
+}
+
+// Stores of the prediction; those of the previous period need this period's A.
+void DYNAMICInfo::FilterPredictionStores(long t, const FilterPeriod& period) {
+  const long n = nState, p = nObs, np = nStatePacked;
+  const long t0 = period.t0;
+  const bool want6 = period.want6;
+  if (double* s1 = store1.At(t)) std::memcpy(s1, xPred, sizeof(double) * size_t(n));
+  if (t <= limitEntry)
+    if (double* s2 = store2.At(t)) std::memcpy(s2, PPred, sizeof(double) * size_t(np));
+  if (t > t0 && t - 1 <= limitEntry) {
+    if (double* s4 = store4.At(t - 1)) TransitionRows(this, stateSq5, 1.0, s4);
+    if (want6)
+      if (double* s6 = store6.At(t - 1)) {
+        double* res = stateVecWide + n;
+        for (long i = 0; i < p; ++i) {
+          axFunction(stateObs + i * n, res, this);
+          std::memcpy(s6 + i * n, res, sizeof(double) * size_t(n));
+        }
+      }
+  }
+  if (t > t0 && t - 1 <= diffuseEnd)
+    if (double* s4h = store4h.At(t - 1)) TransitionRows(this, stateSq6, -1.0, s4h);
+  if (nDiffuse > 0)
+    if (double* s2h = store2h.At(t)) std::memcpy(s2h, PInfPred, sizeof(double) * size_t(np));
+}
+
+// The observables present at t: their rows of C, values, means and variances.
+void DYNAMICInfo::FilterObservables(long t, const RANGEINFO* range) {
+  nPresent = nPredict = 0;
+  curMU = nullptr;
+  double* Ct = (range->InSample(t) && C.Given()) ? C.At(t) : nullptr;
+  if (Ct != nullptr) {
+    curC = Ct;
+    curY = Y.At(t);
+    curMU = MU.At(t);
+    curSV = SV.At(t);
+    double* givenY = curY;
+    double* givenSV = curSV;
+    nPresent = ScanY(DPSCAN_DATA);
+    if (nPresent == 0 && YHAT.Given()) {
+      curC = Ct, curY = givenY, curSV = givenSV;
+      nPredict = ScanY(DPSCAN_PREDICT);
+    } else {
+      nPredict = nPresent;
+    }
+  }
+}
+
+// The period's stores, cleared, and its results reset.
+void DYNAMICInfo::FilterPeriodStart(long t, FilterPeriod& period) {
+  const long n = nState, p = nObs, np = nStatePacked;
+  const bool stores = period.stores;
+  period.c = nPresent;
+  period.s3 = period.want3 && t <= limitEntry ? store3.At(t) : nullptr;
+  period.s5 = stores ? store5.At(t) : nullptr;
+  period.s7 = period.want7 ? store7.At(t) : nullptr;
+  period.s8 = period.want8 ? store8.At(t) : nullptr;
+  if (stores) {
+    Zero(period.s3, np), Zero(period.s5, n), Zero(period.s7, p), Zero(period.s8, nObsPacked);
+    if (t <= limitEntry) Zero(stateSq5, n * n), Zero(stateObs, n * p);
+    Zero(stateSq6, n * n);
+  }
+  const bool diffusePeriod = nDiffuse > 0;
+  period.s3h1 = stores && diffusePeriod ? store3h1.At(t) : nullptr;
+  period.s3h2 = stores && diffusePeriod ? store3h2.At(t) : nullptr;
+  period.s5h = stores && diffusePeriod ? store5h.At(t) : nullptr;
+  Zero(period.s3h1, np), Zero(period.s3h2, np), Zero(period.s5h, n);
+  period.failed = period.consumed = false;
+  period.ld = period.ee = 0;
+  period.r = period.c;
+}
+
+// The exact diffuse step.
+void DYNAMICInfo::FilterDiffuseStep(long t, FilterPeriod& period) {
+  const long n = nState;
+  const long c = period.c;
+  const bool stores = period.stores;
+  double* s3 = period.s3;
+  double* s5 = period.s5;
+  bool& failed = period.failed;
+  bool& consumed = period.consumed;
+  // The exact diffuse step: F-infinity = C' PInfPred C.
+  double* Minf = obsState1;
+  PackedTimesColumns(PInfPred, curC, n, c, Minf);
+  CrossPacked(curC, Minf, n, c, FInf);
+  long d = 0;
+  if (c == 1) {
+    double cc = 0;
+    for (long i = 0; i < n; ++i) cc += curC[i] * curC[i];
+    d = FInf[0] > kDiffuseFloor * cc ? 1 : 0;
+  } else {
+    CrossPacked(curC, curC, n, c, obsPack);
+    std::memcpy(FStar, FInf, sizeof(double) * size_t(PackedSize(c)));
+    d = PSDDiagonalize(FStar, c, obsSq1, obsPack, reinterpret_cast<long*>(obsSq2));
+  }
+  bool mixed = false;
+  long ca = c;
+  if (d > 0 && d < c) {
+    // Some combinations diffuse-informative, some not: in the coordinates W y (W F-inf W'
+    // = diag(I, 0)) the others are filtered first as regular observations, with the
+    // informative ones decorrelated from their measurement errors, and the informative
+    // ones are then absorbed; the stores compose the two steps.
+    mixed = true;
+    ca = d;
+    if (!MixedRegularStep(t, c, d, stores, s3, s5)) {
+      failed = consumed = true;
+      ++nFailed;
+    } else {
+      PackedTimesColumns(PInfPred, curC, n, d, Minf);
+      CrossPacked(curC, Minf, n, d, FInf);
+    }
+  }
+  if (!failed && (d == c || mixed)) DiffuseUpdate(t, period, d, ca, mixed);
+}
+
+// The diffuse-informative combinations absorbed: the state, P and PInf updated, the
+// stores and the likelihood's terms.
+void DYNAMICInfo::DiffuseUpdate(long t, FilterPeriod& period, long d, long ca, bool mixed) {
+  const long n = nState, p = nObs;
+  const long c = period.c;
+  bool& consumed = period.consumed;
+  double& ld = period.ld;
+  long& r = period.r;
+  const double* Minf = obsState1;
+  consumed = true;
+  for (long j = 0; j < ca; ++j) {
+    double s = 0;
+    for (long i = 0; i < n; ++i) s += curC[i + j * n] * xPred[i];
+    v[j] = curY[j] - s;
+  }
+  double* Mstar = obsState2;
+  PackedTimesColumns(PPred, curC, n, ca, Mstar);
+  CrossPacked(curC, Mstar, n, ca, FStar);
+  if (curSV != nullptr)
+    for (long i = 0; i < PackedSize(ca); ++i) FStar[i] += curSV[i];
+  double* FInfInv = obsPack;
+  std::memcpy(FInfInv, FInf, sizeof(double) * size_t(PackedSize(ca)));
+  if (ca == 1) {
+    ld = std::log(FInf[0]);
+    FInfInv[0] = 1.0 / FInf[0];
+  } else {
+    symalg(FInfInv, ca, SYMALG_INVERSE, &ld, nullptr);
+  }
+  DiffuseGains(ca, Minf, Mstar, FInfInv);
+  if (period.stores) DiffuseStores(t, period, ca, mixed, FInfInv);
+  DiffuseStateUpdate(ca, Minf, Mstar);
+  if (!mixed)
+    if (double* vh = VHAT.At(t)) ExpandVector(v, present, p, vh, missing);
+  if (double* svh = SVHAT.At(t)) Zero(svh, nObsPacked);
+  r = ca - d;
+  nDiffuse = std::max(nDiffuse - d, 0L);
+  if (nDiffuse > 0) {
+    long count = 0;
+    for (long i = 0; i < n; ++i) {
+      const long ii = PackedIndex(i, i);
+      if (std::fabs(PInfPred[ii]) > precision * std::fabs(PInfStart[ii])) ++count;
+    }
+    nDiffuse = std::min(nDiffuse, count);
+  }
+  if (t >= firstEntry) {
+    ++nUsed, ++nObsUsed;
+    const double contribution = -0.5 * ld - kHalfLog2Pi * double(r);
+    sumLogL += contribution;
+    sumLogDet += ld;
+    sumConst += -kHalfLog2Pi * double(r);
+    sumRank += double(r);
+  }
+  if (mixed) MixedCompose(t, c, d, period.stores, period.s3h1, period.s3h2, period.s5h, period.s7, period.s8);
+}
+
+// The diffuse gains: Kinf = PInf C F-inf^-1 in obsState3, K1 in obsState4.
+void DYNAMICInfo::DiffuseGains(long ca, const double* Minf, const double* Mstar, const double* FInfInv) {
+  const long n = nState;
+  double* Kinf = obsState3;  // PInf C F-inf^-1
+  for (long j = 0; j < ca; ++j)
+    for (long i = 0; i < n; ++i) {
+      double s = 0;
+      for (long a = 0; a < ca; ++a) s += Minf[i + a * n] * FInfInv[PackedIndex(a, j)];
+      Kinf[i + j * n] = s;
+    }
+  double* FsFi = obsSq2;  // F* F-inf^-1 (ca x ca)
+  for (long j = 0; j < ca; ++j)
+    for (long i = 0; i < ca; ++i) {
+      double s = 0;
+      for (long a = 0; a < ca; ++a) s += FStar[PackedIndex(i, a)] * FInfInv[PackedIndex(a, j)];
+      FsFi[i + j * ca] = s;
+    }
+  double* K1 = obsState4;  // P C F-inf^-1 - PInf C F-inf^-1 F* F-inf^-1
+  for (long j = 0; j < ca; ++j)
+    for (long i = 0; i < n; ++i) {
+      double s = 0;
+      for (long a = 0; a < ca; ++a)
+        s += Mstar[i + a * n] * FInfInv[PackedIndex(a, j)] - Kinf[i + a * n] * FsFi[a + j * ca];
+      K1[i + j * n] = s;
+    }
+}
+
+// The smoother's stores of the diffuse step.
+void DYNAMICInfo::DiffuseStores(long t, const FilterPeriod& period, long ca, bool mixed, const double* FInfInv) {
+  const long n = nState, p = nObs;
+  const bool want6 = period.want6;
+  double* s3h1 = period.s3h1;
+  double* s3h2 = period.s3h2;
+  double* s5h = period.s5h;
+  const double* Kinf = obsState3;
+  const double* K1 = obsState4;
+  for (long j = 0; j < n; ++j)
+    for (long i = 0; i < n; ++i) {
+      double s5v = 0, s6v = 0;
+      for (long a = 0; a < ca; ++a) {
+        s5v += Kinf[i + a * n] * curC[j + a * n];
+        s6v += K1[i + a * n] * curC[j + a * n];
+      }
+      if (t <= limitEntry) stateSq5[i + j * n] = s5v;
+      stateSq6[i + j * n] = s6v;
+    }
+  // C F-inf^-1 (n x ca) in shockWork1 for u1, M1 and M2.
+  double* CFi = shockWork1;
+  for (long j = 0; j < ca; ++j)
+    for (long i = 0; i < n; ++i) {
+      double s = 0;
+      for (long a = 0; a < ca; ++a) s += curC[i + a * n] * FInfInv[PackedIndex(a, j)];
+      CFi[i + j * n] = s;
+    }
+  if (s5h != nullptr)
+    for (long i = 0; i < n; ++i) {
+      double s = 0;
+      for (long a = 0; a < ca; ++a) s += CFi[i + a * n] * v[a];
+      s5h[i] = s;
+    }
+  if (s3h1 != nullptr) AddOuter(CFi, curC, n, ca, 1.0, s3h1);
+  if (s3h2 != nullptr)
+    for (long i = 0; i < n; ++i)
+      for (long j = 0; j <= i; ++j) {
+        double s = 0;
+        for (long a = 0; a < ca; ++a)
+          for (long b = 0; b < ca; ++b) s += CFi[i + a * n] * FStar[PackedIndex(a, b)] * CFi[j + b * n];
+        s3h2[PackedIndex(i, j)] = -s;
+      }
+  if (want6 && !mixed && curSV != nullptr && t <= limitEntry)
+    for (long i = 0, col = 0; i < p; ++i) {
+      if (!present[i]) continue;
+      for (long l = 0; l < n; ++l) {
+        double s = 0;
+        for (long a = 0; a < ca; ++a) s += Kinf[l + a * n] * curSV[PackedIndex(a, col)];
+        stateObs[l + i * n] = s;
+      }
+      ++col;
+    }
+}
+
+// x += Kinf v; P += Kinf F* Kinf' - Kinf M*' - M* Kinf'; PInf -= Kinf Minf'.
+void DYNAMICInfo::DiffuseStateUpdate(long ca, const double* Minf, const double* Mstar) {
+  const long n = nState;
+  const double* Kinf = obsState3;
+  for (long i = 0; i < n; ++i) {
+    double s = 0;
+    for (long a = 0; a < ca; ++a) s += Kinf[i + a * n] * v[a];
+    xPred[i] += s;
+  }
+  for (long i = 0; i < n; ++i)
+    for (long j = 0; j <= i; ++j) {
+      double s = 0, sInf = 0;
+      for (long a = 0; a < ca; ++a) {
+        double kf = 0;
+        for (long b = 0; b < ca; ++b) kf += FStar[PackedIndex(a, b)] * Kinf[j + b * n];
+        s += Kinf[i + a * n] * kf - Kinf[i + a * n] * Mstar[j + a * n] - Mstar[i + a * n] * Kinf[j + a * n];
+        sInf += Kinf[i + a * n] * Minf[j + a * n];
+      }
+      PPred[PackedIndex(i, j)] += s;
+      PInfPred[PackedIndex(i, j)] -= sInf;
+    }
+}
+
+// Predictions of the observables (YHAT) and their variance F (SVHAT).
+void DYNAMICInfo::FilterPredictions(long t, bool want8) {
+  const long n = nState, p = nObs;
+  for (long j = 0; j < nPredict; ++j) {
+    double s = 0;
+    for (long i = 0; i < n; ++i) s += curC[i + j * n] * xPred[i];
+    obsVec[j] = s;
+  }
+  if (double* yh = YHAT.At(t)) {
+    for (long i = 0, j = 0; i < p; ++i) {
+      if (nPredict > 0 && present[i]) yh[i] = obsVec[j++] + (curMU != nullptr ? curMU[i] : 0.0);
+      else yh[i] = missing;
+    }
+  }
+  const long cp = nPredict;
+  if (cp > 0) {
+    if (t <= limitEntry) {
+      PackedTimesColumns(PPred, curC, n, cp, obsState1);
+      CrossPacked(curC, obsState1, n, cp, FInv);
+      if (curSV != nullptr)
+        for (long i = 0; i < PackedSize(cp); ++i) FInv[i] += curSV[i];
+      if (SVHAT.Given() || want8) {
+        ExpandPacked(FInv, present, p, lastSVHAT);
+      }
+    }
+    if (double* svh = SVHAT.At(t)) std::memcpy(svh, lastSVHAT, sizeof(double) * size_t(nObsPacked));
+  }
+}
+
+// F factored (inverted factor M in FInv) and the gain P C M' in obsState2; past the limit
+// the frozen factor serves when the same observables are present.
+void DYNAMICInfo::FactorInnovationVariance(long t, FilterPeriod& period) {
+  const long n = nState;
+  const long c = period.c;
+  bool& failed = period.failed;
+  double& ld = period.ld;
+  long& frozenCount = period.frozenCount;
+  double& frozenLogDet = period.frozenLogDet;
+  if (t <= limitEntry) {
+    if (c == 1) {
+      const double f = FInv[0];
+      if (!(f > 0)) failed = true;
+      else {
+        ld = std::log(f);
+        FInv[0] = 1.0 / std::sqrt(f);
       }
     } else {
-      if (pass == 2) {
-        const double* Bt = B.At(t);
-        const double* Gt = feedback.At(t);
-        if (Bt != nullptr && Gt != nullptr) {
-          const long m = nControl;
-          for (long j = 0; j < n; ++j)
-            for (long i = 0; i < n; ++i) {
-              double s = At != nullptr ? At[i + j * n] : (i == j ? 1.0 : 0.0);
-              for (long c = 0; c < m; ++c) s += Bt[i + c * n] * Gt[j + c * n];
-              stateSq4[i + j * n] = s;
-            }
-          At = stateSq4;
-        }
-      }
-      if (fullOps && At != nullptr)
-        for (long j = 0; j < n; ++j)
-          for (long i = 0; i < n; ++i) ATrans[i * n + j] = At[i + j * n];
-      axFunction(x, xPred, this);
-      if (const double* Zt = Z.At(t)) for (long i = 0; i < n; ++i) xPred[i] += Zt[i];
-      if (midFunc.func != nullptr) midFunc.func(t, xPred, nullptr, n, midFunc.data);
-      if (t <= limitEntry) {
-        avaFunction(P, PPred, this);
-        if (const double* dsc = DISCOUNT.At(t)) {
-          if (DynDim1 == 1) {
-            for (long i = 0; i < np; ++i) PPred[i] /= dsc[0];
-          } else {
-            for (long i = 0; i < n; ++i)
-              for (long j = 0; j <= i; ++j) PPred[PackedIndex(i, j)] /= std::sqrt(dsc[i] * dsc[j]);
-          }
-        }
-        curSW = nullptr;
-        if (const double* SWt = SW.At(t)) {
-          if (!F.Given()) {
-            curSW = const_cast<double*>(SWt);
-          } else if (const double* Ft = F.At(t)) {
-            for (long i = 0; i < n; ++i)
-              for (long j = 0; j <= i; ++j) {
-                double s = 0;
-                for (long a = 0; a < k; ++a)
-                  for (long b = 0; b < k; ++b) s += Ft[i + a * n] * SWt[PackedIndex(a, b)] * Ft[j + b * n];
-                statePack5[PackedIndex(i, j)] = s;
-              }
-            curSW = statePack5;
-          }
-          if (curSW != nullptr)
-            for (long i = 0; i < np; ++i) PPred[i] += curSW[i];
-        }
-        if (nDiffuse > 0) {
-          diffuseEnd = t;
-          avaFunction(PInf, PInfPred, this);
-        }
-      }
+      const long rank = symalg(FInv, c, SYMALG_INVERTEDFACTOR, &ld, nullptr);
+      if (rank < c) failed = true;
     }
-
-    // Stores of the prediction; those of the previous period need this period's A.
-    if (stores) {
-      if (double* s1 = store1.At(t)) std::memcpy(s1, xPred, sizeof(double) * size_t(n));
-      if (t <= limitEntry)
-        if (double* s2 = store2.At(t)) std::memcpy(s2, PPred, sizeof(double) * size_t(np));
-      if (t > t0 && t - 1 <= limitEntry) {
-        if (double* s4 = store4.At(t - 1)) TransitionRows(this, stateSq5, 1.0, s4);
-        if (want6)
-          if (double* s6 = store6.At(t - 1)) {
-            double* res = stateVecWide + n;
-            for (long i = 0; i < p; ++i) {
-              axFunction(stateObs + i * n, res, this);
-              std::memcpy(s6 + i * n, res, sizeof(double) * size_t(n));
-            }
-          }
-      }
-      if (t > t0 && t - 1 <= diffuseEnd)
-        if (double* s4h = store4h.At(t - 1)) TransitionRows(this, stateSq6, -1.0, s4h);
-      if (nDiffuse > 0)
-        if (double* s2h = store2h.At(t)) std::memcpy(s2h, PInfPred, sizeof(double) * size_t(np));
+    if (!failed) {
+      frozenCount = c;
+      frozenLogDet = ld;
+      TimesInverseFactorT(obsState1, FInv, n, c, obsState2);
     }
-
-    // Observation.
-    nPresent = nPredict = 0;
-    curMU = nullptr;
-    double* Ct = (range->InSample(t) && C.Given()) ? C.At(t) : nullptr;
-    if (Ct != nullptr) {
-      curC = Ct;
-      curY = Y.At(t);
-      curMU = MU.At(t);
-      curSV = SV.At(t);
-      double* givenY = curY;
-      double* givenSV = curSV;
-      nPresent = ScanY(DPSCAN_DATA);
-      if (nPresent == 0 && YHAT.Given()) {
-        curC = Ct, curY = givenY, curSV = givenSV;
-        nPredict = ScanY(DPSCAN_PREDICT);
-      } else {
-        nPredict = nPresent;
-      }
-    }
-    const long c = nPresent;
-    double* s3 = want3 && t <= limitEntry ? store3.At(t) : nullptr;
-    double* s5 = stores ? store5.At(t) : nullptr;
-    double* s7 = want7 ? store7.At(t) : nullptr;
-    double* s8 = want8 ? store8.At(t) : nullptr;
-    if (stores) {
-      Zero(s3, np), Zero(s5, n), Zero(s7, p), Zero(s8, nObsPacked);
-      if (t <= limitEntry) Zero(stateSq5, n * n), Zero(stateObs, n * p);
-      Zero(stateSq6, n * n);
-    }
-    const bool diffusePeriod = nDiffuse > 0;
-    double* s3h1 = stores && diffusePeriod ? store3h1.At(t) : nullptr;
-    double* s3h2 = stores && diffusePeriod ? store3h2.At(t) : nullptr;
-    double* s5h = stores && diffusePeriod ? store5h.At(t) : nullptr;
-    Zero(s3h1, np), Zero(s3h2, np), Zero(s5h, n);
-
-    bool failed = false, consumed = false;
-    double ld = 0, ee = 0;
-    long r = c;
-    if (diffusePeriod && c > 0) {
-      // The exact diffuse step: F-infinity = C' PInfPred C.
-      double* Minf = obsState1;
-      PackedTimesColumns(PInfPred, curC, n, c, Minf);
-      CrossPacked(curC, Minf, n, c, FInf);
-      long d = 0;
-      if (c == 1) {
-        double cc = 0;
-        for (long i = 0; i < n; ++i) cc += curC[i] * curC[i];
-        d = FInf[0] > kDiffuseFloor * cc ? 1 : 0;
-      } else {
-        CrossPacked(curC, curC, n, c, obsPack);
-        std::memcpy(FStar, FInf, sizeof(double) * size_t(PackedSize(c)));
-        d = PSDDiagonalize(FStar, c, obsSq1, obsPack, reinterpret_cast<long*>(obsSq2));
-      }
-      bool mixed = false;
-      long ca = c;
-      if (d > 0 && d < c) {
-        // Some combinations diffuse-informative, some not: in the coordinates W y (W F-inf W'
-        // = diag(I, 0)) the others are filtered first as regular observations, with the
-        // informative ones decorrelated from their measurement errors, and the informative
-        // ones are then absorbed; the stores compose the two steps.
-        mixed = true;
-        ca = d;
-        if (!MixedRegularStep(t, c, d, stores, s3, s5)) {
-          failed = consumed = true;
-          ++nFailed;
-        } else {
-          PackedTimesColumns(PInfPred, curC, n, d, Minf);
-          CrossPacked(curC, Minf, n, d, FInf);
-        }
-      }
-      if (!failed && (d == c || mixed)) {
-        consumed = true;
-        for (long j = 0; j < ca; ++j) {
-          double s = 0;
-          for (long i = 0; i < n; ++i) s += curC[i + j * n] * xPred[i];
-          v[j] = curY[j] - s;
-        }
-        double* Mstar = obsState2;
-        PackedTimesColumns(PPred, curC, n, ca, Mstar);
-        CrossPacked(curC, Mstar, n, ca, FStar);
-        if (curSV != nullptr)
-          for (long i = 0; i < PackedSize(ca); ++i) FStar[i] += curSV[i];
-        double* FInfInv = obsPack;
-        std::memcpy(FInfInv, FInf, sizeof(double) * size_t(PackedSize(ca)));
-        if (ca == 1) {
-          ld = std::log(FInf[0]);
-          FInfInv[0] = 1.0 / FInf[0];
-        } else {
-          symalg(FInfInv, ca, SYMALG_INVERSE, &ld, nullptr);
-        }
-        double* Kinf = obsState3;  // PInf C F-inf^-1
-        for (long j = 0; j < ca; ++j)
-          for (long i = 0; i < n; ++i) {
-            double s = 0;
-            for (long a = 0; a < ca; ++a) s += Minf[i + a * n] * FInfInv[PackedIndex(a, j)];
-            Kinf[i + j * n] = s;
-          }
-        double* FsFi = obsSq2;  // F* F-inf^-1 (ca x ca)
-        for (long j = 0; j < ca; ++j)
-          for (long i = 0; i < ca; ++i) {
-            double s = 0;
-            for (long a = 0; a < ca; ++a) s += FStar[PackedIndex(i, a)] * FInfInv[PackedIndex(a, j)];
-            FsFi[i + j * ca] = s;
-          }
-        double* K1 = obsState4;  // P C F-inf^-1 - PInf C F-inf^-1 F* F-inf^-1
-        for (long j = 0; j < ca; ++j)
-          for (long i = 0; i < n; ++i) {
-            double s = 0;
-            for (long a = 0; a < ca; ++a)
-              s += Mstar[i + a * n] * FInfInv[PackedIndex(a, j)] - Kinf[i + a * n] * FsFi[a + j * ca];
-            K1[i + j * n] = s;
-          }
-        if (stores) {
-          for (long j = 0; j < n; ++j)
-            for (long i = 0; i < n; ++i) {
-              double s5v = 0, s6v = 0;
-              for (long a = 0; a < ca; ++a) {
-                s5v += Kinf[i + a * n] * curC[j + a * n];
-                s6v += K1[i + a * n] * curC[j + a * n];
-              }
-              if (t <= limitEntry) stateSq5[i + j * n] = s5v;
-              stateSq6[i + j * n] = s6v;
-            }
-          // C F-inf^-1 (n x ca) in shockWork1 for u1, M1 and M2.
-          double* CFi = shockWork1;
-          for (long j = 0; j < ca; ++j)
-            for (long i = 0; i < n; ++i) {
-              double s = 0;
-              for (long a = 0; a < ca; ++a) s += curC[i + a * n] * FInfInv[PackedIndex(a, j)];
-              CFi[i + j * n] = s;
-            }
-          if (s5h != nullptr)
-            for (long i = 0; i < n; ++i) {
-              double s = 0;
-              for (long a = 0; a < ca; ++a) s += CFi[i + a * n] * v[a];
-              s5h[i] = s;
-            }
-          if (s3h1 != nullptr) AddOuter(CFi, curC, n, ca, 1.0, s3h1);
-          if (s3h2 != nullptr)
-            for (long i = 0; i < n; ++i)
-              for (long j = 0; j <= i; ++j) {
-                double s = 0;
-                for (long a = 0; a < ca; ++a)
-                  for (long b = 0; b < ca; ++b) s += CFi[i + a * n] * FStar[PackedIndex(a, b)] * CFi[j + b * n];
-                s3h2[PackedIndex(i, j)] = -s;
-              }
-          if (want6 && !mixed && curSV != nullptr && t <= limitEntry)
-            for (long i = 0, col = 0; i < p; ++i) {
-              if (!present[i]) continue;
-              for (long l = 0; l < n; ++l) {
-                double s = 0;
-                for (long a = 0; a < ca; ++a) s += Kinf[l + a * n] * curSV[PackedIndex(a, col)];
-                stateObs[l + i * n] = s;
-              }
-              ++col;
-            }
-        }
-        for (long i = 0; i < n; ++i) {
-          double s = 0;
-          for (long a = 0; a < ca; ++a) s += Kinf[i + a * n] * v[a];
-          xPred[i] += s;
-        }
-        // P += Kinf F* Kinf' - Kinf M*' - M* Kinf';  PInf -= Kinf Minf'.
-        for (long i = 0; i < n; ++i)
-          for (long j = 0; j <= i; ++j) {
-            double s = 0, sInf = 0;
-            for (long a = 0; a < ca; ++a) {
-              double kf = 0;
-              for (long b = 0; b < ca; ++b) kf += FStar[PackedIndex(a, b)] * Kinf[j + b * n];
-              s += Kinf[i + a * n] * kf - Kinf[i + a * n] * Mstar[j + a * n] - Mstar[i + a * n] * Kinf[j + a * n];
-              sInf += Kinf[i + a * n] * Minf[j + a * n];
-            }
-            PPred[PackedIndex(i, j)] += s;
-            PInfPred[PackedIndex(i, j)] -= sInf;
-          }
-        if (!mixed)
-          if (double* vh = VHAT.At(t)) ExpandVector(v, present, p, vh, missing);
-        if (double* svh = SVHAT.At(t)) Zero(svh, nObsPacked);
-        r = ca - d;
-        nDiffuse = std::max(nDiffuse - d, 0L);
-        if (nDiffuse > 0) {
-          long count = 0;
-          for (long i = 0; i < n; ++i) {
-            const long ii = PackedIndex(i, i);
-            if (std::fabs(PInfPred[ii]) > precision * std::fabs(PInfStart[ii])) ++count;
-          }
-          nDiffuse = std::min(nDiffuse, count);
-        }
-        if (t >= firstEntry) {
-          ++nUsed, ++nObsUsed;
-          const double contribution = -0.5 * ld - kHalfLog2Pi * double(r);
-          sumLogL += contribution;
-          sumLogDet += ld;
-          sumConst += -kHalfLog2Pi * double(r);
-          sumRank += double(r);
-        }
-        if (mixed) MixedCompose(t, c, d, stores, s3h1, s3h2, s5h, s7, s8);
-      }
-    }
-
-    if (!consumed) {
-      // Predictions of the observables.
-      for (long j = 0; j < nPredict; ++j) {
-        double s = 0;
-        for (long i = 0; i < n; ++i) s += curC[i + j * n] * xPred[i];
-        obsVec[j] = s;
-      }
-      if (double* yh = YHAT.At(t)) {
-        for (long i = 0, j = 0; i < p; ++i) {
-          if (nPredict > 0 && present[i]) yh[i] = obsVec[j++] + (curMU != nullptr ? curMU[i] : 0.0);
-          else yh[i] = missing;
-        }
-      }
-      const long cp = nPredict;
-      if (cp > 0) {
-        if (t <= limitEntry) {
-          PackedTimesColumns(PPred, curC, n, cp, obsState1);
-          CrossPacked(curC, obsState1, n, cp, FInv);
-          if (curSV != nullptr)
-            for (long i = 0; i < PackedSize(cp); ++i) FInv[i] += curSV[i];
-          if (SVHAT.Given() || want8) {
-            ExpandPacked(FInv, present, p, lastSVHAT);
-          }
-        }
-        if (double* svh = SVHAT.At(t)) std::memcpy(svh, lastSVHAT, sizeof(double) * size_t(nObsPacked));
-      }
-      if (c > 0) {
-        if (t <= limitEntry) {
-          if (c == 1) {
-            const double f = FInv[0];
-            if (!(f > 0)) failed = true;
-            else {
-              ld = std::log(f);
-              FInv[0] = 1.0 / std::sqrt(f);
-            }
-          } else {
-            const long rank = symalg(FInv, c, SYMALG_INVERTEDFACTOR, &ld, nullptr);
-            if (rank < c) failed = true;
-          }
-          if (!failed) {
-            frozenCount = c;
-            frozenLogDet = ld;
-            TimesInverseFactorT(obsState1, FInv, n, c, obsState2);
-          }
-        } else if (c != frozenCount) {
-          failed = true;  // the frozen gain belongs to another set of observables
-        } else {
-          ld = frozenLogDet;
-        }
-        if (failed) {
-          ++nFailed;
-        } else {
-          const double* M = FInv;
-          if (double* gain = GAIN.At(t))
-            for (long j = 0; j < c; ++j)
-              for (long i = 0; i < n; ++i) {
-                double s = 0;
-                for (long a = j; a < c; ++a) s += obsState2[i + a * n] * M[PackedIndex(a, j)];
-                gain[i + j * n] = s;
-              }
-          if (t <= limitEntry) AddOuter(obsState2, obsState2, n, c, -1.0, PPred);
-          ee = 0;
-          for (long j = 0; j < c; ++j) v[j] = curY[j] - obsVec[j];
-          for (long j = 0; j < c; ++j) {
-            double s = 0;
-            for (long i = 0; i <= j; ++i) s += M[PackedIndex(j, i)] * v[i];
-            e[j] = s;
-            ee += s * s;
-          }
-          for (long i = 0; i < n; ++i) {
-            double s = 0;
-            for (long j = 0; j < c; ++j) s += obsState2[i + j * n] * e[j];
-            xPred[i] += s;
-          }
-          // Conditional means of the shocks.
-          if (pass != 1 && (WHAT.Given() || SWHAT.Given())) {
-            double* wh = WHAT.At(t);
-            double* swh = SWHAT.At(t);
-            const double* SWt = SW.At(t);
-            const double* Ft = F.Given() ? F.At(t) : nullptr;
-            const long kk = Ft != nullptr ? k : n;
-            if (SWt == nullptr || (F.Given() && Ft == nullptr && k != n)) {
-              Zero(wh, kk), Zero(swh, PackedSize(kk));
-            } else {
-              double* H = shockWork1;  // F' C (kk x c), or C
-              for (long j = 0; j < c; ++j)
-                for (long a = 0; a < kk; ++a) {
-                  double s = 0;
-                  if (Ft == nullptr) s = curC[a + j * n];
-                  else
-                    for (long i = 0; i < n; ++i) s += Ft[i + a * n] * curC[i + j * n];
-                  H[a + j * kk] = s;
-                }
-              double* HM = shockWork2;  // H M'
-              TimesInverseFactorT(H, M, kk, c, HM);
-              double* SHM = shockWork1;  // SW H M' (H no longer needed)
-              PackedTimesColumns(SWt, HM, kk, c, SHM);
-              if (wh != nullptr)
-                for (long a = 0; a < kk; ++a) {
-                  double s = 0;
-                  for (long j = 0; j < c; ++j) s += SHM[a + j * kk] * e[j];
-                  wh[a] = s;
-                }
-              if (swh != nullptr) {
-                std::memcpy(swh, SWt, sizeof(double) * size_t(PackedSize(kk)));
-                AddOuter(SHM, SHM, kk, c, -1.0, swh);
-              }
-            }
-          }
-          if (stores) {
-            double* CM = obsState3;  // C M'
-            TimesInverseFactorT(curC, M, n, c, CM);
-            if (s5 != nullptr)
-              for (long i = 0; i < n; ++i) {
-                double s = 0;
-                for (long j = 0; j < c; ++j) s += CM[i + j * n] * e[j];
-                s5[i] = s;
-              }
-            if (s3 != nullptr) AddOuter(CM, CM, n, c, 1.0, s3);
-            if (t <= limitEntry)
-              for (long j = 0; j < n; ++j)
-                for (long i = 0; i < n; ++i) {
-                  double s = 0;
-                  for (long a = 0; a < c; ++a) s += obsState2[i + a * n] * CM[j + a * n];
-                  stateSq5[i + j * n] = s;
-                }
-            if (curSV != nullptr && (want6 || want7 || want8)) {
-              // SV M' (c x c) in obsSq1.
-              for (long j = 0; j < c; ++j)
-                for (long i = 0; i < c; ++i) {
-                  double s = 0;
-                  for (long a = 0; a <= j; ++a) s += curSV[PackedIndex(i, a)] * M[PackedIndex(j, a)];
-                  obsSq1[i + j * c] = s;
-                }
-              if (s7 != nullptr) {
-                for (long i = 0; i < c; ++i) {
-                  double s = 0;
-                  for (long j = 0; j < c; ++j) s += obsSq1[i + j * c] * e[j];
-                  obsVec[i] = s;  // predictions are no longer needed
-                }
-                ExpandVector(obsVec, present, p, s7, 0.0);
-              }
-              if (s8 != nullptr) {
-                Zero(obsPack, PackedSize(c));
-                AddOuter(obsSq1, obsSq1, c, c, 1.0, obsPack);
-                ExpandPacked(obsPack, present, p, s8);
-              }
-              if (want6 && t <= limitEntry)
-                for (long i = 0, col = 0; i < p; ++i) {
-                  if (!present[i]) continue;
-                  for (long l = 0; l < n; ++l) {
-                    double s = 0;
-                    for (long a = 0; a < c; ++a) s += obsState2[l + a * n] * obsSq1[col + a * c];
-                    stateObs[l + i * n] = s;
-                  }
-                  ++col;
-                }
-            }
-          }
-          if (double* vh = VHAT.At(t)) ExpandVector(v, present, p, vh, missing);
-          if (t >= firstEntry) {
-            ++nUsed, ++nObsUsed;
-            const double rr = double(r);
-            double contribution;
-            if (varianceMode == 3) {
-              if (const double* vdi = VDI.At(t)) runSS *= vdi[0], runDF *= vdi[0];
-              const double nu = runDF, S = runSS;
-              contribution = 0;
-              if (nu > 0)
-                contribution = gammln((nu + rr) / 2) - gammln(nu / 2) - (rr / 2) * (std::log(nu) + kLogPi) -
-                               0.5 * (rr * std::log(S / nu) + ld) - ((nu + rr) / 2) * std::log(1 + ee / S);
-              runDF += rr;
-              runSS += ee;
-            } else {
-              contribution = -0.5 * ld - 0.5 * ee - kHalfLog2Pi * rr;
-            }
-            sumLogL += contribution;
-            sumLogDet += ld;
-            sumConst += -kHalfLog2Pi * rr;
-            sumRank += rr;
-            sumSquares += ee;
-          }
-        }
-      }
-    }
-
-    std::memcpy(x, xPred, sizeof(double) * size_t(n));
-    std::memcpy(P, PPred, sizeof(double) * size_t(np));
-    if (nDiffuse > 0) std::memcpy(PInf, PInfPred, sizeof(double) * size_t(np));
-    if (postFunc.func != nullptr) postFunc.func(t, x, P, n, postFunc.data);
-    if (pass != 1) {  // the smoother writes its own states and variances
-      if (double* st = states.At(t)) std::memcpy(st, x, sizeof(double) * size_t(n));
-      if (double* sv = stateVars.At(t)) std::memcpy(sv, P, sizeof(double) * size_t(np));
-    }
-    if (likSeries != nullptr) likSeries[t] = sumLogL;
-    const double num = varianceMode == 3 ? runSS : sumSquares;
-    const double den = varianceMode == 3 ? runDF : sumRank;
-    if (sigSeries != nullptr) sigSeries[t] = den > 0 ? num / den : missing;
-    if (dfSeries != nullptr) dfSeries[t] = den;
+  } else if (c != frozenCount) {
+    failed = true;  // the frozen gain belongs to another set of observables
+  } else {
+    ld = frozenLogDet;
   }
+}
 
+// The regular update with c present observables.
+void DYNAMICInfo::FilterUpdate(long t, FilterPeriod& period) {
+  const long n = nState, p = nObs;
+  const long c = period.c;
+  double& ee = period.ee;
+  FactorInnovationVariance(t, period);
+  if (period.failed) {
+    ++nFailed;
+    return;
+  }
+  const double* M = FInv;
+  if (double* gain = GAIN.At(t))
+    for (long j = 0; j < c; ++j)
+      for (long i = 0; i < n; ++i) {
+        double s = 0;
+        for (long a = j; a < c; ++a) s += obsState2[i + a * n] * M[PackedIndex(a, j)];
+        gain[i + j * n] = s;
+      }
+  if (t <= limitEntry) AddOuter(obsState2, obsState2, n, c, -1.0, PPred);
+  ee = 0;
+  for (long j = 0; j < c; ++j) v[j] = curY[j] - obsVec[j];
+  for (long j = 0; j < c; ++j) {
+    double s = 0;
+    for (long i = 0; i <= j; ++i) s += M[PackedIndex(j, i)] * v[i];
+    e[j] = s;
+    ee += s * s;
+  }
+  for (long i = 0; i < n; ++i) {
+    double s = 0;
+    for (long j = 0; j < c; ++j) s += obsState2[i + j * n] * e[j];
+    xPred[i] += s;
+  }
+  FilterShockMeans(t, c, M);
+  if (period.stores) FilterRegularStores(t, period, M);
+  if (double* vh = VHAT.At(t)) ExpandVector(v, present, p, vh, missing);
+  if (t >= firstEntry) FilterLikelihood(t, period);
+}
+
+// Conditional means of the shocks.
+void DYNAMICInfo::FilterShockMeans(long t, long c, const double* M) {
+  const long n = nState, k = nShock;
+  if (pass != 1 && (WHAT.Given() || SWHAT.Given())) {
+    double* wh = WHAT.At(t);
+    double* swh = SWHAT.At(t);
+    const double* SWt = SW.At(t);
+    const double* Ft = F.Given() ? F.At(t) : nullptr;
+    const long kk = Ft != nullptr ? k : n;
+    if (SWt == nullptr || (F.Given() && Ft == nullptr && k != n)) {
+      Zero(wh, kk), Zero(swh, PackedSize(kk));
+    } else {
+      double* H = shockWork1;  // F' C (kk x c), or C
+      for (long j = 0; j < c; ++j)
+        for (long a = 0; a < kk; ++a) {
+          double s = 0;
+          if (Ft == nullptr) s = curC[a + j * n];
+          else
+            for (long i = 0; i < n; ++i) s += Ft[i + a * n] * curC[i + j * n];
+          H[a + j * kk] = s;
+        }
+      double* HM = shockWork2;  // H M'
+      TimesInverseFactorT(H, M, kk, c, HM);
+      double* SHM = shockWork1;  // SW H M' (H no longer needed)
+      PackedTimesColumns(SWt, HM, kk, c, SHM);
+      if (wh != nullptr)
+        for (long a = 0; a < kk; ++a) {
+          double s = 0;
+          for (long j = 0; j < c; ++j) s += SHM[a + j * kk] * e[j];
+          wh[a] = s;
+        }
+      if (swh != nullptr) {
+        std::memcpy(swh, SWt, sizeof(double) * size_t(PackedSize(kk)));
+        AddOuter(SHM, SHM, kk, c, -1.0, swh);
+      }
+    }
+  }
+}
+
+// The smoother's stores of a regular step.
+void DYNAMICInfo::FilterRegularStores(long t, const FilterPeriod& period, const double* M) {
+  const long n = nState, p = nObs;
+  const long c = period.c;
+  const bool want6 = period.want6, want7 = period.want7, want8 = period.want8;
+  double* s3 = period.s3;
+  double* s5 = period.s5;
+  double* s7 = period.s7;
+  double* s8 = period.s8;
+  double* CM = obsState3;  // C M'
+  TimesInverseFactorT(curC, M, n, c, CM);
+  if (s5 != nullptr)
+    for (long i = 0; i < n; ++i) {
+      double s = 0;
+      for (long j = 0; j < c; ++j) s += CM[i + j * n] * e[j];
+      s5[i] = s;
+    }
+  if (s3 != nullptr) AddOuter(CM, CM, n, c, 1.0, s3);
+  if (t <= limitEntry)
+    for (long j = 0; j < n; ++j)
+      for (long i = 0; i < n; ++i) {
+        double s = 0;
+        for (long a = 0; a < c; ++a) s += obsState2[i + a * n] * CM[j + a * n];
+        stateSq5[i + j * n] = s;
+      }
+  if (curSV != nullptr && (want6 || want7 || want8)) {
+    // SV M' (c x c) in obsSq1.
+    for (long j = 0; j < c; ++j)
+      for (long i = 0; i < c; ++i) {
+        double s = 0;
+        for (long a = 0; a <= j; ++a) s += curSV[PackedIndex(i, a)] * M[PackedIndex(j, a)];
+        obsSq1[i + j * c] = s;
+      }
+    if (s7 != nullptr) {
+      for (long i = 0; i < c; ++i) {
+        double s = 0;
+        for (long j = 0; j < c; ++j) s += obsSq1[i + j * c] * e[j];
+        obsVec[i] = s;  // predictions are no longer needed
+      }
+      ExpandVector(obsVec, present, p, s7, 0.0);
+    }
+    if (s8 != nullptr) {
+      Zero(obsPack, PackedSize(c));
+      AddOuter(obsSq1, obsSq1, c, c, 1.0, obsPack);
+      ExpandPacked(obsPack, present, p, s8);
+    }
+    if (want6 && t <= limitEntry)
+      for (long i = 0, col = 0; i < p; ++i) {
+        if (!present[i]) continue;
+        for (long l = 0; l < n; ++l) {
+          double s = 0;
+          for (long a = 0; a < c; ++a) s += obsState2[l + a * n] * obsSq1[col + a * c];
+          stateObs[l + i * n] = s;
+        }
+        ++col;
+      }
+  }
+}
+
+// The period's terms of the log likelihood (under the inverse chi-squared prior, the
+// Student-t density with the running scale and degrees of freedom).
+void DYNAMICInfo::FilterLikelihood(long t, const FilterPeriod& period) {
+  const double ld = period.ld, ee = period.ee;
+  const long r = period.r;
+  ++nUsed, ++nObsUsed;
+  const double rr = double(r);
+  double contribution;
+  if (varianceMode == 3) {
+    if (const double* vdi = VDI.At(t)) runSS *= vdi[0], runDF *= vdi[0];
+    const double nu = runDF, S = runSS;
+    contribution = 0;
+    if (nu > 0)
+      contribution = gammln((nu + rr) / 2) - gammln(nu / 2) - (rr / 2) * (std::log(nu) + kLogPi) -
+                     0.5 * (rr * std::log(S / nu) + ld) - ((nu + rr) / 2) * std::log(1 + ee / S);
+    runDF += rr;
+    runSS += ee;
+  } else {
+    contribution = -0.5 * ld - 0.5 * ee - kHalfLog2Pi * rr;
+  }
+  sumLogL += contribution;
+  sumLogDet += ld;
+  sumConst += -kHalfLog2Pi * rr;
+  sumRank += rr;
+  sumSquares += ee;
+}
+
+// The period's results: the filtered state and variances, the running sums' series.
+void DYNAMICInfo::FilterPeriodEnd(long t) {
+  const long n = nState, np = nStatePacked;
+  std::memcpy(x, xPred, sizeof(double) * size_t(n));
+  std::memcpy(P, PPred, sizeof(double) * size_t(np));
+  if (nDiffuse > 0) std::memcpy(PInf, PInfPred, sizeof(double) * size_t(np));
+  if (postFunc.func != nullptr) postFunc.func(t, x, P, n, postFunc.data);
+  if (pass != 1) {  // the smoother writes its own states and variances
+    if (double* st = states.At(t)) std::memcpy(st, x, sizeof(double) * size_t(n));
+    if (double* sv = stateVars.At(t)) std::memcpy(sv, P, sizeof(double) * size_t(np));
+  }
+  if (likSeries != nullptr) likSeries[t] = sumLogL;
+  const double num = varianceMode == 3 ? runSS : sumSquares;
+  const double den = varianceMode == 3 ? runDF : sumRank;
+  if (sigSeries != nullptr) sigSeries[t] = den > 0 ? num / den : missing;
+  if (dfSeries != nullptr) dfSeries[t] = den;
+}
+
+// The likelihood and status of the whole range.
+void DYNAMICInfo::FilterFinish() {
+  const long n = nState;
   status = 0;
   if (nFailed > 0) {
     logL = missing;
@@ -660,6 +735,60 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
     meanLogDet += L;
   }
   if (nTotal >= 1) meanLogDet /= double(nTotal);
+}
+
+void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
+  const long np = nStatePacked;
+  const long t0 = long(range->start), t1 = long(range->end);
+  InitialState(t0);
+  sumLogL = sumLogDet = sumConst = sumRank = sumSquares = 0;
+  nUsed = nFailed = nObsUsed = 0;
+  if (varianceMode == 3) {
+    runSS = priorDF * priorScale;
+    runDF = priorDF;
+  }
+  if (avaFunction == nullptr) {
+    const bool full = A.Given() || pass == 2;
+    avaFunction = full ? DLMAVAFull : DLMAVAIdentity;
+    axFunction = full ? DLMAXFull : DLMAXIdentity;
+  }
+  const bool fullOps = avaFunction == DLMAVAFull;
+  if (nDiffuse == 0) diffuseEnd = t0 - 1;
+  else std::memcpy(PInfStart, PInf, sizeof(double) * size_t(np));
+  limitEntry = limit > 0 ? t0 + limit - 1 : t1 + 1;
+  const bool stores = pass == 1;
+  // The smoother's variances also feed postSmoothFunc, which needs store 3 as well.
+  const bool want3 = stores && (stateVars.Given() || SVHAT.Given() || SWHAT.Given() || postSmoothFunc.func != nullptr);
+  const bool want6 = stores && (VHAT.Given() || SVHAT.Given());
+  const bool want7 = stores && VHAT.Given();
+  const bool want8 = stores && SVHAT.Given();
+  if (t1 < t0) {
+    status = 1;
+    logL = missing;
+    return;
+  }
+  if (presampleFailed) {  // a failed decomposition leaves no presample to start from
+    status = 2;
+    logL = missing;
+    return;
+  }
+  FilterPeriod period;
+  period.stores = stores;
+  period.want3 = want3, period.want6 = want6, period.want7 = want7, period.want8 = want8;
+  period.t0 = t0;
+  for (long t = t0; t <= t1; ++t) {
+    FilterPredict(t, period, fullOps);
+    if (stores) FilterPredictionStores(t, period);
+    FilterObservables(t, range);
+    FilterPeriodStart(t, period);
+    if (nDiffuse > 0 && period.c > 0) FilterDiffuseStep(t, period);
+    if (!period.consumed) {
+      FilterPredictions(t, want8);
+      if (period.c > 0) FilterUpdate(t, period);
+    }
+    FilterPeriodEnd(t);
+  }
+  FilterFinish();
 }
 
 }  // namespace zota
