@@ -204,8 +204,17 @@ struct DYNAMICInfo {
   void FilterPeriodEnd(long t);
   void FilterFinish();
 
+  // The smoother's steps for one period (kalman_smoother.cpp).
+  struct SmootherWork;
+  void SmoothMeasurementErrors(long t, long tf, const SmootherWork& w);
+  void SmoothRegularStep(long t, long tf, const SmootherWork& w);
+  void SmoothDiffuseStep(long t, long tf, const SmootherWork& w);
+  void SmoothState(long t, long tf, const SmootherWork& w, bool diffuse);
+  void SmoothShocks(long t, const SmootherWork& w);
+
   // The filter's mixed diffuse step: the regular combinations, then the composition of the
   // stores and likelihood with the absorbed ones.
+  bool MixedCoordinates(long c, long d);
   bool MixedRegularStep(long t, long c, long d, bool stores, double* s3, double* s5);
   void MixedCompose(long t, long c, long d, bool stores, double* s3h1, double* s3h2, double* s5h,
                     double* s7, double* s8);

@@ -16,8 +16,10 @@
 
 namespace zota {
 
-bool DYNAMICInfo::MixedRegularStep(long t, long c, long d, bool stores, double* s3, double* s5) {
-  (void)t;
+// The period in the coordinates W y: the innovations W v, C W' and (with measurement
+// errors) W SV W', the informative combinations decorrelated from the others; returns
+// whether there are measurement errors.
+bool DYNAMICInfo::MixedCoordinates(long c, long d) {
   const long n = nState, c2 = c - d;
   const double* W = obsSq1;  // c x c
   // Innovations, then W v, C W' and W SV W'.
@@ -77,6 +79,14 @@ bool DYNAMICInfo::MixedRegularStep(long t, long c, long d, bool stores, double* 
     for (long l = 0; l < n; ++l) s += mixC[l + a * n] * xPred[l];
     mixY[a] = mixV[a] + s;
   }
+  return withSV;
+}
+
+bool DYNAMICInfo::MixedRegularStep(long t, long c, long d, bool stores, double* s3, double* s5) {
+  (void)t;
+  const long n = nState, c2 = c - d;
+  const double* W = obsSq1;  // c x c
+  const bool withSV = MixedCoordinates(c, d);
   // Regular step on the c2 others.
   const double* C2 = mixC + d * n;
   double* Mstar = obsState1;

@@ -74,6 +74,180 @@ double* StoreArray(long t, void* data) {
 
 }  // namespace
 
+// The smoother's running sums (r and N, with their diffuse parts) and its scratch arrays.
+struct DYNAMICInfo::SmootherWork {
+  double *r0, *r1, *N0, *N1, *N2, *rTmp, *Pf, *PInff, *t1m, *t2m, *t3m, *xScratch;
+  bool wantVar, wantStateVar;
+};
+
+// Measurement errors, with the later period's r0 and N0.
+void DYNAMICInfo::SmoothMeasurementErrors(long t, long tf, const SmootherWork& w) {
+  const long n = nState, p = nObs;
+  const double* S6 = store6.At(tf);
+  const double* S7 = store7.At(t);
+  const double* S8 = store8.At(tf);
+  const double* r0 = w.r0;
+  const double* N0 = w.N0;
+  if (double* vh = VHAT.At(t))
+    for (long i = 0; i < p; ++i) {
+      double s = S7[i];
+      for (long l = 0; l < n; ++l) s -= S6[i * n + l] * r0[l];
+      vh[i] = s;
+    }
+  if (double* svh = SVHAT.At(t)) {
+    const double* SVt = SV.At(t);
+    for (long i = 0; i < p; ++i)
+      for (long j = 0; j <= i; ++j) {
+        double s = 0;
+        if (SVt != nullptr) {
+          s = SVt[PackedIndex(i, j)] - S8[PackedIndex(i, j)];
+          for (long a1 = 0; a1 < n; ++a1)
+            for (long b1 = 0; b1 < n; ++b1) s -= S6[i * n + a1] * N0[a1 + b1 * n] * S6[j * n + b1];
+        }
+        svh[PackedIndex(i, j)] = s;
+      }
+  }
+}
+
+// r and N back one period after the diffuse phase.
+void DYNAMICInfo::SmoothRegularStep(long t, long tf, const SmootherWork& w) {
+  const long n = nState;
+  const double* M = store3.At(tf);
+  const double* L = store4.At(tf);
+  const double* u = store5.At(t);
+  double *r0 = w.r0, *N0 = w.N0, *rTmp = w.rTmp, *t1m = w.t1m, *t2m = w.t2m;
+  const bool wantVar = w.wantVar;
+  TransposeTimes(L, r0, n, rTmp);
+  for (long i = 0; i < n; ++i) r0[i] = u[i] + rTmp[i];
+  if (wantVar) {
+    XtNY(L, N0, L, n, t1m, t2m);
+    for (long j = 0; j < n; ++j)
+      for (long i = 0; i < n; ++i) N0[i + j * n] = M[PackedIndex(i, j)] + t2m[i + j * n];
+  }
+}
+
+// r0, r1 and N0, N1, N2 back one period in the diffuse phase.
+void DYNAMICInfo::SmoothDiffuseStep(long t, long tf, const SmootherWork& w) {
+  const long n = nState;
+  const double* M = store3.At(tf);
+  const double* L = store4.At(tf);
+  const double* u = store5.At(t);
+  double *r0 = w.r0, *r1 = w.r1, *N0 = w.N0, *N1 = w.N1, *N2 = w.N2, *rTmp = w.rTmp;
+  double *PInff = w.PInff, *t1m = w.t1m, *t2m = w.t2m, *t3m = w.t3m;
+  const bool wantVar = w.wantVar;
+  const double* L1 = store4h.At(t);
+  const double* u1 = store5h.At(t);
+  const double* M1 = store3h1.At(t);
+  const double* M2 = store3h2.At(t);
+  TransposeTimes(L1, r0, n, rTmp);
+  for (long i = 0; i < n; ++i) rTmp[i] += u1[i];
+  double* r1L = t3m;  // L' r1 in the first n of the scratch
+  TransposeTimes(L, r1, n, r1L);
+  for (long i = 0; i < n; ++i) r1[i] = rTmp[i] + r1L[i];
+  TransposeTimes(L, r0, n, rTmp);
+  for (long i = 0; i < n; ++i) r0[i] = u[i] + rTmp[i];
+  if (wantVar) {
+    // N2 first, then N1, then N0: each uses the later period's values.
+    double* LN1L1 = PInff;  // scratch until the variance below refills it
+    XtNY(L, N1, L1, n, t1m, LN1L1);
+    XtNY(L, N2, L, n, t1m, t2m);
+    XtNY(L1, N0, L1, n, t1m, t3m);
+    for (long j = 0; j < n; ++j)
+      for (long i = 0; i < n; ++i)
+        N2[i + j * n] = M2[PackedIndex(i, j)] + t2m[i + j * n] + LN1L1[i + j * n] + LN1L1[j + i * n] +
+                        t3m[i + j * n];
+    XtNY(L, N1, L, n, t1m, t2m);
+    XtNY(L1, N0, L, n, t1m, t3m);
+    for (long j = 0; j < n; ++j)
+      for (long i = 0; i < n; ++i) N1[i + j * n] = M1[PackedIndex(i, j)] + t2m[i + j * n] + t3m[i + j * n];
+    XtNY(L, N0, L, n, t1m, t2m);
+    for (long j = 0; j < n; ++j)
+      for (long i = 0; i < n; ++i) N0[i + j * n] = M[PackedIndex(i, j)] + t2m[i + j * n];
+  }
+}
+
+// The smoothed state and, when asked for, its variance.
+void DYNAMICInfo::SmoothState(long t, long tf, const SmootherWork& w, bool diffuse) {
+  const long n = nState;
+  const double* a = store1.At(t);
+  const double* Pt = store2.At(tf);
+  const double* PInfT = diffuse ? store2h.At(t) : nullptr;
+  const double *r0 = w.r0, *r1 = w.r1, *N0 = w.N0, *N1 = w.N1, *N2 = w.N2;
+  double *rTmp = w.rTmp, *Pf = w.Pf, *PInff = w.PInff, *t1m = w.t1m, *t2m = w.t2m, *t3m = w.t3m;
+  double* xScratch = w.xScratch;
+  const bool wantStateVar = w.wantStateVar;
+  double* xs = states.At(t);
+  if (xs == nullptr) xs = xScratch;  // the caller must give every entry; nothing is lost
+  PackedTimes(Pt, r0, xs, n);
+  for (long i = 0; i < n; ++i) xs[i] += a[i];
+  if (diffuse) {
+    PackedTimes(PInfT, r1, rTmp, n);
+    for (long i = 0; i < n; ++i) xs[i] += rTmp[i];
+  }
+  if (wantStateVar) {
+    double* V = stateVars.Given() ? stateVars.At(t) : static_cast<double*>(stateVars.data);
+    if (V != nullptr) {
+      Unpack(Pt, n, Pf);
+      Product3(Pf, N0, Pf, n, t1m, t2m);
+      if (diffuse) {
+        Unpack(PInfT, n, PInff);
+        Product3(PInff, N1, Pf, n, t1m, t3m);
+        for (long j = 0; j < n; ++j)
+          for (long i = 0; i < n; ++i) t2m[i + j * n] += t3m[i + j * n] + t3m[j + i * n];
+        Product3(PInff, N2, PInff, n, t1m, t3m);
+        for (long j = 0; j < n * n; ++j) t2m[j] += t3m[j];
+      }
+      for (long i = 0; i < n; ++i)
+        for (long j = 0; j <= i; ++j) V[PackedIndex(i, j)] = Pt[PackedIndex(i, j)] - t2m[i + j * n];
+      if (postSmoothFunc.func != nullptr) postSmoothFunc.func(t, xs, V, n, postSmoothFunc.data);
+    }
+  }
+}
+
+// Smoothed shocks.
+void DYNAMICInfo::SmoothShocks(long t, const SmootherWork& w) {
+  const long n = nState;
+  const double* r0 = w.r0;
+  const double* N0 = w.N0;
+  double *t1m = w.t1m, *t3m = w.t3m;
+  double* wh = WHAT.At(t);
+  double* swh = SWHAT.At(t);
+  const double* SWt = (wh != nullptr || swh != nullptr) ? SW.At(t) : nullptr;
+  if (SWt != nullptr) {
+    const double* Ft = F.Given() ? F.At(t) : nullptr;
+    if (F.Given() && Ft == nullptr && nShock != n) return;  // no loading for this period
+    const long kk = Ft != nullptr ? nShock : n;
+    double* Fr = t1m;  // F' r0 (kk), then SW F' (kk x n) from t3m
+    double* SWFt = t3m;
+    for (long l = 0; l < n; ++l)
+      for (long a1 = 0; a1 < kk; ++a1) {
+        double s = 0;
+        for (long b1 = 0; b1 < kk; ++b1) s += SWt[PackedIndex(a1, b1)] * (Ft != nullptr ? Ft[l + b1 * n] : (l == b1 ? 1.0 : 0.0));
+        SWFt[a1 + l * kk] = s;
+      }
+    if (wh != nullptr)
+      for (long a1 = 0; a1 < kk; ++a1) {
+        double s = 0;
+        for (long l = 0; l < n; ++l) s += SWFt[a1 + l * kk] * r0[l];
+        wh[a1] = s;
+      }
+    if (swh != nullptr) {
+      for (long l = 0; l < n; ++l)  // (SW F') N0, kk x n
+        for (long a1 = 0; a1 < kk; ++a1) {
+          double s = 0;
+          for (long b1 = 0; b1 < n; ++b1) s += SWFt[a1 + b1 * kk] * N0[b1 + l * n];
+          Fr[a1 + l * kk] = s;
+        }
+      for (long i = 0; i < kk; ++i)
+        for (long j = 0; j <= i; ++j) {
+          double s = SWt[PackedIndex(i, j)];
+          for (long l = 0; l < n; ++l) s -= Fr[i + l * kk] * SWFt[j + l * kk];
+          swh[PackedIndex(i, j)] = s;
+        }
+    }
+  }
+}
+
 void DYNAMICInfo::KalmanSmoother(RANGEINFO* range) {
   const long n = nState, p = nObs, np = nStatePacked;
   const long t0 = long(range->start), t1 = long(range->end);
@@ -97,20 +271,12 @@ void DYNAMICInfo::KalmanSmoother(RANGEINFO* range) {
     *pairs[i] = DPACCESS{StoreArray, &blocks[i]};
   };
   for (int i = 0; i < 13; ++i) place(i, i < 8 ? count : diffuseCap);
-  double* r0 = TempDoubles(n);
-  double* r1 = TempDoubles(n);
-  double* N0 = TempDoubles(n * n);
-  double* N1 = TempDoubles(n * n);
-  double* N2 = TempDoubles(n * n);
-  double* rTmp = TempDoubles(n);
-  double* Pf = TempDoubles(n * n);
-  double* PInff = TempDoubles(n * n);
   const long nk = std::max(n, nShock);
-  double* t1m = TempDoubles(nk * nk);
-  double* t2m = TempDoubles(n * n);
-  double* t3m = TempDoubles(nk * nk);
-  double* xScratch = TempDoubles(n);
-  smooth1 = r0, smooth2 = r1, smooth3 = N0, smooth4 = N1, smooth5 = N2;
+  SmootherWork w{TempDoubles(n),     TempDoubles(n),      TempDoubles(n * n), TempDoubles(n * n),
+                 TempDoubles(n * n), TempDoubles(n),      TempDoubles(n * n), TempDoubles(n * n),
+                 TempDoubles(nk * nk), TempDoubles(n * n), TempDoubles(nk * nk), TempDoubles(n),
+                 wantVar,            stateVars.Given() || postSmoothFunc.func != nullptr};
+  smooth1 = w.r0, smooth2 = w.r1, smooth3 = w.N0, smooth4 = w.N1, smooth5 = w.N2;
 
   KalmanFilter(range);
   if (diffuseEnd - t0 + 1 > diffuseCap) {
@@ -118,142 +284,17 @@ void DYNAMICInfo::KalmanSmoother(RANGEINFO* range) {
     KalmanFilter(range);
   }
 
-  const bool wantStateVar = stateVars.Given() || postSmoothFunc.func != nullptr;
   for (long t = t1; t >= t0; --t) {
     const long tf = std::min(t, limitEntry);
-    const double* a = store1.At(t);
-    const double* Pt = store2.At(tf);
-    const double* M = store3.At(tf);
-    const double* L = store4.At(tf);
-    const double* u = store5.At(t);
-    const double* S6 = store6.At(tf);
-    const double* S7 = store7.At(t);
-    const double* S8 = store8.At(tf);
-    // Measurement errors, with the later period's r0 and N0.
-    if (double* vh = VHAT.At(t))
-      for (long i = 0; i < p; ++i) {
-        double s = S7[i];
-        for (long l = 0; l < n; ++l) s -= S6[i * n + l] * r0[l];
-        vh[i] = s;
-      }
-    if (double* svh = SVHAT.At(t)) {
-      const double* SVt = SV.At(t);
-      for (long i = 0; i < p; ++i)
-        for (long j = 0; j <= i; ++j) {
-          double s = 0;
-          if (SVt != nullptr) {
-            s = SVt[PackedIndex(i, j)] - S8[PackedIndex(i, j)];
-            for (long a1 = 0; a1 < n; ++a1)
-              for (long b1 = 0; b1 < n; ++b1) s -= S6[i * n + a1] * N0[a1 + b1 * n] * S6[j * n + b1];
-          }
-          svh[PackedIndex(i, j)] = s;
-        }
-    }
+    SmoothMeasurementErrors(t, tf, w);
     const bool diffuse = t <= diffuseEnd;
-    const double* PInfT = diffuse ? store2h.At(t) : nullptr;
     if (!diffuse) {
-      TransposeTimes(L, r0, n, rTmp);
-      for (long i = 0; i < n; ++i) r0[i] = u[i] + rTmp[i];
-      if (wantVar) {
-        XtNY(L, N0, L, n, t1m, t2m);
-        for (long j = 0; j < n; ++j)
-          for (long i = 0; i < n; ++i) N0[i + j * n] = M[PackedIndex(i, j)] + t2m[i + j * n];
-      }
+      SmoothRegularStep(t, tf, w);
     } else {
-      const double* L1 = store4h.At(t);
-      const double* u1 = store5h.At(t);
-      const double* M1 = store3h1.At(t);
-      const double* M2 = store3h2.At(t);
-      TransposeTimes(L1, r0, n, rTmp);
-      for (long i = 0; i < n; ++i) rTmp[i] += u1[i];
-      double* r1L = t3m;  // L' r1 in the first n of the scratch
-      TransposeTimes(L, r1, n, r1L);
-      for (long i = 0; i < n; ++i) r1[i] = rTmp[i] + r1L[i];
-      TransposeTimes(L, r0, n, rTmp);
-      for (long i = 0; i < n; ++i) r0[i] = u[i] + rTmp[i];
-      if (wantVar) {
-        // N2 first, then N1, then N0: each uses the later period's values.
-        double* LN1L1 = PInff;  // scratch until the variance below refills it
-        XtNY(L, N1, L1, n, t1m, LN1L1);
-        XtNY(L, N2, L, n, t1m, t2m);
-        XtNY(L1, N0, L1, n, t1m, t3m);
-        for (long j = 0; j < n; ++j)
-          for (long i = 0; i < n; ++i)
-            N2[i + j * n] = M2[PackedIndex(i, j)] + t2m[i + j * n] + LN1L1[i + j * n] + LN1L1[j + i * n] +
-                            t3m[i + j * n];
-        XtNY(L, N1, L, n, t1m, t2m);
-        XtNY(L1, N0, L, n, t1m, t3m);
-        for (long j = 0; j < n; ++j)
-          for (long i = 0; i < n; ++i) N1[i + j * n] = M1[PackedIndex(i, j)] + t2m[i + j * n] + t3m[i + j * n];
-        XtNY(L, N0, L, n, t1m, t2m);
-        for (long j = 0; j < n; ++j)
-          for (long i = 0; i < n; ++i) N0[i + j * n] = M[PackedIndex(i, j)] + t2m[i + j * n];
-      }
+      SmoothDiffuseStep(t, tf, w);
     }
-    // Smoothed state.
-    double* xs = states.At(t);
-    if (xs == nullptr) xs = xScratch;  // the caller must give every entry; nothing is lost
-    PackedTimes(Pt, r0, xs, n);
-    for (long i = 0; i < n; ++i) xs[i] += a[i];
-    if (diffuse) {
-      PackedTimes(PInfT, r1, rTmp, n);
-      for (long i = 0; i < n; ++i) xs[i] += rTmp[i];
-    }
-    if (wantStateVar) {
-      double* V = stateVars.Given() ? stateVars.At(t) : static_cast<double*>(stateVars.data);
-      if (V != nullptr) {
-        Unpack(Pt, n, Pf);
-        Product3(Pf, N0, Pf, n, t1m, t2m);
-        if (diffuse) {
-          Unpack(PInfT, n, PInff);
-          Product3(PInff, N1, Pf, n, t1m, t3m);
-          for (long j = 0; j < n; ++j)
-            for (long i = 0; i < n; ++i) t2m[i + j * n] += t3m[i + j * n] + t3m[j + i * n];
-          Product3(PInff, N2, PInff, n, t1m, t3m);
-          for (long j = 0; j < n * n; ++j) t2m[j] += t3m[j];
-        }
-        for (long i = 0; i < n; ++i)
-          for (long j = 0; j <= i; ++j) V[PackedIndex(i, j)] = Pt[PackedIndex(i, j)] - t2m[i + j * n];
-        if (postSmoothFunc.func != nullptr) postSmoothFunc.func(t, xs, V, n, postSmoothFunc.data);
-      }
-    }
-    // Smoothed shocks.
-    double* wh = WHAT.At(t);
-    double* swh = SWHAT.At(t);
-    const double* SWt = (wh != nullptr || swh != nullptr) ? SW.At(t) : nullptr;
-    if (SWt != nullptr) {
-      const double* Ft = F.Given() ? F.At(t) : nullptr;
-      if (F.Given() && Ft == nullptr && nShock != n) continue;  // no loading for this period
-      const long kk = Ft != nullptr ? nShock : n;
-      double* Fr = t1m;  // F' r0 (kk), then SW F' (kk x n) from t3m
-      double* SWFt = t3m;
-      for (long l = 0; l < n; ++l)
-        for (long a1 = 0; a1 < kk; ++a1) {
-          double s = 0;
-          for (long b1 = 0; b1 < kk; ++b1) s += SWt[PackedIndex(a1, b1)] * (Ft != nullptr ? Ft[l + b1 * n] : (l == b1 ? 1.0 : 0.0));
-          SWFt[a1 + l * kk] = s;
-        }
-      if (wh != nullptr)
-        for (long a1 = 0; a1 < kk; ++a1) {
-          double s = 0;
-          for (long l = 0; l < n; ++l) s += SWFt[a1 + l * kk] * r0[l];
-          wh[a1] = s;
-        }
-      if (swh != nullptr) {
-        for (long l = 0; l < n; ++l)  // (SW F') N0, kk x n
-          for (long a1 = 0; a1 < kk; ++a1) {
-            double s = 0;
-            for (long b1 = 0; b1 < n; ++b1) s += SWFt[a1 + b1 * kk] * N0[b1 + l * n];
-            Fr[a1 + l * kk] = s;
-          }
-        for (long i = 0; i < kk; ++i)
-          for (long j = 0; j <= i; ++j) {
-            double s = SWt[PackedIndex(i, j)];
-            for (long l = 0; l < n; ++l) s -= Fr[i + l * kk] * SWFt[j + l * kk];
-            swh[PackedIndex(i, j)] = s;
-          }
-      }
-    }
+    SmoothState(t, tf, w, diffuse);
+    SmoothShocks(t, w);
   }
   for (DPACCESS* pair : pairs) *pair = DPACCESS{};  // the call's stores end here
 }
