@@ -66,20 +66,15 @@ void RestrictionNormals(NLPARMWORKINGINFO* info, const double* b, const Constrai
   }
 }
 
-double NLParmRestrictedStep(NONLININFO* block, NLPARMWORKINGINFO* info, const ConstrainedProblem& p) {
+namespace {
+
+// The multipliers of the active constraints: d0 = H g; r = A d0 - c; M = A H A' + mu/2 I,
+// inverted; lambda = M^-1 r.
+void ActiveMultipliers(NONLININFO* block, NLPARMWORKINGINFO* info, double mu) {
   const long n = long(info->nparms);
-  double* b = block->coeffs;
-  block->diagnostic *= 0.6;
-  FindActiveSet(info, b, p);
-  ActiveValues(info, b, p);
-  RestrictionNormals(info, b, p);
   const int64_t m = info->nactive;
   const double* A = info->normals;
   const double* c = info->activevalue;
-  const double S = SumSquares(c, m);
-  double& mu = info->penalty;
-  if (info->lambdasumsq > 0 && S != 0) mu = 2 * p.penaltyFactor * std::sqrt(S / info->lambdasumsq);
-  // d0 = H g; r = A d0 - c; M = A H A' + mu/2 I, inverted; lambda = M^-1 r.
   std::vector<double> d0(static_cast<size_t>(n));
   std::vector<double> hrow(static_cast<size_t>(n * std::max<int64_t>(m, 1)));
   HTimes(block->hinv, block->gradient, d0.data(), n);
@@ -106,7 +101,14 @@ double NLParmRestrictedStep(NONLININFO* block, NLPARMWORKINGINFO* info, const Co
     info->lambdasumsq += lambda * lambda;
     info->multipliers[info->activeindex[k]] = block->negated ? -lambda : lambda;
   }
-  // p = g - A'lambda; d = H p.
+}
+
+// The direction d = H (g - A'lambda); returns the slope of the penalised objective along it.
+double ProjectedDirection(NONLININFO* block, NLPARMWORKINGINFO* info, double mu) {
+  const long n = long(info->nparms);
+  const int64_t m = info->nactive;
+  const double* A = info->normals;
+  const double* c = info->activevalue;
   std::vector<double> step(static_cast<size_t>(n));
   for (long i = 0; i < n; ++i) {
     double s = 0;
@@ -121,6 +123,77 @@ double NLParmRestrictedStep(NONLININFO* block, NLPARMWORKINGINFO* info, const Co
     for (int64_t k = 0; k < m; ++k) ac += A[k * n + i] * c[k];
     Q += (block->gradient[i] + 2 / mu * ac) * block->direction[i];
   }
+  return Q;
+}
+
+// Steps along the direction from the previous point until the step control is satisfied;
+// the objective plus the penalty on the active constraints is what is compared.
+void PenalisedLineSearch(NONLININFO* block, NLPARMWORKINGINFO* info, const ConstrainedProblem& p,
+                         double start, double Q, double mu) {
+  const long n = long(info->nparms);
+  const int64_t m = info->nactive;
+  double* b = block->coeffs;
+  block->subiterCount = 1;
+  while (block->subiterations >= 1 && block->subiterCount <= block->subiterations) {
+    for (long i = 0; i < n; ++i) b[i] = block->prevCoeffs[i] - block->trialStep * block->direction[i];
+    const double v = p.objective(b, p.user);
+    ++block->functionCalls;
+    ActiveValues(info, b, p);
+    double ratio = 0;
+    double U = 0;
+    if (!IsValidNumber(v)) {
+      block->trialValue = v;
+    } else {
+      U = SumSquares(info->activevalue, m) / mu;
+      block->trialValue = v + U;
+      ratio = (start - block->trialValue) / (block->trialStep * Q);
+    }
+    const int action = QNStepAdjust(ratio, FALSE, block);
+    if (IsValidNumber(v) && block->bestValue == block->trialValue) {
+      info->funcvalue = v;
+      info->penaltyvalue = U;
+    }
+    if (action == 0) break;
+    ++block->subiterCount;
+  }
+  block->distanceScale = block->bestStep;
+  if (block->bestStep < 0.25) block->diagnostic += 0.3;
+}
+
+// Converged, stalled or going on, from the change and the step's diagnostics.
+void StepStatus(NONLININFO* block, long n) {
+  block->status = 0;
+  block->critValue = CoefficientCriterion(block->change, block->coeffs, n);
+  if (block->critValue > block->cvcrit) {
+    block->stallCount = 0;
+    return;
+  }
+  const bool doubt = block->diagnostic > 1 || block->slope > 1;
+  if (block->stallCount == 3 && block->slope > 1e-6 && doubt) {
+    block->stallCount = 4;
+    block->status = 2;
+  } else if (block->stallCount != 3 && doubt) {
+    if (++block->stallCount > 3) block->status = 2;
+  } else {
+    if (block->iterations > 0) block->status = 1;
+    block->stallCount = 0;
+  }
+}
+
+}  // namespace
+
+double NLParmRestrictedStep(NONLININFO* block, NLPARMWORKINGINFO* info, const ConstrainedProblem& p) {
+  const long n = long(info->nparms);
+  double* b = block->coeffs;
+  block->diagnostic *= 0.6;
+  FindActiveSet(info, b, p);
+  ActiveValues(info, b, p);
+  RestrictionNormals(info, b, p);
+  const double S = SumSquares(info->activevalue, info->nactive);
+  double& mu = info->penalty;
+  if (info->lambdasumsq > 0 && S != 0) mu = 2 * p.penaltyFactor * std::sqrt(S / info->lambdasumsq);
+  ActiveMultipliers(block, info, mu);
+  const double Q = ProjectedDirection(block, info, mu);
   if (Q >= 0.9 * block->slope) block->diagnostic += 0.7;
   block->slope = Q;
   std::copy(b, b + n, block->prevCoeffs);
@@ -137,53 +210,14 @@ double NLParmRestrictedStep(NONLININFO* block, NLPARMWORKINGINFO* info, const Co
     block->distanceScale = 0;
     block->diagnostic += 0.3;
   } else {
-    block->subiterCount = 1;
-    while (block->subiterations >= 1 && block->subiterCount <= block->subiterations) {
-      for (long i = 0; i < n; ++i) b[i] = block->prevCoeffs[i] - block->trialStep * block->direction[i];
-      const double v = p.objective(b, p.user);
-      ++block->functionCalls;
-      ActiveValues(info, b, p);
-      double ratio = 0;
-      double U = 0;
-      if (!IsValidNumber(v)) {
-        block->trialValue = v;
-      } else {
-        U = SumSquares(info->activevalue, m) / mu;
-        block->trialValue = v + U;
-        ratio = (start - block->trialValue) / (block->trialStep * Q);
-      }
-      const int action = QNStepAdjust(ratio, FALSE, block);
-      if (IsValidNumber(v) && block->bestValue == block->trialValue) {
-        info->funcvalue = v;
-        info->penaltyvalue = U;
-      }
-      if (action == 0) break;
-      ++block->subiterCount;
-    }
-    block->distanceScale = block->bestStep;
-    if (block->bestStep < 0.25) block->diagnostic += 0.3;
+    PenalisedLineSearch(block, info, p, start, Q, mu);
   }
   for (long i = 0; i < n; ++i) {
     block->change[i] = block->bestStep * block->direction[i];
     b[i] = block->prevCoeffs[i] - block->change[i];
   }
   ActiveValues(info, b, p);
-  block->status = 0;
-  block->critValue = CoefficientCriterion(block->change, b, n);
-  if (block->critValue > block->cvcrit) {
-    block->stallCount = 0;
-  } else {
-    const bool doubt = block->diagnostic > 1 || block->slope > 1;
-    if (block->stallCount == 3 && block->slope > 1e-6 && doubt) {
-      block->stallCount = 4;
-      block->status = 2;
-    } else if (block->stallCount != 3 && doubt) {
-      if (++block->stallCount > 3) block->status = 2;
-    } else {
-      if (block->iterations > 0) block->status = 1;
-      block->stallCount = 0;
-    }
-  }
+  StepStatus(block, n);
   return info->funcvalue;
 }
 

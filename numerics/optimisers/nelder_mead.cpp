@@ -114,6 +114,48 @@ struct Search {
   }
 };
 
+// The trace of an improved best vertex.
+void TraceTrial(NONLININFO* info, int64_t done, double sign, double reference, double found,
+                const double* best, long n) {
+  info->Printf("\nSimplex Optimization, Trial %ld. Function Calls: %ld\n", long(done),
+               long(info->functionCalls));
+  info->Printf("Old Function = %lf%32tNew Function = %lf\n", sign * reference + 0.0,
+               sign * found + 0.0);
+  info->Print("New Coefficients:\n");
+  for (long j = 0; j < n; ++j)
+    info->Printf("%14.6lg%s", best[j], (j + 1) % 5 == 0 ? "\n" : " ");
+  info->Print("\n");
+}
+
+// One move of the simplex: reflect the worst vertex through the others, expand when that
+// beats the best, contract when it does not beat the next worst, and shrink every vertex
+// towards the best when even the contraction fails.
+void SimplexMove(Search& s, const Ranking& r) {
+  const long n = s.n;
+  const double* best = s.Vertex(r.lo);
+  double trial = s.Try(r.hi, 2.0 / double(n), -(1 + 2.0 / double(n)));
+  if (!IsValidNumber(s.y[r.lo]) || (IsValidNumber(trial) && trial < s.y[r.lo])) {
+    s.Try(r.hi, -1.0 / double(n), 2 + 1.0 / double(n));
+    return;
+  }
+  if (IsValidNumber(trial) && !(IsValidNumber(s.y[r.nh]) && !(trial < s.y[r.nh]))) return;
+  const double remembered = s.y[r.hi];
+  trial = s.Try(r.hi, 0.5 / double(n), 0.5 - 0.5 / double(n));
+  if (!IsValidNumber(trial) || (IsValidNumber(remembered) && remembered < trial)) {
+    for (long k = 0; k <= n; ++k) {
+      if (k == r.lo) continue;
+      double* v = s.Vertex(k);
+      for (long j = 0; j < n; ++j) {
+        const double moved = 0.5 * (v[j] + best[j]);
+        s.sum[j] += moved - v[j];
+        v[j] = moved;
+      }
+      s.y[k] = s.f(v, s.user);
+      ++s.info->functionCalls;
+    }
+  }
+}
+
 }  // namespace
 
 void SXINFO::Setup(long n, double* start, LOGICAL permanent) {
@@ -164,16 +206,7 @@ double* SXINFO::Minimize(NONLININFO* info, ObjectiveFn f, LOGICAL (*)(double*, v
         info->change[j] = worst[j] - best[j];
       }
       if (!IsValidNumber(reference) || (IsValidNumber(s.y[r.lo]) && s.y[r.lo] < reference)) {
-        if (info->trace) {
-          info->Printf("\nSimplex Optimization, Trial %ld. Function Calls: %ld\n", long(done),
-                       long(info->functionCalls));
-          info->Printf("Old Function = %lf%32tNew Function = %lf\n", sign * reference + 0.0,
-                       sign * s.y[r.lo] + 0.0);
-          info->Print("New Coefficients:\n");
-          for (long j = 0; j < n; ++j)
-            info->Printf("%14.6lg%s", best[j], (j + 1) % 5 == 0 ? "\n" : " ");
-          info->Print("\n");
-        }
+        if (info->trace) TraceTrial(info, done, sign, reference, s.y[r.lo], best, n);
         reference = s.y[r.lo];
       }
       info->subiterCount = 0;
@@ -198,26 +231,7 @@ double* SXINFO::Minimize(NONLININFO* info, ObjectiveFn f, LOGICAL (*)(double*, v
         rebuiltAt = ++done;
         continue;
       }
-      double trial = s.Try(r.hi, 2.0 / double(n), -(1 + 2.0 / double(n)));
-      if (!IsValidNumber(s.y[r.lo]) || (IsValidNumber(trial) && trial < s.y[r.lo])) {
-        s.Try(r.hi, -1.0 / double(n), 2 + 1.0 / double(n));
-      } else if (!IsValidNumber(trial) || (IsValidNumber(s.y[r.nh]) && !(trial < s.y[r.nh]))) {
-        const double remembered = s.y[r.hi];
-        trial = s.Try(r.hi, 0.5 / double(n), 0.5 - 0.5 / double(n));
-        if (!IsValidNumber(trial) || (IsValidNumber(remembered) && remembered < trial)) {
-          for (long k = 0; k <= n; ++k) {
-            if (k == r.lo) continue;
-            double* v = s.Vertex(k);
-            for (long j = 0; j < n; ++j) {
-              const double moved = 0.5 * (v[j] + best[j]);
-              s.sum[j] += moved - v[j];
-              v[j] = moved;
-            }
-            s.y[k] = f(v, user);
-            ++info->functionCalls;
-          }
-        }
-      }
+      SimplexMove(s, r);
       ++done;
     }
     // Restart: mirror every vertex but the best through it.
