@@ -11,6 +11,7 @@ InstructionFamily NonlinearInstructionFamily() {
       {kInstrNlpar, NLParInstruction},
       {kInstrNlls, NLLSInstruction},
       {kInstrIterate, IterateInstruction},
+      {kInstrLqprog, LQProgInstruction},
   };
   return rows;
 }

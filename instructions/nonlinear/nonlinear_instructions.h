@@ -1,5 +1,6 @@
 // The nonlinear estimation instructions: parameter sets (NONLIN), the optimiser defaults
-// (NLPAR), nonlinear least squares (NLLS) and equations with moving-average terms (ITERATE).
+// (NLPAR), nonlinear least squares (NLLS), equations with moving-average terms (ITERATE) and
+// linear and quadratic programmes (LQPROG).
 #pragma once
 
 namespace zota {
@@ -8,5 +9,6 @@ void NonlinInstruction();
 void NLParInstruction();
 void NLLSInstruction();
 void IterateInstruction();
+void LQProgInstruction();
 
 }  // namespace zota
