@@ -12,6 +12,7 @@ InstructionFamily NonlinearInstructionFamily() {
       {kInstrNlls, NLLSInstruction},
       {kInstrIterate, IterateInstruction},
       {kInstrLqprog, LQProgInstruction},
+      {kInstrMaximize, MaximizeInstruction},
   };
   return rows;
 }

@@ -1,6 +1,6 @@
 // The nonlinear estimation instructions: parameter sets (NONLIN), the optimiser defaults
 // (NLPAR), nonlinear least squares (NLLS), equations with moving-average terms (ITERATE) and
-// linear and quadratic programmes (LQPROG).
+// linear and quadratic programmes (LQPROG), maximum likelihood over per-entry terms (MAXIMIZE).
 #pragma once
 
 namespace zota {
@@ -10,5 +10,6 @@ void NLParInstruction();
 void NLLSInstruction();
 void IterateInstruction();
 void LQProgInstruction();
+void MaximizeInstruction();
 
 }  // namespace zota
