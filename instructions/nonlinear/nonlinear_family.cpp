@@ -13,6 +13,7 @@ InstructionFamily NonlinearInstructionFamily() {
       {kInstrIterate, IterateInstruction},
       {kInstrLqprog, LQProgInstruction},
       {kInstrMaximize, MaximizeInstruction},
+      {kInstrFind, FindInstruction},
   };
   return rows;
 }

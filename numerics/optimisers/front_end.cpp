@@ -317,6 +317,40 @@ double ConjugateGradientStage(NONLININFO* info, int64_t limit, const OptimiserPr
   return p.objective(info->coeffs, p.user);
 }
 
+// Every point of the product of the candidate values, the last coefficient advancing
+// fastest (an odometer); the first valid point and then any strictly lower one is kept, so
+// the earliest of equal values wins. With no valid point the start stays.
+double GridStage(NONLININFO* info, const OptimiserProblem& p) {
+  const int64_t n = info->n;
+  std::vector<int64_t> index(size_t(n), 0);
+  std::vector<double> point(info->coeffs, info->coeffs + n), best(point);
+  double bestValue = missing;
+  bool empty = n == 0;
+  for (int64_t i = 0; i < n; ++i) empty = empty || p.gridCounts[i] <= 0;
+  for (bool more = !empty; more;) {
+    for (int64_t i = 0; i < n; ++i) point[size_t(i)] = p.gridValues[i][index[size_t(i)]];
+    const double value = p.objective(point.data(), p.user);
+    ++info->functionCalls;
+    if (IsValidNumber(value) && (!IsValidNumber(bestValue) || value < bestValue)) {
+      bestValue = value;
+      best = point;
+    }
+    more = false;
+    for (int64_t i = n - 1; i >= 0 && !more; --i) {
+      if (++index[size_t(i)] < p.gridCounts[i]) {
+        more = true;
+      } else {
+        index[size_t(i)] = 0;
+      }
+    }
+    OptimiserYield();
+  }
+  std::copy(best.begin(), best.end(), info->coeffs);
+  info->iterations = 0;
+  info->status = IsValidNumber(bestValue) ? kStatusConverged : kStatusNotComputable;
+  return bestValue;
+}
+
 }  // namespace
 
 bool Feasible(const double* b, const NLPARMWORKINGINFO& binding, const ConstrainedProblem& c) {
@@ -347,6 +381,7 @@ int32_t StageMethodCode(int32_t method, bool constrained) {
     case kStageBFGS: return constrained ? kMethodBFGSInequalities : kMethodBFGS;
     case kStageBHHH: return constrained ? kMethodBFGSInequalities : kMethodBHHH;
     case kStageConjugateGradient: return kMethodConjugateGradient;
+    case kStageGrid: return kMethodGridSearch;
     default: return kMethodEvaluateOnly;
   }
 }
@@ -388,6 +423,7 @@ double RunOptimiserStages(NONLININFO* info, const OptimiserStage* stages, int co
                             : VariableMetricStage(info, stage.limit, problem, stage.method == kStageBHHH);
         break;
       case kStageConjugateGradient: value = ConjugateGradientStage(info, stage.limit, problem); break;
+      case kStageGrid: value = GridStage(info, problem); break;
       default:
         value = problem.objective(info->coeffs, problem.user);
         info->status = IsValidNumber(value) ? kStatusConverged : kStatusNotComputable;

@@ -32,6 +32,7 @@ enum StageMethod : int32_t {
   kStageBFGS = 7,
   kStageBHHH = 8,
   kStageConjugateGradient = 9,
+  kStageGrid = 10,  // every point of a product of candidate values
 };
 
 // What the gradient callback of the gradient methods forms besides the gradient.
@@ -63,6 +64,9 @@ struct OptimiserProblem {
   // For the gradient methods: the gradient of the objective at info->coeffs into
   // info->gradient (NA elements where it cannot be computed), with what the request asks.
   void (*gradient)(NONLININFO* info, int32_t request, void* user) = nullptr;
+  // For the grid search: gridCounts[i] candidate values gridValues[i] per coefficient.
+  const double* const* gridValues = nullptr;
+  const int64_t* gridCounts = nullptr;
 };
 
 // True when every constraint element holds at b (equalities to the penalty's tolerance).
