@@ -47,6 +47,12 @@ TEST(FindPrograms, RootsMaximaAndMinima) {
        "NONLIN A B\nCOMPUTE A=0.0, B=0.0\nFIND(NOPRINT,CVCRIT=1e-9) MIN (A-1)^2+(B-2)^2\n  NONLIN B\nEND\n" +
            Check("COPY", "ABS(A-1)<1e-4.AND.ABS(B-2)<1e-4"),
        0, {"COPY 1"}},
+      {"conjugate gradients and genetic annealing reach a bowl's bottom",
+       "NONLIN X Y\nSEED 5\nCOMPUTE X=0.0, Y=0.0\nFIND(METHOD=CG,NOPRINT,CVCRIT=1e-9) MIN (X-1)^2+(Y+2)^2\nEND\n" +
+           Check("CG", "ABS(X-1)<1e-4.AND.ABS(Y+2)<1e-4") +
+           "COMPUTE X=0.0, Y=0.0\nFIND(METHOD=GA,ITERS=60,NOPRINT) MIN (X-1)^2+(Y+2)^2\nEND\n" +
+           Check("GA", "ABS(X-1)<0.1.AND.ABS(Y+2)<0.1"),
+       0, {"CG 1", "GA 1"}},
       {"evaluation only runs the block at the start and reports",
        "NONLIN X\nCOMPUTE X=3.0, K=0\nFIND(METHOD=EVA) MIN (X-1)^2\n  COMPUTE K=K+1\nEND\n" +
            Check("EVA", "%FUNCVAL==4.AND.X==3"),

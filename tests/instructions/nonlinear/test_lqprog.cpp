@@ -88,6 +88,10 @@ TEST_F(LqprogTest, FailuresAreWarningsWithNoStaleResults) {
       {"DECLARE VECTOR C(2) B(1)\nDECLARE RECT A(1,2)\nCOMPUTE C=||-1.0,0.0||, B=||1.0||, A=||0.0,1.0||\n"
        "LQPROG X C A B\n",
        "1602"},
+      // One pivot is not enough for the textbook programme.
+      {"DECLARE VECTOR C(2) B(3)\nDECLARE RECT A(3,2)\nCOMPUTE C=||-3.0,-5.0||, B=||4.0,12.0,18.0||\n"
+       "COMPUTE A=||1.0,0.0|0.0,2.0|3.0,2.0||\nLQPROG(ITERS=1) X C A B\n",
+       "1604"},
       // A saddle of a non-convex programme is not a minimum (scipy's SLSQP: (4, 0), -16).
       {"DECLARE VECTOR C(2) B(1)\nDECLARE RECT A(1,2)\nDECLARE SYMMETRIC Q\n"
        "COMPUTE C=||0.0,0.0||, B=||4.0||, A=||1.0,1.0||, Q=||-2.0|0.0,1.0||\nLQPROG X C A B Q\n",

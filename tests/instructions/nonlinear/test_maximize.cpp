@@ -189,6 +189,11 @@ TEST_F(MaximizeTest, RefusalsAreNumbered) {
     // The entry switch the fit sets is given back on every exit, an error included.
     EXPECT_EQ(int(SeriesTFunction), 0) << c.program;
   }
+  // Without any series there is no end to the range.
+  Reinitialize(TRUE);
+  EXPECT_EQ(ErrorOf("NONLIN A\nCOMPUTE A=1.0\nFRML F = -A^2\nMAXIMIZE F\n"), 513);
+  EXPECT_EQ(int(SeriesTFunction), 0);
+  Women();
   // A given first inverse Hessian is used.
   Run((std::string(kStart) + "DECLARE SYMMETRIC H2\nCOMPUTE H2=%IDENTITY(2)\nMAXIMIZE(HESSIAN=H2,CVCRIT=1e-9) L\n").c_str());
   EXPECT_EQ(ErrorCode, 0);
