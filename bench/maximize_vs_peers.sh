@@ -31,10 +31,13 @@ DATA(FORMAT=CSV,ORG=COL)
 NONLIN B0 B1 B2 B3 B4 B5 B6 B7 B8 B9
 FRML P = LOG(%CDF((2*Y-1)*($XB)))
 COMPUTE B0=0.0,B1=0.0,B2=0.0,B3=0.0,B4=0.0,B5=0.0,B6=0.0,B7=0.0,B8=0.0,B9=0.0
-COMPUTE START=%CPUTIME()
 MAXIMIZE(METHOD=BFGS,NOPRINT) P
-DISPLAY "FIT" 1000*(%CPUTIME()-START) %ITERS %FUNCVAL
+DISPLAY "FIT" %ITERS %FUNCVAL
 ZPF
+# The same read and one evaluation: its time is taken off the fit's (%CPUTIME counts whole
+# seconds, too coarse here).
+sed 's/METHOD=BFGS/METHOD=EVA/' fit.zpf > read.zpf
+ms() { start=$(date +%s%N); "$@" >/dev/null; echo $(( ($(date +%s%N) - start) / 1000000 )); }
 cat > fit.inp <<'INP'
 open sim.csv --quiet
 list X = const x1 x2 x3 x4 x5 x6 x7 x8 x9
@@ -48,8 +51,8 @@ printf "FIT %.1f %.10g\n", 1000 * $stopwatch, $lnl
 INP
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "zotapro MAXIMIZE (ms, median of 3; then ms, iterations, log likelihood):"
-for k in 1 2 3; do "$zotapro" RUN fit.zpf >/dev/null; grep '^FIT' fit.lst | awk '{print $2}'; done | median
+echo "zotapro MAXIMIZE (ms, median of 3; then iterations, log likelihood):"
+for k in 1 2 3; do echo $(( $(ms "$zotapro" RUN fit.zpf) - $(ms "$zotapro" RUN read.zpf) )); done | median
 grep '^FIT' fit.lst
 if command -v gretlcli >/dev/null 2>&1; then
   echo "gretl mle (ms, median of 3; then ms, log likelihood):"
@@ -60,7 +63,7 @@ if command -v Rscript >/dev/null 2>&1; then
   echo "R optim BFGS (ms, median of 3; counts; log likelihood):"
   Rscript -e 'd <- read.csv("sim.csv"); X <- cbind(1, as.matrix(d[, 1:9])); s <- 2 * d$y - 1;
     f <- function(b) -sum(pnorm(s * (X %*% b), log.p = TRUE));
-    t <- replicate(3, system.time(o <- optim(rep(0, 10), f, method = "BFGS",
+    t <- replicate(3, system.time(o <<- optim(rep(0, 10), f, method = "BFGS",
       control = list(maxit = 1000)))[["elapsed"]]);
     cat(1000 * median(t), "\n"); print(o$counts); cat(-o$value, "\n")'
 fi
