@@ -15,6 +15,7 @@
 #include "estimators/work_arrays.h"
 #include "instructions/limited/choice_support.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
+#include "instructions/nonlinear/nonlinear_support.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/regression/residual_series.h"
 #include "language/eval/parmset_binding.h"
@@ -59,34 +60,19 @@ struct NllsContext {
   const RANGE* range = nullptr;
 };
 
-// A scalar formula's value at the range's first entry; NA when it has none.
-double ScalarValue(int64_t* code, int64_t entry) {
-  double value;
-  return FormulaValueAt(code, entry, &value) == 0 ? missing : value;
-}
-
 // The constraint elements as the constrained step wants them: equalities c = 0 and
 // inequalities c <= 0.
 void ConstraintsAt(const double* b, double* c, int16_t* sense, void* user) {
   auto& x = *static_cast<NllsContext*>(user);
   NLParmStore(&x.parms, b);
-  NLParmConstraintValues(&x.parms, c, sense);
-  for (int64_t j = 0; j < x.parms.nconstraints; ++j) {
-    if (sense[j] > 0 && !IsMissing(c[j])) c[j] = -c[j];
-    sense[j] = int16_t(sense[j] != 0);
-  }
+  NonlinConstraintValues(&x.parms, c, sense);
 }
 
 LOGICAL Residuals(const double* b, double* resid, void* user) {
   auto& c = *static_cast<NllsContext*>(user);
   NLParmStore(&c.parms, b);
   const int64_t first = c.range->start;
-  if (c.only != nullptr && ScalarValue(c.only, first) == 0) return FALSE;
-  if (c.startup != nullptr) ScalarValue(c.startup, first);
-  if (c.reject != nullptr) {
-    const double r = ScalarValue(c.reject, first);
-    if (IsMissing(r) || r != 0) return FALSE;
-  }
+  if (!PointPassesChecks(c.only, c.startup, c.reject, first)) return FALSE;
   double logTerms = 0;
   int64_t used = 0;
   for (int64_t t = c.range->start; t <= c.range->end; ++t) {
@@ -98,10 +84,10 @@ LOGICAL Residuals(const double* b, double* resid, void* user) {
     FormulaValueAt(c.formula, t, &value);
     double u = c.dependent != nullptr ? c.dependent[t] - value : value;
     if (!IsMissing(u) && std::fabs(u) > kLargestResidual) u = missing;
-    if (c.jacobian != nullptr) logTerms += std::log(std::fabs(ScalarValue(c.jacobian, t)));
+    if (c.jacobian != nullptr) logTerms += std::log(std::fabs(ScalarFormulaValue(c.jacobian, t)));
     double variance = 1;
     if (c.variance != nullptr) {
-      variance = c.variances[t] = ScalarValue(c.variance, t);
+      variance = c.variances[t] = ScalarFormulaValue(c.variance, t);
       logTerms -= 0.5 * std::log(variance);
     } else if (c.variances != nullptr) {
       variance = c.variances[t];
@@ -127,25 +113,7 @@ LOGICAL Residuals(const double* b, double* resid, void* user) {
 
 void BeforeIteration(void* user) {
   auto& c = *static_cast<NllsContext*>(user);
-  if (c.estimate != nullptr) ScalarValue(c.estimate, c.range->start);
-}
-
-// SeriesTFunction and the entry T are the instruction's while it runs, and restored on every
-// exit, an error included.
-class SeriesTScope {
- public:
-  SeriesTScope() : saved_(SeriesTFunction) { SeriesTFunction = 1; }
-  ~SeriesTScope() { SeriesTFunction = saved_; }
-
- private:
-  int16_t saved_;
-  EvalTimeScope time_;
-};
-
-int64_t* PreparedOption(int slot) {
-  if (!OptionGiven(slot)) return nullptr;
-  auto* code = OptionObject<int64_t>(slot);
-  return code != nullptr && FormulaPrepare(code) ? code : nullptr;
+  if (c.estimate != nullptr) ScalarFormulaValue(c.estimate, c.range->start);
 }
 
 // Entries whose first residual cannot be computed leave the sample; defaulted ends move in.
@@ -177,12 +145,6 @@ void TrimToComputable(RANGE& range, const double* resid) {
 int32_t StageChoice(int slot, int32_t fallback) {
   const int64_t choice = OptionInteger(slot);
   return choice >= 1 && choice <= kStageEvaluate ? int32_t(choice) : fallback;
-}
-
-// Iteration limits are 16-bit counts: larger values clamp rather than wrap.
-int64_t IterationLimit(int slot, int64_t fallback) {
-  if (!OptionGiven(slot)) return fallback;
-  return std::clamp<int64_t>(OptionInteger(slot), 0, 32767);
 }
 
 NLLSSETTINGS ReadSettings() {
@@ -319,13 +281,13 @@ void NLLSInstruction() {
   int64_t* code = frml->Code();
   if (code == nullptr || !FormulaPrepare(code)) error(msg::kFormulaNotDefined, frml->name);
   c.formula = code;
-  c.only = PreparedOption(kNllsOptOnl);
-  c.jacobian = PreparedOption(kNllsOptJac);
-  c.variance = PreparedOption(kNllsOptSv);
+  c.only = PreparedFormulaOption(kNllsOptOnl);
+  c.jacobian = PreparedFormulaOption(kNllsOptJac);
+  c.variance = PreparedFormulaOption(kNllsOptSv);
   if (c.variance != nullptr) c.variances = NLLSEntryArray(range);
-  c.startup = PreparedOption(kNllsOptSta);
-  c.reject = PreparedOption(kNllsOptRej);
-  c.estimate = PreparedOption(kNllsOptEst);
+  c.startup = PreparedFormulaOption(kNllsOptSta);
+  c.reject = PreparedFormulaOption(kNllsOptRej);
+  c.estimate = PreparedFormulaOption(kNllsOptEst);
   c.range = &range;
 
   // Outputs reserved before data pointers are taken: extending a series moves its values.

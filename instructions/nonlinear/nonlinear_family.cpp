@@ -11,6 +11,9 @@ InstructionFamily NonlinearInstructionFamily() {
       {kInstrNlpar, NLParInstruction},
       {kInstrNlls, NLLSInstruction},
       {kInstrIterate, IterateInstruction},
+      {kInstrLqprog, LQProgInstruction},
+      {kInstrMaximize, MaximizeInstruction},
+      {kInstrFind, FindInstruction},
   };
   return rows;
 }

@@ -1,5 +1,7 @@
 // The nonlinear estimation instructions: parameter sets (NONLIN), the optimiser defaults
-// (NLPAR), nonlinear least squares (NLLS) and equations with moving-average terms (ITERATE).
+// (NLPAR), nonlinear least squares (NLLS), equations with moving-average terms (ITERATE) and
+// linear and quadratic programmes (LQPROG), maximum likelihood over per-entry terms (MAXIMIZE) and the optimisation of
+// any value a block of instructions computes (FIND).
 #pragma once
 
 namespace zota {
@@ -8,5 +10,8 @@ void NonlinInstruction();
 void NLParInstruction();
 void NLLSInstruction();
 void IterateInstruction();
+void LQProgInstruction();
+void MaximizeInstruction();
+void FindInstruction();
 
 }  // namespace zota

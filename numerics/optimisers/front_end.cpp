@@ -15,6 +15,8 @@
 #include "numerics/optimisers/gauss_newton.h"
 #include "numerics/optimisers/nelder_mead.h"
 #include "numerics/optimisers/quasi_newton.h"
+#include "numerics/optimisers/variable_metric.h"
+#include "numerics/optimisers/conjugate_gradient.h"
 
 namespace zota {
 
@@ -198,6 +200,157 @@ double AnnealingStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p
   return p.objective(info->coeffs, p.user);
 }
 
+// BFGS or BHHH: each iteration forms the gradient (and for BHHH the outer-product matrix)
+// at the point, updates the inverse Hessian by BFGS from the second iteration on, and takes
+// one quasi-Newton step. hinv is left as it was at the start of the last iteration.
+double VariableMetricStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p, bool bhhh) {
+  const int64_t n = info->n;
+  info->iterLimit = limit;
+  double value = p.objective(info->coeffs, p.user);
+  ++info->functionCalls;
+  if (!IsValidNumber(value)) {
+    info->status = kStatusNotComputable;
+    return value;
+  }
+  for (info->iter = 1; info->iter <= limit; ++info->iter) {
+    std::copy(info->coeffs, info->coeffs + n, info->prevCoeffs);
+    if (info->iter == 1) {
+      p.gradient(info, bhhh ? kGradientAndBHHH : kGradientAndStartHessian, p.user);
+    } else {
+      p.gradient(info, bhhh && p.beforeIteration == nullptr ? kGradientAndBHHH : kGradientOnly, p.user);
+      if (!bhhh) VMHessianBFGS(info, p.user);
+      // A per-iteration recomputation changes the function: take its value and gradient anew.
+      if (p.beforeIteration != nullptr) {
+        p.beforeIteration(info, p.user);
+        value = p.objective(info->coeffs, p.user);
+        p.gradient(info, bhhh ? kGradientAndBHHH : kGradientOnly, p.user);
+      }
+    }
+    info->iterations = info->iter;
+    if (!IsValidNumber(value) || !AllFinite(info->gradient, n) || !AllFinite(info->hinv, n * (n + 1) / 2)) {
+      info->status = kStatusNotComputable;
+      break;
+    }
+    std::copy(info->coeffs, info->coeffs + n, info->oldCoeffs);
+    std::copy(info->gradient, info->gradient + n, info->oldGradient);
+    const double before = value;
+    QNStep(&value, p.objective, info, p.user);
+    if (!AllFinite(info->coeffs, n) || !IsValidNumber(value)) {
+      std::copy(info->prevCoeffs, info->prevCoeffs + n, info->coeffs);
+      value = before;
+      info->status = kStatusNotComputable;
+      break;
+    }
+    std::copy(info->coeffs, info->coeffs + n, info->stepCoeffs);
+    if (info->trace) info->TraceStdClimb(before, value);
+    if (info->status != kStatusNoConvergence) break;
+  }
+  return value;
+}
+
+// BFGS under the parameter set's constraints: the diagonal start, then the update on the
+// Lagrangian's gradients, each step the constrained one.
+double ConstrainedVariableMetricStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p) {
+  const int64_t n = info->n;
+  NLPARMWORKINGINFO* binding = p.binding;
+  const ConstrainedProblem& c = *p.constrained;
+  info->iterLimit = limit;
+  double value = c.objective(info->coeffs, c.user);
+  ++info->functionCalls;
+  if (!IsValidNumber(value)) {
+    info->status = kStatusNotComputable;
+    return value;
+  }
+  for (info->iter = 1; info->iter <= limit; ++info->iter) {
+    std::copy(info->coeffs, info->coeffs + n, info->prevCoeffs);
+    info->iterations = info->iter;
+    if (info->iter == 1) {
+      p.gradient(info, kGradientAndStartHessian, p.user);
+    } else {
+      if (p.beforeIteration != nullptr) p.beforeIteration(info, p.user);
+      p.gradient(info, kGradientOnly, p.user);
+      if (AllFinite(info->gradient, n))
+        NLParmRestrictedDFP(info, binding, info->coeffs, info->gradient, info->oldCoeffs,
+                            info->oldGradient, c);
+    }
+    if (!AllFinite(info->gradient, n)) {
+      info->status = kStatusNotComputable;
+      break;
+    }
+    std::copy(info->coeffs, info->coeffs + n, info->oldCoeffs);
+    std::copy(info->gradient, info->gradient + n, info->oldGradient);
+    value = NLParmRestrictedStep(info, binding, c);
+    if (!AllFinite(info->coeffs, n)) {
+      std::copy(info->prevCoeffs, info->prevCoeffs + n, info->coeffs);
+      info->status = kStatusNotComputable;
+      break;
+    }
+    if (info->trace) NLParmTraceRestricted(binding, info);
+    if (info->status != kStatusNoConvergence) break;
+  }
+  return c.objective(info->coeffs, c.user);
+}
+
+// Conjugate gradients reach the problem's gradient through the record's callback.
+struct GradientAdapter {
+  const OptimiserProblem* problem;
+};
+double AdaptedObjective(double* b, void* user) {
+  const auto* a = static_cast<GradientAdapter*>(user);
+  return a->problem->objective(b, a->problem->user);
+}
+void AdaptedGradient(NONLININFO* info, void* user) {
+  const auto* a = static_cast<GradientAdapter*>(user);
+  a->problem->gradient(info, kGradientOnly, a->problem->user);
+}
+
+double ConjugateGradientStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p) {
+  info->iterLimit = limit;
+  GradientAdapter adapter{&p};
+  info->objective = AdaptedObjective;
+  info->gradientFn = AdaptedGradient;
+  CGMinimize(info, &adapter);
+  if (!AllFinite(info->coeffs, info->n)) {
+    std::copy(info->prevCoeffs, info->prevCoeffs + info->n, info->coeffs);
+    info->status = kStatusNotComputable;
+  }
+  return p.objective(info->coeffs, p.user);
+}
+
+// Every point of the product of the candidate values, the last coefficient advancing
+// fastest (an odometer); the first valid point and then any strictly lower one is kept, so
+// the earliest of equal values wins. With no valid point the start stays.
+double GridStage(NONLININFO* info, const OptimiserProblem& p) {
+  const int64_t n = info->n;
+  std::vector<int64_t> index(size_t(n), 0);
+  std::vector<double> point(info->coeffs, info->coeffs + n), best(point);
+  double bestValue = missing;
+  bool empty = n == 0;
+  for (int64_t i = 0; i < n; ++i) empty = empty || p.gridCounts[i] <= 0;
+  for (bool more = !empty; more;) {
+    for (int64_t i = 0; i < n; ++i) point[size_t(i)] = p.gridValues[i][index[size_t(i)]];
+    const double value = p.objective(point.data(), p.user);
+    ++info->functionCalls;
+    if (IsValidNumber(value) && (!IsValidNumber(bestValue) || value < bestValue)) {
+      bestValue = value;
+      best = point;
+    }
+    more = false;
+    for (int64_t i = n - 1; i >= 0 && !more; --i) {
+      if (++index[size_t(i)] < p.gridCounts[i]) {
+        more = true;
+      } else {
+        index[size_t(i)] = 0;
+      }
+    }
+    OptimiserYield();
+  }
+  std::copy(best.begin(), best.end(), info->coeffs);
+  info->iterations = 0;
+  info->status = IsValidNumber(bestValue) ? kStatusConverged : kStatusNotComputable;
+  return bestValue;
+}
+
 }  // namespace
 
 bool Feasible(const double* b, const NLPARMWORKINGINFO& binding, const ConstrainedProblem& c) {
@@ -225,6 +378,10 @@ int32_t StageMethodCode(int32_t method, bool constrained) {
     case kStageGenetic: return kMethodGenetic;
     case kStageAnnealing: return kMethodAnnealing;
     case kStageGeneticAnnealing: return kMethodGeneticAnnealing;
+    case kStageBFGS: return constrained ? kMethodBFGSInequalities : kMethodBFGS;
+    case kStageBHHH: return constrained ? kMethodBFGSInequalities : kMethodBHHH;
+    case kStageConjugateGradient: return kMethodConjugateGradient;
+    case kStageGrid: return kMethodGridSearch;
     default: return kMethodEvaluateOnly;
   }
 }
@@ -259,6 +416,14 @@ double RunOptimiserStages(NONLININFO* info, const OptimiserStage* stages, int co
       case kStageGenetic: value = GeneticStage(info, stage.limit, problem, false); break;
       case kStageAnnealing: value = AnnealingStage(info, stage.limit, problem); break;
       case kStageGeneticAnnealing: value = GeneticStage(info, stage.limit, problem, true); break;
+      case kStageBFGS:
+      case kStageBHHH:
+        // Constraints turn BHHH into constrained BFGS.
+        value = constrained ? ConstrainedVariableMetricStage(info, stage.limit, problem)
+                            : VariableMetricStage(info, stage.limit, problem, stage.method == kStageBHHH);
+        break;
+      case kStageConjugateGradient: value = ConjugateGradientStage(info, stage.limit, problem); break;
+      case kStageGrid: value = GridStage(info, problem); break;
       default:
         value = problem.objective(info->coeffs, problem.user);
         info->status = IsValidNumber(value) ? kStatusConverged : kStatusNotComputable;

@@ -28,6 +28,18 @@ enum StageMethod : int32_t {
   kStageAnnealing = 4,
   kStageGeneticAnnealing = 5,
   kStageEvaluate = 6,
+  // Gradient methods over an objective whose gradient the problem supplies.
+  kStageBFGS = 7,
+  kStageBHHH = 8,
+  kStageConjugateGradient = 9,
+  kStageGrid = 10,  // every point of a product of candidate values
+};
+
+// What the gradient callback of the gradient methods forms besides the gradient.
+enum GradientRequest : int32_t {
+  kGradientOnly = 0,
+  kGradientAndStartHessian = 1,  // the starting inverse Hessian of BFGS into info->hinv
+  kGradientAndBHHH = 2,          // the inverse outer-product matrix into info->hinv
 };
 
 struct OptimiserStage {
@@ -49,6 +61,12 @@ struct OptimiserProblem {
   // derivative-free methods never accept a point where a constraint is violated.
   NLPARMWORKINGINFO* binding = nullptr;
   const ConstrainedProblem* constrained = nullptr;
+  // For the gradient methods: the gradient of the objective at info->coeffs into
+  // info->gradient (NA elements where it cannot be computed), with what the request asks.
+  void (*gradient)(NONLININFO* info, int32_t request, void* user) = nullptr;
+  // For the grid search: gridCounts[i] candidate values gridValues[i] per coefficient.
+  const double* const* gridValues = nullptr;
+  const int64_t* gridCounts = nullptr;
 };
 
 // True when every constraint element holds at b (equalities to the penalty's tolerance).

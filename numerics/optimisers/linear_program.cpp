@@ -16,6 +16,7 @@ namespace {
 struct Simplex {
   const double* A;
   const double* b;
+  const double* sign;  // -1 for a row negated so that its right-hand side is not negative
   int64_t n, m, neq, nge, nnonneg, N;
   double tol;
   // Basis, by columns, with its costs and variables.
@@ -47,7 +48,7 @@ struct Simplex {
       std::copy(A + v * m, A + v * m + m, out);
     } else if (v < N) {
       const int64_t row = neq + (v - n);
-      out[row] = row >= m - nge ? -1.0 : 1.0;
+      out[row] = (row >= m - nge ? -1.0 : 1.0) * sign[row];
     } else {
       out[v - N] = 1.0;
     }
@@ -158,6 +159,18 @@ void lprog(double* x, const double* c, const double* A, const double* b, long n,
            double tol, double* fval, double* lagrange) {
   *status = 0;
   Simplex s{};
+  // Phase 1 starts from the artificial basis, whose values are the right-hand sides: a row
+  // with a negative one is negated first, or that start is not a feasible basis.
+  auto* rowA = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m) * uint64_t(n) + 1, sizeof(double)));
+  auto* rowB = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m) + 1, sizeof(double)));
+  auto* sign = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m) + 1, sizeof(double)));
+  for (long i = 0; i < m; ++i) {
+    sign[i] = b[i] < 0 ? -1.0 : 1.0;
+    rowB[i] = sign[i] * b[i];
+    for (long j = 0; j < n; ++j) rowA[j * m + i] = sign[i] * A[j * m + i];
+  }
+  A = rowA, b = rowB;
+  s.sign = sign;
   s.A = A, s.b = b, s.n = n, s.m = m, s.neq = neq, s.nge = nge, s.nnonneg = nnonneg;
   s.N = int64_t(n) + m - neq;
   s.tol = tol;
@@ -288,7 +301,8 @@ void lprog(double* x, const double* c, const double* A, const double* b, long n,
   double sum = 0;
   for (long j = 0; j < n; ++j) sum += c[j] * x[j];
   *fval = sum;
-  if (lagrange && m >= 1) std::copy(s.y, s.y + m, lagrange);
+  if (lagrange)
+    for (long i = 0; i < m; ++i) lagrange[i] = sign[i] * s.y[i];
 }
 
 }  // namespace zota

@@ -90,8 +90,9 @@ void KKTTimes(const Problem& pb, const long* work, long nw, const double* v, dou
   }
 }
 
-// The smallest eigenvalue of Qs is clearly negative.
-bool NotConvex(const Problem& pb) {
+// The matrix M (n x n by columns, symmetric) has a clearly negative eigenvalue, relative
+// to the largest element of Qs.
+bool HasNegativeEigenvalue(const Problem& pb, const double* M) {
   const long n = pb.n;
   if (n == 0) return false;
   TempScope scope;
@@ -102,12 +103,60 @@ bool NotConvex(const Problem& pb) {
   double largest = 0;
   for (long i = 0; i < n; ++i)
     for (long j = 0; j <= i; ++j) {
-      packed[i * (i + 1) / 2 + j] = pb.Qs[j * n + i];
+      packed[i * (i + 1) / 2 + j] = M[j * n + i];
       largest = std::max(largest, std::fabs(pb.Qs[j * n + i]));
     }
   HouseholderReduction(packed, n, z, d, e);
   if (TridiagonalQLEigen(n, z, d, e) != 0) return false;
   return d[n - 1] < -1e-10 * std::max(1.0, largest);
+}
+
+bool NotConvex(const Problem& pb) { return HasNegativeEigenvalue(pb, pb.Qs); }
+
+// Second-order test at a point that satisfies the first-order conditions of a non-convex
+// problem: Qs must not curve downwards along any direction that keeps the equalities and
+// the rows whose multipliers are strictly positive (a row with a zero multiplier may be
+// left). rows are working-set positions k with multipliers z[n + k].
+bool DescentDirectionLeft(const Problem& pb, const long* work, long nw, const double* z, double tol) {
+  const long n = pb.n;
+  TempScope scope;
+  // An orthonormal basis U of the kept rows (modified Gram-Schmidt), then P Qs P with
+  // P = I - U'U.
+  auto* U = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(nw) * n + 1, 8));
+  long k = 0;
+  for (long w = 0; w < nw; ++w) {
+    if (work[w] >= pb.neq && !(z[n + w] > tol)) continue;
+    double* u = U + k * n;
+    std::copy(pb.Row(work[w]), pb.Row(work[w]) + n, u);
+    for (long l = 0; l < k; ++l) {
+      double dot = 0;
+      for (long j = 0; j < n; ++j) dot += U[l * n + j] * u[j];
+      for (long j = 0; j < n; ++j) u[j] -= dot * U[l * n + j];
+    }
+    double norm = 0;
+    for (long j = 0; j < n; ++j) norm += u[j] * u[j];
+    norm = std::sqrt(norm);
+    if (norm < 1e-10) continue;
+    for (long j = 0; j < n; ++j) u[j] /= norm;
+    ++k;
+  }
+  auto* P = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(n) * n, 8));
+  for (long j = 0; j < n; ++j)
+    for (long i = 0; i < n; ++i) {
+      double v = i == j ? 1.0 : 0.0;
+      for (long l = 0; l < k; ++l) v -= U[l * n + i] * U[l * n + j];
+      P[j * n + i] = v;
+    }
+  auto* QP = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(n) * n, 8));
+  auto* M = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(n) * n, 8));
+  for (long j = 0; j < n; ++j) pb.QsTimes(P + j * n, QP + j * n);
+  for (long j = 0; j < n; ++j)
+    for (long i = 0; i < n; ++i) {
+      double v = 0;
+      for (long l = 0; l < n; ++l) v += P[l * n + i] * QP[j * n + l];
+      M[j * n + i] = v;
+    }
+  return HasNegativeEigenvalue(pb, M);
 }
 
 enum class SolveResult { kSolved, kUnsolved };
@@ -193,7 +242,8 @@ void qprog(double* x, const double* Q, const double* c, const double* A, const d
     }
     pb.active[r] = 0;
   }
-  if (NotConvex(pb))
+  const bool notConvex = NotConvex(pb);
+  if (notConvex)
     out.Printf("## Warning : The quadratic matrix is not positive semi-definite; the solution "
                "may be a local one\n");
 
@@ -267,6 +317,13 @@ void qprog(double* x, const double* Q, const double* c, const double* A, const d
         converged = true;
       } else {
         dropRow = lminRow;
+      }
+      // A stationary point of a non-convex problem may be a saddle: not a solution.
+      if (converged && notConvex && DescentDirectionLeft(pb, work, nw, z, tol)) {
+        *status = msg::kSolutionFailed;
+        pb.Clamp(xc);
+        std::copy(xc, xc + n, x);
+        return;
       }
       if (converged) {
         pb.Clamp(xc);

@@ -177,9 +177,31 @@ TEST(QuadraticProgram, FailuresAndWarnings) {
   const QPResult none = SolveQP({2, 0, 0, 2}, {-1, -1}, box, 0);
   EXPECT_EQ(none.status, msg::kIterationLimitReached);
   EXPECT_EQ(none.iterations, 0);
-  // A concave objective on the box gets the warning.
+  // A concave objective on the box gets the warning, and the stationary corner (0, 0) is a
+  // saddle there (x1 may grow), not a solution (scipy's SLSQP: (4, 0), -16).
   const QPResult concave = SolveQP({-2, 0, 0, 1}, {0, 0}, box, 20);
   EXPECT_NE(concave.text.find("not positive semi-definite"), std::string::npos);
+  EXPECT_NE(concave.status, 0);
+}
+
+// Rows with a negative right-hand side are negated before the first phase, whose start is
+// the artificial basis (scipy's linprog: (0, 1), f 1; x1 + x2 = -1 has no point).
+TEST(LinearProgram, NegativeRightHandSides) {
+  LPResult r = SolveLP(LP{{1, 1}, {1, -1}, {-1}, 2, 1, 1});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NEAR(r.x[0], 0, 1e-12);
+  EXPECT_NEAR(r.x[1], 1, 1e-12);
+  EXPECT_NEAR(r.fval, 1, 1e-12);
+  EXPECT_NEAR(r.lagrange[0], -1, 1e-12);
+  EXPECT_EQ(SolveLP(LP{{1, 1}, {1, 1}, {-1}, 2, 1, 1}).status, msg::kNoFeasibleSolution);
+  // A >= row with a negative right-hand side: min x2 subject to x1 <= 2, x1 - x2 >= -1.
+  r = SolveLP(LP{{0, 1}, {1, 1, 0, -1}, {2, -1}, 2, 2, 0, 1});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_GE(r.x[0] - r.x[1], -1 - 1e-12);
+  EXPECT_LE(r.x[0], 2 + 1e-12);
+  EXPECT_NEAR(r.fval, 0, 1e-12);
+  const LP qpRow{{}, {1, 1}, {-1}, 2, 1, 1};
+  EXPECT_EQ(SolveQP({2, 0, 0, 2}, {0, 0}, qpRow, 20).status, msg::kNoFeasibleSolution);
 }
 
 }  // namespace

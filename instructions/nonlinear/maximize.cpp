@@ -1,0 +1,242 @@
+// MAXIMIZE: maximises the sum over entries of a formula's per-entry terms (as a rule a log
+// likelihood) over the free parameters of a parameter set. The handler reads its arguments,
+// binds the set, supplies the terms at a point (the parameters poked, the set's assignments
+// run, the formula evaluated entry by entry) and hands the fit to the estimator; then it
+// reports and stores the results.
+#include <algorithm>
+#include <cmath>
+
+#include "base/memory.h"
+#include "base/messages.h"
+#include "estimators/maximum_likelihood/maximum_likelihood.h"
+#include "estimators/work_arrays.h"
+#include "instructions/limited/choice_support.h"
+#include "instructions/nonlinear/nonlinear_instructions.h"
+#include "instructions/nonlinear/nonlinear_support.h"
+#include "instructions/regression/residual_series.h"
+#include "language/eval/parmset_binding.h"
+#include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
+#include "language/workspace/frml.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/parmset.h"
+#include "language/workspace/range.h"
+#include "language/workspace/series.h"
+#include "language/workspace/series_generate.h"
+#include "language/workspace/series_walk.h"
+#include "numerics/optimisers/extraction.h"
+#include "reports/regression_report.h"
+#include "reports/regression_results.h"
+#include "reports/result_variables.h"
+
+namespace zota {
+
+namespace {
+
+// What the terms function reads at each point.
+struct MaximizeContext {
+  NLPARMWORKINGINFO parms;
+  int64_t* formula = nullptr;
+  int64_t* only = nullptr;     // ONLYIF
+  int64_t* startup = nullptr;  // STARTUP
+  int64_t* reject = nullptr;   // REJECT
+  int64_t* estimate = nullptr; // ESTIMATION
+  int64_t first = 0;           // where the per-point formulas are evaluated
+};
+
+LOGICAL Terms(const double* b, double* terms, const RANGEINFO& range, void* user) {
+  auto& c = *static_cast<MaximizeContext*>(user);
+  NLParmStore(&c.parms, b);
+  if (!PointPassesChecks(c.only, c.startup, c.reject, range.start)) return FALSE;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    double value = missing;
+    if (range.InSample(t) && FormulaValueAt(c.formula, t, &value) == 0) value = missing;
+    terms[t] = range.InSample(t) ? value : missing;
+  }
+  return TRUE;
+}
+
+void ConstraintsAt(const double* b, double* c, int16_t* sense, void* user) {
+  auto& x = *static_cast<MaximizeContext*>(user);
+  NLParmStore(&x.parms, b);
+  NonlinConstraintValues(&x.parms, c, sense);
+}
+
+void BeforeIteration(void* user) {
+  auto& c = *static_cast<MaximizeContext*>(user);
+  ScalarFormulaValue(c.estimate, c.first);
+}
+
+int32_t StageOf(int64_t choice, int32_t fallback) {
+  static constexpr int32_t stages[] = {kStageBHHH, kStageBFGS, kStageSimplex, kStageGenetic,
+                                       kStageAnnealing, kStageGeneticAnnealing,
+                                       kStageConjugateGradient, kStageEvaluate};
+  return choice >= 1 && choice <= int64_t(std::size(stages)) ? stages[choice - 1] : fallback;
+}
+
+MLSETTINGS ReadSettings() {
+  MLSETTINGS s;
+  s.optimiser = baseNonlin;
+  s.optimiser.trace = int16_t(OptionInteger(kMaximizeOptTra) == 1);
+  s.optimiser.iterLimit = IterationLimit(kMaximizeOptIte, 100);
+  if (OptionGiven(kMaximizeOptSub)) s.optimiser.subiterations = int16_t(IterationLimit(kMaximizeOptSub, 30));
+  const double cvcrit = OptionReal(kMaximizeOptCvc, missing);
+  if (OptionGiven(kMaximizeOptCvc) && !IsMissing(cvcrit)) s.optimiser.cvcrit = cvcrit;
+  const int64_t piters = IterationLimit(kMaximizeOptPit, 0);
+  s.stageCount = 0;
+  if (piters > 0) s.stages[s.stageCount++] = {StageOf(OptionInteger(kMaximizeOptPme), kStageSimplex), piters};
+  s.stages[s.stageCount++] = {StageOf(OptionInteger(kMaximizeOptMet), kStageBFGS), s.optimiser.iterLimit};
+  s.temperature = OptionReal(kMaximizeOptT0, 0);
+  return s;
+}
+
+// HES, the first inverse Hessian of BFGS: n x n with data.
+const double* StartHessian(long n) {
+  auto* m = OptionObject<MATRIX>(kMaximizeOptHes);
+  if (m == nullptr) return nullptr;
+  MATRIX::Check(m);
+  if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
+  if (m->rows != n || (m->columns != n && m->columns != 0))
+    error(msg::kWrongDimensions, n, n, long(m->rows), long(m->columns));
+  return static_cast<const double*>(m->data);
+}
+
+void WriteDerivatives(const MLRESULT& fit, long n, const RANGEINFO& range) {
+  auto* der = OptionObject<MATRIX>(kMaximizeOptDer);
+  if (der == nullptr || n == 0) return;
+  auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, n, 1));
+  for (long i = 0; i < n; ++i) {
+    double* out = ChoiceWrite(series[i], range);
+    if (out == nullptr) continue;
+    for (int64_t t = range.start; t <= range.end; ++t) out[t] = fit.derivatives[i][t];
+  }
+}
+
+}  // namespace
+
+void MaximizeInstruction() {
+  auto* frml = ParamObject<FRML>(1);
+  if (frml == nullptr) error(msg::kMissingItem, "MAXIMIZE", "frml");
+  int64_t* code = frml->Code();
+  if (code == nullptr || !FormulaPrepare(code)) error(msg::kFormulaNotDefined, frml->name);
+
+  MaximizeContext c;
+  REGRESSIONINFO r;
+  NLParmProcess(OptionObject<PARMSET>(kMaximizeOptPar), &c.parms, &r);
+  const long n = long(c.parms.nparms);
+
+  const ParamEntries entries = ParamRange(2);
+  RANGE range(entries.start, entries.end);
+  range.Validate();
+  range.SMPLSetFromFRML(OptionObject<int64_t>(kMaximizeOptSmp));
+  // Weights only screen entries: the values never enter the terms.
+  if (OptionGiven(kMaximizeOptWei))
+    SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kMaximizeOptWei), kSmplDropNegative);
+  ChoiceRobust robust;
+  ChoiceReadRobust(&robust, &range, kMaximizeOptRob, kMaximizeOptLag, kMaximizeOptLwi,
+                   kMaximizeOptLwf, kMaximizeOptDam, kMaximizeOptClu);
+  range.Validate();
+  range.weights = nullptr;
+  if (range.smpl == nullptr) {
+    range.smpl = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int16_t)));
+    std::fill(range.smpl, range.smpl + range.end + 1, int16_t(1));
+  }
+
+  c.formula = code;
+  c.only = PreparedFormulaOption(kMaximizeOptOnl);
+  c.startup = PreparedFormulaOption(kMaximizeOptSta);
+  c.reject = PreparedFormulaOption(kMaximizeOptRej);
+  c.estimate = PreparedFormulaOption(kMaximizeOptEst);
+
+  // Outputs reserved before data pointers are taken: extending a series moves its values.
+  SERIES* termSeries = ParamSeries(4);
+  auto* likSeries = OptionObject<SERIES>(kMaximizeOptLik);
+
+  MLSETTINGS settings = ReadSettings();
+  const int32_t lastMethod = settings.stages[settings.stageCount - 1].method;
+  const bool anyBFGS = std::any_of(settings.stages, settings.stages + settings.stageCount,
+                                   [](const OptimiserStage& s) { return s.method == kStageBFGS; });
+  const bool constrained = c.parms.nconstraints > 0;
+
+  NONLININFO nl;
+  MLRESULT fit;
+  MLPROBLEM problem;
+  {
+    SeriesTScope scope;
+    c.first = range.start;
+    if (c.estimate != nullptr) ScalarFormulaValue(c.estimate, range.start);
+    problem.n = n;
+    problem.b = r.Coefficients;
+    problem.range = range;
+    problem.terms = Terms;
+    problem.user = &c;
+    if (c.estimate != nullptr) problem.beforeIteration = BeforeIteration;
+    if (constrained) {
+      problem.binding = &c.parms;
+      problem.constraints = ConstraintsAt;
+      problem.penaltyFactor = baseNonlin.penalty;
+    }
+    problem.startHessian = anyBFGS && !constrained ? StartHessian(n) : nullptr;
+    // The first evaluation fixes the sample: entries without a valid term leave it.
+    double* first = MLEntryArray(range);
+    if (!MLTrimSample(problem, first)) error(msg::kNoUsableEntries);
+    for (long i = 0; i < n; ++i) r.Coefficients[i] = *c.parms.parmaddr[i];
+    static_cast<RANGEINFO&>(range) = problem.range;
+    c.first = range.start;
+    ChoiceReserve(termSeries, range);
+    ChoiceReserve(likSeries, range);
+
+    MLFit(problem, settings, nl, fit);
+    NLParmStore(&c.parms, r.Coefficients);
+  }
+  nl.method = StageMethodCode(lastMethod, constrained);
+
+  // The record.
+  r.KindFlags = kRegHasRange;
+  r.Range = range;
+  r.NReg = r.Entries = r.NFree = r.Rank = n;
+  r.StatisticType = 2;
+  r.LeastSquares = 0;
+  r.HaveCovariance = int16_t(fit.haveCovariance);
+  std::copy(fit.covariance, fit.covariance + PackedSize(n), r.CrossProducts);
+  r.NObs = fit.nobs;
+  r.FuncVal = r.LogL = fit.value;
+  if (robust.given && r.HaveCovariance) {
+    r.Extractor = LinearExtractorOver(range);
+    r.Extractor.count = n;
+    r.Extractor.data = fit.derivatives;
+    ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, nullptr, range);
+  }
+
+  REGOUT out;
+  const bool print = OptionInteger(kMaximizeOptPri) == 1 && lastMethod != kStageEvaluate;
+  out.Header(&r, print ? TRUE : FALSE, OptionText(kMaximizeOptTit), "MAXIMIZE",
+             OptimiserMethodName(nl.method));
+  char closing[kFinalMessageSize];
+  const bool message = nl.FinalMessage(closing, sizeof closing);
+  if (message) out.InsertMultiLine(closing);
+  // A fit that did not converge says so even when the report is not shown.
+  if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
+  out.ShowCovCalc(&r);
+  out.ObsStatistics(&r, range, TRUE);
+  out.InsertStat("Function Value", fit.value, 3);
+  REGTABLEOUTPUT table;
+  table.FromRecord(r);
+  out.TableInsert(&table);
+  out.Show();
+
+  RegressionFinishUp(&r, OptionInteger(kMaximizeOptVcv) == 1 ? TRUE : FALSE,
+                     kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave);
+  NonlinFinishUp(&nl, &c.parms);
+  SetResultNumber("%FUNCVAL", fit.value);
+  SetResultNumber("%LOGL", fit.value);
+
+  if (fit.haveCovariance) WriteDerivatives(fit, n, range);
+  RegressionSaveResiduals(&r, termSeries, fit.terms, range);
+  if (likSeries != nullptr) {
+    double* lik = ChoiceWrite(likSeries, range);
+    for (int64_t t = range.start; t <= range.end; ++t) lik[t] = fit.terms[t];
+  }
+}
+
+}  // namespace zota

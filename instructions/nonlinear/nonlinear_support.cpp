@@ -1,0 +1,50 @@
+// Shared pieces of the nonlinear estimation instructions.
+#include "instructions/nonlinear/nonlinear_support.h"
+
+#include <algorithm>
+
+#include "language/code/interpreter_state.h"
+#include "language/eval/parmset_binding.h"
+#include "language/frontend/handler_args.h"
+#include "language/workspace/range.h"
+
+namespace zota {
+
+SeriesTScope::SeriesTScope() : saved_(SeriesTFunction) { SeriesTFunction = 1; }
+SeriesTScope::~SeriesTScope() { SeriesTFunction = saved_; }
+
+int64_t* PreparedFormulaOption(int slot) {
+  if (!OptionGiven(slot)) return nullptr;
+  auto* code = OptionObject<int64_t>(slot);
+  return code != nullptr && FormulaPrepare(code) ? code : nullptr;
+}
+
+double ScalarFormulaValue(int64_t* code, int64_t entry) {
+  double value;
+  return FormulaValueAt(code, entry, &value) == 0 ? missing : value;
+}
+
+bool PointPassesChecks(int64_t* only, int64_t* startup, int64_t* reject, int64_t first) {
+  if (only != nullptr && ScalarFormulaValue(only, first) == 0) return false;
+  if (startup != nullptr) ScalarFormulaValue(startup, first);
+  if (reject != nullptr) {
+    const double r = ScalarFormulaValue(reject, first);
+    if (IsMissing(r) || r != 0) return false;
+  }
+  return true;
+}
+
+int64_t IterationLimit(int slot, int64_t fallback) {
+  if (!OptionGiven(slot)) return fallback;
+  return std::clamp<int64_t>(OptionInteger(slot), 0, 32767);
+}
+
+void NonlinConstraintValues(NLPARMWORKINGINFO* parms, double* c, int16_t* sense) {
+  NLParmConstraintValues(parms, c, sense);
+  for (int64_t j = 0; j < parms->nconstraints; ++j) {
+    if (sense[j] > 0 && !IsMissing(c[j])) c[j] = -c[j];
+    sense[j] = int16_t(sense[j] != 0);
+  }
+}
+
+}  // namespace zota
