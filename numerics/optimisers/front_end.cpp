@@ -11,10 +11,12 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "numerics/optimisers/annealing.h"
+#include "numerics/optimisers/conjugate_gradient.h"
 #include "numerics/optimisers/differential_evolution.h"
 #include "numerics/optimisers/gauss_newton.h"
 #include "numerics/optimisers/nelder_mead.h"
 #include "numerics/optimisers/quasi_newton.h"
+#include "numerics/optimisers/variable_metric.h"
 
 namespace zota {
 
@@ -198,6 +200,16 @@ double AnnealingStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p
   return p.objective(info->coeffs, p.user);
 }
 
+double GradientStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p, bool conjugate) {
+  info->iterLimit = limit;
+  info->objective = p.objective;
+  if (conjugate) CGMinimize(info, p.user);
+  else VariableMetric(info, p.user);
+  const double value = p.objective(info->coeffs, p.user);
+  if (!IsValidNumber(value) || !AllFinite(info->coeffs, info->n)) info->status = kStatusNotComputable;
+  return value;
+}
+
 }  // namespace
 
 bool Feasible(const double* b, const NLPARMWORKINGINFO& binding, const ConstrainedProblem& c) {
@@ -225,6 +237,8 @@ int32_t StageMethodCode(int32_t method, bool constrained) {
     case kStageGenetic: return kMethodGenetic;
     case kStageAnnealing: return kMethodAnnealing;
     case kStageGeneticAnnealing: return kMethodGeneticAnnealing;
+    case kStageVariableMetric: return kMethodBFGS;
+    case kStageConjugateGradient: return kMethodConjugateGradient;
     default: return kMethodEvaluateOnly;
   }
 }
@@ -259,6 +273,8 @@ double RunOptimiserStages(NONLININFO* info, const OptimiserStage* stages, int co
       case kStageGenetic: value = GeneticStage(info, stage.limit, problem, false); break;
       case kStageAnnealing: value = AnnealingStage(info, stage.limit, problem); break;
       case kStageGeneticAnnealing: value = GeneticStage(info, stage.limit, problem, true); break;
+      case kStageVariableMetric: value = GradientStage(info, stage.limit, problem, false); break;
+      case kStageConjugateGradient: value = GradientStage(info, stage.limit, problem, true); break;
       default:
         value = problem.objective(info->coeffs, problem.user);
         info->status = IsValidNumber(value) ? kStatusConverged : kStatusNotComputable;

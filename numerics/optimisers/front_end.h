@@ -28,6 +28,10 @@ enum StageMethod : int32_t {
   kStageAnnealing = 4,
   kStageGeneticAnnealing = 5,
   kStageEvaluate = 6,
+  // The gradient methods: the caller sets the record's gradientFn (and, for BFGS, its
+  // firstHessianUpdate and hessianUpdate rules) before the stage runs.
+  kStageVariableMetric = 7,
+  kStageConjugateGradient = 8,
 };
 
 struct OptimiserStage {

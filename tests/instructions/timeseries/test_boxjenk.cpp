@@ -1,0 +1,187 @@
+// BOXJENK run as programs: the airline model on log air passengers and ARMA(1,1) on Lake
+// Huron against boxjenk_reference.txt (made by boxjenk_reference.R), labels and start
+// values, the methods, the outputs and the refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../csv_series_support.h"
+#include "../program_test_support.h"
+
+namespace zota::test {
+namespace {
+
+#define DATA_DIR ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/"
+
+class BoxJenkTest : public SeriesProgramTest {
+ protected:
+  void SetUp() override {
+    SeriesProgramTest::SetUp();
+    if (IsSkipped()) return;
+    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/timeseries/boxjenk_reference.txt");
+    std::string name;
+    for (double v; in >> name >> v;) refs_[name] = v;
+  }
+  void Air() {
+    MakeSeries(ReadCsvColumns(DATA_DIR "airpassengers.csv", true));
+    Run("CALENDAR(M) 1949:1\nSET LG = LOG(PASS)\n");
+  }
+  void Huron() { MakeSeries(ReadCsvColumns(DATA_DIR "lakehuron.csv", true)); }
+  double Ref(const char* name) { return refs_.at(name); }
+  std::map<std::string, double> refs_;
+};
+
+TEST_F(BoxJenkTest, AirlineModelByExactLikelihood) {
+  Air();
+  const std::string out = Run("BOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1) LG\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  EXPECT_NE(out.find("Box-Jenkins - Zezorotion by ML Gauss-Newton"), std::string::npos) << out;
+  EXPECT_NE(out.find("Dependent Variable LG, differenced 1 Regular/1 Seasonal"), std::string::npos) << out;
+  EXPECT_NE(out.find("MA{1}"), std::string::npos);
+  EXPECT_NE(out.find("SMA{12}"), std::string::npos);
+  const std::vector<double> b = Vector("%BETA");
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_NEAR(b[0], Ref("air_ma1"), 2e-6);
+  EXPECT_NEAR(b[1], Ref("air_sma12"), 2e-6);
+  EXPECT_EQ(Integer("%NOBS"), 131);
+  EXPECT_NEAR(Number("%RSS") / 131, Ref("air_sigma2"), 1e-9);
+  EXPECT_NEAR(Number("%LOGL"), Ref("air_logl"), 1e-6);
+  EXPECT_NEAR(Number("%FUNCVAL"), Ref("air_logl"), 1e-6);
+  EXPECT_EQ(Integer("%CONVERGED"), 1);
+  EXPECT_EQ(Integer("%NARMA"), 2);
+  // BFGS reaches the same point.
+  Run("BOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,METHOD=BFGS,NOPRINT) LG\n");
+  const std::vector<double> v = Vector("%BETA");
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_NEAR(v[0], Ref("air_ma1"), 1e-5);
+  EXPECT_NEAR(v[1], Ref("air_sma12"), 1e-5);
+  // A start before the differencing lags exist: the differencing moves into the model and
+  // the coefficients are the same.
+  Run("BOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG 1949:1 *\n");
+  ASSERT_EQ(ErrorCode, 0);
+  const std::vector<double> d = Vector("%BETA");
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_NEAR(d[0], Ref("air_ma1"), 1e-5);
+  EXPECT_NEAR(d[1], Ref("air_sma12"), 1e-5);
+}
+
+TEST_F(BoxJenkTest, LakeHuronByConditionalLeastSquaresAndExactLikelihood) {
+  Huron();
+  std::string out = Run("BOXJENK(AR=1,MA=1,CONSTANT,CVCRIT=1e-9) LEVEL / U\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  EXPECT_NE(out.find("Box-Jenkins - Zezorotion by LS Gauss-Newton"), std::string::npos) << out;
+  EXPECT_NE(out.find("Dependent Variable LEVEL\n"), std::string::npos) << out;
+  std::vector<double> b = Vector("%BETA");
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_NEAR(b[0], Ref("lh_cls_mean"), 1e-5);
+  EXPECT_NEAR(b[1], Ref("lh_cls_ar"), 1e-6);
+  EXPECT_NEAR(b[2], Ref("lh_cls_ma"), 1e-6);
+  EXPECT_NEAR(Number("%RSS"), Ref("lh_cls_rss"), 1e-8);
+  EXPECT_EQ(Integer("%NOBS"), 97);
+  EXPECT_TRUE(std::isnan(Number("%LOGL")) || IsMissing(Number("%LOGL")));
+  // The residuals follow the recursion with a zero presample innovation.
+  const double* u = Data("U");
+  const double* y = Data("LEVEL");
+  ASSERT_TRUE(u != nullptr && y != nullptr);
+  EXPECT_NEAR(u[2], (y[2] - b[0]) - b[1] * (y[1] - b[0]), 1e-9);
+  EXPECT_NEAR(u[3], (y[3] - b[0]) - b[1] * (y[2] - b[0]) - b[2] * u[2], 1e-9);
+
+  out = Run("BOXJENK(AR=1,MA=1,CONSTANT,MAXL,CVCRIT=1e-9) LEVEL\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  EXPECT_NE(out.find("ML Gauss-Newton"), std::string::npos);
+  b = Vector("%BETA");
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_NEAR(b[0], Ref("lh_ml_mean"), 1e-5);
+  EXPECT_NEAR(b[1], Ref("lh_ml_ar"), 1e-6);
+  EXPECT_NEAR(b[2], Ref("lh_ml_ma"), 1e-6);
+  EXPECT_NEAR(Number("%LOGL"), Ref("lh_ml_logl"), 1e-8);
+  EXPECT_EQ(Integer("%NOBS"), 98);
+
+  // AR(1) by CLS without a constant is the least-squares slope on the lagged series.
+  Run("BOXJENK(AR=1,NOPRINT) LEVEL\n");
+  b = Vector("%BETA");
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_NEAR(b[0], Ref("lh_ols_slope"), 1e-12);
+}
+
+TEST_F(BoxJenkTest, LabelsStartValuesAndMethods) {
+  Air();
+  // Lag vectors, a seasonal AR on a span of 4 and the start values at METHOD=EVA: no
+  // report, the variables set.
+  std::string out = Run(
+      "DECLARE VECTOR[INTEGER] L\nCOMPUTE L = ||1,4||\n"
+      "BOXJENK(AR=L,SAR=1,SPAN=4,MA=2,SMA=1,METHOD=EVA,DIFFS=1) LG / U C\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  EXPECT_EQ(out.find("Box-Jenkins"), std::string::npos) << out;
+  std::vector<double> b = Vector("%BETA");
+  ASSERT_EQ(b.size(), 6u);
+  const std::vector<double> starts = {0.4, 0.4, 0.7, 0.15, 0.15, 0.2};
+  for (size_t i = 0; i < starts.size(); ++i) EXPECT_DOUBLE_EQ(b[i], starts[i]) << i;
+  const double* c = Data("C");
+  ASSERT_NE(c, nullptr);
+  EXPECT_DOUBLE_EQ(c[3], 0.7);
+  out = Run("BOXJENK(AR=L,SAR=1,SPAN=4,MA=2,SMA=1,ITERS=0,DIFFS=1) LG\n");
+  for (const char* label : {"AR{1}", "AR{4}", "SAR{4}", "MA{1}", "MA{2}", "SMA{4}"}) {
+    EXPECT_NE(out.find(label), std::string::npos) << label << out;
+  }
+  // INI replaces the leading start values; the initial guess has its own heading and no
+  // standard errors.
+  Run("BOXJENK(AR=1,MA=1,CONSTANT,INI=||5.0,0.5||,METHOD=EVA) LG\n");
+  b = Vector("%BETA");
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_DOUBLE_EQ(b[0], 5.0);
+  EXPECT_DOUBLE_EQ(b[1], 0.5);
+  EXPECT_DOUBLE_EQ(b[2], 0.3);
+  out = Run("BOXJENK(AR=1,MA=1,DIFFS=1,METHOD=INITIAL) LG\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  EXPECT_NE(out.find("Box-Jenkins - Zezorotion by Initial Guess"), std::string::npos) << out;
+  EXPECT_EQ(out.find("T-Stat"), std::string::npos) << out;
+  // The derivative-free methods go through the front end too.
+  for (const char* method : {"SIMPLEX", "CG", "GENETIC"}) {
+    out = Run((std::string("BOXJENK(MA=1,SMA=1,DIFFS=1,SDIFFS=1,ITERS=200,METHOD=") + method + ") LG\n").c_str());
+    ASSERT_EQ(ErrorCode, 0) << method << out;
+    b = Vector("%BETA");
+    EXPECT_NEAR(b[0], -0.38, 0.05) << method;
+  }
+}
+
+TEST_F(BoxJenkTest, NonConvergenceIsReportedNotRaised) {
+  Air();
+  const std::string out = Run("BOXJENK(AR=2,MA=1,SMA=1,DIFFS=1,SDIFFS=1,ITERS=3,NOPRINT) LG\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  EXPECT_EQ(Integer("%CONVERGED"), 0);
+  EXPECT_EQ(out.find("Box-Jenkins"), std::string::npos) << out;
+}
+
+TEST_F(BoxJenkTest, DerivativesOnlyWithGaussNewton) {
+  Huron();
+  Run("DECLARE VECTOR[SERIES] D\nBOXJENK(AR=1,CONSTANT,DERIVES=D,NOPRINT) LEVEL\n"
+      "COMPUTE N1 = %ROWS(D)\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Integer("N1"), 2);
+  // With BFGS the vector is left as it was.
+  Run("DECLARE VECTOR[SERIES] E\nBOXJENK(AR=1,CONSTANT,DERIVES=E,METHOD=BFGS,MAXL,NOPRINT) LEVEL\n"
+      "COMPUTE N2 = %ROWS(E)\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Integer("N2"), 0);
+}
+
+TEST_F(BoxJenkTest, Refusals) {
+  Huron();
+  // A hole in the sample: CLS needs an unbroken run, exact ML takes it.
+  Run("SET KEEP = T<>50\n");
+  EXPECT_EQ(ErrorOf("BOXJENK(AR=1,SMPL=KEEP) LEVEL\n"), 1420);
+  EXPECT_EQ(ErrorOf("BOXJENK(AR=1,MAXL,SMPL=KEEP,NOPRINT) LEVEL\n"), 0);
+  EXPECT_EQ(Integer("%NOBS"), 97);
+  // Negative differencing, an undimensioned lag vector, a missing series.
+  EXPECT_EQ(ErrorOf("BOXJENK(AR=1,DIFFS=-1) LEVEL\n"), 1502);
+  EXPECT_EQ(ErrorOf("DECLARE VECTOR[INTEGER] NL\nBOXJENK(AR=NL) LEVEL\n"), 601);
+  EXPECT_NE(ErrorOf("BOXJENK(AR=1)\n"), 0);
+}
+
+}  // namespace
+}  // namespace zota::test
