@@ -19,6 +19,9 @@
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/types/type_table.h"
+#include "language/workspace/equation.h"
+#include "language/workspace/equation_builder.h"
+#include "language/workspace/frml.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
@@ -217,8 +220,49 @@ void WriteDerivatives(const BJFIT& fit, long n, const RANGEINFO& range) {
   }
 }
 
+// The fitted model as a linear equation: the AR and differencing polynomial moved to the
+// right-hand side on y, the constant (times the AR polynomial at 1), the MA terms on the
+// moving-average marker. Terms of one series and lag merge.
+EQUATION* WriteModelEquation(BJINFO& bj, const BJSETTINGS& s, SERIES* y, double mean) {
+  bj.FormProducts();
+  BJINFO::MultiplyFilters(&bj.arProduct, &bj.diffFilter, &bj.fullArProduct, false);
+  EQUATIONEDIT edit;
+  edit.Start(nullptr);
+  const FILTERRECORD& full = bj.fullArProduct;
+  for (int64_t k = 0; k < full.count; ++k) edit.Add(y, full.lags[k], -full.weights[k]);
+  if (s.demean || s.constant) {
+    const double v = s.demean ? mean : bj.coeffs[0];
+    double c = v;
+    for (int64_t k = 0; k < bj.arProduct.count; ++k) c += v * bj.arProduct.weights[k];
+    edit.Add(nullptr, 0, c);
+  }
+  for (int64_t k = 0; k < bj.maProduct.count; ++k) edit.Add(movingAverage, bj.maProduct.lags[k], bj.maProduct.weights[k]);
+  edit.dependent = y;
+  EQUATION* define = OptionObject<EQUATION>(kBoxjenkOptDef);
+  if (define == EQUATION::kNotGiven) define = nullptr;
+  return edit.Dump(define, true);
+}
+
+// The mean part alone: the constant, for DEMEAN or CONSTANT.
+void WriteMeanEquation(const BJINFO& bj, const BJSETTINGS& s, SERIES* y, double mean, double seesq) {
+  EQUATION* mea = OptionObject<EQUATION>(kBoxjenkOptMea);
+  if (mea == nullptr || mea == EQUATION::kNotGiven) return;
+  EQUATIONEDIT edit;
+  edit.Start(nullptr);
+  if (s.demean || s.constant) edit.Add(nullptr, 0, s.demean ? mean : bj.coeffs[0]);
+  edit.dependent = y;
+  edit.Dump(mea, true);
+  mea->identity = 0;
+  mea->dependent = y;
+  mea->variance = seesq;
+  if (mea->formula != nullptr) {
+    mea->formula->FromLinear(mea->count, mea->regressors, mea->Coefficients(), nullptr, nullptr);
+    mea->formula->dependent = y;
+  }
+}
+
 // The report, the result variables and the outputs.
-void Finish(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGLABEL* labels) {
+void Finish(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGLABEL* labels, double mean) {
   const long n = bj.nCoeffs;
   const bool evaluate = s.method == kStageEvaluate;
   const bool guess = s.method == kBJInitialGuess;
@@ -279,6 +323,21 @@ void Finish(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGLABEL* la
   if (s.method == kStageGaussNewton) WriteDerivatives(fit, n, bj.range);
   RegressionSaveResiduals(&r, ParamSeries(4), fit.resid, bj.range);
   ChoiceWriteCoefficients(ParamSeries(5), r.Coefficients, n);
+  EQUATION* written = WriteModelEquation(bj, s, y, mean);
+  if (written != nullptr) {
+    REGRESSIONINFO::SaveExpanded(written->count, written->regressors, written->Coefficients());
+    if (written == OptionObject<EQUATION>(kBoxjenkOptDef)) {
+      written->identity = 0;
+      written->dependent = y;
+      written->variance = r.SEESQ;
+      written->SetResiduals(fit.resid, bj.range);
+      if (written->formula != nullptr) {
+        written->formula->FromLinear(written->count, written->regressors, written->Coefficients(), nullptr, nullptr);
+        written->formula->dependent = y;
+      }
+    }
+  }
+  WriteMeanEquation(bj, s, y, mean, r.SEESQ);
 }
 
 }  // namespace
@@ -342,7 +401,7 @@ void BoxJenkInstruction() {
   BJRunMethod(bj, fit, s.method, s.iters, s.temperature);
   const bool gradient = s.method == kStageGaussNewton || s.method == kStageVariableMetric;
   BJFinish(bj, fit, gradient);
-  Finish(bj, fit, s, y, labels);
+  Finish(bj, fit, s, y, labels, s.demean ? moments[1] : 0.0);
 }
 
 }  // namespace zota

@@ -69,6 +69,34 @@ TEST_F(BoxJenkTest, AirlineModelByExactLikelihood) {
   EXPECT_NEAR(d[1], Ref("air_sma12"), 1e-5);
 }
 
+TEST_F(BoxJenkTest, DefinedEquationsHoldTheModel) {
+  Air();
+  std::string out = Run("DECLARE EQUATION AIR\n"
+      "BOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,DEFINE=AIR,NOPRINT) LG\n"
+      "COMPUTE EC = %EQNCOEFFS(AIR)\nDECLARE VECTOR[STRING] EL\nCOMPUTE EL = %EQNREGLABELS(AIR)\n"
+      "DISPLAY EL\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  const std::vector<double> b = Vector("%BETA");
+  const std::vector<double> c = Vector("EC");
+  // (1 - L)(1 - L^12) moved to the right: LG{1} 1, LG{12} 1, LG{13} -1; then the MA product.
+  const std::vector<double> expect = {1, 1, -1, b[0], b[1], b[0] * b[1]};
+  ASSERT_EQ(c.size(), expect.size());
+  for (size_t i = 0; i < c.size(); ++i) EXPECT_NEAR(c[i], expect[i], 1e-14) << i;
+  EXPECT_NE(out.find("LG{1} LG{12} LG{13} Mvg Avge{1} Mvg Avge{12} Mvg Avge{13}"), std::string::npos) << out;
+  // A constant enters times the AR polynomial at 1; MEA holds the constant alone.
+  Huron();
+  out = Run("DECLARE EQUATION E M\nBOXJENK(AR=1,MA=1,CONSTANT,DEFINE=E,MEA=M,NOPRINT) LEVEL\n"
+            "COMPUTE EC = %EQNCOEFFS(E)\nCOMPUTE MC = %EQNCOEFFS(M)\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  const std::vector<double> h = Vector("%BETA"), e = Vector("EC"), m = Vector("MC");
+  ASSERT_EQ(e.size(), 3u);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_NEAR(e[0], h[0] * (1 - h[1]), 1e-10);
+  EXPECT_NEAR(e[1], h[1], 1e-14);
+  EXPECT_NEAR(e[2], h[2], 1e-14);
+  EXPECT_NEAR(m[0], h[0], 1e-14);
+}
+
 TEST_F(BoxJenkTest, LakeHuronByConditionalLeastSquaresAndExactLikelihood) {
   Huron();
   std::string out = Run("BOXJENK(AR=1,MA=1,CONSTANT,CVCRIT=1e-9) LEVEL / U\n");
