@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/lu.h"
@@ -108,9 +109,15 @@ void BJINFO::DifferenceFilter(int64_t d, int64_t D, int64_t s, FILTERRECORD* f) 
 
 void BJINFO::Layout(const BJSHAPE& shape) {
   constant = shape.constant;
-  nRegCoeffs = shape.nRegCoeffs;
+  nInputs = shape.nInputs;
   nArma = shape.p + shape.P + shape.q + shape.Q;
-  nCoeffs = (constant ? 1 : 0) + nArma + nRegCoeffs;
+  nRegCoeffs = 0;
+  long inputCoeffs = 0;
+  for (long i = 0; i < nInputs; ++i) {
+    nRegCoeffs += shape.inputs[i].nNum;
+    inputCoeffs += shape.inputs[i].nNum + shape.inputs[i].nDen;
+  }
+  nCoeffs = (constant ? 1 : 0) + nArma + inputCoeffs;
   coeffs = TempDoubles(nCoeffs);
   double* w = coeffs + (constant ? 1 : 0);
   PointFilter(&arFilter, shape.arLags, shape.p, w);
@@ -121,7 +128,17 @@ void BJINFO::Layout(const BJSHAPE& shape) {
   w += shape.q;
   PointFilter(&smaFilter, shape.smaLags, shape.Q, w);
   w += shape.Q;
-  regCoeffs = w;
+  inputList = static_cast<BJINPUT*>(EMemoryManager::AllocTemp(uint64_t(std::max(nInputs, 1L)), sizeof(BJINPUT)));
+  for (long i = 0; i < nInputs; ++i) {
+    const BJINPUTSHAPE& in = shape.inputs[i];
+    BJINPUT* x = new (&inputList[i]) BJINPUT;
+    PointFilter(&x->numerator, in.numLags, in.nNum, w);
+    w += in.nNum;
+    PointFilter(&x->denominator, in.denLags, in.nDen, w);
+    w += in.nDen;
+    x->shift = in.shift;
+  }
+  regCoeffs = TempDoubles(nRegCoeffs);
   regData = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(nRegCoeffs, 1L)), sizeof(double*)));
   for (long k = 0; k < nRegCoeffs; ++k) regData[k] = nullptr;
   DifferenceFilter(shape.d, shape.D, shape.span, &diffFilter);
@@ -131,6 +148,48 @@ void BJINFO::Layout(const BJSHAPE& shape) {
   ReserveProduct(&arProduct, arCap);
   ReserveProduct(&maProduct, (shape.q + 1) * (shape.Q + 1));
   ReserveProduct(&fullArProduct, (arCap + 1) * long(diffFilter.count + 1));
+}
+
+void BJINFO::AttachInput(long i, double* data, int64_t first, int64_t last) {
+  BJINPUT& x = inputList[i];
+  x.inData = data;
+  x.first = first;
+  x.last = last;
+  x.inFiltered = data;
+  if (data != nullptr && x.denominator.count > 0) x.inFiltered = EntryArray(first - x.denominator.maxLag, last);
+  long k = 0;
+  for (long j = 0; j < i; ++j) k += long(inputList[j].numerator.count);
+  for (int64_t l = 0; l < x.numerator.count; ++l, ++k) {
+    // regData[k][t] is the filtered input at t - shift - lag.
+    regData[k] = x.inFiltered == nullptr ? nullptr : x.inFiltered - x.shift - x.numerator.lags[l];
+  }
+}
+
+LOGICAL BJINFO::ProcessInputs() {
+  long k = 0;
+  for (long i = 0; i < nInputs; ++i) {
+    BJINPUT& x = inputList[i];
+    const FILTERRECORD& den = x.denominator;
+    if (den.count > 0 && x.inData != nullptr) {
+      const int64_t c = x.first;
+      for (int64_t t = c - den.maxLag; t < c; ++t) x.inFiltered[t] = 0;
+      // The smallest presample that satisfies the recursion at the first entry.
+      double ss = 1;
+      for (int64_t j = 0; j < den.count; ++j) ss += den.weights[j] * den.weights[j];
+      const double o = x.inData[c] / ss;
+      for (int64_t j = 0; j < den.count; ++j) x.inFiltered[c - den.lags[j]] = -den.weights[j] * o;
+      x.inFiltered[c] = o;
+      for (int64_t t = c + 1; t <= x.last; ++t) {
+        double v = x.inData[t];
+        for (int64_t j = 0; j < den.count; ++j) v += den.weights[j] * x.inFiltered[t - den.lags[j]];
+        if (!(std::fabs(v) <= kLargest)) return FALSE;
+        x.inFiltered[t] = v;
+      }
+      if (!(std::fabs(o) <= kLargest)) return FALSE;
+    }
+    for (int64_t l = 0; l < x.numerator.count; ++l) regCoeffs[k++] = x.numerator.weights[l];
+  }
+  return TRUE;
 }
 
 void BJINFO::FormProducts() {
@@ -197,6 +256,7 @@ void BJINFO::Adjust(const double* b, int64_t from, int64_t to, bool masked) {
 LOGICAL BJINFO::CLSResids(const double* b, double* resid, const RANGEINFO& over) {
   std::copy(b, b + nCoeffs, coeffs);
   FormProducts();
+  if (!ProcessInputs()) return FALSE;
   Adjust(coeffs, over.start - arSpan, over.end, false);
   const FILTERRECORD& ar = arProduct;
   const FILTERRECORD& ma = maProduct;
@@ -281,6 +341,7 @@ static LOGICAL MAInvertible(BJINFO& bj) {
 LOGICAL BJINFO::ARMADLMSetup(const double* b) {
   std::copy(b, b + nCoeffs, coeffs);
   FormProducts();
+  if (!ProcessInputs()) return FALSE;
   const FILTERRECORD& ar = diffInModel ? fullArProduct : arProduct;
   const FILTERRECORD& ma = maProduct;
   if (r == 0) return TRUE;

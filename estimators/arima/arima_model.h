@@ -19,6 +19,25 @@
 
 namespace zota {
 
+// One input's shape: numerator lags (lag 0 first), denominator lags and the delay.
+struct BJINPUTSHAPE {
+  const int64_t* numLags = nullptr;
+  long nNum = 0;
+  const int64_t* denLags = nullptr;
+  long nDen = 0;
+  int64_t shift = 0;
+};
+
+// An input or regressor: x(t) = u(t) + sum delta_l x(t - l) over its range, each numerator
+// lag a regression term on x at t - shift - lag.
+struct BJINPUT {
+  FILTERRECORD numerator, denominator;
+  double* inData = nullptr;      // by entry over [first, last]; null for the constant (1.0)
+  double* inFiltered = nullptr;  // by entry from first - largest denominator lag
+  int64_t first = 0, last = 0;
+  int64_t shift = 0;
+};
+
 // The lag lists that shape the model (seasonal lags already multiplied by the span).
 struct BJSHAPE {
   const int64_t* arLags = nullptr;
@@ -31,7 +50,8 @@ struct BJSHAPE {
   long Q = 0;
   int64_t d = 0, D = 0, span = 1;
   bool constant = false;
-  long nRegCoeffs = 0;  // regression terms after the ARMA coefficients
+  const BJINPUTSHAPE* inputs = nullptr;
+  long nInputs = 0;
 };
 
 struct BJINFO {
@@ -41,7 +61,9 @@ struct BJINFO {
   double* depData = nullptr;  // by entry: w(t) from range.start - arSpan (CLS), else y or w
   double* yData = nullptr;    // by entry: z(t), the data the recursions and the filter read
   double** regData = nullptr;  // per regression term, by entry (lags applied); null = 1.0
-  double* regCoeffs = nullptr;  // the regression coefficients inside coeffs
+  double* regCoeffs = nullptr;  // the numerator coefficients of all inputs, gathered
+  BJINPUT* inputList = nullptr;
+  long nInputs = 0;
   double* coeffs = nullptr;     // constant, AR, SAR, MA, SMA, regression terms
   long nCoeffs = 0;
   int64_t arSpan = 0, maSpan = 0;
@@ -94,6 +116,12 @@ struct BJINFO {
   static void DifferenceFilter(int64_t d, int64_t D, int64_t s, FILTERRECORD* f);
 
   void FormProducts();
+  // Gives input i its data over [first, last] (null for the constant) and points its
+  // regression terms at the filtered input.
+  void AttachInput(long i, double* data, int64_t first, int64_t last);
+  // Runs the inputs through their denominators and gathers the numerator coefficients;
+  // false when a filtered value overflows.
+  LOGICAL ProcessInputs();
   // yData = depData - constant - regression part over [from, to] (entries the mask keeps
   // when masked is set).
   void Adjust(const double* b, int64_t from, int64_t to, bool masked);

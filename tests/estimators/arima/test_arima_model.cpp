@@ -109,5 +109,32 @@ TEST_F(ArimaModelTest, PresampleVarianceAndRefusedPoints) {
   EXPECT_FALSE(bj.MLResids(a2, resid, bj.range));
 }
 
+TEST_F(ArimaModelTest, DenominatorFilterStartsFromTheSmallestPresample) {
+  // One input, numerator {0}, denominator 0.5 at lag 1, an impulse at its first entry.
+  const int64_t num[] = {0}, den[] = {1};
+  BJINPUTSHAPE in{num, 1, den, 1, 0};
+  BJSHAPE s;
+  s.inputs = &in;
+  s.nInputs = 1;
+  BJINFO bj;
+  bj.Layout(s);
+  std::vector<double> u(12, 0.0);
+  u[2] = 1;  // entries 2..11
+  bj.AttachInput(0, u.data(), 2, 11);
+  bj.coeffs[0] = 1;    // omega
+  bj.coeffs[1] = 0.5;  // delta
+  ASSERT_TRUE(bj.ProcessInputs());
+  const double* x = bj.inputList[0].inFiltered;
+  EXPECT_NEAR(x[2], 0.8, 1e-15);
+  EXPECT_NEAR(x[3], 0.4, 1e-15);
+  EXPECT_NEAR(x[4], 0.2, 1e-15);
+  EXPECT_NEAR(x[1], -0.4, 1e-15);
+  EXPECT_DOUBLE_EQ(bj.regCoeffs[0], 1.0);
+  // An explosive denominator overflows and fails.
+  std::fill(u.begin(), u.end(), 1e90);
+  bj.coeffs[1] = 1e6;
+  EXPECT_FALSE(bj.ProcessInputs());
+}
+
 }  // namespace
 }  // namespace zota

@@ -26,3 +26,9 @@ put("lh_cls_mean", f$par[1]); put("lh_cls_ar", f$par[2]); put("lh_cls_ma", f$par
 y <- as.numeric(LakeHuron)
 put("lh_ols_slope", coef(lm(y[-1] ~ 0 + y[-length(y)]))[1])
 writeLines(out, "boxjenk_reference.txt")
+# Lake Huron with a constant and a trend (year - 1920) and AR(2) errors, exact ML.
+g <- arima(LakeHuron, order = c(2, 0, 0), xreg = time(LakeHuron) - 1920,
+           method = "ML", optim.control = list(reltol = 1e-14))
+out <- c(out, sprintf("%s %.12g", c("lh_reg_ar1", "lh_reg_ar2", "lh_reg_const", "lh_reg_trend", "lh_reg_logl"),
+                      c(coef(g), g$loglik)))
+writeLines(out, "boxjenk_reference.txt")

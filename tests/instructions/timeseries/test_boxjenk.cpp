@@ -177,6 +177,36 @@ TEST_F(BoxJenkTest, LabelsStartValuesAndMethods) {
   }
 }
 
+TEST_F(BoxJenkTest, RegressorsAndTransferFunctionInputs) {
+  Huron();
+  // Regressors by exact ML: the regression with AR(2) errors of R's arima with xreg.
+  std::string out = Run("SET TREND = T + 1874 - 1920\n"
+                        "BOXJENK(AR=2,MAXL,REGRESSORS,CVCRIT=1e-9) LEVEL\n# CONSTANT TREND\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  const std::vector<double> b = Vector("%BETA");
+  ASSERT_EQ(b.size(), 4u);
+  EXPECT_NEAR(b[0], Ref("lh_reg_ar1"), 1e-6);
+  EXPECT_NEAR(b[1], Ref("lh_reg_ar2"), 1e-6);
+  EXPECT_NEAR(b[2], Ref("lh_reg_const"), 1e-5);
+  EXPECT_NEAR(b[3], Ref("lh_reg_trend"), 1e-7);
+  EXPECT_NEAR(Number("%LOGL"), Ref("lh_reg_logl"), 1e-7);
+  EXPECT_NE(out.find("TREND"), std::string::npos);
+  // A transfer function: numerator 2, denominator 1, delay 3. An impulse of 2 at entry 10
+  // through 2/(1 - 0.5 L) with delay 3, on a white-noise-free series, is found exactly.
+  out = Run("SET X = %IF(T==10,1.0,0.0)\nSET Z = 0.0\nSET Z 13 98 = 2*0.5^(T-13)\n"
+            "SET Z = Z + 0.001*%IF(T==40,1,0)\n"
+            "BOXJENK(INPUTS=1,ITERS=200) Z\n# X 2 1 3\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  for (const char* label : {"N_X{3}", "N_X{4}", "N_X{5}", "D_X{1}"})
+    EXPECT_NE(out.find(label), std::string::npos) << label << out;
+  const std::vector<double> t = Vector("%BETA");
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_NEAR(t[0], 2.0, 0.02);
+  EXPECT_NEAR(t[3], 0.5, 0.01);
+  // A card without its series.
+  EXPECT_EQ(ErrorOf("BOXJENK(INPUTS=1) Z\n# * 1\n"), 702);
+}
+
 TEST_F(BoxJenkTest, NonConvergenceIsReportedNotRaised) {
   Air();
   const std::string out = Run("BOXJENK(AR=2,MA=1,SMA=1,DIFFS=1,SDIFFS=1,ITERS=3,NOPRINT) LG\n");
