@@ -39,7 +39,7 @@ void InitialGuess(BJINFO& bj, BJFIT& fit) {
 }  // namespace
 
 void BJOptimiserSetup(BJINFO& bj, BJFIT& fit, const NONLINSETTINGS& settings, const double* start) {
-  const long n = bj.nCoeffs;
+  const long n = bj.nOptimised;
   NONLININFO& nl = fit.nl;
   nl.CopySettings(settings);
   OptimiserSetup(&nl, n);
@@ -50,7 +50,7 @@ void BJOptimiserSetup(BJINFO& bj, BJFIT& fit, const NONLINSETTINGS& settings, co
   nl.range = bj.range;
   nl.residuals = fit.resid;
   nl.derivatives = fit.derivatives;
-  nl.residualsFn = bj.exactML ? BJINFO::MLResidsCB : BJINFO::CLSResidsCB;
+  nl.residualsFn = bj.regArima ? BJINFO::RegARIMAResidsCB : bj.exactML ? BJINFO::MLResidsCB : BJINFO::CLSResidsCB;
   nl.derivativeFn = BJINFO::Derivatives;
   nl.directionFn = ComputeLSDirectionVector;
   nl.lsObjectiveFn = ComputeLSObjective;
@@ -79,31 +79,41 @@ void BJRunMethod(BJINFO& bj, BJFIT& fit, int32_t method, int64_t limit, double t
 void BJFinish(BJINFO& bj, BJFIT& fit, bool wantCovariance) {
   NONLININFO& nl = fit.nl;
   const long n = long(nl.n);
+  const long K = bj.regArima ? bj.nRegTerms : 0;
   RANGEINFO over = bj.range;
-  fit.xxinv = TempDoubles(PackedSize(n));
+  fit.xxinv = TempDoubles(PackedSize(n + K));
   fit.haveCovariance = false;
-  if (wantCovariance && n > 0) {
+  bool derivatives = false;
+  if (wantCovariance && n + K > 0) {
     // The derivatives of the residuals the optimiser worked on, at the point reached.
     bj.finalPass = false;
-    if (nl.residualsFn(nl.coeffs, fit.resid, &over, &bj)) {
-      bool finite = true;
-      for (long i = 0; i < n; ++i) {
-        nl.derivativeFn(nl.coeffs, fit.derivatives[i], i, fit.resid, &over, &bj);
-        for (int64_t t = over.start; t <= over.end && finite; ++t)
-          finite = !over.InSample(t) || IsValidNumber(fit.derivatives[i][t]);
-      }
-      if (finite) {
-        double* row = TempDoubles(n);
-        ComputeXX(fit.xxinv, nullptr, nl.extract, n, row, over, 0);
-        fit.rank = symalg(fit.xxinv, n, SYMALG_INVERSE, nullptr, nullptr);
-        fit.haveCovariance = true;
-      }
+    derivatives = nl.residualsFn(nl.coeffs, fit.resid, &over, &bj);
+    for (long i = 0; i < n && derivatives; ++i) {
+      nl.derivativeFn(nl.coeffs, fit.derivatives[i], i, fit.resid, &over, &bj);
+      for (int64_t t = over.start; t <= over.end && derivatives; ++t)
+        derivatives = !over.InSample(t) || IsValidNumber(fit.derivatives[i][t]);
     }
   }
   bj.finalPass = true;
   fit.rss = missing;
   if (nl.residualsFn(nl.coeffs, fit.resid, &over, &bj)) fit.rss = ComputeLSObjective(fit.resid, &over, nullptr);
   std::copy(nl.coeffs, nl.coeffs + n, bj.coeffs);
+  if (!derivatives || !IsValidNumber(fit.rss)) return;
+  // In RegARIMA the filtered regressors come first, then the ARMA derivatives.
+  double** columns = fit.derivatives;
+  if (K > 0) {
+    columns = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(n + K), sizeof(double*)));
+    for (long k = 0; k < K; ++k) columns[k] = bj.xFiltered[k];
+    for (long i = 0; i < n; ++i) columns[K + i] = fit.derivatives[i];
+  }
+  EXTRACTFUNC x = LinearExtractorOver(bj.range);
+  x.count = n + K;
+  x.data = columns;
+  double* row = TempDoubles(n + K);
+  ComputeXX(fit.xxinv, nullptr, x, n + K, row, over, 0);
+  fit.rank = symalg(fit.xxinv, n + K, SYMALG_INVERSE, nullptr, nullptr);
+  fit.columns = columns;
+  fit.haveCovariance = true;
 }
 
 }  // namespace zota

@@ -19,6 +19,7 @@ struct BJFIT {
   double* resid = nullptr;         // by entry, the optimiser's residual series
   double** derivatives = nullptr;  // one per coefficient, by entry
   double* xxinv = nullptr;         // packed (J'J)^-1 of the residual derivatives
+  double** columns = nullptr;      // J's columns (RegARIMA: the filtered regressors first)
   long rank = 0;
   bool haveCovariance = false;
   double rss = missing;  // sum of squares of the final residuals

@@ -118,6 +118,7 @@ void BJINFO::Layout(const BJSHAPE& shape) {
     inputCoeffs += shape.inputs[i].nNum + shape.inputs[i].nDen;
   }
   nCoeffs = (constant ? 1 : 0) + nArma + inputCoeffs;
+  nOptimised = nCoeffs;
   coeffs = TempDoubles(nCoeffs);
   double* w = coeffs + (constant ? 1 : 0);
   PointFilter(&arFilter, shape.arLags, shape.p, w);
@@ -254,7 +255,7 @@ void BJINFO::Adjust(const double* b, int64_t from, int64_t to, bool masked) {
 }
 
 LOGICAL BJINFO::CLSResids(const double* b, double* resid, const RANGEINFO& over) {
-  std::copy(b, b + nCoeffs, coeffs);
+  std::copy(b, b + nOptimised, coeffs);
   FormProducts();
   if (!ProcessInputs()) return FALSE;
   Adjust(coeffs, over.start - arSpan, over.end, false);
@@ -339,7 +340,7 @@ static LOGICAL MAInvertible(BJINFO& bj) {
 }
 
 LOGICAL BJINFO::ARMADLMSetup(const double* b) {
-  std::copy(b, b + nCoeffs, coeffs);
+  std::copy(b, b + nOptimised, coeffs);
   FormProducts();
   if (!ProcessInputs()) return FALSE;
   const FILTERRECORD& ar = diffInModel ? fullArProduct : arProduct;

@@ -54,6 +54,13 @@ struct BJSHAPE {
   long nInputs = 0;
 };
 
+// A regression term of a RegARIMA model: an input or regressor, or an outlier found.
+enum BJTERMKIND : int { kTermInput = 1, kTermAO = 2, kTermLS = 3, kTermTC = 4 };
+struct BJREGTERM {
+  int termKind = kTermInput;
+  int64_t termPeriod = 0;
+};
+
 struct BJINFO {
   FILTERRECORD diffFilter, arFilter, sarFilter, maFilter, smaFilter;
   FILTERRECORD arProduct, maProduct, fullArProduct;
@@ -138,6 +145,27 @@ struct BJINFO {
   static void Derivatives(double* b, double* deriv, long i, double* resid, RANGEINFO* range,
                           void* user);
   static void Gradient(NONLININFO* info, void* user);
+
+  // RegARIMA: the optimiser works on the ARMA coefficients alone and the regression terms
+  // (inputs, then outliers found) are concentrated out by GLS through the filter.
+  bool regArima = false;
+  long nOptimised = 0;  // coefficients the optimiser moves: nCoeffs, or nArma in RegARIMA
+  long nRegTerms = 0;
+  long termCapacity = 0;
+  BJREGTERM* termList = nullptr;
+  double** xFiltered = nullptr;  // per term, by entry over the range: the filtered regressor
+  double* yFiltered = nullptr;
+  double* beta = nullptr;        // the GLS coefficients of the terms
+  double* regXXInv = nullptr;    // packed (X~'X~)^-1 of the last GLS
+  double* regWork = nullptr;
+  long regRank = 0;
+  // Sets up RegARIMA mode for the inputs as regression terms, with room for `outliers`
+  // more. Call after Prepare.
+  void PrepareRegArima(long outliers);
+  LOGICAL RegARIMAResids(const double* b, double* resid, const RANGEINFO& over);
+  // out = the standardised innovations of source (null: 1.0) through the filter.
+  bool FilterStandardised(const double* source, double* out, const RANGEINFO& over);
+  static LOGICAL RegARIMAResidsCB(double* b, double* resid, RANGEINFO* range, void* user);
 
   NONLININFO* nl = nullptr;  // the optimiser block the callbacks reach through
   double* trial = nullptr;   // residuals of objective evaluations, by entry

@@ -4,10 +4,12 @@
 #include "instructions/timeseries/boxjenk.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "base/dateinfo.h"
 #include "base/messages.h"
+#include "estimators/arima/outlier_search.h"
 #include "estimators/work_arrays.h"
 #include "instructions/limited/choice_support.h"
 #include "instructions/regression/regressor_list.h"
@@ -116,6 +118,17 @@ void AttachInputs(BJINFO& bj, const BJSETTINGS& s, const RANGE& range, const Con
   }
 }
 
+// The labels in RegARIMA's report order: the regression terms (inputs, then outliers), then
+// the ARMA coefficients.
+REGLABEL* RegArimaLabels(const BJINFO& bj, const REGLABEL* layout) {
+  const long K = bj.nRegTerms, p = bj.nArma;
+  auto* out = static_cast<REGLABEL*>(EMemoryManager::AllocTemp(uint64_t(std::max(K + p, 1L)), sizeof(REGLABEL)));
+  std::memcpy(out, layout + p, sizeof(REGLABEL) * size_t(bj.nRegCoeffs));
+  for (long k = bj.nRegCoeffs; k < K; ++k) BJOutlierLabel(bj.termList[k], &baseDate, out[k]);
+  std::memcpy(out + K, layout, sizeof(REGLABEL) * size_t(p));
+  return out;
+}
+
 }  // namespace
 
 void BoxJenkInstruction() {
@@ -168,6 +181,7 @@ void BoxJenkInstruction() {
   }
   AttachInputs(bj, s, range, c);
   bj.Prepare(s.exactML, diffInModel);
+  if (s.regArima) bj.PrepareRegArima(s.outliers != 1 ? kOutlierRoom : 0);
 
   auto* labels = static_cast<REGLABEL*>(EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), sizeof(REGLABEL)));
   std::vector<double> start(size_t(std::max(n, 1L)));
@@ -182,8 +196,22 @@ void BoxJenkInstruction() {
   BJOptimiserSetup(bj, fit, settings, start.data());
   if (s.pmethod != 0 && s.piters > 0) BJRunMethod(bj, fit, s.pmethod, s.piters, s.temperature);
   BJRunMethod(bj, fit, s.method, s.iters, s.temperature);
+  if (s.outliers != 1) {
+    BJOUTLIERSEARCH search;
+    search.mode = s.outliers;
+    search.print = s.print;
+    search.trace = s.trace;
+    const double given = OptionReal(kBoxjenkOptCri, missing);
+    search.critical = OptionGiven(kBoxjenkOptCri) && !IsMissing(given) ? given : BJOutlierCritical(long(moments[0]));
+    search.calendar = &baseDate;
+    search.method = s.method;
+    search.limit = s.iters;
+    search.temperature = s.temperature;
+    BJOutlierSearch(bj, fit, search);
+  }
   const bool gradient = s.method == kStageGaussNewton || s.method == kStageVariableMetric;
   BJFinish(bj, fit, gradient);
+  if (s.regArima) labels = RegArimaLabels(bj, labels);
   BoxJenkResults(bj, fit, s, y, labels, s.demean ? moments[1] : 0.0);
 }
 

@@ -26,6 +26,8 @@ struct BJSETTINGS {
   std::vector<BJINPUTCARD> inputs;
   int64_t d = 0, D = 0, span = 1;
   bool constant = false, demean = false, exactML = false, diffInputs = false;
+  bool regArima = false;  // GLS or an outlier search: a regression with ARIMA errors
+  int outliers = 1;       // OUT: 1 none, 2 AO, 3 LS, 4 TC, 5 AO and LS, 6 all three
   bool print = true, vcv = false, trace = false;
   int32_t method = kStageGaussNewton;
   int32_t pmethod = 0;  // 0: no preliminary method
@@ -39,8 +41,11 @@ BJSETTINGS ReadBoxJenkSettings();
 int64_t BoxJenkLimit(int slot, int64_t fallback);
 // Labels and starting values in the coefficient layout, INI applied.
 void BoxJenkStartAndLabels(const BJSETTINGS& s, REGLABEL* labels, double* start);
-// The report, the result variables, the output series and the equations.
+// The report, the result variables, the output series and the equations. labels are in
+// the report's order (in RegARIMA the regression terms first).
 void BoxJenkResults(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGLABEL* labels,
                     double mean);
+// The coefficients in the report's order: in RegARIMA the GLS coefficients, then the ARMA.
+long BoxJenkReportCoefficients(const BJINFO& bj, const BJFIT& fit, double* out);
 
 }  // namespace zota

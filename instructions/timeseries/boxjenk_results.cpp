@@ -39,12 +39,12 @@ const char* DependentLine(char* buffer, size_t size, SERIES* y, const BJSETTINGS
 
 void WriteDerivatives(const BJFIT& fit, long n, const RANGEINFO& range) {
   auto* der = OptionObject<MATRIX>(kBoxjenkOptDer);
-  if (der == nullptr || n < 1) return;
+  if (der == nullptr || n < 1 || fit.columns == nullptr) return;
   auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, n, 1));
   for (long i = 0; i < n; ++i) {
     double* d = ChoiceWrite(series[i], range);
     if (d == nullptr) continue;
-    for (int64_t t = range.start; t <= range.end; ++t) d[t] = fit.derivatives[i][t];
+    for (int64_t t = range.start; t <= range.end; ++t) d[t] = fit.columns[i][t];
   }
 }
 
@@ -80,7 +80,7 @@ void MultiplyByDenominator(EQUATIONEDIT& edit, const BJINFO& bj, long i, SERIES*
 // right-hand side on y, the constant (times the AR polynomial at 1), the MA terms on the
 // moving-average marker, the inputs; an input's denominator multiplies what came before it.
 EQUATION* WriteModelEquation(BJINFO& bj, const BJSETTINGS& s, SERIES* y, double mean) {
-  std::copy(bj.nl->coeffs, bj.nl->coeffs + bj.nCoeffs, bj.coeffs);
+  std::copy(bj.nl->coeffs, bj.nl->coeffs + bj.nOptimised, bj.coeffs);
   bj.FormProducts();
   BJINFO::MultiplyFilters(&bj.arProduct, &bj.diffFilter, &bj.fullArProduct, false);
   EQUATIONEDIT edit;
@@ -150,8 +150,18 @@ void WriteEquations(BJINFO& bj, const BJSETTINGS& s, SERIES* y, double mean, con
 
 }  // namespace
 
+long BoxJenkReportCoefficients(const BJINFO& bj, const BJFIT& fit, double* out) {
+  if (!bj.regArima) {
+    std::copy(fit.nl.coeffs, fit.nl.coeffs + bj.nCoeffs, out);
+    return bj.nCoeffs;
+  }
+  std::copy(bj.beta, bj.beta + bj.nRegTerms, out);
+  std::copy(fit.nl.coeffs, fit.nl.coeffs + bj.nArma, out + bj.nRegTerms);
+  return bj.nRegTerms + bj.nArma;
+}
+
 void BoxJenkResults(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGLABEL* labels, double mean) {
-  const long n = bj.nCoeffs;
+  const long n = bj.regArima ? bj.nRegTerms + bj.nArma : bj.nCoeffs;
   const bool evaluate = s.method == kStageEvaluate;
   const bool guess = s.method == kBJInitialGuess;
   const bool covariance = fit.haveCovariance && !evaluate && !guess;
@@ -159,7 +169,7 @@ void BoxJenkResults(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGL
   r.NReg = n;
   r.SetupBlocks(0);
   std::memcpy(r.Labels, labels, sizeof(REGLABEL) * size_t(n));
-  std::copy(fit.nl.coeffs, fit.nl.coeffs + n, r.Coefficients);
+  BoxJenkReportCoefficients(bj, fit, r.Coefficients);
   std::copy(fit.xxinv, fit.xxinv + PackedSize(n), r.CrossProducts);
   r.KindFlags = kRegHasRange | kRegHasArrays | (covariance ? kRegRestrictable : 0);
   r.Range = bj.range;
@@ -173,7 +183,7 @@ void BoxJenkResults(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGL
   r.LogL = bj.exactML ? bj.logL : missing;
   r.Extractor = LinearExtractorOver(bj.range);
   r.Extractor.count = n;
-  r.Extractor.data = fit.derivatives;
+  r.Extractor.data = fit.columns != nullptr ? fit.columns : fit.derivatives;
 
   NONLININFO& nl = fit.nl;
   const bool print = s.print && !evaluate;
@@ -200,6 +210,7 @@ void BoxJenkResults(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGL
   REGTABLEOUTPUT table;
   table.FromRecord(r);
   table.dependent = y;
+  if (bj.regArima) table.fixedRows = bj.nArma;
   out.TableInsert(&table);
   out.Show();
 

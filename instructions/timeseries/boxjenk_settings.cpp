@@ -101,10 +101,8 @@ int64_t BoxJenkLimit(int slot, int64_t fallback) {
 
 BJSETTINGS ReadBoxJenkSettings() {
   BJSETTINGS s;
-  // RegARIMA and the outlier search are not available yet.
-  if (OptionInteger(kBoxjenkOptGls) == 1 || (OptionGiven(kBoxjenkOptOut) && OptionInteger(kBoxjenkOptOut) != 1)) {
-    error(msg::kNotAvailable, "BOXJENK with GLS or OUT");
-  }
+  s.outliers = OptionGiven(kBoxjenkOptOut) ? int(OptionInteger(kBoxjenkOptOut)) : 1;
+  s.regArima = OptionInteger(kBoxjenkOptGls) == 1 || s.outliers != 1;
   s.span = OptionGiven(kBoxjenkOptSpa) && OptionInteger(kBoxjenkOptSpa) > 0 ? OptionInteger(kBoxjenkOptSpa)
                                                                            : std::max<int64_t>(baseDate.periods, 1);
   s.ar = OptionLags(kBoxjenkOptAr, "AR");
@@ -117,8 +115,8 @@ BJSETTINGS ReadBoxJenkSettings() {
   s.D = NonNegative(kBoxjenkOptSdi, "SDIFFS");
   s.constant = OptionInteger(kBoxjenkOptCon) == 1;
   s.demean = OptionInteger(kBoxjenkOptDem) == 1;
-  s.exactML = OptionInteger(kBoxjenkOptMax) == 1;
-  s.diffInputs = OptionInteger(kBoxjenkOptApp) == 1;
+  s.exactML = OptionInteger(kBoxjenkOptMax) == 1 || s.regArima;
+  s.diffInputs = OptionInteger(kBoxjenkOptApp) == 1 || s.regArima;
   s.print = OptionInteger(kBoxjenkOptPri) == 1;
   s.vcv = OptionInteger(kBoxjenkOptVcv) == 1;
   s.trace = OptionInteger(kBoxjenkOptTra) == 1;
@@ -128,10 +126,24 @@ BJSETTINGS ReadBoxJenkSettings() {
   s.piters = BoxJenkLimit(kBoxjenkOptPit, 0);
   s.temperature = OptionReal(kBoxjenkOptT0, 0);
   if (IsMissing(s.temperature)) s.temperature = 0;
-  if (OptionInteger(kBoxjenkOptReg) == 1) {
+  if (OptionInteger(kBoxjenkOptReg) == 1 || OptionInteger(kBoxjenkOptGls) == 1) {
     ReadRegressorCard(s);
   } else if (const int64_t n = NonNegative(kBoxjenkOptInp, "INPUTS"); n > 0) {
     ReadInputCards(s, n);
+  }
+  if (s.regArima) {
+    // The optimiser moves the ARMA coefficients alone: a constant becomes the first GLS
+    // term, and a denominator, which GLS cannot concentrate out, is refused.
+    for (const BJINPUTCARD& c : s.inputs)
+      if (!c.den.empty()) error(msg::kNotAvailable, "BOXJENK with GLS or OUT and an input denominator");
+    if (s.constant) {
+      BJINPUTCARD c;
+      c.series = SERIES::GetHandle(0);
+      c.num = {0};
+      c.isConstant = true;
+      s.inputs.insert(s.inputs.begin(), c);
+      s.constant = false;
+    }
   }
   return s;
 }

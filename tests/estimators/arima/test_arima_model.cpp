@@ -7,6 +7,7 @@
 
 #include "base/memory.h"
 #include "estimators/arima/arima_model.h"
+#include "estimators/arima/outlier_search.h"
 #include "estimators/work_arrays.h"
 
 namespace zota {
@@ -134,6 +135,17 @@ TEST_F(ArimaModelTest, DenominatorFilterStartsFromTheSmallestPresample) {
   std::fill(u.begin(), u.end(), 1e90);
   bj.coeffs[1] = 1e6;
   EXPECT_FALSE(bj.ProcessInputs());
+}
+
+TEST(ArimaOutliers, CriticalValueAndDecay) {
+  EXPECT_NEAR(BJOutlierCritical(100), 3.810087572005488, 1e-12);
+  EXPECT_NEAR(BJOutlierCritical(200), 3.9564582926503977, 1e-12);
+  EXPECT_NEAR(BJOutlierCritical(1), 1.959963984540054, 1e-12);
+  DATEINFO monthly, quarterly;
+  monthly.periods = 12;
+  quarterly.periods = 4;
+  EXPECT_NEAR(BJTemporaryDecay(&monthly), 0.7, 1e-15);
+  EXPECT_NEAR(BJTemporaryDecay(&quarterly), 0.343, 1e-15);
 }
 
 }  // namespace

@@ -207,6 +207,52 @@ TEST_F(BoxJenkTest, RegressorsAndTransferFunctionInputs) {
   EXPECT_EQ(ErrorOf("BOXJENK(INPUTS=1) Z\n# * 1\n"), 702);
 }
 
+TEST_F(BoxJenkTest, RegressionWithArimaErrorsByGLS) {
+  Huron();
+  // GLS concentrates the regression out; the estimates are R's, the regressors come first,
+  // and a CONSTANT option becomes the first regression term.
+  for (const char* program : {"BOXJENK(AR=2,GLS,CVCRIT=1e-9) LEVEL\n# CONSTANT TREND\n",
+                              "BOXJENK(AR=2,GLS,CONSTANT,CVCRIT=1e-9) LEVEL\n# TREND\n"}) {
+    const std::string out = Run((std::string("SET TREND = T + 1874 - 1920\n") + program).c_str());
+    ASSERT_EQ(ErrorCode, 0) << out;
+    const std::vector<double> b = Vector("%BETA");
+    ASSERT_EQ(b.size(), 4u);
+    EXPECT_NEAR(b[0], Ref("lh_reg_const"), 1e-5);
+    EXPECT_NEAR(b[1], Ref("lh_reg_trend"), 1e-7);
+    EXPECT_NEAR(b[2], Ref("lh_reg_ar1"), 1e-6);
+    EXPECT_NEAR(b[3], Ref("lh_reg_ar2"), 1e-6);
+    EXPECT_NEAR(Number("%LOGL"), Ref("lh_reg_logl"), 1e-7);
+    EXPECT_LT(out.find("1. CONSTANT"), out.find("3. AR{1}")) << out;
+  }
+  // A denominator cannot be concentrated out.
+  EXPECT_NE(ErrorOf("BOXJENK(OUT=AO,INPUTS=1) LEVEL\n# TREND 0 1\n"), 0);
+}
+
+TEST_F(BoxJenkTest, OutlierSearchFindsASpike) {
+  Huron();
+  std::string out = Run("SET SPIKE = LEVEL + %IF(T==40,6.0,0.0)\nBOXJENK(AR=1,OUT=AO,CONSTANT) SPIKE\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  const size_t first = out.find("Largest t-statistic is AO(40)=");
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_NE(out.find(">", first), std::string::npos);
+  const size_t second = out.find("Forward Addition pass 2");
+  ASSERT_NE(second, std::string::npos) << out;
+  EXPECT_NE(out.find("<", second), std::string::npos);
+  EXPECT_NE(out.find("No outliers to drop. Smallest t-statistic"), std::string::npos) << out;
+  EXPECT_NE(out.find("2. AO(40)"), std::string::npos) << out;
+  const std::vector<double> b = Vector("%BETA");
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_NEAR(b[1], 6.0, 1.0);
+  // The TRACE table with one column per kind tested; nothing found on the clean series.
+  out = Run("BOXJENK(AR=1,OUT=STA,TRACE,CONSTANT) LEVEL 1 12\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  EXPECT_NE(out.find("Outlier LM Statistics"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Backwards Deletion Pass"), std::string::npos) << out;
+  // A critical value given by CRI is the one every pass uses.
+  out = Run("BOXJENK(AR=1,OUT=AO,CONSTANT,CRI=50.0) SPIKE\n");
+  EXPECT_NE(out.find("< 50.000 in abs value"), std::string::npos) << out;
+}
+
 TEST_F(BoxJenkTest, NonConvergenceIsReportedNotRaised) {
   Air();
   const std::string out = Run("BOXJENK(AR=2,MA=1,SMA=1,DIFFS=1,SDIFFS=1,ITERS=3,NOPRINT) LG\n");
