@@ -18,6 +18,7 @@
 #include "language/tables/option_slots.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
+#include "language/workspace/series_generate.h"
 #include "numerics/statistics/moments.h"
 #include "numerics/timeseries/filter.h"
 
@@ -118,6 +119,16 @@ void AttachInputs(BJINFO& bj, const BJSETTINGS& s, const RANGE& range, const Con
   }
 }
 
+// SV: the innovation variance, evaluated once at the first entry of the range.
+double KnownVariance(int64_t first) {
+  int64_t* code = OptionObject<int64_t>(kBoxjenkOptSv);
+  if (code == nullptr || !FormulaPrepare(code)) return missing;
+  EvalTimeScope keep;
+  double value = missing;
+  if (FormulaValueAt(code, first, &value) == 0) return missing;
+  return value > 0 ? value : missing;
+}
+
 // The labels in RegARIMA's report order: the regression terms (inputs, then outliers), then
 // the ARMA coefficients.
 REGLABEL* RegArimaLabels(const BJINFO& bj, const REGLABEL* layout) {
@@ -180,6 +191,7 @@ void BoxJenkInstruction() {
     for (int64_t t = first; t <= range.end; ++t) bj.depData[t] -= moments[1];
   }
   AttachInputs(bj, s, range, c);
+  bj.knownVariance = KnownVariance(range.start);
   bj.Prepare(s.exactML, diffInModel);
   if (s.regArima) bj.PrepareRegArima(s.outliers != 1 ? kOutlierRoom : 0);
 

@@ -1,9 +1,12 @@
 // BOXJENK's results: the regression report, the reserved variables, the residual,
 // coefficient and derivative series, and the fitted model as DEFINE's and MEA's equations.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "base/dateinfo.h"
+#include "estimators/arima/outlier_search.h"
 #include "estimators/work_arrays.h"
 #include "instructions/limited/choice_support.h"
 #include "instructions/regression/regressor_list.h"
@@ -148,6 +151,41 @@ void WriteEquations(BJINFO& bj, const BJSETTINGS& s, SERIES* y, double mean, con
   WriteMeanEquation(bj, s, y, mean, seesq);
 }
 
+// ADJ: the summed regression and outlier effects over the differencing range, each term's
+// coefficient times its undifferenced value.
+void WriteAdjustments(const BJINFO& bj, const BJSETTINGS& s, const double* coefficients) {
+  SERIES* adj = OptionObject<SERIES>(kBoxjenkOptAdj);
+  if (adj == nullptr || adj == SeriesNotGiven()) return;
+  RANGEINFO over{bj.range.start - bj.diffFilter.maxLag, bj.range.end};
+  double* d = ChoiceWrite(adj, over);
+  if (d == nullptr) return;
+  const double delta = BJTemporaryDecay(&baseDate);
+  const long terms = bj.regArima ? bj.nRegTerms : bj.nRegCoeffs;
+  for (int64_t t = over.start; t <= over.end; ++t) {
+    double sum = 0;
+    long k = 0;
+    for (long i = 0; i < bj.nInputs && k < terms; ++i) {
+      const BJINPUTCARD& c = s.inputs[size_t(i)];
+      const BJINPUT& x = bj.inputList[i];
+      for (int64_t l = 0; l < x.numerator.count; ++l, ++k) {
+        const double w = bj.regArima ? coefficients[k] : x.numerator.weights[l];
+        if (c.isConstant) continue;
+        const double* v = RegressionLaggedData(c.series, x.shift + x.numerator.lags[l]);
+        if (v != nullptr && !IsMissing(v[t])) sum += w * v[t];
+      }
+    }
+    for (; k < terms; ++k) {
+      const BJREGTERM& term = bj.termList[k];
+      double v = 0;
+      if (term.termKind == kTermAO) v = t == term.termPeriod ? 1.0 : 0.0;
+      else if (term.termKind == kTermLS) v = t >= term.termPeriod ? 1.0 : 0.0;
+      else if (term.termKind == kTermTC) v = t >= term.termPeriod ? std::pow(delta, double(t - term.termPeriod)) : 0.0;
+      sum += coefficients[k] * v;
+    }
+    d[t] = sum;
+  }
+}
+
 }  // namespace
 
 long BoxJenkReportCoefficients(const BJINFO& bj, const BJFIT& fit, double* out) {
@@ -176,7 +214,7 @@ void BoxJenkResults(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGL
   r.Dependent = y;
   r.Entries = n;
   r.Rank = covariance ? fit.rank : n;
-  r.NFree = n + (s.demean ? 1 : 0) + 1;
+  r.NFree = n + (s.demean ? 1 : 0) + (IsMissing(bj.knownVariance) ? 1 : 0);
   r.DFCorrection = OptionInteger(kBoxjenkOptDfc);
   r.StatisticType = 1;
   r.HaveCovariance = int16_t(covariance);
@@ -223,6 +261,7 @@ void BoxJenkResults(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGL
   RegressionSaveResiduals(&r, ParamSeries(4), fit.resid, bj.range);
   ChoiceWriteCoefficients(ParamSeries(5), r.Coefficients, n);
   WriteEquations(bj, s, y, mean, fit, r.SEESQ);
+  WriteAdjustments(bj, s, r.Coefficients);
 }
 
 }  // namespace zota

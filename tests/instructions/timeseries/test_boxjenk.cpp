@@ -129,6 +129,16 @@ TEST_F(BoxJenkTest, LakeHuronByConditionalLeastSquaresAndExactLikelihood) {
   EXPECT_NEAR(Number("%LOGL"), Ref("lh_ml_logl"), 1e-8);
   EXPECT_EQ(Integer("%NOBS"), 98);
 
+  // A known innovation variance (SV): the same coefficients, and the likelihood at that
+  // variance rather than at its estimate.
+  const double l1 = Number("%LOGL"), s2 = Number("%RSS") / 98;
+  Run("BOXJENK(AR=1,MA=1,CONSTANT,MAXL,CVCRIT=1e-9,SV=0.49,NOPRINT) LEVEL\n");
+  const std::vector<double> k = Vector("%BETA");
+  ASSERT_EQ(k.size(), 3u);
+  EXPECT_NEAR(k[1], Ref("lh_ml_ar"), 1e-6);
+  EXPECT_NEAR(Number("%LOGL"), l1 - 49 * std::log(0.49 / s2) - 49 * s2 / 0.49 + 49, 1e-6);
+  EXPECT_EQ(Integer("%NFREE"), 3);
+
   // AR(1) by CLS without a constant is the least-squares slope on the lagged series.
   Run("BOXJENK(AR=1,NOPRINT) LEVEL\n");
   b = Vector("%BETA");
@@ -243,6 +253,13 @@ TEST_F(BoxJenkTest, OutlierSearchFindsASpike) {
   const std::vector<double> b = Vector("%BETA");
   ASSERT_EQ(b.size(), 3u);
   EXPECT_NEAR(b[1], 6.0, 1.0);
+  // ADJ: the outlier's effect at its entry, nothing beside it.
+  Run("BOXJENK(AR=1,OUT=AO,CONSTANT,NOPRINT,ADJ=A) SPIKE\n");
+  const double* a = Data("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_DOUBLE_EQ(a[40], Vector("%BETA")[1]);
+  EXPECT_EQ(a[39], 0.0);
+  EXPECT_EQ(a[41], 0.0);
   // The TRACE table with one column per kind tested; nothing found on the clean series.
   out = Run("BOXJENK(AR=1,OUT=STA,TRACE,CONSTANT) LEVEL 1 12\n");
   ASSERT_EQ(ErrorCode, 0) << out;
