@@ -177,6 +177,7 @@ TEST_F(BoxJenkTest, LabelsStartValuesAndMethods) {
   out = Run("BOXJENK(AR=1,MA=1,DIFFS=1,METHOD=INITIAL) LG\n");
   ASSERT_EQ(ErrorCode, 0) << out;
   EXPECT_NE(out.find("Box-Jenkins - Zezorotion by Initial Guess"), std::string::npos) << out;
+  EXPECT_NE(out.find("Dependent Variable LG, differenced 1 times"), std::string::npos) << out;
   EXPECT_EQ(out.find("T-Stat"), std::string::npos) << out;
   // The derivative-free methods go through the front end too.
   for (const char* method : {"SIMPLEX", "CG", "GENETIC"}) {
