@@ -1,0 +1,512 @@
+// Polynomial algebra, CLS residuals and the exact likelihood of the ARIMA model record.
+#include "estimators/arima/arima_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "estimators/work_arrays.h"
+#include "numerics/linalg/lu.h"
+#include "numerics/linalg/schur.h"
+#include "numerics/optimisers/least_squares.h"
+
+namespace zota {
+
+namespace {
+
+constexpr double kLargest = 1e100;
+constexpr double kStep = 1e-6;             // one-sided difference step, absolute
+constexpr double kInvertibleModulus = 0.99;  // smallest MA root accepted
+
+int64_t* TempLags(long n) {
+  return static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), sizeof(int64_t)));
+}
+
+void PointFilter(FILTERRECORD* f, const int64_t* lags, long count, double* weights) {
+  f->count = count;
+  f->lags = TempLags(count);
+  std::copy(lags, lags + count, f->lags);
+  f->weights = weights;
+  f->maxLag = 0;
+  f->minLag = 0;
+  for (long i = 0; i < count; ++i) f->maxLag = std::max(f->maxLag, lags[i]);
+}
+
+void ReserveProduct(FILTERRECORD* f, long capacity) {
+  f->lags = TempLags(capacity);
+  f->weights = TempDoubles(capacity);
+  f->count = 0;
+  f->maxLag = f->minLag = 0;
+}
+
+// An array addressed by entry over [first, last], zero-filled.
+double* EntryArray(int64_t first, int64_t last) {
+  double* block = TempDoubles(long(std::max<int64_t>(last - first + 1, 1)));
+  return block - first;
+}
+
+double SumAtLag(const FILTERRECORD& f, int64_t lag) {
+  double s = 0;
+  for (int64_t k = 0; k < f.count; ++k)
+    if (f.lags[k] == lag) s += f.weights[k];
+  return s;
+}
+
+}  // namespace
+
+void BJINFO::MultiplyFilters(const FILTERRECORD* first, const FILTERRECORD* second,
+                             FILTERRECORD* product, bool arSign) {
+  const double sign = arSign ? -1.0 : 1.0;
+  int64_t n = 0, maxLag = 0;
+  auto append = [&](int64_t lag, double w) {
+    product->lags[n] = lag;
+    product->weights[n] = w;
+    maxLag = std::max(maxLag, lag);
+    ++n;
+  };
+  // The implicit lag-0 term of the first polynomial leads, then each of its terms followed
+  // by its cross terms with the second.
+  for (int64_t i = -1; i < first->count; ++i) {
+    int64_t base = 0;
+    double c = 1;
+    if (i >= 0) {
+      base = first->lags[i];
+      if (base == 0) continue;
+      c = sign * first->weights[i];
+      append(base, c);
+    }
+    for (int64_t j = 0; j < second->count; ++j) {
+      if (second->lags[j] == 0) continue;
+      append(base + second->lags[j], sign * second->weights[j] * c);
+    }
+  }
+  product->count = n;
+  product->maxLag = maxLag;
+  product->minLag = 0;
+}
+
+void BJINFO::DifferenceFilter(int64_t d, int64_t D, int64_t s, FILTERRECORD* f) {
+  const long count = long((d + 1) * (D + 1));
+  f->lags = TempLags(count);
+  f->weights = TempDoubles(count);
+  long k = 0;
+  double bi = 1;
+  for (int64_t i = 0; i <= d; ++i) {
+    double bj = 1;
+    for (int64_t j = 0; j <= D; ++j) {
+      f->lags[k] = i + s * j;
+      f->weights[k] = bi * bj;
+      ++k;
+      bj = bj * double(j - D) / double(j + 1);
+    }
+    bi = bi * double(i - d) / double(i + 1);
+  }
+  f->count = count;
+  f->maxLag = d + s * D;
+  f->minLag = 0;
+}
+
+void BJINFO::Layout(const BJSHAPE& shape) {
+  constant = shape.constant;
+  nInputs = shape.nInputs;
+  nArma = shape.p + shape.P + shape.q + shape.Q;
+  nRegCoeffs = 0;
+  long inputCoeffs = 0;
+  for (long i = 0; i < nInputs; ++i) {
+    nRegCoeffs += shape.inputs[i].nNum;
+    inputCoeffs += shape.inputs[i].nNum + shape.inputs[i].nDen;
+  }
+  nCoeffs = (constant ? 1 : 0) + nArma + inputCoeffs;
+  nOptimised = nCoeffs;
+  coeffs = TempDoubles(nCoeffs);
+  double* w = coeffs + (constant ? 1 : 0);
+  PointFilter(&arFilter, shape.arLags, shape.p, w);
+  w += shape.p;
+  PointFilter(&sarFilter, shape.sarLags, shape.P, w);
+  w += shape.P;
+  PointFilter(&maFilter, shape.maLags, shape.q, w);
+  w += shape.q;
+  PointFilter(&smaFilter, shape.smaLags, shape.Q, w);
+  w += shape.Q;
+  inputList = static_cast<BJINPUT*>(EMemoryManager::AllocTemp(uint64_t(std::max(nInputs, 1L)), sizeof(BJINPUT)));
+  for (long i = 0; i < nInputs; ++i) {
+    const BJINPUTSHAPE& in = shape.inputs[i];
+    BJINPUT* x = new (&inputList[i]) BJINPUT;
+    PointFilter(&x->numerator, in.numLags, in.nNum, w);
+    w += in.nNum;
+    PointFilter(&x->denominator, in.denLags, in.nDen, w);
+    w += in.nDen;
+    x->shift = in.shift;
+  }
+  regCoeffs = TempDoubles(nRegCoeffs);
+  regData = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(nRegCoeffs, 1L)), sizeof(double*)));
+  for (long k = 0; k < nRegCoeffs; ++k) regData[k] = nullptr;
+  DifferenceFilter(shape.d, shape.D, shape.span, &diffFilter);
+  arSpan = arFilter.maxLag + sarFilter.maxLag;
+  maSpan = maFilter.maxLag + smaFilter.maxLag;
+  const long arCap = (shape.p + 1) * (shape.P + 1);
+  ReserveProduct(&arProduct, arCap);
+  ReserveProduct(&maProduct, (shape.q + 1) * (shape.Q + 1));
+  ReserveProduct(&fullArProduct, (arCap + 1) * long(diffFilter.count + 1));
+}
+
+void BJINFO::AttachInput(long i, double* data, int64_t first, int64_t last) {
+  BJINPUT& x = inputList[i];
+  x.inData = data;
+  x.first = first;
+  x.last = last;
+  x.inFiltered = data;
+  if (data != nullptr && x.denominator.count > 0) x.inFiltered = EntryArray(first - x.denominator.maxLag, last);
+  long k = 0;
+  for (long j = 0; j < i; ++j) k += long(inputList[j].numerator.count);
+  for (int64_t l = 0; l < x.numerator.count; ++l, ++k) {
+    // regData[k][t] is the filtered input at t - shift - lag.
+    regData[k] = x.inFiltered == nullptr ? nullptr : x.inFiltered - x.shift - x.numerator.lags[l];
+  }
+}
+
+LOGICAL BJINFO::ProcessInputs() {
+  long k = 0;
+  for (long i = 0; i < nInputs; ++i) {
+    BJINPUT& x = inputList[i];
+    const FILTERRECORD& den = x.denominator;
+    if (den.count > 0 && x.inData != nullptr) {
+      const int64_t c = x.first;
+      for (int64_t t = c - den.maxLag; t < c; ++t) x.inFiltered[t] = 0;
+      // The smallest presample that satisfies the recursion at the first entry.
+      double ss = 1;
+      for (int64_t j = 0; j < den.count; ++j) ss += den.weights[j] * den.weights[j];
+      const double o = x.inData[c] / ss;
+      for (int64_t j = 0; j < den.count; ++j) x.inFiltered[c - den.lags[j]] = -den.weights[j] * o;
+      x.inFiltered[c] = o;
+      for (int64_t t = c + 1; t <= x.last; ++t) {
+        double v = x.inData[t];
+        for (int64_t j = 0; j < den.count; ++j) v += den.weights[j] * x.inFiltered[t - den.lags[j]];
+        if (!(std::fabs(v) <= kLargest)) return FALSE;
+        x.inFiltered[t] = v;
+      }
+      if (!(std::fabs(o) <= kLargest)) return FALSE;
+    }
+    for (int64_t l = 0; l < x.numerator.count; ++l) regCoeffs[k++] = x.numerator.weights[l];
+  }
+  return TRUE;
+}
+
+void BJINFO::FormProducts() {
+  MultiplyFilters(&arFilter, &sarFilter, &arProduct, true);
+  MultiplyFilters(&maFilter, &smaFilter, &maProduct, false);
+  if (diffInModel) MultiplyFilters(&arProduct, &diffFilter, &fullArProduct, false);
+}
+
+void BJINFO::Prepare(bool exact, bool differencingInModel) {
+  exactML = exact;
+  diffInModel = exact && differencingInModel;
+  const int64_t presample = exact ? 0 : arSpan;
+  yData = EntryArray(range.start - presample, range.end);
+  trial = EntryArray(range.start - maSpan, range.end);
+  if (!exact) return;
+  const int64_t pStar = arSpan + (diffInModel ? diffFilter.maxLag : 0);
+  r = pStar + maSpan > 0 ? long(std::max(pStar, maSpan + 1)) : 0;
+  const long rr = std::max(r, 1L);
+  arRow = TempDoubles(rr);
+  obsLoad = TempDoubles(rr);
+  obsLoad[0] = 1;
+  shockVar = TempDoubles(PackedSize(rr));
+  presampleVar = TempDoubles(PackedSize(rr));
+  psi = TempDoubles(rr);
+  maPoly = TempDoubles(long(maSpan) + 1);
+  const long q = std::max(long(maSpan), 1L);
+  maCompanion = TempDoubles(q * q);
+  maSchurQ = TempDoubles(q * q);
+  maRootsRe = TempDoubles(q);
+  maRootsIm = TempDoubles(q);
+  maSchurWork = TempDoubles(3 * q);
+  maSchurBWork = static_cast<int*>(EMemoryManager::AllocTemp(uint64_t(q), sizeof(int)));
+  solveMatrix = TempDoubles(rr * rr);
+  solveRhs = TempDoubles(rr);
+  solveX = TempDoubles(rr);
+  solvePerm = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(rr), sizeof(long)));
+  svhat = EntryArray(range.start, range.end);
+  if (r == 0) return;
+  dlm.Setup(r, 0, 1, 0);
+  dlm.presampleMode = 2;
+  dlm.avaFunction = ARMADLMAVAFunction;
+  dlm.axFunction = ARMADLMAXFunction;
+  dlm.A = SingleArray(arRow);
+  dlm.C = SingleArray(obsLoad);
+  dlm.SW = SingleArray(shockVar);
+  dlm.SX0 = SingleArray(presampleVar);
+  dlm.Y = {DPVectorOfScalars, yData};
+  dlm.SVHAT = {DPVectorOfScalarsOut, svhat};
+}
+
+void BJINFO::Adjust(const double* b, int64_t from, int64_t to, bool masked) {
+  const double c = constant ? b[0] : 0.0;
+  for (int64_t t = from; t <= to; ++t) {
+    if (masked && !range.InSample(t)) {
+      yData[t] = missing;
+      continue;
+    }
+    double z = depData[t] - c;
+    for (long k = 0; k < nRegCoeffs; ++k) z -= regCoeffs[k] * (regData[k] != nullptr ? regData[k][t] : 1.0);
+    yData[t] = z;
+  }
+}
+
+LOGICAL BJINFO::CLSResids(const double* b, double* resid, const RANGEINFO& over) {
+  std::copy(b, b + nOptimised, coeffs);
+  FormProducts();
+  if (!ProcessInputs()) return FALSE;
+  Adjust(coeffs, over.start - arSpan, over.end, false);
+  const FILTERRECORD& ar = arProduct;
+  const FILTERRECORD& ma = maProduct;
+  for (int64_t t = over.start; t <= over.end; ++t) {
+    double e = yData[t];
+    for (int64_t k = 0; k < ar.count; ++k) e += ar.weights[k] * yData[t - ar.lags[k]];
+    for (int64_t k = 0; k < ma.count; ++k) e -= ma.weights[k] * resid[t - ma.lags[k]];
+    if (!(std::fabs(e) <= kLargest)) return FALSE;
+    resid[t] = e;
+  }
+  return TRUE;
+}
+
+// The presample variance P = A P A' + W by the shift structure of A: P is fixed by its
+// first column x(0..r-1) and the known offsets P0; the last row gives r equations.
+static LOGICAL PresampleVariance(BJINFO& bj) {
+  const long r = bj.r;
+  const double* a = bj.arRow;
+  const double* W = bj.shockVar;
+  double* P0 = bj.presampleVar;  // the offsets first, then P itself
+  for (long i = 0; i < r; ++i) {
+    P0[PackedIndex(i, 0)] = 0;
+    for (long j = 1; j <= i; ++j) P0[PackedIndex(i, j)] = P0[PackedIndex(i - 1, j - 1)] - W[PackedIndex(i - 1, j - 1)];
+  }
+  double* M = bj.solveMatrix;  // column-major
+  double* rhs = bj.solveRhs;
+  std::fill(M, M + r * r, 0.0);
+  for (long N = 0; N + 1 < r; ++N) {
+    M[N + (r - 1 - N) * r] += 1;
+    double s = W[PackedIndex(r - 1, N)] - P0[PackedIndex(r - 1, N)];
+    for (long k = 0; k < r; ++k) {
+      if (a[k] == 0) continue;
+      M[N + std::labs(k - N - 1) * r] -= a[k];
+      s += a[k] * P0[PackedIndex(k, N + 1)];
+    }
+    rhs[N] = s;
+  }
+  const long c = r - 1;
+  M[c] += 1;
+  double s = W[PackedIndex(c, c)] - P0[PackedIndex(c, c)];
+  for (long i = 0; i < r; ++i) {
+    if (a[i] == 0) continue;
+    for (long j = 0; j < r; ++j) {
+      if (a[j] == 0) continue;
+      M[c + std::labs(i - j) * r] -= a[i] * a[j];
+      s += a[i] * a[j] * P0[PackedIndex(i, j)];
+    }
+  }
+  rhs[c] = s;
+  // Pivoting is needed: without AR terms the system is a permuted identity.
+  if (ludecomp(M, r, bj.solvePerm, bj.solveX, &bj.solveParity) == 0) return FALSE;
+  lusolver(M, rhs, r, bj.solvePerm, bj.solveX, FALSE);
+  std::copy(rhs, rhs + r, bj.solveX);
+  for (long i = 0; i < r; ++i)
+    for (long j = 0; j <= i; ++j) P0[PackedIndex(i, j)] += bj.solveX[i - j];
+  for (long i = 0; i < r; ++i) {
+    const double v = P0[PackedIndex(i, i)];
+    if (!(v >= 0) || !std::isfinite(v)) return FALSE;
+  }
+  return TRUE;
+}
+
+// The MA polynomial m(z) is invertible enough when no root has modulus below 0.99: the
+// roots of m are the reciprocals of the eigenvalues of the companion matrix of its reversed
+// polynomial, so no eigenvalue may exceed 1/0.99 in modulus. The eigenvalues come from the
+// real Schur form, which stays accurate for the sparse seasonal polynomials on which
+// deflating Laguerre iterations lose the small roots.
+static LOGICAL MAInvertible(BJINFO& bj) {
+  const long q = long(bj.maSpan);
+  double* C = bj.maCompanion;
+  std::fill(C, C + q * q, 0.0);
+  for (long j = 0; j < q; ++j) C[0 + j * q] = -bj.maPoly[j + 1];
+  for (long i = 1; i < q; ++i) C[i + (i - 1) * q] = 1;
+  for (long k = 0; k < q * q; ++k)
+    if (!std::isfinite(C[k])) return FALSE;
+  long outside = 0;
+  const int info = RealSchurSorted(q, C, bj.maSchurQ, bj.maRootsRe, bj.maRootsIm, 1.0 / kInvertibleModulus,
+                                   &outside, bj.maSchurWork, 3 * q, bj.maSchurBWork);
+  return info == 0 && outside == 0;
+}
+
+LOGICAL BJINFO::ARMADLMSetup(const double* b) {
+  std::copy(b, b + nOptimised, coeffs);
+  FormProducts();
+  if (!ProcessInputs()) return FALSE;
+  const FILTERRECORD& ar = diffInModel ? fullArProduct : arProduct;
+  const FILTERRECORD& ma = maProduct;
+  if (r == 0) return TRUE;
+  std::fill(arRow, arRow + r, 0.0);
+  for (int64_t k = 0; k < ar.count; ++k) arRow[r - ar.lags[k]] -= ar.weights[k];
+  psi[0] = 1;
+  for (long k = 1; k < r; ++k) {
+    double g = SumAtLag(ma, k);
+    for (int64_t j = 0; j < ar.count; ++j)
+      if (ar.lags[j] <= k) g -= ar.weights[j] * psi[k - ar.lags[j]];
+    psi[k] = g;
+  }
+  if (ma.count > 0) {
+    std::fill(maPoly, maPoly + maSpan + 1, 0.0);
+    maPoly[0] = 1;
+    for (int64_t k = 0; k < ma.count; ++k) maPoly[ma.lags[k]] += ma.weights[k];
+    if (!MAInvertible(*this)) return FALSE;
+  }
+  const double f = IsMissing(knownVariance) ? 1.0 : knownVariance;
+  for (long i = 0; i < r; ++i)
+    for (long j = 0; j <= i; ++j) shockVar[PackedIndex(i, j)] = f * psi[i] * psi[j];
+  if (diffInModel) {
+    if (!dlm.G.Given()) {
+      double* A = solveMatrix;  // the full transition, column-major
+      std::fill(A, A + r * r, 0.0);
+      for (long i = 0; i + 1 < r; ++i) A[i + (i + 1) * r] = 1;
+      for (long j = 0; j < r; ++j) A[(r - 1) + j * r] = arRow[j];
+      DLMStationarySetup(r, r, &dlm.transform);
+      const long k = DLMStationaryRank(A, r, &dlm.transform);
+      if (k < 0) return FALSE;
+      gMatrix = TempDoubles(std::max(k, 1L) * r);
+      DLMStationaryGMatrix(gMatrix, r, &dlm.transform);
+      dlm.G = SingleArray(gMatrix);
+      dlm.nGRows = k;
+    }
+    return TRUE;
+  }
+  return PresampleVariance(*this);
+}
+
+void ARMADLMAXFunction(double* x, double* out, void* record) {
+  auto* d = static_cast<DYNAMICInfo*>(record);
+  const long r = d->nState;
+  if (r < 1) {
+    out[0] = 0;
+    return;
+  }
+  const double* a = static_cast<const double*>(d->A.data);
+  double s = 0;
+  for (long l = 0; l < r; ++l) s += x[l] * a[l];
+  for (long i = 0; i + 1 < r; ++i) out[i] = x[i + 1];
+  out[r - 1] = s;
+}
+
+void ARMADLMAVAFunction(double* V, double* out, void* record) {
+  auto* d = static_cast<DYNAMICInfo*>(record);
+  const long r = d->nState;
+  if (r < 1) {
+    out[0] = 0;
+    return;
+  }
+  const double* a = static_cast<const double*>(d->A.data);
+  double* h = d->stateVec1;  // V a
+  for (long i = 0; i < r; ++i) {
+    double s = 0;
+    for (long l = 0; l < r; ++l) s += V[PackedIndex(i, l)] * a[l];
+    h[i] = s;
+  }
+  for (long i = 0; i + 1 < r; ++i)
+    for (long j = 0; j <= i; ++j) out[PackedIndex(i, j)] = V[PackedIndex(i + 1, j + 1)];
+  double c = 0;
+  for (long l = 0; l < r; ++l) c += h[l] * a[l];
+  for (long j = 0; j + 1 < r; ++j) out[PackedIndex(r - 1, j)] = h[j + 1];
+  out[PackedIndex(r - 1, r - 1)] = c;
+}
+
+LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) {
+  if (!ARMADLMSetup(b)) return FALSE;
+  Adjust(coeffs, over.start, over.end, true);
+  const bool concentrated = IsMissing(knownVariance);
+  double scale = 1;
+  if (r == 0) {
+    // White noise around the regression part: unit variances.
+    double ss = 0;
+    long n = 0;
+    for (int64_t t = over.start; t <= over.end; ++t) {
+      if (!over.InSample(t) || IsMissing(yData[t])) {
+        resid[t] = 0;
+        continue;
+      }
+      ss += yData[t] * yData[t];
+      svhat[t] = 1;
+      ++n;
+    }
+    nTotal = n;
+    if (n < 1) return FALSE;
+    const double f = concentrated ? ss / double(n) : knownVariance;
+    variance = concentrated ? f : knownVariance;
+    logL = concentrated ? (ss > 0 ? -0.5 * double(n) * (std::log(f) + 1) - kHalfLog2Pi * double(n) : missing)
+                        : -0.5 * (double(n) * std::log(f) + ss / f) - kHalfLog2Pi * double(n);
+    for (int64_t t = over.start; t <= over.end; ++t)
+      if (over.InSample(t) && !IsMissing(yData[t])) resid[t] = yData[t];
+    return TRUE;
+  }
+  dlm.VHAT = {DPVectorOfScalarsOut, resid};
+  dlm.varianceMode = (!finalPass || !concentrated) ? 1 : 2;
+  dlm.firstEntry = long(over.start);
+  dlm.pass = 0;
+  RANGEINFO filterRange = over;
+  dlm.KalmanFilter(&filterRange);
+  if (IsMissing(dlm.logL)) return FALSE;
+  if (!finalPass) scale = std::exp(0.5 * dlm.meanLogDet);
+  else if (!concentrated) scale = std::sqrt(knownVariance);
+  for (int64_t t = over.start; t <= over.end; ++t) {
+    if (!over.InSample(t)) continue;
+    const double v = resid[t], F = svhat[t];
+    resid[t] = (IsMissing(v) || IsMissing(F) || F <= 0) ? 0.0 : scale * v / std::sqrt(F);
+  }
+  if (finalPass) {
+    logL = dlm.logL;
+    variance = concentrated ? dlm.variance : knownVariance;
+    nTotal = dlm.nTotal;
+  }
+  return TRUE;
+}
+
+LOGICAL BJINFO::CLSResidsCB(double* b, double* resid, RANGEINFO* range, void* user) {
+  return static_cast<BJINFO*>(user)->CLSResids(b, resid, *range);
+}
+
+LOGICAL BJINFO::MLResidsCB(double* b, double* resid, RANGEINFO* range, void* user) {
+  return static_cast<BJINFO*>(user)->MLResids(b, resid, *range);
+}
+
+double BJINFO::Objective(double* b, void* user) {
+  auto* bj = static_cast<BJINFO*>(user);
+  RANGEINFO over = bj->nl->range;
+  if (!bj->nl->residualsFn(b, bj->trial, &over, user)) return missing;
+  return ComputeLSObjective(bj->trial, &over, nullptr);
+}
+
+// A one-sided difference with an absolute step. A trial point whose residuals cannot be
+// computed gives missing derivatives, which fail the step that asked for them.
+void BJINFO::Derivatives(double* b, double* deriv, long i, double* resid, RANGEINFO* range,
+                         void* user) {
+  auto* bj = static_cast<BJINFO*>(user);
+  const double saved = b[i];
+  b[i] = saved + kStep;
+  const LOGICAL ok = bj->nl->residualsFn(b, deriv, range, user);
+  b[i] = saved;
+  for (int64_t t = range->start; t <= range->end; ++t) {
+    if (!range->InSample(t)) continue;
+    deriv[t] = ok ? (deriv[t] - resid[t]) / kStep : missing;
+  }
+}
+
+void BJINFO::Gradient(NONLININFO* info, void* user) {
+  RANGEINFO over = info->range;
+  if (!info->residualsFn(info->coeffs, info->residuals, &over, user)) return;
+  ++info->functionCalls;
+  for (long i = 0; i < long(info->n); ++i)
+    info->derivativeFn(info->coeffs, info->derivatives[i], i, info->residuals, &over, user);
+  info->lsGradientFn(info->gradient, &info->extract, info->residuals, long(info->n), info->rowWork, &over,
+                     info->lsData);
+}
+
+}  // namespace zota

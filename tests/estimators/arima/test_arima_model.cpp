@@ -1,0 +1,152 @@
+// The ARIMA model record on plain arrays: the product term lists and their order, the
+// differencing filter, the presample variance of the companion form, and the trial points
+// the exact likelihood refuses.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/memory.h"
+#include "estimators/arima/arima_model.h"
+#include "estimators/arima/outlier_search.h"
+#include "estimators/work_arrays.h"
+
+namespace zota {
+namespace {
+
+class ArimaModelTest : public ::testing::Test {
+ protected:
+  TempScope scope_;
+  // A model on entries 1..n of y with the given lags, ready for exact ML.
+  void Make(BJINFO& bj, std::vector<int64_t> ar, std::vector<int64_t> ma, std::vector<int64_t> sar = {},
+            int64_t span = 12) {
+    ar_ = std::move(ar), ma_ = std::move(ma), sar_ = std::move(sar);
+    BJSHAPE s;
+    s.arLags = ar_.data(), s.p = long(ar_.size());
+    s.maLags = ma_.data(), s.q = long(ma_.size());
+    s.sarLags = sar_.data(), s.P = long(sar_.size());
+    s.span = span;
+    bj.Layout(s);
+    y_.assign(41, 0.0);
+    for (int t = 1; t <= 40; ++t) y_[size_t(t)] = (t % 3) - 1.0 + 0.1 * t;
+    bj.range.start = 1;
+    bj.range.end = 40;
+    bj.depData = y_.data();
+    bj.Prepare(true, false);
+  }
+  std::vector<int64_t> ar_, ma_, sar_;
+  std::vector<double> y_;
+};
+
+TEST_F(ArimaModelTest, ProductsKeepTheirTermOrderAndRepeatedLags) {
+  BJINFO bj;
+  Make(bj, {1}, {}, {12});
+  bj.coeffs[0] = 0.5;  // phi
+  bj.coeffs[1] = 0.3;  // PHI
+  bj.FormProducts();
+  // (1 - phi L)(1 - PHI L^12) - 1 = [(12, -PHI), (1, -phi), (13, phi PHI)].
+  ASSERT_EQ(bj.arProduct.count, 3);
+  const int64_t lags[] = {12, 1, 13};
+  const double weights[] = {-0.3, -0.5, 0.15};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(bj.arProduct.lags[k], lags[k]);
+    EXPECT_DOUBLE_EQ(bj.arProduct.weights[k], weights[k]);
+  }
+  // AR lags {1, 12} with a seasonal 12: lag 12 appears twice.
+  BJINFO twice;
+  Make(twice, {1, 12}, {}, {12});
+  twice.FormProducts();
+  int at12 = 0;
+  for (int64_t k = 0; k < twice.arProduct.count; ++k) at12 += twice.arProduct.lags[k] == 12;
+  EXPECT_EQ(at12, 2);
+  // The differencing filter (1 - L)(1 - L^12): lags 0, 12, 1, 13 with 1, -1, -1, 1.
+  FILTERRECORD f;
+  BJINFO::DifferenceFilter(1, 1, 12, &f);
+  ASSERT_EQ(f.count, 4);
+  const int64_t dl[] = {0, 12, 1, 13};
+  const double dw[] = {1, -1, -1, 1};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(f.lags[k], dl[k]);
+    EXPECT_DOUBLE_EQ(f.weights[k], dw[k]);
+  }
+  EXPECT_EQ(f.maxLag, 13);
+}
+
+TEST_F(ArimaModelTest, PresampleVarianceAndRefusedPoints) {
+  BJINFO bj;
+  Make(bj, {1}, {});
+  double b[] = {0.5};
+  ASSERT_TRUE(bj.ARMADLMSetup(b));
+  EXPECT_NEAR(bj.presampleVar[0], 4.0 / 3.0, 1e-14);
+  // ARMA(1,1): the presample solves P = A P A' + g g'; check the identity directly.
+  BJINFO arma;
+  Make(arma, {1}, {1});
+  double c[] = {0.6, 0.4};
+  ASSERT_TRUE(arma.ARMADLMSetup(c));
+  ASSERT_EQ(arma.r, 2);
+  // Full 2 x 2 P from the packed one; A = [[0, 1], [0, 0.6]], g = (1, phi + theta).
+  const double* p = arma.presampleVar;
+  const double P[2][2] = {{p[0], p[1]}, {p[1], p[2]}};
+  const double A[2][2] = {{0, 1}, {0, 0.6}};
+  const double g[2] = {1, 1.0};
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      double apa = 0;
+      for (int k = 0; k < 2; ++k)
+        for (int l = 0; l < 2; ++l) apa += A[i][k] * P[k][l] * A[j][l];
+      EXPECT_NEAR(P[i][j], apa + g[i] * g[j], 1e-12) << i << j;
+    }
+  // Element (0,0) is the ARMA(1,1) variance (1 + 2 phi theta + theta^2) / (1 - phi^2).
+  EXPECT_NEAR(P[0][0], (1 + 2 * 0.6 * 0.4 + 0.16) / (1 - 0.36), 1e-12);
+  double resid[41];
+  // MA roots: 1.005 is accepted (modulus 0.995), 1.02 is not; AR 1.2 has no stationary
+  // presample.
+  BJINFO ma;
+  Make(ma, {}, {1});
+  double m1[] = {1.005};
+  EXPECT_TRUE(ma.MLResids(m1, resid, ma.range));
+  double m2[] = {1.02};
+  EXPECT_FALSE(ma.MLResids(m2, resid, ma.range));
+  double a2[] = {1.2};
+  EXPECT_FALSE(bj.MLResids(a2, resid, bj.range));
+}
+
+TEST_F(ArimaModelTest, DenominatorFilterStartsFromTheSmallestPresample) {
+  // One input, numerator {0}, denominator 0.5 at lag 1, an impulse at its first entry.
+  const int64_t num[] = {0}, den[] = {1};
+  BJINPUTSHAPE in{num, 1, den, 1, 0};
+  BJSHAPE s;
+  s.inputs = &in;
+  s.nInputs = 1;
+  BJINFO bj;
+  bj.Layout(s);
+  std::vector<double> u(12, 0.0);
+  u[2] = 1;  // entries 2..11
+  bj.AttachInput(0, u.data(), 2, 11);
+  bj.coeffs[0] = 1;    // omega
+  bj.coeffs[1] = 0.5;  // delta
+  ASSERT_TRUE(bj.ProcessInputs());
+  const double* x = bj.inputList[0].inFiltered;
+  EXPECT_NEAR(x[2], 0.8, 1e-15);
+  EXPECT_NEAR(x[3], 0.4, 1e-15);
+  EXPECT_NEAR(x[4], 0.2, 1e-15);
+  EXPECT_NEAR(x[1], -0.4, 1e-15);
+  EXPECT_DOUBLE_EQ(bj.regCoeffs[0], 1.0);
+  // An explosive denominator overflows and fails.
+  std::fill(u.begin(), u.end(), 1e90);
+  bj.coeffs[1] = 1e6;
+  EXPECT_FALSE(bj.ProcessInputs());
+}
+
+TEST(ArimaOutliers, CriticalValueAndDecay) {
+  EXPECT_NEAR(BJOutlierCritical(100), 3.810087572005488, 1e-12);
+  EXPECT_NEAR(BJOutlierCritical(200), 3.9564582926503977, 1e-12);
+  EXPECT_NEAR(BJOutlierCritical(1), 1.959963984540054, 1e-12);
+  DATEINFO monthly, quarterly;
+  monthly.periods = 12;
+  quarterly.periods = 4;
+  EXPECT_NEAR(BJTemporaryDecay(&monthly), 0.7, 1e-15);
+  EXPECT_NEAR(BJTemporaryDecay(&quarterly), 0.343, 1e-15);
+}
+
+}  // namespace
+}  // namespace zota
