@@ -10,6 +10,8 @@ InstructionFamily ForecastInstructionFamily() {
   static constexpr InstructionRow rows[] = {
       {kInstrSteps, StepsInstruction},
       {kInstrUforecast, UForecastInstruction},
+      {kInstrImpulse, ImpulseInstruction},
+      {kInstrErrors, ErrorsInstruction},
   };
   return rows;
 }

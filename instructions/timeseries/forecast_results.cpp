@@ -103,12 +103,12 @@ bool ShockOptions(FORECAST& f, MATRIX* shocks, bool input, bool paths, MATRIX* m
   }
   if (paths) {
     long listed = 0;
-    const int64_t* list = SuppCardList(kTypeSeriesReal, 0, &listed, TRUE);
+    auto** list = reinterpret_cast<SERIES**>(SuppCardList(kTypeSeriesReal, 0, &listed, FALSE));
     const int64_t sourceStart = from != 0 ? from : first;
     // Only stochastic equations take shocks; the rest keep their zeroed arrays.
     for (int64_t i = 0; i < std::min<int64_t>(listed, n); ++i) {
-      SERIES* s = SERIES::GetHandle(list[i]);
-      if (s == nullptr || s->data == nullptr) continue;
+      SERIES* s = list[i];
+      if (s == nullptr || s == SeriesNotGiven() || s->data == nullptr) continue;
       const auto* d = reinterpret_cast<const double*>(s->data);
       for (int64_t k = 0; k < f.steps; ++k) {
         const int64_t e = sourceStart + k;

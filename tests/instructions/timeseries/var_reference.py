@@ -34,7 +34,7 @@ put("irf", [irf[s, i, j] for j in range(3) for i in range(3) for s in range(10)]
 dec = res.fevd(10).decomp
 put("fevd", [dec[i, s, j] for i in range(3) for j in range(3) for s in range(10)])
 # Standard errors of the h-step forecasts under U'U/T.
-mse = res.mse(10) * res.nobs / res.df_resid
+mse = res.mse(10) * res.df_resid / res.nobs
 put("fse", [np.sqrt(mse[s, i, i]) for i in range(3) for s in range(10)])
 # Fitted values at entries 3..202 of the CSV, by equation.
 put("fit", [res.fittedvalues[t, i] for i in range(3) for t in range(res.nobs)])
