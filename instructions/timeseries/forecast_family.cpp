@@ -12,6 +12,7 @@ InstructionFamily ForecastInstructionFamily() {
       {kInstrUforecast, UForecastInstruction},
       {kInstrImpulse, ImpulseInstruction},
       {kInstrErrors, ErrorsInstruction},
+      {kInstrSimulate, SimulateInstruction},
   };
   return rows;
 }
