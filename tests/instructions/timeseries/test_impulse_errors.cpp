@@ -88,6 +88,11 @@ TEST_F(ResponseTest, ClosedForms) {
     EXPECT_EQ(At("S12", h), 0.0);
     EXPECT_EQ(At("S22", h), 1.0);
   }
+  // RESULTS: equations x shocks series of responses.
+  listing = Run("IMPULSE(CV=CV,RESULTS=IR,NOPRINT) 2 3\n# EY\n# EZ\nSET I21 = IR(2,1)\nSET I22 = IR(2,2)\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_EQ(At("I21", 2), 0.0);
+  EXPECT_NEAR(At("I22", 3), 3.0 * 0.09, 1e-12);
   // COLUMN=2: one table, the responses to the second shock only.
   listing = Run("IMPULSE(CV=CV,COLUMN=2) 2 3\n# EY AY\n# EZ AZ\n");
   ASSERT_EQ(ErrorCode, 0) << listing;

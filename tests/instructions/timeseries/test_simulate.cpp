@@ -59,6 +59,22 @@ TEST_F(SimulateTest, DrawsFollowSeedAndCovarianceColumn) {
   EXPECT_EQ(At("S6", 6), 3.0);
 }
 
+// A formula model: solved in place by passes; a variable without data starts from 0, which
+// TRA reports.
+TEST_F(SimulateTest, FormulaModel) {
+  Run(kNoise);
+  std::string listing = Run("SET V = %NA\nFRML FV V = 0.5*SQRT(V{1}*V{1}+1.0)+W\nGROUP MV FV\n"
+                            "SIMULATE(MODEL=MV,FROM=2,STEPS=3,TRA,RESULTS=SV,CV=||0.0||)\nSET A 2 4 = SV(1)\n");
+  EXPECT_NE(listing.find("No starting value for V"), std::string::npos) << listing;
+  EXPECT_TRUE(IsMissing(At("A", 2)));  // V{1} has no value at the start
+  EXPECT_EQ(Integer("%CONVERGED"), 1);
+  listing = Run("SET V 1 1 = 0.0\nSIMULATE(MODEL=MV,FROM=2,STEPS=3,RESULTS=SV,CV=||0.0||)\nSET A 2 4 = SV(1)\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NEAR(At("A", 2), 0.5, 1e-12);
+  EXPECT_NEAR(At("A", 3), 0.5 * std::sqrt(1.25), 1e-12);
+  EXPECT_TRUE(IsMissing(At("V", 2)));  // the data are back
+}
+
 TEST_F(SimulateTest, Refusals) {
   Run(kNoise);
   struct Case {

@@ -36,6 +36,7 @@ TEST_F(StepsTest, RangeRules) {
       {"STEPS(FROM=5,STEPS=2) 0\n# E\n", msg::kInvalidValue, 0, 0},
       {"STEPS(FROM=5,STEPS=2) 1\n# * YF\n", msg::kSupplementaryWithoutEquation, 0, 0},
       {"STEPS(FROM=5,STEPS=2) 2\n# E\n# E\n", msg::kDependentTwice, 0, 0},
+      {"DECLARE EQUATION EU\nSTEPS(FROM=5,STEPS=2) 1\n# EU\n", msg::kEquationNotDefined, 0, 0},
   };
   for (const Case& c : cases) {
     Run(kAr1);
@@ -65,6 +66,18 @@ TEST_F(StepsTest, VarStaticForecastsAreFittedValues) {
   }
   // ERRORS replaces RESULTS' second row, which is left unwritten.
   EXPECT_TRUE(IsMissing(At("X1", 10)));
+}
+
+// Past the end of the data the forecast and its error are NA, not values read beyond the
+// series' storage.
+TEST_F(StepsTest, BeyondTheDataIsMissing) {
+  Run(kAr1);
+  const std::string listing = Run("STEPS(FROM=199,TO=203) 1\n# E SF * SE\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NEAR(At("SF", 201), 0.5 * At("Y", 200), 1e-12);
+  EXPECT_TRUE(IsMissing(At("SE", 201)));
+  EXPECT_TRUE(IsMissing(At("SF", 202)));
+  EXPECT_TRUE(IsMissing(At("SE", 203)));
 }
 
 TEST_F(StepsTest, PrintShowsForecastsAndActuals) {
