@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/memory.h"
 #include "base/messages.h"
 #include "base/message_numbers.h"
 #include "estimators/forecasting/forecast_engine.h"
@@ -37,12 +38,70 @@ void StoreLinear(FORECAST& f, COMMONEQUATIONWORK& w, int64_t t, double value) {
   if (f.isStatic && w.shocks.Has()) w.shocks[t] = w.depValues.At(t) - value;
 }
 
+// A term resolved for the direct pass: its value at t is values[t - offset] when that index
+// lies below length, else missing (series storage ends where it ends).
+struct HotTerm {
+  const double* values;
+  int64_t offset;
+  uint64_t length;
+  double coefficient;
+};
+
+struct HotEquation {
+  const HotTerm* terms;
+  int64_t count;
+};
+
+// The terms of every equation with their sources' spans read once per solution, so that
+// the per-entry sums are plain multiply-adds with one unsigned bounds test.
+HotEquation* ResolveTerms(const FORECAST& f) {
+  int64_t total = 0;
+  for (int64_t j = 0; j < f.count; ++j) total += f.work[j].termCount;
+  auto* equations = static_cast<HotEquation*>(EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(f.count, 1)), sizeof(HotEquation)));
+  auto* terms = static_cast<HotTerm*>(EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(total, 1)), sizeof(HotTerm)));
+  for (int64_t j = 0; j < f.count; ++j) {
+    const COMMONEQUATIONWORK& w = f.work[j];
+    equations[j] = {terms, 0};
+    for (int64_t k = 0; k < w.termCount; ++k) {
+      const TermPointer& p = w.termData[k];
+      if (p.source == nullptr) continue;
+      const EntryArray& a = *p.source;
+      const uint64_t length = a.values != nullptr && a.last >= a.first ? uint64_t(a.last - a.first + 1) : 0;
+      terms[equations[j].count++] = {a.values, a.first + p.lag, length, w.coefficients[k]};
+    }
+    terms += equations[j].count;
+  }
+  return equations;
+}
+
+// Missing and infinite values propagate through the sum, so the one test is at its end.
+inline double HotTermValue(const HotTerm& h, int64_t t) {
+  const uint64_t i = uint64_t(t - h.offset);
+  return (i < h.length ? h.values[i] : missing) * h.coefficient;
+}
+
+// Four partial sums keep the multiply-adds from waiting on one another.
+inline double HotValue(const HotEquation& e, int64_t t) {
+  double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  int64_t k = 0;
+  for (; k + 4 <= e.count; k += 4) {
+    s0 += HotTermValue(e.terms[k], t);
+    s1 += HotTermValue(e.terms[k + 1], t);
+    s2 += HotTermValue(e.terms[k + 2], t);
+    s3 += HotTermValue(e.terms[k + 3], t);
+  }
+  for (; k < e.count; ++k) s0 += HotTermValue(e.terms[k], t);
+  const double value = (s0 + s1) + (s2 + s3);
+  return IsMissing(value) ? missing : value;
+}
+
 void SolveLinear(FORECAST& f) {
   const int64_t n = f.simultaneousCount;
+  const HotEquation* hot = ResolveTerms(f);
   for (int64_t t = f.range.first; t <= f.range.last; ++t) {
     for (int64_t j = 0; j < f.count; ++j) {
       COMMONEQUATIONWORK& w = f.work[j];
-      const double value = WithShock(w, LinearValue(w, t), t);
+      const double value = WithShock(w, HotValue(hot[j], t), t);
       if (j < f.firstSimultaneous) StoreLinear(f, w, t, value);
       else f.blockRhs[j - f.firstSimultaneous] = value;
     }
