@@ -35,10 +35,6 @@ class ForecastProgramTest : public SystemProgramTest {
     if (s == nullptr || s->data == nullptr || t < s->storageStart || t > s->storageEnd) return missing;
     return reinterpret_cast<double*>(s->data)[t];
   }
-  double Value(const std::string& expression) {
-    Run(("COMPUTE ZZVALUE = " + expression + "\n").c_str());
-    return Number("ZZVALUE");
-  }
 };
 
 }  // namespace zota::test

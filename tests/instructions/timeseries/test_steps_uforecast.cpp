@@ -4,9 +4,7 @@
 // forecasts with their standard errors, bootstrapped shocks, and the refusals.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <set>
 #include <string>
 
 #include "forecast_test_support.h"
