@@ -88,6 +88,17 @@ TEST_F(ResponseTest, ClosedForms) {
     EXPECT_EQ(At("S12", h), 0.0);
     EXPECT_EQ(At("S22", h), 1.0);
   }
+  // LAB names the shocks in both reports; IMP prints the responses too.
+  listing = Run("DECLARE VECTOR[STRING] LB(2)\nCOMPUTE LB(1) = \"supply\", LB(2) = \"demand\"\n"
+                "IMPULSE(STEPS=2,LAB=LB) 2\n# EY\n# EZ\nERRORS(STEPS=2,LAB=LB,IMP) 2\n# EY\n# EZ\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("Responses to Shock in demand"), std::string::npos) << listing;
+  const size_t shares = listing.find("Decomposition of Variance for Series Y");
+  ASSERT_NE(shares, std::string::npos) << listing;
+  EXPECT_NE(listing.find("supply", shares), std::string::npos);
+  EXPECT_NE(listing.find("Responses to Shock in supply"), listing.rfind("Responses to Shock in supply"));
+  EXPECT_EQ(ErrorOf("DECLARE VECTOR[STRING] L3(3)\nIMPULSE(STEPS=2,LAB=L3) 2\n# EY\n# EZ\n"),
+            msg::kWrongDimensions);
   // RESULTS: equations x shocks series of responses.
   listing = Run("IMPULSE(CV=CV,RESULTS=IR,NOPRINT) 2 3\n# EY\n# EZ\nSET I21 = IR(2,1)\nSET I22 = IR(2,2)\n");
   ASSERT_EQ(ErrorCode, 0) << listing;
