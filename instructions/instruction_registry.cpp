@@ -23,6 +23,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       DiscreteChoiceInstructionFamily(),
       NonlinearInstructionFamily(),
       BoxJenkInstructionFamily(),
+      ForecastInstructionFamily(),
   };
   return families;
 }

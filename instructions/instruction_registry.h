@@ -28,6 +28,7 @@ InstructionFamily RegressionVariantFamily();  // AR(1) errors, recursive least s
 InstructionFamily DiscreteChoiceInstructionFamily();  // probit, logit and discrete dependent variables
 InstructionFamily NonlinearInstructionFamily();  // parameter sets and nonlinear estimation
 InstructionFamily BoxJenkInstructionFamily();  // ARIMA models
+InstructionFamily ForecastInstructionFamily();  // model solutions: forecasts, responses, simulations
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();

@@ -1,0 +1,20 @@
+// The family of instructions that solve models with the forecast engine: static forecasts,
+// single-equation forecasts, impulse responses, variance decompositions and simulations.
+#include "instructions/instruction_registry.h"
+#include "instructions/timeseries/forecast_family.h"
+#include "language/tables/instruction_table.h"
+
+namespace zota {
+
+InstructionFamily ForecastInstructionFamily() {
+  static constexpr InstructionRow rows[] = {
+      {kInstrSteps, StepsInstruction},
+      {kInstrUforecast, UForecastInstruction},
+      {kInstrImpulse, ImpulseInstruction},
+      {kInstrErrors, ErrorsInstruction},
+      {kInstrSimulate, SimulateInstruction},
+  };
+  return rows;
+}
+
+}  // namespace zota

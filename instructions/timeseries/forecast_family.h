@@ -1,0 +1,12 @@
+// The handlers of the forecast family built on the shared engine.
+#pragma once
+
+namespace zota {
+
+void StepsInstruction();
+void UForecastInstruction();
+void ImpulseInstruction();
+void ErrorsInstruction();
+void SimulateInstruction();
+
+}  // namespace zota
