@@ -1,6 +1,9 @@
 // The list of instruction families, installed in this order.
 #include "instructions/instruction_registry.h"
 
+#include "base/fmt.h"
+#include "numerics/optimisers/optimiser_record.h"
+
 namespace zota {
 
 std::span<const InstructionFamily> InstructionFamilies() {
@@ -28,6 +31,16 @@ std::span<const InstructionFamily> InstructionFamilies() {
   return families;
 }
 
-void InstallInstructionHandlers() { InstallInstructions(InstructionFamilies()); }
+namespace {
+
+void ToListing(const char* text, void*) { fmtOutput("%s", text); }
+
+}  // namespace
+
+void InstallInstructionHandlers() {
+  InstallInstructions(InstructionFamilies());
+  // What the optimisers print goes to the listing.
+  ListingSink.text = ToListing;
+}
 
 }  // namespace zota

@@ -67,11 +67,11 @@ LOGICAL NONLININFO::Converged(double oldValue, double newValue) {
   return crit <= cvcrit ? TRUE : FALSE;
 }
 
+OptimiserSink ListingSink;
+
 void NONLININFO::Print(const char* text) {
-  if (sink.text)
-    sink.text(text, sink.data);
-  else
-    fmtOutput("%s", text);
+  const OptimiserSink& to = sink.text != nullptr ? sink : ListingSink;
+  if (to.text != nullptr) to.text(text, to.data);
 }
 
 void NONLININFO::Alert(const char* text) {

@@ -67,13 +67,17 @@ extern NONLINSETTINGS baseNonlin;
 
 struct NONLININFO;
 
-// Where traces, closing texts and alerts go. Null members mean the output engine for text
+// Where traces, closing texts and alerts go. Null members mean the listing's sink for text
 // and the alert hook for alerts; tests install their own to capture them.
 struct OptimiserSink {
   void (*text)(const char* text, void* data) = nullptr;
   void (*alert)(const char* text, void* data) = nullptr;
   void* data = nullptr;
 };
+
+// The listing, as the application installs it at start-up: the optimisers print nothing
+// themselves, and without it their text goes nowhere.
+extern OptimiserSink ListingSink;
 
 using ObjectiveFn = double (*)(double* b, void* user);
 using RecordCallback = void (*)(NONLININFO* info, void* user);

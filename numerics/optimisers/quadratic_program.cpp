@@ -23,10 +23,8 @@ struct Output {
     va_start(args, format);
     fmtStringV(line, sizeof line, format, args);
     va_end(args);
-    if (sink && sink->text)
-      sink->text(line, sink->data);
-    else
-      fmtOutput("%s", line);
+    const OptimiserSink* to = sink != nullptr && sink->text != nullptr ? sink : &ListingSink;
+    if (to->text != nullptr) to->text(line, to->data);
   }
 
   void Vector(const double* v, long n) const {

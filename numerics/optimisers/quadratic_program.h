@@ -16,7 +16,7 @@ namespace zota {
 // as lprog takes them and to the sign of the first nnonneg variables. *iterations is the
 // limit on entry and the iterations made on return (written only on success), as are fval
 // and lagrange (m, may be null). Traces, the conjugate-gradient warning and the warning for
-// a matrix that is not positive semi-definite go through the sink (null: the listing).
+// a matrix that is not positive semi-definite go through the sink (null: the listing's).
 void qprog(double* x, const double* Q, const double* c, const double* A, const double* b, long n,
            long m, long neq, long nge, long nnonneg, int16_t* status, long* iterations,
            LOGICAL trace, double tol, double* fval, double* lagrange,
