@@ -1,0 +1,222 @@
+// X11 run as programs: the final factors, adjusted series and trend-cycle against an
+// independent computation of the method (x11_reference.py), the printed tables per print
+// level, the calendar and data checks, leads, modes and the regression options.
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "instructions/program_test_support.h"
+
+namespace zota::test {
+namespace {
+
+class X11Program : public ProgramTest {
+ protected:
+  using ProgramTest::Run;
+  std::string Run(const std::string& program) { return ProgramTest::Run(program.c_str()); }
+  double At(const char* series, long t) {
+    auto* s = static_cast<SERIES*>(Global(series));
+    const void* p = s != nullptr ? s->Reference(t) : nullptr;
+    return p != nullptr ? *static_cast<const double*>(p) : missing;
+  }
+  // The table labels ("B1", "C17", ...) of the titles printed, in order: a title starts a
+  // line or follows a form feed.
+  static std::vector<std::string> Tables(const std::string& text) {
+    std::vector<std::string> labels;
+    size_t at = 0;
+    while (at < text.size()) {
+      const size_t end = text.find_first_of("\n\f", at);
+      const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      const size_t dot = line.find(". ");
+      if (line.size() > 3 && std::strchr("BCD", line[0]) && dot != std::string::npos && dot <= 3 &&
+          std::isdigit(static_cast<unsigned char>(line[1]))) {
+        labels.push_back(line.substr(0, dot));
+      }
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    return labels;
+  }
+  static int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+
+// Ten years of monthly data: trend, fixed seasonal pattern and an irregular.
+const char* const kMonthly =
+    "CALENDAR(M) 1990 1\nALLOCATE 120\n"
+    "SET Y = (100+0.3*T+5*SIN(T/7.0))*(1+0.1*SIN(2*%PI*T/12)+0.05*COS(2*%PI*T/4))"
+    "*(1+0.02*SIN(T*T*0.37))\n";
+
+TEST_F(X11Program, MatchesTheIndependentComputation) {
+  // x11_reference.py: entries 1, 7, 60, 114, 120; D10, D11 and D12.
+  struct Row {
+    long t;
+    double factor, adjusted, trend;
+  };
+  const Row mult[] = {
+      {1, 1.03693488319143, 103.0243361449, 103.189861395511},
+      {7, 0.946505394224508, 105.293441427482, 105.118205858623},
+      {60, 1.04940733783605, 121.750240617078, 122.651995349304},
+      {114, 0.954613032025998, 133.323980345036, 131.494923969558},
+      {120, 1.04888081797188, 130.816847456079, 130.074975870222},
+  };
+  const Row add[] = {
+      {1, 3.99930383264657, 102.83022413364, 103.07997788409},
+      {7, -5.73221371456179, 105.393024002135, 105.229614857177},
+      {60, 5.66008605160729, 122.10550983526, 122.668175845241},
+      {114, -5.77917017118287, 133.051979290132, 131.419454390909},
+      {120, 6.15899923343363, 131.052282730802, 130.085269049486},
+  };
+  const std::string out = Run(std::string(kMonthly) +
+                              "X11(TC=TC) Y / ADJ FAC\nX11(MODE=ADD,TC=TCA) Y / ADJA FACA\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  for (const Row& r : mult) {
+    EXPECT_NEAR(At("FAC", r.t), r.factor, 1e-9) << r.t;
+    EXPECT_NEAR(At("ADJ", r.t), r.adjusted, 1e-8) << r.t;
+    EXPECT_NEAR(At("TC", r.t), r.trend, 1e-8) << r.t;
+  }
+  for (const Row& r : add) {
+    EXPECT_NEAR(At("FACA", r.t), r.factor, 1e-8) << r.t;
+    EXPECT_NEAR(At("ADJA", r.t), r.adjusted, 1e-8) << r.t;
+    EXPECT_NEAR(At("TCA", r.t), r.trend, 1e-8) << r.t;
+  }
+  // Default PRINT=NONE: nothing but the echo.
+  EXPECT_EQ(out.find("Seasonality"), std::string::npos);
+  // Outputs cover the data range only, without leads.
+  EXPECT_TRUE(IsMissing(At("FAC", 121)));
+}
+
+TEST_F(X11Program, ModesAndSwitches) {
+  Run(std::string(kMonthly) + "X11(MODE=ADD) Y / A1 F1\nX11(MODE=MULT,NOMUL) Y / A2 F2\n"
+                              "X11(MODE=ADD,MUL) Y / A3 F3\nX11 Y / A4 F4\n"
+                              "X11(MODE=LOGADD,TC=TL) Y / A5 F5\n");
+  ASSERT_EQ(ErrorCode, 0);
+  for (long t : {1L, 50L, 120L}) {
+    EXPECT_EQ(At("A1", t), At("A2", t));
+    EXPECT_EQ(At("A3", t), At("A4", t));
+    // Log-additive results are back in levels: adjusted x factor = data.
+    EXPECT_NEAR(At("A5", t) * At("F5", t), At("Y", t), 1e-9 * At("Y", t));
+    EXPECT_NEAR(At("F5", t), At("F4", t), 0.01);
+    EXPECT_NEAR(At("TL", t) / At("A4", t), 1, 0.03);
+  }
+  // A zero value under MULT: warning, then the additive adjustment.
+  const std::string out =
+      Run(std::string(kMonthly) + "SET Y 5 5 = 0\nX11(MODE=ADD) Y / A1 F1\nX11 Y / A2 F2\n");
+  EXPECT_TRUE(out.find("Data not positive") != std::string::npos ||
+              out.find("3103") != std::string::npos) << out;
+  EXPECT_EQ(At("A1", 60), At("A2", 60));
+  // Prior factors of a constant 2 change nothing of the final results.
+  Run(std::string(kMonthly) + "SET P = 2\nX11(PREFACTORS=P,TC=T1) Y / A1 F1\nX11(TC=T2) Y / A2 F2\n");
+  ASSERT_EQ(ErrorCode, 0);
+  for (long t : {1L, 60L, 120L}) {
+    EXPECT_NEAR(At("A1", t), At("A2", t), 1e-9 * At("A2", t));
+    EXPECT_NEAR(At("T1", t), At("T2", t), 1e-9 * At("T2", t));
+  }
+}
+
+TEST_F(X11Program, LeadsExtendTheFactorsOnly) {
+  const std::string out = Run(std::string(kMonthly) +
+                              "SET E 109 120 = Y\nX11(LEADS=12,EXTENSION=E,TC=TC) Y 1 108 ADJ FAC\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  EXPECT_FALSE(IsMissing(At("FAC", 120)));
+  EXPECT_TRUE(IsMissing(At("ADJ", 109)));
+  EXPECT_TRUE(IsMissing(At("TC", 109)));
+  EXPECT_FALSE(IsMissing(At("ADJ", 108)));
+  // The leads are data: the factors match a run over all 120 entries closely in the middle.
+  Run(std::string(kMonthly) + "X11 Y 1 120 ADJ2 FAC2\n");
+  EXPECT_NEAR(At("FAC", 60), At("FAC2", 60), 1e-9);
+}
+
+TEST_F(X11Program, RefusesBadCalendarsDataAndOptions) {
+  struct Case {
+    const char* program;
+    int64_t code;
+  };
+  const Case cases[] = {
+      {"CALENDAR(A) 1950\nALLOCATE 60\nSET Y = 100+T\nX11 Y / A F\n", msg::kX11NeedsMonthly},
+      {"CALENDAR(W) 1990 1 1\nALLOCATE 200\nSET Y = 100+T\nX11 Y / A F\n", msg::kX11NeedsMonthly},
+      {"CALENDAR(PANELOBS=48,M) 1990 1\nALLOCATE 2//48\nSET Y = 100+T\nX11 Y 10 60 A F\n",
+       msg::kX11NeedsMonthly},
+      {"CALENDAR(M) 1990 1\nALLOCATE 60\nSET Y = 100+T\nSET Y 7 7 = %NA\nX11 Y 1 60 A F\n",
+       msg::kX11MissingValue},
+      {"CALENDAR(M) 1990 1\nALLOCATE 60\nSET Y = 100+T\nX11(LEADS=12) Y 1 48 A F\n",
+       msg::kRequires},
+      {"CALENDAR(M) 1990 1\nALLOCATE 60\nSET Y = 100+T\nX11(MODE=PSEUDOADD,PREFACTORS=Y) Y / A F\n",
+       msg::kCannotBeTogether},
+      {"CALENDAR(Q) 1990 1\nALLOCATE 40\nSET Y = 100+T\nX11(EASTER=8) Y / A F\n",
+       msg::kCannotBeTogether},
+      {"CALENDAR(M) 1990 1\nALLOCATE 60\nSET Y = 100+T\nX11 Y 1 30 A F\n", msg::kInvalidValue},
+  };
+  for (const Case& c : cases) {
+    Reinitialize(TRUE);
+    EXPECT_EQ(ErrorOf(c.program), c.code) << c.program;
+  }
+  // An Easter window the share table does not cover is refused before anything is written.
+  Reinitialize(TRUE);
+  const std::string program = std::string(kMonthly) + "SET A = -1\nX11(EASTER=30) Y / A F\n";
+  EXPECT_EQ(ErrorOf(program.c_str()), msg::kInvalidValue);
+  EXPECT_EQ(At("A", 60), -1);
+  EXPECT_TRUE(Data("F") == nullptr || IsMissing(At("F", 60)));
+}
+
+TEST_F(X11Program, PrintLevelsChooseTheTables) {
+  const std::string none = Run(std::string(kMonthly) + "X11(PRINT=NONE) Y / A F\n");
+  EXPECT_EQ(none.find("B1."), std::string::npos);
+  const std::string shortList = Run(std::string(kMonthly) + "X11(PRINT=SHORT) Y / A F\n");
+  const std::vector<std::string> shortTables = {"B1", "C17", "D8", "D9", "D10", "D11"};
+  EXPECT_EQ(Tables(shortList), shortTables);
+  EXPECT_EQ(Count(shortList, "Stable Seasonality Test"), 3);
+  EXPECT_EQ(Count(shortList, "Moving Seasonality Test"), 1);
+  EXPECT_EQ(Count(shortList, "KW Statistic"), 1);
+  // Each table and each analysis-of-variance test ends its page; the last form feed is still
+  // pending in the line buffer when the program ends here.
+  EXPECT_EQ(Count(shortList, "\f"), 6 + 4 - 1);
+  // FULL prints every titled table the steps write, in the order of the steps.
+  const std::string full = Run(std::string(kMonthly) + "X11(PRINT=FULL) Y / A F\n");
+  const std::vector<std::string> all = {
+      "B1",  "B2",  "B3",  "B4",  "B5",  "B6",  "B7",  "B8",  "B9",  "B10", "B11", "B13", "B17",
+      "B19", "B20", "C1",  "C2",  "C4",  "C5",  "C6",  "C7",  "C10", "C11", "C13", "C17", "C19",
+      "C20", "D1",  "D2",  "D4",  "D5",  "D6",  "D7",  "D8",  "D9",  "D10", "D11", "D12", "D13",
+      "D16"};
+  EXPECT_EQ(Tables(full), all);
+}
+
+TEST_F(X11Program, TableLayout) {
+  // A series from April 1990 to September 1999: three blank slots before April, a short
+  // last row whose total holds nine values.
+  const std::string out = Run(
+      "CALENDAR(M) 1990 4\nALLOCATE 114\nSET Y = 100+T+10*SIN(2*%PI*T/12)\n"
+      "X11(PRINT=SHORT,DEC=1) Y / A F\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  const size_t b1 = out.find("B1. ");
+  const size_t row = out.find("\n 1990  ", b1);
+  ASSERT_NE(row, std::string::npos);
+  EXPECT_EQ(out.substr(row + 8, 27), std::string(27, ' '));
+  EXPECT_EQ(out.substr(row + 35, 8), "   106.0");
+  double total = 0;
+  for (long t = 106; t <= 114; ++t) total += At("Y", t);
+  const size_t last = out.find("\n 1999  ", b1);
+  const size_t end = out.find('\n', last + 1);
+  const std::string lastRow = out.substr(last + 1, end - last - 1);
+  char expect[32];
+  std::snprintf(expect, sizeof expect, "%8.1f", total);
+  EXPECT_EQ(lastRow.substr(lastRow.size() - 8), expect) << lastRow;
+  EXPECT_EQ(lastRow.size(), 115u + 8u) << lastRow;
+  // Quarterly values take 11 characters, percent tables "%11.4lf".
+  const std::string q = Run(
+      "CALENDAR(Q) 1990 1\nALLOCATE 40\nSET Y = 100+T+10*SIN(2*%PI*T/4)\n"
+      "X11(PRINT=SHORT,DEC=2) Y / A F\n");
+  ASSERT_EQ(ErrorCode, 0) << q;
+  const size_t qrow = q.find("\n 1990  ", q.find("B1. "));
+  EXPECT_EQ(q.substr(qrow + 8, 12), "     111.00 ");
+  const size_t d10 = q.find("\n 1990  ", q.find("D10. "));
+  EXPECT_EQ(q.substr(d10 + 8, 11).find('.'), 6u);  // "%11.4lf": four decimals
+}
+
+}  // namespace
+}  // namespace zota::test
