@@ -1,6 +1,7 @@
 // X11 run as programs: the final factors, adjusted series and trend-cycle against an
 // independent computation of the method (x11_reference.py), the printed tables per print
 // level, the calendar and data checks, leads, modes and the regression options.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -216,6 +217,44 @@ TEST_F(X11Program, TableLayout) {
   EXPECT_EQ(q.substr(qrow + 8, 12), "     111.00 ");
   const size_t d10 = q.find("\n 1990  ", q.find("D10. "));
   EXPECT_EQ(q.substr(d10 + 8, 11).find('.'), 6u);  // "%11.4lf": four decimals
+}
+
+TEST_F(X11Program, TradingDayAndHolidayRegression) {
+  // Twelve years with a known trading-day effect: the irregular is (sum of b_j D_j + f)/h,
+  // D_j the count of weekday j less Sundays, f the days of the month, h 28.25 for February.
+  const std::string data =
+      "CALENDAR(M) 1990 1\nALLOCATE 144\nSET F = %DAYCOUNT(T)\nSET H = %IF(F<30,28.25,F)\n"
+      "SET D = 0.3*(%TRADEDAY(T,1)-%TRADEDAY(T,7))+0.2*(%TRADEDAY(T,2)-%TRADEDAY(T,7))"
+      "+0.1*(%TRADEDAY(T,3)-%TRADEDAY(T,7))-0.1*(%TRADEDAY(T,5)-%TRADEDAY(T,7))"
+      "-0.2*(%TRADEDAY(T,6)-%TRADEDAY(T,7))\n"
+      "SET Y = (100+0.2*T)*(1+0.08*SIN(2*%PI*T/12))*(1+0.004*SIN(T*T*0.37))*(D+F)/H\n";
+  const std::string out = Run(data + "X11(TRADEDAY=COM,PRINT=STANDARD) Y / A F\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  // The C pass's coefficients (the last lines printed).
+  auto coefficient = [&](const char* label) {
+    const size_t at = out.rfind(std::string(label) + " ");
+    return at == std::string::npos ? missing : std::strtod(out.c_str() + at + std::strlen(label), nullptr);
+  };
+  EXPECT_NEAR(coefficient("Monday"), 0.3, 0.05);
+  EXPECT_NEAR(coefficient("Tuesday"), 0.2, 0.05);
+  EXPECT_NEAR(coefficient("Thursday"), 0.0, 0.05);
+  EXPECT_NEAR(coefficient("Saturday"), -0.2, 0.05);
+  const std::vector<std::string> standard = Tables(out);
+  EXPECT_NE(std::find(standard.begin(), standard.end(), "C14"), standard.end());
+  EXPECT_NE(std::find(standard.begin(), standard.end(), "C16"), standard.end());
+  // APPLY computes the same regression; SHORT prints C16 once a regression ran.
+  const std::string applied = Run(data + "X11(TRADEDAY=APPLY,PRINT=SHORT) Y / A2 F2\n");
+  EXPECT_EQ(At("A2", 77), At("A", 77));
+  const std::vector<std::string> shortTables = {"B1", "C16", "C17", "D8", "D9", "D10", "D11"};
+  EXPECT_EQ(Tables(applied), shortTables);
+  // Holiday labels: a long Thanksgiving window is cut to 16 characters.
+  const std::string holidays =
+      Run(data + "X11(TRADEDAY=COM,EASTER=8,THANKSGIVING=-10,LABORDAY=5,PRINT=STANDARD) Y / A3 F3\n");
+  ASSERT_EQ(ErrorCode, 0) << holidays;
+  EXPECT_EQ(Count(holidays, "Thanksgiving[-10 "), 2);
+  EXPECT_EQ(Count(holidays, "Thanksgiving[-10]"), 0);
+  EXPECT_EQ(Count(holidays, "Easter[8] "), 2);
+  EXPECT_EQ(Count(holidays, "Labor Day[5] "), 2);
 }
 
 }  // namespace
