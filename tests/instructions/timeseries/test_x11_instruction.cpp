@@ -92,6 +92,35 @@ TEST_F(X11Program, MatchesTheIndependentComputation) {
   EXPECT_TRUE(IsMissing(At("FAC", 121)));
 }
 
+TEST_F(X11Program, SeasonalityTestsMatchTheIndependentComputation) {
+  // x11_reference.py: F of the B-pass and final SI ratios, Kruskal-Wallis H, the moving
+  // seasonality F and the residual seasonality F, in the order they print.
+  struct Case {
+    const char* mode;
+    double stableB, stableD, kw, moving, residual;
+  };
+  const Case cases[] = {
+      {"MULT", 328.3634237, 455.9493515, 111.5233058, 0.4049602495, 0.1993733815},
+      {"ADD", 297.8139824, 373.8274552, 111.4457851, 2.516684161, 0.2529686278},
+  };
+  for (const Case& c : cases) {
+    const std::string out =
+        Run(std::string(kMonthly) + "X11(PRINT=SHORT,MODE=" + c.mode + ") Y / A F\n");
+    std::vector<double> f;
+    for (size_t at = out.find("F-Ratio"); at != std::string::npos; at = out.find("F-Ratio", at + 1)) {
+      f.push_back(std::strtod(out.c_str() + at + 7, nullptr));
+    }
+    ASSERT_EQ(f.size(), 4u) << c.mode;
+    EXPECT_NEAR(f[0], c.stableB, 1e-5) << c.mode;
+    EXPECT_NEAR(f[1], c.stableD, 1e-5) << c.mode;
+    EXPECT_NEAR(f[2], c.moving, 1e-5) << c.mode;
+    EXPECT_NEAR(f[3], c.residual, 1e-5) << c.mode;
+    const size_t kw = out.find("KW Statistic");
+    ASSERT_NE(kw, std::string::npos);
+    EXPECT_NEAR(std::strtod(out.c_str() + kw + 12, nullptr), c.kw, 1e-6) << c.mode;
+  }
+}
+
 TEST_F(X11Program, ModesAndSwitches) {
   Run(std::string(kMonthly) + "X11(MODE=ADD) Y / A1 F1\nX11(MODE=MULT,NOMUL) Y / A2 F2\n"
                               "X11(MODE=ADD,MUL) Y / A3 F3\nX11 Y / A4 F4\n"

@@ -196,10 +196,13 @@ def x11(y, mult):
     n, h, m = N, N // 2, len(y)
     div = (lambda a, b: a / b) if mult else (lambda a, b: a - b)
     work = list(y)
+    first_si = None
     for pas in (1, 2, 3):
         tc = centred(work)
         si = [div(work[t], tc[t]) for t in range(m)]
         inner = si[h:m - h]
+        if first_si is None:
+            first_si = list(inner)
         if pas == 1:
             f = seasonal_factors(inner, 1, mult)
             irr = [div(inner[t], f[t]) for t in range(len(inner))]
@@ -230,17 +233,58 @@ def x11(y, mult):
                 work[t] = w[t] * work[t] + (1 - w[t]) * work[t] / irr[t]
             else:
                 work[t] = w[t] * work[t] + (1 - w[t]) * (work[t] - irr[t])
+    final_si = [div(y[t], tc[t]) for t in range(m)]
     si = [div(work[t], tc[t]) for t in range(m)]
     seas = seasonal_factors(si, 2, mult)
     adj = [div(work[t], seas[t]) for t in range(m)]
     tc = variable_trend(adj, 3, mult)
     adj = [div(y[t], seas[t]) for t in range(m)]
-    return seas, adj, tc
+    tests = {"stableB": oneway_f(first_si), "stableD": oneway_f(final_si),
+             "kw": kruskal_wallis(final_si), "moving": moving_f(final_si, 1.0 if mult else 0.0),
+             "residual": oneway_f([adj[t] - adj[t - 3] for t in range(3, m)])}
+    return seas, adj, tc, tests
+
+
+def oneway_f(v):
+    """One-way analysis of variance by month; v[0] is the first month of its group."""
+    groups = [v[k::N] for k in range(N)]
+    grand = sum(v) / len(v)
+    ssb = sum(len(g) * (sum(g) / len(g) - grand) ** 2 for g in groups)
+    ssw = sum(sum((x - sum(g) / len(g)) ** 2 for x in g) for g in groups)
+    return (ssb / (N - 1)) / (ssw / (len(v) - N))
+
+
+def kruskal_wallis(v):
+    order = sorted(range(len(v)), key=lambda i: v[i])
+    rank = [0.0] * len(v)
+    for r, i in enumerate(order):
+        rank[i] = r + 1.0
+    n = len(v)
+    h = 0.0
+    for k in range(N):
+        g = rank[k::N]
+        h += len(g) * (sum(g) / len(g) - (n + 1) / 2) ** 2
+    return 12 / (n * (n + 1)) * h
+
+
+def moving_f(v, c):
+    """Two-way analysis of variance of |SI - c|, years by months, complete years."""
+    a = [abs(x - c) for x in v]
+    k = len(a) // N
+    grand = sum(a) / len(a)
+    years = [sum(a[y * N:(y + 1) * N]) / N for y in range(k)]
+    ss_years = N * sum((m - grand) ** 2 for m in years)
+    months = [sum(a[p::N]) / k for p in range(N)]
+    ss_months = k * sum((m - grand) ** 2 for m in months)
+    ss_total = sum((x - grand) ** 2 for x in a)
+    ss_error = ss_total - ss_years - ss_months
+    return (ss_years / (k - 1)) / (ss_error / ((k - 1) * (N - 1)))
 
 
 if __name__ == "__main__":
     y = series(120)
     for name, mult in (("mult", True), ("add", False)):
-        seas, adj, tc = x11(y, mult)
+        seas, adj, tc, tests = x11(y, mult)
         for t in (1, 7, 60, 114, 120):
             print(f"{name} {t} D10 {seas[t - 1]:.15g} D11 {adj[t - 1]:.15g} D12 {tc[t - 1]:.15g}")
+        print(name, " ".join(f"{k} {v:.10g}" for k, v in tests.items()))
