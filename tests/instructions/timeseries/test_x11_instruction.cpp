@@ -54,7 +54,7 @@ const char* const kMonthly =
     "*(1+0.02*SIN(T*T*0.37))\n";
 
 TEST_F(X11Program, MatchesTheIndependentComputation) {
-  // x11_reference.py: entries 1, 7, 60, 114, 120; D10, D11 and D12.
+  // x11_reference.py: D10, D11 and D12 at a few entries.
   struct Row {
     long t;
     double factor, adjusted, trend;
@@ -85,6 +85,23 @@ TEST_F(X11Program, MatchesTheIndependentComputation) {
     EXPECT_NEAR(At("FACA", r.t), r.factor, 1e-8) << r.t;
     EXPECT_NEAR(At("ADJA", r.t), r.adjusted, 1e-8) << r.t;
     EXPECT_NEAR(At("TCA", r.t), r.trend, 1e-8) << r.t;
+  }
+  // Quarterly: ten years.
+  const Row quarterly[] = {
+      {1, 1.09333106819411, 103.907501693497, 104.322262119486},
+      {3, 0.90938591516492, 105.407616992812, 107.382485259837},
+      {20, 1.00013163921316, 119.043959703481, 119.843309484978},
+      {38, 0.999327149534212, 135.351325563916, 134.550488181249},
+      {40, 1.01305638221596, 140.376038877331, 139.985538057555},
+  };
+  Run("CALENDAR(Q) 1990 1\nALLOCATE 40\n"
+      "SET Y = (100+0.9*T+5*SIN(T/3.0))*(1+0.1*SIN(2*%PI*T/4))*(1+0.02*SIN(T*T*0.37))\n"
+      "X11(TC=TQ) Y 1 40 AQ FQ\n");
+  ASSERT_EQ(ErrorCode, 0);
+  for (const Row& r : quarterly) {
+    EXPECT_NEAR(At("FQ", r.t), r.factor, 1e-9) << r.t;
+    EXPECT_NEAR(At("AQ", r.t), r.adjusted, 1e-8) << r.t;
+    EXPECT_NEAR(At("TQ", r.t), r.trend, 1e-8) << r.t;
   }
   // Default PRINT=NONE: nothing but the echo.
   EXPECT_EQ(out.find("Seasonality"), std::string::npos);

@@ -170,10 +170,10 @@ def musgrave(w, c, count, x):
 
 def variable_trend(adj, pas, mult):
     m, h = len(adj), N // 2
-    w13 = henderson(13)
+    w13 = henderson(N + 1)
     tr = [0.0] * m
-    for t in range(6, m - 6):
-        tr[t] = sum(w13[j + 6] * adj[t + j] for j in range(-6, 7))
+    for t in range(h, m - h):
+        tr[t] = sum(w13[j + h] * adj[t + j] for j in range(-h, h + 1))
     lo, hi = h, m - 1 - h
     work = {t: adj[t] / tr[t] if mult else adj[t] - tr[t] for t in range(lo, hi + 1)}
     if mult:
@@ -182,8 +182,10 @@ def variable_trend(adj, pas, mult):
     else:
         dc = sum(abs(tr[t + 1] - tr[t]) for t in range(lo, hi))
         di = sum(abs(work[t + 1] - work[t]) for t in range(lo, hi))
-    a = di / dc
-    if a < 1:
+    a = 12 * (di / dc) / N
+    if N == 4:
+        length, x = (7, 4.5) if a >= 3.5 and pas != 1 else (5, 0.001)
+    elif a < 1:
         length, x = 9, 1.0
     elif a < 3.5 or pas == 1:
         length, x = 13, 3.5
@@ -283,8 +285,16 @@ def moving_f(v, c):
 
 if __name__ == "__main__":
     y = series(120)
-    for name, mult in (("mult", True), ("add", False)):
+    runs = [("mult", True), ("add", False)]
+    for name, mult in runs:
         seas, adj, tc, tests = x11(y, mult)
         for t in (1, 7, 60, 114, 120):
             print(f"{name} {t} D10 {seas[t - 1]:.15g} D11 {adj[t - 1]:.15g} D12 {tc[t - 1]:.15g}")
         print(name, " ".join(f"{k} {v:.10g}" for k, v in tests.items()))
+    # Quarterly: ten years of quarters of the same kind of series.
+    N = 4
+    q = [(100 + 0.9 * t + 5 * math.sin(t / 3)) * (1 + 0.1 * math.sin(2 * math.pi * t / 4))
+         * (1 + 0.02 * math.sin(t * t * 0.37)) for t in range(1, 41)]
+    seas, adj, tc, tests = x11(q, True)
+    for t in (1, 3, 20, 38, 40):
+        print(f"quarterly {t} D10 {seas[t - 1]:.15g} D11 {adj[t - 1]:.15g} D12 {tc[t - 1]:.15g}")
