@@ -104,5 +104,33 @@ TEST(X11Regression, HolidayLabelsAreBounded) {
   EXPECT_FALSE(X11SetBlocks(bad));
 }
 
+TEST(X11Engine, PseudoAdditiveExtremesAreTakenOut) {
+  // A 60 per cent spike gets weight 0; the modified series then carries the seasonal and
+  // trend-cycle only, so the extreme-value factor (original less modified, over the
+  // trend-cycle) is the spike's irregular excess, positive.
+  std::vector<double> data(200, 0);
+  X11INFO x;
+  x.mode = kX11PseudoAdditive;
+  x.periodsPerYear = 12;
+  x.baseYear = 90;
+  x.baseDate.dateClass = kCalendarPerYear;
+  x.baseDate.periods = 12;
+  x.baseDate.startYear = 1990;
+  x.dataStart = x.spanStart = 1;
+  x.dataEnd = x.spanEnd = 120;
+  for (long t = 1; t <= 120; ++t) {
+    data[size_t(t)] = (100 + 0.3 * double(t)) * (1 + 0.1 * std::sin(2 * M_PI * double(t) / 12) +
+                                                 0.01 * std::sin(double(t * t) * 0.37));
+  }
+  data[62] *= 1.6;
+  x.data = data.data();
+  ASSERT_TRUE(X11SetBlocks(x));
+  X11Engine(x);
+  EXPECT_GT(x.weights[62], 0.3);
+  EXPECT_NEAR(x.weights[30], 0, 0.05);
+  // The final factors are not pulled towards the spike.
+  EXPECT_NEAR(x.seasonal[62], x.seasonal[50], 0.03);
+}
+
 }  // namespace
 }  // namespace zota

@@ -86,6 +86,21 @@ TEST_F(X11Program, MatchesTheIndependentComputation) {
     EXPECT_NEAR(At("ADJA", r.t), r.adjusted, 1e-8) << r.t;
     EXPECT_NEAR(At("TCA", r.t), r.trend, 1e-8) << r.t;
   }
+  // An additive outlier of 60 per cent in February 1995 goes through the graduation and
+  // replacement of extremes.
+  const Row spike[] = {
+      {50, 1.0477800762387, 119.824946390906, 119.313410661462},
+      {62, 1.04936832487628, 194.609574763129, 131.442989899394},
+      {63, 1.11249455946887, 117.242345538461, 130.219289889752},
+      {74, 1.04868389342135, 116.766336975473, 117.457575521279},
+  };
+  Run(std::string(kMonthly) + "SET Z = Y\nSET Z 62 62 = Y(62)*1.6\nX11(TC=TZ) Z / AZ FZ\n");
+  ASSERT_EQ(ErrorCode, 0);
+  for (const Row& r : spike) {
+    EXPECT_NEAR(At("FZ", r.t), r.factor, 1e-9) << r.t;
+    EXPECT_NEAR(At("AZ", r.t), r.adjusted, 1e-8) << r.t;
+    EXPECT_NEAR(At("TZ", r.t), r.trend, 1e-8) << r.t;
+  }
   // Quarterly: ten years.
   const Row quarterly[] = {
       {1, 1.09333106819411, 103.907501693497, 104.322262119486},
@@ -140,16 +155,18 @@ TEST_F(X11Program, SeasonalityTestsMatchTheIndependentComputation) {
 
 TEST_F(X11Program, ModesAndSwitches) {
   Run(std::string(kMonthly) + "X11(MODE=ADD) Y / A1 F1\nX11(MODE=MULT,NOMUL) Y / A2 F2\n"
-                              "X11(MODE=ADD,MUL) Y / A3 F3\nX11 Y / A4 F4\n"
+                              "X11(MODE=ADD,MUL) Y / A3 F3\nX11(TC=TM) Y / A4 F4\n"
                               "X11(MODE=LOGADD,TC=TL) Y / A5 F5\n");
   ASSERT_EQ(ErrorCode, 0);
-  for (long t : {1L, 50L, 120L}) {
+  for (long t : {1L, 7L, 50L, 120L}) {
     EXPECT_EQ(At("A1", t), At("A2", t));
     EXPECT_EQ(At("A3", t), At("A4", t));
     // Log-additive results are back in levels: adjusted x factor = data.
     EXPECT_NEAR(At("A5", t) * At("F5", t), At("Y", t), 1e-9 * At("Y", t));
     EXPECT_NEAR(At("F5", t), At("F4", t), 0.01);
-    EXPECT_NEAR(At("TL", t) / At("A4", t), 1, 0.03);
+    // The bias-corrected trend-cycle carries no seasonal pattern: it stays with the
+    // multiplicative one.
+    EXPECT_NEAR(At("TL", t) / At("TM", t), 1, 0.003);
   }
   // A zero value under MULT: warning, then the additive adjustment.
   const std::string out =

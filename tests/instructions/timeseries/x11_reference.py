@@ -291,6 +291,12 @@ if __name__ == "__main__":
         for t in (1, 7, 60, 114, 120):
             print(f"{name} {t} D10 {seas[t - 1]:.15g} D11 {adj[t - 1]:.15g} D12 {tc[t - 1]:.15g}")
         print(name, " ".join(f"{k} {v:.10g}" for k, v in tests.items()))
+    # An additive outlier: February 1995 raised by 60 per cent.
+    z = list(y)
+    z[61] *= 1.6
+    seas, adj, tc, tests = x11(z, True)
+    for t in (50, 62, 63, 74):
+        print(f"spike {t} D10 {seas[t - 1]:.15g} D11 {adj[t - 1]:.15g} D12 {tc[t - 1]:.15g}")
     # Quarterly: ten years of quarters of the same kind of series.
     N = 4
     q = [(100 + 0.9 * t + 5 * math.sin(t / 3)) * (1 + 0.1 * math.sin(2 * math.pi * t / 4))
