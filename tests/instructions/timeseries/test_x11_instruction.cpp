@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -318,6 +320,39 @@ TEST_F(X11Program, TradingDayAndHolidayRegression) {
   EXPECT_EQ(Count(holidays, "Thanksgiving[-10]"), 0);
   EXPECT_EQ(Count(holidays, "Easter[8] "), 2);
   EXPECT_EQ(Count(holidays, "Labor Day[5] "), 2);
+}
+
+TEST_F(X11Program, GoldenFullListings) {
+  // The whole FULL listing of a monthly run with trading-day and Easter regressors and of a
+  // quarterly run starting in the second quarter, as reviewed once.
+  struct Case {
+    const char* file;
+    std::string program;
+  };
+  const Case cases[] = {
+      {"x11_full_monthly.txt",
+       "CALENDAR(M) 1990 1\nALLOCATE 144\nSET F = %DAYCOUNT(T)\nSET H = %IF(F<30,28.25,F)\n"
+       "SET D = 0.3*(%TRADEDAY(T,1)-%TRADEDAY(T,7))-0.2*(%TRADEDAY(T,6)-%TRADEDAY(T,7))\n"
+       "SET Y = (100+0.2*T)*(1+0.08*SIN(2*%PI*T/12))*(1+0.01*SIN(T*T*0.37))*(D+F)/H\n"
+       "X11(PRINT=FULL,TRADEDAY=COM,EASTER=8) Y / A F\n"},
+      {"x11_full_quarterly.txt",
+       "CALENDAR(Q) 1990 2\nALLOCATE 30\n"
+       "SET Y = (100+0.9*T+5*SIN(T/3.0))*(1+0.1*SIN(2*%PI*T/4))*(1+0.02*SIN(T*T*0.37))\n"
+       "X11(PRINT=FULL) Y / A F\n"},
+  };
+  for (const Case& c : cases) {
+    Reinitialize(TRUE);
+    std::string out = Run(c.program);
+    ASSERT_EQ(ErrorCode, 0) << out;
+    // A form feed left pending by an earlier run comes out first; the run's own last one
+    // is still pending.
+    out.erase(0, out.find_first_not_of('\f'));
+    const std::string path = std::string(ZOTA_TEST_DATA_DIR) + "/timeseries/" + c.file;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in.good()) << path;
+    const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(out, golden) << c.file;
+  }
 }
 
 }  // namespace
