@@ -36,6 +36,11 @@ void ReadSettings(X11INFO& x) {
   x.holiday.laborDay = long(OptionInteger(kX11OptLab));
   x.holiday.thanksgiving = long(OptionInteger(kX11OptTha));
   x.td.sigmaLimit = OptionReal(kX11OptTds, 2.5);
+  // Equal limits would divide by zero in the graduation; no limit excludes every irregular.
+  if (!(x.lowerSigma >= 0 && x.lowerSigma < x.upperSigma)) {
+    ArgumentOutOfRange("LOWER", x.lowerSigma, ">=0 and <UPPER");
+  }
+  if (!(x.td.sigmaLimit > 0)) ArgumentOutOfRange("TDS", x.td.sigmaLimit, ">0");
   const int64_t tradeDay = OptionInteger(kX11OptTra);  // NON COM APPLY SIG PRI
   x.td.compute = tradeDay == 2 || tradeDay == 3 || tradeDay == 4;
   x.td.apply = tradeDay == 3;

@@ -41,11 +41,7 @@ bool X11SetBlocks(X11INFO& x) {
   return X11RegressionSetup(x);
 }
 
-namespace {
-
-// A zero or negative trend-cycle value of a multiplicative run becomes the mean of the
-// nearest positive values on either side, or the one found, or 0.
-void RepairTrend(X11INFO& x) {
+void X11PositiveTrend(X11INFO& x) {
   const long s = x.spanStart, e = x.spanEnd;
   const long length = e - s + 1;
   double* tc = x.trendCycle;
@@ -64,6 +60,8 @@ void RepairTrend(X11INFO& x) {
     tc[t] = haveLeft && haveRight ? (left + right) / 2 : haveLeft ? left : haveRight ? right : 0;
   }
 }
+
+namespace {
 
 // The moving seasonality ratio of the D pass over whole calendar years, dropping the last
 // year while the ratio is in the doubtful bands and five years remain, then once over the
@@ -126,7 +124,7 @@ void X11Engine(X11INFO& x) {
                         kX11PreliminaryAdjusted);
     X11Write(x, pass, 6, x.adjusted, ds, de);
     X11VariableTrendCycle(x, x.adjusted, x.trendCycle, x.irregular, s, e, &length, short(pass));
-    if (x.mode == kX11Multiplicative) RepairTrend(x);
+    if (x.mode == kX11Multiplicative) X11PositiveTrend(x);
     X11Write(x, pass, 7, x.trendCycle, ds, de);
     if (pass == 3) break;
 

@@ -15,6 +15,10 @@ bool X11SetBlocks(X11INFO& x);
 // and `seasonal` (the final factors) over the span with the projected or lead year.
 void X11Engine(X11INFO& x);
 
+// Multiplicative runs: a zero or negative trend-cycle value over the span becomes the mean
+// of the nearest positive values on either side, or the one found, or 0.
+void X11PositiveTrend(X11INFO& x);
+
 // Component arithmetic of the four modes: out(t) from a(t), b(t) and d(t).
 void X11ExtractComponent(const X11INFO& x, const double* a, const double* b, double* out,
                          const double* d, long first, long last, X11XTYPE kind);

@@ -207,5 +207,34 @@ TEST(X11Tests, KruskalWallisTiesShareTheirRank) {
   EXPECT_EQ(x.scratch[6], 6);
 }
 
+TEST(X11Engine, NonPositiveTrendValuesAreReplaced) {
+  X11INFO x = MakeRun(6);
+  const double tc[] = {-1, 100, -1, 110, 0, -3};
+  for (long t = 1; t <= 6; ++t) x.trendCycle[t] = tc[t - 1];
+  X11PositiveTrend(x);
+  EXPECT_EQ(x.trendCycle[1], 100);  // the first entry: only a right neighbour
+  EXPECT_EQ(x.trendCycle[3], 105);  // between 100 and 110
+  EXPECT_EQ(x.trendCycle[5], 110);  // only a left neighbour
+}
+
+TEST(X11Engine, LogAdditiveRunEndsInLevels) {
+  X11INFO x = MakeRun(96, 12, kX11LogAdditive);
+  std::vector<double> data(120, 0), levels(120, 0);
+  for (long t = 1; t <= 96; ++t) {
+    levels[size_t(t)] = (100 + double(t)) * (1 + 0.1 * std::sin(2 * M_PI * double(t) / 12));
+    data[size_t(t)] = std::log(levels[size_t(t)]);
+  }
+  x.data = data.data();
+  X11Engine(x);
+  EXPECT_EQ(x.mode, kX11Multiplicative);
+  for (long t : {1L, 40L, 96L}) {
+    EXPECT_NEAR(x.data[t], levels[size_t(t)], 1e-9 * levels[size_t(t)]);
+    EXPECT_NEAR(x.adjusted[t] * x.seasonal[t], levels[size_t(t)], 1e-9 * levels[size_t(t)]);
+    EXPECT_NEAR(x.combined[t], x.seasonal[t], 1e-12);
+  }
+  // The moving seasonality ratio filled the statistics of every month.
+  for (int p = 0; p < 12; ++p) EXPECT_GT(x.periodStats[p].seasonal, 0) << p;
+}
+
 }  // namespace
 }  // namespace zota

@@ -198,6 +198,28 @@ TEST_F(X11Program, LeadsExtendTheFactorsOnly) {
   EXPECT_NEAR(At("FAC", 60), At("FAC2", 60), 1e-9);
 }
 
+TEST_F(X11Program, ShortSeriesAndPanels) {
+  // Three years, the least the passes take, run through (every factor a period mean).
+  Run("CALENDAR(M) 1990 1\nALLOCATE 36\nSET Y = 100+T+10*SIN(2*%PI*T/12)\nX11(PRINT=FULL) Y / A F\n"
+      "CALENDAR(Q) 1990 1\nALLOCATE 12\nSET Q = 100+T+10*SIN(2*%PI*T/4)\nX11(PRINT=FULL) Q 1 12 B G\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_FALSE(IsMissing(At("A", 36)));
+  EXPECT_FALSE(IsMissing(At("B", 12)));
+  // Within one individual of a panel, a run gives what the plain calendar gives.
+  Reinitialize(TRUE);
+  Run(std::string(kMonthly) + "X11 Y 1 96 A F\n");
+  const double plain[] = {At("A", 1), At("A", 50), At("F", 96)};
+  Reinitialize(TRUE);
+  const std::string out = Run(
+      "CALENDAR(PANELOBS=96,M) 1990 1\nALLOCATE 2//96\n"
+      "SET Y = (100+0.3*(T-96)+5*SIN((T-96)/7.0))*(1+0.1*SIN(2*%PI*(T-96)/12)+0.05*COS(2*%PI*(T-96)/4))"
+      "*(1+0.02*SIN((T-96)*(T-96)*0.37))\nX11 Y 97 192 A F\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  EXPECT_NEAR(At("A", 97), plain[0], 1e-9);
+  EXPECT_NEAR(At("A", 146), plain[1], 1e-9);
+  EXPECT_NEAR(At("F", 192), plain[2], 1e-12);
+}
+
 TEST_F(X11Program, RefusesBadCalendarsDataAndOptions) {
   struct Case {
     const char* program;
@@ -217,6 +239,9 @@ TEST_F(X11Program, RefusesBadCalendarsDataAndOptions) {
       {"CALENDAR(Q) 1990 1\nALLOCATE 40\nSET Y = 100+T\nX11(EASTER=8) Y / A F\n",
        msg::kCannotBeTogether},
       {"CALENDAR(M) 1990 1\nALLOCATE 60\nSET Y = 100+T\nX11 Y 1 30 A F\n", msg::kInvalidValue},
+      {"CALENDAR(M) 1990 1\nALLOCATE 60\nSET Y = 100+T\nX11(LOW=2.5) Y / A F\n", msg::kInvalidValue},
+      {"CALENDAR(M) 1990 1\nALLOCATE 60\nSET Y = 100+T\nX11(TRA=COM,TDS=0) Y / A F\n",
+       msg::kInvalidValue},
   };
   for (const Case& c : cases) {
     Reinitialize(TRUE);
