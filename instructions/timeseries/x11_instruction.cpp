@@ -159,7 +159,11 @@ void X11Instruction() {
     priorRange.end = last;
     const double* p = PrepareReading(prior, priorRange);
     x.priorFactors = ScratchValues(last - start + 1) - start;
-    for (long t = start; t <= last; ++t) x.priorFactors[t] = p[t];
+    for (long t = start; t <= last; ++t) {
+      // A missing prior factor would leave every later step missing without a word.
+      if (IsMissing(p[t])) error(msg::kX11MissingValue);
+      x.priorFactors[t] = p[t];
+    }
   }
 
   if (!X11SetBlocks(x)) {

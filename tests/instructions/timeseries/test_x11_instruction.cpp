@@ -232,6 +232,8 @@ TEST_F(X11Program, RefusesBadCalendarsDataAndOptions) {
        msg::kX11NeedsMonthly},
       {"CALENDAR(M) 1990 1\nALLOCATE 60\nSET Y = 100+T\nSET Y 7 7 = %NA\nX11 Y 1 60 A F\n",
        msg::kX11MissingValue},
+      {"CALENDAR(M) 1990 1\nALLOCATE 60\nSET Y = 100+T\nSET P 1 59 = 1\nX11(PRE=P) Y 1 60 A F\n",
+       msg::kX11MissingValue},
       {"CALENDAR(M) 1990 1\nALLOCATE 60\nSET Y = 100+T\nX11(LEADS=12) Y 1 48 A F\n",
        msg::kRequires},
       {"CALENDAR(M) 1990 1\nALLOCATE 60\nSET Y = 100+T\nX11(MODE=PSEUDOADD,PREFACTORS=Y) Y / A F\n",
