@@ -27,15 +27,6 @@ long X11INFO::ExtendedEnd() const { return std::max(spanEnd, dataEnd + long(peri
 
 double X11INFO::Neutral() const { return IsAdditiveLike() ? 0.0 : 1.0; }
 
-void X11INFO::SetDefaults() {
-  *this = X11INFO();
-  td.sigmaLimit = 1.5;
-  baseDate = DATEINFO();
-  baseDate.dateClass = kCalendarPerYear;
-  baseDate.periods = 1;
-  baseDate.startYear = 2000;
-}
-
 void X11ExtractComponent(const X11INFO& x, const double* a, const double* b, double* out,
                          const double* d, long first, long last, X11XTYPE kind) {
   if (kind == kX11Copy) {

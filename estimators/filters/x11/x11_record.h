@@ -149,9 +149,6 @@ struct X11INFO {
   std::vector<int16_t> includedStore;
   std::vector<double> weightTable;  // Henderson rows
 
-  // The start-up settings of the records.
-  void SetDefaults();
-
   // Period of the year (1..n) and calendar year of an entry.
   int Period(long entry) const;
   long Year(long entry) const;
