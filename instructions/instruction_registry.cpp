@@ -27,6 +27,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       NonlinearInstructionFamily(),
       BoxJenkInstructionFamily(),
       ForecastInstructionFamily(),
+      X11InstructionFamily(),
   };
   return families;
 }

@@ -29,6 +29,7 @@ InstructionFamily DiscreteChoiceInstructionFamily();  // probit, logit and discr
 InstructionFamily NonlinearInstructionFamily();  // parameter sets and nonlinear estimation
 InstructionFamily BoxJenkInstructionFamily();  // ARIMA models
 InstructionFamily ForecastInstructionFamily();  // model solutions: forecasts, responses, simulations
+InstructionFamily X11InstructionFamily();  // seasonal adjustment
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();
