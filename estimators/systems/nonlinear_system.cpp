@@ -364,7 +364,34 @@ void NLSystemFit(NLSYSTEMPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& i
   problem.afterIteration = UpdateWeights;
   problem.atConvergence = ConvergedWithWeights;
   problem.temperature = settings.temperature;
-  RunOptimiserStages(&info, settings.stages, settings.stageCount, problem);
+  if (constrained && Reestimates(f)) {
+    // The constrained step carries a quasi-Newton approximation of the Lagrangian from one
+    // iteration to the next, which a criterion changing under it would corrupt: each pass
+    // is a whole constrained fit with S (or W) held, re-estimated between passes until a
+    // pass leaves the coefficients put.
+    problem.afterIteration = nullptr;
+    problem.atConvergence = nullptr;
+    double* before = TempDoubles(std::max(K, 1L));
+    double* change = TempDoubles(std::max(K, 1L));
+    int64_t total = 0;
+    for (int64_t pass = 0; pass <= settings.optimiser.iterLimit; ++pass) {
+      std::copy(info.coeffs, info.coeffs + K, before);
+      RunOptimiserStages(&info, settings.stages, settings.stageCount, problem);
+      total += info.iterations;
+      for (long j = 0; j < K; ++j) change[j] = info.coeffs[j] - before[j];
+      const bool still = CoefficientCriterion(change, info.coeffs, K) <= info.cvcrit;
+      if (info.status != kStatusConverged || (pass > 0 && still)) break;
+      if (!SystemResiduals(f, info.coeffs, f.resid)) break;
+      if (f.reestimateSigma) {
+        if (!EstimateSigma(f)) error(msg::kSingularResidualCovariance, int(f.singular));
+      } else {
+        EstimateGMMWeight(f);
+      }
+    }
+    info.iterations = total;
+  } else {
+    RunOptimiserStages(&info, settings.stages, settings.stageCount, problem);
+  }
   std::copy(info.coeffs, info.coeffs + K, p.b);
 
   // At the estimates: the criterion, the Gauss-Newton matrix and its inverse. Minimum

@@ -19,7 +19,7 @@
 #include "instructions/limited/choice_support.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/systems/nlsystem_instructions.h"
-#include "language/eval/evaluator.h"
+#include "language/code/interpreter_state.h"
 #include "language/eval/parmset_binding.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
@@ -60,6 +60,8 @@ struct SystemContext {
   int64_t* reject = nullptr;    // REJECT
   int64_t* estimate = nullptr;  // ESTIMATION, at each iteration
   int64_t* jacobian = nullptr;  // JACOBIAN, per entry
+  int64_t* vector = nullptr;    // FRM: the whole system as one vector of residuals
+  double* values = nullptr;     // FRM's elements at an entry
   const RANGE* range = nullptr;
 };
 
@@ -79,7 +81,15 @@ LOGICAL Residuals(const double* b, double* block, int64_t stride, double* logJac
     if (IsMissing(r) || r != 0) return FALSE;
   }
   const long E = long(c.equations.size());
-  for (long k = 0; k < E; ++k) {
+  if (c.vector != nullptr) {
+    for (int64_t t = c.range->start; t <= c.range->end; ++t) {
+      if (!c.range->InSample(t)) continue;
+      evaltime = t;
+      const int64_t count = ArrayFormulaValue(c.vector, c.values, E, nullptr, nullptr);
+      for (long k = 0; k < E; ++k) block[k * stride + t] = k < count ? c.values[k] : missing;
+    }
+  }
+  for (long k = 0; k < E && c.vector == nullptr; ++k) {
     const Equation& q = c.equations[size_t(k)];
     double* out = block + k * stride;
     for (int64_t t = c.range->start; t <= c.range->end; ++t) {
@@ -103,15 +113,8 @@ void BeforeIteration(void* user) {
   if (c.estimate != nullptr) ScalarValue(c.estimate, c.range->start);
 }
 
-// The constraint elements as the constrained step wants them: c = 0 and c <= 0.
-void ConstraintsAt(const double* b, double* c, int16_t* sense, void* user) {
-  auto& x = *static_cast<SystemContext*>(user);
-  NLParmStore(&x.parms, b);
-  NLParmConstraintValues(&x.parms, c, sense);
-  for (int64_t j = 0; j < x.parms.nconstraints; ++j) {
-    if (sense[j] > 0 && !IsMissing(c[j])) c[j] = -c[j];
-    sense[j] = int16_t(sense[j] != 0);
-  }
+void ConstraintsAt(const double* b, double* values, int16_t* sense, void* user) {
+  ConstraintsForStep(&static_cast<SystemContext*>(user)->parms, b, values, sense);
 }
 
 // SeriesTFunction and the entry T are the instruction's while it runs, and restored on
@@ -132,11 +135,6 @@ int64_t* PreparedOption(int slot) {
   return code != nullptr && FormulaPrepare(code) ? code : nullptr;
 }
 
-// Iteration limits are 16-bit counts: larger values clamp rather than wrap.
-int64_t IterationLimit(int slot, int64_t fallback) {
-  if (!OptionGiven(slot)) return fallback;
-  return std::clamp<int64_t>(OptionInteger(slot), 0, 32767);
-}
 
 // A matrix option as the system GMM reads it; not given leaves the name null.
 SYSGMMMATRIX MatrixOption(int slot) {
@@ -162,7 +160,7 @@ const double* SquareOption(int slot, long n) {
 }
 
 // The equations: MODEL's formulas, else the formula parameters after the range.
-void ReadEquations(SystemContext& c) {
+void ReadEquations(SystemContext& c, RANGE& range) {
   if (auto* model = OptionObject<MODEL>(kNlsystemOptMod); OptionGiven(kNlsystemOptMod)) {
     if (model == nullptr) error(msg::kMissingItem, "NLSYSTEM", "formula list or MODEL option");
     for (int64_t i = 0; i < model->n; ++i) {
@@ -170,6 +168,17 @@ void ReadEquations(SystemContext& c) {
       if (f == nullptr) error(msg::kOnlyFormulas);
       c.equations.push_back(Equation{f});
     }
+  } else if (OptionGiven(kNlsystemOptFrm)) {
+    // The equation count is the vector's length at the range's first entry.
+    c.vector = OptionObject<int64_t>(kNlsystemOptFrm);
+    if (c.vector == nullptr) error(msg::kArrayUnusable);
+    range.Validate();
+    EvalTimeScope keep;
+    evaltime = range.start;
+    double none = 0;
+    const int64_t count = ArrayFormulaValue(c.vector, &none, 0, nullptr, nullptr);
+    for (int64_t k = 0; k < count; ++k) c.equations.push_back(Equation{});
+    c.values = TempDoubles(long(std::max<int64_t>(count, 1)));
   } else {
     for (long slot = 3; slot <= ParamCount(); ++slot) {
       auto* f = ParamObject<FRML>(slot);
@@ -299,9 +308,10 @@ void NLSystemInstruction() {
   range.open = int16_t(range.startDefaulted || range.endDefaulted);
 
   SystemContext c;
-  ReadEquations(c);
+  ReadEquations(c, range);
   const long E = long(c.equations.size());
   for (Equation& q : c.equations) {
+    if (q.formula == nullptr) continue;
     q.code = q.formula->Code();
     if (q.code == nullptr || !FormulaPrepare(q.code)) error(msg::kFormulaNotDefined, q.formula->name);
     q.dependent = q.formula->dependent;

@@ -8,6 +8,7 @@ namespace zota {
 InstructionFamily NonlinearSystemInstructionFamily() {
   static constexpr InstructionRow rows[] = {
       {kInstrNlsystem, NLSystemInstruction},
+      {kInstrCvmodel, CVModelInstruction},
   };
   return rows;
 }

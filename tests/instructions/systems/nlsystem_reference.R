@@ -26,6 +26,12 @@ put("rsur_b", coef(rfit)[c(1, 2, 3, 4, 6)])
 put("rsur_se", sqrt(diag(vcov(rfit)))[c(1, 2, 3, 4, 6)])
 put("rsur_logl", as.numeric(logLik(rfit)))
 
+# The Westinghouse value slope held at 0.05 (a binding inequality b <= 0.05).
+bfit <- systemfit(eqs, method = "SUR", data = d, control = ctl, restrict.matrix = matrix(c(0, 0, 0, 0, 1, 0), 1),
+                  restrict.rhs = 0.05)
+put("bound_b", coef(bfit))
+put("bound_logl", as.numeric(logLik(bfit)))
+
 # A nonlinear cross-equation restriction: IWE = W0 + K (G1 VWE + G2 KWE). Its estimates
 # minimise log det S(b), S the residual covariance with divisor T.
 logdet <- function(p) {

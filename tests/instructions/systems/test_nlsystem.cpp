@@ -107,6 +107,10 @@ TEST_F(NLSystemTest, CrossEquationRestrictionsAndJacobian) {
       {"NONLIN G0 G1 G2 W0 K\nFRML G1F IGE = G0+G1*VGE+G2*KGE\nFRML G2F IWE = W0+K*(G1*VWE+G2*KWE)\n"
        "COMPUTE G0=G1=G2=W0=0.0,K=1.0\nNLSYSTEM(CVC=1e-7) / G1F G2F\n",
        "nlr", 1e-4, false},
+      // A binding inequality: the fit with the slope held at its bound.
+      {"NONLIN A1 B1 C1 A2 B2 C2 B2<=0.05\nFRML F2 IWE = A2+B2*VWE+C2*KWE\nCOMPUTE A1=B1=C1=A2=B2=C2=0.0\n"
+       "NLSYSTEM(CVC=1e-7) / F1 F2\n",
+       "bound", 1e-5, false},
       {"NONLIN P1 P2 P3 P4 P5 P6\nFRML J1 = LOG(IGE)-(P1+P2*VGE/1000+P3*KGE/1000)\n"
        "FRML J2 = IWE/10-(P4+P5*VWE/100+P6*KWE/100)\nCOMPUTE P1=P2=P3=P4=P5=P6=0.1\n"
        "NLSYSTEM(CVC=1e-7,JAC=1.0/(10*IGE),RESIDS=RJ) / J1 J2\n",
@@ -127,6 +131,26 @@ TEST_F(NLSystemTest, CrossEquationRestrictionsAndJacobian) {
   ASSERT_NE(Data("R1"), nullptr);
   EXPECT_NEAR(Data("R1")[5], std::log(Data("IGE")[5]) - (b[0] + b[1] * Data("VGE")[5] / 1000 + b[2] * Data("KGE")[5] / 1000),
               1e-10);
+}
+
+// The whole system as one vector formula: the same fit, residuals labelled by number, and
+// DER's derivative series (d u1 / d B1 = -VGE, zero across equations).
+TEST_F(NLSystemTest, VectorFormulaAndDerivatives) {
+  LoadGrunfeld();
+  const std::string listing = Run(
+      "DECLARE FRML[VECTOR] FV\nFRML FV = ||IGE-(A1+B1*VGE+C1*KGE),IWE-(A2+B2*VWE+C2*KWE)||\n"
+      "COMPUTE A1=B1=C1=A2=B2=C2=0.0\nNLSYSTEM(FRM=FV,CVC=1e-7,SIG,DER=DV) 1 20\n"
+      "SET D12 = DV(1,2)\nSET D22 = DV(2,2)\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("Residual(1)"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Residual(2)"), std::string::npos);
+  ExpectNear(Vector("%BETA"), "isur_b", 1e-5);
+  EXPECT_NEAR(Number("%LOGL"), Ref("isur_logl1"), 1e-7 * std::fabs(Ref("isur_logl1")));
+  ASSERT_NE(Data("D12"), nullptr);
+  for (int t : {1, 9, 20}) {
+    EXPECT_NEAR(Data("D12")[t], -Data("VGE")[t], 1e-6 * Data("VGE")[t]) << t;
+    EXPECT_NEAR(Data("D22")[t], 0.0, 1e-9) << t;
+  }
 }
 
 // Klein's model I with the instruments: the default factored weight iterates to 3SLS, J
