@@ -176,6 +176,11 @@ TEST_F(NLSystemTest, FactoredGMMIsThreeStageLeastSquares) {
   ASSERT_EQ(ErrorCode, 0);
   ExpectNear(Vector("%BETA"), "k2sls_b", 1e-6);
   EXPECT_EQ(Integer("%NFREE"), 12);
+  // UPD=NON without a weight: the base weight I (x) (Z'Z)^-1 throughout, 2SLS again.
+  listing = Run("NLSYSTEM(INSTRUMENTS,UPD=NON) / FC FI FW\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("GMM-Input Weight Matrix"), std::string::npos) << listing;
+  ExpectNear(Vector("%BETA"), "k2sls_b", 1e-6);
   listing = Run("NLSYSTEM(INSTRUMENTS,UPD=ONC) / FC FI FW\n");
   ASSERT_EQ(ErrorCode, 0) << listing;
   EXPECT_NE(listing.find("GMM-Single Weight Matrix"), std::string::npos);
