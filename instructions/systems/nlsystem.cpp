@@ -453,13 +453,15 @@ void NLSystemInstruction() {
     r.JStat = fit.funcVal;
     r.JDegrees = double(std::max<long>(gs.jMoments - fit.rank, 0));
     r.JForm = -1;
-    if (OptionGiven(kNlsystemOptJro) && computed) {
+    // The robust J needs the moment covariance of the robust sandwich, as in NLLS.
+    if (OptionGiven(kNlsystemOptJro) && robust.given && computed) {
+      gs.gmm.RobustSetup(fit.covariance);
       if (OptionInteger(kNlsystemOptJro) == 1) {
-        gs.gmm.RobustSetup(fit.covariance);
         r.JStat = gs.gmm.RobustJStatistic();
         r.JForm = 1;
       } else {
-        gs.gmm.RobustSetup(fit.covariance);
+        // The significance reads W over the moments: the factored form writes it out.
+        if (sys.kronecker) SysMCovBase(gs.gmm.wMatrix, &sys, &gs.gmm, 0, range);
         r.JSignif = gs.gmm.JRobustSignif(fit.funcVal);
         r.JForm = 2;
       }

@@ -19,6 +19,19 @@ u <- as.matrix(residuals(fit))
 put("isur_sigma", packed(crossprod(u) / nrow(d)))
 put("isur_logl", as.numeric(logLik(fit)))
 
+# The sandwich H^-1 (sum s_t s_t') H^-1 at the iterated estimate: s_t = X_t' S^-1 u_t with S and
+# u_t the final ones, H = sum X_t' S^-1 X_t.
+W <- solve(crossprod(u) / nrow(d))
+H <- matrix(0, 6, 6); M <- matrix(0, 6, 6)
+for (t in seq_len(nrow(d))) {
+  Xt <- rbind(c(1, d$VGE[t], d$KGE[t], 0, 0, 0), c(0, 0, 0, 1, d$VWE[t], d$KWE[t]))
+  st <- t(Xt) %*% W %*% as.numeric(u[t, ])
+  H <- H + t(Xt) %*% W %*% Xt
+  M <- M + st %*% t(st)
+}
+Hi <- solve(H)
+put("isur_rob_se", sqrt(diag(Hi %*% M %*% Hi)))
+
 # One slope shared: the value coefficients of the two firms equal.
 R <- matrix(c(0, 1, 0, 0, -1, 0), 1)
 rfit <- systemfit(eqs, method = "SUR", data = d, control = ctl, restrict.matrix = R)
@@ -77,6 +90,19 @@ U <- U[complete.cases(U), ]
 S <- crossprod(U) / nrow(U)
 P <- Z %*% solve(crossprod(Z), t(Z))
 put("i3sls_j", as.numeric(t(as.vector(U)) %*% kronecker(solve(S), P) %*% as.vector(U)))
+
+# The robust covariance of iterated 3SLS: (G'WG)^-1 G'W V W G (G'WG)^-1, W = S^-1 (x) (Z'Z)^-1 with
+# the final S, V = sum (u_t (x) z_t)(u_t (x) z_t)', G = Z'X by equation blocks.
+Xk <- list(cbind(1, kk$corpProf, kk$corpProfLag, kk$wages),
+           cbind(1, kk$corpProf, kk$corpProfLag, kk$capitalLag),
+           cbind(1, kk$gnp, kk$gnpLag, kk$trend))
+Gk <- matrix(0, 24, 12)
+for (e in 1:3) Gk[(e - 1) * 8 + 1:8, (e - 1) * 4 + 1:4] <- crossprod(Z, Xk[[e]])
+Wk <- kronecker(solve(S), solve(crossprod(Z)))
+Vk <- matrix(0, 24, 24)
+for (t in seq_len(nrow(Z))) { g <- as.vector(outer(Z[t, ], U[t, ])); Vk <- Vk + g %*% t(g) }
+Bk <- solve(t(Gk) %*% Wk %*% Gk)
+put("i3sls_rob_se", sqrt(diag(Bk %*% t(Gk) %*% Wk %*% Vk %*% Wk %*% Gk %*% Bk)))
 
 # Two-stage least squares, and three-stage least squares from its residuals (one step).
 k2 <- systemfit(keqs, method = "2SLS", inst = inst, data = k, control = ctl)

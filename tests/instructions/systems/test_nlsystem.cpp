@@ -83,6 +83,11 @@ TEST_F(NLSystemTest, MinimumDistanceIsIteratedSur) {
   EXPECT_EQ(Integer("%NFREE"), 9);
   EXPECT_EQ(Integer("%NVAR"), 2);
   EXPECT_EQ(Integer("%NOBS"), 20);
+  // ROB: the sandwich of the scores D_t' S^-1 u_t at the iterated estimate.
+  const std::string robust = Run("NLSYSTEM(ROB,CVC=1e-7,NOPRINT) / F1 F2\n");
+  ASSERT_EQ(ErrorCode, 0) << robust;
+  ExpectNear(Vector("%STDERRS"), "isur_rob_se", 1e-5);
+  Run("NLSYSTEM(CVC=1e-7,NOPRINT,RESIDS=RV) / F1 F2\n");
   // RESIDS: IGE less the fit, element by element.
   Run("SET R1 = RV(1)\n");
   ASSERT_NE(Data("R1"), nullptr);
@@ -170,6 +175,19 @@ TEST_F(NLSystemTest, FactoredGMMIsThreeStageLeastSquares) {
   EXPECT_TRUE(IsMissing(Number("%LOGL")));
   EXPECT_EQ(Integer("%NOBS"), 21);
   EXPECT_EQ(Packed("SW").size(), size_t(24 * 25 / 2));
+
+  // ROB: the sandwich with the White moment covariance; JRO's two robust J forms.
+  listing = RunText(std::string(kKleinStart) + "NLSYSTEM(INSTRUMENTS,ROB,CVC=1e-7) / FC FI FW\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("Misspecification Adjusted"), std::string::npos) << listing;
+  ExpectNear(Vector("%STDERRS"), "i3sls_rob_se", 1e-5);
+  Run("NLSYSTEM(INSTRUMENTS,ROB,JROBUST=STAT,NOPRINT) / FC FI FW\n");
+  const double robustJ = Number("%JSTAT");
+  EXPECT_TRUE(robustJ > 0 && robustJ < 1e6) << robustJ;
+  EXPECT_NE(robustJ, Ref("i3sls_j1"));
+  Run("NLSYSTEM(INSTRUMENTS,ROB,JROBUST=DIST,NOPRINT) / FC FI FW\n");
+  EXPECT_NEAR(Number("%JSTAT"), Ref("i3sls_j1"), 1e-5 * Ref("i3sls_j1"));
+  EXPECT_TRUE(Number("%JSIGNIF") > 0 && Number("%JSIGNIF") < 1) << Number("%JSIGNIF");
 
   RunText(std::string(kKleinStart) +
       "DECLARE SYMMETRIC ID3\nCOMPUTE ID3=%IDENTITY(3)\nNLSYSTEM(INSTRUMENTS,CV=ID3,NOPRINT) / FC FI FW\n");
