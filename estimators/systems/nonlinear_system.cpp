@@ -37,6 +37,14 @@ struct Fit {
   bool updatedAtConvergence = false;
   long iterationsSeen = 0;
   long singular = 0;            // pivot of a singular S met between iterations
+  // Which equations each parameter moves (nparm x neq), learnt from the first round of full
+  // derivatives (an equation whose central difference is exactly zero at every usable entry
+  // did not move); while usePattern holds, a derivative re-evaluates only those. `active`
+  // is the flag row of the evaluation under way (null: every equation).
+  uint8_t* pattern = nullptr;
+  bool learnPattern = false;
+  bool usePattern = false;
+  const uint8_t* active = nullptr;
 };
 
 bool Usable(const RANGEINFO& range, int64_t t) { return range.InSample(t); }
@@ -45,14 +53,14 @@ bool Usable(const RANGEINFO& range, int64_t t) { return range.InSample(t); }
 LOGICAL SystemResiduals(Fit& f, const double* b, double* block) {
   NLSYSTEMPROBLEM& p = *f.p;
   double logJ = 0;
-  if (!p.residuals(b, block, f.stride, &logJ, p.user)) return FALSE;
+  if (!p.residuals(b, block, f.stride, &logJ, f.active, p.user)) return FALSE;
   const RANGEINFO& range = p.range;
   long used = 0;
   for (int64_t t = range.start; t <= range.end; ++t) {
     if (!Usable(range, t)) continue;
     ++used;
     for (long k = 0; k < p.nEquations; ++k)
-      if (!IsValidNumber(block[k * f.stride + t])) return FALSE;
+      if ((f.active == nullptr || f.active[k] != 0) && !IsValidNumber(block[k * f.stride + t])) return FALSE;
   }
   f.logJacobian = logJ;
   if (p.jacobian && !f.finalPass && used > 0) {
@@ -78,7 +86,27 @@ LOGICAL ResidualVector(const double* b, double* values, void* user) {
 void DerivativeAt(double* b, double* deriv, long i, double*, RANGEINFO*, void* user) {
   auto* f = static_cast<Fit*>(user);
   std::copy(b, b + f->p->nParameters, f->point);
+  const long E = f->p->nEquations;
+  f->active = f->usePattern ? f->pattern + i * E : nullptr;
   CentralDifference(f->point, i, f->length, ResidualVector, f, f->plus, f->minus, deriv);
+  if (f->active != nullptr) {
+    // An equation the parameter does not move has a zero derivative.
+    for (long k = 0; k < E; ++k)
+      if (f->active[k] == 0) std::fill(deriv + k * f->stride, deriv + (k + 1) * f->stride, 0.0);
+  } else if (f->learnPattern) {
+    const RANGEINFO& range = f->p->range;
+    uint8_t* row = f->pattern + i * E;
+    for (long k = 0; k < E; ++k) {
+      row[k] = 0;
+      for (int64_t t = range.start; t <= range.end && row[k] == 0; ++t)
+        if (Usable(range, t) && deriv[k * f->stride + t] != 0) row[k] = 1;
+    }
+    if (i == f->p->nParameters - 1) {
+      f->learnPattern = false;
+      f->usePattern = true;
+    }
+  }
+  f->active = nullptr;
 }
 
 // The kernels' data: the system, its instruments (GMM), and room for a Hessian that only
@@ -230,12 +258,21 @@ void UpdateWeights(NONLININFO* info, void* user) {
   EstimateGMMWeight(*f);
 }
 
+// A convergence counts only once the full derivatives (every equation re-evaluated for
+// every parameter) and a re-estimate of S or W just before it left the coefficients put.
 LOGICAL ConvergedWithWeights(NONLININFO* info, void* user) {
   auto* f = static_cast<Fit*>(user);
-  if (!Reestimates(*f) || f->updatedAtConvergence) return FALSE;
-  UpdateWeights(info, user);
-  f->updatedAtConvergence = true;
-  return TRUE;
+  bool more = false;
+  if (f->usePattern || f->learnPattern) {
+    f->usePattern = f->learnPattern = false;
+    more = true;
+  }
+  if (Reestimates(*f) && !f->updatedAtConvergence) {
+    UpdateWeights(info, user);
+    f->updatedAtConvergence = true;
+    more = true;
+  }
+  return more ? TRUE : FALSE;
 }
 
 void BeforeIteration(NONLININFO*, void* user) {
@@ -364,6 +401,12 @@ void NLSystemFit(NLSYSTEMPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& i
   problem.afterIteration = UpdateWeights;
   problem.atConvergence = ConvergedWithWeights;
   problem.temperature = settings.temperature;
+  // The dependence pattern serves unconstrained fits, whose convergence is confirmed with
+  // the full derivatives.
+  if (p.separable && !p.jacobian && !constrained && E > 1 && K > 0) {
+    f.pattern = static_cast<uint8_t*>(EMemoryManager::AllocTemp(uint64_t(K * E), 1));
+    f.learnPattern = true;
+  }
   if (constrained && Reestimates(f)) {
     // The constrained step carries a quasi-Newton approximation of the Lagrangian from one
     // iteration to the next, which a criterion changing under it would corrupt: each pass
@@ -402,6 +445,7 @@ void NLSystemFit(NLSYSTEMPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& i
   if (!SystemResiduals(f, p.b, f.resid)) return;
   if (f.reestimateSigma && p.gmm == nullptr && !EstimateSigma(f))
     error(msg::kSingularResidualCovariance, int(f.singular));
+  f.usePattern = f.learnPattern = false;
   out.funcVal = p.gmm != nullptr ? GMMObjective(nullptr, &p.range, &gd) : MDObjective(nullptr, &p.range, &gd);
   for (long j = 0; j < K; ++j) DerivativeAt(p.b, derivatives[j], j, f.resid, &p.range, &f);
   double* work = TempDoubles(std::max(K, 1L));

@@ -18,9 +18,11 @@ namespace zota {
 
 struct MCOVINFO;
 
-// Residual storage: equation k's residual at entry t is block[k * stride + t].
+// Residual storage: equation k's residual at entry t is block[k * stride + t]. With
+// `equations` not null only the equations it flags (non-zero) are computed; the others'
+// values are left as they are.
 using SystemResidualsFn = LOGICAL (*)(const double* b, double* block, int64_t stride,
-                                      double* logJacobian, void* user);
+                                      double* logJacobian, const uint8_t* equations, void* user);
 
 // Moment-covariance forms of the GMM weight (flags of MCOVINFO and this record).
 enum NLSysForm : int {
@@ -42,6 +44,9 @@ struct NLSYSTEMPROBLEM {
   void* user = nullptr;
   void (*beforeIteration)(void* user) = nullptr;
   bool jacobian = false;            // residuals scaled by exp(-sum log|J| / (T neq))
+  // The equations may be computed one by one: a parameter's derivatives then re-evaluate
+  // only the equations it was seen to move at the start.
+  bool separable = false;
   const double* sigmaGiven = nullptr;  // packed neq, fixed S (CV)
   NLPARMWORKINGINFO* binding = nullptr;
   ConstraintFn constraints = nullptr;

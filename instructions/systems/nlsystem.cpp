@@ -70,7 +70,8 @@ double ScalarValue(int64_t* code, int64_t entry) {
   return FormulaValueAt(code, entry, &value) == 0 ? missing : value;
 }
 
-LOGICAL Residuals(const double* b, double* block, int64_t stride, double* logJacobian, void* user) {
+LOGICAL Residuals(const double* b, double* block, int64_t stride, double* logJacobian, const uint8_t* equations,
+                  void* user) {
   auto& c = *static_cast<SystemContext*>(user);
   NLParmStore(&c.parms, b);
   const int64_t first = c.range->start;
@@ -90,6 +91,7 @@ LOGICAL Residuals(const double* b, double* block, int64_t stride, double* logJac
     }
   }
   for (long k = 0; k < E && c.vector == nullptr; ++k) {
+    if (equations != nullptr && equations[k] == 0) continue;
     const Equation& q = c.equations[size_t(k)];
     double* out = block + k * stride;
     for (int64_t t = c.range->start; t <= c.range->end; ++t) {
@@ -375,7 +377,7 @@ void NLSystemInstruction() {
     const int64_t stride = range.end + 1;
     double* first = TempDoubles(long(stride * E));
     double logJ = 0;
-    if (!Residuals(r.Coefficients, first, stride, &logJ, &c)) error(msg::kNoUsableEntries);
+    if (!Residuals(r.Coefficients, first, stride, &logJ, nullptr, &c)) error(msg::kNoUsableEntries);
     for (long i = 0; i < K; ++i) r.Coefficients[i] = *c.parms.parmaddr[i];
     MaskUncomputable(range, first, stride, E);
     long T = 0;
@@ -391,6 +393,7 @@ void NLSystemInstruction() {
     problem.user = &c;
     problem.beforeIteration = BeforeIteration;
     problem.jacobian = c.jacobian != nullptr;
+    problem.separable = c.vector == nullptr;
     problem.sigmaGiven = cv;
     problem.mcov = &r.Covariance[1];
     if (instruments) {
