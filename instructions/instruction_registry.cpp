@@ -28,6 +28,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       BoxJenkInstructionFamily(),
       ForecastInstructionFamily(),
       X11InstructionFamily(),
+      NonlinearSystemInstructionFamily(),
   };
   return families;
 }

@@ -30,6 +30,7 @@ InstructionFamily NonlinearInstructionFamily();  // parameter sets and nonlinear
 InstructionFamily BoxJenkInstructionFamily();  // ARIMA models
 InstructionFamily ForecastInstructionFamily();  // model solutions: forecasts, responses, simulations
 InstructionFamily X11InstructionFamily();  // seasonal adjustment
+InstructionFamily NonlinearSystemInstructionFamily();  // NLSYSTEM and CVMODEL
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();

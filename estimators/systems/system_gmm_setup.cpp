@@ -29,6 +29,8 @@ const double* SymmetricData(const SYSGMMMATRIX& m, long n) {
   return data;
 }
 
+}  // namespace
+
 // W_z from the inverse given (inverted), the given matrix, or the inverse of Z'Z.
 void SetInstrumentWeights(GMMINFO* g, const SYSGMMOPTIONS& o, const RANGEINFO& range) {
   const long L = g->nInstruments;
@@ -51,8 +53,6 @@ void SetInstrumentWeights(GMMINFO* g, const SYSGMMOPTIONS& o, const RANGEINFO& r
   }
   if (g->wRank != L) warn(msg::kSingularWeightMatrix, int(singularity));
 }
-
-}  // namespace
 
 const char* SystemGMMDescription(int update, int flags) {
   if (update == kSysGMMUpdateNever) return "GMM-Input Weight Matrix";

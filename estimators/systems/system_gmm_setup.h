@@ -94,6 +94,10 @@ struct SYSGMM {
 // The report's description of a system GMM's weighting.
 const char* SystemGMMDescription(int update, int flags);
 
+// W_z into g->wSingle (packed L): the inverse instrument weight inverted, the instrument
+// weight as given, else (Z'Z)^-1 over the range; warning on a short rank (g->wRank).
+void SetInstrumentWeights(GMMINFO* g, const SYSGMMOPTIONS& o, const RANGEINFO& range);
+
 // The mask of a system GMM: the active moment count M (601, 605 on a bad mask).
 long GMMSetupMask(GMMINFO* gmm, long nEquations, const SYSGMMMATRIX& mask);
 
