@@ -104,6 +104,8 @@ InstructionFamily FrequencyInstructionFamily() {
       {kInstrPolar, PolarInstruction},
       {kInstrCxtr, CXtrInstruction},
       {kInstrCprint, CPrintInstruction},
+      {kInstrFilter, FilterInstruction},
+      {kInstrFmatrix, FMatrixInstruction},
   };
   return rows;
 }
