@@ -226,6 +226,10 @@ TEST(SpectralPrograms, ConversionsPolarExtremesAndListing) {
        "CPRINT(LC=PERIODS) / 1 2 3 4\n",
        0, {"No Label(1)               No Label(2)               No Label(3)               No Label(4)",
            "No Label(1)               No Label(2)\n", "  Infinite ", "     2.0000   "}},
+      {"CPRINT with a picture and frequency labels every second entry",
+       "FREQUENCY 1 3\nCOMPUTE %Z(1,1) = %CMPLX(1.5,-2.5)\nCMVE 1 1 3\nCPRINT(PIC=\"##.#\") / 1\n"
+       "CPRINT(LC=FREQUENCIES,INT=2) / 1\n",
+       0, {"          1   ( 1.5,-2.5)", "   4.188790   "}},
   };
   for (const Case& c : cases) testing::CheckBatchCase(c);
 }
