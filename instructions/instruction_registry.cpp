@@ -29,6 +29,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       ForecastInstructionFamily(),
       X11InstructionFamily(),
       NonlinearSystemInstructionFamily(),
+      FrequencyInstructionFamily(),
   };
   return families;
 }

@@ -31,6 +31,7 @@ InstructionFamily BoxJenkInstructionFamily();  // ARIMA models
 InstructionFamily ForecastInstructionFamily();  // model solutions: forecasts, responses, simulations
 InstructionFamily X11InstructionFamily();  // seasonal adjustment
 InstructionFamily NonlinearSystemInstructionFamily();  // NLSYSTEM and CVMODEL
+InstructionFamily FrequencyInstructionFamily();  // complex series, spectra and lag filters
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();

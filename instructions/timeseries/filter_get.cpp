@@ -56,6 +56,8 @@ void filterGet(EQUATION* equation, FILTERRECORD* filter) {
   } else {
     long n = 0;
     const int64_t* given = CardList(kTypeInteger, 0, &n);
+    // A filter of no terms would pass every input through as 0.
+    if (n < 1) ArgumentOutOfRange("lags", double(n), ">0");
     long m = 0;
     const auto* w = static_cast<const double*>(CardValues(kTypeReal, n, &m));
     lags.assign(given, given + n);

@@ -18,33 +18,11 @@
 #include "language/workspace/series.h"
 #include "numerics/statistics/moments.h"
 #include "numerics/timeseries/filter.h"
+#include "numerics/timeseries/filter_weights.h"
 
 namespace zota {
 
 namespace {
-
-// The terms of (1 - L)^d (1 - L^s)^S, lags in increasing order within each ordinary power.
-FILTERRECORD DifferenceFilter(int64_t d, int64_t seasonal, int64_t span) {
-  FILTERRECORD f;
-  const int64_t count = (d + 1) * (seasonal + 1);
-  f.lags = static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(count), sizeof(int64_t)));
-  f.weights = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(count), sizeof(double)));
-  if (f.lags == nullptr || f.weights == nullptr) error(msg::kNoMemory, double(count) * 16.0);
-  double c = 1;
-  for (int64_t l = 0; l <= d; ++l) {
-    double e = 1;
-    for (int64_t k = 0; k <= seasonal; ++k) {
-      f.lags[f.count] = l + k * span;
-      f.weights[f.count] = c * e;
-      ++f.count;
-      e = e * double(k - seasonal) / double(k + 1);
-    }
-    c = c * double(l - d) / double(l + 1);
-  }
-  f.maxLag = d + seasonal * span;
-  f.minLag = 0;
-  return f;
-}
 
 // Centres (and with standardise scales) the work array's included values; excluded and
 // missing entries become missing.
@@ -86,7 +64,8 @@ void DifferenceInstruction() {
     const int64_t span = OptionInteger(kDifferenceOptSpa) != 0 ? OptionInteger(kDifferenceOptSpa)
                                                                : baseDate.periods;
     if (span < 1) ArgumentOutOfRange("SPAN", double(span), ">0");
-    FILTERRECORD filter = DifferenceFilter(order, seasonal, span);
+    FILTERRECORD filter;
+    FilterSetDifference(order, seasonal, span, &filter);
     const int64_t reach = filter.maxLag;
     const ParamEntries entries = ParamRange(2);
     range = RANGE(entries.start, entries.end);

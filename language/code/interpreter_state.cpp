@@ -42,6 +42,10 @@ InterpreterOwned<int64_t*> RPNCode{nullptr};
 // The workspace.
 InterpreterOwned<EMemoryHandle*> realSeries{nullptr};
 InterpreterOwned<EMemoryHandle*> complexSeries{nullptr};
+InterpreterOwned<COMPLEX*> FrequencyMemory{nullptr};
+InterpreterOwned<SERIES*> FrequencySeriesBlock{nullptr};
+InterpreterOwned<int64_t> FrequencySeriesCount{0};
+InterpreterOwned<int64_t> CStandardEnd{0};
 InterpreterOwned<SERIES*> CONSTANTSeries{nullptr};
 InterpreterOwned<SERIES*> movingAverage{nullptr};
 InterpreterOwned<SERIES*> resSeries{nullptr};

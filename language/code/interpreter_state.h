@@ -190,6 +190,14 @@ extern InterpreterOwned<int64_t*> RPNCode;
 // complex workspace does.
 extern InterpreterOwned<EMemoryHandle*> realSeries;
 extern InterpreterOwned<EMemoryHandle*> complexSeries;
+// The complex workspace FREQUENCY makes: the block of number x length entries (series k's
+// entries are its k-th run), the block holding the series objects, and the length given,
+// which complex instructions take as the last entry when none is given (0: none). All
+// three are cleared with complexSeries.
+extern InterpreterOwned<COMPLEX*> FrequencyMemory;
+extern InterpreterOwned<SERIES*> FrequencySeriesBlock;
+extern InterpreterOwned<int64_t> FrequencySeriesCount;
+extern InterpreterOwned<int64_t> CStandardEnd;
 // The fixed series (permanent, REAL): the Constant in slot 0, the placeholders reached by
 // their reserved numbers, and the placeholder put into the slot of a released series.
 extern InterpreterOwned<SERIES*> CONSTANTSeries;

@@ -166,6 +166,10 @@ void SeriesWorkspaceReset() {
   // The permanent storage these pointed into has just been released.
   realSeries = nullptr;
   complexSeries = nullptr;
+  FrequencyMemory = nullptr;
+  FrequencySeriesBlock = nullptr;
+  FrequencySeriesCount = 0;
+  CStandardEnd = 0;
   CONSTANTSeries = movingAverage = resSeries = GARCHVariance = droppedSeries = nullptr;
   StandardEnd = kEntryNotGiven;
   GlobalSMPLDefaults();

@@ -1,0 +1,97 @@
+#!/bin/sh
+# Spectra and filters side by side, on one Gaussian AR(1) series per length: a periodogram
+# of the series tapered with a split cosine bell over 10% at each end, smoothed by a flat
+# window of width 21, over 2^20 and 10^6 + 3 points (a length with a large prime factor),
+# and a Henderson-23 average and the Hodrick-Prescott trend (lambda 1600) over 10^6 points.
+# Our side is "zotapro RUN" (Release): each figure is the run less a run that only reads the
+# data. R: spec.pgram (fast=FALSE, so the length is not padded) and filter; gretl: pergm with
+# a bandwidth and hpfilt. Each figure is the median of 3, in ms. Needs r-base-core and gretl
+# (Debian); not part of the tests.
+set -e
+cd "$(dirname "$0")/.."
+build=${ZOTA_BENCH_BUILD:-build-rel}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_BENCH=OFF >/dev/null
+cmake --build "$build" --target zotapro -j3 >/dev/null
+zotapro="$(pwd)/$build/bin/zotapro"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+for n in 1048576 1000003 1000000; do
+  /usr/bin/python3 - "$n" <<'PY'
+import random, sys
+n = int(sys.argv[1]); random.seed(n); x = 0.0
+with open("x%d.csv" % n, "w") as f:
+    f.write("x\n")
+    for _ in range(n):
+        x = 0.6 * x + random.gauss(0, 1)
+        f.write("%r\n" % x)
+PY
+done
+
+# Milliseconds of the median of three runs of a program.
+run_ms() {
+  for i in 1 2 3; do
+    s=$(date +%s%N); "$zotapro" RUN "$1" >/dev/null 2>&1; e=$(date +%s%N)
+    echo $(( (e - s) / 1000000 ))
+  done | sort -n | sed -n 2p
+}
+ours() {  # name, length, instructions
+  printf 'OPEN DATA "x%s.csv"\nDATA(FORMAT=CSV,ORG=COLUMNS) 1 %s X\n' "$2" "$2" > read.zpf
+  cp read.zpf run.zpf
+  printf '%b' "$3" >> run.zpf
+  base=$(run_ms read.zpf); full=$(run_ms run.zpf)
+  printf '  %-28s %8d\n' "$1" $((full - base))
+}
+spectrum='FREQUENCY 2 %s\nRTOC\n# X\n# 1\nTAPER(TYPE=COS,FRA=0.1) 1\nFFT 1\nCMULT(SCALE=1.0/%s) 1 1 / 2\nWINDOW(WIDTH=21) 2 / 1\n'
+echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "zotapro (ms):"
+ours "periodogram 2^20" 1048576 "$(printf "$spectrum" 1048576 1048576)"
+ours "periodogram 10^6+3" 1000003 "$(printf "$spectrum" 1000003 1000003)"
+ours "Henderson-23 10^6" 1000000 'FILTER(TYPE=HENDERSON,WIDTH=23) X / H\n'
+ours "HP 10^6" 1000000 'FILTER(TYPE=HP,TUNING=1600) X / H\n'
+
+echo "R (ms):"
+cat > henderson.R <<'R'
+ms <- function(f) 1000 * median(replicate(3, system.time(f())[["elapsed"]]))
+henderson <- function(n) {
+  m <- (n + 3) / 2; j <- -(n - 1) / 2 + 0:(n - 1)
+  315 * ((m - 1)^2 - j^2) * (m^2 - j^2) * ((m + 1)^2 - j^2) * (3 * m^2 - 16 - 11 * j^2) /
+    (8 * m * (m^2 - 1) * (4 * m^2 - 1) * (4 * m^2 - 9) * (4 * m^2 - 25))
+}
+args <- commandArgs(TRUE)
+x <- read.csv(sprintf("x%s.csv", args[1]))$x
+if (args[2] == "spectrum") {
+  t <- ms(function() spec.pgram(x, kernel = kernel("daniell", 10), taper = 0.1, fast = FALSE,
+                               detrend = FALSE, demean = TRUE, plot = FALSE))
+  cat(sprintf("  %-28s %8.0f\n", paste("periodogram", args[1]), t))
+} else {
+  cat(sprintf("  %-28s %8.0f\n", "Henderson-23 10^6", ms(function() stats::filter(x, henderson(23), sides = 2))))
+}
+R
+Rscript henderson.R 1048576 spectrum 2>/dev/null
+# 10^6 + 3 is prime: R's transform of a prime length takes time of order n^2.
+timeout 120 Rscript henderson.R 1000003 spectrum 2>/dev/null ||
+  printf '  %-28s %8s\n' "periodogram 1000003" ">120000"
+Rscript henderson.R 1000000 filter 2>/dev/null
+
+echo "gretl (ms):"
+for n in 1048576 1000003; do
+  cat > g.inp <<GRETL
+open x$n.csv --quiet
+set stopwatch
+loop 3 --quiet
+  matrix p = pergm(x, 10)
+endloop
+printf "  %-28s %8.0f\n", "periodogram $n", 1000 * \$stopwatch / 3
+GRETL
+  gretlcli -b g.inp 2>/dev/null | grep periodogram || true
+done
+cat > g.inp <<'GRETL'
+open x1000000.csv --quiet
+set stopwatch
+loop 3 --quiet
+  series h = hpfilt(x, 1600)
+endloop
+printf "  %-28s %8.0f\n", "HP 10^6", 1000 * $stopwatch / 3
+GRETL
+gretlcli -b g.inp 2>/dev/null | grep "HP" || true
