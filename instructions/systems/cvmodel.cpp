@@ -187,218 +187,266 @@ const char* Heading(int form) {
   }
 }
 
+// One CVMODEL: the covariance matrix and the model's formulas, the optimisation, then the
+// covariance of the estimates, the test of the overidentifying restrictions and the outputs.
+struct CVModelRun {
+  REGRESSIONINFO r;
+  long n = 0;           // variables
+  double* s = nullptr;  // the covariance matrix, packed
+  CVContext c;
+  CVMODELINFO& m = c.model;
+  long k = 0;  // free parameters
+  ConstrainedProblem cp;
+  NONLININFO info;
+  double* startHessian = nullptr;
+  int method = kCVBFGS;
+  double logL = missing;
+  long df = 0;
+  double unrestricted = missing, lr = 0, signif = 0;
+
+  bool Constrained() const { return c.parms.nconstraints > 0; }
+
+  void ReadSigma() {
+    if (REGRESSIONINFO::HaveSaved) r.Range = REGRESSIONINFO::Saved.Range;
+
+    auto* sigma = ParamObject<MATRIX>(1);
+    if (!ParamGiven(1)) error(msg::kMissingItem, "CVMODEL", "sigma");
+    if (sigma == nullptr) error(msg::kArrayUnusable);
+    if (sigma->data == nullptr) error(msg::kArrayNotDimensioned, sigma->name);
+    n = long(sigma->rows);
+    if (n < 1 || (sigma->columns != n && sigma->columns != 0))
+      error(msg::kWrongDimensions, int(n), int(n), int(sigma->rows), int(sigma->columns));
+    s = TempDoubles(PackedSize(n));
+    const auto* sd = static_cast<const double*>(sigma->data);
+    const bool stored = sigma->shape == kShapeSymmetric || sigma->shape == kShapePacked;
+    for (long i = 0; i < n; ++i)
+      for (long j = 0; j <= i; ++j) s[PackedIndex(i, j)] = stored ? sd[PackedIndex(i, j)] : sd[j * n + i];
+  }
+
+  void Model() {
+    m.Setup(n, s);
+    const int64_t obs = OptionGiven(kCvmodelOptObs) ? OptionInteger(kCvmodelOptObs) : 0;
+    m.observations = obs > 0 ? double(obs)
+                     : REGRESSIONINFO::HaveSaved && REGRESSIONINFO::Saved.NObs >= 2 ? double(REGRESSIONINFO::Saved.NObs)
+                                                                                     : 1.0;
+    const int dma = OptionGiven(kCvmodelOptDma) ? int(OptionInteger(kCvmodelOptDma)) : 1;
+    m.form = dma == 2 ? kCVIdentity : dma == 3 ? kCVMarginalized : kCVConcentrated;
+    m.priorDF = OptionReal(kCvmodelOptPdf, 0);
+    // DFC is read whenever MAR is chosen; the V form then uses it only in the unrestricted
+    // likelihood.
+    m.dfc = dma == 3 ? double(OptionInteger(kCvmodelOptDfc)) : 0;
+
+    NLParmProcess(OptionObject<PARMSET>(kCvmodelOptPar), &c.parms, &r);
+    k = long(c.parms.nparms);
+  }
+
+  // A, B or V, evaluated at the start; REJECT and ONLY for the A/B forms.
+  void Formulas() {
+    auto formulaAt = [](long slot, int option) -> int64_t* {
+      int64_t* code = ParamGiven(slot) ? ParamObject<int64_t>(slot) : nullptr;
+      if (code == nullptr && OptionGiven(option)) code = OptionObject<int64_t>(option);
+      return code != nullptr && FormulaPrepare(code) ? code : nullptr;
+    };
+    c.a = formulaAt(2, kCvmodelOptA);
+    c.b = formulaAt(3, kCvmodelOptB);
+    if (OptionGiven(kCvmodelOptV)) {
+      auto* v = OptionObject<int64_t>(kCvmodelOptV);
+      c.v = v != nullptr && FormulaPrepare(v) ? v : nullptr;
+    }
+    if (c.a == nullptr && c.b == nullptr && c.v == nullptr) error(msg::kOneOfRequired, "A, B or V");
+    c.aValues = TempDoubles(n * n);
+    c.bValues = TempDoubles(n * n);
+    c.vValues = TempDoubles(PackedSize(n));
+    c.scratch = TempDoubles(n * n);
+    NLParmStore(&c.parms, r.Coefficients);
+    if (c.v != nullptr) {
+      MatrixFormula(c.v, n, c.vValues, true, c.scratch);
+      m.form = kCVIdentity;
+    } else {
+      if (c.a != nullptr) MatrixFormula(c.a, n, c.aValues, false, c.scratch);
+      if (c.b != nullptr) MatrixFormula(c.b, n, c.bValues, false, c.scratch);
+      if (OptionGiven(kCvmodelOptRej)) {
+        c.reject = OptionObject<int64_t>(kCvmodelOptRej);
+        if (c.reject != nullptr && !FormulaPrepare(c.reject)) c.reject = nullptr;
+      }
+      if (OptionGiven(kCvmodelOptOnl)) {
+        c.only = OptionObject<int64_t>(kCvmodelOptOnl);
+        if (c.only != nullptr && !FormulaPrepare(c.only)) c.only = nullptr;
+      }
+    }
+  }
+
+  void Constraints() {
+    if (c.parms.nconstraints > 0) {
+      cp.constraints = ConstraintsAt;
+      cp.objective = Objective;
+      cp.user = &c;
+      cp.penaltyFactor = baseNonlin.penalty;
+      cp.allValues = TempDoubles(long(c.parms.nconstraints));
+      cp.sense = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(c.parms.nconstraints), sizeof(int16_t)));
+      c.constrained = &cp;
+    }
+  }
+
+  void Optimiser() {
+    info.CopySettings(baseNonlin);
+    info.trace = int16_t(OptionInteger(kCvmodelOptTra) == 1);
+    if (OptionGiven(kCvmodelOptSub)) info.subiterations = int16_t(IterationLimit(kCvmodelOptSub, 30));
+    const double cvcrit = OptionReal(kCvmodelOptCvc, missing);
+    if (OptionGiven(kCvmodelOptCvc) && !IsMissing(cvcrit)) info.cvcrit = cvcrit;
+    info.negated = 1;
+    OptimiserSetup(&info, k);
+    std::copy(r.Coefficients, r.Coefficients + k, info.coeffs);
+
+    // The first inverse Hessian: HES, else the identity.
+    startHessian = TempDoubles(PackedSize(k));
+    for (long i = 0; i < k; ++i) startHessian[PackedIndex(i, i)] = 1;
+    if (OptionGiven(kCvmodelOptHes)) {
+      auto* h = OptionObject<MATRIX>(kCvmodelOptHes);
+      if (h == nullptr) error(msg::kArrayUnusable);
+      if (h->data == nullptr) error(msg::kArrayNotDimensioned, h->name);
+      if (h->rows != k || (h->columns != k && h->columns != 0))
+        error(msg::kWrongDimensions, int(k), int(k), int(h->rows), int(h->columns));
+      const auto* hd = static_cast<const double*>(h->data);
+      const bool packedH = h->shape == kShapeSymmetric || h->shape == kShapePacked;
+      for (long i = 0; i < k; ++i)
+        for (long j = 0; j <= i; ++j) startHessian[PackedIndex(i, j)] = packedH ? hd[PackedIndex(i, j)] : hd[j * k + i];
+    }
+  }
+
+  void Estimate() {
+    method = OptionGiven(kCvmodelOptMet) ? int(OptionInteger(kCvmodelOptMet)) : kCVBFGS;
+    const int pmethod = OptionGiven(kCvmodelOptPme) ? int(OptionInteger(kCvmodelOptPme)) : kCVSimplex;
+    const int64_t piters = IterationLimit(kCvmodelOptPit, 0);
+    const double t0 = OptionReal(kCvmodelOptT0, 0);
+    if (piters > 0) RunPass(info, pmethod, piters, c, startHessian, t0);
+    RunPass(info, method, IterationLimit(kCvmodelOptIte, 100), c, startHessian, t0);
+    std::copy(info.coeffs, info.coeffs + k, r.Coefficients);
+    info.method = MethodCode(method, Constrained());
+  }
+
+  // At the final point: the likelihood, and with BFGS the covariance from the Hessian of
+  // the minimised function there.
+  void FinalPoint() {
+    c.constraintTest = false;
+    const double value = Objective(r.Coefficients, &c);
+    logL = IsValidNumber(value) ? -value : missing;
+    r.HaveCovariance = 0;
+    if (method == kCVBFGS && IsValidNumber(value) && k > 0) {
+      double* h = TempDoubles(PackedSize(k));
+      double* point = TempDoubles(k);
+      std::copy(r.Coefficients, r.Coefficients + k, point);
+      if (CentralHessian(point, k, ObjectiveConst, &c, h)) {
+        const long rank = symalg(h, k, SYMALG_INVERSE, nullptr, nullptr);
+        if (Constrained()) {
+          FindActiveSet(&c.parms, r.Coefficients, cp);
+          RestrictionNormals(&c.parms, r.Coefficients, cp);
+          NLParmRestrictedCovarianceMatrix(r.CrossProducts, h, &c.parms);
+        } else {
+          std::copy(h, h + PackedSize(k), r.CrossProducts);
+        }
+        r.HaveCovariance = int16_t(rank == k);
+        r.Rank = rank;
+      }
+      Objective(r.Coefficients, &c);  // d_i and G of the estimates again
+    }
+    NLParmStore(&c.parms, r.Coefficients);
+  }
+
+  // The test of the overidentifying restrictions.
+  void OveridentificationTest() {
+    const long counted = k + (m.form == kCVIdentity ? 0 : n);
+    df = n * (n + 1) / 2 - counted;
+    unrestricted = m.UnrestrictedLogL();
+    if (df > 0) {
+      lr = IsMissing(logL) || IsMissing(unrestricted) ? missing : 2 * (unrestricted - logL);
+      signif = ChiSquaredUpperTail(lr, double(df));
+    }
+
+    r.KindFlags = REGRESSIONINFO::HaveSaved ? kRegHasRange : 0;
+    r.NReg = r.Entries = k;
+    r.NObs = int64_t(m.observations);
+    r.NFree = k;
+    r.StatisticType = 2;
+    r.LogL = logL;
+    r.FuncVal = logL;
+  }
+
+  void Report() {
+      REGOUT out;
+      const bool print = OptionInteger(kCvmodelOptPri) == 1;
+      out.Header(&r, print ? TRUE : FALSE, OptionText(kCvmodelOptTit), Heading(m.form),
+                 OptimiserMethodName(info.method));
+      char closing[kFinalMessageSize];
+      const bool message = info.FinalMessage(closing, sizeof closing);
+      if (message) out.InsertMultiLine(closing);
+      if (message && !print && info.status != kStatusConverged) info.Print(closing);
+      out.InsertStat("Observations", int64_t(m.observations));
+      if (m.form == kCVMarginalized) {
+        out.InsertStat("Log Posterior", logL, 3);
+        out.InsertStat("Prior DF", m.priorDF, 0);
+      } else {
+        out.InsertStat("Log Likelihood", logL, 3);
+        out.InsertStat("Log Likelihood Unrestricted", unrestricted, 3);
+        if (df > 0) {
+          char label[64];
+          std::snprintf(label, sizeof label, "Chi-Squared(%ld)", df);
+          out.InsertStat(label, lr, 0);
+          out.InsertStat("Significance Level", signif, 1);
+        }
+      }
+      REGTABLEOUTPUT table;
+      table.FromRecord(r);
+      out.TableInsert(&table);
+      out.Show();
+  }
+
+  void Results() {
+    RegressionFinishUp(&r, OptionInteger(kCvmodelOptVcv) == 1 ? TRUE : FALSE,
+                       kRegVarBeta | kRegVarStdErrs | kRegVarSave | kRegVarNothing);
+    NonlinFinishUp(&info, &c.parms);
+    SetStdTestVariables(lr, signif);
+    SetResultNumber("%NDFTEST", double(df > 0 ? df : 0));
+    SetResultNumber("%FUNCVAL", logL);
+    SetResultNumber("%LOGL", logL);
+    SetResultNumber("%NVAR", double(n));
+  }
+
+  // FACTOR and DVE: F F' is the fitted covariance in every form.
+  void Factor() {
+    auto* factorOut = OptionObject<MATRIX>(kCvmodelOptFac);
+    auto* dveOut = OptionObject<MATRIX>(kCvmodelOptDve);
+    if (factorOut != nullptr || dveOut != nullptr) {
+      double* factor = TempDoubles(n * n);
+      double* dve = TempDoubles(n);
+      if (c.v != nullptr) {
+        MatrixFormula(c.v, n, c.vValues, true, c.scratch);
+        CVMODELINFO::FactorV(c.vValues, n, factor);
+        for (long i = 0; i < n; ++i) dve[i] = 1;
+      } else {
+        m.FactorAB(factor, dve);
+      }
+      if (factorOut != nullptr) std::memcpy(factorOut->Write(n, n), factor, sizeof(double) * size_t(n * n));
+      if (dveOut != nullptr) std::memcpy(dveOut->Write(n, 1), dve, sizeof(double) * size_t(n));
+    }
+  }
+};
+
 }  // namespace
 
 void CVModelInstruction() {
-  REGRESSIONINFO r;
-  if (REGRESSIONINFO::HaveSaved) r.Range = REGRESSIONINFO::Saved.Range;
-
-  auto* sigma = ParamObject<MATRIX>(1);
-  if (!ParamGiven(1)) error(msg::kMissingItem, "CVMODEL", "sigma");
-  if (sigma == nullptr) error(msg::kArrayUnusable);
-  if (sigma->data == nullptr) error(msg::kArrayNotDimensioned, sigma->name);
-  const long n = long(sigma->rows);
-  if (n < 1 || (sigma->columns != n && sigma->columns != 0))
-    error(msg::kWrongDimensions, int(n), int(n), int(sigma->rows), int(sigma->columns));
-  double* s = TempDoubles(PackedSize(n));
-  const auto* sd = static_cast<const double*>(sigma->data);
-  const bool stored = sigma->shape == kShapeSymmetric || sigma->shape == kShapePacked;
-  for (long i = 0; i < n; ++i)
-    for (long j = 0; j <= i; ++j) s[PackedIndex(i, j)] = stored ? sd[PackedIndex(i, j)] : sd[j * n + i];
-
-  CVContext c;
-  CVMODELINFO& m = c.model;
-  m.Setup(n, s);
-  const int64_t obs = OptionGiven(kCvmodelOptObs) ? OptionInteger(kCvmodelOptObs) : 0;
-  m.observations = obs > 0 ? double(obs)
-                   : REGRESSIONINFO::HaveSaved && REGRESSIONINFO::Saved.NObs >= 2 ? double(REGRESSIONINFO::Saved.NObs)
-                                                                                   : 1.0;
-  const int dma = OptionGiven(kCvmodelOptDma) ? int(OptionInteger(kCvmodelOptDma)) : 1;
-  m.form = dma == 2 ? kCVIdentity : dma == 3 ? kCVMarginalized : kCVConcentrated;
-  m.priorDF = OptionReal(kCvmodelOptPdf, 0);
-  // DFC is read whenever MAR is chosen; the V form then uses it only in the unrestricted
-  // likelihood.
-  m.dfc = dma == 3 ? double(OptionInteger(kCvmodelOptDfc)) : 0;
-
-  NLParmProcess(OptionObject<PARMSET>(kCvmodelOptPar), &c.parms, &r);
-  const long k = long(c.parms.nparms);
-
-  auto formulaAt = [](long slot, int option) -> int64_t* {
-    int64_t* code = ParamGiven(slot) ? ParamObject<int64_t>(slot) : nullptr;
-    if (code == nullptr && OptionGiven(option)) code = OptionObject<int64_t>(option);
-    return code != nullptr && FormulaPrepare(code) ? code : nullptr;
-  };
-  c.a = formulaAt(2, kCvmodelOptA);
-  c.b = formulaAt(3, kCvmodelOptB);
-  if (OptionGiven(kCvmodelOptV)) {
-    auto* v = OptionObject<int64_t>(kCvmodelOptV);
-    c.v = v != nullptr && FormulaPrepare(v) ? v : nullptr;
-  }
-  if (c.a == nullptr && c.b == nullptr && c.v == nullptr) error(msg::kOneOfRequired, "A, B or V");
-  c.aValues = TempDoubles(n * n);
-  c.bValues = TempDoubles(n * n);
-  c.vValues = TempDoubles(PackedSize(n));
-  c.scratch = TempDoubles(n * n);
-  NLParmStore(&c.parms, r.Coefficients);
-  if (c.v != nullptr) {
-    MatrixFormula(c.v, n, c.vValues, true, c.scratch);
-    m.form = kCVIdentity;
-  } else {
-    if (c.a != nullptr) MatrixFormula(c.a, n, c.aValues, false, c.scratch);
-    if (c.b != nullptr) MatrixFormula(c.b, n, c.bValues, false, c.scratch);
-    if (OptionGiven(kCvmodelOptRej)) {
-      c.reject = OptionObject<int64_t>(kCvmodelOptRej);
-      if (c.reject != nullptr && !FormulaPrepare(c.reject)) c.reject = nullptr;
-    }
-    if (OptionGiven(kCvmodelOptOnl)) {
-      c.only = OptionObject<int64_t>(kCvmodelOptOnl);
-      if (c.only != nullptr && !FormulaPrepare(c.only)) c.only = nullptr;
-    }
-  }
-
-  ConstrainedProblem cp;
-  if (c.parms.nconstraints > 0) {
-    cp.constraints = ConstraintsAt;
-    cp.objective = Objective;
-    cp.user = &c;
-    cp.penaltyFactor = baseNonlin.penalty;
-    cp.allValues = TempDoubles(long(c.parms.nconstraints));
-    cp.sense = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(c.parms.nconstraints), sizeof(int16_t)));
-    c.constrained = &cp;
-  }
-
-  NONLININFO info;
-  info.CopySettings(baseNonlin);
-  info.trace = int16_t(OptionInteger(kCvmodelOptTra) == 1);
-  if (OptionGiven(kCvmodelOptSub)) info.subiterations = int16_t(IterationLimit(kCvmodelOptSub, 30));
-  const double cvcrit = OptionReal(kCvmodelOptCvc, missing);
-  if (OptionGiven(kCvmodelOptCvc) && !IsMissing(cvcrit)) info.cvcrit = cvcrit;
-  info.negated = 1;
-  OptimiserSetup(&info, k);
-  std::copy(r.Coefficients, r.Coefficients + k, info.coeffs);
-
-  // The first inverse Hessian: HES, else the identity.
-  double* startHessian = TempDoubles(PackedSize(k));
-  for (long i = 0; i < k; ++i) startHessian[PackedIndex(i, i)] = 1;
-  if (OptionGiven(kCvmodelOptHes)) {
-    auto* h = OptionObject<MATRIX>(kCvmodelOptHes);
-    if (h == nullptr) error(msg::kArrayUnusable);
-    if (h->data == nullptr) error(msg::kArrayNotDimensioned, h->name);
-    if (h->rows != k || (h->columns != k && h->columns != 0))
-      error(msg::kWrongDimensions, int(k), int(k), int(h->rows), int(h->columns));
-    const auto* hd = static_cast<const double*>(h->data);
-    const bool packedH = h->shape == kShapeSymmetric || h->shape == kShapePacked;
-    for (long i = 0; i < k; ++i)
-      for (long j = 0; j <= i; ++j) startHessian[PackedIndex(i, j)] = packedH ? hd[PackedIndex(i, j)] : hd[j * k + i];
-  }
-
-  const int method = OptionGiven(kCvmodelOptMet) ? int(OptionInteger(kCvmodelOptMet)) : kCVBFGS;
-  const int pmethod = OptionGiven(kCvmodelOptPme) ? int(OptionInteger(kCvmodelOptPme)) : kCVSimplex;
-  const int64_t piters = IterationLimit(kCvmodelOptPit, 0);
-  const double t0 = OptionReal(kCvmodelOptT0, 0);
-  if (piters > 0) RunPass(info, pmethod, piters, c, startHessian, t0);
-  RunPass(info, method, IterationLimit(kCvmodelOptIte, 100), c, startHessian, t0);
-  std::copy(info.coeffs, info.coeffs + k, r.Coefficients);
-  const bool constrained = c.parms.nconstraints > 0;
-  info.method = MethodCode(method, constrained);
-
-  // At the final point: the likelihood, and with BFGS the covariance from the Hessian
-  // of the minimised function there.
-  c.constraintTest = false;
-  const double value = Objective(r.Coefficients, &c);
-  const double logL = IsValidNumber(value) ? -value : missing;
-  r.HaveCovariance = 0;
-  if (method == kCVBFGS && IsValidNumber(value) && k > 0) {
-    double* h = TempDoubles(PackedSize(k));
-    double* point = TempDoubles(k);
-    std::copy(r.Coefficients, r.Coefficients + k, point);
-    if (CentralHessian(point, k, ObjectiveConst, &c, h)) {
-      const long rank = symalg(h, k, SYMALG_INVERSE, nullptr, nullptr);
-      if (constrained) {
-        FindActiveSet(&c.parms, r.Coefficients, cp);
-        RestrictionNormals(&c.parms, r.Coefficients, cp);
-        NLParmRestrictedCovarianceMatrix(r.CrossProducts, h, &c.parms);
-      } else {
-        std::copy(h, h + PackedSize(k), r.CrossProducts);
-      }
-      r.HaveCovariance = int16_t(rank == k);
-      r.Rank = rank;
-    }
-    Objective(r.Coefficients, &c);  // d_i and G of the estimates again
-  }
-  NLParmStore(&c.parms, r.Coefficients);
-
-  // The test of the overidentifying restrictions.
-  const long counted = k + (m.form == kCVIdentity ? 0 : n);
-  const long df = n * (n + 1) / 2 - counted;
-  const double unrestricted = m.UnrestrictedLogL();
-  double lr = 0, signif = 0;
-  if (df > 0) {
-    lr = IsMissing(logL) || IsMissing(unrestricted) ? missing : 2 * (unrestricted - logL);
-    signif = ChiSquaredUpperTail(lr, double(df));
-  }
-
-  r.KindFlags = REGRESSIONINFO::HaveSaved ? kRegHasRange : 0;
-  r.NReg = r.Entries = k;
-  r.NObs = int64_t(m.observations);
-  r.NFree = k;
-  r.StatisticType = 2;
-  r.LogL = logL;
-  r.FuncVal = logL;
-
-  if (method != kCVEvaluate) {
-    REGOUT out;
-    const bool print = OptionInteger(kCvmodelOptPri) == 1;
-    out.Header(&r, print ? TRUE : FALSE, OptionText(kCvmodelOptTit), Heading(m.form),
-               OptimiserMethodName(info.method));
-    char closing[kFinalMessageSize];
-    const bool message = info.FinalMessage(closing, sizeof closing);
-    if (message) out.InsertMultiLine(closing);
-    if (message && !print && info.status != kStatusConverged) info.Print(closing);
-    out.InsertStat("Observations", int64_t(m.observations));
-    if (m.form == kCVMarginalized) {
-      out.InsertStat("Log Posterior", logL, 3);
-      out.InsertStat("Prior DF", m.priorDF, 0);
-    } else {
-      out.InsertStat("Log Likelihood", logL, 3);
-      out.InsertStat("Log Likelihood Unrestricted", unrestricted, 3);
-      if (df > 0) {
-        char label[64];
-        std::snprintf(label, sizeof label, "Chi-Squared(%ld)", df);
-        out.InsertStat(label, lr, 0);
-        out.InsertStat("Significance Level", signif, 1);
-      }
-    }
-    REGTABLEOUTPUT table;
-    table.FromRecord(r);
-    out.TableInsert(&table);
-    out.Show();
-  }
-  RegressionFinishUp(&r, OptionInteger(kCvmodelOptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarStdErrs | kRegVarSave | kRegVarNothing);
-  NonlinFinishUp(&info, &c.parms);
-  SetStdTestVariables(lr, signif);
-  SetResultNumber("%NDFTEST", double(df > 0 ? df : 0));
-  SetResultNumber("%FUNCVAL", logL);
-  SetResultNumber("%LOGL", logL);
-  SetResultNumber("%NVAR", double(n));
-
-  // FACTOR and DVE: F F' is the fitted covariance in every form.
-  auto* factorOut = OptionObject<MATRIX>(kCvmodelOptFac);
-  auto* dveOut = OptionObject<MATRIX>(kCvmodelOptDve);
-  if (factorOut != nullptr || dveOut != nullptr) {
-    double* factor = TempDoubles(n * n);
-    double* dve = TempDoubles(n);
-    if (c.v != nullptr) {
-      MatrixFormula(c.v, n, c.vValues, true, c.scratch);
-      CVMODELINFO::FactorV(c.vValues, n, factor);
-      for (long i = 0; i < n; ++i) dve[i] = 1;
-    } else {
-      m.FactorAB(factor, dve);
-    }
-    if (factorOut != nullptr) std::memcpy(factorOut->Write(n, n), factor, sizeof(double) * size_t(n * n));
-    if (dveOut != nullptr) std::memcpy(dveOut->Write(n, 1), dve, sizeof(double) * size_t(n));
-  }
+  CVModelRun run;
+  run.ReadSigma();
+  run.Model();
+  run.Formulas();
+  run.Constraints();
+  run.Optimiser();
+  run.Estimate();
+  run.FinalPoint();
+  run.OveridentificationTest();
+  if (run.method != kCVEvaluate) run.Report();
+  run.Results();
+  run.Factor();
 }
 
 }  // namespace zota

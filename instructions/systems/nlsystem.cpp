@@ -297,283 +297,328 @@ void WriteSystemWeight(MATRIX* swo, SYSREGINFO& sys, GMMINFO& g, bool factored, 
   }
 }
 
-}  // namespace
-
-void NLSystemInstruction() {
-  const bool instruments = OptionInteger(kNlsystemOptIns) == 1;
-  if (instruments && NumberInstruments == 0) error(msg::kNoInstruments);
-
-  const ParamEntries entries = ParamRange(1);
-  RANGE range(entries.start, entries.end);
-  range.startDefaulted = int16_t(entries.start == kEntryNotGiven);
-  range.endDefaulted = int16_t(entries.end == kEntryNotGiven);
-  range.open = int16_t(range.startDefaulted || range.endDefaulted);
-
+// One NLSYSTEM: the equations, the sample and the settings, the fit, then the record, the
+// report and the outputs.
+struct NLSystemRun {
+  bool instruments = false;
+  RANGE range;
   SystemContext c;
-  ReadEquations(c, range);
-  const long E = long(c.equations.size());
-  for (Equation& q : c.equations) {
-    if (q.formula == nullptr) continue;
-    q.code = q.formula->Code();
-    if (q.code == nullptr || !FormulaPrepare(q.code)) error(msg::kFormulaNotDefined, q.formula->name);
-    q.dependent = q.formula->dependent;
-    if (q.dependent != nullptr) range.RefineFromSeriesLag(q.dependent, 0);
-  }
-  range.Validate();
-  c.only = PreparedOption(kNlsystemOptOnl);
-  c.startup = PreparedOption(kNlsystemOptSta);
-  c.reject = PreparedOption(kNlsystemOptRej);
-  c.estimate = PreparedOption(kNlsystemOptEst);
-  c.jacobian = PreparedOption(kNlsystemOptJac);
-
+  long E = 0;  // equations
   REGRESSIONINFO r;
-  NLParmProcess(OptionObject<PARMSET>(kNlsystemOptPar), &c.parms, &r);
-  const long K = long(c.parms.nparms);
-
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kNlsystemOptSmp));
-  for (Equation& q : c.equations)
-    if (q.dependent != nullptr) range.SMPLRefineFromSeriesLag(q.dependent, 0);
-  if (instruments) {
-    for (int64_t i = 0; i < NumberInstruments; ++i)
-      range.RefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
-    for (int64_t i = 0; i < NumberInstruments; ++i)
-      range.SMPLRefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
-  }
+  long K = 0;  // free parameters
   ChoiceRobust robust;
-  ChoiceReadRobust(&robust, &range, kNlsystemOptRob, kNlsystemOptLag, kNlsystemOptLwi, kNlsystemOptLwf,
-                   kNlsystemOptDam, kNlsystemOptClu);
-  range.Validate();
-  c.range = &range;
-
-  // Outputs sized before data pointers are taken: extending a series moves its values.
-  MATRIX* residTargets = OptionObject<MATRIX>(kNlsystemOptRes);
-  SERIES** residSeries = residTargets != nullptr
-                             ? reinterpret_cast<SERIES**>(MatrixSeriesHandles(residTargets, E, 1))
-                             : nullptr;
-  for (Equation& q : c.equations)
-    if (q.dependent != nullptr) q.data = RegressionLaggedData(q.dependent, 0);
-
-  const double* cv = SquareOption(kNlsystemOptCv, E);
-
+  SERIES** residSeries = nullptr;
+  const double* cv = nullptr;
   NLLSSETTINGS settings;
-  settings.optimiser = baseNonlin;
-  settings.optimiser.trace = int16_t(OptionInteger(kNlsystemOptTra) == 1);
-  settings.optimiser.iterLimit = IterationLimit(kNlsystemOptIte, 100);
-  if (OptionGiven(kNlsystemOptSub)) settings.optimiser.subiterations = int16_t(IterationLimit(kNlsystemOptSub, 30));
-  const double cvcrit = OptionReal(kNlsystemOptCvc, missing);
-  if (OptionGiven(kNlsystemOptCvc) && !IsMissing(cvcrit)) settings.optimiser.cvcrit = cvcrit;
-  settings.stageCount = 1;
-
   NONLININFO nl;
   SYSREGINFO sys;
   NLSYSTEMRESULT fit;
   GMMSetup gs;
   NLSYSTEMPROBLEM problem;
   bool noPass = false;
-  {
-    SeriesTScope scope;
-    if (c.estimate != nullptr) ScalarValue(c.estimate, range.start);
-    // The start: entries where any residual cannot be computed leave every equation.
-    const int64_t stride = range.end + 1;
-    double* first = TempDoubles(long(stride * E));
-    double logJ = 0;
-    if (!Residuals(r.Coefficients, first, stride, &logJ, nullptr, &c)) error(msg::kNoUsableEntries);
-    for (long i = 0; i < K; ++i) r.Coefficients[i] = *c.parms.parmaddr[i];
-    MaskUncomputable(range, first, stride, E);
-    long T = 0;
-    for (int64_t t = range.start; t <= range.end; ++t) T += range.InSample(t) ? 1 : 0;
+  bool computed = false;
 
-    r.Covariance[1].Setup(robust.lagGiven ? &robust.lags : nullptr, robust.window, robust.userWeights,
-                          robust.userCount, robust.dampGiven ? &robust.damp : nullptr, robust.clusters, range, 0);
-    problem.nEquations = E;
-    problem.nParameters = K;
-    problem.b = r.Coefficients;
-    problem.range = range;
-    problem.residuals = Residuals;
-    problem.user = &c;
-    problem.beforeIteration = BeforeIteration;
-    problem.jacobian = c.jacobian != nullptr;
-    problem.separable = c.vector == nullptr;
-    problem.sigmaGiven = cv;
-    problem.mcov = &r.Covariance[1];
-    if (instruments) {
-      SYSREGINFO shape;
-      SetupGMM(gs, shape, r.Covariance[1], range, E, K, T);
-      gs.gmm.instruments.smplFunc = range.smpl != nullptr ? StdSMPLFunc : nullptr;
-      gs.gmm.instruments.smplData = range.smpl;
-      problem.gmm = &gs.gmm;
-      problem.form = gs.form;
-      problem.updateMode = gs.update;
-      problem.systemWeight = gs.systemWeight;
-    }
-    if (c.parms.nconstraints > 0) {
-      problem.binding = &c.parms;
-      problem.constraints = ConstraintsAt;
-      problem.penaltyFactor = baseNonlin.penalty;
-    }
-    // Passes run from 0 to ITERS, or from 1 when the weight is computed once.
-    const bool single = instruments && gs.update == kWeightsOnce;
-    const int64_t passes = settings.optimiser.iterLimit + (single ? 0 : 1);
-    settings.stages[0] = {kStageGaussNewton, passes};
-    if (passes == 0) noPass = true;
-    NLSystemFit(problem, settings, nl, sys, fit);
-    NLParmStore(&c.parms, r.Coefficients);
-  }
-  nl.method = StageMethodCode(kStageGaussNewton, c.parms.nconstraints > 0);
-  // A single weight with no pass left estimates nothing: no criterion, no covariance.
-  if (noPass) {
-    fit.funcVal = missing;
-    nl.status = kStatusNoConvergence;
-  }
-  const bool computed = IsValidNumber(fit.funcVal);
+  // The equations, the parameters and the sample they share.
+  void Sample() {
+    const ParamEntries entries = ParamRange(1);
+    range = RANGE(entries.start, entries.end);
+    range.startDefaulted = int16_t(entries.start == kEntryNotGiven);
+    range.endDefaulted = int16_t(entries.end == kEntryNotGiven);
+    range.open = int16_t(range.startDefaulted || range.endDefaulted);
 
-  // The record.
-  r.KindFlags = kRegHasRange;
-  r.Range = range;
-  r.Dependent = nullptr;
-  r.NReg = r.Entries = K;
-  r.Rank = fit.rank;
-  r.NFree = K + (cv != nullptr ? 0 : E * (E + 1) / 2);
-  r.StatisticType = 2;
-  r.HaveCovariance = int16_t(computed);
-  r.LeastSquares = 0;
-  r.NObs = fit.nobs;
-  r.FuncVal = fit.funcVal;
-  r.UZWZU = fit.funcVal;
-  std::copy(fit.covariance, fit.covariance + PackedSize(K), r.CrossProducts);
-  if (robust.given && computed) {
-    double* bread = TempDoubles(PackedSize(K));
-    std::copy(fit.covariance, fit.covariance + PackedSize(K), bread);
-    if (instruments) {
-      gs.gmm.RobustSetup(bread);
-      sys.GMMRobust(&gs.gmm, range, bread, r.CrossProducts);
-    } else {
-      sys.MDRobust(&r.Covariance[1], range, bread, r.CrossProducts);
+    ReadEquations(c, range);
+    E = long(c.equations.size());
+    for (Equation& q : c.equations) {
+      if (q.formula == nullptr) continue;
+      q.code = q.formula->Code();
+      if (q.code == nullptr || !FormulaPrepare(q.code)) error(msg::kFormulaNotDefined, q.formula->name);
+      q.dependent = q.formula->dependent;
+      if (q.dependent != nullptr) range.RefineFromSeriesLag(q.dependent, 0);
     }
-    r.CovarianceNote = 1;
+    range.Validate();
+    c.only = PreparedOption(kNlsystemOptOnl);
+    c.startup = PreparedOption(kNlsystemOptSta);
+    c.reject = PreparedOption(kNlsystemOptRej);
+    c.estimate = PreparedOption(kNlsystemOptEst);
+    c.jacobian = PreparedOption(kNlsystemOptJac);
+
+    NLParmProcess(OptionObject<PARMSET>(kNlsystemOptPar), &c.parms, &r);
+    K = long(c.parms.nparms);
+
+    range.SMPLSetFromFRML(OptionObject<int64_t>(kNlsystemOptSmp));
+    for (Equation& q : c.equations)
+      if (q.dependent != nullptr) range.SMPLRefineFromSeriesLag(q.dependent, 0);
+    if (instruments) {
+      for (int64_t i = 0; i < NumberInstruments; ++i)
+        range.RefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
+      for (int64_t i = 0; i < NumberInstruments; ++i)
+        range.SMPLRefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
+    }
+    ChoiceReadRobust(&robust, &range, kNlsystemOptRob, kNlsystemOptLag, kNlsystemOptLwi, kNlsystemOptLwf,
+                     kNlsystemOptDam, kNlsystemOptClu);
+    range.Validate();
+    c.range = &range;
   }
-  if (instruments) {
-    r.JStat = fit.funcVal;
-    r.JDegrees = double(std::max<long>(gs.jMoments - fit.rank, 0));
-    r.JForm = -1;
-    // The robust J needs the moment covariance of the robust sandwich, as in NLLS.
-    if (OptionGiven(kNlsystemOptJro) && robust.given && computed) {
-      gs.gmm.RobustSetup(fit.covariance);
-      if (OptionInteger(kNlsystemOptJro) == 1) {
-        r.JStat = gs.gmm.RobustJStatistic();
-        r.JForm = 1;
+
+  // Outputs sized before data pointers are taken: extending a series moves its values.
+  void Outputs() {
+    MATRIX* residTargets = OptionObject<MATRIX>(kNlsystemOptRes);
+    residSeries = residTargets != nullptr
+                               ? reinterpret_cast<SERIES**>(MatrixSeriesHandles(residTargets, E, 1))
+                               : nullptr;
+    for (Equation& q : c.equations)
+      if (q.dependent != nullptr) q.data = RegressionLaggedData(q.dependent, 0);
+
+    cv = SquareOption(kNlsystemOptCv, E);
+  }
+
+  void Settings() {
+    settings.optimiser = baseNonlin;
+    settings.optimiser.trace = int16_t(OptionInteger(kNlsystemOptTra) == 1);
+    settings.optimiser.iterLimit = IterationLimit(kNlsystemOptIte, 100);
+    if (OptionGiven(kNlsystemOptSub)) settings.optimiser.subiterations = int16_t(IterationLimit(kNlsystemOptSub, 30));
+    const double cvcrit = OptionReal(kNlsystemOptCvc, missing);
+    if (OptionGiven(kNlsystemOptCvc) && !IsMissing(cvcrit)) settings.optimiser.cvcrit = cvcrit;
+    settings.stageCount = 1;
+  }
+
+  void Fit() {
+    {
+      SeriesTScope scope;
+      if (c.estimate != nullptr) ScalarValue(c.estimate, range.start);
+      // The start: entries where any residual cannot be computed leave every equation.
+      const int64_t stride = range.end + 1;
+      double* first = TempDoubles(long(stride * E));
+      double logJ = 0;
+      if (!Residuals(r.Coefficients, first, stride, &logJ, nullptr, &c)) error(msg::kNoUsableEntries);
+      for (long i = 0; i < K; ++i) r.Coefficients[i] = *c.parms.parmaddr[i];
+      MaskUncomputable(range, first, stride, E);
+      long T = 0;
+      for (int64_t t = range.start; t <= range.end; ++t) T += range.InSample(t) ? 1 : 0;
+
+      r.Covariance[1].Setup(robust.lagGiven ? &robust.lags : nullptr, robust.window, robust.userWeights,
+                            robust.userCount, robust.dampGiven ? &robust.damp : nullptr, robust.clusters, range, 0);
+      problem.nEquations = E;
+      problem.nParameters = K;
+      problem.b = r.Coefficients;
+      problem.range = range;
+      problem.residuals = Residuals;
+      problem.user = &c;
+      problem.beforeIteration = BeforeIteration;
+      problem.jacobian = c.jacobian != nullptr;
+      problem.separable = c.vector == nullptr;
+      problem.sigmaGiven = cv;
+      problem.mcov = &r.Covariance[1];
+      if (instruments) {
+        SYSREGINFO shape;
+        SetupGMM(gs, shape, r.Covariance[1], range, E, K, T);
+        gs.gmm.instruments.smplFunc = range.smpl != nullptr ? StdSMPLFunc : nullptr;
+        gs.gmm.instruments.smplData = range.smpl;
+        problem.gmm = &gs.gmm;
+        problem.form = gs.form;
+        problem.updateMode = gs.update;
+        problem.systemWeight = gs.systemWeight;
+      }
+      if (c.parms.nconstraints > 0) {
+        problem.binding = &c.parms;
+        problem.constraints = ConstraintsAt;
+        problem.penaltyFactor = baseNonlin.penalty;
+      }
+      // Passes run from 0 to ITERS, or from 1 when the weight is computed once.
+      const bool single = instruments && gs.update == kWeightsOnce;
+      const int64_t passes = settings.optimiser.iterLimit + (single ? 0 : 1);
+      settings.stages[0] = {kStageGaussNewton, passes};
+      if (passes == 0) noPass = true;
+      NLSystemFit(problem, settings, nl, sys, fit);
+      NLParmStore(&c.parms, r.Coefficients);
+    }
+    nl.method = StageMethodCode(kStageGaussNewton, c.parms.nconstraints > 0);
+    // A single weight with no pass left estimates nothing: no criterion, no covariance.
+    if (noPass) {
+      fit.funcVal = missing;
+      nl.status = kStatusNoConvergence;
+    }
+    computed = IsValidNumber(fit.funcVal);
+  }
+
+  // The record, with robust errors and the J statistic where asked for.
+  void Record() {
+    r.KindFlags = kRegHasRange;
+    r.Range = range;
+    r.Dependent = nullptr;
+    r.NReg = r.Entries = K;
+    r.Rank = fit.rank;
+    r.NFree = K + (cv != nullptr ? 0 : E * (E + 1) / 2);
+    r.StatisticType = 2;
+    r.HaveCovariance = int16_t(computed);
+    r.LeastSquares = 0;
+    r.NObs = fit.nobs;
+    r.FuncVal = fit.funcVal;
+    r.UZWZU = fit.funcVal;
+    std::copy(fit.covariance, fit.covariance + PackedSize(K), r.CrossProducts);
+    if (robust.given && computed) {
+      double* bread = TempDoubles(PackedSize(K));
+      std::copy(fit.covariance, fit.covariance + PackedSize(K), bread);
+      if (instruments) {
+        gs.gmm.RobustSetup(bread);
+        sys.GMMRobust(&gs.gmm, range, bread, r.CrossProducts);
       } else {
-        // The significance reads W over the moments: the factored form writes it out.
-        if (sys.kronecker) SysMCovBase(gs.gmm.wMatrix, &sys, &gs.gmm, 0, range);
-        r.JSignif = gs.gmm.JRobustSignif(fit.funcVal);
-        r.JForm = 2;
+        sys.MDRobust(&r.Covariance[1], range, bread, r.CrossProducts);
       }
+      r.CovarianceNote = 1;
     }
-    if (auto* swo = OptionObject<MATRIX>(kNlsystemOptSwo); swo != nullptr)
-      WriteSystemWeight(swo, sys, gs.gmm, sys.kronecker != FALSE, fit.weight);
-  }
-
-  // S of the plain final residuals, and the Gaussian log likelihood with any Jacobian term.
-  if (auto* cvo = OptionObject<MATRIX>(kNlsystemOptCvo); cvo != nullptr) {
-    auto* d = static_cast<double*>(cvo->Write(E, E));
-    std::memcpy(d, fit.sigma, sizeof(double) * size_t(PackedSize(E)));
-  }
-  const double logdet = RegressionSystemDeterm(fit.sigma, E);
-  const double T = double(fit.nobs);
-  r.LogL = instruments || !computed || IsMissing(logdet)
-               ? missing
-               : -T * E * kHalfLogTwoPi - 0.5 * T * (logdet + E) + fit.logJacobian;
-
-  const int form = instruments ? gs.form : 0;
-  char heading[256];
-  std::snprintf(heading, sizeof heading, "%s", Heading(instruments, gs.update, form));
-  if (instruments && (form & kNLSysCentred)) {
-    size_t n = std::strlen(heading);
-    while (n > 0 && (heading[n - 1] == ' ' || heading[n - 1] == '\t' || heading[n - 1] == '\xA0' ||
-                     heading[n - 1] == '\xFE'))
-      heading[--n] = '\0';
-    std::strncat(heading, " with Centering", sizeof heading - n - 1);
-  }
-
-  REGOUT out;
-  const bool print = OptionInteger(kNlsystemOptPri) == 1;
-  out.Header(&r, print ? TRUE : FALSE, OptionText(kNlsystemOptTit), heading, OptimiserMethodName(nl.method));
-  char closing[kFinalMessageSize];
-  const bool message = nl.FinalMessage(closing, sizeof closing);
-  if (message) out.InsertMultiLine(closing);
-  // A fit that did not converge says so even when the report is not shown.
-  if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
-  out.ShowCovCalc(&r);
-  out.ObsStatistics(&r, range, TRUE);
-  if (instruments) {
-    out.InsertStat("Function Value", r.FuncVal, 3);
-    out.JStatistic(&r);
-  } else {
-    out.LogLStatistic(&r);
-  }
-  // Each equation's fit, without the system's coefficients deducted.
-  r.SecondCorrection = -K;
-  const double* zeros = TempDoubles(long(fit.stride));
-  for (long k = 0; k < E; ++k) {
-    const Equation& q = c.equations[size_t(k)];
-    if (instruments && q.dependent == nullptr) continue;
-    out.report->currentRow++;
-    r.Dependent = q.dependent;
-    if (q.dependent != nullptr) out.ShowDepvar(&r, TRUE);
-    // A formula without a dependent variable is its own residual: its sums are those of a
-    // zero dependent, and the dependent variable's moments are not shown.
-    out.ComputeSums(&r, fit.resid + k * fit.stride, q.data != nullptr ? q.data : zeros, range);
-    if (q.data == nullptr) r.SumWeights = r.SumDependent = r.SumSqDependent = 0;
-    out.FitStatistics(&r);
-    out.DWStatistic(&r, fit.resid + k * fit.stride, range);
-  }
-  r.SecondCorrection = 0;
-  r.Dependent = nullptr;
-  r.NObs = fit.nobs;
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
-
-  SetResultNumber("%FUNCVAL", r.FuncVal);
-  RegressionFinishUp(&r, OptionInteger(kNlsystemOptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave);
-  SetResultNumber("%LOGL", r.LogL);
-  SetResultNumber("%NFREE", double(r.NFree));
-  SetResultNumber("%NVAR", double(E));
-  NonlinFinishUp(&nl, &c.parms);
-  SetResultNumber("%UZWZU", r.UZWZU);
-
-  // Residual series and derivatives over the range.
-  if (residSeries != nullptr) {
-    for (long k = 0; k < E; ++k) {
-      double* o = ChoiceWrite(residSeries[k], range);
-      if (o == nullptr) continue;
-      for (int64_t t = range.start; t <= range.end; ++t)
-        o[t] = range.InSample(t) ? fit.resid[k * fit.stride + t] : missing;
+    if (instruments) {
+      r.JStat = fit.funcVal;
+      r.JDegrees = double(std::max<long>(gs.jMoments - fit.rank, 0));
+      r.JForm = -1;
+      // The robust J needs the moment covariance of the robust sandwich, as in NLLS.
+      if (OptionGiven(kNlsystemOptJro) && robust.given && computed) {
+        gs.gmm.RobustSetup(fit.covariance);
+        if (OptionInteger(kNlsystemOptJro) == 1) {
+          r.JStat = gs.gmm.RobustJStatistic();
+          r.JForm = 1;
+        } else {
+          // The significance reads W over the moments: the factored form writes it out.
+          if (sys.kronecker) SysMCovBase(gs.gmm.wMatrix, &sys, &gs.gmm, 0, range);
+          r.JSignif = gs.gmm.JRobustSignif(fit.funcVal);
+          r.JForm = 2;
+        }
+      }
+      if (auto* swo = OptionObject<MATRIX>(kNlsystemOptSwo); swo != nullptr)
+        WriteSystemWeight(swo, sys, gs.gmm, sys.kronecker != FALSE, fit.weight);
     }
   }
-  if (auto* der = OptionObject<MATRIX>(kNlsystemOptDer); der != nullptr && K > 0) {
-    auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, E, K));
-    for (long j = 0; j < K; ++j)
-      for (long k = 0; k < E; ++k) {
-        double* o = ChoiceWrite(series[j * E + k], range);
-        if (o == nullptr) continue;
-        const double* d = fit.derivatives + (j * E + k) * fit.stride;
-        for (int64_t t = range.start; t <= range.end; ++t) o[t] = range.InSample(t) ? d[t] : missing;
-      }
+
+  void Likelihood() {
+    // S of the plain final residuals, and the Gaussian log likelihood with any Jacobian term.
+    if (auto* cvo = OptionObject<MATRIX>(kNlsystemOptCvo); cvo != nullptr) {
+      auto* d = static_cast<double*>(cvo->Write(E, E));
+      std::memcpy(d, fit.sigma, sizeof(double) * size_t(PackedSize(E)));
+    }
+    const double logdet = RegressionSystemDeterm(fit.sigma, E);
+    const double T = double(fit.nobs);
+    r.LogL = instruments || !computed || IsMissing(logdet)
+                 ? missing
+                 : -T * E * kHalfLogTwoPi - 0.5 * T * (logdet + E) + fit.logJacobian;
   }
-  if (OptionInteger(kNlsystemOptSig) == 1) {
-    auto* names = static_cast<REGLABEL*>(EMemoryManager::AllocTemp(uint64_t(E), sizeof(REGLABEL)));
+
+  void Report() {
+    const int form = instruments ? gs.form : 0;
+    char heading[256];
+    std::snprintf(heading, sizeof heading, "%s", Heading(instruments, gs.update, form));
+    if (instruments && (form & kNLSysCentred)) {
+      size_t n = std::strlen(heading);
+      while (n > 0 && (heading[n - 1] == ' ' || heading[n - 1] == '\t' || heading[n - 1] == '\xA0' ||
+                       heading[n - 1] == '\xFE'))
+        heading[--n] = '\0';
+      std::strncat(heading, " with Centering", sizeof heading - n - 1);
+    }
+
+    REGOUT out;
+    const bool print = OptionInteger(kNlsystemOptPri) == 1;
+    out.Header(&r, print ? TRUE : FALSE, OptionText(kNlsystemOptTit), heading, OptimiserMethodName(nl.method));
+    char closing[kFinalMessageSize];
+    const bool message = nl.FinalMessage(closing, sizeof closing);
+    if (message) out.InsertMultiLine(closing);
+    // A fit that did not converge says so even when the report is not shown.
+    if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
+    out.ShowCovCalc(&r);
+    out.ObsStatistics(&r, range, TRUE);
+    if (instruments) {
+      out.InsertStat("Function Value", r.FuncVal, 3);
+      out.JStatistic(&r);
+    } else {
+      out.LogLStatistic(&r);
+    }
+    // Each equation's fit, without the system's coefficients deducted.
+    r.SecondCorrection = -K;
+    const double* zeros = TempDoubles(long(fit.stride));
     for (long k = 0; k < E; ++k) {
       const Equation& q = c.equations[size_t(k)];
-      if (q.dependent != nullptr) std::snprintf(names[k], sizeof(REGLABEL), "%s", SeriesNameOf(q.dependent));
-      else if (q.formula != nullptr && q.formula->name[0] != '\0')
-        std::snprintf(names[k], sizeof(REGLABEL), "%s", q.formula->name);
-      else std::snprintf(names[k], sizeof(REGLABEL), "Residual(%ld)", k + 1);
+      if (instruments && q.dependent == nullptr) continue;
+      out.report->currentRow++;
+      r.Dependent = q.dependent;
+      if (q.dependent != nullptr) out.ShowDepvar(&r, TRUE);
+      // A formula without a dependent variable is its own residual: its sums are those of a
+      // zero dependent, and the dependent variable's moments are not shown.
+      out.ComputeSums(&r, fit.resid + k * fit.stride, q.data != nullptr ? q.data : zeros, range);
+      if (q.data == nullptr) r.SumWeights = r.SumDependent = r.SumSqDependent = 0;
+      out.FitStatistics(&r);
+      out.DWStatistic(&r, fit.resid + k * fit.stride, range);
     }
-    RegressionOutputVCV("Covariance\\Correlation Matrix of Residuals", names, fit.sigma, E, nullptr, TRUE);
+    r.SecondCorrection = 0;
+    r.Dependent = nullptr;
+    r.NObs = fit.nobs;
+    REGTABLEOUTPUT table;
+    table.FromRecord(r);
+    out.TableInsert(&table);
+    out.Show();
   }
+
+  void Results() {
+    SetResultNumber("%FUNCVAL", r.FuncVal);
+    RegressionFinishUp(&r, OptionInteger(kNlsystemOptVcv) == 1 ? TRUE : FALSE,
+                       kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave);
+    SetResultNumber("%LOGL", r.LogL);
+    SetResultNumber("%NFREE", double(r.NFree));
+    SetResultNumber("%NVAR", double(E));
+    NonlinFinishUp(&nl, &c.parms);
+    SetResultNumber("%UZWZU", r.UZWZU);
+  }
+
+  // Residual series and derivatives over the range.
+  void SeriesOutputs() {
+    if (residSeries != nullptr) {
+      for (long k = 0; k < E; ++k) {
+        double* o = ChoiceWrite(residSeries[k], range);
+        if (o == nullptr) continue;
+        for (int64_t t = range.start; t <= range.end; ++t)
+          o[t] = range.InSample(t) ? fit.resid[k * fit.stride + t] : missing;
+      }
+    }
+    if (auto* der = OptionObject<MATRIX>(kNlsystemOptDer); der != nullptr && K > 0) {
+      auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, E, K));
+      for (long j = 0; j < K; ++j)
+        for (long k = 0; k < E; ++k) {
+          double* o = ChoiceWrite(series[j * E + k], range);
+          if (o == nullptr) continue;
+          const double* d = fit.derivatives + (j * E + k) * fit.stride;
+          for (int64_t t = range.start; t <= range.end; ++t) o[t] = range.InSample(t) ? d[t] : missing;
+        }
+    }
+  }
+
+  void ResidualCovariance() {
+    if (OptionInteger(kNlsystemOptSig) == 1) {
+      auto* names = static_cast<REGLABEL*>(EMemoryManager::AllocTemp(uint64_t(E), sizeof(REGLABEL)));
+      for (long k = 0; k < E; ++k) {
+        const Equation& q = c.equations[size_t(k)];
+        if (q.dependent != nullptr) std::snprintf(names[k], sizeof(REGLABEL), "%s", SeriesNameOf(q.dependent));
+        else if (q.formula != nullptr && q.formula->name[0] != '\0')
+          std::snprintf(names[k], sizeof(REGLABEL), "%s", q.formula->name);
+        else std::snprintf(names[k], sizeof(REGLABEL), "Residual(%ld)", k + 1);
+      }
+      RegressionOutputVCV("Covariance\\Correlation Matrix of Residuals", names, fit.sigma, E, nullptr, TRUE);
+    }
+  }
+};
+
+}  // namespace
+
+void NLSystemInstruction() {
+  NLSystemRun run;
+  run.instruments = OptionInteger(kNlsystemOptIns) == 1;
+  if (run.instruments && NumberInstruments == 0) error(msg::kNoInstruments);
+  run.Sample();
+  run.Outputs();
+  run.Settings();
+  run.Fit();
+  run.Record();
+  run.Likelihood();
+  run.Report();
+  run.Results();
+  run.SeriesOutputs();
+  run.ResidualCovariance();
 }
 
 }  // namespace zota

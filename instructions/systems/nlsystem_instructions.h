@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "instructions/nonlinear/nonlinear_support.h"
+
 namespace zota {
 
 struct NLPARMWORKINGINFO;
@@ -19,8 +21,6 @@ int64_t ArrayFormulaValue(int64_t* code, double* out, int64_t capacity, int64_t*
 // (sense 0) and c <= 0 (sense 1), the parameters poked first.
 void ConstraintsForStep(const NLPARMWORKINGINFO* parms, const double* b, double* c, int16_t* sense);
 
-// An iteration-limit option: 16-bit counts clamp at 32,767 rather than wrap.
-int64_t IterationLimit(int slot, int64_t fallback);
 
 void NLSystemInstruction();
 void CVModelInstruction();

@@ -50,9 +50,4 @@ void ConstraintsForStep(const NLPARMWORKINGINFO* parms, const double* b, double*
   }
 }
 
-int64_t IterationLimit(int slot, int64_t fallback) {
-  if (!OptionGiven(slot)) return fallback;
-  return std::clamp<int64_t>(OptionInteger(slot), 0, 32767);
-}
-
 }  // namespace zota
