@@ -1,0 +1,60 @@
+// The operands of feature records as both sources decode them, so that the binary and the
+// JSON form hand the player the same values and one layout routine serves both.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/types.h"
+
+namespace zota {
+
+// The longest text a record carries or a player draws, in bytes.
+constexpr size_t kGraphTextLimit = 255;
+
+// Cuts text to at most limit bytes without splitting a UTF-8 character.
+std::string CutText(std::string text, size_t limit = kGraphTextLimit);
+// Text as read from a graph: kept when it is UTF-8, else read as Latin-1.
+std::string ToUTF8(const std::string& text);
+// Removes blanks from both ends.
+std::string TrimBlanks(const std::string& text);
+
+// A font code: bits 0-7 the size in points, bit 8 bold, bit 9 italic, bits 12-15 the face.
+struct FontRecord {
+  int code = 0;
+  std::string face;
+};
+
+// 26 vaxis_init: the room a vertical axis's labels take beside the plot.
+struct VAxisInitRecord {
+  FontRecord font;
+  int position = 0;
+  int tickStyle = 0;
+  int standardize = 0;
+  std::string lowest, highest;
+};
+
+// 27/28 (automatic labels) and 53/54 (labels at given places).
+struct AxisRecord {
+  FontRecord font;
+  int scaleType = 0;
+  long intervals = -1;      // automatic axes: n + 1 labels
+  int position = 0;
+  int tickStyle = 0;
+  std::string first, last;  // automatic axes: the end labels
+  double bandStart = 0, bandLength = 1;
+  std::vector<std::string> labels;
+  std::vector<double> places;  // user labels: fractions of the axis
+  int zero = -1;               // -1: no zero position; 1 draws the zero line
+  double zeroAt = 0;
+};
+
+// 32, 33, 45 (header, subheader, footer), 34 HLabel and 35 VLabels.
+struct OuterLabelRecord {
+  FontRecord font;
+  std::string text;        // header, subheader, footer, horizontal label; left label
+  std::string rightText;   // VLabels only
+  int position = 1;        // VLabels only
+};
+
+}  // namespace zota

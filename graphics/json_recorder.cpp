@@ -1,0 +1,162 @@
+// Writing the JSON graph form.
+#include "graphics/json_recorder.h"
+
+#include "graphics/json_source.h"
+
+namespace zota {
+
+void JSONGraph::Add(int code, Json::Value value) {
+  Json::Value op(Json::objectValue);
+  op[GraphOperationName(code)] = std::move(value);
+  operations.append(std::move(op));
+}
+
+Json::Value JSONGraph::Point(double x, double y) {
+  Json::Value p(Json::objectValue);
+  p["xmap"] = x;
+  p["ymap"] = y;
+  return p;
+}
+
+Json::Value JSONGraph::FontCoding(const FontRecord& font) {
+  Json::Value f(Json::objectValue);
+  f["size"] = font.code & 255;
+  f["bold"] = (font.code >> 8) & 1;
+  f["italics"] = (font.code >> 9) & 1;
+  f["face"] = font.face;
+  return f;
+}
+
+std::unique_ptr<GraphSource> JSONGraph::Convert() {
+  auto source = std::make_unique<JSONSource>(operations);
+  source->colourMode = colourMode;
+  source->gridStyle = gridStyle;
+  source->shadeStyle = shadeStyle;
+  return source;
+}
+
+void JSONGraph::Initialize(double widthInches, double heightInches) {
+  width = widthInches;
+  height = heightInches;
+}
+
+void JSONGraph::VPShrink(const AFFINE* map) {
+  const AFFINE m = map != nullptr ? *map : AFFINE{};
+  Json::Value v(Json::objectValue);
+  v["a"] = m.a;
+  v["b"] = m.b;
+  v["c"] = m.c;
+  v["d"] = m.d;
+  v["e"] = m.e;
+  v["f"] = m.f;
+  Add(gop::kViewportShrink, v);
+}
+
+void JSONGraph::HairLine(double x1, double y1, double x2, double y2) {
+  Json::Value v(Json::objectValue);
+  v["from"] = Point(x1, y1);
+  v["to"] = Point(x2, y2);
+  Add(gop::kHairLine, v);
+}
+
+void JSONGraph::PaintBox(double x1, double y1, double x2, double y2) {
+  Json::Value v(Json::objectValue);
+  v["TL"] = Point(x1, y1);
+  v["BR"] = Point(x2, y2);
+  Add(gop::kPaintBox, v);
+}
+
+void JSONGraph::ShadeBox(double x1, double y1, double x2, double y2) {
+  Json::Value v(Json::objectValue);
+  v["TL"] = Point(x1, y1);
+  v["BR"] = Point(x2, y2);
+  Add(gop::kShadeBox, v);
+}
+
+void JSONGraph::PaintPolygon(double x0, double y0, double x1, double y1, double x2, double y2,
+                             double x3, double y3) {
+  Json::Value v(Json::objectValue);
+  v["v0"] = Point(x0, y0);
+  v["v1"] = Point(x1, y1);
+  v["v2"] = Point(x2, y2);
+  v["v3"] = Point(x3, y3);
+  Add(gop::kPaintPolygon, v);
+}
+
+void JSONGraph::SetStyle(LOGICAL bold, LOGICAL italic) {
+  Json::Value v(Json::objectValue);
+  v["bold"] = bold;
+  v["italics"] = italic;
+  Add(gop::kFontStyle, v);
+}
+
+void JSONGraph::DrawString(const char* text, JUSTIFY h, JUSTIFY v, double x, double y) {
+  Json::Value s(Json::objectValue);
+  s["string"] = text != nullptr ? text : "";  // whole: the player cuts it when drawing
+  s["hjust"] = h;
+  s["vjust"] = v;
+  s["xmap"] = x;
+  s["ymap"] = y;
+  Add(gop::kDrawString, s);
+}
+
+void JSONGraph::SetViewMode(LOGICAL portrait) {
+  Add(gop::kViewMode, portrait ? "Portrait" : "Landscape");
+}
+
+void JSONGraph::WriteVAxisInit(const VAxisInitRecord& r) {
+  Json::Value v(Json::objectValue);
+  v["font"] = FontCoding(r.font);
+  v["position"] = SCALEPOSITION(r.position).Desc();
+  v["style"] = TICKSTYLE(r.tickStyle).Desc();
+  v["standardize"] = r.standardize;
+  v["minValue"] = r.lowest;
+  v["maxValue"] = r.highest;
+  Add(gop::kVAxisInit, v);
+}
+
+void JSONGraph::WriteAxis(int code, const AxisRecord& r) {
+  const bool automatic = code == gop::kVAxisDraw || code == gop::kHAxisDraw;
+  Json::Value v(Json::objectValue);
+  v["font"] = FontCoding(r.font);
+  v["type"] = SCALETYPE(r.scaleType).Desc();
+  if (automatic) v["categories"] = Json::Int64(r.intervals);
+  v["where"] = SCALEPOSITION(r.position).Desc();
+  v["what"] = TICKSTYLE(r.tickStyle).Desc();
+  if (automatic) {
+    v["minString"] = r.first;
+    v["maxString"] = r.last;
+  }
+  if (scale::IsPartial(r.position)) {
+    v["base"] = r.bandStart;
+    v["range"] = r.bandLength;
+  }
+  Json::Value strings(Json::arrayValue);
+  for (const std::string& label : r.labels) strings.append(label);
+  v["strings"] = strings;
+  if (automatic) {
+    v["axis"] = r.zero == -1 ? 0 : r.zero;
+    if (r.zero != -1) v["axisAt"] = r.zeroAt;
+  } else {
+    Json::Value values(Json::arrayValue);
+    for (double place : r.places) values.append(place);
+    v["values"] = values;
+  }
+  Add(code, v);
+}
+
+void JSONGraph::WriteOuterLabel(int code, const OuterLabelRecord& r) {
+  Json::Value v(Json::objectValue);
+  v["font"] = FontCoding(r.font);
+  if (code == gop::kVLabels) {
+    v["position"] = SCALEPOSITION(r.position).Desc();
+    if (!r.text.empty()) v["vlabel"] = r.text;
+    if (!r.rightText.empty()) v["ovlabel"] = r.rightText;
+  } else {
+    v["label"] = r.text;
+  }
+  Add(code, v);
+  ShrinkToWork();
+}
+
+}  // namespace zota

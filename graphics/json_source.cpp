@@ -1,0 +1,317 @@
+// Decoding the JSON graph form onto a player.
+#include "graphics/json_source.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "graphics/graph_files.h"
+#include "graphics/graph_ops.h"
+
+namespace zota {
+
+namespace {
+const Json::Value* Member(const Json::Value& object, const char* key) {
+  if (!object.isObject()) return nullptr;
+  return object.find(key, key + std::strlen(key));
+}
+
+// Member readers: false when the member is there but of the wrong kind; an absent member
+// reads as 0 or an empty text.
+bool Real(const Json::Value& object, const char* key, double& out) {
+  out = 0;
+  if (!object.isObject()) return false;
+  const Json::Value* v = Member(object, key);
+  if (v == nullptr || v->isNull()) return true;
+  if (!v->isNumeric()) return false;
+  out = v->asDouble();
+  return true;
+}
+
+int Narrow(double v) {
+  if (!(v > -2147483648.0)) return INT32_MIN;
+  if (!(v < 2147483647.0)) return INT32_MAX;
+  return int(v);
+}
+
+bool Integer(const Json::Value& object, const char* key, int& out) {
+  double v;
+  if (!Real(object, key, v)) return false;
+  out = Narrow(v);
+  return true;
+}
+
+bool Text(const Json::Value& object, const char* key, std::string& out) {
+  out.clear();
+  if (!object.isObject()) return false;
+  const Json::Value* v = Member(object, key);
+  if (v == nullptr || v->isNull()) return true;
+  if (!v->isString()) return false;
+  out = CutText(ToUTF8(v->asString()));
+  return true;
+}
+
+// A value-list name; an absent or unknown name reads as 0.
+bool Named(const Json::Value& object, const char* key, const VALUELIST& list, int& out) {
+  std::string name;
+  if (!Text(object, key, name)) return false;
+  out = list.FromName(name.c_str());
+  return true;
+}
+
+bool Font(const Json::Value& object, FontRecord& out) {
+  if (!object.isObject()) return false;
+  const Json::Value* f = Member(object, "font");
+  if (f == nullptr || f->isNull()) return true;
+  int size, bold, italics;
+  if (!Integer(*f, "size", size) || !Integer(*f, "bold", bold) ||
+      !Integer(*f, "italics", italics) || !Text(*f, "face", out.face)) {
+    return false;
+  }
+  out.code = (size & 255) | ((bold & 1) << 8) | ((italics & 1) << 9) |
+             (FontFaceRegister(out.face.c_str()) << 12);
+  return true;
+}
+
+// The texts of an array member (none when it is neither an array nor present).
+bool Texts(const Json::Value& object, const char* key, std::vector<std::string>& out) {
+  const Json::Value* v = Member(object, key);
+  if (v == nullptr || !v->isArray()) return true;
+  for (const Json::Value& e : *v) {
+    if (!e.isString()) return false;
+    out.push_back(CutText(ToUTF8(e.asString())));
+  }
+  return true;
+}
+}  // namespace
+
+void JSONSource::PositionToContent() {
+  next_ = 0;
+  atEnd_ = !operations_.isArray() || operations_.empty();
+}
+
+int JSONSource::NextOperation() {
+  for (;;) {
+    if (atEnd_ || next_ >= operations_.size()) return gop::kEnd;
+    const Json::Value& element = operations_[next_++];
+    // An element that is not a one-member object carries no operation.
+    if (!element.isObject() || element.empty()) continue;
+    const std::string name = element.getMemberNames().front();
+    current_ = element[name];
+    return GraphOperationCode(name.c_str());
+  }
+}
+
+bool JSONSource::Point(const Json::Value& v, VPOINT& out) const {
+  return v.isObject() && Real(v, "xmap", out.x) && Real(v, "ymap", out.y);
+}
+
+bool JSONSource::IntegerOperand(int& out) const {
+  if (!current_.isNumeric() && !current_.isBool()) return false;
+  out = current_.isBool() ? int(current_.asBool()) : Narrow(current_.asDouble());
+  return true;
+}
+
+void JSONSource::DoViewportShrink() {
+  AFFINE m;
+  if (Real(current_, "a", m.a) && Real(current_, "b", m.b) && Real(current_, "c", m.c) &&
+      Real(current_, "d", m.d) && Real(current_, "e", m.e) && Real(current_, "f", m.f)) {
+    player->ViewportCompose(m);
+  }
+}
+
+void JSONSource::DoSetMode() {
+  // Applied, as the binary form does, so a portrait graph plays the same in both forms.
+  if (current_.isString()) player->ViewMode(current_.asString() == "Portrait");
+}
+
+void JSONSource::DoMoveTo() {
+  VPOINT p;
+  if (Point(current_, p)) player->MoveTo(p);
+}
+
+void JSONSource::DoLineTo() {
+  VPOINT p;
+  if (Point(current_, p)) player->LineTo(p);
+}
+
+void JSONSource::DoDotAt() {
+  VPOINT p;
+  if (Point(current_, p)) player->DotAt(p);
+}
+
+void JSONSource::DoSymbolAt() {
+  VPOINT p;
+  if (Point(current_, p)) player->SymbolDraw(p);
+}
+
+void JSONSource::DoHairLine() {
+  VPOINT p[2];
+  if (current_.isObject() && Point(current_["from"], p[0]) && Point(current_["to"], p[1])) {
+    PlayHairLine(p[0], p[1]);
+  }
+}
+
+void JSONSource::DoPaintBox() {
+  VPOINT p[2];
+  if (current_.isObject() && Point(current_["TL"], p[0]) && Point(current_["BR"], p[1])) {
+    player->PaintBox(p, 0);
+  }
+}
+
+void JSONSource::DoShadeBox() {
+  VPOINT p[2];
+  if (current_.isObject() && Point(current_["TL"], p[0]) && Point(current_["BR"], p[1])) {
+    PlayShadeBox(p);
+  }
+}
+
+void JSONSource::DoPaintPolygon() {
+  if (!current_.isObject()) return;
+  VPOINT p[4];
+  const char* keys[4] = {"v0", "v1", "v2", "v3"};
+  for (int i = 0; i < 4; ++i) {
+    if (!Point(current_[keys[i]], p[i])) return;
+  }
+  player->PaintPolygon(p);
+}
+
+void JSONSource::DoFontSize() {
+  int v;
+  if (IntegerOperand(v)) player->FontSetSize(short(v));
+}
+
+void JSONSource::DoFontStyle() {
+  int bold, italic;
+  if (Integer(current_, "bold", bold) && Integer(current_, "italics", italic)) {
+    player->FontSetStyle(bold, italic);
+  }
+}
+
+void JSONSource::DoFontOrientation() {
+  int v;
+  if (IntegerOperand(v)) player->FontSetOrientation(ORIENTATION(v));
+}
+
+void JSONSource::DoSetHeaviness() {
+  int v;
+  if (IntegerOperand(v)) player->SetHeaviness(v);
+}
+
+void JSONSource::DoSymbolSetDot() {
+  int v;
+  if (IntegerOperand(v)) player->SymbolSetDot(short(v));
+}
+
+void JSONSource::DoDrawString() {
+  int h, v;
+  VPOINT at;
+  std::string text;
+  if (Integer(current_, "hjust", h) && Integer(current_, "vjust", v) &&
+      Real(current_, "xmap", at.x) && Real(current_, "ymap", at.y) &&
+      Text(current_, "string", text)) {
+    PlayDrawString(text, short(h), short(v), at);
+  }
+}
+
+void JSONSource::DoVerticalAxisInitialize() {
+  VAxisInitRecord r;
+  if (Font(current_, r.font) && Named(current_, "position", SCALEPOSITION(), r.position) &&
+      Named(current_, "style", TICKSTYLE(), r.tickStyle) &&
+      Integer(current_, "standardize", r.standardize) && Text(current_, "minValue", r.lowest) &&
+      Text(current_, "maxValue", r.highest)) {
+    player->PlayVAxisInit(r);
+  }
+}
+
+void JSONSource::DoAxisLabeling(int code) {
+  AxisRecord r;
+  const bool automatic = code == gop::kVAxisDraw || code == gop::kHAxisDraw;
+  int n = -1;
+  if (!Font(current_, r.font) || !Named(current_, "type", SCALETYPE(), r.scaleType) ||
+      !Named(current_, "where", SCALEPOSITION(), r.position) ||
+      !Named(current_, "what", TICKSTYLE(), r.tickStyle)) {
+    return;
+  }
+  if (scale::IsPartial(r.position) &&
+      (!Real(current_, "base", r.bandStart) || !Real(current_, "range", r.bandLength))) {
+    return;
+  }
+  if (!Texts(current_, "strings", r.labels)) return;
+  if (automatic) {
+    if (!Integer(current_, "categories", n) || !Text(current_, "minString", r.first) ||
+        !Text(current_, "maxString", r.last) || !Integer(current_, "axis", r.zero)) {
+      return;
+    }
+    // The labels drawn are those the array holds, whatever the count says.
+    r.intervals = std::min<long>(n, long(r.labels.size()) - 1);
+    if (r.zero != -1 && !Real(current_, "axisAt", r.zeroAt)) return;
+  } else {
+    const Json::Value* values = Member(current_, "values");
+    for (size_t i = 0; i < r.labels.size(); ++i) {
+      double place = 0;
+      if (values != nullptr && values->isArray() && i < values->size()) {
+        const Json::Value& e = (*values)[Json::ArrayIndex(i)];
+        if (!e.isNumeric()) return;
+        place = e.asDouble();
+      }
+      r.places.push_back(place);
+    }
+  }
+  player->PlayAxis(code, r);
+}
+
+void JSONSource::DoOuterLabel(int code) {
+  OuterLabelRecord r;
+  if (!Font(current_, r.font)) return;
+  if (code == gop::kVLabels) {
+    if (!Named(current_, "position", SCALEPOSITION(), r.position) ||
+        !Text(current_, "vlabel", r.text) || !Text(current_, "ovlabel", r.rightText)) {
+      return;
+    }
+  } else if (!Text(current_, "label", r.text)) {
+    return;
+  }
+  player->PlayOuterLabel(code, r, headersOff);
+}
+
+bool JSONSource::SaveToPath(const char* path) {
+  Json::Value document(Json::objectValue);
+  document["graph"] = operations_;
+  document["version"] = kZGFZVersion;
+  JSONGraphFile file;
+  document["filetype"] = file.FileSignature();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char modified[40];
+  std::snprintf(modified, sizeof modified, "%02d/%02d/%04d", local.tm_mon + 1, local.tm_mday,
+                local.tm_year + 1900);
+  document["modified"] = modified;
+  return file.ToZip(path, document) == 1;
+}
+
+int JSONSource::OpenFromPath(const char* path) {
+  JSONGraphFile file;
+  Json::Value document;
+  int status = file.FromZip(path, document);
+  if (status == JSONZip::kRead) {
+    const Json::Value* type = Member(document, "filetype");
+    if (type == nullptr || !type->isString() || type->asString() != file.FileSignature()) {
+      status = JSONZip::kBadEntry;
+    }
+  }
+  if (status != JSONZip::kRead) {
+    ShowAlert(status == JSONZip::kCannotOpen ? kAlertNoFile
+              : status == JSONZip::kNotZip   ? kAlertNotZip
+                                             : kAlertIllFormatted);
+    return 0;
+  }
+  operations_ = document["graph"];
+  if (!operations_.isArray()) operations_ = Json::Value(Json::arrayValue);
+  return 1;
+}
+
+}  // namespace zota

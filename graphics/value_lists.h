@@ -1,0 +1,73 @@
+// The small described enumerations of graphs. A value travels as its integer code; its
+// description is also its spelling in the JSON graph form.
+#pragma once
+
+#include "base/types.h"
+
+namespace zota {
+
+class VALUELIST {
+ public:
+  int value = 0;
+  VALUELIST() = default;
+  explicit VALUELIST(int v) : value(v) {}
+  virtual ~VALUELIST() = default;
+  virtual int Default() const { return 0; }
+  virtual const char* Desc(int v) const = 0;
+  virtual const int* List() const = 0;
+  virtual int ListSize() const = 0;
+  const char* Desc() const { return Desc(value); }
+  // The code whose description is the name (exact case), or 0 when none is.
+  int FromName(const char* name) const;
+};
+
+#define ZOTA_VALUE_LIST_CLASS(Name)                   \
+  class Name : public VALUELIST {                     \
+   public:                                            \
+    using VALUELIST::VALUELIST;                       \
+    using VALUELIST::Desc;                            \
+    const char* Desc(int v) const override;           \
+    const int* List() const override;                 \
+    int ListSize() const override;                    \
+  };
+
+// Colour mode: 0 "Patterns", 1 "Colors", 2 "No Change".
+ZOTA_VALUE_LIST_CLASS(GENERALMODE)
+// Where axis labels go: 1 "LeftBottom", 2 "RightTop", 3 "Both", 4 "None", 257 "LeftPartial",
+// 258 "RightPartial". Tested on the low 12 bits; 0x1000 marks rotated matrix row labels.
+ZOTA_VALUE_LIST_CLASS(SCALEPOSITION)
+// 0 "Vertical", 1 "Horizontal", 2 "HorizIndented", 3 "HorizCells".
+ZOTA_VALUE_LIST_CLASS(SCALETYPE)
+// 0 "None", 1 "Outside", 2 "Inside", 3 "Extended".
+ZOTA_VALUE_LIST_CLASS(TICKSTYLE)
+#undef ZOTA_VALUE_LIST_CLASS
+
+namespace scale {
+constexpr int kLeftBottom = 1, kRightTop = 2, kBoth = 3, kNone = 4;
+constexpr int kLeftPartial = 257, kRightPartial = 258;
+constexpr int kRotated = 0x1000;
+constexpr int kVertical = 0, kHorizontal = 1, kHorizIndented = 2, kHorizCells = 3;
+constexpr int kTickNone = 0, kTickOutside = 1, kTickInside = 2, kTickExtended = 3;
+
+inline int Low12(int position) { return position & 0xFFF; }
+inline bool OnLeft(int position) {
+  const int p = Low12(position);
+  return p == kLeftBottom || p == kBoth || p == kLeftPartial;
+}
+inline bool OnRight(int position) {
+  const int p = Low12(position);
+  return p == kRightTop || p == kBoth || p == kRightPartial;
+}
+inline bool IsPartial(int position) {
+  const int p = Low12(position);
+  return p == kLeftPartial || p == kRightPartial;
+}
+}  // namespace scale
+
+// The registry of font faces that a font code's bits 12-15 index; face 0 is "Helvetica".
+// Unregistered faces read as face 0's name.
+const char* FontFaceName(int face);
+// The face number of a name, registering it when there is room (16 faces); 0 when full.
+int FontFaceRegister(const char* name);
+
+}  // namespace zota
