@@ -45,6 +45,20 @@ std::string ToUTF8(const std::string& text) {
   return out;
 }
 
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = text.find("\\\\", start);
+    std::string line = text.substr(start, at == std::string::npos ? std::string::npos : at - start);
+    if (line.empty()) break;
+    lines.push_back(CutText(std::move(line)));
+    if (at == std::string::npos) break;
+    start = at + 2;
+  }
+  return lines;
+}
+
 std::string TrimBlanks(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return std::string();

@@ -16,6 +16,9 @@ constexpr size_t kGraphTextLimit = 255;
 std::string CutText(std::string text, size_t limit = kGraphTextLimit);
 // Text as read from a graph: kept when it is UTF-8, else read as Latin-1.
 std::string ToUTF8(const std::string& text);
+// The lines of a label: separated by two backslashes, ended by an empty line, each cut to
+// the text limit.
+std::vector<std::string> SplitLines(const std::string& text);
 // Removes blanks from both ends.
 std::string TrimBlanks(const std::string& text);
 
@@ -55,6 +58,25 @@ struct OuterLabelRecord {
   std::string text;        // header, subheader, footer, horizontal label; left label
   std::string rightText;   // VLabels only
   int position = 1;        // VLabels only
+};
+
+// 42 haxis_strings: one text label per category of a horizontal axis.
+struct StringAxisRecord {
+  FontRecord font;
+  int scaleType = 0;
+  int position = 1;
+  int tickStyle = 0;
+  int centred = 0;
+  int cells = 0;
+  std::vector<std::string> labels;
+};
+
+// 43 matrix_labels: the row and column labels around the cells of a multi-graph page.
+struct MatrixLabelRecord {
+  FontRecord font;
+  int rowCells = 0, rowPosition = 0;
+  int columnCells = 0, columnPosition = 0;
+  std::vector<std::string> rowLabels, columnLabels;
 };
 
 }  // namespace zota

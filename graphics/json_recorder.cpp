@@ -160,3 +160,44 @@ void JSONGraph::WriteOuterLabel(int code, const OuterLabelRecord& r) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+namespace {
+Json::Value TextArray(const std::vector<std::string>& texts) {
+  Json::Value a(Json::arrayValue);
+  for (const std::string& t : texts) a.append(t);
+  return a;
+}
+}  // namespace
+
+void JSONGraph::WriteStringAxis(const StringAxisRecord& r) {
+  Json::Value v(Json::objectValue);
+  v["font"] = FontCoding(r.font);
+  v["type"] = SCALETYPE(r.scaleType).Desc();
+  v["pos"] = SCALEPOSITION(r.position).Desc();
+  v["ticks"] = TICKSTYLE(r.tickStyle).Desc();
+  v["centered"] = r.centred;
+  v["cells"] = r.cells;
+  v["count"] = Json::UInt64(r.labels.size());
+  v["strings"] = TextArray(r.labels);
+  Add(gop::kHAxisStrings, v);
+}
+
+void JSONGraph::WriteMatrixLabels(const MatrixLabelRecord& r) {
+  Json::Value v(Json::objectValue);
+  v["font"] = FontCoding(r.font);
+  v["vcount"] = Json::UInt64(r.rowLabels.size());
+  v["vcells"] = r.rowCells;
+  // The position's name has no room for the turn of the row labels: it is a member of its own.
+  v["vpos"] = SCALEPOSITION(r.rowPosition & ~scale::kRotated).Desc();
+  if (r.rowPosition & scale::kRotated) v["vrotate"] = 1;
+  v["hcount"] = Json::UInt64(r.columnLabels.size());
+  v["hcells"] = r.columnCells;
+  v["hpos"] = SCALEPOSITION(r.columnPosition).Desc();
+  v["vstrings"] = TextArray(r.rowLabels);
+  v["hstrings"] = TextArray(r.columnLabels);
+  Add(gop::kMatrixLabels, v);
+}
+
+}  // namespace zota

@@ -52,6 +52,8 @@ class JSONGraph : public GraphRecorder {
   void WriteVAxisInit(const VAxisInitRecord& r) override;
   void WriteAxis(int code, const AxisRecord& r) override;
   void WriteOuterLabel(int code, const OuterLabelRecord& r) override;
+  void WriteStringAxis(const StringAxisRecord& r) override;
+  void WriteMatrixLabels(const MatrixLabelRecord& r) override;
 
  private:
   void Add(int code, Json::Value value);

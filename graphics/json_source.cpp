@@ -315,3 +315,47 @@ int JSONSource::OpenFromPath(const char* path) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+namespace {
+// Elements 0 to count - 1 of a text array; fewer when the array is shorter.
+bool CountedTexts(const Json::Value& object, const char* count, const char* key,
+                  std::vector<std::string>& out) {
+  int n;
+  if (!Integer(object, count, n) || !Texts(object, key, out)) return false;
+  if (n < 0) n = 0;
+  if (out.size() > size_t(n)) out.resize(size_t(n));
+  return true;
+}
+}  // namespace
+
+void JSONSource::DoHorizontalAxisStrings() {
+  StringAxisRecord r;
+  if (Font(current_, r.font) && Named(current_, "type", SCALETYPE(), r.scaleType) &&
+      Named(current_, "pos", SCALEPOSITION(), r.position) &&
+      Named(current_, "ticks", TICKSTYLE(), r.tickStyle) &&
+      Integer(current_, "centered", r.centred) && Integer(current_, "cells", r.cells) &&
+      CountedTexts(current_, "count", "strings", r.labels)) {
+    r.cells = int16_t(r.cells);
+    player->PlayStringAxis(r);
+  }
+}
+
+void JSONSource::DoMatrixLabeling() {
+  MatrixLabelRecord r;
+  int rotate;
+  if (Font(current_, r.font) && Integer(current_, "vcells", r.rowCells) &&
+      Named(current_, "vpos", SCALEPOSITION(), r.rowPosition) &&
+      Integer(current_, "vrotate", rotate) && Integer(current_, "hcells", r.columnCells) &&
+      Named(current_, "hpos", SCALEPOSITION(), r.columnPosition) &&
+      CountedTexts(current_, "vcount", "vstrings", r.rowLabels) &&
+      CountedTexts(current_, "hcount", "hstrings", r.columnLabels)) {
+    if (rotate != 0) r.rowPosition |= scale::kRotated;
+    r.rowCells = int16_t(r.rowCells);
+    r.columnCells = int16_t(r.columnCells);
+    player->PlayMatrixLabels(r);
+  }
+}
+
+}  // namespace zota

@@ -39,6 +39,8 @@ class JSONSource : public GraphSource {
   void DoVerticalAxisInitialize() override;
   void DoAxisLabeling(int code) override;
   void DoOuterLabel(int code) override;
+  void DoHorizontalAxisStrings() override;
+  void DoMatrixLabeling() override;
 
   // Writes the graph file: the array in a document inside a zip archive.
   bool SaveToPath(const char* path) override;

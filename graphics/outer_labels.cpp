@@ -13,21 +13,6 @@ namespace {
 // Orientations of the vertical axis titles: reading upward on the left, downward on the right.
 constexpr ORIENTATION kUpward = 12, kDownward = 13;
 
-// Lines are separated by two backslashes; an empty line ends the text.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find("\\\\", start);
-    const std::string line = text.substr(start, at == std::string::npos ? std::string::npos : at - start);
-    if (line.empty()) break;
-    lines.push_back(CutText(line));
-    if (at == std::string::npos) break;
-    start = at + 2;
-  }
-  return lines;
-}
-
 struct Block {
   std::vector<std::string> lines;
   double sumHeight = 0, sumWidth = 0, widest = 0;

@@ -102,6 +102,8 @@ class GraphPlayer : public MAPINFO {
   void DoVerticalAxisUserLabeling(const AxisRecord& r);
   void DoHorizontalAxisUserLabeling(const AxisRecord& r);
 
+  void PlayStringAxis(const StringAxisRecord& r);
+  void PlayMatrixLabels(const MatrixLabelRecord& r);
   void PlayOuterLabel(int code, const OuterLabelRecord& r, int headersOff);
   void DoHeader(const std::string& text);
   void DoFooter(const std::string& text);

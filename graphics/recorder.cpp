@@ -156,3 +156,36 @@ void GraphRecorder::ChooseViewport(long row, long column) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void GraphRecorder::DoAxisLabelingStringsSetup(int position, int scaleType, int tickStyle,
+                                               LOGICAL centred, long cells,
+                                               const std::vector<std::string>& labels) {
+  StringAxisRecord r;
+  r.font = Font(gfont::kAxisLabels);
+  r.scaleType = scaleType;
+  r.position = position;
+  r.tickStyle = tickStyle;
+  r.centred = centred;
+  r.cells = int(cells);
+  for (const std::string& label : labels) r.labels.push_back(CutText(label));
+  WriteStringAxis(r);
+}
+
+void GraphRecorder::GraphMatrixLabelSetup(const std::vector<std::string>& rowLabels,
+                                          long rowCells, int rowPosition,
+                                          const std::vector<std::string>& columnLabels,
+                                          long columnCells, int columnPosition) {
+  MatrixLabelRecord r;
+  r.font = Font(gfont::kMatrixLabels);
+  r.rowCells = int(rowCells);
+  r.rowPosition = rowPosition;
+  r.columnCells = int(columnCells);
+  r.columnPosition = columnPosition;
+  for (const std::string& label : rowLabels) r.rowLabels.push_back(CutText(label));
+  for (const std::string& label : columnLabels) r.columnLabels.push_back(CutText(label));
+  WriteMatrixLabels(r);
+}
+
+}  // namespace zota

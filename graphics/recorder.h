@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/cformat.h"
 #include "graphics/graph_ops.h"
@@ -106,6 +107,14 @@ class GraphRecorder {
                       int tickStyle, LOGICAL zeroLine, const GRAPHMAP* map,
                       const CFORMAT* format);
 
+  // Records 42: a horizontal axis with one text label per category.
+  void DoAxisLabelingStringsSetup(int position, int scaleType, int tickStyle, LOGICAL centred,
+                                  long cells, const std::vector<std::string>& labels);
+  // Records 43: the row and column labels of a multi-graph page.
+  void GraphMatrixLabelSetup(const std::vector<std::string>& rowLabels, long rowCells,
+                             int rowPosition, const std::vector<std::string>& columnLabels,
+                             long columnCells, int columnPosition);
+
   // Header-type records, each followed by viewport_towork.
   void RecordHeader(const char* text) { RecordOuter(gop::kHeader, gfont::kHeader, text); }
   void RecordSubheader(const char* text) { RecordOuter(gop::kSubheader, gfont::kSubheader, text); }
@@ -134,6 +143,8 @@ class GraphRecorder {
   virtual void WriteVAxisInit(const VAxisInitRecord& r) = 0;
   virtual void WriteAxis(int code, const AxisRecord& r) = 0;
   virtual void WriteOuterLabel(int code, const OuterLabelRecord& r) = 0;
+  virtual void WriteStringAxis(const StringAxisRecord& r) = 0;
+  virtual void WriteMatrixLabels(const MatrixLabelRecord& r) = 0;
 
  private:
   void RecordOuter(int code, int slot, const char* text);

@@ -99,6 +99,8 @@ bool GraphRenderer::Dispatch(int code) {
     case gop::kHAxisDraw:
     case gop::kVAxisDrawUser:
     case gop::kHAxisDrawUser: s.DoAxisLabeling(code); break;
+    case gop::kHAxisStrings: s.DoHorizontalAxisStrings(); break;
+    case gop::kMatrixLabels: s.DoMatrixLabeling(); break;
     case gop::kHeader:
     case gop::kSubheader:
     case gop::kFooter:

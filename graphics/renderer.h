@@ -47,6 +47,8 @@ class GraphSource {
   // Codes 27, 28, 53 and 54: one decoder, the code says which record.
   virtual void DoAxisLabeling(int code) = 0;
   virtual void DoOuterLabel(int code) = 0;
+  virtual void DoHorizontalAxisStrings() = 0;
+  virtual void DoMatrixLabeling() = 0;
 
   // Writes the graph as a native graph file at path; false when it could not be written.
   virtual bool SaveToPath(const char* path) = 0;

@@ -164,3 +164,32 @@ void ZGFGraph::WriteOuterLabel(int code, const OuterLabelRecord& r) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void ZGFGraph::WriteStringAxis(const StringAxisRecord& r) {
+  Code(gop::kHAxisStrings);
+  PutFont(r.font);
+  PutShort(r.scaleType);
+  PutShort(r.position);
+  PutShort(r.tickStyle);
+  PutShort(r.centred);
+  PutShort(r.cells);
+  PutShort(long(r.labels.size()));
+  for (const std::string& label : r.labels) PutString(TrimBlanks(label));
+}
+
+void ZGFGraph::WriteMatrixLabels(const MatrixLabelRecord& r) {
+  Code(gop::kMatrixLabels);
+  PutFont(r.font);
+  PutShort(long(r.rowLabels.size()));
+  PutShort(r.rowCells);
+  PutShort(r.rowPosition);
+  PutShort(long(r.columnLabels.size()));
+  PutShort(r.columnCells);
+  PutShort(r.columnPosition);
+  for (const std::string& label : r.rowLabels) PutString(TrimBlanks(label));
+  for (const std::string& label : r.columnLabels) PutString(TrimBlanks(label));
+}
+
+}  // namespace zota

@@ -62,6 +62,8 @@ class ZGFGraph : public GraphRecorder {
   void WriteVAxisInit(const VAxisInitRecord& r) override;
   void WriteAxis(int code, const AxisRecord& r) override;
   void WriteOuterLabel(int code, const OuterLabelRecord& r) override;
+  void WriteStringAxis(const StringAxisRecord& r) override;
+  void WriteMatrixLabels(const MatrixLabelRecord& r) override;
 
  private:
   void Code(int code) { bytes.push_back(uint8_t(code)); }

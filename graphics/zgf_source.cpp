@@ -318,3 +318,41 @@ void ZGFSource::DoOuterLabel(int code) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+bool ZGFSource::ReadStrings(int count, std::vector<std::string>& out) {
+  // Every string takes at least its zero byte: a count beyond the bytes left is damage.
+  if (count > BytesLeft()) {
+    ended_ = true;
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    std::string text;
+    if (!ReadString(text)) return false;
+    out.push_back(std::move(text));
+  }
+  return true;
+}
+
+void ZGFSource::DoHorizontalAxisStrings() {
+  StringAxisRecord r;
+  int count;
+  if (ReadFont(r.font) && ReadShort(r.scaleType) && ReadShort(r.position) &&
+      ReadShort(r.tickStyle) && ReadShort(r.centred) && ReadShort(r.cells) && ReadShort(count) &&
+      ReadStrings(count, r.labels)) {
+    player->PlayStringAxis(r);
+  }
+}
+
+void ZGFSource::DoMatrixLabeling() {
+  MatrixLabelRecord r;
+  int rows, columns;
+  if (ReadFont(r.font) && ReadShort(rows) && ReadShort(r.rowCells) && ReadShort(r.rowPosition) &&
+      ReadShort(columns) && ReadShort(r.columnCells) && ReadShort(r.columnPosition) &&
+      ReadStrings(rows, r.rowLabels) && ReadStrings(columns, r.columnLabels)) {
+    player->PlayMatrixLabels(r);
+  }
+}
+
+}  // namespace zota

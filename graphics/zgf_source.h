@@ -94,6 +94,8 @@ class ZGFSource : public GraphSource {
   void DoVerticalAxisInitialize() override;
   void DoAxisLabeling(int code) override;
   void DoOuterLabel(int code) override;
+  void DoHorizontalAxisStrings() override;
+  void DoMatrixLabeling() override;
   bool SaveToPath(const char* path) override { return picture_->SaveToPath(path); }
 
  private:
@@ -105,6 +107,7 @@ class ZGFSource : public GraphSource {
   bool ReadPoint(VPOINT& out);
   bool ReadString(std::string& out);
   bool ReadFont(FontRecord& out);
+  bool ReadStrings(int count, std::vector<std::string>& out);
   long BytesLeft() const { return picture_->Length() - position_; }
 
   std::unique_ptr<ZGFPicture> picture_;

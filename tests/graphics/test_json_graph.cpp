@@ -169,6 +169,10 @@ void RecordEverything(GraphRecorder& g) {
                    &ymap, nullptr);
   g.DoAxisLabeling(values, 5, scale::kRightTop, scale::kVertical, scale::kTickExtended, FALSE,
                    &xmap, nullptr);
+  g.DoAxisLabelingStringsSetup(scale::kBoth, scale::kHorizIndented, scale::kTickInside, TRUE, 4,
+                               {"One", "Two\\\\lines", "", "Four"});
+  g.GraphMatrixLabelSetup({"R1", "R2"}, 2, scale::kBoth | scale::kRotated, {"C1"}, 1,
+                          scale::kRightTop);
   g.AxesAreDone();
   g.FontSize(12);
   g.SetStyle(1, 0);
