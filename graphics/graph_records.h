@@ -79,4 +79,25 @@ struct MatrixLabelRecord {
   std::vector<std::string> rowLabels, columnLabels;
 };
 
+// 37 tsfamily1 (lines, polygons, simple bars, symbols...) and 38 tsfamily2 (stacked bars,
+// high-low-close bars, fans). Vertical positions are fractions of the plot; horizontal
+// positions stay entry numbers until playback.
+struct TSPoint {
+  long entry = 0;
+  double position = 0;
+};
+struct TSBar {
+  int series = 0;
+  double position = 0;
+};
+struct TSFamilyRecord {
+  long n = 0;
+  long first = 0, last = -1;
+  int lineStyle = 0, mode = 0, barType = 0;
+  double base = -1;                          // -1: no zero line in range
+  std::vector<int> styles;                   // style number per series
+  std::vector<std::vector<TSPoint>> series;  // family 1: points per series
+  std::vector<std::vector<TSBar>> entries;   // family 2: bars per entry, first to last
+};
+
 }  // namespace zota

@@ -201,3 +201,51 @@ void JSONGraph::WriteMatrixLabels(const MatrixLabelRecord& r) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void JSONGraph::WriteTSFamily(int code, const TSFamilyRecord& r) {
+  Json::Value v(Json::objectValue);
+  v["number"] = Json::Int64(r.n);
+  v["start"] = Json::Int64(r.first);
+  v["end"] = Json::Int64(r.last);
+  v["style"] = LINESTYLE(r.lineStyle).Desc();
+  v["mode"] = GENERALMODE(r.mode).Desc();
+  v["modifier"] = BARTYPE(r.barType).Desc();
+  v["zeroAt"] = r.base;
+  if (code == gop::kTSFamily1) {
+    Json::Value series(Json::arrayValue);
+    for (size_t s = 0; s < r.series.size(); ++s) {
+      Json::Value one(Json::objectValue);
+      one["mapping"] = r.styles[s];
+      Json::Value data(Json::arrayValue);
+      for (const TSPoint& p : r.series[s]) {
+        Json::Value point(Json::objectValue);
+        point["entry"] = Json::Int64(p.entry);
+        point["ymap"] = p.position;
+        data.append(point);
+      }
+      one["data"] = data;
+      series.append(one);
+    }
+    v["series"] = series;
+  } else {
+    Json::Value mappings(Json::arrayValue), data(Json::arrayValue);
+    for (int style : r.styles) mappings.append(style);
+    for (const std::vector<TSBar>& bars : r.entries) {
+      Json::Value entry(Json::arrayValue);
+      for (const TSBar& b : bars) {
+        Json::Value bar(Json::objectValue);
+        bar["mapping"] = b.series;
+        bar["value"] = b.position;
+        entry.append(bar);
+      }
+      data.append(entry);
+    }
+    v["mappings"] = mappings;
+    v["data"] = data;
+  }
+  Add(code, v);
+}
+
+}  // namespace zota

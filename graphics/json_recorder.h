@@ -53,6 +53,7 @@ class JSONGraph : public GraphRecorder {
   void WriteAxis(int code, const AxisRecord& r) override;
   void WriteOuterLabel(int code, const OuterLabelRecord& r) override;
   void WriteStringAxis(const StringAxisRecord& r) override;
+  void WriteTSFamily(int code, const TSFamilyRecord& r) override;
   void WriteMatrixLabels(const MatrixLabelRecord& r) override;
 
  private:

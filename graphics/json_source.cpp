@@ -359,3 +359,78 @@ void JSONSource::DoMatrixLabeling() {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+namespace {
+// An integer that must hold a long: false when it is of the wrong kind.
+bool Long(const Json::Value& object, const char* key, long& out) {
+  double v;
+  if (!Real(object, key, v)) return false;
+  out = v >= -2147483648.0 && v <= 2147483647.0 ? long(v) : 0;
+  return true;
+}
+}  // namespace
+
+void JSONSource::DoTSFamily(int code) {
+  TSFamilyRecord r;
+  std::string modeName;
+  if (!Long(current_, "number", r.n) || !Long(current_, "start", r.first) ||
+      !Long(current_, "end", r.last) || !Named(current_, "style", LINESTYLE(), r.lineStyle) ||
+      !Text(current_, "mode", modeName) || !Named(current_, "modifier", BARTYPE(), r.barType) ||
+      !Real(current_, "zeroAt", r.base)) {
+    return;
+  }
+  r.n = std::max(r.n, 0L);
+  const bool knownMode = modeName == "Colors" || modeName == "No Change";
+  r.mode = knownMode ? PlayMode(1) : 0;
+  r.base = std::max(r.base, 0.0);
+  if (code == gop::kTSFamily1) {
+    const Json::Value* series = Member(current_, "series");
+    // The series drawn are those the array holds, whatever the count says.
+    const long held = series != nullptr && series->isArray() ? long(series->size()) : 0;
+    r.n = std::min(r.n, held);
+    for (long s = 0; s < r.n; ++s) {
+      const Json::Value& one = (*series)[Json::ArrayIndex(s)];
+      int styleNumber;
+      if (!Integer(one, "mapping", styleNumber)) return;
+      r.styles.push_back(styleNumber);
+      std::vector<TSPoint>& points = r.series.emplace_back();
+      const Json::Value* data = Member(one, "data");
+      if (data == nullptr || !data->isArray()) continue;
+      for (const Json::Value& p : *data) {
+        TSPoint point;
+        if (!Long(p, "entry", point.entry) || !Real(p, "ymap", point.position)) return;
+        points.push_back(point);
+      }
+    }
+    player->DoTSFamily1(r);
+    return;
+  }
+  const Json::Value* mappings = Member(current_, "mappings");
+  const Json::Value* data = Member(current_, "data");
+  const long entries = r.last >= r.first ? r.last - r.first + 1 : 0;
+  // One element per entry: a range longer than the array is damage, not a loop to run.
+  if (entries > 0 && (data == nullptr || !data->isArray() || long(data->size()) < entries)) return;
+  // The series are those whose style numbers the array holds, whatever the count says.
+  const long held = mappings != nullptr && mappings->isArray() ? long(mappings->size()) : 0;
+  r.n = std::min(r.n, held);
+  for (long s = 0; s < r.n; ++s) {
+    const Json::Value& m = (*mappings)[Json::ArrayIndex(s)];
+    if (!m.isNumeric()) return;
+    r.styles.push_back(Narrow(m.asDouble()));
+  }
+  for (long t = 0; t < entries; ++t) {
+    std::vector<TSBar>& bars = r.entries.emplace_back();
+    const Json::Value& e = (*data)[Json::ArrayIndex(t)];
+    if (!e.isArray()) continue;
+    for (const Json::Value& b : e) {
+      TSBar bar;
+      if (!Integer(b, "mapping", bar.series) || !Real(b, "value", bar.position)) return;
+      bars.push_back(bar);
+    }
+  }
+  player->DoTSFamily2(r);
+}
+
+}  // namespace zota

@@ -41,6 +41,7 @@ class JSONSource : public GraphSource {
   void DoOuterLabel(int code) override;
   void DoHorizontalAxisStrings() override;
   void DoMatrixLabeling() override;
+  void DoTSFamily(int code) override;
 
   // Writes the graph file: the array in a document inside a zip archive.
   bool SaveToPath(const char* path) override;

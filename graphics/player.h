@@ -104,6 +104,8 @@ class GraphPlayer : public MAPINFO {
 
   void PlayStringAxis(const StringAxisRecord& r);
   void PlayMatrixLabels(const MatrixLabelRecord& r);
+  void DoTSFamily1(const TSFamilyRecord& r);
+  void DoTSFamily2(const TSFamilyRecord& r);
   void PlayOuterLabel(int code, const OuterLabelRecord& r, int headersOff);
   void DoHeader(const std::string& text);
   void DoFooter(const std::string& text);

@@ -11,6 +11,7 @@
 
 #include "base/cformat.h"
 #include "graphics/graph_ops.h"
+#include "graphics/graph_ranges.h"
 #include "graphics/graph_records.h"
 #include "graphics/mappings.h"
 #include "graphics/player.h"
@@ -115,6 +116,10 @@ class GraphRecorder {
                              int rowPosition, const std::vector<std::string>& columnLabels,
                              long columnCells, int columnPosition);
 
+  // Time-series families (ts_families.cpp): the group's series as family 1 or family 2.
+  void DrawLineGraph(const GRAPHINFO& info);
+  void DrawBarGraph(const GRAPHINFO& info);
+
   // Header-type records, each followed by viewport_towork.
   void RecordHeader(const char* text) { RecordOuter(gop::kHeader, gfont::kHeader, text); }
   void RecordSubheader(const char* text) { RecordOuter(gop::kSubheader, gfont::kSubheader, text); }
@@ -144,6 +149,7 @@ class GraphRecorder {
   virtual void WriteAxis(int code, const AxisRecord& r) = 0;
   virtual void WriteOuterLabel(int code, const OuterLabelRecord& r) = 0;
   virtual void WriteStringAxis(const StringAxisRecord& r) = 0;
+  virtual void WriteTSFamily(int code, const TSFamilyRecord& r) = 0;
   virtual void WriteMatrixLabels(const MatrixLabelRecord& r) = 0;
 
  private:

@@ -101,6 +101,8 @@ bool GraphRenderer::Dispatch(int code) {
     case gop::kHAxisDrawUser: s.DoAxisLabeling(code); break;
     case gop::kHAxisStrings: s.DoHorizontalAxisStrings(); break;
     case gop::kMatrixLabels: s.DoMatrixLabeling(); break;
+    case gop::kTSFamily1:
+    case gop::kTSFamily2: s.DoTSFamily(code); break;
     case gop::kHeader:
     case gop::kSubheader:
     case gop::kFooter:

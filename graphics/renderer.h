@@ -49,11 +49,14 @@ class GraphSource {
   virtual void DoOuterLabel(int code) = 0;
   virtual void DoHorizontalAxisStrings() = 0;
   virtual void DoMatrixLabeling() = 0;
+  virtual void DoTSFamily(int code) = 0;
 
   // Writes the graph as a native graph file at path; false when it could not be written.
   virtual bool SaveToPath(const char* path) = 0;
 
  protected:
+  // The colour mode a family plays in: Patterns when recorded so, else the source's own.
+  int PlayMode(int recorded) const { return recorded == 0 ? 0 : colourMode.value; }
   // Playback of decoded operands, common to both forms.
   void PlayHairLine(VPOINT from, VPOINT to);
   void PlayShadeBox(const VPOINT* corners);

@@ -31,6 +31,13 @@ constexpr ListRow kScaleTypes[] = {
 constexpr int kScaleTypeCodes[] = {0, 1, 2, 3};
 constexpr ListRow kTickStyles[] = {{0, "None"}, {1, "Outside"}, {2, "Inside"}, {3, "Extended"}};
 constexpr int kTickStyleCodes[] = {0, 1, 2, 3};
+constexpr ListRow kLineStyles[] = {
+    {1, "Line"},     {2, "Polygonal"},  {3, "SimpleBar"},  {4, "StackedBar"},
+    {5, "OverlappingBar"}, {6, "HighLowClose"}, {7, "Step"}, {8, "Symbols"},
+    {9, "MidPolygon"}, {10, "Fan"}, {11, "Dots"}, {12, "Spike"}};
+constexpr int kLineStyleCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+constexpr ListRow kBarTypes[] = {{0, "Fat"}, {1, "Skinny"}, {2, "Either"}};
+constexpr int kBarTypeCodes[] = {0, 1, 2};
 }  // namespace
 
 int VALUELIST::FromName(const char* name) const {
@@ -51,6 +58,8 @@ ZOTA_VALUE_LIST_BODY(GENERALMODE, kModes, kModeCodes, "No Change")
 ZOTA_VALUE_LIST_BODY(SCALEPOSITION, kPositions, kPositionCodes, "None")
 ZOTA_VALUE_LIST_BODY(SCALETYPE, kScaleTypes, kScaleTypeCodes, "Vertical")
 ZOTA_VALUE_LIST_BODY(TICKSTYLE, kTickStyles, kTickStyleCodes, "None")
+ZOTA_VALUE_LIST_BODY(LINESTYLE, kLineStyles, kLineStyleCodes, "None")
+ZOTA_VALUE_LIST_BODY(BARTYPE, kBarTypes, kBarTypeCodes, "Fat")
 #undef ZOTA_VALUE_LIST_BODY
 
 namespace {

@@ -40,6 +40,10 @@ ZOTA_VALUE_LIST_CLASS(SCALEPOSITION)
 ZOTA_VALUE_LIST_CLASS(SCALETYPE)
 // 0 "None", 1 "Outside", 2 "Inside", 3 "Extended".
 ZOTA_VALUE_LIST_CLASS(TICKSTYLE)
+// Time-series styles 1 "Line" to 12 "Spike"; any other code "None".
+ZOTA_VALUE_LIST_CLASS(LINESTYLE)
+// Bar widths: 0 "Fat", 1 "Skinny", 2 "Either".
+ZOTA_VALUE_LIST_CLASS(BARTYPE)
 #undef ZOTA_VALUE_LIST_CLASS
 
 namespace scale {
@@ -48,6 +52,11 @@ constexpr int kLeftPartial = 257, kRightPartial = 258;
 constexpr int kRotated = 0x1000;
 constexpr int kVertical = 0, kHorizontal = 1, kHorizIndented = 2, kHorizCells = 3;
 constexpr int kTickNone = 0, kTickOutside = 1, kTickInside = 2, kTickExtended = 3;
+
+constexpr int kLine = 1, kPolygonal = 2, kSimpleBar = 3, kStackedBar = 4, kOverlappingBar = 5,
+              kHighLowClose = 6, kStep = 7, kSymbols = 8, kMidPolygon = 9, kFan = 10, kDots = 11,
+              kSpike = 12;
+constexpr int kFat = 0, kSkinny = 1, kEither = 2;
 
 inline int Low12(int position) { return position & 0xFFF; }
 inline bool OnLeft(int position) {

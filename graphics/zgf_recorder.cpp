@@ -193,3 +193,37 @@ void ZGFGraph::WriteMatrixLabels(const MatrixLabelRecord& r) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void ZGFGraph::WriteTSFamily(int code, const TSFamilyRecord& r) {
+  Code(code);
+  PutShort(r.n);
+  PutLong(Saturate(double(r.first)));
+  PutLong(Saturate(double(r.last)));
+  PutShort(r.lineStyle);
+  PutShort(r.mode);
+  PutShort(r.barType);
+  PutLong(r.base < 0 ? -65535 : MapValue(r.base));
+  if (code == gop::kTSFamily1) {
+    for (size_t s = 0; s < r.series.size(); ++s) {
+      PutShort(r.styles[s]);
+      for (const TSPoint& p : r.series[s]) {
+        PutLong(Saturate(double(p.entry)));
+        PutCoordinate(p.position);
+      }
+      PutLong(-1);
+    }
+    return;
+  }
+  for (int style : r.styles) PutShort(style);
+  for (const std::vector<TSBar>& bars : r.entries) {
+    for (const TSBar& b : bars) {
+      PutShort(b.series);
+      PutCoordinate(b.position);
+    }
+    PutShort(-1);
+  }
+}
+
+}  // namespace zota

@@ -356,3 +356,69 @@ void ZGFSource::DoMatrixLabeling() {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void ZGFSource::DoTSFamily(int code) {
+  TSFamilyRecord r;
+  int n, style, mode, barType;
+  int32_t first, last, base;
+  if (!ReadShort(n) || !ReadLong(first) || !ReadLong(last) || !ReadShort(style) ||
+      !ReadShort(mode) || !ReadShort(barType) || !ReadLong(base)) {
+    return;
+  }
+  r.n = std::max(n, 0);
+  r.first = first;
+  r.last = last;
+  r.lineStyle = style;
+  r.mode = PlayMode(mode);
+  r.barType = barType;
+  r.base = std::max(base / 65535.0, 0.0);
+  if (code == gop::kTSFamily1) {
+    // Each series takes at least its style and end mark: 6 bytes.
+    if (r.n * 6 > BytesLeft()) {
+      ended_ = true;
+      return;
+    }
+    r.series.resize(size_t(r.n));
+    for (long s = 0; s < r.n; ++s) {
+      int styleNumber;
+      if (!ReadShort(styleNumber)) return;
+      r.styles.push_back(styleNumber);
+      for (;;) {
+        int32_t entry;
+        if (!ReadLong(entry)) return;
+        if (entry < 0) break;
+        double position;
+        if (!ReadCoordinate(position)) return;
+        r.series[size_t(s)].push_back({entry, position});
+      }
+    }
+  } else {
+    // Each entry takes at least its end mark: 2 bytes.
+    const long entries = r.last >= r.first ? r.last - r.first + 1 : 0;
+    if (r.n * 2 + entries * 2 > BytesLeft()) {
+      ended_ = true;
+      return;
+    }
+    for (long s = 0; s < r.n; ++s) {
+      int styleNumber;
+      if (!ReadShort(styleNumber)) return;
+      r.styles.push_back(styleNumber);
+    }
+    for (long t = 0; t < entries; ++t) {
+      std::vector<TSBar>& bars = r.entries.emplace_back();
+      for (;;) {
+        int series;
+        if (!ReadShort(series)) return;
+        if (series < 0) break;
+        double position;
+        if (!ReadCoordinate(position)) return;
+        bars.push_back({series, position});
+      }
+    }
+  }
+  if (code == gop::kTSFamily1) player->DoTSFamily1(r); else player->DoTSFamily2(r);
+}
+
+}  // namespace zota

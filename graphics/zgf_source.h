@@ -96,6 +96,7 @@ class ZGFSource : public GraphSource {
   void DoOuterLabel(int code) override;
   void DoHorizontalAxisStrings() override;
   void DoMatrixLabeling() override;
+  void DoTSFamily(int code) override;
   bool SaveToPath(const char* path) override { return picture_->SaveToPath(path); }
 
  private:

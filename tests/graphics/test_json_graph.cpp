@@ -174,6 +174,21 @@ void RecordEverything(GraphRecorder& g) {
   g.GraphMatrixLabelSetup({"R1", "R2"}, 2, scale::kBoth | scale::kRotated, {"C1"}, 1,
                           scale::kRightTop);
   g.AxesAreDone();
+  static const double a[] = {1, 2, missing, 4, 5}, b[] = {-1, 3, 2, missing, 1};
+  GRAPHINFO info;
+  info.first = 1;
+  info.last = 5;
+  info.count = 2;
+  info.series = {{a, 1, 1, 5}, {b, 1, 2, 5}};
+  info.vertical = GRAPHMAP::Linear(0, 1, -1, 5);
+  for (int style : {scale::kLine, scale::kStep, scale::kSymbols, scale::kSpike, scale::kOverlappingBar}) {
+    info.lineStyle = style;
+    g.DrawLineGraph(info);
+  }
+  for (int style : {scale::kStackedBar, scale::kHighLowClose, scale::kFan}) {
+    info.lineStyle = style;
+    g.DrawBarGraph(info);
+  }
   g.FontSize(12);
   g.SetStyle(1, 0);
   g.SetOrientation(0);
