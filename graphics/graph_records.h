@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/types.h"
+#include "graphics/mappings.h"
 
 namespace zota {
 
@@ -98,6 +99,20 @@ struct TSFamilyRecord {
   std::vector<int> styles;                   // style number per series
   std::vector<std::vector<TSPoint>> series;  // family 1: points per series
   std::vector<std::vector<TSBar>> entries;   // family 2: bars per entry, first to last
+};
+
+// 36 scatter: per pair its style number and its points in plot coordinates; an entry
+// without a point is kept as a skip (the binary form records it, the JSON form does not).
+struct ScatterMark {
+  bool present = false;
+  VPOINT at;
+};
+struct ScatterRecord {
+  int style = 0, mode = 0;
+  long entries = 0;
+  double zero = -1;  // baseline of styles 4 to 7; -1 when 0 is outside the data
+  std::vector<int> styles;
+  std::vector<std::vector<ScatterMark>> pairs;
 };
 
 }  // namespace zota

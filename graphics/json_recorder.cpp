@@ -249,3 +249,31 @@ void JSONGraph::WriteTSFamily(int code, const TSFamilyRecord& r) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void JSONGraph::WriteScatter(const ScatterRecord& r) {
+  Json::Value v(Json::objectValue);
+  v["style"] = SCATTERSTYLE(r.style).Desc();
+  v["mode"] = GENERALMODE(r.mode).Desc();
+  v["pts"] = Json::Int64(r.entries);
+  v["pairs"] = Json::UInt64(r.pairs.size());
+  if (scale::HasBaseline(r.style)) v["zero"] = r.zero;
+  if (!r.pairs.empty()) {
+    Json::Value xy(Json::arrayValue);
+    for (size_t i = 0; i < r.pairs.size(); ++i) {
+      Json::Value pair(Json::objectValue);
+      pair["mapping"] = r.styles[i];
+      Json::Value data(Json::arrayValue);
+      for (const ScatterMark& m : r.pairs[i]) {
+        if (m.present) data.append(Point(m.at.x, m.at.y));
+      }
+      pair["data"] = data;
+      xy.append(pair);
+    }
+    v["xydata"] = xy;
+  }
+  Add(gop::kScatter, v);
+}
+
+}  // namespace zota

@@ -434,3 +434,39 @@ void JSONSource::DoTSFamily(int code) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void JSONSource::DoScatter() {
+  ScatterRecord r;
+  std::string modeName;
+  long pairs;
+  if (!Named(current_, "style", SCATTERSTYLE(), r.style) || !Text(current_, "mode", modeName) ||
+      !Long(current_, "pts", r.entries) || !Long(current_, "pairs", pairs)) {
+    return;
+  }
+  r.mode = GENERALMODE().FromName(modeName.c_str()) == 0 ? 0 : PlayMode(1);
+  if (scale::HasBaseline(r.style) && !Real(current_, "zero", r.zero)) return;
+  r.zero = std::max(r.zero, 0.0);
+  const Json::Value* xy = Member(current_, "xydata");
+  // The pairs drawn are those the array holds, whatever the count says.
+  const long held = xy != nullptr && xy->isArray() ? long(xy->size()) : 0;
+  pairs = std::min<long>(int16_t(pairs), held);
+  for (long i = 0; i < pairs; ++i) {
+    const Json::Value& pair = (*xy)[Json::ArrayIndex(i)];
+    int styleNumber;
+    if (!Integer(pair, "mapping", styleNumber)) return;
+    r.styles.push_back(styleNumber);
+    std::vector<ScatterMark>& marks = r.pairs.emplace_back();
+    const Json::Value* data = Member(pair, "data");
+    if (data == nullptr || !data->isArray()) continue;
+    for (const Json::Value& p : *data) {
+      ScatterMark m{true, {}};
+      if (!Point(p, m.at)) return;
+      marks.push_back(m);
+    }
+  }
+  player->DoScatter(r);
+}
+
+}  // namespace zota

@@ -42,6 +42,7 @@ class JSONSource : public GraphSource {
   void DoHorizontalAxisStrings() override;
   void DoMatrixLabeling() override;
   void DoTSFamily(int code) override;
+  void DoScatter() override;
 
   // Writes the graph file: the array in a document inside a zip archive.
   bool SaveToPath(const char* path) override;

@@ -106,6 +106,7 @@ class GraphPlayer : public MAPINFO {
   void PlayMatrixLabels(const MatrixLabelRecord& r);
   void DoTSFamily1(const TSFamilyRecord& r);
   void DoTSFamily2(const TSFamilyRecord& r);
+  void DoScatter(const ScatterRecord& r);
   void PlayOuterLabel(int code, const OuterLabelRecord& r, int headersOff);
   void DoHeader(const std::string& text);
   void DoFooter(const std::string& text);

@@ -119,6 +119,10 @@ class GraphRecorder {
   // Time-series families (ts_families.cpp): the group's series as family 1 or family 2.
   void DrawLineGraph(const GRAPHINFO& info);
   void DrawBarGraph(const GRAPHINFO& info);
+  // Scatter graphs (scatter_layout.cpp): the group's pairs, and a line y = a + b x clipped to
+  // the data ranges as a hair line.
+  void DrawScatterGraph(const GRAPHINFO& info);
+  void DrawScatterLine(double a, double b, const GRAPHMAP& horizontal, const GRAPHMAP& vertical);
 
   // Header-type records, each followed by viewport_towork.
   void RecordHeader(const char* text) { RecordOuter(gop::kHeader, gfont::kHeader, text); }
@@ -150,6 +154,7 @@ class GraphRecorder {
   virtual void WriteOuterLabel(int code, const OuterLabelRecord& r) = 0;
   virtual void WriteStringAxis(const StringAxisRecord& r) = 0;
   virtual void WriteTSFamily(int code, const TSFamilyRecord& r) = 0;
+  virtual void WriteScatter(const ScatterRecord& r) = 0;
   virtual void WriteMatrixLabels(const MatrixLabelRecord& r) = 0;
 
  private:

@@ -50,6 +50,7 @@ class GraphSource {
   virtual void DoHorizontalAxisStrings() = 0;
   virtual void DoMatrixLabeling() = 0;
   virtual void DoTSFamily(int code) = 0;
+  virtual void DoScatter() = 0;
 
   // Writes the graph as a native graph file at path; false when it could not be written.
   virtual bool SaveToPath(const char* path) = 0;

@@ -36,6 +36,10 @@ constexpr ListRow kLineStyles[] = {
     {5, "OverlappingBar"}, {6, "HighLowClose"}, {7, "Step"}, {8, "Symbols"},
     {9, "MidPolygon"}, {10, "Fan"}, {11, "Dots"}, {12, "Spike"}};
 constexpr int kLineStyleCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+constexpr ListRow kScatterStyles[] = {{1, "Dots"},      {2, "Symbols"},    {3, "Lines"},
+                                      {4, "SimpleBar"}, {5, "Polygonal"},  {6, "MidPolygon"},
+                                      {7, "Spike"},     {8, "Step"},       {9, "None"}};
+constexpr int kScatterStyleCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 constexpr ListRow kBarTypes[] = {{0, "Fat"}, {1, "Skinny"}, {2, "Either"}};
 constexpr int kBarTypeCodes[] = {0, 1, 2};
 }  // namespace
@@ -60,6 +64,7 @@ ZOTA_VALUE_LIST_BODY(SCALETYPE, kScaleTypes, kScaleTypeCodes, "Vertical")
 ZOTA_VALUE_LIST_BODY(TICKSTYLE, kTickStyles, kTickStyleCodes, "None")
 ZOTA_VALUE_LIST_BODY(LINESTYLE, kLineStyles, kLineStyleCodes, "None")
 ZOTA_VALUE_LIST_BODY(BARTYPE, kBarTypes, kBarTypeCodes, "Fat")
+ZOTA_VALUE_LIST_BODY(SCATTERSTYLE, kScatterStyles, kScatterStyleCodes, "None")
 #undef ZOTA_VALUE_LIST_BODY
 
 namespace {

@@ -44,6 +44,8 @@ ZOTA_VALUE_LIST_CLASS(TICKSTYLE)
 ZOTA_VALUE_LIST_CLASS(LINESTYLE)
 // Bar widths: 0 "Fat", 1 "Skinny", 2 "Either".
 ZOTA_VALUE_LIST_CLASS(BARTYPE)
+// Scatter styles 1 "Dots" to 8 "Step"; 9 draws nothing and is spelt "None".
+ZOTA_VALUE_LIST_CLASS(SCATTERSTYLE)
 #undef ZOTA_VALUE_LIST_CLASS
 
 namespace scale {
@@ -57,6 +59,10 @@ constexpr int kLine = 1, kPolygonal = 2, kSimpleBar = 3, kStackedBar = 4, kOverl
               kHighLowClose = 6, kStep = 7, kSymbols = 8, kMidPolygon = 9, kFan = 10, kDots = 11,
               kSpike = 12;
 constexpr int kFat = 0, kSkinny = 1, kEither = 2;
+constexpr int kScatterDots = 1, kScatterSymbols = 2, kScatterLines = 3, kScatterBar = 4,
+              kScatterPolygonal = 5, kScatterMidPolygon = 6, kScatterSpike = 7, kScatterStep = 8;
+// Styles 4 to 7 draw from a baseline.
+inline bool HasBaseline(int scatterStyle) { return (scatterStyle & ~3) == 4; }
 
 inline int Low12(int position) { return position & 0xFFF; }
 inline bool OnLeft(int position) {

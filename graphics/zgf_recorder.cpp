@@ -227,3 +227,29 @@ void ZGFGraph::WriteTSFamily(int code, const TSFamilyRecord& r) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void ZGFGraph::WriteScatter(const ScatterRecord& r) {
+  Code(gop::kScatter);
+  PutShort(r.style);
+  PutShort(r.mode);
+  PutLong(Saturate(double(r.entries)));
+  PutShort(long(r.pairs.size()));
+  if (scale::HasBaseline(r.style)) PutLong(r.zero < 0 ? -65535 : MapValue(r.zero));
+  for (size_t i = 0; i < r.pairs.size(); ++i) {
+    PutShort(r.styles[i]);
+    for (const ScatterMark& m : r.pairs[i]) {
+      if (!m.present) {
+        PutShort(-1);
+        continue;
+      }
+      PutShort(1);
+      PutCoordinate(m.at.x);
+      PutCoordinate(m.at.y);
+    }
+    PutShort(0);
+  }
+}
+
+}  // namespace zota

@@ -64,6 +64,7 @@ class ZGFGraph : public GraphRecorder {
   void WriteOuterLabel(int code, const OuterLabelRecord& r) override;
   void WriteStringAxis(const StringAxisRecord& r) override;
   void WriteTSFamily(int code, const TSFamilyRecord& r) override;
+  void WriteScatter(const ScatterRecord& r) override;
   void WriteMatrixLabels(const MatrixLabelRecord& r) override;
 
  private:

@@ -422,3 +422,42 @@ void ZGFSource::DoTSFamily(int code) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void ZGFSource::DoScatter() {
+  ScatterRecord r;
+  int mode, pairs;
+  int32_t entries;
+  if (!ReadShort(r.style) || !ReadShort(mode) || !ReadLong(entries) || !ReadShort(pairs)) return;
+  r.mode = PlayMode(mode);
+  r.entries = entries;
+  if (scale::HasBaseline(r.style)) {
+    int32_t zero;
+    if (!ReadLong(zero)) return;
+    r.zero = std::max(zero / 65535.0, 0.0);
+  }
+  // Each pair takes at least its style number and end marker: 4 bytes.
+  if (long(std::max(pairs, 0)) * 4 > BytesLeft()) {
+    ended_ = true;
+    return;
+  }
+  for (int i = 0; i < pairs; ++i) {
+    int styleNumber;
+    if (!ReadShort(styleNumber)) return;
+    r.styles.push_back(styleNumber);
+    std::vector<ScatterMark>& marks = r.pairs.emplace_back();
+    for (;;) {
+      int marker;
+      if (!ReadShort(marker)) return;
+      if (marker == 0) break;
+      if (marker < 0) continue;
+      ScatterMark m{true, {}};
+      if (!ReadPoint(m.at)) return;
+      marks.push_back(m);
+    }
+  }
+  player->DoScatter(r);
+}
+
+}  // namespace zota

@@ -97,6 +97,7 @@ class ZGFSource : public GraphSource {
   void DoHorizontalAxisStrings() override;
   void DoMatrixLabeling() override;
   void DoTSFamily(int code) override;
+  void DoScatter() override;
   bool SaveToPath(const char* path) override { return picture_->SaveToPath(path); }
 
  private:

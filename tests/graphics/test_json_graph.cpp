@@ -189,6 +189,13 @@ void RecordEverything(GraphRecorder& g) {
     info.lineStyle = style;
     g.DrawBarGraph(info);
   }
+  info.ySeries = {{b, 1, 2, 5}, {a, 1, 1, 5}};
+  info.horizontal = GRAPHMAP::Linear(0, 1, -1, 5);
+  for (int style = 1; style <= 9; ++style) {
+    info.scatterStyle = style;
+    g.DrawScatterGraph(info);
+  }
+  g.DrawScatterLine(0.5, 1, info.horizontal, info.vertical);
   g.FontSize(12);
   g.SetStyle(1, 0);
   g.SetOrientation(0);
