@@ -115,4 +115,16 @@ struct ScatterRecord {
   std::vector<std::vector<ScatterMark>> pairs;
 };
 
+// 40 legend_draw: the non-blank labels with their style numbers and representations
+// (1 paint, 2 line, 3 symbol, 4 label only).
+struct LegendRecord {
+  FontRecord font;
+  int position = 1;
+  int mode = 0;
+  int box = 0;
+  double height = 0, width = 0;  // fractions of the viewport; 0: no limit
+  std::vector<int> styles, reps;
+  std::vector<std::string> labels;
+};
+
 }  // namespace zota

@@ -277,3 +277,27 @@ void JSONGraph::WriteScatter(const ScatterRecord& r) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void JSONGraph::WriteLegend(const LegendRecord& r) {
+  Json::Value v(Json::objectValue);
+  v["font"] = FontCoding(r.font);
+  v["position"] = KEYPOSITION(r.position).Desc();
+  v["mode"] = GENERALMODE(r.mode).Desc();
+  v["box"] = r.box;
+  if (r.height > 0) v["height"] = r.height;
+  if (r.width > 0) v["width"] = r.width;
+  Json::Value keys(Json::nullValue);
+  for (size_t i = 0; i < r.labels.size(); ++i) {
+    Json::Value key(Json::objectValue);
+    key["symbol"] = r.styles[i];
+    key["rep"] = KEYREP(r.reps[i]).Desc();
+    key["string"] = r.labels[i];
+    keys.append(key);
+  }
+  v["keys"] = keys;
+  Add(gop::kLegendDraw, v);
+}
+
+}  // namespace zota

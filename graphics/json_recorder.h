@@ -55,6 +55,7 @@ class JSONGraph : public GraphRecorder {
   void WriteStringAxis(const StringAxisRecord& r) override;
   void WriteTSFamily(int code, const TSFamilyRecord& r) override;
   void WriteScatter(const ScatterRecord& r) override;
+  void WriteLegend(const LegendRecord& r) override;
   void WriteMatrixLabels(const MatrixLabelRecord& r) override;
 
  private:

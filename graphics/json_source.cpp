@@ -470,3 +470,36 @@ void JSONSource::DoScatter() {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void JSONSource::DoLegend() {
+  LegendRecord r;
+  std::string modeName;
+  if (!Named(current_, "position", KEYPOSITION(), r.position)) return;
+  if (r.position == scale::kKeyNone) return;  // no key, and the font is left alone
+  if (!Font(current_, r.font) || !Text(current_, "mode", modeName) ||
+      !Integer(current_, "box", r.box) || !Real(current_, "height", r.height) ||
+      !Real(current_, "width", r.width)) {
+    return;
+  }
+  r.mode = GENERALMODE().FromName(modeName.c_str()) == 0 ? 0 : PlayMode(1);
+  const Json::Value* keys = Member(current_, "keys");
+  if (keys != nullptr && keys->isArray()) {
+    for (const Json::Value& key : *keys) {
+      int style, rep;
+      std::string label;
+      if (!Integer(key, "symbol", style) || !Named(key, "rep", KEYREP(), rep) ||
+          !Text(key, "string", label)) {
+        return;
+      }
+      r.styles.push_back(style);
+      r.reps.push_back(rep);
+      r.labels.push_back(std::move(label));
+    }
+  }
+  player->ApplyFont(r.font);
+  player->PlayLegend(std::move(r));
+}
+
+}  // namespace zota

@@ -43,6 +43,7 @@ class JSONSource : public GraphSource {
   void DoMatrixLabeling() override;
   void DoTSFamily(int code) override;
   void DoScatter() override;
+  void DoLegend() override;
 
   // Writes the graph file: the array in a document inside a zip archive.
   bool SaveToPath(const char* path) override;

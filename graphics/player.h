@@ -107,6 +107,18 @@ class GraphPlayer : public MAPINFO {
   void DoTSFamily1(const TSFamilyRecord& r);
   void DoTSFamily2(const TSFamilyRecord& r);
   void DoScatter(const ScatterRecord& r);
+  // Legends (legend.cpp): the record as decoded; the player substitutes the default box,
+  // combines the representations and lays the key out.
+  void PlayLegend(LegendRecord r);
+  void DoLegend(const LegendRecord& r, int combined);
+  // The size of the key laid out in the given number of columns at the current metrics.
+  TEXTGRID TestKeyLayout(const std::vector<std::string>& labels, long columns);
+  struct LegendMetrics {
+    std::string sample;
+    double sampleHeight = 0, sampleGap = 0, sampleWidth = 0, margin = 0;
+  } legend;
+  void LegendSampleMetrics(int combined);
+
   void PlayOuterLabel(int code, const OuterLabelRecord& r, int headersOff);
   void DoHeader(const std::string& text);
   void DoFooter(const std::string& text);

@@ -124,6 +124,12 @@ class GraphRecorder {
   void DrawScatterGraph(const GRAPHINFO& info);
   void DrawScatterLine(double a, double b, const GRAPHMAP& horizontal, const GRAPHMAP& vertical);
 
+  // Records 40 (legend.cpp): the legend of the non-blank labels; the last secondCount of the
+  // count entries show as second, the others as first. height and width may be null.
+  void GraphLegend(const char* const* labels, const short* styleNumbers, GENERALMODE mode,
+                   int where, short count, short secondCount, int first, int second,
+                   const double* height, const double* width, LOGICAL box);
+
   // Header-type records, each followed by viewport_towork.
   void RecordHeader(const char* text) { RecordOuter(gop::kHeader, gfont::kHeader, text); }
   void RecordSubheader(const char* text) { RecordOuter(gop::kSubheader, gfont::kSubheader, text); }
@@ -155,6 +161,7 @@ class GraphRecorder {
   virtual void WriteStringAxis(const StringAxisRecord& r) = 0;
   virtual void WriteTSFamily(int code, const TSFamilyRecord& r) = 0;
   virtual void WriteScatter(const ScatterRecord& r) = 0;
+  virtual void WriteLegend(const LegendRecord& r) = 0;
   virtual void WriteMatrixLabels(const MatrixLabelRecord& r) = 0;
 
  private:

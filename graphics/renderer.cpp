@@ -104,6 +104,7 @@ bool GraphRenderer::Dispatch(int code) {
     case gop::kTSFamily1:
     case gop::kTSFamily2: s.DoTSFamily(code); break;
     case gop::kScatter: s.DoScatter(); break;
+    case gop::kLegendDraw: s.DoLegend(); break;
     case gop::kHeader:
     case gop::kSubheader:
     case gop::kFooter:

@@ -51,6 +51,7 @@ class GraphSource {
   virtual void DoMatrixLabeling() = 0;
   virtual void DoTSFamily(int code) = 0;
   virtual void DoScatter() = 0;
+  virtual void DoLegend() = 0;
 
   // Writes the graph as a native graph file at path; false when it could not be written.
   virtual bool SaveToPath(const char* path) = 0;

@@ -40,6 +40,12 @@ constexpr ListRow kScatterStyles[] = {{1, "Dots"},      {2, "Symbols"},    {3, "
                                       {4, "SimpleBar"}, {5, "Polygonal"},  {6, "MidPolygon"},
                                       {7, "Spike"},     {8, "Step"},       {9, "None"}};
 constexpr int kScatterStyleCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+constexpr ListRow kKeyPositions[] = {{2, "UpLeft"}, {3, "UpRight"}, {4, "LoLeft"}, {5, "LoRight"},
+                                     {6, "Above"},  {7, "Below"},   {8, "Left"},   {9, "Right"},
+                                     {10, "Attached"}, {11, "Margin"}, {1, "None"}};
+constexpr int kKeyPositionCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+constexpr ListRow kKeyReps[] = {{1, "Paint"}, {2, "Line"}, {3, "Symbol"}};
+constexpr int kKeyRepCodes[] = {1, 2, 3, 4};
 constexpr ListRow kBarTypes[] = {{0, "Fat"}, {1, "Skinny"}, {2, "Either"}};
 constexpr int kBarTypeCodes[] = {0, 1, 2};
 }  // namespace
@@ -64,6 +70,8 @@ ZOTA_VALUE_LIST_BODY(SCALETYPE, kScaleTypes, kScaleTypeCodes, "Vertical")
 ZOTA_VALUE_LIST_BODY(TICKSTYLE, kTickStyles, kTickStyleCodes, "None")
 ZOTA_VALUE_LIST_BODY(LINESTYLE, kLineStyles, kLineStyleCodes, "None")
 ZOTA_VALUE_LIST_BODY(BARTYPE, kBarTypes, kBarTypeCodes, "Fat")
+ZOTA_VALUE_LIST_BODY(KEYPOSITION, kKeyPositions, kKeyPositionCodes, "None")
+ZOTA_VALUE_LIST_BODY(KEYREP, kKeyReps, kKeyRepCodes, "None")
 ZOTA_VALUE_LIST_BODY(SCATTERSTYLE, kScatterStyles, kScatterStyleCodes, "None")
 #undef ZOTA_VALUE_LIST_BODY
 

@@ -44,6 +44,10 @@ ZOTA_VALUE_LIST_CLASS(TICKSTYLE)
 ZOTA_VALUE_LIST_CLASS(LINESTYLE)
 // Bar widths: 0 "Fat", 1 "Skinny", 2 "Either".
 ZOTA_VALUE_LIST_CLASS(BARTYPE)
+// Key positions 2 "UpLeft" to 11 "Margin"; 1 and others "None".
+ZOTA_VALUE_LIST_CLASS(KEYPOSITION)
+// Key entries: 1 "Paint", 2 "Line", 3 "Symbol"; 4 (label only) and others "None".
+ZOTA_VALUE_LIST_CLASS(KEYREP)
 // Scatter styles 1 "Dots" to 8 "Step"; 9 draws nothing and is spelt "None".
 ZOTA_VALUE_LIST_CLASS(SCATTERSTYLE)
 #undef ZOTA_VALUE_LIST_CLASS
@@ -58,6 +62,9 @@ constexpr int kTickNone = 0, kTickOutside = 1, kTickInside = 2, kTickExtended = 
 constexpr int kLine = 1, kPolygonal = 2, kSimpleBar = 3, kStackedBar = 4, kOverlappingBar = 5,
               kHighLowClose = 6, kStep = 7, kSymbols = 8, kMidPolygon = 9, kFan = 10, kDots = 11,
               kSpike = 12;
+constexpr int kKeyNone = 1, kUpLeft = 2, kUpRight = 3, kLoLeft = 4, kLoRight = 5, kAbove = 6,
+              kBelow = 7, kKeyLeft = 8, kKeyRight = 9;
+constexpr int kRepPaint = 1, kRepLine = 2, kRepSymbol = 3, kRepLabel = 4;
 constexpr int kFat = 0, kSkinny = 1, kEither = 2;
 constexpr int kScatterDots = 1, kScatterSymbols = 2, kScatterLines = 3, kScatterBar = 4,
               kScatterPolygonal = 5, kScatterMidPolygon = 6, kScatterSpike = 7, kScatterStep = 8;

@@ -253,3 +253,23 @@ void ZGFGraph::WriteScatter(const ScatterRecord& r) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void ZGFGraph::WriteLegend(const LegendRecord& r) {
+  Code(gop::kLegendDraw);
+  PutFont(r.font);
+  PutShort(long(r.labels.size()));
+  PutShort(r.position);
+  PutShort(r.mode);
+  PutShort(r.box);
+  PutLong(MapValue(r.height));
+  PutLong(MapValue(r.width));
+  for (size_t i = 0; i < r.labels.size(); ++i) {
+    PutShort(r.styles[i]);
+    PutShort(r.reps[i]);
+    PutString(TrimBlanks(r.labels[i]));
+  }
+}
+
+}  // namespace zota

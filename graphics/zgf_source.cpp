@@ -461,3 +461,35 @@ void ZGFSource::DoScatter() {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void ZGFSource::DoLegend() {
+  LegendRecord r;
+  int count, mode;
+  int32_t height, width;
+  if (!ReadFont(r.font) || !ReadShort(count) || !ReadShort(r.position) || !ReadShort(mode) ||
+      !ReadShort(r.box) || !ReadLong(height) || !ReadLong(width)) {
+    return;
+  }
+  // Each entry takes at least 5 bytes.
+  if (long(std::max(count, 0)) * 5 > BytesLeft()) {
+    ended_ = true;
+    return;
+  }
+  r.mode = PlayMode(mode);
+  r.height = height / 65535.0;
+  r.width = width / 65535.0;
+  for (int i = 0; i < count; ++i) {
+    int style, rep;
+    std::string label;
+    if (!ReadShort(style) || !ReadShort(rep) || !ReadString(label)) return;
+    r.styles.push_back(style);
+    r.reps.push_back(rep);
+    r.labels.push_back(std::move(label));
+  }
+  player->ApplyFont(r.font);
+  player->PlayLegend(std::move(r));
+}
+
+}  // namespace zota

@@ -98,6 +98,7 @@ class ZGFSource : public GraphSource {
   void DoMatrixLabeling() override;
   void DoTSFamily(int code) override;
   void DoScatter() override;
+  void DoLegend() override;
   bool SaveToPath(const char* path) override { return picture_->SaveToPath(path); }
 
  private:

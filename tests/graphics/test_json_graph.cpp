@@ -196,6 +196,13 @@ void RecordEverything(GraphRecorder& g) {
     g.DrawScatterGraph(info);
   }
   g.DrawScatterLine(0.5, 1, info.horizontal, info.vertical);
+  const char* keys[] = {"Alpha\\\\beta", " ", "Gamma", "Delta"};
+  const short keyStyles[] = {3, 2, 1, 4};
+  const double third = 0.3;
+  g.GraphLegend(keys, keyStyles, GENERALMODE(1), scale::kBelow, 4, 1, scale::kRepLine,
+                scale::kRepSymbol, nullptr, nullptr, TRUE);
+  g.GraphLegend(keys, keyStyles, GENERALMODE(0), scale::kUpRight, 4, 2, scale::kRepPaint,
+                scale::kRepLabel, &third, &third, FALSE);
   g.FontSize(12);
   g.SetStyle(1, 0);
   g.SetOrientation(0);
