@@ -127,4 +127,13 @@ struct LegendRecord {
   std::vector<std::string> labels;
 };
 
+// 41 text_place: a text at a point with its own font; JUX digits from the units up: horizontal
+// justification, vertical justification, background, side band, top or bottom band.
+struct PlacedTextRecord {
+  FontRecord font;
+  int jux = 0;
+  VPOINT at;
+  std::string text;
+};
+
 }  // namespace zota

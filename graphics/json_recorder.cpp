@@ -32,6 +32,7 @@ std::unique_ptr<GraphSource> JSONGraph::Convert() {
   source->colourMode = colourMode;
   source->gridStyle = gridStyle;
   source->shadeStyle = shadeStyle;
+  source->backgroundFill = backgroundFill;
   return source;
 }
 
@@ -298,6 +299,20 @@ void JSONGraph::WriteLegend(const LegendRecord& r) {
   }
   v["keys"] = keys;
   Add(gop::kLegendDraw, v);
+}
+
+}  // namespace zota
+
+namespace zota {
+
+void JSONGraph::WritePlacedText(const PlacedTextRecord& r) {
+  Json::Value v(Json::objectValue);
+  v["s"] = r.text;
+  v["font"] = FontCoding(r.font);
+  v["just"] = r.jux;
+  v["xmap"] = r.at.x;
+  v["ymap"] = r.at.y;
+  Add(gop::kTextPlace, v);
 }
 
 }  // namespace zota

@@ -43,6 +43,7 @@ class JSONGraph : public GraphRecorder {
   void FontSelect(short code) override { Add(gop::kFontSelect, code); }
   void AxesAreDone() override { Add(gop::kAxesDone, 1); }
   void OuterLabelsDone() override { Add(gop::kHeadersDone, 1); }
+  void SetGraphFrame(int frame) override { Add(gop::kGraphFrame, frame); }
 
   void ShrinkToWork() { Add(gop::kViewportToWork, 1); }
   static Json::Value FontCoding(const FontRecord& font);
@@ -56,6 +57,7 @@ class JSONGraph : public GraphRecorder {
   void WriteTSFamily(int code, const TSFamilyRecord& r) override;
   void WriteScatter(const ScatterRecord& r) override;
   void WriteLegend(const LegendRecord& r) override;
+  void WritePlacedText(const PlacedTextRecord& r) override;
   void WriteMatrixLabels(const MatrixLabelRecord& r) override;
 
  private:

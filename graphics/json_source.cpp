@@ -503,3 +503,21 @@ void JSONSource::DoLegend() {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void JSONSource::DoDrawFrame() {
+  int frame;
+  if (IntegerOperand(frame)) player->DoDrawFrame(frame, backgroundFill, colourMode);
+}
+
+void JSONSource::DoPlaceText() {
+  PlacedTextRecord r;
+  if (Font(current_, r.font) && Integer(current_, "just", r.jux) && Real(current_, "xmap", r.at.x) &&
+      Real(current_, "ymap", r.at.y) && Text(current_, "s", r.text)) {
+    r.jux = int16_t(r.jux);
+    player->DoPlaceText(r);
+  }
+}
+
+}  // namespace zota

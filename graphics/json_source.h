@@ -44,6 +44,8 @@ class JSONSource : public GraphSource {
   void DoTSFamily(int code) override;
   void DoScatter() override;
   void DoLegend() override;
+  void DoDrawFrame() override;
+  void DoPlaceText() override;
 
   // Writes the graph file: the array in a document inside a zip archive.
   bool SaveToPath(const char* path) override;

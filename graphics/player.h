@@ -119,6 +119,8 @@ class GraphPlayer : public MAPINFO {
   } legend;
   void LegendSampleMetrics(int combined);
 
+  void DoDrawFrame(int frame, short fill, GENERALMODE mode);
+  void DoPlaceText(const PlacedTextRecord& r);
   void PlayOuterLabel(int code, const OuterLabelRecord& r, int headersOff);
   void DoHeader(const std::string& text);
   void DoFooter(const std::string& text);

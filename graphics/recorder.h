@@ -61,7 +61,7 @@ class GraphRecorder {
   int fonts[gfont::kCount] = {0x110, 0x0C, 0x0C, 0x0C, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A};
   // The colour mode a converted source starts with, and its grid and shading styles.
   GENERALMODE colourMode{1};
-  short gridStyle = 0, shadeStyle = 0;
+  short gridStyle = 0, shadeStyle = 0, backgroundFill = 0;
 
   virtual ~GraphRecorder() = default;
 
@@ -130,6 +130,11 @@ class GraphRecorder {
                    int where, short count, short secondCount, int first, int second,
                    const double* height, const double* width, LOGICAL box);
 
+  // Records 39: the frame style (1 box, 2 none, 3 bottom and left, 4 bottom only).
+  virtual void SetGraphFrame(int frame) = 0;
+  // Records 41: placed text (outer_labels.cpp).
+  void TextPlace(const char* text, long fontCode, int jux, double x, double y);
+
   // Header-type records, each followed by viewport_towork.
   void RecordHeader(const char* text) { RecordOuter(gop::kHeader, gfont::kHeader, text); }
   void RecordSubheader(const char* text) { RecordOuter(gop::kSubheader, gfont::kSubheader, text); }
@@ -162,6 +167,7 @@ class GraphRecorder {
   virtual void WriteTSFamily(int code, const TSFamilyRecord& r) = 0;
   virtual void WriteScatter(const ScatterRecord& r) = 0;
   virtual void WriteLegend(const LegendRecord& r) = 0;
+  virtual void WritePlacedText(const PlacedTextRecord& r) = 0;
   virtual void WriteMatrixLabels(const MatrixLabelRecord& r) = 0;
 
  private:

@@ -105,6 +105,8 @@ bool GraphRenderer::Dispatch(int code) {
     case gop::kTSFamily2: s.DoTSFamily(code); break;
     case gop::kScatter: s.DoScatter(); break;
     case gop::kLegendDraw: s.DoLegend(); break;
+    case gop::kGraphFrame: s.DoDrawFrame(); break;
+    case gop::kTextPlace: s.DoPlaceText(); break;
     case gop::kHeader:
     case gop::kSubheader:
     case gop::kFooter:

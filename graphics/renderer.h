@@ -20,6 +20,7 @@ class GraphSource {
   int headersOff = 0;
   // The graph parameters' grid line and shading styles (0: the device's plain ones).
   short gridStyle = 0, shadeStyle = 0;
+  short backgroundFill = 0;  // the graph parameters' background fill behind the frame
 
   virtual ~GraphSource() = default;
 
@@ -52,6 +53,8 @@ class GraphSource {
   virtual void DoTSFamily(int code) = 0;
   virtual void DoScatter() = 0;
   virtual void DoLegend() = 0;
+  virtual void DoDrawFrame() = 0;
+  virtual void DoPlaceText() = 0;
 
   // Writes the graph as a native graph file at path; false when it could not be written.
   virtual bool SaveToPath(const char* path) = 0;

@@ -53,6 +53,7 @@ std::unique_ptr<GraphSource> ZGFGraph::Convert() {
   source->colourMode = colourMode;
   source->gridStyle = gridStyle;
   source->shadeStyle = shadeStyle;
+  source->backgroundFill = backgroundFill;
   return source;
 }
 
@@ -270,6 +271,19 @@ void ZGFGraph::WriteLegend(const LegendRecord& r) {
     PutShort(r.reps[i]);
     PutString(TrimBlanks(r.labels[i]));
   }
+}
+
+}  // namespace zota
+
+namespace zota {
+
+void ZGFGraph::WritePlacedText(const PlacedTextRecord& r) {
+  Code(gop::kTextPlace);
+  PutFont(r.font);
+  PutShort(r.jux);
+  PutCoordinate(r.at.x);
+  PutCoordinate(r.at.y);
+  PutString(TrimBlanks(r.text));
 }
 
 }  // namespace zota

@@ -49,6 +49,7 @@ class ZGFGraph : public GraphRecorder {
   void FontSelect(short code) override { CodeShort(gop::kFontSelect, code); }
   void AxesAreDone() override { Code(gop::kAxesDone); }
   void OuterLabelsDone() override { Code(gop::kHeadersDone); }
+  void SetGraphFrame(int frame) override { CodeShort(gop::kGraphFrame, frame); }
 
   // Operand writers.
   void PutShort(long v);
@@ -66,6 +67,7 @@ class ZGFGraph : public GraphRecorder {
   void WriteTSFamily(int code, const TSFamilyRecord& r) override;
   void WriteScatter(const ScatterRecord& r) override;
   void WriteLegend(const LegendRecord& r) override;
+  void WritePlacedText(const PlacedTextRecord& r) override;
   void WriteMatrixLabels(const MatrixLabelRecord& r) override;
 
  private:

@@ -493,3 +493,19 @@ void ZGFSource::DoLegend() {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void ZGFSource::DoDrawFrame() {
+  int frame;
+  if (ReadShort(frame)) player->DoDrawFrame(frame, backgroundFill, colourMode);
+}
+
+void ZGFSource::DoPlaceText() {
+  PlacedTextRecord r;
+  if (ReadFont(r.font) && ReadShort(r.jux) && ReadPoint(r.at) && ReadString(r.text)) {
+    player->DoPlaceText(r);
+  }
+}
+
+}  // namespace zota

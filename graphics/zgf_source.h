@@ -99,6 +99,8 @@ class ZGFSource : public GraphSource {
   void DoTSFamily(int code) override;
   void DoScatter() override;
   void DoLegend() override;
+  void DoDrawFrame() override;
+  void DoPlaceText() override;
   bool SaveToPath(const char* path) override { return picture_->SaveToPath(path); }
 
  private:

@@ -203,6 +203,8 @@ void RecordEverything(GraphRecorder& g) {
                 scale::kRepSymbol, nullptr, nullptr, TRUE);
   g.GraphLegend(keys, keyStyles, GENERALMODE(0), scale::kUpRight, 4, 2, scale::kRepPaint,
                 scale::kRepLabel, &third, &third, FALSE);
+  g.SetGraphFrame(3);
+  g.TextPlace("Placed\\\\text", 0x10C, 11123, 0.25, 0.75);
   g.FontSize(12);
   g.SetStyle(1, 0);
   g.SetOrientation(0);
