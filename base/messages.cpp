@@ -85,6 +85,7 @@ void errorRecoveryBase() {
   SuppressProgress = 0;
   ErrorStatus = 1;
   if (ClearWorkingHandler != nullptr) ClearWorkingHandler();
+  if (DiscardUnfinishedGraphHandler != nullptr) DiscardUnfinishedGraphHandler();
 }
 
 void errorRecovery() {
