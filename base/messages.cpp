@@ -10,6 +10,7 @@
 #include "base/fmt.h"
 #include "base/unit_manager.h"
 #include "base/thread.h"
+#include "base/graph_hook.h"
 #include "base/ui_hooks.h"
 
 namespace zota {
@@ -80,6 +81,8 @@ void TrimPartialCharacter(char* text) {
 }
 
 }  // namespace
+
+void (*DiscardUnfinishedGraphHandler)() = nullptr;
 
 void errorRecoveryBase() {
   SuppressProgress = 0;

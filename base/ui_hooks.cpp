@@ -42,7 +42,6 @@ void (*EndProgressHandler)() = NoAction;
 void (*BeginIndeterminateHandler)() = NoAction;
 void (*EndIndeterminateHandler)() = NoAction;
 void (*ShowAlertHandler)(const char* text) = AlertToErrorStream;
-void (*DiscardUnfinishedGraphHandler)() = nullptr;
 LOGICAL (*YesNoBoxHandler)(const char* text, LOGICAL yesDefault) = AssumeDefault;
 LOGICAL (*OKCancelHandler)(const char* text) = AssumeOK;
 int16_t (*YesNoCancelHandler)(const char* text) = AssumeYes;

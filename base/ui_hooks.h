@@ -31,10 +31,6 @@ extern int (*FileNameGetHandler)(const char* title, char* path, ACCESSCODE acces
 extern void (*YieldHandler)(short kind);
 extern void (*AbortHandler)(short code);
 
-// Discards a graph whose recording an error interrupted; installed by the graph library when
-// a graph is started, null until then.
-extern void (*DiscardUnfinishedGraphHandler)();
-
 extern int16_t HaveProgressBox;
 extern int16_t SuppressProgress;
 

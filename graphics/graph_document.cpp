@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "base/filetype.h"
-#include "base/ui_hooks.h"
+#include "base/graph_hook.h"
 #include "graphics/json_recorder.h"
 #include "graphics/zgf_recorder.h"
 
