@@ -50,28 +50,28 @@ void JSONGraph::VPShrink(const AFFINE* map) {
   v["d"] = m.d;
   v["e"] = m.e;
   v["f"] = m.f;
-  Add(gop::kViewportShrink, v);
+  Add(gop::kViewportShrink, std::move(v));
 }
 
 void JSONGraph::HairLine(double x1, double y1, double x2, double y2) {
   Json::Value v(Json::objectValue);
   v["from"] = Point(x1, y1);
   v["to"] = Point(x2, y2);
-  Add(gop::kHairLine, v);
+  Add(gop::kHairLine, std::move(v));
 }
 
 void JSONGraph::PaintBox(double x1, double y1, double x2, double y2) {
   Json::Value v(Json::objectValue);
   v["TL"] = Point(x1, y1);
   v["BR"] = Point(x2, y2);
-  Add(gop::kPaintBox, v);
+  Add(gop::kPaintBox, std::move(v));
 }
 
 void JSONGraph::ShadeBox(double x1, double y1, double x2, double y2) {
   Json::Value v(Json::objectValue);
   v["TL"] = Point(x1, y1);
   v["BR"] = Point(x2, y2);
-  Add(gop::kShadeBox, v);
+  Add(gop::kShadeBox, std::move(v));
 }
 
 void JSONGraph::PaintPolygon(double x0, double y0, double x1, double y1, double x2, double y2,
@@ -81,14 +81,14 @@ void JSONGraph::PaintPolygon(double x0, double y0, double x1, double y1, double 
   v["v1"] = Point(x1, y1);
   v["v2"] = Point(x2, y2);
   v["v3"] = Point(x3, y3);
-  Add(gop::kPaintPolygon, v);
+  Add(gop::kPaintPolygon, std::move(v));
 }
 
 void JSONGraph::SetStyle(LOGICAL bold, LOGICAL italic) {
   Json::Value v(Json::objectValue);
   v["bold"] = bold;
   v["italics"] = italic;
-  Add(gop::kFontStyle, v);
+  Add(gop::kFontStyle, std::move(v));
 }
 
 void JSONGraph::DrawString(const char* text, JUSTIFY h, JUSTIFY v, double x, double y) {
@@ -113,7 +113,7 @@ void JSONGraph::WriteVAxisInit(const VAxisInitRecord& r) {
   v["standardize"] = r.standardize;
   v["minValue"] = r.lowest;
   v["maxValue"] = r.highest;
-  Add(gop::kVAxisInit, v);
+  Add(gop::kVAxisInit, std::move(v));
 }
 
 void JSONGraph::WriteAxis(int code, const AxisRecord& r) {
@@ -143,7 +143,7 @@ void JSONGraph::WriteAxis(int code, const AxisRecord& r) {
     for (double place : r.places) values.append(place);
     v["values"] = values;
   }
-  Add(code, v);
+  Add(code, std::move(v));
 }
 
 void JSONGraph::WriteOuterLabel(int code, const OuterLabelRecord& r) {
@@ -156,7 +156,7 @@ void JSONGraph::WriteOuterLabel(int code, const OuterLabelRecord& r) {
   } else {
     v["label"] = r.text;
   }
-  Add(code, v);
+  Add(code, std::move(v));
   ShrinkToWork();
 }
 
@@ -182,7 +182,7 @@ void JSONGraph::WriteStringAxis(const StringAxisRecord& r) {
   v["cells"] = r.cells;
   v["count"] = Json::UInt64(r.labels.size());
   v["strings"] = TextArray(r.labels);
-  Add(gop::kHAxisStrings, v);
+  Add(gop::kHAxisStrings, std::move(v));
 }
 
 void JSONGraph::WriteMatrixLabels(const MatrixLabelRecord& r) {
@@ -198,7 +198,7 @@ void JSONGraph::WriteMatrixLabels(const MatrixLabelRecord& r) {
   v["hpos"] = SCALEPOSITION(r.columnPosition).Desc();
   v["vstrings"] = TextArray(r.rowLabels);
   v["hstrings"] = TextArray(r.columnLabels);
-  Add(gop::kMatrixLabels, v);
+  Add(gop::kMatrixLabels, std::move(v));
 }
 
 }  // namespace zota
@@ -224,12 +224,12 @@ void JSONGraph::WriteTSFamily(int code, const TSFamilyRecord& r) {
         Json::Value point(Json::objectValue);
         point["entry"] = Json::Int64(p.entry);
         point["ymap"] = p.position;
-        data.append(point);
+        data.append(std::move(point));
       }
-      one["data"] = data;
-      series.append(one);
+      one["data"] = std::move(data);
+      series.append(std::move(one));
     }
-    v["series"] = series;
+    v["series"] = std::move(series);
   } else {
     Json::Value mappings(Json::arrayValue), data(Json::arrayValue);
     for (int style : r.styles) mappings.append(style);
@@ -239,14 +239,14 @@ void JSONGraph::WriteTSFamily(int code, const TSFamilyRecord& r) {
         Json::Value bar(Json::objectValue);
         bar["mapping"] = b.series;
         bar["value"] = b.position;
-        entry.append(bar);
+        entry.append(std::move(bar));
       }
-      data.append(entry);
+      data.append(std::move(entry));
     }
-    v["mappings"] = mappings;
-    v["data"] = data;
+    v["mappings"] = std::move(mappings);
+    v["data"] = std::move(data);
   }
-  Add(code, v);
+  Add(code, std::move(v));
 }
 
 }  // namespace zota
@@ -269,12 +269,12 @@ void JSONGraph::WriteScatter(const ScatterRecord& r) {
       for (const ScatterMark& m : r.pairs[i]) {
         if (m.present) data.append(Point(m.at.x, m.at.y));
       }
-      pair["data"] = data;
-      xy.append(pair);
+      pair["data"] = std::move(data);
+      xy.append(std::move(pair));
     }
-    v["xydata"] = xy;
+    v["xydata"] = std::move(xy);
   }
-  Add(gop::kScatter, v);
+  Add(gop::kScatter, std::move(v));
 }
 
 }  // namespace zota
@@ -298,7 +298,7 @@ void JSONGraph::WriteLegend(const LegendRecord& r) {
     keys.append(key);
   }
   v["keys"] = keys;
-  Add(gop::kLegendDraw, v);
+  Add(gop::kLegendDraw, std::move(v));
 }
 
 }  // namespace zota
@@ -312,7 +312,7 @@ void JSONGraph::WritePlacedText(const PlacedTextRecord& r) {
   v["just"] = r.jux;
   v["xmap"] = r.at.x;
   v["ymap"] = r.at.y;
-  Add(gop::kTextPlace, v);
+  Add(gop::kTextPlace, std::move(v));
 }
 
 }  // namespace zota

@@ -87,6 +87,8 @@ bool Texts(const Json::Value& object, const char* key, std::vector<std::string>&
 }
 }  // namespace
 
+const Json::Value JSONSource::kNoOperand;
+
 void JSONSource::PositionToContent() {
   next_ = 0;
   atEnd_ = !operations_.isArray() || operations_.empty();
@@ -99,7 +101,7 @@ int JSONSource::NextOperation() {
     // An element that is not a one-member object carries no operation.
     if (!element.isObject() || element.empty()) continue;
     const std::string name = element.getMemberNames().front();
-    current_ = element[name];
+    current_ = &element[name];
     return GraphOperationCode(name.c_str());
   }
 }
@@ -109,71 +111,71 @@ bool JSONSource::Point(const Json::Value& v, VPOINT& out) const {
 }
 
 bool JSONSource::IntegerOperand(int& out) const {
-  if (!current_.isNumeric() && !current_.isBool()) return false;
-  out = current_.isBool() ? int(current_.asBool()) : Narrow(current_.asDouble());
+  if (!(*current_).isNumeric() && !(*current_).isBool()) return false;
+  out = (*current_).isBool() ? int((*current_).asBool()) : Narrow((*current_).asDouble());
   return true;
 }
 
 void JSONSource::DoViewportShrink() {
   AFFINE m;
-  if (Real(current_, "a", m.a) && Real(current_, "b", m.b) && Real(current_, "c", m.c) &&
-      Real(current_, "d", m.d) && Real(current_, "e", m.e) && Real(current_, "f", m.f)) {
+  if (Real((*current_), "a", m.a) && Real((*current_), "b", m.b) && Real((*current_), "c", m.c) &&
+      Real((*current_), "d", m.d) && Real((*current_), "e", m.e) && Real((*current_), "f", m.f)) {
     player->ViewportCompose(m);
   }
 }
 
 void JSONSource::DoSetMode() {
   // Applied, as the binary form does, so a portrait graph plays the same in both forms.
-  if (current_.isString()) player->ViewMode(current_.asString() == "Portrait");
+  if ((*current_).isString()) player->ViewMode((*current_).asString() == "Portrait");
 }
 
 void JSONSource::DoMoveTo() {
   VPOINT p;
-  if (Point(current_, p)) player->MoveTo(p);
+  if (Point((*current_), p)) player->MoveTo(p);
 }
 
 void JSONSource::DoLineTo() {
   VPOINT p;
-  if (Point(current_, p)) player->LineTo(p);
+  if (Point((*current_), p)) player->LineTo(p);
 }
 
 void JSONSource::DoDotAt() {
   VPOINT p;
-  if (Point(current_, p)) player->DotAt(p);
+  if (Point((*current_), p)) player->DotAt(p);
 }
 
 void JSONSource::DoSymbolAt() {
   VPOINT p;
-  if (Point(current_, p)) player->SymbolDraw(p);
+  if (Point((*current_), p)) player->SymbolDraw(p);
 }
 
 void JSONSource::DoHairLine() {
   VPOINT p[2];
-  if (current_.isObject() && Point(current_["from"], p[0]) && Point(current_["to"], p[1])) {
+  if ((*current_).isObject() && Point((*current_)["from"], p[0]) && Point((*current_)["to"], p[1])) {
     PlayHairLine(p[0], p[1]);
   }
 }
 
 void JSONSource::DoPaintBox() {
   VPOINT p[2];
-  if (current_.isObject() && Point(current_["TL"], p[0]) && Point(current_["BR"], p[1])) {
+  if ((*current_).isObject() && Point((*current_)["TL"], p[0]) && Point((*current_)["BR"], p[1])) {
     player->PaintBox(p, 0);
   }
 }
 
 void JSONSource::DoShadeBox() {
   VPOINT p[2];
-  if (current_.isObject() && Point(current_["TL"], p[0]) && Point(current_["BR"], p[1])) {
+  if ((*current_).isObject() && Point((*current_)["TL"], p[0]) && Point((*current_)["BR"], p[1])) {
     PlayShadeBox(p);
   }
 }
 
 void JSONSource::DoPaintPolygon() {
-  if (!current_.isObject()) return;
+  if (!(*current_).isObject()) return;
   VPOINT p[4];
   const char* keys[4] = {"v0", "v1", "v2", "v3"};
   for (int i = 0; i < 4; ++i) {
-    if (!Point(current_[keys[i]], p[i])) return;
+    if (!Point((*current_)[keys[i]], p[i])) return;
   }
   player->PaintPolygon(p);
 }
@@ -185,7 +187,7 @@ void JSONSource::DoFontSize() {
 
 void JSONSource::DoFontStyle() {
   int bold, italic;
-  if (Integer(current_, "bold", bold) && Integer(current_, "italics", italic)) {
+  if (Integer((*current_), "bold", bold) && Integer((*current_), "italics", italic)) {
     player->FontSetStyle(bold, italic);
   }
 }
@@ -209,19 +211,19 @@ void JSONSource::DoDrawString() {
   int h, v;
   VPOINT at;
   std::string text;
-  if (Integer(current_, "hjust", h) && Integer(current_, "vjust", v) &&
-      Real(current_, "xmap", at.x) && Real(current_, "ymap", at.y) &&
-      Text(current_, "string", text)) {
+  if (Integer((*current_), "hjust", h) && Integer((*current_), "vjust", v) &&
+      Real((*current_), "xmap", at.x) && Real((*current_), "ymap", at.y) &&
+      Text((*current_), "string", text)) {
     PlayDrawString(text, short(h), short(v), at);
   }
 }
 
 void JSONSource::DoVerticalAxisInitialize() {
   VAxisInitRecord r;
-  if (Font(current_, r.font) && Named(current_, "position", SCALEPOSITION(), r.position) &&
-      Named(current_, "style", TICKSTYLE(), r.tickStyle) &&
-      Integer(current_, "standardize", r.standardize) && Text(current_, "minValue", r.lowest) &&
-      Text(current_, "maxValue", r.highest)) {
+  if (Font((*current_), r.font) && Named((*current_), "position", SCALEPOSITION(), r.position) &&
+      Named((*current_), "style", TICKSTYLE(), r.tickStyle) &&
+      Integer((*current_), "standardize", r.standardize) && Text((*current_), "minValue", r.lowest) &&
+      Text((*current_), "maxValue", r.highest)) {
     player->PlayVAxisInit(r);
   }
 }
@@ -230,26 +232,26 @@ void JSONSource::DoAxisLabeling(int code) {
   AxisRecord r;
   const bool automatic = code == gop::kVAxisDraw || code == gop::kHAxisDraw;
   int n = -1;
-  if (!Font(current_, r.font) || !Named(current_, "type", SCALETYPE(), r.scaleType) ||
-      !Named(current_, "where", SCALEPOSITION(), r.position) ||
-      !Named(current_, "what", TICKSTYLE(), r.tickStyle)) {
+  if (!Font((*current_), r.font) || !Named((*current_), "type", SCALETYPE(), r.scaleType) ||
+      !Named((*current_), "where", SCALEPOSITION(), r.position) ||
+      !Named((*current_), "what", TICKSTYLE(), r.tickStyle)) {
     return;
   }
   if (scale::IsPartial(r.position) &&
-      (!Real(current_, "base", r.bandStart) || !Real(current_, "range", r.bandLength))) {
+      (!Real((*current_), "base", r.bandStart) || !Real((*current_), "range", r.bandLength))) {
     return;
   }
-  if (!Texts(current_, "strings", r.labels)) return;
+  if (!Texts((*current_), "strings", r.labels)) return;
   if (automatic) {
-    if (!Integer(current_, "categories", n) || !Text(current_, "minString", r.first) ||
-        !Text(current_, "maxString", r.last) || !Integer(current_, "axis", r.zero)) {
+    if (!Integer((*current_), "categories", n) || !Text((*current_), "minString", r.first) ||
+        !Text((*current_), "maxString", r.last) || !Integer((*current_), "axis", r.zero)) {
       return;
     }
     // The labels drawn are those the array holds, whatever the count says.
     r.intervals = std::min<long>(n, long(r.labels.size()) - 1);
-    if (r.zero != -1 && !Real(current_, "axisAt", r.zeroAt)) return;
+    if (r.zero != -1 && !Real((*current_), "axisAt", r.zeroAt)) return;
   } else {
-    const Json::Value* values = Member(current_, "values");
+    const Json::Value* values = Member((*current_), "values");
     for (size_t i = 0; i < r.labels.size(); ++i) {
       double place = 0;
       if (values != nullptr && values->isArray() && i < values->size()) {
@@ -265,13 +267,13 @@ void JSONSource::DoAxisLabeling(int code) {
 
 void JSONSource::DoOuterLabel(int code) {
   OuterLabelRecord r;
-  if (!Font(current_, r.font)) return;
+  if (!Font((*current_), r.font)) return;
   if (code == gop::kVLabels) {
-    if (!Named(current_, "position", SCALEPOSITION(), r.position) ||
-        !Text(current_, "vlabel", r.text) || !Text(current_, "ovlabel", r.rightText)) {
+    if (!Named((*current_), "position", SCALEPOSITION(), r.position) ||
+        !Text((*current_), "vlabel", r.text) || !Text((*current_), "ovlabel", r.rightText)) {
       return;
     }
-  } else if (!Text(current_, "label", r.text)) {
+  } else if (!Text((*current_), "label", r.text)) {
     return;
   }
   player->PlayOuterLabel(code, r, headersOff);
@@ -332,11 +334,11 @@ bool CountedTexts(const Json::Value& object, const char* count, const char* key,
 
 void JSONSource::DoHorizontalAxisStrings() {
   StringAxisRecord r;
-  if (Font(current_, r.font) && Named(current_, "type", SCALETYPE(), r.scaleType) &&
-      Named(current_, "pos", SCALEPOSITION(), r.position) &&
-      Named(current_, "ticks", TICKSTYLE(), r.tickStyle) &&
-      Integer(current_, "centered", r.centred) && Integer(current_, "cells", r.cells) &&
-      CountedTexts(current_, "count", "strings", r.labels)) {
+  if (Font((*current_), r.font) && Named((*current_), "type", SCALETYPE(), r.scaleType) &&
+      Named((*current_), "pos", SCALEPOSITION(), r.position) &&
+      Named((*current_), "ticks", TICKSTYLE(), r.tickStyle) &&
+      Integer((*current_), "centered", r.centred) && Integer((*current_), "cells", r.cells) &&
+      CountedTexts((*current_), "count", "strings", r.labels)) {
     r.cells = int16_t(r.cells);
     player->PlayStringAxis(r);
   }
@@ -345,12 +347,12 @@ void JSONSource::DoHorizontalAxisStrings() {
 void JSONSource::DoMatrixLabeling() {
   MatrixLabelRecord r;
   int rotate;
-  if (Font(current_, r.font) && Integer(current_, "vcells", r.rowCells) &&
-      Named(current_, "vpos", SCALEPOSITION(), r.rowPosition) &&
-      Integer(current_, "vrotate", rotate) && Integer(current_, "hcells", r.columnCells) &&
-      Named(current_, "hpos", SCALEPOSITION(), r.columnPosition) &&
-      CountedTexts(current_, "vcount", "vstrings", r.rowLabels) &&
-      CountedTexts(current_, "hcount", "hstrings", r.columnLabels)) {
+  if (Font((*current_), r.font) && Integer((*current_), "vcells", r.rowCells) &&
+      Named((*current_), "vpos", SCALEPOSITION(), r.rowPosition) &&
+      Integer((*current_), "vrotate", rotate) && Integer((*current_), "hcells", r.columnCells) &&
+      Named((*current_), "hpos", SCALEPOSITION(), r.columnPosition) &&
+      CountedTexts((*current_), "vcount", "vstrings", r.rowLabels) &&
+      CountedTexts((*current_), "hcount", "hstrings", r.columnLabels)) {
     if (rotate != 0) r.rowPosition |= scale::kRotated;
     r.rowCells = int16_t(r.rowCells);
     r.columnCells = int16_t(r.columnCells);
@@ -375,10 +377,10 @@ bool Long(const Json::Value& object, const char* key, long& out) {
 void JSONSource::DoTSFamily(int code) {
   TSFamilyRecord r;
   std::string modeName;
-  if (!Long(current_, "number", r.n) || !Long(current_, "start", r.first) ||
-      !Long(current_, "end", r.last) || !Named(current_, "style", LINESTYLE(), r.lineStyle) ||
-      !Text(current_, "mode", modeName) || !Named(current_, "modifier", BARTYPE(), r.barType) ||
-      !Real(current_, "zeroAt", r.base)) {
+  if (!Long((*current_), "number", r.n) || !Long((*current_), "start", r.first) ||
+      !Long((*current_), "end", r.last) || !Named((*current_), "style", LINESTYLE(), r.lineStyle) ||
+      !Text((*current_), "mode", modeName) || !Named((*current_), "modifier", BARTYPE(), r.barType) ||
+      !Real((*current_), "zeroAt", r.base)) {
     return;
   }
   r.n = std::max(r.n, 0L);
@@ -386,7 +388,7 @@ void JSONSource::DoTSFamily(int code) {
   r.mode = knownMode ? PlayMode(1) : 0;
   r.base = std::max(r.base, 0.0);
   if (code == gop::kTSFamily1) {
-    const Json::Value* series = Member(current_, "series");
+    const Json::Value* series = Member((*current_), "series");
     // The series drawn are those the array holds, whatever the count says.
     const long held = series != nullptr && series->isArray() ? long(series->size()) : 0;
     r.n = std::min(r.n, held);
@@ -407,8 +409,8 @@ void JSONSource::DoTSFamily(int code) {
     player->DoTSFamily1(r);
     return;
   }
-  const Json::Value* mappings = Member(current_, "mappings");
-  const Json::Value* data = Member(current_, "data");
+  const Json::Value* mappings = Member((*current_), "mappings");
+  const Json::Value* data = Member((*current_), "data");
   const long entries = r.last >= r.first ? r.last - r.first + 1 : 0;
   // One element per entry: a range longer than the array is damage, not a loop to run.
   if (entries > 0 && (data == nullptr || !data->isArray() || long(data->size()) < entries)) return;
@@ -441,14 +443,14 @@ void JSONSource::DoScatter() {
   ScatterRecord r;
   std::string modeName;
   long pairs;
-  if (!Named(current_, "style", SCATTERSTYLE(), r.style) || !Text(current_, "mode", modeName) ||
-      !Long(current_, "pts", r.entries) || !Long(current_, "pairs", pairs)) {
+  if (!Named((*current_), "style", SCATTERSTYLE(), r.style) || !Text((*current_), "mode", modeName) ||
+      !Long((*current_), "pts", r.entries) || !Long((*current_), "pairs", pairs)) {
     return;
   }
   r.mode = GENERALMODE().FromName(modeName.c_str()) == 0 ? 0 : PlayMode(1);
-  if (scale::HasBaseline(r.style) && !Real(current_, "zero", r.zero)) return;
+  if (scale::HasBaseline(r.style) && !Real((*current_), "zero", r.zero)) return;
   r.zero = std::max(r.zero, 0.0);
-  const Json::Value* xy = Member(current_, "xydata");
+  const Json::Value* xy = Member((*current_), "xydata");
   // The pairs drawn are those the array holds, whatever the count says.
   const long held = xy != nullptr && xy->isArray() ? long(xy->size()) : 0;
   pairs = std::min<long>(int16_t(pairs), held);
@@ -476,15 +478,15 @@ namespace zota {
 void JSONSource::DoLegend() {
   LegendRecord r;
   std::string modeName;
-  if (!Named(current_, "position", KEYPOSITION(), r.position)) return;
+  if (!Named((*current_), "position", KEYPOSITION(), r.position)) return;
   if (r.position == scale::kKeyNone) return;  // no key, and the font is left alone
-  if (!Font(current_, r.font) || !Text(current_, "mode", modeName) ||
-      !Integer(current_, "box", r.box) || !Real(current_, "height", r.height) ||
-      !Real(current_, "width", r.width)) {
+  if (!Font((*current_), r.font) || !Text((*current_), "mode", modeName) ||
+      !Integer((*current_), "box", r.box) || !Real((*current_), "height", r.height) ||
+      !Real((*current_), "width", r.width)) {
     return;
   }
   r.mode = GENERALMODE().FromName(modeName.c_str()) == 0 ? 0 : PlayMode(1);
-  const Json::Value* keys = Member(current_, "keys");
+  const Json::Value* keys = Member((*current_), "keys");
   if (keys != nullptr && keys->isArray()) {
     for (const Json::Value& key : *keys) {
       int style, rep;
@@ -513,8 +515,8 @@ void JSONSource::DoDrawFrame() {
 
 void JSONSource::DoPlaceText() {
   PlacedTextRecord r;
-  if (Font(current_, r.font) && Integer(current_, "just", r.jux) && Real(current_, "xmap", r.at.x) &&
-      Real(current_, "ymap", r.at.y) && Text(current_, "s", r.text)) {
+  if (Font((*current_), r.font) && Integer((*current_), "just", r.jux) && Real((*current_), "xmap", r.at.x) &&
+      Real((*current_), "ymap", r.at.y) && Text((*current_), "s", r.text)) {
     r.jux = int16_t(r.jux);
     player->DoPlaceText(r);
   }

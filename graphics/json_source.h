@@ -59,7 +59,8 @@ class JSONSource : public GraphSource {
   Json::Value operations_{Json::arrayValue};
   Json::ArrayIndex next_ = 0;
   bool atEnd_ = true;
-  Json::Value current_;
+  const Json::Value* current_ = &kNoOperand;
+  static const Json::Value kNoOperand;
 };
 
 }  // namespace zota
