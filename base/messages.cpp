@@ -10,6 +10,7 @@
 #include "base/fmt.h"
 #include "base/unit_manager.h"
 #include "base/thread.h"
+#include "base/graph_hook.h"
 #include "base/ui_hooks.h"
 
 namespace zota {
@@ -81,10 +82,13 @@ void TrimPartialCharacter(char* text) {
 
 }  // namespace
 
+void (*DiscardUnfinishedGraphHandler)() = nullptr;
+
 void errorRecoveryBase() {
   SuppressProgress = 0;
   ErrorStatus = 1;
   if (ClearWorkingHandler != nullptr) ClearWorkingHandler();
+  if (DiscardUnfinishedGraphHandler != nullptr) DiscardUnfinishedGraphHandler();
 }
 
 void errorRecovery() {

@@ -1,0 +1,35 @@
+// Native graph files: the binary stream on disk (type 201, zgf) and the JSON form inside a
+// zip archive (type 214, zgfz). Both are outside input when opened: a damaged file is an
+// alert and no graph, never a crash.
+#pragma once
+
+#include <memory>
+
+#include "datafiles/containers/json_zip.h"
+#include "graphics/renderer.h"
+
+namespace zota {
+
+constexpr double kZGFZVersion = 11.0;
+
+// The alerts of a refused graph file.
+extern const char* const kAlertNotZGF;
+extern const char* const kAlertNoFile;
+extern const char* const kAlertNotZip;
+extern const char* const kAlertIllFormatted;
+
+class JSONGraphFile : public JSONZip {
+ public:
+  const char* FileSignature() override { return "ZOTAZGFZ"; }
+};
+
+// Shows an alert through the user-interface hook.
+void ShowAlert(const char* text);
+
+// Opens a graph file of the type (kFileTypeGraphLegacy or kFileTypeGraph): the source, or
+// null after an alert.
+std::unique_ptr<GraphSource> OpenGraphFile(const char* path, int type);
+// Saves a graph as a file of its own form.
+bool SaveGraphFile(GraphSource& source, const char* path);
+
+}  // namespace zota
