@@ -112,6 +112,44 @@ void WriteDerivatives(const MLRESULT& fit, long n, const RANGEINFO& range) {
   }
 }
 
+// The regression record of the fit (n free parameters), with robust errors when asked
+// for, and its report.
+void RecordAndReport(REGRESSIONINFO& r, NONLININFO& nl, const MLRESULT& fit, const ChoiceRobust& robust,
+                     const RANGE& range, int32_t lastMethod, long n) {
+  r.KindFlags = kRegHasRange;
+  r.Range = range;
+  r.NReg = r.Entries = r.NFree = r.Rank = n;
+  r.StatisticType = 2;
+  r.LeastSquares = 0;
+  r.HaveCovariance = int16_t(fit.haveCovariance);
+  std::copy(fit.covariance, fit.covariance + PackedSize(n), r.CrossProducts);
+  r.NObs = fit.nobs;
+  r.FuncVal = r.LogL = fit.value;
+  if (robust.given && r.HaveCovariance) {
+    r.Extractor = LinearExtractorOver(range);
+    r.Extractor.count = n;
+    r.Extractor.data = fit.derivatives;
+    ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, nullptr, range);
+  }
+
+  REGOUT out;
+  const bool print = OptionInteger(kMaximizeOptPri) == 1 && lastMethod != kStageEvaluate;
+  out.Header(&r, print ? TRUE : FALSE, OptionText(kMaximizeOptTit), "MAXIMIZE",
+             OptimiserMethodName(nl.method));
+  char closing[kFinalMessageSize];
+  const bool message = nl.FinalMessage(closing, sizeof closing);
+  if (message) out.InsertMultiLine(closing);
+  // A fit that did not converge says so even when the report is not shown.
+  if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
+  out.ShowCovCalc(&r);
+  out.ObsStatistics(&r, range, TRUE);
+  out.InsertStat("Function Value", fit.value, 3);
+  REGTABLEOUTPUT table;
+  table.FromRecord(r);
+  out.TableInsert(&table);
+  out.Show();
+}
+
 }  // namespace
 
 void MaximizeInstruction() {
@@ -191,39 +229,7 @@ void MaximizeInstruction() {
   }
   nl.method = StageMethodCode(lastMethod, constrained);
 
-  // The record.
-  r.KindFlags = kRegHasRange;
-  r.Range = range;
-  r.NReg = r.Entries = r.NFree = r.Rank = n;
-  r.StatisticType = 2;
-  r.LeastSquares = 0;
-  r.HaveCovariance = int16_t(fit.haveCovariance);
-  std::copy(fit.covariance, fit.covariance + PackedSize(n), r.CrossProducts);
-  r.NObs = fit.nobs;
-  r.FuncVal = r.LogL = fit.value;
-  if (robust.given && r.HaveCovariance) {
-    r.Extractor = LinearExtractorOver(range);
-    r.Extractor.count = n;
-    r.Extractor.data = fit.derivatives;
-    ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, nullptr, range);
-  }
-
-  REGOUT out;
-  const bool print = OptionInteger(kMaximizeOptPri) == 1 && lastMethod != kStageEvaluate;
-  out.Header(&r, print ? TRUE : FALSE, OptionText(kMaximizeOptTit), "MAXIMIZE",
-             OptimiserMethodName(nl.method));
-  char closing[kFinalMessageSize];
-  const bool message = nl.FinalMessage(closing, sizeof closing);
-  if (message) out.InsertMultiLine(closing);
-  // A fit that did not converge says so even when the report is not shown.
-  if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
-  out.ShowCovCalc(&r);
-  out.ObsStatistics(&r, range, TRUE);
-  out.InsertStat("Function Value", fit.value, 3);
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
+  RecordAndReport(r, nl, fit, robust, range, lastMethod, n);
 
   RegressionFinishUp(&r, OptionInteger(kMaximizeOptVcv) == 1 ? TRUE : FALSE,
                      kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave);

@@ -235,217 +235,250 @@ const char* Heading(bool instruments, int update) {
   }
 }
 
-}  // namespace
-
-void NLLSInstruction() {
-  auto* frml = OptionObject<FRML>(kNllsOptFrm);
-  if (frml == nullptr) error(msg::kRequires, "NLLS", "FRML");
-  const bool instruments = OptionInteger(kNllsOptIns) == 1;
-  if (instruments && NumberInstruments == 0) error(msg::kNoInstruments);
-
-  // The range: the dependent series' data, or the workspace defaults.
-  SERIES* dependent = ParamSeries(1);
-  if (dependent == nullptr) dependent = frml->dependent;
-  const ParamEntries entries = ParamRange(2);
-  RANGE range(entries.start, entries.end);
-  range.startDefaulted = int16_t(entries.start == kEntryNotGiven);
-  range.endDefaulted = int16_t(entries.end == kEntryNotGiven);
-  range.open = int16_t(range.startDefaulted || range.endDefaulted);
-  if (dependent != nullptr) range.RefineFromSeriesLag(dependent, 0);
-  range.Validate();
-
+// One NLLS: the formula, the sample and the settings, the fit, then the record, the report
+// and the outputs.
+struct NllsRun {
+  FRML* frml = nullptr;
+  bool instruments = false;
+  SERIES* dependent = nullptr;
+  RANGE range;
   NllsContext c;
   REGRESSIONINFO r;
-  NLParmProcess(OptionObject<PARMSET>(kNllsOptPar), &c.parms, &r);
-  const long n = long(c.parms.nparms);
-
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kNllsOptSmp));
-  if (dependent != nullptr) range.SMPLRefineFromSeriesLag(dependent, 0);
-  if (instruments) {
-    for (int64_t i = 0; i < NumberInstruments; ++i) {
-      range.RefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
-    }
-    for (int64_t i = 0; i < NumberInstruments; ++i) {
-      range.SMPLRefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
-    }
-  }
-  if (OptionGiven(kNllsOptSpr)) {
-    c.variances = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptSpr), kSmplDropNonPositive);
-  }
-  if (OptionGiven(kNllsOptWei)) SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptWei), kSmplDropNegative);
+  long n = 0;  // free parameters
   ChoiceRobust robust;
-  ChoiceReadRobust(&robust, &range, kNllsOptRob, kNllsOptLag, kNllsOptLwi, kNllsOptLwf, kNllsOptDam,
-                   kNllsOptClu);
-  range.Validate();
-
-  int64_t* code = frml->Code();
-  if (code == nullptr || !FormulaPrepare(code)) error(msg::kFormulaNotDefined, frml->name);
-  c.formula = code;
-  c.only = PreparedFormulaOption(kNllsOptOnl);
-  c.jacobian = PreparedFormulaOption(kNllsOptJac);
-  c.variance = PreparedFormulaOption(kNllsOptSv);
-  if (c.variance != nullptr) c.variances = NLLSEntryArray(range);
-  c.startup = PreparedFormulaOption(kNllsOptSta);
-  c.reject = PreparedFormulaOption(kNllsOptRej);
-  c.estimate = PreparedFormulaOption(kNllsOptEst);
-  c.range = &range;
-
-  // Outputs reserved before data pointers are taken: extending a series moves its values.
-  SERIES* residSeries = ParamSeries(4);
-  SERIES* coefficientSeries = ParamSeries(5);
-  ChoiceReserveCoefficients(coefficientSeries, n);
-  c.dependent = dependent != nullptr ? RegressionLaggedData(dependent, 0) : nullptr;
-
-  NLLSSETTINGS settings = ReadSettings();
-  const bool constrained = c.parms.nconstraints > 0;
-
+  SERIES* residSeries = nullptr;
+  SERIES* coefficientSeries = nullptr;
+  NLLSSETTINGS settings;
+  bool constrained = false;
   NONLININFO nl;
   GMMINFO gmm;
-  const int update = instruments ? UpdateMode() : int(kWeightsFixed);
+  int update = kWeightsFixed;
   NLLSRESULT fit;
   NLLSPROBLEM problem;
   double* final = nullptr;
   double logL = missing;
-  {
-    SeriesTScope scope;
-    // The first evaluation tolerates missing values: they trim the sample.
-    double* first = NLLSEntryArray(range);
-    if (!Residuals(r.Coefficients, first, &c)) error(msg::kNoUsableEntries);
-    for (long i = 0; i < n; ++i) r.Coefficients[i] = *c.parms.parmaddr[i];
-    TrimToComputable(range, first);
+  int32_t lastMethod = kStageGaussNewton;
+  bool gauss = true;
 
-    problem.n = n;
-    problem.b = r.Coefficients;
-    problem.range = range;
-    problem.residuals = Residuals;
-    problem.user = &c;
-    problem.beforeIteration = BeforeIteration;
+  // The range: the dependent series' data, or the workspace defaults; the formulas.
+  void Sample() {
+    dependent = ParamSeries(1);
+    if (dependent == nullptr) dependent = frml->dependent;
+    const ParamEntries entries = ParamRange(2);
+    range = RANGE(entries.start, entries.end);
+    range.startDefaulted = int16_t(entries.start == kEntryNotGiven);
+    range.endDefaulted = int16_t(entries.end == kEntryNotGiven);
+    range.open = int16_t(range.startDefaulted || range.endDefaulted);
+    if (dependent != nullptr) range.RefineFromSeriesLag(dependent, 0);
+    range.Validate();
+
+    NLParmProcess(OptionObject<PARMSET>(kNllsOptPar), &c.parms, &r);
+    n = long(c.parms.nparms);
+
+    range.SMPLSetFromFRML(OptionObject<int64_t>(kNllsOptSmp));
+    if (dependent != nullptr) range.SMPLRefineFromSeriesLag(dependent, 0);
     if (instruments) {
-      SetupInstruments(gmm, range, n);
-      r.Covariance[1].Setup(robust.lagGiven ? &robust.lags : nullptr, robust.window, robust.userWeights,
-                            robust.userCount, robust.dampGiven ? &robust.damp : nullptr,
-                            robust.clusters, range, 0);
-      gmm.mcov = &r.Covariance[1];
-      problem.gmm = &gmm;
-      problem.updateMode = update;
-    }
-    if (constrained) {
-      problem.binding = &c.parms;
-      problem.constraints = ConstraintsAt;
-      problem.penaltyFactor = baseNonlin.penalty;
-    }
-    NLLSFit(problem, settings, nl, fit);
-    NLParmStore(&c.parms, r.Coefficients);
-    // The residuals to report and save are dependent minus formula, whatever the scaling
-    // the fit ran on; with variances or a Jacobian the fit is maximum likelihood.
-    final = fit.resid;
-    const bool scaled = c.jacobian != nullptr || c.variance != nullptr || c.variances != nullptr;
-    if (scaled && IsValidNumber(fit.rss)) {
-      c.unscaled = true;
-      final = NLLSEntryArray(range);
-      if (!Residuals(r.Coefficients, final, &c)) final = fit.resid;
-    }
-    if ((scaled || OptionGiven(kNllsOptWei)) && IsValidNumber(fit.rss) && c.used > 0) {
-      double sum = 0;
-      for (int64_t t = range.start; t <= range.end; ++t) {
-        if (!range.InSample(t) || IsMissing(final[t])) continue;
-        const double v = c.variances != nullptr ? c.variances[t] : 1.0;
-        sum += final[t] * final[t] / v;
+      for (int64_t i = 0; i < NumberInstruments; ++i) {
+        range.RefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
       }
-      const double n = double(c.used);
-      logL = -n / 2 * (std::log(sum / n) + 1 + 2 * kHalfLogTwoPi) + c.logTerms;
-      if (!IsValidNumber(logL)) logL = missing;
-    }
-  }
-  const int32_t lastMethod = settings.stages[settings.stageCount - 1].method;
-  const bool gauss = lastMethod == kStageGaussNewton;
-  nl.method = StageMethodCode(lastMethod, constrained);
-
-  // The record.
-  r.KindFlags = kRegHasRange;
-  r.Range = range;
-  r.Range.spread = c.variances;
-  r.LogL = logL;
-  r.Dependent = dependent;
-  r.NReg = r.Entries = n;
-  r.Rank = fit.rank;
-  r.NFree = n + 1;
-  r.DFCorrection = OptionInteger(kNllsOptDfc);
-  const bool userWeights = OptionGiven(kNllsOptWma) || OptionGiven(kNllsOptIwm);
-  r.StatisticType = update == kWeightsFixed && !robust.given && !userWeights ? 1 : 2;
-  r.HaveCovariance = int16_t(gauss && IsValidNumber(fit.rss));
-  r.LeastSquares = 0;
-  std::copy(fit.xxinv, fit.xxinv + PackedSize(n), r.CrossProducts);
-  r.Extractor = LinearExtractorOver(range);
-  r.Extractor.count = n;
-  r.Extractor.data = fit.derivatives;
-  r.NObs = fit.nobs;
-  r.RSS = fit.rss;
-  r.FuncVal = fit.rss;
-  if (robust.given && r.HaveCovariance && instruments) {
-    gmm.RobustSetup(r.CrossProducts);
-    ComputeIVRobustCovariance(r.CrossProducts, fit.resid, &r.Extractor, range, &gmm, FALSE);
-    r.CovarianceNote = 1;
-  } else if (robust.given && r.HaveCovariance) {
-    ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, fit.resid, range);
-  }
-  if (instruments && IsValidNumber(fit.rss)) {
-    // q = u'Z W Z'u at the estimates: the objective, and the J statistic's raw value.
-    r.UZWZU = ComputeIVObjective(fit.resid, &range, &gmm);
-    r.JStat = r.UZWZU;
-    r.JDegrees = double(std::max<int64_t>(fit.weightRank - fit.rank, 0));
-    r.JForm = r.StatisticType == 1 ? -2 : -1;
-    r.FuncVal = r.UZWZU;
-    // With robust errors the J statistic can be made robust (STA) or kept with the
-    // significance its non-optimal weight matrix gives it (DIS).
-    if (robust.given && r.HaveCovariance && OptionGiven(kNllsOptJro)) {
-      if (OptionInteger(kNllsOptJro) == 1) {
-        r.JStat = gmm.RobustJStatistic();
-        r.JForm = 1;
-      } else {
-        r.JSignif = gmm.JRobustSignif(r.UZWZU);
-        r.JForm = 2;
+      for (int64_t i = 0; i < NumberInstruments; ++i) {
+        range.SMPLRefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
       }
     }
-  }
-
-  REGOUT out;
-  const bool print = OptionInteger(kNllsOptPri) == 1 && lastMethod != kStageEvaluate;
-  out.Header(&r, print ? TRUE : FALSE, OptionText(kNllsOptTit), Heading(instruments, update),
-             OptimiserMethodName(nl.method));
-  char closing[kFinalMessageSize];
-  const bool message = nl.FinalMessage(closing, sizeof closing);
-  if (message) out.InsertMultiLine(closing);
-  // A fit that did not converge says so even when the report is not shown.
-  if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
-  out.ShowCovCalc(&r);
-  out.StandardStats(&r, final, c.dependent, dependent == nullptr && instruments ? 70 : 351);
-  if (!instruments) r.FuncVal = r.RSS;
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  table.dependent = dependent;
-  out.TableInsert(&table);
-  out.Show();
-
-  SetResultNumber("%FUNCVAL", r.FuncVal);
-  if (instruments) {
-    SetResultNumber("%UZWZU", r.UZWZU);
-    const long L = gmm.nInstruments;
-    std::vector<double> w(size_t(L * L));
-    for (long i = 0; i < L; ++i) {
-      for (long j = 0; j < L; ++j) w[size_t(j * L + i)] = gmm.wMatrix[i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i];
+    if (OptionGiven(kNllsOptSpr)) {
+      c.variances = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptSpr), kSmplDropNonPositive);
     }
-    SetResultMatrixCopy("%WMATRIX", L, L, w.data(), L * L);
-  }
-  RegressionFinishUp(&r, OptionInteger(kNllsOptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarStdErrs | kRegVarSave);
-  NonlinFinishUp(&nl, &c.parms);
+    if (OptionGiven(kNllsOptWei)) SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptWei), kSmplDropNegative);
+    ChoiceReadRobust(&robust, &range, kNllsOptRob, kNllsOptLag, kNllsOptLwi, kNllsOptLwf, kNllsOptDam,
+                     kNllsOptClu);
+    range.Validate();
 
-  if (gauss) WriteDerivatives(fit, n, range);
-  RegressionSaveResiduals(&r, residSeries, final, range);
-  ChoiceWriteCoefficients(coefficientSeries, r.Coefficients, n);
-  frml->SetResiduals(final, range);
-  frml->variance = r.SEESQ;
+    int64_t* code = frml->Code();
+    if (code == nullptr || !FormulaPrepare(code)) error(msg::kFormulaNotDefined, frml->name);
+    c.formula = code;
+    c.only = PreparedFormulaOption(kNllsOptOnl);
+    c.jacobian = PreparedFormulaOption(kNllsOptJac);
+    c.variance = PreparedFormulaOption(kNllsOptSv);
+    if (c.variance != nullptr) c.variances = NLLSEntryArray(range);
+    c.startup = PreparedFormulaOption(kNllsOptSta);
+    c.reject = PreparedFormulaOption(kNllsOptRej);
+    c.estimate = PreparedFormulaOption(kNllsOptEst);
+    c.range = &range;
+  }
+
+  // Outputs reserved before data pointers are taken: extending a series moves its values.
+  void Outputs() {
+    residSeries = ParamSeries(4);
+    coefficientSeries = ParamSeries(5);
+    ChoiceReserveCoefficients(coefficientSeries, n);
+    c.dependent = dependent != nullptr ? RegressionLaggedData(dependent, 0) : nullptr;
+  }
+
+  void Fit() {
+    SeriesTScope scope;
+        // The first evaluation tolerates missing values: they trim the sample.
+        double* first = NLLSEntryArray(range);
+        if (!Residuals(r.Coefficients, first, &c)) error(msg::kNoUsableEntries);
+        for (long i = 0; i < n; ++i) r.Coefficients[i] = *c.parms.parmaddr[i];
+        TrimToComputable(range, first);
+
+        problem.n = n;
+        problem.b = r.Coefficients;
+        problem.range = range;
+        problem.residuals = Residuals;
+        problem.user = &c;
+        problem.beforeIteration = BeforeIteration;
+        if (instruments) {
+          SetupInstruments(gmm, range, n);
+          r.Covariance[1].Setup(robust.lagGiven ? &robust.lags : nullptr, robust.window, robust.userWeights,
+                                robust.userCount, robust.dampGiven ? &robust.damp : nullptr,
+                                robust.clusters, range, 0);
+          gmm.mcov = &r.Covariance[1];
+          problem.gmm = &gmm;
+          problem.updateMode = update;
+        }
+        if (constrained) {
+          problem.binding = &c.parms;
+          problem.constraints = ConstraintsAt;
+          problem.penaltyFactor = baseNonlin.penalty;
+        }
+        NLLSFit(problem, settings, nl, fit);
+        NLParmStore(&c.parms, r.Coefficients);
+        // The residuals to report and save are dependent minus formula, whatever the scaling
+        // the fit ran on; with variances or a Jacobian the fit is maximum likelihood.
+        final = fit.resid;
+        const bool scaled = c.jacobian != nullptr || c.variance != nullptr || c.variances != nullptr;
+        if (scaled && IsValidNumber(fit.rss)) {
+          c.unscaled = true;
+          final = NLLSEntryArray(range);
+          if (!Residuals(r.Coefficients, final, &c)) final = fit.resid;
+        }
+        if ((scaled || OptionGiven(kNllsOptWei)) && IsValidNumber(fit.rss) && c.used > 0) {
+          double sum = 0;
+          for (int64_t t = range.start; t <= range.end; ++t) {
+            if (!range.InSample(t) || IsMissing(final[t])) continue;
+            const double v = c.variances != nullptr ? c.variances[t] : 1.0;
+            sum += final[t] * final[t] / v;
+          }
+          const double n = double(c.used);
+          logL = -n / 2 * (std::log(sum / n) + 1 + 2 * kHalfLogTwoPi) + c.logTerms;
+          if (!IsValidNumber(logL)) logL = missing;
+        }
+  }
+
+  // The record, with robust errors and the J statistic where asked for.
+  void Record() {
+    r.KindFlags = kRegHasRange;
+    r.Range = range;
+    r.Range.spread = c.variances;
+    r.LogL = logL;
+    r.Dependent = dependent;
+    r.NReg = r.Entries = n;
+    r.Rank = fit.rank;
+    r.NFree = n + 1;
+    r.DFCorrection = OptionInteger(kNllsOptDfc);
+    const bool userWeights = OptionGiven(kNllsOptWma) || OptionGiven(kNllsOptIwm);
+    r.StatisticType = update == kWeightsFixed && !robust.given && !userWeights ? 1 : 2;
+    r.HaveCovariance = int16_t(gauss && IsValidNumber(fit.rss));
+    r.LeastSquares = 0;
+    std::copy(fit.xxinv, fit.xxinv + PackedSize(n), r.CrossProducts);
+    r.Extractor = LinearExtractorOver(range);
+    r.Extractor.count = n;
+    r.Extractor.data = fit.derivatives;
+    r.NObs = fit.nobs;
+    r.RSS = fit.rss;
+    r.FuncVal = fit.rss;
+    if (robust.given && r.HaveCovariance && instruments) {
+      gmm.RobustSetup(r.CrossProducts);
+      ComputeIVRobustCovariance(r.CrossProducts, fit.resid, &r.Extractor, range, &gmm, FALSE);
+      r.CovarianceNote = 1;
+    } else if (robust.given && r.HaveCovariance) {
+      ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, fit.resid, range);
+    }
+    if (instruments && IsValidNumber(fit.rss)) {
+      // q = u'Z W Z'u at the estimates: the objective, and the J statistic's raw value.
+      r.UZWZU = ComputeIVObjective(fit.resid, &range, &gmm);
+      r.JStat = r.UZWZU;
+      r.JDegrees = double(std::max<int64_t>(fit.weightRank - fit.rank, 0));
+      r.JForm = r.StatisticType == 1 ? -2 : -1;
+      r.FuncVal = r.UZWZU;
+      // With robust errors the J statistic can be made robust (STA) or kept with the
+      // significance its non-optimal weight matrix gives it (DIS).
+      if (robust.given && r.HaveCovariance && OptionGiven(kNllsOptJro)) {
+        if (OptionInteger(kNllsOptJro) == 1) {
+          r.JStat = gmm.RobustJStatistic();
+          r.JForm = 1;
+        } else {
+          r.JSignif = gmm.JRobustSignif(r.UZWZU);
+          r.JForm = 2;
+        }
+      }
+    }
+  }
+
+  void Report() {
+    REGOUT out;
+    const bool print = OptionInteger(kNllsOptPri) == 1 && lastMethod != kStageEvaluate;
+    out.Header(&r, print ? TRUE : FALSE, OptionText(kNllsOptTit), Heading(instruments, update),
+               OptimiserMethodName(nl.method));
+    char closing[kFinalMessageSize];
+    const bool message = nl.FinalMessage(closing, sizeof closing);
+    if (message) out.InsertMultiLine(closing);
+    // A fit that did not converge says so even when the report is not shown.
+    if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
+    out.ShowCovCalc(&r);
+    out.StandardStats(&r, final, c.dependent, dependent == nullptr && instruments ? 70 : 351);
+    if (!instruments) r.FuncVal = r.RSS;
+    REGTABLEOUTPUT table;
+    table.FromRecord(r);
+    table.dependent = dependent;
+    out.TableInsert(&table);
+    out.Show();
+  }
+
+  void Results() {
+    SetResultNumber("%FUNCVAL", r.FuncVal);
+    if (instruments) {
+      SetResultNumber("%UZWZU", r.UZWZU);
+      const long L = gmm.nInstruments;
+      std::vector<double> w(size_t(L * L));
+      for (long i = 0; i < L; ++i) {
+        for (long j = 0; j < L; ++j) w[size_t(j * L + i)] = gmm.wMatrix[i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i];
+      }
+      SetResultMatrixCopy("%WMATRIX", L, L, w.data(), L * L);
+    }
+    RegressionFinishUp(&r, OptionInteger(kNllsOptVcv) == 1 ? TRUE : FALSE,
+                       kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarStdErrs | kRegVarSave);
+    NonlinFinishUp(&nl, &c.parms);
+
+    if (gauss) WriteDerivatives(fit, n, range);
+    RegressionSaveResiduals(&r, residSeries, final, range);
+    ChoiceWriteCoefficients(coefficientSeries, r.Coefficients, n);
+    frml->SetResiduals(final, range);
+    frml->variance = r.SEESQ;
+  }
+};
+
+}  // namespace
+
+void NLLSInstruction() {
+  NllsRun run;
+  run.frml = OptionObject<FRML>(kNllsOptFrm);
+  if (run.frml == nullptr) error(msg::kRequires, "NLLS", "FRML");
+  run.instruments = OptionInteger(kNllsOptIns) == 1;
+  if (run.instruments && NumberInstruments == 0) error(msg::kNoInstruments);
+  run.Sample();
+  run.Outputs();
+  run.settings = ReadSettings();
+  run.constrained = run.c.parms.nconstraints > 0;
+  run.update = run.instruments ? UpdateMode() : int(kWeightsFixed);
+  run.Fit();
+  run.lastMethod = run.settings.stages[run.settings.stageCount - 1].method;
+  run.gauss = run.lastMethod == kStageGaussNewton;
+  run.nl.method = StageMethodCode(run.lastMethod, run.constrained);
+  run.Record();
+  run.Report();
+  run.Results();
 }
 
 }  // namespace zota
