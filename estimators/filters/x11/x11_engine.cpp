@@ -89,6 +89,95 @@ void BeginPass(int pass) {
   YieldCheck(0);
 }
 
+// The working series of the next pass: the data modified for the extremes the pass found,
+// the irregular pulled towards its expected value by each entry's weight.
+void ModifyForExtremes(X11INFO& x, int pass) {
+  const long s = x.spanStart, e = x.spanEnd, ds = x.dataStart, de = x.dataEnd;
+  for (long t = ds; t <= de; ++t) {
+    const double r = x.regressionFactors[t];
+    switch (x.mode) {
+      case kX11Multiplicative: x.working[t] = x.priorAdjusted[t] / r; break;
+      case kX11PseudoAdditive:
+        x.working[t] = (x.irregular[t] / r + x.seasonal[t] - 1) * x.trendCycle[t];
+        break;
+      default: x.working[t] = x.priorAdjusted[t] - r; break;
+    }
+  }
+  X11Write(x, pass, 19, x.working, ds, de);
+  for (long t = s; t <= e; ++t) {
+    const double w = x.weights[t], i = x.irregular[t];
+    switch (x.mode) {
+      case kX11Multiplicative:
+        x.working[t] = w * x.working[t] + (1 - w) * x.working[t] / i;
+        break;
+      case kX11PseudoAdditive:
+        // The irregular is pulled towards 1 by its weight, as in the other modes (the
+        // product (I - 1) I / (1 + w (I - 1)) would grow an extreme of weight 0).
+        x.working[t] = (x.seasonal[t] + w * (i - 1)) * x.trendCycle[t];
+        break;
+      default:
+        x.working[t] = w * x.working[t] + (1 - w) * (x.working[t] - i);
+        break;
+    }
+  }
+}
+
+// The final pass: the tests on the final SI ratios, the final seasonal factors (a year
+// ahead when the span ends with the data), the final trend-cycle, irregular and combined
+// factors.
+void FinalPass(X11INFO& x, long& length) {
+  const long n = x.periodsPerYear;
+  const long s = x.spanStart, e = x.spanEnd, ds = x.dataStart, de = x.dataEnd;
+  const bool prior = x.priorFactors != nullptr;
+  X11ExtractComponent(x, x.priorAdjusted, x.trendCycle, x.finalSI, nullptr, s, e, kX11SIRatio);
+  X11Write(x, 3, 8, x.finalSI, ds, de);
+  X11DoFTest(x, x.finalSI, ds, de, 0);
+  X11DoKWTest(x, x.finalSI, ds, de);
+  X11DoMSTest(x, x.finalSI, ds, de);
+  X11ExtractComponent(x, x.working, x.trendCycle, x.siRatios, nullptr, s, e, kX11SIRatio);
+  MovingSeasonalityRatio(x);
+  X11SeasonalFactors(x, x.siRatios, x.seasonal, s, e, 2);
+  if (e == de) {
+    for (long t = e + 1; t <= e + n; ++t) {
+      x.seasonal[t] = 1.5 * x.seasonal[t - n] - 0.5 * x.seasonal[t - 2 * n];
+    }
+  }
+  X11ExtractComponent(x, x.working, x.seasonal, x.adjusted, x.trendCycle, s, e, kX11Adjusted);
+  X11VariableTrendCycle(x, x.adjusted, x.trendCycle, x.irregular, s, e, &length, 3);
+  X11ExtractComponent(x, x.data, x.seasonal, x.adjusted, x.trendCycle, s, e, kX11Adjusted);
+  for (long t = s; t <= e; ++t) {
+    x.scratch[t] = x.siRatios[t] != x.finalSI[t] ? x.siRatios[t] : missing;
+  }
+  X11Write(x, 3, 9, x.scratch, ds, de);
+  X11Write(x, 3, 10, x.seasonal, ds, de);
+  X11Write(x, 3, 11, x.adjusted, ds, de);
+  X11DoFTest(x, x.adjusted, ds, de, 1);
+  if (x.mode == kX11LogAdditive) {
+    X11TCBiasCorrect(x, x.trendCycle, x.seasonal, x.irregular, x.adjusted, x.data,
+                     x.priorFactors, s, e);
+    if (e == de) {
+      for (long t = e + 1; t <= e + n; ++t) x.seasonal[t] = std::exp(x.seasonal[t]);
+    }
+    x.mode = kX11Multiplicative;
+  }
+  if (prior) {
+    for (long t = ds; t <= de; ++t) {
+      if (x.mode == kX11Multiplicative) {
+        x.trendCycle[t] *= x.priorFactors[t];
+      } else if (x.mode != kX11PseudoAdditive) {
+        x.trendCycle[t] += x.priorFactors[t];
+      }
+    }
+  }
+  X11Write(x, 3, 12, x.trendCycle, ds, de);
+  X11ExtractComponent(x, x.adjusted, x.trendCycle, x.irregular, nullptr, ds, de, kX11Irregular);
+  X11Write(x, 3, 13, x.irregular, ds, de);
+  X11ExtractComponent(x, x.data, x.adjusted, x.combined, x.trendCycle, s, e,
+                      kX11FactorFromDifference);
+  X11Write(x, 3, 16, x.combined, ds, de);
+  EndWorkingHandler();
+}
+
 }  // namespace
 
 void X11Engine(X11INFO& x) {
@@ -149,86 +238,14 @@ void X11Engine(X11INFO& x) {
     }
     X11LocateExtremes(x, x.irregular, s, e, x.weights);
     X11Write(x, pass, 17, x.weights, ds, de);
-    for (long t = ds; t <= de; ++t) {
-      const double r = x.regressionFactors[t];
-      switch (x.mode) {
-        case kX11Multiplicative: x.working[t] = x.priorAdjusted[t] / r; break;
-        case kX11PseudoAdditive:
-          x.working[t] = (x.irregular[t] / r + x.seasonal[t] - 1) * x.trendCycle[t];
-          break;
-        default: x.working[t] = x.priorAdjusted[t] - r; break;
-      }
-    }
-    X11Write(x, pass, 19, x.working, ds, de);
-    for (long t = s; t <= e; ++t) {
-      const double w = x.weights[t], i = x.irregular[t];
-      switch (x.mode) {
-        case kX11Multiplicative:
-          x.working[t] = w * x.working[t] + (1 - w) * x.working[t] / i;
-          break;
-        case kX11PseudoAdditive:
-          // The irregular is pulled towards 1 by its weight, as in the other modes (the
-          // product (I - 1) I / (1 + w (I - 1)) would grow an extreme of weight 0).
-          x.working[t] = (x.seasonal[t] + w * (i - 1)) * x.trendCycle[t];
-          break;
-        default:
-          x.working[t] = w * x.working[t] + (1 - w) * (x.working[t] - i);
-          break;
-      }
-    }
+    ModifyForExtremes(x, pass);
     X11ExtractComponent(x, x.priorAdjusted, x.working, x.weights, x.trendCycle, s, e,
                         kX11FactorFromDifference);
     X11Write(x, pass, 20, x.weights, s, e);
     EndWorkingHandler();
   }
 
-  X11ExtractComponent(x, x.priorAdjusted, x.trendCycle, x.finalSI, nullptr, s, e, kX11SIRatio);
-  X11Write(x, 3, 8, x.finalSI, ds, de);
-  X11DoFTest(x, x.finalSI, ds, de, 0);
-  X11DoKWTest(x, x.finalSI, ds, de);
-  X11DoMSTest(x, x.finalSI, ds, de);
-  X11ExtractComponent(x, x.working, x.trendCycle, x.siRatios, nullptr, s, e, kX11SIRatio);
-  MovingSeasonalityRatio(x);
-  X11SeasonalFactors(x, x.siRatios, x.seasonal, s, e, 2);
-  if (e == de) {
-    for (long t = e + 1; t <= e + n; ++t) {
-      x.seasonal[t] = 1.5 * x.seasonal[t - n] - 0.5 * x.seasonal[t - 2 * n];
-    }
-  }
-  X11ExtractComponent(x, x.working, x.seasonal, x.adjusted, x.trendCycle, s, e, kX11Adjusted);
-  X11VariableTrendCycle(x, x.adjusted, x.trendCycle, x.irregular, s, e, &length, 3);
-  X11ExtractComponent(x, x.data, x.seasonal, x.adjusted, x.trendCycle, s, e, kX11Adjusted);
-  for (long t = s; t <= e; ++t) {
-    x.scratch[t] = x.siRatios[t] != x.finalSI[t] ? x.siRatios[t] : missing;
-  }
-  X11Write(x, 3, 9, x.scratch, ds, de);
-  X11Write(x, 3, 10, x.seasonal, ds, de);
-  X11Write(x, 3, 11, x.adjusted, ds, de);
-  X11DoFTest(x, x.adjusted, ds, de, 1);
-  if (x.mode == kX11LogAdditive) {
-    X11TCBiasCorrect(x, x.trendCycle, x.seasonal, x.irregular, x.adjusted, x.data,
-                     x.priorFactors, s, e);
-    if (e == de) {
-      for (long t = e + 1; t <= e + n; ++t) x.seasonal[t] = std::exp(x.seasonal[t]);
-    }
-    x.mode = kX11Multiplicative;
-  }
-  if (prior) {
-    for (long t = ds; t <= de; ++t) {
-      if (x.mode == kX11Multiplicative) {
-        x.trendCycle[t] *= x.priorFactors[t];
-      } else if (x.mode != kX11PseudoAdditive) {
-        x.trendCycle[t] += x.priorFactors[t];
-      }
-    }
-  }
-  X11Write(x, 3, 12, x.trendCycle, ds, de);
-  X11ExtractComponent(x, x.adjusted, x.trendCycle, x.irregular, nullptr, ds, de, kX11Irregular);
-  X11Write(x, 3, 13, x.irregular, ds, de);
-  X11ExtractComponent(x, x.data, x.adjusted, x.combined, x.trendCycle, s, e,
-                      kX11FactorFromDifference);
-  X11Write(x, 3, 16, x.combined, ds, de);
-  EndWorkingHandler();
+  FinalPass(x, length);
 }
 
 }  // namespace zota
