@@ -66,6 +66,49 @@ bool HasSkippedEntries(const RANGE& range) {
   return false;
 }
 
+// The regression record of the fit over the estimation range.
+void FillRecord(REGRESSIONINFO& r, EQUATION* e, const MARECURSION& m, const RANGE& estimation) {
+  const long n = long(m.n);
+  r.NReg = n;
+  r.SetupBlocks(0);
+  RegressorLabels(e->regressors, n, r.Labels);
+  std::copy(e->regressors, e->regressors + n, r.Table);
+  std::copy(m.b, m.b + n, r.Coefficients);
+  std::copy(m.xxinv, m.xxinv + PackedSize(n), r.CrossProducts);
+  r.KindFlags = kRegHasRange;
+  r.Range = estimation;
+  r.Dependent = e->dependent;
+  r.Entries = n;
+  r.Rank = m.rank;
+  r.NFree = n + 1;
+  r.DFCorrection = OptionInteger(kIterateOptDfc);
+  r.StatisticType = 1;
+  r.HaveCovariance = int16_t(IsValidNumber(m.rss));
+  r.FuncVal = m.rss;
+}
+
+// The report; a fit that did not converge says so even when the report is not shown.
+void ShowFit(REGRESSIONINFO& r, NONLININFO& nl, EQUATION* e, const MARECURSION& m, const RANGE& estimation) {
+  const int64_t q = m.q;
+  int64_t ar = 0, ma = 0;
+  e->ARMAInfo(&ar, &ma, nullptr, nullptr);
+  REGOUT out;
+  out.Header(&r, OptionInteger(kIterateOptPri) == 1 ? TRUE : FALSE, nullptr, "ITERATE Equation",
+             q > 0 ? "Nonlinear Least Squares" : "Linear Least Squares");
+  char closing[kFinalMessageSize];
+  if (q > 0 && nl.FinalMessage(closing, sizeof closing)) out.InsertMultiLine(closing);
+  out.StandardStats(&r, m.resid, m.dependent, kStatsDepvar | kStatsObservations | kStatsSums | kStatsFit | kStatsLogL | kStatsDurbinWatson);
+  out.QStatistic(&r, m.resid, estimation, long(ar + ma));
+  REGTABLEOUTPUT table;
+  table.FromRecord(r);
+  out.TableInsert(&table);
+  out.Show();
+  if (q > 0 && OptionInteger(kIterateOptPri) != 1 && nl.status != kStatusConverged &&
+      nl.FinalMessage(closing, sizeof closing)) {
+    nl.Print(closing);
+  }
+}
+
 }  // namespace
 
 void IterateInstruction() {
@@ -123,41 +166,8 @@ void IterateInstruction() {
   nl.method = kMethodGaussNewton;
 
   REGRESSIONINFO r;
-  r.NReg = n;
-  r.SetupBlocks(0);
-  RegressorLabels(e->regressors, n, r.Labels);
-  std::copy(e->regressors, e->regressors + n, r.Table);
-  std::copy(m.b, m.b + n, r.Coefficients);
-  std::copy(m.xxinv, m.xxinv + PackedSize(n), r.CrossProducts);
-  r.KindFlags = kRegHasRange;
-  r.Range = estimation;
-  r.Dependent = e->dependent;
-  r.Entries = n;
-  r.Rank = m.rank;
-  r.NFree = n + 1;
-  r.DFCorrection = OptionInteger(kIterateOptDfc);
-  r.StatisticType = 1;
-  r.HaveCovariance = int16_t(IsValidNumber(m.rss));
-  r.FuncVal = m.rss;
-
-  int64_t ar = 0, ma = 0;
-  e->ARMAInfo(&ar, &ma, nullptr, nullptr);
-  REGOUT out;
-  out.Header(&r, OptionInteger(kIterateOptPri) == 1 ? TRUE : FALSE, nullptr, "ITERATE Equation",
-             q > 0 ? "Nonlinear Least Squares" : "Linear Least Squares");
-  char closing[kFinalMessageSize];
-  if (q > 0 && nl.FinalMessage(closing, sizeof closing)) out.InsertMultiLine(closing);
-  out.StandardStats(&r, m.resid, m.dependent, kStatsDepvar | kStatsObservations | kStatsSums | kStatsFit | kStatsLogL | kStatsDurbinWatson);
-  out.QStatistic(&r, m.resid, estimation, long(ar + ma));
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
-  // A fit that did not converge says so even when the report is not shown.
-  if (q > 0 && OptionInteger(kIterateOptPri) != 1 && nl.status != kStatusConverged &&
-      nl.FinalMessage(closing, sizeof closing)) {
-    nl.Print(closing);
-  }
+  FillRecord(r, e, m, estimation);
+  ShowFit(r, nl, e, m, estimation);
 
   RegressionFinishUp(&r, OptionInteger(kIterateOptVcv) == 1 ? TRUE : FALSE,
                      kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarStdErrs | kRegVarSave);
