@@ -230,6 +230,58 @@ const double* StartHessian(long n) {
   return static_cast<const double*>(m->data);
 }
 
+// What the report of a search shows besides the record.
+struct FindReport {
+  bool print, stdErrs;
+  const char* title;
+  int32_t lastMethod;
+  bool rootMissed;
+  double f;  // the function's value at the estimates, with its own sign
+};
+
+// The regression record of the search (standard errors from BFGS's inverse Hessian when
+// asked for) and its report.
+void RecordAndShow(REGRESSIONINFO& r, NONLININFO& nl, FindContext& c, ConstrainedProblem& cp,
+                   const FindReport& report) {
+  const long n = long(c.parms.nparms);
+  const bool constrained = c.parms.nconstraints > 0;
+  const bool print = report.print, stdErrs = report.stdErrs, rootMissed = report.rootMissed;
+  const char* title = report.title;
+  const int32_t lastMethod = report.lastMethod;
+  const double f = report.f;
+  r.KindFlags = 0;
+  r.NReg = r.Entries = r.NFree = r.Rank = n;
+  r.StatisticType = 2;
+  r.LeastSquares = 0;
+  r.HaveCovariance = int16_t(stdErrs && lastMethod == kStageBFGS && nl.iterations >= 1);
+  if (r.HaveCovariance) {
+    std::copy(nl.hinv, nl.hinv + PackedSize(n), r.CrossProducts);
+    if (constrained) {
+      FindActiveSet(&c.parms, r.Coefficients, cp);
+      RestrictionNormals(&c.parms, r.Coefficients, cp);
+      NLParmRestrictedCovarianceMatrix(r.CrossProducts, nl.hinv, &c.parms);
+    }
+  }
+  r.FuncVal = f;
+
+  REGOUT out;
+  out.Header(&r, print ? TRUE : FALSE, title, "General Optimization", OptimiserMethodName(nl.method));
+  char closing[kFinalMessageSize];
+  const bool message = nl.FinalMessage(closing, sizeof closing);
+  if (rootMissed) {
+    out.InsertMultiLine("****Root Not Found****");
+  } else if (message) {
+    out.InsertMultiLine(closing);
+  }
+  // A search that did not converge says so even when the report is not shown.
+  if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
+  out.InsertStat("Function Value", f, 3);
+  REGTABLEOUTPUT table;
+  table.FromRecord(r);
+  out.TableInsert(&table);
+  out.Show();
+}
+
 void RunFind() {
   FindContext c;
   c.body = ExecuteCode[0];
@@ -311,37 +363,8 @@ void RunFind() {
   if (!IsValidNumber(f)) nl.status = kStatusNotComputable;
   const bool rootMissed = c.mode == kFindRoot && !(f <= kRootTolerance);
 
-  r.KindFlags = 0;
-  r.NReg = r.Entries = r.NFree = r.Rank = n;
-  r.StatisticType = 2;
-  r.LeastSquares = 0;
-  r.HaveCovariance = int16_t(stdErrs && lastMethod == kStageBFGS && nl.iterations >= 1);
-  if (r.HaveCovariance) {
-    std::copy(nl.hinv, nl.hinv + PackedSize(n), r.CrossProducts);
-    if (constrained) {
-      FindActiveSet(&c.parms, r.Coefficients, cp);
-      RestrictionNormals(&c.parms, r.Coefficients, cp);
-      NLParmRestrictedCovarianceMatrix(r.CrossProducts, nl.hinv, &c.parms);
-    }
-  }
-  r.FuncVal = f;
-
-  REGOUT out;
-  out.Header(&r, print ? TRUE : FALSE, title, "General Optimization", OptimiserMethodName(nl.method));
-  char closing[kFinalMessageSize];
-  const bool message = nl.FinalMessage(closing, sizeof closing);
-  if (rootMissed) {
-    out.InsertMultiLine("****Root Not Found****");
-  } else if (message) {
-    out.InsertMultiLine(closing);
-  }
-  // A search that did not converge says so even when the report is not shown.
-  if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
-  out.InsertStat("Function Value", f, 3);
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
+  const FindReport report{print, stdErrs, title, lastMethod, rootMissed, f};
+  RecordAndShow(r, nl, c, cp, report);
 
   RegressionFinishUp(&r, vcv ? TRUE : FALSE, kRegVarBeta | kRegVarStdErrs | kRegVarSave);
   NonlinFinishUp(&nl, &c.parms);
