@@ -73,6 +73,43 @@ void CopyOut(SERIES* target, const double* values, long first, long last) {
   for (long t = first; t <= last; ++t) y[t] = values[t];
 }
 
+// The calendar: monthly or quarterly, per year; holidays and trading days are defined by
+// month.
+void CalendarSettings(X11INFO& x) {
+  const DATEINFO& calendar = baseDate;
+  if (calendar.panelForm == kPanelIntraday || !calendar.IsPerYear() ||
+      (calendar.periods != 4 && calendar.periods != 12)) {
+    error(msg::kX11NeedsMonthly);
+  }
+  x.baseDate = calendar;
+  x.periodsPerYear = int16_t(calendar.periods);
+  x.baseYear = calendar.startYear > 1900 ? calendar.startYear - 1900 : calendar.startYear;
+  x.basePeriod = calendar.startPeriod;
+  const long n = x.periodsPerYear;
+  if (n == 4) {
+    if (x.holiday.easter != 0) error(msg::kCannotBeTogether, "EASTER", "a quarterly calendar");
+    if (x.holiday.laborDay != 0) error(msg::kCannotBeTogether, "LABORDAY", "a quarterly calendar");
+    if (x.holiday.thanksgiving != 0) {
+      error(msg::kCannotBeTogether, "THANKSGIVING", "a quarterly calendar");
+    }
+    if (x.td.compute) error(msg::kCannotBeTogether, "TRADEDAY", "a quarterly calendar");
+  }
+}
+
+// PREFACTORS over the span; a missing one would leave every later step missing without a
+// word.
+void ReadPriorFactors(X11INFO& x, SERIES* prior, long start, long last) {
+  RANGEINFO priorRange;
+  priorRange.start = start;
+  priorRange.end = last;
+  const double* p = PrepareReading(prior, priorRange);
+  x.priorFactors = ScratchValues(last - start + 1) - start;
+  for (long t = start; t <= last; ++t) {
+    if (IsMissing(p[t])) error(msg::kX11MissingValue);
+    x.priorFactors[t] = p[t];
+  }
+}
+
 }  // namespace
 
 void X11Instruction() {
@@ -93,24 +130,8 @@ void X11Instruction() {
   }
 
   const DATEINFO& calendar = baseDate;
-  if (calendar.panelForm == kPanelIntraday || !calendar.IsPerYear() ||
-      (calendar.periods != 4 && calendar.periods != 12)) {
-    error(msg::kX11NeedsMonthly);
-  }
-  x.baseDate = calendar;
-  x.periodsPerYear = int16_t(calendar.periods);
-  x.baseYear = calendar.startYear > 1900 ? calendar.startYear - 1900 : calendar.startYear;
-  x.basePeriod = calendar.startPeriod;
+  CalendarSettings(x);
   const long n = x.periodsPerYear;
-  // Holidays and trading days are defined by month.
-  if (n == 4) {
-    if (x.holiday.easter != 0) error(msg::kCannotBeTogether, "EASTER", "a quarterly calendar");
-    if (x.holiday.laborDay != 0) error(msg::kCannotBeTogether, "LABORDAY", "a quarterly calendar");
-    if (x.holiday.thanksgiving != 0) {
-      error(msg::kCannotBeTogether, "THANKSGIVING", "a quarterly calendar");
-    }
-    if (x.td.compute) error(msg::kCannotBeTogether, "TRADEDAY", "a quarterly calendar");
-  }
 
   const long start = long(range.start), end = long(range.end);
   const long leads = long(std::max<int64_t>(0, OptionInteger(kX11OptLea)));
@@ -153,18 +174,7 @@ void X11Instruction() {
   }
   ReadFormats(x, data, start, last);
   x.data = data;
-  if (prior != nullptr) {
-    RANGEINFO priorRange;
-    priorRange.start = start;
-    priorRange.end = last;
-    const double* p = PrepareReading(prior, priorRange);
-    x.priorFactors = ScratchValues(last - start + 1) - start;
-    for (long t = start; t <= last; ++t) {
-      // A missing prior factor would leave every later step missing without a word.
-      if (IsMissing(p[t])) error(msg::kX11MissingValue);
-      x.priorFactors[t] = p[t];
-    }
-  }
+  if (prior != nullptr) ReadPriorFactors(x, prior, start, last);
 
   if (!X11SetBlocks(x)) {
     if (x.holiday.easter < 0 || x.holiday.easter > 25) {
