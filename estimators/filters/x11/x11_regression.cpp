@@ -335,12 +335,12 @@ void X11TradeDayExtremes(X11INFO& x, const double* irregular, long first, long l
   X11Write(x, pass, 14, x.scratch, first, last);
 }
 
-bool X11Regression(X11INFO& x, int pass) {
-  const long s = x.spanStart, e = x.spanEnd, ds = x.dataStart, de = x.dataEnd;
-  const double neutral = x.Neutral();
-  for (long t = s; t <= e; ++t) x.regressionFactors[t] = neutral;
-  const long k = x.baseRegressors;
-  if (k == 0) return false;
+namespace {
+
+// The holiday and trading-day columns with their labels (the days of each month when
+// trading days are not estimated).
+void RegressorColumns(X11INFO& x, long k) {
+  const long s = x.spanStart, e = x.spanEnd;
   long col = 0;
   auto label = [&](const char* name, long window) {
     // Labels hold 16 characters: a long window is cut rather than written past the field.
@@ -367,6 +367,41 @@ bool X11Regression(X11INFO& x, int pass) {
   } else {
     for (long t = s; t <= e; ++t) x.days[t] = 30;
   }
+}
+
+// The combined holiday and trading-day factors from the k base regressors' estimates.
+void RegressionFactors(X11INFO& x, long k) {
+  const long s = x.spanStart, e = x.spanEnd;
+  const double neutral = x.Neutral();
+  for (long t = s; t <= e; ++t) {
+    double v = 0;
+    for (long i = 0; i < k; ++i) v += x.beta[i] * x.columns[i][t];
+    if (!x.td.compute) {
+      x.regressionFactors[t] = v + neutral;
+      continue;
+    }
+    const double f = Days(x, t), h = LengthBase(f);
+    double r = v;
+    switch (x.mode) {
+      case kX11Multiplicative: r = (v + f) / h; break;
+      case kX11Additive: r = v; break;
+      case kX11PseudoAdditive: r = (v + (f - h)) / 30.4375 + 1; break;
+      default: r = v / h + (f - h) / h; break;
+    }
+    x.regressionFactors[t] = r;
+    x.td.fitted[t] = r;
+  }
+}
+
+}  // namespace
+
+bool X11Regression(X11INFO& x, int pass) {
+  const long s = x.spanStart, e = x.spanEnd, ds = x.dataStart, de = x.dataEnd;
+  const double neutral = x.Neutral();
+  for (long t = s; t <= e; ++t) x.regressionFactors[t] = neutral;
+  const long k = x.baseRegressors;
+  if (k == 0) return false;
+  RegressorColumns(x, k);
   for (long i = 0; i < k + kX11MaxOutliers; ++i) x.regressors[i] = X11REGRESSOR();
   x.regressorCount = k;
 
@@ -418,24 +453,7 @@ bool X11Regression(X11INFO& x, int pass) {
                std::sqrt(InverseAt(x, i, i)) * sigma);
     }
   }
-  for (long t = s; t <= e; ++t) {
-    double v = 0;
-    for (long i = 0; i < k; ++i) v += x.beta[i] * x.columns[i][t];
-    if (!x.td.compute) {
-      x.regressionFactors[t] = v + neutral;
-      continue;
-    }
-    const double f = Days(x, t), h = LengthBase(f);
-    double r = v;
-    switch (x.mode) {
-      case kX11Multiplicative: r = (v + f) / h; break;
-      case kX11Additive: r = v; break;
-      case kX11PseudoAdditive: r = (v + (f - h)) / 30.4375 + 1; break;
-      default: r = v / h + (f - h) / h; break;
-    }
-    x.regressionFactors[t] = r;
-    x.td.fitted[t] = r;
-  }
+  RegressionFactors(x, k);
   return true;
 }
 
