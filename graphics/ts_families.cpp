@@ -86,6 +86,27 @@ double ClampedSymbol(long entries) {
   const double d = 1.0 / (4.0 * double(std::max(entries, 1L)));
   return std::clamp(d, 0.01625, 0.0325);
 }
+// Where each series' bar or spike sits in its slot: fat bars fill it when there are many
+// entries; several series share it side by side, or overlapping by half.
+struct BarLayout {
+  bool fat;
+  double gap, step, barWidth;
+};
+
+BarLayout LayoutBars(const TSFamilyRecord& r, double w) {
+  const int style = r.lineStyle;
+  const bool fat = r.last - r.first >= 20 && (r.barType == scale::kFat || r.barType == scale::kEither);
+  const double gap = fat ? 0 : w / 10, group = fat ? w : 4 * w / 5;
+  double step = group, barWidth = group;
+  if (r.n >= 2 && style == scale::kOverlappingBar) {
+    step = group / double(r.n + 1);
+    barWidth = 2 * step;
+  } else if (r.n >= 2 && (style == scale::kSimpleBar || style == scale::kSpike)) {
+    step = barWidth = group / double(r.n);
+  }
+  return {fat, gap, step, barWidth};
+}
+
 }  // namespace
 
 void GraphPlayer::DoTSFamily1(const TSFamilyRecord& r) {
@@ -102,15 +123,7 @@ void GraphPlayer::DoTSFamily1(const TSFamilyRecord& r) {
     if (style == scale::kSymbols) period = M / long(std::trunc(1 / (2 * size))) + 1;
     SymbolSize(size);
   }
-  const bool fat = r.last - r.first >= 20 && (r.barType == scale::kFat || r.barType == scale::kEither);
-  const double gap = fat ? 0 : w / 10, group = fat ? w : 4 * w / 5;
-  double step = group, barWidth = group;
-  if (r.n >= 2 && style == scale::kOverlappingBar) {
-    step = group / double(r.n + 1);
-    barWidth = 2 * step;
-  } else if (r.n >= 2 && (style == scale::kSimpleBar || style == scale::kSpike)) {
-    step = barWidth = group / double(r.n);
-  }
+  const auto [fat, gap, step, barWidth] = LayoutBars(r, w);
   for (long s = 0; s < r.n && size_t(s) < r.series.size(); ++s) {
     const short c = short(size_t(s) < r.styles.size() ? r.styles[size_t(s)] : s + 1);
     auto seriesStyle = [&] {
