@@ -22,6 +22,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       RegressionVariantFamily(),
       DiscreteChoiceInstructionFamily(),
       NonlinearInstructionFamily(),
+      GarchInstructionFamily(),
   };
   return families;
 }

@@ -27,6 +27,7 @@ InstructionFamily CensoredInstructionFamily();  // censored regressions and proj
 InstructionFamily RegressionVariantFamily();  // AR(1) errors, recursive least squares
 InstructionFamily DiscreteChoiceInstructionFamily();  // probit, logit and discrete dependent variables
 InstructionFamily NonlinearInstructionFamily();  // parameter sets and nonlinear estimation
+InstructionFamily GarchInstructionFamily();      // conditional variance models
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();

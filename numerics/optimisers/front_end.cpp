@@ -15,6 +15,7 @@
 #include "numerics/optimisers/gauss_newton.h"
 #include "numerics/optimisers/nelder_mead.h"
 #include "numerics/optimisers/quasi_newton.h"
+#include "numerics/optimisers/variable_metric.h"
 
 namespace zota {
 
@@ -198,6 +199,20 @@ double AnnealingStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p
   return p.objective(info->coeffs, p.user);
 }
 
+// The gradient callback decides the inverse Hessian the first step takes; BFGS then updates
+// it, BHHH has the callback form it afresh at every iteration.
+double VariableMetricStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p, bool bhhh) {
+  info->iterLimit = limit;
+  info->objective = p.objective;
+  info->gradientFn = p.gradient;
+  info->firstHessianUpdate = VMHessianAlreadyDone;
+  info->hessianUpdate = bhhh ? VMHessianAlreadyDone : VMHessianBFGS;
+  VariableMetric(info, p.user);
+  const double value = p.objective(info->coeffs, p.user);
+  if (!IsValidNumber(value)) info->status = kStatusNotComputable;
+  return value;
+}
+
 }  // namespace
 
 bool Feasible(const double* b, const NLPARMWORKINGINFO& binding, const ConstrainedProblem& c) {
@@ -225,6 +240,8 @@ int32_t StageMethodCode(int32_t method, bool constrained) {
     case kStageGenetic: return kMethodGenetic;
     case kStageAnnealing: return kMethodAnnealing;
     case kStageGeneticAnnealing: return kMethodGeneticAnnealing;
+    case kStageBFGS: return constrained ? kMethodBFGSInequalities : kMethodBFGS;
+    case kStageBHHH: return kMethodBHHH;
     default: return kMethodEvaluateOnly;
   }
 }
@@ -259,6 +276,8 @@ double RunOptimiserStages(NONLININFO* info, const OptimiserStage* stages, int co
       case kStageGenetic: value = GeneticStage(info, stage.limit, problem, false); break;
       case kStageAnnealing: value = AnnealingStage(info, stage.limit, problem); break;
       case kStageGeneticAnnealing: value = GeneticStage(info, stage.limit, problem, true); break;
+      case kStageBFGS: value = VariableMetricStage(info, stage.limit, problem, false); break;
+      case kStageBHHH: value = VariableMetricStage(info, stage.limit, problem, true); break;
       default:
         value = problem.objective(info->coeffs, problem.user);
         info->status = IsValidNumber(value) ? kStatusConverged : kStatusNotComputable;

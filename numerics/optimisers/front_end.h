@@ -28,6 +28,8 @@ enum StageMethod : int32_t {
   kStageAnnealing = 4,
   kStageGeneticAnnealing = 5,
   kStageEvaluate = 6,
+  kStageBFGS = 7,  // variable metric: BFGS updates of the caller's first inverse Hessian
+  kStageBHHH = 8,  // variable metric: the caller's gradient forms the inverse Hessian too
 };
 
 struct OptimiserStage {
@@ -49,6 +51,9 @@ struct OptimiserProblem {
   // derivative-free methods never accept a point where a constraint is violated.
   NLPARMWORKINGINFO* binding = nullptr;
   const ConstrainedProblem* constrained = nullptr;
+  // The variable-metric stages' gradient at info->coeffs into info->gradient; at the first
+  // iteration (and at every one under BHHH) it also leaves the inverse Hessian in info->hinv.
+  RecordCallback gradient = nullptr;
 };
 
 // True when every constraint element holds at b (equalities to the penalty's tolerance).

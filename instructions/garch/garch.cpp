@@ -1,0 +1,589 @@
+// GARCH: conditional variance models by maximum likelihood. The handler reads the options
+// into the model state (estimators/garch), lays out and starts the coefficients, runs the
+// optimiser front end over minus the log likelihood, and reports and stores the results.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "base/messages.h"
+#include "estimators/garch/garch_model.h"
+#include "estimators/work_arrays.h"
+#include "instructions/garch/garch_instructions.h"
+#include "instructions/garch/garch_layout.h"
+#include "instructions/limited/choice_support.h"
+#include "instructions/regression/regressor_list.h"
+#include "instructions/regression/residual_series.h"
+#include "language/frontend/handler_args.h"
+#include "language/tables/option_slots.h"
+#include "language/workspace/equation.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/range.h"
+#include "language/workspace/series.h"
+#include "language/workspace/series_generate.h"
+#include "language/workspace/series_walk.h"
+#include "numerics/linalg/symalg.h"
+#include "numerics/optimisers/front_end.h"
+#include "reports/regression_ending.h"
+#include "reports/regressor_labels.h"
+#include "reports/result_variables.h"
+
+namespace zota {
+
+namespace {
+
+// METHOD and PMETHOD choices, in the option table's order.
+constexpr int32_t kMethodStages[] = {kStageBHHH,     kStageBFGS,  kStageSimplex, kStageGenetic,
+                                     kStageAnnealing, kStageGeneticAnnealing, 0, kStageEvaluate};
+constexpr int64_t kMethodChoiceCG = 7;
+
+int64_t Clamped(int slot, int64_t fallback, int64_t low) {
+  if (!OptionGiven(slot)) return fallback;
+  return std::clamp<int64_t>(OptionInteger(slot), low, 32767);
+}
+
+int32_t StageOf(int slot, int64_t fallback) {
+  const int64_t choice = OptionGiven(slot) ? OptionInteger(slot) : fallback;
+  if (choice == kMethodChoiceCG) error(msg::kRequires, "METHOD=CG", "a model with analytic Hessian");
+  return choice >= 1 && choice <= 8 ? kMethodStages[choice - 1] : kStageBFGS;
+}
+
+// A REAL array option as n x n packed (601 undimensioned, 605 wrong size); null when absent.
+const double* SquareOption(int slot, long n) {
+  if (!OptionGiven(slot)) return nullptr;
+  auto* m = OptionObject<MATRIX>(slot);
+  if (m == nullptr) error(msg::kArrayUnusable);
+  if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
+  if (m->rows != n || (m->shape != kShapePacked && m->columns != n))
+    error(msg::kWrongDimensions, int(n), int(n), int(m->rows), int(m->columns));
+  double* packed = TempDoubles(PackedSize(n));
+  const auto* v = static_cast<const double*>(m->data);
+  for (long i = 0; i < n; ++i)
+    for (long j = 0; j <= i; ++j)
+      packed[i * (i + 1) / 2 + j] = m->shape == kShapePacked ? v[i * (i + 1) / 2 + j] : v[j * n + i];
+  return packed;
+}
+
+// The likelihood's view of the user's formulas is not built: the hooks stay empty.
+
+struct GarchRun {
+  GARCHINFO g;
+  REGRESSIONINFO r;
+  RANGE range;
+  SERIES** dependents = nullptr;
+  long n = 0;
+  VARLAG* meanTable = nullptr;
+  int64_t meanRegressors = 0;
+  VARLAG* varianceTable = nullptr;
+  int64_t varianceRegressorCount = 0;
+  EQUATION* equation = nullptr;
+  bool shapeFixed = false;
+  double fixedShape = 0;
+  long rows = 0;  // free coefficients plus a fixed shape
+  int32_t stages[2] = {0, 0};
+  int64_t limits[2] = {0, 0};
+  int stageCount = 0;
+  double logL = missing;
+  bool covarianceValid = false;
+
+  void ReadModel();
+  void ReadData();
+  void SetSample();
+  void LayOut();
+  void StartValues();
+  void Estimate();
+  void Covariance();
+  void ReportAndStore();
+};
+
+void GarchRun::ReadModel() {
+  // Lags: neither given is GARCH(1,1); one given leaves the other at 0.
+  const int64_t p = OptionInteger(kGarchOptP), q = OptionInteger(kGarchOptQ);
+  const bool pGiven = OptionGiven(kGarchOptP) && p >= 0, qGiven = OptionGiven(kGarchOptQ) && q >= 0;
+  g.garchLags = long(pGiven ? p : qGiven ? 0 : 1);
+  g.archLags = long(qGiven ? q : pGiven ? 0 : 1);
+
+  equation = OptionObject<EQUATION>(kGarchOptEqu);
+  if (equation == EQUATION::kNotGiven) equation = nullptr;
+  if (ParamCount() >= 3) n = ParamSeriesFrom(3, ParamCount() - 2, &dependents);
+  if (n == 0 && equation != nullptr) {
+    n = 1;
+    dependents = static_cast<SERIES**>(EMemoryManager::AllocTemp(1, sizeof(SERIES*)));
+    dependents[0] = equation->dependent;
+  }
+  if (n == 0 || dependents[0] == nullptr) ArgumentMissing("GARCH", "series (list of)");
+  SetResultNumber("%NVAR", double(n));
+  if (OptionGiven(kGarchOptMod)) error(msg::kRequires, "GARCH with MODEL", "one dependent series");
+  if (n >= 2) error(msg::kRequires, "GARCH with two or more series", "one dependent series");
+
+  g.nVar = n;
+  g.nPacked = n * (n + 1) / 2;
+  g.asymmetric = int16_t(OptionInteger(kGarchOptAsy) == 1);
+  g.egarch = int16_t(OptionInteger(kGarchOptExp) == 1);
+  g.condition = int16_t(OptionInteger(kGarchOptCon) == 1);
+  g.integration = int32_t(OptionGiven(kGarchOptI) ? OptionInteger(kGarchOptI) : 0);
+  g.distribution = int32_t(OptionGiven(kGarchOptDis) ? OptionInteger(kGarchOptDis) : kGarchNormal);
+  if (OptionGiven(kGarchOptDen)) error(msg::kRequires, "GARCH with DENSITY", "DIST=NORMAL, T or GED");
+  if (OptionGiven(kGarchOptPar)) error(msg::kRequires, "GARCH with PARMSET", "no parameter set");
+  const double shapeValue = OptionReal(kGarchOptSha, missing);
+  shapeFixed = OptionGiven(kGarchOptSha) && !IsMissing(shapeValue) && g.distribution != kGarchNormal;
+  fixedShape = shapeValue;
+  g.shapeIsFree = int16_t(g.distribution != kGarchNormal && !shapeFixed);
+
+  // One variable: every block diagonal of size one.
+  g.cBlock = g.aBlock = g.bBlock = g.dBlock = kBlockDiagonal;
+  g.cSize = g.aSize = g.bSize = g.dSize = n;
+  if (g.egarch) {
+    g.likelihood = &GARCHINFO::EGARCHLikelihood;
+  } else {
+    g.likelihood = &GARCHINFO::StandardLikelihood;
+  }
+  // Analytic derivatives only where they are exact: the standard recursion with a normal
+  // density, constant or no means, no asymmetry, integration or variance regressors.
+  const bool wantAnalytic = OptionInteger(kGarchOptAna) == 1;
+  const bool covered = !g.egarch && !g.asymmetric && g.distribution == kGarchNormal &&
+                       g.integration == kGarchNotIntegrated && OptionInteger(kGarchOptXre) != 1 &&
+                       equation == nullptr && OptionInteger(kGarchOptReg) != 1;
+  g.analyticDerivatives = int16_t(wantAnalytic && covered);
+  g.derivatives = g.analyticDerivatives ? GARCHINFO::AnalyticalGradientAndHessian
+                                        : GARCHINFO::NumericalGradientAndHessian;
+}
+
+void GarchRun::ReadData() {
+  // Mean model: the equation's regressors, the card's, a constant or nothing.
+  if (equation != nullptr) {
+    meanTable = equation->regressors;
+    meanRegressors = equation->count > 0 ? equation->count : 0;
+  } else if (OptionInteger(kGarchOptReg) == 1) {
+    meanTable = RegressorCardTable(0, &meanRegressors);
+  }
+  g.meanConstants = int16_t(meanRegressors == 0 && OptionInteger(kGarchOptMea) == 1);
+  if (OptionInteger(kGarchOptXre) == 1) varianceTable = RegressorCardTable(0, &varianceRegressorCount);
+  g.nVarianceRegressors = long(varianceRegressorCount);
+}
+
+void GarchRun::SetSample() {
+  const ParamEntries entries = ParamRange(1);
+  range = RANGE(entries.start, entries.end);
+  range.startDefaulted = int16_t(entries.start == kEntryNotGiven);
+  range.endDefaulted = int16_t(entries.end == kEntryNotGiven);
+  range.open = int16_t(range.startDefaulted || range.endDefaulted);
+  auto each = [&](auto&& f) {
+    for (long i = 0; i < n; ++i) f(dependents[i], 0L);
+    for (int64_t k = 0; k < meanRegressors; ++k)
+      if (RegressionLaggedData(meanTable[k].series, meanTable[k].lag) != nullptr) f(meanTable[k].series, long(meanTable[k].lag));
+    for (int64_t k = 0; k < varianceRegressorCount; ++k)
+      if (RegressionLaggedData(varianceTable[k].series, varianceTable[k].lag) != nullptr)
+        f(varianceTable[k].series, long(varianceTable[k].lag));
+  };
+  each([&](SERIES* s, long lag) { range.RefineFromSeriesLag(s, lag); });
+  range.Validate();
+  range.SMPLSetFromFRML(nullptr);
+  each([&](SERIES* s, long lag) { range.SMPLRefineFromSeriesLag(s, lag); });
+  range.Validate();
+  // The recursion needs an unbroken run: masked ends shorten it, a hole is refused.
+  while (range.start <= range.end && !range.InSample(range.start)) ++range.start;
+  while (range.end >= range.start && !range.InSample(range.end)) --range.end;
+  int64_t usable = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) usable += range.InSample(t) ? 1 : 0;
+  const int64_t span = range.end - range.start + 1;
+  if (span <= 0) error(msg::kNoUsableEntries);
+  if (usable != span) {
+    char text[96];
+    std::snprintf(text, sizeof text, "GARCH (%lld usable of %lld entries)", (long long)usable, (long long)span);
+    error(msg::kCannotSkipEntries, text);
+  }
+  range.smpl = nullptr;
+  g.range = range;
+}
+
+void GarchRun::LayOut() {
+  g.nMeanCoeffs = g.meanConstants ? n : long(n * meanRegressors);
+  g.meanStart = 0;
+  g.cStart = g.nMeanCoeffs;
+  g.aStart = g.cStart + g.cSize;
+  g.bStart = g.aStart + g.archLags * g.aSize;
+  g.dStart = g.bStart + g.garchLags * g.bSize;
+  g.xStart = g.dStart + (g.asymmetric ? g.archLags * g.dSize : 0);
+  g.extraStart = g.xStart + g.nVarianceRegressors * g.cSize;
+  const long afterExtra = g.extraStart + g.nExtra;
+  g.nFree = afterExtra + (g.shapeIsFree ? 1 : 0);
+  g.shapeIndex = g.shapeIsFree ? afterExtra : shapeFixed ? g.nFree : -1;
+  g.nVarianceCoeffs = g.nFree - g.nMeanCoeffs;
+  rows = g.nFree + (shapeFixed ? 1 : 0);
+
+  r.NReg = r.Entries = rows;
+  r.SetupBlocks(0);
+  std::fill(r.Coefficients, r.Coefficients + rows, 0.0);
+  std::fill(r.CrossProducts, r.CrossProducts + PackedSize(rows), 0.0);
+  for (long i = 0; i < rows; ++i) r.DataPointers[i] = nullptr;
+
+  // Labels, block by block.
+  REGLABEL* labels = r.Labels;
+  if (g.meanConstants) {
+    for (long i = 0; i < n; ++i) std::snprintf(labels[i], kRegressorLabelBytes, "Mean(%s)", dependents[i]->name);
+  } else if (meanRegressors > 0) {
+    RegressorLabels(meanTable, long(meanRegressors), labels);
+  }
+  BuildLabels(labels + g.cStart, n, 0, g.cBlock, "C");
+  BuildLabels(labels + g.aStart, n, g.archLags, g.aBlock, "A");
+  BuildLabels(labels + g.bStart, n, g.garchLags, g.bBlock, "B");
+  if (g.asymmetric) BuildLabels(labels + g.dStart, n, g.archLags, g.dBlock, "D");
+  for (long k = 0; k < g.nVarianceRegressors; ++k) {
+    REGLABEL own[1];
+    RegressorLabels(varianceTable + k, 1, own);
+    BuildLabels(labels + g.xStart + k * g.cSize, n, 0, g.cBlock, own[0]);
+  }
+  const char* shapeLabel = g.distribution == kGarchGED ? "Shape(GED)" : "Shape(t degrees)";
+  if (g.shapeIndex >= 0) std::snprintf(labels[g.shapeIndex], kRegressorLabelBytes, "%s", shapeLabel);
+
+  // Data pointers, fixed once: the likelihoods allocate nothing.
+  g.depData = static_cast<const double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
+  for (long i = 0; i < n; ++i) g.depData[i] = RegressionLaggedData(dependents[i], 0);
+  if (meanRegressors > 0) {
+    g.meanCounts = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(long)));
+    g.meanRegressors = static_cast<GarchRegressor**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(GarchRegressor*)));
+    for (long i = 0; i < n; ++i) {
+      g.meanCounts[i] = long(meanRegressors);
+      g.meanRegressors[i] = static_cast<GarchRegressor*>(EMemoryManager::AllocTemp(uint64_t(meanRegressors), sizeof(GarchRegressor)));
+      for (int64_t k = 0; k < meanRegressors; ++k) {
+        GarchRegressor& x = g.meanRegressors[i][k];
+        x = GarchRegressor{};
+        x.lag = meanTable[k].lag;
+        x.data = RegressionLaggedData(meanTable[k].series, meanTable[k].lag);
+        x.kind = x.data == nullptr ? kMeanConstant : kMeanData;
+      }
+    }
+  }
+  if (g.nVarianceRegressors > 0) {
+    g.varianceRegressors = static_cast<const double**>(EMemoryManager::AllocTemp(uint64_t(g.nVarianceRegressors), sizeof(double*)));
+    for (long k = 0; k < g.nVarianceRegressors; ++k)
+      g.varianceRegressors[k] = RegressionLaggedData(varianceTable[k].series, varianceTable[k].lag);
+  }
+  g.Allocate();
+}
+
+void GarchRun::StartValues() {
+  double* b = r.Coefficients;
+  const int64_t first = range.start, last = range.end;
+  // Least squares for each variable's mean; the residuals give Sigma.
+  for (long i = 0; i < n; ++i) {
+    double* u = g.residSeries[i];
+    if (g.meanConstants) {
+      double sum = 0;
+      for (int64_t t = first; t <= last; ++t) sum += g.depData[i][t];
+      b[g.meanStart + i] = sum / double(last - first + 1);
+      for (int64_t t = first; t <= last; ++t) u[t] = g.depData[i][t] - b[g.meanStart + i];
+    } else if (meanRegressors > 0) {
+      const long k = long(meanRegressors);
+      double* xx = TempDoubles(PackedSize(k));
+      double* xy = TempDoubles(k);
+      double* x = TempDoubles(k);
+      auto row = [&](int64_t t) {
+        for (long j = 0; j < k; ++j) {
+          const GarchRegressor& reg = g.meanRegressors[i][j];
+          x[j] = reg.kind == kMeanConstant ? 1.0 : reg.data[t];
+        }
+      };
+      for (int64_t t = first; t <= last; ++t) {
+        row(t);
+        for (long j = 0; j < k; ++j) {
+          xy[j] += x[j] * g.depData[i][t];
+          for (long l = 0; l <= j; ++l) xx[j * (j + 1) / 2 + l] += x[j] * x[l];
+        }
+      }
+      symalg(xx, k, SYMALG_INVERSE, nullptr, nullptr);
+      double* beta = b + g.meanStart + i * k;
+      for (long j = 0; j < k; ++j) {
+        beta[j] = 0;
+        for (long l = 0; l < k; ++l) beta[j] += xx[PackedIndex(j, l)] * xy[l];
+      }
+      for (int64_t t = first; t <= last; ++t) {
+        row(t);
+        double fit = 0;
+        for (long j = 0; j < k; ++j) fit += beta[j] * x[j];
+        u[t] = g.depData[i][t] - fit;
+      }
+    } else {
+      for (int64_t t = first; t <= last; ++t) u[t] = g.depData[i][t];
+    }
+  }
+  // Sigma: the uncentred mean of u u' over the range, or PRESAMPLE.
+  const double count = double(last - first + 1);
+  for (long i = 0; i < n; ++i)
+    for (long j = 0; j <= i; ++j) {
+      double s = 0;
+      for (int64_t t = first; t <= last; ++t) s += g.residSeries[i][t] * g.residSeries[j][t];
+      g.presample[i * (i + 1) / 2 + j] = s / count;
+    }
+  if (const double* given = SquareOption(kGarchOptPre, n)) std::copy(given, given + g.nPacked, g.presample);
+
+  const double a = g.guessA, bb = g.guessB;
+  for (long i = 0; i < g.cSize; ++i) {
+    const double sii = g.presample[i * (i + 3) / 2];
+    double c = (1 - a - bb) * sii;
+    if (g.egarch) c = std::log((1 - bb) * sii);
+    if (g.integration == kGarchNoDrift) c = 0;
+    b[g.cStart + i] = c;
+  }
+  if (g.archLags > 0) g.InitializePattern(b + g.aStart, g.aBlock, g.aSize, g.archLags, a);
+  if (g.garchLags > 0) g.InitializePattern(b + g.bStart, g.bBlock, g.bSize, g.garchLags, bb);
+  if (g.asymmetric && g.archLags > 0) g.InitializePattern(b + g.dStart, g.dBlock, g.dSize, g.archLags, g.guessD);
+  if (g.shapeIsFree) b[g.shapeIndex] = 5;
+  if (shapeFixed) b[g.shapeIndex] = fixedShape;
+  g.shape = g.shapeIndex >= 0 ? b + g.shapeIndex : nullptr;
+  if (OptionGiven(kGarchOptIni)) {
+    auto* ini = OptionObject<MATRIX>(kGarchOptIni);
+    if (ini == nullptr) error(msg::kArrayUnusable);
+    if (ini->data == nullptr) error(msg::kArrayNotDimensioned, ini->name);
+    const int64_t size = ini->rows * (ini->columns > 0 ? ini->columns : 1);
+    const auto* v = static_cast<const double*>(ini->data);
+    for (long i = 0; i < g.nFree && i < size; ++i) b[i] = v[i];
+  }
+}
+
+void GarchRun::Estimate() {
+  NONLININFO& nl = g.nonlin;
+  nl.CopySettings(baseNonlin);
+  nl.trace = int16_t(OptionInteger(kGarchOptTra) == 1);
+  nl.negated = 1;
+  const double cvcrit = OptionReal(kGarchOptCvc, missing);
+  if (OptionGiven(kGarchOptCvc) && !IsMissing(cvcrit)) nl.cvcrit = cvcrit;
+  if (OptionGiven(kGarchOptSub)) nl.subiterations = int16_t(Clamped(kGarchOptSub, 30, 0));
+  const int64_t iterations = Clamped(kGarchOptIte, 200, -32768);
+  const int64_t piters = Clamped(kGarchOptPit, 0, 0);
+  if (piters > 0) {
+    stages[stageCount] = StageOf(kGarchOptPme, 3);
+    limits[stageCount++] = piters;
+  }
+  stages[stageCount] = StageOf(kGarchOptMet, 2);
+  limits[stageCount++] = iterations;
+  if (OptionGiven(kGarchOptHes) && stages[stageCount - 1] == kStageBFGS) {
+    g.startHessian = SquareOption(kGarchOptHes, g.nFree);
+  }
+
+  OptimiserSetup(&nl, g.nFree);
+  std::copy(r.Coefficients, r.Coefficients + g.nFree, nl.coeffs);
+  OptimiserStage list[2];
+  for (int s = 0; s < stageCount; ++s) list[s] = {stages[s], limits[s]};
+  OptimiserProblem problem;
+  problem.objective = GARCHINFO::StaticLikelihood;
+  problem.gradient = GARCHINFO::GradientOnly;
+  problem.user = &g;
+  problem.temperature = OptionReal(kGarchOptT0, 0);
+  {
+    EvalTimeScope time;
+    RunOptimiserStages(&nl, list, stageCount, problem);
+  }
+  std::copy(nl.coeffs, nl.coeffs + g.nFree, r.Coefficients);
+}
+
+void GarchRun::Covariance() {
+  NONLININFO& nl = g.nonlin;
+  const long k = g.nFree;
+  const int32_t method = nl.method;
+  const bool climbing = method == kMethodBFGS || method == kMethodBFGSInequalities || method == kMethodBHHH ||
+                        method == kMethodGaussNewton || method == kMethodNewtonRaphson;
+  // A climb that took no iteration formed no inverse Hessian: nothing to report.
+  covarianceValid = climbing && nl.iterations >= 1;
+  if (!covarianceValid) return;
+  // The fixed shape's row and column stay zero.
+  std::copy(nl.hinv, nl.hinv + PackedSize(k), r.CrossProducts);
+  if (g.integration != kGarchNotIntegrated && g.garchLags + g.archLags > 0) {
+    // V -> J V J': the restricted coefficient is minus the sum of the others it depends on.
+    std::vector<double> J(size_t(k * k), 0.0), V(size_t(k * k)), JV(size_t(k * k), 0.0);
+    for (long i = 0; i < k; ++i) J[size_t(i * k + i)] = 1;
+    const long positions = g.nVar;
+    for (long p = 0; p < positions; ++p) {
+      const long restricted = g.archLags > 0 ? g.aStart + (g.archLags - 1) * g.aSize + p
+                                             : g.bStart + (g.garchLags - 1) * g.bSize + p;
+      J[size_t(restricted * k + restricted)] = 0;
+      for (long j = 0; j < g.archLags; ++j)
+        if (g.aStart + j * g.aSize + p != restricted) J[size_t(restricted * k + g.aStart + j * g.aSize + p)] = -1;
+      for (long j = 0; j < g.garchLags; ++j)
+        if (g.bStart + j * g.bSize + p != restricted) J[size_t(restricted * k + g.bStart + j * g.bSize + p)] = -1;
+    }
+    for (long i = 0; i < k; ++i)
+      for (long j = 0; j < k; ++j) V[size_t(i * k + j)] = nl.hinv[PackedIndex(i, j)];
+    for (long i = 0; i < k; ++i)
+      for (long j = 0; j < k; ++j)
+        for (long l = 0; l < k; ++l) JV[size_t(i * k + j)] += J[size_t(i * k + l)] * V[size_t(l * k + j)];
+    for (long i = 0; i < k; ++i)
+      for (long j = 0; j <= i; ++j) {
+        double s = 0;
+        for (long l = 0; l < k; ++l) s += JV[size_t(i * k + l)] * J[size_t(j * k + l)];
+        r.CrossProducts[i * (i + 1) / 2 + j] = s;
+      }
+  }
+}
+
+
+// The coefficient table: a blank row after a mean block of two or more coefficients, and
+// with several variables a "Mean Model" heading before each one's regressors.
+class GarchRegTable : public REGTABLEOUTPUT {
+ public:
+  const GARCHINFO* model = nullptr;
+  SERIES** dependents = nullptr;
+  const long* firstMean = nullptr;  // per variable, or -1 for a plain constant
+  LOGICAL InsertLabel(long row, char* text) override {
+    if (model->nMeanCoeffs >= 2 && row == model->nMeanCoeffs) {
+      text[0] = '\0';
+      return TRUE;
+    }
+    if (model->nVar == 1 || firstMean == nullptr) return FALSE;
+    for (long i = model->nVar - 1; i >= 0; --i) {
+      if (firstMean[i] != row) continue;
+      std::snprintf(text, 64, "Mean Model(%s)", dependents[i]->name);
+      return TRUE;
+    }
+    return FALSE;
+  }
+};
+
+const char* Heading(const GARCHINFO& g) {
+  if (g.egarch) return "EGARCH Model";
+  if (g.integration != kGarchNotIntegrated) return "IGARCH Model";
+  return "GARCH Model";
+}
+
+// A series option's storage widened to the range, or null when not given.
+double* OutputSeries(int slot, const RANGEINFO& range) {
+  if (!OptionGiven(slot)) return nullptr;
+  SERIES* s = OptionObject<SERIES>(slot);
+  if (s == nullptr) return nullptr;
+  ChoiceReserve(s, range);
+  return ChoiceWrite(s, range);
+}
+
+void GarchRun::ReportAndStore() {
+  NONLININFO& nl = g.nonlin;
+  // The final evaluation refreshes every per-entry output.
+  g.hSeriesData = OutputSeries(kGarchOptHse, range);
+  g.residsData = OutputSeries(kGarchOptRes, range);
+  double value;
+  {
+    EvalTimeScope time;
+    value = g.Evaluate(r.Coefficients, g.obsLogL);
+  }
+  logL = IsValidNumber(value) ? -value : missing;
+  // Where the final point cannot be evaluated, its per-entry values are not reported.
+  const bool computed = IsValidNumber(value);
+
+  r.KindFlags = kRegHasRange;
+  r.Range = range;
+  r.Dependent = n == 1 ? dependents[0] : nullptr;
+  r.DependentData = n == 1 ? const_cast<double*>(g.depData[0]) : nullptr;
+  r.StatisticType = 2;
+  r.HaveCovariance = int16_t(covarianceValid);
+  r.NFree = g.nFree;
+  r.Rank = g.nFree;
+  r.NObs = range.end - range.start + 1;
+  r.NDF = r.NObs - g.nFree;
+  r.LogL = logL;
+  r.FuncVal = logL;
+  r.Extractor = LinearExtractorOver(range);
+  r.Extractor.count = g.nFree;
+  r.Extractor.data = g.obsGradient;
+
+  std::vector<long> firstMean(size_t(n), -1);
+  if (!g.meanConstants && meanRegressors > 0)
+    for (long i = 0; i < n; ++i) firstMean[size_t(i)] = long(i * meanRegressors);
+  const int32_t lastStage = stages[stageCount - 1];
+  RegressionEnding ending;
+  ending.print = OptionInteger(kGarchOptPri) == 1 && lastStage != kStageEvaluate ? TRUE : FALSE;
+  ending.title = OptionText(kGarchOptTit);
+  ending.model = Heading(g);
+  ending.method = OptimiserMethodName(nl.method);
+  ending.optimiser = &nl;
+  ending.covarianceNote = true;
+  ending.range = &range;
+  ending.logL = true;
+  ending.printCovariance = OptionInteger(kGarchOptVcv) == 1 ? TRUE : FALSE;
+  ending.results = kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave;
+  ending.tables = [&](REGOUT& out, const REGRESSIONINFO& record) {
+    GarchRegTable table;
+    table.FromRecord(record);
+    table.rows = rows;
+    table.fixedRows = shapeFixed ? 1 : 0;
+    table.statisticType = 2;
+    table.haveCovariance = int16_t(covarianceValid);
+    table.model = &g;
+    table.dependents = dependents;
+    table.firstMean = firstMean.data();
+    out.TableInsert(&table);
+  };
+  char closing[kFinalMessageSize];
+  // A fit that did not converge says so even when the report is not shown.
+  if (!ending.print && lastStage != kStageEvaluate && nl.status != kStatusConverged &&
+      nl.FinalMessage(closing, sizeof closing))
+    nl.Print(closing);
+  EndLikelihoodRegression(&r, ending);
+  // BFGS without a covariance: %XX stays as the finish left it; say nothing more.
+
+  // Write-back into the equation: its coefficients and residuals.
+  if (equation != nullptr && meanRegressors > 0) {
+    double* own = equation->Coefficients();
+    for (int64_t k = 0; k < meanRegressors && own != nullptr; ++k) own[k] = r.Coefficients[g.meanStart + k];
+    equation->SetResiduals(g.residSeries[0], range);
+  }
+
+  // Standardised residuals: u / sqrt(h) with one variable.
+  if (OptionGiven(kGarchOptStd)) {
+    auto* targets = OptionObject<MATRIX>(kGarchOptStd);
+    if (targets != nullptr) {
+      auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(targets, n, 1));
+      std::vector<double> z(size_t(range.end + 1), missing);
+      for (int64_t t = range.start; t <= range.end && computed; ++t) {
+        const double h = g.varianceCopy[t * g.nPacked];
+        z[size_t(t)] = h > 0 ? g.residSeries[0][t] / std::sqrt(h) : missing;
+      }
+      if (series[0] != nullptr) SeriesRewrite(series[0], z.data(), range);
+    }
+  }
+  if (n == 1) RegressionSaveResiduals(&r, nullptr, g.residSeries[0], range);
+  if (OptionGiven(kGarchOptLik)) {
+    SERIES* s = OptionObject<SERIES>(kGarchOptLik);
+    if (s != nullptr) SeriesRewrite(s, computed ? g.obsLogL : nullptr, range);
+  }
+  // DER: the per-entry derivatives of the last gradient, for the climbing methods.
+  if (OptionGiven(kGarchOptDer) && covarianceValid) {
+    auto* der = OptionObject<MATRIX>(kGarchOptDer);
+    if (der != nullptr) {
+      auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, g.nFree, 1));
+      g.derivatives(r.Coefficients, -1, FALSE, FALSE, nullptr, &g);
+      for (long i = 0; i < g.nFree; ++i) {
+        if (series[i] == nullptr) continue;
+        // The analytic routine keeps derivatives of minus the log likelihood.
+        std::vector<double> d(size_t(range.end + 1), missing);
+        for (int64_t t = range.start; t <= range.end; ++t)
+          d[size_t(t)] = g.analyticDerivatives ? -g.obsGradient[i][t] : g.obsGradient[i][t];
+        SeriesRewrite(series[i], d.data(), range);
+      }
+    }
+  }
+  SetResultNumber("%FUNCVAL", logL);
+  SetResultNumber("%LOGL", logL);
+  if (g.shapeIndex >= 0) {
+    SetResultNumber("%SHAPE", r.Coefficients[g.shapeIndex]);
+  } else if (OptionGiven(kGarchOptSha)) {
+    SetResultNumber("%SHAPE", OptionReal(kGarchOptSha, missing));
+  }
+  SetResultNumber("%NREGMEAN", double(g.nMeanCoeffs));
+}
+
+}  // namespace
+
+void GARCHInstruction() {
+  GarchRun run;
+  run.ReadModel();
+  run.ReadData();
+  run.SetSample();
+  run.LayOut();
+  run.StartValues();
+  run.Estimate();
+  run.Covariance();
+  run.ReportAndStore();
+}
+
+}  // namespace zota
