@@ -213,8 +213,9 @@ void GarchRun::LayOut() {
   g.nVarianceCoeffs = g.nFree - g.nMeanCoeffs;
   rows = g.nFree + (shapeFixed ? 1 : 0);
 
-  r.NReg = r.Entries = rows;
-  r.SetupBlocks(0);
+  // A fixed shape is the record's one extra coefficient: in %BETASYS, not in %BETA.
+  r.NReg = g.nFree;
+  r.SetupBlocks(shapeFixed ? 1 : 0);
   std::fill(r.Coefficients, r.Coefficients + rows, 0.0);
   std::fill(r.CrossProducts, r.CrossProducts + PackedSize(rows), 0.0);
   for (long i = 0; i < rows; ++i) r.DataPointers[i] = nullptr;

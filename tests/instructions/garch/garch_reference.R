@@ -1,0 +1,55 @@
+# References for the GARCH tests that gretl does not give: Rscript garch_reference.R, run
+# from this folder, writes garch_reference.txt. The likelihoods are written out here as the
+# program defines them: the presample variance (and squared residual) is the mean square of
+# the least-squares residuals, fixed during the estimation.
+y <- read.csv("data/bg.csv")$Y
+n <- length(y)
+
+garch11 <- function(u, c, a, b, h0, density) {
+  h <- numeric(n); ll <- numeric(n)
+  hprev <- h0; uprev2 <- h0
+  for (t in 1:n) {
+    h[t] <- c + a * uprev2 + b * hprev
+    ll[t] <- density(u[t], h[t])
+    hprev <- h[t]; uprev2 <- u[t]^2
+  }
+  list(h = h, ll = ll)
+}
+normal <- function(u, h) -0.5 * log(2 * pi) - 0.5 * (log(h) + u^2 / h)
+scaledt <- function(nu) function(u, h) {
+  lgamma((nu + 1) / 2) - lgamma(nu / 2) - 0.5 * log(pi * (nu - 2) * h) -
+    (nu + 1) / 2 * log(1 + u^2 / ((nu - 2) * h))
+}
+# nlminb, then Newton steps on Richardson-extrapolated derivatives (numDeriv) until the
+# step is below 1e-12 relative: the optimisers' own tolerances stop short on the flat mean.
+fit <- function(f, start) {
+  r <- nlminb(start, f, control = list(rel.tol = 1e-15, x.tol = 1e-12, iter.max = 2000, eval.max = 4000))
+  p <- r$par
+  for (k in 1:20) {
+    step <- solve(numDeriv::hessian(f, p), numDeriv::grad(f, p))
+    p <- p - step
+    if (max(abs(step / p)) < 1e-12) break
+  }
+  list(par = p, value = f(p))
+}
+out <- character()
+put <- function(name, values) out <<- c(out, paste(name, paste(sprintf("%.12g", values), collapse = " ")))
+
+# Constant mean: the presample stays at the mean square about the sample mean.
+h0 <- mean((y - mean(y))^2)
+negll <- function(p) {
+  if (p[2] <= 0 || p[3] < 0 || p[4] < 0) return(1e10)
+  -sum(garch11(y - p[1], p[2], p[3], p[4], h0, normal)$ll)
+}
+r <- fit(negll, c(-0.006, 0.0108, 0.153, 0.806))
+put("bg_mean_b", r$par); put("bg_mean_logl", -r$value)
+
+# No mean, Student t errors with the shape estimated.
+h0 <- mean(y^2)
+negllt <- function(p) {
+  if (p[1] <= 0 || p[2] < 0 || p[3] < 0 || p[4] <= 2) return(1e10)
+  -sum(garch11(y, p[1], p[2], p[3], h0, scaledt(p[4]))$ll)
+}
+r <- fit(negllt, c(0.0023, 0.124, 0.885, 4.1))
+put("bg_t_b", r$par); put("bg_t_logl", -r$value)
+writeLines(out, "garch_reference.txt")
