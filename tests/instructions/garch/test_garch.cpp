@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../app/zotapro/batch_run_support.h"
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
 
@@ -248,6 +249,33 @@ TEST_F(GarchTest, OutputSeries) {
     EXPECT_DOUBLE_EQ(r[t], u[t]);
     EXPECT_DOUBLE_EQ(z[t], u[t] / std::sqrt(h[t]));
   }
+}
+
+// ANA outside the analytic routines' scope (here the asymmetry terms) takes the numerical
+// derivatives: the same path, bit for bit, as without ANA.
+TEST_F(GarchTest, AnalyticOutsideItsScopeFallsBack) {
+  LoadReturns();
+  Run("GARCH(NOMEAN,ASYMMETRIC,METHOD=BHHH,ANA,NOPRINT) / Y\n");
+  ASSERT_EQ(ErrorCode, 0);
+  const std::vector<double> ana = Vector("%BETA"), anaSE = Vector("%STDERRS");
+  Run("GARCH(NOMEAN,ASYMMETRIC,METHOD=BHHH,NOPRINT) / Y\n");
+  EXPECT_EQ(Vector("%BETA"), ana);
+  EXPECT_EQ(Vector("%STDERRS"), anaSE);
+}
+
+// As a user runs it: an estimation stopped by its iteration limit says so under NOPRINT
+// and sets %CONVERGED 0; ITERS=0 reports no covariance; refusals end the run non-zero.
+TEST(GarchBatch, ProgramsRunAsUsersRunThem) {
+  const std::string data = std::string("OPEN DATA " ZOTA_SOURCE_DIR "/tests/instructions/garch/data/bg.csv\n"
+                                       "DATA(FORMAT=CSV,ORG=COL) 1 1974\n");
+  const testing::BatchCase cases[] = {
+      {"no convergence", data + "GARCH(NOMEAN,METHOD=BHHH,ITERS=3,NOPRINT) / Y\nDISPLAY \"converged\" %CONVERGED\n", 0,
+       {"NO CONVERGENCE IN 3 ITERATIONS", "converged 0"}},
+      {"no iterations", data + "GARCH(NOMEAN,ITERS=0,NOPRINT) / Y\nDISPLAY \"rows\" %ROWS(%XX)\n", 0, {"rows 0"}},
+      {"hole in the sample", data + "SET Y 10 10 = %NA\nGARCH / Y\n", 1, {"GARCH (1973 usable of 1974 entries) cannot skip entries"}},
+      {"no series", data + "GARCH\n", 1, {"GARCH: missing series (list of)"}},
+  };
+  for (const testing::BatchCase& c : cases) testing::CheckBatchCase(c);
 }
 
 // Refusals, each with its message; a missing value inside the sample is refused, at the
