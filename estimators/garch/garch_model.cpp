@@ -60,6 +60,11 @@ void GARCHINFO::Allocate() {
   packedWork = TempDoubles(m);
   resid = TempDoubles(n);
   vectorWork = TempDoubles(n);
+  dccQ = TempDoubles(m);
+  qBar = TempDoubles(m);
+  dccScale = TempDoubles(n);
+  factorWork = TempDoubles(n * n);
+  lowerWork = TempDoubles(n * n);
   residSeries = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
   for (long i = 0; i < n; ++i) residSeries[i] = EntryRows(range, residualLead, 1);
 }
@@ -70,6 +75,17 @@ void GARCHINFO::InitializePresample() {
   for (long k = 1; k <= lead; ++k) {
     std::copy(presample, presample + m, variance + (range.start - k) * m);
     std::copy(presample, presample + m, residProducts + (range.start - k) * m);
+  }
+  if (mvForm == kFormDCC || mvForm == kFormADCC) {
+    // The DCC target: QBA, or the presample as a correlation (COR, CDC) or covariance matrix.
+    const double* from = qBarInput != nullptr ? qBarInput : presample;
+    std::copy(from, from + m, qBar);
+    if (qBarInput == nullptr && (dccForm == kDccCor || dccForm == kDccCdc)) {
+      for (long i = 0; i < nVar; ++i)
+        for (long j = 0; j <= i; ++j)
+          qBar[i * (i + 1) / 2 + j] = presample[i * (i + 1) / 2 + j] /
+                                      std::sqrt(presample[DiagonalPosition(i)] * presample[DiagonalPosition(j)]);
+    }
   }
   if (!asymmetric || archLags == 0) return;
   // The expected asymmetric products of a normal vector with covariance Sigma: the diagonal
@@ -193,6 +209,18 @@ double GARCHINFO::VarianceRegressorTerm(const double* coeffs, long k, int64_t t)
   return sum;
 }
 
+double GARCHINFO::FinishEntry(double* coeffs, int64_t t, const double* h, double* obs) {
+  if (hSeriesData != nullptr) hSeriesData[t] = h[0];
+  std::copy(h, h + nPacked, varianceCopy + t * nPacked);
+  if (hooks.hAdjust != nullptr) hooks.hAdjust(hooks.data, t);
+  MeanResiduals(coeffs, t);
+  if (residsData != nullptr) residsData[t] = residSeries[0][t];
+  if (hooks.uAdjust != nullptr) hooks.uAdjust(hooks.data, t);
+  const double ll = ObsValue(h);
+  if (obs != nullptr) obs[t] = ll;
+  return ll;
+}
+
 double GARCHINFO::StandardLikelihood(double* coeffs, double* obs) {
   const long m = nPacked, P = garchLags, Q = archLags;
   if (hooks.start != nullptr) hooks.start(hooks.data);
@@ -238,14 +266,7 @@ double GARCHINFO::StandardLikelihood(double* coeffs, double* obs) {
       const double* uu = residProducts + (t - 1) * m;
       for (long p = 0; p < m; ++p) h[p] += w * uu[p];
     }
-    if (hSeriesData != nullptr) hSeriesData[t] = h[0];
-    std::copy(h, h + m, varianceCopy + t * m);
-    if (hooks.hAdjust != nullptr) hooks.hAdjust(hooks.data, t);
-    MeanResiduals(coeffs, t);
-    if (residsData != nullptr) residsData[t] = residSeries[0][t];
-    if (hooks.uAdjust != nullptr) hooks.uAdjust(hooks.data, t);
-    const double ll = ObsValue(h);
-    if (obs != nullptr) obs[t] = ll;
+    const double ll = FinishEntry(coeffs, t, h, obs);
     if (!IsValidNumber(ll)) return missing;
     if (Summed(t)) total += ll;
     ComputeUU(t);

@@ -26,6 +26,14 @@ enum MVCOEFFBLOCK : int32_t {
   kBlockNamed = 7,        // labels only
 };
 
+// Multivariate forms, in the order of the MV choices.
+enum GarchForm : int32_t {
+  kFormDVE = 1, kFormBEKK = 2, kFormDiagonal = 3, kFormCC = 4, kFormDCC = 5, kFormVECH = 6,
+  kFormADCC = 7, kFormEWMA = 8, kFormTBEKK = 9, kFormDBEKK = 10, kFormCholesky = 11,
+};
+// How DCC's recursion treats the residual products, in the order of the DCC choices.
+enum DccForm : int32_t { kDccCov = 1, kDccCor = 2, kDccCdc = 3, kDccTes = 4 };
+
 enum GarchDistribution : int32_t { kGarchNormal = 1, kGarchT = 2, kGarchGED = 3 };
 enum GarchIntegration : int32_t { kGarchNotIntegrated = 0, kGarchNoDrift = 1, kGarchDrift = 2 };
 
@@ -56,6 +64,7 @@ struct GarchHooks {
 
 struct GARCHINFO {
   using Likelihood = double (GARCHINFO::*)(double* coeffs, double* obsLogL);
+  using Variances = LOGICAL (GARCHINFO::*)(const double* coeffs, int64_t t);
   // (coefficients, iteration, first call, BHHH, packed start inverse Hessian or null, model)
   using Derivatives = void (*)(double* coeffs, long iteration, LOGICAL first, LOGICAL bhhh,
                                const double* hessian, GARCHINFO* model);
@@ -69,6 +78,8 @@ struct GARCHINFO {
   long nFree = 0;  // coefficients the optimiser moves
   long meanStart = 0, cStart = 0, aStart = 0, bStart = 0, dStart = 0, xStart = 0,
        extraStart = 0, shapeIndex = -1, parmsStart = 0;
+  int32_t mvForm = kFormDVE;
+  int32_t dccForm = kDccCov;
   int32_t distribution = kGarchNormal;
   int32_t integration = kGarchNotIntegrated;
   int16_t asymmetric = 0, egarch = 0, condition = 0, meanConstants = 0, shapeIsFree = 0,
@@ -101,6 +112,13 @@ struct GARCHINFO {
   double* varianceWork = nullptr;   // m
   double* packedWork = nullptr;     // m
   double* resid = nullptr;          // u(t), n
+  double* dccQ = nullptr;           // the DCC recursion matrix, m
+  double* qBar = nullptr;           // its target, m
+  const double* qBarInput = nullptr;  // QBA, packed, or null
+  const double* dccFixed = nullptr;   // TES: fixed a and b
+  double* dccScale = nullptr;       // n
+  double* factorWork = nullptr;     // n x n, an expanded lag matrix
+  double* lowerWork = nullptr;      // n x n, the Cholesky loadings
   double* vectorWork = nullptr;     // n
   double** residSeries = nullptr;   // per variable, entry-indexed
   double* shape = nullptr;          // where the shape is read
@@ -113,6 +131,7 @@ struct GARCHINFO {
   NONLININFO nonlin;
   Likelihood likelihood = &GARCHINFO::StandardLikelihood;
   Derivatives derivatives = NumericalGradientAndHessian;
+  Variances variances = &GARCHINFO::DiagonalVariances;
 
   // Allocates histories and work for the sizes and range set above (temporary memory).
   void Allocate();
@@ -126,6 +145,25 @@ struct GARCHINFO {
 
   double StandardLikelihood(double* coeffs, double* obsLogL);
   double EGARCHLikelihood(double* coeffs, double* obsLogL);
+  double BEKKLikelihood(double* coeffs, double* obsLogL);
+  double VECHLikelihood(double* coeffs, double* obsLogL);
+  double MVDiagLikelihood(double* coeffs, double* obsLogL);
+  double CCLikelihood(double* coeffs, double* obsLogL);
+  double DCCLikelihood(double* coeffs, double* obsLogL);
+  double CholeskyLikelihood(double* coeffs, double* obsLogL);
+
+  // Component recursions: the diagonal of H(t); FALSE when a variance cannot be formed.
+  LOGICAL DiagonalVariances(const double* coeffs, int64_t t);
+  LOGICAL VARMAVariances(const double* coeffs, int64_t t);
+  LOGICAL EGARCHVariances(const double* coeffs, int64_t t);
+
+  // The model in VECH form (m values of C, m x m of A, B, D by columns), for DVE, the BEKK
+  // family and VECH; FALSE for the other forms.
+  bool SaveVECH(const double* coeffs, double* c, double* a, double* b, double* d) const;
+
+  // The per-entry outputs and the density of entry t once H(t) is complete; the entry's
+  // log density, NA when it cannot be formed.
+  double FinishEntry(double* coeffs, int64_t t, const double* h, double* obs);
 
   // Minus the log likelihood at coeffs (parameters stored first), NA where inadmissible.
   double Evaluate(double* coeffs, double* obs);

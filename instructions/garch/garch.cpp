@@ -18,11 +18,13 @@
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/workspace/equation.h"
+#include "language/workspace/hash_object.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
 #include "language/workspace/series_walk.h"
+#include "numerics/linalg/eigen_sym.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/front_end.h"
 #include "reports/regression_ending.h"
@@ -65,6 +67,43 @@ const double* SquareOption(int slot, long n) {
   return packed;
 }
 
+// The multivariate forms: blocks of C and of A, B, D per lag, extra coefficients, the
+// heading, and whether the variances follow univariate recursions (the last column).
+struct FormRow {
+  int32_t form;
+  int32_t c, abd;
+  const char* heading;
+  bool components;
+  bool integrable;
+};
+constexpr FormRow kForms[] = {
+    {kFormDVE, kBlockPacked, kBlockPacked, "MV-GARCH", false, true},
+    {kFormBEKK, kBlockLower, kBlockFull, "MV-GARCH, BEKK", false, false},
+    {kFormDiagonal, kBlockDiagonal, kBlockDiagonal, "MV-Diagonal GARCH %s", true, true},
+    {kFormCC, kBlockDiagonal, kBlockDiagonal, "MV-CC GARCH %s", true, true},
+    {kFormDCC, kBlockDiagonal, kBlockDiagonal, "MV-DCC GARCH %s", true, true},
+    {kFormVECH, kBlockPacked, kBlockVech, "MV-GARCH, VECH", false, false},
+    {kFormADCC, kBlockDiagonal, kBlockDiagonal, "MV-ADCC GARCH %s", true, true},
+    {kFormEWMA, kBlockAbsent, kBlockAbsent, "MV-GARCH, EWMA", false, false},
+    {kFormTBEKK, kBlockLower, kBlockLower, "MV-GARCH, Triangular BEKK", false, false},
+    {kFormDBEKK, kBlockLower, kBlockDiagonal, "MV-GARCH, Diagonal BEKK", false, false},
+    {kFormCholesky, kBlockDiagonal, kBlockDiagonal, "MV-Cholesky GARCH %s", true, true},
+};
+
+// VARIANCES choices.
+enum : int32_t { kVarSimple = 1, kVarVARMA = 2, kVarExponential = 3, kVarSpillover = 4, kVarKoutmos = 5 };
+
+long BlockSize(int32_t shape, long n) {
+  const long m = n * (n + 1) / 2;
+  switch (shape) {
+    case kBlockPacked: case kBlockLower: return m;
+    case kBlockDiagonal: return n;
+    case kBlockFull: return n * n;
+    case kBlockVech: return m * m;
+    default: return 0;
+  }
+}
+
 // The likelihood's view of the user's formulas is not built: the hooks stay empty.
 
 struct GarchRun {
@@ -86,8 +125,10 @@ struct GarchRun {
   int stageCount = 0;
   double logL = missing;
   bool covarianceValid = false;
+  char heading[256] = "";
 
   void ReadModel();
+  void ChooseForm();
   void ReadData();
   void SetSample();
   void LayOut();
@@ -115,7 +156,6 @@ void GarchRun::ReadModel() {
   if (n == 0 || dependents[0] == nullptr) ArgumentMissing("GARCH", "series (list of)");
   SetResultNumber("%NVAR", double(n));
   if (OptionGiven(kGarchOptMod)) error(msg::kRequires, "GARCH with MODEL", "one dependent series");
-  if (n >= 2) error(msg::kRequires, "GARCH with two or more series", "one dependent series");
 
   g.nVar = n;
   g.nPacked = n * (n + 1) / 2;
@@ -131,23 +171,114 @@ void GarchRun::ReadModel() {
   fixedShape = shapeValue;
   g.shapeIsFree = int16_t(g.distribution != kGarchNormal && !shapeFixed);
 
-  // One variable: every block diagonal of size one.
-  g.cBlock = g.aBlock = g.bBlock = g.dBlock = kBlockDiagonal;
-  g.cSize = g.aSize = g.bSize = g.dSize = n;
-  if (g.egarch) {
-    g.likelihood = &GARCHINFO::EGARCHLikelihood;
+  if (n == 1) {
+    // One variable: every block diagonal of size one, the standard or EGARCH recursion.
+    g.cBlock = g.aBlock = g.bBlock = g.dBlock = kBlockDiagonal;
+    g.cSize = g.aSize = g.bSize = g.dSize = 1;
+    g.likelihood = g.egarch ? &GARCHINFO::EGARCHLikelihood : &GARCHINFO::StandardLikelihood;
+    std::snprintf(heading, sizeof heading, "%s",
+                  g.egarch ? "EGARCH Model" : g.integration != kGarchNotIntegrated ? "IGARCH Model" : "GARCH Model");
   } else {
-    g.likelihood = &GARCHINFO::StandardLikelihood;
+    ChooseForm();
+  }
+  // SIG: one sign per variable, and no shorter.
+  if (OptionGiven(kGarchOptSig)) {
+    auto* sig = OptionObject<MATRIX>(kGarchOptSig);
+    if (sig == nullptr || sig->data == nullptr) error(msg::kArrayNotDimensioned, sig != nullptr ? sig->name : "SIG");
+    const int64_t length = sig->rows * (sig->columns > 0 ? sig->columns : 1);
+    if (length != n) error(msg::kWrongDimensions, int(n), 1, int(sig->rows), int(sig->columns));
+    g.signs = static_cast<const double*>(sig->data);
   }
   // Analytic derivatives only where they are exact: the standard recursion with a normal
   // density, constant or no means, no asymmetry, integration or variance regressors.
   const bool wantAnalytic = OptionInteger(kGarchOptAna) == 1;
-  const bool covered = !g.egarch && !g.asymmetric && g.distribution == kGarchNormal &&
+  const bool standard = g.likelihood == &GARCHINFO::StandardLikelihood && g.aBlock != kBlockAbsent;
+  const bool covered = standard && !g.egarch && !g.asymmetric && g.distribution == kGarchNormal &&
                        g.integration == kGarchNotIntegrated && OptionInteger(kGarchOptXre) != 1 &&
                        equation == nullptr && OptionInteger(kGarchOptReg) != 1;
   g.analyticDerivatives = int16_t(wantAnalytic && covered);
   g.derivatives = g.analyticDerivatives ? GARCHINFO::AnalyticalGradientAndHessian
                                         : GARCHINFO::NumericalGradientAndHessian;
+}
+
+void GarchRun::ChooseForm() {
+  const int64_t choice = OptionGiven(kGarchOptMv) ? OptionInteger(kGarchOptMv) : kFormDVE;
+  const FormRow& row = kForms[std::clamp<int64_t>(choice, 1, 11) - 1];
+  g.mvForm = row.form;
+  g.cBlock = row.c;
+  g.aBlock = g.bBlock = g.dBlock = row.abd;
+  if (!row.integrable) g.integration = kGarchNotIntegrated;
+  if (g.egarch && !row.components)
+    error(msg::kRequires, "GARCH with EXP option", "MV=CC/DCC/ADCC/DIAGONAL/Cholesky");
+  if (g.mvForm == kFormADCC) error(msg::kRequires, "MV=ADCC", "MV=DCC");
+  char suffix[64] = "";
+  if (row.components) {
+    int64_t variances = OptionGiven(kGarchOptVar) ? OptionInteger(kGarchOptVar) : kVarSimple;
+    if (g.egarch && (variances == kVarVARMA || variances == kVarSpillover)) {
+      warn(msg::kCannotBeTogether, "EXP", variances == kVarVARMA ? "VARIANCES=VARMA" : "VARIANCES=SPILLOVER");
+      g.egarch = 0;
+    }
+    if (variances == kVarSimple && g.egarch) variances = kVarExponential;
+    g.variances = &GARCHINFO::DiagonalVariances;
+    switch (variances) {
+      case kVarExponential:
+        g.variances = &GARCHINFO::EGARCHVariances;
+        g.integration = kGarchNotIntegrated;
+        std::snprintf(suffix, sizeof suffix, "with E-GARCH Variances");
+        break;
+      case kVarVARMA:
+      case kVarSpillover:
+        g.variances = &GARCHINFO::VARMAVariances;
+        g.aBlock = kBlockFull;
+        if (variances == kVarVARMA) g.bBlock = kBlockFull;
+        g.integration = kGarchNotIntegrated;
+        std::snprintf(suffix, sizeof suffix, variances == kVarVARMA ? "with VARMA Variances" : "with Spillover Variances");
+        break;
+      case kVarKoutmos:
+        g.variances = &GARCHINFO::EGARCHVariances;
+        g.aBlock = kBlockFull;
+        g.asymmetric = 1;
+        g.egarch = 1;
+        g.integration = kGarchNotIntegrated;
+        g.guessD = 0.2;
+        std::snprintf(suffix, sizeof suffix, "with Koutmos EGARCH Variances");
+        break;
+      default: break;
+    }
+  }
+  std::snprintf(heading, sizeof heading, row.heading, suffix);
+  // An empty suffix leaves no trailing blank in the heading.
+  for (size_t k = std::strlen(heading); k > 0 && heading[k - 1] == ' '; --k) heading[k - 1] = '\0';
+  g.cSize = BlockSize(g.cBlock, n);
+  g.aSize = BlockSize(g.aBlock, n);
+  g.bSize = BlockSize(g.bBlock, n);
+  g.dSize = BlockSize(g.dBlock, n);
+  if (g.mvForm == kFormVECH) g.guessA = 0.1, g.guessB = 0.65;
+  switch (g.mvForm) {
+    case kFormEWMA: g.nExtra = 1; g.archLags = 1; g.garchLags = 1; break;
+    case kFormCC: case kFormCholesky: g.nExtra = n * (n - 1) / 2; break;
+    case kFormDCC: g.nExtra = 2; break;
+    default: break;
+  }
+  switch (g.mvForm) {
+    case kFormBEKK: case kFormTBEKK: case kFormDBEKK: g.likelihood = &GARCHINFO::BEKKLikelihood; break;
+    case kFormVECH: g.likelihood = &GARCHINFO::VECHLikelihood; break;
+    case kFormDiagonal: g.likelihood = &GARCHINFO::MVDiagLikelihood; break;
+    case kFormCC: g.likelihood = &GARCHINFO::CCLikelihood; break;
+    case kFormDCC: g.likelihood = &GARCHINFO::DCCLikelihood; break;
+    case kFormCholesky: g.likelihood = &GARCHINFO::CholeskyLikelihood; break;
+    default: g.likelihood = &GARCHINFO::StandardLikelihood; break;
+  }
+  if (g.mvForm == kFormDCC) {
+    g.dccForm = int32_t(OptionGiven(kGarchOptDcc) ? OptionInteger(kGarchOptDcc) : kDccCov);
+    if (OptionGiven(kGarchOptQba)) g.qBarInput = SquareOption(kGarchOptQba, n);
+    if (g.dccForm == kDccTes) {
+      g.nExtra = 0;
+      auto* tes = OptionObject<MATRIX>(kGarchOptTes);
+      if (tes == nullptr || tes->data == nullptr) error(msg::kArrayNotDimensioned, tes != nullptr ? tes->name : "TES");
+      g.dccFixed = static_cast<const double*>(tes->Requires(2, 0));
+    }
+  }
 }
 
 void GarchRun::ReadData() {
@@ -236,6 +367,14 @@ void GarchRun::LayOut() {
     RegressorLabels(varianceTable + k, 1, own);
     BuildLabels(labels + g.xStart + k * g.cSize, n, 0, g.cBlock, own[0]);
   }
+  for (long i = 1, k = 0; i < n && (g.mvForm == kFormCC || g.mvForm == kFormCholesky); ++i)
+    for (long j = 0; j < i; ++j, ++k)
+      std::snprintf(labels[g.extraStart + k], kRegressorLabelBytes, "%s(%ld,%ld)", g.mvForm == kFormCC ? "R" : "F", i + 1, j + 1);
+  if (g.mvForm == kFormDCC && g.nExtra == 2) {
+    std::snprintf(labels[g.extraStart], kRegressorLabelBytes, "DCC(A)");
+    std::snprintf(labels[g.extraStart + 1], kRegressorLabelBytes, "DCC(B)");
+  }
+  if (g.mvForm == kFormEWMA) std::snprintf(labels[g.extraStart], kRegressorLabelBytes, "Alpha");
   const char* shapeLabel = g.distribution == kGarchGED ? "Shape(GED)" : "Shape(t degrees)";
   if (g.shapeIndex >= 0) std::snprintf(labels[g.shapeIndex], kRegressorLabelBytes, "%s", shapeLabel);
 
@@ -321,13 +460,31 @@ void GarchRun::StartValues() {
   if (const double* given = SquareOption(kGarchOptPre, n)) std::copy(given, given + g.nPacked, g.presample);
 
   const double a = g.guessA, bb = g.guessB;
+  const long m = g.nPacked;
+  double* scaled = TempDoubles(m);
+  for (long p = 0; p < m; ++p) scaled[p] = (1 - a - bb) * g.presample[p];
+  if (g.cBlock == kBlockLower) symalg(scaled, n, SYMALG_FACTOR, nullptr, nullptr);
   for (long i = 0; i < g.cSize; ++i) {
-    const double sii = g.presample[i * (i + 3) / 2];
-    double c = (1 - a - bb) * sii;
-    if (g.egarch) c = std::log((1 - bb) * sii);
+    double c = g.cBlock == kBlockDiagonal ? scaled[i * (i + 3) / 2] : scaled[i];
+    if (g.egarch && g.cBlock == kBlockDiagonal) c = std::log((1 - bb) * g.presample[i * (i + 3) / 2]);
     if (g.integration == kGarchNoDrift) c = 0;
     b[g.cStart + i] = c;
   }
+  // The extra coefficients: correlations and loadings from Sigma, DCC 0.1 and 0.8.
+  if (g.mvForm == kFormCC || g.mvForm == kFormCholesky) {
+    double* L = TempDoubles(m);
+    std::copy(g.presample, g.presample + m, L);
+    symalg(L, n, SYMALG_FACTOR, nullptr, nullptr);
+    for (long i = 1, k = 0; i < n; ++i)
+      for (long j = 0; j < i; ++j, ++k) {
+        const double sij = g.presample[i * (i + 1) / 2 + j];
+        b[g.extraStart + k] = g.mvForm == kFormCC
+                                  ? sij / std::sqrt(g.presample[i * (i + 3) / 2] * g.presample[j * (j + 3) / 2])
+                                  : L[i * (i + 1) / 2 + j] / L[i * (i + 3) / 2];
+      }
+  }
+  if (g.mvForm == kFormDCC && g.nExtra == 2) b[g.extraStart] = 0.1, b[g.extraStart + 1] = 0.8;
+  if (g.mvForm == kFormEWMA) b[g.extraStart] = 0.1;
   if (g.archLags > 0) g.InitializePattern(b + g.aStart, g.aBlock, g.aSize, g.archLags, a);
   if (g.garchLags > 0) g.InitializePattern(b + g.bStart, g.bBlock, g.bSize, g.garchLags, bb);
   if (g.asymmetric && g.archLags > 0) g.InitializePattern(b + g.dStart, g.dBlock, g.dSize, g.archLags, g.guessD);
@@ -395,7 +552,7 @@ void GarchRun::Covariance() {
     // V -> J V J': the restricted coefficient is minus the sum of the others it depends on.
     std::vector<double> J(size_t(k * k), 0.0), V(size_t(k * k)), JV(size_t(k * k), 0.0);
     for (long i = 0; i < k; ++i) J[size_t(i * k + i)] = 1;
-    const long positions = g.nVar;
+    const long positions = g.bBlock == kBlockDiagonal ? g.nVar : g.nPacked;
     for (long p = 0; p < positions; ++p) {
       const long restricted = g.archLags > 0 ? g.aStart + (g.archLags - 1) * g.aSize + p
                                              : g.bStart + (g.garchLags - 1) * g.bSize + p;
@@ -442,11 +599,6 @@ class GarchRegTable : public REGTABLEOUTPUT {
   }
 };
 
-const char* Heading(const GARCHINFO& g) {
-  if (g.egarch) return "EGARCH Model";
-  if (g.integration != kGarchNotIntegrated) return "IGARCH Model";
-  return "GARCH Model";
-}
 
 // A series option's storage widened to the range, or null when not given.
 double* OutputSeries(int slot, const RANGEINFO& range) {
@@ -494,7 +646,7 @@ void GarchRun::ReportAndStore() {
   RegressionEnding ending;
   ending.print = OptionInteger(kGarchOptPri) == 1 && lastStage != kStageEvaluate ? TRUE : FALSE;
   ending.title = OptionText(kGarchOptTit);
-  ending.model = Heading(g);
+  ending.model = heading;
   ending.method = OptimiserMethodName(nl.method);
   ending.optimiser = &nl;
   ending.covarianceNote = true;
@@ -529,17 +681,58 @@ void GarchRun::ReportAndStore() {
     equation->SetResiduals(g.residSeries[0], range);
   }
 
-  // Standardised residuals: u / sqrt(h) with one variable.
+  // Standardised residuals: u / sqrt(h) with one variable; L^-1 u (H = L L') or
+  // Lambda^-1/2 P'u (H = P Lambda P') with several.
   if (OptionGiven(kGarchOptStd)) {
     auto* targets = OptionObject<MATRIX>(kGarchOptStd);
     if (targets != nullptr) {
       auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(targets, n, 1));
-      std::vector<double> z(size_t(range.end + 1), missing);
+      const long m = g.nPacked;
+      const bool eigen = OptionInteger(kGarchOptFac) == 2;
+      std::vector<double> z(size_t(n * (range.end + 1)), missing);
+      std::vector<double> work(static_cast<size_t>(m)), vectors(static_cast<size_t>(n * n)),
+          values(static_cast<size_t>(n)), sub(static_cast<size_t>(n)), u(static_cast<size_t>(n));
       for (int64_t t = range.start; t <= range.end && computed; ++t) {
-        const double h = g.varianceCopy[t * g.nPacked];
-        z[size_t(t)] = h > 0 ? g.residSeries[0][t] / std::sqrt(h) : missing;
+        const double* H = g.varianceCopy + t * m;
+        for (long i = 0; i < n; ++i) u[size_t(i)] = g.residSeries[i][t];
+        std::copy(H, H + m, work.begin());
+        if (n == 1) {
+          z[size_t(t)] = H[0] > 0 ? u[0] / std::sqrt(H[0]) : missing;
+        } else if (!eigen) {
+          if (symalg(work.data(), n, SYMALG_INVERTEDFACTOR, nullptr, nullptr) != n) continue;
+          for (long i = 0; i < n; ++i) {
+            double v = 0;
+            for (long k = 0; k <= i; ++k) v += work[size_t(i * (i + 1) / 2 + k)] * u[size_t(k)];
+            z[size_t(i * (range.end + 1) + t)] = v;
+          }
+        } else {
+          HouseholderReduction(work.data(), n, vectors.data(), values.data(), sub.data());
+          if (TridiagonalQLEigen(n, vectors.data(), values.data(), sub.data()) != 0) continue;
+          for (long j = 0; j < n; ++j) {
+            double v = 0;
+            for (long k = 0; k < n; ++k) v += vectors[size_t(j * n + k)] * u[size_t(k)];
+            z[size_t(j * (range.end + 1) + t)] = values[size_t(j)] > 0 ? v / std::sqrt(values[size_t(j)]) : missing;
+          }
+        }
       }
-      if (series[0] != nullptr) SeriesRewrite(series[0], z.data(), range);
+      for (long i = 0; i < n; ++i)
+        if (series[i] != nullptr) SeriesRewrite(series[i], z.data() + i * (range.end + 1), range);
+    }
+  }
+  // VECHMAT: the model in VECH form under the keys C, A, B and D.
+  if (OptionGiven(kGarchOptVec)) {
+    auto* hash = OptionObject<HASH>(kGarchOptVec);
+    if (hash != nullptr) {
+      const long m = g.nPacked;
+      auto matrix = [&](const char* key, long rows, long cols) {
+        auto* target = static_cast<MATRIX*>(hash->Reference(key));
+        return static_cast<double*>(target->Write(rows, cols));
+      };
+      double* c = matrix("C", m, 1);
+      double* a = matrix("A", m, m);
+      double* bm = matrix("B", m, m);
+      double* d = matrix("D", m, m);
+      if (!g.SaveVECH(r.Coefficients, c, a, bm, d)) warn(msg::kCannotBeTogether, "VECHMAT", "your choice for MV");
     }
   }
   if (n == 1) RegressionSaveResiduals(&r, nullptr, g.residSeries[0], range);

@@ -53,3 +53,10 @@ negllt <- function(p) {
 r <- fit(negllt, c(0.0023, 0.124, 0.885, 4.1))
 put("bg_t_b", r$par); put("bg_t_logl", -r$value)
 writeLines(out, "garch_reference.txt")
+
+# DAX and FTSE daily log returns in percent (R's EuStockMarkets), written to data/eustock.csv:
+# the two-variable tests read them.
+eu <- EuStockMarkets
+r <- 100 * diff(log(eu[, c("DAX", "FTSE")]))
+write.csv(data.frame(DAX = sprintf("%.15g", r[, 1]), FTSE = sprintf("%.15g", r[, 2])), "data/eustock.csv",
+          row.names = FALSE, quote = FALSE)
