@@ -58,5 +58,4 @@ writeLines(out, "garch_reference.txt")
 # the two-variable tests read them.
 eu <- EuStockMarkets
 r <- 100 * diff(log(eu[, c("DAX", "FTSE")]))
-write.csv(data.frame(DAX = sprintf("%.15g", r[, 1]), FTSE = sprintf("%.15g", r[, 2])), "data/eustock.csv",
-          row.names = FALSE, quote = FALSE)
+writeLines(c('"DAX","FTSE"', sprintf("%.15g,%.15g", r[, 1], r[, 2])), "data/eustock.csv")

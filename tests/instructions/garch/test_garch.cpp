@@ -278,6 +278,159 @@ TEST(GarchBatch, ProgramsRunAsUsersRunThem) {
   for (const testing::BatchCase& c : cases) testing::CheckBatchCase(c);
 }
 
+// Two series: DAX and FTSE returns (garch_reference.R writes them from R's EuStockMarkets).
+class GarchTwoSeriesTest : public GarchTest {
+ protected:
+  void LoadStocks() {
+    CsvColumns csv = ReadCsvColumns(ZOTA_SOURCE_DIR "/tests/instructions/garch/data/eustock.csv", true);
+    ASSERT_EQ(csv.names.size(), 2u);
+    MakeSeries(csv);
+    y1_ = csv.cols[0], y2_ = csv.cols[1];
+  }
+  // Sigma: the mean of u u' about the sample means, as the start values leave it.
+  void Presample(double* sigma) const {
+    double m1 = 0, m2 = 0;
+    for (size_t t = 0; t < y1_.size(); ++t) m1 += y1_[t], m2 += y2_[t];
+    m1 /= double(y1_.size()), m2 /= double(y2_.size());
+    sigma[0] = sigma[1] = sigma[2] = 0;
+    for (size_t t = 0; t < y1_.size(); ++t) {
+      const double a = y1_[t] - m1, b = y2_[t] - m2;
+      sigma[0] += a * a, sigma[1] += a * b, sigma[2] += b * b;
+    }
+    for (int k = 0; k < 3; ++k) sigma[k] /= double(y1_.size());
+  }
+  // The bivariate normal log density of u under packed H.
+  static double LogDensity(const double* h, double u1, double u2) {
+    const double det = h[0] * h[2] - h[1] * h[1];
+    const double q = (h[2] * u1 * u1 - 2 * h[1] * u1 * u2 + h[0] * u2 * u2) / det;
+    return -2 * kHalfLogTwoPi - 0.5 * (std::log(det) + q);
+  }
+  std::vector<double> y1_, y2_;
+};
+
+// The coefficient vector of each form: its size, and the first variance labels.
+TEST_F(GarchTwoSeriesTest, LayoutOfEveryForm) {
+  LoadStocks();
+  struct Case {
+    const char* form;
+    int64_t count;
+    const char* labels;
+  } cases[] = {
+      {"DVE", 11, "C(2,1)"},  {"BEKK", 13, "A(1,2)"}, {"TBEKK", 11, "B(2,1)"},
+      {"DBEKK", 9, "A(2)"},   {"VECH", 23, "A(2,2)(3)"}, {"EWMA", 3, "Alpha"},
+      {"DIAGONAL", 8, "B(2)"}, {"CC", 9, "R(2,1)"},  {"DCC", 10, "DCC(B)"},
+      {"CHOLESKY", 9, "F(2,1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    // No iterations: the report at the start values shows the labels.
+    const std::string out = Run((std::string("GARCH(MV=") + c.form + ",METHOD=BHHH,ITERS=0) / DAX FTSE\n").c_str());
+    ASSERT_EQ(ErrorCode, 0) << out;
+    EXPECT_NE(out.find(std::string(". ") + c.labels), std::string::npos) << out;
+    EXPECT_NE(out.find("1. Mean(DAX)"), std::string::npos) << out;
+    EXPECT_EQ(Integer("%NREG"), c.count);
+    EXPECT_EQ(Integer("%NVAR"), 2);
+  }
+  // BEKK starts its own-variance terms at the square roots of 0.05 and 0.45.
+  Run("GARCH(MV=BEKK,METHOD=EVA) / DAX FTSE\n");
+  const std::vector<double> b = Vector("%BETA");
+  EXPECT_DOUBLE_EQ(b[5], std::sqrt(0.05));
+  EXPECT_DOUBLE_EQ(b[6], 0.0);
+  EXPECT_DOUBLE_EQ(b[8], std::sqrt(0.05));
+  EXPECT_DOUBLE_EQ(b[9], std::sqrt(0.45));
+  EXPECT_DOUBLE_EQ(b[12], std::sqrt(0.45));
+  // DCC starts at 0.1 and 0.8; a + b = 1.02 is inadmissible: the likelihood is NA.
+  Run("GARCH(MV=DCC,METHOD=EVA) / DAX FTSE\n");
+  EXPECT_DOUBLE_EQ(Vector("%BETA")[8], 0.1);
+  Run("COMPUTE V=||0.07,0.05,0.04,0.01,0.06,0.04,0.9,0.95,0.5,0.52||\nGARCH(MV=DCC,METHOD=EVA,INI=V) / DAX FTSE\n");
+  EXPECT_TRUE(IsMissing(Number("%LOGL")));
+  EXPECT_EQ(ErrorOf("GARCH(MV=BEKK,EXP) / DAX FTSE\n"), 210);
+}
+
+// BEKK at given coefficients against its recursion written out, H = CC' + B'H B + A'uu'A;
+// the standardised residuals by either factor have u'H^-1u as their sum of squares; the
+// VECH form of A = 0.3 I is 0.09 I.
+TEST_F(GarchTwoSeriesTest, BekkAtGivenCoefficients) {
+  LoadStocks();
+  const double mu[2] = {0.07, 0.05};
+  const double C[3] = {0.2, 0.01, 0.07};
+  const double A[4] = {0.3, 0.02, -0.01, 0.25};
+  const double B[4] = {0.93, 0.01, 0.0, 0.95};
+  const std::string start = "COMPUTE V=||0.07,0.05,0.2,0.01,0.07,0.3,0.02,-0.01,0.25,0.93,0.01,0.0,0.95||\n";
+  for (const char* factor : {"CHO", "EIG"}) {
+    SCOPED_TRACE(factor);
+    Run((start + "DECLARE VECTOR[SERIES] ZS\nDECLARE HASH[RECTANGULAR] VM\n"
+                 "GARCH(MV=BEKK,METHOD=EVA,INI=V,LIK=L,HSERIES=H,STDRESIDS=ZS,FACTOR=" + factor +
+         ",VECHMAT=VM) / DAX FTSE\nSET Z1 = ZS(1)\nSET Z2 = ZS(2)\n").c_str());
+    ASSERT_EQ(ErrorCode, 0);
+    double h[3], uu[3];
+    Presample(h);
+    std::copy(h, h + 3, uu);
+    double total = 0;
+    for (size_t t = 0; t < y1_.size(); ++t) {
+      // M X M' with M the transpose of the labelled matrix: A'XA.
+      auto sandwich = [](const double* L, const double* X, double* out) {
+        const double x[2][2] = {{X[0], X[1]}, {X[1], X[2]}};
+        const double m[2][2] = {{L[0], L[2]}, {L[1], L[3]}};
+        for (int i = 0; i < 2; ++i)
+          for (int j = 0; j <= i; ++j) {
+            double s = 0;
+            for (int k = 0; k < 2; ++k)
+              for (int l = 0; l < 2; ++l) s += m[i][k] * x[k][l] * m[j][l];
+            out[i * (i + 1) / 2 + j] += s;
+          }
+      };
+      double next[3] = {C[0] * C[0], C[1] * C[0], C[1] * C[1] + C[2] * C[2]};
+      sandwich(B, h, next);
+      sandwich(A, uu, next);
+      std::copy(next, next + 3, h);
+      const double u1 = y1_[t] - mu[0], u2 = y2_[t] - mu[1];
+      const double ll = LogDensity(h, u1, u2);
+      ASSERT_NEAR(Data("H")[t + 1], h[0], 1e-10 * h[0]) << t;
+      ASSERT_NEAR(Data("L")[t + 1], ll, 1e-10) << t;
+      const double z1 = Data("Z1")[t + 1], z2 = Data("Z2")[t + 1];
+      const double det = h[0] * h[2] - h[1] * h[1];
+      const double q = (h[2] * u1 * u1 - 2 * h[1] * u1 * u2 + h[0] * u2 * u2) / det;
+      ASSERT_NEAR(z1 * z1 + z2 * z2, q, 1e-9 * (q + 1)) << t;
+      total += ll;
+      uu[0] = u1 * u1, uu[1] = u2 * u1, uu[2] = u2 * u2;
+    }
+    EXPECT_NEAR(Number("%LOGL"), total, 1e-8);
+  }
+  Run((start + "COMPUTE V(6)=0.3, V(7)=0.0, V(8)=0.0, V(9)=0.3\nDECLARE HASH[RECTANGULAR] VM\n"
+               "GARCH(MV=BEKK,METHOD=EVA,INI=V,VECHMAT=VM) / DAX FTSE\nCOMPUTE VA=VM(\"A\")\n").c_str());
+  ASSERT_EQ(ErrorCode, 0);
+  const std::vector<double> va = Vector("VA");
+  ASSERT_EQ(va.size(), 9u);
+  for (int k = 0; k < 9; ++k) EXPECT_NEAR(va[size_t(k)], k % 4 == 0 ? 0.09 : 0.0, 1e-15) << k;
+}
+
+// DCC (COV) at given coefficients against its recursion: GARCH(1,1) variances, Q from the
+// presample, H with the correlations of Q.
+TEST_F(GarchTwoSeriesTest, DccAtGivenCoefficients) {
+  LoadStocks();
+  Run("COMPUTE V=||0.07,0.05,0.04,0.01,0.06,0.04,0.9,0.95,0.02,0.97||\n"
+      "GARCH(MV=DCC,METHOD=EVA,INI=V,LIK=L) / DAX FTSE\n");
+  ASSERT_EQ(ErrorCode, 0);
+  double sigma[3];
+  Presample(sigma);
+  double h1 = sigma[0], h2 = sigma[2], q[3] = {sigma[0], sigma[1], sigma[2]}, uu[3] = {sigma[0], sigma[1], sigma[2]};
+  const double a = 0.02, b = 0.97;
+  double total = 0;
+  for (size_t t = 0; t < y1_.size(); ++t) {
+    for (int k = 0; k < 3; ++k) q[k] = b * q[k] + (1 - a - b) * sigma[k] + a * uu[k];
+    h1 = 0.04 + 0.06 * uu[0] + 0.9 * h1;
+    h2 = 0.01 + 0.04 * uu[2] + 0.95 * h2;
+    const double h[3] = {h1, q[1] * std::sqrt(h1) / std::sqrt(q[0]) * std::sqrt(h2) / std::sqrt(q[2]), h2};
+    const double u1 = y1_[t] - 0.07, u2 = y2_[t] - 0.05;
+    const double ll = LogDensity(h, u1, u2);
+    ASSERT_NEAR(Data("L")[t + 1], ll, 1e-10) << t;
+    total += ll;
+    uu[0] = u1 * u1, uu[1] = u2 * u1, uu[2] = u2 * u2;
+  }
+  EXPECT_NEAR(Number("%LOGL"), total, 1e-8);
+}
+
 // Refusals, each with its message; a missing value inside the sample is refused, at the
 // ends it only shortens the range.
 TEST_F(GarchTest, Refusals) {
