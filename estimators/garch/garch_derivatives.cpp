@@ -111,7 +111,7 @@ void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOG
   const long k = g.nFree, n = g.nVar, m = g.nPacked, P = g.garchLags, Q = g.archLags;
   // The histories of the point itself.
   g.Evaluate(coeffs, g.obsLogL);
-  const long lead = std::max({P, Q, 1L});
+  const long lead = g.PresampleRows();
   for (long l = 0; l < k; ++l) {
     std::fill(g.dH[l] + (g.range.start - lead) * m, g.dH[l] + g.range.start * m, 0.0);
     if (g.dUU[l] != nullptr) std::fill(g.dUU[l] + (g.range.start - lead) * m, g.dUU[l] + g.range.start * m, 0.0);

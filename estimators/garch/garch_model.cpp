@@ -34,9 +34,11 @@ long DiagonalPosition(long i) { return i * (i + 3) / 2; }
 
 }  // namespace
 
+long GARCHINFO::PresampleRows() const { return std::max({garchLags, archLags, residualLead, 1L}); }
+
 void GARCHINFO::Allocate() {
   const long m = nPacked, n = nVar;
-  const long lead = std::max({garchLags, archLags, 1L});
+  const long lead = PresampleRows();
   variance = EntryRows(range, lead, m);
   varianceCopy = EntryRows(range, lead, m);
   residProducts = EntryRows(range, lead, m);
@@ -71,7 +73,7 @@ void GARCHINFO::Allocate() {
 
 void GARCHINFO::InitializePresample() {
   const long m = nPacked;
-  const long lead = std::max({garchLags, archLags, 1L});
+  const long lead = PresampleRows();
   for (long k = 1; k <= lead; ++k) {
     std::copy(presample, presample + m, variance + (range.start - k) * m);
     std::copy(presample, presample + m, residProducts + (range.start - k) * m);

@@ -183,6 +183,10 @@ struct GARCHINFO {
   // The start pattern of one block over its lags; returns the value on the diagonal.
   double InitializePattern(double* block, int32_t shape, long step, long lags, double total) const;
 
+  // Rows kept before the range in the histories: the lags the recursions and the mean's
+  // lagged residuals and variances reach back.
+  long PresampleRows() const;
+
   // Whether an entry's contribution is summed (CON drops the first Q entries).
   bool Summed(int64_t t) const { return !condition || t >= range.start + archLags; }
 

@@ -104,7 +104,32 @@ long BlockSize(int32_t shape, long n) {
   }
 }
 
-// The likelihood's view of the user's formulas is not built: the hooks stay empty.
+// STA, HAD and UAD: formulas run for their effect before each evaluation, once H(t) is
+// formed and once u(t) is (HSERIES and RESIDS already hold the entry's values then).
+struct GarchFormulas {
+  int64_t* start = nullptr;
+  int64_t* hAdjust = nullptr;
+  int64_t* uAdjust = nullptr;
+  int64_t first = 0;
+};
+int64_t* PreparedFormula(int slot) {
+  if (!OptionGiven(slot)) return nullptr;
+  auto* code = OptionObject<int64_t>(slot);
+  return code != nullptr && FormulaPrepare(code) ? code : nullptr;
+}
+void RunStart(void* data) {
+  auto* f = static_cast<GarchFormulas*>(data);
+  double value;
+  FormulaValueAt(f->start, f->first, &value);
+}
+void RunHAdjust(void* data, int64_t t) {
+  double value;
+  FormulaValueAt(static_cast<GarchFormulas*>(data)->hAdjust, t, &value);
+}
+void RunUAdjust(void* data, int64_t t) {
+  double value;
+  FormulaValueAt(static_cast<GarchFormulas*>(data)->uAdjust, t, &value);
+}
 
 struct GarchRun {
   GARCHINFO g;
@@ -125,6 +150,8 @@ struct GarchRun {
   int stageCount = 0;
   double logL = missing;
   bool covarianceValid = false;
+  GarchFormulas formulas;
+  ChoiceRobust robust;
   char heading[256] = "";
 
   void ReadModel();
@@ -166,6 +193,8 @@ void GarchRun::ReadModel() {
   g.distribution = int32_t(OptionGiven(kGarchOptDis) ? OptionInteger(kGarchOptDis) : kGarchNormal);
   if (OptionGiven(kGarchOptDen)) error(msg::kRequires, "GARCH with DENSITY", "DIST=NORMAL, T or GED");
   if (OptionGiven(kGarchOptPar)) error(msg::kRequires, "GARCH with PARMSET", "no parameter set");
+  if (OptionGiven(kGarchOptXbe) && OptionInteger(kGarchOptXbe) == 2)
+    error(msg::kRequires, "GARCH with XBETA=SEPARATE", "XBETA=COMBINED");
   const double shapeValue = OptionReal(kGarchOptSha, missing);
   shapeFixed = OptionGiven(kGarchOptSha) && !IsMissing(shapeValue) && g.distribution != kGarchNormal;
   fixedShape = shapeValue;
@@ -302,8 +331,11 @@ void GarchRun::SetSample() {
   range.open = int16_t(range.startDefaulted || range.endDefaulted);
   auto each = [&](auto&& f) {
     for (long i = 0; i < n; ++i) f(dependents[i], 0L);
-    for (int64_t k = 0; k < meanRegressors; ++k)
+    for (int64_t k = 0; k < meanRegressors; ++k) {
+      const SERIES* s = meanTable[k].series;
+      if (s != nullptr && (s->number == kSeriesMovingAverage || s->number == kSeriesGARCHVariance)) continue;
       if (RegressionLaggedData(meanTable[k].series, meanTable[k].lag) != nullptr) f(meanTable[k].series, long(meanTable[k].lag));
+    }
     for (int64_t k = 0; k < varianceRegressorCount; ++k)
       if (RegressionLaggedData(varianceTable[k].series, varianceTable[k].lag) != nullptr)
         f(varianceTable[k].series, long(varianceTable[k].lag));
@@ -312,6 +344,8 @@ void GarchRun::SetSample() {
   range.Validate();
   range.SMPLSetFromFRML(nullptr);
   each([&](SERIES* s, long lag) { range.SMPLRefineFromSeriesLag(s, lag); });
+  ChoiceReadRobust(&robust, &range, kGarchOptRob, kGarchOptLag, kGarchOptLwi, kGarchOptLwf, kGarchOptDam,
+                   kGarchOptClu);
   range.Validate();
   // The recursion needs an unbroken run: masked ends shorten it, a hole is refused.
   while (range.start <= range.end && !range.InSample(range.start)) ++range.start;
@@ -391,8 +425,19 @@ void GarchRun::LayOut() {
         GarchRegressor& x = g.meanRegressors[i][k];
         x = GarchRegressor{};
         x.lag = meanTable[k].lag;
-        x.data = RegressionLaggedData(meanTable[k].series, meanTable[k].lag);
-        x.kind = x.data == nullptr ? kMeanConstant : kMeanData;
+        const SERIES* series = meanTable[k].series;
+        // The placeholders: the first variable's lagged residual, the lagged variance.
+        if (series != nullptr && series->number == kSeriesMovingAverage) {
+          x.kind = kMeanLaggedResidual;
+        } else if (series != nullptr && series->number == kSeriesGARCHVariance) {
+          x.kind = kMeanLaggedVariance;
+        } else {
+          x.data = RegressionLaggedData(meanTable[k].series, meanTable[k].lag);
+          x.kind = x.data == nullptr ? kMeanConstant : kMeanData;
+        }
+        if (x.kind != kMeanData && x.kind != kMeanConstant && x.lag < 1)
+          error(msg::kRequires, "%MVGAVGE and %GARCHV", "a lag of at least 1");
+        if (x.kind != kMeanData && x.kind != kMeanConstant) g.residualLead = std::max(g.residualLead, long(x.lag));
       }
     }
   }
@@ -401,52 +446,71 @@ void GarchRun::LayOut() {
     for (long k = 0; k < g.nVarianceRegressors; ++k)
       g.varianceRegressors[k] = RegressionLaggedData(varianceTable[k].series, varianceTable[k].lag);
   }
+  formulas.start = PreparedFormula(kGarchOptSta);
+  formulas.hAdjust = PreparedFormula(kGarchOptHad);
+  formulas.uAdjust = PreparedFormula(kGarchOptUad);
+  formulas.first = range.start;
+  g.hooks.data = &formulas;
+  if (formulas.start != nullptr) g.hooks.start = RunStart;
+  if (formulas.hAdjust != nullptr) g.hooks.hAdjust = RunHAdjust;
+  if (formulas.uAdjust != nullptr) g.hooks.uAdjust = RunUAdjust;
   g.Allocate();
 }
 
 void GarchRun::StartValues() {
   double* b = r.Coefficients;
   const int64_t first = range.start, last = range.end;
-  // Least squares for each variable's mean; the residuals give Sigma.
-  for (long i = 0; i < n; ++i) {
-    double* u = g.residSeries[i];
-    if (g.meanConstants) {
-      double sum = 0;
-      for (int64_t t = first; t <= last; ++t) sum += g.depData[i][t];
-      b[g.meanStart + i] = sum / double(last - first + 1);
-      for (int64_t t = first; t <= last; ++t) u[t] = g.depData[i][t] - b[g.meanStart + i];
-    } else if (meanRegressors > 0) {
-      const long k = long(meanRegressors);
-      double* xx = TempDoubles(PackedSize(k));
-      double* xy = TempDoubles(k);
-      double* x = TempDoubles(k);
-      auto row = [&](int64_t t) {
-        for (long j = 0; j < k; ++j) {
-          const GarchRegressor& reg = g.meanRegressors[i][j];
-          x[j] = reg.kind == kMeanConstant ? 1.0 : reg.data[t];
+  // Least squares for each variable's mean, three passes: lagged residuals come from the
+  // pass before (zero in the first), lagged variances are zero. The residuals give Sigma.
+  for (int pass = 0; pass < 3; ++pass) {
+    for (long i = 0; i < n; ++i) {
+      double* u = g.residSeries[i];
+      if (g.meanConstants) {
+        double sum = 0;
+        for (int64_t t = first; t <= last; ++t) sum += g.depData[i][t];
+        b[g.meanStart + i] = sum / double(last - first + 1);
+        for (int64_t t = first; t <= last; ++t) u[t] = g.depData[i][t] - b[g.meanStart + i];
+      } else if (meanRegressors > 0) {
+        const long k = long(meanRegressors);
+        double* xx = TempDoubles(PackedSize(k));
+        double* xy = TempDoubles(k);
+        double* x = TempDoubles(k);
+        double* fitted = TempDoubles(long(last - first + 1));
+        auto row = [&](int64_t t) {
+          for (long j = 0; j < k; ++j) {
+            const GarchRegressor& reg = g.meanRegressors[i][j];
+            switch (reg.kind) {
+              case kMeanConstant: x[j] = 1.0; break;
+              case kMeanLaggedResidual: x[j] = g.residSeries[0][t - reg.lag]; break;
+              case kMeanLaggedVariance: x[j] = 0; break;
+              default: x[j] = reg.data[t]; break;
+            }
+          }
+        };
+        for (int64_t t = first; t <= last; ++t) {
+          row(t);
+          for (long j = 0; j < k; ++j) {
+            xy[j] += x[j] * g.depData[i][t];
+            for (long l = 0; l <= j; ++l) xx[j * (j + 1) / 2 + l] += x[j] * x[l];
+          }
         }
-      };
-      for (int64_t t = first; t <= last; ++t) {
-        row(t);
+        symalg(xx, k, SYMALG_INVERSE, nullptr, nullptr);
+        double* beta = b + g.meanStart + i * k;
         for (long j = 0; j < k; ++j) {
-          xy[j] += x[j] * g.depData[i][t];
-          for (long l = 0; l <= j; ++l) xx[j * (j + 1) / 2 + l] += x[j] * x[l];
+          beta[j] = 0;
+          for (long l = 0; l < k; ++l) beta[j] += xx[PackedIndex(j, l)] * xy[l];
         }
+        // The fit first, then the residuals: a lagged residual reads this pass's values.
+        for (int64_t t = first; t <= last; ++t) {
+          row(t);
+          double fit = 0;
+          for (long j = 0; j < k; ++j) fit += beta[j] * x[j];
+          fitted[t - first] = fit;
+        }
+        for (int64_t t = first; t <= last; ++t) u[t] = g.depData[i][t] - fitted[t - first];
+      } else {
+        for (int64_t t = first; t <= last; ++t) u[t] = g.depData[i][t];
       }
-      symalg(xx, k, SYMALG_INVERSE, nullptr, nullptr);
-      double* beta = b + g.meanStart + i * k;
-      for (long j = 0; j < k; ++j) {
-        beta[j] = 0;
-        for (long l = 0; l < k; ++l) beta[j] += xx[PackedIndex(j, l)] * xy[l];
-      }
-      for (int64_t t = first; t <= last; ++t) {
-        row(t);
-        double fit = 0;
-        for (long j = 0; j < k; ++j) fit += beta[j] * x[j];
-        u[t] = g.depData[i][t] - fit;
-      }
-    } else {
-      for (int64_t t = first; t <= last; ++t) u[t] = g.depData[i][t];
     }
   }
   // Sigma: the uncentred mean of u u' over the range, or PRESAMPLE.
@@ -548,6 +612,21 @@ void GarchRun::Covariance() {
   if (!covarianceValid) return;
   // The fixed shape's row and column stay zero.
   std::copy(nl.hinv, nl.hinv + PackedSize(k), r.CrossProducts);
+  if (robust.given) {
+    // The sandwich over the per-entry derivatives at the estimates, the inverse Hessian
+    // as the outer matrix.
+    {
+      EvalTimeScope time;
+      g.derivatives(r.Coefficients, -1, FALSE, FALSE, nullptr, &g);
+    }
+    r.Range = range;
+    r.Extractor = LinearExtractorOver(range);
+    r.Extractor.count = k;
+    r.Extractor.data = g.obsGradient;
+    double* ones = TempDoubles(long(range.end + 1));
+    std::fill(ones + range.start, ones + range.end + 1, 1.0);
+    ChoiceRobustCovariance(&r, robust, r.CrossProducts, k, ones, range);
+  }
   if (g.integration != kGarchNotIntegrated && g.garchLags + g.archLags > 0) {
     // V -> J V J': the restricted coefficient is minus the sum of the others it depends on.
     std::vector<double> J(size_t(k * k), 0.0), V(size_t(k * k)), JV(size_t(k * k), 0.0);
@@ -563,7 +642,7 @@ void GarchRun::Covariance() {
         if (g.bStart + j * g.bSize + p != restricted) J[size_t(restricted * k + g.bStart + j * g.bSize + p)] = -1;
     }
     for (long i = 0; i < k; ++i)
-      for (long j = 0; j < k; ++j) V[size_t(i * k + j)] = nl.hinv[PackedIndex(i, j)];
+      for (long j = 0; j < k; ++j) V[size_t(i * k + j)] = r.CrossProducts[PackedIndex(i, j)];
     for (long i = 0; i < k; ++i)
       for (long j = 0; j < k; ++j)
         for (long l = 0; l < k; ++l) JV[size_t(i * k + j)] += J[size_t(i * k + l)] * V[size_t(l * k + j)];

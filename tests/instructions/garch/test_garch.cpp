@@ -14,6 +14,7 @@
 #include "../../app/zotapro/batch_run_support.h"
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
+#include "language/workspace/equation.h"
 
 namespace zota::test {
 namespace {
@@ -429,6 +430,66 @@ TEST_F(GarchTwoSeriesTest, DccAtGivenCoefficients) {
     uu[0] = u1 * u1, uu[1] = u2 * u1, uu[2] = u2 * u2;
   }
   EXPECT_NEAR(Number("%LOGL"), total, 1e-8);
+}
+
+// The mean from an equation: its regressors, and its coefficients and residuals replaced by
+// the estimates; CON drops the first Q entries from the sum but still stores them; ROB
+// forms the sandwich; UAD runs once per entry after the residual (RESIDS already written).
+TEST_F(GarchTest, EquationConditioningRobustAndFormulas) {
+  LoadReturns();
+  Run("EQUATION E Y\n# CONSTANT\nGARCH(EQUATION=E,NOPRINT,METHOD=BHHH,ANA) / \n");
+  ASSERT_EQ(ErrorCode, 0);
+  auto* e = static_cast<EQUATION*>(Global("E"));
+  ASSERT_NE(e, nullptr);
+  const std::vector<double> b = Vector("%BETA");
+  EXPECT_EQ(e->Coefficients()[0], b[0]);
+  Run("GARCH(NOPRINT,METHOD=BHHH,ANA) / Y\n");
+  EXPECT_NEAR(Vector("%BETA")[0], b[0], 1e-6);
+
+  Run("COMPUTE V=||0.0,0.01,0.15,0.8||\nGARCH(METHOD=EVA,INI=V,Q=2,P=1,LIK=LA) / Y\n"
+      "GARCH(METHOD=EVA,INI=V,Q=2,P=1,CON,LIK=LC) / Y\n");
+  ASSERT_EQ(ErrorCode, 0);
+  double sum = 0;
+  for (size_t t = 3; t <= y_.size(); ++t) sum += Data("LC")[t];
+  EXPECT_DOUBLE_EQ(Data("LC")[1], Data("LA")[1]);
+  EXPECT_NEAR(Number("%LOGL"), sum, 1e-9);
+
+  Run("GARCH(NOMEAN,METHOD=BHHH,ANA,NOPRINT) / Y\n");
+  const std::vector<double> plain = Vector("%STDERRS");
+  const std::string out = Run("GARCH(NOMEAN,METHOD=BHHH,ANA,ROBUST) / Y\n");
+  ASSERT_EQ(ErrorCode, 0);
+  const std::vector<double> robust = Vector("%STDERRS");
+  ASSERT_EQ(robust.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_NE(robust[i], plain[i]);
+  // Fat tails: the sandwich widens the ARCH coefficient's standard error.
+  EXPECT_GT(robust[1], plain[1]);
+
+  Run("COMPUTE N=0\nGARCH(NOPRINT,METHOD=EVA,RESIDS=U,UAD=(N=N+1)) / Y\n");
+  ASSERT_EQ(ErrorCode, 0);
+  // Once per entry at the evaluation and once more at the final one.
+  EXPECT_EQ(Integer("N"), 2 * int64_t(y_.size()));
+}
+
+// A moving-average mean term: u(t) = y(t) - c - theta u(t - 1) with u before the range 0,
+// and a variance-in-mean term reading h(t - 1); the likelihood at given coefficients against
+// the recursion written out.
+TEST_F(GarchTest, MovingAverageAndVarianceInMean) {
+  LoadReturns();
+  Run("COMPUTE V=||-0.01,0.05,0.02,0.01,0.15,0.8||\nDECLARE SYMMETRIC S(1,1)\nCOMPUTE S(1,1)=0.2\n"
+      "GARCH(REGRESSORS,METHOD=EVA,INI=V,PRESAMPLE=S,LIK=L) / Y\n# CONSTANT %MVGAVGE{1} %GARCHV{1}\n");
+  ASSERT_EQ(ErrorCode, 0);
+  double u = 0, h = 0.2, uu = 0.2;
+  for (size_t t = 0; t < y_.size(); ++t) {
+    const double previous = h;
+    h = 0.01 + 0.15 * uu + 0.8 * h;
+    u = y_[t] + 0.01 - 0.05 * u - 0.02 * previous;
+    const double ll = -kHalfLogTwoPi - 0.5 * (std::log(h) + u * u / h);
+    ASSERT_NEAR(Data("L")[t + 1], ll, 1e-11) << t;
+    uu = u * u;
+  }
+  Run("GARCH(REGRESSORS,NOPRINT) / Y\n# CONSTANT %MVGAVGE{1}\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Integer("%CONVERGED"), 1);
 }
 
 // Refusals, each with its message; a missing value inside the sample is refused, at the
