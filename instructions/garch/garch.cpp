@@ -193,6 +193,8 @@ void GarchRun::ReadModel() {
   g.distribution = int32_t(OptionGiven(kGarchOptDis) ? OptionInteger(kGarchOptDis) : kGarchNormal);
   if (OptionGiven(kGarchOptDen)) error(msg::kRequires, "GARCH with DENSITY", "DIST=NORMAL, T or GED");
   if (OptionGiven(kGarchOptPar)) error(msg::kRequires, "GARCH with PARMSET", "no parameter set");
+  if (OptionGiven(kGarchOptHma) || OptionGiven(kGarchOptRve))
+    error(msg::kRequires, "HMATRICES and RVECTORS", "MVH and RSE series");
   if (OptionGiven(kGarchOptXbe) && OptionInteger(kGarchOptXbe) == 2)
     error(msg::kRequires, "GARCH with XBETA=SEPARATE", "XBETA=COMBINED");
   const double shapeValue = OptionReal(kGarchOptSha, missing);
@@ -815,6 +817,22 @@ void GarchRun::ReportAndStore() {
     }
   }
   if (n == 1) RegressionSaveResiduals(&r, nullptr, g.residSeries[0], range);
+  // RSE: each variable's residuals; MVH: each element of H (a symmetric array of series,
+  // packed as H is).
+  auto writeSeries = [&](int slot, long rows, long cols, long count, auto&& value) {
+    if (!OptionGiven(slot)) return;
+    auto* targets = OptionObject<MATRIX>(slot);
+    if (targets == nullptr) return;
+    auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(targets, rows, cols));
+    std::vector<double> v(size_t(range.end + 1), missing);
+    for (long k = 0; k < count; ++k) {
+      if (series[k] == nullptr) continue;
+      for (int64_t t = range.start; t <= range.end; ++t) v[size_t(t)] = computed ? value(k, t) : missing;
+      SeriesRewrite(series[k], v.data(), range);
+    }
+  };
+  writeSeries(kGarchOptRse, n, 1, n, [&](long k, int64_t t) { return g.residSeries[k][t]; });
+  writeSeries(kGarchOptMvh, n, n, g.nPacked, [&](long k, int64_t t) { return g.varianceCopy[t * g.nPacked + k]; });
   if (OptionGiven(kGarchOptLik)) {
     SERIES* s = OptionObject<SERIES>(kGarchOptLik);
     if (s != nullptr) SeriesRewrite(s, computed ? g.obsLogL : nullptr, range);

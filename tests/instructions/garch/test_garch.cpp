@@ -398,6 +398,14 @@ TEST_F(GarchTwoSeriesTest, BekkAtGivenCoefficients) {
     }
     EXPECT_NEAR(Number("%LOGL"), total, 1e-8);
   }
+  // MVH holds every element of H, RSE each variable's residuals.
+  Run((start + "DECLARE SYMMETRIC[SERIES] HS\nDECLARE VECTOR[SERIES] RS\n"
+               "GARCH(MV=BEKK,METHOD=EVA,INI=V,MVH=HS,RSE=RS,HSERIES=H) / DAX FTSE\n"
+               "SET H11 = HS(1,1)\nSET H21 = HS(2,1)\nSET R2 = RS(2)\n").c_str());
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_DOUBLE_EQ(Data("H11")[500], Data("H")[500]);
+  EXPECT_NE(Data("H21")[500], 0.0);
+  EXPECT_DOUBLE_EQ(Data("R2")[500], y2_[499] - mu[1]);
   Run((start + "COMPUTE V(6)=0.3, V(7)=0.0, V(8)=0.0, V(9)=0.3\nDECLARE HASH[RECTANGULAR] VM\n"
                "GARCH(MV=BEKK,METHOD=EVA,INI=V,VECHMAT=VM) / DAX FTSE\nCOMPUTE VA=VM(\"A\")\n").c_str());
   ASSERT_EQ(ErrorCode, 0);
