@@ -23,16 +23,11 @@ with open(sys.argv[1], "w") as f:
         u = math.sqrt(h) * random.gauss(0, 1)
         f.write("%.10g\n" % (0.1 + u))
 PY
-cat > fit.zpf <<'ZPF'
-OPEN DATA sim.csv
-DATA(FORMAT=CSV,ORG=COL)
-COMPUTE START=%CPUTIME()
-GARCH(NOPRINT) / Y
-DISPLAY "FIT" 1000*(%CPUTIME()-START) %BETA
-COMPUTE START=%CPUTIME()
-GARCH(NOPRINT,ANA) / Y
-DISPLAY "ANA" 1000*(%CPUTIME()-START) %BETA
-ZPF
+# The fit's time is the program's wall time less that of the same program without it.
+printf 'OPEN DATA sim.csv\nDATA(FORMAT=CSV,ORG=COL)\n' > base.zpf
+{ cat base.zpf; printf 'GARCH(NOPRINT) / Y\nDISPLAY "FIT" %%BETA\n'; } > fit.zpf
+{ cat base.zpf; printf 'GARCH(NOPRINT,ANA) / Y\nDISPLAY "ANA" %%BETA\n'; } > ana.zpf
+wall() { s=$(date +%s.%N); "$zotapro" RUN "$1" >/dev/null; e=$(date +%s.%N); echo "$s $e" | awk '{print 1000*($2-$1)}'; }
 cat > fit.inp <<'INP'
 open sim.csv --quiet
 set stopwatch
@@ -40,11 +35,13 @@ garch 1 1 ; y --quiet
 printf "FIT %.1f %.8g %.8g %.8g %.8g\n", 1000 * $stopwatch, $coeff[1], $coeff[2], $coeff[3], $coeff[4]
 INP
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-echo "zotapro GARCH, numerical derivatives (ms, median of 3):"
-for k in 1 2 3; do "$zotapro" RUN fit.zpf >/dev/null; grep '^FIT' fit.lst | awk '{print $2}'; done | median
-echo "zotapro GARCH, ANA (ms, median of 3):"
-for k in 1 2 3; do "$zotapro" RUN fit.zpf >/dev/null; grep '^ANA' fit.lst | awk '{print $2}'; done | median
-grep '^FIT\|^ANA' fit.lst
+base=$(for k in 1 2 3; do wall base.zpf; done | median)
+echo "zotapro GARCH, numerical derivatives (ms, median of 3, reading excluded):"
+for k in 1 2 3; do wall fit.zpf; done | median | awk -v b="$base" '{print $1 - b}'
+grep '^FIT' fit.lst
+echo "zotapro GARCH, ANA (ms, median of 3, reading excluded):"
+for k in 1 2 3; do wall ana.zpf; done | median | awk -v b="$base" '{print $1 - b}'
+grep '^ANA' ana.lst
 if command -v gretlcli >/dev/null 2>&1; then
   echo "gretl garch (ms, median of 3):"
   for k in 1 2 3; do gretlcli -b fit.inp 2>/dev/null | grep '^FIT' | awk '{print $2}'; done | median

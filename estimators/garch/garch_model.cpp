@@ -223,6 +223,40 @@ double GARCHINFO::FinishEntry(double* coeffs, int64_t t, const double* h, double
   return ll;
 }
 
+// The common case on its own: one variable, normal errors, a constant or no mean, no
+// asymmetry, regressors or formulas. The same recursion and outputs as the general loop
+// below, without its per-entry dispatch, which dominates on long series.
+double GARCHINFO::PlainUnivariate(double* coeffs, double* obs) {
+  const long P = garchLags, Q = archLags;
+  const bool constant = integration != kGarchNoDrift;
+  const double c = constant ? coeffs[cStart] : 0;
+  const double mu = meanConstants ? coeffs[meanStart] : 0;
+  const double* a = coeffs + aStart;
+  const double* b = coeffs + bStart;
+  const double* y = depData[0];
+  double* u = residSeries[0];
+  double total = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    double h = c;
+    for (long j = 1; j <= P; ++j) h += b[j - 1] * variance[t - j];
+    for (long j = 1; j <= Q; ++j) h += a[j - 1] * residProducts[t - j];
+    variance[t] = varianceCopy[t] = h;
+    if (hSeriesData != nullptr) hSeriesData[t] = h;
+    const double e = y[t] - mu;
+    u[t] = resid[0] = e;
+    if (residsData != nullptr) residsData[t] = e;
+    if (!(h > 0) || !(h <= kLargestVariance)) {
+      if (obs != nullptr) obs[t] = missing;
+      return missing;
+    }
+    const double ll = -kHalfLogTwoPi - 0.5 * (std::log(h) + e * e / h);
+    if (obs != nullptr) obs[t] = ll;
+    if (Summed(t)) total += ll;
+    residProducts[t] = e * e;
+  }
+  return IsValidNumber(total) ? -total : missing;
+}
+
 double GARCHINFO::StandardLikelihood(double* coeffs, double* obs) {
   const long m = nPacked, P = garchLags, Q = archLags;
   if (hooks.start != nullptr) hooks.start(hooks.data);
@@ -230,6 +264,10 @@ double GARCHINFO::StandardLikelihood(double* coeffs, double* obs) {
   if (shapeIsFree) shape = coeffs + shapeIndex;
   AdjustForIntegration(coeffs);
   if (range.start > range.end) return 0;
+  if (nVar == 1 && distribution == kGarchNormal && hooks.density == nullptr && hooks.hAdjust == nullptr &&
+      hooks.uAdjust == nullptr && !asymmetric && nVarianceRegressors == 0 && aBlock != kBlockAbsent &&
+      bBlock != kBlockAbsent && (meanConstants || meanCounts == nullptr))
+    return PlainUnivariate(coeffs, obs);
   const bool constant = integration != kGarchNoDrift && cBlock != kBlockAbsent;
   double total = 0;
   for (int64_t t = range.start; t <= range.end; ++t) {

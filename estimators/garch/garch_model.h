@@ -191,6 +191,7 @@ struct GARCHINFO {
   bool Summed(int64_t t) const { return !condition || t >= range.start + archLags; }
 
  private:
+  double PlainUnivariate(double* coeffs, double* obsLogL);
   void HessianDecision(long iteration, LOGICAL first, LOGICAL bhhh, const double* hessian);
   double VarianceRegressorTerm(const double* coeffs, long k, int64_t t) const;
 };
