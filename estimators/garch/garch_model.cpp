@@ -64,6 +64,7 @@ void GARCHINFO::Allocate() {
   vectorWork = TempDoubles(n);
   dccQ = TempDoubles(m);
   qBar = TempDoubles(m);
+  nBar = TempDoubles(m);
   dccScale = TempDoubles(n);
   factorWork = TempDoubles(n * n);
   lowerWork = TempDoubles(n * n);
@@ -89,23 +90,28 @@ void GARCHINFO::InitializePresample() {
                                       std::sqrt(presample[DiagonalPosition(i)] * presample[DiagonalPosition(j)]);
     }
   }
-  if (!asymmetric || archLags == 0) return;
-  // The expected asymmetric products of a normal vector with covariance Sigma: the diagonal
-  // half the variance, off the diagonal the orthant expectation of the product.
+  if (!AsymmetricProducts() || archLags == 0) return;
   double* row = negProducts + (range.start - 1) * m;
+  ExpectedAsymmetricProducts(presample, row);
+  for (long k = 2; k <= archLags; ++k) std::copy(row, row + m, negProducts + (range.start - k) * m);
+  if (mvForm == kFormADCC) ExpectedAsymmetricProducts(qBar, nBar);
+}
+
+// The expected asymmetric products of a normal vector with covariance S: the diagonal half
+// the variance, off the diagonal the orthant expectation of the product.
+void GARCHINFO::ExpectedAsymmetricProducts(const double* S, double* row) const {
   for (long i = 0; i < nVar; ++i) {
     for (long j = 0; j < i; ++j) {
-      double c = presample[i * (i + 1) / 2 + j];
-      const double d = std::sqrt(presample[DiagonalPosition(i)] * presample[DiagonalPosition(j)]);
+      double c = S[i * (i + 1) / 2 + j];
+      const double d = std::sqrt(S[DiagonalPosition(i)] * S[DiagonalPosition(j)]);
       const bool flipped = signs != nullptr && signs[i] * signs[j] < 0;
       if (flipped) c = -c;
       const double rho = d > 0 ? c / d : 0;
       double e = BiNormalCDF(0, 0, rho) * c + std::sqrt(std::max(0.0, 1 - rho * rho)) * d / 6.283185307179586;
       row[i * (i + 1) / 2 + j] = flipped ? -e : e;
     }
-    row[DiagonalPosition(i)] = presample[DiagonalPosition(i)] * 0.5;
+    row[DiagonalPosition(i)] = S[DiagonalPosition(i)] * 0.5;
   }
-  for (long k = 2; k <= archLags; ++k) std::copy(row, row + m, negProducts + (range.start - k) * m);
 }
 
 void GARCHINFO::MeanResiduals(const double* coeffs, int64_t t) {
@@ -141,7 +147,7 @@ void GARCHINFO::ComputeUU(int64_t t) {
   for (long i = 0; i < nVar; ++i) {
     for (long j = 0; j <= i; ++j) {
       uu[i * (i + 1) / 2 + j] = resid[i] * resid[j];
-      if (!asymmetric) continue;
+      if (!AsymmetricProducts()) continue;
       auto counted = [&](long k) {
         if (signs == nullptr) return resid[k] < 0;
         return signs[k] > 0 ? resid[k] >= 0 : resid[k] < 0;

@@ -114,6 +114,7 @@ struct GARCHINFO {
   double* resid = nullptr;          // u(t), n
   double* dccQ = nullptr;           // the DCC recursion matrix, m
   double* qBar = nullptr;           // its target, m
+  double* nBar = nullptr;           // ADCC: the asymmetric target, m
   const double* qBarInput = nullptr;  // QBA, packed, or null
   const double* dccFixed = nullptr;   // TES: fixed a and b
   double* dccScale = nullptr;       // n
@@ -191,6 +192,8 @@ struct GARCHINFO {
   bool Summed(int64_t t) const { return !condition || t >= range.start + archLags; }
 
  private:
+  bool AsymmetricProducts() const { return asymmetric || mvForm == kFormADCC; }
+  void ExpectedAsymmetricProducts(const double* S, double* out) const;
   double PlainUnivariate(double* coeffs, double* obsLogL);
   void HessianDecision(long iteration, LOGICAL first, LOGICAL bhhh, const double* hessian);
   double VarianceRegressorTerm(const double* coeffs, long k, int64_t t) const;

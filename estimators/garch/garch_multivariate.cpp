@@ -269,6 +269,8 @@ double GARCHINFO::DCCLikelihood(double* coeffs, double* obs) {
   GARCH_COMPONENT_START();
   const double a = dccForm == kDccTes ? dccFixed[0] : coeffs[extraStart];
   const double b = dccForm == kDccTes ? dccFixed[1] : coeffs[extraStart + 1];
+  const bool adcc = mvForm == kFormADCC;
+  const double g = adcc ? coeffs[extraStart + 2] : 0;
   if (a < kDccLowest || b < kDccLowest || a + b > kDccLargestSum) return missing;
   double* Q = dccQ;
   std::copy(qBar, qBar + m, Q);
@@ -282,11 +284,13 @@ double GARCHINFO::DCCLikelihood(double* coeffs, double* obs) {
         if (dccForm == kDccCdc) dccScale[i] /= Q[Diagonal(i)];
       }
     }
-    for (long p = 0; p < m; ++p) Q[p] = b * Q[p] + (1 - a - b) * qBar[p];
+    const double* neg = negProducts + (t - 1) * m;
+    for (long p = 0; p < m; ++p) Q[p] = b * Q[p] + (1 - a - b) * qBar[p] - (adcc ? g * nBar[p] : 0);
     for (long i = 0; i < n; ++i)
       for (long j = 0; j <= i; ++j) {
         const long p = i * (i + 1) / 2 + j;
-        Q[p] += standardised ? a * uu[p] / std::sqrt(dccScale[i] * dccScale[j]) : a * uu[p];
+        const double scale = standardised ? 1 / std::sqrt(dccScale[i] * dccScale[j]) : 1;
+        Q[p] += a * uu[p] * scale + (adcc ? g * neg[p] * scale : 0);
       }
     double* h = variance + t * m;
     bool ok = (this->*variances)(coeffs, t) != 0;

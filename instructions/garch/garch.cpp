@@ -241,7 +241,6 @@ void GarchRun::ChooseForm() {
   if (!row.integrable) g.integration = kGarchNotIntegrated;
   if (g.egarch && !row.components)
     error(msg::kRequires, "GARCH with EXP option", "MV=CC/DCC/ADCC/DIAGONAL/Cholesky");
-  if (g.mvForm == kFormADCC) error(msg::kRequires, "MV=ADCC", "MV=DCC");
   char suffix[64] = "";
   if (row.components) {
     int64_t variances = OptionGiven(kGarchOptVar) ? OptionInteger(kGarchOptVar) : kVarSimple;
@@ -289,6 +288,7 @@ void GarchRun::ChooseForm() {
     case kFormEWMA: g.nExtra = 1; g.archLags = 1; g.garchLags = 1; break;
     case kFormCC: case kFormCholesky: g.nExtra = n * (n - 1) / 2; break;
     case kFormDCC: g.nExtra = 2; break;
+    case kFormADCC: g.nExtra = 3; break;
     default: break;
   }
   switch (g.mvForm) {
@@ -296,13 +296,14 @@ void GarchRun::ChooseForm() {
     case kFormVECH: g.likelihood = &GARCHINFO::VECHLikelihood; break;
     case kFormDiagonal: g.likelihood = &GARCHINFO::MVDiagLikelihood; break;
     case kFormCC: g.likelihood = &GARCHINFO::CCLikelihood; break;
-    case kFormDCC: g.likelihood = &GARCHINFO::DCCLikelihood; break;
+    case kFormDCC: case kFormADCC: g.likelihood = &GARCHINFO::DCCLikelihood; break;
     case kFormCholesky: g.likelihood = &GARCHINFO::CholeskyLikelihood; break;
     default: g.likelihood = &GARCHINFO::StandardLikelihood; break;
   }
-  if (g.mvForm == kFormDCC) {
+  if (g.mvForm == kFormDCC || g.mvForm == kFormADCC) {
     g.dccForm = int32_t(OptionGiven(kGarchOptDcc) ? OptionInteger(kGarchOptDcc) : kDccCov);
     if (OptionGiven(kGarchOptQba)) g.qBarInput = SquareOption(kGarchOptQba, n);
+    if (g.dccForm == kDccTes && g.mvForm == kFormADCC) g.dccForm = kDccCov;
     if (g.dccForm == kDccTes) {
       g.nExtra = 0;
       auto* tes = OptionObject<MATRIX>(kGarchOptTes);
@@ -411,6 +412,8 @@ void GarchRun::LayOut() {
     std::snprintf(labels[g.extraStart + 1], kRegressorLabelBytes, "DCC(B)");
   }
   if (g.mvForm == kFormEWMA) std::snprintf(labels[g.extraStart], kRegressorLabelBytes, "Alpha");
+  for (long k = 0; k < 3 && g.mvForm == kFormADCC; ++k)
+    std::snprintf(labels[g.extraStart + k], kRegressorLabelBytes, "DCC(%ld)", k + 1);
   const char* shapeLabel = g.distribution == kGarchGED ? "Shape(GED)" : "Shape(t degrees)";
   if (g.shapeIndex >= 0) std::snprintf(labels[g.shapeIndex], kRegressorLabelBytes, "%s", shapeLabel);
 
@@ -551,6 +554,7 @@ void GarchRun::StartValues() {
   }
   if (g.mvForm == kFormDCC && g.nExtra == 2) b[g.extraStart] = 0.1, b[g.extraStart + 1] = 0.8;
   if (g.mvForm == kFormEWMA) b[g.extraStart] = 0.1;
+  if (g.mvForm == kFormADCC) b[g.extraStart] = 0.1, b[g.extraStart + 1] = 0.8, b[g.extraStart + 2] = 0;
   if (g.archLags > 0) g.InitializePattern(b + g.aStart, g.aBlock, g.aSize, g.archLags, a);
   if (g.garchLags > 0) g.InitializePattern(b + g.bStart, g.bBlock, g.bSize, g.garchLags, bb);
   if (g.asymmetric && g.archLags > 0) g.InitializePattern(b + g.dStart, g.dBlock, g.dSize, g.archLags, g.guessD);

@@ -320,7 +320,7 @@ TEST_F(GarchTwoSeriesTest, LayoutOfEveryForm) {
       {"DVE", 11, "C(2,1)"},  {"BEKK", 13, "A(1,2)"}, {"TBEKK", 11, "B(2,1)"},
       {"DBEKK", 9, "A(2)"},   {"VECH", 23, "A(2,2)(3)"}, {"EWMA", 3, "Alpha"},
       {"DIAGONAL", 8, "B(2)"}, {"CC", 9, "R(2,1)"},  {"DCC", 10, "DCC(B)"},
-      {"CHOLESKY", 9, "F(2,1)"},
+      {"CHOLESKY", 9, "F(2,1)"}, {"ADCC", 11, "DCC(3)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
