@@ -59,3 +59,40 @@ writeLines(out, "garch_reference.txt")
 eu <- EuStockMarkets
 r <- 100 * diff(log(eu[, c("DAX", "FTSE")]))
 writeLines(c('"DAX","FTSE"', sprintf("%.15g,%.15g", r[, 1], r[, 2])), "data/eustock.csv")
+
+# Two-variable maxima by nlminb, from the same start the program's test gives: the diagonal
+# VECH and BEKK likelihoods with constant means, the presample the mean of u u' about the
+# sample means.
+Y <- as.matrix(read.csv("data/eustock.csv"))
+T <- nrow(Y)
+S0 <- crossprod(sweep(Y, 2, colMeans(Y))) / T
+ll2 <- function(H, u) {
+  d <- H[1, 1] * H[2, 2] - H[1, 2]^2
+  if (!(d > 0) || !(H[1, 1] > 0)) return(NA)
+  q <- (H[2, 2] * u[1]^2 - 2 * H[1, 2] * u[1] * u[2] + H[1, 1] * u[2]^2) / d
+  -log(2 * pi) - 0.5 * (log(d) + q)
+}
+mvll <- function(p, step) {
+  U <- sweep(Y, 2, p[1:2]); H <- S0; UU <- S0; s <- 0
+  for (t in 1:T) {
+    H <- step(p, H, UU)
+    l <- ll2(H, U[t, ]); if (is.na(l)) return(1e10)
+    s <- s + l; UU <- tcrossprod(U[t, ])
+  }
+  -s
+}
+sym <- function(v) matrix(c(v[1], v[2], v[2], v[3]), 2)
+dve <- function(p, H, UU) sym(p[3:5]) + sym(p[6:8]) * UU + sym(p[9:11]) * H
+bekk <- function(p, H, UU) {
+  C <- matrix(c(p[3], p[4], 0, p[5]), 2); A <- matrix(p[6:9], 2, byrow = TRUE); B <- matrix(p[10:13], 2, byrow = TRUE)
+  C %*% t(C) + t(A) %*% UU %*% A + t(B) %*% H %*% B
+}
+polish <- function(f, start) {
+  r <- nlminb(start, f, control = list(rel.tol = 1e-14, x.tol = 1e-12, iter.max = 1000, eval.max = 3000))
+  r
+}
+r <- polish(function(p) mvll(p, dve), c(0.072, 0.0525, 0.0443, 0.0163, 0.0158, 0.0582, 0.0419, 0.0505, 0.8996, 0.9253, 0.9252))
+put("eu_dve_b", r$par); put("eu_dve_logl", -r$objective)
+r <- polish(function(p) mvll(p, bekk), c(0.0739, 0.0515, 0.218, 0.009, 0.068, 0.318, -0.002, -0.128, 0.169, 0.914, 0.006, 0.055, 0.978))
+put("eu_bekk_b", r$par); put("eu_bekk_logl", -r$objective)
+writeLines(out, "garch_reference.txt")

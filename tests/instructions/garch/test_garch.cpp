@@ -500,6 +500,25 @@ TEST_F(GarchTest, MovingAverageAndVarianceInMean) {
   EXPECT_EQ(Integer("%CONVERGED"), 1);
 }
 
+// The diagonal VECH and BEKK maxima against R's nlminb on the same likelihoods
+// (garch_reference.R). Both optimisers stop within about 2e-4 of each other in the log
+// likelihood on these flat surfaces (R's is the higher for BEKK, ours for the diagonal VECH),
+// so the coefficients agree to about 1e-3.
+TEST_F(GarchTwoSeriesTest, MaximaMatchNlminb) {
+  LoadStocks();
+  for (const char* form : {"DVE", "BEKK"}) {
+    SCOPED_TRACE(form);
+    const std::string key = std::string("eu_") + (form[0] == 'D' ? "dve" : "bekk");
+    Run((std::string("GARCH(MV=") + form + ",NOPRINT,CVCRIT=1e-9,ITERS=500) / DAX FTSE\n").c_str());
+    ASSERT_EQ(ErrorCode, 0);
+    EXPECT_EQ(Integer("%CONVERGED"), 1);
+    EXPECT_NEAR(Number("%LOGL"), refs_.at(key + "_logl")[0], 5e-4);
+    const std::vector<double> b = Vector("%BETA"), ref = refs_.at(key + "_b");
+    ASSERT_EQ(b.size(), ref.size());
+    for (size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(b[i], ref[i], 2e-3) << i;
+  }
+}
+
 // Refusals, each with its message; a missing value inside the sample is refused, at the
 // ends it only shortens the range.
 TEST_F(GarchTest, Refusals) {
