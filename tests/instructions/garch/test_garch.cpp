@@ -346,6 +346,10 @@ TEST_F(GarchTwoSeriesTest, LayoutOfEveryForm) {
   Run("COMPUTE V=||0.07,0.05,0.04,0.01,0.06,0.04,0.9,0.95,0.5,0.52||\nGARCH(MV=DCC,METHOD=EVA,INI=V) / DAX FTSE\n");
   EXPECT_TRUE(IsMissing(Number("%LOGL")));
   EXPECT_EQ(ErrorOf("GARCH(MV=BEKK,EXP) / DAX FTSE\n"), 210);
+  // SIG needs one sign per variable: a shorter vector is never read past its end.
+  EXPECT_EQ(ErrorOf("COMPUTE SG=||1.0||\nGARCH(MV=DCC,ASYM,METHOD=EVA,SIG=SG) / DAX FTSE\n"), 605);
+  Run("COMPUTE SG=||1.0,-1.0||\nGARCH(MV=DCC,ASYM,METHOD=EVA,SIG=SG) / DAX FTSE\n");
+  EXPECT_EQ(ErrorCode, 0);
 }
 
 // BEKK at given coefficients against its recursion written out, H = CC' + B'H B + A'uu'A;
