@@ -30,6 +30,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       X11InstructionFamily(),
       NonlinearSystemInstructionFamily(),
       FrequencyInstructionFamily(),
+      GarchInstructionFamily(),
   };
   return families;
 }

@@ -32,6 +32,7 @@ InstructionFamily ForecastInstructionFamily();  // model solutions: forecasts, r
 InstructionFamily X11InstructionFamily();  // seasonal adjustment
 InstructionFamily NonlinearSystemInstructionFamily();  // NLSYSTEM and CVMODEL
 InstructionFamily FrequencyInstructionFamily();  // complex series, spectra and lag filters
+InstructionFamily GarchInstructionFamily();      // conditional variance models
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();

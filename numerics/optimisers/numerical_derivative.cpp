@@ -32,6 +32,35 @@ LOGICAL CentralDifference(double* b, int64_t i, int64_t count, VectorFunction f,
   return TRUE;
 }
 
+LOGICAL StepDifference(double* b, int64_t i, double h, int order, int64_t first, int64_t last,
+                       VectorFunction f, void* user, const double* base, double* const* work,
+                       double* out) {
+  const double saved = b[i];
+  const int points = order >= 4 ? 4 : order >= 2 ? 2 : 1;
+  const double offsets[4] = {1, -1, 2, -2};
+  LOGICAL ok = TRUE;
+  for (int p = 0; p < points; ++p) {
+    b[i] = saved + offsets[p] * h;
+    ok = f(b, work[p], user) && ok;
+  }
+  b[i] = saved;
+  for (int64_t k = first; k <= last; ++k) {
+    bool missingSide = IsMissing(work[0][k]);
+    for (int p = 1; p < points; ++p) missingSide = missingSide || IsMissing(work[p][k]);
+    if (points == 1) missingSide = missingSide || IsMissing(base[k]);
+    if (!ok || missingSide) {
+      out[k] = missing;
+    } else if (points == 1) {
+      out[k] = (work[0][k] - base[k]) / h;
+    } else if (points == 2) {
+      out[k] = 0.5 * (work[0][k] - work[1][k]) / h;
+    } else {
+      out[k] = (8 * work[0][k] - 8 * work[1][k] - work[2][k] + work[3][k]) / (12 * h);
+    }
+  }
+  return ok;
+}
+
 LOGICAL CentralGradient(double* b, int64_t n, ScalarFunction f, void* user, double* gradient) {
   LOGICAL ok = TRUE;
   for (int64_t i = 0; i < n; ++i) {

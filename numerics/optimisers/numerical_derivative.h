@@ -26,6 +26,15 @@ using VectorFunction = LOGICAL (*)(const double* b, double* values, void* user);
 LOGICAL CentralDifference(double* b, int64_t i, int64_t count, VectorFunction f, void* user,
                           double* plus, double* minus, double* out);
 
+// The same derivative with a step the caller chose and a difference scheme of its order:
+// 1 forward from `base` (the values at b), 2 central, 4 the fourth-order central scheme
+// (-f(+2h) + 8 f(+h) - 8 f(-h) + f(-2h)) / 12h. Elements first..last of the values are
+// used; work holds as many vectors as the scheme has displaced points (1, 2 or 4). An
+// element missing at any point is missing in out. b[i] is restored bit for bit.
+LOGICAL StepDifference(double* b, int64_t i, double h, int order, int64_t first, int64_t last,
+                       VectorFunction f, void* user, const double* base, double* const* work,
+                       double* out);
+
 // The gradient of a scalar function by central differences; FALSE when a side is missing.
 using ScalarFunction = double (*)(const double* b, void* user);
 LOGICAL CentralGradient(double* b, int64_t n, ScalarFunction f, void* user, double* gradient);

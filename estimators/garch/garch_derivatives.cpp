@@ -1,0 +1,226 @@
+// GARCH derivatives: per-entry derivatives of the log likelihood by differences of the
+// likelihood itself (any form), or analytically for the standard recursion with a normal
+// density and constant means; then the inverse Hessian the hill-climbing step needs (the
+// outer products for BHHH, their diagonal to start BFGS, or the user's HES).
+#include <algorithm>
+#include <cmath>
+
+#include "estimators/garch/garch_model.h"
+#include "estimators/work_arrays.h"
+#include "numerics/linalg/symalg.h"
+#include "numerics/optimisers/numerical_derivative.h"
+
+namespace zota {
+
+namespace {
+
+// Relative steps by DERIVES: first, second and fourth order.
+constexpr double kFirstOrderStep = 1e-6;
+constexpr double kSecondOrderStep = 9.999999999999999e-06;
+constexpr double kFourthOrderStep = 9.999999999999999e-05;
+
+// The per-entry log likelihoods at b, missing past an inadmissible entry.
+LOGICAL EntryLogLikelihoods(const double* b, double* values, void* user) {
+  auto* model = static_cast<GARCHINFO*>(user);
+  std::fill(values + model->range.start, values + model->range.end + 1, missing);
+  model->Evaluate(const_cast<double*>(b), values);
+  ++model->nonlin.functionCalls;
+  return TRUE;
+}
+
+// tr(A B) for packed symmetric A and B of order n.
+double PackedTrace(const double* a, const double* b, long n) {
+  double s = 0;
+  for (long i = 0; i < n; ++i) {
+    const long row = i * (i + 1) / 2;
+    for (long j = 0; j < i; ++j) s += 2 * a[row + j] * b[row + j];
+    s += a[row + i] * b[row + i];
+  }
+  return s;
+}
+
+}  // namespace
+
+void GARCHINFO::HessianDecision(long iteration, LOGICAL first, LOGICAL bhhh, const double* hessian) {
+  const long k = nFree;
+  double* h = nonlin.hinv;
+  bool refresh = iteration == 1 ? true : first != 0;
+  if (iteration == 1 && !bhhh && hessian != nullptr) {
+    std::copy(hessian, hessian + PackedSize(k), h);
+    return;
+  }
+  if (iteration < 0) return;
+  if (!bhhh && !refresh) return;
+  std::fill(h, h + PackedSize(k), 0.0);
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    if (!range.InSample(t) || !Summed(t)) continue;
+    for (long i = 0; i < k; ++i) {
+      const double gi = obsGradient[i][t];
+      if (!bhhh) {
+        h[i * (i + 1) / 2 + i] += gi * gi;
+        continue;
+      }
+      for (long j = 0; j <= i; ++j) h[i * (i + 1) / 2 + j] += gi * obsGradient[j][t];
+    }
+  }
+  symalg(h, k, SYMALG_INVERSE, nullptr, nullptr);
+}
+
+void GARCHINFO::NumericalGradientAndHessian(double* coeffs, long iteration, LOGICAL first,
+                                            LOGICAL bhhh, const double* hessian,
+                                            GARCHINFO* model) {
+  GARCHINFO& g = *model;
+  NONLININFO& nl = g.nonlin;
+  const long k = g.nFree;
+  const int order = nl.derives >= 3 ? 4 : nl.derives == 2 ? 2 : 1;
+  const double e = order == 4 ? kFourthOrderStep : order == 2 ? kSecondOrderStep : kFirstOrderStep;
+  const bool refresh = iteration == 1 ? !(hessian != nullptr && !bhhh) : first != 0;
+  for (long i = 0; i < k; ++i) {
+    const double scaled = std::fabs(coeffs[i]) * e;
+    double s = e;
+    if (!refresh && iteration >= 0) {
+      const double diag = nl.hinv[i * (i + 1) / 2 + i];
+      if (diag > 0) s = 10 * e * std::sqrt(diag);
+    }
+    nl.derivWork[i] = std::max(scaled, s) * (nl.derivScale != nullptr ? nl.derivScale[i] : 1.0);
+  }
+  std::fill(nl.gradient, nl.gradient + k, 0.0);
+  // The values at the point itself: the base of the forward scheme.
+  EntryLogLikelihoods(coeffs, g.obsLogL, model);
+  // The forward scheme differences from obsLogL; the others reuse it for the minus point.
+  double* const work[4] = {g.obsPlus, g.obsLogL, g.obsPlus2, g.obsMinus2};
+  const double* base = g.obsLogL;
+  for (long i = 0; i < k; ++i) {
+    double* d = g.obsGradient[i];
+    StepDifference(coeffs, i, nl.derivWork[i], order, g.range.start, g.range.end, EntryLogLikelihoods,
+                   model, base, work, d);
+    for (int64_t t = g.range.start; t <= g.range.end; ++t) {
+      if (!IsValidNumber(d[t])) d[t] = 0;
+      if (!g.range.InSample(t) || !g.Summed(t)) continue;
+      nl.gradient[i] -= d[t];
+    }
+  }
+  g.HessianDecision(iteration, first, bhhh, hessian);
+}
+
+void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOGICAL first,
+                                             LOGICAL bhhh, const double* hessian,
+                                             GARCHINFO* model) {
+  GARCHINFO& g = *model;
+  NONLININFO& nl = g.nonlin;
+  const long k = g.nFree, n = g.nVar, m = g.nPacked, P = g.garchLags, Q = g.archLags;
+  // The histories of the point itself.
+  g.Evaluate(coeffs, g.obsLogL);
+  const long lead = g.PresampleRows();
+  for (long l = 0; l < k; ++l) {
+    std::fill(g.dH[l] + (g.range.start - lead) * m, g.dH[l] + g.range.start * m, 0.0);
+    if (g.dUU[l] != nullptr) std::fill(g.dUU[l] + (g.range.start - lead) * m, g.dUU[l] + g.range.start * m, 0.0);
+  }
+  std::fill(nl.gradient, nl.gradient + k, 0.0);
+  // Where a variance coefficient acts: its lag (0 for C) and packed position.
+  auto place = [&](long l, long start, long size, int32_t block, long* lag) {
+    const long offset = l - start;
+    *lag = offset / size + 1;
+    const long within = offset % size;
+    return block == kBlockDiagonal ? within * (within + 3) / 2 : within;
+  };
+  double* hinvWork = g.varianceWork;
+  double* q = g.vectorWork;
+  if (n == 1) {
+    // One variable: the same derivatives with scalars, the coefficient's role found once.
+    const double* y = g.depData[0];
+    const double mu = g.meanConstants ? coeffs[g.meanStart] : 0;
+    const double* a = coeffs + g.aStart;
+    const double* b = coeffs + g.bStart;
+    for (int64_t t = g.range.start; t <= g.range.end; ++t) {
+      const double u = y[t] - mu, h = g.variance[t], z = u / h;
+      g.resid[0] = u;
+      g.residSeries[0][t] = u;
+      const bool summed = g.range.InSample(t) && g.Summed(t);
+      for (long l = 0; l < k; ++l) {
+        double* dH = g.dH[l];
+        double dh = 0;
+        for (long j = 1; j <= P; ++j) dh += b[j - 1] * dH[t - j];
+        double gl;
+        if (l < g.nMeanCoeffs) {
+          for (long j = 1; j <= Q; ++j) dh += a[j - 1] * g.dUU[l][t - j];
+          g.dUU[l][t] = -2 * u;
+          dH[t] = dh;
+          gl = -0.5 * dh / h + 0.5 * z * z * dh + z;
+        } else {
+          if (l == g.cStart) {
+            dh += 1;
+          } else if (l < g.bStart) {
+            dh += g.residProducts[t - (l - g.aStart + 1)];
+          } else if (l < g.bStart + P) {
+            dh += g.variance[t - (l - g.bStart + 1)];
+          }
+          dH[t] = dh;
+          gl = -0.5 * dh / h + 0.5 * z * z * dh;
+        }
+        g.obsGradient[l][t] = -gl;
+        if (summed) nl.gradient[l] -= gl;
+      }
+    }
+    g.HessianDecision(iteration, first, bhhh, hessian);
+    return;
+  }
+  for (int64_t t = g.range.start; t <= g.range.end; ++t) {
+    // The residuals at t, as the likelihood formed them.
+    for (long i = 0; i < n; ++i) {
+      g.resid[i] = g.depData[i][t] - (g.meanConstants ? coeffs[g.meanStart + i] : 0);
+      g.residSeries[i][t] = g.resid[i];
+    }
+    const double* H = g.variance + t * m;
+    for (long l = 0; l < k; ++l) {
+      double* dh = g.dH[l] + t * m;
+      for (long p = 0; p < m; ++p) dh[p] = 0;
+      for (long j = 1; j <= P; ++j) {
+        const double* b = coeffs + g.bStart + (j - 1) * g.bSize;
+        const double* past = g.dH[l] + (t - j) * m;
+        for (long p = 0; p < m; ++p) dh[p] += b[p] * past[p];
+      }
+      if (l < g.nMeanCoeffs) {
+        for (long j = 1; j <= Q; ++j) {
+          const double* a = coeffs + g.aStart + (j - 1) * g.aSize;
+          const double* past = g.dUU[l] + (t - j) * m;
+          for (long p = 0; p < m; ++p) dh[p] += a[p] * past[p];
+        }
+        // d(u u') for the mean of variable l: -u_j [i = l] - u_i [j = l].
+        double* duu = g.dUU[l] + t * m;
+        for (long i = 0; i < n; ++i)
+          for (long j = 0; j <= i; ++j)
+            duu[i * (i + 1) / 2 + j] = -(i == l ? g.resid[j] : 0) - (j == l ? g.resid[i] : 0);
+      } else if (l < g.aStart) {
+        long lag;
+        dh[place(l, g.cStart, g.cSize, g.cBlock, &lag)] += 1;
+      } else if (l < g.bStart) {
+        long lag;
+        const long p = place(l, g.aStart, g.aSize, g.aBlock, &lag);
+        dh[p] += g.residProducts[(t - lag) * m + p];
+      } else if (l < g.bStart + P * g.bSize) {
+        long lag;
+        const long p = place(l, g.bStart, g.bSize, g.bBlock, &lag);
+        dh[p] += g.variance[(t - lag) * m + p];
+      }
+    }
+    if (n == 1) {
+      hinvWork[0] = 1 / H[0];
+      q[0] = g.resid[0] * hinvWork[0];
+    } else {
+      std::copy(H, H + m, hinvWork);
+      symalg(hinvWork, n, SYMALG_INVERSE, nullptr, nullptr);
+      PackedTimes(hinvWork, g.resid, q, n);
+    }
+    for (long l = 0; l < k; ++l) {
+      const double* dh = g.dH[l] + t * m;
+      double gl = -0.5 * PackedTrace(hinvWork, dh, n) + 0.5 * PackedQuadratic(dh, q, q, n);
+      if (g.dUU[l] != nullptr) gl -= 0.5 * PackedTrace(hinvWork, g.dUU[l] + t * m, n);
+      g.obsGradient[l][t] = -gl;
+      if (g.range.InSample(t) && g.Summed(t)) nl.gradient[l] -= gl;
+    }
+  }
+  g.HessianDecision(iteration, first, bhhh, hessian);
+}
+
+}  // namespace zota

@@ -1,0 +1,422 @@
+// The GARCH likelihood core: presample, mean residuals, residual products, the integration
+// restriction, the density of one entry, and the standard and EGARCH recursions. An
+// inadmissible point (a variance that is not positive, a factorisation that loses rank) is
+// NA, never an error: the optimisers treat it as a failed trial.
+#include "estimators/garch/garch_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "estimators/work_arrays.h"
+#include "numerics/distributions/gamma.h"
+#include "numerics/distributions/ged.h"
+#include "numerics/distributions/multivariate.h"
+#include "numerics/distributions/normal.h"
+#include "numerics/linalg/symalg.h"
+#include "numerics/optimisers/front_end.h"
+
+namespace zota {
+
+namespace {
+
+constexpr double kHalfLogTwoPi = 0.9189385332046728;
+constexpr double kLogPi = 1.1447298858494002;
+constexpr double kMeanAbsNormal = 0.7978845608028654;  // E|z| for a standard normal
+constexpr double kLargestVariance = 1e20;
+constexpr double kLargestLogVariance = 100;
+
+// An entry-indexed array of rows of `width` values covering `lead` rows before the range.
+double* EntryRows(const RANGEINFO& range, long lead, long width) {
+  const long rows = long(range.end - range.start + 1) + lead;
+  return TempDoubles(rows * width) - (range.start - lead) * width;
+}
+
+long DiagonalPosition(long i) { return i * (i + 3) / 2; }
+
+}  // namespace
+
+long GARCHINFO::PresampleRows() const { return std::max({garchLags, archLags, residualLead, 1L}); }
+
+void GARCHINFO::Allocate() {
+  const long m = nPacked, n = nVar;
+  const long lead = PresampleRows();
+  variance = EntryRows(range, lead, m);
+  varianceCopy = EntryRows(range, lead, m);
+  residProducts = EntryRows(range, lead, m);
+  negProducts = EntryRows(range, lead, m);
+  obsLogL = EntryRows(range, 0, 1);
+  obsPlus = EntryRows(range, 0, 1);
+  obsPlus2 = EntryRows(range, 0, 1);
+  obsMinus2 = EntryRows(range, 0, 1);
+  obsGradient = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(nFree, 1L)), sizeof(double*)));
+  for (long i = 0; i < nFree; ++i) obsGradient[i] = EntryRows(range, 0, 1);
+  if (analyticDerivatives) {
+    dH = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(nFree, 1L)), sizeof(double*)));
+    dUU = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(nFree, 1L)), sizeof(double*)));
+    for (long l = 0; l < nFree; ++l) {
+      dH[l] = EntryRows(range, lead, m);
+      dUU[l] = l < nMeanCoeffs ? EntryRows(range, lead, m) : nullptr;
+    }
+  }
+  if (presample == nullptr) presample = TempDoubles(m);
+  varianceWork = TempDoubles(m);
+  packedWork = TempDoubles(m);
+  resid = TempDoubles(n);
+  vectorWork = TempDoubles(n);
+  dccQ = TempDoubles(m);
+  qBar = TempDoubles(m);
+  nBar = TempDoubles(m);
+  dccScale = TempDoubles(n);
+  factorWork = TempDoubles(n * n);
+  lowerWork = TempDoubles(n * n);
+  residSeries = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
+  for (long i = 0; i < n; ++i) residSeries[i] = EntryRows(range, residualLead, 1);
+}
+
+void GARCHINFO::InitializePresample() {
+  const long m = nPacked;
+  const long lead = PresampleRows();
+  for (long k = 1; k <= lead; ++k) {
+    std::copy(presample, presample + m, variance + (range.start - k) * m);
+    std::copy(presample, presample + m, residProducts + (range.start - k) * m);
+  }
+  if (mvForm == kFormDCC || mvForm == kFormADCC) {
+    // The DCC target: QBA, or the presample as a correlation (COR, CDC) or covariance matrix.
+    const double* from = qBarInput != nullptr ? qBarInput : presample;
+    std::copy(from, from + m, qBar);
+    if (qBarInput == nullptr && (dccForm == kDccCor || dccForm == kDccCdc)) {
+      for (long i = 0; i < nVar; ++i)
+        for (long j = 0; j <= i; ++j)
+          qBar[i * (i + 1) / 2 + j] = presample[i * (i + 1) / 2 + j] /
+                                      std::sqrt(presample[DiagonalPosition(i)] * presample[DiagonalPosition(j)]);
+    }
+  }
+  if (!AsymmetricProducts() || archLags == 0) return;
+  double* row = negProducts + (range.start - 1) * m;
+  ExpectedAsymmetricProducts(presample, row);
+  for (long k = 2; k <= archLags; ++k) std::copy(row, row + m, negProducts + (range.start - k) * m);
+  if (mvForm == kFormADCC) ExpectedAsymmetricProducts(qBar, nBar);
+}
+
+// The expected asymmetric products of a normal vector with covariance S: the diagonal half
+// the variance, off the diagonal the orthant expectation of the product.
+void GARCHINFO::ExpectedAsymmetricProducts(const double* S, double* row) const {
+  for (long i = 0; i < nVar; ++i) {
+    for (long j = 0; j < i; ++j) {
+      double c = S[i * (i + 1) / 2 + j];
+      const double d = std::sqrt(S[DiagonalPosition(i)] * S[DiagonalPosition(j)]);
+      const bool flipped = signs != nullptr && signs[i] * signs[j] < 0;
+      if (flipped) c = -c;
+      const double rho = d > 0 ? c / d : 0;
+      double e = BiNormalCDF(0, 0, rho) * c + std::sqrt(std::max(0.0, 1 - rho * rho)) * d / 6.283185307179586;
+      row[i * (i + 1) / 2 + j] = flipped ? -e : e;
+    }
+    row[DiagonalPosition(i)] = S[DiagonalPosition(i)] * 0.5;
+  }
+}
+
+void GARCHINFO::MeanResiduals(const double* coeffs, int64_t t) {
+  long position = meanStart;
+  for (long i = 0; i < nVar; ++i) {
+    double u = depData[i][t];
+    if (meanConstants) {
+      u -= coeffs[meanStart + i];
+    } else if (meanCounts != nullptr) {
+      for (long k = 0; k < meanCounts[i]; ++k, ++position) {
+        const GarchRegressor& x = meanRegressors[i][k];
+        double value;
+        switch (x.kind) {
+          case kMeanConstant: value = 1; break;
+          case kMeanLaggedResidual: value = residSeries[0][t - x.lag]; break;
+          case kMeanLaggedVariance:
+            // The equation's own variance; EGARCH keeps its logarithm.
+            value = egarch ? std::exp(variance[t - x.lag]) : variance[(t - x.lag) * nPacked + DiagonalPosition(i)];
+            break;
+          default: value = x.data[t]; break;
+        }
+        u -= coeffs[position] * value;
+      }
+    }
+    resid[i] = u;
+    residSeries[i][t] = u;
+  }
+}
+
+void GARCHINFO::ComputeUU(int64_t t) {
+  double* uu = residProducts + t * nPacked;
+  double* neg = negProducts + t * nPacked;
+  for (long i = 0; i < nVar; ++i) {
+    for (long j = 0; j <= i; ++j) {
+      uu[i * (i + 1) / 2 + j] = resid[i] * resid[j];
+      if (!AsymmetricProducts()) continue;
+      auto counted = [&](long k) {
+        if (signs == nullptr) return resid[k] < 0;
+        return signs[k] > 0 ? resid[k] >= 0 : resid[k] < 0;
+      };
+      neg[i * (i + 1) / 2 + j] = counted(i) && counted(j) ? resid[i] * resid[j] : 0;
+    }
+  }
+}
+
+void GARCHINFO::AdjustForIntegration(double* coeffs) {
+  const long P = garchLags, Q = archLags;
+  if (integration == kGarchNotIntegrated || P + Q == 0) return;
+  const long positions = bBlock == kBlockDiagonal ? nVar : nPacked;
+  for (long k = 0; k < positions; ++k) {
+    double sum = 0;
+    if (Q == 0) {
+      for (long j = 0; j + 1 < P; ++j) sum += coeffs[bStart + j * bSize + k];
+      coeffs[bStart + (P - 1) * bSize + k] = 1 - sum;
+      continue;
+    }
+    for (long j = 0; j < P; ++j) sum += coeffs[bStart + j * bSize + k];
+    for (long j = 0; j + 1 < Q; ++j) sum += coeffs[aStart + j * aSize + k];
+    coeffs[aStart + (Q - 1) * aSize + k] = 1 - sum;
+  }
+}
+
+double GARCHINFO::ObsValue(const double* h) {
+  const long n = nVar, m = nPacked;
+  std::copy(h, h + m, varianceWork);
+  if (h[0] > kLargestVariance) return missing;
+  if (hooks.density != nullptr) return hooks.density(hooks.data, varianceWork, resid, n);
+  if (distribution == kGarchGED) {
+    if (n == 1) {
+      if (!IsValidNumber(h[0]) || h[0] <= 0) return missing;
+      return LogGEDDensity(resid[0], *shape, h[0]);
+    }
+    return LogMVGEDDensity(varianceWork, resid, n, *shape);
+  }
+  double ld = 0, q = 0;
+  if (n == 1) {
+    if (!IsValidNumber(h[0]) || h[0] <= 0) return missing;
+    ld = std::log(h[0]);
+    q = resid[0] * resid[0] / h[0];
+  } else {
+    if (symalg(varianceWork, n, SYMALG_INVERTEDFACTOR, &ld, nullptr) != n) return missing;
+    for (long i = 0; i < n; ++i) {
+      double s = 0;
+      for (long k = 0; k <= i; ++k) s += varianceWork[i * (i + 1) / 2 + k] * resid[k];
+      q += s * s;
+    }
+  }
+  const double dn = double(n);
+  if (distribution == kGarchNormal) return -dn * kHalfLogTwoPi - 0.5 * (q + ld);
+  // Student t scaled to have covariance H.
+  const double nu = *shape;
+  if (!(nu > 2)) return missing;
+  return nu / 2 * std::log(nu) + gammln((dn + nu) / 2) - gammln(nu / 2) - dn / 2 * kLogPi - 0.5 * ld -
+         dn / 2 * std::log((nu - 2) / nu) - (dn + nu) / 2 * std::log(nu + q / ((nu - 2) / nu));
+}
+
+double GARCHINFO::VarianceRegressorTerm(const double* coeffs, long k, int64_t t) const {
+  double sum = 0;
+  for (long r = 0; r < nVarianceRegressors; ++r) {
+    const double* x = varianceRegressors[r];
+    sum += coeffs[xStart + r * cSize + k] * (x != nullptr ? x[t] : 1.0);
+  }
+  return sum;
+}
+
+double GARCHINFO::FinishEntry(double* coeffs, int64_t t, const double* h, double* obs) {
+  if (hSeriesData != nullptr) hSeriesData[t] = h[0];
+  std::copy(h, h + nPacked, varianceCopy + t * nPacked);
+  if (hooks.hAdjust != nullptr) hooks.hAdjust(hooks.data, t);
+  MeanResiduals(coeffs, t);
+  if (residsData != nullptr) residsData[t] = residSeries[0][t];
+  if (hooks.uAdjust != nullptr) hooks.uAdjust(hooks.data, t);
+  const double ll = ObsValue(h);
+  if (obs != nullptr) obs[t] = ll;
+  return ll;
+}
+
+// The common case on its own: one variable, normal errors, a constant or no mean, no
+// asymmetry, regressors or formulas. The same recursion and outputs as the general loop
+// below, without its per-entry dispatch, which dominates on long series.
+double GARCHINFO::PlainUnivariate(double* coeffs, double* obs) {
+  const long P = garchLags, Q = archLags;
+  const bool constant = integration != kGarchNoDrift;
+  const double c = constant ? coeffs[cStart] : 0;
+  const double mu = meanConstants ? coeffs[meanStart] : 0;
+  const double* a = coeffs + aStart;
+  const double* b = coeffs + bStart;
+  const double* y = depData[0];
+  double* u = residSeries[0];
+  double total = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    double h = c;
+    for (long j = 1; j <= P; ++j) h += b[j - 1] * variance[t - j];
+    for (long j = 1; j <= Q; ++j) h += a[j - 1] * residProducts[t - j];
+    variance[t] = varianceCopy[t] = h;
+    if (hSeriesData != nullptr) hSeriesData[t] = h;
+    const double e = y[t] - mu;
+    u[t] = resid[0] = e;
+    if (residsData != nullptr) residsData[t] = e;
+    if (!(h > 0) || !(h <= kLargestVariance)) {
+      if (obs != nullptr) obs[t] = missing;
+      return missing;
+    }
+    const double ll = -kHalfLogTwoPi - 0.5 * (std::log(h) + e * e / h);
+    if (obs != nullptr) obs[t] = ll;
+    if (Summed(t)) total += ll;
+    residProducts[t] = e * e;
+  }
+  return IsValidNumber(total) ? -total : missing;
+}
+
+double GARCHINFO::StandardLikelihood(double* coeffs, double* obs) {
+  const long m = nPacked, P = garchLags, Q = archLags;
+  if (hooks.start != nullptr) hooks.start(hooks.data);
+  InitializePresample();
+  if (shapeIsFree) shape = coeffs + shapeIndex;
+  AdjustForIntegration(coeffs);
+  if (range.start > range.end) return 0;
+  if (nVar == 1 && distribution == kGarchNormal && hooks.density == nullptr && hooks.hAdjust == nullptr &&
+      hooks.uAdjust == nullptr && !asymmetric && nVarianceRegressors == 0 && aBlock != kBlockAbsent &&
+      bBlock != kBlockAbsent && (meanConstants || meanCounts == nullptr))
+    return PlainUnivariate(coeffs, obs);
+  const bool constant = integration != kGarchNoDrift && cBlock != kBlockAbsent;
+  double total = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    double* h = variance + t * m;
+    for (long p = 0; p < m; ++p) h[p] = 0;
+    if (constant) {
+      // A diagonal constant block fills the diagonal; a packed one every element.
+      for (long k = 0; k < cSize; ++k) {
+        const long p = cBlock == kBlockDiagonal ? DiagonalPosition(k) : k;
+        h[p] = coeffs[cStart + k] + VarianceRegressorTerm(coeffs, k, t);
+      }
+    }
+    if (bBlock != kBlockAbsent) {
+      for (long j = 1; j <= P; ++j) {
+        const double* b = coeffs + bStart + (j - 1) * bSize;
+        const double* past = variance + (t - j) * m;
+        for (long p = 0; p < m; ++p) h[p] += b[p] * past[p];
+      }
+    } else {
+      const double w = coeffs[extraStart];
+      const double* past = variance + (t - 1) * m;
+      for (long p = 0; p < m; ++p) h[p] += (1 - w) * past[p];
+    }
+    if (aBlock != kBlockAbsent) {
+      for (long j = 1; j <= Q; ++j) {
+        const double* a = coeffs + aStart + (j - 1) * aSize;
+        const double* uu = residProducts + (t - j) * m;
+        for (long p = 0; p < m; ++p) h[p] += a[p] * uu[p];
+        if (!asymmetric) continue;
+        const double* d = coeffs + dStart + (j - 1) * dSize;
+        const double* neg = negProducts + (t - j) * m;
+        for (long p = 0; p < m; ++p) h[p] += d[p] * neg[p];
+      }
+    } else {
+      const double w = coeffs[extraStart];
+      const double* uu = residProducts + (t - 1) * m;
+      for (long p = 0; p < m; ++p) h[p] += w * uu[p];
+    }
+    const double ll = FinishEntry(coeffs, t, h, obs);
+    if (!IsValidNumber(ll)) return missing;
+    if (Summed(t)) total += ll;
+    ComputeUU(t);
+  }
+  return -total;
+}
+
+double GARCHINFO::EGARCHLikelihood(double* coeffs, double* obs) {
+  const long P = garchLags, Q = archLags;
+  if (shapeIsFree) shape = coeffs + shapeIndex;
+  if (hooks.start != nullptr) hooks.start(hooks.data);
+  const double logPresample = std::log(presample[0]);
+  for (long k = 1; k <= P; ++k) variance[range.start - k] = logPresample;
+  for (long k = 1; k <= Q; ++k) {
+    residProducts[range.start - k] = kMeanAbsNormal;
+    negProducts[range.start - k] = 0;
+  }
+  if (range.start > range.end) return 0;
+  double total = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    double g = coeffs[cStart] + VarianceRegressorTerm(coeffs, 0, t);
+    for (long j = 1; j <= P; ++j) g += coeffs[bStart + j - 1] * variance[t - j];
+    for (long j = 1; j <= Q; ++j) {
+      g += coeffs[aStart + j - 1] * residProducts[t - j];
+      if (asymmetric) g += coeffs[dStart + j - 1] * negProducts[t - j];
+    }
+    variance[t] = g;
+    if (!(std::fabs(g) < kLargestLogVariance)) return missing;
+    double h = std::exp(g);
+    if (hSeriesData != nullptr) hSeriesData[t] = h;
+    varianceCopy[t] = h;
+    if (hooks.hAdjust != nullptr) hooks.hAdjust(hooks.data, t);
+    MeanResiduals(coeffs, t);
+    const double z = resid[0] / std::sqrt(h);
+    residProducts[t] = std::fabs(z);
+    negProducts[t] = z;
+    if (residsData != nullptr) residsData[t] = residSeries[0][t];
+    if (hooks.uAdjust != nullptr) hooks.uAdjust(hooks.data, t);
+    const double ll = ObsValue(&h);
+    if (obs != nullptr) obs[t] = ll;
+    if (!IsValidNumber(ll)) return missing;
+    if (Summed(t)) total += ll;
+  }
+  return -total;
+}
+
+double GARCHINFO::Evaluate(double* coeffs, double* obs) {
+  if (nParmsetCoeffs > 0 && hooks.storeParameters != nullptr) hooks.storeParameters(coeffs, hooks.data);
+  const double value = (this->*likelihood)(coeffs, obs);
+  return IsValidNumber(value) ? value : missing;
+}
+
+double GARCHINFO::StaticLikelihood(double* coeffs, void* user) {
+  auto* model = static_cast<GARCHINFO*>(user);
+  return model->Evaluate(coeffs, model->obsLogL);
+}
+
+void GARCHINFO::Gradient(NONLININFO* nonlin, int32_t request, void* user) {
+  auto* model = static_cast<GARCHINFO*>(user);
+  // The first iteration also forms the starting inverse Hessian; under BHHH every one forms
+  // the outer-product matrix.
+  const bool bhhh = request == kGradientAndBHHH;
+  if (nonlin->iter >= 1) {
+    model->derivatives(nonlin->coeffs, long(nonlin->iter), nonlin->iter == 1 ? TRUE : FALSE,
+                       bhhh ? TRUE : FALSE, model->startHessian, model);
+  } else {
+    model->derivatives(nonlin->coeffs, -1, FALSE, FALSE, nullptr, model);
+  }
+}
+
+double GARCHINFO::InitializePattern(double* block, int32_t shape, long step, long lags,
+                                    double total) const {
+  std::fill(block, block + step * lags, 0.0);
+  const double v = total / double(lags), r = std::sqrt(v);
+  const long n = nVar, m = nPacked;
+  for (long l = 0; l < lags; ++l) {
+    double* b = block + l * step;
+    switch (shape) {
+      case kBlockPacked:
+        for (long i = 0; i < n; ++i) b[DiagonalPosition(i)] = v;
+        break;
+      case kBlockDiagonal:
+        for (long i = 0; i < n; ++i) b[i] = cBlock == kBlockLower ? r : v;
+        break;
+      case kBlockFull:
+        for (long i = 0; i < n; ++i) b[i * n + i] = cBlock == kBlockDiagonal ? v : r;
+        break;
+      case kBlockLower:
+        for (long i = 0; i < n; ++i) b[DiagonalPosition(i)] = r;
+        break;
+      case kBlockVech:
+        for (long p = 0; p < m; ++p) b[p * m + p] = v;
+        break;
+      default: break;
+    }
+  }
+  switch (shape) {
+    case kBlockPacked: case kBlockVech: case kBlockStrictLower: return v;
+    case kBlockDiagonal: return cBlock == kBlockLower ? r : v;
+    case kBlockFull: return cBlock == kBlockDiagonal ? v : r;
+    case kBlockLower: return r;
+    default: return total;
+  }
+}
+
+}  // namespace zota

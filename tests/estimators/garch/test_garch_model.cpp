@@ -1,0 +1,114 @@
+// The GARCH model state on its own: analytic derivatives against the fourth-order
+// differences of the likelihood, and the start pattern of the coefficient blocks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "estimators/garch/garch_model.h"
+#include "estimators/work_arrays.h"
+#include "numerics/optimisers/quasi_newton.h"
+
+namespace zota {
+namespace {
+
+// A simulated GARCH(1,1) path with mean 0.1 over entries 1..n (fixed seed, Box-Muller).
+std::vector<double> Simulated(long n) {
+  std::vector<double> y(size_t(n + 1), 0.0);
+  uint64_t state = 12345;
+  auto uniform = [&] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (double(state >> 11) + 0.5) / 9007199254740992.0;
+  };
+  double h = 1, u = 0;
+  for (long t = 1; t <= n; ++t) {
+    const double z = std::sqrt(-2 * std::log(uniform())) * std::cos(6.283185307179586 * uniform());
+    h = 0.05 + 0.1 * u * u + 0.85 * h;
+    u = std::sqrt(h) * z;
+    y[size_t(t)] = 0.1 + u;
+  }
+  return y;
+}
+
+struct Model {
+  GARCHINFO g;
+  std::vector<double> y;
+  const double* data[1];
+  Model(long n, bool analytic) : y(Simulated(n)) {
+    data[0] = y.data();
+    g.range = RANGEINFO{1, n};
+    g.depData = data;
+    g.meanConstants = 1;
+    g.nMeanCoeffs = 1;
+    g.cStart = 1, g.aStart = 2, g.bStart = 3, g.dStart = 4, g.xStart = 4, g.extraStart = 4;
+    g.nFree = 4;
+    g.analyticDerivatives = int16_t(analytic);
+    g.derivatives = analytic ? GARCHINFO::AnalyticalGradientAndHessian : GARCHINFO::NumericalGradientAndHessian;
+    g.Allocate();
+    g.presample[0] = 1.2;
+    QNSetup(&g.nonlin, 4, FALSE);
+  }
+};
+
+// The analytic gradient of the standard recursion (mean, C, A, B) agrees with fourth-order
+// differences of the likelihood away from the maximum, entry by entry and in sum.
+TEST(GarchModel, AnalyticGradientMatchesFourthOrderDifferences) {
+  Model a(400, true), d(400, false);
+  d.g.nonlin.derives = 3;
+  double b[4] = {0.08, 0.07, 0.12, 0.8};
+  double c[4] = {0.08, 0.07, 0.12, 0.8};
+  a.g.derivatives(b, 1, TRUE, TRUE, nullptr, &a.g);
+  d.g.derivatives(c, 1, TRUE, TRUE, nullptr, &d.g);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(a.g.nonlin.gradient[i], d.g.nonlin.gradient[i], 1e-6 * std::fabs(d.g.nonlin.gradient[i]) + 1e-7) << i;
+    // The analytic routine keeps derivatives of minus each entry's log likelihood.
+    for (int64_t t = 1; t <= 400; t += 37)
+      EXPECT_NEAR(-a.g.obsGradient[i][t], d.g.obsGradient[i][t], 1e-6 * (std::fabs(d.g.obsGradient[i][t]) + 1)) << i << " " << t;
+  }
+  // BHHH: both form the same outer-product inverse Hessian.
+  for (int k = 0; k < 10; ++k) EXPECT_NEAR(a.g.nonlin.hinv[k], d.g.nonlin.hinv[k], 1e-5 * std::fabs(d.g.nonlin.hinv[k]) + 1e-12) << k;
+}
+
+// Relative steps by DERIVES, from the coefficient alone at the first iteration.
+TEST(GarchModel, NumericalStepsFollowDerives) {
+  Model m(50, false);
+  double b[4] = {0.0, 5.0, 0.1, 0.8};
+  m.g.derivatives(b, 1, TRUE, FALSE, nullptr, &m.g);
+  EXPECT_DOUBLE_EQ(m.g.nonlin.derivWork[0], 1e-6);
+  EXPECT_DOUBLE_EQ(m.g.nonlin.derivWork[1], 5e-6);
+  // A later BFGS iteration takes 10 e sqrt(hinv(i,i)) as the floor: 0.04 gives 2e-6.
+  std::fill(m.g.nonlin.hinv, m.g.nonlin.hinv + 10, 0.0);
+  m.g.nonlin.hinv[0] = 0.04;
+  m.g.derivatives(b, 2, FALSE, FALSE, nullptr, &m.g);
+  EXPECT_DOUBLE_EQ(m.g.nonlin.derivWork[0], 2e-6);
+  EXPECT_DOUBLE_EQ(m.g.nonlin.derivWork[1], 5e-6);
+}
+
+// Start patterns: the total spread over the lags on the own-variance terms, its square
+// root where a coefficient enters squared (BEKK).
+TEST(GarchModel, InitializePattern) {
+  GARCHINFO g;
+  g.nVar = 2, g.nPacked = 3;
+  struct Case {
+    int32_t cBlock, shape;
+    long step, lags;
+    double total, diagonal;
+    std::vector<double> block;
+  } cases[] = {
+      {kBlockDiagonal, kBlockDiagonal, 2, 2, 0.45, 0.225, {0.225, 0.225, 0.225, 0.225}},
+      {kBlockLower, kBlockDiagonal, 2, 2, 0.45, std::sqrt(0.225), {std::sqrt(0.225), std::sqrt(0.225), std::sqrt(0.225), std::sqrt(0.225)}},
+      {kBlockLower, kBlockFull, 4, 1, 0.05, std::sqrt(0.05), {std::sqrt(0.05), 0, 0, std::sqrt(0.05)}},
+      {kBlockPacked, kBlockPacked, 3, 1, 0.45, 0.45, {0.45, 0, 0.45}},
+      {kBlockPacked, kBlockVech, 9, 2, 0.05, 0.025,
+       {0.025, 0, 0, 0, 0.025, 0, 0, 0, 0.025, 0.025, 0, 0, 0, 0.025, 0, 0, 0, 0.025}},
+  };
+  for (const Case& c : cases) {
+    g.cBlock = c.cBlock;
+    std::vector<double> block(c.block.size(), 9.0);
+    EXPECT_DOUBLE_EQ(g.InitializePattern(block.data(), c.shape, c.step, c.lags, c.total), c.diagonal);
+    for (size_t i = 0; i < block.size(); ++i) EXPECT_DOUBLE_EQ(block[i], c.block[i]) << c.shape << " " << i;
+  }
+}
+
+}  // namespace
+}  // namespace zota
