@@ -201,16 +201,7 @@ void MLFit(MLPROBLEM& p, const MLSETTINGS& settings, NONLININFO& info, MLRESULT&
   info.range = p.range;
 
   OptimiserProblem problem;
-  if (constrained) {
-    cp.constraints = ConstraintsOf;
-    cp.objective = Objective;
-    cp.user = &w;
-    cp.penaltyFactor = p.penaltyFactor;
-    cp.allValues = TempDoubles(long(p.binding->nconstraints));
-    cp.sense = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(p.binding->nconstraints), sizeof(int16_t)));
-    problem.binding = p.binding;
-    problem.constrained = &cp;
-  }
+  if (constrained) BindConstraints(problem, cp, p.binding, ConstraintsOf, Objective, &w, p.penaltyFactor);
   problem.objective = FeasibleObjective;
   problem.user = &w;
   problem.gradient = Gradient;

@@ -141,16 +141,7 @@ void NLLSFit(NLLSPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& info, NLL
   info.extract.data = out.derivatives;
 
   OptimiserProblem problem;
-  if (constrained) {
-    cp.constraints = ConstraintsOf;
-    cp.objective = SumOfSquaresAt;
-    cp.user = &w;
-    cp.penaltyFactor = p.penaltyFactor;
-    cp.allValues = TempDoubles(long(p.binding->nconstraints));
-    cp.sense = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(p.binding->nconstraints), sizeof(int16_t)));
-    problem.binding = p.binding;
-    problem.constrained = &cp;
-  }
+  if (constrained) BindConstraints(problem, cp, p.binding, ConstraintsOf, SumOfSquaresAt, &w, p.penaltyFactor);
   problem.objective = FeasibleSumOfSquaresAt;
   problem.user = &w;
   problem.beforeIteration = BeforeIteration;

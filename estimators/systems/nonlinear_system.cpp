@@ -385,16 +385,7 @@ void NLSystemFit(NLSYSTEMPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& i
   info.extract = sys.derivativeExtract;
 
   OptimiserProblem problem;
-  if (constrained) {
-    cp.constraints = ConstraintsOf;
-    cp.objective = CriterionAt;
-    cp.user = &f;
-    cp.penaltyFactor = p.penaltyFactor;
-    cp.allValues = TempDoubles(long(p.binding->nconstraints));
-    cp.sense = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(p.binding->nconstraints), sizeof(int16_t)));
-    problem.binding = p.binding;
-    problem.constrained = &cp;
-  }
+  if (constrained) BindConstraints(problem, cp, p.binding, ConstraintsOf, CriterionAt, &f, p.penaltyFactor);
   problem.objective = FeasibleCriterionAt;
   problem.user = &f;
   problem.beforeIteration = BeforeIteration;

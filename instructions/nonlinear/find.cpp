@@ -332,14 +332,7 @@ void RunFind() {
   ConstrainedProblem cp;
   OptimiserProblem problem;
   if (constrained) {
-    cp.constraints = ConstraintsAt;
-    cp.objective = EvaluateUnchecked;
-    cp.user = &c;
-    cp.penaltyFactor = baseNonlin.penalty;
-    cp.allValues = TempDoubles(long(c.parms.nconstraints));
-    cp.sense = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(c.parms.nconstraints), sizeof(int16_t)));
-    problem.binding = &c.parms;
-    problem.constrained = &cp;
+    BindConstraints(problem, cp, &c.parms, ConstraintsAt, EvaluateUnchecked, &c, baseNonlin.penalty);
     c.constrained = &cp;
     c.checkConstraints = true;
   }

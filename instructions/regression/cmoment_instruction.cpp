@@ -61,20 +61,6 @@ void KeepBlocks(int64_t n) {
   CMoment.CurrentSize = n;
 }
 
-// The list with a second list for ZXMATRIX (the instruments or the regressor card).
-std::vector<VARLAG> SecondList() {
-  std::vector<VARLAG> zlist;
-  if (OptionInteger(kCmomentOptIns) == 1 && OptionInteger(kCmomentOptLas) == 1) {
-    if (NumberInstruments == 0) error(msg::kNoInstruments);
-    zlist.assign(InstrumentTable, InstrumentTable + NumberInstruments);
-  } else {
-    int64_t nz = 0;
-    VARLAG* t = RegressorCardTable(0, &nz);
-    zlist.assign(t, t + nz);
-  }
-  return zlist;
-}
-
 // SHUFFLE: the entry each entry of the range reads. Every mapped entry must be one whose
 // data the variables have.
 int64_t* ShuffleMap(RANGE& range, const std::vector<VARLAG>& list) {
@@ -241,7 +227,11 @@ void CMomentInstruction() {
   auto* mat = OptionGiven(kCmomentOptMat) ? OptionObject<MATRIX>(kCmomentOptMat) : nullptr;
   if ((OptionGiven(kCmomentOptZxm) && zxm == nullptr) || (OptionGiven(kCmomentOptMat) && mat == nullptr))
     error(msg::kArrayUnusable);
-  const std::vector<VARLAG> zlist = zxm != nullptr && !setOnly ? SecondList() : std::vector<VARLAG>();
+  // ZXMATRIX crosses the list with the instruments or the regressor card.
+  const std::vector<VARLAG> zlist =
+      zxm != nullptr && !setOnly
+          ? InstrumentsOrCard(OptionInteger(kCmomentOptIns) == 1 && OptionInteger(kCmomentOptLas) == 1)
+          : std::vector<VARLAG>();
   RANGE range = MomentSample(list, zlist);
 
   double** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(double*)));

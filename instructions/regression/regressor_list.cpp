@@ -251,4 +251,17 @@ const double* SymmetricOption(int slot, long L) {
   return static_cast<const double*>(m->data);
 }
 
+std::vector<VARLAG> InstrumentsOrCard(bool instruments) {
+  std::vector<VARLAG> list;
+  if (instruments) {
+    if (NumberInstruments == 0) error(msg::kNoInstruments);
+    list.assign(InstrumentTable, InstrumentTable + NumberInstruments);
+  } else {
+    int64_t n = 0;
+    VARLAG* t = RegressorCardTable(0, &n);
+    list.assign(t, t + n);
+  }
+  return list;
+}
+
 }  // namespace zota

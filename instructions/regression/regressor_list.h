@@ -38,6 +38,8 @@ struct VARIABLELISTSLOTS {
 // The variables from the first source given: LAS, INS, MOD, EQU, else the card. 1401 without
 // a saved regression for LAS, 1408 without instruments for INS.
 std::vector<VARLAG> RegressionVariableList(const VARIABLELISTSLOTS& slots);
+// The instruments (INSTRUMENTS refused without any), or the list of the regressor card.
+std::vector<VARLAG> InstrumentsOrCard(bool instruments);
 
 // Narrows the range (mask: refines the SMPL mask instead) to where every variable of the
 // list has data.

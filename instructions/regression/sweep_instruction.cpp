@@ -32,19 +32,6 @@ namespace zota {
 
 namespace {
 
-std::vector<VARLAG> SweepRegressors() {
-  std::vector<VARLAG> list;
-  if (OptionInteger(kSweepOptIns) == 1) {
-    if (NumberInstruments == 0) error(msg::kNoInstruments);
-    list.assign(InstrumentTable, InstrumentTable + NumberInstruments);
-  } else {
-    int64_t n = 0;
-    VARLAG* t = RegressorCardTable(0, &n);
-    list.assign(t, t + n);
-  }
-  return list;
-}
-
 MATRIX* MatrixOption(int slot) {
   if (!OptionGiven(slot)) return nullptr;
   auto* m = OptionObject<MATRIX>(slot);
@@ -78,7 +65,7 @@ struct SweepRun {
     // The targets, from the last regression, a model, an equation or the first card.
     targets = RegressionVariableList(
         {kSweepOptLas, -1, kSweepOptMod, kSweepOptEqu, kSweepOptEnt, kSweepOptDep});
-    regressors = SweepRegressors();
+    regressors = InstrumentsOrCard(OptionInteger(kSweepOptIns) == 1);
     ny = long(targets.size());
     nx = long(regressors.size());
     m = ny + nx;

@@ -353,6 +353,20 @@ double GridStage(NONLININFO* info, const OptimiserProblem& p) {
 
 }  // namespace
 
+void BindConstraints(OptimiserProblem& problem, ConstrainedProblem& cp, NLPARMWORKINGINFO* binding,
+                     ConstraintFn constraints, ObjectiveFn objective, void* user, double penaltyFactor) {
+  const int64_t m = binding->nconstraints;
+  cp.constraints = constraints;
+  cp.objective = objective;
+  cp.user = user;
+  cp.penaltyFactor = penaltyFactor;
+  cp.allValues = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m > 0 ? m : 1), sizeof(double)));
+  std::memset(cp.allValues, 0, sizeof(double) * size_t(m > 0 ? m : 1));
+  cp.sense = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(m), sizeof(int16_t)));
+  problem.binding = binding;
+  problem.constrained = &cp;
+}
+
 bool Feasible(const double* b, const NLPARMWORKINGINFO& binding, const ConstrainedProblem& c) {
   c.constraints(b, c.allValues, c.sense, c.user);
   for (int64_t j = 0; j < binding.nconstraints; ++j) {

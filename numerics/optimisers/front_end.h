@@ -69,6 +69,11 @@ struct OptimiserProblem {
   const int64_t* gridCounts = nullptr;
 };
 
+// Points the problem at the parameter set's constraints: the constrained problem takes the
+// callbacks and the penalty factor, its work arrays from the calling thread's temporary pool.
+void BindConstraints(OptimiserProblem& problem, ConstrainedProblem& cp, NLPARMWORKINGINFO* binding,
+                     ConstraintFn constraints, ObjectiveFn objective, void* user, double penaltyFactor);
+
 // True when every constraint element holds at b (equalities to the penalty's tolerance).
 bool Feasible(const double* b, const NLPARMWORKINGINFO& binding, const ConstrainedProblem& c);
 
