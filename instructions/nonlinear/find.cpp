@@ -295,11 +295,7 @@ void RunFind() {
   const bool stdErrs = OptionInteger(kFindOptStd) == 1;
   const char* title = OptionText(kFindOptTit);
   const int64_t piters = IterationLimit(kFindOptPit, 0);
-  NONLINSETTINGS settings = baseNonlin;
-  settings.trace = int16_t(OptionInteger(kFindOptTra) == 1);
-  settings.iterLimit = IterationLimit(kFindOptIte, 100);
-  const double cvcrit = OptionReal(kFindOptCvc, missing);
-  if (OptionGiven(kFindOptCvc) && !IsMissing(cvcrit)) settings.cvcrit = cvcrit;
+  const NONLINSETTINGS settings = OptimiserOptions(kFindOptTra, kFindOptIte, -1, kFindOptCvc);
   OptimiserStage stages[2];
   int stageCount = 0;
   if (piters > 0) stages[stageCount++] = {StageOf(OptionInteger(kFindOptPme), true), piters};

@@ -76,12 +76,7 @@ int32_t StageOf(int64_t choice, int32_t fallback) {
 
 MLSETTINGS ReadSettings() {
   MLSETTINGS s;
-  s.optimiser = baseNonlin;
-  s.optimiser.trace = int16_t(OptionInteger(kMaximizeOptTra) == 1);
-  s.optimiser.iterLimit = IterationLimit(kMaximizeOptIte, 100);
-  if (OptionGiven(kMaximizeOptSub)) s.optimiser.subiterations = int16_t(IterationLimit(kMaximizeOptSub, 30));
-  const double cvcrit = OptionReal(kMaximizeOptCvc, missing);
-  if (OptionGiven(kMaximizeOptCvc) && !IsMissing(cvcrit)) s.optimiser.cvcrit = cvcrit;
+  s.optimiser = OptimiserOptions(kMaximizeOptTra, kMaximizeOptIte, kMaximizeOptSub, kMaximizeOptCvc);
   const int64_t piters = IterationLimit(kMaximizeOptPit, 0);
   s.stageCount = 0;
   if (piters > 0) s.stages[s.stageCount++] = {StageOf(OptionInteger(kMaximizeOptPme), kStageSimplex), piters};

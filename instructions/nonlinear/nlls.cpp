@@ -149,12 +149,7 @@ int32_t StageChoice(int slot, int32_t fallback) {
 
 NLLSSETTINGS ReadSettings() {
   NLLSSETTINGS s;
-  s.optimiser = baseNonlin;
-  s.optimiser.trace = int16_t(OptionInteger(kNllsOptTra) == 1);
-  s.optimiser.iterLimit = IterationLimit(kNllsOptIte, 100);
-  if (OptionGiven(kNllsOptSub)) s.optimiser.subiterations = int16_t(IterationLimit(kNllsOptSub, 30));
-  const double cvcrit = OptionReal(kNllsOptCvc, missing);
-  if (OptionGiven(kNllsOptCvc) && !IsMissing(cvcrit)) s.optimiser.cvcrit = cvcrit;
+  s.optimiser = OptimiserOptions(kNllsOptTra, kNllsOptIte, kNllsOptSub, kNllsOptCvc);
   const int64_t piters = IterationLimit(kNllsOptPit, 0);
   s.stageCount = 0;
   if (piters > 0) s.stages[s.stageCount++] = {StageChoice(kNllsOptPme, kStageSimplex), piters};

@@ -39,6 +39,16 @@ int64_t IterationLimit(int slot, int64_t fallback) {
   return std::clamp<int64_t>(OptionInteger(slot), 0, 32767);
 }
 
+NONLINSETTINGS OptimiserOptions(int trace, int iters, int subiters, int cvcrit) {
+  NONLINSETTINGS s = baseNonlin;
+  if (trace >= 0) s.trace = int16_t(OptionInteger(trace) == 1);
+  if (iters >= 0) s.iterLimit = IterationLimit(iters, 100);
+  if (subiters >= 0 && OptionGiven(subiters)) s.subiterations = int16_t(IterationLimit(subiters, 30));
+  const double criterion = cvcrit >= 0 ? OptionReal(cvcrit, missing) : missing;
+  if (cvcrit >= 0 && OptionGiven(cvcrit) && !IsMissing(criterion)) s.cvcrit = criterion;
+  return s;
+}
+
 void NonlinConstraintValues(NLPARMWORKINGINFO* parms, double* c, int16_t* sense) {
   NLParmConstraintValues(parms, c, sense);
   for (int64_t j = 0; j < parms->nconstraints; ++j) {

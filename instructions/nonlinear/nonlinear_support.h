@@ -7,6 +7,7 @@
 
 #include "base/types.h"
 #include "language/workspace/series_generate.h"
+#include "numerics/optimisers/optimiser_record.h"
 #include "numerics/optimisers/parameter_binding.h"
 
 namespace zota {
@@ -34,6 +35,9 @@ double ScalarFormulaValue(int64_t* code, int64_t entry);
 bool PointPassesChecks(int64_t* only, int64_t* startup, int64_t* reject, int64_t first);
 // Iteration limits are 16-bit counts: larger values clamp rather than wrap.
 int64_t IterationLimit(int slot, int64_t fallback);
+// NLPAR's settings with an instruction's TRACE, ITERS (100 by default), SUBITERS and CVCRIT
+// options over them; a slot below 0 is an option the instruction does not have.
+NONLINSETTINGS OptimiserOptions(int trace, int iters, int subiters, int cvcrit);
 // The set's constraint elements as equalities c = 0 (sense 0) and inequalities c <= 0
 // (sense 1), at the values last stored.
 void NonlinConstraintValues(NLPARMWORKINGINFO* parms, double* c, int16_t* sense);

@@ -373,12 +373,7 @@ struct NLSystemRun {
   }
 
   void Settings() {
-    settings.optimiser = baseNonlin;
-    settings.optimiser.trace = int16_t(OptionInteger(kNlsystemOptTra) == 1);
-    settings.optimiser.iterLimit = IterationLimit(kNlsystemOptIte, 100);
-    if (OptionGiven(kNlsystemOptSub)) settings.optimiser.subiterations = int16_t(IterationLimit(kNlsystemOptSub, 30));
-    const double cvcrit = OptionReal(kNlsystemOptCvc, missing);
-    if (OptionGiven(kNlsystemOptCvc) && !IsMissing(cvcrit)) settings.optimiser.cvcrit = cvcrit;
+    settings.optimiser = OptimiserOptions(kNlsystemOptTra, kNlsystemOptIte, kNlsystemOptSub, kNlsystemOptCvc);
     settings.stageCount = 1;
   }
 

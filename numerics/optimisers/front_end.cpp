@@ -103,6 +103,26 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
 
 // The constrained iteration: the first direction from the Gauss-Newton cross products, later
 // ones from the quasi-Newton update of the Lagrangian's inverse Hessian.
+// One constrained step from the gradient just formed; false when the iterations end (a
+// gradient or step that cannot be computed, or a status other than going on).
+bool ConstrainedStep(NONLININFO* info, NLPARMWORKINGINFO* binding, const ConstrainedProblem& c, double* value) {
+  const int64_t n = info->n;
+  if (!AllFinite(info->gradient, n)) {
+    info->status = kStatusNotComputable;
+    return false;
+  }
+  std::copy(info->coeffs, info->coeffs + n, info->oldCoeffs);
+  std::copy(info->gradient, info->gradient + n, info->oldGradient);
+  *value = NLParmRestrictedStep(info, binding, c);
+  if (!AllFinite(info->coeffs, n)) {
+    std::copy(info->prevCoeffs, info->prevCoeffs + n, info->coeffs);
+    info->status = kStatusNotComputable;
+    return false;
+  }
+  if (info->trace) NLParmTraceRestricted(binding, info);
+  return info->status == kStatusNoConvergence;
+}
+
 double ConstrainedGaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p) {
   const int64_t n = info->n;
   NLPARMWORKINGINFO* binding = p.binding;
@@ -137,20 +157,7 @@ double ConstrainedGaussNewtonStage(NONLININFO* info, int64_t limit, const Optimi
       NLParmRestrictedDFP(info, binding, info->coeffs, info->gradient, info->oldCoeffs,
                           info->oldGradient, c);
     }
-    if (!AllFinite(info->gradient, n)) {
-      info->status = kStatusNotComputable;
-      break;
-    }
-    std::copy(info->coeffs, info->coeffs + n, info->oldCoeffs);
-    std::copy(info->gradient, info->gradient + n, info->oldGradient);
-    value = NLParmRestrictedStep(info, binding, c);
-    if (!AllFinite(info->coeffs, n)) {
-      std::copy(info->prevCoeffs, info->prevCoeffs + n, info->coeffs);
-      info->status = kStatusNotComputable;
-      break;
-    }
-    if (info->trace) NLParmTraceRestricted(binding, info);
-    if (info->status != kStatusNoConvergence) break;
+    if (!ConstrainedStep(info, binding, c, &value)) break;
   }
   return c.objective(info->coeffs, c.user);
 }
@@ -273,20 +280,7 @@ double ConstrainedVariableMetricStage(NONLININFO* info, int64_t limit, const Opt
         NLParmRestrictedDFP(info, binding, info->coeffs, info->gradient, info->oldCoeffs,
                             info->oldGradient, c);
     }
-    if (!AllFinite(info->gradient, n)) {
-      info->status = kStatusNotComputable;
-      break;
-    }
-    std::copy(info->coeffs, info->coeffs + n, info->oldCoeffs);
-    std::copy(info->gradient, info->gradient + n, info->oldGradient);
-    value = NLParmRestrictedStep(info, binding, c);
-    if (!AllFinite(info->coeffs, n)) {
-      std::copy(info->prevCoeffs, info->prevCoeffs + n, info->coeffs);
-      info->status = kStatusNotComputable;
-      break;
-    }
-    if (info->trace) NLParmTraceRestricted(binding, info);
-    if (info->status != kStatusNoConvergence) break;
+    if (!ConstrainedStep(info, binding, c, &value)) break;
   }
   return c.objective(info->coeffs, c.user);
 }
