@@ -32,3 +32,13 @@ g <- arima(LakeHuron, order = c(2, 0, 0), xreg = time(LakeHuron) - 1920,
 out <- c(out, sprintf("%s %.12g", c("lh_reg_ar1", "lh_reg_ar2", "lh_reg_const", "lh_reg_trend", "lh_reg_logl"),
                       c(coef(g), g$loglik)))
 writeLines(out, "boxjenk_reference.txt")
+# The airline model's forecasts a year ahead at the coefficients above (R's Kalman forecasts
+# with them fixed) and the sums 1 + psi_1^2 + ... of the integrated model's psi weights,
+# which scale %SEESQ into the forecast variances.
+th <- coef(a)[1]; TH <- coef(a)[2]
+af <- arima(lg, order = c(0, 1, 1), seasonal = list(order = c(0, 1, 1), period = 12),
+            fixed = c(th, TH), transform.pars = FALSE)
+fc <- as.numeric(predict(af, n.ahead = 12)$pred)
+psi <- ARMAtoMA(ar = c(1, rep(0, 10), 1, -1), ma = c(th, rep(0, 10), TH, th * TH), lag.max = 11)
+out <- c(out, sprintf("air_fc%d %.12g", 1:12, fc), sprintf("air_psisum%d %.12g", 1:12, cumsum(c(1, psi^2))))
+writeLines(out, "boxjenk_reference.txt")

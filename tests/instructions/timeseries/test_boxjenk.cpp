@@ -97,6 +97,27 @@ TEST_F(BoxJenkTest, DefinedEquationsHoldTheModel) {
   EXPECT_NEAR(m[0], h[0], 1e-14);
 }
 
+// The DEFINE'd equation forecast by UFORECAST: R's forecasts at the same coefficients, and
+// standard errors sqrt(%SEESQ (1 + psi_1^2 + ...)) from the integrated model's psi weights.
+TEST_F(BoxJenkTest, AirlineEquationForecastsAYearAhead) {
+  Air();
+  Run("BOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,DEFINE=AIR,NOPRINT) LG\n");
+  ASSERT_EQ(ErrorCode, 0);
+  const double seesq = Number("%SEESQ");
+  const std::string out = Run("UFORECAST(EQUATION=AIR,STDERRS=SE) FC 1961:1 1961:12\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  const double* fc = Data("FC");
+  const double* se = Data("SE");
+  ASSERT_TRUE(fc != nullptr && se != nullptr);
+  for (int h = 1; h <= 12; ++h) {
+    const std::string step = std::to_string(h);
+    EXPECT_NEAR(fc[144 + h], Ref(("air_fc" + step).c_str()), 3e-7) << h;
+    // The psi weights are R's at its coefficients, which differ from ours by about 2e-6.
+    const double expected = std::sqrt(seesq * Ref(("air_psisum" + step).c_str()));
+    EXPECT_NEAR(se[144 + h], expected, 1e-6 * expected) << h;
+  }
+}
+
 TEST_F(BoxJenkTest, LakeHuronByConditionalLeastSquaresAndExactLikelihood) {
   Huron();
   std::string out = Run("BOXJENK(AR=1,MA=1,CONSTANT,CVCRIT=1e-9) LEVEL / U\n");
