@@ -11,6 +11,7 @@
 #include "base/messages.h"
 #include "estimators/var/var_least_squares.h"
 #include "language/code/interpreter_state.h"
+#include "language/code/workspace_generation.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/tolist.h"
 #include "language/tables/option_slots.h"
@@ -42,10 +43,13 @@ struct VarSystem {
   std::vector<EQUATION*> equations;      // built by END(SYSTEM), or the listed ones
   std::vector<VARLAG> regressors;        // shared by every equation of a VAR
   bool isVAR = false;
+  int64_t generation = 0;  // the workspace it was defined in
 };
 
+// The record, forgotten once the workspace it points into has been reset.
 VarSystem& System() {
   static VarSystem system;
+  if (system.generation != workspaceGeneration) system = VarSystem{.generation = workspaceGeneration};
   return system;
 }
 
@@ -82,7 +86,7 @@ double* LaggedData(SERIES* s, int64_t lag) {
 
 void SystemInstruction() {
   VarSystem& s = System();
-  s = VarSystem{};
+  s = VarSystem{.generation = workspaceGeneration};
   s.state = 1;
   // Equations come as themselves: a number names the equation of that place.
   const long count = ParamCount();
@@ -179,10 +183,11 @@ void ZezoroteInstruction() {
   const VARLAG* table = s.equations[0]->regressors;
   const long K = long(s.equations[0]->count);
   for (EQUATION* e : s.equations) {
-    if (e->identity != 0 || e->count != K) error(msg::kCannotEstimateIdentities);
-    for (long j = 0; j < K; ++j)
-      if (e->regressors[j].series != table[j].series || e->regressors[j].lag != table[j].lag)
-        error(msg::kCannotEstimateIdentities);
+    if (e->identity != 0 || e->count <= 0) error(msg::kCannotEstimateIdentities);
+    bool same = e->count == K;
+    for (long j = 0; same && j < K; ++j)
+      same = e->regressors[j].series == table[j].series && e->regressors[j].lag == table[j].lag;
+    if (!same) error(msg::kNotAvailable, "ZEZOROTE of equations with different regressors");
   }
 
   // The sample: where every dependent variable and every regressor at its lag has data.
