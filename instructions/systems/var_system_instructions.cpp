@@ -284,6 +284,19 @@ void ZezoroteInstruction() {
     }
     RegressionOutputVCV("Covariance\\Correlation Matrix of Residuals", names, sigma, n, nullptr, TRUE);
   }
+  // I minus the sum of the lag matrices: coefficient j*L + m of equation i is lag m of
+  // variable j, as END(SYSTEM) laid the regressors out.
+  const long L = long(s.lags.size());
+  if (s.isVAR && long(s.variables.size()) == n && L > 0) {
+    double* sums = TempDoubles(n * n);
+    for (long i = 0; i < n; ++i)
+      for (long j = 0; j < n; ++j) {
+        double total = i == j ? 1.0 : 0.0;
+        for (long m = 0; m < L; ++m) total -= coefficients[i * K + j * L + m];
+        sums[j * n + i] = total;
+      }
+    SetResultMatrixCopy("%VARLAGSUMS", n, n, sums, n * n);
+  }
   SetResultMatrixCopy("%BETASYS", K * n, 1, coefficients, K * n);
   SetResultNumber("%LOGL", fit.logL);
   RegressionSystemDeterm(sigma, n);

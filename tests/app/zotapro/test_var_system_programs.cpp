@@ -36,6 +36,13 @@ TEST(VarSystemPrograms, LeastSquaresMatchesLmPerEquation) {
            "COMPUTE A=%SIGMA(2,1),B=-0.00323613014917114\n" + near + "COMPUTE ALL=ALL*OK\n" +
            "COMPUTE A=S(2,2),B=0.172105333294582\n" + near + "COMPUTE ALL=ALL*OK\n" +
            "COMPUTE A=%LOGL,B=-75.1071490863272\n" + near + "COMPUTE ALL=ALL*OK\n" +
+           // I - A1 - A2 from the same coefficients.
+           "COMPUTE A=%VARLAGSUMS(1,1),B=1-0.696953960673601-0.0757241845064082\n" + near +
+           "COMPUTE ALL=ALL*OK\n" +
+           "COMPUTE A=%VARLAGSUMS(2,1),B=0.0799460866927484-0.0379439498333033\n" + near +
+           "COMPUTE ALL=ALL*OK\n" +
+           "COMPUTE A=%VARLAGSUMS(1,2),B=0.0247540160607342-0.0578578976407582\n" + near +
+           "COMPUTE ALL=ALL*OK\n" +
            "DISPLAY \"CHECK\" ALL %NOBS %ROWS(%BETASYS)\n",
        0,
        {"VAR/System - Zezorotion by Least Squares", "Dependent Variable Y1", "Dependent Variable Y2",
