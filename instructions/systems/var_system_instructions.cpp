@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/fmt.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "estimators/var/var_least_squares.h"
@@ -18,6 +19,8 @@
 #include "language/types/type_table.h"
 #include "language/workspace/equation.h"
 #include "language/workspace/matrix.h"
+#include "language/workspace/model.h"
+#include "language/workspace/variable_factory.h"
 #include "language/workspace/range.h"
 #include "language/workspace/regressor_lists.h"
 #include "language/workspace/series.h"
@@ -42,6 +45,7 @@ struct VarSystem {
   std::vector<int64_t> determ;           // the coded regressor list, expanded at END(SYSTEM)
   std::vector<EQUATION*> equations;      // built by END(SYSTEM), or the listed ones
   std::vector<VARLAG> regressors;        // shared by every equation of a VAR
+  MODEL* model = nullptr;                // SYSTEM's MODEL: it receives the equations
   bool isVAR = false;
   int64_t generation = 0;  // the workspace it was defined in
 };
@@ -88,8 +92,11 @@ void SystemInstruction() {
   VarSystem& s = System();
   s = VarSystem{.generation = workspaceGeneration};
   s.state = 1;
+  s.model = OptionObject<MODEL>(kSystemOptMod);
   // Equations come as themselves: a number names the equation of that place.
-  const long count = ParamCount();
+  const long count = s.model != nullptr ? 0 : ParamCount();
+  if (s.model != nullptr && ParamCount() > 0 && ParamGiven(1))
+    warn(msg::kCannotBeTogether, "MODEL", "parameter list of equations");
   for (long i = 1; i <= count; ++i) {
     auto* e = ParamObject<EQUATION>(i);
     if (e == nullptr || e == EQUATION::kNotGiven) continue;
@@ -159,10 +166,19 @@ void EndSystemInstruction() {
   if (D > 0) RegressionExpandTable(s.regressors.data() + lagged, s.determ.data(), int64_t(s.determ.size()));
   const int64_t K = int64_t(s.regressors.size());
 
-  EQUATION::GenerateHandles(*std::max_element(numbers.begin(), numbers.end()));
+  if (s.model == nullptr) EQUATION::GenerateHandles(*std::max_element(numbers.begin(), numbers.end()));
+  if (s.model != nullptr) MODEL::Clear(s.model);
   s.equations.clear();
   for (long i = 0; i < n; ++i) {
-    EQUATION* e = EQUATION::GetHandle(numbers[size_t(i)]);
+    EQUATION* e = nullptr;
+    if (s.model != nullptr) {
+      // New unnamed permanent equations, known by the model's name and their place.
+      e = static_cast<EQUATION*>(Datum(kTypeEquation, kPermanent));
+      fmtStringN(e->name, sizeof e->name, "%%M(%s,%ld)", s.model->name, i + 1);
+      e->name[16] = '\0';
+    } else {
+      e = EQUATION::GetHandle(numbers[size_t(i)]);
+    }
     e->Write(K);  // the coefficients start missing
     std::copy(s.regressors.begin(), s.regressors.end(), e->regressors);
     e->dependent = s.variables[size_t(i)];
@@ -170,6 +186,7 @@ void EndSystemInstruction() {
     e->formula = nullptr;
     e->variance = 0.0;
     s.equations.push_back(e);
+    if (s.model != nullptr) s.model->AddEquation(-1, e, nullptr);
   }
   s.state = 3;
 }
@@ -296,6 +313,13 @@ void ZezoroteInstruction() {
         sums[j * n + i] = total;
       }
     SetResultMatrixCopy("%VARLAGSUMS", n, n, sums, n * n);
+  }
+  if (s.model != nullptr) {
+    auto* cv = static_cast<MATRIX*>(Datum(kTypeSymmetricReal, kTemporary));
+    std::copy(sigma, sigma + packedN, static_cast<double*>(cv->Write(n, n)));
+    s.model->SetVCV(cv);
+    s.model->entryNumbers[0] = range.start;
+    s.model->entryNumbers[1] = range.end;
   }
   SetResultMatrixCopy("%BETASYS", K * n, 1, coefficients, K * n);
   SetResultNumber("%LOGL", fit.logL);

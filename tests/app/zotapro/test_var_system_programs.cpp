@@ -57,6 +57,24 @@ TEST(VarSystemPrograms, LeastSquaresMatchesLmPerEquation) {
   for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
+TEST(VarSystemPrograms, SystemFillsAModel) {
+  const std::string data = kData;
+  const Case cases[] = {
+      {"new equations enter the model in variable order; ZEZOROTE leaves the fit and Sigma in it",
+       data + "SET Y3 = SIN(0.05*T*T)\nSYSTEM(MODEL=M)\nVARIABLES Y1 Y2 Y3\nLAGS 1 TO 2\n"
+              "DETERM CONSTANT\nEND(SYSTEM)\nDISPLAY \"S\" %MODELSIZE(M) %MODELDEPVARS(M)\n"
+              "DISPLAY \"L\" %EQNREGLABELS(%MODELEQN(M,3))\nZEZOROTE(NOPRINT) 3 60\n"
+              "COMPUTE C=%MODELGETCOEFFS(M),V=%MODELGETVCV(M)\n"
+              "DISPLAY \"F\" %ROWS(C) %COLS(C) %ROWS(V) ABS(V(2,1)-%SIGMA(2,1))<1.0E-14\n",
+       0,
+       {"S 3 1 2 3", "L Y1{1} Y1{2} Y2{1} Y2{2} Y3{1} Y3{2} Constant", "F 7 3 3 1"}},
+      {"MODEL with equations listed: the list is ignored, with a warning",
+       data + "SYSTEM(MODEL=M) 1\nVARIABLES Y1\nLAGS 1\nEND(SYSTEM)\nDISPLAY \"S\" %MODELSIZE(M)\n", 0,
+       {"MODEL cannot be used together with parameter list of equations", "S 1"}},
+  };
+  for (const Case& c : cases) testing::CheckBatchCase(c);
+}
+
 TEST(VarSystemPrograms, DefinitionErrors) {
   const std::string data = kData;
   const Case cases[] = {
