@@ -21,6 +21,8 @@
 #include "language/workspace/matrix.h"
 #include "language/workspace/model.h"
 #include "language/workspace/variable_factory.h"
+#include "numerics/distributions/test_statistics.h"
+#include "numerics/linalg/symalg.h"
 #include "language/workspace/range.h"
 #include "language/workspace/regressor_lists.h"
 #include "language/workspace/series.h"
@@ -84,6 +86,50 @@ double* LaggedData(SERIES* s, int64_t lag) {
   if (s == nullptr || s->computed) return nullptr;
   if (s->data == nullptr || s->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
   return reinterpret_cast<double*>(s->data) - lag;
+}
+
+// A cell of the report with its own number picture.
+void PictureCell(REGOUT& out, long row, long column, double value, const char* picture) {
+  SPRDCELL cell = SPRDCELL::Real(row, column, value, kModRight);
+  CFORMAT format;
+  std::strcpy(format.text, picture);
+  cell.formatIndex = out.report->AddFormat(format);
+  out.report->ReplaceCell(cell);
+}
+
+// The exclusion F-test of each variable's block of L lags in one equation: b_j' V_j^-1 b_j
+// over s2 L, V_j the block of (X'X)^-1. block is scratch of L(L+1)/2 values.
+void LagBlockFTests(REGOUT& out, const SERIES* dependent, const std::vector<SERIES*>& variables, long L,
+                    const double* b, const double* xxInverse, double s2, long ndf, double* block) {
+  out.report->currentRow++;
+  out.report->ReplaceCellF(out.report->currentRow++, {0, kLastRowCol}, kModSpan | kModLeft, "F-Tests, Dependent Variable %s",
+                           SeriesNameOf(dependent));
+  out.report->currentRow++;
+  if (!(s2 > 0.0)) {
+    out.report->ReplaceCell(out.report->currentRow++, {0, kLastRowCol}, kModSpan | kModLeft,
+                            "Variance is Zero. Tests Can't be Done");
+    out.report->currentRow++;
+    return;
+  }
+  const long header = out.report->currentRow++;
+  const char* titles[] = {"Variable", "F-Statistic", "Signif"};
+  for (long c = 0; c < 3; ++c) out.report->ReplaceCell(SPRDCELL::Text(header, c, titles[c], kModCentre | kModRule));
+  auto at = [](const double* packed, long i, long j) { return i >= j ? packed[i * (i + 1) / 2 + j] : packed[j * (j + 1) / 2 + i]; };
+  for (size_t v = 0; v < variables.size(); ++v) {
+    const long first = long(v) * L;
+    for (long i = 0; i < L; ++i)
+      for (long j = 0; j <= i; ++j) block[i * (i + 1) / 2 + j] = at(xxInverse, first + i, first + j);
+    symalg(block, L, SYMALG_INVERSE, nullptr, nullptr);
+    double q = 0.0;
+    for (long i = 0; i < L; ++i)
+      for (long j = 0; j < L; ++j) q += b[first + i] * at(block, i, j) * b[first + j];
+    const double f = q / (s2 * double(L));
+    const long row = out.report->currentRow++;
+    out.report->ReplaceCell(SPRDCELL::Text(row, 0, SeriesNameOf(variables[v]), kModLeft));
+    PictureCell(out, row, 1, f, "%12.4lg");
+    PictureCell(out, row, 2, ndf > 0 ? ftest(f, double(L), double(ndf)) : missing, "%10.7lf");
+  }
+  out.report->currentRow++;
 }
 
 }  // namespace
@@ -259,6 +305,11 @@ void ZezoroteInstruction() {
   out.Header(&r, print ? TRUE : FALSE, OptionText(kZezoroteOptTit), "VAR/System", "Least Squares");
   out.ObsStatistics(&r, range, FALSE);
   out.LogLStatistic(&r);
+  // The lag blocks' exclusion tests go with the printed report of a VAR.
+  const long L = long(s.lags.size());
+  const bool fTests = print && OptionInteger(kZezoroteOptFte) != 0 && s.isVAR && L > 0 &&
+                      long(s.variables.size()) == n && K >= n * L;
+  double* block = TempDoubles(L * (L + 1) / 2);
   for (long i = 0; i < n; ++i) {
     EQUATION* e = s.equations[size_t(i)];
     const double* b = coefficients + i * K;
@@ -279,6 +330,7 @@ void ZezoroteInstruction() {
     t.statisticType = 1;
     t.haveCovariance = 1;
     ShowSystemEquation(out, &r, residuals[i], dependents[i], range, t);
+    if (fTests) LagBlockFTests(out, e->dependent, s.variables, L, b, arrays.xxInverse, t.scale, ndf, block);
     std::copy(b, b + K, e->Coefficients());
     e->SetResiduals(residuals[i], range);
     e->variance = t.scale;
@@ -303,7 +355,6 @@ void ZezoroteInstruction() {
   }
   // I minus the sum of the lag matrices: coefficient j*L + m of equation i is lag m of
   // variable j, as END(SYSTEM) laid the regressors out.
-  const long L = long(s.lags.size());
   if (s.isVAR && long(s.variables.size()) == n && L > 0) {
     double* sums = TempDoubles(n * n);
     for (long i = 0; i < n; ++i)

@@ -47,6 +47,11 @@ TEST(VarSystemPrograms, LeastSquaresMatchesLmPerEquation) {
        0,
        {"VAR/System - Zezorotion by Least Squares", "Dependent Variable Y1", "Dependent Variable Y2",
         "CHECK 1.00000 58 10"}},
+      {"exclusion F-tests of each lag block, as R's anova of the nested fits",
+       data + var + "ZEZOROTE\n", 0,
+       {"F-Tests, Dependent Variable Y1", "Y1                            34.2516        0.0000000",
+        "Y2                             0.0933        0.9110998", "F-Tests, Dependent Variable Y2",
+        "Y1                             0.3082        0.7360994", "Y2                            50.9252"}},
       {"the equations keep the fit: equation 2 is Y2's",
        data + var + "ZEZOROTE(NOPRINT)\nDISPLAY \"E\" %EQNSIZE(2) %EQNCOEFFS(2)\n", 0, {"E 5 -0.07995 0.03794 1.09029 -0.44131 -0.00248"}},
       {"a range given, equations numbered from 5",
@@ -55,6 +60,15 @@ TEST(VarSystemPrograms, LeastSquaresMatchesLmPerEquation) {
        0, {"N 40 3"}},
   };
   for (const Case& c : cases) testing::CheckBatchCase(c);
+}
+
+TEST(VarSystemPrograms, NoFTestsWhenSwitchedOffOrNotPrinted) {
+  const testing::BatchOutcome o = testing::RunBatchProgram(
+      std::string(kData) + kVar + "ZEZOROTE(NOFTESTS)\nZEZOROTE(NOPRINT)\nDISPLAY \"DONE\"\n");
+  EXPECT_EQ(o.status, 0) << o.listing;
+  EXPECT_NE(o.listing.find("Dependent Variable Y2"), std::string::npos) << o.listing;
+  EXPECT_NE(o.listing.find("DONE"), std::string::npos) << o.listing;
+  EXPECT_EQ(o.listing.find("F-Tests"), std::string::npos) << o.listing;
 }
 
 TEST(VarSystemPrograms, SystemFillsAModel) {

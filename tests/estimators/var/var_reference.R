@@ -17,3 +17,7 @@ cat("equation 1:", fmt(c(coef(f1)[-1], coef(f1)[1])), "\n")
 cat("equation 2:", fmt(c(coef(f2)[-1], coef(f2)[1])), "\n")
 cat("sigma (11, 21, 22):", fmt(c(S[1, 1], S[2, 1], S[2, 2])), "\n")
 cat("log likelihood:", fmt(logl), "\n")
+# Exclusion F-tests of each variable's two lags, per equation (as linearHypothesis gives).
+ftest <- function(full, drop) anova(update(full, drop), full)$F[2]
+cat("F equation 1 (y1, y2 blocks):", fmt(c(ftest(f1, . ~ . - y1l1 - y1l2), ftest(f1, . ~ . - y2l1 - y2l2))), "\n")
+cat("F equation 2 (y1, y2 blocks):", fmt(c(ftest(f2, . ~ . - y1l1 - y1l2), ftest(f2, . ~ . - y2l1 - y2l2))), "\n")
