@@ -20,6 +20,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       ReportInstructionFamily(),
       EquationEditingInstructionFamily(),
       SystemInstructionFamily(),
+      VarSystemInstructionFamily(),
       PanelInstructionFamily(),
       CensoredInstructionFamily(),
       RegressionVariantFamily(),

@@ -22,6 +22,7 @@ InstructionFamily DeditInstructionFamily();    // editing the native data file
 InstructionFamily ReportInstructionFamily();   // tables a program builds
 InstructionFamily EquationEditingInstructionFamily();  // rewriting linear equations
 InstructionFamily SystemInstructionFamily();  // residual lists and moment conditions
+InstructionFamily VarSystemInstructionFamily();  // SYSTEM .. END(SYSTEM) and ZEZOROTE
 InstructionFamily PanelInstructionFamily();   // panel transformations
 InstructionFamily CensoredInstructionFamily();  // censored regressions and projections
 InstructionFamily RegressionVariantFamily();  // AR(1) errors, recursive least squares

@@ -1,5 +1,6 @@
 // The interpreter thread's globals and, in debug builds, the check of who touches them.
 #include "language/code/interpreter_state.h"
+#include "language/code/workspace_generation.h"
 
 #include <atomic>
 #include <cstdio>
@@ -72,6 +73,7 @@ InterpreterOwned<int64_t> DOFORPass{0};
 InterpreterOwned<int16_t> ExecDebugPrint{0};
 InterpreterOwned<double> ExecDebugCPUTime{0.0};
 InterpreterOwned<LOGICAL> ProceduresArentLoaded{TRUE};
+InterpreterOwned<int64_t> workspaceGeneration{0};
 
 #ifndef NDEBUG
 

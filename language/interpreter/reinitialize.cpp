@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/dateinfo.h"
+#include "language/code/workspace_generation.h"
 #include "base/file_folders.h"
 #include "base/fmt.h"
 #include "base/unit_manager.h"
@@ -165,6 +166,7 @@ void Reinitialize(LOGICAL keepInput) {
   HashInitialize(reinitializeHooks.seed != nullptr ? *reinitializeHooks.seed
                                                    : DefaultSymbolSeed());
   ProceduresArentLoaded = TRUE;
+  workspaceGeneration = workspaceGeneration + 1;
 }
 
 void LoadProcLibrary() {

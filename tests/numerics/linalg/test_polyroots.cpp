@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <complex>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "base/memory.h"
 #include "numerics/linalg/algebra_oracle.h"
@@ -106,6 +109,46 @@ TEST(PolynomialRoots, RandomPolynomialsAgainstCompanionEigenvalues) {
       EXPECT_LT(nearest, 1e-9 * std::max(1.0, std::abs(w)));
     }
   }
+}
+
+// Sparse seasonal polynomials of degree up to 52 against numpy.roots
+// (polyroots_reference.py writes the file). The iteration from near zero used to bounce
+// between points inside and outside the ring of roots of 1 - c x^12 and report a root of
+// modulus 2e-4, and deflation spread two close rings of 24 roots.
+TEST(PolynomialRoots, SeasonalPolynomialsAgainstReference) {
+  std::ifstream in(ZOTA_SOURCE_DIR "/tests/numerics/linalg/polyroots_reference.txt");
+  ASSERT_TRUE(in.good());
+  std::string line;
+  int cases = 0;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    long size = 0;
+    fields >> size;
+    std::vector<double> c(static_cast<size_t>(size));
+    for (double& v : c) fields >> v;
+    std::vector<cplx> expected;
+    for (double re, im; fields >> re >> im;) expected.emplace_back(re, im);
+    ASSERT_EQ(long(expected.size()), size - 1);
+    SCOPED_TRACE(line.substr(0, 60));
+    ++cases;
+    long unconverged = -1;
+    std::vector<COMPLEX> r = Roots(c, &unconverged);
+    EXPECT_EQ(unconverged, 0);
+    for (size_t i = 0; i + 1 < r.size(); ++i) EXPECT_GE(Modulus(r[i]), Modulus(r[i + 1]));
+    // Each reference root pairs with a root of its own.
+    std::vector<bool> used(r.size(), false);
+    for (const cplx& w : expected) {
+      size_t best = 0;
+      double nearest = 1e300;
+      for (size_t j = 0; j < r.size(); ++j) {
+        const double d = std::abs(w - cplx(r[j].re, r[j].im));
+        if (!used[j] && d < nearest) nearest = d, best = j;
+      }
+      used[best] = true;
+      EXPECT_LT(nearest, 1e-8 * std::abs(w)) << w;
+    }
+  }
+  EXPECT_EQ(cases, 30);
 }
 
 TEST(PolynomialRoots, KeepsWorkAndGrowsItForLargerDegree) {

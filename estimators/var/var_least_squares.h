@@ -1,0 +1,33 @@
+// Least squares of every equation of a vector autoregression on one regressor list: the
+// regressors' cross products are formed and inverted once and serve all equations.
+#pragma once
+
+#include "base/rangeinfo.h"
+#include "numerics/optimisers/extraction.h"
+
+namespace zota {
+
+struct VARLSRESULT {
+  long rank = 0;          // of X'X; below K when regressors are collinear
+  long observations = 0;  // entries used
+  double logDeterminant = 0.0;  // log |Sigma|, NA when Sigma is singular
+  double logL = 0.0;            // Gaussian log likelihood at Sigma, NA with it
+};
+
+// The caller's arrays, so that nothing is allocated here.
+struct VARLSARRAYS {
+  double* xxInverse;      // packed K: X'X, then its (generalised) inverse
+  double* coefficients;   // K x n, column e the coefficients of equation e
+  double* const* residuals;  // n arrays written at the data index of each entry used
+  double* sigma;          // packed n: U'U / T, not centred
+  double* sigmaFactor;    // packed n, scratch for the determinant
+  double* values;         // K, one entry's regressors
+  double* crossY;         // K, X'y of one equation
+};
+
+// x extracts the K regressors of each entry; dependents[e] is read at the data index. An
+// entry the extractor leaves out is skipped for every equation.
+VARLSRESULT VarLeastSquares(const EXTRACTFUNC& x, long K, const double* const* dependents, long n,
+                            const RANGEINFO& range, const VARLSARRAYS& a);
+
+}  // namespace zota

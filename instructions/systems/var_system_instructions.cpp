@@ -1,0 +1,386 @@
+// SYSTEM .. END(SYSTEM) define a vector autoregression: its equations, endogenous
+// variables, lags and deterministic terms; END(SYSTEM) builds one equation per variable with
+// the shared regressor list. ZEZOROTE fits every equation by least squares from one X'X.
+#include "instructions/systems/var_system_instructions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "base/fmt.h"
+#include "base/memory.h"
+#include "base/messages.h"
+#include "estimators/var/var_least_squares.h"
+#include "language/code/interpreter_state.h"
+#include "language/code/workspace_generation.h"
+#include "language/frontend/handler_args.h"
+#include "language/frontend/tolist.h"
+#include "language/tables/option_slots.h"
+#include "language/types/type_table.h"
+#include "language/workspace/equation.h"
+#include "language/workspace/matrix.h"
+#include "language/workspace/model.h"
+#include "language/workspace/variable_factory.h"
+#include "numerics/distributions/test_statistics.h"
+#include "numerics/linalg/symalg.h"
+#include "language/workspace/range.h"
+#include "language/workspace/regressor_lists.h"
+#include "language/workspace/series.h"
+#include "reports/covariance_report.h"
+#include "reports/regression_ending.h"
+#include "reports/regression_report.h"
+#include "reports/regression_results.h"
+#include "reports/regressor_labels.h"
+#include "reports/result_variables.h"
+
+namespace zota {
+
+namespace {
+
+// The one system being defined; its state counts the steps done: 0 none, 1 after SYSTEM,
+// 2 after VARIABLES, 3 after END(SYSTEM).
+struct VarSystem {
+  int state = 0;
+  std::vector<int64_t> equationNumbers;  // as listed on SYSTEM
+  std::vector<SERIES*> variables;
+  std::vector<int64_t> lags;
+  std::vector<int64_t> determ;           // the coded regressor list, expanded at END(SYSTEM)
+  std::vector<EQUATION*> equations;      // built by END(SYSTEM), or the listed ones
+  std::vector<VARLAG> regressors;        // shared by every equation of a VAR
+  MODEL* model = nullptr;                // SYSTEM's MODEL: it receives the equations
+  bool isVAR = false;
+  int64_t generation = 0;  // the workspace it was defined in
+};
+
+// The record, forgotten once the workspace it points into has been reset.
+VarSystem& System() {
+  static VarSystem system;
+  if (system.generation != workspaceGeneration) system = VarSystem{.generation = workspaceGeneration};
+  return system;
+}
+
+void NeedSystem() {
+  if (System().state < 1) error(msg::kNoSystem);
+}
+
+// The parameters as integers, "a TO b" expanded for the type.
+std::vector<int64_t> ParamIntegers(ETYPECODE type) {
+  const long count = ParamCount();
+  std::vector<int64_t> items;
+  for (long i = 1; i <= count; ++i)
+    if (ParamGiven(i)) items.push_back(ParamInteger(i, 0));
+  if (items.empty()) return items;
+  long length = 0;
+  const int64_t* expanded = TOListExpand(type, items.data(), long(items.size()), &length, FALSE);
+  return std::vector<int64_t>(expanded, expanded + length);
+}
+
+double* TempDoubles(long n) {
+  auto* p = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), sizeof(double)));
+  std::fill(p, p + std::max(n, 1L), 0.0);
+  return p;
+}
+
+// A real series' values for entry t at index t - lag; null for the constant, read as 1.
+double* LaggedData(SERIES* s, int64_t lag) {
+  if (s == nullptr || s->computed) return nullptr;
+  if (s->data == nullptr || s->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
+  return reinterpret_cast<double*>(s->data) - lag;
+}
+
+// A cell of the report with its own number picture.
+void PictureCell(REGOUT& out, long row, long column, double value, const char* picture) {
+  SPRDCELL cell = SPRDCELL::Real(row, column, value, kModRight);
+  CFORMAT format;
+  std::strcpy(format.text, picture);
+  cell.formatIndex = out.report->AddFormat(format);
+  out.report->ReplaceCell(cell);
+}
+
+// The exclusion F-test of each variable's block of L lags in one equation: b_j' V_j^-1 b_j
+// over s2 L, V_j the block of (X'X)^-1. block is scratch of L(L+1)/2 values.
+void LagBlockFTests(REGOUT& out, const SERIES* dependent, const std::vector<SERIES*>& variables, long L,
+                    const double* b, const double* xxInverse, double s2, long ndf, double* block) {
+  out.report->currentRow++;
+  out.report->ReplaceCellF(out.report->currentRow++, {0, kLastRowCol}, kModSpan | kModLeft, "F-Tests, Dependent Variable %s",
+                           SeriesNameOf(dependent));
+  out.report->currentRow++;
+  if (!(s2 > 0.0)) {
+    out.report->ReplaceCell(out.report->currentRow++, {0, kLastRowCol}, kModSpan | kModLeft,
+                            "Variance is Zero. Tests Can't be Done");
+    out.report->currentRow++;
+    return;
+  }
+  const long header = out.report->currentRow++;
+  const char* titles[] = {"Variable", "F-Statistic", "Signif"};
+  for (long c = 0; c < 3; ++c) out.report->ReplaceCell(SPRDCELL::Text(header, c, titles[c], kModCentre | kModRule));
+  auto at = [](const double* packed, long i, long j) { return i >= j ? packed[i * (i + 1) / 2 + j] : packed[j * (j + 1) / 2 + i]; };
+  for (size_t v = 0; v < variables.size(); ++v) {
+    const long first = long(v) * L;
+    for (long i = 0; i < L; ++i)
+      for (long j = 0; j <= i; ++j) block[i * (i + 1) / 2 + j] = at(xxInverse, first + i, first + j);
+    symalg(block, L, SYMALG_INVERSE, nullptr, nullptr);
+    double q = 0.0;
+    for (long i = 0; i < L; ++i)
+      for (long j = 0; j < L; ++j) q += b[first + i] * at(block, i, j) * b[first + j];
+    const double f = q / (s2 * double(L));
+    const long row = out.report->currentRow++;
+    out.report->ReplaceCell(SPRDCELL::Text(row, 0, SeriesNameOf(variables[v]), kModLeft));
+    PictureCell(out, row, 1, f, "%12.4lg");
+    PictureCell(out, row, 2, ndf > 0 ? ftest(f, double(L), double(ndf)) : missing, "%10.7lf");
+  }
+  out.report->currentRow++;
+}
+
+}  // namespace
+
+void SystemInstruction() {
+  VarSystem& s = System();
+  s = VarSystem{.generation = workspaceGeneration};
+  s.state = 1;
+  s.model = OptionObject<MODEL>(kSystemOptMod);
+  // Equations come as themselves: a number names the equation of that place.
+  const long count = s.model != nullptr ? 0 : ParamCount();
+  if (s.model != nullptr && ParamCount() > 0 && ParamGiven(1))
+    warn(msg::kCannotBeTogether, "MODEL", "parameter list of equations");
+  for (long i = 1; i <= count; ++i) {
+    auto* e = ParamObject<EQUATION>(i);
+    if (e == nullptr || e == EQUATION::kNotGiven) continue;
+    if (e->number <= 0) error(msg::kInvalidEquationNumber, int(e->number));
+    s.equationNumbers.push_back(e->number);
+  }
+}
+
+void VariablesInstruction() {
+  NeedSystem();
+  VarSystem& s = System();
+  SERIES** list = nullptr;
+  const long n = ParamSeriesFrom(1, ParamCount(), &list);
+  s.variables.assign(list, list + n);
+  s.isVAR = true;
+  s.state = 2;
+}
+
+void LagsInstruction() {
+  NeedSystem();
+  VarSystem& s = System();
+  s.lags = ParamIntegers(kTypeInteger);
+  // A single lag is taken as that lag alone, which is rarely what was meant.
+  if (s.lags.size() == 1 && s.lags[0] != 1) warn(msg::kOnlyLagUsed, int(s.lags[0]));
+}
+
+void DetermInstruction() {
+  NeedSystem();
+  VarSystem& s = System();
+  s.determ.clear();
+  const long count = ParamCount();
+  for (long i = 1; i <= count; ++i)
+    if (ParamGiven(i)) s.determ.push_back(ParamInteger(i, 0));
+  RegressionCountExpanded(s.determ.data(), int64_t(s.determ.size()));  // checked now
+}
+
+void EndSystemInstruction() {
+  NeedSystem();
+  VarSystem& s = System();
+  if (s.state < 2) {
+    // A system of given equations: they must exist and be defined.
+    s.equations.clear();
+    for (int64_t k : s.equationNumbers) {
+      EQUATION* e = EQUATION::GetHandle(k);
+      e->UseCheck(false);
+      s.equations.push_back(e);
+    }
+    s.state = 3;
+    return;
+  }
+  const long n = long(s.variables.size());
+  std::vector<int64_t> numbers = s.equationNumbers;
+  if (numbers.empty()) {
+    for (long i = 1; i <= n; ++i) numbers.push_back(i);
+  } else if (numbers.size() == 1) {
+    for (long i = 1; i < n; ++i) numbers.push_back(numbers[0] + i);
+  } else if (long(numbers.size()) != n) {
+    error(msg::kEquationCountMismatch, int(numbers.size()), int(n));
+  }
+  // One (series, lag) per variable and lag, variable by variable, then the deterministic terms.
+  const int64_t D = RegressionCountExpanded(s.determ.data(), int64_t(s.determ.size()));
+  s.regressors.clear();
+  for (SERIES* v : s.variables)
+    for (int64_t lag : s.lags) s.regressors.push_back(VARLAG{v, lag});
+  const size_t lagged = s.regressors.size();
+  s.regressors.resize(lagged + size_t(D), VARLAG{nullptr, 0});
+  if (D > 0) RegressionExpandTable(s.regressors.data() + lagged, s.determ.data(), int64_t(s.determ.size()));
+  const int64_t K = int64_t(s.regressors.size());
+
+  if (s.model == nullptr) EQUATION::GenerateHandles(*std::max_element(numbers.begin(), numbers.end()));
+  if (s.model != nullptr) MODEL::Clear(s.model);
+  s.equations.clear();
+  for (long i = 0; i < n; ++i) {
+    EQUATION* e = nullptr;
+    if (s.model != nullptr) {
+      // New unnamed permanent equations, known by the model's name and their place.
+      e = static_cast<EQUATION*>(Datum(kTypeEquation, kPermanent));
+      fmtStringN(e->name, sizeof e->name, "%%M(%s,%ld)", s.model->name, i + 1);
+      e->name[16] = '\0';
+    } else {
+      e = EQUATION::GetHandle(numbers[size_t(i)]);
+    }
+    e->Write(K);  // the coefficients start missing
+    std::copy(s.regressors.begin(), s.regressors.end(), e->regressors);
+    e->dependent = s.variables[size_t(i)];
+    e->identity = 0;
+    e->formula = nullptr;
+    e->variance = 0.0;
+    s.equations.push_back(e);
+    if (s.model != nullptr) s.model->AddEquation(-1, e, nullptr);
+  }
+  s.state = 3;
+}
+
+void ZezoroteInstruction() {
+  VarSystem& s = System();
+  if (s.state != 3 || s.equations.empty()) error(msg::kSystemIncomplete);
+  const long n = long(s.equations.size());
+  // Every equation of a VAR has the same regressors; a system of given equations is
+  // fitted here only when they share one list too.
+  const VARLAG* table = s.equations[0]->regressors;
+  const long K = long(s.equations[0]->count);
+  for (EQUATION* e : s.equations) {
+    if (e->identity != 0 || e->count <= 0) error(msg::kCannotEstimateIdentities);
+    bool same = e->count == K;
+    for (long j = 0; same && j < K; ++j)
+      same = e->regressors[j].series == table[j].series && e->regressors[j].lag == table[j].lag;
+    if (!same) error(msg::kNotAvailable, "ZEZOROTE of equations with different regressors");
+  }
+
+  // The sample: where every dependent variable and every regressor at its lag has data.
+  const ParamEntries entries = ParamRange(1);
+  RANGE range(entries.start, entries.end);
+  range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
+  for (EQUATION* e : s.equations) range.RefineFromSeriesLag(e->dependent, 0);
+  for (long j = 0; j < K; ++j) range.RefineFromSeriesLag(table[j].series, long(table[j].lag));
+  range.Validate();
+  range.SMPLSetFromFRML(OptionObject<int64_t>(kZezoroteOptSmp));
+  for (EQUATION* e : s.equations) range.SMPLRefineFromSeriesLag(e->dependent, 0);
+  for (long j = 0; j < K; ++j) range.SMPLRefineFromSeriesLag(table[j].series, long(table[j].lag));
+  range.Validate();
+
+  auto** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(K, 1L)), sizeof(double*)));
+  for (long j = 0; j < K; ++j) data[j] = LaggedData(table[j].series, table[j].lag);
+  EXTRACTFUNC x = LinearExtractorOver(range);
+  x.count = K;
+  x.data = data;
+  auto** dependents = static_cast<const double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
+  auto** residuals = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
+  for (long i = 0; i < n; ++i) {
+    dependents[i] = LaggedData(s.equations[size_t(i)]->dependent, 0);
+    if (dependents[i] == nullptr) error(msg::kSeriesDoesNotExist);
+    residuals[i] = TempDoubles(long(range.end + 1));
+    std::fill(residuals[i], residuals[i] + range.end + 1, missing);
+  }
+  const long packedK = K * (K + 1) / 2, packedN = n * (n + 1) / 2;
+  double* coefficients = TempDoubles(K * n);
+  double* sigma = TempDoubles(packedN);
+  VARLSARRAYS arrays{TempDoubles(packedK), coefficients, residuals, sigma, TempDoubles(packedN),
+                     TempDoubles(K), TempDoubles(K)};
+  const VARLSRESULT fit = VarLeastSquares(x, K, dependents, n, range, arrays);
+
+  // The report: a header, then each equation with its own residual variance.
+  REGRESSIONINFO r;
+  r.NReg = K;
+  r.SetupBlocks(0);
+  r.KindFlags = kRegHasRange | kRegHasArrays | kRegLinearForm;
+  r.HaveCovariance = 1;
+  r.StatisticType = 1;
+  r.Range = range;
+  r.Rank = fit.rank;
+  r.NObs = fit.observations;
+  r.NMiss = range.Count() - fit.observations;
+  r.DFCorrection = OptionInteger(kZezoroteOptDfc);
+  r.LogL = fit.logL;
+  std::copy(table, table + K, r.Table);
+  RegressorLabels(r.Table, K, r.Labels);
+  const bool print = OptionInteger(kZezoroteOptPri) == 1;
+  REGOUT out;
+  out.Header(&r, print ? TRUE : FALSE, OptionText(kZezoroteOptTit), "VAR/System", "Least Squares");
+  out.ObsStatistics(&r, range, FALSE);
+  out.LogLStatistic(&r);
+  // The lag blocks' exclusion tests go with the printed report of a VAR.
+  const long L = long(s.lags.size());
+  const bool fTests = print && OptionInteger(kZezoroteOptFte) != 0 && s.isVAR && L > 0 &&
+                      long(s.variables.size()) == n && K >= n * L;
+  double* block = TempDoubles(L * (L + 1) / 2);
+  for (long i = 0; i < n; ++i) {
+    EQUATION* e = s.equations[size_t(i)];
+    const double* b = coefficients + i * K;
+    double rss = 0.0;
+    for (int64_t t = range.start; t <= range.end; ++t)
+      if (!IsMissing(residuals[i][t])) rss += residuals[i][t] * residuals[i][t];
+    const long ndf = long(fit.observations) - fit.rank - long(r.DFCorrection);
+    r.Dependent = e->dependent;
+    r.NReg = K;
+    r.SecondCorrection = 0;
+    REGTABLEOUTPUT t;
+    t.coefficients = b;
+    t.basis = arrays.xxInverse;
+    t.scale = ndf > 0 ? rss / double(ndf) : missing;
+    t.labels = r.Labels;
+    t.dependent = e->dependent;
+    t.rows = K;
+    t.statisticType = 1;
+    t.haveCovariance = 1;
+    ShowSystemEquation(out, &r, residuals[i], dependents[i], range, t);
+    if (fTests) LagBlockFTests(out, e->dependent, s.variables, L, b, arrays.xxInverse, t.scale, ndf, block);
+    std::copy(b, b + K, e->Coefficients());
+    e->SetResiduals(residuals[i], range);
+    e->variance = t.scale;
+  }
+  out.Show();
+
+  if (auto* coe = OptionObject<MATRIX>(kZezoroteOptCoe); coe != nullptr) {
+    auto* d = static_cast<double*>(coe->Write(K, n));
+    std::copy(coefficients, coefficients + K * n, d);
+  }
+  if (auto* cvo = OptionObject<MATRIX>(kZezoroteOptCvo); cvo != nullptr) {
+    auto* d = static_cast<double*>(cvo->Write(n, n));
+    std::copy(sigma, sigma + packedN, d);
+  }
+  if (OptionInteger(kZezoroteOptSig) == 1) {
+    auto* names = static_cast<REGLABEL*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(REGLABEL)));
+    for (long i = 0; i < n; ++i) {
+      std::memset(names[i], 0, sizeof(REGLABEL));
+      std::strncpy(names[i], SeriesNameOf(s.equations[size_t(i)]->dependent), 16);
+    }
+    RegressionOutputVCV("Covariance\\Correlation Matrix of Residuals", names, sigma, n, nullptr, TRUE);
+  }
+  // I minus the sum of the lag matrices: coefficient j*L + m of equation i is lag m of
+  // variable j, as END(SYSTEM) laid the regressors out.
+  if (s.isVAR && long(s.variables.size()) == n && L > 0) {
+    double* sums = TempDoubles(n * n);
+    for (long i = 0; i < n; ++i)
+      for (long j = 0; j < n; ++j) {
+        double total = i == j ? 1.0 : 0.0;
+        for (long m = 0; m < L; ++m) total -= coefficients[i * K + j * L + m];
+        sums[j * n + i] = total;
+      }
+    SetResultMatrixCopy("%VARLAGSUMS", n, n, sums, n * n);
+  }
+  if (s.model != nullptr) {
+    auto* cv = static_cast<MATRIX*>(Datum(kTypeSymmetricReal, kTemporary));
+    std::copy(sigma, sigma + packedN, static_cast<double*>(cv->Write(n, n)));
+    s.model->SetVCV(cv);
+    s.model->entryNumbers[0] = range.start;
+    s.model->entryNumbers[1] = range.end;
+  }
+  SetResultMatrixCopy("%BETASYS", K * n, 1, coefficients, K * n);
+  SetResultNumber("%LOGL", fit.logL);
+  RegressionSystemDeterm(sigma, n);
+  SetResultNumber("%NOBS", double(fit.observations));
+  SetResultNumber("%NMISS", double(r.NMiss));
+  SetResultNumber("%NREG", double(K));
+  SetResultNumber("%NVAR", double(n));
+  SetResultNumber("%NREGSYSTEM", double(K * n));
+  SetResultNumber("%NFREE", double(K * n + n * (n + 1) / 2));
+}
+
+}  // namespace zota

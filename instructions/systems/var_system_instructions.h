@@ -1,0 +1,14 @@
+// The linear-system block SYSTEM .. END(SYSTEM) that defines a vector autoregression, and
+// ZEZOROTE, which fits every equation of it by least squares.
+#pragma once
+
+namespace zota {
+
+void SystemInstruction();
+void VariablesInstruction();
+void LagsInstruction();
+void DetermInstruction();
+void EndSystemInstruction();
+void ZezoroteInstruction();
+
+}  // namespace zota
