@@ -13,6 +13,6 @@ cmake --build build --target zotapro
 # Each program runs from a copy of examples/, so its listing and what it writes stay in build/.
 rm -rf build/examples
 cp -r examples build/examples
-for program in sample loops longley macro panel; do
+for program in sample loops longley macro panel timeseries; do
   (cd build/examples && ../bin/zotapro RUN $program.zpf && cat $program.lst)
 done

@@ -1,7 +1,8 @@
 // The example programs of the first run, run as a user runs them from a copy of examples/:
 // each ends without an error and prints the numbers of its analysis. Longley's are NIST's
-// certified values; the panel's within fit and the SUR coefficients come from
-// examples_reference.py (numpy on the same files).
+// certified values; the panel's within fit, the SUR coefficients and the VAR and ARMA
+// numbers of timeseries.zpf come from examples_reference.py (numpy and statsmodels on the
+// same files).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,7 +53,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "0.001217778", "0.915009495", "Consumption 0.0854 0.9152"}},
         ExampleCase{"panel.zpf", {"1. VALUE                            0.1101291190",
                                   "2. CAPITAL                          0.3100334419",
-                                  "Usable Observations                          220"}}),
+                                  "Usable Observations                          220"}},
+        // statsmodels: VAR(2) logL -796.0735388, DI{1} in the DY equation 0.0305828968, the
+        // orthogonalised responses (covariance over T) of DI to DY at step 2 0.9152742 and of
+        // DC to DC at step 1 0.5131151; ARMA(1,1) of inflation by exact ML: mean 3.76898,
+        // AR 0.9313102, MA -0.5699554, logL -448.1808888.
+        ExampleCase{"timeseries.zpf",
+                    {"Log Likelihood                             -796.073539",
+                     "5. DI{1}                             0.030582897", "0.1447952  0.0982377  0.9152742",
+                     "1      0.0000000  0.5131151", "Log Likelihood                       -448.180889",
+                     "2. AR{1}                             0.93131", "3. MA{1}                            -0.56995",
+                     "1. CONSTANT                          3.7689"}}),
     [](const ::testing::TestParamInfo<ExampleCase>& info) {
       std::string name = info.param.program;
       return name.substr(0, name.find('.'));
