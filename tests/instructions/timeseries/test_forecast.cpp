@@ -110,16 +110,19 @@ TEST_F(ForecastTest, BoxJenkinsEquationIsUForecast) {
 // accumulates listed equations (and their standard errors), SHO and PAT shock them.
 TEST_F(ForecastTest, TargetsSkipsAccumulationAndShocks) {
   Run(kAr1);
-  const std::string listing = Run(
+  const char* const programs[] = {
       "FORECAST(FROM=201,STEPS=5,SKI=2) 1\n# E FK\n"
       "FORECAST(FROM=201,STEPS=5,SKI=9) 1\n# E FN\n"
       "FORECAST(FROM=201,STEPS=5,SKI=-1) 1\n# E FS\n"
       "DECLARE VECTOR[SERIES] ED(1)\nSET ED(1) 101 105 = 7.0\nFORECAST(FROM=101,STEPS=5,ERRORS=ED) 1\n# E\nSET D1 101 105 = ED(1)\n"
-      "FORECAST(FROM=101,STEPS=5,STATIC,ERRORS=ES) 1\n# E\nSET S1 101 105 = ES(1)\n"
+      "FORECAST(FROM=101,STEPS=5,STATIC,ERRORS=ES) 1\n# E\nSET S1 101 105 = ES(1)\n",
       "FORECAST(FROM=201,STEPS=5,ACC=||1,7||,STDERRS=SA) 1\n# E FA\nSET SA1 201 205 = SA(1)\n"
       "FORECAST(FROM=201,STEPS=5,SHO=||3.0||) 1\n# E FH\n"
-      "SET P 201 205 = 1.0\nFORECAST(FROM=201,STEPS=5,PAT) 1\n# E FP\n# P\n");
-  ASSERT_EQ(ErrorCode, 0) << listing;
+      "SET P 201 205 = 1.0\nFORECAST(FROM=201,STEPS=5,PAT) 1\n# E FP\n# P\n"};
+  for (const char* program : programs) {
+    const std::string listing = Run(program);
+    ASSERT_EQ(ErrorCode, 0) << listing;
+  }
   double f = At("Y", 200), sum = 0, shocked = At("Y", 200), path = At("Y", 200);
   double response = 2.0, accumulated = 0, squares = 0;
   for (int t = 201; t <= 205; ++t) {
