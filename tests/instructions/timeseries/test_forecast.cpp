@@ -102,8 +102,15 @@ TEST_F(ForecastTest, BoxJenkinsEquationIsUForecast) {
     EXPECT_NEAR(At("MF", t), At("UF", t), 1e-12) << t;
     EXPECT_NEAR(At("FSE", t), At("USE", t), 1e-12) << t;
   }
-  // The moving-average term acts at the first step only: after it, the AR recursion.
   EXPECT_GT(std::fabs(At("UF", 202) - At("UF", 201)), 1e-6);
+  // Static forecasts carry each entry's error to the next through the moving-average term,
+  // as STEPS does.
+  const std::string in = Run("FORECAST(STATIC,FROM=150,TO=200) 1\n# EA SF\nSTEPS(FROM=150,TO=200) 1\n# EA ST\n");
+  ASSERT_EQ(ErrorCode, 0) << in;
+  for (int t = 150; t <= 200; ++t) {
+    ASSERT_FALSE(IsMissing(At("ST", t))) << t;
+    EXPECT_NEAR(At("SF", t), At("ST", t), 1e-12) << t;
+  }
 }
 
 // Where the forecasts go: SKI leaves leading entries unwritten, ERRORS needs STATIC, ACC
@@ -165,6 +172,9 @@ TEST_F(ForecastTest, RangeRulesAndRefusals) {
       // An identity before the last behavioural equation: fine, except for STDERRS.
       {"FORECAST(FROM=5,STEPS=2) 2\n# EI\n# E\n", 0, 5, 6},
       {"FORECAST(FROM=5,STEPS=2,STDERRS=SD) 2\n# EI\n# E\n", msg::kTooFewEquations, 0, 0},
+      // Standard errors come from the linear form, which a nonlinear formula lacks.
+      {"FRML FN Y = EXP(0.1*Y{1})\nGROUP MN FN\nFORECAST(MODEL=MN,FROM=5,STEPS=2,STDERRS=SD)\n",
+       msg::kNeedsLinearEquations, 0, 0},
   };
   for (const Case& c : cases) {
     Run(kAr1);
