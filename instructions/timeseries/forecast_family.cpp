@@ -8,6 +8,7 @@ namespace zota {
 
 InstructionFamily ForecastInstructionFamily() {
   static constexpr InstructionRow rows[] = {
+      {kInstrForecast, ForecastInstruction},
       {kInstrSteps, StepsInstruction},
       {kInstrUforecast, UForecastInstruction},
       {kInstrImpulse, ImpulseInstruction},

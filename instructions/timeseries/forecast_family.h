@@ -3,6 +3,7 @@
 
 namespace zota {
 
+void ForecastInstruction();
 void StepsInstruction();
 void UForecastInstruction();
 void ImpulseInstruction();
