@@ -19,6 +19,10 @@ struct RatioLess {
   bool operator()(long x, long y) const { return ratio[x] < ratio[y] || (ratio[x] == ratio[y] && x < y); }
 };
 
+bool EntryLess(const RatioEntry& x, const RatioEntry& y) {
+  return x.ratio < y.ratio || (x.ratio == y.ratio && x.index < y.index);
+}
+
 // The threshold the cumulative weight |row| must exceed. At the median the walk subtracts
 // from half the total less 1e-5; at other quantiles it compares G = sum of a * (tau or
 // 1 - tau) with T = T0 - sum of a * (1 - tau or tau), and G > T is sum of a > T0.
@@ -73,7 +77,7 @@ long EnteringBySort(const double* row, const double* residual, long m, double ta
   return last;
 }
 
-long EnteringBySelection(const double* row, const double* residual, long m, double tau, double* ratio, long* order) {
+long EnteringBySelection(const double* row, const double* residual, long m, double tau, RatioEntry* entries) {
   // Zero elements weigh nothing and never enter: they stay out of the selection.
   double total = 0;
   long count = 0;
@@ -81,29 +85,27 @@ long EnteringBySelection(const double* row, const double* residual, long m, doub
     const double f = row[j];
     total += std::fabs(f);
     if (f == 0) continue;
-    ratio[j] = residual[j] / f;
-    order[count++] = j;
+    entries[count++] = RatioEntry{residual[j] / f, std::fabs(f), j};
   }
   if (count == 0) return -1;
   const double threshold = CrossingThreshold(row, m, tau, total);
   // Recursive sums of m terms of this size are off by at most about m * epsilon * scale,
   // for the walk and for these sums alike; the margin covers both several times over.
   const double margin = 8.0 * double(m + 4) * DBL_EPSILON * (total + std::fabs(threshold));
-  const RatioLess less{ratio};
-  // The crossing lies in order[lo, hi); below is the weight ranked before lo, short of
+  // The crossing lies in entries[lo, hi); below is the weight ranked before lo, short of
   // the threshold by more than the margin.
   long lo = 0, hi = count;
   double below = 0;
   while (lo < hi) {
     const long mid = lo + (hi - lo) / 2;
-    std::nth_element(order + lo, order + mid, order + hi, less);
+    std::nth_element(entries + lo, entries + mid, entries + hi, EntryLess);
     double w = 0;
-    for (long s = lo; s < mid; ++s) w += std::fabs(row[order[s]]);
-    const double before = below + w, after = before + std::fabs(row[order[mid]]);
+    for (long s = lo; s < mid; ++s) w += entries[s].weight;
+    const double before = below + w, after = before + entries[mid].weight;
     // The first element is never compared before its own weight: a threshold below zero
     // makes it enter.
     if ((mid == 0 || before <= threshold - margin) && after > threshold + margin) {
-      return order[mid];
+      return entries[mid].index;
     } else if (before > threshold + margin) {
       hi = mid;
     } else if (after <= threshold - margin) {
@@ -114,12 +116,13 @@ long EnteringBySelection(const double* row, const double* residual, long m, doub
     }
   }
   // No crossing at all: the walk ends on the last element with weight.
-  if (lo == count) return *std::max_element(order, order + count, less);
+  if (lo == count) return std::max_element(entries, entries + count, EntryLess)->index;
   return kEnteringUndecided;
 }
 
-long EnteringObservation(const double* row, const double* residual, long m, double tau, double* ratio, long* order) {
-  const long k = EnteringBySelection(row, residual, m, tau, ratio, order);
+long EnteringObservation(const double* row, const double* residual, long m, double tau, double* ratio, long* order,
+                         RatioEntry* entries) {
+  const long k = EnteringBySelection(row, residual, m, tau, entries);
   return k != kEnteringUndecided ? k : EnteringBySort(row, residual, m, tau, ratio, order);
 }
 

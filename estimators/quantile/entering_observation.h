@@ -14,10 +14,17 @@ long EnteringBySort(const double* row, const double* residual, long m, double ta
 
 // The same element by selection, without sorting; kEnteringUndecided when the crossing lies
 // within rounding of the threshold, where only the walk in sorted order decides.
+// entries: m elements of scratch, each ratio beside its weight and index so that the
+// selection compares without indirection.
+struct RatioEntry {
+  double ratio, weight;
+  long index;
+};
 constexpr long kEnteringUndecided = -2;
-long EnteringBySelection(const double* row, const double* residual, long m, double tau, double* ratio, long* order);
+long EnteringBySelection(const double* row, const double* residual, long m, double tau, RatioEntry* entries);
 
 // The selection, falling back to the sort when it is undecided.
-long EnteringObservation(const double* row, const double* residual, long m, double tau, double* ratio, long* order);
+long EnteringObservation(const double* row, const double* residual, long m, double tau, double* ratio, long* order,
+                         RatioEntry* entries);
 
 }  // namespace zota

@@ -65,6 +65,7 @@ double BSL1(const double* data, long m, long n, double** tableauOut, double tau,
   auto* occupant = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(long)));
   double* ratio = TempDoubles(m);
   auto* order = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(m > 0 ? m : 1), sizeof(long)));
+  auto* entries = static_cast<RatioEntry*>(EMemoryManager::AllocTemp(uint64_t(m > 0 ? m : 1), sizeof(RatioEntry)));
   if (tableauOut) *tableauOut = t.a;
 
   // Start: an exact fit through n observations.
@@ -94,7 +95,7 @@ double BSL1(const double* data, long m, long n, double** tableauOut, double tau,
       info->iterations = iter, info->status = 1;
       return objective;
     }
-    const long k = EnteringObservation(t.a + row * t.cols, t.a + n * t.cols, m, tau, ratio, order);
+    const long k = EnteringObservation(t.a + row * t.cols, t.a + n * t.cols, m, tau, ratio, order, entries);
     if (k < 0) {  // nothing can enter: report no convergence with the current fit
       info->iterations = iter, info->status = 0;
       return objective;

@@ -61,10 +61,11 @@ TEST(EnteringObservation, SelectionChoosesTheElementTheSortChooses) {
           const auto size = static_cast<size_t>(m);
           std::vector<double> row(size), residual(size), ratio(size);
           std::vector<long> order(size);
+          std::vector<RatioEntry> entries(size);
           FillRow(kind, s, m, row, residual);
           const long bySort = EnteringBySort(row.data(), residual.data(), m, tau, ratio.data(), order.data());
-          const long bySelection = EnteringBySelection(row.data(), residual.data(), m, tau, ratio.data(), order.data());
-          const long chosen = EnteringObservation(row.data(), residual.data(), m, tau, ratio.data(), order.data());
+          const long bySelection = EnteringBySelection(row.data(), residual.data(), m, tau, entries.data());
+          const long chosen = EnteringObservation(row.data(), residual.data(), m, tau, ratio.data(), order.data(), entries.data());
           const auto k = size_t(kind);
           ++trials[k];
           if (bySelection != kEnteringUndecided) {
@@ -82,14 +83,15 @@ TEST(EnteringObservation, RowsWithNothingToEnter) {
   const double zeros[4] = {0, 0, 0, 0}, residual[4] = {1, -1, 0, 2};
   double ratio[4];
   long order[4];
+  RatioEntry entries[4];
   for (double tau : {0.5, 0.3}) {
-    EXPECT_EQ(EnteringObservation(zeros, residual, 4, tau, ratio, order), -1);
+    EXPECT_EQ(EnteringObservation(zeros, residual, 4, tau, ratio, order, entries), -1);
     EXPECT_EQ(EnteringBySort(zeros, residual, 4, tau, ratio, order), -1);
   }
   // One element with weight enters whatever the others.
   const double one[4] = {0, 0, -2, 0};
-  EXPECT_EQ(EnteringObservation(one, residual, 4, 0.5, ratio, order), 2);
-  EXPECT_EQ(EnteringObservation(one, residual, 4, 0.9, ratio, order), 2);
+  EXPECT_EQ(EnteringObservation(one, residual, 4, 0.5, ratio, order, entries), 2);
+  EXPECT_EQ(EnteringObservation(one, residual, 4, 0.9, ratio, order, entries), 2);
 }
 
 }  // namespace
