@@ -3,10 +3,10 @@
 // the negated coefficients, so every pivot updates the fit as well as the basis.
 #include "estimators/quantile/l1_regression.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "estimators/quantile/entering_observation.h"
 #include "estimators/work_arrays.h"
 
 namespace zota {
@@ -54,48 +54,6 @@ double DescentMeasure(Tableau& t, long l, long m, long n, double tau) {
   return diff > 0 ? (diff - D[1]) / (P + Q + D[1]) : (P - Q - D[0]) / (P + Q + D[0]);
 }
 
-// The observation entering at row l by the weighted median of the ratios; -1 when every
-// element of the row is zero (no pivot possible).
-long EnteringObservation(Tableau& t, long l, long m, long n, double tau, double* ratio, long* order) {
-  double total = 0;
-  for (long j = 0; j < m; ++j) {
-    const double f = t.at(l, j);
-    ratio[j] = f != 0 ? t.at(n, j) / f : 0;
-    order[j] = j;
-    total += std::fabs(f);
-  }
-  std::sort(order, order + m, [&](long x, long y) { return ratio[x] < ratio[y] || (ratio[x] == ratio[y] && x < y); });
-  // A zero element can never enter: pivoting on it would corrupt the basis.
-  long last = -1;
-  if (tau == 0.5) {
-    double rest = 0.5 * total - 1e-5;
-    for (long s = 0; s < m; ++s) {
-      const long j = order[s];
-      const double a = std::fabs(t.at(l, j));
-      if (a == 0) continue;
-      last = j;
-      rest -= a;
-      if (rest < 0) return j;
-    }
-    return last;
-  }
-  double T = 0, G = 0;
-  for (long j = 0; j < m; ++j) {
-    const double f = t.at(l, j);
-    T += std::fabs(f) * (f < 0 ? 1 - tau : tau);
-  }
-  for (long s = 0; s < m; ++s) {
-    const long j = order[s];
-    const double f = t.at(l, j), a = std::fabs(f);
-    if (a == 0) continue;
-    last = j;
-    G += a * (f < 0 ? tau : 1 - tau);
-    T -= a * (f < 0 ? 1 - tau : tau);
-    if (G > T) return j;
-  }
-  return last;
-}
-
 }  // namespace
 
 double BSL1(const double* data, long m, long n, double** tableauOut, double tau, NONLININFO* info) {
@@ -107,6 +65,7 @@ double BSL1(const double* data, long m, long n, double** tableauOut, double tau,
   auto* occupant = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(long)));
   double* ratio = TempDoubles(m);
   auto* order = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(m > 0 ? m : 1), sizeof(long)));
+  auto* entries = static_cast<RatioEntry*>(EMemoryManager::AllocTemp(uint64_t(m > 0 ? m : 1), sizeof(RatioEntry)));
   if (tableauOut) *tableauOut = t.a;
 
   // Start: an exact fit through n observations.
@@ -136,7 +95,7 @@ double BSL1(const double* data, long m, long n, double** tableauOut, double tau,
       info->iterations = iter, info->status = 1;
       return objective;
     }
-    const long k = EnteringObservation(t, row, m, n, tau, ratio, order);
+    const long k = EnteringObservation(t.a + row * t.cols, t.a + n * t.cols, m, tau, ratio, order, entries);
     if (k < 0) {  // nothing can enter: report no convergence with the current fit
       info->iterations = iter, info->status = 0;
       return objective;
