@@ -11,8 +11,6 @@
 namespace zota {
 
 namespace {
-// Orientations of the vertical axis titles: reading upward on the left, downward on the right.
-constexpr ORIENTATION kUpward = 12, kDownward = 13;
 
 struct Block {
   std::vector<std::string> lines;

@@ -17,6 +17,9 @@ class GraphSource;
 
 using JUSTIFY = short;         // 1 centred, 2 ends at the point, 3 starts at the point
 using ORIENTATION = short;
+// Text orientations of the font records: reading upward (left axis titles, turned row
+// labels) and downward (right axis titles).
+constexpr ORIENTATION kUpward = 12, kDownward = 13;
 using TEXTBACKGROUND = short;
 using LINETYPEMODIFIER = short;
 

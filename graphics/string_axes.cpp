@@ -8,7 +8,6 @@
 namespace zota {
 
 namespace {
-constexpr ORIENTATION kUpward = 12, kDownward = 13;
 
 // The extents of a label of several lines in the current orientation.
 struct MultiSize {

@@ -9,6 +9,7 @@ root = sys.argv[2] if len(sys.argv) > 2 else "."
 SKIP = {"build", "build-test", "tests", "bench", ".git", "Testing"}
 # Braces inside character and string literals and comments are not counted.
 literal = re.compile(r"'(?:\\.|[^'\\])'|\"(?:\\.|[^\"\\])*\"|//.*$")
+start = re.compile(r'^[A-Za-z_][\w:<>,\*&\s~]*?\b[A-Za-z_][\w:~]*\s*\([^;{}]*,\s*$')
 sig = re.compile(r'^[A-Za-z_][\w:<>,\*&\s~]*?\b([A-Za-z_][\w:~]*)\s*\([^;]*\)\s*(const)?\s*(override)?\s*(noexcept)?\s*\{\s*$')
 out = []
 for d, dirs, files in os.walk(root):
@@ -20,6 +21,12 @@ for d, dirs, files in os.walk(root):
         i = 0
         while i < len(lines):
             line = lines[i]
+            # A signature over several lines is joined up to its opening brace.
+            if start.match(line) and not line.rstrip().endswith(("{", ";")):
+                k = i
+                while k + 1 < len(lines) and k - i < 6 and not lines[k].rstrip().endswith(("{", ";")):
+                    k += 1
+                    line += " " + lines[k].strip()
             m = sig.match(line)
             if m and not line.startswith(("namespace", "struct", "class", "enum", "union", "extern")) and m.group(1) not in ("if", "for", "while", "switch"):
                 depth = 0; j = i

@@ -103,6 +103,47 @@ void GARCHINFO::NumericalGradientAndHessian(double* coeffs, long iteration, LOGI
   g.HessianDecision(iteration, first, bhhh, hessian);
 }
 
+// One variable: the same derivatives with scalars, the coefficient's role found once.
+void GARCHINFO::UnivariateAnalyticalGradient(const double* coeffs) {
+  NONLININFO& nl = nonlin;
+  GARCHINFO& g = *this;
+  const long k = nFree, P = garchLags, Q = archLags;
+  const double* y = g.depData[0];
+  const double mu = g.meanConstants ? coeffs[g.meanStart] : 0;
+  const double* a = coeffs + g.aStart;
+  const double* b = coeffs + g.bStart;
+  for (int64_t t = g.range.start; t <= g.range.end; ++t) {
+    const double u = y[t] - mu, h = g.variance[t], z = u / h;
+    g.resid[0] = u;
+    g.residSeries[0][t] = u;
+    const bool summed = g.range.InSample(t) && g.Summed(t);
+    for (long l = 0; l < k; ++l) {
+      double* dH = g.dH[l];
+      double dh = 0;
+      for (long j = 1; j <= P; ++j) dh += b[j - 1] * dH[t - j];
+      double gl;
+      if (l < g.nMeanCoeffs) {
+        for (long j = 1; j <= Q; ++j) dh += a[j - 1] * g.dUU[l][t - j];
+        g.dUU[l][t] = -2 * u;
+        dH[t] = dh;
+        gl = -0.5 * dh / h + 0.5 * z * z * dh + z;
+      } else {
+        if (l == g.cStart) {
+          dh += 1;
+        } else if (l < g.bStart) {
+          dh += g.residProducts[t - (l - g.aStart + 1)];
+        } else if (l < g.bStart + P) {
+          dh += g.variance[t - (l - g.bStart + 1)];
+        }
+        dH[t] = dh;
+        gl = -0.5 * dh / h + 0.5 * z * z * dh;
+      }
+      g.obsGradient[l][t] = -gl;
+      if (summed) nl.gradient[l] -= gl;
+    }
+  }
+}
+
 void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOGICAL first,
                                              LOGICAL bhhh, const double* hessian,
                                              GARCHINFO* model) {
@@ -127,41 +168,7 @@ void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOG
   double* hinvWork = g.varianceWork;
   double* q = g.vectorWork;
   if (n == 1) {
-    // One variable: the same derivatives with scalars, the coefficient's role found once.
-    const double* y = g.depData[0];
-    const double mu = g.meanConstants ? coeffs[g.meanStart] : 0;
-    const double* a = coeffs + g.aStart;
-    const double* b = coeffs + g.bStart;
-    for (int64_t t = g.range.start; t <= g.range.end; ++t) {
-      const double u = y[t] - mu, h = g.variance[t], z = u / h;
-      g.resid[0] = u;
-      g.residSeries[0][t] = u;
-      const bool summed = g.range.InSample(t) && g.Summed(t);
-      for (long l = 0; l < k; ++l) {
-        double* dH = g.dH[l];
-        double dh = 0;
-        for (long j = 1; j <= P; ++j) dh += b[j - 1] * dH[t - j];
-        double gl;
-        if (l < g.nMeanCoeffs) {
-          for (long j = 1; j <= Q; ++j) dh += a[j - 1] * g.dUU[l][t - j];
-          g.dUU[l][t] = -2 * u;
-          dH[t] = dh;
-          gl = -0.5 * dh / h + 0.5 * z * z * dh + z;
-        } else {
-          if (l == g.cStart) {
-            dh += 1;
-          } else if (l < g.bStart) {
-            dh += g.residProducts[t - (l - g.aStart + 1)];
-          } else if (l < g.bStart + P) {
-            dh += g.variance[t - (l - g.bStart + 1)];
-          }
-          dH[t] = dh;
-          gl = -0.5 * dh / h + 0.5 * z * z * dh;
-        }
-        g.obsGradient[l][t] = -gl;
-        if (summed) nl.gradient[l] -= gl;
-      }
-    }
+    g.UnivariateAnalyticalGradient(coeffs);
     g.HessianDecision(iteration, first, bhhh, hessian);
     return;
   }
@@ -204,14 +211,9 @@ void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOG
         dh[p] += g.variance[(t - lag) * m + p];
       }
     }
-    if (n == 1) {
-      hinvWork[0] = 1 / H[0];
-      q[0] = g.resid[0] * hinvWork[0];
-    } else {
-      std::copy(H, H + m, hinvWork);
-      symalg(hinvWork, n, SYMALG_INVERSE, nullptr, nullptr);
-      PackedTimes(hinvWork, g.resid, q, n);
-    }
+    std::copy(H, H + m, hinvWork);
+    symalg(hinvWork, n, SYMALG_INVERSE, nullptr, nullptr);
+    PackedTimes(hinvWork, g.resid, q, n);
     for (long l = 0; l < k; ++l) {
       const double* dh = g.dH[l] + t * m;
       double gl = -0.5 * PackedTrace(hinvWork, dh, n) + 0.5 * PackedQuadratic(dh, q, q, n);

@@ -175,6 +175,7 @@ struct GARCHINFO {
   static void AnalyticalGradientAndHessian(double* coeffs, long iteration, LOGICAL first,
                                            LOGICAL bhhh, const double* hessian,
                                            GARCHINFO* model);
+  void UnivariateAnalyticalGradient(const double* coeffs);
 
   // Optimiser callbacks: the objective, and the gradient step of the variable-metric stages.
   static double StaticLikelihood(double* coeffs, void* user);

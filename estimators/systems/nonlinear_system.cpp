@@ -299,24 +299,11 @@ void ConstraintsOf(const double* b, double* c, int16_t* sense, void* user) {
   f->p->constraints(b, c, sense, f->p->user);
 }
 
-}  // namespace
-
-void NLSystemFit(NLSYSTEMPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& info,
-                 SYSREGINFO& sys, NLSYSTEMRESULT& out) {
+// The system record over the blocks: residual e at entry t and derivative (j, e); the
+// given S and its inverse.
+void SystemRecord(NLSYSTEMPROBLEM& p, SYSREGINFO& sys, Fit& f, NLSYSTEMRESULT& out) {
   const long E = p.nEquations, K = p.nParameters;
-  const int64_t stride = p.range.end + 1;
-  const int64_t length = stride * E;
-  const bool constrained = p.binding != nullptr && p.binding->nconstraints > 0;
-  ConstrainedProblem cp;
-  Fit f{&p, &sys, constrained ? &cp : nullptr, stride, length, TempDoubles(length),
-        TempDoubles(length), TempDoubles(length), TempDoubles(std::max(K, 1L))};
-  out.stride = stride;
-  out.resid = f.resid;
-  out.derivatives = TempDoubles(std::max<int64_t>(length * K, 1));
-  double** derivatives = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(K, 1L)), sizeof(double*)));
-  for (long j = 0; j < K; ++j) derivatives[j] = out.derivatives + j * length;
-
-  // The system record over the blocks: residual e at entry t and derivative (j, e).
+  const int64_t stride = f.stride, length = f.length;
   sys.nEquations = E;
   sys.nCoefficients = K;
   sys.SetupBlocks();
@@ -338,31 +325,75 @@ void NLSystemFit(NLSYSTEMPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& i
     if (symalg(sys.sigmaWeight, E, SYMALG_INVERSE, nullptr, nullptr) < E)
       error(msg::kSingularResidualCovariance, int(singularity));
   }
-  // Minimum distance and iterated factored GMM re-estimate S; the other GMM forms their
-  // weight. A single weight (update once) comes from the residuals at the start.
-  const bool factored = p.gmm != nullptr && (p.form & kNLSysFactored) && p.systemWeight == nullptr;
-  const bool iterated = p.gmm == nullptr || p.updateMode == kWeightsContinuous;
-  f.reestimateSigma = iterated && p.sigmaGiven == nullptr && (p.gmm == nullptr || factored);
-  f.reestimateWeight = iterated && p.gmm != nullptr && !factored && p.systemWeight == nullptr;
+}
 
-  KernelData gd{&sys, p.gmm, TempDoubles(PackedSize(K))};
-  if (p.gmm != nullptr) {
-    GMMINFO& g = *p.gmm;
-    sys.kronecker = factored ? TRUE : FALSE;
-    if (p.systemWeight != nullptr) {
-      std::memcpy(g.wMatrix, p.systemWeight, sizeof(double) * size_t(PackedSize(g.nMoments)));
-    } else if (!factored) {
-      // The base weight S^-1 (x) W_z with S = I, or the given S, until residuals exist.
-      SysMCovBase(g.wMatrix, &sys, &g, 0, p.range);
-    }
-    if (p.updateMode == kWeightsOnce && p.systemWeight == nullptr) {
-      if (!SystemResiduals(f, p.b, f.resid)) error(msg::kNoUsableEntries);
-      if (!factored) EstimateGMMWeight(f);
-      else if (p.sigmaGiven == nullptr && !EstimateSigma(f))
-        error(msg::kSingularResidualCovariance, int(f.singular));
+// GMM's weight before the first iteration: the given one, the base weight, or (updated
+// once) the one from the residuals at the start.
+void StartingWeights(NLSYSTEMPROBLEM& p, SYSREGINFO& sys, Fit& f, bool factored) {
+  GMMINFO& g = *p.gmm;
+  sys.kronecker = factored ? TRUE : FALSE;
+  if (p.systemWeight != nullptr) {
+    std::memcpy(g.wMatrix, p.systemWeight, sizeof(double) * size_t(PackedSize(g.nMoments)));
+  } else if (!factored) {
+    // The base weight S^-1 (x) W_z with S = I, or the given S, until residuals exist.
+    SysMCovBase(g.wMatrix, &sys, &g, 0, p.range);
+  }
+  if (p.updateMode == kWeightsOnce && p.systemWeight == nullptr) {
+    if (!SystemResiduals(f, p.b, f.resid)) error(msg::kNoUsableEntries);
+    if (!factored) EstimateGMMWeight(f);
+    else if (p.sigmaGiven == nullptr && !EstimateSigma(f))
+      error(msg::kSingularResidualCovariance, int(f.singular));
+  }
+}
+
+// The constrained step carries a quasi-Newton approximation of the Lagrangian from one
+// iteration to the next, which a criterion changing under it would corrupt: each pass is a
+// whole constrained fit with S (or W) held, re-estimated between passes until a pass
+// leaves the coefficients put.
+void HeldWeightPasses(NONLININFO& info, const NLLSSETTINGS& settings, OptimiserProblem& problem, Fit& f) {
+  const long K = long(info.n);
+  problem.afterIteration = nullptr;
+  problem.atConvergence = nullptr;
+  double* before = TempDoubles(std::max(K, 1L));
+  double* change = TempDoubles(std::max(K, 1L));
+  int64_t total = 0;
+  for (int64_t pass = 0; pass <= settings.optimiser.iterLimit; ++pass) {
+    std::copy(info.coeffs, info.coeffs + K, before);
+    RunOptimiserStages(&info, settings.stages, settings.stageCount, problem);
+    total += info.iterations;
+    for (long j = 0; j < K; ++j) change[j] = info.coeffs[j] - before[j];
+    const bool still = CoefficientCriterion(change, info.coeffs, K) <= info.cvcrit;
+    if (info.status != kStatusConverged || (pass > 0 && still)) break;
+    if (!SystemResiduals(f, info.coeffs, f.resid)) break;
+    if (f.reestimateSigma) {
+      if (!EstimateSigma(f)) error(msg::kSingularResidualCovariance, int(f.singular));
+    } else {
+      EstimateGMMWeight(f);
     }
   }
+  info.iterations = total;
+}
 
+// S of the plain final residuals over the entries where every equation has one.
+void ResidualCovariance(const NLSYSTEMPROBLEM& p, SYSREGINFO& sys, NLSYSTEMRESULT& out) {
+  const long E = p.nEquations;
+  std::memset(out.sigma, 0, sizeof(double) * size_t(PackedSize(E)));
+  long n = 0;
+  for (int64_t t = p.range.start; t <= p.range.end; ++t) {
+    if (!ExtractEntry(sys.residualExtract, long(t), sys.uValues)) continue;
+    ++n;
+    for (long i = 0; i < E; ++i)
+      for (long j = 0; j <= i; ++j) out.sigma[i * (i + 1) / 2 + j] += sys.uValues[i] * sys.uValues[j];
+  }
+  for (long i = 0; i < PackedSize(E); ++i) out.sigma[i] /= double(std::max(n, 1L));
+  out.nobs = n;
+  sys.nObservations = n;
+}
+
+// The optimiser's record: the settings, the start and the minimum-distance or GMM kernels.
+void OptimiserRecord(NONLININFO& info, const NLLSSETTINGS& settings, const NLSYSTEMPROBLEM& p,
+                     const SYSREGINFO& sys, Fit& f, double** derivatives, KernelData& gd) {
+  const long K = p.nParameters;
   info.CopySettings(settings.optimiser);
   OptimiserSetup(&info, K);
   std::copy(p.b, p.b + K, info.coeffs);
@@ -383,6 +414,37 @@ void NLSystemFit(NLSYSTEMPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& i
     info.lsData = &gd;
   }
   info.extract = sys.derivativeExtract;
+}
+
+}  // namespace
+
+void NLSystemFit(NLSYSTEMPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& info,
+                 SYSREGINFO& sys, NLSYSTEMRESULT& out) {
+  const long E = p.nEquations, K = p.nParameters;
+  const int64_t stride = p.range.end + 1;
+  const int64_t length = stride * E;
+  const bool constrained = p.binding != nullptr && p.binding->nconstraints > 0;
+  ConstrainedProblem cp;
+  Fit f{&p, &sys, constrained ? &cp : nullptr, stride, length, TempDoubles(length),
+        TempDoubles(length), TempDoubles(length), TempDoubles(std::max(K, 1L))};
+  out.stride = stride;
+  out.resid = f.resid;
+  out.derivatives = TempDoubles(std::max<int64_t>(length * K, 1));
+  double** derivatives = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(K, 1L)), sizeof(double*)));
+  for (long j = 0; j < K; ++j) derivatives[j] = out.derivatives + j * length;
+
+  SystemRecord(p, sys, f, out);
+  // Minimum distance and iterated factored GMM re-estimate S; the other GMM forms their
+  // weight. A single weight (update once) comes from the residuals at the start.
+  const bool factored = p.gmm != nullptr && (p.form & kNLSysFactored) && p.systemWeight == nullptr;
+  const bool iterated = p.gmm == nullptr || p.updateMode == kWeightsContinuous;
+  f.reestimateSigma = iterated && p.sigmaGiven == nullptr && (p.gmm == nullptr || factored);
+  f.reestimateWeight = iterated && p.gmm != nullptr && !factored && p.systemWeight == nullptr;
+
+  KernelData gd{&sys, p.gmm, TempDoubles(PackedSize(K))};
+  if (p.gmm != nullptr) StartingWeights(p, sys, f, factored);
+
+  OptimiserRecord(info, settings, p, sys, f, derivatives, gd);
 
   OptimiserProblem problem;
   if (constrained) BindConstraints(problem, cp, p.binding, ConstraintsOf, CriterionAt, &f, p.penaltyFactor);
@@ -399,30 +461,7 @@ void NLSystemFit(NLSYSTEMPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& i
     f.learnPattern = true;
   }
   if (constrained && Reestimates(f)) {
-    // The constrained step carries a quasi-Newton approximation of the Lagrangian from one
-    // iteration to the next, which a criterion changing under it would corrupt: each pass
-    // is a whole constrained fit with S (or W) held, re-estimated between passes until a
-    // pass leaves the coefficients put.
-    problem.afterIteration = nullptr;
-    problem.atConvergence = nullptr;
-    double* before = TempDoubles(std::max(K, 1L));
-    double* change = TempDoubles(std::max(K, 1L));
-    int64_t total = 0;
-    for (int64_t pass = 0; pass <= settings.optimiser.iterLimit; ++pass) {
-      std::copy(info.coeffs, info.coeffs + K, before);
-      RunOptimiserStages(&info, settings.stages, settings.stageCount, problem);
-      total += info.iterations;
-      for (long j = 0; j < K; ++j) change[j] = info.coeffs[j] - before[j];
-      const bool still = CoefficientCriterion(change, info.coeffs, K) <= info.cvcrit;
-      if (info.status != kStatusConverged || (pass > 0 && still)) break;
-      if (!SystemResiduals(f, info.coeffs, f.resid)) break;
-      if (f.reestimateSigma) {
-        if (!EstimateSigma(f)) error(msg::kSingularResidualCovariance, int(f.singular));
-      } else {
-        EstimateGMMWeight(f);
-      }
-    }
-    info.iterations = total;
+    HeldWeightPasses(info, settings, problem, f);
   } else {
     RunOptimiserStages(&info, settings.stages, settings.stageCount, problem);
   }
@@ -459,17 +498,7 @@ void NLSystemFit(NLSYSTEMPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& i
     SystemResiduals(f, p.b, f.resid);
   }
   out.logJacobian = f.logJacobian;
-  std::memset(out.sigma, 0, sizeof(double) * size_t(PackedSize(E)));
-  long n = 0;
-  for (int64_t t = p.range.start; t <= p.range.end; ++t) {
-    if (!ExtractEntry(sys.residualExtract, long(t), sys.uValues)) continue;
-    ++n;
-    for (long i = 0; i < E; ++i)
-      for (long j = 0; j <= i; ++j) out.sigma[i * (i + 1) / 2 + j] += sys.uValues[i] * sys.uValues[j];
-  }
-  for (long i = 0; i < PackedSize(E); ++i) out.sigma[i] /= double(std::max(n, 1L));
-  out.nobs = n;
-  sys.nObservations = n;
+  ResidualCovariance(p, sys, out);
 }
 
 }  // namespace zota

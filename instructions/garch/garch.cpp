@@ -160,9 +160,17 @@ struct GarchRun {
   void SetSample();
   void LayOut();
   void StartValues();
+  void MeanStartValues();
   void Estimate();
   void Covariance();
   void ReportAndStore();
+  bool FinalEvaluation();
+  void FillRecord();
+  void Report();
+  void WriteBack();
+  void StandardisedResiduals(bool computed);
+  void VechMatrices();
+  void SeriesOutputs(bool computed);
 };
 
 void GarchRun::ReadModel() {
@@ -462,11 +470,11 @@ void GarchRun::LayOut() {
   g.Allocate();
 }
 
-void GarchRun::StartValues() {
+// Least squares for each variable's mean, three passes: lagged residuals come from the
+// pass before (zero in the first), lagged variances are zero. The residuals give Sigma.
+void GarchRun::MeanStartValues() {
   double* b = r.Coefficients;
   const int64_t first = range.start, last = range.end;
-  // Least squares for each variable's mean, three passes: lagged residuals come from the
-  // pass before (zero in the first), lagged variances are zero. The residuals give Sigma.
   for (int pass = 0; pass < 3; ++pass) {
     for (long i = 0; i < n; ++i) {
       double* u = g.residSeries[i];
@@ -518,6 +526,12 @@ void GarchRun::StartValues() {
       }
     }
   }
+}
+
+void GarchRun::StartValues() {
+  double* b = r.Coefficients;
+  const int64_t first = range.start, last = range.end;
+  MeanStartValues();
   // Sigma: the uncentred mean of u u' over the range, or PRESAMPLE.
   const double count = double(last - first + 1);
   for (long i = 0; i < n; ++i)
@@ -694,9 +708,9 @@ double* OutputSeries(int slot, const RANGEINFO& range) {
   return ChoiceWrite(s, range);
 }
 
-void GarchRun::ReportAndStore() {
-  NONLININFO& nl = g.nonlin;
-  // The final evaluation refreshes every per-entry output.
+// The final evaluation refreshes every per-entry output; false where the final point
+// cannot be evaluated (its per-entry values are then not reported).
+bool GarchRun::FinalEvaluation() {
   g.hSeriesData = OutputSeries(kGarchOptHse, range);
   g.residsData = OutputSeries(kGarchOptRes, range);
   double value;
@@ -705,9 +719,10 @@ void GarchRun::ReportAndStore() {
     value = g.Evaluate(r.Coefficients, g.obsLogL);
   }
   logL = IsValidNumber(value) ? -value : missing;
-  // Where the final point cannot be evaluated, its per-entry values are not reported.
-  const bool computed = IsValidNumber(value);
+  return IsValidNumber(value);
+}
 
+void GarchRun::FillRecord() {
   r.KindFlags = kRegHasRange;
   r.Range = range;
   r.Dependent = n == 1 ? dependents[0] : nullptr;
@@ -723,7 +738,10 @@ void GarchRun::ReportAndStore() {
   r.Extractor = LinearExtractorOver(range);
   r.Extractor.count = g.nFree;
   r.Extractor.data = g.obsGradient;
+}
 
+void GarchRun::Report() {
+  NONLININFO& nl = g.nonlin;
   std::vector<long> firstMean(size_t(n), -1);
   if (!g.meanConstants && meanRegressors > 0)
     for (long i = 0; i < n; ++i) firstMean[size_t(i)] = long(i * meanRegressors);
@@ -758,16 +776,20 @@ void GarchRun::ReportAndStore() {
     nl.Print(closing);
   EndLikelihoodRegression(&r, ending);
   // BFGS without a covariance: %XX stays as the finish left it; say nothing more.
+}
 
-  // Write-back into the equation: its coefficients and residuals.
+// Write-back into the equation: its coefficients and residuals.
+void GarchRun::WriteBack() {
   if (equation != nullptr && meanRegressors > 0) {
     double* own = equation->Coefficients();
     for (int64_t k = 0; k < meanRegressors && own != nullptr; ++k) own[k] = r.Coefficients[g.meanStart + k];
     equation->SetResiduals(g.residSeries[0], range);
   }
+}
 
-  // Standardised residuals: u / sqrt(h) with one variable; L^-1 u (H = L L') or
-  // Lambda^-1/2 P'u (H = P Lambda P') with several.
+// Standardised residuals: u / sqrt(h) with one variable; L^-1 u (H = L L') or
+// Lambda^-1/2 P'u (H = P Lambda P') with several.
+void GarchRun::StandardisedResiduals(bool computed) {
   if (OptionGiven(kGarchOptStd)) {
     auto* targets = OptionObject<MATRIX>(kGarchOptStd);
     if (targets != nullptr) {
@@ -804,7 +826,10 @@ void GarchRun::ReportAndStore() {
         if (series[i] != nullptr) SeriesRewrite(series[i], z.data() + i * (range.end + 1), range);
     }
   }
-  // VECHMAT: the model in VECH form under the keys C, A, B and D.
+}
+
+// VECHMAT: the model in VECH form under the keys C, A, B and D.
+void GarchRun::VechMatrices() {
   if (OptionGiven(kGarchOptVec)) {
     auto* hash = OptionObject<HASH>(kGarchOptVec);
     if (hash != nullptr) {
@@ -820,6 +845,10 @@ void GarchRun::ReportAndStore() {
       if (!g.SaveVECH(r.Coefficients, c, a, bm, d)) warn(msg::kCannotBeTogether, "VECHMAT", "your choice for MV");
     }
   }
+}
+
+// The residuals, RSE, MVH, LIK and DER series.
+void GarchRun::SeriesOutputs(bool computed) {
   if (n == 1) RegressionSaveResiduals(&r, nullptr, g.residSeries[0], range);
   // RSE: each variable's residuals; MVH: each element of H (a symmetric array of series,
   // packed as H is).
@@ -857,6 +886,16 @@ void GarchRun::ReportAndStore() {
       }
     }
   }
+}
+
+void GarchRun::ReportAndStore() {
+  const bool computed = FinalEvaluation();
+  FillRecord();
+  Report();
+  WriteBack();
+  StandardisedResiduals(computed);
+  VechMatrices();
+  SeriesOutputs(computed);
   SetResultNumber("%FUNCVAL", logL);
   SetResultNumber("%LOGL", logL);
   if (g.shapeIndex >= 0) {

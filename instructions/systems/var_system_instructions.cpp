@@ -237,12 +237,9 @@ void EndSystemInstruction() {
   s.state = 3;
 }
 
-void ZezoroteInstruction() {
-  VarSystem& s = System();
-  if (s.state != 3 || s.equations.empty()) error(msg::kSystemIncomplete);
-  const long n = long(s.equations.size());
-  // Every equation of a VAR has the same regressors; a system of given equations is
-  // fitted here only when they share one list too.
+namespace {
+
+const VARLAG* SharedRegressors(const VarSystem& s) {
   const VARLAG* table = s.equations[0]->regressors;
   const long K = long(s.equations[0]->count);
   for (EQUATION* e : s.equations) {
@@ -252,8 +249,11 @@ void ZezoroteInstruction() {
       same = e->regressors[j].series == table[j].series && e->regressors[j].lag == table[j].lag;
     if (!same) error(msg::kNotAvailable, "ZEZOROTE of equations with different regressors");
   }
+  return table;
+}
 
-  // The sample: where every dependent variable and every regressor at its lag has data.
+// The sample: where every dependent variable and every regressor at its lag has data.
+RANGE SystemSample(const VarSystem& s, const VARLAG* table, long K) {
   const ParamEntries entries = ParamRange(1);
   RANGE range(entries.start, entries.end);
   range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
@@ -264,6 +264,63 @@ void ZezoroteInstruction() {
   for (EQUATION* e : s.equations) range.SMPLRefineFromSeriesLag(e->dependent, 0);
   for (long j = 0; j < K; ++j) range.SMPLRefineFromSeriesLag(table[j].series, long(table[j].lag));
   range.Validate();
+  return range;
+}
+
+// COEFFS, CVOUT, SIGMA; %VARLAGSUMS of a VAR; the model's covariance and range.
+void SystemOutputs(const VarSystem& s, const double* coefficients, const double* sigma, long K,
+                   const RANGE& range) {
+  const long n = long(s.equations.size()), L = long(s.lags.size());
+  const long packedN = n * (n + 1) / 2;
+  if (auto* coe = OptionObject<MATRIX>(kZezoroteOptCoe); coe != nullptr) {
+    auto* d = static_cast<double*>(coe->Write(K, n));
+    std::copy(coefficients, coefficients + K * n, d);
+  }
+  if (auto* cvo = OptionObject<MATRIX>(kZezoroteOptCvo); cvo != nullptr) {
+    auto* d = static_cast<double*>(cvo->Write(n, n));
+    std::copy(sigma, sigma + packedN, d);
+  }
+  if (OptionInteger(kZezoroteOptSig) == 1) {
+    auto* names = static_cast<REGLABEL*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(REGLABEL)));
+    for (long i = 0; i < n; ++i) {
+      std::memset(names[i], 0, sizeof(REGLABEL));
+      std::strncpy(names[i], SeriesNameOf(s.equations[size_t(i)]->dependent), 16);
+    }
+    RegressionOutputVCV("Covariance\\Correlation Matrix of Residuals", names, sigma, n, nullptr, TRUE);
+  }
+  // I minus the sum of the lag matrices: coefficient j*L + m of equation i is lag m of
+  // variable j, as END(SYSTEM) laid the regressors out.
+  if (s.isVAR && long(s.variables.size()) == n && L > 0) {
+    double* sums = TempDoubles(n * n);
+    for (long i = 0; i < n; ++i)
+      for (long j = 0; j < n; ++j) {
+        double total = i == j ? 1.0 : 0.0;
+        for (long m = 0; m < L; ++m) total -= coefficients[i * K + j * L + m];
+        sums[j * n + i] = total;
+      }
+    SetResultMatrixCopy("%VARLAGSUMS", n, n, sums, n * n);
+  }
+  if (s.model != nullptr) {
+    auto* cv = static_cast<MATRIX*>(Datum(kTypeSymmetricReal, kTemporary));
+    std::copy(sigma, sigma + packedN, static_cast<double*>(cv->Write(n, n)));
+    s.model->SetVCV(cv);
+    s.model->entryNumbers[0] = range.start;
+    s.model->entryNumbers[1] = range.end;
+  }
+}
+
+}  // namespace
+
+void ZezoroteInstruction() {
+  VarSystem& s = System();
+  if (s.state != 3 || s.equations.empty()) error(msg::kSystemIncomplete);
+  const long n = long(s.equations.size());
+  // Every equation of a VAR has the same regressors; a system of given equations is
+  // fitted here only when they share one list too.
+  const VARLAG* table = SharedRegressors(s);
+  const long K = long(s.equations[0]->count);
+
+  RANGE range = SystemSample(s, table, K);
 
   auto** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(K, 1L)), sizeof(double*)));
   for (long j = 0; j < K; ++j) data[j] = LaggedData(table[j].series, table[j].lag);
@@ -337,41 +394,7 @@ void ZezoroteInstruction() {
   }
   out.Show();
 
-  if (auto* coe = OptionObject<MATRIX>(kZezoroteOptCoe); coe != nullptr) {
-    auto* d = static_cast<double*>(coe->Write(K, n));
-    std::copy(coefficients, coefficients + K * n, d);
-  }
-  if (auto* cvo = OptionObject<MATRIX>(kZezoroteOptCvo); cvo != nullptr) {
-    auto* d = static_cast<double*>(cvo->Write(n, n));
-    std::copy(sigma, sigma + packedN, d);
-  }
-  if (OptionInteger(kZezoroteOptSig) == 1) {
-    auto* names = static_cast<REGLABEL*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(REGLABEL)));
-    for (long i = 0; i < n; ++i) {
-      std::memset(names[i], 0, sizeof(REGLABEL));
-      std::strncpy(names[i], SeriesNameOf(s.equations[size_t(i)]->dependent), 16);
-    }
-    RegressionOutputVCV("Covariance\\Correlation Matrix of Residuals", names, sigma, n, nullptr, TRUE);
-  }
-  // I minus the sum of the lag matrices: coefficient j*L + m of equation i is lag m of
-  // variable j, as END(SYSTEM) laid the regressors out.
-  if (s.isVAR && long(s.variables.size()) == n && L > 0) {
-    double* sums = TempDoubles(n * n);
-    for (long i = 0; i < n; ++i)
-      for (long j = 0; j < n; ++j) {
-        double total = i == j ? 1.0 : 0.0;
-        for (long m = 0; m < L; ++m) total -= coefficients[i * K + j * L + m];
-        sums[j * n + i] = total;
-      }
-    SetResultMatrixCopy("%VARLAGSUMS", n, n, sums, n * n);
-  }
-  if (s.model != nullptr) {
-    auto* cv = static_cast<MATRIX*>(Datum(kTypeSymmetricReal, kTemporary));
-    std::copy(sigma, sigma + packedN, static_cast<double*>(cv->Write(n, n)));
-    s.model->SetVCV(cv);
-    s.model->entryNumbers[0] = range.start;
-    s.model->entryNumbers[1] = range.end;
-  }
+  SystemOutputs(s, coefficients, sigma, K, range);
   SetResultMatrixCopy("%BETASYS", K * n, 1, coefficients, K * n);
   SetResultNumber("%LOGL", fit.logL);
   RegressionSystemDeterm(sigma, n);

@@ -152,28 +152,9 @@ void StructuralValues(const Simplex& s, double* x) {
     if (s.basic[i] < s.n) x[s.basic[i]] = s.xB[i];
 }
 
-}  // namespace
-
-void lprog(double* x, const double* c, const double* A, const double* b, long n, long m,
-           long neq, long nge, long nnonneg, int16_t* status, long maxit, int16_t feasibleOnly,
-           double tol, double* fval, double* lagrange) {
-  *status = 0;
-  Simplex s{};
-  // Phase 1 starts from the artificial basis, whose values are the right-hand sides: a row
-  // with a negative one is negated first, or that start is not a feasible basis.
-  auto* rowA = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m) * uint64_t(n) + 1, sizeof(double)));
-  auto* rowB = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m) + 1, sizeof(double)));
-  auto* sign = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m) + 1, sizeof(double)));
-  for (long i = 0; i < m; ++i) {
-    sign[i] = b[i] < 0 ? -1.0 : 1.0;
-    rowB[i] = sign[i] * b[i];
-    for (long j = 0; j < n; ++j) rowA[j * m + i] = sign[i] * A[j * m + i];
-  }
-  A = rowA, b = rowB;
-  s.sign = sign;
-  s.A = A, s.b = b, s.n = n, s.m = m, s.neq = neq, s.nge = nge, s.nnonneg = nnonneg;
-  s.N = int64_t(n) + m - neq;
-  s.tol = tol;
+// The work arrays of the tableau and the artificial starting basis (B = I).
+void StartTableau(Simplex& s) {
+  const long m = s.m;
   const uint64_t mm = uint64_t(m), N = uint64_t(s.N);
   auto reals = [](uint64_t k) {
     return static_cast<double*>(EMemoryManager::AllocTemp(k ? k : 1, sizeof(double)));
@@ -209,17 +190,16 @@ void lprog(double* x, const double* c, const double* A, const double* b, long n,
   }
   std::fill(s.xB, s.xB + mm, 0.0);
   std::fill(s.y, s.y + mm, 0.0);
-  // Until phase 1 has a point, x says so.
-  auto failPhase1 = [&](int16_t code) {
-    *status = code;
-    std::fill(x, x + n, missing);
-  };
-  if (maxit < 1) return failPhase1(msg::kIterationLimitReached);
+}
 
-  // Phase 1: minimise the sum of the artificial variables.
+// Phase 1: minimise the sum of the artificial variables, then drive out the artificial
+// variables left basic at zero level. 0, or the status that ends the programme.
+int16_t PhaseOne(Simplex& s, long maxit) {
+  const long n = s.n, m = s.m;
+  const double tol = s.tol;
   int64_t pivots = 0;
   for (;;) {
-    if (!s.Factor()) return failPhase1(msg::kNoFeasibleSolution);
+    if (!s.Factor()) return msg::kNoFeasibleSolution;
     s.BasicValuesAndMultipliers();
     const int64_t q = Price(s, true);
     int64_t p = -1, enter = q;
@@ -243,11 +223,81 @@ void lprog(double* x, const double* c, const double* A, const double* b, long n,
       }
     } else {
       p = RatioTest(s, q, true);
-      if (p < 0) return failPhase1(msg::kSolutionUnbounded);
+      if (p < 0) return msg::kSolutionUnbounded;
     }
     s.Pivot(p, enter);
-    if (++pivots >= maxit) return failPhase1(msg::kIterationLimitReached);
+    if (++pivots >= maxit) return msg::kIterationLimitReached;
   }
+  return 0;
+}
+
+// Phase 2 starts from phase 1's basis with the true costs over the structural and slack
+// variables; the artificial columns leave.
+void PhaseTwoCosts(Simplex& s, const double* c) {
+  const long n = s.n, m = s.m;
+  int64_t kept = 0;
+  for (int64_t l = 0; l < s.count; ++l) {
+    if (s.var[l] >= s.N) continue;
+    if (kept != l) {
+      std::copy(s.Col(l), s.Col(l) + m, s.Col(kept));
+      s.var[kept] = s.var[l];
+    }
+    s.cost[kept] = s.var[kept] < n ? c[s.var[kept]] : 0;
+    ++kept;
+  }
+  s.count = kept;
+  for (int64_t i = 0; i < m; ++i) s.cB[i] = s.basic[i] < n ? c[s.basic[i]] : 0;
+  s.nnonneg = n;  // free variables count as nonnegative from here on
+}
+
+// Phase 2: 0 at the optimum, or the status that ends the programme.
+int16_t PhaseTwo(Simplex& s, long maxit) {
+  int64_t iterations = 0;
+  for (;;) {
+    if (!s.Factor()) return msg::kSolutionFailed;
+    s.BasicValuesAndMultipliers();
+    const int64_t q = Price(s, false);
+    if (q < 0) break;
+    ++iterations;
+    const int64_t p = RatioTest(s, q, false);
+    if (p < 0) return msg::kSolutionUnbounded;
+    s.Pivot(p, q);
+    if (iterations > maxit) return msg::kIterationLimitReached;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void lprog(double* x, const double* c, const double* A, const double* b, long n, long m,
+           long neq, long nge, long nnonneg, int16_t* status, long maxit, int16_t feasibleOnly,
+           double tol, double* fval, double* lagrange) {
+  *status = 0;
+  Simplex s{};
+  // Phase 1 starts from the artificial basis, whose values are the right-hand sides: a row
+  // with a negative one is negated first, or that start is not a feasible basis.
+  auto* rowA = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m) * uint64_t(n) + 1, sizeof(double)));
+  auto* rowB = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m) + 1, sizeof(double)));
+  auto* sign = static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(m) + 1, sizeof(double)));
+  for (long i = 0; i < m; ++i) {
+    sign[i] = b[i] < 0 ? -1.0 : 1.0;
+    rowB[i] = sign[i] * b[i];
+    for (long j = 0; j < n; ++j) rowA[j * m + i] = sign[i] * A[j * m + i];
+  }
+  A = rowA, b = rowB;
+  s.sign = sign;
+  s.A = A, s.b = b, s.n = n, s.m = m, s.neq = neq, s.nge = nge, s.nnonneg = nnonneg;
+  s.N = int64_t(n) + m - neq;
+  s.tol = tol;
+  StartTableau(s);
+  // Until phase 1 has a point, x says so.
+  auto failPhase1 = [&](int16_t code) {
+    *status = code;
+    std::fill(x, x + n, missing);
+  };
+  if (maxit < 1) return failPhase1(msg::kIterationLimitReached);
+
+  if (const int16_t failed = PhaseOne(s, maxit)) return failPhase1(failed);
   if (m == 0) {
     std::fill(x, x + n, 0.0);
   } else {
@@ -262,40 +312,10 @@ void lprog(double* x, const double* c, const double* A, const double* b, long n,
   }
   if (feasibleOnly == 1) return;
 
-  // Phase 2: the true costs over the structural and slack variables.
-  int64_t kept = 0;
-  for (int64_t l = 0; l < s.count; ++l) {
-    if (s.var[l] >= s.N) continue;
-    if (kept != l) {
-      std::copy(s.Col(l), s.Col(l) + m, s.Col(kept));
-      s.var[kept] = s.var[l];
-    }
-    s.cost[kept] = s.var[kept] < n ? c[s.var[kept]] : 0;
-    ++kept;
-  }
-  s.count = kept;
-  for (int64_t i = 0; i < m; ++i) s.cB[i] = s.basic[i] < n ? c[s.basic[i]] : 0;
-  s.nnonneg = n;  // free variables count as nonnegative from here on
-  int64_t iterations = 0;
-  for (;;) {
-    if (!s.Factor()) {
-      *status = msg::kSolutionFailed;
-      return;
-    }
-    s.BasicValuesAndMultipliers();
-    const int64_t q = Price(s, false);
-    if (q < 0) break;
-    ++iterations;
-    const int64_t p = RatioTest(s, q, false);
-    if (p < 0) {
-      *status = msg::kSolutionUnbounded;
-      return;
-    }
-    s.Pivot(p, q);
-    if (iterations > maxit) {
-      *status = msg::kIterationLimitReached;
-      return;
-    }
+  PhaseTwoCosts(s, c);
+  if (const int16_t failed = PhaseTwo(s, maxit)) {
+    *status = failed;
+    return;
   }
   StructuralValues(s, x);
   double sum = 0;
