@@ -42,32 +42,41 @@ bool AllFinite(const double* x, int64_t n) {
 // and would remove almost nothing: its predicted reduction u'X(X'X)^-1X'u is a negligible share of the
 // sum of squares (the relative-offset test of D. M. Bates and D. G. Watts, Technometrics 23,
 // 1981). Evaluates the point's direction, which the next iteration would do anyway.
-bool AtMinimum(NONLININFO* info, const OptimiserProblem& p, double scale) {
+// A point where the cross products have lost rank that they had at the start is no usable
+// minimum either: the fit has drifted along a ridge (often towards a limit at infinity) to
+// where the parameters are no longer determined, and the test above, made within the
+// remaining rank, would pass there. A model whose parameters were never all determined keeps
+// its rank deficiency and converges as before.
+enum PointKind { kNotAtMinimum, kAtMinimum, kOnRidge };
+
+PointKind ClassifyPoint(NONLININFO* info, const OptimiserProblem& p, double scale, long startRank) {
   // No improvement anywhere along the last direction: the point is at the rounding floor.
   const bool noProgress = info->bestStep == 0;
   double value = missing;
-  GNFuncAndDirection(&value, info, p.user);
-  if (!IsValidNumber(value) || !AllFinite(info->direction, info->n)) return false;
+  const long rank = GNFuncAndDirection(&value, info, p.user);
+  if (!IsValidNumber(value) || !AllFinite(info->direction, info->n)) return kNotAtMinimum;
+  if (rank < startRank) return kOnRidge;
   double predicted = 0;
   for (int64_t i = 0; i < info->n; ++i) predicted += info->gradient[i] * info->direction[i];
   // The full step from the point must itself pass the coefficient test, unless no step
   // improves at all: a drift along a ridge towards infinity passes it only with the line
   // search's tiny but improving fraction of the step.
   if (!noProgress && CoefficientCriterion(info->direction, info->coeffs, info->n) > info->cvcrit) {
-    return false;
+    return kNotAtMinimum;
   }
-  return predicted <= kRelativeOffset * value + 1e-16 * scale;
+  return predicted <= kRelativeOffset * value + 1e-16 * scale ? kAtMinimum : kNotAtMinimum;
 }
 
 double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p) {
   const int64_t n = info->n;
   double value = missing;
   double scale = 0;  // the start's sum of squares, for fits that end at a zero sum
+  long startRank = 0;
   info->iterLimit = limit;
   for (info->iter = 1; info->iter <= limit; ++info->iter) {
     if (p.beforeIteration != nullptr) p.beforeIteration(info, p.user);
-    GNFuncAndDirection(&value, info, p.user);
-    if (info->iter == 1 && IsValidNumber(value)) scale = value;
+    const long rank = GNFuncAndDirection(&value, info, p.user);
+    if (info->iter == 1 && IsValidNumber(value)) scale = value, startRank = rank;
     info->iterations = info->iter;
     if (!IsValidNumber(value) || !AllFinite(info->direction, n)) {
       info->status = kStatusNotComputable;
@@ -82,9 +91,16 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
       break;
     }
     value = info->bestValue;
-    if (info->status == kStatusConverged && !AtMinimum(info, p, scale)) {
-      info->status = kStatusNoConvergence;
-      info->stallCount = 0;
+    if (info->status == kStatusConverged) {
+      const PointKind kind = ClassifyPoint(info, p, scale, startRank);
+      if (kind == kOnRidge) {
+        info->status = kStatusStalled;
+        break;
+      }
+      if (kind == kNotAtMinimum) {
+        info->status = kStatusNoConvergence;
+        info->stallCount = 0;
+      }
     }
     if (info->status == kStatusConverged && p.atConvergence != nullptr && p.atConvergence(info, p.user)) {
       info->status = kStatusNoConvergence;

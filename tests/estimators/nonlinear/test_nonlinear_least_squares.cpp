@@ -36,6 +36,15 @@ double SquareRoot(const double* b, int64_t t) {
   return b[1] - 1;
 }
 
+// A saturation curve b0 x / (b1 + x) fitted to a straight line y = x / 2 + (-1)^x / 10: the
+// sum of squares falls towards b0, b1 -> infinity with b0 / b1 -> 1/2 and has no minimum.
+double Saturation(const double* b, int64_t t) {
+  const double x = double(t);
+  return x / 2 + (t % 2 == 0 ? 0.1 : -0.1) - b[0] * x / (b[1] + x);
+}
+// b0 b1 x through y = 6 x: only the product is determined, from the start on.
+double Product(const double* b, int64_t t) { return 6 * double(t) - b[0] * b[1] * double(t); }
+
 LOGICAL Evaluate(const double* b, double* resid, void* user) {
   const Problem& p = *static_cast<const Problem*>(user);
   for (int64_t t = 1; t <= p.m; ++t) resid[t] = p.rule(b, t);
@@ -133,6 +142,22 @@ TEST(OptimiserFrontEnd, StatusesSayWhatHappened) {
   EXPECT_NEAR(o.b[1], 1.0, 1e-8);
   EXPECT_STREQ(OptimiserStatusText(kStatusConverged), "converged");
   EXPECT_STREQ(OptimiserStatusText(kStatusStalled), "stalled");
+}
+
+// A fit drifting towards a limit at infinity reaches points where its steps are tiny and the
+// cross products lose rank: that is never convergence. A model whose parameters were never
+// all determined still converges on its determined combination.
+TEST(OptimiserFrontEnd, RidgeTowardsInfinityIsNotConvergence) {
+  const Problem ridge{"ridge", 2, 8, Saturation, {1.0, 1.0}, {0, 0}};
+  for (int iters : {100, 1000, 5000}) {
+    const Outcome o = Fit(ridge, {{kStageGaussNewton, iters}});
+    SCOPED_TRACE(iters);
+    EXPECT_NE(o.status, kStatusConverged) << o.b[0] << " " << o.b[1];
+  }
+  const Problem product{"product", 2, 5, Product, {1.0, 2.0}, {0, 0}};
+  const Outcome o = Fit(product, {{kStageGaussNewton, 100}});
+  EXPECT_EQ(o.status, kStatusConverged);
+  EXPECT_NEAR(o.b[0] * o.b[1], 6.0, 1e-8);
 }
 
 }  // namespace

@@ -57,15 +57,23 @@ TEST_F(NllsTest, NistProblemsFromBothStarts) {
       {"misra1a.csv", "misra1a", "NONLIN B1 B2\nFRML F Y = B1*(1-EXP(-B2*X))\n", "B1=250.0, B2=5e-4", 2},
       {"mgh09.csv", "mgh09", "NONLIN B1 B2 B3 B4\nFRML F Y = B1*(X^2+X*B2) / (X^2+X*B3+B4)\n",
        "B1=0.25, B2=0.39, B3=0.415, B4=0.39", 4},
+      // Drifts towards the limit at infinity (sum of squares 1.0273e-3), where the parameters
+      // stop being determined: it must not call that point converged.
+      {"mgh09.csv", "mgh09", "NONLIN B1 B2 B3 B4\nFRML F Y = B1*(X^2+X*B2) / (X^2+X*B3+B4)\n",
+       "B1=25.0, B2=39.0, B3=41.5, B4=39.0", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.prefix) + " from " + c.start);
     Load(c.file);
-    Run((std::string(c.model) + "COMPUTE " + c.start + "\nNLLS(FRML=F,CVCRIT=1e-10,ITERS=1000,NOPRINT) Y\n").c_str());
+    const std::string out =
+        Run((std::string(c.model) + "COMPUTE " + c.start + "\nNLLS(FRML=F,CVCRIT=1e-10,ITERS=1000,NOPRINT) Y\n").c_str());
     ASSERT_EQ(ErrorCode, 0);
     const std::vector<double> b = Vector("%BETA"), se = Vector("%STDERRS");
     ASSERT_EQ(b.size(), size_t(c.n));
-    if (Integer("%CONVERGED") != 1) continue;
+    if (Integer("%CONVERGED") != 1) {
+      EXPECT_NE(out.find("NO CONVERGENCE IN"), std::string::npos) << out;
+      continue;
+    }
     const std::string p = c.prefix;
     for (int i = 0; i < c.n; ++i) {
       EXPECT_GE(LRE(b[i], Ref(p + "_b" + std::to_string(i + 1))), 6) << i;
