@@ -18,6 +18,7 @@
 #include "instructions/nonlinear/nonlinear_support.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/regression/residual_series.h"
+#include "language/eval/formula_kernel.h"
 #include "language/eval/parmset_binding.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
@@ -58,6 +59,9 @@ struct NllsContext {
   double logTerms = 0;                // sum of log|JAC| - 0.5 sum of log variances
   int64_t used = 0;
   const RANGE* range = nullptr;
+  // A plain formula runs over the whole range at once into values (by entry).
+  FORMULAKERNEL kernel;
+  double* values = nullptr;
 };
 
 // The constraint elements as the constrained step wants them: equalities c = 0 and
@@ -75,13 +79,18 @@ LOGICAL Residuals(const double* b, double* resid, void* user) {
   if (!PointPassesChecks(c.only, c.startup, c.reject, first)) return FALSE;
   double logTerms = 0;
   int64_t used = 0;
+  if (c.values != nullptr) c.kernel.Run(c.range->start, c.range->end, c.values);
   for (int64_t t = c.range->start; t <= c.range->end; ++t) {
     if (!c.range->InSample(t)) {
       resid[t] = missing;
       continue;
     }
     double value;
-    FormulaValueAt(c.formula, t, &value);
+    if (c.values != nullptr) {
+      value = c.values[t];
+    } else {
+      FormulaValueAt(c.formula, t, &value);
+    }
     double u = c.dependent != nullptr ? c.dependent[t] - value : value;
     if (!IsMissing(u) && std::fabs(u) > kLargestResidual) u = missing;
     if (c.jacobian != nullptr) logTerms += std::log(std::fabs(ScalarFormulaValue(c.jacobian, t)));
@@ -93,7 +102,8 @@ LOGICAL Residuals(const double* b, double* resid, void* user) {
       variance = c.variances[t];
       logTerms -= 0.5 * std::log(variance);
     }
-    resid[t] = c.unscaled || IsMissing(u) ? u : u / std::sqrt(variance);
+    const bool scaled = c.variance != nullptr || c.variances != nullptr;
+    resid[t] = c.unscaled || !scaled || IsMissing(u) ? u : u / std::sqrt(variance);
     ++used;
   }
   c.logTerms = logTerms;
@@ -299,6 +309,9 @@ struct NllsRun {
     c.reject = PreparedFormulaOption(kNllsOptRej);
     c.estimate = PreparedFormulaOption(kNllsOptEst);
     c.range = &range;
+    // The kernel reads the variables once per pass: only when no other per-entry formula
+    // runs between the formula's entries.
+    if (c.jacobian == nullptr && c.variance == nullptr && c.kernel.Compile(code)) c.values = NLLSEntryArray(range);
   }
 
   // Outputs reserved before data pointers are taken: extending a series moves its values.

@@ -1,0 +1,226 @@
+// The plain-formula kernel: the block's cells read once into steps, then each step run over
+// a block of entries. A step does what the stack machine's code for its cells does at each
+// entry, with the same REAL operations (internal.h) and the same built-in handler, so the
+// values cannot differ from evaluateRPN's.
+#include "language/eval/formula_kernel.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/thread.h"
+#include "language/code/interpreter_state.h"
+#include "language/code/rpn_code.h"
+#include "language/eval/internal.h"
+#include "language/tables/function_opcodes.h"
+#include "language/tables/operator_opcodes.h"
+#include "language/types/type_table.h"
+#include "language/workspace/series.h"
+
+namespace zota {
+
+namespace {
+
+constexpr int kMostDepth = 32;
+
+bool IsRealBinary(int op) {
+  return op == op::kAddReals || op == op::kSubtractReals || op == op::kMultiplyReals ||
+         op == op::kDivideReals || op == op::kPowerReals;
+}
+
+bool IsRealComparison(int op) {
+  return op == op::kEqualReals || op == op::kGreaterEqualReals || op == op::kGreaterReals ||
+         op == op::kNotEqualReals || op == op::kLessEqualReals || op == op::kLessReals ||
+         op == op::kAndReals || op == op::kOrReals || op == op::kXorReals;
+}
+
+// Functions of one REAL argument with a REAL value and nothing else: no state, no error, no
+// random draw, so evaluating them cell by cell instead of entry by entry changes nothing.
+bool IsElementaryFunction(int op) {
+  switch (op) {
+    case op::kExp: case op::kLog: case op::kSqrt: case op::kAbs: case op::kSin: case op::kCos:
+    case op::kTan: case op::kAtan: case op::kSinh: case op::kCosh: case op::kTanh:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool FORMULAKERNEL::Compile(const int64_t* block) {
+  steps_.clear();
+  depth_ = 0;
+  if (block == nullptr) return false;
+  const int64_t mode = block[kRpnMode] & 0xFFFF;
+  if (mode != kRpnModePlain && mode != kRpnModeTempLevel) return false;
+  const int64_t end = block[kRpnEndCell];
+  int depth = 0, most = 0;
+  const auto push = [&] {
+    most = std::max(most, ++depth);
+    return most <= kMostDepth;
+  };
+  for (int64_t at = kRpnFirstCell; at < end;) {
+    const int op = RpnOpcode(block[at]);
+    Step s{};
+    if (op == kOpNoOp) {
+      ++at;
+      continue;
+    }
+    if (op == kOpPushReal) {
+      if (at + 1 >= end) return false;
+      s.kind = kConstant;
+      std::memcpy(&s.value, &block[at + 1], sizeof(double));
+      at += 2;
+      if (!push()) return false;
+    } else if (op == kOpPushInteger) {
+      // An INTEGER constant in a REAL place: converted where it stands.
+      if (at + 2 >= end || RpnOpcode(block[at + 2]) != kCvIntegerToReal) return false;
+      s.kind = kConstant;
+      s.value = double(block[at + 1]);
+      at += 3;
+      if (!push()) return false;
+    } else if (op == kOpPushGlobal) {
+      if (at + 3 >= end) return false;
+      const int64_t address = block[at + 1], type = block[at + 2];
+      if (RpnOpcode(block[at + 3]) == kFetchReal) {
+        if (address == 0) return false;  // a store target, not a value
+        s.kind = kVariable;
+        s.address = reinterpret_cast<const double*>(address);
+        at += 4;
+      } else {
+        // SERIES[REAL] at T: [T][fetch series][fetch REAL]; at a lag n: [n][lag][fetch
+        // series][fetch REAL].
+        auto* series = reinterpret_cast<SERIES*>(address);
+        if (type != kTypeSeriesReal || series == nullptr || series == SeriesNotGiven() ||
+            series->elementType != kTypeReal)
+          return false;
+        int64_t next = at + 3;
+        int64_t lag = 0;
+        if (RpnOpcode(block[next]) == kOpPushEntry) {
+          next += 1;
+        } else if (RpnOpcode(block[next]) == kOpPushInteger && next + 2 < end &&
+                   RpnOpcode(block[next + 2]) == op::kLagIndex) {
+          lag = block[next + 1];
+          next += 3;
+        } else {
+          return false;
+        }
+        if (next + 1 >= end || RpnOpcode(block[next]) != kFetchSeries || RpnOpcode(block[next + 1]) != kFetchReal)
+          return false;
+        s.kind = kSeries;
+        s.series = series;
+        s.lag = lag;
+        at = next + 2;
+      }
+      if (!push()) return false;
+    } else if (IsRealBinary(op) || IsRealComparison(op)) {
+      if (depth < 2) return false;
+      s.kind = IsRealBinary(op) ? kBinary : kCompare;
+      s.opcode = op;
+      --depth;
+      ++at;
+    } else if (op == op::kNegateReal || op == op::kNotReal) {
+      if (depth < 1) return false;
+      s.kind = op == op::kNegateReal ? kNegate : kNot;
+      s.opcode = op;
+      ++at;
+    } else if (IsElementaryFunction(op)) {
+      s.handler = BuiltinFor(op);
+      if (depth < 1 || s.handler == nullptr || EvalOperandCount(op) != 1) return false;
+      s.kind = kFunction;
+      s.opcode = op;
+      ++at;
+    } else {
+      return false;
+    }
+    steps_.push_back(s);
+  }
+  if (depth != 1 || steps_.empty()) {
+    steps_.clear();
+    return false;
+  }
+  depth_ = most;
+  stack_.assign(size_t(most) * kBlock, 0.0);
+  return true;
+}
+
+void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
+  for (int64_t base = first; base <= last; base += kBlock) {
+    if (BreakRequested() != 0) AbortThread(0);
+    const int n = int(std::min<int64_t>(kBlock, last - base + 1));
+    double* top = stack_.data() - kBlock;  // the row of the top entry
+    for (const Step& s : steps_) {
+      switch (s.kind) {
+        case kConstant:
+          top += kBlock;
+          std::fill(top, top + n, s.value);
+          break;
+        case kVariable: {
+          top += kBlock;
+          std::fill(top, top + n, *s.address);
+          break;
+        }
+        case kSeries:
+          top += kBlock;
+          if (s.lag == 0 && s.series->referenceHook == nullptr && !(s.series->number == 0 && s.series->computed)) {
+            // At T itself: an entry always lies inside its own panel individual, so
+            // Reference comes down to the storage bounds.
+            const SERIES& x = *s.series;
+            for (int j = 0; j < n; ++j) {
+              const int64_t e = base + j;
+              top[j] = x.data != nullptr && e >= x.storageStart && e <= x.storageEnd
+                           ? *reinterpret_cast<const double*>(x.data + e * x.elementSize)
+                           : missing;
+            }
+            break;
+          }
+          for (int j = 0; j < n; ++j) {
+            // Reference reads T when a panel calendar is in force.
+            evaltime = base + j;
+            const auto* p = static_cast<const double*>(s.series->Reference(long(IntegerSub(base + j, s.lag))));
+            top[j] = p != nullptr ? *p : missing;
+          }
+          break;
+        case kBinary: {
+          double* a = top - kBlock;
+          const double* b = top;
+          switch (s.opcode) {
+            case op::kAddReals: for (int j = 0; j < n; ++j) a[j] = RealAdd(a[j], b[j]); break;
+            case op::kSubtractReals: for (int j = 0; j < n; ++j) a[j] = RealSub(a[j], b[j]); break;
+            case op::kMultiplyReals: for (int j = 0; j < n; ++j) a[j] = RealMul(a[j], b[j]); break;
+            case op::kDivideReals: for (int j = 0; j < n; ++j) a[j] = RealDiv(a[j], b[j]); break;
+            default: for (int j = 0; j < n; ++j) a[j] = RealPower(a[j], b[j]); break;
+          }
+          top = a;
+          break;
+        }
+        case kCompare: {
+          double* a = top - kBlock;
+          for (int j = 0; j < n; ++j) a[j] = RealCompare(s.opcode, a[j], top[j]);
+          top = a;
+          break;
+        }
+        case kNegate:
+          for (int j = 0; j < n; ++j) top[j] = RealNegate(top[j]);
+          break;
+        case kNot:
+          for (int j = 0; j < n; ++j) top[j] = RealCompare(s.opcode, top[j], 0.0);
+          break;
+        case kFunction: {
+          EVALSTACKTYPE argument{};
+          for (int j = 0; j < n; ++j) {
+            argument.type = kTypeReal;
+            argument.real = top[j];
+            s.handler(s.opcode, &argument, 1);
+            top[j] = argument.real;
+          }
+          break;
+        }
+      }
+    }
+    std::copy(top, top + n, out + base);
+  }
+  if (last >= first) evaltime = last;
+}
+
+}  // namespace zota
