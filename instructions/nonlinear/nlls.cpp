@@ -59,9 +59,9 @@ struct NllsContext {
   double logTerms = 0;                // sum of log|JAC| - 0.5 sum of log variances
   int64_t used = 0;
   const RANGE* range = nullptr;
-  // A plain formula runs over the whole range at once into values (by entry).
+  // A plain formula runs over the whole range at once, into the residual array itself.
   FORMULAKERNEL kernel;
-  double* values = nullptr;
+  bool wholeRange = false;
 };
 
 // The constraint elements as the constrained step wants them: equalities c = 0 and
@@ -79,15 +79,35 @@ LOGICAL Residuals(const double* b, double* resid, void* user) {
   if (!PointPassesChecks(c.only, c.startup, c.reject, first)) return FALSE;
   double logTerms = 0;
   int64_t used = 0;
-  if (c.values != nullptr) c.kernel.Run(c.range->start, c.range->end, c.values);
+  if (c.wholeRange) c.kernel.Run(c.range->start, c.range->end, resid);
+  if (c.wholeRange && c.variances == nullptr) {
+    // The plain case, with the loop's reads in locals: a store into resid could otherwise
+    // be taken to change them.
+    const int64_t start = c.range->start, end = c.range->end;
+    const int16_t* smpl = c.range->smpl;
+    const double* dependent = c.dependent;
+    for (int64_t t = start; t <= end; ++t) {
+      if (smpl != nullptr && smpl[t] == 0) {
+        resid[t] = missing;
+        continue;
+      }
+      double u = dependent != nullptr ? dependent[t] - resid[t] : resid[t];
+      if (!IsMissing(u) && std::fabs(u) > kLargestResidual) u = missing;
+      resid[t] = u;
+      ++used;
+    }
+    c.logTerms = 0;
+    c.used = used;
+    return TRUE;
+  }
   for (int64_t t = c.range->start; t <= c.range->end; ++t) {
     if (!c.range->InSample(t)) {
       resid[t] = missing;
       continue;
     }
     double value;
-    if (c.values != nullptr) {
-      value = c.values[t];
+    if (c.wholeRange) {
+      value = resid[t];
     } else {
       FormulaValueAt(c.formula, t, &value);
     }
@@ -311,7 +331,7 @@ struct NllsRun {
     c.range = &range;
     // The kernel reads the variables once per pass: only when no other per-entry formula
     // runs between the formula's entries.
-    if (c.jacobian == nullptr && c.variance == nullptr && c.kernel.Compile(code)) c.values = NLLSEntryArray(range);
+    c.wholeRange = c.jacobian == nullptr && c.variance == nullptr && c.kernel.Compile(code);
   }
 
   // Outputs reserved before data pointers are taken: extending a series moves its values.

@@ -5,6 +5,7 @@
 #include "language/eval/formula_kernel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "base/thread.h"
@@ -140,35 +141,67 @@ bool FORMULAKERNEL::Compile(const int64_t* block) {
     return false;
   }
   depth_ = most;
-  stack_.assign(size_t(most) * kBlock, 0.0);
+  rows_.assign(size_t(most + 1) * kBlock, 0.0);
+  stack_.assign(size_t(most), Entry{nullptr, false, 0.0});
+  for (int d = 0; d < most; ++d) stack_[size_t(d)].row = rows_.data() + size_t(d) * kBlock;
+  spare_ = rows_.data() + size_t(most) * kBlock;
   return true;
 }
+
+namespace {
+
+// One REAL operation over n entries. The plain operation runs first over the whole row,
+// where the compiler can use vector instructions; the language's missing-value rule then
+// mends the few results that are not finite, exactly as the operation would give them
+// (a finite result needs no test: see RealArithmetic).
+template <typename Plain, typename Exact>
+void RowOperation(int n, const double* a, bool aUniform, double av, const double* b, bool bUniform,
+                  double bv, double* out, Plain plain, Exact exact) {
+  if (aUniform) {
+    for (int j = 0; j < n; ++j) out[j] = plain(av, b[j]);
+  } else if (bUniform) {
+    for (int j = 0; j < n; ++j) out[j] = plain(a[j], bv);
+  } else {
+    for (int j = 0; j < n; ++j) out[j] = plain(a[j], b[j]);
+  }
+  bool allFinite = true;
+  for (int j = 0; j < n; ++j) allFinite &= std::isfinite(out[j]);
+  if (allFinite) return;
+  for (int j = 0; j < n; ++j) {
+    if (!std::isfinite(out[j])) out[j] = exact(aUniform ? av : a[j], bUniform ? bv : b[j]);
+  }
+}
+
+}  // namespace
 
 void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
   for (int64_t base = first; base <= last; base += kBlock) {
     if (BreakRequested() != 0) AbortThread(0);
     const int n = int(std::min<int64_t>(kBlock, last - base + 1));
-    double* top = stack_.data() - kBlock;  // the row of the top entry
+    Entry* top = stack_.data() - 1;
     for (const Step& s : steps_) {
       switch (s.kind) {
         case kConstant:
-          top += kBlock;
-          std::fill(top, top + n, s.value);
+          ++top;
+          top->uniform = true;
+          top->value = s.value;
           break;
-        case kVariable: {
-          top += kBlock;
-          std::fill(top, top + n, *s.address);
+        case kVariable:
+          ++top;
+          top->uniform = true;
+          top->value = *s.address;
           break;
-        }
-        case kSeries:
-          top += kBlock;
+        case kSeries: {
+          ++top;
+          top->uniform = false;
+          double* row = top->row;
           if (s.lag == 0 && s.series->referenceHook == nullptr && !(s.series->number == 0 && s.series->computed)) {
             // At T itself: an entry always lies inside its own panel individual, so
             // Reference comes down to the storage bounds.
             const SERIES& x = *s.series;
             for (int j = 0; j < n; ++j) {
               const int64_t e = base + j;
-              top[j] = x.data != nullptr && e >= x.storageStart && e <= x.storageEnd
+              row[j] = x.data != nullptr && e >= x.storageStart && e <= x.storageEnd
                            ? *reinterpret_cast<const double*>(x.data + e * x.elementSize)
                            : missing;
             }
@@ -178,47 +211,90 @@ void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
             // Reference reads T when a panel calendar is in force.
             evaltime = base + j;
             const auto* p = static_cast<const double*>(s.series->Reference(long(IntegerSub(base + j, s.lag))));
-            top[j] = p != nullptr ? *p : missing;
+            row[j] = p != nullptr ? *p : missing;
           }
-          break;
-        case kBinary: {
-          double* a = top - kBlock;
-          const double* b = top;
-          switch (s.opcode) {
-            case op::kAddReals: for (int j = 0; j < n; ++j) a[j] = RealAdd(a[j], b[j]); break;
-            case op::kSubtractReals: for (int j = 0; j < n; ++j) a[j] = RealSub(a[j], b[j]); break;
-            case op::kMultiplyReals: for (int j = 0; j < n; ++j) a[j] = RealMul(a[j], b[j]); break;
-            case op::kDivideReals: for (int j = 0; j < n; ++j) a[j] = RealDiv(a[j], b[j]); break;
-            default: for (int j = 0; j < n; ++j) a[j] = RealPower(a[j], b[j]); break;
-          }
-          top = a;
           break;
         }
+        case kBinary:
         case kCompare: {
-          double* a = top - kBlock;
-          for (int j = 0; j < n; ++j) a[j] = RealCompare(s.opcode, a[j], top[j]);
-          top = a;
+          Entry& a = top[-1];
+          const Entry& b = top[0];
+          --top;
+          if (a.uniform && b.uniform) {
+            switch (s.opcode) {
+              case op::kAddReals: a.value = RealAdd(a.value, b.value); break;
+              case op::kSubtractReals: a.value = RealSub(a.value, b.value); break;
+              case op::kMultiplyReals: a.value = RealMul(a.value, b.value); break;
+              case op::kDivideReals: a.value = RealDiv(a.value, b.value); break;
+              case op::kPowerReals: a.value = RealPower(a.value, b.value); break;
+              default: a.value = RealCompare(s.opcode, a.value, b.value); break;
+            }
+            break;
+          }
+          double* result = spare_;
+          switch (s.opcode) {
+            case op::kAddReals:
+              RowOperation(n, a.row, a.uniform, a.value, b.row, b.uniform, b.value, result,
+                           [](double x, double y) { return x + y; }, RealAdd);
+              break;
+            case op::kSubtractReals:
+              RowOperation(n, a.row, a.uniform, a.value, b.row, b.uniform, b.value, result,
+                           [](double x, double y) { return x - y; }, RealSub);
+              break;
+            case op::kMultiplyReals:
+              RowOperation(n, a.row, a.uniform, a.value, b.row, b.uniform, b.value, result,
+                           [](double x, double y) { return x * y; }, RealMul);
+              break;
+            case op::kDivideReals:
+              RowOperation(n, a.row, a.uniform, a.value, b.row, b.uniform, b.value, result,
+                           [](double x, double y) { return x / y; }, RealDiv);
+              break;
+            default:
+              for (int j = 0; j < n; ++j) {
+                const double x = a.uniform ? a.value : a.row[j], y = b.uniform ? b.value : b.row[j];
+                result[j] = s.kind == kBinary ? RealPower(x, y) : RealCompare(s.opcode, x, y);
+              }
+              break;
+          }
+          // The result's row becomes the entry's; its old row is the next spare.
+          spare_ = a.row;
+          a.row = result;
+          a.uniform = false;
           break;
         }
         case kNegate:
-          for (int j = 0; j < n; ++j) top[j] = RealNegate(top[j]);
+          if (top->uniform) {
+            top->value = RealNegate(top->value);
+          } else {
+            for (int j = 0; j < n; ++j) top->row[j] = RealNegate(top->row[j]);
+          }
           break;
         case kNot:
-          for (int j = 0; j < n; ++j) top[j] = RealCompare(s.opcode, top[j], 0.0);
+          if (top->uniform) {
+            top->value = RealCompare(s.opcode, top->value, 0.0);
+          } else {
+            for (int j = 0; j < n; ++j) top->row[j] = RealCompare(s.opcode, top->row[j], 0.0);
+          }
           break;
         case kFunction: {
           EVALSTACKTYPE argument{};
-          for (int j = 0; j < n; ++j) {
+          const int count = top->uniform ? 1 : n;
+          double* values = top->uniform ? &top->value : top->row;
+          for (int j = 0; j < count; ++j) {
             argument.type = kTypeReal;
-            argument.real = top[j];
+            argument.real = values[j];
             s.handler(s.opcode, &argument, 1);
-            top[j] = argument.real;
+            values[j] = argument.real;
           }
           break;
         }
       }
     }
-    std::copy(top, top + n, out + base);
+    if (top->uniform) {
+      std::fill(out + base, out + base + n, top->value);
+    } else {
+      std::copy(top->row, top->row + n, out + base);
+    }
   }
   if (last >= first) evaltime = last;
 }

@@ -37,9 +37,18 @@ class FORMULAKERNEL {
     int64_t lag = 0;                // kSeries
     BuiltinHandler handler = nullptr;  // kFunction
   };
+  // An entry of the value stack: a row of kBlock values, or one value for every entry (a
+  // constant, a variable, or an operation on those).
+  struct Entry {
+    double* row;
+    bool uniform;
+    double value;
+  };
   static constexpr int kBlock = 256;
   std::vector<Step> steps_;
-  std::vector<double> stack_;  // depth x kBlock values
+  std::vector<double> rows_;  // (depth + 1) rows of kBlock values
+  std::vector<Entry> stack_;
+  double* spare_ = nullptr;   // the row an operation writes before it replaces its operand's
   int depth_ = 0;
 };
 
