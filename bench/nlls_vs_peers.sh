@@ -51,7 +51,11 @@ if command -v gretlcli >/dev/null 2>&1; then
 fi
 if command -v Rscript >/dev/null 2>&1; then
   echo "R nls (ms, median of 3):"
+  # R's nls gives up from this start (its step factor falls below minFactor): say so.
   Rscript -e 'd <- read.csv("sim.csv");
-    t <- replicate(3, system.time(nls(y ~ b1 * (1 - exp(-b2 * x)) + b3 * x, data = d,
-      start = list(b1 = 1, b2 = 1, b3 = 0)))[["elapsed"]]); cat(1000 * median(t), "\n")'
+    fit <- function() nls(y ~ b1 * (1 - exp(-b2 * x)) + b3 * x, data = d,
+      start = list(b1 = 1, b2 = 1, b3 = 0));
+    ok <- tryCatch({ fit(); TRUE }, error = function(e) {
+      cat("failed:", conditionMessage(e), "\n"); FALSE });
+    if (ok) { t <- replicate(3, system.time(fit())[["elapsed"]]); cat(1000 * median(t), "\n") }'
 fi
