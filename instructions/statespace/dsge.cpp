@@ -61,14 +61,14 @@ void WriteComponents(const DsgeSystem& s, DsgeForm form) {
   WriteMatrix(Element(com, 4), s.n, 1, s.c.data());
 }
 
-// Component i of COM with rows x cols, checked (601 without data, 605 for another shape;
-// cols < 0 takes any number of columns, an empty component of n rows included).
+// Component i of COM with rows x cols, checked: 601 for an array never dimensioned, 605
+// for another shape; cols < 0 takes any number of columns, none included.
 const double* Component(MATRIX* com, int64_t i, int64_t rows, int64_t cols, int64_t* colsOut) {
   MATRIX* m = MATRIX::Check(Element(com, i));
   const int64_t actualCols = m->shape == 1 ? 1 : m->columns;
   if (colsOut != nullptr) *colsOut = actualCols;
-  if (m->data == nullptr && !(cols < 0 && m->rows == rows && actualCols == 0))
-    error(msg::kArrayNotDimensioned, m->name);
+  const bool empty = m->rows * actualCols == 0;
+  if (m->data == nullptr && (m->rows == 0 || !empty)) error(msg::kArrayNotDimensioned, m->name);
   if (m->rows != rows || (cols >= 0 && actualCols != cols))
     error(msg::kWrongDimensions, rows, cols < 0 ? actualCols : cols, m->rows, actualCols);
   return static_cast<const double*>(m->data);
