@@ -188,7 +188,11 @@ int SolveRationalExpectations(const DsgeSystem& sys, double cut, bool expectedSh
   const Dense c = FromVector(sys.c, n, 1);
 
   if (m == n) {
-    // Every root stable: y(t) = G0^-1 (G1 y(t-1) + C + PSI e(t)).
+    // Every root stable: nothing pins the expectational errors down (Q2 PI is empty, so
+    // the rows of Q1 PI = Q' PI lie in its row space only when PI is zero).
+    for (double x : sys.pi)
+      if (!(std::fabs(x) < kUniqueTolerance)) return kReUndetermined;
+    // y(t) = G0^-1 (G1 y(t-1) + C + PSI e(t)).
     const Dense tinv = Inverse(d.t);
     const Dense wt = Multiply(d.w, tinv);
     out.a = Multiply(Multiply(wt, d.s), d.w, false, true).v;

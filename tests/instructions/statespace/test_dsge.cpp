@@ -282,6 +282,9 @@ TEST_F(DsgeTest, RootsAndCutOff) {
   Run((std::string(base) + "FRML FX = X - 1.5*X{1}\nFRML FW = W - 2.0*W{-1}\nGROUP M FX FW\n"
                            "DSGE(MODEL=M,A=AA) X W\n").c_str());
   EXPECT_EQ(ErrorCode, msg::kExpectationalErrorsUndetermined);
+  // Every root stable but an expectational error: one solution among many, refused too.
+  Run((std::string(base) + "FRML FW = W - 2.0*W{-1}\nGROUP M FW\nDSGE(MODEL=M,A=AA) W\n").c_str());
+  EXPECT_EQ(ErrorCode, msg::kExpectationalErrorsUndetermined);
   // A row without a current value has an infinite root: NA in ROO.
   Run((std::string(base) + "FRML FX = X - 0.5*X{1}\nFRML FW = W{1} - X{1}\nGROUP M FX FW\n"
                            "DSGE(MODEL=M,ROO=RR) X W\n").c_str());
