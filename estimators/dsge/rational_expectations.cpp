@@ -94,7 +94,8 @@ struct Decomposition {
   std::vector<double> alphaRe, alphaIm, beta;
   int64_t leading = 0;
   explicit Decomposition(int64_t n)
-      : q(n, n), w(n, n), s(n, n), t(n, n), alphaRe(static_cast<size_t>(n)), alphaIm(static_cast<size_t>(n)), beta(static_cast<size_t>(n)) {}
+      : q(n, n), w(n, n), s(n, n), t(n, n), alphaRe(static_cast<size_t>(n)),
+        alphaIm(static_cast<size_t>(n)), beta(static_cast<size_t>(n)) {}
   int Run(const DsgeSystem& sys, QzOrder order, double cutoff) {
     QzOutput out{q.v.data(), w.v.data(), s.v.data(), t.v.data(),
                  alphaRe.data(), alphaIm.data(), beta.data()};

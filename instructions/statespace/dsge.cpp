@@ -125,7 +125,8 @@ void Solve(const DsgeSystem& s) {
   const int status = SolveRationalExpectations(s, cut, etz, r);
   if (status == kReDecompositionFailed) error(msg::kDecompositionFailed, r.info);
   if (activeDebug)
-    for (int64_t k = 0; k < n; ++k) fmtOutput("Root %ld %lg %lg\n", long(k), r.alphaModulus[size_t(k)], r.beta[size_t(k)]);
+    for (int64_t k = 0; k < n; ++k)
+      fmtOutput("Root %ld %lg %lg\n", long(k), r.alphaModulus[size_t(k)], r.beta[size_t(k)]);
   WriteOption(kDsgeOptRoo, n, 1, r.roots);
   if (status == kReUndetermined) error(msg::kExpectationalErrorsUndetermined);
   if (r.Deficient()) warn(msg::kUnstableRootsExceedErrors, r.unstable, r.rank);

@@ -213,8 +213,8 @@ void DsgeSteadyState(DsgeModel& model, const DsgeSteadyOptions& options) {
   const double cvcrit = std::max(options.cvcrit, kSmallestCvcrit);
   std::vector<double>& x = model.steady;
   std::vector<double*> addresses(static_cast<size_t>(n));
-  std::vector<double> jacobian(static_cast<size_t>(n * n)), r(static_cast<size_t>(n)), scale(static_cast<size_t>(n)), w(static_cast<size_t>(n)),
-      v(static_cast<size_t>(n * n)), work(static_cast<size_t>(n)), t(static_cast<size_t>(n));
+  const auto nn = static_cast<size_t>(n * n), n1 = static_cast<size_t>(n);
+  std::vector<double> jacobian(nn), r(n1), scale(n1), w(n1), v(nn), work(n1), t(n1);
   std::vector<long> perm(static_cast<size_t>(n));
   double maxchange = 0;
   {

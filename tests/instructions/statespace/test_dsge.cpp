@@ -307,7 +307,7 @@ TEST_F(DsgeTest, SteadyLagReadsTheSteadyState) {
 TEST_F(DsgeTest, Refusals) {
   const std::string base = "ALLOCATE 10\nDECLARE SERIES X Y W\nDECLARE VECTOR NOV\nCOMPUTE N=1\n"
                            "FRML FX X = 0.5*X{1}\nFRML FY Y = X + W\nFRML FN X = X{N}\n"
-                           "FRML FL = LOG(X) - 1\nFRML FQ = X*Y - 1\nFRML FB = X - 0.5*X{1}\nDECLARE FRML FU\n"
+                           "FRML FL = LOG(X) - 1\nFRML FD = X - 0.5*%ROUND(X{1},2)\nFRML FQ = X*Y - 1\nFRML FB = X - 0.5*X{1}\nDECLARE FRML FU\n"
                            "SET W = T\nLINREG(DEFINE=EQ,NOPRINT) W\n# CONSTANT\n";
   const struct {
     const char* program;
@@ -322,6 +322,7 @@ TEST_F(DsgeTest, Refusals) {
       {"GROUP M FY\nDSGE(MODEL=M) X\n", msg::kSeriesNotInList},        // Y is the dependent
       {"GROUP M FN\nDSGE(MODEL=M) X\n", msg::kNonConstantLag},
       {"GROUP M FL\nDSGE(MODEL=M,EXP=LIN) X\n", msg::kInvalidModelValue},  // LOG(0)
+      {"GROUP M FD\nDSGE(MODEL=M,EXP=LIN) X\n", msg::kCannotTakeDerivative},
       // In logs a variable starting at 0 stays there: a zero Jacobian column.
       {"GROUP M FQ FB\nDSGE(MODEL=M,EXP=LOG,INITIAL=||0.0,1.0||) X Y\n", msg::kSingularSolutionStep},
       {"DSGE(ANA=INP)\n", msg::kArrayUnusable},
