@@ -84,6 +84,7 @@ struct GARCHINFO {
   int32_t integration = kGarchNotIntegrated;
   int16_t asymmetric = 0, egarch = 0, condition = 0, meanConstants = 0, shapeIsFree = 0,
           analyticDerivatives = 0;
+  int16_t xbetaSeparate = 0;  // BEKK: each variance regressor adds x^2 X X' (else shifts C)
   double guessA = 0.05, guessB = 0.45, guessD = 0.02;
 
   // Data: the range (unbroken), dependent data, mean regressors per variable, variance

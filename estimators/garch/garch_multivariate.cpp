@@ -55,6 +55,16 @@ void AddSandwich(const double* M, const double* X, long n, double* work, double*
   }
 }
 
+// h (packed) = (or +=) scale F F', F lower triangular n x n by rows.
+void AddLowerProduct(const double* F, long n, double scale, double* h, bool assign) {
+  for (long i = 0; i < n; ++i)
+    for (long j = 0; j <= i; ++j) {
+      double s = 0;
+      for (long k = 0; k <= j; ++k) s += F[i * n + k] * F[j * n + k];
+      h[i * (i + 1) / 2 + j] = (assign ? 0.0 : h[i * (i + 1) / 2 + j]) + scale * s;
+    }
+}
+
 }  // namespace
 
 double GARCHINFO::BEKKLikelihood(double* coeffs, double* obs) {
@@ -67,24 +77,28 @@ double GARCHINFO::BEKKLikelihood(double* coeffs, double* obs) {
   bool failed = false;
   for (int64_t t = range.start; t <= range.end; ++t) {
     double* h = variance + t * m;
-    // C C' with C lower triangular, shifted by the regressors (XBE=COM).
+    // C C' with C lower triangular, shifted by the regressors (XBE=COM); or C C' plus
+    // x_r^2 X_r X_r' for each regressor (XBE=SEP).
     double* F = lowerWork;
     std::fill(F, F + n * n, 0.0);
     for (long i = 0; i < n; ++i)
       for (long k = 0; k <= i; ++k) {
         double v = coeffs[cStart + i * (i + 1) / 2 + k];
-        for (long r = 0; r < nVarianceRegressors; ++r) {
+        for (long r = 0; r < nVarianceRegressors && !xbetaSeparate; ++r) {
           const double* x = varianceRegressors[r];
           v += coeffs[xStart + r * cSize + i * (i + 1) / 2 + k] * (x != nullptr ? x[t] : 1.0);
         }
         F[i * n + k] = v;
       }
-    for (long i = 0; i < n; ++i)
-      for (long j = 0; j <= i; ++j) {
-        double s = 0;
-        for (long k = 0; k <= j; ++k) s += F[i * n + k] * F[j * n + k];
-        h[i * (i + 1) / 2 + j] = s;
-      }
+    AddLowerProduct(F, n, 1.0, h, true);
+    for (long r = 0; r < nVarianceRegressors && xbetaSeparate; ++r) {
+      const double* x = varianceRegressors[r];
+      const double xt = x != nullptr ? x[t] : 1.0;
+      std::fill(F, F + n * n, 0.0);
+      for (long i = 0; i < n; ++i)
+        for (long k = 0; k <= i; ++k) F[i * n + k] = coeffs[xStart + r * cSize + i * (i + 1) / 2 + k];
+      AddLowerProduct(F, n, xt * xt, h, false);
+    }
     for (long j = 1; j <= garchLags; ++j) {
       LagMatrix(coeffs + bStart + (j - 1) * bSize, bBlock, n, factorWork);
       AddSandwich(factorWork, variance + (t - j) * m, n, vectorWork, h);
