@@ -11,6 +11,7 @@
 #include "estimators/garch/garch_model.h"
 #include "estimators/work_arrays.h"
 #include "instructions/garch/garch_bindings.h"
+#include "instructions/garch/garch_error_correction.h"
 #include "instructions/garch/garch_instructions.h"
 #include "instructions/garch/garch_layout.h"
 #include "instructions/limited/choice_support.h"
@@ -139,6 +140,7 @@ struct GarchRun {
   long* meanFirst = nullptr;
   int64_t meanRegressors = 0;
   MODEL* model = nullptr;
+  GarchErrorCorrection ect;  // with an error-correction MODEL: its regressors
   VARLAG* varianceTable = nullptr;
   int64_t varianceRegressorCount = 0;
   EQUATION* equation = nullptr;
@@ -197,8 +199,7 @@ void GarchRun::ReadModel() {
       if (own == nullptr) error(msg::kNeedsLinearEquations, "GARCH");
       dependents[i] = own->dependent;
     }
-    // The error-correction form is not estimated here: refused rather than fitted in levels.
-    if (model->ect) error(msg::kRequires, "GARCH with an error-correction MODEL", "a MODEL without error-correction terms");
+    if (model->ect) ect.Read(model);
   } else if (ParamCount() >= 3) {
     n = ParamSeriesFrom(3, ParamCount() - 2, &dependents);
   }
@@ -366,6 +367,7 @@ void GarchRun::ReadData() {
     const EQUATION* own = model != nullptr ? model->EquationAt(i) : nullptr;
     meanTables[i] = own != nullptr ? own->regressors : shared;
     meanCountOf[i] = own != nullptr ? std::max<int64_t>(own->count, 0) : sharedCount;
+    if (ect.terms != nullptr) meanTables[i] = nullptr, meanCountOf[i] = ect.count;
     meanFirst[i] = long(meanRegressors);
     meanRegressors += meanCountOf[i];
   }
@@ -383,7 +385,7 @@ void GarchRun::SetSample() {
   auto each = [&](auto&& f) {
     for (long i = 0; i < n; ++i) f(dependents[i], 0L);
     for (long i = 0; i < n; ++i)
-      for (int64_t k = 0; k < meanCountOf[i]; ++k) {
+      for (int64_t k = 0; meanTables[i] != nullptr && k < meanCountOf[i]; ++k) {
         const VARLAG& x = meanTables[i][k];
         if (x.series != nullptr && (x.series->number == kSeriesMovingAverage || x.series->number == kSeriesGARCHVariance)) continue;
         if (RegressionLaggedData(x.series, x.lag) != nullptr) f(x.series, long(x.lag));
@@ -392,10 +394,14 @@ void GarchRun::SetSample() {
       if (RegressionLaggedData(varianceTable[k].series, varianceTable[k].lag) != nullptr)
         f(varianceTable[k].series, long(varianceTable[k].lag));
   };
-  each([&](SERIES* s, long lag) { range.RefineFromSeriesLag(s, lag); });
+  auto refine = [&](SERIES* s, long lag) { range.RefineFromSeriesLag(s, lag); };
+  auto mark = [&](SERIES* s, long lag) { range.SMPLRefineFromSeriesLag(s, lag); };
+  each(refine);
+  if (ect.terms != nullptr) ect.EachInput(dependents, n, refine);
   range.Validate();
   range.SMPLSetFromFRML(nullptr);
-  each([&](SERIES* s, long lag) { range.SMPLRefineFromSeriesLag(s, lag); });
+  each(mark);
+  if (ect.terms != nullptr) ect.EachInput(dependents, n, mark);
   ChoiceReadRobust(&robust, &range, kGarchOptRob, kGarchOptLag, kGarchOptLwi, kGarchOptLwf, kGarchOptDam,
                    kGarchOptClu);
   range.Validate();
@@ -443,8 +449,13 @@ void GarchRun::LayOut() {
   if (g.meanConstants) {
     for (long i = 0; i < n; ++i) std::snprintf(labels[i], kRegressorLabelBytes, "Mean(%s)", dependents[i]->name);
   } else {
-    for (long i = 0; i < n; ++i)
-      if (meanCountOf[i] > 0) RegressorLabels(meanTables[i], long(meanCountOf[i]), labels + meanFirst[i]);
+    for (long i = 0; i < n; ++i) {
+      if (ect.terms != nullptr) {
+        for (long k = 0; k < ect.count; ++k) ect.Label(k, labels[meanFirst[i] + k]);
+      } else if (meanCountOf[i] > 0) {
+        RegressorLabels(meanTables[i], long(meanCountOf[i]), labels + meanFirst[i]);
+      }
+    }
   }
   BuildLabels(labels + g.cStart, n, 0, g.cBlock, "C");
   BuildLabels(labels + g.aStart, n, g.archLags, g.aBlock, "A");
@@ -475,13 +486,26 @@ void GarchRun::LayOut() {
 
   // Data pointers, fixed once: the likelihoods allocate nothing.
   g.depData = static_cast<const double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
-  for (long i = 0; i < n; ++i) g.depData[i] = RegressionLaggedData(dependents[i], 0);
+  // An error-correction model is fitted in differences.
+  for (long i = 0; i < n; ++i)
+    g.depData[i] = ect.terms != nullptr ? GarchErrorCorrection::Differences(dependents[i], range)
+                                        : RegressionLaggedData(dependents[i], 0);
+  double** ectValues = nullptr;
+  if (ect.terms != nullptr) {
+    ectValues = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(ect.count + 1), sizeof(double*)));
+    for (long k = 0; k < ect.count; ++k) ectValues[k] = ect.Values(k, range);
+  }
   if (meanRegressors > 0) {
     g.meanCounts = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(long)));
     g.meanRegressors = static_cast<GarchRegressor**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(GarchRegressor*)));
     for (long i = 0; i < n; ++i) {
       const VARLAG* table = meanTables[i];
       g.meanCounts[i] = long(meanCountOf[i]);
+      if (ectValues != nullptr) {
+        g.meanRegressors[i] = static_cast<GarchRegressor*>(EMemoryManager::AllocTemp(uint64_t(ect.count + 1), sizeof(GarchRegressor)));
+        for (long k = 0; k < ect.count; ++k) g.meanRegressors[i][k] = GarchRegressor{ectValues[k], 0, kMeanData};
+        continue;
+      }
       g.meanRegressors[i] = static_cast<GarchRegressor*>(EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(meanCountOf[i], 1)), sizeof(GarchRegressor)));
       for (int64_t k = 0; k < meanCountOf[i]; ++k) {
         GarchRegressor& x = g.meanRegressors[i][k];
@@ -855,7 +879,9 @@ void GarchRun::WriteBack() {
       EQUATION* own = model->EquationAt(i);
       if (own == nullptr) continue;
       double* b = own->Coefficients();
-      for (int64_t k = 0; k < meanCountOf[i] && b != nullptr; ++k) b[k] = r.Coefficients[g.meanStart + meanFirst[i] + k];
+      // An error-correction block can hold more than the equation's own slots: no further.
+      const int64_t count = std::min<int64_t>(meanCountOf[i], std::max<int64_t>(own->count, 0));
+      for (int64_t k = 0; k < count && b != nullptr; ++k) b[k] = r.Coefficients[g.meanStart + meanFirst[i] + k];
       own->SetResiduals(g.residSeries[i], range);
     }
   } else if (equation != nullptr && meanRegressors > 0) {

@@ -15,6 +15,7 @@
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
 #include "language/workspace/equation.h"
+#include "language/workspace/model.h"
 
 namespace zota::test {
 namespace {
@@ -350,6 +351,17 @@ TEST_F(GarchTwoSeriesTest, LayoutOfEveryForm) {
   EXPECT_EQ(ErrorOf("COMPUTE SG=||1.0||\nGARCH(MV=DCC,ASYM,METHOD=EVA,SIG=SG) / DAX FTSE\n"), 605);
   Run("COMPUTE SG=||1.0,-1.0||\nGARCH(MV=DCC,ASYM,METHOD=EVA,SIG=SG) / DAX FTSE\n");
   EXPECT_EQ(ErrorCode, 0);
+  // PRESAMPLE as a SYMMETRIC array (kept packed) equal to the computed Sigma: the same fit.
+  Run("GARCH(MV=BEKK,METHOD=EVA) / DAX FTSE\n");
+  const double logL = Number("%LOGL");
+  double sigma[3];
+  Presample(sigma);
+  char text[256];
+  std::snprintf(text, sizeof text, "DECLARE SYMMETRIC S(2,2)\nCOMPUTE S(1,1)=%.17g, S(2,1)=%.17g, S(2,2)=%.17g\n"
+                "GARCH(MV=BEKK,METHOD=EVA,PRESAMPLE=S) / DAX FTSE\n", sigma[0], sigma[1], sigma[2]);
+  Run(text);
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_NEAR(Number("%LOGL"), logL, 1e-9 * std::fabs(logL));
 }
 
 // BEKK at given coefficients against its recursion written out, H = CC' + B'H B + A'uu'A;
@@ -640,6 +652,51 @@ TEST_F(GarchTwoSeriesTest, ModelMeans) {
   EXPECT_EQ(Integer("%NOBS"), int64_t(y1_.size()) - 1);
 
   EXPECT_EQ(ErrorOf("FRML F1 DAX = 0.1\nGROUP M3 E2 F1\nGARCH(MV=DCC,MODEL=M3)\n"), 1311);
+}
+
+// An error-correction MODEL (as ECT leaves it: the equation's deepest dependent lag a
+// placeholder, one error-correction equation) is the same fit as GARCH on the differences
+// with the regressors written out: D_DAX{1}, FTSE in levels, and the combination one entry
+// back (its sign is the combination's, so only the likelihood and the size compare). An
+// equation without the first one's regressors is refused.
+TEST_F(GarchTwoSeriesTest, ErrorCorrectionModel) {
+  LoadStocks();
+  Run("EQUATION E DAX\n# CONSTANT DAX{1} DAX{2} FTSE\nEQUATION K DAX\n# FTSE\nASSOCIATE K\n# 0.5\n"
+      "GROUP M E\n");
+  ASSERT_EQ(ErrorCode, 0);
+  auto* m = static_cast<MODEL*>(Global("M"));
+  auto* k = static_cast<EQUATION*>(Global("K"));
+  ASSERT_NE(m, nullptr);
+  m->ect = 1;
+  m->ectCount = 1;
+  m->ectEquations = &k;
+  const std::string out = Run("GARCH(MODEL=M,METHOD=BHHH,ANA)\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  for (const char* label : {"1. Constant", "2. D_DAX{1}", "3. FTSE", "4. EC1{1}"})
+    EXPECT_NE(out.find(label), std::string::npos) << label << "\n" << out;
+  const double logL = Number("%LOGL");
+  const std::vector<double> b = Vector("%BETA");
+  m->ect = 0;
+  m->ectEquations = nullptr;
+  Run("SET DD = DAX - DAX{1}\nSET EC = DAX{1} - 0.5*FTSE{1}\n"
+      "GARCH(REGRESSORS,METHOD=BHHH,NOPRINT) / DD\n# CONSTANT DD{1} FTSE EC\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Integer("%NOBS"), int64_t(y1_.size()) - 2);
+  EXPECT_NEAR(Number("%LOGL"), logL, 1e-6 * std::fabs(logL));
+  const std::vector<double> ref = Vector("%BETA");
+  ASSERT_EQ(b.size(), ref.size());
+  for (size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(std::fabs(b[i]), std::fabs(ref[i]), 1e-4) << i;
+  // The coefficients go back into the equation, as many as it holds.
+  EXPECT_EQ(static_cast<EQUATION*>(Global("E"))->Coefficients()[1], b[1]);
+
+  Run("EQUATION E2 FTSE\n# CONSTANT FTSE{1}\nGROUP M2 E E2\n");
+  auto* m2 = static_cast<MODEL*>(Global("M2"));
+  m2->ect = 1;
+  m2->ectCount = 1;
+  m2->ectEquations = &k;
+  EXPECT_EQ(ErrorOf("GARCH(MODEL=M2,MV=DCC)\n"), 1311);
+  m2->ect = 0;
+  m2->ectEquations = nullptr;
 }
 
 // Refusals, each with its message; a missing value inside the sample is refused, at the
