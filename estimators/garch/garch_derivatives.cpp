@@ -1,6 +1,6 @@
 // GARCH derivatives: per-entry derivatives of the log likelihood by differences of the
-// likelihood itself (any form), or analytically for the standard recursion with a normal
-// density and constant means; then the inverse Hessian the hill-climbing step needs (the
+// likelihood itself (any form), or analytically for the standard recursion and the BEKK
+// forms with a normal density and constant means; then the inverse Hessian the hill-climbing step needs (the
 // outer products for BHHH, their diagonal to start BFGS, or the user's HES).
 #include <algorithm>
 #include <cmath>
@@ -37,6 +37,55 @@ double PackedTrace(const double* a, const double* b, long n) {
     s += a[row + i] * b[row + i];
   }
   return s;
+}
+
+// Packed (i >= j) element of the symmetric n x n matrix S + S', where S has the one
+// non-zero row `row` equal to w (n values).
+void AddRowAndTranspose(const double* w, long row, long n, double* h) {
+  for (long j = 0; j <= row; ++j) h[row * (row + 1) / 2 + j] += w[j];
+  for (long i = row; i < n; ++i) h[i * (i + 1) / 2 + row] += w[i];
+}
+
+// h += M X M' for packed X, M n x n by rows (the BEKK sandwich); work holds n values.
+void AddSandwichProduct(const double* M, const double* X, long n, double* work, double* h) {
+  for (long j = 0; j < n; ++j) {
+    for (long k = 0; k < n; ++k) {
+      double s = 0;
+      for (long l = 0; l < n; ++l) s += X[k >= l ? k * (k + 1) / 2 + l : l * (l + 1) / 2 + k] * M[j * n + l];
+      work[k] = s;
+    }
+    for (long i = j; i < n; ++i) {
+      double s = 0;
+      for (long k = 0; k < n; ++k) s += M[i * n + k] * work[k];
+      h[i * (i + 1) / 2 + j] += s;
+    }
+  }
+}
+
+// The BEKK lag matrix M of a block (n x n by rows) and, for coefficient b of the block,
+// the position (row, column) of M it sits at.
+void BekkMatrix(const double* block, int32_t shape, long n, double* M) {
+  std::fill(M, M + n * n, 0.0);
+  for (long i = 0; i < n; ++i) {
+    if (shape == kBlockFull) {
+      for (long k = 0; k < n; ++k) M[i * n + k] = block[k * n + i];
+    } else if (shape == kBlockLower) {
+      for (long k = 0; k <= i; ++k) M[i * n + k] = block[i * (i + 1) / 2 + k];
+    } else {
+      M[i * n + i] = block[i];
+    }
+  }
+}
+void BekkPosition(long b, int32_t shape, long n, long* row, long* column) {
+  if (shape == kBlockFull) {
+    *row = b % n, *column = b / n;
+  } else if (shape == kBlockLower) {
+    long i = 0;
+    while ((i + 1) * (i + 2) / 2 <= b) ++i;
+    *row = i, *column = b - i * (i + 1) / 2;
+  } else {
+    *row = *column = b;
+  }
 }
 
 }  // namespace
@@ -211,6 +260,93 @@ void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOG
         dh[p] += g.variance[(t - lag) * m + p];
       }
     }
+    std::copy(H, H + m, hinvWork);
+    symalg(hinvWork, n, SYMALG_INVERSE, nullptr, nullptr);
+    PackedTimes(hinvWork, g.resid, q, n);
+    for (long l = 0; l < k; ++l) {
+      const double* dh = g.dH[l] + t * m;
+      double gl = -0.5 * PackedTrace(hinvWork, dh, n) + 0.5 * PackedQuadratic(dh, q, q, n);
+      if (g.dUU[l] != nullptr) gl -= 0.5 * PackedTrace(hinvWork, g.dUU[l] + t * m, n);
+      g.obsGradient[l][t] = -gl;
+      if (g.range.InSample(t) && g.Summed(t)) nl.gradient[l] -= gl;
+    }
+  }
+  g.HessianDecision(iteration, first, bhhh, hessian);
+}
+
+// BEKK: H(t) = C C' + sum_j M_j UU(t - j) M_j' + sum_j N_j H(t - j) N_j' with M, N the lag
+// matrices of the A and B blocks. Differentiating, a coefficient at (r, c) of a lag matrix
+// M adds S + S' with S's row r equal to row c of X M' (X the product or variance it acts
+// on); one at (r, c) of C adds S + S' with row r equal to column c of C'; the recursion
+// carries every derivative through the same sandwiches.
+void GARCHINFO::BEKKGradientAndHessian(double* coeffs, long iteration, LOGICAL first, LOGICAL bhhh,
+                                       const double* hessian, GARCHINFO* model) {
+  GARCHINFO& g = *model;
+  NONLININFO& nl = g.nonlin;
+  const long k = g.nFree, n = g.nVar, m = g.nPacked, P = g.garchLags, Q = g.archLags;
+  g.Evaluate(coeffs, g.obsLogL);
+  const long lead = g.PresampleRows();
+  for (long l = 0; l < k; ++l) {
+    std::fill(g.dH[l] + (g.range.start - lead) * m, g.dH[l] + g.range.start * m, 0.0);
+    if (g.dUU[l] != nullptr) std::fill(g.dUU[l] + (g.range.start - lead) * m, g.dUU[l] + g.range.start * m, 0.0);
+  }
+  std::fill(nl.gradient, nl.gradient + k, 0.0);
+  // Lag matrices, n x n each: the A lags, then the B lags; C as a full lower matrix.
+  double* matrices = g.bekkWork;
+  double* C = matrices + (P + Q) * n * n;
+  double* XM = C + n * n;     // X M' for the lag at hand
+  double* row = XM + n * n;   // n
+  double* work = row + n;     // n
+  for (long j = 0; j < Q; ++j) BekkMatrix(coeffs + g.aStart + j * g.aSize, g.aBlock, n, matrices + j * n * n);
+  for (long j = 0; j < P; ++j) BekkMatrix(coeffs + g.bStart + j * g.bSize, g.bBlock, n, matrices + (Q + j) * n * n);
+  BekkMatrix(coeffs + g.cStart, kBlockLower, n, C);
+  double* hinvWork = g.varianceWork;
+  double* q = g.vectorWork;
+  // X M' (n x n by rows) for packed X.
+  auto times = [&](const double* X, const double* M) {
+    for (long r = 0; r < n; ++r)
+      for (long c = 0; c < n; ++c) {
+        double s = 0;
+        for (long l = 0; l < n; ++l) s += X[r >= l ? r * (r + 1) / 2 + l : l * (l + 1) / 2 + r] * M[c * n + l];
+        XM[r * n + c] = s;
+      }
+  };
+  for (int64_t t = g.range.start; t <= g.range.end; ++t) {
+    for (long i = 0; i < n; ++i) {
+      g.resid[i] = g.depData[i][t] - (g.meanConstants ? coeffs[g.meanStart + i] : 0);
+      g.residSeries[i][t] = g.resid[i];
+    }
+    // The recursion through the past derivatives.
+    for (long l = 0; l < k; ++l) {
+      double* dh = g.dH[l] + t * m;
+      std::fill(dh, dh + m, 0.0);
+      for (long j = 1; j <= P; ++j) AddSandwichProduct(matrices + (Q + j - 1) * n * n, g.dH[l] + (t - j) * m, n, work, dh);
+      if (l >= g.nMeanCoeffs) continue;
+      for (long j = 1; j <= Q; ++j) AddSandwichProduct(matrices + (j - 1) * n * n, g.dUU[l] + (t - j) * m, n, work, dh);
+      double* duu = g.dUU[l] + t * m;
+      for (long i = 0; i < n; ++i)
+        for (long j = 0; j <= i; ++j) duu[i * (i + 1) / 2 + j] = -(i == l ? g.resid[j] : 0) - (j == l ? g.resid[i] : 0);
+    }
+    // The direct terms: C, then each lag of A and B.
+    for (long b = 0; b < g.cSize; ++b) {
+      long r, c;
+      BekkPosition(b, kBlockLower, n, &r, &c);
+      for (long i = 0; i < n; ++i) row[i] = C[i * n + c];
+      AddRowAndTranspose(row, r, n, g.dH[g.cStart + b] + t * m);
+    }
+    for (long j = 1; j <= Q + P; ++j) {
+      const bool arch = j <= Q;
+      const long lag = arch ? j : j - Q;
+      times(arch ? g.residProducts + (t - lag) * m : g.variance + (t - lag) * m, matrices + (j - 1) * n * n);
+      const long start = arch ? g.aStart + (lag - 1) * g.aSize : g.bStart + (lag - 1) * g.bSize;
+      const long size = arch ? g.aSize : g.bSize;
+      for (long b = 0; b < size; ++b) {
+        long r, c;
+        BekkPosition(b, arch ? g.aBlock : g.bBlock, n, &r, &c);
+        AddRowAndTranspose(XM + c * n, r, n, g.dH[start + b] + t * m);
+      }
+    }
+    const double* H = g.variance + t * m;
     std::copy(H, H + m, hinvWork);
     symalg(hinvWork, n, SYMALG_INVERSE, nullptr, nullptr);
     PackedTimes(hinvWork, g.resid, q, n);

@@ -57,6 +57,7 @@ void GARCHINFO::Allocate() {
       dH[l] = EntryRows(range, lead, m);
       dUU[l] = l < nMeanCoeffs ? EntryRows(range, lead, m) : nullptr;
     }
+    bekkWork = TempDoubles((garchLags + archLags + 2) * n * n + 2 * n);
   }
   if (presample == nullptr) presample = TempDoubles(m);
   varianceWork = TempDoubles(m);

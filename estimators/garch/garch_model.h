@@ -177,6 +177,9 @@ struct GARCHINFO {
                                            LOGICAL bhhh, const double* hessian,
                                            GARCHINFO* model);
   void UnivariateAnalyticalGradient(const double* coeffs);
+  static void BEKKGradientAndHessian(double* coeffs, long iteration, LOGICAL first, LOGICAL bhhh,
+                                     const double* hessian, GARCHINFO* model);
+  double* bekkWork = nullptr;  // BEKK derivatives: the lag matrices, C and products
 
   // Optimiser callbacks: the objective, and the gradient step of the variable-metric stages.
   static double StaticLikelihood(double* coeffs, void* user);

@@ -262,9 +262,15 @@ void GarchRun::ReadModel() {
                        formulas.density.function == nullptr && g.nParmsetCoeffs == 0 &&
                        g.integration == kGarchNotIntegrated && OptionInteger(kGarchOptXre) != 1 &&
                        equation == nullptr && model == nullptr && OptionInteger(kGarchOptReg) != 1;
-  g.analyticDerivatives = int16_t(wantAnalytic && covered);
-  g.derivatives = g.analyticDerivatives ? GARCHINFO::AnalyticalGradientAndHessian
-                                        : GARCHINFO::NumericalGradientAndHessian;
+  // The BEKK forms likewise, without asymmetry, variance regressors or a user density.
+  const bool bekk = g.likelihood == &GARCHINFO::BEKKLikelihood && !g.asymmetric && g.distribution == kGarchNormal &&
+                    formulas.density.function == nullptr && g.nParmsetCoeffs == 0 &&
+                    OptionInteger(kGarchOptXre) != 1 && equation == nullptr && model == nullptr &&
+                    OptionInteger(kGarchOptReg) != 1;
+  g.analyticDerivatives = int16_t(wantAnalytic && (covered || bekk));
+  g.derivatives = !g.analyticDerivatives ? GARCHINFO::NumericalGradientAndHessian
+                  : bekk                 ? GARCHINFO::BEKKGradientAndHessian
+                                         : GARCHINFO::AnalyticalGradientAndHessian;
 }
 
 void GarchRun::ChooseForm() {
