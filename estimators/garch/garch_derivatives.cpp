@@ -134,8 +134,9 @@ void GARCHINFO::NumericalGradientAndHessian(double* coeffs, long iteration, LOGI
     nl.derivWork[i] = std::max(scaled, s) * (nl.derivScale != nullptr ? nl.derivScale[i] : 1.0);
   }
   std::fill(nl.gradient, nl.gradient + k, 0.0);
-  // The values at the point itself: the base of the forward scheme.
-  EntryLogLikelihoods(coeffs, g.obsLogL, model);
+  // The values at the point itself: the base of the forward scheme (kept from the last
+  // evaluation when that was of this point).
+  if (!g.ObsLogLHolds(coeffs)) EntryLogLikelihoods(coeffs, g.obsLogL, model);
   // The forward scheme differences from obsLogL; the others reuse it for the minus point.
   double* const work[4] = {g.obsPlus, g.obsLogL, g.obsPlus2, g.obsMinus2};
   const double* base = g.obsLogL;

@@ -180,6 +180,11 @@ struct GARCHINFO {
   static void BEKKGradientAndHessian(double* coeffs, long iteration, LOGICAL first, LOGICAL bhhh,
                                      const double* hessian, GARCHINFO* model);
   double* bekkWork = nullptr;  // BEKK derivatives: the lag matrices, C and products
+  // The point whose per-entry values obsLogL holds (the last evaluation into it), so the
+  // numerical gradient need not evaluate again the point the line search just accepted.
+  double* obsLogLPoint = nullptr;
+  bool obsLogLKnown = false;
+  bool ObsLogLHolds(const double* coeffs) const;
 
   // Optimiser callbacks: the objective, and the gradient step of the variable-metric stages.
   static double StaticLikelihood(double* coeffs, void* user);
