@@ -200,8 +200,8 @@ void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOG
   GARCHINFO& g = *model;
   NONLININFO& nl = g.nonlin;
   const long k = g.nFree, n = g.nVar, m = g.nPacked, P = g.garchLags, Q = g.archLags;
-  // The histories of the point itself.
-  g.Evaluate(coeffs, g.obsLogL);
+  // The histories of the point itself (those the line search left, when of this point).
+  if (!g.HistoriesHold(coeffs)) g.Evaluate(coeffs, g.obsLogL);
   const long lead = g.PresampleRows();
   for (long l = 0; l < k; ++l) {
     std::fill(g.dH[l] + (g.range.start - lead) * m, g.dH[l] + g.range.start * m, 0.0);
@@ -285,7 +285,7 @@ void GARCHINFO::BEKKGradientAndHessian(double* coeffs, long iteration, LOGICAL f
   GARCHINFO& g = *model;
   NONLININFO& nl = g.nonlin;
   const long k = g.nFree, n = g.nVar, m = g.nPacked, P = g.garchLags, Q = g.archLags;
-  g.Evaluate(coeffs, g.obsLogL);
+  if (!g.HistoriesHold(coeffs)) g.Evaluate(coeffs, g.obsLogL);
   const long lead = g.PresampleRows();
   for (long l = 0; l < k; ++l) {
     std::fill(g.dH[l] + (g.range.start - lead) * m, g.dH[l] + g.range.start * m, 0.0);

@@ -61,6 +61,8 @@ void GARCHINFO::Allocate() {
   }
   obsLogLPoint = TempDoubles(std::max(nFree, 1L));
   obsLogLKnown = false;
+  historyPoint = TempDoubles(std::max(nFree, 1L));
+  historyKnown = false;
   if (presample == nullptr) presample = TempDoubles(m);
   varianceWork = TempDoubles(m);
   packedWork = TempDoubles(m);
@@ -391,20 +393,25 @@ double GARCHINFO::Evaluate(double* coeffs, double* obs) {
   if (nParmsetCoeffs > 0 && hooks.storeParameters != nullptr) hooks.storeParameters(coeffs, hooks.data);
   const double value = (this->*likelihood)(coeffs, obs);
   // Formulas run at every evaluation may have effects of their own: no reuse with them.
-  if (obs == obsLogL && obsLogLPoint != nullptr) {
-    std::copy(coeffs, coeffs + nFree, obsLogLPoint);
-    obsLogLKnown = IsValidNumber(value) && hooks.start == nullptr && hooks.hAdjust == nullptr && hooks.uAdjust == nullptr;
-  } else if (obs == obsLogL) {
-    obsLogLKnown = false;
+  const bool reusable =
+      IsValidNumber(value) && hooks.start == nullptr && hooks.hAdjust == nullptr && hooks.uAdjust == nullptr;
+  if (obsLogLPoint != nullptr && historyPoint != nullptr) {
+    if (obs == obsLogL) {
+      std::copy(coeffs, coeffs + nFree, obsLogLPoint);
+      obsLogLKnown = reusable;
+    }
+    std::copy(coeffs, coeffs + nFree, historyPoint);
+    historyKnown = reusable;
   }
   return IsValidNumber(value) ? value : missing;
 }
 
 bool GARCHINFO::ObsLogLHolds(const double* coeffs) const {
-  if (!obsLogLKnown) return false;
-  for (long i = 0; i < nFree; ++i)
-    if (coeffs[i] != obsLogLPoint[i]) return false;
-  return true;
+  return obsLogLKnown && std::equal(coeffs, coeffs + nFree, obsLogLPoint);
+}
+
+bool GARCHINFO::HistoriesHold(const double* coeffs) const {
+  return historyKnown && std::equal(coeffs, coeffs + nFree, historyPoint);
 }
 
 double GARCHINFO::StaticLikelihood(double* coeffs, void* user) {

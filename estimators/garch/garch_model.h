@@ -185,6 +185,11 @@ struct GARCHINFO {
   double* obsLogLPoint = nullptr;
   bool obsLogLKnown = false;
   bool ObsLogLHolds(const double* coeffs) const;
+  // Likewise the point the histories (variances, residual products) were last formed at,
+  // for the analytic gradients.
+  double* historyPoint = nullptr;
+  bool historyKnown = false;
+  bool HistoriesHold(const double* coeffs) const;
 
   // Optimiser callbacks: the objective, and the gradient step of the variable-metric stages.
   static double StaticLikelihood(double* coeffs, void* user);
