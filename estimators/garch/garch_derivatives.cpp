@@ -140,58 +140,69 @@ void GARCHINFO::NumericalGradientAndHessian(double* coeffs, long iteration, LOGI
   // The forward scheme differences from obsLogL; the others reuse it for the minus point.
   double* const work[4] = {g.obsPlus, g.obsLogL, g.obsPlus2, g.obsMinus2};
   const double* base = g.obsLogL;
+  // The entries summed: all of the range but the first Q under CON (the range is unbroken).
+  const int64_t firstSummed = g.condition ? g.range.start + g.archLags : g.range.start;
   for (long i = 0; i < k; ++i) {
     double* d = g.obsGradient[i];
     StepDifference(coeffs, i, nl.derivWork[i], order, g.range.start, g.range.end, EntryLogLikelihoods,
                    model, base, work, d);
+    double sum = 0;
     for (int64_t t = g.range.start; t <= g.range.end; ++t) {
       if (!IsValidNumber(d[t])) d[t] = 0;
-      if (!g.range.InSample(t) || !g.Summed(t)) continue;
-      nl.gradient[i] -= d[t];
+      if (t >= firstSummed && g.range.InSample(t)) sum += d[t];
     }
+    nl.gradient[i] -= sum;
   }
   g.HessianDecision(iteration, first, bhhh, hessian);
 }
 
-// One variable: the same derivatives with scalars, the coefficient's role found once.
+// One variable: the same derivatives with scalars. With l the entry's log density,
+// dl/dh = (u^2/h - 1) / (2h) and dl/dmu = u/h besides; each coefficient's dh follows the
+// variance recursion plus its own direct term (1 for C, the lagged product or variance for
+// A and B, the lagged product's derivative for the mean).
 void GARCHINFO::UnivariateAnalyticalGradient(const double* coeffs) {
   NONLININFO& nl = nonlin;
   GARCHINFO& g = *this;
   const long k = nFree, P = garchLags, Q = archLags;
   const double* y = g.depData[0];
+  const bool hasMean = g.meanConstants != 0 && g.nMeanCoeffs > 0;
   const double mu = g.meanConstants ? coeffs[g.meanStart] : 0;
   const double* a = coeffs + g.aStart;
   const double* b = coeffs + g.bStart;
+  double* sums = g.bekkWork;  // k gradient sums
+  std::fill(sums, sums + k, 0.0);
+  const int64_t firstSummed = g.condition ? g.range.start + Q : g.range.start;
   for (int64_t t = g.range.start; t <= g.range.end; ++t) {
     const double u = y[t] - mu, h = g.variance[t], z = u / h;
+    const double w = 0.5 * (z * u - 1) / h;
     g.resid[0] = u;
     g.residSeries[0][t] = u;
-    const bool summed = g.range.InSample(t) && g.Summed(t);
+    const bool summed = t >= firstSummed && g.range.InSample(t);
     for (long l = 0; l < k; ++l) {
       double* dH = g.dH[l];
       double dh = 0;
       for (long j = 1; j <= P; ++j) dh += b[j - 1] * dH[t - j];
       double gl;
-      if (l < g.nMeanCoeffs) {
+      if (hasMean && l == g.meanStart) {
         for (long j = 1; j <= Q; ++j) dh += a[j - 1] * g.dUU[l][t - j];
         g.dUU[l][t] = -2 * u;
-        dH[t] = dh;
-        gl = -0.5 * dh / h + 0.5 * z * z * dh + z;
+        gl = w * dh + z;
       } else {
         if (l == g.cStart) {
           dh += 1;
-        } else if (l < g.bStart) {
+        } else if (l >= g.aStart && l < g.bStart) {
           dh += g.residProducts[t - (l - g.aStart + 1)];
-        } else if (l < g.bStart + P) {
+        } else if (l >= g.bStart && l < g.bStart + P) {
           dh += g.variance[t - (l - g.bStart + 1)];
         }
-        dH[t] = dh;
-        gl = -0.5 * dh / h + 0.5 * z * z * dh;
+        gl = w * dh;
       }
+      dH[t] = dh;
       g.obsGradient[l][t] = -gl;
-      if (summed) nl.gradient[l] -= gl;
+      if (summed) sums[l] += gl;
     }
   }
+  for (long l = 0; l < k; ++l) nl.gradient[l] -= sums[l];
 }
 
 void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOGICAL first,

@@ -57,7 +57,7 @@ void GARCHINFO::Allocate() {
       dH[l] = EntryRows(range, lead, m);
       dUU[l] = l < nMeanCoeffs ? EntryRows(range, lead, m) : nullptr;
     }
-    bekkWork = TempDoubles((garchLags + archLags + 2) * n * n + 2 * n);
+    bekkWork = TempDoubles(std::max((garchLags + archLags + 2) * n * n + 2 * n, nFree));
   }
   obsLogLPoint = TempDoubles(std::max(nFree, 1L));
   obsLogLKnown = false;

@@ -179,7 +179,7 @@ struct GARCHINFO {
   void UnivariateAnalyticalGradient(const double* coeffs);
   static void BEKKGradientAndHessian(double* coeffs, long iteration, LOGICAL first, LOGICAL bhhh,
                                      const double* hessian, GARCHINFO* model);
-  double* bekkWork = nullptr;  // BEKK derivatives: the lag matrices, C and products
+  double* bekkWork = nullptr;  // analytic derivatives: BEKK lag matrices, C and products; sums
   // The point whose per-entry values obsLogL holds (the last evaluation into it), so the
   // numerical gradient need not evaluate again the point the line search just accepted.
   double* obsLogLPoint = nullptr;
