@@ -351,6 +351,14 @@ TEST_F(GarchTwoSeriesTest, LayoutOfEveryForm) {
   EXPECT_EQ(ErrorOf("COMPUTE SG=||1.0||\nGARCH(MV=DCC,ASYM,METHOD=EVA,SIG=SG) / DAX FTSE\n"), 605);
   Run("COMPUTE SG=||1.0,-1.0||\nGARCH(MV=DCC,ASYM,METHOD=EVA,SIG=SG) / DAX FTSE\n");
   EXPECT_EQ(ErrorCode, 0);
+  // ADCC estimates its coefficients whatever the DCC choice: TES (no TES vector needed)
+  // runs the recursion on the raw products, as COV does.
+  Run("GARCH(MV=ADCC,METHOD=EVA) / DAX FTSE\n");
+  const double adcc = Number("%LOGL");
+  Run("GARCH(MV=ADCC,DCC=TES,METHOD=EVA) / DAX FTSE\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Number("%LOGL"), adcc);
+  EXPECT_EQ(Integer("%NREG"), 11);
   // PRESAMPLE as a SYMMETRIC array (kept packed) equal to the computed Sigma: the same fit.
   Run("GARCH(MV=BEKK,METHOD=EVA) / DAX FTSE\n");
   const double logL = Number("%LOGL");
