@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "estimators/garch/bekk_algebra.h"
 #include "estimators/garch/garch_model.h"
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/symalg.h"
@@ -46,36 +47,7 @@ void AddRowAndTranspose(const double* w, long row, long n, double* h) {
   for (long i = row; i < n; ++i) h[i * (i + 1) / 2 + row] += w[i];
 }
 
-// h += M X M' for packed X, M n x n by rows (the BEKK sandwich); work holds n values.
-void AddSandwichProduct(const double* M, const double* X, long n, double* work, double* h) {
-  for (long j = 0; j < n; ++j) {
-    for (long k = 0; k < n; ++k) {
-      double s = 0;
-      for (long l = 0; l < n; ++l) s += X[k >= l ? k * (k + 1) / 2 + l : l * (l + 1) / 2 + k] * M[j * n + l];
-      work[k] = s;
-    }
-    for (long i = j; i < n; ++i) {
-      double s = 0;
-      for (long k = 0; k < n; ++k) s += M[i * n + k] * work[k];
-      h[i * (i + 1) / 2 + j] += s;
-    }
-  }
-}
-
-// The BEKK lag matrix M of a block (n x n by rows) and, for coefficient b of the block,
-// the position (row, column) of M it sits at.
-void BekkMatrix(const double* block, int32_t shape, long n, double* M) {
-  std::fill(M, M + n * n, 0.0);
-  for (long i = 0; i < n; ++i) {
-    if (shape == kBlockFull) {
-      for (long k = 0; k < n; ++k) M[i * n + k] = block[k * n + i];
-    } else if (shape == kBlockLower) {
-      for (long k = 0; k <= i; ++k) M[i * n + k] = block[i * (i + 1) / 2 + k];
-    } else {
-      M[i * n + i] = block[i];
-    }
-  }
-}
+// For coefficient b of a BEKK block, the position (row, column) of the lag matrix it sits at.
 void BekkPosition(long b, int32_t shape, long n, long* row, long* column) {
   if (shape == kBlockFull) {
     *row = b % n, *column = b / n;
@@ -309,9 +281,9 @@ void GARCHINFO::BEKKGradientAndHessian(double* coeffs, long iteration, LOGICAL f
   double* XM = C + n * n;     // X M' for the lag at hand
   double* row = XM + n * n;   // n
   double* work = row + n;     // n
-  for (long j = 0; j < Q; ++j) BekkMatrix(coeffs + g.aStart + j * g.aSize, g.aBlock, n, matrices + j * n * n);
-  for (long j = 0; j < P; ++j) BekkMatrix(coeffs + g.bStart + j * g.bSize, g.bBlock, n, matrices + (Q + j) * n * n);
-  BekkMatrix(coeffs + g.cStart, kBlockLower, n, C);
+  for (long j = 0; j < Q; ++j) BekkLagMatrix(coeffs + g.aStart + j * g.aSize, g.aBlock, n, matrices + j * n * n);
+  for (long j = 0; j < P; ++j) BekkLagMatrix(coeffs + g.bStart + j * g.bSize, g.bBlock, n, matrices + (Q + j) * n * n);
+  BekkLagMatrix(coeffs + g.cStart, kBlockLower, n, C);
   double* hinvWork = g.varianceWork;
   double* q = g.vectorWork;
   // X M' (n x n by rows) for packed X.
@@ -332,9 +304,9 @@ void GARCHINFO::BEKKGradientAndHessian(double* coeffs, long iteration, LOGICAL f
     for (long l = 0; l < k; ++l) {
       double* dh = g.dH[l] + t * m;
       std::fill(dh, dh + m, 0.0);
-      for (long j = 1; j <= P; ++j) AddSandwichProduct(matrices + (Q + j - 1) * n * n, g.dH[l] + (t - j) * m, n, work, dh);
+      for (long j = 1; j <= P; ++j) BekkAddSandwich(matrices + (Q + j - 1) * n * n, g.dH[l] + (t - j) * m, n, work, dh);
       if (l >= g.nMeanCoeffs) continue;
-      for (long j = 1; j <= Q; ++j) AddSandwichProduct(matrices + (j - 1) * n * n, g.dUU[l] + (t - j) * m, n, work, dh);
+      for (long j = 1; j <= Q; ++j) BekkAddSandwich(matrices + (j - 1) * n * n, g.dUU[l] + (t - j) * m, n, work, dh);
       double* duu = g.dUU[l] + t * m;
       for (long i = 0; i < n; ++i)
         for (long j = 0; j <= i; ++j) duu[i * (i + 1) / 2 + j] = -(i == l ? g.resid[j] : 0) - (j == l ? g.resid[i] : 0);
