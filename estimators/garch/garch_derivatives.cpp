@@ -1,10 +1,11 @@
 // GARCH derivatives: per-entry derivatives of the log likelihood by differences of the
-// likelihood itself (any form), or analytically for the standard recursion with a normal
-// density and constant means; then the inverse Hessian the hill-climbing step needs (the
+// likelihood itself (any form), or analytically for the standard recursion and the BEKK
+// forms with a normal density and constant means; then the inverse Hessian the hill-climbing step needs (the
 // outer products for BHHH, their diagonal to start BFGS, or the user's HES).
 #include <algorithm>
 #include <cmath>
 
+#include "estimators/garch/bekk_algebra.h"
 #include "estimators/garch/garch_model.h"
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/symalg.h"
@@ -37,6 +38,26 @@ double PackedTrace(const double* a, const double* b, long n) {
     s += a[row + i] * b[row + i];
   }
   return s;
+}
+
+// Packed (i >= j) element of the symmetric n x n matrix S + S', where S has the one
+// non-zero row `row` equal to w (n values).
+void AddRowAndTranspose(const double* w, long row, long n, double* h) {
+  for (long j = 0; j <= row; ++j) h[row * (row + 1) / 2 + j] += w[j];
+  for (long i = row; i < n; ++i) h[i * (i + 1) / 2 + row] += w[i];
+}
+
+// For coefficient b of a BEKK block, the position (row, column) of the lag matrix it sits at.
+void BekkPosition(long b, int32_t shape, long n, long* row, long* column) {
+  if (shape == kBlockFull) {
+    *row = b % n, *column = b / n;
+  } else if (shape == kBlockLower) {
+    long i = 0;
+    while ((i + 1) * (i + 2) / 2 <= b) ++i;
+    *row = i, *column = b - i * (i + 1) / 2;
+  } else {
+    *row = *column = b;
+  }
 }
 
 }  // namespace
@@ -85,63 +106,75 @@ void GARCHINFO::NumericalGradientAndHessian(double* coeffs, long iteration, LOGI
     nl.derivWork[i] = std::max(scaled, s) * (nl.derivScale != nullptr ? nl.derivScale[i] : 1.0);
   }
   std::fill(nl.gradient, nl.gradient + k, 0.0);
-  // The values at the point itself: the base of the forward scheme.
-  EntryLogLikelihoods(coeffs, g.obsLogL, model);
+  // The values at the point itself: the base of the forward scheme (kept from the last
+  // evaluation when that was of this point).
+  if (!g.ObsLogLHolds(coeffs)) EntryLogLikelihoods(coeffs, g.obsLogL, model);
   // The forward scheme differences from obsLogL; the others reuse it for the minus point.
   double* const work[4] = {g.obsPlus, g.obsLogL, g.obsPlus2, g.obsMinus2};
   const double* base = g.obsLogL;
+  // The entries summed: all of the range but the first Q under CON (the range is unbroken).
+  const int64_t firstSummed = g.condition ? g.range.start + g.archLags : g.range.start;
   for (long i = 0; i < k; ++i) {
     double* d = g.obsGradient[i];
     StepDifference(coeffs, i, nl.derivWork[i], order, g.range.start, g.range.end, EntryLogLikelihoods,
                    model, base, work, d);
+    double sum = 0;
     for (int64_t t = g.range.start; t <= g.range.end; ++t) {
       if (!IsValidNumber(d[t])) d[t] = 0;
-      if (!g.range.InSample(t) || !g.Summed(t)) continue;
-      nl.gradient[i] -= d[t];
+      if (t >= firstSummed && g.range.InSample(t)) sum += d[t];
     }
+    nl.gradient[i] -= sum;
   }
   g.HessianDecision(iteration, first, bhhh, hessian);
 }
 
-// One variable: the same derivatives with scalars, the coefficient's role found once.
+// One variable: the same derivatives with scalars. With l the entry's log density,
+// dl/dh = (u^2/h - 1) / (2h) and dl/dmu = u/h besides; each coefficient's dh follows the
+// variance recursion plus its own direct term (1 for C, the lagged product or variance for
+// A and B, the lagged product's derivative for the mean).
 void GARCHINFO::UnivariateAnalyticalGradient(const double* coeffs) {
   NONLININFO& nl = nonlin;
   GARCHINFO& g = *this;
   const long k = nFree, P = garchLags, Q = archLags;
   const double* y = g.depData[0];
+  const bool hasMean = g.meanConstants != 0 && g.nMeanCoeffs > 0;
   const double mu = g.meanConstants ? coeffs[g.meanStart] : 0;
   const double* a = coeffs + g.aStart;
   const double* b = coeffs + g.bStart;
+  double* sums = g.bekkWork;  // k gradient sums
+  std::fill(sums, sums + k, 0.0);
+  const int64_t firstSummed = g.condition ? g.range.start + Q : g.range.start;
   for (int64_t t = g.range.start; t <= g.range.end; ++t) {
     const double u = y[t] - mu, h = g.variance[t], z = u / h;
+    const double w = 0.5 * (z * u - 1) / h;
     g.resid[0] = u;
     g.residSeries[0][t] = u;
-    const bool summed = g.range.InSample(t) && g.Summed(t);
+    const bool summed = t >= firstSummed && g.range.InSample(t);
     for (long l = 0; l < k; ++l) {
       double* dH = g.dH[l];
       double dh = 0;
       for (long j = 1; j <= P; ++j) dh += b[j - 1] * dH[t - j];
       double gl;
-      if (l < g.nMeanCoeffs) {
+      if (hasMean && l == g.meanStart) {
         for (long j = 1; j <= Q; ++j) dh += a[j - 1] * g.dUU[l][t - j];
         g.dUU[l][t] = -2 * u;
-        dH[t] = dh;
-        gl = -0.5 * dh / h + 0.5 * z * z * dh + z;
+        gl = w * dh + z;
       } else {
         if (l == g.cStart) {
           dh += 1;
-        } else if (l < g.bStart) {
+        } else if (l >= g.aStart && l < g.bStart) {
           dh += g.residProducts[t - (l - g.aStart + 1)];
-        } else if (l < g.bStart + P) {
+        } else if (l >= g.bStart && l < g.bStart + P) {
           dh += g.variance[t - (l - g.bStart + 1)];
         }
-        dH[t] = dh;
-        gl = -0.5 * dh / h + 0.5 * z * z * dh;
+        gl = w * dh;
       }
+      dH[t] = dh;
       g.obsGradient[l][t] = -gl;
-      if (summed) nl.gradient[l] -= gl;
+      if (summed) sums[l] += gl;
     }
   }
+  for (long l = 0; l < k; ++l) nl.gradient[l] -= sums[l];
 }
 
 void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOGICAL first,
@@ -150,8 +183,8 @@ void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOG
   GARCHINFO& g = *model;
   NONLININFO& nl = g.nonlin;
   const long k = g.nFree, n = g.nVar, m = g.nPacked, P = g.garchLags, Q = g.archLags;
-  // The histories of the point itself.
-  g.Evaluate(coeffs, g.obsLogL);
+  // The histories of the point itself (those the line search left, when of this point).
+  if (!g.HistoriesHold(coeffs)) g.Evaluate(coeffs, g.obsLogL);
   const long lead = g.PresampleRows();
   for (long l = 0; l < k; ++l) {
     std::fill(g.dH[l] + (g.range.start - lead) * m, g.dH[l] + g.range.start * m, 0.0);
@@ -211,6 +244,93 @@ void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOG
         dh[p] += g.variance[(t - lag) * m + p];
       }
     }
+    std::copy(H, H + m, hinvWork);
+    symalg(hinvWork, n, SYMALG_INVERSE, nullptr, nullptr);
+    PackedTimes(hinvWork, g.resid, q, n);
+    for (long l = 0; l < k; ++l) {
+      const double* dh = g.dH[l] + t * m;
+      double gl = -0.5 * PackedTrace(hinvWork, dh, n) + 0.5 * PackedQuadratic(dh, q, q, n);
+      if (g.dUU[l] != nullptr) gl -= 0.5 * PackedTrace(hinvWork, g.dUU[l] + t * m, n);
+      g.obsGradient[l][t] = -gl;
+      if (g.range.InSample(t) && g.Summed(t)) nl.gradient[l] -= gl;
+    }
+  }
+  g.HessianDecision(iteration, first, bhhh, hessian);
+}
+
+// BEKK: H(t) = C C' + sum_j M_j UU(t - j) M_j' + sum_j N_j H(t - j) N_j' with M, N the lag
+// matrices of the A and B blocks. Differentiating, a coefficient at (r, c) of a lag matrix
+// M adds S + S' with S's row r equal to row c of X M' (X the product or variance it acts
+// on); one at (r, c) of C adds S + S' with row r equal to column c of C'; the recursion
+// carries every derivative through the same sandwiches.
+void GARCHINFO::BEKKGradientAndHessian(double* coeffs, long iteration, LOGICAL first, LOGICAL bhhh,
+                                       const double* hessian, GARCHINFO* model) {
+  GARCHINFO& g = *model;
+  NONLININFO& nl = g.nonlin;
+  const long k = g.nFree, n = g.nVar, m = g.nPacked, P = g.garchLags, Q = g.archLags;
+  if (!g.HistoriesHold(coeffs)) g.Evaluate(coeffs, g.obsLogL);
+  const long lead = g.PresampleRows();
+  for (long l = 0; l < k; ++l) {
+    std::fill(g.dH[l] + (g.range.start - lead) * m, g.dH[l] + g.range.start * m, 0.0);
+    if (g.dUU[l] != nullptr) std::fill(g.dUU[l] + (g.range.start - lead) * m, g.dUU[l] + g.range.start * m, 0.0);
+  }
+  std::fill(nl.gradient, nl.gradient + k, 0.0);
+  // Lag matrices, n x n each: the A lags, then the B lags; C as a full lower matrix.
+  double* matrices = g.bekkWork;
+  double* C = matrices + (P + Q) * n * n;
+  double* XM = C + n * n;     // X M' for the lag at hand
+  double* row = XM + n * n;   // n
+  double* work = row + n;     // n
+  for (long j = 0; j < Q; ++j) BekkLagMatrix(coeffs + g.aStart + j * g.aSize, g.aBlock, n, matrices + j * n * n);
+  for (long j = 0; j < P; ++j) BekkLagMatrix(coeffs + g.bStart + j * g.bSize, g.bBlock, n, matrices + (Q + j) * n * n);
+  BekkLagMatrix(coeffs + g.cStart, kBlockLower, n, C);
+  double* hinvWork = g.varianceWork;
+  double* q = g.vectorWork;
+  // X M' (n x n by rows) for packed X.
+  auto times = [&](const double* X, const double* M) {
+    for (long r = 0; r < n; ++r)
+      for (long c = 0; c < n; ++c) {
+        double s = 0;
+        for (long l = 0; l < n; ++l) s += X[r >= l ? r * (r + 1) / 2 + l : l * (l + 1) / 2 + r] * M[c * n + l];
+        XM[r * n + c] = s;
+      }
+  };
+  for (int64_t t = g.range.start; t <= g.range.end; ++t) {
+    for (long i = 0; i < n; ++i) {
+      g.resid[i] = g.depData[i][t] - (g.meanConstants ? coeffs[g.meanStart + i] : 0);
+      g.residSeries[i][t] = g.resid[i];
+    }
+    // The recursion through the past derivatives.
+    for (long l = 0; l < k; ++l) {
+      double* dh = g.dH[l] + t * m;
+      std::fill(dh, dh + m, 0.0);
+      for (long j = 1; j <= P; ++j) BekkAddSandwich(matrices + (Q + j - 1) * n * n, g.dH[l] + (t - j) * m, n, work, dh);
+      if (l >= g.nMeanCoeffs) continue;
+      for (long j = 1; j <= Q; ++j) BekkAddSandwich(matrices + (j - 1) * n * n, g.dUU[l] + (t - j) * m, n, work, dh);
+      double* duu = g.dUU[l] + t * m;
+      for (long i = 0; i < n; ++i)
+        for (long j = 0; j <= i; ++j) duu[i * (i + 1) / 2 + j] = -(i == l ? g.resid[j] : 0) - (j == l ? g.resid[i] : 0);
+    }
+    // The direct terms: C, then each lag of A and B.
+    for (long b = 0; b < g.cSize; ++b) {
+      long r, c;
+      BekkPosition(b, kBlockLower, n, &r, &c);
+      for (long i = 0; i < n; ++i) row[i] = C[i * n + c];
+      AddRowAndTranspose(row, r, n, g.dH[g.cStart + b] + t * m);
+    }
+    for (long j = 1; j <= Q + P; ++j) {
+      const bool arch = j <= Q;
+      const long lag = arch ? j : j - Q;
+      times(arch ? g.residProducts + (t - lag) * m : g.variance + (t - lag) * m, matrices + (j - 1) * n * n);
+      const long start = arch ? g.aStart + (lag - 1) * g.aSize : g.bStart + (lag - 1) * g.bSize;
+      const long size = arch ? g.aSize : g.bSize;
+      for (long b = 0; b < size; ++b) {
+        long r, c;
+        BekkPosition(b, arch ? g.aBlock : g.bBlock, n, &r, &c);
+        AddRowAndTranspose(XM + c * n, r, n, g.dH[start + b] + t * m);
+      }
+    }
+    const double* H = g.variance + t * m;
     std::copy(H, H + m, hinvWork);
     symalg(hinvWork, n, SYMALG_INVERSE, nullptr, nullptr);
     PackedTimes(hinvWork, g.resid, q, n);

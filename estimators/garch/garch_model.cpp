@@ -57,7 +57,12 @@ void GARCHINFO::Allocate() {
       dH[l] = EntryRows(range, lead, m);
       dUU[l] = l < nMeanCoeffs ? EntryRows(range, lead, m) : nullptr;
     }
+    bekkWork = TempDoubles(std::max((garchLags + archLags + 2) * n * n + 2 * n, nFree));
   }
+  obsLogLPoint = TempDoubles(std::max(nFree, 1L));
+  obsLogLKnown = false;
+  historyPoint = TempDoubles(std::max(nFree, 1L));
+  historyKnown = false;
   if (presample == nullptr) presample = TempDoubles(m);
   varianceWork = TempDoubles(m);
   packedWork = TempDoubles(m);
@@ -243,6 +248,30 @@ double GARCHINFO::PlainUnivariate(double* coeffs, double* obs) {
   const double* y = depData[0];
   double* u = residSeries[0];
   double total = 0;
+  if (P == 1 && Q == 1 && !condition && hSeriesData == nullptr && residsData == nullptr) {
+    // GARCH(1,1) inside the optimisation: the previous variance and product carried in
+    // registers.
+    double hPrevious = variance[range.start - 1], uuPrevious = residProducts[range.start - 1];
+    const double a1 = a[0], b1 = b[0];
+    for (int64_t t = range.start; t <= range.end; ++t) {
+      const double h = c + b1 * hPrevious + a1 * uuPrevious;
+      const double e = y[t] - mu;
+      variance[t] = varianceCopy[t] = h;
+      u[t] = e;
+      if (!(h > 0) || !(h <= kLargestVariance)) {
+        resid[0] = e;
+        if (obs != nullptr) obs[t] = missing;
+        return missing;
+      }
+      const double ll = -kHalfLogTwoPi - 0.5 * (std::log(h) + e * e / h);
+      if (obs != nullptr) obs[t] = ll;
+      total += ll;
+      hPrevious = h;
+      uuPrevious = residProducts[t] = e * e;
+    }
+    resid[0] = u[range.end];
+    return IsValidNumber(total) ? -total : missing;
+  }
   for (int64_t t = range.start; t <= range.end; ++t) {
     double h = c;
     for (long j = 1; j <= P; ++j) h += b[j - 1] * variance[t - j];
@@ -363,7 +392,26 @@ double GARCHINFO::EGARCHLikelihood(double* coeffs, double* obs) {
 double GARCHINFO::Evaluate(double* coeffs, double* obs) {
   if (nParmsetCoeffs > 0 && hooks.storeParameters != nullptr) hooks.storeParameters(coeffs, hooks.data);
   const double value = (this->*likelihood)(coeffs, obs);
+  // Formulas run at every evaluation may have effects of their own: no reuse with them.
+  const bool reusable =
+      IsValidNumber(value) && hooks.start == nullptr && hooks.hAdjust == nullptr && hooks.uAdjust == nullptr;
+  if (obsLogLPoint != nullptr && historyPoint != nullptr) {
+    if (obs == obsLogL) {
+      std::copy(coeffs, coeffs + nFree, obsLogLPoint);
+      obsLogLKnown = reusable;
+    }
+    std::copy(coeffs, coeffs + nFree, historyPoint);
+    historyKnown = reusable;
+  }
   return IsValidNumber(value) ? value : missing;
+}
+
+bool GARCHINFO::ObsLogLHolds(const double* coeffs) const {
+  return obsLogLKnown && std::equal(coeffs, coeffs + nFree, obsLogLPoint);
+}
+
+bool GARCHINFO::HistoriesHold(const double* coeffs) const {
+  return historyKnown && std::equal(coeffs, coeffs + nFree, historyPoint);
 }
 
 double GARCHINFO::StaticLikelihood(double* coeffs, void* user) {

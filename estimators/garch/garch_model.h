@@ -84,6 +84,7 @@ struct GARCHINFO {
   int32_t integration = kGarchNotIntegrated;
   int16_t asymmetric = 0, egarch = 0, condition = 0, meanConstants = 0, shapeIsFree = 0,
           analyticDerivatives = 0;
+  int16_t xbetaSeparate = 0;  // BEKK: each variance regressor adds x^2 X X' (else shifts C)
   double guessA = 0.05, guessB = 0.45, guessD = 0.02;
 
   // Data: the range (unbroken), dependent data, mean regressors per variable, variance
@@ -176,6 +177,19 @@ struct GARCHINFO {
                                            LOGICAL bhhh, const double* hessian,
                                            GARCHINFO* model);
   void UnivariateAnalyticalGradient(const double* coeffs);
+  static void BEKKGradientAndHessian(double* coeffs, long iteration, LOGICAL first, LOGICAL bhhh,
+                                     const double* hessian, GARCHINFO* model);
+  double* bekkWork = nullptr;  // analytic derivatives: BEKK lag matrices, C and products; sums
+  // The point whose per-entry values obsLogL holds (the last evaluation into it), so the
+  // numerical gradient need not evaluate again the point the line search just accepted.
+  double* obsLogLPoint = nullptr;
+  bool obsLogLKnown = false;
+  bool ObsLogLHolds(const double* coeffs) const;
+  // Likewise the point the histories (variances, residual products) were last formed at,
+  // for the analytic gradients.
+  double* historyPoint = nullptr;
+  bool historyKnown = false;
+  bool HistoriesHold(const double* coeffs) const;
 
   // Optimiser callbacks: the objective, and the gradient step of the variable-metric stages.
   static double StaticLikelihood(double* coeffs, void* user);

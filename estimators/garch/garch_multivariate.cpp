@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "estimators/garch/bekk_algebra.h"
 #include "estimators/garch/garch_model.h"
 
 namespace zota {
@@ -22,37 +23,14 @@ long Packed(long i, long j) { return i >= j ? i * (i + 1) / 2 + j : j * (j + 1) 
 long Diagonal(long i) { return i * (i + 3) / 2; }
 
 
-// The BEKK family's lag matrix M of one block, n x n by rows, into `out`: the transpose of
-// a full block, a lower-triangular block as it stands, a diagonal block on the diagonal.
-void LagMatrix(const double* block, int32_t shape, long n, double* out) {
-  std::fill(out, out + n * n, 0.0);
-  for (long i = 0; i < n; ++i) {
-    switch (shape) {
-      case kBlockFull:
-        for (long k = 0; k < n; ++k) out[i * n + k] = block[k * n + i];
-        break;
-      case kBlockLower:
-        for (long k = 0; k <= i; ++k) out[i * n + k] = block[i * (i + 1) / 2 + k];
-        break;
-      default: out[i * n + i] = block[i]; break;
-    }
-  }
-}
-
-// h += M X M' for packed symmetric X and h; work holds n values.
-void AddSandwich(const double* M, const double* X, long n, double* work, double* h) {
-  for (long j = 0; j < n; ++j) {
-    for (long k = 0; k < n; ++k) {
+// h (packed) = (or +=) scale F F', F lower triangular n x n by rows.
+void AddLowerProduct(const double* F, long n, double scale, double* h, bool assign) {
+  for (long i = 0; i < n; ++i)
+    for (long j = 0; j <= i; ++j) {
       double s = 0;
-      for (long l = 0; l < n; ++l) s += X[Packed(k, l)] * M[j * n + l];
-      work[k] = s;
+      for (long k = 0; k <= j; ++k) s += F[i * n + k] * F[j * n + k];
+      h[i * (i + 1) / 2 + j] = (assign ? 0.0 : h[i * (i + 1) / 2 + j]) + scale * s;
     }
-    for (long i = j; i < n; ++i) {
-      double s = 0;
-      for (long k = 0; k < n; ++k) s += M[i * n + k] * work[k];
-      h[i * (i + 1) / 2 + j] += s;
-    }
-  }
 }
 
 }  // namespace
@@ -67,34 +45,38 @@ double GARCHINFO::BEKKLikelihood(double* coeffs, double* obs) {
   bool failed = false;
   for (int64_t t = range.start; t <= range.end; ++t) {
     double* h = variance + t * m;
-    // C C' with C lower triangular, shifted by the regressors (XBE=COM).
+    // C C' with C lower triangular, shifted by the regressors (XBE=COM); or C C' plus
+    // x_r^2 X_r X_r' for each regressor (XBE=SEP).
     double* F = lowerWork;
     std::fill(F, F + n * n, 0.0);
     for (long i = 0; i < n; ++i)
       for (long k = 0; k <= i; ++k) {
         double v = coeffs[cStart + i * (i + 1) / 2 + k];
-        for (long r = 0; r < nVarianceRegressors; ++r) {
+        for (long r = 0; r < nVarianceRegressors && !xbetaSeparate; ++r) {
           const double* x = varianceRegressors[r];
           v += coeffs[xStart + r * cSize + i * (i + 1) / 2 + k] * (x != nullptr ? x[t] : 1.0);
         }
         F[i * n + k] = v;
       }
-    for (long i = 0; i < n; ++i)
-      for (long j = 0; j <= i; ++j) {
-        double s = 0;
-        for (long k = 0; k <= j; ++k) s += F[i * n + k] * F[j * n + k];
-        h[i * (i + 1) / 2 + j] = s;
-      }
+    AddLowerProduct(F, n, 1.0, h, true);
+    for (long r = 0; r < nVarianceRegressors && xbetaSeparate; ++r) {
+      const double* x = varianceRegressors[r];
+      const double xt = x != nullptr ? x[t] : 1.0;
+      std::fill(F, F + n * n, 0.0);
+      for (long i = 0; i < n; ++i)
+        for (long k = 0; k <= i; ++k) F[i * n + k] = coeffs[xStart + r * cSize + i * (i + 1) / 2 + k];
+      AddLowerProduct(F, n, xt * xt, h, false);
+    }
     for (long j = 1; j <= garchLags; ++j) {
-      LagMatrix(coeffs + bStart + (j - 1) * bSize, bBlock, n, factorWork);
-      AddSandwich(factorWork, variance + (t - j) * m, n, vectorWork, h);
+      BekkLagMatrix(coeffs + bStart + (j - 1) * bSize, bBlock, n, factorWork);
+      BekkAddSandwich(factorWork, variance + (t - j) * m, n, vectorWork, h);
     }
     for (long j = 1; j <= archLags; ++j) {
-      LagMatrix(coeffs + aStart + (j - 1) * aSize, aBlock, n, factorWork);
-      AddSandwich(factorWork, residProducts + (t - j) * m, n, vectorWork, h);
+      BekkLagMatrix(coeffs + aStart + (j - 1) * aSize, aBlock, n, factorWork);
+      BekkAddSandwich(factorWork, residProducts + (t - j) * m, n, vectorWork, h);
       if (!asymmetric) continue;
-      LagMatrix(coeffs + dStart + (j - 1) * dSize, dBlock, n, factorWork);
-      AddSandwich(factorWork, negProducts + (t - j) * m, n, vectorWork, h);
+      BekkLagMatrix(coeffs + dStart + (j - 1) * dSize, dBlock, n, factorWork);
+      BekkAddSandwich(factorWork, negProducts + (t - j) * m, n, vectorWork, h);
     }
     const double ll = FinishEntry(coeffs, t, h, obs);
     if (IsValidNumber(ll)) total += ll; else failed = true;
@@ -375,7 +357,7 @@ bool GARCHINFO::SaveVECH(const double* coeffs, double* c, double* a, double* b, 
       // vech(M X M') = V vech(X): row (l, w), column (g, i).
       std::vector<double> M(size_t(n * n));
       auto expand = [&](const double* block, int32_t shape, double* out) {
-        LagMatrix(block, shape, n, M.data());
+        BekkLagMatrix(block, shape, n, M.data());
         for (long l = 0; l < n; ++l)
           for (long w = 0; w <= l; ++w)
             for (long g = 0; g < n; ++g)

@@ -10,6 +10,8 @@
 #include "base/messages.h"
 #include "estimators/garch/garch_model.h"
 #include "estimators/work_arrays.h"
+#include "instructions/garch/garch_bindings.h"
+#include "instructions/garch/garch_error_correction.h"
 #include "instructions/garch/garch_instructions.h"
 #include "instructions/garch/garch_layout.h"
 #include "instructions/limited/choice_support.h"
@@ -17,9 +19,11 @@
 #include "instructions/regression/residual_series.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
+#include "language/eval/parmset_binding.h"
 #include "language/workspace/equation.h"
 #include "language/workspace/hash_object.h"
 #include "language/workspace/matrix.h"
+#include "language/workspace/model.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
@@ -29,6 +33,7 @@
 #include "numerics/optimisers/front_end.h"
 #include "reports/regression_ending.h"
 #include "reports/regressor_labels.h"
+#include "reports/regression_results.h"
 #include "reports/result_variables.h"
 
 namespace zota {
@@ -36,9 +41,9 @@ namespace zota {
 namespace {
 
 // METHOD and PMETHOD choices, in the option table's order.
-constexpr int32_t kMethodStages[] = {kStageBHHH,     kStageBFGS,  kStageSimplex, kStageGenetic,
-                                     kStageAnnealing, kStageGeneticAnnealing, 0, kStageEvaluate};
-constexpr int64_t kMethodChoiceCG = 7;
+constexpr int32_t kMethodStages[] = {kStageBHHH,      kStageBFGS,             kStageSimplex,
+                                     kStageGenetic,   kStageAnnealing,        kStageGeneticAnnealing,
+                                     kStageConjugateGradient, kStageEvaluate};
 
 int64_t Clamped(int slot, int64_t fallback, int64_t low) {
   if (!OptionGiven(slot)) return fallback;
@@ -47,9 +52,11 @@ int64_t Clamped(int slot, int64_t fallback, int64_t low) {
 
 int32_t StageOf(int slot, int64_t fallback) {
   const int64_t choice = OptionGiven(slot) ? OptionInteger(slot) : fallback;
-  if (choice == kMethodChoiceCG) error(msg::kRequires, "METHOD=CG", "a model with analytic Hessian");
   return choice >= 1 && choice <= 8 ? kMethodStages[choice - 1] : kStageBFGS;
 }
+
+// SYMMETRIC arrays keep their lower triangle packed by rows, as packed ones do.
+bool IsPackedShape(ETYPECODE shape) { return shape == kShapeSymmetric || shape == kShapePacked; }
 
 // A REAL array option as n x n packed (601 undimensioned, 605 wrong size); null when absent.
 const double* SquareOption(int slot, long n) {
@@ -57,13 +64,13 @@ const double* SquareOption(int slot, long n) {
   auto* m = OptionObject<MATRIX>(slot);
   if (m == nullptr) error(msg::kArrayUnusable);
   if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
-  if (m->rows != n || (m->shape != kShapePacked && m->columns != n))
+  const bool packedShape = IsPackedShape(m->shape);
+  if (m->rows != n || (!packedShape && m->columns != n))
     error(msg::kWrongDimensions, int(n), int(n), int(m->rows), int(m->columns));
   double* packed = TempDoubles(PackedSize(n));
   const auto* v = static_cast<const double*>(m->data);
   for (long i = 0; i < n; ++i)
-    for (long j = 0; j <= i; ++j)
-      packed[i * (i + 1) / 2 + j] = m->shape == kShapePacked ? v[i * (i + 1) / 2 + j] : v[j * n + i];
+    for (long j = 0; j <= i; ++j) packed[i * (i + 1) / 2 + j] = packedShape ? v[i * (i + 1) / 2 + j] : v[j * n + i];
   return packed;
 }
 
@@ -106,29 +113,18 @@ long BlockSize(int32_t shape, long n) {
 
 // STA, HAD and UAD: formulas run for their effect before each evaluation, once H(t) is
 // formed and once u(t) is (HSERIES and RESIDS already hold the entry's values then).
-struct GarchFormulas {
-  int64_t* start = nullptr;
-  int64_t* hAdjust = nullptr;
-  int64_t* uAdjust = nullptr;
-  int64_t first = 0;
-};
 int64_t* PreparedFormula(int slot) {
   if (!OptionGiven(slot)) return nullptr;
   auto* code = OptionObject<int64_t>(slot);
   return code != nullptr && FormulaPrepare(code) ? code : nullptr;
 }
-void RunStart(void* data) {
-  auto* f = static_cast<GarchFormulas*>(data);
-  double value;
-  FormulaValueAt(f->start, f->first, &value);
-}
-void RunHAdjust(void* data, int64_t t) {
-  double value;
-  FormulaValueAt(static_cast<GarchFormulas*>(data)->hAdjust, t, &value);
-}
-void RunUAdjust(void* data, int64_t t) {
-  double value;
-  FormulaValueAt(static_cast<GarchFormulas*>(data)->uAdjust, t, &value);
+
+// The objective of the search methods under constraints: NA outside them.
+double FeasibleLikelihood(double* b, void* user) {
+  auto* g = static_cast<GARCHINFO*>(user);
+  auto* bindings = static_cast<GarchBindings*>(g->hooks.data);
+  if (bindings->constrained != nullptr && !Feasible(b, *bindings->constraintView, *bindings->constrained)) return missing;
+  return GARCHINFO::StaticLikelihood(b, user);
 }
 
 struct GarchRun {
@@ -137,8 +133,14 @@ struct GarchRun {
   RANGE range;
   SERIES** dependents = nullptr;
   long n = 0;
-  VARLAG* meanTable = nullptr;
+  // Mean regressors per variable: one shared list (EQUATION, REGRESSORS) or each
+  // equation's own (MODEL); meanRegressors is their total over the variables.
+  VARLAG** meanTables = nullptr;
+  int64_t* meanCountOf = nullptr;
+  long* meanFirst = nullptr;
   int64_t meanRegressors = 0;
+  MODEL* model = nullptr;
+  GarchErrorCorrection ect;  // with an error-correction MODEL: its regressors
   VARLAG* varianceTable = nullptr;
   int64_t varianceRegressorCount = 0;
   EQUATION* equation = nullptr;
@@ -150,7 +152,11 @@ struct GarchRun {
   int stageCount = 0;
   double logL = missing;
   bool covarianceValid = false;
-  GarchFormulas formulas;
+  GarchBindings formulas;
+  NLPARMWORKINGINFO parms;  // the parameter set, placed after GARCH's own coefficients
+  NLPARMWORKINGINFO constraintView;  // its constraints over the whole vector
+  ConstrainedProblem constrained;
+  bool HasConstraints() const { return g.nParmsetCoeffs > 0 && parms.nconstraints > 0; }
   ChoiceRobust robust;
   char heading[256] = "";
 
@@ -182,7 +188,21 @@ void GarchRun::ReadModel() {
 
   equation = OptionObject<EQUATION>(kGarchOptEqu);
   if (equation == EQUATION::kNotGiven) equation = nullptr;
-  if (ParamCount() >= 3) n = ParamSeriesFrom(3, ParamCount() - 2, &dependents);
+  if (OptionGiven(kGarchOptMod)) model = OptionObject<MODEL>(kGarchOptMod);
+  if (model != nullptr) {
+    // Each equation gives a dependent variable and its own mean; the series list is ignored.
+    if (model->n <= 0) ArgumentMissing("GARCH", "series (list of)");
+    n = long(model->n);
+    dependents = static_cast<SERIES**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(SERIES*)));
+    for (long i = 0; i < n; ++i) {
+      EQUATION* own = model->EquationAt(i);
+      if (own == nullptr) error(msg::kNeedsLinearEquations, "GARCH");
+      dependents[i] = own->dependent;
+    }
+    if (model->ect) ect.Read(model);
+  } else if (ParamCount() >= 3) {
+    n = ParamSeriesFrom(3, ParamCount() - 2, &dependents);
+  }
   if (n == 0 && equation != nullptr) {
     n = 1;
     dependents = static_cast<SERIES**>(EMemoryManager::AllocTemp(1, sizeof(SERIES*)));
@@ -190,7 +210,6 @@ void GarchRun::ReadModel() {
   }
   if (n == 0 || dependents[0] == nullptr) ArgumentMissing("GARCH", "series (list of)");
   SetResultNumber("%NVAR", double(n));
-  if (OptionGiven(kGarchOptMod)) error(msg::kRequires, "GARCH with MODEL", "one dependent series");
 
   g.nVar = n;
   g.nPacked = n * (n + 1) / 2;
@@ -199,12 +218,12 @@ void GarchRun::ReadModel() {
   g.condition = int16_t(OptionInteger(kGarchOptCon) == 1);
   g.integration = int32_t(OptionGiven(kGarchOptI) ? OptionInteger(kGarchOptI) : 0);
   g.distribution = int32_t(OptionGiven(kGarchOptDis) ? OptionInteger(kGarchOptDis) : kGarchNormal);
-  if (OptionGiven(kGarchOptDen)) error(msg::kRequires, "GARCH with DENSITY", "DIST=NORMAL, T or GED");
-  if (OptionGiven(kGarchOptPar)) error(msg::kRequires, "GARCH with PARMSET", "no parameter set");
-  if (OptionGiven(kGarchOptHma) || OptionGiven(kGarchOptRve))
-    error(msg::kRequires, "HMATRICES and RVECTORS", "MVH and RSE series");
-  if (OptionGiven(kGarchOptXbe) && OptionInteger(kGarchOptXbe) == 2)
-    error(msg::kRequires, "GARCH with XBETA=SEPARATE", "XBETA=COMBINED");
+  if (OptionGiven(kGarchOptPar)) {
+    // Bound without a regression record: its values go in after the layout.
+    NLParmProcess(OptionObject<PARMSET>(kGarchOptPar), &parms, nullptr);
+    g.nParmsetCoeffs = long(parms.nparms);
+  }
+  g.xbetaSeparate = int16_t(OptionGiven(kGarchOptXbe) && OptionInteger(kGarchOptXbe) == 2);
   const double shapeValue = OptionReal(kGarchOptSha, missing);
   shapeFixed = OptionGiven(kGarchOptSha) && !IsMissing(shapeValue) && g.distribution != kGarchNormal;
   fixedShape = shapeValue;
@@ -228,16 +247,30 @@ void GarchRun::ReadModel() {
     if (length != n) error(msg::kWrongDimensions, int(n), 1, int(sig->rows), int(sig->columns));
     g.signs = static_cast<const double*>(sig->data);
   }
+  // DEN replaces DIST: no shape of ours, its own density of H(t) and u(t).
+  if (OptionGiven(kGarchOptDen)) {
+    ReadUserDensity(OptionObject<void>(kGarchOptDen), n, &formulas.density);
+    g.distribution = kGarchNormal;
+    g.shapeIsFree = 0;
+    shapeFixed = false;
+  }
   // Analytic derivatives only where they are exact: the standard recursion with a normal
   // density, constant or no means, no asymmetry, integration or variance regressors.
   const bool wantAnalytic = OptionInteger(kGarchOptAna) == 1;
   const bool standard = g.likelihood == &GARCHINFO::StandardLikelihood && g.aBlock != kBlockAbsent;
   const bool covered = standard && !g.egarch && !g.asymmetric && g.distribution == kGarchNormal &&
+                       formulas.density.function == nullptr && g.nParmsetCoeffs == 0 &&
                        g.integration == kGarchNotIntegrated && OptionInteger(kGarchOptXre) != 1 &&
-                       equation == nullptr && OptionInteger(kGarchOptReg) != 1;
-  g.analyticDerivatives = int16_t(wantAnalytic && covered);
-  g.derivatives = g.analyticDerivatives ? GARCHINFO::AnalyticalGradientAndHessian
-                                        : GARCHINFO::NumericalGradientAndHessian;
+                       equation == nullptr && model == nullptr && OptionInteger(kGarchOptReg) != 1;
+  // The BEKK forms likewise, without asymmetry, variance regressors or a user density.
+  const bool bekk = g.likelihood == &GARCHINFO::BEKKLikelihood && !g.asymmetric && g.distribution == kGarchNormal &&
+                    formulas.density.function == nullptr && g.nParmsetCoeffs == 0 &&
+                    OptionInteger(kGarchOptXre) != 1 && equation == nullptr && model == nullptr &&
+                    OptionInteger(kGarchOptReg) != 1;
+  g.analyticDerivatives = int16_t(wantAnalytic && (covered || bekk));
+  g.derivatives = !g.analyticDerivatives ? GARCHINFO::NumericalGradientAndHessian
+                  : bekk                 ? GARCHINFO::BEKKGradientAndHessian
+                                         : GARCHINFO::AnalyticalGradientAndHessian;
 }
 
 void GarchRun::ChooseForm() {
@@ -322,12 +355,27 @@ void GarchRun::ChooseForm() {
 }
 
 void GarchRun::ReadData() {
-  // Mean model: the equation's regressors, the card's, a constant or nothing.
-  if (equation != nullptr) {
-    meanTable = equation->regressors;
-    meanRegressors = equation->count > 0 ? equation->count : 0;
-  } else if (OptionInteger(kGarchOptReg) == 1) {
-    meanTable = RegressorCardTable(0, &meanRegressors);
+  // Mean model: each equation's regressors, the equation's, the card's, a constant or
+  // nothing.
+  meanTables = static_cast<VARLAG**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(VARLAG*)));
+  meanCountOf = static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(int64_t)));
+  meanFirst = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(long)));
+  VARLAG* shared = nullptr;
+  int64_t sharedCount = 0;
+  if (model == nullptr && equation != nullptr) {
+    shared = equation->regressors;
+    sharedCount = equation->count > 0 ? equation->count : 0;
+  } else if (model == nullptr && OptionInteger(kGarchOptReg) == 1) {
+    shared = RegressorCardTable(0, &sharedCount);
+  }
+  meanRegressors = 0;
+  for (long i = 0; i < n; ++i) {
+    const EQUATION* own = model != nullptr ? model->EquationAt(i) : nullptr;
+    meanTables[i] = own != nullptr ? own->regressors : shared;
+    meanCountOf[i] = own != nullptr ? std::max<int64_t>(own->count, 0) : sharedCount;
+    if (ect.terms != nullptr) meanTables[i] = nullptr, meanCountOf[i] = ect.count;
+    meanFirst[i] = long(meanRegressors);
+    meanRegressors += meanCountOf[i];
   }
   g.meanConstants = int16_t(meanRegressors == 0 && OptionInteger(kGarchOptMea) == 1);
   if (OptionInteger(kGarchOptXre) == 1) varianceTable = RegressorCardTable(0, &varianceRegressorCount);
@@ -342,19 +390,24 @@ void GarchRun::SetSample() {
   range.open = int16_t(range.startDefaulted || range.endDefaulted);
   auto each = [&](auto&& f) {
     for (long i = 0; i < n; ++i) f(dependents[i], 0L);
-    for (int64_t k = 0; k < meanRegressors; ++k) {
-      const SERIES* s = meanTable[k].series;
-      if (s != nullptr && (s->number == kSeriesMovingAverage || s->number == kSeriesGARCHVariance)) continue;
-      if (RegressionLaggedData(meanTable[k].series, meanTable[k].lag) != nullptr) f(meanTable[k].series, long(meanTable[k].lag));
-    }
+    for (long i = 0; i < n; ++i)
+      for (int64_t k = 0; meanTables[i] != nullptr && k < meanCountOf[i]; ++k) {
+        const VARLAG& x = meanTables[i][k];
+        if (x.series != nullptr && (x.series->number == kSeriesMovingAverage || x.series->number == kSeriesGARCHVariance)) continue;
+        if (RegressionLaggedData(x.series, x.lag) != nullptr) f(x.series, long(x.lag));
+      }
     for (int64_t k = 0; k < varianceRegressorCount; ++k)
       if (RegressionLaggedData(varianceTable[k].series, varianceTable[k].lag) != nullptr)
         f(varianceTable[k].series, long(varianceTable[k].lag));
   };
-  each([&](SERIES* s, long lag) { range.RefineFromSeriesLag(s, lag); });
+  auto refine = [&](SERIES* s, long lag) { range.RefineFromSeriesLag(s, lag); };
+  auto mark = [&](SERIES* s, long lag) { range.SMPLRefineFromSeriesLag(s, lag); };
+  each(refine);
+  if (ect.terms != nullptr) ect.EachInput(dependents, n, refine);
   range.Validate();
   range.SMPLSetFromFRML(nullptr);
-  each([&](SERIES* s, long lag) { range.SMPLRefineFromSeriesLag(s, lag); });
+  each(mark);
+  if (ect.terms != nullptr) ect.EachInput(dependents, n, mark);
   ChoiceReadRobust(&robust, &range, kGarchOptRob, kGarchOptLag, kGarchOptLwi, kGarchOptLwf, kGarchOptDam,
                    kGarchOptClu);
   range.Validate();
@@ -375,7 +428,7 @@ void GarchRun::SetSample() {
 }
 
 void GarchRun::LayOut() {
-  g.nMeanCoeffs = g.meanConstants ? n : long(n * meanRegressors);
+  g.nMeanCoeffs = g.meanConstants ? n : long(meanRegressors);
   g.meanStart = 0;
   g.cStart = g.nMeanCoeffs;
   g.aStart = g.cStart + g.cSize;
@@ -384,9 +437,10 @@ void GarchRun::LayOut() {
   g.xStart = g.dStart + (g.asymmetric ? g.archLags * g.dSize : 0);
   g.extraStart = g.xStart + g.nVarianceRegressors * g.cSize;
   const long afterExtra = g.extraStart + g.nExtra;
-  g.nFree = afterExtra + (g.shapeIsFree ? 1 : 0);
+  g.parmsStart = afterExtra + (g.shapeIsFree ? 1 : 0);
+  g.nFree = g.parmsStart + g.nParmsetCoeffs;
   g.shapeIndex = g.shapeIsFree ? afterExtra : shapeFixed ? g.nFree : -1;
-  g.nVarianceCoeffs = g.nFree - g.nMeanCoeffs;
+  g.nVarianceCoeffs = g.parmsStart - g.nMeanCoeffs;
   rows = g.nFree + (shapeFixed ? 1 : 0);
 
   // A fixed shape is the record's one extra coefficient: in %BETASYS, not in %BETA.
@@ -400,8 +454,14 @@ void GarchRun::LayOut() {
   REGLABEL* labels = r.Labels;
   if (g.meanConstants) {
     for (long i = 0; i < n; ++i) std::snprintf(labels[i], kRegressorLabelBytes, "Mean(%s)", dependents[i]->name);
-  } else if (meanRegressors > 0) {
-    RegressorLabels(meanTable, long(meanRegressors), labels);
+  } else {
+    for (long i = 0; i < n; ++i) {
+      if (ect.terms != nullptr) {
+        for (long k = 0; k < ect.count; ++k) ect.Label(k, labels[meanFirst[i] + k]);
+      } else if (meanCountOf[i] > 0) {
+        RegressorLabels(meanTables[i], long(meanCountOf[i]), labels + meanFirst[i]);
+      }
+    }
   }
   BuildLabels(labels + g.cStart, n, 0, g.cBlock, "C");
   BuildLabels(labels + g.aStart, n, g.archLags, g.aBlock, "A");
@@ -424,28 +484,47 @@ void GarchRun::LayOut() {
     std::snprintf(labels[g.extraStart + k], kRegressorLabelBytes, "DCC(%ld)", k + 1);
   const char* shapeLabel = g.distribution == kGarchGED ? "Shape(GED)" : "Shape(t degrees)";
   if (g.shapeIndex >= 0) std::snprintf(labels[g.shapeIndex], kRegressorLabelBytes, "%s", shapeLabel);
+  // The parameter set's labels and current values, from its first position on.
+  if (g.nParmsetCoeffs > 0) {
+    long position = g.parmsStart;
+    NLParmInsert(&parms, &r, position);
+  }
 
   // Data pointers, fixed once: the likelihoods allocate nothing.
   g.depData = static_cast<const double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
-  for (long i = 0; i < n; ++i) g.depData[i] = RegressionLaggedData(dependents[i], 0);
+  // An error-correction model is fitted in differences.
+  for (long i = 0; i < n; ++i)
+    g.depData[i] = ect.terms != nullptr ? GarchErrorCorrection::Differences(dependents[i], range)
+                                        : RegressionLaggedData(dependents[i], 0);
+  double** ectValues = nullptr;
+  if (ect.terms != nullptr) {
+    ectValues = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(ect.count + 1), sizeof(double*)));
+    for (long k = 0; k < ect.count; ++k) ectValues[k] = ect.Values(k, range);
+  }
   if (meanRegressors > 0) {
     g.meanCounts = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(long)));
     g.meanRegressors = static_cast<GarchRegressor**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(GarchRegressor*)));
     for (long i = 0; i < n; ++i) {
-      g.meanCounts[i] = long(meanRegressors);
-      g.meanRegressors[i] = static_cast<GarchRegressor*>(EMemoryManager::AllocTemp(uint64_t(meanRegressors), sizeof(GarchRegressor)));
-      for (int64_t k = 0; k < meanRegressors; ++k) {
+      const VARLAG* table = meanTables[i];
+      g.meanCounts[i] = long(meanCountOf[i]);
+      if (ectValues != nullptr) {
+        g.meanRegressors[i] = static_cast<GarchRegressor*>(EMemoryManager::AllocTemp(uint64_t(ect.count + 1), sizeof(GarchRegressor)));
+        for (long k = 0; k < ect.count; ++k) g.meanRegressors[i][k] = GarchRegressor{ectValues[k], 0, kMeanData};
+        continue;
+      }
+      g.meanRegressors[i] = static_cast<GarchRegressor*>(EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(meanCountOf[i], 1)), sizeof(GarchRegressor)));
+      for (int64_t k = 0; k < meanCountOf[i]; ++k) {
         GarchRegressor& x = g.meanRegressors[i][k];
         x = GarchRegressor{};
-        x.lag = meanTable[k].lag;
-        const SERIES* series = meanTable[k].series;
+        x.lag = table[k].lag;
+        const SERIES* series = table[k].series;
         // The placeholders: the first variable's lagged residual, the lagged variance.
         if (series != nullptr && series->number == kSeriesMovingAverage) {
           x.kind = kMeanLaggedResidual;
         } else if (series != nullptr && series->number == kSeriesGARCHVariance) {
           x.kind = kMeanLaggedVariance;
         } else {
-          x.data = RegressionLaggedData(meanTable[k].series, meanTable[k].lag);
+          x.data = RegressionLaggedData(table[k].series, table[k].lag);
           x.kind = x.data == nullptr ? kMeanConstant : kMeanData;
         }
         if (x.kind != kMeanData && x.kind != kMeanConstant && x.lag < 1)
@@ -464,9 +543,14 @@ void GarchRun::LayOut() {
   formulas.uAdjust = PreparedFormula(kGarchOptUad);
   formulas.first = range.start;
   g.hooks.data = &formulas;
-  if (formulas.start != nullptr) g.hooks.start = RunStart;
-  if (formulas.hAdjust != nullptr) g.hooks.hAdjust = RunHAdjust;
-  if (formulas.uAdjust != nullptr) g.hooks.uAdjust = RunUAdjust;
+  if (formulas.start != nullptr) g.hooks.start = GarchRunStart;
+  if (formulas.hAdjust != nullptr) g.hooks.hAdjust = GarchRunHAdjust;
+  if (formulas.uAdjust != nullptr) g.hooks.uAdjust = GarchRunUAdjust;
+  if (g.nParmsetCoeffs > 0) {
+    formulas.parms = &parms;
+    g.hooks.storeParameters = GarchStoreParameters;
+  }
+  if (formulas.density.function != nullptr) g.hooks.density = GarchUserLogDensity;
   g.Allocate();
 }
 
@@ -483,8 +567,8 @@ void GarchRun::MeanStartValues() {
         for (int64_t t = first; t <= last; ++t) sum += g.depData[i][t];
         b[g.meanStart + i] = sum / double(last - first + 1);
         for (int64_t t = first; t <= last; ++t) u[t] = g.depData[i][t] - b[g.meanStart + i];
-      } else if (meanRegressors > 0) {
-        const long k = long(meanRegressors);
+      } else if (meanCountOf[i] > 0) {
+        const long k = long(meanCountOf[i]);
         double* xx = TempDoubles(PackedSize(k));
         double* xy = TempDoubles(k);
         double* x = TempDoubles(k);
@@ -508,7 +592,7 @@ void GarchRun::MeanStartValues() {
           }
         }
         symalg(xx, k, SYMALG_INVERSE, nullptr, nullptr);
-        double* beta = b + g.meanStart + i * k;
+        double* beta = b + g.meanStart + meanFirst[i];
         for (long j = 0; j < k; ++j) {
           beta[j] = 0;
           for (long l = 0; l < k; ++l) beta[j] += xx[PackedIndex(j, l)] * xy[l];
@@ -614,6 +698,15 @@ void GarchRun::Estimate() {
   problem.gradient = GARCHINFO::Gradient;
   problem.user = &g;
   problem.temperature = OptionReal(kGarchOptT0, 0);
+  if (HasConstraints()) {
+    // BHHH becomes the constrained BFGS; the search methods keep to feasible points.
+    GarchConstraintBinding(parms, g.nFree, &constraintView);
+    BindConstraints(problem, constrained, &constraintView, GarchConstraintValues, GARCHINFO::StaticLikelihood, &g,
+                    baseNonlin.penalty);
+    formulas.constraintView = &constraintView;
+    formulas.constrained = &constrained;
+    problem.objective = FeasibleLikelihood;
+  }
   {
     EvalTimeScope time;
     RunOptimiserStages(&nl, list, stageCount, problem);
@@ -632,6 +725,12 @@ void GarchRun::Covariance() {
   if (!covarianceValid) return;
   // The fixed shape's row and column stay zero.
   std::copy(nl.hinv, nl.hinv + PackedSize(k), r.CrossProducts);
+  if (HasConstraints()) {
+    // Projected on the constraints active at the estimates.
+    FindActiveSet(&constraintView, r.Coefficients, constrained);
+    RestrictionNormals(&constraintView, r.Coefficients, constrained);
+    NLParmRestrictedCovarianceMatrix(r.CrossProducts, nl.hinv, &constraintView);
+  }
   if (robust.given) {
     // The sandwich over the per-entry derivatives at the estimates, the inverse Hessian
     // as the outer matrix.
@@ -744,7 +843,7 @@ void GarchRun::Report() {
   NONLININFO& nl = g.nonlin;
   std::vector<long> firstMean(size_t(n), -1);
   if (!g.meanConstants && meanRegressors > 0)
-    for (long i = 0; i < n; ++i) firstMean[size_t(i)] = long(i * meanRegressors);
+    for (long i = 0; i < n; ++i) firstMean[size_t(i)] = meanCountOf[i] > 0 ? meanFirst[i] : -1;
   const int32_t lastStage = stages[stageCount - 1];
   RegressionEnding ending;
   ending.print = OptionInteger(kGarchOptPri) == 1 && lastStage != kStageEvaluate ? TRUE : FALSE;
@@ -775,14 +874,25 @@ void GarchRun::Report() {
       nl.FinalMessage(closing, sizeof closing))
     nl.Print(closing);
   EndLikelihoodRegression(&r, ending);
+  if (HasConstraints()) NonlinFinishUp(&nl, &constraintView);  // %LAGRANGE
   // BFGS without a covariance: %XX stays as the finish left it; say nothing more.
 }
 
 // Write-back into the equation: its coefficients and residuals.
 void GarchRun::WriteBack() {
-  if (equation != nullptr && meanRegressors > 0) {
+  if (model != nullptr) {
+    for (long i = 0; i < n; ++i) {
+      EQUATION* own = model->EquationAt(i);
+      if (own == nullptr) continue;
+      double* b = own->Coefficients();
+      // An error-correction block can hold more than the equation's own slots: no further.
+      const int64_t count = std::min<int64_t>(meanCountOf[i], std::max<int64_t>(own->count, 0));
+      for (int64_t k = 0; k < count && b != nullptr; ++k) b[k] = r.Coefficients[g.meanStart + meanFirst[i] + k];
+      own->SetResiduals(g.residSeries[i], range);
+    }
+  } else if (equation != nullptr && meanRegressors > 0) {
     double* own = equation->Coefficients();
-    for (int64_t k = 0; k < meanRegressors && own != nullptr; ++k) own[k] = r.Coefficients[g.meanStart + k];
+    for (int64_t k = 0; k < meanCountOf[0] && own != nullptr; ++k) own[k] = r.Coefficients[g.meanStart + k];
     equation->SetResiduals(g.residSeries[0], range);
   }
 }
@@ -866,6 +976,29 @@ void GarchRun::SeriesOutputs(bool computed) {
   };
   writeSeries(kGarchOptRse, n, 1, n, [&](long k, int64_t t) { return g.residSeries[k][t]; });
   writeSeries(kGarchOptMvh, n, n, g.nPacked, [&](long k, int64_t t) { return g.varianceCopy[t * g.nPacked + k]; });
+  // RVECTORS and HMATRICES: per entry an n-vector of residuals and the n x n H(t) (packed
+  // H when the entries are symmetric, else every element, by columns).
+  auto writeArrays = [&](int slot, long cols, auto&& element) {
+    if (!OptionGiven(slot)) return;
+    SERIES* target = OptionObject<SERIES>(slot);
+    if (target == nullptr) return;
+    SERIES::WriteCheck(target, range);
+    for (int64_t t = range.start; t <= range.end; ++t) {
+      auto* entry = static_cast<MATRIX*>(target->Reference(long(t)));
+      if (entry == nullptr) error(msg::kArrayUnusable);
+      const bool packed = IsPackedShape(entry->shape);
+      auto* v = static_cast<double*>(entry->Write(n, cols));
+      for (long i = 0; i < n; ++i)
+        for (long j = 0; j < cols; ++j) {
+          if (packed && j > i) continue;
+          v[packed ? i * (i + 1) / 2 + j : j * n + i] = computed ? element(i, j, t) : missing;
+        }
+    }
+  };
+  writeArrays(kGarchOptRve, 1, [&](long i, long, int64_t t) { return g.residSeries[i][t]; });
+  writeArrays(kGarchOptHma, n, [&](long i, long j, int64_t t) {
+    return g.varianceCopy[t * g.nPacked + (i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i)];
+  });
   if (OptionGiven(kGarchOptLik)) {
     SERIES* s = OptionObject<SERIES>(kGarchOptLik);
     if (s != nullptr) SeriesRewrite(s, computed ? g.obsLogL : nullptr, range);

@@ -69,6 +69,68 @@ TEST(GarchModel, AnalyticGradientMatchesFourthOrderDifferences) {
   for (int k = 0; k < 10; ++k) EXPECT_NEAR(a.g.nonlin.hinv[k], d.g.nonlin.hinv[k], 1e-5 * std::fabs(d.g.nonlin.hinv[k]) + 1e-12) << k;
 }
 
+// Two correlated simulated series for the BEKK forms: the second is the first's shock
+// mixed with its own, both with GARCH(1,1) variances.
+struct BivariateModel {
+  GARCHINFO g;
+  std::vector<double> y1, y2;
+  const double* data[2];
+  BivariateModel(long n, int32_t form, int32_t lagBlock, long lagSize, long arch, bool analytic)
+      : y1(Simulated(n)), y2(Simulated(n + 7)) {
+    for (long t = 1; t <= n; ++t) y2[size_t(t)] = 0.5 * y1[size_t(t)] + y2[size_t(t + 7)];
+    data[0] = y1.data(), data[1] = y2.data();
+    g.nVar = 2, g.nPacked = 3;
+    g.mvForm = form;
+    g.range = RANGEINFO{1, n};
+    g.depData = data;
+    g.meanConstants = 1;
+    g.nMeanCoeffs = 2;
+    g.cBlock = kBlockLower, g.cSize = 3;
+    g.aBlock = g.bBlock = g.dBlock = lagBlock;
+    g.aSize = g.bSize = g.dSize = lagSize;
+    g.archLags = arch, g.garchLags = 1;
+    g.cStart = 2, g.aStart = 5, g.bStart = 5 + arch * lagSize;
+    g.dStart = g.xStart = g.extraStart = g.bStart + lagSize;
+    g.nFree = g.extraStart;
+    g.likelihood = &GARCHINFO::BEKKLikelihood;
+    g.analyticDerivatives = int16_t(analytic);
+    g.derivatives = analytic ? GARCHINFO::BEKKGradientAndHessian : GARCHINFO::NumericalGradientAndHessian;
+    g.Allocate();
+    g.presample[0] = 1.1, g.presample[1] = 0.4, g.presample[2] = 1.3;
+    QNSetup(&g.nonlin, g.nFree, FALSE);
+  }
+};
+
+// The BEKK gradient (full, triangular and diagonal lag blocks; two ARCH lags for the full
+// one) agrees with fourth-order differences of the likelihood, entry by entry and in sum.
+TEST(GarchModel, BekkGradientMatchesFourthOrderDifferences) {
+  struct Case {
+    int32_t form, block;
+    long size, arch;
+    std::vector<double> b;
+  } cases[] = {
+      {kFormBEKK, kBlockFull, 4, 2,
+       {0.1, 0.05, 0.2, 0.05, 0.25, 0.25, 0.03, -0.02, 0.2, 0.1, 0.0, 0.01, 0.1, 0.93, 0.02, 0.01, 0.92}},
+      {kFormTBEKK, kBlockLower, 3, 1, {0.1, 0.05, 0.2, 0.05, 0.25, 0.3, 0.02, 0.28, 0.93, 0.01, 0.92}},
+      {kFormDBEKK, kBlockDiagonal, 2, 1, {0.1, 0.05, 0.2, 0.05, 0.25, 0.3, 0.28, 0.93, 0.92}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    BivariateModel a(300, c.form, c.block, c.size, c.arch, true), d(300, c.form, c.block, c.size, c.arch, false);
+    ASSERT_EQ(size_t(a.g.nFree), c.b.size());
+    d.g.nonlin.derives = 3;
+    std::vector<double> b = c.b, e = c.b;
+    a.g.derivatives(b.data(), 1, TRUE, TRUE, nullptr, &a.g);
+    d.g.derivatives(e.data(), 1, TRUE, TRUE, nullptr, &d.g);
+    for (long i = 0; i < a.g.nFree; ++i) {
+      EXPECT_NEAR(a.g.nonlin.gradient[i], d.g.nonlin.gradient[i], 1e-6 * std::fabs(d.g.nonlin.gradient[i]) + 1e-6) << i;
+      for (int64_t t = 1; t <= 300; t += 23)
+        EXPECT_NEAR(-a.g.obsGradient[i][t], d.g.obsGradient[i][t], 1e-6 * (std::fabs(d.g.obsGradient[i][t]) + 1))
+            << i << " " << t;
+    }
+  }
+}
+
 // Relative steps by DERIVES, from the coefficient alone at the first iteration.
 TEST(GarchModel, NumericalStepsFollowDerives) {
   Model m(50, false);

@@ -15,6 +15,7 @@
 #include "../csv_series_support.h"
 #include "../program_test_support.h"
 #include "language/workspace/equation.h"
+#include "language/workspace/model.h"
 
 namespace zota::test {
 namespace {
@@ -350,6 +351,25 @@ TEST_F(GarchTwoSeriesTest, LayoutOfEveryForm) {
   EXPECT_EQ(ErrorOf("COMPUTE SG=||1.0||\nGARCH(MV=DCC,ASYM,METHOD=EVA,SIG=SG) / DAX FTSE\n"), 605);
   Run("COMPUTE SG=||1.0,-1.0||\nGARCH(MV=DCC,ASYM,METHOD=EVA,SIG=SG) / DAX FTSE\n");
   EXPECT_EQ(ErrorCode, 0);
+  // ADCC estimates its coefficients whatever the DCC choice: TES (no TES vector needed)
+  // runs the recursion on the raw products, as COV does.
+  Run("GARCH(MV=ADCC,METHOD=EVA) / DAX FTSE\n");
+  const double adcc = Number("%LOGL");
+  Run("GARCH(MV=ADCC,DCC=TES,METHOD=EVA) / DAX FTSE\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Number("%LOGL"), adcc);
+  EXPECT_EQ(Integer("%NREG"), 11);
+  // PRESAMPLE as a SYMMETRIC array (kept packed) equal to the computed Sigma: the same fit.
+  Run("GARCH(MV=BEKK,METHOD=EVA) / DAX FTSE\n");
+  const double logL = Number("%LOGL");
+  double sigma[3];
+  Presample(sigma);
+  char text[256];
+  std::snprintf(text, sizeof text, "DECLARE SYMMETRIC S(2,2)\nCOMPUTE S(1,1)=%.17g, S(2,1)=%.17g, S(2,2)=%.17g\n"
+                "GARCH(MV=BEKK,METHOD=EVA,PRESAMPLE=S) / DAX FTSE\n", sigma[0], sigma[1], sigma[2]);
+  Run(text);
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_NEAR(Number("%LOGL"), logL, 1e-9 * std::fabs(logL));
 }
 
 // BEKK at given coefficients against its recursion written out, H = CC' + B'H B + A'uu'A;
@@ -521,6 +541,178 @@ TEST_F(GarchTwoSeriesTest, MaximaMatchNlminb) {
     ASSERT_EQ(b.size(), ref.size());
     for (size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(b[i], ref[i], 2e-3) << i;
   }
+  // BEKK with analytic derivatives climbs to the same flat top, as closely as two runs of
+  // the numerical one from different starts do.
+  Run("GARCH(MV=BEKK,NOPRINT,CVCRIT=1e-9,ITERS=500,ANA) / DAX FTSE\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Integer("%CONVERGED"), 1);
+  EXPECT_NEAR(Number("%LOGL"), refs_.at("eu_bekk_logl")[0], 5e-4);
+  const std::vector<double> analytic = Vector("%BETA"), ref = refs_.at("eu_bekk_b");
+  for (size_t i = 0; i < analytic.size(); ++i) EXPECT_NEAR(analytic[i], ref[i], 2e-3) << i;
+}
+
+// A user density of (h, u) with the t's degrees of freedom in a parameter set is the t
+// likelihood: the same maximum as DIST=T. Constraints on the set: an inequality that binds
+// and an equality both give the fit with that shape fixed, by the constrained BFGS, with a
+// non-zero multiplier. Each line shows 1 for every check that holds. (Run as a program:
+// FUNCTION blocks need the batch interpreter.)
+TEST(GarchBatch, DensityAndParameterSet) {
+  const std::string data = std::string("OPEN DATA " ZOTA_SOURCE_DIR "/tests/instructions/garch/data/bg.csv\n"
+                                       "DATA(FORMAT=CSV,ORG=COL) 1 1974\n");
+  const std::string density =
+      "COMPUTE NU=5.0\nFUNCTION TDENS H U\nTYPE REAL TDENS\nTYPE REAL H U\n"
+      "COMPUTE TDENS=%LNGAMMA((NU+1)/2)-%LNGAMMA(NU/2)-0.5*LOG((NU-2)*%PI*H)-(NU+1)/2*LOG(1+U^2/((NU-2)*H))\n"
+      "END\n";
+  const std::string free = "GARCH(DIST=T,NOPRINT) / Y\nCOMPUTE L0=%LOGL, B0=%BETA\n"
+                           "NONLIN(PARMSET=PS) NU\nGARCH(DEN=TDENS,PAR=PS) / Y\n"
+                           "DISPLAY \"free\" (%LOGL-L0)^2<1e-12 (%BETA(5)-B0(5))^2<1e-06 (%BETA(4)-B0(4))^2<1e-08\n";
+  auto constrained = [&](const char* constraint, const char* method) {
+    return std::string("GARCH(DIST=T,SHAPE=6.0,NOPRINT) / Y\nCOMPUTE L6=%LOGL, B6=%BETA\n") +
+           "NONLIN(PARMSET=PC) NU " + constraint + "\nCOMPUTE NU=8.0\nGARCH(DEN=TDENS,PAR=PC,METHOD=" + method +
+           ") / Y\nDISPLAY \"held\" %CONVERGED (%LOGL-L6)^2<1e-10 (%BETA(5)-6.0)^2<1e-10 "
+           "(%BETA(3)-B6(3))^2<4e-08 (%BETA(4)-B6(4))^2<4e-08 %LAGRANGE(1)^2>1\n";
+  };
+  const testing::BatchCase cases[] = {
+      {"density with a free parameter", data + density + free, 0, {"5. NU", "free 1.00000 1.00000 1.00000"}},
+      {"binding inequality", data + density + constrained("NU>=6.0", "BFGS"), 0,
+       {"Zezorotion by BFGS with inequalities", "held 1 1.00000 1.00000 1.00000 1.00000 1.00000"}},
+      {"equality under BHHH", data + density + constrained("NU==6.0", "BHHH"), 0,
+       {"Zezorotion by BFGS with inequalities", "held 1 1.00000 1.00000 1.00000 1.00000 1.00000"}},
+      {"a density of one argument", data + "FUNCTION BAD H\nTYPE REAL BAD\nTYPE REAL H\nCOMPUTE BAD=H\nEND\n"
+                                            "GARCH(DEN=BAD) / Y\n", 1, {"Unsupported density function type"}},
+  };
+  for (const testing::BatchCase& c : cases) testing::CheckBatchCase(c);
+}
+
+// The conjugate-gradient method climbs to the BFGS maximum; it forms no covariance.
+TEST_F(GarchTest, ConjugateGradient) {
+  LoadReturns();
+  Run("GARCH(NOPRINT) / Y\n");
+  const double logL = Number("%LOGL");
+  const std::string out = Run("GARCH(METHOD=CG) / Y\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  EXPECT_NE(out.find("Zezorotion by Conjugate Gradient"), std::string::npos) << out;
+  EXPECT_EQ(Integer("%CONVERGED"), 1);
+  EXPECT_NEAR(Number("%LOGL"), logL, 1e-3);
+  EXPECT_TRUE(Vector("%XX").empty());
+}
+
+// A multivariate user density (H, u) that is the normal one gives the built-in likelihood
+// (a program: FUNCTION blocks need the batch interpreter); HMATRICES and RVECTORS hold what
+// MVH and RSE hold.
+TEST(GarchBatch, MultivariateDensityAndArrays) {
+  const std::string data = std::string("OPEN DATA " ZOTA_SOURCE_DIR "/tests/instructions/garch/data/eustock.csv\n"
+                                       "DATA(FORMAT=CSV,ORG=COL) 1 1859\n");
+  const std::string program =
+      data + "GARCH(MV=BEKK,METHOD=EVA) / DAX FTSE\nCOMPUTE L0=%LOGL\n"
+             "FUNCTION MVN H U\nTYPE REAL MVN\nTYPE SYMMETRIC H\nTYPE VECTOR U\nCOMPUTE MVN=%LOGDENSITY(H,U)\nEND\n"
+             "DECLARE SERIES[SYMMETRIC] HH\nDECLARE SERIES[VECTOR] UV\n"
+             "DECLARE SYMMETRIC[SERIES] MV\nDECLARE VECTOR[SERIES] RS\n"
+             "GARCH(MV=BEKK,METHOD=EVA,DEN=MVN,HMATRICES=HH,RVECTORS=UV,MVH=MV,RSE=RS) / DAX FTSE\n"
+             "DISPLAY \"density\" (%LOGL-L0)^2<1e-12\n"
+             "SET D1 = (HH(T)(2,1)-MV(2,1))^2+(HH(T)(1,1)-MV(1,1))^2+(UV(T)(2)-RS(2))^2\n"
+             "STATISTICS D1\nDISPLAY \"arrays\" %NOBS %MEAN\n";
+  testing::CheckBatchCase({"user density and per-entry arrays", program, 0, {"density 1.00000", "arrays 1859 0.00000"}});
+}
+
+// The variance regressors of BEKK enter as (C + xX)(C + xX)' (COMBINED) or CC' + x^2 XX'
+// (SEPARATE), so at the first entry the two differ by -x(CX' + XC') whatever the rest of
+// the recursion.
+TEST_F(GarchTwoSeriesTest, SeparateVarianceRegressors) {
+  LoadStocks();
+  const double C[3] = {0.7, 0.3, 0.4}, X[3] = {0.1, 0.02, 0.05}, x = 0.3;
+  std::string start = "SET X = 0.3\nCOMPUTE V=||0.07,0.05,0.7,0.3,0.4,0.2,0.0,0.0,0.2,0.7,0.0,0.0,0.7,0.1,0.02,0.05||\n";
+  double h[2][3];
+  const char* forms[2] = {"SEP", "COM"};
+  for (int f = 0; f < 2; ++f) {
+    Run((start + "DECLARE SYMMETRIC[SERIES] HX\nGARCH(MV=BEKK,XRE,METHOD=EVA,INI=V,XBETA=" + forms[f] +
+         ",MVH=HX) / DAX FTSE\n# X\nSET H11 = HX(1,1)\nSET H21 = HX(2,1)\nSET H22 = HX(2,2)\n").c_str());
+    ASSERT_EQ(ErrorCode, 0);
+    h[f][0] = Data("H11")[1], h[f][1] = Data("H21")[1], h[f][2] = Data("H22")[1];
+  }
+  // C and X lower triangular (packed by rows): (CX' + XC')(i, j) = sum_k C(i,k)X(j,k) + X(i,k)C(j,k).
+  const double cx11 = 2 * C[0] * X[0], cx21 = C[1] * X[0] + X[1] * C[0],
+               cx22 = 2 * (C[1] * X[1] + C[2] * X[2]);
+  EXPECT_NEAR(h[0][0] - h[1][0], -x * cx11, 1e-12);
+  EXPECT_NEAR(h[0][1] - h[1][1], -x * cx21, 1e-12);
+  EXPECT_NEAR(h[0][2] - h[1][2], -x * cx22, 1e-12);
+}
+
+// Means from a MODEL: each equation's own regressors, a "Mean Model" row before each, the
+// estimates and residuals written back; constant-only equations give the default fit. A
+// formula in the model is refused.
+TEST_F(GarchTwoSeriesTest, ModelMeans) {
+  LoadStocks();
+  Run("GARCH(MV=DCC,NOPRINT) / DAX FTSE\n");
+  const double logL = Number("%LOGL");
+  Run("EQUATION E1 DAX\n# CONSTANT\nEQUATION E2 FTSE\n# CONSTANT\nGROUP M1 E1 E2\n"
+      "GARCH(MV=DCC,MODEL=M1,NOPRINT)\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_NEAR(Number("%LOGL"), logL, 1e-6 * std::fabs(logL));
+
+  const std::string out = Run("EQUATION E3 DAX\n# CONSTANT DAX{1}\nGROUP M2 E3 E2\nGARCH(MV=DCC,MODEL=M2)\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  EXPECT_NE(out.find("Mean Model(DAX)"), std::string::npos) << out;
+  EXPECT_NE(out.find("Mean Model(FTSE)"), std::string::npos) << out;
+  EXPECT_NE(out.find("2. DAX{1}"), std::string::npos) << out;
+  EXPECT_EQ(Integer("%NREGMEAN"), 3);
+  const std::vector<double> b = Vector("%BETA");
+  auto* e3 = static_cast<EQUATION*>(Global("E3"));
+  auto* e2 = static_cast<EQUATION*>(Global("E2"));
+  ASSERT_NE(e3, nullptr);
+  ASSERT_NE(e2, nullptr);
+  EXPECT_EQ(e3->Coefficients()[0], b[0]);
+  EXPECT_EQ(e3->Coefficients()[1], b[1]);
+  EXPECT_EQ(e2->Coefficients()[0], b[2]);
+  // The entry shortened by the lag: the range starts at 2.
+  EXPECT_EQ(Integer("%NOBS"), int64_t(y1_.size()) - 1);
+
+  EXPECT_EQ(ErrorOf("FRML F1 DAX = 0.1\nGROUP M3 E2 F1\nGARCH(MV=DCC,MODEL=M3)\n"), 1311);
+}
+
+// An error-correction MODEL (as ECT leaves it: the equation's deepest dependent lag a
+// placeholder, one error-correction equation) is the same fit as GARCH on the differences
+// with the regressors written out: D_DAX{1}, FTSE in levels, and the combination one entry
+// back (its sign is the combination's, so only the likelihood and the size compare). An
+// equation without the first one's regressors is refused.
+TEST_F(GarchTwoSeriesTest, ErrorCorrectionModel) {
+  LoadStocks();
+  Run("EQUATION E DAX\n# CONSTANT DAX{1} DAX{2} FTSE\nEQUATION K DAX\n# FTSE\nASSOCIATE K\n# 0.5\n"
+      "GROUP M E\n");
+  ASSERT_EQ(ErrorCode, 0);
+  auto* m = static_cast<MODEL*>(Global("M"));
+  auto* k = static_cast<EQUATION*>(Global("K"));
+  ASSERT_NE(m, nullptr);
+  m->ect = 1;
+  m->ectCount = 1;
+  m->ectEquations = &k;
+  const std::string out = Run("GARCH(MODEL=M,METHOD=BHHH,ANA)\n");
+  ASSERT_EQ(ErrorCode, 0) << out;
+  for (const char* label : {"1. Constant", "2. D_DAX{1}", "3. FTSE", "4. EC1{1}"})
+    EXPECT_NE(out.find(label), std::string::npos) << label << "\n" << out;
+  const double logL = Number("%LOGL");
+  const std::vector<double> b = Vector("%BETA");
+  m->ect = 0;
+  m->ectEquations = nullptr;
+  Run("SET DD = DAX - DAX{1}\nSET EC = DAX{1} - 0.5*FTSE{1}\n"
+      "GARCH(REGRESSORS,METHOD=BHHH,NOPRINT) / DD\n# CONSTANT DD{1} FTSE EC\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Integer("%NOBS"), int64_t(y1_.size()) - 2);
+  EXPECT_NEAR(Number("%LOGL"), logL, 1e-6 * std::fabs(logL));
+  const std::vector<double> ref = Vector("%BETA");
+  ASSERT_EQ(b.size(), ref.size());
+  for (size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(std::fabs(b[i]), std::fabs(ref[i]), 1e-4) << i;
+  // The coefficients go back into the equation, as many as it holds.
+  EXPECT_EQ(static_cast<EQUATION*>(Global("E"))->Coefficients()[1], b[1]);
+
+  Run("EQUATION E2 FTSE\n# CONSTANT FTSE{1}\nGROUP M2 E E2\n");
+  auto* m2 = static_cast<MODEL*>(Global("M2"));
+  m2->ect = 1;
+  m2->ectCount = 1;
+  m2->ectEquations = &k;
+  EXPECT_EQ(ErrorOf("GARCH(MODEL=M2,MV=DCC)\n"), 1311);
+  m2->ect = 0;
+  m2->ectEquations = nullptr;
 }
 
 // Refusals, each with its message; a missing value inside the sample is refused, at the
