@@ -8,7 +8,6 @@
 #include "base/memory.h"
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/symalg.h"
-#include "numerics/optimisers/cross_products.h"
 #include "numerics/optimisers/extraction.h"
 #include "numerics/optimisers/least_squares.h"
 #include "numerics/optimisers/numerical_derivative.h"
@@ -234,26 +233,19 @@ void CollectErrors(DLMINFO& d) {
   nl.extract.data = nl.derivatives;
 }
 
-// The Gauss-Newton covariance of the concentrated likelihood: (S / N) (J'J)^-1, S the
-// sum of the scaled squared residuals over the N entries used.
+double ObjectiveAt(const double* b, void* info) { return ComputeDLMObjective(const_cast<double*>(b), info); }
+
+// The covariance after Gauss-Newton: the inverse of the objective's Hessian by central
+// differences. The cross products of the scaled prediction errors leave out how the
+// variances move with the parameters, which for variance parameters understates the
+// standard errors badly (by a third on the Nile flows' signal ratio).
 void GaussNewtonCovariance(DLMINFO& d) {
   NONLININFO& nl = d.nonlin;
   const long n = long(nl.n);
-  if (!ComputeDLMResiduals(nl.coeffs, nl.residuals, &nl.range, &d)) return;
-  for (long i = 0; i < n; ++i) ComputeDLMDerivatives(nl.coeffs, nl.derivatives[i], i, nl.residuals, &nl.range, &d);
-  double* row = TempDoubles(n);
-  double* xx = TempDoubles(PackedSize(n));
-  ComputeXX(xx, nullptr, nl.extract, n, row, nl.range, 0);
-  symalg(xx, n, SYMALG_INVERSE, nullptr, nullptr);
-  long used = 0;
-  double sum = 0;
-  for (int64_t t = nl.range.start; t <= nl.range.end; ++t) {
-    if (nl.range.smpl != nullptr && nl.range.smpl[t] == 0) continue;
-    ++used;
-    sum += nl.residuals[t] * nl.residuals[t];
-  }
-  if (used == 0) return;
-  for (long i = 0; i < PackedSize(n); ++i) d.covariance[i] = xx[i] * sum / double(used);
+  double* hessian = TempDoubles(PackedSize(n));
+  if (!CentralHessian(nl.coeffs, n, ObjectiveAt, &d, hessian)) return;
+  if (symalg(hessian, n, SYMALG_INVERSE, nullptr, nullptr) < n) return;
+  std::copy(hessian, hessian + PackedSize(n), d.covariance);
   d.haveCovariance = true;
 }
 

@@ -357,7 +357,7 @@ void DLMInstruction() {
 
   // A set is bound whenever a pass optimises, whatever METHOD says.
   REGRESSIONINFO r;
-  run.bound = DLMMainMethod(passes, d.type, 1) != kDLMSolve;
+  run.bound = passes.method != kDLMSolve || DLMMainMethod(passes, d.type, 1) != kDLMSolve;
   if (run.bound) NLParmProcess(OptionObject<PARMSET>(kDlmOptPar), &run.parms, &r);
   const long nFree = long(run.parms.nparms);
   d.parms = run.bound ? &run.parms : nullptr;
