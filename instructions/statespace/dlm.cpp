@@ -54,6 +54,7 @@ struct DLMRUN {
   DLMARRAYSPEC inputs[kInputCount];
   DLMARRAYSPEC vdi;
   DLMSERIESSPEC outputs[10];
+  DLMHOOKS hooks;
 };
 
 bool Accept(const double* b, void* data) {
@@ -408,6 +409,11 @@ void DLMInstruction() {
     block->base = TempDoubles(block->stride * long(range.end - range.start + 1));
     e.feedback = {DPVectorOfArrays, block};
   }
+  run.hooks.pre = OptionGiven(kDlmOptFpr) ? OptionObject<void>(kDlmOptFpr) : nullptr;
+  run.hooks.mid = OptionGiven(kDlmOptFmi) ? OptionObject<void>(kDlmOptFmi) : nullptr;
+  run.hooks.post = OptionGiven(kDlmOptFpo) ? OptionObject<void>(kDlmOptFpo) : nullptr;
+  run.hooks.smoothed = OptionGiven(kDlmOptFsp) ? OptionObject<void>(kDlmOptFsp) : nullptr;
+  DLMInstallHooks(run.hooks, e, z.n);
   d.condition = std::max<int64_t>(OptionInteger(kDlmOptCon), 0);
   d.hasY = codes[kInY] != nullptr;
 

@@ -11,6 +11,7 @@
 namespace zota {
 
 class SERIES;
+class MATRIX;
 
 // The system inputs, in the order of the saved model.
 enum DLMInput : int {
@@ -59,5 +60,23 @@ double* DPSeriesOfArrays(long t, void* spec);
 
 // "Error was evaluating option %s".
 void DLMOptionDetail(void* label);
+
+}  // namespace zota
+
+namespace zota {
+
+// The user functions the engine calls with its state (FPR before each entry's step, FMI
+// with the predicted state, FPO after the update, FSP with each smoothed state): they may
+// change the state in place through the vector they are given.
+struct DLMHOOKS {
+  void* pre = nullptr;
+  void* mid = nullptr;
+  void* post = nullptr;
+  void* smoothed = nullptr;
+  MATRIX* state = nullptr;     // shows the engine's state vector while a hook runs
+  MATRIX* variance = nullptr;  // shows its packed covariance
+};
+// Installs the given functions as the engine's hooks.
+void DLMInstallHooks(DLMHOOKS& hooks, DYNAMICInfo& engine, long n);
 
 }  // namespace zota

@@ -27,6 +27,20 @@ TEST(DlmPrograms, ReportsAndRefusals) {
        std::string(kData) + "DLM(A=1.0,C=1.0,SV=1.0,SW=0.1,Y=Y,EXACT,TYPE=SMOOTH) 1 60 XS\n"
                             "DISPLAY \"level\" XS(60)(1)>20\n",
        0, {"level 1"}},
+      {"user functions see the state and change it",
+       std::string(kData) +
+           "COMPUTE NPRE=0, NPOST=0, NSM=0, V30=0.0\n"
+           "FUNCTION PRE X\nTYPE VECTOR X\nCOMPUTE NPRE=NPRE+1\nEND\n"
+           "FUNCTION POST X V\nTYPE VECTOR X\nTYPE SYMMETRIC V\nCOMPUTE NPOST=NPOST+1\nEND\n"
+           "FUNCTION SM X V\nTYPE VECTOR X\nTYPE SYMMETRIC V\n"
+           "COMPUTE NSM=NSM+1, V30=%IF(T==30,V(1,1),V30)\nEND\n"
+           "FUNCTION PIN X\nTYPE VECTOR X\nIF T==30\n   COMPUTE X(1)=0.0\nEND\n"
+           "DLM(A=1.0,C=1.0,SV=1.0,SW=0.1,Y=Y,EXACT,FPRE=PRE,FPOST=POST,FSPOST=SM,TYPE=SMOOTH) 1 60 XS VS\n"
+           "DISPLAY \"calls\" NPRE NPOST NSM V30==VS(30)(1,1)\n"
+           "COMPUTE FREE=%LOGL\n"
+           "DLM(A=1.0,C=1.0,SV=1.0,SW=0.1,Y=Y,EXACT,FMISSING=PIN) 1 60\n"
+           "DISPLAY \"pinned\" %LOGL<FREE-10\n",
+       0, {"calls 60 60 60 1", "pinned 1"}},
       {"Y without C", std::string(kData) + "DLM(A=1.0,SV=1.0,SW=1.0,Y=Y) 1 60\n", 1,
        {"DLM requires C when you use the Y option"}},
   };
