@@ -376,9 +376,8 @@ void DLMInstruction() {
   if (run.zezorote != nullptr) d.calls.iteration = Zezorote;
   evaltime = range.start;
   if (run.startup != nullptr) {
-    PushDetail(DLMOptionDetail, const_cast<char*>("START"));
+    DLMDetailScope detail("START");
     ScalarFormulaValue(run.startup, range.start);
-    PopDetail();
   }
 
   int64_t* codes[kInputCount];
@@ -401,7 +400,7 @@ void DLMInstruction() {
 
   InstallOutputs(run, z, range);
   InstallG(e, z.n, codes[kInA] != nullptr, codes[kInSW] != nullptr);
-  e.finalPass = OptionInteger(kDlmOptFre) == 1 ? TRUE : FALSE;
+  e.nFree = long(OptionInteger(kDlmOptFre));
   if (d.type == kDLMControl) {
     auto* block = static_cast<DPARRAYBLOCK*>(EMemoryManager::AllocTemp(1, sizeof(DPARRAYBLOCK)));
     block->first = long(range.start);

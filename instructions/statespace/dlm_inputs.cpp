@@ -32,13 +32,6 @@ class TempLevel {
   TempLevel& operator=(const TempLevel&) = delete;
 };
 
-class DetailScope {
- public:
-  explicit DetailScope(const char* label) { PushDetail(DLMOptionDetail, const_cast<char*>(label)); }
-  ~DetailScope() { PopDetail(); }
-  DetailScope(const DetailScope&) = delete;
-  DetailScope& operator=(const DetailScope&) = delete;
-};
 
 // The formula's value at t as an array view (615: no array; 601: no storage).
 WORKINGMATRIX ArrayAt(int64_t* code, long t) {
@@ -102,10 +95,13 @@ double* Supply(long t, DLMARRAYSPEC& s) {
 
 }  // namespace
 
+DLMDetailScope::DLMDetailScope(const char* label) { PushDetail(DLMOptionDetail, const_cast<char*>(label)); }
+DLMDetailScope::~DLMDetailScope() { PopDetail(); }
+
 void DLMOptionDetail(void* label) { fmtOutput("Error was evaluating option %s\n", static_cast<const char*>(label)); }
 
 DLMValueShape DLMEvaluateShape(int64_t* code, long t, const char* label) {
-  DetailScope detail(label);
+  DLMDetailScope detail(label);
   TempLevel level;
   const WORKINGMATRIX a = ArrayAt(code, t);
   return {long(a.rows), long(a.cols)};

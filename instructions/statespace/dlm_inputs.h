@@ -60,6 +60,14 @@ double* DPSeriesOfArrays(long t, void* spec);
 
 // "Error was evaluating option %s".
 void DLMOptionDetail(void* label);
+// That detail on the stack for a scope, popped on every exit.
+class DLMDetailScope {
+ public:
+  explicit DLMDetailScope(const char* label);
+  ~DLMDetailScope();
+  DLMDetailScope(const DLMDetailScope&) = delete;
+  DLMDetailScope& operator=(const DLMDetailScope&) = delete;
+};
 
 }  // namespace zota
 

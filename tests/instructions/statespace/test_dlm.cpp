@@ -110,6 +110,10 @@ TEST_F(DlmTest, ConcentratedVarianceByEveryMethod) {
     if (std::string(c.method) == "BFGS") bfgsError = Vector("%STDERRS").at(0);
     if (std::string(c.method) == "GAUSS") EXPECT_NEAR(Vector("%STDERRS").at(0) / bfgsError, 1, 0.02);
   }
+  // A missing ONLYIF does not reject; SCALE is VARIANCE=CONCENTRATED.
+  Run("COMPUTE Q=0.5\nDLM(A=1.0,C=1.0,Y=NILE,EXACT,SV=1.0,SW=Q,SCALE,ONLYIF=%NA,METHOD=BFGS,NOPRINT) 1 100\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_NEAR(Number("Q") / Ref("nile_ratio"), 1, 1e-3);
   // A preliminary pass with METHOD=SOL estimates by BFGS.
   Run("COMPUTE Q=0.5\nDLM(A=1.0,C=1.0,Y=NILE,EXACT,SV=1.0,SW=Q,VARIANCE=CON,PITERS=3,NOPRINT) 1 100\n");
   ASSERT_EQ(ErrorCode, 0);
@@ -167,6 +171,9 @@ TEST_F(DlmTest, BadInputGetsNumberedMessages) {
       {"A=1.0,C=1.0,SW=1.0,SV=1.0,Y=NILE,X0=||1.0||*||1.0,2.0|3.0,4.0|5.0,6.0||", 0,
        "Error was evaluating option X0"},
       {"A=1.0,C=1.0,SW=1.0,SV=-1.0,Y=%NA,METHOD=BFGS", 1702, "The model evaluation failed"},
+      // The per-point checks: ONLYIF exactly 0 and REJECT missing reject every point.
+      {"A=1.0,C=1.0,SW=1.0,SV=1.0,Y=NILE,METHOD=BFGS,ONLYIF=0.0", 1702, "The model evaluation failed"},
+      {"A=1.0,C=1.0,SW=1.0,SV=1.0,Y=NILE,METHOD=BFGS,REJECT=%NA", 1702, "The model evaluation failed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
