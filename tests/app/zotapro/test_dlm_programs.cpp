@@ -41,6 +41,10 @@ TEST(DlmPrograms, ReportsAndRefusals) {
            "DLM(A=1.0,C=1.0,SV=1.0,SW=0.1,Y=Y,EXACT,FMISSING=PIN) 1 60\n"
            "DISPLAY \"pinned\" %LOGL<FREE-10\n",
        0, {"calls 60 60 60 1", "pinned 1"}},
+      {"a state the data never reach stays diffuse: a warning",
+       std::string(kData) + "DLM(A=%IDENTITY(2),C=||1.0|0.0||,SV=1.0,SW=%IDENTITY(2),Y=Y,EXACT) 1 60\n"
+                            "DISPLAY \"after\" %NOBS\n",
+       0, {"Diffuse initial states were found", "after 60"}},
       {"Y without C", std::string(kData) + "DLM(A=1.0,SV=1.0,SW=1.0,Y=Y) 1 60\n", 1,
        {"DLM requires C when you use the Y option"}},
   };

@@ -148,6 +148,41 @@ TEST_F(DlmTest, ShapesAndSimulation) {
   EXPECT_NE(Number("X50"), Number("Y50"));
 }
 
+TEST_F(DlmTest, OtherPresamplesPriorsAndOutputs) {
+  // Gauss-Newton still fills a variance series: the engine's own variances at the estimate.
+  Run("NONLIN Q\nCOMPUTE Q=0.5\n"
+      "DLM(A=1.0,C=1.0,Y=NILE,EXACT,SV=1.0,SW=Q,VARIANCE=CON,METHOD=GAUSS,NOPRINT,SVHAT=SVG) 1 100\n"
+      "COMPUTE G50=SVG(50)(1,1)\n"
+      "DLM(A=1.0,C=1.0,Y=NILE,EXACT,SV=1.0,SW=Q,VARIANCE=CON,SVHAT=SVS) 1 100\n"
+      "COMPUTE S50=SVS(50)(1,1)\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_NEAR(Number("G50"), Number("S50"), 1e-12);
+  EXPECT_GT(Number("G50"), 1);
+  // G's stationary rows, the chi-squared prior with and without discounting, a
+  // conditional simulation and the shock outputs all run to finite values.
+  const char* steps[] = {
+      "DLM(A=||1.0,0.0|0.0,0.5||,C=||1.0|1.0||,SV=15099.0,SW=%IDENTITY(2)*1000.0,Y=NILE,G=||0.0,1.0||) 1 100\n"
+      "COMPUTE LG=%LOGL\n",
+      "DLM(A=1.0,C=1.0,SV=1.0,SW=0.1,Y=NILE,EXACT,VARIANCE=CHI,PDF=2.0,PSC=15000.0) 1 100\n"
+      "COMPUTE LC=%LOGL\n",
+      "DLM(A=1.0,C=1.0,SV=1.0,SW=0.1,Y=NILE,EXACT,VARIANCE=CHI,PDF=2.0,PSC=15000.0,VDI=0.99) 1 100\n"
+      "COMPUTE LV=%LOGL\n",
+      "SEED 3\nDLM(A=1.0,C=1.0,SV=15099.0,SW=1469.1,Y=NILE,EXACT,TYPE=CSIM) 1 100 XS\n"
+      "COMPUTE X50=XS(50)(1)\n",
+      "DLM(A=1.0,C=1.0,SV=15099.0,SW=1469.1,Y=NILE,EXACT,TYPE=SMOOTH,WHAT=WH,SWHAT=SWH,GAIN=GN) 1 100\n"
+      "COMPUTE W50=WH(50)(1), SW50=SWH(50)(1,1), K50=GN(50)(1,1)\n"};
+  for (const char* step : steps) {
+    SCOPED_TRACE(step);
+    Run(step);
+    ASSERT_EQ(ErrorCode, 0);
+  }
+  for (const char* name : {"LG", "LC", "LV", "X50", "W50", "SW50", "K50"})
+    EXPECT_TRUE(std::isfinite(Number(name))) << name;
+  EXPECT_NE(Number("LC"), Number("LV"));
+  EXPECT_GT(Number("K50"), 0);
+  EXPECT_LT(Number("K50"), 1);
+}
+
 TEST_F(DlmTest, BadInputGetsNumberedMessages) {
   struct Case {
     const char* options;
