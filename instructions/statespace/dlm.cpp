@@ -206,6 +206,7 @@ void InstallInputs(DLMRUN& run, int64_t* const* codes, const SIZES& z, long t) {
     spec.code = codes[i];
     spec.label = kLabels[i];
     spec.generation = &run.generation;
+    spec.ownLevel = run.info.range.end - run.info.range.start + 1 > kDLMLevelPerValue;
     if (codes[i] == nullptr) continue;
     DLMSpecLayout(spec, layout[i].rows, layout[i].columns, layout[i].shape);
     const bool observed = i == kInY || i == kInMU;
@@ -214,6 +215,7 @@ void InstallInputs(DLMRUN& run, int64_t* const* codes, const SIZES& z, long t) {
   if (OptionGiven(kDlmOptVdi)) {
     run.vdi.code = OptionObject<int64_t>(kDlmOptVdi);
     run.vdi.buffer = TempDoubles(1);
+    run.vdi.ownLevel = run.inputs[kInA].ownLevel;
     e.VDI = {DPFRMLofReal, &run.vdi};
   }
 }

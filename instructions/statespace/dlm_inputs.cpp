@@ -26,10 +26,17 @@ namespace {
 // copied out before the level goes.
 class TempLevel {
  public:
-  TempLevel() { EMemoryManager::PushTemp(0); }
-  ~TempLevel() { EMemoryManager::PopTemp(); }
+  explicit TempLevel(bool push = true) : pushed_(push) {
+    if (pushed_) EMemoryManager::PushTemp(0);
+  }
+  ~TempLevel() {
+    if (pushed_) EMemoryManager::PopTemp();
+  }
   TempLevel(const TempLevel&) = delete;
   TempLevel& operator=(const TempLevel&) = delete;
+
+ private:
+  bool pushed_;
 };
 
 
@@ -79,7 +86,7 @@ double* Supply(long t, DLMARRAYSPEC& s) {
   // A formula that does not read the entry has one value per evaluation.
   if (!s.perEntry && s.generation != nullptr && s.filled == *s.generation)
     return s.available ? s.buffer : nullptr;
-  TempLevel level;
+  TempLevel level(s.ownLevel);
   const WORKINGMATRIX a = ArrayAt(s.code, t);
   const long rows = long(a.rows), columns = long(a.cols);
   bool transpose = false;
@@ -126,7 +133,7 @@ double* DPFRMLofY(long t, void* spec) {
 
 double* DPFRMLofReal(long t, void* spec) {
   auto& s = *static_cast<DLMARRAYSPEC*>(spec);
-  TempLevel level;
+  TempLevel level(s.ownLevel);
   evaltime = t;
   s.code[kRpnMode] = kRpnModePlain;
   const ETYPECODE type = evaluateRPN(s.code);

@@ -33,7 +33,14 @@ struct DLMARRAYSPEC {
   uint64_t filled = ~uint64_t(0);        // the evaluation the buffer holds
   bool available = false;
   double* buffer = nullptr;
+  // A level of its own for each value. Pushing and popping one per entry costs about as
+  // much as the filter's step, so on shorter ranges the values' temporaries are left to
+  // the evaluation's level; on long ones they would pile up.
+  bool ownLevel = true;
 };
+
+// Ranges longer than this give each input value a temporary level of its own.
+constexpr long kDLMLevelPerValue = 16384;
 
 // Output series of arrays: entry t's array dimensioned rows x columns for writing.
 struct DLMSERIESSPEC {
