@@ -35,6 +35,7 @@ InstructionFamily NonlinearSystemInstructionFamily();  // NLSYSTEM and CVMODEL
 InstructionFamily FrequencyInstructionFamily();  // complex series, spectra and lag filters
 InstructionFamily GarchInstructionFamily();      // conditional variance models
 InstructionFamily DsgeInstructionFamily();       // rational-expectations models
+InstructionFamily DlmInstructionFamily();        // state-space models written as formulas
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();

@@ -50,7 +50,7 @@ TEST(OptionTable, NamesAreDistinctWellFormedAndAllUsed) {
     for (int pad = int(n.size()); pad < 8; ++pad) EXPECT_EQ(OptionAbbrs[i][pad], 0) << n;
     names.insert(n);
   }
-  EXPECT_EQ(names.size(), 590u);
+  EXPECT_EQ(names.size(), 591u);
 
   std::vector<int> uses(kOptionAbbrCount);
   int maxOptions = 0;

@@ -1,0 +1,8 @@
+// The state-space model instruction DLM.
+#pragma once
+
+namespace zota {
+
+void DLMInstruction();
+
+}  // namespace zota

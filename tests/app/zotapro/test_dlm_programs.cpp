@@ -1,0 +1,55 @@
+// DLM through "zotapro RUN": an estimation stopped by its iteration limit says so even
+// under NOPRINT, a bad model ends the run with its numbered message, and a model evaluated
+// once prints no report.
+#include <gtest/gtest.h>
+
+#include "batch_run_support.h"
+
+namespace zota {
+namespace {
+
+using Case = testing::BatchCase;
+
+constexpr char kData[] = "ALLOCATE 60\nSET L = 10+0.3*T\nSET Y = L+SIN(2.7*T)\n";
+
+TEST(DlmPrograms, ReportsAndRefusals) {
+  const Case cases[] = {
+      {"no convergence within the limit, under NOPRINT",
+       std::string(kData) + "NONLIN SV SW\nCOMPUTE SV=10.0, SW=10.0\n"
+                            "DLM(A=1.0,C=1.0,SV=SV,SW=SW,Y=Y,EXACT,METHOD=BFGS,ITERS=1,NOPRINT) 1 60\n"
+                            "DISPLAY \"converged\" %CONVERGED\n",
+       0, {"NO CONVERGENCE IN 1 ITERATIONS", "converged 0"}},
+      {"the estimation report",
+       std::string(kData) + "NONLIN SW\nCOMPUTE SW=0.1\n"
+                            "DLM(A=1.0,C=1.0,SV=1.0,SW=SW,Y=Y,EXACT,VARIANCE=CON,METHOD=BFGS) 1 60\n",
+       0, {"DLM - Zezorotion by BFGS", "Usable Observations", "Rank of Observables", "Concentrated Variance"}},
+      {"one evaluation, no report",
+       std::string(kData) + "DLM(A=1.0,C=1.0,SV=1.0,SW=0.1,Y=Y,EXACT,TYPE=SMOOTH) 1 60 XS\n"
+                            "DISPLAY \"level\" XS(60)(1)>20\n",
+       0, {"level 1"}},
+      {"user functions see the state and change it",
+       std::string(kData) +
+           "COMPUTE NPRE=0, NPOST=0, NSM=0, V30=0.0\n"
+           "FUNCTION PRE X\nTYPE VECTOR X\nCOMPUTE NPRE=NPRE+1\nEND\n"
+           "FUNCTION POST X V\nTYPE VECTOR X\nTYPE SYMMETRIC V\nCOMPUTE NPOST=NPOST+1\nEND\n"
+           "FUNCTION SM X V\nTYPE VECTOR X\nTYPE SYMMETRIC V\n"
+           "COMPUTE NSM=NSM+1, V30=%IF(T==30,V(1,1),V30)\nEND\n"
+           "FUNCTION PIN X\nTYPE VECTOR X\nIF T==30\n   COMPUTE X(1)=0.0\nEND\n"
+           "DLM(A=1.0,C=1.0,SV=1.0,SW=0.1,Y=Y,EXACT,FPRE=PRE,FPOST=POST,FSPOST=SM,TYPE=SMOOTH) 1 60 XS VS\n"
+           "DISPLAY \"calls\" NPRE NPOST NSM V30==VS(30)(1,1)\n"
+           "COMPUTE FREE=%LOGL\n"
+           "DLM(A=1.0,C=1.0,SV=1.0,SW=0.1,Y=Y,EXACT,FMISSING=PIN) 1 60\n"
+           "DISPLAY \"pinned\" %LOGL<FREE-10\n",
+       0, {"calls 60 60 60 1", "pinned 1"}},
+      {"a state the data never reach stays diffuse: a warning",
+       std::string(kData) + "DLM(A=%IDENTITY(2),C=||1.0|0.0||,SV=1.0,SW=%IDENTITY(2),Y=Y,EXACT) 1 60\n"
+                            "DISPLAY \"after\" %NOBS\n",
+       0, {"Diffuse initial states were found", "after 60"}},
+      {"Y without C", std::string(kData) + "DLM(A=1.0,SV=1.0,SW=1.0,Y=Y) 1 60\n", 1,
+       {"DLM requires C when you use the Y option"}},
+  };
+  for (const Case& c : cases) testing::CheckBatchCase(c);
+}
+
+}  // namespace
+}  // namespace zota
