@@ -9,5 +9,6 @@ void UForecastInstruction();
 void ImpulseInstruction();
 void ErrorsInstruction();
 void SimulateInstruction();
+void ESmoothInstruction();
 
 }  // namespace zota
