@@ -16,6 +16,7 @@ InstructionFamily ForecastInstructionFamily() {
       {kInstrErrors, ErrorsInstruction},
       {kInstrSimulate, SimulateInstruction},
       {kInstrEsmooth, ESmoothInstruction},
+      {kInstrHistory, HistoryInstruction},
   };
   return rows;
 }

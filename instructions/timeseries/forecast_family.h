@@ -10,5 +10,6 @@ void ImpulseInstruction();
 void ErrorsInstruction();
 void SimulateInstruction();
 void ESmoothInstruction();
+void HistoryInstruction();
 
 }  // namespace zota
