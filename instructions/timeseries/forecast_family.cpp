@@ -17,6 +17,7 @@ InstructionFamily ForecastInstructionFamily() {
       {kInstrSimulate, SimulateInstruction},
       {kInstrEsmooth, ESmoothInstruction},
       {kInstrHistory, HistoryInstruction},
+      {kInstrTheil, TheilInstruction},
   };
   return rows;
 }

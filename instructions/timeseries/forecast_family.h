@@ -11,5 +11,6 @@ void ErrorsInstruction();
 void SimulateInstruction();
 void ESmoothInstruction();
 void HistoryInstruction();
+void TheilInstruction();
 
 }  // namespace zota
