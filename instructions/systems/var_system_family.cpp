@@ -9,7 +9,7 @@ InstructionFamily VarSystemInstructionFamily() {
   static constexpr InstructionRow rows[] = {
       {kInstrSystem, SystemInstruction},       {kInstrVariables, VariablesInstruction},
       {kInstrLags, LagsInstruction},           {kInstrDeterm, DetermInstruction},
-      {kInstrEndSystem, EndSystemInstruction}, {kInstrZezorote, ZezoroteInstruction},
+      {kInstrEndSystem, EndSystemInstruction}, {kInstrSpecify, SpecifyInstruction}, {kInstrZezorote, ZezoroteInstruction},
   };
   return rows;
 }

@@ -11,6 +11,12 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "estimators/var/var_least_squares.h"
+#include "estimators/var/var_mixed.h"
+#include "language/frontend/supp_cards.h"
+#include "instructions/regression/residual_series.h"
+#include "language/workspace/series_walk.h"
+#include "reports/report_show.h"
+#include "reports/spread_report.h"
 #include "language/code/interpreter_state.h"
 #include "language/code/workspace_generation.h"
 #include "language/frontend/handler_args.h"
@@ -50,7 +56,19 @@ struct VarSystem {
   MODEL* model = nullptr;                // SYSTEM's MODEL: it receives the equations
   bool isVAR = false;
   int64_t generation = 0;  // the workspace it was defined in
+  // SPECIFY's prior: 0 none, 1 symmetric, 2 general, 3 circular, 4 a full dummy matrix.
+  int priorType = 0;
+  double tightness = 0.2;
+  double decay = 0.0;
+  int32_t lagType = kDecayHarmonic;
+  std::vector<double> weights;  // n x n, row i equation i's weights of each variable
+  std::vector<double> means;    // n, on each equation's first own lag
+  MATRIX* fullPrior = nullptr;
+  bool scalePrior = true;
+  bool printPrior = true;
 };
+
+enum PriorType : int { kPriorNone = 0, kPriorSymmetric = 1, kPriorGeneral = 2, kPriorCircular = 3, kPriorFull = 4 };
 
 // The record, forgotten once the workspace it points into has been reset.
 VarSystem& System() {
@@ -179,6 +197,90 @@ void DetermInstruction() {
   RegressionCountExpanded(s.determ.data(), int64_t(s.determ.size()));  // checked now
 }
 
+void SpecifyInstruction() {
+  VarSystem& s = System();
+  if (s.state < 2) error(msg::kVariablesFirst);
+  const long n = long(s.variables.size());
+  s.priorType = int(OptionInteger(kSpecifyOptTyp));
+  s.printPrior = OptionInteger(kSpecifyOptPri) != 0;
+  if (auto* full = OptionObject<MATRIX>(kSpecifyOptFul); full != nullptr) {
+    s.priorType = kPriorFull;
+    s.fullPrior = full;
+    s.scalePrior = OptionInteger(kSpecifyOptSca) != 0;
+    return;
+  }
+  s.scalePrior = true;
+  s.weights.assign(size_t(n * n), 0.0);
+  if (s.priorType == kPriorSymmetric) {
+    const double w = ParamReal(1, 1.0);
+    if (!(w > 0)) error(msg::kWrongValue, "other's weight", ">0", w);
+    for (long i = 0; i < n; ++i)
+      for (long j = 0; j < n; ++j) s.weights[size_t(i * n + j)] = i == j ? 1.0 : w;
+  } else if (s.priorType == kPriorGeneral) {
+    if (auto* m = OptionObject<MATRIX>(kSpecifyOptMat); m != nullptr) {
+      if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
+      if (m->rows != n || m->columns != n) error(msg::kWrongDimensions, int(n), int(n), int(m->rows), int(m->columns));
+      const auto* d = static_cast<const double*>(m->data);
+      for (long i = 0; i < n; ++i)
+        for (long j = 0; j < n; ++j) s.weights[size_t(i * n + j)] = d[i + j * n];
+    } else {
+      // One card of n x n weights, row by row.
+      const auto* d = static_cast<const double*>(SuppCardStandard(kTypeReal, n * n, nullptr, FALSE));
+      std::copy(d, d + n * n, s.weights.begin());
+    }
+  } else {
+    error(msg::kNotAvailable, "SPECIFY(TYPE=CIRCULAR)");
+  }
+  s.tightness = OptionReal(kSpecifyOptTig, 0.2);
+  if (!(s.tightness > 0)) error(msg::kWrongValue, "TIGHT option", ">0", s.tightness);
+  s.lagType = int32_t(OptionInteger(kSpecifyOptLag));
+  s.decay = OptionReal(kSpecifyOptDec, s.lagType == kDecayGeometric ? 1.0 : 0.0);
+  s.means.assign(size_t(n), OptionReal(kSpecifyOptMea, 1.0));
+  if (auto* v = OptionObject<MATRIX>(kSpecifyOptMve); v != nullptr) {
+    if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+    if (!((v->rows == n && v->columns <= 1) || (v->rows == 1 && v->columns == n)))
+      error(msg::kWrongDimensions, int(n), 1, int(v->rows), int(v->columns));
+    const auto* d = static_cast<const double*>(v->data);
+    std::copy(d, d + n, s.means.begin());
+  }
+}
+
+namespace {
+
+// The prior's standard deviations relative to the tightness, and the means, one column per
+// equation; %PRIOR holds the same (n + 1) x n table.
+void PriorSummary(const VarSystem& s) {
+  const long n = long(s.variables.size());
+  std::vector<double> table(size_t((n + 1) * n));
+  for (long j = 0; j < n; ++j) {
+    for (long k = 0; k < n; ++k) table[size_t(j * (n + 1) + k)] = s.weights[size_t(j * n + k)];
+    table[size_t(j * (n + 1) + n)] = s.means[size_t(j)];
+  }
+  SetResultMatrixCopy("%PRIOR", n + 1, n, table.data(), (n + 1) * n);
+  if (!s.printPrior) return;
+  SPREADREPORT* r = SPREADREPORT::Create(kTemporary, FALSE);
+  r->Setup();
+  r->ReplaceCell(0, {0, kLastRowCol}, kModSpan | kModLeft, "Summary of the Prior...");
+  r->ReplaceCellF(1, {0, kLastRowCol}, kModSpan | kModLeft, "Tightness Parameter %lf", s.tightness);
+  r->ReplaceCellF(2, {0, kLastRowCol}, kModSpan | kModLeft, "%s Lag Decay with Parameter %lf",
+                  s.lagType == kDecayGeometric ? "Geometric" : "Harmonic", s.decay);
+  r->ReplaceCell(3, {0, kLastRowCol}, kModSpan | kModLeft, "Standard Deviations as Fraction of Tightness and Prior Means");
+  r->ReplaceCell(4, {0, kLastRowCol}, kModSpan | kModLeft, "Listed Under the Dependent Variable");
+  for (long j = 0; j < n; ++j) {
+    const char* name = SeriesNameOf(s.variables[size_t(j)]);
+    r->ReplaceCell(SPRDCELL::Text(5, j + 1, name, kModCentre));
+    r->ReplaceCell(SPRDCELL::Text(6 + j, 0, name, kModLeft));
+  }
+  r->ReplaceCell(SPRDCELL::Text(6 + n, 0, "Mean", kModLeft));
+  for (long k = 0; k <= n; ++k)
+    for (long j = 0; j < n; ++j) r->ReplaceCell(SPRDCELL::Real(6 + k, j + 1, table[size_t(j * (n + 1) + k)], kModRight));
+  r->FloatingFormatRectFigure(6, 6 + n, 1, n, 10);
+  for (long c = 0; c <= n; ++c) r->ColumnAutowidth(c);
+  ReportShow(r, nullptr);
+}
+
+}  // namespace
+
 void EndSystemInstruction() {
   NeedSystem();
   VarSystem& s = System();
@@ -234,6 +336,7 @@ void EndSystemInstruction() {
     s.equations.push_back(e);
     if (s.model != nullptr) s.model->AddEquation(-1, e, nullptr);
   }
+  if (s.priorType >= kPriorSymmetric && s.priorType <= kPriorCircular) PriorSummary(s);
   s.state = 3;
 }
 
@@ -340,7 +443,36 @@ void ZezoroteInstruction() {
   double* sigma = TempDoubles(packedN);
   VARLSARRAYS arrays{TempDoubles(packedK), coefficients, residuals, sigma, TempDoubles(packedN),
                      TempDoubles(K), TempDoubles(K)};
-  const VARLSRESULT fit = VarLeastSquares(x, K, dependents, n, range, arrays);
+  // With a prior (unless OLS forces least squares), mixed estimation by dummy observations.
+  const bool mixed = s.priorType != kPriorNone && OptionInteger(kZezoroteOptOls) == 0;
+  const long L = long(s.lags.size());
+  VARLSRESULT fit;
+  double* inverses = nullptr;
+  if (mixed) {
+    const VARPRIOR prior{n, L, K, s.lags.data(), s.weights.data(), s.means.data(), s.tightness, s.decay, s.lagType};
+    double* dummies = TempDoubles((K + 1) * n);
+    if (s.priorType == kPriorFull) {
+      MATRIX* full = s.fullPrior;
+      if (full->data == nullptr) error(msg::kArrayNotDimensioned, full->name);
+      if (full->rows != K + 1 || full->columns != n) error(msg::kWrongDimensions, int(K + 1), int(n), int(full->rows), int(full->columns));
+      const auto* d = static_cast<const double*>(full->data);
+      std::copy(d, d + (K + 1) * n, dummies);
+    } else {
+      VarPriorDummies(prior, dummies);
+    }
+    const VARMIXEDARRAYS work{TempDoubles(n * packedK), TempDoubles(K * n), TempDoubles(n), TempDoubles((K + 1) * (K + 2) / 2)};
+    fit = VarMixedEstimation(x, prior, dependents, range, s.scalePrior, dummies, arrays, work);
+    inverses = work.inverses;
+    if (auto* cmo = OptionObject<MATRIX>(kZezoroteOptCmo); cmo != nullptr)
+      std::copy(arrays.xxInverse, arrays.xxInverse + packedK, static_cast<double*>(cmo->Write(K, K)));
+    if (auto* dum = OptionObject<MATRIX>(kZezoroteOptDum); dum != nullptr)
+      std::copy(dummies, dummies + (K + 1) * n, static_cast<double*>(dum->Write(K + 1, n)));
+  } else {
+    fit = VarLeastSquares(x, K, dependents, n, range, arrays);
+  }
+  // Only the coefficients without a prior take up degrees of freedom.
+  const long D = K - n * L;
+  const long usedRank = mixed ? std::min(D, fit.rank) : fit.rank;
 
   // The report: a header, then each equation with its own residual variance.
   REGRESSIONINFO r;
@@ -350,7 +482,7 @@ void ZezoroteInstruction() {
   r.HaveCovariance = 1;
   r.StatisticType = 1;
   r.Range = range;
-  r.Rank = fit.rank;
+  r.Rank = usedRank;
   r.NObs = fit.observations;
   r.NMiss = range.Count() - fit.observations;
   r.DFCorrection = OptionInteger(kZezoroteOptDfc);
@@ -359,11 +491,11 @@ void ZezoroteInstruction() {
   RegressorLabels(r.Table, K, r.Labels);
   const bool print = OptionInteger(kZezoroteOptPri) == 1;
   REGOUT out;
-  out.Header(&r, print ? TRUE : FALSE, OptionText(kZezoroteOptTit), "VAR/System", "Least Squares");
+  out.Header(&r, print ? TRUE : FALSE, OptionText(kZezoroteOptTit), "VAR/System",
+             mixed ? "Mixed Zezorotion" : "Least Squares");
   out.ObsStatistics(&r, range, FALSE);
   out.LogLStatistic(&r);
   // The lag blocks' exclusion tests go with the printed report of a VAR.
-  const long L = long(s.lags.size());
   const bool fTests = print && OptionInteger(kZezoroteOptFte) != 0 && s.isVAR && L > 0 &&
                       long(s.variables.size()) == n && K >= n * L;
   double* block = TempDoubles(L * (L + 1) / 2);
@@ -373,13 +505,14 @@ void ZezoroteInstruction() {
     double rss = 0.0;
     for (int64_t t = range.start; t <= range.end; ++t)
       if (!IsMissing(residuals[i][t])) rss += residuals[i][t] * residuals[i][t];
-    const long ndf = long(fit.observations) - fit.rank - long(r.DFCorrection);
+    const long ndf = long(fit.observations) - usedRank - long(r.DFCorrection);
+    const double* basis = mixed ? inverses + i * packedK : arrays.xxInverse;
     r.Dependent = e->dependent;
     r.NReg = K;
     r.SecondCorrection = 0;
     REGTABLEOUTPUT t;
     t.coefficients = b;
-    t.basis = arrays.xxInverse;
+    t.basis = basis;
     t.scale = ndf > 0 ? rss / double(ndf) : missing;
     t.labels = r.Labels;
     t.dependent = e->dependent;
@@ -387,12 +520,17 @@ void ZezoroteInstruction() {
     t.statisticType = 1;
     t.haveCovariance = 1;
     ShowSystemEquation(out, &r, residuals[i], dependents[i], range, t);
-    if (fTests) LagBlockFTests(out, e->dependent, s.variables, L, b, arrays.xxInverse, t.scale, ndf, block);
+    if (fTests) LagBlockFTests(out, e->dependent, s.variables, L, b, basis, t.scale, ndf, block);
     std::copy(b, b + K, e->Coefficients());
     e->SetResiduals(residuals[i], range);
     e->variance = t.scale;
   }
   out.Show();
+  // RESIDS: one series per equation.
+  if (auto* res = OptionObject<MATRIX>(kZezoroteOptRes); res != nullptr) {
+    void** handles = MatrixSeriesHandles(res, n, 1);
+    for (long i = 0; i < n; ++i) SeriesRewrite(static_cast<SERIES*>(handles[i]), residuals[i], range);
+  }
 
   SystemOutputs(s, coefficients, sigma, K, range);
   SetResultMatrixCopy("%BETASYS", K * n, 1, coefficients, K * n);

@@ -8,6 +8,7 @@ void SystemInstruction();
 void VariablesInstruction();
 void LagsInstruction();
 void DetermInstruction();
+void SpecifyInstruction();
 void EndSystemInstruction();
 void ZezoroteInstruction();
 
