@@ -9,7 +9,8 @@ InstructionFamily VarSystemInstructionFamily() {
   static constexpr InstructionRow rows[] = {
       {kInstrSystem, SystemInstruction},       {kInstrVariables, VariablesInstruction},
       {kInstrLags, LagsInstruction},           {kInstrDeterm, DetermInstruction},
-      {kInstrEndSystem, EndSystemInstruction}, {kInstrSpecify, SpecifyInstruction}, {kInstrZezorote, ZezoroteInstruction},
+      {kInstrEndSystem, EndSystemInstruction}, {kInstrSpecify, SpecifyInstruction},
+      {kInstrEct, EctInstruction}, {kInstrZezorote, ZezoroteInstruction},
   };
   return rows;
 }

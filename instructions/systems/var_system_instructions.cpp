@@ -66,6 +66,7 @@ struct VarSystem {
   MATRIX* fullPrior = nullptr;
   bool scalePrior = true;
   bool printPrior = true;
+  std::vector<EQUATION*> ectEquations;  // ECT's error-correction equations
 };
 
 enum PriorType : int { kPriorNone = 0, kPriorSymmetric = 1, kPriorGeneral = 2, kPriorCircular = 3, kPriorFull = 4 };
@@ -245,6 +246,22 @@ void SpecifyInstruction() {
   }
 }
 
+void EctInstruction() {
+  NeedSystem();
+  VarSystem& s = System();
+  // Without a model the error-correction form would sit in equations that cannot be
+  // forecast in levels.
+  if (s.model == nullptr) error(msg::kNoSystem);
+  s.ectEquations.clear();
+  const long count = ParamCount();
+  for (long i = 1; i <= count; ++i) {
+    auto* e = ParamObject<EQUATION>(i);
+    if (e == nullptr || e == EQUATION::kNotGiven) continue;
+    e->UseCheck(true);
+    s.ectEquations.push_back(e);
+  }
+}
+
 namespace {
 
 // The prior's standard deviations relative to the tightness, and the means, one column per
@@ -284,6 +301,7 @@ void PriorSummary(const VarSystem& s) {
 void EndSystemInstruction() {
   NeedSystem();
   VarSystem& s = System();
+  if (s.state < 2 && !s.ectEquations.empty()) error(msg::kVariablesFirst);
   if (s.state < 2) {
     // A system of given equations: they must exist and be defined.
     s.equations.clear();
@@ -296,6 +314,13 @@ void EndSystemInstruction() {
     return;
   }
   const long n = long(s.variables.size());
+  if (!s.ectEquations.empty()) {
+    if (long(s.ectEquations.size()) > n) error(msg::kTooFewVariablesForEct, int(n), int(s.ectEquations.size()));
+    // The error-correction form needs every lag up to the longest.
+    const int64_t longest = s.lags.empty() ? 1 : std::max<int64_t>(*std::max_element(s.lags.begin(), s.lags.end()), 1);
+    s.lags.clear();
+    for (int64_t l = 1; l <= longest; ++l) s.lags.push_back(l);
+  }
   std::vector<int64_t> numbers = s.equationNumbers;
   if (numbers.empty()) {
     for (long i = 1; i <= n; ++i) numbers.push_back(i);
@@ -336,6 +361,13 @@ void EndSystemInstruction() {
     s.equations.push_back(e);
     if (s.model != nullptr) s.model->AddEquation(-1, e, nullptr);
   }
+  if (s.model != nullptr && !s.ectEquations.empty()) {
+    const size_t r = s.ectEquations.size();
+    s.model->ect = 1;
+    s.model->ectCount = int64_t(r);
+    s.model->ectEquations = static_cast<EQUATION**>(EMemoryManager::AllocPerm(r, sizeof(EQUATION*)));
+    std::copy(s.ectEquations.begin(), s.ectEquations.end(), s.model->ectEquations);
+  }
   if (s.priorType >= kPriorSymmetric && s.priorType <= kPriorCircular) PriorSummary(s);
   s.state = 3;
 }
@@ -356,18 +388,116 @@ const VARLAG* SharedRegressors(const VarSystem& s) {
 }
 
 // The sample: where every dependent variable and every regressor at its lag has data.
-RANGE SystemSample(const VarSystem& s, const VARLAG* table, long K) {
+RANGE SystemSample(const VarSystem& s, const VARLAG* table, long K, const std::vector<VARLAG>& extra) {
   const ParamEntries entries = ParamRange(1);
   RANGE range(entries.start, entries.end);
   range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
   for (EQUATION* e : s.equations) range.RefineFromSeriesLag(e->dependent, 0);
   for (long j = 0; j < K; ++j) range.RefineFromSeriesLag(table[j].series, long(table[j].lag));
+  for (const VARLAG& v : extra) range.RefineFromSeriesLag(v.series, long(v.lag));
   range.Validate();
   range.SMPLSetFromFRML(OptionObject<int64_t>(kZezoroteOptSmp));
   for (EQUATION* e : s.equations) range.SMPLRefineFromSeriesLag(e->dependent, 0);
   for (long j = 0; j < K; ++j) range.SMPLRefineFromSeriesLag(table[j].series, long(table[j].lag));
+  for (const VARLAG& v : extra) range.SMPLRefineFromSeriesLag(v.series, long(v.lag));
   range.Validate();
   return range;
+}
+
+// A series' value at an entry: 1 for the constant, NA outside its storage.
+double ValueAt(SERIES* s, int64_t t) {
+  if (s == nullptr || s->computed) return 1.0;
+  if (s->data == nullptr || t < s->storageStart || t > s->storageEnd) return missing;
+  return reinterpret_cast<const double*>(s->data)[t];
+}
+
+// The error-correction form of a VAR in levels with lags 1..M: the first differences of
+// the variables at lags 1..M-1, the deterministic terms and the r error-correction terms
+// at lag 1, as columns over the sample; the dependents are the first differences.
+struct EcmDesign {
+  long K = 0, M = 0, D = 0, r = 0;
+  double** columns = nullptr;
+  const double** differences = nullptr;
+  std::vector<EQUATION*> pulled;
+  std::vector<double> beta;  // n x r: term k's coefficient on variable j at lag 0
+};
+
+EcmDesign BuildEcmDesign(const VarSystem& s, const VARLAG* table, long levelsK, const RANGE& range) {
+  EcmDesign d;
+  const long n = long(s.variables.size());
+  d.M = long(s.lags.size());
+  d.D = levelsK - n * d.M;
+  d.r = long(s.ectEquations.size());
+  d.K = n * (d.M - 1) + d.D + d.r;
+  for (EQUATION* e : s.ectEquations) d.pulled.push_back(ECTPullEquation(e, s.variables.data(), n));
+  d.beta.assign(size_t(n * d.r), 0.0);
+  for (long k = 0; k < d.r; ++k) {
+    const EQUATION* p = d.pulled[size_t(k)];
+    for (long t = 0; t < long(p->count); ++t)
+      for (long j = 0; j < n; ++j)
+        if (p->regressors[t].series == s.variables[size_t(j)] && p->regressors[t].lag == 0)
+          d.beta[size_t(j * d.r + k)] += p->Coefficients()[t];
+  }
+  const long length = long(range.end + 1);
+  d.columns = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(d.K, 1L)), sizeof(double*)));
+  d.differences = static_cast<const double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
+  for (long j = 0; j < d.K; ++j) d.columns[j] = TempDoubles(length);
+  for (long i = 0; i < n; ++i) {
+    double* dy = TempDoubles(length);
+    for (int64_t t = range.start; t <= range.end; ++t) {
+      const double a = ValueAt(s.variables[size_t(i)], t), b = ValueAt(s.variables[size_t(i)], t - 1);
+      dy[t] = IsMissing(a) || IsMissing(b) ? missing : a - b;
+    }
+    d.differences[i] = dy;
+  }
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    long c = 0;
+    for (long j = 0; j < n; ++j)
+      for (long l = 1; l < d.M; ++l, ++c) {
+        const double a = ValueAt(s.variables[size_t(j)], t - l), b = ValueAt(s.variables[size_t(j)], t - l - 1);
+        d.columns[c][t] = IsMissing(a) || IsMissing(b) ? missing : a - b;
+      }
+    for (long j = 0; j < d.D; ++j, ++c) d.columns[c][t] = ValueAt(table[n * d.M + j].series, t - table[n * d.M + j].lag);
+    for (long k = 0; k < d.r; ++k, ++c) {
+      const EQUATION* p = d.pulled[size_t(k)];
+      double value = 0.0;
+      for (long q = 0; q < long(p->count) && !IsMissing(value); ++q) {
+        const double v = ValueAt(p->regressors[q].series, t - p->regressors[q].lag - 1);
+        value = IsMissing(v) ? missing : value + p->Coefficients()[q] * v;
+      }
+      d.columns[c][t] = value;
+    }
+  }
+  return d;
+}
+
+void EcmLabels(const VarSystem& s, const EcmDesign& d, const VARLAG* table, REGLABEL* labels) {
+  long c = 0;
+  for (SERIES* v : s.variables)
+    for (long l = 1; l < d.M; ++l, ++c) fmtStringN(labels[c], sizeof(REGLABEL), "D_%s{%ld}", SeriesNameOf(v), l);
+  const long n = long(s.variables.size());
+  if (d.D > 0) RegressorLabels(const_cast<VARLAG*>(table + n * d.M), d.D, labels + c);
+  c += d.D;
+  for (long k = 0; k < d.r; ++k, ++c) fmtStringN(labels[c], sizeof(REGLABEL), "EC%ld{1}", k + 1);
+}
+
+// %VECMALPHA, %VECMPI = alpha beta' and %VARLAGSUMS = I - the sum of the lagged
+// differences' matrices.
+void VecmResults(const EcmDesign& d, const double* coefficients, long n) {
+  std::vector<double> alpha(size_t(n * d.r)), pi(size_t(n * n), 0.0), sums(size_t(n * n), 0.0);
+  const long firstEc = n * (d.M - 1) + d.D;
+  for (long i = 0; i < n; ++i)
+    for (long k = 0; k < d.r; ++k) alpha[size_t(i + k * n)] = coefficients[i * d.K + firstEc + k];
+  for (long i = 0; i < n; ++i)
+    for (long j = 0; j < n; ++j) {
+      for (long k = 0; k < d.r; ++k) pi[size_t(i + j * n)] += alpha[size_t(i + k * n)] * d.beta[size_t(j * d.r + k)];
+      double total = i == j ? 1.0 : 0.0;
+      for (long l = 1; l < d.M; ++l) total -= coefficients[i * d.K + j * (d.M - 1) + (l - 1)];
+      sums[size_t(i + j * n)] = total;
+    }
+  SetResultMatrixCopy("%VECMALPHA", n, d.r, alpha.data(), n * d.r);
+  SetResultMatrixCopy("%VECMPI", n, n, pi.data(), n * n);
+  SetResultMatrixCopy("%VARLAGSUMS", n, n, sums.data(), n * n);
 }
 
 // COEFFS, CVOUT, SIGMA; %VARLAGSUMS of a VAR; the model's covariance and range.
@@ -393,7 +523,7 @@ void SystemOutputs(const VarSystem& s, const double* coefficients, const double*
   }
   // I minus the sum of the lag matrices: coefficient j*L + m of equation i is lag m of
   // variable j, as END(SYSTEM) laid the regressors out.
-  if (s.isVAR && long(s.variables.size()) == n && L > 0) {
+  if (s.isVAR && s.ectEquations.empty() && long(s.variables.size()) == n && L > 0) {
     double* sums = TempDoubles(n * n);
     for (long i = 0; i < n; ++i)
       for (long j = 0; j < n; ++j) {
@@ -421,19 +551,29 @@ void ZezoroteInstruction() {
   // Every equation of a VAR has the same regressors; a system of given equations is
   // fitted here only when they share one list too.
   const VARLAG* table = SharedRegressors(s);
-  const long K = long(s.equations[0]->count);
-
-  RANGE range = SystemSample(s, table, K);
+  const long levelsK = long(s.equations[0]->count);
+  // Error-correction terms: the components of each enter at their lag + 1.
+  const bool ecm = !s.ectEquations.empty();
+  std::vector<VARLAG> ecTerms;
+  for (EQUATION* e : s.ectEquations) {
+    e->UseCheck(true);
+    for (long q = 0; q < long(e->count); ++q) ecTerms.push_back(VARLAG{e->regressors[q].series, e->regressors[q].lag + 1});
+    ecTerms.push_back(VARLAG{e->dependent, 1});
+  }
+  RANGE range = SystemSample(s, table, levelsK, ecTerms);
+  EcmDesign design;
+  if (ecm) design = BuildEcmDesign(s, table, levelsK, range);
+  const long K = ecm ? design.K : levelsK;
 
   auto** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(K, 1L)), sizeof(double*)));
-  for (long j = 0; j < K; ++j) data[j] = LaggedData(table[j].series, table[j].lag);
+  for (long j = 0; j < K; ++j) data[j] = ecm ? design.columns[j] : LaggedData(table[j].series, table[j].lag);
   EXTRACTFUNC x = LinearExtractorOver(range);
   x.count = K;
   x.data = data;
   auto** dependents = static_cast<const double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
   auto** residuals = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
   for (long i = 0; i < n; ++i) {
-    dependents[i] = LaggedData(s.equations[size_t(i)]->dependent, 0);
+    dependents[i] = ecm ? design.differences[i] : LaggedData(s.equations[size_t(i)]->dependent, 0);
     if (dependents[i] == nullptr) error(msg::kSeriesDoesNotExist);
     residuals[i] = TempDoubles(long(range.end + 1));
     std::fill(residuals[i], residuals[i] + range.end + 1, missing);
@@ -444,7 +584,7 @@ void ZezoroteInstruction() {
   VARLSARRAYS arrays{TempDoubles(packedK), coefficients, residuals, sigma, TempDoubles(packedN),
                      TempDoubles(K), TempDoubles(K)};
   // With a prior (unless OLS forces least squares), mixed estimation by dummy observations.
-  const bool mixed = s.priorType != kPriorNone && OptionInteger(kZezoroteOptOls) == 0;
+  const bool mixed = !ecm && s.priorType != kPriorNone && OptionInteger(kZezoroteOptOls) == 0;
   const long L = long(s.lags.size());
   VARLSRESULT fit;
   double* inverses = nullptr;
@@ -487,16 +627,21 @@ void ZezoroteInstruction() {
   r.NMiss = range.Count() - fit.observations;
   r.DFCorrection = OptionInteger(kZezoroteOptDfc);
   r.LogL = fit.logL;
-  std::copy(table, table + K, r.Table);
-  RegressorLabels(r.Table, K, r.Labels);
+  if (ecm) {
+    std::fill(r.Table, r.Table + K, VARLAG{nullptr, 0});
+    EcmLabels(s, design, table, r.Labels);
+  } else {
+    std::copy(table, table + K, r.Table);
+    RegressorLabels(r.Table, K, r.Labels);
+  }
   const bool print = OptionInteger(kZezoroteOptPri) == 1;
   REGOUT out;
   out.Header(&r, print ? TRUE : FALSE, OptionText(kZezoroteOptTit), "VAR/System",
-             mixed ? "Mixed Zezorotion" : "Least Squares");
+             ecm ? "Cointegrated Least Squares" : mixed ? "Mixed Zezorotion" : "Least Squares");
   out.ObsStatistics(&r, range, FALSE);
   out.LogLStatistic(&r);
   // The lag blocks' exclusion tests go with the printed report of a VAR.
-  const bool fTests = print && OptionInteger(kZezoroteOptFte) != 0 && s.isVAR && L > 0 &&
+  const bool fTests = print && !ecm && OptionInteger(kZezoroteOptFte) != 0 && s.isVAR && L > 0 &&
                       long(s.variables.size()) == n && K >= n * L;
   double* block = TempDoubles(L * (L + 1) / 2);
   for (long i = 0; i < n; ++i) {
@@ -533,6 +678,7 @@ void ZezoroteInstruction() {
   }
 
   SystemOutputs(s, coefficients, sigma, K, range);
+  if (ecm) VecmResults(design, coefficients, n);
   SetResultMatrixCopy("%BETASYS", K * n, 1, coefficients, K * n);
   SetResultNumber("%LOGL", fit.logL);
   RegressionSystemDeterm(sigma, n);

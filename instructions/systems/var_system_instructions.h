@@ -9,6 +9,7 @@ void VariablesInstruction();
 void LagsInstruction();
 void DetermInstruction();
 void SpecifyInstruction();
+void EctInstruction();
 void EndSystemInstruction();
 void ZezoroteInstruction();
 
