@@ -104,9 +104,11 @@ TEST_F(ESmoothTest, SelectTriesTheAdmissibleModels) {
   EXPECT_EQ(Candidates(listing), 4) << listing;
   EXPECT_EQ(listing.find("positive"), std::string::npos) << listing;
   // Asked for by name, the exponential form is replaced with a warning.
-  listing = Run("ESMOOTH(TREND=EXPONENTIAL,SPAN=4,ALPHA=0.5,GAMMA=0.1) GAS\n");
-  ASSERT_EQ(ErrorCode, 0) << listing;
+  // The linear trend's result is the same as when asked for.
+  listing = Run("ESMOOTH(TREND=EXPONENTIAL,SPAN=4,ALPHA=0.5,GAMMA=0.1) GAS\nCOMPUTE E = %RSS\n"
+                "ESMOOTH(TREND=LINEAR,SPAN=4,ALPHA=0.5,GAMMA=0.1) GAS\n");
   EXPECT_NE(listing.find("Data not positive"), std::string::npos) << listing;
+  EXPECT_EQ(Number("E"), Number("%RSS"));
 }
 
 TEST_F(ESmoothTest, EdgeCases) {
