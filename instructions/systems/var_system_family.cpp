@@ -10,7 +10,10 @@ InstructionFamily VarSystemInstructionFamily() {
       {kInstrSystem, SystemInstruction},       {kInstrVariables, VariablesInstruction},
       {kInstrLags, LagsInstruction},           {kInstrDeterm, DetermInstruction},
       {kInstrEndSystem, EndSystemInstruction}, {kInstrSpecify, SpecifyInstruction},
-      {kInstrEct, EctInstruction}, {kInstrZezorote, ZezoroteInstruction},
+      {kInstrEct, EctInstruction},
+      {kInstrKfset, KfsetInstruction},
+      {kInstrTvarying, TvaryingInstruction},
+      {kInstrKalman, KalmanInstruction}, {kInstrZezorote, ZezoroteInstruction},
   };
   return rows;
 }

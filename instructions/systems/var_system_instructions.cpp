@@ -4,7 +4,10 @@
 #include "instructions/systems/var_system_instructions.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/fmt.h"
@@ -12,6 +15,8 @@
 #include "base/messages.h"
 #include "estimators/var/var_least_squares.h"
 #include "estimators/var/var_mixed.h"
+#include "estimators/var/var_kalman.h"
+#include "language/workspace/symbol_table.h"
 #include "language/frontend/supp_cards.h"
 #include "instructions/regression/residual_series.h"
 #include "language/workspace/series_walk.h"
@@ -67,6 +72,15 @@ struct VarSystem {
   bool scalePrior = true;
   bool printPrior = true;
   std::vector<EQUATION*> ectEquations;  // ECT's error-correction equations
+  // Sequential updating: 1 while the coefficients and KFSET matrices are starting values,
+  // 2 once they hold an estimate.
+  int kalmanState = 0;
+  std::vector<MATRIX*> kfset;     // coefficient covariances, one per equation or one shared
+  std::vector<MATRIX*> tvarying;  // their drift per step
+  bool varianceConcentrated = true;
+  std::vector<double> variances;  // known error variances, when not concentrated
+  RANGEINFO kalmanRange;          // the entries the estimate covers
+  bool haveKalmanRange = false;
 };
 
 enum PriorType : int { kPriorNone = 0, kPriorSymmetric = 1, kPriorGeneral = 2, kPriorCircular = 3, kPriorFull = 4 };
@@ -157,6 +171,7 @@ void SystemInstruction() {
   VarSystem& s = System();
   s = VarSystem{.generation = workspaceGeneration};
   s.state = 1;
+  s.kalmanState = 1;
   s.model = OptionObject<MODEL>(kSystemOptMod);
   // Equations come as themselves: a number names the equation of that place.
   const long count = s.model != nullptr ? 0 : ParamCount();
@@ -246,6 +261,64 @@ void SpecifyInstruction() {
   }
 }
 
+namespace {
+
+// The Kalman matrices: with a name, the global SYMMETRIC variables name1 .. name<m>, made
+// when new; else the matrix parameters, at most m of them.
+std::vector<MATRIX*> MatrixList(const VarSystem& s, const char* name) {
+  const long m = long(std::max(s.variables.size(), std::max(s.equationNumbers.size(), s.equations.size())));
+  std::vector<MATRIX*> list;
+  if (name != nullptr && name[0] != 0) {
+    // A label comes padded with blanks.
+    std::string stem(name, strnlen(name, 16));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (long i = 1; i <= m; ++i) {
+      char full[64];
+      fmtStringN(full, sizeof full, "%s%ld", stem.c_str(), i);
+      for (char* c = full; *c != 0; ++c) *c = char(std::toupper(static_cast<unsigned char>(*c)));
+      list.push_back(MATRIX::Check(static_cast<MATRIX*>(HashTableAddGlobal(full, kTypeSymmetricReal))));
+    }
+    return list;
+  }
+  const long count = std::min(long(ParamCount()), m);
+  for (long i = 1; i <= count; ++i)
+    if (auto* matrix = ParamObject<MATRIX>(i); matrix != nullptr) list.push_back(matrix);
+  return list;
+}
+
+}  // namespace
+
+void KfsetInstruction() {
+  NeedSystem();
+  VarSystem& s = System();
+  const long m = long(std::max(s.variables.size(), std::max(s.equationNumbers.size(), s.equations.size())));
+  auto* v = OptionObject<MATRIX>(kKfsetOptV);
+  const bool known = OptionInteger(kKfsetOptVar) == 2;
+  s.varianceConcentrated = OptionInteger(kKfsetOptSca) != 0 && !known && v == nullptr && OptionInteger(kKfsetOptCon) != 0;
+  s.kalmanState = 1;
+  s.kfset = MatrixList(s, OptionText(kKfsetOptNam));
+  if (s.varianceConcentrated) return;
+  s.variances.assign(size_t(m), 1.0);
+  if (v != nullptr) {
+    if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+    if (!((v->rows == m && v->columns <= 1) || (v->rows == 1 && v->columns == m)))
+      error(msg::kWrongDimensions, int(m), 1, int(v->rows), int(v->columns));
+    const auto* d = static_cast<const double*>(v->data);
+    std::copy(d, d + m, s.variances.begin());
+  } else if (OptionInteger(kKfsetOptCon) != 0) {
+    const auto* d = static_cast<const double*>(SuppCardStandard(kTypeReal, m, nullptr, FALSE));
+    std::copy(d, d + m, s.variances.begin());
+  } else {
+    error(msg::kNotAvailable, "KFSET(NOCONSTANT) with variance series");
+  }
+}
+
+void TvaryingInstruction() {
+  NeedSystem();
+  VarSystem& s = System();
+  s.tvarying = MatrixList(s, OptionText(kTvaryingOptNam));
+}
+
 void EctInstruction() {
   NeedSystem();
   VarSystem& s = System();
@@ -263,6 +336,20 @@ void EctInstruction() {
 }
 
 namespace {
+
+// One KFSET matrix per equation when the equations differ (a prior, several drifts, given
+// equations), else one shared by all; anonymous ones when KFSET named none.
+void KalmanMatrices(VarSystem& s) {
+  const long m = long(std::max(s.variables.size(), s.equationNumbers.size()));
+  const long size = s.priorType != kPriorNone || s.tvarying.size() >= 2 || s.state < 2 ? m : 1;
+  if (s.kfset.empty())
+    for (long i = 0; i < size; ++i) s.kfset.push_back(static_cast<MATRIX*>(Datum(kTypeSymmetricReal, kPermanent)));
+  if (!s.tvarying.empty() && s.kfset.size() != s.tvarying.size())
+    error(msg::kKfsetTvaryingMismatch, int(s.kfset.size()), int(s.tvarying.size()));
+  if (long(s.kfset.size()) != size) error(msg::kEntryCountMismatch, "KFSET", int(s.kfset.size()), int(size));
+  if (s.tvarying.size() >= 2 && long(s.tvarying.size()) != size)
+    error(msg::kEntryCountMismatch, "TVARYING", int(s.tvarying.size()), int(size));
+}
 
 // The prior's standard deviations relative to the tightness, and the means, one column per
 // equation; %PRIOR holds the same (n + 1) x n table.
@@ -302,6 +389,7 @@ void EndSystemInstruction() {
   NeedSystem();
   VarSystem& s = System();
   if (s.state < 2 && !s.ectEquations.empty()) error(msg::kVariablesFirst);
+  KalmanMatrices(s);
   if (s.state < 2) {
     // A system of given equations: they must exist and be defined.
     s.equations.clear();
@@ -500,6 +588,23 @@ void VecmResults(const EcmDesign& d, const double* coefficients, long n) {
   SetResultMatrixCopy("%VARLAGSUMS", n, n, sums.data(), n * n);
 }
 
+// Where sequential updating starts: each KFSET matrix the covariance of its equation's
+// coefficients (a shared one, the first equation's), and the range covered.
+void StoreKalmanStart(VarSystem& s, const double* inverse, bool perEquation, long K, const RANGE& range) {
+  const long packedK = K * (K + 1) / 2;
+  for (size_t i = 0; i < s.kfset.size() && i < s.equations.size(); ++i) {
+    const double* source = perEquation ? inverse + long(i) * packedK : inverse;
+    const double v = s.varianceConcentrated || i >= s.variances.size() ? 1.0 : s.variances[i];
+    auto* d = static_cast<double*>(MATRIX::Check(s.kfset[i])->Write(K, K));
+    for (long k = 0; k < packedK; ++k) d[k] = v * source[k];
+  }
+  s.kalmanState = 2;
+  s.kalmanRange = RANGEINFO{};
+  s.kalmanRange.start = range.start;
+  s.kalmanRange.end = range.end;
+  s.haveKalmanRange = true;
+}
+
 // COEFFS, CVOUT, SIGMA; %VARLAGSUMS of a VAR; the model's covariance and range.
 void SystemOutputs(const VarSystem& s, const double* coefficients, const double* sigma, long K,
                    const RANGE& range) {
@@ -679,6 +784,7 @@ void ZezoroteInstruction() {
 
   SystemOutputs(s, coefficients, sigma, K, range);
   if (ecm) VecmResults(design, coefficients, n);
+  else StoreKalmanStart(s, mixed ? inverses : arrays.xxInverse, mixed, K, range);
   SetResultMatrixCopy("%BETASYS", K * n, 1, coefficients, K * n);
   SetResultNumber("%LOGL", fit.logL);
   RegressionSystemDeterm(sigma, n);
@@ -688,6 +794,133 @@ void ZezoroteInstruction() {
   SetResultNumber("%NVAR", double(n));
   SetResultNumber("%NREGSYSTEM", double(K * n));
   SetResultNumber("%NFREE", double(K * n + n * (n + 1) / 2));
+}
+
+namespace {
+
+// A packed K x K view of a Kalman matrix, checked.
+double* KalmanMatrix(MATRIX* m, long K) {
+  m = MATRIX::Check(m);
+  if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
+  if (m->rows != K || m->columns != K) error(msg::kWrongDimensions, int(K), int(K), int(m->rows), int(m->columns));
+  return static_cast<double*>(m->data);
+}
+
+const double* VectorOption(int slot, long size) {
+  auto* v = OptionObject<MATRIX>(slot);
+  if (v == nullptr) return nullptr;
+  if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
+  if (!((v->rows == size && v->columns <= 1) || (v->rows == 1 && v->columns == size)))
+    error(msg::kWrongDimensions, int(size), 1, int(v->rows), int(v->columns));
+  return static_cast<const double*>(v->data);
+}
+
+}  // namespace
+
+void KalmanInstruction() {
+  VarSystem& s = System();
+  if (s.state != 3 || s.equations.empty()) error(msg::kSystemIncomplete);
+  const long n = long(s.equations.size());
+  const bool hasStart = OptionGiven(kKalmanOptSta), hasAdd = OptionGiven(kKalmanOptAdd), drop = OptionGiven(kKalmanOptDro);
+  long maxK = 0;
+  for (EQUATION* e : s.equations) maxK = std::max(maxK, long(e->count));
+  const double* xGiven = VectorOption(kKalmanOptX, maxK);
+  const double* yGiven = VectorOption(kKalmanOptY, n);
+  const double* vGiven = VectorOption(kKalmanOptV, n);
+  if (s.kalmanState == 1 && !hasStart && !hasAdd && xGiven == nullptr) error(msg::kKalmanNeedsEstimate);
+  if (drop && hasAdd) error(msg::kDropWithAdd);
+  const bool temporary = OptionInteger(kKalmanOptTem) != 0;
+  const double discount = OptionReal(kKalmanOptDis, 1.0);
+
+  // The entry: an explicit one, else one past the end (or before the start, backwards).
+  RANGEINFO w = s.kalmanRange;
+  bool entry = true;
+  int64_t t = 0;
+  if (xGiven != nullptr) {
+    entry = hasAdd;
+    t = hasAdd ? OptionInteger(kKalmanOptAdd) : 0;
+  } else if (drop) {
+    t = OptionInteger(kKalmanOptDro);
+    if (!s.haveKalmanRange || t < w.start || t > w.end) error(msg::kDropOutsideRange, int(t));
+  } else if (hasAdd) {
+    t = OptionInteger(kKalmanOptAdd);
+  } else if (hasStart) {
+    t = OptionInteger(kKalmanOptSta);
+    s.kalmanState = 1;
+  } else if (OptionInteger(kKalmanOptBac) != 0) {
+    t = w.start - 1;
+    w.start = t;
+  } else {
+    t = w.end + 1;
+    w.end = t;
+  }
+  if (s.kalmanState == 1 && entry) {
+    w.start = w.end = t;
+  } else if (entry) {
+    w.end = std::max(w.end, t);
+    if (drop && t == w.start) w.start = t + 1;
+  }
+
+  auto* change = OptionObject<MATRIX>(kKalmanOptCha);
+  double* x = TempDoubles(std::max(maxK, 1L));
+  double* h = TempDoubles(std::max(maxK, 1L));
+  double f = 0.0;
+  std::vector<std::vector<double>> kept;  // TEM: the copies updated instead
+  for (long i = 0; i < n; ++i) {
+    EQUATION* e = s.equations[size_t(i)];
+    const long K = long(e->count);
+    const double v = vGiven != nullptr ? vGiven[i]
+                     : s.varianceConcentrated || size_t(i) >= s.variances.size() ? 1.0
+                                                                                  : s.variances[size_t(i)];
+    double y = missing;
+    bool usable = entry || xGiven != nullptr;
+    if (xGiven != nullptr) {
+      std::copy(xGiven, xGiven + K, x);
+      y = yGiven != nullptr ? yGiven[i] : missing;
+    } else if (entry) {
+      y = ValueAt(e->dependent, t);
+      for (long j = 0; j < K; ++j) x[j] = ValueAt(e->regressors[j].series, t - e->regressors[j].lag);
+    }
+    usable = usable && std::isfinite(y) && !IsMissing(y);
+    for (long j = 0; usable && j < K; ++j) usable = std::isfinite(x[j]) && !IsMissing(x[j]);
+    // A shared matrix is stepped once, for the first equation; the others reuse h and f.
+    if (size_t(i) < s.kfset.size()) {
+      double* P = KalmanMatrix(s.kfset[size_t(i)], K);
+      if (temporary) {
+        kept.emplace_back(P, P + K * (K + 1) / 2);
+        P = kept.back().data();
+      }
+      const double* M = entry && size_t(i) < s.tvarying.size() ? KalmanMatrix(s.tvarying[size_t(i)], K) : nullptr;
+      if (M != nullptr || discount != 1.0) KalmanDrift(P, K, M, discount);
+      f = usable ? KalmanCovarianceStep(P, K, x, v, drop, h) : 0.0;
+    }
+    double* b = e->Coefficients();
+    if (temporary) {
+      kept.emplace_back(b, b + K);
+      b = kept.back().data();
+    }
+    double* moved = change != nullptr ? static_cast<double*>(change->Write(K, 1)) : nullptr;
+    if (usable) {
+      KalmanCoefficientStep(b, K, x, y, f, h, drop, moved);
+    } else if (moved != nullptr) {
+      std::fill(moved, moved + K, 0.0);
+    }
+  }
+  if (auto* coe = OptionObject<MATRIX>(kKalmanOptCoe); coe != nullptr && s.isVAR && !temporary) {
+    auto* d = static_cast<double*>(coe->Write(maxK, n));
+    for (long i = 0; i < n; ++i)
+      for (long j = 0; j < maxK; ++j)
+        d[i * maxK + j] = j < long(s.equations[size_t(i)]->count) ? s.equations[size_t(i)]->Coefficients()[j] : 0.0;
+  }
+  if (!temporary && entry) {
+    s.kalmanRange = w;
+    s.haveKalmanRange = true;
+    s.kalmanState = 2;
+    if (s.model != nullptr) {
+      s.model->entryNumbers[0] = w.start;
+      s.model->entryNumbers[1] = w.end;
+    }
+  }
 }
 
 }  // namespace zota

@@ -10,6 +10,9 @@ void LagsInstruction();
 void DetermInstruction();
 void SpecifyInstruction();
 void EctInstruction();
+void KfsetInstruction();
+void TvaryingInstruction();
+void KalmanInstruction();
 void EndSystemInstruction();
 void ZezoroteInstruction();
 
