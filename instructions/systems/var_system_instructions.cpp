@@ -85,10 +85,16 @@ struct VarSystem {
 
 enum PriorType : int { kPriorNone = 0, kPriorSymmetric = 1, kPriorGeneral = 2, kPriorCircular = 3, kPriorFull = 4 };
 
+VarSystem FreshSystem() {
+  VarSystem s;
+  s.generation = workspaceGeneration;
+  return s;
+}
+
 // The record, forgotten once the workspace it points into has been reset.
 VarSystem& System() {
   static VarSystem system;
-  if (system.generation != workspaceGeneration) system = VarSystem{.generation = workspaceGeneration};
+  if (system.generation != workspaceGeneration) system = FreshSystem();
   return system;
 }
 
@@ -169,7 +175,7 @@ void LagBlockFTests(REGOUT& out, const SERIES* dependent, const std::vector<SERI
 
 void SystemInstruction() {
   VarSystem& s = System();
-  s = VarSystem{.generation = workspaceGeneration};
+  s = FreshSystem();
   s.state = 1;
   s.kalmanState = 1;
   s.model = OptionObject<MODEL>(kSystemOptMod);
@@ -462,17 +468,19 @@ void EndSystemInstruction() {
 
 namespace {
 
-const VARLAG* SharedRegressors(const VarSystem& s) {
+// Whether every equation has equation 0's regressors; identities cannot be fitted.
+bool SharedRegressors(const VarSystem& s) {
   const VARLAG* table = s.equations[0]->regressors;
   const long K = long(s.equations[0]->count);
+  bool shared = true;
   for (EQUATION* e : s.equations) {
     if (e->identity != 0 || e->count <= 0) error(msg::kCannotEstimateIdentities);
     bool same = e->count == K;
     for (long j = 0; same && j < K; ++j)
       same = e->regressors[j].series == table[j].series && e->regressors[j].lag == table[j].lag;
-    if (!same) error(msg::kNotAvailable, "ZEZOROTE of equations with different regressors");
+    shared = shared && same;
   }
-  return table;
+  return shared;
 }
 
 // The sample: where every dependent variable and every regressor at its lag has data.
@@ -647,15 +655,145 @@ void SystemOutputs(const VarSystem& s, const double* coefficients, const double*
   }
 }
 
+// Least squares of given equations with regressors of their own, over one common sample:
+// each its own X'X; Sigma from all the residuals at once.
+void SeparateLeastSquares(VarSystem& s) {
+  const long n = long(s.equations.size());
+  std::vector<VARLAG> others;
+  long maxK = 0, totalK = 0;
+  for (EQUATION* e : s.equations) {
+    others.insert(others.end(), e->regressors, e->regressors + e->count);
+    maxK = std::max(maxK, long(e->count));
+    totalK += long(e->count);
+  }
+  const RANGE range = SystemSample(s, s.equations[0]->regressors, 0, others);
+  const long packedN = n * (n + 1) / 2, packedMax = maxK * (maxK + 1) / 2;
+  double* coefficients = TempDoubles(maxK * n);  // zero-padded columns
+  double* stacked = TempDoubles(std::max(totalK, 1L));
+  double* inverses = TempDoubles(n * packedMax);
+  auto** residuals = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
+  auto** dependents = static_cast<const double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
+  auto** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(maxK, 1L)), sizeof(double*)));
+  std::vector<long> ranks(static_cast<size_t>(n));
+  double unused[1];
+  for (long i = 0, at = 0; i < n; ++i) {
+    EQUATION* e = s.equations[size_t(i)];
+    const long K = long(e->count);
+    for (long j = 0; j < K; ++j) data[j] = LaggedData(e->regressors[j].series, e->regressors[j].lag);
+    EXTRACTFUNC x = LinearExtractorOver(range);
+    x.count = K;
+    x.data = data;
+    dependents[i] = LaggedData(e->dependent, 0);
+    if (dependents[i] == nullptr) error(msg::kSeriesDoesNotExist);
+    residuals[i] = TempDoubles(long(range.end + 1));
+    std::fill(residuals[i], residuals[i] + range.end + 1, missing);
+    VARLSARRAYS a{inverses + i * packedMax, coefficients + i * maxK, residuals + i, unused, unused,
+                  TempDoubles(K), TempDoubles(K)};
+    ranks[size_t(i)] = VarLeastSquares(x, K, dependents + i, 1, range, a).rank;
+    std::copy(coefficients + i * maxK, coefficients + i * maxK + K, stacked + at);
+    at += K;
+  }
+  // Sigma = U'U/T over the entries where every equation has a residual.
+  double* sigma = TempDoubles(packedN);
+  long T = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    bool all = true;
+    for (long i = 0; i < n && all; ++i) all = !IsMissing(residuals[i][t]);
+    if (!all) continue;
+    ++T;
+    for (long i = 0; i < n; ++i)
+      for (long j = 0; j <= i; ++j) sigma[i * (i + 1) / 2 + j] += residuals[i][t] * residuals[j][t];
+  }
+  for (long k = 0; k < packedN && T > 0; ++k) sigma[k] /= double(T);
+  double* factor = TempDoubles(packedN);
+  std::copy(sigma, sigma + packedN, factor);
+  double logDet = 0.0;
+  const bool regular = T > 0 && symalg(factor, n, SYMALG_FACTORSTRICT, &logDet, nullptr) == n;
+  const double logL = regular ? -double(T) * double(n) * 0.9189385332046728 - double(T) / 2.0 * (logDet + double(n)) : missing;
+
+  REGRESSIONINFO r;
+  r.NReg = maxK;
+  r.SetupBlocks(0);
+  r.KindFlags = kRegHasRange | kRegHasArrays | kRegLinearForm;
+  r.HaveCovariance = 1;
+  r.StatisticType = 1;
+  r.Range = range;
+  r.NObs = T;
+  r.NMiss = range.Count() - T;
+  r.DFCorrection = OptionInteger(kZezoroteOptDfc);
+  r.LogL = logL;
+  const bool print = OptionInteger(kZezoroteOptPri) == 1;
+  REGOUT out;
+  out.Header(&r, print ? TRUE : FALSE, OptionText(kZezoroteOptTit), "VAR/System", "Least Squares");
+  out.ObsStatistics(&r, range, FALSE);
+  out.LogLStatistic(&r);
+  for (long i = 0; i < n; ++i) {
+    EQUATION* e = s.equations[size_t(i)];
+    const long K = long(e->count);
+    std::copy(e->regressors, e->regressors + K, r.Table);
+    RegressorLabels(r.Table, K, r.Labels);
+    double rss = 0.0;
+    for (int64_t t = range.start; t <= range.end; ++t)
+      if (!IsMissing(residuals[i][t])) rss += residuals[i][t] * residuals[i][t];
+    const long ndf = T - ranks[size_t(i)] - long(r.DFCorrection);
+    r.Rank = ranks[size_t(i)];
+    r.Dependent = e->dependent;
+    r.NReg = K;
+    r.SecondCorrection = 0;
+    REGTABLEOUTPUT t;
+    t.coefficients = coefficients + i * maxK;
+    t.basis = inverses + i * packedMax;
+    t.scale = ndf > 0 ? rss / double(ndf) : missing;
+    t.labels = r.Labels;
+    t.dependent = e->dependent;
+    t.rows = K;
+    t.statisticType = 1;
+    t.haveCovariance = 1;
+    ShowSystemEquation(out, &r, residuals[i], dependents[i], range, t);
+    std::copy(t.coefficients, t.coefficients + K, e->Coefficients());
+    e->SetResiduals(residuals[i], range);
+    e->variance = t.scale;
+  }
+  out.Show();
+  if (auto* res = OptionObject<MATRIX>(kZezoroteOptRes); res != nullptr) {
+    void** handles = MatrixSeriesHandles(res, n, 1);
+    for (long i = 0; i < n; ++i) SeriesRewrite(static_cast<SERIES*>(handles[i]), residuals[i], range);
+  }
+  SystemOutputs(s, coefficients, sigma, maxK, range);
+  for (size_t i = 0; i < s.kfset.size() && i < s.equations.size(); ++i) {
+    const long K = long(s.equations[i]->count);
+    const double v = s.varianceConcentrated || i >= s.variances.size() ? 1.0 : s.variances[i];
+    auto* d = static_cast<double*>(MATRIX::Check(s.kfset[i])->Write(K, K));
+    for (long k = 0; k < K * (K + 1) / 2; ++k) d[k] = v * inverses[long(i) * packedMax + k];
+  }
+  s.kalmanState = 2;
+  s.kalmanRange = RANGEINFO{};
+  s.kalmanRange.start = range.start;
+  s.kalmanRange.end = range.end;
+  s.haveKalmanRange = true;
+  SetResultMatrixCopy("%BETASYS", totalK, 1, stacked, totalK);
+  SetResultNumber("%LOGL", logL);
+  RegressionSystemDeterm(sigma, n);
+  SetResultNumber("%NOBS", double(T));
+  SetResultNumber("%NMISS", double(r.NMiss));
+  SetResultNumber("%NREG", double(maxK));
+  SetResultNumber("%NVAR", double(n));
+  SetResultNumber("%NREGSYSTEM", double(totalK));
+  SetResultNumber("%NFREE", double(totalK + n * (n + 1) / 2));
+}
+
 }  // namespace
 
 void ZezoroteInstruction() {
   VarSystem& s = System();
   if (s.state != 3 || s.equations.empty()) error(msg::kSystemIncomplete);
   const long n = long(s.equations.size());
-  // Every equation of a VAR has the same regressors; a system of given equations is
-  // fitted here only when they share one list too.
-  const VARLAG* table = SharedRegressors(s);
+  // Every equation of a VAR has the same regressors; given equations may not.
+  if (!SharedRegressors(s)) {
+    SeparateLeastSquares(s);
+    return;
+  }
+  const VARLAG* table = s.equations[0]->regressors;
   const long levelsK = long(s.equations[0]->count);
   // Error-correction terms: the components of each enter at their lag + 1.
   const bool ecm = !s.ectEquations.empty();

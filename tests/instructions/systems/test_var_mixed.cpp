@@ -74,6 +74,26 @@ TEST_F(VarMixedTest, ReportSummaryAndMatrices) {
   EXPECT_FALSE(IsMissing(Number("U5")));
 }
 
+// Given equations with regressors of their own: each its own least squares over the
+// common sample, Sigma from all residuals.
+TEST_F(VarMixedTest, EquationsWithTheirOwnRegressors) {
+  const std::string listing = Run(
+      "EQUATION S1 DG\n# CONSTANT DG{1}\nEQUATION S2 DC\n# CONSTANT DC{1} DI{1} DI{2}\n"
+      "SYSTEM S1 S2\nEND(SYSTEM)\nZEZOROTE(COE=C) 3 202\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  const std::vector<double> b = Vector("%BETASYS");
+  ASSERT_EQ(b.size(), 6u);
+  for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(b[k], refs_.at("sep" + std::to_string(k + 1)), 1e-10) << k;
+  EXPECT_NEAR(Number("%LOGL"), refs_.at("seplogl"), 1e-8);
+  EXPECT_EQ(Integer("%NREGSYSTEM"), 6);
+  // COEFFS pads the shorter column with zeros.
+  const std::vector<double> c = Vector("C");
+  ASSERT_EQ(c.size(), 8u);
+  EXPECT_EQ(c[2], 0.0);
+  EXPECT_EQ(c[3], 0.0);
+  EXPECT_NE(listing.find("Dependent Variable DC"), std::string::npos) << listing;
+}
+
 TEST_F(VarMixedTest, Refusals) {
   struct Case {
     const char* program;

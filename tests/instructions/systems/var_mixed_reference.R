@@ -1,4 +1,5 @@
-# Reference numbers for mixed estimation of a VAR by dummy observations, worked by hand:
+# Reference numbers for mixed estimation of a VAR by dummy observations, worked by hand
+# (and, last, least squares of two equations with regressors of their own):
 # the VAR(2) with a constant of tests/instructions/timeseries/data/macro_growth.csv over
 # entries 3..202; the prior's standard deviations tightness * f(i, j) * g(lag) scaled by the
 # univariate autoregressions' residual standard errors; b = solve(X'X + diag(p^2),
@@ -39,3 +40,10 @@ put("gen", mixed(gen, 0.1, 0, 1))
 put("mean0", mixed(sym, 0.2, 1, 0))
 put("geo", mixed(sym, 0.3, 0.5, 1, TRUE))
 put("ols", solve(t(X) %*% X, t(X) %*% y[rows, ]))
+# Two equations with regressors of their own over the common sample 3..202.
+e1 <- coef(lm(y[rows, 1] ~ lagged(1, 1)))
+e2 <- coef(lm(y[rows, 2] ~ lagged(2, 1) + lagged(3, 1) + lagged(3, 2)))
+put("sep", c(e1, e2))
+u <- cbind(resid(lm(y[rows, 1] ~ lagged(1, 1))), resid(lm(y[rows, 2] ~ lagged(2, 1) + lagged(3, 1) + lagged(3, 2))))
+S <- crossprod(u) / T
+cat(sprintf("seplogl %.17g\n", -T * log(2 * pi) - T / 2 * (log(det(S)) + 2)))
