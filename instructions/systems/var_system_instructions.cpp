@@ -598,19 +598,63 @@ void VecmResults(const EcmDesign& d, const double* coefficients, long n) {
 
 // Where sequential updating starts: each KFSET matrix the covariance of its equation's
 // coefficients (a shared one, the first equation's), and the range covered.
-void StoreKalmanStart(VarSystem& s, const double* inverse, bool perEquation, long K, const RANGE& range) {
-  const long packedK = K * (K + 1) / 2;
+void StoreKalmanStart(VarSystem& s, const double* inverse, long stride, const RANGE& range) {
   for (size_t i = 0; i < s.kfset.size() && i < s.equations.size(); ++i) {
-    const double* source = perEquation ? inverse + long(i) * packedK : inverse;
+    const long K = long(s.equations[i]->count);
+    const double* source = inverse + long(i) * stride;
     const double v = s.varianceConcentrated || i >= s.variances.size() ? 1.0 : s.variances[i];
     auto* d = static_cast<double*>(MATRIX::Check(s.kfset[i])->Write(K, K));
-    for (long k = 0; k < packedK; ++k) d[k] = v * source[k];
+    for (long k = 0; k < K * (K + 1) / 2; ++k) d[k] = v * source[k];
   }
   s.kalmanState = 2;
   s.kalmanRange = RANGEINFO{};
   s.kalmanRange.start = range.start;
   s.kalmanRange.end = range.end;
   s.haveKalmanRange = true;
+}
+
+// One equation's block of the report, and its fit left in the equation: coefficients,
+// residuals and the residual variance (RSS over the degrees of freedom). Returns it.
+double ReportEquation(REGOUT& out, REGRESSIONINFO& r, EQUATION* e, const double* b, const double* basis, long K,
+                      long ndf, const double* residuals, const double* dependent, const RANGE& range) {
+  double rss = 0.0;
+  for (int64_t t = range.start; t <= range.end; ++t)
+    if (!IsMissing(residuals[t])) rss += residuals[t] * residuals[t];
+  r.Dependent = e->dependent;
+  r.NReg = K;
+  r.SecondCorrection = 0;
+  REGTABLEOUTPUT t;
+  t.coefficients = b;
+  t.basis = basis;
+  t.scale = ndf > 0 ? rss / double(ndf) : missing;
+  t.labels = r.Labels;
+  t.dependent = e->dependent;
+  t.rows = K;
+  t.statisticType = 1;
+  t.haveCovariance = 1;
+  ShowSystemEquation(out, &r, residuals, dependent, range, t);
+  std::copy(b, b + K, e->Coefficients());
+  e->SetResiduals(residuals, range);
+  e->variance = t.scale;
+  return t.scale;
+}
+
+// RESIDS and the reserved variables every fit of the system sets.
+void SystemResults(long n, double* const* residuals, const RANGE& range, const double* stacked, long total,
+                   long maxK, double logL, const double* sigma, long T, long missingCount) {
+  if (auto* res = OptionObject<MATRIX>(kZezoroteOptRes); res != nullptr) {
+    void** handles = MatrixSeriesHandles(res, n, 1);
+    for (long i = 0; i < n; ++i) SeriesRewrite(static_cast<SERIES*>(handles[i]), residuals[i], range);
+  }
+  SetResultMatrixCopy("%BETASYS", total, 1, stacked, total);
+  SetResultNumber("%LOGL", logL);
+  RegressionSystemDeterm(sigma, n);
+  SetResultNumber("%NOBS", double(T));
+  SetResultNumber("%NMISS", double(missingCount));
+  SetResultNumber("%NREG", double(maxK));
+  SetResultNumber("%NVAR", double(n));
+  SetResultNumber("%NREGSYSTEM", double(total));
+  SetResultNumber("%NFREE", double(total + n * (n + 1) / 2));
 }
 
 // COEFFS, CVOUT, SIGMA; %VARLAGSUMS of a VAR; the model's covariance and range.
@@ -732,54 +776,14 @@ void SeparateLeastSquares(VarSystem& s) {
     const long K = long(e->count);
     std::copy(e->regressors, e->regressors + K, r.Table);
     RegressorLabels(r.Table, K, r.Labels);
-    double rss = 0.0;
-    for (int64_t t = range.start; t <= range.end; ++t)
-      if (!IsMissing(residuals[i][t])) rss += residuals[i][t] * residuals[i][t];
-    const long ndf = T - ranks[size_t(i)] - long(r.DFCorrection);
     r.Rank = ranks[size_t(i)];
-    r.Dependent = e->dependent;
-    r.NReg = K;
-    r.SecondCorrection = 0;
-    REGTABLEOUTPUT t;
-    t.coefficients = coefficients + i * maxK;
-    t.basis = inverses + i * packedMax;
-    t.scale = ndf > 0 ? rss / double(ndf) : missing;
-    t.labels = r.Labels;
-    t.dependent = e->dependent;
-    t.rows = K;
-    t.statisticType = 1;
-    t.haveCovariance = 1;
-    ShowSystemEquation(out, &r, residuals[i], dependents[i], range, t);
-    std::copy(t.coefficients, t.coefficients + K, e->Coefficients());
-    e->SetResiduals(residuals[i], range);
-    e->variance = t.scale;
+    ReportEquation(out, r, e, coefficients + i * maxK, inverses + i * packedMax, K,
+                   T - ranks[size_t(i)] - long(r.DFCorrection), residuals[i], dependents[i], range);
   }
   out.Show();
-  if (auto* res = OptionObject<MATRIX>(kZezoroteOptRes); res != nullptr) {
-    void** handles = MatrixSeriesHandles(res, n, 1);
-    for (long i = 0; i < n; ++i) SeriesRewrite(static_cast<SERIES*>(handles[i]), residuals[i], range);
-  }
   SystemOutputs(s, coefficients, sigma, maxK, range);
-  for (size_t i = 0; i < s.kfset.size() && i < s.equations.size(); ++i) {
-    const long K = long(s.equations[i]->count);
-    const double v = s.varianceConcentrated || i >= s.variances.size() ? 1.0 : s.variances[i];
-    auto* d = static_cast<double*>(MATRIX::Check(s.kfset[i])->Write(K, K));
-    for (long k = 0; k < K * (K + 1) / 2; ++k) d[k] = v * inverses[long(i) * packedMax + k];
-  }
-  s.kalmanState = 2;
-  s.kalmanRange = RANGEINFO{};
-  s.kalmanRange.start = range.start;
-  s.kalmanRange.end = range.end;
-  s.haveKalmanRange = true;
-  SetResultMatrixCopy("%BETASYS", totalK, 1, stacked, totalK);
-  SetResultNumber("%LOGL", logL);
-  RegressionSystemDeterm(sigma, n);
-  SetResultNumber("%NOBS", double(T));
-  SetResultNumber("%NMISS", double(r.NMiss));
-  SetResultNumber("%NREG", double(maxK));
-  SetResultNumber("%NVAR", double(n));
-  SetResultNumber("%NREGSYSTEM", double(totalK));
-  SetResultNumber("%NFREE", double(totalK + n * (n + 1) / 2));
+  StoreKalmanStart(s, inverses, packedMax, range);
+  SystemResults(n, residuals, range, stacked, totalK, maxK, logL, sigma, T, r.NMiss);
 }
 
 }  // namespace
@@ -890,48 +894,16 @@ void ZezoroteInstruction() {
   for (long i = 0; i < n; ++i) {
     EQUATION* e = s.equations[size_t(i)];
     const double* b = coefficients + i * K;
-    double rss = 0.0;
-    for (int64_t t = range.start; t <= range.end; ++t)
-      if (!IsMissing(residuals[i][t])) rss += residuals[i][t] * residuals[i][t];
     const long ndf = long(fit.observations) - usedRank - long(r.DFCorrection);
     const double* basis = mixed ? inverses + i * packedK : arrays.xxInverse;
-    r.Dependent = e->dependent;
-    r.NReg = K;
-    r.SecondCorrection = 0;
-    REGTABLEOUTPUT t;
-    t.coefficients = b;
-    t.basis = basis;
-    t.scale = ndf > 0 ? rss / double(ndf) : missing;
-    t.labels = r.Labels;
-    t.dependent = e->dependent;
-    t.rows = K;
-    t.statisticType = 1;
-    t.haveCovariance = 1;
-    ShowSystemEquation(out, &r, residuals[i], dependents[i], range, t);
-    if (fTests) LagBlockFTests(out, e->dependent, s.variables, L, b, basis, t.scale, ndf, block);
-    std::copy(b, b + K, e->Coefficients());
-    e->SetResiduals(residuals[i], range);
-    e->variance = t.scale;
+    const double scale = ReportEquation(out, r, e, b, basis, K, ndf, residuals[i], dependents[i], range);
+    if (fTests) LagBlockFTests(out, e->dependent, s.variables, L, b, basis, scale, ndf, block);
   }
   out.Show();
-  // RESIDS: one series per equation.
-  if (auto* res = OptionObject<MATRIX>(kZezoroteOptRes); res != nullptr) {
-    void** handles = MatrixSeriesHandles(res, n, 1);
-    for (long i = 0; i < n; ++i) SeriesRewrite(static_cast<SERIES*>(handles[i]), residuals[i], range);
-  }
-
   SystemOutputs(s, coefficients, sigma, K, range);
   if (ecm) VecmResults(design, coefficients, n);
-  else StoreKalmanStart(s, mixed ? inverses : arrays.xxInverse, mixed, K, range);
-  SetResultMatrixCopy("%BETASYS", K * n, 1, coefficients, K * n);
-  SetResultNumber("%LOGL", fit.logL);
-  RegressionSystemDeterm(sigma, n);
-  SetResultNumber("%NOBS", double(fit.observations));
-  SetResultNumber("%NMISS", double(r.NMiss));
-  SetResultNumber("%NREG", double(K));
-  SetResultNumber("%NVAR", double(n));
-  SetResultNumber("%NREGSYSTEM", double(K * n));
-  SetResultNumber("%NFREE", double(K * n + n * (n + 1) / 2));
+  else StoreKalmanStart(s, mixed ? inverses : arrays.xxInverse, mixed ? packedK : 0, range);
+  SystemResults(n, residuals, range, coefficients, K * n, K, fit.logL, sigma, fit.observations, r.NMiss);
 }
 
 namespace {
