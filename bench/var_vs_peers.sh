@@ -12,7 +12,7 @@ cmake --build build-bench-var --target zotapro -j3 >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-python3 - <<'PY'
+/usr/bin/python3 - <<'PY'
 import numpy as np
 rng = np.random.default_rng(20261218)
 n, k = 100000, 6
@@ -35,7 +35,7 @@ zota="$root/build-bench-var/bin/zotapro"
 base=$(seconds "$zota" RUN read.zpf)
 t=$(seconds "$zota" RUN var.zpf)
 printf 'zotapro ZEZOROTE + FORECAST(STDERRS) %7.2f s (less %s s reading)  logL %s\n' "$(echo "$t - $base" | bc)" "$base" "$(tail -1 var.lst)"
-python3 - <<'PY'
+/usr/bin/python3 - <<'PY'
 import time, numpy as np
 from statsmodels.tsa.api import VAR
 y = np.loadtxt("var.csv", delimiter=",", skiprows=1)
@@ -56,5 +56,5 @@ smpl full
 fcast 100001 100100 --quiet
 printf "gretl var + fcast %7.2f s  logL %.6f\n", $stopwatch, $lnl
 G
-  gretlcli -b g.inp 2>/dev/null | grep "^gretl" || true
+  gretlcli -b g.inp 2>/dev/null | grep "^gretl var" || true
 fi
