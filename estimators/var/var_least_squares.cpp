@@ -15,7 +15,8 @@ constexpr double kHalfLog2Pi = 0.9189385332046728;
 
 long Packed(long n) { return n * (n + 1) / 2; }
 
-// b = A y with A packed symmetric of order K.
+}  // namespace
+
 void PackedTimes(const double* a, long K, const double* y, double* b) {
   for (long i = 0; i < K; ++i) {
     double s = 0.0;
@@ -23,8 +24,6 @@ void PackedTimes(const double* a, long K, const double* y, double* b) {
     b[i] = s;
   }
 }
-
-}  // namespace
 
 VARLSRESULT VarLeastSquares(const EXTRACTFUNC& x, long K, const double* const* dependents, long n,
                             const RANGEINFO& range, const VARLSARRAYS& a) {
@@ -35,6 +34,13 @@ VARLSRESULT VarLeastSquares(const EXTRACTFUNC& x, long K, const double* const* d
     ComputeXY(a.crossY, x, K, a.values, range, dependents[e]);
     PackedTimes(a.xxInverse, K, a.crossY, a.coefficients + e * K);
   }
+  VarResidualsAndSigma(x, K, dependents, n, range, a, r);
+  return r;
+}
+
+void VarResidualsAndSigma(const EXTRACTFUNC& x, long K, const double* const* dependents, long n,
+                          const RANGEINFO& range, const VARLSARRAYS& a, VARLSRESULT& r) {
+  r.observations = 0;
   // Each equation keeps its own residuals: the covariance needs them all at once.
   std::memset(a.sigma, 0, sizeof(double) * size_t(Packed(n)));
   for (int64_t t = range.start; t <= range.end; ++t) {
@@ -62,7 +68,6 @@ VARLSRESULT VarLeastSquares(const EXTRACTFUNC& x, long K, const double* const* d
     const double T = double(r.observations);
     r.logL = -T * double(n) * kHalfLog2Pi - T / 2.0 * (logDet + double(n));
   }
-  return r;
 }
 
 }  // namespace zota

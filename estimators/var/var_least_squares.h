@@ -30,4 +30,12 @@ struct VARLSARRAYS {
 VARLSRESULT VarLeastSquares(const EXTRACTFUNC& x, long K, const double* const* dependents, long n,
                             const RANGEINFO& range, const VARLSARRAYS& a);
 
+// b = A y with A packed symmetric of order K.
+void PackedTimes(const double* a, long K, const double* y, double* b);
+
+// Given every equation's coefficients in a.coefficients: the residuals, Sigma = U'U/T, the
+// observation count, log |Sigma| and the log likelihood into r.
+void VarResidualsAndSigma(const EXTRACTFUNC& x, long K, const double* const* dependents, long n,
+                          const RANGEINFO& range, const VARLSARRAYS& a, VARLSRESULT& r);
+
 }  // namespace zota

@@ -9,7 +9,11 @@ InstructionFamily VarSystemInstructionFamily() {
   static constexpr InstructionRow rows[] = {
       {kInstrSystem, SystemInstruction},       {kInstrVariables, VariablesInstruction},
       {kInstrLags, LagsInstruction},           {kInstrDeterm, DetermInstruction},
-      {kInstrEndSystem, EndSystemInstruction}, {kInstrZezorote, ZezoroteInstruction},
+      {kInstrEndSystem, EndSystemInstruction}, {kInstrSpecify, SpecifyInstruction},
+      {kInstrEct, EctInstruction},
+      {kInstrKfset, KfsetInstruction},
+      {kInstrTvarying, TvaryingInstruction},
+      {kInstrKalman, KalmanInstruction}, {kInstrZezorote, ZezoroteInstruction},
   };
   return rows;
 }

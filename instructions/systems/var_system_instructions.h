@@ -8,6 +8,11 @@ void SystemInstruction();
 void VariablesInstruction();
 void LagsInstruction();
 void DetermInstruction();
+void SpecifyInstruction();
+void EctInstruction();
+void KfsetInstruction();
+void TvaryingInstruction();
+void KalmanInstruction();
 void EndSystemInstruction();
 void ZezoroteInstruction();
 

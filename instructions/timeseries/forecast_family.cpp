@@ -1,5 +1,6 @@
 // The family of instructions that solve models with the forecast engine: static forecasts,
-// single-equation forecasts, impulse responses, variance decompositions and simulations.
+// single-equation forecasts, impulse responses, variance decompositions and simulations;
+// and exponential smoothing, the single-series forecasts beside them.
 #include "instructions/instruction_registry.h"
 #include "instructions/timeseries/forecast_family.h"
 #include "language/tables/instruction_table.h"
@@ -14,6 +15,9 @@ InstructionFamily ForecastInstructionFamily() {
       {kInstrImpulse, ImpulseInstruction},
       {kInstrErrors, ErrorsInstruction},
       {kInstrSimulate, SimulateInstruction},
+      {kInstrEsmooth, ESmoothInstruction},
+      {kInstrHistory, HistoryInstruction},
+      {kInstrTheil, TheilInstruction},
   };
   return rows;
 }

@@ -9,5 +9,8 @@ void UForecastInstruction();
 void ImpulseInstruction();
 void ErrorsInstruction();
 void SimulateInstruction();
+void ESmoothInstruction();
+void HistoryInstruction();
+void TheilInstruction();
 
 }  // namespace zota

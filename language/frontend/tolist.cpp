@@ -7,6 +7,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "language/code/instruction_slots.h"
+#include "language/workspace/equation.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/types/type_table.h"
@@ -183,9 +184,16 @@ int64_t* TOListExpand(ETYPECODE type, const int64_t* items, long count, long* co
   while (ttypes->Kind(type) == kKindAnnotated) type = ttypes->Extra(type);
   TOLIST walk;
   switch (type) {
-    case kTypeEquation:
-      // Equation lists expand once the equation table is part of the program.
-      OurBad(__FILE__, __LINE__);
+    case kTypeEquation: {
+      // Ranges run over the equation table: "E1 TO E3" is every equation numbered between.
+      auto toNumber = [](int64_t item) {
+        const auto* e = reinterpret_cast<const EQUATION*>(item);
+        return e == nullptr || e == EQUATION::kNotGiven ? kEntryEmpty : e->number;
+      };
+      auto toItem = [](int64_t n) { return reinterpret_cast<int64_t>(EQUATION::GetHandle(n)); };
+      walk.Process(items, count, toNumber, toItem, keepNulls);
+      break;
+    }
     case kTypeSeriesReal:
     case kTypeSeriesComplex: {
       auto toNumber = [](int64_t item) { return SERIES::Number(reinterpret_cast<SERIES*>(item)); };

@@ -182,6 +182,8 @@ double SimplexStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p) 
   info->iterLimit = limit;
   SXINFO sx;
   sx.Setup(long(info->n), info->coeffs, FALSE);
+  if (p.simplexVertices != nullptr)
+    std::copy(p.simplexVertices, p.simplexVertices + (info->n + 1) * info->n, sx.vertices);
   const double* best = sx.Minimize(info, p.objective, nullptr, p.user);
   std::memmove(info->coeffs, best, sizeof(double) * size_t(info->n));
   return p.objective(info->coeffs, p.user);

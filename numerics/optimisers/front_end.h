@@ -67,6 +67,9 @@ struct OptimiserProblem {
   // For the grid search: gridCounts[i] candidate values gridValues[i] per coefficient.
   const double* const* gridValues = nullptr;
   const int64_t* gridCounts = nullptr;
+  // For the simplex: its n + 1 start vertices, vertex after vertex; null builds them
+  // around the start.
+  const double* simplexVertices = nullptr;
 };
 
 // Points the problem at the parameter set's constraints: the constrained problem takes the

@@ -101,10 +101,10 @@ TEST(VarSystemPrograms, DefinitionErrors) {
        data + "SYSTEM\nVARIABLES Y1\nLAGS 4\nDETERM CONSTANT\nEND(SYSTEM)\nZEZOROTE(NOPRINT)\n"
               "DISPLAY \"K\" %NREG %NOBS\n",
        0, {"Only lag 4 is used", "K 2 56"}},
-      {"equations of their own with different regressors are refused, not misfitted",
+      {"equations of their own with different regressors are each fitted on their own",
        data + "EQUATION 1 Y1\n# CONSTANT Y1{1}\nEQUATION 2 Y2\n# CONSTANT Y2{1}\n"
-              "SYSTEM 1 2\nEND(SYSTEM)\nZEZOROTE\n",
-       1, {"ZEZOROTE of equations with different regressors is not available"}},
+              "SYSTEM 1 2\nEND(SYSTEM)\nZEZOROTE\nDISPLAY \"N\" %NREGSYSTEM %NOBS\n",
+       0, {"Dependent Variable Y1", "Dependent Variable Y2", "N 4 59"}},
       {"a workspace reset forgets the system and its equations",
        data + "SYSTEM\nVARIABLES Y1\nLAGS 1\nEND(SYSTEM)\nEND(RESET)\nALLOCATE 30\n"
               "SET Y1 = T\nZEZOROTE\n",

@@ -9,6 +9,7 @@
 #include "language/code/instruction_slots.h"
 #include "language/workspace/matrix.h"
 #include "language/frontend/tolist.h"
+#include "language/workspace/equation.h"
 #include "language/workspace/variable_factory.h"
 #include "language/workspace/series_test_support.h"
 
@@ -158,6 +159,18 @@ TEST_F(ToListTest, ListsOfNumbersAndObjects) {
   EXPECT_EQ(std::vector<int64_t>(out, out + count), (std::vector<int64_t>{item(2), item(4)}));
   out = TOListExpand(kTypeSeriesReal, series.data(), 4, &count, TRUE);
   EXPECT_EQ(std::vector<int64_t>(out, out + count), (std::vector<int64_t>{item(2), 0, item(4), 0}));
+}
+
+// Equation items: a range runs over the equation table by number.
+TEST_F(ToListTest, EquationRangesRunOverTheTable) {
+  EQUATION::GenerateHandles(5);
+  auto item = [](int64_t n) { return reinterpret_cast<int64_t>(EQUATION::GetHandle(n)); };
+  const std::vector<int64_t> equations = {item(5), item(2), -1, item(4)};
+  long count = 0;
+  int64_t* out = TOListExpand(kTypeEquation, equations.data(), 4, &count, FALSE);
+  EXPECT_EQ(std::vector<int64_t>(out, out + count), (std::vector<int64_t>{item(5), item(2), item(3), item(4)}));
+  const std::vector<int64_t> backwards = {item(4), -1, item(2)};
+  EXPECT_EQ(RaisedBy([&] { TOListExpand(kTypeEquation, backwards.data(), 3, &count, FALSE); }).number, 509);
 }
 
 TEST_F(ToListTest, WalksListTheUsersSeries) {
