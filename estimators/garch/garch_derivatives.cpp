@@ -60,6 +60,46 @@ void BekkPosition(long b, int32_t shape, long n, long* row, long* column) {
   }
 }
 
+// The start of an analytic pass: the histories of the point itself (those the line search
+// left, when of this point), the derivatives before the range at zero, the gradient cleared.
+void StartAnalyticPass(GARCHINFO& g, double* coeffs) {
+  const long m = g.nPacked;
+  if (!g.HistoriesHold(coeffs)) g.Evaluate(coeffs, g.obsLogL);
+  const long lead = g.PresampleRows();
+  for (long l = 0; l < g.nFree; ++l) {
+    std::fill(g.dH[l] + (g.range.start - lead) * m, g.dH[l] + g.range.start * m, 0.0);
+    if (g.dUU[l] != nullptr) std::fill(g.dUU[l] + (g.range.start - lead) * m, g.dUU[l] + g.range.start * m, 0.0);
+  }
+  std::fill(g.nonlin.gradient, g.nonlin.gradient + g.nFree, 0.0);
+}
+
+// The residuals at t, as the likelihood formed them.
+void EntryResiduals(GARCHINFO& g, const double* coeffs, int64_t t) {
+  for (long i = 0; i < g.nVar; ++i) {
+    g.resid[i] = g.depData[i][t] - (g.meanConstants ? coeffs[g.meanStart + i] : 0);
+    g.residSeries[i][t] = g.resid[i];
+  }
+}
+
+// Entry t's score from the derivatives of H(t) and u u'(t): kept per entry for BHHH and
+// summed into the gradient where the entry counts.
+void AddEntryScore(GARCHINFO& g, int64_t t) {
+  const long k = g.nFree, n = g.nVar, m = g.nPacked;
+  double* hinvWork = g.varianceWork;
+  double* q = g.vectorWork;
+  const double* H = g.variance + t * m;
+  std::copy(H, H + m, hinvWork);
+  symalg(hinvWork, n, SYMALG_INVERSE, nullptr, nullptr);
+  PackedTimes(hinvWork, g.resid, q, n);
+  for (long l = 0; l < k; ++l) {
+    const double* dh = g.dH[l] + t * m;
+    double gl = -0.5 * PackedTrace(hinvWork, dh, n) + 0.5 * PackedQuadratic(dh, q, q, n);
+    if (g.dUU[l] != nullptr) gl -= 0.5 * PackedTrace(hinvWork, g.dUU[l] + t * m, n);
+    g.obsGradient[l][t] = -gl;
+    if (g.range.InSample(t) && g.Summed(t)) g.nonlin.gradient[l] -= gl;
+  }
+}
+
 }  // namespace
 
 void GARCHINFO::HessianDecision(long iteration, LOGICAL first, LOGICAL bhhh, const double* hessian) {
@@ -181,16 +221,8 @@ void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOG
                                              LOGICAL bhhh, const double* hessian,
                                              GARCHINFO* model) {
   GARCHINFO& g = *model;
-  NONLININFO& nl = g.nonlin;
   const long k = g.nFree, n = g.nVar, m = g.nPacked, P = g.garchLags, Q = g.archLags;
-  // The histories of the point itself (those the line search left, when of this point).
-  if (!g.HistoriesHold(coeffs)) g.Evaluate(coeffs, g.obsLogL);
-  const long lead = g.PresampleRows();
-  for (long l = 0; l < k; ++l) {
-    std::fill(g.dH[l] + (g.range.start - lead) * m, g.dH[l] + g.range.start * m, 0.0);
-    if (g.dUU[l] != nullptr) std::fill(g.dUU[l] + (g.range.start - lead) * m, g.dUU[l] + g.range.start * m, 0.0);
-  }
-  std::fill(nl.gradient, nl.gradient + k, 0.0);
+  StartAnalyticPass(g, coeffs);
   // Where a variance coefficient acts: its lag (0 for C) and packed position.
   auto place = [&](long l, long start, long size, int32_t block, long* lag) {
     const long offset = l - start;
@@ -198,20 +230,13 @@ void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOG
     const long within = offset % size;
     return block == kBlockDiagonal ? within * (within + 3) / 2 : within;
   };
-  double* hinvWork = g.varianceWork;
-  double* q = g.vectorWork;
   if (n == 1) {
     g.UnivariateAnalyticalGradient(coeffs);
     g.HessianDecision(iteration, first, bhhh, hessian);
     return;
   }
   for (int64_t t = g.range.start; t <= g.range.end; ++t) {
-    // The residuals at t, as the likelihood formed them.
-    for (long i = 0; i < n; ++i) {
-      g.resid[i] = g.depData[i][t] - (g.meanConstants ? coeffs[g.meanStart + i] : 0);
-      g.residSeries[i][t] = g.resid[i];
-    }
-    const double* H = g.variance + t * m;
+    EntryResiduals(g, coeffs, t);
     for (long l = 0; l < k; ++l) {
       double* dh = g.dH[l] + t * m;
       for (long p = 0; p < m; ++p) dh[p] = 0;
@@ -244,16 +269,7 @@ void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOG
         dh[p] += g.variance[(t - lag) * m + p];
       }
     }
-    std::copy(H, H + m, hinvWork);
-    symalg(hinvWork, n, SYMALG_INVERSE, nullptr, nullptr);
-    PackedTimes(hinvWork, g.resid, q, n);
-    for (long l = 0; l < k; ++l) {
-      const double* dh = g.dH[l] + t * m;
-      double gl = -0.5 * PackedTrace(hinvWork, dh, n) + 0.5 * PackedQuadratic(dh, q, q, n);
-      if (g.dUU[l] != nullptr) gl -= 0.5 * PackedTrace(hinvWork, g.dUU[l] + t * m, n);
-      g.obsGradient[l][t] = -gl;
-      if (g.range.InSample(t) && g.Summed(t)) nl.gradient[l] -= gl;
-    }
+    AddEntryScore(g, t);
   }
   g.HessianDecision(iteration, first, bhhh, hessian);
 }
@@ -266,15 +282,8 @@ void GARCHINFO::AnalyticalGradientAndHessian(double* coeffs, long iteration, LOG
 void GARCHINFO::BEKKGradientAndHessian(double* coeffs, long iteration, LOGICAL first, LOGICAL bhhh,
                                        const double* hessian, GARCHINFO* model) {
   GARCHINFO& g = *model;
-  NONLININFO& nl = g.nonlin;
   const long k = g.nFree, n = g.nVar, m = g.nPacked, P = g.garchLags, Q = g.archLags;
-  if (!g.HistoriesHold(coeffs)) g.Evaluate(coeffs, g.obsLogL);
-  const long lead = g.PresampleRows();
-  for (long l = 0; l < k; ++l) {
-    std::fill(g.dH[l] + (g.range.start - lead) * m, g.dH[l] + g.range.start * m, 0.0);
-    if (g.dUU[l] != nullptr) std::fill(g.dUU[l] + (g.range.start - lead) * m, g.dUU[l] + g.range.start * m, 0.0);
-  }
-  std::fill(nl.gradient, nl.gradient + k, 0.0);
+  StartAnalyticPass(g, coeffs);
   // Lag matrices, n x n each: the A lags, then the B lags; C as a full lower matrix.
   double* matrices = g.bekkWork;
   double* C = matrices + (P + Q) * n * n;
@@ -284,8 +293,6 @@ void GARCHINFO::BEKKGradientAndHessian(double* coeffs, long iteration, LOGICAL f
   for (long j = 0; j < Q; ++j) BekkLagMatrix(coeffs + g.aStart + j * g.aSize, g.aBlock, n, matrices + j * n * n);
   for (long j = 0; j < P; ++j) BekkLagMatrix(coeffs + g.bStart + j * g.bSize, g.bBlock, n, matrices + (Q + j) * n * n);
   BekkLagMatrix(coeffs + g.cStart, kBlockLower, n, C);
-  double* hinvWork = g.varianceWork;
-  double* q = g.vectorWork;
   // X M' (n x n by rows) for packed X.
   auto times = [&](const double* X, const double* M) {
     for (long r = 0; r < n; ++r)
@@ -296,10 +303,7 @@ void GARCHINFO::BEKKGradientAndHessian(double* coeffs, long iteration, LOGICAL f
       }
   };
   for (int64_t t = g.range.start; t <= g.range.end; ++t) {
-    for (long i = 0; i < n; ++i) {
-      g.resid[i] = g.depData[i][t] - (g.meanConstants ? coeffs[g.meanStart + i] : 0);
-      g.residSeries[i][t] = g.resid[i];
-    }
+    EntryResiduals(g, coeffs, t);
     // The recursion through the past derivatives.
     for (long l = 0; l < k; ++l) {
       double* dh = g.dH[l] + t * m;
@@ -330,17 +334,7 @@ void GARCHINFO::BEKKGradientAndHessian(double* coeffs, long iteration, LOGICAL f
         AddRowAndTranspose(XM + c * n, r, n, g.dH[start + b] + t * m);
       }
     }
-    const double* H = g.variance + t * m;
-    std::copy(H, H + m, hinvWork);
-    symalg(hinvWork, n, SYMALG_INVERSE, nullptr, nullptr);
-    PackedTimes(hinvWork, g.resid, q, n);
-    for (long l = 0; l < k; ++l) {
-      const double* dh = g.dH[l] + t * m;
-      double gl = -0.5 * PackedTrace(hinvWork, dh, n) + 0.5 * PackedQuadratic(dh, q, q, n);
-      if (g.dUU[l] != nullptr) gl -= 0.5 * PackedTrace(hinvWork, g.dUU[l] + t * m, n);
-      g.obsGradient[l][t] = -gl;
-      if (g.range.InSample(t) && g.Summed(t)) nl.gradient[l] -= gl;
-    }
+    AddEntryScore(g, t);
   }
   g.HessianDecision(iteration, first, bhhh, hessian);
 }
