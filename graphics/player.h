@@ -35,6 +35,10 @@ struct TEXTGRID {
   double width = 0, height = 0;
 };
 
+// The outline of symbol shape 0 to 12: a count byte, then vertex directions k (angle
+// k * 2 pi / 64) and command letters 64-68 (devices that draw symbols their own way).
+const signed char* SymbolShape(int shape);
+
 class GraphPlayer : public MAPINFO {
  public:
   GraphSource* source = nullptr;
