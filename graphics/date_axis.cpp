@@ -228,7 +228,8 @@ void DateAxis::Measures() {
     case kCalendarMapped:
       if (c_.HasMap() && c_.mapCount >= 31) {
         const double span = (c_.map[c_.mapCount] - c_.map[1]) / double(c_.mapCount - 1);
-        const long t = span > 0 ? long(std::trunc(28 / span + 0.5)) : 0;
+        // A map of days that do not increase has no month: no labels.
+        const long t = span > 0 ? long(std::min(std::trunc(28 / span + 0.5), 32767.0)) : 0;
         v_ = t;
         Y_ = 12 * t;
         g_ = t >= 26 ? 7 : t >= 19 ? 5 : 0;
