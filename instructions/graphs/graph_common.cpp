@@ -14,6 +14,21 @@
 namespace zota {
 
 namespace {
+// Before the first graph: no change of colours, lines, fat bars, symbols, no series.
+GRAPHINFO InitialGraphInfo() {
+  GRAPHINFO info;
+  info.mode = GENERALMODE{2};
+  info.lineStyle = scale::kLine;
+  info.barType = scale::kFat;
+  info.scatterStyle = scale::kScatterDots;
+  return info;
+}
+}  // namespace
+
+GRAPHINFO GraphInfo = InitialGraphInfo();
+RANGE GraphRange;
+
+namespace {
 
 // The graph parameters' page size and recording format until GRPARM sets its own.
 constexpr double kDefaultWidthInches = 8, kDefaultHeightInches = 6;

@@ -9,11 +9,19 @@
 #include <vector>
 
 #include "graphics/graph_document.h"
+#include "graphics/graph_ranges.h"
 #include "graphics/recorder.h"
+#include "language/workspace/range.h"
 
 namespace zota {
 
 class MATRIX;
+
+// The last graph drawn, as the graph instructions leave it for GRTEXT: its kind, entries,
+// colour mode and maps. Arrays of the instruction (styles, mask) are not kept.
+extern GRAPHINFO GraphInfo;
+// The entry range of the last time-series graph (no mask kept).
+extern RANGE GraphRange;
 
 // The slots an instruction has for the shared options; -1 for one it does not have.
 struct GraphCommonSlots {

@@ -25,9 +25,6 @@
 
 namespace zota {
 
-GRAPHINFO GraphInfo;
-RANGE GraphRange;
-
 namespace {
 
 const GraphCommonSlots kSlots = [] {
@@ -318,8 +315,9 @@ void GraphInstruction() {
     const bool numberGiven = OptionGiven(kGraphOptNum) && OptionInteger(kGraphOptNum) != kEntryNotGiven;
     if (numberGiven || OptionInteger(kGraphOptDat) == 0 || baseDate.IsUndatedLike() ||
         (baseDate.dateClass == kCalendarMapped && !baseDate.HasMap())) {
-      calendar = DATEINFO{};
       calendar.dateClass = kCalendarIrregular;
+      calendar.map = nullptr;
+      calendar.mapCount = 0;
       calendar.baseDay = int32_t(numberGiven ? OptionInteger(kGraphOptNum) : range.start);
     }
     recorder.DoTSLabeling(calendar, long(range.start), long(range.end),
