@@ -126,6 +126,20 @@ class GraphPlayer : public MAPINFO {
   } legend;
   void LegendSampleMetrics(int combined);
 
+  // Date axes and highlights of time-series graphs (date_axis.cpp). The axis fixes the
+  // horizontal layout of the graph's entries, which the highlights then use.
+  struct TimeSeriesLayout {
+    double usableWidth = 0, leftBase = 0;
+    long entries = 0;
+    double bWidth[3] = {};  // one year, one month, one entry
+    double swidth[2] = {};  // the year label's width, the month label's with its gap
+  } tsLayout;
+  void DoTimeSeriesAxisLabeling(LOGICAL ticks, long first, long last, const DATEINFO& calendar);
+  void DoGridAndShading(const std::vector<int>& shading, const std::vector<int>& grid);
+  // The boundary before entry k and the centre of entry k of the date axis played last.
+  double EntryBoundary(double k) const;
+  double EntryCentre(long k) const;
+
   void DoDrawFrame(int frame, short fill, GENERALMODE mode);
   void DoPlaceText(const PlacedTextRecord& r);
   void PlayOuterLabel(int code, const OuterLabelRecord& r, int headersOff);

@@ -32,6 +32,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       NonlinearSystemInstructionFamily(),
       FrequencyInstructionFamily(),
       GarchInstructionFamily(),
+      GraphInstructionFamily(),
   };
   return families;
 }
