@@ -22,18 +22,13 @@ constexpr std::array<int64_t, gp::kSlots> kInitial = {
 
 std::array<int64_t, gp::kSlots> GP = kInitial;
 int GraphManager::GraphFormat = kFileTypeGraph;
-std::vector<std::string> GraphMonthLabels::c, GraphMonthLabels::s, GraphMonthLabels::l;
 
 void ResetGraphParameters() {
   GP = kInitial;
   GraphManager::GraphFormat = kFileTypeGraph;
-  GraphMonthLabels::Clear();
-}
-
-void GraphMonthLabels::Clear() {
-  c.clear();
-  s.clear();
-  l.clear();
+  GraphMonthLabels::c.clear();
+  GraphMonthLabels::s.clear();
+  GraphMonthLabels::l.clear();
 }
 
 double GraphDefaultWidth() { return double(GP[gp::kWidth]) / 720.0; }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/date_axis.h"  // GraphMonthLabels: the user's month labels
 #include "graphics/recorder.h"
 
 namespace zota {
@@ -30,7 +31,7 @@ constexpr int kSmallestFont = 4, kLargestFont = 127;
 
 extern std::array<int64_t, gp::kSlots> GP;
 
-// Puts every slot back to its value at start-up.
+// Puts every slot back to its value at start-up (and forgets the user's month labels).
 void ResetGraphParameters();
 
 class GraphManager {
@@ -39,12 +40,6 @@ class GraphManager {
   static int GraphFormat;
 };
 
-// Month labels that replace the one-letter (c), short (s) and long (l) month names of date
-// axes; empty when the user gave none.
-struct GraphMonthLabels {
-  static std::vector<std::string> c, s, l;
-  static void Clear();
-};
 
 // The width and height in inches that GP gives a new graph (0 when it gives none).
 double GraphDefaultWidth();

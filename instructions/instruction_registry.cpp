@@ -33,6 +33,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       FrequencyInstructionFamily(),
       GarchInstructionFamily(),
       GraphInstructionFamily(),
+      GraphSettingsInstructionFamily(),
   };
   return families;
 }
