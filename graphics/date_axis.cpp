@@ -7,11 +7,12 @@
 #include <cstdlib>
 
 #include "graphics/date_axis.h"
-#include "graphics/graph_parameters.h"
 #include "graphics/recorder.h"
 #include "graphics/renderer.h"
 
 namespace zota {
+
+std::vector<std::string> GraphMonthLabels::l, GraphMonthLabels::s, GraphMonthLabels::c;
 
 const std::vector<std::string>& MonthLabelForm(int form) {
   static const std::vector<std::string> kLong = {"January", "February", "March", "April",
