@@ -34,6 +34,8 @@ std::span<const InstructionFamily> InstructionFamilies() {
       GarchInstructionFamily(),
       DsgeInstructionFamily(),
       DlmInstructionFamily(),
+      GraphInstructionFamily(),
+      GraphSettingsInstructionFamily(),
   };
   return families;
 }

@@ -36,6 +36,8 @@ InstructionFamily FrequencyInstructionFamily();  // complex series, spectra and 
 InstructionFamily GarchInstructionFamily();      // conditional variance models
 InstructionFamily DsgeInstructionFamily();       // rational-expectations models
 InstructionFamily DlmInstructionFamily();        // state-space models written as formulas
+InstructionFamily GraphInstructionFamily();      // time-series graphs
+InstructionFamily GraphSettingsInstructionFamily();  // graph parameters, saving, placed text
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();
