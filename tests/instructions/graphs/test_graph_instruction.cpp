@@ -162,8 +162,10 @@ TEST_F(GraphProgram, NumberedAxesAndStringLabels) {
 TEST_F(GraphProgram, EdgeData) {
   // No value in the given range: an empty plot over -1..1 with warning 510. A series with
   // no values at all has no range to graph: error 514.
-  Draw(std::string(kMonthly) + "SET M = %NA\nGRAPH\n# M 1 10\n");
-  EXPECT_NE(output_text_.find("510"), std::string::npos) << output_text_;
+  output_text_ = Run((std::string(kMonthly) + "SET M = %NA\nGRAPH\n# M 1 10\n").c_str());
+  EXPECT_NE(output_text_.find("510"), std::string::npos) << output_text_;  // a warning, and a graph
+  ASSERT_NE(LastFinishedGraph(), lastBefore_);
+  lastBefore_ = LastFinishedGraph();
   EXPECT_EQ(std::stod(AxisLabels().front()), -1);
   EXPECT_EQ(std::stod(AxisLabels().back()), 1);
   EXPECT_EQ(ErrorOf((std::string(kMonthly) + "SET M = %NA\nGRAPH\n# M\n").c_str()), 514);
