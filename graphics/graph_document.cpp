@@ -5,6 +5,7 @@
 
 #include "base/filetype.h"
 #include "base/graph_hook.h"
+#include "graphics/graph_parameters.h"
 #include "graphics/json_recorder.h"
 #include "graphics/zgf_recorder.h"
 
@@ -24,6 +25,7 @@ EGraphDoc* EGraphDoc::Start(int format, double widthInches, double heightInches,
   } else {
     doc->recorder = std::make_unique<ZGFGraph>();
   }
+  ApplyGraphParameters(*doc->recorder);
   doc->recorder->Initialize(widthInches, heightInches);
   doc->recorder->SetViewMode(portrait);
   DiscardUnfinishedGraphHandler = DiscardUnfinished;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/dateinfo.h"
 #include "base/types.h"
 #include "graphics/mappings.h"
 
@@ -134,6 +135,24 @@ struct PlacedTextRecord {
   int jux = 0;
   VPOINT at;
   std::string text;
+};
+
+// 29 TSAxis: the calendar and the graphed entries of a date (or entry number) axis; the
+// labels are chosen at playback. A mapped calendar carries its day numbers in mapDays
+// (entry 1 first); calendar.map is not used in the record.
+struct TSAxisRecord {
+  FontRecord font;
+  int ticks = 1;
+  long first = 1, last = 0;
+  DATEINFO calendar;
+  std::vector<double> mapDays;
+};
+
+// 44 TSHighlights: shaded runs (first index, index after the run) and grid lines, indices
+// counted from 0 at the first graphed entry.
+struct TSHighlightsRecord {
+  std::vector<int> shading;  // consecutive first/end pairs
+  std::vector<int> grid;
 };
 
 }  // namespace zota

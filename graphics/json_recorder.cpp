@@ -316,3 +316,37 @@ void JSONGraph::WritePlacedText(const PlacedTextRecord& r) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void JSONGraph::WriteTSAxis(const TSAxisRecord& r) {
+  Json::Value v(Json::objectValue);
+  v["font"] = FontCoding(r.font);
+  v["start"] = Json::Int64(r.first);
+  v["end"] = Json::Int64(r.last);
+  v["ticks"] = r.ticks;
+  DATEINFO c = r.calendar;
+  // The calendar's own form holds the map as entries 1 on.
+  std::vector<double> days(1, 0.0);
+  days.insert(days.end(), r.mapDays.begin(), r.mapDays.end());
+  c.map = r.mapDays.empty() ? nullptr : days.data();
+  c.mapCount = int64_t(r.mapDays.size());
+  Json::Value calendar(Json::objectValue);
+  c.ToJSON(calendar);
+  v["basedate"] = std::move(calendar);
+  Add(gop::kTSAxis, std::move(v));
+}
+
+void JSONGraph::WriteTSHighlights(const TSHighlightsRecord& r) {
+  Json::Value v(Json::objectValue);
+  for (size_t i = 0; i + 1 < r.shading.size(); i += 2) {
+    Json::Value run(Json::objectValue);
+    run["start"] = r.shading[i];
+    run["end"] = r.shading[i + 1];
+    v["shading"].append(std::move(run));
+  }
+  for (int index : r.grid) v["grid"].append(index);
+  Add(gop::kTSHighlights, std::move(v));
+}
+
+}  // namespace zota

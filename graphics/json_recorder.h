@@ -59,6 +59,8 @@ class JSONGraph : public GraphRecorder {
   void WriteLegend(const LegendRecord& r) override;
   void WritePlacedText(const PlacedTextRecord& r) override;
   void WriteMatrixLabels(const MatrixLabelRecord& r) override;
+  void WriteTSAxis(const TSAxisRecord& r) override;
+  void WriteTSHighlights(const TSHighlightsRecord& r) override;
 
  private:
   void Add(int code, Json::Value value);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/messages.h"
 #include "graphics/graph_files.h"
 #include "graphics/graph_ops.h"
 
@@ -520,6 +521,75 @@ void JSONSource::DoPlaceText() {
     r.jux = int16_t(r.jux);
     player->DoPlaceText(r);
   }
+}
+
+}  // namespace zota
+
+namespace zota {
+
+namespace {
+
+// The calendar's reader raises an error on a bad member; a graph file is outside input, so
+// the error is taken silently and the axis played as undated.
+bool CalendarFromJSON(const Json::Value& object, DATEINFO& out) {
+  const int32_t savedHandling = errorHandling;
+  const int64_t savedCode = ErrorCode;
+  errorHandling = 2;  // silent
+  bool ok = true;
+  try {
+    out.FromJSON(object);
+  } catch (int) {
+    ok = false;
+  }
+  errorHandling = savedHandling;
+  ErrorCode = savedCode;
+  return ok;
+}
+
+}  // namespace
+
+void JSONSource::DoTimeSeriesAxisLabeling() {
+  TSAxisRecord r;
+  long first, last;
+  if (!Font((*current_), r.font) || !Long((*current_), "start", first) ||
+      !Long((*current_), "end", last) || !Integer((*current_), "ticks", r.ticks)) {
+    return;
+  }
+  r.first = first;
+  r.last = last;
+  const Json::Value* basedate = Member((*current_), "basedate");
+  if (basedate != nullptr && basedate->isObject()) {
+    // A calendar the reader refuses is played as undated data.
+    DATEINFO c;
+    if (CalendarFromJSON(*basedate, c)) {
+      r.calendar = c;
+      if (c.HasMap()) r.mapDays.assign(c.map + 1, c.map + 1 + c.mapCount);
+      r.calendar.map = nullptr;
+      r.calendar.mapCount = 0;
+    }
+  }
+  PlayTSAxis(r);
+}
+
+void JSONSource::DoGridAndShading() {
+  TSHighlightsRecord r;
+  if (!current_->isObject() && !current_->isNull()) return;
+  const Json::Value* shading = Member((*current_), "shading");
+  if (shading != nullptr && shading->isArray()) {
+    for (const Json::Value& run : *shading) {
+      int a, e;
+      if (!Integer(run, "start", a) || !Integer(run, "end", e)) return;
+      r.shading.insert(r.shading.end(), {a, e});
+    }
+  }
+  const Json::Value* grid = Member((*current_), "grid");
+  if (grid != nullptr && grid->isArray()) {
+    for (const Json::Value& g : *grid) {
+      if (!g.isNumeric()) return;
+      r.grid.push_back(Narrow(g.asDouble()));
+    }
+  }
+  player->DoGridAndShading(r.shading, r.grid);
 }
 
 }  // namespace zota

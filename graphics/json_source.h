@@ -46,6 +46,8 @@ class JSONSource : public GraphSource {
   void DoLegend() override;
   void DoDrawFrame() override;
   void DoPlaceText() override;
+  void DoTimeSeriesAxisLabeling() override;
+  void DoGridAndShading() override;
 
   // Writes the graph file: the array in a document inside a zip archive.
   bool SaveToPath(const char* path) override;

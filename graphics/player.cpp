@@ -41,6 +41,8 @@ int LetterCommand(int letter) {
 double Sign(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 }  // namespace
 
+const signed char* SymbolShape(int shape) { return kSymbolMap[shape >= 0 && shape < 13 ? shape : 0]; }
+
 void GraphPlayer::ViewPort(long a, long b, long c, long e, long f, long h) {
   if (a == 0 || b == 0) return;  // a degenerate page has no viewport to set
   viewport = {double(e) / b, 0, double(c) / b, 0, double(h) / a, double(f) / a};

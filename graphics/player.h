@@ -35,6 +35,10 @@ struct TEXTGRID {
   double width = 0, height = 0;
 };
 
+// The outline of symbol shape 0 to 12: a count byte, then vertex directions k (angle
+// k * 2 pi / 64) and command letters 64-68 (devices that draw symbols their own way).
+const signed char* SymbolShape(int shape);
+
 class GraphPlayer : public MAPINFO {
  public:
   GraphSource* source = nullptr;
@@ -121,6 +125,20 @@ class GraphPlayer : public MAPINFO {
     double sampleHeight = 0, sampleGap = 0, sampleWidth = 0, margin = 0;
   } legend;
   void LegendSampleMetrics(int combined);
+
+  // Date axes and highlights of time-series graphs (date_axis.cpp). The axis fixes the
+  // horizontal layout of the graph's entries, which the highlights then use.
+  struct TimeSeriesLayout {
+    double usableWidth = 0, leftBase = 0;
+    long entries = 0;
+    double bWidth[3] = {};  // one year, one month, one entry
+    double swidth[2] = {};  // the year label's width, the month label's with its gap
+  } tsLayout;
+  void DoTimeSeriesAxisLabeling(LOGICAL ticks, long first, long last, const DATEINFO& calendar);
+  void DoGridAndShading(const std::vector<int>& shading, const std::vector<int>& grid);
+  // The boundary before entry k and the centre of entry k of the date axis played last.
+  double EntryBoundary(double k) const;
+  double EntryCentre(long k) const;
 
   void DoDrawFrame(int frame, short fill, GENERALMODE mode);
   void DoPlaceText(const PlacedTextRecord& r);

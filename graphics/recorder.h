@@ -119,6 +119,16 @@ class GraphRecorder {
   // Time-series families (ts_families.cpp): the group's series as family 1 or family 2.
   void DrawLineGraph(const GRAPHINFO& info);
   void DrawBarGraph(const GRAPHINFO& info);
+  // Key labels placed beside their own lines (attached_keys.cpp), where each line leaves
+  // the most room; labels holds one label per series of the group.
+  void TSAttachedKeys(const GRAPHINFO& info, const char* const* labels);
+  // Records 29 (date_axis.cpp): a time-series horizontal axis over entries first..last of
+  // the calendar, with ticks or without.
+  void DoTSLabeling(const DATEINFO& calendar, long first, long last, LOGICAL ticks);
+  // Records 44: the entries first..last whose shade value is neither 0 nor missing as
+  // shaded runs, those whose grid value is so as grid lines; either array (indexed from 0
+  // at first) may be null.
+  void DoTSHighlights(const double* grid, const double* shade, long first, long last);
   // Scatter graphs (scatter_layout.cpp): the group's pairs, and a line y = a + b x clipped to
   // the data ranges as a hair line.
   void DrawScatterGraph(const GRAPHINFO& info);
@@ -178,6 +188,8 @@ class GraphRecorder {
   virtual void WriteLegend(const LegendRecord& r) = 0;
   virtual void WritePlacedText(const PlacedTextRecord& r) = 0;
   virtual void WriteMatrixLabels(const MatrixLabelRecord& r) = 0;
+  virtual void WriteTSAxis(const TSAxisRecord& r) = 0;
+  virtual void WriteTSHighlights(const TSHighlightsRecord& r) = 0;
 
  private:
   void RecordOuter(int code, int slot, const char* text);

@@ -107,6 +107,8 @@ bool GraphRenderer::Dispatch(int code) {
     case gop::kLegendDraw: s.DoLegend(); break;
     case gop::kGraphFrame: s.DoDrawFrame(); break;
     case gop::kTextPlace: s.DoPlaceText(); break;
+    case gop::kTSAxis: s.DoTimeSeriesAxisLabeling(); break;
+    case gop::kTSHighlights: s.DoGridAndShading(); break;
     case gop::kHeader:
     case gop::kSubheader:
     case gop::kFooter:

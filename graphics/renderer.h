@@ -55,6 +55,8 @@ class GraphSource {
   virtual void DoLegend() = 0;
   virtual void DoDrawFrame() = 0;
   virtual void DoPlaceText() = 0;
+  virtual void DoTimeSeriesAxisLabeling() = 0;
+  virtual void DoGridAndShading() = 0;
 
   // Writes the graph as a native graph file at path; false when it could not be written.
   virtual bool SaveToPath(const char* path) = 0;
@@ -66,6 +68,8 @@ class GraphSource {
   void PlayHairLine(VPOINT from, VPOINT to);
   void PlayShadeBox(const VPOINT* corners);
   void PlayDrawString(const std::string& text, int h, int v, VPOINT at);
+  // Re-bases a decoded date axis on its first entry and plays it.
+  void PlayTSAxis(TSAxisRecord& r);
 };
 
 class GraphRenderer {

@@ -287,3 +287,38 @@ void ZGFGraph::WritePlacedText(const PlacedTextRecord& r) {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void ZGFGraph::WriteTSAxis(const TSAxisRecord& r) {
+  Code(gop::kTSAxis);
+  PutFont(r.font);
+  PutShort(r.ticks);
+  PutLong(Saturate(double(r.first)));
+  PutLong(Saturate(double(r.last)));
+  const DATEINFO& c = r.calendar;
+  PutShort(c.dateClass);
+  if (c.dateClass == kCalendarMapped) {
+    PutLong(int32_t(r.mapDays.size()));
+    for (double day : r.mapDays) PutLong(Saturate(day));
+    return;
+  }
+  PutLong(c.baseDay);
+  PutShort(c.panelForm);
+  PutLong(c.block);
+  PutLong(c.periods);
+  PutShort(c.digits);
+  PutShort(c.startYear);
+  PutShort(c.startPeriod);
+  PutShort(c.startDay);
+}
+
+void ZGFGraph::WriteTSHighlights(const TSHighlightsRecord& r) {
+  Code(gop::kTSHighlights);
+  for (int index : r.shading) PutLong(index);
+  PutLong(-1);
+  for (int index : r.grid) PutLong(index);
+  PutLong(-1);
+}
+
+}  // namespace zota

@@ -69,6 +69,8 @@ class ZGFGraph : public GraphRecorder {
   void WriteLegend(const LegendRecord& r) override;
   void WritePlacedText(const PlacedTextRecord& r) override;
   void WriteMatrixLabels(const MatrixLabelRecord& r) override;
+  void WriteTSAxis(const TSAxisRecord& r) override;
+  void WriteTSHighlights(const TSHighlightsRecord& r) override;
 
  private:
   void Code(int code) { bytes.push_back(uint8_t(code)); }

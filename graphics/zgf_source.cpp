@@ -509,3 +509,72 @@ void ZGFSource::DoPlaceText() {
 }
 
 }  // namespace zota
+
+namespace zota {
+
+void ZGFSource::DoTimeSeriesAxisLabeling() {
+  TSAxisRecord r;
+  int ticks, dateClass;
+  int32_t first, last;
+  if (!ReadFont(r.font) || !ReadShort(ticks) || !ReadLong(first) || !ReadLong(last) ||
+      !ReadShort(dateClass)) {
+    return;
+  }
+  r.ticks = ticks;
+  r.first = first;
+  r.last = last;
+  DATEINFO& c = r.calendar;
+  c.dateClass = uint16_t(dateClass);
+  if (dateClass == kCalendarMapped) {
+    int32_t m;
+    if (!ReadLong(m)) return;
+    // Each day number takes four bytes: a count beyond the bytes left is damage.
+    if (m < 0 || long(m) > BytesLeft() / 4) {
+      ended_ = true;
+      return;
+    }
+    r.mapDays.resize(size_t(m));
+    for (double& day : r.mapDays) {
+      int32_t value;
+      if (!ReadLong(value)) return;
+      day = value;
+    }
+  } else {
+    int32_t special, block, periods;
+    int panel, digits, year, period, day;
+    if (!ReadLong(special) || !ReadShort(panel) || !ReadLong(block) || !ReadLong(periods) ||
+        !ReadShort(digits) || !ReadShort(year) || !ReadShort(period) || !ReadShort(day)) {
+      return;
+    }
+    c.baseDay = special;
+    c.panelForm = int16_t(panel);
+    c.block = block;
+    c.periods = periods;
+    c.digits = int16_t(digits);
+    c.startYear = int16_t(year);
+    c.startPeriod = int16_t(period);
+    c.startDay = int16_t(day);
+  }
+  PlayTSAxis(r);
+}
+
+void ZGFSource::DoGridAndShading() {
+  TSHighlightsRecord r;
+  for (;;) {
+    int32_t a;
+    if (!ReadLong(a)) return;
+    if (a < 0) break;
+    int32_t e;
+    if (!ReadLong(e)) return;
+    r.shading.insert(r.shading.end(), {a, e});
+  }
+  for (;;) {
+    int32_t index;
+    if (!ReadLong(index)) return;
+    if (index < 0) break;
+    r.grid.push_back(index);
+  }
+  player->DoGridAndShading(r.shading, r.grid);
+}
+
+}  // namespace zota

@@ -101,6 +101,8 @@ class ZGFSource : public GraphSource {
   void DoLegend() override;
   void DoDrawFrame() override;
   void DoPlaceText() override;
+  void DoTimeSeriesAxisLabeling() override;
+  void DoGridAndShading() override;
   bool SaveToPath(const char* path) override { return picture_->SaveToPath(path); }
 
  private:

@@ -32,6 +32,8 @@ std::span<const InstructionFamily> InstructionFamilies() {
       NonlinearSystemInstructionFamily(),
       FrequencyInstructionFamily(),
       GarchInstructionFamily(),
+      GraphInstructionFamily(),
+      GraphSettingsInstructionFamily(),
   };
   return families;
 }

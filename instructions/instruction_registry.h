@@ -34,6 +34,8 @@ InstructionFamily X11InstructionFamily();  // seasonal adjustment
 InstructionFamily NonlinearSystemInstructionFamily();  // NLSYSTEM and CVMODEL
 InstructionFamily FrequencyInstructionFamily();  // complex series, spectra and lag filters
 InstructionFamily GarchInstructionFamily();      // conditional variance models
+InstructionFamily GraphInstructionFamily();      // time-series graphs
+InstructionFamily GraphSettingsInstructionFamily();  // graph parameters, saving, placed text
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();

@@ -20,7 +20,6 @@
 namespace zota {
 
 int16_t ZOTAEnvironment = 135;
-GraphAutoSettings graphAutoSettings;
 EnvironmentHooks environmentHooks;
 
 const char* const GraphAutoSaves::Permitted =

@@ -8,20 +8,13 @@
 #include <string>
 
 #include "base/filetype.h"
+#include "graphics/graph_saving.h"  // graphAutoSettings: graph display and saving
 
 namespace zota {
 
 // The output width, 80 to 135.
 extern int16_t ZOTAEnvironment;
 
-// Graph display and automatic saving, as the graphs read them.
-struct GraphAutoSettings {
-  int16_t autoShow = 1;
-  int16_t autoPrint = 0;
-  std::string saveTitle = "*.ZGF";
-  int16_t saveFormat = 0;
-};
-extern GraphAutoSettings graphAutoSettings;
 
 // The graph save formats: names and file types.
 class GraphAutoSaves : public FORMATLOOKUP {

@@ -173,6 +173,20 @@ void RecordEverything(GraphRecorder& g) {
                                {"One", "Two\\\\lines", "", "Four"});
   g.GraphMatrixLabelSetup({"R1", "R2"}, 2, scale::kBoth | scale::kRotated, {"C1"}, 1,
                           scale::kRightTop);
+  DATEINFO monthly;
+  monthly.dateClass = kCalendarPerYear;
+  monthly.periods = 12;
+  monthly.startYear = 1999;
+  g.DoTSLabeling(monthly, 7, 60, TRUE);
+  static const double shade[] = {0, 1, 1, missing, 1}, grid[] = {1, 0, 0, 2, 0};
+  g.DoTSHighlights(grid, shade, 7, 11);
+  DATEINFO mapped;
+  mapped.dateClass = kCalendarMapped;
+  static double days[41];
+  for (int k = 1; k <= 40; ++k) days[k] = 730000 + 2 * k;
+  mapped.map = days;
+  mapped.mapCount = 40;
+  g.DoTSLabeling(mapped, 3, 38, TRUE);
   g.AxesAreDone();
   static const double a[] = {1, 2, missing, 4, 5}, b[] = {-1, 3, 2, missing, 1};
   GRAPHINFO info;

@@ -1,0 +1,164 @@
+// Bitmap files of a graph.
+#include "graphics/devices/bitmap_files.h"
+
+#include <cairo.h>
+#include <gif_lib.h>
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "graphics/devices/cairo_device.h"
+#include "graphics/devices/cairo_streams.h"
+
+namespace zota {
+
+namespace {
+
+// Pixel sizes beyond this are refused rather than allocated (a 32767-pixel square is 4 GiB).
+constexpr int kLargestSide = 16384;
+
+struct JpegFailure {
+  jpeg_error_mgr manager;
+  std::jmp_buf back;
+};
+
+void JpegError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->back, 1);
+}
+
+// The rows as RGB triples; the rows outlive the longjmp, so they are made before it is set.
+bool WriteJpeg(const std::vector<unsigned char>& rgb, int width, int height, FILE* out) {
+  jpeg_compress_struct info;
+  JpegFailure failure;
+  info.err = jpeg_std_error(&failure.manager);
+  failure.manager.error_exit = JpegError;
+  if (setjmp(failure.back) != 0) {
+    jpeg_destroy_compress(&info);
+    return false;
+  }
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, out);
+  info.image_width = JDIMENSION(width);
+  info.image_height = JDIMENSION(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<unsigned char*>(&rgb[size_t(info.next_scanline) * width * 3]);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return std::ferror(out) == 0;
+}
+
+int GifWrite(GifFileType* gif, const GifByteType* data, int length) {
+  FILE* out = static_cast<FILE*>(gif->UserData);
+  return int(std::fwrite(data, 1, size_t(length), out));
+}
+
+// Indexes into a palette of at most 256 colours: exact when the picture has no more, else
+// a 6 x 7 x 6 colour cube.
+void Palette(const std::vector<unsigned char>& rgb, std::vector<GifColorType>& colours,
+             std::vector<GifByteType>& indexes) {
+  std::unordered_map<uint32_t, int> seen;
+  const size_t pixels = rgb.size() / 3;
+  indexes.resize(pixels);
+  for (size_t i = 0; i < pixels; ++i) {
+    const uint32_t key = (uint32_t(rgb[3 * i]) << 16) | (uint32_t(rgb[3 * i + 1]) << 8) | rgb[3 * i + 2];
+    auto found = seen.find(key);
+    if (found == seen.end()) {
+      if (seen.size() == 256) {
+        seen.clear();
+        break;
+      }
+      found = seen.emplace(key, int(colours.size())).first;
+      colours.push_back({rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]});
+    }
+    indexes[i] = GifByteType(found->second);
+  }
+  if (!seen.empty() || pixels == 0) return;
+  colours.clear();
+  for (int r = 0; r < 6; ++r) {
+    for (int g = 0; g < 7; ++g) {
+      for (int b = 0; b < 6; ++b) {
+        colours.push_back({GifByteType(r * 51), GifByteType(g * 255 / 6), GifByteType(b * 51)});
+      }
+    }
+  }
+  for (size_t i = 0; i < pixels; ++i) {
+    const int r = (rgb[3 * i] * 5 + 127) / 255, g = (rgb[3 * i + 1] * 6 + 127) / 255,
+              b = (rgb[3 * i + 2] * 5 + 127) / 255;
+    indexes[i] = GifByteType((r * 7 + g) * 6 + b);
+  }
+}
+
+bool WriteGif(const std::vector<unsigned char>& rgb, int width, int height, FILE* out) {
+  std::vector<GifColorType> colours;
+  std::vector<GifByteType> indexes;
+  Palette(rgb, colours, indexes);
+  // A colour map's size is a power of two.
+  int size = 2;
+  while (size < int(colours.size())) size *= 2;
+  colours.resize(size_t(size), GifColorType{0, 0, 0});
+  int status = 0;
+  GifFileType* gif = EGifOpen(out, GifWrite, &status);
+  if (gif == nullptr) return false;
+  ColorMapObject* map = GifMakeMapObject(size, colours.data());
+  bool ok = map != nullptr && EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK &&
+            EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+  for (int y = 0; ok && y < height; ++y) {
+    ok = EGifPutLine(gif, &indexes[size_t(y) * width], width) == GIF_OK;
+  }
+  if (map != nullptr) GifFreeMapObject(map);
+  ok = EGifCloseFile(gif, &status) == GIF_OK && ok;
+  return ok && std::ferror(out) == 0;
+}
+
+}  // namespace
+
+bool WriteBitmap(GraphSource& source, int width, int height, BitmapKind kind, FILE* out) {
+  if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return false;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return false;
+  }
+  cairo_t* cr = cairo_create(surface);
+  if (kind == BitmapKind::kGif) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  {
+    CairoPlayer player(cr, width, height);
+    player.deviceMode = GENERALMODE{1};  // no screen to ask: bitmaps are in colour
+    GraphRenderer(&player, &source).Play();
+    source.player = nullptr;
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  bool ok = false;
+  if (kind == BitmapKind::kPng) {
+    ok = cairo_surface_write_to_png_stream(surface, WriteToFile, out) == CAIRO_STATUS_SUCCESS;
+  } else {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<unsigned char> rgb(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+      const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+      for (int x = 0; x < width; ++x) {
+        unsigned char* p = &rgb[(size_t(y) * width + x) * 3];
+        p[0] = (row[x] >> 16) & 0xFF;
+        p[1] = (row[x] >> 8) & 0xFF;
+        p[2] = row[x] & 0xFF;
+      }
+    }
+    ok = kind == BitmapKind::kJpeg ? WriteJpeg(rgb, width, height, out) : WriteGif(rgb, width, height, out);
+  }
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
+}  // namespace zota

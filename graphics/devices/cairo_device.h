@@ -1,0 +1,116 @@
+// The graph device that draws on a cairo surface: bitmaps, PDF and SVG pages (and, later, a
+// window). Text is laid out by Pango with fonts found by fontconfig; face 0 "Helvetica" is
+// drawn in DejaVu Sans, which every installation carries, so a batch run needs no display
+// and lays text out the same way on every machine with the same fonts.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/devices/styles.h"
+#include "graphics/player.h"
+
+typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoContext PangoContext;
+
+namespace zota {
+
+// The font half of a device: face, size in device units, bold and italic, and the Pango
+// layout that measures and draws text in them.
+class TextFont {
+ public:
+  // Measures on a surface of its own when cr is null.
+  explicit TextFont(cairo_t* cr = nullptr);
+  ~TextFont();
+  TextFont(const TextFont&) = delete;
+  TextFont& operator=(const TextFont&) = delete;
+
+  void SetFace(const char* face);
+  void SetSize(double deviceUnits);
+  void SetStyle(bool bold, bool italic);
+  // Width and height of the text's lines in device units.
+  void Measure(const char* text, double& width, double& height);
+  // Draws the text with its top left at the current point of cr.
+  void Show(cairo_t* cr, const char* text);
+
+ private:
+  void Prepare(const char* text);
+  cairo_surface_t* ownSurface_ = nullptr;
+  cairo_t* ownContext_ = nullptr;
+  PangoLayout* layout_ = nullptr;
+  std::string face_ = "Helvetica";
+  double size_ = 12;
+  bool bold_ = false, italic_ = false, changed_ = true;
+};
+
+// The family a graph face is drawn in.
+std::string DeviceFontFamily(const char* face);
+
+class CairoPlayer : public GraphPlayer {
+ public:
+  // The surface's drawing area in its own units; y runs downward on every cairo surface.
+  CairoPlayer(cairo_t* cr, double width, double height);
+  ~CairoPlayer() override;
+
+  short OpenPage() override;
+  void MoveTo(VPOINT p) override;
+  void LineTo(VPOINT p) override;
+  void DotAt(VPOINT p) override;
+  void PaintBox(const VPOINT* corners, LOGICAL outline) override;
+  void PaintPolygon(const VPOINT* vertices) override;
+  void DrawString(const char* text, JUSTIFY h, JUSTIFY v, TEXTBACKGROUND background,
+                  VPOINT at) override;
+  void SetHeaviness(LOGICAL) override {}
+  void SymbolDraw(VPOINT p) override;
+  void LineChoice(short style, GENERALMODE mode, LINETYPEMODIFIER modifier) override;
+  void FillChoice(short style, GENERALMODE mode) override;
+  void FillLevel(short level, GENERALMODE mode, short first, short count) override;
+  void SymbolChoice(short style, GENERALMODE mode, LOGICAL withFill) override;
+  void StringSize(const char* text, TEXTGRID& size) override;
+  void LineDone() override;
+  double ActualLineThickness(double thickness) override;
+  void FontSetOrientation(ORIENTATION o) override;
+  void FontSetSize(short points) override;
+  void FontSetStyle(LOGICAL bold, LOGICAL italic) override;
+  void FontSetFace(const char* face) override;
+  void WhiteOutBox(const VPOINT* corners, LOGICAL outline) override;
+
+  static constexpr int kBackground = 0xFFFFFF, kForeground = 0;
+
+ protected:
+  cairo_t* cr_;
+  double drawWidth_, drawHeight_;
+
+ private:
+  struct Colour {
+    double r = 0, g = 0, b = 0;
+  };
+  void SetColour(const Colour& c) { cairo_set_source_rgb(cr_, c.r, c.g, c.b); }
+  void StrokeState();
+  void FillPath();
+  // The colour rendering only when both the recording and the device ask for colour.
+  bool UseColour(GENERALMODE mode) const { return mode.value == 1 && deviceMode.value == 1; }
+  cairo_pattern_t* Hatch(long pattern);
+
+  std::shared_ptr<const GraphStyles> styles_;
+  TextFont font_;
+  int orientationIndex_ = 0;
+  long pendingLines_ = 0;
+  bool pathOpen_ = false;
+  APOINT last_;
+  // The stroke and fill state of this device alone (playbacks never share them).
+  Colour stroke_, fill_;
+  double lineWidth_ = 1;
+  std::vector<double> dashes_;
+  long fillPattern_ = 0;
+  cairo_pattern_t* hatches_[7] = {};
+};
+
+// Where a graph goes on a page of the device's size: the graph's own proportions kept and
+// centred when the source asks for it, else stretched (a base map of the unit page).
+AFFINE ProportionMap(const GraphSource* source, double deviceWidth, double deviceHeight);
+
+}  // namespace zota

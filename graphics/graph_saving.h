@@ -1,0 +1,60 @@
+// Saving finished graphs: as native graph files, EPS, PDF, SVG or bitmaps, on request and
+// automatically when GSAVE or ENVIRONMENT asked for it. Batch runs have no window: the
+// finished graph is kept as the run's last graph. Every file is written through the safe
+// write, so a failed save leaves what was at the path.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "graphics/graph_document.h"
+
+namespace zota {
+
+// Display and automatic saving of finished graphs (ENVIRONMENT and GSAVE set them).
+struct GraphAutoSettings {
+  int16_t autoShow = 1;
+  int16_t autoPrint = 0;
+  std::string saveTitle = "*.ZGF";  // every "*" stands for the save number
+  int16_t saveFormat = 0;           // the file type of automatic saves; 0 none
+  int16_t saveHeaders = 0;          // 1 headers off, 2 footers off (EPS)
+  int16_t savePatterns = 2;         // EPS colour mode: 0 patterns, 1 colours, 2 the graph's
+};
+extern GraphAutoSettings graphAutoSettings;
+// The number the next automatic save puts in place of "*" (the first is 1).
+extern int graphExportNumber;
+
+// Bitmaps saved without a screen: 96 pixels an inch, 8 x 6 inches when the graph gave no
+// size.
+constexpr double kBatchPixelsPerInch = 96;
+constexpr double kDefaultGraphWidth = 8, kDefaultGraphHeight = 6;
+
+enum class GraphSaveResult { kSaved, kFailed, kNoWriter };
+
+// Writes the graph as a file of the type (a graph file type code). Bitmaps are the size in
+// inches at the batch density. kNoWriter for a type nothing writes (the path untouched).
+GraphSaveResult SaveGraphToFile(GraphSource& source, const char* path, int type,
+                                double widthInches, double heightInches);
+
+// Saves a finished graph as a file of the type; warning 1803 naming the path when it could
+// not be written, 1843 for a type nothing writes. True when saved.
+bool ExportGraph(EGraphDoc& doc, const char* path, int type);
+
+// The template with every "*" replaced by the number.
+std::string ExpandSaveTitle(const std::string& title, int number);
+
+// One automatic save of a finished graph: the template with the next save number, in the
+// default folder, in the automatic save type.
+void DoAutoSave(EGraphDoc& doc);
+
+// What a graph instruction calls when its graph is complete: ends the recording, saves the
+// graph when automatic saving is on and keeps it as the run's last graph. Null when no graph
+// was being recorded.
+EGraphDoc* FinishGraph();
+// The last graph finished in this run; null before the first.
+EGraphDoc* LastGraph();
+// Forgets the last graph (a reset of the interpreter, tests).
+void ClearLastGraph();
+
+}  // namespace zota
