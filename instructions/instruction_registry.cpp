@@ -34,6 +34,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       GarchInstructionFamily(),
       GraphInstructionFamily(),
       GraphSettingsInstructionFamily(),
+      PlotInstructionFamily(),
   };
   return families;
 }

@@ -36,6 +36,7 @@ InstructionFamily FrequencyInstructionFamily();  // complex series, spectra and 
 InstructionFamily GarchInstructionFamily();      // conditional variance models
 InstructionFamily GraphInstructionFamily();      // time-series graphs
 InstructionFamily GraphSettingsInstructionFamily();  // graph parameters, saving, placed text
+InstructionFamily PlotInstructionFamily();  // x-y plots, contours, box plots, multi-graph pages
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();

@@ -12,3 +12,6 @@ for (nm in names(sets)) {
   q <- quantile(sets[[nm]], c(0.25, 0.5, 0.75), type = 7, names = FALSE)
   cat(sprintf("%s %.17g %.17g %.17g\n", nm, q[1], q[2], q[3]))
 }
+# The GBOX program test's series.
+q <- quantile(c(23, 45, 12, 67, 89, 34, 56, 78, 90, 11, 5, 60), c(0.25, 0.5, 0.75), type = 7, names = FALSE)
+cat(sprintf("program %.17g %.17g %.17g\n", q[1], q[2], q[3]))
