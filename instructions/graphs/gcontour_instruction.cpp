@@ -22,6 +22,8 @@ const PlotSlots kSlots = {kGcontourOptVti, kGcontourOptHti, kGcontourOptVlo, kGc
                           kGcontourOptExt, kGcontourOptAxi, kGcontourOptXla, kGcontourOptHgr,
                           kGcontourOptVgr, kGcontourOptHsh, kGcontourOptVsh, kGcontourOptLin};
 
+constexpr long kMostLevels = 10000;
+
 // A required array option: error 615 when absent, 601 when it has no data (or, for the
 // grid's vectors, no element: the axes need a first and a last value).
 const double* GridArray(int slot, long* rows, long* columns) {
@@ -53,6 +55,9 @@ std::vector<double> Levels(const double* f, long count) {
     return levels;
   }
   const long number = long(OptionInteger(kGcontourOptNum));
+  // Each level may draw four pieces in every cell: a count beyond any readable picture
+  // would only exhaust memory and time.
+  if (number > kMostLevels) ArgumentOutOfRange("NUMBER", double(number), "<=10000");
   for (long l = 1; l <= number; ++l)
     levels.push_back(low + double(l) * (high - low) / double(number + 1));
   return levels;
