@@ -213,6 +213,22 @@ TEST_F(PlotProgram, PagesFillByColumnsAndNestAtMostFourDeep) {
   EXPECT_GT(zx, 0.5);  // the ignored graph file took the first pane
 }
 
+TEST_F(PlotProgram, ScatterOverlayHasItsOwnScaleAndTheKeyNamesTheYSeries) {
+  Run("ALLOCATE 20\nSET X = T\nSET Y = T*T\nSET Z = 1000*T*T\n"
+      "SCATTER(OVERLAY=LINES,KEY=UPLEFT,VMAX=400) 2\n# X Y\n# X Z\n");
+  ASSERT_EQ(ErrorCode, 0);
+  const std::vector<std::string> calls = Drawn();
+  // The left scale ends at 400, the right one near 400000; the key shows both names.
+  EXPECT_EQ(Count(calls, "DrawString \"400\""), 1);
+  EXPECT_EQ(Count(calls, "DrawString \"400000\""), 1);
+  EXPECT_EQ(Count(calls, "DrawString \"Y\""), 1);
+  EXPECT_EQ(Count(calls, "DrawString \"Z\""), 1);
+  // Sharing the scale (OVS) leaves one axis.
+  Run("SCATTER(OVERLAY=LINES,OVS,VMAX=400000) 2\n# X Y\n# X Z\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(Count(Drawn(), "DrawString \"400\""), 0);
+}
+
 TEST_F(PlotProgram, ScatterMatricesLinesAndFunction) {
   SourceStackStart();  // user functions run on the source stack
   RunFile("DECLARE RECTANGULAR XM(5,3) YM(5,1) Y3(5,3) X2(5,2) L21(2,1) SH(1,3)\n"
