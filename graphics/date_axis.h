@@ -7,7 +7,8 @@
 
 namespace zota {
 
-// User lists of the long, short and one-letter month labels; empty: the defaults.
+// User lists of the long, short and one-letter month labels (GRPARM's LML, SML and CML);
+// empty: the defaults.
 struct GraphMonthLabels {
   static std::vector<std::string> l, s, c;
 };

@@ -26,6 +26,10 @@ int GraphManager::GraphFormat = kFileTypeGraph;
 void ResetGraphParameters() {
   GP = kInitial;
   GraphManager::GraphFormat = kFileTypeGraph;
+  ClearGraphMonthLabels();
+}
+
+void ClearGraphMonthLabels() {
   GraphMonthLabels::c.clear();
   GraphMonthLabels::s.clear();
   GraphMonthLabels::l.clear();

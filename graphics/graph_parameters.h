@@ -41,6 +41,9 @@ class GraphManager {
 };
 
 
+// Forgets the user's month labels (a reset of the interpreter).
+void ClearGraphMonthLabels();
+
 // The width and height in inches that GP gives a new graph (0 when it gives none).
 double GraphDefaultWidth();
 double GraphDefaultHeight();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "base/devices_file.h"
 #include "base/file_folders.h"
 #include "base/filetype.h"
 #include "base/messages.h"
@@ -95,7 +96,11 @@ bool ExportGraph(EGraphDoc& doc, const char* path, int type) {
   const double h = doc.recorder != nullptr ? doc.recorder->height : 0;
   switch (SaveGraphToFile(*doc.source, path, type, w, h)) {
     case GraphSaveResult::kSaved: return true;
-    case GraphSaveResult::kFailed: warn(msg::kCannotOpenFile, path != nullptr ? path : ""); break;
+    case GraphSaveResult::kFailed:
+      // The run goes on, and a batch run ends with a failure status.
+      ++UnitWriteFailures;
+      warn(msg::kCannotOpenFile, path != nullptr ? path : "");
+      break;
     case GraphSaveResult::kNoWriter: {
       const char* name = FILEFTYPE(type).Description();
       warn(msg::kUnknownFormat, name != nullptr ? name : "");
@@ -123,6 +128,7 @@ void DoAutoSave(EGraphDoc& doc) {
   char path[kPathMax];
   // A name that does not fit a path is refused, never cut.
   if (!FileBuildName(name.c_str(), DefaultPath, path, kFBNWholeName)) {
+    ++UnitWriteFailures;
     warn(msg::kCannotOpenFile, name.c_str());
     return;
   }

@@ -6,6 +6,8 @@
 
 #include "base/filetype.h"
 #include "base/messages.h"
+#include "graphics/graph_parameters.h"
+#include "graphics/graph_saving.h"
 #include "language/frontend/handler_args.h"
 #include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
@@ -30,10 +32,6 @@ RANGE GraphRange;
 
 namespace {
 
-// The graph parameters' page size and recording format until GRPARM sets its own.
-constexpr double kDefaultWidthInches = 8, kDefaultHeightInches = 6;
-
-std::shared_ptr<EGraphDoc> lastGraph;
 FinishedGraphHandler finishedHandler = nullptr;
 
 bool Given(int slot) { return slot >= 0 && OptionGiven(slot); }
@@ -143,9 +141,13 @@ GraphRecorder& BeginGraph(const GraphCommonOptions& options) {
     recorder = EGraphDoc::Current()->recorder.get();
     recorder->VPRestore();
   } else {
-    const double width = options.widthInches > 0 ? options.widthInches : kDefaultWidthInches;
-    const double height = options.heightInches > 0 ? options.heightInches : kDefaultHeightInches;
-    recorder = EGraphDoc::Start(kFileTypeGraph, width, height, FALSE)->recorder.get();
+    // The size asked for, else the graph parameters', else 8 x 6 inches.
+    double width = options.widthInches > 0 ? options.widthInches : GraphDefaultWidth();
+    double height = options.heightInches > 0 ? options.heightInches : GraphDefaultHeight();
+    if (width <= 0) width = kDefaultGraphWidth;
+    if (height <= 0) height = kDefaultGraphHeight;
+    const LOGICAL portrait = GP[gp::kPortrait] != 0 ? TRUE : FALSE;
+    recorder = EGraphDoc::Start(GraphManager::GraphFormat, width, height, portrait)->recorder.get();
   }
   recorder->ChooseViewport(options.row, options.column);
   // The margins the outer labels are drawn in.
@@ -156,13 +158,14 @@ GraphRecorder& BeginGraph(const GraphCommonOptions& options) {
 
 void EndGraph() {
   if (GraphPageOpen()) return;
-  std::shared_ptr<EGraphDoc> finished = EGraphDoc::Finish();
-  if (finished == nullptr) return;
-  lastGraph = finished;
-  if (finishedHandler != nullptr) finishedHandler(finished);
+  if (FinishGraph() == nullptr) return;
+  if (finishedHandler != nullptr) finishedHandler(LastFinishedGraph());
 }
 
-std::shared_ptr<EGraphDoc> LastFinishedGraph() { return lastGraph; }
+std::shared_ptr<EGraphDoc> LastFinishedGraph() {
+  // The run keeps its last graph (graph_saving.h); this shares it without owning it.
+  return std::shared_ptr<EGraphDoc>(std::shared_ptr<EGraphDoc>(), LastGraph());
+}
 
 void SetFinishedGraphHandler(FinishedGraphHandler handler) { finishedHandler = handler; }
 

@@ -83,12 +83,12 @@ bool ValidRealOption(int slot, double* value);
 GraphRecorder& BeginGraph(const GraphCommonOptions& options);
 // True while a multi-graph page is open (its graph is not finished by each instruction).
 bool GraphPageOpen();
-// Ends a graph outside a page: the document is finished and handed to what shows or saves
-// finished graphs. Inside a page nothing happens.
+// Ends a graph outside a page: the document is finished, saved when automatic saving is on,
+// and kept as the run's last graph. Inside a page nothing happens.
 void EndGraph();
 
 // The graph last finished (kept for the instructions that save or draw it again); null
-// before the first.
+// before the first. The pointer does not own the graph: the next graph replaces it.
 std::shared_ptr<EGraphDoc> LastFinishedGraph();
 // What receives each finished graph (the saving of graphs installs it); the last finished
 // graph is kept whether or not one is installed.

@@ -1,6 +1,5 @@
-// The family of the graph settings instructions. Installing it also hands every finished
-// graph to the automatic saving.
-#include "instructions/graphs/graph_common.h"
+// The family of the graph settings instructions. (Finished graphs are saved automatically
+// by FinishGraph, which every graph instruction ends with.)
 #include "instructions/graphs/graph_settings.h"
 #include "instructions/instruction_registry.h"
 #include "language/tables/instruction_table.h"
@@ -13,7 +12,6 @@ InstructionFamily GraphSettingsInstructionFamily() {
       {kInstrGsave, GSaveInstruction},
       {kInstrGrtext, GRTextInstruction},
   };
-  SetFinishedGraphHandler(SaveFinishedGraph);
   return rows;
 }
 

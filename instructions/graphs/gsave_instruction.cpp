@@ -50,8 +50,4 @@ void GSaveInstruction() {
   }
 }
 
-void SaveFinishedGraph(const std::shared_ptr<EGraphDoc>& graph) {
-  if (graph != nullptr && graphAutoSettings.saveFormat != 0) DoAutoSave(*graph);
-}
-
 }  // namespace zota

@@ -12,6 +12,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/ui_hooks.h"
+#include "graphics/graph_parameters.h"
 #include "language/eval/evaluator.h"
 #include "language/parser/expression_parser.h"
 #include "language/frontend/program_files.h"
@@ -148,6 +149,7 @@ void Reinitialize(LOGICAL keepInput) {
   MODEL::ForgetTable();
   PARMSET::ForgetBase();
   baseNonlin = NONLINSETTINGS{};  // NLPAR's changes last until the reset
+  ClearGraphMonthLabels();        // GRPARM's month labels, unlike its other settings
   InstallResultVariableHooks();
   TypeTableInitialize();
   // A new parser: its buffers hold nothing that refers to the storage just released.

@@ -13,7 +13,9 @@
 #include "base/filetype.h"
 #include "base/io_test_support.h"
 #include "graphics/devices/sample_graph.h"
+#include "graphics/devices/cairo_device.h"
 #include "graphics/graph_files.h"
+#include "graphics/json_source.h"
 
 namespace zota {
 namespace {
@@ -225,6 +227,48 @@ TEST_F(GraphSaving, APeakDrawnInRedIsWhereItsEntryAndValueSay) {
   ASSERT_GE(top, 0);
   EXPECT_NEAR(x, (0.05 + 29.5 * 0.9 / 48) * w, 3);
   EXPECT_NEAR(top, (1 - 0.8) * h, 3);
+}
+
+TEST_F(GraphSaving, EpsTextFacesAndLongPaths) {
+  EGraphDoc::Start(kFileTypeGraph, 0, 0, FALSE);
+  GraphRecorder& g = *EGraphDoc::Current()->recorder;
+  g.fonts[gfont::kHeader] = 24 | 0x100 | (FontFaceRegister("Times New Roman") << 12);
+  g.fonts[gfont::kFooter] = 18 | 0x200 | (FontFaceRegister("courier") << 12);
+  g.fonts[gfont::kSubheader] = 18 | (FontFaceRegister("X) findfont (Y /Z%") << 12);
+  g.RecordHeader("a(b)c\\d");
+  g.RecordSubheader("s");
+  g.RecordFooter("f");
+  g.OuterLabelsDone();
+  g.MoveTo(0, 0);
+  for (int i = 1; i <= 1600; ++i) g.LineTo(i / 1600.0, 0.5);
+  g.LineDone();
+  EGraphDoc* doc = FinishGraph();
+  const std::string path = folder.File("t.eps");
+  ASSERT_TRUE(ExportGraph(*doc, path.c_str(), kFileTypePostScriptPortrait));
+  const std::string eps = ReadBytes(path);
+  EXPECT_NE(eps.find("/Times-New-Roman-Bold findfont"), std::string::npos);
+  EXPECT_NE(eps.find("/courier-Oblique findfont"), std::string::npos);
+  // A face name cannot end the name and run PostScript of its own.
+  EXPECT_NE(eps.find("/X-findfont-Y-Z findfont"), std::string::npos);
+  EXPECT_NE(eps.find("(a\\(b\\)c\\\\d)"), std::string::npos);
+  // The polyline is stroked once on the way (after 1,500 lines) and once at its end.
+  const size_t piece = eps.find("currentpoint stroke moveto");
+  ASSERT_NE(piece, std::string::npos);
+  size_t lines = 0;
+  for (size_t at = eps.find("lineto", eps.find("%%Page:")); at < piece; at = eps.find("lineto", at + 1)) ++lines;
+  EXPECT_EQ(lines, 1500u);
+}
+
+TEST(GraphPages, ProportionsAreKeptAndCentredWhenAsked) {
+  JSONSource source(Json::Value(Json::arrayValue));
+  EXPECT_EQ(ProportionMap(&source, 576, 432).e, 1);  // stretched
+  source.keepProportions = TRUE;
+  source.width = 6;
+  source.height = 4;
+  const AFFINE m = ProportionMap(&source, 576, 432);
+  EXPECT_NEAR(m.e * 432, 384, 1e-9);  // 576 x 384 points, 24 above and below
+  EXPECT_NEAR(m.f * 432, 24, 1e-9);
+  EXPECT_EQ(m.a, 1);
 }
 
 }  // namespace

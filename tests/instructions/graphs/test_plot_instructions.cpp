@@ -194,12 +194,13 @@ TEST_F(PlotProgram, PagesFillByColumnsAndNestAtMostFourDeep) {
   // A nested page closes on its own; the outer one finishes the graph.
   Run("SPGRAPH(HFI=2)\nSPGRAPH(VFI=2)\nSCATTER(HEADER=\"In\")\n# X Y\nSPGRAPH(DONE)\n");
   EXPECT_EQ(ErrorCode, 0);
-  const std::shared_ptr<EGraphDoc> before = LastFinishedGraph();
+  EXPECT_TRUE(GraphPageOpen());  // the outer page
   Run("SPGRAPH(DONE)\n");
-  EXPECT_NE(LastFinishedGraph(), before);
+  EXPECT_FALSE(GraphPageOpen());
+  EXPECT_EQ(Count(Drawn(), "DrawString \"In\""), 1);
   // Done with no graph in progress does nothing.
   EXPECT_EQ(ErrorOf("SPGRAPH(DONE)\n"), 0);
-  EXPECT_EQ(LastFinishedGraph(), LastFinishedGraph());
+  EXPECT_EQ(EGraphDoc::Current(), nullptr);
 
   EXPECT_EQ(ErrorOf("SPGRAPH\nSPGRAPH\nSPGRAPH\nSPGRAPH\nSPGRAPH\n"), 1502);
   EXPECT_EQ(ErrorOf("SPGRAPH\nSPGRAPH\nSPGRAPH\nSPGRAPH\nSPGRAPH(DONE)\nSPGRAPH(DONE)\n"

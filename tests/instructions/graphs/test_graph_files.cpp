@@ -1,0 +1,155 @@
+// GRAPH run as programs that save their graphs with GSAVE: the properties of the files
+// (bitmap sizes, where the series lands inside the frame, the texts of a PDF), and a save
+// into a folder that does not exist.
+#include <cairo.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "base/io_test_support.h"
+#include "graphics/devices/sample_graph.h"
+#include "graphics/json_source.h"
+#include "instructions/graphs/graph_common.h"
+#include "instructions/program_test_support.h"
+
+namespace zota::test {
+namespace {
+
+class GraphFileProgram : public ProgramTest {
+ protected:
+  void TearDown() override {
+    Run("GSAVE\n");  // automatic saving off again
+    ProgramTest::TearDown();
+  }
+  // Runs the program with automatic saves in the format into the scratch folder; the files
+  // written, in order.
+  std::vector<std::string> Save(const char* format, const std::string& program) {
+    const std::string ext = format == std::string("PDF") ? "pdf" : "png";
+    const std::string text = "GSAVE(FORMAT=" + std::string(format) + ") \"" + folder_.Path() + "/g*." +
+                             ext + "\"\n" + program;
+    output_ = Run(text.c_str());
+    EXPECT_EQ(ErrorCode, 0) << text << output_;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+      files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+  testing::ScratchFolder folder_;
+  std::string output_;
+};
+
+constexpr const char* kMonthly = "CALENDAR(M) 2000:1\nALLOCATE 48\n";
+
+TEST_F(GraphFileProgram, BitmapsTakeTheGraphsSize) {
+  auto files = Save("PNG", std::string(kMonthly) + "SET X = T\nGRAPH(WID=6,HEI=4)\n# X\nGRAPH\n# X\n");
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(testing::BitmapSize(testing::ReadBytes(files[0])), (testing::PixelSize{576, 384}));
+  EXPECT_EQ(testing::BitmapSize(testing::ReadBytes(files[1])), (testing::PixelSize{768, 576}));
+}
+
+// The frame of a saved graph: the outermost columns and rows that hold a dark line longer
+// than half the picture.
+struct Frame {
+  int left = -1, right = -1, top = -1, bottom = -1;
+};
+
+TEST_F(GraphFileProgram, TheSeriesLandsWhereItsEntryAndValueSay) {
+  // A tent peaking at entry 30, drawn in style 4 (red).
+  auto files = Save("PNG", std::string(kMonthly) + "SET X = 10-0.3*ABS(T-30)\nGRAPH(WID=6,HEI=4)\n# X 1 48 4\n");
+  ASSERT_EQ(files.size(), 1u);
+  cairo_surface_t* image = cairo_image_surface_create_from_png(files[0].c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  auto pixel = [&](int x, int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x]; };
+  auto dark = [&](int x, int y) {
+    const uint32_t p = pixel(x, y);
+    // Lines between pixels are drawn half-tone: anything clearly darker than the paper.
+    return ((p >> 16) & 0xFF) < 170 && ((p >> 8) & 0xFF) < 170 && (p & 0xFF) < 170;
+  };
+  Frame f;
+  for (int x = 0; x < w; ++x) {
+    int run = 0;
+    for (int y = 0; y < h; ++y) run += dark(x, y);
+    if (run > h / 2) {
+      if (f.left < 0) f.left = x;
+      f.right = x;
+    }
+  }
+  for (int y = 0; y < h; ++y) {
+    int run = 0;
+    for (int x = 0; x < w; ++x) run += dark(x, y);
+    if (run > w / 2) {
+      if (f.top < 0) f.top = y;
+      f.bottom = y;
+    }
+  }
+  int top = -1, at = -1;
+  for (int y = 0; y < h && top < 0; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = pixel(x, y);
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (r > 200 && r - g > 80 && r - b > 80) {
+        top = y;
+        at = x;
+        break;
+      }
+    }
+  }
+  cairo_surface_destroy(image);
+  ASSERT_GE(f.left, 0);
+  ASSERT_GT(f.right - f.left, w / 2);
+  ASSERT_GT(f.bottom - f.top, h / 2);
+  ASSERT_GE(top, 0);
+  // The axis: the ends of its automatic labels.
+  auto* source = dynamic_cast<JSONSource*>(LastFinishedGraph()->source.get());
+  ASSERT_NE(source, nullptr);
+  double low = 0, high = 0;
+  for (const Json::Value& op : source->Operations()) {
+    if (!op.isMember("vaxis_draw")) continue;
+    low = std::stod(op["vaxis_draw"]["minString"].asString());
+    high = std::stod(op["vaxis_draw"]["maxString"].asString());
+  }
+  ASSERT_LT(low, high);
+  EXPECT_NEAR(at, f.left + (0.05 + 29.5 * 0.9 / 48) * (f.right - f.left), 3);
+  EXPECT_NEAR(top, f.bottom - (10 - low) / (high - low) * (f.bottom - f.top), 3);
+}
+
+TEST_F(GraphFileProgram, APdfCarriesTheAxisLabelsTheHeaderAndTheKey) {
+  if (!testing::HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils not installed";
+  auto files = Save("PDF", std::string(kMonthly) +
+                               "DECLARE VECTOR[STRING] K(1)\nCOMPUTE K(1) = \"Walk\"\n"
+                               "SET X = 0.3+9.4*(T-1)/47\nGRAPH(HEADER=\"Rising values\",KEY=BELOW,KLA=K)\n# X\n");
+  ASSERT_EQ(files.size(), 1u);
+  std::string text;
+  ASSERT_TRUE(testing::RunTool("pdftotext " + files[0] + " -", text));
+  std::istringstream words(text);
+  std::vector<std::string> decimals;
+  bool header = false, key = false;
+  for (std::string word; words >> word;) {
+    if (word.find('.') != std::string::npos) decimals.push_back(word);
+    header = header || word == "Rising";
+    key = key || word == "Walk";
+  }
+  std::sort(decimals.begin(), decimals.end(), [](const std::string& a, const std::string& b) {
+    return std::stod(a) < std::stod(b);
+  });
+  EXPECT_EQ(decimals, (std::vector<std::string>{"0.0", "2.5", "5.0", "7.5", "10.0"})) << text;
+  EXPECT_TRUE(header);
+  EXPECT_TRUE(key);
+}
+
+TEST_F(GraphFileProgram, ASaveIntoAMissingFolderIsAWarningAndTheRunGoesOn) {
+  const std::string program = "GSAVE(FORMAT=PNG) \"" + folder_.Path() + "/missing/g*.png\"\n" +
+                              kMonthly + "SET X = T\nGRAPH\n# X\nDISPLAY \"after\"\n";
+  const std::string out = Run(program.c_str());
+  EXPECT_NE(out.find("after"), std::string::npos) << out;
+  EXPECT_NE(out.find("1803"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(folder_.Path() + "/missing"));
+}
+
+}  // namespace
+}  // namespace zota::test
