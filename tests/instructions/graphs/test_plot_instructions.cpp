@@ -10,6 +10,7 @@
 #include "instructions/graphs/graph_common.h"
 #include "instructions/program_test_support.h"
 #include "language/frontend/source_stack.h"
+#include "language/interpreter/block_compiler.h"
 
 namespace zota::test {
 namespace {
@@ -20,6 +21,10 @@ struct Segment {
 
 class PlotProgram : public ProgramTest {
  protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    InstallBlockCompiler();  // other tests may have replaced the compiler's hooks
+  }
   // The calls of the graph the program finished last, points as recorded (or on the
   // device's page with onPage).
   std::vector<std::string> Drawn(bool onPage = false) {
