@@ -134,6 +134,15 @@ class GraphRecorder {
   void DrawScatterGraph(const GRAPHINFO& info);
   void DrawScatterLine(double a, double b, const GRAPHMAP& horizontal, const GRAPHMAP& vertical);
 
+  // Contour lines of f over the grid x (nx values) by y (ny values), f(x_i, y_j) at
+  // f[i + j nx], at each of the ascending levels (contour.cpp); each segment is a short line.
+  void Contours(const double* x, const double* y, long nx, long ny, const double* f,
+                const double* levels, long levelCount, const GRAPHMAP& horizontal,
+                const GRAPHMAP& vertical);
+  // A box and whiskers of n values sorted ascending, across the rectangle's left to right,
+  // values placed by map (box_plot.cpp). Nothing is recorded for n = 0.
+  void BoxPlot(const double* const* sorted, long n, const VRECT& rect, const GRAPHMAP& map);
+
   // Records 40 (legend.cpp): the legend of the non-blank labels; the last secondCount of the
   // count entries show as second, the others as first. height and width may be null.
   void GraphLegend(const char* const* labels, const short* styleNumbers, GENERALMODE mode,

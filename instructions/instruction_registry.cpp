@@ -36,6 +36,7 @@ std::span<const InstructionFamily> InstructionFamilies() {
       DlmInstructionFamily(),
       GraphInstructionFamily(),
       GraphSettingsInstructionFamily(),
+      PlotInstructionFamily(),
   };
   return families;
 }

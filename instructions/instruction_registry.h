@@ -38,6 +38,7 @@ InstructionFamily DsgeInstructionFamily();       // rational-expectations models
 InstructionFamily DlmInstructionFamily();        // state-space models written as formulas
 InstructionFamily GraphInstructionFamily();      // time-series graphs
 InstructionFamily GraphSettingsInstructionFamily();  // graph parameters, saving, placed text
+InstructionFamily PlotInstructionFamily();  // x-y plots, contours, box plots, multi-graph pages
 
 // Every family, in the order they are installed.
 std::span<const InstructionFamily> InstructionFamilies();
