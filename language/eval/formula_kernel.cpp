@@ -148,6 +148,14 @@ bool FORMULAKERNEL::Compile(const int64_t* block) {
   return true;
 }
 
+bool FORMULAKERNEL::ReadsEarlierEntries(const SERIES* series) const {
+  for (const Step& s : steps_) {
+    if (s.kind != kSeries || s.lag <= 0) continue;
+    if (s.series == series || (s.series->data != nullptr && s.series->data == series->data)) return true;
+  }
+  return false;
+}
+
 namespace {
 
 // One REAL operation over n entries. The plain operation runs first over the whole row,
