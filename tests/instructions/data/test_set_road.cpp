@@ -32,8 +32,11 @@ struct RoadCase {
 const RoadCase kCases[] = {
     {"operators and SQRT of negatives", "SET Y = A*B + SQRT(A) - K/A\n", "Y", 1},
     {"lags past the start", "SET Y = A{1} + A{3}*B{2}\n", "Y", 1},
+    {"lags inside the data", "SET Y 6 38 = A{2} - B{-2}\n", "Y", 1},
+    {"several blocks", "SET C 1 1000 = T*0.001-0.3\nSET Y 2 1000 = SQRT(C{1})*C{-3} + C{600}\n", "Y", 1},
     {"leads past the end", "SET Y = A{-2} - B^2\n", "Y", 1},
     {"LOG of negatives, division by zero", "SET Y = LOG(A)/B + EXP(B)/(A-A)\n", "Y", 1},
+    {"overflow in a product", "SET Y = EXP(A*70)*EXP(B*70) - EXP(-A*70)\n", "Y", 1},
     {"powers and comparisons", "SET Y = (A>B) - (A<>0) + ABS(B)^0.5 + (-A)^K\n", "Y", 1},
     {"elementary functions", "SET Y = SIN(A)*COS(B) + TAN(A) + %ATAN(B) + %TANH(A/9)\n", "Y", 1},
     {"SMPL option", "SET Y = 7.0\nSET(SMPL=B>0.and.A<>0) Y = EXP(A/10)\n", "Y", 1},
