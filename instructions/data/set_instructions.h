@@ -12,7 +12,7 @@ namespace zota {
 // column road off, or lower its floor, to compare the two bit for bit.
 struct SetRoadSettings {
   bool column = true;
-  int64_t fewestEntries = 16;  // shorter ranges cost more to compile than they save
+  int64_t fewestEntries = 16;  // shorter ranges keep the entry road: the kernel costs a set-up
   int64_t columnRuns = 0;      // SET runs that went by column
 };
 extern SetRoadSettings setRoad;
