@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "base/memory.h"
 #include "base/messages.h"
@@ -10,6 +11,7 @@
 #include "language/code/interpreter_state.h"
 #include "language/code/rpn_code.h"
 #include "language/eval/evaluator.h"
+#include "language/eval/formula_kernel.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/frontend/instruction_code.h"
@@ -20,6 +22,8 @@
 #include "language/types/type_table.h"
 
 namespace zota {
+
+SetRoadSettings setRoad;
 
 // SET and CSET run through one handler body and read the same slots.
 static_assert(kSetOptScr == kCsetOptScr && kSetOptFir == kCsetOptFir && kSetOptSmp == kCsetOptSmp &&
@@ -121,6 +125,32 @@ COMPLEX EvaluateAt<COMPLEX>(int64_t* code, int64_t t) {
   return COMPLEX{result->real, 0.0};
 }
 
+// A plain formula over the entries from..range.end, a stretch of in-sample entries at a
+// time. FALSE, with nothing evaluated, where the formula needs the entry-by-entry road:
+// one that is not plain, or one that reads the target at an earlier entry while SET writes
+// the target itself (without SCRATCH each entry then depends on the value just written).
+// A plain formula stores nothing and raises nothing, so leaving the out-of-sample entries
+// alone and reading its variables once gives the entry road's values bit for bit.
+bool RunByColumn(int64_t* formula, const SERIES* series, bool scratch, const RANGE& range,
+                 int64_t from, double* target) {
+  if (!setRoad.column || range.end - from + 1 < setRoad.fewestEntries) return false;
+  FORMULAKERNEL kernel;
+  if (!kernel.Compile(formula)) return false;
+  if (!scratch && kernel.ReadsEarlierEntries(series)) return false;
+  for (int64_t t = from; t <= range.end;) {
+    if (!InSample(range, t)) {
+      ++t;
+      continue;
+    }
+    int64_t last = t;
+    while (last < range.end && InSample(range, last + 1)) ++last;
+    kernel.Run(t, last, target);
+    t = last + 1;
+  }
+  ++setRoad.columnRuns;
+  return true;
+}
+
 template <typename Value>
 void Generate(const char* instruction, const char* syntax, RANGE range) {
   SERIES* series = ParamSeries(1);
@@ -151,7 +181,11 @@ void Generate(const char* instruction, const char* syntax, RANGE range) {
       ++from;
     }
     if (formula == nullptr || !FormulaPrepare(formula)) error(msg::kIncompleteInstruction, syntax);
-    for (int64_t t = from; t <= range.end; ++t) {
+    bool done = false;
+    if constexpr (std::is_same_v<Value, double>) {
+      done = RunByColumn(formula, series, scratch, range, from, target);
+    }
+    for (int64_t t = from; !done && t <= range.end; ++t) {
       if (!InSample(range, t)) continue;
       scope.Entry() = t;
       target[t] = EvaluateAt<Value>(formula, t);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/dateinfo.h"
 #include "base/thread.h"
 #include "language/code/interpreter_state.h"
 #include "language/code/rpn_code.h"
@@ -148,7 +149,19 @@ bool FORMULAKERNEL::Compile(const int64_t* block) {
   return true;
 }
 
+bool FORMULAKERNEL::ReadsEarlierEntries(const SERIES* series) const {
+  for (const Step& s : steps_) {
+    if (s.kind != kSeries || s.lag <= 0) continue;
+    if (s.series == series || (s.series->data != nullptr && s.series->data == series->data)) return true;
+  }
+  return false;
+}
+
 namespace {
+
+constexpr uint64_t kExponentBits = 0x7FF0000000000000ULL;
+constexpr uint64_t kExponentUnit = 0x0010000000000000ULL;
+constexpr uint64_t kSignBit = 0x8000000000000000ULL;
 
 // One REAL operation over n entries. The plain operation runs first over the whole row,
 // where the compiler can use vector instructions; the language's missing-value rule then
@@ -164,9 +177,15 @@ void RowOperation(int n, const double* a, bool aUniform, double av, const double
   } else {
     for (int j = 0; j < n; ++j) out[j] = plain(a[j], b[j]);
   }
-  bool allFinite = true;
-  for (int j = 0; j < n; ++j) allFinite &= std::isfinite(out[j]);
-  if (allFinite) return;
+  // Not finite: every exponent bit set, which the added exponent unit carries into the sign
+  // bit. Integer adds and ors, so the loop vectorises on any x86-64.
+  uint64_t carried = 0;
+  for (int j = 0; j < n; ++j) {
+    uint64_t bits;
+    std::memcpy(&bits, &out[j], sizeof bits);
+    carried |= (bits & kExponentBits) + kExponentUnit;
+  }
+  if ((carried & kSignBit) == 0) return;
   for (int j = 0; j < n; ++j) {
     if (!std::isfinite(out[j])) out[j] = exact(aUniform ? av : a[j], bUniform ? bv : b[j]);
   }
@@ -175,6 +194,11 @@ void RowOperation(int n, const double* a, bool aUniform, double av, const double
 }  // namespace
 
 void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
+  // Reference refuses a lagged entry across a panel individual's edge only when a panel
+  // calendar is in force and the caller asked for it; otherwise a read at any lag comes
+  // down to the storage bounds.
+  const bool panelEdges =
+      SeriesTFunction != 0 && baseDate.panelForm == kPanelIndividuals && baseDate.block > 0;
   for (int64_t base = first; base <= last; base += kBlock) {
     if (BreakRequested() != 0) AbortThread(0);
     const int n = int(std::min<int64_t>(kBlock, last - base + 1));
@@ -195,12 +219,17 @@ void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
           ++top;
           top->uniform = false;
           double* row = top->row;
-          if (s.lag == 0 && s.series->referenceHook == nullptr && !(s.series->number == 0 && s.series->computed)) {
-            // At T itself: an entry always lies inside its own panel individual, so
-            // Reference comes down to the storage bounds.
+          if ((s.lag == 0 || !panelEdges) && s.series->referenceHook == nullptr &&
+              !(s.series->number == 0 && s.series->computed)) {
+            // At T itself an entry always lies inside its own panel individual.
             const SERIES& x = *s.series;
+            const int64_t from = IntegerSub(base, s.lag);
+            if (x.data != nullptr && from >= x.storageStart && from + n - 1 <= x.storageEnd) {
+              std::memcpy(row, x.data + from * x.elementSize, size_t(n) * sizeof(double));
+              break;
+            }
             for (int j = 0; j < n; ++j) {
-              const int64_t e = base + j;
+              const int64_t e = from + j;
               row[j] = x.data != nullptr && e >= x.storageStart && e <= x.storageEnd
                            ? *reinterpret_cast<const double*>(x.data + e * x.elementSize)
                            : missing;

@@ -25,6 +25,10 @@ class FORMULAKERNEL {
   // The formula at entries first..last into out[first..last] (addressed by entry). The
   // variables are read once, at the start: a plain formula assigns nothing.
   void Run(int64_t first, int64_t last, double* out);
+  // Whether the compiled formula reads the series (or storage it shares) at an earlier
+  // entry. A caller writing that series as it goes must then run entry by entry: each
+  // value depends on the one written before it.
+  bool ReadsEarlierEntries(const SERIES* series) const;
 
  private:
   enum Kind : uint8_t { kConstant, kVariable, kSeries, kBinary, kCompare, kNegate, kNot, kFunction };
