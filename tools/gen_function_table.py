@@ -1,6 +1,6 @@
 """Makes the built-in function table, the picker's details and the opcode names.
 
-Usage: gen_function_table.py functions.tbl OUTDIR
+Usage: gen_function_table.py functions.tbl types.tbl OUTDIR
 Writes under OUTDIR/language/tables: function_opcodes.h (op::k<name> for every built-in,
 the table size, the picker category bits) and function_table_data.cpp (FuncInfo,
 FunctionDetails, functionCategories).
@@ -9,12 +9,13 @@ import os
 import re
 
 from table_source import GENERATED, c_string, fail, main, rows, write_if_changed
+from type_table import TypeTable
 
 TOOL = "tools/gen_function_table.py"
 FIRST_OPCODE = 27
 
 
-def read(path):
+def read(path, types):
     categories, functions = [], []
     for number, f in rows(path, quoted=True):
         if f[0] == "category":
@@ -33,10 +34,7 @@ def read(path):
             if not found:
                 fail(path, number, f"unknown category {c}")
             bits |= 1 << found[0]
-        try:
-            signature = int(signature)
-        except ValueError:
-            fail(path, number, "the signature is a type code")
+        signature = types.by_spelling(path, number, signature)
         functions.append({"name": name, "op": opname, "signature": signature, "bits": bits,
                           "description": description, "arguments": arguments})
     ops = [f["op"] for f in functions]
@@ -84,10 +82,10 @@ def data_source(categories, functions, source):
 
 
 def run(args):
-    if len(args) != 2:
+    if len(args) != 3:
         raise SystemExit(__doc__)
-    path, outdir = args
-    categories, functions = read(path)
+    path, type_path, outdir = args
+    categories, functions = read(path, TypeTable(type_path))
     source = os.path.basename(path)
     folder = os.path.join(outdir, "language", "tables")
     write_if_changed(os.path.join(folder, "function_opcodes.h"),

@@ -1,17 +1,19 @@
 """Makes the instruction, alias, parameter and option tables and their name constants.
 
-Usage: gen_instruction_tables.py instructions.tbl params.tbl options.tbl OUTDIR
+Usage: gen_instruction_tables.py instructions.tbl params.tbl options.tbl types.tbl OUTDIR
 Writes under OUTDIR/language/tables: instruction_codes.h (instruction codes, table sizes),
 option_slots.h (each instruction's option slots) and instruction_table_data.cpp (instrData,
-aliasData, ParamData, OptionAbbrs, OptionData, OptionSubs).
+aliasData, ParamData, OptionAbbrs, OptionData, OptionSubs). Parameter and option types are
+named by their rows of types.tbl.
 """
 import os
 import re
 
 from table_source import GENERATED, c_string, fail, main, rows, write_if_changed
+from type_table import TypeTable
 
 TOOL = "tools/gen_instruction_tables.py"
-OPTION = re.compile(r"^([A-Z0-9]{1,3})(?:(\+)|=(2)|:(\d+)(?:=(-?\d+))?|\(([A-Z0-9*|]+)\))?$")
+OPTION = re.compile(r"^([A-Z0-9]{1,3})(?:(\+)|=(2)|:([A-Z][A-Za-z0-9]*)(?:=(-?\d+))?|\(([A-Z0-9*|]+)\))?$")
 
 
 def read_instructions(path):
@@ -46,7 +48,7 @@ def by_name(instructions):
     return {i["name"]: k for k, i in enumerate(instructions)}
 
 
-def read_params(path, instructions):
+def read_params(path, instructions, types):
     index, previous = by_name(instructions), -1
     for number, f in rows(path):
         if not f[0].endswith(":") or f[0][:-1] not in index:
@@ -55,13 +57,10 @@ def read_params(path, instructions):
         if k <= previous:
             fail(path, number, "rows must follow the instructions' order, each once")
         previous = k
-        try:
-            instructions[k]["params"] = [int(t) for t in f[1:]]
-        except ValueError:
-            fail(path, number, "type codes are numbers")
+        instructions[k]["params"] = [types.by_name(path, number, t) for t in f[1:]]
 
 
-def read_options(path, instructions):
+def read_options(path, instructions, types):
     index, previous, current, synonyms = by_name(instructions), -1, None, []
     for number, f in rows(path):
         if f[0].startswith("["):
@@ -97,7 +96,8 @@ def read_options(path, instructions):
                 option["kind"] = -len(words)
                 option["default"] = marked[0] + 1 if marked else 0
             elif kind:
-                option["kind"], option["default"] = int(kind), int(default or 0)
+                option["kind"] = types.by_name(path, number, kind)
+                option["type"], option["default"] = kind, int(default or 0)
             else:
                 option["kind"], option["default"] = 0, 1 if on else 2 if undecided else 0
             slots = [o["slot"] for o in instructions[current]["options"]]
@@ -131,7 +131,7 @@ def spell(o):
     if o["kind"] == 0:
         return s + ("+" if o["default"] == 1 else "=2" if o["default"] == 2 else "")
     if o["kind"] > 0:
-        return s + f":{o['kind']}" + (f"={o['default']}" if o["default"] else "")
+        return s + f":{o['type']}" + (f"={o['default']}" if o["default"] else "")
     return s + "(" + "|".join(c + ("*" if i + 1 == o["default"] else "")
                               for i, c in enumerate(o["choices"])) + ")"
 
@@ -211,16 +211,17 @@ def data_source(instructions, aliases, params, words, abbrs, synonyms, sources):
 
 
 def run(args):
-    if len(args) != 4:
+    if len(args) != 5:
         raise SystemExit(__doc__)
-    inst_path, param_path, option_path, outdir = args
+    inst_path, param_path, option_path, type_path, outdir = args
+    types = TypeTable(type_path)
     instructions, aliases, last_block = read_instructions(inst_path)
     codes = {i["code"] for i in instructions}
     for word, code, _ in aliases:
         if code not in codes:
             fail(inst_path, 0, f"alias {word} stands for unknown code {code}")
-    read_params(param_path, instructions)
-    synonyms = read_options(option_path, instructions)
+    read_params(param_path, instructions, types)
+    synonyms = read_options(option_path, instructions, types)
     params, words, abbrs = build(instructions, last_block)
     sources = ", ".join(os.path.basename(p) for p in (inst_path, param_path, option_path))
     folder = os.path.join(outdir, "language", "tables")

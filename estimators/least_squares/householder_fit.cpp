@@ -71,22 +71,13 @@ T* TempArray(long n) {
   return a;
 }
 
-// The fit in precision T. *bound receives the first-order bound on the relative error of
-// the coefficients in double precision, eps (kappa + kappa^2 tan theta), with kappa from
-// the least ratio r_jj^2 / |x_j|^2 and theta the angle between y and the fit.
+// Reads the sample's complete rows [x | y], scaled by sqrt(weight / spread), and folds them
+// block by block into the triangle r (p x p); norms receives each column's squared norm.
 template <typename T>
-long Fit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
-         double* coefficients, double* inverse, long* dropped, double* bound) {
-  if (dropped != nullptr) *dropped = 0;
-  double smallestRatio = 1;
-  *bound = 0;
-  for (long i = 0; i < k; ++i) coefficients[i] = 0;
-  for (long i = 0; i < PackedSize(k); ++i) inverse[i] = 0;
-  if (k <= 0) return 0;
+void GatherTriangle(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
+                    T* r, T* norms) {
   const long p = k + 1;
-  T* r = TempArray<T>(p * p);
   T* block = TempArray<T>(kBlockRows * p);
-  T* norms = TempArray<T>(p);
   double* row = TempDoubles(p);
   // Plain reads need no call per value: the usual regressor extraction is read inline.
   const bool linear = x.extractFunc == LinearExtract && x.postFunc == nullptr && x.count >= k;
@@ -123,10 +114,15 @@ long Fit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
     }
   }
   if (m > 0) FoldBlock(r, block, m, p);
+}
 
-  // Column-order reduction of the triangle with the drop test. kept[j] is the row of
-  // column j's pivot, or -1 for a dropped column.
-  long* kept = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(p), sizeof(long)));
+// Column-order reduction of the triangle with the drop test. kept[j] receives the row of
+// column j's pivot, or -1 for a dropped column; *smallestRatio the least r_jj^2 / |x_j|^2.
+// Returns the rank.
+template <typename T>
+long ReduceWithDropTest(T* r, const T* norms, long k, long* kept, long* dropped,
+                        double* smallestRatio) {
+  const long p = k + 1;
   long rank = 0;
   for (long j = 0; j < k; ++j) {
     T u = 0;
@@ -138,7 +134,7 @@ long Fit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
       if (dropped != nullptr && *dropped == 0) *dropped = j + 1;
       continue;
     }
-    smallestRatio = std::min(smallestRatio, double(u / norms[j]));
+    *smallestRatio = std::min(*smallestRatio, double(u / norms[j]));
     const T alpha = r[rank * p + j];
     const T sigma = u - alpha * alpha;
     if (sigma > 0) {
@@ -158,17 +154,27 @@ long Fit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
     }
     kept[j] = rank++;
   }
-  if (rank == 0) return 0;
-  {
-    T fit = 0, rest = 0;
-    for (long i = 0; i < p; ++i) (i < rank ? fit : rest) += r[i * p + k] * r[i * p + k];
-    const double kappa = 1 / std::sqrt(smallestRatio) * std::sqrt(double(k));
-    const double tangent = fit > 0 ? std::sqrt(double(rest / fit)) : 1;
-    *bound = 2.2e-16 * (kappa + kappa * kappa * tangent);
-  }
+  return rank;
+}
 
-  // The kept triangle T (rank x rank) in row-major; coefficients by back substitution and
-  // T^-1 (upper) for the inverse T^-1 T^-T.
+// The first-order bound on the relative error of the coefficients in double precision,
+// eps (kappa + kappa^2 tan theta), with theta the angle between y and the fit.
+template <typename T>
+double ErrorBound(const T* r, long k, long rank, double smallestRatio) {
+  const long p = k + 1;
+  T fit = 0, rest = 0;
+  for (long i = 0; i < p; ++i) (i < rank ? fit : rest) += r[i * p + k] * r[i * p + k];
+  const double kappa = 1 / std::sqrt(smallestRatio) * std::sqrt(double(k));
+  const double tangent = fit > 0 ? std::sqrt(double(rest / fit)) : 1;
+  return 2.2e-16 * (kappa + kappa * kappa * tangent);
+}
+
+// From the kept triangle T (rank x rank, row-major): the coefficients by back substitution
+// and T^-1 (upper) for the inverse T^-1 T^-T, placed at the kept columns.
+template <typename T>
+void SolveKept(const T* r, long k, long rank, const long* kept, double* coefficients,
+               double* inverse) {
+  const long p = k + 1;
   long* column = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(rank), sizeof(long)));
   for (long j = 0; j < k; ++j)
     if (kept[j] >= 0) column[kept[j]] = j;
@@ -203,6 +209,28 @@ long Fit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
     double& v = inverse[PackedIndex(column[a], column[a])];
     if (std::fabs(v) < std::numeric_limits<double>::min()) v = missing;
   }
+}
+
+// The fit in precision T. *bound receives the bound on the coefficients' relative error in
+// double precision (ErrorBound).
+template <typename T>
+long Fit(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
+         double* coefficients, double* inverse, long* dropped, double* bound) {
+  if (dropped != nullptr) *dropped = 0;
+  *bound = 0;
+  for (long i = 0; i < k; ++i) coefficients[i] = 0;
+  for (long i = 0; i < PackedSize(k); ++i) inverse[i] = 0;
+  if (k <= 0) return 0;
+  const long p = k + 1;
+  T* r = TempArray<T>(p * p);
+  T* norms = TempArray<T>(p);
+  GatherTriangle(x, k, y, range, r, norms);
+  long* kept = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(p), sizeof(long)));
+  double smallestRatio = 1;
+  const long rank = ReduceWithDropTest(r, norms, k, kept, dropped, &smallestRatio);
+  if (rank == 0) return 0;
+  *bound = ErrorBound(r, k, rank, smallestRatio);
+  SolveKept(r, k, rank, kept, coefficients, inverse);
   return rank;
 }
 

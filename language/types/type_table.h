@@ -1,5 +1,5 @@
 // The type table: every language type is a triple (kind, element, extra) numbered by its
-// row. Codes 0 to 475 are fixed by BasicTypes and name the same types in every run; other
+// row. The codes below kBasicTypeCount are fixed by BasicTypes and name the same types in every run; other
 // triples get the next free code on first use until the interpreter is reinitialised.
 #pragma once
 
@@ -8,6 +8,7 @@
 
 #include "base/memhandle.h"
 #include "base/types.h"
+#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -51,46 +52,7 @@ enum : ETYPECODE {
   kModeAddress = 3,  // a variable taken by address
 };
 
-// Fixed codes that other code names.
-enum : ETYPECODE {
-  kTypeVoid = 0,
-  kTypeInteger = 1,
-  kTypeReal = 2,
-  kTypeComplex = 3,
-  kTypeLabel = 4,
-  kTypeString = 5,
-  kTypeEquation = 6,
-  kTypeModel = 7,
-  kTypeParmset = 8,
-  kTypeRegression = 9,
-  kTypeDlm = 10,
-  kTypeReport = 11,
-  kTypeMemoryBlock = 12,
-  kTypeConstantInteger = 13,
-  kTypeFrmlReal = 14,
-  kTypeVectorReal = 15,
-  kTypeRectangularReal = 16,
-  kTypeSymmetricReal = 17,
-  kTypeVectorComplex = 18,
-  kTypeRectangularComplex = 19,
-  kTypeVectorLabel = 20,
-  kTypeVectorString = 21,
-  kTypeVectorInteger = 22,
-  kTypeRectangularInteger = 23,
-  kTypeSeriesReal = 24,
-  kTypeSeriesComplex = 25,
-  kTypeSeriesLabel = 26,
-  kTypeSeriesInteger = 27,
-  kTypeAny = 34,
-  kTypeFrmlAny = 35,
-  kTypeMatrixReal = 37,
-  kTypeMatrixComplex = 38,
-  kTypePackedReal = 220,
-  kTypeHashAny = 354,
-  kTypeListAny = 398,
-};
-
-constexpr long kBasicTypeCount = 476;
+// The fixed rows: kBasicTypeCount and the kType names, made from language/tables/types.tbl.
 extern const TYPETRIPLE BasicTypes[kBasicTypeCount];
 
 // One slot of the triple hash; a hash of -1 marks an empty slot.

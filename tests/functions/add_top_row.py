@@ -8,6 +8,6 @@ source, target = sys.argv[1:]
 with open(source, encoding="utf-8") as f:
     lines = f.readlines()
 first = next(k for k, line in enumerate(lines) if line.startswith("%"))
-lines.insert(first, '%ADDEDONTOP      AddedOnTop         83   Utility  "" ""\n')
+lines.insert(first, '%ADDEDONTOP      AddedOnTop         "(REAL) -> REAL"   Utility  "" ""\n')
 with open(target, "w", encoding="utf-8") as f:
     f.writelines(lines)

@@ -8,10 +8,12 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 
 import gen_filetype_table as filetypes  # noqa: E402
+import gen_function_table as functions  # noqa: E402
 import gen_instruction_tables as instructions  # noqa: E402
 import gen_messages as messages  # noqa: E402
 import gen_operator_table as operators  # noqa: E402
 from table_source import SourceError  # noqa: E402
+from type_table import TypeTable  # noqa: E402
 
 
 class Sources:
@@ -28,13 +30,22 @@ class Sources:
 
 
 INSTRUCTIONS = "A1\nblock\nFIRST\nSECOND Other\nalias \"? \" FIR \" \"\n"
+# A small type table: codes 0 to 7.
+TYPES = ("Void Basic 0 0\nInteger Basic 1 0\nReal Basic 2 0\n- Vector Real 0\n"
+         "RealTarget Annotated 3 Real\nRestOfLine Annotated 19 0\n- Argument Real Integer\n"
+         "- Function Real 6\n")
+
+
+def types(text=TYPES):
+    s = Sources()  # the folder lives while the table is read
+    return TypeTable(s.write("t.tbl", text))
 
 
 def build(options, params="", inst=INSTRUCTIONS):
     s = Sources()
     table, aliases, last_block = instructions.read_instructions(s.write("i.tbl", inst))
-    instructions.read_params(s.write("p.tbl", params), table)
-    synonyms = instructions.read_options(s.write("o.tbl", options), table)
+    instructions.read_params(s.write("p.tbl", params), table, types())
+    synonyms = instructions.read_options(s.write("o.tbl", options), table, types())
     return table, aliases, synonyms, instructions.build(table, last_block)
 
 
@@ -44,9 +55,9 @@ class OptionRecords(unittest.TestCase):
             ("HOL", [0, 0, 0]),
             ("HOL+", [0, 0, 1]),
             ("HOL=2", [0, 0, 2]),
-            ("HOL:413", [0, 413, 0]),
-            ("HOL:1=30", [0, 1, 30]),
-            ("HOL:465=-5", [0, 465, -5]),
+            ("HOL:RealTarget", [0, 4, 0]),
+            ("HOL:Integer=30", [0, 1, 30]),
+            ("HOL:Real=-5", [0, 2, -5]),
             ("HOL(NON|TAB*|COM)", [0, -3, 2, 1, 2, 3]),
             ("HOL(NON|TAB)", [0, -2, 0, 1, 2]),
         ]
@@ -59,13 +70,13 @@ class OptionRecords(unittest.TestCase):
 
     def test_names_are_numbered_by_first_use_and_slices_run_on(self):
         table, aliases, synonyms, (params, words, abbrs) = build(
-            "[First]\nSTO:1\nDEL(NON*|STO)\n[Other]\nNON\nWID:2 Width\n[synonyms]\nOther OLD WID\n",
-            "First: 412 44\nOther: 5\n")
+            "[First]\nSTO:Integer\nDEL(NON*|STO)\n[Other]\nNON\nWID:Real Width\n[synonyms]\nOther OLD WID\n",
+            "First: RestOfLine RealTarget\nOther: Real\n")
         self.assertEqual(abbrs, ["STO", "DEL", "NON", "WID"])
         self.assertEqual(words, [0, 1, 0, 1, -2, 1, 2, 0, 2, 0, 0, 3, 2, 0])
         self.assertEqual([(t["param_index"], t["option_index"]) for t in table[1:]],
                          [(0, 0), (2, 8)])
-        self.assertEqual(params, [412, 44, 5])
+        self.assertEqual(params, [5, 4, 2])
         self.assertEqual([o["slot"] for o in table[2]["options"]], ["Non", "Width"])
         self.assertEqual(synonyms, [(3, "OLD", "WID")])
         self.assertEqual(aliases, [("? ", "FIR", " ")])
@@ -80,8 +91,11 @@ class BadSources(unittest.TestCase):
             ("HOL\n", "", INSTRUCTIONS, "o.tbl:1"),
             ("[Nobody]\n", "", INSTRUCTIONS, "o.tbl:1"),
             ("[synonyms]\nFirst TOOLONG X\n", "", INSTRUCTIONS, "o.tbl:2"),
-            ("", "First: 412\nFirst: 44\n", INSTRUCTIONS, "p.tbl:2"),
+            ("", "First: Real\nFirst: Integer\n", INSTRUCTIONS, "p.tbl:2"),
             ("", "First: real\n", INSTRUCTIONS, "p.tbl:1"),
+            ("", "First: 2\n", INSTRUCTIONS, "p.tbl:1"),
+            ("[First]\nHOL:2\n", "", INSTRUCTIONS, "o.tbl:2"),
+            ("[First]\nHOL:Nothing\n", "", INSTRUCTIONS, "o.tbl:2"),
             ("", "", "A1\nblock\nFIRST\nbad row here\n", "i.tbl:4"),
             ("", "", "A1\nblock\nblock\n", "i.tbl:3"),
         ]
@@ -94,6 +108,35 @@ class BadSources(unittest.TestCase):
     def test_a_block_instruction_with_options_is_refused(self):
         with self.assertRaises(SystemExit):
             build("[A1]\nHOL\n")
+
+
+class TypeRows(unittest.TestCase):
+    def test_rows_are_spelled_as_signatures_and_named_by_their_names(self):
+        table = types()
+        self.assertEqual([table.spell(c) for c in (3, 4, 5, 7)],
+                         ["VECTOR[REAL]", "new-or-existing variable REAL", "rest of line",
+                          "(REAL, INTEGER) -> REAL"])
+        self.assertEqual(table.triple(4), (16, 3, 2))
+        self.assertEqual(table.by_spelling("f", 1, "(REAL, INTEGER) -> REAL"), 7)
+
+    def test_a_row_naming_a_later_or_unknown_row_or_a_repeat_is_refused(self):
+        for text in ["Void Basic 0 0\n- Vector 1 0\n", "Void Basic 0 0\n- Vector Real 0\n",
+                     "Void Basic 0 0\nVoid Basic 1 0\n", "Void Basic 0 0\n- Widget 0 0\n",
+                     "Void Basic 0 0\nA Basic 1 0\nB Basic 1 0\n"]:
+            with self.subTest(text=text):
+                with self.assertRaises(SourceError):
+                    types(text)
+
+    def test_a_built_in_names_its_signature_by_spelling(self):
+        s = Sources()
+        row = '%F F "(REAL, INTEGER) -> REAL" Utility "" ""\n'
+        _, found = functions.read(s.write("f.tbl", 'category Utility "U"\n' + row), types())
+        self.assertEqual(found[0]["signature"], 7)
+        for bad in [row.replace('"(REAL, INTEGER) -> REAL"', "7"),
+                    row.replace("INTEGER) ->", "REAL) ->")]:
+            with self.subTest(bad=bad):
+                with self.assertRaises(SourceError):
+                    functions.read(s.write("f.tbl", 'category Utility "U"\n' + bad), types())
 
 
 class MessageFile(unittest.TestCase):
