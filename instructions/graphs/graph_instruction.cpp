@@ -145,33 +145,37 @@ std::vector<double> EntryValues(int slot, const RANGE& range) {
   return values;
 }
 
-}  // namespace
-
-void GraphInstruction() {
-  // 1-2. Series count and the overlay split.
+// The series count, the styles and how the series split between the main group and the
+// overlay.
+struct GraphShape {
   long n = 1;
-  if (OptionGiven(kGraphOptSer) && OptionObject<MATRIX>(kGraphOptSer) != nullptr) {
-    n = ArrayElementCount(OptionObject<MATRIX>(kGraphOptSer));
-  } else if (ParamGiven(1)) {
-    n = long(ParamInteger(1, 1));
-  }
-  if (n < 1) ArgumentOutOfRange("series count", double(n), ">0");
-  const int style = std::max(int(OptionInteger(kGraphOptSty)), 1);
-  const int overlay = OptionGiven(kGraphOptOve) ? int(OptionInteger(kGraphOptOve)) : 0;
+  int style = 1;
+  int overlay = 0;
   long overlayCount = 0;
-  if (overlay > 0) overlayCount = std::clamp<long>(long(OptionInteger(kGraphOptOvc)), 0, n - 1);
+  long keyed = 0;
+  short keySecond = 0;
+};
+
+GraphShape ReadGraphShape() {
+  GraphShape shape;
+  if (OptionGiven(kGraphOptSer) && OptionObject<MATRIX>(kGraphOptSer) != nullptr) {
+    shape.n = ArrayElementCount(OptionObject<MATRIX>(kGraphOptSer));
+  } else if (ParamGiven(1)) {
+    shape.n = long(ParamInteger(1, 1));
+  }
+  const long n = shape.n;
+  if (n < 1) ArgumentOutOfRange("series count", double(n), ">0");
+  shape.style = std::max(int(OptionInteger(kGraphOptSty)), 1);
+  shape.overlay = OptionGiven(kGraphOptOve) ? int(OptionInteger(kGraphOptOve)) : 0;
+  if (shape.overlay > 0) shape.overlayCount = std::clamp<long>(long(OptionInteger(kGraphOptOvc)), 0, n - 1);
   const bool keyOverlay = OptionInteger(kGraphOptOvk) != 0;
-  const long keyed = keyOverlay ? n : n - overlayCount;
-  const short keySecond = short(keyOverlay ? overlayCount : 0);
+  shape.keyed = keyOverlay ? n : n - shape.overlayCount;
+  shape.keySecond = short(keyOverlay ? shape.overlayCount : 0);
+  return shape;
+}
 
-  GraphCommonOptions options = ReadGraphCommonOptions(kSlots, long(ParamInteger(3, 0)),
-                                                      long(ParamInteger(2, 0)));
-  // 3. Key labels for the keyed series (SYM is checked where the series are read).
-  if (options.hasKeyLabels) CheckCount(keyed, long(options.keyLabels.size()));
-
-  // 4-5. Series and the graph's range.
-  GraphSeries g;
-  ReadSeries(g, n);
+// The graph's range: the union of the series' ranges, then the SMPL option.
+RANGE GraphRangeOf(const GraphSeries& g) {
   RANGE range(kEntryNotGiven, kEntryNotGiven);
   for (const RANGE& r : g.ranges) {
     if (r.IsEmpty() || r.end < r.start) continue;
@@ -180,9 +184,11 @@ void GraphInstruction() {
   }
   if (range.start != kEntryNotGiven) range.SMPLSetFromFRML(OptionObject<int64_t>(kGraphOptSmp));
   range.Validate();
-  GraphRange = range;
+  return range;
+}
 
-  GRAPHINFO& info = GraphInfo;
+void FillGraphInfo(GRAPHINFO& info, const GraphCommonOptions& options, const GraphSeries& g,
+                   const RANGE& range, long n, int style) {
   info = GRAPHINFO{};
   info.mode = options.mode;
   info.count = n;
@@ -205,107 +211,98 @@ void GraphInstruction() {
   info.kind = 0;
   info.lineStyle = style;
   info.barType = scale::kEither;
+}
 
-  // 6. The main group's range.
+// The vertical extents of the main group and of the overlay, and whether the overlay has a
+// scale of its own on the right.
+struct GraphScales {
   double ovr = 1;
-  ValidRealOption(kGraphOptOvr, &ovr);
-  if (ovr < 0 || ovr > 1) ovr = 1;
-  const bool shared = overlayCount > 0 && OptionInteger(kGraphOptOvs) != 0 && ovr == 1;
-  const bool ownScale = overlayCount > 0 && !shared;
+  bool shared = false;
+  bool ownScale = false;
   double low = 0, high = 0;
-  if (!shared && overlayCount > 0) info.count = n - overlayCount;
-  GraphRangeOrEmpty(GraphFindMaxMin(info, &low, &high), &low, &high);
+  double oLow = 0, oHigh = 0;
+};
+
+GraphScales FindScales(GRAPHINFO& info, GRAPHINFO& overlayInfo, const GraphSeries& g,
+                       const GraphShape& shape) {
+  const long n = shape.n, overlayCount = shape.overlayCount;
+  GraphScales sc;
+  // The main group's range.
+  ValidRealOption(kGraphOptOvr, &sc.ovr);
+  if (sc.ovr < 0 || sc.ovr > 1) sc.ovr = 1;
+  sc.shared = overlayCount > 0 && OptionInteger(kGraphOptOvs) != 0 && sc.ovr == 1;
+  sc.ownScale = overlayCount > 0 && !sc.shared;
+  if (!sc.shared && overlayCount > 0) info.count = n - overlayCount;
+  GraphRangeOrEmpty(GraphFindMaxMin(info, &sc.low, &sc.high), &sc.low, &sc.high);
   info.count = n - overlayCount;
   double given;
-  if (ValidRealOption(kGraphOptMax, &given)) high = given;
-  if (ValidRealOption(kGraphOptMin, &given)) low = given;
-  if (IsBarStyle(style) || (shared && IsBarStyle(overlay))) {
-    low = std::min(low, 0.0);
-    high = std::max(high, 0.0);
+  if (ValidRealOption(kGraphOptMax, &given)) sc.high = given;
+  if (ValidRealOption(kGraphOptMin, &given)) sc.low = given;
+  if (IsBarStyle(shape.style) || (sc.shared && IsBarStyle(shape.overlay))) {
+    sc.low = std::min(sc.low, 0.0);
+    sc.high = std::max(sc.high, 0.0);
   }
 
-  // 7. The overlay's own range.
-  GRAPHINFO overlayInfo = info;
+  // The overlay's own range.
+  overlayInfo = info;
   overlayInfo.count = overlayCount;
   overlayInfo.series.assign(info.series.begin() + (n - overlayCount), info.series.end());
   overlayInfo.styles = g.styles.data() + (n - overlayCount);
-  overlayInfo.lineStyle = overlay;
-  double oLow = 0, oHigh = 0;
-  if (ownScale) {
-    GraphRangeOrEmpty(GraphFindMaxMin(overlayInfo, &oLow, &oHigh), &oLow, &oHigh);
-    if (ValidRealOption(kGraphOptOma, &given)) oHigh = given;
-    if (ValidRealOption(kGraphOptOmi, &given)) oLow = given;
-    if (IsBarStyle(overlay)) {
-      oLow = std::min(oLow, 0.0);
-      oHigh = std::max(oHigh, 0.0);
+  overlayInfo.lineStyle = shape.overlay;
+  if (sc.ownScale) {
+    GraphRangeOrEmpty(GraphFindMaxMin(overlayInfo, &sc.oLow, &sc.oHigh), &sc.oLow, &sc.oHigh);
+    if (ValidRealOption(kGraphOptOma, &given)) sc.oHigh = given;
+    if (ValidRealOption(kGraphOptOmi, &given)) sc.oLow = given;
+    if (IsBarStyle(shape.overlay)) {
+      sc.oLow = std::min(sc.oLow, 0.0);
+      sc.oHigh = std::max(sc.oHigh, 0.0);
     }
   }
+  return sc;
+}
 
-  // 8. Shading, grid and grid lines.
-  const std::vector<double> shade = EntryValues(kGraphOptSha, range);
-  const std::vector<double> grid = EntryValues(kGraphOptGri, range);
-  const std::vector<double> gridLines = RealVectorOption(kGraphOptVgr);
-  std::vector<std::string> xLabels;
-  if (OptionGiven(kGraphOptXla)) xLabels = StringVectorOption(kGraphOptXla);
-
-  // 9. Window and pane.
-  GraphRecorder& recorder = BeginGraph(options);
-
-  // 10-11. Key representations, headers and the outside key.
+// The key of the keyed series; key.labels points into labels, which outlives it.
+void BuildKey(GraphKey& key, std::vector<std::string>& labels, const GraphCommonOptions& options,
+              const GraphSeries& g, const GraphShape& shape) {
+  const long keyed = shape.keyed;
   const bool keySample = OptionInteger(kGraphOptKsa) != 0;
-  GraphKey key;
-  key.firstRep = keySample ? KeyRepresentation(style) : scale::kRepLabel;
-  key.secondRep = keySample && overlay > 0 ? KeyRepresentation(overlay) : scale::kRepLabel;
-  key.secondCount = keySecond;
-  std::vector<std::string> labels(static_cast<size_t>(keyed));
+  key.firstRep = keySample ? KeyRepresentation(shape.style) : scale::kRepLabel;
+  key.secondRep = keySample && shape.overlay > 0 ? KeyRepresentation(shape.overlay) : scale::kRepLabel;
+  key.secondCount = shape.keySecond;
+  labels.assign(static_cast<size_t>(keyed), std::string());
   for (long i = 0; i < keyed; ++i)
     labels[size_t(i)] = options.hasKeyLabels ? options.keyLabels[size_t(i)] : g.names[size_t(i)];
   for (long i = 0; i < keyed; ++i) {
     key.labels.push_back(labels[size_t(i)].c_str());
     key.styles.push_back(g.styles[size_t(i)]);
   }
-  int where = options.key;
-  bool attached = false;
-  if (where == keyplace::kAttached) {
-    if (style == scale::kLine || style == scale::kStep || style == scale::kSymbols) {
-      attached = true;
-    } else {
-      where = scale::kBelow;
-    }
-  }
-  RecordHeaders(recorder, options);
-  if (keyplace::Outside(where)) RecordGraphKey(recorder, options, key, where);
+}
 
-  // 12. Axis titles.
-  const int scalePosition = int(OptionInteger(kGraphOptSca)) == 4 ? scale::kNone
-                                                                   : std::max(int(OptionInteger(kGraphOptSca)), 1);
-  std::string overlayLabel;
-  const bool hasOverlayLabel = OptionText(kGraphOptOvl) != nullptr && OptionGiven(kGraphOptOvl);
-  if (hasOverlayLabel) overlayLabel = OptionText(kGraphOptOvl);
-  RecordAxisTitles(recorder, options, hasOverlayLabel ? overlayLabel.c_str() : nullptr,
-                   ownScale && hasOverlayLabel ? scale::kBoth : scalePosition);
-
-  // 13-14. The vertical axes and their maps.
+// The vertical axes and their maps; each request's ticks point at its group's map.
+void RecordVerticalAxes(GraphRecorder& recorder, GRAPHINFO& info, GRAPHINFO& overlayInfo,
+                        GraphScales& sc, int scalePosition, AxisRequest& mainAxis,
+                        AxisRequest& overlayAxis) {
   double logBase = 1;
   if (ValidRealOption(kGraphOptLog, &logBase) && logBase < 1) logBase = 1;
   const int tickStyle = OptionInteger(kGraphOptExt) != 0 ? scale::kTickExtended : scale::kTickOutside;
-  AxisRequest mainAxis;
-  MakeAxisRequest(mainAxis, kGraphOptVti, kGraphOptPic, ownScale ? scale::kLeftPartial : scalePosition,
+  MakeAxisRequest(mainAxis, kGraphOptVti, kGraphOptPic, sc.ownScale ? scale::kLeftPartial : scalePosition,
                   tickStyle, OptionInteger(kGraphOptAxi) != 0 ? TRUE : FALSE, logBase);
-  info.vertical = AxisMap(recorder, mainAxis, &low, &high, 0, ownScale ? ovr : 1, logBase);
+  info.vertical = AxisMap(recorder, mainAxis, &sc.low, &sc.high, 0, sc.ownScale ? sc.ovr : 1, logBase);
   mainAxis.tick.map = &info.vertical;
-  AxisRequest overlayAxis;
-  if (ownScale) {
+  if (sc.ownScale) {
     MakeAxisRequest(overlayAxis, -1, kGraphOptPic,
                     scalePosition == scale::kNone ? scale::kNone : scale::kRightPartial, tickStyle,
                     FALSE, logBase);
-    overlayInfo.vertical = AxisMap(recorder, overlayAxis, &oLow, &oHigh, 1 - ovr, 1, logBase);
+    overlayInfo.vertical = AxisMap(recorder, overlayAxis, &sc.oLow, &sc.oHigh, 1 - sc.ovr, 1, logBase);
     overlayAxis.tick.map = &overlayInfo.vertical;
   } else {
     overlayInfo.vertical = info.vertical;
   }
+}
 
-  // 15. The horizontal axis.
+// The horizontal axis: the XLABELS strings, or dates, or entry numbers.
+void RecordHorizontalAxis(GraphRecorder& recorder, const std::vector<std::string>& xLabels,
+                          const RANGE& range) {
   if (!xLabels.empty() || OptionGiven(kGraphOptXla)) {
     recorder.DoAxisLabelingStringsSetup(scale::kLeftBottom, scale::kHorizIndented,
                                         int(OptionInteger(kGraphOptTic)), TRUE,
@@ -323,18 +320,11 @@ void GraphInstruction() {
     recorder.DoTSLabeling(calendar, long(range.start), long(range.end),
                           OptionInteger(kGraphOptTic) != 0 ? TRUE : FALSE);
   }
+}
 
-  // 16. Highlights, axes, frame, grid lines.
-  recorder.DoTSHighlights(grid.empty() ? nullptr : grid.data(),
-                          shade.empty() ? nullptr : shade.data(), long(range.start),
-                          long(range.end));
-  recorder.DoAxisLabelingTicks(mainAxis.tick);
-  if (ownScale) recorder.DoAxisLabelingTicks(overlayAxis.tick);
-  recorder.AxesAreDone();
-  recorder.SetGraphFrame(options.frame);
-  RecordGridLines(recorder, gridLines, info.vertical);
-
-  // 17. Series: an area-like overlay under a line-like main group, else main first.
+// The series: an area-like overlay under a line-like main group, else main first.
+void DrawGroups(GraphRecorder& recorder, const GRAPHINFO& info, GRAPHINFO& overlayInfo,
+                const GraphShape& shape) {
   auto draw = [&recorder](const GRAPHINFO& group) {
     if (group.count <= 0) return;
     if (IsFamily2(group.lineStyle)) {
@@ -343,6 +333,7 @@ void GraphInstruction() {
       recorder.DrawLineGraph(group);
     }
   };
+  const int style = shape.style, overlay = shape.overlay;
   overlayInfo.mode = info.mode;
   overlayInfo.first = info.first;
   overlayInfo.last = info.last;
@@ -352,23 +343,102 @@ void GraphInstruction() {
                                overlay == scale::kStackedBar || overlay == scale::kOverlappingBar ||
                                overlay == scale::kHighLowClose || overlay == scale::kMidPolygon ||
                                overlay == scale::kFan || overlay == scale::kDots;
-  if (overlayCount > 0 && mainLineLike && overlayAreaLike) {
+  if (shape.overlayCount > 0 && mainLineLike && overlayAreaLike) {
     draw(overlayInfo);
     draw(info);
   } else {
     draw(info);
-    if (overlayCount > 0) draw(overlayInfo);
+    if (shape.overlayCount > 0) draw(overlayInfo);
   }
+}
+
+}  // namespace
+
+void GraphInstruction() {
+  // Series count and the overlay split.
+  const GraphShape shape = ReadGraphShape();
+  const long n = shape.n;
+  const int style = shape.style;
+
+  GraphCommonOptions options = ReadGraphCommonOptions(kSlots, long(ParamInteger(3, 0)),
+                                                      long(ParamInteger(2, 0)));
+  // Key labels for the keyed series (SYM is checked where the series are read).
+  if (options.hasKeyLabels) CheckCount(shape.keyed, long(options.keyLabels.size()));
+
+  // Series and the graph's range.
+  GraphSeries g;
+  ReadSeries(g, n);
+  const RANGE range = GraphRangeOf(g);
+  GraphRange = range;
+
+  GRAPHINFO& info = GraphInfo;
+  FillGraphInfo(info, options, g, range, n, style);
+
+  // The vertical extents of the main group and the overlay.
+  GRAPHINFO overlayInfo;
+  GraphScales sc = FindScales(info, overlayInfo, g, shape);
+
+  // Shading, grid and grid lines.
+  const std::vector<double> shade = EntryValues(kGraphOptSha, range);
+  const std::vector<double> grid = EntryValues(kGraphOptGri, range);
+  const std::vector<double> gridLines = RealVectorOption(kGraphOptVgr);
+  std::vector<std::string> xLabels;
+  if (OptionGiven(kGraphOptXla)) xLabels = StringVectorOption(kGraphOptXla);
+
+  // Window and pane.
+  GraphRecorder& recorder = BeginGraph(options);
+
+  // Key representations, headers and the outside key.
+  GraphKey key;
+  std::vector<std::string> labels;
+  BuildKey(key, labels, options, g, shape);
+  int where = options.key;
+  bool attached = false;
+  if (where == keyplace::kAttached) {
+    if (style == scale::kLine || style == scale::kStep || style == scale::kSymbols) {
+      attached = true;
+    } else {
+      where = scale::kBelow;
+    }
+  }
+  RecordHeaders(recorder, options);
+  if (keyplace::Outside(where)) RecordGraphKey(recorder, options, key, where);
+
+  // Axis titles.
+  const int scalePosition = int(OptionInteger(kGraphOptSca)) == 4 ? scale::kNone
+                                                                   : std::max(int(OptionInteger(kGraphOptSca)), 1);
+  std::string overlayLabel;
+  const bool hasOverlayLabel = OptionText(kGraphOptOvl) != nullptr && OptionGiven(kGraphOptOvl);
+  if (hasOverlayLabel) overlayLabel = OptionText(kGraphOptOvl);
+  RecordAxisTitles(recorder, options, hasOverlayLabel ? overlayLabel.c_str() : nullptr,
+                   sc.ownScale && hasOverlayLabel ? scale::kBoth : scalePosition);
+
+  AxisRequest mainAxis, overlayAxis;
+  RecordVerticalAxes(recorder, info, overlayInfo, sc, scalePosition, mainAxis, overlayAxis);
+
+  RecordHorizontalAxis(recorder, xLabels, range);
+
+  // Highlights, axes, frame, grid lines.
+  recorder.DoTSHighlights(grid.empty() ? nullptr : grid.data(),
+                          shade.empty() ? nullptr : shade.data(), long(range.start),
+                          long(range.end));
+  recorder.DoAxisLabelingTicks(mainAxis.tick);
+  if (sc.ownScale) recorder.DoAxisLabelingTicks(overlayAxis.tick);
+  recorder.AxesAreDone();
+  recorder.SetGraphFrame(options.frame);
+  RecordGridLines(recorder, gridLines, info.vertical);
+
+  DrawGroups(recorder, info, overlayInfo, shape);
   if (keyplace::Inside(where)) RecordGraphKey(recorder, options, key, where);
   if (attached) {
     GRAPHINFO all = info;
-    all.count = keyed;
+    all.count = shape.keyed;
     all.series = info.series;
-    all.series.resize(size_t(keyed));
+    all.series.resize(size_t(shape.keyed));
     recorder.TSAttachedKeys(all, key.labels.data());
   }
 
-  // 18. Finish outside a page. What GRTEXT reads of the graph outlives the instruction;
+  // Finish outside a page. What GRTEXT reads of the graph outlives the instruction;
   // its temporary arrays do not.
   info.count = n;
   info.styles = nullptr;

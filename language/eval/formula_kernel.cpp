@@ -193,6 +193,110 @@ void RowOperation(int n, const double* a, bool aUniform, double av, const double
 
 }  // namespace
 
+// The row of a series step over entries base .. base + n - 1, lagged by the step's lag.
+void FORMULAKERNEL::LoadSeriesRow(const Step& s, double* row, int64_t base, int n,
+                                  bool panelEdges) const {
+  if ((s.lag == 0 || !panelEdges) && s.series->referenceHook == nullptr &&
+      !(s.series->number == 0 && s.series->computed)) {
+    // At T itself an entry always lies inside its own panel individual.
+    const SERIES& x = *s.series;
+    const int64_t from = IntegerSub(base, s.lag);
+    if (x.data != nullptr && from >= x.storageStart && from + n - 1 <= x.storageEnd) {
+      std::memcpy(row, x.data + from * x.elementSize, size_t(n) * sizeof(double));
+      return;
+    }
+    for (int j = 0; j < n; ++j) {
+      const int64_t e = from + j;
+      row[j] = x.data != nullptr && e >= x.storageStart && e <= x.storageEnd
+                   ? *reinterpret_cast<const double*>(x.data + e * x.elementSize)
+                   : missing;
+    }
+    return;
+  }
+  for (int j = 0; j < n; ++j) {
+    // Reference reads T when a panel calendar is in force.
+    evaltime = base + j;
+    const auto* p = static_cast<const double*>(s.series->Reference(long(IntegerSub(base + j, s.lag))));
+    row[j] = p != nullptr ? *p : missing;
+  }
+}
+
+// A binary or comparison step: a becomes a op b.
+void FORMULAKERNEL::CombineRows(const Step& s, Entry& a, const Entry& b, int n) {
+  if (a.uniform && b.uniform) {
+    switch (s.opcode) {
+      case op::kAddReals: a.value = RealAdd(a.value, b.value); break;
+      case op::kSubtractReals: a.value = RealSub(a.value, b.value); break;
+      case op::kMultiplyReals: a.value = RealMul(a.value, b.value); break;
+      case op::kDivideReals: a.value = RealDiv(a.value, b.value); break;
+      case op::kPowerReals: a.value = RealPower(a.value, b.value); break;
+      default: a.value = RealCompare(s.opcode, a.value, b.value); break;
+    }
+    return;
+  }
+  double* result = spare_;
+  switch (s.opcode) {
+    case op::kAddReals:
+      RowOperation(n, a.row, a.uniform, a.value, b.row, b.uniform, b.value, result,
+                   [](double x, double y) { return x + y; }, RealAdd);
+      break;
+    case op::kSubtractReals:
+      RowOperation(n, a.row, a.uniform, a.value, b.row, b.uniform, b.value, result,
+                   [](double x, double y) { return x - y; }, RealSub);
+      break;
+    case op::kMultiplyReals:
+      RowOperation(n, a.row, a.uniform, a.value, b.row, b.uniform, b.value, result,
+                   [](double x, double y) { return x * y; }, RealMul);
+      break;
+    case op::kDivideReals:
+      RowOperation(n, a.row, a.uniform, a.value, b.row, b.uniform, b.value, result,
+                   [](double x, double y) { return x / y; }, RealDiv);
+      break;
+    default:
+      for (int j = 0; j < n; ++j) {
+        const double x = a.uniform ? a.value : a.row[j], y = b.uniform ? b.value : b.row[j];
+        result[j] = s.kind == kBinary ? RealPower(x, y) : RealCompare(s.opcode, x, y);
+      }
+      break;
+  }
+  // The result's row becomes the entry's; its old row is the next spare.
+  spare_ = a.row;
+  a.row = result;
+  a.uniform = false;
+}
+
+// A negation, a logical not or a one-argument function, in place on the top entry.
+void FORMULAKERNEL::ApplyOneArgument(const Step& s, Entry& top, int n) {
+  switch (s.kind) {
+    case kNegate:
+      if (top.uniform) {
+        top.value = RealNegate(top.value);
+      } else {
+        for (int j = 0; j < n; ++j) top.row[j] = RealNegate(top.row[j]);
+      }
+      break;
+    case kNot:
+      if (top.uniform) {
+        top.value = RealCompare(s.opcode, top.value, 0.0);
+      } else {
+        for (int j = 0; j < n; ++j) top.row[j] = RealCompare(s.opcode, top.row[j], 0.0);
+      }
+      break;
+    default: {
+      EVALSTACKTYPE argument{};
+      const int count = top.uniform ? 1 : n;
+      double* values = top.uniform ? &top.value : top.row;
+      for (int j = 0; j < count; ++j) {
+        argument.type = kTypeReal;
+        argument.real = values[j];
+        s.handler(s.opcode, &argument, 1);
+        values[j] = argument.real;
+      }
+      break;
+    }
+  }
+}
+
 void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
   // Reference refuses a lagged entry across a panel individual's edge only when a panel
   // calendar is in force and the caller asked for it; otherwise a read at any lag comes
@@ -215,108 +319,21 @@ void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
           top->uniform = true;
           top->value = *s.address;
           break;
-        case kSeries: {
+        case kSeries:
           ++top;
           top->uniform = false;
-          double* row = top->row;
-          if ((s.lag == 0 || !panelEdges) && s.series->referenceHook == nullptr &&
-              !(s.series->number == 0 && s.series->computed)) {
-            // At T itself an entry always lies inside its own panel individual.
-            const SERIES& x = *s.series;
-            const int64_t from = IntegerSub(base, s.lag);
-            if (x.data != nullptr && from >= x.storageStart && from + n - 1 <= x.storageEnd) {
-              std::memcpy(row, x.data + from * x.elementSize, size_t(n) * sizeof(double));
-              break;
-            }
-            for (int j = 0; j < n; ++j) {
-              const int64_t e = from + j;
-              row[j] = x.data != nullptr && e >= x.storageStart && e <= x.storageEnd
-                           ? *reinterpret_cast<const double*>(x.data + e * x.elementSize)
-                           : missing;
-            }
-            break;
-          }
-          for (int j = 0; j < n; ++j) {
-            // Reference reads T when a panel calendar is in force.
-            evaltime = base + j;
-            const auto* p = static_cast<const double*>(s.series->Reference(long(IntegerSub(base + j, s.lag))));
-            row[j] = p != nullptr ? *p : missing;
-          }
+          LoadSeriesRow(s, top->row, base, n, panelEdges);
           break;
-        }
         case kBinary:
-        case kCompare: {
-          Entry& a = top[-1];
-          const Entry& b = top[0];
+        case kCompare:
           --top;
-          if (a.uniform && b.uniform) {
-            switch (s.opcode) {
-              case op::kAddReals: a.value = RealAdd(a.value, b.value); break;
-              case op::kSubtractReals: a.value = RealSub(a.value, b.value); break;
-              case op::kMultiplyReals: a.value = RealMul(a.value, b.value); break;
-              case op::kDivideReals: a.value = RealDiv(a.value, b.value); break;
-              case op::kPowerReals: a.value = RealPower(a.value, b.value); break;
-              default: a.value = RealCompare(s.opcode, a.value, b.value); break;
-            }
-            break;
-          }
-          double* result = spare_;
-          switch (s.opcode) {
-            case op::kAddReals:
-              RowOperation(n, a.row, a.uniform, a.value, b.row, b.uniform, b.value, result,
-                           [](double x, double y) { return x + y; }, RealAdd);
-              break;
-            case op::kSubtractReals:
-              RowOperation(n, a.row, a.uniform, a.value, b.row, b.uniform, b.value, result,
-                           [](double x, double y) { return x - y; }, RealSub);
-              break;
-            case op::kMultiplyReals:
-              RowOperation(n, a.row, a.uniform, a.value, b.row, b.uniform, b.value, result,
-                           [](double x, double y) { return x * y; }, RealMul);
-              break;
-            case op::kDivideReals:
-              RowOperation(n, a.row, a.uniform, a.value, b.row, b.uniform, b.value, result,
-                           [](double x, double y) { return x / y; }, RealDiv);
-              break;
-            default:
-              for (int j = 0; j < n; ++j) {
-                const double x = a.uniform ? a.value : a.row[j], y = b.uniform ? b.value : b.row[j];
-                result[j] = s.kind == kBinary ? RealPower(x, y) : RealCompare(s.opcode, x, y);
-              }
-              break;
-          }
-          // The result's row becomes the entry's; its old row is the next spare.
-          spare_ = a.row;
-          a.row = result;
-          a.uniform = false;
+          CombineRows(s, top[0], top[1], n);
           break;
-        }
         case kNegate:
-          if (top->uniform) {
-            top->value = RealNegate(top->value);
-          } else {
-            for (int j = 0; j < n; ++j) top->row[j] = RealNegate(top->row[j]);
-          }
-          break;
         case kNot:
-          if (top->uniform) {
-            top->value = RealCompare(s.opcode, top->value, 0.0);
-          } else {
-            for (int j = 0; j < n; ++j) top->row[j] = RealCompare(s.opcode, top->row[j], 0.0);
-          }
+        case kFunction:
+          ApplyOneArgument(s, *top, n);
           break;
-        case kFunction: {
-          EVALSTACKTYPE argument{};
-          const int count = top->uniform ? 1 : n;
-          double* values = top->uniform ? &top->value : top->row;
-          for (int j = 0; j < count; ++j) {
-            argument.type = kTypeReal;
-            argument.real = values[j];
-            s.handler(s.opcode, &argument, 1);
-            values[j] = argument.real;
-          }
-          break;
-        }
       }
     }
     if (top->uniform) {

@@ -49,6 +49,10 @@ class FORMULAKERNEL {
     double value;
   };
   static constexpr int kBlock = 256;
+  // The steps of Run that work on whole rows; each runs once a step per block of entries.
+  void LoadSeriesRow(const Step& s, double* row, int64_t base, int n, bool panelEdges) const;
+  void CombineRows(const Step& s, Entry& a, const Entry& b, int n);
+  static void ApplyOneArgument(const Step& s, Entry& top, int n);
   std::vector<Step> steps_;
   std::vector<double> rows_;  // (depth + 1) rows of kBlock values
   std::vector<Entry> stack_;
