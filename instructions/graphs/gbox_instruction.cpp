@@ -31,6 +31,22 @@ struct BoxSeries {
   RANGE range;
 };
 
+const GraphCommonSlots kCommonSlots = [] {
+  GraphCommonSlots s;
+  s.window = kGboxOptWin;
+  s.header = kGboxOptHea;
+  s.subheader = kGboxOptSub;
+  s.footer = kGboxOptFoo;
+  s.hLabel = kGboxOptHla;
+  s.vLabel = kGboxOptVla;
+  s.frame = kGboxOptFra;
+  s.row = kGboxOptRow;
+  s.column = kGboxOptCol;
+  s.height = kGboxOptHei;
+  s.width = kGboxOptWid;
+  return s;
+}();
+
 // The left and right of box k of count, the gap beside each box narrowing as boxes get few.
 void BoxSpan(long k, long count, double* left, double* right) {
   const double w = 1.0 / double(count);
@@ -39,13 +55,9 @@ void BoxSpan(long k, long count, double* left, double* right) {
   *right = double(k + 1) * w - gap;
 }
 
-}  // namespace
-
-void GBoxInstruction() {
-  const long n = long(ParamInteger(1, 1));
-  if (n < 1) ArgumentOutOfRange("GBOX series count", double(n), ">0");
+// The n series cards, and the graph range they span, cut by the sample.
+std::vector<BoxSeries> ReadBoxCards(long n, RANGE& range) {
   std::vector<BoxSeries> cards;
-  RANGE range;
   range.MakeEmpty();
   for (long i = 0; i < n; ++i) {
     int64_t values[4] = {};
@@ -58,38 +70,28 @@ void GBoxInstruction() {
   range.open = 0;
   range.SMPLSetFromFRML(OptionObject<int64_t>(kGboxOptSmp));
   range.Validate();
+  return cards;
+}
 
-  // Groups: the distinct values of the GROUP expression over the graph range.
-  const double* groupOf = nullptr;
+// Groups: the distinct values of the GROUP expression over the graph range.
+std::vector<double> ReadBoxGroups(RANGE& range, const double** groupOf) {
   std::vector<double> groups;
   if (OptionGiven(kGboxOptGro)) {
-    groupOf = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kGboxOptGro), kSmplDropMissing);
-    if (groupOf != nullptr) {
-      EMemoryHandle* table = DataGroup(const_cast<double*>(groupOf), range);
+    *groupOf = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kGboxOptGro), kSmplDropMissing);
+    if (*groupOf != nullptr) {
+      EMemoryHandle* table = DataGroup(const_cast<double*>(*groupOf), range);
       const GROUPRECORD* records = GroupRecords(table);
       for (long g = 0; g < long(table->count); ++g) groups.push_back(records[g].value);
     }
   }
-  const long groupCount = groups.empty() ? 1 : long(groups.size());
+  return groups;
+}
 
-  GRAPHINFO info;
-  info.count = n;
-  info.first = long(range.start);
-  info.last = long(range.end);
-  info.mask = range.smpl;
-  info.maskFirst = 0;
-  info.maskLast = info.last;
-  info.kind = 0;
-  info.barType = scale::kEither;
-  for (const BoxSeries& c : cards) info.series.push_back(GraphSeriesEntry(c.series, c.range));
-  double low = 0, high = 0;
-  GraphRangeOrEmpty(GraphFindMaxMin(info, &low, &high), &low, &high);
-  ValidRealOption(kGboxOptMax, &high);
-  ValidRealOption(kGboxOptMin, &low);
-
-  // The boxes' samples: a series' own range, masked by the sample and, with groups, by the
-  // group's value.
-  const long boxes = n * groupCount;
+// The boxes' samples: a series' own range, masked by the sample and, with groups, by the
+// group's value.
+std::vector<RANGE> BoxRanges(const std::vector<BoxSeries>& cards, const RANGE& range,
+                             const double* groupOf, const std::vector<double>& groups,
+                             long groupCount) {
   std::vector<RANGE> boxRanges;
   for (const BoxSeries& c : cards) {
     for (long g = 0; g < groupCount; ++g) {
@@ -109,8 +111,14 @@ void GBoxInstruction() {
       boxRanges.push_back(box);
     }
   }
+  return boxRanges;
+}
+
+// The labels below the boxes: LAB's, then the series' names, with groups "name(value)".
+std::vector<std::string> BoxLabels(const std::vector<BoxSeries>& cards,
+                                   const std::vector<double>& groups, long groupCount,
+                                   long boxes) {
   std::vector<std::string> labels = StringVectorOption(kGboxOptLab);
-  const std::vector<double> gridValues = RealVectorOption(kGboxOptVgr);
   for (long k = long(labels.size()); k < boxes; ++k) {
     const char* name = SeriesNameOf(cards[size_t(k / groupCount)].series);
     if (groupCount > 1) {
@@ -122,23 +130,13 @@ void GBoxInstruction() {
     }
   }
   labels.resize(size_t(boxes));
+  return labels;
+}
 
-  GraphCommonSlots slots;
-  slots.window = kGboxOptWin;
-  slots.header = kGboxOptHea;
-  slots.subheader = kGboxOptSub;
-  slots.footer = kGboxOptFoo;
-  slots.hLabel = kGboxOptHla;
-  slots.vLabel = kGboxOptVla;
-  slots.frame = kGboxOptFra;
-  slots.row = kGboxOptRow;
-  slots.column = kGboxOptCol;
-  slots.height = kGboxOptHei;
-  slots.width = kGboxOptWid;
-  const GraphCommonOptions options =
-      ReadGraphCommonOptions(slots, long(ParamInteger(3, 0)), long(ParamInteger(2, 0)));
-  GraphRecorder& recorder = BeginGraph(options);
-  RecordHeaders(recorder, options);
+// The value axis as GRAPH's, the box labels below, and the grid lines; the value map.
+GRAPHMAP RecordBoxAxes(GraphRecorder& recorder, const GraphCommonOptions& options,
+                       const std::vector<std::string>& labels,
+                       const std::vector<double>& gridValues, double* low, double* high) {
   const int position = int(OptionInteger(kGboxOptSca));
   RecordAxisTitles(recorder, options, nullptr, position);
 
@@ -148,15 +146,21 @@ void GBoxInstruction() {
   MakeAxisRequest(request, kGboxOptVti, kGboxOptPic, position,
                   OptionInteger(kGboxOptExt) != 0 ? scale::kTickExtended : scale::kTickOutside,
                   OptionInteger(kGboxOptAxi) != 0 ? TRUE : FALSE, logBase);
-  GRAPHMAP map = AxisMap(recorder, request, &low, &high, 0, 1, logBase);
+  GRAPHMAP map = AxisMap(recorder, request, low, high, 0, 1, logBase);
   recorder.DoAxisLabelingStringsSetup(scale::kLeftBottom, scale::kHorizCells, scale::kTickNone,
-                                      TRUE, boxes, labels);
+                                      TRUE, long(labels.size()), labels);
   request.tick.map = &map;
   recorder.DoAxisLabelingTicks(request.tick);
   recorder.AxesAreDone();
   recorder.SetGraphFrame(options.frame);
   RecordGridLines(recorder, gridValues, map);
+  return map;
+}
 
+// One box a sample, the series of box k being card k / groupCount.
+void DrawBoxes(GraphRecorder& recorder, const std::vector<BoxSeries>& cards,
+               std::vector<RANGE>& boxRanges, long groupCount, const GRAPHMAP& map) {
+  const long boxes = long(boxRanges.size());
   for (long k = 0; k < boxes; ++k) {
     const BoxSeries& c = cards[size_t(k / groupCount)];
     long inSample = 0, valid = 0;
@@ -166,6 +170,46 @@ void GBoxInstruction() {
     BoxSpan(k, boxes, &box.left, &box.right);
     recorder.BoxPlot(sorted, valid, box, map);
   }
+}
+
+}  // namespace
+
+void GBoxInstruction() {
+  const long n = long(ParamInteger(1, 1));
+  if (n < 1) ArgumentOutOfRange("GBOX series count", double(n), ">0");
+  RANGE range;
+  const std::vector<BoxSeries> cards = ReadBoxCards(n, range);
+  const double* groupOf = nullptr;
+  const std::vector<double> groups = ReadBoxGroups(range, &groupOf);
+  const long groupCount = groups.empty() ? 1 : long(groups.size());
+
+  GRAPHINFO info;
+  info.count = n;
+  info.first = long(range.start);
+  info.last = long(range.end);
+  info.mask = range.smpl;
+  info.maskFirst = 0;
+  info.maskLast = info.last;
+  info.kind = 0;
+  info.barType = scale::kEither;
+  for (const BoxSeries& c : cards) info.series.push_back(GraphSeriesEntry(c.series, c.range));
+  double low = 0, high = 0;
+  GraphRangeOrEmpty(GraphFindMaxMin(info, &low, &high), &low, &high);
+  ValidRealOption(kGboxOptMax, &high);
+  ValidRealOption(kGboxOptMin, &low);
+
+  const long boxes = n * groupCount;
+  std::vector<RANGE> boxRanges = BoxRanges(cards, range, groupOf, groups, groupCount);
+  const std::vector<std::string> labels = BoxLabels(cards, groups, groupCount, boxes);
+  const std::vector<double> gridValues = RealVectorOption(kGboxOptVgr);
+
+  const GraphCommonOptions options =
+      ReadGraphCommonOptions(kCommonSlots, long(ParamInteger(3, 0)), long(ParamInteger(2, 0)));
+  GraphRecorder& recorder = BeginGraph(options);
+  RecordHeaders(recorder, options);
+  const GRAPHMAP map = RecordBoxAxes(recorder, options, labels, gridValues, &low, &high);
+  DrawBoxes(recorder, cards, boxRanges, groupCount, map);
+
   // What GRTEXT reads of the graph outlives the instruction; its temporary arrays do not.
   GraphRange = range;
   GraphRange.smpl = nullptr;

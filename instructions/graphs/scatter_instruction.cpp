@@ -122,9 +122,32 @@ double FunctionAt(void* function, double x) {
   return args[0].type == kTypeReal ? args[0].real : missing;
 }
 
-}  // namespace
+const GraphCommonSlots kCommonSlots = [] {
+  GraphCommonSlots s;
+  s.window = kScatterOptWin;
+  s.header = kScatterOptHea;
+  s.subheader = kScatterOptSub;
+  s.footer = kScatterOptFoo;
+  s.hLabel = kScatterOptHla;
+  s.vLabel = kScatterOptVla;
+  s.patterns = kScatterOptPat;
+  s.key = kScatterOptKey;
+  s.keyLabels = kScatterOptKla;
+  s.keyHeight = kScatterOptKhe;
+  s.keyWidth = kScatterOptKwi;
+  s.keyBox = kScatterOptKbo;
+  s.keySample = kScatterOptKsa;
+  s.box = kScatterOptBox;
+  s.frame = kScatterOptFra;
+  s.row = kScatterOptRow;
+  s.column = kScatterOptCol;
+  s.height = kScatterOptHei;
+  s.width = kScatterOptWid;
+  return s;
+}();
 
-void ScatterInstruction() {
+// The pairs from X and Y, or else from the cards.
+Pairs ReadPairs() {
   const bool hasX = OptionGiven(kScatterOptX) && OptionObject<MATRIX>(kScatterOptX) != nullptr;
   const bool hasY = OptionGiven(kScatterOptY) && OptionObject<MATRIX>(kScatterOptY) != nullptr;
   if (hasX != hasY) error(msg::kNeedBothXY);
@@ -134,16 +157,32 @@ void ScatterInstruction() {
   } else {
     PairsFromCards(p, std::max<long>(long(ParamInteger(1, 1)), 0));
   }
-  const long n = long(p.x.size());
+  return p;
+}
 
-  // The overlay group is the last pairs; the keyed ones all pairs or the main ones only.
-  const int style = int(OptionInteger(kScatterOptSty));
-  const int overlayStyle = OptionGiven(kScatterOptOve) ? int(OptionInteger(kScatterOptOve)) : 0;
-  long overlay = 0;
-  if (overlayStyle > 0)
-    overlay = std::max(0L, std::min(long(OptionInteger(kScatterOptOvc)), n - 1));
-  const bool overlayKeyed = OptionInteger(kScatterOptOvk) != 0;
-  const long keyed = overlayKeyed ? n : n - overlay;
+// The styles and the overlay group of n pairs.
+struct ScatterStyles {
+  int style = 0, overlayStyle = 0;
+  long overlay = 0;           // the last pairs, in the overlay style
+  bool overlayKeyed = false;  // the key names the overlay group too
+  long keyed = 0;             // the pairs the key names, from the first
+};
+
+// The overlay group is the last pairs; the keyed ones all pairs or the main ones only.
+ScatterStyles ReadScatterStyles(long n) {
+  ScatterStyles s;
+  s.style = int(OptionInteger(kScatterOptSty));
+  s.overlayStyle = OptionGiven(kScatterOptOve) ? int(OptionInteger(kScatterOptOve)) : 0;
+  if (s.overlayStyle > 0)
+    s.overlay = std::max(0L, std::min(long(OptionInteger(kScatterOptOvc)), n - 1));
+  s.overlayKeyed = OptionInteger(kScatterOptOvk) != 0;
+  s.keyed = s.overlayKeyed ? n : n - s.overlay;
+  return s;
+}
+
+// Each pair's style number (its card's, SYM's, or its place) and each keyed pair's label
+// (its card's, KLA's, or its y series' name when it came from a card).
+std::vector<std::string> PairStylesAndLabels(Pairs& p, long n, long keyed) {
   const std::vector<std::string> kla = StringVectorOption(kScatterOptKla);
   if (OptionGiven(kScatterOptKla) && long(kla.size()) < keyed)
     error(msg::kWrongDimensions, keyed, 1L, 1L, long(kla.size()));
@@ -164,13 +203,11 @@ void ScatterInstruction() {
       labels[size_t(i)] = p.yNames[size_t(i)];
     }
   }
-  const PlotDecorations decorations = ReadPlotDecorations(kSlots);
-  if (n > 0) {
-    p.range.open = 0;
-    p.range.SMPLSetFromFRML(OptionObject<int64_t>(kScatterOptSmp));
-    p.range.Validate();
-  }
+  return labels;
+}
 
+// The graph of all n pairs over the graph range, in the main style.
+GRAPHINFO ScatterGraphInfo(const Pairs& p, long n, int style) {
   GRAPHINFO info;
   info.mode = GENERALMODE{OptionInteger(kScatterOptPat) != 0 ? 0 : 1};
   info.count = n;
@@ -184,84 +221,87 @@ void ScatterInstruction() {
   info.ySeries = p.y;
   info.kind = 1;
   info.scatterStyle = style;
-  const bool bar = style == scale::kScatterBar || overlayStyle == scale::kScatterBar;
+  return info;
+}
 
-  // The ranges: one vertical scale, or the overlay's own.
-  double hLow = 0, hHigh = 0, vLow = 0, vHigh = 0, oLow = 0, oHigh = 0;
-  const bool shared = overlay == 0 || OptionInteger(kScatterOptOvs) != 0;
-  // The overlay group: the last pairs, in their own style.
+// The overlay group of info: its last pairs, in their own style.
+GRAPHINFO OverlayGraphInfo(const GRAPHINFO& info, const Pairs& p, long n,
+                           const ScatterStyles& s) {
   GRAPHINFO overlayInfo = info;
-  overlayInfo.count = overlay;
-  overlayInfo.styles = p.styles.data() + (n - overlay);
-  overlayInfo.series.assign(p.x.begin() + (n - overlay), p.x.end());
-  overlayInfo.ySeries.assign(p.y.begin() + (n - overlay), p.y.end());
-  overlayInfo.scatterStyle = overlayStyle;
+  overlayInfo.count = s.overlay;
+  overlayInfo.styles = p.styles.data() + (n - s.overlay);
+  overlayInfo.series.assign(p.x.begin() + (n - s.overlay), p.x.end());
+  overlayInfo.ySeries.assign(p.y.begin() + (n - s.overlay), p.y.end());
+  overlayInfo.scatterStyle = s.overlayStyle;
+  return overlayInfo;
+}
+
+// The horizontal, the vertical and the overlay's vertical range, as the options bound them.
+struct ScatterRanges {
+  double hLow = 0, hHigh = 0, vLow = 0, vHigh = 0, oLow = 0, oHigh = 0;
+};
+
+// One vertical scale for every pair when shared, or the overlay's own; info is left with the
+// main pairs only.
+ScatterRanges FindScatterRanges(GRAPHINFO& info, const GRAPHINFO& overlayInfo, long n,
+                                long overlay, bool shared, bool bar) {
+  ScatterRanges r;
   if (shared) {
-    const LOGICAL found = GraphScatterMaxMin(info, &hLow, &hHigh, &vLow, &vHigh, bar);
-    GraphRangeOrEmpty(found, &vLow, &vHigh);
-    if (!found) hLow = -1, hHigh = 1;
+    const LOGICAL found = GraphScatterMaxMin(info, &r.hLow, &r.hHigh, &r.vLow, &r.vHigh, bar);
+    GraphRangeOrEmpty(found, &r.vLow, &r.vHigh);
+    if (!found) r.hLow = -1, r.hHigh = 1;
     info.count = n - overlay;
   } else {
     info.count = n - overlay;
-    const LOGICAL found = GraphScatterMaxMin(info, &hLow, &hHigh, &vLow, &vHigh, bar);
+    const LOGICAL found = GraphScatterMaxMin(info, &r.hLow, &r.hHigh, &r.vLow, &r.vHigh, bar);
     double ohLow = 0, ohHigh = 0;
     const LOGICAL overlayFound =
-        GraphScatterMaxMin(overlayInfo, &ohLow, &ohHigh, &oLow, &oHigh, bar);
+        GraphScatterMaxMin(overlayInfo, &ohLow, &ohHigh, &r.oLow, &r.oHigh, bar);
     if (found && overlayFound) {
-      hLow = std::min(hLow, ohLow);
-      hHigh = std::max(hHigh, ohHigh);
+      r.hLow = std::min(r.hLow, ohLow);
+      r.hHigh = std::max(r.hHigh, ohHigh);
     } else if (overlayFound) {
-      hLow = ohLow, hHigh = ohHigh, vLow = oLow, vHigh = oHigh;
+      r.hLow = ohLow, r.hHigh = ohHigh, r.vLow = r.oLow, r.vHigh = r.oHigh;
     } else if (found) {
-      oLow = vLow, oHigh = vHigh;
+      r.oLow = r.vLow, r.oHigh = r.vHigh;
     } else {
-      GraphRangeOrEmpty(FALSE, &vLow, &vHigh);
-      hLow = oLow = -1, hHigh = oHigh = 1;
+      GraphRangeOrEmpty(FALSE, &r.vLow, &r.vHigh);
+      r.hLow = r.oLow = -1, r.hHigh = r.oHigh = 1;
     }
-    ValidRealOption(kScatterOptOma, &oHigh);
-    ValidRealOption(kScatterOptOmi, &oLow);
+    ValidRealOption(kScatterOptOma, &r.oHigh);
+    ValidRealOption(kScatterOptOmi, &r.oLow);
   }
-  ValidRealOption(kScatterOptVma, &vHigh);
-  ValidRealOption(kScatterOptVmi, &vLow);
-  ValidRealOption(kScatterOptHma, &hHigh);
-  ValidRealOption(kScatterOptHmi, &hLow);
+  ValidRealOption(kScatterOptVma, &r.vHigh);
+  ValidRealOption(kScatterOptVmi, &r.vLow);
+  ValidRealOption(kScatterOptHma, &r.hHigh);
+  ValidRealOption(kScatterOptHmi, &r.hLow);
+  return r;
+}
 
+// The key: the keyed pairs' labels and styles, the overlay group second when keyed.
+GraphKey ScatterKey(const std::vector<std::string>& labels, const Pairs& p,
+                    const ScatterStyles& s) {
   GraphKey key;
-  for (long i = 0; i < keyed; ++i) {
+  for (long i = 0; i < s.keyed; ++i) {
     key.labels.push_back(labels[size_t(i)].empty() ? nullptr : labels[size_t(i)].c_str());
     key.styles.push_back(p.styles[size_t(i)]);
   }
-  key.secondCount = short(overlayKeyed ? overlay : 0);
-  key.firstRep = KeyRepOfScatterStyle(style);
-  key.secondRep = KeyRepOfScatterStyle(overlayStyle);
+  key.secondCount = short(s.overlayKeyed ? s.overlay : 0);
+  key.firstRep = KeyRepOfScatterStyle(s.style);
+  key.secondRep = KeyRepOfScatterStyle(s.overlayStyle);
+  return key;
+}
 
-  GraphCommonSlots slots;
-  slots.window = kScatterOptWin;
-  slots.header = kScatterOptHea;
-  slots.subheader = kScatterOptSub;
-  slots.footer = kScatterOptFoo;
-  slots.hLabel = kScatterOptHla;
-  slots.vLabel = kScatterOptVla;
-  slots.patterns = kScatterOptPat;
-  slots.key = kScatterOptKey;
-  slots.keyLabels = kScatterOptKla;
-  slots.keyHeight = kScatterOptKhe;
-  slots.keyWidth = kScatterOptKwi;
-  slots.keyBox = kScatterOptKbo;
-  slots.keySample = kScatterOptKsa;
-  slots.box = kScatterOptBox;
-  slots.frame = kScatterOptFra;
-  slots.row = kScatterOptRow;
-  slots.column = kScatterOptCol;
-  slots.height = kScatterOptHei;
-  slots.width = kScatterOptWid;
-  const GraphCommonOptions options =
-      ReadGraphCommonOptions(slots, long(ParamInteger(3, 0)), long(ParamInteger(2, 0)));
-  GraphRecorder& recorder = BeginGraph(options);
-  RecordHeaders(recorder, options);
-  if (keyplace::Outside(options.key)) RecordGraphKey(recorder, options, key, options.key);
+// The maps of the axes; they stay in place while the graph is drawn.
+struct ScatterMaps {
+  GRAPHMAP vertical, horizontal, overlay;
+};
 
-  const bool twoScales = !shared;
+// The axis titles, the axes (with the overlay's own on the right when its scale is not
+// shared) and the decorations; the ranges become the axes' ends.
+void RecordScatterAxes(GraphRecorder& recorder, const GraphCommonOptions& options,
+                       const PlotDecorations& decorations, bool twoScales, bool bar,
+                       ScatterRanges& r, ScatterMaps& maps) {
   const int vScale = PlotVerticalScale(kSlots);
   const char* overlayLabel = OptionGiven(kScatterOptOvl) ? OptionText(kScatterOptOvl) : nullptr;
   RecordAxisTitles(recorder, options, overlayLabel,
@@ -270,63 +310,97 @@ void ScatterInstruction() {
   PlotAxes axes;
   MakePlotAxes(axes, kSlots, twoScales ? scale::kLeftPartial : vScale,
                bar ? scale::kHorizIndented : scale::kHorizontal);
-  GRAPHMAP vertical = AxisMap(recorder, axes.vertical, &vLow, &vHigh, 0, 1, axes.vLog);
-  GRAPHMAP horizontal = PlotMap(recorder, axes.horizontal, &hLow, &hHigh, bar ? 0.05 : 0,
-                                bar ? 0.95 : 1, axes.hLog, !decorations.hasXLabels);
+  maps.vertical = AxisMap(recorder, axes.vertical, &r.vLow, &r.vHigh, 0, 1, axes.vLog);
+  maps.horizontal = PlotMap(recorder, axes.horizontal, &r.hLow, &r.hHigh, bar ? 0.05 : 0,
+                            bar ? 0.95 : 1, axes.hLog, !decorations.hasXLabels);
   AxisRequest overlayAxis;
-  GRAPHMAP overlayMap = vertical;
+  maps.overlay = maps.vertical;
   if (twoScales) {
     MakeAxisRequest(overlayAxis, -1, -1,
                     vScale == scale::kNone ? scale::kNone : scale::kRightPartial,
                     scale::kTickOutside, FALSE, axes.vLog);
-    overlayMap = AxisMap(recorder, overlayAxis, &oLow, &oHigh, 0, 1, axes.vLog);
+    maps.overlay = AxisMap(recorder, overlayAxis, &r.oLow, &r.oHigh, 0, 1, axes.vLog);
   }
   if (decorations.hasXLabels) {
     const TICKINFO& h = axes.horizontal.tick;
     recorder.DoAxisLabelingStringsSetup(h.position, h.scaleType, h.tickStyle, FALSE,
                                         long(decorations.xLabels.size()), decorations.xLabels);
   } else {
-    axes.horizontal.tick.map = &horizontal;
+    axes.horizontal.tick.map = &maps.horizontal;
     recorder.DoAxisLabelingTicks(axes.horizontal.tick);
   }
-  axes.vertical.tick.map = &vertical;
+  axes.vertical.tick.map = &maps.vertical;
   recorder.DoAxisLabelingTicks(axes.vertical.tick);
   if (twoScales) {
-    overlayAxis.tick.map = &overlayMap;
+    overlayAxis.tick.map = &maps.overlay;
     recorder.DoAxisLabelingTicks(overlayAxis.tick);
   }
   recorder.AxesAreDone();
   recorder.SetGraphFrame(options.frame);
-  RecordPlotDecorations(recorder, decorations, horizontal, vertical);
+  RecordPlotDecorations(recorder, decorations, maps.horizontal, maps.vertical);
+}
 
-  info.vertical = vertical;
-  info.horizontal = horizontal;
+// The FUN curve over the horizontal range, as lines.
+void DrawFunctionCurve(GraphRecorder& recorder, void* function, GENERALMODE mode,
+                       const ScatterRanges& r, const ScatterMaps& maps) {
+  std::vector<double> xs(kFunctionPoints), ys(kFunctionPoints);
+  for (int i = 0; i < kFunctionPoints; ++i) {
+    xs[size_t(i)] = r.hLow + (r.hHigh - r.hLow) * double(i) * 0.001;
+    ys[size_t(i)] = FunctionAt(function, xs[size_t(i)]);
+  }
+  GRAPHINFO curve;
+  curve.mode = mode;
+  curve.count = 1;
+  curve.first = 1;
+  curve.last = kFunctionPoints;
+  curve.kind = 1;
+  curve.scatterStyle = scale::kScatterLines;
+  curve.series = {{xs.data(), 1, 1, kFunctionPoints}};
+  curve.ySeries = {{ys.data(), 1, 1, kFunctionPoints}};
+  curve.horizontal = maps.horizontal;
+  curve.vertical = maps.vertical;
+  recorder.DrawScatterGraph(curve);
+}
+
+}  // namespace
+
+void ScatterInstruction() {
+  Pairs p = ReadPairs();
+  const long n = long(p.x.size());
+  const ScatterStyles s = ReadScatterStyles(n);
+  const std::vector<std::string> labels = PairStylesAndLabels(p, n, s.keyed);
+  const PlotDecorations decorations = ReadPlotDecorations(kSlots);
+  if (n > 0) {
+    p.range.open = 0;
+    p.range.SMPLSetFromFRML(OptionObject<int64_t>(kScatterOptSmp));
+    p.range.Validate();
+  }
+
+  GRAPHINFO info = ScatterGraphInfo(p, n, s.style);
+  const bool bar = s.style == scale::kScatterBar || s.overlayStyle == scale::kScatterBar;
+  const bool shared = s.overlay == 0 || OptionInteger(kScatterOptOvs) != 0;
+  GRAPHINFO overlayInfo = OverlayGraphInfo(info, p, n, s);
+  ScatterRanges ranges = FindScatterRanges(info, overlayInfo, n, s.overlay, shared, bar);
+  const GraphKey key = ScatterKey(labels, p, s);
+
+  const GraphCommonOptions options =
+      ReadGraphCommonOptions(kCommonSlots, long(ParamInteger(3, 0)), long(ParamInteger(2, 0)));
+  GraphRecorder& recorder = BeginGraph(options);
+  RecordHeaders(recorder, options);
+  if (keyplace::Outside(options.key)) RecordGraphKey(recorder, options, key, options.key);
+  ScatterMaps maps;
+  RecordScatterAxes(recorder, options, decorations, !shared, bar, ranges, maps);
+
+  info.vertical = maps.vertical;
+  info.horizontal = maps.horizontal;
   recorder.DrawScatterGraph(info);
-  if (overlay > 0) {
-    overlayInfo.vertical = overlayMap;
-    overlayInfo.horizontal = horizontal;
+  if (s.overlay > 0) {
+    overlayInfo.vertical = maps.overlay;
+    overlayInfo.horizontal = maps.horizontal;
     recorder.DrawScatterGraph(overlayInfo);
   }
-  if (OptionGiven(kScatterOptFun) && OptionObject<void>(kScatterOptFun) != nullptr) {
-    void* function = OptionObject<void>(kScatterOptFun);
-    std::vector<double> xs(kFunctionPoints), ys(kFunctionPoints);
-    for (int i = 0; i < kFunctionPoints; ++i) {
-      xs[size_t(i)] = hLow + (hHigh - hLow) * double(i) * 0.001;
-      ys[size_t(i)] = FunctionAt(function, xs[size_t(i)]);
-    }
-    GRAPHINFO curve;
-    curve.mode = info.mode;
-    curve.count = 1;
-    curve.first = 1;
-    curve.last = kFunctionPoints;
-    curve.kind = 1;
-    curve.scatterStyle = scale::kScatterLines;
-    curve.series = {{xs.data(), 1, 1, kFunctionPoints}};
-    curve.ySeries = {{ys.data(), 1, 1, kFunctionPoints}};
-    curve.horizontal = horizontal;
-    curve.vertical = vertical;
-    recorder.DrawScatterGraph(curve);
-  }
+  if (OptionGiven(kScatterOptFun) && OptionObject<void>(kScatterOptFun) != nullptr)
+    DrawFunctionCurve(recorder, OptionObject<void>(kScatterOptFun), info.mode, ranges, maps);
   if (keyplace::Inside(options.key)) RecordGraphKey(recorder, options, key, options.key);
   // What GRTEXT reads of the graph outlives the instruction; its temporary arrays do not.
   GraphRange = p.range;
