@@ -165,6 +165,11 @@ struct GarchRun {
   void ReadData();
   void SetSample();
   void LayOut();
+  void PlaceCoefficients();
+  void LabelCoefficients();
+  void BindMeanRegressors(double** ectValues);
+  void BindData();
+  void PrepareHooks();
   void StartValues();
   void MeanStartValues();
   void Estimate();
@@ -428,6 +433,15 @@ void GarchRun::SetSample() {
 }
 
 void GarchRun::LayOut() {
+  PlaceCoefficients();
+  LabelCoefficients();
+  BindData();
+  PrepareHooks();
+  g.Allocate();
+}
+
+// Where each block of coefficients starts, and the record sized to hold them.
+void GarchRun::PlaceCoefficients() {
   g.nMeanCoeffs = g.meanConstants ? n : long(meanRegressors);
   g.meanStart = 0;
   g.cStart = g.nMeanCoeffs;
@@ -449,8 +463,10 @@ void GarchRun::LayOut() {
   std::fill(r.Coefficients, r.Coefficients + rows, 0.0);
   std::fill(r.CrossProducts, r.CrossProducts + PackedSize(rows), 0.0);
   for (long i = 0; i < rows; ++i) r.DataPointers[i] = nullptr;
+}
 
-  // Labels, block by block.
+// Labels, block by block.
+void GarchRun::LabelCoefficients() {
   REGLABEL* labels = r.Labels;
   if (g.meanConstants) {
     for (long i = 0; i < n; ++i) std::snprintf(labels[i], kRegressorLabelBytes, "Mean(%s)", dependents[i]->name);
@@ -489,8 +505,10 @@ void GarchRun::LayOut() {
     long position = g.parmsStart;
     NLParmInsert(&parms, &r, position);
   }
+}
 
-  // Data pointers, fixed once: the likelihoods allocate nothing.
+// Data pointers, fixed once: the likelihoods allocate nothing.
+void GarchRun::BindData() {
   g.depData = static_cast<const double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
   // An error-correction model is fitted in differences.
   for (long i = 0; i < n; ++i)
@@ -501,43 +519,16 @@ void GarchRun::LayOut() {
     ectValues = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(ect.count + 1), sizeof(double*)));
     for (long k = 0; k < ect.count; ++k) ectValues[k] = ect.Values(k, range);
   }
-  if (meanRegressors > 0) {
-    g.meanCounts = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(long)));
-    g.meanRegressors = static_cast<GarchRegressor**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(GarchRegressor*)));
-    for (long i = 0; i < n; ++i) {
-      const VARLAG* table = meanTables[i];
-      g.meanCounts[i] = long(meanCountOf[i]);
-      if (ectValues != nullptr) {
-        g.meanRegressors[i] = static_cast<GarchRegressor*>(EMemoryManager::AllocTemp(uint64_t(ect.count + 1), sizeof(GarchRegressor)));
-        for (long k = 0; k < ect.count; ++k) g.meanRegressors[i][k] = GarchRegressor{ectValues[k], 0, kMeanData};
-        continue;
-      }
-      g.meanRegressors[i] = static_cast<GarchRegressor*>(EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(meanCountOf[i], 1)), sizeof(GarchRegressor)));
-      for (int64_t k = 0; k < meanCountOf[i]; ++k) {
-        GarchRegressor& x = g.meanRegressors[i][k];
-        x = GarchRegressor{};
-        x.lag = table[k].lag;
-        const SERIES* series = table[k].series;
-        // The placeholders: the first variable's lagged residual, the lagged variance.
-        if (series != nullptr && series->number == kSeriesMovingAverage) {
-          x.kind = kMeanLaggedResidual;
-        } else if (series != nullptr && series->number == kSeriesGARCHVariance) {
-          x.kind = kMeanLaggedVariance;
-        } else {
-          x.data = RegressionLaggedData(table[k].series, table[k].lag);
-          x.kind = x.data == nullptr ? kMeanConstant : kMeanData;
-        }
-        if (x.kind != kMeanData && x.kind != kMeanConstant && x.lag < 1)
-          error(msg::kRequires, "%MVGAVGE and %GARCHV", "a lag of at least 1");
-        if (x.kind != kMeanData && x.kind != kMeanConstant) g.residualLead = std::max(g.residualLead, long(x.lag));
-      }
-    }
-  }
+  BindMeanRegressors(ectValues);
   if (g.nVarianceRegressors > 0) {
     g.varianceRegressors = static_cast<const double**>(EMemoryManager::AllocTemp(uint64_t(g.nVarianceRegressors), sizeof(double*)));
     for (long k = 0; k < g.nVarianceRegressors; ++k)
       g.varianceRegressors[k] = RegressionLaggedData(varianceTable[k].series, varianceTable[k].lag);
   }
+}
+
+// The user's formulas for the start, the adjustments and the density, as hooks.
+void GarchRun::PrepareHooks() {
   formulas.start = PreparedFormula(kGarchOptSta);
   formulas.hAdjust = PreparedFormula(kGarchOptHad);
   formulas.uAdjust = PreparedFormula(kGarchOptUad);
@@ -551,7 +542,42 @@ void GarchRun::LayOut() {
     g.hooks.storeParameters = GarchStoreParameters;
   }
   if (formulas.density.function != nullptr) g.hooks.density = GarchUserLogDensity;
-  g.Allocate();
+}
+
+// Each variable's mean regressors: data, a constant, or the lagged residual or variance
+// placeholders; an error-correction model's mean holds its error-correction terms.
+void GarchRun::BindMeanRegressors(double** ectValues) {
+  if (meanRegressors <= 0) return;
+  g.meanCounts = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(long)));
+  g.meanRegressors = static_cast<GarchRegressor**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(GarchRegressor*)));
+  for (long i = 0; i < n; ++i) {
+    const VARLAG* table = meanTables[i];
+    g.meanCounts[i] = long(meanCountOf[i]);
+    if (ectValues != nullptr) {
+      g.meanRegressors[i] = static_cast<GarchRegressor*>(EMemoryManager::AllocTemp(uint64_t(ect.count + 1), sizeof(GarchRegressor)));
+      for (long k = 0; k < ect.count; ++k) g.meanRegressors[i][k] = GarchRegressor{ectValues[k], 0, kMeanData};
+      continue;
+    }
+    g.meanRegressors[i] = static_cast<GarchRegressor*>(EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(meanCountOf[i], 1)), sizeof(GarchRegressor)));
+    for (int64_t k = 0; k < meanCountOf[i]; ++k) {
+      GarchRegressor& x = g.meanRegressors[i][k];
+      x = GarchRegressor{};
+      x.lag = table[k].lag;
+      const SERIES* series = table[k].series;
+      // The placeholders: the first variable's lagged residual, the lagged variance.
+      if (series != nullptr && series->number == kSeriesMovingAverage) {
+        x.kind = kMeanLaggedResidual;
+      } else if (series != nullptr && series->number == kSeriesGARCHVariance) {
+        x.kind = kMeanLaggedVariance;
+      } else {
+        x.data = RegressionLaggedData(table[k].series, table[k].lag);
+        x.kind = x.data == nullptr ? kMeanConstant : kMeanData;
+      }
+      if (x.kind != kMeanData && x.kind != kMeanConstant && x.lag < 1)
+        error(msg::kRequires, "%MVGAVGE and %GARCHV", "a lag of at least 1");
+      if (x.kind != kMeanData && x.kind != kMeanConstant) g.residualLead = std::max(g.residualLead, long(x.lag));
+    }
+  }
 }
 
 // Least squares for each variable's mean, three passes: lagged residuals come from the

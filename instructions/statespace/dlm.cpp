@@ -336,19 +336,10 @@ void Report(DLMRUN& run, REGRESSIONINFO& r, int32_t varianceMode, int32_t method
 
 }  // namespace
 
-void DLMInstruction() {
-  DLMRUN run;
-  DLMINFO& d = run.info;
-  DYNAMICInfo& e = d.engine;
+namespace {
 
-  const ParamEntries entries = ParamRange(1);
-  RANGE range(entries.start, entries.end);
-  range.Validate();
-  range.SMPLSetFromFRML(OptionGiven(kDlmOptSmp) ? OptionObject<int64_t>(kDlmOptSmp) : nullptr);
-  range.Validate();
-  d.range = range;
-  run.start = range.start;
-
+// The kind of run and each pass's method and limits.
+DLMPASSES ReadDlmPasses(DLMINFO& d) {
   d.type = int32_t(std::clamp<int64_t>(OptionInteger(kDlmOptTyp), kDLMFilter, kDLMConditional));
   DLMPASSES passes;
   passes.method = MethodChoice(kDlmOptMet, kDLMSolve);
@@ -357,9 +348,12 @@ void DLMInstruction() {
   passes.piterations = d.type == kDLMSimulate || d.type == kDLMConditional ? 0 : IterationLimit(kDlmOptPit, 0);
   passes.temperature = OptionReal(kDlmOptT0, 0);
   if (IsMissing(passes.temperature)) passes.temperature = 0;
+  return passes;
+}
 
-  // A set is bound whenever a pass optimises, whatever METHOD says.
-  REGRESSIONINFO r;
+// A set is bound whenever a pass optimises, whatever METHOD says.
+void BindDlmParameters(DLMRUN& run, const DLMPASSES& passes, REGRESSIONINFO& r) {
+  DLMINFO& d = run.info;
   run.bound = passes.method != kDLMSolve || DLMMainMethod(passes, d.type, 1) != kDLMSolve;
   if (run.bound) NLParmProcess(OptionObject<PARMSET>(kDlmOptPar), &run.parms, &r);
   const long nFree = long(run.parms.nparms);
@@ -369,21 +363,26 @@ void DLMInstruction() {
   d.nonlin.negated = 1;
   for (long i = 0; i < nFree; ++i) d.nonlin.coeffs[i] = *run.parms.parmaddr[i];
   d.calls = {Accept, nullptr, run.bound && run.parms.nconstraints > 0 ? Constraints : nullptr, &run};
+}
 
-  SeriesTScope scope;
+// The user's formulas; START is evaluated once, here.
+void PrepareDlmFormulas(DLMRUN& run, const RANGE& range) {
   run.onlyif = PreparedFormulaOption(kDlmOptOnl);
   run.startup = PreparedFormulaOption(kDlmOptSta);
   run.reject = PreparedFormulaOption(kDlmOptRej);
   run.zezorote = PreparedFormulaOption(kDlmOptZez);
-  if (run.zezorote != nullptr) d.calls.iteration = Zezorote;
+  if (run.zezorote != nullptr) run.info.calls.iteration = Zezorote;
   evaltime = range.start;
   if (run.startup != nullptr) {
     DLMDetailScope detail("START");
     ScalarFormulaValue(run.startup, range.start);
   }
+}
 
-  int64_t* codes[kInputCount];
-  InputCodes(codes);
+// The model's sizes, inputs, outputs and hooks, checked; gives the variance mode.
+int32_t BuildDlmModel(DLMRUN& run, int64_t* const* codes, const RANGE& range) {
+  DLMINFO& d = run.info;
+  DYNAMICInfo& e = d.engine;
   const SIZES z = SizeModel(codes, long(range.start));
   const int32_t varianceMode = OptionInteger(kDlmOptSca) == 1 ? kVarianceConcentrated
                                                               : int32_t(std::clamp<int64_t>(OptionInteger(kDlmOptVar), 1, 3));
@@ -417,21 +416,52 @@ void DLMInstruction() {
   DLMInstallHooks(run.hooks, e, z.n);
   d.condition = std::max<int64_t>(OptionInteger(kDlmOptCon), 0);
   d.hasY = codes[kInY] != nullptr;
+  return varianceMode;
+}
+
+// A control problem's last pass: the filter, or the solution from X0.
+void SolveDlmControl(DLMRUN& run, int64_t* const* codes, const RANGE& range) {
+  DLMINFO& d = run.info;
+  DYNAMICInfo& e = d.engine;
+  e.pass = 2;
+  e.firstEntry = long(range.start);
+  ++run.generation;
+  if (codes[kInSW] != nullptr || codes[kInSV] != nullptr) {
+    e.KalmanFilter(&d.range);
+  } else {
+    const double* x0 = e.X0.At(long(range.start));
+    e.DPSolve(x0, &d.range);
+  }
+}
+
+}  // namespace
+
+void DLMInstruction() {
+  DLMRUN run;
+  DLMINFO& d = run.info;
+  DYNAMICInfo& e = d.engine;
+
+  const ParamEntries entries = ParamRange(1);
+  RANGE range(entries.start, entries.end);
+  range.Validate();
+  range.SMPLSetFromFRML(OptionGiven(kDlmOptSmp) ? OptionObject<int64_t>(kDlmOptSmp) : nullptr);
+  range.Validate();
+  d.range = range;
+  run.start = range.start;
+
+  const DLMPASSES passes = ReadDlmPasses(d);
+  REGRESSIONINFO r;
+  BindDlmParameters(run, passes, r);
+
+  SeriesTScope scope;
+  PrepareDlmFormulas(run, range);
+  int64_t* codes[kInputCount];
+  InputCodes(codes);
+  const int32_t varianceMode = BuildDlmModel(run, codes, range);
 
   if (run.zezorote != nullptr) ScalarFormulaValue(run.zezorote, range.start);
   DLMRunPasses(d, passes, StartProblem, &run);
-
-  if (d.type == kDLMControl) {
-    e.pass = 2;
-    e.firstEntry = long(range.start);
-    ++run.generation;
-    if (codes[kInSW] != nullptr || codes[kInSV] != nullptr) {
-      e.KalmanFilter(&d.range);
-    } else {
-      const double* x0 = e.X0.At(long(range.start));
-      e.DPSolve(x0, &d.range);
-    }
-  }
+  if (d.type == kDLMControl) SolveDlmControl(run, codes, range);
 
   SetResultNumber("%FUNCVAL", d.value);
   if (d.type != kDLMControl) SetResultNumber("%LOGL", d.value);

@@ -788,35 +788,46 @@ void SeparateLeastSquares(VarSystem& s) {
 
 }  // namespace
 
-void ZezoroteInstruction() {
-  VarSystem& s = System();
-  if (s.state != 3 || s.equations.empty()) error(msg::kSystemIncomplete);
-  const long n = long(s.equations.size());
-  // Every equation of a VAR has the same regressors; given equations may not.
-  if (!SharedRegressors(s)) {
-    SeparateLeastSquares(s);
-    return;
-  }
-  const VARLAG* table = s.equations[0]->regressors;
+namespace {
+
+// The regressors every equation shares (or the error-correction design) over the sample,
+// with the dependents and the residual arrays.
+struct ZezoroteDesign {
+  const VARLAG* table = nullptr;
+  bool ecm = false;
+  EcmDesign design;
+  RANGE range;
+  long K = 0;
+  EXTRACTFUNC x;
+  const double** dependents = nullptr;
+  double** residuals = nullptr;
+};
+
+void BuildZezoroteDesign(VarSystem& s, long n, ZezoroteDesign& z) {
+  z.table = s.equations[0]->regressors;
+  const VARLAG* table = z.table;
   const long levelsK = long(s.equations[0]->count);
   // Error-correction terms: the components of each enter at their lag + 1.
-  const bool ecm = !s.ectEquations.empty();
+  z.ecm = !s.ectEquations.empty();
+  const bool ecm = z.ecm;
   std::vector<VARLAG> ecTerms;
   for (EQUATION* e : s.ectEquations) {
     e->UseCheck(true);
     for (long q = 0; q < long(e->count); ++q) ecTerms.push_back(VARLAG{e->regressors[q].series, e->regressors[q].lag + 1});
     ecTerms.push_back(VARLAG{e->dependent, 1});
   }
-  RANGE range = SystemSample(s, table, levelsK, ecTerms);
-  EcmDesign design;
-  if (ecm) design = BuildEcmDesign(s, table, levelsK, range);
-  const long K = ecm ? design.K : levelsK;
+  z.range = SystemSample(s, table, levelsK, ecTerms);
+  const RANGE& range = z.range;
+  if (ecm) z.design = BuildEcmDesign(s, table, levelsK, range);
+  const EcmDesign& design = z.design;
+  z.K = ecm ? design.K : levelsK;
+  const long K = z.K;
 
   auto** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(K, 1L)), sizeof(double*)));
   for (long j = 0; j < K; ++j) data[j] = ecm ? design.columns[j] : LaggedData(table[j].series, table[j].lag);
-  EXTRACTFUNC x = LinearExtractorOver(range);
-  x.count = K;
-  x.data = data;
+  z.x = LinearExtractorOver(range);
+  z.x.count = K;
+  z.x.data = data;
   auto** dependents = static_cast<const double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
   auto** residuals = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
   for (long i = 0; i < n; ++i) {
@@ -825,17 +836,36 @@ void ZezoroteInstruction() {
     residuals[i] = TempDoubles(long(range.end + 1));
     std::fill(residuals[i], residuals[i] + range.end + 1, missing);
   }
-  const long packedK = K * (K + 1) / 2, packedN = n * (n + 1) / 2;
-  double* coefficients = TempDoubles(K * n);
-  double* sigma = TempDoubles(packedN);
-  VARLSARRAYS arrays{TempDoubles(packedK), coefficients, residuals, sigma, TempDoubles(packedN),
-                     TempDoubles(K), TempDoubles(K)};
-  // With a prior (unless OLS forces least squares), mixed estimation by dummy observations.
-  const bool mixed = !ecm && s.priorType != kPriorNone && OptionInteger(kZezoroteOptOls) == 0;
-  const long L = long(s.lags.size());
+  z.dependents = dependents;
+  z.residuals = residuals;
+}
+
+// The fit: least squares, or mixed estimation under the system's prior.
+struct ZezoroteFit {
+  bool mixed = false;
+  long L = 0;
+  long packedK = 0;
+  double* coefficients = nullptr;
+  double* sigma = nullptr;
+  VARLSARRAYS arrays{};
   VARLSRESULT fit;
   double* inverses = nullptr;
-  if (mixed) {
+};
+
+void EstimateZezorote(VarSystem& s, long n, const ZezoroteDesign& z, ZezoroteFit& f) {
+  const long K = z.K;
+  const long packedK = K * (K + 1) / 2, packedN = n * (n + 1) / 2;
+  f.packedK = packedK;
+  f.coefficients = TempDoubles(K * n);
+  f.sigma = TempDoubles(packedN);
+  f.arrays = VARLSARRAYS{TempDoubles(packedK), f.coefficients, z.residuals, f.sigma, TempDoubles(packedN),
+                         TempDoubles(K), TempDoubles(K)};
+  VARLSARRAYS& arrays = f.arrays;
+  // With a prior (unless OLS forces least squares), mixed estimation by dummy observations.
+  f.mixed = !z.ecm && s.priorType != kPriorNone && OptionInteger(kZezoroteOptOls) == 0;
+  f.L = long(s.lags.size());
+  const long L = f.L;
+  if (f.mixed) {
     const VARPRIOR prior{n, L, K, s.lags.data(), s.weights.data(), s.means.data(), s.tightness, s.decay, s.lagType};
     double* dummies = TempDoubles((K + 1) * n);
     if (s.priorType == kPriorFull) {
@@ -848,20 +878,31 @@ void ZezoroteInstruction() {
       VarPriorDummies(prior, dummies);
     }
     const VARMIXEDARRAYS work{TempDoubles(n * packedK), TempDoubles(K * n), TempDoubles(n), TempDoubles((K + 1) * (K + 2) / 2)};
-    fit = VarMixedEstimation(x, prior, dependents, range, s.scalePrior, dummies, arrays, work);
-    inverses = work.inverses;
+    f.fit = VarMixedEstimation(z.x, prior, z.dependents, z.range, s.scalePrior, dummies, arrays, work);
+    f.inverses = work.inverses;
     if (auto* cmo = OptionObject<MATRIX>(kZezoroteOptCmo); cmo != nullptr)
       std::copy(arrays.xxInverse, arrays.xxInverse + packedK, static_cast<double*>(cmo->Write(K, K)));
     if (auto* dum = OptionObject<MATRIX>(kZezoroteOptDum); dum != nullptr)
       std::copy(dummies, dummies + (K + 1) * n, static_cast<double*>(dum->Write(K + 1, n)));
   } else {
-    fit = VarLeastSquares(x, K, dependents, n, range, arrays);
+    f.fit = VarLeastSquares(z.x, K, z.dependents, n, z.range, arrays);
   }
+}
+
+// The report: a header, then each equation with its own residual variance; then the results.
+void ReportZezorote(VarSystem& s, long n, const ZezoroteDesign& z, const ZezoroteFit& f) {
+  const VARLAG* table = z.table;
+  const bool ecm = z.ecm, mixed = f.mixed;
+  const EcmDesign& design = z.design;
+  const RANGE& range = z.range;
+  const long K = z.K, L = f.L, packedK = f.packedK;
+  const VARLSRESULT& fit = f.fit;
+  double* coefficients = f.coefficients;
+  double* const* residuals = z.residuals;
   // Only the coefficients without a prior take up degrees of freedom.
   const long D = K - n * L;
   const long usedRank = mixed ? std::min(D, fit.rank) : fit.rank;
 
-  // The report: a header, then each equation with its own residual variance.
   REGRESSIONINFO r;
   r.NReg = K;
   r.SetupBlocks(0);
@@ -895,15 +936,33 @@ void ZezoroteInstruction() {
     EQUATION* e = s.equations[size_t(i)];
     const double* b = coefficients + i * K;
     const long ndf = long(fit.observations) - usedRank - long(r.DFCorrection);
-    const double* basis = mixed ? inverses + i * packedK : arrays.xxInverse;
-    const double scale = ReportEquation(out, r, e, b, basis, K, ndf, residuals[i], dependents[i], range);
+    const double* basis = mixed ? f.inverses + i * packedK : f.arrays.xxInverse;
+    const double scale = ReportEquation(out, r, e, b, basis, K, ndf, residuals[i], z.dependents[i], range);
     if (fTests) LagBlockFTests(out, e->dependent, s.variables, L, b, basis, scale, ndf, block);
   }
   out.Show();
-  SystemOutputs(s, coefficients, sigma, K, range);
+  SystemOutputs(s, coefficients, f.sigma, K, range);
   if (ecm) VecmResults(design, coefficients, n);
-  else StoreKalmanStart(s, mixed ? inverses : arrays.xxInverse, mixed ? packedK : 0, range);
-  SystemResults(n, residuals, range, coefficients, K * n, K, fit.logL, sigma, fit.observations, r.NMiss);
+  else StoreKalmanStart(s, mixed ? f.inverses : f.arrays.xxInverse, mixed ? packedK : 0, range);
+  SystemResults(n, residuals, range, coefficients, K * n, K, fit.logL, f.sigma, fit.observations, r.NMiss);
+}
+
+}  // namespace
+
+void ZezoroteInstruction() {
+  VarSystem& s = System();
+  if (s.state != 3 || s.equations.empty()) error(msg::kSystemIncomplete);
+  const long n = long(s.equations.size());
+  // Every equation of a VAR has the same regressors; given equations may not.
+  if (!SharedRegressors(s)) {
+    SeparateLeastSquares(s);
+    return;
+  }
+  ZezoroteDesign z;
+  BuildZezoroteDesign(s, n, z);
+  ZezoroteFit f;
+  EstimateZezorote(s, n, z, f);
+  ReportZezorote(s, n, z, f);
 }
 
 namespace {
@@ -927,34 +986,48 @@ const double* VectorOption(int slot, long size) {
 
 }  // namespace
 
-void KalmanInstruction() {
-  VarSystem& s = System();
-  if (s.state != 3 || s.equations.empty()) error(msg::kSystemIncomplete);
-  const long n = long(s.equations.size());
-  const bool hasStart = OptionGiven(kKalmanOptSta), hasAdd = OptionGiven(kKalmanOptAdd), drop = OptionGiven(kKalmanOptDro);
-  long maxK = 0;
-  for (EQUATION* e : s.equations) maxK = std::max(maxK, long(e->count));
-  const double* xGiven = VectorOption(kKalmanOptX, maxK);
-  const double* yGiven = VectorOption(kKalmanOptY, n);
-  const double* vGiven = VectorOption(kKalmanOptV, n);
-  if (s.kalmanState == 1 && !hasStart && !hasAdd && xGiven == nullptr) error(msg::kKalmanNeedsEstimate);
-  if (drop && hasAdd) error(msg::kDropWithAdd);
-  const bool temporary = OptionInteger(kKalmanOptTem) != 0;
-  const double discount = OptionReal(kKalmanOptDis, 1.0);
+namespace {
 
-  // The entry: an explicit one, else one past the end (or before the start, backwards).
-  RANGEINFO w = s.kalmanRange;
-  bool entry = true;
-  int64_t t = 0;
-  if (xGiven != nullptr) {
-    entry = hasAdd;
-    t = hasAdd ? OptionInteger(kKalmanOptAdd) : 0;
-  } else if (drop) {
+// KALMAN's options, checked, with the widest equation.
+struct KalmanSettings {
+  long n = 0, maxK = 0;
+  bool hasStart = false, hasAdd = false, drop = false, temporary = false;
+  const double *xGiven = nullptr, *yGiven = nullptr, *vGiven = nullptr;
+  double discount = 1.0;
+};
+
+KalmanSettings ReadKalmanSettings(const VarSystem& s) {
+  KalmanSettings k;
+  k.n = long(s.equations.size());
+  k.hasStart = OptionGiven(kKalmanOptSta);
+  k.hasAdd = OptionGiven(kKalmanOptAdd);
+  k.drop = OptionGiven(kKalmanOptDro);
+  for (EQUATION* e : s.equations) k.maxK = std::max(k.maxK, long(e->count));
+  k.xGiven = VectorOption(kKalmanOptX, k.maxK);
+  k.yGiven = VectorOption(kKalmanOptY, k.n);
+  k.vGiven = VectorOption(kKalmanOptV, k.n);
+  if (s.kalmanState == 1 && !k.hasStart && !k.hasAdd && k.xGiven == nullptr) error(msg::kKalmanNeedsEstimate);
+  if (k.drop && k.hasAdd) error(msg::kDropWithAdd);
+  k.temporary = OptionInteger(kKalmanOptTem) != 0;
+  k.discount = OptionReal(kKalmanOptDis, 1.0);
+  return k;
+}
+
+// The entry: an explicit one, else one past the end (or before the start, backwards);
+// w becomes the filter's range once the entry is taken.
+void KalmanEntry(VarSystem& s, const KalmanSettings& k, RANGEINFO& w, bool& entry, int64_t& t) {
+  w = s.kalmanRange;
+  entry = true;
+  t = 0;
+  if (k.xGiven != nullptr) {
+    entry = k.hasAdd;
+    t = k.hasAdd ? OptionInteger(kKalmanOptAdd) : 0;
+  } else if (k.drop) {
     t = OptionInteger(kKalmanOptDro);
     if (!s.haveKalmanRange || t < w.start || t > w.end) error(msg::kDropOutsideRange, int(t));
-  } else if (hasAdd) {
+  } else if (k.hasAdd) {
     t = OptionInteger(kKalmanOptAdd);
-  } else if (hasStart) {
+  } else if (k.hasStart) {
     t = OptionInteger(kKalmanOptSta);
     s.kalmanState = 1;
   } else if (OptionInteger(kKalmanOptBac) != 0) {
@@ -968,9 +1041,16 @@ void KalmanInstruction() {
     w.start = w.end = t;
   } else if (entry) {
     w.end = std::max(w.end, t);
-    if (drop && t == w.start) w.start = t + 1;
+    if (k.drop && t == w.start) w.start = t + 1;
   }
+}
 
+// One step of every equation's filter at entry t (or at the given X and Y).
+void KalmanSteps(VarSystem& s, const KalmanSettings& k, bool entry, int64_t t) {
+  const long n = k.n, maxK = k.maxK;
+  const double *xGiven = k.xGiven, *yGiven = k.yGiven, *vGiven = k.vGiven;
+  const bool drop = k.drop, temporary = k.temporary;
+  const double discount = k.discount;
   auto* change = OptionObject<MATRIX>(kKalmanOptCha);
   double* x = TempDoubles(std::max(maxK, 1L));
   double* h = TempDoubles(std::max(maxK, 1L));
@@ -1016,6 +1096,21 @@ void KalmanInstruction() {
       std::fill(moved, moved + K, 0.0);
     }
   }
+}
+
+}  // namespace
+
+void KalmanInstruction() {
+  VarSystem& s = System();
+  if (s.state != 3 || s.equations.empty()) error(msg::kSystemIncomplete);
+  const KalmanSettings k = ReadKalmanSettings(s);
+  const long n = k.n, maxK = k.maxK;
+  const bool temporary = k.temporary;
+  RANGEINFO w;
+  bool entry = true;
+  int64_t t = 0;
+  KalmanEntry(s, k, w, entry, t);
+  KalmanSteps(s, k, entry, t);
   if (auto* coe = OptionObject<MATRIX>(kKalmanOptCoe); coe != nullptr && s.isVAR && !temporary) {
     auto* d = static_cast<double*>(coe->Write(maxK, n));
     for (long i = 0; i < n; ++i)

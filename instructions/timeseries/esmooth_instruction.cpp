@@ -153,31 +153,49 @@ void Report(const char* series, const Candidate* rows, int count, bool select, c
 
 }  // namespace
 
-void ESmoothInstruction() {
-  SERIES* series = ParamSeries(1);
-  if (series == nullptr) error(msg::kSeriesDoesNotExist);
-  RANGE range = ReadingRange(series, 2, nullptr);
-  range.SMPLRefineFromSeriesLag(series, 0);
-  const double* y = PrepareReading(series, range);
+namespace {
 
-  int32_t trendOption = int32_t(OptionInteger(kEsmoothOptTre));
-  int32_t seasonalOption = int32_t(OptionInteger(kEsmoothOptSea));
-  const int64_t span = SeasonalSpan();
-  if (span == 1) seasonalOption = kSmoothNone;
+// What to smooth, and which trend and seasonal kinds the data allow.
+struct SmoothSettings {
+  SERIES* series = nullptr;
+  RANGE range;
+  const double* y = nullptr;
+  int32_t trendOption = 0, seasonalOption = 0;
+  int64_t span = 1, steps = 0;
   bool positive = true;
-  for (int64_t t = range.start; t <= range.end; ++t)
-    if (range.InSample(t) && !IsMissing(y[t]) && y[t] <= 0) positive = false;
-  if (!positive && (trendOption == kSmoothMultiplicative || seasonalOption == kSmoothMultiplicative)) {
-    warn(msg::kDataNotPositiveLinear);
-    if (trendOption == kSmoothMultiplicative) trendOption = kSmoothLinear;
-    if (seasonalOption == kSmoothMultiplicative) seasonalOption = kSmoothLinear;
-  }
-  const int64_t steps = ParamInteger(5, 0) > 0 ? ParamInteger(5, 0) : std::max<int64_t>(OptionInteger(kEsmoothOptSte), 0);
+};
 
-  Smoother s;
+void ReadSmoothSettings(SmoothSettings& o) {
+  o.series = ParamSeries(1);
+  SERIES* series = o.series;
+  if (series == nullptr) error(msg::kSeriesDoesNotExist);
+  o.range = ReadingRange(series, 2, nullptr);
+  RANGE& range = o.range;
+  range.SMPLRefineFromSeriesLag(series, 0);
+  o.y = PrepareReading(series, range);
+  const double* y = o.y;
+
+  o.trendOption = int32_t(OptionInteger(kEsmoothOptTre));
+  o.seasonalOption = int32_t(OptionInteger(kEsmoothOptSea));
+  o.span = SeasonalSpan();
+  if (o.span == 1) o.seasonalOption = kSmoothNone;
+  for (int64_t t = range.start; t <= range.end; ++t)
+    if (range.InSample(t) && !IsMissing(y[t]) && y[t] <= 0) o.positive = false;
+  if (!o.positive && (o.trendOption == kSmoothMultiplicative || o.seasonalOption == kSmoothMultiplicative)) {
+    warn(msg::kDataNotPositiveLinear);
+    if (o.trendOption == kSmoothMultiplicative) o.trendOption = kSmoothLinear;
+    if (o.seasonalOption == kSmoothMultiplicative) o.seasonalOption = kSmoothLinear;
+  }
+  o.steps = ParamInteger(5, 0) > 0 ? ParamInteger(5, 0) : std::max<int64_t>(OptionInteger(kEsmoothOptSte), 0);
+}
+
+// The smoother's arrays and starting constants; whether it searches for the constants.
+void SetUpSmoother(Smoother& s, const SmoothSettings& o) {
+  const RANGE& range = o.range;
+  const int64_t span = o.span, steps = o.steps;
   EXPSMOOTHINFO& es = s.es;
   es.range = range;
-  es.data = y;
+  es.data = o.y;
   es.span = span;
   es.trend = EntryAddressed(range, span, steps);
   es.level = EntryAddressed(range, span, steps);
@@ -191,24 +209,67 @@ void ESmoothInstruction() {
   es.a = alpha;
   es.g = alpha * OptionReal(kEsmoothOptGam, 0.3);
   es.d = (1 - alpha) * OptionReal(kEsmoothOptDel, 0.3);
+}
 
-  const bool select = trendOption == kSmoothSelect || seasonalOption == kSmoothSelect;
-  s.searching = OptionInteger(kEsmoothOptEst) != 0 || es.constrain != 0 || select;
-  const bool report = s.searching && OptionInteger(kEsmoothOptPri) != 0;
-
-  Candidate rows[9];
-  int count = 0, best = -1;
+// Fits each allowed model into rows; gives the index of the one with the least SBC.
+int FitCandidates(Smoother& s, const SmoothSettings& o, Candidate* rows, int& count) {
+  int best = -1;
+  count = 0;
   for (int32_t t = kSmoothNone; t <= kSmoothMultiplicative; ++t) {
-    if (trendOption != kSmoothSelect && trendOption != t) continue;
-    if (t == kSmoothMultiplicative && !positive) continue;
+    if (o.trendOption != kSmoothSelect && o.trendOption != t) continue;
+    if (t == kSmoothMultiplicative && !o.positive) continue;
     for (int32_t k = kSmoothNone; k <= kSmoothMultiplicative; ++k) {
-      if (seasonalOption != kSmoothSelect && seasonalOption != k) continue;
-      if (k == kSmoothMultiplicative && !positive) continue;
+      if (o.seasonalOption != kSmoothSelect && o.seasonalOption != k) continue;
+      if (k == kSmoothMultiplicative && !o.positive) continue;
       rows[count] = s.Fit(t, k);
       if (best < 0 || rows[count].sbc < rows[best].sbc) best = count;
       ++count;
     }
   }
+  return best;
+}
+
+// The smoothed, seasonal, residual, fitted and forecast series, and the reserved results.
+void SaveSmoothResults(EXPSMOOTHINFO& es, const SmoothSettings& o, const Candidate& chosen, bool stopped) {
+  const RANGE& range = o.range;
+  const int64_t steps = o.steps;
+  CopyOver(OptionObject<SERIES>(kEsmoothOptSmo), es.level, range);
+  CopyOver(OptionObject<SERIES>(kEsmoothOptFac), es.seasonal, range);
+  CopyOver(OptionObject<SERIES>(kEsmoothOptRes), es.resids, range);
+  CopyOver(OptionObject<SERIES>(kEsmoothOptFit), es.fitted, range);
+  if (resSeries != nullptr) SeriesRewrite(resSeries, es.resids, range);
+  SERIES* forecasts = ParamSeries(4) != nullptr ? ParamSeries(4) : OptionObject<SERIES>(kEsmoothOptFor);
+  if (forecasts != nullptr && steps > 0) {
+    double* out = PrepareWriting(forecasts, range.end + 1, range.end + steps);
+    if (out != nullptr) es.Forecast(out, steps);
+  }
+
+  const int64_t n = range.end - range.start + 1;
+  SetReserved("%NOBS", double(n));
+  SetReserved("%RSS", chosen.ssr);
+  SetReserved("%SSERROR", chosen.ssr);
+  SetReserved("%ESALPHA", es.a);
+  if (es.a != 0) SetReserved("%ESGAMMA", es.g / es.a);
+  if (es.a != 1) SetReserved("%ESDELTA", es.d / (1 - es.a));
+  SetReserved("%CONVERGED", stopped ? 0.0 : 1.0);
+}
+
+}  // namespace
+
+void ESmoothInstruction() {
+  SmoothSettings o;
+  ReadSmoothSettings(o);
+  Smoother s;
+  EXPSMOOTHINFO& es = s.es;
+  SetUpSmoother(s, o);
+
+  const bool select = o.trendOption == kSmoothSelect || o.seasonalOption == kSmoothSelect;
+  s.searching = OptionInteger(kEsmoothOptEst) != 0 || es.constrain != 0 || select;
+  const bool report = s.searching && OptionInteger(kEsmoothOptPri) != 0;
+
+  Candidate rows[9];
+  int count = 0;
+  const int best = FitCandidates(s, o, rows, count);
   const Candidate chosen = rows[best];
   // The arrays must be the chosen model's: fit it again when others came after it.
   if (best != count - 1) {
@@ -230,30 +291,11 @@ void ESmoothInstruction() {
       std::snprintf(closing, sizeof closing, "The search did not converge");
   }
   if (report) {
-    Report(series->name, rows, count, select, chosen, stopped ? closing : nullptr);
+    Report(o.series->name, rows, count, select, chosen, stopped ? closing : nullptr);
   } else if (stopped) {
     s.info.Print(closing);
   }
-
-  CopyOver(OptionObject<SERIES>(kEsmoothOptSmo), es.level, range);
-  CopyOver(OptionObject<SERIES>(kEsmoothOptFac), es.seasonal, range);
-  CopyOver(OptionObject<SERIES>(kEsmoothOptRes), es.resids, range);
-  CopyOver(OptionObject<SERIES>(kEsmoothOptFit), es.fitted, range);
-  if (resSeries != nullptr) SeriesRewrite(resSeries, es.resids, range);
-  SERIES* forecasts = ParamSeries(4) != nullptr ? ParamSeries(4) : OptionObject<SERIES>(kEsmoothOptFor);
-  if (forecasts != nullptr && steps > 0) {
-    double* out = PrepareWriting(forecasts, range.end + 1, range.end + steps);
-    if (out != nullptr) es.Forecast(out, steps);
-  }
-
-  const int64_t n = range.end - range.start + 1;
-  SetReserved("%NOBS", double(n));
-  SetReserved("%RSS", chosen.ssr);
-  SetReserved("%SSERROR", chosen.ssr);
-  SetReserved("%ESALPHA", es.a);
-  if (es.a != 0) SetReserved("%ESGAMMA", es.g / es.a);
-  if (es.a != 1) SetReserved("%ESDELTA", es.d / (1 - es.a));
-  SetReserved("%CONVERGED", stopped ? 0.0 : 1.0);
+  SaveSmoothResults(es, o, chosen, stopped);
 }
 
 }  // namespace zota
