@@ -535,6 +535,10 @@ void GraphPlayer::DoTimeSeriesAxisLabeling(LOGICAL ticks, long first, long last,
   tsLayout.leftBase = work.left + margin;
   tsLayout.entries = std::max(last - first + 1, 0L);
   if (!ticks || tsLayout.entries == 0) return;
+  // The axis visits every entry (labels, ticks), and a range read from a damaged file can
+  // claim billions of them: past 2^24 entries, far more than a page resolves, it is left out.
+  constexpr long kMaxAxisEntries = 1L << 24;
+  if (tsLayout.entries > kMaxAxisEntries) return;
   DateAxis axis(*this, calendar, first, last);
   axis.Play();
 }

@@ -172,6 +172,12 @@ TEST(DateAxis, NoTicksPanelsAndShortMaps) {
   EXPECT_EQ(m.Only("LineTo")[0], "LineTo 0.0725 0.0075");
 }
 
+TEST(DateAxis, ARangeOfBillionsOfEntriesFromADamagedFileDrawsNoAxis) {
+  // A recorded range is read from the file; visiting 2^31 entries would hang the player.
+  EXPECT_TRUE(Axis(PerYear(12, 2000), 1, 2147483647L).calls.empty());
+  EXPECT_TRUE(Axis(PerYear(1, 2000), -2147483647L, 2147483647L).calls.empty());
+}
+
 TEST(DateAxis, HighlightsRecordRunsAndGridLinesAndPlayOverTheAxisLayout) {
   // Shade non-zero at 3..5 and at the last index, a missing value ends a run like 0.
   const double shade[] = {0, 0, 0, 1, 2, 3, missing, 0, 0, 1};
