@@ -1,5 +1,6 @@
 // The entering observation by selection against the sorted walk it replaces: the same index
-// on every random row, ties of ratio and crossings exactly at the threshold included.
+// on every random row, ties of ratio, crossings exactly at the threshold and rows whose
+// sample misleads included.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,6 +26,7 @@ enum class Kind {
   kContinuous,  // distinct ratios, a share of zero residuals as the basis rows give
   kSmallIntegers,  // exact sums and many equal ratios: crossings exactly on the threshold
   kTiny,  // a total below 2e-5, where the median threshold is negative
+  kHeavy,  // a few weights a million times the rest: a sample misjudges where the crossing is
 };
 
 void FillRow(Kind kind, Stream& s, long m, std::vector<double>& row, std::vector<double>& residual) {
@@ -43,6 +45,10 @@ void FillRow(Kind kind, Stream& s, long m, std::vector<double>& row, std::vector
         f = 1e-9 * (2 * s.Uniform() - 1);
         r = s.Uniform() - 0.5;
         break;
+      case Kind::kHeavy:
+        f = (s.Uniform() < 0.002 ? 1e6 : 1) * (2 * s.Uniform() - 1);
+        r = 4 * s.Uniform() - 2;
+        break;
     }
     row[size_t(j)] = f, residual[size_t(j)] = r;
   }
@@ -50,14 +56,15 @@ void FillRow(Kind kind, Stream& s, long m, std::vector<double>& row, std::vector
 
 TEST(EnteringObservation, SelectionChoosesTheElementTheSortChooses) {
   const double taus[] = {0.5, 0.25, 0.1, 0.75, 0.9};
-  const long sizes[] = {1, 2, 3, 7, 20, 101, 1000};
-  const Kind kinds[] = {Kind::kContinuous, Kind::kSmallIntegers, Kind::kTiny};
+  // From 2048 elements on, a sample brackets the crossing before the search.
+  const long sizes[] = {1, 2, 3, 7, 20, 101, 1000, 2048, 6000};
+  const Kind kinds[] = {Kind::kContinuous, Kind::kSmallIntegers, Kind::kTiny, Kind::kHeavy};
   Stream s{20261218};
-  long decided[3] = {0, 0, 0}, trials[3] = {0, 0, 0};
+  long decided[4] = {0, 0, 0, 0}, trials[4] = {0, 0, 0, 0};
   for (Kind kind : kinds)
     for (long m : sizes)
       for (double tau : taus)
-        for (int rep = 0; rep < 40; ++rep) {
+        for (int rep = 0; rep < (m < 2048 ? 40 : 10); ++rep) {
           const auto size = static_cast<size_t>(m);
           std::vector<double> row(size), residual(size), ratio(size);
           std::vector<long> order(size);
