@@ -1,14 +1,12 @@
 // The pivot and the measures of one exchange in one pass over column blocks. The measures
-// were a loop per row with a division and three unpredictable branches per element; here
-// the division is only taken where a product cannot decide the comparison, and the sums
-// are kept without branches (adding +0.0 leaves a sum that is never -0.0 unchanged).
+// were a loop per row with a division and unpredictable branches per element; here the
+// division is only taken where a product cannot decide the comparison, and the sums are
+// kept without branches.
 #include "estimators/quantile/l1_tableau_sweep.h"
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 
 namespace zota {
 
@@ -25,45 +23,52 @@ constexpr double kFlatBelow = kFlat * (1 - 0x1p-20), kFlatAbove = kFlat * (1 + 0
 // Below this |f| the product could be subnormal and lose that precision.
 constexpr double kNormalFloor = 1e-290;
 
-// x where keep is set, +0.0 where not: a select the compiler cannot turn into a branch.
-inline double Keep(double x, bool keep) {
-  return std::bit_cast<double>(std::bit_cast<uint64_t>(x) & (uint64_t(0) - uint64_t(keep)));
-}
-
 // Whether residual r lies on the line through the basis (|r / f| below kFlat) and, if not,
-// whether r / f is positive; the division only where the product cannot decide.
-inline void Classify(double f, double r, bool* flat, bool* up) {
-  const double a = std::fabs(f), ar = std::fabs(r);
-  *flat = ar < kFlatBelow * a;
-  *up = (r > 0) == (f > 0);  // the sign of r / f when neither is zero
-  const bool decided = (a >= kNormalFloor) & (a <= DBL_MAX) & (*flat | (ar > kFlatAbove * a));
-  if (!decided) [[unlikely]] {
-    *flat = f == 0 || std::fabs(r / f) < kFlat;
-    *up = !*flat && r / f > 0;
-  }
+// whether r / f is positive, as the plain comparisons decide them.
+inline void ClassifyByDivision(double f, double r, bool* flat, bool* up) {
+  *flat = f == 0 || std::fabs(r / f) < kFlat;
+  *up = !*flat && r / f > 0;
 }
 
 // Adds the elements [j0, j1) of `count` basis rows to their running sums (P, Q, D0, D1 of
 // each row in turn). Rows go through the loop together so that their sums, each a chain
-// of dependent additions, proceed side by side.
+// of dependent additions, proceed side by side. A term is multiplied by 1 or 0 rather than
+// added under a branch the processor cannot predict; the products are finite there, so
+// the sums are bit for bit those of the branches (adding +0.0 or -0.0 leaves a sum that is
+// never -0.0 unchanged). Elements the products cannot classify, or whose terms could be
+// infinite (tau outside [0, 1] included), take the branches.
 template <int count>
 void AccumulateRows(const double* const* rows, const double* residual, long j0, long j1, double tau, double* sums) {
-  // Weights indexed by a sign test, so that choosing one takes no branch.
-  const double weight[2] = {1 - tau, tau};
+  // Weights and factors indexed by a comparison, so that choosing one takes no branch.
+  const double weight[2] = {1 - tau, tau}, factor[2] = {0.0, 1.0};
+  const bool bounded = tau >= 0 && tau <= 1;
   double P[count], Q[count], D0[count], D1[count];
   for (int l = 0; l < count; ++l) P[l] = sums[4 * l], Q[l] = sums[4 * l + 1], D0[l] = sums[4 * l + 2], D1[l] = sums[4 * l + 3];
   for (long j = j0; j < j1; ++j) {
-    const double r = residual[j];
+    const double r = residual[j], ar = std::fabs(r);
+    const bool positive = r > 0;
     for (int l = 0; l < count; ++l) {
       const double f = rows[l][j], a = std::fabs(f);
-      bool flat, up;
-      Classify(f, r, &flat, &up);
-      const bool negative = f < 0;
-      D0[l] += Keep(a * weight[negative], flat);
-      D1[l] += Keep(a * weight[!negative], flat);
-      const double w = a * weight[r > 0];
-      P[l] += Keep(w, !flat & up);
-      Q[l] += Keep(w, !flat & !up);
+      const bool flat = ar < kFlatBelow * a;
+      if (bounded & (a >= kNormalFloor) & (a <= DBL_MAX) & (flat | (ar > kFlatAbove * a))) [[likely]] {
+        const bool negative = f < 0, up = positive == (f > 0);  // r / f > 0, neither being 0
+        D0[l] += a * weight[negative] * factor[flat];
+        D1[l] += a * weight[!negative] * factor[flat];
+        const double w = a * weight[positive];
+        P[l] += w * factor[!flat & up];
+        Q[l] += w * factor[!flat & !up];
+      } else {
+        bool plain, up;
+        ClassifyByDivision(f, r, &plain, &up);
+        if (plain) {
+          D0[l] += a * (f < 0 ? tau : 1 - tau);
+          D1[l] += a * (f < 0 ? 1 - tau : tau);
+        } else if (up) {
+          P[l] += a * (r > 0 ? tau : 1 - tau);
+        } else {
+          Q[l] += a * (r > 0 ? tau : 1 - tau);
+        }
+      }
     }
   }
   for (int l = 0; l < count; ++l) sums[4 * l] = P[l], sums[4 * l + 1] = Q[l], sums[4 * l + 2] = D0[l], sums[4 * l + 3] = D1[l];
