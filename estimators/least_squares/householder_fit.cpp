@@ -62,12 +62,18 @@ long ReadRows(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& ra
       std::memcpy(to, from + t, size_t(n) * sizeof(double));
     }
   }
+  // Each row's probe as GatherTriangle makes it, the rows side by side rather than one
+  // after another, as each probe is a chain of dependent additions.
+  double probe[kFoldBlockRows];
+  for (long r = 0; r < n; ++r) probe[r] = 0;
+  for (long i = 0; i < p; ++i) {
+    const double* column = block + i * kFoldBlockRows + m;
+    for (long r = 0; r < n; ++r) probe[r] += 0 * column[r];
+  }
   long kept = m;
   for (long r = 0; r < n; ++r) {
     const int64_t entry = t + r;
-    double probe = 0;
-    for (long i = 0; i < p; ++i) probe += 0 * block[i * kFoldBlockRows + m + r];
-    if (probe != 0) continue;
+    if (probe[r] != 0) continue;
     double s = 1;
     if (range.weights != nullptr) s *= std::sqrt(range.weights[entry]);
     if (range.spread != nullptr) s /= std::sqrt(range.spread[entry]);

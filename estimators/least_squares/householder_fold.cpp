@@ -4,8 +4,8 @@
 // additions. The double kernel does the same arithmetic in the same order but fuses the
 // passes: one sweep applies column j's reflection to every later column and sums column
 // j + 1 against each, four columns at a time with four-lane partial sums in registers. With
-// AVX2 it runs about twice as fast as the plain fold (bench/least_squares.cpp); without it the
-// plain fold stays, as the eight-lane work spills on sixteen SSE registers.
+// AVX2 it took about half the plain fold's time on 10^6 x 11; built for plain SSE2 the same
+// kernel measured no faster than the plain fold, so without AVX2 the plain fold stays.
 #include "estimators/least_squares/householder_fold.h"
 
 #include <algorithm>
@@ -152,7 +152,8 @@ template <bool Update, bool First>
 
 // PlainFold<double> with the passes fused; the scalar steps are the same expressions.
 __attribute__((target("avx2"))) void FusedFold(double* r, double* block, long m, long p) {
-  double dots[kMaxFastColumns], f[kMaxFastColumns];
+  double dots[kMaxFastColumns];
+  double f[kMaxFastColumns] = {};  // read only after step j has set its entries
   SweepColumns(block, m, p, -1, false, f, dots);
   for (long j = 0; j < p; ++j) {
     const double sigma = dots[j];
