@@ -3,8 +3,8 @@
 # and R's lm.fit and .lm.fit on data of the same shape, in one run. zota and gretl run their
 # programs with and without three fits; a fit's time is a third of the difference, so data
 # generation is not counted, and it includes each side's report. R's fits are timed inside
-# R (no report). Best of five runs each, as the machine may be shared; the load is printed
-# before and after. Then the pieces of a LINREG inside zota (bench/least_squares.cpp): the
+# R (no report; elapsed and CPU time). Best of five runs each, wall and CPU time, as the
+# machine may be shared; the load is printed before and after. Then the pieces of a LINREG inside zota (bench/least_squares.cpp): the
 # Householder fit, the residual pass, one pass over the data and the X'X cross product.
 # Needs gretl and r-base-core (Debian packages) for this comparison only. Not part of the
 # tests.
@@ -36,14 +36,14 @@ for i in 1 2 3; do printf 'LINREG(NOPRINT) Y\n# CONSTANT %s\n' "$regs" >>"$work/
 cp "$work/data.inp" "$work/fit.inp"
 for i in 1 2 3; do echo "ols Y const $regs --quiet" >>"$work/fit.inp"; done
 
-# Seconds for the best of five runs of a command.
+# The best of five runs of a command: "wall cpu" seconds, cpu being user + system time. On a
+# shared machine the wall time of a run swings with the load; its CPU time much less.
 best() {
-  b=""
   for i in 1 2 3 4 5; do
-    s=$(date +%s.%N); "$@" >/dev/null 2>&1; e=$(date +%s.%N)
-    b=$(echo "$s $e $b" | awk '{ t = $2 - $1; if ($3 == "" || t < $3) t = t; else t = $3; print t }')
-  done
-  echo "$b"
+    /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>&1
+    cat "$work/time"
+  done | awk '{ c = $2 + $3; if (NR == 1 || $1 < w) w = $1; if (NR == 1 || c < b) b = c }
+              END { print w, b }'
 }
 
 root=$PWD
@@ -53,21 +53,29 @@ z1=$(best "$root/build-rel/bin/zotapro" RUN fit.zpf)
 g0=$(best gretlcli -b data.inp)
 g1=$(best gretlcli -b fit.inp)
 awk -v z0="$z0" -v z1="$z1" -v g0="$g0" -v g1="$g1" 'BEGIN {
-  printf "zota LINREG:  %.3f s with three fits, %.3f s without: %.1f ms a fit\n", z1, z0, 1000 * (z1 - z0) / 3
-  printf "gretl ols:    %.3f s with three fits, %.3f s without: %.1f ms a fit\n", g1, g0, 1000 * (g1 - g0) / 3
-  if (z1 - z0 > 0) printf "ratio (gretl fit / zota fit): %.2f\n", (g1 - g0) / (z1 - z0)
+  split(z0, a); split(z1, b); split(g0, c); split(g1, d)
+  printf "a fit, ms (best of 5 of whole runs with three fits less runs without, / 3):\n"
+  printf "  zota LINREG:  wall %7.1f   cpu %7.1f\n", 1000 * (b[1] - a[1]) / 3, 1000 * (b[2] - a[2]) / 3
+  printf "  gretl ols:    wall %7.1f   cpu %7.1f\n", 1000 * (d[1] - c[1]) / 3, 1000 * (d[2] - c[2]) / 3
+  if (b[2] - a[2] > 0) printf "  cpu ratio (gretl / zota): %.2f\n", (d[2] - c[2]) / (b[2] - a[2])
 }'
 
 Rscript -e '
 set.seed(12345); n <- 1e6; k <- 10
 X <- cbind(1, matrix(runif(n * (k - 1)), n)); y <- drop(X %*% (0.1 * (0:(k - 1)))) + runif(n)
-best <- function(f) { t <- replicate(5, system.time(f())[["elapsed"]]); 1000 * min(t) }
-cat(sprintf("R lm.fit:     %.1f ms a fit (best of 5)\n", best(function() lm.fit(X, y))))
-cat(sprintf("R .lm.fit:    %.1f ms a fit (best of 5)\n", best(function() .lm.fit(X, y))))
+best <- function(f) {
+  t <- replicate(5, { s <- system.time(f()); c(s[["elapsed"]], s[["user.self"]] + s[["sys.self"]]) })
+  1000 * c(min(t[1, ]), min(t[2, ]))
+}
+for (f in c("lm.fit", ".lm.fit")) {
+  b <- best(function() get(f)(X, y))
+  cat(sprintf("  R %-8s     wall %7.1f   cpu %7.1f   (a fit alone, timed in R)\n", f, b[1], b[2]))
+}
 '
 
 cd "$root"
-echo "zota pieces (ms, median of 5):"
+echo "zota pieces, ms (median of 5):"
 ./build-rel/bench/bench_least_squares --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true 2>/dev/null | awk '/_median/ { print "  " $1, $2 }'
+  --benchmark_report_aggregates_only=true 2>/dev/null |
+  awk '/_median/ { printf "  %-32s wall %7.1f   cpu %7.1f\n", $1, $2, $4 }'
 echo "load after: $(uptime)"

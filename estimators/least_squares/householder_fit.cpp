@@ -32,18 +32,27 @@ T* TempArray(long n) {
   return a;
 }
 
-// Adds the squares of the block's m rows to each column's running squared norm, row by row
-// as the entries come; eight columns at a time so the additions of different columns overlap.
+// Adds the squares of the NC columns from first over the block's m rows to their running
+// squared norms, row by row as the entries come; the columns' sums are held in registers and
+// advance side by side, each one still a single chain in row order.
+template <int NC, typename T>
+void AddSquaresOf(const T* block, long m, long first, T* norms) {
+  T sum[NC];
+  const T* column[NC];
+  for (int q = 0; q < NC; ++q) {
+    sum[q] = norms[first + q];
+    column[q] = block + (first + q) * kFoldBlockRows;
+  }
+  for (long i = 0; i < m; ++i)
+    for (int q = 0; q < NC; ++q) sum[q] += column[q][i] * column[q][i];
+  for (int q = 0; q < NC; ++q) norms[first + q] = sum[q];
+}
+
 template <typename T>
 void AddSquares(const T* block, long m, long p, T* norms) {
-  for (long first = 0; first < p; first += 8) {
-    const long last = std::min(p, first + 8);
-    for (long i = 0; i < m; ++i)
-      for (long c = first; c < last; ++c) {
-        const T v = block[c * kFoldBlockRows + i];
-        norms[c] += v * v;
-      }
-  }
+  long first = 0;
+  for (; first + 4 <= p; first += 4) AddSquaresOf<4>(block, m, first, norms);
+  for (; first < p; ++first) AddSquaresOf<1>(block, m, first, norms);
 }
 
 // The rows of entries t .. t + n - 1 read column by column into block rows m .. m + n - 1
