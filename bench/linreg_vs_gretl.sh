@@ -1,7 +1,7 @@
 #!/bin/sh
 # LINREG on 10^6 observations of a constant and nine uniform regressors, beside gretl's ols
 # and R's lm.fit and .lm.fit on data of the same shape, in one run. zota and gretl run their
-# programs with and without three fits; a fit's time is a third of the difference, so data
+# programs with and without ten fits; a fit's time is a tenth of the difference, so data
 # generation is not counted, and it includes each side's report. R's fits are timed inside
 # R (no report; elapsed and CPU time). Best of five runs each, wall and CPU time, as the
 # machine may be shared; the load is printed before and after. Then the pieces of a LINREG inside zota (bench/least_squares.cpp): the
@@ -25,7 +25,7 @@ regs="X1 X2 X3 X4 X5 X6 X7 X8 X9"
   echo "SET Y = 0.1*X1+0.2*X2+0.3*X3+0.4*X4+0.5*X5+0.6*X6+0.7*X7+0.8*X8+0.9*X9+%UNIFORM(0,1)"
 } >"$work/data.zpf"
 cp "$work/data.zpf" "$work/fit.zpf"
-for i in 1 2 3; do printf 'LINREG(NOPRINT) Y\n# CONSTANT %s\n' "$regs" >>"$work/fit.zpf"; done
+for i in $(seq 10); do printf 'LINREG(NOPRINT) Y\n# CONSTANT %s\n' "$regs" >>"$work/fit.zpf"; done
 
 {
   echo "nulldata 1000000 --preserve"
@@ -34,7 +34,7 @@ for i in 1 2 3; do printf 'LINREG(NOPRINT) Y\n# CONSTANT %s\n' "$regs" >>"$work/
   echo "series Y = 0.1*X1+0.2*X2+0.3*X3+0.4*X4+0.5*X5+0.6*X6+0.7*X7+0.8*X8+0.9*X9+uniform()"
 } >"$work/data.inp"
 cp "$work/data.inp" "$work/fit.inp"
-for i in 1 2 3; do echo "ols Y const $regs --quiet" >>"$work/fit.inp"; done
+for i in $(seq 10); do echo "ols Y const $regs --quiet" >>"$work/fit.inp"; done
 
 # The best of five runs of a command: "wall cpu" seconds, cpu being user + system time. On a
 # shared machine the wall time of a run swings with the load; its CPU time much less.
@@ -54,9 +54,9 @@ g0=$(best gretlcli -b data.inp)
 g1=$(best gretlcli -b fit.inp)
 awk -v z0="$z0" -v z1="$z1" -v g0="$g0" -v g1="$g1" 'BEGIN {
   split(z0, a); split(z1, b); split(g0, c); split(g1, d)
-  printf "a fit, ms (best of 5 of whole runs with three fits less runs without, / 3):\n"
-  printf "  zota LINREG:  wall %7.1f   cpu %7.1f\n", 1000 * (b[1] - a[1]) / 3, 1000 * (b[2] - a[2]) / 3
-  printf "  gretl ols:    wall %7.1f   cpu %7.1f\n", 1000 * (d[1] - c[1]) / 3, 1000 * (d[2] - c[2]) / 3
+  printf "a fit, ms (best of 5 of whole runs with ten fits less runs without, / 10):\n"
+  printf "  zota LINREG:  wall %7.1f   cpu %7.1f\n", 1000 * (b[1] - a[1]) / 10, 1000 * (b[2] - a[2]) / 10
+  printf "  gretl ols:    wall %7.1f   cpu %7.1f\n", 1000 * (d[1] - c[1]) / 10, 1000 * (d[2] - c[2]) / 10
   if (b[2] - a[2] > 0) printf "  cpu ratio (gretl / zota): %.2f\n", (d[2] - c[2]) / (b[2] - a[2])
 }'
 
