@@ -1,16 +1,22 @@
 #!/bin/sh
 # LINREG on 10^6 observations of a constant and nine uniform regressors, beside gretl's ols
-# on data of the same shape. Each side runs its program with and without three fits; the
-# fit's time is a third of the difference, so data generation is not counted. Best of five
-# runs each, as the machine may be shared. Needs gretl (Debian
-# package gretl) for this comparison only. Not part of the tests.
+# and R's lm.fit and .lm.fit on data of the same shape, in one run. zota and gretl run their
+# programs with and without ten fits; a fit's time is a tenth of the difference, so data
+# generation is not counted, and it includes each side's report. R's fits are timed inside
+# R (no report; elapsed and CPU time). Best of five runs each, wall and CPU time, as the
+# machine may be shared; the load is printed before and after. Then the pieces of a LINREG inside zota (bench/least_squares.cpp): the
+# Householder fit, the residual pass, one pass over the data and the X'X cross product.
+# Needs gretl and r-base-core (Debian packages) for this comparison only. Not part of the
+# tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-rel --target zotapro -j3 >/dev/null
-export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1
+cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=ON \
+  >/dev/null
+cmake --build build-rel --target zotapro bench_least_squares -j4 >/dev/null
+export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 MKL_NUM_THREADS=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+echo "load before: $(uptime)"
 
 regs="X1 X2 X3 X4 X5 X6 X7 X8 X9"
 {
@@ -19,7 +25,7 @@ regs="X1 X2 X3 X4 X5 X6 X7 X8 X9"
   echo "SET Y = 0.1*X1+0.2*X2+0.3*X3+0.4*X4+0.5*X5+0.6*X6+0.7*X7+0.8*X8+0.9*X9+%UNIFORM(0,1)"
 } >"$work/data.zpf"
 cp "$work/data.zpf" "$work/fit.zpf"
-for i in 1 2 3; do printf 'LINREG(NOPRINT) Y\n# CONSTANT %s\n' "$regs" >>"$work/fit.zpf"; done
+for i in $(seq 10); do printf 'LINREG(NOPRINT) Y\n# CONSTANT %s\n' "$regs" >>"$work/fit.zpf"; done
 
 {
   echo "nulldata 1000000 --preserve"
@@ -28,25 +34,48 @@ for i in 1 2 3; do printf 'LINREG(NOPRINT) Y\n# CONSTANT %s\n' "$regs" >>"$work/
   echo "series Y = 0.1*X1+0.2*X2+0.3*X3+0.4*X4+0.5*X5+0.6*X6+0.7*X7+0.8*X8+0.9*X9+uniform()"
 } >"$work/data.inp"
 cp "$work/data.inp" "$work/fit.inp"
-for i in 1 2 3; do echo "ols Y const $regs --quiet" >>"$work/fit.inp"; done
+for i in $(seq 10); do echo "ols Y const $regs --quiet" >>"$work/fit.inp"; done
 
-# Seconds for the best of five runs of a command.
+# The best of five runs of a command: "wall cpu" seconds, cpu being user + system time. On a
+# shared machine the wall time of a run swings with the load; its CPU time much less.
 best() {
-  b=""
   for i in 1 2 3 4 5; do
-    s=$(date +%s.%N); "$@" >/dev/null 2>&1; e=$(date +%s.%N)
-    b=$(echo "$s $e $b" | awk '{ t = $2 - $1; if ($3 == "" || t < $3) t = t; else t = $3; print t }')
-  done
-  echo "$b"
+    /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>&1
+    cat "$work/time"
+  done | awk '{ c = $2 + $3; if (NR == 1 || $1 < w) w = $1; if (NR == 1 || c < b) b = c }
+              END { print w, b }'
 }
 
+root=$PWD
 cd "$work"
-z0=$(best "$OLDPWD/build-rel/bin/zotapro" RUN data.zpf)
-z1=$(best "$OLDPWD/build-rel/bin/zotapro" RUN fit.zpf)
+z0=$(best "$root/build-rel/bin/zotapro" RUN data.zpf)
+z1=$(best "$root/build-rel/bin/zotapro" RUN fit.zpf)
 g0=$(best gretlcli -b data.inp)
 g1=$(best gretlcli -b fit.inp)
 awk -v z0="$z0" -v z1="$z1" -v g0="$g0" -v g1="$g1" 'BEGIN {
-  printf "zota LINREG:  %.3f s with three fits, %.3f s without: %.3f s a fit\n", z1, z0, (z1 - z0) / 3
-  printf "gretl ols:    %.3f s with three fits, %.3f s without: %.3f s a fit\n", g1, g0, (g1 - g0) / 3
-  if (z1 - z0 > 0) printf "ratio (gretl fit / zota fit): %.2f\n", (g1 - g0) / (z1 - z0)
+  split(z0, a); split(z1, b); split(g0, c); split(g1, d)
+  printf "a fit, ms (best of 5 of whole runs with ten fits less runs without, / 10):\n"
+  printf "  zota LINREG:  wall %7.1f   cpu %7.1f\n", 1000 * (b[1] - a[1]) / 10, 1000 * (b[2] - a[2]) / 10
+  printf "  gretl ols:    wall %7.1f   cpu %7.1f\n", 1000 * (d[1] - c[1]) / 10, 1000 * (d[2] - c[2]) / 10
+  if (b[2] - a[2] > 0) printf "  cpu ratio (gretl / zota): %.2f\n", (d[2] - c[2]) / (b[2] - a[2])
 }'
+
+Rscript -e '
+set.seed(12345); n <- 1e6; k <- 10
+X <- cbind(1, matrix(runif(n * (k - 1)), n)); y <- drop(X %*% (0.1 * (0:(k - 1)))) + runif(n)
+best <- function(f) {
+  t <- replicate(5, { s <- system.time(f()); c(s[["elapsed"]], s[["user.self"]] + s[["sys.self"]]) })
+  1000 * c(min(t[1, ]), min(t[2, ]))
+}
+for (f in c("lm.fit", ".lm.fit")) {
+  b <- best(function() get(f)(X, y))
+  cat(sprintf("  R %-8s     wall %7.1f   cpu %7.1f   (a fit alone, timed in R)\n", f, b[1], b[2]))
+}
+'
+
+cd "$root"
+echo "zota pieces, ms (median of 5):"
+./build-rel/bench/bench_least_squares --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true 2>/dev/null |
+  awk '/_median/ { printf "  %-32s wall %7.1f   cpu %7.1f\n", $1, $2, $4 }'
+echo "load after: $(uptime)"

@@ -9,56 +9,17 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
+#include "estimators/least_squares/householder_fold.h"
 #include "estimators/work_arrays.h"
 
 namespace zota {
 
 namespace {
 
-constexpr long kBlockRows = 256;
 // The relative error bound above which the double precision fit is redone.
 constexpr double kErrorBound = 1e-11;
-
-// Sum of a[i] b[i] over m values in four independent partial sums, so the additions
-// pipeline (and vectorise) instead of waiting on one running total.
-template <typename T>
-T Dot(const T* a, const T* b, long m) {
-  T s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-  long i = 0;
-  for (; i + 4 <= m; i += 4) {
-    s0 += a[i] * b[i];
-    s1 += a[i + 1] * b[i + 1];
-    s2 += a[i + 2] * b[i + 2];
-    s3 += a[i + 3] * b[i + 3];
-  }
-  for (; i < m; ++i) s0 += a[i] * b[i];
-  return (s0 + s1) + (s2 + s3);
-}
-
-// Folds the block (m rows, column-major with stride kBlockRows, p columns) into the upper
-// triangle r (p x p, row-major) by one reflection per column.
-template <typename T>
-void FoldBlock(T* r, T* block, long m, long p) {
-  for (long j = 0; j < p; ++j) {
-    T* cj = block + j * kBlockRows;
-    const T sigma = Dot(cj, cj, m);
-    if (sigma == 0) continue;
-    const T alpha = r[j * p + j];
-    const T norm = std::sqrt(alpha * alpha + sigma);
-    const T beta = alpha >= 0 ? -norm : norm;
-    const T v0 = alpha - beta;
-    const T vv = v0 * v0 + sigma;
-    r[j * p + j] = beta;
-    for (long l = j + 1; l < p; ++l) {
-      T* cl = block + l * kBlockRows;
-      const T d = v0 * r[j * p + l] + Dot(cj, cl, m);
-      const T f = 2 * d / vv;
-      r[j * p + l] -= f * v0;
-      for (long i = 0; i < m; ++i) cl[i] -= f * cj[i];
-    }
-  }
-}
 
 // The temporary pool aligns to 8 bytes; extended precision wants its own alignment.
 template <typename T>
@@ -71,16 +32,107 @@ T* TempArray(long n) {
   return a;
 }
 
+// Adds the squares of the NC columns from first over the block's m rows to their running
+// squared norms, row by row as the entries come; the columns' sums are held in registers and
+// advance side by side, each one still a single chain in row order.
+template <int NC, typename T>
+void AddSquaresOf(const T* block, long m, long first, T* norms) {
+  T sum[NC];
+  const T* column[NC];
+  for (int q = 0; q < NC; ++q) {
+    sum[q] = norms[first + q];
+    column[q] = block + (first + q) * kFoldBlockRows;
+  }
+  for (long i = 0; i < m; ++i)
+    for (int q = 0; q < NC; ++q) sum[q] += column[q][i] * column[q][i];
+  for (int q = 0; q < NC; ++q) norms[first + q] = sum[q];
+}
+
+template <typename T>
+void AddSquares(const T* block, long m, long p, T* norms) {
+  long first = 0;
+  for (; first + 4 <= p; first += 4) AddSquaresOf<4>(block, m, first, norms);
+  for (; first < p; ++first) AddSquaresOf<1>(block, m, first, norms);
+}
+
+// The rows of entries t .. t + n - 1 read column by column into block rows m .. m + n - 1
+// (the regressors, then y); then the rows that hold a value that is not finite are squeezed
+// out and the rest scaled as GatherTriangle does. Returns the rows kept. For the usual
+// regressor extraction over a range without a mask or entry map, where every entry is read.
+long ReadRows(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range, int64_t t,
+              long n, double* block, long m) {
+  const long p = k + 1;
+  for (long i = 0; i < p; ++i) {
+    double* to = block + i * kFoldBlockRows + m;
+    const double* from = i < k ? x.data[i] : y;
+    if (from == nullptr) {
+      for (long r = 0; r < n; ++r) to[r] = 1.0;
+    } else {
+      std::memcpy(to, from + t, size_t(n) * sizeof(double));
+    }
+  }
+  // Each row's probe as GatherTriangle makes it, the rows side by side rather than one
+  // after another, as each probe is a chain of dependent additions.
+  double probe[kFoldBlockRows];
+  for (long r = 0; r < n; ++r) probe[r] = 0;
+  for (long i = 0; i < p; ++i) {
+    const double* column = block + i * kFoldBlockRows + m;
+    for (long r = 0; r < n; ++r) probe[r] += 0 * column[r];
+  }
+  long kept = m;
+  for (long r = 0; r < n; ++r) {
+    const int64_t entry = t + r;
+    if (probe[r] != 0) continue;
+    double s = 1;
+    if (range.weights != nullptr) s *= std::sqrt(range.weights[entry]);
+    if (range.spread != nullptr) s /= std::sqrt(range.spread[entry]);
+    if (kept != m + r || s != 1)
+      for (long i = 0; i < p; ++i)
+        block[i * kFoldBlockRows + kept] = block[i * kFoldBlockRows + m + r] * s;
+    ++kept;
+  }
+  return kept;
+}
+
+// GatherTriangle where ReadRows applies: the same rows in the same order, read a block at a
+// time column by column instead of entry by entry. (With a mask the entries left out may have
+// no storage behind them, so those ranges are read entry by entry.)
+void GatherTriangleByColumns(const EXTRACTFUNC& x, long k, const double* y,
+                             const RANGEINFO& range, double* r, double* norms) {
+  const long p = k + 1;
+  double* block = TempArray<double>(kFoldBlockRows * p);
+  long m = 0;
+  for (int64_t t = range.start; t <= range.end;) {
+    const long n = long(std::min<int64_t>(kFoldBlockRows - m, range.end - t + 1));
+    m = ReadRows(x, k, y, range, t, n, block, m);
+    t += n;
+    if (m == kFoldBlockRows) {
+      AddSquares(block, m, p, norms);
+      FoldBlock(r, block, m, p);
+      m = 0;
+    }
+  }
+  if (m > 0) {
+    AddSquares(block, m, p, norms);
+    FoldBlock(r, block, m, p);
+  }
+}
+
 // Reads the sample's complete rows [x | y], scaled by sqrt(weight / spread), and folds them
 // block by block into the triangle r (p x p); norms receives each column's squared norm.
 template <typename T>
 void GatherTriangle(const EXTRACTFUNC& x, long k, const double* y, const RANGEINFO& range,
                     T* r, T* norms) {
   const long p = k + 1;
-  T* block = TempArray<T>(kBlockRows * p);
-  double* row = TempDoubles(p);
   // Plain reads need no call per value: the usual regressor extraction is read inline.
   const bool linear = x.extractFunc == LinearExtract && x.postFunc == nullptr && x.count >= k;
+  if constexpr (std::is_same_v<T, double>) {
+    if (linear && x.smplFunc == nullptr && x.remapFunc == nullptr &&
+        x.mappedSmplFunc == nullptr && range.smpl == nullptr && range.map == nullptr)
+      return GatherTriangleByColumns(x, k, y, range, r, norms);
+  }
+  T* block = TempArray<T>(kFoldBlockRows * p);
+  double* row = TempDoubles(p);
   long m = 0;
   for (int64_t t = range.start; t <= range.end; ++t) {
     if (!range.InSample(t)) continue;
@@ -103,17 +155,17 @@ void GatherTriangle(const EXTRACTFUNC& x, long k, const double* y, const RANGEIN
     double s = 1;
     if (range.weights != nullptr) s *= std::sqrt(range.weights[t]);
     if (range.spread != nullptr) s /= std::sqrt(range.spread[t]);
-    for (long i = 0; i < p; ++i) {
-      const T v = T(row[i]) * T(s);
-      block[i * kBlockRows + m] = v;
-      norms[i] += v * v;
-    }
-    if (++m == kBlockRows) {
+    for (long i = 0; i < p; ++i) block[i * kFoldBlockRows + m] = T(row[i]) * T(s);
+    if (++m == kFoldBlockRows) {
+      AddSquares(block, m, p, norms);
       FoldBlock(r, block, m, p);
       m = 0;
     }
   }
-  if (m > 0) FoldBlock(r, block, m, p);
+  if (m > 0) {
+    AddSquares(block, m, p, norms);
+    FoldBlock(r, block, m, p);
+  }
 }
 
 // Column-order reduction of the triangle with the drop test. kept[j] receives the row of

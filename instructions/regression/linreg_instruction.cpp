@@ -4,6 +4,7 @@
 // the last regression, %RESIDS and the output series as they were.
 #include "instructions/regression/linreg_instruction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -131,8 +132,13 @@ void LinregRun::SetupData() {
                             : (OptionInteger(kLinregOptSca) == 1 ? 1 : 2);
   r.VarianceTreatment = r.StatisticType == 1 ? 0 : 2;
 
-  residuals = TempDoubles(long(range.end + 1));
-  for (int64_t t = 0; t <= range.end; ++t) residuals[t] = missing;
+  // Every entry starts missing, written once: zeroing first would double the writes over a
+  // long sample.
+  const int64_t entries = std::max<int64_t>(range.end + 1, 0);
+  residuals = static_cast<double*>(
+      EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(entries, 1)), sizeof(double)));
+  residuals[0] = 0;
+  std::fill(residuals, residuals + entries, missing);
   regCount = create ? OptionInteger(kLinregOptReg) : 0;
   robustAsked = OptionInteger(kLinregOptRob) == 1;
   hacAsked =
