@@ -1,10 +1,11 @@
 #!/bin/sh
-# Start-up: whole runs of an empty program, beside R (Rscript -e '') and gretl (gretlcli -b on
-# an empty script) in the same run. Prints, for zotapro: the wall time of a run (hyperfine
+# Start-up: whole runs of an empty program, beside R (Rscript on an empty script) and gretl
+# (gretlcli -b on an empty script) in the same run. Prints, for zotapro: the wall time of a run (hyperfine
 # when installed, else a loop of timed runs), the instructions of one run and the share the
 # dynamic linker takes (callgrind, when valgrind is installed), the shared libraries loaded
 # and the dynamic linker's own statistics. Peers missing from the machine are skipped.
-# Optional: STARTUP_RUNS (default 200). Not part of the tests.
+# Optional: STARTUP_RUNS (default 200); STARTUP_BEFORE, another zotapro (an earlier build)
+# to time beside this one. Not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
 . bench/support/zotapro_timing.sh
@@ -16,11 +17,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 : >"$work/empty.zpf"
 : >"$work/empty.inp"
+: >"$work/empty.R"
 cd "$work"
 
 echo "load: $(uptime)"
 set -- "$zotapro RUN empty.zpf"
-command -v Rscript >/dev/null && set -- "$@" "Rscript -e ''"
+[ -n "$STARTUP_BEFORE" ] && set -- "$@" "$STARTUP_BEFORE RUN empty.zpf"
+command -v Rscript >/dev/null && set -- "$@" "Rscript empty.R"
 command -v gretlcli >/dev/null && set -- "$@" "gretlcli -b empty.inp"
 
 echo "== wall time of a whole run ($runs runs each)"

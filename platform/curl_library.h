@@ -19,7 +19,7 @@ struct CurlFunctions {
 
 extern const char* const kCurlLibraryName;
 
-// nullptr when the library is not installed.
+// nullptr when the library is not installed or lacks one of the functions.
 const CurlFunctions* CurlLibrary();
 
 }  // namespace zota

@@ -17,7 +17,7 @@ struct MatioFunctions {
 
 extern const char* const kMatioLibraryName;
 
-// nullptr when the library is not installed.
+// nullptr when the library is not installed or lacks one of the functions.
 const MatioFunctions* MatioLibrary();
 
 }  // namespace zota

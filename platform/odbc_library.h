@@ -19,7 +19,7 @@ struct OdbcFunctions {
 
 extern const char* const kOdbcLibraryName;
 
-// nullptr when the library is not installed.
+// nullptr when the library is not installed or lacks one of the functions.
 const OdbcFunctions* OdbcLibrary();
 
 }  // namespace zota

@@ -23,7 +23,7 @@ struct ReadstatFunctions {
 
 extern const char* const kReadstatLibraryName;
 
-// nullptr when the library is not installed.
+// nullptr when the library is not installed or lacks one of the functions.
 const ReadstatFunctions* ReadstatLibrary();
 
 }  // namespace zota

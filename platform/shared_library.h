@@ -20,7 +20,8 @@ bool BindFunction(void* library, const char* name, Function& slot) {
   return slot != nullptr;
 }
 
-// Declares a table's slots and fills them from a list macro L(X) naming each function:
+// A table's slots, declared from a list macro that names each function, and the step that
+// fills one (inside a fill function, below):
 //   #define ZOTA_FOO_FUNCTIONS(X) X(foo_open) X(foo_close)
 //   struct FooFunctions { ZOTA_FUNCTION_SLOTS(ZOTA_FOO_FUNCTIONS) };
 #define ZOTA_FUNCTION_SLOT(name) decltype(&::name) name = nullptr;

@@ -17,7 +17,7 @@ struct XlsxwriterFunctions {
 
 extern const char* const kXlsxwriterLibraryName;
 
-// nullptr when the library is not installed.
+// nullptr when the library is not installed or lacks one of the functions.
 const XlsxwriterFunctions* XlsxwriterLibrary();
 
 }  // namespace zota
