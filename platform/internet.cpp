@@ -1,8 +1,6 @@
 // Fetching a whole page with libcurl for the URL device.
 #include "platform/internet.h"
 
-#include <curl/curl.h>
-
 #include <strings.h>
 
 #include <cctype>
@@ -11,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/curl_library.h"
+
 namespace zota {
 
 namespace {
@@ -18,11 +18,14 @@ namespace {
 constexpr const char* kSchemes[] = {"http://", "https://", "ftp://", "sftp://", "file://"};
 constexpr long kConnectTimeoutSeconds = 60;
 
+// The library, opened by the first page object, which checks that it is there.
+const CurlFunctions& Curl() { return *CurlLibrary(); }
+
 // libcurl's global state is set up once for the process and never torn down while other
 // users of the library may still run.
 void GlobalInit() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] { Curl().curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 size_t Receive(char* data, size_t size, size_t count, void* user) {
@@ -62,66 +65,71 @@ size_t SchemeLength(const char* text) {
 // The scheme, host and port of an http or https address in lower case; empty for any other
 // address.
 std::string HostAndPort(const std::string& address) {
-  CURLU* url = curl_url();
+  CURLU* url = Curl().curl_url();
   std::string result;
-  if (url != nullptr && curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK) {
+  if (url != nullptr && Curl().curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK) {
     char* scheme = nullptr;
     char* host = nullptr;
     char* port = nullptr;
-    curl_url_get(url, CURLUPART_SCHEME, &scheme, 0);
-    curl_url_get(url, CURLUPART_HOST, &host, 0);
-    curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
+    Curl().curl_url_get(url, CURLUPART_SCHEME, &scheme, 0);
+    Curl().curl_url_get(url, CURLUPART_HOST, &host, 0);
+    Curl().curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
     if (scheme != nullptr && host != nullptr &&
         (strcasecmp(scheme, "http") == 0 || strcasecmp(scheme, "https") == 0)) {
       result = std::string(scheme) + "://" + host + ":" + (port != nullptr ? port : "");
       for (char& c : result) c = char(std::tolower(static_cast<unsigned char>(c)));
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_free(port);
+    Curl().curl_free(scheme);
+    Curl().curl_free(host);
+    Curl().curl_free(port);
   }
-  curl_url_cleanup(url);
+  Curl().curl_url_cleanup(url);
   return result;
 }
 
 }  // namespace
 
 EInternet::EInternet() {
-  GlobalInit();
   page.reserve(65536);
-  curl_ = curl_easy_init();
+  if (CurlLibrary() == nullptr) {
+    std::snprintf(failure_, sizeof failure_, "%s cannot be opened", kCurlLibraryName);
+    return;
+  }
+  GlobalInit();
+  curl_ = Curl().curl_easy_init();
 }
 
 EInternet::~EInternet() {
-  if (curl_ != nullptr) curl_easy_cleanup(static_cast<CURL*>(curl_));
+  if (curl_ != nullptr) Curl().curl_easy_cleanup(static_cast<CURL*>(curl_));
 }
 
 bool EInternet::OpenPage(const char* url, int unused) {
   CURL* curl = static_cast<CURL*>(curl_);
+  if (CurlLibrary() == nullptr) return false;  // the reason was kept at construction
   failure_[0] = 0;
   page.clear();
   pageLength = chunkOffset = position = stagingCount = 0;
   stagingIndex = -1;
   if (curl == nullptr || url == nullptr) return false;
-  curl_easy_reset(curl);  // nothing of an earlier post carries over
+  Curl().curl_easy_reset(curl);  // nothing of an earlier post carries over
   std::string address = EscapeAddress(url);
-  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, failure_);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, webOnly ? "http,https" : "http,https,ftp,sftp,file");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(kMaxRedirects));
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &page);
-  CURLcode result = curl_easy_perform(curl);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+  Curl().curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+  Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, failure_);
+  Curl().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, webOnly ? "http,https" : "http,https,ftp,sftp,file");
+  Curl().curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Curl().curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(kMaxRedirects));
+  Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl().curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
+  Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &page);
+  CURLcode result = Curl().curl_easy_perform(curl);
+  Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   if (result != CURLE_OK) {
-    if (failure_[0] == 0) std::snprintf(failure_, sizeof failure_, "%s", curl_easy_strerror(result));
+    if (failure_[0] == 0) std::snprintf(failure_, sizeof failure_, "%s", Curl().curl_easy_strerror(result));
     page.clear();
     return false;
   }
@@ -145,6 +153,7 @@ bool EInternet::Failed(const char* text) {
 
 bool EInternet::OpenbyPost(const char* url, const char* header, const char* data, int unused) {
   CURL* curl = static_cast<CURL*>(curl_);
+  if (CurlLibrary() == nullptr) return false;  // the reason was kept at construction
   Reset();
   if (curl == nullptr || url == nullptr) return Failed("no address");
   std::string address = EscapeAddress(url);
@@ -152,42 +161,42 @@ bool EInternet::OpenbyPost(const char* url, const char* header, const char* data
   if (origin.empty()) return Failed("not an http or https address");
   bool post = true;
   for (int hop = 0;; ++hop) {
-    curl_easy_reset(curl);
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, failure_);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &page);
+    Curl().curl_easy_reset(curl);
+    Curl().curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, failure_);
+    Curl().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
+    Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &page);
     // The extra line may carry a credential: it is for the host the program named.
     curl_slist* headers = nullptr;
     if (header != nullptr && header[0] != 0 && HostAndPort(address) == origin)
-      headers = curl_slist_append(nullptr, header);
-    if (headers != nullptr) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+      headers = Curl().curl_slist_append(nullptr, header);
+    if (headers != nullptr) Curl().curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     const char* body = data != nullptr ? data : "";
     if (post) {
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body);
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(std::strlen(body)));
+      Curl().curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body);
+      Curl().curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(std::strlen(body)));
     } else {
-      curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+      Curl().curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
     page.clear();
-    const CURLcode result = curl_easy_perform(curl);
-    curl_slist_free_all(headers);
+    const CURLcode result = Curl().curl_easy_perform(curl);
+    Curl().curl_slist_free_all(headers);
     if (result != CURLE_OK) {
-      curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-      return Failed(curl_easy_strerror(result));
+      Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+      return Failed(Curl().curl_easy_strerror(result));
     }
     long code = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    Curl().curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     char* location = nullptr;
-    curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    Curl().curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+    Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     if (code < 300 || code > 399 || location == nullptr) break;
     if (hop >= kMaxRedirects) return Failed("too many redirects");
     const std::string next = location;

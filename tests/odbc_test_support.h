@@ -7,14 +7,14 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
-#include <sql.h>
-#include <sqlext.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/odbc_library.h"
 
 namespace zota::testing {
 
@@ -52,30 +52,32 @@ class OdbcScratch {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler driverAllocations;  // the driver's own, kept past its handles
 #endif
+    const OdbcFunctions* sql = OdbcLibrary();
+    if (sql == nullptr) return -1;
     SQLHENV env;
     SQLHDBC dbc;
     SQLHSTMT stmt;
-    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    sql->SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    sql->SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    sql->SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
     std::string connect = "DSN=zotatest;";
     double result = -1;
-    if (SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS,
+    if (SQL_SUCCEEDED(sql->SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS,
                                        nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT))) {
       for (const std::string& s : statements) {
-        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+        sql->SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
         std::string text = s;
-        if (SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)) &&
-            SQL_SUCCEEDED(SQLFetch(stmt))) {
+        if (SQL_SUCCEEDED(sql->SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)) &&
+            SQL_SUCCEEDED(sql->SQLFetch(stmt))) {
           SQLLEN indicator;
-          SQLGetData(stmt, 1, SQL_C_DOUBLE, &result, sizeof result, &indicator);
+          sql->SQLGetData(stmt, 1, SQL_C_DOUBLE, &result, sizeof result, &indicator);
         }
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        sql->SQLFreeHandle(SQL_HANDLE_STMT, stmt);
       }
-      SQLDisconnect(dbc);
+      sql->SQLDisconnect(dbc);
     }
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    sql->SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    sql->SQLFreeHandle(SQL_HANDLE_ENV, env);
     return result;
   }
 

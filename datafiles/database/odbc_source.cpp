@@ -3,9 +3,6 @@
 // every driver supports whatever the column's type.
 #include "datafiles/database/odbc_source.h"
 
-#include <sql.h>
-#include <sqlext.h>
-
 #include <cctype>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -15,18 +12,23 @@
 
 #include "base/messages.h"
 #include "base/types.h"
+#include "datafiles/library_missing.h"
+#include "platform/odbc_library.h"
 
 namespace zota {
 
 namespace {
 
+// The driver manager, opened by the first read, which checks that it is there.
+const OdbcFunctions& Sql() { return *OdbcLibrary(); }
+
 class Handle {
  public:
   Handle(SQLSMALLINT type, SQLHANDLE parent) : type_(type) {
-    if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &handle_))) handle_ = SQL_NULL_HANDLE;
+    if (!SQL_SUCCEEDED(Sql().SQLAllocHandle(type, parent, &handle_))) handle_ = SQL_NULL_HANDLE;
   }
   ~Handle() {
-    if (handle_ != SQL_NULL_HANDLE) SQLFreeHandle(type_, handle_);
+    if (handle_ != SQL_NULL_HANDLE) Sql().SQLFreeHandle(type_, handle_);
   }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
@@ -46,7 +48,7 @@ class Handle {
   SQLINTEGER native = 0;
   SQLSMALLINT length = 0;
   for (SQLSMALLINT record = 1; record <= 4; ++record) {
-    if (!SQL_SUCCEEDED(SQLGetDiagRec(handle.type(), handle.get(), record, state, &native, message,
+    if (!SQL_SUCCEEDED(Sql().SQLGetDiagRec(handle.type(), handle.get(), record, state, &native, message,
                                      SQLSMALLINT(sizeof message), &length)))
       break;
     if (!text.empty()) text += "; ";
@@ -103,29 +105,30 @@ void DataODBC::ImportToTable() {
   SplitConnection(query_, connection, statement);
   if (connection.empty())
     error(msg::kRequires, "FORMAT=ODBC", "a data source before the query (DSN=name;)");
+  if (OdbcLibrary() == nullptr) LibraryMissing("ODBC", kOdbcLibraryName);
 
   Handle environment(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
   if (environment.get() == SQL_NULL_HANDLE) error(msg::kDatabaseError, "the driver manager cannot start");
-  SQLSetEnvAttr(environment.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  Sql().SQLSetEnvAttr(environment.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   Handle link(SQL_HANDLE_DBC, environment.get());
   if (link.get() == SQL_NULL_HANDLE) DriverError(environment, "no connection handle");
   // The connection text may hold a password: it is handed to the driver and never shown.
-  if (!SQL_SUCCEEDED(SQLDriverConnect(link.get(), nullptr,
+  if (!SQL_SUCCEEDED(Sql().SQLDriverConnect(link.get(), nullptr,
                                       reinterpret_cast<SQLCHAR*>(connection.data()), SQLSMALLINT(connection.size()),
                                       nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)))
     DriverError(link, "the data source cannot be reached");
   struct Disconnect {
     SQLHANDLE link;
-    ~Disconnect() { SQLDisconnect(link); }
+    ~Disconnect() { Sql().SQLDisconnect(link); }
   } disconnect{link.get()};
   Handle query(SQL_HANDLE_STMT, link.get());
   if (query.get() == SQL_NULL_HANDLE) DriverError(link, "no statement handle");
-  if (!SQL_SUCCEEDED(SQLExecDirect(query.get(), reinterpret_cast<SQLCHAR*>(statement.data()),
+  if (!SQL_SUCCEEDED(Sql().SQLExecDirect(query.get(), reinterpret_cast<SQLCHAR*>(statement.data()),
                                    SQLINTEGER(statement.size()))))
     DriverError(query, "the query failed");
 
   SQLSMALLINT columns = 0;
-  if (!SQL_SUCCEEDED(SQLNumResultCols(query.get(), &columns))) DriverError(query, "the query has no result");
+  if (!SQL_SUCCEEDED(Sql().SQLNumResultCols(query.get(), &columns))) DriverError(query, "the query has no result");
   if (columns <= 0) return;
   std::vector<SQLSMALLINT> types(size_t(columns), 0);
   table.columns = columns;
@@ -134,7 +137,7 @@ void DataODBC::ImportToTable() {
     SQLCHAR name[256];
     SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
     SQLULEN size = 0;
-    if (!SQL_SUCCEEDED(SQLDescribeCol(query.get(), c, name, SQLSMALLINT(sizeof name), &nameLength, &type, &size,
+    if (!SQL_SUCCEEDED(Sql().SQLDescribeCol(query.get(), c, name, SQLSMALLINT(sizeof name), &nameLength, &type, &size,
                                       &decimals, &nullable)))
       DriverError(query, "a column cannot be described");
     types[size_t(c - 1)] = type;
@@ -144,7 +147,7 @@ void DataODBC::ImportToTable() {
   std::string text;
   char buffer[512];
   for (;;) {
-    const SQLRETURN fetched = SQLFetch(query.get());
+    const SQLRETURN fetched = Sql().SQLFetch(query.get());
     if (fetched == SQL_NO_DATA) break;
     if (!SQL_SUCCEEDED(fetched)) DriverError(query, "a row cannot be fetched");
     for (SQLSMALLINT c = 1; c <= columns; ++c) {
@@ -152,7 +155,7 @@ void DataODBC::ImportToTable() {
       SQLLEN indicator = 0;
       if (IsNumericType(type)) {
         double x = 0;
-        if (!SQL_SUCCEEDED(SQLGetData(query.get(), c, SQL_C_DOUBLE, &x, sizeof x, &indicator)))
+        if (!SQL_SUCCEEDED(Sql().SQLGetData(query.get(), c, SQL_C_DOUBLE, &x, sizeof x, &indicator)))
           DriverError(query, "a value cannot be read");
         table.cells.push_back(indicator == SQL_NULL_DATA ? missing : x);
         continue;
@@ -161,7 +164,7 @@ void DataODBC::ImportToTable() {
       text.clear();
       bool null = false;
       for (;;) {
-        const SQLRETURN got = SQLGetData(query.get(), c, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+        const SQLRETURN got = Sql().SQLGetData(query.get(), c, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
         if (got == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(got)) DriverError(query, "a value cannot be read");
         if (indicator == SQL_NULL_DATA) {

@@ -5,7 +5,6 @@
 #include "datafiles/spreadsheets/xlsx_writer.h"
 
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +13,9 @@
 #include <string_view>
 
 #include "datafiles/containers/zip_archive.h"
+#include "datafiles/library_missing.h"
 #include "datafiles/number_text.h"
+#include "platform/xlsxwriter_library.h"
 
 namespace zota {
 
@@ -79,6 +80,8 @@ bool ExactNumbers(std::string& sheet, const std::vector<SheetCell>& cells) {
 
 void CopyXLSX::Emit(const std::vector<SheetCell>& cells, long rows, long columns) {
   if (rows > kMaxRows || columns > kMaxColumns) Failed("more rows or columns than a sheet holds");
+  if (XlsxwriterLibrary() == nullptr) LibraryMissing(Name(), kXlsxwriterLibraryName);
+  const XlsxwriterFunctions& lxw = *XlsxwriterLibrary();
   const char* folder = std::getenv("TMPDIR");
   TemporaryFile file;
   std::string pattern = std::string(folder != nullptr && *folder ? folder : "/tmp") + "/zota-xlsx-XXXXXX";
@@ -86,23 +89,23 @@ void CopyXLSX::Emit(const std::vector<SheetCell>& cells, long rows, long columns
   if (fd < 0) Failed("no temporary file");
   close(fd);
   file.path = pattern;
-  lxw_workbook* book = workbook_new(file.path.c_str());
+  lxw_workbook* book = lxw.workbook_new(file.path.c_str());
   if (book == nullptr) Failed("the workbook cannot be made");
-  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  lxw_worksheet* sheet = lxw.workbook_add_worksheet(book, nullptr);
   lxw_error status = sheet != nullptr ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
   for (const SheetCell& cell : cells) {
     if (status != LXW_NO_ERROR) break;
     if (cell.missing) {
-      status = worksheet_write_number(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), 0, nullptr);
+      status = lxw.worksheet_write_number(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), 0, nullptr);
     } else if (cell.text) {
-      status = worksheet_write_string(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), cell.chars.c_str(), nullptr);
+      status = lxw.worksheet_write_string(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), cell.chars.c_str(), nullptr);
     } else {
-      status = worksheet_write_number(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), cell.number, nullptr);
+      status = lxw.worksheet_write_number(sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), cell.number, nullptr);
     }
   }
-  const lxw_error closed = workbook_close(book);  // frees the workbook whatever happened
-  if (status != LXW_NO_ERROR) Failed(lxw_strerror(status));
-  if (closed != LXW_NO_ERROR) Failed(lxw_strerror(closed));
+  const lxw_error closed = lxw.workbook_close(book);  // frees the workbook whatever happened
+  if (status != LXW_NO_ERROR) Failed(lxw.lxw_strerror(status));
+  if (closed != LXW_NO_ERROR) Failed(lxw.lxw_strerror(closed));
   std::ifstream in(file.path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) Failed("the workbook cannot be read back");

@@ -3,7 +3,6 @@
 // read, removed when the reader goes.
 #include "datafiles/statistics/matlab_reader.h"
 
-#include <matio.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,19 +12,24 @@
 
 #include "base/messages.h"
 #include "base/types.h"
+#include "datafiles/library_missing.h"
+#include "platform/matio_library.h"
 
 namespace zota {
 
 namespace {
+
+// The library, opened by the first read, which checks that it is there.
+const MatioFunctions& Matio() { return *MatioLibrary(); }
 
 // The library's own messages go nowhere: its failures become numbered messages here.
 void QuietLog(int, char*) {}
 
 struct MatFile {
   mat_t* file;
-  explicit MatFile(const std::string& path) : file(Mat_Open(path.c_str(), MAT_ACC_RDONLY)) {}
+  explicit MatFile(const std::string& path) : file(Matio().Mat_Open(path.c_str(), MAT_ACC_RDONLY)) {}
   ~MatFile() {
-    if (file != nullptr) Mat_Close(file);
+    if (file != nullptr) Matio().Mat_Close(file);
   }
 };
 
@@ -33,7 +37,7 @@ struct MatVariable {
   matvar_t* variable;
   explicit MatVariable(matvar_t* v) : variable(v) {}
   ~MatVariable() {
-    if (variable != nullptr) Mat_VarFree(variable);
+    if (variable != nullptr) Matio().Mat_VarFree(variable);
   }
 };
 
@@ -90,8 +94,9 @@ bool ElementsComplete(const std::string& bytes) {
 
 LOGICAL DataMAT::Header() {
   if (!path_.empty()) return TRUE;
+  if (MatioLibrary() == nullptr) LibraryMissing("MAT", kMatioLibraryName);
   static std::once_flag quiet;
-  std::call_once(quiet, [] { Mat_LogInitFunc("zota", QuietLog); });
+  std::call_once(quiet, [] { Matio().Mat_LogInitFunc("zota", QuietLog); });
   const std::string bytes = ReadAllBytes(unit);
   // Versions 5 and 7.3 open with a 128-byte text header; the library would take anything
   // else for the headerless version 4.
@@ -114,18 +119,19 @@ LOGICAL DataMAT::Header() {
   if (written != bytes.size()) error(msg::kCannotOpenFile, path_.c_str());
 
   MatFile mat(path_);
-  if (mat.file == nullptr || (Mat_GetVersion(mat.file) != MAT_FT_MAT5 && Mat_GetVersion(mat.file) != MAT_FT_MAT73))
+  const int version = mat.file != nullptr ? Matio().Mat_GetVersion(mat.file) : 0;
+  if (version != MAT_FT_MAT5 && version != MAT_FT_MAT73)
     error(msg::kForeignFileUnreadable, "MAT", "it is not a data file of versions 5 or 7.3");
-  if (Mat_GetVersion(mat.file) == MAT_FT_MAT5 && !ElementsComplete(bytes))
+  if (version == MAT_FT_MAT5 && !ElementsComplete(bytes))
     error(msg::kForeignFileUnreadable, "MAT", "it ends before the end of its data");
   sheetNames.clear();
   for (;;) {
-    MatVariable v(Mat_VarReadNextInfo(mat.file));
+    MatVariable v(Matio().Mat_VarReadNextInfo(mat.file));
     if (v.variable == nullptr) break;
     if (v.variable->name != nullptr) sheetNames.emplace_back(v.variable->name);
   }
   // A version-5 file with bytes after its header but no array to list is cut or damaged.
-  if (sheetNames.empty() && Mat_GetVersion(mat.file) == MAT_FT_MAT5 && bytes.size() > 128)
+  if (sheetNames.empty() && version == MAT_FT_MAT5 && bytes.size() > 128)
     error(msg::kDamagedForeignFile, "MAT", "no array can be read from it");
   return TRUE;
 }
@@ -157,7 +163,7 @@ void DataMAT::ImportToTable() {
   } else {
     // Without a name, the first array that can be read as numbers.
     for (const std::string& candidate : sheetNames) {
-      MatVariable info(Mat_VarReadInfo(mat.file, candidate.c_str()));
+      MatVariable info(Matio().Mat_VarReadInfo(mat.file, candidate.c_str()));
       if (info.variable != nullptr && RealNumeric(info.variable)) {
         name = candidate;
         break;
@@ -165,7 +171,7 @@ void DataMAT::ImportToTable() {
     }
     if (name.empty()) return;
   }
-  MatVariable v(Mat_VarRead(mat.file, name.c_str()));
+  MatVariable v(Matio().Mat_VarRead(mat.file, name.c_str()));
   if (v.variable == nullptr) error(msg::kForeignFileUnreadable, "MAT", ("the array " + name + " cannot be read").c_str());
   const matvar_t* m = v.variable;
   if (!RealNumeric(m))

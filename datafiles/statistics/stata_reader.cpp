@@ -3,8 +3,6 @@
 // with the observations actually read, not with the count the file claims.
 #include "datafiles/statistics/stata_reader.h"
 
-#include <readstat.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,10 +12,15 @@
 #include "base/messages.h"
 #include "base/types.h"
 #include "base/unit.h"
+#include "datafiles/library_missing.h"
+#include "platform/readstat_library.h"
 
 namespace zota {
 
 namespace {
+
+// The library, opened by the first read, which checks that it is there.
+const ReadstatFunctions& Rs() { return *ReadstatLibrary(); }
 
 struct MemoryFile {
   const std::string* bytes;
@@ -62,7 +65,7 @@ void Grow(Reading& r, long rows) {
 
 int OnMetadata(readstat_metadata_t* metadata, void* context) {
   auto& r = *static_cast<Reading*>(context);
-  r.table->columns = readstat_get_var_count(metadata);
+  r.table->columns = Rs().readstat_get_var_count(metadata);
   if (r.table->columns <= 0) return READSTAT_HANDLER_OK;
   r.formats.assign(size_t(r.table->columns), "");
   r.labelSets.assign(size_t(r.table->columns), "");
@@ -73,9 +76,9 @@ int OnMetadata(readstat_metadata_t* metadata, void* context) {
 int OnVariable(int index, readstat_variable_t* variable, const char* labelSet, void* context) {
   auto& r = *static_cast<Reading*>(context);
   if (index < 0 || index >= r.table->columns) return READSTAT_HANDLER_ABORT;
-  const char* name = readstat_variable_get_name(variable);
+  const char* name = Rs().readstat_variable_get_name(variable);
   r.table->cells[size_t(index)] = r.table->Text(name != nullptr ? name : "");
-  const char* format = readstat_variable_get_format(variable);
+  const char* format = Rs().readstat_variable_get_format(variable);
   r.formats[size_t(index)] = format != nullptr ? format : "";
   r.labelSets[size_t(index)] = labelSet != nullptr ? labelSet : "";
   return READSTAT_HANDLER_OK;
@@ -83,21 +86,22 @@ int OnVariable(int index, readstat_variable_t* variable, const char* labelSet, v
 
 int OnValue(int observation, readstat_variable_t* variable, readstat_value_t value, void* context) {
   auto& r = *static_cast<Reading*>(context);
-  const int index = readstat_variable_get_index(variable);
+  const int index = Rs().readstat_variable_get_index(variable);
   if (index < 0 || index >= r.table->columns || observation < 0) return READSTAT_HANDLER_ABORT;
   Grow(r, long(observation) + 2);
   double& cell = r.table->cells[size_t(observation + 1) * size_t(r.table->columns) + size_t(index)];
-  if (readstat_value_type(value) == READSTAT_TYPE_STRING || readstat_value_type(value) == READSTAT_TYPE_STRING_REF) {
-    const char* text = readstat_string_value(value);
+  const readstat_type_t type = Rs().readstat_value_type(value);
+  if (type == READSTAT_TYPE_STRING || type == READSTAT_TYPE_STRING_REF) {
+    const char* text = Rs().readstat_string_value(value);
     cell = text != nullptr && *text ? r.table->Text(text) : DataTable::Blank();
     return READSTAT_HANDLER_OK;
   }
   // System and tagged missing values (. and .a to .z) alike.
-  if (readstat_value_is_missing(value, variable)) {
+  if (Rs().readstat_value_is_missing(value, variable)) {
     cell = missing;
     return READSTAT_HANDLER_OK;
   }
-  const double x = readstat_double_value(value);
+  const double x = Rs().readstat_double_value(value);
   const std::string date = StataDateText(r.formats[size_t(index)].c_str(), x);
   cell = date.empty() ? x : r.table->Text(date);
   return READSTAT_HANDLER_OK;
@@ -106,9 +110,9 @@ int OnValue(int observation, readstat_variable_t* variable, readstat_value_t val
 int OnValueLabel(const char* set, readstat_value_t value, const char* label, void* context) {
   auto& r = *static_cast<Reading*>(context);
   if (set == nullptr || label == nullptr) return READSTAT_HANDLER_OK;
-  if (readstat_value_type(value) == READSTAT_TYPE_STRING) return READSTAT_HANDLER_OK;
-  if (readstat_value_is_tagged_missing(value)) return READSTAT_HANDLER_OK;
-  r.valueLabels[set][readstat_double_value(value)] = label;
+  if (Rs().readstat_value_type(value) == READSTAT_TYPE_STRING) return READSTAT_HANDLER_OK;
+  if (Rs().readstat_value_is_tagged_missing(value)) return READSTAT_HANDLER_OK;
+  r.valueLabels[set][Rs().readstat_double_value(value)] = label;
   return READSTAT_HANDLER_OK;
 }
 
@@ -157,27 +161,28 @@ bool HasDTAHeader(UNIT* unit) {
 void DataDTA::ImportToTable() {
   if (unit == nullptr) error(msg::kNoUnitNamed, "");
   if (!HasDTAHeader(unit)) error(msg::kDamagedForeignFile, "DTA", "the file has no DTA header");
+  if (ReadstatLibrary() == nullptr) LibraryMissing("DTA", kReadstatLibraryName);
   const std::string bytes = ReadAllBytes(unit);
   table.Clear();
   MemoryFile file{&bytes};
   Reading reading{&table, tableText != FALSE, {}, {}, {}};
-  readstat_parser_t* parser = readstat_parser_init();
+  readstat_parser_t* parser = Rs().readstat_parser_init();
   if (parser == nullptr) error(msg::kNoMemory, double(bytes.size()));
-  readstat_set_open_handler(parser, OpenMemory);
-  readstat_set_close_handler(parser, CloseMemory);
-  readstat_set_seek_handler(parser, SeekMemory);
-  readstat_set_read_handler(parser, ReadMemory);
-  readstat_set_update_handler(parser, UpdateMemory);
-  readstat_set_io_ctx(parser, &file);
-  readstat_set_metadata_handler(parser, OnMetadata);
-  readstat_set_variable_handler(parser, OnVariable);
-  readstat_set_value_handler(parser, OnValue);
-  readstat_set_value_label_handler(parser, OnValueLabel);
-  const readstat_error_t status = readstat_parse_dta(parser, "", &reading);
-  readstat_parser_free(parser);
+  Rs().readstat_set_open_handler(parser, OpenMemory);
+  Rs().readstat_set_close_handler(parser, CloseMemory);
+  Rs().readstat_set_seek_handler(parser, SeekMemory);
+  Rs().readstat_set_read_handler(parser, ReadMemory);
+  Rs().readstat_set_update_handler(parser, UpdateMemory);
+  Rs().readstat_set_io_ctx(parser, &file);
+  Rs().readstat_set_metadata_handler(parser, OnMetadata);
+  Rs().readstat_set_variable_handler(parser, OnVariable);
+  Rs().readstat_set_value_handler(parser, OnValue);
+  Rs().readstat_set_value_label_handler(parser, OnValueLabel);
+  const readstat_error_t status = Rs().readstat_parse_dta(parser, "", &reading);
+  Rs().readstat_parser_free(parser);
   if (status != READSTAT_OK) {
     table.Clear();
-    error(msg::kForeignFileUnreadable, "DTA", readstat_error_message(status));
+    error(msg::kForeignFileUnreadable, "DTA", Rs().readstat_error_message(status));
   }
   if (table.columns <= 0) {
     table.Clear();

@@ -1,0 +1,16 @@
+# The program does not load, at start-up, a library that is opened on first use: none of
+# them is among the libraries it needs (each would be bound in every run of every program).
+execute_process(COMMAND ${OBJDUMP} -p ${ZOTAPRO} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "objdump cannot read ${ZOTAPRO}")
+endif()
+string(REGEX MATCHALL "NEEDED +[^ \n]+" needed "${dump}")
+if(NOT needed)
+  message(FATAL_ERROR "no NEEDED entry read from ${ZOTAPRO}")
+endif()
+foreach(soname ${LATE})
+  if("${needed}" MATCHES "NEEDED +${soname}")
+    message(FATAL_ERROR "${soname} is linked into zotapro: it would load at every start")
+  endif()
+endforeach()
+message(STATUS "none of ${LATE} is needed at start-up")
