@@ -30,13 +30,13 @@ bool UseLibrary(const double* a, long n) {
   return n >= blas::kFactorMinOrder && blas::Fits(n, n * n) && AllFinite(a, n * n);
 }
 
-// Gauss-Jordan on a copy, so that a failure leaves a as it was.
-long ByGaussJordan(double* a, long n, double* det, bool invert) {
+// Gauss-Jordan on a copy, so that a failure leaves to as it was; to may be from itself.
+long ByGaussJordan(const double* from, double* to, long n, double* det) {
   double* work = Temp<double>(n * n);
-  std::memcpy(work, a, size_t(n * n) * sizeof(double));
+  std::memcpy(work, from, size_t(n * n) * sizeof(double));
   const long status = ginv(work, n, Temp<long>(n), Temp<double>(2 * n), det);
   if (status != 0 && det) *det = 0.0;
-  if (status == 0 && invert) std::memcpy(a, work, size_t(n * n) * sizeof(double));
+  if (status == 0 && to != nullptr) std::memcpy(to, work, size_t(n * n) * sizeof(double));
   return status;
 }
 
@@ -74,21 +74,23 @@ long FactorTranspose(const double* a, long n, double* t, int* ipiv, double* det)
 
 }  // namespace
 
-long InvertLU(double* a, long n, double* det) {
+long InvertLUInto(const double* from, double* to, long n, double* det) {
   if (n < 1) {
     if (det) *det = 1.0;
     return 0;
   }
   TempScope scope;
-  if (!UseLibrary(a, n)) return ByGaussJordan(a, n, det, true);
+  if (!UseLibrary(from, n)) return ByGaussJordan(from, to, n, det);
   double* t = Temp<double>(n * n);
   int* ipiv = Temp<int>(n);
-  const long status = FactorTranspose(a, n, t, ipiv, det);
+  const long status = FactorTranspose(from, n, t, ipiv, det);
   if (status != 0) return status;
   blas::Getri(n, t, ipiv);  // (A')^-1 = (A^-1)'
-  Transpose(t, a, n);
+  Transpose(t, to, n);
   return 0;
 }
+
+long InvertLU(double* a, long n, double* det) { return InvertLUInto(a, a, n, det); }
 
 long DeterminantLU(const double* a, long n, double* det) {
   if (n < 1) {
@@ -96,7 +98,7 @@ long DeterminantLU(const double* a, long n, double* det) {
     return 0;
   }
   TempScope scope;
-  if (!UseLibrary(a, n)) return ByGaussJordan(const_cast<double*>(a), n, det, false);
+  if (!UseLibrary(a, n)) return ByGaussJordan(a, nullptr, n, det);
   return FactorTranspose(a, n, Temp<double>(n * n), Temp<int>(n), det);
 }
 
