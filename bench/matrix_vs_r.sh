@@ -1,9 +1,10 @@
 #!/bin/bash
 # Matrix products and inverses of 100 x 100, 500 x 500 and 2000 x 2000 matrices written in the
 # language and run by "zotapro RUN", side by side with the same loops in R (r-base-core, for
-# this comparison only), per operation. Each loop runs with REPS passes and with none, RUNS
-# times, the sides interleaved; (median with - median without) / REPS is one operation as
-# timed inside the program, with start-up and the random fill cancelled out. Both sides run
+# this comparison only), per operation as timed inside each program over a loop. R times its
+# loop itself (system.time). The language has no clock finer than a second, so each zotapro
+# loop runs with REPS passes and with none, and (with - without) / REPS is the operation with
+# start-up and the random fill cancelled out. Medians of RUNS interleaved runs. Both sides run
 # on the machine's OpenBLAS. THREADS is a count fixed on both sides (ZOTA_THREADS,
 # OPENBLAS_NUM_THREADS) or "default" for each side's own choice. Prints the load with the
 # figures. Builds zotapro in Release first. Not part of the tests.
@@ -37,10 +38,10 @@ program() {  # $1: order, $2: passes, $3: the operation
   echo "end"
   echo "}"
 }
-rprogram() {
+rprogram() {  # prints one operation's milliseconds
   echo "a <- matrix(rnorm($1 * $1), $1); b <- matrix(rnorm($1 * $1), $1)"
-  [ "$2" -gt 0 ] && echo "for (i in 1:$2) c <- $3"
-  echo "invisible(0)"
+  echo "t <- system.time(for (i in 1:$2) c <- $3)[['elapsed']]"
+  echo "cat(1000 * t / $2, '\\n')"
 }
 
 seconds() {  # wall time of a command in seconds; fails when the command does
@@ -55,26 +56,25 @@ median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR 
 # One operation per line: its name, the language's expression, R's, and the passes per order.
 measure() {  # $1 name, $2 order, $3 passes, $4 zotapro expression, $5 R expression
   program "$2" "$3" "$4" > "$work/with.zpf"; program "$2" 0 "$4" > "$work/without.zpf"
-  rprogram "$2" "$3" "$5" > "$work/with.R"; rprogram "$2" 0 "$5" > "$work/without.R"
-  local zw="" z0="" rw="" r0="" z r
+  rprogram "$2" "$3" "$5" > "$work/loop.R"
+  local zw="" z0="" rt="" z r
   for run in $(seq "$RUNS"); do
     zw+="$(seconds "$ZOTAPRO" RUN "$work/with.zpf") "
-    rw+="$(seconds Rscript "$work/with.R") "
+    rt+="$(Rscript "$work/loop.R" 2>/dev/null) "
     z0+="$(seconds "$ZOTAPRO" RUN "$work/without.zpf") "
-    r0+="$(seconds Rscript "$work/without.R") "
   done
   if grep -qi "error" "$work/with.lst" 2>/dev/null; then
     echo "zotapro reported an error:"; cat "$work/with.lst"; exit 1
   fi
   z=$(echo "($(echo "$zw" | median) - $(echo "$z0" | median)) * 1000 / $3" | bc -l)
-  r=$(echo "($(echo "$rw" | median) - $(echo "$r0" | median)) * 1000 / $3" | bc -l)
+  r=$(echo "$rt" | median)
   printf "  %-8s %5d x %-5d %6d passes   zotapro %9.3f ms   R %9.3f ms   R/zotapro %5.2f\n" \
     "$1" "$2" "$2" "$3" "$z" "$r" "$(echo "$r / $z" | bc -l)"
 }
 
 printf "Per operation, medians of %d interleaved runs, threads: %s; load before: %s\n" \
   "$RUNS" "$THREADS" "$(cut -d' ' -f1-3 /proc/loadavg)"
-for spec in "100 2000" "500 40" "2000 2"; do
+for spec in "100 10000" "500 40" "2000 3"; do
   set -- $spec
   measure product "$1" "$2" "a*b" "a %*% b"
   measure inverse "$1" "$2" "inv(a)" "solve(a)"

@@ -72,8 +72,8 @@ class BusyLoops {
     for (int i = 0; i < count; ++i) {
       const pid_t pid = fork();
       if (pid == 0) {
-        for (volatile unsigned long spin = 0;; spin = spin + 1) {
-        }
+        volatile unsigned long spin = 0;
+        for (;;) spin = spin + 1;
       }
       if (pid > 0) pids_.push_back(pid);
     }
@@ -107,7 +107,7 @@ TEST_F(BlasThreads, OneThreadStartsNoPool) {
     const long n = 300;
     const algtest::Matrix a = algtest::RandomMatrix(n, n, 7);
     algtest::Matrix c(size_t(n * n)), lu = a;
-    std::vector<int> pivots(size_t(n));
+    std::vector<int> pivots(static_cast<size_t>(n));
     const int before = OwnThreads();
     blas::Gemm(false, false, n, n, n, a.data(), n, a.data(), n, c.data(), n);
     blas::Getrf(n, lu.data(), pivots.data());
