@@ -42,8 +42,7 @@ program() {  # $1: passes
 }
 rprogram() {
   echo "a <- matrix(rnorm($ORDER * $ORDER), $ORDER); b <- matrix(rnorm($ORDER * $ORDER), $ORDER)"
-  [ "$1" -gt 0 ] && echo "for (i in 1:$1) { c <- solve(a); c <- a %*% b }"
-  echo "invisible(0)"
+  if [ "$1" -gt 0 ]; then echo "for (i in 1:$1) { c <- solve(a); c <- a %*% b }"; fi
 }
 program $REPS > "$work/with.zpf"; program 0 > "$work/without.zpf"
 rprogram $REPS > "$work/with.R"; rprogram 0 > "$work/without.R"

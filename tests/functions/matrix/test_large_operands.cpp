@@ -10,6 +10,7 @@
 #include "functions/matrix/test_support.h"
 #include "numerics/linalg/algebra_oracle.h"
 #include "numerics/linalg/gauss_jordan.h"
+#include "numerics/linalg/blas.h"
 #include "numerics/linalg/lu_inverse.h"
 #include "numerics/linalg/symalg.h"
 
@@ -140,11 +141,37 @@ TEST_F(MatLarge, SingularGeneralMatricesKeepTheirMessageAndValues) {
   EvalSetDepth(-1);
 }
 
+extern "C" void dgetri_(const int* n, double* a, const int* lda, const int* ipiv, double* work,
+                        const int* lwork, int* info);
+
+// The library's inverse as it was first written: plain transposes around LU of A' and the
+// inverse from its factors, with the work size the library asks for.
+Matrix LibraryInverseAsBefore(const Matrix& a, long n) {
+  Matrix t(a.size()), out(a.size());
+  for (long j = 0; j < n; j++)
+    for (long i = 0; i < n; i++) t[size_t(j + i * n)] = a[size_t(i + j * n)];
+  const int order = int(n);
+  std::vector<int> pivots(static_cast<size_t>(n));
+  int info = 0, query = -1;
+  dgetrf_(&order, &order, t.data(), &order, pivots.data(), &info);
+  double size = 0.0;
+  dgetri_(&order, t.data(), &order, pivots.data(), &size, &query, &info);
+  int lwork = int(size);
+  std::vector<double> work(static_cast<size_t>(lwork));
+  dgetri_(&order, t.data(), &order, pivots.data(), work.data(), &lwork, &info);
+  for (long j = 0; j < n; j++)
+    for (long i = 0; i < n; i++) out[size_t(j + i * n)] = t[size_t(i + j * n)];
+  return out;
+}
+
 // The inverse of a variable is written straight into a new array; that of a temporary in
 // the temporary's own storage, by the road that inverts a copy in place. Both give the
 // same bits, on either side of the size where the library takes over, and for an array
-// holding a value that is not a number (which the Gauss-Jordan code takes).
+// holding a value that is not a number (which the Gauss-Jordan code takes); the library's
+// road gives the bits it gave with plain transposes.
 TEST_F(MatLarge, InverseIntoANewArrayIsTheInPlaceInverseBitForBit) {
+  const int threads = blas::FixedThreads();
+  blas::SetThreads(1);  // the library's own calls below take the count the wrappers set
   const struct {
     long n;
     bool withNaN;
@@ -156,6 +183,10 @@ TEST_F(MatLarge, InverseIntoANewArrayIsTheInPlaceInverseBitForBit) {
     if (c.withNaN) a[size_t(c.n * c.n / 2)] = std::nan("");
     Matrix inPlace = a;
     ASSERT_EQ(InvertLU(inPlace.data(), c.n, nullptr), 0) << c.n;
+    if (c.n >= blas::kFactorMinOrder && !c.withNaN) {
+      const Matrix before = LibraryInverseAsBefore(a, c.n);
+      EXPECT_EQ(std::memcmp(before.data(), inPlace.data(), inPlace.size() * sizeof(double)), 0) << c.n;
+    }
     MATRIX* permanent = FromValues(kShapeRectangular, c.n, c.n, a, kPermanent);
     const std::vector<double> fromVariable = Values(Unary(EvalMatrixInvert, 191, permanent));
     EvalSetDepth(-1);
@@ -171,6 +202,7 @@ TEST_F(MatLarge, InverseIntoANewArrayIsTheInPlaceInverseBitForBit) {
         << c.n;
     EXPECT_EQ(std::memcmp(Values(permanent).data(), a.data(), a.size() * sizeof(double)), 0);
   }
+  blas::SetThreads(threads);
 }
 
 // A singular operand assigned to another variable: error 614, and the variable holds the
