@@ -8,7 +8,7 @@
 # on the machine's OpenBLAS. THREADS is a count fixed on both sides (ZOTA_THREADS,
 # OPENBLAS_NUM_THREADS) or "default" for each side's own choice. Prints the load with the
 # figures. Builds zotapro in Release first. Not part of the tests.
-# Usage: bench/matrix_vs_r.sh [runs [threads]]
+# Usage: [PASSES100=n] bench/matrix_vs_r.sh [runs [threads]]  (passes of the 100 x 100 loops)
 set -e
 cd "$(dirname "$0")/.."
 RUNS=${1:-5}
@@ -74,7 +74,7 @@ measure() {  # $1 name, $2 order, $3 passes, $4 zotapro expression, $5 R express
 
 printf "Per operation, medians of %d interleaved runs, threads: %s; load before: %s\n" \
   "$RUNS" "$THREADS" "$(cut -d' ' -f1-3 /proc/loadavg)"
-for spec in "100 10000" "500 40" "2000 3"; do
+for spec in "100 ${PASSES100:-10000}" "500 40" "2000 3"; do
   set -- $spec
   measure product "$1" "$2" "a*b" "a %*% b"
   measure inverse "$1" "$2" "inv(a)" "solve(a)"
