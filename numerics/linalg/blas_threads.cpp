@@ -34,8 +34,9 @@ namespace zota::blas {
 namespace {
 
 // Multiply-adds that one more thread must have to itself before it pays for its wake-up
-// and its share of the packing: below 2x this a call runs on one thread (measured on
-// products and inverses of 100 to 2000, bench/matrix_threads.sh).
+// and its share of the packing: below 2x this a call runs on one thread. One core does
+// about 2e10 a second in the library's product, so this is some 0.2 ms of work per thread,
+// well above the tens of microseconds a wake-up costs; a 100 x 100 product stays on one.
 constexpr double kWorkPerThread = 4.0e6;
 // The idle cores are counted again at most this often: a count reads /proc.
 constexpr auto kLoadRefresh = std::chrono::milliseconds(50);
