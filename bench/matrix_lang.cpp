@@ -1,5 +1,6 @@
 // The matrix layer through its handlers, as the evaluator calls them: the product and the
-// inverse of 500 x 500 matrices held by permanent variables, results in temporaries.
+// inverse of 100, 500 and 2000 square matrices held by permanent variables, results in
+// temporaries (ZOTA_THREADS=n fixes the thread count, as in a program).
 #include <benchmark/benchmark.h>
 
 #include "base/memory.h"
@@ -46,7 +47,7 @@ void Product(benchmark::State& state) {
   delete a;
   delete b;
 }
-BENCHMARK(Product)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(Product)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void Inverse(benchmark::State& state) {
   const long n = long(state.range(0));
@@ -55,7 +56,7 @@ void Inverse(benchmark::State& state) {
   for (auto _ : state) RunHandler(zota::EvalMatrixInvert, 191, a, nullptr);
   delete a;
 }
-BENCHMARK(Inverse)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(Inverse)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // A matrix times its own transpose: only the symmetric triangle is formed.
 void SelfProduct(benchmark::State& state) {

@@ -1,18 +1,23 @@
 #!/bin/bash
-# 500 x 500 matrix products and inverses written in the language and run by "zotapro RUN",
-# side by side with the same work in R (r-base-core, for this comparison only). Each side
-# runs with and without the work, RUNS times interleaved, so that start-up and the random
-# fill cancel out; the figures are medians of wall time. Both sides run on the machine's
-# BLAS with the same fixed thread count (ZOTA_THREADS, OPENBLAS_NUM_THREADS): on a busy
-# machine more threads than free cores make either side many times slower.
-# Builds zotapro in Release first. Not part of the tests.
-# Usage: bench/matrix_vs_r.sh [runs [threads]]
+# Matrix products and inverses of 100 x 100, 500 x 500 and 2000 x 2000 matrices written in the
+# language and run by "zotapro RUN", side by side with the same loops in R (r-base-core, for
+# this comparison only), per operation as timed inside each program over a loop. R times its
+# loop itself (system.time). The language has no clock finer than a second, so each zotapro
+# loop runs with REPS passes and with none, and (with - without) / REPS is the operation with
+# start-up and the random fill cancelled out. Medians of RUNS interleaved runs. Both sides run
+# on the machine's OpenBLAS. THREADS is a count fixed on both sides (ZOTA_THREADS,
+# OPENBLAS_NUM_THREADS) or "default" for each side's own choice. Prints the load with the
+# figures. Builds zotapro in Release first. Not part of the tests.
+# Usage: [PASSES100=n] bench/matrix_vs_r.sh [runs [threads]]  (passes of the 100 x 100 loops)
 set -e
 cd "$(dirname "$0")/.."
 RUNS=${1:-5}
 THREADS=${2:-1}
-REPS=10
-export ZOTA_THREADS=$THREADS OPENBLAS_NUM_THREADS=$THREADS
+if [ "$THREADS" = default ]; then
+  unset ZOTA_THREADS OPENBLAS_NUM_THREADS
+else
+  export ZOTA_THREADS=$THREADS OPENBLAS_NUM_THREADS=$THREADS
+fi
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF \
   -DZOTA_BENCH=OFF >/dev/null
 cmake --build build-release --target zotapro -j4 >/dev/null
@@ -21,28 +26,23 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 command -v Rscript >/dev/null 2>&1 || { echo "Rscript not found (apt-get install r-base-core)"; exit 1; }
 
-program() {  # $1: 1 with the work, 0 without
+program() {  # $1: order, $2: passes, $3: the operation
   echo "declare rectangular a b c"
-  echo "dimension a(500,500) b(500,500)"
+  echo "dimension a($1,$1) b($1,$1)"
   echo "compute a = %ran(1.0)"
   echo "compute b = %ran(1.0)"
-  if [ "$1" = 1 ]; then
-    i=0
-    while [ $i -lt $REPS ]; do
-      echo "compute c = a*b"
-      echo "compute c = inv(a)"
-      i=$((i + 1))
-    done
-  fi
+  [ "$2" -gt 0 ] || return 0
+  echo "{"
+  echo "do i=1,$2"
+  echo "  compute c = $3"
+  echo "end"
+  echo "}"
 }
-rprogram() {
-  echo "a <- matrix(rnorm(250000), 500); b <- matrix(rnorm(250000), 500)"
-  if [ "$1" = 1 ]; then
-    echo "for (i in 1:$REPS) { c <- a %*% b; c <- solve(a) }"
-  fi
+rprogram() {  # prints one operation's milliseconds
+  echo "a <- matrix(rnorm($1 * $1), $1); b <- matrix(rnorm($1 * $1), $1)"
+  echo "t <- system.time(for (i in 1:$2) c <- $3)[['elapsed']]"
+  echo "cat(1000 * t / $2, '\\n')"
 }
-program 1 > "$work/with.zpf"; program 0 > "$work/without.zpf"
-rprogram 1 > "$work/with.R"; rprogram 0 > "$work/without.R"
 
 seconds() {  # wall time of a command in seconds; fails when the command does
   local start end
@@ -53,16 +53,30 @@ seconds() {  # wall time of a command in seconds; fails when the command does
 }
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-zw=""; z0=""; rw=""; r0=""
-for run in $(seq "$RUNS"); do
-  zw+="$(seconds "$ZOTAPRO" RUN "$work/with.zpf") "
-  rw+="$(seconds Rscript "$work/with.R") "
-  z0+="$(seconds "$ZOTAPRO" RUN "$work/without.zpf") "
-  r0+="$(seconds Rscript "$work/without.R") "
+# One operation per line: its name, the language's expression, R's, and the passes per order.
+measure() {  # $1 name, $2 order, $3 passes, $4 zotapro expression, $5 R expression
+  program "$2" "$3" "$4" > "$work/with.zpf"; program "$2" 0 "$4" > "$work/without.zpf"
+  rprogram "$2" "$3" "$5" > "$work/loop.R"
+  local zw="" z0="" rt="" z r
+  for run in $(seq "$RUNS"); do
+    zw+="$(seconds "$ZOTAPRO" RUN "$work/with.zpf") "
+    rt+="$(Rscript "$work/loop.R" 2>/dev/null) "
+    z0+="$(seconds "$ZOTAPRO" RUN "$work/without.zpf") "
+  done
+  if grep -qi "error" "$work/with.lst" 2>/dev/null; then
+    echo "zotapro reported an error:"; cat "$work/with.lst"; exit 1
+  fi
+  z=$(echo "($(echo "$zw" | median) - $(echo "$z0" | median)) * 1000 / $3" | bc -l)
+  r=$(echo "$rt" | median)
+  printf "  %-8s %5d x %-5d %6d passes   zotapro %9.3f ms   R %9.3f ms   R/zotapro %5.2f\n" \
+    "$1" "$2" "$2" "$3" "$z" "$r" "$(echo "$r / $z" | bc -l)"
+}
+
+printf "Per operation, medians of %d interleaved runs, threads: %s; load before: %s\n" \
+  "$RUNS" "$THREADS" "$(cut -d' ' -f1-3 /proc/loadavg)"
+for spec in "100 ${PASSES100:-10000}" "500 40" "2000 3"; do
+  set -- $spec
+  measure product "$1" "$2" "a*b" "a %*% b"
+  measure inverse "$1" "$2" "inv(a)" "solve(a)"
 done
-grep -qi "error" "$work/with.lst" && { echo "zotapro reported an error:"; cat "$work/with.lst"; exit 1; }
-z=$(echo "$(echo "$zw" | median) - $(echo "$z0" | median)" | bc -l)
-r=$(echo "$(echo "$rw" | median) - $(echo "$r0" | median)" | bc -l)
-printf "%d products and %d inverses of 500 x 500 matrices, %d BLAS threads, medians of %d interleaved runs:\n" \
-  $REPS $REPS "$THREADS" "$RUNS"
-printf "  zotapro %.3f s   R %.3f s   R/zotapro %.2f\n" "$z" "$r" "$(echo "$r / $z" | bc -l)"
+printf "load after: %s\n" "$(cut -d' ' -f1-3 /proc/loadavg)"

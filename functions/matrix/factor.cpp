@@ -157,8 +157,16 @@ void EvalMatrixInvert(int, EVALSTACKTYPE* args, int) {
   const WORKINGMATRIX source = a;
   EvalMatrixResult(&r, &a, nullptr, args);
   const int64_t h = source.StorageCount();
-  if (r.data != source.data && h > 0) std::memcpy(r.data, source.data, size_t(h) * sizeof(double));
   r.matrix->transposed = source.transposed;
+  const bool general = r.kind != kShapeSymmetric && r.kind != kShapePacked;
+  if (general && r.data != source.data && h > 0) {
+    // Inverted straight from the operand; a failure leaves the copy that inverting in
+    // place would have left.
+    if (InvertLUInto(source.data, r.data, long(r.rows), nullptr) == 0) return;
+    std::memcpy(r.data, source.data, size_t(h) * sizeof(double));
+    error(msg::kSingularMatrix);
+  }
+  if (r.data != source.data && h > 0) std::memcpy(r.data, source.data, size_t(h) * sizeof(double));
   InvertStored(r.data, r.kind, r.rows);
 }
 

@@ -16,13 +16,22 @@ constexpr long kFactorMinOrder = 32;
 // TRUE when every dimension fits the library's 32-bit integers.
 bool Fits(int64_t m, int64_t n = 0, int64_t k = 0);
 
-// The number of threads the library may use; chosen at its first use from ZOTA_THREADS in
-// the environment (a positive integer), else the machine's cores. The library makes its
-// threads at the first call after the count is chosen, not at start-up.
+// The thread count the user fixed, by ZOTA_THREADS=n in the environment or ENVIRONMENT
+// THREADS=n; 0 when neither did. A fixed count is used by every call, large or small, and
+// every parallel part of the system takes it as its own (the text scanner as well): with it
+// a program gives the same bits from run to run.
+int FixedThreads();
+// The threads a job large enough for all of them may use: the fixed count, else the cores
+// idle at this moment (at least one; a machine busier than its cores gets one).
 int Threads();
 // Fixes the thread count (the library is told at its next call); 0 or less returns to the
-// machine's cores.
+// count chosen per call.
 void SetThreads(int count);
+// The threads a call of this many multiply-adds takes: the fixed count, else as many as the
+// work pays for, never more than the idle cores, so that the default is never slower than
+// one thread (waking threads costs more than a small call, and threads on busy cores wait
+// for each other at every step).
+int ThreadsFor(double work);
 
 // C (m x n, ldc) = op(A) op(B), op(X) = X or X' as the flag says; C is not read.
 void Gemm(bool transA, bool transB, int64_t m, int64_t n, int64_t k, const double* a, int64_t lda,

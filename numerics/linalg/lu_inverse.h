@@ -13,6 +13,11 @@ namespace zota {
 // ginv leaves, can be any size at all).
 long InvertLU(double* a, long n, double* det);
 
+// The inverse of from (n x n, column-major) into to, a different array, with the status and
+// determinant of InvertLU and the same bits; from is not touched, nor is to on a failure.
+// Spares a caller that wants the inverse elsewhere the copy it would invert in place.
+long InvertLUInto(const double* from, double* to, long n, double* det);
+
 // The determinant alone, as InvertLU gives it; a is not touched. Returns as InvertLU.
 long DeterminantLU(const double* a, long n, double* det);
 

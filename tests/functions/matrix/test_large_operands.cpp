@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "functions/matrix/test_support.h"
 #include "numerics/linalg/algebra_oracle.h"
 #include "numerics/linalg/gauss_jordan.h"
+#include "numerics/linalg/blas.h"
+#include "numerics/linalg/lu_inverse.h"
 #include "numerics/linalg/symalg.h"
 
 namespace zota {
@@ -136,6 +139,89 @@ TEST_F(MatLarge, SingularGeneralMatricesKeepTheirMessageAndValues) {
   PushMatrix(operand);
   EXPECT_EQ(Call(EvalMatrixDet, 291, 1)->real, 0.0);
   EvalSetDepth(-1);
+}
+
+extern "C" void dgetri_(const int* n, double* a, const int* lda, const int* ipiv, double* work,
+                        const int* lwork, int* info);
+
+// The library's inverse as it was first written: plain transposes around LU of A' and the
+// inverse from its factors, with the work size the library asks for.
+Matrix LibraryInverseAsBefore(const Matrix& a, long n) {
+  Matrix t(a.size()), out(a.size());
+  for (long j = 0; j < n; j++)
+    for (long i = 0; i < n; i++) t[size_t(j + i * n)] = a[size_t(i + j * n)];
+  const int order = int(n);
+  std::vector<int> pivots(static_cast<size_t>(n));
+  int info = 0, query = -1;
+  dgetrf_(&order, &order, t.data(), &order, pivots.data(), &info);
+  double size = 0.0;
+  dgetri_(&order, t.data(), &order, pivots.data(), &size, &query, &info);
+  int lwork = int(size);
+  std::vector<double> work(static_cast<size_t>(lwork));
+  dgetri_(&order, t.data(), &order, pivots.data(), work.data(), &lwork, &info);
+  for (long j = 0; j < n; j++)
+    for (long i = 0; i < n; i++) out[size_t(j + i * n)] = t[size_t(i + j * n)];
+  return out;
+}
+
+// The inverse of a variable is written straight into a new array; that of a temporary in
+// the temporary's own storage, by the road that inverts a copy in place. Both give the
+// same bits, on either side of the size where the library takes over, and for an array
+// holding a value that is not a number (which the Gauss-Jordan code takes); the library's
+// road gives the bits it gave with plain transposes.
+TEST_F(MatLarge, InverseIntoANewArrayIsTheInPlaceInverseBitForBit) {
+  const int threads = blas::FixedThreads();
+  blas::SetThreads(1);  // the library's own calls below take the count the wrappers set
+  const struct {
+    long n;
+    bool withNaN;
+  } cases[] = {{1, false}, {5, false}, {31, false}, {32, false}, {57, false},
+               {120, false}, {200, false}, {40, true}, {3, true}};
+  for (const auto& c : cases) {
+    Matrix a = algtest::RandomMatrix(c.n, c.n, unsigned(c.n + 100));
+    for (long i = 0; i < c.n; i++) a[size_t(i + i * c.n)] += 4.0;
+    if (c.withNaN) a[size_t(c.n * c.n / 2)] = std::nan("");
+    Matrix inPlace = a;
+    ASSERT_EQ(InvertLU(inPlace.data(), c.n, nullptr), 0) << c.n;
+    if (c.n >= blas::kFactorMinOrder && !c.withNaN) {
+      const Matrix before = LibraryInverseAsBefore(a, c.n);
+      EXPECT_EQ(std::memcmp(before.data(), inPlace.data(), inPlace.size() * sizeof(double)), 0) << c.n;
+    }
+    MATRIX* permanent = FromValues(kShapeRectangular, c.n, c.n, a, kPermanent);
+    const std::vector<double> fromVariable = Values(Unary(EvalMatrixInvert, 191, permanent));
+    EvalSetDepth(-1);
+    MATRIX* temporary = FromValues(kShapeRectangular, c.n, c.n, a);
+    MATRIX* taken = Unary(EvalMatrixInvert, 191, temporary);
+    EXPECT_EQ(taken, temporary) << "the temporary's own storage takes the result";
+    const std::vector<double> fromTemporary = Values(taken);
+    EvalSetDepth(-1);
+    ASSERT_EQ(fromVariable.size(), inPlace.size());
+    EXPECT_EQ(std::memcmp(fromVariable.data(), inPlace.data(), inPlace.size() * sizeof(double)), 0)
+        << c.n;
+    EXPECT_EQ(std::memcmp(fromTemporary.data(), inPlace.data(), inPlace.size() * sizeof(double)), 0)
+        << c.n;
+    EXPECT_EQ(std::memcmp(Values(permanent).data(), a.data(), a.size() * sizeof(double)), 0);
+  }
+  blas::SetThreads(threads);
+}
+
+// A singular operand assigned to another variable: error 614, and the variable holds the
+// operand's values, as it did when the inverse was taken in place in a copy.
+TEST_F(MatLarge, SingularInverseIntoAnotherVariableLeavesTheOperandsValues) {
+  for (long n : {4L, 48L}) {
+    Matrix a = algtest::RandomMatrix(n, n, 61);
+    for (long i = 0; i < n; i++) a[size_t(i + 2 * n)] = 3.0 * a[size_t(i + n)];  // column 2 = 3 x column 1
+    MATRIX* operand = FromValues(kShapeRectangular, n, n, a, kPermanent);
+    MATRIX* target = FromValues(kShapeRectangular, n, n, algtest::RandomMatrix(n, n, 62), kPermanent);
+    PushMatrix(target);
+    PushMatrix(operand);
+    NextCells({522});
+    EXPECT_EQ(Raised([] { Call(EvalMatrixInvert, 191, 1); }), "614") << n;
+    EXPECT_EQ(Values(target), a) << n;
+    EXPECT_EQ(Values(operand), a) << n;
+    evalState.code = nullptr;
+    EvalSetDepth(-1);
+  }
 }
 
 TEST_F(MatLarge, SymmetricFactorsAndInversesMatchThePackedCode) {

@@ -142,11 +142,14 @@ TEST_F(LoopSpeedPaths, TemporaryStorageOfEachPassIsGivenBack) {
 }
 
 TEST_F(LoopSpeedPaths, EnvironmentThreadsFixesTheLibraryThreadCount) {
-  const int before = blas::Threads();
+  const int before = blas::FixedThreads();
   Run("ENVIRONMENT THREADS=3\n");
+  EXPECT_EQ(blas::FixedThreads(), 3);
   EXPECT_EQ(blas::Threads(), 3);
-  Run("ENVIRONMENT THREADS=0\n");  // back to the machine's cores
-  EXPECT_EQ(blas::Threads(), int(std::max(1u, std::thread::hardware_concurrency())));
+  EXPECT_EQ(blas::ThreadsFor(1.0), 3) << "a fixed count holds for the smallest call too";
+  Run("ENVIRONMENT THREADS=0\n");  // back to a count chosen per call
+  EXPECT_EQ(blas::FixedThreads(), 0);
+  EXPECT_EQ(blas::ThreadsFor(1.0), 1);
   blas::SetThreads(before);
 }
 

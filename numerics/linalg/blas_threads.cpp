@@ -1,0 +1,184 @@
+// How many threads each call into BLAS and LAPACK takes, and the library's thread pool.
+// A fixed count (ZOTA_THREADS, ENVIRONMENT THREADS) is used as it stands. Otherwise each
+// call takes as many threads as its size pays for and no more than the cores idle at that
+// moment: on a machine busier than its cores, threads that wait for each other at every
+// step made an inverse twenty times slower than one thread.
+#include "numerics/linalg/blas_threads.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <mutex>
+#include <thread>
+
+#include "numerics/linalg/blas.h"
+
+extern "C" {
+// OpenBLAS's own; weak, so that another BLAS links too (its thread count is then its own).
+// blas_cpu_number is the count its calls use, blas_num_threads the size of its pool.
+void openblas_set_num_threads(int) __attribute__((weak));
+int blas_thread_init(void) __attribute__((weak));
+int blas_thread_shutdown_(void) __attribute__((weak));
+extern int blas_cpu_number __attribute__((weak));
+extern int blas_num_threads __attribute__((weak));
+extern int blas_server_avail __attribute__((weak));  // nonzero while the pool is up
+}
+
+namespace zota::blas {
+
+namespace {
+
+// Multiply-adds that one more thread must have to itself before it pays for its wake-up
+// and its share of the packing: below 2x this a call runs on one thread. One core does
+// about 2e10 a second in the library's product, so this is some 0.2 ms of work per thread,
+// well above the tens of microseconds a wake-up costs; a 100 x 100 product stays on one.
+constexpr double kWorkPerThread = 4.0e6;
+// The idle cores are counted again at most this often: a count reads /proc.
+constexpr auto kLoadRefresh = std::chrono::milliseconds(50);
+
+// The library starts its pool when it is loaded, and the pool spins for a while before it
+// sleeps: CPU taken from the interpreter by a program that may never multiply a matrix. It
+// is stopped as soon as the libraries are up (the library's own stop, the one it makes
+// before a fork) and made again, only as large as asked, by the first call that wants more
+// than one thread.
+[[gnu::constructor]] void StopStartUpThreads() {
+  if (blas_thread_shutdown_ == nullptr || blas_thread_init == nullptr || &blas_server_avail == nullptr)
+    return;
+  blas_thread_shutdown_();
+}
+
+bool PoolUp() { return &blas_server_avail == nullptr || blas_server_avail != 0; }
+
+std::atomic<int> fixedCount{-1};   // -1: not yet read from the environment; 0: none
+std::atomic<int> appliedCount{0};  // what the library was last told
+std::mutex poolLock;
+
+int MachineCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? int(cores) : 1;
+}
+
+int FromEnvironment() {
+  const char* text = std::getenv("ZOTA_THREADS");
+  if (text == nullptr || *text == 0) return 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  return (*end == 0 && value > 0 && value <= 1024) ? int(value) : 0;
+}
+
+// Threads of every process ready to run right now, ours included (/proc/loadavg's fourth
+// field); -1 when it cannot be read.
+int RunnableEverywhere() {
+  FILE* f = std::fopen("/proc/loadavg", "r");
+  if (f == nullptr) return -1;
+  double l1, l5, l15;
+  int running = -1, total = 0;
+  if (std::fscanf(f, "%lf %lf %lf %d/%d", &l1, &l5, &l15, &running, &total) != 5) running = -1;
+  std::fclose(f);
+  return running;
+}
+
+// Our own threads ready to run: this one, and the library's workers still spinning after
+// the last call, which are not load from others.
+int RunnableHere() {
+  DIR* dir = opendir("/proc/self/task");
+  if (dir == nullptr) return 1;
+  int running = 0;
+  char path[64], line[256];
+  while (dirent* e = readdir(dir)) {
+    if (e->d_name[0] == '.') continue;
+    std::snprintf(path, sizeof path, "/proc/self/task/%.20s/stat", e->d_name);
+    FILE* f = std::fopen(path, "r");
+    if (f == nullptr) continue;
+    const size_t n = std::fread(line, 1, sizeof line - 1, f);
+    std::fclose(f);
+    line[n] = 0;
+    // The state follows the command name in parentheses, which may itself hold spaces.
+    const char* close = nullptr;
+    for (const char* p = line; *p; ++p)
+      if (*p == ')') close = p;
+    if (close != nullptr && close[1] == ' ' && close[2] == 'R') ++running;
+  }
+  closedir(dir);
+  return std::max(running, 1);
+}
+
+int CountIdleCores(int cores) {
+  const int everywhere = RunnableEverywhere();
+  if (everywhere < 0) return cores;
+  const int others = std::max(everywhere - RunnableHere(), 0);
+  return std::clamp(cores - others, 1, cores);
+}
+
+// The idle cores, counted again when the last count is older than kLoadRefresh.
+int IdleCores(int cores) {
+  using Clock = std::chrono::steady_clock;
+  static std::atomic<int> idle{0};
+  static std::atomic<Clock::rep> countedAt{0};
+  const Clock::rep now = Clock::now().time_since_epoch().count();
+  const Clock::rep last = countedAt.load(std::memory_order_relaxed);
+  if (idle.load(std::memory_order_relaxed) == 0 ||
+      now - last > std::chrono::duration_cast<Clock::duration>(kLoadRefresh).count()) {
+    idle.store(CountIdleCores(cores), std::memory_order_relaxed);
+    countedAt.store(now, std::memory_order_relaxed);
+  }
+  return idle.load(std::memory_order_relaxed);
+}
+
+// Tells the library the count. One thread never starts the pool; more start it with only
+// the workers asked for, and the library adds workers when a later call asks for more.
+void Apply(int count) {
+  if (appliedCount.load(std::memory_order_acquire) == count) return;
+  std::lock_guard<std::mutex> hold(poolLock);
+  if (appliedCount.load(std::memory_order_relaxed) == count) return;
+  // The library's own setter starts the pool whenever it is down, even for one thread.
+  if (!PoolUp() && count == 1 && &blas_cpu_number != nullptr) {
+    blas_cpu_number = 1;
+  } else {
+    if (!PoolUp() && blas_thread_init != nullptr) {
+      if (&blas_num_threads != nullptr && count < blas_num_threads) blas_num_threads = count;
+      blas_thread_init();
+    }
+    if (openblas_set_num_threads != nullptr) openblas_set_num_threads(count);
+  }
+  appliedCount.store(count, std::memory_order_release);
+}
+
+}  // namespace
+
+int FixedThreads() {
+  int count = fixedCount.load(std::memory_order_acquire);
+  if (count >= 0) return count;
+  int expected = -1;
+  fixedCount.compare_exchange_strong(expected, FromEnvironment(), std::memory_order_acq_rel);
+  return fixedCount.load(std::memory_order_acquire);
+}
+
+int Threads() {
+  const int fixed = FixedThreads();
+  return fixed > 0 ? fixed : IdleCores(MachineCores());
+}
+
+void SetThreads(int count) {
+  fixedCount.store(std::clamp(count, 0, 1024), std::memory_order_release);
+}
+
+int ThreadsFor(double work) {
+  const int fixed = FixedThreads();
+  if (fixed > 0) return fixed;
+  if (!(work >= 2 * kWorkPerThread)) return 1;
+  const int cores = MachineCores();
+  const int bySize = int(std::min(double(cores), work / kWorkPerThread));
+  return std::min(bySize, IdleCores(cores));
+}
+
+void PrepareCall(double work) { Apply(ThreadsFor(work)); }
+
+}  // namespace zota::blas
