@@ -1,4 +1,4 @@
-// The estimators' two roads for a per-entry formula: a plain one runs through the formula
+// The two roads for a formula over a range (the estimators' per-entry terms, SSTATS): a plain one runs through the formula
 // kernel a stretch of entries at a time, everything else entry by entry through the
 // evaluator. Each case runs its program on both roads from a fresh workspace; the listing
 // must agree byte for byte and the coefficients, the function value and the saved series
@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct RoadCase {
   const char* program;  // run after kData
   const char* saved;    // a series the program saves, compared bit for bit ("" none)
   int column;           // 1: the column road must be taken, 0: must not, -1: either
+  const char* numbers = "";  // REAL variables the program sets, compared bit for bit
 };
 
 const RoadCase kCases[] = {
@@ -53,6 +55,14 @@ const RoadCase kCases[] = {
     {"NLSYSTEM, one equation not plain",
      "NONLIN D0 D1 E0 E1\nCOMPUTE D0=D1=E0=E1=0.0\nFRML F1 Y = D0+D1*X\n"
      "FRML F2 Q = E0+E1*W+%IF(X>0,D1,0.0)\nNLSYSTEM / F1 F2\n", "", 1},
+    {"SSTATS, sums, means with weights, SMPL and missing values",
+     "FRML U = Y-0.5*X{1}\nSSTATS / U^2>>S1 LOG(W)*X>>S2\nSSTATS(MEAN,WEIGHT=W,SMPL=X>0) 3 100 U>>S3\n"
+     "COMPUTE S4=%NOBS\n", "", 1, "S1 S2 S3 S4"},
+    {"SSTATS, extremes, products and fractiles",
+     "SSTATS(MAX) / SQRT(Y)>>S1\nCOMPUTE S2=%MAXENT\nSSTATS(MIN) 2 60 X*W>>S3\nCOMPUTE S4=%MINENT\n"
+     "SSTATS(PRODUCT) 1 20 W>>S5\nSSTATS(FRACTILE=0.25) / Y+X>>S6\n", "", 1, "S1 S2 S3 S4 S5 S6"},
+    {"SSTATS, an entry map keeps the entry road",
+     "DECLARE SERIES[INTEGER] M\nSEED 3\nBOOT M 1 120\nSSTATS(SHUFFLE=M) / X*W>>S1\n", "", 0, "S1"},
 };
 
 class FormulaRoads : public ProgramTest {
@@ -60,7 +70,7 @@ class FormulaRoads : public ProgramTest {
   struct Outcome {
     std::string listing;
     int64_t error = 0;
-    std::vector<uint64_t> beta, saved;
+    std::vector<uint64_t> beta, saved, numbers;
     uint64_t function = 0;
     int64_t columnUses = 0;
   };
@@ -84,6 +94,11 @@ class FormulaRoads : public ProgramTest {
     o.beta = Bits(beta.data(), beta.size());
     const double f = Number("%FUNCVAL");
     std::memcpy(&o.function, &f, sizeof f);
+    std::istringstream names(c.numbers);
+    for (std::string name; names >> name;) {
+      const double x = Number(name.c_str());
+      o.numbers.push_back(Bits(&x, 1)[0]);
+    }
     if (*c.saved != 0) {
       auto* s = static_cast<SERIES*>(Global(c.saved));
       if (s != nullptr && s->data != nullptr)
@@ -100,6 +115,7 @@ TEST_F(FormulaRoads, BothRoadsGiveTheSameBitsAndListing) {
     const Outcome entry = RunOn(false, c);
     const Outcome column = RunOn(true, c);
     EXPECT_EQ(entry.columnUses, 0);
+    if (c.column != -1) EXPECT_EQ(entry.error, 0) << entry.listing;
     if (c.column == 1) {
       EXPECT_GE(column.columnUses, 1);
     } else if (c.column == 0) {
@@ -110,6 +126,7 @@ TEST_F(FormulaRoads, BothRoadsGiveTheSameBitsAndListing) {
     EXPECT_EQ(column.beta, entry.beta);
     EXPECT_EQ(column.function, entry.function);
     EXPECT_EQ(column.saved, entry.saved);
+    EXPECT_EQ(column.numbers, entry.numbers);
     if (*c.saved != 0) EXPECT_FALSE(entry.saved.empty());
   }
 }
