@@ -3,12 +3,15 @@
 # times by SET in "zotapro RUN", beside R's vectorised code and gretl's genr (when installed).
 # Each side runs its program with the formulas and without them (the data made alike), RUNS
 # times interleaved; a figure is the median of (with - without) / REPS in wall time, so that
-# start-up and the data's making cancel out. Builds zotapro in Release first.
-# Not part of the tests. Usage: bench/set_formula_vs_r.sh [runs] [reps]
+# start-up and the data's making cancel out. Builds zotapro in Release first. With "frml" as
+# the third argument zotapro's formulas are FRMLs defined once, each SET reading its FRML
+# (SET Y1 = F1), the way a program reuses a formula; the peers' code is the same.
+# Not part of the tests. Usage: bench/set_formula_vs_r.sh [runs] [reps] [frml]
 set -e
 cd "$(dirname "$0")/.."
 RUNS=${1:-5}
 REPS=${2:-10}
+FORM=${3:-set}
 N=1000000
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF \
   -DZOTA_BENCH=OFF >/dev/null
@@ -25,10 +28,19 @@ for reps in 0 $REPS; do
     echo "ALLOCATE $N"
     for i in 1 2 3 4 5; do echo "SET X$i = %UNIFORM(0.0,1.0)"; done
     if [ "$reps" -gt 0 ]; then
+      if [ "$FORM" = frml ]; then
+        for i in 1 2 3 4 5; do
+          echo "FRML F$i = SQRT(X$i) + 0.5*X$i{1} - 0.25*X$i{2} + 0.125*X$i{3}"
+        done
+      fi
       echo "{"
       echo "DO IREP=1,$reps"
       for i in 1 2 3 4 5; do
-        echo "  SET Y$i = SQRT(X$i) + 0.5*X$i{1} - 0.25*X$i{2} + 0.125*X$i{3}"
+        if [ "$FORM" = frml ]; then
+          echo "  SET Y$i = F$i"
+        else
+          echo "  SET Y$i = SQRT(X$i) + 0.5*X$i{1} - 0.25*X$i{2} + 0.125*X$i{3}"
+        fi
       done
       echo "END"
       echo "}"
@@ -73,11 +85,11 @@ for run in $(seq "$RUNS"); do
   done) >> "$work/times"
 done
 # Pairs each run's with/without times per side: milliseconds per pass of the five formulas.
-awk -v reps="$REPS" '
+awk -v reps="$REPS" -v form="$FORM" '
   { n[$1,$2]++; t[$1,$2,n[$1,$2]] = $3 }
   END {
     split("z r g", sides, " ")
-    name["z"] = "zotapro SET"; name["r"] = "R vectorised"; name["g"] = "gretl genr"
+    name["z"] = form == "frml" ? "zotapro SET=FRML" : "zotapro SET"; name["r"] = "R vectorised"; name["g"] = "gretl genr"
     for (k = 1; k <= 3; k++) {
       s = sides[k]; m = n[s,reps]; if (m == 0) continue
       for (i = 1; i <= m; i++) d[i] = (t[s,reps,i] - t[s,0,i]) / 1e6 / reps

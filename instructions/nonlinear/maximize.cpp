@@ -14,6 +14,7 @@
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/nonlinear/nonlinear_support.h"
 #include "instructions/regression/residual_series.h"
+#include "language/eval/formula_kernel.h"
 #include "language/eval/parmset_binding.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
@@ -42,12 +43,21 @@ struct MaximizeContext {
   int64_t* reject = nullptr;   // REJECT
   int64_t* estimate = nullptr; // ESTIMATION
   int64_t first = 0;           // where the per-point formulas are evaluated
+  // A plain formula runs a stretch of in-sample entries at a time.
+  FORMULAKERNEL kernel;
+  bool byColumn = false;
 };
 
 LOGICAL Terms(const double* b, double* terms, const RANGEINFO& range, void* user) {
   auto& c = *static_cast<MaximizeContext*>(user);
   NLParmStore(&c.parms, b);
   if (!PointPassesChecks(c.only, c.startup, c.reject, range.start)) return FALSE;
+  if (c.byColumn) {
+    c.kernel.RunInSample(range.start, range.end, range.smpl, terms);
+    for (int64_t t = range.start; t <= range.end; ++t)
+      if (!range.InSample(t)) terms[t] = missing;
+    return TRUE;
+  }
   for (int64_t t = range.start; t <= range.end; ++t) {
     double value = missing;
     if (range.InSample(t) && FormulaValueAt(c.formula, t, &value) == 0) value = missing;
@@ -180,6 +190,8 @@ void MaximizeInstruction() {
   c.startup = PreparedFormulaOption(kMaximizeOptSta);
   c.reject = PreparedFormulaOption(kMaximizeOptRej);
   c.estimate = PreparedFormulaOption(kMaximizeOptEst);
+  // The kernel reads the variables once a pass: nothing else runs between the entries.
+  c.byColumn = UseFormulaKernel(c.kernel, code);
 
   // Outputs reserved before data pointers are taken: extending a series moves its values.
   SERIES* termSeries = ParamSeries(4);

@@ -331,7 +331,7 @@ struct NllsRun {
     c.range = &range;
     // The kernel reads the variables once per pass: only when no other per-entry formula
     // runs between the formula's entries.
-    c.wholeRange = c.jacobian == nullptr && c.variance == nullptr && c.kernel.Compile(code);
+    c.wholeRange = c.jacobian == nullptr && c.variance == nullptr && UseFormulaKernel(c.kernel, code);
   }
 
   // Outputs reserved before data pointers are taken: extending a series moves its values.

@@ -8,6 +8,7 @@
 
 #include "base/messages.h"
 #include "instructions/transforms/transform_support.h"
+#include "language/eval/formula_kernel.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/workspace/series.h"
@@ -57,6 +58,10 @@ struct SStatsRun {
   double* weights = nullptr;
   const int64_t* map = nullptr;
   double* values = nullptr;
+  // A plain formula runs a stretch of in-sample entries at a time into byEntry (addressed
+  // by entry), which the reduction then reads in the entry road's order.
+  FORMULAKERNEL kernel;
+  double* byEntry = nullptr;
 
   void ReadSettings() {
     mean = OptionInteger(kSstatOptMea) != 0;
@@ -107,6 +112,14 @@ struct SStatsRun {
     double sum = 0, weightSum = 0, accumulated = 1;
     bool found = false;
     int64_t kept = 0;
+    const bool byColumn = map == nullptr && UseFormulaKernel(kernel, code);
+    if (byColumn) {
+      if (byEntry == nullptr) {
+        double* room = ScratchValues(range.end - range.start + 1);
+        byEntry = reinterpret_cast<double*>(reinterpret_cast<uintptr_t>(room) - uint64_t(range.start) * sizeof(double));
+      }
+      kernel.RunInSample(range.start, range.end, range.smpl, byEntry);
+    }
     for (int64_t t = range.start; t <= range.end; ++t) {
       if (!range.InSample(t)) continue;
       const int64_t at = map != nullptr ? map[t] : t;
@@ -114,7 +127,11 @@ struct SStatsRun {
       if (weights != nullptr && (at < range.start || at > range.end)) continue;
       scope.Entry() = at;
       double x;
-      FormulaValueAt(code, at, &x);
+      if (byColumn) {
+        x = byEntry[at];
+      } else {
+        FormulaValueAt(code, at, &x);
+      }
       if (IsMissing(x) || !std::isfinite(x)) continue;
       ++r.count;
       switch (reduction) {

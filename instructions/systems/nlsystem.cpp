@@ -20,6 +20,7 @@
 #include "instructions/regression/regressor_list.h"
 #include "instructions/systems/nlsystem_instructions.h"
 #include "language/code/interpreter_state.h"
+#include "language/eval/formula_kernel.h"
 #include "language/eval/parmset_binding.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
@@ -63,6 +64,10 @@ struct SystemContext {
   int64_t* vector = nullptr;    // FRM: the whole system as one vector of residuals
   double* values = nullptr;     // FRM's elements at an entry
   const RANGE* range = nullptr;
+  // An equation of the plain kind runs a stretch of in-sample entries at a time (compiled
+  // in place, once the equations are all read: a kernel is not to be copied once compiled).
+  std::vector<FORMULAKERNEL> kernels;
+  std::vector<uint8_t> byColumn;
 };
 
 double ScalarValue(int64_t* code, int64_t entry) {
@@ -94,6 +99,13 @@ LOGICAL Residuals(const double* b, double* block, int64_t stride, double* logJac
     if (equations != nullptr && equations[k] == 0) continue;
     const Equation& q = c.equations[size_t(k)];
     double* out = block + k * stride;
+    if (c.byColumn[size_t(k)] != 0) {
+      c.kernels[size_t(k)].RunInSample(c.range->start, c.range->end, c.range->smpl, out);
+      for (int64_t t = c.range->start; t <= c.range->end && q.data != nullptr; ++t) {
+        if (c.range->InSample(t)) out[t] = IsMissing(q.data[t]) || IsMissing(out[t]) ? missing : q.data[t] - out[t];
+      }
+      continue;
+    }
     for (int64_t t = c.range->start; t <= c.range->end; ++t) {
       if (!c.range->InSample(t)) continue;
       double value;
@@ -334,6 +346,12 @@ struct NLSystemRun {
       if (q.code == nullptr || !FormulaPrepare(q.code)) error(msg::kFormulaNotDefined, q.formula->name);
       q.dependent = q.formula->dependent;
       if (q.dependent != nullptr) range.RefineFromSeriesLag(q.dependent, 0);
+    }
+    c.kernels.resize(size_t(E));
+    c.byColumn.assign(size_t(E), 0);
+    for (long k = 0; k < E; ++k) {
+      const int64_t* code = c.equations[size_t(k)].code;
+      c.byColumn[size_t(k)] = code != nullptr && UseFormulaKernel(c.kernels[size_t(k)], code) ? 1 : 0;
     }
     range.Validate();
     c.only = PreparedOption(kNlsystemOptOnl);

@@ -16,6 +16,7 @@
 #include "language/tables/function_opcodes.h"
 #include "language/tables/operator_opcodes.h"
 #include "language/types/type_table.h"
+#include "language/workspace/frml.h"
 #include "language/workspace/series.h"
 
 namespace zota {
@@ -35,16 +36,40 @@ bool IsRealComparison(int op) {
          op == op::kAndReals || op == op::kOrReals || op == op::kXorReals;
 }
 
-// Functions of one REAL argument with a REAL value and nothing else: no state, no error, no
+// Built-ins of REAL arguments with a REAL value and nothing else: no state, no error, no
 // random draw, so evaluating them cell by cell instead of entry by entry changes nothing.
 bool IsElementaryFunction(int op) {
   switch (op) {
     case op::kExp: case op::kLog: case op::kSqrt: case op::kAbs: case op::kSin: case op::kCos:
     case op::kTan: case op::kAtan: case op::kSinh: case op::kCosh: case op::kTanh:
+    case op::kSign: case op::kCot: case op::kSec: case op::kCsc: case op::kAcos: case op::kAsin:
+    case op::kPlusReal: case op::kMinusReal:
+    case op::kDensity: case op::kCdf: case op::kLnLogistic: case op::kLnGamma:
+    case op::kLogDensity: case op::kLogCdf: case op::kLogistic: case op::kTSign: case op::kMax:
+    case op::kMin: case op::kLogTDensity: case op::kLogTDensityStd:
       return true;
     default:
       return false;
   }
+}
+
+constexpr int kMostArguments = 4;
+// Formulas inside formulas: deeper than this is taken for a formula that reads itself.
+constexpr int kMostNesting = 8;
+constexpr int kMostSteps = 4096;
+// Lags past this size are left to the evaluator, which reports an entry that overflows.
+constexpr int64_t kLargestShift = int64_t(1) << 40;
+
+// The entry cells after a series or formula push: T itself, or T minus a fixed lag. The
+// position after them, or -1 for anything else.
+int64_t EntryCells(const int64_t* block, int64_t at, int64_t end, int64_t* lag) {
+  *lag = 0;
+  if (at < end && RpnOpcode(block[at]) == kOpPushEntry) return at + 1;
+  if (at + 2 < end && RpnOpcode(block[at]) == kOpPushInteger && RpnOpcode(block[at + 2]) == op::kLagIndex) {
+    *lag = block[at + 1];
+    return *lag > -kLargestShift && *lag < kLargestShift ? at + 3 : -1;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -54,17 +79,32 @@ bool FORMULAKERNEL::Compile(const int64_t* block) {
   depth_ = 0;
   if (block == nullptr) return false;
   const int64_t mode = block[kRpnMode] & 0xFFFF;
-  if (mode != kRpnModePlain && mode != kRpnModeTempLevel) return false;
+  CompileState state;
+  if ((mode != kRpnModePlain && mode != kRpnModeTempLevel) || !CompileBlock(block, 0, 0, state) ||
+      state.depth != 1 || steps_.empty()) {
+    steps_.clear();
+    return false;
+  }
+  const int most = state.most;
+  depth_ = most;
+  rows_.assign(size_t(most + 1) * kBlock, 0.0);
+  stack_.assign(size_t(most), Entry{nullptr, false, 0.0});
+  for (int d = 0; d < most; ++d) stack_[size_t(d)].row = rows_.data() + size_t(d) * kBlock;
+  spare_ = rows_.data() + size_t(most) * kBlock;
+  return true;
+}
+
+bool FORMULAKERNEL::CompileBlock(const int64_t* block, int64_t shift, int nesting, CompileState& state) {
   const int64_t end = block[kRpnEndCell];
-  int depth = 0, most = 0;
+  const int entryDepth = state.depth;
   const auto push = [&] {
-    most = std::max(most, ++depth);
-    return most <= kMostDepth;
+    state.most = std::max(state.most, ++state.depth);
+    return state.most <= kMostDepth;
   };
   for (int64_t at = kRpnFirstCell; at < end;) {
     const int op = RpnOpcode(block[at]);
     Step s{};
-    if (op == kOpNoOp) {
+    if (op == kOpNoOp || (op == kOpFormula && at == kRpnFirstCell)) {
       ++at;
       continue;
     }
@@ -82,76 +122,86 @@ bool FORMULAKERNEL::Compile(const int64_t* block) {
       at += 3;
       if (!push()) return false;
     } else if (op == kOpPushGlobal) {
-      if (at + 3 >= end) return false;
-      const int64_t address = block[at + 1], type = block[at + 2];
-      if (RpnOpcode(block[at + 3]) == kFetchReal) {
-        if (address == 0) return false;  // a store target, not a value
-        s.kind = kVariable;
-        s.address = reinterpret_cast<const double*>(address);
-        at += 4;
-      } else {
-        // SERIES[REAL] at T: [T][fetch series][fetch REAL]; at a lag n: [n][lag][fetch
-        // series][fetch REAL].
-        auto* series = reinterpret_cast<SERIES*>(address);
-        if (type != kTypeSeriesReal || series == nullptr || series == SeriesNotGiven() ||
-            series->elementType != kTypeReal)
-          return false;
-        int64_t next = at + 3;
-        int64_t lag = 0;
-        if (RpnOpcode(block[next]) == kOpPushEntry) {
-          next += 1;
-        } else if (RpnOpcode(block[next]) == kOpPushInteger && next + 2 < end &&
-                   RpnOpcode(block[next + 2]) == op::kLagIndex) {
-          lag = block[next + 1];
-          next += 3;
-        } else {
-          return false;
-        }
-        if (next + 1 >= end || RpnOpcode(block[next]) != kFetchSeries || RpnOpcode(block[next + 1]) != kFetchReal)
-          return false;
-        s.kind = kSeries;
-        s.series = series;
-        s.lag = lag;
-        at = next + 2;
-      }
-      if (!push()) return false;
+      if (!CompileReference(block, at, end, shift, nesting, state, &at)) return false;
+      continue;  // its steps are in
     } else if (IsRealBinary(op) || IsRealComparison(op)) {
-      if (depth < 2) return false;
+      if (state.depth - entryDepth < 2) return false;
       s.kind = IsRealBinary(op) ? kBinary : kCompare;
       s.opcode = op;
-      --depth;
+      --state.depth;
       ++at;
     } else if (op == op::kNegateReal || op == op::kNotReal) {
-      if (depth < 1) return false;
+      if (state.depth - entryDepth < 1) return false;
       s.kind = op == op::kNegateReal ? kNegate : kNot;
       s.opcode = op;
       ++at;
     } else if (IsElementaryFunction(op)) {
       s.handler = BuiltinFor(op);
-      if (depth < 1 || s.handler == nullptr || EvalOperandCount(op) != 1) return false;
+      s.arity = EvalOperandCount(op);
+      if (s.handler == nullptr || s.arity < 1 || s.arity > kMostArguments ||
+          state.depth - entryDepth < s.arity)
+        return false;
       s.kind = kFunction;
       s.opcode = op;
+      state.depth -= s.arity - 1;
       ++at;
     } else {
       return false;
     }
     steps_.push_back(s);
+    if (++state.steps > kMostSteps) return false;
   }
-  if (depth != 1 || steps_.empty()) {
-    steps_.clear();
-    return false;
+  return true;
+}
+
+bool FORMULAKERNEL::CompileReference(const int64_t* block, int64_t at, int64_t end, int64_t shift,
+                                     int nesting, CompileState& state, int64_t* next) {
+  if (at + 3 >= end) return false;
+  const int64_t address = block[at + 1], type = block[at + 2];
+  Step s{};
+  if (RpnOpcode(block[at + 3]) == kFetchReal) {
+    if (address == 0) return false;  // a store target, not a value
+    s.kind = kVariable;
+    s.address = reinterpret_cast<const double*>(address);
+    *next = at + 4;
+  } else {
+    // SERIES[REAL] at T: [T][fetch series][fetch REAL]; at a lag n: [n][lag][fetch series]
+    // [fetch REAL]. A FRML[REAL] likewise, with [fetch formula] for the two fetches.
+    int64_t lag = 0;
+    const int64_t after = EntryCells(block, at + 3, end, &lag);
+    if (after < 0 || address == 0) return false;
+    if (type == kTypeFrmlReal) {
+      if (after >= end || RpnOpcode(block[after]) != kFetchFormula) return false;
+      const auto* formula = static_cast<const FRML*>(reinterpret_cast<void*>(address));
+      const int64_t* code = formula->Code();
+      const int64_t inner = shift + lag;
+      if (formula->storedType != 0 || code == nullptr || nesting >= kMostNesting ||
+          inner <= -kLargestShift || inner >= kLargestShift)
+        return false;
+      const int depth = state.depth;
+      if (!CompileBlock(code, inner, nesting + 1, state) || state.depth != depth + 1) return false;
+      *next = after + 1;
+      return true;
+    }
+    auto* series = reinterpret_cast<SERIES*>(address);
+    if (type != kTypeSeriesReal || series == SeriesNotGiven() || series->elementType != kTypeReal) return false;
+    if (after + 1 >= end || RpnOpcode(block[after]) != kFetchSeries || RpnOpcode(block[after + 1]) != kFetchReal)
+      return false;
+    s.kind = kSeries;
+    s.series = series;
+    s.lag = lag;
+    s.shift = shift;
+    *next = after + 2;
   }
-  depth_ = most;
-  rows_.assign(size_t(most + 1) * kBlock, 0.0);
-  stack_.assign(size_t(most), Entry{nullptr, false, 0.0});
-  for (int d = 0; d < most; ++d) stack_[size_t(d)].row = rows_.data() + size_t(d) * kBlock;
-  spare_ = rows_.data() + size_t(most) * kBlock;
+  state.most = std::max(state.most, ++state.depth);
+  if (state.most > kMostDepth || ++state.steps > kMostSteps) return false;
+  steps_.push_back(s);
   return true;
 }
 
 bool FORMULAKERNEL::ReadsEarlierEntries(const SERIES* series) const {
   for (const Step& s : steps_) {
-    if (s.kind != kSeries || s.lag <= 0) continue;
+    if (s.kind != kSeries || s.shift + s.lag <= 0) continue;
     if (s.series == series || (s.series->data != nullptr && s.series->data == series->data)) return true;
   }
   return false;
@@ -193,14 +243,15 @@ void RowOperation(int n, const double* a, bool aUniform, double av, const double
 
 }  // namespace
 
-// The row of a series step over entries base .. base + n - 1, lagged by the step's lag.
+// The row of a series step over entries base .. base + n - 1, lagged by the step's lag
+// (and by its formula's shift).
 void FORMULAKERNEL::LoadSeriesRow(const Step& s, double* row, int64_t base, int n,
                                   bool panelEdges) const {
   if ((s.lag == 0 || !panelEdges) && s.series->referenceHook == nullptr &&
       !(s.series->number == 0 && s.series->computed)) {
-    // At T itself an entry always lies inside its own panel individual.
+    // At its own entry a read always lies inside that entry's panel individual.
     const SERIES& x = *s.series;
-    const int64_t from = IntegerSub(base, s.lag);
+    const int64_t from = IntegerSub(IntegerSub(base, s.shift), s.lag);
     if (x.data != nullptr && from >= x.storageStart && from + n - 1 <= x.storageEnd) {
       std::memcpy(row, x.data + from * x.elementSize, size_t(n) * sizeof(double));
       return;
@@ -214,9 +265,10 @@ void FORMULAKERNEL::LoadSeriesRow(const Step& s, double* row, int64_t base, int 
     return;
   }
   for (int j = 0; j < n; ++j) {
-    // Reference reads T when a panel calendar is in force.
-    evaltime = base + j;
-    const auto* p = static_cast<const double*>(s.series->Reference(long(IntegerSub(base + j, s.lag))));
+    // Reference reads the entry the formula is evaluated at when a panel calendar is in
+    // force: a formula read at a lag is evaluated at its own entry.
+    evaltime = IntegerSub(base + j, s.shift);
+    const auto* p = static_cast<const double*>(s.series->Reference(long(IntegerSub(evaltime, s.lag))));
     row[j] = p != nullptr ? *p : missing;
   }
 }
@@ -297,6 +349,31 @@ void FORMULAKERNEL::ApplyOneArgument(const Step& s, Entry& top, int n) {
   }
 }
 
+// A built-in of several arguments: args[0] becomes its value, entry by entry (once when
+// every argument is one value for all entries).
+void FORMULAKERNEL::ApplyFunction(const Step& s, Entry* args, int n) {
+  EVALSTACKTYPE call[kMostArguments]{};
+  bool uniform = true;
+  for (int k = 0; k < s.arity; ++k) uniform = uniform && args[k].uniform;
+  const auto callAt = [&](int j) {
+    for (int k = 0; k < s.arity; ++k) {
+      call[k].type = kTypeReal;
+      call[k].real = args[k].uniform ? args[k].value : args[k].row[j];
+    }
+    s.handler(s.opcode, call, s.arity);
+    return call[0].real;
+  };
+  if (uniform) {
+    args[0].value = callAt(0);
+    return;
+  }
+  double* result = spare_;
+  for (int j = 0; j < n; ++j) result[j] = callAt(j);
+  spare_ = args[0].row;
+  args[0].row = result;
+  args[0].uniform = false;
+}
+
 void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
   // Reference refuses a lagged entry across a panel individual's edge only when a panel
   // calendar is in force and the caller asked for it; otherwise a read at any lag comes
@@ -331,8 +408,15 @@ void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
           break;
         case kNegate:
         case kNot:
-        case kFunction:
           ApplyOneArgument(s, *top, n);
+          break;
+        case kFunction:
+          if (s.arity == 1) {
+            ApplyOneArgument(s, *top, n);
+          } else {
+            top -= s.arity - 1;
+            ApplyFunction(s, top, n);
+          }
           break;
       }
     }
@@ -343,6 +427,28 @@ void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
     }
   }
   if (last >= first) evaltime = last;
+}
+
+FormulaRoadSettings formulaRoads;
+
+bool UseFormulaKernel(FORMULAKERNEL& kernel, const int64_t* block) {
+  if (!formulaRoads.column || !kernel.Compile(block)) return false;
+  ++formulaRoads.columnUses;
+  return true;
+}
+
+void FORMULAKERNEL::RunInSample(int64_t first, int64_t last, const int16_t* smpl, double* out) {
+  if (smpl == nullptr) return Run(first, last, out);
+  for (int64_t t = first; t <= last;) {
+    if (smpl[t] == 0) {
+      ++t;
+      continue;
+    }
+    int64_t end = t;
+    while (end < last && smpl[end + 1] != 0) ++end;
+    Run(t, end, out);
+    t = end + 1;
+  }
 }
 
 }  // namespace zota

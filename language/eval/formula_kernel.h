@@ -19,12 +19,18 @@ class FORMULAKERNEL {
  public:
   // Takes a prepared formula block. FALSE when the formula is not of the plain kind: any
   // cell other than REAL constants, REAL variables, REAL series at the current entry or a
-  // fixed lag, the REAL operators and comparisons, and the elementary functions of one
-  // argument. The caller then evaluates entry by entry as before.
+  // fixed lag, REAL formulas of the plain kind read at the current entry or a fixed lag
+  // (their cells taken in where they stand), the REAL operators and comparisons, and the
+  // elementwise built-ins of REAL arguments that keep no state. The caller then evaluates
+  // entry by entry as before.
   bool Compile(const int64_t* block);
   // The formula at entries first..last into out[first..last] (addressed by entry). The
   // variables are read once, at the start: a plain formula assigns nothing.
   void Run(int64_t first, int64_t last, double* out);
+  // The same over the entries of first..last in the sample (smpl null, or smpl[t] nonzero),
+  // a stretch of them at a time; the entries out of the sample are left as they are. The
+  // entry-by-entry road's evaltime is left behind too: the last entry evaluated.
+  void RunInSample(int64_t first, int64_t last, const int16_t* smpl, double* out);
   // Whether the compiled formula reads the series (or storage it shares) at an earlier
   // entry. A caller writing that series as it goes must then run entry by entry: each
   // value depends on the one written before it.
@@ -39,7 +45,17 @@ class FORMULAKERNEL {
     const double* address = nullptr;  // kVariable
     SERIES* series = nullptr;       // kSeries
     int64_t lag = 0;                // kSeries
+    // kSeries inside a formula read at a lag: that formula's entry is T - shift, and its
+    // own lags count from there (a panel edge too).
+    int64_t shift = 0;
     BuiltinHandler handler = nullptr;  // kFunction
+    int arity = 0;                     // kFunction
+  };
+  // Where Compile stands: the value stack's depth and its deepest point so far.
+  struct CompileState {
+    int depth = 0;
+    int most = 0;
+    int steps = 0;
   };
   // An entry of the value stack: a row of kBlock values, or one value for every entry (a
   // constant, a variable, or an operation on those).
@@ -49,15 +65,33 @@ class FORMULAKERNEL {
     double value;
   };
   static constexpr int kBlock = 256;
+  // The cells of one block, a formula read at entry T - shift, onto the steps.
+  bool CompileBlock(const int64_t* block, int64_t shift, int nesting, CompileState& state);
+  // A series or a formula at an entry: the cells from at, their end in *next.
+  bool CompileReference(const int64_t* block, int64_t at, int64_t end, int64_t shift, int nesting,
+                        CompileState& state, int64_t* next);
   // The steps of Run that work on whole rows; each runs once a step per block of entries.
   void LoadSeriesRow(const Step& s, double* row, int64_t base, int n, bool panelEdges) const;
   void CombineRows(const Step& s, Entry& a, const Entry& b, int n);
   static void ApplyOneArgument(const Step& s, Entry& top, int n);
+  void ApplyFunction(const Step& s, Entry* args, int n);
   std::vector<Step> steps_;
   std::vector<double> rows_;  // (depth + 1) rows of kBlock values
   std::vector<Entry> stack_;
   double* spare_ = nullptr;   // the row an operation writes before it replaces its operand's
   int depth_ = 0;
 };
+
+// Whether the estimators' per-entry formulas take the kernel when they can. Tests turn it
+// off to compare the two roads bit for bit, and count the runs that took the kernel.
+struct FormulaRoadSettings {
+  bool column = true;
+  int64_t columnUses = 0;
+};
+extern FormulaRoadSettings formulaRoads;
+
+// Compiles the block into the kernel when the column road is on: TRUE when the caller is
+// to run it by column, FALSE for the entry-by-entry road.
+bool UseFormulaKernel(FORMULAKERNEL& kernel, const int64_t* block);
 
 }  // namespace zota

@@ -52,6 +52,8 @@ const RoadCase kCases[] = {
     {"own target at lag 3", "SET A = B + A{3}\n", "A", 0},
     {"SCRATCH sees old values at any lag", "SET(SCRATCH) A 2 39 = A{1} + A{-1}\n", "A", 1},
     {"SCRATCH with SMPL", "SET(SCRATCH,SMPL=B<0) A = A{2}*3\n", "A", 1},
+    {"formulas of formulas", "FRML U = A - K*B{1}\nFRML L = %LOGDENSITY(K, U) + U{2}\nSET Y = L + %MAX(A, B)\n", "Y", 1},
+    {"a formula reading the target at a lag", "FRML U = A{1}*0.5\nSET A 2 40 = U + B\n", "A", 0},
     {"not plain: %IF", "SET Y = %IF(A>0, A, 0.0)\n", "Y", 0},
     {"not plain: the entry", "SET Y = A + T\n", "Y", 0},
     {"panel lags", "CALENDAR(PANELOBS=10) 2000\nSET(PANEL) Y = A{1} + A{-1}\n", "Y", 1},

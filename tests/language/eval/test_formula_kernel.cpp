@@ -9,6 +9,7 @@
 
 #include "instructions/csv_series_support.h"
 #include "instructions/program_test_support.h"
+#include "language/code/interpreter_state.h"
 #include "language/eval/formula_kernel.h"
 #include "language/workspace/frml.h"
 #include "language/workspace/series_generate.h"
@@ -70,6 +71,62 @@ TEST_F(FormulaKernelTest, PlainFormulasGiveTheEvaluatorsBits) {
     FormulaValueAt(code, 3, &expected);
     EXPECT_TRUE(SameBits(values[3], expected));
   }
+}
+
+// Each case compiles the formula and compares the kernel with the evaluator at every entry.
+void ExpectEvaluatorsBits(int64_t* code, int64_t first, int64_t last) {
+  ASSERT_NE(code, nullptr);
+  FORMULAKERNEL kernel;
+  ASSERT_TRUE(kernel.Compile(code));
+  double values[16];
+  kernel.Run(first, last, values);
+  for (int64_t t = first; t <= last; ++t) {
+    double expected;
+    FormulaValueAt(code, t, &expected);
+    const bool same = IsMissing(values[t]) || IsMissing(expected)
+                          ? IsMissing(values[t]) && IsMissing(expected)
+                          : std::memcmp(&values[t], &expected, sizeof expected) == 0;
+    EXPECT_TRUE(same) << t << ": " << values[t] << " " << expected;
+  }
+}
+
+// Formulas read inside formulas, at the entry and at lags before the data and past it, and
+// built-ins of several arguments whose arguments are rows, single values or a mixture.
+TEST_F(FormulaKernelTest, FormulasOfFormulasAndBuiltinsOfSeveralArguments) {
+  Run("FRML U = X - A*Y{1}\nFRML V = U{1}*B + SQRT(W)\nFRML G = %IF(X>0,X,Y)\n");
+  ASSERT_EQ(ErrorCode, 0);
+  const char* formulas[] = {
+      "= U + U{1} - U{-2}",
+      "= V{2} + U*V",                  // a formula of formulas, at a lag of a lag
+      "= %LOGDENSITY(W,U) + %LOGDENSITY(2.0,1.5)",
+      "= %LOGCDF(W,X) + %CDF(U) + %DENSITY(Y) + %LNLOGISTIC(X)",
+      "= %MAX(X,Y) - %MIN(A,Y{1}) + %TSIGN(X,B) + %LOGISTIC(X,W-1.5)",
+      "= %LOGTDENSITY(W,U,5.0) + %LOGTDENSITYSTD(W,X,4.0,A)",
+      "= %SIGN(X) + %PLUS(Y) + %MINUS(X) + %LNGAMMA(Y) + %ACOS(X/2) + %ASIN(X/3)",
+  };
+  for (const char* definition : formulas) {
+    SCOPED_TRACE(definition);
+    ExpectEvaluatorsBits(Code(definition), 1, 10);
+  }
+  // A formula that is not plain, read inside one, leaves the whole to the evaluator.
+  int64_t* code = Code("= U + G");
+  ASSERT_NE(code, nullptr);
+  FORMULAKERNEL kernel;
+  EXPECT_FALSE(kernel.Compile(code));
+}
+
+// With a panel calendar in force a lag stops at the individual's first entry; a formula
+// read at a lag is evaluated at its own entry, so its own lags count from there.
+TEST_F(FormulaKernelTest, PanelEdgesInsideFormulasReadAtALag) {
+  Run("CALENDAR(PANELOBS=5) 2000\nFRML U = X{1} + Y\n");
+  ASSERT_EQ(ErrorCode, 0);
+  const int16_t saved = SeriesTFunction;
+  SeriesTFunction = 1;
+  for (const char* definition : {"= U{1} + X{2}", "= U{-1} - U{3}", "= U + W{1}"}) {
+    SCOPED_TRACE(definition);
+    ExpectEvaluatorsBits(Code(definition), 1, 10);
+  }
+  SeriesTFunction = saved;
 }
 
 TEST_F(FormulaKernelTest, OtherFormulasAreLeftToTheEvaluator) {
