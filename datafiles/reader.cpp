@@ -481,19 +481,27 @@ void ETableRead::Process(EDataTarget* into) {
   DATAVARIABLE variable;
   long processed = 0;
   // Series in columns are taken out of the rows in one pass: a pass per column would walk
-  // the whole table once for each series. Cells stay raw until their series is accepted,
-  // so a text column the target does not want is no error.
+  // the whole table once for each series. A table held by columns already has them in
+  // place, one entry a row. Cells stay raw until their series is accepted, so a text
+  // column the target does not want is no error.
   const int64_t count = entries_.empty() ? observationCount_ : entries_.back();
+  const long firstColumn = left + (dateLine_ ? 1 : 0);
+  const long firstRow = top + (labelLine_ ? 1 : 0);
+  const bool inPlace = organisation == 0 && table.byColumns && entries_.empty() && !reversed_;
   std::vector<double, UninitialisedAllocator<double>> columns;  // series after series
-  if (organisation == 0 && seriesCount_ > 0) {
+  if (organisation == 0 && seriesCount_ > 0 && !inPlace) {
     const size_t n = size_t(count);
     columns.resize(size_t(seriesCount_) * n);
     // Entries without a row stay missing; without dates every entry has one.
     if (!entries_.empty()) std::fill(columns.begin(), columns.end(), missing);
-    const long firstColumn = left + (dateLine_ ? 1 : 0);
     for (long i = 0; i < observationCount_; ++i) {
-      const double* row = &table.cells[size_t((top + Line(i) + (labelLine_ ? 1 : 0)) * table.columns + firstColumn)];
+      const long line = firstRow + Line(i);
       const size_t at = size_t(entries_.empty() ? i : entries_[size_t(i)] - 1);
+      if (table.byColumns) {
+        for (long j = 0; j < seriesCount_; ++j) columns[size_t(j) * n + at] = table.Cell(line, firstColumn + j);
+        continue;
+      }
+      const double* row = &table.cells[size_t(line * table.columns + firstColumn)];
       for (long j = 0; j < seriesCount_; ++j) columns[size_t(j) * n + at] = row[j];
     }
   }
@@ -522,7 +530,20 @@ void ETableRead::Process(EDataTarget* into) {
       continue;
     }
     double* series;
-    if (columns.empty()) {
+    if (inPlace) {
+      // Read where it lies unless a cell needs its value worked out: the table keeps its
+      // texts for whoever reads it next.
+      const double* column = &table.cells[size_t((firstColumn + j) * table.rows + firstRow)];
+      const double* last = column + count;
+      if (std::find_if(column, last, [](double x) { return DataTable::IsText(x) || DataTable::IsBlank(x); }) == last) {
+        CopyField(variable.name, sizeof variable.name, label.c_str());
+        DeliverSeries(label.c_str(), column, count, &variable);
+        if (RequestsDone(++processed)) break;
+        continue;
+      }
+      values.assign(column, last);
+      series = values.data();
+    } else if (columns.empty()) {
       values.assign(size_t(count), missing);
       for (long i = 0; i < observationCount_; ++i)
         values[size_t(entries_.empty() ? i : entries_[size_t(i)] - 1)] = At(Line(i), j);
