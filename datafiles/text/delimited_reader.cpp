@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "base/messages.h"
@@ -298,12 +299,19 @@ size_t CountRows(const char* first, const char* end) {
   return rows;
 }
 
-// Runs job(k) for k in [0, count) on count threads, the first on the caller's.
+// Runs job(k) for k in [0, count) on count threads, the first on the caller's; a job the
+// system gives no thread for runs on the caller's too. Jobs throw nothing.
 template <typename Job>
 void OnThreads(unsigned count, const Job& job) {
   std::vector<std::thread> others;
   others.reserve(count);
-  for (unsigned k = 1; k < count; ++k) others.emplace_back([&job, k] { job(k); });
+  for (unsigned k = 1; k < count; ++k) {
+    try {
+      others.emplace_back([&job, k] { job(k); });
+    } catch (const std::system_error&) {
+      job(k);
+    }
+  }
   job(0);
   for (std::thread& t : others) t.join();
 }
@@ -328,6 +336,40 @@ std::vector<const char*> CutAtLines(const char* data, const char* end, unsigned 
   }
   cuts.push_back(end);
   return cuts;
+}
+
+// The pieces' rows made one table: text cells name their piece's own list, so they are
+// renumbered into the table's; then the columns are closed up where pieces left lines
+// unused, every move going down, column after column.
+void JoinPieces(std::vector<DataTable>& texts, const std::vector<size_t>& at,
+                const std::vector<size_t>& stored, long columns, DataTable& table) {
+  const size_t pieces = texts.size(), stride = at[pieces];
+  size_t rows = 0;
+  for (size_t n : stored) rows += n;
+  double* cells = table.cells.data();
+  for (size_t k = 0; k < pieces; ++k) {
+    const uint64_t shift = table.texts.size();
+    for (std::string& text : texts[k].texts) table.texts.push_back(std::move(text));
+    if (shift == 0 || texts[k].texts.empty()) continue;
+    for (long j = 0; j < columns; ++j) {
+      double* column = cells + size_t(j) * stride + at[k];
+      for (size_t r = 0; r < stored[k]; ++r) {
+        if (DataTable::IsText(column[r]))
+          column[r] = std::bit_cast<double>(std::bit_cast<uint64_t>(column[r]) + shift);
+      }
+    }
+  }
+  if (rows != stride) {
+    size_t to = 0;
+    for (long j = 0; j < columns; ++j) {
+      for (size_t k = 0; k < pieces; ++k) {
+        std::memmove(cells + to, cells + size_t(j) * stride + at[k], stored[k] * sizeof(double));
+        to += stored[k];
+      }
+    }
+    table.cells.resize(rows * size_t(columns));
+  }
+  table.rows = long(rows);
 }
 
 // Scans [data, end) into a table of columns, in pieces of whole lines on several threads;
@@ -364,34 +406,7 @@ bool ScanInPieces(const char* data, const char* end, DataPRN::BREAKS mode, unsig
   for (char f : failed) {
     if (f) return false;
   }
-  size_t rows = 0;
-  for (size_t n : stored) rows += n;
-  // Text cells name their piece's own list: renumber them into the table's, then close up
-  // the columns where pieces left lines unused. Every move goes down, column after column.
-  double* cells = table.cells.data();
-  for (unsigned k = 0; k < pieces; ++k) {
-    const uint64_t shift = table.texts.size();
-    for (std::string& text : texts[k].texts) table.texts.push_back(std::move(text));
-    if (shift == 0 || texts[k].texts.empty()) continue;
-    for (long j = 0; j < columns; ++j) {
-      double* column = cells + size_t(j) * stride + at[k];
-      for (size_t r = 0; r < stored[k]; ++r) {
-        if (DataTable::IsText(column[r]))
-          column[r] = std::bit_cast<double>(std::bit_cast<uint64_t>(column[r]) + shift);
-      }
-    }
-  }
-  if (rows != stride) {
-    size_t to = 0;
-    for (long j = 0; j < columns; ++j) {
-      for (unsigned k = 0; k < pieces; ++k) {
-        std::memmove(cells + to, cells + size_t(j) * stride + at[k], stored[k] * sizeof(double));
-        to += stored[k];
-      }
-    }
-    table.cells.resize(rows * size_t(columns));
-  }
-  table.rows = long(rows);
+  JoinPieces(texts, at, stored, columns, table);
   table.columns = columns;
   table.byColumns = true;
   return true;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -65,32 +66,30 @@ void CopyDelimited::WriteRows(const std::vector<CopiedSeries>& series, int64_t f
       ranges.emplace_back(start, end);
       start = end + 1;
     }
+    // A block's failure is kept and raised on this thread once all are done.
+    std::exception_ptr failure;
+    std::mutex failureLock;
     auto lay = [&](unsigned k) {
-      std::string& block = blocks[k];
-      block.clear();
-      for (int64_t entry = ranges[k].first; entry <= ranges[k].second; ++entry) {
-        if (!Excluded(entry)) AppendRow(block, series, entry, withDates);
+      try {
+        std::string& block = blocks[k];
+        block.clear();
+        for (int64_t entry = ranges[k].first; entry <= ranges[k].second; ++entry) {
+          if (!Excluded(entry)) AppendRow(block, series, entry, withDates);
+        }
+      } catch (...) {
+        std::lock_guard<std::mutex> hold(failureLock);
+        failure = std::current_exception();
       }
     };
     std::vector<std::thread> others;
-    std::exception_ptr failure;
-    std::mutex failureLock;
     for (unsigned k = 1; k < used; ++k) {
-      others.emplace_back([&, k] {
-        try {
-          lay(k);
-        } catch (...) {
-          std::lock_guard<std::mutex> hold(failureLock);
-          failure = std::current_exception();
-        }
-      });
+      try {
+        others.emplace_back(lay, k);
+      } catch (const std::system_error&) {
+        lay(k);  // no thread to be had: laid out here
+      }
     }
-    try {
-      lay(0);
-    } catch (...) {
-      std::lock_guard<std::mutex> hold(failureLock);
-      failure = std::current_exception();
-    }
+    lay(0);
     for (std::thread& t : others) t.join();
     if (failure) std::rethrow_exception(failure);
     for (unsigned k = 0; k < used; ++k) Put(blocks[k]);
