@@ -1,5 +1,6 @@
-// Reading a CSV of 10^6 rows by 10 columns (about 95 MB) into series through the CSV
-// reader, as DATA does, in MB/s. The file is written to the user's temporary folder first
+// Reading a CSV of 10^6 rows by 10 columns (about 99 MB) into series through the CSV
+// reader, as DATA does, in MB/s, on the threads ZOTA_THREADS allows (else the machine's
+// cores). The file is written to the user's temporary folder first
 // and removed at the end, unless ZOTA_CSV_FILE names one to read (the side-by-side script
 // csv_vs_peers.sh hands the same file to R's fread and gretl).
 #include <benchmark/benchmark.h>

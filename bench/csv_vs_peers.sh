@@ -1,16 +1,21 @@
 #!/bin/sh
-# Reading the same CSV of 10^6 rows by 10 columns (about 95 MB) side by side: our CSV
-# reader into series (bench_csv_read), R's data.table::fread and gretl's open. Builds the
-# benchmark in Release first. Needs r-cran-data.table and gretl (Debian); not part of the
-# tests.
+# Reading and writing the same CSV of 10^6 rows by 10 columns (about 99 MB) side by side,
+# at one thread and at all the machine's threads: our CSV reader into series
+# (bench_csv_read), DATA and COPY run by "zotapro RUN" (net of the run's start-up), R's
+# data.table::fread and fwrite, and gretl's open. The machine's load is printed with the
+# figures. Builds in Release first. Needs r-cran-data.table and gretl (Debian); not part of
+# the tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF >/dev/null
-cmake --build build-rel --target bench_csv_read -j3 >/dev/null
+cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=ON >/dev/null
+cmake --build build-rel --target bench_csv_read zotapro -j3 >/dev/null
+zotapro="$(pwd)/build-rel/bin/zotapro"
+bench="$(pwd)/build-rel/bench/bench_csv_read"
+all=$(nproc)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-csv="$work/data.csv"
-python3 - "$csv" <<'PY'
+cd "$work"
+python3 - data.csv <<'PY'
 import random, sys
 random.seed(12345)
 with open(sys.argv[1], "w") as f:
@@ -18,21 +23,50 @@ with open(sys.argv[1], "w") as f:
     for _ in range(1000000):
         f.write(",".join("%.6f" % (random.random() * 100) for _ in range(10)) + "\n")
 PY
-ls -l "$csv" | awk '{printf "file: %.1f MB\n", $5 / 1e6}'
-echo "zota CSV reader (median of 5):"
-ZOTA_CSV_FILE="$csv" ./build-rel/bench/bench_csv_read --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median"
-if command -v Rscript >/dev/null 2>&1; then
-  echo "R data.table::fread (median of 5, all threads):"
-  Rscript -e 'suppressMessages(library(data.table)); f <- commandArgs(TRUE)[1];
-    t <- replicate(5, system.time(fread(f, showProgress = FALSE))[["elapsed"]]);
-    cat(sprintf("  %.0f ms (threads %d)\n", 1000 * median(t), getDTthreads()))' "$csv"
-fi
+ls -l data.csv | awk '{printf "file: %.1f MB\n", $5 / 1e6}'
+printf 'DISPLAY "x"\n' > start.zpf
+printf 'OPEN DATA data.csv\nDATA(FORMAT=CSV,ORG=COL)\n' > read.zpf
+printf 'OPEN DATA data.csv\nDATA(FORMAT=CSV,ORG=COL)\nOPEN COPY out.csv\nCOPY(FORMAT=CSV,ORG=COL)\nCLOSE COPY\n' > copy.zpf
+# Median wall time in ms of five runs of a command.
+median() {
+  python3 - "$@" <<'PY'
+import subprocess, sys, time
+times = []
+for _ in range(5):
+    t = time.perf_counter()
+    subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    times.append(1000 * (time.perf_counter() - t))
+print("%.0f" % sorted(times)[2])
+PY
+}
+for threads in 1 "$all"; do
+  echo "load: $(uptime | sed 's/.*load average: //')"
+  export ZOTA_THREADS=$threads
+  ZOTA_CSV_FILE="$work/data.csv" "$bench" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median" |
+    awk -v t="$threads" '{print "zota CSV reader into series (" t " threads, median of 5): " $2 " ms"}'
+  start_ms=$(median "$zotapro" RUN start.zpf)
+  read_ms=$(median "$zotapro" RUN read.zpf)
+  copy_ms=$(median "$zotapro" RUN copy.zpf)
+  echo "zotapro ($threads threads, median of 5): DATA $((read_ms - start_ms)) ms," \
+    "COPY $((copy_ms - read_ms)) ms (start-up $start_ms ms taken off)"
+  unset ZOTA_THREADS
+  if command -v Rscript >/dev/null 2>&1; then
+    echo "load: $(uptime | sed 's/.*load average: //')"
+    Rscript -e 'suppressMessages(library(data.table)); n <- as.integer(commandArgs(TRUE)[1])
+      setDTthreads(n)
+      r <- replicate(5, system.time(fread("data.csv", showProgress = FALSE))[["elapsed"]])
+      d <- fread("data.csv", showProgress = FALSE)
+      w <- replicate(5, system.time(fwrite(d, "out_r.csv", showProgress = FALSE))[["elapsed"]])
+      cat(sprintf("R data.table (%d threads, median of 5): fread %.0f ms, fwrite %.0f ms\n",
+                  getDTthreads(), 1000 * median(r), 1000 * median(w)))' "$threads"
+  fi
+done
 if command -v gretlcli >/dev/null 2>&1; then
-  echo "gretl open (median of 3):"
+  echo "load: $(uptime | sed 's/.*load average: //')"
   printf 'set stopwatch\nopen "%s" --quiet\nscalar t = $stopwatch\nprintf "ELAPSED %%.0f\\n", 1000 * t\n' \
-    "$csv" > "$work/open.inp"
+    "$work/data.csv" > open.inp
   for k in 1 2 3; do
-    gretlcli -b "$work/open.inp" 2>/dev/null | sed -n 's/^ELAPSED //p'
-  done | sort -n | sed -n 2p | awk '{print "  " $1 " ms"}'
+    gretlcli -b open.inp 2>/dev/null | sed -n 's/^ELAPSED //p'
+  done | sort -n | sed -n 2p | awk '{print "gretl open (median of 3): " $1 " ms"}'
 fi

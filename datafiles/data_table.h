@@ -12,13 +12,15 @@
 #include <vector>
 
 #include "base/types.h"
+#include "datafiles/large_block.h"
 
 namespace zota {
 
 // Leaves new elements uninitialised when a vector grows, so a table sized before it is
-// filled (by several threads) is not first cleared by one.
+// filled (by several threads) is not first cleared by one; large tables take large pages.
 template <typename T>
 struct UninitialisedAllocator : std::allocator<T> {
+  using value_type = T;
   template <typename U>
   struct rebind {
     using other = UninitialisedAllocator<U>;
@@ -26,6 +28,11 @@ struct UninitialisedAllocator : std::allocator<T> {
   UninitialisedAllocator() = default;
   template <typename U>
   UninitialisedAllocator(const UninitialisedAllocator<U>&) {}
+  T* allocate(size_t n) {
+    if (n > size_t(-1) / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(LargeAllocate(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) noexcept { LargeRelease(p, n * sizeof(T)); }
   template <typename U>
   void construct(U* p) {
     ::new (static_cast<void*>(p)) U;
@@ -45,15 +52,21 @@ class DataTable {
 
   long rows = 0;
   long columns = 0;  // fixed by the first row
-  std::vector<double, UninitialisedAllocator<double>> cells;  // row-major
+  // Row-major, or column after column when byColumns: a reader that fills columns lets
+  // series in columns be handed on from where they lie.
+  std::vector<double, UninitialisedAllocator<double>> cells;
   std::vector<std::string> texts;
+  bool byColumns = false;
 
   void Clear() {
     rows = columns = 0;
     cells.clear();
     texts.clear();
+    byColumns = false;
   }
-  double Cell(long row, long column) const { return cells[size_t(row * columns + column)]; }
+  double Cell(long row, long column) const {
+    return cells[size_t(byColumns ? column * rows + row : row * columns + column)];
+  }
   static double Blank() { return std::bit_cast<double>(kBlankBits); }
   double Text(std::string text) {
     texts.push_back(std::move(text));

@@ -454,6 +454,59 @@ void ETableRead::ScanForDates() {
   }
 }
 
+void ETableRead::TakeColumns(int64_t count, SeriesColumns& columns) const {
+  const long firstColumn = left + (dateLine_ ? 1 : 0);
+  const long firstRow = top + (labelLine_ ? 1 : 0);
+  // A table held by columns already has them in place, one entry a row.
+  if (table.byColumns && entries_.empty() && !reversed_) {
+    columns.inPlace = table.cells.data() + size_t(firstColumn * table.rows + firstRow);
+    columns.stride = size_t(table.rows);
+    return;
+  }
+  // Otherwise they are taken out of the rows in one pass: a pass per column would walk the
+  // whole table once for each series.
+  const size_t n = size_t(count);
+  columns.values.resize(size_t(seriesCount_) * n);
+  columns.stride = n;
+  // Entries without a row stay missing; without dates every entry has one.
+  if (!entries_.empty()) std::fill(columns.values.begin(), columns.values.end(), missing);
+  for (long i = 0; i < observationCount_; ++i) {
+    const long line = firstRow + Line(i);
+    const size_t at = size_t(entries_.empty() ? i : entries_[size_t(i)] - 1);
+    if (table.byColumns) {
+      for (long j = 0; j < seriesCount_; ++j) columns.values[size_t(j) * n + at] = table.Cell(line, firstColumn + j);
+      continue;
+    }
+    const double* row = &table.cells[size_t(line * table.columns + firstColumn)];
+    for (long j = 0; j < seriesCount_; ++j) columns.values[size_t(j) * n + at] = row[j];
+  }
+}
+
+const double* ETableRead::SeriesValues(long j, int64_t count, SeriesColumns& columns,
+                                       std::vector<double>& values) const {
+  auto needsValue = [](double x) { return DataTable::IsText(x) || DataTable::IsBlank(x); };
+  double* series;
+  if (columns.inPlace != nullptr) {
+    // Read where it lies unless a cell needs its value worked out: the table keeps its
+    // texts for whoever reads it next.
+    const double* column = columns.inPlace + size_t(j) * columns.stride;
+    if (std::find_if(column, column + count, needsValue) == column + count) return column;
+    values.assign(column, column + count);
+    series = values.data();
+  } else if (columns.values.empty()) {
+    values.assign(size_t(count), missing);
+    for (long i = 0; i < observationCount_; ++i)
+      values[size_t(entries_.empty() ? i : entries_[size_t(i)] - 1)] = At(Line(i), j);
+    series = values.data();
+  } else {
+    series = columns.values.data() + size_t(j) * columns.stride;
+  }
+  for (int64_t k = 0; k < count; ++k) {
+    if (series[k] != series[k]) series[k] = NumericCell(series[k]);  // blanks and texts
+  }
+  return series;
+}
+
 void ETableRead::Process(EDataTarget* into) {
   target = into;
   into->reader = this;
@@ -480,23 +533,11 @@ void ETableRead::Process(EDataTarget* into) {
   std::vector<double> values;
   DATAVARIABLE variable;
   long processed = 0;
-  // Series in columns are taken out of the rows in one pass: a pass per column would walk
-  // the whole table once for each series. Cells stay raw until their series is accepted,
-  // so a text column the target does not want is no error.
+  // Cells stay raw until their series is accepted, so a text column the target does not
+  // want is no error.
   const int64_t count = entries_.empty() ? observationCount_ : entries_.back();
-  std::vector<double, UninitialisedAllocator<double>> columns;  // series after series
-  if (organisation == 0 && seriesCount_ > 0) {
-    const size_t n = size_t(count);
-    columns.resize(size_t(seriesCount_) * n);
-    // Entries without a row stay missing; without dates every entry has one.
-    if (!entries_.empty()) std::fill(columns.begin(), columns.end(), missing);
-    const long firstColumn = left + (dateLine_ ? 1 : 0);
-    for (long i = 0; i < observationCount_; ++i) {
-      const double* row = &table.cells[size_t((top + Line(i) + (labelLine_ ? 1 : 0)) * table.columns + firstColumn)];
-      const size_t at = size_t(entries_.empty() ? i : entries_[size_t(i)] - 1);
-      for (long j = 0; j < seriesCount_; ++j) columns[size_t(j) * n + at] = row[j];
-    }
-  }
+  SeriesColumns columns;
+  if (organisation == 0 && seriesCount_ > 0) TakeColumns(count, columns);
   for (long j = 0; j < seriesCount_; ++j) {
     std::string label;
     if (labelLine_) {
@@ -521,18 +562,7 @@ void ETableRead::Process(EDataTarget* into) {
       if (RequestsDone(++processed)) break;
       continue;
     }
-    double* series;
-    if (columns.empty()) {
-      values.assign(size_t(count), missing);
-      for (long i = 0; i < observationCount_; ++i)
-        values[size_t(entries_.empty() ? i : entries_[size_t(i)] - 1)] = At(Line(i), j);
-      series = values.data();
-    } else {
-      series = columns.data() + size_t(j) * size_t(count);
-    }
-    for (int64_t k = 0; k < count; ++k) {
-      if (series[k] != series[k]) series[k] = NumericCell(series[k]);  // blanks and texts
-    }
+    const double* series = SeriesValues(j, count, columns, values);
     CopyField(variable.name, sizeof variable.name, label.c_str());
     DeliverSeries(label.c_str(), series, count, &variable);
     if (RequestsDone(++processed)) break;

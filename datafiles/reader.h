@@ -166,6 +166,17 @@ class ETableRead : public EBaseRead {
   // The table line of observation i: the file's last first when its dates run backwards.
   long Line(long i) const { return reversed_ ? observationCount_ - 1 - i : i; }
   bool reversed_ = false;
+  // Series in columns, one after another (stride apart), or in place in a table held by
+  // columns.
+  struct SeriesColumns {
+    std::vector<double, UninitialisedAllocator<double>> values;
+    const double* inPlace = nullptr;
+    size_t stride = 0;
+  };
+  void TakeColumns(int64_t count, SeriesColumns& columns) const;
+  // Series j's values as numbers: texts that hold numbers read, blanks by the blank flag.
+  const double* SeriesValues(long j, int64_t count, SeriesColumns& columns,
+                             std::vector<double>& values) const;
   std::string CellText(double cell) const;
   void LocateParts();
   long boxRows_ = 0, boxColumns_ = 0;  // the box clipped to the table

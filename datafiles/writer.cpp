@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "base/messages.h"
 #include "base/unit.h"
@@ -111,6 +112,8 @@ void EBaseCopy::Process(ECopySource* source) {
   excluded_.clear();
   while (source->NextSeries(&one.info, &one.variable)) {
     one.values.clear();
+    if (one.info.outputEnd >= one.info.outputStart)
+      one.values.reserve(size_t(one.info.outputEnd - one.info.outputStart + 1));
     for (int64_t entry = one.info.outputStart; entry <= one.info.outputEnd; ++entry) {
       // An entry the sample leaves out is a missing value in a series file and no row in
       // a table.
@@ -121,7 +124,7 @@ void EBaseCopy::Process(ECopySource* source) {
       }
       one.values.push_back(source->DatumAcquire(long(entry), &one.info));
     }
-    series.push_back(one);
+    series.push_back(std::move(one));
     one = CopiedSeries();
   }
   if (series.empty()) {

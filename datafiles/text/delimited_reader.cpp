@@ -1,8 +1,9 @@
 // The text-table scanner. The whole resource is taken from the unit's device in large
-// blocks and cut in place: numbers are converted straight from the bytes, and only text
-// cells are copied. A large file without quotes is cut at line ends into pieces that are
-// scanned in parallel and joined in order; anything a piece cannot settle alone (a ragged
-// row, a quote) sends the whole file through one scan, which also words the message.
+// blocks and cut in place: numbers are converted straight from the bytes into the table's
+// columns, and only text cells are copied. The file is cut at line ends into as many pieces
+// as the thread setting allows, scanned in parallel, each into its own rows; anything a
+// piece cannot settle alone (a ragged row, a field cut by the piece's end) sends the whole
+// file through one scan by rows, which also words the message.
 #include "datafiles/text/delimited_reader.h"
 
 #include <bit>
@@ -12,11 +13,15 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "base/messages.h"
+#include "base/devices.h"
 #include "base/unit.h"
+#include "datafiles/large_block.h"
 #include "datafiles/number_text.h"
+#include "numerics/linalg/blas.h"
 
 namespace zota {
 
@@ -99,13 +104,15 @@ class Scanner {
 
   bool failed = false;  // quiet scans: a row this scan cannot settle
 
-  // Cells go to a slice of a table sized beforehand, rows of a known width.
-  void IntoSlice(double* slice, size_t capacity, long columns) {
-    slice_ = slice;
-    sliceCapacity_ = capacity;
+  // Cells go straight into columns of a table sized beforehand (rows of a known width):
+  // cell (r, j) of this scan at base[j * stride + r], for at most capacity rows.
+  void IntoColumns(double* base, size_t stride, size_t capacity, long columns) {
+    base_ = base;
+    stride_ = stride;
+    capacity_ = capacity;
     table_.columns = columns;
   }
-  size_t SliceUsed() const { return sliceUsed_; }
+  size_t RowsStored() const { return stored_; }
 
   const char* SkipLines(long count) {
     for (long k = 0; k < count && p_ < end_; ++k) {
@@ -144,7 +151,11 @@ class Scanner {
       const char* run = p_;
       while (p_ < end_ && *p_ != quote) ++p_;
       text_.append(run, p_);
-      if (p_ == end_) break;  // an unclosed quote runs to the end: the text is kept
+      if (p_ == end_) {  // an unclosed quote runs to the end: the text is kept
+        // A piece that ends inside quotes was cut within a field: only a whole scan can tell.
+        if (quiet_) failed = true;
+        break;
+      }
       ++p_;
       if (p_ < end_ && *p_ == quote) {
         text_ += quote;
@@ -232,11 +243,11 @@ class Scanner {
   }
 
   bool Store(double cell, long field) {
-    if ((table_.rows > 0 || slice_ != nullptr) && field > table_.columns) return Ragged(field);
-    if (slice_ == nullptr) {
+    if ((table_.rows > 0 || base_ != nullptr) && field > table_.columns) return Ragged(field);
+    if (base_ == nullptr) {
       table_.cells.push_back(cell);
-    } else if (sliceUsed_ < sliceCapacity_) {
-      slice_[sliceUsed_++] = cell;
+    } else if (stored_ < capacity_) {
+      base_[size_t(field - 1) * stride_ + stored_] = cell;
     } else {
       failed = true;
       return false;
@@ -245,9 +256,11 @@ class Scanner {
   }
 
   void Finish(long fields) {
-    if (table_.rows == 0 && slice_ == nullptr) table_.columns = fields;
+    if (table_.rows == 0 && base_ == nullptr) table_.columns = fields;
     else if (fields != table_.columns) Ragged(fields);
-    if (!failed) ++table_.rows;
+    if (failed) return;
+    ++table_.rows;
+    if (base_ != nullptr) ++stored_;
   }
 
   bool Ragged(long fields) {
@@ -269,112 +282,134 @@ class Scanner {
   bool quiet_;
   std::string text_;
   long line_ = 1;
-  double* slice_ = nullptr;
-  size_t sliceCapacity_ = 0, sliceUsed_ = 0;
+  double* base_ = nullptr;
+  size_t stride_ = 0, capacity_ = 0, stored_ = 0;
 };
 
-// Lines with something on them in [first, end), or -1 when a carriage return stands
-// anywhere but before a line feed (old line ends this count cannot follow).
-long CountRows(const char* first, const char* end) {
-  long rows = 0;
+// Lines with something on them in [first, end): the rows a piece will hold unless quotes
+// carry line ends or a lone carriage return ends a line, which the scan itself settles.
+size_t CountRows(const char* first, const char* end) {
+  size_t rows = 0;
   while (first < end) {
     const void* found = std::memchr(first, '\n', size_t(end - first));
     const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
-    const char* text = stop;
-    if (text > first && text[-1] == '\r') --text;
-    if (std::memchr(first, '\r', size_t(text - first)) != nullptr) return -1;
+    const char* text = stop > first && stop[-1] == '\r' ? stop - 1 : stop;
     if (text > first) ++rows;
     first = stop + 1;
   }
   return rows;
 }
 
-// Below this a file is scanned in one piece: threads would cost more than they save.
-constexpr size_t kParallelBytes = size_t(8) << 20;
+// Runs job(k) for k in [0, count) on count threads, the first on the caller's; a job the
+// system gives no thread for runs on the caller's too. Jobs throw nothing.
+template <typename Job>
+void OnThreads(unsigned count, const Job& job) {
+  std::vector<std::thread> others;
+  others.reserve(count);
+  for (unsigned k = 1; k < count; ++k) {
+    try {
+      others.emplace_back([&job, k] { job(k); });
+    } catch (const std::system_error&) {
+      job(k);
+    }
+  }
+  job(0);
+  for (std::thread& t : others) t.join();
+}
 
-// Scans [data, end) in pieces on several threads; false when a piece met something only a
-// whole scan can settle.
-bool ScanInPieces(const char* data, const char* end, DataPRN::BREAKS mode, DataTable& table) {
+// The rows' width, from a quiet scan of the first line; 0 when that line cannot tell.
+long FirstRowWidth(const char* data, const char* end, DataPRN::BREAKS mode) {
+  DataTable first;
+  const void* newline = std::memchr(data, '\n', size_t(end - data));
+  Scanner scanner(data, newline != nullptr ? static_cast<const char*>(newline) : end, mode, first, true);
+  scanner.Run();
+  return scanner.failed || first.rows != 1 ? 0 : first.columns;
+}
+
+// Lines of [data, end) cut into pieces at line ends, pieces + 1 bounds.
+std::vector<const char*> CutAtLines(const char* data, const char* end, unsigned pieces) {
   const size_t size = size_t(end - data);
-  unsigned pieces = std::thread::hardware_concurrency();
-  if (pieces > 8) pieces = 8;
-  if (pieces < 2 || size < kParallelBytes) return false;
-  // Quotes may hide line ends, so a file with any is never cut.
-  if (std::memchr(data, '"', size) != nullptr) return false;
-  if (mode == DataPRN::kCommaOrBlank && std::memchr(data, '\'', size) != nullptr) return false;
   std::vector<const char*> cuts = {data};
   for (unsigned k = 1; k < pieces; ++k) {
-    const char* at = data + size * k / pieces;
-    if (at < cuts.back()) at = cuts.back();
+    const char* at = std::max(data + size * k / pieces, cuts.back());
     const void* newline = std::memchr(at, '\n', size_t(end - at));
     cuts.push_back(newline != nullptr ? static_cast<const char*>(newline) + 1 : end);
   }
   cuts.push_back(end);
-  // The width of the rows, from the first one.
-  long columns = 0;
-  {
-    DataTable first;
-    const void* newline = std::memchr(data, '\n', size);
-    Scanner scanner(data, newline != nullptr ? static_cast<const char*>(newline) : end, mode, first, true);
-    scanner.Run();
-    if (scanner.failed || first.rows != 1) return false;
-    columns = first.columns;
-  }
-  // Each piece's rows are counted first, so the table is sized once and every piece fills
-  // its own slice of it: no piece is copied afterwards.
-  std::vector<long> rows(pieces, 0);
-  {
-    std::vector<std::thread> counters;
-    for (unsigned k = 0; k < pieces; ++k)
-      counters.emplace_back([&, k] { rows[k] = CountRows(cuts[k], cuts[k + 1]); });
-    for (std::thread& counter : counters) counter.join();
-  }
-  long total = 0;
-  for (long r : rows) {
-    if (r < 0) return false;
-    total += r;
-  }
-  table.Clear();
-  table.columns = columns;
-  table.rows = total;
-  table.cells.resize(size_t(total) * size_t(columns));
-  std::vector<DataTable> texts(pieces);
-  std::vector<char> failed(pieces, 0);
-  std::vector<std::thread> workers;
-  size_t offset = 0;
-  for (unsigned k = 0; k < pieces; ++k) {
-    const size_t capacity = size_t(rows[k]) * size_t(columns);
-    double* slice = table.cells.data() + offset;
-    offset += capacity;
-    workers.emplace_back([&, k, slice, capacity] {
-      try {
-        Scanner scanner(cuts[k], cuts[k + 1], mode, texts[k], true);
-        scanner.IntoSlice(slice, capacity, columns);
-        scanner.Run();
-        failed[k] = scanner.failed || scanner.SliceUsed() != capacity;
-      } catch (...) {
-        failed[k] = 1;
+  return cuts;
+}
+
+// The pieces' rows made one table: text cells name their piece's own list, so they are
+// renumbered into the table's; then the columns are closed up where pieces left lines
+// unused, every move going down, column after column.
+void JoinPieces(std::vector<DataTable>& texts, const std::vector<size_t>& at,
+                const std::vector<size_t>& stored, long columns, DataTable& table) {
+  const size_t pieces = texts.size(), stride = at[pieces];
+  size_t rows = 0;
+  for (size_t n : stored) rows += n;
+  double* cells = table.cells.data();
+  for (size_t k = 0; k < pieces; ++k) {
+    const uint64_t shift = table.texts.size();
+    for (std::string& text : texts[k].texts) table.texts.push_back(std::move(text));
+    if (shift == 0 || texts[k].texts.empty()) continue;
+    for (long j = 0; j < columns; ++j) {
+      double* column = cells + size_t(j) * stride + at[k];
+      for (size_t r = 0; r < stored[k]; ++r) {
+        if (DataTable::IsText(column[r]))
+          column[r] = std::bit_cast<double>(std::bit_cast<uint64_t>(column[r]) + shift);
       }
-    });
+    }
   }
-  for (std::thread& worker : workers) worker.join();
+  if (rows != stride) {
+    size_t to = 0;
+    for (long j = 0; j < columns; ++j) {
+      for (size_t k = 0; k < pieces; ++k) {
+        std::memmove(cells + to, cells + size_t(j) * stride + at[k], stored[k] * sizeof(double));
+        to += stored[k];
+      }
+    }
+    table.cells.resize(rows * size_t(columns));
+  }
+  table.rows = long(rows);
+}
+
+// Scans [data, end) into a table of columns, in pieces of whole lines on several threads;
+// false when a piece met something only one whole scan can settle (a ragged row, a field
+// cut by a piece's end, more rows than lines). Every piece counts its rows first, so the
+// table is sized once and each piece writes its rows straight into their places in the
+// columns; pieces that held fewer rows than lines (line ends within quotes) are closed up.
+bool ScanInPieces(const char* data, const char* end, DataPRN::BREAKS mode, unsigned pieces,
+                  DataTable& table) {
+  const long columns = FirstRowWidth(data, end, mode);
+  if (columns == 0) return false;
+  const std::vector<const char*> cuts = CutAtLines(data, end, pieces);
+  std::vector<size_t> lines(pieces, 0);
+  OnThreads(pieces, [&](unsigned k) { lines[k] = CountRows(cuts[k], cuts[k + 1]); });
+  std::vector<size_t> at(pieces + 1, 0);  // each piece's first line in the columns
+  for (unsigned k = 0; k < pieces; ++k) at[k + 1] = at[k] + lines[k];
+  const size_t stride = at[pieces];
+  table.Clear();
+  table.cells.resize(stride * size_t(columns));
+  std::vector<DataTable> texts(pieces);
+  std::vector<size_t> stored(pieces, 0);
+  std::vector<char> failed(pieces, 0);
+  OnThreads(pieces, [&](unsigned k) {
+    try {
+      Scanner scanner(cuts[k], cuts[k + 1], mode, texts[k], true);
+      scanner.IntoColumns(table.cells.data() + at[k], stride, lines[k], columns);
+      scanner.Run();
+      failed[k] = scanner.failed;
+      stored[k] = scanner.RowsStored();
+    } catch (...) {
+      failed[k] = 1;
+    }
+  });
   for (char f : failed) {
     if (f) return false;
   }
-  // Text cells name their piece's own list: renumber them into the table's.
-  offset = 0;
-  for (unsigned k = 0; k < pieces; ++k) {
-    const size_t capacity = size_t(rows[k]) * size_t(columns);
-    const uint64_t shift = table.texts.size();
-    if (!texts[k].texts.empty() && shift != 0) {
-      for (size_t c = offset; c < offset + capacity; ++c) {
-        if (DataTable::IsText(table.cells[c]))
-          table.cells[c] = std::bit_cast<double>(std::bit_cast<uint64_t>(table.cells[c]) + shift);
-      }
-    }
-    for (std::string& text : texts[k].texts) table.texts.push_back(std::move(text));
-    offset += capacity;
-  }
+  JoinPieces(texts, at, stored, columns, table);
+  table.columns = columns;
+  table.byColumns = true;
   return true;
 }
 
@@ -394,7 +429,11 @@ void DataPRN::ImportBytes(const char* data, size_t size) {
       top = std::max(0L, top - skipLines);
       if (bottom != kOpenBound) bottom = std::max(-1L, bottom - skipLines);
     }
-    if (ScanInPieces(start, data + size, breaks_, table)) return;
+    const size_t bytes = size_t(data + size - start);
+    const size_t most = std::max<size_t>(1, bytes / std::max<size_t>(1, minPieceBytes));
+    const int threads = this->threads > 0 ? this->threads : blas::Threads();
+    const unsigned pieces = unsigned(std::min<size_t>(size_t(std::max(1, threads)), most));
+    if (!oneScan && ScanInPieces(start, data + size, breaks_, pieces, table)) return;
     table.Clear();
     table.cells.reserve(size / 8);
     Scanner scanner(start, data + size, breaks_, table, false);
@@ -410,6 +449,19 @@ void DataPRN::ImportToTable() {
   UNITDEVICE* device = unit->Resolved()->device;
   const long length = device->Length() - device->Tell();
   try {
+    if (device->Type() == kDeviceFile) {
+      // A disk file is read where the system holds it; the device moves past it as if read.
+      MappedFile mapped(static_cast<FILE*>(device->Info()));
+      if (mapped.Mapped()) {
+        const long at = device->Tell();
+        device->Seek(at + long(mapped.Size()), SEEK_SET);
+        if (ReadAllBytes(unit).empty()) {  // else the file grew meanwhile: read as it is now
+          ImportBytes(mapped.Data(), mapped.Size());
+          return;
+        }
+        device->Seek(at, SEEK_SET);
+      }
+    }
     if (length <= 0) {
       const std::string bytes = ReadAllBytes(unit);
       ImportBytes(bytes.data(), bytes.size());
@@ -417,19 +469,24 @@ void DataPRN::ImportToTable() {
     }
     // A resource of known length is read into storage that is not cleared first: the
     // read fills it, and clearing a hundred megabytes costs as much as reading them.
-    std::unique_ptr<char[]> bytes(new char[size_t(length)]);
+    struct Bytes {
+      char* data;
+      size_t size;
+      ~Bytes() { LargeRelease(data, size); }
+    };
+    std::unique_ptr<Bytes> bytes(new Bytes{static_cast<char*>(LargeAllocate(size_t(length))), size_t(length)});
     size_t held = 0;
     while (held < size_t(length)) {
-      const size_t got = device->Read(bytes.get() + held, 1, size_t(length) - held);
+      const size_t got = device->Read(bytes->data + held, 1, size_t(length) - held);
       if (got == 0) break;
       held += got;
     }
     const std::string rest = ReadAllBytes(unit);  // a resource that grew meanwhile
     if (rest.empty()) {
-      ImportBytes(bytes.get(), held);
+      ImportBytes(bytes->data, held);
       return;
     }
-    std::string whole(bytes.get(), held);
+    std::string whole(bytes->data, held);
     bytes.reset();
     whole += rest;
     ImportBytes(whole.data(), whole.size());

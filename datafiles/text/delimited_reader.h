@@ -22,6 +22,14 @@ class DataPRN : public ETableRead {
   // Parses bytes already in memory (the device's whole content).
   void ImportBytes(const char* data, size_t size);
 
+  // Threads the scan may use (0: the library's thread setting), and the least bytes a
+  // thread is given: below that, threads cost more than they save.
+  int threads = 0;
+  size_t minPieceBytes = size_t(2) << 20;
+  // Reads by rows in one scan, as a file the pieces cannot settle is read: the road the
+  // pieces are held to.
+  bool oneScan = false;
+
  private:
   BREAKS breaks_;
 };

@@ -3,6 +3,15 @@
 // splits at blanks.
 #include "datafiles/text/delimited_writer.h"
 
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "numerics/linalg/blas.h"
+
 namespace zota {
 
 const char* CopyDelimited::OptionName() {
@@ -26,12 +35,72 @@ void CopyDelimited::AppendField(std::string& line, const std::string& text, bool
   line += '"';
 }
 
+void CopyDelimited::AppendRow(std::string& out, const std::vector<CopiedSeries>& series,
+                              int64_t entry, bool withDates) {
+  const char separator = kind_ == kCSV ? ',' : kind_ == kTab ? '\t' : ' ';
+  bool first = true;
+  if (withDates) {
+    AppendField(out, DateLabel(series.front().info.dates, long(entry)), true);
+    first = false;
+  }
+  for (const CopiedSeries& s : series) {
+    if (!first) out += separator;
+    AppendNumber(out, ValueAt(s, entry));
+    first = false;
+  }
+  out += '\n';
+}
+
+// Rows are laid out in blocks, the blocks of a round on as many threads as the setting
+// allows, and written in order: the file is the same whatever the count.
+void CopyDelimited::WriteRows(const std::vector<CopiedSeries>& series, int64_t first, int64_t last,
+                              bool withDates) {
+  constexpr int64_t kBlockRows = 8192;
+  const unsigned threads = unsigned(std::max(1, blas::Threads()));
+  std::vector<std::string> blocks(threads);
+  for (int64_t start = first; start <= last;) {
+    unsigned used = 0;
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+    for (; used < threads && start <= last; ++used) {
+      const int64_t end = std::min(last, start + kBlockRows - 1);
+      ranges.emplace_back(start, end);
+      start = end + 1;
+    }
+    // A block's failure is kept and raised on this thread once all are done.
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto lay = [&](unsigned k) {
+      try {
+        std::string& block = blocks[k];
+        block.clear();
+        for (int64_t entry = ranges[k].first; entry <= ranges[k].second; ++entry) {
+          if (!Excluded(entry)) AppendRow(block, series, entry, withDates);
+        }
+      } catch (...) {
+        std::lock_guard<std::mutex> hold(failureLock);
+        failure = std::current_exception();
+      }
+    };
+    std::vector<std::thread> others;
+    for (unsigned k = 1; k < used; ++k) {
+      try {
+        others.emplace_back(lay, k);
+      } catch (const std::system_error&) {
+        lay(k);  // no thread to be had: laid out here
+      }
+    }
+    lay(0);
+    for (std::thread& t : others) t.join();
+    if (failure) std::rethrow_exception(failure);
+    for (unsigned k = 0; k < used; ++k) Put(blocks[k]);
+  }
+}
+
 void CopyDelimited::WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& layout) {
   const EntrySpan span = SpanOf(series);
   const DATEINFO& dates = series.front().info.dates;
   const bool withDates = layout.withDates != 0;
-  std::string line, number, block;
-  constexpr size_t kBlock = size_t(1) << 16;
+  std::string line;
   for (const std::string& header : headers_) Put(header + "\n");
   if (layout.organisation == 0) {
     bool first = true;
@@ -46,30 +115,7 @@ void CopyDelimited::WriteSeries(std::vector<CopiedSeries>& series, const SDATAIN
     }
     line += '\n';
     Put(line);
-    for (int64_t entry = span.first; entry <= span.last; ++entry) {
-      if (Excluded(entry)) continue;
-      line.clear();
-      first = true;
-      if (withDates) {
-        AppendField(line, DateLabel(dates, long(entry)), true);
-        first = false;
-      }
-      for (const CopiedSeries& s : series) {
-        number.clear();
-        AppendNumber(number, ValueAt(s, entry));
-        if (!first) line += kind_ == kCSV ? ',' : kind_ == kTab ? '\t' : ' ';
-        line += number;
-        first = false;
-      }
-      line += '\n';
-      // Lines go out in blocks: a device call per line would cost more than the numbers.
-      block += line;
-      if (block.size() > kBlock) {
-        Put(block);
-        block.clear();
-      }
-    }
-    Put(block);
+    WriteRows(series, span.first, span.last, withDates);
     return;
   }
   if (withDates) {

@@ -18,6 +18,11 @@ class CopyDelimited : public EBaseCopy {
 
  private:
   void AppendField(std::string& line, const std::string& text, bool first);
+  // One row of series in columns: the entry's date label if asked, then its values.
+  void AppendRow(std::string& out, const std::vector<CopiedSeries>& series, int64_t entry,
+                 bool withDates);
+  void WriteRows(const std::vector<CopiedSeries>& series, int64_t first, int64_t last,
+                 bool withDates);
   Kind kind_;
 };
 

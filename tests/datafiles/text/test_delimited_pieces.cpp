@@ -1,0 +1,172 @@
+// The text-table scan in pieces on several threads held to the one scan by rows, cell for
+// cell and bit for bit, over the forms a delimited file takes; and series handed on from a
+// table of columns held to series taken out of a table of rows.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datafiles/text/delimited_reader.h"
+#include "tests/datafiles/data_test_support.h"
+
+namespace zota {
+namespace {
+
+using testing::CaptureOutput;
+using testing::CollectTarget;
+using testing::MessageFile;
+using testing::ScratchFolder;
+
+// A file of a header and many rows made of the given row forms in turn, so that the cuts
+// between pieces fall on each kind of line. "#" in a form becomes the row's number.
+std::string Repeat(const std::string& header, const std::vector<std::string>& forms, int rows) {
+  std::string text = header;
+  for (int r = 0; r < rows; ++r) {
+    std::string row = forms[size_t(r) % forms.size()];
+    for (size_t at = row.find('#'); at != std::string::npos; at = row.find('#'))
+      row.replace(at, 1, std::to_string(r));
+    text += row;
+  }
+  return text;
+}
+
+struct Read {
+  DataTable table;
+  std::string shown;  // the message of a refused file
+  bool refused = false;
+};
+
+// One road's table: one scan by rows, or pieces on the given threads.
+Read Import(const std::string& text, DataPRN::BREAKS mode, int threads, bool oneScan) {
+  DataPRN reader(mode);
+  reader.threads = threads;
+  reader.minPieceBytes = 1;  // small files still cut into as many pieces as threads
+  reader.oneScan = oneScan;
+  Read read;
+  CaptureOutput capture;
+  try {
+    reader.ImportBytes(text.data(), text.size());
+  } catch (int) {
+    read.refused = true;
+  }
+  read.shown = capture.Text();
+  read.table = std::move(reader.table);
+  return read;
+}
+
+// The same cells: the same bits for numbers, missing values and blanks, the same texts.
+void ExpectSameTable(const DataTable& got, const DataTable& want) {
+  ASSERT_EQ(got.rows, want.rows);
+  ASSERT_EQ(got.columns, want.columns);
+  for (long r = 0; r < want.rows; ++r) {
+    for (long c = 0; c < want.columns; ++c) {
+      const double g = got.Cell(r, c), w = want.Cell(r, c);
+      if (DataTable::IsText(w)) {
+        ASSERT_TRUE(DataTable::IsText(g)) << r << "," << c;
+        ASSERT_EQ(got.TextOf(g), want.TextOf(w)) << r << "," << c;
+      } else {
+        ASSERT_EQ(std::bit_cast<uint64_t>(g), std::bit_cast<uint64_t>(w)) << r << "," << c;
+      }
+    }
+  }
+}
+
+TEST(DelimitedPieces, PiecesOnAnyThreadsReadAsOneScan) {
+  MessageFile texts("1840.EXPECTED %s FOUND %s\n");
+  struct Case {
+    const char* name;
+    DataPRN::BREAKS mode;
+    std::string text;
+    bool inPieces;  // the pieces settle it themselves (a cut may fall within quotes)
+  };
+  const std::string h = "a,\"b, c\",d\n";
+  const Case cases[] = {
+      {"plain numbers", DataPRN::kComma, Repeat(h, {"#,#.5,-0.#25\n", "1e#,+#,  #  \n"}, 3000), true},
+      {"quoted fields", DataPRN::kComma,
+       Repeat(h, {"\"#\",\"x, \"\"y\"\"\",#\n", "#,\"\",\"1.5\"\n", "#,ab\"c,#\n"}, 3000), true},
+      {"CR LF", DataPRN::kComma, Repeat("a,b,c\r\n", {"#,2,3\r\n", "NA,,x#\r\n"}, 3000), true},
+      {"byte-order mark", DataPRN::kComma, Repeat("\xEF\xBB\xBF" "a,b\n", {"#,1\n"}, 3000), true},
+      {"no last line end", DataPRN::kComma, Repeat("a,b\n", {"#,1\n"}, 3000) + "7,8", true},
+      {"blank lines", DataPRN::kComma, Repeat("a,b\n\n", {"#,1\n\n", "#,2\r\n\r\n\n"}, 3000), true},
+      {"line ends within quotes", DataPRN::kComma,
+       Repeat(h, {"#,\"two\nlines\",#\n", "#,\"three\r\n\nlines\",1\n"}, 3000), false},
+      {"old line ends", DataPRN::kComma, Repeat("a,b\r", {"#,1\r", "#,2\n"}, 3000), false},
+      {"tabs", DataPRN::kTab, Repeat("a\tb\tc\n", {"#\t \t\"q\tq\"\n", "1.25\tx y\t#\n"}, 3000), true},
+      {"blanks or commas", DataPRN::kCommaOrBlank,
+       Repeat("a b c\n", {"  #  2 ,3\n", "'it''s' \"x y\" #\n", "#,,5 \n"}, 3000), true},
+      {"ragged row", DataPRN::kComma, Repeat("a,b\n", {"#,1\n"}, 3000) + "1\n" + "2,3\n", false},
+      {"unclosed quote", DataPRN::kComma, Repeat("a,b\n", {"#,1\n"}, 3000) + "1,\"open\n2,3\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Read byRows = Import(c.text, c.mode, 1, true);
+    EXPECT_FALSE(byRows.table.byColumns);
+    // Only the ragged row is refused, with its line.
+    const bool ragged = std::string(c.name) == "ragged row";
+    EXPECT_EQ(byRows.refused, ragged);
+    if (ragged) {
+      EXPECT_EQ(byRows.shown, "## EXPECTED row of 2 fields FOUND 1 fields on line 3002\n");
+    } else {
+      EXPECT_GT(byRows.table.rows, 3000);
+    }
+    for (int threads : {1, 3, 8}) {
+      SCOPED_TRACE(threads);
+      const Read pieces = Import(c.text, c.mode, threads, false);
+      EXPECT_EQ(pieces.refused, byRows.refused);
+      EXPECT_EQ(pieces.shown, byRows.shown);
+      if (byRows.refused) continue;
+      if (c.inPieces) {
+        EXPECT_TRUE(pieces.table.byColumns);
+      }
+      ExpectSameTable(pieces.table, byRows.table);
+    }
+  }
+}
+
+// Series taken from a table of columns where they lie match those taken out of a table of
+// rows: labels, texts that hold numbers, blanks, a date column, a box.
+TEST(DelimitedPieces, SeriesFromColumnsMatchSeriesFromRows) {
+  struct Case {
+    const char* name;
+    std::string text;
+    long top, left;
+  };
+  std::string years = "d,y\n";
+  for (int year = 1500; year < 2000; ++year) years += std::to_string(year) + "," + std::to_string(year % 7) + "\n";
+  const Case cases[] = {
+      {"labels", Repeat("x,y\n", {"#,#.5\n", "NA,\"#\"\n", ",2\n"}, 500), 0, 0},
+      {"no labels", Repeat("", {"#,1\n", "2,#\n"}, 500), 0, 0},
+      {"dates", years, 0, 0},
+      {"box", Repeat("note,,\nx,y,z\n", {"#,2,3\n"}, 500), 1, 1},
+  };
+  ScratchFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.Write("s.csv", c.text);
+    CollectTarget byRows, byColumns;
+    byRows.requested = byColumns.requested = {"P", "Q"};
+    for (CollectTarget* target : {&byRows, &byColumns}) {
+      testing::ReadFile(path, 122, *target, [&](EBaseRead& reader) {
+        auto& prn = dynamic_cast<DataPRN&>(reader);
+        prn.oneScan = target == &byRows;
+        prn.minPieceBytes = 1;
+        prn.threads = 4;
+        prn.top = c.top;
+        prn.left = c.left;
+      });
+    }
+    EXPECT_EQ(byColumns.order, byRows.order);
+    ASSERT_FALSE(byRows.order.empty());
+    for (const std::string& name : byRows.order) {
+      const std::vector<double> want = byRows.Values(name, 600), got = byColumns.Values(name, 600);
+      ASSERT_EQ(got.size(), want.size());
+      for (size_t k = 0; k < want.size(); ++k)
+        ASSERT_EQ(std::bit_cast<uint64_t>(got[k]), std::bit_cast<uint64_t>(want[k])) << name << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zota
