@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/types.h"
-#include "datafiles/large_block.h"
+#include "base/large_block.h"
 
 namespace zota {
 

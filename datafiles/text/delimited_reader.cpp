@@ -19,7 +19,7 @@
 #include "base/messages.h"
 #include "base/devices.h"
 #include "base/unit.h"
-#include "datafiles/large_block.h"
+#include "base/large_block.h"
 #include "datafiles/number_text.h"
 #include "numerics/linalg/blas.h"
 
@@ -449,19 +449,6 @@ void DataPRN::ImportToTable() {
   UNITDEVICE* device = unit->Resolved()->device;
   const long length = device->Length() - device->Tell();
   try {
-    if (device->Type() == kDeviceFile) {
-      // A disk file is read where the system holds it; the device moves past it as if read.
-      MappedFile mapped(static_cast<FILE*>(device->Info()));
-      if (mapped.Mapped()) {
-        const long at = device->Tell();
-        device->Seek(at + long(mapped.Size()), SEEK_SET);
-        if (ReadAllBytes(unit).empty()) {  // else the file grew meanwhile: read as it is now
-          ImportBytes(mapped.Data(), mapped.Size());
-          return;
-        }
-        device->Seek(at, SEEK_SET);
-      }
-    }
     if (length <= 0) {
       const std::string bytes = ReadAllBytes(unit);
       ImportBytes(bytes.data(), bytes.size());
