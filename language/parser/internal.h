@@ -312,6 +312,12 @@ struct EParser::State {
   ETYPECODE MoreGeneralType(ETYPECODE a, ETYPECODE b) const;
   void CoerceNonTerminal(int i, ETYPECODE type);
   int16_t AddressOperator(ETYPECODE type) const;
+  // The annotation style of an item of an instruction's parameter list.
+  static constexpr ETYPECODE kStyleListItems = 8;
+  // In a list of series or equations a number names the one of that number and a named
+  // number (TO, the range marker) passes as a number; where one of several types is wanted,
+  // a number names the equation. Converts a named number and returns the goal to reach.
+  ETYPECODE NumberedItemGoal(int i, ETYPECODE goal);
   void ReduceGoal(TERMINAL& t);
   ETYPECODE GoalDefinesName(int16_t token, ETYPECODE goal);
   bool GoalElementwise(ETYPECODE goal);
