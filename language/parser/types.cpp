@@ -272,7 +272,7 @@ void EParser::State::ReduceGoal(TERMINAL& t) {
   ETYPECODE goal = StripAlias(t.spec.type);
   const int16_t token = t.token;
   if (opnd[oTop].state == kStUndefined) goal = GoalDefinesName(token, goal);
-  if (parsertypes::StyleOf(t.spec.type) == kStyleListItems) goal = NumberedItemGoal(oTop, goal);
+  if (listItem && &t == &term[goalIndex]) goal = NumberedItemGoal(oTop, goal);
   const int16_t c = CoercionOperator(opnd[oTop].type, goal);
   if (c == kOpNoConversionPossible) {
     if (GoalElementwise(goal)) return;
