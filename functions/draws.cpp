@@ -54,7 +54,7 @@ void FactorTimesNormals(const WORKINGMATRIX& f, double* y, double* z) {
     for (int64_t k = 0; k < f.cols; ++k) s += f.Get(i, k) * z[k];
     y[i] = s;
   }
-  randomLogKernel = -0.5 * squares;
+  CurrentRandomState().randomLogKernel = -0.5 * squares;
 }
 
 void MultivariateNormalOrT(int opcode, EVALSTACKTYPE* args, int) {
@@ -72,7 +72,7 @@ void MultivariateNormalOrT(int opcode, EVALSTACKTYPE* args, int) {
     double squares = 0;
     for (int64_t k = 0; k < f.cols; ++k) squares += z[k] * z[k] * scale * scale;
     for (int64_t i = 0; i < f.rows; ++i) y[i] *= scale;
-    randomLogKernel = -0.5 * (double(f.cols) + nu) * std::log(1 + squares / nu);
+    CurrentRandomState().randomLogKernel = -0.5 * (double(f.cols) + nu) * std::log(1 + squares / nu);
   }
   double* r = NumericResult(args, kShapeVector, f.rows, 1);
   std::memcpy(r, y, size_t(f.rows) * sizeof(double));
@@ -135,7 +135,7 @@ void Dirichlet(int opcode, EVALSTACKTYPE* args, int) {
     r[k] = g[k] / sum;
     kernel += (alpha[k] - 1) * std::log(r[k]);
   }
-  randomLogKernel = kernel;
+  CurrentRandomState().randomLogKernel = kernel;
 }
 
 void Integers(int opcode, EVALSTACKTYPE* args, int) {
@@ -241,7 +241,7 @@ void PosteriorDraw(EVALSTACKTYPE* args, double* h, const double* c, int64_t n, i
     r[i] = mean + noise;
     squares += z[i] * z[i];
   }
-  randomLogKernel = -0.5 * squares;
+  CurrentRandomState().randomLogKernel = -0.5 * squares;
 }
 
 // %RANMVPOST(H1, b1, H2, b2): the normal posterior of two normal sources with precisions
@@ -357,11 +357,11 @@ void MatrixNormal(int opcode, EVALSTACKTYPE* args, int) {
     }
   double squares = 0;
   for (int64_t k = 0; k < p * q; ++k) squares += z[k] * z[k];
-  randomLogKernel = -0.5 * squares;
+  CurrentRandomState().randomLogKernel = -0.5 * squares;
 }
 
 void Scalars(int opcode, EVALSTACKTYPE* args, int) {
-  double v = randomLogKernel;
+  double v = CurrentRandomState().randomLogKernel;
   if (opcode == op::kSvKsc) {
     const double y = args[0].real, mu = args[1].real, s2 = args[2].real;
     Require(!IsMissing(y) && !IsMissing(mu) && !IsMissing(s2) && s2 > 0, opcode);

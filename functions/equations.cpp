@@ -53,8 +53,8 @@ EquationView ViewOf(const EVALSTACKTYPE& arg, bool checkCoefficients, bool needS
     e->UseCheck(checkCoefficients);
     return {e, e->dependent, e->regressors, e->CoefficientCount(), e->Coefficients(), e->variance};
   }
-  const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
-  const bool usable = REGRESSIONINFO::HaveSaved != 0 && (saved.KindFlags & kRegLinearForm) != 0;
+  const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
+  const bool usable = REGRESSIONINFO::HaveSaved() != 0 && (saved.KindFlags & kRegLinearForm) != 0;
   if (!usable && needSaved) error(msg::kNoRegression);
   if (!usable) return {nullptr, nullptr, nullptr, 0, nullptr, missing};
   return {nullptr, saved.Dependent, saved.Table, saved.NReg, saved.Coefficients, saved.SEESQ};

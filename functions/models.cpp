@@ -221,8 +221,8 @@ void RegressorLabelsOf(int, EVALSTACKTYPE* args, int) {
     table = e->regressors;
     n = e->count;
   } else {
-    const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
-    if (REGRESSIONINFO::HaveSaved == 0 || (saved.KindFlags & kRegLinearForm) == 0) {
+    const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
+    if (REGRESSIONINFO::HaveSaved() == 0 || (saved.KindFlags & kRegLinearForm) == 0) {
       error(msg::kNoRegression);
     }
     table = saved.Table;

@@ -112,9 +112,9 @@ bool Holds(const std::vector<Pair>& t, const Pair& p) {
 }
 
 const REGRESSIONINFO& LinearSaved() {
-  if (!REGRESSIONINFO::HaveSaved || !(REGRESSIONINFO::Saved.KindFlags & kRegLinearForm))
+  if (!REGRESSIONINFO::HaveSaved() || !(REGRESSIONINFO::Saved().KindFlags & kRegLinearForm))
     error(msg::kNoRegression);
-  return REGRESSIONINFO::Saved;
+  return REGRESSIONINFO::Saved();
 }
 
 void TableFunctions(int opcode, EVALSTACKTYPE* args, int) {
@@ -303,7 +303,7 @@ void RestoreResults(const REGRESSIONINFO& c) {
       for (int64_t t = span.start; t <= span.end; ++t) d[t] = c.Residuals[t];
     }
   }
-  const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+  const REGRESSIONINFO& s = REGRESSIONINFO::Saved();
   SetResultNumber("%RSS", c.RSS);
   SetResultNumber("%SSERROR", c.RSS);
   SetResultNumber("%SEESQ", c.SEESQ);
@@ -318,10 +318,10 @@ void RestoreResults(const REGRESSIONINFO& c) {
 }
 
 void RegressionFunctions(int opcode, EVALSTACKTYPE* args, int) {
-  REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+  REGRESSIONINFO& s = REGRESSIONINFO::Saved();
   switch (opcode) {
     case op::kRegsave: {
-      if (!REGRESSIONINFO::HaveSaved) error(msg::kNoRegression);
+      if (!REGRESSIONINFO::HaveSaved()) error(msg::kNoRegression);
       const double* residuals = nullptr;
       if (resSeries != nullptr && resSeries->elementType == kTypeReal && resSeries->data != nullptr &&
           s.Range.start >= resSeries->storageStart && s.Range.end <= resSeries->storageEnd)
@@ -349,7 +349,7 @@ void RegressionFunctions(int opcode, EVALSTACKTYPE* args, int) {
       return;  // the argument stays as the result
     }
     case op::kRegstatus:
-      SetInteger(&args[0], REGRESSIONINFO::HaveSaved ? s.KindFlags : 0);
+      SetInteger(&args[0], REGRESSIONINFO::HaveSaved() ? s.KindFlags : 0);
       return;
     case op::kRegsetrange: {
       const int64_t start = IntegerArgument(args[0]);
@@ -364,7 +364,7 @@ void RegressionFunctions(int opcode, EVALSTACKTYPE* args, int) {
       return;
     }
     case op::kReglabels: {
-      const long n = REGRESSIONINFO::HaveSaved ? long(s.NReg) : 0;
+      const long n = REGRESSIONINFO::HaveSaved() ? long(s.NReg) : 0;
       MATRIX* m = MATRIX::TempOf(kTypeVectorString);
       auto* d = static_cast<char*>(m->Write(n, 1));
       for (long i = 0; i < n; ++i)
@@ -379,10 +379,10 @@ void RegressionFunctions(int opcode, EVALSTACKTYPE* args, int) {
       return;
     }
     case op::kRegstart:
-      SetInteger(&args[0], REGRESSIONINFO::HaveSaved ? s.Range.start : 0);
+      SetInteger(&args[0], REGRESSIONINFO::HaveSaved() ? s.Range.start : 0);
       return;
     case op::kRegend:
-      SetInteger(&args[0], REGRESSIONINFO::HaveSaved ? s.Range.end : 0);
+      SetInteger(&args[0], REGRESSIONINFO::HaveSaved() ? s.Range.end : 0);
       return;
     default:
       error(msg::kArrayUnusable);

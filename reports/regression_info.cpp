@@ -13,8 +13,22 @@
 
 namespace zota {
 
-REGRESSIONINFO REGRESSIONINFO::Saved;
-int16_t REGRESSIONINFO::HaveSaved = 0;
+namespace {
+
+// The record used until the interpreter installs its own, and in programs without one.
+SAVEDREGRESSION ownSaved;
+SAVEDREGRESSION& OwnSaved() { return ownSaved; }
+using SavedAccessor = SAVEDREGRESSION& (*)();
+constinit SavedAccessor currentSaved = OwnSaved;
+
+}  // namespace
+
+void InstallSavedRegression(SAVEDREGRESSION& (*current)()) {
+  currentSaved = current != nullptr ? current : OwnSaved;
+}
+
+REGRESSIONINFO& REGRESSIONINFO::Saved() { return currentSaved().record; }
+int16_t& REGRESSIONINFO::HaveSaved() { return currentSaved().have; }
 void* RegressionMemory[8] = {};
 int64_t RegressionSizeBase = 0;
 
@@ -134,7 +148,7 @@ void REGRESSIONINFO::PermBlocks() {
 }
 
 void REGRESSIONINFO::Save() {
-  REGRESSIONINFO& saved = Saved;
+  REGRESSIONINFO& saved = Saved();
   REGLABEL* labels = saved.Labels;
   double* cross = saved.CrossProducts;
   double* coefficients = saved.Coefficients;
@@ -143,7 +157,7 @@ void REGRESSIONINFO::Save() {
   double* tstats = saved.TStats;
   double* stderrs = saved.StdErrors;
   long* sample = saved.SavedSample;
-  const int64_t capacity = HaveSaved ? saved.Entries : 0;
+  const int64_t capacity = HaveSaved() ? saved.Entries : 0;
   // The previous expanded form is not carried over; the record's own, if any, is copied.
   FreeExpanded(saved);
   saved = *this;
@@ -187,7 +201,7 @@ void REGRESSIONINFO::Save() {
   saved.Range.weights = nullptr;
   saved.Range.map = nullptr;
   saved.ParameterPointers = nullptr;
-  HaveSaved = 1;
+  HaveSaved() = 1;
   if (ExpandedCount > 0 && ExpandedTable != nullptr)
     SaveExpanded(ExpandedCount, ExpandedTable, ExpandedCoefficients);
   if ((KindFlags & kRegHasArrays) == 0 || n <= 0) return;
@@ -198,7 +212,7 @@ void REGRESSIONINFO::Save() {
 }
 
 void REGRESSIONINFO::Reload() {
-  const REGRESSIONINFO& s = Saved;
+  const REGRESSIONINFO& s = Saved();
   *this = s;
   SetupBlocks(0);
   CopyArrays(*this, s, NReg);
@@ -219,7 +233,7 @@ void REGRESSIONINFO::Reload() {
 }
 
 void REGRESSIONINFO::SaveExpanded(int64_t count, const VARLAG* table, const double* coefficients) {
-  REGRESSIONINFO& s = Saved;
+  REGRESSIONINFO& s = Saved();
   FreeExpanded(s);
   if (count <= 0) return;
   s.ExpandedTable = static_cast<VARLAG*>(PermArray(count, sizeof(VARLAG)));
@@ -231,8 +245,8 @@ void REGRESSIONINFO::SaveExpanded(int64_t count, const VARLAG* table, const doub
 }
 
 int64_t REGRESSIONINFO::PermSave(const double* residuals) {
-  if (!HaveSaved) return 0;
-  const REGRESSIONINFO& s = Saved;
+  if (!HaveSaved()) return 0;
+  const REGRESSIONINFO& s = Saved();
   auto* copy = static_cast<REGRESSIONINFO*>(PermArray(1, sizeof(REGRESSIONINFO)));
   *copy = s;
   copy->SavedSample = nullptr;
@@ -278,33 +292,33 @@ int64_t REGRESSIONINFO::HandleCheck(int64_t handle) {
 void REGRESSIONINFO::PermReload(REGRESSIONINFO* copy) {
   // Save reuses or grows the saved copy's own blocks, so %BETA and %XX (views of them) are
   // re-pointed by the caller after this; the copy's arrays stay the copy's.
-  long* sample = Saved.SavedSample;
-  Saved.SavedSample = nullptr;
+  long* sample = Saved().SavedSample;
+  Saved().SavedSample = nullptr;
   if (sample != nullptr) EMemoryManager::FreePerm(sample);
   copy->Save();
   if (copy->SavedSample != nullptr) {
     long n = 0;
     while (copy->SavedSample[n] != 0) ++n;
-    Saved.SavedSample = static_cast<long*>(PermArray(n + 1, sizeof(long)));
-    std::memcpy(Saved.SavedSample, copy->SavedSample, size_t(n + 1) * sizeof(long));
+    Saved().SavedSample = static_cast<long*>(PermArray(n + 1, sizeof(long)));
+    std::memcpy(Saved().SavedSample, copy->SavedSample, size_t(n + 1) * sizeof(long));
   }
 }
 
 void REGRESSIONINFO::ForgetSaved() {
   FreeRegressionMemory();
-  FreeExpanded(Saved);
-  if (Saved.SavedSample != nullptr) EMemoryManager::FreePerm(Saved.SavedSample);
+  FreeExpanded(Saved());
+  if (Saved().SavedSample != nullptr) EMemoryManager::FreePerm(Saved().SavedSample);
   for (KeptCopy& k : keptCopies) FreeCopy(k.copy);
   keptCopies.clear();
-  Saved = REGRESSIONINFO();
-  HaveSaved = 0;
+  Saved() = REGRESSIONINFO();
+  HaveSaved() = 0;
 }
 
 void REGRESSIONINFO::ForgetOnReset() {
   for (void*& block : RegressionMemory) block = nullptr;
   keptCopies.clear();
-  Saved = REGRESSIONINFO();
-  HaveSaved = 0;
+  Saved() = REGRESSIONINFO();
+  HaveSaved() = 0;
   RegressionSizeBase = 0;
 }
 

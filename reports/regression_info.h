@@ -96,9 +96,9 @@ struct REGRESSIONINFO {
   int64_t ExpandedCount = 0;
   void** ParameterPointers = nullptr;
 
-  // The last regression, and whether there is one. Interpreter thread only.
-  static REGRESSIONINFO Saved;
-  static int16_t HaveSaved;
+  // The last regression, and whether there is one: the current SAVEDREGRESSION's.
+  static REGRESSIONINFO& Saved();
+  static int16_t& HaveSaved();
 
   // Temporary arrays for NReg regressors and extra further coefficients (not initialised);
   // clears LeastSquares and CovarianceNote and the expanded form.
@@ -128,6 +128,15 @@ struct REGRESSIONINFO {
   // The check word of a handle: %REGSAVE stores it beside the handle, %REGLOAD compares.
   static int64_t HandleCheck(int64_t handle);
 };
+
+// The last regression and whether there is one. The interpreter owns the record a program
+// uses and installs its accessor at start-up; until then, and in programs without an
+// interpreter, a record of this floor's own serves.
+struct SAVEDREGRESSION {
+  REGRESSIONINFO record;
+  int16_t have = 0;
+};
+void InstallSavedRegression(SAVEDREGRESSION& (*current)());
 
 // Permanent blocks of the saved copy: Labels, CrossProducts, Coefficients, DataPointers,
 // Table, TStats, StdErrors, and a slot that stays null.

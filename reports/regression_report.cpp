@@ -20,10 +20,13 @@
 
 namespace zota {
 
-int16_t OutputRegression = 1;
 ResultVariableHooks resultVariables;
 
 namespace {
+
+int16_t ShownWithoutInterpreter() { return 1; }
+using ShownSwitch = int16_t (*)();
+constinit ShownSwitch outputRegression = ShownWithoutInterpreter;
 
 constexpr double kLogTwoPi = 1.8378770664093454836;
 const char* const kPictures[4] = {"%14.6lg", "%12.8lf", "%12.6lf", "%16.6lf"};
@@ -76,7 +79,13 @@ void REGOUT::Header(REGRESSIONINFO* record, LOGICAL printIt, const char* title, 
   report->SetTitle(title != nullptr ? title : defaultTitle);
   report->ReplaceCell(NextRow(), {0, kLastRowCol}, kModSpan | kModLeft, heading);
   print = printIt ? 1 : 0;
-  if (record != nullptr) record->Quiet = (print && OutputRegression) ? 0 : 1;
+  if (record != nullptr) record->Quiet = (print && RegressionReportsShown()) ? 0 : 1;
+}
+
+int16_t RegressionReportsShown() { return outputRegression(); }
+
+void InstallOutputRegression(int16_t (*current)()) {
+  outputRegression = current != nullptr ? current : ShownWithoutInterpreter;
 }
 
 void REGOUT::InsertMultiLine(const char* text) {
@@ -403,7 +412,7 @@ void REGOUT::Finish() {
 
 void REGOUT::Show() {
   Finish();
-  if (print && OutputRegression) ReportShow(report, nullptr);
+  if (print && RegressionReportsShown()) ReportShow(report, nullptr);
 }
 
 }  // namespace zota

@@ -11,8 +11,10 @@
 
 namespace zota {
 
-// The global switch that lets regression reports be shown. Interpreter thread only.
-extern int16_t OutputRegression;
+// Whether regression reports may be shown: the interpreter's OutputRegression switch, read
+// through the accessor it installs at start-up; on without one.
+int16_t RegressionReportsShown();
+void InstallOutputRegression(int16_t (*current)());
 
 // What StandardStats adds.
 enum : long {

@@ -44,7 +44,7 @@ void RegressionFinishUp(REGRESSIONINFO* r, LOGICAL printCovariance, long bits) {
     // %BETA and %XX look at the saved copy when there is one; they must not point into the
     // instruction's temporary storage.
     const bool saved = (bits & kRegVarSave) && (r->KindFlags & kRegHasArrays);
-    double* beta = saved ? REGRESSIONINFO::Saved.Coefficients : r->Coefficients;
+    double* beta = saved ? REGRESSIONINFO::Saved().Coefficients : r->Coefficients;
     if (saved) {
       SetResultMatrixView("%BETA", n, 1, beta, n);
     } else {
@@ -53,7 +53,7 @@ void RegressionFinishUp(REGRESSIONINFO* r, LOGICAL printCovariance, long bits) {
     SetResultMatrixCopy("%BETASYS", all, 1, r->Coefficients, all);
     if (r->HaveCovariance) {
       // The packed cross-products are the symmetric matrix's own storage.
-      double* xx = saved ? REGRESSIONINFO::Saved.CrossProducts : r->CrossProducts;
+      double* xx = saved ? REGRESSIONINFO::Saved().CrossProducts : r->CrossProducts;
       if (saved) {
         SetResultMatrixView("%XX", n, n, xx, n * (n + 1) / 2);
       } else {
@@ -66,7 +66,7 @@ void RegressionFinishUp(REGRESSIONINFO* r, LOGICAL printCovariance, long bits) {
     }
   }
   if (bits & kRegVarSample) {
-    REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+    REGRESSIONINFO& s = REGRESSIONINFO::Saved();
     if (s.SavedSample != nullptr) EMemoryManager::FreePerm(s.SavedSample);
     s.SavedSample = r->Range.SMPLCompress();
   }

@@ -161,12 +161,13 @@ int32_t CrossSUR(CROSSSUR* sur) {
   s.change = 0;
   for (long pass = 0; pass <= s.passes; ++pass) {
     std::memcpy(sigmaInv, s.sigma, sizeof(double) * size_t(PackedSize(B)));
-    if (symalg(sigmaInv, B, SYMALG_INVERSE, nullptr, nullptr) < B) {
+    long singularity = 0;
+    if (symalg(sigmaInv, B, SYMALG_INVERSE, nullptr, nullptr, &singularity) < B) {
       s.singularAt = singularity;
       return kCrossSURSingularSigma;
     }
     NormalEquations(s, B, C, sigmaInv, rhs);
-    s.rank = symalg(s.inverse, k, SYMALG_INVERSE, nullptr, nullptr);
+    s.rank = symalg(s.inverse, k, SYMALG_INVERSE, nullptr, nullptr, &singularity);
     if (s.rank < k) {
       s.singularAt = singularity;
       return kCrossSURSingularSystem;

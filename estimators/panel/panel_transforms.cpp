@@ -115,7 +115,7 @@ void PanelQuasiDemean(const double* y, int32_t effects, double se, double si, do
 }
 
 bool PanelGLSFilter(const double* y, const double* cov, PANELINFO* info, const RANGEINFO& range,
-                    double* out, int64_t shift) {
+                    double* out, int64_t shift, long* singularAt) {
   const long P = info->T;
   // The covariance with its periods reversed: its Cholesky factor L gives U = J L J.
   double* factor = TempDoubles(P * (P + 1) / 2);
@@ -124,7 +124,7 @@ bool PanelGLSFilter(const double* y, const double* cov, PANELINFO* info, const R
       const long ra = P - 1 - a, rb = P - 1 - b;
       factor[a * (a + 1) / 2 + b] = cov[ra >= rb ? ra * (ra + 1) / 2 + rb : rb * (rb + 1) / 2 + ra];
     }
-  if (symalg(factor, P, SYMALG_FACTOR, nullptr, nullptr) < P) return false;
+  if (symalg(factor, P, SYMALG_FACTOR, nullptr, nullptr, singularAt) < P) return false;
   double* values = TempDoubles(P);
   double* z = TempDoubles(P);
   int64_t* entry = static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(P > 0 ? P : 1),

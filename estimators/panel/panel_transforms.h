@@ -35,8 +35,9 @@ void PanelQuasiDemean(const double* y, int32_t effects, double errorVariance, do
                       int64_t shift);
 // z = U^-1 y per individual, with cov = U U' (U upper triangular), P = info->T periods; cov
 // packed P. An individual's missing period counts as a zero in the later rows. FALSE when
-// cov is not positive definite.
+// cov is not positive definite; singularAt (may be null) then holds the 1-based pivot of the
+// factor (periods reversed) judged zero.
 bool PanelGLSFilter(const double* y, const double* cov, PANELINFO* info, const RANGEINFO& range,
-                    double* out, int64_t shift);
+                    double* out, int64_t shift, long* singularAt = nullptr);
 
 }  // namespace zota

@@ -84,7 +84,8 @@ LINSYSRESULT LinearSystemEstimate(SURINFO* sys, const LINSYSSETTINGS& settings,
   while (pass <= last) {
     if (sys->kronecker || settings.weighting == nullptr) {
       std::memcpy(sys->sigmaWeight, sys->sigmaHat, sizeof(double) * size_t(PackedSize(E)));
-      if (symalg(sys->sigmaWeight, E, SYMALG_INVERSE, nullptr, nullptr) < E) {
+      long singularity = 0;
+      if (symalg(sys->sigmaWeight, E, SYMALG_INVERSE, nullptr, nullptr, &singularity) < E) {
         result.status = kLinSysSingularSigma;
         result.singular = singularity > 0 ? singularity : 1;
         result.passes = pass;
@@ -96,7 +97,8 @@ LINSYSRESULT LinearSystemEstimate(SURINFO* sys, const LINSYSSETTINGS& settings,
     } else {
       sys->MDHessian(h, rhs);
     }
-    if (symalg(h, K, SYMALG_INVERSE, nullptr, nullptr) < K) {
+    long singularity = 0;
+    if (symalg(h, K, SYMALG_INVERSE, nullptr, nullptr, &singularity) < K) {
       result.status = kLinSysSingularSystem;
       result.singular = singularity > 0 ? singularity : 1;
       result.passes = pass;

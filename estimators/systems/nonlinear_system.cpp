@@ -222,8 +222,9 @@ bool EstimateSigma(Fit& f) {
   for (long i = 0; i < PackedSize(E); ++i) s.sigmaHat[i] /= double(std::max(n, 1L));
   s.nObservations = n;
   std::memcpy(s.sigmaWeight, s.sigmaHat, sizeof(double) * size_t(PackedSize(E)));
-  if (symalg(s.sigmaWeight, E, SYMALG_INVERSE, nullptr, nullptr) < E) {
-    f.singular = long(singularity);
+  long singularity = 0;
+  if (symalg(s.sigmaWeight, E, SYMALG_INVERSE, nullptr, nullptr, &singularity) < E) {
+    f.singular = singularity;
     return false;
   }
   return true;
@@ -322,7 +323,8 @@ void SystemRecord(NLSYSTEMPROBLEM& p, SYSREGINFO& sys, Fit& f, NLSYSTEMRESULT& o
     std::memcpy(sys.sigmaGiven, p.sigmaGiven, sizeof(double) * size_t(PackedSize(E)));
     std::memcpy(sys.sigmaHat, p.sigmaGiven, sizeof(double) * size_t(PackedSize(E)));
     std::memcpy(sys.sigmaWeight, p.sigmaGiven, sizeof(double) * size_t(PackedSize(E)));
-    if (symalg(sys.sigmaWeight, E, SYMALG_INVERSE, nullptr, nullptr) < E)
+    long singularity = 0;
+    if (symalg(sys.sigmaWeight, E, SYMALG_INVERSE, nullptr, nullptr, &singularity) < E)
       error(msg::kSingularResidualCovariance, int(singularity));
   }
 }

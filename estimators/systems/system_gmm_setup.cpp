@@ -37,9 +37,10 @@ void SetInstrumentWeights(GMMINFO* g, const SYSGMMOPTIONS& o, const RANGEINFO& r
   g->instruments.smplFunc = range.smpl != nullptr ? StdSMPLFunc : nullptr;
   g->instruments.smplData = range.smpl;
   double* w = g->wSingle;
+  long singularity = 0;
   if (o.inverseInstrumentWeight.name != nullptr) {
     std::memcpy(w, SymmetricData(o.inverseInstrumentWeight, L), sizeof(double) * size_t(PackedSize(L)));
-    g->wRank = symalg(w, L, SYMALG_INVERSE, nullptr, nullptr);
+    g->wRank = symalg(w, L, SYMALG_INVERSE, nullptr, nullptr, &singularity);
   } else if (o.instrumentWeight.name != nullptr) {
     std::memcpy(w, SymmetricData(o.instrumentWeight, L), sizeof(double) * size_t(PackedSize(L)));
     g->wRank = L;
@@ -49,7 +50,7 @@ void SetInstrumentWeights(GMMINFO* g, const SYSGMMOPTIONS& o, const RANGEINFO& r
     plain.spread = nullptr;
     plain.weights = nullptr;
     ComputeXX(w, nullptr, g->instruments, L, g->zValues, plain, 0);
-    g->wRank = symalg(w, L, SYMALG_INVERSE, nullptr, nullptr);
+    g->wRank = symalg(w, L, SYMALG_INVERSE, nullptr, nullptr, &singularity);
   }
   if (g->wRank != L) warn(msg::kSingularWeightMatrix, int(singularity));
 }
@@ -189,7 +190,8 @@ void SYSGMM::RecomputeWeights(const RANGEINFO& range, long pass) {
     // The passes invert Sigma only for the factored form; the first weights need it too.
     const long E = sys->nEquations;
     std::memcpy(sys->sigmaWeight, sys->sigmaHat, sizeof(double) * size_t(PackedSize(E)));
-    if (symalg(sys->sigmaWeight, E, SYMALG_INVERSE, nullptr, nullptr) < E)
+    long singularity = 0;
+    if (symalg(sys->sigmaWeight, E, SYMALG_INVERSE, nullptr, nullptr, &singularity) < E)
       error(msg::kSingularResidualCovariance, int(singularity));
   }
   const bool first = !weightsFormed;
@@ -204,7 +206,8 @@ void SYSGMM::RecomputeWeights(const RANGEINFO& range, long pass) {
   else if (flags & kMCovDependent) SysMCovZudep(gmm->wMatrix, sys, gmm, style, range);
   else if (flags & kMCovNoDependence) SysMCovNoZudep(gmm->wMatrix, sys, gmm, style, range);
   else SysMCovBase(gmm->wMatrix, sys, gmm, style, range);
-  if (symalg(gmm->wMatrix, M, SYMALG_INVERSE, nullptr, nullptr) < M)
+  long singularity = 0;
+  if (symalg(gmm->wMatrix, M, SYMALG_INVERSE, nullptr, nullptr, &singularity) < M)
     warn(msg::kSingularWeightMatrix, int(singularity));
 }
 

@@ -59,7 +59,7 @@ void DrawUniform(double* out, int64_t n, double a, double b) {
   RandomStream rng;
   for (int64_t k = 0; k < n; k++) out[k] = a + (b - a) * rng.Next();
   rng.Store();
-  randomLogKernel = -double(n) * std::log(b - a);
+  CurrentRandomState().randomLogKernel = -double(n) * std::log(b - a);
 }
 
 // Mean m and standard deviation s of the draws themselves.
@@ -81,7 +81,7 @@ void DrawBeta(double* out, int64_t n, double a, double b) {
     out[k] = x;
     kernel += (a - 1.0) * std::log(x) + (b - 1.0) * std::log(1.0 - x);
   }
-  randomLogKernel = kernel;
+  CurrentRandomState().randomLogKernel = kernel;
 }
 
 // All values share one gamma draw: a matrix fill is one multivariate t draw.
@@ -95,7 +95,7 @@ void DrawT(double* out, int64_t n, double nu) {
     out[k] *= scale;
     squares += out[k] * out[k];
   }
-  randomLogKernel = -0.5 * (double(n) + nu) * std::log(1.0 + squares / nu);
+  CurrentRandomState().randomLogKernel = -0.5 * (double(n) + nu) * std::log(1.0 + squares / nu);
 }
 
 void FillFromScalar(int opcode, const EVALSTACKTYPE* args, const WORKINGMATRIX* r, double* out, int64_t n) {

@@ -132,8 +132,8 @@ void ScratchInstruction() {
   const int64_t count = ParamInteger(1, 0);
   int64_t start = ParamInteger(2, kEntryNotGiven);
   int64_t end = ParamInteger(3, kEntryNotGiven);
-  if (start == kEntryNotGiven) start = GlobalSMPL.start != kEntryNotGiven ? GlobalSMPL.start : 1;
-  if (end == kEntryNotGiven) end = GlobalSMPL.end != kEntryNotGiven ? GlobalSMPL.end : StandardEnd;
+  if (start == kEntryNotGiven) start = Held(GlobalSMPL).start != kEntryNotGiven ? Held(GlobalSMPL).start : 1;
+  if (end == kEntryNotGiven) end = Held(GlobalSMPL).end != kEntryNotGiven ? Held(GlobalSMPL).end : StandardEnd;
   if (end == kEntryNotGiven) error(msg::kRangeHasNoEnd);
   // A block of a negative length cannot be laid out.
   if (end < start) error(msg::kRangeNotUsable, start, end);

@@ -37,8 +37,8 @@ void RestoreFromVector(MATRIX* vector) {
 
 // The day map of a mapped calendar: the formula's value at every entry of the sample.
 void BuildJulianMap(int64_t* formula, DATEINFO& calendar) {
-  const int64_t start = GlobalSMPL.start != kEntryNotGiven ? GlobalSMPL.start : 1;
-  int64_t end = GlobalSMPL.end != kEntryNotGiven ? GlobalSMPL.end : int64_t(StandardEnd);
+  const int64_t start = Held(GlobalSMPL).start != kEntryNotGiven ? Held(GlobalSMPL).start : 1;
+  int64_t end = Held(GlobalSMPL).end != kEntryNotGiven ? Held(GlobalSMPL).end : int64_t(StandardEnd);
   if (end == kEntryNotGiven) error(msg::kRangeHasNoEnd);
   if (StandardEnd == kEntryNotGiven) StandardEnd = end;
   calendar.dateClass = kCalendarUndated;

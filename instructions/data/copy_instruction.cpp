@@ -207,8 +207,8 @@ void CopyInstruction() {
   range.start = ParamGiven(1) ? ParamInteger(1, kEntryNotGiven) : kEntryNotGiven;
   range.end = ParamGiven(2) ? ParamInteger(2, kEntryNotGiven) : kEntryNotGiven;
   if (HaveGlobalSMPL) {
-    if (range.start == kEntryNotGiven) range.start = GlobalSMPL.start;
-    if (range.end == kEntryNotGiven) range.end = GlobalSMPL.end;
+    if (range.start == kEntryNotGiven) range.start = Held(GlobalSMPL).start;
+    if (range.end == kEntryNotGiven) range.end = Held(GlobalSMPL).end;
   }
   if (int64_t* formula = OptionObject<int64_t>(kCopyOptSmp)) {
     if (range.start == kEntryNotGiven) range.start = 1;

@@ -372,22 +372,22 @@ void SetRange(UserSeriesTarget& target) {
   int64_t start = ParamGiven(1) ? ParamInteger(1, kEntryNotGiven) : kEntryNotGiven;
   int64_t end = ParamGiven(2) ? ParamInteger(2, kEntryNotGiven) : kEntryNotGiven;
   if (start == kEntryNotGiven) {
-    if (sampleSet && GlobalSMPL.start != kEntryNotGiven) start = GlobalSMPL.start;
+    if (sampleSet && Held(GlobalSMPL).start != kEntryNotGiven) start = Held(GlobalSMPL).start;
     else if (StandardEnd != kEntryNotGiven) start = 1;
   }
   if (end == kEntryNotGiven) {
-    if (sampleSet && GlobalSMPL.end != kEntryNotGiven) end = GlobalSMPL.end;
+    if (sampleSet && Held(GlobalSMPL).end != kEntryNotGiven) end = Held(GlobalSMPL).end;
     else end = StandardEnd;
   }
   if (StandardEnd == kEntryNotGiven && end != kEntryNotGiven) StandardEnd = end;
   target.range.start = start;
   target.range.end = end;
   target.endOpen = end == kEntryNotGiven;
-  if (sampleSet && GlobalSMPL.smplList != nullptr && !target.endOpen) {
+  if (sampleSet && Held(GlobalSMPL).smplList != nullptr && !target.endOpen) {
     RANGEINFO& r = target.range;
     const int64_t savedStart = r.start;
     if (r.start == kEntryNotGiven) r.start = 1;
-    r.SMPLExpand(GlobalSMPL.smplList);
+    r.SMPLExpand(Held(GlobalSMPL).smplList);
     r.start = savedStart;
   }
 }

@@ -170,7 +170,7 @@ DeditSeries* Dedit::StoreSeries(const char* name, SERIES* series, int64_t start,
   range.endDefaulted = end == kEntryNotGiven;
   range.RefineFromSeriesLag(series, 0);
   if (range.IsEmpty()) return nullptr;
-  if (HaveGlobalSMPL && GlobalSMPL.smplList != nullptr) range.SMPLExpand(GlobalSMPL.smplList);
+  if (HaveGlobalSMPL && Held(GlobalSMPL).smplList != nullptr) range.SMPLExpand(Held(GlobalSMPL).smplList);
   range.Validate();
   if (range.IsEmpty() || range.end < range.start) return nullptr;
   int64_t count = 0;

@@ -186,8 +186,8 @@ void DefineLinear(FRML* frml) {
     zeros.assign(size_t(count), 0.0);
     coefficients = zeros.data();
   } else {
-    const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
-    if (REGRESSIONINFO::HaveSaved == 0 || (saved.KindFlags & kRegLeastSquares) == 0) {
+    const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
+    if (REGRESSIONINFO::HaveSaved() == 0 || (saved.KindFlags & kRegLeastSquares) == 0) {
       error(msg::kNoRegression);
     }
     table = saved.Table;

@@ -117,8 +117,8 @@ void InquireInstruction() {
     range.end = hasData ? cols : 0;
   } else if (OptionInteger(kInquireOptSmp) != 0) {
     if (HaveGlobalSMPL) {
-      range.start = GlobalSMPL.start;
-      range.end = GlobalSMPL.end;
+      range.start = Held(GlobalSMPL).start;
+      range.end = Held(GlobalSMPL).end;
       if (range.end >= range.start) range.SMPLSetFromFRML(nullptr);
       fillDummy = dummy != nullptr;
     } else {
@@ -137,8 +137,8 @@ void InquireInstruction() {
     common.Finish(dummy != nullptr);
     fillDummy = dummy != nullptr;
   } else if (OptionInteger(kInquireOptLas) != 0) {
-    const REGRESSIONINFO& last = REGRESSIONINFO::Saved;
-    if (REGRESSIONINFO::HaveSaved && last.Range.start != kEntryNotGiven) {
+    const REGRESSIONINFO& last = REGRESSIONINFO::Saved();
+    if (REGRESSIONINFO::HaveSaved() && last.Range.start != kEntryNotGiven) {
       range.start = last.Range.start;
       range.end = last.Range.end;
       fillDummy = dummy != nullptr;

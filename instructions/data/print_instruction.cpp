@@ -250,8 +250,8 @@ void Lister::FillReport(SPREADREPORT& report) {
 void Lister::Run() {
   const ParamEntries entries = ParamRange(1);
   range_ = RANGE(entries.start, entries.end);
-  if (range_.start == kEntryNotGiven && HaveGlobalSMPL) range_.start = GlobalSMPL.start;
-  if (range_.end == kEntryNotGiven && HaveGlobalSMPL) range_.end = GlobalSMPL.end;
+  if (range_.start == kEntryNotGiven && HaveGlobalSMPL) range_.start = Held(GlobalSMPL).start;
+  if (range_.end == kEntryNotGiven && HaveGlobalSMPL) range_.end = Held(GlobalSMPL).end;
   range_.startDefaulted = range_.start == kEntryNotGiven ? 1 : 0;
   range_.endDefaulted = range_.end == kEntryNotGiven ? 1 : 0;
   SetLabelCalendar();

@@ -59,10 +59,10 @@ RANGE SeriesRange() {
   const ParamEntries entries = ParamRange(2);
   RANGE range(entries.start, entries.end);
   if (range.start == kEntryNotGiven) {
-    range.start = GlobalSMPL.start != kEntryNotGiven ? GlobalSMPL.start : 1;
+    range.start = Held(GlobalSMPL).start != kEntryNotGiven ? Held(GlobalSMPL).start : 1;
   }
   if (range.end == kEntryNotGiven) {
-    range.end = GlobalSMPL.end != kEntryNotGiven ? GlobalSMPL.end : int64_t(StandardEnd);
+    range.end = Held(GlobalSMPL).end != kEntryNotGiven ? Held(GlobalSMPL).end : int64_t(StandardEnd);
     if (range.end == kEntryNotGiven) error(msg::kRangeHasNoEnd);
   }
   if (StandardEnd == kEntryNotGiven) StandardEnd = range.end;

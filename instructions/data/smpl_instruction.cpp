@@ -33,9 +33,9 @@ void NarrowToRegressors(RANGE& range) {
 }
 
 void MaskFromFormula(RANGE& range) {
-  if (range.start == kEntryNotGiven) range.start = GlobalSMPL.start;
+  if (range.start == kEntryNotGiven) range.start = Held(GlobalSMPL).start;
   if (range.end == kEntryNotGiven) {
-    range.end = GlobalSMPL.end != kEntryNotGiven ? GlobalSMPL.end : StandardEnd;
+    range.end = Held(GlobalSMPL).end != kEntryNotGiven ? Held(GlobalSMPL).end : StandardEnd;
     if (range.end == kEntryNotGiven) error(msg::kRangeHasNoEnd);
   }
   if (StandardEnd == kEntryNotGiven) StandardEnd = range.end;
@@ -46,11 +46,11 @@ void MaskFromFormula(RANGE& range) {
 
 void SMPLInstruction() {
   HaveGlobalSMPL = 0;
-  GlobalSMPL.start = 1;
-  GlobalSMPL.end = StandardEnd;
-  EMemoryManager::FreePerm(GlobalSMPL.smplList);
-  GlobalSMPL.smplList = nullptr;
-  GlobalSMPL.smpl = nullptr;
+  Held(GlobalSMPL).start = 1;
+  Held(GlobalSMPL).end = StandardEnd;
+  EMemoryManager::FreePerm(Held(GlobalSMPL).smplList);
+  Held(GlobalSMPL).smplList = nullptr;
+  Held(GlobalSMPL).smpl = nullptr;
   const ParamEntries entries = ParamRange(1);
   RANGE range(entries.start, entries.end);
   const bool formula = OptionGiven(kOptionSeries);
@@ -69,9 +69,9 @@ void SMPLInstruction() {
     StandardEnd = range.end;
     HaveGlobalSMPL = 0;
   }
-  GlobalSMPL.start = range.start;
-  GlobalSMPL.end = range.end;
-  if (range.smpl != nullptr) GlobalSMPL.smplList = range.SMPLCompress();
+  Held(GlobalSMPL).start = range.start;
+  Held(GlobalSMPL).end = range.end;
+  if (range.smpl != nullptr) Held(GlobalSMPL).smplList = range.SMPLCompress();
 }
 
 void DefaultsInstruction() {

@@ -17,6 +17,7 @@
 #include "instructions/limited/choice_support.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/regression/residual_series.h"
+#include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/eval/parmset_binding.h"
@@ -728,7 +729,7 @@ void GarchRun::Estimate() {
     // BHHH becomes the constrained BFGS; the search methods keep to feasible points.
     GarchConstraintBinding(parms, g.nFree, &constraintView);
     BindConstraints(problem, constrained, &constraintView, GarchConstraintValues, GARCHINFO::StaticLikelihood, &g,
-                    baseNonlin.penalty);
+                    Held(baseNonlin).penalty);
     formulas.constraintView = &constraintView;
     formulas.constrained = &constrained;
     problem.objective = FeasibleLikelihood;

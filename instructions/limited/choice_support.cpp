@@ -11,6 +11,7 @@
 #include "estimators/work_arrays.h"
 #include "instructions/limited/limited_support.h"
 #include "instructions/regression/regressor_list.h"
+#include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/types/type_table.h"
 #include "language/workspace/matrix.h"

@@ -15,6 +15,7 @@
 #include "instructions/limited/limited_support.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/regression/residual_series.h"
+#include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/workspace/equation.h"

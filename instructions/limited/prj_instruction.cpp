@@ -126,8 +126,8 @@ struct PrjRun {
     const ParamEntries entries = ParamRange(2);
     range = RANGE(entries.start, entries.end);
     if (range.start == kEntryNotGiven)
-      range.start = HaveGlobalSMPL ? GlobalSMPL.start : r.Range.start;
-    if (range.end == kEntryNotGiven) range.end = HaveGlobalSMPL ? GlobalSMPL.end : r.Range.end;
+      range.start = HaveGlobalSMPL ? Held(GlobalSMPL).start : r.Range.start;
+    if (range.end == kEntryNotGiven) range.end = HaveGlobalSMPL ? Held(GlobalSMPL).end : r.Range.end;
     range.SMPLSetFromFRML(OptionObject<int64_t>(kPrjOptSmp));
     data = static_cast<double**>(
         EMemoryManager::AllocTemp(uint64_t(std::max(L, 1L)), sizeof(double*)));
@@ -250,7 +250,7 @@ struct PrjRun {
 }  // namespace
 
 void PRJInstruction() {
-  if (!REGRESSIONINFO::HaveSaved || !(REGRESSIONINFO::Saved.KindFlags & kRegIndexModel))
+  if (!REGRESSIONINFO::HaveSaved() || !(REGRESSIONINFO::Saved().KindFlags & kRegIndexModel))
     error(msg::kNoRegression);
   PrjRun run;
   run.Coefficients();

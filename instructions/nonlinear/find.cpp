@@ -328,7 +328,7 @@ void RunFind() {
   ConstrainedProblem cp;
   OptimiserProblem problem;
   if (constrained) {
-    BindConstraints(problem, cp, &c.parms, ConstraintsAt, EvaluateUnchecked, &c, baseNonlin.penalty);
+    BindConstraints(problem, cp, &c.parms, ConstraintsAt, EvaluateUnchecked, &c, Held(baseNonlin).penalty);
     c.constrained = &cp;
     c.checkConstraints = true;
   }

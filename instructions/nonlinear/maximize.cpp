@@ -14,6 +14,7 @@
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/nonlinear/nonlinear_support.h"
 #include "instructions/regression/residual_series.h"
+#include "language/code/interpreter_state.h"
 #include "language/eval/formula_kernel.h"
 #include "language/eval/parmset_binding.h"
 #include "language/frontend/handler_args.h"
@@ -219,7 +220,7 @@ void MaximizeInstruction() {
     if (constrained) {
       problem.binding = &c.parms;
       problem.constraints = ConstraintsAt;
-      problem.penaltyFactor = baseNonlin.penalty;
+      problem.penaltyFactor = Held(baseNonlin).penalty;
     }
     problem.startHessian = anyBFGS && !constrained ? StartHessian(n) : nullptr;
     // The first evaluation fixes the sample: entries without a valid term leave it.

@@ -9,6 +9,7 @@
 
 #include "base/memory.h"
 #include "base/messages.h"
+#include "language/code/interpreter_state.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/cross_products.h"
 #include "estimators/nonlinear/nonlinear_least_squares.h"
@@ -216,9 +217,10 @@ void SetupInstruments(GMMINFO& g, RANGE& range, long n) {
   const double* iwm = SymmetricOption(kNllsOptIwm, L);
   const double* wma = SymmetricOption(kNllsOptWma, L);
   g.wMatrix = TempDoubles(PackedSize(L));
+  long singularity = 0;
   if (iwm != nullptr) {
     std::copy(iwm, iwm + PackedSize(L), g.wMatrix);
-    g.wRank = symalg(g.wMatrix, L, SYMALG_INVERSE, nullptr, nullptr);
+    g.wRank = symalg(g.wMatrix, L, SYMALG_INVERSE, nullptr, nullptr, &singularity);
   } else if (wma != nullptr) {
     std::copy(wma, wma + PackedSize(L), g.wMatrix);
     g.wRank = L;
@@ -227,7 +229,7 @@ void SetupInstruments(GMMINFO& g, RANGE& range, long n) {
     plain.spread = nullptr;
     plain.weights = nullptr;
     ComputeXX(g.wMatrix, nullptr, g.instruments, L, g.zValues, plain, 0);
-    g.wRank = symalg(g.wMatrix, L, SYMALG_INVERSE, nullptr, nullptr);
+    g.wRank = symalg(g.wMatrix, L, SYMALG_INVERSE, nullptr, nullptr, &singularity);
   }
   if (g.wRank != L) warn(msg::kSingularWeightMatrix, int(singularity));
   // CENTER: moment covariances about the moments' sample means; ZUMEAN: given means of the
@@ -368,7 +370,7 @@ struct NllsRun {
         if (constrained) {
           problem.binding = &c.parms;
           problem.constraints = ConstraintsAt;
-          problem.penaltyFactor = baseNonlin.penalty;
+          problem.penaltyFactor = Held(baseNonlin).penalty;
         }
         NLLSFit(problem, settings, nl, fit);
         NLParmStore(&c.parms, r.Coefficients);

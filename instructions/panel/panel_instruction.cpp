@@ -226,8 +226,9 @@ struct PanelRun {
     const long P = info.T;
     if (kr->rows != P || kr->columns != P)
       error(msg::kWrongDimensions, int(P), int(P), int(kr->rows), int(kr->columns));
-    if (!PanelGLSFilter(y, static_cast<const double*>(kr->data), &info, range, out, shift))
-      error(msg::kSingularAtPosition, "KR", long(singularity), "matrix");
+    long singularity = 0;
+    if (!PanelGLSFilter(y, static_cast<const double*>(kr->data), &info, range, out, shift, &singularity))
+      error(msg::kSingularAtPosition, "KR", singularity, "matrix");
   }
 
   // The random-effects GLS transformation from the variance components.

@@ -11,6 +11,7 @@
 #include "estimators/panel/random_effects.h"
 #include "estimators/work_arrays.h"
 #include "instructions/transforms/transform_support.h"
+#include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "numerics/optimisers/optimiser_record.h"
@@ -140,7 +141,7 @@ void PregressCrossSUR(PREGRESSINFO& p, RANGEINFO& range, PANELEXTRAS* extras) {
   s.blockLength = p.blockLength;
   s.range = &range;
   s.passes = long(iterations > 32767 ? 32767 : iterations);
-  s.criterion = baseNonlin.cvcrit;
+  s.criterion = Held(baseNonlin).cvcrit;
   if (OptionGiven(kPregressOptCvc)) {
     const double c = OptionReal(kPregressOptCvc, missing);
     if (!IsMissing(c)) s.criterion = c;

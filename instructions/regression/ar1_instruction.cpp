@@ -15,6 +15,7 @@
 #include "instructions/regression/regressor_list.h"
 #include "instructions/regression/residual_series.h"
 #include "instructions/regression/variant_instructions.h"
+#include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/types/type_table.h"
@@ -148,7 +149,7 @@ void Ar1Run::ReadModel() {
   const ParamEntries entries = ParamRange(2);
   range = RANGE(entries.start, entries.end);
   SetupRegressionSample(range, r, OptionObject<int64_t>(kAr1OptSmp),
-                        ivFlag ? InstrumentTable : nullptr, ivFlag ? NumberInstruments : 0);
+                        ivFlag ? static_cast<VARLAG*>(InstrumentTable) : nullptr, ivFlag ? int64_t{NumberInstruments} : 0);
   range.Validate();
 }
 
@@ -246,7 +247,7 @@ void Ar1Run::EstimateRho() {
   } else if (method == kAr1GivenRho) {
     rho = givenRho;
   } else if (method == kAr1CochraneOrcutt || method == kAr1BeachMacKinnon) {
-    iteration = AR1Iterate(&info, long(baseNonlin.iterLimit > 0 ? baseNonlin.iterLimit : 100));
+    iteration = AR1Iterate(&info, long(Held(baseNonlin).iterLimit > 0 ? Held(baseNonlin).iterLimit : 100));
     iterated = tolerance < 1000;
     rho = iteration.rho;
   } else {

@@ -338,7 +338,8 @@ void SModifyInstruction() {
   const int64_t block = std::min<int64_t>(OptionInteger(kSmodifyOptBlo), q);
   if (block <= 0) {
     std::vector<double> k = work;
-    if (symalg(k.data(), q, SYMALG_INVERTEDFACTOR, nullptr, nullptr) < q)
+    long singularity = 0;
+    if (symalg(k.data(), q, SYMALG_INVERTEDFACTOR, nullptr, nullptr, &singularity) < q)
       error(msg::kSingularResidualCovariance, singularity);
     for (long i = 0; i < q; ++i) {
       const double kii = At(k, i, i);
@@ -351,7 +352,8 @@ void SModifyInstruction() {
     std::vector<double> inverse(size_t(b * (b + 1) / 2));
     for (long i = 0; i < b; ++i)
       for (long j = 0; j <= i; ++j) At(out, i, j) = At(inverse, i, j) = At(work, i, j);
-    if (symalg(inverse.data(), b, SYMALG_INVERSE, nullptr, nullptr) < b)
+    long singularity = 0;
+    if (symalg(inverse.data(), b, SYMALG_INVERSE, nullptr, nullptr, &singularity) < b)
       error(msg::kSingularResidualCovariance, singularity);
     for (long i = b; i < q; ++i) {
       std::vector<double>& a = weights[size_t(i)];

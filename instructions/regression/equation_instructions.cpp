@@ -91,7 +91,7 @@ void EquationInstruction() {
   if (OptionGiven(kEquationOptCoe) && coe == nullptr) error(msg::kArrayUnusable);
 
   if (OptionInteger(kEquationOptLas) == 1) {
-    const int64_t n = REGRESSIONINFO::Saved.NReg;
+    const int64_t n = REGRESSIONINFO::Saved().NReg;
     if (coe != nullptr) CoefficientVector(coe, n);
     EQUATION::FromRegression(e);
     if (dependent != nullptr) e->dependent = dependent;

@@ -11,7 +11,7 @@ namespace zota {
 
 void ExcludeInstruction() {
   RequireSavedRegression(kRegLinearForm, "EXCLUDE Instruction");
-  const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+  const REGRESSIONINFO& s = REGRESSIONINFO::Saved();
   const TESTOPTIONS options = ReadTestOptions();
   long m = 0;
   long* picks = nullptr;

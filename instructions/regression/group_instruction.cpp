@@ -15,6 +15,32 @@
 
 namespace zota {
 
+namespace {
+
+// The series an item's results go to; null when none was given.
+SERIES* ResultSeries(long slot) {
+  auto* result = ParamResult<SERIES>(slot);
+  return result == SeriesNotGiven() ? nullptr : result;
+}
+
+// Adds the run of equations that starts at slot, "A TO B" ranges expanded (an equation a
+// range produces has no result series), and returns the run's last slot.
+long AddEquations(MODEL* model, long slot) {
+  long last = slot;
+  while (last < ParamCount() && ParamType(last + 1) == kTypeEquation) {
+    ++last;
+    if (ParamObject<void>(last) == nullptr) ArgumentMissing("GROUP", "formula/equation/model");
+  }
+  EQUATION** equations = nullptr;
+  long* from = nullptr;
+  const long n = ParamEquationsFrom(slot, last - slot + 1, &equations, &from);
+  for (long i = 0; i < n; ++i)
+    model->AddEquation(-1, equations[i], from[i] >= 0 ? ResultSeries(slot + from[i]) : nullptr);
+  return last;
+}
+
+}  // namespace
+
 void GroupInstruction() {
   auto* model = ParamObject<MODEL>(1);
   if (model == nullptr) ArgumentMissing("GROUP", "model");
@@ -23,17 +49,15 @@ void GroupInstruction() {
   for (long slot = 2; slot <= ParamCount(); ++slot) {
     void* item = ParamObject<void>(slot);
     if (item == nullptr) ArgumentMissing("GROUP", "formula/equation/model");
-    auto* result = ParamResult<SERIES>(slot);
-    if (result == SeriesNotGiven()) result = nullptr;
     switch (ParamType(slot)) {
       case kTypeEquation:
-        model->AddEquation(-1, static_cast<EQUATION*>(item), result);
+        slot = AddEquations(model, slot);
         break;
       case kTypeModel:
         model->Combine(static_cast<MODEL*>(item));
         break;
       default:
-        model->AddFormula(static_cast<FRML*>(item), result);
+        model->AddFormula(static_cast<FRML*>(item), ResultSeries(slot));
         break;
     }
   }

@@ -111,7 +111,7 @@ void LinregRun::SetSample() {
     CMomentRange(&range);
   } else {
     SetupRegressionSample(range, r, OptionObject<int64_t>(kLinregOptSmp),
-                          ivFlag ? InstrumentTable : nullptr, ivFlag ? NumberInstruments : 0);
+                          ivFlag ? static_cast<VARLAG*>(InstrumentTable) : nullptr, ivFlag ? int64_t{NumberInstruments} : 0);
     if (OptionGiven(kLinregOptSpr))
       range.spread = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kLinregOptSpr),
                                             kSmplDropNonPositive);
@@ -154,9 +154,9 @@ void LinregRun::Estimate() {
 }
 
 void LinregRun::UseGiven() {
-  const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+  const REGRESSIONINFO& s = REGRESSIONINFO::Saved();
   const bool both = OptionGiven(kLinregOptCoe) && OptionGiven(kLinregOptCov);
-  if (!both && (!REGRESSIONINFO::HaveSaved || s.NReg != k || !(s.KindFlags & kRegHasArrays)))
+  if (!both && (!REGRESSIONINFO::HaveSaved() || s.NReg != k || !(s.KindFlags & kRegHasArrays)))
     error(msg::kRegressorCountDiffers, "LINREG(CREATE)");
   r.Rank = k;
   const double* b = OptionGiven(kLinregOptCoe) ? VectorOption(kLinregOptCoe, k) : s.Coefficients;

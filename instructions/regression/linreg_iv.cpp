@@ -33,9 +33,10 @@ int SetWMatrix(GMMINFO* g, const double* wma, const double* iwm, const RANGEINFO
   g->instruments.smplData = range.smpl;
   g->wMatrix = TempDoubles(PackedSize(L));
   int result = 2;
+  long singularity = 0;
   if (iwm != nullptr) {
     std::memcpy(g->wMatrix, iwm, sizeof(double) * size_t(PackedSize(L)));
-    g->wRank = symalg(g->wMatrix, L, SYMALG_INVERSE, nullptr, nullptr);
+    g->wRank = symalg(g->wMatrix, L, SYMALG_INVERSE, nullptr, nullptr, &singularity);
   } else if (wma != nullptr) {
     std::memcpy(g->wMatrix, wma, sizeof(double) * size_t(PackedSize(L)));
     g->wRank = L;
@@ -44,7 +45,7 @@ int SetWMatrix(GMMINFO* g, const double* wma, const double* iwm, const RANGEINFO
     plain.spread = nullptr;
     plain.weights = nullptr;
     ComputeXX(g->wMatrix, nullptr, g->instruments, L, g->zValues, plain, 0);
-    g->wRank = symalg(g->wMatrix, L, SYMALG_INVERSE, nullptr, nullptr);
+    g->wRank = symalg(g->wMatrix, L, SYMALG_INVERSE, nullptr, nullptr, &singularity);
     result = 1;
   }
   if (g->wRank != L) warn(msg::kSingularWeightMatrix, int(singularity));
@@ -142,7 +143,8 @@ void LinregIVEstimate(LINREGIV* iv) {
     if (pass > 0 && iv->method != 1) {
       MomentCovariance(iv);
       std::memcpy(g->wMatrix, g->sMatrix, sizeof(double) * size_t(PackedSize(L)));
-      const long rank = symalg(g->wMatrix, L, SYMALG_INVERSE, nullptr, nullptr);
+      long singularity = 0;
+      const long rank = symalg(g->wMatrix, L, SYMALG_INVERSE, nullptr, nullptr, &singularity);
       if (rank != L) warn(msg::kSingularWeightMatrix, int(singularity));
     }
     MomentVector(iv, zy, r->DependentData, kMeans);

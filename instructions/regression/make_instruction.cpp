@@ -31,8 +31,8 @@ VARLAG* MakeVariables(long* nvar) {
   auto* equation = OptionObject<EQUATION>(kMakeOptEqu);
   if (equation == EQUATION::kNotGiven) equation = nullptr;
   if (OptionInteger(kMakeOptLas) == 1) {
-    const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
-    if (!REGRESSIONINFO::HaveSaved || (s.KindFlags & kRegLinearForm) == 0) error(msg::kNoRegression);
+    const REGRESSIONINFO& s = REGRESSIONINFO::Saved();
+    if (!REGRESSIONINFO::HaveSaved() || (s.KindFlags & kRegLinearForm) == 0) error(msg::kNoRegression);
     source = s.Table;
     n = long(s.NReg);
     dependent = s.Dependent;

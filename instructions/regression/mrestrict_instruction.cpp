@@ -16,7 +16,7 @@ void MRestrictInstruction() {
   if (!ParamGiven(2)) ArgumentMissing("MRESTRICT", "R Matrix");
   RequireSavedRegression(kRegHasRange, "RESTRICT/MRESTRICT Instruction");
   const TESTOPTIONS options = ReadTestOptions();
-  const long k = long(REGRESSIONINFO::Saved.NReg);
+  const long k = long(REGRESSIONINFO::Saved().NReg);
   auto* given = ParamObject<MATRIX>(2);
   if (given == nullptr) error(msg::kArrayUnusable);
   if (given->data == nullptr) error(msg::kArrayNotDimensioned, given->name);

@@ -15,6 +15,7 @@
 #include "instructions/regression/regressor_list.h"
 #include "instructions/regression/residual_series.h"
 #include "instructions/regression/variant_instructions.h"
+#include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/workspace/cross_moment.h"
@@ -214,7 +215,7 @@ void PlsRun::Estimate() {
     std::memcpy(fit.coefficients, start, sizeof(double) * size_t(k));
   }
   fit.cycleLimit = int32_t(OptionInteger(kPlsOptIte));
-  fit.tolerance = baseNonlin.cvcrit;
+  fit.tolerance = Held(baseNonlin).cvcrit;
   const double cvc = OptionReal(kPlsOptCvc, missing);
   if (OptionGiven(kPlsOptCvc) && !IsMissing(cvc) && std::isfinite(cvc)) fit.tolerance = cvc;
   PenalizedFit(&fit);

@@ -43,14 +43,14 @@ std::vector<VARLAG> RegressionVariableList(const VARIABLELISTSLOTS& slots) {
   const bool dep = OptionInteger(slots.dependent) == 1;
   std::vector<VARLAG> list;
   if (OptionInteger(slots.last) == 1) {
-    const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
-    if (!REGRESSIONINFO::HaveSaved || !(s.KindFlags & kRegHasArrays) || s.Table == nullptr)
+    const REGRESSIONINFO& s = REGRESSIONINFO::Saved();
+    if (!REGRESSIONINFO::HaveSaved() || !(s.KindFlags & kRegHasArrays) || s.Table == nullptr)
       error(msg::kNoRegression);
     list.assign(s.Table, s.Table + s.NReg);
     if (dep && s.Dependent != nullptr) list.push_back(VARLAG{s.Dependent, 0});
   } else if (slots.instruments >= 0 && OptionInteger(slots.instruments) == 1) {
     if (NumberInstruments == 0) error(msg::kNoInstruments);
-    list.assign(InstrumentTable, InstrumentTable + NumberInstruments);
+    list.assign(&InstrumentTable[0], &InstrumentTable[0] + NumberInstruments);
   } else if (auto* model = OptionObject<MODEL>(slots.model); model != nullptr) {
     EQUATIONEDIT builder;
     model->GenerateFullList(builder, dep);
@@ -84,7 +84,7 @@ void SetupRegressionVariables(REGRESSIONINFO& r, SERIES* dependent, EQUATION* eq
   long k = 0;
   const VARLAG* source = nullptr;
   if (last) {
-    if (!REGRESSIONINFO::HaveSaved || !(REGRESSIONINFO::Saved.KindFlags & kRegLeastSquares))
+    if (!REGRESSIONINFO::HaveSaved() || !(REGRESSIONINFO::Saved().KindFlags & kRegLeastSquares))
       error(msg::kNoRegression);
     REGRESSIONINFO saved;
     saved.Reload();
@@ -255,7 +255,7 @@ std::vector<VARLAG> InstrumentsOrCard(bool instruments) {
   std::vector<VARLAG> list;
   if (instruments) {
     if (NumberInstruments == 0) error(msg::kNoInstruments);
-    list.assign(InstrumentTable, InstrumentTable + NumberInstruments);
+    list.assign(&InstrumentTable[0], &InstrumentTable[0] + NumberInstruments);
   } else {
     int64_t n = 0;
     VARLAG* t = RegressorCardTable(0, &n);

@@ -15,7 +15,7 @@ void RestrictInstruction() {
   if (m < 1) ArgumentOutOfRange("restrictions parameter", double(m), "positive");
   RequireSavedRegression(kRegHasRange, "RESTRICT/MRESTRICT Instruction");
   const TESTOPTIONS options = ReadTestOptions();
-  const long k = long(REGRESSIONINFO::Saved.NReg);
+  const long k = long(REGRESSIONINFO::Saved().NReg);
   double* R = RestrictionRows(m, k);
   double* r = RestrictionRows(m, 1);
   for (int64_t i = 0; i < m; ++i) {

@@ -41,7 +41,7 @@ MATRIX* OutputMatrix(int slot) {
 
 // The saved regression's table with the restricted coefficients and the saved basis.
 void ShortReport(const TESTOPTIONS& options, const double* coefficients) {
-  REGRESSIONINFO record = REGRESSIONINFO::Saved;
+  REGRESSIONINFO record = REGRESSIONINFO::Saved();
   REGOUT out;
   out.Header(&record, options.print, nullptr, "Linear Model", "Restricted Regression");
   out.ShowDepvar(&record, FALSE);
@@ -58,7 +58,7 @@ void ShortReport(const TESTOPTIONS& options, const double* coefficients) {
 // full: report, result variables, equation, formula, residuals and coefficients series; it
 // becomes the last regression. Its degrees of freedom gain the restrictions' rank.
 void RestrictedRegression(const TESTOPTIONS& options, long rank, long slot) {
-  const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+  const REGRESSIONINFO& s = REGRESSIONINFO::Saved();
   REGRESSIONINFO r;
   r.Reload();
   if (OptionInteger(kRestrictOptUnr) == 1) {
@@ -103,7 +103,7 @@ void RestrictedRegression(const TESTOPTIONS& options, long rank, long slot) {
 
 void RestrictionGeneral(const TESTOPTIONS& options, const double* R, const double* r, long m,
                         long slot) {
-  REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+  REGRESSIONINFO& s = REGRESSIONINFO::Saved();
   const long k = long(s.NReg);
   const bool unravel = OptionInteger(kRestrictOptUnr) == 1;
   const bool replace = OptionInteger(kRestrictOptRep) == 1 || OptionInteger(kRestrictOptCre) == 1;

@@ -46,14 +46,14 @@ TESTOPTIONS ReadTestOptions() {
   } else if (form == kFormChi) {
     o.fForm = false;
   } else {
-    o.fForm = OptionInteger(kSlotScale) != 0 && REGRESSIONINFO::Saved.StatisticType == 1;
+    o.fForm = OptionInteger(kSlotScale) != 0 && REGRESSIONINFO::Saved().StatisticType == 1;
   }
   return o;
 }
 
 void RequireSavedRegression(int32_t kind, const char* instruction) {
-  const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
-  if (!REGRESSIONINFO::HaveSaved || (s.KindFlags & kind) == 0) error(msg::kNoRegression);
+  const REGRESSIONINFO& s = REGRESSIONINFO::Saved();
+  if (!REGRESSIONINFO::HaveSaved() || (s.KindFlags & kind) == 0) error(msg::kNoRegression);
   // Without the saved coefficients and basis there is nothing to test.
   if (s.NReg > 0 && (s.Coefficients == nullptr || s.CrossProducts == nullptr || s.Table == nullptr))
     error(msg::kNoRegression);
@@ -63,7 +63,7 @@ void RequireSavedRegression(int32_t kind, const char* instruction) {
 long* RestrictionGetVariables(long fields, long* m, VARLAG** table) {
   int64_t length = 0;
   VARLAG* card = RegressorCardTable(fields, &length);
-  const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+  const REGRESSIONINFO& s = REGRESSIONINFO::Saved();
   auto* picks = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(length > 0 ? length : 1),
                                                             sizeof(long)));
   for (int64_t i = 0; i < length; ++i) {
@@ -122,7 +122,7 @@ const char* GNumber(char (&text)[40], double x, int width, int precision) {
 }
 
 void RestrictionDoTest(const TESTOPTIONS& o, const char* title, const WALDTEST& test, long m) {
-  const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+  const REGRESSIONINFO& s = REGRESSIONINFO::Saved();
   const long a = test.rank;
   if (o.print && title != nullptr) fmtOutput("\n%s\n", title);
   if (a != m) warn(msg::kRestrictionsDependent, a, m);

@@ -87,7 +87,7 @@ void SummarizeInstruction() {
   const bool all = OptionInteger(kSummarizeOptAll) == 1;
   RequireSavedRegression(function || vecGiven || all ? kRegHasArrays : kRegLinearForm,
                          "SUMMARIZE Instruction");
-  REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+  REGRESSIONINFO& s = REGRESSIONINFO::Saved();
   const long k = long(s.NReg);
   const TESTOPTIONS options = ReadTestOptions();
   // The basis is the covariance once scaled by s2: always in F form, and in chi-squared

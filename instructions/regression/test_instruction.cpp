@@ -31,7 +31,7 @@ const double* VectorOption(int slot, long k) {
 
 void TestInstruction() {
   RequireSavedRegression(kRegHasRange, "TEST Instruction");
-  const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+  const REGRESSIONINFO& s = REGRESSIONINFO::Saved();
   const long k = long(s.NReg);
   const TESTOPTIONS options = ReadTestOptions();
   long m = 0;

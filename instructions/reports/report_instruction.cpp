@@ -249,8 +249,8 @@ void PlaceList(SPREADREPORT* report, LIST* list, Position& at, bool down, SPRDMO
 }
 
 void ModifyRegression(SPREADREPORT* report) {
-  const REGRESSIONINFO& reg = REGRESSIONINFO::Saved;
-  if (!REGRESSIONINFO::HaveSaved || (reg.KindFlags & kRegHasArrays) == 0 || reg.Labels == nullptr ||
+  const REGRESSIONINFO& reg = REGRESSIONINFO::Saved();
+  if (!REGRESSIONINFO::HaveSaved() || (reg.KindFlags & kRegHasArrays) == 0 || reg.Labels == nullptr ||
       reg.Coefficients == nullptr)
     error(msg::kNoRegression);
   const long column = report->currentColumn + 1;

@@ -38,9 +38,6 @@
 
 namespace zota {
 
-int64_t symtest1 = 40;
-int64_t symtest2 = 40;
-
 namespace {
 
 void ShowSeries() {

@@ -147,14 +147,6 @@ void ScanFormula(DsgeModel& model, const DsgeFormulaRecord& f, SeriesLag& detail
   detail = {};
 }
 
-double ParamValue(long slot) {
-  const PARMSLOT& p = CurrentParms[slot];
-  if (p.hasResult == kTypeInteger) return double(reinterpret_cast<const int64_t&>(p.result));
-  double value = 0;
-  std::memcpy(&value, &p.result, sizeof value);
-  return value;
-}
-
 }  // namespace
 
 void DsgeIntake(DsgeModel& model, bool log) {
@@ -189,7 +181,7 @@ void DsgeIntake(DsgeModel& model, bool log) {
     SERIES* s = ParamSeries(k);
     if (s == nullptr) error(msg::kSeriesNotInList);
     model.variables[size_t(k - 1)].series = s;
-    if (CurrentParms[k].hasResult != 0) model.steady[size_t(k - 1)] = ParamValue(k);
+    if (ParamResultType(k) != 0) model.steady[size_t(k - 1)] = ParamResultReal(k);
   }
   model.shocks = 0;
   for (const DsgeFormulaRecord& f : model.formulas) model.shocks += f.identity == 0 ? 1 : 0;

@@ -45,7 +45,8 @@ Matrix ReduceGeneral(const Matrix& a, long n, Matrix& m) {
   if (bm->rows != n || bm->columns != n)
     error(msg::kWrongDimensions, n, n, long(bm->rows), long(bm->columns));
   Matrix factor = Packed(FullElements(bm, n), n);
-  const long rank = symalg(factor.data(), n, SYMALG_INVERTEDFACTOR, nullptr, nullptr);
+  long singularity = 0;
+  const long rank = symalg(factor.data(), n, SYMALG_INVERTEDFACTOR, nullptr, nullptr, &singularity);
   if (rank < n) error(msg::kSingularAtPosition, "GENERAL matrix", singularity > 0 ? singularity : rank + 1, "Cholesky factor");
   m.assign(size_t(n) * size_t(n), 0.0);
   for (long i = 0; i < n; ++i)

@@ -29,10 +29,10 @@ double ValueAt(SERIES* series, int64_t t) {
 // The fractions FRACTILES asks for: none, one REAL, or a vector's elements.
 std::vector<double> Fractions() {
   if (!OptionGiven(kMvstatsOptFra)) return {};
-  const OPTIONSLOT& slot = CurrentOptions[kMvstatsOptFra];
-  if (slot.type == kTypeInteger) return {double(slot.integer)};
-  if (slot.type == kTypeReal) return {OptionReal(kMvstatsOptFra, missing)};
-  auto* vector = static_cast<MATRIX*>(slot.object);
+  const ETYPECODE type = OptionType(kMvstatsOptFra);
+  if (type == kTypeInteger) return {double(OptionInteger(kMvstatsOptFra))};
+  if (type == kTypeReal) return {OptionReal(kMvstatsOptFra, missing)};
+  auto* vector = OptionObject<MATRIX>(kMvstatsOptFra);
   MATRIX::Check(vector);
   if (vector->data == nullptr) error(msg::kArrayNotDimensioned, vector->name);
   const auto* d = static_cast<const double*>(vector->data);

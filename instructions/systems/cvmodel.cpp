@@ -12,6 +12,7 @@
 #include "estimators/systems/covariance_model.h"
 #include "estimators/work_arrays.h"
 #include "instructions/systems/nlsystem_instructions.h"
+#include "language/code/interpreter_state.h"
 #include "language/eval/evaluator.h"
 #include "language/eval/parmset_binding.h"
 #include "language/frontend/handler_args.h"
@@ -207,7 +208,7 @@ struct CVModelRun {
   bool Constrained() const { return c.parms.nconstraints > 0; }
 
   void ReadSigma() {
-    if (REGRESSIONINFO::HaveSaved) r.Range = REGRESSIONINFO::Saved.Range;
+    if (REGRESSIONINFO::HaveSaved()) r.Range = REGRESSIONINFO::Saved().Range;
 
     auto* sigma = ParamObject<MATRIX>(1);
     if (!ParamGiven(1)) error(msg::kMissingItem, "CVMODEL", "sigma");
@@ -227,7 +228,7 @@ struct CVModelRun {
     m.Setup(n, s);
     const int64_t obs = OptionGiven(kCvmodelOptObs) ? OptionInteger(kCvmodelOptObs) : 0;
     m.observations = obs > 0 ? double(obs)
-                     : REGRESSIONINFO::HaveSaved && REGRESSIONINFO::Saved.NObs >= 2 ? double(REGRESSIONINFO::Saved.NObs)
+                     : REGRESSIONINFO::HaveSaved() && REGRESSIONINFO::Saved().NObs >= 2 ? double(REGRESSIONINFO::Saved().NObs)
                                                                                      : 1.0;
     const int dma = OptionGiven(kCvmodelOptDma) ? int(OptionInteger(kCvmodelOptDma)) : 1;
     m.form = dma == 2 ? kCVIdentity : dma == 3 ? kCVMarginalized : kCVConcentrated;
@@ -281,7 +282,7 @@ struct CVModelRun {
       cp.constraints = ConstraintsAt;
       cp.objective = Objective;
       cp.user = &c;
-      cp.penaltyFactor = baseNonlin.penalty;
+      cp.penaltyFactor = Held(baseNonlin).penalty;
       cp.allValues = TempDoubles(long(c.parms.nconstraints));
       cp.sense = static_cast<int16_t*>(EMemoryManager::AllocTemp(uint64_t(c.parms.nconstraints), sizeof(int16_t)));
       c.constrained = &cp;
@@ -363,7 +364,7 @@ struct CVModelRun {
       signif = ChiSquaredUpperTail(lr, double(df));
     }
 
-    r.KindFlags = REGRESSIONINFO::HaveSaved ? kRegHasRange : 0;
+    r.KindFlags = REGRESSIONINFO::HaveSaved() ? kRegHasRange : 0;
     r.NReg = r.Entries = k;
     r.NObs = int64_t(m.observations);
     r.NFree = k;

@@ -66,7 +66,7 @@ VARLAG* MomentVariables(long* count) {
     return table;
   }
   if (OptionInteger(kMcovOptLas) == 1) {
-    if (!REGRESSIONINFO::HaveSaved) error(msg::kNoRegression);
+    if (!REGRESSIONINFO::HaveSaved()) error(msg::kNoRegression);
     REGRESSIONINFO saved;
     saved.Reload();
     k = long(saved.NReg);

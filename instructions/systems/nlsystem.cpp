@@ -435,7 +435,7 @@ struct NLSystemRun {
       if (c.parms.nconstraints > 0) {
         problem.binding = &c.parms;
         problem.constraints = ConstraintsAt;
-        problem.penaltyFactor = baseNonlin.penalty;
+        problem.penaltyFactor = Held(baseNonlin).penalty;
       }
       // Passes run from 0 to ITERS, or from 1 when the weight is computed once.
       const bool single = instruments && gs.update == kWeightsOnce;

@@ -346,8 +346,8 @@ void SurRun::SaveLayoutOnly() {
 
 void SurRun::CheckSources() {
   if (create) {
-    const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
-    if (!REGRESSIONINFO::HaveSaved || !(saved.KindFlags & kRegHasArrays)) error(msg::kNoRegression);
+    const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
+    if (!REGRESSIONINFO::HaveSaved() || !(saved.KindFlags & kRegHasArrays)) error(msg::kNoRegression);
     if (saved.NReg != K) error(msg::kRegressorCountDiffers, "SUR(CREATE)");
   }
   if (fromCMom && !create) {
@@ -434,7 +434,7 @@ void SurRun::SetupCrossProducts() {
 
   // Cross products of the variables.
   if (create) {
-    const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
+    const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
     std::memcpy(r.Coefficients, saved.Coefficients, sizeof(double) * size_t(K));
     std::memcpy(r.CrossProducts, saved.CrossProducts, sizeof(double) * size_t(PackedSize(K)));
   } else if (ivFlag) {

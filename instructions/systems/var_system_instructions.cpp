@@ -183,11 +183,12 @@ void SystemInstruction() {
   const long count = s.model != nullptr ? 0 : ParamCount();
   if (s.model != nullptr && ParamCount() > 0 && ParamGiven(1))
     warn(msg::kCannotBeTogether, "MODEL", "parameter list of equations");
-  for (long i = 1; i <= count; ++i) {
-    auto* e = ParamObject<EQUATION>(i);
-    if (e == nullptr || e == EQUATION::kNotGiven) continue;
-    if (e->number <= 0) error(msg::kInvalidEquationNumber, int(e->number));
-    s.equationNumbers.push_back(e->number);
+  EQUATION** equations = nullptr;
+  long* slots = nullptr;
+  const long n = count > 0 ? ParamEquationsFrom(1, count, &equations, &slots) : 0;
+  for (long i = 0; i < n; ++i) {
+    if (equations[i]->number <= 0) error(msg::kInvalidEquationNumber, int(equations[i]->number));
+    s.equationNumbers.push_back(equations[i]->number);
   }
 }
 
@@ -334,10 +335,24 @@ void EctInstruction() {
   s.ectEquations.clear();
   const long count = ParamCount();
   for (long i = 1; i <= count; ++i) {
-    auto* e = ParamObject<EQUATION>(i);
-    if (e == nullptr || e == EQUATION::kNotGiven) continue;
-    e->UseCheck(true);
-    s.ectEquations.push_back(e);
+    if (ParamType(i) != kTypeEquation) {
+      auto* e = ParamObject<EQUATION>(i);
+      if (e == nullptr) continue;
+      e->UseCheck(true);
+      s.ectEquations.push_back(e);
+      continue;
+    }
+    // A run of equations, "A TO B" ranges of equation numbers expanded.
+    long last = i;
+    while (last < count && ParamType(last + 1) == kTypeEquation) ++last;
+    EQUATION** equations = nullptr;
+    long* slots = nullptr;
+    const long n = ParamEquationsFrom(i, last - i + 1, &equations, &slots);
+    for (long k = 0; k < n; ++k) {
+      equations[k]->UseCheck(true);
+      s.ectEquations.push_back(equations[k]);
+    }
+    i = last;
   }
 }
 

@@ -38,7 +38,8 @@ SERIES** SeriesCard(const char* instruction, long* n) {
 // zero pivot, 0 at full rank.
 double LogDeterminant(double* packed, long n, long* singular) {
   double logdet = missing;
-  const long rank = symalg(packed, n, SYMALG_FACTOR, &logdet, nullptr);
+  long singularity = 0;
+  const long rank = symalg(packed, n, SYMALG_FACTOR, &logdet, nullptr, &singularity);
   *singular = rank < n ? (singularity > 0 ? singularity : 1) : 0;
   return logdet;
 }

@@ -14,6 +14,7 @@
 #include "instructions/limited/choice_support.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/timeseries/boxjenk_parts.h"
+#include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/workspace/range.h"

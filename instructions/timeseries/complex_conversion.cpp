@@ -216,7 +216,7 @@ void ColumnFormat(PrintColumn& column, const char* picture) {
 void CPrintInstruction() {
   SERIES** list = nullptr;
   const long listed = ParamCount() > 2 ? ParamCount() - 2 : 0;
-  const long count = listed > 0 ? CSeriesExpandList(listed, CurrentParms + 3, &list) : 0;
+  const long count = listed > 0 ? ParamComplexSeriesFrom(3, listed, &list) : 0;
   if (count == 0) {
     fmtOutput("\n");
     return;

@@ -121,13 +121,13 @@ void SetRange(FORECAST& f, const char* name, int mode, int64_t steps, int64_t fr
   if (!Given(steps) && stepsFromParameter && ParamGiven(2)) steps = ParamInteger(2, kEntryNotGiven);
   int64_t start = kEntryNotGiven, end = kEntryNotGiven;
   if (HaveGlobalSMPL != 0) {
-    start = GlobalSMPL.start;
-    end = GlobalSMPL.end;
+    start = Held(GlobalSMPL).start;
+    end = Held(GlobalSMPL).end;
   } else if (f.defaultRange != nullptr) {
     start = f.defaultRange->first;
     end = f.defaultRange->last;
-  } else if (REGRESSIONINFO::HaveSaved != 0) {
-    start = REGRESSIONINFO::Saved.Range.end + 1;
+  } else if (REGRESSIONINFO::HaveSaved() != 0) {
+    start = REGRESSIONINFO::Saved().Range.end + 1;
   }
   if (Given(from)) start = from;
   if (Given(to)) end = to;

@@ -159,8 +159,8 @@ void HistoryInstruction() {
   FORECAST f;
   ForecastStart(f);
   FORECASTRANGE fitted;
-  if (REGRESSIONINFO::HaveSaved != 0 && (REGRESSIONINFO::Saved.KindFlags & kRegHasRange) != 0) {
-    fitted = {REGRESSIONINFO::Saved.Range.start, REGRESSIONINFO::Saved.Range.end};
+  if (REGRESSIONINFO::HaveSaved() != 0 && (REGRESSIONINFO::Saved().KindFlags & kRegHasRange) != 0) {
+    fitted = {REGRESSIONINFO::Saved().Range.start, REGRESSIONINFO::Saved().Range.end};
     f.defaultRange = &fitted;
   }
   const int64_t from = OptionGiven(kHistoryOptFro) ? OptionInteger(kHistoryOptFro) : ParamInteger(3, kEntryNotGiven);

@@ -176,7 +176,7 @@ void Accumulate() {
   if (!Ready()) error(msg::kTheilNotSetUp);
   int64_t o = OptionInteger(kTheilOptFro);
   if (o == kEntryNotGiven) o = ParamInteger(1, kEntryNotGiven);
-  if (o == kEntryNotGiven && REGRESSIONINFO::HaveSaved != 0) o = REGRESSIONINFO::Saved.Range.end + 1;
+  if (o == kEntryNotGiven && REGRESSIONINFO::HaveSaved() != 0) o = REGRESSIONINFO::Saved().Range.end + 1;
   if (o == kEntryNotGiven) error(msg::kMissingItem, "THEIL", "FROM option or origin parameter");
   int64_t w = o + theil.steps + theil.perCall - 2;
   if (theil.lastEntry != 0) w = std::min(w, theil.lastEntry);

@@ -24,10 +24,10 @@ RANGE MakingRange(long first) {
 RANGE MakingRange(int64_t start, int64_t end) {
   RANGE range(start, end);
   if (range.start == kEntryNotGiven) {
-    range.start = GlobalSMPL.start != kEntryNotGiven ? GlobalSMPL.start : 1;
+    range.start = Held(GlobalSMPL).start != kEntryNotGiven ? Held(GlobalSMPL).start : 1;
   }
   if (range.end == kEntryNotGiven) {
-    range.end = GlobalSMPL.end != kEntryNotGiven ? GlobalSMPL.end : int64_t(StandardEnd);
+    range.end = Held(GlobalSMPL).end != kEntryNotGiven ? Held(GlobalSMPL).end : int64_t(StandardEnd);
     if (range.end == kEntryNotGiven) error(msg::kRangeHasNoEnd);
   }
   if (StandardEnd == kEntryNotGiven) StandardEnd = range.end;

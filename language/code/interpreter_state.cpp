@@ -1,6 +1,10 @@
 // The interpreter thread's globals and, in debug builds, the check of who touches them.
 #include "language/code/interpreter_state.h"
 #include "language/code/workspace_generation.h"
+#include "numerics/optimisers/optimiser_record.h"
+#include "numerics/random/stream.h"
+#include "reports/regression_info.h"
+#include "reports/regression_report.h"
 
 #include <atomic>
 #include <cstdio>
@@ -62,6 +66,33 @@ InterpreterOwned<int16_t> showGlobalVars{0};
 
 // The evaluators.
 InterpreterOwned<double*> dStack{nullptr};
+
+// Records whose types lower floors declare.
+InterpreterOwned<VARLAG*> InstrumentTable{nullptr};
+InterpreterOwned<int64_t> NumberInstruments{0};
+// GlobalSMPL is defined beside RANGE (workspace/range.cpp).
+InterpreterOwned<NONLINSETTINGS> baseNonlin;
+InterpreterOwned<SAVEDREGRESSION> savedRegression;
+InterpreterOwned<RandomState> randomState;
+InterpreterOwned<int16_t> OutputRegression{1};
+InterpreterOwned<int64_t> symtest1{40};
+InterpreterOwned<int64_t> symtest2{40};
+
+namespace {
+
+// The lower floors reach these through accessors installed before main runs, so that no
+// draw and no report precedes them.
+RandomState& InterpreterRandomState() { return randomState; }
+SAVEDREGRESSION& InterpreterSavedRegression() { return savedRegression; }
+int16_t InterpreterOutputRegression() { return OutputRegression; }
+[[maybe_unused]] const bool lowerFloorStateInstalled = [] {
+  InstallRandomState(InterpreterRandomState);
+  InstallOutputRegression(InterpreterOutputRegression);
+  InstallSavedRegression(InterpreterSavedRegression);
+  return true;
+}();
+
+}  // namespace
 
 // The control loop, compiler and executor.
 InterpreterOwned<LOGICAL> quitting{FALSE};

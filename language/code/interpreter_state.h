@@ -22,8 +22,14 @@ class EParser;
 class PARAMBLOCK;
 class SERIES;
 class TextSource;
+struct NONLINSETTINGS;
 struct OPTIONSLOT;
 struct PARMSLOT;
+struct RANGE;
+struct RandomState;
+struct REGRESSIONINFO;
+struct SAVEDREGRESSION;
+struct VARLAG;
 
 #ifdef NDEBUG
 
@@ -226,6 +232,34 @@ extern InterpreterOwned<int16_t> showGlobalVars;
 
 // The derivative stack's current top row; row 0 (the gradient) after a run.
 extern InterpreterOwned<double*> dStack;
+
+// ---- Records whose types lower floors declare (interpreter thread) ----
+// The code of those floors receives them from the handlers, or through the accessor this
+// state installs at start-up where no caller is there to pass them (the random stream).
+
+// A record held here, for member access: Held(GlobalSMPL).start (one check per use).
+template <typename T>
+T& Held(InterpreterOwned<T>& owned) {
+  return owned;
+}
+
+// The instrument list INSTRUMENTS sets: NumberInstruments (series, lag) pairs in permanent
+// storage, no pair twice; null when empty.
+extern InterpreterOwned<VARLAG*> InstrumentTable;
+extern InterpreterOwned<int64_t> NumberInstruments;
+// The workspace sample SMPL sets; defined beside its type and first value (workspace/range.cpp).
+extern InterpreterOwned<RANGE> GlobalSMPL;
+// The user's optimiser settings, changed only by NLPAR; the reset restores the defaults.
+extern InterpreterOwned<NONLINSETTINGS> baseNonlin;
+// The last regression (REGRESSIONINFO::Saved and HaveSaved reach it).
+extern InterpreterOwned<SAVEDREGRESSION> savedRegression;
+// The state of the one stream of pseudo-random numbers.
+extern InterpreterOwned<RandomState> randomState;
+// Whether regression reports are shown at all (on unless turned off).
+extern InterpreterOwned<int16_t> OutputRegression;
+// DEBUG's integer parameters I1 and I2.
+extern InterpreterOwned<int64_t> symtest1;
+extern InterpreterOwned<int64_t> symtest2;
 
 // ---- The control loop, compiler and executor (interpreter thread) ----
 

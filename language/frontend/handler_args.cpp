@@ -33,6 +33,20 @@ bool ParamGiven(long slot) {
 
 ETYPECODE ParamType(long slot) { return ParamGiven(slot) ? ETYPECODE(CurrentParms[slot].type) : 0; }
 
+ETYPECODE ParamResultType(long slot) {
+  return slot >= 1 && slot <= ParamCount() ? ETYPECODE(CurrentParms[slot].hasResult) : 0;
+}
+
+double ParamResultReal(long slot) {
+  const ETYPECODE type = ParamResultType(slot);
+  if (type == 0) return missing;
+  const PARMSLOT& p = CurrentParms[slot];
+  if (type == kTypeInteger) return double(reinterpret_cast<const int64_t&>(p.result));
+  double value = 0;
+  std::memcpy(&value, &p.result, sizeof value);
+  return value;
+}
+
 int64_t ParamInteger(long slot, int64_t fallback) {
   return ParamGiven(slot) ? CurrentParms[slot].integer : fallback;
 }
@@ -82,6 +96,15 @@ long ParamSeriesList(ETYPECODE type, SERIES*** out) {
   const PARMSLOT* first = CurrentParms != nullptr ? CurrentParms + 1 : nullptr;
   return type == kTypeSeriesComplex ? CSeriesExpandList(count, first, out)
                                     : SeriesExpandList(count, first, out);
+}
+
+long ParamComplexSeriesFrom(long first, long count, SERIES*** out) {
+  return CSeriesExpandList(count, CurrentParms != nullptr ? CurrentParms + first : nullptr, out);
+}
+
+long ParamEquationsFrom(long first, long count, EQUATION*** out, long** pairs) {
+  return EquationExpandListPaired(count, CurrentParms != nullptr ? CurrentParms + first : nullptr,
+                                  out, pairs);
 }
 
 long ParamSeriesFrom(long first, long count, SERIES*** out) {

@@ -14,6 +14,7 @@
 
 namespace zota {
 
+class EQUATION;
 class SERIES;
 
 // Options. A slot holds the value in force, written on the line or the default (from the
@@ -62,6 +63,10 @@ T* ParamResult(long slot) {
   if (slot < 1 || slot > ParamCount() || CurrentParms[slot].hasResult == 0) return nullptr;
   return static_cast<T*>(CurrentParms[slot].result);
 }
+// The type of what an item of a paired list gave with it, 0 when nothing; and that value
+// taken as a REAL (an INTEGER converted), missing when nothing was given.
+ETYPECODE ParamResultType(long slot);
+double ParamResultReal(long slot);
 // A series parameter; null when absent, empty or the keyword TO.
 SERIES* ParamSeries(long slot);
 // Every parameter taken as a list of series of the type (SERIES[REAL] or SERIES[COMPLEX]),
@@ -73,6 +78,12 @@ long ParamSeriesList(ETYPECODE type, SERIES*** out);
 // also gives each series' paired item (pairs, may be null).
 long ParamSeriesFrom(long first, long count, SERIES*** out);
 long ParamSeriesFromPaired(long first, long count, SERIES*** out, long** pairs);
+// The same over the complex series table.
+long ParamComplexSeriesFrom(long first, long count, SERIES*** out);
+// The count parameters from slot first on taken as a list of equations, "A TO B" ranges of
+// equation numbers expanded, into a temporary array (through out); pairs receives, for each
+// equation, the slot (counted from first) that named it, or -1 for one a range produced.
+long ParamEquationsFrom(long first, long count, EQUATION*** out, long** pairs);
 // A start/end pair in slots first and first + 1; an end not given is kEntryNotGiven, for
 // the range to complete.
 struct ParamEntries {

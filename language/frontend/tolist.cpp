@@ -131,6 +131,13 @@ long ExpandSeries(long count, const PARMSLOT* params, SERIES* (*ofNumber)(int64_
   return long(walk.list->count);
 }
 
+// An equation parameter as a number: the TO handle, an empty field, or the equation's number.
+int64_t EquationParameterNumber(const PARMSLOT& slot) {
+  const auto* equation = static_cast<const EQUATION*>(slot.object);
+  if (equation == EQUATION::kNotGiven) return kEntryNotGiven;
+  return equation == nullptr ? kEntryEmpty : equation->number;
+}
+
 // A temporary copy of a table's slots.
 EMemoryHandle* TableCopy(EMemoryHandle* table) { return EMemoryHandle::Create(table, kTemporary); }
 
@@ -152,6 +159,26 @@ void TOLIST::Process(const int64_t* items, long count, ItemToNumber toNumber,
       *this, count, numberOf, [&](long i) { keep(items[i]); },
       [&](int64_t number) { keep(objects ? toItem(number) : number); });
   if (trailingTo) error(msg::kMisplacedTo);
+}
+
+long EquationExpandListPaired(long count, const PARMSLOT* params, EQUATION*** out, long** pairs) {
+  TOLIST walk;
+  walk.list = NewList(kListStep);
+  EMemoryHandle* pairList = NewPairList();
+  auto keep = [&](EQUATION* equation, int64_t index) {
+    if (equation == nullptr) return;
+    Append(walk.list, reinterpret_cast<int64_t>(equation));
+    Append(pairList, index);
+  };
+  const bool trailingTo = WalkList(
+      walk, count, [&](long i) { return EquationParameterNumber(params[i]); },
+      [&](long i) { keep(static_cast<EQUATION*>(params[i].object), i); },
+      [&](int64_t number) { keep(EQUATION::GetHandle(number), -1); });
+  // Unlike a series list, an equation list has no use for a TO that ends it.
+  if (trailingTo) error(msg::kMisplacedTo);
+  *out = walk.list->As<EQUATION*>();
+  *pairs = pairList->As<long>();
+  return long(walk.list->count);
 }
 
 long SeriesExpandList(long count, const PARMSLOT* params, SERIES*** out) {

@@ -11,6 +11,7 @@
 namespace zota {
 
 class EMemoryHandle;
+class EQUATION;
 class MATRIX;
 class SERIES;
 struct PARMSLOT;
@@ -42,6 +43,11 @@ long SeriesExpandList(long count, const PARMSLOT* params, SERIES*** out);
 // pairs, for each series, the index in params of the parameter that named it, or -1 for a
 // series that a TO range produced.
 long SeriesExpandListPaired(long count, const PARMSLOT* params, SERIES*** out, long** pairs);
+// Expands count equation parameters, "A TO B" ranges of equation numbers included, into a
+// temporary array of equations (through out), with, through pairs, for each the index in
+// params of the parameter that named it, or -1 for one a range produced. Empty fields add
+// nothing. Errors 508 (a trailing TO too) and 509.
+long EquationExpandListPaired(long count, const PARMSLOT* params, EQUATION*** out, long** pairs);
 // The same over the complex table; count 0 or less: a copy of the whole table.
 long CSeriesExpandList(long count, const PARMSLOT* params, SERIES*** out);
 // Expands a list of equations (6), series (24), complex series (25) or, for any other

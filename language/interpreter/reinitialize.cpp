@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/dateinfo.h"
+#include "language/code/interpreter_state.h"
 #include "language/code/workspace_generation.h"
 #include "base/file_folders.h"
 #include "base/fmt.h"

@@ -46,6 +46,7 @@ EParser::State::State() {
 void EParser::State::PushGoal(ETYPECODE type) {
   ETYPECODE style = parsertypes::StyleOf(type);
   ETYPECODE wanted = parsertypes::StripAlias(type);
+  listItem = style == 8;
   if (style == 8) {
     const ETYPECODE inner = ttypes->Extra(type);
     TOKENSPEC spec;

@@ -226,6 +226,7 @@ struct EParser::State {
   bool defineNames = true;  // FALSE: a check of text (ParseFromText), no names or objects
   ETYPECODE target = 0;     // the requested type without its style
   int goalIndex = 0;        // terminal-stack index of the style's goal
+  bool listItem = false;    // the goal is an item of an instruction's parameter list
   InlineMatrix matrices[2];
   int matrixLevel = -1;
   int16_t tokenChar = 0;  // first character of the token being handled
@@ -312,6 +313,10 @@ struct EParser::State {
   ETYPECODE MoreGeneralType(ETYPECODE a, ETYPECODE b) const;
   void CoerceNonTerminal(int i, ETYPECODE type);
   int16_t AddressOperator(ETYPECODE type) const;
+  // In a list of series or equations a number names the one of that number and a named
+  // number (TO, the range marker) passes as a number; where one of several types is wanted,
+  // a number names the equation. Converts a named number and returns the goal to reach.
+  ETYPECODE NumberedItemGoal(int i, ETYPECODE goal);
   void ReduceGoal(TERMINAL& t);
   ETYPECODE GoalDefinesName(int16_t token, ETYPECODE goal);
   bool GoalElementwise(ETYPECODE goal);

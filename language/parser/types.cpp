@@ -257,11 +257,22 @@ void EParser::State::GoalValue(int16_t token, int16_t c, ETYPECODE goal) {
   }
 }
 
+ETYPECODE EParser::State::NumberedItemGoal(int i, ETYPECODE goal) {
+  const bool objects = goal == kTypeSeriesReal || goal == kTypeSeriesComplex || goal == kTypeEquation;
+  const bool equationAmong =
+      ttypes->Kind(goal) == kKindAlternative && ttypes->TypesMatch(kTypeEquation, goal);
+  if (!objects && !equationAmong) return goal;
+  if (opnd[i].type == kTypeConstantInteger) CoerceNonTerminal(i, kTypeInteger);
+  if (opnd[i].type != kTypeInteger) return goal;
+  return objects ? goal : kTypeEquation;
+}
+
 void EParser::State::ReduceGoal(TERMINAL& t) {
   if (oTop < t.level || oTop < 0) syntaxError(msg::kOperandMissing);
   ETYPECODE goal = StripAlias(t.spec.type);
   const int16_t token = t.token;
   if (opnd[oTop].state == kStUndefined) goal = GoalDefinesName(token, goal);
+  if (listItem && &t == &term[goalIndex]) goal = NumberedItemGoal(oTop, goal);
   const int16_t c = CoercionOperator(opnd[oTop].type, goal);
   if (c == kOpNoConversionPossible) {
     if (GoalElementwise(goal)) return;

@@ -214,8 +214,8 @@ void EQUATION::ARMAInfo(int64_t* ar, int64_t* ma, int64_t** arLags, int64_t** ma
 }
 
 EQUATION* EQUATION::FromRegression(EQUATION* target) {
-  const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
-  if (REGRESSIONINFO::HaveSaved == 0 || (saved.KindFlags & kRegLinearForm) == 0 ||
+  const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
+  if (REGRESSIONINFO::HaveSaved() == 0 || (saved.KindFlags & kRegLinearForm) == 0 ||
       saved.Table == nullptr) {
     error(msg::kNoRegression);
   }

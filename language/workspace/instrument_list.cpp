@@ -8,9 +8,6 @@
 
 namespace zota {
 
-VARLAG* InstrumentTable = nullptr;
-int64_t NumberInstruments = 0;
-
 void InstrumentListSet(const VARLAG* pairs, int64_t n) {
   VARLAG* table = nullptr;
   if (n > 0) {

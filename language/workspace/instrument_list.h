@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
+#include "language/code/interpreter_state.h"
 #include "reports/regression_info.h"
 
 namespace zota {
 
-// NumberInstruments (series, lag) pairs in permanent storage, no pair twice; null when empty.
-extern VARLAG* InstrumentTable;
-extern int64_t NumberInstruments;
+// The list itself, InstrumentTable and NumberInstruments, is the interpreter's state
+// (language/code/interpreter_state.h).
 
 // Replaces the list by a copy of n pairs (freeing the old one).
 void InstrumentListSet(const VARLAG* pairs, int64_t n);

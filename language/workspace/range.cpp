@@ -58,7 +58,7 @@ int64_t DefaultBound(int64_t sampleBound, const SERIES* series, int64_t definedB
 
 }  // namespace
 
-RANGE GlobalSMPL = WorkspaceSampleDefaults();
+InterpreterOwned<RANGE> GlobalSMPL{WorkspaceSampleDefaults()};
 InterpreterOwned<int64_t> StandardEnd{kEntryNotGiven};  // declared with the interpreter state
 
 void GlobalSMPLDefaults() {
@@ -69,10 +69,10 @@ void GlobalSMPLDefaults() {
 void StandardEndSet(int64_t end) {
   StandardEnd = end;
   HaveGlobalSMPL = 0;
-  GlobalSMPL.start = 1;
-  GlobalSMPL.end = end;
-  if (GlobalSMPL.smplList != nullptr) EMemoryManager::FreePerm(GlobalSMPL.smplList);
-  GlobalSMPL.smplList = nullptr;
+  Held(GlobalSMPL).start = 1;
+  Held(GlobalSMPL).end = end;
+  if (Held(GlobalSMPL).smplList != nullptr) EMemoryManager::FreePerm(Held(GlobalSMPL).smplList);
+  Held(GlobalSMPL).smplList = nullptr;
 }
 
 int16_t* SampleMaskCreate(RANGEINFO& range) {
@@ -93,11 +93,11 @@ void RANGE::RefineFromSeriesLag(SERIES* series, long lag) {
   if (open) {
     startDefaulted = endDefaulted = 0;
     if (start == kEntryNotGiven) {
-      start = DefaultBound(GlobalSMPL.start, series, series->definedStart, lag, &startDefaulted);
+      start = DefaultBound(Held(GlobalSMPL).start, series, series->definedStart, lag, &startDefaulted);
       if (start == kEntryEmpty) end = kEntryEmpty;
     }
     if (end == kEntryNotGiven && !IsEmpty()) {
-      end = DefaultBound(GlobalSMPL.end, series, series->definedEnd, lag, &endDefaulted);
+      end = DefaultBound(Held(GlobalSMPL).end, series, series->definedEnd, lag, &endDefaulted);
       if (end == kEntryEmpty) start = kEntryEmpty;
     }
     open = IsEmpty() ? 1 : 0;
@@ -151,8 +151,8 @@ void RANGE::SMPLSetFromFRML(int64_t* code) {
       return;
     }
   }
-  if (GlobalSMPL.smplList != nullptr) {
-    SMPLExpand(GlobalSMPL.smplList);
+  if (Held(GlobalSMPL).smplList != nullptr) {
+    SMPLExpand(Held(GlobalSMPL).smplList);
   } else {
     smpl = nullptr;
   }
@@ -162,9 +162,9 @@ void RANGE::Validate() {
   startDefaulted = start == kEntryNotGiven ? 1 : 0;
   endDefaulted = end == kEntryNotGiven ? 1 : 0;
   open = 0;
-  if (start == kEntryNotGiven) start = GlobalSMPL.start != kEntryNotGiven ? GlobalSMPL.start : 1;
+  if (start == kEntryNotGiven) start = Held(GlobalSMPL).start != kEntryNotGiven ? Held(GlobalSMPL).start : 1;
   if (end == kEntryNotGiven) {
-    end = GlobalSMPL.end != kEntryNotGiven ? GlobalSMPL.end : StandardEnd;
+    end = Held(GlobalSMPL).end != kEntryNotGiven ? Held(GlobalSMPL).end : StandardEnd;
     if (end == kEntryNotGiven) error(msg::kRangeHasNoEnd);
   }
   if (StandardEnd == kEntryNotGiven) StandardEnd = end;

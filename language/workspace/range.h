@@ -48,10 +48,9 @@ struct RANGE : RANGEINFO {
   void Validate();
 };
 
-// The workspace sample and default length. Interpreter thread only; the reset of the
-// interpreter restores the defaults (SeriesWorkspaceReset).
-// HaveGlobalSMPL and StandardEnd are with the rest in language/code/interpreter_state.h.
-extern RANGE GlobalSMPL;
+// The workspace sample (GlobalSMPL) and default length are with the rest of the
+// interpreter's state in language/code/interpreter_state.h; the reset of the interpreter
+// restores their defaults (SeriesWorkspaceReset).
 
 // The workspace sample as at program start: nothing given, no list. A list it held is
 // forgotten, not released: the interpreter's reset has just released all such storage.

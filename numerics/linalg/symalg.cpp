@@ -15,15 +15,15 @@
 
 namespace zota {
 
-long singularity = 0;
-
 namespace {
 
 inline long Row(long i) { return i * (i + 1) / 2; }
 
-// Cholesky factor in place. Returns false when a missing or infinite diagonal value ends
-// the work (the array is then partly factored).
-bool Factor(double* a, long n, bool strict, double* logdet, const double* ref, long* rank) {
+// Cholesky factor in place; firstZero receives the 1-based index of the first pivot judged
+// zero. Returns false when a missing or infinite diagonal value ends the work (the array is
+// then partly factored).
+bool Factor(double* a, long n, bool strict, double* logdet, const double* ref, long* rank,
+            long& firstZero) {
   if (logdet) *logdet = 0.0;
   for (long l = 0; l < n; ++l) {
     double* rowl = a + Row(l);
@@ -40,7 +40,7 @@ bool Factor(double* a, long n, bool strict, double* logdet, const double* ref, l
     }
     double f = 0.0;
     if (zero) {
-      if (singularity == 0) singularity = l + 1;
+      if (firstZero == 0) firstZero = l + 1;
       --*rank;
       rowl[l] = 0.0;
     } else {
@@ -143,20 +143,23 @@ bool DiagonalHasMissing(const double* a, long n) {
 
 }  // namespace
 
-long symalg(double* a, long n, int job, double* logdet, double* ref) {
+long symalg(double* a, long n, int job, double* logdet, double* ref, long* singularity) {
   if (n <= 0) {
     if (logdet) *logdet = missing;
     return 0;
   }
   if (job < SYMALG_FACTOR || job > SYMALG_PRODUCT) return 0;
-  singularity = 0;
+  long firstZero = 0;
+  if (singularity != nullptr) *singularity = 0;
   long rank = n;
   if (FactorsFirst(job)) {
     const bool strict = job == SYMALG_INVERSESTRICT || job == SYMALG_FACTORSTRICT;
     if (n >= blas::kFactorMinOrder && blas::Fits(n, n * n) && LibraryJob(a, n, job, strict, logdet, ref)) {
       return n;
     }
-    if (!Factor(a, n, strict, logdet, ref, &rank)) return 0;
+    const bool factored = Factor(a, n, strict, logdet, ref, &rank, firstZero);
+    if (singularity != nullptr) *singularity = firstZero;
+    if (!factored) return 0;
     if (job == SYMALG_FACTOR || job == SYMALG_FACTORSTRICT) return rank;
   }
   if (job != SYMALG_PRODUCT) {

@@ -2,7 +2,7 @@
 // the log determinant of a symmetric positive semi-definite matrix held as its lower
 // triangle by rows (element (i, j), j <= i, at i(i+1)/2 + j). Rank deficiency is absorbed:
 // a pivot judged zero becomes a zero row and column, and the caller learns of it from the
-// rank returned and from `singularity`.
+// rank returned and from the index of the first zero pivot.
 #pragma once
 
 #include "base/types.h"
@@ -20,15 +20,13 @@ enum SYMALGJOB : int {
   SYMALG_PRODUCT = 6,          // a given M -> M^T M
 };
 
-// 1-based index of the first pivot judged zero by the last factoring call of symalg, 0 when
-// none. Interpreter thread only; meaningful directly after the call.
-extern long singularity;
-
 // Works on the packed array in place as the job says. logdet (may be null) receives the log
 // determinant when the job factors; ref (may be null) is a packed matrix of the same order
 // whose diagonal gives an absolute floor for the pivots. Returns the rank (jobs 0, 1, 2, 4,
-// 5), n (jobs 3, 6), or 0 for n = 0 or a missing or infinite diagonal value.
-long symalg(double* a, long n, int job, double* logdet, double* ref);
+// 5), n (jobs 3, 6), or 0 for n = 0 or a missing or infinite diagonal value. singularity
+// (may be null) receives the 1-based index of the first pivot judged zero, 0 when none; it
+// is left alone for n = 0 or an unknown job.
+long symalg(double* a, long n, int job, double* logdet, double* ref, long* singularity = nullptr);
 
 // Builds in `out` (n x n, column-major) a matrix with out*A*out^T = diag(1, .., 1, 0, .., 0);
 // a is destroyed; flags[i] is 1 for each pivot kept and 0 for each judged zero. Returns the

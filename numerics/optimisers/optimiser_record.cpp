@@ -11,8 +11,6 @@
 
 namespace zota {
 
-NONLINSETTINGS baseNonlin;
-
 namespace {
 
 const char* const kMethodNames[] = {

@@ -34,7 +34,8 @@ enum NonlinMethod : int32_t {
 // The method's name; empty outside 1..13.
 const char* OptimiserMethodName(int32_t method);
 
-// The user's settings: the part of the record copied, by assignment, from baseNonlin.
+// The user's settings: the part of the record copied, by assignment, from the program-wide
+// defaults, which the interpreter holds (baseNonlin) and the handlers pass down.
 struct NONLINSETTINGS {
   double cvcrit = 1e-5;          // convergence threshold
   double delta = 0.1;            // acceptance band of the step-length search
@@ -61,9 +62,6 @@ struct NONLINSETTINGS {
   int16_t trace = 0;
   int16_t negated = 0;           // the objective is the negative of the reported function
 };
-
-// The program-wide defaults, changed only by NLPAR. Interpreter thread only.
-extern NONLINSETTINGS baseNonlin;
 
 struct NONLININFO;
 

@@ -43,13 +43,13 @@ double GammaUpToOne(RandomStream& rng, double a) {
 }  // namespace
 
 void randomGammas(double* x, long n, double a) {
-  randomLogKernel = 0;
+  CurrentRandomState().randomLogKernel = 0;
   if (n <= 0) return;
   // A shape that is not a finite positive number has no distribution, and one beyond the
   // working range would never be accepted: NA without drawing, never a loop.
   if (IsMissing(a) || !GammaShapeInRange(a)) {
     for (long k = 0; k < n; ++k) x[k] = missing;
-    randomLogKernel = missing;
+    CurrentRandomState().randomLogKernel = missing;
     return;
   }
   RandomStream rng;
@@ -59,7 +59,7 @@ void randomGammas(double* x, long n, double a) {
     x[k] = g;
     kernel += (a - 1) * std::log(g) - g;
   }
-  randomLogKernel = kernel;
+  CurrentRandomState().randomLogKernel = kernel;
   rng.Store();
 }
 
@@ -86,7 +86,7 @@ void randomWishart(double* w, long n, double nu, double* logDet) {
     }
     trace += w[i * (i + 1) / 2 + i];
   }
-  randomLogKernel = -trace / 2 + ((nu - n - 1) / 2) * ld;
+  CurrentRandomState().randomLogKernel = -trace / 2 + ((nu - n - 1) / 2) * ld;
   if (logDet) *logDet = ld;
 }
 
@@ -119,12 +119,12 @@ void randomTruncate(double* x, long n, double mu, double sigma, double lower, do
   const bool hasLo = !IsMissing(lower), hasHi = !IsMissing(upper);
   const double zlo = (lower - mu) / sigma, zhi = (upper - mu) / sigma;
   const double flo = hasLo ? LogisticCdf(zlo) : 0, fhi = hasHi ? LogisticCdf(zhi) : 1;
-  randomLogKernel = 0;
+  CurrentRandomState().randomLogKernel = 0;
   // An empty interval (lower > upper, a bad sigma, or one beyond the proposal's resolution
   // far in a tail) would never accept a draw: NA instead of a loop without end.
   if (!(fhi > flo) || IsMissing(mu) || IsMissing(sigma)) {
     for (long k = 0; k < n; ++k) x[k] = missing;
-    if (n > 0) randomLogKernel = missing;
+    if (n > 0) CurrentRandomState().randomLogKernel = missing;
     return;
   }
   const double bound = TruncRatio(EnvelopePoint(hasLo, zlo, hasHi, zhi));
@@ -140,12 +140,12 @@ void randomTruncate(double* x, long n, double mu, double sigma, double lower, do
     x[k] = mu + sigma * z;
     kernel -= z * z / 2;
   }
-  randomLogKernel = kernel;
+  CurrentRandomState().randomLogKernel = kernel;
   rng.Store();
 }
 
 void randomBernoulli(double* x, long n, double p) {
-  randomLogKernel = 0;
+  CurrentRandomState().randomLogKernel = 0;
   if (IsMissing(p) || !(p > 0) || p >= 1) {
     const double fill = (!IsMissing(p) && p >= 1) ? 1 : 0;
     for (long k = 0; k < n; ++k) x[k] = fill;
@@ -159,7 +159,7 @@ void randomBernoulli(double* x, long n, double p) {
     x[k] = one ? 1 : 0;
     kernel += one ? l1 : l0;
   }
-  randomLogKernel = kernel;
+  CurrentRandomState().randomLogKernel = kernel;
   rng.Store();
 }
 

@@ -51,7 +51,7 @@ double BrentNormal(RandomStream& rng, double& u) {
 
 void randomNormals(double* x, long n) {
   RandomStream rng;
-  randomLogKernel = 0;
+  CurrentRandomState().randomLogKernel = 0;
   double u = rng.Next();  // drawn even for n = 0: part of the stream's contract
   double kernel = 0;
   for (long k = 0; k < n; ++k) {
@@ -59,7 +59,7 @@ void randomNormals(double* x, long n) {
     x[k] = z;
     kernel -= z * z / 2;
   }
-  randomLogKernel = kernel;
+  CurrentRandomState().randomLogKernel = kernel;
   rng.Store();
 }
 

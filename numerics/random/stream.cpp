@@ -7,11 +7,14 @@
 
 namespace zota {
 
-// Set from the clock at start-up; the values here are only what a program sees before that.
-double s10 = 12345, s11 = 12345, s12 = 12345, s20 = 12345, s21 = 12345, s22 = 12345;
-double randomLogKernel = 0;
-
 namespace {
+
+// Set from the clock at start-up; its first values are only what a program sees before that.
+constinit RandomState ownState;
+RandomState& OwnState() { return ownState; }
+using StateAccessor = RandomState& (*)();
+constinit StateAccessor currentState = OwnState;
+
 // v mod m computed in doubles as v - trunc(v/m)*m; a negative v stays negative on purpose.
 double ModKeepSign(double v, double m) { return v - std::trunc(v / m) * m; }
 
@@ -43,11 +46,16 @@ void SeedComponent(double s, double a, double b, double m, double& x0, double& x
 
 }  // namespace
 
+RandomState& CurrentRandomState() { return currentState(); }
+
+void InstallRandomState(RandomState& (*current)()) { currentState = current != nullptr ? current : OwnState; }
+
 void RandomSeed(int64_t seed) {
   if (seed == 0) seed = ClockSeed();
   const double s = static_cast<double>(seed);
-  SeedComponent(s, 810728.0, 1403580.0, kRandomM1, s10, s11, s12);
-  SeedComponent(s, 1370589.0, 527612.0, kRandomM2, s20, s21, s22);
+  RandomState& state = CurrentRandomState();
+  SeedComponent(s, 810728.0, 1403580.0, kRandomM1, state.s10, state.s11, state.s12);
+  SeedComponent(s, 1370589.0, 527612.0, kRandomM2, state.s20, state.s21, state.s22);
 }
 
 }  // namespace zota

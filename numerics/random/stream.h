@@ -12,12 +12,17 @@
 namespace zota {
 
 // Generator state: whole numbers, s10 the oldest value of the first component and s12 the
-// newest, likewise s20..s22 for the second. Owned by the interpreter thread; no lock.
-extern double s10, s11, s12, s20, s21, s22;
+// newest, likewise s20..s22 for the second; and the log kernel of the last draw, summed over
+// its components (the value of %RANLOGKERNEL). The interpreter owns the one a program draws
+// from and installs its accessor at start-up; until then, and in programs without an
+// interpreter, a state of this floor's own serves.
+struct RandomState {
+  double s10 = 12345, s11 = 12345, s12 = 12345, s20 = 12345, s21 = 12345, s22 = 12345;
+  double randomLogKernel = 0;
+};
 
-// Log kernel of the last draw, summed over its components (the value of %RANLOGKERNEL).
-// Owned by the interpreter thread.
-extern double randomLogKernel;
+RandomState& CurrentRandomState();
+void InstallRandomState(RandomState& (*current)());
 
 constexpr double kRandomM1 = 4294967087.0;
 constexpr double kRandomM2 = 4294944443.0;
@@ -28,10 +33,15 @@ constexpr double kRandomNorm = 2.328306549295728e-10;
 struct RandomStream {
   double a0, a1, a2, b0, b1, b2;
 
-  RandomStream() : a0(s10), a1(s11), a2(s12), b0(s20), b1(s21), b2(s22) {}
+  RandomStream() {
+    const RandomState& s = CurrentRandomState();
+    a0 = s.s10, a1 = s.s11, a2 = s.s12;
+    b0 = s.s20, b1 = s.s21, b2 = s.s22;
+  }
   void Store() const {
-    s10 = a0, s11 = a1, s12 = a2;
-    s20 = b0, s21 = b1, s22 = b2;
+    RandomState& s = CurrentRandomState();
+    s.s10 = a0, s.s11 = a1, s.s12 = a2;
+    s.s20 = b0, s.s21 = b1, s.s22 = b2;
   }
 
   // One step; the uniform lies strictly between 0 and 1.

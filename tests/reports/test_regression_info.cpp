@@ -24,7 +24,7 @@ TEST(SavedRegression, ReusedBlocksKeepTheirOwnCapacity) {
     record.NReg = step.nReg;
     record.Entries = step.entries;
     record.Save();
-    const REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
+    const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
     ASSERT_GE(saved.Entries, step.nReg);
     EXPECT_EQ(saved.Coefficients[step.nReg - 1], step.nReg - 0.5);
   }

@@ -197,8 +197,8 @@ TEST_F(RegressionReportTest, FinishUpSetsEachBitsVariables) {
       EXPECT_EQ(recorder.matrices["%BETA"].view, (c.bits & 64) != 0);
     }
   }
-  EXPECT_EQ(REGRESSIONINFO::HaveSaved, 1);
-  EXPECT_EQ(REGRESSIONINFO::Saved.Coefficients[2], LeastSquares(nullptr).beta[2]);
+  EXPECT_EQ(REGRESSIONINFO::HaveSaved(), 1);
+  EXPECT_EQ(REGRESSIONINFO::Saved().Coefficients[2], LeastSquares(nullptr).beta[2]);
 }
 
 TEST_F(RegressionReportTest, NonlinFinishUpSetsConvergenceAndMultipliers) {

@@ -73,11 +73,11 @@ TEST_F(MatConstruct, SeededDrawsRepeatExactly) {
     MATRIX* second = Rect(4, 4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, kPermanent);
     RandomSeed(12345);
     Fill(first, c.opcode, c.args, true);
-    const double kernel = randomLogKernel;
+    const double kernel = CurrentRandomState().randomLogKernel;
     RandomSeed(12345);
     Fill(second, c.opcode, c.args, true);
     EXPECT_EQ(Values(first), Values(second));
-    EXPECT_TRUE(kernel == randomLogKernel || (std::isnan(kernel) && std::isnan(randomLogKernel)));
+    EXPECT_TRUE(kernel == CurrentRandomState().randomLogKernel || (std::isnan(kernel) && std::isnan(CurrentRandomState().randomLogKernel)));
     // Sixteen values, not one repeated.
     const std::vector<double> v = Values(first);
     EXPECT_FALSE(IsMissing(v[15]));
@@ -106,7 +106,7 @@ TEST_F(MatConstruct, DrawParametersAndMatrixMode) {
   // %UNIFORM's kernel is -n log(b - a).
   MATRIX* u = Rect(2, 2, {0, 0, 0, 0}, kPermanent);
   Fill(u, 431, {1, 3}, true);
-  EXPECT_DOUBLE_EQ(randomLogKernel, -4 * std::log(2.0));
+  EXPECT_DOUBLE_EQ(CurrentRandomState().randomLogKernel, -4 * std::log(2.0));
   for (double x : Values(u)) {
     EXPECT_GT(x, 1);
     EXPECT_LT(x, 3);

@@ -258,7 +258,8 @@ TEST_F(MatLarge, RankDeficientSymmetricMatricesKeepTheGeneralisedInverse) {
   const Matrix b = algtest::RandomMatrix(n, r, 51);
   const Matrix full = algtest::Multiply(b, algtest::Transpose(b, n, r), n, r, n);
   Matrix g = algtest::Pack(full, n);
-  EXPECT_EQ(symalg(g.data(), n, SYMALG_INVERSE, nullptr, nullptr), r);
+  long singularity = 0;
+  EXPECT_EQ(symalg(g.data(), n, SYMALG_INVERSE, nullptr, nullptr, &singularity), r);
   EXPECT_GT(singularity, 0);
   // A G A = A.
   const Matrix gf = algtest::Unpack(g, n, true);

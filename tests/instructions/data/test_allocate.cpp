@@ -83,8 +83,8 @@ class AllocateTest : public SeriesTest {
 TEST_F(AllocateTest, SeriesAndTheirMatrix) {
   ASSERT_EQ(Run(AllocateInstruction, {2, 100}).number, 0);
   EXPECT_EQ(StandardEnd, 100);
-  EXPECT_EQ(GlobalSMPL.start, 1);
-  EXPECT_EQ(GlobalSMPL.end, 100);
+  EXPECT_EQ(Held(GlobalSMPL).start, 1);
+  EXPECT_EQ(Held(GlobalSMPL).end, 100);
   EXPECT_EQ(HaveGlobalSMPL, 0);
   SERIES* s1 = SERIES::GetHandle(1);
   SERIES* s2 = SERIES::GetHandle(2);
@@ -110,7 +110,7 @@ TEST_F(AllocateTest, SeriesAndTheirMatrix) {
 TEST_F(AllocateTest, LengthAloneMakesNoSeries) {
   ASSERT_EQ(Run(AllocateInstruction, {250}).number, 0);
   EXPECT_EQ(StandardEnd, 250);
-  EXPECT_EQ(GlobalSMPL.end, 250);
+  EXPECT_EQ(Held(GlobalSMPL).end, 250);
   EXPECT_EQ(realSeries->count, 1);
   EXPECT_EQ(x_->data, nullptr);
   EXPECT_EQ(x_->count, 0);
@@ -219,8 +219,8 @@ TEST_F(AllocateTest, ScratchRangeDefaultsAndMatrix) {
   EXPECT_EQ(realSeries->count, 1);
   EXPECT_EQ(Run(ScratchInstruction, {2, 9, 3}, {option}).text, "9|3");
 
-  GlobalSMPL.start = 3;
-  GlobalSMPL.end = 12;
+  Held(GlobalSMPL).start = 3;
+  Held(GlobalSMPL).end = 12;
   ASSERT_EQ(Run(ScratchInstruction, {2}, {option}).number, 0);
   EXPECT_EQ(SERIES::GetHandle(1)->storageStart, 3);
   EXPECT_EQ(SERIES::GetHandle(2)->storageEnd, 12);

@@ -43,12 +43,12 @@ class SeedTest : public ::testing::Test {
 TEST_F(SeedTest, SeedOneGivesTheRuleState) {
   const int64_t one = 1;
   Seed(&one);
-  EXPECT_EQ(s10, 810728.0);
-  EXPECT_EQ(s11, 4050295272.0);
-  EXPECT_EQ(s12, 763681775.0);
-  EXPECT_EQ(s20, 1370589.0);
-  EXPECT_EQ(s21, 1588537044.0);
-  EXPECT_EQ(s22, 3801997812.0);
+  EXPECT_EQ(CurrentRandomState().s10, 810728.0);
+  EXPECT_EQ(CurrentRandomState().s11, 4050295272.0);
+  EXPECT_EQ(CurrentRandomState().s12, 763681775.0);
+  EXPECT_EQ(CurrentRandomState().s20, 1370589.0);
+  EXPECT_EQ(CurrentRandomState().s21, 1588537044.0);
+  EXPECT_EQ(CurrentRandomState().s22, 3801997812.0);
 }
 
 TEST_F(SeedTest, SameSeedRepeatsTheDraws) {

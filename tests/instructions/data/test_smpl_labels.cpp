@@ -42,10 +42,10 @@ TEST_F(SmplTest, RangeIsTheSampleWhenTheLengthIsSet) {
   Entries(scope.Block(), 10, 50);
   SMPLInstruction();
   EXPECT_EQ(HaveGlobalSMPL, 1);
-  EXPECT_EQ(GlobalSMPL.start, 10);
-  EXPECT_EQ(GlobalSMPL.end, 50);
+  EXPECT_EQ(Held(GlobalSMPL).start, 10);
+  EXPECT_EQ(Held(GlobalSMPL).end, 50);
   EXPECT_EQ(StandardEnd, 100);
-  EXPECT_EQ(GlobalSMPL.smplList, nullptr);
+  EXPECT_EQ(Held(GlobalSMPL).smplList, nullptr);
 }
 
 TEST_F(SmplTest, RangeSetsTheLengthWhenThereIsNone) {
@@ -61,12 +61,12 @@ TEST_F(SmplTest, AloneItClearsTheSample) {
   InstructionScope scope;
   StandardEnd = 100;
   HaveGlobalSMPL = 1;
-  GlobalSMPL.start = 10;
-  GlobalSMPL.end = 20;
+  Held(GlobalSMPL).start = 10;
+  Held(GlobalSMPL).end = 20;
   SMPLInstruction();
   EXPECT_EQ(HaveGlobalSMPL, 0);
-  EXPECT_EQ(GlobalSMPL.start, 1);
-  EXPECT_EQ(GlobalSMPL.end, 100);
+  EXPECT_EQ(Held(GlobalSMPL).start, 1);
+  EXPECT_EQ(Held(GlobalSMPL).end, 100);
 }
 
 // SMPL(SER=formula) with no range: 1 .. the default length, skipping the entries where the
@@ -82,11 +82,11 @@ TEST_F(SmplTest, FormulaSkipsZeroAndMissingEntries) {
   Entries(scope.Block(), kEntryNotGiven, kEntryNotGiven);
   SMPLInstruction();
   EXPECT_EQ(HaveGlobalSMPL, 1);
-  EXPECT_EQ(GlobalSMPL.start, 1);
-  EXPECT_EQ(GlobalSMPL.end, 8);
-  ASSERT_NE(GlobalSMPL.smplList, nullptr);
+  EXPECT_EQ(Held(GlobalSMPL).start, 1);
+  EXPECT_EQ(Held(GlobalSMPL).end, 8);
+  ASSERT_NE(Held(GlobalSMPL).smplList, nullptr);
   std::vector<long> list;
-  for (const long* p = GlobalSMPL.smplList; *p != 0; ++p) list.push_back(*p);
+  for (const long* p = Held(GlobalSMPL).smplList; *p != 0; ++p) list.push_back(*p);
   EXPECT_EQ(list, (std::vector<long>{2, -3, 6}));
 }
 
@@ -94,7 +94,7 @@ TEST_F(SmplTest, FormulaWithoutAnyEndIs513) {
   testing::FrontEndMessages messages;
   InstructionScope scope;
   StandardEnd = kEntryNotGiven;
-  GlobalSMPL.end = kEntryNotGiven;
+  Held(GlobalSMPL).end = kEntryNotGiven;
   test::FakeEvaluator::Install({1, 1});
   test::FormulaCode formula;
   CurrentOptions[0].given = 1;
@@ -114,11 +114,11 @@ TEST_F(SmplTest, RegressorCardNarrowsAndMasks) {
   CurrentOptions[1].integer = 1;
   Entries(scope.Block(), kEntryNotGiven, kEntryNotGiven);
   ASSERT_EQ(testing::RaiseOf([] { SMPLInstruction(); }).number, -1);
-  EXPECT_EQ(GlobalSMPL.start, 2);
-  EXPECT_EQ(GlobalSMPL.end, 10);
-  ASSERT_NE(GlobalSMPL.smplList, nullptr);
+  EXPECT_EQ(Held(GlobalSMPL).start, 2);
+  EXPECT_EQ(Held(GlobalSMPL).end, 10);
+  ASSERT_NE(Held(GlobalSMPL).smplList, nullptr);
   std::vector<long> list;
-  for (const long* p = GlobalSMPL.smplList; *p != 0; ++p) list.push_back(*p);
+  for (const long* p = Held(GlobalSMPL).smplList; *p != 0; ++p) list.push_back(*p);
   EXPECT_EQ(list, (std::vector<long>{5, -6}));
 }
 

@@ -280,7 +280,7 @@ TEST_F(CensoredTest, ProjectionOfExpandedLists) {
   Run("ALLOCATE 0 8\nSET X = T*T/3\nSET Y = 1 + 0.5*X + SIN(T)\n"
       "LINREG(NOPRINT) Y 2 8\n# CONSTANT X\n");
   ASSERT_EQ(ErrorCode, 0);
-  REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
+  REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
   const VARLAG list[3] = {saved.Table[0], saved.Table[1], {saved.Table[1].series, 1}};
   const double coefs[3] = {1, 2, 3};
   const double* x = Data("X");
@@ -308,7 +308,7 @@ TEST_F(CensoredTest, ProjectionOfMovingAverageTerms) {
   Run("ALLOCATE 0 8\nSET X = T*T/3\nSET Y = 1 + 0.5*X + SIN(T)\n"
       "LINREG(NOPRINT) Y 2 6\n# CONSTANT X\nSET FIT = -99\n");
   ASSERT_EQ(ErrorCode, 0);
-  REGRESSIONINFO& saved = REGRESSIONINFO::Saved;
+  REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
   const VARLAG list[3] = {saved.Table[0], saved.Table[1],
                           {SERIES::GetHandle(kSeriesMovingAverage), 1}};
   const double coefs[3] = {1, 2, 3};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "language/code/interpreter_state.h"
 #include "language/eval/parmset_binding.h"
 #include "language/workspace/parmset.h"
 #include "numerics/optimisers/optimiser_record.h"
@@ -148,14 +149,14 @@ TEST_F(ParameterSetTest, BadItemsAreSyntaxErrors) {
 TEST_F(ParameterSetTest, NlparSetsOnlyWhatIsGiven) {
   Run("NLPAR(CVC=1e-8,CRI=VAL,NOEXA,SUB=100000,DER=SEC)\n");
   ASSERT_EQ(ErrorCode, 0);
-  EXPECT_EQ(baseNonlin.cvcrit, 1e-8);
-  EXPECT_EQ(baseNonlin.criterion, 1);
-  EXPECT_EQ(baseNonlin.exactLine, 0);
-  EXPECT_EQ(baseNonlin.subiterations, 32767);
-  EXPECT_EQ(baseNonlin.derives, 2);
-  EXPECT_EQ(baseNonlin.iterLimit, NONLINSETTINGS{}.iterLimit);
+  EXPECT_EQ(Held(baseNonlin).cvcrit, 1e-8);
+  EXPECT_EQ(Held(baseNonlin).criterion, 1);
+  EXPECT_EQ(Held(baseNonlin).exactLine, 0);
+  EXPECT_EQ(Held(baseNonlin).subiterations, 32767);
+  EXPECT_EQ(Held(baseNonlin).derives, 2);
+  EXPECT_EQ(Held(baseNonlin).iterLimit, NONLINSETTINGS{}.iterLimit);
   Run("NLPAR\n");
-  EXPECT_EQ(baseNonlin.cvcrit, 1e-8);
+  EXPECT_EQ(Held(baseNonlin).cvcrit, 1e-8);
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ TEST_F(LinregProgramTest, RefusalsLeaveTheLastRegression) {
     EXPECT_EQ(ErrorOf(c.program), c.error) << c.program;
     EXPECT_EQ(Number("%RSS"), rss) << c.program;
     EXPECT_EQ(Data("%RESIDS")[3], r3) << c.program;
-    EXPECT_EQ(REGRESSIONINFO::Saved.NReg, 3) << c.program;
+    EXPECT_EQ(REGRESSIONINFO::Saved().NReg, 3) << c.program;
   }
 }
 
@@ -472,7 +472,7 @@ TEST_F(LinregReferenceTest, NoUsableObservationIsAnError) {
   const double rss = Number("%RSS");
   EXPECT_EQ(ErrorOf("SET XD = X*1.0E-310\nLINREG Y\n# CONSTANT XD\n"), msg::kNoUsableEntries);
   EXPECT_EQ(Number("%RSS"), rss);
-  EXPECT_EQ(REGRESSIONINFO::Saved.NObs, 50);
+  EXPECT_EQ(REGRESSIONINFO::Saved().NObs, 50);
 }
 
 }  // namespace

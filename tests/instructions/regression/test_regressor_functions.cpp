@@ -93,7 +93,7 @@ TEST_F(RegressorFunctionTest, SaveAndLoadTheLastRegression) {
   EXPECT_EQ(Integers("TAB").size(), 6u);
   auto* beta = static_cast<MATRIX*>(Global("%BETA"));
   EXPECT_EQ(beta->rows, 3);
-  EXPECT_EQ(static_cast<double*>(beta->data), REGRESSIONINFO::Saved.Coefficients);
+  EXPECT_EQ(static_cast<double*>(beta->data), REGRESSIONINFO::Saved().Coefficients);
   auto* resids = static_cast<SERIES*>(Global("%RESIDS"));
   EXPECT_EQ(reinterpret_cast<double*>(resids->data)[5], r5);
   EXPECT_EQ(resids->definedStart, 2);

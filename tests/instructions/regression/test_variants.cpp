@@ -239,7 +239,7 @@ TEST_F(VariantTest, Ar1ExpandedModel) {
   EXPECT_EQ(ownLag, 0.5);
   EXPECT_EQ(dyNow, b[1]);
   EXPECT_EQ(dyLag, -0.5 * b[1]);
-  EXPECT_EQ(REGRESSIONINFO::Saved.ExpandedCount, eq->count);
+  EXPECT_EQ(REGRESSIONINFO::Saved().ExpandedCount, eq->count);
 }
 
 // Cochrane-Orcutt creeping towards a unit root (consumption in levels) is stopped at the

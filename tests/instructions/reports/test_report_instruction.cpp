@@ -98,18 +98,18 @@ class ReportRegression : public ReportInstructionTest {
     ReportInstructionTest::SetUp();
     std::strcpy(labels_[0], "Constant");
     std::strcpy(labels_[1], "X");
-    REGRESSIONINFO& r = REGRESSIONINFO::Saved;
+    REGRESSIONINFO& r = REGRESSIONINFO::Saved();
     r.KindFlags = kRegHasArrays;
     r.NReg = 2;
     r.Labels = labels_;
     r.Coefficients = coefficients_;
     r.StdErrors = errors_;
     r.TStats = tstats_;
-    REGRESSIONINFO::HaveSaved = 1;
+    REGRESSIONINFO::HaveSaved() = 1;
   }
   void TearDown() override {
-    REGRESSIONINFO::Saved = REGRESSIONINFO();
-    REGRESSIONINFO::HaveSaved = 0;
+    REGRESSIONINFO::Saved() = REGRESSIONINFO();
+    REGRESSIONINFO::HaveSaved() = 0;
     ReportInstructionTest::TearDown();
   }
   REGLABEL labels_[2] = {};
@@ -158,7 +158,7 @@ TEST_F(ReportRegression, RowsByNameOrByPosition) {
                   "REPORT(ACT=SHOW,UNIT=L)\n");
   EXPECT_EQ(listed.substr(0, listed.find('\n')), "7 2") << listed;
   // Without a saved regression that has its arrays: 1401.
-  REGRESSIONINFO::HaveSaved = 0;
+  REGRESSIONINFO::HaveSaved() = 0;
   EXPECT_EQ(Run("REPORT(REG)\n"), 1401);
 }
 

@@ -170,7 +170,7 @@ TEST_F(SurTest, SharedCoefficients) {
     EXPECT_EQ(Integer("%NREGSYSTEM"), 4);
     EXPECT_EQ(Vector("%STDERRS").size(), 4u);
     // The saved regression's labels follow the coefficients, not the slots.
-    const REGRESSIONINFO& s = REGRESSIONINFO::Saved;
+    const REGRESSIONINFO& s = REGRESSIONINFO::Saved();
     ASSERT_EQ(s.NReg, 4);
     EXPECT_STREQ(s.Labels[0], "VWE");
     EXPECT_STREQ(s.Labels[1], "KWE");
@@ -278,7 +278,7 @@ TEST_F(SurTest, Refusals) {
     SCOPED_TRACE(c.program);
     Run("LINREG(NOPRINT) IGE\n# CONSTANT\n");
     EXPECT_EQ(ErrorOf(c.program), c.message);
-    EXPECT_EQ(REGRESSIONINFO::Saved.NReg, 1);
+    EXPECT_EQ(REGRESSIONINFO::Saved().NReg, 1);
   }
 }
 

@@ -6,6 +6,9 @@
 #include <thread>
 
 #include "language/code/interpreter_state.h"
+#include "numerics/random/stream.h"
+#include "reports/regression_info.h"
+#include "reports/regression_report.h"
 
 namespace zota {
 namespace {
@@ -53,6 +56,24 @@ TEST(InterpreterStateDeathTest, AnotherThreadStopsTheProgramWhileTheInterpreterR
         }).join();
       },
       "thread that does not run the interpreter");
+}
+
+// The records whose types lower floors declare are the interpreter's too: the random
+// stream, the last regression and the report switch reach them through the accessors the
+// interpreter installs, and so are checked the same way.
+TEST(InterpreterStateDeathTest, LowerFloorsReachTheInterpretersRecordsChecked) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EQ(&CurrentRandomState(), &Held(randomState));
+  EXPECT_EQ(&REGRESSIONINFO::Saved(), &Held(savedRegression).record);
+  const auto fromAnotherThread = [](void (*touch)()) {
+    const InterpreterThreadScope owner;
+    std::thread(touch).join();
+  };
+  EXPECT_DEATH(fromAnotherThread([] { (void)RandomUniform(); }), "thread that does not run the interpreter");
+  EXPECT_DEATH(fromAnotherThread([] { (void)REGRESSIONINFO::HaveSaved(); }),
+               "thread that does not run the interpreter");
+  EXPECT_DEATH(fromAnotherThread([] { (void)RegressionReportsShown(); }),
+               "thread that does not run the interpreter");
 }
 #endif
 

@@ -150,8 +150,8 @@ TEST_F(FrontEndText, SmplTakesItsRangeFromText) {
   StandardEnd = 100;
   ASSERT_EQ(Run("SMPL 10 50\n"), -1);
   EXPECT_EQ(HaveGlobalSMPL, 1);
-  EXPECT_EQ(GlobalSMPL.start, 10);
-  EXPECT_EQ(GlobalSMPL.end, 50);
+  EXPECT_EQ(Held(GlobalSMPL).start, 10);
+  EXPECT_EQ(Held(GlobalSMPL).end, 50);
   ASSERT_EQ(Run("SMPL\n"), -1);
   EXPECT_EQ(HaveGlobalSMPL, 0);
 }
@@ -163,9 +163,9 @@ TEST_F(FrontEndText, SmplFormulaSkipsZeroAndMissingEntries) {
   StandardEnd = 6;
   ASSERT_EQ(Run("SMPL(SER=%IF(T==2,0,%IF(T==4,%NA,1)))\n"), -1) << ErrorCode;
   EXPECT_EQ(HaveGlobalSMPL, 1);
-  ASSERT_NE(GlobalSMPL.smplList, nullptr);
+  ASSERT_NE(Held(GlobalSMPL).smplList, nullptr);
   std::vector<long> list;
-  for (const long* p = GlobalSMPL.smplList; *p != 0; ++p) list.push_back(*p);
+  for (const long* p = Held(GlobalSMPL).smplList; *p != 0; ++p) list.push_back(*p);
   EXPECT_EQ(list, (std::vector<long>{2, 4}));
 }
 

@@ -86,8 +86,8 @@ TEST_F(RangeTest, SeriesWithoutValuesAndComputedSeries) {
 
 TEST_F(RangeTest, TheWorkspaceSampleGivesEndsWhileInForce) {
   SERIES* s = SeriesWith("X", 1, std::vector<double>(100, 1.0));
-  GlobalSMPL.start = 20;
-  GlobalSMPL.end = 60;
+  Held(GlobalSMPL).start = 20;
+  Held(GlobalSMPL).end = 60;
   HaveGlobalSMPL = 1;
   RANGE range = Open();
   range.RefineFromSeriesLag(s, 1);
@@ -146,7 +146,7 @@ TEST_F(RangeTest, SMPLFormulaMasks) {
   listed.end = 10;
   SampleMaskCreate(listed);
   listed.smpl[3] = listed.smpl[4] = 0;
-  GlobalSMPL.smplList = listed.SMPLCompress();
+  Held(GlobalSMPL).smplList = listed.SMPLCompress();
   RANGE fromList(1, 6);
   fromList.SMPLSetFromFRML(nullptr);
   EXPECT_EQ(Flags(fromList), (std::vector<int>{1, 1, 0, 0, 1, 1}));
@@ -167,8 +167,8 @@ TEST_F(RangeTest, ValidateFillsEndsAndChecks) {
       {kEntryEmpty, kEntryEmpty, N, N, 100, 510, 0, 0},
   };
   for (const Case& c : cases) {
-    GlobalSMPL.start = c.globalStart;
-    GlobalSMPL.end = c.globalEnd;
+    Held(GlobalSMPL).start = c.globalStart;
+    Held(GlobalSMPL).end = c.globalEnd;
     StandardEnd = c.standardEnd;
     RANGE range(c.start, c.end);
     const Raised raised = RaisedBy([&] { range.Validate(); });
@@ -183,7 +183,7 @@ TEST_F(RangeTest, ValidateFillsEndsAndChecks) {
     EXPECT_EQ(range.endDefaulted, c.end == N);
   }
   // The first range used fixes the default length.
-  GlobalSMPL.start = GlobalSMPL.end = N;
+  Held(GlobalSMPL).start = Held(GlobalSMPL).end = N;
   StandardEnd = N;
   RANGE first(1, 200);
   first.Validate();

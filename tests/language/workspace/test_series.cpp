@@ -146,8 +146,8 @@ TEST_F(SeriesStorageTest, FirstExtensionFixesTheDefaultLength) {
   SERIES* s = NewSeries("X");
   SERIES::ExtendRange(s, RANGE(5, 40), "Writing");
   EXPECT_EQ(StandardEnd, 40);
-  EXPECT_EQ(GlobalSMPL.start, 1);
-  EXPECT_EQ(GlobalSMPL.end, 40);
+  EXPECT_EQ(Held(GlobalSMPL).start, 1);
+  EXPECT_EQ(Held(GlobalSMPL).end, 40);
   EXPECT_EQ(HaveGlobalSMPL, 0);
   EXPECT_EQ(s->storageStart, 1);  // a start of 5 is lowered to 1
   EXPECT_EQ(s->storageEnd, 40);

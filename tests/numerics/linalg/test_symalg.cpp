@@ -12,13 +12,16 @@ using namespace algtest;
 
 namespace {
 
+// Where the calls that check it put the first zero pivot.
+long singularity = 0;
+
 // Index of (i, j), j <= i, in packed storage.
 size_t P(long i, long j) { return size_t(i * (i + 1) / 2 + j); }
 
 TEST(Symalg, EmptyMatrixGivesMissingLogDeterminant) {
   singularity = 7;
   double logdet = 0.0;
-  EXPECT_EQ(symalg(nullptr, 0, SYMALG_INVERSE, &logdet, nullptr), 0);
+  EXPECT_EQ(symalg(nullptr, 0, SYMALG_INVERSE, &logdet, nullptr, &singularity), 0);
   EXPECT_TRUE(IsMissing(logdet));
   EXPECT_EQ(singularity, 7);  // left as it was
 }
@@ -30,7 +33,7 @@ TEST(Symalg, ClosedFormCases) {
   EXPECT_DOUBLE_EQ(logdet, std::log(4.0));
 
   double ones[3] = {1.0, 1.0, 1.0};
-  EXPECT_EQ(symalg(ones, 2, SYMALG_INVERSE, nullptr, nullptr), 1);
+  EXPECT_EQ(symalg(ones, 2, SYMALG_INVERSE, nullptr, nullptr, &singularity), 1);
   EXPECT_EQ(singularity, 2);
   EXPECT_DOUBLE_EQ(ones[0], 1.0);
   EXPECT_EQ(ones[1], 0.0);
@@ -38,7 +41,7 @@ TEST(Symalg, ClosedFormCases) {
 
   // A negative diagonal value is a zero pivot even with large pivots after it.
   double neg[6] = {-1.0, 0.0, 9.0, 0.0, 0.0, 16.0};
-  EXPECT_EQ(symalg(neg, 3, SYMALG_FACTOR, nullptr, nullptr), 2);
+  EXPECT_EQ(symalg(neg, 3, SYMALG_FACTOR, nullptr, nullptr, &singularity), 2);
   EXPECT_EQ(singularity, 1);
   EXPECT_EQ(neg[0], 0.0);
   EXPECT_DOUBLE_EQ(neg[2], 3.0);
@@ -56,7 +59,7 @@ TEST(Symalg, StrictToleranceJudgesSmallPivotZero) {
                {SYMALG_INVERSESTRICT, 1}, {SYMALG_FACTORSTRICT, 1}};
   for (const auto& c : cases) {
     double a[3] = {1.0, 1.0, 1.0 + eps};
-    EXPECT_EQ(symalg(a, 2, c.job, nullptr, nullptr), c.rank) << "job " << c.job;
+    EXPECT_EQ(symalg(a, 2, c.job, nullptr, nullptr, &singularity), c.rank) << "job " << c.job;
     EXPECT_EQ(singularity, c.rank == 2 ? 0 : 2) << "job " << c.job;
   }
 }
@@ -64,7 +67,7 @@ TEST(Symalg, StrictToleranceJudgesSmallPivotZero) {
 TEST(Symalg, ReferenceDiagonalSetsAbsoluteFloor) {
   double a[3] = {1.0, 0.0, 1.0};
   double ref[3] = {1.0, 0.0, 1e16};  // |ref(1,1)| * precision > 1
-  EXPECT_EQ(symalg(a, 2, SYMALG_FACTOR, nullptr, ref), 1);
+  EXPECT_EQ(symalg(a, 2, SYMALG_FACTOR, nullptr, ref, &singularity), 1);
   EXPECT_EQ(singularity, 2);
 }
 
@@ -101,7 +104,7 @@ TEST(Symalg, RandomMatricesAgainstLapack) {
 
     Matrix l = packed;
     double logdet = 0.0;
-    ASSERT_EQ(symalg(l.data(), n, SYMALG_FACTOR, &logdet, nullptr), n);
+    ASSERT_EQ(symalg(l.data(), n, SYMALG_FACTOR, &logdet, nullptr, &singularity), n);
     EXPECT_EQ(singularity, 0);
     EXPECT_LT(RelDiff(Unpack(l, n, false), lapack), 1e-12);
     EXPECT_NEAR(logdet, expectLogdet, 1e-12 * std::max(1.0, std::fabs(expectLogdet)));
@@ -134,7 +137,7 @@ TEST(Symalg, RankDeficientGivesGeneralisedInverse) {
   const Matrix b = RandomMatrix(n, r, 5);
   const Matrix full = Multiply(b, Transpose(b, n, r), n, r, n);
   Matrix g = Pack(full, n);
-  EXPECT_EQ(symalg(g.data(), n, SYMALG_INVERSE, nullptr, nullptr), r);
+  EXPECT_EQ(symalg(g.data(), n, SYMALG_INVERSE, nullptr, nullptr, &singularity), r);
   EXPECT_EQ(singularity, r + 1);
   const Matrix gf = Unpack(g, n, true);
   EXPECT_LT(RelDiff(Multiply(Multiply(full, gf, n, n, n), full, n, n, n), full), 1e-11);
@@ -151,7 +154,6 @@ TEST(PSDDiagonalize, RankTwoOfOrderThree) {
   EXPECT_EQ(flags[0], 1);
   EXPECT_EQ(flags[1], 0);
   EXPECT_EQ(flags[2], 1);
-  EXPECT_EQ(singularity, 0);
   // Rows 0 and 2 of the inverted factor go to rows 0 and 1, row 1 to row 2.
   EXPECT_DOUBLE_EQ(out[0 + 0 * 3], 1.0);
   EXPECT_DOUBLE_EQ(out[1 + 2 * 3], 1.0 / 3.0);

@@ -54,7 +54,7 @@ template <typename Tweak>
 void Prepare(NONLININFO& info, Context& ctx, std::vector<double>& arrays, Outcome& out,
              Tweak tweak) {
   const Problem& p = *ctx.problem;
-  info.CopySettings(baseNonlin);
+  info.CopySettings(NONLINSETTINGS{});
   tweak(info);
   arrays.assign(4 * size_t(p.n), 0.0);
   info.n = p.n;

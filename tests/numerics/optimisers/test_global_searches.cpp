@@ -15,7 +15,7 @@ using namespace zota::mgh;
 
 namespace {
 
-std::vector<double> State() { return {s10, s11, s12, s20, s21, s22}; }
+std::vector<double> State() { return {CurrentRandomState().s10, CurrentRandomState().s11, CurrentRandomState().s12, CurrentRandomState().s20, CurrentRandomState().s21, CurrentRandomState().s22}; }
 
 const Problem& Named(const char* name) {
   for (const Problem& p : Problems())
@@ -77,7 +77,7 @@ struct GuardedRun {
   std::vector<double> coeffs{-0.5, 0.5};
 
   GuardedRun() {
-    info.CopySettings(baseNonlin);
+    info.CopySettings(NONLINSETTINGS{});
     info.n = 2;
     info.coeffs = coeffs.data();
     info.StartEstimation();

@@ -41,7 +41,7 @@ struct Fixture {
   std::string text;
 
   explicit Fixture(long n, std::vector<double> start) {
-    info.CopySettings(baseNonlin);
+    info.CopySettings(NONLINSETTINGS{});
     arrays.assign(size_t(4 * n), 0.0);
     info.n = n;
     info.coeffs = arrays.data();

@@ -19,7 +19,7 @@ struct Record {
 
   explicit Record(std::vector<double> b, std::vector<double> d = {})
       : coeffs(std::move(b)), change(std::move(d)) {
-    info.CopySettings(baseNonlin);
+    info.CopySettings(NONLINSETTINGS{});
     info.n = int64_t(coeffs.size());
     change.resize(coeffs.size());
     info.coeffs = coeffs.data();
@@ -30,16 +30,15 @@ struct Record {
 };
 
 TEST(OptimiserRecord, DefaultsAreCopiedByAssignment) {
-  NONLINSETTINGS saved = baseNonlin;
-  baseNonlin.mutate = 4;
+  NONLINSETTINGS settings;
+  settings.mutate = 4;
   NONLININFO info;
   info.iterations = 7;
-  info.CopySettings(baseNonlin);
+  info.CopySettings(settings);
   EXPECT_EQ(info.mutate, 4);
   EXPECT_EQ(info.cvcrit, 1e-5);
   EXPECT_EQ(info.population, 6);
   EXPECT_EQ(info.iterations, 7);  // the work part is not touched
-  baseNonlin = saved;
 }
 
 TEST(OptimiserRecord, ConvergedOnCoefficientsAndValues) {

@@ -18,9 +18,9 @@ struct State {
   double v[6];
 };
 
-State Save() { return {{s10, s11, s12, s20, s21, s22}}; }
+State Save() { return {{CurrentRandomState().s10, CurrentRandomState().s11, CurrentRandomState().s12, CurrentRandomState().s20, CurrentRandomState().s21, CurrentRandomState().s22}}; }
 bool Same(const State& a, const State& b) { return std::equal(a.v, a.v + 6, b.v); }
-void SetAll(double v) { s10 = s11 = s12 = s20 = s21 = s22 = v; }
+void SetAll(double v) { CurrentRandomState().s10 = CurrentRandomState().s11 = CurrentRandomState().s12 = CurrentRandomState().s20 = CurrentRandomState().s21 = CurrentRandomState().s22 = v; }
 
 // Kolmogorov-Smirnov distance of a sample from a continuous distribution function.
 template <class Cdf>
@@ -65,7 +65,7 @@ TEST(RandomStream, SeedArithmetic) {
   EXPECT_EQ(RandomUniform(), 0.3551223331283418);
   // A negative seed leaves negative state values; the steps bring them into range.
   RandomSeed(-7);
-  EXPECT_LT(s10, 0);
+  EXPECT_LT(CurrentRandomState().s10, 0);
   EXPECT_EQ(RandomUniform(), 0.9229171748661372);
   EXPECT_EQ(RandomUniform(), 0.027554951778480313);
 }
@@ -74,8 +74,8 @@ TEST(RandomStream, NoSeedLeavesAComponentAllZero) {
   const int64_t m1 = int64_t(kRandomM1), m2 = int64_t(kRandomM2);
   for (int64_t seed : {m1, -m1, 2 * m1, m2, 3 * m2, int64_t(2147483647) * m1}) {
     RandomSeed(seed);
-    EXPECT_FALSE(s10 == 0 && s11 == 0 && s12 == 0) << seed;
-    EXPECT_FALSE(s20 == 0 && s21 == 0 && s22 == 0) << seed;
+    EXPECT_FALSE(CurrentRandomState().s10 == 0 && CurrentRandomState().s11 == 0 && CurrentRandomState().s12 == 0) << seed;
+    EXPECT_FALSE(CurrentRandomState().s20 == 0 && CurrentRandomState().s21 == 0 && CurrentRandomState().s22 == 0) << seed;
   }
   // Two multiples of a modulus still give two streams.
   RandomSeed(m1);
@@ -103,18 +103,18 @@ TEST(RandomNormals, ReferenceDrawsAndConsumption) {
     EXPECT_NEAR(x[i], expect[i], 1e-15) << i;
     kernel -= expect[i] * expect[i] / 2;
   }
-  EXPECT_NEAR(randomLogKernel, kernel, 1e-14);
+  EXPECT_NEAR(CurrentRandomState().randomLogKernel, kernel, 1e-14);
   EXPECT_EQ(RandomUniform(), 0.7903772376939807);  // the stream is where the rules leave it
 
   // n = 0 still takes one uniform and resets the kernel.
   RandomSeed(3);
-  randomLogKernel = 5;
+  CurrentRandomState().randomLogKernel = 5;
   randomNormals(nullptr, 0);
   const State after = Save();
   RandomSeed(3);
   RandomUniform();
   EXPECT_TRUE(Same(after, Save()));
-  EXPECT_EQ(randomLogKernel, 0);
+  EXPECT_EQ(CurrentRandomState().randomLogKernel, 0);
 }
 
 TEST(RandomNormals, DistributionIsStandardNormal) {
@@ -142,7 +142,7 @@ TEST(RandomGammas, ReferenceDrawsBothMethods) {
     EXPECT_NEAR(g[i], big[i], 1e-14);
     kernel += 1.5 * std::log(big[i]) - big[i];
   }
-  EXPECT_NEAR(randomLogKernel, kernel, 1e-13);
+  EXPECT_NEAR(CurrentRandomState().randomLogKernel, kernel, 1e-13);
   randomGammas(g, 4, 0.5);
   const double small[4] = {0.5118491248361299, 0.09974817711677549, 0.5725811134453376,
                            0.49981654648493146};
@@ -183,7 +183,7 @@ TEST(RandomWishart, OrderOneIsTwiceAGamma) {
   RandomSeed(31);
   double w, logDet;
   randomWishart(&w, 1, nu, &logDet);
-  const double kernel = randomLogKernel;
+  const double kernel = CurrentRandomState().randomLogKernel;
   RandomSeed(31);
   double z, g;
   randomNormals(&z, 1);
@@ -276,7 +276,7 @@ TEST(RandomBernoulli, DegenerateProbabilitiesDrawNothing) {
     randomBernoulli(x, 3, c.p);
     EXPECT_TRUE(Same(before, Save()));
     for (double v : x) EXPECT_EQ(v, c.value) << c.p;
-    EXPECT_EQ(randomLogKernel, 0);
+    EXPECT_EQ(CurrentRandomState().randomLogKernel, 0);
   }
 }
 
@@ -294,7 +294,7 @@ TEST(RandomBernoulli, OneUniformPerDraw) {
     EXPECT_EQ(x[i], u[i] < 0.3 ? 1 : 0);
     kernel += x[i] == 1 ? std::log(0.3) : std::log(0.7);
   }
-  EXPECT_NEAR(randomLogKernel, kernel, 1e-12);
+  EXPECT_NEAR(CurrentRandomState().randomLogKernel, kernel, 1e-12);
 }
 
 TEST(RandomIntegers, WithAndWithoutReplacement) {
@@ -339,7 +339,7 @@ TEST(KSCDraw, ZeroObservationAcceptsFirstProposalAtTheMode) {
   const double mu = 0.4, s2 = 0.25;
   RandomSeed(17);
   const double h = KSCDraw(0, mu, s2);
-  const double kernel = randomLogKernel;
+  const double kernel = CurrentRandomState().randomLogKernel;
   RandomSeed(17);
   double z;
   randomNormals(&z, 1);
