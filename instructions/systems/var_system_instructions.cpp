@@ -23,7 +23,7 @@
 #include "reports/report_show.h"
 #include "reports/spread_report.h"
 #include "language/code/interpreter_state.h"
-#include "language/code/workspace_generation.h"
+#include "language/code/linear_system_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/tolist.h"
 #include "language/tables/option_slots.h"
@@ -48,58 +48,11 @@ namespace zota {
 
 namespace {
 
-// The one system being defined; its state counts the steps done: 0 none, 1 after SYSTEM,
-// 2 after VARIABLES, 3 after END(SYSTEM).
-struct VarSystem {
-  int state = 0;
-  std::vector<int64_t> equationNumbers;  // as listed on SYSTEM
-  std::vector<SERIES*> variables;
-  std::vector<int64_t> lags;
-  std::vector<int64_t> determ;           // the coded regressor list, expanded at END(SYSTEM)
-  std::vector<EQUATION*> equations;      // built by END(SYSTEM), or the listed ones
-  std::vector<VARLAG> regressors;        // shared by every equation of a VAR
-  MODEL* model = nullptr;                // SYSTEM's MODEL: it receives the equations
-  bool isVAR = false;
-  int64_t generation = 0;  // the workspace it was defined in
-  // SPECIFY's prior: 0 none, 1 symmetric, 2 general, 3 circular, 4 a full dummy matrix.
-  int priorType = 0;
-  double tightness = 0.2;
-  double decay = 0.0;
-  int32_t lagType = kDecayHarmonic;
-  std::vector<double> weights;  // n x n, row i equation i's weights of each variable
-  std::vector<double> means;    // n, on each equation's first own lag
-  MATRIX* fullPrior = nullptr;
-  bool scalePrior = true;
-  bool printPrior = true;
-  std::vector<EQUATION*> ectEquations;  // ECT's error-correction equations
-  // Sequential updating: 1 while the coefficients and KFSET matrices are starting values,
-  // 2 once they hold an estimate.
-  int kalmanState = 0;
-  std::vector<MATRIX*> kfset;     // coefficient covariances, one per equation or one shared
-  std::vector<MATRIX*> tvarying;  // their drift per step
-  bool varianceConcentrated = true;
-  std::vector<double> variances;  // known error variances, when not concentrated
-  RANGEINFO kalmanRange;          // the entries the estimate covers
-  bool haveKalmanRange = false;
-};
-
-enum PriorType : int { kPriorNone = 0, kPriorSymmetric = 1, kPriorGeneral = 2, kPriorCircular = 3, kPriorFull = 4 };
-
-VarSystem FreshSystem() {
-  VarSystem s;
-  s.generation = workspaceGeneration;
-  return s;
-}
-
-// The record, forgotten once the workspace it points into has been reset.
-VarSystem& System() {
-  static VarSystem system;
-  if (system.generation != workspaceGeneration) system = FreshSystem();
-  return system;
-}
+// The record, the one the interpreter keeps (a reset of the workspace clears it).
+SYSTEMINFO& System() { return systemInfo; }
 
 void NeedSystem() {
-  if (System().state < 1) error(msg::kNoSystem);
+  if (System().definitionState < 1) error(msg::kNoSystem);
 }
 
 // The parameters as integers, "a TO b" expanded for the type.
@@ -174,9 +127,9 @@ void LagBlockFTests(REGOUT& out, const SERIES* dependent, const std::vector<SERI
 }  // namespace
 
 void SystemInstruction() {
-  VarSystem& s = System();
-  s = FreshSystem();
-  s.state = 1;
+  SYSTEMINFO& s = System();
+  s = SYSTEMINFO{};
+  s.definitionState = 1;
   s.kalmanState = 1;
   s.model = OptionObject<MODEL>(kSystemOptMod);
   // Equations come as themselves: a number names the equation of that place.
@@ -193,17 +146,17 @@ void SystemInstruction() {
 
 void VariablesInstruction() {
   NeedSystem();
-  VarSystem& s = System();
+  SYSTEMINFO& s = System();
   SERIES** list = nullptr;
   const long n = ParamSeriesFrom(1, ParamCount(), &list);
   s.variables.assign(list, list + n);
   s.isVAR = true;
-  s.state = 2;
+  s.definitionState = 2;
 }
 
 void LagsInstruction() {
   NeedSystem();
-  VarSystem& s = System();
+  SYSTEMINFO& s = System();
   s.lags = ParamIntegers(kTypeInteger);
   // A single lag is taken as that lag alone, which is rarely what was meant.
   if (s.lags.size() == 1 && s.lags[0] != 1) warn(msg::kOnlyLagUsed, int(s.lags[0]));
@@ -211,17 +164,17 @@ void LagsInstruction() {
 
 void DetermInstruction() {
   NeedSystem();
-  VarSystem& s = System();
-  s.determ.clear();
+  SYSTEMINFO& s = System();
+  s.detCodes.clear();
   const long count = ParamCount();
   for (long i = 1; i <= count; ++i)
-    if (ParamGiven(i)) s.determ.push_back(ParamInteger(i, 0));
-  RegressionCountExpanded(s.determ.data(), int64_t(s.determ.size()));  // checked now
+    if (ParamGiven(i)) s.detCodes.push_back(ParamInteger(i, 0));
+  RegressionCountExpanded(s.detCodes.data(), int64_t(s.detCodes.size()));  // checked now
 }
 
 void SpecifyInstruction() {
-  VarSystem& s = System();
-  if (s.state < 2) error(msg::kVariablesFirst);
+  SYSTEMINFO& s = System();
+  if (s.definitionState < 2) error(msg::kVariablesFirst);
   const long n = long(s.variables.size());
   s.priorType = int(OptionInteger(kSpecifyOptTyp));
   s.printPrior = OptionInteger(kSpecifyOptPri) != 0;
@@ -271,7 +224,7 @@ namespace {
 
 // The Kalman matrices: with a name, the global SYMMETRIC variables name1 .. name<m>, made
 // when new; else the matrix parameters, at most m of them.
-std::vector<MATRIX*> MatrixList(const VarSystem& s, const char* name) {
+std::vector<MATRIX*> MatrixList(const SYSTEMINFO& s, const char* name) {
   const long m = long(std::max(s.variables.size(), std::max(s.equationNumbers.size(), s.equations.size())));
   std::vector<MATRIX*> list;
   if (name != nullptr && name[0] != 0) {
@@ -296,24 +249,24 @@ std::vector<MATRIX*> MatrixList(const VarSystem& s, const char* name) {
 
 void KfsetInstruction() {
   NeedSystem();
-  VarSystem& s = System();
+  SYSTEMINFO& s = System();
   const long m = long(std::max(s.variables.size(), std::max(s.equationNumbers.size(), s.equations.size())));
   auto* v = OptionObject<MATRIX>(kKfsetOptV);
   const bool known = OptionInteger(kKfsetOptVar) == 2;
   s.varianceConcentrated = OptionInteger(kKfsetOptSca) != 0 && !known && v == nullptr && OptionInteger(kKfsetOptCon) != 0;
   s.kalmanState = 1;
-  s.kfset = MatrixList(s, OptionText(kKfsetOptNam));
+  s.kfsetMatrices = MatrixList(s, OptionText(kKfsetOptNam));
   if (s.varianceConcentrated) return;
-  s.variances.assign(size_t(m), 1.0);
+  s.constantVariances.assign(size_t(m), 1.0);
   if (v != nullptr) {
     if (v->data == nullptr) error(msg::kArrayNotDimensioned, v->name);
     if (!((v->rows == m && v->columns <= 1) || (v->rows == 1 && v->columns == m)))
       error(msg::kWrongDimensions, int(m), 1, int(v->rows), int(v->columns));
     const auto* d = static_cast<const double*>(v->data);
-    std::copy(d, d + m, s.variances.begin());
+    std::copy(d, d + m, s.constantVariances.begin());
   } else if (OptionInteger(kKfsetOptCon) != 0) {
     const auto* d = static_cast<const double*>(SuppCardStandard(kTypeReal, m, nullptr, FALSE));
-    std::copy(d, d + m, s.variances.begin());
+    std::copy(d, d + m, s.constantVariances.begin());
   } else {
     error(msg::kNotAvailable, "KFSET(NOCONSTANT) with variance series");
   }
@@ -321,13 +274,13 @@ void KfsetInstruction() {
 
 void TvaryingInstruction() {
   NeedSystem();
-  VarSystem& s = System();
-  s.tvarying = MatrixList(s, OptionText(kTvaryingOptNam));
+  SYSTEMINFO& s = System();
+  s.tvaryingMatrices = MatrixList(s, OptionText(kTvaryingOptNam));
 }
 
 void EctInstruction() {
   NeedSystem();
-  VarSystem& s = System();
+  SYSTEMINFO& s = System();
   // Without a model the error-correction form would sit in equations that cannot be
   // forecast in levels.
   if (s.model == nullptr) error(msg::kNoSystem);
@@ -345,21 +298,21 @@ namespace {
 
 // One KFSET matrix per equation when the equations differ (a prior, several drifts, given
 // equations), else one shared by all; anonymous ones when KFSET named none.
-void KalmanMatrices(VarSystem& s) {
+void KalmanMatrices(SYSTEMINFO& s) {
   const long m = long(std::max(s.variables.size(), s.equationNumbers.size()));
-  const long size = s.priorType != kPriorNone || s.tvarying.size() >= 2 || s.state < 2 ? m : 1;
-  if (s.kfset.empty())
-    for (long i = 0; i < size; ++i) s.kfset.push_back(static_cast<MATRIX*>(Datum(kTypeSymmetricReal, kPermanent)));
-  if (!s.tvarying.empty() && s.kfset.size() != s.tvarying.size())
-    error(msg::kKfsetTvaryingMismatch, int(s.kfset.size()), int(s.tvarying.size()));
-  if (long(s.kfset.size()) != size) error(msg::kEntryCountMismatch, "KFSET", int(s.kfset.size()), int(size));
-  if (s.tvarying.size() >= 2 && long(s.tvarying.size()) != size)
-    error(msg::kEntryCountMismatch, "TVARYING", int(s.tvarying.size()), int(size));
+  const long size = s.priorType != kPriorNone || s.tvaryingMatrices.size() >= 2 || s.definitionState < 2 ? m : 1;
+  if (s.kfsetMatrices.empty())
+    for (long i = 0; i < size; ++i) s.kfsetMatrices.push_back(static_cast<MATRIX*>(Datum(kTypeSymmetricReal, kPermanent)));
+  if (!s.tvaryingMatrices.empty() && s.kfsetMatrices.size() != s.tvaryingMatrices.size())
+    error(msg::kKfsetTvaryingMismatch, int(s.kfsetMatrices.size()), int(s.tvaryingMatrices.size()));
+  if (long(s.kfsetMatrices.size()) != size) error(msg::kEntryCountMismatch, "KFSET", int(s.kfsetMatrices.size()), int(size));
+  if (s.tvaryingMatrices.size() >= 2 && long(s.tvaryingMatrices.size()) != size)
+    error(msg::kEntryCountMismatch, "TVARYING", int(s.tvaryingMatrices.size()), int(size));
 }
 
 // The prior's standard deviations relative to the tightness, and the means, one column per
 // equation; %PRIOR holds the same (n + 1) x n table.
-void PriorSummary(const VarSystem& s) {
+void PriorSummary(const SYSTEMINFO& s) {
   const long n = long(s.variables.size());
   std::vector<double> table(size_t((n + 1) * n));
   for (long j = 0; j < n; ++j) {
@@ -393,10 +346,10 @@ void PriorSummary(const VarSystem& s) {
 
 void EndSystemInstruction() {
   NeedSystem();
-  VarSystem& s = System();
-  if (s.state < 2 && !s.ectEquations.empty()) error(msg::kVariablesFirst);
+  SYSTEMINFO& s = System();
+  if (s.definitionState < 2 && !s.ectEquations.empty()) error(msg::kVariablesFirst);
   KalmanMatrices(s);
-  if (s.state < 2) {
+  if (s.definitionState < 2) {
     // A system of given equations: they must exist and be defined.
     s.equations.clear();
     for (int64_t k : s.equationNumbers) {
@@ -404,7 +357,7 @@ void EndSystemInstruction() {
       e->UseCheck(false);
       s.equations.push_back(e);
     }
-    s.state = 3;
+    s.definitionState = 3;
     return;
   }
   const long n = long(s.variables.size());
@@ -424,13 +377,13 @@ void EndSystemInstruction() {
     error(msg::kEquationCountMismatch, int(numbers.size()), int(n));
   }
   // One (series, lag) per variable and lag, variable by variable, then the deterministic terms.
-  const int64_t D = RegressionCountExpanded(s.determ.data(), int64_t(s.determ.size()));
+  const int64_t D = RegressionCountExpanded(s.detCodes.data(), int64_t(s.detCodes.size()));
   s.regressors.clear();
   for (SERIES* v : s.variables)
     for (int64_t lag : s.lags) s.regressors.push_back(VARLAG{v, lag});
   const size_t lagged = s.regressors.size();
   s.regressors.resize(lagged + size_t(D), VARLAG{nullptr, 0});
-  if (D > 0) RegressionExpandTable(s.regressors.data() + lagged, s.determ.data(), int64_t(s.determ.size()));
+  if (D > 0) RegressionExpandTable(s.regressors.data() + lagged, s.detCodes.data(), int64_t(s.detCodes.size()));
   const int64_t K = int64_t(s.regressors.size());
 
   if (s.model == nullptr) EQUATION::GenerateHandles(*std::max_element(numbers.begin(), numbers.end()));
@@ -463,13 +416,13 @@ void EndSystemInstruction() {
     std::copy(s.ectEquations.begin(), s.ectEquations.end(), s.model->ectEquations);
   }
   if (s.priorType >= kPriorSymmetric && s.priorType <= kPriorCircular) PriorSummary(s);
-  s.state = 3;
+  s.definitionState = 3;
 }
 
 namespace {
 
 // Whether every equation has equation 0's regressors; identities cannot be fitted.
-bool SharedRegressors(const VarSystem& s) {
+bool SharedRegressors(const SYSTEMINFO& s) {
   const VARLAG* table = s.equations[0]->regressors;
   const long K = long(s.equations[0]->count);
   bool shared = true;
@@ -484,7 +437,7 @@ bool SharedRegressors(const VarSystem& s) {
 }
 
 // The sample: where every dependent variable and every regressor at its lag has data.
-RANGE SystemSample(const VarSystem& s, const VARLAG* table, long K, const std::vector<VARLAG>& extra) {
+RANGE SystemSample(const SYSTEMINFO& s, const VARLAG* table, long K, const std::vector<VARLAG>& extra) {
   const ParamEntries entries = ParamRange(1);
   RANGE range(entries.start, entries.end);
   range.open = (range.start == kEntryNotGiven || range.end == kEntryNotGiven) ? 1 : 0;
@@ -518,7 +471,7 @@ struct EcmDesign {
   std::vector<double> beta;  // n x r: term k's coefficient on variable j at lag 0
 };
 
-EcmDesign BuildEcmDesign(const VarSystem& s, const VARLAG* table, long levelsK, const RANGE& range) {
+EcmDesign BuildEcmDesign(const SYSTEMINFO& s, const VARLAG* table, long levelsK, const RANGE& range) {
   EcmDesign d;
   const long n = long(s.variables.size());
   d.M = long(s.lags.size());
@@ -567,7 +520,7 @@ EcmDesign BuildEcmDesign(const VarSystem& s, const VARLAG* table, long levelsK, 
   return d;
 }
 
-void EcmLabels(const VarSystem& s, const EcmDesign& d, const VARLAG* table, REGLABEL* labels) {
+void EcmLabels(const SYSTEMINFO& s, const EcmDesign& d, const VARLAG* table, REGLABEL* labels) {
   long c = 0;
   for (SERIES* v : s.variables)
     for (long l = 1; l < d.M; ++l, ++c) fmtStringN(labels[c], sizeof(REGLABEL), "D_%s{%ld}", SeriesNameOf(v), l);
@@ -598,19 +551,19 @@ void VecmResults(const EcmDesign& d, const double* coefficients, long n) {
 
 // Where sequential updating starts: each KFSET matrix the covariance of its equation's
 // coefficients (a shared one, the first equation's), and the range covered.
-void StoreKalmanStart(VarSystem& s, const double* inverse, long stride, const RANGE& range) {
-  for (size_t i = 0; i < s.kfset.size() && i < s.equations.size(); ++i) {
+void StoreKalmanStart(SYSTEMINFO& s, const double* inverse, long stride, const RANGE& range) {
+  for (size_t i = 0; i < s.kfsetMatrices.size() && i < s.equations.size(); ++i) {
     const long K = long(s.equations[i]->count);
     const double* source = inverse + long(i) * stride;
-    const double v = s.varianceConcentrated || i >= s.variances.size() ? 1.0 : s.variances[i];
-    auto* d = static_cast<double*>(MATRIX::Check(s.kfset[i])->Write(K, K));
+    const double v = s.varianceConcentrated || i >= s.constantVariances.size() ? 1.0 : s.constantVariances[i];
+    auto* d = static_cast<double*>(MATRIX::Check(s.kfsetMatrices[i])->Write(K, K));
     for (long k = 0; k < K * (K + 1) / 2; ++k) d[k] = v * source[k];
   }
   s.kalmanState = 2;
-  s.kalmanRange = RANGEINFO{};
-  s.kalmanRange.start = range.start;
-  s.kalmanRange.end = range.end;
-  s.haveKalmanRange = true;
+  RANGEINFO covered;
+  covered.start = range.start;
+  covered.end = range.end;
+  KalmanRange = covered;
 }
 
 // One equation's block of the report, and its fit left in the equation: coefficients,
@@ -658,7 +611,7 @@ void SystemResults(long n, double* const* residuals, const RANGE& range, const d
 }
 
 // COEFFS, CVOUT, SIGMA; %VARLAGSUMS of a VAR; the model's covariance and range.
-void SystemOutputs(const VarSystem& s, const double* coefficients, const double* sigma, long K,
+void SystemOutputs(const SYSTEMINFO& s, const double* coefficients, const double* sigma, long K,
                    const RANGE& range) {
   const long n = long(s.equations.size()), L = long(s.lags.size());
   const long packedN = n * (n + 1) / 2;
@@ -701,7 +654,7 @@ void SystemOutputs(const VarSystem& s, const double* coefficients, const double*
 
 // Least squares of given equations with regressors of their own, over one common sample:
 // each its own X'X; Sigma from all the residuals at once.
-void SeparateLeastSquares(VarSystem& s) {
+void SeparateLeastSquares(SYSTEMINFO& s) {
   const long n = long(s.equations.size());
   std::vector<VARLAG> others;
   long maxK = 0, totalK = 0;
@@ -803,7 +756,7 @@ struct ZezoroteDesign {
   double** residuals = nullptr;
 };
 
-void BuildZezoroteDesign(VarSystem& s, long n, ZezoroteDesign& z) {
+void BuildZezoroteDesign(SYSTEMINFO& s, long n, ZezoroteDesign& z) {
   z.table = s.equations[0]->regressors;
   const VARLAG* table = z.table;
   const long levelsK = long(s.equations[0]->count);
@@ -852,7 +805,7 @@ struct ZezoroteFit {
   double* inverses = nullptr;
 };
 
-void EstimateZezorote(VarSystem& s, long n, const ZezoroteDesign& z, ZezoroteFit& f) {
+void EstimateZezorote(SYSTEMINFO& s, long n, const ZezoroteDesign& z, ZezoroteFit& f) {
   const long K = z.K;
   const long packedK = K * (K + 1) / 2, packedN = n * (n + 1) / 2;
   f.packedK = packedK;
@@ -890,7 +843,7 @@ void EstimateZezorote(VarSystem& s, long n, const ZezoroteDesign& z, ZezoroteFit
 }
 
 // The report: a header, then each equation with its own residual variance; then the results.
-void ReportZezorote(VarSystem& s, long n, const ZezoroteDesign& z, const ZezoroteFit& f) {
+void ReportZezorote(SYSTEMINFO& s, long n, const ZezoroteDesign& z, const ZezoroteFit& f) {
   const VARLAG* table = z.table;
   const bool ecm = z.ecm, mixed = f.mixed;
   const EcmDesign& design = z.design;
@@ -950,8 +903,8 @@ void ReportZezorote(VarSystem& s, long n, const ZezoroteDesign& z, const Zezorot
 }  // namespace
 
 void ZezoroteInstruction() {
-  VarSystem& s = System();
-  if (s.state != 3 || s.equations.empty()) error(msg::kSystemIncomplete);
+  SYSTEMINFO& s = System();
+  if (s.definitionState != 3 || s.equations.empty()) error(msg::kSystemIncomplete);
   const long n = long(s.equations.size());
   // Every equation of a VAR has the same regressors; given equations may not.
   if (!SharedRegressors(s)) {
@@ -996,7 +949,7 @@ struct KalmanSettings {
   double discount = 1.0;
 };
 
-KalmanSettings ReadKalmanSettings(const VarSystem& s) {
+KalmanSettings ReadKalmanSettings(const SYSTEMINFO& s) {
   KalmanSettings k;
   k.n = long(s.equations.size());
   k.hasStart = OptionGiven(kKalmanOptSta);
@@ -1015,8 +968,8 @@ KalmanSettings ReadKalmanSettings(const VarSystem& s) {
 
 // The entry: an explicit one, else one past the end (or before the start, backwards);
 // w becomes the filter's range once the entry is taken.
-void KalmanEntry(VarSystem& s, const KalmanSettings& k, RANGEINFO& w, bool& entry, int64_t& t) {
-  w = s.kalmanRange;
+void KalmanEntry(SYSTEMINFO& s, const KalmanSettings& k, RANGEINFO& w, bool& entry, int64_t& t) {
+  w = KalmanRange;
   entry = true;
   t = 0;
   if (k.xGiven != nullptr) {
@@ -1024,7 +977,7 @@ void KalmanEntry(VarSystem& s, const KalmanSettings& k, RANGEINFO& w, bool& entr
     t = k.hasAdd ? OptionInteger(kKalmanOptAdd) : 0;
   } else if (k.drop) {
     t = OptionInteger(kKalmanOptDro);
-    if (!s.haveKalmanRange || t < w.start || t > w.end) error(msg::kDropOutsideRange, int(t));
+    if (t < w.start || t > w.end) error(msg::kDropOutsideRange, int(t));
   } else if (k.hasAdd) {
     t = OptionInteger(kKalmanOptAdd);
   } else if (k.hasStart) {
@@ -1046,7 +999,7 @@ void KalmanEntry(VarSystem& s, const KalmanSettings& k, RANGEINFO& w, bool& entr
 }
 
 // One step of every equation's filter at entry t (or at the given X and Y).
-void KalmanSteps(VarSystem& s, const KalmanSettings& k, bool entry, int64_t t) {
+void KalmanSteps(SYSTEMINFO& s, const KalmanSettings& k, bool entry, int64_t t) {
   const long n = k.n, maxK = k.maxK;
   const double *xGiven = k.xGiven, *yGiven = k.yGiven, *vGiven = k.vGiven;
   const bool drop = k.drop, temporary = k.temporary;
@@ -1060,8 +1013,8 @@ void KalmanSteps(VarSystem& s, const KalmanSettings& k, bool entry, int64_t t) {
     EQUATION* e = s.equations[size_t(i)];
     const long K = long(e->count);
     const double v = vGiven != nullptr ? vGiven[i]
-                     : s.varianceConcentrated || size_t(i) >= s.variances.size() ? 1.0
-                                                                                  : s.variances[size_t(i)];
+                     : s.varianceConcentrated || size_t(i) >= s.constantVariances.size() ? 1.0
+                                                                                  : s.constantVariances[size_t(i)];
     double y = missing;
     bool usable = entry || xGiven != nullptr;
     if (xGiven != nullptr) {
@@ -1074,13 +1027,13 @@ void KalmanSteps(VarSystem& s, const KalmanSettings& k, bool entry, int64_t t) {
     usable = usable && std::isfinite(y) && !IsMissing(y);
     for (long j = 0; usable && j < K; ++j) usable = std::isfinite(x[j]) && !IsMissing(x[j]);
     // A shared matrix is stepped once, for the first equation; the others reuse h and f.
-    if (size_t(i) < s.kfset.size()) {
-      double* P = KalmanMatrix(s.kfset[size_t(i)], K);
+    if (size_t(i) < s.kfsetMatrices.size()) {
+      double* P = KalmanMatrix(s.kfsetMatrices[size_t(i)], K);
       if (temporary) {
         kept.emplace_back(P, P + K * (K + 1) / 2);
         P = kept.back().data();
       }
-      const double* M = entry && size_t(i) < s.tvarying.size() ? KalmanMatrix(s.tvarying[size_t(i)], K) : nullptr;
+      const double* M = entry && size_t(i) < s.tvaryingMatrices.size() ? KalmanMatrix(s.tvaryingMatrices[size_t(i)], K) : nullptr;
       if (M != nullptr || discount != 1.0) KalmanDrift(P, K, M, discount);
       f = usable ? KalmanCovarianceStep(P, K, x, v, drop, h) : 0.0;
     }
@@ -1101,8 +1054,8 @@ void KalmanSteps(VarSystem& s, const KalmanSettings& k, bool entry, int64_t t) {
 }  // namespace
 
 void KalmanInstruction() {
-  VarSystem& s = System();
-  if (s.state != 3 || s.equations.empty()) error(msg::kSystemIncomplete);
+  SYSTEMINFO& s = System();
+  if (s.definitionState != 3 || s.equations.empty()) error(msg::kSystemIncomplete);
   const KalmanSettings k = ReadKalmanSettings(s);
   const long n = k.n, maxK = k.maxK;
   const bool temporary = k.temporary;
@@ -1118,8 +1071,7 @@ void KalmanInstruction() {
         d[i * maxK + j] = j < long(s.equations[size_t(i)]->count) ? s.equations[size_t(i)]->Coefficients()[j] : 0.0;
   }
   if (!temporary && entry) {
-    s.kalmanRange = w;
-    s.haveKalmanRange = true;
+    KalmanRange = w;
     s.kalmanState = 2;
     if (s.model != nullptr) {
       s.model->entryNumbers[0] = w.start;
