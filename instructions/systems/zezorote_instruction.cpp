@@ -435,8 +435,12 @@ void ReportZezorote(const SYSTEMINFO& s, const ZezoroteFit& f, REGRESSIONINFO& r
   const long n = f.n;
   r.NReg = f.maxK;
   r.SetupBlocks(0);
-  // The error-correction design's columns are not series: no linear form to keep.
-  r.KindFlags = f.ecm ? kRegHasRange | kRegHasArrays : kRegHasRange | kRegHasArrays | kRegLinearForm;
+  // What the last equation supports once saved: everything least squares does; under a
+  // prior no re-estimation by least squares; the error-correction design's columns are not
+  // series, so no linear form.
+  r.KindFlags = f.ecm     ? kRegHasRange | kRegHasArrays | kRegRestrictable
+                : f.mixed ? kRegAllLinear & ~kRegLeastSquares
+                          : kRegAllLinear;
   r.HaveCovariance = 1;
   r.StatisticType = f.kind;
   r.Range = f.range;

@@ -113,11 +113,12 @@ TEST_F(VarKalmanTest, ResidualKindsAgainstRecursiveResidualsByHand) {
 }
 
 TEST_F(VarKalmanTest, ReportAndResidualsOverTheRange) {
-  // The residuals of the updated coefficients over the range are least squares' over it.
+  // The residuals of the updated coefficients over the range are least squares' over it;
+  // asked for by series alone, without the report.
   const std::string listing = Run((std::string(kVar) +
-                                   "ZEZOROTE(NOPRINT,RES=V) 3 202\nZEZOROTE(NOPRINT) 3 201\n"
-                                   "KALMAN(PRINT,FTESTS,RES=U)\n"
-                                   "COMPUTE D1 = U(1)(3)-V(1)(3), D2 = U(2)(150)-V(2)(150), D3 = U(3)(202)-V(3)(202)\n")
+                                   "ZEZOROTE(NOPRINT,RES=V) 3 202\nZEZOROTE(NOPRINT) 3 201\nKALMAN(RES=U)\n"
+                                   "COMPUTE D1 = U(1)(3)-V(1)(3), D2 = U(2)(150)-V(2)(150), D3 = U(3)(202)-V(3)(202)\n"
+                                   "ZEZOROTE(NOPRINT) 3 201\nKALMAN(PRINT,FTESTS)\n")
                                       .c_str());
   ASSERT_EQ(ErrorCode, 0) << listing;
   EXPECT_NE(listing.find("Kalman Filter"), std::string::npos) << listing;
