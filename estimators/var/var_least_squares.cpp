@@ -40,9 +40,6 @@ VARLSRESULT VarLeastSquares(const EXTRACTFUNC& x, long K, const double* const* d
 
 void VarResidualsAndSigma(const EXTRACTFUNC& x, long K, const double* const* dependents, long n,
                           const RANGEINFO& range, const VARLSARRAYS& a, VARLSRESULT& r) {
-  r.observations = 0;
-  // Each equation keeps its own residuals: the covariance needs them all at once.
-  std::memset(a.sigma, 0, sizeof(double) * size_t(Packed(n)));
   for (int64_t t = range.start; t <= range.end; ++t) {
     if (!ExtractEntry(x, long(t), a.values)) continue;
     const int64_t d = DataIndex(range, t);
@@ -52,22 +49,45 @@ void VarResidualsAndSigma(const EXTRACTFUNC& x, long K, const double* const* dep
       for (long j = 0; j < K; ++j) fit += b[j] * a.values[j];
       a.residuals[e][d] = dependents[e][d] - fit;
     }
+  }
+  const VARLSRESULT s = VarSigmaFromResiduals(a.residuals, n, range, a.sigma, a.sigmaFactor);
+  r.observations = s.observations;
+  r.logDeterminant = s.logDeterminant;
+  r.logL = s.logL;
+}
+
+VARLSRESULT VarSigmaFromResiduals(double* const* residuals, long n, const RANGEINFO& range, double* sigma,
+                                  double* factor) {
+  VARLSRESULT r;
+  std::memset(sigma, 0, sizeof(double) * size_t(Packed(n)));
+  double weights = 0.0;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    if (!range.InSample(t)) continue;
+    const int64_t d = DataIndex(range, t);
+    bool all = true;
+    for (long e = 0; e < n && all; ++e) all = !IsMissing(residuals[e][d]);
+    if (!all) continue;
+    // Weighted as the cross products are: weight over spread, averaged by the weights.
+    const double w = range.weights != nullptr ? range.weights[d] : 1.0;
+    const double f = w / (range.spread != nullptr ? range.spread[d] : 1.0);
     for (long e = 0; e < n; ++e)
-      for (long f = 0; f <= e; ++f) a.sigma[Packed(e) + f] += a.residuals[e][d] * a.residuals[f][d];
+      for (long g = 0; g <= e; ++g) sigma[Packed(e) + g] += f * residuals[e][d] * residuals[g][d];
+    weights += w;
     ++r.observations;
   }
-  if (r.observations > 0)
-    for (long i = 0; i < Packed(n); ++i) a.sigma[i] /= double(r.observations);
-  std::memcpy(a.sigmaFactor, a.sigma, sizeof(double) * size_t(Packed(n)));
+  if (r.observations > 0 && weights > 0)
+    for (long i = 0; i < Packed(n); ++i) sigma[i] /= weights;
+  std::memcpy(factor, sigma, sizeof(double) * size_t(Packed(n)));
   double logDet = 0.0;
-  const long sigmaRank = symalg(a.sigmaFactor, n, SYMALG_FACTORSTRICT, &logDet, nullptr);
-  if (sigmaRank < n || r.observations == 0) {
+  const long sigmaRank = n > 0 ? symalg(factor, n, SYMALG_FACTORSTRICT, &logDet, nullptr) : 0;
+  if (sigmaRank < n || r.observations == 0 || !(weights > 0)) {
     r.logDeterminant = r.logL = missing;
   } else {
     r.logDeterminant = logDet;
     const double T = double(r.observations);
     r.logL = -T * double(n) * kHalfLog2Pi - T / 2.0 * (logDet + double(n));
   }
+  return r;
 }
 
 }  // namespace zota

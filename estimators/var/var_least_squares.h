@@ -18,8 +18,9 @@ struct VARLSRESULT {
 struct VARLSARRAYS {
   double* xxInverse;      // packed K: X'X, then its (generalised) inverse
   double* coefficients;   // K x n, column e the coefficients of equation e
-  double* const* residuals;  // n arrays written at the data index of each entry used
-  double* sigma;          // packed n: U'U / T, not centred
+  double* const* residuals;  // n arrays written at the data index of each entry used; the
+                             // caller fills them with missing first
+  double* sigma;          // packed n: U'U / T, not centred (weighted as the cross products)
   double* sigmaFactor;    // packed n, scratch for the determinant
   double* values;         // K, one entry's regressors
   double* crossY;         // K, X'y of one equation
@@ -37,5 +38,11 @@ void PackedTimes(const double* a, long K, const double* y, double* b);
 // observation count, log |Sigma| and the log likelihood into r.
 void VarResidualsAndSigma(const EXTRACTFUNC& x, long K, const double* const* dependents, long n,
                           const RANGEINFO& range, const VARLSARRAYS& a, VARLSRESULT& r);
+
+// Sigma = sum of w/spread u u' over the sum of the weights, over the entries in the sample
+// where every equation has a residual (read at the data index), into sigma (packed n;
+// factor is scratch of the same size); the count, log |Sigma| and the log likelihood.
+VARLSRESULT VarSigmaFromResiduals(double* const* residuals, long n, const RANGEINFO& range, double* sigma,
+                                  double* factor);
 
 }  // namespace zota

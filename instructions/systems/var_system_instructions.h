@@ -1,5 +1,5 @@
-// The linear-system block SYSTEM .. END(SYSTEM) that defines a vector autoregression, and
-// ZEZOROTE, which fits every equation of it by least squares.
+// The linear-system block SYSTEM .. END(SYSTEM) that defines a vector autoregression or a
+// set of equations, ZEZOROTE, which fits them, and KALMAN, which updates the fit by entry.
 #pragma once
 
 namespace zota {

@@ -12,7 +12,8 @@
 #include "base/messages.h"
 #include "instructions/timeseries/forecast_family.h"
 #include "instructions/timeseries/forecast_setup.h"
-#include "language/code/workspace_generation.h"
+#include "language/code/interpreter_state.h"
+#include "language/code/linear_system_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/supp_cards.h"
 #include "language/tables/option_slots.h"
@@ -35,78 +36,64 @@ namespace {
 // no-change errors, and the count.
 constexpr int kRecord = 5;
 
-struct TheilInfo {
-  int64_t generation = -1;  // valid only under the workspace it was set up in
-  bool ready = false;
-  MODEL* model = nullptr;   // the accumulator's own permanent copy
-  std::vector<EQUATION*> equations;
-  int64_t count = 0, steps = 0, perCall = 1, lastEntry = 0;
-  double damping = 0, cvcrit = 1e-6;
-  int64_t iterations = 0;
-  LOGICAL damped = FALSE;
-  std::vector<double> sums;  // count x steps records
-};
+// The accumulator the interpreter keeps (a reset of the workspace clears it).
+THEILINFO& Accumulator() { return TheilInfo; }
 
-TheilInfo theil;
-
-bool Ready() { return theil.ready && theil.generation == workspaceGeneration; }
+bool Ready() { return Accumulator().ready; }
 
 // %THEIL: one RECTANGULAR 5 x steps per equation, a copy of the values given.
 void ShowInTheil(const double* values) {
   HASHENTRY entry;
   if (!HashTableOut("%THEIL", &entry, 1) || entry.value == nullptr) return;
   auto* vector = MATRIX::Check(static_cast<MATRIX*>(entry.value));
-  if (vector->Write(long(theil.count), 1) == nullptr) return;
-  for (int64_t i = 0; i < theil.count; ++i) {
+  if (vector->Write(long(Accumulator().count), 1) == nullptr) return;
+  for (int64_t i = 0; i < Accumulator().count; ++i) {
     auto* m = reinterpret_cast<MATRIX*>(static_cast<char*>(vector->data) + i * vector->elementSize);
-    auto* d = static_cast<double*>(m->Write(kRecord, long(theil.steps)));
-    std::copy(values + i * theil.steps * kRecord, values + (i + 1) * theil.steps * kRecord, d);
+    auto* d = static_cast<double*>(m->Write(kRecord, long(Accumulator().steps)));
+    std::copy(values + i * Accumulator().steps * kRecord, values + (i + 1) * Accumulator().steps * kRecord, d);
   }
 }
 
 void Setup() {
-  theil.ready = false;
-  // A reset of the workspace released the model copy with everything else.
-  if (theil.generation != workspaceGeneration) theil.model = nullptr;
-  theil.generation = workspaceGeneration;
-  theil.equations.clear();
+  Accumulator().ready = false;
+  Accumulator().equations.clear();
   MODEL* given = OptionObject<MODEL>(kTheilOptMod);
   if (given != nullptr) {
     // A copy of its own: the model given may be a procedure's local.
-    if (theil.model == nullptr) theil.model = MODEL::Create(kPermanent);
-    MODEL::Clear(theil.model);
-    theil.model->Combine(given);
-    theil.count = theil.model->n;
-    theil.damped = FALSE;
-    theil.damping = 0;
+    if (Accumulator().model == nullptr) Accumulator().model = MODEL::Create(kPermanent);
+    MODEL::Clear(Accumulator().model);
+    Accumulator().model->Combine(given);
+    Accumulator().count = Accumulator().model->n;
+    Accumulator().damped = FALSE;
+    Accumulator().damping = 0;
     if (OptionGiven(kTheilOptDam)) {
       const double dam = OptionReal(kTheilOptDam, 1.0);
-      theil.damped = dam <= 1.0 ? TRUE : FALSE;
-      theil.damping = std::max(dam, 0.01);
+      Accumulator().damped = dam <= 1.0 ? TRUE : FALSE;
+      Accumulator().damping = std::max(dam, 0.01);
     }
-    theil.cvcrit = OptionGiven(kTheilOptCvc) ? std::max(OptionReal(kTheilOptCvc, 1e-5), 1e-10) : 1e-5;
-    theil.iterations = OptionInteger(kTheilOptIte);
+    Accumulator().cvcrit = OptionGiven(kTheilOptCvc) ? std::max(OptionReal(kTheilOptCvc, 1e-5), 1e-10) : 1e-5;
+    Accumulator().iterations = OptionInteger(kTheilOptIte);
   } else {
     long listed = 0;
     auto* list = reinterpret_cast<EQUATION**>(SuppCardList(kTypeEquation, 0, &listed, FALSE));
     for (long i = 0; i < listed; ++i) {
       if (list[i] == nullptr || list[i] == EQUATION::kNotGiven) error(msg::kSupplementaryWithoutEquation);
-      theil.equations.push_back(list[i]);
+      Accumulator().equations.push_back(list[i]);
     }
     if (listed < 1) error(msg::kSupplementaryWithoutEquation);
-    theil.count = listed;
+    Accumulator().count = listed;
   }
   int64_t steps = OptionInteger(kTheilOptSte);
   if (steps == kEntryNotGiven) steps = ParamInteger(2, 0);
   if (steps < 1) error(msg::kMissingItem, "THEIL", "steps parameter or STEPS option");
   int64_t last = OptionInteger(kTheilOptTo);
   if (last == kEntryNotGiven) last = ParamInteger(3, 0);
-  theil.steps = steps;
-  theil.lastEntry = std::max<int64_t>(last, 0);
-  theil.perCall = std::max<int64_t>(OptionInteger(kTheilOptEst), 1);
-  theil.sums.assign(size_t(theil.count * steps * kRecord), 0.0);
-  ShowInTheil(theil.sums.data());
-  theil.ready = true;
+  Accumulator().steps = steps;
+  Accumulator().lastEntry = std::max<int64_t>(last, 0);
+  Accumulator().perCall = std::max<int64_t>(OptionInteger(kTheilOptEst), 1);
+  Accumulator().sums.assign(size_t(Accumulator().count * steps * kRecord), 0.0);
+  ShowInTheil(Accumulator().sums.data());
+  Accumulator().ready = true;
 }
 
 // The forecasts a call compares: from the model or the card's equations over [o, w].
@@ -115,23 +102,23 @@ void Prepare(FORECAST& f, int64_t o, int64_t w) {
   f.range = {o, w};
   f.steps = w - o + 1;
   f.start = o;
-  f.damping = theil.damping;
-  f.damped = theil.damped;
-  f.cvcrit = theil.cvcrit;
-  f.iterations = theil.iterations;
+  f.damping = Accumulator().damping;
+  f.damped = Accumulator().damped;
+  f.cvcrit = Accumulator().cvcrit;
+  f.iterations = Accumulator().iterations;
   f.trace = OptionInteger(kTheilOptTra) != 0 ? TRUE : FALSE;
-  const bool cards = !theil.equations.empty();
+  const bool cards = !Accumulator().equations.empty();
   if (cards) {
-    f.count = theil.count;
+    f.count = Accumulator().count;
     std::vector<FSUPP> descriptions(size_t(f.count));
     for (int64_t i = 0; i < f.count; ++i) {
       std::memset(&descriptions[size_t(i)], 0, sizeof(FSUPP));
-      descriptions[size_t(i)].values[0] = reinterpret_cast<int64_t>(theil.equations[size_t(i)]);
+      descriptions[size_t(i)].values[0] = reinterpret_cast<int64_t>(Accumulator().equations[size_t(i)]);
       descriptions[size_t(i)].types[0] = kTypeEquation;
     }
     LinearSetup(f, descriptions.data(), kModelDynamic, o);
   }
-  GeneralSetup(f, cards ? nullptr : theil.model, false);
+  GeneralSetup(f, cards ? nullptr : Accumulator().model, false);
   StandardChecks(f);
   for (int64_t i = 0; i < f.count; ++i) f.work[i].output = f.work[i].output2 = EntryArray{};
   ForecastAnalyze(f, kModelDynamic);
@@ -163,7 +150,7 @@ void AddErrors(FORECAST& f, int64_t origin, int64_t n) {
       const double actual = w.depValues.At(origin + k), forecast = w.solution[origin + k];
       if (IsMissing(actual) || IsMissing(forecast)) continue;
       const double e = actual - forecast;
-      double* r = theil.sums.data() + (i * theil.steps + k) * kRecord;
+      double* r = Accumulator().sums.data() + (i * Accumulator().steps + k) * kRecord;
       r[0] += e, r[1] += std::fabs(e), r[2] += e * e, r[4] += 1;
       if (!IsMissing(base)) r[3] += (actual - base) * (actual - base);
     }
@@ -178,15 +165,15 @@ void Accumulate() {
   if (o == kEntryNotGiven) o = ParamInteger(1, kEntryNotGiven);
   if (o == kEntryNotGiven && REGRESSIONINFO::HaveSaved() != 0) o = REGRESSIONINFO::Saved().Range.end + 1;
   if (o == kEntryNotGiven) error(msg::kMissingItem, "THEIL", "FROM option or origin parameter");
-  int64_t w = o + theil.steps + theil.perCall - 2;
-  if (theil.lastEntry != 0) w = std::min(w, theil.lastEntry);
+  int64_t w = o + Accumulator().steps + Accumulator().perCall - 2;
+  if (Accumulator().lastEntry != 0) w = std::min(w, Accumulator().lastEntry);
   if (w < o) return;
   FORECAST f;
   Prepare(f, o, w);
   const std::vector<SERIES*> given = GivenForecasts(f);
   const bool print = OptionInteger(kTheilOptPri) != 0;
-  for (int64_t k = 0; k < theil.perCall; ++k) {
-    const int64_t origin = o + k, end = std::min(origin + theil.steps - 1, w), n = end - origin + 1;
+  for (int64_t k = 0; k < Accumulator().perCall; ++k) {
+    const int64_t origin = o + k, end = std::min(origin + Accumulator().steps - 1, w), n = end - origin + 1;
     if (n < 1) break;
     f.range = {origin, end};
     f.steps = n;
@@ -213,12 +200,12 @@ void Accumulate() {
     }
     AddErrors(f, origin, n);
   }
-  ShowInTheil(theil.sums.data());
+  ShowInTheil(Accumulator().sums.data());
 }
 
 // The statistics from the sums; a step without errors keeps its zeros.
 std::vector<double> Statistics() {
-  std::vector<double> s = theil.sums;
+  std::vector<double> s = Accumulator().sums;
   for (size_t at = 0; at < s.size(); at += kRecord) {
     double* r = s.data() + at;
     const double n = r[4];
@@ -247,18 +234,18 @@ void Dump() {
     } columns[] = {{4, "Step"}, {12, "Mean Error"}, {12, "Mean Abs Err"}, {12, "RMS Error"}, {12, "Theil U"}, {5, "N Obs"}};
     for (long c = 0; c < 6; ++c) r->SetBorder(c, columns[c].width, '0', columns[c].header, kModCentre);
     long row = 0;
-    for (int64_t i = 0; i < theil.count; ++i) {
+    for (int64_t i = 0; i < Accumulator().count; ++i) {
       if (i > 0) ++row;
       char name[kSeriesNameBytes] = "";
-      if (theil.equations.empty()) {
-        theil.model->GetLabel(i, name);
-      } else if (const SERIES* d = theil.equations[size_t(i)]->dependent) {
+      if (Accumulator().equations.empty()) {
+        Accumulator().model->GetLabel(i, name);
+      } else if (const SERIES* d = Accumulator().equations[size_t(i)]->dependent) {
         std::strncpy(name, d->name, sizeof name - 1);
       }
       r->ReplaceCellF(row++, {0, kLastRowCol}, kModSpan | kModLeft, "Forecast Statistics for Series %s", name);
       const long top = row;
-      for (int64_t k = 0; k < theil.steps; ++k, ++row) {
-        const double* s = stats.data() + (i * theil.steps + k) * kRecord;
+      for (int64_t k = 0; k < Accumulator().steps; ++k, ++row) {
+        const double* s = stats.data() + (i * Accumulator().steps + k) * kRecord;
         r->ReplaceCell(SPRDCELL::Integer(row, 0, k + 1, kModRight));
         for (long c = 1; c <= 4; ++c) r->ReplaceCell(SPRDCELL::Real(row, c, s[c - 1], kModRight));
         r->ReplaceCell(SPRDCELL::Integer(row, 5, int64_t(s[4]), kModRight));

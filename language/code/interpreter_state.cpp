@@ -1,6 +1,7 @@
 // The interpreter thread's globals and, in debug builds, the check of who touches them.
 #include "language/code/interpreter_state.h"
 #include "language/code/workspace_generation.h"
+#include "language/code/linear_system_state.h"
 #include "numerics/optimisers/optimiser_record.h"
 #include "numerics/random/stream.h"
 #include "reports/regression_info.h"
@@ -105,6 +106,17 @@ InterpreterOwned<int16_t> ExecDebugPrint{0};
 InterpreterOwned<double> ExecDebugCPUTime{0.0};
 InterpreterOwned<LOGICAL> ProceduresArentLoaded{TRUE};
 InterpreterOwned<int64_t> workspaceGeneration{0};
+
+// Linear systems and their forecast record.
+InterpreterOwned<SYSTEMINFO> systemInfo;
+InterpreterOwned<RANGEINFO> KalmanRange;
+InterpreterOwned<THEILINFO> TheilInfo;
+
+void LinearSystemStateReset() {
+  systemInfo = SYSTEMINFO{};
+  KalmanRange = RANGEINFO{};
+  TheilInfo = THEILINFO{};
+}
 
 #ifndef NDEBUG
 

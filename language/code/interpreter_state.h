@@ -280,4 +280,17 @@ extern InterpreterOwned<double> ExecDebugCPUTime;
 // procedure library and enters the command-line definitions.
 extern InterpreterOwned<LOGICAL> ProceduresArentLoaded;
 
+// ---- Linear systems and their forecast record (interpreter thread) ----
+
+struct RANGEINFO;
+struct SYSTEMINFO;
+struct THEILINFO;
+// The system SYSTEM .. END(SYSTEM) defines; the entries KALMAN's estimate covers (empty
+// until ZEZOROTE or KALMAN sets it); THEIL's accumulator. Types in linear_system_state.h.
+extern InterpreterOwned<SYSTEMINFO> systemInfo;
+extern InterpreterOwned<RANGEINFO> KalmanRange;
+extern InterpreterOwned<THEILINFO> TheilInfo;
+// Forgets all three (the workspace they point into is being reset).
+void LinearSystemStateReset();
+
 }  // namespace zota

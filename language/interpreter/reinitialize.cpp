@@ -7,6 +7,7 @@
 #include "base/dateinfo.h"
 #include "language/code/interpreter_state.h"
 #include "language/code/workspace_generation.h"
+#include "language/code/interpreter_state.h"
 #include "base/file_folders.h"
 #include "base/fmt.h"
 #include "base/unit_manager.h"
@@ -148,6 +149,7 @@ void Reinitialize(LOGICAL keepInput) {
   CMomentForget();
   EQUATION::ForgetTable();
   MODEL::ForgetTable();
+  LinearSystemStateReset();  // the system and THEIL's record point into that storage
   PARMSET::ForgetBase();
   baseNonlin = NONLINSETTINGS{};  // NLPAR's changes last until the reset
   ClearGraphMonthLabels();        // GRPARM's month labels, unlike its other settings

@@ -1,7 +1,9 @@
 // KFSET, TVARYING and KALMAN run as programs: sequential updates of the VAR(2) of the
 // macro growth rates reproduce least squares over the longer sample (R's numbers in
 // var_mixed_reference.txt, and ZEZOROTE's own over the other samples); removal, look-ahead,
-// zero drift, a missing observation, a start from given values and the refusals.
+// zero drift, a missing observation, a start from given values and the refusals; the
+// residual kinds and the likelihood sums against the recursive residuals by hand, the
+// report and the residuals over the range.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,6 +84,53 @@ TEST_F(VarKalmanTest, DriftMissingDataAndStart) {
   EXPECT_NEAR(b[0] * dg[10] + b[1], dg[11], 1e-4);
 }
 
+TEST_F(VarKalmanTest, ResidualKindsAgainstRecursiveResidualsByHand) {
+  // Per entry: the prediction error, the recursive residual (over sqrt f) and the residual
+  // with the updated coefficients; KFSET's LIK sums log f and e^2/f.
+  const std::string listing = Run(
+      "SYSTEM\nVARIABLES DG DC DI\nLAGS 1 TO 2\nDETERM CONSTANT\nKFSET(LIK=LK)\nEND(SYSTEM)\n"
+      "ZEZOROTE(NOPRINT) 3 200\nKALMAN(RTY=ONE,RES=O)\nKALMAN(RTY=REC,RES=R)\n"
+      "ZEZOROTE(NOPRINT) 3 200\nKALMAN(RTY=REC,RES=R)\nKALMAN(RTY=CUR,RES=C)\n"
+      "COMPUTE O1 = O(1)(201), O3 = O(3)(201), R1 = R(1)(201), R2 = R(2)(202), R3 = R(3)(202)\n"
+      "COMPUTE C2 = C(2)(202), L11 = LK(1,1), L22 = LK(2,2), L23 = LK(2,3)\n");
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  const struct {
+    const char* name;
+    double expected;
+  } cases[] = {
+      {"O1", refs_.at("one201_1")},
+      {"O3", refs_.at("one201_3")},
+      {"R1", refs_.at("rec201_1")},
+      {"R2", refs_.at("rec202_2")},
+      {"R3", refs_.at("rec202_3")},
+      {"C2", refs_.at("cur202_2")},
+      // The second ZEZOROTE zeroes nothing: the sums run over four updates, two per entry.
+      {"L11", 2 * (refs_.at("logf201") + refs_.at("logf202"))},
+      {"L22", 2 * (refs_.at("e2f201_2") + refs_.at("e2f202_2"))},
+      {"L23", 2 * (refs_.at("e2f201_3") + refs_.at("e2f202_3"))},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(Number(c.name), c.expected, 1e-8 * (1 + std::fabs(c.expected))) << c.name;
+}
+
+TEST_F(VarKalmanTest, ReportAndResidualsOverTheRange) {
+  // The residuals of the updated coefficients over the range are least squares' over it;
+  // asked for by series alone, without the report.
+  const std::string listing = Run((std::string(kVar) +
+                                   "ZEZOROTE(NOPRINT,RES=V) 3 202\nZEZOROTE(NOPRINT) 3 201\nKALMAN(RES=U)\n"
+                                   "COMPUTE D1 = U(1)(3)-V(1)(3), D2 = U(2)(150)-V(2)(150), D3 = U(3)(202)-V(3)(202)\n"
+                                   "ZEZOROTE(NOPRINT) 3 201\nKALMAN(PRINT,FTESTS)\n")
+                                      .c_str());
+  ASSERT_EQ(ErrorCode, 0) << listing;
+  EXPECT_NE(listing.find("Kalman Filter"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("F-Tests, Dependent Variable DI"), std::string::npos) << listing;
+  for (const char* d : {"D1", "D2", "D3"}) EXPECT_NEAR(Number(d), 0.0, 1e-9) << d;
+  // Variance series on a card: at least one per equation.
+  EXPECT_EQ(ErrorOf("SYSTEM\nVARIABLES DG DC DI\nLAGS 1\nKFSET(NOCONSTANT)\n# DG DC\n"), msg::kWrongValueCount);
+  EXPECT_EQ(ErrorOf("SET VS = 2.0\nSYSTEM\nVARIABLES DG DC DI\nLAGS 1\nDETERM CONSTANT\nKFSET(NOCONSTANT)\n# VS VS VS\n"
+                    "END(SYSTEM)\nZEZOROTE(NOPRINT) 3 200\nKALMAN\n"),
+            0);
+}
+
 TEST_F(VarKalmanTest, Refusals) {
   struct Case {
     std::string program;
@@ -94,6 +143,9 @@ TEST_F(VarKalmanTest, Refusals) {
       {"SYSTEM\nVARIABLES DG DC DI\nLAGS 1 TO 2\nKFSET(NAM=\"P\")\nTVARYING(NAM=\"TV\")\nEND(SYSTEM)\n", 0},
       {"SYSTEM\nVARIABLES DG DC DI\nLAGS 1 TO 2\nDECLARE SYMM A B\nKFSET A B\nEND(SYSTEM)\n", msg::kEntryCountMismatch},
       {"KALMAN\n", msg::kSystemIncomplete},
+      {"DECLARE RECT LK\nSYSTEM\nVARIABLES DG DC DI\nLAGS 1\nKFSET(LIK=LK)\nEND(SYSTEM)\nZEZOROTE(NOPRINT) 3 200\n"
+       "DIMENSION LK(3,3)\nKALMAN\n",
+       msg::kWrongDimensions},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.program.c_str()), c.error) << c.program;
 }

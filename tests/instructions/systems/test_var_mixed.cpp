@@ -1,5 +1,5 @@
 // SPECIFY and mixed estimation run as programs: the VAR(2) of the macro growth rates with
-// symmetric, general (matrix and card), zero-mean and geometric priors against the
+// symmetric, general (matrix and card), zero-mean, geometric and circular priors against the
 // estimates worked by hand in var_mixed_reference.R; OLS ignores the prior; the summary of
 // the prior, %PRIOR, CMOM and DUMMY; the refusals.
 #include <gtest/gtest.h>
@@ -43,6 +43,9 @@ TEST_F(VarMixedTest, PriorsAgainstTheWorkByHand) {
   ExpectFit("SPECIFY(TIG=0.2,DEC=1.0,MEA=0.0) 0.5\n", "ZEZOROTE(NOPRINT,COE=C) 3 202", "mean0");
   ExpectFit("SPECIFY(TIG=0.3,LAG=GEO,DEC=0.5) 0.5\n", "ZEZOROTE(NOPRINT,COE=C) 3 202", "geo");
   ExpectFit("SPECIFY(TIG=0.2,DEC=1.0) 0.5\n", "ZEZOROTE(NOPRINT,OLS,COE=C) 3 202", "ols");
+  // The circular prior: DG and DI two places apart on a circle of four, DC off it.
+  ExpectFit("SET ZC = 0\nSET WC = 0\nSPECIFY(TYP=CIR,TIG=0.2,DEC=1.0)\n# 0.3 0.6 0.4\n# DG ZC DI WC\n# 0.9 0.5 0.9\n",
+            "ZEZOROTE(NOPRINT,COE=C) 3 202", "cir");
 }
 
 TEST_F(VarMixedTest, ReportSummaryAndMatrices) {
