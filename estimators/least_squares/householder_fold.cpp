@@ -12,30 +12,17 @@
 #include <cmath>
 #include <cstring>
 
+#include "numerics/linalg/vector_ops.h"
+
 namespace zota {
 
 namespace {
-
-// Sum of a[i] b[i] over m values in four partial sums by i modulo 4.
-template <typename T>
-T Dot(const T* a, const T* b, long m) {
-  T s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-  long i = 0;
-  for (; i + 4 <= m; i += 4) {
-    s0 += a[i] * b[i];
-    s1 += a[i + 1] * b[i + 1];
-    s2 += a[i + 2] * b[i + 2];
-    s3 += a[i + 3] * b[i + 3];
-  }
-  for (; i < m; ++i) s0 += a[i] * b[i];
-  return (s0 + s1) + (s2 + s3);
-}
 
 template <typename T>
 void PlainFold(T* r, T* block, long m, long p) {
   for (long j = 0; j < p; ++j) {
     T* cj = block + j * kFoldBlockRows;
-    const T sigma = Dot(cj, cj, m);
+    const T sigma = vec::Dot(cj, cj, m);
     if (sigma == 0) continue;
     const T alpha = r[j * p + j];
     const T norm = std::sqrt(alpha * alpha + sigma);
@@ -45,7 +32,7 @@ void PlainFold(T* r, T* block, long m, long p) {
     r[j * p + j] = beta;
     for (long l = j + 1; l < p; ++l) {
       T* cl = block + l * kFoldBlockRows;
-      const T d = v0 * r[j * p + l] + Dot(cj, cl, m);
+      const T d = v0 * r[j * p + l] + vec::Dot(cj, cl, m);
       const T f = 2 * d / vv;
       r[j * p + l] -= f * v0;
       for (long i = 0; i < m; ++i) cl[i] -= f * cj[i];

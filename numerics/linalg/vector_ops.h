@@ -5,8 +5,10 @@
 
 namespace zota::vec {
 
-inline double Dot(const double* x, const double* y, long n) {
-  double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+// For double and, in the extended-precision refits, long double.
+template <typename T>
+inline T Dot(const T* x, const T* y, long n) {
+  T s0 = 0, s1 = 0, s2 = 0, s3 = 0;
   long k = 0;
   for (; k + 4 <= n; k += 4) {
     s0 += x[k] * y[k];
