@@ -361,9 +361,9 @@ void KalmanInstruction() {
   }
   if (!k.temporary && entry) {
     KalmanRange = w;
-    if (REGRESSIONINFO::HaveSaved) {
-      REGRESSIONINFO::Saved.Range.start = w.start;
-      REGRESSIONINFO::Saved.Range.end = w.end;
+    if (REGRESSIONINFO::HaveSaved()) {
+      REGRESSIONINFO::Saved().Range.start = w.start;
+      REGRESSIONINFO::Saved().Range.end = w.end;
     }
     s.kalmanState = 2;
   }
