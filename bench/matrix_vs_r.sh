@@ -74,8 +74,8 @@ measure() {  # $1 name, $2 order, $3 passes, $4 zotapro expression, $5 R express
 
 printf "Per operation, medians of %d interleaved runs, threads: %s; load before: %s\n" \
   "$RUNS" "$THREADS" "$(cut -d' ' -f1-3 /proc/loadavg)"
-for spec in "100 ${PASSES100:-10000}" "500 40" "2000 3"; do
-  set -- $spec
+for size_passes in "100 ${PASSES100:-10000}" "500 40" "2000 3"; do
+  set -- $size_passes
   measure product "$1" "$2" "a*b" "a %*% b"
   measure inverse "$1" "$2" "inv(a)" "solve(a)"
 done

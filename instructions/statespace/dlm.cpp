@@ -202,15 +202,15 @@ void InstallInputs(DLMRUN& run, int64_t* const* codes, const SIZES& z, long t) {
     }
   }
   for (int i = 0; i < kInputCount; ++i) {
-    DLMARRAYSPEC& spec = run.inputs[i];
-    spec.code = codes[i];
-    spec.label = kLabels[i];
-    spec.generation = &run.generation;
-    spec.ownLevel = run.info.range.end - run.info.range.start + 1 > kDLMLevelPerValue;
+    DLMARRAYSPEC& input = run.inputs[i];
+    input.code = codes[i];
+    input.label = kLabels[i];
+    input.generation = &run.generation;
+    input.ownLevel = run.info.range.end - run.info.range.start + 1 > kDLMLevelPerValue;
     if (codes[i] == nullptr) continue;
-    DLMSpecLayout(spec, layout[i].rows, layout[i].columns, layout[i].shape);
+    DLMInputLayout(input, layout[i].rows, layout[i].columns, layout[i].shape);
     const bool observed = i == kInY || i == kInMU;
-    *layout[i].access = {observed ? DPFRMLofY : DPFRMLofArrays, &spec};
+    *layout[i].access = {observed ? DPFRMLofY : DPFRMLofArrays, &input};
   }
   if (OptionGiven(kDlmOptVdi)) {
     run.vdi.code = OptionObject<int64_t>(kDlmOptVdi);
@@ -247,11 +247,11 @@ void InstallOutputs(DLMRUN& run, const SIZES& z, const RANGEINFO& range) {
   };
   int k = 0;
   for (const Out& o : outs) {
-    DLMSERIESSPEC& spec = run.outputs[k++];
-    spec.series = Reserved(o.series, range);
-    spec.rows = o.rows;
-    spec.columns = o.columns;
-    if (spec.series != nullptr) *o.access = {DPSeriesOfArrays, &spec};
+    DLMSERIESSPEC& output = run.outputs[k++];
+    output.series = Reserved(o.series, range);
+    output.rows = o.rows;
+    output.columns = o.columns;
+    if (output.series != nullptr) *o.access = {DPSeriesOfArrays, &output};
   }
   if (!e.states.Given()) {
     // The filter carries the states through a buffer when no series takes them.

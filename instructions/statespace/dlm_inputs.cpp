@@ -1,5 +1,5 @@
 // The DLM suppliers: a formula's value at an entry, checked against its shape and copied
-// into the spec's own buffer (columns first, symmetric ones packed by rows), so the engine
+// into the input's own buffer (columns first, symmetric ones packed by rows), so the engine
 // never holds an array the evaluator may free.
 #include "instructions/statespace/dlm_inputs.h"
 
@@ -52,7 +52,7 @@ WORKINGMATRIX ArrayAt(int64_t* code, long t) {
   return WORKINGMATRIX::Of(m);
 }
 
-// Copies the value into the buffer in the spec's layout; false when a value is missing
+// Copies the value into the input's buffer in its layout; false when a value is missing
 // (unless missing values are kept).
 bool CopyValue(const WORKINGMATRIX& a, DLMARRAYSPEC& s, bool transpose) {
   bool ok = true;
@@ -114,25 +114,25 @@ DLMValueShape DLMEvaluateShape(int64_t* code, long t, const char* label) {
   return {long(a.rows), long(a.cols)};
 }
 
-void DLMSpecLayout(DLMARRAYSPEC& spec, long rows, long columns, DLMShape shape) {
-  spec.rows = rows;
-  spec.columns = columns;
-  spec.shape = shape;
-  spec.buffer = TempDoubles(shape == kShapePackedSym ? PackedSize(rows) : rows * columns);
-  spec.perEntry = spec.code == nullptr || spec.code[kRpnCurrentEntry] != 0;
-  spec.filled = ~uint64_t(0);
+void DLMInputLayout(DLMARRAYSPEC& input, long rows, long columns, DLMShape shape) {
+  input.rows = rows;
+  input.columns = columns;
+  input.shape = shape;
+  input.buffer = TempDoubles(shape == kShapePackedSym ? PackedSize(rows) : rows * columns);
+  input.perEntry = input.code == nullptr || input.code[kRpnCurrentEntry] != 0;
+  input.filled = ~uint64_t(0);
 }
 
-double* DPFRMLofArrays(long t, void* spec) { return Supply(t, *static_cast<DLMARRAYSPEC*>(spec)); }
+double* DPFRMLofArrays(long t, void* input) { return Supply(t, *static_cast<DLMARRAYSPEC*>(input)); }
 
-double* DPFRMLofY(long t, void* spec) {
-  auto& s = *static_cast<DLMARRAYSPEC*>(spec);
+double* DPFRMLofY(long t, void* input) {
+  auto& s = *static_cast<DLMARRAYSPEC*>(input);
   s.keepMissing = true;
   return Supply(t, s);
 }
 
-double* DPFRMLofReal(long t, void* spec) {
-  auto& s = *static_cast<DLMARRAYSPEC*>(spec);
+double* DPFRMLofReal(long t, void* input) {
+  auto& s = *static_cast<DLMARRAYSPEC*>(input);
   TempLevel level(s.ownLevel);
   evaltime = t;
   s.code[kRpnMode] = kRpnModePlain;
@@ -142,8 +142,8 @@ double* DPFRMLofReal(long t, void* spec) {
   return s.buffer;
 }
 
-double* DPSeriesOfArrays(long t, void* spec) {
-  auto& s = *static_cast<DLMSERIESSPEC*>(spec);
+double* DPSeriesOfArrays(long t, void* input) {
+  auto& s = *static_cast<DLMSERIESSPEC*>(input);
   if (s.series == nullptr) error(msg::kArrayUnusable);
   auto* element = static_cast<MATRIX*>(s.series->Reference(t));
   if (element == nullptr) return nullptr;

@@ -55,15 +55,15 @@ struct DLMValueShape {
 };
 DLMValueShape DLMEvaluateShape(int64_t* code, long t, const char* label);
 
-// Lays the spec out for its shape (buffer sized) and states whether the formula reads the
+// Lays the input out for its shape (buffer sized) and states whether the formula reads the
 // entry.
-void DLMSpecLayout(DLMARRAYSPEC& spec, long rows, long columns, DLMShape shape);
+void DLMInputLayout(DLMARRAYSPEC& input, long rows, long columns, DLMShape shape);
 
 // The suppliers.
-double* DPFRMLofArrays(long t, void* spec);
-double* DPFRMLofY(long t, void* spec);
-double* DPFRMLofReal(long t, void* spec);
-double* DPSeriesOfArrays(long t, void* spec);
+double* DPFRMLofArrays(long t, void* input);
+double* DPFRMLofY(long t, void* input);
+double* DPFRMLofReal(long t, void* input);
+double* DPSeriesOfArrays(long t, void* input);
 
 // "Error was evaluating option %s".
 void DLMOptionDetail(void* label);
