@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,20 @@
 #include "program_test_support.h"
 
 namespace zota::test {
+
+// Reference values written by the scripts beside the tests: "name value" a line; blank lines
+// and lines starting with '#' are skipped.
+inline std::map<std::string, double> ReadReferenceValues(const std::string& path) {
+  std::map<std::string, double> refs;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t blank = line.find(' ');
+    if (blank != std::string::npos) refs[line.substr(0, blank)] = std::stod(line.substr(blank + 1));
+  }
+  return refs;
+}
 
 struct CsvColumns {
   std::vector<std::string> names;

@@ -31,17 +31,8 @@ class MaximizeTest : public SeriesProgramTest {
     ASSERT_EQ(ErrorCode, 0);
   }
   double Ref(const std::string& name) { return refs_.at(name); }
-  static std::map<std::string, double> References() {
-    std::map<std::string, double> refs;
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/maximize_reference.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-      const size_t blank = line.find(' ');
-      if (blank != std::string::npos) refs[line.substr(0, blank)] = std::stod(line.substr(blank + 1));
-    }
-    return refs;
-  }
-  std::map<std::string, double> refs_ = References();
+  std::map<std::string, double> refs_ =
+      ReadReferenceValues(ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/maximize_reference.txt");
 };
 
 constexpr char kStart[] = "COMPUTE MU=100.0, S2=100.0\n";

@@ -29,18 +29,8 @@ class NllsTest : public SeriesProgramTest {
     MakeSeries(csv);
   }
   double Ref(const std::string& name) { return refs_.at(name); }
-  static std::map<std::string, double> References() {
-    std::map<std::string, double> refs;
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/nlls_reference.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      const size_t blank = line.find(' ');
-      refs[line.substr(0, blank)] = std::stod(line.substr(blank + 1));
-    }
-    return refs;
-  }
-  std::map<std::string, double> refs_ = References();
+  std::map<std::string, double> refs_ =
+      ReadReferenceValues(ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/nlls_reference.txt");
 };
 
 // Converged means the certified point to 6 digits; anything else must say it did not

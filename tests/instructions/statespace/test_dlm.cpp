@@ -33,17 +33,8 @@ class DlmTest : public SeriesProgramTest {
     SeriesProgramTest::TearDown();
   }
   double Ref(const std::string& name) { return refs_.at(name); }
-  static std::map<std::string, double> References() {
-    std::map<std::string, double> refs;
-    std::ifstream in(ZOTA_SOURCE_DIR "/tests/instructions/statespace/dlm_reference.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-      const size_t blank = line.find(' ');
-      if (blank != std::string::npos) refs[line.substr(0, blank)] = std::stod(line.substr(blank + 1));
-    }
-    return refs;
-  }
-  std::map<std::string, double> refs_ = References();
+  std::map<std::string, double> refs_ =
+      ReadReferenceValues(ZOTA_SOURCE_DIR "/tests/instructions/statespace/dlm_reference.txt");
 };
 
 constexpr char kLevel[] = "A=1.0,C=1.0,Y=NILE,EXACT";
