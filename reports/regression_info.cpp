@@ -29,10 +29,12 @@ void InstallSavedRegression(SAVEDREGRESSION& (*current)()) {
 
 REGRESSIONINFO& REGRESSIONINFO::Saved() { return currentSaved().record; }
 int16_t& REGRESSIONINFO::HaveSaved() { return currentSaved().have; }
-void* RegressionMemory[8] = {};
-int64_t RegressionSizeBase = 0;
+void SetRegressionSizeBase(int64_t entries) { currentSaved().sizeBase = entries; }
 
 namespace {
+
+// The most entries whose packed cross products, in bytes, an int64_t still counts.
+constexpr int64_t kLargestPackedEntries = 1 << 30;
 
 void* PermArray(int64_t count, size_t size) {
   const uint64_t n = uint64_t(std::max<int64_t>(count, 1));
@@ -50,7 +52,7 @@ void* TempArray(int64_t count, size_t size) {
 }
 
 void FreeRegressionMemory() {
-  for (void*& block : RegressionMemory) {
+  for (void*& block : currentSaved().memory) {
     if (block != nullptr) EMemoryManager::FreePerm(block);
     block = nullptr;
   }
@@ -79,18 +81,9 @@ void CopyArrays(REGRESSIONINFO& to, const REGRESSIONINFO& from, int64_t n) {
   copy(to.StdErrors, from.StdErrors, size_t(n) * sizeof(double));
 }
 
-// Copies kept by %REGSAVE. A handle is an index plus one; the check word makes a forged or
-// stale vector fail instead of naming whatever occupies the slot now.
-struct KeptCopy {
-  REGRESSIONINFO* copy;
-  int64_t check;
-};
-std::vector<KeptCopy> keptCopies;
-uint64_t keptSerial = 0x5bd1e995;
-
 int64_t NextCheck() {
   // splitmix64: distinct, unpredictable-looking words from a counter.
-  uint64_t z = (keptSerial += 0x9e3779b97f4a7c15ULL);
+  uint64_t z = (currentSaved().keptSerial += 0x9e3779b97f4a7c15ULL);
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
   return int64_t((z ^ (z >> 31)) >> 1) | 1;
@@ -148,14 +141,22 @@ void REGRESSIONINFO::PermBlocks() {
 }
 
 void REGRESSIONINFO::Save() {
+  // Blocks a size ALLOCATE asked for would need that no memory could hold (their packed
+  // cross products not even countable) are refused before the saved copy is touched.
+  const int64_t n = NReg + Extra;
+  if (std::max(currentSaved().sizeBase, n) > kLargestPackedEntries)
+    error(msg::kNoMemory, double(currentSaved().sizeBase) * double(currentSaved().sizeBase) * 4.0);
   REGRESSIONINFO& saved = Saved();
-  REGLABEL* labels = saved.Labels;
-  double* cross = saved.CrossProducts;
-  double* coefficients = saved.Coefficients;
-  double** pointers = saved.DataPointers;
-  VARLAG* table = saved.Table;
-  double* tstats = saved.TStats;
-  double* stderrs = saved.StdErrors;
+  // The blocks are taken from their list, not from the record, which a save that failed
+  // half way may have left pointing elsewhere.
+  void** memory = currentSaved().memory;
+  auto* labels = static_cast<REGLABEL*>(memory[0]);
+  auto* cross = static_cast<double*>(memory[1]);
+  auto* coefficients = static_cast<double*>(memory[2]);
+  auto* pointers = static_cast<double**>(memory[3]);
+  auto* table = static_cast<VARLAG*>(memory[4]);
+  auto* tstats = static_cast<double*>(memory[5]);
+  auto* stderrs = static_cast<double*>(memory[6]);
   long* sample = saved.SavedSample;
   const int64_t capacity = HaveSaved() ? saved.Entries : 0;
   // The previous expanded form is not carried over; the record's own, if any, is copied.
@@ -164,19 +165,21 @@ void REGRESSIONINFO::Save() {
   saved.ExpandedTable = nullptr;
   saved.ExpandedCoefficients = nullptr;
   saved.ExpandedCount = 0;
-  const int64_t n = NReg + Extra;
+  saved.SavedSample = sample;
   if (n > capacity || labels == nullptr) {
+    // No last regression while its blocks are remade: a failed allocation leaves none
+    // rather than a record that points at the instruction's temporary storage.
+    HaveSaved() = 0;
     FreeRegressionMemory();
-    const int64_t c = std::max(RegressionSizeBase, n);
+    const int64_t c = std::max(currentSaved().sizeBase, n);
     saved.Entries = c;
-    RegressionMemory[0] = saved.Labels = static_cast<REGLABEL*>(PermArray(c, sizeof(REGLABEL)));
-    RegressionMemory[1] = saved.CrossProducts =
-        static_cast<double*>(PermArray(c * (c + 1) / 2, sizeof(double)));
-    RegressionMemory[2] = saved.Coefficients = static_cast<double*>(PermArray(c, sizeof(double)));
-    RegressionMemory[3] = saved.DataPointers = static_cast<double**>(PermArray(c, sizeof(double*)));
-    RegressionMemory[4] = saved.Table = static_cast<VARLAG*>(PermArray(c, sizeof(VARLAG)));
-    RegressionMemory[5] = saved.TStats = static_cast<double*>(PermArray(c, sizeof(double)));
-    RegressionMemory[6] = saved.StdErrors = static_cast<double*>(PermArray(c, sizeof(double)));
+    memory[0] = saved.Labels = static_cast<REGLABEL*>(PermArray(c, sizeof(REGLABEL)));
+    memory[1] = saved.CrossProducts = static_cast<double*>(PermArray(c * (c + 1) / 2, sizeof(double)));
+    memory[2] = saved.Coefficients = static_cast<double*>(PermArray(c, sizeof(double)));
+    memory[3] = saved.DataPointers = static_cast<double**>(PermArray(c, sizeof(double*)));
+    memory[4] = saved.Table = static_cast<VARLAG*>(PermArray(c, sizeof(VARLAG)));
+    memory[5] = saved.TStats = static_cast<double*>(PermArray(c, sizeof(double)));
+    memory[6] = saved.StdErrors = static_cast<double*>(PermArray(c, sizeof(double)));
   } else {
     // The kept blocks' size, not the new record's: a record may say it has more entries
     // than it fills, and the next save must not take that for the blocks' capacity.
@@ -189,7 +192,6 @@ void REGRESSIONINFO::Save() {
     saved.TStats = tstats;
     saved.StdErrors = stderrs;
   }
-  saved.SavedSample = sample;
   // These point into the saving instruction's temporary storage, gone when it ends: the
   // mask survives as SavedSample, the residuals as %RESIDS.
   saved.Residuals = nullptr;
@@ -275,18 +277,21 @@ int64_t REGRESSIONINFO::PermSave(const double* residuals) {
     EMemoryManager::FreePerm(copy->Residuals + copy->Range.start);
     copy->Residuals = nullptr;
   }
-  keptCopies.push_back({copy, NextCheck()});
-  return int64_t(keptCopies.size());
+  std::vector<KEPTREGRESSION>& kept = currentSaved().kept;
+  kept.push_back({copy, NextCheck()});
+  return int64_t(kept.size());
 }
 
 REGRESSIONINFO* REGRESSIONINFO::PermCopy(int64_t handle) {
-  if (handle < 1 || handle > int64_t(keptCopies.size())) return nullptr;
-  return keptCopies[size_t(handle - 1)].copy;
+  const std::vector<KEPTREGRESSION>& kept = currentSaved().kept;
+  if (handle < 1 || handle > int64_t(kept.size())) return nullptr;
+  return kept[size_t(handle - 1)].copy;
 }
 
 int64_t REGRESSIONINFO::HandleCheck(int64_t handle) {
-  if (handle < 1 || handle > int64_t(keptCopies.size())) return 0;
-  return keptCopies[size_t(handle - 1)].check;
+  const std::vector<KEPTREGRESSION>& kept = currentSaved().kept;
+  if (handle < 1 || handle > int64_t(kept.size())) return 0;
+  return kept[size_t(handle - 1)].check;
 }
 
 void REGRESSIONINFO::PermReload(REGRESSIONINFO* copy) {
@@ -308,18 +313,19 @@ void REGRESSIONINFO::ForgetSaved() {
   FreeRegressionMemory();
   FreeExpanded(Saved());
   if (Saved().SavedSample != nullptr) EMemoryManager::FreePerm(Saved().SavedSample);
-  for (KeptCopy& k : keptCopies) FreeCopy(k.copy);
-  keptCopies.clear();
+  for (KEPTREGRESSION& k : currentSaved().kept) FreeCopy(k.copy);
+  currentSaved().kept.clear();
   Saved() = REGRESSIONINFO();
   HaveSaved() = 0;
 }
 
 void REGRESSIONINFO::ForgetOnReset() {
-  for (void*& block : RegressionMemory) block = nullptr;
-  keptCopies.clear();
-  Saved() = REGRESSIONINFO();
-  HaveSaved() = 0;
-  RegressionSizeBase = 0;
+  SAVEDREGRESSION& s = currentSaved();
+  for (void*& block : s.memory) block = nullptr;
+  s.kept.clear();
+  s.record = REGRESSIONINFO();
+  s.have = 0;
+  s.sizeBase = 0;
 }
 
 }  // namespace zota

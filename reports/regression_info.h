@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/rangeinfo.h"
 #include "base/types.h"
@@ -129,19 +130,32 @@ struct REGRESSIONINFO {
   static int64_t HandleCheck(int64_t handle);
 };
 
-// The last regression and whether there is one. The interpreter owns the record a program
-// uses and installs its accessor at start-up; until then, and in programs without an
-// interpreter, a record of this floor's own serves.
+// A copy %REGSAVE keeps, named by handle (its index plus one); the check word makes a forged
+// or stale vector fail instead of naming whatever occupies the slot now.
+struct KEPTREGRESSION {
+  REGRESSIONINFO* copy;
+  int64_t check;
+};
+
+// The last regression, whether there is one, the permanent blocks its arrays live in and
+// the copies %REGSAVE keeps. The interpreter owns the record a program uses and installs
+// its accessor at start-up; until then, and in programs without an interpreter, a record of
+// this floor's own serves.
 struct SAVEDREGRESSION {
   REGRESSIONINFO record;
   int16_t have = 0;
+  // Permanent blocks of the saved copy: Labels, CrossProducts, Coefficients, DataPointers,
+  // Table, TStats, StdErrors, and a slot that stays null.
+  void* memory[8] = {};
+  // The least capacity, in entries, of the saved copy's blocks (ALLOCATE's REG).
+  int64_t sizeBase = 0;
+  std::vector<KEPTREGRESSION> kept;
+  uint64_t keptSerial = 0x5bd1e995;
 };
 void InstallSavedRegression(SAVEDREGRESSION& (*current)());
 
-// Permanent blocks of the saved copy: Labels, CrossProducts, Coefficients, DataPointers,
-// Table, TStats, StdErrors, and a slot that stays null.
-extern void* RegressionMemory[8];
-// The least capacity, in entries, of the saved copy's blocks (ALLOCATE sets it).
-extern int64_t RegressionSizeBase;
+// ALLOCATE's REG: the saved copy's blocks are made at least this large from the next save
+// that needs new ones, so a program that grows its regressions does not reallocate each time.
+void SetRegressionSizeBase(int64_t entries);
 
 }  // namespace zota

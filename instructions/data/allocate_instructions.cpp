@@ -15,6 +15,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "language/frontend/handler_args.h"
+#include "language/workspace/cross_moment.h"
 #include "language/workspace/equation.h"
 #include "language/tables/option_slots.h"
 #include "language/workspace/matrix.h"
@@ -124,8 +125,9 @@ void AllocateInstruction() {
     SetStdMatrixOrig("%X", 0, 0, nullptr);
   }
   AllocateEquationStorage(equations, maxvar);
-  // REG and CMO (the saved regression's size and the cross-moment size) are stored for the
-  // regression instructions once they are part of the program.
+  // The sizes the saved last regression's blocks and the cross-moment blocks are made at.
+  SetRegressionSizeBase(OptionInteger(kAllocateOptReg));
+  CMoment.UserSize = OptionInteger(kAllocateOptCmo);
 }
 
 void ScratchInstruction() {

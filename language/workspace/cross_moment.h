@@ -24,6 +24,7 @@ struct CMOMENTINFO {
   int64_t Count = 0;          // variables
   int64_t Observations = 0;
   int64_t CurrentSize = 0;    // capacity of the blocks below, in variables
+  int64_t UserSize = 0;       // the size ALLOCATE's CMO asked for; 0 when none
   VARLAG* Table = nullptr;    // permanent
   double* Matrix = nullptr;   // permanent, packed Count
   double* Means = nullptr;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/messages.h"
+#include "language/workspace/cross_moment.h"
 #include "language/workspace/matrix.h"
 #include "reports/regression_info.h"
 #include "../program_test_support.h"
@@ -105,6 +107,29 @@ TEST_F(RegressorFunctionTest, SaveAndLoadTheLastRegression) {
   Run("COMPUTE SAVED(2) = SAVED(2)-1\nCOMPUTE BACK = %REGLOAD(SAVED)\n");
   EXPECT_EQ(ErrorCode, 0);
   EXPECT_EQ(ErrorOf("RELEASE(REGRESSION)\nCOMPUTE BACK = %REGLOAD(SAVED)\n"), 1911);
+}
+
+// ALLOCATE's REG sizes the saved regression's blocks, so later and larger fits reuse them;
+// a size no memory could hold is refused at the save, not wrapped into a small block. CMO
+// is kept until the cross-moment blocks are released.
+TEST_F(RegressorFunctionTest, AllocateSizesTheSavedBlocks) {
+  Run("ALLOCATE(REG=100,CMO=7) 0 12\nLINREG(NOPRINT) Y\n# CONSTANT X\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(REGRESSIONINFO::Saved().Entries, 100);
+  EXPECT_EQ(CMoment.UserSize, 7);
+  const double* blocks = REGRESSIONINFO::Saved().Coefficients;
+  Run("LINREG(NOPRINT) Y\n# CONSTANT X Z W\n");
+  ASSERT_EQ(ErrorCode, 0);
+  EXPECT_EQ(REGRESSIONINFO::Saved().Coefficients, blocks);
+  Run("RELEASE(CMO)\n");
+  EXPECT_EQ(CMoment.UserSize, 0);
+  EXPECT_EQ(ErrorOf("ALLOCATE(REG=2000000000) 0 12\nLINREG(NOPRINT) Y\n# CONSTANT X\n"),
+            msg::kNoMemory);
+  // The refused save left the last regression as it was; once released, blocks are sized
+  // by the fit again.
+  EXPECT_EQ(REGRESSIONINFO::Saved().Entries, 100);
+  EXPECT_EQ(ErrorOf("RELEASE(REGRESSION)\nALLOCATE 0 12\nLINREG(NOPRINT) Y\n# CONSTANT X\n"), 0);
+  EXPECT_EQ(REGRESSIONINFO::Saved().Entries, 2);
 }
 
 // The instrument list in expressions, and the refusal without one.
