@@ -26,4 +26,25 @@ foreach(soname ${LATE})
     message(FATAL_ERROR "${soname} is loaded by an empty program")
   endif()
 endforeach()
+
+# The matrix library, opened by the first large product, leaves the environment of the
+# programs a run starts afterwards as the user set it.
+file(WRITE ${WORK}/product.zpf "DECLARE RECTANGULAR A B\nDIMENSION A(40,40)\n"
+  "COMPUTE A = %CONST(1.0)\nCOMPUTE B = A*A\nOS \"echo env=$OPENBLAS_NUM_THREADS. > env.txt\"\n")
+foreach(value 5 unset)
+  if(value STREQUAL "unset")
+    set(expected "env=.")
+    set(env -E env --unset=OPENBLAS_NUM_THREADS)
+  else()
+    set(expected "env=${value}.")
+    set(env -E env OPENBLAS_NUM_THREADS=${value})
+  endif()
+  file(REMOVE ${WORK}/env.txt)
+  execute_process(COMMAND ${CMAKE_COMMAND} ${env} ${ZOTAPRO} RUN product.zpf
+    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET TIMEOUT 60)
+  file(READ ${WORK}/env.txt seen)
+  if(NOT rc STREQUAL "0" OR NOT seen STREQUAL "${expected}\n")
+    message(FATAL_ERROR "environment after the first product: ${seen} (exit ${rc})")
+  endif()
+endforeach()
 message(STATUS "none of ${LATE} is needed at start-up")
