@@ -21,13 +21,8 @@
 #include "language/types/type_table.h"
 #include "numerics/linalg/complex.h"
 #include "numerics/linalg/eigen_general.h"
+#include "numerics/linalg/blas_threads.h"
 #include "numerics/linalg/gauss_jordan.h"
-
-extern "C" {
-void zgesvd_(const char* jobu, const char* jobvt, const int* m, const int* n, zota::COMPLEX* a,
-             const int* lda, double* s, zota::COMPLEX* u, const int* ldu, zota::COMPLEX* vt,
-             const int* ldvt, zota::COMPLEX* work, const int* lwork, double* rwork, int* info);
-}
 
 namespace zota {
 
@@ -175,12 +170,13 @@ void SingularValues(int opcode, EVALSTACKTYPE* args, int) {
   if (valid && k > 0) {
     const int im = int(m), in = int(n), lda = int(std::max<int64_t>(1, m));
     const int ldvt = int(std::max<int64_t>(1, k));
+    const blas::Functions& library = blas::PrepareCall(8.0 * double(m) * double(n) * double(k));
     double* rwork = Temp<double>(5 * k);
     COMPLEX query;
     int lwork = -1;
-    zgesvd_("S", "S", &im, &in, x, &lda, s, u, &lda, vt, &ldvt, &query, &lwork, rwork, &info);
+    library.zgesvd_("S", "S", &im, &in, x, &lda, s, u, &lda, vt, &ldvt, &query, &lwork, rwork, &info);
     lwork = std::max(1, int(query.re));
-    zgesvd_("S", "S", &im, &in, x, &lda, s, u, &lda, vt, &ldvt, Temp<COMPLEX>(lwork), &lwork,
+    library.zgesvd_("S", "S", &im, &in, x, &lda, s, u, &lda, vt, &ldvt, Temp<COMPLEX>(lwork), &lwork,
             rwork, &info);
   }
   MATRIX* list = ArrayListResult(args, ComplexRect(), 3);

@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "graphics/devices/bitmap_files.h"
 #include "graphics/devices/eps_device.h"
+#include "graphics/devices/graph_libraries.h"
 #include "graphics/devices/pdf_device.h"
 #include "graphics/devices/svg_device.h"
 #include "graphics/graph_files.h"
@@ -70,6 +71,15 @@ bool WriteStream(GraphSource& source, Writer writer, FILE* out, double widthInch
   }
 }
 
+// A library the writer needs that cannot be opened; nullptr when all of them are there.
+const char* MissingLibrary(Writer writer) {
+  if (writer == Writer::kNative || writer == Writer::kNone) return nullptr;
+  if (DrawingLibrary() == nullptr) return kDrawingLibraryName;
+  if (writer == Writer::kJpeg && JpegLibrary() == nullptr) return kJpegLibraryName;
+  if (writer == Writer::kGif && GifLibrary() == nullptr) return kGifLibraryName;
+  return nullptr;
+}
+
 }  // namespace
 
 GraphSaveResult SaveGraphToFile(GraphSource& source, const char* path, int type,
@@ -77,6 +87,7 @@ GraphSaveResult SaveGraphToFile(GraphSource& source, const char* path, int type,
   const Writer writer = WriterOf(type);
   if (writer == Writer::kNone) return GraphSaveResult::kNoWriter;
   if (path == nullptr || path[0] == 0) return GraphSaveResult::kFailed;
+  if (MissingLibrary(writer) != nullptr) return GraphSaveResult::kNoLibrary;
   if (writer == Writer::kNative) {
     return SaveGraphFile(source, path) ? GraphSaveResult::kSaved : GraphSaveResult::kFailed;
   }
@@ -104,6 +115,15 @@ bool ExportGraph(EGraphDoc& doc, const char* path, int type) {
     case GraphSaveResult::kNoWriter: {
       const char* name = FILEFTYPE(type).Description();
       warn(msg::kUnknownFormat, name != nullptr ? name : "");
+      break;
+    }
+    case GraphSaveResult::kNoLibrary: {
+      // Counted as a failed write: the batch run ends with a failure status.
+      ++UnitWriteFailures;
+      const char* name = FILEFTYPE(type).Description();
+      const std::string what = std::string(name != nullptr ? name : "Graph file") + " without " +
+                               MissingLibrary(WriterOf(type));
+      warn(msg::kNotAvailable, what.c_str());
       break;
     }
   }

@@ -30,10 +30,11 @@ extern int graphExportNumber;
 constexpr double kBatchPixelsPerInch = 96;
 constexpr double kDefaultGraphWidth = 8, kDefaultGraphHeight = 6;
 
-enum class GraphSaveResult { kSaved, kFailed, kNoWriter };
+enum class GraphSaveResult { kSaved, kFailed, kNoWriter, kNoLibrary };
 
 // Writes the graph as a file of the type (a graph file type code). Bitmaps are the size in
-// inches at the batch density. kNoWriter for a type nothing writes (the path untouched).
+// inches at the batch density. kNoWriter for a type nothing writes, kNoLibrary when a library
+// the type is drawn or written with is not installed (the path untouched in both).
 GraphSaveResult SaveGraphToFile(GraphSource& source, const char* path, int type,
                                 double widthInches, double heightInches);
 

@@ -12,6 +12,7 @@
 
 #include "graphics/devices/cairo_device.h"
 #include "graphics/devices/cairo_streams.h"
+#include "graphics/devices/graph_libraries.h"
 
 namespace zota {
 
@@ -33,27 +34,27 @@ void JpegError(j_common_ptr info) {
 bool WriteJpeg(const std::vector<unsigned char>& rgb, int width, int height, FILE* out) {
   jpeg_compress_struct info;
   JpegFailure failure;
-  info.err = jpeg_std_error(&failure.manager);
+  info.err = Jpeg().jpeg_std_error(&failure.manager);
   failure.manager.error_exit = JpegError;
   if (setjmp(failure.back) != 0) {
-    jpeg_destroy_compress(&info);
+    Jpeg().jpeg_destroy_compress(&info);
     return false;
   }
-  jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, out);
+  Jpeg().jpeg_CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
+  Jpeg().jpeg_stdio_dest(&info, out);
   info.image_width = JDIMENSION(width);
   info.image_height = JDIMENSION(height);
   info.input_components = 3;
   info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
+  Jpeg().jpeg_set_defaults(&info);
+  Jpeg().jpeg_set_quality(&info, 95, TRUE);
+  Jpeg().jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<unsigned char*>(&rgb[size_t(info.next_scanline) * width * 3]);
-    jpeg_write_scanlines(&info, &row, 1);
+    Jpeg().jpeg_write_scanlines(&info, &row, 1);
   }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
+  Jpeg().jpeg_finish_compress(&info);
+  Jpeg().jpeg_destroy_compress(&info);
   return std::ferror(out) == 0;
 }
 
@@ -107,16 +108,16 @@ bool WriteGif(const std::vector<unsigned char>& rgb, int width, int height, FILE
   while (size < int(colours.size())) size *= 2;
   colours.resize(size_t(size), GifColorType{0, 0, 0});
   int status = 0;
-  GifFileType* gif = EGifOpen(out, GifWrite, &status);
+  GifFileType* gif = Gif().EGifOpen(out, GifWrite, &status);
   if (gif == nullptr) return false;
-  ColorMapObject* map = GifMakeMapObject(size, colours.data());
-  bool ok = map != nullptr && EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK &&
-            EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+  ColorMapObject* map = Gif().GifMakeMapObject(size, colours.data());
+  bool ok = map != nullptr && Gif().EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK &&
+            Gif().EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
   for (int y = 0; ok && y < height; ++y) {
-    ok = EGifPutLine(gif, &indexes[size_t(y) * width], width) == GIF_OK;
+    ok = Gif().EGifPutLine(gif, &indexes[size_t(y) * width], width) == GIF_OK;
   }
-  if (map != nullptr) GifFreeMapObject(map);
-  ok = EGifCloseFile(gif, &status) == GIF_OK && ok;
+  if (map != nullptr) Gif().GifFreeMapObject(map);
+  ok = Gif().EGifCloseFile(gif, &status) == GIF_OK && ok;
   return ok && std::ferror(out) == 0;
 }
 
@@ -124,27 +125,27 @@ bool WriteGif(const std::vector<unsigned char>& rgb, int width, int height, FILE
 
 bool WriteBitmap(GraphSource& source, int width, int height, BitmapKind kind, FILE* out) {
   if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return false;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
+  cairo_surface_t* surface = Drawing().cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  if (Drawing().cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    Drawing().cairo_surface_destroy(surface);
     return false;
   }
-  cairo_t* cr = cairo_create(surface);
-  if (kind == BitmapKind::kGif) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_t* cr = Drawing().cairo_create(surface);
+  if (kind == BitmapKind::kGif) Drawing().cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   {
     CairoPlayer player(cr, width, height);
     player.deviceMode = GENERALMODE{1};  // no screen to ask: bitmaps are in colour
     GraphRenderer(&player, &source).Play();
     source.player = nullptr;
   }
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
+  Drawing().cairo_destroy(cr);
+  Drawing().cairo_surface_flush(surface);
   bool ok = false;
   if (kind == BitmapKind::kPng) {
-    ok = cairo_surface_write_to_png_stream(surface, WriteToFile, out) == CAIRO_STATUS_SUCCESS;
+    ok = Drawing().cairo_surface_write_to_png_stream(surface, WriteToFile, out) == CAIRO_STATUS_SUCCESS;
   } else {
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = Drawing().cairo_image_surface_get_data(surface);
+    const int stride = Drawing().cairo_image_surface_get_stride(surface);
     std::vector<unsigned char> rgb(size_t(width) * height * 3);
     for (int y = 0; y < height; ++y) {
       const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
@@ -157,7 +158,7 @@ bool WriteBitmap(GraphSource& source, int width, int height, BitmapKind kind, FI
     }
     ok = kind == BitmapKind::kJpeg ? WriteJpeg(rgb, width, height, out) : WriteGif(rgb, width, height, out);
   }
-  cairo_surface_destroy(surface);
+  Drawing().cairo_surface_destroy(surface);
   return ok;
 }
 

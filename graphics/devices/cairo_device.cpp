@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "graphics/devices/graph_libraries.h"
 #include "graphics/renderer.h"
 
 namespace zota {
@@ -19,7 +20,7 @@ constexpr int kHatchCell = 16;
 
 // Text from older files may be Latin-1; Pango takes UTF-8 only.
 std::string AsUtf8(const char* text) {
-  if (g_utf8_validate(text, -1, nullptr)) return text;
+  if (Drawing().g_utf8_validate(text, -1, nullptr)) return text;
   std::string out;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
     if (*p < 0x80) {
@@ -67,28 +68,28 @@ std::string DeviceFontFamily(const char* face) {
 
 TextFont::TextFont(cairo_t* cr) {
   if (cr == nullptr) {
-    ownSurface_ = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    ownContext_ = cairo_create(ownSurface_);
+    ownSurface_ = Drawing().cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    ownContext_ = Drawing().cairo_create(ownSurface_);
     cr = ownContext_;
   }
-  layout_ = pango_cairo_create_layout(cr);
+  layout_ = Drawing().pango_cairo_create_layout(cr);
   // Metrics unhinted: a text measures the same at every size and on every surface.
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_t* options = Drawing().cairo_font_options_create();
+  Drawing().cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  Drawing().cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   // A surface drawn without antialiasing (GIF) gets text without it too.
-  if (cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE) {
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+  if (Drawing().cairo_get_antialias(cr) == CAIRO_ANTIALIAS_NONE) {
+    Drawing().cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
   }
-  pango_cairo_context_set_font_options(pango_layout_get_context(layout_), options);
-  cairo_font_options_destroy(options);
-  pango_layout_context_changed(layout_);
+  Drawing().pango_cairo_context_set_font_options(Drawing().pango_layout_get_context(layout_), options);
+  Drawing().cairo_font_options_destroy(options);
+  Drawing().pango_layout_context_changed(layout_);
 }
 
 TextFont::~TextFont() {
-  if (layout_ != nullptr) g_object_unref(layout_);
-  if (ownContext_ != nullptr) cairo_destroy(ownContext_);
-  if (ownSurface_ != nullptr) cairo_surface_destroy(ownSurface_);
+  if (layout_ != nullptr) Drawing().g_object_unref(layout_);
+  if (ownContext_ != nullptr) Drawing().cairo_destroy(ownContext_);
+  if (ownSurface_ != nullptr) Drawing().cairo_surface_destroy(ownSurface_);
 }
 
 void TextFont::SetFace(const char* face) {
@@ -107,31 +108,31 @@ void TextFont::SetStyle(bool bold, bool italic) {
 
 void TextFont::Prepare(const char* text) {
   if (changed_) {
-    PangoFontDescription* d = pango_font_description_new();
-    pango_font_description_set_family(d, DeviceFontFamily(face_.c_str()).c_str());
-    pango_font_description_set_absolute_size(d, size_ * PANGO_SCALE);
-    pango_font_description_set_weight(d, bold_ ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(d, italic_ ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_layout_set_font_description(layout_, d);
-    pango_font_description_free(d);
+    PangoFontDescription* d = Drawing().pango_font_description_new();
+    Drawing().pango_font_description_set_family(d, DeviceFontFamily(face_.c_str()).c_str());
+    Drawing().pango_font_description_set_absolute_size(d, size_ * PANGO_SCALE);
+    Drawing().pango_font_description_set_weight(d, bold_ ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    Drawing().pango_font_description_set_style(d, italic_ ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    Drawing().pango_layout_set_font_description(layout_, d);
+    Drawing().pango_font_description_free(d);
     changed_ = false;
   }
   const std::string utf8 = AsUtf8(text != nullptr ? text : "");
-  pango_layout_set_text(layout_, utf8.c_str(), int(utf8.size()));
+  Drawing().pango_layout_set_text(layout_, utf8.c_str(), int(utf8.size()));
 }
 
 void TextFont::Measure(const char* text, double& width, double& height) {
   Prepare(text);
   PangoRectangle logical;
-  pango_layout_get_extents(layout_, nullptr, &logical);
+  Drawing().pango_layout_get_extents(layout_, nullptr, &logical);
   width = double(logical.width) / PANGO_SCALE;
   height = double(logical.height) / PANGO_SCALE;
 }
 
 void TextFont::Show(cairo_t* cr, const char* text) {
   Prepare(text);
-  pango_cairo_update_layout(cr, layout_);
-  pango_cairo_show_layout(cr, layout_);
+  Drawing().pango_cairo_update_layout(cr, layout_);
+  Drawing().pango_cairo_show_layout(cr, layout_);
 }
 
 AFFINE ProportionMap(const GraphSource* source, double deviceWidth, double deviceHeight) {
@@ -157,12 +158,12 @@ CairoPlayer::CairoPlayer(cairo_t* cr, double width, double height)
   pageHeight = 576;
   flip = TRUE;
   viewMode = FALSE;
-  cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+  Drawing().cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
 }
 
 CairoPlayer::~CairoPlayer() {
   for (cairo_pattern_t* p : hatches_) {
-    if (p != nullptr) cairo_pattern_destroy(p);
+    if (p != nullptr) Drawing().cairo_pattern_destroy(p);
   }
 }
 
@@ -170,25 +171,25 @@ short CairoPlayer::OpenPage() {
   base = ProportionMap(source, deviceWidth, deviceHeight);
   InitializeMappings();
   NotifyOnViewportChange();
-  cairo_save(cr_);
-  cairo_set_source_rgb(cr_, Red(kBackground), Green(kBackground), Blue(kBackground));
-  cairo_rectangle(cr_, 0, 0, drawWidth_, drawHeight_);
-  cairo_fill(cr_);
-  cairo_restore(cr_);
+  Drawing().cairo_save(cr_);
+  Drawing().cairo_set_source_rgb(cr_, Red(kBackground), Green(kBackground), Blue(kBackground));
+  Drawing().cairo_rectangle(cr_, 0, 0, drawWidth_, drawHeight_);
+  Drawing().cairo_fill(cr_);
+  Drawing().cairo_restore(cr_);
   return 1;
 }
 
 void CairoPlayer::StrokeState() {
   SetColour(stroke_);
-  cairo_set_line_width(cr_, lineWidth_);
-  cairo_set_dash(cr_, dashes_.data(), int(dashes_.size()), 0);
+  Drawing().cairo_set_line_width(cr_, lineWidth_);
+  Drawing().cairo_set_dash(cr_, dashes_.data(), int(dashes_.size()), 0);
 }
 
 void CairoPlayer::MoveTo(VPOINT p) {
   if (pendingLines_ > 0) LineDone();
-  cairo_new_path(cr_);
+  Drawing().cairo_new_path(cr_);
   VirtualToActual(last_, p);
-  cairo_move_to(cr_, last_.x, last_.y);
+  Drawing().cairo_move_to(cr_, last_.x, last_.y);
   pathOpen_ = true;
   pendingLines_ = 0;
 }
@@ -196,15 +197,15 @@ void CairoPlayer::MoveTo(VPOINT p) {
 void CairoPlayer::LineTo(VPOINT p) {
   VirtualToActual(last_, p);
   if (!pathOpen_) {
-    cairo_move_to(cr_, last_.x, last_.y);
+    Drawing().cairo_move_to(cr_, last_.x, last_.y);
     pathOpen_ = true;
     return;
   }
-  cairo_line_to(cr_, last_.x, last_.y);
+  Drawing().cairo_line_to(cr_, last_.x, last_.y);
   if (++pendingLines_ >= kLinesPerPiece) {
     StrokeState();
-    cairo_stroke(cr_);
-    cairo_move_to(cr_, last_.x, last_.y);
+    Drawing().cairo_stroke(cr_);
+    Drawing().cairo_move_to(cr_, last_.x, last_.y);
     pendingLines_ = 0;
   }
 }
@@ -212,9 +213,9 @@ void CairoPlayer::LineTo(VPOINT p) {
 void CairoPlayer::LineDone() {
   if (pathOpen_ && pendingLines_ > 0) {
     StrokeState();
-    cairo_stroke(cr_);
+    Drawing().cairo_stroke(cr_);
   }
-  cairo_new_path(cr_);
+  Drawing().cairo_new_path(cr_);
   pathOpen_ = false;
   pendingLines_ = 0;
 }
@@ -222,29 +223,29 @@ void CairoPlayer::LineDone() {
 void CairoPlayer::DotAt(VPOINT p) {
   APOINT a;
   VirtualToActual(a, p);
-  cairo_new_path(cr_);
-  cairo_arc(cr_, a.x, a.y, 0.5, 0, 2 * M_PI);
+  Drawing().cairo_new_path(cr_);
+  Drawing().cairo_arc(cr_, a.x, a.y, 0.5, 0, 2 * M_PI);
   SetColour(fill_);
-  cairo_fill(cr_);
+  Drawing().cairo_fill(cr_);
 }
 
 cairo_pattern_t* CairoPlayer::Hatch(long pattern) {
   if (hatches_[pattern] != nullptr) return hatches_[pattern];
-  cairo_surface_t* cell = cairo_image_surface_create(CAIRO_FORMAT_A8, kHatchCell, kHatchCell);
-  cairo_t* c = cairo_create(cell);
-  cairo_set_line_cap(c, CAIRO_LINE_CAP_SQUARE);
-  cairo_set_line_width(c, 1);
+  cairo_surface_t* cell = Drawing().cairo_image_surface_create(CAIRO_FORMAT_A8, kHatchCell, kHatchCell);
+  cairo_t* c = Drawing().cairo_create(cell);
+  Drawing().cairo_set_line_cap(c, CAIRO_LINE_CAP_SQUARE);
+  Drawing().cairo_set_line_width(c, 1);
   const int* s = kHatchSegments[pattern];
   for (int i = 0; s[i] >= 0; i += 4) {
     // The cell is written y upward; the surface runs downward.
-    cairo_move_to(c, s[i], kHatchCell - s[i + 1]);
-    cairo_line_to(c, s[i + 2], kHatchCell - s[i + 3]);
+    Drawing().cairo_move_to(c, s[i], kHatchCell - s[i + 1]);
+    Drawing().cairo_line_to(c, s[i + 2], kHatchCell - s[i + 3]);
   }
-  cairo_stroke(c);
-  cairo_destroy(c);
-  cairo_pattern_t* p = cairo_pattern_create_for_surface(cell);
-  cairo_surface_destroy(cell);
-  cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+  Drawing().cairo_stroke(c);
+  Drawing().cairo_destroy(c);
+  cairo_pattern_t* p = Drawing().cairo_pattern_create_for_surface(cell);
+  Drawing().cairo_surface_destroy(cell);
+  Drawing().cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
   hatches_[pattern] = p;
   return p;
 }
@@ -253,13 +254,13 @@ cairo_pattern_t* CairoPlayer::Hatch(long pattern) {
 void CairoPlayer::FillPath() {
   SetColour(fill_);
   if (fillPattern_ <= 0 || fillPattern_ > 6) {
-    cairo_fill_preserve(cr_);
+    Drawing().cairo_fill_preserve(cr_);
     return;
   }
-  cairo_save(cr_);
-  cairo_clip_preserve(cr_);
-  cairo_mask(cr_, Hatch(fillPattern_));
-  cairo_restore(cr_);
+  Drawing().cairo_save(cr_);
+  Drawing().cairo_clip_preserve(cr_);
+  Drawing().cairo_mask(cr_, Hatch(fillPattern_));
+  Drawing().cairo_restore(cr_);
 }
 
 void CairoPlayer::PaintBox(const VPOINT* corners, LOGICAL outline) {
@@ -267,32 +268,32 @@ void CairoPlayer::PaintBox(const VPOINT* corners, LOGICAL outline) {
   APOINT a, b;
   VirtualToActual(a, corners[0]);
   VirtualToActual(b, corners[1]);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+  Drawing().cairo_new_path(cr_);
+  Drawing().cairo_rectangle(cr_, std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
                   std::fabs(b.y - a.y));
   FillPath();
   if (outline) {
     StrokeState();
-    cairo_stroke_preserve(cr_);
+    Drawing().cairo_stroke_preserve(cr_);
   }
-  cairo_new_path(cr_);
+  Drawing().cairo_new_path(cr_);
 }
 
 void CairoPlayer::PaintPolygon(const VPOINT* vertices) {
   if (pendingLines_ > 0) LineDone();
-  cairo_new_path(cr_);
+  Drawing().cairo_new_path(cr_);
   for (int i = 0; i < 4; ++i) {
     APOINT a;
     VirtualToActual(a, vertices[i]);
     if (i == 0) {
-      cairo_move_to(cr_, a.x, a.y);
+      Drawing().cairo_move_to(cr_, a.x, a.y);
     } else {
-      cairo_line_to(cr_, a.x, a.y);
+      Drawing().cairo_line_to(cr_, a.x, a.y);
     }
   }
-  cairo_close_path(cr_);
+  Drawing().cairo_close_path(cr_);
   FillPath();
-  cairo_new_path(cr_);
+  Drawing().cairo_new_path(cr_);
 }
 
 void CairoPlayer::WhiteOutBox(const VPOINT* corners, LOGICAL outline) {
@@ -303,19 +304,19 @@ void CairoPlayer::WhiteOutBox(const VPOINT* corners, LOGICAL outline) {
   double x = std::min(a.x, b.x), y = std::min(a.y, b.y), w = std::fabs(b.x - a.x),
          h = std::fabs(b.y - a.y);
   if (!outline) x += 1, y += 1, w = std::max(0.0, w - 2), h = std::max(0.0, h - 2);
-  cairo_save(cr_);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, x, y, w, h);
-  cairo_set_source_rgb(cr_, 1, 1, 1);
-  cairo_fill_preserve(cr_);
+  Drawing().cairo_save(cr_);
+  Drawing().cairo_new_path(cr_);
+  Drawing().cairo_rectangle(cr_, x, y, w, h);
+  Drawing().cairo_set_source_rgb(cr_, 1, 1, 1);
+  Drawing().cairo_fill_preserve(cr_);
   if (outline) {
-    cairo_set_source_rgb(cr_, 0, 0, 0);
-    cairo_set_line_width(cr_, 1);
-    cairo_set_dash(cr_, nullptr, 0, 0);
-    cairo_stroke_preserve(cr_);
+    Drawing().cairo_set_source_rgb(cr_, 0, 0, 0);
+    Drawing().cairo_set_line_width(cr_, 1);
+    Drawing().cairo_set_dash(cr_, nullptr, 0, 0);
+    Drawing().cairo_stroke_preserve(cr_);
   }
-  cairo_new_path(cr_);
-  cairo_restore(cr_);
+  Drawing().cairo_new_path(cr_);
+  Drawing().cairo_restore(cr_);
 }
 
 double CairoPlayer::ActualLineThickness(double thickness) {
@@ -365,59 +366,59 @@ void CairoPlayer::SymbolDraw(VPOINT p) {
   VirtualToActual(centre, p);
   bool filled = symbolFilled;
   APOINT corner;
-  cairo_save(cr_);
+  Drawing().cairo_save(cr_);
   SetColour(stroke_);
-  cairo_set_line_width(cr_, 1);
-  cairo_set_dash(cr_, nullptr, 0, 0);
-  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
-  cairo_new_path(cr_);
+  Drawing().cairo_set_line_width(cr_, 1);
+  Drawing().cairo_set_dash(cr_, nullptr, 0, 0);
+  Drawing().cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+  Drawing().cairo_new_path(cr_);
   auto finish = [&] {
     if (filled) {
-      cairo_fill(cr_);
+      Drawing().cairo_fill(cr_);
     } else {
-      cairo_stroke(cr_);
+      Drawing().cairo_stroke(cr_);
     }
   };
   for (int i = 0; i < vertexCount; ++i) {
     const APOINT e{centre.x + vertices[i].x, centre.y + vertices[i].y};
     switch (commands[i]) {
-      case 0: finish(); cairo_restore(cr_); return;
+      case 0: finish(); Drawing().cairo_restore(cr_); return;
       case 7: filled = false; [[fallthrough]];
       case 1:
-        cairo_stroke(cr_);
-        cairo_move_to(cr_, e.x, e.y);
+        Drawing().cairo_stroke(cr_);
+        Drawing().cairo_move_to(cr_, e.x, e.y);
         break;
-      case 2: cairo_line_to(cr_, e.x, e.y); break;
+      case 2: Drawing().cairo_line_to(cr_, e.x, e.y); break;
       case 3: corner = e; break;
       case 5: {
         const double cx = (e.x + corner.x) / 2, cy = (e.y + corner.y) / 2;
         const double rx = std::fabs(e.x - corner.x) / 2, ry = std::fabs(e.y - corner.y) / 2;
         if (rx > 0 && ry > 0) {
-          cairo_save(cr_);
-          cairo_translate(cr_, cx, cy);
-          cairo_scale(cr_, rx, ry);
-          cairo_new_path(cr_);
-          cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
-          cairo_restore(cr_);
+          Drawing().cairo_save(cr_);
+          Drawing().cairo_translate(cr_, cx, cy);
+          Drawing().cairo_scale(cr_, rx, ry);
+          Drawing().cairo_new_path(cr_);
+          Drawing().cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
+          Drawing().cairo_restore(cr_);
           if (filled) {
-            cairo_fill(cr_);
+            Drawing().cairo_fill(cr_);
           } else {
-            cairo_stroke(cr_);
+            Drawing().cairo_stroke(cr_);
           }
         }
         break;
       }
       case 6:
-        cairo_new_path(cr_);
-        cairo_move_to(cr_, e.x, e.y);
-        cairo_line_to(cr_, e.x, e.y);
-        cairo_stroke(cr_);
+        Drawing().cairo_new_path(cr_);
+        Drawing().cairo_move_to(cr_, e.x, e.y);
+        Drawing().cairo_line_to(cr_, e.x, e.y);
+        Drawing().cairo_stroke(cr_);
         break;
       default: break;
     }
   }
   finish();
-  cairo_restore(cr_);
+  Drawing().cairo_restore(cr_);
 }
 
 void CairoPlayer::FontSetOrientation(ORIENTATION o) {
@@ -461,14 +462,14 @@ void CairoPlayer::DrawString(const char* text, JUSTIFY h, JUSTIFY v, TEXTBACKGRO
   static constexpr double kAngles[4] = {0, 270, 180, 90};
   const double dx = h == justify::kCentre ? w / 2 : (h == justify::kRight ? w : 0);
   const double dy = v == justify::kCentre ? height / 2 : (v == justify::kBottom ? height : 0);
-  cairo_save(cr_);
-  cairo_translate(cr_, p.x, p.y);
-  cairo_rotate(cr_, -kAngles[r] * M_PI / 180);
-  cairo_move_to(cr_, -dx, -dy);
-  cairo_set_source_rgb(cr_, 0, 0, 0);
+  Drawing().cairo_save(cr_);
+  Drawing().cairo_translate(cr_, p.x, p.y);
+  Drawing().cairo_rotate(cr_, -kAngles[r] * M_PI / 180);
+  Drawing().cairo_move_to(cr_, -dx, -dy);
+  Drawing().cairo_set_source_rgb(cr_, 0, 0, 0);
   font_.Show(cr_, text);
-  cairo_restore(cr_);
-  cairo_new_path(cr_);
+  Drawing().cairo_restore(cr_);
+  Drawing().cairo_new_path(cr_);
 }
 
 }  // namespace zota

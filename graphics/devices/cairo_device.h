@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/devices/graph_libraries.h"
 #include "graphics/devices/styles.h"
 #include "graphics/player.h"
 
@@ -88,7 +89,7 @@ class CairoPlayer : public GraphPlayer {
   struct Colour {
     double r = 0, g = 0, b = 0;
   };
-  void SetColour(const Colour& c) { cairo_set_source_rgb(cr_, c.r, c.g, c.b); }
+  void SetColour(const Colour& c) { Drawing().cairo_set_source_rgb(cr_, c.r, c.g, c.b); }
   void StrokeState();
   void FillPath();
   // The colour rendering only when both the recording and the device ask for colour.

@@ -2,6 +2,7 @@
 #include "graphics/devices/cairo_streams.h"
 
 #include "graphics/devices/cairo_device.h"
+#include "graphics/devices/graph_libraries.h"
 #include "graphics/renderer.h"
 
 namespace zota {
@@ -13,23 +14,23 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
 }
 
 bool PlayOnPage(GraphSource& source, cairo_surface_t* surface, double width, double height) {
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
+  if (Drawing().cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    Drawing().cairo_surface_destroy(surface);
     return false;
   }
-  cairo_t* cr = cairo_create(surface);
+  cairo_t* cr = Drawing().cairo_create(surface);
   {
     CairoPlayer player(cr, width, height);
     player.deviceMode = GENERALMODE{1};  // pages draw the colour renderings
     GraphRenderer(&player, &source).Play();
     source.player = nullptr;
   }
-  cairo_show_page(cr);
-  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
+  Drawing().cairo_show_page(cr);
+  const bool drawn = Drawing().cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  Drawing().cairo_destroy(cr);
+  Drawing().cairo_surface_finish(surface);
+  const bool written = Drawing().cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  Drawing().cairo_surface_destroy(surface);
   return drawn && written;
 }
 

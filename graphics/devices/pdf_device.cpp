@@ -4,12 +4,13 @@
 #include <cairo-pdf.h>
 
 #include "graphics/devices/cairo_streams.h"
+#include "graphics/devices/graph_libraries.h"
 
 namespace zota {
 
 bool ToPDF(GraphSource& source, FILE* out) {
   cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(WriteToFile, out, kPdfPageWidth, kPdfPageHeight);
+      Drawing().cairo_pdf_surface_create_for_stream(WriteToFile, out, kPdfPageWidth, kPdfPageHeight);
   return PlayOnPage(source, surface, kPdfPageWidth, kPdfPageHeight);
 }
 

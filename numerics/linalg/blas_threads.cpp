@@ -18,17 +18,6 @@
 
 #include "numerics/linalg/blas.h"
 
-extern "C" {
-// OpenBLAS's own; weak, so that another BLAS links too (its thread count is then its own).
-// blas_cpu_number is the count its calls use, blas_num_threads the size of its pool.
-void openblas_set_num_threads(int) __attribute__((weak));
-int blas_thread_init(void) __attribute__((weak));
-int blas_thread_shutdown_(void) __attribute__((weak));
-extern int blas_cpu_number __attribute__((weak));
-extern int blas_num_threads __attribute__((weak));
-extern int blas_server_avail __attribute__((weak));  // nonzero while the pool is up
-}
-
 namespace zota::blas {
 
 namespace {
@@ -40,19 +29,6 @@ namespace {
 constexpr double kWorkPerThread = 4.0e6;
 // The idle cores are counted again at most this often: a count reads /proc.
 constexpr auto kLoadRefresh = std::chrono::milliseconds(50);
-
-// The library starts its pool when it is loaded, and the pool spins for a while before it
-// sleeps: CPU taken from the interpreter by a program that may never multiply a matrix. It
-// is stopped as soon as the libraries are up (the library's own stop, the one it makes
-// before a fork) and made again, only as large as asked, by the first call that wants more
-// than one thread.
-[[gnu::constructor]] void StopStartUpThreads() {
-  if (blas_thread_shutdown_ == nullptr || blas_thread_init == nullptr || &blas_server_avail == nullptr)
-    return;
-  blas_thread_shutdown_();
-}
-
-bool PoolUp() { return &blas_server_avail == nullptr || blas_server_avail != 0; }
 
 std::atomic<int> fixedCount{-1};   // -1: not yet read from the environment; 0: none
 std::atomic<int> appliedCount{0};  // what the library was last told
@@ -133,20 +109,23 @@ int IdleCores(int cores) {
 }
 
 // Tells the library the count. One thread never starts the pool; more start it with only
-// the workers asked for, and the library adds workers when a later call asks for more.
-void Apply(int count) {
+// the workers asked for, and the library adds workers when a later call asks for more. The
+// pool is down after a fork (the library stops it first) until a call wants threads again.
+void Apply(const Functions& library, int count) {
+  if (library.openblas_set_num_threads == nullptr) return;
   if (appliedCount.load(std::memory_order_acquire) == count) return;
   std::lock_guard<std::mutex> hold(poolLock);
   if (appliedCount.load(std::memory_order_relaxed) == count) return;
+  const bool poolUp = *library.poolUp != 0;
   // The library's own setter starts the pool whenever it is down, even for one thread.
-  if (!PoolUp() && count == 1 && &blas_cpu_number != nullptr) {
-    blas_cpu_number = 1;
+  if (!poolUp && count == 1) {
+    *library.cpuNumber = 1;
   } else {
-    if (!PoolUp() && blas_thread_init != nullptr) {
-      if (&blas_num_threads != nullptr && count < blas_num_threads) blas_num_threads = count;
-      blas_thread_init();
+    if (!poolUp) {
+      if (count < *library.poolSize) *library.poolSize = count;
+      library.blas_thread_init();
     }
-    if (openblas_set_num_threads != nullptr) openblas_set_num_threads(count);
+    library.openblas_set_num_threads(count);
   }
   appliedCount.store(count, std::memory_order_release);
 }
@@ -179,6 +158,10 @@ int ThreadsFor(double work) {
   return std::min(bySize, IdleCores(cores));
 }
 
-void PrepareCall(double work) { Apply(ThreadsFor(work)); }
+const Functions& PrepareCall(double work) {
+  const Functions& library = Needed();
+  Apply(library, ThreadsFor(work));
+  return library;
+}
 
 }  // namespace zota::blas

@@ -7,14 +7,9 @@
 #include <climits>
 
 #include "base/memory.h"
+#include "numerics/linalg/blas_threads.h"
 #include "numerics/linalg/gauss_jordan.h"
 #include "numerics/linalg/symalg.h"
-
-extern "C" {
-void dgeqr2_(const int* m, const int* n, double* a, const int* lda, double* tau, double* work, int* info);
-void dorg2r_(const int* m, const int* n, const int* k, double* a, const int* lda, const double* tau,
-             double* work, int* info);
-}
 
 namespace zota {
 
@@ -26,12 +21,13 @@ void QRDecomp(double* A, long m, long n, double* Q, double* R, double* tau, doub
     std::fill(R, R + m * n, missing);
     return;
   }
+  const blas::Functions& library = blas::PrepareCall(2.0 * double(m) * double(n) * double(n));
   const int im = int(m), in = int(n);
   int info = 0;
   std::copy(A, A + m * n, R);
-  dgeqr2_(&im, &in, R, &im, tau, work, &info);
+  library.dgeqr2_(&im, &in, R, &im, tau, work, &info);
   std::copy(R, R + m * n, Q);
-  dorg2r_(&im, &in, &in, Q, &im, tau, work, &info);
+  library.dorg2r_(&im, &in, &in, Q, &im, tau, work, &info);
   for (long j = 0; j < n; ++j) std::fill(R + j * m + j + 1, R + (j + 1) * m, 0.0);
 }
 

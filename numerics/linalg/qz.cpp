@@ -8,19 +8,7 @@
 #include <cstddef>
 #include <vector>
 
-extern "C" {
-using QzSelectFn = int (*)(const double*, const double*, const double*);
-void dgges_(const char* jobvsl, const char* jobvsr, const char* sort, QzSelectFn selctg,
-            const int* n, double* a, const int* lda, double* b, const int* ldb, int* sdim,
-            double* alphar, double* alphai, double* beta, double* vsl, const int* ldvsl,
-            double* vsr, const int* ldvsr, double* work, const int* lwork, int* bwork, int* info,
-            size_t, size_t, size_t);
-void dtgsen_(const int* ijob, const int* wantq, const int* wantz, const int* select,
-             const int* n, double* a, const int* lda, double* b, const int* ldb, double* alphar,
-             double* alphai, double* beta, double* q, const int* ldq, double* z, const int* ldz,
-             int* m, double* pl, double* pr, double* dif, double* work, const int* lwork,
-             int* iwork, const int* liwork, int* info);
-}
+#include "numerics/linalg/blas_threads.h"
 
 namespace zota {
 
@@ -49,18 +37,19 @@ int QzDecompose(long n, const double* a, const double* b, QzOrder order, double 
     out.s[k] = a[k];
     out.t[k] = b != nullptr ? b[k] : (k % size_t(n + 1) == 0 ? 1.0 : 0.0);
   }
+  const blas::Functions& library = blas::PrepareCall(30.0 * double(n) * double(n) * double(n));
   const int m = int(n);
   int sdim = 0, info = 0;
   std::vector<int> bwork(size_t(m), 0);
   // A workspace query first: the library's preferred size beats its minimum.
   double query = 0;
   int lwork = -1;
-  dgges_("V", "V", "N", nullptr, &m, out.s, &m, out.t, &m, &sdim, out.alphaRe, out.alphaIm,
+  library.dgges_("V", "V", "N", nullptr, &m, out.s, &m, out.t, &m, &sdim, out.alphaRe, out.alphaIm,
          out.beta, out.q, &m, out.z, &m, &query, &lwork, bwork.data(), &info, 1, 1, 1);
   if (info != 0) return info;
   lwork = std::max(int(query), 8 * m + 16);
   std::vector<double> work(static_cast<size_t>(lwork));
-  dgges_("V", "V", "N", nullptr, &m, out.s, &m, out.t, &m, &sdim, out.alphaRe, out.alphaIm,
+  library.dgges_("V", "V", "N", nullptr, &m, out.s, &m, out.t, &m, &sdim, out.alphaRe, out.alphaIm,
          out.beta, out.q, &m, out.z, &m, work.data(), &lwork, bwork.data(), &info, 1, 1, 1);
   if (info != 0) return info;
   if (order == QzOrder::kNone) return 0;
@@ -74,7 +63,7 @@ int QzDecompose(long n, const double* a, const double* b, QzOrder order, double 
   double pl = 0, pr = 0, dif[2] = {0, 0};
   lwork = -1;
   int liwork = -1;
-  dtgsen_(&ijob, &yes, &yes, select.data(), &m, out.s, &m, out.t, &m, out.alphaRe, out.alphaIm,
+  library.dtgsen_(&ijob, &yes, &yes, select.data(), &m, out.s, &m, out.t, &m, out.alphaRe, out.alphaIm,
           out.beta, out.q, &m, out.z, &m, &leading, &pl, &pr, dif, &query, &lwork, &iquery,
           &liwork, &info);
   if (info != 0) return kQzReorderFailed;
@@ -82,7 +71,7 @@ int QzDecompose(long n, const double* a, const double* b, QzOrder order, double 
   liwork = std::max(iquery, m + 6);
   work.assign(size_t(lwork), 0.0);
   std::vector<int> iwork(static_cast<size_t>(liwork));
-  dtgsen_(&ijob, &yes, &yes, select.data(), &m, out.s, &m, out.t, &m, out.alphaRe, out.alphaIm,
+  library.dtgsen_(&ijob, &yes, &yes, select.data(), &m, out.s, &m, out.t, &m, out.alphaRe, out.alphaIm,
           out.beta, out.q, &m, out.z, &m, &leading, &pl, &pr, dif, work.data(), &lwork,
           iwork.data(), &liwork, &info);
   if (info != 0) return kQzReorderFailed;

@@ -2,14 +2,8 @@
 #include "numerics/linalg/schur.h"
 
 #include <cmath>
-#include <cstddef>
 
-extern "C" {
-void dgees_(const char* jobvs, const char* sort, int (*select)(const double*, const double*),
-            const int* n, double* a, const int* lda, int* sdim, double* wr, double* wi,
-            double* vs, const int* ldvs, double* work, const int* lwork, int* bwork, int* info,
-            size_t, size_t);
-}
+#include "numerics/linalg/blas_threads.h"
 
 namespace zota {
 
@@ -28,10 +22,11 @@ int RealSchurSorted(long n, double* a, double* q, double* wr, double* wi, double
                     long* nLeading, double* work, long lwork, int* bwork) {
   *nLeading = 0;
   if (n <= 0) return 0;
+  const blas::Functions& library = blas::PrepareCall(10.0 * double(n) * double(n) * double(n));
   leadingModulus = leading;
   const int nn = int(n), lw = int(lwork);
   int sdim = 0, info = 0;
-  dgees_("V", "S", AboveThreshold, &nn, a, &nn, &sdim, wr, wi, q, &nn, work, &lw, bwork, &info, 1, 1);
+  library.dgees_("V", "S", AboveThreshold, &nn, a, &nn, &sdim, wr, wi, q, &nn, work, &lw, bwork, &info, 1, 1);
   *nLeading = sdim;
   return info;
 }

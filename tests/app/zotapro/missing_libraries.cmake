@@ -1,7 +1,8 @@
 # With the libraries opened on first use missing, each format that needs one is refused with
-# its numbered message (the program ends with status 1, no crash, no file written) and a page
-# fetch fails as a fetch does. The libraries are hidden by empty files bound over them in a
-# mount namespace of the run's own; where that cannot be made (not root), the test is skipped.
+# its numbered message (the program ends with status 1, no crash, no file written), as are a
+# graph file and a large matrix product, and a page fetch fails as a fetch does. The
+# libraries are hidden by empty files bound over them in a mount namespace of the run's own;
+# where that cannot be made (not root), the test is skipped.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${DATA}/datafiles/pandas.dta ${DATA}/datafiles/scipy_v5.mat DESTINATION ${WORK})
@@ -11,6 +12,9 @@ file(WRITE ${WORK}/mat.zpf "OPEN DATA scipy_v5.mat\nDATA(FORMAT=MAT,ORG=COL,SHEE
 file(WRITE ${WORK}/xlsx.zpf "ALLOCATE 3\nSET X = T\nOPEN COPY out.xlsx\nCOPY(FORMAT=XLSX) / X\n")
 file(WRITE ${WORK}/odbc.zpf "ALLOCATE 3\nDATA(FORMAT=ODBC,ORG=COL,SQL=\"DSN=none;SELECT 1\") / X\n")
 file(WRITE ${WORK}/http.zpf "HTTP(URL=\"http://127.0.0.1:9/x\")\nDISPLAY \"after\"\n")
+file(WRITE ${WORK}/graph.zpf "ALLOCATE 12\nSET X = T\nGSAVE(FORMAT=PNG) \"g*.png\"\nGRAPH 1\n# X\n")
+file(WRITE ${WORK}/product.zpf
+  "DECLARE RECTANGULAR A B\nDIMENSION A(40,40)\nCOMPUTE A = %CONST(1.0)\nCOMPUTE B = A*A\n")
 
 set(hide "")
 foreach(path ${LATE})
@@ -23,7 +27,8 @@ if(NOT can STREQUAL "0")
 endif()
 
 foreach(case "dta;1;FORMAT=DTA without" "mat;1;FORMAT=MAT without" "xlsx;1;FORMAT=XLSX without"
-             "odbc;1;FORMAT=ODBC without" "http;0;cannot be opened")
+             "odbc;1;FORMAT=ODBC without" "http;0;cannot be opened" "graph;1;without lib"
+             "product;1;Matrix algebra without")
   list(GET case 0 name)
   list(GET case 1 status)
   list(GET case 2 text)
@@ -34,6 +39,6 @@ foreach(case "dta;1;FORMAT=DTA without" "mat;1;FORMAT=MAT without" "xlsx;1;FORMA
     message(FATAL_ERROR "${name}: exit ${rc}, listing:\n${listing}")
   endif()
 endforeach()
-if(EXISTS ${WORK}/out.xlsx)
-  message(FATAL_ERROR "a workbook was written without its library")
+if(EXISTS ${WORK}/out.xlsx OR EXISTS ${WORK}/g1.png)
+  message(FATAL_ERROR "a file was written without its library")
 endif()
