@@ -6,6 +6,8 @@
 # R (no report; elapsed and CPU time). Best of five runs each, wall and CPU time, as the
 # machine may be shared; the load is printed before and after. Then the pieces of a LINREG inside zota (bench/least_squares.cpp): the
 # Householder fit, the residual pass, one pass over the data and the X'X cross product.
+# Last, a fit's wall time against the machine's floor measured in the same run: one pass
+# over the data (zota's OnePass) plus R's crossprod(X), which is one BLAS dsyrk.
 # Needs gretl and r-base-core (Debian packages) for this comparison only. Not part of the
 # tests.
 set -e
@@ -52,6 +54,7 @@ z0=$(best "$root/build-rel/bin/zotapro" RUN data.zpf)
 z1=$(best "$root/build-rel/bin/zotapro" RUN fit.zpf)
 g0=$(best gretlcli -b data.inp)
 g1=$(best gretlcli -b fit.inp)
+echo "$z0 $z1" >"$work/zota_fit"
 awk -v z0="$z0" -v z1="$z1" -v g0="$g0" -v g1="$g1" 'BEGIN {
   split(z0, a); split(z1, b); split(g0, c); split(g1, d)
   printf "a fit, ms (best of 5 of whole runs with ten fits less runs without, / 10):\n"
@@ -71,11 +74,23 @@ for (f in c("lm.fit", ".lm.fit")) {
   b <- best(function() get(f)(X, y))
   cat(sprintf("  R %-8s     wall %7.1f   cpu %7.1f   (a fit alone, timed in R)\n", f, b[1], b[2]))
 }
-'
+b <- best(function() crossprod(X))
+cat(sprintf("  R crossprod   wall %7.1f   cpu %7.1f   (X\x27X by dsyrk)\n", b[1], b[2]))
+' | tee "$work/r_times"
 
 cd "$root"
 echo "zota pieces, ms (median of 5):"
 ./build-rel/bench/bench_least_squares --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true 2>/dev/null |
-  awk '/_median/ { printf "  %-32s wall %7.1f   cpu %7.1f\n", $1, $2, $4 }'
+  awk '/_median/ { printf "  %-32s wall %7.1f   cpu %7.1f\n", $1, $2, $4 }' |
+  tee "$work/pieces"
+awk -v fit="$(cat "$work/zota_fit")" '
+  FILENAME ~ /r_times/ && $2 == "crossprod" { xx = $4 }
+  FILENAME ~ /pieces/ && $1 == "OnePass_median" { pass = $3 }
+  END {
+    split(fit, f); zota = 1000 * (f[3] - f[1]) / 10
+    if (xx + pass > 0)
+      printf "a fit against one pass + dsyrk: %.1f / (%.1f + %.1f) = %.2f\n", zota, pass, xx,
+             zota / (pass + xx)
+  }' "$work/r_times" "$work/pieces"
 echo "load after: $(uptime)"
