@@ -38,7 +38,8 @@ void RewriteOnce(SERIES* s, const double* values, const RANGEINFO& range) {
   SERIES::ExtendRangeForRewrite(s, span);
   auto* d = reinterpret_cast<double*>(s->data);
   std::fill(d + s->storageStart, d + range.start, missing);
-  std::memcpy(d + range.start, values + range.start, size_t(range.end - range.start + 1) * sizeof(double));
+  std::memcpy(d + range.start, values + range.start,
+              size_t(range.end - range.start + 1) * sizeof(double));
   std::fill(d + range.end + 1, d + s->storageEnd + 1, missing);
   s->definedStart = range.start;
   s->definedEnd = range.end;
