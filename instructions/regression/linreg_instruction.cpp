@@ -133,12 +133,15 @@ void LinregRun::SetupData() {
   r.VarianceTreatment = r.StatisticType == 1 ? 0 : 2;
 
   // Every entry starts missing, written once: zeroing first would double the writes over a
-  // long sample.
+  // long sample. The least-squares fit's residual pass writes every entry of the range, a
+  // residual or a missing value, so there only the entries before the range are filled.
   const int64_t entries = std::max<int64_t>(range.end + 1, 0);
   residuals = static_cast<double*>(
       EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(entries, 1)), sizeof(double)));
   residuals[0] = 0;
-  std::fill(residuals, residuals + entries, missing);
+  const bool fitWritesRange = !create && !ivFlag && !fromCMom && range.map == nullptr;
+  const int64_t filled = fitWritesRange ? std::clamp<int64_t>(range.start, 0, entries) : entries;
+  std::fill(residuals, residuals + filled, missing);
   regCount = create ? OptionInteger(kLinregOptReg) : 0;
   robustAsked = OptionInteger(kLinregOptRob) == 1;
   hacAsked =

@@ -2,7 +2,9 @@
 // earlier, longer regression do not linger outside the new range.
 #include "instructions/regression/residual_series.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +16,42 @@
 
 namespace zota {
 
+namespace {
+
+// TRUE when values over the range lie in the series' own storage.
+bool ReadsOwnStorage(const SERIES* s, const double* values, const RANGEINFO& range) {
+  if (s->data == nullptr) return false;
+  const auto* d = reinterpret_cast<const double*>(s->data);
+  const auto from = reinterpret_cast<uintptr_t>(values + range.start);
+  const auto to = reinterpret_cast<uintptr_t>(values + range.end + 1);
+  return from < reinterpret_cast<uintptr_t>(d + s->storageEnd + 1) &&
+         to > reinterpret_cast<uintptr_t>(d + s->storageStart);
+}
+
+// The common case in one write per entry: the range's values copied, every other entry of
+// the storage set missing, storage that grows left unfilled.
+void RewriteOnce(SERIES* s, const double* values, const RANGEINFO& range) {
+  s->definedStart = s->definedEnd = 0;
+  RANGEINFO span;
+  span.start = range.start;
+  span.end = range.end;
+  SERIES::ExtendRangeForRewrite(s, span);
+  auto* d = reinterpret_cast<double*>(s->data);
+  std::fill(d + s->storageStart, d + range.start, missing);
+  std::memcpy(d + range.start, values + range.start,
+              size_t(range.end - range.start + 1) * sizeof(double));
+  std::fill(d + range.end + 1, d + s->storageEnd + 1, missing);
+  s->definedStart = range.start;
+  s->definedEnd = range.end;
+}
+
+}  // namespace
+
 void SeriesRewrite(SERIES* s, const double* values, const RANGEINFO& range) {
+  // A range the storage cannot take is refused below, after the clearing, as it always was.
+  if (s->elementType == kTypeReal && values != nullptr && range.start >= 1 &&
+      range.end >= range.start && !ReadsOwnStorage(s, values, range))
+    return RewriteOnce(s, values, range);
   s->definedStart = s->definedEnd = 0;
   if (s->elementType == kTypeReal && s->data != nullptr) {
     auto* d = reinterpret_cast<double*>(s->data);

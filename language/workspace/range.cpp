@@ -3,6 +3,7 @@
 #include "language/workspace/range.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/dateinfo.h"
 #include "base/memory.h"
@@ -54,6 +55,63 @@ int64_t DefaultBound(int64_t sampleBound, const SERIES* series, int64_t definedB
     return definedBound + lag;
   }
   return kEntryEmpty;
+}
+
+// Masks out entries first..last, making the mask on the first entry dropped.
+void DropStretch(RANGE& range, int64_t first, int64_t last) {
+  if (first > last) return;
+  if (range.smpl == nullptr) SampleMaskCreate(range);
+  std::fill(range.smpl + first, range.smpl + last + 1, int16_t(0));
+}
+
+// Entries per stretch of the scan for missing values.
+constexpr int64_t kScanStretch = 512;
+
+// TRUE when one of n values is an infinity or not a number, which every missing value is.
+// Branch-free on the bits, in steps plain vector instructions have, so the compiler runs
+// it on several values at once: one added to an exponent of all ones carries into the top
+// bit, and only then.
+bool AnyNotFinite(const double* values, int64_t n) {
+  constexpr uint64_t kExponent = 0x7FF0000000000000ULL;
+  constexpr uint64_t kExponentOne = 0x0010000000000000ULL;
+  uint64_t found = 0;
+  for (int64_t r = 0; r < n; ++r) {
+    uint64_t bits;
+    std::memcpy(&bits, values + r, sizeof bits);
+    found |= (bits & kExponent) + kExponentOne;
+  }
+  return (found >> 63) != 0;
+}
+
+// Masks out the entries t of first..last whose element t - lag is missing, which the
+// caller has checked lies in the series' storage. A real series is scanned a stretch at a
+// time and only a stretch holding a value that is not finite is looked at entry by entry.
+// A complex series is judged by its real part; series of other types always have values.
+void DropMissing(RANGE& range, const SERIES* series, int64_t first, int64_t last, long lag) {
+  if (series->elementType == kTypeReal) {
+    const double* values = reinterpret_cast<const double*>(series->data) - lag;
+    for (int64_t t = first; t <= last; t += kScanStretch) {
+      const int64_t n = std::min(kScanStretch, last - t + 1);
+      if (!AnyNotFinite(values + t, n)) continue;
+      for (int64_t r = 0; r < n; ++r) {
+        if (IsMissing(values[t + r])) DropStretch(range, t + r, t + r);
+      }
+    }
+  } else if (series->elementType == kTypeComplex) {
+    for (int64_t t = first; t <= last; ++t) {
+      if (!HasValue(series, t - lag)) DropStretch(range, t, t);
+    }
+  }
+}
+
+// On a panel, masks out the entries whose element at the lag belongs to another individual.
+void DropOutsideIndividual(RANGE& range, int64_t block, long lag) {
+  int64_t position = PanelPosition(range.start, block);
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    const int64_t p = position - lag;
+    if (p < 0 || p >= block) DropStretch(range, t, t);
+    if (++position == block) position = 0;
+  }
 }
 
 }  // namespace
@@ -124,18 +182,23 @@ void RANGE::RefineFromSeriesLag(SERIES* series, long lag) {
 void RANGE::SMPLRefineFromSeriesLag(SERIES* series, long lag) {
   if (series == nullptr || series == SeriesNotGiven()) error(msg::kSeriesDoesNotExist);
   if (series->computed || IsEmpty() || end < start) return;
-  const int64_t block = PanelBlock();
-  for (int64_t t = start; t <= end; ++t) {
-    const int64_t i = t - lag;
-    bool drop = i < series->definedStart || i > series->definedEnd || !HasValue(series, i);
-    if (!drop && block != 0) {
-      const int64_t position = PanelPosition(t, block) - lag;
-      drop = position < 0 || position >= block;
-    }
-    if (!drop) continue;
-    if (smpl == nullptr) SampleMaskCreate(*this);
-    smpl[t] = 0;
+  // Entries whose element t - lag lies in both the defined range and the storage; all
+  // others have no value.
+  int64_t first = end + 1;
+  int64_t last = end;
+  if (series->data != nullptr) {
+    first = std::max({start, series->definedStart + lag, series->storageStart + lag});
+    last = std::min({end, series->definedEnd + lag, series->storageEnd + lag});
   }
+  if (first > last) {
+    DropStretch(*this, start, end);
+  } else {
+    DropStretch(*this, start, first - 1);
+    DropStretch(*this, last + 1, end);
+    DropMissing(*this, series, first, last, lag);
+  }
+  const int64_t block = PanelBlock();
+  if (block != 0 && lag != 0) DropOutsideIndividual(*this, block, lag);
 }
 
 void RANGE::SMPLSetFromFRML(int64_t* code) {

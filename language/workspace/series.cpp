@@ -86,6 +86,14 @@ bool SeriesPanelBlocks(long entry) {
 }
 
 void SERIES::ExtendRange(SERIES* series, const RANGEINFO& range, const char* what) {
+  CoverRange(series, range, what, true);
+}
+
+void SERIES::ExtendRangeForRewrite(SERIES* series, const RANGEINFO& range) {
+  CoverRange(series, range, "Writing", false);
+}
+
+void SERIES::CoverRange(SERIES* series, const RANGEINFO& range, const char* what, bool keep) {
   if (series == nullptr) error(msg::kSeriesDoesNotExist);
   // The range is checked before the default length is fixed from it, so that a refused
   // range cannot leave the workspace with an empty default sample.
@@ -95,10 +103,10 @@ void SERIES::ExtendRange(SERIES* series, const RANGEINFO& range, const char* wha
   if (range.end < range.start) return;  // nothing to cover
   if (StandardEnd == kEntryNotGiven) StandardEndSet(range.end);
   if (series->data == nullptr) {
-    series->ResetBlock(range.start, range.end);
+    series->NewStorage(range.start, range.end, keep);
   } else if (series->storageStart > range.start || series->storageEnd < range.end) {
-    series->ResetBlock(std::min(series->storageStart, range.start),
-                       std::max(series->storageEnd, range.end));
+    series->NewStorage(std::min(series->storageStart, range.start),
+                       std::max(series->storageEnd, range.end), keep);
   }
   series->deleted = 0;
 }
@@ -114,7 +122,9 @@ char* SERIES::WriteCheck(SERIES* series, const RANGEINFO& range) {
   return series->data;
 }
 
-char* SERIES::ResetBlock(int64_t start, int64_t end) {
+char* SERIES::ResetBlock(int64_t start, int64_t end) { return NewStorage(start, end, true); }
+
+char* SERIES::NewStorage(int64_t start, int64_t end, bool keep) {
   // Storage starting at 2 to 9 starts at 1: the first few entries are nearly always
   // wanted later, and a later extension down to 1 would copy everything again.
   if (start >= 2 && start <= 9) start = 1;
@@ -123,7 +133,9 @@ char* SERIES::ResetBlock(int64_t start, int64_t end) {
   void* newBlock = NewSubObject(bytes);
   if (newBlock == nullptr) error(msg::kNoMemory, double(bytes));
   char* newData = EntryZero(newBlock, start, elementSize);
-  if (elementType == kTypeReal) {
+  if (elementType != kTypeReal) {
+    MoveObjectEntries(newData, start, end);
+  } else if (keep) {
     double* values = reinterpret_cast<double*>(newBlock);
     std::fill(values, values + count, missing);
     // The old values are read through data, not block: a slice of a shared block has
@@ -136,9 +148,8 @@ char* SERIES::ResetBlock(int64_t start, int64_t end) {
                     size_t(last - first + 1) * size_t(elementSize));
       }
     }
-  } else {
-    MoveObjectEntries(newData, start, end);
   }
+  // Not keeping, the caller sets every entry: filling them here would write them twice.
   ReleaseBlock();
   storageStart = start;
   storageEnd = end;

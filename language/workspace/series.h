@@ -77,6 +77,11 @@ class SERIES : public virtual EObject {
   static void ExtendRange(SERIES* series, const RANGEINFO& range, const char* what);
   // Extends for writing and widens the defined range; the data address (null series: null).
   static char* WriteCheck(SERIES* series, const RANGEINFO& range);
+  // ExtendRange for writing, for a caller that then sets every entry of a REAL series'
+  // storage itself: when the storage grows, the old values are not carried over and the
+  // new storage is not filled with missing values. Other element types extend as
+  // ExtendRange does.
+  static void ExtendRangeForRewrite(SERIES* series, const RANGEINFO& range);
   // Reallocates the storage to exactly start..end, which must contain the old storage.
   char* ResetBlock(int64_t start, int64_t end);
   // The name and the span of non-missing values: data, count and range (start and end
@@ -107,6 +112,10 @@ class SERIES : public virtual EObject {
   void ReleaseBlock();
 
  private:
+  // ExtendRange; keep false as for ExtendRangeForRewrite.
+  static void CoverRange(SERIES* series, const RANGEINFO& range, const char* what, bool keep);
+  // ResetBlock; keep false leaves a REAL series' new storage unset.
+  char* NewStorage(int64_t start, int64_t end, bool keep);
   void MoveObjectEntries(char* newData, int64_t start, int64_t end);
 };
 
