@@ -193,10 +193,5 @@ EntrySpan SpanOf(const std::vector<CopiedSeries>& series) {
   return span;
 }
 
-double ValueAt(const CopiedSeries& series, int64_t entry) {
-  if (entry < series.info.outputStart || entry > series.info.outputEnd) return missing;
-  const size_t at = size_t(entry - series.info.outputStart);
-  return series.view != nullptr ? series.view[at] : series.values[at];
-}
 
 }  // namespace zota

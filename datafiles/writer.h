@@ -117,6 +117,10 @@ struct EntrySpan {
   int64_t last = 0;
 };
 EntrySpan SpanOf(const std::vector<CopiedSeries>& series);
-double ValueAt(const CopiedSeries& series, int64_t entry);
+inline double ValueAt(const CopiedSeries& series, int64_t entry) {
+  if (entry < series.info.outputStart || entry > series.info.outputEnd) return missing;
+  const size_t at = size_t(entry - series.info.outputStart);
+  return series.view != nullptr ? series.view[at] : series.values[at];
+}
 
 }  // namespace zota

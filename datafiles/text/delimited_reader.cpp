@@ -447,79 +447,109 @@ unsigned PieceCount(size_t bytes, int threads, size_t minPieceBytes) {
 }
 
 // Reads a resource of known length in windows of whole lines, each scanned in pieces into
-// the table's columns as it comes, so the file's bytes are never held whole: the window
-// is reused, and memory the system has not given before costs more than the reading.
+// the table's columns as it comes, so the file's bytes are never held whole: two windows
+// are reused, the next one read while the last is scanned, and memory the system has not
+// given before costs more than the reading.
 class WindowedImport {
  public:
   WindowedImport(UNITDEVICE* device, DataPRN::BREAKS mode, int threads, size_t minPieceBytes,
                  size_t window)
       : device_(device), mode_(mode), threads_(threads), minPieceBytes_(minPieceBytes),
         window_(window) {}
-  ~WindowedImport() { LargeRelease(buffer_, window_); }
+  ~WindowedImport() {
+    for (Window& w : windows_) LargeRelease(w.bytes, window_);
+  }
 
   // False when the file needs the one scan by rows (the table is then cleared).
   bool Run(size_t length, long skipLines, DataTable& table) {
     left_ = length;
-    buffer_ = static_cast<char*>(LargeAllocate(window_));
-    if (!Fill()) return false;
-    const char* data = buffer_;
-    if (held_ >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) data += 3;
-    Scanner skipper(data, buffer_ + held_, mode_, table, true);
+    for (Window& w : windows_) w.bytes = static_cast<char*>(LargeAllocate(window_));
+    Window* now = &windows_[0];
+    if (!Fill(*now)) return false;
+    const char* data = now->bytes;
+    const char* held = now->bytes + now->held;
+    if (now->held >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) data += 3;
+    Scanner skipper(data, held, mode_, table, true);
     data = skipper.SkipLines(skipLines);
-    if (data == buffer_ + held_ && !atEnd_) return false;  // skipped lines fill the window
-    if (!StartColumns(data, buffer_ + held_, mode_, table)) return false;
+    if (data == held && !atEnd_) return false;  // skipped lines fill the window
+    if (!StartColumns(data, held, mode_, table)) return false;
     size_t ahead = 0;  // the rows the file will hold, guessed from the first window's
     for (bool first = true;; first = false) {
-      const char* end = LinesEnd(data);
+      const char* end = LinesEnd(*now, data);
       if (end == nullptr) return false;  // a line longer than the window
+      const bool last = atEnd_ && end == now->bytes + now->held;
+      Window* next = now == &windows_[0] ? &windows_[1] : &windows_[0];
+      bool filled = true;
+      std::thread filler;
+      if (!last) filler = StartFill(*now, end, *next, filled);
       const unsigned pieces = PieceCount(size_t(end - data), threads_, minPieceBytes_);
-      if (end > data && !ScanPieces(data, end, mode_, pieces, ahead, table)) return false;
+      const bool scanned = end == data || ScanPieces(data, end, mode_, pieces, ahead, table);
+      if (filler.joinable()) filler.join();
+      if (!scanned || !filled) return false;
       if (first && end > data) ahead = size_t(double(table.rows) * double(length) / double(end - data) * 1.05) + 64;
-      if (atEnd_ && end == buffer_ + held_) break;
-      Carry(end);
-      if (!Fill()) return false;
-      data = buffer_;
+      if (last) break;
+      now = next;
+      data = now->bytes;
     }
     table.columnCells.Resize(size_t(table.rows));
     return true;
   }
 
  private:
+  struct Window {
+    char* bytes = nullptr;
+    size_t held = 0;
+  };
+
   // Reads until the window is full or the resource ends; false on a read error.
-  bool Fill() {
-    while (held_ < window_ && !atEnd_) {
+  bool Fill(Window& w) {
+    while (w.held < window_ && !atEnd_) {
       // Asking for no more than is left: a memory device gives all it is asked for or none.
       // Past the length, what a file grew by meanwhile is read too.
-      const size_t room = window_ - held_;
-      const size_t got = device_->Read(buffer_ + held_, 1, left_ > 0 ? std::min(room, left_) : room);
+      const size_t room = window_ - w.held;
+      const size_t got = device_->Read(w.bytes + w.held, 1, left_ > 0 ? std::min(room, left_) : room);
       if (got == 0) atEnd_ = true;
-      held_ += got;
+      w.held += got;
       left_ -= std::min(left_, got);
     }
     return device_->Error() == 0;
   }
+  // The next window: the bytes after the last whole line of this one, then what follows
+  // them in the resource, read on a thread of its own while this one is scanned (here
+  // when the system gives no thread). filled tells how it went once the thread is joined.
+  std::thread StartFill(const Window& from, const char* end, Window& to, bool& filled) {
+    auto fill = [this, &from, end, &to, &filled] {
+      try {
+        to.held = size_t(from.bytes + from.held - end);
+        std::memcpy(to.bytes, end, to.held);
+        filled = Fill(to);
+      } catch (...) {
+        filled = false;
+      }
+    };
+    try {
+      return std::thread(fill);
+    } catch (const std::system_error&) {
+      fill();
+      return std::thread();
+    }
+  }
   // The end of the last whole line held (all of it at the resource's end); null for none.
-  const char* LinesEnd(const char* data) const {
-    const char* end = buffer_ + held_;
+  const char* LinesEnd(const Window& w, const char* data) const {
+    const char* end = w.bytes + w.held;
     if (atEnd_) return end;
     for (const char* p = end; p > data; --p) {
       if (p[-1] == '\n') return p;
     }
     return nullptr;
   }
-  // Moves the bytes after the last whole line to the window's start.
-  void Carry(const char* from) {
-    const size_t rest = size_t(buffer_ + held_ - from);
-    std::memmove(buffer_, from, rest);
-    held_ = rest;
-  }
 
   UNITDEVICE* device_;
   DataPRN::BREAKS mode_;
   int threads_;
   size_t minPieceBytes_, window_;
-  char* buffer_ = nullptr;
-  size_t held_ = 0, left_ = 0;
+  Window windows_[2];
+  size_t left_ = 0;
   bool atEnd_ = false;
 };
 

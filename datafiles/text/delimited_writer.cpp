@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "datafiles/number_text.h"
 #include "numerics/linalg/blas.h"
 
 namespace zota {
@@ -43,12 +44,28 @@ void CopyDelimited::AppendRow(std::string& out, const std::vector<CopiedSeries>&
     AppendField(out, DateLabel(series.front().info.dates, long(entry)), true);
     first = false;
   }
+  // Numbers written whole are gathered in a row of text appended at once: one append a
+  // number costs more than the number's text.
+  char row[1024];
+  size_t used = 0;
+  const bool plain = numberFormat.empty();
   for (const CopiedSeries& s : series) {
-    if (!first) out += separator;
-    AppendNumber(out, ValueAt(s, entry));
+    if (used + kNumberTextSize + 2 > sizeof row || !plain) {
+      out.append(row, used);
+      used = 0;
+    }
+    if (!first) row[used++] = separator;
     first = false;
+    if (plain) {
+      used += NumberToText(ValueAt(s, entry), row + used);
+    } else {
+      out.append(row, used);
+      used = 0;
+      AppendNumber(out, ValueAt(s, entry));
+    }
   }
-  out += '\n';
+  row[used++] = '\n';
+  out.append(row, used);
 }
 
 // Rows are laid out in blocks, the blocks of a round on as many threads as the setting
