@@ -67,11 +67,11 @@ LOGICAL EBaseRead::DeliverSeries(const char* name, const double* values, int64_t
     const int64_t stored =
         target->SeriesTakeValues(&info_, block, const_cast<double*>(values), count);
     if (stored >= 0) {
+      if (taken != nullptr) *taken = true;
       dateOffset = long(target->RangeStart() - 1);
       observations = long(stored);
       info_.count += stored;
       if (stored > 0) info_.value = values[stored - 1];
-      if (taken != nullptr) *taken = true;
       target->SeriesFinish(&info_, target->WorkingDates(), variable);
       return TRUE;
     }
@@ -531,6 +531,27 @@ const double* ETableRead::SeriesValues(long j, int64_t count, SeriesColumns& col
   return series;
 }
 
+// A column read where it lies may be taken over by its series, and is then no longer the
+// table's, whatever is raised after: the table is read afresh by whoever reads it next.
+void ETableRead::DeliverColumn(long j, const char* label, const double* series, int64_t count,
+                               const SeriesColumns& columns, DATAVARIABLE& variable) {
+  const size_t column = size_t(columns.firstColumn + j);
+  const bool inPlace = columns.inPlace && series == table.columnCells[column] + columns.firstRow;
+  struct Offer {
+    LooseColumns& cells;
+    size_t column;
+    bool& imported;
+    bool taken = false;
+    ~Offer() {
+      if (!taken) return;
+      cells.Release(column);
+      imported = false;
+    }
+  } offer{table.columnCells, column, imported_};
+  DeliverSeries(label, series, count, &variable, inPlace ? table.columnCells[column] : nullptr,
+                &offer.taken);
+}
+
 void ETableRead::Process(EDataTarget* into) {
   target = into;
   into->reader = this;
@@ -588,17 +609,7 @@ void ETableRead::Process(EDataTarget* into) {
     }
     const double* series = SeriesValues(j, count, columns, values);
     CopyField(variable.name, sizeof variable.name, label.c_str());
-    // A column read where it lies may be taken over by its series, and is then no longer
-    // the table's: the table is read afresh by whoever reads it next.
-    const size_t column = size_t(columns.firstColumn + j);
-    const bool inPlace = columns.inPlace && series == table.columnCells[column] + columns.firstRow;
-    bool taken = false;
-    DeliverSeries(label.c_str(), series, count, &variable,
-                  inPlace ? table.columnCells[column] : nullptr, &taken);
-    if (taken) {
-      table.columnCells.Release(column);
-      imported_ = false;
-    }
+    DeliverColumn(j, label.c_str(), series, count, columns, variable);
     if (RequestsDone(++processed)) break;
   }
   into->PostProcess();

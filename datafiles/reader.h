@@ -180,6 +180,9 @@ class ETableRead : public EBaseRead {
   // Series j's values as numbers: texts that hold numbers read, blanks by the blank flag.
   const double* SeriesValues(long j, int64_t count, SeriesColumns& columns,
                              std::vector<double>& values) const;
+  // Hands series j on, its column offered to be taken over where it lies.
+  void DeliverColumn(long j, const char* label, const double* series, int64_t count,
+                     const SeriesColumns& columns, DATAVARIABLE& variable);
   std::string CellText(double cell) const;
   void LocateParts();
   long boxRows_ = 0, boxColumns_ = 0;  // the box clipped to the table
