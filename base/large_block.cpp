@@ -2,6 +2,7 @@
 // that the system is asked to back with large pages (it may decline; nothing changes then).
 #include "base/large_block.h"
 
+#include <cstdint>
 #include <new>
 
 #if defined(__linux__)
@@ -26,6 +27,19 @@ void* LargeAllocate(size_t bytes) {
   }
 #endif
   return ::operator new(bytes);
+}
+
+void PreferLargePages(void* block, size_t bytes) noexcept {
+#if defined(__linux__)
+  constexpr uintptr_t kPage = uintptr_t(2) << 20;
+  if (bytes < kLargeBytes) return;
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
+  const uintptr_t last = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kPage - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
 }
 
 void LargeRelease(void* block, size_t bytes) noexcept {

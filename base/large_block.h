@@ -12,4 +12,8 @@ void* LargeAllocate(size_t bytes);
 // Gives back a block of LargeAllocate, of the size it was asked for.
 void LargeRelease(void* block, size_t bytes) noexcept;
 
+// Asks the system to back the whole large pages within a block of the heap with large
+// pages; nothing for a small block or where the system has none.
+void PreferLargePages(void* block, size_t bytes) noexcept;
+
 }  // namespace zota

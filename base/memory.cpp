@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "base/large_block.h"
 #include "base/memory_state.h"
 #include "base/messages.h"
 
@@ -167,6 +168,43 @@ void* EMemoryManager::AllocPerm(uint64_t count, uint64_t size) {
 
 void* EMemoryManager::AllocLocked(uint64_t count, uint64_t size) {
   return AllocPermanent(count, size, true);
+}
+
+void* EMemoryManager::AllocLoose(uint64_t bytes) {
+  PERMHEADER* header = NewBlock(bytes, memstate::Verbose());
+  if (header == nullptr) return nullptr;
+  PreferLargePages(DataOf(header), size_t(bytes));
+  return DataOf(header);
+}
+
+void EMemoryManager::AdoptLoose(void* p, LOGICAL locked) {
+  PERMHEADER* header = HeaderOf(p);
+  header->locked = locked ? 1 : 0;
+  std::lock_guard<std::mutex> hold(mem.lock);
+  LinkNewest(header);
+}
+
+void EMemoryManager::FreeLoose(void* p) {
+  if (p != nullptr) MEMORYMANAGER::FreePermRecord(HeaderOf(p));
+}
+
+void* EMemoryManager::ResizeLoose(void* p, uint64_t bytes) {
+  PERMHEADER* header = HeaderOf(p);
+  const uint64_t old = header->totalSize;
+  uint64_t total = 0;
+  const uint64_t extra = sizeof(PERMHEADER) + (header->guarded ? kGuardBytes : 0);
+  if (__builtin_add_overflow(bytes, extra, &total)) return nullptr;
+  if (total > old && !memstate::WithinLimit(total - old)) return nullptr;
+  // A large block is moved by the system's page tables, not copied.
+  void* raw = std::realloc(header->blockStart, total);
+  if (raw == nullptr) return nullptr;
+  header = static_cast<PERMHEADER*>(raw);
+  header->blockStart = raw;
+  header->totalSize = total;
+  if (header->guarded) memstate::FillPattern(DataOf(header) + bytes, kGuardBytes);
+  mem.bytesInUse.fetch_add(int64_t(total) - int64_t(old), std::memory_order_relaxed);
+  if (total > old) PreferLargePages(DataOf(header), size_t(bytes));
+  return DataOf(header);
 }
 
 void EMemoryManager::LockPerm(void* p) {

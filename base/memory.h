@@ -81,6 +81,17 @@ class EMemoryManager {
   static void LockPerm(void* p);
   static void FreePerm(void* p);
   static void FreePermAll(LOGICAL all);
+  // A block made like a permanent one but in no list, so FreePermAll leaves it alone until
+  // AdoptLoose links it: storage a reader fills before it knows whether a series will take
+  // it over. Null when refused. Large ones are asked for in large pages.
+  static void* AllocLoose(uint64_t bytes);
+  // From now on a permanent block (locked when asked), released by FreePerm.
+  static void AdoptLoose(void* p, LOGICAL locked);
+  // Gives back a block AllocLoose made and nobody adopted.
+  static void FreeLoose(void* p);
+  // Gives such a block a new size, its bytes kept up to the smaller size; the block's new
+  // place, or null (the block untouched) when refused.
+  static void* ResizeLoose(void* p, uint64_t bytes);
   // Counts the calls of FreePermAll that release locked blocks too: a cache of locked blocks
   // kept for reuse is stale once it changes.
   static uint64_t PermGeneration();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
 #include "base/unit.h"
 #include "datafiles/registry.h"
 
@@ -56,18 +57,18 @@ bool WriteDataFile() {
   return std::fclose(f) == 0;
 }
 
-// Stores every value in its series, as DATA's target does.
+// Takes each series' values over where the reader left them, as DATA's target does, and
+// gives them back when done.
 class SeriesStore : public zota::EDataTarget {
  public:
-  std::vector<std::vector<double>> series;
-  zota::LOGICAL SeriesCheck(zota::VARIABLEINFO*, const char*) override {
-    series.emplace_back();
-    series.back().resize(kRows + 1);
-    return TRUE;
+  std::vector<void*> blocks;
+  ~SeriesStore() override {
+    for (void* block : blocks) zota::EMemoryManager::FreeLoose(block);
   }
-  void Dispose(long entry, zota::VARIABLEINFO* info) override {
-    std::vector<double>& s = series.back();
-    if (size_t(entry) < s.size()) s[size_t(entry)] = info->value;
+  zota::LOGICAL SeriesCheck(zota::VARIABLEINFO*, const char*) override { return TRUE; }
+  int64_t SeriesTakeValues(zota::VARIABLEINFO*, void* block, double*, int64_t count) override {
+    blocks.push_back(block);
+    return count;
   }
 };
 
@@ -82,7 +83,7 @@ void BM_ReadCsvIntoSeries(benchmark::State& state) {
     reader->SetUnit(&unit);
     SeriesStore target;
     reader->Process(&target);
-    benchmark::DoNotOptimize(target.series.data());
+    benchmark::DoNotOptimize(target.blocks.data());
     unit.UnitClose();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * dataBytes);

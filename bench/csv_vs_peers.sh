@@ -2,9 +2,10 @@
 # Reading and writing the same CSV of 10^6 rows by 10 columns (about 99 MB) side by side,
 # at one thread and at all the machine's threads: our CSV reader into series
 # (bench_csv_read), DATA and COPY run by "zotapro RUN" (net of the run's start-up), R's
-# data.table::fread and fwrite, and gretl's open. The machine's load is printed with the
-# figures. Builds in Release first. Needs r-cran-data.table and gretl (Debian); not part of
-# the tests.
+# data.table::fread and fwrite, and gretl's open. COPY puts its file on disk before it
+# returns, so fwrite is also timed with the file synced after it. The machine's load is
+# printed with the figures. Builds in Release first. Needs r-cran-data.table and gretl
+# (Debian); not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=ON >/dev/null
@@ -58,8 +59,10 @@ for threads in 1 "$all"; do
       r <- replicate(5, system.time(fread("data.csv", showProgress = FALSE))[["elapsed"]])
       d <- fread("data.csv", showProgress = FALSE)
       w <- replicate(5, system.time(fwrite(d, "out_r.csv", showProgress = FALSE))[["elapsed"]])
-      cat(sprintf("R data.table (%d threads, median of 5): fread %.0f ms, fwrite %.0f ms\n",
-                  getDTthreads(), 1000 * median(r), 1000 * median(w)))' "$threads"
+      s <- replicate(5, system.time({fwrite(d, "out_r.csv", showProgress = FALSE)
+                                     system2("sync", "out_r.csv")})[["elapsed"]])
+      cat(sprintf("R data.table (%d threads, median of 5): fread %.0f ms, fwrite %.0f ms, fwrite then sync %.0f ms\n",
+                  getDTthreads(), 1000 * median(r), 1000 * median(w), 1000 * median(s)))' "$threads"
   fi
 done
 if command -v gretlcli >/dev/null 2>&1; then

@@ -3,6 +3,7 @@
 // a file of ten million numbers costs no more than its values.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "base/types.h"
 #include "base/large_block.h"
+#include "base/memory.h"
 
 namespace zota {
 
@@ -43,6 +45,71 @@ struct UninitialisedAllocator : std::allocator<T> {
   }
 };
 
+// Columns of cells, each in a block of its own that a series can take over where it lies
+// (EMemoryManager::AllocLoose); a column handed on is null here.
+class LooseColumns {
+ public:
+  LooseColumns() = default;
+  LooseColumns(const LooseColumns&) = delete;
+  LooseColumns& operator=(const LooseColumns&) = delete;
+  LooseColumns(LooseColumns&& other) noexcept : blocks_(std::move(other.blocks_)), room_(other.room_) {
+    other.blocks_.clear();
+  }
+  LooseColumns& operator=(LooseColumns&& other) noexcept {
+    if (this != &other) {
+      Clear();
+      blocks_ = std::move(other.blocks_);
+      room_ = other.room_;
+      other.blocks_.clear();
+    }
+    return *this;
+  }
+  ~LooseColumns() { Clear(); }
+
+  // count columns of room for rows cells each, not cleared; std::bad_alloc when refused.
+  void Make(size_t count, size_t rows) {
+    Clear();
+    blocks_.reserve(count);
+    for (size_t j = 0; j < count; ++j) {
+      void* block = EMemoryManager::AllocLoose(Bytes(rows));
+      if (block == nullptr) {
+        Clear();
+        throw std::bad_alloc();
+      }
+      blocks_.push_back(static_cast<double*>(block));
+    }
+    room_ = rows;
+  }
+  // Room for rows cells a column, the cells held kept; std::bad_alloc when refused.
+  void Resize(size_t rows) {
+    for (double*& block : blocks_) {
+      void* moved = EMemoryManager::ResizeLoose(block, Bytes(rows));
+      if (moved == nullptr) throw std::bad_alloc();
+      block = static_cast<double*>(moved);
+    }
+    room_ = rows;
+  }
+  size_t Room() const { return room_; }
+  void Clear() {
+    for (double* block : blocks_) EMemoryManager::FreeLoose(block);
+    blocks_.clear();
+    room_ = 0;
+  }
+  size_t size() const { return blocks_.size(); }
+  double* operator[](size_t j) const { return blocks_[j]; }
+  // The column's block, no longer the table's.
+  double* Release(size_t j) {
+    double* block = blocks_[j];
+    blocks_[j] = nullptr;
+    return block;
+  }
+
+ private:
+  static size_t Bytes(size_t rows) { return std::max<size_t>(rows, 1) * sizeof(double); }
+  std::vector<double*> blocks_;
+  size_t room_ = 0;
+};
+
 class DataTable {
  public:
   // Not-a-number codes outside the missing-value patterns.
@@ -52,20 +119,33 @@ class DataTable {
 
   long rows = 0;
   long columns = 0;  // fixed by the first row
-  // Row-major, or column after column when byColumns: a reader that fills columns lets
+  // Row-major; or, when byColumns, in columnCells: a reader that fills columns lets
   // series in columns be handed on from where they lie.
   std::vector<double, UninitialisedAllocator<double>> cells;
+  LooseColumns columnCells;
+  // For each of columnCells, its cells that hold a text or a blank: how many, and the
+  // first one's row (a column of numbers under a label can be read as it lies).
+  struct Marks {
+    size_t count = 0;
+    size_t firstRow = 0;
+  };
+  std::vector<Marks> columnMarks;
   std::vector<std::string> texts;
   bool byColumns = false;
 
   void Clear() {
     rows = columns = 0;
     cells.clear();
+    columnCells.Clear();
+    columnMarks.clear();
     texts.clear();
     byColumns = false;
   }
+  // A column handed on to a series reads as missing.
   double Cell(long row, long column) const {
-    return cells[size_t(byColumns ? column * rows + row : row * columns + column)];
+    if (!byColumns) return cells[size_t(row * columns + column)];
+    const double* cells = columnCells[size_t(column)];
+    return cells != nullptr ? cells[row] : missing;
   }
   static double Blank() { return std::bit_cast<double>(kBlankBits); }
   double Text(std::string text) {

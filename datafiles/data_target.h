@@ -54,6 +54,12 @@ class EDataTarget {
   // TRUE reads the series, FALSE skips it.
   virtual LOGICAL SeriesCheck(VARIABLEINFO* info, const char* name) { return FALSE; }
   virtual int SeriesSetRange(VARIABLEINFO* info) { return 1; }
+  // In place of SeriesSetRange and the values' entries one by one: takes over values of
+  // source entries 1..count where they lie, in block (made by EMemoryManager::AllocLoose),
+  // and returns how many it stored; -1 leaves them to the entry-by-entry road.
+  virtual int64_t SeriesTakeValues(VARIABLEINFO* info, void* block, double* values, int64_t count) {
+    return -1;
+  }
   virtual void SeriesFinish(VARIABLEINFO* info, DATEINFO* dates, DATAVARIABLE* variable) {}
   // 0 accepts the series, 2 stops the reading.
   virtual int SeriesTest(const char* name, long index) { return 0; }

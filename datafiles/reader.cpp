@@ -55,11 +55,27 @@ bool EBaseRead::RequestsDone(long processed) {
 }
 
 LOGICAL EBaseRead::DeliverSeries(const char* name, const double* values, int64_t count,
-                                 DATAVARIABLE* variable) {
+                                 DATAVARIABLE* variable, void* block, bool* taken) {
+  if (taken != nullptr) *taken = false;
   target->HeaderCheck(&info_);
   // A target with an open end sizes its range by the source's entries of the series.
   observations = long(count);
   dateOffset = long(entryShift_);
+  // Values one entry each from the range's start, with no dates of their own, can stay
+  // where they lie.
+  if (block != nullptr && entryDates_.empty() && !(hasCalendar && target->WorkspaceDatesAreSet())) {
+    const int64_t stored =
+        target->SeriesTakeValues(&info_, block, const_cast<double*>(values), count);
+    if (stored >= 0) {
+      if (taken != nullptr) *taken = true;
+      dateOffset = long(target->RangeStart() - 1);
+      observations = long(stored);
+      info_.count += stored;
+      if (stored > 0) info_.value = values[stored - 1];
+      target->SeriesFinish(&info_, target->WorkingDates(), variable);
+      return TRUE;
+    }
+  }
   if (!target->SeriesSetRange(&info_)) return FALSE;
   DATEINFO* working = target->WorkingDates();
   DATEINFO* space = target->WorkspaceDates();
@@ -459,8 +475,9 @@ void ETableRead::TakeColumns(int64_t count, SeriesColumns& columns) const {
   const long firstRow = top + (labelLine_ ? 1 : 0);
   // A table held by columns already has them in place, one entry a row.
   if (table.byColumns && entries_.empty() && !reversed_) {
-    columns.inPlace = table.cells.data() + size_t(firstColumn * table.rows + firstRow);
-    columns.stride = size_t(table.rows);
+    columns.inPlace = true;
+    columns.firstColumn = firstColumn;
+    columns.firstRow = firstRow;
     return;
   }
   // Otherwise they are taken out of the rows in one pass: a pass per column would walk the
@@ -486,11 +503,18 @@ const double* ETableRead::SeriesValues(long j, int64_t count, SeriesColumns& col
                                        std::vector<double>& values) const {
   auto needsValue = [](double x) { return DataTable::IsText(x) || DataTable::IsBlank(x); };
   double* series;
-  if (columns.inPlace != nullptr) {
+  if (columns.inPlace) {
     // Read where it lies unless a cell needs its value worked out: the table keeps its
     // texts for whoever reads it next.
-    const double* column = columns.inPlace + size_t(j) * columns.stride;
-    if (std::find_if(column, column + count, needsValue) == column + count) return column;
+    const size_t c = size_t(columns.firstColumn + j);
+    const double* column = table.columnCells[c] + columns.firstRow;
+    // The scan marked where texts and blanks lie: most columns need no look.
+    bool plain = false;
+    if (c < table.columnMarks.size()) {
+      const DataTable::Marks& marks = table.columnMarks[c];
+      plain = marks.count == 0 || (marks.count == 1 && marks.firstRow < size_t(columns.firstRow));
+    }
+    if (plain || std::find_if(column, column + count, needsValue) == column + count) return column;
     values.assign(column, column + count);
     series = values.data();
   } else if (columns.values.empty()) {
@@ -505,6 +529,27 @@ const double* ETableRead::SeriesValues(long j, int64_t count, SeriesColumns& col
     if (series[k] != series[k]) series[k] = NumericCell(series[k]);  // blanks and texts
   }
   return series;
+}
+
+// A column read where it lies may be taken over by its series, and is then no longer the
+// table's, whatever is raised after: the table is read afresh by whoever reads it next.
+void ETableRead::DeliverColumn(long j, const char* label, const double* series, int64_t count,
+                               const SeriesColumns& columns, DATAVARIABLE& variable) {
+  const size_t column = size_t(columns.firstColumn + j);
+  const bool inPlace = columns.inPlace && series == table.columnCells[column] + columns.firstRow;
+  struct Offer {
+    LooseColumns& cells;
+    size_t column;
+    bool& imported;
+    bool taken = false;
+    ~Offer() {
+      if (!taken) return;
+      cells.Release(column);
+      imported = false;
+    }
+  } offer{table.columnCells, column, imported_};
+  DeliverSeries(label, series, count, &variable, inPlace ? table.columnCells[column] : nullptr,
+                &offer.taken);
 }
 
 void ETableRead::Process(EDataTarget* into) {
@@ -564,7 +609,7 @@ void ETableRead::Process(EDataTarget* into) {
     }
     const double* series = SeriesValues(j, count, columns, values);
     CopyField(variable.name, sizeof variable.name, label.c_str());
-    DeliverSeries(label.c_str(), series, count, &variable);
+    DeliverColumn(j, label.c_str(), series, count, columns, variable);
     if (RequestsDone(++processed)) break;
   }
   into->PostProcess();

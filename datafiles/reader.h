@@ -121,8 +121,10 @@ class EBaseRead {
   // Hands one series (values of source entries 1..count in sourceDates) to the target by
   // the protocol: check, header, range, then each entry filtered, patched and disposed,
   // then the finish step. Returns FALSE when the target refused it.
+  // A series whose values lie in a loose block (block not null) is first offered to the
+  // target to take over where it lies; *taken tells whether it did.
   LOGICAL DeliverSeries(const char* name, const double* values, int64_t count,
-                        DATAVARIABLE* variable);
+                        DATAVARIABLE* variable, void* block = nullptr, bool* taken = nullptr);
   // Hands a stream of values without names or dates (free format, binary) to the target:
   // by observation, each observation holds as many values as series are requested (or as
   // the first line held); by variable, each series as many as the target's count of
@@ -167,16 +169,20 @@ class ETableRead : public EBaseRead {
   long Line(long i) const { return reversed_ ? observationCount_ - 1 - i : i; }
   bool reversed_ = false;
   // Series in columns, one after another (stride apart), or in place in a table held by
-  // columns.
+  // columns (from its column firstColumn and its row firstRow on).
   struct SeriesColumns {
     std::vector<double, UninitialisedAllocator<double>> values;
-    const double* inPlace = nullptr;
+    bool inPlace = false;
+    long firstColumn = 0, firstRow = 0;
     size_t stride = 0;
   };
   void TakeColumns(int64_t count, SeriesColumns& columns) const;
   // Series j's values as numbers: texts that hold numbers read, blanks by the blank flag.
   const double* SeriesValues(long j, int64_t count, SeriesColumns& columns,
                              std::vector<double>& values) const;
+  // Hands series j on, its column offered to be taken over where it lies.
+  void DeliverColumn(long j, const char* label, const double* series, int64_t count,
+                     const SeriesColumns& columns, DATAVARIABLE& variable);
   std::string CellText(double cell) const;
   void LocateParts();
   long boxRows_ = 0, boxColumns_ = 0;  // the box clipped to the table

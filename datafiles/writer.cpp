@@ -74,6 +74,20 @@ std::string EBaseCopy::DateLabel(const DATEINFO& dates, long entry) {
 }
 
 void EBaseCopy::Put(const char* text, size_t length) {
+  if (binary_) {
+    PutBytes(text, length, nullptr);
+    return;
+  }
+  const std::string line(text, length);
+  PutBytes(line.data(), line.size(), line.c_str());
+}
+
+// A string already ends in a NUL: its text is handed on without a copy.
+void EBaseCopy::Put(const std::string& text) {
+  PutBytes(text.data(), text.size(), binary_ ? nullptr : text.c_str());
+}
+
+void EBaseCopy::PutBytes(const char* text, size_t length, const char* terminated) {
   if (unit == nullptr) error(msg::kNoUnitNamed, "");
   UNIT* u = unit->Resolved();
   UNITDEVICE* device = u->device;
@@ -83,8 +97,7 @@ void EBaseCopy::Put(const char* text, size_t length) {
   } else {
     // Text goes through the device's text output, so a memory unit keeps its CR LF line
     // ends and the console its own stream. A NUL cannot be in a text line.
-    std::string line(text, length);
-    written = line.find('\0') == std::string::npos && device->TextOutput(5, line.c_str()) != 0;
+    written = std::memchr(text, '\0', length) == nullptr && device->TextOutput(5, terminated) != 0;
   }
   if (!written) error(msg::kFileNotWritten, u->resourceName, FileErrorMsg);
 }
@@ -95,6 +108,21 @@ bool EBaseCopy::Excluded(int64_t entry) const {
 
 void EBaseCopy::Close() {
   if (unit != nullptr) unit->Resolved()->device->Close();
+}
+
+// Values the sample takes in whole and the source holds one after another are taken in
+// one step: read where they lie when the writer allows, else copied at once.
+bool EBaseCopy::GatherSpan(ECopySource* source, CopiedSeries& one) {
+  const int64_t first = one.info.outputStart, last = one.info.outputEnd;
+  if (last < first || !source->SMPLIncludesAll(first, last)) return false;
+  const double* span = source->DatumSpan(first, last, &one.info);
+  if (span == nullptr) return false;
+  if (ReadsThroughValueAt()) {
+    one.view = span;
+  } else {
+    one.values.assign(span, span + (last - first + 1));
+  }
+  return true;
 }
 
 void EBaseCopy::Process(ECopySource* source) {
@@ -112,6 +140,11 @@ void EBaseCopy::Process(ECopySource* source) {
   excluded_.clear();
   while (source->NextSeries(&one.info, &one.variable)) {
     one.values.clear();
+    if (GatherSpan(source, one)) {
+      series.push_back(std::move(one));
+      one = CopiedSeries();
+      continue;
+    }
     if (one.info.outputEnd >= one.info.outputStart)
       one.values.reserve(size_t(one.info.outputEnd - one.info.outputStart + 1));
     for (int64_t entry = one.info.outputStart; entry <= one.info.outputEnd; ++entry) {
@@ -137,7 +170,8 @@ void EBaseCopy::Process(ECopySource* source) {
 DATEINFO StoredCalendar(const CopiedSeries& series, std::vector<double>& values) {
   DATEINFO dates = series.info.dates;
   const int64_t start = series.info.outputStart;
-  values = series.values;
+  values = series.view == nullptr ? series.values
+                                  : std::vector<double>(series.view, series.view + (series.info.outputEnd - start + 1));
   if (start == 1 || dates.HasMap()) return dates;
   if (dates.panelForm != kPanelNone || start < 1) {
     if (start > 1) values.insert(values.begin(), size_t(start - 1), missing);
@@ -159,9 +193,5 @@ EntrySpan SpanOf(const std::vector<CopiedSeries>& series) {
   return span;
 }
 
-double ValueAt(const CopiedSeries& series, int64_t entry) {
-  if (entry < series.info.outputStart || entry > series.info.outputEnd) return missing;
-  return series.values[size_t(entry - series.info.outputStart)];
-}
 
 }  // namespace zota

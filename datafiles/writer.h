@@ -29,6 +29,16 @@ class ECopySource {
   // Fills the layout; FALSE stops the writer.
   virtual LOGICAL OutputOrg(SDATAINFO* layout) { return TRUE; }
   virtual LOGICAL SMPLInclude(long entry) { return TRUE; }
+  // Whether the sample takes in every entry of first..last.
+  virtual LOGICAL SMPLIncludesAll(int64_t first, int64_t last) {
+    for (int64_t entry = first; entry <= last; ++entry) {
+      if (!SMPLInclude(long(entry))) return FALSE;
+    }
+    return TRUE;
+  }
+  // The values DatumAcquire would give for first..last where they lie one after another
+  // (info->value left at the last), or null when they do not.
+  virtual const double* DatumSpan(int64_t first, int64_t last, COPYINFO* info) { return nullptr; }
   // The next header line into text (256 bytes); FALSE when there is none.
   virtual LOGICAL GetHeaderLine(char* text) { return FALSE; }
 };
@@ -38,6 +48,9 @@ struct CopiedSeries {
   COPYINFO info;
   DATAVARIABLE variable;
   std::vector<double> values;  // entries info.outputStart .. info.outputEnd
+  // The same entries where the source holds them, for a writer that reads through ValueAt
+  // alone: values is then empty.
+  const double* view = nullptr;
 };
 
 class EBaseCopy {
@@ -62,6 +75,9 @@ class EBaseCopy {
   virtual void Process(ECopySource* source);
   virtual void Close();
   virtual const char* OptionName() = 0;
+  // A writer that reads values through ValueAt alone may be handed them where the source
+  // holds them, not gathered.
+  virtual bool ReadsThroughValueAt() const { return false; }
 
   // Sets a number format, which must take exactly one real (error 1840 otherwise).
   void SetNumberFormat(const char* format);
@@ -71,13 +87,16 @@ class EBaseCopy {
   virtual void WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& layout) = 0;
   // Writes text through the unit's device.
   void Put(const char* text, size_t length);
-  void Put(const std::string& text) { Put(text.data(), text.size()); }
+  void Put(const std::string& text);
+  // terminated: the same text ending in a NUL, for text output.
+  void PutBytes(const char* text, size_t length, const char* terminated);
   // A value as the format's number text.
   void AppendNumber(std::string& out, double value);
   // The date label of an entry of a calendar.
   std::string DateLabel(const DATEINFO& dates, long entry);
   // Whether the sample left the entry out (rows of tables are skipped for it).
   bool Excluded(int64_t entry) const;
+  bool GatherSpan(ECopySource* source, CopiedSeries& one);
   std::vector<std::string> headers_;
   std::vector<int64_t> excluded_;  // entries the sample left out, in order
   bool binary_ = false;  // bytes go out as they are, not as text
@@ -98,6 +117,10 @@ struct EntrySpan {
   int64_t last = 0;
 };
 EntrySpan SpanOf(const std::vector<CopiedSeries>& series);
-double ValueAt(const CopiedSeries& series, int64_t entry);
+inline double ValueAt(const CopiedSeries& series, int64_t entry) {
+  if (entry < series.info.outputStart || entry > series.info.outputEnd) return missing;
+  const size_t at = size_t(entry - series.info.outputStart);
+  return series.view != nullptr ? series.view[at] : series.values[at];
+}
 
 }  // namespace zota

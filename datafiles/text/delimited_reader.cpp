@@ -105,14 +105,16 @@ class Scanner {
   bool failed = false;  // quiet scans: a row this scan cannot settle
 
   // Cells go straight into columns of a table sized beforehand (rows of a known width):
-  // cell (r, j) of this scan at base[j * stride + r], for at most capacity rows.
-  void IntoColumns(double* base, size_t stride, size_t capacity, long columns) {
-    base_ = base;
-    stride_ = stride;
+  // cell (r, j) of this scan at columns[j][first + r], for at most capacity rows.
+  void IntoColumns(const LooseColumns& columns, size_t first, size_t capacity) {
+    outs_.resize(columns.size());
+    for (size_t j = 0; j < columns.size(); ++j) outs_[j] = columns[j] + first;
+    marks.assign(columns.size(), DataTable::Marks());
     capacity_ = capacity;
-    table_.columns = columns;
+    table_.columns = long(columns.size());
   }
   size_t RowsStored() const { return stored_; }
+  std::vector<DataTable::Marks> marks;  // by rows of this scan, when into columns
 
   const char* SkipLines(long count) {
     for (long k = 0; k < count && p_ < end_; ++k) {
@@ -243,11 +245,16 @@ class Scanner {
   }
 
   bool Store(double cell, long field) {
-    if ((table_.rows > 0 || base_ != nullptr) && field > table_.columns) return Ragged(field);
-    if (base_ == nullptr) {
+    const bool into = !outs_.empty();
+    if ((table_.rows > 0 || into) && field > table_.columns) return Ragged(field);
+    if (!into) {
       table_.cells.push_back(cell);
     } else if (stored_ < capacity_) {
-      base_[size_t(field - 1) * stride_ + stored_] = cell;
+      outs_[size_t(field - 1)][stored_] = cell;
+      if (cell != cell && (DataTable::IsText(cell) || DataTable::IsBlank(cell))) {
+        DataTable::Marks& m = marks[size_t(field - 1)];
+        if (m.count++ == 0) m.firstRow = stored_;
+      }
     } else {
       failed = true;
       return false;
@@ -256,11 +263,11 @@ class Scanner {
   }
 
   void Finish(long fields) {
-    if (table_.rows == 0 && base_ == nullptr) table_.columns = fields;
+    if (table_.rows == 0 && outs_.empty()) table_.columns = fields;
     else if (fields != table_.columns) Ragged(fields);
     if (failed) return;
     ++table_.rows;
-    if (base_ != nullptr) ++stored_;
+    if (!outs_.empty()) ++stored_;
   }
 
   bool Ragged(long fields) {
@@ -282,8 +289,8 @@ class Scanner {
   bool quiet_;
   std::string text_;
   long line_ = 1;
-  double* base_ = nullptr;
-  size_t stride_ = 0, capacity_ = 0, stored_ = 0;
+  std::vector<double*> outs_;  // each column's first cell of this scan, when into columns
+  size_t capacity_ = 0, stored_ = 0;
 };
 
 // Lines with something on them in [first, end): the rows a piece will hold unless quotes
@@ -339,67 +346,76 @@ std::vector<const char*> CutAtLines(const char* data, const char* end, unsigned 
   return cuts;
 }
 
-// The pieces' rows made one table: text cells name their piece's own list, so they are
-// renumbered into the table's; then the columns are closed up where pieces left lines
-// unused, every move going down, column after column.
-void JoinPieces(std::vector<DataTable>& texts, const std::vector<size_t>& at,
-                const std::vector<size_t>& stored, long columns, DataTable& table) {
-  const size_t pieces = texts.size(), stride = at[pieces];
+// The pieces' rows made part of the table, after the rows it had: text cells name their
+// piece's own list, so they are renumbered into the table's; then each column is closed up
+// where pieces left lines unused, every move going down.
+size_t JoinPieces(std::vector<DataTable>& texts, const std::vector<size_t>& at,
+                  const std::vector<size_t>& stored, const std::vector<std::vector<DataTable::Marks>>& marks,
+                  size_t base, DataTable& table) {
+  const size_t pieces = texts.size(), columns = table.columnCells.size();
   size_t rows = 0;
-  for (size_t n : stored) rows += n;
-  double* cells = table.cells.data();
+  for (size_t k = 0; k < pieces; ++k) {
+    for (size_t j = 0; j < columns; ++j) {
+      const DataTable::Marks& piece = marks[k][j];
+      DataTable::Marks& whole = table.columnMarks[j];
+      if (piece.count > 0 && whole.count == 0) whole.firstRow = base + rows + piece.firstRow;
+      whole.count += piece.count;
+    }
+    rows += stored[k];
+  }
   for (size_t k = 0; k < pieces; ++k) {
     const uint64_t shift = table.texts.size();
     for (std::string& text : texts[k].texts) table.texts.push_back(std::move(text));
     if (shift == 0 || texts[k].texts.empty()) continue;
-    for (long j = 0; j < columns; ++j) {
-      double* column = cells + size_t(j) * stride + at[k];
+    for (size_t j = 0; j < columns; ++j) {
+      double* column = table.columnCells[j] + base + at[k];
       for (size_t r = 0; r < stored[k]; ++r) {
         if (DataTable::IsText(column[r]))
           column[r] = std::bit_cast<double>(std::bit_cast<uint64_t>(column[r]) + shift);
       }
     }
   }
-  if (rows != stride) {
-    size_t to = 0;
-    for (long j = 0; j < columns; ++j) {
+  if (rows != at[pieces]) {
+    for (size_t j = 0; j < columns; ++j) {
+      double* column = table.columnCells[j] + base;
+      size_t to = 0;
       for (size_t k = 0; k < pieces; ++k) {
-        std::memmove(cells + to, cells + size_t(j) * stride + at[k], stored[k] * sizeof(double));
+        std::memmove(column + to, column + at[k], stored[k] * sizeof(double));
         to += stored[k];
       }
     }
-    table.cells.resize(rows * size_t(columns));
   }
-  table.rows = long(rows);
+  return rows;
 }
 
-// Scans [data, end) into a table of columns, in pieces of whole lines on several threads;
-// false when a piece met something only one whole scan can settle (a ragged row, a field
-// cut by a piece's end, more rows than lines). Every piece counts its rows first, so the
-// table is sized once and each piece writes its rows straight into their places in the
-// columns; pieces that held fewer rows than lines (line ends within quotes) are closed up.
-bool ScanInPieces(const char* data, const char* end, DataPRN::BREAKS mode, unsigned pieces,
-                  DataTable& table) {
-  const long columns = FirstRowWidth(data, end, mode);
-  if (columns == 0) return false;
+// Scans the whole lines [data, end) in pieces on several threads straight into the table's
+// columns after the rows it holds; false when a piece met something only one whole scan can
+// settle (a ragged row, a field cut by a piece's end, more rows than lines). Every piece
+// counts its rows first, so each writes its rows straight into their places, the columns
+// grown first when short (by half again, or to ahead rows); pieces that held fewer rows than
+// lines (line ends within quotes) are closed up.
+bool ScanPieces(const char* data, const char* end, DataPRN::BREAKS mode, unsigned pieces,
+                size_t ahead, DataTable& table) {
   const std::vector<const char*> cuts = CutAtLines(data, end, pieces);
   std::vector<size_t> lines(pieces, 0);
   OnThreads(pieces, [&](unsigned k) { lines[k] = CountRows(cuts[k], cuts[k + 1]); });
-  std::vector<size_t> at(pieces + 1, 0);  // each piece's first line in the columns
+  std::vector<size_t> at(pieces + 1, 0);  // each piece's first line after the table's rows
   for (unsigned k = 0; k < pieces; ++k) at[k + 1] = at[k] + lines[k];
-  const size_t stride = at[pieces];
-  table.Clear();
-  table.cells.resize(stride * size_t(columns));
+  const size_t base = size_t(table.rows), need = base + at[pieces];
+  LooseColumns& columns = table.columnCells;
+  if (need > columns.Room()) columns.Resize(std::max({need, ahead, columns.Room() + columns.Room() / 2}));
   std::vector<DataTable> texts(pieces);
   std::vector<size_t> stored(pieces, 0);
   std::vector<char> failed(pieces, 0);
+  std::vector<std::vector<DataTable::Marks>> marks(pieces);
   OnThreads(pieces, [&](unsigned k) {
     try {
       Scanner scanner(cuts[k], cuts[k + 1], mode, texts[k], true);
-      scanner.IntoColumns(table.cells.data() + at[k], stride, lines[k], columns);
+      scanner.IntoColumns(columns, base + at[k], lines[k]);
       scanner.Run();
       failed[k] = scanner.failed;
       stored[k] = scanner.RowsStored();
+      marks[k] = std::move(scanner.marks);
     } catch (...) {
       failed[k] = 1;
     }
@@ -407,11 +423,135 @@ bool ScanInPieces(const char* data, const char* end, DataPRN::BREAKS mode, unsig
   for (char f : failed) {
     if (f) return false;
   }
-  JoinPieces(texts, at, stored, columns, table);
+  table.rows = long(base + JoinPieces(texts, at, stored, marks, base, table));
+  return true;
+}
+
+// An empty table of columns as wide as the first row of [data, end); false when that row
+// cannot tell.
+bool StartColumns(const char* data, const char* end, DataPRN::BREAKS mode, DataTable& table) {
+  const long columns = FirstRowWidth(data, end, mode);
+  if (columns == 0) return false;
+  table.Clear();
+  table.columnCells.Make(size_t(columns), 0);
+  table.columnMarks.assign(size_t(columns), DataTable::Marks());
   table.columns = columns;
   table.byColumns = true;
   return true;
 }
+
+// The number of pieces for bytes of lines on the given threads.
+unsigned PieceCount(size_t bytes, int threads, size_t minPieceBytes) {
+  const size_t most = std::max<size_t>(1, bytes / std::max<size_t>(1, minPieceBytes));
+  return unsigned(std::min<size_t>(size_t(std::max(1, threads)), most));
+}
+
+// Reads a resource of known length in windows of whole lines, each scanned in pieces into
+// the table's columns as it comes, so the file's bytes are never held whole: two windows
+// are reused, the next one read while the last is scanned, and memory the system has not
+// given before costs more than the reading.
+class WindowedImport {
+ public:
+  WindowedImport(UNITDEVICE* device, DataPRN::BREAKS mode, int threads, size_t minPieceBytes,
+                 size_t window)
+      : device_(device), mode_(mode), threads_(threads), minPieceBytes_(minPieceBytes),
+        window_(window) {}
+  ~WindowedImport() {
+    for (Window& w : windows_) LargeRelease(w.bytes, window_);
+  }
+
+  // False when the file needs the one scan by rows (the table is then cleared).
+  bool Run(size_t length, long skipLines, DataTable& table) {
+    left_ = length;
+    for (Window& w : windows_) w.bytes = static_cast<char*>(LargeAllocate(window_));
+    Window* now = &windows_[0];
+    if (!Fill(*now)) return false;
+    const char* data = now->bytes;
+    const char* held = now->bytes + now->held;
+    if (now->held >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) data += 3;
+    Scanner skipper(data, held, mode_, table, true);
+    data = skipper.SkipLines(skipLines);
+    if (data == held && !atEnd_) return false;  // skipped lines fill the window
+    if (!StartColumns(data, held, mode_, table)) return false;
+    size_t ahead = 0;  // the rows the file will hold, guessed from the first window's
+    for (bool first = true;; first = false) {
+      const char* end = LinesEnd(*now, data);
+      if (end == nullptr) return false;  // a line longer than the window
+      const bool last = atEnd_ && end == now->bytes + now->held;
+      Window* next = now == &windows_[0] ? &windows_[1] : &windows_[0];
+      bool filled = true;
+      std::thread filler;
+      if (!last) filler = StartFill(*now, end, *next, filled);
+      const unsigned pieces = PieceCount(size_t(end - data), threads_, minPieceBytes_);
+      const bool scanned = end == data || ScanPieces(data, end, mode_, pieces, ahead, table);
+      if (filler.joinable()) filler.join();
+      if (!scanned || !filled) return false;
+      if (first && end > data) ahead = size_t(double(table.rows) * double(length) / double(end - data) * 1.05) + 64;
+      if (last) break;
+      now = next;
+      data = now->bytes;
+    }
+    table.columnCells.Resize(size_t(table.rows));
+    return true;
+  }
+
+ private:
+  struct Window {
+    char* bytes = nullptr;
+    size_t held = 0;
+  };
+
+  // Reads until the window is full or the resource ends; false on a read error.
+  bool Fill(Window& w) {
+    while (w.held < window_ && !atEnd_) {
+      // Asking for no more than is left: a memory device gives all it is asked for or none.
+      // Past the length, what a file grew by meanwhile is read too.
+      const size_t room = window_ - w.held;
+      const size_t got = device_->Read(w.bytes + w.held, 1, left_ > 0 ? std::min(room, left_) : room);
+      if (got == 0) atEnd_ = true;
+      w.held += got;
+      left_ -= std::min(left_, got);
+    }
+    return device_->Error() == 0;
+  }
+  // The next window: the bytes after the last whole line of this one, then what follows
+  // them in the resource, read on a thread of its own while this one is scanned (here
+  // when the system gives no thread). filled tells how it went once the thread is joined.
+  std::thread StartFill(const Window& from, const char* end, Window& to, bool& filled) {
+    auto fill = [this, &from, end, &to, &filled] {
+      try {
+        to.held = size_t(from.bytes + from.held - end);
+        std::memcpy(to.bytes, end, to.held);
+        filled = Fill(to);
+      } catch (...) {
+        filled = false;
+      }
+    };
+    try {
+      return std::thread(fill);
+    } catch (const std::system_error&) {
+      fill();
+      return std::thread();
+    }
+  }
+  // The end of the last whole line held (all of it at the resource's end); null for none.
+  const char* LinesEnd(const Window& w, const char* data) const {
+    const char* end = w.bytes + w.held;
+    if (atEnd_) return end;
+    for (const char* p = end; p > data; --p) {
+      if (p[-1] == '\n') return p;
+    }
+    return nullptr;
+  }
+
+  UNITDEVICE* device_;
+  DataPRN::BREAKS mode_;
+  int threads_;
+  size_t minPieceBytes_, window_;
+  Window windows_[2];
+  size_t left_ = 0;
+  bool atEnd_ = false;
+};
 
 }  // namespace
 
@@ -424,16 +564,12 @@ void DataPRN::ImportBytes(const char* data, size_t size) {
   try {
     Scanner skipper(data, data + size, breaks_, table, true);
     const char* start = skipper.SkipLines(skipLines);
-    // The box counts the file's lines; the table starts after the skipped ones.
-    if (skipLines > 0) {
-      top = std::max(0L, top - skipLines);
-      if (bottom != kOpenBound) bottom = std::max(-1L, bottom - skipLines);
-    }
-    const size_t bytes = size_t(data + size - start);
-    const size_t most = std::max<size_t>(1, bytes / std::max<size_t>(1, minPieceBytes));
-    const int threads = this->threads > 0 ? this->threads : blas::Threads();
-    const unsigned pieces = unsigned(std::min<size_t>(size_t(std::max(1, threads)), most));
-    if (!oneScan && ScanInPieces(start, data + size, breaks_, pieces, table)) return;
+    SkipLinesFromBox();
+    const char* end = data + size;
+    const unsigned pieces = PieceCount(size_t(end - start), Threads(), minPieceBytes);
+    if (!oneScan && StartColumns(start, end, breaks_, table) &&
+        ScanPieces(start, end, breaks_, pieces, 0, table))
+      return;
     table.Clear();
     table.cells.reserve(size / 8);
     Scanner scanner(start, data + size, breaks_, table, false);
@@ -444,11 +580,32 @@ void DataPRN::ImportBytes(const char* data, size_t size) {
   }
 }
 
+int DataPRN::Threads() const { return threads > 0 ? threads : blas::Threads(); }
+
+// The box counts the file's lines; the table starts after the skipped ones.
+void DataPRN::SkipLinesFromBox() {
+  if (skipLines <= 0) return;
+  top = std::max(0L, top - skipLines);
+  if (bottom != kOpenBound) bottom = std::max(-1L, bottom - skipLines);
+}
+
 void DataPRN::ImportToTable() {
   if (unit == nullptr) error(msg::kNoUnitNamed, "");
   UNITDEVICE* device = unit->Resolved()->device;
-  const long length = device->Length() - device->Tell();
+  const long here = device->Tell();
+  const long length = device->Length() - here;
   try {
+    // A file larger than a window is read a window at a time where the device can go back
+    // to its start, should the file need the one scan after all.
+    if (!oneScan && length > 0 && size_t(length) > windowBytes && device->Seek(here, SEEK_SET) == 0) {
+      WindowedImport windows(device, breaks_, Threads(), minPieceBytes, windowBytes);
+      if (windows.Run(size_t(length), skipLines, table)) {
+        SkipLinesFromBox();
+        return;
+      }
+      table.Clear();
+      if (device->Seek(here, SEEK_SET) != 0) error(msg::kUnknownFormat, OptionName());
+    }
     if (length <= 0) {
       const std::string bytes = ReadAllBytes(unit);
       ImportBytes(bytes.data(), bytes.size());

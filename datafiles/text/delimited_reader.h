@@ -25,12 +25,17 @@ class DataPRN : public ETableRead {
   // Threads the scan may use (0: the library's thread setting), and the least bytes a
   // thread is given: below that, threads cost more than they save.
   int threads = 0;
-  size_t minPieceBytes = size_t(2) << 20;
+  size_t minPieceBytes = size_t(1) << 20;
+  // A file larger than this is read in windows of this many bytes, each scanned as it
+  // comes, where the device can go back to the start.
+  size_t windowBytes = size_t(8) << 20;
   // Reads by rows in one scan, as a file the pieces cannot settle is read: the road the
   // pieces are held to.
   bool oneScan = false;
 
  private:
+  int Threads() const;
+  void SkipLinesFromBox();
   BREAKS breaks_;
 };
 

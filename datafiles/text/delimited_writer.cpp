@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "datafiles/number_text.h"
 #include "numerics/linalg/blas.h"
 
 namespace zota {
@@ -43,35 +44,55 @@ void CopyDelimited::AppendRow(std::string& out, const std::vector<CopiedSeries>&
     AppendField(out, DateLabel(series.front().info.dates, long(entry)), true);
     first = false;
   }
+  // Numbers written whole are gathered in a row of text appended at once: one append a
+  // number costs more than the number's text.
+  char row[1024];
+  size_t used = 0;
+  const bool plain = numberFormat.empty();
   for (const CopiedSeries& s : series) {
-    if (!first) out += separator;
-    AppendNumber(out, ValueAt(s, entry));
+    if (used + kNumberTextSize + 2 > sizeof row || !plain) {
+      out.append(row, used);
+      used = 0;
+    }
+    if (!first) row[used++] = separator;
     first = false;
+    if (plain) {
+      used += NumberToText(ValueAt(s, entry), row + used);
+    } else {
+      out.append(row, used);
+      used = 0;
+      AppendNumber(out, ValueAt(s, entry));
+    }
   }
-  out += '\n';
+  row[used++] = '\n';
+  out.append(row, used);
 }
 
 // Rows are laid out in blocks, the blocks of a round on as many threads as the setting
-// allows, and written in order: the file is the same whatever the count.
+// allows, and written in order: the file is the same whatever the count. On several
+// threads, this one writes each round while the next is laid out.
 void CopyDelimited::WriteRows(const std::vector<CopiedSeries>& series, int64_t first, int64_t last,
                               bool withDates) {
   constexpr int64_t kBlockRows = 8192;
   const unsigned threads = unsigned(std::max(1, blas::Threads()));
-  std::vector<std::string> blocks(threads);
-  for (int64_t start = first; start <= last;) {
-    unsigned used = 0;
+  std::vector<std::string> blocks[2] = {std::vector<std::string>(threads),
+                                        std::vector<std::string>(threads)};
+  size_t written = 0;  // blocks of the last round, waiting to be written
+  for (int64_t start = first, round = 0;; ++round) {
     std::vector<std::pair<int64_t, int64_t>> ranges;
-    for (; used < threads && start <= last; ++used) {
+    while (ranges.size() < threads && start <= last) {
       const int64_t end = std::min(last, start + kBlockRows - 1);
       ranges.emplace_back(start, end);
       start = end + 1;
     }
+    std::vector<std::string>& laying = blocks[round % 2];
+    const std::vector<std::string>& done = blocks[(round + 1) % 2];
     // A block's failure is kept and raised on this thread once all are done.
     std::exception_ptr failure;
     std::mutex failureLock;
     auto lay = [&](unsigned k) {
       try {
-        std::string& block = blocks[k];
+        std::string& block = laying[k];
         block.clear();
         for (int64_t entry = ranges[k].first; entry <= ranges[k].second; ++entry) {
           if (!Excluded(entry)) AppendRow(block, series, entry, withDates);
@@ -82,17 +103,24 @@ void CopyDelimited::WriteRows(const std::vector<CopiedSeries>& series, int64_t f
       }
     };
     std::vector<std::thread> others;
-    for (unsigned k = 1; k < used; ++k) {
+    for (unsigned k = threads > 1 ? 0 : 1; k < ranges.size(); ++k) {
       try {
         others.emplace_back(lay, k);
       } catch (const std::system_error&) {
         lay(k);  // no thread to be had: laid out here
       }
     }
-    lay(0);
+    if (threads == 1 && !ranges.empty()) lay(0);
+    try {
+      for (size_t k = 0; k < written; ++k) Put(done[k]);
+    } catch (...) {
+      for (std::thread& t : others) t.join();
+      throw;
+    }
     for (std::thread& t : others) t.join();
     if (failure) std::rethrow_exception(failure);
-    for (unsigned k = 0; k < used; ++k) Put(blocks[k]);
+    if (ranges.empty()) break;
+    written = ranges.size();
   }
 }
 

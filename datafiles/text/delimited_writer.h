@@ -12,6 +12,7 @@ class CopyDelimited : public EBaseCopy {
   enum Kind : int { kPRN = 121, kCSV = 122, kTab = 123 };
   explicit CopyDelimited(Kind kind) : kind_(kind) {}
   const char* OptionName() override;
+  bool ReadsThroughValueAt() const override { return true; }
 
  protected:
   void WriteSeries(std::vector<CopiedSeries>& series, const SDATAINFO& layout) override;

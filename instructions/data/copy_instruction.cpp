@@ -61,6 +61,14 @@ class SeriesCopy : public ECopySource {
     if (range.smpl == nullptr || entry < range.start || entry > range.end) return TRUE;
     return range.smpl[entry] != 0;
   }
+  LOGICAL SMPLIncludesAll(int64_t first, int64_t last) override {
+    return range.smpl == nullptr ? TRUE : ECopySource::SMPLIncludesAll(first, last);
+  }
+  const double* DatumSpan(int64_t first, int64_t last, COPYINFO* info) override {
+    if (info->data == nullptr || first < info->trimmedFirst || last > info->trimmedLast) return nullptr;
+    info->value = info->data[last - info->firstEntry];
+    return info->data + (first - info->firstEntry);
+  }
   LOGICAL GetHeaderLine(char* text) override;
 
  private:

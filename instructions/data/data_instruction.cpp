@@ -194,6 +194,7 @@ class UserSeriesTarget : public EDataTarget {
   }
   LOGICAL SeriesCheck(VARIABLEINFO* info, const char* name) override;
   int SeriesSetRange(VARIABLEINFO* info) override;
+  int64_t SeriesTakeValues(VARIABLEINFO* info, void* block, double* values, int64_t count) override;
   void PostProcess() override;
   int DatesFromFilePosition() override { return calendarGiven ? 1 : 0; }
   void SpecialDateProcessing(const YMDINFO& date, long entry) override;
@@ -210,6 +211,8 @@ class UserSeriesTarget : public EDataTarget {
     info->skip = TRUE;
     return FALSE;
   }
+  // Fixes the range's end from the source's count of entries when it is open.
+  void SettleRange();
   double* julianData_ = nullptr;
   int64_t valuesStored_ = 0;
 
@@ -243,7 +246,7 @@ LOGICAL UserSeriesTarget::SeriesCheck(VARIABLEINFO* info, const char* raw) {
   return Skip(info);
 }
 
-int UserSeriesTarget::SeriesSetRange(VARIABLEINFO* info) {
+void UserSeriesTarget::SettleRange() {
   if (range.start == kEntryNotGiven) range.start = 1;
   if (endOpen) {
     // The reader has set its count of source entries and where the first one falls.
@@ -261,6 +264,10 @@ int UserSeriesTarget::SeriesSetRange(VARIABLEINFO* info) {
     range.end = end;
     if (smallestEnd == kEntryNotGiven || end < smallestEnd) smallestEnd = end;
   }
+}
+
+int UserSeriesTarget::SeriesSetRange(VARIABLEINFO* info) {
+  SettleRange();
   SERIES* series = static_cast<SERIES*>(info->target);
   if (series != nullptr) {
     info->data = reinterpret_cast<double*>(SERIES::WriteCheck(series, range));
@@ -268,6 +275,26 @@ int UserSeriesTarget::SeriesSetRange(VARIABLEINFO* info) {
     info->data = nullptr;
   }
   return 1;
+}
+
+// Values every entry of the range takes as they stand become the series' storage: no
+// sample to leave entries alone, no code to patch, no day numbers to note, and no entry of
+// the range without a value.
+int64_t UserSeriesTarget::SeriesTakeValues(VARIABLEINFO* info, void* block, double* values,
+                                           int64_t count) {
+  SERIES* series = static_cast<SERIES*>(info->target);
+  if (series == nullptr || range.smpl != nullptr || missingCode.has_value() || julian != nullptr)
+    return -1;
+  SettleRange();
+  if (range.start < 1 || range.end < range.start || range.end - range.start + 1 > count) return -1;
+  const int64_t stored = range.end - range.start + 1;
+  if (!series->AdoptStorage(block, values, range.start, range.end)) return -1;
+  info->data = reinterpret_cast<double*>(series->data);
+  valuesStored_ = std::find_if(values, values + stored, [](double x) { return !IsMissing(x); }) !=
+                          values + stored
+                      ? stored
+                      : 0;
+  return stored;
 }
 
 void UserSeriesTarget::PostProcess() {

@@ -158,6 +158,24 @@ char* SERIES::NewStorage(int64_t start, int64_t end, bool keep) {
   return data;
 }
 
+bool SERIES::AdoptStorage(void* newBlock, double* values, int64_t start, int64_t end) {
+  if (elementType != kTypeReal || (memType != kPermanent && memType != kLocked)) return false;
+  if (computed || referenceHook != nullptr) return false;
+  if (start < 1 || end < start) return false;
+  if (data != nullptr && (storageStart < start || storageEnd > end)) return false;
+  if (StandardEnd == kEntryNotGiven) StandardEndSet(end);
+  EMemoryManager::AdoptLoose(newBlock, memType == kLocked ? TRUE : FALSE);
+  ReleaseBlock();
+  storageStart = start;
+  storageEnd = end;
+  block = newBlock;
+  data = EntryZero(values, start, elementSize);
+  deleted = 0;
+  if (definedStart == 0 || definedStart > start) definedStart = start;
+  if (definedEnd == 0 || definedEnd < end) definedEnd = end;
+  return true;
+}
+
 // Entries of a series of objects: those in the old storage are moved bitwise, the others
 // are new empty objects, named after the series and the entry when their type has names.
 void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end) {

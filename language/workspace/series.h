@@ -84,6 +84,11 @@ class SERIES : public virtual EObject {
   static void ExtendRangeForRewrite(SERIES* series, const RANGEINFO& range);
   // Reallocates the storage to exactly start..end, which must contain the old storage.
   char* ResetBlock(int64_t start, int64_t end);
+  // Takes over values already in memory as the entries start..end written, in place of its
+  // storage: values lie in block, made by EMemoryManager::AllocLoose, which is the series'
+  // from then on. False, taking nothing, where copying is the only sound road: a series not
+  // permanent or not real, or storage reaching outside start..end.
+  bool AdoptStorage(void* block, double* values, int64_t start, int64_t end);
   // The name and the span of non-missing values: data, count and range (start and end
   // kEntryEmpty, null data and count 0 when there is none).
   void GetInfo(char* nameOut, char** dataOut, long* countOut, RANGEINFO* rangeOut);

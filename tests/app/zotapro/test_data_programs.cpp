@@ -70,6 +70,26 @@ TEST(DataPrograms, OpenEndedReadSetsTheDefaultLength) {
   EXPECT_NE(run.listing.find("\n1 3 3.00000\n"), std::string::npos) << run.listing;
 }
 
+// Values read straight into a series leave alone what the read does not cover: entries
+// past the file's, entries the sample leaves out; a second read replaces the first.
+TEST(DataPrograms, ReadsKeepWhatTheyDoNotCover) {
+  ScratchFolder folder;
+  folder.Write("a.csv", "A\n10\n20\n30\n");
+  folder.Write("b.csv", "A\n1.5\n2.5\n3.5\n");
+  const DataCase cases[] = {
+      {"SET X 1 5 = T\nOPEN DATA a.csv\nDATA(FORMAT=CSV,ORG=COL) / X<<\"A\"\n"
+       "DISPLAY X(1) X(3) X(4) X(5)\n",
+       0, "\n10.00000 30.00000 4.00000 5.00000\n"},
+      {"SMPL(SERIES=T<>2) 1 3\nOPEN DATA a.csv\nDATA(FORMAT=CSV,ORG=COL)\nSMPL\n"
+       "DISPLAY A(1) A(2) A(3)\n",
+       0, "\n10.00000 NA 30.00000\n"},
+      {"OPEN DATA a.csv\nDATA(FORMAT=CSV,ORG=COL)\nOPEN DATA b.csv\nDATA(FORMAT=CSV,ORG=COL)\n"
+       "DISPLAY A(1) A(3)\n",
+       0, "\n1.50000 3.50000\n"},
+  };
+  CheckAll(folder, cases, std::size(cases));
+}
+
 TEST(DataPrograms, DatesCalendarAndDayNumbers) {
   ScratchFolder folder;
   folder.Write("d.csv", "date,a\n2001-01-01,1\n2001-01-02,3\n2001-01-03,5\n");

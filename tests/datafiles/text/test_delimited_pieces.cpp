@@ -125,6 +125,71 @@ TEST(DelimitedPieces, PiecesOnAnyThreadsReadAsOneScan) {
   }
 }
 
+// A file larger than a window is read a window at a time: the same table as one scan of
+// the whole, whatever the window's size against the lines and the threads, and the same
+// refusal; lines the window cannot hold, and files the pieces cannot settle, are read by
+// the one scan.
+TEST(DelimitedPieces, WindowsReadAsOneScan) {
+  MessageFile texts("1840.EXPECTED %s FOUND %s\n");
+  struct Case {
+    const char* name;
+    std::string text;
+    long skip;
+    bool inWindows;  // the windows settle it themselves (else the whole file is read)
+  };
+  const std::string h = "a,\"b, c\",d\n";
+  const Case cases[] = {
+      {"plain numbers", Repeat(h, {"#,#.5,-0.#25\n", "1e#,+#,  #  \n"}, 3000), 0, true},
+      {"quoted fields", Repeat(h, {"\"#\",\"x, \"\"y\"\"\",#\n", "#,\"\",\"1.5\"\n", "#,ab\"c,#\n"}, 3000), 0, true},
+      {"CR LF", Repeat("a,b,c\r\n", {"#,2,3\r\n", "NA,,x#\r\n"}, 3000), 0, true},
+      {"byte-order mark and skipped lines", Repeat("\xEF\xBB\xBF" "note\nnote\na,b\n", {"#,1\n"}, 3000), 2, true},
+      {"no last line end", Repeat("a,b\n", {"#,1\n"}, 3000) + "7,8", 0, true},
+      {"blank lines", Repeat("a,b\n\n", {"#,1\n\n", "#,2\r\n\r\n\n"}, 3000), 0, true},
+      {"line ends within quotes", Repeat(h, {"#,\"two\nlines\",#\n", "#,\"three\r\n\nlines\",1\n"}, 3000), 0, false},
+      {"a line longer than a window", Repeat("a,b\n", {"#,1\n"}, 3000) + "1," + std::string(5000, 'x') + "\n", 0, false},
+      {"ragged row", Repeat("a,b\n", {"#,1\n"}, 3000) + "1\n" + "2,3\n", 0, false},
+  };
+  ScratchFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.Write("w.csv", c.text);
+    auto read = [&](bool oneScan, int threads, size_t window) {
+      UNIT unit("DATAIN");
+      EXPECT_TRUE(unit.ResourceOpen("in", path.c_str(), ACCESSCODE(0), 122));
+      DataPRN reader(DataPRN::kComma);
+      reader.SetUnit(&unit);
+      reader.oneScan = oneScan;
+      reader.threads = threads;
+      reader.minPieceBytes = 1;
+      reader.windowBytes = window;
+      reader.skipLines = c.skip;
+      Read result;
+      CaptureOutput capture;
+      try {
+        reader.ImportToTable();
+      } catch (int) {
+        result.refused = true;
+      }
+      result.shown = capture.Text();
+      result.table = std::move(reader.table);
+      unit.UnitClose();
+      return result;
+    };
+    const Read whole = read(true, 1, size_t(1) << 30);
+    for (int threads : {1, 8}) {
+      for (size_t window : {size_t(701), size_t(4096)}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, window " + std::to_string(window));
+        const Read windows = read(false, threads, window);
+        EXPECT_EQ(windows.refused, whole.refused);
+        EXPECT_EQ(windows.shown, whole.shown);
+        if (whole.refused) continue;
+        if (c.inWindows) EXPECT_TRUE(windows.table.byColumns);
+        ExpectSameTable(windows.table, whole.table);
+      }
+    }
+  }
+}
+
 // Series taken from a table of columns where they lie match those taken out of a table of
 // rows: labels, texts that hold numbers, blanks, a date column, a box.
 TEST(DelimitedPieces, SeriesFromColumnsMatchSeriesFromRows) {
