@@ -6,13 +6,7 @@ namespace zota {
 const char* const kCurlLibraryName = ZOTA_CURL_SONAME;
 
 const CurlFunctions* CurlLibrary() {
-  static const CurlFunctions* const loaded = LoadFunctionTable<CurlFunctions>(
-      kCurlLibraryName, [](void* library, CurlFunctions& table) {
-        bool bound = true;
-        ZOTA_CURL_FUNCTIONS(ZOTA_BIND_FUNCTION)
-        return bound;
-      });
-  return loaded;
+  ZOTA_OPEN_FUNCTION_TABLE(CurlFunctions, kCurlLibraryName, ZOTA_CURL_FUNCTIONS);
 }
 
 }  // namespace zota

@@ -35,6 +35,23 @@ size_t Receive(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
+// What every fetch sets: the address and the protocols it may use, where the library's
+// failure text goes, verified TLS, HTTP errors as failures, no signals, the connection
+// timeout, and the page buffer the reply goes into.
+void SetFetchOptions(CURL* curl, const std::string& address, const char* protocols, char* failure,
+                     std::vector<char>& page) {
+  Curl().curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+  Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, failure);
+  Curl().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
+  Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl().curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
+  Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &page);
+}
+
 // Percent-escapes the bytes that may not stand in an address (blanks, controls, non-ASCII
 // and a few delimiters), keeping the characters that give the address its structure.
 std::string EscapeAddress(const char* url) {
@@ -106,26 +123,14 @@ EInternet::~EInternet() {
 bool EInternet::OpenPage(const char* url, int unused) {
   CURL* curl = static_cast<CURL*>(curl_);
   if (CurlLibrary() == nullptr) return false;  // the reason was kept at construction
-  failure_[0] = 0;
-  page.clear();
-  pageLength = chunkOffset = position = stagingCount = 0;
-  stagingIndex = -1;
+  Reset();
   if (curl == nullptr || url == nullptr) return false;
   Curl().curl_easy_reset(curl);  // nothing of an earlier post carries over
   std::string address = EscapeAddress(url);
-  Curl().curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-  Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, failure_);
-  Curl().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, webOnly ? "http,https" : "http,https,ftp,sftp,file");
+  SetFetchOptions(curl, address, webOnly ? "http,https" : "http,https,ftp,sftp,file", failure_, page);
   Curl().curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   Curl().curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   Curl().curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(kMaxRedirects));
-  Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  Curl().curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-  Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
-  Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &page);
   CURLcode result = Curl().curl_easy_perform(curl);
   Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   if (result != CURLE_OK) {
@@ -162,17 +167,8 @@ bool EInternet::OpenbyPost(const char* url, const char* header, const char* data
   bool post = true;
   for (int hop = 0;; ++hop) {
     Curl().curl_easy_reset(curl);
-    Curl().curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, failure_);
-    Curl().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    SetFetchOptions(curl, address, "http,https", failure_, page);
     Curl().curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    Curl().curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
-    Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &page);
     // The extra line may carry a credential: it is for the host the program named.
     curl_slist* headers = nullptr;
     if (header != nullptr && header[0] != 0 && HostAndPort(address) == origin)

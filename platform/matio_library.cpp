@@ -6,13 +6,7 @@ namespace zota {
 const char* const kMatioLibraryName = ZOTA_MATIO_SONAME;
 
 const MatioFunctions* MatioLibrary() {
-  static const MatioFunctions* const loaded = LoadFunctionTable<MatioFunctions>(
-      kMatioLibraryName, [](void* library, MatioFunctions& table) {
-        bool bound = true;
-        ZOTA_MATIO_FUNCTIONS(ZOTA_BIND_FUNCTION)
-        return bound;
-      });
-  return loaded;
+  ZOTA_OPEN_FUNCTION_TABLE(MatioFunctions, kMatioLibraryName, ZOTA_MATIO_FUNCTIONS);
 }
 
 }  // namespace zota

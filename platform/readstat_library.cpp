@@ -6,13 +6,7 @@ namespace zota {
 const char* const kReadstatLibraryName = ZOTA_READSTAT_SONAME;
 
 const ReadstatFunctions* ReadstatLibrary() {
-  static const ReadstatFunctions* const loaded = LoadFunctionTable<ReadstatFunctions>(
-      kReadstatLibraryName, [](void* library, ReadstatFunctions& table) {
-        bool bound = true;
-        ZOTA_READSTAT_FUNCTIONS(ZOTA_BIND_FUNCTION)
-        return bound;
-      });
-  return loaded;
+  ZOTA_OPEN_FUNCTION_TABLE(ReadstatFunctions, kReadstatLibraryName, ZOTA_READSTAT_FUNCTIONS);
 }
 
 }  // namespace zota

@@ -30,22 +30,27 @@ bool BindFunction(void* library, const char* name, Function& slot) {
 
 // Opens the library and fills a table with fill(library, table); nullptr when the library
 // or any function is missing. A table is whole or absent, so its users report the format or
-// service as not available instead of failing half way through. Each library's accessor
-// keeps the result in a static of its own, which makes the first use thread-safe:
-//   const FooFunctions* FooLibrary() {
-//     static const FooFunctions* const loaded = LoadFunctionTable<FooFunctions>(
-//         kFooLibraryName, [](void* library, FooFunctions& table) {
-//           bool bound = true;
-//           ZOTA_FOO_FUNCTIONS(ZOTA_BIND_FUNCTION)
-//           return bound;
-//         });
-//     return loaded;
-//   }
+// service as not available instead of failing half way through.
 template <typename Table, typename Fill>
 const Table* LoadFunctionTable(const char* soname, Fill fill) {
   static Table table;
   void* library = OpenSharedLibrary(soname);
   return library != nullptr && fill(library, table) ? &table : nullptr;
 }
+
+// The body of a library's accessor: the table is opened and filled from its list macro on
+// the first call and kept in a static of the accessor's own, which makes the first use
+// thread-safe:
+//   const FooFunctions* FooLibrary() {
+//     ZOTA_OPEN_FUNCTION_TABLE(FooFunctions, kFooLibraryName, ZOTA_FOO_FUNCTIONS);
+//   }
+#define ZOTA_OPEN_FUNCTION_TABLE(Table, soname, list)                      \
+  static const Table* const loaded =                                       \
+      LoadFunctionTable<Table>(soname, [](void* library, Table& table) {   \
+        bool bound = true;                                                 \
+        list(ZOTA_BIND_FUNCTION)                                           \
+        return bound;                                                      \
+      });                                                                  \
+  return loaded
 
 }  // namespace zota

@@ -6,13 +6,7 @@ namespace zota {
 const char* const kXlsxwriterLibraryName = ZOTA_XLSXWRITER_SONAME;
 
 const XlsxwriterFunctions* XlsxwriterLibrary() {
-  static const XlsxwriterFunctions* const loaded = LoadFunctionTable<XlsxwriterFunctions>(
-      kXlsxwriterLibraryName, [](void* library, XlsxwriterFunctions& table) {
-        bool bound = true;
-        ZOTA_XLSXWRITER_FUNCTIONS(ZOTA_BIND_FUNCTION)
-        return bound;
-      });
-  return loaded;
+  ZOTA_OPEN_FUNCTION_TABLE(XlsxwriterFunctions, kXlsxwriterLibraryName, ZOTA_XLSXWRITER_FUNCTIONS);
 }
 
 }  // namespace zota

@@ -55,6 +55,13 @@ void AddSquares(const T* block, long m, long p, T* norms) {
   for (; first < p; ++first) AddSquaresOf<1>(block, m, first, norms);
 }
 
+// A block of m rows read: its squares go into the column norms, its rows into the triangle.
+template <typename T>
+void TakeBlock(T* r, T* block, long m, long p, T* norms) {
+  AddSquares(block, m, p, norms);
+  FoldBlock(r, block, m, p);
+}
+
 // The rows of entries t .. t + n - 1 read column by column into block rows m .. m + n - 1
 // (the regressors, then y); then the rows that hold a value that is not finite are squeezed
 // out and the rest scaled as GatherTriangle does. Returns the rows kept. For the usual
@@ -107,15 +114,11 @@ void GatherTriangleByColumns(const EXTRACTFUNC& x, long k, const double* y,
     m = ReadRows(x, k, y, range, t, n, block, m);
     t += n;
     if (m == kFoldBlockRows) {
-      AddSquares(block, m, p, norms);
-      FoldBlock(r, block, m, p);
+      TakeBlock(r, block, m, p, norms);
       m = 0;
     }
   }
-  if (m > 0) {
-    AddSquares(block, m, p, norms);
-    FoldBlock(r, block, m, p);
-  }
+  if (m > 0) TakeBlock(r, block, m, p, norms);
 }
 
 // Reads the sample's complete rows [x | y], scaled by sqrt(weight / spread), and folds them
@@ -157,15 +160,11 @@ void GatherTriangle(const EXTRACTFUNC& x, long k, const double* y, const RANGEIN
     if (range.spread != nullptr) s /= std::sqrt(range.spread[t]);
     for (long i = 0; i < p; ++i) block[i * kFoldBlockRows + m] = T(row[i]) * T(s);
     if (++m == kFoldBlockRows) {
-      AddSquares(block, m, p, norms);
-      FoldBlock(r, block, m, p);
+      TakeBlock(r, block, m, p, norms);
       m = 0;
     }
   }
-  if (m > 0) {
-    AddSquares(block, m, p, norms);
-    FoldBlock(r, block, m, p);
-  }
+  if (m > 0) TakeBlock(r, block, m, p, norms);
 }
 
 // Column-order reduction of the triangle with the drop test. kept[j] receives the row of

@@ -18,17 +18,28 @@ namespace zota {
 
 namespace {
 
+// The reflection that zeroes a column of squared norm sigma below the diagonal element
+// alpha: the new diagonal element, the reflection vector's first element and its v'v. Both
+// folds take it from here, so they agree to the bit.
+template <typename T>
+struct Reflection {
+  T beta, v0, vv;
+};
+template <typename T>
+[[gnu::always_inline]] inline Reflection<T> ReflectionOf(T alpha, T sigma) {
+  const T norm = std::sqrt(alpha * alpha + sigma);
+  const T beta = alpha >= 0 ? -norm : norm;
+  const T v0 = alpha - beta;
+  return {beta, v0, v0 * v0 + sigma};
+}
+
 template <typename T>
 void PlainFold(T* r, T* block, long m, long p) {
   for (long j = 0; j < p; ++j) {
     T* cj = block + j * kFoldBlockRows;
     const T sigma = vec::Dot(cj, cj, m);
     if (sigma == 0) continue;
-    const T alpha = r[j * p + j];
-    const T norm = std::sqrt(alpha * alpha + sigma);
-    const T beta = alpha >= 0 ? -norm : norm;
-    const T v0 = alpha - beta;
-    const T vv = v0 * v0 + sigma;
+    const auto [beta, v0, vv] = ReflectionOf(r[j * p + j], sigma);
     r[j * p + j] = beta;
     for (long l = j + 1; l < p; ++l) {
       T* cl = block + l * kFoldBlockRows;
@@ -146,11 +157,7 @@ __attribute__((target("avx2"))) void FusedFold(double* r, double* block, long m,
     const double sigma = dots[j];
     const bool update = sigma != 0;
     if (update) {
-      const double alpha = r[j * p + j];
-      const double norm = std::sqrt(alpha * alpha + sigma);
-      const double beta = alpha >= 0 ? -norm : norm;
-      const double v0 = alpha - beta;
-      const double vv = v0 * v0 + sigma;
+      const auto [beta, v0, vv] = ReflectionOf(r[j * p + j], sigma);
       r[j * p + j] = beta;
       for (long l = j + 1; l < p; ++l) {
         const double d = v0 * r[j * p + l] + dots[l];

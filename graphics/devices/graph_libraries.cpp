@@ -13,59 +13,34 @@ const char* const kGifLibraryName = ZOTA_GIF_SONAME;
 
 namespace {
 
-[[noreturn]] void Missing(const char* library) {
-  const std::string what = std::string("Graph files without ") + library;
-  error(msg::kNotAvailable, what.c_str());
+// A device at work needs its library: without it the work stops with the numbered message.
+template <typename Table>
+const Table& Needed(const Table* table, const char* library) {
+  if (table == nullptr) {
+    const std::string what = std::string("Graph files without ") + library;
+    error(msg::kNotAvailable, what.c_str());
+  }
+  return *table;
 }
 
 }  // namespace
 
 const DrawingFunctions* DrawingLibrary() {
-  static const DrawingFunctions* const loaded = LoadFunctionTable<DrawingFunctions>(
-      kDrawingLibraryName, [](void* library, DrawingFunctions& table) {
-        bool bound = true;
-        ZOTA_DRAWING_FUNCTIONS(ZOTA_BIND_FUNCTION)
-        return bound;
-      });
-  return loaded;
+  ZOTA_OPEN_FUNCTION_TABLE(DrawingFunctions, kDrawingLibraryName, ZOTA_DRAWING_FUNCTIONS);
 }
 
 const JpegFunctions* JpegLibrary() {
-  static const JpegFunctions* const loaded = LoadFunctionTable<JpegFunctions>(
-      kJpegLibraryName, [](void* library, JpegFunctions& table) {
-        bool bound = true;
-        ZOTA_JPEG_FUNCTIONS(ZOTA_BIND_FUNCTION)
-        return bound;
-      });
-  return loaded;
+  ZOTA_OPEN_FUNCTION_TABLE(JpegFunctions, kJpegLibraryName, ZOTA_JPEG_FUNCTIONS);
 }
 
 const GifFunctions* GifLibrary() {
-  static const GifFunctions* const loaded = LoadFunctionTable<GifFunctions>(
-      kGifLibraryName, [](void* library, GifFunctions& table) {
-        bool bound = true;
-        ZOTA_GIF_FUNCTIONS(ZOTA_BIND_FUNCTION)
-        return bound;
-      });
-  return loaded;
+  ZOTA_OPEN_FUNCTION_TABLE(GifFunctions, kGifLibraryName, ZOTA_GIF_FUNCTIONS);
 }
 
-const DrawingFunctions& Drawing() {
-  const DrawingFunctions* library = DrawingLibrary();
-  if (library == nullptr) Missing(kDrawingLibraryName);
-  return *library;
-}
+const DrawingFunctions& Drawing() { return Needed(DrawingLibrary(), kDrawingLibraryName); }
 
-const JpegFunctions& Jpeg() {
-  const JpegFunctions* library = JpegLibrary();
-  if (library == nullptr) Missing(kJpegLibraryName);
-  return *library;
-}
+const JpegFunctions& Jpeg() { return Needed(JpegLibrary(), kJpegLibraryName); }
 
-const GifFunctions& Gif() {
-  const GifFunctions* library = GifLibrary();
-  if (library == nullptr) Missing(kGifLibraryName);
-  return *library;
-}
+const GifFunctions& Gif() { return Needed(GifLibrary(), kGifLibraryName); }
 
 }  // namespace zota
