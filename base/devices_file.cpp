@@ -42,9 +42,15 @@ bool CopyBounded(char* out, size_t size, const char* text) {
   return true;
 }
 
-// The folder of the next search-list record; false when the list is used up.
+// The folder of the next search-list record, the shipped folder after the last; false when
+// the list is used up.
 bool NextSearchFolder(size_t& index) {
   size_t count = SearchPaths != nullptr ? size_t(SearchPaths->count) : 0;
+  if (index == count && ShippedSearchPath[0] != 0) {
+    ++index;
+    std::memcpy(SpecialPath, ShippedSearchPath, sizeof SpecialPath);
+    return true;
+  }
   if (index >= count) return false;
   const char* record = static_cast<const char*>(SearchPaths->Address(long(index++)));
   size_t length = strnlen(record, kSearchPathRecord);
@@ -172,7 +178,7 @@ int FILEDEVICE::ResourceOpen(const char* title, const char* file, ACCESSCODE a, 
   char firstReason[sizeof FileErrorMsg] = "";
   size_t searchIndex = 0;
   size_t searchCount = SearchPaths != nullptr ? size_t(SearchPaths->count) : 0;
-  for (size_t attempt = 0; attempt < searchCount + 64; ++attempt) {
+  for (size_t attempt = 0; attempt < searchCount + 65; ++attempt) {
     int base = (a & kAccessCreate) ? kStatusCreated : kStatusExisting;
     if (!haveName) {
       int answer = FileNameGetHandler != nullptr ? FileNameGetHandler(title, chosen, a, type)
@@ -216,8 +222,10 @@ int FILEDEVICE::ResourceOpen(const char* title, const char* file, ACCESSCODE a, 
     // its output were kept.
     if (!interactive && (a & kAccessWrite) && !(a & kAccessQuiet))
       error(msg::kFileNotWritten, built ? path : name, FileErrorMsg);
+    // A quiet open is a try whose caller says what failed.
+    if (a & kAccessQuiet) return status = 0;
     if (!interactive) warn(msg::kCannotOpenFile, built ? path : name);
-    if ((a & kAccessQuiet) || !interactive) return status = 0;
+    if (!interactive) return status = 0;
     haveName = false;
     droppedWrite = false;
   }

@@ -7,5 +7,6 @@ int16_t interactive = 0;
 char DefaultPath[kPathMax] = "";
 char SpecialPath[kPathMax] = "";
 EMemoryHandle* SearchPaths = nullptr;
+char ShippedSearchPath[kPathMax] = "";
 
 }  // namespace zota

@@ -25,5 +25,8 @@ extern char SpecialPath[kPathMax];
 // Folders tried in turn for a file opened with the search bit: records of
 // kSearchPathRecord characters in locked storage; null when there are none.
 extern EMemoryHandle* SearchPaths;
+// The folder of the procedures the program ships, tried after every folder of SearchPaths
+// (empty for none). The shell sets it; it is no preference, so it is never saved with them.
+extern char ShippedSearchPath[kPathMax];
 
 }  // namespace zota

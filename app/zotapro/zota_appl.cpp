@@ -232,6 +232,10 @@ int ZOTAMain(int argc, char** argv) {
   std::string messages = GetDOSResource("zotaerrs.msg");
   if (!messages.empty()) errorOpenFile(messages.c_str());
   errorSetFunction(errorDefaultFunction);
+  // The shipped procedures are found after the user's own folders.
+  const std::string procedures = ResourcePath() + "/procedures";
+  if (!ResourcePath().empty() && procedures.size() < sizeof ShippedSearchPath)
+    std::memcpy(ShippedSearchPath, procedures.c_str(), procedures.size() + 1);
   SetupUnits();
   auto items = CommandLineParse(argc, argv);
   std::string library = CommandLineProcedureLibrary(items);

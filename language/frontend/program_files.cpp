@@ -4,9 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/file_folders.h"
 #include "base/fmt.h"
@@ -19,10 +23,10 @@ namespace zota {
 
 namespace {
 
-constexpr ACCESSCODE kAccessBitsCleared = 0x50F;
+constexpr ACCESSCODE kAccessBitsCleared = 0x70F;
 
-void SetProgramAccess(UNIT* unit) {
-  unit->flags = (unit->flags & ~kAccessBitsCleared) | kProgramFileAccess;
+void SetProgramAccess(UNIT* unit, ACCESSCODE access) {
+  unit->flags = (unit->flags & ~kAccessBitsCleared) | access;
   if (unit->device != nullptr) unit->device->SetAccess(unit->flags);
 }
 
@@ -101,23 +105,24 @@ void ProcedureFileName(const char* name, char* out, size_t size) {
 
 }  // namespace
 
-UNIT* SourceFileTry(const char* unitName, const char* file, UNITDEVICE::DIRECTORY& dir) {
+UNIT* SourceFileTry(const char* unitName, const char* file, UNITDEVICE::DIRECTORY& dir,
+                    ACCESSCODE access) {
   if (file == nullptr) file = "";
   UNIT* unit = Manager->Lookup(unitName, 1);
   if (unit->aliasOf == nullptr) unit->UnitClear(TRUE);
-  SetProgramAccess(unit);
+  SetProgramAccess(unit, access);
   SetProgramFile(unit, file);
   unit->directory = dir;
-  Manager->UnitIsOpen(unitName, kProgramFileAccess, FILEFTYPE(kProgramFileType));
+  Manager->UnitIsOpen(unitName, access, FILEFTYPE(kProgramFileType));
   unit = Manager->Lookup(unitName, 0);
   const int status = OpenStatusOf(unit);
   if (status > 0 || status == kStatusCancelled) return unit;
   // Once more from a clean unit.
   UNIT* again = Manager->Lookup(unitName, 1);
   again->UnitClear(FALSE);
-  SetProgramAccess(again);
+  SetProgramAccess(again, access);
   SetProgramFile(again, file);
-  Manager->UnitIsOpen(unitName, kProgramFileAccess, FILEFTYPE(kProgramFileType));
+  Manager->UnitIsOpen(unitName, access, FILEFTYPE(kProgramFileType));
   return unit;
 }
 
@@ -185,15 +190,47 @@ bool IsProcedureName(const char* name) {
 
 }  // namespace
 
+namespace {
+
+// The file each implied search read, by procedure name: a file that turns out not to define
+// its procedure is named when the call fails. A handful per run.
+std::vector<std::pair<std::string, std::string>> impliedFiles;
+
+}  // namespace
+
+const char* ImpliedSourceFile(const char* name) {
+  for (const auto& [procedure, path] : impliedFiles)
+    if (procedure == name) return path.c_str();
+  return "";
+}
+
 LOGICAL ImpliedSource(const char* name) {
   if (!IsProcedureName(name)) return FALSE;
   char file[kPathMax];
   ProcedureFileName(name, file, sizeof file);
   char unitName[kUnitNameLength + 1];
   SourceUnitName(unitName);
+  // Beside the program first, then the default folder and, through the unit layer's search
+  // bit, the search list; each folder once, and quietly: only the call's failure is told.
+  constexpr ACCESSCODE kQuietTry = kProgramFileAccess | kAccessQuiet;
   UNITDEVICE::DIRECTORY dir = CurrentDirectory();
-  UNIT* unit = TryHereThenDefault(unitName, file, dir);
-  if (unit == nullptr || OpenStatusOf(unit) <= 0) return FALSE;
+  UNIT* unit = nullptr;
+  if (dir.path[0] != 0 && std::strcmp(dir.path, DefaultPath) != 0) {
+    unit = SourceFileTry(unitName, file, dir, kQuietTry & ~ACCESSCODE(kAccessSearch));
+    if (OpenStatusOf(unit) == kStatusCancelled) return FALSE;
+  }
+  if (unit == nullptr || OpenStatusOf(unit) <= 0) {
+    dir = UNITDEVICE::DIRECTORY();
+    std::strncpy(dir.path, DefaultPath, sizeof dir.path - 1);
+    unit = SourceFileTry(unitName, file, dir, kQuietTry);
+  }
+  if (OpenStatusOf(unit) <= 0) return FALSE;
+  const char* found = unit->device->ResourceName();
+  std::string path = found != nullptr ? found : file;
+  auto known = std::find_if(impliedFiles.begin(), impliedFiles.end(),
+                            [&](const auto& entry) { return entry.first == name; });
+  if (known != impliedFiles.end()) known->second = path;
+  else impliedFiles.emplace_back(name, path);
   execmode->PushUnit(unit, 5);
   return TRUE;
 }

@@ -18,7 +18,9 @@ constexpr int kProgramFileType = 141;
 
 // Binds the unit unitName to file in dir and opens it for reading program text. The unit's
 // device's OpenStatus tells the outcome: above 0 open, -1 failed for good, else not open.
-UNIT* SourceFileTry(const char* unitName, const char* file, UNITDEVICE::DIRECTORY& dir);
+// access may add the quiet bit (a try that fails says nothing) or drop the search bit.
+UNIT* SourceFileTry(const char* unitName, const char* file, UNITDEVICE::DIRECTORY& dir,
+                    ACCESSCODE access = kProgramFileAccess);
 
 // The work of SOURCE: opens file beside the program text being read (or in the default
 // directory) and pushes it. echo asks for the file's lines to be shown; keyGiven suppresses
@@ -26,7 +28,10 @@ UNIT* SourceFileTry(const char* unitName, const char* file, UNITDEVICE::DIRECTOR
 LOGICAL SourceProgramFile(const char* file, LOGICAL echo, LOGICAL keyGiven, int64_t* status);
 
 // Looks for the file of procedure name ("name.src" in lower case) beside the program text
-// being read, then in the default directory; true when it was found and pushed.
+// being read, then in the default directory, then in the folders of the search list (the
+// shipped procedures last); true when it was found and pushed. The tries are silent.
 LOGICAL ImpliedSource(const char* name);
+// The full name of the file that ImpliedSource last read for name; empty when none was.
+const char* ImpliedSourceFile(const char* name);
 
 }  // namespace zota

@@ -75,7 +75,7 @@ EUnitSource::EUnitSource(UNIT* source, int16_t style)
 }
 
 EUnitSource::~EUnitSource() {
-  if (unit != nullptr) unit->UnitDone();
+  if (unit != nullptr && !closedAtEnd_) unit->UnitDone();
 }
 
 int EUnitSource::UnitType() { return unit->device->Type(); }
@@ -107,6 +107,7 @@ void EUnitSource::OnPop() {
 int16_t EUnitSource::EOFHandler() {
   if (!stylePopAtEnd) return kCharEnd;
   unit->UnitClose();
+  closedAtEnd_ = true;
   ExecMode = ModeAfterUnit();
   if (below == nullptr) {
     EndOfRun();

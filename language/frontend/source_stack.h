@@ -107,6 +107,9 @@ class EUnitSource : public ELockedObject, public ESource, public UnitSource {
 
  private:
   bool badLine_ = false;  // a bad character was reported on the current line
+  // The file was closed at its end: the unit may be bound to another file by the time this
+  // source is destroyed, and that file must stay open.
+  bool closedAtEnd_ = false;
   // Bytes read ahead (for the byte-order mark and the rest of a UTF-8 character), last
   // first, and whether each was echoed already.
   int16_t pending_[6] = {};

@@ -77,6 +77,9 @@ void** FindProcedure(TextSource& source) {
   }
   if (entry.kind == kSymbolLoading) {
     HashTableIn(name, kSymbolNotFound, 0, nullptr, 1);
+    // The file found was read and did not define it: the file is what to look at.
+    const char* file = ImpliedSourceFile(name);
+    if (*file != '\0') syntaxError(msg::kProcedureNotInFile, file, name);
     syntaxError(msg::kProcedureNotFound, name);
   }
   // Inside its own definition a procedure's name is a local without code: the global

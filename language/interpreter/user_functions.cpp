@@ -10,6 +10,7 @@
 #include "language/eval/evaluator.h"
 #include "language/interpreter/exec_compiled.h"
 #include "language/workspace/matrix.h"
+#include "language/workspace/string_object.h"
 #include "language/code/program_code.h"
 #include "language/frontend/source_stack.h"
 #include "language/types/type_table.h"
@@ -152,6 +153,9 @@ void BindValueSlot(int64_t* slot, ETYPECODE declared, const EVALSTACKTYPE* value
   } else if (g == kTypeComplex || g == kTypeLabel) {
     storage[0] = value->words[0];
     storage[1] = value->words[1];
+  } else if (g == kTypeString) {
+    const char* text = static_cast<const char*>(value->address);
+    reinterpret_cast<STRING*>(storage)->Assign(text != nullptr ? text : "");
   }
 }
 
