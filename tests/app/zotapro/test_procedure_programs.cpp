@@ -1,0 +1,310 @@
+// The procedures zotapro ships (unit-root, cointegration and correlation tests), run as a
+// user runs them: called by name with no SOURCE line, found in share/zota/procedures. Their
+// numbers are checked against the peers' on statsmodels' macrodata and gretl's denmark data
+// (tests/data/procedures); the scripts that made them are in reference/procedures_reference.*
+// and their output in reference/procedures_reference.out.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch_run_support.h"
+
+namespace zota {
+namespace {
+
+const std::string kData = ZOTA_TEST_DATA_DIR "/procedures/";
+
+std::string Macrodata() {
+  return "calendar(q) 1959:1\nopen data " + kData + "macrodata.csv\n"
+         "data(format=cdf,org=columns) 1959:1 2009:3\n"
+         "set lgdp = log(realgdp)\nset dgdp = lgdp-lgdp{1}\n"
+         "set lc = log(realcons)\nset ly = log(realdpi)\n";
+}
+
+std::string Denmark() {
+  return "calendar(q) 1974:1\nopen data " + kData + "denmark.csv\n"
+         "data(format=cdf,org=columns) 1974:1 1987:3\n";
+}
+
+// The numbers of the listing's lines that start with a name given by DISPLAY.
+std::map<std::string, std::vector<double>> Results(const std::string& listing) {
+  std::map<std::string, std::vector<double>> out;
+  std::istringstream in(listing);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string name;
+    fields >> name;
+    if (name.rfind("r_", 0) != 0) continue;
+    std::vector<double> values;
+    std::string v;
+    while (fields >> v) values.push_back(v == "NA" ? NAN : std::atof(v.c_str()));
+    // An array is shown on the lines after its name.
+    while (values.empty() && in.peek() != EOF && (std::isdigit(in.peek()) || in.peek() == '-')) {
+      std::getline(in, line);
+      std::istringstream row(line);
+      while (row >> v) values.push_back(std::atof(v.c_str()));
+    }
+    out[name.substr(2)] = values;
+  }
+  return out;
+}
+
+struct Expected {
+  const char* name;
+  std::vector<double> values;
+  double tolerance;  // relative, with an absolute floor of the same size
+};
+
+void CheckResults(const testing::BatchOutcome& o, const std::vector<Expected>& expected) {
+  ASSERT_EQ(o.status, 0) << o.listing << o.err;
+  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
+  const auto got = Results(o.listing);
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.name);
+    auto it = got.find(e.name);
+    ASSERT_NE(it, got.end()) << o.listing;
+    ASSERT_EQ(it->second.size(), e.values.size()) << o.listing;
+    for (size_t i = 0; i < e.values.size(); ++i)
+      EXPECT_NEAR(it->second[i], e.values[i], e.tolerance * std::max(1.0, std::fabs(e.values[i])))
+          << "value " << i;
+  }
+}
+
+// statistic, p-value, lags, observations, critical values 1, 5, 10 per cent
+constexpr const char* kUnitRootLine = " *.########## %cdstat %signif %%lags %nobs %%cv\n";
+
+TEST(ProcedurePrograms, UnitRootTestsMatchThePeersOnMacrodata) {
+  std::string program = Macrodata();
+  auto call = [&](const char* name, const char* line, const char* shown) {
+    program += std::string(line) + "\ndisplay \"r_" + name + "\"" + shown;
+  };
+  call("adf_c0", "@dfunit(noprint) lgdp", kUnitRootLine);
+  call("adf_ct4", "@dfunit(det=trend,lags=4,noprint) lgdp", kUnitRootLine);
+  call("adf_ct12aic", "@dfunit(det=trend,lags=12,method=aic,noprint) lgdp", kUnitRootLine);
+  call("adf_c8bic", "@dfunit(lags=8,method=bic,noprint) infl", kUnitRootLine);
+  call("adf_n6gtos", "@dfunit(det=none,lags=6,method=gtos,noprint) dgdp", kUnitRootLine);
+  call("kpss_c4", "@kpss(lags=4,noprint) infl", " *.########## %cdstat\n");
+  call("kpss_ct8", "@kpss(det=trend,lags=8,noprint) lgdp", " *.########## %cdstat\n");
+  call("kpss_ct14", "@kpss(det=trend,lags=14,noprint) lgdp", " *.########## %cdstat\n");
+  call("pp", "@ppunit(det=trend,lags=4,noprint) lgdp", " *.########## %cdstat %%zalpha\n");
+  call("ers_ct4", "@erstest(det=trend,lags=4,noprint) lgdp", " *.########## %cdstat\n");
+  call("ers_c0", "@erstest(lags=0,noprint) infl", " *.########## %cdstat %%pt\n");
+  call("ers_c1", "@erstest(lags=1,noprint) infl", " *.########## %cdstat %%pt\n");
+  call("eg_c4aic", "@egtest(lags=4,method=aic,noprint)\n# lc ly",
+       " *.########## %cdstat %signif %%cv\n");
+  call("eg_ct2", "@egtest(det=trend,lags=2,noprint)\n# lc ly",
+       " *.########## %cdstat %signif %%cv\n");
+  CheckResults(testing::RunBatchProgram(program), {
+      // statsmodels adfuller; adf_ct12aic is gretl's "adf 12 --ct --test-down" too, and
+      // GTOS at 10 per cent is adfuller's autolag="t-stat"
+      {"adf_c0", {-2.6936210583696716, 0.0751486241901953, 0, 202, -3.4631437906252636,
+                  -2.8759570379821047, -2.574454682874228}, 1e-8},
+      {"adf_ct4", {-2.259641418300342, 0.45638882171964856, 4, 198, -4.005235140049614,
+                   -3.4329000694219, -3.1402115863254525}, 1e-8},
+      {"adf_ct12aic", {-2.3828718387218633, 0.3887635443996079, 2, 200, -4.004762969375,
+                       -3.4326735717499997, -3.1400789225000003}, 1e-8},
+      {"adf_c8bic", {-3.054514496257235, 0.030107620863486007, 2, 200, -3.463476079125,
+                     -2.876102355, -2.574532225}, 1e-8},
+      {"adf_n6gtos", {-3.3173631278768205, 0.0009221692336834319, 3, 198, -2.577124435261708,
+                      -1.9424383763922255, -1.6155445459389322}, 1e-8},
+      // statsmodels kpss (also urca ur.kpss for the first, gretl "kpss 8 --trend" for the
+      // second and tseries kpss.test with its long window, 14 lags, for the third)
+      {"kpss_c4", {0.6545649918891185}, 1e-8},
+      {"kpss_ct8", {0.22317743813011454}, 1e-8},
+      {"kpss_ct14", {0.162845246271392}, 1e-8},
+      // tseries pp.test: Z(t) exactly; its Z(alpha) takes n^2 for n^2 - 1 in the moment of
+      // the lagged level, a relative 1/n^2 from the exact regression form used here
+      {"pp", {-1.84070820343817, -8.5067499332253}, 2e-5},
+      // urca ur.ers: DF-GLS (gretl "adf 4 --ct --gls" for the first) and P_T
+      {"ers_ct4", {-1.42905211952508}, 1e-8},
+      {"ers_c0", {-4.51343497612559, 0.939068648544524}, 1e-8},
+      {"ers_c1", {-2.86184100003407, 1.77071829979491}, 1e-8},
+      // statsmodels coint
+      {"eg_c4aic", {-2.539398118392611, 0.2619751211980189, -3.951478986373885,
+                    -3.3665452338006077, -3.06551269973532}, 1e-8},
+      {"eg_ct2", {-3.1307948406072414, 0.2107564158577614, -4.4049236074894615,
+                  -3.8279480805803354, -3.53154901146364}, 1e-8},
+  });
+}
+
+TEST(ProcedurePrograms, CorrelationProceduresMatchR) {
+  const std::string program =
+      Macrodata() +
+      "@acf(number=8,method=yule,qstats,dfc=2,noprint) infl\n"
+      "display \"r_acf\" *.########## %%acf\ndisplay \"r_pacf\" *.########## %%pacf\n"
+      "display \"r_q\" *.########## %qstat\n"
+      "@acf(number=6,noprint) infl\ndisplay \"r_burg\" *.########## %%pacf\n"
+      "@crosscorr(number=3,noprint) dgdp infl\ndisplay \"r_ccf\" *.########## %%ccf\n";
+  CheckResults(testing::RunBatchProgram(program), {
+      // acf, pacf, Box.test(type="Ljung-Box", fitdf=2), ar.burg's partialacf, ccf
+      {"acf", {0.642459022427745, 0.595314356007318, 0.616023690975892, 0.492678355366706,
+               0.481936178581999, 0.449161150839401, 0.394333274609935, 0.324674824793695}, 1e-8},
+      {"pacf", {0.642459022427745, 0.310875910195778, 0.287907390614391, -0.0392071096497879,
+                0.0627461947073883, 0.0120851165218713, 0.00566123425673477,
+                -0.0985335396491587}, 1e-8},
+      {"q", {435.075512751874}, 1e-8},
+      {"burg", {0.644849960701664, 0.311963140174316, 0.291076781790147, -0.024277429188082,
+                0.073674342359767, 0.0154984215038863}, 1e-8},
+      {"ccf", {0.0547825095951123, -0.083447354873348, -0.0460061918824717,
+               -0.0593347278493276, -0.14583269108509, -0.24533507252312,
+               -0.247514637013332}, 1e-8},
+  });
+}
+
+TEST(ProcedurePrograms, JohansenMatchesTheVectorErrorCorrectionPeersOnDenmark) {
+  const std::string program =
+      Denmark() +
+      "@johmle(det=rc,lags=1,rank=1,ect=ectq,noprint)\n# lrm lry ibo ide\n"
+      "display \"r_eigen\" *.########## %%eigen\ndisplay \"r_trace\" *.########## %%trace\n"
+      "display \"r_lmax\" *.########## %%lmax\ndisplay \"r_beta\" *.########## tr(%%beta)\n"
+      "display \"r_alpha\" *.########## tr(%%alpha)\n"
+      "compute cv5 = %xcol(%%cvtrace,2)\ndisplay \"r_cv5\" tr(cv5)\n"
+      "set r = lrm-0.969116401702055*lry+5.40277187299483*ibo-4.14032546637388*ide-6.4780511347705\n"
+      "set e = %eqnresid(ectq(1),t)\nsstats 1974:1 1987:3 abs(r-e)>>dev\n"
+      "display \"r_ect\" *.########## dev\n"
+      "@johmle(lags=2,noprint)\n# lrm lry ibo ide\n"
+      "display \"r_none_trace\" *.########## %%trace\n"
+      "compute cv5 = %xcol(%%cvtrace,2)\ndisplay \"r_none_cv5\" tr(cv5)\n"
+      "@kova(lags=2,dettrend=cimean,noprint)\n# lrm lry ibo ide\n"
+      "display \"r_kova_rank1\" *.###### %xsubmat(%%roots,2,2,1,8)\n"
+      "display \"r_kova_trace\" *.########## %%trace\n";
+  CheckResults(testing::RunBatchProgram(program), {
+      // urca ca.jo(ecdet="const", K=2, spec="transitory"); gretl "johansen 2 --rc" gives
+      // the same eigenvalues and statistics
+      {"eigen", {0.469676655811342, 0.174241126706039, 0.118082558291052, 0.0422485364274236}, 1e-8},
+      {"trace", {52.7108660389095, 19.094642159333, 8.94766130074323, 2.28784926510912}, 1e-8},
+      {"lmax", {33.6162238795765, 10.1469808585897, 6.65981203563411, 2.28784926510911}, 1e-8},
+      {"beta", {1, -0.969116401702055, 5.40277187299483, -4.14032546637388, -6.4780511347705}, 1e-7},
+      {"alpha", {-0.299784297016152, 0.0269430256746881, 0.00392135510590214,
+                 0.0200008889050129}, 1e-7},
+      {"cv5", {53.12, 34.91, 19.96, 9.24}, 1e-9},
+      // the error-correction equation's residual is beta'Y
+      {"ect", {0}, 1e-6},
+      // ca.jo(ecdet="none", K=3): an unrestricted constant
+      {"none_trace", {49.724206952394, 20.7216249780499, 7.16317215545922, 1.16375251356998}, 1e-8},
+      {"none_cv5", {48.28, 31.52, 17.95, 8.18}, 1e-9},
+      // KOVA: the same tests; at rank 1 three of the eight companion roots are 1
+      {"kova_rank1", {1, 1, 1, 0.708923, 0.503713, 0.503713, 0.384149, 0.253647}, 2e-6},
+      {"kova_trace", {52.7108660389095, 19.094642159333, 8.94766130074323, 2.28784926510912}, 1e-8},
+  });
+}
+
+// The texts the wizards write run unchanged, reports and all.
+TEST(ProcedurePrograms, WizardTextsRunUnchanged) {
+  const std::vector<testing::BatchCase> cases = {
+      {"unit root", Macrodata() + "@DFUNIT(DET=TREND,LAGS=4,METHOD=AIC) LGDP 1959:01 2009:03\n"
+                                  "@PPUNIT(DET=TREND,LAGS=4) LGDP 1959:01 2009:03\n"
+                                  "@ERSTEST(LAGS=2,METHOD=GTOS,SIGNIF=0.05) INFL * 2009:03\n"
+                                  "@KPSS(DET=TREND,LAGS=8) LGDP / \n",
+       0, {"Dickey-Fuller Unit Root Test, Series LGDP", "With 2 lags chosen from 4 by AIC",
+           "Phillips-Perron Unit Root Test", "Elliott-Rothenberg-Stock", "KPSS Stationarity"}},
+      {"cointegration test", Macrodata() + "@JOHMLE(DET=RC,LAGS=2) 1959:01 2009:03\n# LC LY\n"
+                                           "@EGTEST(DET=TREND,LAGS=4,METHOD=BIC) 1959:01 *\n# LC LY\n",
+       0, {"Johansen Cointegration Analysis, 2 variables, 2 lagged differences",
+           "Engle-Granger Cointegration Test"}},
+      {"cointegration estimate",
+       Macrodata() + "@JOHMLE(DET=RC,LAGS=2,RANK=1,ECT=ECTEQ) 1959:01 2009:03\n# LC LY\n"
+                     "display \"equations\" %rows(ecteq)\n",
+       0, {"Beta, rank 1", "equations 1"}},
+      {"package", Denmark() + "SOURCE '" ZOTA_BINARY_DIR "/share/zota/procedures/kova.src'\n"
+                              "@KOVA(LAGS=2,DETTREND=CIDRIFT) 1974:01 1987:03\n# LRM LRY IBO IDE\n",
+       0, {"Moduli of the companion roots", "With the trend restricted"}},
+      {"correlations", Macrodata() + "CORRELATE(NUMBER=24,QSTATS,DFC=2,PARTIALS=PX) INFL 1959:01 2009:03\n"
+                                     "@ACF(NUMBER=24,QSTATS,DFC=2) INFL 1959:01 2009:03\n"
+                                     "CROSS(FROM=-4,TO=8,RESULTS=XC,NOCENTER) DGDP INFL 1959:02 2009:03\n"
+                                     "@CROSSCORR(NUMBER=8) DGDP INFL 1959:02 2009:03\n",
+       0, {"Ljung-Box Q-Statistics", "Cross Correlations of Series DGDP and INFL"}},
+  };
+  for (const auto& c : cases) testing::CheckBatchCase(c);
+}
+
+// Each refusal is one numbered message naming the procedure, and the run stops there.
+TEST(ProcedurePrograms, BadInputIsRefusedByName) {
+  const std::string walk = "allocate 40\nseed 5\nset e = %ran(1.0)\nset y = e\naccumulate y\n"
+                           "set x = y+%ran(1.0)\n";
+  const std::vector<testing::BatchCase> cases = {
+      {"too few", walk + "@dfunit(det=trend,lags=20) y\n", 1,
+       {"## DFUNIT: 19 usable observations are too few for 20 lags and 2 deterministic terms"}},
+      {"constant", "allocate 40\nset y = 2.0\n@ppunit y\n", 1,
+       {"## PPUNIT: the regression is singular"}},
+      {"constant kpss", "allocate 40\nset y = 2.0\n@kpss y\n", 1, {"## KPSS: the series Y is constant"}},
+      {"NA inside", walk + "set y 20 20 = %na\n@dfunit y\n", 1,
+       {"## DFUNIT: the series Y has 1 NA inside the range 1 to 40"}},
+      {"NA at the ends is trimmed", walk + "set y 1 3 = %na\n@dfunit(noprint) y\n"
+                                           "display \"nobs\" %nobs\n", 0, {"nobs 36"}},
+      {"signif", walk + "@dfunit(lags=4,method=gtos,signif=0) y\n", 1,
+       {"## DFUNIT: SIGNIF must lie between 0 and 1, not 0"}},
+      {"rank", walk + "@johmle(rank=3)\n# y x\n", 1,
+       {"## JOHMLE: RANK must lie between 0 and the 2 variables, not 3"}},
+      {"empty card", walk + "@egtest\n# \n", 1, {"## EGTEST: the card names no variables"}},
+      {"one variable", walk + "@egtest\n# y\n", 1, {"## EGTEST: the card needs the dependent"}},
+      {"var order", walk + "@kova(lags=0)\n# y x\n", 1, {"## KOVA: LAGS, the order of the VAR"}},
+  };
+  for (const auto& c : cases) {
+    testing::CheckBatchCase(c);
+    if (c.status == 0) continue;
+    // The listing ends at the refusal.
+    const testing::BatchOutcome o = testing::RunBatchProgram(c.program + "display \"not reached\"\n");
+    EXPECT_EQ(o.listing.find("not reached\n"), std::string::npos) << c.what << o.listing;
+  }
+}
+
+std::string RunWith(const testing::ScratchFolder& folder, const std::string& arguments) {
+  const std::string command = "cd '" + folder.Path() + "' && '" ZOTA_BINARY_DIR "/bin/zotapro' " +
+                              arguments + " > run.out 2> run.err";
+  EXPECT_EQ(std::system(command.c_str()) != -1, true);
+  return testing::ReadWholeFile(folder.File("prog.lst"));
+}
+
+// The search: a procedure of the user's own beside the program wins over the shipped one,
+// a procedure library named with -PROC= defines it before the program runs, and a
+// procedure found nowhere gives one message.
+TEST(ProcedurePrograms, ProcedureSearchOrder) {
+  const std::string call = "allocate 50\nseed 2\nset y = %ran(1.0)\naccumulate y\n@dfunit(noprint) y\n"
+                           "display \"tau\" %cdstat\n";
+  {
+    testing::ScratchFolder folder;
+    folder.Write("dfunit.src", "procedure dfunit ser\ntype series ser\ndisplay \"my own\"\nend\n");
+    const testing::BatchOutcome o = testing::RunBatchProgram(folder, "allocate 5\nset y = t\n@dfunit y\n");
+    EXPECT_EQ(o.status, 0) << o.listing;
+    EXPECT_NE(o.listing.find("my own"), std::string::npos) << o.listing;
+  }
+  {
+    testing::ScratchFolder folder;
+    folder.Write("prog.zpf", call);
+    const std::string listing =
+        RunWith(folder, "-PROC=" ZOTA_BINARY_DIR "/share/zota/procedures/dfunit.src -RUN prog.zpf");
+    EXPECT_NE(listing.find("tau -"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("##"), std::string::npos) << listing;
+  }
+  {
+    testing::ScratchFolder folder;
+    folder.Write("nosuch.src", "procedure other\nend\n");
+    const testing::BatchOutcome o =
+        testing::RunBatchProgram(folder, "allocate 5\nset y = t\n@nosuch y\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.listing.find("## " + folder.File("nosuch.src") +
+                             " was read for procedure NOSUCH but does not define it"),
+              std::string::npos)
+        << o.listing;
+  }
+  {
+    const testing::BatchOutcome o = testing::RunBatchProgram("allocate 5\nset y = t\n@nothere y\n");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.listing.find("## Procedure NOTHERE not found"), std::string::npos) << o.listing;
+    size_t messages = 0;
+    for (size_t at = o.listing.find("##"); at != std::string::npos; at = o.listing.find("##", at + 2))
+      ++messages;
+    EXPECT_EQ(messages, 1u) << o.listing;
+  }
+}
+
+}  // namespace
+}  // namespace zota
