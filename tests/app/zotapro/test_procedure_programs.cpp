@@ -101,7 +101,27 @@ TEST(ProcedurePrograms, UnitRootTestsMatchThePeersOnMacrodata) {
        " *.########## %cdstat %signif %%cv\n");
   call("eg_ct2", "@egtest(det=trend,lags=2,noprint)\n# lc ly",
        " *.########## %cdstat %signif %%cv\n");
+  call("za_c4", "@zivot(lags=4,noprint) lgdp", " *.########## %cdstat %%lags %%break\n");
+  call("za_ct8aic", "@zivot(break=both,lags=8,method=aic,noprint) lgdp",
+       " *.########## %cdstat %%lags %%break\n");
+  call("po_c2", "@potest(lags=2,noprint)\n# lc ly", " *.########## %%zalpha\n");
+  call("po_c4", "@potest(lags=4,noprint)\n# lc ly", " *.########## %%pu %%pz\n");
+  call("po_n4", "@potest(det=none,lags=4,noprint)\n# lc ly", " *.########## %%pu %%pz\n");
+  call("po_t4", "@potest(det=trend,lags=4,noprint)\n# lc ly", " *.########## %%pu %%pz\n");
+  call("sp_p1", "@spunit(noprint) lgdp", " *.########## %%tauraw %%rhoraw\n");
+  call("sp_p2", "@spunit(p=2,noprint) lgdp", " *.########## %%tauraw %%rhoraw\n");
   CheckResults(testing::RunBatchProgram(program), {
+      // statsmodels zivot_andrews: its break index is 0-based, %%BREAK the entry
+      {"za_c4", {-2.6845705669593536, 4, 34}, 1e-8},
+      {"za_ct8aic", {-3.702916529608, 2, 38}, 1e-8},
+      // tseries po.test (Z(alpha)) and urca ca.po (P_u, P_z)
+      {"po_c2", {-16.1291662576924}, 1e-8},
+      {"po_c4", {23.3067470404353, 12.0352908302141}, 1e-8},
+      {"po_n4", {10.1033154483584, 11.0558534021791}, 1e-8},
+      {"po_t4", {46.4096236583155, 12.4602540026965}, 1e-8},
+      // the test regression inside urca ur.sp
+      {"sp_p1", {-1.68988529483509, -5.71548705499633}, 1e-8},
+      {"sp_p2", {-1.65796214347271, -5.53177122088371}, 1e-8},
       // statsmodels adfuller; adf_ct12aic is gretl's "adf 12 --ct --test-down" too, and
       // GTOS at 10 per cent is adfuller's autolag="t-stat"
       {"adf_c0", {-2.6936210583696716, 0.0751486241901953, 0, 202, -3.4631437906252636,
@@ -202,13 +222,17 @@ TEST(ProcedurePrograms, WizardTextsRunUnchanged) {
       {"unit root", Macrodata() + "@DFUNIT(DET=TREND,LAGS=4,METHOD=AIC) LGDP 1959:01 2009:03\n"
                                   "@PPUNIT(DET=TREND,LAGS=4) LGDP 1959:01 2009:03\n"
                                   "@ERSTEST(LAGS=2,METHOD=GTOS,SIGNIF=0.05) INFL * 2009:03\n"
-                                  "@KPSS(DET=TREND,LAGS=8) LGDP / \n",
+                                  "@KPSS(DET=TREND,LAGS=8) LGDP / \n"
+                                  "@SPUNIT(P=0) LGDP 1959:01 2009:03\n"
+                                  "@ZIVOT(LAGS=4,BREAK=BOTH,METHOD=BIC) LGDP 1959:01 2009:03\n",
        0, {"Dickey-Fuller Unit Root Test, Series LGDP", "With 2 lags chosen from 4 by AIC",
-           "Phillips-Perron Unit Root Test", "Elliott-Rothenberg-Stock", "KPSS Stationarity"}},
+           "Phillips-Perron Unit Root Test", "Elliott-Rothenberg-Stock", "KPSS Stationarity",
+           "Schmidt-Phillips Unit Root Test", "Zivot-Andrews Unit Root Test"}},
       {"cointegration test", Macrodata() + "@JOHMLE(DET=RC,LAGS=2) 1959:01 2009:03\n# LC LY\n"
-                                           "@EGTEST(DET=TREND,LAGS=4,METHOD=BIC) 1959:01 *\n# LC LY\n",
+                                           "@EGTEST(DET=TREND,LAGS=4,METHOD=BIC) 1959:01 *\n# LC LY\n"
+                                           "@POTEST(DET=TREND,LAGS=4) 1959:01 2009:03\n# LC LY\n",
        0, {"Johansen Cointegration Analysis, 2 variables, 2 lagged differences",
-           "Engle-Granger Cointegration Test"}},
+           "Engle-Granger Cointegration Test", "Phillips-Ouliaris Cointegration Test"}},
       {"cointegration estimate",
        Macrodata() + "@JOHMLE(DET=RC,LAGS=2,RANK=1,ECT=ECTEQ) 1959:01 2009:03\n# LC LY\n"
                      "display \"equations\" %rows(ecteq)\n",
@@ -246,6 +270,7 @@ TEST(ProcedurePrograms, BadInputIsRefusedByName) {
       {"empty card", walk + "@egtest\n# \n", 1, {"## EGTEST: the card names no variables"}},
       {"one variable", walk + "@egtest\n# y\n", 1, {"## EGTEST: the card needs the dependent"}},
       {"var order", walk + "@kova(lags=0)\n# y x\n", 1, {"## KOVA: LAGS, the order of the VAR"}},
+      {"trend degree", walk + "@spunit(p=5) y\n", 1, {"## SPUNIT: P, the degree of the trend, must lie"}},
   };
   for (const auto& c : cases) {
     testing::CheckBatchCase(c);

@@ -37,3 +37,19 @@ show("jo_alpha", j@W[, 1])
 j <- ca.jo(dk, type = "trace", ecdet = "none", K = 3, spec = "transitory")
 show("jo_none_trace", rev(j@teststat))
 show("jo_none_cv5", rev(j@cval[, "5pct"]))
+# Phillips-Ouliaris on log consumption and income: Z(alpha) (tseries, window trunc(n/100)
+# = 2), P_u and P_z (urca, window trunc(4 (n/100)^0.25) = 4)
+z <- cbind(log(m$realcons), log(m$realdpi))
+show("po_za", po.test(z)$statistic)
+show("po_c4", ca.po(z, demean = "constant", type = "Pu")@teststat,
+     ca.po(z, demean = "constant", type = "Pz")@teststat)
+show("po_n4", ca.po(z, demean = "none", type = "Pu")@teststat,
+     ca.po(z, demean = "none", type = "Pz")@teststat)
+show("po_t4", ca.po(z, demean = "trend", type = "Pu")@teststat,
+     ca.po(z, demean = "trend", type = "Pz")@teststat)
+# Schmidt-Phillips: the test regression inside ur.sp (its raw tau and T times the coefficient)
+n <- length(lgdp); t1 <- 1:n; yd <- diff(lgdp)
+yi <- (lgdp[n] - lgdp[1]) / (n - 1); S <- lgdp - (lgdp[1] - yi) - yi * t1
+r <- summary(lm(yd ~ 1 + S[-n])); show("sp_p1", r$coef[2, 3], n * r$coef[2, 1])
+S <- c(0, cumsum(residuals(lm(yd ~ t1[2:n]))))
+r <- summary(lm(yd ~ S[-n] + t1[2:n])); show("sp_p2", r$coef[2, 3], n * r$coef[2, 1])

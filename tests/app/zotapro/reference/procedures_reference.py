@@ -35,3 +35,8 @@ show("kpss_ct8", kpss(lgdp, regression="ct", nlags=8)[0])
 for name, trend, lag, auto in (("eg_c4aic", "c", 4, "aic"), ("eg_ct2", "ct", 2, None)):
     r = coint(lc, ly, trend=trend, maxlag=lag, autolag=auto)
     show(name, r[0], r[1], *r[2])
+# Zivot-Andrews: stat, lags, the break as statsmodels gives it (the 0-based index of the last
+# entry of the old regime, so the 1-based entry is one more)
+for name, reg, lag, auto in (("za_c4", "c", 4, None), ("za_ct8aic", "ct", 8, "AIC")):
+    r = zivot_andrews(lgdp.copy(), maxlag=lag, regression=reg, autolag=auto)
+    show(name, r[0], r[3], r[4])
