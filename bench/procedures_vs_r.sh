@@ -4,7 +4,9 @@
 # R times each of 20 calls in process and prints their median. zotapro has no clock finer
 # than a second inside a program, so it runs a program of 1 call and one of 21 calls, each 5
 # times; a call costs the difference of the two medians over 20 (the first call, which reads
-# the procedure files, is in both). Prints milliseconds a call. Needs r-base-core and
+# the procedure files, is in both). Prints milliseconds a call. The two may choose other lags:
+# ur.df chooses among 1 to 12 lags and keeps the common sample, DFUNIT among 0 to 12 and
+# refits on every usable observation, as statsmodels and gretl do. Needs r-base-core and
 # r-cran-urca (Debian); not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
