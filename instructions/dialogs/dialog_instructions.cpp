@@ -147,9 +147,10 @@ int64_t MessageBoxInBatch(const std::string& message) {
 }
 
 void MessageBoxInstruction() {
-  // An error of the program's own (a procedure refusing its input): reported and ended as
-  // any error is, so a batch run stops and says why.
-  if (OptionInteger(kMessageboxOptSty) == 5) error(msg::kProgramError, DialogText(1).c_str());
+  // STYLE=5, beyond the four named styles: an error of the program's own (a procedure
+  // refusing its input), reported and ended as any error is, so a batch run stops and says why.
+  constexpr int64_t kStyleError = 5;
+  if (OptionInteger(kMessageboxOptSty) == kStyleError) error(msg::kProgramError, DialogText(1).c_str());
   const std::string message = MessageBoxLines(DialogText(1).c_str());
   int64_t answer = 0;
   switch (interactive ? OptionInteger(kMessageboxOptSty) : -1) {
