@@ -5,6 +5,7 @@
 #include "platform/cut_texts.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +33,12 @@ bool RefuseLongPath() {
   return false;
 }
 
+bool Fail(int code) {
+  FileSetError(code);
+  errno = code;
+  return false;
+}
+
 bool CopyIfFits(const std::string& text, char* out) {
   if (text.size() >= kPathMax) {
     out[0] = '\0';
@@ -40,6 +47,16 @@ bool CopyIfFits(const std::string& text, char* out) {
   std::memcpy(out, text.c_str(), text.size() + 1);
   return true;
 }
+
+const char* OpenMode(uint32_t access) {
+  bool binary = (access & kOpenBinary) != 0;
+  if (access & kOpenAppend) return binary ? "a+b" : "a+";
+  if (access & kOpenCreate) return binary ? "w+b" : "w+";
+  if (access & kOpenWrite) return binary ? "r+b" : "r+";
+  return binary ? "rb" : "r";
+}
+
+}  // namespace
 
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
@@ -53,15 +70,19 @@ std::string HomeFolder() {
   return "";
 }
 
-const char* OpenMode(uint32_t access) {
-  bool binary = (access & kOpenBinary) != 0;
-  if (access & kOpenAppend) return binary ? "a+b" : "a+";
-  if (access & kOpenCreate) return binary ? "w+b" : "w+";
-  if (access & kOpenWrite) return binary ? "r+b" : "r+";
-  return binary ? "rb" : "r";
+bool FolderMake(const std::string& path, unsigned mode) {
+  if (path.empty()) return Fail(ENOENT);
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    struct stat info;
+    if (stat(part.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) return Fail(ENOTDIR);
+    } else if (errno != ENOENT || (mkdir(part.c_str(), mode_t(mode)) != 0 && errno != EEXIST)) {
+      return Fail(errno);
+    }
+    if (slash == std::string::npos) return true;
+  }
 }
-
-}  // namespace
 
 void FileSetError(int code) {
   const char* text = code != 0 ? std::strerror(code) : "";

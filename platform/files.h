@@ -31,6 +31,11 @@ FILE* FileOpen(const char* path, uint32_t access, int type);
 // The path FileOpen would open: "~" expanded. False (reason in FileErrorMsg) when it is
 // longer than kPathMax - 1 bytes.
 bool FileExpandName(const char* path, std::string& out);
+// The user's home folder: HOME, else the password database's entry; empty when neither.
+std::string HomeFolder();
+// Makes every missing folder of path with the mode (the umask narrowing it). False, with
+// the reason in FileErrorMsg and errno, when one cannot be made or a part is not a folder.
+bool FolderMake(const std::string& path, unsigned mode);
 // Keeps the system's text for an error code as the reason of the last failure.
 void FileSetError(int code);
 

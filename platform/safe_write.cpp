@@ -75,6 +75,7 @@ bool OpenInPlace(SafeWrite& write) {
 
 // A new name in the target's folder, made with O_EXCL so nothing existing is opened. A new
 // file is made 0666 for the umask to narrow; a replacement takes the old file's owner and mode.
+// An owner-only file is made 0600 from the start and stays so.
 bool OpenTemporary(SafeWrite& write, const struct stat* old) {
   static std::atomic<uint32_t> counter{0};
   const std::string folder = FolderOf(write.target);
@@ -82,7 +83,8 @@ bool OpenTemporary(SafeWrite& write, const struct stat* old) {
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     const uint32_t salt = uint32_t(std::time(nullptr)) ^ (counter.fetch_add(1) * 2654435761u);
     write.temporary = folder + "/.zota-" + std::to_string(getpid()) + "-" + std::to_string(salt);
-    fd = open(write.temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, old != nullptr ? 0600 : 0666);
+    const mode_t first = old != nullptr || write.ownerOnly ? 0600 : 0666;
+    fd = open(write.temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, first);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
@@ -90,7 +92,9 @@ bool OpenTemporary(SafeWrite& write, const struct stat* old) {
     write.temporary.clear();
     return Fail(code);
   }
-  if (old != nullptr) {
+  if (write.ownerOnly) {
+    fchmod(fd, 0600);
+  } else if (old != nullptr) {
     mode_t mode = old->st_mode & 07777;
     // Changing the owner is allowed to root only; a file that keeps a new owner must not
     // keep set-id bits that were meant for the old one.
@@ -160,8 +164,9 @@ void SafeWriteAbandon(SafeWrite& write) {
   write.temporary.clear();
 }
 
-bool SafeWriteFile(const char* path, const void* data, size_t size) {
+bool SafeWriteFile(const char* path, const void* data, size_t size, bool ownerOnly) {
   SafeWrite write;
+  write.ownerOnly = ownerOnly;
   if (!SafeWriteOpen(write, path)) return false;
   if (size > 0 && std::fwrite(data, 1, size, write.stream) != size) write.failure = errno;
   return SafeWriteCommit(write);

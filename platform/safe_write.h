@@ -17,6 +17,7 @@ struct SafeWrite {
   std::string temporary;   // the file being written; empty when written in place
   bool inPlace = false;    // a device, FIFO or socket
   int failure = 0;         // errno of a write the writer saw fail, reported at commit
+  bool ownerOnly = false;  // set before opening: the file is made 0600 whatever was there
 
   SafeWrite() = default;
   SafeWrite(const SafeWrite&) = delete;
@@ -34,7 +35,9 @@ bool SafeWriteOpen(SafeWrite& write, const char* path);
 bool SafeWriteCommit(SafeWrite& write);
 // Closes and removes the temporary file; the target is untouched.
 void SafeWriteAbandon(SafeWrite& write);
-// Writes a whole buffer as the file's new content, as the three above do.
-bool SafeWriteFile(const char* path, const void* data, size_t size);
+// Writes a whole buffer as the file's new content, as the three above do. With ownerOnly
+// (a file holding a secret) the content is never readable by others, not even while it is
+// being written, and the file ends up 0600.
+bool SafeWriteFile(const char* path, const void* data, size_t size, bool ownerOnly = false);
 
 }  // namespace zota
