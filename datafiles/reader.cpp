@@ -672,7 +672,7 @@ void ESeriesRead::Process(EDataTarget* into) {
     info_.Clear();
     CopyField(info_.label, sizeof info_.label, variable.name);
     CopyField(info_.name, sizeof info_.name, variable.name);
-    if (!into->SeriesCheck(&info_, variable.name)) {
+    if (!into->SeriesCheck(&info_, CheckedName(variable))) {
       SeriesSkip();
       continue;
     }

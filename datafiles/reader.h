@@ -214,6 +214,9 @@ class ESeriesRead : public EBaseRead {
   virtual void Finish() {}
 
  protected:
+  // The name the target checks the series by: the series' name, or the longer name a
+  // reader that takes requested names was asked for.
+  virtual const char* CheckedName(const DATAVARIABLE& variable) { return variable.name; }
   void ProcessOne(DATAVARIABLE* variable);
   std::vector<double> series_;
 };

@@ -1,6 +1,8 @@
 // Fetching a whole page with libcurl for the URL device.
 #include "platform/internet.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <strings.h>
 
 #include <cctype>
@@ -104,6 +106,21 @@ std::string HostAndPort(const std::string& address) {
   return result;
 }
 
+// A host that is this machine: a plain http request to it never leaves the machine.
+bool IsLoopbackHost(std::string host) {
+  if (strcasecmp(host.c_str(), "localhost") == 0) return true;
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  in_addr v4;
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6;
+  return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+int StopCheck(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* stop = static_cast<const std::atomic<int16_t>*>(user);
+  return stop->load(std::memory_order_relaxed) != 0 ? 1 : 0;
+}
+
 }  // namespace
 
 EInternet::EInternet() {
@@ -127,10 +144,23 @@ bool EInternet::OpenPage(const char* url, int unused) {
   if (curl == nullptr || url == nullptr) return false;
   Curl().curl_easy_reset(curl);  // nothing of an earlier post carries over
   std::string address = EscapeAddress(url);
-  SetFetchOptions(curl, address, webOnly ? "http,https" : "http,https,ftp,sftp,file", failure_, page);
-  Curl().curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  std::string protocols = webOnly ? "http,https" : "http,https,ftp,sftp,file";
+  // A request that may carry a key is never downgraded: it may be redirected only to https.
+  const char* redirects = serviceOnly ? "https" : "http,https";
+  if (serviceOnly) {
+    protocols = ServiceProtocols(address);
+    if (protocols.empty()) return Failed("");
+  }
+  SetFetchOptions(curl, address, protocols.c_str(), failure_, page);
+  Curl().curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirects);
   Curl().curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   Curl().curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(kMaxRedirects));
+  if (!caFile.empty()) Curl().curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+  if (stopFlag != nullptr) {
+    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopCheck);
+    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, stopFlag);
+    Curl().curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  }
   CURLcode result = Curl().curl_easy_perform(curl);
   Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   if (result != CURLE_OK) {
@@ -147,6 +177,78 @@ void EInternet::Reset() {
   page.clear();
   pageLength = chunkOffset = position = stagingCount = 0;
   stagingIndex = -1;
+}
+
+std::string EInternet::ServiceProtocols(const std::string& address) {
+  CURLU* url = Curl().curl_url();
+  std::string protocols;
+  char* scheme = nullptr;
+  char* host = nullptr;
+  if (url != nullptr && Curl().curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK) {
+    Curl().curl_url_get(url, CURLUPART_SCHEME, &scheme, 0);
+    Curl().curl_url_get(url, CURLUPART_HOST, &host, 0);
+  }
+  const char* why = "not an https address";
+  if (scheme != nullptr && strcasecmp(scheme, "https") == 0) {
+    protocols = "https";
+  } else if (scheme != nullptr && strcasecmp(scheme, "http") == 0) {
+    if (host != nullptr && IsLoopbackHost(host)) protocols = "http";
+    else why = "plain http is refused for a host other than this machine: the address must be https";
+  } else if (scheme != nullptr && strcasecmp(scheme, "file") == 0 && allowFile) {
+    protocols = "file";
+  }
+  Curl().curl_free(scheme);
+  Curl().curl_free(host);
+  Curl().curl_url_cleanup(url);
+  if (protocols.empty()) std::snprintf(failure_, sizeof failure_, "%s", why);
+  return protocols;
+}
+
+char* EInternet::GetLine(char* buffer, size_t size) {
+  if (size == 0 || position >= pageLength) return nullptr;
+  const char* data = page.data();
+  size_t stored = 0;
+  long at = position;
+  while (at < pageLength && stored + 1 < size) {
+    const char c = data[at++];
+    if (c == '\r') continue;
+    buffer[stored++] = c;
+    if (c == '\n') break;
+  }
+  // The rest of a line that filled the buffer is the next line; a last line without its
+  // line feed is not delivered.
+  if (at >= pageLength && (stored == 0 || buffer[stored - 1] != '\n') && stored + 1 < size) {
+    position = pageLength;
+    return nullptr;
+  }
+  position = at;
+  buffer[stored] = 0;
+  return buffer;
+}
+
+std::string EInternet::Escape(std::string_view text) const {
+  if (text.empty()) return {};
+  char* escaped = CurlLibrary() != nullptr && curl_ != nullptr
+                      ? Curl().curl_easy_escape(static_cast<CURL*>(curl_), text.data(), int(text.size()))
+                      : nullptr;
+  if (escaped == nullptr) {
+    // The same encoding without the library (its absence fails the request anyway).
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+      if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+        out += char(c);
+      } else {
+        out += '%';
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+      }
+    }
+    return out;
+  }
+  std::string out = escaped;
+  Curl().curl_free(escaped);
+  return out;
 }
 
 bool EInternet::Failed(const char* text) {

@@ -1,10 +1,15 @@
 // The internet object: one web page (or ftp, sftp or local file) fetched whole into memory
 // through libcurl, with the fields the URL device reads it through, or the reply to a post.
 // Certificate and host checks stay on; only the schemes the system accepts may be fetched,
-// and redirects may only lead to http or https.
+// and redirects may only lead to http or https. Requests to the online data services are
+// held to stricter rules (serviceOnly), as their addresses may carry the user's key.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace zota {
@@ -28,6 +33,16 @@ class EInternet {
 
   // Only http and https addresses, for requests a program makes (set before opening).
   bool webOnly = false;
+  // The online data services' rules (set before opening): https only, plain http only to
+  // a loopback host (a local test server), file addresses only with allowFile (a local
+  // copy of the download server); redirects only from https to https. An address outside
+  // them fails before any connection is made.
+  bool serviceOnly = false;
+  bool allowFile = false;
+  // The certificate authorities to trust, a PEM file; empty: the system's store.
+  std::string caFile;
+  // A stop request: a transfer under way ends as soon as it is seen non-zero.
+  const std::atomic<int16_t>* stopFlag = nullptr;
 
   // Escapes the address and fetches the whole page into the page buffer; true on success.
   bool OpenPage(const char* url, int unused);
@@ -38,6 +53,13 @@ class EInternet {
   static constexpr int kMaxRedirects = 10;
   // libcurl's reason for the last failure.
   const char* FailureText() const { return failure_; }
+  // The next line of the page from the read position into buffer: at most size - 1
+  // characters, the line feed included, carriage returns dropped and not counted. Null once
+  // the page is exhausted, even when characters of an unfinished last line were read.
+  char* GetLine(char* buffer, size_t size);
+  // text percent-encoded as one query value or path segment (every byte but letters,
+  // digits and "-._~").
+  std::string Escape(std::string_view text) const;
 
   // True when text is an address of a scheme the system accepts (http, https, ftp, sftp
   // and file, followed by "://", in any case).
@@ -50,6 +72,9 @@ class EInternet {
  private:
   void Reset();
   bool Failed(const char* text);
+  // Under serviceOnly, the protocols the address may use; empty (and the reason kept) when
+  // it breaks the rules.
+  std::string ServiceProtocols(const std::string& address);
   void* curl_ = nullptr;  // the libcurl easy handle
   char failure_[256] = {};
 };

@@ -30,6 +30,7 @@
 #include "language/workspace/symbol_table.h"
 #include "language/types/type_table.h"
 #include "numerics/random/stream.h"
+#include "online/fred_reader.h"
 
 namespace zota {
 
@@ -228,6 +229,7 @@ int ZOTAMain(int argc, char** argv) {
   ZOTA = appl;
   InstallInstructionHandlers();
   InstallBuiltinFunctions();
+  InstallOnlineReaders();
   RandomSeed(0);  // from the clock, as SEED 0 does
   std::string messages = GetDOSResource("zotaerrs.msg");
   if (!messages.empty()) errorOpenFile(messages.c_str());

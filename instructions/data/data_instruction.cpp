@@ -548,7 +548,9 @@ void DataInstruction() {
       free->fileSource = true;
   }
   reader->Process(&target);
-  if (target.seriesRead_ == 0) ReadNothing(*reader);
+  // The online reader names each series it could not have (warning 1830), and with no
+  // list it is asked for nothing.
+  if (target.seriesRead_ == 0 && code != kFileTypeFRED) ReadNothing(*reader);
 }
 
 }  // namespace zota

@@ -1,0 +1,51 @@
+// DATA(FORMAT=FRED): the series reader whose "file" is the FRED web service. The requested
+// names are the service's series ids; each costs two requests, its description (calendar,
+// length, title) and its observations, which go straight to their entries.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "datafiles/reader.h"
+#include "platform/internet.h"
+
+namespace zota {
+
+class DataFRED : public ESeriesRead {
+ public:
+  static constexpr size_t kIdLength = 32;     // of a requested name, as sent
+  static constexpr size_t kLineSize = 512;    // the reply is scanned in lines of 511
+
+  const char* OptionName() override { return "FRED"; }
+  const char* LongName() override { return "FRED on-line database"; }
+  LOGICAL CanReadByRows() override { return FALSE; }
+
+  void Initialize() override;
+  LOGICAL NextSeries(DATAVARIABLE* variable) override;
+  // Fetches the description and then the observations: a series whose observations
+  // cannot be had is reported not found (warning 1830) and skipped, never read as NA.
+  LOGICAL SeriesHeader(DATAVARIABLE* variable) override;
+  void SeriesLoadData(DATAVARIABLE* variable, double* buffer, long count) override;
+  LOGICAL NextColumn() override;
+
+ protected:
+  const char* CheckedName(const DATAVARIABLE&) override { return requested_.c_str(); }
+
+ private:
+  // FALSE after warning 1830 for name.
+  LOGICAL NotFound(const std::string& name);
+  bool ReadObservations(const char* id, const std::string& name, long count, bool dated);
+
+  EInternet internet_;
+  std::string key_, base_;
+  bool keyReported_ = false;
+  std::string requested_;  // the name the target asked for, whole
+  std::vector<double> values_;
+  size_t next_ = 0;
+};
+
+// Registers the online readers with the reader registry (DATA's FORMAT=FRED); the
+// programs call it once at start-up.
+void InstallOnlineReaders();
+
+}  // namespace zota

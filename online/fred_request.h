@@ -1,0 +1,62 @@
+// Talking to the FRED web service: the six requests and their addresses, the line scanner
+// that reads attribute values out of the XML replies without building a tree, and the
+// conversions of frequency codes, dates and values. Every address carries the user's key,
+// so every address shown to anyone goes through RedactedAddress first.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/dateinfo.h"
+#include "platform/internet.h"
+
+namespace zota {
+
+enum class FREDRequest {
+  kChildCategories,  // category id
+  kSources,          // -
+  kSourceReleases,   // source id
+  kSeriesOf,         // "category" or "release", then its id
+  kSeries,           // series id
+  kObservations,     // series id
+};
+
+// The service's address (scheme and host) from the preference "FREDBASE".
+std::string FREDBase();
+
+// base + the request's path, each argument and the key percent-encoded as one query value.
+std::string FREDAddress(const EInternet& internet, const std::string& base, FREDRequest request,
+                        std::string_view first, std::string_view second, std::string_view key);
+inline std::string FREDAddress(const EInternet& internet, const std::string& base,
+                               FREDRequest request, std::string_view first, std::string_view key) {
+  return FREDAddress(internet, base, request, first, {}, key);
+}
+
+// The address with the value of every api_key query key shown as "****".
+std::string RedactedAddress(std::string_view address);
+
+// Sets the internet object to the online services' rules: https (plain http only to this
+// machine), redirects only to https, the certificate authorities of the preference
+// "CAFILE".
+void UseServiceRules(EInternet& internet);
+
+// Reply scanning. A line holds an element when it contains "<", the name and a blank, in
+// any case. An attribute is the first " name=" of the whole line, in any case; its value
+// (quoted, or to the end of the line) with entities decoded, at most kept characters, goes
+// into out (kept + 1 bytes); an attribute the line lacks gives the empty text.
+bool FREDElementLine(const char* line, const char* element);
+void FREDAttribute(const char* line, const char* name, char* out, size_t kept);
+
+// The calendar class and number of a frequency code, by its first character, into dates
+// (its panel form cleared). False, leaving the class and number alone, for a code that is
+// not known.
+bool FREDFrequency(const char* code, DATEINFO& dates);
+
+// A "yyyy-mm-dd" date; false when it does not scan or lies outside years 1-9999, months
+// 1-12 and days 1-31.
+bool FREDDate(const char* text, YMDINFO& date);
+// A value as the service writes it; the missing value for a text that is no number
+// ("." and the empty text among them).
+double FREDValue(const char* text);
+
+}  // namespace zota
