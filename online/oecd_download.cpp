@@ -266,7 +266,8 @@ void RunHeld(const OECDSettings& settings) {
   } else if (settings.directory.size() >= kPathMax) {
     // Never cut: a shorter name is another folder.
     char text[kMessageSize];
-    const MsgArg args[] = {MsgArg(settings.directory.c_str()), MsgArg(nullptr)};
+    const std::string shown = settings.directory.substr(0, 60) + "...";  // the message's room is 255
+    const MsgArg args[] = {MsgArg(shown.c_str()), MsgArg(nullptr)};
     errorFormatMessage(msg::kFolderNameTooLong, args, 1, text, sizeof text);
     Alert(text);
   } else {
