@@ -76,6 +76,9 @@ def main():
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
+        # Head and body go out in two writes: without this each reply on a kept-alive
+        # connection would wait out the client's delayed acknowledgement.
+        disable_nagle_algorithm = True
 
         def log_message(self, *unused):
             pass

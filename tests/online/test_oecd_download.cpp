@@ -362,6 +362,53 @@ TEST_F(OECDDownload, OneRunAtATimeOnAThreadOfItsOwn) {
   EXPECT_TRUE(readable);
 }
 
+// A reply of more dimensions than the old fixed filter held: the condition on the last
+// one still picks the series.
+TEST(OECDSelection, ManyDimensions) {
+  constexpr int kDimensions = 40;
+  std::string key, header = "<message:GenericData><message:DataSet>";
+  OECDMapping mapping;
+  mapping.cells = {{"title"}, {"stem", "suffix", "d", "F@X", "AG"}, {"S", "", "d", "F@X", "AG"}};
+  for (int d = 2; d < kDimensions; ++d) {
+    mapping.cells[1].push_back("D" + std::to_string(d));
+    mapping.cells[2].push_back(d == kDimensions - 1 ? "WANTED" : "");
+  }
+  mapping.columns = long(mapping.cells[1].size());
+  auto series = [&](const char* last, const char* value) {
+    std::string text = "<generic:Series><generic:SeriesKey><generic:Value id=\"REF_AREA\" value=\"USA\"/>"
+                       "<generic:Value id=\"FREQ\" value=\"A\"/>";
+    for (int d = 2; d < kDimensions; ++d)
+      text += "<generic:Value id=\"D" + std::to_string(d) + "\" value=\"" +
+              (d == kDimensions - 1 ? last : "x") + "\"/>";
+    text += "</generic:SeriesKey>";
+    for (int year = 1990; year < 1993; ++year)
+      text += "<generic:Obs><generic:ObsDimension value=\"" + std::to_string(year) +
+              "\"/><generic:ObsValue value=\"" + value + "\"/></generic:Obs>";
+    return text + "</generic:Series>";
+  };
+  tinyxml2::XMLDocument reply;
+  reply.Parse((header + series("OTHER", "1") + series("WANTED", "2") + "</message:DataSet></message:GenericData>").c_str());
+  OECDCatalogue catalogue;
+  catalogue.AddDimensionAndValue("REF_AREA", nullptr);
+  int frequencies[3];
+  const char* codes[3] = {"M", "Q", "A"};
+  for (int f = 0; f < 3; ++f) frequencies[f] = catalogue.AddOrLookup(catalogue.AddDimensionAndValue("FREQ", nullptr), codes[f], nullptr);
+  ASSERT_TRUE(catalogue.ReadReply(reply));
+  catalogue.IndexSeries();
+  ASSERT_EQ(catalogue.DimensionCount(), size_t(kDimensions));
+  ScratchFolder folder;
+  {
+    OECDOutput output(folder.Path());
+    ASSERT_TRUE(output.Open());
+    OECDSelection(catalogue, mapping, output, 2024, frequencies, nullptr).Row(2, "F");
+    output.Finish();
+  }
+  const auto all = ReadBack(folder.File("allcountries.zot"));
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].name, "USAS");
+  EXPECT_EQ(all[0].values, (std::vector<double>{2, 2, 2}));
+}
+
 TEST(OECDCatalogue, CodesAndLabels) {
   OECDCatalogue catalogue(OECDSizes{8, 1, 1});
   EXPECT_EQ(catalogue.AddDimensionAndValue("REF_AREA", nullptr), 0);
