@@ -140,25 +140,24 @@ std::vector<std::string> PreferenceFile::Keys() const {
   return keys;
 }
 
-bool PreferenceInteger(std::string_view text, long& out) {
+namespace {
+
+// The whole text, blanks around it allowed, as one number of type T.
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
   text = Trimmed(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  long value = 0;
+  T value{};
   const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || failure != std::errc() || end != text.data() + text.size()) return false;
   out = value;
   return true;
 }
 
-bool PreferenceReal(std::string_view text, double& out) {
-  text = Trimmed(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0;
-  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || failure != std::errc() || end != text.data() + text.size()) return false;
-  out = value;
-  return true;
-}
+}  // namespace
+
+bool PreferenceInteger(std::string_view text, long& out) { return ParseNumber(text, out); }
+bool PreferenceReal(std::string_view text, double& out) { return ParseNumber(text, out); }
 
 std::string PreferenceRealText(double value) {
   char text[32];

@@ -12,18 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "base/io_test_support.h"
 
 namespace zota {
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A scratch folder and an environment variable set for the test, both put back after it.
 class PreferencesTest : public ::testing::Test {
@@ -113,7 +107,7 @@ TEST_F(PreferencesTest, WrittenOwnerOnlyWithLongValuesWholeAndReadBack) {
   ASSERT_TRUE(again.Read(path));
   ASSERT_NE(again.Find("MRU1"), nullptr);
   EXPECT_EQ(*again.Find("MRU1"), "101," + longPath);
-  EXPECT_EQ(Slurp(path), "MRU1=101," + longPath + "\nFRED=secret\n");
+  EXPECT_EQ(testing::ScratchFolder::Read(path), "MRU1=101," + longPath + "\nFRED=secret\n");
 
   PreferenceFile missing;
   EXPECT_TRUE(missing.Read(folder_ + "/none.conf"));  // no file yet: an empty store
@@ -157,7 +151,7 @@ TEST_F(PreferencesTest, SharedStoreReadsTheUsersFileAndWritesItBack) {
   EXPECT_EQ(PreferenceGet("FRED"), std::nullopt);
   ASSERT_TRUE(PreferenceSet("FRED", "k"));
   ASSERT_TRUE(PreferencesWrite());
-  EXPECT_EQ(Slurp(folder_ + "/zota/zotapro.conf"), "OECDDIRECTORY=/data/oecd\n# kept\nFRED=k\n");
+  EXPECT_EQ(testing::ScratchFolder::Read(folder_ + "/zota/zotapro.conf"), "OECDDIRECTORY=/data/oecd\n# kept\nFRED=k\n");
   // A change not written is dropped by a reload.
   ASSERT_TRUE(PreferenceRemove("FRED"));
   ASSERT_TRUE(PreferencesReload());

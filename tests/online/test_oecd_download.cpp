@@ -314,6 +314,25 @@ TEST_F(OECDDownload, FailuresAreSaidAndTheFilesStillClosed) {
       EXPECT_EQ(usa->comments[0], " USA FLOW_A");
   }
 
+  // An area's file and the aggregates' file that cannot be made: each said once; the
+  // summary file still gets the area's series, the aggregates are left out.
+  {
+    FixtureServer server(Routes(workbook, "200 oecd/flow_a.xml", "200 oecd/flow_b.xml"));
+    ASSERT_TRUE(server.Ready());
+    ScratchFolder blocked;
+    for (const char* name : {"usaoecd.zot", "aggoecd.zot"}) std::filesystem::create_directory(blocked.File(name));
+    OECDSettings settings = Settings(server);
+    settings.directory = blocked.Path();
+    { std::lock_guard<std::mutex> hold(ui_.record.lock); ui_.record.alerts.clear(); }
+    RunOnThread(settings);
+    EXPECT_EQ(ui_.Alerts(), (std::vector<std::string>{"Can't create " + blocked.File("aggoecd.zot"),
+                                                      "Can't create " + blocked.File("usaoecd.zot")}));
+    EXPECT_EQ(Names(ReadBack(blocked.File("allcountries.zot"))),
+              (std::vector<std::string>{"DEUPRDNS", "FRAPRDNS", "USAPRDNS", "DEUCPX", "FRACPX", "USACPX",
+                                        "FRACPIS", "USACPIS", "USAUNRS"}));
+    EXPECT_EQ(ReadBack(blocked.File("fraoecd.zot")).size(), 3u);
+  }
+
   // Folders that cannot take the files: nothing is written, and it is said.
   OECDSettings settings;
   settings.directory = out_.File("missing/folder");
