@@ -10,6 +10,9 @@ PKGS="build-essential cmake ninja-build ccache pkg-config python3 clang libclang
 # files they write in the tests.
 PKGS="$PKGS libcairo2-dev libpango1.0-dev fonts-dejavu-core libjpeg62-turbo-dev libgif-dev \
   poppler-utils ghostscript"
+# The online tests: openssl makes the fixture server's certificate, localedef a decimal-comma
+# locale for the preferences' numbers.
+PKGS="$PKGS openssl locales"
 # NIST linear reference sets (tests) and the peer of the least-squares benchmark.
 PKGS="$PKGS gretl gretl-data"
 MISSING=""
