@@ -42,6 +42,26 @@ LOGICAL DataFRED::NotFound(const std::string& name) {
   return FALSE;
 }
 
+bool DataFRED::ReadDescription(const std::string& name, DATAVARIABLE* variable, Description& out) {
+  if (!internet_.OpenPage(FREDAddress(internet_, base_, FREDRequest::kSeries, name, key_).c_str(), TRUE))
+    return false;
+  char line[kLineSize];
+  bool found = false;
+  while (!found && internet_.GetLine(line, sizeof line) != nullptr) found = FREDElementLine(line, "series");
+  if (!found) return false;
+  char title[kCommentLength + 1];
+  FREDAttribute(line, "id", out.id, kIdLength);
+  FREDAttribute(line, "title", title, kCommentLength);
+  FREDAttribute(line, "observation_start", out.start, 15);
+  FREDAttribute(line, "observation_end", out.end, 15);
+  FREDAttribute(line, "frequency_short", out.frequency, 2);
+  if (out.id[0] == 0) std::snprintf(out.id, sizeof out.id, "%s", name.c_str());
+  CopyField(variable->name, sizeof variable->name, out.id);
+  variable->commentCount = 1;
+  CopyField(variable->comments[0], kCommentLength + 1, title);
+  return true;
+}
+
 LOGICAL DataFRED::SeriesHeader(DATAVARIABLE* variable) {
   const std::string name = requested_.substr(0, kIdLength);
   if (key_.empty()) {
@@ -50,44 +70,29 @@ LOGICAL DataFRED::SeriesHeader(DATAVARIABLE* variable) {
     keyReported_ = true;
     return NotFound(name);
   }
-  if (!internet_.OpenPage(FREDAddress(internet_, base_, FREDRequest::kSeries, name, key_).c_str(), TRUE))
-    return NotFound(name);
-  char line[kLineSize];
-  bool found = false;
-  while (!found && internet_.GetLine(line, sizeof line) != nullptr) found = FREDElementLine(line, "series");
-  if (!found) return NotFound(name);
-  char id[kIdLength + 1], title[kCommentLength + 1], start[16], end[16], frequency[3];
-  FREDAttribute(line, "id", id, kIdLength);
-  FREDAttribute(line, "title", title, kCommentLength);
-  FREDAttribute(line, "observation_start", start, 15);
-  FREDAttribute(line, "observation_end", end, 15);
-  FREDAttribute(line, "frequency_short", frequency, 2);
-  if (id[0] == 0) std::snprintf(id, sizeof id, "%s", name.c_str());
-  CopyField(variable->name, sizeof variable->name, id);
-  variable->commentCount = 1;
-  CopyField(variable->comments[0], kCommentLength + 1, title);
-
-  bool dated = FREDFrequency(frequency, sourceDates);
+  Description description;
+  if (!ReadDescription(name, variable, description)) return NotFound(name);
+  const bool dated = FREDFrequency(description.frequency, sourceDates);
   if (!dated) {
     // An unknown code would otherwise take the previous series' calendar.
-    warn(msg::kFREDFrequencyUnknown, name.c_str(), frequency);
+    warn(msg::kFREDFrequencyUnknown, name.c_str(), description.frequency);
     sourceDates.dateClass = kCalendarUndated;
     sourceDates.periods = 1;
   }
   long count = 0;
   if (dated) {
     YMDINFO first, last;
-    if (!FREDDate(start, first) || !FREDDate(end, last)) return NotFound(name);
+    if (!FREDDate(description.start, first) || !FREDDate(description.end, last)) return NotFound(name);
     sourceDates.FromYMD(first);
     count = std::max<long>(0, sourceDates.Cal3Function(last.year, last.period, last.day));
   }
   hasCalendar = dated ? TRUE : FALSE;
-  if (!ReadObservations(id, name, count, dated)) return NotFound(name);
+  if (!ReadObservations(description.id, count, dated)) return NotFound(name);
   seriesCount = long(values_.size());
   return TRUE;
 }
 
-bool DataFRED::ReadObservations(const char* id, const std::string& name, long count, bool dated) {
+bool DataFRED::ReadObservations(const char* id, long count, bool dated) {
   const std::string address = FREDAddress(internet_, base_, FREDRequest::kObservations, id, key_);
   if (!internet_.OpenPage(address.c_str(), FALSE)) {
     char text[1024];

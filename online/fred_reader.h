@@ -32,9 +32,18 @@ class DataFRED : public ESeriesRead {
   const char* CheckedName(const DATAVARIABLE&) override { return requested_.c_str(); }
 
  private:
+  struct Description {
+    char id[kIdLength + 1] = {};
+    char start[16] = {}, end[16] = {};
+    char frequency[3] = {};
+  };
   // FALSE after warning 1830 for name.
   LOGICAL NotFound(const std::string& name);
-  bool ReadObservations(const char* id, const std::string& name, long count, bool dated);
+  // The one-series request: the id the service gives, the dates and frequency, and the
+  // title as the series' comment.
+  bool ReadDescription(const std::string& name, DATAVARIABLE* variable, Description& out);
+  // The observations of entries 1..count (dated), or all in the reply's order (undated).
+  bool ReadObservations(const char* id, long count, bool dated);
 
   EInternet internet_;
   std::string key_, base_;
