@@ -12,11 +12,17 @@ export CCACHE_NOHASHDIR=1
 # No include may point up the floors of the tree (also a test, for runs of ctest alone).
 python3 tools/check_layering.py
 BUILD="${BUILD_DIR:-build-test}"
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOTA_SANITIZE=ON -DZOTA_BENCH=ON
+# The benchmark programs are built once, in Release, below: under the sanitizers each would
+# be a 250 MB copy of the whole core.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOTA_SANITIZE=ON -DZOTA_BENCH=OFF
 cmake --build "$BUILD"
 cd "$BUILD"
 ctest --output-on-failure -j "$(nproc)"
 cd "$OLDPWD"  # back to the source folder, wherever the build folder is
+# The benchmark programs still build (they are not run here: bench/ times them by hand).
+BENCH_BUILD="${BENCH_BUILD_DIR:-build-bench}"
+cmake -S . -B "$BENCH_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=ON
+cmake --build "$BENCH_BUILD"
 # Fuzz targets: built with clang in their own folder, each run for 40 seconds from a copy of
 # its committed corpus; a crash fails the run. The time a target gets keeps the whole run
 # of every target within eight minutes.
