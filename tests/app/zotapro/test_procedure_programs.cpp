@@ -1,7 +1,7 @@
 // The procedures zotapro ships (unit-root, cointegration and correlation tests), run as a
 // user runs them: called by name with no SOURCE line, found in share/zota/procedures. Their
 // numbers are checked against the peers' on statsmodels' macrodata and gretl's denmark data
-// (tests/data/procedures); the scripts that made them are in reference/procedures_reference.*
+// (tests/data/procedures); the scripts that made them are in reference/procedures_reference*
 // and their output in reference/procedures_reference.out.
 #include <gtest/gtest.h>
 
@@ -216,6 +216,63 @@ TEST(ProcedurePrograms, JohansenMatchesTheVectorErrorCorrectionPeersOnDenmark) {
   });
 }
 
+// The break tests and the cointegrating regressions against numpy computations of the same
+// regressions over the same grid of breaks (reference/procedures_reference_numpy.py); the
+// searches over two breaks run on 1990:1 to 2009:3 to stay short.
+TEST(ProcedurePrograms, BreakTestsAndCointegratingRegressionsMatchNumpy) {
+  std::string program = Macrodata() + "set li = log(realinv)\n";
+  auto call = [&](const char* name, const char* line, const char* shown) {
+    program += std::string(line) + "\ndisplay \"r_" + name + "\" *.########## " + shown + "\n";
+  };
+  constexpr const char* kGh = "%cdstat %%lags %%break %%zalpha %%zt %%zabreak %%ztbreak";
+  call("gh_c4aic", "@gregoryhansen(lags=4,method=aic,noprint)\n# lc ly", kGh);
+  call("gh_all_t2", "@gregoryhansen(break=all,det=trend,lags=2,noprint)\n# lc ly li", kGh);
+  call("ls_b0", "@lsunit(breaks=0,noprint) lgdp", "%cdstat %%lags %nobs %%cv");
+  call("ls_b1", "@lsunit(lags=4,method=aic,noprint) lgdp", "%cdstat %%lags %nobs %%break");
+  call("ls_b2_crash", "@lsunit(model=crash,breaks=2,lags=2,noprint) lgdp 1990:1 *",
+       "%cdstat %%lags %nobs %%breaks");
+  call("ls_b2_gtos", "@lsunit(breaks=2,lags=3,method=gtos,noprint) lgdp 1990:1 *",
+       "%cdstat %%lags %nobs %%breaks");
+  call("lp_intercept", "@lpunit(lags=3,method=aic,noprint) lgdp 1990:1 *",
+       "%cdstat %%lags %nobs %%breaks");
+  call("lp_trend", "@lpunit(break=trend,lags=2,noprint) lgdp 1990:1 *",
+       "%cdstat %%lags %nobs %%breaks");
+  call("lp_both", "@lpunit(break=both,lags=1,noprint) lgdp 1990:1 *",
+       "%cdstat %%lags %nobs %%breaks");
+  call("fm_c4", "@fm(lags=4,noprint)\n# lc ly", "%beta %stderrs");
+  call("fm_t3", "@fm(det=trend,lags=3,noprint)\n# lc ly li", "%beta %stderrs");
+  call("fm_n0", "@fm(det=none,noprint)\n# lc ly", "%beta %stderrs");
+  call("dols_c2", "@swdols(lags=2,ect=dq,noprint)\n# lc ly", "%beta %stderrs");
+  program += "set e = lc-%beta(1)-%beta(2)*ly\nsstats 1959:4 2009:1 abs(e-%eqnresid(dq(1),t))>>dev\n"
+             "display \"r_dols_ect\" *.########## dev\n";
+  call("dols_rank2", "@swdols(det=trend,lags=1,rank=2,noprint)\n# lc li ly", "%beta %stderrs");
+  CheckResults(testing::RunBatchProgram(program), {
+      // ADF*, its lags and break, Z(alpha)*, Z(t)*, their breaks
+      {"gh_c4aic", {-4.491673890371558, 2, 51, -43.03621018926424, -5.030952625346628, 44, 44}, 1e-8},
+      {"gh_all_t2", {-5.911734237635149, 2, 107, -90.89207167295368, -7.635297196291533, 107, 107}, 1e-8},
+      // with no break the LM test is Schmidt and Phillips' raw tau (urca's ur.sp regression
+      // gives -1.68988529483509), with their critical values for 500 observations
+      {"ls_b0", {-1.689885294835074, 0, 202, -3.59, -3.04, -2.76}, 1e-8},
+      {"ls_b1", {-3.3913604025789352, 2, 200, 47}, 1e-8},
+      {"ls_b2_crash", {-1.8475658633970937, 2, 76, 136, 142}, 1e-8},
+      {"ls_b2_gtos", {-3.9017526806907776, 2, 76, 156, 180}, 1e-8},
+      {"lp_intercept", {-2.9974092665669807, 2, 76, 153, 192}, 1e-8},
+      {"lp_trend", {-4.862432555185658, 2, 76, 164, 192}, 1e-8},
+      {"lp_both", {-5.039822946061103, 1, 77, 170, 192}, 1e-8},
+      // coefficients (deterministic terms first), then their standard errors
+      {"fm_c4", {-0.38446808951201183, 1.0329901254970142, 0.05225938630027289, 0.006159353207868185}, 1e-8},
+      {"fm_t3", {2.333507642360928, 0.0025757091188438608, 0.6044495173646283, 0.09599511460692156,
+                 0.25837671027994547, 0.0002724483079465252, 0.03755640056013433, 0.013981705249339865}, 1e-8},
+      {"fm_n0", {0.9881975000560571, 0.00024085513656060294}, 1e-8},
+      {"dols_c2", {-0.4126044239526399, 1.0359417239234667, 0.058640044854472974, 0.006622713799536982}, 1e-8},
+      {"dols_ect", {0}, 1e-9},
+      // both relations' coefficients in turn, then both relations' standard errors
+      {"dols_rank2", {1.9943061064698702, 0.0025947276745115905, 0.7205715839448505, -3.3182092091378665,
+                      0.00046004717598181755, 1.178709431933231, 0.3701200968132409, 0.00039982167687719933,
+                      0.04850960952192216, 2.3595624200269385, 0.0025489137487922633, 0.3092548948939259}, 1e-8},
+  });
+}
+
 // The texts the wizards write run unchanged, reports and all.
 TEST(ProcedurePrograms, WizardTextsRunUnchanged) {
   const std::vector<testing::BatchCase> cases = {
@@ -228,15 +285,29 @@ TEST(ProcedurePrograms, WizardTextsRunUnchanged) {
        0, {"Dickey-Fuller Unit Root Test, Series LGDP", "With 2 lags chosen from 4 by AIC",
            "Phillips-Perron Unit Root Test", "Elliott-Rothenberg-Stock", "KPSS Stationarity",
            "Schmidt-Phillips Unit Root Test", "Zivot-Andrews Unit Root Test"}},
+      {"unit root with breaks",
+       Macrodata() + "@LSUNIT(LAGS=4,MODEL=BREAK,BREAKS=1,METHOD=AIC) LGDP 1959:01 2009:03\n"
+                     "@LSUNIT(MODEL=CRASH,BREAKS=0) LGDP 1959:01 2009:03\n"
+                     "@LSUNIT(LAGS=2,MODEL=BREAK,BREAKS=2) LGDP 1995:01 2009:03\n"
+                     "@LPUNIT(LAGS=2,BREAK=BOTH,METHOD=GTOS,SIGNIF=0.1) LGDP 1995:01 2009:03\n",
+       0, {"Lee-Strazicich LM Unit Root Test, Series LGDP", "Break after 1970:03", "No breaks",
+           "Lumsdaine-Papell Unit Root Test, Series LGDP"}},
       {"cointegration test", Macrodata() + "@JOHMLE(DET=RC,LAGS=2) 1959:01 2009:03\n# LC LY\n"
                                            "@EGTEST(DET=TREND,LAGS=4,METHOD=BIC) 1959:01 *\n# LC LY\n"
-                                           "@POTEST(DET=TREND,LAGS=4) 1959:01 2009:03\n# LC LY\n",
+                                           "@POTEST(DET=TREND,LAGS=4) 1959:01 2009:03\n# LC LY\n"
+                                           "@GREGORYHANSEN(DET=TREND,LAGS=4,METHOD=AIC,BREAK=ALL) 1959:01 2009:03\n# LC LY\n",
        0, {"Johansen Cointegration Analysis, 2 variables, 2 lagged differences",
-           "Engle-Granger Cointegration Test", "Phillips-Ouliaris Cointegration Test"}},
+           "Engle-Granger Cointegration Test", "Phillips-Ouliaris Cointegration Test",
+           "Gregory-Hansen Cointegration Test with a Break"}},
       {"cointegration estimate",
        Macrodata() + "@JOHMLE(DET=RC,LAGS=2,RANK=1,ECT=ECTEQ) 1959:01 2009:03\n# LC LY\n"
-                     "display \"equations\" %rows(ecteq)\n",
-       0, {"Beta, rank 1", "equations 1"}},
+                     "display \"equations\" %rows(ecteq)\n"
+                     "@FM(DET=TREND,LAGS=4,ECT=FMEQ) 1959:01 2009:03\n# LC LY\n"
+                     "@FM(DET=NONE) 1959:01 2009:03\n# LC LY\n"
+                     "@SWDOLS(LAGS=2,RANK=1,ECT=DOLSEQ) 1959:01 2009:03\n# LC LY\n"
+                     "display \"equations\" %rows(fmeq) %rows(dolseq)\n",
+       0, {"Beta, rank 1", "equations 1", "Fully Modified Least Squares, Bartlett window of 4 lags",
+           "Dynamic Least Squares, 2 leads and lags", "equations 1 1"}},
       {"package", Denmark() + "SOURCE '" ZOTA_BINARY_DIR "/share/zota/procedures/kova.src'\n"
                               "@KOVA(LAGS=2,DETTREND=CIDRIFT) 1974:01 1987:03\n# LRM LRY IBO IDE\n",
        0, {"Moduli of the companion roots", "With the trend restricted"}},
@@ -271,6 +342,17 @@ TEST(ProcedurePrograms, BadInputIsRefusedByName) {
       {"one variable", walk + "@egtest\n# y\n", 1, {"## EGTEST: the card needs the dependent"}},
       {"var order", walk + "@kova(lags=0)\n# y x\n", 1, {"## KOVA: LAGS, the order of the VAR"}},
       {"trend degree", walk + "@spunit(p=5) y\n", 1, {"## SPUNIT: P, the degree of the trend, must lie"}},
+      {"breaks", walk + "@lsunit(breaks=3) y\n", 1, {"## LSUNIT: BREAKS must be 0, 1 or 2, not 3"}},
+      {"constant lm", "allocate 40\nset y = 2.0\n@lsunit y\n", 1,
+       {"## LSUNIT: the series Y is constant or an exact trend"}},
+      {"too few for two breaks", walk + "@lpunit(lags=20) y\n", 1,
+       {"## LPUNIT: 40 observations are too few for 20 lags and two breaks"}},
+      {"too few for a break", walk + "@gregoryhansen(lags=18)\n# y x\n", 1,
+       {"## GREGORYHANSEN: 40 observations are too few for 2 variables, 18 lags and a break"}},
+      {"dols rank", walk + "@swdols(rank=2)\n# y x\n", 1,
+       {"## SWDOLS: RANK must lie between 1 and 1 for 2 variables, not 2"}},
+      {"fm collinear", walk + "set z = 2*x\n@fm\n# z x\n", 1,
+       {"## FM: the cointegrating regression fits exactly"}},
   };
   for (const auto& c : cases) {
     testing::CheckBatchCase(c);
