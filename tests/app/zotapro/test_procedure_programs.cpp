@@ -351,6 +351,8 @@ TEST(ProcedurePrograms, BadInputIsRefusedByName) {
        {"## GREGORYHANSEN: 40 observations are too few for 2 variables, 18 lags and a break"}},
       {"dols rank", walk + "@swdols(rank=2)\n# y x\n", 1,
        {"## SWDOLS: RANK must lie between 1 and 1 for 2 variables, not 2"}},
+      {"NA inside a card variable", walk + "set x 20 20 = %na\n@fm\n# y x\n", 1,
+       {"## FM: the series X has 1 NA inside the range 1 to 40"}},
       {"fm collinear", walk + "set z = 2*x\n@fm\n# z x\n", 1,
        {"## FM: the cointegrating regression fits exactly"}},
   };
