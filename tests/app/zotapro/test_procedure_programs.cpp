@@ -218,26 +218,26 @@ TEST(ProcedurePrograms, JohansenMatchesTheVectorErrorCorrectionPeersOnDenmark) {
 
 // The break tests and the cointegrating regressions against numpy computations of the same
 // regressions over the same grid of breaks (reference/procedures_reference_numpy.py); the
-// searches over two breaks run on 1990:1 to 2009:3 to stay short.
+// searches run on 1985:1 to 2009:3, or 2000:1 to 2009:3 over two breaks, to stay short.
 TEST(ProcedurePrograms, BreakTestsAndCointegratingRegressionsMatchNumpy) {
   std::string program = Macrodata() + "set li = log(realinv)\n";
   auto call = [&](const char* name, const char* line, const char* shown) {
     program += std::string(line) + "\ndisplay \"r_" + name + "\" *.########## " + shown + "\n";
   };
   constexpr const char* kGh = "%cdstat %%lags %%break %%zalpha %%zt %%zabreak %%ztbreak";
-  call("gh_c4aic", "@gregoryhansen(lags=4,method=aic,noprint)\n# lc ly", kGh);
-  call("gh_all_t2", "@gregoryhansen(break=all,det=trend,lags=2,noprint)\n# lc ly li", kGh);
+  call("gh_c4aic", "@gregoryhansen(lags=4,method=aic,noprint) 1985:1 *\n# lc ly", kGh);
+  call("gh_all_t2", "@gregoryhansen(break=all,det=trend,lags=2,noprint) 1985:1 *\n# lc ly li", kGh);
   call("ls_b0", "@lsunit(breaks=0,noprint) lgdp", "%cdstat %%lags %nobs %%cv");
-  call("ls_b1", "@lsunit(lags=4,method=aic,noprint) lgdp", "%cdstat %%lags %nobs %%break");
-  call("ls_b2_crash", "@lsunit(model=crash,breaks=2,lags=2,noprint) lgdp 1990:1 *",
+  call("ls_b1", "@lsunit(lags=4,method=aic,noprint) lgdp 1985:1 *", "%cdstat %%lags %nobs %%break");
+  call("ls_b2_crash", "@lsunit(model=crash,breaks=2,lags=2,noprint) lgdp 2000:1 *",
        "%cdstat %%lags %nobs %%breaks");
-  call("ls_b2_gtos", "@lsunit(breaks=2,lags=3,method=gtos,noprint) lgdp 1990:1 *",
+  call("ls_b2_gtos", "@lsunit(breaks=2,lags=3,method=gtos,noprint) lgdp 2000:1 *",
        "%cdstat %%lags %nobs %%breaks");
-  call("lp_intercept", "@lpunit(lags=3,method=aic,noprint) lgdp 1990:1 *",
+  call("lp_intercept", "@lpunit(lags=3,method=aic,noprint) lgdp 2000:1 *",
        "%cdstat %%lags %nobs %%breaks");
-  call("lp_trend", "@lpunit(break=trend,lags=2,noprint) lgdp 1990:1 *",
+  call("lp_trend", "@lpunit(break=trend,lags=2,noprint) lgdp 2000:1 *",
        "%cdstat %%lags %nobs %%breaks");
-  call("lp_both", "@lpunit(break=both,lags=1,noprint) lgdp 1990:1 *",
+  call("lp_both", "@lpunit(break=both,lags=1,noprint) lgdp 2000:1 *",
        "%cdstat %%lags %nobs %%breaks");
   call("fm_c4", "@fm(lags=4,noprint)\n# lc ly", "%beta %stderrs");
   call("fm_t3", "@fm(det=trend,lags=3,noprint)\n# lc ly li", "%beta %stderrs");
@@ -248,17 +248,17 @@ TEST(ProcedurePrograms, BreakTestsAndCointegratingRegressionsMatchNumpy) {
   call("dols_rank2", "@swdols(det=trend,lags=1,rank=2,noprint)\n# lc li ly", "%beta %stderrs");
   CheckResults(testing::RunBatchProgram(program), {
       // ADF*, its lags and break, Z(alpha)*, Z(t)*, their breaks
-      {"gh_c4aic", {-4.491673890371558, 2, 51, -43.03621018926424, -5.030952625346628, 44, 44}, 1e-8},
-      {"gh_all_t2", {-5.911734237635149, 2, 107, -90.89207167295368, -7.635297196291533, 107, 107}, 1e-8},
+      {"gh_c4aic", {-4.157548312529514, 4, 140, -57.67304321363549, -6.110759425702978, 189, 189}, 1e-8},
+      {"gh_all_t2", {-4.423547494308533, 2, 164, -61.157558301575875, -6.955193266449843, 160, 160}, 1e-8},
       // with no break the LM test is Schmidt and Phillips' raw tau (urca's ur.sp regression
       // gives -1.68988529483509), with their critical values for 500 observations
       {"ls_b0", {-1.689885294835074, 0, 202, -3.59, -3.04, -2.76}, 1e-8},
-      {"ls_b1", {-3.3913604025789352, 2, 200, 47}, 1e-8},
-      {"ls_b2_crash", {-1.8475658633970937, 2, 76, 136, 142}, 1e-8},
-      {"ls_b2_gtos", {-3.9017526806907776, 2, 76, 156, 180}, 1e-8},
-      {"lp_intercept", {-2.9974092665669807, 2, 76, 153, 192}, 1e-8},
-      {"lp_trend", {-4.862432555185658, 2, 76, 164, 192}, 1e-8},
-      {"lp_both", {-5.039822946061103, 1, 77, 170, 192}, 1e-8},
+      {"ls_b1", {-3.498260593391414, 2, 96, 156}, 1e-8},
+      {"ls_b2_crash", {-2.1822238608887377, 2, 36, 179, 197}, 1e-8},
+      {"ls_b2_gtos", {-5.541877903674717, 2, 36, 177, 192}, 1e-8},
+      {"lp_intercept", {-4.488728778196479, 1, 37, 181, 198}, 1e-8},
+      {"lp_trend", {-5.244081260103781, 2, 36, 175, 195}, 1e-8},
+      {"lp_both", {-4.846013164733999, 1, 37, 178, 195}, 1e-8},
       // coefficients (deterministic terms first), then their standard errors
       {"fm_c4", {-0.38446808951201183, 1.0329901254970142, 0.05225938630027289, 0.006159353207868185}, 1e-8},
       {"fm_t3", {2.333507642360928, 0.0025757091188438608, 0.6044495173646283, 0.09599511460692156,
@@ -286,16 +286,16 @@ TEST(ProcedurePrograms, WizardTextsRunUnchanged) {
            "Phillips-Perron Unit Root Test", "Elliott-Rothenberg-Stock", "KPSS Stationarity",
            "Schmidt-Phillips Unit Root Test", "Zivot-Andrews Unit Root Test"}},
       {"unit root with breaks",
-       Macrodata() + "@LSUNIT(LAGS=4,MODEL=BREAK,BREAKS=1,METHOD=AIC) LGDP 1959:01 2009:03\n"
+       Macrodata() + "@LSUNIT(LAGS=4,MODEL=BREAK,BREAKS=1,METHOD=AIC) LGDP 1990:01 2009:03\n"
                      "@LSUNIT(MODEL=CRASH,BREAKS=0) LGDP 1959:01 2009:03\n"
-                     "@LSUNIT(LAGS=2,MODEL=BREAK,BREAKS=2) LGDP 1995:01 2009:03\n"
-                     "@LPUNIT(LAGS=2,BREAK=BOTH,METHOD=GTOS,SIGNIF=0.1) LGDP 1995:01 2009:03\n",
-       0, {"Lee-Strazicich LM Unit Root Test, Series LGDP", "Break after 1970:03", "No breaks",
+                     "@LSUNIT(LAGS=2,MODEL=BREAK,BREAKS=2) LGDP 2000:01 2009:03\n"
+                     "@LPUNIT(LAGS=2,BREAK=BOTH,METHOD=GTOS,SIGNIF=0.1) LGDP 2000:01 2009:03\n",
+       0, {"Lee-Strazicich LM Unit Root Test, Series LGDP", "Break after 1998:01", "No breaks",
            "Lumsdaine-Papell Unit Root Test, Series LGDP"}},
       {"cointegration test", Macrodata() + "@JOHMLE(DET=RC,LAGS=2) 1959:01 2009:03\n# LC LY\n"
                                            "@EGTEST(DET=TREND,LAGS=4,METHOD=BIC) 1959:01 *\n# LC LY\n"
                                            "@POTEST(DET=TREND,LAGS=4) 1959:01 2009:03\n# LC LY\n"
-                                           "@GREGORYHANSEN(DET=TREND,LAGS=4,METHOD=AIC,BREAK=ALL) 1959:01 2009:03\n# LC LY\n",
+                                           "@GREGORYHANSEN(DET=TREND,LAGS=4,METHOD=AIC,BREAK=ALL) 1985:01 2009:03\n# LC LY\n",
        0, {"Johansen Cointegration Analysis, 2 variables, 2 lagged differences",
            "Engle-Granger Cointegration Test", "Phillips-Ouliaris Cointegration Test",
            "Gregory-Hansen Cointegration Test with a Break"}},

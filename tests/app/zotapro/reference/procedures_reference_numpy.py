@@ -3,7 +3,8 @@
 # (tests/data/procedures/macrodata.csv). Run from this folder with /usr/bin/python3; its
 # output is the "numpy" part of procedures_reference.out.
 #
-# Entries are numbered from 1 as in the programs: 1959:1 is entry 1, 1990:1 entry 125. A
+# Entries are numbered from 1 as in the programs: 1959:1 is entry 1, 1985:1 entry 105 and
+# 2000:1 entry 165. A
 # break B is the last entry of the old regime; the breaks tried run from first+trim to
 # last-trim with trim = floor(0.15 n), two breaks at least two entries apart.
 import math
@@ -133,10 +134,10 @@ def gregory_hansen(y, xs, first, last, shift_all, trend, lags, method):
 
 
 FULL = (1, NOBS)
-gh = gregory_hansen(lc, [ly], *FULL, False, False, 4, "aic")
+gh = gregory_hansen(lc, [ly], 105, NOBS, False, False, 4, "aic")
 # ADF*, its lags and break, Z(alpha)*, Z(t)*, their breaks
 show("gh_c4aic", gh["adf"][0], gh["adf"][2], gh["adf"][1], gh["za"][0], gh["zt"][0], gh["za"][1], gh["zt"][1])
-gh = gregory_hansen(lc, [ly, li], *FULL, True, True, 2, "fixed")
+gh = gregory_hansen(lc, [ly, li], 105, NOBS, True, True, 2, "fixed")
 show("gh_all_t2", gh["adf"][0], gh["adf"][2], gh["adf"][1], gh["za"][0], gh["zt"][0], gh["za"][1], gh["zt"][1])
 
 
@@ -176,10 +177,10 @@ def show_breaks(name, r):
     show(name, r[0], r[1], r[2], *r[3])
 
 
-show_breaks("ls_b1_break_4aic", lee_strazicich(lgdp, *FULL, 1, False, 4, "aic"))
+show_breaks("ls_b1_break_4aic", lee_strazicich(lgdp, 105, NOBS, 1, False, 4, "aic"))
 show_breaks("ls_b0", lee_strazicich(lgdp, *FULL, 0, False, 0, "fixed"))
-show_breaks("ls_b2_crash_2", lee_strazicich(lgdp, 125, NOBS, 2, True, 2, "fixed"))
-show_breaks("ls_b2_break_3gtos", lee_strazicich(lgdp, 125, NOBS, 2, False, 3, "gtos"))
+show_breaks("ls_b2_crash_2", lee_strazicich(lgdp, 165, NOBS, 2, True, 2, "fixed"))
+show_breaks("ls_b2_break_3gtos", lee_strazicich(lgdp, 165, NOBS, 2, False, 3, "gtos"))
 
 
 # Lumsdaine-Papell: the ADF regression with a constant, a trend and the shifts of both breaks.
@@ -199,9 +200,9 @@ def lumsdaine_papell(y, first, last, kind, lags, method):
                 for b1, b2 in pairs(first, last)), key=lambda r: r[0])
 
 
-show_breaks("lp_intercept_3aic", lumsdaine_papell(lgdp, 125, NOBS, "intercept", 3, "aic"))
-show_breaks("lp_trend_2", lumsdaine_papell(lgdp, 125, NOBS, "trend", 2, "fixed"))
-show_breaks("lp_both_1", lumsdaine_papell(lgdp, 125, NOBS, "both", 1, "fixed"))
+show_breaks("lp_intercept_3aic", lumsdaine_papell(lgdp, 165, NOBS, "intercept", 3, "aic"))
+show_breaks("lp_trend_2", lumsdaine_papell(lgdp, 165, NOBS, "trend", 2, "fixed"))
+show_breaks("lp_both_1", lumsdaine_papell(lgdp, 165, NOBS, "both", 1, "fixed"))
 
 
 def bartlett(w, lags):
