@@ -6,7 +6,6 @@
 #include "base/filetype.h"
 #include "base/graph_hook.h"
 #include "graphics/graph_parameters.h"
-#include "graphics/json_recorder.h"
 #include "graphics/zgf_recorder.h"
 
 namespace zota {
@@ -19,12 +18,11 @@ std::unique_ptr<EGraphDoc> theGraph;
 }  // namespace
 
 EGraphDoc* EGraphDoc::Start(int format, double widthInches, double heightInches, LOGICAL portrait) {
+  // Graphs record in the binary form whatever their save form: it takes a few bytes a
+  // point and plays fast; a JSON save is a copy made when the file is written.
+  (void)format;
   auto doc = std::make_unique<EGraphDoc>();
-  if (format == kFileTypeGraph) {
-    doc->recorder = std::make_unique<JSONGraph>();
-  } else {
-    doc->recorder = std::make_unique<ZGFGraph>();
-  }
+  doc->recorder = std::make_unique<ZGFGraph>();
   ApplyGraphParameters(*doc->recorder);
   doc->recorder->Initialize(widthInches, heightInches);
   doc->recorder->SetViewMode(portrait);

@@ -17,8 +17,8 @@ class EGraphDoc {
   std::unique_ptr<GraphSource> source;
   LOGICAL ready = FALSE;  // finished: recovery keeps it
 
-  // Starts a graph: the JSON recorder for the graph file type 214, the binary one otherwise,
-  // with the size in inches and the view mode recorded. The document becomes theGraph,
+  // Starts a graph in the binary recording (the save form, 201 or 214, is chosen when it is
+  // saved), with the size in inches and the view mode recorded. The document becomes theGraph,
   // replacing (and deleting) an unfinished one.
   static EGraphDoc* Start(int format, double widthInches, double heightInches, LOGICAL portrait);
   // Closes the recording and converts it; the caller takes the finished document.

@@ -9,6 +9,7 @@
 
 #include "base/filetype.h"
 #include "base/ui_hooks.h"
+#include "graphics/json_recorder.h"
 #include "graphics/json_source.h"
 #include "graphics/zgf_recorder.h"
 #include "graphics/zgf_source.h"
@@ -62,6 +63,30 @@ std::unique_ptr<GraphSource> OpenGraphFile(const char* path, int type) {
 
 bool SaveGraphFile(GraphSource& source, const char* path) {
   return path != nullptr && source.SaveToPath(path);
+}
+
+bool SaveGraphFile(GraphSource& source, const char* path, int type) {
+  if (path == nullptr) return false;
+  if (type != kFileTypeGraphLegacy && type != kFileTypeGraph) type = source.Form();
+  if (type == source.Form()) return source.SaveToPath(path);
+  // The other form: the graph copied into it first.
+  auto* decoder = dynamic_cast<GraphDecoder*>(&source);
+  if (decoder == nullptr) return false;
+  if (type == kFileTypeGraph) {
+    JSONGraph copy;
+    decoder->CopyTo(copy);
+    return SaveGraphOperations(copy.operations, path);
+  }
+  ZGFGraph copy;
+  decoder->CopyTo(copy);
+  return ZGFPictureMem(std::move(copy.bytes)).SaveToPath(path);
+}
+
+Json::Value GraphOperationsAsJSON(GraphSource& source) {
+  if (auto* json = dynamic_cast<JSONSource*>(&source)) return json->Operations();
+  JSONGraph copy;
+  if (auto* decoder = dynamic_cast<GraphDecoder*>(&source)) decoder->CopyTo(copy);
+  return copy.operations;
 }
 
 }  // namespace zota

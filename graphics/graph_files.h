@@ -31,5 +31,10 @@ void ShowAlert(const char* text);
 std::unique_ptr<GraphSource> OpenGraphFile(const char* path, int type);
 // Saves a graph as a file of its own form.
 bool SaveGraphFile(GraphSource& source, const char* path);
+// Saves a graph as a file of the type (kFileTypeGraphLegacy or kFileTypeGraph; another type:
+// its own form), copied into that form when it is in the other.
+bool SaveGraphFile(GraphSource& source, const char* path, int type);
+// The graph's operations in the JSON form (copied when it is in the binary one).
+Json::Value GraphOperationsAsJSON(GraphSource& source);
 
 }  // namespace zota

@@ -89,7 +89,7 @@ GraphSaveResult SaveGraphToFile(GraphSource& source, const char* path, int type,
   if (path == nullptr || path[0] == 0) return GraphSaveResult::kFailed;
   if (MissingLibrary(writer) != nullptr) return GraphSaveResult::kNoLibrary;
   if (writer == Writer::kNative) {
-    return SaveGraphFile(source, path) ? GraphSaveResult::kSaved : GraphSaveResult::kFailed;
+    return SaveGraphFile(source, path, type) ? GraphSaveResult::kSaved : GraphSaveResult::kFailed;
   }
   SafeWrite file;
   if (!SafeWriteOpen(file, path)) return GraphSaveResult::kFailed;

@@ -1,53 +1,22 @@
-// Playing the JSON graph form. The array is outside input once it comes from a file: an
-// element that is not a one-member object is skipped, and an operation whose operands are
-// of the wrong kind is skipped whole rather than played with made-up values.
+// The JSON graph form as a source: the operation array and the decoder over it, and the
+// zipped graph files of this form.
 #pragma once
 
 #include <json/json.h>
 
-#include "graphics/renderer.h"
+#include "base/filetype.h"
+#include "graphics/graph_decoder.h"
 
 namespace zota {
 
-class JSONSource : public GraphSource {
+class JSONSource : public GraphDecoder {
  public:
-  JSONSource() = default;
-  explicit JSONSource(Json::Value ops) : operations_(std::move(ops)) {}
+  JSONSource() : GraphDecoder(MakeJsonReader(operations_)) {}
+  explicit JSONSource(Json::Value ops) : GraphDecoder(MakeJsonReader(operations_)), operations_(std::move(ops)) {}
 
   const Json::Value& Operations() const { return operations_; }
   Json::Value CopyContent() const { return operations_; }
-
-  int NextOperation() override;
-  void PositionToContent() override;
-  void DoStartGraph() override {}
-  void DoViewportShrink() override;
-  void DoSetMode() override;
-  void DoMoveTo() override;
-  void DoLineTo() override;
-  void DoHairLine() override;
-  void DoDotAt() override;
-  void DoSymbolAt() override;
-  void DoFontSize() override;
-  void DoFontStyle() override;
-  void DoFontOrientation() override;
-  void DoSetHeaviness() override;
-  void DoSymbolSetDot() override;
-  void DoDrawString() override;
-  void DoPaintBox() override;
-  void DoShadeBox() override;
-  void DoPaintPolygon() override;
-  void DoVerticalAxisInitialize() override;
-  void DoAxisLabeling(int code) override;
-  void DoOuterLabel(int code) override;
-  void DoHorizontalAxisStrings() override;
-  void DoMatrixLabeling() override;
-  void DoTSFamily(int code) override;
-  void DoScatter() override;
-  void DoLegend() override;
-  void DoDrawFrame() override;
-  void DoPlaceText() override;
-  void DoTimeSeriesAxisLabeling() override;
-  void DoGridAndShading() override;
+  int Form() const override { return kFileTypeGraph; }
 
   // Writes the graph file: the array in a document inside a zip archive.
   bool SaveToPath(const char* path) override;
@@ -55,14 +24,10 @@ class JSONSource : public GraphSource {
   int OpenFromPath(const char* path);
 
  private:
-  bool Point(const Json::Value& v, VPOINT& out) const;
-  bool IntegerOperand(int& out) const;
-
   Json::Value operations_{Json::arrayValue};
-  Json::ArrayIndex next_ = 0;
-  bool atEnd_ = true;
-  const Json::Value* current_ = &kNoOperand;
-  static const Json::Value kNoOperand;
 };
+
+// Writes operations as a graph file of the JSON form; false when it could not be written.
+bool SaveGraphOperations(const Json::Value& operations, const char* path);
 
 }  // namespace zota

@@ -112,6 +112,7 @@ void GraphRecorder::RecordOuter(int code, int slot, const char* text) {
   r.font = Font(slot);
   r.text = text != nullptr ? text : "";
   WriteOuterLabel(code, r);
+  ShrinkToWork();
 }
 
 void GraphRecorder::RecordVLabels(const char* left, const char* right, int position) {
@@ -121,6 +122,7 @@ void GraphRecorder::RecordVLabels(const char* left, const char* right, int posit
   r.rightText = right != nullptr ? right : "";
   r.position = position;
   WriteOuterLabel(gop::kVLabels, r);
+  ShrinkToWork();
 }
 
 void GraphRecorder::ChooseViewport(long row, long column) {

@@ -1,8 +1,9 @@
 // The recorder through which every graph is laid out. Graph instructions never draw: they
 // compute positions in the unit square of the current viewport and call these operations,
-// and the recorder appends one record per call. Convert turns the recording into a
-// playable GraphSource. Two recorders implement it: the binary stream (zgf_recorder.h) and
-// the JSON array (json_recorder.h).
+// and the recorder appends one record per call through the operand writer of its form.
+// Convert turns the recording into a playable GraphSource. The forms' stores are in
+// zgf_recorder.h (the binary stream, what graphs record in) and json_recorder.h (the JSON
+// array, a save form).
 #pragma once
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "graphics/graph_ranges.h"
 #include "graphics/graph_records.h"
 #include "graphics/mappings.h"
+#include "graphics/operands.h"
 #include "graphics/player.h"
 
 namespace zota {
@@ -64,38 +66,47 @@ class GraphRecorder {
   short gridStyle = 0, shadeStyle = 0, backgroundFill = 0;
 
   virtual ~GraphRecorder() = default;
+  GraphRecorder(const GraphRecorder&) = delete;
+  GraphRecorder& operator=(const GraphRecorder&) = delete;
 
+  // The recording as a playable source; the form's own store says which.
   virtual std::unique_ptr<GraphSource> Convert() = 0;
   virtual void Clear() = 0;
-  virtual void Initialize(double widthInches, double heightInches) = 0;
-  virtual void BeginGraphSegment() = 0;
-  virtual void EndGraphSegment() = 0;
-  virtual void VPShrink(const AFFINE* map) = 0;
-  virtual void VPSave() = 0;
-  virtual void VPRestore() = 0;
-  virtual void MoveTo(double x, double y) = 0;
-  virtual void LineTo(double x, double y) = 0;
-  virtual void LineDone() = 0;
-  virtual void DotAt(double x, double y) = 0;
-  virtual void HairLine(double x1, double y1, double x2, double y2) = 0;
-  virtual void PaintBox(double x1, double y1, double x2, double y2) = 0;
-  virtual void ShadeBox(double x1, double y1, double x2, double y2) = 0;
-  virtual void PaintPolygon(double x0, double y0, double x1, double y1, double x2, double y2,
-                            double x3, double y3) = 0;
-  virtual void FontSize(short points) = 0;
-  virtual void SetStyle(LOGICAL bold, LOGICAL italic) = 0;
-  virtual void SetOrientation(ORIENTATION o) = 0;
-  virtual void DrawString(const char* text, JUSTIFY h, JUSTIFY v, double x, double y) = 0;
-  virtual void SetViewMode(LOGICAL portrait) = 0;
-  virtual void SetHeaviness(LOGICAL heavy) = 0;
-  virtual void RestoreGraphSettings() = 0;
-  virtual void DrawSymbol(double x, double y) = 0;
-  virtual void SetSymbolNumber(short n) = 0;
-  virtual void SetSymbolColor(short c) = 0;
-  virtual void SetSymbolDot(long n) = 0;
-  virtual void FontSelect(short code) = 0;
-  virtual void AxesAreDone() = 0;
-  virtual void OuterLabelsDone() = 0;
+  // Which form the recording is in.
+  bool Binary() const { return out_->binary; }
+
+  void Initialize(double widthInches, double heightInches);
+  void BeginGraphSegment() { out_->Bare(gop::kStartItem); }
+  void EndGraphSegment() { out_->Bare(gop::kEndItem); }
+  void VPShrink(const AFFINE* map);
+  void VPSave() { out_->Bare(gop::kViewportPush); }
+  void VPRestore() { out_->Bare(gop::kViewportPop); }
+  void ShrinkToWork() { out_->Bare(gop::kViewportToWork); }
+  void MoveTo(double x, double y) { Point(gop::kMoveTo, x, y); }
+  void LineTo(double x, double y) { Point(gop::kLineTo, x, y); }
+  void LineDone() { out_->Bare(gop::kLineDone); }
+  void DotAt(double x, double y) { Point(gop::kDotAt, x, y); }
+  void HairLine(double x1, double y1, double x2, double y2);
+  void PaintBox(double x1, double y1, double x2, double y2) { Box(gop::kPaintBox, x1, y1, x2, y2); }
+  void ShadeBox(double x1, double y1, double x2, double y2) { Box(gop::kShadeBox, x1, y1, x2, y2); }
+  void PaintPolygon(double x0, double y0, double x1, double y1, double x2, double y2,
+                    double x3, double y3);
+  void FontSize(short points) { out_->Scalar(gop::kFontSize, points); }
+  void SetStyle(LOGICAL bold, LOGICAL italic);
+  void SetOrientation(ORIENTATION o) { out_->Scalar(gop::kFontOrientation, o); }
+  void DrawString(const char* text, JUSTIFY h, JUSTIFY v, double x, double y);
+  void SetViewMode(LOGICAL portrait) {
+    out_->Word(gop::kViewMode, portrait, portrait ? "Portrait" : "Landscape");
+  }
+  void SetHeaviness(LOGICAL heavy) { out_->Scalar(gop::kSetHeaviness, heavy); }
+  void RestoreGraphSettings() { out_->Bare(gop::kRestoreStandard); }
+  void DrawSymbol(double x, double y) { Point(gop::kSymbolAt, x, y); }
+  void SetSymbolNumber(short n) { out_->Scalar(gop::kSymbolNo, n); }
+  void SetSymbolColor(short c) { out_->Scalar(gop::kSymbolColor, c); }
+  void SetSymbolDot(long n) { out_->Scalar(gop::kSymbolSetDot, n); }
+  void FontSelect(short code) { out_->Scalar(gop::kFontSelect, code); }
+  void AxesAreDone() { out_->Bare(gop::kAxesDone); }
+  void OuterLabelsDone() { out_->Bare(gop::kHeadersDone); }
 
   // Records 26: the lowest and highest label of a vertical axis, for the room they take.
   void VAxisInitialize(int position, int tickStyle, LOGICAL standardize, const char* lowest,
@@ -150,7 +161,7 @@ class GraphRecorder {
                    const double* height, const double* width, LOGICAL box);
 
   // Records 39: the frame style (1 box, 2 none, 3 bottom and left, 4 bottom only).
-  virtual void SetGraphFrame(int frame) = 0;
+  void SetGraphFrame(int frame) { out_->Scalar(gop::kGraphFrame, frame); }
   // Records 41: placed text (outer_labels.cpp).
   void TextPlace(const char* text, long fontCode, int jux, double x, double y);
 
@@ -176,23 +187,36 @@ class GraphRecorder {
                           LOGICAL standardize, const CFORMAT* format);
   void DoAxisLabelingTicks(TICKINFO& request);
 
+  // The feature records as decoded, written in this recording's form (copies between the
+  // forms write what a decoder read).
+  void WriteVAxisInit(const VAxisInitRecord& r);
+  void WriteAxis(int code, const AxisRecord& r);
+  void WriteOuterLabel(int code, const OuterLabelRecord& r);
+  void WriteStringAxis(const StringAxisRecord& r);
+  void WriteTSFamily(int code, const TSFamilyRecord& r);
+  void WriteScatter(const ScatterRecord& r);
+  void WriteLegend(const LegendRecord& r);
+  void WritePlacedText(const PlacedTextRecord& r);
+  void WriteMatrixLabels(const MatrixLabelRecord& r);
+  void WriteTSAxis(const TSAxisRecord& r);
+  void WriteTSHighlights(const TSHighlightsRecord& r);
+
  protected:
+  explicit GraphRecorder(std::unique_ptr<OperandWriter> out) : out_(std::move(out)) {}
+  // Copies the graph parameters a source starts with.
+  void PassSettings(GraphSource& source) const;
   FontRecord Font(int slot) const;
-  // How each form writes the feature records.
-  virtual void WriteVAxisInit(const VAxisInitRecord& r) = 0;
-  virtual void WriteAxis(int code, const AxisRecord& r) = 0;
-  virtual void WriteOuterLabel(int code, const OuterLabelRecord& r) = 0;
-  virtual void WriteStringAxis(const StringAxisRecord& r) = 0;
-  virtual void WriteTSFamily(int code, const TSFamilyRecord& r) = 0;
-  virtual void WriteScatter(const ScatterRecord& r) = 0;
-  virtual void WriteLegend(const LegendRecord& r) = 0;
-  virtual void WritePlacedText(const PlacedTextRecord& r) = 0;
-  virtual void WriteMatrixLabels(const MatrixLabelRecord& r) = 0;
-  virtual void WriteTSAxis(const TSAxisRecord& r) = 0;
-  virtual void WriteTSHighlights(const TSHighlightsRecord& r) = 0;
 
  private:
   void RecordOuter(int code, int slot, const char* text);
+  void Point(int code, double x, double y) {
+    out_->Begin(code);
+    out_->Point(nullptr, VPOINT{x, y});
+    out_->End();
+  }
+  void Box(int code, double x1, double y1, double x2, double y2);
+
+  std::unique_ptr<OperandWriter> out_;
 };
 
 }  // namespace zota

@@ -1,7 +1,7 @@
 // A playable graph (GraphSource) and the loop that replays it onto a player
 // (GraphRenderer::Play). The two recording forms, the binary stream and the JSON array,
-// differ only in how their decoders read operands; the dispatch and the playback of every
-// operation are here and in the player.
+// differ only in how their operands are read (graph_decoder.h); the dispatch and the
+// playback of every operation are here and in the player.
 #pragma once
 
 #include <cstdio>
@@ -58,8 +58,11 @@ class GraphSource {
   virtual void DoTimeSeriesAxisLabeling() = 0;
   virtual void DoGridAndShading() = 0;
 
-  // Writes the graph as a native graph file at path; false when it could not be written.
+  // Writes the graph as a native graph file of its own form at path; false when it could not
+  // be written.
   virtual bool SaveToPath(const char* path) = 0;
+  // The file type of its own form (kFileTypeGraphLegacy or kFileTypeGraph).
+  virtual int Form() const = 0;
 
  protected:
   // The colour mode a family plays in: Patterns when recorded so, else the source's own.

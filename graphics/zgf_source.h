@@ -1,7 +1,5 @@
-// Reading the binary graph stream: the byte stores it comes from (memory, a file) and the
-// source that decodes its records onto a player. A stream is outside input once it comes
-// from a file: every read is bounded by the bytes left, and a record cut short ends the
-// stream rather than playing half of it.
+// The binary graph stream as a source: the byte stores it comes from (memory, a file) and the
+// decoder over them.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/renderer.h"
+#include "base/filetype.h"
+#include "graphics/graph_decoder.h"
 
 namespace zota {
 
@@ -66,60 +65,17 @@ class ZGFPictureFile : public ZGFPicture {
   long length_;
 };
 
-class ZGFSource : public GraphSource {
+class ZGFSource : public GraphDecoder {
  public:
-  explicit ZGFSource(std::unique_ptr<ZGFPicture> picture) : picture_(std::move(picture)) {}
+  explicit ZGFSource(std::unique_ptr<ZGFPicture> picture)
+      : GraphDecoder(MakeBinaryReader(*picture)), picture_(std::move(picture)) {}
 
   ZGFPicture& Picture() { return *picture_; }
-
-  int NextOperation() override;
-  void PositionToContent() override;
-  void DoStartGraph() override;
-  void DoViewportShrink() override;
-  void DoSetMode() override;
-  void DoMoveTo() override;
-  void DoLineTo() override;
-  void DoHairLine() override;
-  void DoDotAt() override;
-  void DoSymbolAt() override;
-  void DoFontSize() override;
-  void DoFontStyle() override;
-  void DoFontOrientation() override;
-  void DoSetHeaviness() override;
-  void DoSymbolSetDot() override;
-  void DoDrawString() override;
-  void DoPaintBox() override;
-  void DoShadeBox() override;
-  void DoPaintPolygon() override;
-  void DoVerticalAxisInitialize() override;
-  void DoAxisLabeling(int code) override;
-  void DoOuterLabel(int code) override;
-  void DoHorizontalAxisStrings() override;
-  void DoMatrixLabeling() override;
-  void DoTSFamily(int code) override;
-  void DoScatter() override;
-  void DoLegend() override;
-  void DoDrawFrame() override;
-  void DoPlaceText() override;
-  void DoTimeSeriesAxisLabeling() override;
-  void DoGridAndShading() override;
   bool SaveToPath(const char* path) override { return picture_->SaveToPath(path); }
+  int Form() const override { return kFileTypeGraphLegacy; }
 
  private:
-  // Operand readers: each returns false, and ends the stream, when the bytes run out.
-  bool Read(void* out, long count);
-  bool ReadShort(int& out);
-  bool ReadLong(int32_t& out);
-  bool ReadCoordinate(double& out);
-  bool ReadPoint(VPOINT& out);
-  bool ReadString(std::string& out);
-  bool ReadFont(FontRecord& out);
-  bool ReadStrings(int count, std::vector<std::string>& out);
-  long BytesLeft() const { return picture_->Length() - position_; }
-
   std::unique_ptr<ZGFPicture> picture_;
-  long position_ = 0;
-  bool ended_ = false;
 };
 
 }  // namespace zota

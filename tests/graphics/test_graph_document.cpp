@@ -4,15 +4,16 @@
 #include "base/filetype.h"
 #include "base/messages.h"
 #include "graphics/graph_document.h"
-#include "graphics/json_recorder.h"
+#include "graphics/zgf_recorder.h"
 #include "graphics/logging_device.h"
 
 namespace zota {
 namespace {
 
 TEST(GraphDocument, FinishedGraphPlaysAndAnErrorDiscardsAnUnfinishedOne) {
+  // Whatever the save form, a graph records in the binary form.
   EGraphDoc* doc = EGraphDoc::Start(kFileTypeGraph, 6.5, 4.5, FALSE);
-  ASSERT_NE(dynamic_cast<JSONGraph*>(doc->recorder.get()), nullptr);
+  ASSERT_NE(dynamic_cast<ZGFGraph*>(doc->recorder.get()), nullptr);
   doc->recorder->MoveTo(0.5, 0.5);
   std::unique_ptr<EGraphDoc> done = EGraphDoc::Finish();
   ASSERT_NE(done, nullptr);

@@ -135,14 +135,15 @@ TEST(GraphStream, EveryCutOfARecordingPlaysWithoutReadingPastIt) {
 TEST(GraphStream, AHugeLabelCountInAShortRecordEndsTheStream) {
   ZGFGraph g;
   g.Initialize(6, 4);
-  g.bytes.push_back(uint8_t(gop::kVAxisDraw));
-  g.PutFont(FontRecord{10, "Helvetica"});
-  g.PutShort(32767);  // labels announced
-  g.PutShort(scale::kLeftBottom);
-  g.PutShort(0);
-  g.PutString("0");
-  g.PutString("1");
-  g.PutString("0");
+  const std::unique_ptr<OperandWriter> w = MakeBinaryWriter(g.bytes);
+  w->Begin(gop::kVAxisDraw);
+  w->Font(FontRecord{10, "Helvetica"});
+  w->Short(nullptr, 32767);  // labels announced
+  w->Short(nullptr, scale::kLeftBottom);
+  w->Short(nullptr, 0);
+  w->Text(nullptr, "0");
+  w->Text(nullptr, "1");
+  w->Text(nullptr, "0");
   auto source = g.Convert();
   EXPECT_EQ(PlayLogged(*source),
             (std::vector<std::string>{"OpenDevice", "OpenPage", "ClosePage", "CloseDevice"}));

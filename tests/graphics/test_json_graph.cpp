@@ -262,3 +262,41 @@ TEST(GraphFiles, EveryRecordSurvivesASaveInEachForm) {
 
 }  // namespace
 }  // namespace zota
+
+namespace zota {
+namespace {
+
+// A binary recording copied into the JSON form plays the same, and so does its copy back;
+// saved as either file type it reads back as that type.
+TEST(GraphFiles, ACopyIntoTheOtherFormPlaysTheSame) {
+  ZGFGraph binary;
+  RecordEverything(binary);
+  auto source = binary.Convert();
+  const std::vector<std::string> original = PlayLogged(*source);
+  auto* decoder = dynamic_cast<GraphDecoder*>(source.get());
+  ASSERT_NE(decoder, nullptr);
+  JSONGraph json;
+  decoder->CopyTo(json);
+  EXPECT_EQ(PlayLogged(*json.Convert()), original);
+  ZGFGraph back;
+  dynamic_cast<GraphDecoder&>(*json.Convert()).CopyTo(back);
+  // Back in the binary form it plays the same again, and holds what the JSON copy held (the
+  // JSON form keeps no marks for the missing points of a scatter).
+  EXPECT_EQ(PlayLogged(*back.Convert()), original);
+  JSONGraph again;
+  dynamic_cast<GraphDecoder&>(*back.Convert()).CopyTo(again);
+  EXPECT_EQ(again.operations, json.operations);
+
+  const int types[] = {kFileTypeGraphLegacy, kFileTypeGraph};
+  const char* names[] = {"copied.zgf", "copied.zgfz"};
+  for (int form = 0; form < 2; ++form) {
+    const std::string path = ::testing::TempDir() + names[form];
+    ASSERT_TRUE(SaveGraphFile(*json.Convert(), path.c_str(), types[form]));
+    auto reopened = OpenGraphFile(path.c_str(), types[form]);
+    ASSERT_NE(reopened, nullptr) << names[form];
+    EXPECT_EQ(PlayLogged(*reopened), original) << names[form];
+  }
+}
+
+}  // namespace
+}  // namespace zota

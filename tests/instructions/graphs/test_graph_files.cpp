@@ -9,6 +9,7 @@
 
 #include "base/io_test_support.h"
 #include "graphics/devices/sample_graph.h"
+#include "graphics/graph_files.h"
 #include "graphics/json_source.h"
 #include "instructions/graphs/graph_common.h"
 #include "instructions/program_test_support.h"
@@ -105,10 +106,8 @@ TEST_F(GraphFileProgram, TheSeriesLandsWhereItsEntryAndValueSay) {
   ASSERT_GT(f.bottom - f.top, h / 2);
   ASSERT_GE(top, 0);
   // The axis: the ends of its automatic labels.
-  auto* source = dynamic_cast<JSONSource*>(LastFinishedGraph()->source.get());
-  ASSERT_NE(source, nullptr);
   double low = 0, high = 0;
-  for (const Json::Value& op : source->Operations()) {
+  for (const Json::Value& op : GraphOperationsAsJSON(*LastFinishedGraph()->source)) {
     if (!op.isMember("vaxis_draw")) continue;
     low = std::stod(op["vaxis_draw"]["minString"].asString());
     high = std::stod(op["vaxis_draw"]["maxString"].asString());

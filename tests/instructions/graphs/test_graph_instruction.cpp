@@ -3,6 +3,7 @@
 // overlays, highlights, the edge rules of the scale and the refusals.
 #include <algorithm>
 
+#include "graphics/graph_files.h"
 #include "graphics/json_source.h"
 #include "graphics/logging_device.h"
 #include "instructions/graphs/graph_common.h"
@@ -27,10 +28,8 @@ class GraphProgram : public ProgramTest {
   }
   // The operations of the last graph with the name.
   std::vector<Json::Value> Ops(const char* name) {
-    auto* source = dynamic_cast<JSONSource*>(LastFinishedGraph()->source.get());
     std::vector<Json::Value> out;
-    if (source == nullptr) return out;
-    for (const Json::Value& op : source->Operations())
+    for (const Json::Value& op : GraphOperationsAsJSON(*LastFinishedGraph()->source))
       if (op.isMember(name)) out.push_back(op[name]);
     return out;
   }

@@ -223,6 +223,8 @@ TEST_F(GraphSettings, PlacedTextPositions) {
   };
   for (const Case& c : cases) {
     EGraphDoc* page = EGraphDoc::Start(kFileTypeGraph, 0, 0, FALSE);
+    // Recorded in the JSON form, whose places are exact.
+    page->recorder = std::make_unique<JSONGraph>();
     page->recorder->pageLevel = 0;
     const std::string out = Run((std::string(kMonthly) + "GRAPH 1\n# X\nGRTEXT(" + c.options +
                                  ") \"Placed\"\n").c_str());
