@@ -64,9 +64,9 @@ bool WriteStream(GraphSource& source, Writer writer, FILE* out, double widthInch
                    graphAutoSettings.saveHeaders, graphAutoSettings.savePatterns);
     case Writer::kPdf: return ToPDF(source, out);
     case Writer::kSvg: return ToSVG(source, out);
-    case Writer::kPng: return WriteBitmap(source, w, h, BitmapKind::kPng, out);
-    case Writer::kJpeg: return WriteBitmap(source, w, h, BitmapKind::kJpeg, out);
-    case Writer::kGif: return WriteBitmap(source, w, h, BitmapKind::kGif, out);
+    case Writer::kPng: return WriteBitmap(source, w, h, kBatchPixelsPerInch, BitmapKind::kPng, out);
+    case Writer::kJpeg: return WriteBitmap(source, w, h, kBatchPixelsPerInch, BitmapKind::kJpeg, out);
+    case Writer::kGif: return WriteBitmap(source, w, h, kBatchPixelsPerInch, BitmapKind::kGif, out);
     default: return false;
   }
 }

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <zlib.h>
+
 #include "graphics/devices/cairo_device.h"
 #include "graphics/devices/cairo_streams.h"
 #include "graphics/devices/graph_libraries.h"
@@ -17,9 +19,6 @@
 namespace zota {
 
 namespace {
-
-// Pixel sizes beyond this are refused rather than allocated (a 32767-pixel square is 4 GiB).
-constexpr int kLargestSide = 16384;
 
 struct JpegFailure {
   jpeg_error_mgr manager;
@@ -121,10 +120,91 @@ bool WriteGif(const std::vector<unsigned char>& rgb, int width, int height, FILE
   return ok && std::ferror(out) == 0;
 }
 
+void PutBig32(std::vector<unsigned char>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back((v >> shift) & 0xFF);
+}
+
+bool WriteChunk(FILE* out, const char* type, const unsigned char* data, size_t length) {
+  std::vector<unsigned char> head;
+  PutBig32(head, uint32_t(length));
+  head.insert(head.end(), type, type + 4);
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+  if (length > 0) crc = crc32(crc, data, uInt(length));
+  std::vector<unsigned char> tail;
+  PutBig32(tail, uint32_t(crc));
+  return std::fwrite(head.data(), 1, head.size(), out) == head.size() &&
+         (length == 0 || std::fwrite(data, 1, length, out) == length) &&
+         std::fwrite(tail.data(), 1, tail.size(), out) == tail.size();
+}
+
 }  // namespace
 
-bool WriteBitmap(GraphSource& source, int width, int height, BitmapKind kind, FILE* out) {
-  if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return false;
+// Every row takes the Up filter (a graph's rows mostly repeat the one above) and the
+// compressor its fastest level on runs, which is what graphs are made of; a PNG is then
+// written in a few milliseconds rather than deflated at length for a few per cent.
+bool WritePng(const unsigned char* data, int stride, int width, int height, FILE* out) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<unsigned char> header;
+  PutBig32(header, uint32_t(width));
+  PutBig32(header, uint32_t(height));
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, filters, no interlace
+  if (std::fwrite(kSignature, 1, 8, out) != 8 || !WriteChunk(out, "IHDR", header.data(), header.size()))
+    return false;
+  z_stream z{};
+  if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
+  const size_t rowBytes = size_t(width) * 3 + 1;
+  std::vector<unsigned char> row(rowBytes), previous(rowBytes, 0), filtered(rowBytes), chunk(1 << 16);
+  z.next_out = chunk.data();
+  z.avail_out = uInt(chunk.size());
+  bool ok = true;
+  for (int y = 0; ok && y <= height; ++y) {
+    const bool last = y == height;
+    if (!last) {
+      const uint32_t* pixels = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+      row[0] = 2;
+      for (int x = 0; x < width; ++x) {
+        unsigned char* p = &row[1 + size_t(x) * 3];
+        p[0] = (pixels[x] >> 16) & 0xFF;
+        p[1] = (pixels[x] >> 8) & 0xFF;
+        p[2] = pixels[x] & 0xFF;
+      }
+      // Up: each byte less the one above it; the raw row is kept for the next.
+      filtered[0] = 2;
+      for (size_t i = 1; i < rowBytes; ++i) filtered[i] = uint8_t(row[i] - previous[i]);
+      previous.swap(row);
+      z.next_in = filtered.data();
+      z.avail_in = uInt(rowBytes);
+      while (ok && z.avail_in > 0) {
+        ok = deflate(&z, Z_NO_FLUSH) != Z_STREAM_ERROR;
+        if (z.avail_out == 0) {
+          ok = ok && WriteChunk(out, "IDAT", chunk.data(), chunk.size());
+          z.next_out = chunk.data();
+          z.avail_out = uInt(chunk.size());
+        }
+      }
+      continue;
+    }
+    for (int status = Z_OK; ok && status != Z_STREAM_END;) {
+      status = deflate(&z, Z_FINISH);
+      ok = status != Z_STREAM_ERROR;
+      const size_t used = chunk.size() - z.avail_out;
+      if (used > 0 && (z.avail_out == 0 || status == Z_STREAM_END)) {
+        ok = ok && WriteChunk(out, "IDAT", chunk.data(), used);
+        z.next_out = chunk.data();
+        z.avail_out = uInt(chunk.size());
+      }
+    }
+  }
+  deflateEnd(&z);
+  return ok && WriteChunk(out, "IEND", nullptr, 0) && std::ferror(out) == 0;
+}
+
+bool WriteBitmap(GraphSource& source, int width, int height, double pixelsPerInch,
+                 BitmapKind kind, FILE* out) {
+  if (width < kSmallestBitmapSide || height < kSmallestBitmapSide || width > kLargestBitmapSide ||
+      height > kLargestBitmapSide) {
+    return false;
+  }
   cairo_surface_t* surface = Drawing().cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   if (Drawing().cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     Drawing().cairo_surface_destroy(surface);
@@ -133,7 +213,7 @@ bool WriteBitmap(GraphSource& source, int width, int height, BitmapKind kind, FI
   cairo_t* cr = Drawing().cairo_create(surface);
   if (kind == BitmapKind::kGif) Drawing().cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   {
-    CairoPlayer player(cr, width, height);
+    CairoPlayer player(cr, width, height, pixelsPerInch / 72, true);
     player.deviceMode = GENERALMODE{1};  // no screen to ask: bitmaps are in colour
     GraphRenderer(&player, &source).Play();
     source.player = nullptr;
@@ -142,7 +222,8 @@ bool WriteBitmap(GraphSource& source, int width, int height, BitmapKind kind, FI
   Drawing().cairo_surface_flush(surface);
   bool ok = false;
   if (kind == BitmapKind::kPng) {
-    ok = Drawing().cairo_surface_write_to_png_stream(surface, WriteToFile, out) == CAIRO_STATUS_SUCCESS;
+    ok = WritePng(Drawing().cairo_image_surface_get_data(surface),
+                  Drawing().cairo_image_surface_get_stride(surface), width, height, out);
   } else {
     const unsigned char* data = Drawing().cairo_image_surface_get_data(surface);
     const int stride = Drawing().cairo_image_surface_get_stride(surface);

@@ -14,9 +14,11 @@ namespace zota {
 
 namespace {
 
-// Paths are stroked in pieces so that a polyline of a million points never builds one path.
-constexpr long kLinesPerPiece = 1500;
 constexpr int kHatchCell = 16;
+// The column width, in points, that thins the polylines of a page: half the thinnest stroke a
+// page draws (1 point), so what a column keeps draws the same stroke to the eye; rendered at
+// 300 dpi a thinned random walk of 10^4 points looks the same as the whole one.
+constexpr double kPageColumn = 0.5;
 
 // Text from older files may be Latin-1; Pango takes UTF-8 only.
 std::string AsUtf8(const char* text) {
@@ -150,8 +152,52 @@ AFFINE ProportionMap(const GraphSource* source, double deviceWidth, double devic
   return base;
 }
 
-CairoPlayer::CairoPlayer(cairo_t* cr, double width, double height)
-    : cr_(cr), drawWidth_(width), drawHeight_(height), styles_(CurrentGraphStyles()), font_(cr) {
+void PolylineThinner::Start(APOINT p) {
+  points_.clear();
+  pending_.assign(1, p);
+  current_ = column_ > 0 ? std::floor(p.x / column_) : 0;
+}
+
+void PolylineThinner::Add(APOINT p) {
+  const double column = column_ > 0 ? std::floor(p.x / column_) : 0;
+  if (column != current_) {
+    Flush();
+    current_ = column;
+  }
+  pending_.push_back(p);
+}
+
+void PolylineThinner::Flush() {
+  const size_t n = pending_.size();
+  if (n <= 4 || column_ <= 0) {
+    points_.insert(points_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    return;
+  }
+  size_t lo = 0, hi = 0;
+  for (size_t i = 1; i < n; ++i) {
+    if (pending_[i].y < pending_[lo].y) lo = i;
+    if (pending_[i].y > pending_[hi].y) hi = i;
+  }
+  // In the order the pen met them.
+  const size_t first = std::min(lo, hi), second = std::max(lo, hi);
+  points_.push_back(pending_[0]);
+  if (first != 0 && first != n - 1) points_.push_back(pending_[first]);
+  if (second != first && second != 0 && second != n - 1) points_.push_back(pending_[second]);
+  points_.push_back(pending_[n - 1]);
+  pending_.clear();
+}
+
+const std::vector<APOINT>& PolylineThinner::Finish() {
+  Flush();
+  return points_;
+}
+
+CairoPlayer::CairoPlayer(cairo_t* cr, double width, double height, double unitsPerPoint,
+                         bool pixels)
+    : cr_(cr), drawWidth_(width), drawHeight_(height), styles_(CurrentGraphStyles()), font_(cr),
+      unitsPerPoint_(unitsPerPoint), pixels_(pixels),
+      polyline_(pixels ? 1.0 : kPageColumn * unitsPerPoint) {
   deviceWidth = int(width);
   deviceHeight = int(height);
   pageWidth = 720;
@@ -185,39 +231,61 @@ void CairoPlayer::StrokeState() {
   Drawing().cairo_set_dash(cr_, dashes_.data(), int(dashes_.size()), 0);
 }
 
+double CairoPlayer::Snap(double v) const {
+  const double w = std::round(lineWidth_);
+  if (std::fabs(lineWidth_ - w) > 1e-6) return v;
+  return int64_t(w) % 2 == 1 ? std::floor(v) + 0.5 : std::round(v);
+}
+
 void CairoPlayer::MoveTo(VPOINT p) {
-  if (pendingLines_ > 0) LineDone();
-  Drawing().cairo_new_path(cr_);
-  VirtualToActual(last_, p);
-  Drawing().cairo_move_to(cr_, last_.x, last_.y);
+  if (pathOpen_) LineDone();
+  APOINT a;
+  VirtualToActual(a, p);
+  polyline_.Start(a);
   pathOpen_ = true;
-  pendingLines_ = 0;
 }
 
 void CairoPlayer::LineTo(VPOINT p) {
-  VirtualToActual(last_, p);
+  APOINT a;
+  VirtualToActual(a, p);
   if (!pathOpen_) {
-    Drawing().cairo_move_to(cr_, last_.x, last_.y);
+    polyline_.Start(a);
     pathOpen_ = true;
     return;
   }
-  Drawing().cairo_line_to(cr_, last_.x, last_.y);
-  if (++pendingLines_ >= kLinesPerPiece) {
-    StrokeState();
-    Drawing().cairo_stroke(cr_);
-    Drawing().cairo_move_to(cr_, last_.x, last_.y);
-    pendingLines_ = 0;
+  polyline_.Add(a);
+}
+
+// The polyline as one path, so joins and dashes run on across all of it. On a bitmap the
+// horizontal and vertical pieces of a stroke of whole pixels sit where it covers whole
+// pixels (centres for odd widths, edges for even ones), as a one-pixel frame or tick is
+// drawn one pixel wide.
+void CairoPlayer::StrokePolyline() {
+  std::vector<APOINT>& points = const_cast<std::vector<APOINT>&>(polyline_.Finish());
+  if (points.size() < 2) return;
+  if (pixels_) {
+    std::vector<APOINT> snapped = points;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+      if (std::fabs(points[i].x - points[i + 1].x) < 1e-6) {
+        snapped[i].x = snapped[i + 1].x = Snap(points[i].x);
+      }
+      if (std::fabs(points[i].y - points[i + 1].y) < 1e-6) {
+        snapped[i].y = snapped[i + 1].y = Snap(points[i].y);
+      }
+    }
+    points.swap(snapped);
   }
+  Drawing().cairo_new_path(cr_);
+  Drawing().cairo_move_to(cr_, points[0].x, points[0].y);
+  for (size_t i = 1; i < points.size(); ++i) Drawing().cairo_line_to(cr_, points[i].x, points[i].y);
+  StrokeState();
+  Drawing().cairo_stroke(cr_);
 }
 
 void CairoPlayer::LineDone() {
-  if (pathOpen_ && pendingLines_ > 0) {
-    StrokeState();
-    Drawing().cairo_stroke(cr_);
-  }
+  if (pathOpen_) StrokePolyline();
   Drawing().cairo_new_path(cr_);
   pathOpen_ = false;
-  pendingLines_ = 0;
 }
 
 void CairoPlayer::DotAt(VPOINT p) {
@@ -264,10 +332,15 @@ void CairoPlayer::FillPath() {
 }
 
 void CairoPlayer::PaintBox(const VPOINT* corners, LOGICAL outline) {
-  if (pendingLines_ > 0) LineDone();
+  if (pathOpen_) LineDone();
   APOINT a, b;
   VirtualToActual(a, corners[0]);
   VirtualToActual(b, corners[1]);
+  if (pixels_) {
+    // Edges on the pixel grid: between pixels for a fill alone, on the centres the outline
+    // is crisp on.
+    for (double* v : {&a.x, &a.y, &b.x, &b.y}) *v = outline ? Snap(*v) : std::round(*v);
+  }
   Drawing().cairo_new_path(cr_);
   Drawing().cairo_rectangle(cr_, std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
                   std::fabs(b.y - a.y));
@@ -280,7 +353,7 @@ void CairoPlayer::PaintBox(const VPOINT* corners, LOGICAL outline) {
 }
 
 void CairoPlayer::PaintPolygon(const VPOINT* vertices) {
-  if (pendingLines_ > 0) LineDone();
+  if (pathOpen_) LineDone();
   Drawing().cairo_new_path(cr_);
   for (int i = 0; i < 4; ++i) {
     APOINT a;
@@ -297,10 +370,14 @@ void CairoPlayer::PaintPolygon(const VPOINT* vertices) {
 }
 
 void CairoPlayer::WhiteOutBox(const VPOINT* corners, LOGICAL outline) {
-  if (pendingLines_ > 0) LineDone();
+  if (pathOpen_) LineDone();
   APOINT a, b;
   VirtualToActual(a, corners[0]);
   VirtualToActual(b, corners[1]);
+  if (pixels_) {
+    // The one-pixel frame on pixel centres.
+    for (double* v : {&a.x, &a.y, &b.x, &b.y}) *v = std::floor(*v) + 0.5;
+  }
   double x = std::min(a.x, b.x), y = std::min(a.y, b.y), w = std::fabs(b.x - a.x),
          h = std::fabs(b.y - a.y);
   if (!outline) x += 1, y += 1, w = std::max(0.0, w - 2), h = std::max(0.0, h - 2);
@@ -360,7 +437,7 @@ void CairoPlayer::SymbolChoice(short style, GENERALMODE mode, LOGICAL withFill) 
 }
 
 void CairoPlayer::SymbolDraw(VPOINT p) {
-  if (pendingLines_ > 0) LineDone();
+  if (pathOpen_) LineDone();
   SymbolSetup();
   APOINT centre;
   VirtualToActual(centre, p);
@@ -431,8 +508,10 @@ void CairoPlayer::FontSetSize(short points) {
   const AFFINE& m = composed;
   auto sgn = [](double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); };
   const double l = (std::fabs(m.a + m.d) + std::fabs(m.b + m.e)) * points / 2;
-  font_.SetSize(l * std::min(xRatio * std::fabs(sgn(m.a) + sgn(m.b)),
-                             yRatio * std::fabs(sgn(m.d) + sgn(m.e))));
+  const double size = l * std::min(xRatio * std::fabs(sgn(m.a) + sgn(m.b)),
+                                   yRatio * std::fabs(sgn(m.d) + sgn(m.e)));
+  // The panes of a page shrink their type with them, but not below what a reader can read.
+  font_.SetSize(std::max(size, kSmallestPoints * unitsPerPoint_));
 }
 
 void CairoPlayer::FontSetStyle(LOGICAL bold, LOGICAL italic) { font_.SetStyle(bold, italic); }
@@ -451,7 +530,7 @@ void CairoPlayer::StringSize(const char* text, TEXTGRID& size) {
 }
 
 void CairoPlayer::DrawString(const char* text, JUSTIFY h, JUSTIFY v, TEXTBACKGROUND, VPOINT at) {
-  if (pendingLines_ > 0) LineDone();
+  if (pathOpen_) LineDone();
   double w = 0, height = 0;
   font_.Measure(text, w, height);
   APOINT p;

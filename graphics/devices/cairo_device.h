@@ -50,10 +50,34 @@ class TextFont {
 // The family a graph face is drawn in.
 std::string DeviceFontFamily(const char* face);
 
+// The points of one polyline, collected until it is stroked as one path. Runs of points
+// that fall in one column of the device's resolution are thinned to the first, the lowest,
+// the highest and the last of them: the pen crosses every row between the lowest and the
+// highest either way. A column with fewer points keeps them all.
+class PolylineThinner {
+ public:
+  // Columns of this width in device units; 0 keeps every point.
+  explicit PolylineThinner(double column = 0) : column_(column) {}
+  void Start(APOINT p);
+  void Add(APOINT p);
+  // The points to stroke, the pending column included.
+  const std::vector<APOINT>& Finish();
+  size_t Size() const { return points_.size() + pending_.size(); }
+
+ private:
+  void Flush();
+  double column_;
+  double current_ = 0;
+  std::vector<APOINT> points_, pending_;
+};
+
 class CairoPlayer : public GraphPlayer {
  public:
   // The surface's drawing area in its own units; y runs downward on every cairo surface.
-  CairoPlayer(cairo_t* cr, double width, double height);
+  // unitsPerPoint: the surface's units in a point (a bitmap's pixels, 1 on a page); pixels
+  // says the surface is a bitmap, whose strokes sit on pixel centres.
+  CairoPlayer(cairo_t* cr, double width, double height, double unitsPerPoint = 1,
+              bool pixels = false);
   ~CairoPlayer() override;
 
   short OpenPage() override;
@@ -80,6 +104,8 @@ class CairoPlayer : public GraphPlayer {
   void WhiteOutBox(const VPOINT* corners, LOGICAL outline) override;
 
   static constexpr int kBackground = 0xFFFFFF, kForeground = 0;
+  // Nothing is drawn in a smaller type on the page, whatever the pane scaling gives.
+  static constexpr double kSmallestPoints = 8;
 
  protected:
   cairo_t* cr_;
@@ -92,6 +118,9 @@ class CairoPlayer : public GraphPlayer {
   void SetColour(const Colour& c) { Drawing().cairo_set_source_rgb(cr_, c.r, c.g, c.b); }
   void StrokeState();
   void FillPath();
+  void StrokePolyline();
+  // A bitmap coordinate moved to the pixel grid a stroke of the current width is crisp on.
+  double Snap(double v) const;
   // The colour rendering only when both the recording and the device ask for colour.
   bool UseColour(GENERALMODE mode) const { return mode.value == 1 && deviceMode.value == 1; }
   cairo_pattern_t* Hatch(long pattern);
@@ -99,9 +128,10 @@ class CairoPlayer : public GraphPlayer {
   std::shared_ptr<const GraphStyles> styles_;
   TextFont font_;
   int orientationIndex_ = 0;
-  long pendingLines_ = 0;
+  double unitsPerPoint_ = 1;
+  bool pixels_ = false;
   bool pathOpen_ = false;
-  APOINT last_;
+  PolylineThinner polyline_;
   // The stroke and fill state of this device alone (playbacks never share them).
   Colour stroke_, fill_;
   double lineWidth_ = 1;

@@ -275,7 +275,8 @@ void PostScriptPlayer::WhiteOutBox(const VPOINT* corners, LOGICAL outline) {
   }
   Point(a, " ");
   Point(b, "BOX ");
-  Output(" WHITEOUT %s\n", outline ? "THIN OUTLINE" : "newpath");
+  // The frame is black, thin and solid whatever line was chosen last.
+  Output(" WHITEOUT %s\n", outline ? "gsave 0 setgray LINESOLID THIN OUTLINE grestore newpath" : "newpath");
 }
 
 void PostScriptPlayer::SetHeaviness(LOGICAL heavy) {
@@ -397,6 +398,8 @@ void PostScriptPlayer::FontSetSize(short points) {
   const AFFINE& m = composed;
   const double l = (std::fabs(m.a + m.d) + std::fabs(m.b + m.e)) * points / 2;
   fontUnits_ = xRatio * l * std::fabs(Sgn(m.a) + Sgn(m.b));
+  // The panes of a page shrink their type with them, but not below what a reader can read.
+  fontUnits_ = std::max(fontUnits_, std::ceil(CairoPlayer::kSmallestPoints / pointScale_));
   fontPoints_ = std::trunc(fontUnits_) * pointScale_;
   measure_.SetSize(fontUnits_);
   fontChanged_ = true;
