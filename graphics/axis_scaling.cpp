@@ -118,12 +118,7 @@ void GraphRecorder::AdjustAxisLabeling(double* lo, double* hi, BUCKETINFO* bucke
   *lo = axisLow;
   *hi = axisHigh;
 
-  CFORMAT chosen;
-  buckets->Format(chosen);
-  if (format != nullptr) {
-    CFORMAT user = *format;
-    chosen.MergePrecision(user);
-  }
+  const CFORMAT chosen = AxisLabelFormat(*buckets, format);
   if (scaleType != scale::kVertical) return;
   char lowText[kLabelBuffer], highText[kLabelBuffer];
   FormatEnd(chosen, *lo, lowText);

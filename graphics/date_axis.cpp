@@ -129,6 +129,7 @@ class DateAxis {
     (void)last;
     f_ = c.panelForm == kPanelIntraday && c.block > 0 ? c.block : 1;
     tick_ = p.verticalTick;
+    limit_ = n_;
   }
 
   void Play();
@@ -157,7 +158,12 @@ class DateAxis {
       d.period = 1;
       d.day = 0;
     }
-    return (long(c_.DateToEntry(d)) - 1) * f_;
+    return (long(c_.DateToEntry(d)) - 1) * f_ + base_;
+  }
+  // A panel's individuals each have the calendar's dates: the axis is labelled once for each,
+  // within its own entries.
+  bool Individuals() const {
+    return c_.panelForm == kPanelIndividuals && c_.block > 0 && c_.block < n_;
   }
   static long Floor(long a, long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
   static long Mod(long a, long b) { return ((a % b) + b) % b; }
@@ -167,18 +173,24 @@ class DateAxis {
     return (double(a) + double(b)) * p_.tsLayout.usableWidth / (2 * n) + p_.tsLayout.leftBase;
   }
   bool Fits(long a, long b, double width) const {
-    if (a >= n_) return false;
+    if (a >= limit_) return false;
     const double x = SpanCentre(a, b);
-    return p_.work.left <= x - width / 2 && x + width / 2 <= p_.work.right;
+    return Left() <= x - width / 2 && x + width / 2 <= Right();
   }
+  // The ends of the entries labelled: the axis, or one individual's block of it.
+  double Left() const { return base_ > 0 ? p_.EntryBoundary(double(base_)) : p_.work.left; }
+  double Right() const { return limit_ < n_ ? p_.EntryBoundary(double(limit_)) : p_.work.right; }
   void Label(const char* text, double x, double y) {
     p_.DrawString(text, justify::kCentre, justify::kBottom, 2, VPOINT{x, y});
   }
   void Measures();
+  void ChooseMonthForm();
   void DayNumbers(double y);
   void MonthRow(double y);
   void YearLabels();
+  void EveryYear(double y);
   void NumberLabels();
+  void IndividualBoundaries(double top, double bottom);
   void Ticks();
   bool FullTick(long k, const YMDINFO& d, bool periodStart, bool yearStart) const;
   bool HalfTick(long k, const YMDINFO& d, bool periodStart, bool yearStart) const;
@@ -186,6 +198,7 @@ class DateAxis {
   GraphPlayer& p_;
   const DATEINFO& c_;
   long first_, n_;
+  long base_ = 0, limit_ = 0;  // the entries labelled: [base_, limit_)
   long f_ = 1;
   double tick_ = 0;
   long v_ = 0, Y_ = 0, g_ = 0;
@@ -274,28 +287,58 @@ void DateAxis::Play() {
   depth_ = tick_;
   const double bottom = p_.work.bottom;
 
-  if (L.bWidth[1] != 0 && !numbered_) {
-    for (int form = 0; form < 3 && monthForm_ < 0; ++form) {
-      double widest = 0;
-      for (const std::string& label : MonthLabelForm(form)) {
-        p_.StringSize(label.c_str(), size);
-        widest = std::max(widest, size.width);
-      }
-      const double s = widest + std::max(widest / 4, wBar_);
-      if (s <= L.bWidth[1]) {
-        monthForm_ = form;
-        L.swidth[1] = s;
-      }
+  // The rows from the bottom up: years, months, day numbers. Each individual of a panel is
+  // labelled over its own entries.
+  const long individuals = Individuals() ? (n_ + c_.block - 1) / c_.block : 1;
+  const double startDepth = depth_;
+  double endDepth = depth_;
+  if (L.bWidth[1] != 0 && !numbered_) ChooseMonthForm();
+  for (long i = 0; i < individuals && !numbered_; ++i) {
+    if (Individuals()) {
+      base_ = i * c_.block;
+      limit_ = std::min(base_ + long(c_.block), n_);
     }
-    if (monthForm_ == 0 && (c_.dateClass == kCalendarPerWeek || c_.dateClass == kCalendarDaysPer ||
-                            (c_.dateClass == kCalendarMapped && c_.HasMap()))) {
-      DayNumbers(bottom + hBar_);
+    depth_ = startDepth;
+    dayNumbers_ = false;
+    if (L.bWidth[1] != 0) {
+      if (monthForm_ == 0 && (c_.dateClass == kCalendarPerWeek || c_.dateClass == kCalendarDaysPer ||
+                              (c_.dateClass == kCalendarMapped && c_.HasMap()))) {
+        DayNumbers(bottom + hBar_ + H_);
+      }
+      if (monthForm_ >= 0) MonthRow(bottom + H_);
     }
-    if (monthForm_ >= 0) MonthRow(dayNumbers_ ? bottom : bottom + H_);
+    // Day numbers leave no room for a year label in a year's span: the year stands under the
+    // months instead, on the first and at each change of year.
+    if (Y_ != 0 && dayNumbers_) {
+      EveryYear(bottom);
+      depth_ += H_;
+    } else if (Y_ != 0) {
+      YearLabels();
+    }
+    endDepth = std::max(endDepth, depth_);
   }
-  if (Y_ != 0 && !numbered_ && !dayNumbers_) YearLabels();
+  depth_ = endDepth;
+  base_ = 0;
+  limit_ = n_;
   if (numbered_) NumberLabels();
   Ticks();
+}
+
+void DateAxis::ChooseMonthForm() {
+  GraphPlayer::TimeSeriesLayout& L = p_.tsLayout;
+  TEXTGRID size;
+  for (int form = 0; form < 3 && monthForm_ < 0; ++form) {
+    double widest = 0;
+    for (const std::string& label : MonthLabelForm(form)) {
+      p_.StringSize(label.c_str(), size);
+      widest = std::max(widest, size.width);
+    }
+    const double s = widest + std::max(widest / 4, wBar_);
+    if (s <= L.bWidth[1]) {
+      monthForm_ = form;
+      L.swidth[1] = s;
+    }
+  }
 }
 
 void DateAxis::DayNumbers(double y) {
@@ -304,7 +347,7 @@ void DateAxis::DayNumbers(double y) {
   p_.StringSize("_11", size);
   const double w11 = size.width;
   long step = 1;
-  dayStart_ = 0;
+  dayStart_ = base_;
   if (L.bWidth[2] >= w11) {
     step = 1;
   } else if (g_ * L.bWidth[2] < w11) {
@@ -314,7 +357,7 @@ void DateAxis::DayNumbers(double y) {
   } else {
     step = g_;
     if (c_.dateClass == kCalendarPerWeek || (c_.dateClass == kCalendarDaysPer && c_.periods == 1)) {
-      for (long k = 0; k < n_; ++k) {
+      for (long k = base_; k < limit_; ++k) {
         if (IsMonday(DateOf(k))) {
           dayStart_ = k;
           break;
@@ -325,7 +368,7 @@ void DateAxis::DayNumbers(double y) {
   if (g_ <= 0) step = 1;
   dayNumbers_ = true;
   dayStep_ = step * f_;
-  for (long k = dayStart_; k < n_; k += dayStep_) {
+  for (long k = dayStart_; k < limit_; k += dayStep_) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", int(DateOf(k).day));
     Label(text, p_.EntryCentre(k), y);
@@ -336,7 +379,7 @@ void DateAxis::DayNumbers(double y) {
 void DateAxis::MonthRow(double y) {
   const double s = p_.tsLayout.swidth[1];
   depth_ += hBar_;
-  const YMDINFO start = DateOf(0);
+  const YMDINFO start = DateOf(base_);
   long year = start.year, month = start.period;
   if (c_.dateClass == kCalendarPerYear && c_.periods % 12 == 0 && c_.periods > 12)
     month = (start.period - 1) / (c_.periods / 12) + 1;
@@ -374,7 +417,17 @@ void DateAxis::YearLabels() {
   if (n == 4) n = 5;
   if (n >= 6) n = (n - 1) / 10 * 10 + 10;
   if (c_.dateClass == kCalendarYearsPer) n *= std::max<long>(c_.periods, 1);
-  const long calendarYear = DateOf(0).year;
+  if (n == 1 && Y_ > 1) {
+    // Every year has room for its label: each stands at the middle of the part of its year
+    // the axis shows, so a year cut by either end is labelled too.
+    years_ = true;
+    yearStep_ = 1;
+    year0_ = DateOf(base_).year;
+    EveryYear(p_.work.bottom);
+    depth_ += H_;
+    return;
+  }
+  const long calendarYear = DateOf(base_).year;
   auto span = [&](long year, long* a, long* b) {
     *a = EntryOf(int(year), 1);
     *b = EntryOf(int(year + 1), 1);
@@ -400,14 +453,37 @@ void DateAxis::YearLabels() {
   yearStep_ = n;
   year0_ = y0;
   const double y = p_.work.bottom;
-  for (long year = y0; year <= 32767 && fits(year); year += n) {
+  for (long year = y0; year <= 32767; year += n) {
     long a, b;
     span(year, &a, &b);
+    // The labels stop at the first that does not fit; an individual's first year may not
+    // fit against the one before, and is passed over.
+    if (!fits(year)) {
+      if (Individuals() && a < limit_ && a == base_) continue;
+      break;
+    }
     char text[16];
     std::snprintf(text, sizeof text, "%ld", year);
     Label(text, SpanCentre(a, b), y);
   }
   depth_ += H_;
+}
+
+void DateAxis::EveryYear(double y) {
+  const long firstYear = DateOf(base_).year, lastYear = DateOf(limit_ - 1).year;
+  double drawnTo = -1e300;
+  for (long year = firstYear; year <= lastYear && year <= 32767; ++year) {
+    const long a = std::max(EntryOf(int(year), 1), base_);
+    const long b = std::min(EntryOf(int(year + 1), 1), limit_);
+    if (b <= a) continue;
+    // Kept inside the entries labelled, and left out where it would run into the last one.
+    const double x = std::clamp(SpanCentre(a, b), Left() + w_ / 2, std::max(Left() + w_ / 2, Right() - w_ / 2));
+    if (x - w_ / 2 < drawnTo) continue;
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld", year);
+    Label(text, x, y);
+    drawnTo = x + w_ / 2;
+  }
 }
 
 void DateAxis::NumberLabels() {
@@ -498,10 +574,20 @@ bool DateAxis::HalfTick(long k, const YMDINFO& d, bool periodStart, bool yearSta
 }
 
 void DateAxis::Ticks() {
-  const double newBottom = p_.work.bottom + depth_;
+  const double oldBottom = p_.work.bottom, newBottom = oldBottom + depth_;
   p_.work.bottom = newBottom;
   p_.LineChoice(0, GENERALMODE{0}, 0);
-  if (c_.panelForm == kPanelIndividuals) return;
+  if (c_.panelForm == kPanelIndividuals) {
+    // No ticks; a line down through the labels where one individual's entries give way to
+    // the next one's.
+    for (long k = c_.block; Individuals() && k < n_; k += c_.block) {
+      const double x = p_.EntryBoundary(double(k));
+      p_.MoveTo(VPOINT{x, newBottom});
+      p_.LineTo(VPOINT{x, oldBottom});
+      p_.LineDone();
+    }
+    return;
+  }
   YMDINFO before = DateOf(-1);
   for (long k = 0; k < n_; ++k) {
     const YMDINFO d = DateOf(k);

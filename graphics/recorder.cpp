@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
 
 #include "base/types.h"
 
@@ -26,12 +29,70 @@ std::string FormatLabel(const char* format, double value) {
 
 double Raise(double base, double value) { return base > 1 ? std::pow(base, value) : value; }
 
+// The label values of an automatic layout, accumulated by addition as the labels always were.
+std::vector<double> LabelValues(const BUCKETINFO& layout) {
+  const double interval = layout.stepsPer * layout.step;
+  double value = double(layout.first) * layout.step;
+  std::vector<double> values;
+  for (long i = 0; i <= layout.buckets; ++i) {
+    values.push_back(Raise(layout.logBase, value));
+    value += interval;
+  }
+  return values;
+}
+
+// Whether a format shows the labels as labels must read: no two texts alike, and the first,
+// the second and the last (which fix the scale for the reader) shown exactly, up to a
+// millionth of a step.
+bool ShowsLabels(const char* format, const std::vector<double>& values, double step) {
+  if (std::strstr(format, "lg") != nullptr) return false;  // no common format
+  std::set<std::string> seen;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::string text = FormatLabel(format, values[i]);
+    if (!seen.insert(text).second) return false;
+    if (i <= 1 || i + 1 == values.size()) {
+      const double tolerance = 1e-6 * (step > 0 ? step : std::fabs(values[i]));
+      if (!(std::fabs(std::strtod(text.c_str(), nullptr) - values[i]) <= tolerance)) return false;
+    }
+  }
+  return true;
+}
+
+// A base-10 axis of whole decades, at most three: there is room for the labels 2 and 5 of
+// each decade between the powers of ten.
+bool LogarithmicDecades(const BUCKETINFO& b) {
+  return std::fabs(b.logBase - 10) < 1e-9 && b.stepsPer * b.step == 1 && b.buckets >= 1 &&
+         b.buckets <= 3;
+}
+
 void SetBand(AxisRecord& r, const GRAPHMAP* map) {
   if (!scale::IsPartial(r.position) || map == nullptr) return;
   r.bandStart = map->low;
   r.bandLength = map->high - map->low;
 }
 }  // namespace
+
+CFORMAT AxisLabelFormat(const BUCKETINFO& layout, const CFORMAT* user) {
+  CFORMAT chosen;
+  layout.Format(chosen);
+  if (user != nullptr) {
+    // A format the user gave is the user's to choose.
+    CFORMAT copy = *user;
+    chosen.MergePrecision(copy);
+    return chosen;
+  }
+  const std::vector<double> values = LabelValues(layout);
+  if (values.empty()) return chosen;
+  const double step = layout.logBase > 1 ? 0 : std::fabs(layout.stepsPer * layout.step);
+  if (ShowsLabels(chosen.text, values, step)) return chosen;
+  // Magnitudes a fixed format of ten characters cannot show: the fewest decimals of the
+  // exponent form that do.
+  for (int decimals = 0; decimals <= 9; ++decimals) {
+    std::snprintf(chosen.text, CFORMAT::kSize, "%%.%dle", decimals);
+    if (ShowsLabels(chosen.text, values, step)) break;
+  }
+  return chosen;
+}
 
 FontRecord GraphRecorder::Font(int slot) const {
   FontRecord font;
@@ -55,11 +116,10 @@ void GraphRecorder::VAxisInitialize(int position, int tickStyle, LOGICAL standar
 void GraphRecorder::DoAxisLabeling(const BUCKETINFO* layout, int position, int scaleType,
                                    int tickStyle, LOGICAL zeroLine, const GRAPHMAP* map,
                                    const CFORMAT* format) {
-  CFORMAT chosen;
-  layout->Format(chosen);
-  if (format != nullptr) {
-    CFORMAT user = *format;
-    chosen.MergePrecision(user);
+  const CFORMAT chosen = AxisLabelFormat(*layout, format);
+  if (LogarithmicDecades(*layout)) {
+    DoLogAxisLabeling(*layout, position, scaleType, tickStyle, map, chosen);
+    return;
   }
   const double interval = layout->stepsPer * layout->step;
   const double lo = double(layout->first) * layout->step;
@@ -87,6 +147,29 @@ void GraphRecorder::DoAxisLabeling(const BUCKETINFO* layout, int position, int s
     r.zeroAt = map->Position(0);
   }
   WriteAxis(scaleType != scale::kVertical ? gop::kHAxisDraw : gop::kVAxisDraw, r);
+}
+
+// The powers of ten first, then the fives and the twos of each decade: playback draws the
+// labels in this order and leaves out one that would overlap a label already drawn.
+void GraphRecorder::DoLogAxisLabeling(const BUCKETINFO& layout, int position, int scaleType,
+                                      int tickStyle, const GRAPHMAP* map, const CFORMAT& format) {
+  AxisRecord r;
+  r.font = Font(gfont::kAxisLabels);
+  r.scaleType = scaleType;
+  r.position = position;
+  r.tickStyle = tickStyle;
+  SetBand(r, map);
+  const double low = double(layout.first) * layout.step;
+  const long n = layout.buckets;
+  for (double factor : {1.0, 5.0, 2.0}) {
+    for (long d = 0; d <= (factor == 1 ? n : n - 1); ++d) {
+      const double value = factor * std::pow(10.0, low + double(d));
+      r.labels.push_back(FormatLabel(format.text, value));
+      r.places.push_back(map != nullptr ? map->Position(value)
+                                        : (std::log10(value) - low) / double(n));
+    }
+  }
+  WriteAxis(scaleType != scale::kVertical ? gop::kHAxisDrawUser : gop::kVAxisDrawUser, r);
 }
 
 void GraphRecorder::DoAxisLabeling(const double* values, long count, int position, int scaleType,

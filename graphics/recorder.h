@@ -44,6 +44,12 @@ struct TICKINFO {
   LOGICAL zeroLine = FALSE;
 };
 
+// The format of an automatic axis's labels: the layout's fixed format (with the user's
+// precision merged in when a format was given), or when that cannot show the labels (two
+// alike, or the first, second or last not exact) the exponent form with the fewest decimals
+// that can. One format serves every label of the axis.
+CFORMAT AxisLabelFormat(const BUCKETINFO& layout, const CFORMAT* user);
+
 class GraphRecorder {
  public:
   // One nesting level of multi-graph pages.
@@ -209,6 +215,8 @@ class GraphRecorder {
 
  private:
   void RecordOuter(int code, int slot, const char* text);
+  void DoLogAxisLabeling(const BUCKETINFO& layout, int position, int scaleType, int tickStyle,
+                         const GRAPHMAP* map, const CFORMAT& format);
   void Point(int code, double x, double y) {
     out_->Begin(code);
     out_->Point(nullptr, VPOINT{x, y});

@@ -17,6 +17,30 @@ constexpr const char* kStandardWidthLabel = "-10000.0";
 void AxisLine(GraphPlayer& p) { p.LineChoice(0, GENERALMODE(0), 0); }
 void GridLine(GraphPlayer& p) { p.LineChoice(-1, GENERALMODE(0), 0); }
 
+// A label with each digit made a 0: the ends of an axis stand for every label of its one
+// format, which differ from them only in their digits.
+std::string DigitForm(std::string text) {
+  for (char& c : text) {
+    if (c >= '0' && c <= '9') c = '0';
+  }
+  return text;
+}
+
+// The widest of the labels as measured.
+double Widest(GraphPlayer& p, const std::vector<std::string>& labels) {
+  double w = 0;
+  for (const std::string& label : labels) w = std::max(w, p.Measure(label).width);
+  return w;
+}
+
+// Whether a label centred at c with half extent h overlaps one already drawn.
+bool Overlaps(const std::vector<std::pair<double, double>>& drawn, double c, double h) {
+  for (const auto& [at, half] : drawn) {
+    if (std::fabs(c - at) < h + half) return true;
+  }
+  return false;
+}
+
 // Thinning step: every k-th label is drawn when the spacing is below the room one needs.
 long ThinningStep(double spacing, double room) {
   if (spacing > room) return 1;
@@ -36,7 +60,10 @@ void GraphPlayer::ApplyFont(const FontRecord& font, ORIENTATION orientation) {
 
 void GraphPlayer::PlayVAxisInit(const VAxisInitRecord& r) {
   ApplyFont(r.font);
-  double W = std::max(Measure(r.lowest).width, Measure(r.highest).width);
+  double W = 0;
+  for (const std::string& end : {r.lowest, r.highest}) {
+    W = std::max({W, Measure(end).width, Measure(DigitForm(end)).width});
+  }
   if (r.standardize) W = std::max(W, Measure(kStandardWidthLabel).width);
   const TEXTGRID zeros = Measure("000");
   verticalTick = zeros.height * 0.5;
@@ -63,7 +90,7 @@ void GraphPlayer::PlayAxis(int code, const AxisRecord& r) {
 
 void GraphPlayer::DoVerticalAxisLabeling(const AxisRecord& r) {
   const TEXTGRID first = Measure(r.first);
-  const double W = std::max(first.width, Measure(r.last).width);
+  const double W = std::max({first.width, Measure(r.last).width, Widest(*this, r.labels)});
   const double H = work.top - work.bottom;
   const bool partial = scale::IsPartial(r.position);
   const double y0 = partial ? work.bottom + r.bandStart * H : work.bottom;
@@ -132,8 +159,8 @@ void HorizontalLabelAndTicks(GraphPlayer& p, const AxisRecord& r, const char* la
   if (pos == scale::kNone) return;
   const bool bottom = pos == scale::kLeftBottom || pos == scale::kBoth;
   const bool top = pos == scale::kRightTop || pos == scale::kBoth;
-  if (bottom) p.DrawString(label, justify::kCentre, justify::kBottom, 2, {x, 0});
-  if (top) p.DrawString(label, justify::kCentre, justify::kTop, 2, {x, 1});
+  if (bottom && label[0] != 0) p.DrawString(label, justify::kCentre, justify::kBottom, 2, {x, 0});
+  if (top && label[0] != 0) p.DrawString(label, justify::kCentre, justify::kTop, 2, {x, 1});
   const double v = p.verticalTick;
   if (r.tickStyle == scale::kTickOutside || (r.tickStyle == scale::kTickInside && tickHere)) {
     const double out = r.tickStyle == scale::kTickOutside ? -v : v;
@@ -161,7 +188,7 @@ void HorizontalZeroLine(GraphPlayer& p, const AxisRecord& r) {
 
 void GraphPlayer::DoHorizontalAxisLabeling(const AxisRecord& r) {
   const TEXTGRID first = Measure(r.first);
-  const double widest = std::max(first.width, Measure(r.last).width);
+  const double widest = std::max({first.width, Measure(r.last).width, Widest(*this, r.labels)});
   const HorizontalFrame f = HorizontalPlace(*this, r.scaleType);
   ReserveDepth(*this, r, first.height);
   const long n = r.intervals;
@@ -187,11 +214,17 @@ void GraphPlayer::DoVerticalAxisUserLabeling(const AxisRecord& r) {
   const double g = r.tickStyle == scale::kTickOutside ? 2 * horizontalTick : horizontalTick;
   const double t = horizontalTick;
   const int p = scale::Low12(r.position);
+  // Labels are drawn in their order; one that would overlap a label drawn before is left out.
+  std::vector<std::pair<double, double>> drawn;
+  const double half = Measure("0").height * 0.55;
   for (size_t i = 0; i < r.labels.size() && p != scale::kNone; ++i) {
     const double y = (i < r.places.size() ? r.places[i] : 0) * span + y0;
     const char* label = r.labels[i].c_str();
-    if (scale::OnLeft(p)) DrawString(label, justify::kRight, justify::kCentre, 2, {work.left - g, y});
-    if (scale::OnRight(p)) DrawString(label, justify::kLeft, justify::kCentre, 2, {work.right + g, y});
+    if (!Overlaps(drawn, y, half)) {
+      drawn.emplace_back(y, half);
+      if (scale::OnLeft(p)) DrawString(label, justify::kRight, justify::kCentre, 2, {work.left - g, y});
+      if (scale::OnRight(p)) DrawString(label, justify::kLeft, justify::kCentre, 2, {work.right + g, y});
+    }
     if (r.tickStyle == scale::kTickOutside || r.tickStyle == scale::kTickInside) {
       const double out = r.tickStyle == scale::kTickOutside ? -t : t;
       if (scale::OnLeft(p)) {
@@ -214,9 +247,15 @@ void GraphPlayer::DoHorizontalAxisUserLabeling(const AxisRecord& r) {
   const HorizontalFrame f = HorizontalPlace(*this, r.scaleType);
   ReserveDepth(*this, r, h);
   AxisLine(*this);
+  std::vector<std::pair<double, double>> drawn;
+  const double gap = Measure("0").width;
   for (size_t i = 0; i < r.labels.size(); ++i) {
     const double x = (i < r.places.size() ? r.places[i] : 0) * f.width + f.x0;
-    HorizontalLabelAndTicks(*this, r, r.labels[i].c_str(), x, true);
+    const double half = Measure(r.labels[i]).width / 2 + gap / 2;
+    const bool room = !Overlaps(drawn, x, half);
+    if (room) drawn.emplace_back(x, half);
+    // A label without room is left out; its tick stays.
+    HorizontalLabelAndTicks(*this, r, room ? r.labels[i].c_str() : "", x, true);
   }
 }
 

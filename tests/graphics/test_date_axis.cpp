@@ -111,21 +111,44 @@ TEST(DateAxis, MonthsFitWhenEntriesAreWide) {
   EXPECT_NEAR(d.work.bottom, 0.015 + 0.03 + 0.03, 1e-12);
 }
 
-TEST(DateAxis, DailyDataGetsDayNumbersFromTheFirstMondayAndMonthsBelow) {
+TEST(DateAxis, DailyDataGetsDayNumbersFromTheFirstMondayAndMonthsAndTheYearBelow) {
   // 62 days from Saturday 1 January 2000: "_11" (0.03) does not fit one entry (0.0145) but
   // fits seven, so every seventh day is numbered from Monday the 3rd; the long month
-  // names fit a month; no year labels.
+  // names fit a month; under them the year, once, as no change of year falls in the axis.
   LoggingDevice d = Axis(Daily(2000, 1, 1), 1, 62);
-  const auto days = Labels(d, 0.03);
+  const auto days = Labels(d, 0.06);
   ASSERT_GE(days.size(), 8u);
   EXPECT_EQ(days[0].first, "3");
   EXPECT_EQ(days[1].first, "10");
   EXPECT_NEAR(days[0].second, 0.05 + 2.5 * 0.9 / 62, 1e-4);
-  const auto months = Labels(d, 0);
+  const auto months = Labels(d, 0.03);
   ASSERT_EQ(months.size(), 2u);
   EXPECT_EQ(months[0].first, "January");
   EXPECT_EQ(months[1].first, "February");
-  for (const auto& [text, x] : months) EXPECT_NE(text, "2000");
+  const auto years = Labels(d, 0);
+  ASSERT_EQ(years.size(), 1u);
+  EXPECT_EQ(years[0].first, "2000");
+  EXPECT_NEAR(years[0].second, 0.5, 1e-9);
+  // 45 days from 20 December 1999: each year stands under its own part of the axis.
+  const auto turn = Labels(Axis(Daily(1999, 12, 20), 1, 45), 0);
+  ASSERT_EQ(turn.size(), 2u);
+  EXPECT_EQ(turn[0].first, "1999");
+  EXPECT_EQ(turn[1].first, "2000");
+  EXPECT_LT(turn[0].second, 0.05 + 12.0 / 45 * 0.9);
+  EXPECT_GT(turn[1].second, 0.05 + 12.0 / 45 * 0.9);
+}
+
+TEST(DateAxis, APartYearAtEitherEndIsLabelledWhereTheAxisShowsIt) {
+  // 20 months from November 2019 (a year is 0.54 wide): 2019 over its two months, 2020 at
+  // its middle, 2021 over its first half.
+  const auto years = Labels(Axis(PerYear(12, 2019, 11), 1, 20), 0);
+  ASSERT_EQ(years.size(), 3u);
+  EXPECT_EQ(years[0].first, "2019");
+  EXPECT_EQ(years[1].first, "2020");
+  EXPECT_EQ(years[2].first, "2021");
+  EXPECT_NEAR(years[0].second, 0.05 + 1.0 / 20 * 0.9, 1e-9);
+  EXPECT_NEAR(years[1].second, 0.05 + 8.0 / 20 * 0.9, 1e-9);
+  EXPECT_NEAR(years[2].second, 0.05 + 17.0 / 20 * 0.9, 1e-9);
 }
 
 TEST(DateAxis, UndatedDataIsNumberedWithAFullTickUnderEachLabel) {
@@ -154,11 +177,22 @@ TEST(DateAxis, NoTicksPanelsAndShortMaps) {
   EXPECT_TRUE(off.calls.empty());
   EXPECT_EQ(off.work.top, 1);
   EXPECT_EQ(off.work.bottom, 0);
-  // Panel data: labels but no ticks.
+  // Panel data: no ticks; each of three individuals of ten years is labelled within its
+  // own 2000-2009, and a line marks each boundary between two of them.
   DATEINFO panel = PerYear(1, 2000);
   panel.panelForm = kPanelIndividuals;
   panel.block = 10;
-  EXPECT_TRUE(Axis(panel, 1, 30).Only("LineTo").empty());
+  LoggingDevice p = Axis(panel, 1, 30);
+  const auto years = Labels(p, 0);
+  ASSERT_GE(years.size(), 3u);
+  for (const auto& [text, x] : years) {
+    const int year = std::stoi(text);
+    EXPECT_GE(year, 2000);
+    EXPECT_LE(year, 2009);
+    const int individual = int((x - 0.05) / 0.3);
+    EXPECT_NEAR(x, 0.05 + (individual * 10 + year - 2000 + 0.5) * 0.03, 1e-9) << text;
+  }
+  EXPECT_EQ(p.Only("LineTo"), (std::vector<std::string>{"LineTo 0.3500 0.0000", "LineTo 0.6500 0.0000"}));
   // A map of fewer than 31 entries: no labels, a half tick at every (wide) entry.
   DATEINFO mapped;
   mapped.dateClass = kCalendarMapped;
