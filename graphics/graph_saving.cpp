@@ -1,7 +1,10 @@
 // Saving graphs: the writer of every graph file type, automatic saves and the end of a graph.
 #include "graphics/graph_saving.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "base/devices_file.h"
@@ -38,8 +41,7 @@ Writer WriterOf(int type) {
     case kFileTypePostScriptLandscape: return Writer::kEpsLandscape;
     case kFileTypePdfPortrait:
     case kFileTypePdfLandscape: return Writer::kPdf;
-    // No metafile writer exists here: the same page as an SVG picture.
-    case kFileTypeWindowsMetafile: return Writer::kSvg;
+    case kFileTypeSvg: return Writer::kSvg;
     case kFileTypePng: return Writer::kPng;
     case kFileTypeJpeg: return Writer::kJpeg;
     case kFileTypeGif: return Writer::kGif;
@@ -83,34 +85,63 @@ const char* MissingLibrary(Writer writer) {
 }  // namespace
 
 GraphSaveResult SaveGraphToFile(GraphSource& source, const char* path, int type,
-                                double widthInches, double heightInches) {
+                                double widthInches, double heightInches, std::string* reason) {
+  std::string ignored;
+  std::string& why = reason != nullptr ? *reason : ignored;
+  why.clear();
   const Writer writer = WriterOf(type);
   if (writer == Writer::kNone) return GraphSaveResult::kNoWriter;
-  if (path == nullptr || path[0] == 0) return GraphSaveResult::kFailed;
+  if (path == nullptr || path[0] == 0) {
+    why = "no file name";
+    return GraphSaveResult::kFailed;
+  }
   if (MissingLibrary(writer) != nullptr) return GraphSaveResult::kNoLibrary;
+  if (writer == Writer::kPng || writer == Writer::kJpeg || writer == Writer::kGif) {
+    const bool noSize = !(widthInches > 0) || !(heightInches > 0);
+    const double w = (noSize ? kDefaultGraphWidth : widthInches) * kBatchPixelsPerInch;
+    const double h = (noSize ? kDefaultGraphHeight : heightInches) * kBatchPixelsPerInch;
+    if (!(w >= kSmallestBitmapSide && h >= kSmallestBitmapSide && w < kLargestBitmapSide + 1 &&
+          h < kLargestBitmapSide + 1)) {
+      char text[160];
+      std::snprintf(text, sizeof text, "the picture would be %.0f x %.0f pixels; a side takes %d to %d",
+                    std::trunc(w), std::trunc(h), kSmallestBitmapSide, kLargestBitmapSide);
+      why = text;
+      return GraphSaveResult::kFailed;
+    }
+  }
   if (writer == Writer::kNative) {
-    return SaveGraphFile(source, path, type) ? GraphSaveResult::kSaved : GraphSaveResult::kFailed;
+    FileErrorMsg[0] = 0;
+    if (SaveGraphFile(source, path, type)) return GraphSaveResult::kSaved;
+    why = FileErrorMsg[0] != 0 ? FileErrorMsg : "the file could not be written";
+    return GraphSaveResult::kFailed;
   }
   SafeWrite file;
-  if (!SafeWriteOpen(file, path)) return GraphSaveResult::kFailed;
+  if (!SafeWriteOpen(file, path)) {
+    why = FileErrorMsg;
+    return GraphSaveResult::kFailed;
+  }
+  errno = 0;
   if (!WriteStream(source, writer, file.stream, widthInches, heightInches) ||
       std::ferror(file.stream) != 0) {
+    why = errno != 0 ? std::strerror(errno) : "the picture could not be drawn";
     SafeWriteAbandon(file);
     return GraphSaveResult::kFailed;
   }
-  return SafeWriteCommit(file) ? GraphSaveResult::kSaved : GraphSaveResult::kFailed;
+  if (SafeWriteCommit(file)) return GraphSaveResult::kSaved;
+  why = FileErrorMsg;
+  return GraphSaveResult::kFailed;
 }
 
 bool ExportGraph(EGraphDoc& doc, const char* path, int type) {
   if (doc.source == nullptr) return false;
   const double w = doc.recorder != nullptr ? doc.recorder->width : 0;
   const double h = doc.recorder != nullptr ? doc.recorder->height : 0;
-  switch (SaveGraphToFile(*doc.source, path, type, w, h)) {
+  std::string reason;
+  switch (SaveGraphToFile(*doc.source, path, type, w, h, &reason)) {
     case GraphSaveResult::kSaved: return true;
     case GraphSaveResult::kFailed:
-      // The run goes on, and a batch run ends with a failure status.
-      ++UnitWriteFailures;
-      warn(msg::kCannotOpenFile, path != nullptr ? path : "");
+      // As any file a program writes: the run stops, naming the reason.
+      error(msg::kFileNotWritten, path != nullptr ? path : "", reason.c_str());
       break;
     case GraphSaveResult::kNoWriter: {
       const char* name = FILEFTYPE(type).Description();
@@ -148,9 +179,7 @@ void DoAutoSave(EGraphDoc& doc) {
   char path[kPathMax];
   // A name that does not fit a path is refused, never cut.
   if (!FileBuildName(name.c_str(), DefaultPath, path, kFBNWholeName)) {
-    ++UnitWriteFailures;
-    warn(msg::kCannotOpenFile, name.c_str());
-    return;
+    error(msg::kFileNotWritten, name.c_str(), FileErrorMsg[0] != 0 ? FileErrorMsg : "the name is too long");
   }
   ExportGraph(doc, path, graphAutoSettings.saveFormat);
 }

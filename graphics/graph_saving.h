@@ -34,12 +34,15 @@ enum class GraphSaveResult { kSaved, kFailed, kNoWriter, kNoLibrary };
 
 // Writes the graph as a file of the type (a graph file type code). Bitmaps are the size in
 // inches at the batch density. kNoWriter for a type nothing writes, kNoLibrary when a library
-// the type is drawn or written with is not installed (the path untouched in both).
+// the type is drawn or written with is not installed (the path untouched in both); with
+// kFailed the reason, when asked for, says why.
 GraphSaveResult SaveGraphToFile(GraphSource& source, const char* path, int type,
-                                double widthInches, double heightInches);
+                                double widthInches, double heightInches,
+                                std::string* reason = nullptr);
 
-// Saves a finished graph as a file of the type; warning 1803 naming the path when it could
-// not be written, 1843 for a type nothing writes. True when saved.
+// Saves a finished graph as a file of the type. A file that cannot be written stops the run
+// with error 1807 naming the path and the reason, as any file a program writes does; 1843
+// warns of a type nothing writes. True when saved.
 bool ExportGraph(EGraphDoc& doc, const char* path, int type);
 
 // The template with every "*" replaced by the number.

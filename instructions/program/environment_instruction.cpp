@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/file_folders.h"
+#include "base/filetype.h"
 #include "base/messages.h"
 #include "base/textsource.h"
 #include "base/unit.h"
@@ -24,12 +25,16 @@ EnvironmentHooks environmentHooks;
 
 const char* const GraphAutoSaves::Permitted =
     "ZGF,ZGFZ,LANDSCAPE(PS Landscape),PORTRAIT or EPS(PS Portrait),PDF,LPDF(PDF Landscape),"
-    "WMF,PNG,JPEG or JPG,GIF";
+    "WMF,SVG,PNG,JPEG or JPG,GIF";
 
 std::vector<FORMATLOOKUP::Lookup> GraphAutoSaves::Formats() {
-  return {{"ZGF", 201}, {"ZGFZ", 214}, {"EPS", 203}, {"POR", 203},
-          {"LAN", 202}, {"PDF", 209},  {"LPDF", 210}, {"WMF", 206},
-          {"PNG", 211}, {"JPEG", 212}, {"JPG", 212}, {"GIF", 213}};
+  return {{"ZGF", kFileTypeGraphLegacy},        {"ZGFZ", kFileTypeGraph},
+          {"EPS", kFileTypePostScriptPortrait},  {"POR", kFileTypePostScriptPortrait},
+          {"LAN", kFileTypePostScriptLandscape}, {"PDF", kFileTypePdfPortrait},
+          {"LPDF", kFileTypePdfLandscape},       {"WMF", kFileTypeWindowsMetafile},
+          {"SVG", kFileTypeSvg},                 {"PNG", kFileTypePng},
+          {"JPEG", kFileTypeJpeg},               {"JPG", kFileTypeJpeg},
+          {"GIF", kFileTypeGif}};
 }
 
 namespace {

@@ -30,7 +30,7 @@ TEST(GraphPrograms, EveryFormatFromOneRun) {
                   "GSAVE(FORMAT=GIF) \"g*.gif\"\nGRAPH(WID=6,HEI=4) 1\n# X\n"
                   "GSAVE(FORMAT=PDF) \"g*.pdf\"\nGRAPH(WID=6,HEI=4) 1\n# X\n"
                   "GSAVE(FORMAT=EPS) \"g*.eps\"\nGRAPH(KEY=BELOW) 1\n# X\n"
-                  "GSAVE(FORMAT=WMF) \"g*.svg\"\nGRAPH 1\n# X\n"
+                  "GSAVE(FORMAT=SVG) \"g*.svg\"\nGRAPH 1\n# X\n"
                   "GSAVE(FORMAT=ZGFZ) \"g*.zgfz\"\nGRAPH 1\n# X\n");
   ASSERT_EQ(o.status, 0) << o.listing << o.err;
   for (const char* bitmap : {"g1.png", "g2.jpg", "g3.gif"}) {
@@ -73,7 +73,7 @@ TEST(GraphPrograms, BadInputEndsInAMessageOrAGraph) {
   };
   const Case cases[] = {
       {"missing folder", std::string(kMonthly) + "GSAVE(FORMAT=PDF) \"nofolder/g*.pdf\"\nGRAPH 1\n# X\nDISPLAY \"after\"\n",
-       1, "Could not open file"},
+       1, "Could not write"},
       {"unknown format", "GSAVE(FORMAT=TIFF) \"g*.tif\"\n", 1, "Unknown or unsupported format TIFF"},
       {"template of another format", "GSAVE(FORMAT=PDF) \"g*.png\"\n", 0, "Extension .png does not match"},
       {"all values missing", std::string(kMonthly) + "SET M = %NA\nGSAVE(FORMAT=PNG) \"m*.png\"\nGRAPH 1\n# M\n", 1,

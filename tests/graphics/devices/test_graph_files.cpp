@@ -2,6 +2,8 @@
 // repeatable bytes, the round trip through the native files, and saves that fail without
 // touching what was at the path.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <stdlib.h>
 
 #include <cmath>
@@ -78,10 +80,14 @@ TEST_F(GraphSaving, PdfIsOneLandscapePageAndCarriesTheTexts) {
   EXPECT_NE(text.find("Key label"), std::string::npos) << text;
 }
 
-TEST_F(GraphSaving, SvgAndTheMetafileTypeArePicturesOfThePdfPage) {
+TEST_F(GraphSaving, SvgIsAPictureOfThePdfPageAndNothingWritesAMetafile) {
   EGraphDoc* doc = testing::RecordSampleGraph(Ramp(20, 0.3, 9.7), 6, 4, kFileTypeGraph);
+  const std::string wmf = folder.File("g.wmf");
+  EXPECT_EQ(SaveGraphToFile(*doc->source, wmf.c_str(), kFileTypeWindowsMetafile, 6, 4),
+            GraphSaveResult::kNoWriter);
+  EXPECT_FALSE(std::filesystem::exists(wmf));
   const std::string path = folder.File("g.svg");
-  ASSERT_TRUE(ExportGraph(*doc, path.c_str(), kFileTypeWindowsMetafile));
+  ASSERT_TRUE(ExportGraph(*doc, path.c_str(), kFileTypeSvg));
   const std::string svg = ReadBytes(path);
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find("width=\"576pt\" height=\"432pt\""), std::string::npos) << svg.substr(0, 300);
@@ -181,7 +187,7 @@ TEST_F(GraphSaving, AFailedSaveLeavesWhatWasThere) {
   EXPECT_EQ(ReadBytes(old), "the user's file");
   // A folder that does not exist, for every writer.
   for (int type : {kFileTypePng, kFileTypeJpeg, kFileTypeGif, kFileTypePdfPortrait,
-                   kFileTypeWindowsMetafile, kFileTypeGraph, kFileTypeGraphLegacy}) {
+                   kFileTypeSvg, kFileTypeGraph, kFileTypeGraphLegacy}) {
     const std::string path = folder.File("missing/g.out");
     EXPECT_EQ(SaveGraphToFile(*doc->source, path.c_str(), type, 6, 4), GraphSaveResult::kFailed) << type;
   }

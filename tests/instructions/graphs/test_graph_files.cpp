@@ -10,6 +10,7 @@
 #include "base/io_test_support.h"
 #include "graphics/devices/sample_graph.h"
 #include "graphics/graph_files.h"
+#include "graphics/graph_saving.h"
 #include "graphics/json_source.h"
 #include "instructions/graphs/graph_common.h"
 #include "instructions/program_test_support.h"
@@ -141,12 +142,40 @@ TEST_F(GraphFileProgram, APdfCarriesTheAxisLabelsTheHeaderAndTheKey) {
   EXPECT_TRUE(key);
 }
 
-TEST_F(GraphFileProgram, ASaveIntoAMissingFolderIsAWarningAndTheRunGoesOn) {
-  const std::string program = "GSAVE(FORMAT=PNG) \"" + folder_.Path() + "/missing/g*.png\"\n" +
-                              kMonthly + "SET X = T\nGRAPH\n# X\nDISPLAY \"after\"\n";
-  const std::string out = Run(program.c_str());
-  EXPECT_NE(out.find("after"), std::string::npos) << out;
-  EXPECT_NE(out.find("1803"), std::string::npos) << out;
+TEST_F(GraphFileProgram, OnePixelLinesCoverOneRow) {
+  auto files = Save("PNG", std::string(kMonthly) + "SET A = T\nSET B = 50-T\nGRAPH(KEY=UPLEFT) 2\n# A\n# B\n");
+  ASSERT_EQ(files.size(), 1u);
+  cairo_surface_t* image = cairo_image_surface_create_from_png(files[0].c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  const int w = cairo_image_surface_get_width(image), stride = cairo_image_surface_get_stride(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  auto grey = [&](int x, int y) { return int(reinterpret_cast<const uint32_t*>(data + size_t(y) * stride)[x] & 0xFF); };
+  // Down a column across the top of the frame, and across the key's frame: one black row
+  // between white ones.
+  for (int x : {w * 3 / 4, w / 8}) {
+    int row = -1;
+    for (int y = 20; y < 120 && row < 0; ++y) {
+      if (grey(x, y) < 128) row = y;
+    }
+    ASSERT_GT(row, 0) << x;
+    EXPECT_EQ(grey(x, row), 0) << x;
+    EXPECT_EQ(grey(x, row - 1), 255) << x;
+    EXPECT_EQ(grey(x, row + 1), 255) << x;
+  }
+  cairo_surface_destroy(image);
+}
+
+TEST_F(GraphFileProgram, ASaveThatCannotBeWrittenStopsTheRunWithItsReason) {
+  // A missing folder, and a folder where the file should be.
+  std::filesystem::create_directory(folder_.Path() + "/g1.png");
+  for (const std::string& at : {folder_.Path() + "/missing/g*.png", folder_.Path() + "/g*.png"}) {
+    const std::string program = "GSAVE(FORMAT=PNG) \"" + at + "\"\n" + kMonthly +
+                                "SET X = T\nGRAPH\n# X\nDISPLAY \"after\"\n";
+    graphExportNumber = 1;
+    const std::string out = Run(program.c_str());
+    EXPECT_EQ(ErrorCode, 1807) << out;
+    EXPECT_EQ(out.find("after"), std::string::npos) << out;
+  }
   EXPECT_FALSE(std::filesystem::exists(folder_.Path() + "/missing"));
 }
 

@@ -160,8 +160,7 @@ TEST_F(GraphSettings, GsaveKeywordsAndTemplates) {
       {"GSAVE(FORMAT=ZGFZ) \"g*.zgfz\"\n", kFileTypeGraph, false},
       {"GSAVE(FORMAT=GIF) \"g*.gif\"\n", kFileTypeGif, false},
       {"GSAVE(FORMAT=PDF) \"g*.png\"\n", kFileTypePdfPortrait, true},
-      {"GSAVE(FORMAT=WMF) \"g*.wmf\"\n", kFileTypeWindowsMetafile, true},
-      {"GSAVE(FORMAT=WMF) \"g*.svg\"\n", kFileTypeWindowsMetafile, false},
+      {"GSAVE(FORMAT=SVG) \"g*.svg\"\n", kFileTypeSvg, false},
       {"GSAVE \"g*.zgfz\"\n", kFileTypeGraph, false},  // the recording form
   };
   for (const Case& c : cases) {
@@ -170,6 +169,13 @@ TEST_F(GraphSettings, GsaveKeywordsAndTemplates) {
     EXPECT_EQ(graphAutoSettings.saveFormat, c.format) << c.program;
     EXPECT_EQ(out.find("does not match") != std::string::npos, c.warns) << c.program << out;
   }
+  // Nothing writes metafiles: the graphs are saved as SVG pictures named so, and the warning
+  // says where.
+  const std::string wmf = Run("GSAVE(FORMAT=WMF) \"g*.wmf\"\n");
+  EXPECT_EQ(ErrorCode, 1843) << wmf;
+  EXPECT_EQ(graphAutoSettings.saveFormat, kFileTypeSvg);
+  EXPECT_EQ(graphAutoSettings.saveTitle, "g*.svg");
+  EXPECT_NE(wmf.find("saved as SVG pictures, g*.svg"), std::string::npos) << wmf;
   // No template: saving stops, the header and pattern settings stay.
   Run("GSAVE(NOHEADER,NOFOOTER,PAT)\n");
   EXPECT_EQ(graphAutoSettings.saveFormat, 0);
@@ -190,15 +196,15 @@ TEST_F(GraphSettings, FinishedGraphsAreSavedByNumber) {
                                "GSAVE(FORMAT=PNG) \"gr*_*.png\"\nGRAPH(WID=6,HEI=4) 1\n# X\n"
                                "GRAPH 1\n# X\nGSAVE(FORMAT=PDF) \"missing/g*.pdf\"\nGRAPH 1\n# X\n")
                                   .c_str());
-  EXPECT_EQ(ErrorCode, 1803) << out;  // the warning of the last save
+  EXPECT_EQ(ErrorCode, 1807) << out;  // the last save could not be written
   EXPECT_EQ(testing::BitmapSize(testing::ReadBytes(folder.File("gr7_7.png"))),
             (testing::PixelSize{576, 384}));
   EXPECT_EQ(testing::BitmapSize(testing::ReadBytes(folder.File("gr8_8.png"))),
             (testing::PixelSize{768, 576}));
-  // A folder that does not exist: a warning naming the path, and the run goes on.
-  EXPECT_NE(out.find("Could not open file " + folder.Path() + "/missing/g9.pdf"), std::string::npos) << out;
+  // A folder that does not exist: the error names the path and the reason.
+  EXPECT_NE(out.find("Could not write " + folder.Path() + "/missing/g9.pdf: No such file or directory"),
+            std::string::npos) << out;
   EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
-  UnitWriteFailures = 0;  // what a batch run's exit status would read
 }
 
 // GRTEXT on a page that is open (as SPGRAPH leaves it), after a GRAPH drawn on it.
