@@ -10,9 +10,11 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF
 cmake --build build --target zotapro
-# Each program runs from a copy of examples/, so its listing and what it writes stay in build/.
+# Each program runs from a copy of examples/, so its listing and what it writes (the graphs of
+# timeseries.zpf among them) stay in build/examples.
 rm -rf build/examples
 cp -r examples build/examples
-for program in sample loops longley macro panel timeseries; do
-  (cd build/examples && ../bin/zotapro RUN $program.zpf && cat $program.lst)
+for program in build/examples/*.zpf; do
+  name=$(basename "$program" .zpf)
+  (cd build/examples && ../bin/zotapro RUN "$name.zpf" && cat "$name.lst")
 done

@@ -34,6 +34,10 @@ TEST_P(ExamplesTest, RunsAndPrintsItsNumbers) {
     EXPECT_NE(run.listing.find(part), std::string::npos) << part << "\n" << run.listing;
   if (std::string(c.program) == "macro.zpf")
     EXPECT_EQ(ScratchFolder::Read(folder.File("sur_table.xlsx")).substr(0, 2), "PK");
+  if (std::string(c.program) == "timeseries.zpf") {
+    for (const char* png : {"timeseries1.png", "timeseries2.png", "timeseries3.png"})
+      EXPECT_EQ(ScratchFolder::Read(folder.File(png)).substr(1, 3), "PNG") << png;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
