@@ -94,6 +94,17 @@ CFORMAT AxisLabelFormat(const BUCKETINFO& layout, const CFORMAT* user) {
   return chosen;
 }
 
+AxisRecord GraphRecorder::AxisHead(int scaleType, int position, int tickStyle,
+                                   const GRAPHMAP* map) const {
+  AxisRecord r;
+  r.font = Font(gfont::kAxisLabels);
+  r.scaleType = scaleType;
+  r.position = position;
+  r.tickStyle = tickStyle;
+  SetBand(r, map);
+  return r;
+}
+
 FontRecord GraphRecorder::Font(int slot) const {
   FontRecord font;
   font.code = fonts[slot] & 0xFFFF;
@@ -127,15 +138,10 @@ void GraphRecorder::DoAxisLabeling(const BUCKETINFO* layout, int position, int s
   const double hi = lo + n * interval;
   const double base = layout->logBase;
 
-  AxisRecord r;
-  r.font = Font(gfont::kAxisLabels);
-  r.scaleType = scaleType;
+  AxisRecord r = AxisHead(scaleType, position, tickStyle, map);
   r.intervals = n;
-  r.position = position;
-  r.tickStyle = tickStyle;
   r.first = FormatLabel(chosen.text, Raise(base, lo));
   r.last = FormatLabel(chosen.text, Raise(base, hi));
-  SetBand(r, map);
   // Accumulated by addition, as the labels always were; the format hides the last bits.
   double value = lo;
   for (long i = 0; i <= n; ++i) {
@@ -153,12 +159,7 @@ void GraphRecorder::DoAxisLabeling(const BUCKETINFO* layout, int position, int s
 // labels in this order and leaves out one that would overlap a label already drawn.
 void GraphRecorder::DoLogAxisLabeling(const BUCKETINFO& layout, int position, int scaleType,
                                       int tickStyle, const GRAPHMAP* map, const CFORMAT& format) {
-  AxisRecord r;
-  r.font = Font(gfont::kAxisLabels);
-  r.scaleType = scaleType;
-  r.position = position;
-  r.tickStyle = tickStyle;
-  SetBand(r, map);
+  AxisRecord r = AxisHead(scaleType, position, tickStyle, map);
   const double low = double(layout.first) * layout.step;
   const long n = layout.buckets;
   for (double factor : {1.0, 5.0, 2.0}) {
@@ -175,12 +176,7 @@ void GraphRecorder::DoLogAxisLabeling(const BUCKETINFO& layout, int position, in
 void GraphRecorder::DoAxisLabeling(const double* values, long count, int position, int scaleType,
                                    int tickStyle, LOGICAL, const GRAPHMAP* map,
                                    const CFORMAT* format) {
-  AxisRecord r;
-  r.font = Font(gfont::kAxisLabels);
-  r.scaleType = scaleType;
-  r.position = position;
-  r.tickStyle = tickStyle;
-  SetBand(r, map);
+  AxisRecord r = AxisHead(scaleType, position, tickStyle, map);
   for (long i = 0; i < count; ++i) {
     if (IsMissing(values[i])) continue;
     r.labels.push_back(FormatLabel(format != nullptr ? format->text : "%6.2lf", values[i]));

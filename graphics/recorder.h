@@ -215,6 +215,8 @@ class GraphRecorder {
 
  private:
   void RecordOuter(int code, int slot, const char* text);
+  // An axis record with the font, type, position, tick style and band filled in.
+  AxisRecord AxisHead(int scaleType, int position, int tickStyle, const GRAPHMAP* map) const;
   void DoLogAxisLabeling(const BUCKETINFO& layout, int position, int scaleType, int tickStyle,
                          const GRAPHMAP* map, const CFORMAT& format);
   void Point(int code, double x, double y) {
