@@ -38,7 +38,7 @@ std::unique_ptr<EGraphDoc> EGraphDoc::Finish() {
   GraphRecorder& r = *theGraph->recorder;
   r.RestoreGraphSettings();
   r.EndGraphSegment();
-  theGraph->source = r.Convert();
+  theGraph->source = r.Release();
   theGraph->ready = TRUE;
   return std::move(theGraph);
 }

@@ -25,6 +25,15 @@ std::unique_ptr<GraphSource> ZGFGraph::Convert() {
   return source;
 }
 
+std::unique_ptr<GraphSource> GraphRecorder::Release() { return Convert(); }
+
+std::unique_ptr<GraphSource> ZGFGraph::Release() {
+  auto source = std::make_unique<ZGFSource>(std::make_unique<ZGFPictureMem>(std::move(bytes)));
+  bytes.clear();
+  PassSettings(*source);
+  return source;
+}
+
 std::unique_ptr<GraphSource> JSONGraph::Convert() {
   auto source = std::make_unique<JSONSource>(operations);
   PassSettings(*source);
@@ -235,7 +244,7 @@ void Baseline(OperandWriter& w, const char* name, double v) {
 }
 }  // namespace
 
-void GraphRecorder::WriteTSFamily(int code, const TSFamilyRecord& r) {
+void GraphRecorder::TSFamilyHead(int code, const TSFamilyRecord& r) {
   OperandWriter& w = *out_;
   w.Begin(code);
   w.Short("number", r.n);
@@ -245,21 +254,36 @@ void GraphRecorder::WriteTSFamily(int code, const TSFamilyRecord& r) {
   w.Named("mode", r.mode, GENERALMODE());
   w.Named("modifier", r.barType, BARTYPE());
   Baseline(w, "zeroAt", r.base);
+}
+
+void GraphRecorder::TSSeriesBegin(int style) {
+  out_->BeginObject(nullptr);
+  out_->Short("mapping", style);
+  out_->BeginArray("data");
+}
+
+void GraphRecorder::TSSeriesPoint(long entry, double position) {
+  out_->BeginObject(nullptr);
+  out_->Long("entry", entry);
+  out_->Coordinate("ymap", position);
+  out_->Close();
+}
+
+void GraphRecorder::TSSeriesEnd() {
+  if (out_->binary) out_->Long(nullptr, -1);
+  out_->Close();
+  out_->Close();
+}
+
+void GraphRecorder::WriteTSFamily(int code, const TSFamilyRecord& r) {
+  OperandWriter& w = *out_;
+  TSFamilyHead(code, r);
   if (code == gop::kTSFamily1) {
     w.BeginArray("series");
     for (size_t s = 0; s < r.series.size(); ++s) {
-      w.BeginObject(nullptr);
-      w.Short("mapping", r.styles[s]);
-      w.BeginArray("data");
-      for (const TSPoint& p : r.series[s]) {
-        w.BeginObject(nullptr);
-        w.Long("entry", p.entry);
-        w.Coordinate("ymap", p.position);
-        w.Close();
-      }
-      if (w.binary) w.Long(nullptr, -1);
-      w.Close();
-      w.Close();
+      TSSeriesBegin(r.styles[s]);
+      for (const TSPoint& p : r.series[s]) TSSeriesPoint(p.entry, p.position);
+      TSSeriesEnd();
     }
     w.Close();
   } else {

@@ -77,6 +77,8 @@ class GraphRecorder {
 
   // The recording as a playable source; the form's own store says which.
   virtual std::unique_ptr<GraphSource> Convert() = 0;
+  // The same for a finished graph, whose recording then moves into the source.
+  virtual std::unique_ptr<GraphSource> Release();
   virtual void Clear() = 0;
   // Which form the recording is in.
   bool Binary() const { return out_->binary; }
@@ -215,6 +217,11 @@ class GraphRecorder {
 
  private:
   void RecordOuter(int code, int slot, const char* text);
+  // A family-1 record written piece by piece: its head, then each series' points.
+  void TSFamilyHead(int code, const TSFamilyRecord& r);
+  void TSSeriesBegin(int style);
+  void TSSeriesPoint(long entry, double position);
+  void TSSeriesEnd();
   // An axis record with the font, type, position, tick style and band filled in.
   AxisRecord AxisHead(int scaleType, int position, int tickStyle, const GRAPHMAP* map) const;
   void DoLogAxisLabeling(const BUCKETINFO& layout, int position, int scaleType, int tickStyle,

@@ -30,15 +30,21 @@ TSFamilyRecord Intro(const GRAPHINFO& info) {
 }  // namespace
 
 void GraphRecorder::DrawLineGraph(const GRAPHINFO& info) {
-  TSFamilyRecord r = Intro(info);
-  r.series.resize(size_t(r.n));
+  // The points go to the recording as they are found: a long series takes a few bytes a
+  // point there and nothing more on the way.
+  const TSFamilyRecord r = Intro(info);
+  TSFamilyHead(gop::kTSFamily1, r);
+  out_->BeginArray("series");
   for (long s = 0; s < r.n; ++s) {
+    TSSeriesBegin(r.styles[size_t(s)]);
     for (long t = info.first; t <= info.last; ++t) {
       double v;
-      if (info.Value(info.series, s, t, v)) r.series[size_t(s)].push_back({t, info.vertical.Position(v)});
+      if (info.Value(info.series, s, t, v)) TSSeriesPoint(t, info.vertical.Position(v));
     }
+    TSSeriesEnd();
   }
-  WriteTSFamily(gop::kTSFamily1, r);
+  out_->Close();
+  out_->End();
 }
 
 void GraphRecorder::DrawBarGraph(const GRAPHINFO& info) {

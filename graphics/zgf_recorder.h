@@ -17,6 +17,7 @@ class ZGFGraph : public GraphRecorder {
   ZGFGraph() : GraphRecorder(MakeBinaryWriter(bytes)) {}
 
   std::unique_ptr<GraphSource> Convert() override;
+  std::unique_ptr<GraphSource> Release() override;
   void Clear() override { bytes.clear(); }
 };
 
