@@ -26,10 +26,12 @@ TEST(FileTypeTable, TotalsMatchThePublishedTables) {
   for (const FILEPANELROW& row : kFilePanelTypes) panelCodes += row.type;
   long pairs = 0;
   for (const FILETYPEPAIR& row : kFileTypePairs) pairs += row.type * 1000 + row.panelType;
+  // With the row of the SVG pictures graphs are saved as (207, words 4, a panel row "svg"),
+  // and no panel row for the metafile type, which nothing writes.
   EXPECT_EQ(nameCodes, 4195);
-  EXPECT_EQ(specCodes, 5336);
-  EXPECT_EQ(words, 3073);
-  EXPECT_EQ(panelCodes, 4735);
+  EXPECT_EQ(specCodes, 5336 + 207);
+  EXPECT_EQ(words, 3073 + 4);
+  EXPECT_EQ(panelCodes, 4735 - 206 + 207);
   EXPECT_EQ(pairs, 2313932);
   // Every key but "JSO" names a described type.
   std::vector<std::string> undescribed;
@@ -148,7 +150,7 @@ struct ExtensionCase {
 
 TEST(FileTypeSpecs, CompatibleExtensions) {
   const ExtensionCase cases[] = {
-      {0, "anything", TRUE}, {206, "wmf", FALSE},  {209, "pdf", TRUE},  {209, ".pdf", TRUE},
+      {0, "anything", TRUE}, {207, "svg", TRUE},  {207, "wmf", FALSE}, {209, "pdf", TRUE},  {209, ".pdf", TRUE},
       {209, "PDF", TRUE},    {209, "png", FALSE}, {209, nullptr, FALSE}, {209, "pdfx", FALSE},
       {127, "wk1", TRUE},    {127, "wks", TRUE},  {127, "wk", FALSE},  {129, "html", TRUE},
       {129, "htm", TRUE},    {142, "dat", TRUE},  {142, "", TRUE},     {214, "zgf", FALSE},
