@@ -24,6 +24,10 @@ enum : long {
 void RegressionFinishUp(REGRESSIONINFO* record, LOGICAL printCovariance, long bits);
 // Standard errors and t statistics into the record's arrays, and %STDERRS and %TSTATS.
 void RegressionStdErrVect(REGRESSIONINFO* record);
+// Warns, naming them, of the coefficients whose variance the covariance leaves NA: the
+// function had no curvature to identify them. RegressionFinishUp does it with the
+// standard errors.
+void WarnUnidentified(const REGRESSIONINFO& record);
 // %SIGMA from the packed matrix and %LOGDET its log determinant (NA when singular), which
 // is returned.
 double RegressionSystemDeterm(const double* packed, long n);

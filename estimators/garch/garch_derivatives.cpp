@@ -9,6 +9,7 @@
 #include "estimators/garch/garch_model.h"
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/symalg.h"
+#include "numerics/optimisers/curvature_covariance.h"
 #include "numerics/optimisers/numerical_derivative.h"
 
 namespace zota {
@@ -101,6 +102,13 @@ void AddEntryScore(GARCHINFO& g, int64_t t) {
 }
 
 }  // namespace
+
+long GARCHINFO::HessianCovariance(double* coeffs, double* covariance) {
+  auto likelihood = [](const double* b, void* user) { return StaticLikelihood(const_cast<double*>(b), user); };
+  const long identified = CurvatureCovariance(coeffs, nFree, likelihood, this, covariance, nullptr);
+  StaticLikelihood(coeffs, this);  // the histories of the estimates again
+  return identified;
+}
 
 void GARCHINFO::HessianDecision(long iteration, LOGICAL first, LOGICAL bhhh, const double* hessian) {
   const long k = nFree;

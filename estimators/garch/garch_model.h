@@ -195,6 +195,9 @@ struct GARCHINFO {
   static double StaticLikelihood(double* coeffs, void* user);
   static void Gradient(NONLININFO* nonlin, int32_t request, void* user);
   const double* startHessian = nullptr;  // HES, packed, for the first BFGS iteration
+  // The inverse of the likelihood's Hessian at coeffs by central differences into the packed
+  // covariance, NA for the coefficients it does not identify; -1 when it cannot be formed.
+  long HessianCovariance(double* coeffs, double* covariance);
 
   // The start pattern of one block over its lags; returns the value on the diagonal.
   double InitializePattern(double* block, int32_t shape, long step, long lags, double total) const;

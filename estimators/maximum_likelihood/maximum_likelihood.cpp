@@ -8,6 +8,7 @@
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/constrained_step.h"
+#include "numerics/optimisers/curvature_covariance.h"
 #include "numerics/optimisers/extraction.h"
 #include "numerics/optimisers/variable_metric.h"
 
@@ -49,6 +50,8 @@ double Objective(double* b, void* user) {
   const double sum = SumOfTerms(w.terms, w.p->range);
   return IsValidNumber(sum) ? -sum : missing;
 }
+
+double ObjectiveAt(const double* b, void* user) { return Objective(const_cast<double*>(b), user); }
 
 // The derivative-free methods never accept a point outside the constraints.
 double FeasibleObjective(double* b, void* user) {
@@ -210,27 +213,28 @@ void MLFit(MLPROBLEM& p, const MLSETTINGS& settings, NONLININFO& info, MLRESULT&
   RunOptimiserStages(&info, settings.stages, settings.stageCount, problem);
   std::copy(info.coeffs, info.coeffs + n, p.b);
 
-  // The covariance comes from a gradient method's inverse Hessian; without an iteration
-  // none was formed.
+  // The covariance: BHHH's outer product formed at the estimates, or after BFGS the inverse
+  // of the Hessian computed there (its update depends on the path and the criterion).
+  // Without an iteration no gradient method ran.
   const int32_t last = settings.stages[settings.stageCount - 1].method;
   const bool gradientMethod = last == kStageBFGS || last == kStageBHHH;
+  const bool outerProduct = last == kStageBHHH && !constrained;
   out.covariance = TempDoubles(PackedSize(n));
   out.haveCovariance = gradientMethod && info.iterations >= 1;
   if (out.haveCovariance) {
-    // Derivatives at the estimates for the saved series and the robust sandwich; BHHH's
-    // matrix is the outer product there.
-    double* kept = TempDoubles(PackedSize(n));
-    std::copy(info.hinv, info.hinv + PackedSize(n), kept);
-    Gradient(&info, last == kStageBHHH && !constrained ? kGradientAndBHHH : kGradientOnly, &w);
-    if (last != kStageBHHH || constrained) std::copy(kept, kept + PackedSize(n), info.hinv);
-    std::copy(info.hinv, info.hinv + PackedSize(n), out.covariance);
-    if (constrained) {
+    // Derivatives at the estimates for the saved series and the robust sandwich.
+    Gradient(&info, outerProduct ? kGradientAndBHHH : kGradientOnly, &w);
+    double* centre = info.hinv;
+    if (!outerProduct) {
+      centre = TempDoubles(PackedSize(n));
+      out.haveCovariance = CurvatureCovariance(p.b, n, ObjectiveAt, &w, centre, nullptr) >= 0;
+    }
+    std::copy(centre, centre + PackedSize(n), out.covariance);
+    if (constrained && out.haveCovariance) {
       FindActiveSet(p.binding, p.b, cp);
       RestrictionNormals(p.binding, p.b, cp);
-      NLParmRestrictedCovarianceMatrix(out.covariance, info.hinv, p.binding);
+      NLParmRestrictedCovarianceMatrix(out.covariance, centre, p.binding);
     }
-    for (long i = 0; i < PackedSize(n); ++i)
-      if (!IsValidNumber(out.covariance[i])) out.haveCovariance = false;
   }
 
   out.terms = MLEntryArray(p.range);

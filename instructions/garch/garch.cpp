@@ -750,6 +750,13 @@ void GarchRun::Covariance() {
   // A climb that took no iteration formed no inverse Hessian: nothing to report.
   covarianceValid = climbing && nl.iterations >= 1;
   if (!covarianceValid) return;
+  // After BFGS the inverse Hessian at the estimates replaces the update, which depends on
+  // the path and the criterion; it is the centre of what follows.
+  if (method == kMethodBFGS || method == kMethodBFGSInequalities) {
+    EvalTimeScope time;
+    covarianceValid = g.HessianCovariance(r.Coefficients, nl.hinv) >= 0;
+    if (!covarianceValid) return;
+  }
   // The fixed shape's row and column stay zero.
   std::copy(nl.hinv, nl.hinv + PackedSize(k), r.CrossProducts);
   if (HasConstraints()) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/memory.h"
 #include "base/messages.h"
@@ -70,8 +71,19 @@ void ChoiceRobustCovariance(REGRESSIONINFO* r, const ChoiceRobust& c, double* pa
   gmm.SetupBlocks(n, n);
   gmm.instruments = r->Extractor;
   gmm.mcov = &r->Covariance[1];
+  // A coefficient without a variance (not identified) enters the sandwich as zeros and
+  // keeps none.
+  std::vector<uint8_t> none(static_cast<size_t>(n));
+  for (long i = 0; i < n; ++i) none[size_t(i)] = IsMissing(packed[i * (i + 1) / 2 + i]);
+  auto fill = [&](double value) {
+    for (long i = 0; i < n; ++i)
+      for (long j = 0; j <= i; ++j)
+        if (none[size_t(i)] || none[size_t(j)]) packed[i * (i + 1) / 2 + j] = value;
+  };
+  fill(0);
   gmm.RobustSetup(packed);
   ComputeLSRobustCovariance(packed, derivatives, &r->Extractor, range, &gmm);
+  fill(missing);
   r->CovarianceNote = 1;
 }
 

@@ -33,6 +33,7 @@
 #include "language/workspace/matrix.h"
 #include "language/workspace/parmset.h"
 #include "numerics/optimisers/constrained_step.h"
+#include "numerics/optimisers/curvature_covariance.h"
 #include "numerics/optimisers/front_end.h"
 #include "numerics/optimisers/numerical_derivative.h"
 #include "reports/regression_info.h"
@@ -255,11 +256,14 @@ void RecordAndShow(REGRESSIONINFO& r, NONLININFO& nl, FindContext& c, Constraine
   r.LeastSquares = 0;
   r.HaveCovariance = int16_t(stdErrs && lastMethod == kStageBFGS && nl.iterations >= 1);
   if (r.HaveCovariance) {
-    std::copy(nl.hinv, nl.hinv + PackedSize(n), r.CrossProducts);
-    if (constrained) {
+    // The inverse of the Hessian at the estimates, not the update BFGS ended with.
+    double* centre = TempDoubles(PackedSize(n));
+    r.HaveCovariance = int16_t(CurvatureCovariance(r.Coefficients, n, EvaluateAt, &c, centre, nullptr) >= 0);
+    std::copy(centre, centre + PackedSize(n), r.CrossProducts);
+    if (constrained && r.HaveCovariance) {
       FindActiveSet(&c.parms, r.Coefficients, cp);
       RestrictionNormals(&c.parms, r.Coefficients, cp);
-      NLParmRestrictedCovarianceMatrix(r.CrossProducts, nl.hinv, &c.parms);
+      NLParmRestrictedCovarianceMatrix(r.CrossProducts, centre, &c.parms);
     }
   }
   r.FuncVal = f;

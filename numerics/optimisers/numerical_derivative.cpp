@@ -81,43 +81,52 @@ LOGICAL CentralGradient(double* b, int64_t n, ScalarFunction f, void* user, doub
   return ok;
 }
 
-LOGICAL CentralHessian(double* b, int64_t n, ScalarFunction f, void* user, double* packed) {
+LOGICAL CentralHessian(double* b, int64_t n, ScalarFunction f, void* user, double* packed,
+                       const double* steps) {
   const double f0 = f(b, user);
   if (IsMissing(f0)) return FALSE;
-  // Second differences need a larger step than first ones: the fourth root of epsilon.
-  auto step = [](double x) {
-    const double a = x < 0 ? -x : x;
-    return TakenStep(x, a > 0 ? 1.2e-4 * a : 1.2e-4);
-  };
-  for (int64_t i = 0; i < n; ++i) {
-    const double bi = b[i], hi = step(bi);
-    for (int64_t j = 0; j <= i; ++j) {
-      const double bj = b[j], hj = step(bj);
-      double value;
-      if (i == j) {
-        b[i] = bi + hi;
-        const double up = f(b, user);
-        b[i] = bi - hi;
-        const double down = f(b, user);
-        b[i] = bi;
-        if (IsMissing(up) || IsMissing(down)) return FALSE;
-        value = (up - 2 * f0 + down) / (hi * hi);
-      } else {
-        double corner[4];
-        const double si[4] = {1, 1, -1, -1}, sj[4] = {1, -1, 1, -1};
-        for (int c = 0; c < 4; ++c) {
-          b[i] = bi + si[c] * hi;
-          b[j] = bj + sj[c] * hj;
-          corner[c] = f(b, user);
-        }
-        b[i] = bi;
-        b[j] = bj;
-        for (double v : corner) {
-          if (IsMissing(v)) return FALSE;
-        }
-        value = (corner[0] - corner[1] - corner[2] + corner[3]) / (4 * hi * hj);
+  // The second difference of element (i, j) with steps hi and hj; NA when a side is.
+  auto difference = [&](int64_t i, int64_t j, double hi, double hj) {
+    const double bi = b[i], bj = b[j];
+    double value;
+    if (i == j) {
+      b[i] = bi + hi;
+      const double up = f(b, user);
+      b[i] = bi - hi;
+      const double down = f(b, user);
+      b[i] = bi;
+      if (IsMissing(up) || IsMissing(down)) return missing;
+      value = (up - 2 * f0 + down) / (hi * hi);
+    } else {
+      double corner[4];
+      const double si[4] = {1, 1, -1, -1}, sj[4] = {1, -1, 1, -1};
+      for (int c = 0; c < 4; ++c) {
+        b[i] = bi + si[c] * hi;
+        b[j] = bj + sj[c] * hj;
+        corner[c] = f(b, user);
       }
-      packed[i * (i + 1) / 2 + j] = value;
+      b[i] = bi;
+      b[j] = bj;
+      for (double v : corner) {
+        if (IsMissing(v)) return missing;
+      }
+      value = (corner[0] - corner[1] - corner[2] + corner[3]) / (4 * hi * hj);
+    }
+    return value;
+  };
+  // Second differences need a larger step than first ones. Their error of order h^2 is
+  // removed by extrapolating from the step and its half (Richardson): where a coefficient
+  // multiplies a large regressor, the step moves the function far enough that the plain
+  // difference is off in the fifth digit, which a near-collinear model cannot afford.
+  auto step = [&](int64_t i) { return steps != nullptr ? steps[i] : HessianStep(b[i]); };
+  for (int64_t i = 0; i < n; ++i) {
+    const double hi = TakenStep(b[i], step(i)), qi = TakenStep(b[i], 0.5 * step(i));
+    for (int64_t j = 0; j <= i; ++j) {
+      const double hj = TakenStep(b[j], step(j)), qj = TakenStep(b[j], 0.5 * step(j));
+      const double whole = difference(i, j, hi, hj);
+      const double half = difference(i, j, qi, qj);
+      if (IsMissing(whole) || IsMissing(half)) return FALSE;
+      packed[i * (i + 1) / 2 + j] = (4 * half - whole) / 3;
     }
   }
   return TRUE;

@@ -39,8 +39,16 @@ LOGICAL StepDifference(double* b, int64_t i, double h, int order, int64_t first,
 using ScalarFunction = double (*)(const double* b, void* user);
 LOGICAL CentralGradient(double* b, int64_t n, ScalarFunction f, void* user, double* gradient);
 
+// The step of the second differences: the fourth root of epsilon, relative to b.
+inline double HessianStep(double b) {
+  const double a = b < 0 ? -b : b;
+  return a > 0 ? 1.2e-4 * a : 1.2e-4;
+}
+
 // The Hessian of a scalar function by central differences of the function itself, packed
-// lower triangle by rows; FALSE when a value is missing.
-LOGICAL CentralHessian(double* b, int64_t n, ScalarFunction f, void* user, double* packed);
+// lower triangle by rows, extrapolated from each step and its half; FALSE when a value is
+// missing. steps (may be null: HessianStep of each coefficient) gives the whole steps.
+LOGICAL CentralHessian(double* b, int64_t n, ScalarFunction f, void* user, double* packed,
+                       const double* steps = nullptr);
 
 }  // namespace zota

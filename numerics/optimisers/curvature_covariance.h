@@ -1,0 +1,28 @@
+// The covariance of estimates from the curvature of the minimised function at them. A
+// quasi-Newton update only approximates the Hessian along the steps it took, and how closely
+// depends on how many steps the convergence criterion allowed; the inverse of a Hessian
+// computed at the estimates does not. Directions of zero or negative curvature carry no
+// information: the parameters along them are not identified and get no variance.
+#pragma once
+
+#include <cstdint>
+
+#include "base/types.h"
+#include "numerics/optimisers/numerical_derivative.h"
+
+namespace zota {
+
+// The packed covariance (lower triangle by rows) from the central-difference Hessian of f
+// at b. The rows and columns of the parameters that are not identified are NA and their
+// flags set (unidentified may be null); the others hold the inverse on the identified
+// directions. Returns the number of identified parameters, or -1 when f cannot be computed
+// around b (covariance and flags untouched). b is restored bit for bit.
+long CurvatureCovariance(double* b, int64_t n, ScalarFunction f, void* user, double* covariance,
+                         uint8_t* unidentified);
+
+// The same from a given packed Hessian (overwritten): noise[i] is the rounding level of its
+// diagonal element i, below which a curvature is no curvature.
+long InvertCurvature(double* hessian, int64_t n, const double* noise, double* covariance,
+                     uint8_t* unidentified);
+
+}  // namespace zota
