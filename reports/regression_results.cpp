@@ -36,23 +36,19 @@ void RegressionStdErrVect(REGRESSIONINFO* r) {
   SetResultMatrixCopy("%TSTATS", n, 1, r->TStats, n);
 }
 
-void WarnUnidentified(const REGRESSIONINFO& r) {
-  if (!r.HaveCovariance || r.CrossProducts == nullptr) return;
+void WarnUnidentified(const REGLABEL* labels, const double* covariance, long n) {
   std::string names;
-  for (int64_t i = 0; i < r.NReg + r.Extra; ++i) {
-    if (!IsMissing(r.CrossProducts[i * (i + 1) / 2 + i])) continue;
+  for (long i = 0; i < n; ++i) {
+    if (!IsMissing(covariance[i * (i + 1) / 2 + i])) continue;
     if (!names.empty()) names += ", ";
-    names += r.Labels != nullptr && r.Labels[i][0] != '\0' ? std::string(r.Labels[i]) : std::to_string(i + 1);
+    names += labels != nullptr && labels[i][0] != '\0' ? std::string(labels[i]) : std::to_string(i + 1);
   }
   if (!names.empty()) warn(msg::kNotIdentified, names.c_str());
 }
 
 void RegressionFinishUp(REGRESSIONINFO* r, LOGICAL printCovariance, long bits) {
   if (printCovariance && r->HaveCovariance) RegressionOutputVCVCoeffs(r);
-  if ((bits & kRegVarStdErrs) && r->HaveCovariance) {
-    RegressionStdErrVect(r);
-    WarnUnidentified(*r);
-  }
+  if ((bits & kRegVarStdErrs) && r->HaveCovariance) RegressionStdErrVect(r);
   if (bits & kRegVarSave) r->Save();
   const long n = long(r->NReg);
   const long all = long(r->NReg + r->Extra);

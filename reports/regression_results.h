@@ -24,10 +24,9 @@ enum : long {
 void RegressionFinishUp(REGRESSIONINFO* record, LOGICAL printCovariance, long bits);
 // Standard errors and t statistics into the record's arrays, and %STDERRS and %TSTATS.
 void RegressionStdErrVect(REGRESSIONINFO* record);
-// Warns, naming them, of the coefficients whose variance the covariance leaves NA: the
-// function had no curvature to identify them. RegressionFinishUp does it with the
-// standard errors.
-void WarnUnidentified(const REGRESSIONINFO& record);
+// Warns, naming them, of the coefficients whose variance the packed covariance of the n
+// labelled ones leaves NA: the function had no curvature to identify them.
+void WarnUnidentified(const REGLABEL* labels, const double* covariance, long n);
 // %SIGMA from the packed matrix and %LOGDET its log determinant (NA when singular), which
 // is returned.
 double RegressionSystemDeterm(const double* packed, long n);

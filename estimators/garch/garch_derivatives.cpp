@@ -105,9 +105,7 @@ void AddEntryScore(GARCHINFO& g, int64_t t) {
 
 long GARCHINFO::HessianCovariance(double* coeffs, double* covariance) {
   auto likelihood = [](const double* b, void* user) { return StaticLikelihood(const_cast<double*>(b), user); };
-  const long identified = CurvatureCovariance(coeffs, nFree, likelihood, this, covariance, nullptr);
-  StaticLikelihood(coeffs, this);  // the histories of the estimates again
-  return identified;
+  return CurvatureCovariance(coeffs, nFree, likelihood, this, covariance, nullptr);
 }
 
 void GARCHINFO::HessianDecision(long iteration, LOGICAL first, LOGICAL bhhh, const double* hessian) {

@@ -10,6 +10,7 @@
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/extraction.h"
 #include "numerics/optimisers/least_squares.h"
+#include "numerics/optimisers/curvature_covariance.h"
 #include "numerics/optimisers/numerical_derivative.h"
 
 namespace zota {
@@ -235,17 +236,15 @@ void CollectErrors(DLMINFO& d) {
 
 double ObjectiveAt(const double* b, void* info) { return ComputeDLMObjective(const_cast<double*>(b), info); }
 
-// The covariance after Gauss-Newton: the inverse of the objective's Hessian by central
-// differences. The cross products of the scaled prediction errors leave out how the
-// variances move with the parameters, which for variance parameters understates the
-// standard errors badly (by a third on the Nile flows' signal ratio).
-void GaussNewtonCovariance(DLMINFO& d) {
+// The covariance after Gauss-Newton or BFGS: the inverse of the objective's Hessian by
+// central differences at the estimates. The cross products of the scaled prediction errors
+// leave out how the variances move with the parameters, which for variance parameters
+// understates the standard errors badly (by a third on the Nile flows' signal ratio); the
+// BFGS update depends on the path and the criterion.
+void HessianCovariance(DLMINFO& d, double* covariance) {
   NONLININFO& nl = d.nonlin;
   const long n = long(nl.n);
-  double* hessian = TempDoubles(PackedSize(n));
-  if (!CentralHessian(nl.coeffs, n, ObjectiveAt, &d, hessian)) return;
-  if (symalg(hessian, n, SYMALG_INVERSE, nullptr, nullptr) < n) return;
-  std::copy(hessian, hessian + PackedSize(n), d.covariance);
+  if (CurvatureCovariance(nl.coeffs, n, ObjectiveAt, &d, covariance, nullptr) < 0) return;
   d.haveCovariance = true;
 }
 
@@ -308,18 +307,17 @@ int32_t DLMRunPasses(DLMINFO& d, const DLMPASSES& passes,
     d.lastMethod = main;
     nl.method = DLMMethodCode(main, constrained);
     if (main == kDLMBFGS && nl.iterations >= 1) {
-      std::copy(nl.hinv, nl.hinv + PackedSize(n), d.covariance);
-      if (constrained && problem.constrained != nullptr) {
+      double* centre = TempDoubles(PackedSize(n));
+      HessianCovariance(d, centre);
+      std::copy(centre, centre + PackedSize(n), d.covariance);
+      if (d.haveCovariance && constrained && problem.constrained != nullptr) {
         FindActiveSet(d.parms, nl.coeffs, cp);
         RestrictionNormals(d.parms, nl.coeffs, cp);
-        NLParmRestrictedCovarianceMatrix(d.covariance, nl.hinv, d.parms);
+        NLParmRestrictedCovarianceMatrix(d.covariance, centre, d.parms);
       }
-      d.haveCovariance = true;
     } else if (main == kDLMGaussNewton) {
-      GaussNewtonCovariance(d);
+      HessianCovariance(d, d.covariance);
     }
-    for (long i = 0; i < PackedSize(n); ++i)
-      if (!IsValidNumber(d.covariance[i])) d.haveCovariance = false;
   }
   // The final evaluation at the estimates leaves the outputs (and runs the smoother).
   if (d.type != kDLMControl) {

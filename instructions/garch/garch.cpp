@@ -756,6 +756,7 @@ void GarchRun::Covariance() {
     EvalTimeScope time;
     covarianceValid = g.HessianCovariance(r.Coefficients, nl.hinv) >= 0;
     if (!covarianceValid) return;
+    WarnUnidentified(r.Labels, nl.hinv, k);
   }
   // The fixed shape's row and column stay zero.
   std::copy(nl.hinv, nl.hinv + PackedSize(k), r.CrossProducts);

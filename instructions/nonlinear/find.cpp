@@ -265,6 +265,7 @@ void RecordAndShow(REGRESSIONINFO& r, NONLININFO& nl, FindContext& c, Constraine
       RestrictionNormals(&c.parms, r.Coefficients, cp);
       NLParmRestrictedCovarianceMatrix(r.CrossProducts, centre, &c.parms);
     }
+    if (r.HaveCovariance) WarnUnidentified(r.Labels, r.CrossProducts, n);
   }
   r.FuncVal = f;
 

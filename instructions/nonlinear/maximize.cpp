@@ -137,6 +137,7 @@ void RecordAndReport(REGRESSIONINFO& r, NONLININFO& nl, const MLRESULT& fit, con
     r.Extractor.data = fit.derivatives;
     ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, nullptr, range);
   }
+  if (r.HaveCovariance) WarnUnidentified(r.Labels, r.CrossProducts, n);
 
   REGOUT out;
   const bool print = OptionInteger(kMaximizeOptPri) == 1 && lastMethod != kStageEvaluate;

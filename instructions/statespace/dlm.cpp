@@ -306,7 +306,10 @@ void Report(DLMRUN& run, REGRESSIONINFO& r, int32_t varianceMode, int32_t method
   r.StatisticType = 2;
   r.LeastSquares = 0;
   r.HaveCovariance = int16_t(valid);
-  if (valid) std::copy(d.covariance, d.covariance + PackedSize(n), r.CrossProducts);
+  if (valid) {
+    std::copy(d.covariance, d.covariance + PackedSize(n), r.CrossProducts);
+    WarnUnidentified(r.Labels, r.CrossProducts, n);
+  }
   r.Range.start = d.type == kDLMControl ? d.range.start : d.range.start + d.condition;
   r.Range.end = d.range.end;
   r.Range.smpl = nullptr;

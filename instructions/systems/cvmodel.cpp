@@ -20,9 +20,9 @@
 #include "language/workspace/matrix.h"
 #include "language/workspace/parmset.h"
 #include "language/workspace/series_generate.h"
-#include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/conjugate_gradient.h"
 #include "numerics/optimisers/front_end.h"
+#include "numerics/optimisers/curvature_covariance.h"
 #include "numerics/optimisers/numerical_derivative.h"
 #include "numerics/optimisers/variable_metric.h"
 #include "reports/regression_info.h"
@@ -337,8 +337,8 @@ struct CVModelRun {
       double* h = TempDoubles(PackedSize(k));
       double* point = TempDoubles(k);
       std::copy(r.Coefficients, r.Coefficients + k, point);
-      if (CentralHessian(point, k, ObjectiveConst, &c, h)) {
-        const long rank = symalg(h, k, SYMALG_INVERSE, nullptr, nullptr);
+      const long rank = CurvatureCovariance(point, k, ObjectiveConst, &c, h, nullptr);
+      if (rank >= 0) {
         if (Constrained()) {
           FindActiveSet(&c.parms, r.Coefficients, cp);
           RestrictionNormals(&c.parms, r.Coefficients, cp);
@@ -346,8 +346,9 @@ struct CVModelRun {
         } else {
           std::copy(h, h + PackedSize(k), r.CrossProducts);
         }
-        r.HaveCovariance = int16_t(rank == k);
+        r.HaveCovariance = 1;
         r.Rank = rank;
+        WarnUnidentified(r.Labels, r.CrossProducts, k);
       }
       Objective(r.Coefficients, &c);  // d_i and G of the estimates again
     }

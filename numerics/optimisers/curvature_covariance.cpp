@@ -114,13 +114,19 @@ long CurvatureCovariance(double* b, int64_t n, ScalarFunction f, void* user, dou
     b[i] = bi - h;
     const double down = f(b, user);
     b[i] = bi;
-    if (IsMissing(up) || IsMissing(down)) return -1;
+    if (IsMissing(up) || IsMissing(down)) {
+      f(b, user);
+      return -1;
+    }
     const double curvature = std::fabs(up - 2 * f0 + down) / (h * h);
     const double wanted = curvature > 0 ? std::sqrt(rounding / (kResolution * curvature)) : h;
     steps[size_t(i)] = std::clamp(wanted, h, 100 * h);
   }
   std::vector<double> hessian(static_cast<size_t>(n * (n + 1) / 2)), noise(static_cast<size_t>(n));
-  if (!CentralHessian(b, n, f, user, hessian.data(), steps.data())) return -1;
+  const LOGICAL formed = CentralHessian(b, n, f, user, hessian.data(), steps.data());
+  // What f leaves behind (a problem's variables, its histories) is of the estimates again.
+  f(b, user);
+  if (!formed) return -1;
   for (int64_t i = 0; i < n; ++i) noise[size_t(i)] = rounding / (steps[size_t(i)] * steps[size_t(i)]);
   return InvertCurvature(hessian.data(), n, noise.data(), covariance, unidentified);
 }

@@ -16,7 +16,8 @@ namespace zota {
 // at b. The rows and columns of the parameters that are not identified are NA and their
 // flags set (unidentified may be null); the others hold the inverse on the identified
 // directions. Returns the number of identified parameters, or -1 when f cannot be computed
-// around b (covariance and flags untouched). b is restored bit for bit.
+// around b (covariance and flags untouched). b is restored bit for bit, and f is evaluated
+// at it last, so that what f leaves behind is of the estimates.
 long CurvatureCovariance(double* b, int64_t n, ScalarFunction f, void* user, double* covariance,
                          uint8_t* unidentified);
 
