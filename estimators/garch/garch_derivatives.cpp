@@ -10,6 +10,7 @@
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/curvature_covariance.h"
+#include "numerics/optimisers/front_end.h"
 #include "numerics/optimisers/numerical_derivative.h"
 
 namespace zota {
@@ -106,6 +107,13 @@ void AddEntryScore(GARCHINFO& g, int64_t t) {
 long GARCHINFO::HessianCovariance(double* coeffs, double* covariance) {
   auto likelihood = [](const double* b, void* user) { return StaticLikelihood(const_cast<double*>(b), user); };
   return CurvatureCovariance(coeffs, nFree, likelihood, this, covariance, nullptr);
+}
+
+int GARCHINFO::FinishBHHH(double* coeffs) {
+  auto likelihood = [](const double* b, void* user) { return StaticLikelihood(const_cast<double*>(b), user); };
+  const int steps = NewtonFinish(coeffs, nFree, likelihood, this, 3, 1e-9);
+  if (steps > 0) Gradient(&nonlin, kGradientAndBHHH, this);
+  return steps;
 }
 
 void GARCHINFO::HessianDecision(long iteration, LOGICAL first, LOGICAL bhhh, const double* hessian) {

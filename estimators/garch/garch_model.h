@@ -198,6 +198,10 @@ struct GARCHINFO {
   // The inverse of the likelihood's Hessian at coeffs by central differences into the packed
   // covariance, NA for the coefficients it does not identify; -1 when it cannot be formed.
   long HessianCovariance(double* coeffs, double* covariance);
+  // After BHHH converged at coeffs: Newton steps with central differences finish the climb
+  // (BHHH stops while its steps are a share of the distance left, at about four digits),
+  // and the outer-product matrix is formed again at the point reached. Returns the steps.
+  int FinishBHHH(double* coeffs);
 
   // The start pattern of one block over its lags; returns the value on the diagonal.
   double InitializePattern(double* block, int32_t shape, long step, long lags, double total) const;

@@ -218,22 +218,36 @@ void MLFit(MLPROBLEM& p, const MLSETTINGS& settings, NONLININFO& info, MLRESULT&
   // Without an iteration no gradient method ran.
   const int32_t last = settings.stages[settings.stageCount - 1].method;
   const bool gradientMethod = last == kStageBFGS || last == kStageBHHH;
-  const bool outerProduct = last == kStageBHHH && !constrained;
+  const bool outerProduct = last == kStageBHHH && !constrained && !p.sandwich;
   out.covariance = TempDoubles(PackedSize(n));
   out.haveCovariance = gradientMethod && info.iterations >= 1;
   if (out.haveCovariance) {
     // Derivatives at the estimates for the saved series and the robust sandwich.
-    Gradient(&info, outerProduct ? kGradientAndBHHH : kGradientOnly, &w);
+    Gradient(&info, last == kStageBHHH && !constrained ? kGradientAndBHHH : kGradientOnly, &w);
     double* centre = info.hinv;
-    if (!outerProduct) {
+    auto* flat = static_cast<uint8_t*>(EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), 1));
+    std::fill(flat, flat + n, uint8_t(0));
+    long identified = n;
+    if (outerProduct) {
+      // A coefficient the outer product cannot see was left a zero row by its inversion.
+      for (long i = 0; i < n; ++i) flat[i] = !(info.hinv[PackedSize(i + 1) - 1] > 0);
+      identified -= long(std::count(flat, flat + n, uint8_t(1)));
+    } else {
       centre = TempDoubles(PackedSize(n));
-      out.haveCovariance = CurvatureCovariance(p.b, n, ObjectiveAt, &w, centre, nullptr) >= 0;
+      identified = CurvatureCovariance(p.b, n, ObjectiveAt, &w, centre, flat);
+      out.haveCovariance = identified >= 0;
     }
     std::copy(centre, centre + PackedSize(n), out.covariance);
     if (constrained && out.haveCovariance) {
       FindActiveSet(p.binding, p.b, cp);
       RestrictionNormals(p.binding, p.b, cp);
       NLParmRestrictedCovarianceMatrix(out.covariance, centre, p.binding);
+    }
+    // Coefficients running off with the likelihood at its bound did not converge.
+    if (info.status == kStatusConverged && identified >= 0 && identified < n &&
+        RunsOff(p.b, n, flat, ObjectiveAt, &w)) {
+      info.status = kStatusNoConvergence;
+      out.runOff = flat;
     }
   }
 

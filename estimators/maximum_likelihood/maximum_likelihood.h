@@ -30,6 +30,9 @@ struct MLPROBLEM {
   double penaltyFactor = 0.2;
   // The first inverse Hessian of BFGS (packed, n x n) in place of the diagonal start.
   const double* startHessian = nullptr;
+  // The covariance is to be the centre of a robust sandwich: the inverse Hessian at the
+  // estimates whatever the method (around BHHH's outer product the sandwich gives it back).
+  bool sandwich = false;
 };
 
 struct MLSETTINGS {
@@ -44,6 +47,9 @@ struct MLRESULT {
   double** derivatives = nullptr;  // n arrays of d term / d b by entry, at the estimates
   double* covariance = nullptr;    // packed inverse Hessian, projected on active constraints
   bool haveCovariance = false;     // a gradient method ran and formed it
+  // Set when estimates (those flagged) run off toward infinity with the likelihood at its
+  // bound: there is no maximum, and the fit is reported as not converged.
+  const uint8_t* runOff = nullptr;
   double value = 0;                // the sum of the terms at the estimates; NA if none
   int64_t nobs = 0;
 };

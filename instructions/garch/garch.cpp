@@ -737,6 +737,7 @@ void GarchRun::Estimate() {
   {
     EvalTimeScope time;
     RunOptimiserStages(&nl, list, stageCount, problem);
+    if (nl.method == kMethodBHHH && nl.status == kStatusConverged) g.FinishBHHH(nl.coeffs);
   }
   std::copy(nl.coeffs, nl.coeffs + g.nFree, r.Coefficients);
 }
@@ -751,8 +752,9 @@ void GarchRun::Covariance() {
   covarianceValid = climbing && nl.iterations >= 1;
   if (!covarianceValid) return;
   // After BFGS the inverse Hessian at the estimates replaces the update, which depends on
-  // the path and the criterion; it is the centre of what follows.
-  if (method == kMethodBFGS || method == kMethodBFGSInequalities) {
+  // the path and the criterion; it is the centre of what follows, and of a robust sandwich
+  // after BHHH too, around whose outer product the sandwich would give it back.
+  if (method == kMethodBFGS || method == kMethodBFGSInequalities || (method == kMethodBHHH && robust.given)) {
     EvalTimeScope time;
     covarianceValid = g.HessianCovariance(r.Coefficients, nl.hinv) >= 0;
     if (!covarianceValid) return;

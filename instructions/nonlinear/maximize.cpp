@@ -5,6 +5,7 @@
 // reports and stores the results.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "base/memory.h"
 #include "base/messages.h"
@@ -138,6 +139,12 @@ void RecordAndReport(REGRESSIONINFO& r, NONLININFO& nl, const MLRESULT& fit, con
     ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, nullptr, range);
   }
   if (r.HaveCovariance) WarnUnidentified(r.Labels, r.CrossProducts, n);
+  if (fit.runOff != nullptr) {
+    std::string names;
+    for (long i = 0; i < n; ++i)
+      if (fit.runOff[i]) names += (names.empty() ? "" : ", ") + std::string(r.Labels[i]);
+    warn(msg::kEstimatesRunOff, names.c_str(), fit.value);
+  }
 
   REGOUT out;
   const bool print = OptionInteger(kMaximizeOptPri) == 1 && lastMethod != kStageEvaluate;
@@ -224,6 +231,7 @@ void MaximizeInstruction() {
       problem.penaltyFactor = Held(baseNonlin).penalty;
     }
     problem.startHessian = anyBFGS && !constrained ? StartHessian(n) : nullptr;
+    problem.sandwich = robust.given;
     // The first evaluation fixes the sample: entries without a valid term leave it.
     double* first = MLEntryArray(range);
     if (!MLTrimSample(problem, first)) error(msg::kNoUsableEntries);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "numerics/linalg/eigen_sym.h"
+#include "numerics/optimisers/quasi_newton.h"
 
 namespace zota {
 
@@ -129,6 +130,44 @@ long CurvatureCovariance(double* b, int64_t n, ScalarFunction f, void* user, dou
   if (!formed) return -1;
   for (int64_t i = 0; i < n; ++i) noise[size_t(i)] = rounding / (steps[size_t(i)] * steps[size_t(i)]);
   return InvertCurvature(hessian.data(), n, noise.data(), covariance, unidentified);
+}
+
+int NewtonFinish(double* b, int64_t n, ScalarFunction f, void* user, int limit, double tolerance) {
+  if (n <= 0) return 0;
+  std::vector<double> gradient(static_cast<size_t>(n)), step(static_cast<size_t>(n)),
+      trial(static_cast<size_t>(n)), inverse(static_cast<size_t>(n * (n + 1) / 2));
+  int kept = 0;
+  for (int k = 0; k < limit; ++k) {
+    const double f0 = f(b, user);
+    if (IsMissing(f0) || !CentralGradient(b, n, f, user, gradient.data())) break;
+    if (CurvatureCovariance(b, n, f, user, inverse.data(), nullptr) != n) break;
+    PackedTimes(inverse.data(), gradient.data(), step.data(), long(n));
+    for (int64_t i = 0; i < n; ++i) trial[size_t(i)] = b[i] - step[size_t(i)];
+    const double f1 = f(trial.data(), user);
+    if (IsMissing(f1) || f1 > f0 + kRoundings * DBL_EPSILON * std::fabs(f0)) break;
+    std::copy(trial.begin(), trial.end(), b);
+    ++kept;
+    if (CoefficientCriterion(step.data(), b, n) < tolerance) break;
+  }
+  f(b, user);
+  return kept;
+}
+
+bool RunsOff(double* b, int64_t n, const uint8_t* flagged, ScalarFunction f, void* user) {
+  std::vector<double> point(b, b + n);
+  bool any = false;
+  for (int64_t i = 0; i < n; ++i) any = any || (flagged[i] && b[i] != 0);
+  if (!any) return false;
+  const double f0 = f(b, user);
+  if (IsMissing(f0)) return false;
+  const double level = f0 + kRoundings * DBL_EPSILON * std::fabs(f0);
+  auto scaled = [&](double factor) {
+    for (int64_t i = 0; i < n; ++i) point[size_t(i)] = flagged[i] ? factor * b[i] : b[i];
+    return f(point.data(), user);
+  };
+  const double out = scaled(1.5), in = scaled(0.5);
+  f(b, user);
+  return !IsMissing(out) && !IsMissing(in) && out <= level && in > level;
 }
 
 }  // namespace zota

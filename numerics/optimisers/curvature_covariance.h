@@ -26,4 +26,19 @@ long CurvatureCovariance(double* b, int64_t n, ScalarFunction f, void* user, dou
 long InvertCurvature(double* hessian, int64_t n, const double* noise, double* covariance,
                      uint8_t* unidentified);
 
+// Newton steps from a point a gradient method converged to, with the central-difference
+// gradient and Hessian of f: a method that converges linearly (BHHH) stops while each step
+// is still a fair share of the distance left, and one-sided differences leave a bias of
+// their own; a Newton step removes both. A step is kept only when f does not rise and
+// every parameter is identified; at most `limit` of them, fewer once a step's relative
+// change is below `tolerance`. Returns the steps kept; f is evaluated at b last.
+int NewtonFinish(double* b, int64_t n, ScalarFunction f, void* user, int limit, double tolerance);
+
+// At a point a minimiser stopped at: TRUE when f does not rise as the flagged coefficients
+// grow by half but does rise as they shrink by half. Estimates that run off toward infinity
+// with f at or near a bound it never reaches (a likelihood of separated outcomes, 1 at the
+// limit) look flat there, and are no optimum; at a true one f rises or stays on both sides.
+// f is evaluated at b last.
+bool RunsOff(double* b, int64_t n, const uint8_t* flagged, ScalarFunction f, void* user);
+
 }  // namespace zota

@@ -112,7 +112,19 @@ void QNLineSearchStep(double* value, ObjectiveFn objective, NONLININFO* info, vo
   info->smallStep = step < 0.01;
   for (int64_t i = 0; i < n; ++i) info->change[i] = step * info->direction[i];
   info->status = 0;
-  ConvergenceAndStall(info, IsValidNumber(info->bestValue) && AllValid(info->gradient, n));
+  // No direction is no step, not convergence, while the gradient itself is not zero (an
+  // inverse Hessian without curvature, as of a linear function, gives no direction).
+  bool gradientZero = true;
+  for (int64_t i = 0; i < n; ++i) gradientZero = gradientZero && info->gradient[i] == 0;
+  // With one-sided differences a step the search had to cut to a sliver is small without
+  // showing the point to be a minimum: their gradient is off by half a step's curvature and
+  // points away from a point where the function no longer falls but by rounding. When the
+  // full step from the point is not small itself, the iterations go on with central ones.
+  const bool stuck = info->derives == 1 && slope != 0 && step < 1 &&
+                     CoefficientCriterion(info->direction, info->prevCoeffs, n) > info->cvcrit;
+  if (stuck) info->derives = 2;
+  const bool moved = (slope != 0 || gradientZero) && !stuck;
+  ConvergenceAndStall(info, moved && IsValidNumber(info->bestValue) && AllValid(info->gradient, n));
   for (int64_t i = 0; i < n; ++i) info->coeffs[i] = info->prevCoeffs[i] - info->change[i];
   *value = info->bestValue;
 }

@@ -118,13 +118,12 @@ TEST_F(MaximizeTest, ProbitAndPoissonAgainstGlm) {
   ASSERT_NE(terms, nullptr);
   const double m = Number("C0");
   EXPECT_NEAR(terms[1], 26 * m - std::exp(m) - std::lgamma(27.0), 1e-9);
-  // The robust sandwich around BFGS's inverse Hessian, itself an approximation of the true
-  // one: a few per cent from the analytic sandwich.
+  // The robust sandwich around the inverse Hessian at the estimates: the analytic sandwich.
   out = Run("COMPUTE C0=3.0,CW=0.0,CM=0.0,CH=0.0\nMAXIMIZE(ROBUST,CVCRIT=1e-10,ITERS=500) POISSON\n");
   ASSERT_EQ(ErrorCode, 0) << out;
   se = Vector("%STDERRS");
   for (int i = 0; i < 4; ++i)
-    EXPECT_NEAR(se[i], Ref("poisson_robust_se" + std::to_string(i)), 0.05 * Ref("poisson_robust_se" + std::to_string(i))) << i;
+    EXPECT_NEAR(se[i], Ref("poisson_robust_se" + std::to_string(i)), 1e-5 * Ref("poisson_robust_se" + std::to_string(i))) << i;
 }
 
 TEST_F(MaximizeTest, MethodsConstraintsAndSample) {
