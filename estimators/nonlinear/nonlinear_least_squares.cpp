@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "estimators/covariance/robust_covariance.h"
+#include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/cross_products.h"
@@ -148,6 +149,11 @@ void NLLSFit(NLLSPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& info, NLL
   problem.afterIteration = UpdateWeights;
   problem.atConvergence = ConvergedWithWeights;
   problem.temperature = settings.temperature;
+  if (settings.stages[settings.stageCount - 1].method != kStageEvaluate) {
+    int64_t usable = 0;
+    for (int64_t t = p.range.start; t <= p.range.end; ++t) usable += p.range.InSample(t) ? 1 : 0;
+    RequireEntries(usable, n);
+  }
   RunOptimiserStages(&info, settings.stages, settings.stageCount, problem);
   std::copy(info.coeffs, info.coeffs + n, p.b);
 
@@ -180,6 +186,12 @@ void NLLSFit(NLLSPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& info, NLL
     double* projected = TempDoubles(PackedSize(n));
     NLParmRestrictedCovarianceMatrix(projected, out.xxinv, p.binding);
     out.xxinv = projected;
+  }
+  out.freeRank = out.rank;
+  if (constrained && n > 0) {
+    double* copy = TempDoubles(PackedSize(n));
+    std::copy(out.xxinv, out.xxinv + PackedSize(n), copy);
+    out.freeRank = std::min<int64_t>(out.rank, symalg(copy, n, SYMALG_FACTOR, nullptr, nullptr));
   }
   out.nobs = 0;
   for (int64_t t = p.range.start; t <= p.range.end; ++t) out.nobs += p.range.InSample(t) ? 1 : 0;

@@ -46,6 +46,9 @@ struct NLLSRESULT {
   double* xxinv = nullptr;         // packed (X'X)^-1, projected on the active constraints;
                                    // GMM: (X'Z W Z'X)^-1
   int64_t rank = 0;
+  // The parameters the fit determines: the rank of the covariance, which leaves out those
+  // the formula does not depend on and the directions active equalities fix.
+  int64_t freeRank = 0;
   int64_t weightRank = 0;          // GMM: the rank of the last weight matrix
   double rss = 0;                  // NA when the estimates cannot be evaluated
   int64_t nobs = 0;

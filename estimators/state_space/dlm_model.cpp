@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/memory.h"
+#include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/extraction.h"
@@ -297,6 +298,7 @@ int32_t DLMRunPasses(DLMINFO& d, const DLMPASSES& passes,
       d.lastMethod = kDLMSolve;
       return kDLMSolve;
     }
+    if (d.hasY && s == 0 && IsValidNumber(f)) RequireEntries(int64_t(d.engine.nObsUsed), n);
     if (stage.method == kStageGaussNewton && !collecting) {
       CollectErrors(d);
       collecting = true;

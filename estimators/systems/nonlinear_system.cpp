@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "estimators/covariance/moment_covariance.h"
 #include "estimators/systems/system_moment_covariance.h"
+#include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/numerical_derivative.h"
@@ -461,6 +462,11 @@ void NLSystemFit(NLSYSTEMPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& i
   if (p.separable && !p.jacobian && !constrained && E > 1 && K > 0) {
     f.pattern = static_cast<uint8_t*>(EMemoryManager::AllocTemp(uint64_t(K * E), 1));
     f.learnPattern = true;
+  }
+  if (settings.stages[settings.stageCount - 1].method != kStageEvaluate) {
+    int64_t usable = 0;
+    for (int64_t t = p.range.start; t <= p.range.end; ++t) usable += p.range.InSample(t) ? 1 : 0;
+    RequireEntries(usable * E, K);
   }
   if (constrained && Reestimates(f)) {
     HeldWeightPasses(info, settings, problem, f);

@@ -9,6 +9,7 @@
 
 #include "base/messages.h"
 #include "estimators/garch/garch_model.h"
+#include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
 #include "instructions/garch/garch_bindings.h"
 #include "instructions/garch/garch_error_correction.h"
@@ -712,6 +713,7 @@ void GarchRun::Estimate() {
   }
   stages[stageCount] = StageOf(kGarchOptMet, 2);
   limits[stageCount++] = iterations;
+  if (stages[stageCount - 1] != kStageEvaluate) RequireEntries((range.end - range.start + 1) * n, g.nFree);
   if (OptionGiven(kGarchOptHes) && stages[stageCount - 1] == kStageBFGS) {
     g.startHessian = SquareOption(kGarchOptHes, g.nFree);
   }

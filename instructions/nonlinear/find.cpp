@@ -299,7 +299,7 @@ void RunFind() {
   const bool vcv = OptionInteger(kFindOptVcv) == 1;
   const bool stdErrs = OptionInteger(kFindOptStd) == 1;
   const char* title = OptionText(kFindOptTit);
-  const int64_t piters = IterationLimit(kFindOptPit, 0);
+  const int64_t piters = IterationLimit(kFindOptPit, 0, "PITERS");
   const NONLINSETTINGS settings = OptimiserOptions(kFindOptTra, kFindOptIte, -1, kFindOptCvc);
   OptimiserStage stages[2];
   int stageCount = 0;

@@ -8,6 +8,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "estimators/nonlinear/ma_recursion.h"
+#include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
 #include "instructions/limited/choice_support.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
@@ -129,6 +130,9 @@ void IterateInstruction() {
   if (q > 0 && HasSkippedEntries(recursion)) error(msg::kCannotSkipEntries, "ITERATE");
   RANGE estimation = recursion;
   if (sta != 0 && entries.start != kEntryNotGiven) estimation.start = std::max(entries.start, recursion.start);
+  int64_t usable = 0;
+  for (int64_t t = estimation.start; t <= estimation.end; ++t) usable += estimation.InSample(t) ? 1 : 0;
+  RequireEntries(usable, n);
   if (q > 0) e->UseCheck(true);
 
   SERIES* residSeries = ParamSeries(4);

@@ -10,6 +10,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "estimators/maximum_likelihood/maximum_likelihood.h"
+#include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
 #include "instructions/limited/choice_support.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
@@ -89,7 +90,7 @@ int32_t StageOf(int64_t choice, int32_t fallback) {
 MLSETTINGS ReadSettings() {
   MLSETTINGS s;
   s.optimiser = OptimiserOptions(kMaximizeOptTra, kMaximizeOptIte, kMaximizeOptSub, kMaximizeOptCvc);
-  const int64_t piters = IterationLimit(kMaximizeOptPit, 0);
+  const int64_t piters = IterationLimit(kMaximizeOptPit, 0, "PITERS");
   s.stageCount = 0;
   if (piters > 0) s.stages[s.stageCount++] = {StageOf(OptionInteger(kMaximizeOptPme), kStageSimplex), piters};
   s.stages[s.stageCount++] = {StageOf(OptionInteger(kMaximizeOptMet), kStageBFGS), s.optimiser.iterLimit};
@@ -235,6 +236,11 @@ void MaximizeInstruction() {
     // The first evaluation fixes the sample: entries without a valid term leave it.
     double* first = MLEntryArray(range);
     if (!MLTrimSample(problem, first)) error(msg::kNoUsableEntries);
+    if (lastMethod != kStageEvaluate) {
+      int64_t usable = 0;
+      for (int64_t t = problem.range.start; t <= problem.range.end; ++t) usable += problem.range.InSample(t) ? 1 : 0;
+      RequireEntries(usable, n);
+    }
     for (long i = 0; i < n; ++i) r.Coefficients[i] = *c.parms.parmaddr[i];
     static_cast<RANGEINFO&>(range) = problem.range;
     c.first = range.start;

@@ -181,7 +181,7 @@ int32_t StageChoice(int slot, int32_t fallback) {
 NLLSSETTINGS ReadSettings() {
   NLLSSETTINGS s;
   s.optimiser = OptimiserOptions(kNllsOptTra, kNllsOptIte, kNllsOptSub, kNllsOptCvc);
-  const int64_t piters = IterationLimit(kNllsOptPit, 0);
+  const int64_t piters = IterationLimit(kNllsOptPit, 0, "PITERS");
   s.stageCount = 0;
   if (piters > 0) s.stages[s.stageCount++] = {StageChoice(kNllsOptPme, kStageSimplex), piters};
   s.stages[s.stageCount++] = {StageChoice(kNllsOptMet, kStageGaussNewton), s.optimiser.iterLimit};
@@ -406,7 +406,9 @@ struct NllsRun {
     r.NReg = r.Entries = n;
     r.Rank = fit.rank;
     r.NFree = n + 1;
-    r.DFCorrection = OptionInteger(kNllsOptDfc);
+    // Parameters the fit does not determine (fixed by an equality, absent from the formula)
+    // take no degree of freedom.
+    r.DFCorrection = OptionInteger(kNllsOptDfc) - (gauss && IsValidNumber(fit.rss) ? n - fit.freeRank : 0);
     const bool userWeights = OptionGiven(kNllsOptWma) || OptionGiven(kNllsOptIwm);
     r.StatisticType = update == kWeightsFixed && !robust.given && !userWeights ? 1 : 2;
     r.HaveCovariance = int16_t(gauss && IsValidNumber(fit.rss));

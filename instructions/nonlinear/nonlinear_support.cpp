@@ -34,16 +34,18 @@ bool PointPassesChecks(int64_t* only, int64_t* startup, int64_t* reject, int64_t
   return true;
 }
 
-int64_t IterationLimit(int slot, int64_t fallback) {
+int64_t IterationLimit(int slot, int64_t fallback, const char* name) {
   if (!OptionGiven(slot)) return fallback;
-  return std::clamp<int64_t>(OptionInteger(slot), 0, 32767);
+  // A negative limit is no setting: refused, not read as 0.
+  if (OptionInteger(slot) < 0) ArgumentOutOfRange(name, double(OptionInteger(slot)), ">=0");
+  return std::min<int64_t>(OptionInteger(slot), 32767);
 }
 
 NONLINSETTINGS OptimiserOptions(int trace, int iters, int subiters, int cvcrit) {
   NONLINSETTINGS s = baseNonlin;
   if (trace >= 0) s.trace = int16_t(OptionInteger(trace) == 1);
-  if (iters >= 0) s.iterLimit = IterationLimit(iters, 100);
-  if (subiters >= 0 && OptionGiven(subiters)) s.subiterations = int16_t(IterationLimit(subiters, 30));
+  if (iters >= 0) s.iterLimit = IterationLimit(iters, 100, "ITERATIONS");
+  if (subiters >= 0 && OptionGiven(subiters)) s.subiterations = int16_t(IterationLimit(subiters, 30, "SUBITERATIONS"));
   const double criterion = cvcrit >= 0 ? OptionReal(cvcrit, missing) : missing;
   if (cvcrit >= 0 && OptionGiven(cvcrit) && !IsMissing(criterion)) s.cvcrit = criterion;
   return s;

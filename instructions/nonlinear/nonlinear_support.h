@@ -33,8 +33,9 @@ double ScalarFormulaValue(int64_t* code, int64_t entry);
 // The checks of a point at the range's first entry: ONLYIF exactly zero or REJECT non-zero
 // or NA fail it; STARTUP runs between them. Null codes are not given.
 bool PointPassesChecks(int64_t* only, int64_t* startup, int64_t* reject, int64_t first);
-// Iteration limits are 16-bit counts: larger values clamp rather than wrap.
-int64_t IterationLimit(int slot, int64_t fallback);
+// Iteration limits are 16-bit counts: larger values clamp rather than wrap; a negative one
+// is refused (1502, naming the option name).
+int64_t IterationLimit(int slot, int64_t fallback, const char* name);
 // NLPAR's settings with an instruction's TRACE, ITERS (100 by default), SUBITERS and CVCRIT
 // options over them; a slot below 0 is an option the instruction does not have.
 NONLINSETTINGS OptimiserOptions(int trace, int iters, int subiters, int cvcrit);

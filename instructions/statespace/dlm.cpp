@@ -347,8 +347,8 @@ DLMPASSES ReadDlmPasses(DLMINFO& d) {
   DLMPASSES passes;
   passes.method = MethodChoice(kDlmOptMet, kDLMSolve);
   passes.pmethod = MethodChoice(kDlmOptPme, kDLMSimplex);
-  passes.iterations = IterationLimit(kDlmOptIte, 100);
-  passes.piterations = d.type == kDLMSimulate || d.type == kDLMConditional ? 0 : IterationLimit(kDlmOptPit, 0);
+  passes.iterations = IterationLimit(kDlmOptIte, 100, "ITERATIONS");
+  passes.piterations = d.type == kDLMSimulate || d.type == kDLMConditional ? 0 : IterationLimit(kDlmOptPit, 0, "PITERS");
   passes.temperature = OptionReal(kDlmOptT0, 0);
   if (IsMissing(passes.temperature)) passes.temperature = 0;
   return passes;

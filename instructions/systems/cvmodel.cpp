@@ -292,7 +292,7 @@ struct CVModelRun {
   void Optimiser() {
     info.CopySettings(baseNonlin);
     info.trace = int16_t(OptionInteger(kCvmodelOptTra) == 1);
-    if (OptionGiven(kCvmodelOptSub)) info.subiterations = int16_t(IterationLimit(kCvmodelOptSub, 30));
+    if (OptionGiven(kCvmodelOptSub)) info.subiterations = int16_t(IterationLimit(kCvmodelOptSub, 30, "SUBITERATIONS"));
     const double cvcrit = OptionReal(kCvmodelOptCvc, missing);
     if (OptionGiven(kCvmodelOptCvc) && !IsMissing(cvcrit)) info.cvcrit = cvcrit;
     info.negated = 1;
@@ -318,10 +318,10 @@ struct CVModelRun {
   void Estimate() {
     method = OptionGiven(kCvmodelOptMet) ? int(OptionInteger(kCvmodelOptMet)) : kCVBFGS;
     const int pmethod = OptionGiven(kCvmodelOptPme) ? int(OptionInteger(kCvmodelOptPme)) : kCVSimplex;
-    const int64_t piters = IterationLimit(kCvmodelOptPit, 0);
+    const int64_t piters = IterationLimit(kCvmodelOptPit, 0, "PITERS");
     const double t0 = OptionReal(kCvmodelOptT0, 0);
     if (piters > 0) RunPass(info, pmethod, piters, c, startHessian, t0);
-    RunPass(info, method, IterationLimit(kCvmodelOptIte, 100), c, startHessian, t0);
+    RunPass(info, method, IterationLimit(kCvmodelOptIte, 100, "ITERATIONS"), c, startHessian, t0);
     std::copy(info.coeffs, info.coeffs + k, r.Coefficients);
     info.method = MethodCode(method, Constrained());
   }

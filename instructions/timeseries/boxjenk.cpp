@@ -10,6 +10,7 @@
 #include "base/dateinfo.h"
 #include "base/messages.h"
 #include "estimators/arima/outlier_search.h"
+#include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
 #include "instructions/limited/choice_support.h"
 #include "instructions/regression/regressor_list.h"
@@ -64,23 +65,27 @@ RANGE EstimationRange(SERIES* y, const BJSETTINGS& s, int64_t arSpan, Conditioni
   const int64_t diffSpan = s.d + s.span * s.D;
   c->ar = s.exactML ? 0 : arSpan;
   c->diff = (!s.exactML || entries.start == kEntryNotGiven) ? diffSpan : 0;
-  const long depth = long(c->ar + c->diff);
-  RANGE range(entries.start, entries.end);
-  range.open = int16_t(range.start == kEntryNotGiven || range.end == kEntryNotGiven);
-  range.RefineFromSeriesLag(y, 0);
-  range.RefineFromSeriesLag(y, depth);
-  range.SMPLSetFromFRML(OptionObject<int64_t>(kBoxjenkOptSmp));
-  range.SMPLRefineFromSeriesLag(y, 0);
-  range.SMPLRefineFromSeriesLag(y, depth);
-  for (const BJINPUTCARD& in : s.inputs) {
-    if (in.isConstant) continue;
-    const long deepest = long(in.shift + LargestLag(in.num) + c->ar + (s.diffInputs ? c->diff : 0));
-    range.RefineFromSeriesLag(in.series, long(in.shift));
-    range.RefineFromSeriesLag(in.series, deepest);
-    range.SMPLRefineFromSeriesLag(in.series, long(in.shift));
-    range.SMPLRefineFromSeriesLag(in.series, deepest);
-  }
-  TrimToMask(range);
+  auto build = [&] {
+    const long depth = long(c->ar + c->diff);
+    RANGE range(entries.start, entries.end);
+    range.open = int16_t(range.start == kEntryNotGiven || range.end == kEntryNotGiven);
+    range.RefineFromSeriesLag(y, 0);
+    range.RefineFromSeriesLag(y, depth);
+    range.SMPLSetFromFRML(OptionObject<int64_t>(kBoxjenkOptSmp));
+    range.SMPLRefineFromSeriesLag(y, 0);
+    range.SMPLRefineFromSeriesLag(y, depth);
+    for (const BJINPUTCARD& in : s.inputs) {
+      if (in.isConstant) continue;
+      const long deepest = long(in.shift + LargestLag(in.num) + c->ar + (s.diffInputs ? c->diff : 0));
+      range.RefineFromSeriesLag(in.series, long(in.shift));
+      range.RefineFromSeriesLag(in.series, deepest);
+      range.SMPLRefineFromSeriesLag(in.series, long(in.shift));
+      range.SMPLRefineFromSeriesLag(in.series, deepest);
+    }
+    TrimToMask(range);
+    return range;
+  };
+  RANGE range = build();
   range.Validate();
   if (!s.exactML && HasHole(range)) error(msg::kCannotSkipEntries, "BOXJENK without MAXL");
   *diffInModel = false;
@@ -91,6 +96,16 @@ RANGE EstimationRange(SERIES* y, const BJSETTINGS& s, int64_t arSpan, Conditioni
       RANGE probe = range;
       probe.SMPLRefineFromSeriesLag(y, long(diffSpan));
       *diffInModel = probe.smpl != nullptr && HasHole(probe);
+      // A given start whose first entries have no data to difference from: those entries
+      // are consumed by the differencing as without a start, and neither count nor enter
+      // the likelihood (the model would carry them as diffuse states otherwise).
+      TrimToMask(probe);
+      if (*diffInModel && !HasHole(probe)) {
+        c->diff = diffSpan;
+        range = build();
+        range.Validate();
+        *diffInModel = false;
+      }
     }
   }
   return range;
@@ -170,6 +185,11 @@ void BoxJenkInstruction() {
   bool diffInModel = false;
   Conditioning c;
   RANGE range = EstimationRange(y, s, bj.arSpan, &c, &diffInModel);
+  if (s.method != kStageEvaluate) {
+    int64_t usable = 0;
+    for (int64_t t = range.start; t <= range.end; ++t) usable += range.InSample(t) ? 1 : 0;
+    RequireEntries(usable, n);
+  }
   bj.range = range;
   bj.diffInModel = s.exactML && diffInModel;
   SERIES::ExtendRange(y, range, "Using");
@@ -202,7 +222,7 @@ void BoxJenkInstruction() {
 
   NONLINSETTINGS settings = baseNonlin;
   settings.trace = int16_t(s.trace);
-  settings.subiterations = int16_t(BoxJenkLimit(kBoxjenkOptSub, 30));
+  settings.subiterations = int16_t(BoxJenkLimit(kBoxjenkOptSub, 30, "SUBITERATIONS"));
   const double cvcrit = OptionReal(kBoxjenkOptCvc, missing);
   if (OptionGiven(kBoxjenkOptCvc) && !IsMissing(cvcrit)) settings.cvcrit = cvcrit;
   BJFIT fit;

@@ -37,8 +37,8 @@ struct BJSETTINGS {
 
 // The options and the cards; raises the argument errors.
 BJSETTINGS ReadBoxJenkSettings();
-// An iteration-type limit, clamped to what the record holds.
-int64_t BoxJenkLimit(int slot, int64_t fallback);
+// An iteration-type limit named name, clamped to what the record holds; refused below 0.
+int64_t BoxJenkLimit(int slot, int64_t fallback, const char* name);
 // Labels and starting values in the coefficient layout, INI applied.
 void BoxJenkStartAndLabels(const BJSETTINGS& s, REGLABEL* labels, double* start);
 // The report, the result variables, the output series and the equations. labels are in

@@ -94,9 +94,11 @@ void ReadInputCards(BJSETTINGS& s, int64_t count) {
 
 }  // namespace
 
-int64_t BoxJenkLimit(int slot, int64_t fallback) {
+int64_t BoxJenkLimit(int slot, int64_t fallback, const char* name) {
   if (!OptionGiven(slot)) return fallback;
-  return std::clamp<int64_t>(OptionInteger(slot), 0, 32767);
+  // A negative limit is no setting: refused, not read as 0.
+  if (OptionInteger(slot) < 0) ArgumentOutOfRange(name, double(OptionInteger(slot)), ">=0");
+  return std::min<int64_t>(OptionInteger(slot), 32767);
 }
 
 BJSETTINGS ReadBoxJenkSettings() {
@@ -122,8 +124,8 @@ BJSETTINGS ReadBoxJenkSettings() {
   s.trace = OptionInteger(kBoxjenkOptTra) == 1;
   s.method = kMethodStages[std::clamp<int64_t>(OptionInteger(kBoxjenkOptMet), 1, 9) - 1];
   if (OptionGiven(kBoxjenkOptPme)) s.pmethod = kMethodStages[std::clamp<int64_t>(OptionInteger(kBoxjenkOptPme), 1, 8) - 1];
-  s.iters = BoxJenkLimit(kBoxjenkOptIte, 100);
-  s.piters = BoxJenkLimit(kBoxjenkOptPit, 0);
+  s.iters = BoxJenkLimit(kBoxjenkOptIte, 100, "ITERATIONS");
+  s.piters = BoxJenkLimit(kBoxjenkOptPit, 0, "PITERS");
   s.temperature = OptionReal(kBoxjenkOptT0, 0);
   if (IsMissing(s.temperature)) s.temperature = 0;
   if (OptionInteger(kBoxjenkOptReg) == 1 || OptionInteger(kBoxjenkOptGls) == 1) {

@@ -112,7 +112,8 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
   if (n == 0 || limit <= 0) {
     GNFuncAndDirection(&value, info, p.user);
     info->critValue = 0;
-    info->status = IsValidNumber(value) ? kStatusConverged : kStatusNotComputable;
+    // No iteration allowed is an evaluation at the start, which converges on nothing.
+    info->status = !IsValidNumber(value) ? kStatusNotComputable : n == 0 ? kStatusConverged : kStatusNoConvergence;
   }
   return p.objective != nullptr ? p.objective(info->coeffs, p.user) : value;
 }
