@@ -33,13 +33,15 @@ inline int64_t Packed(int64_t i, int64_t j) { return i >= j ? i * (i + 1) / 2 + 
 }  // namespace
 
 long InvertCurvature(double* hessian, int64_t n, const double* noise, double* covariance,
-                     uint8_t* unidentified) {
+                     uint8_t* unidentified, bool* bendsWrong) {
   std::vector<uint8_t> out(static_cast<size_t>(n), 0);
+  bool down = false;
   std::vector<int64_t> keep;
   for (int64_t i = 0; i < n; ++i) {
     const double d = hessian[Packed(i, i)];
     if (IsMissing(d) || !(d > noise[i])) {
       out[size_t(i)] = 1;
+      down = down || d < -noise[i];
     } else {
       keep.push_back(i);
     }
@@ -65,7 +67,9 @@ long InvertCurvature(double* hessian, int64_t n, const double* noise, double* co
     for (long k = 0; k < m; ++k) {
       double spread = 0;
       for (long a = 0; a < m; ++a) spread += std::fabs(z[size_t(k * m + a)]) * level[size_t(a)];
-      flat[size_t(k)] = value[size_t(k)] <= spread * spread + double(m) * 64 * DBL_EPSILON;
+      const double tolerance = spread * spread + double(m) * 64 * DBL_EPSILON;
+      flat[size_t(k)] = value[size_t(k)] <= tolerance;
+      down = down || value[size_t(k)] < -tolerance;
     }
     for (long a = 0; a < m; ++a) {
       double weight = 0;
@@ -94,11 +98,12 @@ long InvertCurvature(double* hessian, int64_t n, const double* noise, double* co
   }
   if (unidentified != nullptr)
     for (int64_t i = 0; i < n; ++i) unidentified[i] = out[size_t(i)];
+  if (bendsWrong != nullptr) *bendsWrong = down;
   return identified;
 }
 
 long CurvatureCovariance(double* b, int64_t n, ScalarFunction f, void* user, double* covariance,
-                         uint8_t* unidentified) {
+                         uint8_t* unidentified, bool* bendsWrong) {
   if (n <= 0) return 0;
   const double f0 = f(b, user);
   if (IsMissing(f0)) return -1;
@@ -129,7 +134,7 @@ long CurvatureCovariance(double* b, int64_t n, ScalarFunction f, void* user, dou
   f(b, user);
   if (!formed) return -1;
   for (int64_t i = 0; i < n; ++i) noise[size_t(i)] = rounding / (steps[size_t(i)] * steps[size_t(i)]);
-  return InvertCurvature(hessian.data(), n, noise.data(), covariance, unidentified);
+  return InvertCurvature(hessian.data(), n, noise.data(), covariance, unidentified, bendsWrong);
 }
 
 int NewtonFinish(double* b, int64_t n, ScalarFunction f, void* user, int limit, double tolerance) {

@@ -18,13 +18,15 @@ namespace zota {
 // directions. Returns the number of identified parameters, or -1 when f cannot be computed
 // around b (covariance and flags untouched). b is restored bit for bit, and f is evaluated
 // at it last, so that what f leaves behind is of the estimates.
+// bendsWrong (may be null) is set when some direction curves down beyond the rounding: b is
+// then a saddle or a maximum of f, no minimum.
 long CurvatureCovariance(double* b, int64_t n, ScalarFunction f, void* user, double* covariance,
-                         uint8_t* unidentified);
+                         uint8_t* unidentified, bool* bendsWrong = nullptr);
 
 // The same from a given packed Hessian (overwritten): noise[i] is the rounding level of its
 // diagonal element i, below which a curvature is no curvature.
 long InvertCurvature(double* hessian, int64_t n, const double* noise, double* covariance,
-                     uint8_t* unidentified);
+                     uint8_t* unidentified, bool* bendsWrong = nullptr);
 
 // Newton steps from a point a gradient method converged to, with the central-difference
 // gradient and Hessian of f: a method that converges linearly (BHHH) stops while each step

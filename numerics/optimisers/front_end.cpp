@@ -17,6 +17,7 @@
 #include "numerics/optimisers/quasi_newton.h"
 #include "numerics/optimisers/variable_metric.h"
 #include "numerics/optimisers/conjugate_gradient.h"
+#include "numerics/optimisers/curvature_covariance.h"
 
 namespace zota {
 
@@ -49,13 +50,37 @@ bool AllFinite(const double* x, int64_t n) {
 // its rank deficiency and converges as before.
 enum PointKind { kNotAtMinimum, kAtMinimum, kOnRidge };
 
+// Cross products short of full rank where the steps have stopped: the point is a minimum
+// only when the objective does not curve down along the directions they miss (a product
+// of two parameters fits its determined combination; rates whose exponential terms have
+// decayed to nothing over most of the sample sit on a saddle, however flat).
+struct BoundObjective {
+  const OptimiserProblem* p;
+};
+double ObjectiveOf(const double* b, void* user) {
+  const auto* o = static_cast<const BoundObjective*>(user);
+  return o->p->objective(const_cast<double*>(b), o->p->user);
+}
+bool SaddleOfDeficientPoint(NONLININFO* info, const OptimiserProblem& p) {
+  if (p.objective == nullptr) return false;
+  const int64_t n = info->n;
+  std::vector<double> point(info->coeffs, info->coeffs + n), inverse(static_cast<size_t>(n * (n + 1) / 2));
+  BoundObjective bound{&p};
+  bool down = false;
+  CurvatureCovariance(point.data(), n, ObjectiveOf, &bound, inverse.data(), nullptr, &down);
+  // The residuals and derivatives go back to the point's.
+  double value = missing;
+  GNFuncAndDirection(&value, info, p.user);
+  return down;
+}
+
 PointKind ClassifyPoint(NONLININFO* info, const OptimiserProblem& p, double scale, long startRank) {
   // No improvement anywhere along the last direction: the point is at the rounding floor.
   const bool noProgress = info->bestStep == 0;
   double value = missing;
   const long rank = GNFuncAndDirection(&value, info, p.user);
   if (!IsValidNumber(value) || !AllFinite(info->direction, info->n)) return kNotAtMinimum;
-  if (rank < startRank) return kOnRidge;
+  if (rank < startRank || (rank < info->n && SaddleOfDeficientPoint(info, p))) return kOnRidge;
   double predicted = 0;
   for (int64_t i = 0; i < info->n; ++i) predicted += info->gradient[i] * info->direction[i];
   // The full step from the point must itself pass the coefficient test, unless no step
