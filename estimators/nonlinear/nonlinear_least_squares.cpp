@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "estimators/covariance/robust_covariance.h"
 #include "estimators/sample_size.h"
@@ -26,7 +27,7 @@ struct Work {
   double* minus;
   double* point;        // a copy of b that the derivative steps move
   int64_t length;       // entries 0 .. range.end
-  bool updatedAtConvergence = false;
+  double* weightPoint = nullptr;  // the coefficients the weights were last estimated at
 };
 
 // Every entry in the sample must have a residual for the point to be usable.
@@ -73,17 +74,21 @@ void UpdateWeights(NONLININFO* info, void* user) {
   RobustMomentCovariance(info->residuals, g, p.range);
   std::copy(g->sMatrix, g->sMatrix + PackedSize(L), g->wMatrix);
   g->wRank = symalg(g->wMatrix, L, SYMALG_INVERSE, nullptr, nullptr);
-  w->updatedAtConvergence = false;
+  std::copy(info->coeffs, info->coeffs + info->n, w->weightPoint);
 }
 
-// Continuously updated weights: a convergence counts only when an update of the weights
-// made just before it left the coefficients where they were.
+// Continuously updated weights: a convergence counts only when the weights were estimated
+// at the coefficients it ends at, to the criterion. The criterion is on the coefficients,
+// not on a count of updates, so that it can be met in doubles however tight: a stalled
+// step between updates must not start the count again.
 LOGICAL ConvergedWithWeights(NONLININFO* info, void* user) {
   auto* w = static_cast<Work*>(user);
   if (w->problem->gmm == nullptr || w->problem->updateMode != kWeightsContinuous) return FALSE;
-  if (w->updatedAtConvergence) return FALSE;
+  const int64_t n = info->n;
+  std::vector<double> change(static_cast<size_t>(std::max<int64_t>(n, 1)));
+  for (int64_t i = 0; i < n; ++i) change[size_t(i)] = info->coeffs[i] - w->weightPoint[i];
+  if (CoefficientCriterion(change.data(), info->coeffs, n) <= info->cvcrit) return FALSE;
   UpdateWeights(info, user);
-  w->updatedAtConvergence = true;
   return TRUE;
 }
 
@@ -114,6 +119,8 @@ void NLLSFit(NLLSPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& info, NLL
   ConstrainedProblem cp;
   Work w{&p, constrained ? &cp : nullptr, NLLSEntryArray(p.range), NLLSEntryArray(p.range), NLLSEntryArray(p.range),
          TempDoubles(n), p.range.end + 1};
+  w.weightPoint = TempDoubles(n);
+  for (long i = 0; i < n; ++i) w.weightPoint[i] = missing;
   out.resid = NLLSEntryArray(p.range);
   out.derivatives = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), sizeof(double*)));
   for (long i = 0; i < n; ++i) out.derivatives[i] = NLLSEntryArray(p.range);
