@@ -189,7 +189,9 @@ struct GarchRun {
 void GarchRun::ReadModel() {
   // Lags: neither given is GARCH(1,1); one given leaves the other at 0.
   const int64_t p = OptionInteger(kGarchOptP), q = OptionInteger(kGarchOptQ);
-  const bool pGiven = OptionGiven(kGarchOptP) && p >= 0, qGiven = OptionGiven(kGarchOptQ) && q >= 0;
+  if (OptionGiven(kGarchOptP) && p < 0) ArgumentOutOfRange("P", double(p), ">=0");
+  if (OptionGiven(kGarchOptQ) && q < 0) ArgumentOutOfRange("Q", double(q), ">=0");
+  const bool pGiven = OptionGiven(kGarchOptP), qGiven = OptionGiven(kGarchOptQ);
   g.garchLags = long(pGiven ? p : qGiven ? 0 : 1);
   g.archLags = long(qGiven ? q : pGiven ? 0 : 1);
 
@@ -234,6 +236,10 @@ void GarchRun::ReadModel() {
   const double shapeValue = OptionReal(kGarchOptSha, missing);
   shapeFixed = OptionGiven(kGarchOptSha) && !IsMissing(shapeValue) && g.distribution != kGarchNormal;
   fixedShape = shapeValue;
+  // A fixed shape the density cannot have: t needs more than 2 degrees of freedom for its
+  // variance, GED a positive shape.
+  if (shapeFixed && g.distribution == kGarchT && !(shapeValue > 2)) ArgumentOutOfRange("SHAPE", shapeValue, ">2");
+  if (shapeFixed && g.distribution == kGarchGED && !(shapeValue > 0)) ArgumentOutOfRange("SHAPE", shapeValue, ">0");
   g.shapeIsFree = int16_t(g.distribution != kGarchNormal && !shapeFixed);
 
   if (n == 1) {

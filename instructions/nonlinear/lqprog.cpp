@@ -67,6 +67,15 @@ void LQProgInstruction() {
 
   const std::vector<double> c = VectorArgument(ArrayArgument(2, kLqprogOptC), n);
   const std::vector<double> b = VectorArgument(ArrayArgument(4, kLqprogOptB), m);
+  // A problem with a missing value has no solution to find; the solvers would run on NA.
+  auto refuseMissing = [](const double* v, size_t count, const char* name) {
+    for (size_t i = 0; i < count; ++i)
+      if (IsMissing(v[i])) ArgumentOutOfRange(name, v[i], "a number");
+  };
+  refuseMissing(c.data(), c.size(), "An element of C");
+  refuseMissing(b.data(), b.size(), "An element of B");
+  if (a != nullptr) refuseMissing(static_cast<const double*>(a->data), size_t(m) * size_t(n), "An element of A");
+  if (q != nullptr) refuseMissing(static_cast<const double*>(q->data), size_t(n) * size_t(n + 1) / 2, "An element of Q");
   std::vector<double> A(size_t(m) * size_t(n), 0.0), Q;
   if (a != nullptr) std::copy_n(static_cast<const double*>(a->data), A.size(), A.begin());
   if (quadratic) {
@@ -124,6 +133,9 @@ void LQProgInstruction() {
   if (!print) return;
   if (feasibleOnly) {
     fmtOutput("Initial feasible solution x=\n");
+  } else if (status != 0) {
+    // A failed solve has no minimum and no solution to print: the warning said why.
+    fmtOutput("No solution: the values are where the solver stopped\nx =\n");
   } else {
     if (quadratic) {
       fmtOutput("QPROG converges at %d iterations\n", int(iterations));

@@ -22,6 +22,7 @@
 #include "language/workspace/series_generate.h"
 #include "numerics/optimisers/conjugate_gradient.h"
 #include "numerics/optimisers/front_end.h"
+#include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/curvature_covariance.h"
 #include "numerics/optimisers/numerical_derivative.h"
 #include "numerics/optimisers/variable_metric.h"
@@ -222,11 +223,21 @@ struct CVModelRun {
     const bool stored = sigma->shape == kShapeSymmetric || sigma->shape == kShapePacked;
     for (long i = 0; i < n; ++i)
       for (long j = 0; j <= i; ++j) s[PackedIndex(i, j)] = stored ? sd[PackedIndex(i, j)] : sd[j * n + i];
+    // The likelihood is of a normal sample's covariance: one that is not positive definite
+    // has none, and a fit to it would only look converged.
+    double* factor = TempDoubles(PackedSize(n));
+    std::copy(s, s + PackedSize(n), factor);
+    long singularity = 0;
+    if (symalg(factor, n, SYMALG_FACTORSTRICT, nullptr, nullptr, &singularity) < n)
+      error(msg::kSingularAtPosition, sigma->name, int(singularity), "Cholesky factor: it is not positive definite");
   }
 
   void Model() {
     m.Setup(n, s);
     const int64_t obs = OptionGiven(kCvmodelOptObs) ? OptionInteger(kCvmodelOptObs) : 0;
+    // No observations behind S, said outright, is no setting (left out, the last
+    // regression's count is taken).
+    if (OptionGiven(kCvmodelOptObs) && obs <= 0) ArgumentOutOfRange("OBS", double(obs), ">0");
     m.observations = obs > 0 ? double(obs)
                      : REGRESSIONINFO::HaveSaved() && REGRESSIONINFO::Saved().NObs >= 2 ? double(REGRESSIONINFO::Saved().NObs)
                                                                                      : 1.0;

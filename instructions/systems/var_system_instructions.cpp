@@ -102,6 +102,9 @@ void LagsInstruction() {
   NeedSystem();
   SYSTEMINFO& s = System();
   s.lags = ParamIntegers(kTypeInteger);
+  // A lag below 1 is the variable itself or a lead: no vector autoregression.
+  for (int64_t lag : s.lags)
+    if (lag < 1) ArgumentOutOfRange("LAGS", double(lag), ">0");
   // A single lag is taken as that lag alone, which is rarely what was meant.
   if (s.lags.size() == 1 && s.lags[0] != 1) warn(msg::kOnlyLagUsed, int(s.lags[0]));
 }

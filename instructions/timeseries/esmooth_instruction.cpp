@@ -8,6 +8,7 @@
 #include "base/dateinfo.h"
 #include "base/messages.h"
 #include "estimators/forecasting/exp_smoothing.h"
+#include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
 #include "instructions/regression/residual_series.h"
 #include "instructions/timeseries/forecast_family.h"
@@ -30,6 +31,8 @@ constexpr const char* kSeasonalTitle[] = {"None", "Additive", "Multiplicative"};
 
 // The seasonal span: SPAN, else the calendar's periods per year, 1 for undated data.
 int64_t SeasonalSpan() {
+  if (OptionGiven(kEsmoothOptSpa) && OptionInteger(kEsmoothOptSpa) < 0)
+    ArgumentOutOfRange("SPAN", double(OptionInteger(kEsmoothOptSpa)), ">=0 (0: the calendar's)");
   if (OptionInteger(kEsmoothOptSpa) > 0) return OptionInteger(kEsmoothOptSpa);
   const bool dated = baseDate.dateClass > kCalendarIrregular &&
                      !(baseDate.dateClass == kCalendarMapped && !baseDate.HasMap());
@@ -65,6 +68,7 @@ class Smoother {
     if (!searching) {
       if (!es.Resids(nullptr)) error(msg::kSmoothingFailed);
     } else {
+      RequireEntries(es.range.end - es.range.start + 1, es.ConstantCount());
       Search();
       c.status = info.status;
       c.iterations = info.iterations;
@@ -205,6 +209,15 @@ void SetUpSmoother(Smoother& s, const SmoothSettings& o) {
   es.counts = TempDoubles(long(span));
   es.constrain = OptionInteger(kEsmoothOptCon) != 0 ? 1 : 0;
   es.fullStart = OptionInteger(kEsmoothOptIni) == 1 ? 1 : 0;
+  // The smoothing constants are weights: each must lie in [0, 1].
+  const struct {
+    int slot;
+    const char* name;
+  } constants[] = {{kEsmoothOptAlp, "ALPHA"}, {kEsmoothOptGam, "GAMMA"}, {kEsmoothOptDel, "DELTA"}};
+  for (const auto& c : constants) {
+    const double v = OptionReal(c.slot, 0.3);
+    if (OptionGiven(c.slot) && !(v >= 0 && v <= 1)) ArgumentOutOfRange(c.name, v, "between 0 and 1");
+  }
   const double alpha = OptionReal(kEsmoothOptAlp, 0.3);
   es.a = alpha;
   es.g = alpha * OptionReal(kEsmoothOptGam, 0.3);

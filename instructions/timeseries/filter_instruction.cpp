@@ -69,7 +69,12 @@ FILTERRECORD BuildFilter(int64_t type, int64_t width) {
 // HP's smoothing parameter: TUNING, else 100 times the squared periods per year of the
 // calendar (1600 quarterly, 14400 monthly), else 100.
 double HPLambda() {
-  if (OptionGiven(kFilterOptTun)) return OptionReal(kFilterOptTun, 100);
+  if (OptionGiven(kFilterOptTun)) {
+    // A negative smoothing parameter turns the penalty into a reward: no filter.
+    const double lambda = OptionReal(kFilterOptTun, 100);
+    if (!(lambda >= 0)) ArgumentOutOfRange("TUNING", lambda, ">=0");
+    return lambda;
+  }
   const bool dated = baseDate.dateClass > kCalendarIrregular &&
                      !(baseDate.dateClass == kCalendarMapped && !baseDate.HasMap());
   return dated ? 100.0 * double(baseDate.periods) * double(baseDate.periods) : 100.0;

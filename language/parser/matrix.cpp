@@ -112,7 +112,19 @@ void EParser::State::ReduceDimension(TERMINAL& t) {
 
 // series{lag} in style 4: the series becomes subscripted by the entry of the lag.
 void EParser::State::OpenLag() {
-  if (opnd[oTop].type == kTypeInteger) CoerceNonTerminal(oTop, kTypeSeriesReal);
+  if (opnd[oTop].type == kTypeInteger) {
+    // An INTEGER variable before a lag is a series number: its value, not its address.
+    const int16_t token = term[tTop].token;
+    if (token == kTkVariable || token == kTkVariable2) {
+      const int16_t fetch = AddressOperator(opnd[oTop].type);
+      if (fetch != 0) {
+        Emit(fetch);
+        opnd[oTop].state = kStFetched;
+        RecordSpan(oTop);
+      }
+    }
+    CoerceNonTerminal(oTop, kTypeSeriesReal);
+  }
   TERMINAL& top = term[tTop];
   top.token = kTkArraySub;
   top.group = 19;
