@@ -2,8 +2,6 @@
 // written as a vector, their labels, and set assignment and concatenation.
 #include <cstring>
 
-#include <algorithm>
-
 #include "base/messages.h"
 #include "functions/function_registry.h"
 #include "functions/values.h"
@@ -41,15 +39,11 @@ void ParmspeekFunction(int, EVALSTACKTYPE* args, int) {
   for (int64_t i = 0; i < info.nparms; ++i) out[i] = *info.parmaddr[i];
 }
 
-// Any array of values is taken, so that one of the wrong size is refused by its
-// dimensions (605) rather than by its shape.
 void ParmspokeFunction(int, EVALSTACKTYPE* args, int) {
   auto* values = static_cast<MATRIX*>(args[1].address);
   NLParmSetPoke(SetArgument(args[0]), values);
-  const int64_t n = values->Size();
-  const auto* data = static_cast<const double*>(values->data);
-  double* out = SetVector<double>(&args[0], kTypeVectorReal, n);
-  std::copy(data, data + n, out);
+  args[0].type = args[1].type;
+  args[0].address = values;
 }
 
 void ParmslabelsFunction(int, EVALSTACKTYPE* args, int) {

@@ -153,6 +153,8 @@ void DsgeIntake(DsgeModel& model, bool log) {
   auto* m = OptionObject<MODEL>(kDsgeOptMod);
   if (m == nullptr) error(msg::kRequires, "DSGE", "MODEL");
   const int64_t n = m->n;
+  // A model without formulas has nothing to solve.
+  if (n <= 0) ArgumentOutOfRange("The number of formulas in the MODEL", double(n), ">0");
   model.steady.assign(size_t(n), log ? 1.0 : 0.0);
   if (auto* initial = OptionObject<MATRIX>(kDsgeOptIni)) {
     if (initial->data == nullptr) error(msg::kArrayNotDimensioned, initial->name);

@@ -133,6 +133,10 @@ BJSETTINGS ReadBoxJenkSettings() {
   } else if (const int64_t n = NonNegative(kBoxjenkOptInp, "INPUTS"); n > 0) {
     ReadInputCards(s, n);
   }
+  // CONSTANT as an option and on the card is one constant, not two coefficients of which
+  // one is not identified: the card's stands.
+  if (s.constant && std::any_of(s.inputs.begin(), s.inputs.end(), [](const BJINPUTCARD& c) { return c.isConstant; }))
+    s.constant = false;
   if (s.regArima) {
     // The optimiser moves the ARMA coefficients alone: a constant becomes the first GLS
     // term, and a denominator, which GLS cannot concentrate out, is refused.

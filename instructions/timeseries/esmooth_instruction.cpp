@@ -209,15 +209,9 @@ void SetUpSmoother(Smoother& s, const SmoothSettings& o) {
   es.counts = TempDoubles(long(span));
   es.constrain = OptionInteger(kEsmoothOptCon) != 0 ? 1 : 0;
   es.fullStart = OptionInteger(kEsmoothOptIni) == 1 ? 1 : 0;
-  // The smoothing constants are weights: each must lie in [0, 1].
-  const struct {
-    int slot;
-    const char* name;
-  } constants[] = {{kEsmoothOptAlp, "ALPHA"}, {kEsmoothOptGam, "GAMMA"}, {kEsmoothOptDel, "DELTA"}};
-  for (const auto& c : constants) {
-    const double v = OptionReal(c.slot, 0.3);
-    if (OptionGiven(c.slot) && !(v >= 0 && v <= 1)) ArgumentOutOfRange(c.name, v, "between 0 and 1");
-  }
+  // The level's constant is a weight between the last level and the new entry.
+  const double given = OptionReal(kEsmoothOptAlp, 0.3);
+  if (OptionGiven(kEsmoothOptAlp) && !(given >= 0 && given <= 1)) ArgumentOutOfRange("ALPHA", given, "between 0 and 1");
   const double alpha = OptionReal(kEsmoothOptAlp, 0.3);
   es.a = alpha;
   es.g = alpha * OptionReal(kEsmoothOptGam, 0.3);

@@ -2,6 +2,7 @@
 #include "numerics/optimisers/conjugate_gradient.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "numerics/optimisers/line_minimum.h"
 #include "numerics/optimisers/quasi_newton.h"
@@ -50,10 +51,22 @@ void CGMinimize(NONLININFO* info, void* user) {
     if (info->trace) info->TraceStdClimb(f, info->bestValue);
     f = info->bestValue;
     info->status = 0;
+    info->gradientFn(info, user);
+    info->critValue = CoefficientCriterion(info->change, info->coeffs, n);
     if (u <= 1e-4) {
+      // A line minimum this close to the start is a step the directions cannot make, or
+      // a point already at the minimum: the gradient itself tells which.
       successes = 0;
+      bool flat = IsValidNumber(f) && info->critValue <= info->cvcrit;
+      const double size = std::max(std::fabs(f), 1.0);
+      for (int64_t i = 0; i < n && flat; ++i)
+        flat = IsValidNumber(info->gradient[i]) &&
+               std::fabs(info->gradient[i]) * std::max(std::fabs(info->coeffs[i]), 1.0) <= info->cvcrit * size;
+      if (flat) {
+        info->status = 1;
+        return;
+      }
     } else {
-      info->critValue = CoefficientCriterion(info->change, info->coeffs, n);
       // Never converged at a value that cannot be computed.
       if (!(info->critValue <= info->cvcrit) || !IsValidNumber(f)) {
         successes = 0;
@@ -62,7 +75,6 @@ void CGMinimize(NONLININFO* info, void* user) {
         return;
       }
     }
-    info->gradientFn(info, user);
     double num = 0, den = 0;
     for (int64_t i = 0; i < n; ++i) {
       num += (info->gradient[i] - info->oldGradient[i]) * info->gradient[i];

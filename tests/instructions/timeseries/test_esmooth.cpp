@@ -118,7 +118,8 @@ TEST_F(ESmoothTest, EdgeCases) {
   ASSERT_EQ(ErrorCode, 0) << listing;
   EXPECT_NEAR(Number("%RSS"), R("ssr_simple"), 1e-5);
   // Constants that blow the recursions up are refused.
-  EXPECT_EQ(ErrorOf("ESMOOTH(TREND=LINEAR,ALPHA=40,GAMMA=40) GAS\n"), 1208);
+  // A level constant outside [0, 1] is refused before any smoothing.
+  EXPECT_EQ(ErrorOf("ESMOOTH(TREND=LINEAR,ALPHA=40,GAMMA=40) GAS\n"), 1502);
   // CONSTRAIN searches; the constants stay admissible.
   listing = Run("ESMOOTH(TREND=LINEAR,SEASONAL=ADDITIVE,SPAN=4,CONSTRAIN,NOPRINT) GAS\n");
   ASSERT_EQ(ErrorCode, 0) << listing;

@@ -387,15 +387,17 @@ TEST(LineMinimum, BrentOnABracket) {
 double Flat(double*, void*) { return 1.0; }
 void ZeroGradient(NONLININFO* info, void*) { info->gradient[0] = 0; }
 
-TEST(ConjugateGradient, RunsToALargeLimitAfterAZeroGradient) {
+// The gradient itself says the point is stationary: converged at once, without a step and
+// without the 0/0 of the direction update.
+TEST(ConjugateGradient, StopsAtAZeroGradient) {
   Fixture fx(1, {2});
   fx.info.objective = Flat;
   fx.info.gradientFn = ZeroGradient;
   fx.info.iterLimit = 40000;
   fx.info.subiterations = 1;
   CGMinimize(&fx.info, nullptr);
-  EXPECT_EQ(fx.info.iterations, 40000);
-  EXPECT_EQ(fx.info.status, 0);
+  EXPECT_EQ(fx.info.iterations, 1);
+  EXPECT_EQ(fx.info.status, 1);
   EXPECT_EQ(fx.info.coeffs[0], 2);
   EXPECT_EQ(fx.info.direction[0], 0);
 }

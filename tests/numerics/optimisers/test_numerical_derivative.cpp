@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "numerics/optimisers/curvature_covariance.h"
 #include "numerics/optimisers/numerical_derivative.h"
 
 namespace zota {
@@ -69,6 +70,41 @@ TEST(NumericalDerivative, HessianAndGradientOfASmoothFunction) {
   EXPECT_NEAR(h[2], 2 * e - 18 * y, 1e-5);
   EXPECT_EQ(b[0], 0.3);
   EXPECT_EQ(b[1], -1.7);
+}
+
+
+// The covariance from the curvature: the inverse where the function curves, NA and a flag
+// for parameters along a flat direction (only their sum enters), a saddle told apart, and
+// estimates running off toward a bound told from a ridge.
+TEST(CurvatureCovariance, InverseFlatDirectionsSaddlesAndRunOff) {
+  auto ridge = [](const double* b, void*) { return 3 * (b[0] + b[1] - 1) * (b[0] + b[1] - 1) + b[2] * b[2] + 1000.0; };
+  double b[3] = {0.25, 0.75, 0.0}, cov[6];
+  uint8_t flat[3];
+  bool down = true;
+  EXPECT_EQ(CurvatureCovariance(b, 3, ridge, nullptr, cov, flat, &down), 1);
+  EXPECT_EQ(flat[0], 1);
+  EXPECT_EQ(flat[1], 1);
+  EXPECT_EQ(flat[2], 0);
+  EXPECT_FALSE(down);
+  EXPECT_TRUE(IsMissing(cov[0]) && IsMissing(cov[2]) && IsMissing(cov[4]));
+  EXPECT_NEAR(cov[5], 0.5, 1e-8);
+  EXPECT_EQ(b[0], 0.25);
+  // Scaled parameters of very different sizes are judged alike.
+  auto scaled = [](const double* b, void*) { return 1e6 * (b[0] - 0.002) * (b[0] - 0.002) + (b[1] - 4) * (b[1] - 4); };
+  double c[2] = {0.002, 4.0}, cov2[3];
+  EXPECT_EQ(CurvatureCovariance(c, 2, scaled, nullptr, cov2, nullptr), 2);
+  EXPECT_NEAR(cov2[0], 5e-7, 1e-12);
+  EXPECT_NEAR(cov2[2], 0.5, 1e-8);
+  auto saddle = [](const double* b, void*) { return b[0] * b[0] - b[1] * b[1]; };
+  double s[2] = {0.0, 0.0}, cov3[3];
+  CurvatureCovariance(s, 2, saddle, nullptr, cov3, nullptr, &down);
+  EXPECT_TRUE(down);
+  // exp(-b) has no minimum: at b = 50 it is flat, and grows as b shrinks.
+  auto decay = [](const double* b, void*) { return std::exp(-b[0]); };
+  double d[1] = {50.0};
+  const uint8_t one[1] = {1};
+  EXPECT_TRUE(RunsOff(d, 1, one, decay, nullptr));
+  EXPECT_FALSE(RunsOff(b, 3, flat, ridge, nullptr));
 }
 
 }  // namespace
