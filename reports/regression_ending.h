@@ -14,6 +14,7 @@
 namespace zota {
 
 struct NONLININFO;
+struct NLPARMWORKINGINFO;
 
 // One row of a statistics block that a model computes itself (a likelihood model's
 // pseudo-R^2, its LR test). code is the number's picture as for REGOUT::InsertStat; a
@@ -24,6 +25,12 @@ struct ReportStat {
   int code = 0;
 };
 
+// The rows of the statistics block (kStats* of regression_report.h) a least-squares fit
+// shows, and a likelihood fit.
+inline constexpr long kLeastSquaresRows =
+    kStatsDepvar | kStatsSums | kStatsObservations | kStatsFit | kStatsDurbinWatson;
+inline constexpr long kLikelihoodRows = kStatsDepvar | kStatsObservations;
+
 struct RegressionEnding {
   // The heading: "model - Zezorotion by method", the TITLE option's text as the title.
   LOGICAL print = FALSE;
@@ -33,29 +40,38 @@ struct RegressionEnding {
   const char* note = nullptr;            // a line under the heading (a penalty, a setting)
   NONLININFO* optimiser = nullptr;       // its closing message under the heading, its
   bool optimiserMessage = true;          // convergence variables after the regression's
+  // With the report not shown, a fit that did not converge still says so in the listing.
+  bool sayUnconverged = false;
+  const NLPARMWORKINGINFO* binding = nullptr;  // %LAGRANGE from its constraints
   bool covarianceNote = false;           // name the covariance calculation (robust, HAC)
+  const char* dependentLine = nullptr;   // in place of "Dependent Variable Y" (differenced)
 
-  // The statistics block over range (null: the record's range). The sums, the fit and
-  // Durbin-Watson need residuals; dependent null takes the record's data.
+  // The statistics block, in this order: the dependent variable (with the heading), the
+  // model's first leadingStats rows, the sums, the observations, the function value, the
+  // fit, the log likelihood, the rest of the model's rows, J, Durbin-Watson and Q.
+  // kStatsOwnObservations shows the record's NObs, NDF and NMiss as they stand (groups
+  // rather than entries), kStatsDates the sample's dates alone.
+  long statistics = kLeastSquaresRows;
+  long qRemoved = -1;                    // >= 0: Ljung-Box Q, that many parameters removed
+  const ReportStat* stats = nullptr;
+  long statCount = 0;
+  long leadingStats = 0;
+  // Over range (null: the record's range); the sums, the fit and Durbin-Watson need
+  // residuals; dependent null takes the record's data.
   const double* residuals = nullptr;
   const double* dependent = nullptr;
   const RANGEINFO* range = nullptr;
   const RANGEINFO* sumsRange = nullptr;  // the sums' own range (null: range)
-  LOGICAL recount = FALSE;               // count the observations in range afresh
-  bool logL = false;
-  bool j = false;
-  long qRemoved = -1;                    // >= 0: Ljung-Box Q, that many parameters removed
-
-  // The likelihood form's own rows, after the observations; with ownObservations the
-  // record's NObs, NDF and NMiss stand as set (groups rather than entries).
-  const ReportStat* stats = nullptr;
-  long statCount = 0;
-  bool ownObservations = false;
+  // What the model adds after the block: rows of its own (variance components, a test),
+  // or the record settled before the table reads it.
+  std::function<void(REGOUT& out, REGRESSIONINFO& record)> rows;
 
   // The coefficient table: one from the record, of tableRows rows when that is not
-  // negative; or the model's own, inserted by tables once the statistics are done.
+  // negative, its last fixedRows a block of their own; or the model's own tables (a
+  // system's equations), inserted by tables once the statistics are done.
   long tableRows = -1;
-  std::function<void(REGOUT& out, const REGRESSIONINFO& record)> tables;
+  long fixedRows = 0;
+  std::function<void(REGOUT& out, REGRESSIONINFO& record)> tables;
 
   // The results: the covariance matrix printed (VCV), which result variables are set.
   LOGICAL printCovariance = FALSE;
@@ -63,15 +79,13 @@ struct RegressionEnding {
                  kRegVarSave;
 };
 
-// The least-squares form's report: dependent variable, sums, observations, fit, log
-// likelihood, J, Durbin-Watson, Q and the table, shown. Nothing is saved.
+// The report: heading, statistics block and table(s), shown. Nothing is saved.
 void ShowRegression(REGRESSIONINFO* record, const RegressionEnding& ending);
-// ShowRegression, then the result variables, the last regression and the optimiser's.
+// The result variables, the covariance matrix when asked for, the last regression and the
+// optimiser's variables.
+void FinishRegression(REGRESSIONINFO* record, const RegressionEnding& ending);
+// ShowRegression, then FinishRegression.
 void EndRegression(REGRESSIONINFO* record, const RegressionEnding& ending);
-
-// The likelihood form: dependent variable, observations, log likelihood (when asked), the
-// model's own rows and the table(s), shown; then the results as EndRegression.
-void EndLikelihoodRegression(REGRESSIONINFO* record, const RegressionEnding& ending);
 
 // A system's equation in the system's report: a blank row, its dependent variable, sums,
 // fit, Durbin-Watson and its table. The record carries the equation's Dependent, NReg and

@@ -16,7 +16,7 @@ namespace zota {
 int16_t RegressionReportsShown();
 void InstallOutputRegression(int16_t (*current)());
 
-// What StandardStats adds.
+// What StandardStats adds (and the regression ending's statistics block).
 enum : long {
   kStatsDepvar = 1,
   kStatsObservations = 2,
@@ -28,6 +28,8 @@ enum : long {
   kStatsFunctionValue = 128,
   kStatsLogL = 256,
   kStatsRecountToo = 512,
+  kStatsOwnObservations = 1024,  // the record's NObs, NDF and NMiss as they stand
+  kStatsDates = 2048,            // the sample's dates alone
 };
 
 // The coefficient table's inputs.

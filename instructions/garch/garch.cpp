@@ -15,7 +15,7 @@
 #include "instructions/garch/garch_error_correction.h"
 #include "instructions/garch/garch_instructions.h"
 #include "instructions/garch/garch_layout.h"
-#include "instructions/limited/choice_support.h"
+#include "instructions/score_covariance.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/regression/residual_series.h"
 #include "language/code/interpreter_state.h"
@@ -159,7 +159,7 @@ struct GarchRun {
   NLPARMWORKINGINFO constraintView;  // its constraints over the whole vector
   ConstrainedProblem constrained;
   bool HasConstraints() const { return g.nParmsetCoeffs > 0 && parms.nconstraints > 0; }
-  ChoiceRobust robust;
+  RobustSettings robust;
   char heading[256] = "";
 
   void ReadModel();
@@ -407,10 +407,10 @@ void GarchRun::SetSample() {
       for (int64_t k = 0; meanTables[i] != nullptr && k < meanCountOf[i]; ++k) {
         const VARLAG& x = meanTables[i][k];
         if (x.series != nullptr && (x.series->number == kSeriesMovingAverage || x.series->number == kSeriesGARCHVariance)) continue;
-        if (RegressionLaggedData(x.series, x.lag) != nullptr) f(x.series, long(x.lag));
+        if (LaggedData(x.series, x.lag) != nullptr) f(x.series, long(x.lag));
       }
     for (int64_t k = 0; k < varianceRegressorCount; ++k)
-      if (RegressionLaggedData(varianceTable[k].series, varianceTable[k].lag) != nullptr)
+      if (LaggedData(varianceTable[k].series, varianceTable[k].lag) != nullptr)
         f(varianceTable[k].series, long(varianceTable[k].lag));
   };
   auto refine = [&](SERIES* s, long lag) { range.RefineFromSeriesLag(s, lag); };
@@ -421,7 +421,7 @@ void GarchRun::SetSample() {
   range.SMPLSetFromFRML(nullptr);
   each(mark);
   if (ect.terms != nullptr) ect.EachInput(dependents, n, mark);
-  ChoiceReadRobust(&robust, &range, kGarchOptRob, kGarchOptLag, kGarchOptLwi, kGarchOptLwf, kGarchOptDam,
+  ReadRobustSettings(&robust, &range, kGarchOptRob, kGarchOptLag, kGarchOptLwi, kGarchOptLwf, kGarchOptDam,
                    kGarchOptClu);
   range.Validate();
   // The recursion needs an unbroken run: masked ends shorten it, a hole is refused.
@@ -521,7 +521,7 @@ void GarchRun::BindData() {
   // An error-correction model is fitted in differences.
   for (long i = 0; i < n; ++i)
     g.depData[i] = ect.terms != nullptr ? GarchErrorCorrection::Differences(dependents[i], range)
-                                        : RegressionLaggedData(dependents[i], 0);
+                                        : LaggedData(dependents[i], 0);
   double** ectValues = nullptr;
   if (ect.terms != nullptr) {
     ectValues = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(ect.count + 1), sizeof(double*)));
@@ -531,7 +531,7 @@ void GarchRun::BindData() {
   if (g.nVarianceRegressors > 0) {
     g.varianceRegressors = static_cast<const double**>(EMemoryManager::AllocTemp(uint64_t(g.nVarianceRegressors), sizeof(double*)));
     for (long k = 0; k < g.nVarianceRegressors; ++k)
-      g.varianceRegressors[k] = RegressionLaggedData(varianceTable[k].series, varianceTable[k].lag);
+      g.varianceRegressors[k] = LaggedData(varianceTable[k].series, varianceTable[k].lag);
   }
 }
 
@@ -578,7 +578,7 @@ void GarchRun::BindMeanRegressors(double** ectValues) {
       } else if (series != nullptr && series->number == kSeriesGARCHVariance) {
         x.kind = kMeanLaggedVariance;
       } else {
-        x.data = RegressionLaggedData(table[k].series, table[k].lag);
+        x.data = LaggedData(table[k].series, table[k].lag);
         x.kind = x.data == nullptr ? kMeanConstant : kMeanData;
       }
       if (x.kind != kMeanData && x.kind != kMeanConstant && x.lag < 1)
@@ -789,7 +789,7 @@ void GarchRun::Covariance() {
     r.Extractor.data = g.obsGradient;
     double* ones = TempDoubles(long(range.end + 1));
     std::fill(ones + range.start, ones + range.end + 1, 1.0);
-    ChoiceRobustCovariance(&r, robust, r.CrossProducts, k, ones, range);
+    ScoreRobustCovariance(&r, robust, r.CrossProducts, k, ones, range);
   }
   if (g.integration != kGarchNotIntegrated && g.garchLags + g.archLags > 0) {
     // V -> J V J': the restricted coefficient is minus the sum of the others it depends on.
@@ -848,8 +848,8 @@ double* OutputSeries(int slot, const RANGEINFO& range) {
   if (!OptionGiven(slot)) return nullptr;
   SERIES* s = OptionObject<SERIES>(slot);
   if (s == nullptr) return nullptr;
-  ChoiceReserve(s, range);
-  return ChoiceWrite(s, range);
+  ReserveSeries(s, range);
+  return WriteSeries(s, range);
 }
 
 // The final evaluation refreshes every per-entry output; false where the final point
@@ -896,9 +896,11 @@ void GarchRun::Report() {
   ending.model = heading;
   ending.method = OptimiserMethodName(nl.method);
   ending.optimiser = &nl;
+  ending.sayUnconverged = lastStage != kStageEvaluate;
+  ending.binding = HasConstraints() ? &constraintView : nullptr;  // %LAGRANGE
   ending.covarianceNote = true;
   ending.range = &range;
-  ending.logL = true;
+  ending.statistics = kLikelihoodRows | kStatsLogL;
   ending.printCovariance = OptionInteger(kGarchOptVcv) == 1 ? TRUE : FALSE;
   ending.results = kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave;
   ending.tables = [&](REGOUT& out, const REGRESSIONINFO& record) {
@@ -913,13 +915,7 @@ void GarchRun::Report() {
     table.firstMean = firstMean.data();
     out.TableInsert(&table);
   };
-  char closing[kFinalMessageSize];
-  // A fit that did not converge says so even when the report is not shown.
-  if (!ending.print && lastStage != kStageEvaluate && nl.status != kStatusConverged &&
-      nl.FinalMessage(closing, sizeof closing))
-    nl.Print(closing);
-  EndLikelihoodRegression(&r, ending);
-  if (HasConstraints()) NonlinFinishUp(&nl, &constraintView);  // %LAGRANGE
+  EndRegression(&r, ending);
   // BFGS without a covariance: %XX stays as the finish left it; say nothing more.
 }
 

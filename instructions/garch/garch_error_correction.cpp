@@ -32,7 +32,7 @@ bool Carries(const EQUATION* e, const VARLAG& x) {
 
 void EquationInputs(const EQUATION* e, int64_t extraLag, void (*f)(SERIES*, int64_t, void*), void* data) {
   for (int64_t k = 0; e != nullptr && k < e->count; ++k)
-    if (RegressionLaggedData(e->regressors[k].series, e->regressors[k].lag) != nullptr)
+    if (LaggedData(e->regressors[k].series, e->regressors[k].lag) != nullptr)
       f(e->regressors[k].series, e->regressors[k].lag + extraLag, data);
 }
 
@@ -79,7 +79,7 @@ void GarchErrorCorrection::Label(long k, REGLABEL out) const {
     std::snprintf(out, kRegressorLabelBytes, "EC%ld{1}", e);
   } else if (x.kind == kEctDifference) {
     std::snprintf(out, kRegressorLabelBytes, "D_%s{%ld}", x.series->name, long(x.lag));
-  } else if (x.series == nullptr || RegressionLaggedData(x.series, x.lag) == nullptr) {
+  } else if (x.series == nullptr || LaggedData(x.series, x.lag) == nullptr) {
     std::snprintf(out, kRegressorLabelBytes, "Constant");
   } else if (x.lag != 0) {
     std::snprintf(out, kRegressorLabelBytes, "%s{%ld}", x.series->name, long(x.lag));
@@ -94,17 +94,17 @@ double* GarchErrorCorrection::Values(long k, const RANGEINFO& range) const {
   const GarchEctTerm& x = terms[k];
   for (int64_t t = range.start; t <= range.end; ++t) {
     if (x.kind == kEctDifference) {
-      const double* y = RegressionLaggedData(x.series, x.lag);
+      const double* y = LaggedData(x.series, x.lag);
       v[t] = y[t] - y[t - 1];
     } else if (x.kind == kEctLevel) {
-      const double* y = x.series != nullptr ? RegressionLaggedData(x.series, x.lag) : nullptr;
+      const double* y = x.series != nullptr ? LaggedData(x.series, x.lag) : nullptr;
       v[t] = y != nullptr ? y[t] : 1.0;
     } else {
       const EQUATION* e = x.equation;
       const double* b = e->Coefficients();
       double sum = 0;
       for (int64_t l = 0; l < e->count; ++l) {
-        const double* y = RegressionLaggedData(e->regressors[l].series, e->regressors[l].lag);
+        const double* y = LaggedData(e->regressors[l].series, e->regressors[l].lag);
         sum += b[l] * (y != nullptr ? y[t - 1] : 1.0);
       }
       v[t] = sum;
@@ -116,7 +116,7 @@ double* GarchErrorCorrection::Values(long k, const RANGEINFO& range) const {
 double* GarchErrorCorrection::Differences(SERIES* y, const RANGEINFO& range) {
   double* v = TempDoubles(long(range.end + 1));
   std::fill(v, v + range.end + 1, missing);
-  const double* x = RegressionLaggedData(y, 0);
+  const double* x = LaggedData(y, 0);
   for (int64_t t = range.start; t <= range.end; ++t) v[t] = x[t] - x[t - 1];
   return v;
 }

@@ -11,15 +11,17 @@
 #include "base/messages.h"
 #include "estimators/limited_dependent/likelihood_model.h"
 #include "estimators/work_arrays.h"
-#include "instructions/limited/choice_support.h"
+#include "instructions/limited/choice_fit.h"
 #include "instructions/limited/discrete_choice_instructions.h"
 #include "instructions/regression/regressor_list.h"
+#include "instructions/score_covariance.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/workspace/equation.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
+#include "numerics/distributions/gamma.h"
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/quasi_newton.h"
 #include "reports/regression_ending.h"
@@ -121,7 +123,7 @@ struct DdvRun {
   bool robustAsked = false;
   ModelChoice model;
   RANGE range;
-  ChoiceRobust robust;
+  RobustSettings robust;
   SERIES* residualSeries = nullptr;
   SERIES* generalised = nullptr;
   const double* y = nullptr;
@@ -210,22 +212,22 @@ void DdvRun::SetSample() {
     range.weights = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kDdvOptWei),
                                            kSmplDropMissing);
   range.Validate();
-  ChoiceReadRobust(&robust, &range, kDdvOptRob, kDdvOptLag, kDdvOptLwi, kDdvOptLwf, kDdvOptDam,
+  ReadRobustSettings(&robust, &range, kDdvOptRob, kDdvOptLag, kDdvOptLwi, kDdvOptLwf, kDdvOptDam,
                    kDdvOptClu);
 }
 
 void DdvRun::ReadValues() {
   residualSeries = ParamSeries(4);
   generalised = OptionObject<SERIES>(kDdvOptGre);
-  ChoiceReserve(residualSeries, range);
-  ChoiceReserve(generalised, range);
+  ReserveSeries(residualSeries, range);
+  ReserveSeries(generalised, range);
 
   // The value table: distinct (reduced) values of the sample, ascending, coded 0, 1, ...
-  y = RegressionLaggedData(dependent, 0);
+  y = LaggedData(dependent, 0);
   if (y == nullptr) error(msg::kSeriesDoesNotExist);
   byMode = type == kConditional && modes != nullptr;
-  modeData = byMode ? RegressionLaggedData(modes, 0) : nullptr;
-  groupData = type == kConditional ? RegressionLaggedData(individuals, 0) : nullptr;
+  modeData = byMode ? LaggedData(modes, 0) : nullptr;
+  groupData = type == kConditional ? LaggedData(individuals, 0) : nullptr;
   if ((byMode && modeData == nullptr) || (type == kConditional && groupData == nullptr))
     error(msg::kSeriesDoesNotExist);
   if (byMode) SERIES::ExtendRange(modes, range, "Using");
@@ -340,7 +342,7 @@ void DdvRun::Estimate() {
 
   std::copy(nl.coeffs, nl.coeffs + n, r.Coefficients);
   std::copy(nl.hinv, nl.hinv + PackedSize(n), r.CrossProducts);
-  if (robustAsked) ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, zm.derivStore, range);
+  if (robustAsked) ScoreRobustCovariance(&r, robust, r.CrossProducts, n, zm.derivStore, range);
 }
 
 void DdvRun::CountAndWrite() {
@@ -378,11 +380,11 @@ void DdvRun::CountAndWrite() {
 
   ChoiceCheckSeparation(&nl, separation);
   if (residuals != nullptr) {
-    double* out = ChoiceWrite(residualSeries, range);
+    double* out = WriteSeries(residualSeries, range);
     for (int64_t t = range.start; t <= range.end; ++t) out[t] = residuals[t];
   }
   if (generalised != nullptr) {
-    double* out = ChoiceWrite(generalised, range);
+    double* out = WriteSeries(generalised, range);
     for (int64_t t = range.start; t <= range.end; ++t)
       out[t] = range.InSample(t) && type != kConditional ? zm.derivStore[t] : missing;
   }
@@ -418,7 +420,7 @@ void DdvRun::ComputeStatistics() {
     r.FuncVal = r.LogL = logL;
     const double logL0 = sy > 0 ? sy * std::log(sy / N) - sy - logFactorials : missing;
     const double lr = k > 1 && !IsMissing(logL0) ? 2 * (logL - logL0) : missing;
-    const double signif = k >= 2 ? ChoiceChiSquaredSignif(lr, double(k - 1)) : missing;
+    const double signif = k >= 2 ? chisqr(lr, double(k - 1)) : missing;
     const double tss = syy - sy * sy / N;
     const double rsq = tss > 0 ? 1 - ssr / tss : missing;
     const double dfLeft = N - double(k - 1);
@@ -452,7 +454,7 @@ void DdvRun::ComputeStatistics() {
           logL0 += table[j].weightedCount * std::log(table[j].weightedCount / N);
       pseudo = logL != 0 ? 1 - std::pow(logL0 / logL, 2 * logL0 / double(r.NObs)) : 1;
       lr = 2 * (logL - logL0);
-      signif = ChoiceChiSquaredSignif(lr, double(d));
+      signif = chisqr(lr, double(d));
     }
     stats[statCount++] = {"Log Likelihood", logL, 3};
     stats[statCount++] = {"Average Likelihood", N > 0 ? std::exp(logL / N) : missing, 1};
@@ -480,7 +482,7 @@ void DdvRun::ReportAndSave() {
   ending.covarianceNote = true;
   ending.range = &range;
   // A conditional logit counts individuals, not entries.
-  ending.ownObservations = type == kConditional;
+  ending.statistics = kLikelihoodRows | (type == kConditional ? kStatsOwnObservations : 0);
   ending.stats = stats;
   ending.statCount = statCount;
   // The multinomial report has one table of the regressors for each non-base category.
@@ -503,7 +505,7 @@ void DdvRun::ReportAndSave() {
   }
   ending.printCovariance = OptionInteger(kDdvOptVcv) == 1 ? TRUE : FALSE;
   ending.results = kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave;
-  EndLikelihoodRegression(&r, ending);
+  EndRegression(&r, ending);
   SetResultNumber("%FUNCVAL", r.LogL);
   SetResultNumber("%LOGL", r.LogL);
   if (type == kOrdered) {

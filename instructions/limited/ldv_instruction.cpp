@@ -316,11 +316,10 @@ void LdvRun::ReportAndSave() {
   ending.optimiser = &nl;
   ending.covarianceNote = true;
   ending.range = &range;
-  ending.recount = TRUE;
-  ending.logL = true;
+  ending.statistics = kLikelihoodRows | kStatsRecount | kStatsLogL;
   ending.printCovariance = OptionInteger(kLdvOptVcv) == 1 ? TRUE : FALSE;
   ending.results = kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave;
-  EndLikelihoodRegression(&r, ending);
+  EndRegression(&r, ending);
   SetResultNumber("%SEESQ", r.SEESQ);
   SetResultNumber("%SIGMASQ", r.SEESQ);
   SetResultNumber("%FUNCVAL", f);

@@ -13,7 +13,8 @@
 #include "base/messages.h"
 #include "estimators/limited_dependent/likelihood_model.h"
 #include "estimators/work_arrays.h"
-#include "instructions/limited/choice_support.h"
+#include "instructions/limited/choice_fit.h"
+#include "instructions/score_covariance.h"
 #include "instructions/limited/discrete_choice_instructions.h"
 #include "instructions/regression/regressor_list.h"
 #include "language/frontend/handler_args.h"
@@ -55,7 +56,7 @@ struct PrbLgtRun {
   SERIES* dependent = nullptr;
   long k = 0;
   RANGE range;
-  ChoiceRobust robust;
+  RobustSettings robust;
   SERIES* fitted = nullptr;
   SERIES* coefficientSeries = nullptr;
   SERIES** derivativeSeries = nullptr;
@@ -105,23 +106,23 @@ void PrbLgtRun::SetSample() {
   range.Validate();
   if (OptionGiven(kPrbOptShu))
     range.map = RegressionShuffleMap(OptionObject<SERIES>(kPrbOptShu), range, r);
-  ChoiceReadRobust(&robust, &range, kPrbOptRob, kPrbOptLag, kPrbOptLwi, kPrbOptLwf, kPrbOptDam,
+  ReadRobustSettings(&robust, &range, kPrbOptRob, kPrbOptLag, kPrbOptLwi, kPrbOptLwf, kPrbOptDam,
                    kPrbOptClu);
 }
 
 void PrbLgtRun::ReadOutcomes() {
   fitted = ParamSeries(4);
   coefficientSeries = ParamSeries(5);
-  ChoiceReserve(fitted, range);
-  ChoiceReserveCoefficients(coefficientSeries, k);
+  ReserveSeries(fitted, range);
+  ReserveCoefficientSeries(coefficientSeries, k);
   derivativeSeries = nullptr;
   if (auto* der = OptionObject<MATRIX>(kPrbOptDer); der != nullptr && k > 0) {
     derivativeSeries = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, k, 1));
-    for (long i = 0; i < k; ++i) ChoiceReserve(derivativeSeries[i], range);
+    for (long i = 0; i < k; ++i) ReserveSeries(derivativeSeries[i], range);
   }
 
   // Outcomes, stored at the entry whose data they code.
-  const double* y = RegressionLaggedData(dependent, 0);
+  const double* y = LaggedData(dependent, 0);
   if (y == nullptr) error(msg::kSeriesDoesNotExist);
   outcome = static_cast<int16_t*>(
       EMemoryManager::AllocTemp(uint64_t(range.end + 1), sizeof(int16_t)));
@@ -168,7 +169,7 @@ void PrbLgtRun::Estimate() {
   std::copy(nl.coeffs, nl.coeffs + k, r.Coefficients);
   std::copy(nl.hinv, nl.hinv + PackedSize(k), r.CrossProducts);
   if (robust.given)
-    ChoiceRobustCovariance(&r, robust, r.CrossProducts, k, pi.derivStore, range);
+    ScoreRobustCovariance(&r, robust, r.CrossProducts, k, pi.derivStore, range);
 }
 
 void PrbLgtRun::FitAtEstimates() {
@@ -231,11 +232,12 @@ void PrbLgtRun::ReportAndSave() {
   ending.optimiser = &nl;
   ending.covarianceNote = true;
   ending.range = &range;
+  ending.statistics = kLikelihoodRows;
   ending.stats = stats;
   ending.statCount = long(std::size(stats));
   ending.printCovariance = OptionInteger(kPrbOptVcv) == 1 ? TRUE : FALSE;
   ending.results = kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave;
-  EndLikelihoodRegression(&r, ending);
+  EndRegression(&r, ending);
 
   // Per-observation derivatives: regressor times dl/deta at the entry's data.
   double* derivatives = nullptr;
@@ -251,16 +253,16 @@ void PrbLgtRun::ReportAndSave() {
   }
 
   if (probabilities != nullptr) {
-    double* out = ChoiceWrite(fitted, range);
+    double* out = WriteSeries(fitted, range);
     for (int64_t t = range.start; t <= range.end; ++t) out[t] = probabilities[t];
   }
   for (long i = 0; derivatives != nullptr && i < k; ++i) {
-    double* out = ChoiceWrite(derivativeSeries[i], range);
+    double* out = WriteSeries(derivativeSeries[i], range);
     if (out == nullptr) continue;
     for (int64_t t = range.start; t <= range.end; ++t)
       out[t] = derivatives[i * span + (t - range.start)];
   }
-  ChoiceWriteCoefficients(coefficientSeries, r.Coefficients, k);
+  WriteCoefficientSeries(coefficientSeries, r.Coefficients, k);
 }
 
 void PrbLgt(bool logit) {

@@ -16,6 +16,7 @@
 #include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
+#include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
@@ -27,9 +28,9 @@ namespace zota {
 
 namespace {
 
-double* LaggedData(SERIES* s, int64_t lag) {
-  if (s == nullptr || s->computed) return nullptr;
-  if (s->data == nullptr || s->elementType != 2) return nullptr;
+// As LaggedData, but null (nothing to read) for a series without real data.
+double* LaggedDataOrNull(SERIES* s, int64_t lag) {
+  if (s == nullptr || s->computed || s->data == nullptr || s->elementType != kTypeReal) return nullptr;
   return reinterpret_cast<double*>(s->data) - lag;
 }
 
@@ -136,7 +137,7 @@ struct PrjRun {
         data[i] = MovingAverageData(table[i], range, r.Range);
       } else {
         range.SMPLRefineFromSeriesLag(table[i].series, long(table[i].lag));
-        data[i] = LaggedData(table[i].series, table[i].lag);
+        data[i] = LaggedDataOrNull(table[i].series, table[i].lag);
       }
     }
   }
@@ -175,7 +176,7 @@ struct PrjRun {
     if (!wantResiduals) return nullptr;
     if (r.Dependent == nullptr) error(msg::kSeriesDoesNotExist);
     SERIES::ExtendRange(r.Dependent, range, "Using");
-    const double* y = LaggedData(r.Dependent, 0);
+    const double* y = LaggedDataOrNull(r.Dependent, 0);
     if (y == nullptr) error(msg::kSeriesDoesNotExist);
     return y;
   }

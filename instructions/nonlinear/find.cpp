@@ -37,7 +37,7 @@
 #include "numerics/optimisers/front_end.h"
 #include "numerics/optimisers/numerical_derivative.h"
 #include "reports/regression_info.h"
-#include "reports/regression_report.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_results.h"
 #include "reports/result_variables.h"
 
@@ -221,19 +221,9 @@ Grid ReadGrid(long n) {
   return g;
 }
 
-const double* StartHessian(long n) {
-  auto* m = OptionObject<MATRIX>(kFindOptHes);
-  if (m == nullptr) return nullptr;
-  MATRIX::Check(m);
-  if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
-  if (m->rows != n || (m->columns != n && m->columns != 0))
-    error(msg::kWrongDimensions, n, n, long(m->rows), long(m->columns));
-  return static_cast<const double*>(m->data);
-}
-
 // What the report of a search shows besides the record.
 struct FindReport {
-  bool print, stdErrs;
+  bool print, vcv, stdErrs;
   const char* title;
   int32_t lastMethod;
   bool rootMissed;
@@ -241,9 +231,9 @@ struct FindReport {
 };
 
 // The regression record of the search (standard errors from BFGS's inverse Hessian when
-// asked for) and its report.
-void RecordAndShow(REGRESSIONINFO& r, NONLININFO& nl, FindContext& c, ConstrainedProblem& cp,
-                   const FindReport& report) {
+// asked for), its report and its results.
+void RecordAndEnd(REGRESSIONINFO& r, NONLININFO& nl, FindContext& c, ConstrainedProblem& cp,
+                  const FindReport& report) {
   const long n = long(c.parms.nparms);
   const bool constrained = c.parms.nconstraints > 0;
   const bool print = report.print, stdErrs = report.stdErrs, rootMissed = report.rootMissed;
@@ -269,22 +259,20 @@ void RecordAndShow(REGRESSIONINFO& r, NONLININFO& nl, FindContext& c, Constraine
   }
   r.FuncVal = f;
 
-  REGOUT out;
-  out.Header(&r, print ? TRUE : FALSE, title, "General Optimization", OptimiserMethodName(nl.method));
-  char closing[kFinalMessageSize];
-  const bool message = nl.FinalMessage(closing, sizeof closing);
-  if (rootMissed) {
-    out.InsertMultiLine("****Root Not Found****");
-  } else if (message) {
-    out.InsertMultiLine(closing);
-  }
-  // A search that did not converge says so even when the report is not shown.
-  if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
-  out.InsertStat("Function Value", f, 3);
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
+  RegressionEnding ending;
+  ending.print = print ? TRUE : FALSE;
+  ending.title = title;
+  ending.model = "General Optimization";
+  ending.method = OptimiserMethodName(nl.method);
+  ending.note = rootMissed ? "****Root Not Found****" : nullptr;
+  ending.optimiser = &nl;
+  ending.optimiserMessage = !rootMissed;
+  ending.sayUnconverged = true;  // even when the report is not shown
+  ending.binding = &c.parms;
+  ending.statistics = kStatsFunctionValue;
+  ending.printCovariance = report.vcv ? TRUE : FALSE;
+  ending.results = kRegVarBeta | kRegVarStdErrs | kRegVarSave;
+  EndRegression(&r, ending);
 }
 
 void RunFind() {
@@ -323,7 +311,7 @@ void RunFind() {
   if (usesGrid) grid = ReadGrid(n);
   const bool usesBFGS = std::any_of(stages, stages + stageCount, [](const OptimiserStage& s) { return s.method == kStageBFGS; });
   const bool constrained = c.parms.nconstraints > 0;
-  c.startHessian = usesBFGS && !constrained ? StartHessian(n) : nullptr;
+  c.startHessian = usesBFGS && !constrained ? StartHessian(kFindOptHes, n) : nullptr;
 
   NONLININFO nl;
   nl.CopySettings(settings);
@@ -357,11 +345,8 @@ void RunFind() {
   if (!IsValidNumber(f)) nl.status = kStatusNotComputable;
   const bool rootMissed = c.mode == kFindRoot && !(f <= kRootTolerance);
 
-  const FindReport report{print, stdErrs, title, lastMethod, rootMissed, f};
-  RecordAndShow(r, nl, c, cp, report);
-
-  RegressionFinishUp(&r, vcv ? TRUE : FALSE, kRegVarBeta | kRegVarStdErrs | kRegVarSave);
-  NonlinFinishUp(&nl, &c.parms);
+  const FindReport report{print, vcv, stdErrs, title, lastMethod, rootMissed, f};
+  RecordAndEnd(r, nl, c, cp, report);
   SetResultNumber("%FUNCVAL", f);
   if (rootMissed || !IsValidNumber(f)) SetResultNumber("%CONVERGED", 0);
 

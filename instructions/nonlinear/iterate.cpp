@@ -10,7 +10,6 @@
 #include "estimators/nonlinear/ma_recursion.h"
 #include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
-#include "instructions/limited/choice_support.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/regression/residual_series.h"
@@ -23,7 +22,7 @@
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_walk.h"
-#include "reports/regression_report.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
 #include "reports/result_variables.h"
@@ -88,26 +87,25 @@ void FillRecord(REGRESSIONINFO& r, EQUATION* e, const MARECURSION& m, const RANG
   r.FuncVal = m.rss;
 }
 
-// The report; a fit that did not converge says so even when the report is not shown.
-void ShowFit(REGRESSIONINFO& r, NONLININFO& nl, EQUATION* e, const MARECURSION& m, const RANGE& estimation) {
-  const int64_t q = m.q;
+// The report and the results; a fit that did not converge says so even when the report
+// is not shown.
+void EndFit(REGRESSIONINFO& r, NONLININFO& nl, EQUATION* e, const MARECURSION& m, const RANGE& estimation) {
   int64_t ar = 0, ma = 0;
   e->ARMAInfo(&ar, &ma, nullptr, nullptr);
-  REGOUT out;
-  out.Header(&r, OptionInteger(kIterateOptPri) == 1 ? TRUE : FALSE, nullptr, "ITERATE Equation",
-             q > 0 ? "Nonlinear Least Squares" : "Linear Least Squares");
-  char closing[kFinalMessageSize];
-  if (q > 0 && nl.FinalMessage(closing, sizeof closing)) out.InsertMultiLine(closing);
-  out.StandardStats(&r, m.resid, m.dependent, kStatsDepvar | kStatsObservations | kStatsSums | kStatsFit | kStatsLogL | kStatsDurbinWatson);
-  out.QStatistic(&r, m.resid, estimation, long(ar + ma));
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
-  if (q > 0 && OptionInteger(kIterateOptPri) != 1 && nl.status != kStatusConverged &&
-      nl.FinalMessage(closing, sizeof closing)) {
-    nl.Print(closing);
-  }
+  RegressionEnding ending;
+  ending.print = OptionInteger(kIterateOptPri) == 1 ? TRUE : FALSE;
+  ending.model = "ITERATE Equation";
+  ending.method = m.q > 0 ? "Nonlinear Least Squares" : "Linear Least Squares";
+  ending.optimiser = m.q > 0 ? &nl : nullptr;
+  ending.sayUnconverged = true;
+  ending.statistics = kLeastSquaresRows | kStatsLogL;
+  ending.qRemoved = long(ar + ma);
+  ending.residuals = m.resid;
+  ending.dependent = m.dependent;
+  ending.range = &estimation;
+  ending.printCovariance = OptionInteger(kIterateOptVcv) == 1 ? TRUE : FALSE;
+  ending.results = kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarStdErrs | kRegVarSave;
+  EndRegression(&r, ending);
 }
 
 }  // namespace
@@ -137,13 +135,13 @@ void IterateInstruction() {
 
   SERIES* residSeries = ParamSeries(4);
   SERIES* coefficientSeries = ParamSeries(5);
-  ChoiceReserveCoefficients(coefficientSeries, n);
+  ReserveCoefficientSeries(coefficientSeries, n);
   SERIES::ExtendRange(e->dependent, recursion, "Using");
 
   std::vector<const double*> values(size_t(std::max<long>(n, 1)));
   std::vector<int64_t> lags(size_t(std::max<int64_t>(q, 1)));
   for (long i = 0; i < n - q; ++i) {
-    values[size_t(i)] = RegressionLaggedData(e->regressors[i].series, e->regressors[i].lag);
+    values[size_t(i)] = LaggedData(e->regressors[i].series, e->regressors[i].lag);
   }
   for (int64_t j = 0; j < q; ++j) lags[size_t(j)] = std::max<int64_t>(e->regressors[n - q + j].lag, 1);
 
@@ -152,7 +150,7 @@ void IterateInstruction() {
   m.q = q;
   m.values = values.data();
   m.maLags = lags.data();
-  m.dependent = RegressionLaggedData(e->dependent, 0);
+  m.dependent = LaggedData(e->dependent, 0);
   m.recursionStart = recursion.start;
   m.range = estimation;
   m.b = TempDoubles(n);
@@ -171,22 +169,11 @@ void IterateInstruction() {
 
   REGRESSIONINFO r;
   FillRecord(r, e, m, estimation);
-  ShowFit(r, nl, e, m, estimation);
+  EndFit(r, nl, e, m, estimation);
 
-  RegressionFinishUp(&r, OptionInteger(kIterateOptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarStdErrs | kRegVarSave);
-  if (q > 0) NonlinFinishUp(&nl, nullptr);
-
-  if (auto* der = OptionObject<MATRIX>(kIterateOptDer); der != nullptr && q > 0 && n > 0) {
-    auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, n, 1));
-    for (long i = 0; i < n; ++i) {
-      double* d = ChoiceWrite(series[i], estimation);
-      if (d == nullptr) continue;
-      for (int64_t t = estimation.start; t <= estimation.end; ++t) d[t] = m.derivatives[i][t];
-    }
-  }
+  if (q > 0) WriteDerivatives(kIterateOptDer, m.derivatives, n, estimation);
   RegressionSaveResiduals(&r, residSeries, m.resid, estimation);
-  ChoiceWriteCoefficients(coefficientSeries, m.b, n);
+  WriteCoefficientSeries(coefficientSeries, m.b, n);
   std::copy(m.b, m.b + n, e->Coefficients());
   e->SetResiduals(m.resid, estimation);
   e->variance = r.SEESQ;

@@ -12,7 +12,7 @@
 #include "estimators/maximum_likelihood/maximum_likelihood.h"
 #include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
-#include "instructions/limited/choice_support.h"
+#include "instructions/score_covariance.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/nonlinear/nonlinear_support.h"
 #include "instructions/regression/residual_series.h"
@@ -29,7 +29,7 @@
 #include "language/workspace/series_generate.h"
 #include "language/workspace/series_walk.h"
 #include "numerics/optimisers/extraction.h"
-#include "reports/regression_report.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_results.h"
 #include "reports/result_variables.h"
 
@@ -99,31 +99,10 @@ MLSETTINGS ReadSettings() {
 }
 
 // HES, the first inverse Hessian of BFGS: n x n with data.
-const double* StartHessian(long n) {
-  auto* m = OptionObject<MATRIX>(kMaximizeOptHes);
-  if (m == nullptr) return nullptr;
-  MATRIX::Check(m);
-  if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
-  if (m->rows != n || (m->columns != n && m->columns != 0))
-    error(msg::kWrongDimensions, n, n, long(m->rows), long(m->columns));
-  return static_cast<const double*>(m->data);
-}
-
-void WriteDerivatives(const MLRESULT& fit, long n, const RANGEINFO& range) {
-  auto* der = OptionObject<MATRIX>(kMaximizeOptDer);
-  if (der == nullptr || n == 0) return;
-  auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, n, 1));
-  for (long i = 0; i < n; ++i) {
-    double* out = ChoiceWrite(series[i], range);
-    if (out == nullptr) continue;
-    for (int64_t t = range.start; t <= range.end; ++t) out[t] = fit.derivatives[i][t];
-  }
-}
-
 // The regression record of the fit (n free parameters), with robust errors when asked
-// for, and its report.
-void RecordAndReport(REGRESSIONINFO& r, NONLININFO& nl, const MLRESULT& fit, const ChoiceRobust& robust,
-                     const RANGE& range, int32_t lastMethod, long n) {
+// for.
+void Record(REGRESSIONINFO& r, const MLRESULT& fit, const RobustSettings& robust, const RANGE& range,
+            long n) {
   r.KindFlags = kRegHasRange;
   r.Range = range;
   r.NReg = r.Entries = r.NFree = r.Rank = n;
@@ -137,7 +116,7 @@ void RecordAndReport(REGRESSIONINFO& r, NONLININFO& nl, const MLRESULT& fit, con
     r.Extractor = LinearExtractorOver(range);
     r.Extractor.count = n;
     r.Extractor.data = fit.derivatives;
-    ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, nullptr, range);
+    ScoreRobustCovariance(&r, robust, r.CrossProducts, n, nullptr, range);
   }
   if (r.HaveCovariance) WarnUnidentified(r.Labels, r.CrossProducts, n);
   if (fit.runOff != nullptr) {
@@ -146,23 +125,24 @@ void RecordAndReport(REGRESSIONINFO& r, NONLININFO& nl, const MLRESULT& fit, con
       if (fit.runOff[i]) names += (names.empty() ? "" : ", ") + std::string(r.Labels[i]);
     warn(msg::kEstimatesRunOff, names.c_str(), fit.value);
   }
+}
 
-  REGOUT out;
-  const bool print = OptionInteger(kMaximizeOptPri) == 1 && lastMethod != kStageEvaluate;
-  out.Header(&r, print ? TRUE : FALSE, OptionText(kMaximizeOptTit), "MAXIMIZE",
-             OptimiserMethodName(nl.method));
-  char closing[kFinalMessageSize];
-  const bool message = nl.FinalMessage(closing, sizeof closing);
-  if (message) out.InsertMultiLine(closing);
-  // A fit that did not converge says so even when the report is not shown.
-  if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
-  out.ShowCovCalc(&r);
-  out.ObsStatistics(&r, range, TRUE);
-  out.InsertStat("Function Value", fit.value, 3);
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
+// The report and the results; a fit that did not converge says so even when the report is
+// not shown.
+void EndFit(REGRESSIONINFO& r, NONLININFO& nl, const NLPARMWORKINGINFO& parms, int32_t lastMethod) {
+  RegressionEnding ending;
+  ending.print = OptionInteger(kMaximizeOptPri) == 1 && lastMethod != kStageEvaluate ? TRUE : FALSE;
+  ending.title = OptionText(kMaximizeOptTit);
+  ending.model = "MAXIMIZE";
+  ending.method = OptimiserMethodName(nl.method);
+  ending.optimiser = &nl;
+  ending.sayUnconverged = true;
+  ending.binding = &parms;
+  ending.covarianceNote = true;
+  ending.statistics = kStatsObservations | kStatsRecount | kStatsFunctionValue;
+  ending.printCovariance = OptionInteger(kMaximizeOptVcv) == 1 ? TRUE : FALSE;
+  ending.results = kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave;
+  EndRegression(&r, ending);
 }
 
 }  // namespace
@@ -185,8 +165,8 @@ void MaximizeInstruction() {
   // Weights only screen entries: the values never enter the terms.
   if (OptionGiven(kMaximizeOptWei))
     SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kMaximizeOptWei), kSmplDropNegative);
-  ChoiceRobust robust;
-  ChoiceReadRobust(&robust, &range, kMaximizeOptRob, kMaximizeOptLag, kMaximizeOptLwi,
+  RobustSettings robust;
+  ReadRobustSettings(&robust, &range, kMaximizeOptRob, kMaximizeOptLag, kMaximizeOptLwi,
                    kMaximizeOptLwf, kMaximizeOptDam, kMaximizeOptClu);
   range.Validate();
   range.weights = nullptr;
@@ -231,7 +211,7 @@ void MaximizeInstruction() {
       problem.constraints = ConstraintsAt;
       problem.penaltyFactor = Held(baseNonlin).penalty;
     }
-    problem.startHessian = anyBFGS && !constrained ? StartHessian(n) : nullptr;
+    problem.startHessian = anyBFGS && !constrained ? StartHessian(kMaximizeOptHes, n) : nullptr;
     problem.sandwich = robust.given;
     // The first evaluation fixes the sample: entries without a valid term leave it.
     double* first = MLEntryArray(range);
@@ -244,26 +224,23 @@ void MaximizeInstruction() {
     for (long i = 0; i < n; ++i) r.Coefficients[i] = *c.parms.parmaddr[i];
     static_cast<RANGEINFO&>(range) = problem.range;
     c.first = range.start;
-    ChoiceReserve(termSeries, range);
-    ChoiceReserve(likSeries, range);
+    ReserveSeries(termSeries, range);
+    ReserveSeries(likSeries, range);
 
     MLFit(problem, settings, nl, fit);
     NLParmStore(&c.parms, r.Coefficients);
   }
   nl.method = StageMethodCode(lastMethod, constrained);
 
-  RecordAndReport(r, nl, fit, robust, range, lastMethod, n);
-
-  RegressionFinishUp(&r, OptionInteger(kMaximizeOptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave);
-  NonlinFinishUp(&nl, &c.parms);
+  Record(r, fit, robust, range, n);
+  EndFit(r, nl, c.parms, lastMethod);
   SetResultNumber("%FUNCVAL", fit.value);
   SetResultNumber("%LOGL", fit.value);
 
-  if (fit.haveCovariance) WriteDerivatives(fit, n, range);
+  if (fit.haveCovariance) WriteDerivatives(kMaximizeOptDer, fit.derivatives, n, range);
   RegressionSaveResiduals(&r, termSeries, fit.terms, range);
   if (likSeries != nullptr) {
-    double* lik = ChoiceWrite(likSeries, range);
+    double* lik = WriteSeries(likSeries, range);
     for (int64_t t = range.start; t <= range.end; ++t) lik[t] = fit.terms[t];
   }
 }

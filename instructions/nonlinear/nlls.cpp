@@ -14,7 +14,7 @@
 #include "numerics/optimisers/cross_products.h"
 #include "estimators/nonlinear/nonlinear_least_squares.h"
 #include "estimators/work_arrays.h"
-#include "instructions/limited/choice_support.h"
+#include "instructions/score_covariance.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/nonlinear/nonlinear_support.h"
 #include "instructions/regression/regressor_list.h"
@@ -33,7 +33,7 @@
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
 #include "language/workspace/series_walk.h"
-#include "reports/regression_report.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_results.h"
 #include "reports/result_variables.h"
 
@@ -189,17 +189,6 @@ NLLSSETTINGS ReadSettings() {
   return s;
 }
 
-void WriteDerivatives(const NLLSRESULT& fit, long n, const RANGE& range) {
-  auto* der = OptionObject<MATRIX>(kNllsOptDer);
-  if (der == nullptr || n == 0) return;
-  auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, n, 1));
-  for (long i = 0; i < n; ++i) {
-    double* out = ChoiceWrite(series[i], range);
-    if (out == nullptr) continue;
-    for (int64_t t = range.start; t <= range.end; ++t) out[t] = fit.derivatives[i][t];
-  }
-}
-
 // The instruments of the current list over the range, and the start weight matrix: IWM
 // inverted, WMA as it is, else (Z'Z)^-1. The instruments' missing values trim the sample.
 void SetupInstruments(GMMINFO& g, RANGE& range, long n) {
@@ -272,7 +261,7 @@ struct NllsRun {
   NllsContext c;
   REGRESSIONINFO r;
   long n = 0;  // free parameters
-  ChoiceRobust robust;
+  RobustSettings robust;
   SERIES* residSeries = nullptr;
   SERIES* coefficientSeries = nullptr;
   NLLSSETTINGS settings;
@@ -316,7 +305,7 @@ struct NllsRun {
       c.variances = SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptSpr), kSmplDropNonPositive);
     }
     if (OptionGiven(kNllsOptWei)) SeriesGenerateFromFRML(&range, OptionObject<int64_t>(kNllsOptWei), kSmplDropNegative);
-    ChoiceReadRobust(&robust, &range, kNllsOptRob, kNllsOptLag, kNllsOptLwi, kNllsOptLwf, kNllsOptDam,
+    ReadRobustSettings(&robust, &range, kNllsOptRob, kNllsOptLag, kNllsOptLwi, kNllsOptLwf, kNllsOptDam,
                      kNllsOptClu);
     range.Validate();
 
@@ -340,8 +329,8 @@ struct NllsRun {
   void Outputs() {
     residSeries = ParamSeries(4);
     coefficientSeries = ParamSeries(5);
-    ChoiceReserveCoefficients(coefficientSeries, n);
-    c.dependent = dependent != nullptr ? RegressionLaggedData(dependent, 0) : nullptr;
+    ReserveCoefficientSeries(coefficientSeries, n);
+    c.dependent = dependent != nullptr ? LaggedData(dependent, 0) : nullptr;
   }
 
   void Fit() {
@@ -425,7 +414,7 @@ struct NllsRun {
       ComputeIVRobustCovariance(r.CrossProducts, fit.resid, &r.Extractor, range, &gmm, FALSE);
       r.CovarianceNote = 1;
     } else if (robust.given && r.HaveCovariance) {
-      ChoiceRobustCovariance(&r, robust, r.CrossProducts, n, fit.resid, range);
+      ScoreRobustCovariance(&r, robust, r.CrossProducts, n, fit.resid, range);
     }
     if (instruments && IsValidNumber(fit.rss)) {
       // q = u'Z W Z'u at the estimates: the objective, and the J statistic's raw value.
@@ -448,24 +437,29 @@ struct NllsRun {
     }
   }
 
-  void Report() {
-    REGOUT out;
-    const bool print = OptionInteger(kNllsOptPri) == 1 && lastMethod != kStageEvaluate;
-    out.Header(&r, print ? TRUE : FALSE, OptionText(kNllsOptTit), Heading(instruments, update),
-               OptimiserMethodName(nl.method));
-    char closing[kFinalMessageSize];
-    const bool message = nl.FinalMessage(closing, sizeof closing);
-    if (message) out.InsertMultiLine(closing);
-    // A fit that did not converge says so even when the report is not shown.
-    if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
-    out.ShowCovCalc(&r);
-    out.StandardStats(&r, final, c.dependent, dependent == nullptr && instruments ? 70 : 351);
-    if (!instruments) r.FuncVal = r.RSS;
-    REGTABLEOUTPUT table;
-    table.FromRecord(r);
-    table.dependent = dependent;
-    out.TableInsert(&table);
-    out.Show();
+  // The report and the results; a fit that did not converge says so even when the
+  // report is not shown.
+  void End() {
+    RegressionEnding ending;
+    ending.print = OptionInteger(kNllsOptPri) == 1 && lastMethod != kStageEvaluate ? TRUE : FALSE;
+    ending.title = OptionText(kNllsOptTit);
+    ending.model = Heading(instruments, update);
+    ending.method = OptimiserMethodName(nl.method);
+    ending.optimiser = &nl;
+    ending.sayUnconverged = true;
+    ending.binding = &c.parms;
+    ending.covarianceNote = true;
+    // A formula that is its own residual under instruments has no fit to show.
+    ending.statistics = dependent == nullptr && instruments
+                            ? kStatsObservations | kStatsSums | kStatsJ
+                            : kLeastSquaresRows | kStatsLogL | kStatsJ;
+    ending.residuals = final;
+    ending.dependent = c.dependent;
+    // The function value least squares reports is its sum of squares.
+    if (!instruments) ending.rows = [](REGOUT&, REGRESSIONINFO& record) { record.FuncVal = record.RSS; };
+    ending.printCovariance = OptionInteger(kNllsOptVcv) == 1 ? TRUE : FALSE;
+    ending.results = kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarStdErrs | kRegVarSave;
+    EndRegression(&r, ending);
   }
 
   void Results() {
@@ -479,13 +473,9 @@ struct NllsRun {
       }
       SetResultMatrixCopy("%WMATRIX", L, L, w.data(), L * L);
     }
-    RegressionFinishUp(&r, OptionInteger(kNllsOptVcv) == 1 ? TRUE : FALSE,
-                       kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarStdErrs | kRegVarSave);
-    NonlinFinishUp(&nl, &c.parms);
-
-    if (gauss) WriteDerivatives(fit, n, range);
+    if (gauss) WriteDerivatives(kNllsOptDer, fit.derivatives, n, range);
     RegressionSaveResiduals(&r, residSeries, final, range);
-    ChoiceWriteCoefficients(coefficientSeries, r.Coefficients, n);
+    WriteCoefficientSeries(coefficientSeries, r.Coefficients, n);
     frml->SetResiduals(final, range);
     frml->variance = r.SEESQ;
   }
@@ -509,7 +499,7 @@ void NLLSInstruction() {
   run.gauss = run.lastMethod == kStageGaussNewton;
   run.nl.method = StageMethodCode(run.lastMethod, run.constrained);
   run.Record();
-  run.Report();
+  run.End();
   run.Results();
 }
 

@@ -29,7 +29,7 @@
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
 #include "numerics/optimisers/cross_products.h"
-#include "reports/regression_report.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
 
@@ -86,6 +86,10 @@ void RunRandom(PANELRUN& run) {
 void RunSUR(PANELRUN& run) { PregressCrossSUR(*run.info, *run.range, &run.extras); }
 // ---- end of the random-effects and SUR entries ----
 
+// The statistics block's rows: a panel fit shows no Durbin-Watson statistic.
+constexpr long kFitRows = kStatsDepvar | kStatsObservations | kStatsSums | kStatsFit | kStatsLogL;
+constexpr long kFitIVRows = kStatsDepvar | kStatsObservations | kStatsSums | kStatsFit | kStatsJ;
+
 struct PANELMETHODROW {
   const char* label;
   const char* ivLabel;
@@ -97,12 +101,13 @@ struct PANELMETHODROW {
 
 // By METHOD: FIX, RAN, FD, SUR, BET, POO.
 const PANELMETHODROW kMethods[] = {
-    {"Fixed Effects", "Fixed Effects-IV", 271, 79, RunFixed, true},
-    {"Random Effects", "Random Effects-IV", 271, 79, RunRandom, false},
-    {"First Difference", "First Difference-IV", 271, 79, RunFirstDifference, true},
-    {"Cross Individual SUR", "Cross Individual SUR", 259, 259, RunSUR, false},
-    {"Between", "Between-IV", 259, 67, RunBetween, false},
-    {"Pooled Sample", "Pooled Sample-IV", 271, 79, RunPooled, true},
+    {"Fixed Effects", "Fixed Effects-IV", kFitRows, kFitIVRows, RunFixed, true},
+    {"Random Effects", "Random Effects-IV", kFitRows, kFitIVRows, RunRandom, false},
+    {"First Difference", "First Difference-IV", kFitRows, kFitIVRows, RunFirstDifference, true},
+    {"Cross Individual SUR", "Cross Individual SUR", kLikelihoodRows | kStatsLogL,
+     kLikelihoodRows | kStatsLogL, RunSUR, false},
+    {"Between", "Between-IV", kLikelihoodRows | kStatsLogL, kLikelihoodRows | kStatsJ, RunBetween, false},
+    {"Pooled Sample", "Pooled Sample-IV", kFitRows, kFitIVRows, RunPooled, true},
 };
 
 // Takes out of the sample every entry without a previous entry of its individual, or whose
@@ -284,7 +289,7 @@ void PregressRun::ReadData() {
                                       kSmplDropMissing);
   variables =
       static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(m), sizeof(double*)));
-  for (long j = 0; j < m; ++j) variables[j] = RegressionLaggedData(table[j].series, table[j].lag);
+  for (long j = 0; j < m; ++j) variables[j] = LaggedData(table[j].series, table[j].lag);
   if (variables[k] == nullptr) error(msg::kSeriesDoesNotExist);
   if (method == kPanelFirstDifference) {
     // Differences never span two individuals, whatever the layout.
@@ -387,24 +392,22 @@ void PregressRun::EstimateAndFill() {
 }
 
 void PregressRun::ReportAndSave() {
-  REGOUT out;
-  out.Header(&r, OptionInteger(kPregressOptPri) == 1 ? TRUE : FALSE, OptionText(kPregressOptTit),
-             ivFlag ? row.ivLabel : row.label, nullptr);
-  if (run.varianceLabel[0] != 0) out.InsertMultiLine(run.varianceLabel);
-  out.ShowCovCalc(&r);
-  out.StandardStats(&r, p.residuals, p.dependentValues, ivFlag ? row.ivStats : row.stats);
-  PregressReportComponents(out, run.extras);
-  SetReserved("%NGROUP", double(p.N));
-  out.HausmanStatistic(&r, p.hausman, p.hausmanDf);
-  REGTABLEOUTPUT coefficientTable;
-  coefficientTable.FromRecord(r);
-  coefficientTable.stdErrors = r.RowBuffer;
-  out.TableInsert(&coefficientTable);
-  out.Show();
-
-  RegressionFinishUp(&r, OptionInteger(kPregressOptVcv) == 1 ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarSample | kRegVarStdErrs |
-                         kRegVarSave);
+  RegressionEnding ending;
+  ending.print = OptionInteger(kPregressOptPri) == 1 ? TRUE : FALSE;
+  ending.title = OptionText(kPregressOptTit);
+  ending.model = ivFlag ? row.ivLabel : row.label;
+  ending.note = run.varianceLabel[0] != 0 ? run.varianceLabel : nullptr;
+  ending.covarianceNote = true;
+  ending.statistics = ivFlag ? row.ivStats : row.stats;
+  ending.residuals = p.residuals;
+  ending.dependent = p.dependentValues;
+  ending.rows = [&](REGOUT& out, REGRESSIONINFO& record) {
+    PregressReportComponents(out, run.extras);
+    SetReserved("%NGROUP", double(p.N));
+    out.HausmanStatistic(&record, p.hausman, p.hausmanDf);
+  };
+  ending.printCovariance = OptionInteger(kPregressOptVcv) == 1 ? TRUE : FALSE;
+  EndRegression(&r, ending);
   EQUATION* define = OptionObject<EQUATION>(kPregressOptDef);
   if (define == EQUATION::kNotGiven) define = nullptr;
   if (define == nullptr) define = equation;

@@ -223,7 +223,7 @@ void Ar1Run::SetupData() {
   if (m > 0) {
     auto** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(m), sizeof(double*)));
     for (long i = 0; i < m; ++i)
-      data[i] = RegressionLaggedData(InstrumentTable[i].series, InstrumentTable[i].lag);
+      data[i] = LaggedData(InstrumentTable[i].series, InstrumentTable[i].lag);
     instruments.count = m;
     instruments.data = data;
     instruments.extractFunc = LinearExtract;
@@ -321,7 +321,7 @@ void Ar1Run::ReportFit() {
   ending.method = MethodText(method, ivFlag);
   ending.residuals = info.e;
   ending.range = &shown;
-  ending.logL = true;
+  ending.statistics = kLeastSquaresRows | kStatsLogL;
   ending.qRemoved = 1;
   if (info.panelMode == 1) ending.tableRows = long(r.NReg);  // no single rho to show
   ending.printCovariance = OptionInteger(kAr1OptVcv) == 1 ? TRUE : FALSE;
@@ -345,7 +345,7 @@ void Ar1Run::SaveResults() {
   if (define == EQUATION::kNotGiven) define = nullptr;
   EQUATION* written = edit.Dump(define, true);
 
-  RegressionFinishUp(&r, ending.printCovariance, ending.results);
+  FinishRegression(&r, ending);
   if (define != nullptr) {
     define->identity = 0;
     define->dependent = dependent;

@@ -33,7 +33,7 @@ namespace {
 // A list names series only: an empty slot is refused rather than read as the constant.
 double* LaggedData(const VARLAG& v) {
   if (v.series == nullptr) error(msg::kSeriesDoesNotExist);
-  return RegressionLaggedData(v.series, v.lag);
+  return LaggedData(v.series, v.lag);
 }
 
 template <typename T>

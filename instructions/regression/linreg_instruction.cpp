@@ -298,7 +298,7 @@ void LinregRun::ReportAndSave() {
   ending.optimiserMessage = false;
   ending.residuals = residuals;
   ending.range = &range;
-  ending.logL = ending.j = true;
+  ending.statistics = kLeastSquaresRows | kStatsLogL | kStatsJ;
   ending.printCovariance = OptionInteger(kLinregOptVcv) == 1 ? TRUE : FALSE;
   EndRegression(&r, ending);
   if (ivFlag) {

@@ -143,8 +143,8 @@ void NPRegInstruction() {
     range.map = SampleShuffleMap(OptionObject<SERIES>(kNpregOptShu), range);
   SERIES::ExtendRange(y, range, "Using");
   SERIES::ExtendRange(x, range, "Using");
-  double* yData = RegressionLaggedData(y, 0);
-  double* xData = RegressionLaggedData(x, 0);
+  double* yData = LaggedData(y, 0);
+  double* xData = LaggedData(x, 0);
   if (yData == nullptr || xData == nullptr) error(msg::kSeriesDoesNotExist);
 
   const int method = int(OptionInteger(kNpregOptMet));

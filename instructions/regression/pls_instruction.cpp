@@ -237,7 +237,7 @@ void PlsRun::FillRecord() {
                              r.RowBuffer, range);
   if (OptionInteger(kPlsOptSel) == 1 && fit.penalty == kPenaltyL1)
     count = DropZeroCoefficients(r.Table, r.Coefficients, count);
-  for (long i = 0; i < count; ++i) r.DataPointers[i] = RegressionLaggedData(r.Table[i].series, r.Table[i].lag);
+  for (long i = 0; i < count; ++i) r.DataPointers[i] = LaggedData(r.Table[i].series, r.Table[i].lag);
   r.Extractor.count = count;
 
   r.NReg = count;
@@ -273,8 +273,7 @@ void PlsRun::ReportAndSave() {
   ending.optimiser = &nl;
   ending.residuals = residuals;
   ending.range = &range;
-  ending.recount = TRUE;
-  ending.logL = true;
+  ending.statistics = kLeastSquaresRows | kStatsRecount | kStatsLogL;
   ending.results |= kRegVarKeepNDF;
   EndRegression(&r, ending);
   EQUATION* define = OptionObject<EQUATION>(kPlsOptDef);

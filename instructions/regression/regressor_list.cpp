@@ -182,17 +182,11 @@ int64_t* SampleShuffleMap(SERIES* s, const RANGE& range) {
   return ShuffleMap(s, range, [&](int64_t v) { return range.InSample(v); });
 }
 
-double* RegressionLaggedData(SERIES* s, int64_t lag) {
-  if (s == nullptr || s->computed) return nullptr;
-  if (s->data == nullptr || s->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(s->data) - lag;
-}
-
 void SetupRegressionExtractor(REGRESSIONINFO& r, const RANGEINFO& range) {
   const long k = long(r.NReg);
   for (long i = 0; i < k; ++i)
-    r.DataPointers[i] = RegressionLaggedData(r.Table[i].series, r.Table[i].lag);
-  r.DependentData = RegressionLaggedData(r.Dependent, 0);
+    r.DataPointers[i] = LaggedData(r.Table[i].series, r.Table[i].lag);
+  r.DependentData = LaggedData(r.Dependent, 0);
   if (r.DependentData == nullptr) error(msg::kSeriesDoesNotExist);
   r.Extractor = LinearExtractorOver(range);
   r.Extractor.count = k;

@@ -76,7 +76,7 @@ int64_t* SampleShuffleMap(SERIES* s, const RANGE& range);
 int64_t* LaggedShuffleMap(SERIES* s, const RANGE& range, const VARLAG* table, long n);
 
 // A real series' values for entry t at index t - lag; null for the constant, read as 1.
-double* RegressionLaggedData(SERIES* s, int64_t lag);
+double* LaggedData(SERIES* s, int64_t lag);
 
 // The record's data pointers, its dependent variable's data and its linear extractor, which
 // skips the entries the range's mask leaves out and reads through its entry map.

@@ -222,8 +222,7 @@ void RlsRun::ReportAndSave() {
   ending.sumsRange = &sums;
   // Every observation that entered counts, including a start-up block without residuals,
   // so the report shows the full-sample fit.
-  ending.recount = TRUE;
-  ending.logL = true;
+  ending.statistics = kLeastSquaresRows | kStatsRecount | kStatsLogL;
   ending.printCovariance = OptionInteger(kRlsOptVcv) == 1 ? TRUE : FALSE;
   EndRegression(&r, ending);
   RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);

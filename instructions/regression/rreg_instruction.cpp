@@ -22,7 +22,7 @@
 #include "numerics/linalg/symalg.h"
 #include "numerics/optimisers/cross_products.h"
 #include "numerics/optimisers/optimiser_record.h"
-#include "reports/regression_report.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
 #include "reports/result_variables.h"
@@ -141,30 +141,24 @@ struct RRegRun {
   }
 
   // Everything that can refuse has run: the report and the results from here on.
-  void Report() {
+  void Results() {
     char method[64];
     if (lad) std::snprintf(method, sizeof method, "Least Absolute Deviations");
     else std::snprintf(method, sizeof method, "Quantile(%g) Regression", q);
-    REGOUT out;
-    out.Header(&r, OptionInteger(kRregOptPri) == 1 ? TRUE : FALSE, OptionText(kRregOptTit),
-               "Linear Model", method);
-    char closing[kFinalMessageSize];
-    if (nl.FinalMessage(closing, sizeof closing) && !r.Quiet) out.InsertMultiLine(closing);
-    out.StandardStats(&r, residuals, r.DependentData,
-                      kStatsDepvar | kStatsSums | kStatsObservations | kStatsFunctionValue |
-                          kStatsDurbinWatson);
+    RegressionEnding ending;
+    ending.print = OptionInteger(kRregOptPri) == 1 ? TRUE : FALSE;
+    ending.title = OptionText(kRregOptTit);
+    ending.model = "Linear Model";
+    ending.method = method;
+    ending.optimiser = &nl;
+    ending.statistics = kStatsDepvar | kStatsSums | kStatsObservations | kStatsFunctionValue |
+                        kStatsDurbinWatson;
+    ending.residuals = residuals;
     // The sums set the least-squares variance; the covariance scale replaces it.
-    r.SEESQ = scale;
-    REGTABLEOUTPUT table;
-    table.FromRecord(r);
-    out.TableInsert(&table);
-    out.Show();
-  }
-
-  void Results() {
-    RegressionFinishUp(&r, OptionInteger(kRregOptVcv) == 1 ? TRUE : FALSE,
-                       kRegVarBeta | kRegVarObs | kRegVarSample | kRegVarStdErrs | kRegVarSave);
-    NonlinFinishUp(&nl, nullptr);
+    ending.rows = [&](REGOUT&, REGRESSIONINFO& record) { record.SEESQ = scale; };
+    ending.printCovariance = OptionInteger(kRregOptVcv) == 1 ? TRUE : FALSE;
+    ending.results = kRegVarBeta | kRegVarObs | kRegVarSample | kRegVarStdErrs | kRegVarSave;
+    EndRegression(&r, ending);
     RegressionSaveResiduals(&r, ParamSeries(4), residuals, range);
     EQUATION* define = OptionObject<EQUATION>(kRregOptDef);
     if (define == EQUATION::kNotGiven) define = nullptr;
@@ -193,7 +187,6 @@ void RRegInstruction() {
   run.DataMatrix();
   run.Fit();
   run.Covariance();
-  run.Report();
   run.Results();
 }
 

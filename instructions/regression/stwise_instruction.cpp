@@ -118,9 +118,9 @@ void StwiseRun::SetSample() {
 void StwiseRun::Select() {
   size = k + 1;
   data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(size), sizeof(double*)));
-  data[0] = RegressionLaggedData(dependent, 0);
+  data[0] = LaggedData(dependent, 0);
   if (data[0] == nullptr) error(msg::kSeriesDoesNotExist);
-  for (long i = 0; i < k; ++i) data[i + 1] = RegressionLaggedData(candidates[i].series, candidates[i].lag);
+  for (long i = 0; i < k; ++i) data[i + 1] = LaggedData(candidates[i].series, candidates[i].lag);
   augmented = LinearExtractorOver(range);
   augmented.count = size;
   augmented.data = data;
@@ -213,7 +213,7 @@ void StwiseRun::ReportAndSave() {
   ending.model = "Stepwise Regression";
   ending.residuals = residuals;
   ending.range = &range;
-  ending.recount = TRUE;
+  ending.statistics = kLeastSquaresRows | kStatsRecount;
   ending.printCovariance = OptionInteger(kStwiseOptVcv) == 1 ? TRUE : FALSE;
   EndRegression(&r, ending);
   EQUATION* define = OptionObject<EQUATION>(kStwiseOptDef);

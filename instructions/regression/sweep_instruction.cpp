@@ -24,7 +24,7 @@
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
 #include "language/workspace/series_walk.h"
-#include "reports/regression_results.h"
+#include "reports/regression_ending.h"
 #include "reports/regressor_labels.h"
 #include "reports/result_variables.h"
 
@@ -103,7 +103,7 @@ struct SweepRun {
     for (long i = 0; i < m; ++i) {
       const VARLAG& v = i < ny ? targets[size_t(i)] : regressors[size_t(i - ny)];
       if (v.series == nullptr) error(msg::kSeriesDoesNotExist);
-      data[i] = RegressionLaggedData(v.series, v.lag);
+      data[i] = LaggedData(v.series, v.lag);
     }
     s.x = LinearExtractorOver(range);
     s.x.count = m;
@@ -212,7 +212,9 @@ struct SweepRun {
     r.NMiss = 0;
     r.NFree = s.nFree;
     r.LogL = s.logL;
-    RegressionFinishUp(&r, FALSE, kRegVarBeta | kRegVarObs | kRegVarSave);
+    RegressionEnding saved;  // no report: the last regression and its variables
+    saved.results = kRegVarBeta | kRegVarObs | kRegVarSave;
+    FinishRegression(&r, saved);
     SetResultNumber("%NREGSYSTEM", double(s.coefficientTotal));
     SetResultNumber("%NREG", double(nx));
     SetResultNumber("%NVAR", double(ny));

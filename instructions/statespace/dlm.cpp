@@ -26,7 +26,7 @@
 #include "language/workspace/series.h"
 #include "language/workspace/variable_factory.h"
 #include "numerics/optimisers/front_end.h"
-#include "reports/regression_report.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_results.h"
 #include "reports/result_variables.h"
 
@@ -316,25 +316,26 @@ void Report(DLMRUN& run, REGRESSIONINFO& r, int32_t varianceMode, int32_t method
   r.NObs = e.nObsUsed;
   r.FuncVal = r.LogL = d.value;
 
-  const bool print = OptionInteger(kDlmOptPri) == 1;
-  REGOUT out;
-  out.Header(&r, print ? TRUE : FALSE, OptionText(kDlmOptTit), "DLM", OptimiserMethodName(nl.method));
-  char closing[kFinalMessageSize];
-  const bool message = nl.FinalMessage(closing, sizeof closing);
-  if (message) out.InsertMultiLine(closing);
-  // An estimation that did not converge says so even when the report is not shown.
-  if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
-  out.InsertDates(r.Range);
-  out.InsertStat("Usable Observations", int64_t(e.nObsUsed));
-  out.InsertStat("Rank of Observables", int64_t(e.sumRank));
-  out.InsertStat(d.type == kDLMControl ? "Function Value" : "Log Likelihood", d.value, 3);
-  if (varianceMode == kVarianceConcentrated) out.InsertStat("Concentrated Variance", e.variance, 3);
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  out.TableInsert(&table);
-  out.Show();
-  RegressionFinishUp(&r, OptionInteger(kDlmOptVcv) == 1 ? TRUE : FALSE, kRegVarBeta | kRegVarStdErrs | kRegVarSave);
-  NonlinFinishUp(&nl, &run.parms);
+  const ReportStat stats[] = {
+      {"Usable Observations", double(e.nObsUsed), -1},
+      {"Rank of Observables", double(e.sumRank), -1},
+      {d.type == kDLMControl ? "Function Value" : "Log Likelihood", d.value, 3},
+      {"Concentrated Variance", e.variance, 3},
+  };
+  RegressionEnding ending;
+  ending.print = OptionInteger(kDlmOptPri) == 1 ? TRUE : FALSE;
+  ending.title = OptionText(kDlmOptTit);
+  ending.model = "DLM";
+  ending.method = OptimiserMethodName(nl.method);
+  ending.optimiser = &nl;
+  ending.sayUnconverged = true;  // even when the report is not shown
+  ending.binding = &run.parms;
+  ending.statistics = kStatsDates;
+  ending.stats = stats;
+  ending.statCount = varianceMode == kVarianceConcentrated ? 4 : 3;
+  ending.printCovariance = OptionInteger(kDlmOptVcv) == 1 ? TRUE : FALSE;
+  ending.results = kRegVarBeta | kRegVarStdErrs | kRegVarSave;
+  EndRegression(&r, ending);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@
 #include "numerics/optimisers/numerical_derivative.h"
 #include "numerics/optimisers/variable_metric.h"
 #include "reports/regression_info.h"
-#include "reports/regression_report.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_results.h"
 #include "reports/result_variables.h"
 
@@ -385,39 +385,33 @@ struct CVModelRun {
     r.FuncVal = logL;
   }
 
-  void Report() {
-      REGOUT out;
-      const bool print = OptionInteger(kCvmodelOptPri) == 1;
-      out.Header(&r, print ? TRUE : FALSE, OptionText(kCvmodelOptTit), Heading(m.form),
-                 OptimiserMethodName(info.method));
-      char closing[kFinalMessageSize];
-      const bool message = info.FinalMessage(closing, sizeof closing);
-      if (message) out.InsertMultiLine(closing);
-      if (message && !print && info.status != kStatusConverged) info.Print(closing);
-      out.InsertStat("Observations", int64_t(m.observations));
-      if (m.form == kCVMarginalized) {
-        out.InsertStat("Log Posterior", logL, 3);
-        out.InsertStat("Prior DF", m.priorDF, 0);
-      } else {
-        out.InsertStat("Log Likelihood", logL, 3);
-        out.InsertStat("Log Likelihood Unrestricted", unrestricted, 3);
-        if (df > 0) {
-          char label[64];
-          std::snprintf(label, sizeof label, "Chi-Squared(%ld)", df);
-          out.InsertStat(label, lr, 0);
-          out.InsertStat("Significance Level", signif, 1);
-        }
-      }
-      REGTABLEOUTPUT table;
-      table.FromRecord(r);
-      out.TableInsert(&table);
-      out.Show();
-  }
-
-  void Results() {
-    RegressionFinishUp(&r, OptionInteger(kCvmodelOptVcv) == 1 ? TRUE : FALSE,
-                       kRegVarBeta | kRegVarStdErrs | kRegVarSave | kRegVarNothing);
-    NonlinFinishUp(&info, &c.parms);
+  // The report (none for an evaluation alone) and the results; a fit that did not
+  // converge says so even when the report is not shown.
+  void End() {
+    char label[64];
+    std::snprintf(label, sizeof label, "Chi-Squared(%ld)", df);
+    const ReportStat marginal[] = {
+        {"Observations", m.observations, -1}, {"Log Posterior", logL, 3}, {"Prior DF", m.priorDF, 0}};
+    const ReportStat full[] = {{"Observations", m.observations, -1},
+                               {"Log Likelihood", logL, 3},
+                               {"Log Likelihood Unrestricted", unrestricted, 3},
+                               {label, lr, 0},
+                               {"Significance Level", signif, 1}};
+    RegressionEnding ending;
+    ending.print = OptionInteger(kCvmodelOptPri) == 1 ? TRUE : FALSE;
+    ending.title = OptionText(kCvmodelOptTit);
+    ending.model = Heading(m.form);
+    ending.method = OptimiserMethodName(info.method);
+    ending.optimiser = &info;
+    ending.sayUnconverged = true;
+    ending.binding = &c.parms;
+    ending.statistics = 0;
+    ending.stats = m.form == kCVMarginalized ? marginal : full;
+    ending.statCount = m.form == kCVMarginalized ? 3 : df > 0 ? 5 : 3;
+    ending.printCovariance = OptionInteger(kCvmodelOptVcv) == 1 ? TRUE : FALSE;
+    ending.results = kRegVarBeta | kRegVarStdErrs | kRegVarSave | kRegVarNothing;
+    if (method != kCVEvaluate) ShowRegression(&r, ending);
+    FinishRegression(&r, ending);
     SetStdTestVariables(lr, signif);
     SetResultNumber("%NDFTEST", double(df > 0 ? df : 0));
     SetResultNumber("%FUNCVAL", logL);
@@ -457,8 +451,7 @@ void CVModelInstruction() {
   run.Estimate();
   run.FinalPoint();
   run.OveridentificationTest();
-  if (run.method != kCVEvaluate) run.Report();
-  run.Results();
+  run.End();
   run.Factor();
 }
 

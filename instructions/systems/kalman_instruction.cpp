@@ -21,7 +21,6 @@
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "reports/regression_ending.h"
-#include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
 
@@ -260,7 +259,7 @@ void KalmanEquationOutput(REGOUT& out, REGRESSIONINFO& r, const SYSTEMINFO& s, c
   const double* b = step.coefficients[size_t(i)];
   const double* P = step.covariances[size_t(i)];
   double* u = RangeResiduals(e, b, w);
-  const double* y = SystemLaggedData(e->dependent, 0);
+  const double* y = LaggedData(e->dependent, 0);
   double rss = 0.0;
   long used = 0;
   for (int64_t t = std::max<int64_t>(w.start, 0); t <= w.end; ++t)
@@ -313,11 +312,16 @@ void KalmanReport(const SYSTEMINFO& s, const KalmanSettings& k, const RANGEINFO&
   const long L = long(s.lags.size());
   const bool fTests = k.fTests && L > 0 && long(s.variables.size()) == n;
   double* block = TempDoubles(PackedSize(L));
-  REGOUT out;
-  out.Header(&r, k.print ? TRUE : FALSE, nullptr, "VAR/System", "Kalman Filter");
-  out.ObsStatistics(&r, w, FALSE);
-  for (long i = 0; i < n; ++i) KalmanEquationOutput(out, r, s, k, w, step, i, kind, targets, fTests ? L : 0, block);
-  if (k.print) out.Show();
+  RegressionEnding ending;
+  ending.print = k.print ? TRUE : FALSE;
+  ending.model = "VAR/System";
+  ending.method = "Kalman Filter";
+  ending.statistics = kStatsObservations;
+  ending.range = &w;
+  ending.tables = [&](REGOUT& out, REGRESSIONINFO&) {
+    for (long i = 0; i < n; ++i) KalmanEquationOutput(out, r, s, k, w, step, i, kind, targets, fTests ? L : 0, block);
+  };
+  ShowRegression(&r, ending);
 }
 
 }  // namespace

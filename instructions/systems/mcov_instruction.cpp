@@ -100,13 +100,6 @@ VARLAG* MomentVariables(long* count) {
   return table;
 }
 
-// A real series' data for entry t at index t - lag; null for the constant, read as 1.
-double* LaggedData(SERIES* s, int64_t lag) {
-  if (s == nullptr || s->computed) return nullptr;
-  if (s->data == nullptr || s->elementType != 2) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(s->data) - lag;
-}
-
 // A user vector option: its data and length; errors 601 when it has none.
 const double* VectorData(int slot, long* length) {
   auto* v = OptionObject<MATRIX>(slot);

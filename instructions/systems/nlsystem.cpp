@@ -16,7 +16,7 @@
 #include "estimators/systems/system_gmm_setup.h"
 #include "estimators/systems/system_moment_covariance.h"
 #include "estimators/work_arrays.h"
-#include "instructions/limited/choice_support.h"
+#include "instructions/score_covariance.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/systems/nlsystem_instructions.h"
 #include "language/code/interpreter_state.h"
@@ -35,7 +35,7 @@
 #include "language/workspace/series_walk.h"
 #include "numerics/linalg/symalg.h"
 #include "reports/covariance_report.h"
-#include "reports/regression_report.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_results.h"
 #include "reports/result_variables.h"
 
@@ -318,7 +318,7 @@ struct NLSystemRun {
   long E = 0;  // equations
   REGRESSIONINFO r;
   long K = 0;  // free parameters
-  ChoiceRobust robust;
+  RobustSettings robust;
   SERIES** residSeries = nullptr;
   const double* cv = nullptr;
   NLLSSETTINGS settings;
@@ -372,7 +372,7 @@ struct NLSystemRun {
       for (int64_t i = 0; i < NumberInstruments; ++i)
         range.SMPLRefineFromSeriesLag(InstrumentTable[i].series, long(InstrumentTable[i].lag));
     }
-    ChoiceReadRobust(&robust, &range, kNlsystemOptRob, kNlsystemOptLag, kNlsystemOptLwi, kNlsystemOptLwf,
+    ReadRobustSettings(&robust, &range, kNlsystemOptRob, kNlsystemOptLag, kNlsystemOptLwi, kNlsystemOptLwf,
                      kNlsystemOptDam, kNlsystemOptClu);
     range.Validate();
     c.range = &range;
@@ -385,7 +385,7 @@ struct NLSystemRun {
                                ? reinterpret_cast<SERIES**>(MatrixSeriesHandles(residTargets, E, 1))
                                : nullptr;
     for (Equation& q : c.equations)
-      if (q.dependent != nullptr) q.data = RegressionLaggedData(q.dependent, 0);
+      if (q.dependent != nullptr) q.data = LaggedData(q.dependent, 0);
 
     cv = SquareOption(kNlsystemOptCv, E);
   }
@@ -515,7 +515,9 @@ struct NLSystemRun {
                  : -T * E * kHalfLogTwoPi - 0.5 * T * (logdet + E) + fit.logJacobian;
   }
 
-  void Report() {
+  // The report and the results; a fit that did not converge says so even when the report
+  // is not shown.
+  void End() {
     const int form = instruments ? gs.form : 0;
     char heading[256];
     std::snprintf(heading, sizeof heading, "%s", Heading(instruments, gs.update, form));
@@ -527,23 +529,26 @@ struct NLSystemRun {
       std::strncat(heading, " with Centering", sizeof heading - n - 1);
     }
 
-    REGOUT out;
-    const bool print = OptionInteger(kNlsystemOptPri) == 1;
-    out.Header(&r, print ? TRUE : FALSE, OptionText(kNlsystemOptTit), heading, OptimiserMethodName(nl.method));
-    char closing[kFinalMessageSize];
-    const bool message = nl.FinalMessage(closing, sizeof closing);
-    if (message) out.InsertMultiLine(closing);
-    // A fit that did not converge says so even when the report is not shown.
-    if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
-    out.ShowCovCalc(&r);
-    out.ObsStatistics(&r, range, TRUE);
-    if (instruments) {
-      out.InsertStat("Function Value", r.FuncVal, 3);
-      out.JStatistic(&r);
-    } else {
-      out.LogLStatistic(&r);
-    }
-    // Each equation's fit, without the system's coefficients deducted.
+    RegressionEnding ending;
+    ending.print = OptionInteger(kNlsystemOptPri) == 1 ? TRUE : FALSE;
+    ending.title = OptionText(kNlsystemOptTit);
+    ending.model = heading;
+    ending.method = OptimiserMethodName(nl.method);
+    ending.optimiser = &nl;
+    ending.sayUnconverged = true;  // even when the report is not shown
+    ending.binding = &c.parms;
+    ending.covarianceNote = true;
+    ending.statistics = kStatsObservations | kStatsRecount |
+                        (instruments ? kStatsFunctionValue | kStatsJ : kStatsLogL);
+    ending.range = &range;
+    ending.rows = [&](REGOUT& out, REGRESSIONINFO&) { EquationRows(out); };
+    ending.printCovariance = OptionInteger(kNlsystemOptVcv) == 1 ? TRUE : FALSE;
+    ending.results = kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave;
+    EndRegression(&r, ending);
+  }
+
+  // Each equation's fit, without the system's coefficients deducted.
+  void EquationRows(REGOUT& out) {
     r.SecondCorrection = -K;
     const double* zeros = TempDoubles(long(fit.stride));
     for (long k = 0; k < E; ++k) {
@@ -562,20 +567,13 @@ struct NLSystemRun {
     r.SecondCorrection = 0;
     r.Dependent = nullptr;
     r.NObs = fit.nobs;
-    REGTABLEOUTPUT table;
-    table.FromRecord(r);
-    out.TableInsert(&table);
-    out.Show();
   }
 
   void Results() {
     SetResultNumber("%FUNCVAL", r.FuncVal);
-    RegressionFinishUp(&r, OptionInteger(kNlsystemOptVcv) == 1 ? TRUE : FALSE,
-                       kRegVarBeta | kRegVarObs | kRegVarStdErrs | kRegVarSave);
     SetResultNumber("%LOGL", r.LogL);
     SetResultNumber("%NFREE", double(r.NFree));
     SetResultNumber("%NVAR", double(E));
-    NonlinFinishUp(&nl, &c.parms);
     SetResultNumber("%UZWZU", r.UZWZU);
   }
 
@@ -583,7 +581,7 @@ struct NLSystemRun {
   void SeriesOutputs() {
     if (residSeries != nullptr) {
       for (long k = 0; k < E; ++k) {
-        double* o = ChoiceWrite(residSeries[k], range);
+        double* o = WriteSeries(residSeries[k], range);
         if (o == nullptr) continue;
         for (int64_t t = range.start; t <= range.end; ++t)
           o[t] = range.InSample(t) ? fit.resid[k * fit.stride + t] : missing;
@@ -593,7 +591,7 @@ struct NLSystemRun {
       auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, E, K));
       for (long j = 0; j < K; ++j)
         for (long k = 0; k < E; ++k) {
-          double* o = ChoiceWrite(series[j * E + k], range);
+          double* o = WriteSeries(series[j * E + k], range);
           if (o == nullptr) continue;
           const double* d = fit.derivatives + (j * E + k) * fit.stride;
           for (int64_t t = range.start; t <= range.end; ++t) o[t] = range.InSample(t) ? d[t] : missing;
@@ -628,7 +626,7 @@ void NLSystemInstruction() {
   run.Fit();
   run.Record();
   run.Likelihood();
-  run.Report();
+  run.End();
   run.Results();
   run.SeriesOutputs();
   run.ResidualCovariance();

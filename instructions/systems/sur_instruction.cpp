@@ -36,7 +36,6 @@
 #include "numerics/optimisers/cross_products.h"
 #include "reports/covariance_report.h"
 #include "reports/regression_ending.h"
-#include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
 #include "reports/result_variables.h"
@@ -60,13 +59,6 @@ T* TempArray(long n) {
   auto* p = static_cast<T*>(EMemoryManager::AllocTemp(uint64_t(n > 0 ? n : 1), sizeof(T)));
   std::memset(static_cast<void*>(p), 0, sizeof(T) * size_t(n > 0 ? n : 1));
   return p;
-}
-
-// A real series' values for entry t at index t - lag; null for the constant, read as 1.
-double* LaggedData(SERIES* s, int64_t lag) {
-  if (s == nullptr || s->computed) return nullptr;
-  if (s->data == nullptr || s->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(s->data) - lag;
 }
 
 long VariableNumber(const VARLAG* table, long n, const VARLAG& v) {
@@ -233,6 +225,7 @@ struct SurRun {
   void EstimateSystem();
   // The report: the system's block, then one block per equation with its results.
   void ReportSystem();
+  void EquationTables(REGOUT& out);
   // The covariance matrices, the model's and the last regression's results.
   void SaveResults();
 };
@@ -341,7 +334,9 @@ void SurRun::SaveLayoutOnly() {
   std::memset(r.Coefficients, 0, sizeof(double) * size_t(S > 0 ? S : 1));
   RegressorLabels(r.Table, S, r.Labels);
   r.NFree = 0;
-  RegressionFinishUp(&r, FALSE, kRegVarBeta | kRegVarObs | kRegVarSave);
+  RegressionEnding saved;
+  saved.results = kRegVarBeta | kRegVarObs | kRegVarSave;
+  FinishRegression(&r, saved);
 }
 
 void SurRun::CheckSources() {
@@ -522,18 +517,27 @@ void SurRun::EstimateSystem() {
 }
 
 void SurRun::ReportSystem() {
-  REGOUT out;
-  const bool print = OptionInteger(kSurOptPri) == 1;
   // With instruments, CREATE evaluates at the given coefficients: an input weighting.
   const char* description = !ivFlag ? "Seemingly Unrelated Regressions"
                             : create ? "GMM-Input Weight Matrix"
                                      : SystemGMMDescription(gmmWeighting.setup.update, r.Covariance[1].flags);
-  out.Header(&r, print ? TRUE : FALSE, OptionText(kSurOptTit), "Linear Systems", description);
-  out.ShowCovCalc(&r);
-  if (result.passes >= 2 && !r.Quiet) out.InsertStat("Iterations Taken", int64_t(result.passes));
-  out.ObsStatistics(&r, range, TRUE);
-  out.LogLStatistic(&r);
-  out.JStatistic(&r);
+  const ReportStat iterations[] = {{"Iterations Taken", double(result.passes), -1}};
+  RegressionEnding ending;
+  ending.print = OptionInteger(kSurOptPri) == 1 ? TRUE : FALSE;
+  ending.title = OptionText(kSurOptTit);
+  ending.model = "Linear Systems";
+  ending.method = description;
+  ending.covarianceNote = true;
+  ending.statistics = kStatsObservations | kStatsRecount | kStatsLogL | kStatsJ;
+  ending.stats = iterations;
+  ending.statCount = ending.leadingStats = result.passes >= 2 ? 1 : 0;
+  ending.range = &range;
+  ending.tables = [&](REGOUT& out, REGRESSIONINFO&) { EquationTables(out); };
+  ShowRegression(&r, ending);
+}
+
+// Each equation's block of the report, and its results.
+void SurRun::EquationTables(REGOUT& out) {
   MATRIX* coe = OptionObject<MATRIX>(kSurOptCoe);
   double* coeData = nullptr;
   if (coe != nullptr) {
@@ -578,7 +582,6 @@ void SurRun::ReportSystem() {
     }
     slot += n;
   }
-  out.Show();
 }
 
 void SurRun::SaveResults() {
@@ -616,9 +619,9 @@ void SurRun::SaveResults() {
   r.SecondCorrection = 0;
   r.NObs = sys.nObservations;
   r.NFree = K + (sys.sigmaGiven != nullptr ? 0 : neqn * (neqn + 1) / 2);
-  RegressionFinishUp(&r, FALSE,
-                     kRegVarBeta | kRegVarObs | kRegVarSample | kRegVarNothing | kRegVarStdErrs |
-                         kRegVarSave);
+  RegressionEnding saved;
+  saved.results = kRegVarBeta | kRegVarObs | kRegVarSample | kRegVarNothing | kRegVarStdErrs | kRegVarSave;
+  FinishRegression(&r, saved);
   RegressionSystemDeterm(sys.sigmaHat, neqn);
   SetResultNumber("%NVAR", double(neqn));
   SetResultNumber("%NREGSYSTEM", double(K));

@@ -23,12 +23,6 @@
 
 namespace zota {
 
-double* SystemLaggedData(SERIES* s, int64_t lag) {
-  if (s == nullptr || s->computed) return nullptr;
-  if (s->data == nullptr || s->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
-  return reinterpret_cast<double*>(s->data) - lag;
-}
-
 double SystemValueAt(SERIES* s, int64_t t) {
   if (s == nullptr || s->computed) return 1.0;
   if (s->data == nullptr || t < s->storageStart || t > s->storageEnd) return missing;

@@ -20,7 +20,7 @@ struct REGOUT;
 inline SYSTEMINFO& TheSystem() { return systemInfo; }
 
 // A real series' values for entry t at index t - lag; null for the constant, read as 1.
-double* SystemLaggedData(SERIES* s, int64_t lag);
+double* LaggedData(SERIES* s, int64_t lag);
 // A series' value at an entry: 1 for the constant, NA outside its storage.
 double SystemValueAt(SERIES* s, int64_t t);
 // Series number base + i, made when the table is shorter; null without a base (< 1).

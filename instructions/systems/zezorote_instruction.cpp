@@ -31,7 +31,6 @@
 #include "numerics/linalg/symalg.h"
 #include "reports/covariance_report.h"
 #include "reports/regression_ending.h"
-#include "reports/regression_report.h"
 #include "reports/regression_results.h"
 #include "reports/regressor_labels.h"
 #include "reports/result_variables.h"
@@ -290,13 +289,13 @@ void SharedFit(const SYSTEMINFO& s, ZezoroteFit& f) {
   f.K.assign(size_t(n), K);
   f.totalK = K * n;
   auto** data = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(K, 1L)), sizeof(double*)));
-  for (long j = 0; j < K; ++j) data[j] = f.ecm ? f.design.columns[j] : SystemLaggedData(table[j].series, table[j].lag);
+  for (long j = 0; j < K; ++j) data[j] = f.ecm ? f.design.columns[j] : LaggedData(table[j].series, table[j].lag);
   EXTRACTFUNC x = LinearExtractorOver(f.range);
   x.count = K;
   x.data = data;
   f.dependents = static_cast<const double**>(EMemoryManager::AllocTemp(uint64_t(n), sizeof(double*)));
   for (long i = 0; i < n; ++i) {
-    f.dependents[i] = f.ecm ? f.design.differences[i] : SystemLaggedData(s.equations[size_t(i)]->dependent, 0);
+    f.dependents[i] = f.ecm ? f.design.differences[i] : LaggedData(s.equations[size_t(i)]->dependent, 0);
     if (f.dependents[i] == nullptr) error(msg::kSeriesDoesNotExist);
   }
   f.residuals = MissingArrays(n, f.range);
@@ -346,11 +345,11 @@ void SeparateFit(const SYSTEMINFO& s, ZezoroteFit& f) {
   for (long i = 0; i < n; ++i) {
     EQUATION* e = s.equations[size_t(i)];
     const long K = long(e->count);
-    for (long j = 0; j < K; ++j) data[j] = SystemLaggedData(e->regressors[j].series, e->regressors[j].lag);
+    for (long j = 0; j < K; ++j) data[j] = LaggedData(e->regressors[j].series, e->regressors[j].lag);
     EXTRACTFUNC x = LinearExtractorOver(f.range);
     x.count = K;
     x.data = data;
-    f.dependents[i] = SystemLaggedData(e->dependent, 0);
+    f.dependents[i] = LaggedData(e->dependent, 0);
     if (f.dependents[i] == nullptr) error(msg::kSeriesDoesNotExist);
     const VARLSARRAYS a{inverses + i * packedMax, f.coefficients + i * maxK, f.residuals + i, unused, unused,
                         TempDoubles(K), TempDoubles(K)};
@@ -459,17 +458,22 @@ void ReportZezorote(const SYSTEMINFO& s, const ZezoroteFit& f, REGRESSIONINFO& r
   // The lag blocks' exclusion tests: a VAR's, with the report or when asked for.
   const bool fTests = (print || OptionGiven(kZezoroteOptFte)) && OptionInteger(kZezoroteOptFte) != 0 && !f.ecm &&
                       s.isVAR && f.shared && f.L > 0 && long(s.variables.size()) == n && f.maxK >= n * f.L;
-  REGOUT out;
-  out.Header(&r, print ? TRUE : FALSE, OptionText(kZezoroteOptTit), "VAR/System", f.method);
-  out.ObsStatistics(&r, f.range, FALSE);
-  out.LogLStatistic(&r);
   SystemSeriesTargets targets;
   targets.residualBase = SystemSeriesBase(3);
   targets.residualHandles = SystemResidualHandles(kZezoroteOptRes, n);
   targets.coefficientBase = SystemSeriesBase(4);
   double* block = TempDoubles(PackedSize(f.L));
-  for (long i = 0; i < n; ++i) ReportEquation(out, r, s, f, i, targets, fTests, block);
-  if (print || fTests) out.Show();
+  RegressionEnding ending;
+  ending.print = print ? TRUE : FALSE;
+  ending.title = OptionText(kZezoroteOptTit);
+  ending.model = "VAR/System";
+  ending.method = f.method;
+  ending.statistics = kStatsObservations | kStatsLogL;
+  ending.range = &f.range;
+  ending.tables = [&](REGOUT& out, REGRESSIONINFO&) {
+    for (long i = 0; i < n; ++i) ReportEquation(out, r, s, f, i, targets, fTests, block);
+  };
+  ShowRegression(&r, ending);
 }
 
 // COEFFS, CVOUT, SIGMA, the model's covariance and range; the reserved variables; the
@@ -492,7 +496,9 @@ void FinishZezorote(const SYSTEMINFO& s, const ZezoroteFit& f, REGRESSIONINFO& r
   SetResultMatrixCopy("%BETASYS", f.totalK, 1, stacked, f.totalK);
   // The record describes the last equation: it becomes the last regression.
   r.NFree = f.totalK + n * (n + 1) / 2;
-  RegressionFinishUp(&r, FALSE, kRegVarSave);
+  RegressionEnding saved;
+  saved.results = kRegVarSave;
+  FinishRegression(&r, saved);
   if (s.model != nullptr) {
     s.model->entryNumbers[0] = f.range.start;
     s.model->entryNumbers[1] = f.range.end;

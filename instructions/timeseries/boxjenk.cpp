@@ -12,7 +12,6 @@
 #include "estimators/arima/outlier_search.h"
 #include "estimators/sample_size.h"
 #include "estimators/work_arrays.h"
-#include "instructions/limited/choice_support.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/timeseries/boxjenk_parts.h"
 #include "language/code/interpreter_state.h"
@@ -123,7 +122,7 @@ void AttachInputs(BJINFO& bj, const BJSETTINGS& s, const RANGE& range, const Con
       bj.AttachInput(i, nullptr, first, last);
       continue;
     }
-    double* values = RegressionLaggedData(in.series, 0);
+    double* values = LaggedData(in.series, 0);
     double* data = TempDoubles(long(last - first + 1)) - first;
     RANGEINFO over{first, last};
     if (difference) {
@@ -180,7 +179,7 @@ void BoxJenkInstruction() {
   shape.nInputs = long(inputs.size());
   bj.Layout(shape);
   const long n = bj.nCoeffs;
-  ChoiceReserveCoefficients(ParamSeries(5), n);
+  ReserveCoefficientSeries(ParamSeries(5), n);
 
   bool diffInModel = false;
   Conditioning c;
@@ -198,7 +197,7 @@ void BoxJenkInstruction() {
   // state-space model carries the differencing.
   const int64_t first = range.start - c.ar;
   bj.depData = TempDoubles(long(range.end - first + 1)) - first;
-  double* yValues = RegressionLaggedData(y, 0);
+  double* yValues = LaggedData(y, 0);
   RANGEINFO over{first, range.end};
   if (diffInModel) {
     for (int64_t t = first; t <= range.end; ++t) bj.depData[t] = yValues[t];

@@ -8,7 +8,6 @@
 #include "base/dateinfo.h"
 #include "estimators/arima/outlier_search.h"
 #include "estimators/work_arrays.h"
-#include "instructions/limited/choice_support.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/regression/residual_series.h"
 #include "instructions/timeseries/boxjenk_parts.h"
@@ -21,7 +20,7 @@
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_walk.h"
-#include "reports/regression_report.h"
+#include "reports/regression_ending.h"
 #include "reports/regression_results.h"
 #include "reports/result_variables.h"
 
@@ -38,17 +37,6 @@ const char* DependentLine(char* buffer, size_t size, SERIES* y, const BJSETTINGS
     std::snprintf(buffer, size, "Dependent Variable %s", y->name);
   }
   return buffer;
-}
-
-void WriteDerivatives(const BJFIT& fit, long n, const RANGEINFO& range) {
-  auto* der = OptionObject<MATRIX>(kBoxjenkOptDer);
-  if (der == nullptr || n < 1 || fit.columns == nullptr) return;
-  auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, n, 1));
-  for (long i = 0; i < n; ++i) {
-    double* d = ChoiceWrite(series[i], range);
-    if (d == nullptr) continue;
-    for (int64_t t = range.start; t <= range.end; ++t) d[t] = fit.columns[i][t];
-  }
 }
 
 SERIES* TermSeries(const BJINPUTCARD& c) { return c.isConstant ? nullptr : c.series; }
@@ -157,7 +145,7 @@ void WriteAdjustments(const BJINFO& bj, const BJSETTINGS& s, const double* coeff
   SERIES* adj = OptionObject<SERIES>(kBoxjenkOptAdj);
   if (adj == nullptr || adj == SeriesNotGiven()) return;
   RANGEINFO over{bj.range.start - bj.diffFilter.maxLag, bj.range.end};
-  double* d = ChoiceWrite(adj, over);
+  double* d = WriteSeries(adj, over);
   if (d == nullptr) return;
   const double delta = BJTemporaryDecay(&baseDate);
   const long terms = bj.regArima ? bj.nRegTerms : bj.nRegCoeffs;
@@ -170,7 +158,7 @@ void WriteAdjustments(const BJINFO& bj, const BJSETTINGS& s, const double* coeff
       for (int64_t l = 0; l < x.numerator.count; ++l, ++k) {
         const double w = bj.regArima ? coefficients[k] : x.numerator.weights[l];
         if (c.isConstant) continue;
-        const double* v = RegressionLaggedData(c.series, x.shift + x.numerator.lags[l]);
+        const double* v = LaggedData(c.series, x.shift + x.numerator.lags[l]);
         if (v != nullptr && !IsMissing(v[t])) sum += w * v[t];
       }
     }
@@ -224,42 +212,33 @@ void BoxJenkResults(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGL
   r.Extractor.data = fit.columns != nullptr ? fit.columns : fit.derivatives;
 
   NONLININFO& nl = fit.nl;
-  const bool print = s.print && !evaluate;
   char method[64];
   const char* name = OptimiserMethodName(nl.method);
   if (guess) std::snprintf(method, sizeof method, "%s", name);
   else std::snprintf(method, sizeof method, bj.exactML ? "ML %s" : "LS %s", name);
-  REGOUT out;
-  out.Header(&r, print ? TRUE : FALSE, OptionText(kBoxjenkOptTit), "Box-Jenkins", method);
-  char closing[kFinalMessageSize];
-  const bool message = !guess && !evaluate && nl.FinalMessage(closing, sizeof closing);
-  if (message) out.InsertMultiLine(closing);
-  // A fit that did not converge says so even when the report is not shown.
-  if (message && !print && nl.status != kStatusConverged) nl.Print(closing);
   char line[160];
-  out.InsertMultiLine(DependentLine(line, sizeof line, y, s));
-  const double* yData = RegressionLaggedData(y, 0);
-  out.ComputeSums(&r, fit.resid, yData, bj.range);
-  out.ObsStatistics(&r, bj.range, FALSE);
-  out.FitStatistics(&r);
-  out.LogLStatistic(&r);
-  out.DWStatistic(&r, fit.resid, bj.range);
-  out.QStatistic(&r, fit.resid, bj.range, bj.nArma);
-  REGTABLEOUTPUT table;
-  table.FromRecord(r);
-  table.dependent = y;
-  if (bj.regArima) table.fixedRows = bj.nArma;
-  out.TableInsert(&table);
-  out.Show();
-
-  RegressionFinishUp(&r, s.vcv ? TRUE : FALSE,
-                     kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarStdErrs | kRegVarSave);
-  NonlinFinishUp(&nl, nullptr);
+  RegressionEnding ending;
+  ending.print = s.print && !evaluate ? TRUE : FALSE;
+  ending.title = OptionText(kBoxjenkOptTit);
+  ending.model = "Box-Jenkins";
+  ending.method = method;
+  ending.optimiser = &nl;
+  ending.optimiserMessage = ending.sayUnconverged = !guess && !evaluate;
+  ending.dependentLine = DependentLine(line, sizeof line, y, s);
+  ending.statistics = kLeastSquaresRows | kStatsLogL;
+  ending.qRemoved = bj.nArma;
+  ending.residuals = fit.resid;
+  ending.dependent = LaggedData(y, 0);
+  ending.range = &bj.range;
+  if (bj.regArima) ending.fixedRows = bj.nArma;
+  ending.printCovariance = s.vcv ? TRUE : FALSE;
+  ending.results = kRegVarBeta | kRegVarFit | kRegVarObs | kRegVarStdErrs | kRegVarSave;
+  EndRegression(&r, ending);
   SetResultNumber("%FUNCVAL", bj.exactML ? bj.logL : r.RSS);
   SetResultNumber("%NARMA", double(bj.nArma));
-  if (s.method == kStageGaussNewton) WriteDerivatives(fit, n, bj.range);
+  if (s.method == kStageGaussNewton) WriteDerivatives(kBoxjenkOptDer, fit.columns, n, bj.range);
   RegressionSaveResiduals(&r, ParamSeries(4), fit.resid, bj.range);
-  ChoiceWriteCoefficients(ParamSeries(5), r.Coefficients, n);
+  WriteCoefficientSeries(ParamSeries(5), r.Coefficients, n);
   WriteEquations(bj, s, y, mean, fit, r.SEESQ);
   WriteAdjustments(bj, s, r.Coefficients);
 }

@@ -62,7 +62,7 @@ void ReadRegressorCard(BJSETTINGS& s) {
     c.series = table[i].series;
     c.shift = table[i].lag;
     c.num = {0};
-    c.isConstant = RegressionLaggedData(c.series, 0) == nullptr;
+    c.isConstant = LaggedData(c.series, 0) == nullptr;
     s.inputs.push_back(c);
   }
 }
@@ -87,7 +87,7 @@ void ReadInputCards(BJSETTINGS& s, int64_t count) {
     }
     if (types[2] != 0) c.den = LagsOf(types[2], values[2], reinterpret_cast<void*>(values[2]), "denominator");
     c.shift = types[3] != 0 ? values[3] : 0;
-    c.isConstant = RegressionLaggedData(c.series, 0) == nullptr;
+    c.isConstant = LaggedData(c.series, 0) == nullptr;
     s.inputs.push_back(c);
   }
 }

@@ -7,8 +7,10 @@
 #include "language/frontend/supp_cards.h"
 #include "language/frontend/tolist.h"
 #include "language/types/type_table.h"
+#include "language/workspace/matrix.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
+#include "language/workspace/series_walk.h"
 
 namespace zota {
 
@@ -126,6 +128,64 @@ void* CardValues(ETYPECODE type, long n, long* count, bool checkCount) {
 
 int64_t* CardList(ETYPECODE type, long n, long* count) {
   return SuppCardList(type, n, count, FALSE);
+}
+
+double* LaggedData(SERIES* s, int64_t lag) {
+  if (s == nullptr || s->computed) return nullptr;
+  if (s->data == nullptr || s->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
+  return reinterpret_cast<double*>(s->data) - lag;
+}
+
+void ReserveSeries(SERIES* s, const RANGEINFO& range) {
+  if (s == nullptr) return;
+  if (s->elementType != kTypeReal) error(msg::kSeriesDoesNotExist);
+  SERIES::ExtendRange(s, range, "Writing");
+}
+
+double* WriteSeries(SERIES* s, const RANGEINFO& range) {
+  return reinterpret_cast<double*>(SERIES::WriteCheck(s, range));
+}
+
+namespace {
+
+RANGEINFO CoefficientSpan(long n) {
+  RANGEINFO span;
+  span.start = 1;
+  span.end = n;
+  return span;
+}
+
+}  // namespace
+
+void ReserveCoefficientSeries(SERIES* s, long n) {
+  if (s != nullptr && n > 0) ReserveSeries(s, CoefficientSpan(n));
+}
+
+void WriteCoefficientSeries(SERIES* s, const double* b, long n) {
+  if (s == nullptr || n <= 0) return;
+  double* d = WriteSeries(s, CoefficientSpan(n));
+  for (long i = 0; i < n; ++i) d[i + 1] = b[i];
+}
+
+const double* StartHessian(int slot, long n) {
+  auto* m = OptionObject<MATRIX>(slot);
+  if (m == nullptr) return nullptr;
+  MATRIX::Check(m);
+  if (m->data == nullptr) error(msg::kArrayNotDimensioned, m->name);
+  if (m->rows != n || (m->columns != n && m->columns != 0))
+    error(msg::kWrongDimensions, n, n, long(m->rows), long(m->columns));
+  return static_cast<const double*>(m->data);
+}
+
+void WriteDerivatives(int slot, const double* const* columns, long n, const RANGEINFO& range) {
+  auto* der = OptionObject<MATRIX>(slot);
+  if (der == nullptr || n <= 0 || columns == nullptr) return;
+  auto** series = reinterpret_cast<SERIES**>(MatrixSeriesHandles(der, n, 1));
+  for (long i = 0; i < n; ++i) {
+    double* out = WriteSeries(series[i], range);
+    if (out == nullptr) continue;
+    for (int64_t t = range.start; t <= range.end; ++t) out[t] = columns[i][t];
+  }
 }
 
 void ArgumentMissing(const char* instruction, const char* what) { error(msg::kMissingItem, instruction, what); }

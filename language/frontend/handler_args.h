@@ -16,6 +16,7 @@ namespace zota {
 
 class EQUATION;
 class SERIES;
+struct RANGEINFO;
 
 // Options. A slot holds the value in force, written on the line or the default (from the
 // table or DEFAULT); OptionGiven tells the two apart, for handlers that act only on what
@@ -99,6 +100,27 @@ ParamEntries ParamRange(long first);
 void* CardValues(ETYPECODE type, long n, long* count, bool checkCount = true);
 // The same with "a TO b" ranges expanded.
 int64_t* CardList(ETYPECODE type, long n, long* count);
+
+// Series a handler reads and writes.
+// A real series' values for entry t at index t - lag; null for the constant (read as 1),
+// and 705 for a series without real data.
+double* LaggedData(SERIES* s, int64_t lag);
+// Makes a result series' storage cover the range, before any data pointer is taken, so
+// that no later write moves a series being read; 705 when it is not real; null stays null.
+void ReserveSeries(SERIES* s, const RANGEINFO& range);
+// Widens the defined range for writing and returns the data.
+double* WriteSeries(SERIES* s, const RANGEINFO& range);
+// The coefficients as a series, at entries 1..n (null or n <= 0: nothing).
+void ReserveCoefficientSeries(SERIES* s, long n);
+void WriteCoefficientSeries(SERIES* s, const double* b, long n);
+
+// What the optimising handlers share.
+// The HES option at slot: the first inverse Hessian of n parameters, n x n as given; null
+// when the option names nothing; 601 for an array without data, 605 for other dimensions.
+const double* StartHessian(int slot, long n);
+// The DER option at slot: the per-entry derivatives with respect to each of n parameters
+// (columns[i][t]) over the range, into the series its array names.
+void WriteDerivatives(int slot, const double* const* columns, long n, const RANGEINFO& range);
 
 // Argument errors, each with the one message its kind has everywhere.
 // A required parameter or option is missing (403): ("USERMENU", "id").

@@ -490,9 +490,8 @@ TEST_F(RegressionReportTest, EndingShowsWhatTheStepsShow) {
       ending.note = c.note;
       ending.covarianceNote = c.covarianceNote;
       ending.residuals = shared.e;
-      ending.recount = c.recount;
-      ending.logL = c.logL;
-      ending.j = c.j;
+      ending.statistics = kLeastSquaresRows | (c.recount ? kStatsRecount : 0) |
+                          (c.logL ? kStatsLogL : 0) | (c.j ? kStatsJ : 0);
       ending.qRemoved = c.qRemoved;
       ending.tableRows = c.tableRows;
       ShowRegression(&shared.record, ending);
@@ -521,7 +520,7 @@ TEST_F(RegressionReportTest, LikelihoodEndingShowsTheModelsRows) {
       ending.print = print;
       ending.model = "Logit";
       ending.method = "Newton-Raphson";
-      ending.ownObservations = true;
+      ending.statistics = kLikelihoodRows | kStatsOwnObservations;
       ending.stats = stats;
       ending.statCount = 2;
       ending.tables = [&](REGOUT&, const REGRESSIONINFO& record) {
@@ -529,7 +528,7 @@ TEST_F(RegressionReportTest, LikelihoodEndingShowsTheModelsRows) {
         tablesQuiet = record.Quiet;
       };
       ending.results = kRegVarObs;
-      EndLikelihoodRegression(&ls.record, ending);
+      EndRegression(&ls.record, ending);
     });
     EXPECT_EQ(tablesNDF, 1);
     EXPECT_EQ(tablesQuiet, print ? 0 : 1);
