@@ -8,20 +8,20 @@
 
 #include "base/messages.h"
 #include "functions/function_registry.h"
-#include "language/eval/evaluator.h"
 #include "functions/scalar.h"
+#include "language/eval/evaluator.h"
 #include "language/tables/function_opcodes.h"
 #include "numerics/distributions/bessel.h"
-#include "numerics/distributions/test_statistics.h"
 #include "numerics/distributions/discrete.h"
 #include "numerics/distributions/extreme.h"
+#include "numerics/distributions/gamma.h"
 #include "numerics/distributions/ged.h"
 #include "numerics/distributions/logdensity.h"
 #include "numerics/distributions/multivariate.h"
 #include "numerics/distributions/noncentral.h"
-#include "numerics/distributions/nyblom.h"
-#include "numerics/distributions/gamma.h"
 #include "numerics/distributions/normal.h"
+#include "numerics/distributions/nyblom.h"
+#include "numerics/distributions/test_statistics.h"
 
 namespace zota {
 
@@ -226,11 +226,12 @@ double LogPoissonK(double lambda, int64_t k) {
 // n/2 steps; beyond this many degrees of freedom a call would run for minutes.
 constexpr int64_t kLargestNoncentralDF = 10000000;
 
-// Density of the noncentral chi-square: the kernel leaves it beside the distribution
-// function, but only for x > 0; at and below zero it is set here rather than read stale.
+// Density of the noncentral chi-square: the kernel gives it beside the distribution
+// function, but only for x > 0; at and below zero it is set here.
 double ChiSqrNCDensityValue(double x, int64_t n, double lambda) {
-  if (IsMissing(ChiSqrNC(x, long(n), lambda))) return missing;
-  if (x > 0) return ChiSqrNCDensityF;
+  double density = missing;
+  if (IsMissing(ChiSqrNC(x, long(n), lambda, &density))) return missing;
+  if (x > 0) return density;
   if (n > 2) return 0;
   return n == 2 ? 0.5 * std::exp(-lambda / 2) : missing;
 }

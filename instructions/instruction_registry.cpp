@@ -1,6 +1,8 @@
 // The list of instruction families, installed in this order.
 #include "instructions/instruction_registry.h"
 
+#include <string>
+
 #include "base/fmt.h"
 #include "numerics/optimisers/optimiser_record.h"
 
@@ -43,7 +45,21 @@ std::span<const InstructionFamily> InstructionFamilies() {
 
 namespace {
 
-void ToListing(const char* text, void*) { fmtOutput("%s", text); }
+// A line end inside a %s argument does not end the listing's line: each one is written as
+// the format's own, so that every line reaches the listing when it is complete rather than
+// with the next line some later instruction writes.
+void ToListing(const char* text, void*) {
+  std::string line;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c != '\n') {
+      line += *c;
+      continue;
+    }
+    fmtOutput("%s\n", line.c_str());
+    line.clear();
+  }
+  if (!line.empty()) fmtOutput("%s", line.c_str());
+}
 
 }  // namespace
 

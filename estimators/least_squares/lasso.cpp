@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 
-#include "base/fmt.h"
 #include "estimators/work_arrays.h"
 
 namespace zota {
@@ -77,7 +76,6 @@ bool ccd_common(LASSOPARAMS* p) {
     remaining = RemainingDistance(change, passes > 1 ? previous : 0);
     if (remaining <= p->tolerance) break;
   }
-  if (p->trace) fmtOutput("ccd ran for %d iterations, delta: %g\n", int(passes), change);
   p->iterations = int32_t(passes);
   p->delta = change;
   p->remaining = remaining;

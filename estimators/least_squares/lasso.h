@@ -23,7 +23,6 @@ struct LASSOPARAMS {
   double delta = 0;            // out: largest change in the last pass
   double remaining = 0;        // out: the distance to the solution the last passes imply
   double tolerance = 1e-7;     // convergence threshold and the smallest usable diagonal
-  int32_t trace = 0;
   double* penaltyWeights = nullptr;  // K, or null: ones from the temporary pool
   int* unitWeightList = nullptr;     // indices whose weight becomes 1, ended by a negative
   int32_t penaltyType = 1;           // 1 L1; any other value L2

@@ -52,6 +52,7 @@ struct BPNINFO {
   int64_t epochs = 0;
   int64_t epochLimit = 0;
   LOGICAL trace = FALSE;
+  const OptimiserSink* sink = nullptr;  // where the trace and the debug lines go (null: nowhere)
   int64_t nHiddenWeights = 0;
   int64_t nOutputWeights = 0;
   int64_t nWeights = 0;

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "base/fmt.h"
 #include "base/messages.h"
 #include "estimators/network/neural_network.h"
 #include "estimators/work_arrays.h"
@@ -34,8 +33,8 @@ void UpdateBlock(double* w, double* D, double* S, double* L, double* C, int64_t 
     }
     w[i] += C[i];
     if (activeDebug)
-      fmtOutput("%s %ld, Weight %ld, New Coeff %lf, Deriv %lf, SmoothD %lf, Learn %lf, Change %lf\n",
-                label, long(i / per), long(i % per), w[i], D[i], S[i], L[i], C[i]);
+      SinkPrintf(b.sink, "%s %ld, Weight %ld, New Coeff %lf, Deriv %lf, SmoothD %lf, Learn %lf, Change %lf\n",
+                 label, long(i / per), long(i % per), w[i], D[i], S[i], L[i], C[i]);
     D[i] = 0;
   }
 }
@@ -45,12 +44,12 @@ void SaveWeights(BPNINFO& b) {
 }
 
 void TraceEpoch(const BPNINFO& b, double mse) {
-  fmtOutput("epochs = %ld, thisMeanSqErr = %10.8lf , bestMeanSqErr = %10.8lf , bestRSQ = %10.6lf\n",
-            long(b.epochs), mse, b.bestMse, 1 - b.bestMse / b.refMeanSq);
-  fmtOutput("New Coefficients:\n");
+  SinkPrintf(b.sink, "epochs = %ld, thisMeanSqErr = %10.8lf , bestMeanSqErr = %10.8lf , bestRSQ = %10.6lf\n",
+             long(b.epochs), mse, b.bestMse, 1 - b.bestMse / b.refMeanSq);
+  SinkPrintf(b.sink, "New Coefficients:\n");
   for (int64_t i = 0; i < b.nWeights; ++i)
-    fmtOutput("%14.6lg%s", b.weights[i], (i + 1) % 5 == 0 ? "\n" : " ");
-  fmtOutput("\n");
+    SinkPrintf(b.sink, "%14.6lg%s", b.weights[i], (i + 1) % 5 == 0 ? "\n" : " ");
+  SinkPrintf(b.sink, "\n");
 }
 
 // One observation's forward pass and back-propagated derivatives; returns its squared error.
@@ -94,7 +93,7 @@ void RunBackPropagation(BPNINFO& b) {
       if (b.mode == kUpdateExample) b.ChangeWeights();
     }
     mse = sum / double(b.nObs * b.nOutputs);
-    if (activeDebug) fmtOutput("Epoch %ld, meanSqrErr %lf, bestMeanSqErr %lf\n", long(b.epochs), mse, b.bestMse);
+    if (activeDebug) SinkPrintf(b.sink, "Epoch %ld, meanSqrErr %lf, bestMeanSqErr %lf\n", long(b.epochs), mse, b.bestMse);
     if (b.epochs == 0 || b.bestMse > mse) {
       SaveWeights(b);
       b.bestMse = mse;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "base/fmt.h"
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/symalg.h"
 
@@ -12,11 +11,11 @@ namespace zota {
 
 namespace {
 
-void TracePass(long pass, const double* b, long K) {
-  fmtOutput("\nLinear Systems Zezorotion, Iteration %ld\n", pass);
-  fmtOutput("New Coefficients:\n");
-  for (long k = 0; k < K; ++k) fmtOutput("%14.6lg%s", b[k], (k + 1) % 5 == 0 ? "\n" : " ");
-  fmtOutput("\n");
+void TracePass(const OptimiserSink* to, long pass, const double* b, long K) {
+  SinkPrintf(to, "\nLinear Systems Zezorotion, Iteration %ld\n", pass);
+  SinkPrintf(to, "New Coefficients:\n");
+  for (long k = 0; k < K; ++k) SinkPrintf(to, "%14.6lg%s", b[k], (k + 1) % 5 == 0 ? "\n" : " ");
+  SinkPrintf(to, "\n");
 }
 
 // The largest change of b from previous: relative where the previous value is at least 1
@@ -108,7 +107,7 @@ LINSYSRESULT LinearSystemEstimate(SURINFO* sys, const LINSYSSETTINGS& settings,
     std::memcpy(current, b, sizeof(double) * size_t(K));
     sys->Residuals(b, row, range);
     sys->ResidualCovariance(range);
-    if (settings.trace) TracePass(pass, current, K);
+    if (settings.trace != nullptr) TracePass(settings.trace, pass, current, K);
     if (pass >= 2) {
       result.lastChange = LargestChange(b, previous, change, K);
       if (settings.cvcrit > result.lastChange) break;

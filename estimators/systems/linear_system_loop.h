@@ -8,6 +8,7 @@
 #include "base/rangeinfo.h"
 #include "estimators/covariance/moment_covariance.h"
 #include "estimators/systems/sur_system.h"
+#include "numerics/optimisers/optimiser_record.h"
 
 namespace zota {
 
@@ -23,7 +24,7 @@ struct LINSYSSETTINGS {
   long firstPass = 0;        // 1 when the first pass's residual covariance was given
   long lastPass = 1;         // the pass counter's last value; at most kMaxSystemPasses
   double cvcrit = 1e-5;
-  bool trace = false;
+  const OptimiserSink* trace = nullptr;  // each pass's coefficients (null: no trace)
   bool create = false;       // one residual pass at the given coefficients, no estimation
   bool robust = false;       // replace the covariance by the sandwich of mcov's settings
   MCOVINFO* mcov = nullptr;

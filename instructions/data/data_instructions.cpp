@@ -1,6 +1,5 @@
 // The data family: DISPLAY, ALLOCATE and SCRATCH, SMPL and DEFAULT, the naming of series
 // (LABELS, CLABELS, EQV, CEQV) and SEED. The table of the family ends the file.
-#include "instructions/instruction_registry.h"
 #include "instructions/data/allocate_instructions.h"
 #include "instructions/data/calendar_instruction.h"
 #include "instructions/data/copy_instruction.h"
@@ -13,9 +12,10 @@
 #include "instructions/data/print_instruction.h"
 #include "instructions/data/seed_instruction.h"
 #include "instructions/data/set_instructions.h"
+#include "instructions/data/smpl_instruction.h"
 #include "instructions/data/unit_instructions.h"
 #include "instructions/data/write_instruction.h"
-#include "instructions/data/smpl_instruction.h"
+#include "instructions/instruction_registry.h"
 #include "language/tables/instruction_table.h"
 #include "language/types/type_table.h"
 
@@ -35,7 +35,7 @@ InstructionFamily DataInstructionFamily() {
       {kInstrDisplay, DisplayInstruction},
       {kInstrAllocate, AllocateInstruction},
       {kInstrScratch, ScratchInstruction},
-      {kInstrSmpl, SMPLInstruction},
+      {kInstrSmpl, SmplInstruction},
       {kInstrLabels, LabelsInstruction},
       {kInstrClabels, CLabelsInstruction},
       {kInstrEqv, EqvInstruction},
@@ -56,7 +56,7 @@ InstructionFamily DataInstructionFamily() {
       {kInstrRewind, RewindInstruction},
       {kInstrCapture, CaptureInstruction},
       {kInstrReturn, ReturnInstruction},
-      {kInstrHttp, HTTPInstruction},
+      {kInstrHttp, HttpInstruction},
       {kInstrData, DataInstruction},
       {kInstrCopy, CopyInstruction},
       {kInstrInput, InputInstruction},

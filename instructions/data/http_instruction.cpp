@@ -7,14 +7,14 @@
 #include "base/file_folders.h"
 #include "base/messages.h"
 #include "base/ui_hooks.h"
-#include "platform/internet.h"
 #include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
+#include "platform/internet.h"
 
 namespace zota {
 
-void HTTPInstruction() {
+void HttpInstruction() {
   const char* url = OptionText(kHttpOptUrl);
   if (url == nullptr || url[0] == '\0') ArgumentMissing("HTTP", "URL");
   EInternet internet;

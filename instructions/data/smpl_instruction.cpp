@@ -3,18 +3,18 @@
 
 #include <cstdint>
 
-#include "instructions/regression/regressor_list.h"
 #include "base/memory.h"
 #include "base/messages.h"
+#include "instructions/regression/regressor_list.h"
 #include "language/frontend/field_scan.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/instruction_lookup.h"
 #include "language/frontend/option_parse.h"
+#include "language/frontend/source_stack.h"
 #include "language/tables/option_slots.h"
 #include "language/tables/option_table.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
-#include "language/frontend/source_stack.h"
 
 namespace zota {
 
@@ -44,7 +44,7 @@ void MaskFromFormula(RANGE& range) {
 
 }  // namespace
 
-void SMPLInstruction() {
+void SmplInstruction() {
   HaveGlobalSMPL = 0;
   Held(GlobalSMPL).start = 1;
   Held(GlobalSMPL).end = StandardEnd;

@@ -4,7 +4,7 @@
 
 namespace zota {
 
-void SMPLInstruction();
+void SmplInstruction();
 void DefaultsInstruction();
 
 }  // namespace zota

@@ -12,7 +12,7 @@ void ChangeInstruction();
 void RewindInstruction();
 void CaptureInstruction();
 void ReturnInstruction();
-void HTTPInstruction();
+void HttpInstruction();
 
 // Follows every alias chain again, then finds INPUT and OUTPUT and makes OUTPUT (or the
 // screen, when OUTPUT cannot be written) the current unit.

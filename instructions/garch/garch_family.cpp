@@ -7,7 +7,7 @@ namespace zota {
 
 InstructionFamily GarchInstructionFamily() {
   static constexpr InstructionRow rows[] = {
-      {kInstrGarch, GARCHInstruction},
+      {kInstrGarch, GarchInstruction},
   };
   return rows;
 }

@@ -3,6 +3,6 @@
 
 namespace zota {
 
-void GARCHInstruction();
+void GarchInstruction();
 
 }  // namespace zota

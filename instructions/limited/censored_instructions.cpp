@@ -8,8 +8,8 @@ namespace zota {
 
 InstructionFamily CensoredInstructionFamily() {
   static constexpr InstructionRow rows[] = {
-      {kInstrLdv, LDVInstruction},
-      {kInstrPrj, PRJInstruction},
+      {kInstrLdv, LdvInstruction},
+      {kInstrPrj, PrjInstruction},
   };
   return rows;
 }

@@ -4,7 +4,7 @@
 
 namespace zota {
 
-void LDVInstruction();
-void PRJInstruction();
+void LdvInstruction();
+void PrjInstruction();
 
 }  // namespace zota

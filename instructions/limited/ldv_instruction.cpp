@@ -329,7 +329,7 @@ void LdvRun::ReportAndSave() {
 
 }  // namespace
 
-void LDVInstruction() {
+void LdvInstruction() {
   LdvRun run;
   run.ReadModel();
   run.SetSample();

@@ -250,7 +250,7 @@ struct PrjRun {
 
 }  // namespace
 
-void PRJInstruction() {
+void PrjInstruction() {
   if (!REGRESSIONINFO::HaveSaved() || !(REGRESSIONINFO::Saved().KindFlags & kRegIndexModel))
     error(msg::kNoRegression);
   PrjRun run;

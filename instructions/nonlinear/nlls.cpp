@@ -9,22 +9,20 @@
 
 #include "base/memory.h"
 #include "base/messages.h"
-#include "language/code/interpreter_state.h"
-#include "numerics/linalg/symalg.h"
-#include "numerics/optimisers/cross_products.h"
+#include "estimators/covariance/robust_covariance.h"
+#include "estimators/instrumental/iv_gmm.h"
 #include "estimators/nonlinear/nonlinear_least_squares.h"
 #include "estimators/work_arrays.h"
-#include "instructions/score_covariance.h"
 #include "instructions/nonlinear/nonlinear_instructions.h"
 #include "instructions/nonlinear/nonlinear_support.h"
 #include "instructions/regression/regressor_list.h"
 #include "instructions/regression/residual_series.h"
+#include "instructions/score_covariance.h"
+#include "language/code/interpreter_state.h"
 #include "language/eval/formula_kernel.h"
 #include "language/eval/parmset_binding.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
-#include "estimators/covariance/robust_covariance.h"
-#include "estimators/instrumental/iv_gmm.h"
 #include "language/workspace/frml.h"
 #include "language/workspace/instrument_list.h"
 #include "language/workspace/matrix.h"
@@ -33,6 +31,8 @@
 #include "language/workspace/series.h"
 #include "language/workspace/series_generate.h"
 #include "language/workspace/series_walk.h"
+#include "numerics/linalg/symalg.h"
+#include "numerics/optimisers/cross_products.h"
 #include "reports/regression_ending.h"
 #include "reports/regression_results.h"
 #include "reports/result_variables.h"
@@ -483,7 +483,7 @@ struct NllsRun {
 
 }  // namespace
 
-void NLLSInstruction() {
+void NllsInstruction() {
   NllsRun run;
   run.frml = OptionObject<FRML>(kNllsOptFrm);
   if (run.frml == nullptr) error(msg::kRequires, "NLLS", "FRML");

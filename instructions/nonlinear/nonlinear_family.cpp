@@ -9,7 +9,7 @@ InstructionFamily NonlinearInstructionFamily() {
   static constexpr InstructionRow rows[] = {
       {kInstrNonlin, NonlinInstruction},
       {kInstrNlpar, NLParInstruction},
-      {kInstrNlls, NLLSInstruction},
+      {kInstrNlls, NllsInstruction},
       {kInstrIterate, IterateInstruction},
       {kInstrLqprog, LQProgInstruction},
       {kInstrMaximize, MaximizeInstruction},

@@ -8,7 +8,7 @@ namespace zota {
 
 void NonlinInstruction();
 void NLParInstruction();
-void NLLSInstruction();
+void NllsInstruction();
 void IterateInstruction();
 void LQProgInstruction();
 void MaximizeInstruction();

@@ -15,7 +15,7 @@ struct EVALSTACKTYPE;
 void ComputeInstruction();
 void OverlayInstruction();
 void HaltInstruction();
-void DDDInstruction();
+void DddInstruction();
 
 // Where OVERLAY's address lies: the element and the elements from it to the end of the
 // storage that holds it (the most an overlay there may show).

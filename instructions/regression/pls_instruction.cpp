@@ -286,7 +286,7 @@ void PlsRun::ReportAndSave() {
 
 }  // namespace
 
-void PLSInstruction() {
+void PlsInstruction() {
   PlsRun run;
   run.ReadModel();
   run.SetSample();

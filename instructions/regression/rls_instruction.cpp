@@ -230,7 +230,7 @@ void RlsRun::ReportAndSave() {
 
 }  // namespace
 
-void RLSInstruction() {
+void RlsInstruction() {
   RlsRun run;
   run.SetSample();
   run.Estimate();

@@ -7,13 +7,13 @@ namespace zota {
 
 InstructionFamily RegressionVariantFamily() {
   static constexpr InstructionRow rows[] = {
-      {kInstrRls, RLSInstruction},
+      {kInstrRls, RlsInstruction},
       {kInstrAr1, AR1Instruction},
       {kInstrNpreg, NPRegInstruction},
       {kInstrSweep, SweepInstruction},
       {kInstrRreg, RRegInstruction},
       {kInstrStwise, StwiseInstruction},
-      {kInstrPls, PLSInstruction},
+      {kInstrPls, PlsInstruction},
   };
   return rows;
 }

@@ -10,12 +10,12 @@
 
 namespace zota {
 
-void RLSInstruction();
+void RlsInstruction();
 void AR1Instruction();
 void NPRegInstruction();
 void SweepInstruction();
 void RRegInstruction();
 void StwiseInstruction();
-void PLSInstruction();
+void PlsInstruction();
 
 }  // namespace zota

@@ -48,7 +48,7 @@ bool CostEqual(const double* a, const double* b, int n) {
 }
 
 // The draws come from the shared stream in a fixed order, so the printout is fixed by SEED.
-void DDDInstruction() {
+void DddInstruction() {
   double v[kVectors][kComponents];
   RandomStream rng;
   for (auto& vector : v) {

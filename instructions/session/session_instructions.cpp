@@ -22,7 +22,7 @@ InstructionFamily SessionInstructionFamily() {
       {kInstrRelease, ReleaseInstruction},
       {kInstrDebug, DebugInstruction},
       {kInstrCntrl, CntrlInstruction},
-      {kInstrDdd, DDDInstruction},
+      {kInstrDdd, DddInstruction},
   };
   return rows;
 }

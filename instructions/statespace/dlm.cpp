@@ -440,7 +440,7 @@ void SolveDlmControl(DLMRUN& run, int64_t* const* codes, const RANGE& range) {
 
 }  // namespace
 
-void DLMInstruction() {
+void DlmInstruction() {
   DLMRUN run;
   DLMINFO& d = run.info;
   DYNAMICInfo& e = d.engine;

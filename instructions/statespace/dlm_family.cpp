@@ -7,7 +7,7 @@ namespace zota {
 
 InstructionFamily DlmInstructionFamily() {
   static constexpr InstructionRow rows[] = {
-      {kInstrDlm, DLMInstruction},
+      {kInstrDlm, DlmInstruction},
   };
   return rows;
 }

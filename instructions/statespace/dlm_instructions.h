@@ -3,6 +3,6 @@
 
 namespace zota {
 
-void DLMInstruction();
+void DlmInstruction();
 
 }  // namespace zota

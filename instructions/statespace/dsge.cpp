@@ -143,7 +143,7 @@ void Solve(const DsgeSystem& s) {
 
 }  // namespace
 
-void DSGEInstruction() {
+void DsgeInstruction() {
   const int64_t analyse = OptionInteger(kDsgeOptAna);
   const auto chosenForm = DsgeForm(std::clamp<int64_t>(OptionInteger(kDsgeOptFor), 1, 3));
   DsgeSystem system;

@@ -7,7 +7,7 @@ namespace zota {
 
 InstructionFamily DsgeInstructionFamily() {
   static constexpr InstructionRow rows[] = {
-      {kInstrDsge, DSGEInstruction},
+      {kInstrDsge, DsgeInstruction},
   };
   return rows;
 }

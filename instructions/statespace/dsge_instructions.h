@@ -3,6 +3,6 @@
 
 namespace zota {
 
-void DSGEInstruction();
+void DsgeInstruction();
 
 }  // namespace zota

@@ -206,6 +206,7 @@ void NNLearnInstruction() {
   b.memoryLength = length;
   b.refMeanSq = referenceVariance;
   const int64_t iterations = OptionInteger(kNnlearnOptIte);
+  b.sink = &ListingSink;
   b.Learn(iterations, OptionInteger(kNnlearnOptTra) != 0 ? TRUE : FALSE, criterion);
   if (OptionInteger(kNnlearnOptPri) != 0) PrintTraining(b, iterations, referenceVariance);
   if (saved != nullptr) std::memcpy(saved->data, memory.data(), size_t(length) * sizeof(double));

@@ -363,7 +363,7 @@ void SurRun::CheckSources() {
   // Convergence settings and the work buffer.
   const double cvc = OptionReal(kSurOptCvc, missing);
   if (OptionGiven(kSurOptCvc) && std::isfinite(cvc) && !IsMissing(cvc)) settings.cvcrit = cvc;
-  settings.trace = OptionInteger(kSurOptTra) == 1;
+  settings.trace = OptionInteger(kSurOptTra) == 1 ? &ListingSink : nullptr;
   const int64_t ite = OptionInteger(kSurOptIte);
   if (ite < 0) ArgumentOutOfRange("ITERATIONS", double(ite), ">=0");
   settings.lastPass = long(std::min<int64_t>(ite, kMaxSystemPasses));

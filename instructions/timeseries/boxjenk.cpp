@@ -60,7 +60,7 @@ struct Conditioning {
 // The estimation range; sets diffInModel when exact ML starts where the data cannot supply
 // the differencing lags.
 RANGE EstimationRange(SERIES* y, const BJSETTINGS& s, int64_t arSpan, Conditioning* c, bool* diffInModel) {
-  const ParamEntries entries = ParamRange(2);
+  const ParamEntries entries{s.start, s.end};
   const int64_t diffSpan = s.d + s.span * s.D;
   c->ar = s.exactML ? 0 : arSpan;
   c->diff = (!s.exactML || entries.start == kEntryNotGiven) ? diffSpan : 0;
@@ -70,7 +70,7 @@ RANGE EstimationRange(SERIES* y, const BJSETTINGS& s, int64_t arSpan, Conditioni
     range.open = int16_t(range.start == kEntryNotGiven || range.end == kEntryNotGiven);
     range.RefineFromSeriesLag(y, 0);
     range.RefineFromSeriesLag(y, depth);
-    range.SMPLSetFromFRML(OptionObject<int64_t>(kBoxjenkOptSmp));
+    range.SMPLSetFromFRML(s.smpl);
     range.SMPLRefineFromSeriesLag(y, 0);
     range.SMPLRefineFromSeriesLag(y, depth);
     for (const BJINPUTCARD& in : s.inputs) {
@@ -135,8 +135,7 @@ void AttachInputs(BJINFO& bj, const BJSETTINGS& s, const RANGE& range, const Con
 }
 
 // SV: the innovation variance, evaluated once at the first entry of the range.
-double KnownVariance(int64_t first) {
-  int64_t* code = OptionObject<int64_t>(kBoxjenkOptSv);
+double KnownVariance(int64_t* code, int64_t first) {
   if (code == nullptr || !FormulaPrepare(code)) return missing;
   EvalTimeScope keep;
   double value = missing;
@@ -179,7 +178,7 @@ void BoxJenkInstruction() {
   shape.nInputs = long(inputs.size());
   bj.Layout(shape);
   const long n = bj.nCoeffs;
-  ReserveCoefficientSeries(ParamSeries(5), n);
+  ReserveCoefficientSeries(s.coefficients, n);
 
   bool diffInModel = false;
   Conditioning c;
@@ -211,7 +210,7 @@ void BoxJenkInstruction() {
     for (int64_t t = first; t <= range.end; ++t) bj.depData[t] -= moments[1];
   }
   AttachInputs(bj, s, range, c);
-  bj.knownVariance = KnownVariance(range.start);
+  bj.knownVariance = KnownVariance(s.knownVariance, range.start);
   bj.Prepare(s.exactML, diffInModel);
   if (s.regArima) bj.PrepareRegArima(s.outliers != 1 ? kOutlierRoom : 0);
 
@@ -221,9 +220,8 @@ void BoxJenkInstruction() {
 
   NONLINSETTINGS settings = baseNonlin;
   settings.trace = int16_t(s.trace);
-  settings.subiterations = int16_t(BoxJenkLimit(kBoxjenkOptSub, 30, "SUBITERATIONS"));
-  const double cvcrit = OptionReal(kBoxjenkOptCvc, missing);
-  if (OptionGiven(kBoxjenkOptCvc) && !IsMissing(cvcrit)) settings.cvcrit = cvcrit;
+  settings.subiterations = int16_t(s.subiterations);
+  if (s.cvcGiven && !IsMissing(s.cvc)) settings.cvcrit = s.cvc;
   BJFIT fit;
   BJOptimiserSetup(bj, fit, settings, start.data());
   if (s.pmethod != 0 && s.piters > 0) BJRunMethod(bj, fit, s.pmethod, s.piters, s.temperature);
@@ -233,8 +231,7 @@ void BoxJenkInstruction() {
     search.mode = s.outliers;
     search.print = s.print;
     search.trace = s.trace;
-    const double given = OptionReal(kBoxjenkOptCri, missing);
-    search.critical = OptionGiven(kBoxjenkOptCri) && !IsMissing(given) ? given : BJOutlierCritical(long(moments[0]));
+    search.critical = s.criticalGiven && !IsMissing(s.critical) ? s.critical : BJOutlierCritical(long(moments[0]));
     search.calendar = &baseDate;
     search.method = s.method;
     search.limit = s.iters;

@@ -9,6 +9,11 @@
 #include "reports/regression_info.h"
 
 namespace zota {
+class EQUATION;
+class SERIES;
+}  // namespace zota
+
+namespace zota {
 
 class SERIES;
 
@@ -33,6 +38,22 @@ struct BJSETTINGS {
   int32_t pmethod = 0;  // 0: no preliminary method
   int64_t iters = 100, piters = 0;
   double temperature = 0;
+  int64_t subiterations = 30;
+  bool cvcGiven = false, criticalGiven = false;
+  double cvc = 0, critical = 0;  // CVCRIT and CRITICAL; missing when they have none
+  int64_t dfc = 0;
+  const char* title = nullptr;
+  // The entry range (parameters 2 and 3), the SMPL and SV formulas.
+  int64_t start = 0, end = 0;
+  int64_t* smpl = nullptr;
+  int64_t* knownVariance = nullptr;
+  // What is written: the residuals and coefficients (parameters 4 and 5), the model and
+  // mean equations (DEFINE, MEAN; null when not given) and the adjustments (ADJUST).
+  SERIES* residuals = nullptr;
+  SERIES* coefficients = nullptr;
+  EQUATION* define = nullptr;
+  EQUATION* mean = nullptr;
+  SERIES* adjustments = nullptr;
 };
 
 // The options and the cards; raises the argument errors.

@@ -93,15 +93,13 @@ EQUATION* WriteModelEquation(BJINFO& bj, const BJSETTINGS& s, SERIES* y, double 
     AddInputTerms(edit, bj, s, i);
   }
   edit.dependent = y;
-  EQUATION* define = OptionObject<EQUATION>(kBoxjenkOptDef);
-  if (define == EQUATION::kNotGiven) define = nullptr;
-  return edit.Dump(define, true);
+  return edit.Dump(s.define, true);
 }
 
 // The mean part alone: the constant and every input's numerator terms, unfiltered.
 void WriteMeanEquation(const BJINFO& bj, const BJSETTINGS& s, SERIES* y, double mean, double seesq) {
-  EQUATION* mea = OptionObject<EQUATION>(kBoxjenkOptMea);
-  if (mea == nullptr || mea == EQUATION::kNotGiven) return;
+  EQUATION* mea = s.mean;
+  if (mea == nullptr) return;
   EQUATIONEDIT edit;
   edit.Start(nullptr);
   if (s.demean || s.constant) edit.Add(nullptr, 0, s.demean ? mean : bj.coeffs[0]);
@@ -125,7 +123,7 @@ void WriteEquations(BJINFO& bj, const BJSETTINGS& s, SERIES* y, double mean, con
   EQUATION* written = WriteModelEquation(bj, s, y, mean);
   if (written != nullptr) {
     REGRESSIONINFO::SaveExpanded(written->count, written->regressors, written->Coefficients());
-    if (written == OptionObject<EQUATION>(kBoxjenkOptDef)) {
+    if (written == s.define) {
       written->identity = 0;
       written->dependent = y;
       written->variance = seesq;
@@ -142,8 +140,8 @@ void WriteEquations(BJINFO& bj, const BJSETTINGS& s, SERIES* y, double mean, con
 // ADJ: the summed regression and outlier effects over the differencing range, each term's
 // coefficient times its undifferenced value.
 void WriteAdjustments(const BJINFO& bj, const BJSETTINGS& s, const double* coefficients) {
-  SERIES* adj = OptionObject<SERIES>(kBoxjenkOptAdj);
-  if (adj == nullptr || adj == SeriesNotGiven()) return;
+  SERIES* adj = s.adjustments;
+  if (adj == nullptr) return;
   RANGEINFO over{bj.range.start - bj.diffFilter.maxLag, bj.range.end};
   double* d = WriteSeries(adj, over);
   if (d == nullptr) return;
@@ -203,7 +201,7 @@ void BoxJenkResults(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGL
   r.Entries = n;
   r.Rank = covariance ? fit.rank : n;
   r.NFree = n + (s.demean ? 1 : 0) + (IsMissing(bj.knownVariance) ? 1 : 0);
-  r.DFCorrection = OptionInteger(kBoxjenkOptDfc);
+  r.DFCorrection = s.dfc;
   r.StatisticType = 1;
   r.HaveCovariance = int16_t(covariance);
   r.LogL = bj.exactML ? bj.logL : missing;
@@ -219,7 +217,7 @@ void BoxJenkResults(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGL
   char line[160];
   RegressionEnding ending;
   ending.print = s.print && !evaluate ? TRUE : FALSE;
-  ending.title = OptionText(kBoxjenkOptTit);
+  ending.title = s.title;
   ending.model = "Box-Jenkins";
   ending.method = method;
   ending.optimiser = &nl;
@@ -237,8 +235,8 @@ void BoxJenkResults(BJINFO& bj, BJFIT& fit, const BJSETTINGS& s, SERIES* y, REGL
   SetResultNumber("%FUNCVAL", bj.exactML ? bj.logL : r.RSS);
   SetResultNumber("%NARMA", double(bj.nArma));
   if (s.method == kStageGaussNewton) WriteDerivatives(kBoxjenkOptDer, fit.columns, n, bj.range);
-  RegressionSaveResiduals(&r, ParamSeries(4), fit.resid, bj.range);
-  WriteCoefficientSeries(ParamSeries(5), r.Coefficients, n);
+  RegressionSaveResiduals(&r, s.residuals, fit.resid, bj.range);
+  WriteCoefficientSeries(s.coefficients, r.Coefficients, n);
   WriteEquations(bj, s, y, mean, fit, r.SEESQ);
   WriteAdjustments(bj, s, r.Coefficients);
 }

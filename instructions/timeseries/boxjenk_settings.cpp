@@ -12,6 +12,7 @@
 #include "language/tables/option_slots.h"
 #include "language/tables/option_table.h"
 #include "language/types/type_table.h"
+#include "language/workspace/equation.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 
@@ -128,6 +129,26 @@ BJSETTINGS ReadBoxJenkSettings() {
   s.piters = BoxJenkLimit(kBoxjenkOptPit, 0, "PITERS");
   s.temperature = OptionReal(kBoxjenkOptT0, 0);
   if (IsMissing(s.temperature)) s.temperature = 0;
+  s.subiterations = BoxJenkLimit(kBoxjenkOptSub, 30, "SUBITERATIONS");
+  s.cvcGiven = OptionGiven(kBoxjenkOptCvc);
+  s.cvc = OptionReal(kBoxjenkOptCvc, missing);
+  s.criticalGiven = OptionGiven(kBoxjenkOptCri);
+  s.critical = OptionReal(kBoxjenkOptCri, missing);
+  s.dfc = OptionInteger(kBoxjenkOptDfc);
+  s.title = OptionText(kBoxjenkOptTit);
+  const ParamEntries entries = ParamRange(2);
+  s.start = entries.start;
+  s.end = entries.end;
+  s.smpl = OptionObject<int64_t>(kBoxjenkOptSmp);
+  s.knownVariance = OptionObject<int64_t>(kBoxjenkOptSv);
+  s.residuals = ParamSeries(4);
+  s.coefficients = ParamSeries(5);
+  s.define = OptionObject<EQUATION>(kBoxjenkOptDef);
+  if (s.define == EQUATION::kNotGiven) s.define = nullptr;
+  s.mean = OptionObject<EQUATION>(kBoxjenkOptMea);
+  if (s.mean == EQUATION::kNotGiven) s.mean = nullptr;
+  s.adjustments = OptionObject<SERIES>(kBoxjenkOptAdj);
+  if (s.adjustments == SeriesNotGiven()) s.adjustments = nullptr;
   if (OptionInteger(kBoxjenkOptReg) == 1 || OptionInteger(kBoxjenkOptGls) == 1) {
     ReadRegressorCard(s);
   } else if (const int64_t n = NonNegative(kBoxjenkOptInp, "INPUTS"); n > 0) {

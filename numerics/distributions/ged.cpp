@@ -12,7 +12,6 @@
 
 namespace zota {
 
-double GEDDensityF = 0;
 
 namespace {
 
@@ -52,11 +51,11 @@ double LogGEDDensity(double x, double c, double sigma2) {
          gammln(c / 2 + 1) - (c / 2 + 1) * kLn2;
 }
 
-double GEDcdf(double x, double c) {
+double GEDcdf(double x, double c, double* density) {
   if (IsMissing(x) || IsMissing(c) || c <= 0) return missing;
   if (x == 0) return 0.5;
   const GEDTAILS t = Tails(x, c);
-  GEDDensityF = t.density;
+  if (density != nullptr) *density = t.density;
   return x > 0 ? 1 - t.lower : t.lower;
 }
 

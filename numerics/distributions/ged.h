@@ -4,14 +4,11 @@
 
 namespace zota {
 
-// The unit-variance GED density at the point of the last GEDcdf call with x != 0.
-// Written and read by the interpreter thread only.
-extern double GEDDensityF;
-
 // Log density of the GED with shape c and variance sigma2; arguments are not screened.
 double LogGEDDensity(double x, double c, double sigma2);
-// Unit-variance distribution function; sets GEDDensityF.
-double GEDcdf(double x, double c);
+// Unit-variance distribution function; with x != 0 (and valid arguments) the density at x
+// goes to *density when that is not null.
+double GEDcdf(double x, double c, double* density = nullptr);
 // x with GEDcdf(x, c) = p.
 double invGED(double p, double c);
 

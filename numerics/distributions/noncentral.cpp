@@ -12,7 +12,6 @@
 
 namespace zota {
 
-double ChiSqrNCDensityF = 0;
 
 namespace {
 
@@ -67,7 +66,7 @@ MIXTURE CentralStart(double x, long n, double u, TERM* term) {
 
 }  // namespace
 
-double ChiSqrNC(double x, long n, double lambda) {
+double ChiSqrNC(double x, long n, double lambda, double* density) {
   if (IsMissing(x) || IsMissing(lambda) || x < 0 || lambda < 0 || n < 0) return missing;
   if (x == 0) return 0;
   const double m = lambda / 2, u = std::exp(-m);
@@ -94,7 +93,7 @@ double ChiSqrNC(double x, long n, double lambda) {
     mx.W -= mx.v;
     if (mx.W * mx.y < stop && mx.v * mx.y < stop) break;
   }
-  ChiSqrNCDensityF = 0.5 * u * mx.s;
+  if (density != nullptr) *density = 0.5 * u * mx.s;
   return u * mx.S;
 }
 
@@ -108,8 +107,7 @@ double invChiSqrNC(double p, long n, double lambda) {
     return missing;
   const double x = SafeguardedNewton(
       [&](double x, double* value, double* derivative) {
-        *value = ChiSqrNC(x, n, lambda);
-        *derivative = ChiSqrNCDensityF;
+        *value = ChiSqrNC(x, n, lambda, derivative);
       },
       lo, hi, p);
   return IsMissing(x) ? missing : x;

@@ -3,13 +3,9 @@
 
 namespace zota {
 
-// The noncentral chi-square density at the point of the last completed ChiSqrNC call with
-// x > 0. Written and read by the interpreter thread only (the evaluator reads it right
-// after calling ChiSqrNC).
-extern double ChiSqrNCDensityF;
-
-// P(chi'^2(n, lambda) <= x) for whole n >= 0; sets ChiSqrNCDensityF.
-double ChiSqrNC(double x, long n, double lambda);
+// P(chi'^2(n, lambda) <= x) for whole n >= 0; with x > 0 (and valid arguments) the density
+// at x goes to *density when that is not null.
+double ChiSqrNC(double x, long n, double lambda, double* density = nullptr);
 // x with ChiSqrNC(x, n, lambda) = p.
 double invChiSqrNC(double p, long n, double lambda);
 // P(T'(nu, delta) <= t).

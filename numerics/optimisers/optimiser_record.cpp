@@ -79,13 +79,25 @@ void NONLININFO::Alert(const char* text) {
     ShowAlertHandler(text);
 }
 
-void NONLININFO::Printf(const char* format, ...) {
+void SinkPrintV(const OptimiserSink* sink, const char* format, va_list args) {
+  if (sink == nullptr || sink->text == nullptr) return;
   char line[kFmtLineSize];
+  fmtStringV(line, sizeof line, format, args);
+  sink->text(line, sink->data);
+}
+
+void SinkPrintf(const OptimiserSink* sink, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  fmtStringV(line, sizeof line, format, args);
+  SinkPrintV(sink, format, args);
   va_end(args);
-  Print(line);
+}
+
+void NONLININFO::Printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  SinkPrintV(sink.text != nullptr ? &sink : &ListingSink, format, args);
+  va_end(args);
 }
 
 void NONLININFO::PrintValuesAndCoefficients(double oldValue, double newValue, const double* b) {

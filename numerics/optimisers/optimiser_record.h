@@ -5,6 +5,7 @@
 // negated function and sets `negated` so that traces print natural signs.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -76,6 +77,12 @@ struct OptimiserSink {
 // The listing, as the application installs it at start-up: the optimisers print nothing
 // themselves, and without it their text goes nowhere.
 extern OptimiserSink ListingSink;
+
+// printf-style text (the output engine's conversions, %t included) to a sink's text
+// function; nothing when the sink or its function is null. An estimator's trace goes
+// through one of these, the one its caller hands it.
+void SinkPrintf(const OptimiserSink* sink, const char* format, ...);
+void SinkPrintV(const OptimiserSink* sink, const char* format, va_list args);
 
 using ObjectiveFn = double (*)(double* b, void* user);
 using RecordCallback = void (*)(NONLININFO* info, void* user);

@@ -18,13 +18,10 @@ struct Output {
   const OptimiserSink* sink;
 
   void Printf(const char* format, ...) const {
-    char line[kFmtLineSize];
     va_list args;
     va_start(args, format);
-    fmtStringV(line, sizeof line, format, args);
+    SinkPrintV(sink != nullptr && sink->text != nullptr ? sink : &ListingSink, format, args);
     va_end(args);
-    const OptimiserSink* to = sink != nullptr && sink->text != nullptr ? sink : &ListingSink;
-    if (to->text != nullptr) to->text(line, to->data);
   }
 
   void Vector(const double* v, long n) const {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "language/frontend/frontend_test_support.h"
 #include "instructions/data/labels_instructions.h"
-#include "language/workspace/range.h"
 #include "instructions/data/smpl_instruction.h"
-#include "language/workspace/symbol_table.h"
+#include "language/frontend/frontend_test_support.h"
+#include "language/workspace/range.h"
 #include "language/workspace/series_test_support.h"
+#include "language/workspace/symbol_table.h"
 
 namespace zota {
 namespace {
@@ -40,7 +40,7 @@ TEST_F(SmplTest, RangeIsTheSampleWhenTheLengthIsSet) {
   InstructionScope scope;
   StandardEnd = 100;
   Entries(scope.Block(), 10, 50);
-  SMPLInstruction();
+  SmplInstruction();
   EXPECT_EQ(HaveGlobalSMPL, 1);
   EXPECT_EQ(Held(GlobalSMPL).start, 10);
   EXPECT_EQ(Held(GlobalSMPL).end, 50);
@@ -52,7 +52,7 @@ TEST_F(SmplTest, RangeSetsTheLengthWhenThereIsNone) {
   InstructionScope scope;
   StandardEnd = kEntryNotGiven;
   Entries(scope.Block(), 10, 50);
-  SMPLInstruction();
+  SmplInstruction();
   EXPECT_EQ(HaveGlobalSMPL, 0);
   EXPECT_EQ(StandardEnd, 50);
 }
@@ -63,7 +63,7 @@ TEST_F(SmplTest, AloneItClearsTheSample) {
   HaveGlobalSMPL = 1;
   Held(GlobalSMPL).start = 10;
   Held(GlobalSMPL).end = 20;
-  SMPLInstruction();
+  SmplInstruction();
   EXPECT_EQ(HaveGlobalSMPL, 0);
   EXPECT_EQ(Held(GlobalSMPL).start, 1);
   EXPECT_EQ(Held(GlobalSMPL).end, 100);
@@ -80,7 +80,7 @@ TEST_F(SmplTest, FormulaSkipsZeroAndMissingEntries) {
   CurrentOptions[0].given = 1;
   CurrentOptions[0].object = formula.Code();
   Entries(scope.Block(), kEntryNotGiven, kEntryNotGiven);
-  SMPLInstruction();
+  SmplInstruction();
   EXPECT_EQ(HaveGlobalSMPL, 1);
   EXPECT_EQ(Held(GlobalSMPL).start, 1);
   EXPECT_EQ(Held(GlobalSMPL).end, 8);
@@ -99,7 +99,7 @@ TEST_F(SmplTest, FormulaWithoutAnyEndIs513) {
   test::FormulaCode formula;
   CurrentOptions[0].given = 1;
   CurrentOptions[0].object = formula.Code();
-  EXPECT_EQ(testing::RaiseOf([] { SMPLInstruction(); }).number, 513);
+  EXPECT_EQ(testing::RaiseOf([] { SmplInstruction(); }).number, 513);
 }
 
 // SMPL(REG): the common data range of the card's series at their lags, skipping entries
@@ -113,7 +113,7 @@ TEST_F(SmplTest, RegressorCardNarrowsAndMasks) {
   InstructionScope scope("SMPL(REG)\n# A A{1}\n");
   CurrentOptions[1].integer = 1;
   Entries(scope.Block(), kEntryNotGiven, kEntryNotGiven);
-  ASSERT_EQ(testing::RaiseOf([] { SMPLInstruction(); }).number, -1);
+  ASSERT_EQ(testing::RaiseOf([] { SmplInstruction(); }).number, -1);
   EXPECT_EQ(Held(GlobalSMPL).start, 2);
   EXPECT_EQ(Held(GlobalSMPL).end, 10);
   ASSERT_NE(Held(GlobalSMPL).smplList, nullptr);

@@ -9,13 +9,13 @@
 #include "base/file_folders.h"
 #include "base/io_test_support.h"
 #include "declare_test_support.h"
-#include "instructions/program_test_support.h"
 #include "instructions/program/compute_instruction.h"
-#include "language/interpreter/control_loop.h"
+#include "instructions/program_test_support.h"
 #include "language/code/evalstack.h"
-#include "language/eval/evaluator.h"
-#include "language/code/program_code.h"
 #include "language/code/instruction_slots.h"
+#include "language/code/program_code.h"
+#include "language/eval/evaluator.h"
+#include "language/interpreter/control_loop.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/variable_factory.h"
 #include "numerics/random/stream.h"
@@ -81,7 +81,7 @@ TEST(CostVector, ComparisonsWithToleranceAndInfinity) {
 std::string RunDDD() {
   testing::CaptureOutput capture;
   RandomSeed(1);
-  DDDInstruction();
+  DddInstruction();
   return capture.Text();
 }
 

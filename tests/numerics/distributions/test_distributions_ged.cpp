@@ -38,14 +38,15 @@ TEST(GED, ShapesAndDomain) {
   CheckCases(cases);
 }
 
-TEST(GED, DensityGlobalAndRoundTrip) {
+TEST(GED, DensityBesideTheDistributionAndRoundTrip) {
   for (double c : {0.3, 1.0, 1.8}) {
     for (double x : {-2.0, 0.4, 1.5}) {
       const double h = 1e-6;
       const double slope = (GEDcdf(x + h, c) - GEDcdf(x - h, c)) / (2 * h);
-      GEDcdf(x, c);
-      EXPECT_NEAR(GEDDensityF, slope, 1e-7) << c << ", " << x;
-      EXPECT_NEAR(GEDDensityF, std::exp(LogGEDDensity(x, c, 1)), 1e-12) << c << ", " << x;
+      double density = 0;
+      GEDcdf(x, c, &density);
+      EXPECT_NEAR(density, slope, 1e-7) << c << ", " << x;
+      EXPECT_NEAR(density, std::exp(LogGEDDensity(x, c, 1)), 1e-12) << c << ", " << x;
     }
     for (double p : {1e-9, 0.02, 0.4, 0.7, 0.999}) {
       const double q = invGED(p, c);

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <vector>
 
-#include "numerics/distributions/test_statistics.h"
+#include "numerics/distributions/gamma.h"
 #include "numerics/distributions/imhof.h"
 #include "numerics/distributions/noncentral.h"
 #include "numerics/distributions/nyblom.h"
-#include "numerics/distributions/gamma.h"
+#include "numerics/distributions/test_statistics.h"
 #include "tests/numerics/distributions/distributions_cases.h"
 
 namespace zota {
@@ -46,13 +46,14 @@ TEST(Noncentral, CentralLimitAndDomain) {
   CheckCases(cases);
 }
 
-TEST(Noncentral, DensityGlobalIsTheDerivative) {
+TEST(Noncentral, DensityBesideTheDistributionIsTheDerivative) {
   for (long n : {0L, 1L, 4L}) {
     for (double x : {0.5, 4.0, 30.0}) {
       const double h = 1e-5 * x;
       const double up = ChiSqrNC(x + h, n, 3.5), down = ChiSqrNC(x - h, n, 3.5);
-      ChiSqrNC(x, n, 3.5);
-      EXPECT_NEAR(ChiSqrNCDensityF, (up - down) / (2 * h), 1e-7 * ChiSqrNCDensityF + 1e-12) << n << ", " << x;
+      double density = 0;
+      ChiSqrNC(x, n, 3.5, &density);
+      EXPECT_NEAR(density, (up - down) / (2 * h), 1e-7 * density + 1e-12) << n << ", " << x;
     }
   }
   for (double p : {0.001, 0.3, 0.9, 0.999}) {
