@@ -17,6 +17,7 @@
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/workspace/series.h"
+#include "reports/x11_report.h"
 
 namespace zota {
 
@@ -189,6 +190,7 @@ void X11Instruction() {
     }
   }
   X11Engine(x);
+  ShowX11Report(x);
   CopyOut(adjustedOut, x.adjusted, start, end);
   CopyOut(factorsOut, x.seasonal, start, last);
   CopyOut(trendOut, x.trendCycle, start, end);

@@ -103,7 +103,7 @@ void ModifyForExtremes(X11INFO& x, int pass) {
       default: x.working[t] = x.priorAdjusted[t] - r; break;
     }
   }
-  X11Write(x, pass, 19, x.working, ds, de);
+  X11Keep(x, pass, 19, x.working, ds, de);
   for (long t = s; t <= e; ++t) {
     const double w = x.weights[t], i = x.irregular[t];
     switch (x.mode) {
@@ -130,7 +130,7 @@ void FinalPass(X11INFO& x, long& length) {
   const long s = x.spanStart, e = x.spanEnd, ds = x.dataStart, de = x.dataEnd;
   const bool prior = x.priorFactors != nullptr;
   X11ExtractComponent(x, x.priorAdjusted, x.trendCycle, x.finalSI, nullptr, s, e, kX11SIRatio);
-  X11Write(x, 3, 8, x.finalSI, ds, de);
+  X11Keep(x, 3, 8, x.finalSI, ds, de);
   X11DoFTest(x, x.finalSI, ds, de, 0);
   X11DoKWTest(x, x.finalSI, ds, de);
   X11DoMSTest(x, x.finalSI, ds, de);
@@ -148,9 +148,9 @@ void FinalPass(X11INFO& x, long& length) {
   for (long t = s; t <= e; ++t) {
     x.scratch[t] = x.siRatios[t] != x.finalSI[t] ? x.siRatios[t] : missing;
   }
-  X11Write(x, 3, 9, x.scratch, ds, de);
-  X11Write(x, 3, 10, x.seasonal, ds, de);
-  X11Write(x, 3, 11, x.adjusted, ds, de);
+  X11Keep(x, 3, 9, x.scratch, ds, de);
+  X11Keep(x, 3, 10, x.seasonal, ds, de);
+  X11Keep(x, 3, 11, x.adjusted, ds, de);
   X11DoFTest(x, x.adjusted, ds, de, 1);
   if (x.mode == kX11LogAdditive) {
     X11TCBiasCorrect(x, x.trendCycle, x.seasonal, x.irregular, x.adjusted, x.data,
@@ -169,12 +169,12 @@ void FinalPass(X11INFO& x, long& length) {
       }
     }
   }
-  X11Write(x, 3, 12, x.trendCycle, ds, de);
+  X11Keep(x, 3, 12, x.trendCycle, ds, de);
   X11ExtractComponent(x, x.adjusted, x.trendCycle, x.irregular, nullptr, ds, de, kX11Irregular);
-  X11Write(x, 3, 13, x.irregular, ds, de);
+  X11Keep(x, 3, 13, x.irregular, ds, de);
   X11ExtractComponent(x, x.data, x.adjusted, x.combined, x.trendCycle, s, e,
                       kX11FactorFromDifference);
-  X11Write(x, 3, 16, x.combined, ds, de);
+  X11Keep(x, 3, 16, x.combined, ds, de);
   EndWorkingHandler();
 }
 
@@ -190,58 +190,58 @@ void X11Engine(X11INFO& x) {
   long length = 0;
   for (int pass = 1; pass <= 3; ++pass) {
     BeginPass(pass);
-    X11Write(x, pass, 1, x.working, ds, de);
+    X11Keep(x, pass, 1, x.working, ds, de);
     X11CentredAverage(x, x.working, x.trendCycle, s, e);
     X11ExtractComponent(x, x.working, x.trendCycle, x.siRatios, nullptr, s + h, e - h,
                         kX11SIRatio);
     const long pf = std::max(ds, s + h), pl = std::min(de, e - h);
     if (pass == 1) {
       X11DoFTest(x, x.siRatios, pf, pl, 0);
-      X11Write(x, 1, 2, x.trendCycle, pf, pl);
-      X11Write(x, 1, 3, x.siRatios, pf, pl);
+      X11Keep(x, 1, 2, x.trendCycle, pf, pl);
+      X11Keep(x, 1, 3, x.siRatios, pf, pl);
       X11SIRatios(x, x.siRatios, s + h, e - h, x.scratch, 1);
-      X11Write(x, 1, 4, x.scratch, pf, pl);
+      X11Keep(x, 1, 4, x.scratch, pf, pl);
     } else {
-      X11Write(x, pass, 2, x.trendCycle, pf, pl);
-      X11Write(x, pass, 4, x.siRatios, pf, pl);
+      X11Keep(x, pass, 2, x.trendCycle, pf, pl);
+      X11Keep(x, pass, 4, x.siRatios, pf, pl);
     }
     X11SeasonalFactors(x, x.siRatios, x.seasonal, s + h, e - h, 1);
     for (long t = s + h - 1; t >= s; --t) x.seasonal[t] = x.seasonal[t + n];
     for (long t = e - h + 1; t <= e; ++t) x.seasonal[t] = x.seasonal[t - n];
-    X11Write(x, pass, 5, x.seasonal, ds, de);
+    X11Keep(x, pass, 5, x.seasonal, ds, de);
     X11ExtractComponent(x, x.working, x.seasonal, x.adjusted, x.trendCycle, s, e,
                         kX11PreliminaryAdjusted);
-    X11Write(x, pass, 6, x.adjusted, ds, de);
+    X11Keep(x, pass, 6, x.adjusted, ds, de);
     X11VariableTrendCycle(x, x.adjusted, x.trendCycle, x.irregular, s, e, &length, short(pass));
     if (x.mode == kX11Multiplicative) X11PositiveTrend(x);
-    X11Write(x, pass, 7, x.trendCycle, ds, de);
+    X11Keep(x, pass, 7, x.trendCycle, ds, de);
     if (pass == 3) break;
 
     X11ExtractComponent(x, x.working, x.trendCycle, x.siRatios, nullptr, s, e, kX11SIRatio);
-    X11Write(x, pass, 8, x.siRatios, ds, de);
+    X11Keep(x, pass, 8, x.siRatios, ds, de);
     if (pass == 1) {
       X11SIRatios(x, x.siRatios, s, e, x.scratch, 2);
-      X11Write(x, 1, 9, x.scratch, ds, de);
+      X11Keep(x, 1, 9, x.scratch, ds, de);
     }
     X11SeasonalFactors(x, x.siRatios, x.seasonal, s, e, 2);
-    X11Write(x, pass, 10, x.seasonal, ds, de);
+    X11Keep(x, pass, 10, x.seasonal, ds, de);
     X11ExtractComponent(x, x.priorAdjusted, x.seasonal, x.adjusted, x.trendCycle, s, e,
                         kX11Adjusted);
-    X11Write(x, pass, 11, x.adjusted, ds, de);
+    X11Keep(x, pass, 11, x.adjusted, ds, de);
     X11ExtractComponent(x, x.adjusted, x.trendCycle, x.irregular, nullptr, s, e, kX11Irregular);
-    X11Write(x, pass, 13, x.irregular, ds, de);
+    X11Keep(x, pass, 13, x.irregular, ds, de);
     if (X11Regression(x, pass)) {
       // The pseudo-additive factor of a difference needs a trend-cycle: the pass's current one.
       X11ExtractComponent(x, x.irregular, x.regressionFactors, x.irregular, x.trendCycle, s, e,
                           kX11FactorFromDifference);
-      X11Write(x, pass, 16, x.regressionFactors, ds, de);
+      X11Keep(x, pass, 16, x.regressionFactors, ds, de);
     }
     X11LocateExtremes(x, x.irregular, s, e, x.weights);
-    X11Write(x, pass, 17, x.weights, ds, de);
+    X11Keep(x, pass, 17, x.weights, ds, de);
     ModifyForExtremes(x, pass);
     X11ExtractComponent(x, x.priorAdjusted, x.working, x.weights, x.trendCycle, s, e,
                         kX11FactorFromDifference);
-    X11Write(x, pass, 20, x.weights, s, e);
+    X11Keep(x, pass, 20, x.weights, s, e);
     EndWorkingHandler();
   }
 

@@ -48,14 +48,24 @@ void X11VariableTrendCycle(X11INFO& x, const double* adjusted, double* trend, do
 void X11TCBiasCorrect(X11INFO& x, double* trend, double* seasonal, const double* irregular,
                       double* adjusted, double* data, double* prior, long first, long last);
 
-// Tables and tests.
-void X11Write(const X11INFO& x, int pass, int table, const double* series, long first,
-              long last);
+// Tables and tests: each keeps what the report shows in x.printed when the print level
+// asks for it.
+void X11Keep(X11INFO& x, int pass, int table, const double* series, long first, long last);
 void X11DoFTest(X11INFO& x, const double* values, long first, long last, int ftestMode);
 void X11DoKWTest(X11INFO& x, const double* values, long first, long last);
 void X11DoMSTest(X11INFO& x, const double* values, long first, long last);
-// Title and layout flags of a table slot; null title when the slot never prints.
+// Title and layout flags (kX11*Column, kX11*Table...) of a table slot; null title when the
+// slot never prints.
 const char* X11TableTitle(int pass, int table, int* level, int* flags);
+enum : int {
+  kX11AboutMean = 0x0001,
+  kX11FactorTable = 0x0002,
+  kX11WeightTable = 0x0004,
+  kX11TotalColumn = 0x0008,
+  kX11AverageColumn = 0x0010,
+  kX11AverageRow = 0x0080,
+  kX11Summary = 0x0200,
+};
 
 // Trading-day, holiday and outlier regression.
 bool X11RegressionSetup(X11INFO& x);

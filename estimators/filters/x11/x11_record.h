@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/cformat.h"
@@ -25,6 +26,18 @@ enum X11MODE : int32_t {
 
 // Print levels.
 enum : int32_t { kX11PrintNone = 1, kX11PrintShort, kX11PrintStandard, kX11PrintLong, kX11PrintFull };
+
+// What a run leaves for its report, in the order the passes produced it: a lettered table
+// (its values from first to last), a test's statistics, or the regression's coefficients
+// and standard errors (a pair per label; the outliers from `marker` on).
+enum X11PRINTEDKIND : int { kX11Table, kX11StableTest, kX11KruskalWallis, kX11MovingTest, kX11Coefficients };
+struct X11PRINTED {
+  X11PRINTEDKIND kind = kX11Table;
+  int pass = 0, table = 0;
+  long first = 0, last = 0, marker = 0;
+  std::vector<double> values;
+  std::vector<std::string> labels;
+};
 
 // Kinds of component arithmetic (they differ only in the pseudo-additive mode).
 enum X11XTYPE : int {
@@ -137,7 +150,8 @@ struct X11INFO {
   X11TDINFO td;
   X11HOLIDAYINFO holiday;
   DATEINFO baseDate;  // the calendar of the run
-  UNIT* output = nullptr;  // receives the tables; null: the current unit
+  UNIT* output = nullptr;  // receives the report's tables; null: the current unit
+  std::vector<X11PRINTED> printed;  // what the report shows, in order
 
   // Storage behind the pointers, owned by the run.
   std::vector<double> store;

@@ -7,9 +7,9 @@
 #include <new>
 #include <numbers>
 
+#include "base/fmt.h"
 #include "base/ui_hooks.h"
 #include "estimators/filters/x11/x11_engine.h"
-#include "estimators/filters/x11/x11_print.h"
 #include "numerics/distributions/normal.h"
 #include "numerics/linalg/lu.h"
 #include "numerics/linalg/symalg.h"
@@ -332,7 +332,7 @@ void X11TradeDayExtremes(X11INFO& x, const double* irregular, long first, long l
   }
   for (long t = first; t <= last; ++t) x.included[t] = IsMissing(x.scratch[t]) ? 1 : 0;
   AlterProgressHandler(14);
-  X11Write(x, pass, 14, x.scratch, first, last);
+  X11Keep(x, pass, 14, x.scratch, first, last);
 }
 
 namespace {
@@ -447,11 +447,15 @@ bool X11Regression(X11INFO& x, int pass) {
     sigma = std::sqrt((fit.yy - fit.bxy) / double(n));
   }
   if (x.printLevel >= kX11PrintStandard) {
+    X11PRINTED kept;
+    kept.kind = kX11Coefficients;
+    kept.marker = k;
     for (long i = 0; i < x.regressorCount; ++i) {
-      if (i == k) X11Print(x, "******************************************\n");
-      X11Print(x, "%s%20t%10.6lf%35t%10.6lf\n", x.labels[i], x.beta[i],
-               std::sqrt(InverseAt(x, i, i)) * sigma);
+      kept.labels.emplace_back(x.labels[i]);
+      kept.values.push_back(x.beta[i]);
+      kept.values.push_back(std::sqrt(InverseAt(x, i, i)) * sigma);
     }
+    x.printed.push_back(std::move(kept));
   }
   RegressionFactors(x, k);
   return true;

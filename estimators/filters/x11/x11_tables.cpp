@@ -1,13 +1,12 @@
-// The lettered tables of the X11 passes (one row per calendar year, one column per month or
-// quarter) and the tests for seasonality printed with them.
+// The lettered tables of the X11 passes and the tests for seasonality (the stable F test,
+// Kruskal-Wallis, the moving seasonality test) shown with them: what the run keeps for its
+// report (reports/x11_report prints it).
 #include <algorithm>
 #include <cmath>
 
 #include <vector>
 
-#include "base/fmt.h"
 #include "estimators/filters/x11/x11_engine.h"
-#include "estimators/filters/x11/x11_print.h"
 #include "numerics/distributions/gamma.h"
 #include "numerics/distributions/test_statistics.h"
 #include "numerics/statistics/rank.h"
@@ -15,16 +14,6 @@
 namespace zota {
 
 namespace {
-
-enum : int {
-  kAboutMean = 0x0001,
-  kFactorTable = 0x0002,
-  kWeightTable = 0x0004,
-  kTotalColumn = 0x0008,
-  kAverageColumn = 0x0010,
-  kAverageRow = 0x0080,
-  kSummary = 0x0200,
-};
 
 struct X11TABLEINFO {
   int level;
@@ -102,10 +91,6 @@ const X11TABLEINFO kCatalogue[3][20] = {
     },
 };
 
-const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kQuarters[4] = {"  Q1  ", "  Q2  ", "  Q3  ", "  Q4  "};
-
 }  // namespace
 
 const char* X11TableTitle(int pass, int table, int* level, int* flags) {
@@ -116,101 +101,27 @@ const char* X11TableTitle(int pass, int table, int* level, int* flags) {
   return info.title;
 }
 
-void X11Write(const X11INFO& x, int pass, int table, const double* series, long first,
-              long last) {
-  int level = 0, flags = 0;
-  const char* title = X11TableTitle(pass, table, &level, &flags);
-  if (title == nullptr || x.printLevel < level || last < first) return;
-  const long n = x.periodsPerYear;
-  const bool monthly = n == 12;
-  const bool weight = (flags & kWeightTable) != 0;
-  const bool percent = ((flags & kFactorTable) != 0 && x.mode != kX11Additive) || weight;
-  const bool exponentiate = x.mode == kX11LogAdditive && !weight;
-  const double scale = percent ? 100.0 : 1.0;
-  auto value = [&](double v) {
-    if (IsMissing(v)) return v;
-    return (exponentiate ? std::exp(v) : v) * scale;
-  };
-  const char* format = percent ? (monthly ? "%8.3lf" : "%11.4lf") : x.valueFormat.c_str();
-  const int tab = monthly ? 115 : 53;
-  const int blanks = monthly ? 8 : 11;
-  auto out = [&](const char* f, auto... a) { X11Print(x, f, a...); };
-  char fmtValue[32];
-  fmtStringN(fmtValue, sizeof fmtValue, "%s ", format);
-  char fmtTail[32];
-  fmtStringN(fmtTail, sizeof fmtTail, "%%%dt%s\n", tab, format);
-
-  out("%s\n", title);
-  out(" Year");
-  for (long p = 0; p < n; ++p) out("    %s  ", monthly ? kMonths[p] : kQuarters[p]);
-  if (flags & kAverageColumn) {
-    out("     Avge\n");
-  } else if (flags & kTotalColumn) {
-    out("    Total\n");
-  } else {
-    out("\n");
-  }
-  double columnSum[12] = {}, columnCount[12] = {};
-  double total = 0, squares = 0, minimum = 0, maximum = 0;
-  long count = 0;
-  for (long rowStart = x.YearStart(first); rowStart <= last; rowStart += n) {
-    out(" %4d  ", int(x.Year(rowStart)));
-    double rowSum = 0;
-    long rowCount = 0;
-    for (long k = 0; k < n && rowStart + k <= last; ++k) {
-      const long t = rowStart + k;
-      if (t < first) {
-        out("%*s ", blanks, "");
-        continue;
-      }
-      const double v = value(series[t]);
-      out(fmtValue, v);
-      if (IsMissing(v)) continue;
-      rowSum += v;
-      ++rowCount;
-      columnSum[k] += v;
-      columnCount[k] += 1;
-      total += v;
-      squares += v * v;
-      minimum = count == 0 ? v : std::min(minimum, v);
-      maximum = count == 0 ? v : std::max(maximum, v);
-      ++count;
-    }
-    if (flags & kAverageColumn) {
-      out(fmtTail, rowCount > 0 ? rowSum / double(rowCount) : missing);
-    } else if (flags & kTotalColumn) {
-      out(fmtTail, rowSum);
-    } else {
-      out("\n");
-    }
-  }
-  if (flags & kAverageRow) {
-    out("\n Avge  ");
-    for (long p = 0; p < n; ++p) {
-      out(fmtValue, columnCount[p] > 0 ? columnSum[p] / columnCount[p] : missing);
-    }
-    out("\n");
-  }
-  if (flags & kSummary) {
-    const double mean = total / double(count);
-    // The neutral value of the printed numbers: a factor of 1 prints as 100.
-    const double neutral = percent ? 100.0 : 0.0;
-    const double d = (flags & kAboutMean) ? 0.0 : (mean - neutral) * (mean - neutral);
-    const double sd = std::sqrt(squares / double(count) - mean * mean + d);
-    out("\n     Table Total %Y", x.totalFormat.c_str(), total);
-    out("%35tMean%50t%Y", format, mean);
-    out("%65tStd. Deviation%80t%Y\n", format, sd);
-    out("%35tMinimum%50t%Y", format, minimum);
-    out("%65tMaximum%80t%Y\n", format, maximum);
-  }
-  out("\f");
+void X11Keep(X11INFO& x, int pass, int table, const double* series, long first, long last) {
+  int level = 0;
+  if (X11TableTitle(pass, table, &level, nullptr) == nullptr || x.printLevel < level || last < first) return;
+  X11PRINTED kept;
+  kept.kind = kX11Table;
+  kept.pass = pass;
+  kept.table = table;
+  kept.first = first;
+  kept.last = last;
+  kept.values.assign(series + first, series + last + 1);
+  x.printed.push_back(std::move(kept));
 }
 
 namespace {
 
-const char* const kColumnHeadings =
-    "                        Sum of        Degrees of          Mean\n"
-    "                       Squares          Freedom          Square\n";
+void KeepTest(X11INFO& x, X11PRINTEDKIND kind, std::vector<double> values) {
+  X11PRINTED kept;
+  kept.kind = kind;
+  kept.values = std::move(values);
+  x.printed.push_back(std::move(kept));
+}
 
 }  // namespace
 
@@ -240,12 +151,7 @@ void X11DoFTest(X11INFO& x, const double* values, long first, long last, int fte
   const double f = (ssb / dfb) / (ssr / dfr);
   const double p = ftest(f, dfb, dfr);
   if (x.printLevel <= kX11PrintNone) return;
-  X11Print(x, "                             Stable Seasonality Test\n");
-  X11Print(x, kColumnHeadings);
-  X11Print(x, "Between Periods %16.6lf %15u %18.6lf\n", ssb, unsigned(n - 1), ssb / dfb);
-  X11Print(x, "Residual %23.6lf %15u %18.6lf\n", ssr, unsigned(dfr), ssr / dfr);
-  X11Print(x, "Total%27.6lf %15u\n", squares - c, unsigned(big - 1));
-  X11Print(x, "\nF-Ratio %15.5lf    Significance Level (P) %10.7lf\n\f", f, p);
+  KeepTest(x, kX11StableTest, {ssb, double(n - 1), ssb / dfb, ssr, dfr, ssr / dfr, squares - c, big - 1, f, p});
 }
 
 void X11DoKWTest(X11INFO& x, const double* values, long first, long last) {
@@ -283,8 +189,7 @@ void X11DoKWTest(X11INFO& x, const double* values, long first, long last) {
   h *= 12 / (big * (big + 1));
   if (x.printLevel <= kX11PrintNone) return;
   const double p = (IsMissing(h) || h < 0 || n - 1 <= 0) ? missing : chisqr(h, double(n - 1));
-  X11Print(x, "\nNonparametric Test for the Presence of Seasonality Assuming Stability\n");
-  X11Print(x, "KW Statistic %lf DOF %ld P-level %lf\n", h, long(n - 1), p);
+  KeepTest(x, kX11KruskalWallis, {h, double(n - 1), p});
 }
 
 void X11DoMSTest(X11INFO& x, const double* values, long first, long last) {
@@ -322,13 +227,7 @@ void X11DoMSTest(X11INFO& x, const double* values, long first, long last) {
   const double fRatio = (ssYears / dfYears) / (ssError / dfError);
   const double p = ftest(fRatio, dfYears, dfError);
   if (x.printLevel <= kX11PrintNone) return;
-  X11Print(x, "                             Moving Seasonality Test\n");
-  X11Print(x, kColumnHeadings);
-  X11Print(x, "Between Years %16.6lf %15u %18.6lf\n", ssYears, unsigned(dfYears),
-                ssYears / dfYears);
-  X11Print(x, "Error         %16.6lf %15u %18.6lf\n", ssError, unsigned(dfError),
-                ssError / dfError);
-  X11Print(x, "\nF-Ratio %15.5lf    Significance Level (P) %10.7lf\n\f", fRatio, p);
+  KeepTest(x, kX11MovingTest, {ssYears, dfYears, ssYears / dfYears, ssError, dfError, ssError / dfError, fRatio, p});
 }
 
 }  // namespace zota
