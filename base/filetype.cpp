@@ -137,6 +137,15 @@ FILEFTYPE* FILEFTYPE::FileTypes() const {
   return list;
 }
 
+const FILEHANDLERROW& FileTypeHandlers(int16_t code) {
+  static constexpr FILEHANDLERROW kNothing{0, FileReader::kNone, FileWriter::kNone,
+                                           FileTableWriter::kNone, FileReadMode::kReadRefused};
+  for (const FILEHANDLERROW& row : kFileTypeHandlers) {
+    if (row.code == code) return row;
+  }
+  return kNothing;
+}
+
 const FILEPANELROW* FILEFTYPE::PanelRow() const {
   for (const FILEPANELROW& row : kFilePanelTypes) {
     if (row.type == code) return &row;

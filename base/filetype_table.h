@@ -33,9 +33,23 @@ struct FILETYPEPAIR {
   int16_t panelType;
 };
 
+// What handles a type: its data reader, its writer (of data or of a graph), its table
+// writer, and how READ takes its values; kNone where nothing does.
+struct FILEHANDLERROW {
+  int16_t code;
+  FileReader reader;
+  FileWriter writer;
+  FileTableWriter table;
+  FileReadMode read;
+};
+
 extern const FORMATNAMEROW kFormatNames[kFormatNameCount];
 extern const FORMATSPECROW kFormatSpecs[kFormatSpecCount];
 extern const FILEPANELROW kFilePanelTypes[kFilePanelTypeCount];
 extern const FILETYPEPAIR kFileTypePairs[kFileTypePairCount];
+extern const FILEHANDLERROW kFileTypeHandlers[kFileTypeHandlerCount];
+
+// The row of a type's handlers; one with every handler kNone for a code the table lacks.
+const FILEHANDLERROW& FileTypeHandlers(int16_t code);
 
 }  // namespace zota

@@ -44,81 +44,90 @@ struct TableWriterRow {
   TableWriterFactory make;
 };
 
-const ReaderRow kReaders[] = {
-    {kFileTypeZOT, [] { return std::unique_ptr<EBaseRead>(new DataZOTA); }},
-    {kFileTypePOR, [] { return std::unique_ptr<EBaseRead>(new DataPortable); }},
-    {kFileTypePlainText, [] { return std::unique_ptr<EBaseRead>(new DataPRN(DataPRN::kCommaOrBlank)); }},
-    {kFileTypePRN, [] { return std::unique_ptr<EBaseRead>(new DataPRN(DataPRN::kCommaOrBlank)); }},
-    {kFileTypeCSV, [] { return std::unique_ptr<EBaseRead>(new DataPRN(DataPRN::kComma)); }},
-    {kFileTypeTSD, [] { return std::unique_ptr<EBaseRead>(new DataPRN(DataPRN::kTab)); }},
-    {kFileTypeFree, [] { return std::unique_ptr<EBaseRead>(new DataFree); }},
-    {kFileTypeBinary, [] { return std::unique_ptr<EBaseRead>(new DataBinary); }},
-    {kFileTypeFortran, [] { return std::unique_ptr<EBaseRead>(new DataFortran); }},
-    {kFileTypeDIF, [] { return std::unique_ptr<EBaseRead>(new DataDIF); }},
-    {kFileTypeXLSX, [] { return std::unique_ptr<EBaseRead>(new DataXLSX); }},
-    {kFileTypeWKS, [] { return std::unique_ptr<EBaseRead>(new DataWKS); }},
-    {kFileTypeDBF, [] { return std::unique_ptr<EBaseRead>(new DataDBF); }},
-    {kFileTypeXLS, [] { return std::unique_ptr<EBaseRead>(new DataXLS); }},
-    {kFileTypeDTA, [] { return std::unique_ptr<EBaseRead>(new DataDTA); }},
-    {kFileTypeODB, [] { return std::unique_ptr<EBaseRead>(new DataODBC); }},
-    {kFileTypeMAT, [] { return std::unique_ptr<EBaseRead>(new DataMAT); }},
-};
+// Each reader and writer filetypes.tbl names, made: a new format that an existing one reads
+// or writes is a row of the table alone.
+std::unique_ptr<EBaseRead> MakeReader(FileReader kind) {
+  switch (kind) {
+    case FileReader::kZota: return std::make_unique<DataZOTA>();
+    case FileReader::kPortable: return std::make_unique<DataPortable>();
+    case FileReader::kPRN: return std::make_unique<DataPRN>(DataPRN::kCommaOrBlank);
+    case FileReader::kCSV: return std::make_unique<DataPRN>(DataPRN::kComma);
+    case FileReader::kTSD: return std::make_unique<DataPRN>(DataPRN::kTab);
+    case FileReader::kFree: return std::make_unique<DataFree>();
+    case FileReader::kBinary: return std::make_unique<DataBinary>();
+    case FileReader::kFortran: return std::make_unique<DataFortran>();
+    case FileReader::kDIF: return std::make_unique<DataDIF>();
+    case FileReader::kXLSX: return std::make_unique<DataXLSX>();
+    case FileReader::kWKS: return std::make_unique<DataWKS>();
+    case FileReader::kDBF: return std::make_unique<DataDBF>();
+    case FileReader::kXLS: return std::make_unique<DataXLS>();
+    case FileReader::kDTA: return std::make_unique<DataDTA>();
+    case FileReader::kODBC: return std::make_unique<DataODBC>();
+    case FileReader::kMatlab: return std::make_unique<DataMAT>();
+    case FileReader::kNone: break;
+  }
+  return nullptr;
+}
 
-const WriterRow kWriters[] = {
-    {kFileTypeZOT, [] { return std::unique_ptr<EBaseCopy>(new CopyZOTA); }},
-    {kFileTypePOR, [] { return std::unique_ptr<EBaseCopy>(new CopyPortable); }},
-    {kFileTypePRN, [] { return std::unique_ptr<EBaseCopy>(new CopyDelimited(CopyDelimited::kPRN)); }},
-    {kFileTypeCSV, [] { return std::unique_ptr<EBaseCopy>(new CopyDelimited(CopyDelimited::kCSV)); }},
-    {kFileTypeTSD, [] { return std::unique_ptr<EBaseCopy>(new CopyDelimited(CopyDelimited::kTab)); }},
-    {kFileTypeHTM, [] { return std::unique_ptr<EBaseCopy>(new CopyHTML); }},
-    {kFileTypeTEX, [] { return std::unique_ptr<EBaseCopy>(new CopyTeX); }},
-    {kFileTypeXML, [] { return std::unique_ptr<EBaseCopy>(new CopyXMLWorkbook); }},
-    {kFileTypeRTF, [] { return std::unique_ptr<EBaseCopy>(new CopyRTF); }},
-    {kFileTypeFree, [] { return std::unique_ptr<EBaseCopy>(new CopyFree); }},
-    {kFileTypeBinary, [] { return std::unique_ptr<EBaseCopy>(new CopyBinary); }},
-    {kFileTypeFortran, [] { return std::unique_ptr<EBaseCopy>(new CopyFortran); }},
-    {kFileTypeDIF, [] { return std::unique_ptr<EBaseCopy>(new CopyDIF); }},
-    {kFileTypeXLSX, [] { return std::unique_ptr<EBaseCopy>(new CopyXLSX); }},
-    {kFileTypeWKS, [] { return std::unique_ptr<EBaseCopy>(new CopyWKS); }},
-    {kFileTypeDBF, [] { return std::unique_ptr<EBaseCopy>(new CopyDBF); }},
-    {kFileTypeXLS, [] { return std::unique_ptr<EBaseCopy>(new CopyXLS); }},
-};
+std::unique_ptr<EBaseCopy> MakeWriter(FileWriter kind) {
+  switch (kind) {
+    case FileWriter::kZota: return std::make_unique<CopyZOTA>();
+    case FileWriter::kPortable: return std::make_unique<CopyPortable>();
+    case FileWriter::kPRN: return std::make_unique<CopyDelimited>(CopyDelimited::kPRN);
+    case FileWriter::kCSV: return std::make_unique<CopyDelimited>(CopyDelimited::kCSV);
+    case FileWriter::kTSD: return std::make_unique<CopyDelimited>(CopyDelimited::kTab);
+    case FileWriter::kHTML: return std::make_unique<CopyHTML>();
+    case FileWriter::kTeX: return std::make_unique<CopyTeX>();
+    case FileWriter::kXMLWorkbook: return std::make_unique<CopyXMLWorkbook>();
+    case FileWriter::kRTF: return std::make_unique<CopyRTF>();
+    case FileWriter::kFree: return std::make_unique<CopyFree>();
+    case FileWriter::kBinary: return std::make_unique<CopyBinary>();
+    case FileWriter::kFortran: return std::make_unique<CopyFortran>();
+    case FileWriter::kDIF: return std::make_unique<CopyDIF>();
+    case FileWriter::kXLSX: return std::make_unique<CopyXLSX>();
+    case FileWriter::kWKS: return std::make_unique<CopyWKS>();
+    case FileWriter::kDBF: return std::make_unique<CopyDBF>();
+    case FileWriter::kXLS: return std::make_unique<CopyXLS>();
+    default: break;  // the graph writers are graphics/graph_saving.cpp's
+  }
+  return nullptr;
+}
 
-const TableWriterRow kTableWriters[] = {
-    {kFileTypeCSV, [] { return std::unique_ptr<ETableCopy>(new CopyTDF(CopyDelimited::kCSV)); }},
-    {kFileTypeTSD, [] { return std::unique_ptr<ETableCopy>(new CopyTDF); }},
-    {kFileTypePRN, [] { return std::unique_ptr<ETableCopy>(new CopyTDF(CopyDelimited::kPRN)); }},
-    {kFileTypeFree, [] { return std::unique_ptr<ETableCopy>(new CopyFreeTable); }},
-    {kFileTypeBinary, [] { return std::unique_ptr<ETableCopy>(new CopyBinaryTable); }},
-    {kFileTypePOR, [] { return std::unique_ptr<ETableCopy>(new CopyPortableTable); }},
-    {kFileTypeHTM, [] { return std::unique_ptr<ETableCopy>(new CopyHTML); }},
-    {kFileTypeTEX, [] { return std::unique_ptr<ETableCopy>(new CopyTeX); }},
-    {kFileTypeXML, [] { return std::unique_ptr<ETableCopy>(new CopyXMLWorkbook); }},
-    {kFileTypeRTF, [] { return std::unique_ptr<ETableCopy>(new CopyRTF); }},
-    {kFileTypeDIF, [] { return std::unique_ptr<ETableCopy>(new CopyDIF); }},
-    {kFileTypeXLSX, [] { return std::unique_ptr<ETableCopy>(new CopyXLSX); }},
-    {kFileTypeWKS, [] { return std::unique_ptr<ETableCopy>(new CopyWKS); }},
-    {kFileTypeDBF, [] { return std::unique_ptr<ETableCopy>(new CopyDBF); }},
-    {kFileTypeXLS, [] { return std::unique_ptr<ETableCopy>(new CopyXLS); }},
-};
+std::unique_ptr<ETableCopy> MakeTableWriter(FileTableWriter kind) {
+  switch (kind) {
+    case FileTableWriter::kCSV: return std::make_unique<CopyTDF>(CopyDelimited::kCSV);
+    case FileTableWriter::kTSD: return std::make_unique<CopyTDF>();
+    case FileTableWriter::kPRN: return std::make_unique<CopyTDF>(CopyDelimited::kPRN);
+    case FileTableWriter::kFree: return std::make_unique<CopyFreeTable>();
+    case FileTableWriter::kBinary: return std::make_unique<CopyBinaryTable>();
+    case FileTableWriter::kPortable: return std::make_unique<CopyPortableTable>();
+    case FileTableWriter::kHTML: return std::make_unique<CopyHTML>();
+    case FileTableWriter::kTeX: return std::make_unique<CopyTeX>();
+    case FileTableWriter::kXMLWorkbook: return std::make_unique<CopyXMLWorkbook>();
+    case FileTableWriter::kRTF: return std::make_unique<CopyRTF>();
+    case FileTableWriter::kDIF: return std::make_unique<CopyDIF>();
+    case FileTableWriter::kXLSX: return std::make_unique<CopyXLSX>();
+    case FileTableWriter::kWKS: return std::make_unique<CopyWKS>();
+    case FileTableWriter::kDBF: return std::make_unique<CopyDBF>();
+    case FileTableWriter::kXLS: return std::make_unique<CopyXLS>();
+    case FileTableWriter::kNone: break;
+  }
+  return nullptr;
+}
 
 std::mutex registrationLock;
 std::vector<ReaderRow> addedReaders;
 std::vector<WriterRow> addedWriters;
 std::vector<TableWriterRow> addedTableWriters;
 
-template <typename Row, size_t N>
-auto Find(const std::vector<Row>& added, const Row (&builtIn)[N], int16_t code) {
-  {
-    std::lock_guard<std::mutex> hold(registrationLock);
-    for (const Row& row : added) {
-      if (row.code == code) return row.make;
-    }
-  }
-  for (const Row& row : builtIn) {
+// A factory registered later for the code; null when none was.
+template <typename Row>
+auto Registered(const std::vector<Row>& added, int16_t code) {
+  std::lock_guard<std::mutex> hold(registrationLock);
+  for (const Row& row : added) {
     if (row.code == code) return row.make;
   }
-  return decltype(builtIn[0].make)(nullptr);
+  return decltype(Row::make)(nullptr);
 }
 
 template <typename Row, typename Factory>
@@ -142,21 +151,21 @@ void RegisterTableWriter(FILEFTYPE code, TableWriterFactory factory) {
 }
 
 std::unique_ptr<EBaseRead> GetReader(FILEFTYPE code) {
-  ReaderFactory make = Find(addedReaders, kReaders, code.code);
-  if (make == nullptr) return nullptr;
-  std::unique_ptr<EBaseRead> reader = make();
-  reader->fileType = code;
+  ReaderFactory make = Registered(addedReaders, code.code);
+  std::unique_ptr<EBaseRead> reader =
+      make != nullptr ? make() : MakeReader(FileTypeHandlers(code.code).reader);
+  if (reader) reader->fileType = code;
   return reader;
 }
 
 std::unique_ptr<EBaseCopy> GetWriter(FILEFTYPE code) {
-  WriterFactory make = Find(addedWriters, kWriters, code.code);
-  return make != nullptr ? make() : nullptr;
+  WriterFactory make = Registered(addedWriters, code.code);
+  return make != nullptr ? make() : MakeWriter(FileTypeHandlers(code.code).writer);
 }
 
 std::unique_ptr<ETableCopy> GetTableWriter(FILEFTYPE code) {
-  TableWriterFactory make = Find(addedTableWriters, kTableWriters, code.code);
-  return make != nullptr ? make() : nullptr;
+  TableWriterFactory make = Registered(addedTableWriters, code.code);
+  return make != nullptr ? make() : MakeTableWriter(FileTypeHandlers(code.code).table);
 }
 
 const char* FormatName(FILEFTYPE code) {

@@ -121,7 +121,7 @@ bool IsMonday(const YMDINFO& d) {
 }
 
 // The playback of one date axis: the calendar re-based on the graph's first entry and the
-// player's layout, with the measures of the Part's steps.
+// player's layout, with the measures its ticks and labels are placed by.
 class DateAxis {
  public:
   DateAxis(GraphPlayer& p, const DATEINFO& c, long first, long last)

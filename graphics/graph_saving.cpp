@@ -10,6 +10,7 @@
 #include "base/devices_file.h"
 #include "base/file_folders.h"
 #include "base/filetype.h"
+#include "base/filetype_table.h"
 #include "base/messages.h"
 #include "graphics/devices/bitmap_files.h"
 #include "graphics/devices/eps_device.h"
@@ -32,19 +33,19 @@ std::unique_ptr<EGraphDoc> lastGraph;
 
 enum class Writer { kNative, kEpsPortrait, kEpsLandscape, kPdf, kSvg, kPng, kJpeg, kGif, kNone };
 
+// The graph writer filetypes.tbl names for the type (a type not given: the native file).
+// No metafile writer exists here: GSAVE turns that type into SVG pictures before it saves.
 Writer WriterOf(int type) {
-  switch (type) {
-    case 0:
-    case kFileTypeGraphLegacy:
-    case kFileTypeGraph: return Writer::kNative;
-    case kFileTypePostScriptPortrait: return Writer::kEpsPortrait;
-    case kFileTypePostScriptLandscape: return Writer::kEpsLandscape;
-    case kFileTypePdfPortrait:
-    case kFileTypePdfLandscape: return Writer::kPdf;
-    case kFileTypeSvg: return Writer::kSvg;
-    case kFileTypePng: return Writer::kPng;
-    case kFileTypeJpeg: return Writer::kJpeg;
-    case kFileTypeGif: return Writer::kGif;
+  if (type == 0) return Writer::kNative;
+  switch (FileTypeHandlers(int16_t(type)).writer) {
+    case FileWriter::kGraph: return Writer::kNative;
+    case FileWriter::kEpsPortrait: return Writer::kEpsPortrait;
+    case FileWriter::kEpsLandscape: return Writer::kEpsLandscape;
+    case FileWriter::kPdf: return Writer::kPdf;
+    case FileWriter::kSvg: return Writer::kSvg;
+    case FileWriter::kPng: return Writer::kPng;
+    case FileWriter::kJpeg: return Writer::kJpeg;
+    case FileWriter::kGif: return Writer::kGif;
     default: return Writer::kNone;
   }
 }

@@ -5,7 +5,7 @@ PKGS="build-essential cmake ninja-build ccache pkg-config python3 clang libclang
   libgtest-dev libgmock-dev libbenchmark-dev liblapack-dev libopenblas-dev \
   libjsoncpp-dev libcurl4-openssl-dev libfftw3-dev python3 \
   libminizip-dev libtinyxml2-dev libxlsxwriter-dev libreadstat-dev libmatio-dev \
-  unixodbc-dev odbcinst libsqliteodbc python3-xlrd"
+  unixodbc-dev odbcinst libsqliteodbc python3-xlrd universal-ctags"
 # Graph devices (cairo, Pango, fonts, JPEG, GIF); poppler-utils and ghostscript check the
 # files they write in the tests.
 PKGS="$PKGS libcairo2-dev libpango1.0-dev fonts-dejavu-core libjpeg62-turbo-dev libgif-dev \

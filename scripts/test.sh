@@ -11,6 +11,8 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 # No include may point up the floors of the tree (also a test, for runs of ctest alone).
 python3 tools/check_layering.py
+# No function past 100 lines that tools/long_functions.allow does not name (also a test).
+python3 tools/check_function_sizes.py
 BUILD="${BUILD_DIR:-build-test}"
 # The benchmark programs are built once, in Release, below: under the sanitizers each would
 # be a 250 MB copy of the whole core.

@@ -4,8 +4,10 @@
 Each source file sits on a floor; a file may include from a lower floor, from an earlier
 stage of its own floor, and from its own folder group, and never from tests/ or bench/.
 Anything else is listed, one line per include, and the run exits with 1. Includes are read
-in quotes and in angle brackets, with any ".." in the path resolved, from headers and sources
-of every extension. Usage: check_layering.py [ROOT] (default: this tree).
+in quotes and in angle brackets, with any ".." in the path resolved and comments inside the
+directive passed over, from headers and sources of every extension. An include this check
+cannot follow is refused too: an absolute path (inside the tree or not) and a name made by a
+macro. Usage: check_layering.py [ROOT] (default: this tree).
 """
 import os
 import re
@@ -46,8 +48,11 @@ ALLOWED: set = {
     ("language/code/rpn_code.h", "language/tables/operator_opcodes.h"),
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
-SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".cpp", ".cc", ".cxx", ".inc", ".ipp", ".tcc")
+DIRECTIVE = re.compile(r'^\s*#\s*include(?![A-Za-z0-9_])\s*(.*)$')
+INCLUDE = re.compile(r'^(?:"([^"]+)"|<([^>]+)>)')
+COMMENT = re.compile(r"/\*.*?\*/")
+SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".h++", ".cpp", ".cc", ".cxx", ".c++", ".inc",
+                   ".inl", ".ipp", ".tpp", ".tcc", ".def")
 # Folders of test and benchmark code, which production code never includes.
 NOT_PRODUCTION = ("tests/", "bench/")
 
@@ -103,10 +108,20 @@ def check(root):
                     continue
                 with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
                     for number, line in enumerate(text, 1):
-                        match = INCLUDE.match(line)
-                        if not match:
+                        directive = DIRECTIVE.match(COMMENT.sub(" ", line))
+                        if not directive:
                             continue
-                        name = resolve(root, path, match.group(1) or match.group(2))
+                        match = INCLUDE.match(directive.group(1))
+                        if not match:
+                            problems.append(f"{path}:{number}: includes what a macro names: "
+                                            f"write the file's name")
+                            continue
+                        written = match.group(1) or match.group(2)
+                        if os.path.isabs(written):
+                            problems.append(f"{path}:{number}: includes {written}: an absolute "
+                                            f"path; write it from the root of the tree")
+                            continue
+                        name = resolve(root, path, written)
                         if name and name.startswith(NOT_PRODUCTION):
                             problems.append(f"{path}:{number}: includes {name}: production "
                                             f"code may not use {name.split('/')[0]}/")

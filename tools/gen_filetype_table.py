@@ -1,8 +1,9 @@
 """Makes the file-type tables and the file types' names.
 
 Usage: gen_filetype_table.py filetypes.tbl OUTDIR
-Writes under OUTDIR/base: filetype_codes.h (kFileType<name> for every type, the table sizes)
-and filetype_table_data.cpp (kFormatNames, kFormatSpecs, kFilePanelTypes, kFileTypePairs).
+Writes under OUTDIR/base: filetype_codes.h (kFileType<name> for every type, the table sizes,
+the names of the readers, writers and table writers as enums) and filetype_table_data.cpp
+(kFormatNames, kFormatSpecs, kFilePanelTypes, kFileTypePairs, kFileTypeHandlers).
 """
 import os
 import re
@@ -10,15 +11,23 @@ import re
 from table_source import GENERATED, c_string, fail, main, rows, write_if_changed
 
 TOOL = "tools/gen_filetype_table.py"
+READ_MODES = {"-": "kReadRefused", "free": "kReadFreeFlow", "rows": "kReadRowPerRow",
+              "elements": "kReadElementAfterElement", "arrays": "kReadArrayPerSheet"}
+HANDLERS = (("reader", "FileReader"), ("writer", "FileWriter"), ("table", "FileTableWriter"))
 
 
 def read(path):
     types = []
     for number, f in rows(path, quoted=True):
-        if len(f) != 10:
+        if len(f) != 14:
             fail(path, number, "expected NAME CODE DESCRIPTION WORD1 WORD2 WORD3 KEYS PATTERN "
-                               "DEFAULT OFFERS")
-        name, code, description, w1, w2, w3, keys, pattern, default, offers = f
+                               "DEFAULT OFFERS READER WRITER TABLE READ")
+        name, code, description, w1, w2, w3, keys, pattern, default, offers = f[:10]
+        reader, writer, table, read_mode = f[10:]
+        if read_mode not in READ_MODES:
+            fail(path, number, f"READ takes {', '.join(READ_MODES)}, not {read_mode}")
+        if any(h != "-" and not re.fullmatch(r"[A-Z][A-Za-z0-9]*", h) for h in (reader, writer, table)):
+            fail(path, number, "a reader's or writer's name is a word with a capital")
         if not re.fullmatch(r"[A-Za-z][A-Za-z0-9]*", name) or not code.isdigit():
             fail(path, number, f"bad name {name} or code {code}")
         words = None
@@ -36,7 +45,8 @@ def read(path):
             fail(path, number, "a default extension needs a panel pattern")
         types.append({"name": name, "code": int(code), "description": description,
                       "words": words, "keys": key_list, "pattern": pattern,
-                      "default": default, "offers": offers, "line": number})
+                      "default": default, "offers": offers, "line": number, "reader": reader,
+                      "writer": writer, "table": table, "read": read_mode})
     by_name = {t["name"]: t for t in types}
     for what in ("name", "code"):
         seen = set()
@@ -65,7 +75,16 @@ def codes_header(types, source):
             f"constexpr int kFormatSpecCount = {sum(1 for t in types if t['words'])};",
             f"constexpr int kFilePanelTypeCount = {sum(1 for t in types if t['pattern'] != '-')};",
             f"constexpr int kFileTypePairCount = {sum(1 for t in types if t['offers'] != '-')};",
-            "", "}  // namespace zota", ""]
+            f"constexpr int kFileTypeHandlerCount = {len(types)};", ""]
+    # The readers and writers by name, in the order the table first names them.
+    for column, enum in HANDLERS:
+        names = []
+        for t in types:
+            if t[column] != "-" and t[column] not in names:
+                names.append(t[column])
+        out += [f"enum class {enum} : int8_t {{", "  kNone,"] + [f"  k{n}," for n in names] + ["};"]
+    out += ["enum class FileReadMode : int8_t {"] + [f"  {v}," for v in READ_MODES.values()]
+    out += ["};", "", "}  // namespace zota", ""]
     return "\n".join(out)
 
 
@@ -86,6 +105,13 @@ def data_source(types, by_name, source):
     out += ["};", "", "const FILETYPEPAIR kFileTypePairs[kFileTypePairCount] = {"]
     out += [f"    {{kFileType{t['name']}, kFileType{by_name[t['offers']]['name']}}},"
             for t in types if t["offers"] != "-"]
+    out += ["};", "", "const FILEHANDLERROW kFileTypeHandlers[kFileTypeHandlerCount] = {"]
+
+    def handler(enum, name):
+        return f"{enum}::k{'None' if name == '-' else name}"
+
+    out += [f"    {{kFileType{t['name']}, " + ", ".join(handler(e, t[c]) for c, e in HANDLERS)
+            + f", FileReadMode::{READ_MODES[t['read']]}}}," for t in types]
     out += ["};", "", "}  // namespace zota", ""]
     return "\n".join(out)
 

@@ -1,5 +1,5 @@
-# The fixed tables (types, instructions, parameters, options, functions, operators, reserved names,
-# file types) and the message texts are kept as readable sources; their arrays, their name
+# The fixed tables (types, instructions, parameters, options, functions, operators, tokens,
+# reserved names, file types) and the message texts are kept as readable sources; their arrays, their name
 # constants and the message file are made from them here, into the build folder. Sets ZOTA_GENERATED_DIR (to
 # put on the include path of whatever includes the name constants), ZOTA_RESOURCE_DIR,
 # ZOTA_GENERATED_SOURCES (to compile into the language library) and the target zota_tables
@@ -39,9 +39,9 @@ add_custom_command(
 add_custom_command(
   OUTPUT ${ZOTA_GEN_TABLES}/ident_count.h ${ZOTA_GEN_TABLES}/ident_table_data.cpp
   COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/gen_ident_table.py
-          ${ZOTA_TABLES}/idents.tbl ${ZOTA_GENERATED_DIR}
+          ${ZOTA_TABLES}/idents.tbl ${ZOTA_TABLES}/types.tbl ${ZOTA_GENERATED_DIR}
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_ident_table.py ${ZOTA_TABLE_TOOL_COMMON}
-          ${ZOTA_TABLES}/idents.tbl
+          ${ZOTA_TABLES}/idents.tbl ${ZOTA_TABLES}/types.tbl
   COMMENT "Making the reserved-variable table")
 add_custom_command(
   OUTPUT ${ZOTA_GEN_TABLES}/operator_opcodes.h ${ZOTA_GEN_TABLES}/operator_rows.inc
@@ -50,6 +50,13 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_operator_table.py ${ZOTA_TABLE_TOOL_COMMON}
           ${ZOTA_TABLES}/operators.tbl
   COMMENT "Making the operator table")
+add_custom_command(
+  OUTPUT ${ZOTA_GEN_TABLES}/token_codes.h
+  COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/gen_token_table.py
+          ${ZOTA_TABLES}/tokens.tbl ${ZOTA_GENERATED_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_token_table.py ${ZOTA_TABLE_TOOL_COMMON}
+          ${ZOTA_TABLES}/tokens.tbl
+  COMMENT "Making the token table")
 # The message file travels beside the program: share/zota/zotaerrs.msg relative to bin/.
 add_custom_command(
   OUTPUT ${ZOTA_GENERATED_DIR}/base/message_numbers.h ${ZOTA_RESOURCE_DIR}/zotaerrs.msg
@@ -76,6 +83,7 @@ set(ZOTA_GENERATED_SOURCES
   ${ZOTA_GEN_TABLES}/function_opcodes.h ${ZOTA_GEN_TABLES}/function_table_data.cpp
   ${ZOTA_GEN_TABLES}/ident_count.h ${ZOTA_GEN_TABLES}/ident_table_data.cpp
   ${ZOTA_GEN_TABLES}/operator_opcodes.h ${ZOTA_GEN_TABLES}/operator_rows.inc
+  ${ZOTA_GEN_TABLES}/token_codes.h
   ${ZOTA_GENERATED_DIR}/base/message_numbers.h ${ZOTA_RESOURCE_DIR}/zotaerrs.msg
   ${ZOTA_GENERATED_DIR}/base/filetype_codes.h)
 add_custom_target(zota_tables DEPENDS ${ZOTA_GENERATED_SOURCES})

@@ -1,4 +1,6 @@
-// The optimiser wiring of an ARIMA fit.
+// The optimiser wiring of an ARIMA fit. Conditional least squares by Gauss-Newton and the
+// initial guess from the autocovariances follow Box, Jenkins and Reinsel (Time Series Analysis,
+// chapters 6 and 7).
 #include "estimators/arima/arima_fit.h"
 
 #include <algorithm>

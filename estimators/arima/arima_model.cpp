@@ -1,4 +1,6 @@
-// Polynomial algebra, CLS residuals and the exact likelihood of the ARIMA model record.
+// Polynomial algebra, CLS residuals and the exact likelihood of the ARIMA model record. The
+// exact likelihood is the Kalman filter's of the model's state-space form (Gardner, Harvey and
+// Phillips 1980, Applied Statistics 29, 311-322).
 #include "estimators/arima/arima_model.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Forward addition and backward deletion of outlier terms in a RegARIMA model.
+// Forward addition and backward deletion of outlier terms in a RegARIMA model. The search
+// follows Chen and Liu (1993, J. Amer. Stat. Assoc. 88, 284-297).
 #include "estimators/arima/outlier_search.h"
 
 #include <algorithm>

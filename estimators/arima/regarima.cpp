@@ -1,7 +1,8 @@
-// RegARIMA: a regression with ARIMA errors. At every evaluation the regressors and the data
-// run through the Kalman filter of the ARMA part at the trial coefficients, and the
-// regression coefficients are concentrated out by least squares on the standardised
-// innovations (GLS); the optimiser sees the ARMA coefficients alone.
+// RegARIMA: a regression with ARIMA errors. At every evaluation the regressors and the data run
+// through the Kalman filter of the ARMA part at the trial coefficients, and the regression
+// coefficients are concentrated out by least squares on the standardised innovations (GLS); the
+// optimiser sees the ARMA coefficients alone. The regression on filtered data is Harvey and
+// Phillips's (1979, Biometrika 66, 49-58).
 #include <algorithm>
 #include <cmath>
 

@@ -1,7 +1,9 @@
 // GARCH derivatives: per-entry derivatives of the log likelihood by differences of the
-// likelihood itself (any form), or analytically for the standard recursion and the BEKK
-// forms with a normal density and constant means; then the inverse Hessian the hill-climbing step needs (the
-// outer products for BHHH, their diagonal to start BFGS, or the user's HES).
+// likelihood itself (any form), or analytically for the standard recursion and the BEKK forms
+// with a normal density and constant means; then the inverse Hessian the hill-climbing step
+// needs (the outer products for BHHH, their diagonal to start BFGS, or the user's HES). The
+// analytic derivatives differentiate the variance recursion entry by entry, as Fiorentini,
+// Calzolari and Panattoni (1996, J. Applied Econometrics 11, 399-417) do.
 #include <algorithm>
 #include <cmath>
 

@@ -1,7 +1,9 @@
 // The GARCH likelihood core: presample, mean residuals, residual products, the integration
-// restriction, the density of one entry, and the standard and EGARCH recursions. An
-// inadmissible point (a variance that is not positive, a factorisation that loses rank) is
-// NA, never an error: the optimisers treat it as a failed trial.
+// restriction, the density of one entry, and the standard and EGARCH recursions. An inadmissible
+// point (a variance that is not positive, a factorisation that loses rank) is NA, never an
+// error: the optimisers treat it as a failed trial. The models: GARCH (Bollerslev 1986, J.
+// Econometrics 31, 307-327), EGARCH and the GED density (Nelson 1991, Econometrica 59, 347-370),
+// the Student t density (Bollerslev 1987, Rev. Econ. Stat. 69, 542-547).
 #include "estimators/garch/garch_model.h"
 
 #include <algorithm>

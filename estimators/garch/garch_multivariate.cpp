@@ -1,8 +1,11 @@
-// Multivariate GARCH likelihoods: the BEKK family and full VECH, which form the whole
-// covariance matrix from its past, and the component forms (diagonal, constant and dynamic
-// correlations, Cholesky), in which each variance follows its own univariate recursion.
-// These sum every entry: an NA entry makes the total NA but the pass goes on, so the
-// histories are always complete.
+// Multivariate GARCH likelihoods: the BEKK family and full VECH, which form the whole covariance
+// matrix from its past, and the component forms (diagonal, constant and dynamic correlations,
+// Cholesky), in which each variance follows its own univariate recursion. These sum every entry:
+// an NA entry makes the total NA but the pass goes on, so the histories are always complete. The
+// forms: VECH (Bollerslev, Engle and Wooldridge 1988, J. Political Economy 96, 116-131), BEKK
+// (Engle and Kroner 1995, Econometric Theory 11, 122-150), constant correlations (Bollerslev
+// 1990, Rev. Econ. Stat. 72, 498-505), DCC (Engle 2002, J. Bus. Econ. Stat. 20, 339-350) and
+// ADCC (Cappiello, Engle and Sheppard 2006, J. Financial Econometrics 4, 537-572).
 #include <algorithm>
 #include <cmath>
 #include <vector>

@@ -1,4 +1,6 @@
 // The state-space model's objective, its derivatives for the optimisers, and the passes.
+// Estimation by maximum likelihood as in Durbin and Koopman (Time Series Analysis by State Space
+// Methods, 2nd ed. 2012, chapter 7).
 #include "estimators/state_space/dlm_model.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// The record's set-up, the engine's getters, the observation scan and the transition
-// operations.
+// The record's set-up, the engine's getters, the observation scan and the transition operations.
+// The model's notation and recursions are Durbin and Koopman's (2012, chapter 4).
 #include "estimators/state_space/dynamic_info.h"
 
 #include <algorithm>

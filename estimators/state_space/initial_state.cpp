@@ -1,5 +1,6 @@
-// The presample state of a run: its mean, finite variance and diffuse part by presample
-// mode (1 ergodic, 2 X0, 3 X0 for the first period, 4 diffuse, 5 reduced by G).
+// The presample state of a run: its mean, finite variance and diffuse part by presample mode (1
+// ergodic, 2 X0, 3 X0 for the first period, 4 diffuse, 5 reduced by G). The diffuse part is
+// initialised as in Durbin and Koopman (2012, chapter 5).
 #include <algorithm>
 #include <cstring>
 

@@ -1,7 +1,8 @@
-// The Kalman filter and the log likelihood of the observations: three treatments of the
-// variance scale, missing observables, the exact diffuse start, the freeze of the variance
-// recursion after `limit` periods, and in pass 1 the per-period stores of the smoother.
-// Nothing is allocated here: all work lives in the record.
+// The Kalman filter and the log likelihood of the observations: three treatments of the variance
+// scale, missing observables, the exact diffuse start, the freeze of the variance recursion
+// after `limit` periods, and in pass 1 the per-period stores of the smoother. Nothing is
+// allocated here: all work lives in the record. The filter is Durbin and Koopman's (2012,
+// section 4.3), its exact diffuse start Koopman's (1997, J. Amer. Stat. Assoc. 92, 1630-1638).
 #include <algorithm>
 #include <cmath>
 #include <cstring>

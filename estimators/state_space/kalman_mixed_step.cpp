@@ -1,10 +1,12 @@
-// A period of the diffuse phase whose observations are only partly diffuse-informative:
-// with W from the diagonalisation of F-infinity (W F-inf W' = diag(I_d, 0)) the period is
-// filtered in the coordinates W y. The c - d combinations the diffuse part does not see are
-// filtered first as regular observations; the d informative ones, made uncorrelated with
-// them in their measurement errors, are then absorbed by the diffuse step. The two steps
-// compose into one set of smoother stores, and the likelihood of y is that of W y plus
-// log |det W|, which reduces to -0.5 log |F-inf| when every combination is informative.
+// A period of the diffuse phase whose observations are only partly diffuse-informative: with W
+// from the diagonalisation of F-infinity (W F-inf W' = diag(I_d, 0)) the period is filtered in
+// the coordinates W y. The c - d combinations the diffuse part does not see are filtered first
+// as regular observations; the d informative ones, made uncorrelated with them in their
+// measurement errors, are then absorbed by the diffuse step. The two steps compose into one set
+// of smoother stores, and the likelihood of y is that of W y plus log |det W|, which reduces to
+// -0.5 log |F-inf| when every combination is informative. This is the univariate treatment of
+// Koopman and Durbin (2003, J. Time Series Analysis 24, 85-98) applied to the diffuse
+// coordinates.
 #include <cmath>
 #include <cstring>
 #include <initializer_list>

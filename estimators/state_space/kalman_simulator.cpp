@@ -1,8 +1,9 @@
-// Simulation of the model: unconditional paths from the presample distribution, and draws
-// of the states given the data by smoothing, simulating and smoothing again. The draws come
-// from the one shared stream in a fixed order (the presample normals, then for each entry
-// the state shocks followed by the measurement errors), so a seeded program repeats its
-// paths.
+// Simulation of the model: unconditional paths from the presample distribution, and draws of the
+// states given the data by smoothing, simulating and smoothing again. The draws come from the
+// one shared stream in a fixed order (the presample normals, then for each entry the state
+// shocks followed by the measurement errors), so a seeded program repeats its paths. The draws
+// given the data are the simulation smoother of Durbin and Koopman (2002, Biometrika 89,
+// 603-615).
 #include <algorithm>
 #include <cstring>
 
@@ -26,6 +27,8 @@ void LowerTimes(const double* L, const double* e, long n, double* w) {
 
 }  // namespace
 
+// One loop on purpose: every normal comes from the shared stream in the period-by-period
+// order the loop shows, so that a seed always puts the same draws in the same places.
 double DYNAMICInfo::KalmanSimulator(RANGEINFO* range) {
   const long n = nState, p = nObs, k = nShock;
   const long t0 = long(range->start), t1 = long(range->end);

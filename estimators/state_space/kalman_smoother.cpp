@@ -1,8 +1,9 @@
-// The fixed-interval smoother: one filter run in pass 1 that fills the per-period stores,
-// then the backward recursion on r and N in the disturbance-smoother form, with the exact
-// diffuse recursion (r1, N1, N2) over the periods of the diffuse phase. The stores and the
-// backward state belong to the call: each run makes its own in the temporary pool and
-// unhooks them from the record before it returns.
+// The fixed-interval smoother: one filter run in pass 1 that fills the per-period stores, then
+// the backward recursion on r and N in the disturbance-smoother form, with the exact diffuse
+// recursion (r1, N1, N2) over the periods of the diffuse phase. The stores and the backward
+// state belong to the call: each run makes its own in the temporary pool and unhooks them from
+// the record before it returns. The recursions are those of Durbin and Koopman (2012, chapter 4
+// and, for the diffuse periods, chapter 5).
 #include <algorithm>
 #include <cstring>
 

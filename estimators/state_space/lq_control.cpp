@@ -1,5 +1,7 @@
 // The finite-horizon linear-quadratic control problem on the record's model: the backward
-// Riccati recursion that stores each period's feedback, and the forward path under it.
+// Riccati recursion that stores each period's feedback, and the forward path under it. The
+// recursion is the discrete Riccati equation of dynamic programming (Bertsekas, Dynamic
+// Programming and Optimal Control, vol. 1, section 4.1).
 #include <algorithm>
 #include <cstring>
 

@@ -1,8 +1,9 @@
-// The presample distribution of the stationary part of x = A x + Z + F w: the real Schur
-// form A = Q S Q' with the unit and explosive roots leading, the Stein equation
-// V = S V S' + C solved by block back-substitution in Schur coordinates, the mean from
-// (I - S) m = Q'Z, and the unit-root directions made diffuse. The generalised form of the
-// pencil (A, I) is the ordinary Schur form, so the ordinary one is used.
+// The presample distribution of the stationary part of x = A x + Z + F w: the real Schur form A
+// = Q S Q' with the unit and explosive roots leading, the Stein equation V = S V S' + C solved
+// by block back-substitution in Schur coordinates, the mean from (I - S) m = Q'Z, and the unit-
+// root directions made diffuse. The generalised form of the pencil (A, I) is the ordinary Schur
+// form, so the ordinary one is used. The Stein equation is solved on the Schur form as Kitagawa
+// (1977, Int. J. Control 25, 745-753) does.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/filetype.h"
+#include "base/filetype_table.h"
 #include "base/label.h"
 #include "base/messages.h"
 #include "base/textdata.h"
@@ -212,17 +213,16 @@ bool GeneralInput::Controller(bool statusGiven, int varying) {
 
 constexpr uint64_t kSpecBinary = uint64_t(1) << 34;
 
-bool ReadAccepts(int code) {
-  return (code >= 121 && code <= 127) ||
-         (code >= kFileTypeFree && code <= kFileTypeFortran) || code == kFileTypeMAT;
-}
+// How READ takes a type's values, as filetypes.tbl says.
+bool ReadAccepts(int code) { return FileTypeHandlers(int16_t(code)).read != FileReadMode::kReadRefused; }
 
 int ReadMode(int code) {
-  if (code == kFileTypeXLS || code == kFileTypeXLSX || code == kFileTypeWKS || code == kFileTypeFortran)
-    return kRowPerRow;
-  if (code == kFileTypeBinary) return kElementAfterElement;
-  if (code == kFileTypeMAT) return kArrayPerSheet;
-  return kFreeFlow;
+  switch (FileTypeHandlers(int16_t(code)).read) {
+    case FileReadMode::kReadRowPerRow: return kRowPerRow;
+    case FileReadMode::kReadElementAfterElement: return kElementAfterElement;
+    case FileReadMode::kReadArrayPerSheet: return kArrayPerSheet;
+    default: return kFreeFlow;
+  }
 }
 
 void Finish(int64_t* status, bool ok) {

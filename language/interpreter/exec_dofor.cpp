@@ -83,8 +83,10 @@ int64_t DoForStorageSize(ETYPECODE type) { return ElementSize(type); }
 bool DoForIndirect(ETYPECODE type) {
   if (type == kTypeString) return true;
   const ETYPECODE kind = ttypes->Kind(type);
-  if (kind >= 1 && kind <= 9) return true;
-  return kind == kKindBasic && (type == 6 || type == 7 || type == 8 || type == 9 || type == 11);
+  // Arrays, series, formulas, lists and hashes, and the basic types held by reference.
+  if (kind >= kKindVector && kind <= kKindHash) return true;
+  return kind == kKindBasic && (type == kTypeEquation || type == kTypeModel || type == kTypeParmset ||
+                                type == kTypeRegression || type == kTypeReport);
 }
 
 void DoForSetup() {

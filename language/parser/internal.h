@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "base/messages.h"
-#include "language/parser/expression_parser.h"
 #include "language/code/rpn_code.h"
+#include "language/parser/expression_parser.h"
 #include "language/tables/function_opcodes.h"
+#include "language/tables/token_codes.h"
 #include "language/types/type_table.h"
 
 namespace zota {
@@ -27,101 +28,8 @@ void ParserDiagnostic(short number, const A&... a) {
   errorGenMessage(number, args.data(), int(sizeof...(A)));
 }
 
-// Token codes. The codes of names are shared with the symbol table's kinds.
-enum : int16_t {
-  kTkBadNumber = 620,
-  kTkStart = 621,
-  kTkEnd = 622,
-  kTkIgnore = 623,
-  kTkGlobal = 624,
-  kTkUndefined = 625,
-  kTkSlotAddress = 626,
-  kTkSlotValue = 627,
-  kTkDataObject = 628,
-  kTkDataOption = 629,
-  kTkReal = 630,
-  kTkInteger = 631,
-  kTkEmpty = 632,
-  kTkVariable = 633,
-  kTkVariable2 = 634,
-  kTkBareSeries = 635,
-  kTkComputed = 636,
-  kTkArraySub = 637,
-  kTkHashSub = 638,
-  kTkListSub = 639,
-  kTkString = 640,
-  kTkOpenParen = 641,
-  kTkCloseParen = 642,
-  kTkOpenArgs = 643,
-  kTkOpenBrace = 645,
-  kTkCloseBrace = 646,
-  kTkOpenGroup = 647,
-  kTkComma = 648,
-  kTkOpenBracket = 649,
-  kTkCloseBracket = 650,
-  kTkOpenSubs = 651,
-  kTkBar = 653,
-  kTkDoubleBar = 654,
-  kTkPower = 655,
-  kTkTimes = 656,
-  kTkDivide = 657,
-  kTkPlus = 658,
-  kTkMinus = 659,
-  kTkNegate = 660,
-  kTkUnaryPlus = 661,
-  kTkAnd = 662,
-  kTkOr = 663,
-  kTkXor = 664,
-  kTkNot = 665,
-  kTkEqual = 666,
-  kTkNotEqual = 667,
-  kTkGreater = 668,
-  kTkLess = 669,
-  kTkGreaterEqual = 670,
-  kTkLessEqual = 671,
-  kTkAssign = 672,
-  kTkShift = 673,
-  kTkArrow = 674,
-  kTkFreeze = 675,
-  kTkElemTimes = 676,
-  kTkElemDivide = 677,
-  kTkElemPower = 678,
-  kTkAddAssign = 679,
-  kTkSubtractAssign = 680,
-  kTkMultiplyAssign = 681,
-  kTkDivAssign = 682,
-  kTkGlue = 683,
-  kTkStack = 684,
-  kTkBlockDiagonal = 685,
-  kTkWrapper = 688,
-  kTkTypePrefix = 689,
-  kTkGoalValue = 690,
-  kTkGoalNew = 691,
-  kTkGoalRef = 692,
-  kTkGoalRefNew = 693,
-  kTkGoalSeries = 694,
-  kTkGoalDimension = 695,
-  kTkGoalText = 696,
-  kTkGoalList = 697,
-  kTkGoalConstraint = 698,
-  kTkColon = 700,
-  kTkDate3 = 701,
-  kTkPanel = 702,
-  kTkLagIndex = 703,
-  kTkMatrixOpen = 704,
-  kTkMatrixClose = 705,
-  kTkRowOpen = 706,
-  kTkRowClose = 707,
-  kTkLabel = 709,
-  kTkBuiltin = 710,
-  kTkCall = 711,
-  kTkUserFunction = 712,
-  kTkFunctionLocal = 715,
-  kTkIndirectCall = 716,
-  kTkGoalLazy = 720,
-  kTkGoalItems = 722,
-  kTkTyped = 723,
-};
+// Token codes (kTk*, from language/tables/tokens.tbl); the codes of names are shared with
+// the symbol table's kinds.
 
 // Kinds of precedence groups, the rows and columns of the adjacency check.
 enum GroupKind : int16_t {
@@ -149,19 +57,18 @@ enum : int32_t {
   kStInlineMatrix = 7,
 };
 
-// Opcodes the parser writes that the shared header does not name.
+// Built-ins the parser treats apart.
 enum : int64_t {
-  kOpIfFunction = 27,
-  kOpDoFunction = 28,
-  kOpPtrFunction = 33,
-  kOpDerefFunction = 34,
-  kOpSeriesFunction = 397,
+  kOpIfFunction = op::kIf,
+  kOpDoFunction = op::kDo,
+  kOpPtrFunction = op::kPtr,
+  kOpDerefFunction = op::kDeref,
+  kOpSeriesFunction = op::kS,
 };
 
 constexpr int kParserStackSize = 50;
 constexpr int kNameBytes = 17;
 constexpr int kStringLimit = 255;
-constexpr ETYPECODE kTypeGeneric = 39;  // the generic element type T*
 
 // What a token carries onto the terminal stack.
 struct TOKENSPEC {

@@ -23,15 +23,19 @@ struct LEXENTRY {
 
 // Matched case-insensitively against the upper-cased input.
 constexpr LEXENTRY lex[51] = {
-    {"(", 641},    {")", 642},    {"&", 675},    {",", 648},     {":", 700},    {"{", 645},
-    {"}", 646},    {"[", 649},    {"]", 650},    {"+", 658},     {"+=", 679},   {"/", 657},
-    {"/=", 682},   {"//", 702},   {"*", 656},    {"*=", 681},    {"**", 655},   {"-", 659},
-    {"-=", 680},   {"->", 674},   {"=", 672},    {"==", 666},    {"|", 653},    {"||", 654},
-    {"^", 655},    {"<>", 667},   {"<=", 671},   {"<<", 673},    {"<", 669},    {">=", 670},
-    {">>", 673},   {">", 668},    {"!", 665},    {"!=", 667},    {"~", 683},    {"~\\", 685},
-    {"~~", 684},   {".*", 676},   {".**", 678},  {"./", 677},    {".^", 678},   {".AND.", 662},
-    {".EQ.", 666}, {".GE.", 670}, {".GT.", 668}, {".LE.", 671},  {".LT.", 669}, {".NE.", 667},
-    {".NOT.", 665}, {".OR.", 663}, {".XOR.", 664},
+    {"(", kTkOpenParen}, {")", kTkCloseParen}, {"&", kTkFreeze}, {",", kTkComma},
+    {":", kTkColon}, {"{", kTkOpenBrace}, {"}", kTkCloseBrace}, {"[", kTkOpenBracket},
+    {"]", kTkCloseBracket}, {"+", kTkPlus}, {"+=", kTkAddAssign}, {"/", kTkDivide},
+    {"/=", kTkDivAssign}, {"//", kTkPanel}, {"*", kTkTimes}, {"*=", kTkMultiplyAssign},
+    {"**", kTkPower}, {"-", kTkMinus}, {"-=", kTkSubtractAssign}, {"->", kTkArrow},
+    {"=", kTkAssign}, {"==", kTkEqual}, {"|", kTkBar}, {"||", kTkDoubleBar}, {"^", kTkPower},
+    {"<>", kTkNotEqual}, {"<=", kTkLessEqual}, {"<<", kTkShift}, {"<", kTkLess},
+    {">=", kTkGreaterEqual}, {">>", kTkShift}, {">", kTkGreater}, {"!", kTkNot},
+    {"!=", kTkNotEqual}, {"~", kTkGlue}, {"~\\", kTkBlockDiagonal}, {"~~", kTkStack},
+    {".*", kTkElemTimes}, {".**", kTkElemPower}, {"./", kTkElemDivide}, {".^", kTkElemPower},
+    {".AND.", kTkAnd}, {".EQ.", kTkEqual}, {".GE.", kTkGreaterEqual}, {".GT.", kTkGreater},
+    {".LE.", kTkLessEqual}, {".LT.", kTkLess}, {".NE.", kTkNotEqual}, {".NOT.", kTkNot},
+    {".OR.", kTkOr}, {".XOR.", kTkXor},
 };
 constexpr int kLongestSymbol = 5;
 
@@ -173,8 +177,9 @@ int16_t EParser::State::ReadName(int16_t c, TOKENSPEC& spec) {
   if (!HashTableOut(spec.name, &entry, 0)) return kTkUndefined;
   int16_t token;
   switch (entry.kind) {
-    case 624: case 626: case 627: case 628: case 629: case 709: case 710: case 712:
-    case 715: case 717:
+    case kSymbolVariable: case kSymbolParamAddress: case kSymbolParamValue: case kSymbolLocal:
+    case kSymbolOption: case kSymbolProcedure: case kSymbolBuiltin: case kSymbolUserFunction:
+    case kSymbolParamFunction: case kSymbolLoading:
       token = int16_t(entry.kind);
       break;
     default: return kTkUndefined;  // includes a procedure looked for and not found

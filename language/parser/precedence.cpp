@@ -38,49 +38,18 @@ constexpr int8_t errorCheck[9][9] = {
 };
 
 int16_t precedenceGroup(int16_t token) {
-  switch (token) {
-    case 624: case 626: case 627: case 628: case 629: case 630: case 631: case 633:
-    case 634: case 635: case 636: case 712: case 715:
-      return 0;
-    case 640: return 1;
-    case 641: case 643: case 645: case 651: case 704: case 706: return 2;
-    case 642: case 644: case 646: case 705: case 707: return 3;
-    case 655: case 678: return 4;
-    case 656: case 657: case 676: case 677: return 5;
-    case 658: case 659: return 6;
-    case 660: case 661: case 675: return 7;
-    case 662: return 8;
-    case 663: case 664: return 9;
-    case 665: return 10;
-    case 666: case 667: case 668: case 669: case 670: case 671: return 11;
-    case 683: case 684: case 685: return 12;
-    case 621: return 13;
-    case 622: return 14;
-    case 647: return 15;
-    case 648: return 16;
-    case 688: case 690: case 691: case 692: case 693: case 694: case 695: case 696:
-    case 697: case 698: case 703: case 720: case 722:
-      return 17;
-    case 689: return 18;
-    // A list subscript is reduced at its ) like the other subscripts.
-    case 637: case 638: case 639: case 710: case 711: case 713: case 716: return 19;
-    case 700: case 701: return 20;
-    case 702: return 21;
-    case 672: case 679: case 680: case 681: case 682: return 22;
-    case 625: return 23;
-    case 723: return 24;
-    case 632: return 25;
-    default: return -1;
-  }
+  const int at = token - kFirstToken;
+  return at >= 0 && at < kTokenCount ? kTokenGroups[at] : -1;
 }
 
 const char* SeparatorText(int16_t token) {
   switch (token) {
-    case 641: case 642: case 643: case 644: case 651: return ")";
-    case 645: case 646: return "}";
-    case 647: case 648: return ",";
-    case 704: case 705: return "||";
-    case 706: case 707: return "|";
+    case kTkOpenParen: case kTkCloseParen: case kTkOpenArgs: case kTkCloseArgs: case kTkOpenSubs:
+      return ")";
+    case kTkOpenBrace: case kTkCloseBrace: return "}";
+    case kTkOpenGroup: case kTkComma: return ",";
+    case kTkMatrixOpen: case kTkMatrixClose: return "||";
+    case kTkRowOpen: case kTkRowClose: return "|";
     default: return "";
   }
 }
@@ -130,7 +99,9 @@ void EParser::State::IndirectFunctionStack() {
 bool EParser::State::OpenBracketOnStack() const {
   for (int i = 0; i <= tTop; ++i) {
     switch (term[i].token) {
-      case 641: case 643: case 645: case 647: case 651: case 704: case 706: return true;
+      case kTkOpenParen: case kTkOpenArgs: case kTkOpenBrace: case kTkOpenGroup: case kTkOpenSubs:
+      case kTkMatrixOpen: case kTkRowOpen:
+        return true;
       default: break;
     }
   }
@@ -300,7 +271,7 @@ int EParser::State::Feed(int16_t token, TOKENSPEC& spec) {
       if (!binary) token = token == kTkPlus ? kTkUnaryPlus : kTkNegate;
       return NextTerminal(token, &spec);
     }
-    case kTkAssign: case 679: case 680: case 681: case 682:
+    case kTkAssign: case kTkAddAssign: case kTkSubtractAssign: case kTkMultiplyAssign: case kTkDivAssign:
       return AssignmentToken(token, spec);
     default: return NextTerminal(token, &spec);
   }

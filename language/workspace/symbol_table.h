@@ -9,23 +9,16 @@
 #include "base/memhandle.h"
 #include "base/types.h"
 #include "language/code/interpreter_state.h"
+#include "language/tables/token_codes.h"
 
 namespace zota {
 
-// Kinds of entries; the value word means what the comment says.
-enum : ETYPECODE {
-  kSymbolVariable = 624,         // address of the variable (global)
-  kSymbolParamAddress = 626,     // offset in the compiled data area (local)
-  kSymbolParamValue = 627,       // offset (local)
-  kSymbolLocal = 628,            // offset (local)
-  kSymbolOption = 629,           // offset (local)
-  kSymbolProcedure = 709,        // address of the cell holding the compiled code
-  kSymbolBuiltin = 710,          // function number
-  kSymbolUserFunction = 712,     // address of the cell holding the compiled code
-  kSymbolParamFunction = 715,    // offset (local)
-  kSymbolLoading = 717,          // procedure being loaded from the library
-  kSymbolNotFound = 718,         // procedure looked for and not found: counts as absent
-};
+// Kinds of entries (kSymbol*, from language/tables/tokens.tbl: each is the code of the token
+// the parser makes of the name). The value word holds: Variable, the variable's address
+// (global); ParamAddress, ParamValue, Local, Option and ParamFunction, an offset in the
+// compiled data area (local); Procedure and UserFunction, the address of the cell holding
+// the compiled code; Builtin, the function number. Loading is a procedure being loaded from
+// the library, NotFound one looked for and not found (it counts as absent).
 
 constexpr int kSymbolNameLength = 16;
 constexpr long kGlobalSlots = 500;

@@ -202,23 +202,21 @@ SolveResult SolveKKT(const Problem& pb, const long* work, long nw, const double*
   return 100 * eps > rho ? SolveResult::kSolved : SolveResult::kUnsolved;
 }
 
-}  // namespace
+double* TempReals(uint64_t k) {
+  return static_cast<double*>(EMemoryManager::AllocTemp(k ? k : 1, sizeof(double)));
+}
 
-void qprog(double* x, const double* Q, const double* c, const double* A, const double* b, long n,
-           long m, long neq, long nge, long nnonneg, int16_t* status, long* iterations,
-           LOGICAL trace, double tol, double* fval, double* lagrange, const OptimiserSink* sink) {
-  *status = 0;
-  const Output out{sink};
-  const long limit = *iterations;
+// The problem in the solver's form: Qs the symmetric part of Q, and one row of G x <= g a
+// constraint, the equalities first, then x >= 0 (as -x <= 0), then A's inequalities (a
+// ">=" row negated). No row starts active.
+Problem MakeProblem(const double* Q, const double* A, const double* b, long n, long m, long neq,
+                    long nge, long nnonneg) {
   Problem pb{n, neq, nnonneg, m + nnonneg, nullptr, nullptr, nullptr, nullptr};
-  auto reals = [](uint64_t k) {
-    return static_cast<double*>(EMemoryManager::AllocTemp(k ? k : 1, sizeof(double)));
-  };
-  pb.Qs = reals(uint64_t(n) * n);
+  pb.Qs = TempReals(uint64_t(n) * n);
   for (long j = 0; j < n; ++j)
     for (long i = 0; i < n; ++i) pb.Qs[j * n + i] = 0.5 * (Q[j * n + i] + Q[i * n + j]);
-  pb.G = reals(uint64_t(pb.rows) * n);
-  pb.g = reals(uint64_t(pb.rows));
+  pb.G = TempReals(uint64_t(pb.rows) * n);
+  pb.g = TempReals(uint64_t(pb.rows));
   pb.active = static_cast<unsigned char*>(EMemoryManager::AllocTemp(uint64_t(pb.rows) + 1, 1));
   std::fill(pb.G, pb.G + uint64_t(pb.rows) * n, 0.0);
   for (long r = 0; r < pb.rows; ++r) {
@@ -237,6 +235,88 @@ void qprog(double* x, const double* Q, const double* c, const double* A, const d
     }
     pb.active[r] = 0;
   }
+  return pb;
+}
+
+// What one active-set step decided.
+struct StepOutcome {
+  bool converged = false;
+  long dropRow = -1;  // the constraint to release, or -1
+};
+
+// One step of the primal active-set method (Nocedal and Wright, Numerical Optimization,
+// algorithm 16.3) from xc along the solved direction p = z[0..n): as far as the first
+// blocking constraint, which becomes active; at a stationary point the constraint with the
+// most negative multiplier is released, and none left means the point is optimal.
+StepOutcome ActiveSetStep(Problem& pb, const double* c, double* xc, double* p, const long* work,
+                          long nw, const double* z, double tol, double& f) {
+  const long n = pb.n, neq = pb.neq;
+  long lminRow = -1;
+  double lmin = 0;
+  for (long k2 = neq; k2 < nw; ++k2)
+    if (lminRow < 0 || z[n + k2] < lmin) lmin = z[n + k2], lminRow = work[k2];
+  if (lminRow < 0) lmin = 0;
+  double norm = 0;
+  for (long i = 0; i < n; ++i) norm += p[i] * p[i];
+  norm = std::sqrt(norm);
+  StepOutcome outcome;
+  if (norm / double(n) > tol) {
+    double alpha = 1;
+    long blocking = -1;
+    for (long r = neq; r < pb.rows; ++r) {
+      if (pb.active[r]) continue;
+      const double gp = pb.RowTimes(r, p);
+      if (!(gp > tol)) continue;
+      const double ar = (pb.g[r] - pb.RowTimes(r, xc)) / gp;
+      if (ar < alpha) alpha = ar, blocking = r;
+    }
+    for (long i = 0; i < n; ++i) xc[i] += alpha * p[i];
+    pb.Clamp(xc);
+    const double fnew = pb.Objective(c, xc, p);
+    if (!(fnew > f && fnew - f < tol)) f = fnew;
+    if (alpha < 1 && blocking >= 0)
+      pb.active[blocking] = 1;
+    else if (lmin < 0)
+      outcome.dropRow = lminRow;
+    else
+      outcome.converged = true;
+  } else if (lmin >= 0) {
+    outcome.converged = true;
+  } else {
+    outcome.dropRow = lminRow;
+  }
+  return outcome;
+}
+
+// The solution into x, its value, and the multipliers of A's rows (the bounds' are not
+// reported) from the last solve's z.
+void StoreSolution(const Problem& pb, const double* c, double* xc, double* x, double* p,
+                   const long* work, long nw, const double* z, long m, double* fval,
+                   double* lagrange) {
+  const long n = pb.n;
+  pb.Clamp(xc);
+  std::copy(xc, xc + n, x);
+  *fval = pb.Objective(c, x, p);
+  if (!lagrange) return;
+  std::fill(lagrange, lagrange + m, 0.0);
+  for (long k2 = 0; k2 < nw; ++k2) {
+    const long r = work[k2];
+    if (r < pb.neq)
+      lagrange[r] = z[n + k2];
+    else if (r >= pb.neq + pb.nnonneg)
+      lagrange[r - pb.nnonneg] = z[n + k2];
+  }
+}
+
+}  // namespace
+
+void qprog(double* x, const double* Q, const double* c, const double* A, const double* b, long n,
+           long m, long neq, long nge, long nnonneg, int16_t* status, long* iterations,
+           LOGICAL trace, double tol, double* fval, double* lagrange, const OptimiserSink* sink) {
+  *status = 0;
+  const Output out{sink};
+  const long limit = *iterations;
+  Problem pb = MakeProblem(Q, A, b, n, m, neq, nge, nnonneg);
   const bool notConvex = NotConvex(pb);
   if (notConvex)
     out.Printf("## Warning : The quadratic matrix is not positive semi-definite; the solution "
@@ -249,9 +329,9 @@ void qprog(double* x, const double* Q, const double* c, const double* A, const d
     out.Printf("Initial feasible solution x = \n");
     out.Vector(x, n);
   }
-  double* xc = reals(uint64_t(n));
-  double* gr = reals(uint64_t(n));
-  double* p = reals(uint64_t(n));
+  double* xc = TempReals(uint64_t(n));
+  double* gr = TempReals(uint64_t(n));
+  double* p = TempReals(uint64_t(n));
   long* work = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(pb.rows) + 1, sizeof(long)));
   std::copy(x, x + n, xc);
   for (long r = neq; r < pb.rows; ++r) pb.active[r] = std::fabs(pb.RowTimes(r, xc) - pb.g[r]) <= tol;
@@ -269,75 +349,29 @@ void qprog(double* x, const double* Q, const double* c, const double* A, const d
     long nw = 0;
     for (long r = 0; r < pb.rows; ++r)
       if (r < neq || pb.active[r]) work[nw++] = r;
-    long lminRow = -1;
-    double lmin = 0;
-    bool converged = false;
     {
       // The saddle-point arrays live for this solve only.
       TempScope scope;
-      double* z = reals(uint64_t(n + nw));
+      double* z = TempReals(uint64_t(n + nw));
       if (SolveKKT(pb, work, nw, gr, z, limit, tol, out) == SolveResult::kUnsolved) {
         *status = msg::kSolutionFailed;
         return;
       }
       std::copy(z, z + n, p);
-      for (long k2 = neq; k2 < nw; ++k2)
-        if (lminRow < 0 || z[n + k2] < lmin) lmin = z[n + k2], lminRow = work[k2];
-      if (lminRow < 0) lmin = 0;
-      double norm = 0;
-      for (long i = 0; i < n; ++i) norm += p[i] * p[i];
-      norm = std::sqrt(norm);
-      long dropRow = -1;
-      if (norm / double(n) > tol) {
-        double alpha = 1;
-        long blocking = -1;
-        for (long r = neq; r < pb.rows; ++r) {
-          if (pb.active[r]) continue;
-          const double gp = pb.RowTimes(r, p);
-          if (!(gp > tol)) continue;
-          const double ar = (pb.g[r] - pb.RowTimes(r, xc)) / gp;
-          if (ar < alpha) alpha = ar, blocking = r;
-        }
-        for (long i = 0; i < n; ++i) xc[i] += alpha * p[i];
-        pb.Clamp(xc);
-        const double fnew = pb.Objective(c, xc, p);
-        if (!(fnew > f && fnew - f < tol)) f = fnew;
-        if (alpha < 1 && blocking >= 0)
-          pb.active[blocking] = 1;
-        else if (lmin < 0)
-          dropRow = lminRow;
-        else
-          converged = true;
-      } else if (lmin >= 0) {
-        converged = true;
-      } else {
-        dropRow = lminRow;
-      }
+      const StepOutcome step = ActiveSetStep(pb, c, xc, p, work, nw, z, tol, f);
       // A stationary point of a non-convex problem may be a saddle: not a solution.
-      if (converged && notConvex && DescentDirectionLeft(pb, work, nw, z, tol)) {
+      if (step.converged && notConvex && DescentDirectionLeft(pb, work, nw, z, tol)) {
         *status = msg::kSolutionFailed;
         pb.Clamp(xc);
         std::copy(xc, xc + n, x);
         return;
       }
-      if (converged) {
-        pb.Clamp(xc);
-        std::copy(xc, xc + n, x);
+      if (step.converged) {
         *iterations = k;
-        *fval = pb.Objective(c, x, p);
-        if (lagrange) {
-          std::fill(lagrange, lagrange + m, 0.0);
-          for (long k2 = 0; k2 < nw; ++k2) {
-            const long r = work[k2];
-            if (r < neq)
-              lagrange[r] = z[n + k2];
-            else if (r >= neq + nnonneg)
-              lagrange[r - nnonneg] = z[n + k2];
-          }
-        }
+        StoreSolution(pb, c, xc, x, p, work, nw, z, m, fval, lagrange);
         return;
       }
-      if (dropRow >= 0) pb.active[dropRow] = 0;
+      if (step.dropRow >= 0) pb.active[step.dropRow] = 0;
     }
     if (k > limit) {
       *status = msg::kIterationLimitExceeded;

@@ -35,25 +35,25 @@ class ComplexMatrixTest : public NumericFnTest {
 
 TEST_F(ComplexMatrixTest, InverseAdjointAndDiagonal) {
   MATRIX* a = Complex(kShapeRectangular, 2, 2, {{1, 2}, {3, -1}, {0, 1}, {2, 0}});
-  MATRIX* inv = Call1(313, a);
+  MATRIX* inv = Call1(op::kCxInv, a);
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 2; ++j) {
       const Cx p = Get(a, i, 0) * Get(inv, 0, j) + Get(a, i, 1) * Get(inv, 1, j);
       EXPECT_NEAR(std::abs(p - Cx(i == j ? 1 : 0, 0)), 0, 1e-14);
     }
-  MATRIX* adj = Call1(314, a);
+  MATRIX* adj = Call1(op::kCxAdj, a);
   EXPECT_EQ(Get(adj, 0, 1), Cx(3, 1));
   EXPECT_EQ(Get(adj, 1, 0), Cx(0, -1));
-  MATRIX* d = Call1(316, Complex(kShapeVector, 2, 1, {{1, 1}, {2, -2}}));
+  MATRIX* d = Call1(op::kCxDiag, Complex(kShapeVector, 2, 1, {{1, 1}, {2, -2}}));
   EXPECT_EQ(Get(d, 1, 1), Cx(2, -2));
   EXPECT_EQ(Get(d, 0, 1), Cx(0, 0));
-  EXPECT_EQ(Raised([&] { Call1(313, Complex(kShapeRectangular, 2, 2, {1, 2, 2, 4})); }), "614");
+  EXPECT_EQ(Raised([&] { Call1(op::kCxInv, Complex(kShapeRectangular, 2, 2, {1, 2, 2, 4})); }), "614");
 }
 
 TEST_F(ComplexMatrixTest, HermitianEigenDecomposition) {
   // [[2, 1 - i], [1 + i, 3]] stored by its lower triangle: eigenvalues 4 and 1.
   MATRIX* h = Complex(kShapeSymmetric, 2, 2, {{2, 0}, {1, 1}, {3, 0}});
-  MATRIX* list = Call1(315, h);
+  MATRIX* list = Call1(op::kCxEigDecomp, h);
   const MATRIX* values = PartOf(list, 0);
   const MATRIX* vectors = PartOf(list, 1);
   EXPECT_NEAR(std::abs(Get(values, 0, 0) - Cx(4, 0)), 0, 1e-12);
@@ -69,7 +69,7 @@ TEST_F(ComplexMatrixTest, HermitianEigenDecomposition) {
 TEST_F(ComplexMatrixTest, SingularValueDecompositionRebuildsTheMatrix) {
   const Cx z[6] = {{1, 2}, {3, -1}, {0, 1}, {2, 0}, {1, -1}, {4, 2}};
   MATRIX* a = Complex(kShapeRectangular, 3, 2, {z[0], z[1], z[2], z[3], z[4], z[5]});
-  MATRIX* list = Call1(317, a);
+  MATRIX* list = Call1(op::kCxSvd, a);
   const MATRIX* u = PartOf(list, 0);
   const MATRIX* w = PartOf(list, 1);
   const MATRIX* v = PartOf(list, 2);

@@ -20,9 +20,16 @@ namespace {
 using test::Raised;
 
 enum : int {
-  kLogDensity = 111, kLogDensityDiag = 113, kLogDensityCV = 114, kLogGedDensity = 115,
-  kLogConcDensity = 116, kLogTDensity = 124, kLogTDensityStd = 126, kLogDirichlet = 162,
-  kQFormPdf = 174, kQFormDPdf = 175,
+  kLogDensity = op::kLogDensityMv,
+  kLogDensityDiag = op::kLogDensityDiag,
+  kLogDensityCV = op::kLogDensityCV,
+  kLogGedDensity = op::kLogGedDensity,
+  kLogConcDensity = op::kLogConcDensity,
+  kLogTDensity = op::kLogTDensityMv,
+  kLogTDensityStd = op::kLogTDensityStdMv,
+  kLogDirichlet = op::kLogDirichlet,
+  kQFormPdf = op::kQFormPdf,
+  kQFormDPdf = op::kQFormDPdf,
 };
 
 // S by the lower triangle by rows, u, and the cross products of four draws (see the script).

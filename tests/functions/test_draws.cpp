@@ -30,34 +30,34 @@ class DrawTest : public NumericFnTest {
 TEST_F(DrawTest, SeededDrawsRepeatExactly) {
   MATRIX* f = Rect(2, 2, {2, 1, 0, 3});
   RandomSeed(77);
-  const std::vector<double> first = Values(MatrixOf(439, {f}));
+  const std::vector<double> first = Values(MatrixOf(op::kMvNormal, {f}));
   RandomSeed(77);
-  EXPECT_EQ(Values(MatrixOf(439, {f})), first);
-  RandomSeed(77);
-  PushInteger(3);
-  PushReal(5);
-  const std::vector<double> w = Values(ResultMatrix(CallOp(442, 2)));
+  EXPECT_EQ(Values(MatrixOf(op::kMvNormal, {f})), first);
   RandomSeed(77);
   PushInteger(3);
   PushReal(5);
-  EXPECT_EQ(Values(ResultMatrix(CallOp(442, 2))), w);
+  const std::vector<double> w = Values(ResultMatrix(CallOp(op::kWishart, 2)));
+  RandomSeed(77);
+  PushInteger(3);
+  PushReal(5);
+  EXPECT_EQ(Values(ResultMatrix(CallOp(op::kWishart, 2))), w);
 }
 
 TEST_F(DrawTest, MultivariateNormalAndTHaveTheFactorsCovariance) {
   MATRIX* f = Rect(2, 2, {2, 1, 0, 3});  // F F' = [[4, 2], [2, 10]]
   const int draws = 20000;
-  for (int op : {439, 440}) {
+  for (int op : {op::kMvNormal, op::kMvT}) {
     SCOPED_TRACE(op);
     double s00 = 0, s01 = 0, s11 = 0;
     for (int k = 0; k < draws; ++k) {
       PushMatrix(f);
-      if (op == 440) PushReal(8);
-      const std::vector<double> y = Values(ResultMatrix(CallOp(op, op == 440 ? 2 : 1)));
+      if (op == op::kMvT) PushReal(8);
+      const std::vector<double> y = Values(ResultMatrix(CallOp(op, op == op::kMvT ? 2 : 1)));
       ASSERT_EQ(y.size(), 2u);
       s00 += y[0] * y[0], s01 += y[0] * y[1], s11 += y[1] * y[1];
       EvalSetDepth(-1);
     }
-    const double scale = op == 440 ? 8.0 / 6 : 1.0;  // t(8) variance factor nu/(nu-2)
+    const double scale = op == op::kMvT ? 8.0 / 6 : 1.0;  // t(8) variance factor nu/(nu-2)
     EXPECT_NEAR(s00 / draws, 4 * scale, 0.3);
     EXPECT_NEAR(s01 / draws, 2 * scale, 0.3);
     EXPECT_NEAR(s11 / draws, 10 * scale, 0.6);
@@ -71,7 +71,7 @@ TEST_F(DrawTest, WishartMeansAndInverse) {
   for (int k = 0; k < draws; ++k) {
     PushMatrix(f);
     PushReal(6);
-    const std::vector<double> w = Values(ResultMatrix(CallOp(443, 2)));
+    const std::vector<double> w = Values(ResultMatrix(CallOp(op::kWishartF, 2)));
     for (int e = 0; e < 3; ++e) m[e] += w[size_t(e)] / draws;
     EvalSetDepth(-1);
   }
@@ -82,27 +82,27 @@ TEST_F(DrawTest, WishartMeansAndInverse) {
   RandomSeed(5);
   PushMatrix(f);
   PushReal(6);
-  const std::vector<double> w = Values(ResultMatrix(CallOp(443, 2)));
+  const std::vector<double> w = Values(ResultMatrix(CallOp(op::kWishartF, 2)));
   RandomSeed(5);
   PushMatrix(f);
   PushReal(6);
-  const std::vector<double> wi = Values(ResultMatrix(CallOp(444, 2)));
+  const std::vector<double> wi = Values(ResultMatrix(CallOp(op::kWishartI, 2)));
   const double det = w[0] * w[2] - w[1] * w[1];
   EXPECT_NEAR(wi[0], w[2] / det, 1e-10);
   EXPECT_NEAR(wi[1], -w[1] / det, 1e-10);
   PushInteger(3);
   PushReal(1.5);  // nu must exceed n - 1
-  EXPECT_EQ(Raised([&] { CallOp(442, 2); }), "608 %RANWISHART");
+  EXPECT_EQ(Raised([&] { CallOp(op::kWishart, 2); }), "608 %RANWISHART");
 }
 
 TEST_F(DrawTest, IntegerDrawsKeepTheirRanges) {
   PushInteger(10);
-  std::vector<int64_t> p = IntegersOf(CallOp(447, 1));
+  std::vector<int64_t> p = IntegersOf(CallOp(op::kPermute, 1));
   std::sort(p.begin(), p.end());
   EXPECT_EQ(p, (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   PushInteger(10);
   PushInteger(4);
-  const std::vector<int64_t> c = IntegersOf(CallOp(448, 2));
+  const std::vector<int64_t> c = IntegersOf(CallOp(op::kCombo, 2));
   ASSERT_EQ(c.size(), 4u);
   EXPECT_TRUE(std::is_sorted(c.begin(), c.end()));
   EXPECT_EQ(std::set<int64_t>(c.begin(), c.end()).size(), 4u);
@@ -111,29 +111,29 @@ TEST_F(DrawTest, IntegerDrawsKeepTheirRanges) {
   for (int k = 0; k < 100; ++k) {
     PushInteger(-2);
     PushInteger(2);
-    const int64_t x = CallOp(449, 2)->integer;
+    const int64_t x = CallOp(op::kInteger, 2)->integer;
     EXPECT_TRUE(x >= -2 && x <= 2);
     EvalSetDepth(-1);
   }
   PushInteger(3);
   PushInteger(4);  // four of three
-  EXPECT_EQ(Raised([&] { CallOp(448, 2); }), "608 %RANCOMBO");
+  EXPECT_EQ(Raised([&] { CallOp(op::kCombo, 2); }), "608 %RANCOMBO");
 }
 
 TEST_F(DrawTest, BranchGridAndDirichlet) {
   for (int k = 0; k < 20; ++k) {
     PushMatrix(Vec({0, 2, 0}));
-    EXPECT_EQ(CallOp(450, 1)->integer, 2);
+    EXPECT_EQ(CallOp(op::kBranch, 1)->integer, 2);
     EvalSetDepth(-1);
   }
   // A triangular density 2x on [0, 1]: mean 2/3.
   double mean = 0;
   for (int k = 0; k < 20000; ++k) {
-    mean += RealOf(451, {Vec({0, 0.5, 1}), Vec({0, 1, 2})}) / 20000;
+    mean += RealOf(op::kGrid, {Vec({0, 0.5, 1}), Vec({0, 1, 2})}) / 20000;
     EvalSetDepth(-1);
   }
   EXPECT_NEAR(mean, 2.0 / 3, 0.01);
-  const std::vector<double> d = Values(MatrixOf(436, {Vec({1, 2, 3})}));
+  const std::vector<double> d = Values(MatrixOf(op::kDirichlet, {Vec({1, 2, 3})}));
   EXPECT_NEAR(d[0] + d[1] + d[2], 1, 1e-14);
 }
 
@@ -142,7 +142,7 @@ TEST_F(DrawTest, NormalPosteriorCombinesTheSources) {
   const int draws = 20000;
   double m = 0, s = 0;
   for (int k = 0; k < draws; ++k) {
-    const double x = Values(MatrixOf(452, {Sym(1, {1}), Vec({0}), Sym(1, {3}), Vec({4})}))[0];
+    const double x = Values(MatrixOf(op::kMvPost, {Sym(1, {1}), Vec({0}), Sym(1, {3}), Vec({4})}))[0];
     m += x / draws;
     s += x * x / draws;
     EvalSetDepth(-1);
@@ -157,15 +157,15 @@ TEST_F(DrawTest, NormalPosteriorCombinesTheSources) {
     PushReal(1);
     PushMatrix(Sym(1, {4}));
     PushMatrix(Vec({0}));
-    m += Values(ResultMatrix(CallOp(453, 4)))[0] / draws;
+    m += Values(ResultMatrix(CallOp(op::kMvPostCmom, 4)))[0] / draws;
     EvalSetDepth(-1);
   }
   EXPECT_NEAR(m, 1, 0.01);
   // The canonical form: precision 4, precision times mean 8 -> mean 2, variance 1/4.
   RandomSeed(9);
-  const double canonical = Values(MatrixOf(454, {Sym(1, {4}), Vec({8})}))[0];
+  const double canonical = Values(MatrixOf(op::kMvPostHb, {Sym(1, {4}), Vec({8})}))[0];
   RandomSeed(9);
-  const double posterior = Values(MatrixOf(452, {Sym(1, {4}), Vec({2}), Sym(1, {0}), Vec({0})}))[0];
+  const double posterior = Values(MatrixOf(op::kMvPost, {Sym(1, {4}), Vec({2}), Sym(1, {0}), Vec({0})}))[0];
   EXPECT_DOUBLE_EQ(canonical, posterior);
   // One equation: the Kronecker form is the cross-moment posterior with h = S.
   RandomSeed(11);
@@ -173,15 +173,15 @@ TEST_F(DrawTest, NormalPosteriorCombinesTheSources) {
   PushReal(2);
   PushMatrix(Sym(1, {4}));
   PushMatrix(Vec({1}));
-  const double single = Values(ResultMatrix(CallOp(453, 4)))[0];
+  const double single = Values(ResultMatrix(CallOp(op::kMvPostCmom, 4)))[0];
   RandomSeed(11);
-  const double kron = Values(MatrixOf(456, {Sym(2, {4, 8, 20}), Sym(1, {2}), Sym(1, {4}), Rect(1, 1, {1})}))[0];
+  const double kron = Values(MatrixOf(op::kMvKronCmom, {Sym(2, {4, 8, 20}), Sym(1, {2}), Sym(1, {4}), Rect(1, 1, {1})}))[0];
   EXPECT_DOUBLE_EQ(single, kron);
   // Two equations on one regressor, X'X = 4, X'Y = (8, 4), S = I, a flat prior: the
   // coefficients average (2, 1).
   double b1 = 0, b2 = 0;
   for (int k = 0; k < draws; ++k) {
-    MATRIX* draw = MatrixOf(456, {Sym(3, {4, 8, 20, 4, 0, 20}), Sym(2, {1, 0, 1}), Sym(2, {0, 0, 0}),
+    MATRIX* draw = MatrixOf(op::kMvKronCmom, {Sym(3, {4, 8, 20, 4, 0, 20}), Sym(2, {1, 0, 1}), Sym(2, {0, 0, 0}),
                                   Rect(1, 2, {0, 0})});
     ASSERT_EQ(draw->rows, 1);
     ASSERT_EQ(draw->columns, 2);
@@ -191,7 +191,7 @@ TEST_F(DrawTest, NormalPosteriorCombinesTheSources) {
   }
   EXPECT_NEAR(b1, 2, 0.01);
   EXPECT_NEAR(b2, 1, 0.01);
-  MATRIX* b = MatrixOf(455, {Rect(3, 1, {1, 2, 3}), Rect(2, 1, {1, 1})});
+  MATRIX* b = MatrixOf(op::kMvKron, {Rect(3, 1, {1, 2, 3}), Rect(2, 1, {1, 1})});
   ASSERT_EQ(b->rows, 3);
   ASSERT_EQ(b->columns, 2);
   EXPECT_DOUBLE_EQ(At(b, 2, 0), 3 * At(b, 0, 0));  // one normal: rank one

@@ -1,17 +1,18 @@
 // Each built-in runs its own handler whatever position its row has in functions.tbl. The
-// tests also build this file against a copy of the table with one more row at the top
-// (ZOTA_SHIFTED_FUNCTION_TABLE, see tests/CMakeLists.txt), where every built-in's opcode, and
-// every operator's and conversion's after them, is one higher than in the program.
+// tests also build this file against copies of the tables with one more row on top
+// (ZOTA_SHIFTED_TABLES, see tests/CMakeLists.txt), where every built-in's opcode, and
+// every operator's and conversion's after them, is one higher than in the program, and so
+// is every option slot and token code.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "tests/functions/test_support.h"
 #include "language/tables/function_table.h"
+#include "tests/functions/test_support.h"
 
-#ifdef ZOTA_SHIFTED_FUNCTION_TABLE
-#include "base/unit_manager.h"
-#include "framework/application.h"
+#ifdef ZOTA_SHIFTED_TABLES
+#include "language/parser/internal.h"
+#include "language/tables/option_slots.h"
 #endif
 
 namespace zota::test {
@@ -47,24 +48,16 @@ TEST_F(FunctionRowTest, EachBuiltinRunsItsOwnHandler) {
   }
 }
 
-#ifdef ZOTA_SHIFTED_FUNCTION_TABLE
-TEST(FunctionRowShift, TheTableHasItsExtraRowOnTop) {
+#ifdef ZOTA_SHIFTED_TABLES
+TEST(TableRowShift, TheTablesHaveTheirExtraRowsOnTop) {
   EXPECT_STREQ(FuncInfo[0].name, "%ADDEDONTOP");
   EXPECT_EQ(op::kIf, kFirstFunctionOpcode + 1);
+  EXPECT_EQ(kDisplayOptAddedOnTop, 0);
+  EXPECT_EQ(kDisplayOptStore, 1);
+  EXPECT_EQ(kTkAddedOnTop, kFirstToken);
+  EXPECT_EQ(kTkBadNumber, kFirstToken + 1);
 }
 #endif
 
 }  // namespace
 }  // namespace zota::test
-
-#ifdef ZOTA_SHIFTED_FUNCTION_TABLE
-// This build has the language and the built-ins only, so it starts them itself.
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  zota::EApplication app;
-  zota::InstallBuiltinFunctions();
-  const int result = RUN_ALL_TESTS();
-  zota::ReleaseUnits();
-  return result;
-}
-#endif

@@ -30,17 +30,17 @@ TEST_F(SeriesArrayTest, ValuesAtAnEntryByNumberAndByObject) {
   n[0] = a->number, n[1] = b->number;
   PushMatrix(numbers);
   PushInteger(2);
-  EXPECT_EQ(Values(ResultMatrix(CallOp(263, 2))), (std::vector<double>{2, 20}));
+  EXPECT_EQ(Values(ResultMatrix(CallOp(op::kXt, 2))), (std::vector<double>{2, 20}));
   PushMatrix(numbers);
   PushInteger(3);  // past B's data: missing
-  const std::vector<double> past = Values(ResultMatrix(CallOp(263, 2)));
+  const std::vector<double> past = Values(ResultMatrix(CallOp(op::kXt, 2)));
   EXPECT_EQ(past[0], 3);
   EXPECT_TRUE(IsMissing(past[1]));
   // Put values at entry 4 and read them back from the series.
   PushMatrix(numbers);
   PushInteger(4);
   PushMatrix(Vec({7, 8}));
-  EXPECT_EQ(Values(ResultMatrix(CallOp(264, 3))), (std::vector<double>{7, 8}));
+  EXPECT_EQ(Values(ResultMatrix(CallOp(op::kPt, 3))), (std::vector<double>{7, 8}));
   EXPECT_EQ(*static_cast<double*>(a->Reference(4)), 7);
   EXPECT_EQ(*static_cast<double*>(b->Reference(4)), 8);
 
@@ -53,12 +53,12 @@ TEST_F(SeriesArrayTest, ValuesAtAnEntryByNumberAndByObject) {
   d[1] = 5, d[2] = 6;
   PushMatrix(objects);
   PushInteger(2);
-  const std::vector<double> got = Values(ResultMatrix(CallOp(263, 2)));
+  const std::vector<double> got = Values(ResultMatrix(CallOp(op::kXt, 2)));
   EXPECT_EQ(got[0], 6);
   EXPECT_TRUE(IsMissing(got[1]));  // an empty series
   PushMatrix(Vec({1, 2}));
   PushInteger(1);
-  EXPECT_EQ(Raised([&] { CallOp(263, 2); }), "607 %XT SERIES");
+  EXPECT_EQ(Raised([&] { CallOp(op::kXt, 2); }), "607 %XT SERIES");
 }
 
 }  // namespace

@@ -32,14 +32,14 @@ TEST_F(SpecialMatrixTest, DefiningIdentities) {
     PushInteger(n);
     return ResultMatrix(CallOp(op, 1));
   };
-  EXPECT_EQ(Apply(make(234), vechS), s);
-  EXPECT_EQ(Apply(make(235), s), vechS);
-  EXPECT_EQ(Apply(make(236), a), vechA);
-  EXPECT_EQ(Apply(make(237), a), strictA);
-  EXPECT_EQ(Apply(make(238), a), at);
-  EXPECT_EQ(Apply(make(239), {1, 2, 3}), (std::vector<double>{0, 1, 2, -1, 0, 3, -2, -3, 0}));
+  EXPECT_EQ(Apply(make(op::kDnn), vechS), s);
+  EXPECT_EQ(Apply(make(op::kDnnInv), s), vechS);
+  EXPECT_EQ(Apply(make(op::kLnn), a), vechA);
+  EXPECT_EQ(Apply(make(op::kLnnX), a), strictA);
+  EXPECT_EQ(Apply(make(op::kKnn), a), at);
+  EXPECT_EQ(Apply(make(op::kSkewNn), {1, 2, 3}), (std::vector<double>{0, 1, 2, -1, 0, 3, -2, -3, 0}));
   PushInteger(-1);
-  EXPECT_EQ(Raised([&] { CallOp(234, 1); }), "608 %DNN");
+  EXPECT_EQ(Raised([&] { CallOp(op::kDnn, 1); }), "608 %DNN");
 }
 
 TEST_F(SpecialMatrixTest, SweepingCrossProductsGivesTheRegression) {
@@ -47,7 +47,7 @@ TEST_F(SpecialMatrixTest, SweepingCrossProductsGivesTheRegression) {
   MATRIX* c = Rect(3, 3, {3, 6, 5, 6, 14, 11, 5, 11, 9});
   PushMatrix(c);
   PushInteger(2);
-  const MATRIX* r = ResultMatrix(CallOp(224, 2));
+  const MATRIX* r = ResultMatrix(CallOp(op::kSweepTop, 2));
   EXPECT_NEAR(At(r, 0, 0), 14.0 / 6, 1e-14);  // (X'X)^-1
   EXPECT_NEAR(At(r, 0, 1), -1, 1e-14);
   EXPECT_NEAR(At(r, 1, 1), 0.5, 1e-14);
@@ -57,17 +57,17 @@ TEST_F(SpecialMatrixTest, SweepingCrossProductsGivesTheRegression) {
   // Sweeping a pivot twice restores the matrix.
   PushMatrix(c);
   PushInteger(2);
-  PushMatrix(ResultMatrix(CallOp(223, 2)));
+  PushMatrix(ResultMatrix(CallOp(op::kSweep, 2)));
   PushInteger(2);
-  const std::vector<double> back = Values(ResultMatrix(CallOp(223, 2)));
+  const std::vector<double> back = Values(ResultMatrix(CallOp(op::kSweep, 2)));
   const std::vector<double> original = Values(c);
   for (size_t k = 0; k < back.size(); ++k) EXPECT_NEAR(back[k], original[k], 1e-13);
   PushMatrix(c);
   PushInteger(4);
-  EXPECT_EQ(Raised([&] { CallOp(223, 2); }), "617 Pivot 4 4 %SWEEP");
+  EXPECT_EQ(Raised([&] { CallOp(op::kSweep, 2); }), "617 Pivot 4 4 %SWEEP");
   PushMatrix(Rect(2, 2, {0, 1, 1, 0}));
   PushInteger(1);
-  EXPECT_EQ(Raised([&] { CallOp(223, 2); }), "614");
+  EXPECT_EQ(Raised([&] { CallOp(op::kSweep, 2); }), "614");
 }
 
 }  // namespace

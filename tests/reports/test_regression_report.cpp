@@ -503,6 +503,61 @@ TEST_F(RegressionReportTest, EndingShowsWhatTheStepsShow) {
   }
 }
 
+// The rows a handler picks show in the ending's one order: the model's leading rows before
+// the sample, the function value after it, the model's other rows after the log likelihood,
+// the model's own rows and the record settled by the rows hook before the table.
+TEST_F(RegressionReportTest, EndingShowsTheRowsItIsGivenInItsOrder) {
+  const ReportStat stats[] = {{"Iterations Taken", 3, -1}, {"Rank of Observables", 1, -1}};
+  struct Case {
+    const char* what;
+    long statistics;
+    long leading;
+    std::vector<const char*> rows;  // in order
+    std::vector<const char*> absent;
+  };
+  const Case cases[] = {
+      {"function value without the fit", kStatsDepvar | kStatsSums | kStatsObservations |
+       kStatsFunctionValue | kStatsDurbinWatson, 0,
+       {"Dependent Variable Y", "Usable Observations", "Function Value", "Iterations Taken",
+        "Rank of Observables", "Durbin-Watson Statistic", "Scale Set"},
+       {"Centered R^2"}},
+      {"a leading row and the dates alone", kStatsDates | kStatsLogL, 1,
+       {"Iterations Taken", "Data From", "Rank of Observables", "Scale Set"},
+       {"Dependent Variable", "Usable Observations", "Durbin-Watson"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LeastSquares ls(recorder_.Series("Y"));
+    ls.record.FuncVal = 2.5;
+    double scale = 0;
+    const std::string shown = ShownOnOutput([&] {
+      RegressionEnding ending;
+      ending.print = TRUE;
+      ending.model = "Model";
+      ending.statistics = c.statistics;
+      ending.residuals = ls.e;
+      ending.stats = stats;
+      ending.statCount = 2;
+      ending.leadingStats = c.leading;
+      ending.rows = [&](REGOUT& out, REGRESSIONINFO& record) {
+        record.SEESQ = 4.0;
+        out.InsertMultiLine("Scale Set");
+      };
+      ending.tables = [&](REGOUT&, REGRESSIONINFO& record) { scale = record.SEESQ; };
+      ending.results = 0;
+      ShowRegression(&ls.record, ending);
+    });
+    EXPECT_EQ(scale, 4.0);
+    size_t at = 0;
+    for (const char* row : c.rows) {
+      const size_t found = shown.find(row, at);
+      ASSERT_NE(found, std::string::npos) << row << " after " << at << " in\n" << shown;
+      at = found;
+    }
+    for (const char* row : c.absent) EXPECT_EQ(shown.find(row), std::string::npos) << row << "\n" << shown;
+  }
+}
+
 // The likelihood form: the observations as the record holds them, then the model's own
 // rows; the model's tables see the record as the statistics left it; with PRI off nothing
 // is shown but the results are still set.

@@ -1,6 +1,8 @@
 # The layering check on a small tree with includes that point up (a lower floor, an earlier
-# stage, a sibling; in angle brackets, through "..", from .hh, .ipp and .inc files; of test
-# and benchmark code) among allowed ones: it must fail and list exactly those.
+# stage, a sibling; in angle brackets, through "..", with a comment inside the directive,
+# from .hh, .ipp, .inc, .inl, .tpp and .def files; of test and benchmark code) and includes
+# it cannot follow (absolute paths, a macro's name) among allowed ones: it must fail and list
+# exactly those.
 execute_process(COMMAND ${PYTHON} ${SRC}/tools/check_layering.py ${SRC}/tests/tools/layering_fixture
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 0)
@@ -16,7 +18,15 @@ foreach(expected
     "base/upward_ipp.ipp:2: includes language/code/coding.h"
     "base/upward_inc.inc:2: includes language/code/coding.h"
     "numerics/uses_tests.cpp:2: includes tests/base/io_test_support.h"
-    "numerics/uses_tests.cpp:3: includes bench/bench_main.h")
+    "numerics/uses_tests.cpp:3: includes bench/bench_main.h"
+    "base/upward_inl.inl:2: includes language/code/coding.h"
+    "base/upward_tpp.tpp:2: includes language/code/coding.h"
+    "base/upward_def.def:2: includes language/code/coding.h"
+    "base/commented.h:2: includes language/code/coding.h"
+    "base/commented.h:3: includes language/code/coding.h"
+    "base/absolute.h:2: includes /work/tree/instructions/regression/linreg_instruction.h"
+    "base/absolute.h:3: includes /usr/include/stdio.h"
+    "base/macro.h:3: includes what a macro names")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "not listed: ${expected}\noutput:\n${out}${err}")
@@ -24,6 +34,6 @@ foreach(expected
 endforeach()
 string(REGEX MATCHALL "includes " listed "${out}")
 list(LENGTH listed count)
-if(NOT count EQUAL 10)
-  message(FATAL_ERROR "expected 10 offending includes, got ${count}:\n${out}${err}")
+if(NOT count EQUAL 18)
+  message(FATAL_ERROR "expected 18 offending includes, got ${count}:\n${out}${err}")
 endif()

@@ -12,6 +12,7 @@ import gen_function_table as functions  # noqa: E402
 import gen_instruction_tables as instructions  # noqa: E402
 import gen_messages as messages  # noqa: E402
 import gen_operator_table as operators  # noqa: E402
+import gen_token_table as tokens  # noqa: E402
 from table_source import SourceError  # noqa: E402
 from type_table import TypeTable  # noqa: E402
 
@@ -190,9 +191,9 @@ class OperatorTable(unittest.TestCase):
 
 
 class FileTypeTable(unittest.TestCase):
-    SOURCE = ('Text  2   "Plain Text" 0x4 0x0 0x0  -          "*"    txt  -\n'
-              'CSV   122 "CSV Data"   0x7 0x20 0xFE "CDF,CSV" "*"  csv  Text\n'
-              'Fixed 143 "FORTRAN"    0x7 0x0 0xFE "   "      -     -    Text\n')
+    SOURCE = ('Text  2   "Plain Text" 0x4 0x0 0x0  -          "*"    txt  -    PRN -   -   -\n'
+              'CSV   122 "CSV Data"   0x7 0x20 0xFE "CDF,CSV" "*"  csv  Text CSV CSV CSV free\n'
+              'Fixed 143 "FORTRAN"    0x7 0x0 0xFE "   "      -     -    Text -   -   -   rows\n')
 
     def test_each_array_takes_the_rows_that_fill_it_and_names_every_code(self):
         s = Sources()
@@ -207,18 +208,50 @@ class FileTypeTable(unittest.TestCase):
         self.assertIn("kFileTypeCSV = 122,", header)
         self.assertIn("kFormatNameCount = 3;", header)
         self.assertIn("kFilePanelTypeCount = 2;", header)
+        # The handlers by name, a type without one kNone; READ's way of reading by its word.
+        self.assertIn("enum class FileReader : int8_t {\n  kNone,\n  kPRN,\n  kCSV,\n};", header)
+        self.assertIn("{kFileTypeCSV, FileReader::kCSV, FileWriter::kCSV, FileTableWriter::kCSV, "
+                      "FileReadMode::kReadFreeFlow}", data)
+        self.assertIn("{kFileTypeFixed, FileReader::kNone, FileWriter::kNone, FileTableWriter::kNone, "
+                      "FileReadMode::kReadRowPerRow}", data)
 
     def test_a_repeated_key_or_code_or_an_unknown_type_is_refused(self):
         s = Sources()
-        cases = [self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "CSV" - - -\n',
-                 self.SOURCE + 'Again 122 "Again" 0x4 0x0 0x0 "AGA" - - -\n',
-                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" - - Nowhere\n',
-                 self.SOURCE + 'Again 150 - 0x4 0x0 0x0 "AGA" - - -\n',
-                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "TOOLONG" - - -\n']
+        tail = " - - - -\n"
+        cases = [self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "CSV" - - -' + tail,
+                 self.SOURCE + 'Again 122 "Again" 0x4 0x0 0x0 "AGA" - - -' + tail,
+                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" - - Nowhere' + tail,
+                 self.SOURCE + 'Again 150 - 0x4 0x0 0x0 "AGA" - - -' + tail,
+                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "TOOLONG" - - -' + tail,
+                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" - - - - - - sideways\n',
+                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" - - - lower - - -\n',
+                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" - - -\n']
         for text in cases:
             with self.subTest(text=text[-50:]):
                 with self.assertRaises(SourceError):
                     filetypes.read(s.write("f.tbl", text))
+
+
+class TokenTable(unittest.TestCase):
+    SOURCE = "first 620\nBad - -\nGlobal 0 Variable\n- 19 -\nOpen 2 -\nClose 3 -\n"
+
+    def test_codes_follow_the_rows_and_kinds_share_them(self):
+        s = Sources()
+        out = tempfile.TemporaryDirectory()
+        tokens.run([s.write("t.tbl", self.SOURCE), out.name])
+        with open(os.path.join(out.name, "language", "tables", "token_codes.h")) as f:
+            header = f.read()
+        for line in ("kTkBad = 620,", "kTkGlobal = 621,", "kTkOpen = 623,", "kTkClose = 624,",
+                     "kSymbolVariable = kTkGlobal,", "-1, 0, 19, 2, 3,"):
+            self.assertIn(line, header)
+
+    def test_a_bad_row_is_refused(self):
+        s = Sources()
+        for text in ("Bad - -\n", "first 620\nA 99 -\n", "first 620\n- 1 Kind\n",
+                     "first 620\nA - -\nA - -\n", "first 620\nA -\n"):
+            with self.subTest(text=text):
+                with self.assertRaises(SourceError):
+                    tokens.read(s.write("t.tbl", text))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
-// The arithmetic of the four decomposition modes, the centred and weight-table moving
-// averages and the seasonal filters, the seasonal factors, the graduation of extreme
-// irregulars and the replacement of extreme SI ratios.
+// The arithmetic of the four decomposition modes, the centred and weight-table moving averages
+// and the seasonal filters, the seasonal factors, the graduation of extreme irregulars and the
+// replacement of extreme SI ratios. The method is the X-11 decomposition as Ladiray and
+// Quenneville (Seasonal Adjustment with the X-11 Method, Springer 2001) describe it.
 #include <algorithm>
 #include <cmath>
 

@@ -1,6 +1,7 @@
-// The X11 passes: B (preliminary), C (after the first extreme-value and regression
-// corrections) and D (final factors, trend-cycle and tests). Every step goes through the
-// component arithmetic, so one path serves the four modes.
+// The X11 passes: B (preliminary), C (after the first extreme-value and regression corrections)
+// and D (final factors, trend-cycle and tests). Every step goes through the component
+// arithmetic, so one path serves the four modes. The passes follow Ladiray and Quenneville
+// (2001).
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -180,6 +181,8 @@ void FinalPass(X11INFO& x, long& length) {
 
 }  // namespace
 
+// One sequence on purpose: the passes' steps in the method's order, each table kept where
+// the step makes it, so the report's order is the code's.
 void X11Engine(X11INFO& x) {
   const long n = x.periodsPerYear, h = n / 2;
   const long s = x.spanStart, e = x.spanEnd, ds = x.dataStart, de = x.dataEnd;

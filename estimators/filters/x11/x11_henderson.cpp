@@ -1,5 +1,7 @@
 // Henderson trend-cycles: the symmetric weights, Musgrave's end weights, the choice of the
 // filter length from the I/C ratio, and the bias-corrected trend of a log-additive run.
+// Henderson's filters (Henderson 1916, Trans. Actuarial Soc. of America 17, 43-48) with the end
+// weights Ladiray and Quenneville (2001) give.
 #include <cmath>
 #include <numbers>
 

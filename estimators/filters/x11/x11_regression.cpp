@@ -1,7 +1,7 @@
 // The trading-day, holiday and additive-outlier regression of the B and C passes: the
-// regressors, the dependent variable from the irregular, the robust fit (an outlier search
-// with holidays, the exclusion of extreme irregulars with trading days only) and the factors
-// of the fitted effect.
+// regressors, the dependent variable from the irregular, the robust fit (an outlier search with
+// holidays, the exclusion of extreme irregulars with trading days only) and the factors of the
+// fitted effect. The regression on the irregular follows Ladiray and Quenneville (2001).
 #include <algorithm>
 #include <cmath>
 #include <new>

@@ -1,6 +1,8 @@
 // The lettered tables of the X11 passes and the tests for seasonality (the stable F test,
 // Kruskal-Wallis, the moving seasonality test) shown with them: what the run keeps for its
-// report (reports/x11_report prints it).
+// report (reports/x11_report prints it). The nonparametric test is Kruskal and Wallis's (1952,
+// J. Amer. Stat. Assoc. 47, 583-621); the F tests are those Ladiray and Quenneville (2001)
+// describe.
 #include <algorithm>
 #include <cmath>
 

@@ -48,7 +48,7 @@ class MatFactor : public test::MatTest {
  protected:
   double Det(MATRIX* m) {
     PushMatrix(m);
-    EVALSTACKTYPE* e = Call(EvalMatrixDet, 291, 1);
+    EVALSTACKTYPE* e = Call(EvalMatrixDet, op::kDet, 1);
     EXPECT_EQ(e->type, kTypeReal);
     return e->real;
   }
@@ -59,7 +59,7 @@ class MatFactor : public test::MatTest {
   MATRIX* Power(MATRIX* m, int64_t k) {
     PushMatrix(m);
     PushInteger(k);
-    return ResultMatrix(Call(EvalMatrixPower, 554, 2));
+    return ResultMatrix(Call(EvalMatrixPower, op::kPowerMatrixInteger, 2));
   }
 };
 
@@ -68,7 +68,7 @@ TEST_F(MatFactor, DeterminantsAgainstLapack) {
   EXPECT_NEAR(Det(Rect(4, 4, kA4)), 165.00000000000009, 165 * kTol);
   EXPECT_NEAR(Det(Sym(3, kS3)), 40.799999999999997, 41 * kTol);
   PushMatrix(Sym(3, kS3));
-  EXPECT_NEAR(Call(EvalMatrixLogDet, 292, 1)->real, 3.708682081410116, kTol);
+  EXPECT_NEAR(Call(EvalMatrixLogDet, op::kLogdetxx, 1)->real, 3.708682081410116, kTol);
   // The operand of a permanent variable is factored in a copy.
   MATRIX* p = Rect(3, 3, kA3, kPermanent);
   Det(p);
@@ -82,19 +82,19 @@ TEST_F(MatFactor, DeterminantEdgeCases) {
   EXPECT_EQ(Det(Make(kShapePacked, 2, 2, {2, 7, 3})), 6.0);
   EXPECT_EQ(Raised([&] { Det(Rect(2, 3, {1, 2, 3, 4, 5, 6})); }), "603 2 3 %DET NxN");
   PushMatrix(Sym(2, {1, 1, 1}));
-  EXPECT_TRUE(IsMissing(Call(EvalMatrixLogDet, 292, 1)->real));
+  EXPECT_TRUE(IsMissing(Call(EvalMatrixLogDet, op::kLogdetxx, 1)->real));
 }
 
 TEST_F(MatFactor, InversesAgainstLapack) {
-  ExpectNear(Values(Unary(EvalMatrixInvert, 191, Rect(3, 3, kA3))), kInvA3);
-  ExpectNear(Values(Unary(EvalMatrixInvert, 191, Rect(4, 4, kA4))), kInvA4);
-  MATRIX* s = Unary(EvalMatrixInvert, 191, Sym(3, kS3));
+  ExpectNear(Values(Unary(EvalMatrixInvert, op::kInv, Rect(3, 3, kA3))), kInvA3);
+  ExpectNear(Values(Unary(EvalMatrixInvert, op::kInv, Rect(4, 4, kA4))), kInvA4);
+  MATRIX* s = Unary(EvalMatrixInvert, op::kInv, Sym(3, kS3));
   EXPECT_EQ(s->shape, kShapeSymmetric);
   ExpectNear(Values(s), kInvS3);
   // A transposed operand gives the transposed inverse.
   MATRIX* t = Rect(3, 3, kA3);
   t->transposed = 1;
-  MATRIX* ti = Unary(EvalMatrixInvert, 191, t);
+  MATRIX* ti = Unary(EvalMatrixInvert, op::kInv, t);
   EXPECT_EQ(ti->transposed, 1);
   ExpectNear(Values(ti), kInvA3);
 }
@@ -104,8 +104,8 @@ TEST_F(MatFactor, SingularInverses) {
   MATRIX* a = Rect(2, 2, {1, 2, 2, 4}, kPermanent);
   PushMatrix(a);
   PushMatrix(a);
-  NextCells({522});
-  EXPECT_EQ(Raised([] { Call(EvalMatrixInvert, 191, 1); }), "614");
+  NextCells({op::kAssignArray});
+  EXPECT_EQ(Raised([] { Call(EvalMatrixInvert, op::kInv, 1); }), "614");
   EXPECT_EQ(Values(a), (std::vector<double>{1, 2, 2, 4}));
   EvalSetDepth(-1);
   evalState.code = nullptr;
@@ -114,29 +114,29 @@ TEST_F(MatFactor, SingularInverses) {
   static std::string* sink = &warned;
   const ErrorMessageFunction saved = errorMessageFunction;
   errorMessageFunction = [](const char* text) { *sink = text; };
-  MATRIX* g = Unary(EvalMatrixInvert, 191, Sym(2, {1, 1, 1}));
+  MATRIX* g = Unary(EvalMatrixInvert, op::kInv, Sym(2, {1, 1, 1}));
   errorMessageFunction = saved;
   EXPECT_EQ(warned, "614");
   EXPECT_EQ(g->shape, kShapeSymmetric);
-  EXPECT_EQ(Raised([&] { Unary(EvalMatrixInvert, 191, Rect(2, 3, {1, 2, 3, 4, 5, 6})); }),
+  EXPECT_EQ(Raised([&] { Unary(EvalMatrixInvert, op::kInv, Rect(2, 3, {1, 2, 3, 4, 5, 6})); }),
             "603 2 3 INV NxN");
 }
 
 TEST_F(MatFactor, CholeskyAndFusedInverseOfTheFactor) {
-  MATRIX* l = Unary(EvalMatrixDecomp, 198, Sym(3, kS3));
+  MATRIX* l = Unary(EvalMatrixDecomp, op::kDecomp, Sym(3, kS3));
   EXPECT_EQ(l->shape, kShapeRectangular);
   ExpectNear(Values(l), kCholS3);
   // INV right after %CHOL is taken by it: one call gives the factor's inverse.
   PushMatrix(Sym(3, kS3));
-  NextCells({191, 0});
-  MATRIX* m = ResultMatrix(Call(EvalMatrixDecomp, 199, 1));
+  NextCells({op::kInv, 0});
+  MATRIX* m = ResultMatrix(Call(EvalMatrixDecomp, op::kChol, 1));
   EXPECT_EQ(CellsConsumed(), 1);
   ExpectNear(Values(m), kInvCholS3);
   evalState.code = nullptr;
-  EXPECT_EQ(Raised([&] { Unary(EvalMatrixDecomp, 198, Rect(2, 2, {1, 0, 0, 1})); }),
+  EXPECT_EQ(Raised([&] { Unary(EvalMatrixDecomp, op::kDecomp, Rect(2, 2, {1, 0, 0, 1})); }),
             "607 %DECOMP SYMMETRIC");
   // %GIRFMATRIX: column j of S divided by sqrt(S(j,j)).
-  MATRIX* g = Unary(EvalMatrixDecomp, 200, Sym(2, {4, 2, 9}));
+  MATRIX* g = Unary(EvalMatrixDecomp, op::kGirfmatrix, Sym(2, {4, 2, 9}));
   ExpectNear(Values(g), {2, 1, 2.0 / 3.0, 3});
 }
 
@@ -145,10 +145,10 @@ TEST_F(MatFactor, Powers) {
   ExpectNear(Values(Power(Rect(3, 3, kA3), 0)), {1, 0, 0, 0, 1, 0, 0, 0, 1});
   ExpectNear(Values(Power(Rect(3, 3, kA3), 3)), kA3Cubed);
   ExpectNear(Values(Power(Rect(3, 3, kA3), -1)), kInvA3);
-  MATRIX* inv = Unary(EvalMatrixInvert, 191, Rect(3, 3, kA3));
+  MATRIX* inv = Unary(EvalMatrixInvert, op::kInv, Rect(3, 3, kA3));
   PushMatrix(inv);
   PushMatrix(inv);
-  const std::vector<double> invSquared = Values(ResultMatrix(Call(EvalMatrixProduct, 500, 2)));
+  const std::vector<double> invSquared = Values(ResultMatrix(Call(EvalMatrixProduct, op::kMultiplyMatrices, 2)));
   ExpectNear(Values(Power(Rect(3, 3, kA3), -2)), invSquared);
   // Symmetric powers stay packed; A*A*A through the product operator agrees.
   MATRIX* s = Sym(3, kS3);
@@ -156,9 +156,9 @@ TEST_F(MatFactor, Powers) {
   EXPECT_EQ(s3->shape, kShapeSymmetric);
   PushMatrix(s);
   PushMatrix(s);
-  Call(EvalMatrixProduct, 500, 2);
+  Call(EvalMatrixProduct, op::kMultiplyMatrices, 2);
   PushMatrix(s);
-  MATRIX* sss = ResultMatrix(Call(EvalMatrixProduct, 500, 2));
+  MATRIX* sss = ResultMatrix(Call(EvalMatrixProduct, op::kMultiplyMatrices, 2));
   const WORKINGMATRIX v = WORKINGMATRIX::Of(sss);
   std::vector<double> lower;
   for (int i = 0; i < 3; i++) {

@@ -65,7 +65,7 @@ TEST_F(MatLarge, ProductsMatchThePlainSums) {
                             c.transB ? algtest::Transpose(b, c.k, c.n) : b);
     ma->transposed = c.transA;
     mb->transposed = c.transB;
-    MATRIX* r = Binary(EvalMatrixProduct, 500, ma, mb);
+    MATRIX* r = Binary(EvalMatrixProduct, op::kMultiplyMatrices, ma, mb);
     EXPECT_EQ(r->shape, kShapeRectangular);
     EXPECT_LT(algtest::RelDiff(Values(r), algtest::Multiply(a, b, c.m, c.k, c.n)), 1e-13)
         << c.m << "x" << c.k << "x" << c.n;
@@ -80,12 +80,12 @@ TEST_F(MatLarge, SelfProductsAndQuadraticFormsMatchThePlainSums) {
   // %OUTERXX(A) = AA' and %INNERXX(A) = A'A are packed symmetric results.
   const Matrix aat = algtest::Multiply(a, algtest::Transpose(a, n, k), n, k, n);
   PushMatrix(ma);
-  MATRIX* outer = ResultMatrix(Call(EvalMatrixCrossProduct, 220, 1));
+  MATRIX* outer = ResultMatrix(Call(EvalMatrixCrossProduct, op::kOuterxx, 1));
   EXPECT_EQ(outer->shape, kShapeSymmetric);
   EXPECT_LT(algtest::RelDiff(Values(outer), algtest::Pack(aat, n)), 1e-13);
   EvalSetDepth(-1);
   PushMatrix(ma);
-  MATRIX* inner = ResultMatrix(Call(EvalMatrixCrossProduct, 219, 1));
+  MATRIX* inner = ResultMatrix(Call(EvalMatrixCrossProduct, op::kInnerxx, 1));
   const Matrix ata = algtest::Multiply(algtest::Transpose(a, n, k), a, k, n, k);
   EXPECT_LT(algtest::RelDiff(Values(inner), algtest::Pack(ata, k)), 1e-13);
   EvalSetDepth(-1);
@@ -100,7 +100,7 @@ TEST_F(MatLarge, SelfProductsAndQuadraticFormsMatchThePlainSums) {
     ms->transposed = transposed;
     PushMatrix(ms);
     PushMatrix(FromValues(kShapeVector, q, 1, x));
-    EXPECT_NEAR(Call(EvalMatrixQFormFunctions, 282, 2)->real, want, 1e-12 * std::fabs(want) + 1e-13);
+    EXPECT_NEAR(Call(EvalMatrixQFormFunctions, op::kQform, 2)->real, want, 1e-12 * std::fabs(want) + 1e-13);
     EvalSetDepth(-1);
   }
 }
@@ -111,12 +111,12 @@ TEST_F(MatLarge, InversesAndDeterminantsMatchGaussJordan) {
     double wantDet = 0.0;
     const Matrix want = GaussJordanInverse(a, n, &wantDet);
     MATRIX* operand = FromValues(kShapeRectangular, n, n, a, kPermanent);
-    MATRIX* inv = Unary(EvalMatrixInvert, 191, operand);
+    MATRIX* inv = Unary(EvalMatrixInvert, op::kInv, operand);
     EXPECT_LT(algtest::RelDiff(Values(inv), want), 1e-11) << n;
     EXPECT_EQ(Values(operand), a) << "the operand is not touched";
     EvalSetDepth(-1);
     PushMatrix(operand);
-    const double det = Call(EvalMatrixDet, 291, 1)->real;
+    const double det = Call(EvalMatrixDet, op::kDet, 1)->real;
     EXPECT_NEAR(det, wantDet, 1e-11 * std::fabs(wantDet)) << n;
     EvalSetDepth(-1);
   }
@@ -129,15 +129,15 @@ TEST_F(MatLarge, SingularGeneralMatricesKeepTheirMessageAndValues) {
   MATRIX* operand = FromValues(kShapeRectangular, n, n, a, kPermanent);
   PushMatrix(operand);
   PushMatrix(operand);
-  NextCells({522});
-  EXPECT_EQ(Raised([] { Call(EvalMatrixInvert, 191, 1); }), "614");
+  NextCells({op::kAssignArray});
+  EXPECT_EQ(Raised([] { Call(EvalMatrixInvert, op::kInv, 1); }), "614");
   EXPECT_EQ(Values(operand), a);
   evalState.code = nullptr;
   EvalSetDepth(-1);
   // A pivot judged zero makes the determinant 0, as for a symmetric matrix; the product of
   // the pivots before it, which the inverse stops at, is in the thousands here.
   PushMatrix(operand);
-  EXPECT_EQ(Call(EvalMatrixDet, 291, 1)->real, 0.0);
+  EXPECT_EQ(Call(EvalMatrixDet, op::kDet, 1)->real, 0.0);
   EvalSetDepth(-1);
 }
 
@@ -188,10 +188,10 @@ TEST_F(MatLarge, InverseIntoANewArrayIsTheInPlaceInverseBitForBit) {
       EXPECT_EQ(std::memcmp(before.data(), inPlace.data(), inPlace.size() * sizeof(double)), 0) << c.n;
     }
     MATRIX* permanent = FromValues(kShapeRectangular, c.n, c.n, a, kPermanent);
-    const std::vector<double> fromVariable = Values(Unary(EvalMatrixInvert, 191, permanent));
+    const std::vector<double> fromVariable = Values(Unary(EvalMatrixInvert, op::kInv, permanent));
     EvalSetDepth(-1);
     MATRIX* temporary = FromValues(kShapeRectangular, c.n, c.n, a);
-    MATRIX* taken = Unary(EvalMatrixInvert, 191, temporary);
+    MATRIX* taken = Unary(EvalMatrixInvert, op::kInv, temporary);
     EXPECT_EQ(taken, temporary) << "the temporary's own storage takes the result";
     const std::vector<double> fromTemporary = Values(taken);
     EvalSetDepth(-1);
@@ -215,8 +215,8 @@ TEST_F(MatLarge, SingularInverseIntoAnotherVariableLeavesTheOperandsValues) {
     MATRIX* target = FromValues(kShapeRectangular, n, n, algtest::RandomMatrix(n, n, 62), kPermanent);
     PushMatrix(target);
     PushMatrix(operand);
-    NextCells({522});
-    EXPECT_EQ(Raised([] { Call(EvalMatrixInvert, 191, 1); }), "614") << n;
+    NextCells({op::kAssignArray});
+    EXPECT_EQ(Raised([] { Call(EvalMatrixInvert, op::kInv, 1); }), "614") << n;
     EXPECT_EQ(Values(target), a) << n;
     EXPECT_EQ(Values(operand), a) << n;
     evalState.code = nullptr;
@@ -270,7 +270,7 @@ TEST_F(MatLarge, RankDeficientSymmetricMatricesKeepTheGeneralisedInverse) {
   static std::string* sink = &warned;
   const ErrorMessageFunction saved = errorMessageFunction;
   errorMessageFunction = [](const char* text) { *sink = text; };
-  MATRIX* inv = Unary(EvalMatrixInvert, 191, FromValues(kShapeSymmetric, n, n, algtest::Pack(full, n)));
+  MATRIX* inv = Unary(EvalMatrixInvert, op::kInv, FromValues(kShapeSymmetric, n, n, algtest::Pack(full, n)));
   errorMessageFunction = saved;
   EXPECT_EQ(warned, "614");
   EXPECT_EQ(inv->shape, kShapeSymmetric);

@@ -61,7 +61,7 @@ TEST_F(MatViews, ConformanceModes) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << c.ar << "x" << c.ac);
     WORKINGMATRIX a, b;
     a.rows = c.ar, a.cols = c.ac, b.rows = c.br, b.cols = c.bc;
-    EXPECT_EQ(Raised([&] { EvalMatricesConformTest(&a, &b, c.mode, 472); }), c.raised);
+    EXPECT_EQ(Raised([&] { EvalMatricesConformTest(&a, &b, c.mode, op::kAddMatrices); }), c.raised);
     if (c.raised[0] != '\0') continue;
     EXPECT_EQ(a.rows, c.ar2);
     EXPECT_EQ(a.cols, c.ac2);
@@ -71,31 +71,31 @@ TEST_F(MatViews, ConformanceModes) {
 }
 
 TEST_F(MatViews, DisplayNames) {
-  EXPECT_STREQ(ErrorOpCode(287), "%COVAR");
-  EXPECT_STREQ(ErrorOpCode(554), "^ or **");
-  EXPECT_STREQ(ErrorOpCode(227), "%ZEROS");
-  EXPECT_STREQ(ErrorOpCode(513), "Left out of table");
-  EXPECT_STREQ(ErrorOpCode(228), "Left out of table");
+  EXPECT_STREQ(ErrorOpCode(op::kCov), "%COVAR");
+  EXPECT_STREQ(ErrorOpCode(op::kPowerMatrixInteger), "^ or **");
+  EXPECT_STREQ(ErrorOpCode(op::kZeros), "%ZEROS");
+  EXPECT_STREQ(ErrorOpCode(op::kBlockDiagonal), "Left out of table");
+  EXPECT_STREQ(ErrorOpCode(op::kOnes), "Left out of table");
 }
 
 TEST_F(MatViews, FreedOperandIs615) {
   MATRIX* m = Rect(1, 1, {1});
   m->shape = kFreedMatrixShape;
   PushMatrix(m);
-  EXPECT_EQ(Raised([] { Call(EvalMatrixElementOperations, 251, 1); }), "615");
+  EXPECT_EQ(Raised([] { Call(EvalMatrixElementOperations, op::kExpMatrix, 1); }), "615");
   m->shape = kShapeRectangular;
 }
 
 TEST_F(MatViews, TemporaryOperandReceivesItsResultInPlace) {
   MATRIX* t = Rect(2, 1, {0, 1});
   PushMatrix(t);
-  EVALSTACKTYPE* e = Call(EvalMatrixElementOperations, 251, 1);
+  EVALSTACKTYPE* e = Call(EvalMatrixElementOperations, op::kExpMatrix, 1);
   EXPECT_EQ(ResultMatrix(e), t);
   EXPECT_DOUBLE_EQ(Values(t)[1], std::exp(1.0));
   // A permanent operand is never overwritten: the result is a new temporary.
   MATRIX* p = Rect(2, 1, {0, 1}, kPermanent);
   PushMatrix(p);
-  e = Call(EvalMatrixElementOperations, 251, 1);
+  e = Call(EvalMatrixElementOperations, op::kExpMatrix, 1);
   EXPECT_NE(ResultMatrix(e), p);
   EXPECT_EQ(Values(p)[1], 1);
 }
@@ -105,8 +105,8 @@ TEST_F(MatViews, ResultGoesStraightIntoAFollowingMatrixStore) {
   MATRIX* a = Rect(1, 2, {0, 1}, kPermanent);
   PushMatrix(a);  // the store's target
   PushMatrix(a);  // the operand
-  NextCells({522});
-  EVALSTACKTYPE* e = Call(EvalMatrixElementOperations, 251, 1);
+  NextCells({op::kAssignArray});
+  EVALSTACKTYPE* e = Call(EvalMatrixElementOperations, op::kExpMatrix, 1);
   EXPECT_EQ(CellsConsumed(), 1);
   EXPECT_EQ(fixedStack.depth, 0);
   EXPECT_EQ(ResultMatrix(e), a);
@@ -118,8 +118,8 @@ TEST_F(MatViews, IdentityIntoASymmetricTargetIsItsPackedForm) {
   MATRIX* s = Empty(kShapeSymmetric, kPermanent);
   PushMatrix(s);
   PushInteger(3);
-  NextCells({522});
-  Call(EvalMatrixConstructFunctions, 197, 1);
+  NextCells({op::kAssignArray});
+  Call(EvalMatrixConstructFunctions, op::kIdentity, 1);
   EXPECT_EQ(CellsConsumed(), 1);
   EXPECT_EQ(Values(s), (std::vector<double>{1, 0, 1, 0, 0, 1}));
 }
@@ -153,13 +153,13 @@ TEST_F(MatViews, StoreConvertsKinds) {
 TEST_F(MatViews, ReconfigureKeepsAMatchingKindAndResolvesTransposition) {
   MATRIX* s = Sym(2, {1, 2, 3});
   PushMatrix(s);
-  wStack()->MatrixReconfigure(599);
+  wStack()->MatrixReconfigure(kCvToSymmetric);
   EXPECT_EQ(ResultMatrix(wStack()), s);
 
   MATRIX* r = Rect(2, 3, {1, 2, 3, 4, 5, 6});
   r->transposed = 1;
   PushMatrix(r);
-  wStack()->MatrixReconfigure(600);
+  wStack()->MatrixReconfigure(kCvToRectangular);
   MATRIX* out = ResultMatrix(wStack());
   EXPECT_NE(out, r);
   EXPECT_EQ(out->rows, 3);
@@ -168,7 +168,7 @@ TEST_F(MatViews, ReconfigureKeepsAMatchingKindAndResolvesTransposition) {
   EXPECT_EQ(wStack()->type, kTypeRectangularReal);
 
   PushMatrix(Rect(3, 1, {7, 8, 9}));
-  Call(EvalMatrixConversions, 601, 1);
+  Call(EvalMatrixConversions, kCvToVector, 1);
   EXPECT_EQ(wStack()->type, kTypeVectorReal);
   EXPECT_EQ(Values(ResultMatrix(wStack())), (std::vector<double>{7, 8, 9}));
 }
@@ -177,7 +177,7 @@ TEST_F(MatViews, MatrixStoreOperator) {
   MATRIX* target = Empty(kShapeRectangular, kPermanent);
   PushMatrix(target);
   PushMatrix(Vec({1, 2}));
-  EVALSTACKTYPE* e = Call(EvalMatrixStoreOp, 522, 2);
+  EVALSTACKTYPE* e = Call(EvalMatrixStoreOp, op::kAssignArray, 2);
   EXPECT_EQ(ResultMatrix(e), target);
   EXPECT_EQ(target->rows, 2);
   EXPECT_EQ(target->columns, 1);

@@ -3,14 +3,16 @@
 // of series as a matrix, and what becomes of the views when a series grows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "base/memory.h"
 #include "instructions/data/allocate_instructions.h"
 #include "language/code/instruction_slots.h"
+#include "language/frontend/tolist.h"
+#include "language/tables/option_slots.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series_generate.h"
-#include "language/frontend/tolist.h"
 #include "language/workspace/series_test_support.h"
 
 namespace zota::test {
@@ -46,6 +48,13 @@ class AllocateTest : public SeriesTest {
     return matrix;
   }
 
+  // SCRATCH's MATRIX option in its slot.
+  static std::vector<OPTIONSLOT> Matrix(const OPTIONSLOT& option) {
+    std::vector<OPTIONSLOT> slots(kScratchOptMat + 1, OPTIONSLOT{});
+    slots[kScratchOptMat] = option;
+    return slots;
+  }
+
   // Runs a handler with INTEGER parameters (kEntryEmpty: the field left out), options, and
   // an INTEGER variable as the parameter after them when one is given.
   template <typename Handler>
@@ -62,7 +71,8 @@ class AllocateTest : public SeriesTest {
       parms_[++numberParms].type = kTypeInteger;
       parms_[numberParms].object = variable;
     }
-    options.resize(2, OPTIONSLOT{});
+    // Room for every option of the handlers run here; the ones not set are not given.
+    options.resize(std::max<size_t>(options.size(), 8), OPTIONSLOT{});
     options_ = options;
     CurrentParms = parms_.data();
     CurrentOptions = options_.data();
@@ -215,13 +225,13 @@ TEST_F(AllocateTest, ScratchRangeDefaultsAndMatrix) {
   option.object = mat;
   option.given = 1;
   // No range and no default length: nothing to lay out.
-  EXPECT_EQ(Run(ScratchInstruction, {2}, {option}).number, 513);
+  EXPECT_EQ(Run(ScratchInstruction, {2}, Matrix(option)).number, 513);
   EXPECT_EQ(realSeries->count, 1);
-  EXPECT_EQ(Run(ScratchInstruction, {2, 9, 3}, {option}).text, "9|3");
+  EXPECT_EQ(Run(ScratchInstruction, {2, 9, 3}, Matrix(option)).text, "9|3");
 
   Held(GlobalSMPL).start = 3;
   Held(GlobalSMPL).end = 12;
-  ASSERT_EQ(Run(ScratchInstruction, {2}, {option}).number, 0);
+  ASSERT_EQ(Run(ScratchInstruction, {2}, Matrix(option)).number, 0);
   EXPECT_EQ(SERIES::GetHandle(1)->storageStart, 3);
   EXPECT_EQ(SERIES::GetHandle(2)->storageEnd, 12);
   EXPECT_EQ(mat->rows, 10);
@@ -232,11 +242,11 @@ TEST_F(AllocateTest, ScratchRangeDefaultsAndMatrix) {
   MATRIX* vector = MATRIX::Create(kPermanent);
   vector->Initialize(kShapeVector, kTypeReal);
   option.object = vector;
-  ASSERT_EQ(Run(ScratchInstruction, {4, 7, 7}, {option}).number, 0);
+  ASSERT_EQ(Run(ScratchInstruction, {4, 7, 7}, Matrix(option)).number, 0);
   EXPECT_EQ(vector->rows, 4);
   EXPECT_EQ(vector->columns, 1);
   EXPECT_EQ(vector->count, 4);
-  EXPECT_EQ(Run(ScratchInstruction, {-2, 7, 9}, {option}).number, 615);
+  EXPECT_EQ(Run(ScratchInstruction, {-2, 7, 9}, Matrix(option)).number, 615);
 }
 
 TEST_F(AllocateTest, SeriesAsVector) {

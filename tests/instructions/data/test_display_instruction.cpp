@@ -8,6 +8,7 @@
 #include "base/textsource.h"
 #include "display_test_support.h"
 #include "language/frontend/source_stack.h"
+#include "language/tables/option_slots.h"
 #include "language/workspace/string_object.h"
 
 namespace zota::test {
@@ -26,9 +27,9 @@ class DisplayInstructionTest : public DisplayTest {
   }
   // Runs DISPLAY on the rest of a line with HOL and STO as given.
   int Run(const char* rest, bool hold, STRING* store) {
-    options_.assign(5, OPTIONSLOT{});
-    options_[2].integer = hold ? 1 : 0;
-    options_[0].object = store;
+    options_.assign(kDisplayOptWidth + 1, OPTIONSLOT{});
+    options_[kDisplayOptHold].integer = hold ? 1 : 0;
+    options_[kDisplayOptStore].object = store;
     CurrentOptions = options_.data();
     StringSource source(rest);
     EUnitSource::isource = &source;

@@ -48,8 +48,9 @@ TEST_F(FrmlTest, LinearFormCompilesToConstantsAndSeriesReads) {
   const int64_t* code = f->Code();
   const auto X = int64_t(reinterpret_cast<intptr_t>(x));
   const std::vector<int64_t> cells(code + kRpnFirstCell, code + code[kRpnEndCell] + 1);
-  EXPECT_EQ(cells, (std::vector<int64_t>{20, 3, Bits(2.0), 3, Bits(3.0), 6, X, 24, 4, 1, 545,
-                                         616, 609, 494, 468, 0}));
+  EXPECT_EQ(cells, (std::vector<int64_t>{20, 3, Bits(2.0), 3, Bits(3.0), 6, X, 24, 4, 1,
+                                         op::kLagIndex, kFetchSeries, kFetchReal,
+                                         op::kMultiplyReals, op::kAddReals, 0}));
   const std::vector<int64_t> records(code + code[kRpnEndCell] + 1, code + code[kRpnLength]);
   EXPECT_EQ(records, (std::vector<int64_t>{7, 2, 9, 2, 11, 9}));
   EXPECT_EQ(code[kRpnLinear], 1);

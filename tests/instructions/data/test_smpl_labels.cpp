@@ -9,6 +9,7 @@
 #include "instructions/data/labels_instructions.h"
 #include "instructions/data/smpl_instruction.h"
 #include "language/frontend/frontend_test_support.h"
+#include "language/tables/option_slots.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series_test_support.h"
 #include "language/workspace/symbol_table.h"
@@ -77,8 +78,8 @@ TEST_F(SmplTest, FormulaSkipsZeroAndMissingEntries) {
   StandardEnd = 8;
   test::FakeEvaluator::Install({0, 1, 0, missing, 2, 3, 0, 5, 1});
   test::FormulaCode formula;
-  CurrentOptions[0].given = 1;
-  CurrentOptions[0].object = formula.Code();
+  CurrentOptions[kSmplOptSeries].given = 1;
+  CurrentOptions[kSmplOptSeries].object = formula.Code();
   Entries(scope.Block(), kEntryNotGiven, kEntryNotGiven);
   SmplInstruction();
   EXPECT_EQ(HaveGlobalSMPL, 1);
@@ -97,8 +98,8 @@ TEST_F(SmplTest, FormulaWithoutAnyEndIs513) {
   Held(GlobalSMPL).end = kEntryNotGiven;
   test::FakeEvaluator::Install({1, 1});
   test::FormulaCode formula;
-  CurrentOptions[0].given = 1;
-  CurrentOptions[0].object = formula.Code();
+  CurrentOptions[kSmplOptSeries].given = 1;
+  CurrentOptions[kSmplOptSeries].object = formula.Code();
   EXPECT_EQ(testing::RaiseOf([] { SmplInstruction(); }).number, 513);
 }
 
@@ -111,7 +112,7 @@ TEST_F(SmplTest, RegressorCardNarrowsAndMasks) {
   SERIES* a = SeriesWith("A", 1, {1, 2, 3, 4, missing, 6, 7, 8, 9, 10});
   ASSERT_TRUE(HashTableIn("A", kSymbolVariable, kTypeSeriesReal, a, 1));
   InstructionScope scope("SMPL(REG)\n# A A{1}\n");
-  CurrentOptions[1].integer = 1;
+  CurrentOptions[kSmplOptRegressors].integer = 1;
   Entries(scope.Block(), kEntryNotGiven, kEntryNotGiven);
   ASSERT_EQ(testing::RaiseOf([] { SmplInstruction(); }).number, -1);
   EXPECT_EQ(Held(GlobalSMPL).start, 2);

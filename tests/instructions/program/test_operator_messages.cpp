@@ -1,6 +1,9 @@
 // An operator that has no handler is named as the user wrote it, with its operands' types,
 // never by its internal number.
+#include <string>
+
 #include "language/eval/evaluator.h"
+#include "language/tables/operator_opcodes.h"
 #include "tests/instructions/program_test_support.h"
 
 namespace zota::test {
@@ -9,7 +12,7 @@ namespace {
 using OperatorMessages = ProgramTest;
 
 TEST_F(OperatorMessages, AMissingOperatorIsNamedByItsSymbolAndTypes) {
-  constexpr int kListPlusValue = 480;  // LIST + value
+  constexpr int kListPlusValue = op::kAppendListElement;  // LIST + value
   Run("DECLARE LIST[REAL] L\n");  // the first run registers every handler
   const BuiltinHandler saved = BuiltinFor(kListPlusValue);
   RegisterBuiltin(kListPlusValue, nullptr);
@@ -18,7 +21,7 @@ TEST_F(OperatorMessages, AMissingOperatorIsNamedByItsSymbolAndTypes) {
   errorOpenFile(nullptr);
   RegisterBuiltin(kListPlusValue, saved);
   EXPECT_NE(output.find("+ of LIST[REAL] and REAL"), std::string::npos) << output;
-  EXPECT_EQ(output.find("#480"), std::string::npos) << output;
+  EXPECT_EQ(output.find("#" + std::to_string(kListPlusValue)), std::string::npos) << output;
 }
 
 }  // namespace

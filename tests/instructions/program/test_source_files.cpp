@@ -11,14 +11,15 @@
 #include "base/file_folders.h"
 #include "base/io_test_support.h"
 #include "base/unit_manager.h"
+#include "instructions/program/source_instruction.h"
 #include "language/frontend/frontend_test_support.h"
+#include "language/frontend/param_parse.h"
+#include "language/frontend/source_stack.h"
 #include "language/interpreter/control_loop.h"
 #include "language/interpreter/dispatch.h"
-#include "language/tables/instruction_table.h"
-#include "language/frontend/param_parse.h"
 #include "language/interpreter/reinitialize.h"
-#include "instructions/program/source_instruction.h"
-#include "language/frontend/source_stack.h"
+#include "language/tables/instruction_table.h"
+#include "language/tables/option_slots.h"
 
 namespace zota {
 namespace {
@@ -42,8 +43,8 @@ void SourceNext() {
   PARMSLOT* slot = CurrentParamBlock->AddSlot();
   slot->type = kTypeString;
   slot->object = name->data();
-  CurrentOptions[2].given = withStatus ? 1 : 0;
-  CurrentOptions[2].object = withStatus ? &statusValue : nullptr;
+  CurrentOptions[kSourceOptStatus].given = withStatus ? 1 : 0;
+  CurrentOptions[kSourceOptStatus].object = withStatus ? &statusValue : nullptr;
   SourceInstruction();
   delete name;
 }

@@ -1,0 +1,2 @@
+// An inline definitions file that reaches up.
+#include "language/code/coding.h"

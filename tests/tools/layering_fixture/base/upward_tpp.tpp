@@ -1,0 +1,2 @@
+// A template definitions file that reaches up.
+#include "language/code/coding.h"
