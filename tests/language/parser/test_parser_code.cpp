@@ -28,30 +28,30 @@ TEST_F(ParserTest, ConstantsFoldSignAndIntegerToReal) {
   EXPECT_EQ(Cells("-3", kTypeInteger), (Code{4, -3}));
   EXPECT_EQ(Cells("7", kTypeReal), (Code{3, Bits(7.0)}));
   // 1+2.5 takes REAL + in the second pass; the 1 becomes a REAL constant.
-  EXPECT_EQ(Cells("1+2.5", kTypeReal), (Code{3, Bits(1.0), 3, Bits(2.5), 468}));
-  EXPECT_EQ(Cells("1+2", kTypeInteger), (Code{4, 1, 4, 2, 467}));
+  EXPECT_EQ(Cells("1+2.5", kTypeReal), (Code{3, Bits(1.0), 3, Bits(2.5), op::kAddReals}));
+  EXPECT_EQ(Cells("1+2", kTypeInteger), (Code{4, 1, 4, 2, op::kAddIntegers}));
 }
 
 TEST_F(ParserTest, PrecedenceAndAssociativity) {
   // -2**2 is -(2**2); 2**3**2 is 2**(3**2); 10-4-3 is (10-4)-3.
-  EXPECT_EQ(Cells("-2**2", kTypeInteger), (Code{4, 2, 4, 2, 551, 542}));
-  EXPECT_EQ(Cells("2**3**2", kTypeInteger), (Code{4, 2, 4, 3, 4, 2, 551, 551}));
-  EXPECT_EQ(Cells("10-4-3", kTypeInteger), (Code{4, 10, 4, 4, 482, 4, 3, 482}));
-  EXPECT_EQ(Cells("(-2)^3", kTypeInteger), (Code{4, -2, 4, 3, 551}));
-  EXPECT_EQ(Cells("2^-1", kTypeInteger), (Code{4, 2, 4, -1, 551}));
-  EXPECT_EQ(Cells("1+2*3", kTypeInteger), (Code{4, 1, 4, 2, 4, 3, 493, 467}));
-  EXPECT_EQ(Cells("1*2+3", kTypeInteger), (Code{4, 1, 4, 2, 493, 4, 3, 467}));
-  EXPECT_EQ(Cells("1990:1:15", kTypeInteger), (Code{4, 1990, 4, 1, 4, 15, 584}));
-  EXPECT_EQ(Cells("1990:3", kTypeInteger), (Code{4, 1990, 4, 3, 585}));
-  EXPECT_EQ(Cells("3//3", kTypeInteger), (Code{4, 3, 4, 3, 586}));
+  EXPECT_EQ(Cells("-2**2", kTypeInteger), (Code{4, 2, 4, 2, op::kPowerIntegers, op::kNegateInteger}));
+  EXPECT_EQ(Cells("2**3**2", kTypeInteger), (Code{4, 2, 4, 3, 4, 2, op::kPowerIntegers, op::kPowerIntegers}));
+  EXPECT_EQ(Cells("10-4-3", kTypeInteger), (Code{4, 10, 4, 4, op::kSubtractIntegers, 4, 3, op::kSubtractIntegers}));
+  EXPECT_EQ(Cells("(-2)^3", kTypeInteger), (Code{4, -2, 4, 3, op::kPowerIntegers}));
+  EXPECT_EQ(Cells("2^-1", kTypeInteger), (Code{4, 2, 4, -1, op::kPowerIntegers}));
+  EXPECT_EQ(Cells("1+2*3", kTypeInteger), (Code{4, 1, 4, 2, 4, 3, op::kMultiplyIntegers, op::kAddIntegers}));
+  EXPECT_EQ(Cells("1*2+3", kTypeInteger), (Code{4, 1, 4, 2, op::kMultiplyIntegers, 4, 3, op::kAddIntegers}));
+  EXPECT_EQ(Cells("1990:1:15", kTypeInteger), (Code{4, 1990, 4, 1, 4, 15, op::kDateOfThree}));
+  EXPECT_EQ(Cells("1990:3", kTypeInteger), (Code{4, 1990, 4, 3, op::kDateEntry}));
+  EXPECT_EQ(Cells("3//3", kTypeInteger), (Code{4, 3, 4, 3, op::kPanelEntry}));
   EXPECT_EQ(Fails("1990:1:15:2", kTypeInteger), 118);
 }
 
 TEST_F(ParserTest, LexicalForms) {
   EXPECT_EQ(Cells(".5", kTypeReal), (Code{3, Bits(0.5)}));
-  EXPECT_EQ(Cells(".5.AND.1", kTypeReal), (Code{3, Bits(0.5), 3, Bits(1.0), 574}));
-  EXPECT_EQ(Cells("1.lt.2", kTypeInteger), (Code{4, 1, 4, 2, 570}));
-  EXPECT_EQ(Cells("2*-2", kTypeInteger), (Code{4, 2, 4, -2, 493}));
+  EXPECT_EQ(Cells(".5.AND.1", kTypeReal), (Code{3, Bits(0.5), 3, Bits(1.0), op::kAndReals}));
+  EXPECT_EQ(Cells("1.lt.2", kTypeInteger), (Code{4, 1, 4, 2, op::kLessIntegers}));
+  EXPECT_EQ(Cells("2*-2", kTypeInteger), (Code{4, 2, 4, -2, op::kMultiplyIntegers}));
   EXPECT_EQ(Fails("1 -> 2", kTypeInteger), 116);
   EXPECT_EQ(Fails("1 ]", kTypeInteger), 116);
   EXPECT_EQ(Fails("1 @ 2", kTypeInteger), 119);
@@ -70,7 +70,7 @@ TEST_F(ParserTest, StringLiteralsTakeTheirBytesInCells) {
 }
 
 TEST_F(ParserTest, StringOperatorsAndMismatchTexts) {
-  EXPECT_EQ(Cells("\"a\"+1", kTypeString).back(), 470);
+  EXPECT_EQ(Cells("\"a\"+1", kTypeString).back(), op::kAppendInteger);
   testing::CaptureOutput capture;
   EXPECT_EQ(Fails("\"a\"*2", kTypeAny), 127);
 }

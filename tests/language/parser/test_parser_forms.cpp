@@ -47,8 +47,8 @@ TEST_F(ParserForms, ConstraintsAcceptRelationsOnly) {
   Define("X", kTypeReal);
   Define("A", kTypeRectangularReal);
   const ETYPECODE constraint = 62;
-  EXPECT_EQ(Cells("x >= 1", constraint, kParseLine).back(), 556);
-  EXPECT_EQ(Cells("a <= 1", constraint, kParseLine).back(), 569);
+  EXPECT_EQ(Cells("x >= 1", constraint, kParseLine).back(), op::kGreaterEqualReals);
+  EXPECT_EQ(Cells("a <= 1", constraint, kParseLine).back(), op::kLessEqualArrayReal);
   EXPECT_EQ(Fails("x + 1", constraint, kParseLine), 907);
   EXPECT_EQ(Fails("a <= 1", kTypeReal, kParseLine), 127);
   EXPECT_EQ(Cells("x", constraint).size(), 3u);  // a plain name stays a reference
@@ -56,9 +56,9 @@ TEST_F(ParserForms, ConstraintsAcceptRelationsOnly) {
 
 TEST_F(ParserForms, CompoundAssignmentsTakeTheVariablesAddress) {
   void* k = Define("K", kTypeInteger);
-  EXPECT_EQ(Cells("k += 2", kTypeAny), (Code{6, Address(k), Alias(2, kTypeInteger), 4, 2, 530}));
+  EXPECT_EQ(Cells("k += 2", kTypeAny), (Code{6, Address(k), Alias(2, kTypeInteger), 4, 2, op::kAddAssignInteger}));
   Define("R", kTypeReal);
-  EXPECT_EQ(Cells("r *= 2", kTypeAny).back(), 537);
+  EXPECT_EQ(Cells("r *= 2", kTypeAny).back(), op::kMultiplyAssignReal);
   EXPECT_EQ(Fails("k += 2.5", kTypeAny), 122);
   EXPECT_EQ(Fails("undefinedname += 1", kTypeAny), 115);
 }
@@ -66,7 +66,7 @@ TEST_F(ParserForms, CompoundAssignmentsTakeTheVariablesAddress) {
 TEST_F(ParserForms, AssignmentWhereAReferenceIsRequired) {
   void* k = Define("K", kTypeInteger);
   EXPECT_EQ(Cells("k = 3", Alias(2, kTypeInteger)),
-            (Code{6, Address(k), Alias(2, kTypeInteger), 4, 3, 18, 517, 17}));
+            (Code{6, Address(k), Alias(2, kTypeInteger), 4, 3, 18, op::kAssignInteger, 17}));
 }
 
 TEST_F(ParserForms, CallThroughAFunctionVariable) {
@@ -84,11 +84,11 @@ TEST_F(ParserForms, HashAndListElements) {
   ASSERT_EQ(cells.size(), 8u);
   EXPECT_EQ(cells[1], Address(h));
   EXPECT_EQ(Text(cells, 5), "key");
-  EXPECT_EQ(Code(cells.end() - 2, cells.end()), (Code{618, 609}));
+  EXPECT_EQ(Code(cells.end() - 2, cells.end()), (Code{kFetchHash, kFetchReal}));
   Define("L", ttypes->Install(kKindList, kTypeInteger, 0));
-  EXPECT_EQ(Cells("l(2)+1", kTypeInteger).back(), 467);
+  EXPECT_EQ(Cells("l(2)+1", kTypeInteger).back(), op::kAddIntegers);
   EXPECT_EQ(Fails("h(1)", kTypeReal), 127);
-  EXPECT_EQ(Cells("l(2) = 5", kTypeAny).back(), 517);
+  EXPECT_EQ(Cells("l(2) = 5", kTypeAny).back(), op::kAssignInteger);
 }
 
 TEST_F(ParserForms, TypedPrefixAndBlockBraces) {
@@ -127,9 +127,9 @@ namespace zota::test {
 namespace {
 
 TEST_F(ParserForms, OverloadsAreTriedInChainOrder) {
-  EXPECT_EQ(Cells("cos(1)", kTypeReal), (Code{3, Bits(1.0), 40}));
-  EXPECT_EQ(Cells("%DATELABEL(3)", kTypeLabel).back(), 74);
-  EXPECT_EQ(Cells("%DATELABEL(\"a\",3)", kTypeLabel).back(), 75);
+  EXPECT_EQ(Cells("cos(1)", kTypeReal), (Code{3, Bits(1.0), op::kCos}));
+  EXPECT_EQ(Cells("%DATELABEL(3)", kTypeLabel).back(), op::kDateLabel);
+  EXPECT_EQ(Cells("%DATELABEL(\"a\",3)", kTypeLabel).back(), op::kDateLabelFormat);
   testing::CaptureOutput capture;
   EXPECT_EQ(Fails("cos(1,2)", kTypeReal), 127);
   EXPECT_EQ(capture.Text(), "");
@@ -140,7 +140,7 @@ TEST_F(ParserForms, UserFunctionNamesAreCalledThroughTheirObject) {
   int64_t cell = 0;
   HashTableIn("TWICE", kSymbolUserFunction, function, &cell, 1);
   EXPECT_EQ(Cells("twice(4)+1", kTypeInteger),
-            (Code{6, Address(&cell), function, 4, 4, 24, 1, 4, 1, 467}));
+            (Code{6, Address(&cell), function, 4, 4, 24, 1, 4, 1, op::kAddIntegers}));
 }
 
 TEST_F(ParserForms, ProcedureLocalsUseTheirSlots) {
@@ -149,14 +149,14 @@ TEST_F(ParserForms, ProcedureLocalsUseTheirSlots) {
   HashTableIn("ARG", kSymbolParamAddress, kTypeReal, reinterpret_cast<void*>(intptr_t(3)), 2);
   HashTableIn("VAL", kSymbolParamValue, kTypeInteger, reinterpret_cast<void*>(intptr_t(4)), 2);
   HashTableIn("LOC", kSymbolLocal, kTypeVectorReal, reinterpret_cast<void*>(intptr_t(5)), 2);
-  EXPECT_EQ(Cells("arg", kTypeReal), (Code{7, 3, kTypeReal, 609}));
-  EXPECT_EQ(Cells("val+1", kTypeInteger), (Code{7, 4, kTypeInteger, 608, 4, 1, 467}));
-  EXPECT_EQ(Cells("loc(2)", kTypeReal), (Code{8, 5, kTypeVectorReal, 4, 2, 613, 609}));
-  EXPECT_EQ(Cells("arg = 1", kTypeAny), (Code{7, 3, kTypeReal, 3, Bits(1.0), 518}));
+  EXPECT_EQ(Cells("arg", kTypeReal), (Code{7, 3, kTypeReal, kFetchReal}));
+  EXPECT_EQ(Cells("val+1", kTypeInteger), (Code{7, 4, kTypeInteger, kFetchInteger, 4, 1, op::kAddIntegers}));
+  EXPECT_EQ(Cells("loc(2)", kTypeReal), (Code{8, 5, kTypeVectorReal, 4, 2, kFetchVector, kFetchReal}));
+  EXPECT_EQ(Cells("arg = 1", kTypeAny), (Code{7, 3, kTypeReal, 3, Bits(1.0), op::kAssignReal}));
   // A parameter passed by address carries its alias in the cell and is typed by its target.
   const ETYPECODE byAddress = Alias(3, kTypeInteger);
   HashTableIn("BYREF", kSymbolParamAddress, byAddress, reinterpret_cast<void*>(intptr_t(6)), 2);
-  EXPECT_EQ(Cells("byref*2", kTypeInteger), (Code{7, 6, byAddress, 608, 4, 2, 493}));
+  EXPECT_EQ(Cells("byref*2", kTypeInteger), (Code{7, 6, byAddress, kFetchInteger, 4, 2, op::kMultiplyIntegers}));
 }
 
 }  // namespace
@@ -168,9 +168,9 @@ namespace {
 TEST_F(ParserForms, GenericRowsAndMoreGeneralTypes) {
   const ETYPECODE listReal = ttypes->Install(kKindList, kTypeReal, 0);
   Define("LR", listReal);
-  EXPECT_EQ(Cells("lr + 1.5", kTypeAny).back(), 480);
+  EXPECT_EQ(Cells("lr + 1.5", kTypeAny).back(), op::kAppendListElement);
   EXPECT_EQ(parser->ResultType(), listReal);
-  EXPECT_EQ(Cells("lr + lr", kTypeAny).back(), 479);
+  EXPECT_EQ(Cells("lr + lr", kTypeAny).back(), op::kJoinLists);
 
   Define("LB", kTypeLabel);
   Define("RR", kTypeRectangularReal);

@@ -22,29 +22,29 @@ class ParserNames : public ParserTest {
 TEST_F(ParserNames, SeriesElementIsFetchedWhenUsedAsValue) {
   void* x = Define("X", kTypeSeriesReal);
   EXPECT_EQ(Cells("x(3)", kTypeReal),
-            (Code{6, Address(x), kTypeSeriesReal, 4, 3, 616, 609}));
+            (Code{6, Address(x), kTypeSeriesReal, 4, 3, kFetchSeries, kFetchReal}));
   EXPECT_EQ(Cells("-x(3)", kTypeReal),
-            (Code{6, Address(x), kTypeSeriesReal, 4, 3, 616, 609, 543}));
+            (Code{6, Address(x), kTypeSeriesReal, 4, 3, kFetchSeries, kFetchReal, op::kNegateReal}));
 }
 
 TEST_F(ParserNames, ScalarVariablesCarryTheirStyleTwoType) {
   void* r = Define("R", kTypeReal);
-  EXPECT_EQ(Cells("r", kTypeReal), (Code{6, Address(r), Alias(2, kTypeReal), 609}));
+  EXPECT_EQ(Cells("r", kTypeReal), (Code{6, Address(r), Alias(2, kTypeReal), kFetchReal}));
   void* k = Define("K", kTypeInteger);
   EXPECT_EQ(Cells("k+1", kTypeInteger),
-            (Code{6, Address(k), Alias(2, kTypeInteger), 608, 4, 1, 467}));
+            (Code{6, Address(k), Alias(2, kTypeInteger), kFetchInteger, 4, 1, op::kAddIntegers}));
 }
 
 TEST_F(ParserNames, AssignmentToANewNameCreatesTheVariable) {
   EXPECT_EQ(GlobalType("Y"), -1);
   const Code cells = Cells("y = 2.5", kTypeAny);
   EXPECT_EQ(GlobalType("Y"), kTypeReal);
-  EXPECT_EQ(cells, (Code{6, Address(Global("Y")), Alias(2, kTypeReal), 3, Bits(2.5), 518}));
+  EXPECT_EQ(cells, (Code{6, Address(Global("Y")), Alias(2, kTypeReal), 3, Bits(2.5), op::kAssignReal}));
   // A [type] prefix chooses the type of the new variable.
   Cells("[REAL] z = 5", kTypeAny);
   EXPECT_EQ(GlobalType("Z"), kTypeReal);
   // An existing variable converts the right side to its type, or refuses.
-  EXPECT_EQ(Cells("y = 1", kTypeAny).back(), 518);
+  EXPECT_EQ(Cells("y = 1", kTypeAny).back(), op::kAssignReal);
   EXPECT_EQ(Fails("y = \"text\"", kTypeAny), 122);
   EXPECT_EQ(Fails("1 = 2", kTypeAny), 115);
 }
@@ -54,7 +54,7 @@ TEST_F(ParserNames, SubscriptCountsAndTypesAreChecked) {
   Define("A", kTypeRectangularReal);
   testing::CaptureOutput capture;
   EXPECT_EQ(Fails("v(1,2)", kTypeReal), 127);
-  EXPECT_EQ(Cells("a(1,2)", kTypeReal).back(), 609);
+  EXPECT_EQ(Cells("a(1,2)", kTypeReal).back(), kFetchReal);
   EXPECT_EQ(Fails("a(1.5,2)", kTypeReal), 127);
 }
 
@@ -64,8 +64,7 @@ TEST_F(ParserNames, DimensionReferenceEndsInCellNine) {
   void* j = Define("J", kTypeInteger);
   const ETYPECODE anyDimension = 57;
   EXPECT_EQ(Cells("A(I,J)", anyDimension, 0),
-            (Code{6, Address(a), kTypeRectangularReal, 6, Address(i), Alias(2, kTypeInteger), 608,
-                  6, Address(j), Alias(2, kTypeInteger), 608, 9, kTypeRectangularReal}));
+            (Code{6, Address(a), kTypeRectangularReal, 6, Address(i), Alias(2, kTypeInteger), kFetchInteger, 6, Address(j), Alias(2, kTypeInteger), kFetchInteger, 9, kTypeRectangularReal}));
   EXPECT_EQ(Fails("A", anyDimension, 0), 124);
 }
 
@@ -75,14 +74,13 @@ TEST_F(ParserNames, RequestedTypesConvertOrRefuse) {
   Define("RR", kTypeRectangularReal);
   Define("N", kTypeInteger);
   EXPECT_EQ(Fails("2.5", kTypeInteger), 122);
-  EXPECT_EQ(Cells("s", kTypeInteger).back(), 595);
-  EXPECT_EQ(Cells("vv", kTypeSymmetricReal).back(), 599);
-  EXPECT_EQ(Cells("rr", kTypeVectorReal).back(), 601);
+  EXPECT_EQ(Cells("s", kTypeInteger).back(), kCvSeriesToNumber);
+  EXPECT_EQ(Cells("vv", kTypeSymmetricReal).back(), kCvToSymmetric);
+  EXPECT_EQ(Cells("rr", kTypeVectorReal).back(), kCvToVector);
   // By reference: no conversion, and a variable is needed.
   EXPECT_EQ(Fails("n", Alias(2, kTypeReal)), 123);
   EXPECT_EQ(Fails("1", Alias(2, kTypeInteger)), 123);
-  EXPECT_EQ(Cells("n", Alias(2, kTypeInteger)), (Code{6, Address(Global("N")),
-                                                       Alias(2, kTypeInteger)}));
+  EXPECT_EQ(Cells("n", Alias(2, kTypeInteger)), (Code{6, Address(Global("N")), Alias(2, kTypeInteger)}));
   // Style 3 makes a new variable of the type.
   Cells("fresh", Alias(3, kTypeInteger));
   EXPECT_EQ(GlobalType("FRESH"), kTypeInteger);
@@ -93,7 +91,7 @@ TEST_F(ParserNames, CompoundAssignmentNeedsAVariableOfItsType) {
   Define("N", kTypeInteger);
   // A series would reach the update as its number, not as a place to store into.
   EXPECT_EQ(Fails("s*=2", kTypeInteger), 123);
-  EXPECT_EQ(Cells("n+=2", kTypeInteger).back(), 530);
+  EXPECT_EQ(Cells("n+=2", kTypeInteger).back(), op::kAddAssignInteger);
 }
 
 TEST_F(ParserNames, UndefinedNameSuggestsCloseMatches) {
@@ -119,14 +117,14 @@ TEST_F(ParserNames, FunctionMismatchListsThePossibilities) {
   EXPECT_EQ(Fails("%ROUND(\"a\")", kTypeReal), 127);
   // A silent parse shows neither the message nor the possibilities that follow it.
   EXPECT_EQ(capture.Text(), "");
-  EXPECT_EQ(Cells("%ROUND(2.5,1)", kTypeReal), (Code{3, Bits(2.5), 4, 1, 101}));
+  EXPECT_EQ(Cells("%ROUND(2.5,1)", kTypeReal), (Code{3, Bits(2.5), 4, 1, op::kRound}));
   EXPECT_EQ(Fails("%ROUND 2", kTypeReal), 107);
-  EXPECT_EQ(Cells("sqrt(4)", kTypeReal), (Code{3, Bits(4.0), 46}));
+  EXPECT_EQ(Cells("sqrt(4)", kTypeReal), (Code{3, Bits(4.0), op::kSqrt}));
 }
 
 TEST_F(ParserNames, ConditionalFunctionDefersItsBranches) {
   EXPECT_EQ(Cells("%IF(1,2,3.5)", kTypeReal),
-            (Code{3, Bits(1.0), 21, 4, 3, Bits(2.0), 22, 21, 4, 3, Bits(3.5), 22, 27}));
+            (Code{3, Bits(1.0), 21, 4, 3, Bits(2.0), 22, 21, 4, 3, Bits(3.5), 22, op::kIf}));
 }
 
 TEST_F(ParserNames, InlineMatricesBuildTheirMatrix) {
@@ -161,7 +159,7 @@ TEST_F(ParserNames, InlineMatricesBuildTheirMatrix) {
 }
 
 TEST_F(ParserNames, ModesEndTheExpressionWhereTheirCallersResume) {
-  EXPECT_EQ(Cells("%ROUND(2.5,1)) rest", kTypeReal, kParseOption).back(), 101);
+  EXPECT_EQ(Cells("%ROUND(2.5,1)) rest", kTypeReal, kParseOption).back(), op::kRound);
   EXPECT_EQ(NextChar(), ')');
   EXPECT_EQ(Cells("1 +2", kTypeInteger, kParseParameter), (Code{4, 1}));
   EXPECT_EQ(NextChar(), ' ');
@@ -172,7 +170,7 @@ TEST_F(ParserNames, ModesEndTheExpressionWhereTheirCallersResume) {
   EXPECT_EQ(Cells("left = 1", kTypeAny, kParseLeftSide).size(), 4u);
   EXPECT_EQ(NextChar(), '=');
   EXPECT_EQ(Cells("4:5", kTypeInteger, kParseBeforeColon), (Code{4, 4}));
-  EXPECT_EQ(Cells("1+2<<", kTypeInteger, kParseField).back(), 467);
+  EXPECT_EQ(Cells("1+2<<", kTypeInteger, kParseField).back(), op::kAddIntegers);
   EXPECT_EQ(NextChar(), '<');
 }
 
@@ -181,10 +179,10 @@ TEST_F(ParserNames, CommaListsByStyle) {
   EXPECT_EQ(Cells("1,2", kTypeInteger), (Code{4, 1, 2, 4, 2}));
   // Mode 9 stores the last item into the target.
   EXPECT_EQ(Cells("1,2", kTypeReal, kParseStore),
-            (Code{6, 0, Alias(2, kTypeReal), 4, 1, 17, 3, Bits(2.0), 518}));
+            (Code{6, 0, Alias(2, kTypeReal), 4, 1, 17, 3, Bits(2.0), op::kAssignReal}));
   // A formula of another type than REAL compiles as a store too.
   EXPECT_EQ(Cells("7", kTypeInteger, kParseFormula),
-            (Code{6, 0, Alias(2, kTypeInteger), 4, 7, 517}));
+            (Code{6, 0, Alias(2, kTypeInteger), 4, 7, op::kAssignInteger}));
   EXPECT_EQ(Compile("7", kTypeInteger, kParseFormula)[kRpnLinear], 0);
 }
 
@@ -193,9 +191,9 @@ TEST_F(ParserNames, SeriesStyleReadsTheCurrentEntryAndLags) {
   const ETYPECODE seriesReal = 46;
   const Code block = Compile("x", seriesReal);
   EXPECT_EQ(block[kRpnCurrentEntry], 1);
-  EXPECT_EQ(Cells("x", seriesReal), (Code{19, 6, Address(x), kTypeSeriesReal, 12, 616, 609}));
+  EXPECT_EQ(Cells("x", seriesReal), (Code{19, 6, Address(x), kTypeSeriesReal, 12, kFetchSeries, kFetchReal}));
   EXPECT_EQ(Cells("x{1}", seriesReal),
-            (Code{19, 6, Address(x), kTypeSeriesReal, 4, 1, 545, 616, 609}));
+            (Code{19, 6, Address(x), kTypeSeriesReal, 4, 1, op::kLagIndex, kFetchSeries, kFetchReal}));
   // One span covers the lagged series reference up to its fetch.
   const Code lagged = Compile("x{1}", seriesReal);
   EXPECT_EQ(Code(lagged.begin() + lagged[kRpnEndCell] + 1, lagged.end()), (Code{7, 8}));
@@ -228,7 +226,7 @@ TEST_F(ParserNames, FrozenOperandsMoveToNestedBlocks) {
   EXPECT_EQ(Fails("&b", kTypeReal, kParseLine), 122);
   // Cells opened before a placeholder move it.
   const Code lazy = Cells("%IF(1,&b,2.5)", seriesReal, kParseFormula);
-  EXPECT_EQ(Code(lazy.begin() + 3, lazy.begin() + 9), (Code{21, 5, 4, 9999, 588, 22}));
+  EXPECT_EQ(Code(lazy.begin() + 3, lazy.begin() + 9), (Code{21, 5, 4, 9999, kCvIntegerToReal, 22}));
   EXPECT_EQ(parser->NestedBlocks()[0], kRpnFirstCell + 5);
 }
 
