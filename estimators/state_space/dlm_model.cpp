@@ -253,6 +253,8 @@ void HessianCovariance(DLMINFO& d, double* covariance) {
 
 }  // namespace
 
+// One function on purpose: the passes share one optimiser problem and its constraint binding,
+// and the last pass's covariance is taken from the state the passes leave.
 int32_t DLMRunPasses(DLMINFO& d, const DLMPASSES& passes,
                      void (*startProblem)(int32_t problem, bool final, void* data), void* data) {
   NONLININFO& nl = d.nonlin;

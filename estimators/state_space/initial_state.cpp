@@ -33,7 +33,8 @@ const double* Loadings(const DYNAMICInfo* d, long t, bool* noShocks) {
 }
 
 // Presample mode 5: the stationary combinations G x solved as an ergodic model of r states,
-// the directions G does not see made diffuse.
+// the directions G does not see made diffuse. One function on purpose: every product after
+// the first uses M = (GG')^-1 G, and the steps take the record's work arrays in turn.
 bool ReduceByG(DYNAMICInfo* d, long t, const double* Gm) {
   const long n = d->nState, r = d->nGRows, k = d->nShock;
   d->nDiffuse = n - r;

@@ -21,5 +21,19 @@ TEST(BoxJenkPrograms, ReportsAndClosingMessages) {
   for (const BatchCase& c : cases) CheckBatchCase(c);
 }
 
+// The closing message of a fit whose report is not shown comes before the next instruction's
+// line, and its lines end where they end.
+TEST(BoxJenkPrograms, ClosingMessageComesBeforeTheNextInstruction) {
+  const BatchOutcome o = RunBatchProgram(
+      kAirline + "BOXJENK(AR=2,MA=1,SMA=1,DIFFS=1,SDIFFS=1,ITERS=3,NOPRINT) LG\nDISPLAY %CONVERGED\n");
+  ASSERT_EQ(o.status, 0) << o.listing << o.err;
+  const size_t message = o.listing.find("NO CONVERGENCE IN 3 ITERATIONS");
+  const size_t next = o.listing.find("DISPLAY %CONVERGED");
+  ASSERT_NE(message, std::string::npos) << o.listing;
+  ASSERT_NE(next, std::string::npos) << o.listing;
+  EXPECT_LT(message, next) << o.listing;
+  EXPECT_EQ(o.listing.find(" \n", message), std::string::npos) << o.listing;
+}
+
 }  // namespace
 }  // namespace zota::testing
