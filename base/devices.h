@@ -8,7 +8,7 @@
 
 #include "base/types.h"
 #include "base/filetype.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 
 namespace zota {
 

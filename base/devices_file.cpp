@@ -181,8 +181,7 @@ int FILEDEVICE::ResourceOpen(const char* title, const char* file, ACCESSCODE a, 
   for (size_t attempt = 0; attempt < searchCount + 65; ++attempt) {
     int base = (a & kAccessCreate) ? kStatusCreated : kStatusExisting;
     if (!haveName) {
-      int answer = FileNameGetHandler != nullptr ? FileNameGetHandler(title, chosen, a, type)
-                                                 : kStatusCancelled;
+      int answer = TheUserInterface().FileNameGet(title, chosen, a, type);
       if (answer <= 0) return status = answer;
       name = chosen;
       haveName = true;

@@ -4,7 +4,7 @@
 #include "base/filetype.h"
 
 #include "platform/files.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 
 namespace zota {
 
@@ -14,7 +14,7 @@ constexpr int kNoParticularType = 100;
 
 FILE* OpenOrAlert(ACCESSCODE access) {
   FILE* stream = FileOpen(LastFileName, access, kNoParticularType);
-  if (stream == nullptr) ShowAlertHandler(FileErrorMsg);
+  if (stream == nullptr) ShowAlert(FileErrorMsg);
   return stream;
 }
 
@@ -22,7 +22,7 @@ FILE* OpenOrAlert(ACCESSCODE access) {
 int OpenExisting(FILE** stream, ACCESSCODE access, LOGICAL askReplace) {
   if ((access & kAccessCreate) != 0) {
     // Nobody answering (batch) must not replace a file: the default answer is No.
-    if (askReplace && !YesNoBoxHandler("Replace Existing File?", FALSE)) return kFileOpenCancelled;
+    if (askReplace && !TheUserInterface().YesNoBox("Replace Existing File?", FALSE)) return kFileOpenCancelled;
     *stream = OpenOrAlert(access);
     return *stream != nullptr ? kFileOpenNew : kFileOpenNotCreated;
   }
@@ -37,7 +37,7 @@ int OpenOther(FILE** stream, ACCESSCODE access) {
   FILE* opened = FileOpen(LastFileName, readAccess, kNoParticularType);
   if ((access & kAccessCreate) == 0) {
     if (opened == nullptr) {
-      ShowAlertHandler(FileErrorMsg);
+      ShowAlert(FileErrorMsg);
       return kFileOpenCancelled;
     }
     *stream = opened;
@@ -57,7 +57,7 @@ int FileNameOpen(FILE** stream, const char* name, const char* folder, ACCESSCODE
     *stream = nullptr;
   }
   if (name != LastFileName && !FileBuildName(name, folder, LastFileName, kFBNWholeName)) {
-    ShowAlertHandler("File name too long");
+    ShowAlert("File name too long");
     return kFileOpenCancelled;
   }
   FILE* probe = FileOpen(LastFileName, kAccessWrite, kNoParticularType);

@@ -10,8 +10,7 @@
 #include "base/fmt.h"
 #include "base/unit_manager.h"
 #include "base/thread.h"
-#include "base/graph_hook.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 
 namespace zota {
 
@@ -43,7 +42,7 @@ ErrorMessageFunction CurrentMessageFunction() {
 // the integer itself; otherwise the application aborts the thread. Where it declines to
 // (a thread other than the interpreter's), the work of this thread ends here all the same.
 [[noreturn]] void Abort() {
-  if (ShowAlertHandler != nullptr && CurrentMessageFunction() == ShowAlertHandler) throw int(0);
+  if (CurrentMessageFunction() == ShowAlert) throw int(0);
   AbortThread(0);
   throw int(0);
 }
@@ -82,13 +81,10 @@ void TrimPartialCharacter(char* text) {
 
 }  // namespace
 
-void (*DiscardUnfinishedGraphHandler)() = nullptr;
-
 void errorRecoveryBase() {
   SuppressProgress = 0;
   ErrorStatus = 1;
-  if (ClearWorkingHandler != nullptr) ClearWorkingHandler();
-  if (DiscardUnfinishedGraphHandler != nullptr) DiscardUnfinishedGraphHandler();
+  TheUserInterface().ClearWorking();
 }
 
 void errorRecovery() {
@@ -178,11 +174,7 @@ void OurBad(const char* file, int line) {
   char text[256];
   std::snprintf(text, sizeof text, "Program Bug:\\\\%s Line %d", file != nullptr ? file : "",
                 line);
-  if (ShowAlertHandler != nullptr) {
-    ShowAlertHandler(text);
-  } else {
-    std::fprintf(stderr, "%s\n", text);
-  }
+  ShowAlert(text);
   std::fflush(nullptr);
   std::_Exit(70);
 }

@@ -45,7 +45,8 @@ struct ErrorContextHooks {
 extern ErrorContextHooks errorContext;
 
 // The base part of recovery: clears SuppressProgress, sets ErrorStatus, removes the
-// working indicator. The interpreter's routine calls it and adds its own steps.
+// working indicator. The interpreter's routine calls it and adds its own steps (among them
+// dropping an unfinished graph).
 void errorRecoveryBase();
 // Runs the installed recovery routine.
 void errorRecovery();

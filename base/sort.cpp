@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 
 namespace zota {
 
@@ -56,16 +56,16 @@ struct Heap {
 // Closes the progress display however the sort ends: a comparison may raise an error.
 class ProgressScope {
  public:
-  explicit ProgressScope(long count) : shown_(count > 1000 && HaveProgressBox) {
+  explicit ProgressScope(long count) : shown_(count > 1000 && TheUserInterface().HaveProgressBox()) {
     if (!shown_) return;
-    BeginWorkingHandler(nullptr);
-    BeginProgressHandler(1, std::pow(double(count), 1.5));
+    TheUserInterface().BeginWorking(nullptr);
+    TheUserInterface().BeginProgress(1, std::pow(double(count), 1.5));
   }
   ~ProgressScope() {
-    if (shown_) EndWorkingHandler();
+    if (shown_) TheUserInterface().EndWorking();
   }
   void Report(long done) const {
-    if (shown_) AlterProgressHandler(std::pow(double(done), 1.5));
+    if (shown_) TheUserInterface().AlterProgress(std::pow(double(done), 1.5));
   }
   ProgressScope(const ProgressScope&) = delete;
   ProgressScope& operator=(const ProgressScope&) = delete;

@@ -191,21 +191,13 @@ void YieldCheck(short kind) {
     self->breakFlag.store(0, std::memory_order_relaxed);
     AbortThread(1);
   }
-  void (*yield)(short) = YieldHandler;
-  if (yield == nullptr) return;
+  if (!UserInterfaceTakesYields()) return;
   const int64_t now = CoarseNowNs();
   if (now < nextYieldNs) return;
   nextYieldNs = now + kYieldIntervalNs;
-  yield(kind);
+  TheUserInterface().Yield(kind);
 }
 
-void AbortThread(short code) {
-  if (void (*abort)(short) = AbortHandler) {
-    abort(code);
-    return;
-  }
-  if (EThread* self = EThreadManager::CallingThreadIfAny()) self->breakFlag.store(0);
-  throw int(code);
-}
+void AbortThread(short code) { TheUserInterface().Abort(code); }
 
 }  // namespace zota

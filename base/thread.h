@@ -10,7 +10,7 @@
 
 #include "base/memory.h"
 #include "base/object.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 
 namespace zota {
 
@@ -107,18 +107,18 @@ inline EThread* EThreadManager::CallingThreadIfAny() {
   return thread_cache::Lookup();
 }
 
-// The stop and yield points of long work, for every floor. The application reaches them
-// through YieldHandler and AbortHandler (base/ui_hooks.h), installed at start-up.
+// The stop and yield points of long work, for every floor. They reach the user interface's
+// Yield and Abort (base/user_interface.h).
 
 // Honours a stop request of the calling thread (its break flag is cleared and the work
-// ends with code 1) and, when a user interface is installed, gives it a turn at most once
+// ends with code 1) and, when the user interface takes yields, gives it a turn at most once
 // every few milliseconds. Without a registry it does nothing.
 void YieldCheck(short kind);
 
 // The part of YieldCheck a tight loop cannot skip, for a caller that holds its own record:
-// one atomic load, plus the yield when a user interface is installed.
+// one atomic load, plus the yield when the user interface takes yields.
 inline void YieldCheck(EThread* self, short kind) {
-  if (self->breakFlag.load(std::memory_order_relaxed) != 0 || YieldHandler != nullptr) YieldCheck(kind);
+  if (self->breakFlag.load(std::memory_order_relaxed) != 0 || UserInterfaceTakesYields()) YieldCheck(kind);
 }
 
 // Non-zero when a stop was requested of the calling thread.
@@ -127,8 +127,8 @@ inline int16_t BreakRequested() {
   return self != nullptr ? self->breakFlag.load(std::memory_order_relaxed) : int16_t(0);
 }
 
-// Ends the running work with the code through the application's AbortHandler, which may
-// return; without one, clears the calling thread's break flag and throws the code.
+// Ends the running work with the code through the user interface's Abort, which may return
+// (the console's clears the calling thread's break flag and throws the code).
 void AbortThread(short code);
 
 }  // namespace zota

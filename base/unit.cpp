@@ -11,11 +11,11 @@
 #include "base/messages.h"
 #include "base/unit_manager.h"
 #include "base/thread.h"
+#include "base/user_interface.h"
 #include "platform/internet.h"
 
 namespace zota {
 
-UNITDEVICE* (*ProjectDeviceFactory)() = nullptr;
 
 namespace {
 
@@ -27,7 +27,7 @@ UNITDEVICE* MakeDevice(int kind) {
     case kDeviceURL:
       return new URLDEVICE();
     case kDeviceProject:
-      if (ProjectDeviceFactory != nullptr) return ProjectDeviceFactory();
+      if (UNITDEVICE* member = TheUserInterface().NewProjectDevice()) return member;
       return new FILEDEVICE();
     default:
       return new FILEDEVICE();

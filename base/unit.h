@@ -73,9 +73,8 @@ class UNIT : public virtual ELockedObject {
   void SetResourceNameChecked(const char* resource);
 };
 
-// Makes a project-member device; installed by the shell, null where there are no projects
-// (a unit whose directory kind is 6 then opens files).
-extern UNITDEVICE* (*ProjectDeviceFactory)();
+// A project-member device comes from the user interface (NewProjectDevice); where there
+// are no projects a unit whose directory kind is 6 opens files.
 
 // The unit side of reading one character for a UnitSource: resolves the alias, reads from
 // the device, keeps the unit's line counters and clears ErrorStatus. Returns the character;

@@ -1,10 +1,11 @@
 // The application object's start and end, and the abort of the running work.
 #include "framework/application.h"
 
+#include <atomic>
 #include <cmath>
 
+#include "base/file_folders.h"
 #include "base/memory.h"
-#include "base/ui_hooks.h"
 
 namespace zota {
 
@@ -12,10 +13,6 @@ EApplication* theAppl = nullptr;
 
 namespace {
 constexpr uint64_t kTotalPageBytes = 1048576;
-
-void AbortThroughApplication(short code) {
-  if (theAppl != nullptr) theAppl->AbortThread(code);
-}
 }  // namespace
 
 EApplication::EApplication() {
@@ -23,14 +20,10 @@ EApplication::EApplication() {
   RegisterThread(nullptr);
   precision = std::ldexp(1.0, -51);
   theAppl = this;
-  AbortHandler = AbortThroughApplication;
 }
 
 EApplication::~EApplication() {
-  if (theAppl == this) {
-    theAppl = nullptr;
-    AbortHandler = nullptr;
-  }
+  if (theAppl == this) theAppl = nullptr;
   // Thread records are locked blocks, but their pools' pages and worker threads are not
   // reached by FreePermAll, so they go first.
   ReleaseThreads();
@@ -38,6 +31,11 @@ EApplication::~EApplication() {
 }
 
 void EApplication::AbortThread(short code) {
+  EThread* thread = execThread.load();
+  if (interactive && thread != nullptr && CurrentThread() != thread) {
+    thread->breakFlag.store(1, std::memory_order_relaxed);
+    return;
+  }
   BreakClear();
   throw int(code);
 }

@@ -15,11 +15,15 @@ class EApplication : public EThreadManager {
   // Returns every thread record and then every permanent and locked block.
   ~EApplication() override;
 
+  // The interpreter's record: the main thread's in batch, the session thread's in a window
+  // program (set before it runs its first request).
+  std::atomic<EThread*> execThread{nullptr};
+
   // The stop and yield check of base/thread.h, for callers that hold the application.
   void YieldCheck(short kind) { ::zota::YieldCheck(kind); }
-  // Clears the calling thread's break flag and throws the integer code. Installed as the
-  // AbortHandler of the lower floors while the application lives.
-  // May return in a program whose GUI thread only flags the interpreter to stop.
+  // From the interpreter thread (or in batch) it clears the calling thread's break flag and
+  // throws the code; from another thread of an interactive run it only asks the interpreter
+  // to stop, and returns. A window program's user interface ends its Abort with it.
   virtual void AbortThread(short code);
 };
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "base/filetype.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "graphics/json_recorder.h"
 #include "graphics/json_source.h"
 #include "graphics/zgf_recorder.h"
@@ -20,10 +20,6 @@ const char* const kAlertNotZGF = "File is not ZGF format";
 const char* const kAlertNoFile = "File doesn't exist";
 const char* const kAlertNotZip = "File is not correct format (not zip)";
 const char* const kAlertIllFormatted = "File is improperly constructed (zip but ill-formatted)";
-
-void ShowAlert(const char* text) {
-  if (ShowAlertHandler != nullptr) ShowAlertHandler(text);
-}
 
 namespace {
 std::unique_ptr<GraphSource> OpenZGF(const char* path) {

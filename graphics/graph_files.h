@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "base/user_interface.h"  // ShowAlert, which the graph readers and writers use
 #include "datafiles/containers/json_zip.h"
 #include "graphics/renderer.h"
 
@@ -22,9 +23,6 @@ class JSONGraphFile : public JSONZip {
  public:
   const char* FileSignature() override { return "ZOTAZGFZ"; }
 };
-
-// Shows an alert through the user-interface hook.
-void ShowAlert(const char* text);
 
 // Opens a graph file of the type (kFileTypeGraphLegacy or kFileTypeGraph): the source, or
 // null after an alert.

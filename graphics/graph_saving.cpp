@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "base/devices_file.h"
 #include "base/file_folders.h"
@@ -27,9 +26,6 @@ GraphAutoSettings graphAutoSettings;
 int graphExportNumber = 1;
 
 namespace {
-
-std::mutex lastGraphLock;
-std::unique_ptr<EGraphDoc> lastGraph;
 
 enum class Writer { kNative, kEpsPortrait, kEpsLandscape, kPdf, kSvg, kPng, kJpeg, kGif, kNone };
 
@@ -183,28 +179,6 @@ void DoAutoSave(EGraphDoc& doc) {
     error(msg::kFileNotWritten, name.c_str(), FileErrorMsg[0] != 0 ? FileErrorMsg : "the name is too long");
   }
   ExportGraph(doc, path, graphAutoSettings.saveFormat);
-}
-
-EGraphDoc* FinishGraph() {
-  std::unique_ptr<EGraphDoc> doc = EGraphDoc::Finish();
-  if (doc == nullptr) return nullptr;
-  EGraphDoc* finished = doc.get();
-  {
-    std::lock_guard<std::mutex> hold(lastGraphLock);
-    lastGraph = std::move(doc);
-  }
-  if (graphAutoSettings.saveFormat != 0) DoAutoSave(*finished);
-  return finished;
-}
-
-EGraphDoc* LastGraph() {
-  std::lock_guard<std::mutex> hold(lastGraphLock);
-  return lastGraph.get();
-}
-
-void ClearLastGraph() {
-  std::lock_guard<std::mutex> hold(lastGraphLock);
-  lastGraph.reset();
 }
 
 }  // namespace zota

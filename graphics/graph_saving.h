@@ -52,13 +52,6 @@ std::string ExpandSaveTitle(const std::string& title, int number);
 // default folder, in the automatic save type.
 void DoAutoSave(EGraphDoc& doc);
 
-// What a graph instruction calls when its graph is complete: ends the recording, saves the
-// graph when automatic saving is on and keeps it as the run's last graph. Null when no graph
-// was being recorded.
-EGraphDoc* FinishGraph();
-// The last graph finished in this run; null before the first.
-EGraphDoc* LastGraph();
-// Forgets the last graph (a reset of the interpreter, tests).
-void ClearLastGraph();
+// FinishGraph, LastFinishedGraph: graph_document.h.
 
 }  // namespace zota

@@ -9,7 +9,7 @@
 #include "base/messages.h"
 #include "base/preferences.h"
 #include "base/types.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "datafiles/fred_key.h"
 #include "datafiles/registry.h"
 #include "online/fred_request.h"
@@ -98,7 +98,7 @@ bool DataFRED::ReadObservations(const char* id, long count, bool dated) {
     char text[1024];
     std::snprintf(text, sizeof text, "Can't Open Page %s\n%s", RedactedAddress(address).c_str(),
                   RedactedAddress(internet_.FailureText()).c_str());
-    ShowAlertHandler(text);
+    ShowAlert(text);
     return false;
   }
   values_.assign(size_t(count), missing);

@@ -16,7 +16,7 @@
 #include "base/messages.h"
 #include "base/thread.h"
 #include "base/types.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "datafiles/spreadsheets/xlsx_reader.h"
 #include "online/fred_request.h"
 #include "online/oecd_series.h"
@@ -37,10 +37,10 @@ std::atomic<bool> busy{false};
 std::atomic<EThread*> running{nullptr};
 OECDSettings pending;  // handed to the thread OECDDownloadStart makes
 
-void Alert(const std::string& text) { ShowAlertHandler(text.c_str()); }
+void Alert(const std::string& text) { ShowAlert(text.c_str()); }
 
 // Numbered messages raised by the readers on this thread become alerts too.
-void AlertMessage(const char* text) { ShowAlertHandler(text); }
+void AlertMessage(const char* text) { ShowAlert(text); }
 
 int CurrentYear() {
   const std::time_t now = std::time(nullptr);
@@ -188,7 +188,7 @@ bool OECDRun::NewDataflow(long r, bool& read) {
   const std::string& dataflow = mapping_.Cell(r, 3);
   const std::string& agency = mapping_.Cell(r, 4);
   token_ = dataflow.substr(0, dataflow.find('@'));
-  AlterWorkingHandler(("Dataflow " + dataflow).c_str());
+  TheUserInterface().AlterWorking(("Dataflow " + dataflow).c_str());
   // The key is nine dots: every series of the dataflow, from 1960 on.
   std::vector<char> path(agency.size() + dataflow.size() + 64);
   std::snprintf(path.data(), path.size(), "/public/rest/data/%s,%s,/%s......../?startPeriod=1960",
@@ -217,9 +217,9 @@ void OECDRun::RowLoop() {
   OECDSelection selection(catalogue_, mapping_, output_, CurrentYear(), frequencies_, &self_->breakFlag);
   std::string previous;
   bool read = false;
-  BeginProgressHandler(double(kFirstRow), double(kLastRow + 1));
+  TheUserInterface().BeginProgress(double(kFirstRow), double(kLastRow + 1));
   for (long r = kFirstRow; r <= kLastRow; ++r) {
-    AlterProgressHandler(double(r));
+    TheUserInterface().AlterProgress(double(r));
     StopCheck();
     if (r >= mapping_.Rows() || mapping_.columns < 4 || mapping_.Cell(r, 3).empty()) break;
     if (mapping_.Cell(r, 3) == previous) {
@@ -236,7 +236,7 @@ void OECDRun::RowLoop() {
 
 void OECDRun::Go() {
   if (!output_.Open()) return;
-  BeginWorkingHandler("Downloading OECD MEI");
+  TheUserInterface().BeginWorking("Downloading OECD MEI");
   try {
     ReadWorkbook();
     DeclareDimensions();
@@ -245,7 +245,7 @@ void OECDRun::Go() {
     // A stop request (or an error already shown): the files keep what was written.
   }
   self_->breakFlag.store(0, std::memory_order_relaxed);
-  EndWorkingHandler();
+  TheUserInterface().EndWorking();
   output_.Finish();
 }
 

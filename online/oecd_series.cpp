@@ -10,7 +10,7 @@
 
 #include "base/devices_memory.h"
 #include "base/types.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "datafiles/containers/zota_file.h"
 #include "datafiles/number_text.h"
 #include "platform/files.h"
@@ -43,7 +43,7 @@ constexpr int kPerYear[3] = {12, 4, 1};
 void Alert(const char* format, const std::string& text) {
   char message[1200];
   std::snprintf(message, sizeof message, format, text.c_str());
-  ShowAlertHandler(message);
+  ShowAlert(message);
 }
 
 // Blanks, tabs and the two padding bytes some files use.

@@ -11,6 +11,15 @@ void* OpenSharedLibrary(const char* soname) {
   return dlopen(soname, RTLD_LAZY | RTLD_GLOBAL);
 }
 
+void* OpenProgramModule(const char* path, std::string& why) {
+  void* module = dlopen(path, RTLD_NOW);
+  if (module == nullptr) {
+    const char* text = dlerror();
+    why = text != nullptr ? text : path;
+  }
+  return module;
+}
+
 void* SharedLibrarySymbol(void* library, const char* name) {
   return library != nullptr ? dlsym(library, name) : nullptr;
 }

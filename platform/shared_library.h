@@ -4,11 +4,18 @@
 // calls, declared from the library's own header so a call through it is type-checked.
 #pragma once
 
+#include <string>
+
 namespace zota {
 
 // Opens a library by its file name (its soname) for the rest of the process: libraries keep
 // global state, so none is ever closed. nullptr when it cannot be opened.
 void* OpenSharedLibrary(const char* soname);
+
+// Opens a module of the program by its path with every symbol bound now, so a library it
+// needs that is missing fails here and not in the middle of its work. nullptr when it cannot
+// be opened, with the loader's one-line reason in why.
+void* OpenProgramModule(const char* path, std::string& why);
 
 // The address of a function of an open library; nullptr when the library lacks it.
 void* SharedLibrarySymbol(void* library, const char* name);

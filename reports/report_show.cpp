@@ -12,11 +12,7 @@
 
 namespace zota {
 
-ReportWindowFunction reportWindowHook = nullptr;
-void (*reportQueueChangedHook)() = nullptr;
-
 namespace {
-
 
 std::mutex queueLock;
 SPREADREPORT* queue[kReportQueueSlots] = {};
@@ -31,7 +27,17 @@ void PrintOnOutput(const SPREADREPORT* report, const char* heading) {
   fmtOutput("\n");
 }
 
+constinit ConsoleReportWindows consoleWindows;
+constinit InterfaceSlot<ReportWindows> windowSlot{&consoleWindows};
+
 }  // namespace
+
+void ConsoleReportWindows::ShowWindow(const SPREADREPORT* report, const char* title) {
+  PrintOnOutput(report, title);
+}
+
+void InstallReportWindows(ReportWindows* windows) { windowSlot.Install(windows); }
+ReportWindows& TheReportWindows() { return windowSlot.Get(); }
 
 void ReportPushQueue(const SPREADREPORT* report) {
   // The copy is made outside the lock; only the slot moves happen under it.
@@ -50,18 +56,14 @@ void ReportPushQueue(const SPREADREPORT* report) {
     ++sqfill;
   }
   delete dropped;
-  if (reportQueueChangedHook != nullptr) reportQueueChangedHook();
+  TheReportWindows().QueueChanged();
 }
 
 void ReportShow(const SPREADREPORT* report, const char* windowTitle) {
   if (report == nullptr) return;
   ReportPushQueue(report);
   if (windowTitle != nullptr) {
-    if (reportWindowHook != nullptr) {
-      reportWindowHook(report, windowTitle);
-    } else {
-      PrintOnOutput(report, windowTitle);
-    }
+    TheReportWindows().ShowWindow(report, windowTitle);
     return;
   }
   PrintOnOutput(report, report->titleFlag ? report->title : nullptr);

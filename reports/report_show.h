@@ -3,6 +3,7 @@
 // printed on the unit "Output".
 #pragma once
 
+#include "base/user_interface.h"
 #include "reports/spread_report.h"
 
 namespace zota {
@@ -25,11 +26,27 @@ void ReportQueueTitle(int slot, char* out, size_t size);
 // Empties the queue (program end and tests).
 void ReportQueueClear();
 
-// Opens a report window with the title; installed by the interface. Without one, a report
-// shown with a window title is printed under that title.
-using ReportWindowFunction = void (*)(const SPREADREPORT* report, const char* title);
-extern ReportWindowFunction reportWindowHook;
-// Told after each push, so the interface can relabel its list of reports.
-extern void (*reportQueueChangedHook)();
+// The report windows of the user interface. A shell derives from ReportWindows and
+// installs it once at start-up (null: the console); both methods are called on the thread
+// that shows the report, the interpreter's. ShowWindow answers nothing but may block until
+// the window exists (the report is the caller's: copy it); QueueChanged must return at once.
+class ReportWindows {
+ public:
+  virtual ~ReportWindows() = default;
+  // A report shown with a window title.
+  virtual void ShowWindow(const SPREADREPORT* report, const char* title) = 0;
+  // A report was pushed on the queue (the interface relabels its list of reports).
+  virtual void QueueChanged() = 0;
+};
+
+// Without windows a report shown with a window title is printed under that title.
+class ConsoleReportWindows : public ReportWindows {
+ public:
+  void ShowWindow(const SPREADREPORT* report, const char* title) override;
+  void QueueChanged() override {}
+};
+
+void InstallReportWindows(ReportWindows* windows);
+ReportWindows& TheReportWindows();
 
 }  // namespace zota

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "app/zotapro/command_line.h"
+#include "app/zotapro/gui_loader.h"
 #include "base/file_folders.h"
 #include "base/fmt.h"
 #include "base/messages.h"
@@ -44,15 +45,6 @@ std::string ListingPathFor(const std::string& programPath) {
   size_t dot = programPath.rfind('.');
   std::string stem = (dot != std::string::npos && dot > nameStart) ? programPath.substr(0, dot) : programPath;
   return stem + "." + BatchExt;
-}
-
-void ZOTAAppl::AbortThread(short code) {
-  EThread* thread = execThread;
-  if (interactive && thread != nullptr && CurrentThread() != thread) {
-    thread->breakFlag.store(1, std::memory_order_relaxed);
-    return;
-  }
-  EApplication::AbortThread(code);
 }
 
 namespace {
@@ -218,11 +210,7 @@ void ZOTAAppl::DoCommandLineDefinitions() {
   }
 }
 
-int16_t ZOTAAppl::RunInteractive() {
-  std::fprintf(stderr, "zotapro: the graphical interface is not built yet; run programs with "
-                       "\"zotapro RUN file\"\n");
-  return 0;
-}
+int ZOTAAppl::RunInteractive(int argc, char** argv) { return RunGuiModule(argc, argv); }
 
 int ZOTAMain(int argc, char** argv) {
   ZOTAAppl* appl = new ZOTAAppl;  // lives until the process ends
@@ -252,8 +240,7 @@ int ZOTAMain(int argc, char** argv) {
     for (const auto& item : items)
       if (item.kind == CommandLineItem::kFile && !appl->RunOneBatch(StripQuotes(item.text).c_str())) status = 1;
   } else {
-    appl->RunInteractive();
-    status = 2;
+    status = appl->RunInteractive(argc, argv);
   }
   fmtFlushPending();
   ReleaseUnits();

@@ -1,5 +1,5 @@
 // The main program's application object and its runs: batch runs of program files with a
-// listing beside each, and the interactive run, which needs the GUI.
+// listing beside each, and the interactive run, which the GUI module runs (gui_loader.h).
 #pragma once
 
 #include <string>
@@ -12,17 +12,12 @@ namespace zota {
 
 class ZOTAAppl : public EApplication {
  public:
-  EThread* execThread = nullptr;  // the interpreter's record; the main thread's in batch
-
   int IsMultiThreaded() override { return 1; }
-  // From the interpreter thread (or in batch) it throws; from another thread of an
-  // interactive run it only asks the interpreter to stop.
-  void AbortThread(short code) override;
 
   // Runs one program file; its listing goes beside it. FALSE when the run ended on an error.
   LOGICAL RunOneBatch(const char* path);
-  // The interactive run needs the graphical interface.
-  int16_t RunInteractive();
+  // The interactive run: the graphical interface module with the command line; its status.
+  int RunInteractive(int argc, char** argv);
   // Enters the command-line definitions (CLDefines) as global variables: INTEGER, REAL or
   // STRING by what the value reads as. Run by the interpreter before its first instruction.
   static void DoCommandLineDefinitions();

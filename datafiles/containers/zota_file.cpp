@@ -93,7 +93,7 @@ LOGICAL ZOTACore::ExistingFile(FILE* stream) {
   device->access = kAccessBinary;
   made->SetDevice(device);
   if (!FromExistingUnit(made)) {
-    if (ShowAlertHandler != nullptr) ShowAlertHandler("File is not ZOTA format");
+    ShowAlert("File is not ZOTA format");
     made->UnitDelete();
     delete made;
     return 0;

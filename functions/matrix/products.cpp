@@ -7,7 +7,7 @@
 
 #include "base/memory.h"
 #include "base/messages.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "functions/matrix/matrix_ops.h"
 #include "language/tables/function_opcodes.h"
 #include "language/workspace/symbol_table.h"
@@ -340,7 +340,7 @@ void SetNdfTest(long rank) {
   if (!HashTableOut("%NDFTEST", &entry, 1) || entry.value == nullptr) {
     char text[64];
     std::snprintf(text, sizeof text, "Program Error - %s not Defined", "%NDFTEST");
-    ShowAlertHandler(text);
+    ShowAlert(text);
     return;
   }
   *static_cast<int64_t*>(entry.value) = rank;

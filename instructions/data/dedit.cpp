@@ -11,7 +11,7 @@
 #include "base/file_folders.h"
 #include "base/fmt.h"
 #include "base/messages.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "base/unit_manager.h"
 #include "platform/files.h"
 #include "datafiles/reader.h"
@@ -259,7 +259,7 @@ void Dedit::Save() {
   if (version == 3) {
     // Only the version-4 layout is written; writing it under a version-3 file would
     // leave a file that is neither.
-    if (!YesNoBoxHandler("Convert to version 4?", FALSE))
+    if (!TheUserInterface().YesNoBox("Convert to version 4?", FALSE))
       error(msg::kVersionThreeNotWritten, fileName.c_str());
     version = 4;
   }
@@ -446,7 +446,7 @@ void DeditDestroy() {
 
 void DeditFile(const char* name, bool create, bool version3) {
   if (CurrentDedit != nullptr && CurrentDedit->changed &&
-      YesNoBoxHandler("Save current DEDIT file?", TRUE))
+      TheUserInterface().YesNoBox("Save current DEDIT file?", TRUE))
     CurrentDedit->Save();
   DeditDestroy();
   auto made = std::make_unique<Dedit>();
@@ -458,7 +458,7 @@ void DeditFile(const char* name, bool create, bool version3) {
   const bool exists = FileBuildName(made->fileName.c_str(), DefaultPath, path, kFBNWholeName) &&
                       stat(path, &info) == 0;
   if (!create && !exists) {
-    if (!YesNoBoxHandler("File Does Not Exist. Create?", TRUE)) return;
+    if (!TheUserInterface().YesNoBox("File Does Not Exist. Create?", TRUE)) return;
     create = true;
   }
   UNIT* u = Manager->Lookup("DEDIT", 1);

@@ -6,7 +6,7 @@
 
 #include "base/file_folders.h"
 #include "base/messages.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
@@ -24,10 +24,10 @@ void HttpInstruction() {
   const bool ok = data != nullptr ? internet.OpenbyPost(url, OptionText(kHttpOptHea), data, FALSE)
                                   : internet.OpenPage(url, FALSE);
   if (ok) return;
-  if (interactive && ShowAlertHandler != nullptr) {
+  if (interactive) {
     char text[512];
     std::snprintf(text, sizeof text, "%s: %s", url, internet.FailureText());
-    ShowAlertHandler(text);
+    ShowAlert(text);
   } else {
     warn(msg::kHttpRequestFailed, url, internet.FailureText());
   }

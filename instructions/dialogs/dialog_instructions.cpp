@@ -10,15 +10,14 @@
 #include "base/file_folders.h"
 #include "base/fmt.h"
 #include "base/messages.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
+#include "instructions/dialogs/dialog_windows.h"
 #include "instructions/instruction_registry.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/tables/instruction_table.h"
 
 namespace zota {
-
-UserMenuHooks userMenuHooks;
 
 namespace {
 
@@ -155,16 +154,12 @@ void MessageBoxInstruction() {
   int64_t answer = 0;
   switch (interactive ? OptionInteger(kMessageboxOptSty) : -1) {
     case -1: answer = MessageBoxInBatch(message); break;
-    case 2: answer = OKCancelHandler != nullptr ? OKCancelHandler(message.c_str()) : 1; break;
+    case 2: answer = TheUserInterface().OKCancel(message.c_str()); break;
     case 3:
-      answer = YesNoBoxHandler != nullptr
-                   ? YesNoBoxHandler(message.c_str(), OptionInteger(kMessageboxOptDef) == 1)
-                   : OptionInteger(kMessageboxOptDef) == 1;
+      answer = TheUserInterface().YesNoBox(message.c_str(), OptionInteger(kMessageboxOptDef) == 1);
       break;
-    case 4: answer = YesNoCancelHandler != nullptr ? YesNoCancelHandler(message.c_str()) : 1; break;
-    default:
-      if (ShowAlertHandler != nullptr) ShowAlertHandler(message.c_str());
-      break;
+    case 4: answer = TheUserInterface().YesNoCancel(message.c_str()); break;
+    default: ShowAlert(message.c_str()); break;
   }
   if (OptionGiven(kMessageboxOptSta)) {
     if (int64_t* result = OptionObject<int64_t>(kMessageboxOptSta)) *result = answer;
@@ -174,21 +169,21 @@ void MessageBoxInstruction() {
 void UserMenuInstruction() {
   const int64_t action = OptionInteger(kUsermenuOptAct);
   const int64_t id = OptionInteger(kUsermenuOptId);
-  if (action == 1 && userMenuHooks.init != nullptr) userMenuHooks.init(WrittenText(kUsermenuOptTit), id);
-  if (action == 3 && userMenuHooks.run != nullptr) userMenuHooks.run();
-  if (action == 4 && userMenuHooks.destroy != nullptr) userMenuHooks.destroy(id);
+  DialogWindows& windows = TheDialogWindows();
+  if (action == 1) windows.UserMenuInit(WrittenText(kUsermenuOptTit), id);
+  if (action == 3) windows.UserMenuRun();
+  if (action == 4) windows.UserMenuDestroy(id);
   if (action != 1 && action != 2) return;
   // Each item is an id with its text given after it.
   for (long l = 1; l <= ParamCount(); ++l) {
     const char* text = ParamResult<const char>(l);
     if (action == 1) {
-      if (userMenuHooks.item != nullptr) userMenuHooks.item(ParamInteger(l, 0), text);
+      windows.UserMenuItem(ParamInteger(l, 0), text);
       continue;
     }
     if (!ParamGiven(l)) ArgumentMissing("USERMENU", "id");
-    if (userMenuHooks.modify != nullptr) {
-      userMenuHooks.modify(ParamInteger(l, 0), text, OptionInteger(kUsermenuOptEna), OptionInteger(kUsermenuOptChe));
-    }
+    windows.UserMenuModify(ParamInteger(l, 0), text, OptionInteger(kUsermenuOptEna),
+                           OptionInteger(kUsermenuOptChe));
   }
 }
 
@@ -196,21 +191,18 @@ void InfoBoxInstruction() {
   const std::string text = DialogText(1);
   const bool haveText = ParamGiven(1);
   if (!interactive && haveText && OptionInteger(kInfoboxOptAct) != 3) fmtOutput("%s\n", text.c_str());
+  UserInterface& ui = TheUserInterface();
   switch (OptionInteger(kInfoboxOptAct)) {
     case 1:
-      if (BeginWorkingHandler != nullptr) BeginWorkingHandler(haveText ? text.c_str() : "Working");
-      if (OptionInteger(kInfoboxOptPro) && BeginProgressHandler != nullptr) {
-        BeginProgressHandler(double(OptionInteger(kInfoboxOptLow)), double(OptionInteger(kInfoboxOptUpp)));
+      ui.BeginWorking(haveText ? text.c_str() : "Working");
+      if (OptionInteger(kInfoboxOptPro)) {
+        ui.BeginProgress(double(OptionInteger(kInfoboxOptLow)), double(OptionInteger(kInfoboxOptUpp)));
       }
       break;
-    case 3:
-      if (EndWorkingHandler != nullptr) EndWorkingHandler();
-      break;
+    case 3: ui.EndWorking(); break;
     default:
-      if (haveText && AlterWorkingHandler != nullptr) AlterWorkingHandler(text.c_str());
-      if (OptionGiven(kInfoboxOptCur) && AlterProgressHandler != nullptr) {
-        AlterProgressHandler(double(OptionInteger(kInfoboxOptCur)));
-      }
+      if (haveText) ui.AlterWorking(text.c_str());
+      if (OptionGiven(kInfoboxOptCur)) ui.AlterProgress(double(OptionInteger(kInfoboxOptCur)));
       break;
   }
 }

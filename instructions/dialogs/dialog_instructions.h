@@ -1,5 +1,5 @@
 // MESSAGEBOX, USERMENU, INFOBOX and OS: the program talks to the user and to the shell.
-// The user interface installs the menu hooks; OS runs the command itself.
+// User menus go through the installed dialog windows; OS runs the command itself.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +9,7 @@
 
 namespace zota {
 
-// User menus in the menu bar (the window shell installs them; a batch run has none).
-struct UserMenuHooks {
-  void (*init)(const char* title, int64_t id) = nullptr;
-  void (*item)(int64_t key, const char* text) = nullptr;
-  void (*modify)(int64_t key, const char* text, int64_t enable, int64_t check) = nullptr;
-  void (*run)() = nullptr;
-  void (*destroy)(int64_t id) = nullptr;
-};
-extern UserMenuHooks userMenuHooks;
+// The user menus and dialog windows these instructions reach: dialog_windows.h.
 
 // Breaks a message into lines: at each double backslash, or else near characters 80 and
 // 160.

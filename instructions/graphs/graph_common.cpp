@@ -32,8 +32,6 @@ RANGE GraphRange;
 
 namespace {
 
-FinishedGraphHandler finishedHandler = nullptr;
-
 bool Given(int slot) { return slot >= 0 && OptionGiven(slot); }
 
 void TextOption(int slot, std::string& out, bool& given) {
@@ -131,7 +129,7 @@ bool ValidRealOption(int slot, double* value) {
 }
 
 bool GraphPageOpen() {
-  EGraphDoc* doc = EGraphDoc::Current();
+  const std::shared_ptr<EGraphDoc> doc = EGraphDoc::Current();
   return doc != nullptr && !doc->ready && doc->recorder->pageLevel >= 0;
 }
 
@@ -157,17 +155,8 @@ GraphRecorder& BeginGraph(const GraphCommonOptions& options) {
 }
 
 void EndGraph() {
-  if (GraphPageOpen()) return;
-  if (FinishGraph() == nullptr) return;
-  if (finishedHandler != nullptr) finishedHandler(LastFinishedGraph());
+  if (!GraphPageOpen()) FinishGraph();
 }
-
-std::shared_ptr<EGraphDoc> LastFinishedGraph() {
-  // The run keeps its last graph (graph_saving.h); this shares it without owning it.
-  return std::shared_ptr<EGraphDoc>(std::shared_ptr<EGraphDoc>(), LastGraph());
-}
-
-void SetFinishedGraphHandler(FinishedGraphHandler handler) { finishedHandler = handler; }
 
 void RecordHeaders(GraphRecorder& recorder, const GraphCommonOptions& options) {
   if (options.hasHeader) recorder.RecordHeader(options.header.c_str());

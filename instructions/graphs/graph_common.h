@@ -87,13 +87,7 @@ bool GraphPageOpen();
 // and kept as the run's last graph. Inside a page nothing happens.
 void EndGraph();
 
-// The graph last finished (kept for the instructions that save or draw it again); null
-// before the first. The pointer does not own the graph: the next graph replaces it.
-std::shared_ptr<EGraphDoc> LastFinishedGraph();
-// What receives each finished graph (the saving of graphs installs it); the last finished
-// graph is kept whether or not one is installed.
-using FinishedGraphHandler = void (*)(const std::shared_ptr<EGraphDoc>& graph);
-void SetFinishedGraphHandler(FinishedGraphHandler handler);
+// The last finished graph and the graph windows: graphics/graph_document.h.
 
 // Header, subheader and footer (each when given), then OuterLabelsDone.
 void RecordHeaders(GraphRecorder& recorder, const GraphCommonOptions& options);

@@ -57,7 +57,7 @@ double EntryPosition(long entry) {
 
 void GRTextInstruction() {
   if (!GraphPageOpen()) return;
-  EGraphDoc* doc = EGraphDoc::Current();
+  const std::shared_ptr<EGraphDoc> doc = EGraphDoc::Current();
   const char* text = ParamText(1);
   if (doc == nullptr || doc->recorder == nullptr || text == nullptr) return;
   double x = 0.5, y = 0.5, value = 0;

@@ -10,7 +10,7 @@
 #include "base/filetype.h"
 #include "base/fmt.h"
 #include "base/messages.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "base/unit_manager.h"
 #include "instructions/instruction_registry.h"
 #include "language/code/instruction_slots.h"
@@ -49,7 +49,7 @@ void SetReserved(const char* name, int64_t value) {
   if (!HashTableOut(name, &entry, 0) || entry.value == nullptr) {
     char text[64];
     fmtStringN(text, sizeof text, "Program Error - %s not Defined", name);
-    ShowAlertHandler(text);
+    ShowAlert(text);
     return;
   }
   if (entry.type == kTypeInteger) *static_cast<int64_t*>(entry.value) = value;

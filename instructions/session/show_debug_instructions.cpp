@@ -17,7 +17,7 @@
 #include "base/messages.h"
 #include "base/unit.h"
 #include "base/unit_manager.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "instructions/session/show_debug_instructions.h"
 #include "language/workspace/cross_moment.h"
 #include "language/interpreter/block_compiler.h"
@@ -191,8 +191,8 @@ void DebugInstruction() {
 void CntrlInstruction() {
   const char* text = ParamText(1);
   // A batch run has nobody to wait for: the text goes to the listing instead.
-  if (OptionInteger(kCntrlOptPau) && interactive && ShowAlertHandler != nullptr) {
-    ShowAlertHandler(text != nullptr ? text : "Pausing");
+  if (OptionInteger(kCntrlOptPau) && interactive) {
+    ShowAlert(text != nullptr ? text : "Pausing");
   } else if (OptionInteger(kCntrlOptPau)) {
     fmtOutput("%s\n", text != nullptr ? text : "Pausing");
   }

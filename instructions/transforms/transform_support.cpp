@@ -5,7 +5,7 @@
 #include "base/fmt.h"
 #include "base/memory.h"
 #include "base/messages.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "estimators/panel/panel_groupings.h"
 #include "estimators/panel/panel_statistics.h"
 #include "estimators/work_arrays.h"
@@ -87,8 +87,8 @@ void SetReserved(const char* name, double value) {
     // Nobody watches for alerts in a batch run: the listing is where the user looks.
     if (interactive == 0) {
       fmtOutput("%s\n", text);
-    } else if (ShowAlertHandler != nullptr) {
-      ShowAlertHandler(text);
+    } else {
+      ShowAlert(text);
     }
     return;
   }

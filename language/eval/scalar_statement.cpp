@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "base/messages.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "language/code/interpreter_state.h"
 #include "language/code/rpn_code.h"
 #include "language/eval/internal.h"
@@ -544,7 +544,7 @@ end:
   if ((*loop.remaining)-- > 1) {
     *loop.index += loop.increment;
     const bool pause = loop.breakFlag->load(std::memory_order_relaxed) != 0 ||
-                       YieldHandler != nullptr || loop.pool->level != loop.level ||
+                       UserInterfaceTakesYields() || loop.pool->level != loop.level ||
                        loop.pool->levels[loop.level].count != 0;
     if (!pause) {
       s = body.steps;

@@ -13,6 +13,7 @@
 #include "base/unit_manager.h"
 #include "base/unitsource.h"
 #include "framework/application.h"
+#include "graphics/graph_document.h"
 #include "language/interpreter/block_compiler.h"
 #include "language/interpreter/dispatch.h"
 #include "language/eval/evaluator.h"
@@ -23,6 +24,7 @@
 #include "language/frontend/param_parse.h"
 #include "language/tables/param_table.h"
 #include "language/interpreter/reinitialize.h"
+#include "language/interpreter/session.h"
 #include "language/interpreter/user_functions.h"
 #include "language/frontend/source_stack.h"
 
@@ -126,6 +128,7 @@ void SetModeStep(int16_t mode, ModeStep step) {
 void InterpreterErrorRecovery() {
   errorRecoveryBase();
   if (execmode != nullptr) execmode->PopToInput();
+  EGraphDoc::DiscardUnfinished();
 }
 
 namespace {
@@ -198,6 +201,8 @@ void RunLoop(TextSource* fixed) {
   // none, and without this line end the program's first line would be passed over.
   if (TextSource* first = StepSource(fixed)) first->CharPushBack(kCharNewline);
   while (!Quitting()) {
+    BetweenInstructions();
+    if (Quitting()) break;
     TextSource* source = StepSource(fixed);
     if (source == nullptr) return;
     ++WriteStep;

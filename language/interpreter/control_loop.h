@@ -30,7 +30,8 @@ void ZOTAControlLoop(TextSource& source);
 void ExecStandard(TextSource& source);
 
 // The interpreter's part of error recovery, installed as errorContext.recovery: the base
-// part, then every source above the input source is removed.
+// part, then every source above the input source is removed and a graph whose recording
+// the error interrupted is dropped.
 void InterpreterErrorRecovery();
 
 }  // namespace zota

@@ -10,11 +10,13 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/thread.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "language/interpreter/control_loop.h"
 #include "language/eval/evaluator.h"
 #include "language/eval/scalar_statement.h"
 #include "language/interpreter/exec_internal.h"
+#include "language/interpreter/interpreter_windows.h"
+#include "language/interpreter/session.h"
 #include "language/frontend/instruction_lookup.h"
 #include "language/code/program_code.h"
 #include "language/frontend/source_stack.h"
@@ -110,6 +112,7 @@ void RunScalarPasses(EThread* self, ETempManager& pool, int level, int64_t* step
   for (;;) {
     pool.FreeToLevel(level);
     YieldCheck(self, 0);
+    BetweenInstructions();
     if (execSuspendedLevel > 0 || ExecMode != kModeExecute) {  // the user interface's turn
       ExecuteCode = body;
       return;
@@ -152,7 +155,7 @@ const char* ResultText() {
 void StoreMenuStatus(int64_t chosen) {
   HASHENTRY entry{};
   if (!HashTableOut("%MENUSTATUS", &entry, 1)) {
-    if (ShowAlertHandler != nullptr) ShowAlertHandler("Program Error - %MENUSTATUS not Defined");
+    ShowAlert("Program Error - %MENUSTATUS not Defined");
     return;
   }
   if ((entry.type == kTypeInteger || entry.type == kTypeReal) && entry.value != nullptr) {
@@ -164,7 +167,8 @@ void StoreMenuStatus(int64_t chosen) {
 void Menu() {
   constexpr int kMaxChoices = 12;
   ExecEvaluateNext();
-  if (execHooks.menuInit != nullptr) execHooks.menuInit(ResultText());
+  InterpreterWindows& windows = TheInterpreterWindows();
+  windows.MenuBegin(ResultText());
   int64_t jumpTable[kMaxChoices] = {};
   int offered = 0;
   const int64_t head = *ExecuteCode;
@@ -175,12 +179,12 @@ void Menu() {
     ExecuteCode = item + 1;
     ExecEvaluateNext();
     if (offered < kMaxChoices) {
-      if (execHooks.menuItem != nullptr) execHooks.menuItem(ResultText());
+      windows.MenuItem(ResultText());
       jumpTable[offered++] = ExecuteCode - ExecuteBase;
     }
     link = next;
   }
-  const int64_t chosen = execHooks.menuChoice != nullptr ? execHooks.menuChoice() : 0;
+  const int64_t chosen = windows.MenuChoice();
   StoreMenuStatus(chosen);
   if (chosen >= 1 && chosen <= offered) {
     JumpTo(jumpTable[chosen - 1]);
@@ -269,6 +273,7 @@ void ExecCompiled(LOGICAL returnOnPop) {
   while (ExecMode == kModeExecute) {
     pool.FreeToLevel(level);
     YieldCheck(self, 0);
+    BetweenInstructions();
     if (ExecDebugPrint) {
       fmtOutput("%8ld: %ld\n", long(ExecuteCode - ExecuteBase),
                 long(NowSeconds() - ExecDebugCPUTime));

@@ -34,12 +34,8 @@ EVALSTACKTYPE* ExecResult();
 struct ExecHooks {
   ETYPECODE (*evaluate)(int64_t* block) = nullptr;  // default: evaluateRPN
   void (*dimensionField)() = nullptr;                // cell 15
-  // The modal menu: begins with the title, offers a choice, returns the number chosen (from
-  // 1; 0 for none). Unset: a batch run takes no choice.
-  void (*menuInit)(const char* title) = nullptr;
-  void (*menuItem)(const char* label) = nullptr;
-  int64_t (*menuChoice)() = nullptr;
 };
+// MENU's modal menu goes through the installed InterpreterWindows (interpreter_windows.h).
 extern ExecHooks execHooks;
 
 // Frees the element lists of DOFOR loops an error left (error recovery).

@@ -13,7 +13,7 @@
 #include "base/unit_manager.h"
 #include "base/memory.h"
 #include "base/messages.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "graphics/graph_parameters.h"
 #include "language/eval/evaluator.h"
 #include "language/parser/expression_parser.h"
@@ -108,7 +108,7 @@ void SetReservedNumber(const char* name, double value) {
   if (entry == nullptr) {
     char text[64];
     fmtStringN(text, sizeof text, "Program Error - %s not Defined", name);
-    ShowAlertHandler(text);
+    ShowAlert(text);
     return;
   }
   if (entry->kind != kSymbolVariable || entry->value == nullptr) return;

@@ -6,7 +6,7 @@
 #include "base/messages.h"
 #include "base/textsource.h"
 #include "base/unit_manager.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "language/parser/internal.h"
 #include "language/code/interpreter_state.h"
 #include "language/types/type_table.h"
@@ -168,7 +168,7 @@ int ParseFromText(ETYPECODE type, const char* text) {
   const ErrorMessageFunction savedFunction = errorMessageFunction;
   const int32_t savedHandling = errorHandling;
   int64_t* const savedCode = RPNCode;
-  errorMessageFunction = ShowAlertHandler;
+  errorMessageFunction = ShowAlert;
   errorHandling = 1;
   int result = 0;
   StringSource* source = nullptr;

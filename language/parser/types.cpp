@@ -9,7 +9,7 @@
 #include "base/messages.h"
 #include "base/sort.h"
 #include "framework/application.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "language/parser/internal.h"
 #include "language/code/interpreter_state.h"
 #include "language/workspace/symbol_table.h"
@@ -355,7 +355,7 @@ void EParser::State::UnIDError(const char* name) {
     fmtOutput(" * a missing $ at the end of a long line which continues to the next\n");
     errorRecovery();
   }
-  if (ShowAlertHandler != nullptr && errorMessageFunction == ShowAlertHandler) throw int(0);
+  if (errorMessageFunction == ShowAlert) throw int(0);
   if (theAppl != nullptr) theAppl->AbortThread(0);
   throw int(0);
 }

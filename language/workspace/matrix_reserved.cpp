@@ -4,7 +4,7 @@
 
 #include "base/fmt.h"
 #include "base/messages.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/symbol_table.h"
 #include "language/types/type_table.h"
@@ -20,7 +20,7 @@ MATRIX* ReservedMatrix(const char* name) {
   if (!HashTableOut(name, &entry, 1)) {
     char text[96];
     fmtStringN(text, sizeof text, "Program Error - %s not Defined", name);
-    ShowAlertHandler(text);
+    ShowAlert(text);
     return nullptr;
   }
   const ETYPECODE kind = ttypes->Kind(entry.type);

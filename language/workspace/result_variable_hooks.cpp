@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/fmt.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
@@ -21,7 +21,7 @@ void SetNumber(const char* name, double value) {
   if (entry == nullptr) {
     char text[64];
     fmtStringN(text, sizeof text, "Program Error - %s not Defined", name);
-    if (ShowAlertHandler != nullptr) ShowAlertHandler(text);
+    ShowAlert(text);
     return;
   }
   if (entry->kind != kSymbolVariable || entry->value == nullptr) return;

@@ -51,7 +51,7 @@ void SeriesSetupCONSTANT() {
 
 }  // namespace
 
-void SeriesChangeNotice() { DocumentsNoticeHandler(516); }
+void SeriesChangeNotice() { TheDocumentWindows().Notice(516); }
 
 int64_t SERIES::Register() {
   SeriesChangeNotice();

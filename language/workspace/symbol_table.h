@@ -8,6 +8,7 @@
 
 #include "base/memhandle.h"
 #include "base/types.h"
+#include "base/user_interface.h"
 #include "language/code/interpreter_state.h"
 #include "language/tables/token_codes.h"
 
@@ -126,11 +127,22 @@ struct SymbolCompileContext {
 };
 extern SymbolCompileContext symbolCompileContext;
 
-// Sends special function code to every open document and then tells the document manager
-// that the special messages ended (516 the set of series changed, 517 a global name was
-// entered). The user interface installs it; a run without windows keeps the default,
-// which does nothing.
-extern void (*DocumentsNoticeHandler)(short code);
+// The documents notice of the user interface: Notice sends special function code to every
+// open document and then tells the document manager that the special messages ended (516
+// the set of series changed, 517 a global name was entered). A shell derives from
+// DocumentWindows and installs it once at start-up (null: the console, which does nothing).
+// Called on the interpreter thread; it must return without waiting for the windows.
+class DocumentWindows {
+ public:
+  virtual ~DocumentWindows() = default;
+  virtual void Notice(short code) = 0;
+};
+class ConsoleDocumentWindows : public DocumentWindows {
+ public:
+  void Notice(short code) override {}
+};
+void InstallDocumentWindows(DocumentWindows* windows);
+DocumentWindows& TheDocumentWindows();
 
 // The tables. Entered, removed and looked up on the interpreter thread; the user-interface
 // thread reads the global table only through HashTableDumpWalk.

@@ -17,7 +17,8 @@ namespace {
 
 const char* NoProcedure() { return ""; }
 int64_t NoLine() { return 0; }
-void NoDocuments(short) {}
+constinit ConsoleDocumentWindows consoleDocuments;
+constinit InterfaceSlot<DocumentWindows> documentSlot{&consoleDocuments};
 
 std::atomic<uint64_t> globalGeneration{1};
 
@@ -26,7 +27,9 @@ std::atomic<uint64_t> globalGeneration{1};
 EHashTable* hashGlobal = nullptr;
 EHashTable* hashLocal = nullptr;
 SymbolCompileContext symbolCompileContext = {NoProcedure, NoLine};
-void (*DocumentsNoticeHandler)(short code) = NoDocuments;
+
+void InstallDocumentWindows(DocumentWindows* windows) { documentSlot.Install(windows); }
+DocumentWindows& TheDocumentWindows() { return documentSlot.Get(); }
 
 namespace symbols {
 
@@ -121,7 +124,7 @@ LOGICAL HashTableIn(const char* name, ETYPECODE kind, ETYPECODE type, void* valu
   table->Enter(name, kind, type, value, tag == 3 ? TRUE : FALSE, &isNew);
   if (isNew && kind == kSymbolVariable) LabelTransfer(value, type, name);
   // After the name is in: a window that re-reads the table at once must find it.
-  if (tag == 1) DocumentsNoticeHandler(517);
+  if (tag == 1) TheDocumentWindows().Notice(517);
   return TRUE;
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/fmt.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "base/thread.h"
 
 namespace zota {
@@ -75,8 +75,8 @@ void NONLININFO::Print(const char* text) {
 void NONLININFO::Alert(const char* text) {
   if (sink.alert)
     sink.alert(text, sink.data);
-  else if (ShowAlertHandler)
-    ShowAlertHandler(text);
+  else if (ShowAlert)
+    ShowAlert(text);
 }
 
 void SinkPrintV(const OptimiserSink* sink, const char* format, va_list args) {

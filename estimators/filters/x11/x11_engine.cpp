@@ -7,7 +7,7 @@
 #include <new>
 
 #include "base/thread.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "estimators/filters/x11/x11_engine.h"
 
 namespace zota {
@@ -83,10 +83,10 @@ void MovingSeasonalityRatio(X11INFO& x) {
 void BeginPass(int pass) {
   static char message[] = "Part x";
   message[sizeof message - 2] = "BCD"[pass - 1];
-  AlterProgressHandler(pass);
-  BeginWorkingHandler("Pass");
-  BeginProgressHandler(1, 20);
-  AlterWorkingHandler(message);
+  TheUserInterface().AlterProgress(pass);
+  TheUserInterface().BeginWorking("Pass");
+  TheUserInterface().BeginProgress(1, 20);
+  TheUserInterface().AlterWorking(message);
   YieldCheck(0);
 }
 
@@ -176,7 +176,7 @@ void FinalPass(X11INFO& x, long& length) {
   X11ExtractComponent(x, x.data, x.adjusted, x.combined, x.trendCycle, s, e,
                       kX11FactorFromDifference);
   X11Keep(x, 3, 16, x.combined, ds, de);
-  EndWorkingHandler();
+  TheUserInterface().EndWorking();
 }
 
 }  // namespace
@@ -245,7 +245,7 @@ void X11Engine(X11INFO& x) {
     X11ExtractComponent(x, x.priorAdjusted, x.working, x.weights, x.trendCycle, s, e,
                         kX11FactorFromDifference);
     X11Keep(x, pass, 20, x.weights, s, e);
-    EndWorkingHandler();
+    TheUserInterface().EndWorking();
   }
 
   FinalPass(x, length);

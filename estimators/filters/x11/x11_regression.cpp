@@ -8,7 +8,7 @@
 #include <numbers>
 
 #include "base/fmt.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "estimators/filters/x11/x11_engine.h"
 #include "numerics/distributions/normal.h"
 #include "numerics/linalg/lu.h"
@@ -331,7 +331,7 @@ void X11TradeDayExtremes(X11INFO& x, const double* irregular, long first, long l
     }
   }
   for (long t = first; t <= last; ++t) x.included[t] = IsMissing(x.scratch[t]) ? 1 : 0;
-  AlterProgressHandler(14);
+  TheUserInterface().AlterProgress(14);
   X11Keep(x, pass, 14, x.scratch, first, last);
 }
 

@@ -1,0 +1,16 @@
+// The installed interpreter windows.
+#include "language/interpreter/interpreter_windows.h"
+
+#include "base/user_interface.h"
+
+namespace zota {
+
+namespace {
+constinit ConsoleInterpreterWindows consoleWindows;
+constinit InterfaceSlot<InterpreterWindows> windowSlot{&consoleWindows};
+}  // namespace
+
+void InstallInterpreterWindows(InterpreterWindows* windows) { windowSlot.Install(windows); }
+InterpreterWindows& TheInterpreterWindows() { return windowSlot.Get(); }
+
+}  // namespace zota

@@ -1,0 +1,154 @@
+// The session: the interpreter behind a window program. One interpreter thread ("ZOTA Exec")
+// owns the interpreter's state for its whole life and takes requests from a locked queue, in
+// the order they were made: run a text, reinitialise, end the session.
+//
+// How a shell uses it:
+// - Make one Session after the application object, the instruction handlers and the units
+//   exist, and after installing its interface parts (InterpreterWindows, from
+//   interpreter_windows.h, receives the busy and idle notices). Start() starts the thread.
+// - Any thread may call Run, Reinitialize, Stop and the Snapshot functions; none of them waits
+//   for the interpreter. Stop stores 1 in the interpreter thread's break flag and returns: the
+//   running text ends at its next stop check with the break code.
+// - Busy and idle notices, and every snapshot, are delivered on the interpreter thread; a
+//   shell posts what it receives to its own thread and returns at once. Snapshots are copies
+//   taken between two instructions, never inside one, so a window never sees half a change.
+// - The destructor (or Shutdown) stops the running text, drops the requests not yet started
+//   and joins the thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/rangeinfo.h"
+#include "base/types.h"
+#include "reports/regression_info.h"
+
+namespace zota {
+
+class EThread;
+
+// How a run request ended.
+struct RunOutcome {
+  std::string sourceName;
+  bool reinitialized = false;  // the request was a reinitialisation
+  bool stopped = false;        // Stop ended it
+  bool failed = false;         // it ended on an error
+  int code = 0;                // 1 when stopped (the break code), else the last message number
+};
+
+// A series as a data window shows it: its values over the entries written (entries from
+// first to last, NA as the missing value), the date label of each entry and its own name.
+struct SeriesSnapshot {
+  bool found = false;  // no series of that name
+  std::string name;
+  int64_t first = 0, last = -1;
+  std::vector<double> values;
+  std::vector<std::string> dates;
+};
+
+// One global name: its kind and type, the type's text, and its size (rows and columns; a
+// series' rows are its entries written, a scalar is 1 x 1).
+struct SymbolSnapshotEntry {
+  std::string name;
+  int16_t kind = 0, type = 0;
+  std::string typeText;
+  int64_t rows = 0, columns = 0;
+};
+using SymbolTableSnapshot = std::vector<SymbolSnapshotEntry>;
+
+// The saved last regression: its record with every pointer cleared, and the per-coefficient
+// arrays and regressor names the pointers reached.
+struct RegressionSnapshot {
+  bool have = false;
+  REGRESSIONINFO record;
+  std::string dependent;
+  std::vector<std::string> labels;
+  std::vector<double> coefficients, stdErrors, tStats;
+  std::vector<std::string> regressors;  // series name of each table entry
+  std::vector<int64_t> lags;
+};
+
+// The settings of the last X11 run; have stays false while runs keep none.
+struct X11SettingsSnapshot {
+  bool have = false;
+  int32_t mode = 0;
+  int32_t seasonalFilter = 0;
+  int32_t printLevel = 0;
+  double upperSigma = 0, lowerSigma = 0;
+  LOGICAL graduate = 0;
+  int32_t periodFilter[13] = {};
+};
+
+class Session {
+ public:
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Starts the interpreter thread (once).
+  void Start();
+  // Queues a text to run, read as the program named sourceName (listings and messages name
+  // it; relative file names are found from the default folder as for any program).
+  void Run(std::string text, std::string sourceName);
+  // Queues a reinitialisation: everything the user's work built is thrown away.
+  void Reinitialize();
+  // Ends the running text with the break code; queued requests stay. Any thread.
+  void Stop();
+  // Stops, drops the requests not yet started and ends the thread; the destructor calls it.
+  void Shutdown();
+
+  // Requests waiting or running (0: idle). Any thread.
+  int Pending() const;
+
+  // Snapshots, delivered to the function on the interpreter thread between two instructions
+  // (at once when idle). The function must not block.
+  void SnapshotSeries(std::string name, std::function<void(SeriesSnapshot)> deliver);
+  void SnapshotSymbols(std::function<void(SymbolTableSnapshot)> deliver);
+  void SnapshotRegression(std::function<void(RegressionSnapshot)> deliver);
+  void SnapshotX11(std::function<void(X11SettingsSnapshot)> deliver);
+
+  // The interpreter thread's record (null before Start).
+  EThread* Thread() const { return thread_.load(); }
+
+ private:
+  enum class Kind { kRun, kReinitialize, kEnd };
+  struct Request {
+    Kind kind;
+    std::string text;
+    std::string sourceName;
+  };
+
+  void ThreadMain();
+  void ServeSnapshots();
+  void AddSnapshot(std::function<void()> job);
+  friend void SessionBetweenInstructions();
+
+  mutable std::mutex lock_;
+  std::condition_variable wake_;
+  std::deque<Request> queue_;
+  std::vector<std::function<void()>> snapshots_;
+  int running_ = 0;  // requests taken and not finished
+  std::atomic<bool> stopping_{false};
+  std::atomic<EThread*> thread_{nullptr};
+  std::thread worker_;
+};
+
+// The check the control loop and the compiled-code executor make between two instructions:
+// one relaxed load unless a session has snapshots waiting or a stop to honour.
+namespace session_detail {
+extern std::atomic<bool> betweenWork;
+}
+void SessionBetweenInstructions();
+inline void BetweenInstructions() {
+  if (session_detail::betweenWork.load(std::memory_order_relaxed)) SessionBetweenInstructions();
+}
+
+}  // namespace zota
