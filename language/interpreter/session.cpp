@@ -66,6 +66,7 @@ void RunText(TextUnit& unit, const std::string& text, const std::string& sourceN
   UNIT* input = Manager != nullptr ? Manager->Lookup("INPUT", 3) : nullptr;
   if (input == nullptr) return;
   unit.Load(text, sourceName);
+  ErrorStatus = 0;  // the last request's error is not this one's
   UNIT* saved = input->aliasOf;
   input->aliasOf = &unit;
   Manager->ResolveAliases();
@@ -99,7 +100,7 @@ SeriesSnapshot TakeSeries(const std::string& name) {
 
 void SizeOf(const HASHTYPE& kindtype, void* value, SymbolSnapshotEntry& e) {
   e.rows = e.columns = 1;
-  if (value == nullptr || ttypes == nullptr || kindtype.kind != 0) return;
+  if (value == nullptr || ttypes == nullptr || kindtype.kind != kSymbolVariable) return;
   const ETYPECODE kind = ttypes->Kind(kindtype.type);
   if (kind == kKindSeries) {
     const auto* series = static_cast<const SERIES*>(value);
@@ -194,6 +195,7 @@ void Session::Start() {
   std::lock_guard<std::mutex> hold(lock_);
   if (worker_.joinable()) return;
   // Set before the thread exists, so every thread that later asks sees an interactive run.
+  savedInteractive_ = interactive;
   interactive = 1;
   worker_ = std::thread([this] { ThreadMain(); });
 }
@@ -230,6 +232,8 @@ void Session::Shutdown() {
   worker_.join();
   std::lock_guard<std::mutex> hold(lock_);
   snapshots_.clear();
+  worker_ = std::thread();
+  interactive = savedInteractive_;
 }
 
 int Session::Pending() const {

@@ -136,6 +136,7 @@ class Session {
   std::deque<Request> queue_;
   std::vector<std::function<void()>> snapshots_;
   int running_ = 0;  // requests taken and not finished
+  int16_t savedInteractive_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<EThread*> thread_{nullptr};
   std::thread worker_;

@@ -14,6 +14,7 @@
 #include "base/file_folders.h"
 #include "base/unit.h"
 #include "base/unit_manager.h"
+#include "base/user_interface_test_support.h"
 #include "platform/internet.h"
 #include "io_test_support.h"
 #include "platform/file_system_support.h"
@@ -48,16 +49,13 @@ class Devices : public ::testing::Test {
  protected:
   void SetUp() override {
     interactive = 0;
-    savedPanel_ = FileNameGetHandler;
   }
-  void TearDown() override {
-    FileNameGetHandler = savedPanel_;
-    interactive = 0;
-  }
+  void TearDown() override { interactive = 0; }
 
   ScratchFolder folder_;
   MessageFile texts_{"1802.MODE %s %s\n1803.OPEN %s\n1836.DELETE %s\n"};
-  int (*savedPanel_)(const char*, char*, ACCESSCODE, FILEFTYPE) = nullptr;
+  testing::TestUserInterface ui_;
+  testing::InstalledInterface installed_{ui_};
 };
 
 TEST_F(Devices, LineEndsReadAlike) {
@@ -190,7 +188,7 @@ TEST_F(Devices, ReadsSearchTheFolderList) {
 TEST_F(Devices, UnopenableFilesNeverAskInBatchOrWhenQuiet) {
   static int panels = 0;
   panels = 0;
-  FileNameGetHandler = [](const char*, char*, ACCESSCODE, FILEFTYPE) {
+  ui_.fileName = [](const char*, char*, ACCESSCODE, FILEFTYPE) {
     ++panels;
     return -1;
   };

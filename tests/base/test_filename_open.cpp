@@ -8,7 +8,7 @@
 
 #include "base/filename_open.h"
 #include "platform/files.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface_test_support.h"
 
 namespace zota {
 namespace {
@@ -24,23 +24,19 @@ void Quiet(const char*) {}
 class FileNameOpenTest : public ::testing::Test {
  protected:
   std::string folder;
-  LOGICAL (*savedYesNo)(const char*, LOGICAL) = nullptr;
-  void (*savedAlert)(const char*) = nullptr;
+  testing::TestUserInterface ui;
+  testing::InstalledInterface installed{ui};
 
   void SetUp() override {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/zota-fno-XXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
-    savedYesNo = YesNoBoxHandler;
-    savedAlert = ShowAlertHandler;
-    YesNoBoxHandler = Answer;
-    ShowAlertHandler = Quiet;
+    ui.yesNo = Answer;
+    ui.alert = Quiet;
     asked = 0;
   }
   void TearDown() override {
-    YesNoBoxHandler = savedYesNo;
-    ShowAlertHandler = savedAlert;
     std::remove((folder + "/old.txt").c_str());
     std::remove((folder + "/new.txt").c_str());
     rmdir(folder.c_str());

@@ -8,7 +8,7 @@
 
 #include "base/messages.h"
 #include "base/unit_manager.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface_test_support.h"
 #include "io_test_support.h"
 
 namespace zota {
@@ -135,19 +135,19 @@ TEST(Messages, DialogParsingCatchesTheErrorAsZero) {
   CaptureOutput capture;
   static std::string alerted;
   alerted.clear();
-  auto savedAlert = ShowAlertHandler;
-  ShowAlertHandler = [](const char* text) { alerted = text; };
+  testing::TestUserInterface ui;
+  ui.alert = [](const char* text) { alerted = text; };
+  testing::InstalledInterface installed(ui);
   static int detailCalls = 0;
   PushDetail([](void*) { ++detailCalls; }, nullptr);
 
   int32_t savedHandling = errorHandling;
   ErrorMessageFunction savedFunction = errorMessageFunction;
   errorHandling = 1;
-  errorMessageFunction = ShowAlertHandler;
+  errorMessageFunction = ShowAlert;
   int caught = ThrownBy([] { error(12); });
   errorHandling = savedHandling;
   errorMessageFunction = savedFunction;
-  ShowAlertHandler = savedAlert;
   ClearDetails();
 
   EXPECT_EQ(caught, 0);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/vector.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface_test_support.h"
 
 namespace zota {
 namespace {
@@ -76,33 +76,27 @@ struct ProgressLog {
 };
 ProgressLog* progressLog = nullptr;
 
-// Installs recording progress hooks and a progress box; puts the old ones back after.
-class SortProgress : public testing::Test {
+// Installs an interface that records progress and has a progress box; the console after.
+class SortProgress : public ::testing::Test {
  protected:
   void SetUp() override {
     progressLog = &log_;
-    BeginWorkingHandler = [](const char*) { ++progressLog->begun; };
-    BeginProgressHandler = [](double, double high) { progressLog->high = high; };
-    AlterProgressHandler = [](double v) {
+    ui_.beginWorking = [](const char*) { ++progressLog->begun; };
+    ui_.beginProgress = [](double, double high) { progressLog->high = high; };
+    ui_.alterProgress = [](double v) {
       progressLog->increasing &= v > progressLog->lastValue;
       progressLog->lastValue = v;
       ++progressLog->reports;
     };
-    EndWorkingHandler = []() { return ++progressLog->ended; };
-    HaveProgressBox = 1;
+    ui_.endWorking = []() { return ++progressLog->ended; };
+    ui_.progressBox = TRUE;
   }
-  void TearDown() override {
-    std::tie(BeginWorkingHandler, BeginProgressHandler, AlterProgressHandler, EndWorkingHandler,
-             HaveProgressBox) = saved_;
-    progressLog = nullptr;
-  }
+  void TearDown() override { progressLog = nullptr; }
   ProgressLog log_;
 
  private:
-  decltype(std::make_tuple(BeginWorkingHandler, BeginProgressHandler, AlterProgressHandler,
-                           EndWorkingHandler, HaveProgressBox)) saved_ =
-      std::make_tuple(BeginWorkingHandler, BeginProgressHandler, AlterProgressHandler,
-                      EndWorkingHandler, HaveProgressBox);
+  testing::TestUserInterface ui_;
+  testing::InstalledInterface installed_{ui_};
 };
 
 TEST_F(SortProgress, ShownForLargeInputsOnly) {

@@ -8,6 +8,7 @@
 
 #include "base/memory.h"
 #include "base/thread.h"
+#include "base/user_interface_test_support.h"
 
 namespace zota {
 namespace {
@@ -99,13 +100,11 @@ TEST(ThreadWorkers, ANeverStartedThreadIsReleasedWithItsRegistry) {
 }
 
 // The stop and yield points: a stop request ends the work with code 1 and is taken; the
-// abort without an application handler throws its code; the user interface, when one is
-// installed, is offered a turn on a clock, not at every call.
+// console's abort throws its code; a user interface that takes yields is offered a turn on a
+// clock, not at every call.
 TEST(ThreadStop, YieldCheckTakesAStopRequestAndYieldsOnAClock) {
   EThread* self = EThreadManager::CallingThread();
   self->breakFlag.store(1);
-  void (*savedAbort)(short) = AbortHandler;
-  AbortHandler = nullptr;
   int thrown = -1;
   try {
     YieldCheck(0);
@@ -122,18 +121,18 @@ TEST(ThreadStop, YieldCheckTakesAStopRequestAndYieldsOnAClock) {
     thrown = code;
   }
   EXPECT_EQ(thrown, 7);
-  AbortHandler = savedAbort;
 
   static std::atomic<int> turns{0};
   turns = 0;
-  YieldHandler = [](short) { ++turns; };
+  testing::TestUserInterface ui;
+  ui.yield = [](short) { ++turns; };
+  testing::InstalledInterface installed(ui);
   const auto start = std::chrono::steady_clock::now();
   long calls = 0;
   while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(60)) {
     YieldCheck(self, 1);
     ++calls;
   }
-  YieldHandler = nullptr;
   EXPECT_GT(turns.load(), 0);
   EXPECT_LE(turns.load(), 60 / 4 + 2) << "at most one turn every few milliseconds";
   EXPECT_GT(calls, 10 * turns.load());

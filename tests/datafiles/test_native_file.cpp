@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "base/devices_memory.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface_test_support.h"
 #include "data_test_support.h"
 #include "datafiles/containers/zota_file.h"
 
@@ -118,11 +118,13 @@ TEST(NativeFile, ExistingStreamsAreCheckedFirst) {
   ASSERT_EQ(core.ExistingFile(std::fopen(good.c_str(), "rb")), 1);
   EXPECT_EQ(core.base.seriesCount, 2u);
   static std::string alert;
-  void (*const saved)(const char*) = ShowAlertHandler;
-  ShowAlertHandler = [](const char* text) { alert = text; };
-  ZOTACore other;
-  EXPECT_EQ(other.ExistingFile(std::fopen(folder.Write("t.txt", "plain text\n").c_str(), "rb")), 0);
-  ShowAlertHandler = saved;
+  {
+    testing::TestUserInterface ui;
+    ui.alert = [](const char* text) { alert = text; };
+    testing::InstalledInterface installed(ui);
+    ZOTACore other;
+    EXPECT_EQ(other.ExistingFile(std::fopen(folder.Write("t.txt", "plain text\n").c_str(), "rb")), 0);
+  }
   EXPECT_EQ(alert, "File is not ZOTA format");
 }
 

@@ -1,14 +1,12 @@
-// The application object's start-up state, the abort of the running work, and the
-// display-free defaults of the user-interface hooks.
+// The application object's start-up state and the abort of the running work.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <thread>
 
+#include "base/file_folders.h"
 #include "base/memory.h"
 #include "framework/application.h"
-#include "base/filetype.h"
-#include "base/ui_hooks.h"
 
 namespace zota {
 namespace {
@@ -38,29 +36,22 @@ TEST(Application, AbortThreadClearsTheFlagAndThrowsTheCode) {
   EXPECT_EQ(theAppl->BreakCheck(), 0);
 }
 
-TEST(Hooks, DefaultsNeedNoDisplay) {
-  InstallDefaultHandlers();
-  EXPECT_EQ(HaveProgressBox, 0);
-  BeginWorkingHandler("working");
-  BeginWorkingHandler(nullptr);
-  BeginProgressHandler(0, 10);
-  AlterProgressHandler(5);
-  EndProgressHandler();
-  BeginIndeterminateHandler();
-  EndIndeterminateHandler();
-  AlterWorkingHandler("still");
-  ClearWorkingHandler();
-  EXPECT_EQ(EndWorkingHandler(), -1);
-  EXPECT_EQ(YesNoBoxHandler("Replace Existing File?", TRUE), TRUE);
-  EXPECT_EQ(YesNoBoxHandler("Replace Existing File?", FALSE), FALSE);
-  EXPECT_EQ(OKCancelHandler("Go on?"), TRUE);
-  EXPECT_EQ(YesNoCancelHandler("Save?"), 1);
-  char path[512] = "unchanged";
-  EXPECT_EQ(FileNameGetHandler("Data", path, 0, 101), -1);
-  EXPECT_STREQ(path, "unchanged");
-  ::testing::internal::CaptureStderr();
-  ShowAlertHandler("Program Bug:\\x Line 1");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Program Bug:\\x Line 1\n");
+// In an interactive run another thread's abort only asks the interpreter to stop; the
+// interpreter's own abort throws as in batch.
+TEST(Application, AnotherThreadsAbortOnlyFlagsTheInterpreter) {
+  EThread* interpreter = nullptr;
+  std::thread worker([&] { interpreter = EThreadManager::CallingThread(); });
+  worker.join();
+  const int16_t savedInteractive = interactive;
+  interactive = 1;
+  theAppl->execThread = interpreter;
+  EXPECT_NO_THROW(theAppl->AbortThread(5));
+  EXPECT_EQ(interpreter->breakFlag.load(), 1);
+  interactive = 0;
+  EXPECT_THROW(theAppl->AbortThread(5), int);
+  theAppl->execThread = nullptr;
+  interactive = savedInteractive;
+  interpreter->breakFlag.store(0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "base/textsource.h"
 #include "framework/application.h"
 #include "functions/function_registry.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "language/parser/expression_parser.h"
 #include "language/interpreter/reinitialize.h"
 #include "language/code/rpn_code.h"
@@ -28,9 +28,13 @@ long runs = 0;
 // The factory stops the program for object types whose class is not built yet; an input
 // that makes such a variable is no finding of the parser's, so that stop is turned into an
 // ordinary error here. Every other internal stop still ends the run.
-void Alert(const char* text) {
-  if (std::strstr(text, "variable_factory.cpp") != nullptr) throw int(0);
-}
+class FuzzInterface : public zota::ConsoleUserInterface {
+ public:
+  void ShowAlert(const char* text) override {
+    if (std::strstr(text, "variable_factory.cpp") != nullptr) throw int(0);
+  }
+};
+FuzzInterface fuzzInterface;
 
 }  // namespace
 
@@ -39,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Below the fuzzer's own memory ceiling, so a huge request is the program's message 1504.
   zota::EMemoryManager::SetByteLimit(uint64_t(1) << 30);
   zota::errorHandling = 2;
-  zota::ShowAlertHandler = Alert;
+  zota::InstallUserInterface(&fuzzInterface);
   zota::InstallBuiltinFunctions();
   zota::Reinitialize(TRUE);
   return 0;

@@ -17,7 +17,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/unit.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "base/unit_manager.h"
 #include "framework/application.h"
 #include "functions/function_registry.h"
@@ -39,9 +39,14 @@ constexpr FILEFTYPE kProgramType = 141;
 
 std::chrono::steady_clock::time_point runStart;
 
-void StopLongRuns(short) {
-  if (std::chrono::steady_clock::now() - runStart > kRunLimit) AbortThread(1);
-}
+class StopLongRuns : public ConsoleUserInterface {
+ public:
+  bool TakesYields() override { return true; }
+  void Yield(short) override {
+    if (std::chrono::steady_clock::now() - runStart > kRunLimit) AbortThread(1);
+  }
+};
+StopLongRuns stopLongRuns;
 
 EApplication* app = nullptr;
 std::string programPath;
@@ -56,7 +61,7 @@ const char* const kStubbed[] = {"OS",  "OPE", "CLO", "CHA", "CAP", "HTT", "WRI",
 
 bool Initialize() {
   app = new EApplication;
-  YieldHandler = StopLongRuns;
+  InstallUserInterface(&stopLongRuns);
   // Below the fuzzer's own memory ceiling, so a huge request is the program's message 1504.
   EMemoryManager::SetByteLimit(uint64_t(256) << 20);
   errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");

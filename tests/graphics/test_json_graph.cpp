@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "base/filetype.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface_test_support.h"
 #include "datafiles/containers/zip_archive.h"
 #include "graphics/graph_files.h"
 #include "graphics/json_recorder.h"
@@ -33,19 +33,6 @@ std::vector<std::string> PlayJson(const std::string& text) {
   return inner;
 }
 
-// Collects the alerts shown while it lives.
-struct AlertCatcher {
-  static std::vector<std::string>& Shown() {
-    static std::vector<std::string> shown;
-    return shown;
-  }
-  void (*saved)(const char*) = ShowAlertHandler;
-  AlertCatcher() {
-    Shown().clear();
-    ShowAlertHandler = [](const char* text) { Shown().push_back(text); };
-  }
-  ~AlertCatcher() { ShowAlertHandler = saved; }
-};
 
 TEST(JsonGraph, MembersAbsentWrongOrUnknown) {
   EXPECT_EQ(PlayJson(R"([{"move_to":{"xmap":0.5}}])"),
@@ -125,7 +112,7 @@ TEST(GraphFiles, ZgfzDocumentAndRefusals) {
   EXPECT_EQ(doc["modified"].asString(), today);
   EXPECT_EQ(doc["graph"], g.operations);
 
-  AlertCatcher alerts;
+  testing::CaughtAlerts alerts;
   Json::Value wrong = doc;
   wrong["filetype"] = "ZOTAZGFX";
   const std::string wrongPath = ::testing::TempDir() + "graph_wrong.zgfz";
@@ -137,7 +124,7 @@ TEST(GraphFiles, ZgfzDocumentAndRefusals) {
   EXPECT_EQ(OpenGraphFile((::testing::TempDir() + "no_such.zgfz").c_str(), kFileTypeGraph),
             nullptr);
   EXPECT_EQ(OpenGraphFile(plain.c_str(), kFileTypeGraphLegacy), nullptr);
-  EXPECT_EQ(AlertCatcher::Shown(),
+  EXPECT_EQ(alerts.shown,
             (std::vector<std::string>{"File is improperly constructed (zip but ill-formatted)",
                                       "File is not correct format (not zip)",
                                       "File doesn't exist", "File is not ZGF format"}));

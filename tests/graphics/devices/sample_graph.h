@@ -14,8 +14,9 @@
 
 namespace zota::testing {
 
-inline EGraphDoc* RecordSampleGraph(const std::vector<double>& values, double widthInches,
-                                    double heightInches, int format, short style = 4) {
+inline std::shared_ptr<EGraphDoc> RecordSampleGraph(const std::vector<double>& values,
+                                                    double widthInches, double heightInches,
+                                                    int format, short style = 4) {
   EGraphDoc::Start(format, widthInches, heightInches, FALSE);
   GraphRecorder& g = *EGraphDoc::Current()->recorder;
   g.ChooseViewport(0, 0);

@@ -52,7 +52,7 @@ TEST_F(GraphSaving, BitmapsAreTheGraphsSizeAtTheBatchDensity) {
       {kFileTypeGif, 8, 0, {768, 576}},
   };
   for (const Case& c : cases) {
-    EGraphDoc* doc = testing::RecordSampleGraph(Ramp(20, 0.3, 9.7), c.width, c.height, kFileTypeGraph);
+    std::shared_ptr<EGraphDoc> doc = testing::RecordSampleGraph(Ramp(20, 0.3, 9.7), c.width, c.height, kFileTypeGraph);
     const std::string path = folder.File("g" + std::to_string(c.type));
     ASSERT_TRUE(ExportGraph(*doc, path.c_str(), c.type));
     EXPECT_EQ(BitmapSize(ReadBytes(path)), c.size) << c.type << " " << c.width;
@@ -61,7 +61,7 @@ TEST_F(GraphSaving, BitmapsAreTheGraphsSizeAtTheBatchDensity) {
 
 TEST_F(GraphSaving, PdfIsOneLandscapePageAndCarriesTheTexts) {
   if (!testing::HaveTool("pdfinfo")) GTEST_SKIP() << "poppler-utils not installed";
-  EGraphDoc* doc = testing::RecordSampleGraph(Ramp(20, 0.3, 9.7), 6, 4, kFileTypeGraph);
+  std::shared_ptr<EGraphDoc> doc = testing::RecordSampleGraph(Ramp(20, 0.3, 9.7), 6, 4, kFileTypeGraph);
   const std::string path = folder.File("g.pdf");
   ASSERT_TRUE(ExportGraph(*doc, path.c_str(), kFileTypePdfPortrait));
   std::string info, text;
@@ -81,7 +81,7 @@ TEST_F(GraphSaving, PdfIsOneLandscapePageAndCarriesTheTexts) {
 }
 
 TEST_F(GraphSaving, SvgIsAPictureOfThePdfPageAndNothingWritesAMetafile) {
-  EGraphDoc* doc = testing::RecordSampleGraph(Ramp(20, 0.3, 9.7), 6, 4, kFileTypeGraph);
+  std::shared_ptr<EGraphDoc> doc = testing::RecordSampleGraph(Ramp(20, 0.3, 9.7), 6, 4, kFileTypeGraph);
   const std::string wmf = folder.File("g.wmf");
   EXPECT_EQ(SaveGraphToFile(*doc->source, wmf.c_str(), kFileTypeWindowsMetafile, 6, 4),
             GraphSaveResult::kNoWriter);
@@ -158,14 +158,14 @@ TEST_F(GraphSaving, EpsBoundingBoxFollowsTheExtentAndHoldsTheInk) {
 
 TEST_F(GraphSaving, TheSameGraphGivesTheSameBytesDirectlyAndThroughItsFiles) {
   const std::vector<double> values = Ramp(48, 1, 20);
-  EGraphDoc* json = testing::RecordSampleGraph(values, 6, 4, kFileTypeGraph);
+  std::shared_ptr<EGraphDoc> json = testing::RecordSampleGraph(values, 6, 4, kFileTypeGraph);
   const std::string direct = folder.File("direct.png"), again = folder.File("again.png");
   ASSERT_TRUE(ExportGraph(*json, direct.c_str(), kFileTypePng));
   ASSERT_TRUE(ExportGraph(*json, again.c_str(), kFileTypePng));
   EXPECT_EQ(ReadBytes(direct), ReadBytes(again));
   // Saved in each native form, opened and exported again.
   for (int form : {kFileTypeGraph, kFileTypeGraphLegacy}) {
-    EGraphDoc* doc = testing::RecordSampleGraph(values, 6, 4, form);
+    std::shared_ptr<EGraphDoc> doc = testing::RecordSampleGraph(values, 6, 4, form);
     const std::string native = folder.File(form == kFileTypeGraph ? "g.zgfz" : "g.zgf");
     const std::string png = folder.File("reopened.png"), first = folder.File("first.png");
     ASSERT_TRUE(ExportGraph(*doc, first.c_str(), kFileTypePng));
@@ -178,7 +178,7 @@ TEST_F(GraphSaving, TheSameGraphGivesTheSameBytesDirectlyAndThroughItsFiles) {
 }
 
 TEST_F(GraphSaving, AFailedSaveLeavesWhatWasThere) {
-  EGraphDoc* doc = testing::RecordSampleGraph(Ramp(20, 0.3, 9.7), 6, 4, kFileTypeGraph);
+  std::shared_ptr<EGraphDoc> doc = testing::RecordSampleGraph(Ramp(20, 0.3, 9.7), 6, 4, kFileTypeGraph);
   const std::string old = folder.Write("old.eps", "the user's file");
   // The prolog missing: no cut file, the old one kept.
   setenv("ZOTA_POSTSCRIPT_DIR", folder.File("nowhere").c_str(), 1);
@@ -209,7 +209,7 @@ TEST_F(GraphSaving, APeakDrawnInRedIsWhereItsEntryAndValueSay) {
   const short red[] = {4};
   info.styles = red;
   g.DrawLineGraph(info);
-  EGraphDoc* doc = FinishGraph();
+  std::shared_ptr<EGraphDoc> doc = FinishGraph();
   const std::string path = folder.File("peak.png");
   ASSERT_TRUE(ExportGraph(*doc, path.c_str(), kFileTypePng));
   // Read back through cairo's own PNG reader.
@@ -248,7 +248,7 @@ TEST_F(GraphSaving, EpsTextFacesAndLongPaths) {
   g.MoveTo(0, 0);
   for (int i = 1; i <= 1600; ++i) g.LineTo(i / 1600.0, 0.5);
   g.LineDone();
-  EGraphDoc* doc = FinishGraph();
+  std::shared_ptr<EGraphDoc> doc = FinishGraph();
   const std::string path = folder.File("t.eps");
   ASSERT_TRUE(ExportGraph(*doc, path.c_str(), kFileTypePostScriptPortrait));
   const std::string eps = ReadBytes(path);

@@ -228,7 +228,7 @@ TEST_F(GraphSettings, PlacedTextPositions) {
       {"ENT=30", 0.05 + 0.9 * 29 / 48, 0.5, 11, 14},
   };
   for (const Case& c : cases) {
-    EGraphDoc* page = EGraphDoc::Start(kFileTypeGraph, 0, 0, FALSE);
+    std::shared_ptr<EGraphDoc> page = EGraphDoc::Start(kFileTypeGraph, 0, 0, FALSE);
     // Recorded in the JSON form, whose places are exact.
     page->recorder = std::make_unique<JSONGraph>();
     page->recorder->pageLevel = 0;

@@ -2,7 +2,7 @@
 // holding an empty one rather than naming a deleted report.
 #include <gtest/gtest.h>
 
-#include "base/ui_hooks.h"
+#include "base/user_interface_test_support.h"
 #include "instructions/program_test_support.h"
 #include "language/workspace/matrix.h"
 #include "reports/regression_results.h"
@@ -47,11 +47,6 @@ TEST_F(ReportProgram, ArraysOfReportsHoldEmptyReports) {
   ASSERT_EQ(array->count, 3);
 }
 
-std::vector<std::string>& Alerts() {
-  static std::vector<std::string> list;
-  return list;
-}
-
 // The regression results reach the program's reserved variables; a name the table lacks
 // gives the alert and the others are still set.
 TEST_F(ReportProgram, RegressionResultsReachReservedVariables) {
@@ -72,14 +67,14 @@ TEST_F(ReportProgram, RegressionResultsReachReservedVariables) {
   EXPECT_EQ(static_cast<MATRIX*>(Global("%BETA"))->rows, 2);
   EXPECT_EQ(static_cast<MATRIX*>(Global("%XX"))->rows, 0);  // no covariance
 
-  Alerts().clear();
-  auto* saved = ShowAlertHandler;
-  ShowAlertHandler = [](const char* text) { Alerts().push_back(text); };
-  SetResultNumber("%NOSUCHRESULT", 1);
-  SetResultNumber("%RSS", 5.5);
-  ShowAlertHandler = saved;
-  ASSERT_EQ(Alerts().size(), 1u);
-  EXPECT_EQ(Alerts()[0], "Program Error - %NOSUCHRESULT not Defined");
+  std::vector<std::string> shown;
+  {
+    testing::CaughtAlerts alerts;
+    SetResultNumber("%NOSUCHRESULT", 1);
+    SetResultNumber("%RSS", 5.5);
+    shown = alerts.shown;
+  }
+  EXPECT_EQ(shown, std::vector<std::string>{"Program Error - %NOSUCHRESULT not Defined"});
   EXPECT_DOUBLE_EQ(*static_cast<double*>(Global("%RSS")), 5.5);
 }
 

@@ -2,6 +2,7 @@
 // passes and indices, IF / ELSE IF / ELSE, UNTIL, NEXT and BREAK inside IF inside DO,
 // jumps into loops, and the errors of block structure.
 #include "blocks_test_support.h"
+#include "language/interpreter/interpreter_windows.h"
 #include "language/workspace/matrix.h"
 
 namespace zota {
@@ -146,24 +147,28 @@ TEST_F(Blocks, FixReadsItsValuesFromTheLinesAfterIt) {
 namespace zota {
 namespace {
 
-int64_t menuAnswer = 0;
-std::vector<std::string> menuItems;
+// A menu that records its choices and takes the one it was told.
+class AnsweringMenu : public ConsoleInterpreterWindows {
+ public:
+  void MenuItem(const char* label) override { items.push_back(label); }
+  int64_t MenuChoice() override { return answer; }
+  std::vector<std::string> items;
+  int64_t answer = 0;
+};
 
 TEST_F(Blocks, MenuRunsTheChosenStatementOrNone) {
   const std::string program =
       "{\nMENU \"pick\"\nCHOICE \"one\"\n? 1\nCHOICE \"two\"\n? 2\nEND\n? 3\n}\n";
-  Run(program);  // no menu hooks: a batch run takes no choice
+  Run(program);  // the console's menu: a batch run takes no choice
   EXPECT_EQ(Column(), std::vector<int64_t>{3});
   SetUp();
-  execHooks.menuItem = [](const char* label) { menuItems.push_back(label); };
-  execHooks.menuChoice = [] { return menuAnswer; };
-  menuAnswer = 2;
-  menuItems.clear();
+  AnsweringMenu menu;
+  menu.answer = 2;
+  InstallInterpreterWindows(&menu);
   Run(program);
-  execHooks.menuItem = nullptr;
-  execHooks.menuChoice = nullptr;
+  InstallInterpreterWindows(nullptr);
   EXPECT_EQ(Column(), (std::vector<int64_t>{2, 3}));
-  EXPECT_EQ(menuItems, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(menu.items, (std::vector<std::string>{"one", "two"}));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/ui_hooks.h"
+#include "base/user_interface_test_support.h"
 #include "language/interpreter/reinitialize.h"
 #include "language/workspace/variable_factory.h"
 #include "language/workspace/symbols_test_support.h"
@@ -95,14 +95,14 @@ TEST_F(Reinitialization, FunctionsAndReservedVariablesAreSeeded) {
 }
 
 TEST_F(Reinitialization, AMissingPiOrNaIsAnAlert) {
-  static std::vector<std::string> alerts;
-  alerts.clear();
-  void (*saved)(const char*) = ShowAlertHandler;
-  ShowAlertHandler = [](const char* text) { alerts.emplace_back(text); };
-  static const IDENTINFO idents[] = {{"%NA", kTypeReal}};
-  HashInitialize(SymbolSeed{nullptr, 0, idents, 1, nullptr});
-  ShowAlertHandler = saved;
-  EXPECT_EQ(alerts, std::vector<std::string>{"Program Error - %PI not Defined"});
+  std::vector<std::string> shown;
+  {
+    testing::CaughtAlerts alerts;
+    static const IDENTINFO idents[] = {{"%NA", kTypeReal}};
+    HashInitialize(SymbolSeed{nullptr, 0, idents, 1, nullptr});
+    shown = alerts.shown;
+  }
+  EXPECT_EQ(shown, std::vector<std::string>{"Program Error - %PI not Defined"});
   HASHENTRY out;
   EXPECT_TRUE(HashTableOut("%NA", &out, 1));
 }

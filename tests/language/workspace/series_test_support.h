@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "language/workspace/series_generate.h"
 #include "language/workspace/symbol_table.h"
 #include "language/types/type_table.h"
+#include "documents_test_support.h"
 
 namespace zota::test {
 
@@ -92,12 +94,13 @@ class SeriesTest : public ::testing::Test {
     SeriesTFunction = 0;
     evaltime = 0;
     notices = 0;
-    DocumentsNoticeHandler = [](short code) {
+    watched_ = std::make_unique<testing::WatchedDocuments>([](short code) {
       if (code == 516) ++notices;
-    };
+    });
   }
+  std::unique_ptr<testing::WatchedDocuments> watched_;
   void TearDown() override {
-    DocumentsNoticeHandler = [](short) {};
+    watched_.reset();
     baseDate = DATEINFO();
     formulaEvaluator = {nullptr, nullptr};
   }

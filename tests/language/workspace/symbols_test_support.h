@@ -43,7 +43,6 @@ class LanguageTest : public ::testing::Test {
   void TearDown() override {
     FakeCompiler::Compiling(false);
     showGlobalVars = 0;
-    DocumentsNoticeHandler = [](short) {};
   }
 
   static ETYPECODE Type(ETYPECODE kind, ETYPECODE element) {

@@ -2,12 +2,15 @@
 // of arrays (local flags passed on, storage released level by level), and the 1 x 1 view.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "base/memory.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "language/workspace/symbol_table.h"
 #include "language/workspace/variable_factory.h"
+#include "documents_test_support.h"
 #include "matrix_test_support.h"
 
 namespace zota {
@@ -101,11 +104,12 @@ class MatrixOfSeries : public test::MatrixTest {
     MatrixTest::SetUp();
     SeriesWorkspaceReset();
     notices = 0;
-    DocumentsNoticeHandler = [](short code) {
+    watched_ = std::make_unique<testing::WatchedDocuments>([](short code) {
       if (code == 516) ++notices;
-    };
+    });
   }
-  void TearDown() override { DocumentsNoticeHandler = [](short) {}; }
+  void TearDown() override { watched_.reset(); }
+  std::unique_ptr<testing::WatchedDocuments> watched_;
   static SERIES* Element(MATRIX* m, int l) {
     return reinterpret_cast<SERIES*>(static_cast<char*>(m->data) + l * m->elementSize);
   }

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/memory.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface_test_support.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/symbol_table.h"
 #include "matrix_test_support.h"
@@ -24,18 +25,13 @@ class MatrixViews : public test::MatrixTest {
  protected:
   void SetUp() override {
     MatrixTest::SetUp();
-    alerts().clear();
-    savedAlert_ = ShowAlertHandler;
-    ShowAlertHandler = [](const char* text) { alerts().push_back(text); };
+    caught_ = std::make_unique<testing::CaughtAlerts>();
   }
-  void TearDown() override { ShowAlertHandler = savedAlert_; }
-  static std::vector<std::string>& alerts() {
-    static std::vector<std::string> list;
-    return list;
-  }
+  void TearDown() override { caught_.reset(); }
+  std::vector<std::string>& alerts() { return caught_->shown; }
+  std::unique_ptr<testing::CaughtAlerts> caught_;
 
  private:
-  void (*savedAlert_)(const char*) = nullptr;
 };
 
 TEST_F(MatrixViews, RealToMatrixShowsTheValueAsAOneByOneMatrix) {

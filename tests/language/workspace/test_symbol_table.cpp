@@ -14,6 +14,7 @@
 #include "base/sort.h"
 #include "language/workspace/list_object.h"
 #include "language/workspace/variable_factory.h"
+#include "documents_test_support.h"
 #include "symbols_test_support.h"
 
 namespace zota {
@@ -231,10 +232,10 @@ TEST_F(SymbolTable, RedefinitionKeepsPlaceObjectNameAndUse) {
 TEST_F(SymbolTable, WindowsAreToldAfterAGlobalNameIsIn) {
   static std::vector<std::string> seen;
   seen.clear();
-  DocumentsNoticeHandler = [](short code) {
+  testing::WatchedDocuments watched([](short code) {
     EXPECT_EQ(code, 517);
     seen.push_back(hashGlobal->Find("NEWNAME") != nullptr ? "present" : "absent");
-  };
+  });
   int x = 0;
   HashTableIn("NEWNAME", kSymbolVariable, kTypeInteger, &x, 0);
   HashTableIn("NEWNAME", kSymbolVariable, kTypeInteger, &x, 3);

@@ -1,0 +1,111 @@
+// One object installed as every part of the user interface hears each thing a program asks
+// of the user once, with its text: an alert, a question, a file panel, a progress run, a
+// report with a window title, a finished graph and a user menu.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/filetype.h"
+#include "base/io_test_support.h"
+#include "base/unit_manager.h"
+#include "base/user_interface.h"
+#include "instructions/dialogs/dialog_windows.h"
+#include "language/interpreter/session.h"
+
+namespace zota::test {
+namespace {
+
+class RecordingInterface : public ConsoleUserInterface,
+                           public ReportWindows,
+                           public GraphWindows,
+                           public ConsoleInterpreterWindows,
+                           public ConsoleDialogWindows {
+ public:
+  std::vector<std::string> heard;
+
+  void SessionIdle(const RunOutcome&) override {
+    std::lock_guard<std::mutex> hold(lock_);
+    idle_ = true;
+    changed_.notify_all();
+  }
+  void WaitIdle() {
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait_for(hold, std::chrono::seconds(30), [&] { return idle_; });
+  }
+
+  void ShowAlert(const char* text) override { heard.push_back(std::string("alert ") + text); }
+  LOGICAL YesNoBox(const char* text, LOGICAL yesDefault) override {
+    heard.push_back(std::string("yes/no ") + text);
+    return FALSE;
+  }
+  int FileNameGet(const char* title, char* path, ACCESSCODE, FILEFTYPE) override {
+    heard.push_back(std::string("file panel ") + title);
+    return -1;
+  }
+  void BeginWorking(const char* message) override { heard.push_back(std::string("working ") + message); }
+  void BeginProgress(double low, double high) override {
+    heard.push_back("progress " + std::to_string(int(low)) + ".." + std::to_string(int(high)));
+  }
+  void AlterProgress(double value) override { heard.push_back("at " + std::to_string(int(value))); }
+  int EndWorking() override {
+    heard.push_back("done");
+    return 0;
+  }
+  void ShowWindow(const SPREADREPORT*, const char* title) override {
+    heard.push_back(std::string("report ") + title);
+  }
+  void QueueChanged() override {}
+  void GraphFinished(const std::shared_ptr<EGraphDoc>& graph) override {
+    heard.push_back(graph != nullptr && graph->ready ? "graph" : "unfinished graph");
+  }
+  void GraphDiscarded(const std::shared_ptr<EGraphDoc>&) override { heard.push_back("discarded"); }
+  void UserMenuInit(const char* title, int64_t id) override {
+    heard.push_back("menu " + std::string(title) + " " + std::to_string(id));
+  }
+  void UserMenuItem(int64_t key, const char* text) override {
+    heard.push_back("item " + std::to_string(key) + " " + text);
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool idle_ = false;
+};
+
+// The program runs as a window program runs it: in a session, interactive.
+TEST(InterfaceParts, EachRequestReachesTheInstalledInterfaceOnce) {
+  if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+  RecordingInterface ui;
+  InstallInterfaceParts(&ui);
+  testing::CaptureOutput output;
+  {
+    Session session;
+    session.Start();
+    session.Run(
+        "MESSAGEBOX \"Look\"\n"
+        "MESSAGEBOX(STY=YES,STA=ANSWER) \"Keep it?\"\n"
+        "INFOBOX(ACT=DEF,PRO,LOW=0,UPP=10) \"Busy\"\n"
+        "INFOBOX(CUR=5)\n"
+        "INFOBOX(ACT=REM)\n"
+        "CALENDAR(M) 2000:1\nALLOCATE 12\nSET X = T\n"
+        "STATISTICS(WIN=\"Summary\") X\n"
+        "GRAPH\n# X\n"
+        "USERMENU(ACT=DEF,TIT=\"Mine\",ID=3) 10>>\"First\"\n"
+        "OPEN(IMM) MINE /nonexistent/zota/missing.txt\n",
+        "parts.zpf");
+    ui.WaitIdle();
+  }
+  InstallConsoleInterfaceParts();
+  EXPECT_EQ(ui.heard, (std::vector<std::string>{
+                          "alert Look", "yes/no Keep it?", "working Busy", "progress 0..10", "at 5",
+                          "done", "report Summary", "graph", "menu Mine 3", "item 10 First",
+                          "file panel MINE"}))
+      << output.Text();
+}
+
+}  // namespace
+}  // namespace zota::test

@@ -1,0 +1,293 @@
+// The session: requests run in order on the interpreter thread, a stop from another thread
+// ends a long loop promptly with the break code, snapshots are copies taken between two
+// instructions, and submit, stop and snapshot from several threads at once are safe.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/file_folders.h"
+#include "base/io_test_support.h"
+#include "base/messages.h"
+#include "base/unit.h"
+#include "base/unit_manager.h"
+#include "language/interpreter/interpreter_windows.h"
+#include "language/interpreter/session.h"
+
+namespace zota {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Hears the session's notices; a test waits for the idle one.
+class SessionWatcher : public ConsoleInterpreterWindows {
+ public:
+  void SessionBusy(const char* sourceName) override {
+    std::lock_guard<std::mutex> hold(lock_);
+    busy.emplace_back(sourceName);
+    busyAt = Clock::now();
+    changed_.notify_all();
+  }
+  void SessionIdle(const RunOutcome& last) override {
+    std::lock_guard<std::mutex> hold(lock_);
+    idle.push_back(last);
+    idleAt = Clock::now();
+    changed_.notify_all();
+  }
+  // Waits until the count of idle notices reaches n; false after 30 s.
+  bool WaitIdle(size_t n) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, std::chrono::seconds(30), [&] { return idle.size() >= n; });
+  }
+  bool WaitBusy(size_t n) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, std::chrono::seconds(30), [&] { return busy.size() >= n; });
+  }
+  std::vector<std::string> busy;
+  std::vector<RunOutcome> idle;
+  Clock::time_point busyAt, idleAt;
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+};
+
+// A value delivered later, on the interpreter thread.
+template <typename T>
+class Delivered {
+ public:
+  std::function<void(T)> Receiver() {
+    return [this](T value) {
+      std::lock_guard<std::mutex> hold(lock_);
+      values_.push_back(std::move(value));
+      threads_.insert(std::this_thread::get_id());
+      changed_.notify_all();
+    };
+  }
+  bool Wait(size_t n) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, std::chrono::seconds(30), [&] { return values_.size() >= n; });
+  }
+  std::vector<T> Values() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return values_;
+  }
+  std::set<std::thread::id> Threads() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return threads_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<T> values_;
+  std::set<std::thread::id> threads_;
+};
+
+class SessionTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+    errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
+  }
+  void SetUp() override {
+    InstallInterpreterWindows(&watcher_);
+    // What is printed on OUTPUT (reports) is kept with the rest.
+    outputUnit_ = Manager->Lookup("OUTPUT", 1)->Resolved();
+    savedDevice_ = outputUnit_->device;
+    outputUnit_->device = &output_.Device();
+  }
+  static void TearDownTestSuite() { errorOpenFile(nullptr); }
+  void TearDown() override {
+    outputUnit_->device = savedDevice_;
+    InstallInterpreterWindows(nullptr);
+    if (HasFailure()) std::fprintf(stderr, "the runs printed:\n%s\n", output_.Text().c_str());
+  }
+
+  SessionWatcher watcher_;
+  testing::CaptureOutput output_;  // what the runs print
+  UNIT* outputUnit_ = nullptr;
+  UNITDEVICE* savedDevice_ = nullptr;
+};
+
+TEST_F(SessionTest, RequestsRunInTheOrderGiven) {
+  Delivered<SeriesSnapshot> series;
+  {
+    Session session;
+    session.Run("CALENDAR(A) 2000\nALLOCATE 3\nSET X = 1\n", "first.zpf");
+    session.Run("SET X = X*10 + 2\n", "second.zpf");
+    session.Run("SET X = X*10 + 3\n", "third.zpf");
+    EXPECT_EQ(session.Pending(), 3);
+    session.Start();
+    ASSERT_TRUE(watcher_.WaitIdle(1));
+    EXPECT_EQ(session.Pending(), 0);
+    session.SnapshotSeries("X", series.Receiver());
+    ASSERT_TRUE(series.Wait(1));
+    EXPECT_NE(*series.Threads().begin(), std::this_thread::get_id());
+  }
+  EXPECT_EQ(watcher_.busy, (std::vector<std::string>{"first.zpf", "second.zpf", "third.zpf"}));
+  ASSERT_EQ(watcher_.idle.size(), 1u);
+  EXPECT_EQ(watcher_.idle[0].sourceName, "third.zpf");
+  EXPECT_FALSE(watcher_.idle[0].failed);
+  const SeriesSnapshot s = series.Values().at(0);
+  ASSERT_TRUE(s.found);
+  EXPECT_EQ(s.first, 1);
+  EXPECT_EQ(s.last, 3);
+  EXPECT_EQ(s.values, (std::vector<double>{123, 123, 123}));
+  EXPECT_EQ(s.dates, (std::vector<std::string>{"2000:01", "2001:01", "2002:01"}));
+}
+
+// A run that fails ends at its error and says so; the session goes on with the next.
+TEST_F(SessionTest, AnErrorEndsItsRequestAndTheNextRuns) {
+  Delivered<SymbolTableSnapshot> symbols;
+  {
+    Session session;
+    session.Start();
+    session.Run("COMPUTE A = 1\nCOMPUTE B = NOSUCHNAME\nCOMPUTE C = 3\n", "bad.zpf");
+    ASSERT_TRUE(watcher_.WaitIdle(1));
+    session.Run("DECLARE RECTANGULAR M\nDIMENSION M(2,3)\nCOMPUTE D = 4\n", "good.zpf");
+    ASSERT_TRUE(watcher_.WaitIdle(2));
+    session.SnapshotSymbols(symbols.Receiver());
+    ASSERT_TRUE(symbols.Wait(1));
+  }
+  EXPECT_TRUE(watcher_.idle[0].failed);
+  EXPECT_FALSE(watcher_.idle[0].stopped);
+  EXPECT_NE(watcher_.idle[0].code, 0);
+  EXPECT_FALSE(watcher_.idle[1].failed);
+  std::set<std::string> names;
+  const SymbolTableSnapshot all = symbols.Values().at(0);
+  for (const SymbolSnapshotEntry& e : all) {
+    names.insert(e.name);
+    if (e.name == "M") {
+      EXPECT_EQ(e.rows, 2);
+      EXPECT_EQ(e.columns, 3);
+      EXPECT_NE(e.typeText.find("RECTANGULAR"), std::string::npos) << e.typeText;
+    }
+  }
+  EXPECT_TRUE(names.count("A") && names.count("D") && names.count("M"));
+  EXPECT_FALSE(names.count("C")) << "the rest of the failed text was dropped";
+}
+
+TEST_F(SessionTest, StopEndsALongLoopPromptlyWithTheBreakCode) {
+  Delivered<SymbolTableSnapshot> after;
+  Clock::time_point stoppedAt;
+  {
+    Session session;
+    session.Start();
+    session.Run("{\nCOMPUTE X = 0.0\nDO I=1,100000000\n  COMPUTE X = X + I*0.5\nEND\n}\n"
+                "COMPUTE NEVER = 1\n",
+                "loop.zpf");
+    ASSERT_TRUE(watcher_.WaitBusy(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stoppedAt = Clock::now();
+    session.Stop();
+    ASSERT_TRUE(watcher_.WaitIdle(1));
+    session.Run("COMPUTE AFTER = 1\n", "after.zpf");  // the stop is not left for this one
+    ASSERT_TRUE(watcher_.WaitIdle(2));
+    session.SnapshotSymbols(after.Receiver());
+    ASSERT_TRUE(after.Wait(1));
+  }
+  EXPECT_LT(watcher_.idleAt - stoppedAt, std::chrono::milliseconds(200));
+  EXPECT_TRUE(watcher_.idle[0].stopped);
+  EXPECT_EQ(watcher_.idle[0].code, 1);
+  EXPECT_FALSE(watcher_.idle[1].stopped);
+  EXPECT_FALSE(watcher_.idle[1].failed);
+  std::set<std::string> names;
+  const SymbolTableSnapshot all = after.Values().at(0);
+  for (const SymbolSnapshotEntry& e : all) names.insert(e.name);
+  EXPECT_TRUE(names.count("AFTER"));
+  EXPECT_FALSE(names.count("NEVER"));
+}
+
+// Snapshots asked while a long run changes a series one instruction at a time each see the
+// series between two instructions: all its entries from the same pass, never half of one.
+TEST_F(SessionTest, SnapshotsDuringARunSeeWholeInstructions) {
+  Delivered<SeriesSnapshot> seen;
+  int asked = 0;
+  {
+    Session session;
+    session.Start();
+    session.Run("CALENDAR(A) 1900\nALLOCATE 2000\nSET X = 0\n{\nDO I=1,300\n  SET X = X + 1\nEND\n}\n",
+                "passes.zpf");
+    ASSERT_TRUE(watcher_.WaitBusy(1));
+    while (session.Pending() > 0 && asked < 200) {
+      session.SnapshotSeries("X", seen.Receiver());
+      ++asked;
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    ASSERT_TRUE(seen.Wait(size_t(asked)));
+    ASSERT_TRUE(watcher_.WaitIdle(1));
+  }
+  std::set<double> passes;
+  const std::vector<SeriesSnapshot> all = seen.Values();
+  for (const SeriesSnapshot& s : all) {
+    if (!s.found || s.values.empty()) continue;
+    ASSERT_EQ(s.values.size(), 2000u);
+    for (double v : s.values) ASSERT_EQ(v, s.values.front()) << "a snapshot inside an instruction";
+    passes.insert(s.values.front());
+  }
+  EXPECT_GT(passes.size(), 1u) << "every snapshot came at the same point of the run";
+  ASSERT_EQ(watcher_.idle.size(), 1u);
+  EXPECT_FALSE(watcher_.idle[0].failed);
+}
+
+TEST_F(SessionTest, TheLastRegressionArrivesAsACopy) {
+  Delivered<RegressionSnapshot> first, second;
+  {
+    Session session;
+    session.Start();
+    session.SnapshotRegression(first.Receiver());
+    session.Run("CALENDAR(A) 1900\nALLOCATE 20\nSET X = T\nSET Y = 1 + 2*X + SIN(T)\n"
+                "LINREG Y\n# CONSTANT X\n",
+                "reg.zpf");
+    ASSERT_TRUE(watcher_.WaitIdle(1));
+    session.SnapshotRegression(second.Receiver());
+    ASSERT_TRUE(second.Wait(1));
+    ASSERT_TRUE(first.Wait(1));
+  }
+  EXPECT_FALSE(first.Values().at(0).have);
+  const RegressionSnapshot r = second.Values().at(0);
+  ASSERT_TRUE(r.have);
+  EXPECT_EQ(r.dependent, "Y");
+  EXPECT_EQ(r.regressors, (std::vector<std::string>{"Constant", "X"}));
+  EXPECT_EQ(r.lags, (std::vector<int64_t>{0, 0}));
+  ASSERT_EQ(r.coefficients.size(), 2u);
+  EXPECT_NEAR(r.coefficients[1], 2.0, 0.1);
+  EXPECT_EQ(r.stdErrors.size(), 2u);
+  EXPECT_EQ(r.record.NObs, 20);
+  EXPECT_EQ(r.record.Coefficients, nullptr);
+  EXPECT_EQ(r.record.Dependent, nullptr);
+}
+
+// Two threads submit, stop and ask for snapshots at once (the thread sanitizer's case).
+TEST_F(SessionTest, SubmitStopAndSnapshotFromTwoThreads) {
+  std::atomic<int> delivered{0};
+  {
+    Session session;
+    session.Start();
+    auto rounds = [&](int which) {
+      for (int i = 0; i < 500; ++i) {
+        session.Run("COMPUTE K" + std::to_string(which) + " = " + std::to_string(i) + "\n",
+                    "round.zpf");
+        if (i % 3 == which) session.Stop();
+        session.SnapshotSymbols([&](SymbolTableSnapshot) { ++delivered; });
+        if (i % 50 == 0) session.Reinitialize();
+      }
+    };
+    std::thread one(rounds, 0), two(rounds, 1);
+    one.join();
+    two.join();
+  }
+  EXPECT_GT(delivered.load(), 0);
+  EXPECT_FALSE(watcher_.busy.empty());
+}
+
+}  // namespace
+}  // namespace zota
