@@ -15,6 +15,8 @@ PKGS="$PKGS libcairo2-dev libpango1.0-dev fonts-dejavu-core libjpeg62-turbo-dev 
 PKGS="$PKGS openssl locales"
 # NIST linear reference sets (tests) and the peer of the least-squares benchmark.
 PKGS="$PKGS gretl gretl-data"
+# A decimal-comma locale is generated from its sources for the numeric-locale tests.
+PKGS="$PKGS locales"
 MISSING=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"

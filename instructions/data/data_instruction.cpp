@@ -23,7 +23,7 @@
 #include "datafiles/registry.h"
 #include "instructions/data/calendar_instruction.h"
 #include "instructions/data/program_text_input.h"
-#include "instructions/data/series_name_check.h"
+#include "base/series_name_check.h"
 #include "language/frontend/handler_args.h"
 #include "language/frontend/tolist.h"
 #include "language/tables/option_slots.h"

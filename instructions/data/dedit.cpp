@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "datafiles/reader.h"
 #include "platform/files.h"
-#include "instructions/data/series_name_check.h"
+#include "base/series_name_check.h"
 #include "language/code/interpreter_state.h"
 #include "language/frontend/source_stack.h"
 #include "language/workspace/range.h"

@@ -16,7 +16,7 @@
 #include "datafiles/registry.h"
 #include "instructions/data/calendar_instruction.h"
 #include "instructions/data/dedit.h"
-#include "instructions/data/series_name_check.h"
+#include "base/series_name_check.h"
 #include "instructions/instruction_registry.h"
 #include "instructions/program/environment_instruction.h"
 #include "language/code/interpreter_state.h"

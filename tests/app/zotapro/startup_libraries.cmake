@@ -26,6 +26,10 @@ foreach(soname ${LATE})
     message(FATAL_ERROR "${soname} is loaded by an empty program")
   endif()
 endforeach()
+# A batch run never maps the graphical toolkit.
+if("${loads}" MATCHES "file=[^ \n]*libQt")
+  message(FATAL_ERROR "an empty batch program maps a Qt library:\n${loads}")
+endif()
 
 # The matrix library, opened by the first large product, leaves the environment of the
 # programs a run starts afterwards as the user set it.

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <condition_variable>
 #include <mutex>
@@ -15,6 +16,7 @@
 
 #include "base/file_folders.h"
 #include "base/io_test_support.h"
+#include "base/locale_test_support.h"
 #include "base/messages.h"
 #include "base/unit.h"
 #include "base/unit_manager.h"
@@ -91,6 +93,12 @@ class Delivered {
   std::set<std::thread::id> threads_;
 };
 
+// OUTPUT's device while a test runs: open for anything, keeping what it is given.
+class OpenRecorder : public testing::RecordingDevice {
+ public:
+  int CompatibleWith(ACCESSCODE) override { return 0; }
+};
+
 class SessionTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -102,17 +110,24 @@ class SessionTest : public ::testing::Test {
     // What is printed on OUTPUT (reports) is kept with the rest.
     outputUnit_ = Manager->Lookup("OUTPUT", 1)->Resolved();
     savedDevice_ = outputUnit_->device;
-    outputUnit_->device = &output_.Device();
+    outputUnit_->device = &printed_;
   }
   static void TearDownTestSuite() { errorOpenFile(nullptr); }
   void TearDown() override {
     outputUnit_->device = savedDevice_;
     InstallInterpreterWindows(nullptr);
-    if (HasFailure()) std::fprintf(stderr, "the runs printed:\n%s\n", output_.Text().c_str());
+    if (HasFailure()) std::fprintf(stderr, "the runs printed:\n%s\n", Printed().c_str());
   }
 
   SessionWatcher watcher_;
-  testing::CaptureOutput output_;  // what the runs print
+  // What the runs printed, on the current unit and on OUTPUT.
+  std::string Printed() {
+    std::string all = output_.Text();
+    for (const std::string& piece : printed_.pieces) all += piece;
+    return all;
+  }
+  testing::CaptureOutput output_;
+  OpenRecorder printed_;
   UNIT* outputUnit_ = nullptr;
   UNITDEVICE* savedDevice_ = nullptr;
 };
@@ -214,7 +229,7 @@ TEST_F(SessionTest, SnapshotsDuringARunSeeWholeInstructions) {
   {
     Session session;
     session.Start();
-    session.Run("CALENDAR(A) 1900\nALLOCATE 2000\nSET X = 0\n{\nDO I=1,300\n  SET X = X + 1\nEND\n}\n",
+    session.Run("CALENDAR(A) 1900\nALLOCATE 20000\nSET X = 0\n{\nDO I=1,2000\n  SET X = X + 1\nEND\n}\n",
                 "passes.zpf");
     ASSERT_TRUE(watcher_.WaitBusy(1));
     while (session.Pending() > 0 && asked < 200) {
@@ -229,7 +244,7 @@ TEST_F(SessionTest, SnapshotsDuringARunSeeWholeInstructions) {
   const std::vector<SeriesSnapshot> all = seen.Values();
   for (const SeriesSnapshot& s : all) {
     if (!s.found || s.values.empty()) continue;
-    ASSERT_EQ(s.values.size(), 2000u);
+    ASSERT_EQ(s.values.size(), 20000u);
     for (double v : s.values) ASSERT_EQ(v, s.values.front()) << "a snapshot inside an instruction";
     passes.insert(s.values.front());
   }
@@ -266,6 +281,27 @@ TEST_F(SessionTest, TheLastRegressionArrivesAsACopy) {
   EXPECT_EQ(r.record.Dependent, nullptr);
 }
 
+// The shell's toolkit sets the process locale from the environment, a decimal comma here;
+// the interpreter still reads and prints numbers with a point.
+TEST_F(SessionTest, NumbersKeepTheirPointWhateverTheProcessLocale) {
+  const std::string unavailable = testing::CommaLocaleUnavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  testing::CommaLocaleScope comma;
+  ASSERT_STREQ(localeconv()->decimal_point, ",");
+  Delivered<SeriesSnapshot> series;
+  {
+    Session session;
+    session.Start();
+    session.Run("CALENDAR(A) 2000\nALLOCATE 1\nSET X = 12.25\nDISPLAY 12.25*2\n", "comma.zpf");
+    ASSERT_TRUE(watcher_.WaitIdle(1));
+    session.SnapshotSeries("X", series.Receiver());
+    ASSERT_TRUE(series.Wait(1));
+  }
+  EXPECT_EQ(series.Values().at(0).values, std::vector<double>{12.25});
+  EXPECT_NE(Printed().find("24.5"), std::string::npos) << Printed();
+  EXPECT_EQ(Printed().find("24,5"), std::string::npos) << Printed();
+}
+
 // Two threads submit, stop and ask for snapshots at once (the thread sanitizer's case).
 TEST_F(SessionTest, SubmitStopAndSnapshotFromTwoThreads) {
   std::atomic<int> delivered{0};
@@ -284,6 +320,11 @@ TEST_F(SessionTest, SubmitStopAndSnapshotFromTwoThreads) {
     std::thread one(rounds, 0), two(rounds, 1);
     one.join();
     two.join();
+    session.SnapshotSymbols([&](SymbolTableSnapshot) { ++delivered; });
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while ((session.Pending() > 0 || delivered.load() == 0) && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   EXPECT_GT(delivered.load(), 0);
   EXPECT_FALSE(watcher_.busy.empty());

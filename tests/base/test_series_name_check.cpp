@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "instructions/data/series_name_check.h"
+#include "base/series_name_check.h"
 
 namespace zota {
 namespace {

@@ -1,6 +1,6 @@
 // ZOTAVNAME::Check. Letters are those of the running locale's character classes, so data
 // files with accented names are read under the locale they were written in.
-#include "instructions/data/series_name_check.h"
+#include "base/series_name_check.h"
 
 #include <cctype>
 
