@@ -14,7 +14,8 @@
 // - Yield is called only when TakesYields() answered true at installation, at most every few
 //   milliseconds, from inside long work; it must not run the interpreter.
 // - Abort ends the work of the calling thread: it throws the code, or, from a thread that only
-//   asks another to stop, may return.
+//   asks another to stop, may return (EApplication::AbortThread does either, as a window
+//   program needs).
 // Floors above add their own parts (report and graph windows, the documents notice, menus and
 // dialog windows) through interfaces declared on their floors, installed the same way.
 #pragma once

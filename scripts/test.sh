@@ -25,6 +25,13 @@ cd "$OLDPWD"  # back to the source folder, wherever the build folder is
 BENCH_BUILD="${BENCH_BUILD_DIR:-build-bench}"
 cmake -S . -B "$BENCH_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=ON
 cmake --build "$BENCH_BUILD"
+# The session's threads (submit, stop and snapshots from several threads) under
+# ThreadSanitizer, in a build of their own: any report fails the run.
+TSAN_BUILD="${TSAN_BUILD_DIR:-build-tsan}"
+cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOTA_SANITIZE_THREAD=ON \
+  -DZOTA_BENCH=OFF
+cmake --build "$TSAN_BUILD" --target test_language
+TSAN_OPTIONS=halt_on_error=1:exitcode=66 "$TSAN_BUILD/tests/test_language" --gtest_filter='SessionTest.*'
 # Fuzz targets: built with clang in their own folder, each run for 40 seconds from a copy of
 # its committed corpus; a crash fails the run. The time a target gets keeps the whole run
 # of every target within eight minutes.

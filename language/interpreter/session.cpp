@@ -188,7 +188,7 @@ Session::Session() {
 Session::~Session() {
   Shutdown();
   Session* self = this;
-  activeSession.compare_exchange_strong(self, nullptr);
+  if (activeSession.compare_exchange_strong(self, nullptr)) session_detail::betweenWork.store(false);
 }
 
 void Session::Start() {

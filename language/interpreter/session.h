@@ -5,7 +5,9 @@
 // How a shell uses it:
 // - Make one Session after the application object, the instruction handlers and the units
 //   exist, and after installing its interface parts (InterpreterWindows, from
-//   interpreter_windows.h, receives the busy and idle notices). Start() starts the thread.
+//   interpreter_windows.h, receives the busy and idle notices). Start() starts the thread,
+//   which works in the "C" locale whatever the toolkit sets (platform/numeric_locale.h; the
+//   shell's own thread calls KeepCNumericLocale after its toolkit has started).
 // - Any thread may call Run, Reinitialize, Stop and the Snapshot functions; none of them waits
 //   for the interpreter. Stop stores 1 in the interpreter thread's break flag and returns: the
 //   running text ends at its next stop check with the break code.
