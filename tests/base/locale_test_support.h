@@ -12,13 +12,28 @@
 
 #include "base/io_test_support.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace zota::testing {
+
+// The C library keeps the search path LOCPATH names in storage it never frees: a locale
+// opened through it is no leak of the program's.
+class LocaleLeaksIgnored {
+ public:
+#if defined(__SANITIZE_ADDRESS__)
+  LocaleLeaksIgnored() { __lsan_disable(); }
+  ~LocaleLeaksIgnored() { __lsan_enable(); }
+#endif
+};
 
 constexpr const char* kCommaLocale = "de_DE.UTF-8";
 
 // Empty when the locale can be set (LOCPATH is set when it had to be generated); else why not.
 inline std::string CommaLocaleUnavailable() {
   static const std::string why = [] {
+    const LocaleLeaksIgnored ignored;
     if (locale_t probe = newlocale(LC_ALL_MASK, kCommaLocale, locale_t(0))) {
       freelocale(probe);
       return std::string();
@@ -43,8 +58,14 @@ inline std::string CommaLocaleUnavailable() {
 // The process in the comma locale while it lives, as a toolkit would set it; "C" after.
 class CommaLocaleScope {
  public:
-  CommaLocaleScope() { setlocale(LC_ALL, kCommaLocale); }
-  ~CommaLocaleScope() { setlocale(LC_ALL, "C"); }
+  CommaLocaleScope() {
+    const LocaleLeaksIgnored ignored;
+    setlocale(LC_ALL, kCommaLocale);
+  }
+  ~CommaLocaleScope() {
+    const LocaleLeaksIgnored ignored;
+    setlocale(LC_ALL, "C");
+  }
   CommaLocaleScope(const CommaLocaleScope&) = delete;
   CommaLocaleScope& operator=(const CommaLocaleScope&) = delete;
 };

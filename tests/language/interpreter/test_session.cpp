@@ -229,22 +229,21 @@ TEST_F(SessionTest, SnapshotsDuringARunSeeWholeInstructions) {
   {
     Session session;
     session.Start();
-    session.Run("CALENDAR(A) 1900\nALLOCATE 20000\nSET X = 0\n{\nDO I=1,2000\n  SET X = X + 1\nEND\n}\n",
+    session.Run("CALENDAR(A) 1900\nALLOCATE 2000\nSET X = 0\n{\nDO I=1,3000\n  SET X = X + 1\nEND\n}\n",
                 "passes.zpf");
     ASSERT_TRUE(watcher_.WaitBusy(1));
-    while (session.Pending() > 0 && asked < 200) {
+    // Each snapshot is asked once the one before has arrived, so each meets a later point.
+    while (session.Pending() > 0 && asked < 100) {
       session.SnapshotSeries("X", seen.Receiver());
-      ++asked;
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      ASSERT_TRUE(seen.Wait(size_t(++asked)));
     }
-    ASSERT_TRUE(seen.Wait(size_t(asked)));
     ASSERT_TRUE(watcher_.WaitIdle(1));
   }
   std::set<double> passes;
   const std::vector<SeriesSnapshot> all = seen.Values();
   for (const SeriesSnapshot& s : all) {
     if (!s.found || s.values.empty()) continue;
-    ASSERT_EQ(s.values.size(), 20000u);
+    ASSERT_EQ(s.values.size(), 2000u);
     for (double v : s.values) ASSERT_EQ(v, s.values.front()) << "a snapshot inside an instruction";
     passes.insert(s.values.front());
   }
