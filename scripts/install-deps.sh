@@ -11,12 +11,10 @@ PKGS="build-essential cmake ninja-build ccache pkg-config python3 clang libclang
 PKGS="$PKGS libcairo2-dev libpango1.0-dev fonts-dejavu-core libjpeg62-turbo-dev libgif-dev \
   poppler-utils ghostscript"
 # The online tests: openssl makes the fixture server's certificate, localedef a decimal-comma
-# locale for the preferences' numbers.
+# locale for the preferences' numbers (and for the tests that numbers keep their point).
 PKGS="$PKGS openssl locales"
 # NIST linear reference sets (tests) and the peer of the least-squares benchmark.
 PKGS="$PKGS gretl gretl-data"
-# A decimal-comma locale is generated from its sources for the numeric-locale tests.
-PKGS="$PKGS locales"
 MISSING=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"

@@ -16,7 +16,7 @@
 
 #include "base/messages.h"
 #include "base/types.h"
-#include "base/ui_hooks.h"
+#include "base/user_interface.h"
 #include "base/unit.h"
 #include "datafiles/containers/zip_archive.h"
 #include "datafiles/containers/zota_file.h"
@@ -38,27 +38,18 @@ struct Recorder {
   std::vector<std::string> alerts, working;
   std::vector<double> progress;
 };
-Recorder* recording = nullptr;
 
-class RecordInterface {
+// Installed while it lives: records alerts, working texts and progress, from any thread.
+class RecordInterface : public ConsoleUserInterface {
  public:
-  RecordInterface() {
-    recording = &record;
-    saved_ = {ShowAlertHandler, BeginWorkingHandler, AlterWorkingHandler, AlterProgressHandler};
-    ShowAlertHandler = [](const char* text) { Add(recording->alerts, text); };
-    BeginWorkingHandler = [](const char* text) { Add(recording->working, text); };
-    AlterWorkingHandler = [](const char* text) { Add(recording->working, text); };
-    AlterProgressHandler = [](double value) {
-      std::lock_guard<std::mutex> hold(recording->lock);
-      recording->progress.push_back(value);
-    };
-  }
-  ~RecordInterface() {
-    ShowAlertHandler = saved_.alert;
-    BeginWorkingHandler = saved_.begin;
-    AlterWorkingHandler = saved_.alter;
-    AlterProgressHandler = saved_.progress;
-    recording = nullptr;
+  RecordInterface() { InstallUserInterface(this); }
+  ~RecordInterface() override { InstallUserInterface(nullptr); }
+  void ShowAlert(const char* text) override { Add(record.alerts, text); }
+  void BeginWorking(const char* text) override { Add(record.working, text); }
+  void AlterWorking(const char* text) override { Add(record.working, text); }
+  void AlterProgress(double value) override {
+    std::lock_guard<std::mutex> hold(record.lock);
+    record.progress.push_back(value);
   }
   std::vector<std::string> Alerts() {
     std::lock_guard<std::mutex> hold(record.lock);
@@ -67,16 +58,10 @@ class RecordInterface {
   Recorder record;
 
  private:
-  static void Add(std::vector<std::string>& to, const char* text) {
-    std::lock_guard<std::mutex> hold(recording->lock);
+  void Add(std::vector<std::string>& to, const char* text) {
+    std::lock_guard<std::mutex> hold(record.lock);
     to.push_back(text);
   }
-  struct {
-    void (*alert)(const char*);
-    void (*begin)(const char*);
-    void (*alter)(const char*);
-    void (*progress)(double);
-  } saved_;
 };
 
 // A workbook of inline strings, rows of cells (an empty text: no cell).
