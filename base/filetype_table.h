@@ -26,6 +26,7 @@ struct FILEPANELROW {
   int16_t type;
   const char* pattern;           // ";" list of extensions, or entries introduced by "."
   const char* defaultExtension;  // null: none
+  const char* title;             // the row's title in a file panel's type pop-up
 };
 
 struct FILETYPEPAIR {

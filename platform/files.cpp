@@ -4,6 +4,7 @@
 
 #include "platform/cut_texts.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 namespace zota {
@@ -82,6 +84,65 @@ bool FolderMake(const std::string& path, unsigned mode) {
     }
     if (slash == std::string::npos) return true;
   }
+}
+
+namespace {
+
+// The folder exists, is no link, belongs to the user and is closed to others.
+bool IsPrivateFolder(const std::string& folder) {
+  struct stat info;
+  if (lstat(folder.c_str(), &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
+    errno = EACCES;
+    return false;
+  }
+  if ((info.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0) return false;
+  return true;
+}
+
+// The private folder, found or made once per process; empty (errno set) when there is none.
+std::string PrivateFolder() {
+  static std::mutex lock;
+  static std::string folder;
+  const std::lock_guard<std::mutex> hold(lock);
+  if (!folder.empty()) return folder;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && runtime[0] == '/') {
+    std::string mine = std::string(runtime) + "/zota";
+    if (mkdir(mine.c_str(), 0700) != 0 && errno != EEXIST) return "";
+    if (!IsPrivateFolder(mine)) return "";
+    folder = mine;
+    return folder;
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/zota-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return "";
+  folder = pattern;
+  return folder;
+}
+
+}  // namespace
+
+bool WritablePathTo(const char* name, char* out) {
+  out[0] = '\0';
+  if (name == nullptr || name[0] == '\0' || std::strchr(name, '/') != nullptr ||
+      std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+    FileSetError(EINVAL);
+    errno = EINVAL;
+    return false;
+  }
+  const std::string folder = PrivateFolder();
+  if (folder.empty()) {
+    FileSetError(errno);
+    return false;
+  }
+  return CopyIfFits(folder + "/" + name, out);
+}
+
+int CreatePrivateFile(const char* path) {
+  const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) FileSetError(errno);
+  return fd;
 }
 
 void FileSetError(int code) {

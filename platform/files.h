@@ -36,6 +36,16 @@ std::string HomeFolder();
 // Makes every missing folder of path with the mode (the umask narrowing it). False, with
 // the reason in FileErrorMsg and errno, when one cannot be made or a part is not a folder.
 bool FolderMake(const std::string& path, unsigned mode);
+// The path of a file of the program's own in the user's private folder, $XDG_RUNTIME_DIR/zota
+// (made with mode 0700 when missing), or one made by mkdtemp for the process when there is no
+// runtime folder; never a fixed name in a shared folder. The name must be a plain file name.
+// False, with the reason in FileErrorMsg, when the name is not one, the folder cannot be made,
+// or it is a link, not the user's own or open to others.
+bool WritablePathTo(const char* name, char* out);
+// Creates a new file at path for writing, mode 0600, refusing one that exists or a link
+// (O_EXCL, O_NOFOLLOW). The open descriptor, or -1 with the reason in FileErrorMsg.
+int CreatePrivateFile(const char* path);
+
 // Keeps the system's text for an error code as the reason of the last failure.
 void FileSetError(int code);
 

@@ -3,7 +3,8 @@
 Usage: gen_filetype_table.py filetypes.tbl OUTDIR
 Writes under OUTDIR/base: filetype_codes.h (kFileType<name> for every type, the table sizes,
 the names of the readers, writers and table writers as enums) and filetype_table_data.cpp
-(kFormatNames, kFormatSpecs, kFilePanelTypes, kFileTypePairs, kFileTypeHandlers).
+(kFormatNames, kFormatSpecs, kFilePanelTypes in the table's order, kFileTypePairs,
+kFileTypeHandlers).
 """
 import os
 import re
@@ -19,11 +20,11 @@ HANDLERS = (("reader", "FileReader"), ("writer", "FileWriter"), ("table", "FileT
 def read(path):
     types = []
     for number, f in rows(path, quoted=True):
-        if len(f) != 14:
+        if len(f) != 15:
             fail(path, number, "expected NAME CODE DESCRIPTION WORD1 WORD2 WORD3 KEYS PATTERN "
-                               "DEFAULT OFFERS READER WRITER TABLE READ")
-        name, code, description, w1, w2, w3, keys, pattern, default, offers = f[:10]
-        reader, writer, table, read_mode = f[10:]
+                               "DEFAULT OFFERS TITLE READER WRITER TABLE READ")
+        name, code, description, w1, w2, w3, keys, pattern, default, offers, title = f[:11]
+        reader, writer, table, read_mode = f[11:]
         if read_mode not in READ_MODES:
             fail(path, number, f"READ takes {', '.join(READ_MODES)}, not {read_mode}")
         if any(h != "-" and not re.fullmatch(r"[A-Z][A-Za-z0-9]*", h) for h in (reader, writer, table)):
@@ -43,10 +44,12 @@ def read(path):
             fail(path, number, "a FORMAT key is one to four upper-case characters")
         if pattern == "-" and default != "-":
             fail(path, number, "a default extension needs a panel pattern")
+        if (pattern == "-") != (title == "-"):
+            fail(path, number, "a panel pattern and a panel title go together")
         types.append({"name": name, "code": int(code), "description": description,
                       "words": words, "keys": key_list, "pattern": pattern,
-                      "default": default, "offers": offers, "line": number, "reader": reader,
-                      "writer": writer, "table": table, "read": read_mode})
+                      "default": default, "offers": offers, "title": title, "line": number,
+                      "reader": reader, "writer": writer, "table": table, "read": read_mode})
     by_name = {t["name"]: t for t in types}
     for what in ("name", "code"):
         seen = set()
@@ -101,7 +104,8 @@ def data_source(types, by_name, source):
         if t["pattern"] == "-":
             continue
         default = "nullptr" if t["default"] == "none" else c_string(t["default"])
-        out.append(f"    {{kFileType{t['name']}, {c_string(t['pattern'])}, {default}}},")
+        out.append(f"    {{kFileType{t['name']}, {c_string(t['pattern'])}, {default}, "
+                   f"{c_string(t['title'])}}},")
     out += ["};", "", "const FILETYPEPAIR kFileTypePairs[kFileTypePairCount] = {"]
     out += [f"    {{kFileType{t['name']}, kFileType{by_name[t['offers']]['name']}}},"
             for t in types if t["offers"] != "-"]

@@ -191,9 +191,9 @@ class OperatorTable(unittest.TestCase):
 
 
 class FileTypeTable(unittest.TestCase):
-    SOURCE = ('Text  2   "Plain Text" 0x4 0x0 0x0  -          "*"    txt  -    PRN -   -   -\n'
-              'CSV   122 "CSV Data"   0x7 0x20 0xFE "CDF,CSV" "*"  csv  Text CSV CSV CSV free\n'
-              'Fixed 143 "FORTRAN"    0x7 0x0 0xFE "   "      -     -    Text -   -   -   rows\n')
+    SOURCE = ('Text  2   "Plain Text" 0x4 0x0 0x0  -          "*"    txt  -    "Text Files"      PRN -   -   -\n'
+              'CSV   122 "CSV Data"   0x7 0x20 0xFE "CDF,CSV" "*"  csv  Text "Comma Delimited" CSV CSV CSV free\n'
+              'Fixed 143 "FORTRAN"    0x7 0x0 0xFE "   "      -     -    Text -                 -   -   -   rows\n')
 
     def test_each_array_takes_the_rows_that_fill_it_and_names_every_code(self):
         s = Sources()
@@ -202,7 +202,7 @@ class FileTypeTable(unittest.TestCase):
         # The first key of a type is the one messages show, so the keys keep their order.
         self.assertLess(data.index('{"CDF", kFileTypeCSV}'), data.index('{"CSV", kFileTypeCSV}'))
         self.assertIn('{"   ", kFileTypeFixed}', data)
-        self.assertIn('{kFileTypeText, "*", "txt"}', data)
+        self.assertIn('{kFileTypeText, "*", "txt", "Text Files"}', data)
         self.assertIn("{kFileTypeFixed, kFileTypeText}", data)
         header = filetypes.codes_header(types, "f.tbl")
         self.assertIn("kFileTypeCSV = 122,", header)
@@ -217,15 +217,17 @@ class FileTypeTable(unittest.TestCase):
 
     def test_a_repeated_key_or_code_or_an_unknown_type_is_refused(self):
         s = Sources()
-        tail = " - - - -\n"
+        tail = " - - - - -\n"
         cases = [self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "CSV" - - -' + tail,
                  self.SOURCE + 'Again 122 "Again" 0x4 0x0 0x0 "AGA" - - -' + tail,
                  self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" - - Nowhere' + tail,
                  self.SOURCE + 'Again 150 - 0x4 0x0 0x0 "AGA" - - -' + tail,
                  self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "TOOLONG" - - -' + tail,
-                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" - - - - - - sideways\n',
-                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" - - - lower - - -\n',
-                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" - - -\n']
+                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" - - - - - - - sideways\n',
+                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" - - - - lower - - -\n',
+                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" - - - - - - -\n',
+                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" "ag" ag - - - - - -\n',
+                 self.SOURCE + 'Again 150 "Again" 0x4 0x0 0x0 "AGA" - - - "Again Files" - - - -\n']
         for text in cases:
             with self.subTest(text=text[-50:]):
                 with self.assertRaises(SourceError):

@@ -1,0 +1,151 @@
+// The desktop half of the application object: the menu bar and its commands, the event loop
+// and the quit protocol, broadcasts to the documents, recent items, the clipboard and the
+// toolbar, all on the GUI thread. The program's own application derives from it and adds its
+// commands, first windows and worker threads. Made once, after the QApplication.
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/filetype.h"
+#include "base/types.h"
+#include "gui/framework/clipboard.h"
+#include "gui/framework/document_manager.h"
+#include "gui/framework/menus.h"
+#include "gui/framework/recent_menus.h"
+
+class QEventLoop;
+class QMainWindow;
+class QSocketNotifier;
+
+namespace zota {
+
+class EToolBarStrip;
+
+// Codes broadcast to every document (DoSpecialFunction).
+enum : int {
+  kSpecialInputWait = 514,        // 0: the interpreter waits for the user; 1: input came
+  kSpecialStorageChanged = 516,   // series or matrix storage changed
+  kSpecialSymbolsChanged = 517,   // an entry was added to the symbol table
+  kSpecialProjectUndo = 518,      // a project changed by undo (the project)
+  kSpecialPreferences = 1001,     // the preferences dialog was accepted
+  kSpecialWindowCommand1 = 1024,  // the application's window commands
+  kSpecialWindowCommand2 = 1025,
+  kSpecialClipboardWritten = 1026,
+  kSpecialAfterCommand = 1027,    // after every menu, pop-up or toolbar command
+  kSpecialEditorReady = 1029,     // a series or matrix editor finished its set-up
+  kSpecialQuitInstruction = 1031,
+};
+
+enum CURSORTYPE : int16_t {
+  kCursorStandard = 0,
+  kCursorWaiting = 1,
+  kCursorNotAllowed = 2,
+  kCursorDragCopy = 3,
+  kCursorText = 4,
+};
+
+class GuiApplication : public QObject {
+  Q_OBJECT
+
+ public:
+  GuiApplication();
+  ~GuiApplication() override;
+
+  EDocumentManager documents;
+  EMenu menus;
+  EMRUManager recent;
+  EClipboard clipboard;
+
+  // Installs the user interface, adjusts the menus for no document and makes the start
+  // window. Called once after construction and after the preferences are loaded.
+  virtual void SetUp();
+  // Called once when the event loop first runs: where an application starts its threads.
+  virtual void EventLoopInit() {}
+
+  // Runs the GUI thread's loop until PostQuit (FALSE) or PostLoopExit(FALSE) (TRUE); after
+  // PostLoopExit(TRUE) it throws the int 1. A loop may run inside another; a stop request
+  // ends the innermost.
+  LOGICAL EventLoop();
+  // From any thread.
+  void PostQuit();
+  void PostLoopExit(LOGICAL throwOnReturn);
+  // The per-command pass: 1027 to every document, then EndSpecialMessages; from any thread,
+  // waiting for the GUI thread.
+  void ApplLoopTask();
+  virtual void ApplLoopTest() {}
+
+  // Framework commands; an application handles its own numbers first and passes the rest.
+  virtual LOGICAL DoMenuCommand(int command);
+  virtual LOGICAL DoThreadedMenuCommand(int command) { return FALSE; }
+  // 10011 page setup and 20001 to 25000, the windows; FALSE for any other number.
+  virtual LOGICAL DoSpecificMenuCommand(int command);
+  virtual void CopyrightNotice() {}
+  virtual void PageSetup() {}
+  virtual void CheckNews() {}
+  // Opens a recent file; 0 when nothing opened (the framework opens nothing).
+  virtual long MRUOpen(const char* path, FILEFTYPE type) { return 0; }
+  // Opens a file named on the command line or by the desktop; 0 when nothing opened.
+  virtual long InitialOpen(const char* path, FILEFTYPE type, LOGICAL fromDesktop) { return 0; }
+  // The folder holding the help pages (null: none) and the help for a topic ("page#anchor").
+  virtual const char* HelpFileName() { return nullptr; }
+  void GetContextualHelp(long id, const char* topic);
+  LOGICAL CanUpdate() const { return FALSE; }
+
+  // The menu refresh run whenever a menu opens.
+  virtual void AdjustMenus();
+  virtual void PrepareToExit() {}
+
+  // Closes every document (children first) and, when none refused, quits. FALSE when a close
+  // was refused: the program goes on.
+  LOGICAL ControlledQuit();
+  // The status the program ends with (1 after a termination signal).
+  int ExitStatus() const { return exitStatus_; }
+
+  // Sends the code to every document in creation order (each one's successor taken first, so
+  // a document may close itself), then EndSpecialMessages.
+  void Broadcast(int code, void* argument);
+  void DrawToolbar(EDocument* doc);
+
+  // An internal drag moves: TRUE when the document under the pointer takes drops from source.
+  LOGICAL CheckInternalDrag(short flags, const void* source);
+  void SetCursorType(CURSORTYPE kind);
+  CURSORTYPE CursorType() const { return cursor_; }
+
+  // The window shown while no document is open: it carries the menu bar, and its close box
+  // quits.
+  QMainWindow* StartWindow() const { return startWindow_; }
+
+  // Work on another thread that a quit must stop first: whether some runs, and the request
+  // to stop it. The quit polls from a timer until it ended; the GUI thread never waits.
+  virtual bool WorkRunning() { return false; }
+  virtual void StopWork() {}
+
+ protected:
+  // The quit road of the close box, Ctrl+Q, the session's end and the termination signal.
+  void QuitRequested(int status);
+
+ private:
+  void OnTerminationSignal();
+  void ContinueQuit(int status);
+  void MakeStartWindow();
+
+  std::vector<QEventLoop*> loops_;
+  std::atomic<int16_t> quitting_{0};
+  std::atomic<int16_t> doThrow_{0};
+  int exitStatus_ = 0;
+  bool quitPending_ = false;
+  CURSORTYPE cursor_ = kCursorStandard;
+  QMainWindow* startWindow_ = nullptr;
+  QSocketNotifier* termination_ = nullptr;
+  EDocument* oldDragDoc_ = nullptr;
+  EPOINT oldDragPt_;
+};
+
+// The one desktop application object, or null before it is made.
+extern GuiApplication* theGui;
+
+}  // namespace zota
