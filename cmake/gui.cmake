@@ -44,6 +44,8 @@ function(zota_gui_archive name)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  # The module's entry is the module's own.
+  list(FILTER sources EXCLUDE REGEX "/gui/shell/gui_main\\.cpp$")
   if(NOT sources)
     return()
   endif()
@@ -59,7 +61,6 @@ zota_gui_archive(zota_gui_frame
   DIRS gui/framework gui/platform gui/dialogs gui/views gui/graph_window gui/data_windows
   SOURCES ${ZOTA_GEN_GUI}/menu_table_data.cpp)
 zota_gui_archive(zota_gui_shell DIRS gui/shell gui/wizards gui/online)
-target_link_libraries(zota_gui_shell PUBLIC zota_gui_frame)
 
 # The module: both archives whole, Qt and QScintilla; the core's symbols stay undefined here
 # and are bound to zotapro's (linked with --export-dynamic) when it is opened.

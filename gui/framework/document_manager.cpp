@@ -46,6 +46,7 @@ void EDocumentManager::Register(EDocument* doc) {
   *tail = doc;
   windowOrder_.insert(windowOrder_.begin(), doc);
   docsChanged = TRUE;
+  if (theGui != nullptr) theGui->DocumentsChanged();
 }
 
 void EDocumentManager::Unregister(EDocument* doc) {
@@ -59,6 +60,7 @@ void EDocumentManager::Unregister(EDocument* doc) {
   windowOrder_.erase(std::remove(windowOrder_.begin(), windowOrder_.end(), doc), windowOrder_.end());
   docsChanged = TRUE;
   if (wasFront && FrontDocument() != nullptr) FrontDocument()->Activate();
+  if (theGui != nullptr) theGui->DocumentsChanged();
 }
 
 void EDocumentManager::SelectDocument(EDocument* doc) {

@@ -63,6 +63,8 @@ class GuiApplication : public QObject {
   // Installs the user interface, adjusts the menus for no document and makes the start
   // window. Called once after construction and after the preferences are loaded.
   virtual void SetUp();
+  // Installs the desktop's user interface for the core.
+  virtual void InstallHandlers();
   // Called once when the event loop first runs: where an application starts its threads.
   virtual void EventLoopInit() {}
 
@@ -116,8 +118,9 @@ class GuiApplication : public QObject {
   CURSORTYPE CursorType() const { return cursor_; }
 
   // The window shown while no document is open: it carries the menu bar, and its close box
-  // quits.
+  // quits. Shown and hidden as documents come and go.
   QMainWindow* StartWindow() const { return startWindow_; }
+  void DocumentsChanged();
 
   // Work on another thread that a quit must stop first: whether some runs, and the request
   // to stop it. The quit polls from a timer until it ended; the GUI thread never waits.
@@ -125,18 +128,21 @@ class GuiApplication : public QObject {
   virtual void StopWork() {}
 
  protected:
-  // The quit road of the close box, Ctrl+Q, the session's end and the termination signal.
+  // The quit road of the termination signal: as Quit, ending with the status.
   void QuitRequested(int status);
 
  private:
+  void InstallTerminationSignal();
+  void RemoveTerminationSignal();
   void OnTerminationSignal();
-  void ContinueQuit(int status);
+  LOGICAL ContinueQuit(int status);
   void MakeStartWindow();
 
   std::vector<QEventLoop*> loops_;
   std::atomic<int16_t> quitting_{0};
   std::atomic<int16_t> doThrow_{0};
   int exitStatus_ = 0;
+  int pendingStatus_ = 0;  // the status a quit under way ends with
   bool quitPending_ = false;
   CURSORTYPE cursor_ = kCursorStandard;
   QMainWindow* startWindow_ = nullptr;

@@ -14,6 +14,7 @@
 #include "base/messages.h"
 #include "gui/framework/alerts.h"
 #include "gui/framework/gui_application.h"
+#include "gui/framework/toolbar.h"
 
 namespace zota {
 
@@ -63,11 +64,14 @@ class AlertMode {
   int32_t mode_;
 };
 
-void RunCommand(int command) {
+// The wrapper of every command: errors as alerts, then the per-command pass; an abort ends
+// it silently and nothing leaves it as an exception (it runs inside Qt's event delivery).
+template <typename Command>
+void RunCommand(Command command) {
   if (theGui == nullptr) return;
   const AlertMode alerts;
   try {
-    theGui->DoMenuCommand(command);
+    command();
     theGui->ApplLoopTask();
     theGui->ApplLoopTest();
   } catch (int) {
@@ -233,7 +237,13 @@ void EMenu::UpdateMenuVisibility(QMenu* menu) {
 
 void MenuRespond(int command) {
   if (EMenu::OSHandles(command) && RespondOnLineEdit(command)) return;
-  RunCommand(command);
+  RunCommand([command] { theGui->DoMenuCommand(command); });
+}
+
+void ToolRespond(int tool) {
+  RunCommand([tool] {
+    if (EDocument* front = theGui->documents.FrontDocument()) front->DoToolBar(tool);
+  });
 }
 
 EPopupMenu::EPopupMenu() : menu_(new QMenu) {}

@@ -1,0 +1,97 @@
+// The GUI thread's loop and its three ways out, the per-command pass, and the termination
+// signal, which reaches the loop through a pipe: its handler only writes one byte.
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "gui/framework/gui_application.h"
+#include "gui/framework/main_thread.h"
+
+namespace zota {
+
+namespace {
+
+int terminationPipe[2] = {-1, -1};
+struct sigaction previousTermination;
+
+void OnTermination(int) {
+  const int saved = errno;
+  const char byte = 1;
+  // A full pipe already holds a request.
+  [[maybe_unused]] const ssize_t written = write(terminationPipe[1], &byte, 1);
+  errno = saved;
+}
+
+}  // namespace
+
+LOGICAL GuiApplication::EventLoop() {
+  doThrow_.store(0);
+  AdjustMenus();
+  QEventLoop loop;
+  loops_.push_back(&loop);
+  loop.exec();
+  loops_.pop_back();
+  if (doThrow_.load() != 0) throw int(1);
+  return quitting_.load() == 0 ? TRUE : FALSE;
+}
+
+namespace {
+
+// Ends the innermost loop after the events already queued, from any thread: the request is
+// itself an event, so it also ends a loop that starts after it was made.
+void StopInnermost(std::vector<QEventLoop*>& loops) {
+  PostToMainThread([&loops] {
+    if (!loops.empty()) loops.back()->exit(0);
+  });
+}
+
+}  // namespace
+
+void GuiApplication::PostQuit() {
+  quitting_.store(1);
+  StopInnermost(loops_);
+}
+
+void GuiApplication::PostLoopExit(LOGICAL throwOnReturn) {
+  quitting_.store(0);
+  doThrow_.store(throwOnReturn ? 1 : 0);
+  StopInnermost(loops_);
+}
+
+void GuiApplication::ApplLoopTask() {
+  OnMainThread([this] { Broadcast(kSpecialAfterCommand, nullptr); });
+}
+
+void GuiApplication::InstallTerminationSignal() {
+  if (pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  termination_ = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, this);
+  connect(termination_, &QSocketNotifier::activated, this, [this] { OnTerminationSignal(); });
+  struct sigaction action = {};
+  action.sa_handler = OnTermination;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, &previousTermination);
+}
+
+void GuiApplication::RemoveTerminationSignal() {
+  if (termination_ == nullptr) return;
+  sigaction(SIGTERM, &previousTermination, nullptr);
+  delete termination_;
+  termination_ = nullptr;
+  close(terminationPipe[0]);
+  close(terminationPipe[1]);
+  terminationPipe[0] = terminationPipe[1] = -1;
+}
+
+void GuiApplication::OnTerminationSignal() {
+  char bytes[16];
+  while (read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+  }
+  QuitRequested(1);
+}
+
+}  // namespace zota

@@ -1,0 +1,26 @@
+// The desktop program's start and end.
+#include "gui/shell/shell_application.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+namespace zota {
+
+void ShellApplication::EventLoopInit() {}
+
+int RunShell(int argc, char** argv) {
+  ShellApplication app;
+  app.SetUp();
+  if (app.documents.FirstDocument() == nullptr && app.StartWindow() != nullptr) app.StartWindow()->show();
+  QTimer::singleShot(0, &app, [&app] { app.EventLoopInit(); });
+  for (;;) {
+    try {
+      if (!app.EventLoop()) break;
+    } catch (int) {
+      // A loop left to unwind a nested use: the program's own loop goes on.
+    }
+  }
+  return app.ExitStatus();
+}
+
+}  // namespace zota

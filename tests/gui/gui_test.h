@@ -1,0 +1,99 @@
+// What the GUI tests share: one offscreen QApplication and one desktop application object
+// for the whole program (menus and actions are made once, as in the program), a document
+// that records the calls it receives, and scripted alerts.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/framework/document.h"
+#include "gui/framework/gui_application.h"
+
+namespace zota::testing {
+
+// The application object of the tests: records what the framework asks of the application.
+class TestApplication : public GuiApplication {
+ public:
+  std::vector<std::string> calls;
+  std::function<void(int)> commandSeen;  // every command DoMenuCommand is given
+  LOGICAL DoThreadedMenuCommand(int command) override {
+    if (commandSeen) commandSeen(command);
+    return FALSE;
+  }
+  long MRUOpen(const char* path, FILEFTYPE type) override {
+    calls.push_back("MRUOpen " + std::string(path) + " " + std::to_string(int(type)));
+    return 1;
+  }
+  void CopyrightNotice() override { calls.push_back("CopyrightNotice"); }
+  void PageSetup() override { calls.push_back("PageSetup"); }
+  void CheckNews() override { calls.push_back("CheckNews"); }
+  void PrepareToExit() override { calls.push_back("PrepareToExit"); }
+};
+
+TestApplication& App();
+
+// Alerts shown since the last call, oldest first.
+QStringList TakeAlerts();
+
+// A document that records every operation it receives, by name.
+class RecordingDocument : public EDocument {
+ public:
+  explicit RecordingDocument(EDocument* parentDoc = nullptr) : EDocument(parentDoc) {}
+  std::vector<std::string> calls;
+  LOGICAL refuseClose = FALSE;
+  int* closed = nullptr;  // counts closes, when set
+
+  LOGICAL IsCloseOK(LOGICAL ask) override {
+    calls.push_back("IsCloseOK");
+    if (refuseClose) return FALSE;
+    if (closed != nullptr) ++*closed;
+    delete this;
+    return TRUE;
+  }
+  LOGICAL DoClose() override { calls.push_back("DoClose"); return TRUE; }
+  LOGICAL DoSave() override { calls.push_back("DoSave"); return TRUE; }
+  LOGICAL DoSaveAs() override { calls.push_back("DoSaveAs"); return TRUE; }
+  LOGICAL DoExport() override { calls.push_back("DoExport"); return TRUE; }
+  LOGICAL DoImport() override { calls.push_back("DoImport"); return TRUE; }
+  LOGICAL DoPrint() override { calls.push_back("DoPrint"); return TRUE; }
+  LOGICAL DoProperties() override { calls.push_back("DoProperties"); return TRUE; }
+  LOGICAL DoUndo() override { calls.push_back("DoUndo"); return TRUE; }
+  LOGICAL DoRedo() override { calls.push_back("DoRedo"); return TRUE; }
+  LOGICAL DoCut() override { calls.push_back("DoCut"); return TRUE; }
+  LOGICAL DoCopy() override { calls.push_back("DoCopy"); return TRUE; }
+  LOGICAL DoCopySpecial() override { calls.push_back("DoCopySpecial"); return TRUE; }
+  LOGICAL DoPaste() override { calls.push_back("DoPaste"); return TRUE; }
+  LOGICAL DoClear() override { calls.push_back("DoClear"); return TRUE; }
+  LOGICAL DoSelectAll() override { calls.push_back("DoSelectAll"); return TRUE; }
+  LOGICAL DoFind() override { calls.push_back("DoFind"); return TRUE; }
+  LOGICAL DoFindNext() override { calls.push_back("DoFindNext"); return TRUE; }
+  LOGICAL DoReplace() override { calls.push_back("DoReplace"); return TRUE; }
+  LOGICAL DoEdit() override { calls.push_back("DoEdit"); return TRUE; }
+  LOGICAL DoCommonEdit() override { calls.push_back("DoCommonEdit"); return TRUE; }
+  LOGICAL DoChangeCase() override { calls.push_back("DoChangeCase"); return TRUE; }
+  LOGICAL DoChangeLayout() override { calls.push_back("DoChangeLayout"); return TRUE; }
+  LOGICAL DoMiscellaneous(int command) override {
+    calls.push_back("DoMiscellaneous " + std::to_string(command));
+    return TRUE;
+  }
+  LOGICAL GetHelp() override { calls.push_back("GetHelp"); return TRUE; }
+  LOGICAL DoToolBar(int tool) override {
+    calls.push_back("DoToolBar " + std::to_string(tool));
+    return TRUE;
+  }
+  LOGICAL DoSpecialFunction(int code, void* argument) override {
+    calls.push_back("Special " + std::to_string(code));
+    return EDocument::DoSpecialFunction(code, argument);
+  }
+  void Zoom(LOGICAL) override { calls.push_back("Zoom"); }
+  void Minimize() override { calls.push_back("Minimize"); }
+  void Activate() override { calls.push_back("Activate"); }
+};
+
+// Closes every document left by a test, asking nothing.
+void CloseAllDocuments();
+
+}  // namespace zota::testing

@@ -1,0 +1,61 @@
+// Entry of the GUI tests: the core's application object as the programs make it, an offscreen
+// QApplication, and the desktop application object, made once for every test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "base/messages.h"
+#include "base/unit_manager.h"
+#include "platform/resources.h"
+#include "framework/application.h"
+#include "functions/function_registry.h"
+#include "gui/framework/alerts.h"
+#include "instructions/instruction_registry.h"
+#include "gui_test.h"
+
+namespace zota::testing {
+
+namespace {
+TestApplication* app = nullptr;
+QStringList alerts;
+}  // namespace
+
+TestApplication& App() { return *app; }
+
+QStringList TakeAlerts() {
+  QStringList taken = alerts;
+  alerts.clear();
+  return taken;
+}
+
+void CloseAllDocuments() {
+  while (EDocument* doc = App().documents.FirstDocument()) {
+    // A plain delete closes without asking.
+    delete doc;
+  }
+}
+
+}  // namespace zota::testing
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  zota::EApplication core;
+  zota::InstallInstructionHandlers();
+  zota::InstallBuiltinFunctions();
+  zota::SetResourcePath(ZOTA_RESOURCE_DIR);
+  zota::errorOpenFile("zotaerrs.msg");
+  int result;
+  {
+    QApplication qt(argc, argv);
+    zota::testing::TestApplication gui;
+    zota::testing::app = &gui;
+    gui.SetUp();
+    zota::SetAlertRunner([](const QString& text) { zota::testing::alerts << text; });
+    result = RUN_ALL_TESTS();
+    zota::testing::CloseAllDocuments();
+  }
+  zota::ReleaseUnits();
+  return result;
+}

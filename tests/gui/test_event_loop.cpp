@@ -1,0 +1,160 @@
+// The GUI thread's loop and its three ways out, and the one road from other threads to the
+// GUI thread: results and thrown ints come back to the caller, and a stop is seen at once.
+#include <gtest/gtest.h>
+
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "framework/application.h"
+#include "gui/framework/main_thread.h"
+#include "gui_test.h"
+
+namespace zota::testing {
+namespace {
+
+enum Outcome { kReturnedFalse, kReturnedTrue, kThrewOne, kThrewOther };
+
+Outcome RunLoop() {
+  try {
+    return App().EventLoop() ? kReturnedTrue : kReturnedFalse;
+  } catch (int code) {
+    return code == 1 ? kThrewOne : kThrewOther;
+  }
+}
+
+TEST(EventLoop, EachStopRequestGivesItsOutcome) {
+  const struct {
+    const char* what;
+    std::function<void()> stop;
+    Outcome outcome;
+  } cases[] = {
+      {"PostQuit", [] { App().PostQuit(); }, kReturnedFalse},
+      {"PostLoopExit(FALSE)", [] { App().PostLoopExit(FALSE); }, kReturnedTrue},
+      {"PostLoopExit(TRUE)", [] { App().PostLoopExit(TRUE); }, kThrewOne},
+      // The loop after a throwing one starts with the throw request cleared.
+      {"PostLoopExit(FALSE) after a throw", [] { App().PostLoopExit(FALSE); }, kReturnedTrue},
+      {"PostQuit after PostLoopExit(TRUE)", [] { App().PostLoopExit(TRUE); App().PostQuit(); },
+       kThrewOne},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTimer::singleShot(0, c.stop);
+    EXPECT_EQ(RunLoop(), c.outcome);
+  }
+}
+
+TEST(EventLoop, AStopRequestedBeforeTheLoopRunsEndsIt) {
+  App().PostLoopExit(FALSE);
+  EXPECT_EQ(RunLoop(), kReturnedTrue);
+}
+
+TEST(EventLoop, AWorkerThatAsksForAThrowUnwindsTheLoopWithOne) {
+  std::thread worker([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    App().PostLoopExit(TRUE);
+  });
+  EXPECT_EQ(RunLoop(), kThrewOne);
+  worker.join();
+}
+
+TEST(EventLoop, ANestedLoopEndsAloneAndTheOuterOneGoesOn) {
+  Outcome inner = kThrewOther;
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, [] { App().PostLoopExit(FALSE); });
+    inner = RunLoop();
+    App().PostQuit();
+  });
+  EXPECT_EQ(RunLoop(), kReturnedFalse);
+  EXPECT_EQ(inner, kReturnedTrue);
+}
+
+// Runs work on a worker thread while the GUI thread's loop serves it; the loop ends with it.
+template <typename Work>
+void OnWorker(Work work) {
+  std::thread worker([&] {
+    work();
+    App().PostLoopExit(FALSE);
+  });
+  RunLoop();
+  worker.join();
+}
+
+TEST(MainThread, WorkRunsOnTheGuiThreadAndItsResultOrThrownIntComesBack) {
+  QThread* gui = QThread::currentThread();
+  bool ranOnGui = false;
+  int result = 0, thrown = 0;
+  OnWorker([&] {
+    result = OnMainThread([&] {
+      ranOnGui = QThread::currentThread() == gui;
+      return 42;
+    });
+    try {
+      OnMainThread([] { throw int(5); });
+    } catch (int code) {
+      thrown = code;
+    }
+  });
+  EXPECT_TRUE(ranOnGui);
+  EXPECT_EQ(result, 42);
+  EXPECT_EQ(thrown, 5);
+  // On the GUI thread the work runs at once, and its throw is the caller's.
+  EXPECT_EQ(OnMainThread([] { return 7; }), 7);
+  EXPECT_THROW(OnMainThread([] { throw int(5); }), int);
+}
+
+TEST(MainThread, AStopIsSeenByTheWorkerWithinAFifthOfASecond) {
+  std::atomic<EThread*> record{nullptr};
+  std::atomic<bool> stopped{false};
+  std::chrono::steady_clock::time_point asked, seen;
+  std::thread worker([&] {
+    record = theAppl->CurrentThread();
+    try {
+      for (;;) {
+        YieldCheck(0);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+    } catch (int) {
+      seen = std::chrono::steady_clock::now();
+      stopped = true;
+    }
+    App().PostLoopExit(FALSE);
+  });
+  QTimer::singleShot(50, [&] {
+    while (record.load() == nullptr) std::this_thread::yield();
+    asked = std::chrono::steady_clock::now();
+    record.load()->breakFlag.store(1);  // what the Stop command does
+  });
+  RunLoop();
+  worker.join();
+  ASSERT_TRUE(stopped);
+  EXPECT_LT(std::chrono::duration<double>(seen - asked).count(), 0.2);
+  EXPECT_EQ(record.load()->breakFlag.load(), 0);  // cleared before the throw
+}
+
+TEST(MainThread, ManyRoundsFromTwoThreadsAllArrive) {
+  std::atomic<int> sum{0};
+  auto rounds = [&] {
+    for (int i = 0; i < 1000; ++i) {
+      sum += OnMainThread([i] { return i % 7; });
+      PostToMainThread([&sum] { sum += 1; });
+    }
+  };
+  std::thread a(rounds), b(rounds);
+  std::thread ender([&] {
+    a.join();
+    b.join();
+    // The posted work is queued before this request, so it has all run when the loop ends.
+    App().PostLoopExit(FALSE);
+  });
+  RunLoop();
+  ender.join();
+  int expected = 0;
+  for (int i = 0; i < 1000; ++i) expected += i % 7;
+  EXPECT_EQ(sum.load(), 2 * expected + 2000);
+}
+
+}  // namespace
+}  // namespace zota::testing
