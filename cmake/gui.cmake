@@ -84,3 +84,4 @@ install(FILES ${_toolbar_icons} DESTINATION share/zota/toolbar)
 install(FILES ${CMAKE_SOURCE_DIR}/share/applications/zotapro.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/share/icons/hicolor/scalable/apps/zotapro.svg
   DESTINATION share/icons/hicolor/scalable/apps)
+

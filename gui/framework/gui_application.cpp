@@ -15,8 +15,8 @@
 #include <string>
 
 #include "base/messages.h"
-#include "base/ui_hooks.h"
-#include "gui/framework/alerts.h"
+#include "gui/framework/gui_interface.h"
+#include "platform/numeric_locale.h"
 #include "gui/framework/main_thread.h"
 #include "gui/framework/toolbar.h"
 
@@ -51,9 +51,11 @@ class StartWindowFrame : public QMainWindow {
 
 GuiApplication::GuiApplication() {
   theGui = this;
-  // Qt takes the user's locale for everything; numbers are read and printed with a point
+  // Qt took the user's locale for everything; numbers are read and printed with a point
   // whatever the locale, so the numeric part goes back to "C".
-  std::setlocale(LC_NUMERIC, "C");
+  KeepCNumericLocale();
+  // An error raised on this thread shows in an alert and ends only what raised it.
+  errorMessageFunction = ShowAlert;
   QApplication::setQuitOnLastWindowClosed(false);
   menus.MenuSetup();
   InstallTerminationSignal();
@@ -74,12 +76,13 @@ GuiApplication::GuiApplication() {
 }
 
 GuiApplication::~GuiApplication() {
+  if (&TheUserInterface() == &userInterface_) InstallUserInterface(nullptr);
   RemoveTerminationSignal();
   delete startWindow_;
   if (theGui == this) theGui = nullptr;
 }
 
-void GuiApplication::InstallHandlers() { ShowAlertHandler = GuiShowAlert; }
+void GuiApplication::InstallHandlers() { InstallUserInterface(&userInterface_); }
 
 void GuiApplication::SetUp() {
   InstallHandlers();

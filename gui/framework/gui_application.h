@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "base/filetype.h"
+#include "base/prefers.h"
 #include "base/types.h"
 #include "gui/framework/clipboard.h"
 #include "gui/framework/document_manager.h"
+#include "gui/framework/gui_interface.h"
 #include "gui/framework/menus.h"
 #include "gui/framework/recent_menus.h"
 
@@ -48,7 +50,7 @@ enum CURSORTYPE : int16_t {
   kCursorText = 4,
 };
 
-class GuiApplication : public QObject {
+class GuiApplication : public QObject, public EPrefers {
   Q_OBJECT
 
  public:
@@ -138,6 +140,7 @@ class GuiApplication : public QObject {
   LOGICAL ContinueQuit(int status);
   void MakeStartWindow();
 
+  GuiUserInterface userInterface_;
   std::vector<QEventLoop*> loops_;
   std::atomic<int16_t> quitting_{0};
   std::atomic<int16_t> doThrow_{0};

@@ -12,7 +12,7 @@
 #include <exception>
 
 #include "base/messages.h"
-#include "gui/framework/alerts.h"
+#include "gui/framework/gui_interface.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/toolbar.h"
 

@@ -4,12 +4,14 @@
 #include <QMainWindow>
 #include <QTimer>
 
-namespace zota {
+#include "base/preferences.h"
+#include "base/prefers.h"
 
-void ShellApplication::EventLoopInit() {}
+namespace zota {
 
 int RunShell(int argc, char** argv) {
   ShellApplication app;
+  EnvironmentFetch(app.recent);
   app.SetUp();
   if (app.documents.FirstDocument() == nullptr && app.StartWindow() != nullptr) app.StartWindow()->show();
   QTimer::singleShot(0, &app, [&app] { app.EventLoopInit(); });
@@ -20,6 +22,8 @@ int RunShell(int argc, char** argv) {
       // A loop left to unwind a nested use: the program's own loop goes on.
     }
   }
+  if (EnvironmentSave(app.recent)) PreferencesWrite();
+  app.session.Shutdown();
   return app.ExitStatus();
 }
 

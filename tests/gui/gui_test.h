@@ -35,8 +35,11 @@ class TestApplication : public GuiApplication {
 
 TestApplication& App();
 
-// Alerts shown since the last call, oldest first.
+// Texts of the message boxes shown since the last call, oldest first. Each box takes the
+// next scripted answer (1 Yes/OK, 0 No, -1 Cancel), or its preferred button when none is left.
 QStringList TakeAlerts();
+extern std::vector<int> answers;
+int TakeAnswer();
 
 // A document that records every operation it receives, by name.
 class RecordingDocument : public EDocument {

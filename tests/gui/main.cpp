@@ -10,7 +10,7 @@
 #include "platform/resources.h"
 #include "framework/application.h"
 #include "functions/function_registry.h"
-#include "gui/framework/alerts.h"
+#include "gui/framework/gui_interface.h"
 #include "instructions/instruction_registry.h"
 #include "gui_test.h"
 
@@ -18,8 +18,16 @@ namespace zota::testing {
 
 namespace {
 TestApplication* app = nullptr;
-QStringList alerts;
 }  // namespace
+
+QStringList alerts;
+std::vector<int> answers;
+
+int TakeAnswer() {
+  const int answer = answers.front();
+  answers.erase(answers.begin());
+  return answer;
+}
 
 TestApplication& App() { return *app; }
 
@@ -52,7 +60,10 @@ int main(int argc, char** argv) {
     zota::testing::TestApplication gui;
     zota::testing::app = &gui;
     gui.SetUp();
-    zota::SetAlertRunner([](const QString& text) { zota::testing::alerts << text; });
+    zota::SetMessageRunner([](zota::MessageKind kind, const QString& text, int preferred) {
+      zota::testing::alerts << text;
+      return zota::testing::answers.empty() ? preferred : zota::testing::TakeAnswer();
+    });
     result = RUN_ALL_TESTS();
     zota::testing::CloseAllDocuments();
   }

@@ -1,0 +1,40 @@
+// The desktop's user interface for the core: alerts, questions and file panels on the GUI
+// thread, each through the one hand-off, while the asking thread waits; an int the answer
+// throws comes back to it. Long work gets no turn to run events: the interpreter never runs
+// the GUI's loop. Working and progress displays keep the batch answers until the progress
+// window exists.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "base/messages.h"
+#include "base/user_interface.h"
+
+namespace zota {
+
+class GuiUserInterface : public ConsoleUserInterface {
+ public:
+  void ShowAlert(const char* text) override;
+  LOGICAL YesNoBox(const char* text, LOGICAL yesDefault) override;
+  LOGICAL OKCancel(const char* text) override;
+  int16_t YesNoCancel(const char* text) override;
+  int FileNameGet(const char* title, char* path, ACCESSCODE access, FILEFTYPE type) override;
+  bool TakesYields() override { return false; }
+  // From the interpreter thread: its work ends with the code. From another thread: the
+  // interpreter is asked to stop, as a Stop does.
+  void Abort(short code) override;
+};
+
+// The kinds of message box, and what runs one on the GUI thread. A test installs scripted
+// answers (null: the boxes). The answer: 1 Yes or OK, 0 No, -1 Cancel; alerts ignore it.
+enum class MessageKind { kAlert, kYesNo, kOKCancel, kYesNoCancel };
+using MessageRunner = std::function<int(MessageKind kind, const QString& text, int preferred)>;
+void SetMessageRunner(MessageRunner runner);
+
+// The display a command's errors are shown through while it runs: the installed alert.
+inline ErrorMessageFunction AlertDisplay() { return ShowAlert; }
+// Shows a text in an alert through the installed user interface, from any thread.
+inline void ShowAlertText(const char* text) { ShowAlert(text); }
+
+}  // namespace zota
