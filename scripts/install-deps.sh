@@ -15,6 +15,11 @@ PKGS="$PKGS libcairo2-dev libpango1.0-dev fonts-dejavu-core libjpeg62-turbo-dev 
 PKGS="$PKGS openssl locales"
 # NIST linear reference sets (tests) and the peer of the least-squares benchmark.
 PKGS="$PKGS gretl gretl-data"
+# The GUI module: Qt 6 widgets and printing, the editing component, SVG icons and the image
+# formats of the clipboard; its tests drive the program under a private X server with keys
+# (xdotool), read the clipboard as other programs do (xclip) and take screenshots (import).
+PKGS="$PKGS qt6-base-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins libqscintilla2-qt6-dev \
+  xvfb xauth xdotool xclip imagemagick"
 MISSING=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"

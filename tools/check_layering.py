@@ -35,6 +35,12 @@ FLOORS = [
     ("language/interpreter/", 5, 5, "interpreter"),
     ("functions/", 6, 0, "functions"),
     ("instructions/", 7, 0, "instructions"),
+    # The desktop's framework, dialogs, views and windows stand on floors 1-4 alone (the data
+    # editor uses them without the interpreter); the shell, wizards and online browsers also
+    # use floors 5-7, and the framework never includes them.
+    ("gui/shell/", 8, 1, "gui shell"),
+    ("gui/wizards/", 8, 1, "gui shell"),
+    ("gui/online/", 8, 1, "gui shell"),
     ("gui/", 8, 0, "gui"),
     ("app/", 9, 0, "app"),
 ]
@@ -51,6 +57,8 @@ ALLOWED: set = {
 DIRECTIVE = re.compile(r'^\s*#\s*include(?![A-Za-z0-9_])\s*(.*)$')
 INCLUDE = re.compile(r'^(?:"([^"]+)"|<([^>]+)>)')
 COMMENT = re.compile(r"/\*.*?\*/")
+# Qt's and the editing component's headers: <QWidget>, <QtCore/qobject.h>, <Qsci/...>.
+QT_HEADER = re.compile(r"^(Q[A-Z][A-Za-z]*|Qt[A-Za-z]*/.*|Qsci/.*)$")
 SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".h++", ".cpp", ".cc", ".cxx", ".c++", ".inc",
                    ".inl", ".ipp", ".tpp", ".tcc", ".def")
 # Folders of test and benchmark code, which production code never includes.
@@ -70,6 +78,8 @@ def place(path):
 def allowed(source, target):
     floor, stage, group = source
     tfloor, tstage, tgroup = target
+    if (floor, stage) == (8, 0) and 5 <= tfloor <= 7:
+        return False
     if tfloor != floor:
         return tfloor < floor
     return tgroup == group or tstage < stage
@@ -120,6 +130,10 @@ def check(root):
                         if os.path.isabs(written):
                             problems.append(f"{path}:{number}: includes {written}: an absolute "
                                             f"path; write it from the root of the tree")
+                            continue
+                        if QT_HEADER.match(written) and not path.startswith("gui/"):
+                            problems.append(f"{path}:{number}: includes {written}: only gui/ "
+                                            "may use Qt")
                             continue
                         name = resolve(root, path, written)
                         if name and name.startswith(NOT_PRODUCTION):

@@ -24,6 +24,9 @@ def shortcut(path, number, text):
     if text.endswith("++"):  # the plus key itself
         parts = parts[:-2] + ["+"]
     *mods, key = parts
+    mods = [m.capitalize() for m in mods]
+    if len(key) == 1:
+        key = key.upper()
     if not KEY.fullmatch(key) or any(m not in MODIFIERS for m in mods) or len(set(mods)) != len(mods):
         fail(path, number, f"bad key {text!r}: modifiers {'/'.join(MODIFIERS)} and one key")
     return "+".join([m for m in MODIFIERS if m in mods] + [key])

@@ -13,7 +13,11 @@ int RunShell(int argc, char** argv) {
   ShellApplication app;
   EnvironmentFetch(app.recent);
   app.SetUp();
-  if (app.documents.FirstDocument() == nullptr && app.StartWindow() != nullptr) app.StartWindow()->show();
+  if (app.documents.FirstDocument() == nullptr && app.StartWindow() != nullptr) {
+    // Without a window manager nothing takes the focus by itself: the window asks for it.
+    app.StartWindow()->show();
+    app.StartWindow()->activateWindow();
+  }
   QTimer::singleShot(0, &app, [&app] { app.EventLoopInit(); });
   for (;;) {
     try {

@@ -1,8 +1,8 @@
 # The layering check on a small tree with includes that point up (a lower floor, an earlier
 # stage, a sibling; in angle brackets, through "..", with a comment inside the directive,
-# from .hh, .ipp, .inc, .inl, .tpp and .def files; of test and benchmark code) and includes
-# it cannot follow (absolute paths, a macro's name) among allowed ones: it must fail and list
-# exactly those.
+# from .hh, .ipp, .inc, .inl, .tpp and .def files; of test and benchmark code; the interpreter
+# from the desktop's framework; Qt outside gui/) and includes it cannot follow (absolute paths,
+# a macro's name) among allowed ones: it must fail and list exactly those.
 execute_process(COMMAND ${PYTHON} ${SRC}/tools/check_layering.py ${SRC}/tests/tools/layering_fixture
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(rc EQUAL 0)
@@ -27,6 +27,8 @@ foreach(expected
     "base/absolute.h:2: includes /work/tree/instructions/regression/linreg_instruction.h"
     "base/absolute.h:3: includes /usr/include/stdio.h"
     "base/macro.h:3: includes what a macro names")
+    "gui/framework/reaches_up.cpp:2: includes language/interpreter/runs.h"
+    "base/uses_qt.cpp:2: includes QtCore/qstring.h: only gui/ may use Qt")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "not listed: ${expected}\noutput:\n${out}${err}")
@@ -34,6 +36,6 @@ foreach(expected
 endforeach()
 string(REGEX MATCHALL "includes " listed "${out}")
 list(LENGTH listed count)
-if(NOT count EQUAL 18)
-  message(FATAL_ERROR "expected 18 offending includes, got ${count}:\n${out}${err}")
+if(NOT count EQUAL 20)
+  message(FATAL_ERROR "expected 20 offending includes, got ${count}:\n${out}${err}")
 endif()

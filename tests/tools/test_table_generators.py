@@ -10,6 +10,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 import gen_filetype_table as filetypes  # noqa: E402
 import gen_function_table as functions  # noqa: E402
 import gen_instruction_tables as instructions  # noqa: E402
+import gen_menu_table as menus  # noqa: E402
 import gen_messages as messages  # noqa: E402
 import gen_operator_table as operators  # noqa: E402
 import gen_token_table as tokens  # noqa: E402
@@ -254,6 +255,44 @@ class TokenTable(unittest.TestCase):
             with self.subTest(text=text):
                 with self.assertRaises(SourceError):
                     tokens.read(s.write("t.tbl", text))
+
+
+class MenuTable(unittest.TestCase):
+    SOURCE = ('menu File 5001 "&File"\nmenu Hidden 5101 -\nrange Window 20001 25000\n'
+              'Open   10002 File  2 "&Open..."   Ctrl+O\n'
+              'RecentFiles submenu File 3 "Open &Recent" -\n'
+              'Close  10005 File  5 "&Close"     ctrl+w\n'
+              '-      10301 Hidden 1 -           -\n'
+              'Help   10093 -     -  -           F1\n'
+              'Copy2  10200 popup -  -           -\n')
+
+    def test_items_come_by_position_and_every_named_command_gets_its_constant(self):
+        s = Sources()
+        m, items, ranges = menus.read(s.write("m.tbl", self.SOURCE))
+        data = menus.data_source(m, items, "m.tbl")
+        self.assertLess(data.index("{5001, 2, 10002"), data.index("{5001, 3, 0, 1"))
+        self.assertIn('{5001, 5, 10005, 0, "&Close", "Ctrl+W"}', data)
+        self.assertIn("{5101, 1, 10301, 0, nullptr, nullptr}", data)
+        self.assertIn("{5101, nullptr}", data)
+        header = menus.codes_header(m, items, ranges, "m.tbl")
+        for line in ("kOpen = 10002;", "kHelp = 10093;", "kCopy2 = 10200;", "kWindowLast = 25000;",
+                     "kRecentFilesPosition = 3;", "kFile = 5001;", "kMenuItemCount = 4;"):
+            self.assertIn(line, header)
+
+    def test_a_repeated_key_or_place_or_a_wide_pop_up_number_is_refused(self):
+        s = Sources()
+        cases = [self.SOURCE + 'Other 10006 File 6 "&Other" Ctrl+O\n',
+                 self.SOURCE + 'Other 10006 File 6 "&Other" Shift+Ctrl+W\n' + 'Third 10007 File 7 x Ctrl+Shift+W\n',
+                 self.SOURCE + 'Other 10006 File 5 "&Other" -\n',
+                 self.SOURCE + 'Other 10002 File 6 "&Other" -\n',
+                 self.SOURCE + 'Wide 40000 popup - - -\n',
+                 self.SOURCE + 'Other 10006 Nowhere 6 x -\n',
+                 self.SOURCE + 'Other 20005 File 6 x -\n',
+                 self.SOURCE + 'Other 10006 File 6 x Hyper+K\n']
+        for text in cases:
+            with self.subTest(text=text[-45:]):
+                with self.assertRaises(SourceError):
+                    menus.read(s.write("m.tbl", text))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,72 @@
+#!/bin/bash
+# The desktop program end to end under a private X server: the window comes within 10 s,
+# Alt+F opens File with the recent files, Ctrl+Q ends it with 0 and nothing left running, and
+# a termination signal ends it with 1. Screenshots go to the work folder.
+# Usage: desktop_run.sh ZOTAPRO WORK
+set -u
+ZOTAPRO=$1
+WORK=$2
+rm -rf "$WORK"
+mkdir -p "$WORK/config/zota" "$WORK/home" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+touch "$WORK/first.zpf" "$WORK/second.zpf"
+printf 'MRU1=3,%s\nMRU2=3,%s\n' "$WORK/second.zpf" "$WORK/first.zpf" > "$XDG_CONFIG_HOME/zota/zotapro.conf"
+chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB=$!
+trap 'kill $XVFB 2>/dev/null; [ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null' EXIT
+read -r -t 10 DISPLAY_NUMBER <&3 || fail "no X server"
+export DISPLAY=":$DISPLAY_NUMBER"
+
+# Starts the program and waits for its window (10 s at most).
+start() {
+  "$ZOTAPRO" >"$WORK/zotapro_$1.log" 2>&1 &
+  APP=$!
+  WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^zotapro$' | head -1)
+  [ -n "$WINDOW" ] || fail "no window within 10 s ($1)"
+}
+
+# Waits for the program to end (5 s at most) and gives its status.
+finish() {
+  for _ in $(seq 50); do
+    kill -0 $APP 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 $APP 2>/dev/null && fail "still running after $1"
+  wait $APP
+  STATUS=$?
+  APP=
+}
+
+visible() { xdotool search --onlyvisible --all --pid "$APP" --name '' 2>/dev/null | wc -l; }
+
+start keys
+import -window root "$WORK/window.png"
+BEFORE=$(visible)
+xdotool key --delay 100 alt+f
+sleep 0.5
+# Down to "Open Recent" (after New and Open), then Right opens the submenu.
+xdotool key --delay 150 Down Down Right
+sleep 0.5
+import -window root "$WORK/recent_files.png"
+AFTER=$(visible)
+[ "$AFTER" -ge $((BEFORE + 2)) ] || fail "File and its recent submenu did not open ($BEFORE -> $AFTER windows)"
+xdotool key --delay 100 Escape Escape Escape
+sleep 0.3
+xdotool key ctrl+q
+finish "Ctrl+Q"
+[ "$STATUS" -eq 0 ] || fail "Ctrl+Q ended with $STATUS"
+pgrep -f "^$ZOTAPRO" >/dev/null && fail "a process is left"
+grep -q "^MRU1=3,$WORK/second.zpf$" "$XDG_CONFIG_HOME/zota/zotapro.conf" || fail "recent files not kept"
+
+start signal
+kill -TERM $APP
+finish "SIGTERM"
+[ "$STATUS" -eq 1 ] || fail "SIGTERM ended with $STATUS"
+echo "desktop run: window, recent submenu, Ctrl+Q 0, SIGTERM 1"

@@ -1,0 +1,2 @@
+// Only gui/ includes Qt.
+#include <QtCore/qstring.h>

@@ -1,0 +1,3 @@
+// The framework may not reach the interpreter; the shell may.
+#include "language/interpreter/runs.h"
+#include <QWidget>
