@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ class TestApplication : public GuiApplication {
   void PageSetup() override { calls.push_back("PageSetup"); }
   void CheckNews() override { calls.push_back("CheckNews"); }
   void PrepareToExit() override { calls.push_back("PrepareToExit"); }
+  // Work on another thread a quit must wait for.
+  std::atomic<bool> working{false};
+  std::atomic<int> stops{0};
+  bool WorkRunning() override { return working.load(); }
+  void StopWork() override { ++stops; }
 };
 
 TestApplication& App();

@@ -2,10 +2,14 @@
 // GUI thread: results and thrown ints come back to the caller, and a stop is seen at once.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMainWindow>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <functional>
 #include <thread>
 
 #include "framework/application.h"
@@ -154,6 +158,61 @@ TEST(MainThread, ManyRoundsFromTwoThreadsAllArrive) {
   int expected = 0;
   for (int i = 0; i < 1000; ++i) expected += i % 7;
   EXPECT_EQ(sum.load(), 2 * expected + 2000);
+}
+
+}  // namespace
+}  // namespace zota::testing
+
+namespace zota::testing {
+namespace {
+
+// The quit roads: each closes every document first; a refused close keeps the program going.
+TEST(Quit, EveryRoadClosesTheDocumentsAndARefusalKeepsTheProgramGoing) {
+  QMainWindow* start = App().StartWindow();
+  ASSERT_NE(start, nullptr);
+  const struct {
+    const char* road;
+    std::function<void()> ask;
+    int status;
+  } roads[] = {
+      {"Ctrl+Q", [] { App().menus.Item(10013)->trigger(); }, 0},
+      {"the close box", [start] { start->close(); }, 0},
+      {"the termination signal", [] { std::raise(SIGTERM); }, 1},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    auto* refusing = new RecordingDocument;
+    refusing->refuseClose = TRUE;
+    QTimer::singleShot(0, road.ask);
+    QTimer::singleShot(300, [] { App().PostLoopExit(FALSE); });
+    EXPECT_EQ(RunLoop(), kReturnedTrue);  // still running when the test ended the loop
+    EXPECT_EQ(App().documents.FirstDocument(), refusing);
+    refusing->refuseClose = FALSE;
+    int closed = 0;
+    refusing->closed = &closed;
+    App().calls.clear();
+    QTimer::singleShot(0, road.ask);
+    QTimer::singleShot(2000, [] { App().PostLoopExit(FALSE); });  // a guard only
+    EXPECT_EQ(RunLoop(), kReturnedFalse);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(App().ExitStatus(), road.status);
+    EXPECT_EQ(App().calls, std::vector<std::string>{"PrepareToExit"});
+  }
+}
+
+TEST(Quit, RunningWorkIsStoppedAndTheQuitWaitsForItWithoutBlocking) {
+  App().working = true;
+  App().stops = 0;
+  bool servedMeanwhile = false;
+  QTimer::singleShot(0, [] { App().ControlledQuit(); });
+  QTimer::singleShot(150, [&] {
+    servedMeanwhile = true;  // the GUI thread kept running events
+    App().working = false;   // the interpreter has stopped
+  });
+  QTimer::singleShot(3000, [] { App().PostLoopExit(FALSE); });  // a guard only
+  EXPECT_EQ(RunLoop(), kReturnedFalse);
+  EXPECT_TRUE(servedMeanwhile);
+  EXPECT_EQ(App().stops.load(), 1);
 }
 
 }  // namespace
