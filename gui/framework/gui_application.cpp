@@ -289,7 +289,7 @@ void GuiApplication::DrawToolbar(EDocument* doc) {
 
 LOGICAL GuiApplication::CheckInternalDrag(short flags, const void* source) {
   EPOINT point;
-  EDocument* doc = documents.DocumentUnderMouse(point);
+  EDocument* doc = DocumentUnderMouse(point);
   if (oldDragDoc_ != nullptr && oldDragDoc_ != doc) {
     oldDragDoc_->ShowDragTarget(nullptr, &oldDragPt_);
     oldDragDoc_ = nullptr;

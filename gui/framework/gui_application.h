@@ -116,6 +116,8 @@ class GuiApplication : public QObject, public EPrefers {
 
   // An internal drag moves: TRUE when the document under the pointer takes drops from source.
   LOGICAL CheckInternalDrag(short flags, const void* source);
+  // The document under the pointer and the pointer's place in its view (the manager's).
+  virtual EDocument* DocumentUnderMouse(EPOINT& point) { return documents.DocumentUnderMouse(point); }
   void SetCursorType(CURSORTYPE kind);
   CURSORTYPE CursorType() const { return cursor_; }
 

@@ -36,6 +36,8 @@ class TestApplication : public GuiApplication {
   std::atomic<bool> working{false};
   std::atomic<int> stops{0};
   bool WorkRunning() override { return working.load(); }
+  EDocument* underMouse = nullptr;  // what the pointer is over in a drag
+  EDocument* DocumentUnderMouse(EPOINT& point) override { return underMouse; }
   void StopWork() override { ++stops; }
 };
 
