@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <exception>
+#include <optional>
 
 namespace zota {
 
@@ -14,13 +16,23 @@ bool OnGuiThread() {
 
 namespace main_thread_detail {
 
-void RunBlocking(std::function<void()> work) {
-  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work),
-                            Qt::BlockingQueuedConnection);
-}
-
-void Post(std::function<void()> work) {
-  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+void RunCarrying(const std::function<void()>& work) {
+  std::optional<int> thrown;
+  std::exception_ptr other;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [&] {
+        try {
+          work();
+        } catch (int code) {
+          thrown = code;
+        } catch (...) {
+          other = std::current_exception();
+        }
+      },
+      Qt::BlockingQueuedConnection);
+  if (thrown) throw *thrown;
+  if (other) std::rethrow_exception(other);
 }
 
 }  // namespace main_thread_detail
@@ -36,7 +48,7 @@ void PostToMainThread(std::function<void()> work) {
     guarded();
     return;
   }
-  main_thread_detail::Post(std::move(guarded));
+  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(guarded), Qt::QueuedConnection);
 }
 
 }  // namespace zota

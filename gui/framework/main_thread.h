@@ -5,7 +5,6 @@
 // thread, so the wait cannot close a circle.
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -17,10 +16,9 @@ namespace zota {
 bool OnGuiThread();
 
 namespace main_thread_detail {
-// Runs the work on the GUI thread and waits; the work catches everything itself.
-void RunBlocking(std::function<void()> work);
-// Queues the work for the GUI thread and returns at once.
-void Post(std::function<void()> work);
+// Runs the work on the GUI thread and waits; an int or other exception it throws there is
+// caught there and thrown again here.
+void RunCarrying(const std::function<void()>& work);
 }  // namespace main_thread_detail
 
 // Runs work on the GUI thread and returns what it returned. An int it throws (an abort, an
@@ -30,33 +28,11 @@ template <typename Work>
 auto OnMainThread(Work&& work) -> std::invoke_result_t<Work&> {
   using Result = std::invoke_result_t<Work&>;
   if (OnGuiThread()) return work();
-  std::optional<int> thrown;
-  std::exception_ptr other;
   if constexpr (std::is_void_v<Result>) {
-    main_thread_detail::RunBlocking([&] {
-      try {
-        work();
-      } catch (int code) {
-        thrown = code;
-      } catch (...) {
-        other = std::current_exception();
-      }
-    });
-    if (thrown) throw *thrown;
-    if (other) std::rethrow_exception(other);
+    main_thread_detail::RunCarrying(std::ref(work));
   } else {
     std::optional<Result> result;
-    main_thread_detail::RunBlocking([&] {
-      try {
-        result.emplace(work());
-      } catch (int code) {
-        thrown = code;
-      } catch (...) {
-        other = std::current_exception();
-      }
-    });
-    if (thrown) throw *thrown;
-    if (other) std::rethrow_exception(other);
+    main_thread_detail::RunCarrying([&] { result.emplace(work()); });
     return std::move(*result);
   }
 }
