@@ -1,11 +1,15 @@
 // The desktop program's start and end.
 #include "gui/shell/shell_application.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QMainWindow>
+#include <QThread>
 #include <QTimer>
 
 #include "base/preferences.h"
 #include "base/prefers.h"
+#include "base/user_interface.h"
 
 namespace zota {
 
@@ -27,6 +31,15 @@ int RunShell(int argc, char** argv) {
     }
   }
   if (EnvironmentSave(app.recent)) PreferencesWrite();
+  // A run still going (the session's end asked for no wait) may be waiting for an answer from
+  // this thread: from now on it gets the batch answers, and what it already asked is served
+  // until it has stopped.
+  InstallUserInterface(nullptr);
+  app.session.Stop();
+  while (app.session.Pending() > 0) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(5);
+  }
   app.session.Shutdown();
   return app.ExitStatus();
 }
