@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "base/file_lookup.h"
 #include "base/preferences.h"
 #include "base/prefers.h"
 #include "base/user_interface.h"
@@ -17,6 +18,10 @@ int RunShell(int argc, char** argv) {
   ShellApplication app;
   EnvironmentFetch(app.recent);
   app.SetUp();
+  // Files named on the command line (the desktop's "Open With" among them), by their type.
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] != '-' && argv[i][0] != '\0') app.InitialOpen(argv[i], FileQueryType(argv[i]), TRUE);
+  }
   if (app.documents.FirstDocument() == nullptr && app.StartWindow() != nullptr) {
     // Without a window manager nothing takes the focus by itself: the window asks for it.
     app.StartWindow()->show();
