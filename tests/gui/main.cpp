@@ -50,8 +50,10 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   zota::EApplication core;
+#ifndef ZOTA_GUI_THREADS_ONLY
   zota::InstallInstructionHandlers();
   zota::InstallBuiltinFunctions();
+#endif
   zota::SetResourcePath(ZOTA_RESOURCE_DIR);
   zota::errorOpenFile("zotaerrs.msg");
   int result;
