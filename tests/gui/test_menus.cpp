@@ -88,6 +88,20 @@ TEST(Menus, KeysAreTheExplicitSequencesOnTheirCommands) {
   }
 }
 
+TEST(Menus, NoTwoShownItemsOfAMenuShareAMnemonic) {
+  for (const MENUDEFINITION& def : kMenuOrder) {
+    QStringList seen;
+    for (QAction* action : App().menus.Submenu(def.number)->actions()) {
+      const QString text = action->menu() != nullptr ? action->menu()->title() : action->text();
+      const qsizetype amp = text.indexOf('&');
+      if (action->isSeparator() || !action->isVisible() || amp < 0) continue;
+      const QString key = text.mid(amp + 1, 1).toLower();
+      EXPECT_FALSE(seen.contains(key)) << def.number << ": " << text.toStdString();
+      seen << key;
+    }
+  }
+}
+
 TEST(Menus, TheBarShowsOnlyMenusWithTitledItems) {
   QWidget window;
   QMenuBar* bar = App().menus.MakeMenuBar(&window);
