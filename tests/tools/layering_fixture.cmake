@@ -26,7 +26,7 @@ foreach(expected
     "base/commented.h:3: includes language/code/coding.h"
     "base/absolute.h:2: includes /work/tree/instructions/regression/linreg_instruction.h"
     "base/absolute.h:3: includes /usr/include/stdio.h"
-    "base/macro.h:3: includes what a macro names")
+    "base/macro.h:3: includes what a macro names"
     "gui/framework/reaches_up.cpp:2: includes language/interpreter/runs.h"
     "base/uses_qt.cpp:2: includes QtCore/qstring.h: only gui/ may use Qt")
   string(FIND "${out}" "${expected}" at)
