@@ -40,19 +40,33 @@ add_custom_command(
 function(zota_gui_archive name)
   cmake_parse_arguments(GUI "" "" "DIRS;SOURCES" ${ARGN})
   set(sources ${GUI_SOURCES})
+  set(forms_dirs "")
   foreach(dir ${GUI_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
+    # Dialog layouts are Qt Designer forms, compiled by uic beside the sources that use them.
+    file(GLOB_RECURSE forms CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.ui)
+    list(APPEND sources ${forms})
+    foreach(form ${forms})
+      get_filename_component(form_dir ${form} DIRECTORY)
+      list(APPEND forms_dirs ${form_dir})
+    endforeach()
   endforeach()
+  list(REMOVE_DUPLICATES forms_dirs)
   # The module's entry is the module's own.
   list(FILTER sources EXCLUDE REGEX "/gui/shell/gui_main\\.cpp$")
   if(NOT sources)
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC ON)
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC ON AUTOUIC ON
+    AUTOUIC_SEARCH_PATHS "${forms_dirs}")
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${ZOTA_GENERATED_DIR})
   target_include_directories(${name} SYSTEM PUBLIC ${QSCINTILLA_INCLUDE_DIR})
+  # Core headers the dialogs read (dates) name the JSON library's types; headers only, the
+  # module still binds to zotapro's copy of the core.
+  target_include_directories(${name} SYSTEM PUBLIC
+    $<TARGET_PROPERTY:PkgConfig::JSONCPP,INTERFACE_INCLUDE_DIRECTORIES>)
   target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::PrintSupport ${QSCINTILLA_LIBRARY})
   add_dependencies(${name} zota_tables)
 endfunction()

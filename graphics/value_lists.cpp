@@ -1,6 +1,8 @@
 // Descriptions of the graph value lists and the font-face registry.
 #include "graphics/value_lists.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -96,6 +98,17 @@ int FontFaceRegister(const char* name) {
   if (faceCount == 16) return 0;
   faces[faceCount] = name;
   return faceCount++;
+}
+
+std::string DeviceFontFamily(const char* face) {
+  if (face == nullptr || face[0] == 0 || strcasecmp(face, "Helvetica") == 0 ||
+      strcasecmp(face, "Lucida Grande") == 0 || strcasecmp(face, "LucidaGrande") == 0 ||
+      strcasecmp(face, "ArialMT") == 0) {
+    return "DejaVu Sans";
+  }
+  if (strcasecmp(face, "Monaco") == 0 || strcasecmp(face, "Courier") == 0) return "DejaVu Sans Mono";
+  if (strcasecmp(face, "Times") == 0) return "DejaVu Serif";
+  return face;
 }
 
 }  // namespace zota

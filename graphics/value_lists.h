@@ -2,6 +2,8 @@
 // description is also its spelling in the JSON graph form.
 #pragma once
 
+#include <string>
+
 #include "base/types.h"
 
 namespace zota {
@@ -91,5 +93,8 @@ inline bool IsPartial(int position) {
 const char* FontFaceName(int face);
 // The face number of a name, registering it when there is room (16 faces); 0 when full.
 int FontFaceRegister(const char* name);
+// The family a face is drawn in on this system: the Mac faces the stored settings name map to
+// the fonts every installation carries, any other face is taken as it is.
+std::string DeviceFontFamily(const char* face);
 
 }  // namespace zota

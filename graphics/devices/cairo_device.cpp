@@ -9,6 +9,7 @@
 
 #include "graphics/devices/graph_libraries.h"
 #include "graphics/renderer.h"
+#include "graphics/value_lists.h"
 
 namespace zota {
 
@@ -57,16 +58,6 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
-
-std::string DeviceFontFamily(const char* face) {
-  if (face == nullptr || face[0] == 0 || strcasecmp(face, "Helvetica") == 0 ||
-      strcasecmp(face, "Lucida Grande") == 0) {
-    return "DejaVu Sans";
-  }
-  if (strcasecmp(face, "Monaco") == 0 || strcasecmp(face, "Courier") == 0) return "DejaVu Sans Mono";
-  if (strcasecmp(face, "Times") == 0) return "DejaVu Serif";
-  return face;
-}
 
 TextFont::TextFont(cairo_t* cr) {
   if (cr == nullptr) {

@@ -47,8 +47,6 @@ class TextFont {
   bool bold_ = false, italic_ = false, changed_ = true;
 };
 
-// The family a graph face is drawn in.
-std::string DeviceFontFamily(const char* face);
 
 // The points of one polyline, collected until it is stroked as one path. Runs of points
 // that fall in one column of the device's resolution are thinned to the first, the lowest,

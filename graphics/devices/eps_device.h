@@ -9,14 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include "base/rect.h"
 #include "graphics/renderer.h"
 
 namespace zota {
-
-// A page rectangle in points.
-struct ERECT {
-  double top = 0, left = 0, bottom = 0, right = 0;
-};
 
 // The folder the PostScript prolog and postlog are read from: the environment variable
 // ZOTA_POSTSCRIPT_DIR when set (tests), else the program's resource folder.

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QTimer>
 #include <QUrl>
@@ -19,6 +20,7 @@
 #include "platform/numeric_locale.h"
 #include "gui/framework/main_thread.h"
 #include "gui/framework/toolbar.h"
+#include "gui/framework/document.h"
 
 #ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
@@ -148,7 +150,7 @@ LOGICAL GuiApplication::DoMenuCommand(int command) {
     case cmd::kKeepOpen:
       if (front != nullptr) {
         front->keepOpen = front->keepOpen ? FALSE : TRUE;
-        front->menusChanged = TRUE;
+        front->menusDirty = TRUE;
         menus.MenuItemTag(cmd::kKeepOpen, front->keepOpen);
       }
       return TRUE;
@@ -160,8 +162,12 @@ LOGICAL GuiApplication::DoMenuCommand(int command) {
       return TRUE;
     case cmd::kDocumentHelp:
     case cmd::kHelpContents:
-      // The front document's own help first; general help without one.
-      if (front == nullptr || !front->GetHelp()) GetContextualHelp(0, nullptr);
+      // The front document's own topic; general help without one.
+      if (front != nullptr) {
+        front->GetHelp();
+      } else {
+        GetContextualHelp(0, nullptr);
+      }
       return TRUE;
     case cmd::kNews: CheckNews(); return TRUE;
     case cmd::kMiscellaneous1:
@@ -198,13 +204,7 @@ LOGICAL GuiApplication::DoSpecificMenuCommand(int command) {
   if (command >= cmd::kWindowFirst && command <= cmd::kWindowLast) {
     // A number equal to the count of documents finds none: nothing happens.
     EDocument* doc = documents.DocumentAt(command - cmd::kWindowFirst);
-    if (doc != nullptr) {
-      if (doc != documents.FrontDocument()) {
-        documents.SelectDocument(doc);
-      } else {
-        doc->Activate();
-      }
-    }
+    if (doc != nullptr) documents.SelectDocument(doc);
     return TRUE;
   }
   return FALSE;
@@ -227,14 +227,70 @@ void GuiApplication::AdjustMenus() {
   if (documents.docsChanged) {
     documents.docsChanged = FALSE;
     documents.AdjustDocMenus(front != nullptr ? TRUE : FALSE);
-    if (front != nullptr) {
-      front->menusChanged = TRUE;
-      front->AdjustMenus();
-    }
-  } else if (front != nullptr) {
-    front->AdjustMenus();
+    if (front != nullptr) front->menusDirty = TRUE;
   }
-  if (front != nullptr) menus.MenuItemTag(cmd::kKeepOpen, front->keepOpen);
+  if (front != nullptr) front->AdjustMenus();
+  menus.MenuItemActivate(cmd::kKeepOpen, front != nullptr ? TRUE : FALSE);
+  menus.MenuItemTag(cmd::kKeepOpen, front != nullptr ? front->keepOpen : FALSE);
+  RebuildWindowMenu();
+}
+
+void GuiApplication::ValidateEditItems(bool menuShown) {
+  static constexpr int kEditItems[] = {cmd::kUndo, cmd::kRedo, cmd::kCut, cmd::kCopy,
+                                       cmd::kPaste, cmd::kClear, cmd::kSelectAll};
+  EDocument* front = documents.FrontDocument();
+  auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  for (int command : kEditItems) {
+    QAction* item = menus.Item(command);
+    if (item == nullptr) continue;
+    bool on = true;
+    if (menuShown && edit != nullptr) {
+      switch (command) {
+        case cmd::kUndo: on = edit->isUndoAvailable(); break;
+        case cmd::kRedo: on = edit->isRedoAvailable(); break;
+        case cmd::kCut:
+        case cmd::kClear: on = edit->hasSelectedText() && !edit->isReadOnly(); break;
+        case cmd::kCopy: on = edit->hasSelectedText(); break;
+        case cmd::kPaste: on = !edit->isReadOnly(); break;
+        default: on = !edit->text().isEmpty(); break;
+      }
+    } else if (menuShown) {
+      on = false;
+      if (front != nullptr) {
+        switch (command) {
+          case cmd::kUndo: on = front->CanUndo(); break;
+          case cmd::kRedo: on = front->CanRedo(); break;
+          case cmd::kCut: on = front->CanCut(); break;
+          case cmd::kCopy: on = front->CanCopy(); break;
+          case cmd::kPaste: on = front->CanPaste(); break;
+          case cmd::kClear: on = front->CanClear(); break;
+          default: on = front->CanSelectAll(); break;
+        }
+      }
+    }
+    item->setEnabled(on);
+  }
+}
+
+LOGICAL GuiApplication::SuspendWaiting() {
+  if (waitingMode != 1 || waitingSuspended) return FALSE;
+  waitingSuspended = true;
+  return TRUE;
+}
+
+void GuiApplication::ResumeWaiting(LOGICAL suspended) {
+  if (suspended) waitingSuspended = false;
+}
+
+void GuiApplication::ReturnFocus() {
+  OnMainThread([this] {
+    if (EDocument* front = documents.FrontDocument()) {
+      front->DoActivate();
+    } else if (startWindow_ != nullptr && startWindow_->isVisible()) {
+      startWindow_->raise();
+      startWindow_->activateWindow();
+    }
+  });
 }
 
 LOGICAL GuiApplication::ControlledQuit() {

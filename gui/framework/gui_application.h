@@ -14,6 +14,7 @@
 #include "base/prefers.h"
 #include "base/types.h"
 #include "gui/framework/clipboard.h"
+#include "gui/framework/colours.h"
 #include "gui/framework/document_manager.h"
 #include "gui/framework/gui_interface.h"
 #include "gui/framework/menus.h"
@@ -50,7 +51,7 @@ enum CURSORTYPE : int16_t {
   kCursorText = 4,
 };
 
-class GuiApplication : public QObject, public EPrefers {
+class GuiApplication : public QObject, public EPrefers, public EColorManager {
   Q_OBJECT
 
  public:
@@ -101,6 +102,24 @@ class GuiApplication : public QObject, public EPrefers {
 
   // The menu refresh run whenever a menu opens.
   virtual void AdjustMenus();
+  // TRUE when every menu is to be refreshed at the next AdjustMenus of a document.
+  virtual LOGICAL NeedsMenuUpdate() { return FALSE; }
+  // The application's document-independent menu adjustments.
+  virtual void AdjustSpecialMenus() {}
+  // The platform's edit items enabled as the focused line edit, else the front document,
+  // can do them (while a menu shows; keys always reach the command).
+  void ValidateEditItems(bool menuShown);
+
+  // The busy mark: while set (1), documents show their waiting state, except while a modal
+  // dialog has suspended it. SuspendWaiting answers TRUE when it suspended it.
+  int16_t waitingMode = 0;
+  bool waitingSuspended = false;
+  LOGICAL SuspendWaiting();
+  void ResumeWaiting(LOGICAL suspended);
+  bool ShowWaiting() const { return waitingMode == 1 && !waitingSuspended; }
+  // After a modal dialog or alert (and at start): the front document is activated again, so
+  // its window has the keyboard; without documents the start window takes it.
+  void ReturnFocus();
   virtual void PrepareToExit() {}
 
   // Closes every document (children first) and, when none refused, quits. FALSE when a close

@@ -10,6 +10,7 @@
 
 #include "base/messages.h"
 #include "base/user_interface.h"
+#include "gui/dialogs/alerts.h"
 
 namespace zota {
 
@@ -25,12 +26,6 @@ class GuiUserInterface : public ConsoleUserInterface {
   // interpreter is asked to stop, as a Stop does.
   void Abort(short code) override;
 };
-
-// The kinds of message box, and what runs one on the GUI thread. A test installs scripted
-// answers (null: the boxes). The answer: 1 Yes or OK, 0 No, -1 Cancel; alerts ignore it.
-enum class MessageKind { kAlert, kYesNo, kOKCancel, kYesNoCancel };
-using MessageRunner = std::function<int(MessageKind kind, const QString& text, int preferred)>;
-void SetMessageRunner(MessageRunner runner);
 
 // The display a command's errors are shown through while it runs: the installed alert.
 inline ErrorMessageFunction AlertDisplay() { return ShowAlert; }

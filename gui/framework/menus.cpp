@@ -23,9 +23,16 @@ namespace {
 // Runs a menu refresh from a Qt signal: nothing may leave it as an exception.
 void AdjustMenusGuarded() {
   try {
-    if (theGui != nullptr) theGui->AdjustMenus();
+    if (theGui == nullptr) return;
+    theGui->AdjustMenus();
+    theGui->ValidateEditItems(true);
   } catch (...) {
   }
+}
+
+// Once the menu is closed the edit items take their keys again, whatever they showed.
+void EditItemsForKeys() {
+  if (theGui != nullptr) theGui->ValidateEditItems(false);
 }
 
 // A platform-served command on a focused line edit: the edit does it. FALSE when no line
@@ -112,6 +119,7 @@ void EMenu::MenuSetup() {
     menu->setProperty("zotaMenu", int(def.number));
     menu->menuAction()->setVisible(def.title != nullptr);
     QObject::connect(menu, &QMenu::aboutToShow, &AdjustMenusGuarded);
+    QObject::connect(menu, &QMenu::aboutToHide, &EditItemsForKeys);
     menus_[def.number] = menu;
     barOrder_.push_back(menu);
   }

@@ -52,12 +52,12 @@ int TakeAnswer();
 // A document that records every operation it receives, by name.
 class RecordingDocument : public EDocument {
  public:
-  explicit RecordingDocument(EDocument* parentDoc = nullptr) : EDocument(parentDoc) {}
+  explicit RecordingDocument(EDocument* parentDoc = nullptr) { parent = parentDoc; }
   std::vector<std::string> calls;
   LOGICAL refuseClose = FALSE;
   int* closed = nullptr;  // counts closes, when set
 
-  LOGICAL IsCloseOK(LOGICAL ask) override {
+  LOGICAL IsCloseOK() override {
     calls.push_back("IsCloseOK");
     if (refuseClose) return FALSE;
     if (closed != nullptr) ++*closed;
@@ -90,7 +90,7 @@ class RecordingDocument : public EDocument {
     calls.push_back("DoMiscellaneous " + std::to_string(command));
     return TRUE;
   }
-  LOGICAL GetHelp() override { calls.push_back("GetHelp"); return TRUE; }
+  LOGICAL HelpIDs(long&, const char*&) override { calls.push_back("GetHelp"); return FALSE; }
   LOGICAL DoToolBar(int tool) override {
     calls.push_back("DoToolBar " + std::to_string(tool));
     return TRUE;

@@ -1,0 +1,46 @@
+// The named dialog layouts: Qt Designer forms under gui/dialogs/layouts/, compiled in and
+// found by name. A dialog's issue adds its form here.
+#include <QDialog>
+#include <QPushButton>
+#include <cstring>
+
+#include "gui/dialogs/dialog.h"
+#include "ui_PropertiesDialog.h"
+#include "ui_StartDateDialog.h"
+#include "ui_ValueFindDialog.h"
+
+namespace zota {
+
+namespace {
+
+template <typename Form>
+void Build(QDialog* window) {
+  Form form;
+  form.setupUi(window);
+}
+
+struct LAYOUTROW {
+  const char* name;
+  void (*build)(QDialog*);
+};
+
+const LAYOUTROW kLayouts[] = {
+    {"PropertiesDialog", Build<Ui::PropertiesDialog>},
+    {"StartDateDialog", Build<Ui::StartDateDialog>},
+    {"ValueFindDialog", Build<Ui::ValueFindDialog>},
+};
+
+}  // namespace
+
+bool BuildDialogLayout(const char* name, QDialog* window) {
+  if (name == nullptr) return false;
+  for (const LAYOUTROW& row : kLayouts) {
+    if (std::strcmp(row.name, name) == 0) {
+      row.build(window);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace zota

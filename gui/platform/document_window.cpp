@@ -1,0 +1,119 @@
+// A document's QMainWindow: close box, activation, the end of a user's resize.
+#include "gui/platform/document_window.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "gui/framework/document.h"
+#include "gui/framework/document_manager.h"
+#include "gui/framework/gui_application.h"
+#include "gui/framework/window.h"
+
+namespace zota {
+
+namespace {
+
+// A user's resize counts as ended after this pause without another.
+constexpr int kLiveResizeEndMs = 150;
+
+EDocument* DocumentOf(const QWidget* window) {
+  return theGui != nullptr ? theGui->documents.DocumentOfWindow(window) : nullptr;
+}
+
+// Nothing may leave a Qt event handler as an exception; an abort ends the action.
+template <typename Work>
+void Guarded(Work work) {
+  try {
+    work();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+ENSWindow::ENSWindow(EWindow* owner) : owner(owner) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  liveResize_.setSingleShot(true);
+  liveResize_.setInterval(kLiveResizeEndMs);
+  connect(&liveResize_, &QTimer::timeout, this, [this] { EndLiveResize(); });
+}
+
+ENSWindow::~ENSWindow() = default;
+
+void ENSWindow::BringDown() {
+  owner = nullptr;
+  liveResize_.stop();
+  if (handling_ > 0) {
+    // Inside one of its own events (its close box): it goes once that has returned.
+    dying_ = true;
+    hide();
+    deleteLater();
+    return;
+  }
+  delete this;
+}
+
+bool ENSWindow::event(QEvent* event) {
+  ++handling_;
+  const bool used = QMainWindow::event(event);
+  --handling_;
+  return used;
+}
+
+void ENSWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (dying_) return;
+  EDocument* doc = DocumentOf(this);
+  if (doc == nullptr) {
+    // A window no document owns may close.
+    event->accept();
+    return;
+  }
+  // The document closes the window itself when it closes.
+  Guarded([doc] { doc->DoClose(); });
+}
+
+void ENSWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || dying_ || theGui == nullptr) return;
+  EDocument* doc = DocumentOf(this);
+  if (doc == nullptr) return;
+  Guarded([doc, this] {
+    if (isActiveWindow()) {
+      theGui->documents.QueueActivate(doc);
+    } else {
+      theGui->documents.QueueDeactivate(doc);
+    }
+  });
+}
+
+void ENSWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // Only a resize the program did not ask for is the user's.
+  if (programFrame || !isVisible() || dying_ || owner == nullptr || !event->spontaneous()) return;
+  if (event->size() == expectedSize) return;
+  if (!liveResize_.isActive()) owner->StartResize();
+  liveResize_.start();
+}
+
+void ENSWindow::EndLiveResize() {
+  if (owner == nullptr) return;
+  owner->EndResize();
+  expectedSize = size();
+  EDocument* doc = DocumentOf(this);
+  if (doc == nullptr || theGui == nullptr) return;
+  Guarded([doc] {
+    doc->DoResize();
+    theGui->documents.RememberFrame(QRectF(doc->Frame()));
+  });
+}
+
+ENSRootView::ENSRootView(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+}
+
+}  // namespace zota
