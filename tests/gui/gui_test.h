@@ -52,7 +52,11 @@ int TakeAnswer();
 // A document that records every operation it receives, by name.
 class RecordingDocument : public EDocument {
  public:
-  explicit RecordingDocument(EDocument* parentDoc = nullptr) { parent = parentDoc; }
+  // Comes to the front at once, as a document the user opened does when it activates.
+  explicit RecordingDocument(EDocument* parentDoc = nullptr) {
+    parent = parentDoc;
+    App().documents.SetActiveDoc(this, FALSE);
+  }
   std::vector<std::string> calls;
   LOGICAL refuseClose = FALSE;
   int* closed = nullptr;  // counts closes, when set

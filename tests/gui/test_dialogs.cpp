@@ -1,0 +1,254 @@
+// Dialogs driven by their items without a modal loop: the field readers and their messages,
+// radio sets, template placement, the OK/Cancel protocol, the small dialogs and the calendar.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <cmath>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "base/types.h"
+#include "gui/dialogs/date_dialog.h"
+#include "gui/dialogs/dialog.h"
+#include "gui/dialogs/dialog_template.h"
+#include "gui/dialogs/small_dialogs.h"
+#include "gui_test.h"
+
+namespace zota::testing {
+namespace {
+
+// The value-find layout's field (item 4) serves every reader.
+constexpr short kField = 4;
+
+TEST(FieldReaders, NumbersAndNamesWithTheirMessages) {
+  EDialog dialog("ValueFindDialog", 5);
+  dialog.Prepare();
+  ASSERT_NE(dialog.Reference(kField), nullptr);
+  const struct {
+    const char* text;
+    double min;
+    int16_t result;
+    double value;
+    const char* message;  // null: none
+  } numbers[] = {
+      {" -12.5 ", kNoValueBound, kFieldValid, -12.5, nullptr},
+      {"1e5", kNoValueBound, kFieldWrong, 0, "Ill-Formatted Number"},
+      {"1.2.3", kNoValueBound, kFieldWrong, 0, "Ill-Formatted Number"},
+      {"- 1", kNoValueBound, kFieldWrong, 0, "Ill-Formatted Number"},
+      {"1 2", kNoValueBound, kFieldWrong, 0, "Ill-Formatted Number"},
+      {"+-1", kNoValueBound, kFieldWrong, 0, "Ill-Formatted Number"},
+      {"-", kNoValueBound, kFieldValid, 0, nullptr},
+      {"0", 1, kFieldWrong, 0, "Value is too Small"},
+      {"   ", kNoValueBound, kFieldWrong, 0, "Value must be provided"},
+  };
+  TakeAlerts();
+  for (const auto& c : numbers) {
+    dialog.SetText(kField, c.text);
+    double value = 99;
+    EXPECT_EQ(dialog.FieldValue(kField, &value, c.min, kNoValueBound, TRUE), c.result) << c.text;
+    if (c.result == kFieldValid) EXPECT_EQ(value, c.value) << c.text;
+    const QStringList shown = TakeAlerts();
+    EXPECT_EQ(shown, c.message ? QStringList{c.message} : QStringList{}) << c.text;
+  }
+  // A wrong field is selected for the correction.
+  dialog.SetText(kField, "1x");
+  double value;
+  dialog.FieldValue(kField, &value, kNoValueBound, kNoValueBound, TRUE);
+  auto* edit = qobject_cast<QLineEdit*>(dialog.Reference(kField));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->selectedText(), "1x");
+  TakeAlerts();
+
+  const struct {
+    const char* text;
+    int16_t result;
+    const char* name;
+    const char* message;
+  } names[] = {
+      {" gdp ", kFieldValid, "GDP", nullptr},
+      {"1x", kFieldWrong, "", "Start Name with Letter, % or _"},
+      {"a b", kFieldWrong, "", "Blank within Name"},
+      {"a-b", kFieldWrong, "", "Only Letters, Digits, %, _ and $ Allowed in Name"},
+      {"", kFieldWrong, "", "Name must be provided"},
+  };
+  for (const auto& c : names) {
+    dialog.SetText(kField, c.text);
+    std::string name;
+    EXPECT_EQ(dialog.FieldName(kField, name, TRUE), c.result) << c.text;
+    if (c.result == kFieldValid) EXPECT_EQ(name, c.name);
+    EXPECT_EQ(TakeAlerts(), c.message ? QStringList{c.message} : QStringList{}) << c.text;
+  }
+  // Names are kept whole whatever their length.
+  const std::string longName(200, 'v');
+  dialog.SetText(kField, longName.c_str());
+  std::string name;
+  EXPECT_EQ(dialog.FieldName(kField, name, TRUE), kFieldValid);
+  EXPECT_EQ(name, std::string(200, 'V'));
+}
+
+TEST(DialogItems, ARadioSetHasOneOnAndAHiddenTabsControlIsFound) {
+  EDialog dialog("StartDateDialog", 37);
+  dialog.Prepare();
+  dialog.RadioButtonSet(6, 6, 2);
+  for (short item = 6; item < 12; ++item) EXPECT_EQ(dialog.ButtonRead(item), item == 8 ? 1 : 0) << item;
+  dialog.RadioButtonSet(6, 6, 6);  // outside the set: all off
+  for (short item = 6; item < 12; ++item) EXPECT_EQ(dialog.ButtonRead(item), 0) << item;
+
+  QTabWidget tabs;
+  auto* shown = new QWidget;
+  auto* hidden = new QWidget;
+  auto* field = new QLineEdit(hidden);
+  field->setProperty("tag", 9);
+  tabs.addTab(shown, "One");
+  tabs.addTab(hidden, "Two");
+  EXPECT_EQ(EDialog::SubViewWithTag(&tabs, 9), field);
+  EXPECT_EQ(EDialog::SubViewWithTag(&tabs, 10), nullptr);
+}
+
+TEST(DialogTemplates, PlacementOfRowsListsAndButtons) {
+  EDialogTemplate empty;
+  empty.FinishPlacement();
+  EXPECT_EQ(empty.Frame().size(), QSizeF(30, 62));  // 15 + 32 + 15 high
+
+  const double unit = EDialogTemplate::ItemWidth("0", kItemStatic);
+  EDialogTemplate list;
+  const int16_t index = list.AddItem(kItemList, 0, 20, 10);
+  const EDLGTEMPITEM& item = list.items[size_t(index)];
+  EXPECT_DOUBLE_EQ(item.rect2.right - item.rect2.left, std::trunc(20 * unit + 16));
+  EXPECT_DOUBLE_EQ(item.rect2.bottom - item.rect2.top, 160);
+
+  // A label beside a field is centred on the field's 22 points.
+  EDialogTemplate row;
+  row.AddItem(kItemEdit, 0, 10, "");
+  const int16_t label = row.AddItem(kItemStatic, EDLGTEMPITEM::kBeside, 0, "Label");
+  const EDLGTEMPITEM& field = row.items[0];
+  const EDLGTEMPITEM& beside = row.items[size_t(label)];
+  EXPECT_DOUBLE_EQ((beside.rect.top + beside.rect.bottom) / 2, (field.rect.top + field.rect.bottom) / 2);
+  EXPECT_DOUBLE_EQ(field.rect.bottom - field.rect.top, 22);
+  EXPECT_GT(beside.rect.left, field.rect.right);
+}
+
+// A dialog that records the protocol's calls.
+class Recording : public EDialog {
+ public:
+  Recording() : EDialog("ValueFindDialog", 5) {}
+  std::vector<std::string> calls;
+  LOGICAL verifies = FALSE;
+  LOGICAL Verify() override {
+    calls.push_back("Verify");
+    return verifies;
+  }
+  void OnAcceptance() override { calls.push_back("OnAcceptance"); }
+  void OnRejection() override { calls.push_back("OnRejection"); }
+  int Cancel() override {
+    calls.push_back("Cancel");
+    return EDialog::Cancel();
+  }
+  LOGICAL Command(short item, long, long) override {
+    calls.push_back("Command " + std::to_string(item));
+    return FALSE;  // asks to stop as accepted
+  }
+};
+
+TEST(DialogEngine, OKAsksVerifyTheCloseBoxCancelsAndCancelWinsOverCommand) {
+  Recording refused;
+  refused.Prepare();
+  refused.ItemAction(1);
+  EXPECT_FALSE(refused.Stopped());
+  EXPECT_EQ(refused.calls, (std::vector<std::string>{"Verify"}));
+  refused.verifies = TRUE;
+  refused.ItemAction(1);
+  EXPECT_TRUE(refused.Stopped());
+  EXPECT_TRUE(refused.accepted);
+
+  Recording closed;
+  closed.Prepare();
+  closed.CloseBoxAction();
+  EXPECT_TRUE(closed.Stopped());
+  EXPECT_FALSE(closed.accepted);
+  EXPECT_EQ(closed.calls, (std::vector<std::string>{"Cancel"}));
+
+  // Cancel's own Command also asks to stop; the run ends as cancelled.
+  Recording cancelled;
+  cancelled.Prepare();
+  cancelled.ItemAction(2);
+  EXPECT_NE(cancelled.cancelCode, cancelled.acceptCode);
+  EXPECT_EQ(cancelled.StopCode(), cancelled.cancelCode);
+  EXPECT_FALSE(cancelled.accepted);
+  EXPECT_EQ(cancelled.calls, (std::vector<std::string>{"Cancel", "OnRejection", "Command 2"}));
+}
+
+TEST(SmallDialogs, ValueFindTakesNAInAnyCaseAndPropertiesHideAMissingLocation) {
+  for (const char* text : {"NA", "na", "nA"}) {
+    double value = 0;
+    ValueFindDialogClass find;
+    find.value = &value;
+    find.Prepare();
+    find.SetText(4, text);
+    EXPECT_TRUE(find.Verify()) << text;
+    EXPECT_TRUE(IsMissing(value)) << text;
+  }
+  double value = 0;
+  ValueFindDialogClass find;
+  find.value = &value;
+  find.Prepare();
+  find.SetText(4, "NAN");
+  TakeAlerts();
+  EXPECT_FALSE(find.Verify());
+  EXPECT_EQ(TakeAlerts(), QStringList{"Ill-Formatted Number"});
+
+  for (const char* location : {static_cast<const char*>(nullptr), "/data/gdp.zwf"}) {
+    PropertiesDialogClass properties;
+    properties.name = "GDP";
+    properties.kind = "Series";
+    properties.location = location;
+    properties.Prepare();
+    EXPECT_EQ(properties.GetText(3), "GDP");
+    EXPECT_EQ(properties.itemInfo[6].visible != FALSE, location != nullptr);
+    EXPECT_EQ(properties.itemInfo[7].visible != FALSE, location != nullptr);
+  }
+}
+
+// Days as Python's date.toordinal() counts them.
+TEST(CalendarDialog, WeekdaySpinnerCarriesAndTheStoredDay) {
+  EXPECT_STREQ(WeekdayName(2001, 1, 1), "Monday");
+  DateDialogClass dialog;
+  dialog.calendar.dateClass = kCalendarDaysPer;
+  dialog.calendar.periods = 7;
+  dialog.calendar.startYear = 2001;
+  dialog.calendar.startPeriod = 1;
+  dialog.calendar.startDay = 1;
+  dialog.Prepare();
+  EXPECT_EQ(dialog.GetText(21), "(Monday)");
+  const struct {
+    const char *year, *month, *day;
+    short delta;
+    std::string after;
+  } steps[] = {
+      {"2020", "3", "31", 1, "2020-4-1"},
+      {"2020", "3", "1", -1, "2020-2-29"},
+      {"2019", "12", "31", 1, "2020-1-1"},
+      {"2021", "3", "1", -1, "2021-2-28"},
+  };
+  for (const auto& s : steps) {
+    dialog.SetText(13, s.year);
+    dialog.SetText(16, s.month);
+    dialog.SetText(19, s.day);
+    dialog.FieldSpinner(DateDialogClass::kDay, s.delta);
+    EXPECT_EQ(dialog.GetText(13) + "-" + dialog.GetText(16) + "-" + dialog.GetText(19), s.after) << s.after;
+  }
+  dialog.SetText(13, "2001");
+  dialog.SetText(16, "1");
+  dialog.SetText(19, "2");
+  EXPECT_TRUE(dialog.Verify());
+  EXPECT_EQ(dialog.calendar.baseDay, 730487);
+  // A day that is not in its month is refused.
+  dialog.SetText(19, "31");
+  dialog.SetText(16, "2");
+  TakeAlerts();
+  EXPECT_FALSE(dialog.Verify());
+  EXPECT_FALSE(TakeAlerts().isEmpty());
+}
+
+}  // namespace
+}  // namespace zota::testing
