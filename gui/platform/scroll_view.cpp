@@ -237,6 +237,20 @@ void ENSScrollView::ExposedBands(QPointF oldOrigin, QPointF newOrigin, QSizeF vi
   }
 }
 
+// The scroll area would take the viewport's paint and pointer events for itself; the drawing
+// view handles them, so the document draws and hears its clicks.
+bool ENSScrollView::viewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::ContextMenu: return false;
+    default: return QAbstractScrollArea::viewportEvent(event);
+  }
+}
+
 void ENSScrollView::scrollContentsBy(int dx, int dy) {
   // Qt has moved the bars already: the origin moved by (-dx, -dy).
   const QPointF now = origin();

@@ -92,6 +92,7 @@ class ENSScrollView : public QAbstractScrollArea {
                            std::vector<QRectF>& bands, bool& all);
 
  protected:
+  bool viewportEvent(QEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
