@@ -10,7 +10,9 @@
 #include "gui/framework/display.h"
 #include "gui/framework/document_manager.h"
 #include "gui/framework/fonts.h"
+#include "gui/framework/key_codes.h"
 #include "gui/framework/scroll_axis.h"
+#include "gui/platform/scroll_view.h"
 #include "gui_test.h"
 
 namespace zota::testing {
@@ -230,6 +232,46 @@ TEST(ScrollAxes, RangesMovesAndScrollerParts) {
   small.SetMaximumVirtual(5);
   small.MoveScrollTo(3);
   EXPECT_EQ(small.anchor, 0);
+}
+
+TEST(ViewInput, QtKeysMapToMovementsAndClicksCountOn) {
+  const struct {
+    int key;
+    MOVEMENT movement;
+  } keys[] = {
+      {Qt::Key_Up, kMoveUp},         {Qt::Key_Down, kMoveDown},     {Qt::Key_Left, kMoveLeft},
+      {Qt::Key_Right, kMoveRight},   {Qt::Key_PageUp, kMovePageUp}, {Qt::Key_PageDown, kMovePageDown},
+      {Qt::Key_Home, kMoveHome},     {Qt::Key_End, kMoveEnd},       {Qt::Key_Enter, kMoveEnter},
+      {Qt::Key_Return, kMoveEnter},  {Qt::Key_Escape, kMoveEscape}, {Qt::Key_Space, kMoveSpace},
+      {Qt::Key_A, kMoveNone},
+  };
+  for (const auto& k : keys) {
+    const char16_t character = k.key == Qt::Key_Space ? u' ' : k.key == Qt::Key_A ? u'a' : 0;
+    EXPECT_EQ(MovementOfKey(PlatformKeyCode(k.key, character)), k.movement) << k.key;
+  }
+  EXPECT_EQ(PlatformModifiers(Qt::ControlModifier | Qt::ShiftModifier), kModCommand | kModShift);
+
+  StdDocZone zone(nullptr);
+  EXPECT_EQ(zone.CountClick(QPointF(5, 5), 1000), 1);
+  EXPECT_EQ(zone.CountClick(QPointF(5, 6), 1100), 2);
+  EXPECT_GE(zone.CountClick(QPointF(5, 6), 1200), 2);  // a third still reports a repeat
+  EXPECT_EQ(zone.CountClick(QPointF(200, 200), 1300), 1);  // far away: a new first click
+  EXPECT_EQ(zone.CountClick(QPointF(200, 200), 100000), 1);  // too late
+}
+
+// A scroll under a fixed header strip moves what stays visible and repaints the new band
+// and the strip, in document points at the new origin.
+TEST(ScrollView, AScrollRepaintsTheExposedBandAndTheHeaderStrip) {
+  std::vector<QRectF> bands;
+  bool all = true;
+  ENSScrollView::ExposedBands(QPointF(0, 0), QPointF(0, 10), QSizeF(400, 300), QPointF(0, 20), bands, all);
+  EXPECT_FALSE(all);
+  EXPECT_EQ(bands, (std::vector<QRectF>{QRectF(0, 300, 400, 10), QRectF(0, 10, 400, 20)}));
+  ENSScrollView::ExposedBands(QPointF(50, 0), QPointF(20, 0), QSizeF(400, 300), QPointF(0, 0), bands, all);
+  EXPECT_EQ(bands, (std::vector<QRectF>{QRectF(20, 0, 30, 300)}));
+  ENSScrollView::ExposedBands(QPointF(0, 0), QPointF(0, 500), QSizeF(400, 300), QPointF(0, 20), bands, all);
+  EXPECT_TRUE(all);
+  EXPECT_TRUE(bands.empty());
 }
 
 // The columns of img that hold anything but the background, first and last; -1 when none.
