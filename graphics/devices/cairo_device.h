@@ -47,7 +47,6 @@ class TextFont {
   bool bold_ = false, italic_ = false, changed_ = true;
 };
 
-
 // The points of one polyline, collected until it is stroked as one path. Runs of points
 // that fall in one column of the device's resolution are thinned to the first, the lowest,
 // the highest and the last of them: the pen crosses every row between the lowest and the

@@ -27,15 +27,6 @@ class EDialog::RunLoop : public QEventLoop {};
 
 namespace {
 
-// An item's action runs inside Qt's signal delivery: an abort (an int) ends it there.
-template <typename Work>
-void Guarded(Work work) {
-  try {
-    work();
-  } catch (...) {
-  }
-}
-
 QWidget* MakeControl(const EDLGTEMPITEM& item, QWidget* parent) {
   const QString label = QString::fromUtf8(item.label.c_str());
   switch (item.kind) {
@@ -249,14 +240,10 @@ void EDialog::CloseBoxAction() {
 }
 
 void EDialog::HelpAction() {
-  if (theGui == nullptr) return;
   long id = 0;
   const char* topic = nullptr;
-  if (HelpIDs(id, topic)) {
-    theGui->GetContextualHelp(id, topic);
-  } else {
-    theGui->GetContextualHelp(0, nullptr);
-  }
+  const LOGICAL own = HelpIDs(id, topic);
+  if (theGui != nullptr) theGui->GetHelpOrIndex(own, id, topic);
 }
 
 void EDialog::Run() {

@@ -117,14 +117,10 @@ LOGICAL EDocument::AdjustMenus() {
 }
 
 void EDocument::GetHelp() {
-  if (theGui == nullptr) return;
   long id = 0;
   const char* topic = nullptr;
-  if (HelpIDs(id, topic)) {
-    theGui->GetContextualHelp(id, topic);
-  } else {
-    theGui->GetContextualHelp(0, nullptr);
-  }
+  const LOGICAL own = HelpIDs(id, topic);
+  if (theGui != nullptr) theGui->GetHelpOrIndex(own, id, topic);
 }
 
 void EDocument::SetModifiedFlag(LOGICAL on) {

@@ -98,6 +98,10 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   // The folder holding the help pages (null: none) and the help for a topic ("page#anchor").
   virtual const char* HelpFileName() { return nullptr; }
   void GetContextualHelp(long id, const char* topic);
+  // The help of a document or dialog that has its own (own TRUE), else the general help.
+  void GetHelpOrIndex(LOGICAL own, long id, const char* topic) {
+    own ? GetContextualHelp(id, topic) : GetContextualHelp(0, nullptr);
+  }
   LOGICAL CanUpdate() const { return FALSE; }
 
   // The menu refresh run whenever a menu opens.

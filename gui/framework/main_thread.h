@@ -41,4 +41,14 @@ auto OnMainThread(Work&& work) -> std::invoke_result_t<Work&> {
 // other exception it throws is dropped there.
 void PostToMainThread(std::function<void()> work);
 
+// Runs work inside a Qt event handler or signal, which nothing may leave as an exception: an
+// abort (an int, its error already shown) ends the action there.
+template <typename Work>
+void Guarded(Work work) {
+  try {
+    work();
+  } catch (...) {
+  }
+}
+
 }  // namespace zota

@@ -3,6 +3,7 @@
 #include "gui/framework/window.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
@@ -172,6 +173,8 @@ void EWindow::SetContentSize(double width, double height) {
       const double dpiY = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
       const QSize content(int(width * dpiX), int(height * dpiY));
       QWidget* central = frame->centralWidget();
+      // Before the window first shows, its layout has not sized the content yet.
+      if (frame->layout() != nullptr) frame->layout()->activate();
       const QSize around = central != nullptr ? frame->size() - central->size() : QSize();
       frame->programFrame = true;
       frame->expectedSize = content + around;

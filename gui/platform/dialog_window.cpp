@@ -5,20 +5,9 @@
 #include <QKeyEvent>
 
 #include "gui/dialogs/dialog.h"
+#include "gui/framework/main_thread.h"
 
 namespace zota {
-
-namespace {
-
-template <typename Work>
-void Guarded(Work work) {
-  try {
-    work();
-  } catch (...) {
-  }
-}
-
-}  // namespace
 
 ENSDialog::ENSDialog(EDialog* dialog) : QDialog(nullptr), itsDialog(dialog) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);

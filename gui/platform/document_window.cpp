@@ -9,6 +9,7 @@
 #include "gui/framework/document.h"
 #include "gui/framework/document_manager.h"
 #include "gui/framework/gui_application.h"
+#include "gui/framework/main_thread.h"
 #include "gui/framework/window.h"
 
 namespace zota {
@@ -20,15 +21,6 @@ constexpr int kLiveResizeEndMs = 150;
 
 EDocument* DocumentOf(const QWidget* window) {
   return theGui != nullptr ? theGui->documents.DocumentOfWindow(window) : nullptr;
-}
-
-// Nothing may leave a Qt event handler as an exception; an abort ends the action.
-template <typename Work>
-void Guarded(Work work) {
-  try {
-    work();
-  } catch (...) {
-  }
 }
 
 }  // namespace

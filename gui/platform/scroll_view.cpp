@@ -21,6 +21,7 @@
 #include "gui/framework/document_manager.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/key_codes.h"
+#include "gui/framework/main_thread.h"
 #include "gui/framework/menus.h"
 #include "gui/framework/scroll_axis.h"
 #include "gui/platform/document_window.h"
@@ -31,15 +32,6 @@ namespace {
 
 // The view the pointer last entered (GUI thread).
 StdDocZone* lastMouseView = nullptr;
-
-// Nothing may leave a Qt event handler as an exception: an abort (an int) ends the action.
-template <typename Work>
-void Guarded(Work work) {
-  try {
-    work();
-  } catch (...) {
-  }
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <cmath>
+#include <cstring>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -78,6 +79,16 @@ TEST(FieldReaders, NumbersAndNamesWithTheirMessages) {
     if (c.result == kFieldValid) EXPECT_EQ(name, c.name);
     EXPECT_EQ(TakeAlerts(), c.message ? QStringList{c.message} : QStringList{}) << c.text;
   }
+  // A reader of len bytes takes the first len, padded with zeros.
+  dialog.SetText(kField, "abcdefgh");
+  char buffer[8];
+  std::memset(buffer, 'x', sizeof buffer);
+  dialog.GetText(kField, buffer, 5, TRUE);
+  EXPECT_STREQ(buffer, "abcde");
+  dialog.SetText(kField, "ab");
+  std::memset(buffer, 'x', sizeof buffer);
+  dialog.GetText(kField, buffer, 5, FALSE);
+  EXPECT_EQ(std::string(buffer, 6), std::string("ab\0\0\0x", 6));
   // Names are kept whole whatever their length.
   const std::string longName(200, 'v');
   dialog.SetText(kField, longName.c_str());

@@ -4,6 +4,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLayout>
+#include <QMainWindow>
+#include <QScreen>
 #include <QPainter>
 
 #include "gui/framework/colours.h"
@@ -192,6 +195,24 @@ TEST(Windows, TitlesOfAnyLengthAreAbbreviatedOnlyAsPaths) {
   doc->SetTitle("Output", FALSE);
   doc->SetRoleMarker("io");
   EXPECT_EQ(doc->GetDisplayTitle(), "Output{io}");
+  CloseAllDocuments();
+}
+
+// Inches by the screen's logical resolution; asked before the content exists, the size waits
+// for it.
+TEST(Windows, ContentSizeInInches) {
+  struct Plain : EDocument {};
+  auto* doc = new Plain;
+  doc->SetContentSize(3, 2);
+  EXPECT_TRUE(doc->sizePending);
+  doc->DoActivate();
+  QMainWindow* window = doc->Window();
+  ASSERT_NE(window, nullptr);
+  window->layout()->activate();
+  QScreen* screen = window->screen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(window->centralWidget()->size(),
+            QSize(int(3 * screen->logicalDotsPerInchX()), int(2 * screen->logicalDotsPerInchY())));
   CloseAllDocuments();
 }
 

@@ -1,27 +1,20 @@
 #!/bin/bash
-# Four document windows under a private X server, driven by keys only: Alt+W T tiles them
+# Four document windows on an X server of their own, driven by keys only: Alt+W T tiles them
 # side by side (geometry read back from the X server); Ctrl+Q closes the saved ones and asks
 # about the unsaved one, Ctrl+C copies the question; Escape cancels the quit and keeps it;
 # Ctrl+Q then Alt+N ends the program with 0. The test never focuses a window itself.
 # Screenshots go to the work folder.
-# Usage: windows_run.sh PROBE WORK
+# Usage: with_xvfb.sh windows_run.sh PROBE WORK
 set -u
 PROBE=$1
 WORK=$2
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: run under with_xvfb.sh"; exit 1; }
 rm -rf "$WORK"
 mkdir -p "$WORK/config" "$WORK/home" "$WORK/runtime"
 chmod 700 "$WORK/runtime"
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
 fail() { echo "FAIL: $*"; exit 1; }
-
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
-trap 'kill $XVFB 2>/dev/null; [ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null' EXIT
-read -r -t 10 DISPLAY_NUMBER <&3 || fail "no X server"
-export DISPLAY=":$DISPLAY_NUMBER"
+trap '[ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null' EXIT
 
 "$PROBE" >"$WORK/probe.log" 2>&1 &
 APP=$!
