@@ -2,7 +2,14 @@
 // radio sets, template placement, the OK/Cancel protocol, the small dialogs and the calendar.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <cstring>
 #include <QTabWidget>
@@ -139,6 +146,50 @@ TEST(DialogTemplates, PlacementOfRowsListsAndButtons) {
   EXPECT_GT(beside.rect.left, field.rect.right);
 }
 
+// A window built from a template: the button row right-aligned with OK the default, pop-ups
+// and combos filled from lists, and a stepper held at its bounds.
+TEST(DialogTemplates, ABuiltWindowsItemsWorkByNumber) {
+  EDialogTemplate t;
+  t.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "OK");
+  t.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "Cancel");
+  t.AddItem(kItemEdit, 0, 10, "");
+  t.AddItem(kItemStepper, EDLGTEMPITEM::kBeside, 0, "");
+  t.AddItem(kItemPopup, 0, 10, "");
+  t.AddItem(kItemCombo, 0, 10, "");
+  t.FinishPlacement();
+  EXPECT_DOUBLE_EQ(t.items[1].rect.right + 15, t.Frame().width());
+  EXPECT_LT(t.items[0].rect.right, t.items[1].rect.left);
+  const DIALOGTEMPLATEDATA data{&t.items, "Choices"};
+  EDialog dialog(data, t.Frame(), t.count);
+  dialog.Prepare();
+  auto* ok = qobject_cast<QPushButton*>(dialog.Reference(1));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->isDefault());
+
+  dialog.PopupBoxAddStrings(5, "a\nb\nc");
+  EXPECT_EQ(dialog.PopupBoxCount(5), 3);
+  dialog.PopupBoxSet(5, 1);
+  EXPECT_EQ(dialog.PopupBoxRead(5), 1);
+  EXPECT_EQ(dialog.GetText(5), "b");
+  dialog.ComboBoxAddStrings(6, "x\ny\n");
+  dialog.ComboBoxSet(6, "y");
+  char chosen[10];
+  dialog.ComboBoxRead(6, chosen, 9);
+  EXPECT_STREQ(chosen, "y");
+
+  const struct {
+    const char* typed;
+    short delta;
+    const char* after;
+    short held;
+  } steps[] = {{"3", -1, "2", 0}, {"5", 1, "5", 1}, {"1", -1, "1", -1}, {"", 1, "0", 0}};
+  for (const auto& s : steps) {
+    dialog.SetText(3, s.typed);
+    EXPECT_EQ(dialog.SpinButtonAdjust(4, 3, s.delta, 1, 5, 0), s.held) << s.typed;
+    EXPECT_EQ(dialog.GetText(3), s.after) << s.typed;
+  }
+}
+
 // A dialog that records the protocol's calls.
 class Recording : public EDialog {
  public:
@@ -187,6 +238,46 @@ TEST(DialogEngine, OKAsksVerifyTheCloseBoxCancelsAndCancelWinsOverCommand) {
   EXPECT_EQ(cancelled.StopCode(), cancelled.cancelCode);
   EXPECT_FALSE(cancelled.accepted);
   EXPECT_EQ(cancelled.calls, (std::vector<std::string>{"Cancel", "OnRejection", "Command 2"}));
+}
+
+// The run as a user ends it: the button of the item is clicked once the window shows, on the
+// GUI thread, whether Process was called there or on another thread.
+TEST(DialogEngine, AModalRunFromAnyThreadEndsByItsButtons) {
+  const struct {
+    bool fromWorker;
+    short button;
+    LOGICAL accepted;
+  } runs[] = {{false, 1, TRUE}, {true, 1, TRUE}, {true, 2, FALSE}, {false, 2, FALSE}};
+  for (const auto& run : runs) {
+    double value = 0;
+    ValueFindDialogClass find;
+    find.value = &value;
+    QTimer clicker;
+    clicker.setInterval(10);
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+      QDialog* window = find.Window();
+      if (window == nullptr || !window->isVisible()) return;
+      qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(window, 4))->setText("2.5");
+      qobject_cast<QAbstractButton*>(EDialog::SubViewWithTag(window, run.button))->click();
+    });
+    clicker.start();
+    LOGICAL accepted = FALSE;
+    if (run.fromWorker) {
+      std::atomic<bool> done{false};
+      std::thread worker([&] {
+        accepted = find.Process();
+        done = true;
+      });
+      while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      worker.join();
+    } else {
+      accepted = find.Process();
+    }
+    clicker.stop();
+    EXPECT_EQ(accepted, run.accepted) << run.fromWorker << " " << run.button;
+    EXPECT_EQ(value, run.accepted ? 2.5 : 0) << run.fromWorker << " " << run.button;
+    EXPECT_FALSE(find.Window()->isVisible());
+  }
 }
 
 TEST(SmallDialogs, ValueFindTakesNAInAnyCaseAndPropertiesHideAMissingLocation) {
