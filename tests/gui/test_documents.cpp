@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QAction>
 #include <QImage>
+#include <QMenu>
+#include <memory>
 #include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
@@ -14,6 +17,7 @@
 #include "gui/framework/document_manager.h"
 #include "gui/framework/fonts.h"
 #include "gui/framework/key_codes.h"
+#include "gui/framework/menus.h"
 #include "gui/framework/scroll_axis.h"
 #include "gui/platform/scroll_view.h"
 #include "gui_test.h"
@@ -105,6 +109,33 @@ TEST(DocumentManager, NextDocumentWrapsAndCloseAllSparesAKeptDocumentWithItsChil
   EXPECT_EQ(closed, 3);
   EXPECT_EQ(docs.FirstDocument(), b);
   EXPECT_EQ(b->nextDoc, nullptr);
+  CloseAllDocuments();
+}
+
+// The windows as lists see them and as the Window menu numbers them from 20001.
+TEST(DocumentManager, TheListAndTheWindowMenuShowTitlesWithTheirMarkers) {
+  auto* data = new RecordingDocument;
+  data->SetTitle("R&D", FALSE);
+  auto* output = new RecordingDocument;
+  output->SetTitle("Output", FALSE);
+  output->SetRoleMarker("io");
+  std::unique_ptr<WindowList> all(App().documents.GetDocsList(nullptr));
+  ASSERT_EQ(all->Entries().size(), 2u);
+  EXPECT_STREQ(all->Title(0), "R&D");
+  EXPECT_STREQ(all->Title(1), "Output{io}");
+  EXPECT_EQ(all->Entries()[1].document, output);
+  std::unique_ptr<WindowList> none(App().documents.GetDocsList([](FILEFTYPE) -> LOGICAL { return FALSE; }));
+  EXPECT_TRUE(none->Entries().empty());
+
+  RebuildWindowMenu();
+  std::vector<std::pair<int, QString>> items;
+  for (QAction* action : App().menus.Submenu(menu::kWindow)->actions()) {
+    if (action->property("zotaWindowItem").toBool() && !action->isSeparator()) {
+      items.emplace_back(action->data().toInt(), action->text());
+      EXPECT_EQ(action->isChecked(), action->data().toInt() == 20002);  // the front one
+    }
+  }
+  EXPECT_EQ(items, (std::vector<std::pair<int, QString>>{{20001, "R&&D"}, {20002, "Output{io}"}}));
   CloseAllDocuments();
 }
 
