@@ -203,12 +203,17 @@ void DateDialogClass::FieldLimit(FIELDREQUEST which, DATEINFO& limits) {
 }
 
 void DateDialogClass::FieldSpinner(FIELDREQUEST which, short delta) {
-  DATEINFO limits;
-  limits.startYear = 2000;
-  limits.startPeriod = 1;
-  limits.startDay = 1;
-  limits.periods = 1;
-  FieldLimit(which, limits);
+  // What the fields allow, from 1 January 2000 with one period where they say nothing.
+  auto limitsOf = [this](FIELDREQUEST field) {
+    DATEINFO limits;
+    limits.startYear = 2000;
+    limits.startPeriod = 1;
+    limits.startDay = 1;
+    limits.periods = 1;
+    FieldLimit(field, limits);
+    return limits;
+  };
+  const DATEINFO limits = limitsOf(which);
   const long upper = which == kYear ? 0 : which == kPeriod ? limits.startPeriod : limits.startDay;
   const short field = which == kYear ? kYearField : which == kPeriod ? kPeriodField : kDayField;
   double value = 0;
@@ -232,12 +237,7 @@ void DateDialogClass::FieldSpinner(FIELDREQUEST which, short delta) {
   FieldSpinner(larger, short(carry));
   if (carry < 0) {
     // The last day of the new month, or the last period of the new year.
-    DATEINFO again;
-    again.startYear = 2000;
-    again.startPeriod = 1;
-    again.startDay = 1;
-    again.periods = 1;
-    FieldLimit(which, again);
+    const DATEINFO again = limitsOf(which);
     SetTextFormatted(field, "%ld", long(which == kPeriod ? again.startPeriod : again.startDay));
   } else {
     SetText(field, "1");
