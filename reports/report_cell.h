@@ -73,8 +73,9 @@ struct SPRDCELL {
   static SPRDCELL Text(long row, long column, const char* text, SPRDMODIFIER modifiers = 0);
 
   // The text of a text cell, "%lf" of a REAL and "%ld" of an INTEGER, else "". Non-text
-  // results live in a buffer of the calling thread, overwritten by its next call.
-  const char* asCString() const;
+  // results are written into the caller's buffer.
+  using NumberText = char[256];
+  const char* asCString(NumberText& buffer) const;
 };
 
 }  // namespace zota

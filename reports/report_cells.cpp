@@ -39,18 +39,16 @@ SPRDCELL SPRDCELL::Text(long row, long column, const char* text, SPRDMODIFIER mo
   return cell;
 }
 
-const char* SPRDCELL::asCString() const {
-  // One buffer per thread: the interface and the interpreter both read cells.
-  thread_local char tempString[256];
+const char* SPRDCELL::asCString(NumberText& buffer) const {
   switch (Kind()) {
     case kCellText:
       return text.c_str();
     case kCellReal:
-      std::snprintf(tempString, sizeof tempString, "%lf", value);
-      return tempString;
+      std::snprintf(buffer, sizeof buffer, "%lf", value);
+      return buffer;
     case kCellInteger:
-      std::snprintf(tempString, sizeof tempString, "%ld", long(integer));
-      return tempString;
+      std::snprintf(buffer, sizeof buffer, "%ld", long(integer));
+      return buffer;
     default:
       return "";
   }

@@ -64,8 +64,10 @@ class DISPLAY {
   void CantShow(ETYPECODE type, char* buffer);
   // Takes a picture for the following numbers; error 1204 with the text when it is bad.
   void SetPicture(const char* picture);
-  // The line as it stands, cut at its length (for tests and STO).
-  const char* Text();
+  // The line as it stands, cut at its length (for tests and STO), copied into the caller's
+  // buffer.
+  using LineText = char[kLineLength + 1];
+  const char* Text(LineText& text) const;
   // Writes the line (unless there is no unit, or it is empty after an array display) and
   // starts a new one; the positioning survives only when it is sticky.
   void WriteLine();

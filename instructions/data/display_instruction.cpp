@@ -226,13 +226,14 @@ void DISPLAY::ReplayFields() {
 void DISPLAY::Finish() {
   line[length - 1] = '\0';
   if (OptionInteger(kOptHol) != 0) return;
+  LineText text;
   if (STRING* store = OptionObject<STRING>(kOptSto)) {
-    if (!(suppress && length <= 1)) stored += Text();
+    if (!(suppress && length <= 1)) stored += Text(text);
     if (!stored.empty() && stored.back() == '\n') stored.pop_back();
     store->Assign(stored.c_str());
     stored.clear();
   } else if (unit != nullptr && !(suppress && length <= 1)) {
-    fmtOutputUnit(unit, "%s\n", Text());
+    fmtOutputUnit(unit, "%s\n", Text(text));
   }
   Reset();
 }

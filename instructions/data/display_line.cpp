@@ -53,8 +53,7 @@ void DISPLAY::NewLine(bool keepPositioning) {
   }
 }
 
-const char* DISPLAY::Text() {
-  static thread_local char text[kLineLength + 1];
+const char* DISPLAY::Text(LineText& text) const {
   const int32_t n = std::clamp<int32_t>(length - 1, 0, kLineLength);
   std::memcpy(text, line, size_t(n));
   text[n] = '\0';
@@ -64,10 +63,11 @@ const char* DISPLAY::Text() {
 // A line holding nothing after an array display was already written by the array; any
 // other line goes out, so text placed after an array is not lost.
 void DISPLAY::WriteLine() {
+  LineText text;
   if (storing) {
-    if (!(suppress && length <= 1)) stored.append(Text()).push_back('\n');
+    if (!(suppress && length <= 1)) stored.append(Text(text)).push_back('\n');
   } else if (unit != nullptr && !(suppress && length <= 1)) {
-    fmtOutputUnit(unit, "%s\n", Text());
+    fmtOutputUnit(unit, "%s\n", Text(text));
   }
   NewLine(sticky != 0);
 }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "base/io_test_support.h"
 #include "base/memory.h"
@@ -94,15 +93,15 @@ TEST_F(ReportTextTest, TextToUnitWritesEveryLineWhole) {
   EXPECT_GT(Text(r).find('\n'), size_t(1200));
 }
 
-TEST(ReportCellTest, AsCStringKeepsOneBufferPerThread) {
-  SPRDCELL real = SPRDCELL::Real(0, 0, 2.5);
-  const char* mine = real.asCString();
-  std::string other;
-  std::thread([&] { other = SPRDCELL::Integer(0, 0, 42).asCString(); }).join();
-  EXPECT_STREQ(mine, "2.500000");
-  EXPECT_EQ(other, "42");
-  EXPECT_STREQ(SPRDCELL::Text(0, 0, "x").asCString(), "x");
-  EXPECT_STREQ(SPRDCELL().asCString(), "");
+TEST(ReportCellTest, AsCStringWritesTheCallersBuffer) {
+  SPRDCELL::NumberText first, second;
+  const char* real = SPRDCELL::Real(0, 0, 2.5).asCString(first);
+  const char* integer = SPRDCELL::Integer(0, 0, 42).asCString(second);
+  EXPECT_EQ(real, first);
+  EXPECT_STREQ(real, "2.500000");  // the second call left the first text alone
+  EXPECT_STREQ(integer, "42");
+  EXPECT_STREQ(SPRDCELL::Text(0, 0, "x").asCString(first), "x");
+  EXPECT_STREQ(SPRDCELL().asCString(first), "");
 }
 
 }  // namespace

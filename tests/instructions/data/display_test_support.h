@@ -51,6 +51,11 @@ class DisplayTest : public ::testing::Test {
   void PutInteger(int64_t i) { display_.PutData(&i, kTypeInteger); }
   // Finishes the line as the end of the instruction does when nothing holds it.
   void Finish() { display_.WriteLine(); }
+  // The line as it stands.
+  std::string Line() {
+    DISPLAY::LineText text;
+    return display_.Text(text);
+  }
 
   testing::CaptureOutput capture_;
   DISPLAY display_;

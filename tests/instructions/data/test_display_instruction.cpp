@@ -25,6 +25,11 @@ class DisplayInstructionTest : public DisplayTest {
     EUnitSource::isource = savedSource_;
     DisplayTest::TearDown();
   }
+  // The working line DISPLAY keeps between instructions.
+  static std::string Working() {
+    DISPLAY::LineText text;
+    return wdisplay.Text(text);
+  }
   // Runs DISPLAY on the rest of a line with HOL and STO as given.
   int Run(const char* rest, bool hold, STRING* store) {
     options_.assign(kDisplayOptWidth + 1, OPTIONSLOT{});
@@ -44,13 +49,13 @@ class DisplayInstructionTest : public DisplayTest {
 TEST_F(DisplayInstructionTest, HeldLineIsContinuedAndStored) {
   wdisplay.PutString("first");
   ASSERT_EQ(Run("\n", true, nullptr), 0);
-  EXPECT_STREQ(wdisplay.Text(), "first");  // kept, not written
+  EXPECT_EQ(Working(), "first");  // kept, not written
   ASSERT_EQ(Run("\n", true, nullptr), 0);  // held again, still one line
   STRING* text = STRING::Create(kTemporary);
   ASSERT_EQ(Run("\n", false, text), 0);
   EXPECT_STREQ(text->text, "first");
   EXPECT_TRUE(capture_.Text().empty());
-  EXPECT_STREQ(wdisplay.Text(), "");  // finished and reset
+  EXPECT_EQ(Working(), "");  // finished and reset
 }
 
 TEST_F(DisplayInstructionTest, PictureFieldsFromTheLine) {
@@ -59,7 +64,7 @@ TEST_F(DisplayInstructionTest, PictureFieldsFromTheLine) {
   EXPECT_EQ(wdisplay.pictureWidth, DISPLAY::kFreeWidth);
   EXPECT_EQ(wdisplay.pictureDecimals, 1);
   EXPECT_EQ(Run("##.#.#\n", false, nullptr), 1204);
-  EXPECT_STREQ(wdisplay.Text(), "");  // a failed DISPLAY leaves nothing to continue
+  EXPECT_EQ(Working(), "");  // a failed DISPLAY leaves nothing to continue
 }
 
 }  // namespace

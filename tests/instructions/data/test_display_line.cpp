@@ -22,7 +22,7 @@ TEST_F(DisplayTest, ThreeScalarsShareOneLineSeparatedByBlanks) {
   PutInteger(1);
   PutReal(2.5);
   display_.PutData("abc", kTypeString);
-  EXPECT_STREQ(display_.Text(), "1 2.50000 abc");
+  EXPECT_EQ(Line(), "1 2.50000 abc");
   Finish();
   EXPECT_EQ(Lines(), std::vector<std::string>{"1 2.50000 abc"});
 }
@@ -37,7 +37,7 @@ TEST_F(DisplayTest, DelimitersSeparateFields) {
     display_.Reset();
     display_.delimiter = c.delimiter;
     for (int64_t i = 1; i <= 3; ++i) PutInteger(i);
-    EXPECT_STREQ(display_.Text(), c.line);
+    EXPECT_EQ(Line(), c.line);
   }
 }
 
@@ -55,7 +55,7 @@ TEST_F(DisplayTest, ScalarTextsByType) {
   display_.PutData(nullptr, 0);
   PutReal(1e-7);
   PutReal(missing);
-  EXPECT_EQ(std::string(display_.Text()), trimmed + " ABC ##undefined## 1.00000e-07 NA");
+  EXPECT_EQ(Line(), trimmed + " ABC ##undefined## 1.00000e-07 NA");
 }
 
 TEST_F(DisplayTest, PictureAppliesToTheFollowingNumbers) {
@@ -63,13 +63,13 @@ TEST_F(DisplayTest, PictureAppliesToTheFollowingNumbers) {
   PutReal(3.14159);
   PutReal(-2);
   PutInteger(7);
-  EXPECT_STREQ(display_.Text(), "  3.14  -2.00      7");
+  EXPECT_EQ(Line(), "  3.14  -2.00      7");
   display_.SetPicture("*.##");
   PutReal(12345.678);
-  EXPECT_STREQ(display_.Text(), "  3.14  -2.00      7 12345.68");
+  EXPECT_EQ(Line(), "  3.14  -2.00      7 12345.68");
   display_.SetPicture("*");  // back to the default form
   PutReal(0.5);
-  EXPECT_STREQ(display_.Text(), "  3.14  -2.00      7 12345.68 0.50000");
+  EXPECT_EQ(Line(), "  3.14  -2.00      7 12345.68 0.50000");
 }
 
 // Fourteen decimals as the output engine writes them with a free integer part.
@@ -79,7 +79,7 @@ TEST_F(DisplayTest, FreeWidthPictureShowsAllItsDecimals) {
   PutReal(-1234.5);
   char expected[128];
   fmtString(expected, "%.14lf %.14lf", 1.0 / 3.0, -1234.5);
-  EXPECT_STREQ(display_.Text(), expected);
+  EXPECT_EQ(Line(), expected);
   EXPECT_STREQ(expected, "0.33333333333333 -1234.50000000000000");
 }
 
@@ -119,7 +119,7 @@ TEST_F(DisplayTest, PositionsAndJustifications) {
     display_.justify = c.justify;
     display_.PutString(c.text);
     const std::string expected = std::string(size_t(c.start - 1), ' ') + c.text;
-    EXPECT_EQ(std::string(display_.Text()), expected) << c.text << " " << c.justify;
+    EXPECT_EQ(Line(), expected) << c.text << " " << c.justify;
   }
 }
 
@@ -129,13 +129,13 @@ TEST_F(DisplayTest, RelativeAndStickyPositions) {
   display_.position = 3;  // three columns past the cursor
   display_.PutString("b");
   display_.PutString("c");  // back to the next column after the delimiter
-  EXPECT_STREQ(display_.Text(), "a   b c");
+  EXPECT_EQ(Line(), "a   b c");
   display_.Reset();
   display_.sticky = 1;
   display_.relative = 1;
   display_.position = 4;
   for (const char* text : {"x", "y", "z"}) display_.PutString(text);
-  EXPECT_STREQ(display_.Text(), "    x   y   z");
+  EXPECT_EQ(Line(), "    x   y   z");
 }
 
 TEST_F(DisplayTest, FieldReachingTheWidthStartsANewLine) {
@@ -150,17 +150,17 @@ TEST_F(DisplayTest, FieldReachingTheWidthStartsANewLine) {
 TEST_F(DisplayTest, NothingIsWrittenPastTheLine) {
   const std::string longText(400, 'x');
   display_.PutString(longText.c_str());
-  EXPECT_EQ(std::string(display_.Text()), std::string(256, 'x'));
+  EXPECT_EQ(Line(), std::string(256, 'x'));
   display_.Reset();
   display_.width = 255;
   display_.relative = 0;
   display_.position = 1000000;
   display_.PutString("far");
-  EXPECT_STREQ(display_.Text(), "far");
+  EXPECT_EQ(Line(), "far");
   display_.relative = 1;
   display_.position = -1000000;
   display_.PutString("back");
-  EXPECT_STREQ(display_.Text(), "back");
+  EXPECT_EQ(Line(), "back");
 }
 
 MATRIX* NewArray(ETYPECODE type, const char* name, long rows, long columns,
@@ -283,7 +283,7 @@ TEST_F(DisplayTest, ListShowsEachElementAndOthersCannotBeShown) {
   display_.PutData(handle, kTypeRegression);
   char description[ETypeTable::kDescriptorSize];
   ttypes->TypeDescriptor(kTypeRegression, description);
-  EXPECT_EQ(std::string(display_.Text()), std::string("4 5 DISPLAY cannot show ") + description);
+  EXPECT_EQ(Line(), std::string("4 5 DISPLAY cannot show ") + description);
 }
 
 }  // namespace
