@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "base/unit_manager.h"
 #include "instructions/data/unit_instructions.h"
+#include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "platform/files.h"
@@ -15,9 +16,6 @@
 namespace zota {
 
 namespace {
-
-// Written beside its target like every output file, and put in place when closed.
-std::unique_ptr<SafeWrite> capture;
 
 void CopyToCapture(UNIT* unit, const char* text) {
   if (capture == nullptr || Manager == nullptr) return;

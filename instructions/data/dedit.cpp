@@ -24,7 +24,6 @@
 
 namespace zota {
 
-Dedit* CurrentDedit = nullptr;
 
 namespace {
 

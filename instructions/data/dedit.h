@@ -13,6 +13,7 @@
 #include "datafiles/containers/zota_file.h"
 #include "datafiles/data_target.h"
 #include "datafiles/writer.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
@@ -129,8 +130,7 @@ class Dedit : public ECopySource, public EDataTarget, public ZOTACore {
   void Reload();
 };
 
-// The file being edited; null when there is none.
-extern Dedit* CurrentDedit;
+// The file being edited, CurrentDedit: language/code/interpreter_state.h.
 
 // Opens or creates the file and makes it current (the current one is offered for saving
 // first when it has changes).

@@ -20,7 +20,6 @@
 
 namespace zota {
 
-int16_t ZOTAEnvironment = 135;
 EnvironmentHooks environmentHooks;
 
 const char* const GraphAutoSaves::Permitted =

@@ -9,11 +9,11 @@
 
 #include "base/filetype.h"
 #include "graphics/graph_saving.h"  // graphAutoSettings: graph display and saving
+#include "language/code/interpreter_state.h"
 
 namespace zota {
 
-// The output width, 80 to 135.
-extern int16_t ZOTAEnvironment;
+// The output width, ZOTAEnvironment: language/code/interpreter_state.h.
 
 
 // The graph save formats: names and file types.

@@ -22,8 +22,6 @@
 
 namespace zota {
 
-int64_t* RegressorList = nullptr;
-int64_t RegressorListLength = 0;
 
 VARLAG* RegressorCardTable(long fields, int64_t* length) {
   long read = 0;

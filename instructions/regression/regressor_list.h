@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "language/code/interpreter_state.h"
 #include "language/workspace/range.h"
 #include "language/workspace/regressor_lists.h"
 #include "reports/regression_info.h"
@@ -17,10 +18,8 @@ class EQUATION;
 
 namespace zota {
 
-// The list most recently read from a regressor card, in the reading instruction's
-// temporary storage, and its number of elements.
-extern int64_t* RegressorList;
-extern int64_t RegressorListLength;
+// The list most recently read from a regressor card, RegressorList and RegressorListLength:
+// language/code/interpreter_state.h.
 
 // Reads the next card as a regressor list of at most fields values (0: the whole card)
 // into RegressorList and returns the expanded table (temporary) and its length.

@@ -31,9 +31,6 @@ namespace zota {
 
 namespace {
 
-// The default report: made on first use, kept for the whole run.
-SPREADREPORT* sreport = nullptr;
-
 // Choices of the options, numbered from 1 as the table lists them.
 enum { kActDefine = 1, kActModify, kActFormat, kActShow, kActSort };
 enum { kPlaceInput = 1, kPlaceNew, kPlaceCurrent, kPlaceFind };

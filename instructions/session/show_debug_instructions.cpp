@@ -19,6 +19,7 @@
 #include "base/unit_manager.h"
 #include "base/user_interface.h"
 #include "instructions/session/show_debug_instructions.h"
+#include "language/code/interpreter_state.h"
 #include "language/workspace/cross_moment.h"
 #include "language/interpreter/block_compiler.h"
 #include "instructions/program/environment_instruction.h"
@@ -79,7 +80,6 @@ std::string PrivateFolder() {
   return folder;
 }
 
-FILE* memoryLog = nullptr;
 
 // The log is opened without following a planted link and readable by its owner only.
 void OpenMemoryLog() {

@@ -4,6 +4,7 @@
 #include "language/code/linear_system_state.h"
 #include "numerics/optimisers/optimiser_record.h"
 #include "numerics/random/stream.h"
+#include "platform/safe_write.h"
 #include "reports/regression_info.h"
 #include "reports/regression_report.h"
 
@@ -152,5 +153,35 @@ InterpreterThreadScope::~InterpreterThreadScope() {
 }
 
 #endif
+
+// Held by the interpreter, read by other threads too.
+EHashTable* hashGlobal = nullptr;
+EHashTable* hashLocal = nullptr;
+Dedit* CurrentDedit = nullptr;
+int64_t* RegressorList = nullptr;
+int64_t RegressorListLength = 0;
+SPREADREPORT* sreport = nullptr;
+
+// The block compiler.
+InterpreterOwned<int64_t> echoLine{-1};
+InterpreterOwned<const void*> echoSource{nullptr};
+
+// Instruction fields.
+InterpreterOwned<bool> cardsActive{false};
+InterpreterOwned<const int64_t*> cardsInUse{nullptr};
+InterpreterOwned<ECoding*> CardsCode{nullptr};
+
+// Output copies.
+std::unique_ptr<SafeWrite> capture;
+
+// Interpreter thread, not checked on touch.
+int64_t* passVariable = nullptr;
+std::vector<std::pair<std::string, std::string>> impliedFiles;
+std::string ProcedureLibrary;
+int16_t ZOTAEnvironment = 135;
+FILE* memoryLog = nullptr;
+std::vector<const ECoding*> runningFunctions;
+std::vector<ECoding*> replacedFunctions;
+std::vector<DoForList*> liveDoForLists;
 
 }  // namespace zota

@@ -8,6 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 #include <type_traits>
 
 #include "base/types.h"
@@ -279,6 +284,69 @@ extern InterpreterOwned<double> ExecDebugCPUTime;
 // Set at program load and by every reset: the next standard-mode step first loads the
 // procedure library and enters the command-line definitions.
 extern InterpreterOwned<LOGICAL> ProceduresArentLoaded;
+
+// ---- Held by the interpreter, read by other threads too (not checked on touch) ----
+
+class Dedit;
+class EHashTable;
+class SPREADREPORT;
+// The symbol tables. Entered, removed and looked up on the interpreter thread; the
+// user-interface thread reads the global table only through HashTableDumpWalk.
+extern EHashTable* hashGlobal;
+extern EHashTable* hashLocal;
+// The file DEDIT is editing; null when there is none.
+extern Dedit* CurrentDedit;
+// The list most recently read from a regressor card, in the reading instruction's
+// temporary storage, and its number of elements.
+extern int64_t* RegressorList;
+extern int64_t RegressorListLength;
+// REPORT's default report: made on first use, kept for the whole run.
+extern SPREADREPORT* sreport;
+
+// ---- The block compiler (interpreter thread) ----
+
+// The line of the compile echo's last prefix and its source: the line that opened the block
+// was echoed before compiling began and gets none.
+extern InterpreterOwned<int64_t> echoLine;
+extern InterpreterOwned<const void*> echoSource;
+
+// ---- Interpreter thread, not checked on touch (types without the checked forms) ----
+
+// The object of the reserved variable %DOFORPASS, found again at each loop's set-up (a
+// reset makes a new one).
+extern int64_t* passVariable;
+// The file each implied procedure search read, by procedure name: a file that turns out not
+// to define its procedure is named when the call fails. A handful per run.
+extern std::vector<std::pair<std::string, std::string>> impliedFiles;
+// The procedure library file (command line PROC=, the preference, ENVIRONMENT); empty for
+// none. Survives resets.
+extern std::string ProcedureLibrary;
+// The output width, 80 to 135.
+extern int16_t ZOTAEnvironment;
+// The file DEBUG(MEMORY) logs to; null when it logs nowhere.
+extern FILE* memoryLog;
+// The user functions running now, innermost last, and replaced definitions whose code was
+// still in use: freed once nothing runs or reads it.
+extern std::vector<const ECoding*> runningFunctions;
+extern std::vector<ECoding*> replacedFunctions;
+// The DOFOR lists alive now, released when their loop ends or the interpreter resets.
+struct DoForList;
+extern std::vector<DoForList*> liveDoForLists;
+
+// ---- Instruction fields (interpreter thread) ----
+
+// The CARDS substitution: on while the cards of one instruction come from a CARDS line, the
+// card block in use, and the code of the last live CARDS line (permanent).
+extern InterpreterOwned<bool> cardsActive;
+extern InterpreterOwned<const int64_t*> cardsInUse;
+extern InterpreterOwned<ECoding*> CardsCode;
+
+// ---- Output copies (interpreter thread) ----
+
+struct SafeWrite;
+// CAPTURE's file: written beside its target like every output file, and put in place when
+// closed; null while nothing is captured.
+extern std::unique_ptr<SafeWrite> capture;
 
 // ---- Linear systems and their forecast record (interpreter thread) ----
 

@@ -17,6 +17,7 @@
 #include "base/messages.h"
 #include "base/unit_manager.h"
 #include "platform/files.h"
+#include "language/code/interpreter_state.h"
 #include "language/frontend/source_stack.h"
 
 namespace zota {
@@ -192,9 +193,6 @@ bool IsProcedureName(const char* name) {
 
 namespace {
 
-// The file each implied search read, by procedure name: a file that turns out not to define
-// its procedure is named when the call fails. A handful per run.
-std::vector<std::pair<std::string, std::string>> impliedFiles;
 
 }  // namespace
 

@@ -33,11 +33,6 @@ constexpr int64_t kStylePair = 16;
 constexpr ETYPECODE kCompiledFieldType = 61;  // ANY taken element by element
 constexpr ETYPECODE kEntryNumberType = 40;
 
-// The CARDS substitution: on while the cards of one instruction come from a CARDS line.
-bool cardsActive = false;
-const int64_t* cardsInUse = nullptr;
-ECoding* CardsCode = nullptr;  // permanent; the code of the last live CARDS line
-
 // Where the card was found.
 struct CardPlace {
   TextSource* live = nullptr;      // the text of a live card

@@ -25,11 +25,6 @@
 
 namespace zota {
 
-// The line of the compile echo's last prefix: the line that opened the block was echoed
-// before compiling began and gets none.
-int64_t echoLine = -1;
-const void* echoSource = nullptr;
-
 namespace {
 
 struct StartRow {

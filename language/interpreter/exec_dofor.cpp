@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "language/code/interpreter_state.h"
 #include "language/interpreter/block_compiler.h"
 #include "language/interpreter/block_compiler_internal.h"
 #include "language/eval/evaluator.h"
@@ -21,15 +22,12 @@
 
 namespace zota {
 
-namespace {
-
+// Named in the interpreter's state, which holds the live ones.
 struct DoForList {
   std::vector<unsigned char> elements;
 };
 
-// The object of the reserved variable %DOFORPASS, found again at each loop's set-up (a
-// reset makes a new one).
-int64_t* passVariable = nullptr;
+namespace {
 
 void FindPassVariable() {
   HASHENTRY entry{};
@@ -40,10 +38,7 @@ void FindPassVariable() {
   }
 }
 
-std::vector<DoForList*>& LiveLists() {
-  static std::vector<DoForList*> lists;
-  return lists;
-}
+std::vector<DoForList*>& LiveLists() { return liveDoForLists; }
 
 void ReleaseList(DoForList* list) {
   auto& live = LiveLists();

@@ -38,7 +38,6 @@
 namespace zota {
 
 ReinitializeHooks reinitializeHooks = {nullptr, nullptr, nullptr, nullptr, nullptr};
-std::string ProcedureLibrary;
 void (*commandLineDefinitions)() = nullptr;
 
 namespace {

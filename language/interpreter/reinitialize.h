@@ -42,9 +42,7 @@ struct ReinitializeHooks {
 extern ReinitializeHooks reinitializeHooks;
 
 // ProceduresArentLoaded: language/code/interpreter_state.h.
-// The procedure library file (command line PROC=, the preference, ENVIRONMENT); empty for
-// none. Survives resets.
-extern std::string ProcedureLibrary;
+// The procedure library file, ProcedureLibrary: language/code/interpreter_state.h.
 // Enters the command-line definitions as global variables; installed by the application.
 extern void (*commandLineDefinitions)();
 

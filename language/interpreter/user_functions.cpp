@@ -11,6 +11,7 @@
 #include "language/interpreter/exec_compiled.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/string_object.h"
+#include "language/code/interpreter_state.h"
 #include "language/code/program_code.h"
 #include "language/frontend/source_stack.h"
 #include "language/types/type_table.h"
@@ -20,16 +21,10 @@ namespace zota {
 
 namespace {
 
-std::vector<const ECoding*>& Running() {
-  static std::vector<const ECoding*> running;
-  return running;
-}
+std::vector<const ECoding*>& Running() { return runningFunctions; }
 
 // Replaced definitions whose code was still in use: freed once nothing runs or reads it.
-std::vector<ECoding*>& Replaced() {
-  static std::vector<ECoding*> replaced;
-  return replaced;
-}
+std::vector<ECoding*>& Replaced() { return replacedFunctions; }
 
 // Whether a compiled source on the stack still reads the code (a procedure that SOURCEd a
 // file goes on after the file, which may have redefined it).

@@ -144,10 +144,7 @@ class ConsoleDocumentWindows : public DocumentWindows {
 void InstallDocumentWindows(DocumentWindows* windows);
 DocumentWindows& TheDocumentWindows();
 
-// The tables. Entered, removed and looked up on the interpreter thread; the user-interface
-// thread reads the global table only through HashTableDumpWalk.
-extern EHashTable* hashGlobal;
-extern EHashTable* hashLocal;
+// The tables, hashGlobal and hashLocal: language/code/interpreter_state.h.
 // DEBUG SYMBOL's switch, showGlobalVars: language/code/interpreter_state.h.
 
 EHashTable* HashTableCreate(long slots);

@@ -24,8 +24,6 @@ std::atomic<uint64_t> globalGeneration{1};
 
 }  // namespace
 
-EHashTable* hashGlobal = nullptr;
-EHashTable* hashLocal = nullptr;
 SymbolCompileContext symbolCompileContext = {NoProcedure, NoLine};
 
 void InstallDocumentWindows(DocumentWindows* windows) { documentSlot.Install(windows); }
