@@ -1,5 +1,6 @@
 // Parameter sets as values: a new empty set, the values of a set's parameters read and
 // written as a vector, their labels, and set assignment and concatenation.
+#include <algorithm>
 #include <cstring>
 
 #include "base/messages.h"
@@ -39,11 +40,20 @@ void ParmspeekFunction(int, EVALSTACKTYPE* args, int) {
   for (int64_t i = 0; i < info.nparms; ++i) out[i] = *info.parmaddr[i];
 }
 
+// The values arrive in the shape written (one row or one column passes the poke's own
+// check); the result is them as a vector.
 void ParmspokeFunction(int, EVALSTACKTYPE* args, int) {
   auto* values = static_cast<MATRIX*>(args[1].address);
   NLParmSetPoke(SetArgument(args[0]), values);
-  args[0].type = args[1].type;
-  args[0].address = values;
+  if (args[1].type == kTypeVectorReal) {
+    args[0].type = args[1].type;
+    args[0].address = values;
+    return;
+  }
+  const int64_t n = std::max<int64_t>(values->rows, values->columns);
+  const auto* from = static_cast<const double*>(values->data);
+  double* out = SetVector<double>(&args[0], kTypeVectorReal, n);
+  std::copy(from, from + n, out);
 }
 
 void ParmslabelsFunction(int, EVALSTACKTYPE* args, int) {

@@ -472,6 +472,9 @@ void NLSystemFit(NLSYSTEMPROBLEM& p, const NLLSSETTINGS& settings, NONLININFO& i
     HeldWeightPasses(info, settings, problem, f);
   } else {
     RunOptimiserStages(&info, settings.stages, settings.stageCount, problem);
+    // The first pass, at the starting S or weight, comes before the iterations ITERS
+    // counts: ITERS=2 makes three passes and reports two iterations.
+    if (!(p.gmm != nullptr && p.updateMode == kWeightsOnce)) info.iterations = std::max<int64_t>(info.iterations - 1, 0);
   }
   std::copy(info.coeffs, info.coeffs + K, p.b);
 

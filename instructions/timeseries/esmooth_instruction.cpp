@@ -58,6 +58,7 @@ class Smoother {
   EXPSMOOTHINFO es;
   bool searching = false;
   NONLININFO info;
+  double gamma = 0.3, delta = 0.3;  // the component-form constants given
 
   // Start values, then the recursions at the given constants or the search's best vertex.
   Candidate Fit(int32_t trend, int32_t seasonal) {
@@ -70,6 +71,10 @@ class Smoother {
     } else {
       RequireEntries(es.range.end - es.range.start + 1, es.ConstantCount());
       Search();
+      // A component the model lacks keeps the constant given, in component form, at the
+      // level constant found.
+      if (!es.HasTrend()) es.g = es.a * gamma;
+      if (!es.HasSeasonal()) es.d = (1 - es.a) * delta;
       c.status = info.status;
       c.iterations = info.iterations;
       c.criterion = info.critValue;
@@ -213,9 +218,11 @@ void SetUpSmoother(Smoother& s, const SmoothSettings& o) {
   const double given = OptionReal(kEsmoothOptAlp, 0.3);
   if (OptionGiven(kEsmoothOptAlp) && !(given >= 0 && given <= 1)) ArgumentOutOfRange("ALPHA", given, "between 0 and 1");
   const double alpha = OptionReal(kEsmoothOptAlp, 0.3);
+  s.gamma = OptionReal(kEsmoothOptGam, 0.3);
+  s.delta = OptionReal(kEsmoothOptDel, 0.3);
   es.a = alpha;
-  es.g = alpha * OptionReal(kEsmoothOptGam, 0.3);
-  es.d = (1 - alpha) * OptionReal(kEsmoothOptDel, 0.3);
+  es.g = alpha * s.gamma;
+  es.d = (1 - alpha) * s.delta;
 }
 
 // Fits each allowed model into rows; gives the index of the one with the least SBC.
@@ -282,7 +289,13 @@ void ESmoothInstruction() {
   if (best != count - 1) {
     es.SetKinds(chosen.trend, chosen.seasonal);
     es.Initialize();
-    es.Resids(chosen.constants);
+    // The recursions take the constants of the components the model has, in order.
+    double packed[3];
+    long k = 0;
+    packed[k++] = chosen.constants[0];
+    if (es.HasTrend()) packed[k++] = chosen.constants[1];
+    if (es.HasSeasonal()) packed[k++] = chosen.constants[2];
+    es.Resids(packed);
   }
   es.a = chosen.constants[0], es.g = chosen.constants[1], es.d = chosen.constants[2];
 

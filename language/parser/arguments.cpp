@@ -84,6 +84,17 @@ int parsertypes::SignatureParams(ETYPECODE signature, ETYPECODE* params, int max
   return n;
 }
 
+// %PARMSPOKE checks the shape of its values against the set itself (one row or one column
+// of the set's length), so a real array reaches it as written: converting it to a vector
+// first would refuse a wrong shape without saying what the set needs.
+bool EParser::State::KeepsArrayShape(int64_t opcode, int k, ETYPECODE given) const {
+  if (opcode != op::kParmspoke || k != 1) return false;
+  given = StripAlias(given);
+  const ETYPECODE kind = ttypes->Kind(given);
+  return (kind == kKindVector || kind == kKindRectangular || kind == kKindSymmetric) &&
+         ttypes->Element(given) == kTypeReal;
+}
+
 // A pointer keeps the type of what it points at, so a variable that holds one, and what
 // %DEREF gives back through it, have that type and not ANY.
 void EParser::State::PointerResultType(int64_t opcode, int first, int args, ETYPECODE* result) {
@@ -229,7 +240,10 @@ int64_t EParser::State::ChooseOverload(const TERMINAL& t, int first, ETYPECODE* 
     *result = ConditionalArguments(first);
   } else {
     DefineCallNames(params, first, args);
-    for (int k = args - 1; k >= 0; --k) CoerceNonTerminal(first + k, params[k]);
+    for (int k = args - 1; k >= 0; --k) {
+      if (KeepsArrayShape(opcode, k, opnd[first + k].type)) continue;
+      CoerceNonTerminal(first + k, params[k]);
+    }
     PointerResultType(opcode, first, args, result);
   }
   return opcode;

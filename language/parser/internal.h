@@ -238,6 +238,7 @@ struct EParser::State {
   bool DefinedEarlierInCall(const ETYPECODE* params, int first, int i) const;
   void DefineCallNames(const ETYPECODE* params, int first, int args);
   void PointerResultType(int64_t opcode, int first, int args, ETYPECODE* result);
+  bool KeepsArrayShape(int64_t opcode, int k, ETYPECODE given) const;
   bool CheckArguments(const ETYPECODE* params, int count, ETYPECODE result, int first,
                       int how, ETYPECODE* outParams, ETYPECODE* outResult);
   bool FunctionCheckArgs(ETYPECODE signature, int first, ETYPECODE* params, int* count,

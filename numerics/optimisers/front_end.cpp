@@ -389,6 +389,68 @@ double GridStage(NONLININFO* info, const OptimiserProblem& p) {
   return bestValue;
 }
 
+// The constrained steps approach an active bound through a penalty and can stop a rounding
+// (or the penalty's tolerance) outside it: a variance bounded at zero ends at -1e-11. An
+// inequality that holds a single parameter is met exactly by moving that parameter onto its
+// bound; constraints on several parameters have no one point to move to and are left.
+// Returns whether a coefficient moved.
+bool SettleOnBounds(double* b, const OptimiserProblem& p) {
+  const NLPARMWORKINGINFO& binding = *p.binding;
+  const ConstrainedProblem& c = *p.constrained;
+  const int64_t m = binding.nconstraints, n = binding.nparms, first = binding.start;
+  std::vector<double> at(static_cast<size_t>(m)), up(static_cast<size_t>(m)), down(static_cast<size_t>(m));
+  std::vector<int16_t> sense(static_cast<size_t>(m));
+  auto values = [&](std::vector<double>& out) {
+    c.constraints(b, c.allValues, c.sense, c.user);
+    std::copy(c.allValues, c.allValues + m, out.begin());
+  };
+  values(at);
+  std::copy(c.sense, c.sense + m, sense.begin());
+  bool moved = false;
+  for (int64_t j = 0; j < m; ++j) {
+    if (sense[size_t(j)] == 0 || !(at[size_t(j)] > 0)) continue;
+    int64_t which = -1;
+    double slope = 0;
+    bool single = true;
+    for (int64_t l = 0; l < n && single; ++l) {
+      double& x = b[first + l];
+      const double x0 = x, h = 1e-4 * std::max(1.0, std::fabs(x0));
+      x = x0 + h;
+      values(up);
+      x = x0 - h;
+      values(down);
+      x = x0;
+      if (up[size_t(j)] == at[size_t(j)] && down[size_t(j)] == at[size_t(j)]) continue;
+      single = which < 0;
+      which = l;
+      slope = (up[size_t(j)] - down[size_t(j)]) / (2 * h);
+    }
+    if (!single || which < 0 || !(std::fabs(slope) > 0)) continue;
+    double& x = b[first + which];
+    const double x0 = x;
+    x = x0 - at[size_t(j)] / slope;
+    // The bound's own value may round to the wrong side: step off it by the last bit.
+    const double inward = slope > 0 ? -HUGE_VAL : HUGE_VAL;
+    values(up);
+    for (int k = 0; k < 4 && up[size_t(j)] > 0; ++k) {
+      x = std::nextafter(x, inward);
+      values(up);
+    }
+    // Moving it must not break what held before.
+    bool kept = !(up[size_t(j)] > 0);
+    for (int64_t i = 0; i < m && kept; ++i)
+      if (i != j && sense[size_t(i)] != 0 && !(at[size_t(i)] > 0)) kept = !(up[size_t(i)] > 0);
+    if (!kept) {
+      x = x0;
+    } else {
+      moved = true;
+      std::copy(up.begin(), up.end(), at.begin());
+    }
+  }
+  c.constraints(b, c.allValues, c.sense, c.user);
+  return moved;
+}
+
 }  // namespace
 
 void BindConstraints(OptimiserProblem& problem, ConstrainedProblem& cp, NLPARMWORKINGINFO* binding,
@@ -481,6 +543,8 @@ double RunOptimiserStages(NONLININFO* info, const OptimiserStage* stages, int co
         info->status = IsValidNumber(value) ? kStatusConverged : kStatusNotComputable;
         break;
     }
+    if (constrained && problem.constrained != nullptr && SettleOnBounds(info->coeffs, problem))
+      value = problem.constrained->objective(info->coeffs, problem.constrained->user);
     // A derivative-free stage can end on a point it could not evaluate.
     if (stage.method != kStageGaussNewton && !IsValidNumber(value)) info->status = kStatusNotComputable;
   }

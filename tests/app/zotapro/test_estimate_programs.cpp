@@ -198,6 +198,13 @@ TEST(EstimatePrograms, NumbersThatWereWrong) {
        kAirline + "BOXJENK(GLS,CONSTANT,REGRESSORS,AR=1,DIFFS=1,NOPRINT) LG\n# CONSTANT\n" +
            Check("ONCE", "%NREG==2.AND.%VALID(%STDERRS(1))"),
        0, {"ONCE 1"}},
+      {"a variance bounded at zero ends on the bound; the others' errors are those with it fixed there",
+       kNile + "NONLIN S1 S3\nCOMPUTE S1=15000.0,S3=1000.0\n"
+               "DLM(A=||1.0,1.0|0.0,1.0||,C=||1.0|0.0||,Y=NILE,EXACT,SV=S1,SW=%DIAG(||S3,0.0||),METHOD=BFGS,NOPRINT) 1 100\n"
+               "COMPUTE F1=%STDERRS(1),F3=%STDERRS(2)\nNONLIN S1 S2 S3 S2>=0.0\nCOMPUTE S1=15000.0,S2=100.0,S3=1000.0\n"
+               "DLM(A=||1.0,1.0|0.0,1.0||,C=||1.0|0.0||,Y=NILE,EXACT,SV=S1,SW=%DIAG(||S3,S2||),METHOD=BFGS,NOPRINT) 1 100\n" +
+           Check("BOUND", "S2==0.0.AND.ABS(%STDERRS(1)/F1-1)<1e-4.AND.ABS(%STDERRS(3)/F3-1)<1e-4"),
+       0, {"BOUND 1"}},
       {"an INTEGER before a lag is a series number",
        "ALLOCATE 10\nSET Y = T*T\nDECLARE INTEGER K\nCOMPUTE K=%S(\"Y\")\nSET X = K{1}\n" + Check("LAG", "X(5)==16"),
        0, {"LAG 1"}},
@@ -243,6 +250,48 @@ TEST(EstimatePrograms, ClosingMessagesSayWhatHappened) {
        "DECLARE RECTANGULAR A(1,2)\nCOMPUTE A=||1.0,1.0||\nDECLARE VECTOR B(1)\nCOMPUTE B=||1.0||\n"
        "DECLARE VECTOR X\nLQPROG(C=C,A=A,B=B,Q=Q) X\n" + Check("FAILED", "%CONVERGED==0"),
        0, {"No solution", "FAILED 1"}},
+      {"ITERS counts the iterations after the pass at the starting S",
+       "ALLOCATE 20\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/instructions/systems/data/grunfeld2.csv'\n"
+       "DATA(FORMAT=CSV,ORG=COLUMNS)\nNONLIN A1 B1 C1 A2 B2 C2\nFRML F1 IGE = A1+B1*VGE+C1*KGE\n"
+       "FRML F2 IWE = A2+B2*VWE+C2*KWE\nCOMPUTE A1=B1=C1=A2=B2=C2=0.0\nNLSYSTEM(ITERS=2,NOPRINT) / F1 F2\n" +
+           Check("ITERS", "%ITERS==2.AND.%CONVERGED==0"),
+       0, {"NO CONVERGENCE IN 2 ITERATIONS", "ITERS 1"}},
+      {"%PARMSPOKE refuses a shape by what the set needs, and takes a row or a column",
+       "DECLARE SYMMETRIC S\nCOMPUTE B=2.0,S=||1.0|2.0,3.0||\nNONLIN(PARMSET=P) B S\n"
+       "DECLARE RECTANGULAR R(4,1)\nCOMPUTE R=||5.0|6.0|7.0|8.0||\nDECLARE VECTOR W\nCOMPUTE W=%PARMSPOKE(P,R)\n" +
+           Check("COLUMN", "B==5.0.AND.S(2,2)==8.0.AND.W(4)==8.0") + "COMPUTE W=%PARMSPOKE(P,||1.0,2.0,3.0,4.0||)\n" +
+           Check("ROW", "B==1.0.AND.S(2,2)==4.0.AND.W(4)==4.0") +
+           "COMPUTE %PARMSPOKE(P,||1.0,2.0,3.0,4.0|5.0,6.0,7.0,8.0||)\n",
+       1, {"COLUMN 1", "ROW 1", "Dimensions should be 4x1, but are 2x4"}},
+  };
+  for (const BatchCase& c : cases) CheckBatchCase(c);
+  // A quadratic programme that is not convex and fails says so, and nothing else.
+  const BatchOutcome o = RunBatchProgram(
+      "DECLARE SYMMETRIC Q\nCOMPUTE Q=||-1.0|0.0,-1.0||\nDECLARE VECTOR C(2)\nCOMPUTE C=||0.0,0.0||\n"
+      "DECLARE RECTANGULAR A(1,2)\nCOMPUTE A=||1.0,1.0||\nDECLARE VECTOR B(1)\nCOMPUTE B=||1.0||\n"
+      "DECLARE VECTOR X\nLQPROG(C=C,A=A,B=B,Q=Q) X\n");
+  EXPECT_NE(o.listing.find("The solution failed"), std::string::npos) << o.listing;
+  EXPECT_EQ(o.listing.find("converges"), std::string::npos) << o.listing;
+  EXPECT_EQ(o.listing.find("minimum ="), std::string::npos) << o.listing;
+}
+
+// A model chosen by SELECT is fitted again with its own constants, and what a search
+// reports, given back, gives the same fit.
+TEST(EstimatePrograms, SmoothingConstantsAreWeights) {
+  auto inside = [](const char* name) { return std::string(name) + ">=0.0.AND." + name + "<=1.0"; };
+  const BatchCase cases[] = {
+      {"a constrained search stays in [0, 1], and its constants given back give the same fit",
+       kAirline + "ESMOOTH(TREND=SELECT,SEASONAL=SELECT,CONSTRAIN,NOPRINT) PASS\n" +
+           Check("SELECT", inside("%ESALPHA") + ".AND." + inside("%ESGAMMA") + ".AND." + inside("%ESDELTA")) +
+           "COMPUTE Q=%RSS,A=%ESALPHA,G=%ESGAMMA,D=%ESDELTA\n"
+           "ESMOOTH(TREND=EXPONENTIAL,SEASONAL=MULTIPLICATIVE,ALPHA=A,GAMMA=G,DELTA=D) PASS\n" +
+           Check("AGAIN", "ABS(%RSS/Q-1)<1e-9"),
+       0, {"SELECT 1", "AGAIN 1"}},
+      {"a chosen model fitted again keeps its own constants",
+       "CALENDAR(M) 1990:1\nALLOCATE 2001:12\nSEED 17\nSET Y = 10.0+3.0*SIN(T*2*%PI/12)+%RAN(0.5)\nSET Y 5 5 = 0.0\n"
+       "ESMOOTH(TREND=SELECT,SEASONAL=SELECT,RESIDS=R) Y\nSET R2 = R^2\nSSTATS / R2>>RSUM\n" +
+           Check("OWN", "ABS(RSUM/%RSS-1)<1e-12.AND.ABS(%ESGAMMA-0.3)<1e-12"),
+       0, {"Model with TREND=None , SEASONAL=Additive", "OWN 1"}},
   };
   for (const BatchCase& c : cases) CheckBatchCase(c);
 }

@@ -96,9 +96,10 @@ TEST_F(ParameterSetTest, PeekPokeZeroAndStatements) {
   // A column works like a row; any other shape is refused.
   EXPECT_EQ(ErrorOf("COMPUTE %PARMSPOKE(P,||1.0|2.0|3.0|4.0||)\n"), 0);
   EXPECT_EQ(Number("B"), 1.0);
-  // A vector of another length is 605; a two-row array cannot become a vector (603).
+  // A vector of another length and a two-row array are both the set's own refusal (605),
+  // which names the shape the set needs.
   EXPECT_EQ(ErrorOf("COMPUTE %PARMSPOKE(P,||1.0,2.0,3.0||)\n"), 605);
-  EXPECT_EQ(ErrorOf("COMPUTE %PARMSPOKE(P,||1.0,2.0|3.0,4.0||)\n"), 603);
+  EXPECT_EQ(ErrorOf("COMPUTE %PARMSPOKE(P,||1.0,2.0|3.0,4.0||)\n"), 605);
   EXPECT_EQ(ErrorOf("DECLARE VECTOR U\nCOMPUTE %PARMSPOKE(P,U)\n"), 601);
   Run("NONLIN(ZERO) A B C=A+1\n");
   EXPECT_EQ(ErrorCode, 0);

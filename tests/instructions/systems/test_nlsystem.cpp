@@ -236,16 +236,17 @@ TEST_F(NLSystemTest, InputWeightsMaskAndMeans) {
             msg::kWrongDimensions);
 }
 
-// Passes: ITERS=0 makes the one pass p = 0 (two-stage least squares from zero); a single
+// Passes: ITERS=0 makes the one pass p = 0 (two-stage least squares from zero), which is no
+// iteration of those ITERS counts; a single
 // weight with ITERS=0 makes none and claims no criterion; m > T without the factored form is
 // refused; a run out of iterations says so under NOPRINT and leaves %CONVERGED 0.
 TEST_F(NLSystemTest, PassesAndConvergence) {
   LoadKlein();
   std::string listing = RunText(std::string(kKleinStart) + "NLSYSTEM(INSTRUMENTS,ITERS=0,NOPRINT) / FC FI FW\nDISPLAY %CONVERGED\n");
   ASSERT_EQ(ErrorCode, 0) << listing;
-  EXPECT_NE(listing.find("NO CONVERGENCE IN 1 ITERATIONS"), std::string::npos) << "[" << listing << "]";
+  EXPECT_NE(listing.find("NO CONVERGENCE IN 0 ITERATIONS"), std::string::npos) << "[" << listing << "]";
   EXPECT_EQ(Integer("%CONVERGED"), 0);
-  EXPECT_EQ(Integer("%ITERS"), 1);
+  EXPECT_EQ(Integer("%ITERS"), 0);
   ExpectNear(Vector("%BETA"), "k2sls_b", 1e-6);
   listing = Run("NLSYSTEM(INSTRUMENTS,ITERS=0,UPD=ONC) / FC FI FW\n");
   ASSERT_EQ(ErrorCode, 0) << listing;
