@@ -88,6 +88,13 @@ TEST(EstimatePrograms, StandardErrorsFromTheHessianAtTheEstimates) {
            Check("SANDWICH", Near("%STDERRS(1)", "poisson_robust_se0", "1e-4") + ".AND." +
                                  Near("%STDERRS(3)", "poisson_robust_se2", "1e-4")),
        0, {"GLM 1", "CRIT 1", "SANDWICH 1"}},
+      {"a probit by BFGS: the observed information's errors at either criterion",
+       kMroz + "NONLIN B0 BA BE\nFRML PRB = %IF(LFP,LOG(%CDF(B0+BA*WA+BE*WE)),LOG(1-%CDF(B0+BA*WA+BE*WE)))\n"
+               "COMPUTE B0=BA=BE=0.0\nMAXIMIZE(METHOD=BFGS,NOPRINT) PRB\n" + KeepErrors() +
+           Check("PROBIT", Near("S1(1)", "probit_se0", "1e-4") + ".AND." + Near("S1(2)", "probit_se1", "1e-4") + ".AND." +
+                            Near("S1(3)", "probit_se2", "1e-4") + ".AND." + Near("B0", "probit_b0", "1e-5")) +
+           "COMPUTE B0=BA=BE=0.0\nMAXIMIZE(METHOD=BFGS,CVCRIT=1e-10,NOPRINT) PRB\n" + SameErrors("CRIT", "1e-4"),
+       0, {"PROBIT 1", "CRIT 1"}},
       {"two slopes on one regressor: NA for both and a warning naming them",
        kMroz + "NONLIN C0 CA CB CE\nFRML XB = C0+CA*WA+CB*WA+CE*WE\nFRML POIS = K618*XB-EXP(XB)-%LNGAMMA(K618+1)\n"
                "COMPUTE C0=0.0,CA=0.0,CB=0.0,CE=0.0\nMAXIMIZE(METHOD=BFGS,NOPRINT) POIS\n" +

@@ -3,6 +3,8 @@
 # holds below the scipy ones (estimates_reference.py).
 # - Poisson regression of K618 on WA and WE (Mroz, gretl's mroz87): glm's estimates and
 #   standard errors, and the sandwich's robust ones;
+# - a probit of LFP on WA and WE (Mroz): glm's estimates, and standard errors from the
+#   observed information at them (glm's own use the expected one, which differs for a probit);
 # - the Michaelis-Menten fit of R's Puromycin (treated): nls's standard errors, which a
 #   parameter the formula does not use must not change;
 # - the airline model of log AirPassengers by exact maximum likelihood: arima's likelihood
@@ -19,6 +21,14 @@ for (i in 1:3) show(sprintf("poisson_se%d", i - 1), se[i])
 rob <- sqrt(diag(sandwich(p)))
 for (i in 1:3) show(sprintf("poisson_robust_se%d", i - 1), rob[i])
 show("poisson_logl", logLik(p))
+pr <- glm(LFP ~ WA + WE, family = binomial(link = "probit"), data = m)
+for (i in 1:3) show(sprintf("probit_b%d", i - 1), coef(pr)[i])
+x <- model.matrix(pr)
+xb <- drop(x %*% coef(pr))
+q <- 2 * m$LFP - 1
+l <- q * dnorm(q * xb) / pnorm(q * xb)
+se <- sqrt(diag(solve(crossprod(x, x * (l * (l + xb))))))
+for (i in 1:3) show(sprintf("probit_se%d", i - 1), se[i])
 pur <- read.csv("../../../instructions/nonlinear/data/puromycin_treated.csv")
 f <- nls(rate ~ vm * conc / (k + conc), data = pur, start = list(vm = 200, k = 0.1))
 s <- summary(f)$coefficients
