@@ -2,6 +2,7 @@
 // same opcode, the later one holds.
 #include "functions/function_registry.h"
 
+#include "functions/matrix/matrix_ops.h"
 #include "functions/operator_names.h"
 #include "language/frontend/option_parse.h"
 
@@ -41,6 +42,7 @@ void InstallBuiltinFunctions() {
   };
   InstallBuiltins(families);
   OperatorDescription = DescribeOperator;
+  entryDraws = {DrawsOneValue, DrawEntries};
 }
 
 }  // namespace zota

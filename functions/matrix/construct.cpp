@@ -10,6 +10,7 @@
 #include "language/code/rpn_code.h"
 #include "language/tables/function_opcodes.h"
 #include "language/tables/operator_opcodes.h"
+#include "language/types/type_table.h"
 #include "numerics/random/stream.h"
 
 namespace zota {
@@ -129,6 +130,56 @@ void FillFromScalar(int opcode, const EVALSTACKTYPE* args, const WORKINGMATRIX* 
 }
 
 }  // namespace
+
+bool DrawsOneValue(int opcode) {
+  switch (opcode) {
+    case op::kRan: case op::kRanflip: case op::kRansign: case op::kUniform: case op::kRangamma:
+    case op::kRanchisqr: case op::kRanlognormal: case op::kRanbeta: case op::kRant:
+    case op::kRantruncate:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The uniform and normal families in one loop over the stream; the others one value at a
+// time through the same code a single call runs.
+void DrawEntries(int opcode, const double* values, int count, double* out, int64_t n) {
+  EVALSTACKTYPE args[4]{};
+  for (int k = 0; k < count && k < 4; ++k) {
+    args[k].type = kTypeReal;
+    args[k].real = values[k];
+  }
+  CheckDrawParameters(opcode, args);
+  if (n <= 0) return;
+  switch (opcode) {
+    case op::kUniform: {
+      const double a = args[0].real, b = args[1].real;
+      RandomStream rng;
+      for (int64_t k = 0; k < n; k++) out[k] = a + (b - a) * rng.Next();
+      rng.Store();
+      CurrentRandomState().randomLogKernel = -1.0 * std::log(b - a);
+      break;
+    }
+    case op::kRan:
+      randomNormalsOneByOne(out, long(n));
+      for (int64_t k = 0; k < n; k++) out[k] *= args[0].real;
+      break;
+    case op::kRanlognormal: {
+      const double m = args[0].real, sd = args[1].real;
+      const double q = (sd / m) * (sd / m) + 1.0;
+      const double mu = std::log(m / std::sqrt(q));
+      const double sigma = std::sqrt(std::log(q));
+      randomNormalsOneByOne(out, long(n));
+      for (int64_t k = 0; k < n; k++) out[k] = std::exp(sigma * out[k] + mu);
+      break;
+    }
+    case op::kRansign: DrawSigns(out, n); break;
+    default:
+      for (int64_t k = 0; k < n; k++) FillFromScalar(opcode, args, nullptr, out + k, 1);
+      break;
+  }
+}
 
 void EvalMatrixFromScalar(int opcode, EVALSTACKTYPE* args, int count) {
   bool matrixMode = opcode == op::kConst || opcode == op::kMscalar;

@@ -116,6 +116,9 @@ void EvalMatrixMultiply(const WORKINGMATRIX& a, const WORKINGMATRIX& b, const WO
 // Handlers, called with the opcode, the first argument's entry and the argument count.
 void EvalMatrixElementOperations(int opcode, EVALSTACKTYPE* args, int count);
 void EvalMatrixFromScalar(int opcode, EVALSTACKTYPE* args, int count);
+// The one-value random draws that SET takes a stretch at a time (see EntryDrawHooks).
+bool DrawsOneValue(int opcode);
+void DrawEntries(int opcode, const double* args, int count, double* out, int64_t n);
 void EvalMatrixConstructFunctions(int opcode, EVALSTACKTYPE* args, int count);
 void EvalMatrixDScaleFunctions(int opcode, EVALSTACKTYPE* args, int count);
 void EvalMatrixPatch(int opcode, EVALSTACKTYPE* args, int count);

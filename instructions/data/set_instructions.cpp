@@ -129,13 +129,14 @@ COMPLEX EvaluateAt<COMPLEX>(int64_t* code, int64_t t) {
 // time. FALSE, with nothing evaluated, where the formula needs the entry-by-entry road:
 // one that is not plain, or one that reads the target at an earlier entry while SET writes
 // the target itself (without SCRATCH each entry then depends on the value just written).
-// A plain formula stores nothing and raises nothing, so leaving the out-of-sample entries
-// alone and reading its variables once gives the entry road's values bit for bit.
+// A plain formula stores nothing and raises nothing (a draw refuses bad arguments before
+// its first value), so leaving the out-of-sample entries alone and reading its variables
+// once gives the entry road's values bit for bit; a draw takes the stream in entry order.
 bool RunByColumn(int64_t* formula, const SERIES* series, bool scratch, const RANGE& range,
                  int64_t from, double* target) {
   if (!setRoad.column || range.end - from + 1 < setRoad.fewestEntries) return false;
   FORMULAKERNEL kernel;
-  if (!kernel.Compile(formula)) return false;
+  if (!kernel.Compile(formula, true)) return false;
   if (!scratch && kernel.ReadsEarlierEntries(series)) return false;
   for (int64_t t = from; t <= range.end;) {
     if (!InSample(range, t)) {

@@ -45,6 +45,8 @@ std::string NoOperatorDescription(int) { return "The operation"; }
 
 std::string (*OperatorDescription)(int opcode) = NoOperatorDescription;
 
+EntryDrawHooks entryDraws;
+
 void BuiltinNotAvailable(int opcode) {
   if (opcode >= kFirstFunctionOpcode && opcode <= kLastFunctionOpcode)
     error(msg::kNotAvailable, FuncInfo[opcode - kFirstFunctionOpcode].name);

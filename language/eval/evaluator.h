@@ -121,6 +121,16 @@ using BuiltinFamily = std::span<const BuiltinRow>;
 void InstallBuiltins(std::span<const BuiltinFamily> families);
 // Puts the installed rows back, so that the interpreter's reset undoes any stand-in.
 void ReinstallBuiltins();
+// The REAL random built-ins drawn a stretch of entries at a time, installed by the built-in
+// families (until then, none). `draw` gives n values for n entries with the same arguments
+// exactly as n calls of the function one entry at a time would: the same values from the
+// same stream, the stream and the last draw's log kernel left as those calls leave them,
+// and bad arguments refused before anything is drawn.
+struct EntryDrawHooks {
+  bool (*handles)(int opcode) = nullptr;
+  void (*draw)(int opcode, const double* args, int count, double* out, int64_t n) = nullptr;
+};
+extern EntryDrawHooks entryDraws;
 // Reports that the function with the opcode has no handler yet (message 306).
 [[noreturn]] void BuiltinNotAvailable(int opcode);
 // How a message names an operator without a handler ("+ of LIST[REAL] and REAL"). The

@@ -74,12 +74,13 @@ int64_t EntryCells(const int64_t* block, int64_t at, int64_t end, int64_t* lag) 
 
 }  // namespace
 
-bool FORMULAKERNEL::Compile(const int64_t* block) {
+bool FORMULAKERNEL::Compile(const int64_t* block, bool draws) {
   steps_.clear();
   depth_ = 0;
   if (block == nullptr) return false;
   const int64_t mode = block[kRpnMode] & 0xFFFF;
   CompileState state;
+  state.draws = draws && entryDraws.handles != nullptr && entryDraws.draw != nullptr;
   if ((mode != kRpnModePlain && mode != kRpnModeTempLevel) || !CompileBlock(block, 0, 0, state) ||
       state.depth != 1 || steps_.empty()) {
     steps_.clear();
@@ -97,9 +98,20 @@ bool FORMULAKERNEL::Compile(const int64_t* block) {
 bool FORMULAKERNEL::CompileBlock(const int64_t* block, int64_t shift, int nesting, CompileState& state) {
   const int64_t end = block[kRpnEndCell];
   const int entryDepth = state.depth;
-  const auto push = [&] {
+  const auto push = [&](bool varies) {
     state.most = std::max(state.most, ++state.depth);
-    return state.most <= kMostDepth;
+    if (state.most > kMostDepth) return false;
+    const uint64_t bit = uint64_t(1) << (state.depth - 1);
+    state.varies = varies ? state.varies | bit : state.varies & ~bit;
+    return true;
+  };
+  // The top `count` entries become one, which differs from entry to entry when any did.
+  const auto fold = [&](int count) {
+    const uint64_t mask = ((uint64_t(1) << count) - 1) << (state.depth - count);
+    const bool varies = (state.varies & mask) != 0;
+    state.varies &= ~mask;
+    state.depth -= count - 1;
+    if (varies) state.varies |= uint64_t(1) << (state.depth - 1);
   };
   for (int64_t at = kRpnFirstCell; at < end;) {
     const int op = RpnOpcode(block[at]);
@@ -113,14 +125,14 @@ bool FORMULAKERNEL::CompileBlock(const int64_t* block, int64_t shift, int nestin
       s.kind = kConstant;
       std::memcpy(&s.value, &block[at + 1], sizeof(double));
       at += 2;
-      if (!push()) return false;
+      if (!push(false)) return false;
     } else if (op == kOpPushInteger) {
       // An INTEGER constant in a REAL place: converted where it stands.
       if (at + 2 >= end || RpnOpcode(block[at + 2]) != kCvIntegerToReal) return false;
       s.kind = kConstant;
       s.value = double(block[at + 1]);
       at += 3;
-      if (!push()) return false;
+      if (!push(false)) return false;
     } else if (op == kOpPushGlobal) {
       if (!CompileReference(block, at, end, shift, nesting, state, &at)) return false;
       continue;  // its steps are in
@@ -128,7 +140,7 @@ bool FORMULAKERNEL::CompileBlock(const int64_t* block, int64_t shift, int nestin
       if (state.depth - entryDepth < 2) return false;
       s.kind = IsRealBinary(op) ? kBinary : kCompare;
       s.opcode = op;
-      --state.depth;
+      fold(2);
       ++at;
     } else if (op == op::kNegateReal || op == op::kNotReal) {
       if (state.depth - entryDepth < 1) return false;
@@ -143,7 +155,23 @@ bool FORMULAKERNEL::CompileBlock(const int64_t* block, int64_t shift, int nestin
         return false;
       s.kind = kFunction;
       s.opcode = op;
-      state.depth -= s.arity - 1;
+      fold(s.arity);
+      ++at;
+    } else if (state.draws && entryDraws.handles(op)) {
+      // One draw at most, so that the stream is consumed entry after entry as before.
+      s.arity = EvalOperandCount(op);
+      if (s.arity < 0 || s.arity > kMostArguments || state.depth - entryDepth < s.arity || ++state.drawCount > 1)
+        return false;
+      const uint64_t mask = ((uint64_t(1) << s.arity) - 1) << (state.depth - s.arity);
+      if ((state.varies & mask) != 0) return false;
+      s.kind = kDraw;
+      s.opcode = op;
+      if (s.arity == 0) {
+        if (!push(true)) return false;
+      } else {
+        fold(s.arity);
+        state.varies |= uint64_t(1) << (state.depth - 1);
+      }
       ++at;
     } else {
       return false;
@@ -195,6 +223,8 @@ bool FORMULAKERNEL::CompileReference(const int64_t* block, int64_t at, int64_t e
   }
   state.most = std::max(state.most, ++state.depth);
   if (state.most > kMostDepth || ++state.steps > kMostSteps) return false;
+  const uint64_t bit = uint64_t(1) << (state.depth - 1);
+  state.varies = s.kind == kSeries ? state.varies | bit : state.varies & ~bit;
   steps_.push_back(s);
   return true;
 }
@@ -374,6 +404,14 @@ void FORMULAKERNEL::ApplyFunction(const Step& s, Entry* args, int n) {
   args[0].uniform = false;
 }
 
+// A draw with the same arguments at every entry: n values into the first argument's row.
+void FORMULAKERNEL::Draw(const Step& s, Entry* args, int n) {
+  double values[kMostArguments];
+  for (int k = 0; k < s.arity; ++k) values[k] = args[k].value;
+  entryDraws.draw(s.opcode, values, s.arity, args[0].row, n);
+  args[0].uniform = false;
+}
+
 void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
   // Reference refuses a lagged entry across a panel individual's edge only when a panel
   // calendar is in force and the caller asked for it; otherwise a read at any lag comes
@@ -417,6 +455,10 @@ void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
             top -= s.arity - 1;
             ApplyFunction(s, top, n);
           }
+          break;
+        case kDraw:
+          top -= s.arity - 1;
+          Draw(s, top, n);
           break;
       }
     }

@@ -23,7 +23,10 @@ class FORMULAKERNEL {
   // (their cells taken in where they stand), the REAL operators and comparisons, and the
   // elementwise built-ins of REAL arguments that keep no state. The caller then evaluates
   // entry by entry as before.
-  bool Compile(const int64_t* block);
+  // With draws, one REAL random built-in whose arguments are the same at every entry is
+  // taken too and drawn a stretch at a time (see EntryDrawHooks): for callers that evaluate
+  // exactly the entries the entry-by-entry road does, in its order.
+  bool Compile(const int64_t* block, bool draws = false);
   // The formula at entries first..last into out[first..last] (addressed by entry). The
   // variables are read once, at the start: a plain formula assigns nothing.
   void Run(int64_t first, int64_t last, double* out);
@@ -37,7 +40,7 @@ class FORMULAKERNEL {
   bool ReadsEarlierEntries(const SERIES* series) const;
 
  private:
-  enum Kind : uint8_t { kConstant, kVariable, kSeries, kBinary, kCompare, kNegate, kNot, kFunction };
+  enum Kind : uint8_t { kConstant, kVariable, kSeries, kBinary, kCompare, kNegate, kNot, kFunction, kDraw };
   struct Step {
     Kind kind;
     int opcode = 0;
@@ -51,11 +54,15 @@ class FORMULAKERNEL {
     BuiltinHandler handler = nullptr;  // kFunction
     int arity = 0;                     // kFunction
   };
-  // Where Compile stands: the value stack's depth and its deepest point so far.
+  // Where Compile stands: the value stack's depth and its deepest point so far, which of
+  // its entries differ from entry to entry (bit d for depth d + 1), and the draws taken.
   struct CompileState {
     int depth = 0;
     int most = 0;
     int steps = 0;
+    uint64_t varies = 0;
+    bool draws = false;
+    int drawCount = 0;
   };
   // An entry of the value stack: a row of kBlock values, or one value for every entry (a
   // constant, a variable, or an operation on those).
@@ -75,6 +82,7 @@ class FORMULAKERNEL {
   void CombineRows(const Step& s, Entry& a, const Entry& b, int n);
   static void ApplyOneArgument(const Step& s, Entry& top, int n);
   void ApplyFunction(const Step& s, Entry* args, int n);
+  void Draw(const Step& s, Entry* args, int n);
   std::vector<Step> steps_;
   std::vector<double> rows_;  // (depth + 1) rows of kBlock values
   std::vector<Entry> stack_;

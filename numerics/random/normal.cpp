@@ -63,4 +63,15 @@ void randomNormals(double* x, long n) {
   rng.Store();
 }
 
+void randomNormalsOneByOne(double* x, long n) {
+  if (n <= 0) return;
+  RandomStream rng;
+  for (long k = 0; k < n; ++k) {
+    double u = rng.Next();
+    x[k] = BrentNormal(rng, u);
+  }
+  CurrentRandomState().randomLogKernel = 0.0 - x[n - 1] * x[n - 1] / 2;
+  rng.Store();
+}
+
 }  // namespace zota

@@ -71,6 +71,9 @@ inline double RandomUniform() {
 void RandomSeed(int64_t seed);
 
 void randomNormals(double* x, long n);
+// n normals as n calls of randomNormals(x + k, 1) give them, each starting its own carried
+// uniform, with the log kernel of the last: a stretch of one-at-a-time draws in one loop.
+void randomNormalsOneByOne(double* x, long n);
 // Shapes above this are beyond the gamma generator: its acceptance test loses all precision
 // (and past 9e307 never accepts), so such a shape draws NA.
 constexpr double kGammaShapeLimit = 1e12;

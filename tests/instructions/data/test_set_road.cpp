@@ -57,6 +57,17 @@ const RoadCase kCases[] = {
     {"not plain: %IF", "SET Y = %IF(A>0, A, 0.0)\n", "Y", 0},
     {"not plain: the entry", "SET Y = A + T\n", "Y", 0},
     {"panel lags", "CALENDAR(PANELOBS=10) 2000\nSET(PANEL) Y = A{1} + A{-1}\n", "Y", 1},
+    // Draws: the stretch takes the stream in entry order, and leaves the stream and the last
+    // draw's log kernel as the entry road does (the draws displayed after SET show both).
+    {"uniform draws", "SEED 77\nSET Y 1 1000 = %UNIFORM(-1.0,2.0)\nDISPLAY %RANLOGKERNEL() %RAN(1.0)\n", "Y", 1},
+    {"normal draws in a sample", "SEED 5\nSET(SMPL=B<>0) Y = A*%RAN(K) + 1\nDISPLAY %RANLOGKERNEL() %UNIFORM(0,1)\n", "Y", 1},
+    {"normal draws in a formula", "SEED 6\nFRML U = %RAN(2.0)\nSET Y = U{3} - B\nDISPLAY %RANLOGKERNEL() %RAN(1.0)\n", "Y", 1},
+    {"lognormal draws", "SEED 7\nSET Y = %RANLOGNORMAL(2.0,0.5)\nDISPLAY %RANLOGKERNEL() %RAN(1.0)\n", "Y", 1},
+    {"gamma and chi-squared draws", "SEED 8\nSET Y = %RANGAMMA(0.7) + A\nSET Y 2 30 = %RANCHISQR(K)\nDISPLAY %RANLOGKERNEL() %RAN(1.0)\n", "Y", 1},
+    {"beta, t and truncated draws", "SEED 9\nSET Y 1 20 = %RANBETA(2.0,3.0)\nSET Y 21 30 = %RANT(5.0)\nSET Y 31 40 = %RANTRUNCATE(0.0,1.0,0.5,%NA)\nDISPLAY %RANLOGKERNEL() %RAN(1.0)\n", "Y", 1},
+    {"flips and signs", "SEED 10\nSET Y 1 20 = %RANFLIP(0.3)\nSET Y 21 40 = %RANSIGN()*A\nDISPLAY %RANLOGKERNEL() %RAN(1.0)\n", "Y", 1},
+    {"two draws stay entry by entry", "SEED 11\nSET Y = %RAN(1.0) + %UNIFORM(0,1)\nDISPLAY %RAN(1.0)\n", "Y", 0},
+    {"a draw of a series stays entry by entry", "SEED 12\nSET Y = %RAN(B)\nDISPLAY %RAN(1.0)\n", "Y", 0},
 };
 
 class SetRoad : public ProgramTest {
