@@ -407,6 +407,15 @@ void ARMADLMAVAFunction(double* V, double* out, void* record) {
     return;
   }
   const double* a = static_cast<const double*>(d->A.data);
+  bool noAR = true;
+  for (long l = 0; l < r && noAR; ++l) noAR = a[l] == 0;
+  if (noAR) {
+    // A pure moving average: the prediction is a shift of V, its last row and column zero.
+    for (long i = 0; i + 1 < r; ++i)
+      for (long j = 0; j <= i; ++j) out[PackedIndex(i, j)] = V[PackedIndex(i + 1, j + 1)];
+    for (long j = 0; j < r; ++j) out[PackedIndex(r - 1, j)] = 0;
+    return;
+  }
   double* h = d->stateVec1;  // V a
   for (long i = 0; i < r; ++i) {
     double s = 0;
