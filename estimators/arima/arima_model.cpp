@@ -458,6 +458,11 @@ LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) 
       if (over.InSample(t) && !IsMissing(yData[t])) resid[t] = yData[t];
     return TRUE;
   }
+  // The gain may freeze once steady only where every entry of the range is observed.
+  bool complete = true;
+  for (int64_t t = over.start; t <= over.end && complete; ++t)
+    complete = over.InSample(t) && !IsMissing(yData[t]);
+  dlm.autoLimit = complete;
   dlm.VHAT = {DPVectorOfScalarsOut, resid};
   dlm.varianceMode = (!finalPass || !concentrated) ? 1 : 2;
   dlm.firstEntry = long(over.start);

@@ -90,6 +90,7 @@ void DYNAMICInfo::Setup(long n, long m, long p, long k) {
   A = B = Q = R = F = SW = SV = C = Y = X0 = SX0 = SH0 = G = Z = MU = DISCOUNT = DPACCESS{};
   states = stateVars = feedback = VHAT = SVHAT = WHAT = SWHAT = YHAT = GAIN = DPACCESS{};
   avaFunction = nullptr, axFunction = nullptr;
+  autoLimit = false;
   preFunc.func = nullptr;
   midFunc.func = postFunc.func = postSmoothFunc.func = nullptr;
   likSeries = sigSeries = dfSeries = nullptr;

@@ -103,6 +103,10 @@ struct DYNAMICInfo {
   long diffuseEnd = 0;
   long limitEntry = 0;
   long limit = 0;
+  // Freezes the variance recursion by itself once it has reached its fixed point, as a
+  // limit at that entry would: only for a model that is the same at every entry and whose
+  // observations all come (no gap, no diffuse part), which the caller vouches for.
+  bool autoLimit = false;
   long nDiffuse = 0;
   long nUsed = 0, nFailed = 0;
   double sumLogL = 0, sumLogDet = 0, sumConst = 0, sumRank = 0, sumSquares = 0;

@@ -2,6 +2,7 @@
 // statsmodels, reference_state_space.R beside this file), its variance modes, missing
 // observations, the freeze, nFree and failures.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "estimators/state_space/state_space_support.h"
@@ -106,6 +107,47 @@ TEST_F(StateSpaceTest, LimitFreezesGainAndVariance) {
     EXPECT_EQ(svhat[size_t(t) - 1], svhat[5 - 1]) << t;
     // The state keeps updating with the frozen gain.
     EXPECT_NEAR(state[size_t(t) - 1], state[size_t(t) - 2] + gain[4] * (y[size_t(t)] - state[size_t(t) - 2]), 1e-9);
+  }
+}
+
+// The automatic freeze waits for the variance's fixed point, so that every output is the
+// same bit for bit as without it, for a level alone and a level with a slope.
+TEST_F(StateSpaceTest, AutomaticFreezeChangesNoBit) {
+  std::vector<double> nile = NileSeries();
+  std::vector<double> y(401, missing);
+  for (int t = 1; t <= 400; ++t) y[size_t(t)] = nile[size_t((t - 1) % 100 + 1)];
+  RANGEINFO range = Range(1, 400);
+  const double sw[3] = {1469.1, 2.0, 30.0};
+  const double sx0[3] = {1.0e5, 10.0, 1.0e3};
+  for (long n : {1L, 2L}) {
+    SCOPED_TRACE(n);
+    struct Run {
+      std::vector<double> vhat = std::vector<double>(401), svhat = std::vector<double>(401);
+      std::vector<double> state = std::vector<double>(802);
+      double logL = 0;
+      long limitEntry = 0;
+    } runs[2];
+    for (int automatic = 0; automatic < 2; ++automatic) {
+      Run& r = runs[automatic];
+      TrendModel m(n, sw, 15099, y.data());
+      m.d.presampleMode = 2;
+      m.d.SX0 = SingleArray(const_cast<double*>(sx0));
+      m.d.autoLimit = automatic == 1;
+      DPARRAYBLOCK vb{1, 1, r.vhat.data()}, sb{1, 1, r.svhat.data()}, xb{1, n, r.state.data()};
+      m.d.VHAT = {DPVectorOfArrays, &vb};
+      m.d.SVHAT = {DPVectorOfArrays, &sb};
+      m.d.states = {DPVectorOfArrays, &xb};
+      m.d.KalmanFilter(&range);
+      ASSERT_EQ(m.d.status, 0);
+      r.logL = m.d.logL;
+      r.limitEntry = m.d.limitEntry;
+    }
+    EXPECT_LT(runs[1].limitEntry, 200);  // it froze, and early
+    EXPECT_EQ(runs[0].limitEntry, 401);
+    EXPECT_EQ(std::memcmp(&runs[0].logL, &runs[1].logL, sizeof(double)), 0);
+    EXPECT_EQ(runs[0].vhat, runs[1].vhat);
+    EXPECT_EQ(runs[0].svhat, runs[1].svhat);
+    EXPECT_EQ(runs[0].state, runs[1].state);
   }
 }
 
