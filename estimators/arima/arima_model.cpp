@@ -412,8 +412,8 @@ void ARMADLMAVAFunction(double* V, double* out, void* record) {
   if (noAR) {
     // A pure moving average: the prediction is a shift of V, its last row and column zero.
     for (long i = 0; i + 1 < r; ++i)
-      for (long j = 0; j <= i; ++j) out[PackedIndex(i, j)] = V[PackedIndex(i + 1, j + 1)];
-    for (long j = 0; j < r; ++j) out[PackedIndex(r - 1, j)] = 0;
+      std::memcpy(out + i * (i + 1) / 2, V + (i + 1) * (i + 2) / 2 + 1, sizeof(double) * size_t(i + 1));
+    std::fill(out + (r - 1) * r / 2, out + r * (r + 1) / 2, 0.0);
     return;
   }
   double* h = d->stateVec1;  // V a

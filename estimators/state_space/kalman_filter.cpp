@@ -52,6 +52,18 @@ void TimesInverseFactorT(const double* X, const double* M, long n, long c, doubl
 
 // Packed lower of X Y' for X, Y n x c (column major), added with sign to out.
 void AddOuter(const double* X, const double* Y, long n, long c, double sign, double* out) {
+  if (c == 1) {  // the same sums, in a loop the compiler runs several entries at a time
+    for (long i = 0; i < n; ++i) {
+      double* row = out + i * (i + 1) / 2;
+      const double xi = X[i];
+      for (long j = 0; j <= i; ++j) {
+        double s = 0;
+        s += xi * Y[j];
+        row[j] += sign * s;
+      }
+    }
+    return;
+  }
   for (long i = 0; i < n; ++i)
     for (long j = 0; j <= i; ++j) {
       double s = 0;
@@ -63,6 +75,31 @@ void AddOuter(const double* X, const double* Y, long n, long c, double sign, dou
 // out (n x c) = V X for packed V (n) and X n x c.
 void PackedTimesColumns(const double* V, const double* X, long n, long c, double* out) {
   for (long a = 0; a < c; ++a) PackedTimes(V, X + a * n, out + a * n, n);
+}
+
+// PackedTimes of V and the unit vector x, when x is one: V's column, with +0 for a zero as
+// the sum of products gives it. FALSE where x is not a unit vector or V holds a value that
+// is not finite (whose products with the zeros PackedTimes would carry).
+constexpr uint64_t kExponentBits = 0x7FF0000000000000ULL, kExponentUnit = 0x0010000000000000ULL;
+
+bool PackedTimesUnit(const double* V, const double* x, long n, double* out) {
+  long k = -1;
+  for (long i = 0; i < n; ++i) {
+    if (x[i] == 1 && k < 0) k = i;
+    else if (x[i] != 0) return false;
+  }
+  if (k < 0) return false;
+  // Exponent bits all set (an infinity or a NaN) carry into the sign bit when one more is
+  // added: integer arithmetic the compiler runs several values at a time.
+  uint64_t carried = 0;
+  for (long i = 0; i < n * (n + 1) / 2; ++i) {
+    uint64_t bits;
+    std::memcpy(&bits, &V[i], sizeof bits);
+    carried |= (bits & kExponentBits) + kExponentUnit;
+  }
+  if ((carried >> 63) != 0) return false;
+  for (long i = 0; i < n; ++i) out[i] = V[PackedIndex(i, k)] + 0.0;
+  return true;
 }
 
 // out (packed c) = X' Y for X, Y n x c.
@@ -464,7 +501,7 @@ void DYNAMICInfo::FilterPredictions(long t, bool want8) {
   const long cp = nPredict;
   if (cp > 0) {
     if (t <= limitEntry) {
-      PackedTimesColumns(PPred, curC, n, cp, obsState1);
+      if (cp != 1 || !PackedTimesUnit(PPred, curC, n, obsState1)) PackedTimesColumns(PPred, curC, n, cp, obsState1);
       CrossPacked(curC, obsState1, n, cp, FInv);
       if (curSV != nullptr)
         for (long i = 0; i < PackedSize(cp); ++i) FInv[i] += curSV[i];
