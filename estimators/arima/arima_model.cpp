@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <numeric>
 
 #include "estimators/work_arrays.h"
 #include "numerics/linalg/lu.h"
@@ -322,23 +323,39 @@ static LOGICAL PresampleVariance(BJINFO& bj) {
   return TRUE;
 }
 
-// The MA polynomial m(z) is invertible enough when no root has modulus below 0.99: the
-// roots of m are the reciprocals of the eigenvalues of the companion matrix of its reversed
-// polynomial, so no eigenvalue may exceed 1/0.99 in modulus. The eigenvalues come from the
-// real Schur form, which stays accurate for the sparse seasonal polynomials on which
-// deflating Laguerre iterations lose the small roots.
-static LOGICAL MAInvertible(BJINFO& bj) {
-  const long q = long(bj.maSpan);
+// The MA polynomial m(z) is invertible enough when no root has modulus below 0.99. The roots
+// of a product are those of its factors, so each factor is checked alone: its lags share a
+// divisor g, making it a polynomial of lower degree in z^g, whose roots in z^g must have
+// modulus at least 0.99^g. The roots of a polynomial are the reciprocals of the eigenvalues
+// of the companion matrix of its reversed polynomial, so no eigenvalue may exceed 0.99^-g in
+// modulus; they come from the real Schur form, which stays accurate for the sparse seasonal
+// polynomials on which deflating Laguerre iterations lose the small roots.
+static LOGICAL FactorInvertible(BJINFO& bj, const FILTERRECORD& f) {
+  if (f.count == 0) return TRUE;
+  int64_t g = 0;
+  for (int64_t k = 0; k < f.count; ++k) g = std::gcd(g, f.lags[k]);
+  if (g < 1) g = 1;
+  const long q = long(f.maxLag / g);
+  if (q < 1) return TRUE;
+  double* poly = bj.maSchurWork;  // q + 1 <= 3q; read before the Schur form needs it
+  std::fill(poly, poly + q + 1, 0.0);
+  for (int64_t k = 0; k < f.count; ++k) poly[f.lags[k] / g] += f.weights[k];
+  for (long k = 1; k <= q; ++k)
+    if (!std::isfinite(poly[k])) return FALSE;
+  const double bound = std::pow(1.0 / kInvertibleModulus, double(g));
+  if (q == 1) return std::fabs(poly[1]) > bound ? FALSE : TRUE;
   double* C = bj.maCompanion;
   std::fill(C, C + q * q, 0.0);
-  for (long j = 0; j < q; ++j) C[0 + j * q] = -bj.maPoly[j + 1];
+  for (long j = 0; j < q; ++j) C[0 + j * q] = -poly[j + 1];
   for (long i = 1; i < q; ++i) C[i + (i - 1) * q] = 1;
-  for (long k = 0; k < q * q; ++k)
-    if (!std::isfinite(C[k])) return FALSE;
   long outside = 0;
-  const int info = RealSchurSorted(q, C, bj.maSchurQ, bj.maRootsRe, bj.maRootsIm, 1.0 / kInvertibleModulus,
-                                   &outside, bj.maSchurWork, 3 * q, bj.maSchurBWork);
+  const int info = RealSchurSorted(q, C, bj.maSchurQ, bj.maRootsRe, bj.maRootsIm, bound, &outside,
+                                   bj.maSchurWork, 3 * q, bj.maSchurBWork);
   return info == 0 && outside == 0;
+}
+
+static LOGICAL MAInvertible(BJINFO& bj) {
+  return FactorInvertible(bj, bj.maFilter) && FactorInvertible(bj, bj.smaFilter);
 }
 
 LOGICAL BJINFO::ARMADLMSetup(const double* b) {

@@ -18,12 +18,13 @@ class ArimaModelTest : public ::testing::Test {
   TempScope scope_;
   // A model on entries 1..n of y with the given lags, ready for exact ML.
   void Make(BJINFO& bj, std::vector<int64_t> ar, std::vector<int64_t> ma, std::vector<int64_t> sar = {},
-            int64_t span = 12) {
-    ar_ = std::move(ar), ma_ = std::move(ma), sar_ = std::move(sar);
+            int64_t span = 12, std::vector<int64_t> sma = {}) {
+    ar_ = std::move(ar), ma_ = std::move(ma), sar_ = std::move(sar), sma_ = std::move(sma);
     BJSHAPE s;
     s.arLags = ar_.data(), s.p = long(ar_.size());
     s.maLags = ma_.data(), s.q = long(ma_.size());
     s.sarLags = sar_.data(), s.P = long(sar_.size());
+    s.smaLags = sma_.data(), s.Q = long(sma_.size());
     s.span = span;
     bj.Layout(s);
     y_.assign(41, 0.0);
@@ -33,7 +34,7 @@ class ArimaModelTest : public ::testing::Test {
     bj.depData = y_.data();
     bj.Prepare(true, false);
   }
-  std::vector<int64_t> ar_, ma_, sar_;
+  std::vector<int64_t> ar_, ma_, sar_, sma_;
   std::vector<double> y_;
 };
 
@@ -108,6 +109,34 @@ TEST_F(ArimaModelTest, PresampleVarianceAndRefusedPoints) {
   EXPECT_FALSE(ma.MLResids(m2, resid, ma.range));
   double a2[] = {1.2};
   EXPECT_FALSE(bj.MLResids(a2, resid, bj.range));
+}
+
+// A product of MA factors is refused exactly when one factor has a root of modulus below
+// 0.99: a seasonal factor 1 + c L^12 has its twelve roots at modulus |c|^(-1/12).
+TEST_F(ArimaModelTest, ProductMovingAveragesRefusedFactorByFactor) {
+  struct Case {
+    std::vector<int64_t> ma, sma;
+    std::vector<double> b;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {{1}, {12}, {0.5, 1.1}, true},           // seasonal roots at 0.9921
+      {{1}, {12}, {0.5, 1.15}, false},         // at 0.9884
+      {{1}, {12}, {1.02, 0.3}, false},         // the regular root at 0.980
+      {{1, 2}, {12}, {-1.9, 0.95, 0.5}, true},  // complex pair at 1.026
+      {{1, 2}, {12}, {-1.9, 1.03, 0.5}, false}, // at 0.985
+      {{1}, {12, 24}, {0.2, 0.0, 1.2}, true},   // roots in L^12 at 0.913: 0.9925 in L
+      {{1}, {12, 24}, {0.2, 0.0, 1.3}, false},  // 0.877: 0.9891
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.b[c.b.size() - 1]);
+    BJINFO bj;
+    Make(bj, {}, c.ma, {}, 12, c.sma);
+    ASSERT_EQ(bj.nOptimised, long(c.b.size()));
+    std::vector<double> b = c.b;
+    double resid[41];
+    EXPECT_EQ(bool(bj.MLResids(b.data(), resid, bj.range)), c.accepted);
+  }
 }
 
 TEST_F(ArimaModelTest, DenominatorFilterStartsFromTheSmallestPresample) {
