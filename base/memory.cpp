@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -297,7 +298,29 @@ void EMemoryManager::SetByteLimit(uint64_t bytes) {
   mem.byteLimit.store(bytes, std::memory_order_relaxed);
 }
 
-bool EMemoryManager::CanHold(uint64_t bytes) { return memstate::WithinLimit(bytes); }
+namespace {
+
+// The system's estimate of the memory it can give without swapping, from /proc/meminfo;
+// no bound where it cannot be read.
+uint64_t AvailableNow() {
+  FILE* f = std::fopen("/proc/meminfo", "r");
+  if (f == nullptr) return UINT64_MAX;
+  char line[128];
+  uint64_t available = UINT64_MAX;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    unsigned long long kilobytes = 0;
+    if (std::sscanf(line, "MemAvailable: %llu kB", &kilobytes) == 1) {
+      available = uint64_t(kilobytes) * 1024;
+      break;
+    }
+  }
+  std::fclose(f);
+  return available;
+}
+
+}  // namespace
+
+bool EMemoryManager::CanHold(uint64_t bytes) { return memstate::WithinLimit(bytes) && bytes <= AvailableNow(); }
 
 int64_t EMemoryManager::BytesInUse() { return mem.bytesInUse.load(std::memory_order_relaxed); }
 

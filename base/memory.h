@@ -109,8 +109,9 @@ class EMemoryManager {
   // Caps the storage in use; a request past it fails as the system's refusal would. 0 (the
   // default) is the machine's physical memory.
   static void SetByteLimit(uint64_t bytes);
-  // Whether bytes more would stay within the limit: a request that cannot is refused before
-  // any of it is made.
+  // Whether bytes more would stay within the limit and within the memory the system has
+  // available now (a machine shared with other work has less than its physical size): a
+  // request that cannot is refused before any of it is made.
   static bool CanHold(uint64_t bytes);
   static uint64_t PageSize();
   // Verbose mode: one log line per primitive and guard zones behind new permanent blocks.

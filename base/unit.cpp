@@ -1,9 +1,12 @@
 // I/O units: binding, opening, closing and renaming, and the unit side of character input.
 #include "base/unit.h"
 
+#include <climits>
+#include <cstdlib>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/devices_file.h"
 #include "base/devices_url.h"
@@ -21,6 +24,20 @@ namespace {
 
 constexpr ACCESSCODE kModeBits = 0xF;
 constexpr FILEFTYPE kAnyType = 100;  // "no particular type"
+
+// Whether two paths name one file, the folders compared as the system resolves them: the
+// file itself need not exist yet.
+bool SamePlace(const char* a, const char* b) {
+  auto canonical = [](const char* path) {
+    std::string p(path != nullptr ? path : "");
+    const size_t slash = p.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+    char resolved[PATH_MAX];
+    if (realpath(folder.c_str(), resolved) == nullptr) return p;
+    return std::string(resolved) + "/" + (slash == std::string::npos ? p : p.substr(slash + 1));
+  };
+  return a != nullptr && b != nullptr && *a != 0 && *b != 0 && canonical(a) == canonical(b);
+}
 
 UNITDEVICE* MakeDevice(int kind) {
   switch (kind) {
@@ -140,6 +157,13 @@ LOGICAL UNIT::ResourceOpen(const char* title, const char* resource, ACCESSCODE a
   if (result > 0 && resourceName[0] == 0 && opened != nullptr &&
       std::strlen(opened) < sizeof resourceName) {
     std::strcpy(resourceName, opened);
+  }
+  // The batch listing replaces its file when the run ends: a file written under its name
+  // would be lost, so only the listing's own unit may write there.
+  if (result > 0 && (access & kAccessWrite) && !Manager->batchListing.empty() &&
+      std::strcmp(name, "OUTPUT") != 0 && SamePlace(opened, Manager->batchListing.c_str())) {
+    device->Abandon();
+    error(msg::kOutputIsListing, opened);
   }
   if (result > 0 && (flags & kAccessWrite) && !(flags & kAccessBinary)) fmtFlushPending();
   // A write request that could only be served for reading is refused here, instead of

@@ -4,6 +4,7 @@
 #include "datafiles/reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -500,7 +501,10 @@ void ETableRead::TakeColumns(int64_t count, SeriesColumns& columns) const {
 }
 
 const double* ETableRead::SeriesValues(long j, int64_t count, SeriesColumns& columns,
-                                       std::vector<double>& values) const {
+                                       std::vector<double>& values, int64_t& zeros,
+                                       int64_t& firstZero) const {
+  zeros = 0;
+  firstZero = -1;
   auto needsValue = [](double x) { return DataTable::IsText(x) || DataTable::IsBlank(x); };
   double* series;
   if (columns.inPlace) {
@@ -526,9 +530,43 @@ const double* ETableRead::SeriesValues(long j, int64_t count, SeriesColumns& col
     series = columns.values.data() + size_t(j) * columns.stride;
   }
   for (int64_t k = 0; k < count; ++k) {
-    if (series[k] != series[k]) series[k] = NumericCell(series[k]);  // blanks and texts
+    if (series[k] != series[k]) {  // blanks and texts
+      const bool blank = DataTable::IsBlank(series[k]);
+      series[k] = NumericCell(series[k]);
+      if (blank && !blankMissing) {
+        if (zeros++ == 0) firstZero = k;
+      }
+    }
   }
   return series;
+}
+
+// The line of dates places the values and is no series: a name over it that a series could
+// have (YEAR, YR) is said, since a program may look for that series later. The usual names
+// of a dates line need no word.
+void ETableRead::NameDatesColumn() const {
+  if (!dateLine_ || !labelLine_) return;
+  std::string name = CellText(table.Cell(top, left));
+  for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+  static const char* const kUsual[] = {"", "DATE", "DATES", "TIME", "PERIOD", "OBS", "OBSERVATION"};
+  for (const char* usual : kUsual)
+    if (name == usual) return;
+  warn(msg::kColumnNotRead, CellText(table.Cell(top, left)).c_str(), "it holds the dates the values are placed by");
+}
+
+std::string ETableRead::PlaceOfValue(int64_t k) const {
+  long i = long(k);
+  if (!entries_.empty()) {
+    const auto at = std::find(entries_.begin(), entries_.end(), k + 1);
+    i = at != entries_.end() ? long(at - entries_.begin()) : -1;
+  }
+  if (i >= 0 && dateLine_) {
+    const std::string date = CellText(At(Line(i), -1));
+    if (!date.empty()) return date;
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "observation %ld", (i >= 0 ? i : long(k)) + 1);
+  return text;
 }
 
 // A column read where it lies may be taken over by its series, and is then no longer the
@@ -575,12 +613,14 @@ void ETableRead::Process(EDataTarget* into) {
   }
   if (!into->VerifyHeader()) return;
   into->DateFormatVerifyOrg();
+  NameDatesColumn();
   std::vector<double> values;
   DATAVARIABLE variable;
   long processed = 0;
   // Cells stay raw until their series is accepted, so a text column the target does not
   // want is no error.
   const int64_t count = entries_.empty() ? observationCount_ : entries_.back();
+  blankZeros = 0;
   SeriesColumns columns;
   if (organisation == 0 && seriesCount_ > 0) TakeColumns(count, columns);
   for (long j = 0; j < seriesCount_; ++j) {
@@ -607,11 +647,20 @@ void ETableRead::Process(EDataTarget* into) {
       if (RequestsDone(++processed)) break;
       continue;
     }
-    const double* series = SeriesValues(j, count, columns, values);
+    int64_t zeros = 0, firstZero = -1;
+    const double* series = SeriesValues(j, count, columns, values, zeros, firstZero);
+    if (zeros > 0 && blankZeros == 0) {
+      blankSeries = label;
+      blankPlace = PlaceOfValue(firstZero);
+    }
+    blankZeros += zeros;
     CopyField(variable.name, sizeof variable.name, label.c_str());
     DeliverColumn(j, label.c_str(), series, count, columns, variable);
     if (RequestsDone(++processed)) break;
   }
+  // Said once for the whole read: empty fields are how other programs write missing values.
+  if (blankZeros > 0) warn(msg::kBlankFieldsReadAsZero, int(blankZeros), blankSeries.c_str(), blankPlace.c_str());
+  blankZeros = 0;
   into->PostProcess();
 }
 

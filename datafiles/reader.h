@@ -178,8 +178,14 @@ class ETableRead : public EBaseRead {
   };
   void TakeColumns(int64_t count, SeriesColumns& columns) const;
   // Series j's values as numbers: texts that hold numbers read, blanks by the blank flag.
+  // zeros counts the blanks read as 0; firstZero is the value index of the first (or -1).
   const double* SeriesValues(long j, int64_t count, SeriesColumns& columns,
-                             std::vector<double>& values) const;
+                             std::vector<double>& values, int64_t& zeros, int64_t& firstZero) const;
+  // Where value index k of the series lies in the file, for a message: its date as the file
+  // writes it, else its observation number.
+  std::string PlaceOfValue(int64_t k) const;
+  // Warns of the line of dates when its name is one a series could have.
+  void NameDatesColumn() const;
   // Hands series j on, its column offered to be taken over where it lies.
   void DeliverColumn(long j, const char* label, const double* series, int64_t count,
                      const SeriesColumns& columns, DATAVARIABLE& variable);
@@ -193,6 +199,9 @@ class ETableRead : public EBaseRead {
   long inputRow_ = 0, inputColumn_ = 0;
   bool imported_ = false;
   void ImportOnce();
+  // Blank fields the read took as 0, and where the first lay.
+  int64_t blankZeros = 0;
+  std::string blankSeries, blankPlace;
 };
 
 // Readers of files that store whole series with their names and calendars.

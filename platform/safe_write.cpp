@@ -1,7 +1,9 @@
 // Writing a file so that a failure loses nothing: see safe_write.h.
 #include "platform/safe_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/files.h"
@@ -170,6 +174,27 @@ bool SafeWriteFile(const char* path, const void* data, size_t size, bool ownerOn
   if (!SafeWriteOpen(write, path)) return false;
   if (size > 0 && std::fwrite(data, 1, size, write.stream) != size) write.failure = errno;
   return SafeWriteCommit(write);
+}
+
+int SafeWriteRemoveStale(const char* folder) {
+  DIR* dir = opendir(folder != nullptr && *folder != 0 ? folder : ".");
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    // ".zota-PID-SALT", the names OpenTemporary makes.
+    const char* name = entry->d_name;
+    if (std::strncmp(name, ".zota-", 6) != 0) continue;
+    char* end = nullptr;
+    const long pid = std::strtol(name + 6, &end, 10);
+    if (pid <= 0 || end == name + 6 || *end != '-') continue;
+    if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;  // running, or not ours to judge
+    const std::string path = std::string(folder != nullptr && *folder != 0 ? folder : ".") + "/" + name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) continue;
+    if (unlink(path.c_str()) == 0) ++removed;
+  }
+  closedir(dir);
+  return removed;
 }
 
 }  // namespace zota

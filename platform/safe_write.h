@@ -39,5 +39,8 @@ void SafeWriteAbandon(SafeWrite& write);
 // (a file holding a secret) the content is never readable by others, not even while it is
 // being written, and the file ends up 0600.
 bool SafeWriteFile(const char* path, const void* data, size_t size, bool ownerOnly = false);
+// Removes the temporary files in folder that processes no longer running left behind (a
+// run killed by a signal never commits nor abandons them); returns how many went.
+int SafeWriteRemoveStale(const char* folder);
 
 }  // namespace zota

@@ -21,6 +21,7 @@
 #include "base/devices_file.h"
 #include "base/unit_manager.h"
 #include "platform/resources.h"
+#include "platform/safe_write.h"
 #include "functions/function_registry.h"
 #include "instructions/data/dedit.h"
 #include "instructions/data/unit_instructions.h"
@@ -149,6 +150,9 @@ LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
   }
   if (!IsRegularProgram(program.c_str())) return FALSE;
   SetDefaultPathFrom(program);
+  // A run killed by a signal leaves its listing so far under a hidden temporary name beside
+  // the program; those of runs that are gone are cleared before this one writes.
+  SafeWriteRemoveStale(DefaultPath);
   std::string listing = ListingPathFor(program);
   if (ListingWouldReplaceProgram(program, listing)) {
     ReportToErrorStream(msg::kListingOverInput, listing.c_str(), program.c_str());

@@ -19,6 +19,7 @@ constexpr long kMaxColumns = 256;
 constexpr size_t kMaxRecordData = 8224;
 constexpr size_t kMaxTextUnits = 32767;  // the longest text a cell holds
 constexpr uint16_t kCellFormat = 15;     // the first cell format after the fifteen styles
+constexpr uint8_t kErrorNotAvailable = 0x2A;  // #N/A in an error cell
 
 void Half(std::string& out, uint16_t v) {
   out += char(v & 0xFF);
@@ -179,11 +180,11 @@ void CopyXLS::Begin(long rows, long columns) {
   texts_.clear();
 }
 
-void CopyXLS::Place(long row, long column, bool text, double value) {
+void CopyXLS::Place(long row, long column, bool text, double value, bool missing) {
   if (row < 0 || column < 0) return;
   if (row >= kMaxRows) error(msg::kFormatLimitExceeded, "XLS", "65536 rows");
   if (column >= kMaxColumns) error(msg::kFormatLimitExceeded, "XLS", "256 columns");
-  cells_.push_back({uint32_t(row), uint16_t(column), text, value});
+  cells_.push_back({uint32_t(row), uint16_t(column), text, value, missing});
 }
 
 void CopyXLS::InsertString(long row, long column, const char* text) {
@@ -192,8 +193,9 @@ void CopyXLS::InsertString(long row, long column, const char* text) {
 }
 
 void CopyXLS::InsertReal(long row, long column, double value, const char* picture) {
-  // A missing value is written as the text the other writers use, so it reads back as NA.
-  if (IsMissing(value)) return InsertString(row, column, "NA");
+  // A missing value is the sheet's own #N/A, as in the XLSX writer: readers keep the column
+  // numeric and read it as missing, where the text "NA" would make it a text column.
+  if (IsMissing(value)) return Place(row, column, false, 0.0, true);
   Place(row, column, false, value);
 }
 
@@ -271,6 +273,10 @@ std::string CopyXLS::Workbook() const {
     if (c.text) {
       Word(d, textIndex[size_t(c.value)]);
       Record(sheet, 0x00FD, d);
+    } else if (c.missing) {
+      d += char(kErrorNotAvailable);
+      d += char(1);  // an error, not a boolean
+      Record(sheet, 0x0205, d);
     } else {
       uint64_t bits;
       std::memcpy(&bits, &c.value, sizeof bits);

@@ -39,8 +39,9 @@ class CopyXLS : public EBaseCopy, public ETableCopy {
     uint16_t column;
     bool text;
     double value;     // a number, or the index of a text
+    bool missing = false;  // the sheet's #N/A error value
   };
-  void Place(long row, long column, bool text, double value);
+  void Place(long row, long column, bool text, double value, bool missing = false);
   std::vector<Cell> cells_;
   std::vector<std::string> texts_;
 };

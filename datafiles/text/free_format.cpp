@@ -86,6 +86,10 @@ void DataFree::Process(EDataTarget* into) {
   hasCalendar = FALSE;
   sourceDates = targetDatesSet ? targetDates : DATEINFO();
   InputInit();
+  // Header lines before the data (SKI, or the lines above TOP) are passed over whole: they
+  // hold words, not numbers.
+  for (long k = 0; fileSource && k < top && !endOfData_; ++k)
+    if (!source_->MoveToNextLine()) endOfData_ = true;
   std::vector<double> all;
   long firstLine = -1, onLine = 0;
   for (;;) {

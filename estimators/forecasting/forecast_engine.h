@@ -141,6 +141,7 @@ struct FORECAST {
   SPREADREPORT* report = nullptr;
   MODEL* model = nullptr;
   double* factor = nullptr;
+  int64_t factorRank = -1;  // of a factor made from a covariance or variances; -1: given
   LOGICAL trace = FALSE;
   std::vector<long> accumulate;
   // Set by a formula-model Solve for the handler's reserved variables.
@@ -160,8 +161,12 @@ struct FORECAST {
   void VCVFactor(const double* cv, int64_t cvRows, int64_t cvColumns, const char* cvName,
                  const double* factorMatrix, int64_t rows, int64_t columns,
                  const char* factorName);
-  // sigma: a symmetric matrix's packed lower triangle by rows.
+  // sigma: a symmetric matrix's packed lower triangle by rows. An indefinite one is
+  // refused; one of lower rank is warned of with its rank.
   void FactorSigma(const double* sigma, int64_t rows, int64_t columns, const char* name);
+  // Refuses (for the instruction named) a factor made from a zero covariance: every
+  // response, decomposition and standard error would be zero.
+  void RequireShocks(const char* what) const;
   void SetupAccumulator(const int64_t* list, int64_t n);
   // shocks[first] of each stochastic equation i = factor[i, column].
   void ApplyShockColumn(int64_t column);

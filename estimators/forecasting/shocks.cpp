@@ -30,9 +30,24 @@ void FORECAST::FactorSigma(const double* sigma, int64_t rows, int64_t columns, c
     for (int64_t j = 0; j <= l; ++j)
       s[PackedIndex(long(l), long(j))] = sigma[PackedIndex(long(r), long(work[j].vcvIndex))];
   }
-  symalg(s, long(n), SYMALG_FACTOR, nullptr, nullptr);
+  double* given = TempDoubles(PackedSize(long(n)));
+  std::copy(s, s + PackedSize(long(n)), given);
+  factorRank = symalg(s, long(n), SYMALG_FACTOR, nullptr, nullptr);
   for (int64_t i = 0; i < n; ++i)
     for (int64_t j = 0; j <= i; ++j) factor[i + j * n] = s[PackedIndex(long(i), long(j))];
+  // The factor drops a pivot that is zero or negative alike; only a semidefinite matrix is
+  // rebuilt by it, so FF' tells the two apart.
+  double scale = 0, worst = 0;
+  for (int64_t i = 0; i < n; ++i) scale = std::max(scale, std::fabs(given[PackedIndex(long(i), long(i))]));
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t j = 0; j <= i; ++j) {
+      double ff = 0;
+      for (int64_t k = 0; k <= j; ++k) ff += factor[i + k * n] * factor[j + k * n];
+      worst = std::max(worst, std::fabs(ff - given[PackedIndex(long(i), long(j))]));
+    }
+  if (worst > 1e-10 * scale || IsMissing(worst)) error(msg::kCovarianceIndefinite, name);
+  if (factorRank > 0 && factorRank < n)
+    warn(msg::kCovarianceRankDeficient, name, int(factorRank), int(n), int(n - factorRank));
 }
 
 void FORECAST::VCVFactor(const double* cv, int64_t cvRows, int64_t cvColumns, const char* cvName,
@@ -41,6 +56,7 @@ void FORECAST::VCVFactor(const double* cv, int64_t cvRows, int64_t cvColumns, co
   const int64_t n = stochasticCount;
   factor = TempDoubles(long(n * n));
   shockColumns = n;
+  factorRank = -1;
   if (factorName != nullptr) {
     if (factorMatrix == nullptr) error(msg::kArrayNotDimensioned, factorName);
     if (rows != n) error(msg::kCountMismatch, "FACTOR", rows, "rows", n);
@@ -63,10 +79,16 @@ void FORECAST::VCVFactor(const double* cv, int64_t cvRows, int64_t cvColumns, co
     FactorSigma(cv, cvRows, cvColumns, cvName);
     return;
   }
+  factorRank = 0;
   for (int64_t i = 0; i < n; ++i) {
     const double v = work[i].variance;
     factor[i + i * n] = IsMissing(v) || v < 0 ? 0.0 : std::sqrt(v);
+    if (factor[i + i * n] > 0) ++factorRank;
   }
+}
+
+void FORECAST::RequireShocks(const char* what) const {
+  if (factorRank == 0) error(msg::kCovarianceZero, what);
 }
 
 void FORECAST::ApplyShockColumn(int64_t column) {

@@ -109,6 +109,7 @@ struct DYNAMICInfo {
   bool autoLimit = false;
   long nDiffuse = 0;
   long nUsed = 0, nFailed = 0;
+  long firstFailed = 0;  // entry of the first update that failed (valid while nFailed > 0)
   double sumLogL = 0, sumLogDet = 0, sumConst = 0, sumRank = 0, sumSquares = 0;
   double runSS = 0, runDF = 0;
   long nTotal = 0;

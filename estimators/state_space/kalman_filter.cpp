@@ -316,7 +316,7 @@ void DYNAMICInfo::FilterDiffuseStep(long t, FilterPeriod& period) {
     ca = d;
     if (!MixedRegularStep(t, c, d, stores, s3, s5)) {
       failed = consumed = true;
-      ++nFailed;
+      if (nFailed++ == 0) firstFailed = t;
     } else {
       PackedTimesColumns(PInfPred, curC, n, d, Minf);
       CrossPacked(curC, Minf, n, d, FInf);
@@ -553,7 +553,7 @@ void DYNAMICInfo::FilterUpdate(long t, FilterPeriod& period) {
   double& ee = period.ee;
   FactorInnovationVariance(t, period);
   if (period.failed) {
-    ++nFailed;
+    if (nFailed++ == 0) firstFailed = t;
     return;
   }
   const double* M = FInv;

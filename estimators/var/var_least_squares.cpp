@@ -54,6 +54,7 @@ void VarResidualsAndSigma(const EXTRACTFUNC& x, long K, const double* const* dep
   r.observations = s.observations;
   r.logDeterminant = s.logDeterminant;
   r.logL = s.logL;
+  r.sigmaRank = s.sigmaRank;
 }
 
 VARLSRESULT VarSigmaFromResiduals(double* const* residuals, long n, const RANGEINFO& range, double* sigma,
@@ -80,6 +81,7 @@ VARLSRESULT VarSigmaFromResiduals(double* const* residuals, long n, const RANGEI
   std::memcpy(factor, sigma, sizeof(double) * size_t(Packed(n)));
   double logDet = 0.0;
   const long sigmaRank = n > 0 ? symalg(factor, n, SYMALG_FACTORSTRICT, &logDet, nullptr) : 0;
+  r.sigmaRank = r.observations > 0 ? sigmaRank : 0;
   if (sigmaRank < n || r.observations == 0 || !(weights > 0)) {
     r.logDeterminant = r.logL = missing;
   } else {

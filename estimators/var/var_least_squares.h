@@ -12,6 +12,7 @@ struct VARLSRESULT {
   long observations = 0;  // entries used
   double logDeterminant = 0.0;  // log |Sigma|, NA when Sigma is singular
   double logL = 0.0;            // Gaussian log likelihood at Sigma, NA with it
+  long sigmaRank = 0;           // of Sigma, by the strict pivot rule
 };
 
 // The caller's arrays, so that nothing is allocated here.

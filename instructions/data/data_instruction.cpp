@@ -5,6 +5,7 @@
 #include "instructions/data/data_instruction.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -406,6 +407,18 @@ void SetRange(UserSeriesTarget& target) {
     if (sampleSet && Held(GlobalSMPL).end != kEntryNotGiven) end = Held(GlobalSMPL).end;
     else end = StandardEnd;
   }
+  // The default end is set once (by the first range) and stays: a later read past it, often
+  // under a new calendar, leaves its last entries out of every instruction without a range.
+  if (ParamGiven(2) && !sampleSet && StandardEnd != kEntryNotGiven && end != kEntryNotGiven && end > StandardEnd) {
+    char last[128] = "", standard[128] = "";
+    baseDate.dateField(long(end), last, TRUE);
+    baseDate.dateField(long(StandardEnd), standard, TRUE);
+    const char* a = last;
+    const char* b = standard;
+    while (*a == ' ') ++a;
+    while (*b == ' ') ++b;
+    warn(msg::kDataPastDefaultEnd, a, b, b);
+  }
   if (StandardEnd == kEntryNotGiven && end != kEntryNotGiven) StandardEnd = end;
   target.range.start = start;
   target.range.end = end;
@@ -476,17 +489,37 @@ void ConfigureReader(EBaseRead& reader) {
 
 // A DATA that delivered nothing: in batch the program must not go on without its data.
 // Names across the first row of a table read by rows are the usual cause.
-void ReadNothing(EBaseRead& reader) {
-  const char* hint = "";
+const char* OrganisationHint(EBaseRead& reader) {
   if (auto* table = dynamic_cast<ETableRead*>(&reader); table != nullptr && reader.organisation == 1) {
     const DataTable& t = table->table;
     bool names = t.rows > 1 && t.columns > 1;
     for (long k = 0; names && k < t.columns; ++k) names = DataTable::IsText(t.Cell(0, k));
-    if (names) hint = ": its first row holds names; for series in columns give ORG=COL";
+    if (names) return ": its first row holds names; for series in columns give ORG=COL";
   }
+  return "";
+}
+
+void ReadNothing(EBaseRead& reader) {
+  const char* hint = OrganisationHint(reader);
   if (interactive == 0) error(msg::kDataReadNoSeries, hint);
   warn(msg::kDataReadNoSeries, hint);
 }
+
+// A read by rows of a file of columns fails on the first name it takes for a number: the
+// error is followed by the hint that says why.
+void OrganisationDetail(void* reader) {
+  const char* hint = OrganisationHint(*static_cast<EBaseRead*>(reader));
+  if (hint[0] == '\0') return;
+  const std::array<MsgArg, 2> args{MsgArg(hint), MsgArg(nullptr)};
+  errorGenMessage(msg::kDataReadNoSeries, args.data(), 1);
+}
+
+struct OrganisationDetailScope {
+  explicit OrganisationDetailScope(EBaseRead* reader) { PushDetail(OrganisationDetail, reader); }
+  ~OrganisationDetailScope() { PopDetail(); }
+  OrganisationDetailScope(const OrganisationDetailScope&) = delete;
+  OrganisationDetailScope& operator=(const OrganisationDetailScope&) = delete;
+};
 
 }  // namespace
 
@@ -547,7 +580,10 @@ void DataInstruction() {
     if (auto* free = dynamic_cast<DataFree*>(reader.get()); free != nullptr && !IsProgramUnit(unit))
       free->fileSource = true;
   }
-  reader->Process(&target);
+  {
+    const OrganisationDetailScope hint(reader.get());
+    reader->Process(&target);
+  }
   // The online reader names each series it could not have (warning 1830), and with no
   // list it is asked for nothing.
   if (target.seriesRead_ == 0 && code != kFileTypeFRED) ReadNothing(*reader);

@@ -55,6 +55,7 @@ struct DLMRUN {
   DLMARRAYSPEC vdi;
   DLMSERIESSPEC outputs[10];
   DLMHOOKS hooks;
+  bool unevaluated = false;  // the final evaluation failed and was warned of
 };
 
 bool Accept(const double* b, void* data) {
@@ -75,13 +76,14 @@ void Constraints(const double* b, double* c, int16_t* sense, void* data) {
   NonlinConstraintValues(&run.parms, c, sense);
 }
 
-void StartProblem(int32_t problem, bool final, void*) {
+void StartProblem(int32_t problem, bool final, void* data) {
   if (problem == kDLMStartDiffuse) {
     warn(msg::kDiffuseInitialStates);
     return;
   }
   if (final) {
     warn(msg::kModelNotEvaluated);
+    static_cast<DLMRUN*>(data)->unevaluated = true;
     return;
   }
   error(problem == kDLMStartNotEvaluated ? msg::kModelNotEvaluated : msg::kModelEvaluationFailed);
@@ -423,6 +425,24 @@ int32_t BuildDlmModel(DLMRUN& run, int64_t* const* codes, const RANGE& range) {
   return varianceMode;
 }
 
+// After an evaluation that failed, the outputs hold whatever the filter left: NA from the
+// entry where it failed on (from the start when no entry could be used), and over the whole
+// range for the smoother, whose every value leans on the entries after it.
+void BlankFailedOutputs(DLMRUN& run, const RANGE& range) {
+  const DYNAMICInfo& e = run.info.engine;
+  int64_t from = e.nFailed > 0 ? e.firstFailed : range.start;
+  if (run.info.type == kDLMSmooth) from = range.start;
+  for (DLMSERIESSPEC& output : run.outputs) {
+    if (output.series == nullptr) continue;
+    for (int64_t t = std::max(from, range.start); t <= range.end; ++t) {
+      auto* element = static_cast<MATRIX*>(output.series->Reference(t));
+      if (element == nullptr) continue;
+      auto* values = static_cast<double*>(element->Write(output.rows, output.columns));
+      std::fill(values, values + element->Size(), missing);
+    }
+  }
+}
+
 // A control problem's last pass: the filter, or the solution from X0.
 void SolveDlmControl(DLMRUN& run, int64_t* const* codes, const RANGE& range) {
   DLMINFO& d = run.info;
@@ -466,6 +486,7 @@ void DlmInstruction() {
   if (run.zezorote != nullptr) ScalarFormulaValue(run.zezorote, range.start);
   DLMRunPasses(d, passes, StartProblem, &run);
   if (d.type == kDLMControl) SolveDlmControl(run, codes, range);
+  if (run.unevaluated) BlankFailedOutputs(run, range);
 
   SetResultNumber("%FUNCVAL", d.value);
   if (d.type != kDLMControl) SetResultNumber("%LOGL", d.value);

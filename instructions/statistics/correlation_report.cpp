@@ -45,7 +45,9 @@ void ReportCorrelations(SPREADREPORT* report, const double* values, long first, 
     ++r;
     const long end = std::min(last, chunk + kLagsPerRow - 1);
     for (long k = chunk; k <= end; ++k) {
-      report->ReplaceCell(SPRDCELL::Integer(r, k - chunk, k, kModCentre));
+      // Right-justified as the values are, so each lag stands over its own value whatever
+      // width the column takes from the rest of the report.
+      report->ReplaceCell(SPRDCELL::Integer(r, k - chunk, k, kModRight));
       report->ReplaceCell(SPRDCELL::Real(r + 1, k - chunk, values[k - first], kModRight));
     }
     ++r;

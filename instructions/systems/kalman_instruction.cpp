@@ -329,6 +329,7 @@ void KalmanReport(const SYSTEMINFO& s, const KalmanSettings& k, const RANGEINFO&
 void KalmanInstruction() {
   SYSTEMINFO& s = TheSystem();
   if (s.definitionState != 3 || s.equations.empty()) error(msg::kSystemIncomplete);
+  if (s.kfsetMatrices.empty()) error(msg::kKalmanNoMatrices);
   KalmanSettings k = ReadKalmanSettings(s);
   const long n = k.n, maxK = k.maxK;
   RANGEINFO w;

@@ -234,6 +234,24 @@ std::vector<MATRIX*> MatrixList(const SYSTEMINFO& s, const char* name) {
 
 }  // namespace
 
+namespace {
+
+// One KFSET matrix per equation when the equations differ (a prior, several drifts, given
+// equations), else one shared by all; anonymous ones when KFSET named none.
+void KalmanMatrices(SYSTEMINFO& s) {
+  const long m = long(std::max(s.variables.size(), s.equationNumbers.size()));
+  const long size = s.priorType != kPriorNone || s.tvaryingMatrices.size() >= 2 || !s.isVAR ? m : 1;
+  if (s.kfsetMatrices.empty())
+    for (long i = 0; i < size; ++i) s.kfsetMatrices.push_back(static_cast<MATRIX*>(Datum(kTypeSymmetricReal, kPermanent)));
+  if (!s.tvaryingMatrices.empty() && s.kfsetMatrices.size() != s.tvaryingMatrices.size())
+    error(msg::kKfsetTvaryingMismatch, int(s.kfsetMatrices.size()), int(s.tvaryingMatrices.size()));
+  if (long(s.kfsetMatrices.size()) != size) error(msg::kEntryCountMismatch, "KFSET", int(s.kfsetMatrices.size()), int(size));
+  if (s.tvaryingMatrices.size() >= 2 && long(s.tvaryingMatrices.size()) != size)
+    error(msg::kEntryCountMismatch, "TVARYING", int(s.tvaryingMatrices.size()), int(size));
+}
+
+}  // namespace
+
 void KfsetInstruction() {
   NeedSystem();
   SYSTEMINFO& s = System();
@@ -250,6 +268,8 @@ void KfsetInstruction() {
     s.likelihoodMatrix = lik;
   }
   s.kfsetMatrices = MatrixList(s, OptionText(kKfsetOptNam));
+  // After END(SYSTEM) the matrices are made here, as END(SYSTEM) would have made them.
+  if (s.definitionState == 3) KalmanMatrices(s);
   if (s.varianceConcentrated) return;
   s.varianceConstant = true;
   s.varianceSeries.clear();
@@ -284,7 +304,7 @@ void EctInstruction() {
   SYSTEMINFO& s = System();
   // Without a model the error-correction form would sit in equations that cannot be
   // forecast in levels.
-  if (s.model == nullptr) error(msg::kNoSystem);
+  if (s.model == nullptr) error(msg::kEctNeedsModel);
   s.ectEquations.clear();
   const long count = ParamCount();
   for (long i = 1; i <= count; ++i) {
@@ -310,20 +330,6 @@ void EctInstruction() {
 }
 
 namespace {
-
-// One KFSET matrix per equation when the equations differ (a prior, several drifts, given
-// equations), else one shared by all; anonymous ones when KFSET named none.
-void KalmanMatrices(SYSTEMINFO& s) {
-  const long m = long(std::max(s.variables.size(), s.equationNumbers.size()));
-  const long size = s.priorType != kPriorNone || s.tvaryingMatrices.size() >= 2 || s.definitionState < 2 ? m : 1;
-  if (s.kfsetMatrices.empty())
-    for (long i = 0; i < size; ++i) s.kfsetMatrices.push_back(static_cast<MATRIX*>(Datum(kTypeSymmetricReal, kPermanent)));
-  if (!s.tvaryingMatrices.empty() && s.kfsetMatrices.size() != s.tvaryingMatrices.size())
-    error(msg::kKfsetTvaryingMismatch, int(s.kfsetMatrices.size()), int(s.tvaryingMatrices.size()));
-  if (long(s.kfsetMatrices.size()) != size) error(msg::kEntryCountMismatch, "KFSET", int(s.kfsetMatrices.size()), int(size));
-  if (s.tvaryingMatrices.size() >= 2 && long(s.tvaryingMatrices.size()) != size)
-    error(msg::kEntryCountMismatch, "TVARYING", int(s.tvaryingMatrices.size()), int(size));
-}
 
 // The prior's standard deviations relative to the tightness, and the means, one column per
 // equation; %PRIOR holds the same (n + 1) x n table.
@@ -363,9 +369,18 @@ namespace {
 
 // One equation per variable, each with the shared regressors: the numbered ones, or new
 // unnamed permanent ones entered into the model.
+// The equations END(SYSTEM) makes for a model are known by the model's name and place.
+bool MadeForModel(const EQUATION* e) { return std::strncmp(e->name, "%M(", 3) == 0; }
+
 void BuildEquations(SYSTEMINFO& s, const std::vector<int64_t>& numbers, int64_t K) {
   const long n = long(s.variables.size());
-  if (s.model == nullptr) EQUATION::GenerateHandles(*std::max_element(numbers.begin(), numbers.end()));
+  if (s.model == nullptr) {
+    EQUATION::GenerateHandles(*std::max_element(numbers.begin(), numbers.end()));
+    // A model's equations may sit at the numbered places this system writes: they move on,
+    // so that the model keeps its own.
+    for (int64_t k : numbers)
+      if (MadeForModel(EQUATION::GetHandle(k))) EQUATION::Relocate(k);
+  }
   if (s.model != nullptr) MODEL::Clear(s.model);
   s.equations.clear();
   for (long i = 0; i < n; ++i) {

@@ -222,8 +222,19 @@ struct ZezoroteFit {
   EcmDesign design;
   double* sigma = nullptr;
   long observations = 0;
+  long sigmaRank = 0;
   double logL = missing;
 };
+
+// Least squares needs more usable entries than coefficients in an equation: with as many
+// or fewer the fit is exact, its residuals rounding noise and its covariance and likelihood
+// meaningless, so it is refused before it is made.
+void RequireDegreesOfFreedom(const EXTRACTFUNC& x, const RANGE& range, long K, double* values) {
+  long usable = 0;
+  for (int64_t t = range.start; t <= range.end; ++t)
+    if (ExtractEntry(x, long(t), values)) ++usable;
+  if (usable <= K) error(msg::kTooFewObservationsForFit, int(usable), int(K));
+}
 
 double** MissingArrays(long n, const RANGE& range) {
   auto** arrays = static_cast<double**>(EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), sizeof(double*)));
@@ -312,6 +323,7 @@ void SharedFit(const SYSTEMINFO& s, ZezoroteFit& f) {
   if (f.mixed) {
     fit = MixedFit(s, f, x, arrays);
   } else {
+    RequireDegreesOfFreedom(x, f.range, K, arrays.values);
     fit = VarLeastSquares(x, K, f.dependents, n, f.range, arrays);
     f.bases.assign(size_t(n), arrays.xxInverse);
   }
@@ -319,6 +331,7 @@ void SharedFit(const SYSTEMINFO& s, ZezoroteFit& f) {
   const long D = K - n * f.L;
   f.ranks.assign(size_t(n), f.mixed ? std::min(D, fit.rank) : fit.rank);
   f.observations = fit.observations;
+  f.sigmaRank = fit.sigmaRank;
   f.logL = fit.logL;
 }
 
@@ -353,11 +366,13 @@ void SeparateFit(const SYSTEMINFO& s, ZezoroteFit& f) {
     if (f.dependents[i] == nullptr) error(msg::kSeriesDoesNotExist);
     const VARLSARRAYS a{inverses + i * packedMax, f.coefficients + i * maxK, f.residuals + i, unused, unused,
                         TempDoubles(K), TempDoubles(K)};
+    RequireDegreesOfFreedom(x, f.range, K, a.values);
     f.ranks.push_back(VarLeastSquares(x, K, f.dependents + i, 1, f.range, a).rank);
     f.bases.push_back(inverses + i * packedMax);
   }
   const VARLSRESULT all = VarSigmaFromResiduals(f.residuals, n, f.range, f.sigma, TempDoubles(packedN));
   f.observations = all.observations;
+  f.sigmaRank = all.sigmaRank;
   f.logL = all.logL;
 }
 
@@ -539,6 +554,10 @@ void ZezoroteInstruction() {
   const bool known = s.kalmanState != 0 && !s.varianceConcentrated;
   f.kind = known ? 2 : 1;
   for (long i = 0; i < f.n; ++i) f.scales.push_back(known ? KnownVariance(s, i, f.mixed, f.range.end) : 1.0);
+  // Said once for the system: the likelihood is then NA, and orthogonalised shocks drawn
+  // from this covariance are not all independent.
+  if (f.n > 0 && f.observations > 0 && f.sigmaRank < f.n)
+    warn(msg::kResidualCovarianceRank, int(f.sigmaRank), int(f.n));
   REGRESSIONINFO r;
   ReportZezorote(s, f, r);
   if (f.n >= 1) SystemCoefficientSeries(kZezoroteOptCoh, f.n, f.coefficients, f.K[0], f.range.end);

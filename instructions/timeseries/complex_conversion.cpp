@@ -17,6 +17,7 @@
 #include "language/frontend/handler_args.h"
 #include "language/frontend/tolist.h"
 #include "language/tables/option_slots.h"
+#include "language/tables/option_table.h"
 #include "language/types/type_table.h"
 #include "language/workspace/complex_workspace.h"
 #include "language/workspace/series.h"
@@ -89,7 +90,8 @@ void RtoCInstruction() {
 void CtoRInstruction() {
   SERIES** complexes = nullptr;
   SERIES** reals = nullptr;
-  const long pairs = CardPairs(kTypeSeriesComplex, kTypeSeriesReal, &complexes, &reals);
+  // The targets are made when new, as in every list of target series.
+  const long pairs = CardPairs(kTypeSeriesComplex, argtype::kSeriesRealNew, &complexes, &reals);
   const int64_t step = std::max<int64_t>(OptionInteger(kCtorOptInt), 1);
   const int64_t part = OptionInteger(kCtorOptPar);
   for (long i = 0; i < pairs; ++i) {

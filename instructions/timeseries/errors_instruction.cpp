@@ -142,6 +142,7 @@ void ErrorsInstruction() {
   MATRIX* cv = ParamObject<MATRIX>(3);
   if (cv == nullptr) cv = OptionObject<MATRIX>(kErrorsOptCv);
   FactorFromOptions(f, cv, OptionObject<MATRIX>(kErrorsOptFac), "FACTOR");
+  f.RequireShocks("ERRORS");
   const int64_t n = f.stochasticCount;
   LabelsFromOption(f, OptionObject<MATRIX>(kErrorsOptLab), f.shockColumns);
   VarLabelsFromOption(f, OptionObject<MATRIX>(kErrorsOptVar));

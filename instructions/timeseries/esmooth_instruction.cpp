@@ -50,7 +50,6 @@ struct Candidate {
   double ssr = 0, sbc = 0;
   int32_t status = kStatusConverged;
   int64_t iterations = 0;
-  double criterion = 0;
 };
 
 class Smoother {
@@ -77,7 +76,6 @@ class Smoother {
       if (!es.HasSeasonal()) es.d = (1 - es.a) * delta;
       c.status = info.status;
       c.iterations = info.iterations;
-      c.criterion = info.critValue;
     }
     c.ssr = es.SumOfSquares();
     const int64_t n = es.range.end - es.range.start + 1;
@@ -116,8 +114,7 @@ void CopyOver(SERIES* target, const double* values, const RANGEINFO& r) {
   std::copy(values + r.start, values + r.end + 1, out + r.start);
 }
 
-void Report(const char* series, const Candidate* rows, int count, bool select, const Candidate& chosen,
-            const char* closing) {
+void Report(const char* series, const Candidate* rows, int count, bool select, const Candidate& chosen) {
   SPREADREPORT* r = SPREADREPORT::Create(kTemporary, FALSE);
   r->Setup();
   char text[SPREADREPORT::kTitleBytes];
@@ -130,12 +127,20 @@ void Report(const char* series, const Candidate* rows, int count, bool select, c
     const char* heads[] = {"TREND", "SEASONAL", "SumSquares", "SBC"};
     for (long c = 0; c < 4; ++c) r->ReplaceCell(SPRDCELL::Text(row, c, heads[c], c < 2 ? kModLeft : kModRight));
     ++row;
+    // A fit whose search stopped short is ranked on its best point so far: marked, so that
+    // its criterion is not read as that model's.
+    bool marked = false;
     for (int i = 0; i < count; ++i, ++row) {
       r->ReplaceCell(SPRDCELL::Text(row, 0, kTrendTitle[rows[i].trend - 1], kModLeft));
       r->ReplaceCell(SPRDCELL::Text(row, 1, kSeasonalTitle[rows[i].seasonal - 1], kModLeft));
       r->ReplaceCell(SPRDCELL::Real(row, 2, rows[i].ssr, kModRight));
       r->ReplaceCell(SPRDCELL::Real(row, 3, rows[i].sbc, kModRight));
+      if (rows[i].status != kStatusConverged) {
+        r->ReplaceCell(SPRDCELL::Text(row, 4, "not converged", kModLeft));
+        marked = true;
+      }
     }
+    if (marked) r->ReplaceCell(row++, {0, kLastRowCol}, kModSpan | kModLeft, "A model marked not converged is ranked at the best constants its search found");
     ++row;
   }
   std::snprintf(text, sizeof text, "Model with TREND=%s , SEASONAL=%s", kTrendTitle[chosen.trend - 1],
@@ -153,10 +158,9 @@ void Report(const char* series, const Candidate* rows, int count, bool select, c
     r->ReplaceCell(SPRDCELL::Text(row, 0, "Delta (seasonal)", kModLeft));
     r->ReplaceCell(SPRDCELL::Real(row++, 1, a != 1 ? chosen.constants[2] / (1 - a) : missing, kModRight));
   }
-  if (closing != nullptr) r->ReplaceCell(row++, {0, kLastRowCol}, kModSpan | kModLeft, closing);
   r->FloatingFormatRectFigure(0, kLastRowCol, 2, 2, 10);
   r->FloatingFormatRectFigure(0, kLastRowCol, 3, 3, 7);
-  for (long c = 0; c < 4; ++c) r->ColumnAutowidth(c);
+  for (long c = 0; c < 5; ++c) r->ColumnAutowidth(c);
   ReportShow(r, nullptr);
 }
 
@@ -299,22 +303,11 @@ void ESmoothInstruction() {
   }
   es.a = chosen.constants[0], es.g = chosen.constants[1], es.d = chosen.constants[2];
 
-  char closing[kFinalMessageSize] = "";
+  // ESMOOTH sets its own limit on the search and has no option to raise it: the message says
+  // what happened, not what the optimisers' options would change.
   const bool stopped = s.searching && chosen.status != kStatusConverged;
-  if (stopped) {
-    s.info.status = chosen.status;
-    s.info.method = kMethodSimplex;
-    s.info.iterLimit = kSearchIterations;
-    s.info.iterations = chosen.iterations;
-    s.info.critValue = chosen.criterion;
-    if (!s.info.FinalMessage(closing, sizeof closing))
-      std::snprintf(closing, sizeof closing, "The search did not converge");
-  }
-  if (report) {
-    Report(o.series->name, rows, count, select, chosen, stopped ? closing : nullptr);
-  } else if (stopped) {
-    s.info.Print(closing);
-  }
+  if (report) Report(o.series->name, rows, count, select, chosen);
+  if (stopped) warn(msg::kSmoothingNotConverged, int(chosen.iterations));
   SaveSmoothResults(es, o, chosen, stopped);
 }
 

@@ -121,7 +121,7 @@ void FilterInstruction() {
   x = reinterpret_cast<double*>(source->data);
 
   if (hp) {
-    FilterSeriesHP(x, work, range, HPLambda());
+    if (range.end >= range.start && FilterSeriesHP(x, work, range, HPLambda()) == 0) error(msg::kNoUsableEntries);
     if (type == kHPDetrend) {
       for (int64_t t = range.start; t <= range.end; ++t) work[t] = x[t] - work[t];
     }

@@ -3,6 +3,9 @@
 // the dynamic forecasts from the orthogonalised responses.
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "base/dateinfo.h"
 
 #include "base/messages.h"
 #include "estimators/work_arrays.h"
@@ -13,7 +16,9 @@
 #include "language/workspace/matrix.h"
 #include "language/workspace/model.h"
 #include "language/workspace/range.h"
+#include "language/workspace/series.h"
 #include "language/workspace/series_walk.h"
+#include "reports/result_variables.h"
 
 namespace zota {
 
@@ -29,9 +34,51 @@ void ErrorsOption(FORECAST& f) {
   BindSeriesData(f);
 }
 
+// A linear model's series that no equation solves must have data wherever the forecasts
+// read them: the first one to run out, by the entry it lacks, is named once, since every
+// forecast from there on is NA.
+void ExogenousCoverage(const FORECAST& f) {
+  if (f.modelKind != 0) return;
+  const SERIES* lacking = nullptr;
+  int64_t at = 0;
+  for (int64_t i = 0; i < f.count; ++i) {
+    const COMMONEQUATIONWORK& w = f.work[i];
+    for (int64_t k = 0; k < w.termCount; ++k) {
+      if (w.termEquation[k] >= 0 || w.termKind[k] != kTermSeries || w.terms[k].series == nullptr) continue;
+      const int64_t lag = w.terms[k].lag;
+      for (int64_t t = f.range.first; t <= f.range.last && (lacking == nullptr || t < at); ++t)
+        if (IsMissing(w.termValues[k].At(t - lag))) {
+          lacking = w.terms[k].series;
+          at = t;
+          break;
+        }
+    }
+  }
+  if (lacking == nullptr) return;
+  char date[128] = "";
+  baseDate.dateField(long(at), date, TRUE);
+  const char* text = date;
+  while (*text == ' ') ++text;
+  warn(msg::kExogenousEnds, SeriesNameOf(lacking), text);
+}
+
+// Where each equation's forecast is NA, by step.
+std::vector<char> MissingForecasts(const FORECAST& f) {
+  const int64_t steps = std::max<int64_t>(f.steps, 0);
+  std::vector<char> na(size_t(f.count * steps), 0);
+  for (int64_t i = 0; i < f.count; ++i)
+    for (int64_t k = 0; k < steps; ++k) {
+      const COMMONEQUATIONWORK& w = f.work[i];
+      const int64_t t = f.range.first + k;
+      const double value = f.modelKind == 0 ? w.solution.At(t) : w.depValues.At(t);
+      na[size_t(i * steps + k)] = IsMissing(value) ? 1 : 0;
+    }
+  return na;
+}
+
 // The standard error at horizon h is the root of the sum of the squared responses to each
 // orthogonalised shock over horizons 1..h: one shocks-only solution per factor column.
-void StandardErrors(FORECAST& f, MATRIX* stderrs) {
+void StandardErrors(FORECAST& f, MATRIX* stderrs, const std::vector<char>& forecastNA) {
   void** handles = MatrixSeriesHandles(stderrs, long(f.count), 1);
   // Responses are those of the linear form; a model of nonlinear formulas has none.
   if (f.modelKind != 0) error(msg::kNeedsLinearEquations, "FORECAST(STDERRS)");
@@ -46,6 +93,7 @@ void StandardErrors(FORECAST& f, MATRIX* stderrs) {
   ForecastAnalyze(f, kModelResponses);
   // The model's covariance, else the equations' own variances.
   FactorFromOptions(f, nullptr, nullptr, nullptr);
+  f.RequireShocks("FORECAST(STDERRS)");
   double* sums = TempDoubles(long(std::max<int64_t>(n * steps, 1)));
   std::fill(sums, sums + n * steps, 0.0);
   for (int64_t c = 0; c < f.stochasticCount; ++c) {
@@ -66,7 +114,8 @@ void StandardErrors(FORECAST& f, MATRIX* stderrs) {
     double total = 0;
     for (int64_t k = 0; k < steps; ++k) {
       total += sums[i * steps + k];
-      out[first + k] = std::sqrt(total);
+      // No standard error for a forecast that is not there.
+      out[first + k] = forecastNA[size_t(i * steps + k)] != 0 ? missing : std::sqrt(total);
     }
   }
 }
@@ -93,6 +142,8 @@ void ForecastInstruction() {
                OptionInteger(kForecastOptPat) != 0, OptionObject<MATRIX>(kForecastOptMat), 0, false);
   AccumulatorFromOption(f, OptionObject<MATRIX>(kForecastOptAcc), "ACC");
   SolveModel(f);
+  ExogenousCoverage(f);
+  const std::vector<char> forecastNA = MissingForecasts(f);
   // A negative skip would copy from before the forecasts: taken as none.
   f.skip = std::max<int64_t>(OptionInteger(kForecastOptSki), 0);
   if (auto* results = OptionObject<MATRIX>(kForecastOptRes)) {
@@ -104,7 +155,7 @@ void ForecastInstruction() {
   f.CopyResults();
   if (OptionInteger(kForecastOptPri) != 0 || OptionGiven(kForecastOptWin))
     Print(f, kPrintDates, OptionText(kForecastOptWin), OptionText(kForecastOptTit));
-  if (auto* stderrs = OptionObject<MATRIX>(kForecastOptStd)) StandardErrors(f, stderrs);
+  if (auto* stderrs = OptionObject<MATRIX>(kForecastOptStd)) StandardErrors(f, stderrs, forecastNA);
 }
 
 }  // namespace zota

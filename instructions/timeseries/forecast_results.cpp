@@ -3,6 +3,7 @@
 // values.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "base/dateinfo.h"
 #include "base/messages.h"
@@ -72,9 +73,14 @@ void FactorFromOptions(FORECAST& f, MATRIX* cv, MATRIX* factorOption, const char
                 factorOption->columns, factorName);
     return;
   }
-  if (cv == nullptr && f.model != nullptr) cv = f.model->covariance;
+  std::string shown;
+  if (cv == nullptr && f.model != nullptr && f.model->covariance != nullptr) {
+    cv = f.model->covariance;
+    shown = std::string("of model ") + f.model->name;
+  }
   if (cv != nullptr) {
-    f.VCVFactor(RealData(cv), cv->rows, cv->columns, cv->name, nullptr, 0, 0, nullptr);
+    if (shown.empty()) shown = cv->name;
+    f.VCVFactor(RealData(cv), cv->rows, cv->columns, shown.c_str(), nullptr, 0, 0, nullptr);
     return;
   }
   f.VCVFactor(nullptr, 0, 0, nullptr, nullptr, 0, 0, nullptr);

@@ -4,6 +4,7 @@
 // residuals turned by the inverse of a factor of their covariance. Base and components add
 // up to the path the model makes from the residuals.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "base/dateinfo.h"
@@ -31,6 +32,7 @@ namespace {
 
 struct Decomposition {
   int64_t n = 0, k = 0, first = 0, last = -1, length = 0;
+  int64_t rank = 0;              // of the factor
   double* components = nullptr;  // (k + 1) x n x T: component, equation, entry
   double* factor = nullptr;      // k x k, column-major: F(l, c) the impact of shock c on l
   double* inverse = nullptr;
@@ -51,7 +53,42 @@ void Factor(FORECAST& f, Decomposition& d) {
     for (int64_t l = 0; l < k; ++l) d.factor[l + c * k] = f.factor[l + c * k];
   std::copy(d.factor, d.factor + k * k, d.inverse);
   auto* order = static_cast<long*>(EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(k, 1)), sizeof(long)));
-  ginvGeneralized(d.inverse, long(k), order, TempDoubles(long(2 * k)), nullptr);
+  d.rank = k - ginvGeneralized(d.inverse, long(k), order, TempDoubles(long(2 * k)), nullptr);
+}
+
+// The components add up to the data only when every entry's residuals lie in the span of
+// the factor's columns (F G r = r): always so for a factor of their own covariance, not for
+// any factor of lower rank. Such a factor is refused; one that spans them is warned of.
+void CheckFactorSpan(const Decomposition& d) {
+  if (d.rank >= d.k) return;
+  const int64_t k = d.k;
+  double* u = TempDoubles(long(k));
+  for (int64_t t = d.first; t <= d.last; ++t) {
+    double size = 0, off = 0;
+    for (int64_t c = 0; c < k; ++c) {
+      u[c] = 0;
+      for (int64_t m = 0; m < k; ++m) {
+        const double r = d.residuals[m].Has() ? d.residuals[m].At(t) : 0.0;
+        if (!IsMissing(r)) u[c] += d.inverse[c + m * k] * r;
+      }
+    }
+    for (int64_t l = 0; l < k; ++l) {
+      const double r = d.residuals[l].Has() ? d.residuals[l].At(t) : 0.0;
+      if (IsMissing(r)) continue;
+      double back = 0;
+      for (int64_t c = 0; c < k; ++c) back += d.factor[l + c * k] * u[c];
+      size = std::max(size, std::fabs(r));
+      off = std::max(off, std::fabs(back - r));
+    }
+    if (off > 1e-8 * size) {
+      char date[128] = "";
+      baseDate.dateField(long(t), date, TRUE);
+      const char* text = date;
+      while (*text == ' ') ++text;
+      error(msg::kHistoryFactorSpan, int(d.rank), int(k), text);
+    }
+  }
+  warn(msg::kHistoryFactorRank, int(d.rank), int(k), int(k - d.rank));
 }
 
 // Each behavioural equation's residuals over the range; an equation without them counts
@@ -182,6 +219,7 @@ void HistoryInstruction() {
   f.PrepareShocks();
   Factor(f, d);
   Residuals(f, d);
+  CheckFactorSpan(d);
   LabelsFromOption(f, OptionObject<MATRIX>(kHistoryOptLab), f.shockColumns);
   VarLabelsFromOption(f, OptionObject<MATRIX>(kHistoryOptVar));
 

@@ -35,6 +35,7 @@ ImpulsePaths ChooseShocks(FORECAST& f) {
   MATRIX* cv = ParamObject<MATRIX>(4);
   if (cv == nullptr) cv = OptionObject<MATRIX>(kImpulseOptCv);
   FactorFromOptions(f, cv, OptionObject<MATRIX>(kImpulseOptFac), "FACTOR");
+  f.RequireShocks("IMPULSE");
   const int64_t column = ParamInteger(3, 0) != 0 ? ParamInteger(3, 0) : OptionInteger(kImpulseOptCol);
   if (column != 0) {
     if (column < 1 || column > f.shockColumns)

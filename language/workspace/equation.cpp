@@ -103,14 +103,32 @@ void EQUATION::Enter(EQUATION* e) {
   e->entered = 1;
 }
 
+namespace {
+
+EQUATION* Unlabelled(int64_t k) {
+  EQUATION* e = EQUATION::Create(kPermanent);
+  char label[32];
+  std::snprintf(label, sizeof label, "No Label(%lld)", static_cast<long long>(k));
+  std::memcpy(e->name, label, std::min<size_t>(std::strlen(label), kObjectNameBytes - 1));
+  return e;
+}
+
+}  // namespace
+
 void EQUATION::GenerateHandles(int64_t n) {
-  for (int64_t k = TableLength() + 1; k <= n; ++k) {
-    EQUATION* e = Create(kPermanent);
-    char label[32];
-    std::snprintf(label, sizeof label, "No Label(%lld)", static_cast<long long>(k));
-    std::memcpy(e->name, label, std::min<size_t>(std::strlen(label), kObjectNameBytes - 1));
-    Enter(e);
-  }
+  for (int64_t k = TableLength() + 1; k <= n; ++k) Enter(Unlabelled(k));
+}
+
+void EQUATION::Relocate(int64_t k) {
+  if (k < 1 || k > TableLength()) return;
+  auto** slots = static_cast<EQUATION**>(table->data);
+  EQUATION* moved = slots[k - 1];
+  EQUATION* fresh = Unlabelled(k);
+  fresh->number = k;
+  fresh->entered = 1;
+  slots[k - 1] = fresh;
+  moved->entered = 0;
+  Enter(moved);
 }
 
 EQUATION* EQUATION::GetHandle(int64_t k) {

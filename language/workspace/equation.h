@@ -48,6 +48,9 @@ class EQUATION : public Univariate {
   static EQUATION* GetHandle(int64_t k);
   // Enters a permanent equation in the table, once.
   static void Enter(EQUATION* equation);
+  // Moves equation k (1..TableLength()) to a new place at the end of the table and puts a
+  // new undefined equation at k: whoever holds the old one by pointer keeps it.
+  static void Relocate(int64_t k);
   // The table is rebuilt with the permanent storage.
   static void ForgetTable();
   static int64_t TableLength();

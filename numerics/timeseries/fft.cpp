@@ -24,9 +24,11 @@ constexpr int kMaxFactors = 64;
 
 // ---- Radix passes ------------------------------------------------------------------------
 // Each butterfly reads x_m = a[i + m L], forms the r-point transform and stores y_s w^s.
-// The twiddle w = e^(-i l theta) is a running product over l (never recomputed from angles).
-// It is run for a chunk of l at a time into a small table, so that the butterflies of a
-// chunk are independent and the compiler can vectorise them.
+// The twiddles of a chunk of l at a time go into a small table, so that the butterflies of a
+// chunk are independent and the compiler can vectorise them. Each twiddle is the product of
+// two factors computed from exactly reduced angles, e^(-i s l0 theta) for the chunk and
+// e^(-i s q theta) for the place in it: a running product over a whole pass would lose about
+// one digit per factor of ten in length.
 
 constexpr long kChunk = 64;
 
@@ -150,21 +152,52 @@ template <int R>
   }
 }
 
-// The twiddles w^1 .. w^(R-1) of the next count butterflies, w advanced by the running
-// product (wr, wi) with step (c, -s).
+// e^(-2 pi i num/den), the angle reduced in integers so that it stays exact at any length.
+inline void UnitRoot(long num, long den, double& wr, double& wi) {
+  const double a = 2 * std::numbers::pi * static_cast<double>(num % den) / static_cast<double>(den);
+  wr = std::cos(a), wi = -std::sin(a);
+}
+
+// The twiddles w^s = e^(-i s l theta), s = 1 .. R - 1, for l = l0 + q within one chunk: the
+// chunk's own factor times the in-chunk factor of the table base (base[s - 1][q] holds
+// e^(-i s q theta)). Higher powers are products of the first (a few roundings each).
 template <int R>
-[[gnu::always_inline]] inline void NextTwiddles(ChunkTwiddles& tw, long count, double c,
-                                                double s, double& wr, double& wi) {
-  for (long q = 0; q < count; ++q) {
-    const double t = wr * c + wi * s;
-    wi = wi * c - wr * s;
-    wr = t;
-    tw.r[0][q] = wr, tw.i[0][q] = wi;
-    for (int p = 1; p < R - 1; ++p) {
-      tw.r[p][q] = tw.r[p - 1][q] * wr - tw.i[p - 1][q] * wi;
-      tw.i[p][q] = tw.r[p - 1][q] * wi + tw.i[p - 1][q] * wr;
+[[gnu::always_inline]] inline void ChunkTwiddlesAt(ChunkTwiddles& tw, const ChunkTwiddles& base,
+                                                   long l0, long count, long span) {
+  double sr[4], si[4];
+  UnitRoot(l0, span, sr[0], si[0]);
+  for (int p = 1; p < R - 1; ++p) {
+    sr[p] = sr[p - 1] * sr[0] - si[p - 1] * si[0];
+    si[p] = sr[p - 1] * si[0] + si[p - 1] * sr[0];
+  }
+  for (int p = 0; p < R - 1; ++p) {
+    const double cr = sr[p], ci = si[p];
+    for (long q = 0; q < count; ++q) {
+      const double br = base.r[p][q], bi = base.i[p][q];
+      tw.r[p][q] = cr * br - ci * bi;
+      tw.i[p][q] = cr * bi + ci * br;
     }
   }
+}
+
+// The in-chunk factors of a pass from two tables of eight angles each (q = 8a + b), so that a
+// pass costs 16 sines and cosines, not one per twiddle.
+template <int R>
+inline void BaseTwiddles(ChunkTwiddles& base, long L, long span) {
+  static_assert(kChunk == 64);
+  const long count = std::min(kChunk, L);
+  double hr[8], hi[8], lr[8], li[8];
+  for (int k = 0; k < 8; ++k) UnitRoot(8 * k, span, hr[k], hi[k]), UnitRoot(k, span, lr[k], li[k]);
+  for (long q = 0; q < count; ++q) {
+    const double ar = hr[q >> 3], ai = hi[q >> 3], br = lr[q & 7], bi = li[q & 7];
+    base.r[0][q] = ar * br - ai * bi;
+    base.i[0][q] = ar * bi + ai * br;
+  }
+  for (int p = 1; p < R - 1; ++p)
+    for (long q = 0; q < count; ++q) {
+      base.r[p][q] = base.r[p - 1][q] * base.r[0][q] - base.i[p - 1][q] * base.i[0][q];
+      base.i[p][q] = base.r[p - 1][q] * base.i[0][q] + base.i[p - 1][q] * base.r[0][q];
+    }
 }
 
 // One pass of radix R over span K: every block of K values gets L = K/R butterflies. Each
@@ -173,15 +206,13 @@ template <int R>
 template <int R>
 [[gnu::always_inline]] inline void RadixPassOf(double* re, double* im, long n, long span) {
   const long L = span / R;
-  const double theta = 2 * std::numbers::pi / static_cast<double>(span);
-  const double c = std::cos(theta), s = std::sin(theta);
   for (long b = 0; b < n; b += span)
     Chunk<R>(re, im, b, L, 1, nullptr);  // l = 0: the factors are 1 and are not applied
-  ChunkTwiddles tw;
-  double wr = 1, wi = 0;
+  ChunkTwiddles tw, base;
+  BaseTwiddles<R>(base, L, span);
   for (long l0 = 1; l0 < L; l0 += kChunk) {
     const long count = std::min(kChunk, L - l0);
-    NextTwiddles<R>(tw, count, c, s, wr, wi);
+    ChunkTwiddlesAt<R>(tw, base, l0, count, span);
     for (long b = 0; b < n; b += span) Chunk<R>(re, im, b + l0, L, count, &tw);
   }
 }
@@ -206,14 +237,12 @@ __attribute__((target_clones("avx2", "default"))) void RadixPass(double* re, dou
 template <int R>
 [[gnu::always_inline]] inline void AdjointPassOf(double* re, double* im, long n, long span) {
   const long L = span / R;
-  const double theta = 2 * std::numbers::pi / static_cast<double>(span);
-  const double c = std::cos(theta), s = std::sin(theta);
   for (long b = 0; b < n; b += span) Chunk<R>(re, im, b, L, 1, nullptr);
-  ChunkTwiddles tw;
-  double wr = 1, wi = 0;
+  ChunkTwiddles tw, base;
+  BaseTwiddles<R>(base, L, span);
   for (long l0 = 1; l0 < L; l0 += kChunk) {
     const long count = std::min(kChunk, L - l0);
-    NextTwiddles<R>(tw, count, c, s, wr, wi);
+    ChunkTwiddlesAt<R>(tw, base, l0, count, span);
     for (long b = 0; b < n; b += span) {
       for (int leg = 1; leg < R; ++leg) {
         double* __restrict lr = re + b + l0 + leg * L;
@@ -247,20 +276,13 @@ __attribute__((target_clones("avx2", "default"))) void AdjointPass(double* re, d
 
 // ---- Cofactor stage ----------------------------------------------------------------------
 
-// Direct transform of each contiguous block of K values, with the table of e^(-2 pi i j/K)
-// filled by the rotation recurrence.
+// Direct transform of each contiguous block of K values over the table of e^(-2 pi i j/K).
 void DirectStage(double* re, double* im, long n, long K) {
   double* tc = static_cast<double*>(EMemoryManager::AllocTemp(4 * K, sizeof(double)));
   double* ts = tc + K;
   double* xr = ts + K;
   double* xi = xr + K;
-  const double phi = 2 * std::numbers::pi / static_cast<double>(K);
-  const double cp = std::cos(phi), sp = std::sin(phi);
-  tc[0] = 1, ts[0] = 0;
-  for (long j = 0; j + 1 < K; ++j) {
-    tc[j + 1] = tc[j] * cp + ts[j] * sp;
-    ts[j + 1] = ts[j] * cp - tc[j] * sp;
-  }
+  for (long j = 0; j < K; ++j) UnitRoot(j, K, tc[j], ts[j]);
   for (long b = 0; b < n; b += K) {
     for (long m = 0; m < K; ++m) xr[m] = re[b + m], xi[m] = im[b + m];
     for (long q = 0; q < K; ++q) {

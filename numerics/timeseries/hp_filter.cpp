@@ -11,9 +11,9 @@
 
 namespace zota {
 
-void FilterSeriesHP(const double* y, double* out, const RANGEINFO& range, double lambda) {
+int64_t FilterSeriesHP(const double* y, double* out, const RANGEINFO& range, double lambda) {
   const int64_t t0 = range.start, n = range.Count();
-  if (n <= 0) return;
+  if (n <= 0) return 0;
   TempScope scope;
   auto alloc = [](int64_t count) {
     return static_cast<double*>(EMemoryManager::AllocTemp(uint64_t(count), sizeof(double)));
@@ -31,9 +31,13 @@ void FilterSeriesHP(const double* y, double* out, const RANGEINFO& range, double
     b[i] = in ? y[t] : 0.0;
     observed += in ? 1 : 0;
   }
+  if (n <= 2) {
+    for (int64_t i = 0; i < n; ++i) out[t0 + i] = d0[i] != 0 ? b[i] : missing;
+    return observed;
+  }
   if (observed < 2) {
     for (int64_t i = 0; i < n; ++i) out[t0 + i] = missing;
-    return;
+    return observed;
   }
   for (int64_t r = 0; r + 2 < n; ++r) {  // lambda D'D, one second difference (1, -2, 1) a row
     d0[r] += lambda, d0[r + 1] += 4 * lambda, d0[r + 2] += lambda;
@@ -52,7 +56,7 @@ void FilterSeriesHP(const double* y, double* out, const RANGEINFO& range, double
     }
     if (!(d > 0) || d == HUGE_VAL) {  // lambda <= 0 over a gap leaves the trend undetermined
       for (int64_t j = 0; j < n; ++j) out[t0 + j] = missing;
-      return;
+      return observed;
     }
     d0[i] = d, d1[i] = l1, d2[i] = l2;
   }
@@ -66,6 +70,7 @@ void FilterSeriesHP(const double* y, double* out, const RANGEINFO& range, double
     if (i + 2 < n) b[i] -= d2[i + 2] * b[i + 2];
   }
   for (int64_t i = 0; i < n; ++i) out[t0 + i] = b[i];
+  return observed;
 }
 
 }  // namespace zota

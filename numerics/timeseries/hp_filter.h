@@ -10,9 +10,10 @@ namespace zota {
 // lambda, started fully diffuse. Equivalently it minimises the sum over the observed
 // entries of (y - trend)^2 plus lambda times the sum of the squared second differences of
 // the trend over the whole range, so a missing value (or an entry the range's mask skips)
-// gets an interpolated trend. With fewer than two observations the trend is not determined
-// and every entry of the range receives the missing value. Entries outside the range are
-// not touched.
-void FilterSeriesHP(const double* y, double* out, const RANGEINFO& range, double lambda);
+// gets an interpolated trend. A range of one or two entries has no second difference: the
+// trend is the data. Otherwise, with fewer than two observations the trend is not
+// determined and every entry of the range receives the missing value. Entries outside the
+// range are not touched. Returns the number of observed entries.
+int64_t FilterSeriesHP(const double* y, double* out, const RANGEINFO& range, double lambda);
 
 }  // namespace zota

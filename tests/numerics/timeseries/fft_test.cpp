@@ -7,7 +7,10 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
+#include <fstream>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "base/memory.h"
@@ -106,6 +109,50 @@ TEST(Fft, ClosedForms) {
   EXPECT_EQ(Fft({2.5}, {-1})[0].re, 2.5);
   const std::vector<COMPLEX> two = Fft({1, 4}, {2, -3});
   EXPECT_TRUE(two[0].re == 5 && two[0].im == -1 && two[1].re == -3 && two[1].im == 5);
+}
+
+// numpy's transform at long lengths (fft_reference.py): the forward values at its bins and
+// the round trip, each within 1e-13 of the largest magnitude, where a twiddle recurrence
+// run over a whole pass drifted to 1e-8 and beyond.
+TEST(Fft, AgreesWithNumpyAtLongLengths) {
+  std::ifstream in(ZOTA_SOURCE_DIR "/tests/numerics/timeseries/fft_reference.txt");
+  ASSERT_TRUE(in) << "fft_reference.txt";
+  std::string word;
+  std::getline(in, word);  // heading
+  int lengths = 0;
+  while (in >> word) {
+    ASSERT_EQ(word, "length");
+    long n, count;
+    double numpyTrip, numpyPeak;
+    in >> n >> numpyTrip >> numpyPeak >> count;
+    std::vector<double> re(n), im(n);
+    for (long j = 0; j < n; ++j) {
+      re[j] = static_cast<double>((j * 7919 + 13) % 1009) / 1009.0 - 0.5;
+      im[j] = static_cast<double>((j * 104729 + 7) % 997) / 997.0 - 0.5;
+    }
+    const std::vector<COMPLEX> got = Fft(re, im);
+    double forward = 0;
+    for (long b = 0; b < count; ++b) {
+      long k;
+      double yr, yi;
+      in >> k >> yr >> yi;
+      forward = std::max(forward, std::hypot(got[k].re - yr, got[k].im - yi));
+    }
+    std::vector<double> br(n), bi(n);
+    for (long k = 0; k < n; ++k) br[k] = got[k].re, bi[k] = -got[k].im;
+    const std::vector<COMPLEX> back = Fft(br, bi);
+    double trip = 0, size = 0;
+    for (long j = 0; j < n; ++j) {
+      trip = std::max({trip, std::fabs(back[j].re / n - re[j]), std::fabs(-back[j].im / n - im[j])});
+      size = std::max({size, std::fabs(re[j]), std::fabs(im[j])});
+    }
+    std::printf("n %8ld  round trip %.2e (numpy %.2e)  forward vs numpy %.2e\n", n, trip / size,
+                numpyTrip, forward / numpyPeak);
+    EXPECT_LT(trip / size, 1e-13) << "n = " << n;
+    EXPECT_LT(forward / numpyPeak, 1e-13) << "n = " << n;
+    ++lengths;
+  }
+  EXPECT_EQ(lengths, 4);
 }
 
 }  // namespace
