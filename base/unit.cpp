@@ -160,7 +160,7 @@ LOGICAL UNIT::ResourceOpen(const char* title, const char* resource, ACCESSCODE a
   }
   // The batch listing replaces its file when the run ends: a file written under its name
   // would be lost, so only the listing's own unit may write there.
-  if (result > 0 && (access & kAccessWrite) && !Manager->batchListing.empty() &&
+  if (result > 0 && (access & kAccessWrite) && Manager != nullptr && !Manager->batchListing.empty() &&
       std::strcmp(name, "OUTPUT") != 0 && SamePlace(opened, Manager->batchListing.c_str())) {
     device->Abandon();
     error(msg::kOutputIsListing, opened);

@@ -44,7 +44,8 @@ TEST(ForeignFormatPrograms, WorkbooksWrittenAndReadBack) {
 }
 
 // What COPY writes opens in another program's reader (Debian's python3-xlrd) with the
-// same numbers.
+// same numbers, a missing value as the sheet's #N/A; R's readxl keeps that column numeric
+// with NA (as text "NA" it typed the column as text).
 TEST(ForeignFormatPrograms, WrittenWorkbooksOpenElsewhere) {
   if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") != 0) GTEST_SKIP() << "python3-xlrd is not installed";
   ScratchFolder folder;
@@ -54,10 +55,16 @@ TEST(ForeignFormatPrograms, WrittenWorkbooksOpenElsewhere) {
   ASSERT_EQ(run.status, 0) << run.listing;
   const std::string command = "cd '" + folder.Path() +
                               "' && /usr/bin/python3 -c \"import xlrd; s = xlrd.open_workbook('b.xls').sheet_by_index(0);"
-                              " print([s.row_values(i) for i in range(s.nrows)])\" > rows.txt";
+                              " print([[xlrd.error_text_from_code[c.value] if c.ctype == xlrd.XL_CELL_ERROR else c.value"
+                              " for c in s.row(i)] for i in range(s.nrows)])\" > rows.txt";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(ScratchFolder::Read(folder.File("rows.txt")),
-            "[['A', 'B'], [0.25, -1.0], [0.5, 'NA'], [0.75, -3.0]]\n");
+            "[['A', 'B'], [0.25, -1.0], [0.5, '#N/A'], [0.75, -3.0]]\n");
+  if (std::system("Rscript -e 'library(readxl)' >/dev/null 2>&1") != 0) return;
+  const std::string r = "cd '" + folder.Path() +
+                        "' && Rscript -e 'x <- readxl::read_xls(\"b.xls\"); cat(class(x$B), x$B, \"\\n\")' > r.txt";
+  ASSERT_EQ(std::system(r.c_str()), 0);
+  EXPECT_EQ(ScratchFolder::Read(folder.File("r.txt")), "numeric -1 NA -3 \n");
 }
 
 TEST(ForeignFormatPrograms, StatisticsFilesFromOtherPrograms) {

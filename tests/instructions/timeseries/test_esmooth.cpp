@@ -91,16 +91,21 @@ TEST_F(ESmoothTest, SearchKeepsTheBestVertex) {
 TEST_F(ESmoothTest, SelectTriesTheAdmissibleModels) {
   LoadGas();
   std::string listing = Run("ESMOOTH(TREND=SELECT,SEASONAL=SELECT,SPAN=4) GAS\n");
-  ASSERT_EQ(ErrorCode, 0) << listing;
+  // The chosen model's search stopped at its limit: the message says so, with the steps it
+  // took and no option ESMOOTH does not have, and the table marks the fits that stopped.
+  ASSERT_EQ(ErrorCode, msg::kSmoothingNotConverged) << listing;
   ASSERT_NE(listing.find("Model Selection"), std::string::npos) << listing;
   EXPECT_EQ(Candidates(listing), 9) << listing;
   EXPECT_NE(listing.find("Model with TREND=Exponential , SEASONAL=Multiplicative"), std::string::npos);
-  // The chosen model's search stopped at its limit: the report says so.
-  EXPECT_NE(listing.find("NO CONVERGENCE"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("did not converge in 187 simplex steps"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("ITERS"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Exponential      Multiplicative  120683.89  772.08 not converged"), std::string::npos)
+      << listing;
+  EXPECT_NE(listing.find("None             None           3622516.67 1130.10\n"), std::string::npos) << listing;
   EXPECT_EQ(Integer("%CONVERGED"), 0);
   // A zero in the data leaves the linear and additive forms, without a warning.
   listing = Run("SET GAS 5 5 = 0.0\nESMOOTH(TREND=SELECT,SEASONAL=SELECT,SPAN=4) GAS\n");
-  ASSERT_EQ(ErrorCode, 0) << listing;
+  ASSERT_EQ(ErrorCode, Integer("%CONVERGED") != 0 ? 0 : msg::kSmoothingNotConverged) << listing;
   EXPECT_EQ(Candidates(listing), 4) << listing;
   EXPECT_EQ(listing.find("positive"), std::string::npos) << listing;
   // Asked for by name, the exponential form is replaced with a warning.
@@ -122,7 +127,7 @@ TEST_F(ESmoothTest, EdgeCases) {
   EXPECT_EQ(ErrorOf("ESMOOTH(TREND=LINEAR,ALPHA=40,GAMMA=40) GAS\n"), 1502);
   // CONSTRAIN searches; the constants stay admissible.
   listing = Run("ESMOOTH(TREND=LINEAR,SEASONAL=ADDITIVE,SPAN=4,CONSTRAIN,NOPRINT) GAS\n");
-  ASSERT_EQ(ErrorCode, 0) << listing;
+  ASSERT_EQ(ErrorCode, Integer("%CONVERGED") != 0 ? 0 : msg::kSmoothingNotConverged) << listing;
   const double a = Number("%ESALPHA");
   EXPECT_GE(a, 0.0);
   EXPECT_LE(a, 1.0);
