@@ -65,6 +65,19 @@ namespace {
 
 const double* RealData(MATRIX* m) { return m != nullptr ? static_cast<const double*>(m->data) : nullptr; }
 
+// A covariance as the factor reads it, packed by rows: a square RECTANGULAR matrix (what
+// COMPUTE makes of ||1|1,1|0,0,2||) gives its lower triangle, as written; read as packed it
+// would give other numbers.
+const double* PackedCovariance(MATRIX* cv) {
+  if (cv->shape != kShapeRectangular || cv->data == nullptr || cv->rows != cv->columns) return RealData(cv);
+  const long n = long(cv->rows);
+  const double* d = RealData(cv);
+  double* packed = TempDoubles(n * (n + 1) / 2);
+  for (long i = 0; i < n; ++i)
+    for (long j = 0; j <= i; ++j) packed[i * (i + 1) / 2 + j] = cv->transposed != 0 ? d[j + i * n] : d[i + j * n];
+  return packed;
+}
+
 }  // namespace
 
 void FactorFromOptions(FORECAST& f, MATRIX* cv, MATRIX* factorOption, const char* factorName) {
@@ -79,8 +92,8 @@ void FactorFromOptions(FORECAST& f, MATRIX* cv, MATRIX* factorOption, const char
     shown = std::string("of model ") + f.model->name;
   }
   if (cv != nullptr) {
-    if (shown.empty()) shown = cv->name;
-    f.VCVFactor(RealData(cv), cv->rows, cv->columns, shown.c_str(), nullptr, 0, 0, nullptr);
+    if (shown.empty()) shown = cv->name[0] != '\0' ? cv->name : "CV";
+    f.VCVFactor(PackedCovariance(cv), cv->rows, cv->columns, shown.c_str(), nullptr, 0, 0, nullptr);
     return;
   }
   f.VCVFactor(nullptr, 0, 0, nullptr, nullptr, 0, 0, nullptr);

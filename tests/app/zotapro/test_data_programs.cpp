@@ -106,6 +106,49 @@ TEST(DataPrograms, DatesCalendarAndDayNumbers) {
   CheckAll(folder, cases, std::size(cases));
 }
 
+// What a read leaves out or fills in is said: blank fields read as 0 under the default BLA
+// (pandas and R write a missing value as an empty field, which R reads as NA:
+// reference/blank_fields_reference.R), a read past the default end, and a column of
+// dates whose name a series could have.
+TEST(DataPrograms, ReadsSayWhatTheyFilledAndLeftOut) {
+  ScratchFolder folder;
+  folder.Write("yr.csv", "YR,GDP\n1990,4\n1991,5\n");
+  const std::string pandas = "CALENDAR(Q) 2010 1\nOPEN DATA \"" ZOTA_TEST_DATA_DIR "/datafiles/pandas_quarterly_dates.csv\"\n";
+  const std::string gas = "OPEN DATA \"" ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/ukgas.csv\"\n";
+  const DataCase cases[] = {
+      {pandas + "DATA(FORMAT=CSV,ORG=COL)\nDISPLAY GDP(3)\n", 0,
+       "## 1 blank fields were read as 0, the first in GDP at 2010-07-01: BLA=MISSING reads them as NA\n"
+       "DISPLAY GDP(3)\n0.00000\n"},
+      {pandas + "DATA(FORMAT=CSV,ORG=COL,BLA=MIS)\nDISPLAY GDP(3)\n", 0, "DATA(FORMAT=CSV,ORG=COL,BLA=MIS)\nDISPLAY GDP(3)\nNA\n"},
+      // 48 entries set the default end; 108 quarters read later stop there for SET.
+      {"CALENDAR(A) 1\n" + gas + "DATA(FORMAT=CSV,ORG=COL) 1 48 GAS\nCALENDAR(Q) 1960:1\n" + gas +
+           "DATA(FORMAT=CSV,ORG=COL) 1960:1 1986:4 GAS\n",
+       0, "## DATA read to entry 1986:04, past the default end 1971:04: instructions without a range still stop at 1971:04"},
+      {"CALENDAR(A) 1990\nALLOCATE 1991:1\nOPEN DATA yr.csv\nDATA(FORMAT=CSV,ORG=COL)\n", 0,
+       "## Column YR of the file is not read: it holds the dates the values are placed by"},
+  };
+  CheckAll(folder, cases, std::size(cases));
+  // Said once, and not for a read that asks for NA or finds no blank.
+  EXPECT_EQ(CountOf(RunDataProgram(folder, cases[0].program + cases[0].program).listing, "blank fields"), 2u);
+  EXPECT_EQ(CountOf(RunDataProgram(folder, cases[1].program).listing, "##"), 0u);
+}
+
+// Header lines before free-format numbers are passed over with SKI; a file of columns read
+// by rows fails on its first name, and the hint says why.
+TEST(DataPrograms, HeadersAndLayoutsOfTextFiles) {
+  ScratchFolder folder;
+  folder.Write("col.csv", "YEAR,GDP,CONS\n1990,1.5,2.5\n1991,1.7,2.6\n1992,1.9,2.8\n");
+  const DataCase cases[] = {
+      {"ALLOCATE 4\nSET A = T/4.0\nSET B = -T\nOPEN COPY h.txt\nCOPY(FORMAT=FREE,ORG=COL,HEA=1) 1 4 A B\n"
+       "Made by a program\nCLOSE COPY\nOPEN DATA h.txt\nDATA(FORMAT=FREE,ORG=COL,SKI=1) 1 4 X Y\nDISPLAY X(2) Y(4)\n",
+       0, "\n0.50000 -4.00000\n"},
+      {"ALLOCATE 3\nOPEN DATA col.csv\nDATA(FORMAT=CSV) 1 3 GDP\n", 1,
+       "## Expected a real number, found YEAR\n"
+       "## DATA read no series from the file: its first row holds names; for series in columns give ORG=COL"},
+  };
+  CheckAll(folder, cases, std::size(cases));
+}
+
 TEST(DataPrograms, Refusals) {
   ScratchFolder folder;
   folder.Write("a.csv", "A\n1\n");

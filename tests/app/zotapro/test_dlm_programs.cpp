@@ -47,6 +47,20 @@ TEST(DlmPrograms, ReportsAndRefusals) {
        0, {"Diffuse initial states were found", "after 60"}},
       {"Y without C", std::string(kData) + "DLM(A=1.0,SV=1.0,SW=1.0,Y=Y) 1 60\n", 1,
        {"DLM requires C when you use the Y option"}},
+      // No variance at all: the update of entry 2 divides by zero. The states the filter
+      // left from there on (1120 and 0 once) are NA; the smoother's rest on every entry.
+      {"a filter that fails at entry 2",
+       std::string(kData) + "DLM(A=1.0,C=1.0,SV=0.0,SW=0.0,Y=Y,X0=1120.0,SX0=50.0) 1 60 XF VF\n"
+                            "DISPLAY \"F\" ABS(XF(1)(1)-Y(1))<1.0E-10 XF(2)(1) XF(60)(1) VF(60)(1,1)\n",
+       0, {"The model could not be evaluated", "F 1.00000 NA NA NA"}},
+      {"and its smoother",
+       std::string(kData) + "DLM(A=1.0,C=1.0,SV=0.0,SW=0.0,Y=Y,X0=1120.0,SX0=50.0,TYPE=SMOOTH) 1 60 XS VS\n"
+                            "DISPLAY \"S\" XS(1)(1) XS(60)(1) VS(30)(1,1)\n",
+       0, {"The model could not be evaluated", "S NA NA NA"}},
+      {"no observation at all",
+       "ALLOCATE 60\nSET Y = %NA\nDLM(A=1.0,C=1.0,SV=1.0,SW=1.0,Y=Y,X0=1120.0,SX0=50.0) 1 60 XF VF\n"
+       "DISPLAY \"N\" XF(1)(1) XF(60)(1) VF(60)(1,1)\n",
+       0, {"The model could not be evaluated", "N NA NA NA"}},
   };
   for (const Case& c : cases) testing::CheckBatchCase(c);
 }

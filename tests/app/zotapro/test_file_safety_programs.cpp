@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/zotapro/batch_run_support.h"
 #include "base/io_test_support.h"
@@ -165,6 +167,45 @@ TEST(FileSafetyPrograms, AFullDeviceIsAnErrorAndStaysADevice) {
     EXPECT_EQ(sink.status, 0) << write << sink.listing;
     EXPECT_EQ(FileFingerprint(folder.File("sink")), "node " + std::to_string(S_IFCHR));
   }
+}
+
+// The listing replaces its file when the run ends, so a COPY to that name would be lost:
+// it is refused, and the listing keeps the run.
+TEST(FileSafetyPrograms, AnOutputUnderTheListingsNameIsRefused) {
+  ScratchFolder folder;
+  const BatchOutcome o = RunSafely(folder, "ALLOCATE 2\nSET A = T\nOPEN COPY prog.lst\nCOPY(FORMAT=CSV,ORG=COL) 1 2 A\n"
+                                           "DISPLAY \"went on\"\n");
+  EXPECT_EQ(o.status, 1) << o.listing;
+  EXPECT_NE(o.listing.find("prog.lst is the listing of this run, which replaces it when the run ends"),
+            std::string::npos) << o.listing;
+  EXPECT_NE(o.listing.find("COPY(FORMAT=CSV,ORG=COL) 1 2 A\n"), std::string::npos) << o.listing;
+  EXPECT_EQ(o.listing.find("went on\n"), std::string::npos) << o.listing;
+}
+
+// A run killed by a signal leaves its listing so far under a hidden temporary name; the
+// next run in that folder removes those of processes that are gone, and no other.
+TEST(FileSafetyPrograms, KilledRunsLeaveNoTemporariesBehindTheNextRun) {
+  ScratchFolder folder;
+  folder.Write("long.zpf", "DISPLAY \"started\"\nDO I=1,100000000000\n   COMPUTE X=I\nEND DO\n");
+  const std::string command = "cd '" + folder.Path() + "' && (timeout --foreground -s KILL 4 '" ZOTA_BINARY_DIR
+                              "/bin/zotapro' RUN long.zpf > run.out 2> run.err; true)";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto temporaries = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+      if (entry.path().filename().string().rfind(".zota-", 0) == 0) names.push_back(entry.path().filename());
+    return names;
+  };
+  const std::vector<std::string> left = temporaries();
+  ASSERT_FALSE(left.empty()) << "the killed run left no listing";
+  EXPECT_FALSE(std::filesystem::exists(folder.File("long.lst")));
+  EXPECT_NE(ReadWholeFile(folder.File(left.front())).find("started"), std::string::npos);
+  // One of a process that still runs (this one) stays.
+  const std::string mine = ".zota-" + std::to_string(getpid()) + "-1";
+  folder.Write(mine, "in use");
+  const BatchOutcome o = RunSafely(folder, "DISPLAY \"next\"\n");
+  EXPECT_EQ(o.status, 0) << o.listing;
+  EXPECT_EQ(temporaries(), std::vector<std::string>{mine});
 }
 
 TEST(FileSafetyPrograms, AListingThatCannotBeWrittenSaysSoOnTheErrorStream) {

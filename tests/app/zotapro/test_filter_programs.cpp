@@ -46,6 +46,20 @@ TEST(FilterPrograms, StandardFiltersMatchR) {
   for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
+// A range of one or two entries has no second difference: the trend is the data (the
+// closed form in reference/time_series_trust_reference.py), where it was NA without a word;
+// a range without a value is refused as the other filters refuse it.
+TEST(FilterPrograms, HodrickPrescottOverTooFewEntries) {
+  const Case cases[] = {
+      {"one and two entries", "ALLOCATE 10\nSET X = T*T\nFILTER(TYPE=HP) X 3 3 H1\nFILTER(TYPE=HP) X 3 4 H2\n"
+                              "FILTER(TYPE=HPDETREND) X 3 4 C2\nDISPLAY \"H\" H1(3) H2(3) H2(4) C2(3) C2(4)\n",
+       0, {"H 9.00000 9.00000 16.00000 0.00000 0.00000"}},
+      {"no value in the range", "ALLOCATE 10\nSET M = %NA\nFILTER(TYPE=HPDETREND) M 2 9 C\n", 1,
+       {"## No usable entries in the range"}},
+  };
+  for (const Case& c : cases) testing::CheckBatchCase(c);
+}
+
 TEST(FilterPrograms, LagFiltersRangesAndTargets) {
   const std::string x = "SET X 1 10 = T\n";
   const Case cases[] = {

@@ -49,6 +49,44 @@ TEST(SpectralPrograms, TransformsMatchRAndInvertInPlace) {
   for (const Case& c : cases) testing::CheckBatchCase(c);
 }
 
+// y(t) = mod(7919 (t - 1) + 13, 1009) / 1009 - 0.5 transformed at lengths where a twiddle
+// recurrence run over a whole pass lost digits (the round trip of 10^6 + 3 values was off by
+// 4e-6): FFT at two ordinates against numpy and the round trip through IFT, each within
+// 1e-13 of the largest magnitude (reference/time_series_trust_reference.py).
+TEST(SpectralPrograms, LongTransformsKeepTheirDigits) {
+  struct Length {
+    const char* n;
+    const char* peak;
+    const char* third;  // entry n/3 + 1
+    const char* at2[2];
+    const char* at3[2];
+  };
+  const Length lengths[] = {
+      {"7", "1.197812079482637", "3", {"-0.46927651139742327", "-1.1020586797467653"},
+       {"-0.46927651139742321", "-0.42323785901538868"}},
+      {"65536", "7533.9817771069866", "21846", {"0.091192968384446238", "-0.0013146940235900795"},
+       {"-1.7241715257984411", "2.1547014989827775"}},
+      {"65537", "9150.0675575853147", "21846", {"0.034701171067955602", "-0.0012947194269000576"},
+       {"-0.13487827903205998", "-0.49736617790593324"}},
+      {"1000003", "141701.90403762145", "333335", {"-0.4767097509924309", "1.992634814575268e-06"},
+       {"-2.1314923378606849", "0.6533799551232875"}},
+  };
+  for (const Length& l : lengths) {
+    const std::string n = l.n;
+    const std::string gap = std::string("ABS(%REAL(%Z(2,2))-(") + l.at2[0] + "))+ABS(%IMAG(%Z(2,2))-(" + l.at2[1] +
+                            "))+ABS(%REAL(%Z(" + l.third + ",2))-(" + l.at3[0] + "))+ABS(%IMAG(%Z(" + l.third +
+                            ",2))-(" + l.at3[1] + "))";
+    const Case c = {l.n,
+                    "FREQUENCY 3 " + n + "\nSET Y 1 " + n + " = %MOD((T-1)*7919+13,1009)/1009.0-0.5\nRTOC 1 " + n +
+                        "\n# Y\n# 1\nFFT 1 / 2\nCOMPUTE F=(" + gap + ")/" + l.peak +
+                        "\nIFT 2 / 3\nCSUB 3 1 / 3\nCXTR(PAR=ABS,NOPRINT) 3\n"
+                        "DISPLAY \"FORWARD\" F<1.0E-13 \"BACK\" %MAXIMUM<0.5E-13\n",
+                    0,
+                    {"FORWARD 1.00000 BACK 1.00000"}};
+    testing::CheckBatchCase(c);
+  }
+}
+
 TEST(SpectralPrograms, WorkspaceLifecycleAndRefusals) {
   const Case cases[] = {
       {"no series at all, and the length is the default end",
@@ -206,6 +244,10 @@ TEST(SpectralPrograms, ConversionsPolarExtremesAndListing) {
        0, {"E 50.00000 40.00000 30.00000 20.00000"}},
       {"a second card shorter than the first",
        "FREQUENCY 2 8\nSET X 1 6 = T\nSET Y 1 6 = T\nRTOC\n# X Y\n# 1\n", 1, {"Expected 2 values, found 1"}},
+      // Its target card makes series for new names, as every target list does.
+      {"CTOR makes new series", "FREQUENCY 2 4\nSET X 1 4 = T\nRTOC\n# X\n# 1\nFFT 1 / 2\n"
+                                "CTOR 1 4\n# 2 1\n# FTRE NEWX\nDISPLAY \"N\" FTRE(1) NEWX(3)\n",
+       0, {"N 10.00000 3.00000"}},
       {"CTOR with INT=2 over 1..9 writes 5 entries; PAR=IMA",
        "FREQUENCY 1 9\nSET X 1 9 = T\nRTOC\n# X\n# 1\nCLEAR Y\nCTOR(INT=2) 1 9\n# 1\n# Y\n"
        "INQUIRE(SERIES=Y) F L\nDISPLAY \"C\" F L Y(2) Y(5)\nCTOR(PAR=IMA) 1 2\n# 1\n# Y\nDISPLAY \"I\" Y(1)\n",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "batch_run_support.h"
 
@@ -29,6 +30,33 @@ TEST(StatisticsPrograms, EveryInstructionFromOneRun) {
     EXPECT_NE(o.listing.find(part), std::string::npos) << part << "\n" << o.listing;
   EXPECT_EQ(o.listing.find("##"), std::string::npos) << o.listing;
   EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
+}
+
+// Each lag stands over its own value: its last character in the value's last column,
+// whatever width the value's column takes (the lags sat centred, off by up to five).
+TEST(StatisticsPrograms, LagHeadingsStandOverTheirValues) {
+  const testing::BatchOutcome o = testing::RunBatchProgram(
+      "allocate 60\nset x = sin(t/5.0)+0.01*t\nset z = cos(t/7.0)\n"
+      "correlate(number=6,qstats) x\ncross(from=-3,to=3) x z\n");
+  EXPECT_EQ(o.status, 0) << o.listing;
+  auto ends = [](const std::string& line) {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < line.size(); ++i)
+      if (line[i] != ' ' && (i + 1 == line.size() || line[i + 1] == ' ')) at.push_back(i);
+    return at;
+  };
+  int checked = 0;
+  for (const char* heading : {"       1 ", "      -3 "}) {
+    const size_t top = o.listing.find(std::string("\n") + heading);
+    ASSERT_NE(top, std::string::npos) << heading << "\n" << o.listing;
+    const size_t lagsEnd = o.listing.find('\n', top + 1);
+    const size_t valuesEnd = o.listing.find('\n', lagsEnd + 1);
+    const std::string lags = o.listing.substr(top + 1, lagsEnd - top - 1);
+    const std::string values = o.listing.substr(lagsEnd + 1, valuesEnd - lagsEnd - 1);
+    EXPECT_EQ(ends(lags), ends(values)) << lags << "\n" << values;
+    EXPECT_EQ(ends(lags).size(), 6u + checked) << lags;
+    ++checked;
+  }
 }
 
 TEST(StatisticsPrograms, FailedDecompositionEndsTheRun) {
