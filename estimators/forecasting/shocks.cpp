@@ -88,7 +88,7 @@ void FORECAST::VCVFactor(const double* cv, int64_t cvRows, int64_t cvColumns, co
 }
 
 void FORECAST::RequireShocks(const char* what) const {
-  if (factorRank == 0) error(msg::kCovarianceZero, what);
+  if (factorRank == 0 && stochasticCount > 0) error(msg::kCovarianceZero, what);
 }
 
 void FORECAST::ApplyShockColumn(int64_t column) {
