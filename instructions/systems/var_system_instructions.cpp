@@ -52,7 +52,7 @@ namespace {
 SYSTEMINFO& System() { return TheSystem(); }
 
 void NeedSystem() {
-  if (System().definitionState < 1) error(msg::kNoSystem);
+  if (System().definitionState < 1) error(msg::kNoSystem, "");
 }
 
 // The parameters as integers, "a TO b" expanded for the type.
@@ -232,10 +232,6 @@ std::vector<MATRIX*> MatrixList(const SYSTEMINFO& s, const char* name) {
   return list;
 }
 
-}  // namespace
-
-namespace {
-
 // One KFSET matrix per equation when the equations differ (a prior, several drifts, given
 // equations), else one shared by all; anonymous ones when KFSET named none.
 void KalmanMatrices(SYSTEMINFO& s) {
@@ -304,7 +300,7 @@ void EctInstruction() {
   SYSTEMINFO& s = System();
   // Without a model the error-correction form would sit in equations that cannot be
   // forecast in levels.
-  if (s.model == nullptr) error(msg::kEctNeedsModel);
+  if (s.model == nullptr) error(msg::kNoSystem, " with MODEL=: ECT keeps its error-correction terms in the model");
   s.ectEquations.clear();
   const long count = ParamCount();
   for (long i = 1; i <= count; ++i) {
@@ -367,10 +363,11 @@ void PriorSummary(const SYSTEMINFO& s) {
 
 namespace {
 
-// One equation per variable, each with the shared regressors: the numbered ones, or new
-// unnamed permanent ones entered into the model.
 // The equations END(SYSTEM) makes for a model are known by the model's name and place.
 bool MadeForModel(const EQUATION* e) { return std::strncmp(e->name, "%M(", 3) == 0; }
+
+// One equation per variable, each with the shared regressors: the numbered ones, or new
+// unnamed permanent ones entered into the model.
 
 void BuildEquations(SYSTEMINFO& s, const std::vector<int64_t>& numbers, int64_t K) {
   const long n = long(s.variables.size());

@@ -116,7 +116,7 @@ TEST(ForecastFamilyPrograms, SystemsKeepTheirOwnEquations) {
                 "DISPLAY \"KALMAN\" D<1.0E-10\n",
        0, {"KALMAN 1.00000"}},
       {"ECT without a model", kMacro + "SYSTEM\nVARIABLES DG DC\nECT 1\n", 1,
-       {"## ECT needs a system defined with SYSTEM(MODEL=...)"}},
+       {"## No SYSTEM is being defined with MODEL=: ECT keeps its error-correction terms in the model"}},
   };
   for (const Case& c : cases) testing::CheckBatchCase(c);
 }

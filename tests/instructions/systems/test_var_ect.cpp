@@ -62,7 +62,7 @@ TEST_F(VarEctTest, Refusals) {
   };
   const Case cases[] = {
       // Without a model the error-correction form could not be forecast.
-      {"SYSTEM\nVARIABLES LG LC\nECT EC1\n", msg::kEctNeedsModel},
+      {"SYSTEM\nVARIABLES LG LC\nECT EC1\n", msg::kNoSystem},
       {"EQUATION EC2 LG\n# LC\nASSOCIATE EC2\n# 1.0\nEQUATION EC3 LG\n# CONSTANT\nASSOCIATE EC3\n# 1.0\n"
        "SYSTEM(MODEL=M1)\nVARIABLES LG LC\nLAGS 1 2\nECT EC1 EC2 EC3\nEND(SYSTEM)\n",
        msg::kTooFewVariablesForEct},

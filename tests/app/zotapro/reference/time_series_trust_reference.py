@@ -1,5 +1,8 @@
 #!/usr/bin/python3
-# Reference values of the time-series program tests (test_time_series_trust_programs.cpp).
+# Reference values of program tests on degenerate time-series input: the long transforms of
+# test_spectral_programs.cpp, the recursive least squares step of
+# test_forecast_family_programs.cpp and the short Hodrick-Prescott trends of
+# test_filter_programs.cpp.
 # Run: /usr/bin/python3 time_series_trust_reference.py > time_series_trust_reference.out
 import os
 
