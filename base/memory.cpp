@@ -2,12 +2,14 @@
 // every thread under one lock, plus the chunks that AllocSub carves small pieces from.
 #include "base/memory.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "base/large_block.h"
@@ -300,8 +302,8 @@ void EMemoryManager::SetByteLimit(uint64_t bytes) {
 
 namespace {
 
-// The system's estimate of the memory it can give without swapping, from /proc/meminfo;
-// no bound where it cannot be read.
+// The system's estimate of the memory it can give without swapping, from /proc/meminfo,
+// within what the process's own limit leaves; no bound where neither can be read.
 uint64_t AvailableNow() {
   FILE* f = std::fopen("/proc/meminfo", "r");
   if (f == nullptr) return UINT64_MAX;
@@ -315,6 +317,18 @@ uint64_t AvailableNow() {
     }
   }
   std::fclose(f);
+  // A process run under an address-space limit (ulimit -v) has only what is left of it.
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    uint64_t mapped = 0;
+    if (FILE* m = std::fopen("/proc/self/statm", "r")) {
+      unsigned long long pages = 0;
+      if (std::fscanf(m, "%llu", &pages) == 1) mapped = uint64_t(pages) * EMemoryManager::PageSize();
+      std::fclose(m);
+    }
+    const uint64_t left = uint64_t(limit.rlim_cur) > mapped ? uint64_t(limit.rlim_cur) - mapped : 0;
+    available = std::min(available, left);
+  }
   return available;
 }
 

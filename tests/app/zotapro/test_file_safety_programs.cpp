@@ -208,6 +208,25 @@ TEST(FileSafetyPrograms, KilledRunsLeaveNoTemporariesBehindTheNextRun) {
   EXPECT_EQ(temporaries(), std::vector<std::string>{mine});
 }
 
+// A list of 500 million numbers does not fit in a run limited to 2 GB of address space: it
+// is refused for its whole size before any of it is made (the list made item by item ran
+// out at its doubling to 4227858416 bytes, seconds later).
+TEST(FileSafetyPrograms, AListLargerThanMemoryIsRefusedBeforeItIsMade) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+#else
+  ScratchFolder folder;
+  folder.Write("big.zpf", "LIST I = 0 TO 500000000\nDISPLAY \"went on\"\n");
+  const std::string command = "cd '" + folder.Path() + "' && (ulimit -v 2000000; exec timeout 20 '" ZOTA_BINARY_DIR
+                              "/bin/zotapro' RUN big.zpf > run.out 2> run.err)";
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+  const std::string listing = ReadWholeFile(folder.File("big.lst"));
+  EXPECT_NE(listing.find("## Out of memory: 4000000000 bytes could not be had"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("went on"), std::string::npos) << listing;
+#endif
+}
+
 TEST(FileSafetyPrograms, AListingThatCannotBeWrittenSaysSoOnTheErrorStream) {
   ScratchFolder folder;
   testing::SmallFileSystem disk(folder.File("disk"));
