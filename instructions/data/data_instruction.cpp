@@ -231,6 +231,13 @@ LOGICAL UserSeriesTarget::SeriesCheck(VARIABLEINFO* info, const char* raw) {
       warn(msg::kInvalidSeriesName, name[0] != '\0' ? name : "\"\"");
       return Skip(info);
     }
+    // A column whose name the program already uses for something else (a function, an
+    // integer) is passed over with a word, and the rest of the file is still read.
+    if (char description[128] = ""; NameTakenOtherwise(name, description)) {
+      const std::string why = std::string("its name is in use as ") + description;
+      warn(msg::kColumnNotRead, name, why.c_str());
+      return Skip(info);
+    }
     SERIES* series = NameToSeriesHandle(name);
     if (series == nullptr) return Skip(info);
     return Accept(info, series, name);

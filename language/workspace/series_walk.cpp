@@ -88,6 +88,13 @@ EMemoryHandle* SeriesLike(const char* pattern) {
   return numbers;
 }
 
+bool NameTakenOtherwise(const char* name, char* description) {
+  HASHENTRY entry;
+  if (!HashTableOut(name, &entry, 0) || (IsVariableKind(entry.kind) && entry.type == kTypeSeriesReal)) return false;
+  HashTypeDescriptor(HASHTYPE{entry.kind, entry.type}, description);
+  return true;
+}
+
 SERIES* NameToSeriesHandle(const char* name) {
   HASHENTRY entry;
   if (HashTableOut(name, &entry, 0)) {

@@ -26,6 +26,9 @@ EMemoryHandle* SeriesLike(const char* pattern);
 // The SERIES[REAL] variable of the name, made (permanent, registered) when the name is
 // not known; error 101 when the name is something else.
 SERIES* NameToSeriesHandle(const char* name);
+// Whether name is taken by something other than a real series (a function, an integer...);
+// what it is then goes into description (128 bytes).
+bool NameTakenOtherwise(const char* name, char* description);
 // Dimensions the array and returns a temporary array of the address of every element in
 // storage order; null for a null array.
 void** MatrixSeriesHandles(MATRIX* array, long rows, long columns);

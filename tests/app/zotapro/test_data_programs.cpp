@@ -108,11 +108,12 @@ TEST(DataPrograms, DatesCalendarAndDayNumbers) {
 
 // What a read leaves out or fills in is said: blank fields read as 0 under the default BLA
 // (pandas and R write a missing value as an empty field, which R reads as NA:
-// reference/blank_fields_reference.R), a read past the default end, and a column of
-// dates whose name a series could have.
+// reference/blank_fields_reference.R), a read past the default end, a column of dates
+// whose name a series could have and columns whose names are taken.
 TEST(DataPrograms, ReadsSayWhatTheyFilledAndLeftOut) {
   ScratchFolder folder;
   folder.Write("yr.csv", "YR,GDP\n1990,4\n1991,5\n");
+  folder.Write("named.csv", "A,I,INV,YEAR\n1,2,3,4\n5,6,7,8\n");
   const std::string pandas = "CALENDAR(Q) 2010 1\nOPEN DATA \"" ZOTA_TEST_DATA_DIR "/datafiles/pandas_quarterly_dates.csv\"\n";
   const std::string gas = "OPEN DATA \"" ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/ukgas.csv\"\n";
   const DataCase cases[] = {
@@ -126,6 +127,11 @@ TEST(DataPrograms, ReadsSayWhatTheyFilledAndLeftOut) {
        0, "## DATA read to entry 1986:04, past the default end 1971:04: instructions without a range still stop at 1971:04"},
       {"CALENDAR(A) 1990\nALLOCATE 1991:1\nOPEN DATA yr.csv\nDATA(FORMAT=CSV,ORG=COL)\n", 0,
        "## Column YR of the file is not read: it holds the dates the values are placed by"},
+      // Names the program holds for other things are passed over, and the rest is read.
+      {"ALLOCATE 2\nOPEN DATA named.csv\nDATA(FORMAT=CSV,ORG=COL)\nDISPLAY A(2) YEAR(1)\n", 0,
+       "## Column I of the file is not read: its name is in use as INTEGER\n"
+       "## Column INV of the file is not read: its name is in use as FUNCTION\n"
+       "DISPLAY A(2) YEAR(1)\n5.00000 4.00000\n"},
   };
   CheckAll(folder, cases, std::size(cases));
   // Said once, and not for a read that asks for NA or finds no blank.
@@ -158,7 +164,9 @@ TEST(DataPrograms, Refusals) {
       {"DATA(FORMAT=WHAT) / A\n", 1, "Unknown or unsupported format WHAT"},
       {"DECLARE VECTOR[INTEGER] C(4)\nOPEN DATA a.csv\nDATA(FORMAT=CSV,CAL=C) / A\n", 1,
        "Dimensions should be 9x1"},
-      {"COMPUTE A=1\nOPEN DATA a.csv\nDATA(FORMAT=CSV,ORG=COL)\n", 1, "The name A is already"},
+      // The one column is passed over for its name, and then nothing was read.
+      {"COMPUTE A=1\nOPEN DATA a.csv\nDATA(FORMAT=CSV,ORG=COL)\n", 1,
+       "## Column A of the file is not read: its name is in use as INTEGER\n## DATA read no series from the file"},
       // A unit that cannot open ends the run with the unit's own message, and only that.
       {"OPEN DATA nothere.csv\nDATA(FORMAT=CSV) / A\nDISPLAY \"went on\"\n", 1,
        "## Could not open file"},
