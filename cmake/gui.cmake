@@ -67,7 +67,9 @@ function(zota_gui_archive name)
   # module still binds to zotapro's copy of the core.
   target_include_directories(${name} SYSTEM PUBLIC
     $<TARGET_PROPERTY:PkgConfig::JSONCPP,INTERFACE_INCLUDE_DIRECTORIES>)
-  target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::PrintSupport ${QSCINTILLA_LIBRARY})
+  # The news feed's XML parser is a shared library of the system, not a part of the core.
+  target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::PrintSupport ${QSCINTILLA_LIBRARY}
+    PkgConfig::TINYXML2)
   add_dependencies(${name} zota_tables)
 endfunction()
 
@@ -83,7 +85,7 @@ set_target_properties(zota_gui PROPERTIES PREFIX "lib" OUTPUT_NAME zota_gui
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/zota)
 target_link_libraries(zota_gui PRIVATE
   "$<LINK_LIBRARY:WHOLE_ARCHIVE,zota_gui_frame,zota_gui_shell>"
-  Qt6::Widgets Qt6::PrintSupport ${QSCINTILLA_LIBRARY})
+  Qt6::Widgets Qt6::PrintSupport ${QSCINTILLA_LIBRARY} PkgConfig::TINYXML2)
 target_include_directories(zota_gui PRIVATE ${CMAKE_SOURCE_DIR} ${ZOTA_GENERATED_DIR})
 install(TARGETS zota_gui LIBRARY DESTINATION lib/zota)
 
