@@ -3,9 +3,11 @@
 
 #include <QApplication>
 
+#include "base/thread.h"
 #include "framework/application.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/main_thread.h"
+#include "gui/framework/progress/progress.h"
 
 namespace zota {
 
@@ -19,6 +21,47 @@ int16_t GuiUserInterface::YesNoCancel(const char* text) { return YesNoCancelBox(
 
 int GuiUserInterface::FileNameGet(const char* title, char* path, ACCESSCODE access, FILEFTYPE type) {
   return FileNameGetDialog(title, path, access, type);
+}
+
+void GuiUserInterface::BeginWorking(const char* message) {
+  if (EProgressHandler* h = CallingProgressHandler()) h->BeginWorking(message);
+}
+
+void GuiUserInterface::AlterWorking(const char* message) {
+  YieldCheck(1);
+  if (EProgressHandler* h = CallingProgressHandler()) h->AlterWorking(message);
+}
+
+int GuiUserInterface::EndWorking() {
+  YieldCheck(1);
+  EProgressHandler* h = CallingProgressHandler();
+  return h != nullptr ? h->EndWorking() : -1;
+}
+
+void GuiUserInterface::ClearWorking() {
+  if (EProgressHandler* h = CallingProgressHandler()) h->ClearWorking();
+}
+
+void GuiUserInterface::BeginProgress(double low, double high) {
+  YieldCheck(1);
+  if (EProgressHandler* h = CallingProgressHandler()) h->BeginProgress(low, high);
+}
+
+void GuiUserInterface::AlterProgress(double value) {
+  YieldCheck(1);
+  if (EProgressHandler* h = CallingProgressHandler()) h->AlterProgress(value);
+}
+
+void GuiUserInterface::EndProgress() { YieldCheck(1); }
+
+void GuiUserInterface::BeginIndeterminate() {
+  YieldCheck(1);
+  if (EProgressHandler* h = CallingProgressHandler()) h->BeginIndeterminate();
+}
+
+void GuiUserInterface::EndIndeterminate() {
+  YieldCheck(1);
+  if (EProgressHandler* h = CallingProgressHandler()) h->EndIndeterminate();
 }
 
 void GuiUserInterface::Abort(short code) {

@@ -1,8 +1,8 @@
 // The desktop's user interface for the core: alerts, questions and file panels on the GUI
 // thread, each through the one hand-off, while the asking thread waits; an int the answer
 // throws comes back to it. Long work gets no turn to run events: the interpreter never runs
-// the GUI's loop. Working and progress displays keep the batch answers until the progress
-// window exists.
+// the GUI's loop. Working and progress go to the calling thread's working window; each call
+// but the openings first honours a stop request (the window's Cancel) through YieldCheck.
 #pragma once
 
 #include <QString>
@@ -22,6 +22,16 @@ class GuiUserInterface : public ConsoleUserInterface {
   int16_t YesNoCancel(const char* text) override;
   int FileNameGet(const char* title, char* path, ACCESSCODE access, FILEFTYPE type) override;
   bool TakesYields() override { return false; }
+  void BeginWorking(const char* message) override;
+  void AlterWorking(const char* message) override;
+  int EndWorking() override;
+  void ClearWorking() override;
+  void BeginProgress(double low, double high) override;
+  void AlterProgress(double value) override;
+  void EndProgress() override;
+  void BeginIndeterminate() override;
+  void EndIndeterminate() override;
+  LOGICAL HaveProgressBox() override { return TRUE; }
   // From the interpreter thread: its work ends with the code. From another thread: the
   // interpreter is asked to stop, as a Stop does.
   void Abort(short code) override;
