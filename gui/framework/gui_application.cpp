@@ -16,6 +16,7 @@
 #include <string>
 
 #include "base/messages.h"
+#include "gui/framework/drag/drag_drop.h"
 #include "gui/framework/gui_interface.h"
 #include "platform/numeric_locale.h"
 #include "gui/framework/main_thread.h"
@@ -88,6 +89,7 @@ void GuiApplication::InstallHandlers() { InstallUserInterface(&userInterface_); 
 
 void GuiApplication::SetUp() {
   InstallHandlers();
+  DragWatcher::Install();
   documents.AdjustDocMenus(FALSE);
   recent.MRUMenuAdjust();
   recent.MRUDirMenuAdjust();

@@ -141,6 +141,11 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   LOGICAL CheckInternalDrag(short flags, const void* source);
   // The document under the pointer and the pointer's place in its view (the manager's).
   virtual EDocument* DocumentUnderMouse(EPOINT& point) { return documents.DocumentUnderMouse(point); }
+  // The document the drag is over and the drag's last point there (null: none), and the end
+  // of the drag forgetting it.
+  EDocument* DragTarget() const { return oldDragDoc_; }
+  EPOINT DragPoint() const { return oldDragPt_; }
+  void ForgetDragTarget() { oldDragDoc_ = nullptr; }
   void SetCursorType(CURSORTYPE kind);
   CURSORTYPE CursorType() const { return cursor_; }
 
