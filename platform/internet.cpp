@@ -146,7 +146,8 @@ bool EInternet::OpenPage(const char* url, int unused) {
   std::string address = EscapeAddress(url);
   std::string protocols = webOnly ? "http,https" : "http,https,ftp,sftp,file";
   // A request that may carry a key is never downgraded: it may be redirected only to https.
-  const char* redirects = serviceOnly ? "https" : "http,https";
+  // Nor is a secure request led onto plain http.
+  const char* redirects = serviceOnly || strncasecmp(url, "https://", 8) == 0 ? "https" : "http,https";
   if (serviceOnly) {
     protocols = ServiceProtocols(address);
     if (protocols.empty()) return Failed("");
@@ -161,7 +162,19 @@ bool EInternet::OpenPage(const char* url, int unused) {
     Curl().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, stopFlag);
     Curl().curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   }
+  if (stallSeconds > 0) {
+    Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, stallSeconds);
+    Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+  }
   CURLcode result = Curl().curl_easy_perform(curl);
+  if (result == CURLE_COULDNT_RESOLVE_HOST) {
+    // Some resolvers fail on the IPv6 lookup alone: once more, IPv4 only.
+    page.clear();
+    failure_[0] = 0;
+    Curl().curl_easy_setopt(curl, CURLOPT_IPRESOLVE, long(CURL_IPRESOLVE_V4));
+    result = Curl().curl_easy_perform(curl);
+  }
   Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   if (result != CURLE_OK) {
     if (failure_[0] == 0) std::snprintf(failure_, sizeof failure_, "%s", Curl().curl_easy_strerror(result));

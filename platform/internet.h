@@ -41,6 +41,9 @@ class EInternet {
   bool allowFile = false;
   // The certificate authorities to trust, a PEM file; empty: the system's store.
   std::string caFile;
+  // When non-zero: the seconds connecting may take, and the seconds a transfer may stall
+  // (under one byte a second) before it fails; zero: the connection timeout alone.
+  long stallSeconds = 0;
   // A stop request: a transfer under way ends as soon as it is seen non-zero.
   const std::atomic<int16_t>* stopFlag = nullptr;
 

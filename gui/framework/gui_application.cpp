@@ -20,6 +20,7 @@
 #include "gui/framework/gui_interface.h"
 #include "platform/numeric_locale.h"
 #include "gui/framework/main_thread.h"
+#include "gui/framework/news/news.h"
 #include "gui/framework/toolbar.h"
 #include "gui/framework/document.h"
 
@@ -376,6 +377,8 @@ LOGICAL GuiApplication::CheckInternalDrag(short flags, const void* source) {
   SetCursorType(kCursorNotAllowed);
   return TRUE;
 }
+
+void GuiApplication::CheckNews() { StartNewsCheck(); }
 
 void GuiApplication::SetCursorType(CURSORTYPE kind) {
   cursor_ = kind;

@@ -90,7 +90,8 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   virtual LOGICAL DoSpecificMenuCommand(int command);
   virtual void CopyrightNotice() {}
   virtual void PageSetup() {}
-  virtual void CheckNews() {}
+  // The news command: the feed at the address of the preferences, in a window of its own.
+  virtual void CheckNews();
   // Opens a recent file; 0 when nothing opened (the framework opens nothing).
   virtual long MRUOpen(const char* path, FILEFTYPE type) { return 0; }
   // Opens a file named on the command line or by the desktop; 0 when nothing opened.

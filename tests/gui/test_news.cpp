@@ -1,0 +1,160 @@
+// Fetching from the desktop and the news window, against a local TLS server: escaping,
+// quiet and shown failures (never with the address's key), redirects, certificates, the
+// feed's parse, the window's text and links, and a server that never answers.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include "base/preferences.h"
+#include "gui/framework/internet/appl_internet.h"
+#include "gui/framework/news/news.h"
+#include "feed_server.h"
+#include "gui_test.h"
+
+namespace zota::testing {
+namespace {
+
+const char kFeed[] =
+    "<?xml version=\"1.0\"?>\r\n<news>\r\n"
+    "<item><lead>First headline</lead><url>https://example.org/one</url><date>1 May</date>"
+    "<details>Details one</details></item>\r"
+    "<item><lead>Second headline</lead><url>https://example.org/two</url><date>2 May</date>"
+    "<details>Details two</details></item>\n"
+    "<item><lead>Third headline</lead><url>javascript:alert(1)</url><date>3 May</date>"
+    "<details>Details three</details></item>\r\n</news>\r\n";
+
+class News : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = new FeedServer(
+        "/feed.xml 200 feed.xml\n/a%20b 200 plain.txt\n/rss.xml 200 rss.xml\n"
+        "/moved 302:https://127.0.0.1:{port}/feed.xml\n/down 302:http://127.0.0.1:{port}/feed.xml\n"
+        "/silent delay:40 feed.xml\n",
+        {{"feed.xml", kFeed}, {"plain.txt", "spaced\n"}, {"rss.xml", "<rss><item/></rss>"}});
+  }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+  void SetUp() override {
+    PreferenceSet(kCAFilePreference, server->Certificate());
+    TakeAlerts();
+    SetUrlOpener([this](const QUrl& url) {
+      opened.push_back(url.toString().toStdString());
+      return true;
+    });
+  }
+  void TearDown() override {
+    SetUrlOpener(nullptr);
+    PreferenceRemove(kCAFilePreference);
+    PreferenceRemove(kNewsPreference);
+    while (ENewsDocument* doc = ENewsDocument::Latest()) delete doc;
+  }
+  static FeedServer* server;
+  std::vector<std::string> opened;
+};
+FeedServer* News::server = nullptr;
+
+TEST_F(News, FetchesEscapeFollowRedirectsAndHideTheKeyOfAFailure) {
+  {
+    EInternet page;
+    ASSERT_TRUE(GuiOpenPage(page, server->Url("/a b").c_str(), FALSE)) << page.FailureText();
+    EXPECT_EQ(std::string(page.page.data(), page.page.size()), "spaced\n");
+    EXPECT_TRUE(server->Log().contains("GET /a%20b ")) << server->Log().toStdString();
+  }
+  {
+    EInternet page;
+    ASSERT_TRUE(GuiOpenPage(page, server->Url("/moved").c_str(), FALSE)) << page.FailureText();
+    EXPECT_NE(std::string(page.page.data(), page.page.size()).find("Second headline"), std::string::npos);
+  }
+  {
+    EInternet page;  // a secure request led onto plain http
+    EXPECT_FALSE(GuiOpenPage(page, server->Url("/down").c_str(), TRUE));
+  }
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+  {
+    EInternet page;
+    EXPECT_FALSE(GuiOpenPage(page, server->Url("/missing?api_key=SECRET").c_str(), TRUE));
+    EXPECT_TRUE(TakeAlerts().isEmpty());  // quiet
+    EXPECT_FALSE(GuiOpenPage(page, server->Url("/missing?series=GDP&api_key=SECRET").c_str(), FALSE));
+    const QStringList alerts = TakeAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts[0].startsWith("Can't Open Page " + QString::fromStdString(server->Url("/missing"))))
+        << alerts[0].toStdString();
+    EXPECT_FALSE(alerts[0].contains("SECRET"));
+  }
+  {
+    PreferenceRemove(kCAFilePreference);  // the server's certificate is nobody's
+    EInternet page;
+    EXPECT_FALSE(GuiOpenPage(page, server->Url("/feed.xml").c_str(), TRUE));
+  }
+}
+
+TEST_F(News, TheFeedFillsTheWindowAndOnlyWebLinksOpen) {
+  std::vector<NewsItem> items;
+  std::string reason;
+  EXPECT_FALSE(ParseNewsFeed("<rss><item/></rss>", items, reason));
+  EXPECT_FALSE(ParseNewsFeed("<news><item>", items, reason));
+  PreferenceSet(kNewsPreference, server->Url("/feed.xml"));
+  int outcome = -1;
+  StartNewsCheck([&](bool shown) { outcome = shown; });
+  QTRY_COMPARE_WITH_TIMEOUT(outcome, 1, 15000);
+  ENewsDocument* doc = ENewsDocument::Latest();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->Window()->windowTitle(), "News Update");
+  EXPECT_TRUE(doc->Text()->isReadOnly());
+  EXPECT_EQ(doc->Text()->toPlainText().toStdString(),
+            "First headline\n1 May - Details one\n\n"
+            "Second headline\n2 May - Details two\n\n"
+            "Third headline\n3 May - Details three\n\n");
+  ASSERT_EQ(doc->HotSpots().size(), 3u);
+  doc->OnHotSpotClick(doc->HotSpots()[1].first + 2);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/two"}));
+  doc->OnHotSpotClick(doc->HotSpots()[2].first);  // javascript: opens nothing
+  doc->OnHotSpotClick(doc->HotSpots()[0].last + 3);  // a date opens nothing
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_FALSE(Browse("file:///etc/passwd", false));
+  EXPECT_FALSE(Browse("/etc/passwd", true, "/usr/share/doc"));
+  // A feed whose root is not "news" opens nothing and says so.
+  PreferenceSet(kNewsPreference, server->Url("/rss.xml"));
+  outcome = -1;
+  StartNewsCheck([&](bool shown) { outcome = shown; });
+  QTRY_COMPARE_WITH_TIMEOUT(outcome, 0, 15000);
+  const QStringList alerts = TakeAlerts();
+  ASSERT_EQ(alerts.size(), 1);
+  EXPECT_TRUE(alerts[0].startsWith("The news could not be read")) << alerts[0].toStdString();
+  // Closing the window asks nothing.
+  doc->Window()->close();
+  EXPECT_EQ(ENewsDocument::Latest(), nullptr);
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+}
+
+TEST_F(News, ASilentServerBlocksNothingAndIsGivenUpAfterTenSeconds) {
+  PreferenceSet(kNewsPreference, server->Url("/silent"));
+  int outcome = -1;
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start(100);
+  QElapsedTimer clock;
+  clock.start();
+  StartNewsCheck([&](bool shown) { outcome = shown; });
+  EXPECT_LT(clock.elapsed(), 1000);  // the command returned at once
+  QTRY_COMPARE_WITH_TIMEOUT(outcome, 0, 20000);
+  EXPECT_GE(clock.elapsed(), 9000);
+  EXPECT_LT(clock.elapsed(), 16000);
+  EXPECT_GT(ticks, 50);  // the loop ran all along
+  TakeAlerts();
+  // With no address the command says so at once.
+  PreferenceRemove(kNewsPreference);
+  StartNewsCheck([&](bool shown) { outcome = shown; });
+  const QStringList alerts = TakeAlerts();
+  ASSERT_EQ(alerts.size(), 1);
+  EXPECT_TRUE(alerts[0].startsWith("No news address is set")) << alerts[0].toStdString();
+}
+
+}  // namespace
+}  // namespace zota::testing
