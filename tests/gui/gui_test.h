@@ -47,6 +47,8 @@ TestApplication& App();
 // next scripted answer (1 Yes/OK, 0 No, -1 Cancel), or its preferred button when none is left.
 QStringList TakeAlerts();
 extern std::vector<int> answers;
+// Puts the scripted boxes back (a test that shows real ones).
+void InstallScriptedAlerts();
 int TakeAnswer();
 
 // A document that records every operation it receives, by name.

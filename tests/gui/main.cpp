@@ -44,6 +44,13 @@ void CloseAllDocuments() {
   }
 }
 
+void InstallScriptedAlerts() {
+  SetMessageRunner([](MessageKind, const QString& text, int preferred) {
+    alerts << text;
+    return answers.empty() ? preferred : TakeAnswer();
+  });
+}
+
 }  // namespace zota::testing
 
 int main(int argc, char** argv) {
@@ -62,10 +69,7 @@ int main(int argc, char** argv) {
     zota::testing::TestApplication gui;
     zota::testing::app = &gui;
     gui.SetUp();
-    zota::SetMessageRunner([](zota::MessageKind kind, const QString& text, int preferred) {
-      zota::testing::alerts << text;
-      return zota::testing::answers.empty() ? preferred : zota::testing::TakeAnswer();
-    });
+    zota::testing::InstallScriptedAlerts();
     result = RUN_ALL_TESTS();
     zota::testing::CloseAllDocuments();
   }

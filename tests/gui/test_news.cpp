@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QProcess>
+#include <cstdlib>
 #include <QTextBrowser>
 #include <QTimer>
 
 #include "base/preferences.h"
+#include "gui/framework/gui_interface.h"
 #include "gui/framework/internet/appl_internet.h"
 #include "gui/framework/news/news.h"
 #include "feed_server.h"
@@ -154,6 +159,48 @@ TEST_F(News, ASilentServerBlocksNothingAndIsGivenUpAfterTenSeconds) {
   const QStringList alerts = TakeAlerts();
   ASSERT_EQ(alerts.size(), 1);
   EXPECT_TRUE(alerts[0].startsWith("No news address is set")) << alerts[0].toStdString();
+}
+
+// Under an X server (ZOTA_X11_NEWS names the folder the screenshots go to): the news command
+// opens a window another program finds by its title, and with no address a real alert.
+TEST_F(News, OnTheDesktopTheCommandOpensTheWindowOrSaysNoAddressIsSet) {
+  const char* work = std::getenv("ZOTA_X11_NEWS");
+  if (work == nullptr) GTEST_SKIP() << "needs an X server";
+  const QString folder = QString::fromUtf8(work);
+  QDir().mkpath(folder);
+  auto shot = [&](const char* name) {
+    return QProcess::execute(QStringLiteral("import"), {"-window", "root", folder + "/" + name});
+  };
+  PreferenceSet(kNewsPreference, server->Url("/feed.xml"));
+  App().GuiApplication::CheckNews();  // the framework's own answer to the news command
+  QTRY_VERIFY_WITH_TIMEOUT(ENewsDocument::Latest() != nullptr, 15000);
+  ENewsDocument* doc = ENewsDocument::Latest();
+  QTest::qWaitForWindowExposed(doc->Window());
+  QTest::qWait(300);
+  QProcess search;
+  search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^News Update$"});
+  while (!search.waitForFinished(50)) QCoreApplication::processEvents();
+  EXPECT_FALSE(search.readAllStandardOutput().trimmed().isEmpty());
+  EXPECT_EQ(shot("news_window.png"), 0);
+  EXPECT_EQ(doc->Text()->toPlainText().count("headline"), 3);
+  doc->Window()->close();
+  // No address: the alert is a real box; it is photographed and answered.
+  PreferenceRemove(kNewsPreference);
+  QStringList seen;
+  SetMessageRunner([&](MessageKind, const QString& text, int preferred) {
+    seen << text;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("zotapro"), text);
+    QTimer::singleShot(800, &box, [&] {
+      shot("no_news_address.png");
+      box.accept();
+    });
+    box.exec();
+    return preferred;
+  });
+  App().GuiApplication::CheckNews();
+  InstallScriptedAlerts();
+  ASSERT_EQ(seen.size(), 1);
+  EXPECT_TRUE(seen[0].startsWith("No news address is set")) << seen[0].toStdString();
 }
 
 }  // namespace
