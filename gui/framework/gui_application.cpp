@@ -21,6 +21,8 @@
 #include "platform/numeric_locale.h"
 #include "gui/framework/main_thread.h"
 #include "gui/framework/news/news.h"
+#include "gui/framework/printing/appl_printer.h"
+#include "gui/framework/printing/print_device.h"
 #include "gui/framework/toolbar.h"
 #include "gui/framework/document.h"
 
@@ -82,6 +84,8 @@ GuiApplication::GuiApplication() {
 GuiApplication::~GuiApplication() {
   if (&TheUserInterface() == &userInterface_) InstallUserInterface(nullptr);
   RemoveTerminationSignal();
+  if (thePrinter == textPrinter_.get()) thePrinter = nullptr;
+  if (GraphPrinter == graphPrinter_.get()) GraphPrinter = nullptr;
   delete startWindow_;
   if (theGui == this) theGui = nullptr;
 }
@@ -91,6 +95,15 @@ void GuiApplication::InstallHandlers() { InstallUserInterface(&userInterface_); 
 void GuiApplication::SetUp() {
   InstallHandlers();
   DragWatcher::Install();
+  if (thePrinter == nullptr) {
+    textPrinter_ = std::make_unique<ApplPrinter>();
+    thePrinter = textPrinter_.get();
+  }
+  if (GraphPrinter == nullptr) {
+    graphPrinter_ = std::make_unique<ApplPrinter>();
+    GraphPrinter = graphPrinter_.get();
+  }
+  InstallPrinterUnit();
   documents.AdjustDocMenus(FALSE);
   recent.MRUMenuAdjust();
   recent.MRUDirMenuAdjust();
@@ -379,6 +392,10 @@ LOGICAL GuiApplication::CheckInternalDrag(short flags, const void* source) {
 }
 
 void GuiApplication::CheckNews() { StartNewsCheck(); }
+
+void GuiApplication::PageSetup() {
+  if (thePrinter != nullptr) thePrinter->Setup(TRUE);
+}
 
 void GuiApplication::SetCursorType(CURSORTYPE kind) {
   cursor_ = kind;

@@ -26,6 +26,7 @@ class QSocketNotifier;
 
 namespace zota {
 
+class BasePrinter;
 class EToolBarStrip;
 
 // Codes broadcast to every document (DoSpecialFunction).
@@ -89,7 +90,8 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   // 10011 page setup and 20001 to 25000, the windows; FALSE for any other number.
   virtual LOGICAL DoSpecificMenuCommand(int command);
   virtual void CopyrightNotice() {}
-  virtual void PageSetup() {}
+  // The page-setup command: the text printer's setup, shown again.
+  virtual void PageSetup();
   // The news command: the feed at the address of the preferences, in a window of its own.
   virtual void CheckNews();
   // Opens a recent file; 0 when nothing opened (the framework opens nothing).
@@ -179,6 +181,8 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   int pendingStatus_ = 0;  // the status a quit under way ends with
   bool quitPending_ = false;
   CURSORTYPE cursor_ = kCursorStandard;
+  // The text and graph printers of the desktop (thePrinter and GraphPrinter point at them).
+  std::unique_ptr<BasePrinter> textPrinter_, graphPrinter_;
   QMainWindow* startWindow_ = nullptr;
   QSocketNotifier* termination_ = nullptr;
   EDocument* oldDragDoc_ = nullptr;
