@@ -45,6 +45,20 @@ void ReadHead(const char* at, int16_t& type, uint32_t& length) {
 
 constexpr uint32_t kHead = sizeof(int16_t) + sizeof(uint32_t);
 
+// Calls visit(type, data, length) for every record of the group, oldest first.
+template <typename Visit>
+void ForEachRecord(UNDOBASE& group, Visit visit) {
+  for (Block& block : group.blocks) {
+    for (uint32_t at = 0; at < block.used;) {
+      int16_t type;
+      uint32_t length;
+      ReadHead(block.bytes.get() + at, type, length);
+      visit(type, block.bytes.get() + at + kHead, length);
+      at += length + kRecordExtra;
+    }
+  }
+}
+
 }  // namespace
 
 EUndo::EUndo() = default;
@@ -106,15 +120,7 @@ void EUndo::KillLastUndo() {
 void EUndo::DeleteUndoRecord(UNDOBASE** slot) {
   UNDOBASE* group = *slot;
   if (group == nullptr) return;
-  for (Block& block : group->blocks) {
-    for (uint32_t at = 0; at < block.used;) {
-      int16_t type;
-      uint32_t length;
-      ReadHead(block.bytes.get() + at, type, length);
-      DeleteUndoData(type, block.bytes.get() + at + kHead, length);
-      at += length + kRecordExtra;
-    }
-  }
+  ForEachRecord(*group, [this](int16_t type, char* data, uint32_t length) { DeleteUndoData(type, data, length); });
   delete group;
   *slot = nullptr;
 }
@@ -176,15 +182,7 @@ void EUndo::HandleRedo() {
   replaying_ = 1;
   ++current_;
   if (UNDOBASE* group = groups_[current_]) {
-    for (Block& block : group->blocks) {
-      for (uint32_t at = 0; at < block.used;) {
-        int16_t type;
-        uint32_t length;
-        ReadHead(block.bytes.get() + at, type, length);
-        ProcessRedo(type, block.bytes.get() + at + kHead, length);
-        at += length + kRecordExtra;
-      }
-    }
+    ForEachRecord(*group, [this](int16_t type, char* data, uint32_t length) { ProcessRedo(type, data, length); });
   }
   replaying_ = 0;
   NoticeFromUndo();
