@@ -1,0 +1,384 @@
+#include "gui/views/text/sci_text_document.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gui/framework/main_thread.h"
+
+namespace zota {
+
+namespace {
+
+bool IsBlank(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+// Colours one chunk of a line; the string state never carries into the next chunk.
+void LexChunk(const char* text, long length, bool colouriseLines, int lineState, char* styles) {
+  auto fill = [&](long from, long to, char style) { std::fill(styles + from, styles + to, style); };
+  if (!colouriseLines) return fill(0, length, kStyleDefault);
+  long first = 0;
+  while (first < length && IsBlank(static_cast<unsigned char>(text[first]))) ++first;
+  if (first == length) return fill(0, length, kStyleDefault);
+  if (text[first] == '#') return fill(0, length, kStyleCard);
+  if (text[first] == '*') return fill(0, length, kStyleComment);
+  if (lineState == 1) return fill(0, length, kStyleOutput);
+  long styled = 0;  // positions before it have their style
+  char quote = 0;   // the open string's quote, 0 outside a string
+  for (long p = first; p < length; ++p) {
+    const char c = text[p];
+    if (quote == 0 && (c == '\'' || c == '"')) {
+      fill(styled, p, kStyleDefault);
+      styled = p;
+      quote = c;
+    } else if (quote != 0 && c == quote) {
+      fill(styled, p + 1, kStyleString);
+      styled = p + 1;
+      quote = 0;
+    }
+  }
+  fill(styled, length, quote != 0 ? kStyleOpenString : kStyleDefault);
+}
+
+}  // namespace
+
+void LexCommandText(const char* text, long length, bool colouriseLines,
+                    const std::function<int(long)>& lineStateAt, char* styles) {
+  long start = 0;
+  while (start < length) {
+    long end = start;  // one past the chunk's last byte
+    while (end < length && end - start < kLexChunk - 1) {
+      const char c = text[end++];
+      if (c == '\n') break;
+      if (c == '\r') {
+        if (end < length && text[end] == '\n') ++end;
+        break;
+      }
+    }
+    const int state = colouriseLines ? lineStateAt(start) : 0;
+    LexChunk(text + start, end - start, colouriseLines, state, styles + start);
+    start = end;
+  }
+}
+
+SciTextDocument::SciTextDocument(QsciScintillaBase* editor) : editor_(editor) {
+  connect(editor_, &QsciScintillaBase::SCN_UPDATEUI, this,
+          [this](int updated) { OnNotify(kNotifyUpdateUI, 0, updated); });
+  connect(editor_, &QsciScintillaBase::SCN_MODIFIED, this,
+          [this](int position, int type, const char*, int, int, int, int, int, int, int) {
+            OnNotify(kNotifyModified, position, type);
+          });
+  connect(editor_, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int position) {
+    Guarded([&] { Lex(position); });
+  });
+  SetStandardStyles();
+}
+
+SciTextDocument::~SciTextDocument() = default;
+
+long SciTextDocument::EditorWait(int message, unsigned long wParam, long lParam) {
+  return OnMainThread([&] { return editor_->SendScintilla(message, wParam, lParam); });
+}
+
+long SciTextDocument::EditorWait(int message, unsigned long wParam, void* lParam) {
+  return OnMainThread([&] { return editor_->SendScintilla(message, wParam, lParam); });
+}
+
+void SciTextDocument::EditorNoWait(int message, unsigned long wParam, long lParam) {
+  QsciScintillaBase* editor = editor_;
+  PostToMainThread([editor, message, wParam, lParam] { editor->SendScintilla(message, wParam, lParam); });
+}
+
+void SciTextDocument::SetStandardStyles() {
+  using S = QsciScintillaBase;
+  // UTF-8, so text beyond ASCII shows as written; positions stay byte offsets.
+  EditorWait(S::SCI_SETCODEPAGE, S::SC_CP_UTF8);
+  EditorWait(S::SCI_STYLESETFONT, S::STYLE_DEFAULT, const_cast<char*>("DejaVu Sans Mono"));
+  EditorWait(S::SCI_STYLESETSIZE, S::STYLE_DEFAULT, 12);
+  EditorWait(S::SCI_STYLECLEARALL);
+  EditorWait(S::SCI_SETTABWIDTH, 3);
+  EditorWait(S::SCI_SETUSETABS, 0);
+  // Ctrl+L belongs to the menus, not to the editor's line cut.
+  EditorWait(S::SCI_CLEARCMDKEY, 'L' | (S::SCMOD_CTRL << 16));
+}
+
+void SciTextDocument::UseCommandLexer(bool colouriseLines) {
+  colouriseLines_ = colouriseLines;
+  // No lexer of the component's own: it asks the document to style what it shows.
+  EditorWait(QsciScintillaBase::SCI_SETLEXER, QsciScintillaBase::SCLEX_CONTAINER);
+  EditorWait(QsciScintillaBase::SCI_CLEARDOCUMENTSTYLE);
+  Colorize(0, -1);
+}
+
+void SciTextDocument::Lex(long endPosition) {
+  using S = QsciScintillaBase;
+  const long start = editor_->SendScintilla(
+      S::SCI_POSITIONFROMLINE, editor_->SendScintilla(S::SCI_LINEFROMPOSITION,
+                                                      editor_->SendScintilla(S::SCI_GETENDSTYLED)));
+  const long length = endPosition - start;
+  if (length <= 0) return;
+  lexText_.resize(length + 1);
+  lexStyles_.resize(length);
+  editor_->SendScintilla(S::SCI_GETTEXTRANGE, start, endPosition, lexText_.data());
+  LexCommandText(lexText_.data(), length, colouriseLines_,
+                 [&](long p) {
+                   return static_cast<int>(editor_->SendScintilla(
+                       S::SCI_GETLINESTATE, editor_->SendScintilla(S::SCI_LINEFROMPOSITION, start + p)));
+                 },
+                 lexStyles_.data());
+  editor_->SendScintilla(S::SCI_STARTSTYLING, start, 0L);
+  editor_->SendScintilla(S::SCI_SETSTYLINGEX, static_cast<unsigned long>(length),
+                         static_cast<const char*>(lexStyles_.data()));
+}
+
+long SciTextDocument::SelectStart() { return EditorWait(QsciScintillaBase::SCI_GETSELECTIONSTART); }
+long SciTextDocument::SelectEnd() { return EditorWait(QsciScintillaBase::SCI_GETSELECTIONEND); }
+void SciTextDocument::SetSelection(long a, long b) { EditorWait(QsciScintillaBase::SCI_SETSEL, a, b); }
+long SciTextDocument::GetInsertionPosition() { return EditorWait(QsciScintillaBase::SCI_GETANCHOR); }
+long SciTextDocument::SelectEOF() { return EditorWait(QsciScintillaBase::SCI_GETTEXTLENGTH); }
+long SciTextDocument::LineCount() { return EditorWait(QsciScintillaBase::SCI_GETLINECOUNT); }
+long SciTextDocument::RowOf(long pos) { return EditorWait(QsciScintillaBase::SCI_LINEFROMPOSITION, pos); }
+
+long SciTextDocument::LineStartOf(long pos) {
+  const long start = EditorWait(QsciScintillaBase::SCI_POSITIONFROMLINE, RowOf(pos));
+  return start < 0 ? SelectEOF() + 1 : start;
+}
+
+long SciTextDocument::LineLengthOf(long pos) {
+  const long line = RowOf(pos);
+  return EditorWait(QsciScintillaBase::SCI_GETLINEENDPOSITION, line) -
+         EditorWait(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+}
+
+long SciTextDocument::LineNextStartOf(long pos) {
+  const long line = RowOf(pos);
+  if (LineCount() == line + 1) return SelectEOF() + 1;
+  return EditorWait(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1);
+}
+
+std::string SciTextDocument::CopyRange(long a, long b) {
+  if (b <= a) return {};
+  std::string text(b - a + 1, '\0');
+  OnMainThread([&] { editor_->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, a, b, text.data()); });
+  text.resize(b - a);
+  return text;
+}
+
+void SciTextDocument::Colorize(long a, long b) { EditorWait(QsciScintillaBase::SCI_COLOURISE, a, b); }
+
+void SciTextDocument::SetLineState(long pos, int state) {
+  EditorWait(QsciScintillaBase::SCI_SETLINESTATE, RowOf(pos), state);
+}
+
+int SciTextDocument::GetLineState(long pos) {
+  return static_cast<int>(EditorWait(QsciScintillaBase::SCI_GETLINESTATE, RowOf(pos)));
+}
+
+bool SciTextDocument::HasBeenModified() { return EditorWait(QsciScintillaBase::SCI_GETMODIFY) != 0; }
+
+void SciTextDocument::SetModifiedFlag(bool modified) {
+  if (modified) return;
+  EditorWait(QsciScintillaBase::SCI_SETSAVEPOINT);
+  steps_.clear();
+  stepsDone_ = 0;
+  UpdateStatus();
+}
+
+bool SciTextDocument::IsReadOnly() { return EditorWait(QsciScintillaBase::SCI_GETREADONLY) != 0; }
+void SciTextDocument::SetReadOnlyFlag(bool readOnly) { EditorWait(QsciScintillaBase::SCI_SETREADONLY, readOnly); }
+void SciTextDocument::TextClear() { EditorWait(QsciScintillaBase::SCI_CLEAR); }
+void SciTextDocument::TextCut() { EditorWait(QsciScintillaBase::SCI_CUT); }
+void SciTextDocument::TextCopy() { EditorWait(QsciScintillaBase::SCI_COPY); }
+void SciTextDocument::TextPaste() { EditorWait(QsciScintillaBase::SCI_PASTE); }
+
+void SciTextDocument::ReinsertText(const char* text) {
+  OnMainThread([&] { editor_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, text); });
+}
+
+void SciTextDocument::SetMarker() {
+  EditorWait(QsciScintillaBase::SCI_MARKERDELETEALL, 1);
+  EditorWait(QsciScintillaBase::SCI_MARKERADD, RowOf(SelectStart()), 1);
+}
+
+void SciTextDocument::GotoMarker() {
+  const long line = EditorWait(QsciScintillaBase::SCI_MARKERNEXT, 0, 2);
+  if (line >= 0) SetInsertionPosition(EditorWait(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
+}
+
+void SciTextDocument::PrepareUndo(const char* name) {
+  if (typingOpen) {
+    FinishUndo();
+    typingOpen = false;
+  }
+  if (stepOpen_) FinishUndo();
+  EditorWait(QsciScintillaBase::SCI_BEGINUNDOACTION);
+  steps_.resize(stepsDone_);
+  steps_.push_back({name});
+  stepsDone_ = steps_.size();
+  stepOpen_ = true;
+  changesInStep_ = 0;
+}
+
+bool SciTextDocument::FinishUndo() {
+  if (!stepOpen_) return true;
+  EditorWait(QsciScintillaBase::SCI_ENDUNDOACTION);
+  stepOpen_ = false;
+  // A step that changed nothing left no action in the component's history.
+  if (changesInStep_ == 0) {
+    steps_.pop_back();
+    stepsDone_ = steps_.size();
+  }
+  return true;
+}
+
+void SciTextDocument::KillLastUndo() {
+  EditorWait(QsciScintillaBase::SCI_ENDUNDOACTION);
+  if (!stepOpen_) return;
+  stepOpen_ = false;
+  // Its changes stay in the text, merged into no named step.
+  steps_.pop_back();
+  stepsDone_ = steps_.size();
+}
+
+bool SciTextDocument::GetUndoOperation(std::string& name) const {
+  name = stepsDone_ > 0 ? steps_[stepsDone_ - 1].name : "";
+  return stepsDone_ > 0;
+}
+
+bool SciTextDocument::GetRedoOperation(std::string& name) const {
+  name = stepsDone_ < steps_.size() ? steps_[stepsDone_].name : "";
+  return stepsDone_ < steps_.size();
+}
+
+bool SciTextDocument::DoUndo() {
+  if (typingOpen) {
+    FinishUndo();
+    typingOpen = false;
+  }
+  if (stepsDone_ == 0) return false;
+  EditorWait(QsciScintillaBase::SCI_UNDO);
+  --stepsDone_;
+  UpdateStatus();
+  return true;
+}
+
+bool SciTextDocument::DoRedo() {
+  if (stepsDone_ >= steps_.size()) return false;
+  EditorWait(QsciScintillaBase::SCI_REDO);
+  ++stepsDone_;
+  UpdateStatus();
+  return true;
+}
+
+bool SciTextDocument::DoClear() {
+  PrepareUndo("Delete");
+  TextClear();
+  return FinishUndo();
+}
+
+bool SciTextDocument::DoCut() {
+  PrepareUndo("Delete");
+  TextCut();
+  return FinishUndo();
+}
+
+bool SciTextDocument::DoPaste() {
+  PrepareUndo("Paste");
+  TextPaste();
+  return FinishUndo();
+}
+
+void SciTextDocument::UpdateStatus() {
+  const long start = SelectStart();
+  std::snprintf(statusText_, sizeof statusText_, "Line %ld:Col %ld %s", RowOf(start) + 1,
+                ColOf(start) + 1, HasBeenModified() ? "Modified" : "");
+}
+
+void SciTextDocument::OnNotify(long code, int position, int flags) {
+  using S = QsciScintillaBase;
+  (void)position;
+  if (code == kNotifyUpdateUI && (flags & S::SC_UPDATE_SELECTION) != 0) {
+    if (typingOpen && HaveSelection()) {
+      FinishUndo();
+      typingOpen = false;
+    }
+    UpdateStatus();
+  } else if (code == kNotifyModified && (flags & (S::SC_MOD_INSERTTEXT | S::SC_MOD_DELETETEXT)) != 0) {
+    if (stepOpen_) ++changesInStep_;
+    UpdateStatus();
+  }
+}
+
+long SciTextDocument::ReturnLine(long pos, char* out, long max, bool fromColumn) {
+  // One hand-over to the GUI thread for the whole line, not one per message.
+  return OnMainThread([&] { return ReadLine(pos, out, max, fromColumn); });
+}
+
+long SciTextDocument::ReadLine(long pos, char* out, long max, bool fromColumn) {
+  using S = QsciScintillaBase;
+  const long start = fromColumn ? ColOf(pos) : 0;
+  const long length = LineLengthOf(pos);
+  const long line = RowOf(pos);
+  // Lines of ordinary length are fetched without allocating.
+  char fixed[4097 + 3];
+  std::string large;
+  char* work = fixed;
+  const long whole = EditorWait(S::SCI_LINELENGTH, line);
+  if (whole + 1 > static_cast<long>(sizeof fixed)) {
+    large.resize(whole + 1);
+    work = large.data();
+  }
+  const long got = EditorWait(S::SCI_GETLINE, line, static_cast<void*>(work));
+  work[std::min(got, length)] = '\0';
+  long count = std::max(0L, std::min(length, got) - start);
+  if (max != 0 && count > max) count = max;
+  const char* text = work + std::min(start, std::min(length, got));
+  const long nul = static_cast<long>(strnlen(text, count));
+  count = std::min(count, nul);
+  auto u = [&](long i) { return static_cast<unsigned char>(text[i]); };
+  while (count > 0) {
+    const unsigned char c = u(count - 1);
+    if (c == 0x09 || c == 0x20 || c == 0xFE) {
+      --count;
+    } else if (c == 0xA0) {
+      // A lone Latin-1 no-break space goes; the last byte of a UTF-8 letter stays.
+      long lead = count - 2;
+      while (lead >= 0 && lead > count - 5 && (u(lead) & 0xC0) == 0x80) --lead;
+      const long span = count - lead;
+      const bool inSequence = lead >= 0 && ((span == 2 && (u(lead) & 0xE0) == 0xC0) ||
+                                            (span == 3 && (u(lead) & 0xF0) == 0xE0) ||
+                                            (span == 4 && (u(lead) & 0xF8) == 0xF0));
+      if (inSequence) break;
+      --count;
+    } else {
+      break;
+    }
+  }
+  std::memcpy(out, text, count);
+  out[count] = '\0';
+  return LineNextStartOf(pos);
+}
+
+void SciTextDocument::MoveToNextLine(long pos, bool stayAtStart) {
+  OnMainThread([&] { AdvanceLine(pos, stayAtStart); });
+}
+
+void SciTextDocument::AdvanceLine(long pos, bool stayAtStart) {
+  long target = RowOf(pos) + 1;
+  if (stayAtStart && ColOf(pos) == 0) target = RowOf(pos);
+  if (target == LineCount()) {
+    auto append = [&] {
+      OnMainThread([&] { editor_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1UL, "\n"); });
+    };
+    if (typingOpen || stepOpen_) {
+      append();
+    } else {
+      PrepareUndo("Typing");
+      append();
+      FinishUndo();
+    }
+    MoveToEOF();
+  } else {
+    SetInsertionPosition(EditorWait(QsciScintillaBase::SCI_POSITIONFROMLINE, target));
+  }
+}
+
+}  // namespace zota

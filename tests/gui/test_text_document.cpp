@@ -1,0 +1,215 @@
+// The text document over the editing component, offscreen: the command-language colouring,
+// the line source the interpreter reads, the status line and the named undo steps.
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "gui/views/text/sci_text_document.h"
+
+namespace zota {
+namespace {
+
+using S = QsciScintillaBase;
+
+struct Editor {
+  std::unique_ptr<QsciScintillaBase> view = std::make_unique<QsciScintillaBase>();
+  std::unique_ptr<SciTextDocument> doc = std::make_unique<SciTextDocument>(view.get());
+  explicit Editor(const std::string& text = "") { SetText(text); }
+  void SetText(const std::string& text) { view->SendScintilla(S::SCI_SETTEXT, 0UL, text.c_str()); }
+  std::string Text() {
+    const long n = doc->SelectEOF();
+    return doc->CopyRange(0, n);
+  }
+  // One digit per byte: the style the lexer gave it.
+  std::string Styles() {
+    std::string styles;
+    const long n = doc->SelectEOF();
+    for (long p = 0; p < n; ++p) styles += char('0' + view->SendScintilla(S::SCI_GETSTYLEAT, p));
+    return styles;
+  }
+};
+
+TEST(TextDocument, CommandLexerColoursLinesByTheirFirstCharacterAndStrings) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int outputLine;  // line given line state 1, or -1
+    bool colourise;
+    std::string styles;
+  };
+  const std::string longLine = std::string(1023, 'a') + "*" + std::string(1022, 'b') +
+                               std::string(454, 'c') + "\n";
+  const Case cases[] = {
+      {"comment with leading blanks", "   * a note\n", -1, true, std::string(12, '2')},
+      {"card line", "#card 1\n", -1, true, std::string(8, '3')},
+      {"closed string", "x = \"abc\" y", -1, true, "11116666611"},
+      {"open quote ends at the line, next line plain", "a 'b c\nd \"e\"\n", -1, true,
+       "1177777116661"},
+      {"single quote inside a double-quoted string", "\"it's\" x", -1, true, "66666611"},
+      {"blank and empty lines", "  \n\n", -1, true, "1111"},
+      {"output line", "x = \"out\"\n", 0, true, std::string(10, '9')},
+      {"output line starting with a comment or card", "* c\n# d\n", 0, true, "22223333"},
+      {"colouring off", "* c\n\"s\"\n", -1, false, std::string(8, '1')},
+      {"carriage returns end lines", "'a\r\nb\r'c'", -1, true, "7777" "11" "666"},
+      {"a long line in chunks of 1023", longLine, -1, true,
+       std::string(1023, '1') + std::string(1023, '2') + std::string(455, '1')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editor e(c.text);
+    if (c.outputLine >= 0) e.view->SendScintilla(S::SCI_SETLINESTATE, c.outputLine, 1L);
+    e.doc->UseCommandLexer(c.colourise);
+    EXPECT_EQ(e.Styles(), c.styles);
+  }
+}
+
+TEST(TextDocument, LexerStylesOnlyTheLinesAskedFor) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "* comment\n";
+  Editor e(text);
+  e.doc->UseCommandLexer();
+  e.view->SendScintilla(S::SCI_CLEARDOCUMENTSTYLE);
+  const long lineStart = e.view->SendScintilla(S::SCI_POSITIONFROMLINE, 3L);
+  e.doc->Colorize(0, lineStart);
+  EXPECT_EQ(e.view->SendScintilla(S::SCI_GETSTYLEAT, lineStart - 1), 2);
+  EXPECT_LE(e.view->SendScintilla(S::SCI_GETENDSTYLED), lineStart);
+  EXPECT_EQ(e.view->SendScintilla(S::SCI_GETSTYLEAT, lineStart + 20), 0);
+}
+
+TEST(TextDocument, TextIsUtf8AndPositionsAreBytes) {
+  Editor e("caf\xC3\xA9 x");
+  EXPECT_EQ(e.view->SendScintilla(S::SCI_GETCODEPAGE), S::SC_CP_UTF8);
+  EXPECT_EQ(e.doc->SelectEOF(), 7);
+  EXPECT_EQ(e.doc->CopyRange(3, 5), "\xC3\xA9");
+}
+
+TEST(TextDocument, ReturnLineGivesTheLineWithoutItsEndOrTrailingBlanks) {
+  struct Case {
+    const char* name;
+    std::string text;
+    long pos, max;
+    bool fromColumn;
+    std::string line;
+    long next;
+  };
+  const std::string long600(600, 'z');
+  const Case cases[] = {
+      {"empty document", "", 0, 511, false, "", 1},
+      {"trailing blanks", "abc  \t\nx", 0, 511, false, "abc", 7},
+      {"max 2", "abc  \t\nx", 0, 2, false, "ab", 7},
+      {"from column 1", "abc  \t\nx", 1, 511, true, "bc", 7},
+      {"CR LF line end", "ab\r\ncd", 0, 511, false, "ab", 4},
+      {"last line", "ab\ncd", 3, 511, false, "cd", 6},
+      {"600 characters", long600 + "\n", 0, 511, false, long600.substr(0, 511), 601},
+      {"UTF-8 letter ending in A0 keeps both bytes", "\xC3\xA0  \n", 0, 511, false, "\xC3\xA0", 5},
+      {"lone Latin-1 A0 and FE go", "ab\xA0\xFE\n", 0, 511, false, "ab", 5},
+      {"a NUL ends the copy", std::string("ab\0cd\n", 6), 0, 511, false, "ab", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editor e;
+    e.view->SendScintilla(S::SCI_APPENDTEXT, c.text.size(), c.text.data());
+    char out[4096];
+    EXPECT_EQ(e.doc->ReturnLine(c.pos, out, c.max, c.fromColumn), c.next);
+    EXPECT_EQ(std::string(out), c.line);
+  }
+}
+
+TEST(TextDocument, ReturnLineFromAWorkerWhileTheGuiEdits) {
+  Editor e("first line  \nsecond\n");
+  std::atomic<bool> done{false};
+  std::atomic<int> wrong{0};
+  std::thread worker([&] {
+    char out[512];
+    for (int i = 0; i < 10000; ++i) {
+      e.doc->ReturnLine(0, out, 511, false);
+      if (std::string(out) != "first line") ++wrong;
+    }
+    done = true;
+  });
+  // The GUI thread keeps typing at the end while the worker reads the first line.
+  while (!done) {
+    e.view->SendScintilla(S::SCI_APPENDTEXT, 1UL, "k");
+    QCoreApplication::processEvents();
+  }
+  worker.join();
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(TextDocument, MoveToNextLineAppendsOneTypingStepAtTheEnd) {
+  Editor e("ab\ncd");
+  e.doc->MoveToNextLine(0, false);
+  EXPECT_EQ(e.doc->GetInsertionPosition(), 3);
+  e.doc->MoveToNextLine(3, true);  // column 0: stays on its line
+  EXPECT_EQ(e.doc->GetInsertionPosition(), 3);
+  e.doc->MoveToNextLine(4, false);
+  EXPECT_EQ(e.Text(), "ab\ncd\n");
+  EXPECT_EQ(e.doc->GetInsertionPosition(), 6);
+  std::string step;
+  EXPECT_TRUE(e.doc->GetUndoOperation(step));
+  EXPECT_EQ(step, "Typing");
+}
+
+TEST(TextDocument, StatusLineShowsLineColumnAndTheModifiedMark) {
+  Editor e("ab\ncd");
+  e.doc->SetModifiedFlag(false);
+  e.doc->SetInsertionPosition(4);
+  e.doc->UpdateStatus();
+  EXPECT_STREQ(e.doc->StatusText(), "Line 2:Col 2 ");
+  e.doc->ReinsertText("x");
+  e.doc->UpdateStatus();
+  EXPECT_STREQ(e.doc->StatusText(), "Line 2:Col 3 Modified");
+  e.doc->SetModifiedFlag(false);
+  EXPECT_STREQ(e.doc->StatusText(), "Line 2:Col 3 ");
+}
+
+TEST(TextDocument, NamedStepsUndoAndRedoWholeAndEmptyStepsVanish) {
+  Editor e("abc");
+  e.doc->SetModifiedFlag(false);
+  e.doc->SetInsertionPosition(3);
+  e.doc->PrepareUndo("Output");
+  e.doc->ReinsertText("1\n");
+  e.doc->ReinsertText("2\n");
+  e.doc->FinishUndo();
+  e.doc->PrepareUndo("Replace");  // changes nothing: no step
+  e.doc->FinishUndo();
+  std::string name;
+  ASSERT_TRUE(e.doc->GetUndoOperation(name));
+  EXPECT_EQ(name, "Output");
+  EXPECT_FALSE(e.doc->GetRedoOperation(name));
+  EXPECT_EQ(name, "");
+
+  EXPECT_TRUE(e.doc->DoUndo());
+  EXPECT_EQ(e.Text(), "abc");
+  EXPECT_FALSE(e.doc->GetUndoOperation(name));
+  ASSERT_TRUE(e.doc->GetRedoOperation(name));
+  EXPECT_EQ(name, "Output");
+  EXPECT_TRUE(e.doc->DoRedo());
+  EXPECT_EQ(e.Text(), "abc1\n2\n");
+
+  e.doc->SetSelection(0, 1);
+  EXPECT_TRUE(e.doc->DoClear());
+  EXPECT_TRUE(e.doc->GetUndoOperation(name));
+  EXPECT_EQ(name, "Delete");
+  e.doc->DoUndo();
+  EXPECT_EQ(e.Text(), "abc1\n2\n");
+}
+
+TEST(TextDocument, CtrlLIsNotTheEditorsLineCut) {
+  Editor e("keep this line\n");
+  e.view->setFocus();
+  e.doc->SetInsertionPosition(2);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier, "l");
+  QCoreApplication::sendEvent(e.view->viewport(), &press);
+  EXPECT_EQ(e.Text(), "keep this line\n");
+}
+
+}  // namespace
+}  // namespace zota
