@@ -11,7 +11,13 @@
 #include <string>
 #include <thread>
 
+#include <QTemporaryDir>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include "gui/views/text/sci_text_document.h"
+#include "gui_test.h"
 
 namespace zota {
 namespace {
@@ -209,6 +215,158 @@ TEST(TextDocument, CtrlLIsNotTheEditorsLineCut) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier, "l");
   QCoreApplication::sendEvent(e.view->viewport(), &press);
   EXPECT_EQ(e.Text(), "keep this line\n");
+}
+
+// Runs what the interpreter queued for the window.
+void Drain() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+// Runs work on an interpreter thread while the GUI thread serves what it asks for.
+template <typename Work>
+void OnWorker(Work work) {
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    work();
+    done = true;
+  });
+  while (!done) QCoreApplication::processEvents();
+  worker.join();
+}
+
+TEST(TextDocument, BufferedOutputWaitsForTheRefreshTheFullBufferOrShowOutput) {
+  Editor e;
+  long now = 100;
+  e.doc->clock = [&] { return now; };
+  e.doc->SetBufferText(true);
+  OnWorker([&] {
+    e.doc->InsertText("a\n");  // more than 3 s after the start: a refresh, then buffered
+    now = 102;
+    e.doc->InsertText("b\n");
+  });
+  Drain();
+  EXPECT_EQ(e.Text(), "");
+  OnWorker([&] {
+    now = 104;  // more than 3 s after the last refresh: what waited shows
+    e.doc->InsertText("c\n");
+  });
+  Drain();
+  EXPECT_EQ(e.Text(), "a\nb\n");
+  OnWorker([&] { e.doc->InsertText(std::string(4998, 'x').c_str()); });
+  Drain();  // 5000 characters would not fit: the buffer goes first
+  EXPECT_EQ(e.Text(), "a\nb\nc\n");
+  OnWorker([&] { e.doc->ShowOutput(false); });
+  Drain();
+  EXPECT_EQ(e.Text(), "a\nb\nc\n" + std::string(4998, 'x'));
+}
+
+TEST(TextDocument, LongOutputArrivesWholeAndInOrder) {
+  Editor e;
+  e.doc->SetBufferText(true);
+  e.doc->clock = [] { return 0L; };
+  std::string expected;
+  OnWorker([&] {
+    for (int i = 0; i < 3; ++i) {
+      const std::string small = "line " + std::to_string(i) + "\n";
+      const std::string big(20000, char('p' + i));
+      e.doc->InsertText(small.c_str());
+      e.doc->InsertText(big.c_str());
+      expected += small + big;
+    }
+    e.doc->ShowOutput(false);
+  });
+  Drain();
+  EXPECT_EQ(e.Text(), expected);
+}
+
+TEST(TextDocument, ARunsOutputIsOneOutputStepAndASilentRunNone) {
+  Editor e("prompt\n");
+  e.doc->SetModifiedFlag(false);
+  e.doc->MoveToEOF();
+  e.doc->SetBufferText(true);
+  e.doc->clock = [] { return 0L; };
+  OnWorker([&] {
+    e.doc->SetupInsertUndo(nullptr);
+    e.doc->SetupInsertUndo("Output");
+    e.doc->InsertText("1\n");
+    e.doc->ShowOutput(false);  // flushed mid-run, before a prompt
+    e.doc->InsertText("2\n");
+    e.doc->ShowOutput(true);
+  });
+  Drain();
+  EXPECT_EQ(e.Text(), "prompt\n1\n2\n");
+  std::string name;
+  ASSERT_TRUE(e.doc->GetUndoOperation(name));
+  EXPECT_EQ(name, "Output");
+  EXPECT_EQ(e.doc->GetLineState(7), 1);
+  EXPECT_EQ(e.doc->GetLineState(9), 1);
+  EXPECT_EQ(e.doc->GetLineState(0), 0);
+  e.doc->DoUndo();
+  EXPECT_EQ(e.Text(), "prompt\n");
+  EXPECT_FALSE(e.doc->GetUndoOperation(name));
+
+  e.doc->SetModifiedFlag(false);
+  OnWorker([&] {
+    e.doc->SetupInsertUndo("Output");
+    e.doc->ShowOutput(true);
+  });
+  EXPECT_FALSE(e.doc->GetUndoOperation(name));
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(TextDocument, FilesRoundTripNulAndCrLfAndLatin1ReadsAsUtf8) {
+  QTemporaryDir dir;
+  const std::string in = dir.filePath("in.txt").toStdString();
+  const std::string out = dir.filePath("out.txt").toStdString();
+  // A CR LF across the 511th byte, a NUL, a UTF-8 letter ending in A0, trailing blanks.
+  const std::string text = std::string(510, 'a') + "\r\nb" + std::string(1, '\0') + "c\n\xC3\xA0 \t\nlast";
+  WriteAll(in, text);
+  Editor e;
+  long from = -1, to = -1;
+  ASSERT_TRUE(e.doc->InsertFromFile(std::fopen(in.c_str(), "rb"), &from, &to));
+  EXPECT_EQ(e.Text(), text);
+  EXPECT_EQ(from, 0);
+  EXPECT_EQ(to, static_cast<long>(text.size()));
+  EXPECT_EQ(e.doc->GetInsertionPosition(), 0);
+  EXPECT_EQ(e.doc->LineCount(), 4);  // the CR LF is one line end
+  ASSERT_TRUE(e.doc->SaveAll(out.c_str()));
+  EXPECT_EQ(ReadAll(out), std::string(510, 'a') + "\nb" + std::string(1, '\0') + "c\n\xC3\xA0\nlast\n");
+  EXPECT_FALSE(e.doc->HasBeenModified());
+
+  // A part of a line: only what comes before the end of the range.
+  ASSERT_TRUE(e.doc->SaveToFile(out.c_str(), 2, 5));
+  EXPECT_EQ(ReadAll(out), "aaa\n");
+
+  WriteAll(in, "caf\xE9\n");
+  Editor latin;
+  ASSERT_TRUE(latin.doc->InsertFromFile(std::fopen(in.c_str(), "rb")));
+  EXPECT_EQ(latin.Text(), "caf\xC3\xA9\n");
+}
+
+TEST(TextDocument, AFailedSaveSaysCannotSaveAndKeepsTheMarkAndTheOldFile) {
+  QTemporaryDir dir;
+  const std::string old = dir.filePath("old.txt").toStdString();
+  WriteAll(old, "old\n");
+  const std::string targets[] = {"/dev/full", dir.filePath("missing/x.txt").toStdString()};
+  for (const std::string& target : targets) {
+    SCOPED_TRACE(target);
+    Editor e("new text\n");
+    testing::TakeAlerts();
+    EXPECT_FALSE(e.doc->SaveAll(target.c_str()));
+    EXPECT_EQ(testing::TakeAlerts(), QStringList{"Cannot Save"});
+    EXPECT_TRUE(e.doc->HasBeenModified());
+  }
+  EXPECT_EQ(ReadAll(old), "old\n");
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "gui/views/text/sci_text_document.h"
 
+#include <QPointer>
+#include <QString>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <ctime>
 
+#include "gui/dialogs/alerts.h"
 #include "gui/framework/main_thread.h"
+#include "platform/safe_write.h"
 
 namespace zota {
 
@@ -38,6 +44,31 @@ void LexChunk(const char* text, long length, bool colouriseLines, int lineState,
   fill(styled, length, quote != 0 ? kStyleOpenString : kStyleDefault);
 }
 
+// The length of text[0, count) without its trailing tabs, spaces and lone Latin-1 0xA0 and
+// 0xFE bytes; the last byte of a UTF-8 letter is never taken for one of them.
+long TrimmedLength(const char* text, long count) {
+  auto u = [&](long i) { return static_cast<unsigned char>(text[i]); };
+  while (count > 0) {
+    const unsigned char c = u(count - 1);
+    if (c == 0x09 || c == 0x20 || c == 0xFE) {
+      --count;
+    } else if (c == 0xA0) {
+      // A lone Latin-1 no-break space goes; the last byte of a UTF-8 letter stays.
+      long lead = count - 2;
+      while (lead >= 0 && lead > count - 5 && (u(lead) & 0xC0) == 0x80) --lead;
+      const long span = count - lead;
+      const bool inSequence = lead >= 0 && ((span == 2 && (u(lead) & 0xE0) == 0xC0) ||
+                                            (span == 3 && (u(lead) & 0xF0) == 0xE0) ||
+                                            (span == 4 && (u(lead) & 0xF8) == 0xF0));
+      if (inSequence) break;
+      --count;
+    } else {
+      break;
+    }
+  }
+  return count;
+}
+
 }  // namespace
 
 void LexCommandText(const char* text, long length, bool colouriseLines,
@@ -60,6 +91,7 @@ void LexCommandText(const char* text, long length, bool colouriseLines,
 }
 
 SciTextDocument::SciTextDocument(QsciScintillaBase* editor) : editor_(editor) {
+  clock = [] { return static_cast<long>(std::time(nullptr)); };
   connect(editor_, &QsciScintillaBase::SCN_UPDATEUI, this,
           [this](int updated) { OnNotify(kNotifyUpdateUI, 0, updated); });
   connect(editor_, &QsciScintillaBase::SCN_MODIFIED, this,
@@ -333,25 +365,7 @@ long SciTextDocument::ReadLine(long pos, char* out, long max, bool fromColumn) {
   const char* text = work + std::min(start, std::min(length, got));
   const long nul = static_cast<long>(strnlen(text, count));
   count = std::min(count, nul);
-  auto u = [&](long i) { return static_cast<unsigned char>(text[i]); };
-  while (count > 0) {
-    const unsigned char c = u(count - 1);
-    if (c == 0x09 || c == 0x20 || c == 0xFE) {
-      --count;
-    } else if (c == 0xA0) {
-      // A lone Latin-1 no-break space goes; the last byte of a UTF-8 letter stays.
-      long lead = count - 2;
-      while (lead >= 0 && lead > count - 5 && (u(lead) & 0xC0) == 0x80) --lead;
-      const long span = count - lead;
-      const bool inSequence = lead >= 0 && ((span == 2 && (u(lead) & 0xE0) == 0xC0) ||
-                                            (span == 3 && (u(lead) & 0xF0) == 0xE0) ||
-                                            (span == 4 && (u(lead) & 0xF8) == 0xF0));
-      if (inSequence) break;
-      --count;
-    } else {
-      break;
-    }
-  }
+  count = TrimmedLength(text, count);
   std::memcpy(out, text, count);
   out[count] = '\0';
   return LineNextStartOf(pos);
@@ -379,6 +393,173 @@ void SciTextDocument::AdvanceLine(long pos, bool stayAtStart) {
   } else {
     SetInsertionPosition(EditorWait(QsciScintillaBase::SCI_POSITIONFROMLINE, target));
   }
+}
+
+}  // namespace zota
+
+namespace zota {
+
+void SciTextDocument::QueueInsert(std::string text) {
+  if (text.empty()) return;
+  if (OnGuiThread()) {
+    editor_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, text.c_str());
+    return;
+  }
+  // The interpreter does not wait for the window; the window may be gone when it runs.
+  PostToMainThread([self = QPointer<SciTextDocument>(this), text = std::move(text)] {
+    if (self) self->editor_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, text.c_str());
+  });
+}
+
+void SciTextDocument::InsertText(const char* text) {
+  const std::lock_guard<std::mutex> hold(outputLock_);
+  const long now = clock();
+  if (now - lastShowTime_ > 3 || !bufferText_) {
+    QueueInsert(std::move(outputBuffer_));
+    outputBuffer_.clear();
+    lastShowTime_ = now;
+  }
+  const size_t length = std::strlen(text);
+  if (bufferText_) {
+    if (outputBuffer_.size() + length >= kOutputBufferSize) {
+      QueueInsert(std::move(outputBuffer_));
+      outputBuffer_.clear();
+    }
+    // A text the buffer cannot hold goes in whole, after what was buffered.
+    if (length >= kOutputBufferSize) {
+      QueueInsert(std::string(text, length));
+    } else {
+      outputBuffer_.append(text, length);
+    }
+  } else {
+    QueueInsert(std::string(text, length));
+  }
+  outputPending_ = true;
+  outputSinceSetup_ = true;
+}
+
+void SciTextDocument::SetupInsertUndo(const char* name) {
+  const std::lock_guard<std::mutex> hold(outputLock_);
+  OnMainThread([&] {
+    if (name != nullptr) PrepareUndo(name);
+    undoStart_ = GetInsertionPosition();
+  });
+  insertUndoOpen_ = true;
+  outputSinceSetup_ = false;
+}
+
+void SciTextDocument::FinishOutputStep() {
+  const long from = undoStart_;
+  const long to = GetInsertionPosition();
+  FinishUndo();
+  if (from < to) RegisterAsOutput(from, to);
+}
+
+void SciTextDocument::ShowOutput(bool final) {
+  const std::lock_guard<std::mutex> hold(outputLock_);
+  if (outputPending_ || final) QueueInsert(std::move(outputBuffer_));
+  if (final && insertUndoOpen_) {
+    // Waits, so the step closes after every queued insert of the run.
+    const bool wrote = outputSinceSetup_;
+    OnMainThread([&] {
+      if (wrote) {
+        FinishOutputStep();
+      } else {
+        KillLastUndo();
+      }
+    });
+    insertUndoOpen_ = false;
+    outputSinceSetup_ = false;
+  }
+  outputBuffer_.clear();
+  outputPending_ = false;
+}
+
+void SciTextDocument::RegisterAsOutput(long from, long to) {
+  OnMainThread([&] {
+    const long last = RowOf(to > from ? to - 1 : to);
+    for (long line = RowOf(from); line <= last; ++line) {
+      editor_->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, line, 1L);
+    }
+    Colorize(LineStartOf(from), to);
+  });
+}
+
+namespace {
+
+// Latin-1 bytes as UTF-8.
+std::string Latin1ToUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+bool IsUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8() ==
+         QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+bool SciTextDocument::InsertFromFile(FILE* file, long* from, long* to) {
+  std::string text;
+  std::rewind(file);
+  char block[1 << 16];
+  size_t got;
+  // Read by length, so a NUL in the file is text like any other byte.
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (!IsUtf8(text)) text = Latin1ToUtf8(text);
+  OnMainThread([&] {
+    using S = QsciScintillaBase;
+    const long p0 = SelectEnd();
+    // One insertion, so a CR LF pair is never split across two.
+    editor_->SendScintilla(S::SCI_SETTARGETRANGE, p0, p0);
+    editor_->SendScintilla(S::SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
+    if (from != nullptr) *from = p0;
+    if (to != nullptr) *to = p0 + static_cast<long>(text.size());
+    SetInsertionPosition(p0);
+  });
+  return !failed;
+}
+
+bool SciTextDocument::SaveToFile(const char* path, long from, long to) {
+  SafeWrite write;
+  if (!SafeWriteOpen(write, path)) return false;
+  OnMainThread([&] {
+    for (long pos = from; pos < to;) {
+      const long line = RowOf(pos);
+      const long stop = std::min(to, EditorWait(QsciScintillaBase::SCI_GETLINEENDPOSITION, line));
+      // By length: a NUL in the text is written like any other byte.
+      const std::string text = CopyRange(pos, stop);
+      const size_t count = static_cast<size_t>(TrimmedLength(text.data(), static_cast<long>(text.size())));
+      if (std::fwrite(text.data(), 1, count, write.stream) != count ||
+          std::fputc('\n', write.stream) == EOF) {
+        write.failure = errno;
+        return;
+      }
+      pos = LineNextStartOf(pos);
+    }
+  });
+  return SafeWriteCommit(write);
+}
+
+bool SciTextDocument::SaveAll(const char* path) {
+  if (!SaveToFile(path, SelectBOF(), SelectEOF())) {
+    RunMessageBox(MessageKind::kAlert, "Cannot Save", 1);
+    return false;
+  }
+  SetModifiedFlag(false);
+  return true;
 }
 
 }  // namespace zota

@@ -29,6 +29,7 @@ enum CommandStyle : char {
 // kLexChunk - 1 bytes is cut into chunks, each classified like a line of its own.
 // lineStateAt(p) gives the line state of the line holding position start + p.
 inline constexpr long kLexChunk = 1024;
+inline constexpr size_t kOutputBufferSize = 5000;
 void LexCommandText(const char* text, long length, bool colouriseLines,
                     const std::function<int(long)>& lineStateAt, char* styles);
 
@@ -111,11 +112,37 @@ class SciTextDocument : public QObject {
   // Moves the insertion point to the start of the next line, appending one after the last.
   void MoveToNextLine(long pos, bool stayAtStart);
 
+  // Program output, from any thread. A buffering window keeps it until 5000 characters
+  // gather, a write comes more than 3 s after the last refresh, or ShowOutput; inserts are
+  // queued to the GUI thread without waiting.
+  void InsertText(const char* text);
+  void ShowOutput(bool final);
+  void SetBufferText(bool buffer) { bufferText_ = buffer; }
+  // Opens the step a run's output forms; the final ShowOutput closes it as "Output", or
+  // drops it when the run wrote nothing.
+  void SetupInsertUndo(const char* name);
+  // Marks [from, to) as program output: its lines get line state 1.
+  virtual void RegisterAsOutput(long from, long to);
+  // Whole seconds; replaceable so the refresh interval can be tested.
+  std::function<long()> clock;
+
+  // Inserts the whole file at the end of the selection, the insertion point staying where
+  // it was; text that is not valid UTF-8 is read as Latin-1. Gives the inserted range.
+  bool InsertFromFile(FILE* file, long* from = nullptr, long* to = nullptr);
+  // Writes the lines of [from, to) to path, each ended by one line feed and without trailing
+  // blanks. False, the old file kept, when any write failed.
+  bool SaveToFile(const char* path, long from, long to);
+  // Saves everything; the modified mark goes only when the file was written, else the
+  // alert "Cannot Save".
+  bool SaveAll(const char* path);
+
  protected:
   QsciScintillaBase* editor_;
 
  private:
   void Lex(long endPosition);
+  void QueueInsert(std::string text);
+  void FinishOutputStep();
   long ReadLine(long pos, char* out, long max, bool fromColumn);
   void AdvanceLine(long pos, bool stayAtStart);
 
@@ -129,6 +156,16 @@ class SciTextDocument : public QObject {
   bool colouriseLines_ = true;
   std::vector<char> lexText_, lexStyles_;
   char statusText_[256] = "Line 1:Col 1 ";
+
+  // Output: the buffer and its flags are shared by the writing thread and ShowOutput.
+  std::mutex outputLock_;
+  std::string outputBuffer_;
+  bool bufferText_ = false;
+  bool outputPending_ = false;
+  bool outputSinceSetup_ = false;
+  bool insertUndoOpen_ = false;
+  long lastShowTime_ = 0;
+  long undoStart_ = 0;
 };
 
 }  // namespace zota
