@@ -18,29 +18,14 @@
 
 #include "gui/views/text/sci_text_document.h"
 #include "gui_test.h"
+#include "text_editor.h"
 
 namespace zota {
 namespace {
 
 using S = QsciScintillaBase;
 
-struct Editor {
-  std::unique_ptr<QsciScintillaBase> view = std::make_unique<QsciScintillaBase>();
-  std::unique_ptr<SciTextDocument> doc = std::make_unique<SciTextDocument>(view.get());
-  explicit Editor(const std::string& text = "") { SetText(text); }
-  void SetText(const std::string& text) { view->SendScintilla(S::SCI_SETTEXT, 0UL, text.c_str()); }
-  std::string Text() {
-    const long n = doc->SelectEOF();
-    return doc->CopyRange(0, n);
-  }
-  // One digit per byte: the style the lexer gave it.
-  std::string Styles() {
-    std::string styles;
-    const long n = doc->SelectEOF();
-    for (long p = 0; p < n; ++p) styles += char('0' + view->SendScintilla(S::SCI_GETSTYLEAT, p));
-    return styles;
-  }
-};
+using testing::Editor;
 
 TEST(TextDocument, CommandLexerColoursLinesByTheirFirstCharacterAndStrings) {
   struct Case {

@@ -10,18 +10,14 @@
 #include "gui/views/text/sci_text_document.h"
 #include "gui/views/text/text_search.h"
 #include "gui_test.h"
+#include "text_editor.h"
 
 namespace zota {
 namespace {
 
 using S = QsciScintillaBase;
 
-struct Editor {
-  std::unique_ptr<QsciScintillaBase> view = std::make_unique<QsciScintillaBase>();
-  std::unique_ptr<SciTextDocument> doc = std::make_unique<SciTextDocument>(view.get());
-  explicit Editor(const std::string& text) { view->SendScintilla(S::SCI_SETTEXT, 0UL, text.c_str()); }
-  std::string Text() { return doc->CopyRange(0, doc->SelectEOF()); }
-};
+using testing::Editor;
 
 TEST(TextSearch, ReplaceTable) {
   struct Case {
