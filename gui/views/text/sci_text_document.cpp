@@ -439,11 +439,12 @@ void SciTextDocument::InsertText(const char* text) {
 }
 
 void SciTextDocument::SetupInsertUndo(const char* name) {
-  const std::lock_guard<std::mutex> hold(outputLock_);
+  // The GUI thread is never waited for while the output lock is held: it may write output too.
   OnMainThread([&] {
     if (name != nullptr) PrepareUndo(name);
     undoStart_ = GetInsertionPosition();
   });
+  const std::lock_guard<std::mutex> hold(outputLock_);
   insertUndoOpen_ = true;
   outputSinceSetup_ = false;
 }
@@ -456,23 +457,28 @@ void SciTextDocument::FinishOutputStep() {
 }
 
 void SciTextDocument::ShowOutput(bool final) {
-  const std::lock_guard<std::mutex> hold(outputLock_);
-  if (outputPending_ || final) QueueInsert(std::move(outputBuffer_));
-  if (final && insertUndoOpen_) {
-    // Waits, so the step closes after every queued insert of the run.
-    const bool wrote = outputSinceSetup_;
-    OnMainThread([&] {
-      if (wrote) {
-        FinishOutputStep();
-      } else {
-        KillLastUndo();
-      }
-    });
-    insertUndoOpen_ = false;
-    outputSinceSetup_ = false;
+  bool closeStep = false, wrote = false;
+  {
+    const std::lock_guard<std::mutex> hold(outputLock_);
+    if (outputPending_ || final) QueueInsert(std::move(outputBuffer_));
+    if (final && insertUndoOpen_) {
+      closeStep = true;
+      wrote = outputSinceSetup_;
+      insertUndoOpen_ = false;
+      outputSinceSetup_ = false;
+    }
+    outputBuffer_.clear();
+    outputPending_ = false;
   }
-  outputBuffer_.clear();
-  outputPending_ = false;
+  if (!closeStep) return;
+  // Waits, so the step closes after every queued insert of the run.
+  OnMainThread([&] {
+    if (wrote) {
+      FinishOutputStep();
+    } else {
+      KillLastUndo();
+    }
+  });
 }
 
 void SciTextDocument::RegisterAsOutput(long from, long to) {
