@@ -11,20 +11,24 @@
 namespace zota::testing {
 namespace {
 
-class TargetDocument : public RecordingDocument, public EDropTarget {
+class TargetDocument : public RecordingDocument {
  public:
-  short accepts = 1;
+  LOGICAL accepts = TRUE;
   std::vector<std::string> taken;
   LOGICAL CanAcceptDropFrom(short, const void*) override { return TRUE; }
   LOGICAL IsValidDrop(short, const void*, EPOINT) override { return TRUE; }
-  short TakeDropMessageInit(short kind) override {
+  LOGICAL TakeDropMessageInit(short kind) override {
     taken.push_back("init " + std::to_string(kind));
     return accepts;
   }
-  void TakeDropMessage(short kind, EPOINT, void* item) override {
+  LOGICAL TakeDropMessage(short kind, EPOINT, void* item) override {
     taken.push_back("item " + std::to_string(*static_cast<int*>(item)));
+    return TRUE;
   }
-  void TakeDropMessageDone(short kind, void*) override { taken.push_back("done"); }
+  LOGICAL TakeDropMessageDone(short kind, void*) override {
+    taken.push_back("done");
+    return TRUE;
+  }
 };
 
 class ListView : public EDragDrop {

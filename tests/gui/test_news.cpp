@@ -109,7 +109,7 @@ TEST_F(News, TheFeedFillsTheWindowAndOnlyWebLinksOpen) {
   QTRY_COMPARE_WITH_TIMEOUT(outcome, 1, 15000);
   ENewsDocument* doc = ENewsDocument::Latest();
   ASSERT_NE(doc, nullptr);
-  EXPECT_EQ(doc->Window()->windowTitle(), "News Update");
+  EXPECT_EQ(doc->GetDisplayTitle(), "News Update");
   EXPECT_TRUE(doc->Text()->isReadOnly());
   EXPECT_EQ(doc->Text()->toPlainText().toStdString(),
             "First headline\n1 May - Details one\n\n"

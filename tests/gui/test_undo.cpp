@@ -52,12 +52,12 @@ TEST(Undo, FiftyGroupsAreKeptAndEmptyOnesVanish) {
   // An empty group leaves the stack as it was, and frees itself.
   LogDocument other;
   other.Record("Typing", {"a"});
-  other.menusChanged = FALSE;
+  other.menusDirty = FALSE;
   other.PrepareUndo("Nothing");
   EXPECT_EQ(other.FinishUndo(), FALSE);
   EXPECT_EQ(other.Count(), 1);
   EXPECT_EQ(other.UndoMenuText(), "Undo Typing");
-  EXPECT_TRUE(other.menusChanged);
+  EXPECT_TRUE(other.menusDirty);
   // An empty name records nothing until the next named group.
   other.PrepareUndo("");
   other.RegisterUndo(1, "z", 1);

@@ -47,14 +47,14 @@ short EDragDrop::CheckDragEnd(EPOINT) {
   void* data = nullptr;
   if (GetDropMessageInit(kind, data) != 0 && theGui != nullptr) {
     EDocument* doc = theGui->DragTarget();
-    auto* target = dynamic_cast<EDropTarget*>(doc);
-    if (target != nullptr && target->TakeDropMessageInit(kind) != 0) {
+    // The target said it takes the drag while it moved over it (CheckInternalDrag).
+    if (doc != nullptr && doc->TakeDropMessageInit(kind)) {
       theGui->SetCursorType(kCursorWaiting);
       const EPOINT at = theGui->DragPoint();
       void* item = nullptr;
-      while (GetDropMessage(kind, data, item) != 0) target->TakeDropMessage(kind, at, item);
+      while (GetDropMessage(kind, data, item) != 0) doc->TakeDropMessage(kind, at, item);
       doc->ShowDragTarget(nullptr, &at);
-      target->TakeDropMessageDone(kind, data);
+      doc->TakeDropMessageDone(kind, data);
       theGui->ForgetDragTarget();
       theGui->ApplLoopTask();
       GetDropMessageDone(kind, data);

@@ -1,9 +1,9 @@
 // Dragging items between the program's windows. A view that can drag items out of itself
 // mixes in EDragDrop: it starts a QDrag with the program's own MIME type (the source document
 // and the item indexes), the application tracks the window under the pointer while it moves,
-// and at the release the items are handed one by one to that window's document through its
-// drop protocol (EDropTarget). Drops from other programs are refused unless a document says
-// it takes them.
+// and at the release the items are handed one by one to that window's document through the
+// document's drop protocol (TakeDropMessageInit, TakeDropMessage, TakeDropMessageDone). Drops
+// from other programs are refused unless a document mixes in EDropTarget and takes them.
 #pragma once
 
 #include <QByteArray>
@@ -24,10 +24,6 @@ class EDocument;
 class EDropTarget {
  public:
   virtual ~EDropTarget() = default;
-  // Non-zero when the document takes items of this kind.
-  virtual short TakeDropMessageInit(short kind) { return 0; }
-  virtual void TakeDropMessage(short kind, EPOINT point, void* item) {}
-  virtual void TakeDropMessageDone(short kind, void* data) {}
   // Whether a drop from another program (its data) is taken at the point; none are by default.
   virtual bool TakeForeignDrop(const QMimeData& data, EPOINT point) { return false; }
 };

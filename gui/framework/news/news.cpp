@@ -2,7 +2,7 @@
 
 #include <tinyxml2.h>
 
-#include <QCloseEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -39,26 +39,6 @@ bool IsWebAddress(const std::string& text) {
 }
 
 }  // namespace
-
-class NewsWindow : public QMainWindow {
- public:
-  explicit NewsWindow(ENewsDocument* doc) : doc_(doc) {}
-  void Forget() { doc_ = nullptr; }
-
- protected:
-  void closeEvent(QCloseEvent* event) override {
-    event->accept();
-    if (doc_ != nullptr && !doc_->closing_) {
-      ENewsDocument* doc = doc_;
-      doc_ = nullptr;
-      doc->window_ = nullptr;  // Qt deletes this window
-      delete doc;
-    }
-  }
-
- private:
-  ENewsDocument* doc_;
-};
 
 std::string NewsURL() {
   auto value = PreferenceGet(kNewsPreference);
@@ -97,15 +77,13 @@ bool ParseNewsFeed(std::string text, std::vector<NewsItem>& items, std::string& 
 }
 
 ENewsDocument::ENewsDocument(const std::vector<NewsItem>& items) {
-  auto* window = new NewsWindow(this);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowTitle(QStringLiteral("News Update"));
-  window_ = window;
-  text_ = new QTextBrowser(window);
+  SetTitle("News Update", FALSE);
+  QMainWindow* window = Window();
+  text_ = new QTextBrowser(contentView);
   text_->setOpenLinks(false);
   text_->setOpenExternalLinks(false);
   text_->setLineWrapMode(QTextEdit::WidgetWidth);
-  window->setCentralWidget(text_);
+  contentView->layout()->addWidget(text_);
   window->resize(640, 480);
 
   QTextCharFormat body;
@@ -138,24 +116,12 @@ ENewsDocument::ENewsDocument(const std::vector<NewsItem>& items) {
     if (index < hotSpots_.size()) OnHotSpotClick(hotSpots_[index].first);
   });
   latest = this;
-  window->show();
-  window->raise();
-  window->activateWindow();
+  DoActivate();
   text_->setFocus();
 }
 
 ENewsDocument::~ENewsDocument() {
   if (latest == this) latest = nullptr;
-  if (window_ != nullptr) {
-    closing_ = true;
-    static_cast<NewsWindow*>(window_)->Forget();
-    delete window_;
-  }
-}
-
-LOGICAL ENewsDocument::IsCloseOK(LOGICAL) {
-  delete this;
-  return TRUE;
 }
 
 void ENewsDocument::OnHotSpotClick(long position) {

@@ -43,9 +43,9 @@ class ENewsDocument : public EDocument {
   explicit ENewsDocument(const std::vector<NewsItem>& items);
   ~ENewsDocument() override;
 
-  QMainWindow* Window() override { return window_; }
-  // Closing asks nothing: the news is never modified.
-  LOGICAL IsCloseOK(LOGICAL) override;
+  // The text takes the whole window: no scroll view of the framework's own. Closing asks
+  // nothing, the news being never modified (the document's IsCloseOK).
+  ENSScrollView* CreateContent() override { return nullptr; }
   // A click at a text position: the first headline holding it opens its address.
   void OnHotSpotClick(long position);
   const std::vector<HotSpot>& HotSpots() const { return hotSpots_; }
@@ -54,11 +54,8 @@ class ENewsDocument : public EDocument {
   static ENewsDocument* Latest();
 
  private:
-  friend class NewsWindow;
-  QMainWindow* window_ = nullptr;
-  QTextBrowser* text_ = nullptr;
+  QTextBrowser* text_ = nullptr;  // a child of the window's content
   std::vector<HotSpot> hotSpots_;
-  bool closing_ = false;
 };
 
 // The news command: fetches on a worker thread and opens the window when the feed came;

@@ -188,16 +188,30 @@ void EUndo::HandleRedo() {
   NoticeFromUndo();
 }
 
+LOGICAL EUndoDocument::GetUndoCode(std::string& code) {
+  char name[256] = {};
+  const LOGICAL have = GetUndoOperation(name) != 0 ? TRUE : FALSE;
+  code = name;
+  return have;
+}
+
+LOGICAL EUndoDocument::GetRedoCode(std::string& code) {
+  char name[256] = {};
+  const LOGICAL have = GetRedoOperation(name) != 0 ? TRUE : FALSE;
+  code = name;
+  return have;
+}
+
 std::string EUndoDocument::UndoMenuText() {
-  char name[256];
+  std::string name;
   GetUndoCode(name);
-  return std::string("Undo ") + name;
+  return "Undo " + name;
 }
 
 std::string EUndoDocument::RedoMenuText() {
-  char name[256];
+  std::string name;
   GetRedoCode(name);
-  return std::string("Redo ") + name;
+  return "Redo " + name;
 }
 
 }  // namespace zota

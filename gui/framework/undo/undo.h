@@ -65,7 +65,7 @@ class EUndo {
 // shows after "Undo " and "Redo " come from the stack.
 class EUndoDocument : public EDocument, public EUndo {
  public:
-  explicit EUndoDocument(EDocument* parentDoc = nullptr) : EDocument(parentDoc) {}
+  explicit EUndoDocument(EDocument* parentDoc = nullptr) { parent = parentDoc; }
   ~EUndoDocument() override { DeleteUndo(); }
 
   virtual LOGICAL CanUndo() { return HaveUndo(); }
@@ -78,12 +78,13 @@ class EUndoDocument : public EDocument, public EUndo {
     HandleRedo();
     return TRUE;
   }
-  virtual short GetUndoCode(char* name) { return GetUndoOperation(name); }
-  virtual short GetRedoCode(char* name) { return GetRedoOperation(name); }
+  // The names AdjustMenus puts after "Undo " and "Redo ".
+  LOGICAL GetUndoCode(std::string& code) override;
+  LOGICAL GetRedoCode(std::string& code) override;
   // The menu text of the Edit menu's first two items: "Undo " or "Redo " and the name.
   std::string UndoMenuText();
   std::string RedoMenuText();
-  void NoticeFromUndo() override { menusChanged = TRUE; }
+  void NoticeFromUndo() override { menusDirty = TRUE; }
 };
 
 }  // namespace zota
