@@ -48,6 +48,8 @@ void ENSWindow::BringDown() {
 }
 
 bool ENSWindow::event(QEvent* event) {
+  // A deferred delete ends the window inside the call: nothing of it may be touched after.
+  if (event->type() == QEvent::DeferredDelete) return QMainWindow::event(event);
   ++handling_;
   const bool used = QMainWindow::event(event);
   --handling_;
