@@ -42,7 +42,7 @@ QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions=
 FUZZ_BUILD="${FUZZ_BUILD_DIR:-build-fuzz}"
 cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DZOTA_FUZZ=ON -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF -DZOTA_SANITIZE=OFF
+  -DZOTA_FUZZ=ON -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF -DZOTA_SANITIZE=OFF -DZOTA_GUI=OFF
 cmake --build "$FUZZ_BUILD"
 for fuzzer in "$FUZZ_BUILD"/tests/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue

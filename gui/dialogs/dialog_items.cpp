@@ -29,7 +29,7 @@ namespace {
 // Copies the text's bytes into exactly len bytes, zero-filled; a cut never splits a character.
 void CopyCut(const QByteArray& bytes, char* buffer, long len) {
   long n = std::min<long>(len, long(bytes.size()));
-  while (n > 0 && n < long(bytes.size()) && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80) --n;
+  while (n > 0 && n < long(bytes.size()) && (static_cast<unsigned char>(bytes.at(qsizetype(n))) & 0xC0) == 0x80) --n;
   std::memcpy(buffer, bytes.constData(), size_t(n));
   std::memset(buffer + n, 0, size_t(len - n));
 }
