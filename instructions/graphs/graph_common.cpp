@@ -16,21 +16,6 @@
 namespace zota {
 
 namespace {
-// Before the first graph: no change of colours, lines, fat bars, symbols, no series.
-GRAPHINFO InitialGraphInfo() {
-  GRAPHINFO info;
-  info.mode = GENERALMODE{2};
-  info.lineStyle = scale::kLine;
-  info.barType = scale::kFat;
-  info.scatterStyle = scale::kScatterDots;
-  return info;
-}
-}  // namespace
-
-GRAPHINFO GraphInfo = InitialGraphInfo();
-RANGE GraphRange;
-
-namespace {
 
 bool Given(int slot) { return slot >= 0 && OptionGiven(slot); }
 

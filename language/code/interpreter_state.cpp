@@ -1,7 +1,10 @@
 // The interpreter thread's globals and, in debug builds, the check of who touches them.
 #include "language/code/interpreter_state.h"
 #include "language/code/workspace_generation.h"
+#include "graphics/graph_ranges.h"
+#include "language/code/cross_moment_record.h"
 #include "language/code/linear_system_state.h"
+#include "language/code/range_record.h"
 #include "numerics/optimisers/optimiser_record.h"
 #include "numerics/random/stream.h"
 #include "platform/safe_write.h"
@@ -63,7 +66,7 @@ InterpreterOwned<int16_t> SeriesTFunction{0};
 InterpreterOwned<SERIES**> WalkInfo{nullptr};
 InterpreterOwned<int64_t> WalkCount{-1};
 InterpreterOwned<int16_t> HaveGlobalSMPL{0};
-// StandardEnd is defined beside kEntryNotGiven, its first value (workspace/range.cpp).
+InterpreterOwned<int64_t> StandardEnd{kEntryNotGiven};
 InterpreterOwned<int16_t> showGlobalVars{0};
 
 // The evaluators.
@@ -72,7 +75,7 @@ InterpreterOwned<double*> dStack{nullptr};
 // Records whose types lower floors declare.
 InterpreterOwned<VARLAG*> InstrumentTable{nullptr};
 InterpreterOwned<int64_t> NumberInstruments{0};
-// GlobalSMPL is defined beside RANGE (workspace/range.cpp).
+InterpreterOwned<RANGE> GlobalSMPL{WorkspaceSampleDefaults()};
 InterpreterOwned<NONLINSETTINGS> baseNonlin;
 InterpreterOwned<SAVEDREGRESSION> savedRegression;
 InterpreterOwned<RandomState> randomState;
@@ -165,6 +168,23 @@ SPREADREPORT* sreport = nullptr;
 // The block compiler.
 InterpreterOwned<int64_t> echoLine{-1};
 InterpreterOwned<const void*> echoSource{nullptr};
+
+// Records kept between instructions.
+CMOMENTINFO CMoment;
+namespace {
+// Before the first graph: no change of colours, lines, fat bars, symbols, no series.
+GRAPHINFO InitialGraphInfo() {
+  GRAPHINFO info;
+  info.mode = GENERALMODE{2};
+  info.lineStyle = scale::kLine;
+  info.barType = scale::kFat;
+  info.scatterStyle = scale::kScatterDots;
+  return info;
+}
+}  // namespace
+GRAPHINFO GraphInfo = InitialGraphInfo();
+RANGE GraphRange;
+SetRoadSettings setRoad;
 
 // Instruction fields.
 InterpreterOwned<bool> cardsActive{false};
