@@ -70,6 +70,7 @@ InterpreterOwned<int64_t> StandardEnd{kEntryNotGiven};
 InterpreterOwned<int16_t> showGlobalVars{0};
 
 // The evaluators.
+DERIVESTACK deriveStack;
 InterpreterOwned<double*> dStack{nullptr};
 
 // Records whose types lower floors declare.
@@ -185,6 +186,11 @@ GRAPHINFO InitialGraphInfo() {
 GRAPHINFO GraphInfo = InitialGraphInfo();
 RANGE GraphRange;
 SetRoadSettings setRoad;
+
+// Equation editing.
+InterpreterOwned<bool> equationModifying{false};
+InterpreterOwned<EQUATION*> equationModified{nullptr};
+FormulaRoadSettings formulaRoads;
 
 // Instruction fields.
 InterpreterOwned<bool> cardsActive{false};

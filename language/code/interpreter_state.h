@@ -1,8 +1,7 @@
 // The interpreter thread's globals, in one place. Every stage reads them; only the
 // interpreter thread may touch them while it runs. Debug builds check that on every touch
 // (InterpreterOwned); release builds compile the check away and the globals are plain
-// variables. State that other threads also read (the type table) and state whose type a
-// later stage defines (the derivative stack) stays beside its type.
+// variables. State that other threads also read (the type table) stays beside its type.
 #pragma once
 
 #include <cstddef>
@@ -234,6 +233,14 @@ extern InterpreterOwned<int16_t> showGlobalVars;
 
 // ---- The evaluators (interpreter thread) ----
 
+// The rows that pair with the value stack: row k belongs to the entry k above the run's
+// entry depth. One derivative run at a time.
+struct DERIVESTACK {
+  int32_t depth = -1;      // index of the top row, -1 empty
+  int64_t width = 0;       // doubles in a row: the parameter count
+  double* rows = nullptr;  // row k at rows + k * width
+};
+extern DERIVESTACK deriveStack;
 // The derivative stack's current top row; row 0 (the gradient) after a run.
 extern InterpreterOwned<double*> dStack;
 
@@ -352,6 +359,21 @@ struct SetRoadSettings {
   int64_t columnRuns = 0;      // SET runs that went by column
 };
 extern SetRoadSettings setRoad;
+
+// Whether the estimators' per-entry formulas take the formula kernel when they can. Tests
+// turn it off to compare the two roads bit for bit, and count the runs that took the kernel.
+struct FormulaRoadSettings {
+  bool column = true;
+  int64_t columnUses = 0;
+};
+extern FormulaRoadSettings formulaRoads;
+
+// ---- Equation editing (interpreter thread) ----
+
+class EQUATION;
+// The equation MODIFY chose; VREPLACE and VADD work on it until the interpreter is reset.
+extern InterpreterOwned<bool> equationModifying;
+extern InterpreterOwned<EQUATION*> equationModified;
 
 // ---- Instruction fields (interpreter thread) ----
 
