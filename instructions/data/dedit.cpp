@@ -454,7 +454,7 @@ void DeditFile(const char* name, bool create, bool version3) {
   // file would report it as an error before the user could answer.
   char path[kPathMax] = "";
   struct stat info;
-  const bool exists = FileBuildName(made->fileName.c_str(), DefaultPath, path, kFBNWholeName) &&
+  const bool exists = FileBuildName(made->fileName.c_str(), Folders().DefaultPath, path, kFBNWholeName) &&
                       stat(path, &info) == 0;
   if (!create && !exists) {
     if (!TheUserInterface().YesNoBox("File Does Not Exist. Create?", TRUE)) return;

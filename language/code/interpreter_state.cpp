@@ -1,6 +1,8 @@
 // The interpreter thread's globals and, in debug builds, the check of who touches them.
 #include "language/code/interpreter_state.h"
 #include "language/code/workspace_generation.h"
+#include "base/file_folders.h"
+#include "graphics/graph_parameters.h"
 #include "graphics/graph_ranges.h"
 #include "language/code/cross_moment_record.h"
 #include "language/code/linear_system_state.h"
@@ -91,7 +93,11 @@ namespace {
 RandomState& InterpreterRandomState() { return randomState; }
 SAVEDREGRESSION& InterpreterSavedRegression() { return savedRegression; }
 int16_t InterpreterOutputRegression() { return OutputRegression; }
+GraphSettingsState& InterpreterGraphSettings() { return graphSettings; }
+FileFolders& InterpreterFileFolders() { return fileFolders; }
 [[maybe_unused]] const bool lowerFloorStateInstalled = [] {
+  InstallFileFolders(InterpreterFileFolders);
+  InstallGraphSettings(InterpreterGraphSettings);
   InstallRandomState(InterpreterRandomState);
   InstallOutputRegression(InterpreterOutputRegression);
   InstallSavedRegression(InterpreterSavedRegression);
@@ -186,6 +192,8 @@ GRAPHINFO InitialGraphInfo() {
 GRAPHINFO GraphInfo = InitialGraphInfo();
 RANGE GraphRange;
 SetRoadSettings setRoad;
+GraphSettingsState graphSettings;
+FileFolders fileFolders;
 
 // Equation editing.
 InterpreterOwned<bool> equationModifying{false};

@@ -359,6 +359,15 @@ struct SetRoadSettings {
   int64_t columnRuns = 0;      // SET runs that went by column
 };
 extern SetRoadSettings setRoad;
+// What the graph instructions keep between graphs: the parameters GRPARM sets, the recording
+// form of new graphs, display and automatic saving (type: graphics/graph_parameters.h; the
+// graphics floor reaches it through the accessor installed at start-up).
+struct GraphSettingsState;
+extern GraphSettingsState graphSettings;
+// The folders file names are resolved and searched in (type: base/file_folders.h; base reaches
+// it through the accessor installed at start-up).
+struct FileFolders;
+extern FileFolders fileFolders;
 
 // Whether the estimators' per-entry formulas take the formula kernel when they can. Tests
 // turn it off to compare the two roads bit for bit, and count the runs that took the kernel.

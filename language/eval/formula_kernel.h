@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "language/code/interpreter_state.h"
 #include "language/eval/evaluator.h"
 
 namespace zota {

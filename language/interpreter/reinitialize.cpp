@@ -178,7 +178,7 @@ void LoadProcLibrary() {
   char unitName[kUnitNameLength + 1];
   fmtStringN(unitName, sizeof unitName, "SOURCE(%ld)", long(execmode->depth));
   UNITDEVICE::DIRECTORY dir;
-  std::strncpy(dir.path, DefaultPath, sizeof dir.path - 1);
+  std::strncpy(dir.path, Folders().DefaultPath, sizeof dir.path - 1);
   const int64_t before = ErrorCode;
   ErrorCode = 0;
   UNIT* unit = SourceFileTry(unitName, ProcedureLibrary.c_str(), dir);

@@ -20,9 +20,9 @@ class InteractiveSession : public ProgramTest {
   void RunSession(const char* text) {
     testing::ScratchFolder folder;
     folder.Write("session.prg", text);
-    char savedDefault[sizeof DefaultPath];
-    std::strcpy(savedDefault, DefaultPath);
-    std::strcpy(DefaultPath, folder.Path().c_str());
+    char savedDefault[sizeof Folders().DefaultPath];
+    std::strcpy(savedDefault, Folders().DefaultPath);
+    std::strcpy(Folders().DefaultPath, folder.Path().c_str());
     UNIT* input = Manager->Lookup("INPUT", 0);
     UNITDEVICE::DIRECTORY dir;
     UNIT* session = SourceFileTry("SESSION", folder.File("session.prg").c_str(), dir);
@@ -41,7 +41,7 @@ class InteractiveSession : public ProgramTest {
     session->UnitClose();
     input->aliasOf = nullptr;
     Manager->ResolveAliases();
-    std::strcpy(DefaultPath, savedDefault);
+    std::strcpy(Folders().DefaultPath, savedDefault);
   }
   std::string shown_;
   double Real(const char* name) {

@@ -67,8 +67,8 @@ class ProgramFiles : public ::testing::Test {
     savedDdd_ = RegisteredInstruction(kInstrDdd);
     RegisterInstruction(kInstrHalt, CountHalt);
     RegisterInstruction(kInstrDdd, SourceNext);
-    std::strcpy(savedDefault_, DefaultPath);
-    std::strcpy(DefaultPath, folder_.Path().c_str());
+    std::strcpy(savedDefault_, Folders().DefaultPath);
+    std::strcpy(Folders().DefaultPath, folder_.Path().c_str());
     haltCalls = 0;
     order.clear();
     withStatus = false;
@@ -78,7 +78,7 @@ class ProgramFiles : public ::testing::Test {
   void TearDown() override {
     RegisterInstruction(kInstrHalt, savedHalt_);
     RegisterInstruction(kInstrDdd, savedDdd_);
-    std::strcpy(DefaultPath, savedDefault_);
+    std::strcpy(Folders().DefaultPath, savedDefault_);
     ProcedureLibrary.clear();
     commandLineDefinitions = nullptr;
     hadError = 0;
@@ -104,7 +104,7 @@ class ProgramFiles : public ::testing::Test {
   testing::FrontEndMessages messages_;
 
  private:
-  char savedDefault_[sizeof DefaultPath] = {};
+  char savedDefault_[sizeof Folders().DefaultPath] = {};
   InstructionHandler savedHalt_ = nullptr;
   InstructionHandler savedDdd_ = nullptr;
 };

@@ -146,9 +146,9 @@ TEST_F(ControlLoop, ErrorInASourcedFileReturnsToTheInput) {
   folder.Write("main.prg", "HALT\nDDD\nHALT\n");
   folder.Write("inner.prg", "HALT\nXYZ\nHALT\n");
   RegisterInstruction(kInstrDdd, PushInnerFile);
-  char savedDefault[sizeof DefaultPath];
-  std::strcpy(savedDefault, DefaultPath);
-  std::strcpy(DefaultPath, folder.Path().c_str());
+  char savedDefault[sizeof Folders().DefaultPath];
+  std::strcpy(savedDefault, Folders().DefaultPath);
+  std::strcpy(Folders().DefaultPath, folder.Path().c_str());
   UNIT* input = Manager->Lookup("INPUT", 0);
   UNITDEVICE::DIRECTORY dir;
   UNIT* main = SourceFileTry("LOOPMAIN", folder.File("main.prg").c_str(), dir);
@@ -162,7 +162,7 @@ TEST_F(ControlLoop, ErrorInASourcedFileReturnsToTheInput) {
   main->UnitClose();
   input->aliasOf = nullptr;
   Manager->ResolveAliases();
-  std::strcpy(DefaultPath, savedDefault);
+  std::strcpy(Folders().DefaultPath, savedDefault);
   EXPECT_EQ(haltCalls, 3);  // main, inner, then main again; not the inner file's last
   EXPECT_EQ(Shown(), std::vector<std::string>{"301 XYZ"});
   EXPECT_EQ(execmode, nullptr);
