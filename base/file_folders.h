@@ -19,9 +19,7 @@ static_assert(kAccessWrite == kOpenWrite && kAccessCreate == kOpenCreate &&
 // 1 in an interactive run, 0 in a batch run. Set by the shell before the interpreter starts.
 extern int16_t interactive;
 
-// The folders of the interpreter thread. The interpreter holds the one record with the rest
-// of its state and installs it at start-up; until then, and in the lower floors' own tests,
-// this floor's own record serves.
+// The folders of the interpreter thread, held with the rest of its state (base/base_state.h).
 struct FileFolders {
   // Folder in which relative file names are resolved.
   char DefaultPath[kPathMax] = "";
@@ -35,6 +33,5 @@ struct FileFolders {
   char ShippedSearchPath[kPathMax] = "";
 };
 FileFolders& Folders();
-void InstallFileFolders(FileFolders& (*current)());
 
 }  // namespace zota

@@ -79,9 +79,9 @@ LOGICAL BindBatchUnits(const char* path, const std::string& listing) {
     input->UnitClose();
     return FALSE;
   }
-  Manager->ResolveAliases();
+  Units().Manager->ResolveAliases();
   SetCurrentUnit(output->Resolved());
-  Manager->batchListing = listing;
+  Units().Manager->batchListing = listing;
   return TRUE;
 }
 
@@ -117,7 +117,7 @@ bool ListingWouldReplaceProgram(const std::string& program, const std::string& l
 // Puts the files the run wrote in place: first every unit but the listing, whose failures
 // the listing shows, then the listing, whose own failure only the error stream can show.
 bool CloseBatchUnits() {
-  UNIT* output = Manager->Lookup("OUTPUT", 3);
+  UNIT* output = Units().Manager->Lookup("OUTPUT", 3);
   bool written = CloseWrittenUnits(output);
   if (UnitWriteFailures.exchange(0) != 0) written = false;
   SetCurrentUnit(nullptr);
@@ -190,7 +190,7 @@ LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
   DeditDestroy();
   fmtFlushPending();
   if (!CloseBatchUnits()) ok = FALSE;
-  Manager->Lookup("INPUT", 3)->UnitClose();
+  Units().Manager->Lookup("INPUT", 3)->UnitClose();
   hadError = 0;
   return ok;
 }

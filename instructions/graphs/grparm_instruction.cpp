@@ -63,7 +63,7 @@ void RestoreAll() {
 // Every non-empty line of a text unit is a style definition. False when the unit is not
 // open (the lookup has said so).
 bool ImportStyles(const char* unitName) {
-  UNIT* unit = Manager != nullptr ? Manager->UnitIsOpen(unitName, 0, kFileTypeFree) : nullptr;
+  UNIT* unit = Units().Manager != nullptr ? Units().Manager->UnitIsOpen(unitName, 0, kFileTypeFree) : nullptr;
   if (unit == nullptr) return false;
   UnitSourceTemp source(unit);
   std::string line;

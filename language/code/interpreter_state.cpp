@@ -1,7 +1,7 @@
 // The interpreter thread's globals and, in debug builds, the check of who touches them.
 #include "language/code/interpreter_state.h"
 #include "language/code/workspace_generation.h"
-#include "base/file_folders.h"
+#include "base/base_state.h"
 #include "graphics/graph_parameters.h"
 #include "graphics/graph_ranges.h"
 #include "language/code/cross_moment_record.h"
@@ -94,9 +94,9 @@ RandomState& InterpreterRandomState() { return randomState; }
 SAVEDREGRESSION& InterpreterSavedRegression() { return savedRegression; }
 int16_t InterpreterOutputRegression() { return OutputRegression; }
 GraphSettingsState& InterpreterGraphSettings() { return graphSettings; }
-FileFolders& InterpreterFileFolders() { return fileFolders; }
+BaseState& InterpreterBaseState() { return baseState; }
 [[maybe_unused]] const bool lowerFloorStateInstalled = [] {
-  InstallFileFolders(InterpreterFileFolders);
+  InstallBaseState(InterpreterBaseState);
   InstallGraphSettings(InterpreterGraphSettings);
   InstallRandomState(InterpreterRandomState);
   InstallOutputRegression(InterpreterOutputRegression);
@@ -193,7 +193,7 @@ GRAPHINFO GraphInfo = InitialGraphInfo();
 RANGE GraphRange;
 SetRoadSettings setRoad;
 GraphSettingsState graphSettings;
-FileFolders fileFolders;
+BaseState baseState;
 
 // Equation editing.
 InterpreterOwned<bool> equationModifying{false};

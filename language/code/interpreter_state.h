@@ -364,10 +364,10 @@ extern SetRoadSettings setRoad;
 // graphics floor reaches it through the accessor installed at start-up).
 struct GraphSettingsState;
 extern GraphSettingsState graphSettings;
-// The folders file names are resolved and searched in (type: base/file_folders.h; base reaches
-// it through the accessor installed at start-up).
-struct FileFolders;
-extern FileFolders fileFolders;
+// The folders file names are resolved and searched in, and the standard units (type:
+// base/base_state.h; base reaches it through the accessor installed at start-up).
+struct BaseState;
+extern BaseState baseState;
 
 // Whether the estimators' per-entry formulas take the formula kernel when they can. Tests
 // turn it off to compare the two roads bit for bit, and count the runs that took the kernel.

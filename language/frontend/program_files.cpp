@@ -109,21 +109,21 @@ void ProcedureFileName(const char* name, char* out, size_t size) {
 UNIT* SourceFileTry(const char* unitName, const char* file, UNITDEVICE::DIRECTORY& dir,
                     ACCESSCODE access) {
   if (file == nullptr) file = "";
-  UNIT* unit = Manager->Lookup(unitName, 1);
+  UNIT* unit = Units().Manager->Lookup(unitName, 1);
   if (unit->aliasOf == nullptr) unit->UnitClear(TRUE);
   SetProgramAccess(unit, access);
   SetProgramFile(unit, file);
   unit->directory = dir;
-  Manager->UnitIsOpen(unitName, access, FILEFTYPE(kProgramFileType));
-  unit = Manager->Lookup(unitName, 0);
+  Units().Manager->UnitIsOpen(unitName, access, FILEFTYPE(kProgramFileType));
+  unit = Units().Manager->Lookup(unitName, 0);
   const int status = OpenStatusOf(unit);
   if (status > 0 || status == kStatusCancelled) return unit;
   // Once more from a clean unit.
-  UNIT* again = Manager->Lookup(unitName, 1);
+  UNIT* again = Units().Manager->Lookup(unitName, 1);
   again->UnitClear(FALSE);
   SetProgramAccess(again, access);
   SetProgramFile(again, file);
-  Manager->UnitIsOpen(unitName, access, FILEFTYPE(kProgramFileType));
+  Units().Manager->UnitIsOpen(unitName, access, FILEFTYPE(kProgramFileType));
   return unit;
 }
 

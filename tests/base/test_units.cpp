@@ -57,18 +57,18 @@ class Units : public ::testing::Test {
 };
 
 TEST_F(Units, NamesMatchWholeAndWithoutCase) {
-  EXPECT_EQ(Manager->Lookup("input", 0), Manager->Lookup("INPUT", 0));
-  EXPECT_EQ(Manager->Lookup("Input", 0)->name, std::string("INPUT"));
-  EXPECT_EQ(ErrorOf([] { Manager->Lookup("INPU", 0); }), "## NONE INPU\n");
-  EXPECT_EQ(Manager->Lookup("NOSUCHUNIT", 3), nullptr);
-  EXPECT_EQ(Manager->Lookup("PLOT", 2), nullptr);  // exists, but has no resource name
-  EXPECT_NE(Manager->Lookup("OUTPUT", 2), nullptr);
+  EXPECT_EQ(Units().Manager->Lookup("input", 0), Units().Manager->Lookup("INPUT", 0));
+  EXPECT_EQ(Units().Manager->Lookup("Input", 0)->name, std::string("INPUT"));
+  EXPECT_EQ(ErrorOf([] { Units().Manager->Lookup("INPU", 0); }), "## NONE INPU\n");
+  EXPECT_EQ(Units().Manager->Lookup("NOSUCHUNIT", 3), nullptr);
+  EXPECT_EQ(Units().Manager->Lookup("PLOT", 2), nullptr);  // exists, but has no resource name
+  EXPECT_NE(Units().Manager->Lookup("OUTPUT", 2), nullptr);
 
-  UNIT* made = Manager->Lookup("ABCDEFGHIJKLMNOPQRST", 1);
+  UNIT* made = Units().Manager->Lookup("ABCDEFGHIJKLMNOPQRST", 1);
   EXPECT_EQ(std::string(made->name), "ABCDEFGHIJKLMNOP");
-  EXPECT_EQ(Manager->Lookup("abcdefghijklmnopqrst", 0), made);
-  EXPECT_EQ(Manager->Lookup("ABCDEFGHIJKLMNOP", 0), made);
-  EXPECT_EQ(Manager->head, made);  // a created unit goes to the head of the list
+  EXPECT_EQ(Units().Manager->Lookup("abcdefghijklmnopqrst", 0), made);
+  EXPECT_EQ(Units().Manager->Lookup("ABCDEFGHIJKLMNOP", 0), made);
+  EXPECT_EQ(Units().Manager->head, made);  // a created unit goes to the head of the list
 }
 
 TEST_F(Units, StandardUnitsAreSetUp) {
@@ -79,12 +79,12 @@ TEST_F(Units, StandardUnitsAreSetUp) {
     int deviceType;
   };
   const Expect expected[] = {
-      {PrintUnit, "PRINTER", kCreate | kAccessStandard | kAccessFixed, kDeviceBase},
-      {ScreenUnit, "SCREEN", kCreate | kAccessStandard | kAccessFixed, kDeviceWindow},
-      {KeyboardUnit, "KEYBOARD", kAccessStandard | kAccessFixed | kAccessNoEcho, kDeviceWindow},
-      {Manager->Lookup("OUTPUT", 0), "OUTPUT", kCreate | kAccessStandard, kDeviceFile},
-      {Manager->Lookup("INPUT", 0), "INPUT", kAccessStandard, kDeviceFile},
-      {Manager->Lookup("PLOT", 0), "PLOT", kCreate | kAccessBinary | kAccessStandard, kDeviceFile},
+      {Units().PrintUnit, "PRINTER", kCreate | kAccessStandard | kAccessFixed, kDeviceBase},
+      {Units().ScreenUnit, "SCREEN", kCreate | kAccessStandard | kAccessFixed, kDeviceWindow},
+      {Units().KeyboardUnit, "KEYBOARD", kAccessStandard | kAccessFixed | kAccessNoEcho, kDeviceWindow},
+      {Units().Manager->Lookup("OUTPUT", 0), "OUTPUT", kCreate | kAccessStandard, kDeviceFile},
+      {Units().Manager->Lookup("INPUT", 0), "INPUT", kAccessStandard, kDeviceFile},
+      {Units().Manager->Lookup("PLOT", 0), "PLOT", kCreate | kAccessBinary | kAccessStandard, kDeviceFile},
   };
   for (const Expect& e : expected) {
     ASSERT_NE(e.unit, nullptr) << e.name;
@@ -97,48 +97,48 @@ TEST_F(Units, StandardUnitsAreSetUp) {
 TEST_F(Units, FixedDeviceUnitsRefuseRebinding) {
   EXPECT_EQ(ErrorOf([] { UNIT::FileSet("SCREEN", "x.txt", kCreate); }),
             "## FIXED SCREEN OPEN\n");
-  EXPECT_EQ(ErrorOf([] { Manager->CreateAlias("KEYBOARD", "INPUT", TRUE); }),
+  EXPECT_EQ(ErrorOf([] { Units().Manager->CreateAlias("KEYBOARD", "INPUT", TRUE); }),
             "## FIXED KEYBOARD CHANGE\n");
-  EXPECT_EQ(ErrorOf([] { ScreenUnit->Reopen(kRead); }), "## MODE SCREEN Writing In Text Mode\n");
+  EXPECT_EQ(ErrorOf([] { Units().ScreenUnit->Reopen(kRead); }), "## MODE SCREEN Writing In Text Mode\n");
 
   CaptureOutput capture;
-  ScreenUnit->UnitClose();  // a window device cannot close: a warning, nothing changes
+  Units().ScreenUnit->UnitClose();  // a window device cannot close: a warning, nothing changes
   EXPECT_EQ(capture.Text(), "## FIXED SCREEN CLOSE\n");
-  EXPECT_EQ(ScreenUnit->flags, kCreate | kAccessStandard | kAccessFixed);
+  EXPECT_EQ(Units().ScreenUnit->flags, kCreate | kAccessStandard | kAccessFixed);
 }
 
 TEST_F(Units, AliasesResolveAndNeverLoop) {
-  Manager->Lookup("AL1", 1);
-  Manager->CreateAlias("AL1", "AL1", TRUE);  // does nothing
-  EXPECT_EQ(Manager->Lookup("AL1", 0)->aliasOf, nullptr);
+  Units().Manager->Lookup("AL1", 1);
+  Units().Manager->CreateAlias("AL1", "AL1", TRUE);  // does nothing
+  EXPECT_EQ(Units().Manager->Lookup("AL1", 0)->aliasOf, nullptr);
 
-  Manager->Lookup("AL3", 1);
-  Manager->CreateAlias("AL2", "AL3", TRUE);
-  Manager->CreateAlias("AL1", "AL2", TRUE);
-  EXPECT_EQ(Manager->Lookup("AL1", 0)->Resolved(), Manager->Lookup("AL3", 0));
-  EXPECT_EQ(ErrorOf([] { Manager->CreateAlias("AL3", "AL1", TRUE); }), "## LOOP AL1 AL3\n");
-  EXPECT_EQ(ErrorOf([] { Manager->CreateAlias("AL9", "NOTHERE", TRUE); }),
+  Units().Manager->Lookup("AL3", 1);
+  Units().Manager->CreateAlias("AL2", "AL3", TRUE);
+  Units().Manager->CreateAlias("AL1", "AL2", TRUE);
+  EXPECT_EQ(Units().Manager->Lookup("AL1", 0)->Resolved(), Units().Manager->Lookup("AL3", 0));
+  EXPECT_EQ(ErrorOf([] { Units().Manager->CreateAlias("AL3", "AL1", TRUE); }), "## LOOP AL1 AL3\n");
+  EXPECT_EQ(ErrorOf([] { Units().Manager->CreateAlias("AL9", "NOTHERE", TRUE); }),
             "## NONE NOTHERE\n");
 
   UNIT::FileSet("AL1", "", kRead);  // binding a unit ends its alias
-  EXPECT_EQ(Manager->Lookup("AL1", 0)->aliasOf, nullptr);
+  EXPECT_EQ(Units().Manager->Lookup("AL1", 0)->aliasOf, nullptr);
 }
 
 TEST_F(Units, StandardAliasGivesAnUnopenedTargetItsMode) {
   std::string path = folder_.File("listing.txt");
   UNIT* user = UNIT::FileSet("LISTING", path.c_str(), kRead);
-  UNIT* output = Manager->Lookup("OUTPUT", 0);
+  UNIT* output = Units().Manager->Lookup("OUTPUT", 0);
   ACCESSCODE outputFlags = output->flags;
-  Manager->CreateAlias("OUTPUT", "LISTING", FALSE);
+  Units().Manager->CreateAlias("OUTPUT", "LISTING", FALSE);
   EXPECT_TRUE(user->flags & kAccessWrite);
-  EXPECT_EQ(Manager->UnitIsOpen("OUTPUT", user->flags, 0), user);
+  EXPECT_EQ(Units().Manager->UnitIsOpen("OUTPUT", user->flags, 0), user);
   fmtOutputUnit(output, "written through OUTPUT\n");
   user->UnitClose();
   EXPECT_EQ(ScratchFolder::Read(path), "written through OUTPUT\n");
 
   output->aliasOf = nullptr;
   output->flags = outputFlags;
-  Manager->ResolveAliases();
+  Units().Manager->ResolveAliases();
 }
 
 TEST_F(Units, OpenModesAreChecked) {

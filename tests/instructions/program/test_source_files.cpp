@@ -57,7 +57,7 @@ class ProgramFiles : public ::testing::Test {
     ownUnits_ = false;
   }
   void SetUp() override {
-    if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) {
+    if (Units().Manager == nullptr || Units().Manager->Lookup("INPUT", 0) == nullptr) {
       SetupUnits();
       ownUnits_ = true;
     }
@@ -85,19 +85,19 @@ class ProgramFiles : public ::testing::Test {
   }
   // Runs the program file main.prg as the input.
   void RunMain() {
-    UNIT* input = Manager->Lookup("INPUT", 0);
+    UNIT* input = Units().Manager->Lookup("INPUT", 0);
     UNITDEVICE::DIRECTORY dir;
     UNIT* main = SourceFileTry("FILESMAIN", folder_.File("main.prg").c_str(), dir);
     ASSERT_GT(main->device->OpenStatus(), 0);
     input->aliasOf = main;
-    Manager->ResolveAliases();
+    Units().Manager->ResolveAliases();
     const int16_t savedInteractive = interactive;
     interactive = 0;
     ZOTAControlLoop();
     interactive = savedInteractive;
     main->UnitClose();
     input->aliasOf = nullptr;
-    Manager->ResolveAliases();
+    Units().Manager->ResolveAliases();
   }
 
   testing::ScratchFolder folder_;
@@ -182,9 +182,9 @@ TEST_F(ProgramFiles, ImpliedSourceFindsOnlyIdentifierNames) {
   EXPECT_FALSE(ImpliedSource(""));
   EXPECT_TRUE(ImpliedSource("PROCX"));
   SourceStackEnd();
-  if (UNIT* unit = Manager->Lookup("SOURCE(0)", 0)) unit->UnitClose();
-  Manager->Lookup("INPUT", 0)->aliasOf = nullptr;
-  Manager->ResolveAliases();
+  if (UNIT* unit = Units().Manager->Lookup("SOURCE(0)", 0)) unit->UnitClose();
+  Units().Manager->Lookup("INPUT", 0)->aliasOf = nullptr;
+  Units().Manager->ResolveAliases();
 }
 
 TEST_F(ProgramFiles, SourceLinesThroughTheParser) {

@@ -45,14 +45,14 @@ class SourceStack : public ::testing::Test {
     SourceStackStart();
     std::strcpy(savedDefault_, Folders().DefaultPath);
     std::strcpy(Folders().DefaultPath, folder_.Path().c_str());
-    input_ = Manager->Lookup("INPUT", 0);
+    input_ = Units().Manager->Lookup("INPUT", 0);
     input_->aliasOf = nullptr;
-    Manager->ResolveAliases();
+    Units().Manager->ResolveAliases();
   }
   void TearDown() override {
     SourceStackEnd();
     input_->aliasOf = nullptr;
-    Manager->ResolveAliases();
+    Units().Manager->ResolveAliases();
     std::strcpy(Folders().DefaultPath, savedDefault_);
   }
 
