@@ -11,7 +11,7 @@ constinit StateAccessor currentState = OwnState;
 }  // namespace
 
 FileFolders& Folders() { return currentState().folders; }
-StandardUnits& Units() { return currentState().units; }
+StandardUnits& TheUnits() { return currentState().units; }
 
 void InstallBaseState(BaseState& (*current)()) { currentState = current != nullptr ? current : OwnState; }
 

@@ -49,7 +49,7 @@ struct StandardUnits {
   UNIT* ScreenUnit = nullptr;
   UNIT* KeyboardUnit = nullptr;
 };
-StandardUnits& Units();
+StandardUnits& TheUnits();
 
 // Creates the manager and the standard units PRINTER, SCREEN, KEYBOARD, OUTPUT, INPUT and
 // PLOT. Without a display SCREEN and KEYBOARD use the console, PRINTER standard output.

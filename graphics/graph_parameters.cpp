@@ -12,15 +12,15 @@ using SettingsAccessor = GraphSettingsState& (*)();
 constinit SettingsAccessor currentSettings = OwnSettings;
 }  // namespace
 
-GraphSettingsState& GraphSettings() { return currentSettings(); }
+GraphSettingsState& TheGraphSettings() { return currentSettings(); }
 
 void InstallGraphSettings(GraphSettingsState& (*current)()) {
   currentSettings = current != nullptr ? current : OwnSettings;
 }
 
 void ResetGraphParameters() {
-  GraphSettings().parameters = gp::kInitial;
-  GraphSettings().format = kFileTypeGraph;
+  TheGraphSettings().parameters = gp::kInitial;
+  TheGraphSettings().format = kFileTypeGraph;
   ClearGraphMonthLabels();
 }
 
@@ -30,15 +30,16 @@ void ClearGraphMonthLabels() {
   GraphMonthLabels::l.clear();
 }
 
-double GraphDefaultWidth() { return double(GraphSettings().parameters[gp::kWidth]) / 720.0; }
-double GraphDefaultHeight() { return double(GraphSettings().parameters[gp::kHeight]) / 720.0; }
+double GraphDefaultWidth() { return double(TheGraphSettings().parameters[gp::kWidth]) / 720.0; }
+double GraphDefaultHeight() { return double(TheGraphSettings().parameters[gp::kHeight]) / 720.0; }
 
 void ApplyGraphParameters(GraphRecorder& recorder) {
-  for (int slot = 0; slot < gfont::kCount; ++slot) recorder.fonts[slot] = int(GraphSettings().parameters[slot] & 0xFFFF);
-  recorder.colourMode = GENERALMODE{GraphSettings().parameters[gp::kColour] != 0 ? 1 : 0};
-  recorder.gridStyle = short(GraphSettings().parameters[gp::kGrid]);
-  recorder.shadeStyle = short(GraphSettings().parameters[gp::kShade]);
-  recorder.backgroundFill = short(GraphSettings().parameters[gp::kBackground]);
+  const auto& slots = TheGraphSettings().parameters;
+  for (int slot = 0; slot < gfont::kCount; ++slot) recorder.fonts[slot] = int(slots[slot] & 0xFFFF);
+  recorder.colourMode = GENERALMODE{slots[gp::kColour] != 0 ? 1 : 0};
+  recorder.gridStyle = short(slots[gp::kGrid]);
+  recorder.shadeStyle = short(slots[gp::kShade]);
+  recorder.backgroundFill = short(slots[gp::kBackground]);
 }
 
 }  // namespace zota

@@ -65,7 +65,7 @@ struct GraphSettingsState {
   GraphAutoSettings autoSettings;
   int exportNumber = 1;  // the number the next automatic save puts in place of "*"
 };
-GraphSettingsState& GraphSettings();
+GraphSettingsState& TheGraphSettings();
 void InstallGraphSettings(GraphSettingsState& (*current)());
 
 // Puts every slot and the recording form back to their values at start-up (and forgets

@@ -58,7 +58,7 @@ bool WriteStream(GraphSource& source, Writer writer, FILE* out, double widthInch
     case Writer::kEpsPortrait:
     case Writer::kEpsLandscape:
       return ToEPS(source, out, writer == Writer::kEpsPortrait, nullptr,
-                   GraphSettings().autoSettings.saveHeaders, GraphSettings().autoSettings.savePatterns);
+                   TheGraphSettings().autoSettings.saveHeaders, TheGraphSettings().autoSettings.savePatterns);
     case Writer::kPdf: return ToPDF(source, out);
     case Writer::kSvg: return ToSVG(source, out);
     case Writer::kPng: return WriteBitmap(source, w, h, kBatchPixelsPerInch, BitmapKind::kPng, out);
@@ -170,13 +170,13 @@ std::string ExpandSaveTitle(const std::string& title, int number) {
 }
 
 void DoAutoSave(EGraphDoc& doc) {
-  const std::string name = ExpandSaveTitle(GraphSettings().autoSettings.saveTitle, GraphSettings().exportNumber++);
+  const std::string name = ExpandSaveTitle(TheGraphSettings().autoSettings.saveTitle, TheGraphSettings().exportNumber++);
   char path[kPathMax];
   // A name that does not fit a path is refused, never cut.
   if (!FileBuildName(name.c_str(), Folders().DefaultPath, path, kFBNWholeName)) {
     error(msg::kFileNotWritten, name.c_str(), FileErrorMsg[0] != 0 ? FileErrorMsg : "the name is too long");
   }
-  ExportGraph(doc, path, GraphSettings().autoSettings.saveFormat);
+  ExportGraph(doc, path, TheGraphSettings().autoSettings.saveFormat);
 }
 
 }  // namespace zota

@@ -13,7 +13,7 @@
 
 namespace zota {
 
-// Display and automatic saving (GraphSettings().autoSettings, and exportNumber, the number
+// Display and automatic saving (TheGraphSettings().autoSettings, and exportNumber, the number
 // the next automatic save puts in place of "*") are in graph_parameters.h.
 
 // Bitmaps saved without a screen: 96 pixels an inch, 8 x 6 inches when the graph gave no

@@ -79,9 +79,9 @@ LOGICAL BindBatchUnits(const char* path, const std::string& listing) {
     input->UnitClose();
     return FALSE;
   }
-  Units().Manager->ResolveAliases();
+  TheUnits().Manager->ResolveAliases();
   SetCurrentUnit(output->Resolved());
-  Units().Manager->batchListing = listing;
+  TheUnits().Manager->batchListing = listing;
   return TRUE;
 }
 
@@ -117,7 +117,7 @@ bool ListingWouldReplaceProgram(const std::string& program, const std::string& l
 // Puts the files the run wrote in place: first every unit but the listing, whose failures
 // the listing shows, then the listing, whose own failure only the error stream can show.
 bool CloseBatchUnits() {
-  UNIT* output = Units().Manager->Lookup("OUTPUT", 3);
+  UNIT* output = TheUnits().Manager->Lookup("OUTPUT", 3);
   bool written = CloseWrittenUnits(output);
   if (UnitWriteFailures.exchange(0) != 0) written = false;
   SetCurrentUnit(nullptr);
@@ -190,7 +190,7 @@ LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
   DeditDestroy();
   fmtFlushPending();
   if (!CloseBatchUnits()) ok = FALSE;
-  Units().Manager->Lookup("INPUT", 3)->UnitClose();
+  TheUnits().Manager->Lookup("INPUT", 3)->UnitClose();
   hadError = 0;
   return ok;
 }

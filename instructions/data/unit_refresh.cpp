@@ -14,27 +14,27 @@ constexpr ACCESSCODE kWriteText = kAccessWrite | kAccessCreate;
 }  // namespace
 
 void StandardUnitsRefresh() {
-  Units().Manager->ResolveAliases();
-  Units().Manager->UnitIsOpen("INPUT", 0, kFileTypeFree);
-  UNIT* output = Units().Manager->UnitIsOpen("OUTPUT", kWriteText, kFileTypeFree);
+  TheUnits().Manager->ResolveAliases();
+  TheUnits().Manager->UnitIsOpen("INPUT", 0, kFileTypeFree);
+  UNIT* output = TheUnits().Manager->UnitIsOpen("OUTPUT", kWriteText, kFileTypeFree);
   if (output != nullptr) {
     SetCurrentUnit(output);
     return;
   }
   // A batch run has no screen but its listing: output goes on at the listing's end.
-  if (!Units().Manager->batchListing.empty()) {
-    UNIT* listing = UNIT::FileSet("OUTPUT", Units().Manager->batchListing.c_str(), kWriteText);
+  if (!TheUnits().Manager->batchListing.empty()) {
+    UNIT* listing = UNIT::FileSet("OUTPUT", TheUnits().Manager->batchListing.c_str(), kWriteText);
     listing->flags |= kAccessAppend;  // not a mode bit: set as a renamed unit keeps it
     listing->device->SetAccess(listing->flags);
-    output = Units().Manager->UnitIsOpen("OUTPUT", kWriteText, kFileTypeFree);
+    output = TheUnits().Manager->UnitIsOpen("OUTPUT", kWriteText, kFileTypeFree);
     if (output != nullptr) {
       SetCurrentUnit(output);
       return;
     }
   }
-  Units().Manager->CreateAlias("OUTPUT", "SCREEN", FALSE);
-  Units().Manager->ResolveAliases();
-  SetCurrentUnit(Units().Manager->Lookup("OUTPUT", 1)->Resolved());
+  TheUnits().Manager->CreateAlias("OUTPUT", "SCREEN", FALSE);
+  TheUnits().Manager->ResolveAliases();
+  SetCurrentUnit(TheUnits().Manager->Lookup("OUTPUT", 1)->Resolved());
 }
 
 }  // namespace zota

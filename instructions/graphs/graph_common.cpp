@@ -129,8 +129,8 @@ GraphRecorder& BeginGraph(const GraphCommonOptions& options) {
     double height = options.heightInches > 0 ? options.heightInches : GraphDefaultHeight();
     if (width <= 0) width = kDefaultGraphWidth;
     if (height <= 0) height = kDefaultGraphHeight;
-    const LOGICAL portrait = GraphSettings().parameters[gp::kPortrait] != 0 ? TRUE : FALSE;
-    recorder = EGraphDoc::Start(GraphSettings().format, width, height, portrait)->recorder.get();
+    const LOGICAL portrait = TheGraphSettings().parameters[gp::kPortrait] != 0 ? TRUE : FALSE;
+    recorder = EGraphDoc::Start(TheGraphSettings().format, width, height, portrait)->recorder.get();
   }
   recorder->ChooseViewport(options.row, options.column);
   // The margins the outer labels are drawn in.

@@ -57,13 +57,13 @@ void RestoreAll() {
     error(msg::kWrongDimensions, gp::kSlots, 1, rows, cols);
   }
   const auto* values = static_cast<const int64_t*>(array->data);
-  std::copy(values, values + gp::kSlots, GraphSettings().parameters.begin());
+  std::copy(values, values + gp::kSlots, TheGraphSettings().parameters.begin());
 }
 
 // Every non-empty line of a text unit is a style definition. False when the unit is not
 // open (the lookup has said so).
 bool ImportStyles(const char* unitName) {
-  UNIT* unit = Units().Manager != nullptr ? Units().Manager->UnitIsOpen(unitName, 0, kFileTypeFree) : nullptr;
+  UNIT* unit = TheUnits().Manager != nullptr ? TheUnits().Manager->UnitIsOpen(unitName, 0, kFileTypeFree) : nullptr;
   if (unit == nullptr) return false;
   UnitSourceTemp source(unit);
   std::string line;
@@ -89,7 +89,7 @@ void SetFonts() {
     ParamLabel(slot, word);
     const int role = RoleSlot(word);
     if (role < 0) continue;
-    int64_t code = GraphSettings().parameters[role];
+    int64_t code = TheGraphSettings().parameters[role];
     if (ParamGiven(slot + 1)) {
       const double size = ParamReal(slot + 1, double(code & 0xFF));
       if (!std::isnan(size)) {
@@ -99,7 +99,7 @@ void SetFonts() {
     }
     if (face != nullptr) code = (code & ~int64_t(kFaceBits)) | (int64_t(FontFaceRegister(face)) << 12);
     code = (code & ~int64_t(kBold | kItalic)) | (bold ? kBold : 0) | (italic ? kItalic : 0);
-    GraphSettings().parameters[role] = code;
+    TheGraphSettings().parameters[role] = code;
   }
 }
 
@@ -135,7 +135,7 @@ void GRParmInstruction() {
   }
   if (const char* definition = OptionText(kGrparmOptDef)) ParseGraphStyle(definition, TRUE);
   SetFonts();
-  auto& slots = GraphSettings().parameters;
+  auto& slots = TheGraphSettings().parameters;
   if (OptionGiven(kGrparmOptPor)) {
     const int64_t portrait = OptionInteger(kGrparmOptPor) != 0 ? 1 : 0;
     if (portrait != slots[gp::kPortrait]) {
@@ -148,7 +148,7 @@ void GRParmInstruction() {
   if (OptionGiven(kGrparmOptGri)) slots[gp::kGrid] = OptionInteger(kGrparmOptGri);
   if (OptionGiven(kGrparmOptSha)) slots[gp::kShade] = OptionInteger(kGrparmOptSha);
   if (OptionGiven(kGrparmOptZgf)) {
-    GraphSettings().format = OptionInteger(kGrparmOptZgf) != 0 ? kFileTypeGraphLegacy : kFileTypeGraph;
+    TheGraphSettings().format = OptionInteger(kGrparmOptZgf) != 0 ? kFileTypeGraphLegacy : kFileTypeGraph;
   }
   if (OptionGiven(kGrparmOptWid) && OptionGiven(kGrparmOptHei)) {
     const int64_t width = Twips(kGrparmOptWid), height = Twips(kGrparmOptHei);

@@ -109,21 +109,21 @@ void ProcedureFileName(const char* name, char* out, size_t size) {
 UNIT* SourceFileTry(const char* unitName, const char* file, UNITDEVICE::DIRECTORY& dir,
                     ACCESSCODE access) {
   if (file == nullptr) file = "";
-  UNIT* unit = Units().Manager->Lookup(unitName, 1);
+  UNIT* unit = TheUnits().Manager->Lookup(unitName, 1);
   if (unit->aliasOf == nullptr) unit->UnitClear(TRUE);
   SetProgramAccess(unit, access);
   SetProgramFile(unit, file);
   unit->directory = dir;
-  Units().Manager->UnitIsOpen(unitName, access, FILEFTYPE(kProgramFileType));
-  unit = Units().Manager->Lookup(unitName, 0);
+  TheUnits().Manager->UnitIsOpen(unitName, access, FILEFTYPE(kProgramFileType));
+  unit = TheUnits().Manager->Lookup(unitName, 0);
   const int status = OpenStatusOf(unit);
   if (status > 0 || status == kStatusCancelled) return unit;
   // Once more from a clean unit.
-  UNIT* again = Units().Manager->Lookup(unitName, 1);
+  UNIT* again = TheUnits().Manager->Lookup(unitName, 1);
   again->UnitClear(FALSE);
   SetProgramAccess(again, access);
   SetProgramFile(again, file);
-  Units().Manager->UnitIsOpen(unitName, access, FILEFTYPE(kProgramFileType));
+  TheUnits().Manager->UnitIsOpen(unitName, access, FILEFTYPE(kProgramFileType));
   return unit;
 }
 

@@ -174,7 +174,7 @@ void Reinitialize(LOGICAL keepInput) {
 }
 
 void LoadProcLibrary() {
-  if (ProcedureLibrary.empty() || execmode == nullptr || Units().Manager == nullptr) return;
+  if (ProcedureLibrary.empty() || execmode == nullptr || TheUnits().Manager == nullptr) return;
   char unitName[kUnitNameLength + 1];
   fmtStringN(unitName, sizeof unitName, "SOURCE(%ld)", long(execmode->depth));
   UNITDEVICE::DIRECTORY dir;

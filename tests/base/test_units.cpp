@@ -57,18 +57,18 @@ class Units : public ::testing::Test {
 };
 
 TEST_F(Units, NamesMatchWholeAndWithoutCase) {
-  EXPECT_EQ(Units().Manager->Lookup("input", 0), Units().Manager->Lookup("INPUT", 0));
-  EXPECT_EQ(Units().Manager->Lookup("Input", 0)->name, std::string("INPUT"));
-  EXPECT_EQ(ErrorOf([] { Units().Manager->Lookup("INPU", 0); }), "## NONE INPU\n");
-  EXPECT_EQ(Units().Manager->Lookup("NOSUCHUNIT", 3), nullptr);
-  EXPECT_EQ(Units().Manager->Lookup("PLOT", 2), nullptr);  // exists, but has no resource name
-  EXPECT_NE(Units().Manager->Lookup("OUTPUT", 2), nullptr);
+  EXPECT_EQ(TheUnits().Manager->Lookup("input", 0), TheUnits().Manager->Lookup("INPUT", 0));
+  EXPECT_EQ(TheUnits().Manager->Lookup("Input", 0)->name, std::string("INPUT"));
+  EXPECT_EQ(ErrorOf([] { TheUnits().Manager->Lookup("INPU", 0); }), "## NONE INPU\n");
+  EXPECT_EQ(TheUnits().Manager->Lookup("NOSUCHUNIT", 3), nullptr);
+  EXPECT_EQ(TheUnits().Manager->Lookup("PLOT", 2), nullptr);  // exists, but has no resource name
+  EXPECT_NE(TheUnits().Manager->Lookup("OUTPUT", 2), nullptr);
 
-  UNIT* made = Units().Manager->Lookup("ABCDEFGHIJKLMNOPQRST", 1);
+  UNIT* made = TheUnits().Manager->Lookup("ABCDEFGHIJKLMNOPQRST", 1);
   EXPECT_EQ(std::string(made->name), "ABCDEFGHIJKLMNOP");
-  EXPECT_EQ(Units().Manager->Lookup("abcdefghijklmnopqrst", 0), made);
-  EXPECT_EQ(Units().Manager->Lookup("ABCDEFGHIJKLMNOP", 0), made);
-  EXPECT_EQ(Units().Manager->head, made);  // a created unit goes to the head of the list
+  EXPECT_EQ(TheUnits().Manager->Lookup("abcdefghijklmnopqrst", 0), made);
+  EXPECT_EQ(TheUnits().Manager->Lookup("ABCDEFGHIJKLMNOP", 0), made);
+  EXPECT_EQ(TheUnits().Manager->head, made);  // a created unit goes to the head of the list
 }
 
 TEST_F(Units, StandardUnitsAreSetUp) {
@@ -79,12 +79,12 @@ TEST_F(Units, StandardUnitsAreSetUp) {
     int deviceType;
   };
   const Expect expected[] = {
-      {Units().PrintUnit, "PRINTER", kCreate | kAccessStandard | kAccessFixed, kDeviceBase},
-      {Units().ScreenUnit, "SCREEN", kCreate | kAccessStandard | kAccessFixed, kDeviceWindow},
-      {Units().KeyboardUnit, "KEYBOARD", kAccessStandard | kAccessFixed | kAccessNoEcho, kDeviceWindow},
-      {Units().Manager->Lookup("OUTPUT", 0), "OUTPUT", kCreate | kAccessStandard, kDeviceFile},
-      {Units().Manager->Lookup("INPUT", 0), "INPUT", kAccessStandard, kDeviceFile},
-      {Units().Manager->Lookup("PLOT", 0), "PLOT", kCreate | kAccessBinary | kAccessStandard, kDeviceFile},
+      {TheUnits().PrintUnit, "PRINTER", kCreate | kAccessStandard | kAccessFixed, kDeviceBase},
+      {TheUnits().ScreenUnit, "SCREEN", kCreate | kAccessStandard | kAccessFixed, kDeviceWindow},
+      {TheUnits().KeyboardUnit, "KEYBOARD", kAccessStandard | kAccessFixed | kAccessNoEcho, kDeviceWindow},
+      {TheUnits().Manager->Lookup("OUTPUT", 0), "OUTPUT", kCreate | kAccessStandard, kDeviceFile},
+      {TheUnits().Manager->Lookup("INPUT", 0), "INPUT", kAccessStandard, kDeviceFile},
+      {TheUnits().Manager->Lookup("PLOT", 0), "PLOT", kCreate | kAccessBinary | kAccessStandard, kDeviceFile},
   };
   for (const Expect& e : expected) {
     ASSERT_NE(e.unit, nullptr) << e.name;
@@ -97,48 +97,48 @@ TEST_F(Units, StandardUnitsAreSetUp) {
 TEST_F(Units, FixedDeviceUnitsRefuseRebinding) {
   EXPECT_EQ(ErrorOf([] { UNIT::FileSet("SCREEN", "x.txt", kCreate); }),
             "## FIXED SCREEN OPEN\n");
-  EXPECT_EQ(ErrorOf([] { Units().Manager->CreateAlias("KEYBOARD", "INPUT", TRUE); }),
+  EXPECT_EQ(ErrorOf([] { TheUnits().Manager->CreateAlias("KEYBOARD", "INPUT", TRUE); }),
             "## FIXED KEYBOARD CHANGE\n");
-  EXPECT_EQ(ErrorOf([] { Units().ScreenUnit->Reopen(kRead); }), "## MODE SCREEN Writing In Text Mode\n");
+  EXPECT_EQ(ErrorOf([] { TheUnits().ScreenUnit->Reopen(kRead); }), "## MODE SCREEN Writing In Text Mode\n");
 
   CaptureOutput capture;
-  Units().ScreenUnit->UnitClose();  // a window device cannot close: a warning, nothing changes
+  TheUnits().ScreenUnit->UnitClose();  // a window device cannot close: a warning, nothing changes
   EXPECT_EQ(capture.Text(), "## FIXED SCREEN CLOSE\n");
-  EXPECT_EQ(Units().ScreenUnit->flags, kCreate | kAccessStandard | kAccessFixed);
+  EXPECT_EQ(TheUnits().ScreenUnit->flags, kCreate | kAccessStandard | kAccessFixed);
 }
 
 TEST_F(Units, AliasesResolveAndNeverLoop) {
-  Units().Manager->Lookup("AL1", 1);
-  Units().Manager->CreateAlias("AL1", "AL1", TRUE);  // does nothing
-  EXPECT_EQ(Units().Manager->Lookup("AL1", 0)->aliasOf, nullptr);
+  TheUnits().Manager->Lookup("AL1", 1);
+  TheUnits().Manager->CreateAlias("AL1", "AL1", TRUE);  // does nothing
+  EXPECT_EQ(TheUnits().Manager->Lookup("AL1", 0)->aliasOf, nullptr);
 
-  Units().Manager->Lookup("AL3", 1);
-  Units().Manager->CreateAlias("AL2", "AL3", TRUE);
-  Units().Manager->CreateAlias("AL1", "AL2", TRUE);
-  EXPECT_EQ(Units().Manager->Lookup("AL1", 0)->Resolved(), Units().Manager->Lookup("AL3", 0));
-  EXPECT_EQ(ErrorOf([] { Units().Manager->CreateAlias("AL3", "AL1", TRUE); }), "## LOOP AL1 AL3\n");
-  EXPECT_EQ(ErrorOf([] { Units().Manager->CreateAlias("AL9", "NOTHERE", TRUE); }),
+  TheUnits().Manager->Lookup("AL3", 1);
+  TheUnits().Manager->CreateAlias("AL2", "AL3", TRUE);
+  TheUnits().Manager->CreateAlias("AL1", "AL2", TRUE);
+  EXPECT_EQ(TheUnits().Manager->Lookup("AL1", 0)->Resolved(), TheUnits().Manager->Lookup("AL3", 0));
+  EXPECT_EQ(ErrorOf([] { TheUnits().Manager->CreateAlias("AL3", "AL1", TRUE); }), "## LOOP AL1 AL3\n");
+  EXPECT_EQ(ErrorOf([] { TheUnits().Manager->CreateAlias("AL9", "NOTHERE", TRUE); }),
             "## NONE NOTHERE\n");
 
   UNIT::FileSet("AL1", "", kRead);  // binding a unit ends its alias
-  EXPECT_EQ(Units().Manager->Lookup("AL1", 0)->aliasOf, nullptr);
+  EXPECT_EQ(TheUnits().Manager->Lookup("AL1", 0)->aliasOf, nullptr);
 }
 
 TEST_F(Units, StandardAliasGivesAnUnopenedTargetItsMode) {
   std::string path = folder_.File("listing.txt");
   UNIT* user = UNIT::FileSet("LISTING", path.c_str(), kRead);
-  UNIT* output = Units().Manager->Lookup("OUTPUT", 0);
+  UNIT* output = TheUnits().Manager->Lookup("OUTPUT", 0);
   ACCESSCODE outputFlags = output->flags;
-  Units().Manager->CreateAlias("OUTPUT", "LISTING", FALSE);
+  TheUnits().Manager->CreateAlias("OUTPUT", "LISTING", FALSE);
   EXPECT_TRUE(user->flags & kAccessWrite);
-  EXPECT_EQ(Units().Manager->UnitIsOpen("OUTPUT", user->flags, 0), user);
+  EXPECT_EQ(TheUnits().Manager->UnitIsOpen("OUTPUT", user->flags, 0), user);
   fmtOutputUnit(output, "written through OUTPUT\n");
   user->UnitClose();
   EXPECT_EQ(ScratchFolder::Read(path), "written through OUTPUT\n");
 
   output->aliasOf = nullptr;
   output->flags = outputFlags;
-  Units().Manager->ResolveAliases();
+  TheUnits().Manager->ResolveAliases();
 }
 
 TEST_F(Units, OpenModesAreChecked) {

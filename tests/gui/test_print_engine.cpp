@@ -103,7 +103,7 @@ class PrintEngine : public ::testing::Test {
   void SetUp() override {
     job.printer = &printer;
     printer.job = &job;
-    if (Units().PrintUnit == nullptr) SetupUnits();
+    if (TheUnits().PrintUnit == nullptr) SetupUnits();
     savedPrinter = thePrinter;
     thePrinter = &printer;
     InstallPrinterUnit();
@@ -111,9 +111,9 @@ class PrintEngine : public ::testing::Test {
   void TearDown() override { thePrinter = savedPrinter; }
   // Prints lines 1..n through the printer unit and closes the document.
   void PrintLines(int n) {
-    Units().PrintUnit->device->TextOutput(1, "test");
-    for (int i = 1; i <= n; ++i) Units().PrintUnit->device->TextOutput(5, ("l" + std::to_string(i) + "\n").c_str());
-    Units().PrintUnit->device->TextOutput(2, "");
+    TheUnits().PrintUnit->device->TextOutput(1, "test");
+    for (int i = 1; i <= n; ++i) TheUnits().PrintUnit->device->TextOutput(5, ("l" + std::to_string(i) + "\n").c_str());
+    TheUnits().PrintUnit->device->TextOutput(2, "");
   }
   FakePrinter printer;
   EPrinterJob job;
@@ -161,18 +161,18 @@ TEST_F(PrintEngine, LineEndsAndFormFeeds) {
   };
   for (const Case& c : cases) {
     printer.pages.clear();
-    Units().PrintUnit->device->TextOutput(1, "test");
-    Units().PrintUnit->device->TextOutput(5, c.text);
-    Units().PrintUnit->device->TextOutput(2, "");
+    TheUnits().PrintUnit->device->TextOutput(1, "test");
+    TheUnits().PrintUnit->device->TextOutput(5, c.text);
+    TheUnits().PrintUnit->device->TextOutput(2, "");
     ASSERT_EQ(printer.pages.size(), c.pages.size()) << c.text;
     for (size_t p = 0; p < c.pages.size(); ++p) EXPECT_EQ(printer.Body(p), c.pages[p]) << c.text;
   }
   // Every printer text whole, however long.
   printer.pages.clear();
   const std::string longLine(5000, 'x');
-  Units().PrintUnit->device->TextOutput(1, "test");
-  Units().PrintUnit->device->TextOutput(5, (longLine + "\n").c_str());
-  Units().PrintUnit->device->TextOutput(2, "");
+  TheUnits().PrintUnit->device->TextOutput(1, "test");
+  TheUnits().PrintUnit->device->TextOutput(5, (longLine + "\n").c_str());
+  TheUnits().PrintUnit->device->TextOutput(2, "");
   EXPECT_EQ(printer.Body(0), std::vector<std::string>{longLine});
 }
 

@@ -23,12 +23,12 @@ class InteractiveSession : public ProgramTest {
     char savedDefault[sizeof Folders().DefaultPath];
     std::strcpy(savedDefault, Folders().DefaultPath);
     std::strcpy(Folders().DefaultPath, folder.Path().c_str());
-    UNIT* input = Units().Manager->Lookup("INPUT", 0);
+    UNIT* input = TheUnits().Manager->Lookup("INPUT", 0);
     UNITDEVICE::DIRECTORY dir;
     UNIT* session = SourceFileTry("SESSION", folder.File("session.prg").c_str(), dir);
     ASSERT_GT(session->device->OpenStatus(), 0);
     input->aliasOf = session;
-    Units().Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
     // Other tests replace handlers and hooks; the session runs with the real ones.
     InstallInstructionHandlers();
     InstallBlockCompiler();
@@ -40,7 +40,7 @@ class InteractiveSession : public ProgramTest {
     shown_ = capture.Text();
     session->UnitClose();
     input->aliasOf = nullptr;
-    Units().Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
     std::strcpy(Folders().DefaultPath, savedDefault);
   }
   std::string shown_;

@@ -57,7 +57,7 @@ class ProgramFiles : public ::testing::Test {
     ownUnits_ = false;
   }
   void SetUp() override {
-    if (Units().Manager == nullptr || Units().Manager->Lookup("INPUT", 0) == nullptr) {
+    if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) {
       SetupUnits();
       ownUnits_ = true;
     }
@@ -85,19 +85,19 @@ class ProgramFiles : public ::testing::Test {
   }
   // Runs the program file main.prg as the input.
   void RunMain() {
-    UNIT* input = Units().Manager->Lookup("INPUT", 0);
+    UNIT* input = TheUnits().Manager->Lookup("INPUT", 0);
     UNITDEVICE::DIRECTORY dir;
     UNIT* main = SourceFileTry("FILESMAIN", folder_.File("main.prg").c_str(), dir);
     ASSERT_GT(main->device->OpenStatus(), 0);
     input->aliasOf = main;
-    Units().Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
     const int16_t savedInteractive = interactive;
     interactive = 0;
     ZOTAControlLoop();
     interactive = savedInteractive;
     main->UnitClose();
     input->aliasOf = nullptr;
-    Units().Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
   }
 
   testing::ScratchFolder folder_;
@@ -182,9 +182,9 @@ TEST_F(ProgramFiles, ImpliedSourceFindsOnlyIdentifierNames) {
   EXPECT_FALSE(ImpliedSource(""));
   EXPECT_TRUE(ImpliedSource("PROCX"));
   SourceStackEnd();
-  if (UNIT* unit = Units().Manager->Lookup("SOURCE(0)", 0)) unit->UnitClose();
-  Units().Manager->Lookup("INPUT", 0)->aliasOf = nullptr;
-  Units().Manager->ResolveAliases();
+  if (UNIT* unit = TheUnits().Manager->Lookup("SOURCE(0)", 0)) unit->UnitClose();
+  TheUnits().Manager->Lookup("INPUT", 0)->aliasOf = nullptr;
+  TheUnits().Manager->ResolveAliases();
 }
 
 TEST_F(ProgramFiles, SourceLinesThroughTheParser) {

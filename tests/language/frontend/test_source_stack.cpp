@@ -45,14 +45,14 @@ class SourceStack : public ::testing::Test {
     SourceStackStart();
     std::strcpy(savedDefault_, Folders().DefaultPath);
     std::strcpy(Folders().DefaultPath, folder_.Path().c_str());
-    input_ = Units().Manager->Lookup("INPUT", 0);
+    input_ = TheUnits().Manager->Lookup("INPUT", 0);
     input_->aliasOf = nullptr;
-    Units().Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
   }
   void TearDown() override {
     SourceStackEnd();
     input_->aliasOf = nullptr;
-    Units().Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
     std::strcpy(Folders().DefaultPath, savedDefault_);
   }
 
