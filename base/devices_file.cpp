@@ -45,18 +45,18 @@ bool CopyBounded(char* out, size_t size, const char* text) {
 // The folder of the next search-list record, the shipped folder after the last; false when
 // the list is used up.
 bool NextSearchFolder(size_t& index) {
-  size_t count = SearchPaths != nullptr ? size_t(SearchPaths->count) : 0;
-  if (index == count && ShippedSearchPath[0] != 0) {
+  size_t count = Folders().SearchPaths != nullptr ? size_t(Folders().SearchPaths->count) : 0;
+  if (index == count && Folders().ShippedSearchPath[0] != 0) {
     ++index;
-    std::memcpy(SpecialPath, ShippedSearchPath, sizeof SpecialPath);
+    std::memcpy(Folders().SpecialPath, Folders().ShippedSearchPath, sizeof Folders().SpecialPath);
     return true;
   }
   if (index >= count) return false;
-  const char* record = static_cast<const char*>(SearchPaths->Address(long(index++)));
+  const char* record = static_cast<const char*>(Folders().SearchPaths->Address(long(index++)));
   size_t length = strnlen(record, kSearchPathRecord);
-  if (length >= sizeof SpecialPath) length = 0;
-  std::memcpy(SpecialPath, record, length);
-  SpecialPath[length] = 0;
+  if (length >= sizeof Folders().SpecialPath) length = 0;
+  std::memcpy(Folders().SpecialPath, record, length);
+  Folders().SpecialPath[length] = 0;
   return true;
 }
 
@@ -171,13 +171,13 @@ int FILEDEVICE::ResourceOpen(const char* title, const char* file, ACCESSCODE a, 
   char path[kPathMax] = "";
   const char* name = file;
   bool haveName = file != nullptr && *file != 0;
-  bool built = haveName && FileBuildName(name, DefaultPath, path, kFBNWholeName);
+  bool built = haveName && FileBuildName(name, Folders().DefaultPath, path, kFBNWholeName);
   bool droppedWrite = false;
   // The reason the file could not be had as asked; the retries' reasons would mislead (a
   // file that cannot be created is also "not found" when read).
   char firstReason[sizeof FileErrorMsg] = "";
   size_t searchIndex = 0;
-  size_t searchCount = SearchPaths != nullptr ? size_t(SearchPaths->count) : 0;
+  size_t searchCount = Folders().SearchPaths != nullptr ? size_t(Folders().SearchPaths->count) : 0;
   for (size_t attempt = 0; attempt < searchCount + 65; ++attempt) {
     int base = (a & kAccessCreate) ? kStatusCreated : kStatusExisting;
     if (!haveName) {
@@ -185,7 +185,7 @@ int FILEDEVICE::ResourceOpen(const char* title, const char* file, ACCESSCODE a, 
       if (answer <= 0) return status = answer;
       name = chosen;
       haveName = true;
-      built = FileBuildName(name, DefaultPath, path, kFBNWholeName);
+      built = FileBuildName(name, Folders().DefaultPath, path, kFBNWholeName);
       base = answer;
     }
     FILE* f = built ? OpenStream(path, a, type) : nullptr;
@@ -213,7 +213,7 @@ int FILEDEVICE::ResourceOpen(const char* title, const char* file, ACCESSCODE a, 
       continue;
     }
     if (!(a & kAccessWrite) && (a & kAccessSearch) && NextSearchFolder(searchIndex)) {
-      built = FileBuildName(name, SpecialPath, path, kFBNLastComponent);
+      built = FileBuildName(name, Folders().SpecialPath, path, kFBNLastComponent);
       continue;
     }
     std::memcpy(FileErrorMsg, firstReason, sizeof firstReason);

@@ -18,15 +18,20 @@ static_assert(kAccessWrite == kOpenWrite && kAccessCreate == kOpenCreate &&
 
 // 1 in an interactive run, 0 in a batch run. Set by the shell before the interpreter starts.
 extern int16_t interactive;
-// Folder in which relative file names are resolved (the interpreter thread's).
-extern char DefaultPath[kPathMax];
-// The search folder being tried by the last search of a file device.
-extern char SpecialPath[kPathMax];
-// Folders tried in turn for a file opened with the search bit: records of
-// kSearchPathRecord characters in locked storage; null when there are none.
-extern EMemoryHandle* SearchPaths;
-// The folder of the procedures the program ships, tried after every folder of SearchPaths
-// (empty for none). The shell sets it; it is no preference, so it is never saved with them.
-extern char ShippedSearchPath[kPathMax];
+
+// The folders of the interpreter thread, held with the rest of its state (base/base_state.h).
+struct FileFolders {
+  // Folder in which relative file names are resolved.
+  char DefaultPath[kPathMax] = "";
+  // The search folder being tried by the last search of a file device.
+  char SpecialPath[kPathMax] = "";
+  // Folders tried in turn for a file opened with the search bit: records of
+  // kSearchPathRecord characters in locked storage; null when there are none.
+  EMemoryHandle* SearchPaths = nullptr;
+  // The folder of the procedures the program ships, tried after every folder of SearchPaths
+  // (empty for none). The shell sets it; it is no preference, so it is never saved with them.
+  char ShippedSearchPath[kPathMax] = "";
+};
+FileFolders& Folders();
 
 }  // namespace zota

@@ -160,8 +160,8 @@ LOGICAL UNIT::ResourceOpen(const char* title, const char* resource, ACCESSCODE a
   }
   // The batch listing replaces its file when the run ends: a file written under its name
   // would be lost, so only the listing's own unit may write there.
-  if (result > 0 && (access & kAccessWrite) && Manager != nullptr && !Manager->batchListing.empty() &&
-      std::strcmp(name, "OUTPUT") != 0 && SamePlace(opened, Manager->batchListing.c_str())) {
+  if (result > 0 && (access & kAccessWrite) && TheUnits().Manager != nullptr && !TheUnits().Manager->batchListing.empty() &&
+      std::strcmp(name, "OUTPUT") != 0 && SamePlace(opened, TheUnits().Manager->batchListing.c_str())) {
     device->Abandon();
     error(msg::kOutputIsListing, opened);
   }
@@ -213,7 +213,7 @@ int UNIT::Reopen(ACCESSCODE access) {
 }
 
 UNIT* UNIT::FileSet(const char* unitName, const char* file, ACCESSCODE access) {
-  UNIT* unit = Manager->Lookup(unitName, 1);
+  UNIT* unit = TheUnits().Manager->Lookup(unitName, 1);
   if (unit->flags & kAccessFixed) error(msg::kUnitIsDevice, unitName, "OPEN");
   if (unit->aliasOf == nullptr) unit->UnitClose();
   ACCESSCODE newFlags = (unit->flags & ~kModeBits) | (access & kModeBits);

@@ -12,11 +12,7 @@
 
 namespace zota {
 
-EUnitManager* Manager = nullptr;
 std::atomic<int16_t> ErrorStatus{0};
-UNIT* PrintUnit = nullptr;
-UNIT* ScreenUnit = nullptr;
-UNIT* KeyboardUnit = nullptr;
 
 namespace {
 
@@ -110,7 +106,7 @@ namespace {
 
 UNIT* StandardUnit(const char* name, ACCESSCODE flags, const char* resource,
                    UNITDEVICE* device) {
-  UNIT* unit = Manager->Lookup(name, 1);
+  UNIT* unit = TheUnits().Manager->Lookup(name, 1);
   if (device != nullptr) unit->SetDevice(device);
   unit->flags = flags;
   std::strcpy(unit->resourceName, resource);
@@ -122,14 +118,14 @@ UNIT* StandardUnit(const char* name, ACCESSCODE flags, const char* resource,
 }  // namespace
 
 void SetupUnits() {
-  if (Manager == nullptr) Manager = new EUnitManager();
+  if (TheUnits().Manager == nullptr) TheUnits().Manager = new EUnitManager();
   constexpr ACCESSCODE kWriteCreate = kAccessWrite | kAccessCreate;
   constexpr ACCESSCODE kFixedStandard = kAccessStandard | kAccessFixed;
-  PrintUnit = StandardUnit("PRINTER", kWriteCreate | kFixedStandard, "PRINTER",
+  TheUnits().PrintUnit = StandardUnit("PRINTER", kWriteCreate | kFixedStandard, "PRINTER",
                            new CONSOLEDEVICE(kDeviceBase, kWriteCreate));
-  ScreenUnit = StandardUnit("SCREEN", kWriteCreate | kFixedStandard, "SCREEN",
+  TheUnits().ScreenUnit = StandardUnit("SCREEN", kWriteCreate | kFixedStandard, "SCREEN",
                             new CONSOLEDEVICE(kDeviceWindow, kWriteCreate));
-  KeyboardUnit = StandardUnit("KEYBOARD", kFixedStandard | kAccessNoEcho, "KEYBOARD",
+  TheUnits().KeyboardUnit = StandardUnit("KEYBOARD", kFixedStandard | kAccessNoEcho, "KEYBOARD",
                               new CONSOLEDEVICE(kDeviceWindow, 0));
   StandardUnit("OUTPUT", kWriteCreate | kAccessStandard, "OUTPUT", nullptr);
   StandardUnit("INPUT", kAccessStandard, "INPUT", nullptr);
@@ -137,17 +133,17 @@ void SetupUnits() {
 }
 
 void AbandonStepWrites(UNIT* keep) {
-  if (Manager == nullptr) return;
-  for (UNIT* unit = Manager->head; unit != nullptr; unit = unit->next) {
+  if (TheUnits().Manager == nullptr) return;
+  for (UNIT* unit = TheUnits().Manager->head; unit != nullptr; unit = unit->next) {
     auto* file = dynamic_cast<FILEDEVICE*>(unit->device);
     if (unit != keep && file != nullptr && file->PendingFromStep(WriteStep)) file->Abandon();
   }
 }
 
 bool CloseWrittenUnits(UNIT* keep) {
-  if (Manager == nullptr) return true;
+  if (TheUnits().Manager == nullptr) return true;
   bool written = true;
-  for (UNIT* unit = Manager->head; unit != nullptr; unit = unit->next) {
+  for (UNIT* unit = TheUnits().Manager->head; unit != nullptr; unit = unit->next) {
     if (unit == keep || unit->aliasOf != nullptr || unit->device == nullptr) continue;
     if (unit->device->Type() != kDeviceFile) continue;
     if (!(unit->device->access & kAccessWrite) || unit->device->OpenStatus() <= 0) continue;
@@ -161,18 +157,18 @@ bool CloseWrittenUnits(UNIT* keep) {
 }
 
 void ReleaseUnits() {
-  if (Manager == nullptr) return;
+  if (TheUnits().Manager == nullptr) return;
   SetCurrentUnit(nullptr);
-  UNIT* unit = Manager->head;
-  Manager->head = nullptr;
+  UNIT* unit = TheUnits().Manager->head;
+  TheUnits().Manager->head = nullptr;
   while (unit != nullptr) {
     UNIT* next = unit->next;
     delete unit;  // closes the file its device holds
     unit = next;
   }
-  delete Manager;
-  Manager = nullptr;
-  PrintUnit = ScreenUnit = KeyboardUnit = nullptr;
+  delete TheUnits().Manager;
+  TheUnits().Manager = nullptr;
+  TheUnits().PrintUnit = TheUnits().ScreenUnit = TheUnits().KeyboardUnit = nullptr;
 }
 
 }  // namespace zota

@@ -35,15 +35,21 @@ class EUnitManager {
   std::mutex lock_;
 };
 
-// The one manager, made by SetupUnits.
-extern EUnitManager* Manager;
 // The current instruction's error flag: set by errors, cleared whenever a character is read
 // from a unit. Written by the interpreter thread, read by the window input device.
 extern std::atomic<int16_t> ErrorStatus;
-// The standard units of the printer, the screen and the keyboard (set by SetupUnits).
-extern UNIT* PrintUnit;
-extern UNIT* ScreenUnit;
-extern UNIT* KeyboardUnit;
+
+// The manager and the standard units, held with the rest of the interpreter's state
+// (base/base_state.h).
+struct StandardUnits {
+  // The one manager, made by SetupUnits.
+  EUnitManager* Manager = nullptr;
+  // The standard units of the printer, the screen and the keyboard (set by SetupUnits).
+  UNIT* PrintUnit = nullptr;
+  UNIT* ScreenUnit = nullptr;
+  UNIT* KeyboardUnit = nullptr;
+};
+StandardUnits& TheUnits();
 
 // Creates the manager and the standard units PRINTER, SCREEN, KEYBOARD, OUTPUT, INPUT and
 // PLOT. Without a display SCREEN and KEYBOARD use the console, PRINTER standard output.

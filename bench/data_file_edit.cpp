@@ -117,7 +117,7 @@ void BM_ReadAllSeries(benchmark::State& state) {
 BENCHMARK(BM_ReadAllSeries)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 bool Setup() {
-  if (zota::Manager == nullptr) zota::SetupUnits();
+  if (zota::TheUnits().Manager == nullptr) zota::SetupUnits();
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/zota-dedit-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) return false;

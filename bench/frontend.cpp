@@ -55,15 +55,15 @@ void Nothing() {}
 
 // Runs the program in path as the input, as a batch run reads its file.
 void RunFile(const std::string& path) {
-  UNIT* input = Manager->Lookup("INPUT", 0);
+  UNIT* input = TheUnits().Manager->Lookup("INPUT", 0);
   UNITDEVICE::DIRECTORY dir;
   UNIT* program = SourceFileTry("BENCHPRG", path.c_str(), dir);
   input->aliasOf = program;
-  Manager->ResolveAliases();
+  TheUnits().Manager->ResolveAliases();
   ZOTAControlLoop();
   program->UnitClose();
   input->aliasOf = nullptr;
-  Manager->ResolveAliases();
+  TheUnits().Manager->ResolveAliases();
 }
 
 void RunProgram(benchmark::State& state, const char* const* lines, const char* name) {
@@ -99,7 +99,7 @@ BENCHMARK(InstructionsWithoutOptions)->Unit(benchmark::kMillisecond);
 BENCHMARK(InstructionsWithNumbers)->Unit(benchmark::kMillisecond);
 
 bool Setup() {
-  if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+  if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
   StringSource empty("");
   ZOTAControlLoop(empty);  // its first run installs the block compiler; our handlers follow
   Reinitialize(TRUE);

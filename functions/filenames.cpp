@@ -31,8 +31,8 @@ void SetPath(EVALSTACKTYPE* result, const char* path) {
 const UNIT* NamedUnit(const EVALSTACKTYPE& entry) {
   char name[kLabelLength + 1];
   LabelArgument(entry, name);
-  if (Manager == nullptr) error(msg::kNoUnitNamed, name);
-  return Manager->Lookup(name, 0);
+  if (TheUnits().Manager == nullptr) error(msg::kNoUnitNamed, name);
+  return TheUnits().Manager->Lookup(name, 0);
 }
 
 // The folder of the file made absolute, cut before its last "/"; a name that cannot be
@@ -64,7 +64,7 @@ std::string Extension(const char* file) {
 // %FILE(name): binds the unit %FILE (made when it does not exist) to the file and returns
 // the unit's name, so that the call can stand wherever a unit name is expected.
 void BindFileUnit(EVALSTACKTYPE* result, const char* file) {
-  const UNIT* unit = Manager != nullptr ? Manager->Lookup(kFileUnit, 1) : nullptr;
+  const UNIT* unit = TheUnits().Manager != nullptr ? TheUnits().Manager->Lookup(kFileUnit, 1) : nullptr;
   if (unit == nullptr) error(msg::kNoUnitNamed, kFileUnit);
   UNIT::FileSet(kFileUnit, file, unit->flags);
   SetString(result, kFileUnit);

@@ -73,7 +73,7 @@ std::shared_ptr<EGraphDoc> FinishGraph() {
     std::lock_guard<std::mutex> hold(graphLock);
     lastGraph = doc;
   }
-  if (graphAutoSettings.saveFormat != 0) DoAutoSave(*doc);
+  if (TheGraphSettings().autoSettings.saveFormat != 0) DoAutoSave(*doc);
   TheGraphWindows().GraphFinished(doc);
   return doc;
 }

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/filetype.h"
 #include "graphics/date_axis.h"  // GraphMonthLabels: the user's month labels
 #include "graphics/recorder.h"
 
 namespace zota {
 
-// The slots of GP. Slots 0 to 8 are the font codes of the text roles, numbered as the
+// The slots of the graph parameters. Slots 0 to 8 are the font codes of the text roles, numbered as the
 // recorder's font slots (gfont).
 namespace gp {
 constexpr int kWidth = 9;       // default graph width in 1/720 inch; 0: none given
@@ -29,22 +30,52 @@ constexpr int kSlots = 16;
 constexpr int kSmallestFont = 4, kLargestFont = 127;
 }  // namespace gp
 
-extern std::array<int64_t, gp::kSlots> GP;
+namespace gp {
+constexpr int kBold = 0x100, kItalic = 0x200;
+// The slots at start-up.
+constexpr std::array<int64_t, kSlots> kInitial = {
+    24 | kBold,    // header
+    18 | kItalic,  // subheader
+    20 | kBold,    // horizontal axis title
+    20 | kBold,    // vertical axis titles
+    18,            // axis labels
+    14,            // month labels
+    14,            // key labels
+    18 | kBold,    // matrix labels
+    18,            // footer
+    0, 0, 0, 1, 0, 0, 0};
+}  // namespace gp
 
-// Puts every slot back to its value at start-up (and forgets the user's month labels).
-void ResetGraphParameters();
-
-class GraphManager {
- public:
-  // The recording form of new graphs: kFileTypeGraph (JSON) or kFileTypeGraphLegacy.
-  static int GraphFormat;
+// Display and automatic saving of finished graphs (ENVIRONMENT and GSAVE set them).
+struct GraphAutoSettings {
+  int16_t autoShow = 1;
+  int16_t autoPrint = 0;
+  std::string saveTitle = "*.ZGF";  // every "*" stands for the save number
+  int16_t saveFormat = 0;           // the file type of automatic saves; 0 none
+  int16_t saveHeaders = 0;          // 1 headers off, 2 footers off (EPS)
+  int16_t savePatterns = 2;         // EPS colour mode: 0 patterns, 1 colours, 2 the graph's
 };
 
+// What the graph instructions keep between graphs. The interpreter holds the one record
+// with the rest of its state and installs it at start-up; until then, and in this floor's
+// own tests, the floor's own record serves.
+struct GraphSettingsState {
+  std::array<int64_t, gp::kSlots> parameters = gp::kInitial;  // GRPARM's slots
+  int format = kFileTypeGraph;  // the recording form of new graphs (or kFileTypeGraphLegacy)
+  GraphAutoSettings autoSettings;
+  int exportNumber = 1;  // the number the next automatic save puts in place of "*"
+};
+GraphSettingsState& TheGraphSettings();
+void InstallGraphSettings(GraphSettingsState& (*current)());
+
+// Puts every slot and the recording form back to their values at start-up (and forgets
+// the user's month labels).
+void ResetGraphParameters();
 
 // Forgets the user's month labels (a reset of the interpreter).
 void ClearGraphMonthLabels();
 
-// The width and height in inches that GP gives a new graph (0 when it gives none).
+// The width and height in inches that the graph parameters give a new graph (0 when it gives none).
 double GraphDefaultWidth();
 double GraphDefaultHeight();
 

@@ -22,8 +22,6 @@
 
 namespace zota {
 
-GraphAutoSettings graphAutoSettings;
-int graphExportNumber = 1;
 
 namespace {
 
@@ -60,7 +58,7 @@ bool WriteStream(GraphSource& source, Writer writer, FILE* out, double widthInch
     case Writer::kEpsPortrait:
     case Writer::kEpsLandscape:
       return ToEPS(source, out, writer == Writer::kEpsPortrait, nullptr,
-                   graphAutoSettings.saveHeaders, graphAutoSettings.savePatterns);
+                   TheGraphSettings().autoSettings.saveHeaders, TheGraphSettings().autoSettings.savePatterns);
     case Writer::kPdf: return ToPDF(source, out);
     case Writer::kSvg: return ToSVG(source, out);
     case Writer::kPng: return WriteBitmap(source, w, h, kBatchPixelsPerInch, BitmapKind::kPng, out);
@@ -172,13 +170,13 @@ std::string ExpandSaveTitle(const std::string& title, int number) {
 }
 
 void DoAutoSave(EGraphDoc& doc) {
-  const std::string name = ExpandSaveTitle(graphAutoSettings.saveTitle, graphExportNumber++);
+  const std::string name = ExpandSaveTitle(TheGraphSettings().autoSettings.saveTitle, TheGraphSettings().exportNumber++);
   char path[kPathMax];
   // A name that does not fit a path is refused, never cut.
-  if (!FileBuildName(name.c_str(), DefaultPath, path, kFBNWholeName)) {
+  if (!FileBuildName(name.c_str(), Folders().DefaultPath, path, kFBNWholeName)) {
     error(msg::kFileNotWritten, name.c_str(), FileErrorMsg[0] != 0 ? FileErrorMsg : "the name is too long");
   }
-  ExportGraph(doc, path, graphAutoSettings.saveFormat);
+  ExportGraph(doc, path, TheGraphSettings().autoSettings.saveFormat);
 }
 
 }  // namespace zota

@@ -9,21 +9,12 @@
 #include <string>
 
 #include "graphics/graph_document.h"
+#include "graphics/graph_parameters.h"
 
 namespace zota {
 
-// Display and automatic saving of finished graphs (ENVIRONMENT and GSAVE set them).
-struct GraphAutoSettings {
-  int16_t autoShow = 1;
-  int16_t autoPrint = 0;
-  std::string saveTitle = "*.ZGF";  // every "*" stands for the save number
-  int16_t saveFormat = 0;           // the file type of automatic saves; 0 none
-  int16_t saveHeaders = 0;          // 1 headers off, 2 footers off (EPS)
-  int16_t savePatterns = 2;         // EPS colour mode: 0 patterns, 1 colours, 2 the graph's
-};
-extern GraphAutoSettings graphAutoSettings;
-// The number the next automatic save puts in place of "*" (the first is 1).
-extern int graphExportNumber;
+// Display and automatic saving (TheGraphSettings().autoSettings, and exportNumber, the number
+// the next automatic save puts in place of "*") are in graph_parameters.h.
 
 // Bitmaps saved without a screen: 96 pixels an inch, 8 x 6 inches when the graph gave no
 // size.

@@ -21,7 +21,7 @@ int sqpop = -1;
 
 void PrintOnOutput(const SPREADREPORT* report, const char* heading) {
   if (heading != nullptr) fmtOutput("\n%s\n", heading);
-  UNIT* output = Manager != nullptr ? Manager->Lookup("Output", 3) : nullptr;
+  UNIT* output = TheUnits().Manager != nullptr ? TheUnits().Manager->Lookup("Output", 3) : nullptr;
   if (output == nullptr) error(msg::kNoUnitNamed, "Output");
   report->TextToUnit(output);
   fmtOutput("\n");

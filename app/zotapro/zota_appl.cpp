@@ -63,11 +63,11 @@ std::string ResolveProgramPath(const char* path) {
 }
 
 void SetDefaultPathFrom(const std::string& resolved) {
-  DefaultPath[0] = 0;
+  Folders().DefaultPath[0] = 0;
   size_t slash = resolved.rfind('/');
-  if (slash == std::string::npos || slash >= sizeof DefaultPath) return;  // refused, never cut
-  std::memcpy(DefaultPath, resolved.data(), slash);
-  DefaultPath[slash] = 0;
+  if (slash == std::string::npos || slash >= sizeof Folders().DefaultPath) return;  // refused, never cut
+  std::memcpy(Folders().DefaultPath, resolved.data(), slash);
+  Folders().DefaultPath[slash] = 0;
 }
 
 // Binds INPUT to the program and OUTPUT to its listing; FALSE when either cannot be opened.
@@ -79,9 +79,9 @@ LOGICAL BindBatchUnits(const char* path, const std::string& listing) {
     input->UnitClose();
     return FALSE;
   }
-  Manager->ResolveAliases();
+  TheUnits().Manager->ResolveAliases();
   SetCurrentUnit(output->Resolved());
-  Manager->batchListing = listing;
+  TheUnits().Manager->batchListing = listing;
   return TRUE;
 }
 
@@ -117,7 +117,7 @@ bool ListingWouldReplaceProgram(const std::string& program, const std::string& l
 // Puts the files the run wrote in place: first every unit but the listing, whose failures
 // the listing shows, then the listing, whose own failure only the error stream can show.
 bool CloseBatchUnits() {
-  UNIT* output = Manager->Lookup("OUTPUT", 3);
+  UNIT* output = TheUnits().Manager->Lookup("OUTPUT", 3);
   bool written = CloseWrittenUnits(output);
   if (UnitWriteFailures.exchange(0) != 0) written = false;
   SetCurrentUnit(nullptr);
@@ -152,7 +152,7 @@ LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
   SetDefaultPathFrom(program);
   // A run killed by a signal leaves its listing so far under a hidden temporary name beside
   // the program; those of runs that are gone are cleared before this one writes.
-  SafeWriteRemoveStale(DefaultPath);
+  SafeWriteRemoveStale(Folders().DefaultPath);
   std::string listing = ListingPathFor(program);
   if (ListingWouldReplaceProgram(program, listing)) {
     ReportToErrorStream(msg::kListingOverInput, listing.c_str(), program.c_str());
@@ -190,7 +190,7 @@ LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
   DeditDestroy();
   fmtFlushPending();
   if (!CloseBatchUnits()) ok = FALSE;
-  Manager->Lookup("INPUT", 3)->UnitClose();
+  TheUnits().Manager->Lookup("INPUT", 3)->UnitClose();
   hadError = 0;
   return ok;
 }
@@ -228,8 +228,8 @@ int ZOTAMain(int argc, char** argv) {
   errorSetFunction(errorDefaultFunction);
   // The shipped procedures are found after the user's own folders.
   const std::string procedures = ResourcePath() + "/procedures";
-  if (!ResourcePath().empty() && procedures.size() < sizeof ShippedSearchPath)
-    std::memcpy(ShippedSearchPath, procedures.c_str(), procedures.size() + 1);
+  if (!ResourcePath().empty() && procedures.size() < sizeof Folders().ShippedSearchPath)
+    std::memcpy(Folders().ShippedSearchPath, procedures.c_str(), procedures.size() + 1);
   SetupUnits();
   auto items = CommandLineParse(argc, argv);
   std::string library = CommandLineProcedureLibrary(items);

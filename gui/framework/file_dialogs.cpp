@@ -123,7 +123,7 @@ int FDialogFileName(FILE** file, const char* name, const char* prompt, const FIL
   request.save = (access & kAccessCreate) != 0;
   request.prompt = QString::fromUtf8(prompt != nullptr ? prompt : "");
   request.name = QString::fromUtf8(name != nullptr ? name : "");
-  request.directory = QString::fromUtf8(DefaultPath);
+  request.directory = QString::fromUtf8(Folders().DefaultPath);
   request.rows = FileDialogRows(types, initial);
   const FILEDIALOGANSWER answer = OnMainThread([&] { return RunPanel(request); });
   if (!answer.accepted || answer.path.isEmpty()) return kFileOpenCancelled;

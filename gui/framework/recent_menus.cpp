@@ -34,8 +34,8 @@ void Fill(QMenu* menu, const Titles& titles, int first) {
 
 // Sets DefaultPath unless the folder is too long for it: a cut path names another folder.
 bool SetDefaultPath(const std::string& folder) {
-  if (folder.size() >= sizeof DefaultPath) return false;
-  std::memcpy(DefaultPath, folder.c_str(), folder.size() + 1);
+  if (folder.size() >= sizeof Folders().DefaultPath) return false;
+  std::memcpy(Folders().DefaultPath, folder.c_str(), folder.size() + 1);
   return true;
 }
 
@@ -55,7 +55,7 @@ void EMRUManager::MRUDirMenuAdjust() {
 
 long EMRUManager::GetDirectory() {
   char folder[kPathMax];
-  std::strcpy(folder, DefaultPath);
+  std::strcpy(folder, Folders().DefaultPath);
   if (FDialogDirectory(folder) && SetDefaultPath(folder)) MRUInsertDirectory(folder, -1);
   return 0;
 }

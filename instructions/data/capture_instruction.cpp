@@ -18,8 +18,8 @@ namespace zota {
 namespace {
 
 void CopyToCapture(UNIT* unit, const char* text) {
-  if (capture == nullptr || Manager == nullptr) return;
-  UNIT* output = Manager->Lookup("OUTPUT", 3);
+  if (capture == nullptr || TheUnits().Manager == nullptr) return;
+  UNIT* output = TheUnits().Manager->Lookup("OUTPUT", 3);
   if (output != nullptr && unit == output->Resolved() && std::fputs(text, capture->stream) < 0)
     capture->failure = errno;
 }

@@ -12,8 +12,8 @@ namespace {
 void ChangeInstruction() {
   if (!ParamGiven(1) || !ParamGiven(2)) error(msg::kIncompleteInstruction, "CHANGE  new unit  old unit");
   const char* target = ParamText(2);
-  if (Manager->Lookup(target, 3) == nullptr) error(msg::kNoUnitNamed, target);
-  Manager->CreateAlias(ParamText(1), target, TRUE);
+  if (TheUnits().Manager->Lookup(target, 3) == nullptr) error(msg::kNoUnitNamed, target);
+  TheUnits().Manager->CreateAlias(ParamText(1), target, TRUE);
   StandardUnitsRefresh();
 }
 

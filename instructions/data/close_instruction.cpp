@@ -7,7 +7,7 @@ namespace zota {
 
 void CloseInstruction() {
   if (!ParamGiven(1)) return;
-  UNIT* unit = Manager->Lookup(ParamText(1), 0);
+  UNIT* unit = TheUnits().Manager->Lookup(ParamText(1), 0);
   unit->UnitClose();
   unit->resourceName[0] = '\0';
   StandardUnitsRefresh();

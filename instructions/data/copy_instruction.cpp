@@ -193,7 +193,7 @@ void CopyInstruction() {
   const bool binary = (code.Specs64() & kSpecBinary) != 0;
   const ACCESSCODE access = binary ? ACCESSCODE(kAccessWrite | kAccessCreate | kAccessBinary)
                                    : ACCESSCODE(kAccessWrite | kAccessCreate);
-  UNIT* unit = Manager->UnitIsOpen(unitName, access, code);
+  UNIT* unit = TheUnits().Manager->UnitIsOpen(unitName, access, code);
   if (unit == nullptr || unit->Resolved()->device == nullptr ||
       unit->Resolved()->device->OpenStatus() <= 0) {
     return;

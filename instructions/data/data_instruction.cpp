@@ -347,7 +347,7 @@ constexpr uint64_t kSpecBinary = uint64_t(1) << 34;
 // open, and a program must not go on without its data.
 UNIT* OpenDataUnit(const char* name, uint64_t specs, FILEFTYPE code) {
   const ACCESSCODE access = (specs & kSpecBinary) != 0 ? ACCESSCODE(kAccessBinary) : ACCESSCODE(0);
-  UNIT* unit = Manager->Lookup(name, 1);
+  UNIT* unit = TheUnits().Manager->Lookup(name, 1);
   if (unit->aliasOf == nullptr && (unit->flags & kAccessFixed) == 0 && !IsProgramUnit(unit)) {
     // Each DATA reads its file from the start.
     if (unit->device != nullptr && unit->device->OpenStatus() > 0) unit->device->Rewind();
@@ -355,7 +355,7 @@ UNIT* OpenDataUnit(const char* name, uint64_t specs, FILEFTYPE code) {
     unit->flags = ACCESSCODE((unit->flags & ~0xF) | access);
     if (unit->device != nullptr) unit->device->SetAccess(unit->flags);
   }
-  UNIT* open = Manager->UnitIsOpen(name, access, code);
+  UNIT* open = TheUnits().Manager->UnitIsOpen(name, access, code);
   if (open == nullptr || open->Resolved()->device == nullptr ||
       open->Resolved()->device->OpenStatus() <= 0) {
     errorRecovery();
@@ -558,7 +558,7 @@ void DataInstruction() {
     if (const char* sql = OptionText(kDataOptSql)) {
       query = sql;
     } else if (const char* queryUnit = OptionText(kDataOptQue)) {
-      if (UNIT* q = Manager->UnitIsOpen(queryUnit, 0, kFileTypeFree)) query = DataExtras(q);
+      if (UNIT* q = TheUnits().Manager->UnitIsOpen(queryUnit, 0, kFileTypeFree)) query = DataExtras(q);
     } else {
       error(msg::kRequires, "DATA(FORMAT=ODBC)", "SQL=SQL string or QUERY=unit with directives");
     }

@@ -136,7 +136,7 @@ void DeditSeries::ReadComments(int64_t n) {
 
 Dedit::~Dedit() {
   // The unit manager owns the unit; after the units were released there is none to close.
-  if (unit != nullptr && Manager != nullptr) unit->UnitClose();
+  if (unit != nullptr && TheUnits().Manager != nullptr) unit->UnitClose();
   unit = nullptr;
 }
 
@@ -454,13 +454,13 @@ void DeditFile(const char* name, bool create, bool version3) {
   // file would report it as an error before the user could answer.
   char path[kPathMax] = "";
   struct stat info;
-  const bool exists = FileBuildName(made->fileName.c_str(), DefaultPath, path, kFBNWholeName) &&
+  const bool exists = FileBuildName(made->fileName.c_str(), Folders().DefaultPath, path, kFBNWholeName) &&
                       stat(path, &info) == 0;
   if (!create && !exists) {
     if (!TheUserInterface().YesNoBox("File Does Not Exist. Create?", TRUE)) return;
     create = true;
   }
-  UNIT* u = Manager->Lookup("DEDIT", 1);
+  UNIT* u = TheUnits().Manager->Lookup("DEDIT", 1);
   u->UnitClose();
   UNIT::FileSet("DEDIT", made->fileName.c_str(), kEditAccess);
   // Opened for appending: a missing file is created, an existing one is left whole until

@@ -131,7 +131,7 @@ void StoreFromFile(Dedit* d) {
   if ((specs.word1 & 0x4) != 0) {
     const char* unitName = OptionText(kStoreOptUni) != nullptr ? OptionText(kStoreOptUni) : "DATA";
     const bool binary = (specs.word2 & 0x4) != 0;
-    unit = Manager->UnitIsOpen(unitName, binary ? ACCESSCODE(kAccessBinary) : ACCESSCODE(0), code);
+    unit = TheUnits().Manager->UnitIsOpen(unitName, binary ? ACCESSCODE(kAccessBinary) : ACCESSCODE(0), code);
     if (unit == nullptr) return;
     // Random-access and binary formats cannot be read from the program's own input.
     if (((specs.word1 & 0x20) != 0 || binary) &&
@@ -143,7 +143,7 @@ void StoreFromFile(Dedit* d) {
     if (const char* sql = OptionText(kStoreOptSql)) {
       query = sql;
     } else if (const char* que = OptionText(kStoreOptQue)) {
-      query = DataExtras(Manager->Lookup(que, 0));
+      query = DataExtras(TheUnits().Manager->Lookup(que, 0));
     } else {
       error(msg::kRequires, "STORE(FORMAT=ODBC)", "SQL=SQL string or QUERY=unit with directives");
     }
@@ -385,7 +385,7 @@ void DeleteInstruction() {
 void CatalogInstruction() {
   Dedit* d = RequireDedit();
   const char* unitName = OptionText(kCatalogOptUni) != nullptr ? OptionText(kCatalogOptUni) : "OUTPUT";
-  UNIT* unit = Manager->UnitIsOpen(unitName, kAccessWrite | kAccessCreate, kFileTypeFree);
+  UNIT* unit = TheUnits().Manager->UnitIsOpen(unitName, kAccessWrite | kAccessCreate, kFileTypeFree);
   if (unit == nullptr) return;
   MarkFromParams(d, OptionText(kCatalogOptLik));
   const bool full = ParamCount() > 0 || OptionInteger(kCatalogOptFul) != 0;
@@ -437,7 +437,7 @@ void PrtdataInstruction() {
   if (unitName == nullptr) unitName = code == portable ? "OUTPUT" : "COPY";
   const ACCESSCODE access = IsBinary(code) ? ACCESSCODE(kAccessWrite | kAccessCreate | kAccessBinary)
                                            : ACCESSCODE(kAccessWrite | kAccessCreate);
-  UNIT* unit = Manager->UnitIsOpen(unitName, access, code);
+  UNIT* unit = TheUnits().Manager->UnitIsOpen(unitName, access, code);
   if (unit == nullptr) return;
   MarkFromParams(d, OptionText(kPrtdataOptLik));
   writer->vertical = OptionInteger(kPrtdataOptVer) != 0;
@@ -447,7 +447,7 @@ void PrtdataInstruction() {
   writer->unit = unit;
   writer->Process(d);
   // The listing stays open for the rest of the program.
-  UNIT* output = Manager->Lookup("OUTPUT", 3);
+  UNIT* output = TheUnits().Manager->Lookup("OUTPUT", 3);
   if (output == nullptr || unit->Resolved() != output->Resolved()) writer->Close();
 }
 

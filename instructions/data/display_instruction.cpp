@@ -102,7 +102,7 @@ void DISPLAY::ReadOptions() {
       unitName[n] = '\0';
     }
   }
-  unit = Manager != nullptr ? Manager->UnitIsOpen(unitName, 3, FILEFTYPE(int(kFreeText)))
+  unit = TheUnits().Manager != nullptr ? TheUnits().Manager->UnitIsOpen(unitName, 3, FILEFTYPE(int(kFreeText)))
                             : nullptr;
   storing = OptionObject<STRING>(kOptSto) != nullptr;
   stored.clear();

@@ -235,7 +235,7 @@ void InputInstruction() {
   int64_t* status = OptionObject<int64_t>(kInputOptSta);
   if (status != nullptr) *status = 0;
   const char* name = OptionText(kInputOptUni) != nullptr ? OptionText(kInputOptUni) : "INPUT";
-  UNIT* unit = Manager->UnitIsOpen(name, 0, kFileTypeFree);
+  UNIT* unit = TheUnits().Manager->UnitIsOpen(name, 0, kFileTypeFree);
   if (unit == nullptr) return;
   FreeInput input(unit);
   GeneralInput general(*input.reader, kFreeFlow);
@@ -252,7 +252,7 @@ void ReadInstruction() {
   if (status != nullptr) *status = 0;
   const char* name = OptionText(kReadOptUni) != nullptr ? OptionText(kReadOptUni) : "DATA";
   const ACCESSCODE access = (code.Specs64() & kSpecBinary) != 0 ? ACCESSCODE(kAccessBinary) : 0;
-  UNIT* unit = Manager->UnitIsOpen(name, access, code);
+  UNIT* unit = TheUnits().Manager->UnitIsOpen(name, access, code);
   if (unit == nullptr) return;
   std::unique_ptr<FreeInput> free;
   std::unique_ptr<EBaseRead> owned;

@@ -29,7 +29,7 @@ void OpenInstruction() {
     return;
   }
   if (file == nullptr && !window) {
-    UNIT* unit = Manager->Lookup(unitName, 3);
+    UNIT* unit = TheUnits().Manager->Lookup(unitName, 3);
     // Without a file there is nothing to open; a batch run never waits for a name.
     if (unit == nullptr || unit->resourceName[0] == '\0') {
       warn(msg::kOpenNeedsUnitAndFile, unitName);
@@ -52,7 +52,7 @@ void OpenInstruction() {
   const FILEFTYPE format = FILEFTYPE::FormatClassify(OptionText(kOpenOptFor), kFileTypeFree);
   access = ACCESSCODE((access & ~0xF) | ((format.Specs64() & (uint64_t(1) << 34)) != 0 ? ACCESSCODE(kAccessBinary) : ACCESSCODE(0)) |
                       (OptionInteger(kOpenOptWri) != 0 ? ACCESSCODE(kAccessWrite) : ACCESSCODE(0)));
-  UNIT* open = Manager->UnitIsOpen(unitName, access, format);
+  UNIT* open = TheUnits().Manager->UnitIsOpen(unitName, access, format);
   if (int64_t* status = OptionObject<int64_t>(kOpenOptSta)) {
     *status = open != nullptr && open->IsOpen(access, format) > 0 ? 1 : 0;
   }

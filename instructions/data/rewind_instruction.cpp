@@ -11,7 +11,7 @@ namespace {
 
 void RewindInstruction() {
   if (!ParamGiven(1)) return;
-  UNIT* unit = Manager->Lookup(ParamText(1), 0);
+  UNIT* unit = TheUnits().Manager->Lookup(ParamText(1), 0);
   if ((unit->flags & kAccessFixed) != 0) error(msg::kUnitIsDevice, unit->name, "REWIND");
   UNIT* target = unit->Resolved();
   if (target->device != nullptr) target->device->Rewind();

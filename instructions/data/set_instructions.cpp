@@ -23,8 +23,6 @@
 
 namespace zota {
 
-SetRoadSettings setRoad;
-
 // SET and CSET run through one handler body and read the same slots.
 static_assert(kSetOptScr == kCsetOptScr && kSetOptFir == kCsetOptFir && kSetOptSmp == kCsetOptSmp &&
               kSetOptSta == kCsetOptSta && kSetOptPan == kCsetOptPan);

@@ -5,17 +5,11 @@
 
 #include <cstdint>
 
+#include "language/code/interpreter_state.h"
+
 namespace zota {
 
-// How SET chooses between its two roads. A plain formula runs over stretches of in-sample
-// entries at once (the formula kernel); everything else entry by entry. Tests turn the
-// column road off, or lower its floor, to compare the two bit for bit.
-struct SetRoadSettings {
-  bool column = true;
-  int64_t fewestEntries = 16;  // shorter ranges keep the entry road: the kernel costs a set-up
-  int64_t columnRuns = 0;      // SET runs that went by column
-};
-extern SetRoadSettings setRoad;
+// How SET chooses between its two roads (setRoad) is with the interpreter's state.
 
 void SetInstruction();
 void CSetInstruction();

@@ -14,27 +14,27 @@ constexpr ACCESSCODE kWriteText = kAccessWrite | kAccessCreate;
 }  // namespace
 
 void StandardUnitsRefresh() {
-  Manager->ResolveAliases();
-  Manager->UnitIsOpen("INPUT", 0, kFileTypeFree);
-  UNIT* output = Manager->UnitIsOpen("OUTPUT", kWriteText, kFileTypeFree);
+  TheUnits().Manager->ResolveAliases();
+  TheUnits().Manager->UnitIsOpen("INPUT", 0, kFileTypeFree);
+  UNIT* output = TheUnits().Manager->UnitIsOpen("OUTPUT", kWriteText, kFileTypeFree);
   if (output != nullptr) {
     SetCurrentUnit(output);
     return;
   }
   // A batch run has no screen but its listing: output goes on at the listing's end.
-  if (!Manager->batchListing.empty()) {
-    UNIT* listing = UNIT::FileSet("OUTPUT", Manager->batchListing.c_str(), kWriteText);
+  if (!TheUnits().Manager->batchListing.empty()) {
+    UNIT* listing = UNIT::FileSet("OUTPUT", TheUnits().Manager->batchListing.c_str(), kWriteText);
     listing->flags |= kAccessAppend;  // not a mode bit: set as a renamed unit keeps it
     listing->device->SetAccess(listing->flags);
-    output = Manager->UnitIsOpen("OUTPUT", kWriteText, kFileTypeFree);
+    output = TheUnits().Manager->UnitIsOpen("OUTPUT", kWriteText, kFileTypeFree);
     if (output != nullptr) {
       SetCurrentUnit(output);
       return;
     }
   }
-  Manager->CreateAlias("OUTPUT", "SCREEN", FALSE);
-  Manager->ResolveAliases();
-  SetCurrentUnit(Manager->Lookup("OUTPUT", 1)->Resolved());
+  TheUnits().Manager->CreateAlias("OUTPUT", "SCREEN", FALSE);
+  TheUnits().Manager->ResolveAliases();
+  SetCurrentUnit(TheUnits().Manager->Lookup("OUTPUT", 1)->Resolved());
 }
 
 }  // namespace zota

@@ -241,7 +241,7 @@ void WriteInstruction() {
   const bool binary = (code.Specs64() & (uint64_t(1) << 34)) != 0;
   const ACCESSCODE access = binary ? ACCESSCODE(kAccessWrite | kAccessCreate | kAccessBinary)
                                    : ACCESSCODE(kAccessWrite | kAccessCreate);
-  UNIT* unit = Manager->UnitIsOpen(unitName, access, code);
+  UNIT* unit = TheUnits().Manager->UnitIsOpen(unitName, access, code);
   if (unit == nullptr) return;
   if (!writer) writer = std::make_unique<FreeFormatTable>(unit);
   if (auto* copy = dynamic_cast<EBaseCopy*>(writer.get())) {

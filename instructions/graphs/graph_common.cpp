@@ -16,21 +16,6 @@
 namespace zota {
 
 namespace {
-// Before the first graph: no change of colours, lines, fat bars, symbols, no series.
-GRAPHINFO InitialGraphInfo() {
-  GRAPHINFO info;
-  info.mode = GENERALMODE{2};
-  info.lineStyle = scale::kLine;
-  info.barType = scale::kFat;
-  info.scatterStyle = scale::kScatterDots;
-  return info;
-}
-}  // namespace
-
-GRAPHINFO GraphInfo = InitialGraphInfo();
-RANGE GraphRange;
-
-namespace {
 
 bool Given(int slot) { return slot >= 0 && OptionGiven(slot); }
 
@@ -144,8 +129,8 @@ GraphRecorder& BeginGraph(const GraphCommonOptions& options) {
     double height = options.heightInches > 0 ? options.heightInches : GraphDefaultHeight();
     if (width <= 0) width = kDefaultGraphWidth;
     if (height <= 0) height = kDefaultGraphHeight;
-    const LOGICAL portrait = GP[gp::kPortrait] != 0 ? TRUE : FALSE;
-    recorder = EGraphDoc::Start(GraphManager::GraphFormat, width, height, portrait)->recorder.get();
+    const LOGICAL portrait = TheGraphSettings().parameters[gp::kPortrait] != 0 ? TRUE : FALSE;
+    recorder = EGraphDoc::Start(TheGraphSettings().format, width, height, portrait)->recorder.get();
   }
   recorder->ChooseViewport(options.row, options.column);
   // The margins the outer labels are drawn in.

@@ -17,11 +17,8 @@ namespace zota {
 
 class MATRIX;
 
-// The last graph drawn, as the graph instructions leave it for GRTEXT: its kind, entries,
-// colour mode and maps. Arrays of the instruction (styles, mask) are not kept.
-extern GRAPHINFO GraphInfo;
-// The entry range of the last time-series graph (no mask kept).
-extern RANGE GraphRange;
+// The last graph drawn (GraphInfo) and its entry range (GraphRange) are with the
+// interpreter's state (language/code/interpreter_state.h).
 
 // The slots an instruction has for the shared options; -1 for one it does not have.
 struct GraphCommonSlots {

@@ -30,7 +30,7 @@ namespace {
 constexpr int kBold = 0x100, kItalic = 0x200, kFaceBits = 0xF000;
 constexpr size_t kStyleLineMax = 255;
 
-// The role words of the parameters, in the order of their GP slots.
+// The role words of the parameters, in the order of their parameter slots.
 constexpr const char* kRoles[gfont::kCount] = {"HEA", "SUB", "HLA", "VLA", "AXI",
                                                "MON", "KEY", "MAT", "FOO"};
 
@@ -57,13 +57,13 @@ void RestoreAll() {
     error(msg::kWrongDimensions, gp::kSlots, 1, rows, cols);
   }
   const auto* values = static_cast<const int64_t*>(array->data);
-  std::copy(values, values + gp::kSlots, GP.begin());
+  std::copy(values, values + gp::kSlots, TheGraphSettings().parameters.begin());
 }
 
 // Every non-empty line of a text unit is a style definition. False when the unit is not
 // open (the lookup has said so).
 bool ImportStyles(const char* unitName) {
-  UNIT* unit = Manager != nullptr ? Manager->UnitIsOpen(unitName, 0, kFileTypeFree) : nullptr;
+  UNIT* unit = TheUnits().Manager != nullptr ? TheUnits().Manager->UnitIsOpen(unitName, 0, kFileTypeFree) : nullptr;
   if (unit == nullptr) return false;
   UnitSourceTemp source(unit);
   std::string line;
@@ -89,7 +89,7 @@ void SetFonts() {
     ParamLabel(slot, word);
     const int role = RoleSlot(word);
     if (role < 0) continue;
-    int64_t code = GP[role];
+    int64_t code = TheGraphSettings().parameters[role];
     if (ParamGiven(slot + 1)) {
       const double size = ParamReal(slot + 1, double(code & 0xFF));
       if (!std::isnan(size)) {
@@ -99,7 +99,7 @@ void SetFonts() {
     }
     if (face != nullptr) code = (code & ~int64_t(kFaceBits)) | (int64_t(FontFaceRegister(face)) << 12);
     code = (code & ~int64_t(kBold | kItalic)) | (bold ? kBold : 0) | (italic ? kItalic : 0);
-    GP[role] = code;
+    TheGraphSettings().parameters[role] = code;
   }
 }
 
@@ -135,24 +135,25 @@ void GRParmInstruction() {
   }
   if (const char* definition = OptionText(kGrparmOptDef)) ParseGraphStyle(definition, TRUE);
   SetFonts();
+  auto& slots = TheGraphSettings().parameters;
   if (OptionGiven(kGrparmOptPor)) {
     const int64_t portrait = OptionInteger(kGrparmOptPor) != 0 ? 1 : 0;
-    if (portrait != GP[gp::kPortrait]) {
-      std::swap(GP[gp::kWidth], GP[gp::kHeight]);
-      GP[gp::kPortrait] = portrait;
+    if (portrait != slots[gp::kPortrait]) {
+      std::swap(slots[gp::kWidth], slots[gp::kHeight]);
+      slots[gp::kPortrait] = portrait;
     }
   }
-  if (OptionGiven(kGrparmOptPat)) GP[gp::kColour] = OptionInteger(kGrparmOptPat) != 0 ? 0 : 1;
-  if (OptionGiven(kGrparmOptBac)) GP[gp::kBackground] = OptionInteger(kGrparmOptBac);
-  if (OptionGiven(kGrparmOptGri)) GP[gp::kGrid] = OptionInteger(kGrparmOptGri);
-  if (OptionGiven(kGrparmOptSha)) GP[gp::kShade] = OptionInteger(kGrparmOptSha);
+  if (OptionGiven(kGrparmOptPat)) slots[gp::kColour] = OptionInteger(kGrparmOptPat) != 0 ? 0 : 1;
+  if (OptionGiven(kGrparmOptBac)) slots[gp::kBackground] = OptionInteger(kGrparmOptBac);
+  if (OptionGiven(kGrparmOptGri)) slots[gp::kGrid] = OptionInteger(kGrparmOptGri);
+  if (OptionGiven(kGrparmOptSha)) slots[gp::kShade] = OptionInteger(kGrparmOptSha);
   if (OptionGiven(kGrparmOptZgf)) {
-    GraphManager::GraphFormat = OptionInteger(kGrparmOptZgf) != 0 ? kFileTypeGraphLegacy : kFileTypeGraph;
+    TheGraphSettings().format = OptionInteger(kGrparmOptZgf) != 0 ? kFileTypeGraphLegacy : kFileTypeGraph;
   }
   if (OptionGiven(kGrparmOptWid) && OptionGiven(kGrparmOptHei)) {
     const int64_t width = Twips(kGrparmOptWid), height = Twips(kGrparmOptHei);
-    GP[gp::kWidth] = width;
-    GP[gp::kHeight] = height;
+    slots[gp::kWidth] = width;
+    slots[gp::kHeight] = height;
   }
   if (OptionGiven(kGrparmOptCml)) SetMonthLabels(kGrparmOptCml, GraphMonthLabels::c);
   if (OptionGiven(kGrparmOptSml)) SetMonthLabels(kGrparmOptSml, GraphMonthLabels::s);

@@ -29,7 +29,7 @@ std::string Extension(const std::string& path) {
 }  // namespace
 
 void GSaveInstruction() {
-  GraphAutoSettings& s = graphAutoSettings;
+  GraphAutoSettings& s = TheGraphSettings().autoSettings;
   s.saveHeaders = int16_t((OptionInteger(kGsaveOptHea) == 0 ? 1 : 0) +
                           (OptionInteger(kGsaveOptFoo) == 0 ? 2 : 0));
   if (OptionGiven(kGsaveOptPat)) s.savePatterns = OptionInteger(kGsaveOptPat) != 0 ? 0 : 1;
@@ -38,7 +38,7 @@ void GSaveInstruction() {
     s.saveFormat = 0;
     return;
   }
-  int format = GraphManager::GraphFormat;
+  int format = TheGraphSettings().format;
   if (const char* keyword = OptionText(kGsaveOptFor)) {
     GraphAutoSaves saves;
     format = FILEFTYPE::FormatClassify(keyword, saves, kFileTypeNone);

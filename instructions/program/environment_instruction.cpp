@@ -124,21 +124,21 @@ void Apply(int row, int16_t on, const std::string& text, int64_t integer) {
       break;
     case 4:
       // A folder that does not fit is refused, never cut.
-      if (text.size() >= sizeof DefaultPath) error(msg::kFolderNameTooLong, text.c_str());
-      std::strcpy(DefaultPath, text.c_str());
+      if (text.size() >= sizeof Folders().DefaultPath) error(msg::kFolderNameTooLong, text.c_str());
+      std::strcpy(Folders().DefaultPath, text.c_str());
       break;
-    case 5: case 12: graphAutoSettings.autoShow = on; break;
-    case 6: case 13: graphAutoSettings.autoPrint = on; break;
+    case 5: case 12: TheGraphSettings().autoSettings.autoShow = on; break;
+    case 6: case 13: TheGraphSettings().autoSettings.autoPrint = on; break;
     case 7: ZOTAEnvironment = int16_t(integer < 81 ? 80 : integer >= 135 ? 135 : integer); break;
     case 8: errorHandling = on ? 2 : 0; break;
     case 9: ESource::GlobalEcho = on; break;
     case 10:
-      graphAutoSettings.saveTitle = text;
-      if (graphAutoSettings.saveFormat == 0) graphAutoSettings.saveFormat = 201;
+      TheGraphSettings().autoSettings.saveTitle = text;
+      if (TheGraphSettings().autoSettings.saveFormat == 0) TheGraphSettings().autoSettings.saveFormat = 201;
       break;
     case 11: {
       GraphAutoSaves saves;
-      graphAutoSettings.saveFormat = int16_t(FILEFTYPE::FormatClassify(text.c_str(), saves, 214));
+      TheGraphSettings().autoSettings.saveFormat = int16_t(FILEFTYPE::FormatClassify(text.c_str(), saves, 214));
       break;
     }
     case 14:

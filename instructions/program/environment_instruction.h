@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/filetype.h"
-#include "graphics/graph_saving.h"  // graphAutoSettings: graph display and saving
+#include "graphics/graph_saving.h"  // graph display and saving
 #include "language/code/interpreter_state.h"
 
 namespace zota {

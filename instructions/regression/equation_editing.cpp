@@ -33,18 +33,14 @@ namespace zota {
 
 namespace {
 
-// The equation MODIFY chose; VREPLACE and VADD work on it until the interpreter is reset.
-bool modifying = false;
-EQUATION* modified = nullptr;
-
 void EndEquationEditing() {
-  modifying = false;
-  modified = nullptr;
+  equationModifying = false;
+  equationModified = nullptr;
 }
 
 EQUATION* Modified() {
-  if (!modifying || modified == nullptr) error(msg::kNoEquationModified);
-  return modified;
+  if (!equationModifying || equationModified == nullptr) error(msg::kNoEquationModified);
+  return equationModified;
 }
 
 void PrintIfAsked(int slot, EQUATION* e) {
@@ -125,8 +121,8 @@ void ModifyInstruction() {
     copy->CopyFrom(e);
     e = copy;
   }
-  modified = e;
-  modifying = true;
+  equationModified = e;
+  equationModifying = true;
   PrintIfAsked(kModifyOptPri, e);
 }
 

@@ -467,13 +467,13 @@ void Show(SPREADREPORT* report) {
   const char* unitName = OptionText(kReportOptUni);
   if (OptionGiven(kReportOptFor)) {
     const FILEFTYPE code = FILEFTYPE::FormatClassify(OptionText(kReportOptFor), kFileTypeFree);
-    UNIT* unit = Manager->UnitIsOpen(unitName != nullptr ? unitName : "COPY",
+    UNIT* unit = TheUnits().Manager->UnitIsOpen(unitName != nullptr ? unitName : "COPY",
                                      kAccessWrite | kAccessCreate | kAccessBinary, code);
     if (unit != nullptr) report->Export(code, unit);
     return;
   }
   if (unitName != nullptr) {
-    if (UNIT* unit = Manager->UnitIsOpen(unitName, kAccessWrite | kAccessCreate, kFileTypeFree))
+    if (UNIT* unit = TheUnits().Manager->UnitIsOpen(unitName, kAccessWrite | kAccessCreate, kFileTypeFree))
       report->TextToUnit(unit);
     return;
   }

@@ -203,7 +203,7 @@ void CntrlInstruction() {
     }
   }
   if (OptionInteger(kCntrlOptUse)) {
-    UNIT* keyboard = Manager != nullptr ? Manager->Lookup("KEYBOARD", 0) : nullptr;
+    UNIT* keyboard = TheUnits().Manager != nullptr ? TheUnits().Manager->Lookup("KEYBOARD", 0) : nullptr;
     if (keyboard == nullptr || execmode == nullptr) error(msg::kNoUnitNamed, "KEYBOARD");
     execmode->PushUnit(keyboard, ESource::kStyleInput | ESource::kStylePopAtEnd);
     EUnitSource::isource->CharPushBack(kCharNewline);

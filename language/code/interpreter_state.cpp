@@ -1,7 +1,12 @@
 // The interpreter thread's globals and, in debug builds, the check of who touches them.
 #include "language/code/interpreter_state.h"
 #include "language/code/workspace_generation.h"
+#include "base/base_state.h"
+#include "graphics/graph_parameters.h"
+#include "graphics/graph_ranges.h"
+#include "language/code/cross_moment_record.h"
 #include "language/code/linear_system_state.h"
+#include "language/code/range_record.h"
 #include "numerics/optimisers/optimiser_record.h"
 #include "numerics/random/stream.h"
 #include "platform/safe_write.h"
@@ -63,16 +68,17 @@ InterpreterOwned<int16_t> SeriesTFunction{0};
 InterpreterOwned<SERIES**> WalkInfo{nullptr};
 InterpreterOwned<int64_t> WalkCount{-1};
 InterpreterOwned<int16_t> HaveGlobalSMPL{0};
-// StandardEnd is defined beside kEntryNotGiven, its first value (workspace/range.cpp).
+InterpreterOwned<int64_t> StandardEnd{kEntryNotGiven};
 InterpreterOwned<int16_t> showGlobalVars{0};
 
 // The evaluators.
+DERIVESTACK deriveStack;
 InterpreterOwned<double*> dStack{nullptr};
 
 // Records whose types lower floors declare.
 InterpreterOwned<VARLAG*> InstrumentTable{nullptr};
 InterpreterOwned<int64_t> NumberInstruments{0};
-// GlobalSMPL is defined beside RANGE (workspace/range.cpp).
+InterpreterOwned<RANGE> GlobalSMPL{WorkspaceSampleDefaults()};
 InterpreterOwned<NONLINSETTINGS> baseNonlin;
 InterpreterOwned<SAVEDREGRESSION> savedRegression;
 InterpreterOwned<RandomState> randomState;
@@ -87,7 +93,11 @@ namespace {
 RandomState& InterpreterRandomState() { return randomState; }
 SAVEDREGRESSION& InterpreterSavedRegression() { return savedRegression; }
 int16_t InterpreterOutputRegression() { return OutputRegression; }
+GraphSettingsState& InterpreterGraphSettings() { return graphSettings; }
+BaseState& InterpreterBaseState() { return baseState; }
 [[maybe_unused]] const bool lowerFloorStateInstalled = [] {
+  InstallBaseState(InterpreterBaseState);
+  InstallGraphSettings(InterpreterGraphSettings);
   InstallRandomState(InterpreterRandomState);
   InstallOutputRegression(InterpreterOutputRegression);
   InstallSavedRegression(InterpreterSavedRegression);
@@ -165,6 +175,30 @@ SPREADREPORT* sreport = nullptr;
 // The block compiler.
 InterpreterOwned<int64_t> echoLine{-1};
 InterpreterOwned<const void*> echoSource{nullptr};
+
+// Records kept between instructions.
+CMOMENTINFO CMoment;
+namespace {
+// Before the first graph: no change of colours, lines, fat bars, symbols, no series.
+GRAPHINFO InitialGraphInfo() {
+  GRAPHINFO info;
+  info.mode = GENERALMODE{2};
+  info.lineStyle = scale::kLine;
+  info.barType = scale::kFat;
+  info.scatterStyle = scale::kScatterDots;
+  return info;
+}
+}  // namespace
+GRAPHINFO GraphInfo = InitialGraphInfo();
+RANGE GraphRange;
+SetRoadSettings setRoad;
+GraphSettingsState graphSettings;
+BaseState baseState;
+
+// Equation editing.
+InterpreterOwned<bool> equationModifying{false};
+InterpreterOwned<EQUATION*> equationModified{nullptr};
+FormulaRoadSettings formulaRoads;
 
 // Instruction fields.
 InterpreterOwned<bool> cardsActive{false};

@@ -1,9 +1,7 @@
 // The interpreter thread's globals, in one place. Every stage reads them; only the
 // interpreter thread may touch them while it runs. Debug builds check that on every touch
 // (InterpreterOwned); release builds compile the check away and the globals are plain
-// variables. State that other threads also read (the type table, the symbol tables) and
-// state whose type a later stage defines (the workspace sample, the derivative stack) stays
-// beside its type.
+// variables. State that other threads also read (the type table) stays beside its type.
 #pragma once
 
 #include <cstddef>
@@ -235,6 +233,14 @@ extern InterpreterOwned<int16_t> showGlobalVars;
 
 // ---- The evaluators (interpreter thread) ----
 
+// The rows that pair with the value stack: row k belongs to the entry k above the run's
+// entry depth. One derivative run at a time.
+struct DERIVESTACK {
+  int32_t depth = -1;      // index of the top row, -1 empty
+  int64_t width = 0;       // doubles in a row: the parameter count
+  double* rows = nullptr;  // row k at rows + k * width
+};
+extern DERIVESTACK deriveStack;
 // The derivative stack's current top row; row 0 (the gradient) after a run.
 extern InterpreterOwned<double*> dStack;
 
@@ -252,7 +258,7 @@ T& Held(InterpreterOwned<T>& owned) {
 // storage, no pair twice; null when empty.
 extern InterpreterOwned<VARLAG*> InstrumentTable;
 extern InterpreterOwned<int64_t> NumberInstruments;
-// The workspace sample SMPL sets; defined beside its type and first value (workspace/range.cpp).
+// The workspace sample SMPL sets (its type: range_record.h).
 extern InterpreterOwned<RANGE> GlobalSMPL;
 // The user's optimiser settings, changed only by NLPAR; the reset restores the defaults.
 extern InterpreterOwned<NONLINSETTINGS> baseNonlin;
@@ -332,6 +338,51 @@ extern std::vector<ECoding*> replacedFunctions;
 // The DOFOR lists alive now, released when their loop ends or the interpreter resets.
 struct DoForList;
 extern std::vector<DoForList*> liveDoForLists;
+
+// ---- Records kept between instructions (interpreter thread, not checked on touch) ----
+
+struct CMOMENTINFO;
+struct GRAPHINFO;
+// The cross-moment matrix CMOMENT keeps for LINREG(CMO) (type: cross_moment_record.h).
+extern CMOMENTINFO CMoment;
+// The last graph drawn, as the graph instructions leave it for GRTEXT: its kind, entries,
+// colour mode and maps (arrays of the instruction, styles and mask, are not kept), and the
+// entry range of the last time-series graph (no mask kept).
+extern GRAPHINFO GraphInfo;
+extern RANGE GraphRange;
+// How SET chooses between its two roads. A plain formula runs over stretches of in-sample
+// entries at once (the formula kernel); everything else entry by entry. Tests turn the
+// column road off, or lower its floor, to compare the two bit for bit.
+struct SetRoadSettings {
+  bool column = true;
+  int64_t fewestEntries = 16;  // shorter ranges keep the entry road: the kernel costs a set-up
+  int64_t columnRuns = 0;      // SET runs that went by column
+};
+extern SetRoadSettings setRoad;
+// What the graph instructions keep between graphs: the parameters GRPARM sets, the recording
+// form of new graphs, display and automatic saving (type: graphics/graph_parameters.h; the
+// graphics floor reaches it through the accessor installed at start-up).
+struct GraphSettingsState;
+extern GraphSettingsState graphSettings;
+// The folders file names are resolved and searched in, and the standard units (type:
+// base/base_state.h; base reaches it through the accessor installed at start-up).
+struct BaseState;
+extern BaseState baseState;
+
+// Whether the estimators' per-entry formulas take the formula kernel when they can. Tests
+// turn it off to compare the two roads bit for bit, and count the runs that took the kernel.
+struct FormulaRoadSettings {
+  bool column = true;
+  int64_t columnUses = 0;
+};
+extern FormulaRoadSettings formulaRoads;
+
+// ---- Equation editing (interpreter thread) ----
+
+class EQUATION;
+// The equation MODIFY chose; VREPLACE and VADD work on it until the interpreter is reset.
+extern InterpreterOwned<bool> equationModifying;
+extern InterpreterOwned<EQUATION*> equationModified;
 
 // ---- Instruction fields (interpreter thread) ----
 

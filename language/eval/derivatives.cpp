@@ -21,7 +21,6 @@
 
 namespace zota {
 
-DERIVESTACK deriveStack;
 
 void DerivativeRows(int64_t count) {
   deriveStack.depth = -1;

@@ -11,15 +11,8 @@
 
 namespace zota {
 
-// The rows that pair with the value stack: row k belongs to the entry k above the run's
-// entry depth. One derivative run at a time (interpreter thread only).
-struct DERIVESTACK {
-  int32_t depth = -1;      // index of the top row, -1 empty
-  int64_t width = 0;       // doubles in a row: the parameter count
-  double* rows = nullptr;  // row k at rows + k * width
-};
-extern DERIVESTACK deriveStack;
-// The current top row, dStack: language/code/interpreter_state.h.
+// The derivative stack (deriveStack) and its top row (dStack) are with the interpreter's
+// state.
 
 // Runs the block; element i of each row is the partial derivative with respect to the
 // double at parms[i]. The caller sets deriveStack.width to count and rows to room for 200

@@ -471,7 +471,6 @@ void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
   if (last >= first) evaltime = last;
 }
 
-FormulaRoadSettings formulaRoads;
 
 bool UseFormulaKernel(FORMULAKERNEL& kernel, const int64_t* block) {
   if (!formulaRoads.column || !kernel.Compile(block)) return false;

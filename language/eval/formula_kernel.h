@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "language/code/interpreter_state.h"
 #include "language/eval/evaluator.h"
 
 namespace zota {
@@ -90,13 +91,8 @@ class FORMULAKERNEL {
   int depth_ = 0;
 };
 
-// Whether the estimators' per-entry formulas take the kernel when they can. Tests turn it
-// off to compare the two roads bit for bit, and count the runs that took the kernel.
-struct FormulaRoadSettings {
-  bool column = true;
-  int64_t columnUses = 0;
-};
-extern FormulaRoadSettings formulaRoads;
+// Whether the estimators' per-entry formulas take the kernel (formulaRoads) is with the
+// interpreter's state.
 
 // Compiles the block into the kernel when the column road is on: TRUE when the caller is
 // to run it by column, FALSE for the entry-by-entry road.

@@ -55,7 +55,7 @@ int OpenFileSources() {
 void RequireRegularFile(const char* file, const UNITDEVICE::DIRECTORY& dir) {
   if (*file == '\0') return;  // no name: the device asks for one or fails
   char path[kPathMax];
-  const char* folder = dir.path[0] != 0 ? dir.path : DefaultPath;
+  const char* folder = dir.path[0] != 0 ? dir.path : Folders().DefaultPath;
   if (!FileBuildName(file, folder, path, kFBNWholeName)) return;
   struct stat info;
   if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) error(msg::kNotRegularFile, file);
@@ -69,7 +69,7 @@ UNITDEVICE::DIRECTORY CurrentDirectory() {
   auto* source = dynamic_cast<EUnitSource*>(static_cast<TextSource*>(EUnitSource::isource));
   if (source == nullptr || !source->ParentDirectory(dir)) {
     dir = UNITDEVICE::DIRECTORY();
-    std::strncpy(dir.path, DefaultPath, sizeof dir.path - 1);
+    std::strncpy(dir.path, Folders().DefaultPath, sizeof dir.path - 1);
   }
   return dir;
 }
@@ -86,7 +86,7 @@ UNIT* TryHereThenDefault(const char* unitName, const char* file, UNITDEVICE::DIR
   if (status == kStatusCancelled) return nullptr;
   if (status <= 0 && dir.kind == kDeviceProject) {
     dir = UNITDEVICE::DIRECTORY();
-    std::strncpy(dir.path, DefaultPath, sizeof dir.path - 1);
+    std::strncpy(dir.path, Folders().DefaultPath, sizeof dir.path - 1);
     unit = SourceFileTry(unitName, file, dir);
     if (OpenStatusOf(unit) == kStatusCancelled) return nullptr;
   }
@@ -109,21 +109,21 @@ void ProcedureFileName(const char* name, char* out, size_t size) {
 UNIT* SourceFileTry(const char* unitName, const char* file, UNITDEVICE::DIRECTORY& dir,
                     ACCESSCODE access) {
   if (file == nullptr) file = "";
-  UNIT* unit = Manager->Lookup(unitName, 1);
+  UNIT* unit = TheUnits().Manager->Lookup(unitName, 1);
   if (unit->aliasOf == nullptr) unit->UnitClear(TRUE);
   SetProgramAccess(unit, access);
   SetProgramFile(unit, file);
   unit->directory = dir;
-  Manager->UnitIsOpen(unitName, access, FILEFTYPE(kProgramFileType));
-  unit = Manager->Lookup(unitName, 0);
+  TheUnits().Manager->UnitIsOpen(unitName, access, FILEFTYPE(kProgramFileType));
+  unit = TheUnits().Manager->Lookup(unitName, 0);
   const int status = OpenStatusOf(unit);
   if (status > 0 || status == kStatusCancelled) return unit;
   // Once more from a clean unit.
-  UNIT* again = Manager->Lookup(unitName, 1);
+  UNIT* again = TheUnits().Manager->Lookup(unitName, 1);
   again->UnitClear(FALSE);
   SetProgramAccess(again, access);
   SetProgramFile(again, file);
-  Manager->UnitIsOpen(unitName, access, FILEFTYPE(kProgramFileType));
+  TheUnits().Manager->UnitIsOpen(unitName, access, FILEFTYPE(kProgramFileType));
   return unit;
 }
 
@@ -213,13 +213,13 @@ LOGICAL ImpliedSource(const char* name) {
   constexpr ACCESSCODE kQuietTry = kProgramFileAccess | kAccessQuiet;
   UNITDEVICE::DIRECTORY dir = CurrentDirectory();
   UNIT* unit = nullptr;
-  if (dir.path[0] != 0 && std::strcmp(dir.path, DefaultPath) != 0) {
+  if (dir.path[0] != 0 && std::strcmp(dir.path, Folders().DefaultPath) != 0) {
     unit = SourceFileTry(unitName, file, dir, kQuietTry & ~ACCESSCODE(kAccessSearch));
     if (OpenStatusOf(unit) == kStatusCancelled) return FALSE;
   }
   if (unit == nullptr || OpenStatusOf(unit) <= 0) {
     dir = UNITDEVICE::DIRECTORY();
-    std::strncpy(dir.path, DefaultPath, sizeof dir.path - 1);
+    std::strncpy(dir.path, Folders().DefaultPath, sizeof dir.path - 1);
     unit = SourceFileTry(unitName, file, dir, kQuietTry);
   }
   if (OpenStatusOf(unit) <= 0) return FALSE;

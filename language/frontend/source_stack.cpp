@@ -31,7 +31,7 @@ int16_t ModeAfterUnit() {
 EUnitSource* CurrentUnitSource() { return dynamic_cast<EUnitSource*>(static_cast<TextSource*>(EUnitSource::isource)); }
 
 UNIT* InputUnit() {
-  UNIT* input = Manager != nullptr ? Manager->Lookup("INPUT", 3) : nullptr;
+  UNIT* input = TheUnits().Manager != nullptr ? TheUnits().Manager->Lookup("INPUT", 3) : nullptr;
   if (input == nullptr) error(msg::kNoUnitNamed, "INPUT");
   return input;
 }
@@ -41,7 +41,7 @@ void AimInput(UNIT* input, EUnitSource* source) {
   UNIT* target = source == nullptr || source->unit == input ? execmode->savedInputAlias
                                                             : source->unit;
   input->aliasOf = target == input ? nullptr : target;
-  Manager->ResolveAliases();
+  TheUnits().Manager->ResolveAliases();
 }
 
 // The end of a run, when the bottom source would be removed.

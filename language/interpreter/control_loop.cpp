@@ -233,7 +233,7 @@ void ZOTAControlLoop(TextSource& source) {
 }
 
 void ZOTAControlLoop() {
-  UNIT* input = Manager != nullptr ? Manager->Lookup("INPUT", 3) : nullptr;
+  UNIT* input = TheUnits().Manager != nullptr ? TheUnits().Manager->Lookup("INPUT", 3) : nullptr;
   if (input == nullptr) return;
   SourceStackStart();
   InstallInstructionBlocks();

@@ -174,11 +174,11 @@ void Reinitialize(LOGICAL keepInput) {
 }
 
 void LoadProcLibrary() {
-  if (ProcedureLibrary.empty() || execmode == nullptr || Manager == nullptr) return;
+  if (ProcedureLibrary.empty() || execmode == nullptr || TheUnits().Manager == nullptr) return;
   char unitName[kUnitNameLength + 1];
   fmtStringN(unitName, sizeof unitName, "SOURCE(%ld)", long(execmode->depth));
   UNITDEVICE::DIRECTORY dir;
-  std::strncpy(dir.path, DefaultPath, sizeof dir.path - 1);
+  std::strncpy(dir.path, Folders().DefaultPath, sizeof dir.path - 1);
   const int64_t before = ErrorCode;
   ErrorCode = 0;
   UNIT* unit = SourceFileTry(unitName, ProcedureLibrary.c_str(), dir);

@@ -63,20 +63,20 @@ class TextUnit : public MEMORYUNIT {
 
 // Runs the text with INPUT standing for it, then points INPUT back where it was.
 void RunText(TextUnit& unit, const std::string& text, const std::string& sourceName) {
-  UNIT* input = Manager != nullptr ? Manager->Lookup("INPUT", 3) : nullptr;
+  UNIT* input = TheUnits().Manager != nullptr ? TheUnits().Manager->Lookup("INPUT", 3) : nullptr;
   if (input == nullptr) return;
   unit.Load(text, sourceName);
   ErrorStatus = 0;  // the last request's error is not this one's
   UNIT* saved = input->aliasOf;
   input->aliasOf = &unit;
-  Manager->ResolveAliases();
+  TheUnits().Manager->ResolveAliases();
   hadError = 0;
   quitting = FALSE;
   ForgetFilesRead();
   ZOTAControlLoop();
   fmtFlushPending();
   input->aliasOf = saved;
-  Manager->ResolveAliases();
+  TheUnits().Manager->ResolveAliases();
 }
 
 SeriesSnapshot TakeSeries(const std::string& name) {

@@ -14,8 +14,6 @@
 
 namespace zota {
 
-CMOMENTINFO CMoment;
-
 namespace {
 
 void FreeIf(void* p) {

@@ -5,38 +5,13 @@
 
 #include <cstdint>
 
+#include "language/code/cross_moment_record.h"
+#include "language/code/interpreter_state.h"
 #include "reports/regression_info.h"
 
 namespace zota {
 
 struct RANGE;
-
-// What the kept matrix holds (Style).
-enum : int32_t {
-  kCMomPlain = 0,        // cross-products
-  kCMomCentred = 1,      // centred cross-products
-  kCMomCorrelation = 5,  // centred, then scaled
-  kCMomUnusable = 8,     // nothing a reader may use
-};
-
-struct CMOMENTINFO {
-  int32_t Style = kCMomUnusable;
-  int64_t Count = 0;          // variables
-  int64_t Observations = 0;
-  int64_t CurrentSize = 0;    // capacity of the blocks below, in variables
-  int64_t UserSize = 0;       // the size ALLOCATE's CMO asked for; 0 when none
-  VARLAG* Table = nullptr;    // permanent
-  double* Matrix = nullptr;   // permanent, packed Count
-  double* Means = nullptr;
-  double* Scales = nullptr;
-  int64_t Start = 0, End = 0;
-  long* SavedSample = nullptr;  // compressed SMPL list, or null
-  double* Spread = nullptr;     // permanent copies addressed by entry over Start..End, or null
-  double* Weights = nullptr;
-  int64_t* Shuffle = nullptr;
-};
-
-extern CMOMENTINFO CMoment;
 
 // Frees what CMoment holds and marks it unusable (release).
 void CMomentRelease();

@@ -16,12 +16,6 @@ namespace zota {
 
 namespace {
 
-RANGE WorkspaceSampleDefaults() {
-  RANGE range(kEntryNotGiven, kEntryNotGiven);
-  range.open = range.startDefaulted = range.endDefaulted = 1;
-  return range;
-}
-
 // Entries per individual when the workspace calendar is a panel, else 0.
 int64_t PanelBlock() {
   return baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? baseDate.block : 0;
@@ -115,9 +109,6 @@ void DropOutsideIndividual(RANGE& range, int64_t block, long lag) {
 }
 
 }  // namespace
-
-InterpreterOwned<RANGE> GlobalSMPL{WorkspaceSampleDefaults()};
-InterpreterOwned<int64_t> StandardEnd{kEntryNotGiven};  // declared with the interpreter state
 
 void GlobalSMPLDefaults() {
   GlobalSMPL = WorkspaceSampleDefaults();

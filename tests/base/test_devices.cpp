@@ -168,19 +168,19 @@ TEST_F(Devices, FailedOpensRetryAsTheAccessAllows) {
 TEST_F(Devices, ReadsSearchTheFolderList) {
   ScratchFolder first, second;
   second.Write("found.txt", "here\n");
-  std::strcpy(DefaultPath, folder_.Path().c_str());
-  EMemoryHandle* saved = SearchPaths;
-  SearchPaths = EMemoryHandle::Create(kSearchPathRecord, kLocked);
+  std::strcpy(Folders().DefaultPath, folder_.Path().c_str());
+  EMemoryHandle* saved = Folders().SearchPaths;
+  Folders().SearchPaths = EMemoryHandle::Create(kSearchPathRecord, kLocked);
   char record[kSearchPathRecord] = {};
   for (const ScratchFolder* f : {&first, &second}) {
     std::strcpy(record, f->Path().c_str());
-    SearchPaths->AddOneStruct(record);
+    Folders().SearchPaths->AddOneStruct(record);
   }
   FILEDEVICE device;
   int status = device.ResourceOpen("t", "found.txt", kAccessSearch, 0);
-  delete SearchPaths;
-  SearchPaths = saved;
-  DefaultPath[0] = 0;
+  delete Folders().SearchPaths;
+  Folders().SearchPaths = saved;
+  Folders().DefaultPath[0] = 0;
   EXPECT_EQ(status, kStatusExisting);
   EXPECT_EQ(std::string(device.ResourceName()), second.File("found.txt"));
 }

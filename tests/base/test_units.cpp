@@ -57,18 +57,18 @@ class Units : public ::testing::Test {
 };
 
 TEST_F(Units, NamesMatchWholeAndWithoutCase) {
-  EXPECT_EQ(Manager->Lookup("input", 0), Manager->Lookup("INPUT", 0));
-  EXPECT_EQ(Manager->Lookup("Input", 0)->name, std::string("INPUT"));
-  EXPECT_EQ(ErrorOf([] { Manager->Lookup("INPU", 0); }), "## NONE INPU\n");
-  EXPECT_EQ(Manager->Lookup("NOSUCHUNIT", 3), nullptr);
-  EXPECT_EQ(Manager->Lookup("PLOT", 2), nullptr);  // exists, but has no resource name
-  EXPECT_NE(Manager->Lookup("OUTPUT", 2), nullptr);
+  EXPECT_EQ(TheUnits().Manager->Lookup("input", 0), TheUnits().Manager->Lookup("INPUT", 0));
+  EXPECT_EQ(TheUnits().Manager->Lookup("Input", 0)->name, std::string("INPUT"));
+  EXPECT_EQ(ErrorOf([] { TheUnits().Manager->Lookup("INPU", 0); }), "## NONE INPU\n");
+  EXPECT_EQ(TheUnits().Manager->Lookup("NOSUCHUNIT", 3), nullptr);
+  EXPECT_EQ(TheUnits().Manager->Lookup("PLOT", 2), nullptr);  // exists, but has no resource name
+  EXPECT_NE(TheUnits().Manager->Lookup("OUTPUT", 2), nullptr);
 
-  UNIT* made = Manager->Lookup("ABCDEFGHIJKLMNOPQRST", 1);
+  UNIT* made = TheUnits().Manager->Lookup("ABCDEFGHIJKLMNOPQRST", 1);
   EXPECT_EQ(std::string(made->name), "ABCDEFGHIJKLMNOP");
-  EXPECT_EQ(Manager->Lookup("abcdefghijklmnopqrst", 0), made);
-  EXPECT_EQ(Manager->Lookup("ABCDEFGHIJKLMNOP", 0), made);
-  EXPECT_EQ(Manager->head, made);  // a created unit goes to the head of the list
+  EXPECT_EQ(TheUnits().Manager->Lookup("abcdefghijklmnopqrst", 0), made);
+  EXPECT_EQ(TheUnits().Manager->Lookup("ABCDEFGHIJKLMNOP", 0), made);
+  EXPECT_EQ(TheUnits().Manager->head, made);  // a created unit goes to the head of the list
 }
 
 TEST_F(Units, StandardUnitsAreSetUp) {
@@ -79,12 +79,12 @@ TEST_F(Units, StandardUnitsAreSetUp) {
     int deviceType;
   };
   const Expect expected[] = {
-      {PrintUnit, "PRINTER", kCreate | kAccessStandard | kAccessFixed, kDeviceBase},
-      {ScreenUnit, "SCREEN", kCreate | kAccessStandard | kAccessFixed, kDeviceWindow},
-      {KeyboardUnit, "KEYBOARD", kAccessStandard | kAccessFixed | kAccessNoEcho, kDeviceWindow},
-      {Manager->Lookup("OUTPUT", 0), "OUTPUT", kCreate | kAccessStandard, kDeviceFile},
-      {Manager->Lookup("INPUT", 0), "INPUT", kAccessStandard, kDeviceFile},
-      {Manager->Lookup("PLOT", 0), "PLOT", kCreate | kAccessBinary | kAccessStandard, kDeviceFile},
+      {TheUnits().PrintUnit, "PRINTER", kCreate | kAccessStandard | kAccessFixed, kDeviceBase},
+      {TheUnits().ScreenUnit, "SCREEN", kCreate | kAccessStandard | kAccessFixed, kDeviceWindow},
+      {TheUnits().KeyboardUnit, "KEYBOARD", kAccessStandard | kAccessFixed | kAccessNoEcho, kDeviceWindow},
+      {TheUnits().Manager->Lookup("OUTPUT", 0), "OUTPUT", kCreate | kAccessStandard, kDeviceFile},
+      {TheUnits().Manager->Lookup("INPUT", 0), "INPUT", kAccessStandard, kDeviceFile},
+      {TheUnits().Manager->Lookup("PLOT", 0), "PLOT", kCreate | kAccessBinary | kAccessStandard, kDeviceFile},
   };
   for (const Expect& e : expected) {
     ASSERT_NE(e.unit, nullptr) << e.name;
@@ -97,48 +97,48 @@ TEST_F(Units, StandardUnitsAreSetUp) {
 TEST_F(Units, FixedDeviceUnitsRefuseRebinding) {
   EXPECT_EQ(ErrorOf([] { UNIT::FileSet("SCREEN", "x.txt", kCreate); }),
             "## FIXED SCREEN OPEN\n");
-  EXPECT_EQ(ErrorOf([] { Manager->CreateAlias("KEYBOARD", "INPUT", TRUE); }),
+  EXPECT_EQ(ErrorOf([] { TheUnits().Manager->CreateAlias("KEYBOARD", "INPUT", TRUE); }),
             "## FIXED KEYBOARD CHANGE\n");
-  EXPECT_EQ(ErrorOf([] { ScreenUnit->Reopen(kRead); }), "## MODE SCREEN Writing In Text Mode\n");
+  EXPECT_EQ(ErrorOf([] { TheUnits().ScreenUnit->Reopen(kRead); }), "## MODE SCREEN Writing In Text Mode\n");
 
   CaptureOutput capture;
-  ScreenUnit->UnitClose();  // a window device cannot close: a warning, nothing changes
+  TheUnits().ScreenUnit->UnitClose();  // a window device cannot close: a warning, nothing changes
   EXPECT_EQ(capture.Text(), "## FIXED SCREEN CLOSE\n");
-  EXPECT_EQ(ScreenUnit->flags, kCreate | kAccessStandard | kAccessFixed);
+  EXPECT_EQ(TheUnits().ScreenUnit->flags, kCreate | kAccessStandard | kAccessFixed);
 }
 
 TEST_F(Units, AliasesResolveAndNeverLoop) {
-  Manager->Lookup("AL1", 1);
-  Manager->CreateAlias("AL1", "AL1", TRUE);  // does nothing
-  EXPECT_EQ(Manager->Lookup("AL1", 0)->aliasOf, nullptr);
+  TheUnits().Manager->Lookup("AL1", 1);
+  TheUnits().Manager->CreateAlias("AL1", "AL1", TRUE);  // does nothing
+  EXPECT_EQ(TheUnits().Manager->Lookup("AL1", 0)->aliasOf, nullptr);
 
-  Manager->Lookup("AL3", 1);
-  Manager->CreateAlias("AL2", "AL3", TRUE);
-  Manager->CreateAlias("AL1", "AL2", TRUE);
-  EXPECT_EQ(Manager->Lookup("AL1", 0)->Resolved(), Manager->Lookup("AL3", 0));
-  EXPECT_EQ(ErrorOf([] { Manager->CreateAlias("AL3", "AL1", TRUE); }), "## LOOP AL1 AL3\n");
-  EXPECT_EQ(ErrorOf([] { Manager->CreateAlias("AL9", "NOTHERE", TRUE); }),
+  TheUnits().Manager->Lookup("AL3", 1);
+  TheUnits().Manager->CreateAlias("AL2", "AL3", TRUE);
+  TheUnits().Manager->CreateAlias("AL1", "AL2", TRUE);
+  EXPECT_EQ(TheUnits().Manager->Lookup("AL1", 0)->Resolved(), TheUnits().Manager->Lookup("AL3", 0));
+  EXPECT_EQ(ErrorOf([] { TheUnits().Manager->CreateAlias("AL3", "AL1", TRUE); }), "## LOOP AL1 AL3\n");
+  EXPECT_EQ(ErrorOf([] { TheUnits().Manager->CreateAlias("AL9", "NOTHERE", TRUE); }),
             "## NONE NOTHERE\n");
 
   UNIT::FileSet("AL1", "", kRead);  // binding a unit ends its alias
-  EXPECT_EQ(Manager->Lookup("AL1", 0)->aliasOf, nullptr);
+  EXPECT_EQ(TheUnits().Manager->Lookup("AL1", 0)->aliasOf, nullptr);
 }
 
 TEST_F(Units, StandardAliasGivesAnUnopenedTargetItsMode) {
   std::string path = folder_.File("listing.txt");
   UNIT* user = UNIT::FileSet("LISTING", path.c_str(), kRead);
-  UNIT* output = Manager->Lookup("OUTPUT", 0);
+  UNIT* output = TheUnits().Manager->Lookup("OUTPUT", 0);
   ACCESSCODE outputFlags = output->flags;
-  Manager->CreateAlias("OUTPUT", "LISTING", FALSE);
+  TheUnits().Manager->CreateAlias("OUTPUT", "LISTING", FALSE);
   EXPECT_TRUE(user->flags & kAccessWrite);
-  EXPECT_EQ(Manager->UnitIsOpen("OUTPUT", user->flags, 0), user);
+  EXPECT_EQ(TheUnits().Manager->UnitIsOpen("OUTPUT", user->flags, 0), user);
   fmtOutputUnit(output, "written through OUTPUT\n");
   user->UnitClose();
   EXPECT_EQ(ScratchFolder::Read(path), "written through OUTPUT\n");
 
   output->aliasOf = nullptr;
   output->flags = outputFlags;
-  Manager->ResolveAliases();
+  TheUnits().Manager->ResolveAliases();
 }
 
 TEST_F(Units, OpenModesAreChecked) {

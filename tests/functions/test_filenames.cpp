@@ -16,7 +16,7 @@ namespace {
 class FileNameFunctionTest : public FunctionFamilyTest {
  protected:
   static void SetUpTestSuite() {
-    ownUnits_ = Manager == nullptr;
+    ownUnits_ = TheUnits().Manager == nullptr;
     if (ownUnits_) SetupUnits();
   }
   static void TearDownTestSuite() {

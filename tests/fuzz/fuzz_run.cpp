@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input->UnitClose();
     return 0;
   }
-  Manager->ResolveAliases();
+  TheUnits().Manager->ResolveAliases();
   SetCurrentUnit(output->Resolved());
   interactive = 0;
   hadError = 0;
@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CompilerDropAll();
   fmtFlushPending();
   SetCurrentUnit(nullptr);
-  Manager->Lookup("OUTPUT", 3)->UnitClose();
-  Manager->Lookup("INPUT", 3)->UnitClose();
+  TheUnits().Manager->Lookup("OUTPUT", 3)->UnitClose();
+  TheUnits().Manager->Lookup("INPUT", 3)->UnitClose();
   hadError = 0;
   ErrorCode = 0;
   return 0;

@@ -106,7 +106,7 @@ TEST(FileDialogs, TheCoresFileRequestRunsThePanelAndOpensOnTheAskingThread) {
     seen = request;
     return FILEDIALOGANSWER{true, QString::fromStdString(chosen), 0};
   });
-  std::strcpy(DefaultPath, dir.c_str());
+  std::strcpy(Folders().DefaultPath, dir.c_str());
   char path[kPathMax] = "";
   int status = 0;
   std::thread asker([&] {
@@ -129,7 +129,7 @@ TEST(FileDialogs, TheCoresFileRequestRunsThePanelAndOpensOnTheAskingThread) {
   EXPECT_EQ(TheUserInterface().FileNameGet("Data", path, kAccessWrite, 101), -1);
   EXPECT_STREQ(path, "kept");
   SetFileDialogRunner(nullptr);
-  DefaultPath[0] = '\0';
+  Folders().DefaultPath[0] = '\0';
 }
 
 TEST(FileDialogs, ChoosingAFolderMakesItTheDefaultAndTheNewestRecentFolder) {
@@ -141,10 +141,10 @@ TEST(FileDialogs, ChoosingAFolderMakesItTheDefaultAndTheNewestRecentFolder) {
   App().DoMenuCommand(10001);
   SetDirectoryRunner(nullptr);
   std::string expected = dir + "/";
-  EXPECT_EQ(std::string(DefaultPath), expected);
+  EXPECT_EQ(std::string(Folders().DefaultPath), expected);
   ASSERT_FALSE(App().recent.Directories().empty());
   EXPECT_EQ(App().recent.Directories()[0] + "/", expected);  // kept without the "/"
-  DefaultPath[0] = '\0';
+  Folders().DefaultPath[0] = '\0';
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ class PrintEngine : public ::testing::Test {
   void SetUp() override {
     job.printer = &printer;
     printer.job = &job;
-    if (PrintUnit == nullptr) SetupUnits();
+    if (TheUnits().PrintUnit == nullptr) SetupUnits();
     savedPrinter = thePrinter;
     thePrinter = &printer;
     InstallPrinterUnit();
@@ -111,9 +111,9 @@ class PrintEngine : public ::testing::Test {
   void TearDown() override { thePrinter = savedPrinter; }
   // Prints lines 1..n through the printer unit and closes the document.
   void PrintLines(int n) {
-    PrintUnit->device->TextOutput(1, "test");
-    for (int i = 1; i <= n; ++i) PrintUnit->device->TextOutput(5, ("l" + std::to_string(i) + "\n").c_str());
-    PrintUnit->device->TextOutput(2, "");
+    TheUnits().PrintUnit->device->TextOutput(1, "test");
+    for (int i = 1; i <= n; ++i) TheUnits().PrintUnit->device->TextOutput(5, ("l" + std::to_string(i) + "\n").c_str());
+    TheUnits().PrintUnit->device->TextOutput(2, "");
   }
   FakePrinter printer;
   EPrinterJob job;
@@ -161,18 +161,18 @@ TEST_F(PrintEngine, LineEndsAndFormFeeds) {
   };
   for (const Case& c : cases) {
     printer.pages.clear();
-    PrintUnit->device->TextOutput(1, "test");
-    PrintUnit->device->TextOutput(5, c.text);
-    PrintUnit->device->TextOutput(2, "");
+    TheUnits().PrintUnit->device->TextOutput(1, "test");
+    TheUnits().PrintUnit->device->TextOutput(5, c.text);
+    TheUnits().PrintUnit->device->TextOutput(2, "");
     ASSERT_EQ(printer.pages.size(), c.pages.size()) << c.text;
     for (size_t p = 0; p < c.pages.size(); ++p) EXPECT_EQ(printer.Body(p), c.pages[p]) << c.text;
   }
   // Every printer text whole, however long.
   printer.pages.clear();
   const std::string longLine(5000, 'x');
-  PrintUnit->device->TextOutput(1, "test");
-  PrintUnit->device->TextOutput(5, (longLine + "\n").c_str());
-  PrintUnit->device->TextOutput(2, "");
+  TheUnits().PrintUnit->device->TextOutput(1, "test");
+  TheUnits().PrintUnit->device->TextOutput(5, (longLine + "\n").c_str());
+  TheUnits().PrintUnit->device->TextOutput(2, "");
   EXPECT_EQ(printer.Body(0), std::vector<std::string>{longLine});
 }
 

@@ -41,7 +41,7 @@ class ProgramTest : public ::testing::Test {
   void SetUp() override {
     Reinitialize(TRUE);
     if (!ParserWorks()) GTEST_SKIP() << "needs the expression parser and evaluator";
-    output_ = Manager->Lookup("OUTPUT", 1)->Resolved();
+    output_ = TheUnits().Manager->Lookup("OUTPUT", 1)->Resolved();
     savedDevice_ = output_->device;
     output_->device = &recorder_;
     savedInteractive_ = interactive;

@@ -80,7 +80,7 @@ namespace {
 TEST(CovarianceReportTest, CoefficientCovarianceIsShownScaled) {
   TempScope scope;
   SetupUnits();
-  UNIT* output = Manager->Lookup("OUTPUT", 1)->Resolved();
+  UNIT* output = TheUnits().Manager->Lookup("OUTPUT", 1)->Resolved();
   testing::RecordingDevice device;
   UNITDEVICE* saved = output->device;
   output->device = &device;

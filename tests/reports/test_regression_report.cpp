@@ -427,7 +427,7 @@ TEST_F(RegressionReportTest, QuietReportAndCovarianceLine) {
 template <class F>
 std::string ShownOnOutput(F run) {
   SetupUnits();
-  UNIT* output = Manager->Lookup("OUTPUT", 1)->Resolved();
+  UNIT* output = TheUnits().Manager->Lookup("OUTPUT", 1)->Resolved();
   testing::RecordingDevice device;
   UNITDEVICE* saved = output->device;
   output->device = &device;

@@ -287,7 +287,7 @@ class ReportShowTest : public ReportStoreTest {
 TEST_F(ReportShowTest, QueueKeepsTheNewestFifteenAndPrintsTheTitleOnlyWithItsFlag) {
   SPREADREPORT* r = Make();
   r->ReplaceCell(SPRDCELL::Text(0, 0, "body"));
-  UNIT* output = Manager->Lookup("OUTPUT", 1)->Resolved();
+  UNIT* output = TheUnits().Manager->Lookup("OUTPUT", 1)->Resolved();
   testing::RecordingDevice device;
   UNITDEVICE* saved = output->device;
   output->device = &device;
@@ -346,11 +346,11 @@ TEST_F(ReportShowTest, QueueIsReadWhilePushed) {
 // Without a unit named "Output" the report is still queued, then message 1804.
 TEST_F(ReportShowTest, NoOutputUnitIsAnError) {
   SPREADREPORT* r = Make();
-  EUnitManager* saved = Manager;
+  EUnitManager* saved = TheUnits().Manager;
   EUnitManager empty;
-  Manager = &empty;
+  TheUnits().Manager = &empty;
   const int raised = testing::RaisedError([&] { ReportShow(r, nullptr); });
-  Manager = saved;
+  TheUnits().Manager = saved;
   EXPECT_EQ(raised, 1804);
   EXPECT_EQ(ReportQueueCount(), 1);
 }

@@ -405,14 +405,14 @@ void SeriesGroups(const DATEINFO& dates, int first, int& group, int& lead) {
 
 short SeriesPrint(const double* values, int first, int last, const char* name, const DATEINFO* dates,
                   const char* comment1, const char* comment2) {
-  if (thePrinter == nullptr || PrintUnit == nullptr || dates == nullptr) return 1;
+  if (thePrinter == nullptr || TheUnits().PrintUnit == nullptr || dates == nullptr) return 1;
   thePrinter->OpenPage();
   char from[kDateTextSize], to[kDateTextSize], frequency[64];
-  fmtOutputUnit(PrintUnit, "\n%Fs\n", name != nullptr ? name : "");
-  fmtOutputUnit(PrintUnit, "%s Data From %s To %s\n", dates->frequencyName(frequency, FALSE),
+  fmtOutputUnit(TheUnits().PrintUnit, "\n%Fs\n", name != nullptr ? name : "");
+  fmtOutputUnit(TheUnits().PrintUnit, "%s Data From %s To %s\n", dates->frequencyName(frequency, FALSE),
                 dates->dateField(first, from, TRUE), dates->dateField(last, to, TRUE));
   for (const char* comment : {comment1, comment2}) {
-    if (comment != nullptr && comment[0] != 0) fmtOutputUnit(PrintUnit, "%s\n", comment);
+    if (comment != nullptr && comment[0] != 0) fmtOutputUnit(TheUnits().PrintUnit, "%s\n", comment);
   }
   int group = 6, lead = 0;
   SeriesGroups(*dates, first, group, lead);
@@ -422,10 +422,10 @@ short SeriesPrint(const double* values, int first, int last, const char* name, c
   std::string row;
   char cell[256];
   auto endRow = [&row] {
-    if (!row.empty()) fmtOutputUnit(PrintUnit, "%s\n", row.c_str());
+    if (!row.empty()) fmtOutputUnit(TheUnits().PrintUnit, "%s\n", row.c_str());
     row.clear();
   };
-  fmtOutputUnit(PrintUnit, "\n");
+  fmtOutputUnit(TheUnits().PrintUnit, "\n");
   int groupLeft = 0, rowLeft = 0;
   for (long k = long(first) - lead; k <= last; ++k) {
     if (k == long(first) - lead || groupLeft <= 0 || rowLeft <= 0) {

@@ -82,7 +82,7 @@ int PRINTDEVICE::TextOutput(int kind, const char* text) {
 }
 
 void InstallPrinterUnit() {
-  if (PrintUnit != nullptr) PrintUnit->SetDevice(new PRINTDEVICE);
+  if (TheUnits().PrintUnit != nullptr) TheUnits().PrintUnit->SetDevice(new PRINTDEVICE);
 }
 
 void FinishPrinterUnit() {

@@ -46,7 +46,7 @@ class DeditFileTest : public testing::BatchFileTest {
  protected:
   void SetUp() override {
     BatchFileTest::SetUp();
-    output_ = Manager->Lookup("OUTPUT", 1)->Resolved();
+    output_ = TheUnits().Manager->Lookup("OUTPUT", 1)->Resolved();
     savedDevice_ = output_->device;
     output_->device = &recorder_;
   }

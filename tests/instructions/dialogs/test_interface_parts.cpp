@@ -78,7 +78,7 @@ class RecordingInterface : public ConsoleUserInterface,
 
 // The program runs as a window program runs it: in a session, interactive.
 TEST(InterfaceParts, EachRequestReachesTheInstalledInterfaceOnce) {
-  if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+  if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
   RecordingInterface ui;
   InstallInterfaceParts(&ui);
   testing::CaptureOutput output;

@@ -171,7 +171,7 @@ TEST_F(GraphFileProgram, ASaveThatCannotBeWrittenStopsTheRunWithItsReason) {
   for (const std::string& at : {folder_.Path() + "/missing/g*.png", folder_.Path() + "/g*.png"}) {
     const std::string program = "GSAVE(FORMAT=PNG) \"" + at + "\"\n" + kMonthly +
                                 "SET X = T\nGRAPH\n# X\nDISPLAY \"after\"\n";
-    graphExportNumber = 1;
+    TheGraphSettings().exportNumber = 1;
     const std::string out = Run(program.c_str());
     EXPECT_EQ(ErrorCode, 1807) << out;
     EXPECT_EQ(out.find("after"), std::string::npos) << out;

@@ -22,14 +22,14 @@ class GraphSettings : public ProgramTest {
     ASSERT_TRUE(errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg"));
     ResetGraphParameters();
     ResetGraphStyles();
-    saved_ = graphAutoSettings;
-    std::strcpy(savedPath_, DefaultPath);
+    saved_ = TheGraphSettings().autoSettings;
+    std::strcpy(savedPath_, Folders().DefaultPath);
   }
   void TearDown() override {
     ResetGraphParameters();
     ResetGraphStyles();
-    graphAutoSettings = saved_;
-    std::strcpy(DefaultPath, savedPath_);
+    TheGraphSettings().autoSettings = saved_;
+    std::strcpy(Folders().DefaultPath, savedPath_);
     errorOpenFile(nullptr);
     ProgramTest::TearDown();
   }
@@ -108,26 +108,26 @@ TEST_F(GraphSettings, FontsSizesAndSwitches) {
     ResetGraphParameters();
     const std::string out = Run(c.program);
     ASSERT_EQ(ErrorCode, 0) << c.program << out;
-    EXPECT_EQ(GP[c.slot], c.code) << c.program;
+    EXPECT_EQ(TheGraphSettings().parameters[c.slot], c.code) << c.program;
   }
   ResetGraphParameters();
   Run("GRPARM(WID=6,HEI=4)\nGRPARM(POR)\nGRPARM(POR)\n");
-  EXPECT_EQ(GP[gp::kWidth], 4 * 720);  // swapped once
-  EXPECT_EQ(GP[gp::kHeight], 6 * 720);
-  EXPECT_EQ(GP[gp::kPortrait], 1);
+  EXPECT_EQ(TheGraphSettings().parameters[gp::kWidth], 4 * 720);  // swapped once
+  EXPECT_EQ(TheGraphSettings().parameters[gp::kHeight], 6 * 720);
+  EXPECT_EQ(TheGraphSettings().parameters[gp::kPortrait], 1);
   Run("GRPARM(WID=9)\n");  // without HEI: unchanged
-  EXPECT_EQ(GP[gp::kWidth], 4 * 720);
+  EXPECT_EQ(TheGraphSettings().parameters[gp::kWidth], 4 * 720);
   Run("GRPARM(PAT,BAC=3,GRI=12,SHA=14,ZGF)\n");
-  EXPECT_EQ(GP[gp::kColour], 0);
-  EXPECT_EQ(GP[gp::kBackground], 3);
-  EXPECT_EQ(GP[gp::kGrid], 12);
-  EXPECT_EQ(GP[gp::kShade], 14);
-  EXPECT_EQ(GraphManager::GraphFormat, kFileTypeGraphLegacy);
+  EXPECT_EQ(TheGraphSettings().parameters[gp::kColour], 0);
+  EXPECT_EQ(TheGraphSettings().parameters[gp::kBackground], 3);
+  EXPECT_EQ(TheGraphSettings().parameters[gp::kGrid], 12);
+  EXPECT_EQ(TheGraphSettings().parameters[gp::kShade], 14);
+  EXPECT_EQ(TheGraphSettings().format, kFileTypeGraphLegacy);
   Run("GRPARM(NOZGF)\n");
-  EXPECT_EQ(GraphManager::GraphFormat, kFileTypeGraph);
+  EXPECT_EQ(TheGraphSettings().format, kFileTypeGraph);
   // All 16 slots at once, and the refusals of a wrong vector.
   Run("DECLARE VECTOR[INTEGER] R(16)\nCOMPUTE R = ||1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,9||\nGRPARM(REC=R)\n");
-  EXPECT_EQ(GP[15], 9);
+  EXPECT_EQ(TheGraphSettings().parameters[15], 9);
   EXPECT_EQ(ErrorOf("DECLARE VECTOR[INTEGER] S(15)\nCOMPUTE S = ||1,2,3,4,5,6,7,8,9,10,11,12,13,14,15||\nGRPARM(REC=S)\n"), 605);
   EXPECT_EQ(ErrorOf("DECLARE VECTOR[INTEGER] E\nGRPARM(REC=E)\n"), 601);
   EXPECT_EQ(ErrorOf("GRPARM(WID=-1,HEI=4)\n"), 1502);
@@ -166,21 +166,21 @@ TEST_F(GraphSettings, GsaveKeywordsAndTemplates) {
   for (const Case& c : cases) {
     const std::string out = Run(c.program);
     EXPECT_EQ(ErrorCode, c.warns ? 1854 : 0) << c.program << out;  // a warning: the run goes on
-    EXPECT_EQ(graphAutoSettings.saveFormat, c.format) << c.program;
+    EXPECT_EQ(TheGraphSettings().autoSettings.saveFormat, c.format) << c.program;
     EXPECT_EQ(out.find("does not match") != std::string::npos, c.warns) << c.program << out;
   }
   // Nothing writes metafiles: the graphs are saved as SVG pictures named so, and the warning
   // says where.
   const std::string wmf = Run("GSAVE(FORMAT=WMF) \"g*.wmf\"\n");
   EXPECT_EQ(ErrorCode, 1843) << wmf;
-  EXPECT_EQ(graphAutoSettings.saveFormat, kFileTypeSvg);
-  EXPECT_EQ(graphAutoSettings.saveTitle, "g*.svg");
+  EXPECT_EQ(TheGraphSettings().autoSettings.saveFormat, kFileTypeSvg);
+  EXPECT_EQ(TheGraphSettings().autoSettings.saveTitle, "g*.svg");
   EXPECT_NE(wmf.find("saved as SVG pictures, g*.svg"), std::string::npos) << wmf;
   // No template: saving stops, the header and pattern settings stay.
   Run("GSAVE(NOHEADER,NOFOOTER,PAT)\n");
-  EXPECT_EQ(graphAutoSettings.saveFormat, 0);
-  EXPECT_EQ(graphAutoSettings.saveHeaders, 3);
-  EXPECT_EQ(graphAutoSettings.savePatterns, 0);
+  EXPECT_EQ(TheGraphSettings().autoSettings.saveFormat, 0);
+  EXPECT_EQ(TheGraphSettings().autoSettings.saveHeaders, 3);
+  EXPECT_EQ(TheGraphSettings().autoSettings.savePatterns, 0);
   EXPECT_EQ(ErrorOf("GSAVE(FORMAT=TIFF) \"g*.tif\"\n"), 1843);
   EXPECT_EQ(ExpandSaveTitle("gr*_*.png", 7), "gr7_7.png");
   EXPECT_EQ(ExpandSaveTitle("same.png", 7), "same.png");
@@ -190,8 +190,8 @@ constexpr const char* kMonthly = "CALENDAR(M) 2000:1\nALLOCATE 48\nSET X = T\n";
 
 TEST_F(GraphSettings, FinishedGraphsAreSavedByNumber) {
   testing::ScratchFolder folder;
-  std::strcpy(DefaultPath, (folder.Path() + "/").c_str());
-  graphExportNumber = 7;
+  std::strcpy(Folders().DefaultPath, (folder.Path() + "/").c_str());
+  TheGraphSettings().exportNumber = 7;
   const std::string out = Run((std::string(kMonthly) +
                                "GSAVE(FORMAT=PNG) \"gr*_*.png\"\nGRAPH(WID=6,HEI=4) 1\n# X\n"
                                "GRAPH 1\n# X\nGSAVE(FORMAT=PDF) \"missing/g*.pdf\"\nGRAPH 1\n# X\n")

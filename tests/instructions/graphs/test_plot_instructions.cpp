@@ -61,11 +61,11 @@ class PlotProgram : public ProgramTest {
     testing::CaptureOutput output;
     UNIT* input = UNIT::FileSet("INPUT", path.c_str(), 0);
     ASSERT_GT(input->IsOpen(0, 141), 0);
-    Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
     hadError = 0;
     ErrorCode = 0;
     ZOTAControlLoop();
-    Manager->Lookup("INPUT", 3)->UnitClose();
+    TheUnits().Manager->Lookup("INPUT", 3)->UnitClose();
   }
   testing::ScratchFolder folder_;
   static long Count(const std::vector<std::string>& calls, const std::string& prefix) {

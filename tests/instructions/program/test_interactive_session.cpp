@@ -20,15 +20,15 @@ class InteractiveSession : public ProgramTest {
   void RunSession(const char* text) {
     testing::ScratchFolder folder;
     folder.Write("session.prg", text);
-    char savedDefault[sizeof DefaultPath];
-    std::strcpy(savedDefault, DefaultPath);
-    std::strcpy(DefaultPath, folder.Path().c_str());
-    UNIT* input = Manager->Lookup("INPUT", 0);
+    char savedDefault[sizeof Folders().DefaultPath];
+    std::strcpy(savedDefault, Folders().DefaultPath);
+    std::strcpy(Folders().DefaultPath, folder.Path().c_str());
+    UNIT* input = TheUnits().Manager->Lookup("INPUT", 0);
     UNITDEVICE::DIRECTORY dir;
     UNIT* session = SourceFileTry("SESSION", folder.File("session.prg").c_str(), dir);
     ASSERT_GT(session->device->OpenStatus(), 0);
     input->aliasOf = session;
-    Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
     // Other tests replace handlers and hooks; the session runs with the real ones.
     InstallInstructionHandlers();
     InstallBlockCompiler();
@@ -40,8 +40,8 @@ class InteractiveSession : public ProgramTest {
     shown_ = capture.Text();
     session->UnitClose();
     input->aliasOf = nullptr;
-    Manager->ResolveAliases();
-    std::strcpy(DefaultPath, savedDefault);
+    TheUnits().Manager->ResolveAliases();
+    std::strcpy(Folders().DefaultPath, savedDefault);
   }
   std::string shown_;
   double Real(const char* name) {

@@ -38,10 +38,10 @@ class LoopSpeedPaths : public ProgramTest {
     testing::CaptureOutput output;
     UNIT* input = UNIT::FileSet("INPUT", path.c_str(), 0);
     ASSERT_GT(input->IsOpen(0, 141), 0);
-    Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
     hadError = 0;
     ZOTAControlLoop();
-    Manager->Lookup("INPUT", 3)->UnitClose();
+    TheUnits().Manager->Lookup("INPUT", 3)->UnitClose();
   }
   testing::ScratchFolder folder_;
 };

@@ -57,7 +57,7 @@ class ProgramFiles : public ::testing::Test {
     ownUnits_ = false;
   }
   void SetUp() override {
-    if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) {
+    if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) {
       SetupUnits();
       ownUnits_ = true;
     }
@@ -67,8 +67,8 @@ class ProgramFiles : public ::testing::Test {
     savedDdd_ = RegisteredInstruction(kInstrDdd);
     RegisterInstruction(kInstrHalt, CountHalt);
     RegisterInstruction(kInstrDdd, SourceNext);
-    std::strcpy(savedDefault_, DefaultPath);
-    std::strcpy(DefaultPath, folder_.Path().c_str());
+    std::strcpy(savedDefault_, Folders().DefaultPath);
+    std::strcpy(Folders().DefaultPath, folder_.Path().c_str());
     haltCalls = 0;
     order.clear();
     withStatus = false;
@@ -78,33 +78,33 @@ class ProgramFiles : public ::testing::Test {
   void TearDown() override {
     RegisterInstruction(kInstrHalt, savedHalt_);
     RegisterInstruction(kInstrDdd, savedDdd_);
-    std::strcpy(DefaultPath, savedDefault_);
+    std::strcpy(Folders().DefaultPath, savedDefault_);
     ProcedureLibrary.clear();
     commandLineDefinitions = nullptr;
     hadError = 0;
   }
   // Runs the program file main.prg as the input.
   void RunMain() {
-    UNIT* input = Manager->Lookup("INPUT", 0);
+    UNIT* input = TheUnits().Manager->Lookup("INPUT", 0);
     UNITDEVICE::DIRECTORY dir;
     UNIT* main = SourceFileTry("FILESMAIN", folder_.File("main.prg").c_str(), dir);
     ASSERT_GT(main->device->OpenStatus(), 0);
     input->aliasOf = main;
-    Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
     const int16_t savedInteractive = interactive;
     interactive = 0;
     ZOTAControlLoop();
     interactive = savedInteractive;
     main->UnitClose();
     input->aliasOf = nullptr;
-    Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
   }
 
   testing::ScratchFolder folder_;
   testing::FrontEndMessages messages_;
 
  private:
-  char savedDefault_[sizeof DefaultPath] = {};
+  char savedDefault_[sizeof Folders().DefaultPath] = {};
   InstructionHandler savedHalt_ = nullptr;
   InstructionHandler savedDdd_ = nullptr;
 };
@@ -182,9 +182,9 @@ TEST_F(ProgramFiles, ImpliedSourceFindsOnlyIdentifierNames) {
   EXPECT_FALSE(ImpliedSource(""));
   EXPECT_TRUE(ImpliedSource("PROCX"));
   SourceStackEnd();
-  if (UNIT* unit = Manager->Lookup("SOURCE(0)", 0)) unit->UnitClose();
-  Manager->Lookup("INPUT", 0)->aliasOf = nullptr;
-  Manager->ResolveAliases();
+  if (UNIT* unit = TheUnits().Manager->Lookup("SOURCE(0)", 0)) unit->UnitClose();
+  TheUnits().Manager->Lookup("INPUT", 0)->aliasOf = nullptr;
+  TheUnits().Manager->ResolveAliases();
 }
 
 TEST_F(ProgramFiles, SourceLinesThroughTheParser) {

@@ -43,17 +43,17 @@ class SourceStack : public ::testing::Test {
     queuePtr = 0;
     std::memset(charQueue, 0, sizeof charQueue);
     SourceStackStart();
-    std::strcpy(savedDefault_, DefaultPath);
-    std::strcpy(DefaultPath, folder_.Path().c_str());
-    input_ = Manager->Lookup("INPUT", 0);
+    std::strcpy(savedDefault_, Folders().DefaultPath);
+    std::strcpy(Folders().DefaultPath, folder_.Path().c_str());
+    input_ = TheUnits().Manager->Lookup("INPUT", 0);
     input_->aliasOf = nullptr;
-    Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
   }
   void TearDown() override {
     SourceStackEnd();
     input_->aliasOf = nullptr;
-    Manager->ResolveAliases();
-    std::strcpy(DefaultPath, savedDefault_);
+    TheUnits().Manager->ResolveAliases();
+    std::strcpy(Folders().DefaultPath, savedDefault_);
   }
 
   // Writes path (relative to the scratch folder) with text, making its folders.

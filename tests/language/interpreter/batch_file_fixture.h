@@ -21,7 +21,7 @@ namespace zota::testing {
 class BatchFileTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+    if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
     errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
   }
   static void TearDownTestSuite() {
@@ -38,7 +38,7 @@ class BatchFileTest : public ::testing::Test {
   }
   void TearDown() override {
     fmtFlushPending();
-    Manager->Lookup("OUTPUT", 3)->UnitClose();
+    TheUnits().Manager->Lookup("OUTPUT", 3)->UnitClose();
     errorMessageFunction = nullptr;
     hadError = 0;
     // The run's blocks go with the next reset; sources pushed later must not inherit them.
@@ -50,12 +50,12 @@ class BatchFileTest : public ::testing::Test {
   // number.
   int64_t Run(const std::string& bytes) {
     const std::string path = folder_.Write("run.prg", bytes);
-    UNIT* input = Manager->Lookup("INPUT", 0);
+    UNIT* input = TheUnits().Manager->Lookup("INPUT", 0);
     UNITDEVICE::DIRECTORY dir;
     UNIT* file = SourceFileTry("RUNMAIN", path.c_str(), dir);
     EXPECT_GT(file->device->OpenStatus(), 0);
     input->aliasOf = file;
-    Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
     const int16_t savedInteractive = interactive;
     interactive = 0;
     ErrorCode = 0;
@@ -66,7 +66,7 @@ class BatchFileTest : public ::testing::Test {
     interactive = savedInteractive;
     file->UnitClose();
     input->aliasOf = nullptr;
-    Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
     return ErrorCode;
   }
 

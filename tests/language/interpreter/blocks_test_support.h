@@ -221,11 +221,11 @@ class BlockProgram : public ::testing::Test {
     CaptureOutput output;
     UNIT* input = UNIT::FileSet("INPUT", path.c_str(), 0);
     EXPECT_GT(input->IsOpen(0, 141), 0);
-    Manager->ResolveAliases();
+    TheUnits().Manager->ResolveAliases();
     hadError = 0;
     ZOTAControlLoop();
     fmtFlushPending();
-    Manager->Lookup("INPUT", 3)->UnitClose();
+    TheUnits().Manager->Lookup("INPUT", 3)->UnitClose();
     return output.Text();
   }
   int64_t Var(const char* name) { return Variables()[name]; }

@@ -24,14 +24,14 @@ class Housekeeping : public BlockProgram {
     BlockProgram::SetUp();
     savedWidth_ = ZOTAEnvironment;
     savedEcho_ = ESource::GlobalEcho;
-    savedGraphs_ = graphAutoSettings;
-    std::strcpy(savedPath_, DefaultPath);
+    savedGraphs_ = TheGraphSettings().autoSettings;
+    std::strcpy(savedPath_, Folders().DefaultPath);
   }
   void TearDown() override {
     ZOTAEnvironment = savedWidth_;
     ESource::GlobalEcho = savedEcho_;
-    graphAutoSettings = savedGraphs_;
-    std::strcpy(DefaultPath, savedPath_);
+    TheGraphSettings().autoSettings = savedGraphs_;
+    std::strcpy(Folders().DefaultPath, savedPath_);
     errorHandling = 0;
     BlockProgram::TearDown();
   }
@@ -62,21 +62,21 @@ TEST_F(Housekeeping, EnvironmentKeywords) {
   }
   ProcessEnvironment("NOECHO, NOGSHOW");
   EXPECT_EQ(ESource::GlobalEcho, 0);
-  EXPECT_EQ(graphAutoSettings.autoShow, 0);
+  EXPECT_EQ(TheGraphSettings().autoSettings.autoShow, 0);
   ProcessEnvironment("ECHO SHOW / TRACE");
   EXPECT_EQ(ESource::GlobalEcho, 1);
-  EXPECT_EQ(graphAutoSettings.autoShow, 1);
+  EXPECT_EQ(TheGraphSettings().autoSettings.autoShow, 1);
   EXPECT_EQ(errorHandling, 2);
   ProcessEnvironment("PATH='/tmp/a b, c' NOTRACE");
-  EXPECT_STREQ(DefaultPath, "/tmp/a b, c");
+  EXPECT_STREQ(Folders().DefaultPath, "/tmp/a b, c");
   EXPECT_EQ(errorHandling, 0);
-  graphAutoSettings.saveFormat = 0;
+  TheGraphSettings().autoSettings.saveFormat = 0;
   ProcessEnvironment("GSAVE=g*.zgf");
-  EXPECT_EQ(graphAutoSettings.saveFormat, 201);
+  EXPECT_EQ(TheGraphSettings().autoSettings.saveFormat, 201);
   ProcessEnvironment("GFORMAT=JPEG");
-  EXPECT_EQ(graphAutoSettings.saveFormat, 212);
+  EXPECT_EQ(TheGraphSettings().autoSettings.saveFormat, 212);
   ProcessEnvironment("GFO=LANDSCAPE");
-  EXPECT_EQ(graphAutoSettings.saveFormat, 202);
+  EXPECT_EQ(TheGraphSettings().autoSettings.saveFormat, 202);
   EXPECT_EQ(testing::RaisedError([] { ProcessEnvironment("COL 100"); }), 105);
 }
 

@@ -141,28 +141,28 @@ TEST_F(ControlLoop, CompletedInstructionClearsTheErrorNumber) {
 void PushInnerFile() { SourceProgramFile("inner.prg", FALSE, FALSE, nullptr); }
 
 TEST_F(ControlLoop, ErrorInASourcedFileReturnsToTheInput) {
-  if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+  if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
   testing::ScratchFolder folder;
   folder.Write("main.prg", "HALT\nDDD\nHALT\n");
   folder.Write("inner.prg", "HALT\nXYZ\nHALT\n");
   RegisterInstruction(kInstrDdd, PushInnerFile);
-  char savedDefault[sizeof DefaultPath];
-  std::strcpy(savedDefault, DefaultPath);
-  std::strcpy(DefaultPath, folder.Path().c_str());
-  UNIT* input = Manager->Lookup("INPUT", 0);
+  char savedDefault[sizeof Folders().DefaultPath];
+  std::strcpy(savedDefault, Folders().DefaultPath);
+  std::strcpy(Folders().DefaultPath, folder.Path().c_str());
+  UNIT* input = TheUnits().Manager->Lookup("INPUT", 0);
   UNITDEVICE::DIRECTORY dir;
   UNIT* main = SourceFileTry("LOOPMAIN", folder.File("main.prg").c_str(), dir);
   ASSERT_GT(main->device->OpenStatus(), 0);
   input->aliasOf = main;
-  Manager->ResolveAliases();
+  TheUnits().Manager->ResolveAliases();
   interactive = 1;
   haltCalls = 0;
   Shown().clear();
   ZOTAControlLoop();
   main->UnitClose();
   input->aliasOf = nullptr;
-  Manager->ResolveAliases();
-  std::strcpy(DefaultPath, savedDefault);
+  TheUnits().Manager->ResolveAliases();
+  std::strcpy(Folders().DefaultPath, savedDefault);
   EXPECT_EQ(haltCalls, 3);  // main, inner, then main again; not the inner file's last
   EXPECT_EQ(Shown(), std::vector<std::string>{"301 XYZ"});
   EXPECT_EQ(execmode, nullptr);

@@ -29,7 +29,7 @@ class ParsedProcedures : public BlockProgram {
     struct Recorder : testing::RecordingDevice {
       int CompatibleWith(ACCESSCODE) override { return 0; }
     } recorder;
-    UNIT* output = Manager->Lookup("OUTPUT", 1)->Resolved();
+    UNIT* output = TheUnits().Manager->Lookup("OUTPUT", 1)->Resolved();
     UNITDEVICE* saved = output->device;
     output->device = &recorder;
     ESource::GlobalEcho = 0;

@@ -102,13 +102,13 @@ class OpenRecorder : public testing::RecordingDevice {
 class SessionTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (Manager == nullptr || Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+    if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
     errorOpenFile(ZOTA_RESOURCE_DIR "/zotaerrs.msg");
   }
   void SetUp() override {
     InstallInterpreterWindows(&watcher_);
     // What is printed on OUTPUT (reports) is kept with the rest.
-    outputUnit_ = Manager->Lookup("OUTPUT", 1)->Resolved();
+    outputUnit_ = TheUnits().Manager->Lookup("OUTPUT", 1)->Resolved();
     savedDevice_ = outputUnit_->device;
     outputUnit_->device = &printed_;
   }
