@@ -3,11 +3,13 @@
 // feed's parse, the window's text and links, and a server that never answers.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <QDir>
 #include <QMainWindow>
@@ -188,14 +190,25 @@ TEST_F(News, ALongTransferShowsTheWorkingWindowWhoseCancelStopsIt) {
       stopped = true;
     }
   });
-  QTRY_VERIFY_WITH_TIMEOUT(handler.load() != nullptr && handler.load()->Dialog() != nullptr, 10000);
-  ProgressDialog* dialog = handler.load()->Dialog();
-  EXPECT_GE(clock.elapsed(), 900);  // a second passes first
-  EXPECT_TRUE(dialog->isVisible());
-  EXPECT_EQ(static_cast<QLabel*>(dialog->ControlForTag(2))->text(), "Downloading");
-  EXPECT_EQ(dialog->Bar()->maximum(), 0);  // animated: the size is not known yet
-  static_cast<QPushButton*>(dialog->ControlForTag(1))->click();
-  QTRY_VERIFY_WITH_TIMEOUT(stopped.load() || returned.load(), 10000);
+  auto within = [](int ms, const std::function<bool()>& done) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) QTest::qWait(20);
+    return done();
+  };
+  // The window opens, then its bar starts moving (two hand-offs to this thread).
+  const bool shown = within(10000, [&] {
+    EProgressHandler* h = handler.load();
+    return h != nullptr && h->Dialog() != nullptr && h->Dialog()->Bar()->maximum() == 0;
+  });
+  EXPECT_TRUE(shown);  // animated: the size is not known yet
+  if (shown) {
+    ProgressDialog* dialog = handler.load()->Dialog();
+    EXPECT_GE(clock.elapsed(), 900);  // a second passes first
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(static_cast<QLabel*>(dialog->ControlForTag(2))->text(), "Downloading");
+    static_cast<QPushButton*>(dialog->ControlForTag(1))->click();
+  }
+  EXPECT_TRUE(within(40000, [&] { return stopped.load() || returned.load(); }));
   worker.join();
   EXPECT_TRUE(stopped.load());
   EXPECT_LT(clock.elapsed(), 15000);  // long before the server would answer
