@@ -116,9 +116,10 @@ bool IsLoopbackHost(std::string host) {
   return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
-int StopCheck(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  const auto* stop = static_cast<const std::atomic<int16_t>*>(user);
-  return stop->load(std::memory_order_relaxed) != 0 ? 1 : 0;
+std::atomic<TransferWatcher> theWatcher{nullptr};
+
+int TransferCallback(void* user, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t) {
+  return static_cast<const EInternet*>(user)->TransferStep(int64_t(received), int64_t(expected));
 }
 
 }  // namespace
@@ -157,23 +158,18 @@ bool EInternet::OpenPage(const char* url, int unused) {
   Curl().curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   Curl().curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(kMaxRedirects));
   if (!caFile.empty()) Curl().curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-  if (stopFlag != nullptr) {
-    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopCheck);
-    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, stopFlag);
-    Curl().curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  }
   if (stallSeconds > 0) {
     Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, stallSeconds);
     Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
   }
-  CURLcode result = Curl().curl_easy_perform(curl);
+  CURLcode result = CURLcode(Perform());
   if (result == CURLE_COULDNT_RESOLVE_HOST) {
     // Some resolvers fail on the IPv6 lookup alone: once more, IPv4 only.
     page.clear();
     failure_[0] = 0;
     Curl().curl_easy_setopt(curl, CURLOPT_IPRESOLVE, long(CURL_IPRESOLVE_V4));
-    result = Curl().curl_easy_perform(curl);
+    result = CURLcode(Perform());
   }
   Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   if (result != CURLE_OK) {
@@ -183,6 +179,28 @@ bool EInternet::OpenPage(const char* url, int unused) {
   }
   pageLength = long(page.size());
   return true;
+}
+
+void EInternet::SetTransferWatcher(TransferWatcher watcher) { theWatcher.store(watcher); }
+
+int EInternet::TransferStep(int64_t received, int64_t expected) const {
+  if (stopFlag != nullptr && stopFlag->load(std::memory_order_relaxed) != 0) return 1;
+  const TransferWatcher watcher = theWatcher.load(std::memory_order_relaxed);
+  return watcher != nullptr ? watcher(TransferPhase::kStep, received, expected) : 0;
+}
+
+int EInternet::Perform() {
+  CURL* curl = static_cast<CURL*>(curl_);
+  const TransferWatcher watcher = theWatcher.load();
+  if (stopFlag != nullptr || watcher != nullptr) {
+    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, TransferCallback);
+    Curl().curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    Curl().curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  }
+  if (watcher != nullptr) watcher(TransferPhase::kStart, 0, 0);
+  const CURLcode result = Curl().curl_easy_perform(curl);
+  if (watcher != nullptr) watcher(TransferPhase::kEnd, 0, 0);
+  return int(result);
 }
 
 void EInternet::Reset() {
@@ -297,7 +315,7 @@ bool EInternet::OpenbyPost(const char* url, const char* header, const char* data
       Curl().curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     }
     page.clear();
-    const CURLcode result = Curl().curl_easy_perform(curl);
+    const CURLcode result = CURLcode(Perform());
     Curl().curl_slist_free_all(headers);
     if (result != CURLE_OK) {
       Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);

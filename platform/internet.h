@@ -14,6 +14,12 @@
 
 namespace zota {
 
+// What a watcher of transfers hears: a transfer starting, a step of it (received and
+// expected bytes; expected 0 while unknown), its end.
+enum class TransferPhase { kStart, kStep, kEnd };
+// Called on the thread that runs the transfer; a non-zero return from a step stops it.
+using TransferWatcher = int (*)(TransferPhase phase, int64_t received, int64_t expected);
+
 class EInternet {
  public:
   static constexpr size_t kStagingSize = 4096;
@@ -72,12 +78,20 @@ class EInternet {
   static bool HTTPStringParse(const char* text, char* host, size_t hostSize, char* path,
                                  size_t pathSize);
 
+  // The one watcher of every object's transfers (the desktop shows them as progress); null:
+  // none.
+  static void SetTransferWatcher(TransferWatcher watcher);
+  // Used by the transfer's callback.
+  int TransferStep(int64_t received, int64_t expected) const;
+
  private:
   void Reset();
   bool Failed(const char* text);
   // Under serviceOnly, the protocols the address may use; empty (and the reason kept) when
   // it breaks the rules.
   std::string ServiceProtocols(const std::string& address);
+  // curl_easy_perform with the stop request and the watcher attached.
+  int Perform();
   void* curl_ = nullptr;  // the libcurl easy handle
   char failure_[256] = {};
 };

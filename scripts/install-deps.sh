@@ -17,9 +17,10 @@ PKGS="$PKGS openssl locales"
 PKGS="$PKGS gretl gretl-data"
 # The GUI module: Qt 6 widgets and printing, the editing component, SVG icons and the image
 # formats of the clipboard; its tests drive the program under a private X server with keys
-# (xdotool), read the clipboard as other programs do (xclip) and take screenshots (import).
+# (xdotool), read the clipboard as other programs do (xclip), take screenshots (import) and
+# put another program's window in front (xmessage).
 PKGS="$PKGS qt6-base-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins libqscintilla2-qt6-dev \
-  xvfb xauth xdotool xclip imagemagick"
+  xvfb xauth xdotool xclip imagemagick x11-utils"
 MISSING=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"

@@ -18,6 +18,7 @@
 #include "base/messages.h"
 #include "gui/framework/drag/drag_drop.h"
 #include "gui/framework/gui_interface.h"
+#include "gui/framework/internet/appl_internet.h"
 #include "platform/numeric_locale.h"
 #include "gui/framework/main_thread.h"
 #include "gui/framework/news/news.h"
@@ -82,7 +83,10 @@ GuiApplication::GuiApplication() {
 }
 
 GuiApplication::~GuiApplication() {
-  if (&TheUserInterface() == &userInterface_) InstallUserInterface(nullptr);
+  if (&TheUserInterface() == &userInterface_) {
+    InstallUserInterface(nullptr);
+    EInternet::SetTransferWatcher(nullptr);
+  }
   RemoveTerminationSignal();
   if (thePrinter == textPrinter_.get()) thePrinter = nullptr;
   if (GraphPrinter == graphPrinter_.get()) GraphPrinter = nullptr;
@@ -90,7 +94,10 @@ GuiApplication::~GuiApplication() {
   if (theGui == this) theGui = nullptr;
 }
 
-void GuiApplication::InstallHandlers() { InstallUserInterface(&userInterface_); }
+void GuiApplication::InstallHandlers() {
+  InstallUserInterface(&userInterface_);
+  EInternet::SetTransferWatcher(ShowTransferProgress);
+}
 
 void GuiApplication::SetUp() {
   InstallHandlers();

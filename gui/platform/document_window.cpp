@@ -27,6 +27,9 @@ EDocument* DocumentOf(const QWidget* window) {
 
 ENSWindow::ENSWindow(EWindow* owner) : owner(owner) {
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // Qt hands drags only to windows that take drops; the application's drag watcher then
+  // decides for the document under the pointer.
+  setAcceptDrops(true);
   liveResize_.setSingleShot(true);
   liveResize_.setInterval(kLiveResizeEndMs);
   connect(&liveResize_, &QTimer::timeout, this, [this] { EndLiveResize(); });

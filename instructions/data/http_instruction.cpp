@@ -6,6 +6,7 @@
 
 #include "base/file_folders.h"
 #include "base/messages.h"
+#include "base/thread.h"
 #include "base/user_interface.h"
 #include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
@@ -24,6 +25,8 @@ void HttpInstruction() {
   const bool ok = data != nullptr ? internet.OpenbyPost(url, OptionText(kHttpOptHea), data, FALSE)
                                   : internet.OpenPage(url, FALSE);
   if (ok) return;
+  // A transfer a break stopped ends the instruction with no message.
+  YieldCheck(1);
   if (interactive) {
     char text[512];
     std::snprintf(text, sizeof text, "%s: %s", url, internet.FailureText());

@@ -37,7 +37,10 @@ class TestApplication : public GuiApplication {
   std::atomic<int> stops{0};
   bool WorkRunning() override { return working.load(); }
   EDocument* underMouse = nullptr;  // what the pointer is over in a drag
-  EDocument* DocumentUnderMouse(EPOINT& point) override { return underMouse; }
+  bool realPointer = false;          // ask the real pointer instead (under an X server)
+  EDocument* DocumentUnderMouse(EPOINT& point) override {
+    return realPointer ? GuiApplication::DocumentUnderMouse(point) : underMouse;
+  }
   void StopWork() override { ++stops; }
 };
 

@@ -3,7 +3,14 @@
 // feed's parse, the window's text and links, and a server that never answers.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <QDir>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -13,9 +20,13 @@
 #include <QTimer>
 
 #include "base/preferences.h"
+#include "base/thread.h"
+#include "framework/application.h"
 #include "gui/framework/gui_interface.h"
 #include "gui/framework/internet/appl_internet.h"
+#include "gui/framework/main_thread.h"
 #include "gui/framework/news/news.h"
+#include "gui/framework/progress/progress.h"
 #include "feed_server.h"
 #include "gui_test.h"
 
@@ -37,7 +48,7 @@ class News : public ::testing::Test {
     server = new FeedServer(
         "/feed.xml 200 feed.xml\n/a%20b 200 plain.txt\n/rss.xml 200 rss.xml\n"
         "/moved 302:https://127.0.0.1:{port}/feed.xml\n/down 302:http://127.0.0.1:{port}/feed.xml\n"
-        "/silent delay:40 feed.xml\n",
+        "/silent delay:40 feed.xml\n/slow delay:30 feed.xml\n",
         {{"feed.xml", kFeed}, {"plain.txt", "spaced\n"}, {"rss.xml", "<rss><item/></rss>"}});
   }
   static void TearDownTestSuite() {
@@ -159,6 +170,103 @@ TEST_F(News, ASilentServerBlocksNothingAndIsGivenUpAfterTenSeconds) {
   const QStringList alerts = TakeAlerts();
   ASSERT_EQ(alerts.size(), 1);
   EXPECT_TRUE(alerts[0].startsWith("No news address is set")) << alerts[0].toStdString();
+}
+
+// A transfer on a worker thread that lasts shows the working window, animated while its size
+// is unknown, and its Cancel ends the transfer and the work at once.
+TEST_F(News, ALongTransferShowsTheWorkingWindowWhoseCancelStopsIt) {
+  std::atomic<EProgressHandler*> handler{nullptr};
+  std::atomic<bool> stopped{false}, returned{false};
+  QElapsedTimer clock;
+  clock.start();
+  std::thread worker([&] {
+    theAppl->CurrentThread();
+    handler = CallingProgressHandler();
+    EInternet page;
+    try {
+      GuiOpenPage(page, server->Url("/slow").c_str(), TRUE);
+      returned = true;
+    } catch (int) {
+      stopped = true;
+    }
+  });
+  auto within = [](int ms, const std::function<bool()>& done) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) QTest::qWait(20);
+    return done();
+  };
+  // The window opens, then its bar starts moving (two hand-offs to this thread).
+  const bool shown = within(10000, [&] {
+    EProgressHandler* h = handler.load();
+    return h != nullptr && h->Dialog() != nullptr && h->Dialog()->Bar()->maximum() == 0;
+  });
+  EXPECT_TRUE(shown);  // animated: the size is not known yet
+  if (shown) {
+    ProgressDialog* dialog = handler.load()->Dialog();
+    EXPECT_GE(clock.elapsed(), 900);  // a second passes first
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(static_cast<QLabel*>(dialog->ControlForTag(2))->text(), "Downloading");
+    static_cast<QPushButton*>(dialog->ControlForTag(1))->click();
+  }
+  EXPECT_TRUE(within(40000, [&] { return stopped.load() || returned.load(); }));
+  worker.join();
+  EXPECT_TRUE(stopped.load());
+  EXPECT_LT(clock.elapsed(), 15000);  // long before the server would answer
+  EXPECT_FALSE(handler.load()->WindowOpen());
+}
+
+// The watcher's steps on an injected clock: nothing for the first second, then a bar of the
+// bytes expected once they are known, closed at the end; a caller with its own window open
+// keeps it to itself.
+TEST_F(News, TheTransferBarFollowsTheBytesExpected) {
+  double now = 100;
+  SetProgressClock([&] { return now; });
+  struct Seen {
+    bool openEarly = true, animated = false, open = false, closed = false, nested = true;
+    int maximum = -1, value = -1;
+  } seen;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    theAppl->CurrentThread();
+    EProgressHandler* h = CallingProgressHandler();
+    auto dialog = [&] { return OnMainThread([&] { return h->Dialog(); }); };
+    ShowTransferProgress(TransferPhase::kStart, 0, 0);
+    now += 0.5;
+    ShowTransferProgress(TransferPhase::kStep, 0, 0);
+    seen.openEarly = dialog() != nullptr;
+    now += 1;
+    ShowTransferProgress(TransferPhase::kStep, 0, 0);
+    seen.animated = OnMainThread([&] { return h->Dialog() != nullptr && h->Dialog()->Bar()->maximum() == 0; });
+    ShowTransferProgress(TransferPhase::kStep, 500, 1000);
+    OnMainThread([&] {
+      seen.open = h->Dialog() != nullptr && h->Dialog()->isVisible();
+      if (seen.open) {
+        seen.maximum = h->Dialog()->Bar()->maximum();
+        seen.value = h->Dialog()->Bar()->value();
+      }
+    });
+    ShowTransferProgress(TransferPhase::kEnd, 0, 0);
+    seen.closed = dialog() == nullptr && h->Depth() < 0;
+    // Inside work that shows its own window, the transfer adds no level of its own.
+    h->BeginWorking("Estimating");
+    ShowTransferProgress(TransferPhase::kStart, 0, 0);
+    now += 5;
+    ShowTransferProgress(TransferPhase::kStep, 10, 100);
+    seen.nested = h->Depth() != 0;
+    ShowTransferProgress(TransferPhase::kEnd, 0, 0);
+    h->ClearWorking();
+    done = true;
+  });
+  QTRY_VERIFY_WITH_TIMEOUT(done.load(), 10000);
+  worker.join();
+  SetProgressClock(nullptr);
+  EXPECT_FALSE(seen.openEarly);
+  EXPECT_TRUE(seen.animated);
+  EXPECT_TRUE(seen.open);
+  EXPECT_EQ(seen.maximum, ProgressDialog::kBarMaximum);
+  EXPECT_NEAR(seen.value, ProgressDialog::kBarMaximum / 2, 1);
+  EXPECT_TRUE(seen.closed);
+  EXPECT_FALSE(seen.nested);
 }
 
 // Under an X server (ZOTA_X11_NEWS names the folder the screenshots go to): the news command

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QWidget>
+#include <cstdlib>
+#include <functional>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -148,6 +155,62 @@ TEST_F(Progress, CancelClosesTheWindowAndStopsTheWorkAtItsNextProgressCall) {
   worker.join();
   EXPECT_LE(stepsAfterCancel.load(), 2);
   EXPECT_FALSE(h->WindowOpen());
+}
+
+// Under an X server (ZOTA_X11_PROGRESS names the folder the screenshots go to): the window
+// steps aside while another program has the focus and comes back with the program.
+TEST_F(Progress, OnTheDesktopTheWindowStepsAsideWhileAnotherProgramIsInFront) {
+  const char* work = std::getenv("ZOTA_X11_PROGRESS");
+  if (work == nullptr) GTEST_SKIP() << "needs an X server";
+  const QString folder = QString::fromUtf8(work);
+  QDir().mkpath(folder);
+  auto run = [](const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    while (!process.waitForFinished(50)) QCoreApplication::processEvents();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+  };
+  auto shot = [&](const char* name) { run(QStringLiteral("import"), {"-window", "root", folder + "/" + name}); };
+  // (QtTest's waiting macros return quietly on a time-out outside its own runner.)
+  auto within = [](int ms, const std::function<bool()>& done) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) QTest::qWait(20);
+    return done();
+  };
+  auto active = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+  QWidget front;
+  front.setWindowTitle(QStringLiteral("Front"));
+  front.setGeometry(40, 40, 300, 200);
+  front.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&front));
+  // No window manager gives the focus: it is set as one would.
+  run(QStringLiteral("xdotool"), {"windowfocus", "--sync", QString::number(front.winId())});
+  ASSERT_TRUE(within(5000, active));
+  handler->BeginWorking("Working away");
+  ProgressDialog* dialog = handler->Dialog();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  QTest::qWait(300);
+  ASSERT_TRUE(dialog->isVisible());
+  QProcess other;
+  other.start(QStringLiteral("xmessage"), {"-geometry", "+600+100", "Another program"});
+  QString id;
+  for (int i = 0; i < 100 && id.isEmpty(); ++i) {
+    QTest::qWait(100);
+    id = run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^xmessage$"}).section('\n', 0, 0);
+  }
+  ASSERT_FALSE(id.isEmpty());
+  shot("working_window.png");
+  run(QStringLiteral("xdotool"), {"windowfocus", "--sync", id});
+  EXPECT_TRUE(within(5000, [&] { return !dialog->isVisible(); }));
+  EXPECT_FALSE(active());
+  shot("in_the_background.png");
+  run(QStringLiteral("xdotool"), {"windowfocus", "--sync", QString::number(front.winId())});
+  EXPECT_TRUE(within(5000, [&] { return dialog->isVisible(); }));
+  EXPECT_EQ(handler->Dialog(), dialog);
+  QTest::qWait(300);
+  shot("back_in_front.png");
+  other.kill();
+  other.waitForFinished(2000);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "base/messages.h"
 #include "base/preferences.h"
 #include "base/thread.h"
+#include "gui/framework/main_thread.h"
 #include "gui/framework/message_alert.h"
+#include "gui/framework/progress/progress.h"
 
 namespace zota {
 
@@ -37,6 +39,48 @@ bool GuiOpenPage(EInternet& page, const char* url, LOGICAL quiet) {
     AlertMessage(msg::kCantOpenPage, shown.c_str(), page.FailureText());
   }
   return false;
+}
+
+int ShowTransferProgress(TransferPhase phase, int64_t received, int64_t expected) {
+  // The GUI thread cannot paint while it fetches: its short fetches show nothing.
+  if (OnGuiThread()) return 0;
+  EThread* self = EThreadManager::CallingThreadIfAny();
+  if (self == nullptr) return 0;
+  struct Shown {
+    double start = 0;
+    bool open = false, sized = false, own = false;
+  };
+  thread_local Shown shown;
+  EProgressHandler* handler = CallingProgressHandler();
+  switch (phase) {
+    case TransferPhase::kStart:
+      shown = Shown{ProgressNow(), false, false, handler->Depth() < 0};
+      return 0;
+    case TransferPhase::kStep:
+      if (self->breakFlag.load(std::memory_order_relaxed) != 0) return 1;
+      if (!shown.own) return 0;
+      if (!shown.open) {
+        if (ProgressNow() - shown.start < 1) return 0;
+        handler->BeginWorking("Downloading");
+        shown.open = true;
+        if (expected <= 0) handler->BeginIndeterminate();
+      }
+      if (expected > 0) {
+        if (!shown.sized) {
+          handler->EndIndeterminate();
+          handler->BeginProgress(0, double(expected));
+          shown.sized = true;
+        }
+        handler->AlterProgress(double(received));
+      }
+      return 0;
+    case TransferPhase::kEnd:
+      // A Cancel has closed the window already.
+      if (shown.open && handler->Depth() >= 0) handler->EndWorking();
+      shown = Shown{};
+      return 0;
+  }
+  return 0;
 }
 
 bool Browse(const QString& address, bool file, const QString& helpFolder) {

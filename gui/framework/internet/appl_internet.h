@@ -24,6 +24,12 @@ std::string AddressForDisplay(const std::string& url);
 // request of the calling thread ends the transfer and the running work (YieldCheck).
 bool GuiOpenPage(EInternet& page, const char* url, LOGICAL quiet);
 
+// The watcher of transfers the desktop installs: a transfer on a worker thread that lasts
+// over a second, with no working window of its own caller open, shows one ("Downloading"),
+// its bar the bytes received of those expected, or animated while their number is unknown.
+// A stop request of the thread ends the transfer.
+int ShowTransferProgress(TransferPhase phase, int64_t received, int64_t expected);
+
 // Opens an address in the desktop's browser: http and https addresses, and files inside the
 // help folder when file is set; false (nothing opened) for anything else.
 bool Browse(const QString& address, bool file, const QString& helpFolder = QString());

@@ -36,6 +36,8 @@ constexpr double kBar = ProgressDialog::kBarMaximum;
 
 void SetProgressClock(std::function<double()> clock) { Clock() = std::move(clock); }
 
+double ProgressNow() { return Now(); }
+
 // ---- the window ----
 
 ProgressDialog::ProgressDialog(EProgressHandler* handler)
@@ -72,6 +74,22 @@ ProgressDialog::ProgressDialog(EProgressHandler* handler)
   layout->addLayout(bottom);
   setMinimumWidth(508);
   connect(cancel_, &QPushButton::clicked, this, &ProgressDialog::OnCancel);
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &ProgressDialog::OnApplicationState);
+}
+
+// A floating window would stay over the program the user turned to: it steps aside while
+// the program is in the background and comes back with it.
+void ProgressDialog::OnApplicationState(Qt::ApplicationState state) {
+  if (state == Qt::ApplicationActive) {
+    if (hiddenAway_) {
+      hiddenAway_ = false;
+      show();
+      raise();
+    }
+  } else if (isVisible()) {
+    hiddenAway_ = true;
+    hide();
+  }
 }
 
 QWidget* ProgressDialog::ControlForTag(int tag) const {

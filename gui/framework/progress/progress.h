@@ -45,12 +45,14 @@ class ProgressDialog : public QDialog {
 
  private:
   void OnCancel();
+  void OnApplicationState(Qt::ApplicationState state);
   EProgressHandler* handler_;  // not owned; null once the window is forgotten
   QLabel* title_;
   QLabel* subtitle_;
   QLabel* time_;
   QProgressBar* bar_;
   QPushButton* cancel_;
+  bool hiddenAway_ = false;  // hidden while another program is in front
 };
 
 class EProgressHandler : public EObject {
@@ -105,5 +107,7 @@ EProgressHandler* CallingProgressHandler();
 // The clock the time remaining is measured with, in seconds (tests inject one; null: the
 // steady clock).
 void SetProgressClock(std::function<double()> clock);
+// That clock's time.
+double ProgressNow();
 
 }  // namespace zota
