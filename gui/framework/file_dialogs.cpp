@@ -136,6 +136,22 @@ int FDialogFileName(FILE** file, const char* name, const char* prompt, const FIL
   return FileNameOpen(file, fileName.c_str(), folder.c_str(), access, FALSE);
 }
 
+LOGICAL FDialogSavePath(char* path, const char* name, const char* prompt, const FILEFTYPE* types,
+                        FILEFTYPE initial) {
+  FILEDIALOGREQUEST request;
+  request.save = true;
+  request.prompt = QString::fromUtf8(prompt != nullptr ? prompt : "");
+  request.name = QString::fromUtf8(name != nullptr ? name : "");
+  request.directory = QString::fromUtf8(DefaultPath);
+  request.rows = FileDialogRows(types, initial);
+  const FILEDIALOGANSWER answer = OnMainThread([&] { return RunPanel(request); });
+  if (!answer.accepted || answer.path.isEmpty()) return FALSE;
+  if (answer.row >= 0 && size_t(answer.row) < request.rows.size()) {
+    FDialogTypeCode = request.rows[size_t(answer.row)].type;
+  }
+  return CopyPath(QFileInfo(answer.path).absoluteFilePath(), path) ? TRUE : FALSE;
+}
+
 LOGICAL FDialogDirectory(char* directory) {
   const QString start = QString::fromUtf8(directory);
   QString chosen;
