@@ -209,8 +209,7 @@ LOGICAL ETextDocument::DoNew() {
 void ETextDocument::Load(FILE* file) {
   EditorWait(S::SCI_CLEARALL);
   SetSelection(0, 0);
-  InsertFromFile(file);
-  std::fclose(file);
+  InsertFromFile(file);  // closes the file
   SetSelection(0, 0);
   EditorWait(S::SCI_EMPTYUNDOBUFFER);
   fileName = LastFileName;
@@ -284,8 +283,7 @@ LOGICAL ETextDocument::DoImport() {
     return FALSE;
   }
   PrepareUndo("File Merge");
-  InsertFromFile(file);
-  std::fclose(file);
+  InsertFromFile(file);  // closes the file
   FinishUndo();
   SetModifiedFlag(TRUE);
   menusDirty = TRUE;

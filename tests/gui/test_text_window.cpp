@@ -1,0 +1,210 @@
+// The text window as a document: menu keys with the editor focused, the typing step, and the
+// file commands with scripted panels and answers.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "gui/framework/file_dialogs.h"
+#include "gui/framework/key_codes.h"
+#include "gui/framework/menu_table.h"
+#include "gui/views/text/text_document.h"
+#include "gui_test.h"
+#include "platform/files.h"
+
+namespace zota::testing {
+
+namespace {
+
+using S = QsciScintillaBase;
+
+std::string Temp(const std::string& name) {
+  const std::string dir = ::testing::TempDir() + "zota_text_window";
+  ::mkdir(dir.c_str(), 0755);
+  return dir + "/" + name;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void Answer(const std::string& path) {
+  SetFileDialogRunner([path](const FILEDIALOGREQUEST&) {
+    return FILEDIALOGANSWER{true, QString::fromStdString(path), 0};
+  });
+}
+
+struct Window {
+  ETextDocument* doc = new ETextDocument;
+  explicit Window(const std::string& text = "") {
+    doc->EditorWait(S::SCI_SETTEXT, 0, const_cast<char*>(text.c_str()));
+    doc->EditorWait(S::SCI_EMPTYUNDOBUFFER);
+    doc->SetModifiedFlag(FALSE);
+  }
+  std::string Text() { return doc->CopyRange(0, doc->SelectEOF()); }
+  // Shows the window and focuses the editor; false where the platform gives no focus.
+  bool Focus() {
+    doc->DoActivate();
+    doc->Window()->show();
+    QApplication::setActiveWindow(doc->Window());
+    doc->Editor()->setFocus();
+    QApplication::processEvents();
+    return QApplication::focusWidget() == doc->Editor();
+  }
+};
+
+class ShortcutCatcher : public QObject {
+ public:
+  explicit ShortcutCatcher(std::vector<int>& seen) : seen_(seen) {}
+  bool eventFilter(QObject* target, QEvent* event) override {
+    auto* action = qobject_cast<QAction*>(target);
+    if (event->type() != QEvent::Shortcut || action == nullptr) return false;
+    seen_.push_back(action->data().toInt());
+    return true;
+  }
+
+ private:
+  std::vector<int>& seen_;
+};
+
+}  // namespace
+
+TEST(TextWindow, NewWindowsShareOneCounter) {
+  ETextDocument::numberAnonymous = 0;
+  for (const char* title : {"NONAME00.TXT", "NONAME01.TXT", "NONAME02.TXT"}) {
+    auto* doc = new ETextDocument;
+    ASSERT_TRUE(doc->DoNew());
+    EXPECT_EQ(doc->GetTitle(), title);
+    EXPECT_TRUE(doc->untitled);
+  }
+  CloseAllDocuments();
+}
+
+TEST(TextWindow, EveryMenuKeyReachesItsCommandWithTheEditorFocused) {
+  Window w("abc\n");
+  if (!w.Focus()) GTEST_SKIP() << "no focus on this platform";
+  w.doc->SetSelection(1, 1);
+  // The item a key triggers is recorded and its command not run (Open would show a panel).
+  std::vector<int> seen;
+  ShortcutCatcher catcher(seen);
+  qApp->installEventFilter(&catcher);
+  for (const MENUITEMROW& row : kMenuItems) {
+    if (row.shortcut == nullptr) continue;
+    seen.clear();
+    const QKeySequence key(QString::fromLatin1(row.shortcut), QKeySequence::PortableText);
+    const QKeyCombination combined = key[0];
+    // The editor's own bindings are gone: its key-press handler never sees these keys.
+    QTest::keyClick(w.doc->Editor(), combined.key(), combined.keyboardModifiers());
+    EXPECT_EQ(seen, std::vector<int>{row.command}) << row.shortcut;
+  }
+  qApp->removeEventFilter(&catcher);
+  // Ctrl+L (the run key) no longer cuts the line, nor Ctrl+/ moves by word parts.
+  w.doc->SetSelection(1, 1);
+  QTest::keyClick(w.doc->Editor(), Qt::Key_L, Qt::ControlModifier);
+  QTest::keyClick(w.doc->Editor(), Qt::Key_Slash, Qt::ControlModifier);
+  EXPECT_EQ(w.Text(), "abc\n");
+  EXPECT_EQ(w.doc->SelectStart(), 1);
+  CloseAllDocuments();
+}
+
+TEST(TextWindow, TypedCharactersFormOneTypingStepThatCtrlZUndoes) {
+  Window w("x");
+  if (!w.Focus()) GTEST_SKIP() << "no focus on this platform";
+  w.doc->SetSelection(1, 1);
+  QTest::keyClicks(w.doc->Editor(), "Ab c");
+  EXPECT_EQ(w.Text(), "xAb c");
+  std::string name;
+  ASSERT_TRUE(w.doc->GetUndoCode(name));
+  EXPECT_EQ(name, "Typing");
+  EXPECT_TRUE(w.doc->HasBeenModified());
+  // A key with Ctrl opens no step of its own.
+  EXPECT_EQ(w.doc->DoKeyActivity(10, 'k', kModCommand), FALSE);
+  QTest::keyClick(w.doc->Editor(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(w.Text(), "x");
+  EXPECT_TRUE(w.doc->GetRedoCode(name));
+  EXPECT_EQ(name, "Typing");
+  CloseAllDocuments();
+}
+
+TEST(TextWindow, SaveAsWritesUtf8AndRenamesUnlessOnlyTheSelectionIsSaved) {
+  const std::string whole = Temp("cafe.prg");
+  const std::string part = Temp("part.prg");
+  Window w("caf\xC3\xA9  \nsecond\n");
+  w.doc->DoNew();
+  w.doc->EditorWait(S::SCI_SETTEXT, 0, const_cast<char*>("caf\xC3\xA9  \nsecond\n"));
+  w.doc->SetSelection(0, 5);
+  answers = {1};  // "Selected Text Only?" yes
+  Answer(part);
+  ASSERT_TRUE(w.doc->DoSaveAs());
+  EXPECT_EQ(Slurp(part), "caf\xC3\xA9\n");
+  EXPECT_TRUE(w.doc->untitled);
+  EXPECT_EQ(TakeAlerts(), QStringList{"Selected Text Only?"});
+  w.doc->SetSelection(0, 0);
+  Answer(whole);
+  ASSERT_TRUE(w.doc->DoSaveAs());
+  SetFileDialogRunner(nullptr);
+  EXPECT_EQ(Slurp(whole), "caf\xC3\xA9\nsecond\n");
+  EXPECT_FALSE(w.doc->untitled);
+  EXPECT_FALSE(w.doc->HasBeenModified());
+  EXPECT_EQ(w.doc->fileName, whole);
+  EXPECT_EQ(App().recent.Files().front().path, whole);
+  CloseAllDocuments();
+}
+
+TEST(TextWindow, SaveRefusesReadOnlyWindowsAndKeepsTheMarkWhenWritingFails) {
+  const std::string path = Temp("kept.prg");
+  { std::ofstream(path) << "old\n"; }
+  ETextDocument* doc = new ETextDocument;
+  ASSERT_TRUE(doc->DoDirectOpen(path.c_str()));
+  EXPECT_EQ(doc->CopyRange(0, doc->SelectEOF()), "old\n");
+  doc->EditorWait(S::SCI_APPENDTEXT, 3, const_cast<char*>("new"));
+  ASSERT_TRUE(doc->HasBeenModified());
+  doc->SetReadOnlyFlag(TRUE);
+  EXPECT_FALSE(doc->DoSave());
+  EXPECT_EQ(TakeAlerts(), QStringList{"File is Read Only"});
+  // A folder that cannot be written: the alert, the mark and the old file all stay.
+  doc->SetReadOnlyFlag(FALSE);
+  doc->fileName = "/proc/zota_no_such_folder/kept.prg";
+  EXPECT_FALSE(doc->DoSave());
+  EXPECT_EQ(TakeAlerts(), QStringList{"Cannot Save"});
+  EXPECT_TRUE(doc->HasBeenModified());
+  doc->fileName = path;
+  EXPECT_EQ(Slurp(path), "old\n");
+  ASSERT_TRUE(doc->DoSave());
+  EXPECT_EQ(Slurp(path), "old\nnew\n");
+  EXPECT_FALSE(doc->HasBeenModified());
+  CloseAllDocuments();
+}
+
+TEST(TextWindow, MergeInsertsTheFileAsOneStepAndTheCloseAsksWhenModified) {
+  const std::string merged = Temp("merge.txt");
+  { std::ofstream(merged) << "one\ntwo\n"; }
+  Window w("ab\n");
+  w.doc->SetSelection(0, 1);
+  Answer(merged);
+  ASSERT_TRUE(w.doc->DoImport());
+  SetFileDialogRunner(nullptr);
+  EXPECT_EQ(w.Text(), "aone\ntwo\nb\n");
+  std::string name;
+  ASSERT_TRUE(w.doc->GetUndoCode(name));
+  EXPECT_EQ(name, "File Merge");
+  w.doc->DoUndo();
+  EXPECT_EQ(w.Text(), "ab\n");
+  // Modified: the close asks; Cancel keeps the window.
+  w.doc->DoRedo();
+  answers = {-1};
+  EXPECT_FALSE(w.doc->IsCloseOK());
+  ASSERT_EQ(TakeAlerts().size(), 1);
+  CloseAllDocuments();
+}
+
+}  // namespace zota::testing
