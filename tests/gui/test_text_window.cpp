@@ -14,7 +14,9 @@
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/key_codes.h"
 #include "gui/framework/menu_table.h"
+#include "gui/views/text/text_dialogs.h"
 #include "gui/views/text/text_document.h"
+#include "gui/views/text/text_search.h"
 #include "gui_test.h"
 #include "platform/files.h"
 
@@ -204,6 +206,72 @@ TEST(TextWindow, MergeInsertsTheFileAsOneStepAndTheCloseAsksWhenModified) {
   answers = {-1};
   EXPECT_FALSE(w.doc->IsCloseOK());
   ASSERT_EQ(TakeAlerts().size(), 1);
+  CloseAllDocuments();
+}
+
+TEST(TextBoxes, FindTakesTheSelectionsFirstLineAndKeepsItsSettingsWhenAccepted) {
+  Window w("alpha beta\ngamma\n");
+  SharedSearch() = SearchSettings{};
+  w.doc->SetSelection(6, 13);  // "beta\nga": the find text stops at the line end
+  SearchDialogClass find(*w.doc);
+  find.Prepare();
+  EXPECT_EQ(find.GetText(4), "beta");
+  find.ItemAction(7);  // before the selection
+  find.ButtonSet(8, TRUE);
+  find.ItemAction(1);
+  ASSERT_TRUE(find.accepted);
+  EXPECT_EQ(SharedSearch().find, "beta");
+  EXPECT_EQ(SharedSearch().direction, 2);
+  EXPECT_TRUE(SharedSearch().caseSensitive);
+  long id = 0;
+  const char* topic = nullptr;
+  EXPECT_TRUE(find.HelpIDs(id, topic));
+  EXPECT_EQ(id, 11730);
+  std::string newest;
+  ASSERT_TRUE(FindHistory().Entry(0, newest));
+  EXPECT_EQ(newest, "beta");
+
+  // Replace: the regular-expression box is item 11, apart from item 9's asking.
+  w.doc->SetSelection(0, 0);
+  ReplaceDialogClass replace(*w.doc);
+  replace.Prepare();
+  EXPECT_EQ(replace.GetText(4), "beta");
+  replace.SetText(4, "a+");
+  replace.SetText(6, "");
+  replace.ButtonSet(9, FALSE);
+  replace.ButtonSet(11, TRUE);
+  replace.ItemAction(1);
+  ASSERT_TRUE(replace.accepted);
+  EXPECT_FALSE(SharedSearch().verify);
+  EXPECT_TRUE(SharedSearch().regExp);
+  EXPECT_TRUE(SharedSearch().global);  // no selection: the whole text
+  EXPECT_EQ(ReplaceText(*w.doc, SharedSearch(), [] { return 1; }), 5);
+  EXPECT_EQ(w.Text(), "lph bet\ngmm\n");
+  SharedSearch() = SearchSettings{};
+  CloseAllDocuments();
+}
+
+TEST(TextBoxes, GoToRefusesLinesOutsideTheTextAndMovesTheCaret) {
+  Window w("one\ntwo\nthree\n");  // four lines, the last empty
+  w.doc->SetSelection(5, 5);
+  struct Case {
+    int mode;
+    const char* value;
+    bool accepted;
+    long caret;
+  };
+  for (const Case& c : {Case{0, "1", true, 0}, Case{0, "4", true, 14}, Case{0, "5", false, 5},
+                        Case{0, "", false, 5}, Case{1, "-1", true, 0}, Case{1, "2", true, 14},
+                        Case{1, "-2", false, 5}, Case{1, "3", false, 5}}) {
+    w.doc->SetSelection(5, 5);
+    GotoDialogClass go(*w.doc, c.mode);
+    go.Prepare();
+    go.SetText(4, c.value);
+    go.ItemAction(1);
+    TakeAlerts();
+    EXPECT_EQ(bool(go.accepted), c.accepted) << c.mode << " " << c.value;
+    EXPECT_EQ(w.doc->SelectStart(), c.caret) << c.mode << " " << c.value;
+  }
   CloseAllDocuments();
 }
 

@@ -19,6 +19,8 @@
 #include "gui/framework/menu_table.h"
 #include "gui/framework/menus.h"
 #include "gui/framework/toolbar.h"
+#include "gui/views/text/text_dialogs.h"
+#include "gui/views/text/text_search.h"
 #include "platform/files.h"
 
 namespace zota {
@@ -32,7 +34,6 @@ constexpr int kExtraMenuKeys[] = {
     int(Qt::ControlModifier | Qt::Key_L),
     int(Qt::ControlModifier | Qt::Key_Slash),
     int(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Slash),
-    int(Qt::ControlModifier | Qt::Key_G),
 };
 
 const std::set<int>& MenuKeys() {
@@ -133,7 +134,13 @@ ETextDocument::~ETextDocument() {
   EditorWait(S::SCI_SETSAVEPOINT);
 }
 
-LOGICAL ETextDocument::DoKeyActivity(short, int, unsigned long modifiers) {
+LOGICAL ETextDocument::DoKeyActivity(short, int key, unsigned long modifiers) {
+  // Ctrl+G (a control character on X11) goes to a line.
+  if ((modifiers & kModCommand) != 0 && (modifiers & (kModOption | kModShift)) == 0 &&
+      (key == 7 || key == 'g' || key == 'G')) {
+    DoGotoLine(0);
+    return TRUE;
+  }
   // A typed character (Shift alone allowed) opens the step; Ctrl and Alt keys do not.
   if ((modifiers & (kModCommand | kModOption)) == 0 && !typingOpen) {
     PrepareUndo("Typing");
@@ -193,6 +200,33 @@ LOGICAL ETextDocument::CanRedo() {
 void ETextDocument::SetModifiedFlag(LOGICAL on) {
   SciTextDocument::SetModifiedFlag(on != FALSE);
   EDocument::SetModifiedFlag(on);
+}
+
+LOGICAL ETextDocument::DoFind() {
+  SearchDialogClass dialog(*this);
+  if (!dialog.Process()) return FALSE;
+  lastFindFound = FindText(*this, SharedSearch());
+  menusDirty = TRUE;
+  return TRUE;
+}
+
+LOGICAL ETextDocument::DoFindNext() {
+  lastFindFound = FindNextText(*this, SharedSearch());
+  menusDirty = TRUE;
+  return TRUE;
+}
+
+LOGICAL ETextDocument::DoReplace() {
+  ReplaceDialogClass dialog(*this);
+  if (!dialog.Process()) return FALSE;
+  ReplaceText(*this, SharedSearch(), [] { return ReplaceBox("Replace?"); });
+  menusDirty = TRUE;
+  return TRUE;
+}
+
+LOGICAL ETextDocument::DoGotoLine(int mode) {
+  GotoDialogClass dialog(*this, mode);
+  return dialog.Process();
 }
 
 LOGICAL ETextDocument::DoNew() {

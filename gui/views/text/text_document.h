@@ -59,6 +59,12 @@ class ETextDocument : public EDocument, public SciTextDocument {
   LOGICAL GetUndoCode(std::string& code) override { return GetUndoOperation(code) ? TRUE : FALSE; }
   LOGICAL GetRedoCode(std::string& code) override { return GetRedoOperation(code) ? TRUE : FALSE; }
 
+  // Find, find next, replace and go to line through their boxes.
+  LOGICAL DoFind() override;
+  LOGICAL DoFindNext() override;
+  LOGICAL DoReplace() override;
+  // Mode 1: a line relative to the current one; otherwise a line number.
+  LOGICAL DoGotoLine(int mode);
   bool lastFindFound = false;  // the last find found a match
 
   // File commands.
