@@ -12,6 +12,7 @@
 #include "base/filetype.h"
 #include "gui/dialogs/alerts.h"
 #include "gui/dialogs/small_dialogs.h"
+#include "gui/framework/colours.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/key_codes.h"
@@ -122,10 +123,22 @@ ETextDocument::ETextDocument() : SciTextDocument(new SciTextEditor) {
   for (int combined : MenuKeys()) {
     if (const long key = EditorKey(combined)) EditorWait(S::SCI_CLEARCMDKEY, key);
   }
-  EditorWait(S::SCI_SETSELBACK, 1, 0xD7A56B);
+  SetStandardColors();
   UseCommandLexer();
   Window()->resize(640, 480);
   buildPhase = kBuildRealized | kBuildFinished;
+}
+
+void ETextDocument::SetStandardColors() {
+  const EColorManager& colours = Colours();
+  EditorWait(S::SCI_SETSELBACK, 1, long(colours.HighlightBackgroundColor()));
+  EditorWait(S::SCI_STYLESETBACK, 1, long(colours.StdBackgroundColor()));
+  EditorWait(S::SCI_STYLESETFORE, 1, long(colours.StdTextColor()));
+  EditorWait(S::SCI_STYLESETBACK, S::STYLE_LINENUMBER, long(colours.HeaderBackgroundColor()));
+  EditorWait(S::SCI_STYLESETFORE, S::STYLE_LINENUMBER, long(colours.HeaderTextColor()));
+  EditorWait(S::SCI_STYLESETFORE, 101, long(colours.StdTextColor()));
+  EditorWait(S::SCI_STYLESETFORE, 102, long(colours.HotSpotColor()));
+  EditorWait(S::SCI_SETCARETFORE, long(colours.StdTextColor()));
 }
 
 ETextDocument::~ETextDocument() {

@@ -38,6 +38,9 @@ class ETextDocument : public EDocument, public SciTextDocument {
   ETextDocument();
   ~ETextDocument() override;
 
+  // Selection, text, margin, hot-spot and caret colours from the colour manager.
+  void SetStandardColors();
+
   SciTextEditor* Editor() const { return static_cast<SciTextEditor*>(editor_); }
 
   ENSScrollView* CreateContent() override { return nullptr; }
