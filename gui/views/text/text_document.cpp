@@ -81,22 +81,6 @@ const TOOLBARITEM kTextTools[] = {
 
 }  // namespace
 
-bool IsMenuShortcut(int qtKeyCombination) {
-  return MenuKeys().count(qtKeyCombination & ~int(Qt::KeypadModifier)) != 0;
-}
-
-bool SciTextEditor::event(QEvent* e) {
-  // A menu's key is left to the menu even though the editor would take it.
-  if (e->type() == QEvent::ShortcutOverride) {
-    auto* key = static_cast<QKeyEvent*>(e);
-    if (IsMenuShortcut(key->keyCombination().toCombined())) {
-      e->ignore();
-      return true;
-    }
-  }
-  return QsciScintillaBase::event(e);
-}
-
 void SciTextEditor::keyPressEvent(QKeyEvent* e) {
   if (doc != nullptr) {
     bool taken = false;

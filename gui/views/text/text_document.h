@@ -26,12 +26,8 @@ class SciTextEditor : public QsciScintillaBase {
   ETextDocument* doc = nullptr;  // null once the document is gone
 
  protected:
-  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 };
-
-// Whether the key combination is a menu's shortcut (so the menus, not the editor, take it).
-bool IsMenuShortcut(int qtKeyCombination);
 
 class ETextDocument : public EDocument, public SciTextDocument {
  public:
