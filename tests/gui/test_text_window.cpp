@@ -14,6 +14,7 @@
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/key_codes.h"
 #include "gui/framework/menu_table.h"
+#include "gui/framework/menus.h"
 #include "gui/views/text/text_dialogs.h"
 #include "gui/views/text/text_document.h"
 #include "gui/views/text/text_search.h"
@@ -206,6 +207,47 @@ TEST(TextWindow, MergeInsertsTheFileAsOneStepAndTheCloseAsksWhenModified) {
   answers = {-1};
   EXPECT_FALSE(w.doc->IsCloseOK());
   ASSERT_EQ(TakeAlerts().size(), 1);
+  CloseAllDocuments();
+}
+
+TEST(TextWindow, FindNextFollowsTheFoundFlagAndTheToolsReachTheirCommands) {
+  Window w("abc abc");
+  SharedSearch() = SearchSettings{};
+  SharedSearch().find = "abc";
+  EMenu& menus = App().menus;
+  w.doc->SetSelection(0, 3);
+  ASSERT_TRUE(w.doc->DoFindNext());
+  EXPECT_TRUE(w.doc->lastFindFound);
+  EXPECT_EQ(w.doc->SelectStart(), 4);
+  w.doc->AdjustStandardMenus();
+  EXPECT_TRUE(menus.Item(cmd::kFindNext)->isEnabled());
+  EXPECT_FALSE(menus.Item(cmd::kCopySpecial)->isEnabled());
+  EXPECT_EQ(menus.Item(cmd::kChangeLayout)->text(), "Change Layout");
+  w.doc->DoFindNext();  // nothing after the second
+  EXPECT_FALSE(w.doc->lastFindFound);
+  w.doc->AdjustStandardMenus();
+  EXPECT_FALSE(menus.Item(cmd::kFindNext)->isEnabled());
+  SharedSearch() = SearchSettings{};
+
+  // Tools 8, 4 and 6: select all, cut, paste; 1 with the panel cancelled leaves no window.
+  ASSERT_TRUE(w.doc->DoToolBar(8));
+  EXPECT_EQ(w.doc->SelectEnd(), 7);
+  w.doc->DoToolBar(4);
+  EXPECT_EQ(w.Text(), "");
+  w.doc->DoToolBar(6);
+  w.doc->DoToolBar(6);
+  EXPECT_EQ(w.Text(), "abc abcabc abc");
+  SetFileDialogRunner([](const FILEDIALOGREQUEST&) { return FILEDIALOGANSWER{}; });
+  w.doc->DoToolBar(1);
+  EXPECT_EQ(App().documents.FirstDocument(), w.doc);
+  EXPECT_EQ(w.doc->nextDoc, nullptr);
+  // Tool 2 on an untitled window saves as; cancelled, it stays untitled and modified.
+  w.doc->DoNew();
+  w.doc->SetModifiedFlag(TRUE);
+  w.doc->DoToolBar(2);
+  EXPECT_TRUE(w.doc->untitled);
+  EXPECT_TRUE(w.doc->HasBeenModified());
+  SetFileDialogRunner(nullptr);
   CloseAllDocuments();
 }
 
