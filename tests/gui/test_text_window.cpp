@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -248,6 +249,37 @@ TEST(TextWindow, FindNextFollowsTheFoundFlagAndTheToolsReachTheirCommands) {
   EXPECT_TRUE(w.doc->untitled);
   EXPECT_TRUE(w.doc->HasBeenModified());
   SetFileDialogRunner(nullptr);
+  CloseAllDocuments();
+}
+
+TEST(TextWindow, PrintingUsesNinePointsAndEveryPage) {
+  std::string text;
+  for (int i = 1; i <= 150; ++i) text += "line " + std::to_string(i) + " caf\xC3\xA9\n";
+  Window w(text);
+  w.doc->EditorWait(S::SCI_STYLESETSIZE, S::STYLE_DEFAULT, 20);
+  EXPECT_EQ(PrinterText("x").Document().defaultFont().pointSizeF(), 9);
+  const std::string pdf = Temp("printed.pdf");
+  std::remove(pdf.c_str());
+  {
+    ApplPrinter printer;
+    printer.SetOutputFile(pdf);
+    ASSERT_TRUE(w.doc->PrintOn(printer));
+  }
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+  const std::string copy = Slurp(pdf);
+  ASSERT_EQ(copy.rfind("%PDF", 0), 0u);
+  // 150 lines at 9 points take more than one page and fewer than four.
+  FILE* info = popen(("pdftotext '" + pdf + "' -").c_str(), "r");
+  ASSERT_NE(info, nullptr);
+  std::string printed;
+  char block[4096];
+  while (size_t got = std::fread(block, 1, sizeof block, info)) printed.append(block, got);
+  pclose(info);
+  EXPECT_NE(printed.find("line 1 caf\xC3\xA9"), std::string::npos);
+  EXPECT_NE(printed.find("line 150 caf\xC3\xA9"), std::string::npos);
+  const long pages = std::count(printed.begin(), printed.end(), '\f');
+  EXPECT_GE(pages, 2);
+  EXPECT_LE(pages, 3);
   CloseAllDocuments();
 }
 

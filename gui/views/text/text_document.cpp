@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPainter>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -328,7 +329,38 @@ LOGICAL ETextDocument::DoProperties() {
   return TRUE;
 }
 
-LOGICAL ETextDocument::DoPrint() { return FALSE; }
+PrinterText::PrinterText(const std::string& text) {
+  QFont font(QStringLiteral("DejaVu Sans Mono"));
+  font.setPointSizeF(9);
+  document_.setDefaultFont(font);
+  document_.setDocumentMargin(0);
+  document_.setPlainText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+int PrinterText::PageCount(double width, double height) {
+  document_.setPageSize(QSizeF(width, height));
+  return document_.pageCount();
+}
+
+void PrinterText::PaintPage(QPainter& painter, int page, double width, double height) {
+  document_.setPageSize(QSizeF(width, height));
+  painter.save();
+  painter.translate(0, -page * height);
+  document_.drawContents(&painter, QRectF(0, page * height, width, height));
+  painter.restore();
+}
+
+LOGICAL ETextDocument::PrintOn(ApplPrinter& printer) {
+  PrinterText view(CopyRange(0, SelectEOF()));
+  if (!printer.PrinterOpenBatchForView(&view)) return FALSE;
+  printer.PrinterCloseBatch();
+  return TRUE;
+}
+
+LOGICAL ETextDocument::DoPrint() {
+  auto* printer = dynamic_cast<ApplPrinter*>(thePrinter);
+  return printer != nullptr ? PrintOn(*printer) : FALSE;
+}
 
 LOGICAL ETextDocument::IsCloseOK() { return IsCloseOKTest(HasBeenModified() ? TRUE : FALSE); }
 

@@ -11,14 +11,30 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QTextDocument>
 #include <string>
 
 #include "gui/framework/document.h"
+#include "gui/framework/printing/appl_printer.h"
 #include "gui/views/text/sci_text_document.h"
 
 namespace zota {
 
 class ETextDocument;
+class ApplPrinter;
+
+// The printed copy of a text: the editor's family at 9 points whatever the editor's size,
+// laid out in pages of the printable area.
+class PrinterText : public EPrintableView {
+ public:
+  explicit PrinterText(const std::string& text);
+  int PageCount(double width, double height) override;
+  void PaintPage(QPainter& painter, int page, double width, double height) override;
+  const QTextDocument& Document() const { return document_; }
+
+ private:
+  QTextDocument document_;
+};
 
 class SciTextEditor : public QsciScintillaBase {
  public:
@@ -76,6 +92,8 @@ class ETextDocument : public EDocument, public SciTextDocument {
   LOGICAL DoImport() override;
   LOGICAL DoProperties() override;
   LOGICAL DoPrint() override;
+  // Prints the whole text on the printer (DoPrint: the application's text printer).
+  LOGICAL PrintOn(ApplPrinter& printer);
   LOGICAL IsCloseOK() override;
   LOGICAL DoToolBar(int tool) override;
   LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
