@@ -164,6 +164,31 @@ TEST(TextWindow, SaveAsWritesUtf8AndRenamesUnlessOnlyTheSelectionIsSaved) {
   CloseAllDocuments();
 }
 
+TEST(TextWindow, OpenReadsTheChosenFileAndListsItAsText) {
+  const std::string path = Temp("latin1.prg");
+  { std::ofstream(path, std::ios::binary) << "caf\xE9\r\nend\n"; }
+  Window w("old");
+  w.doc->DoNew();
+  Answer(path);
+  ASSERT_TRUE(w.doc->DoOpen());
+  SetFileDialogRunner(nullptr);
+  EXPECT_EQ(w.Text(), "caf\xC3\xA9\r\nend\n");  // Latin-1 read as such, shown as UTF-8
+  EXPECT_EQ(w.doc->GetTitle(), path);
+  EXPECT_FALSE(w.doc->untitled);
+  EXPECT_FALSE(w.doc->IsReadOnly());
+  EXPECT_FALSE(w.doc->HasBeenModified());
+  std::string name;
+  EXPECT_FALSE(w.doc->GetUndoCode(name));  // the load is no step
+  EXPECT_EQ(App().recent.Files().front().path, path);
+  EXPECT_EQ(int(App().recent.Files().front().type), 2);
+  // A cancelled panel changes nothing.
+  SetFileDialogRunner([](const FILEDIALOGREQUEST&) { return FILEDIALOGANSWER{}; });
+  EXPECT_FALSE(w.doc->DoOpen());
+  SetFileDialogRunner(nullptr);
+  EXPECT_EQ(w.doc->GetTitle(), path);
+  CloseAllDocuments();
+}
+
 TEST(TextWindow, SaveRefusesReadOnlyWindowsAndKeepsTheMarkWhenWritingFails) {
   const std::string path = Temp("kept.prg");
   { std::ofstream(path) << "old\n"; }
