@@ -130,6 +130,11 @@ TEST(TextWindow, TypedCharactersFormOneTypingStepThatCtrlZUndoes) {
   ASSERT_TRUE(w.doc->GetUndoCode(name));
   EXPECT_EQ(name, "Typing");
   EXPECT_TRUE(w.doc->HasBeenModified());
+  // The editor's cursor waits and comes back.
+  w.doc->SetWaitCursor();
+  EXPECT_EQ(w.doc->EditorWait(S::SCI_GETCURSOR), S::SC_CURSORWAIT);
+  w.doc->SetStandardCursor();
+  EXPECT_EQ(w.doc->EditorWait(S::SCI_GETCURSOR), S::SC_CURSORNORMAL);
   // A key with Ctrl opens no step of its own.
   EXPECT_EQ(w.doc->DoKeyActivity(10, 'k', kModCommand), FALSE);
   QTest::keyClick(w.doc->Editor(), Qt::Key_Z, Qt::ControlModifier);

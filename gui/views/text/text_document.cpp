@@ -147,6 +147,16 @@ LOGICAL ETextDocument::DoKeyActivity(short, int key, unsigned long modifiers) {
   return FALSE;
 }
 
+LOGICAL ETextDocument::SetStandardCursor() {
+  EditorWait(S::SCI_SETCURSOR, static_cast<unsigned long>(S::SC_CURSORNORMAL));
+  return TRUE;
+}
+
+LOGICAL ETextDocument::SetWaitCursor() {
+  EditorWait(S::SCI_SETCURSOR, S::SC_CURSORWAIT);
+  return TRUE;
+}
+
 void ETextDocument::OnActivation() {
   toolbarDirty = 2;
   UpdateStatus();

@@ -58,6 +58,9 @@ class ETextDocument : public EDocument, public SciTextDocument {
   ENSScrollView* CreateContent() override { return nullptr; }
   LOGICAL DoKeyActivity(short kind, int key, unsigned long modifiers) override;
   LOGICAL DoMouseActivity(short, unsigned long, EPOINT) override { return TRUE; }
+  // The editor shows its own cursor: normal, or waiting while the program works.
+  LOGICAL SetStandardCursor() override;
+  LOGICAL SetWaitCursor() override;
   void OnActivation() override;
   void OnDeactivation() override;
 
