@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "gui/dialogs/dialog.h"
+#include "ui_EditGotoDialog.h"
 #include "ui_PropertiesDialog.h"
+#include "ui_ReplaceDialog.h"
+#include "ui_SearchDialog.h"
 #include "ui_StartDateDialog.h"
 #include "ui_ValueFindDialog.h"
 
@@ -25,7 +28,10 @@ struct LAYOUTROW {
 };
 
 const LAYOUTROW kLayouts[] = {
+    {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
+    {"ReplaceDialog", Build<Ui::ReplaceDialog>},
+    {"SearchDialog", Build<Ui::SearchDialog>},
     {"StartDateDialog", Build<Ui::StartDateDialog>},
     {"ValueFindDialog", Build<Ui::ValueFindDialog>},
 };

@@ -117,23 +117,43 @@ QFileDialog* MakeFileDialog(const FILEDIALOGREQUEST& request, QWidget* parent) {
 void SetFileDialogRunner(FileDialogRunner runner) { fileRunner = std::move(runner); }
 void SetDirectoryRunner(DirectoryRunner runner) { directoryRunner = std::move(runner); }
 
-int FDialogFileName(FILE** file, const char* name, const char* prompt, const FILEFTYPE* types,
-                    FILEFTYPE initial, ACCESSCODE access) {
+namespace {
+
+// Runs the panel on the GUI thread; the chosen path, or empty when cancelled. FDialogTypeCode
+// receives the chosen row's type.
+QString ChoosePath(bool save, const char* name, const char* prompt, const FILEFTYPE* types,
+                   FILEFTYPE initial) {
   FILEDIALOGREQUEST request;
-  request.save = (access & kAccessCreate) != 0;
+  request.save = save;
   request.prompt = QString::fromUtf8(prompt != nullptr ? prompt : "");
   request.name = QString::fromUtf8(name != nullptr ? name : "");
   request.directory = QString::fromUtf8(Folders().DefaultPath);
   request.rows = FileDialogRows(types, initial);
   const FILEDIALOGANSWER answer = OnMainThread([&] { return RunPanel(request); });
-  if (!answer.accepted || answer.path.isEmpty()) return kFileOpenCancelled;
+  if (!answer.accepted) return {};
   if (answer.row >= 0 && size_t(answer.row) < request.rows.size()) {
     FDialogTypeCode = request.rows[size_t(answer.row)].type;
   }
-  const QFileInfo chosen(answer.path);
+  return answer.path;
+}
+
+}  // namespace
+
+int FDialogFileName(FILE** file, const char* name, const char* prompt, const FILEFTYPE* types,
+                    FILEFTYPE initial, ACCESSCODE access) {
+  const QString path = ChoosePath((access & kAccessCreate) != 0, name, prompt, types, initial);
+  if (path.isEmpty()) return kFileOpenCancelled;
+  const QFileInfo chosen(path);
   const std::string fileName = chosen.fileName().toStdString();
   const std::string folder = chosen.absolutePath().toStdString();
   return FileNameOpen(file, fileName.c_str(), folder.c_str(), access, FALSE);
+}
+
+LOGICAL FDialogSavePath(char* path, const char* name, const char* prompt, const FILEFTYPE* types,
+                        FILEFTYPE initial) {
+  const QString chosen = ChoosePath(true, name, prompt, types, initial);
+  if (chosen.isEmpty()) return FALSE;
+  return CopyPath(QFileInfo(chosen).absoluteFilePath(), path) ? TRUE : FALSE;
 }
 
 LOGICAL FDialogDirectory(char* directory) {

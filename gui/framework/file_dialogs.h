@@ -64,6 +64,11 @@ void SetDirectoryRunner(DirectoryRunner runner);
 // cancelled; otherwise FileNameOpen's status.
 int FDialogFileName(FILE** file, const char* name, const char* prompt, const FILEFTYPE* types,
                     FILEFTYPE initial, ACCESSCODE access);
+// A save panel that only names the file (path, kPathMax bytes), for callers that write
+// through the safe-write routine and so must not open the file first. FALSE when cancelled
+// or when the path is too long.
+LOGICAL FDialogSavePath(char* path, const char* name, const char* prompt, const FILEFTYPE* types,
+                        FILEFTYPE initial);
 // The folder chooser ("Select Directory"), starting in directory when it is not empty; the
 // chosen folder into directory (kPathMax bytes). FALSE when cancelled, or when the folder's
 // path is too long for the buffer.

@@ -121,8 +121,13 @@ TEST_F(News, TheFeedFillsTheWindowAndOnlyWebLinksOpen) {
   ENewsDocument* doc = ENewsDocument::Latest();
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->GetDisplayTitle(), "News Update");
-  EXPECT_TRUE(doc->Text()->isReadOnly());
-  EXPECT_EQ(doc->Text()->toPlainText().toStdString(),
+  EXPECT_TRUE(doc->IsReadOnly());
+  EXPECT_EQ(doc->EditorWait(QsciScintillaBase::SCI_GETREADONLY), 1);
+  EXPECT_EQ(doc->EditorWait(QsciScintillaBase::SCI_GETSTYLEAT, doc->HotSpots()[0].first),
+            ENewsDocument::kHeadlineStyle);
+  EXPECT_EQ(doc->EditorWait(QsciScintillaBase::SCI_GETSTYLEAT, doc->HotSpots()[0].last),
+            ENewsDocument::kBodyStyle);
+  EXPECT_EQ(doc->PlainText(),
             "First headline\n1 May - Details one\n\n"
             "Second headline\n2 May - Details two\n\n"
             "Third headline\n3 May - Details three\n\n");
@@ -290,7 +295,10 @@ TEST_F(News, OnTheDesktopTheCommandOpensTheWindowOrSaysNoAddressIsSet) {
   while (!search.waitForFinished(50)) QCoreApplication::processEvents();
   EXPECT_FALSE(search.readAllStandardOutput().trimmed().isEmpty());
   EXPECT_EQ(shot("news_window.png"), 0);
-  EXPECT_EQ(doc->Text()->toPlainText().count("headline"), 3);
+  const std::string shown = doc->PlainText();
+  size_t headlines = 0;
+  for (size_t at = shown.find("headline"); at != std::string::npos; at = shown.find("headline", at + 1)) ++headlines;
+  EXPECT_EQ(headlines, 3u);
   doc->Window()->close();
   // No address: the alert is a real box; it is photographed and answered.
   PreferenceRemove(kNewsPreference);

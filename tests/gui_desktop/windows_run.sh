@@ -6,15 +6,7 @@
 # Screenshots go to the work folder.
 # Usage: with_xvfb.sh windows_run.sh PROBE WORK
 set -u
-PROBE=$1
-WORK=$2
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: run under with_xvfb.sh"; exit 1; }
-rm -rf "$WORK"
-mkdir -p "$WORK/config" "$WORK/home" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
-fail() { echo "FAIL: $*"; exit 1; }
-trap '[ -n "${APP:-}" ] && kill -9 $APP 2>/dev/null' EXIT
+. "$(dirname "$0")/probe_env.sh"
 
 "$PROBE" >"$WORK/probe.log" 2>&1 &
 APP=$!

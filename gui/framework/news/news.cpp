@@ -2,10 +2,6 @@
 
 #include <tinyxml2.h>
 
-#include <QLayout>
-#include <QMainWindow>
-#include <QTextBrowser>
-#include <QTextCursor>
 #include <QUrl>
 #include <memory>
 #include <thread>
@@ -77,47 +73,39 @@ bool ParseNewsFeed(std::string text, std::vector<NewsItem>& items, std::string& 
 }
 
 ENewsDocument::ENewsDocument(const std::vector<NewsItem>& items) {
+  using S = QsciScintillaBase;
   SetTitle("News Update", FALSE);
-  QMainWindow* window = Window();
-  text_ = new QTextBrowser(contentView);
-  text_->setOpenLinks(false);
-  text_->setOpenExternalLinks(false);
-  text_->setLineWrapMode(QTextEdit::WidgetWidth);
-  contentView->layout()->addWidget(text_);
-  window->resize(640, 480);
-
-  QTextCharFormat body;
-  body.setFontFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-  body.setFontPointSize(16);
-  body.setProperty(QTextFormat::UserProperty, kBodyStyle);
-  QTextCharFormat headline = body;
-  headline.setProperty(QTextFormat::UserProperty, kHeadlineStyle);
-  headline.setAnchor(true);
-  headline.setForeground(QColor(0, 0, 200));
-  headline.setFontUnderline(true);
-
-  QTextCursor cursor(text_->document());
-  for (size_t i = 0; i < items.size(); ++i) {
-    const long first = cursor.position();
-    headline.setAnchorHref(QStringLiteral("hotspot:%1").arg(i));
-    cursor.insertText(QString::fromStdString(items[i].lead), headline);
-    hotSpots_.push_back({first, long(cursor.position()), items[i].url});
-    cursor.insertText(QStringLiteral("\n"), body);
-    cursor.insertText(QString::fromStdString(items[i].date + " - " + items[i].details), body);
-    cursor.insertText(QStringLiteral("\n\n"), body);
+  // Styled here once: no lexer restyles the news.
+  EditorWait(S::SCI_SETLEXER, S::SCLEX_NULL);
+  for (int style : {kBodyStyle, kHeadlineStyle}) {
+    EditorWait(S::SCI_STYLESETFONT, style, const_cast<char*>("Liberation Sans"));
+    EditorWait(S::SCI_STYLESETSIZE, style, 16);
   }
-  text_->setReadOnly(true);
-  text_->document()->setModified(false);
-  text_->moveCursor(QTextCursor::Start);
-  QObject::connect(text_, &QTextBrowser::anchorClicked, text_, [this](const QUrl& link) {
-    const QString spot = link.toString();
-    if (!spot.startsWith(QLatin1String("hotspot:"))) return;
-    const size_t index = spot.mid(8).toULong();
-    if (index < hotSpots_.size()) OnHotSpotClick(hotSpots_[index].first);
-  });
+  EditorWait(S::SCI_STYLESETUNDERLINE, kHeadlineStyle, 1);
+  EditorWait(S::SCI_STYLESETHOTSPOT, kHeadlineStyle, 1);
+  EditorWait(S::SCI_SETWRAPMODE, S::SC_WRAP_WORD);
+  auto append = [&](const std::string& text, int style) {
+    const long first = SelectEOF();
+    EditorWait(S::SCI_APPENDTEXT, text.size(), const_cast<char*>(text.c_str()));
+    EditorWait(S::SCI_STARTSTYLING, first);
+    EditorWait(S::SCI_SETSTYLING, text.size(), style);
+    return first;
+  };
+  for (const NewsItem& item : items) {
+    const long first = append(item.lead, kHeadlineStyle);
+    hotSpots_.push_back({first, first + long(item.lead.size()), item.url});
+    append("\n" + item.date + " - " + item.details + "\n\n", kBodyStyle);
+  }
+  EditorWait(S::SCI_EMPTYUNDOBUFFER);
+  SetModifiedFlag(FALSE);
+  SetReadOnlyFlag(TRUE);
+  EditorWait(S::SCI_SETREADONLY, 1);
+  SetSelection(0, 0);
+  QObject::connect(Editor(), &QsciScintillaBase::SCN_HOTSPOTCLICK, Editor(),
+                   [this](int position, int) { OnHotSpotClick(position); });
   latest = this;
   DoActivate();
-  text_->setFocus();
+  Editor()->setFocus();
 }
 
 ENewsDocument::~ENewsDocument() {

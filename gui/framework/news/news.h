@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/framework/document.h"
-
-class QMainWindow;
-class QTextBrowser;
+#include "gui/views/text/text_document.h"
 
 namespace zota {
 
@@ -31,10 +28,10 @@ struct NewsItem {
 // The items of a feed; false when it does not parse or its root is not "news" (reason set).
 bool ParseNewsFeed(std::string text, std::vector<NewsItem>& items, std::string& reason);
 
-class ENewsDocument : public EDocument {
+class ENewsDocument : public ETextDocument {
  public:
   struct HotSpot {
-    long first = 0, last = 0;
+    long first = 0, last = 0;  // byte positions of the headline
     std::string url;
   };
   static constexpr int kBodyStyle = 101;
@@ -43,18 +40,14 @@ class ENewsDocument : public EDocument {
   explicit ENewsDocument(const std::vector<NewsItem>& items);
   ~ENewsDocument() override;
 
-  // The text takes the whole window: no scroll view of the framework's own. Closing asks
-  // nothing, the news being never modified (the document's IsCloseOK).
-  ENSScrollView* CreateContent() override { return nullptr; }
   // A click at a text position: the first headline holding it opens its address.
   void OnHotSpotClick(long position);
   const std::vector<HotSpot>& HotSpots() const { return hotSpots_; }
-  QTextBrowser* Text() const { return text_; }
+  std::string PlainText() { return CopyRange(0, SelectEOF()); }
   // The newest news window, or null.
   static ENewsDocument* Latest();
 
  private:
-  QTextBrowser* text_ = nullptr;  // a child of the window's content
   std::vector<HotSpot> hotSpots_;
 };
 

@@ -1,0 +1,88 @@
+#!/bin/bash
+# A text window on an X server of its own, driven by keys only: the comment, the string and
+# the plain text show in three colours; typed text goes with one Ctrl+Z; Ctrl+G to line 1
+# moves the caret there; Ctrl+L cuts nothing; Save As writes "café" as UTF-8. The text is read
+# back through Ctrl+A Ctrl+C and the clipboard. Screenshots go to the work folder.
+# Usage: with_xvfb.sh text_run.sh PROBE WORK
+set -u
+. "$(dirname "$0")/probe_env.sh"
+
+"$PROBE" >"$WORK/probe.log" 2>&1 &
+APP=$!
+WIN=$(timeout 10 xdotool search --sync --onlyvisible --name "^NONAME00.TXT" | head -1)
+[ -n "$WIN" ] || fail "no text window within 10 s"
+sleep 0.8
+import -window root "$WORK/text_window.png"
+import -window "$WIN" "$WORK/text_only.png"
+
+# Pixels of the window by colour: green glyphs (the comment), red ones (the string), dark ones
+# (plain text).
+convert "$WORK/text_only.png" -depth 8 txt:- | awk -F'[()]' 'NR > 1 {
+    split($2, c, ","); r = c[1] + 0; g = c[2] + 0; b = c[3] + 0
+    if (g > 110 && r < 90 && b < 90) green++
+    if (r > 140 && g < 70 && b < 70) red++
+    if (r < 60 && g < 60 && b < 60) dark++
+  } END { print green + 0, red + 0, dark + 0 }' >"$WORK/colours.txt"
+read -r GREEN RED DARK <"$WORK/colours.txt"
+[ "$GREEN" -gt 20 ] && [ "$RED" -gt 20 ] && [ "$DARK" -gt 20 ] ||
+  fail "three colours not shown: green $GREEN, red $RED, dark $DARK"
+
+text() {
+  xdotool key ctrl+a
+  sleep 0.2
+  xdotool key ctrl+c
+  sleep 0.3
+  timeout 5 xclip -o -selection clipboard 2>/dev/null
+  xdotool key ctrl+End
+  sleep 0.2
+}
+ORIGINAL=$(text)
+[ "$ORIGINAL" = "$(printf '* note\nX = "abc"\nplain caf\xc3\xa9')" ] || fail "the text read back is '$ORIGINAL'"
+
+# Typing, then Ctrl+Z: the typed text goes as one step.
+xdotool key ctrl+End
+xdotool type --delay 50 "zz top"
+sleep 0.3
+import -window root "$WORK/typed.png"
+[ "$(text)" = "$ORIGINAL"$'\n'"zz top" ] || fail "typing gave '$(text)'"
+xdotool key ctrl+z
+sleep 0.3
+import -window root "$WORK/undone.png"
+[ "$(text)" = "$ORIGINAL" ] || fail "Ctrl+Z left '$(text)'"
+
+# Ctrl+G to line 1, then a typed Q lands at the start of the text.
+xdotool key ctrl+End ctrl+g
+GOTO=$(timeout 10 xdotool search --sync --onlyvisible --name "^Go to Line$" | head -1)
+[ -n "$GOTO" ] || fail "Ctrl+G showed no box"
+sleep 0.3
+import -window root "$WORK/goto.png"
+xdotool type --delay 50 "1"
+xdotool key Return
+sleep 0.4
+xdotool type "Q"
+sleep 0.3
+[ "$(text)" = "Q$ORIGINAL" ] || fail "after Ctrl+G 1 the typed Q gave '$(text)'"
+xdotool key ctrl+z
+sleep 0.3
+
+# Ctrl+L belongs to the menus: the line stays.
+xdotool key ctrl+Home ctrl+l
+sleep 0.3
+[ "$(text)" = "$ORIGINAL" ] || fail "Ctrl+L changed the text to '$(text)'"
+
+# Save As through the panel: the path is typed into its name field.
+xdotool key ctrl+Home ctrl+shift+s
+PANEL=$(timeout 10 xdotool search --sync --onlyvisible --name "^Save As$" | head -1)
+[ -n "$PANEL" ] || fail "Ctrl+Shift+S showed no panel"
+sleep 0.5
+import -window root "$WORK/save_as.png"
+xdotool type --delay 20 "$WORK/saved.prg"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$WORK/saved.prg" ] && break; sleep 0.1; done
+sleep 0.5
+import -window root "$WORK/saved.png"
+printf '* note\nX = "abc"\nplain caf\xc3\xa9\n' | cmp -s - "$WORK/saved.prg" ||
+  fail "Save As wrote '$(od -c "$WORK/saved.prg" | head -5)'"
+SAVED=$(timeout 5 xdotool search --onlyvisible --name "saved.prg" | head -1)
+[ -n "$SAVED" ] || fail "the window did not take the saved file's name"
+echo "PASS"
