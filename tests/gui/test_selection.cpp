@@ -11,9 +11,16 @@
 namespace zota::testing {
 namespace {
 
+// Rows selected through a focus the test sets.
+struct FocusRows : ERowSelection {
+  using ERowSelection::ERowSelection;
+  SCROLLCOORD focus = 0;
+  void CopyFocus(void* item) override { *static_cast<SCROLLCOORD*>(item) = focus; }
+};
+
 struct Rows {
   EList list{20};
-  ERowSelection sel{&list};
+  FocusRows sel{&list};
   explicit Rows(long n = 10) {
     list.SizeCheck(n, FALSE);
     list.count = n;
@@ -64,8 +71,8 @@ TEST(Selection, ClicksShiftAndCtrlOverRows) {
 }
 
 TEST(Selection, NotifiedOnlyWhenTheSelectionTurnsEmptyOrNot) {
-  struct Counting : ERowSelection {
-    using ERowSelection::ERowSelection;
+  struct Counting : FocusRows {
+    using FocusRows::FocusRows;
     int notices = 0;
     void NotifyOfSelectionStatus() override { ++notices; }
   };

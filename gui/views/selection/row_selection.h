@@ -15,13 +15,7 @@ class ERowSelection : public virtual ESelectCellsInteger, public virtual EMultip
   EList* SelectList() const { return list_; }
   SCROLLCOORD RowCount() const { return list_ == nullptr ? 0 : list_->count; }
 
-  // The view's focus row; CopyFocus reads it.
-  SCROLLCOORD focus = 0;
-
-  void CopyFocus(void* item) override { *static_cast<SCROLLCOORD*>(item) = focus; }
-  LOGICAL SameFocus(void* a, void* b) override {
-    return *static_cast<SCROLLCOORD*>(a) == *static_cast<SCROLLCOORD*>(b);
-  }
+  // The focus (CopyFocus, SameFocus) is the view's: a list supplies it.
   LOGICAL IsItemSelected(void* item) override { return RowSelected(*static_cast<SCROLLCOORD*>(item)); }
   void SelectAll(LOGICAL on) override;
   void SelectRange(void* from, void* to, LOGICAL on) override;
