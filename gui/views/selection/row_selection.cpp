@@ -27,22 +27,39 @@ short ERowSelection::RowAppearance(SCROLLCOORD row) const {
 }
 
 void ERowSelection::SelectAll(LOGICAL on) {
-  for (SCROLLCOORD row = 0; row < RowCount(); ++row) SetRow(row, on != FALSE);
+  SelectRows(0, RowCount() - 1, on);
+}
+
+void ERowSelection::SelectRows(SCROLLCOORD lo, SCROLLCOORD hi, LOGICAL on) {
+  if (on != TRUE && on != FALSE) return;
+  lo = std::max<SCROLLCOORD>(lo, 0);
+  hi = std::min(hi, RowCount() - 1);
+  // Unselecting stops once nothing is left selected: long lists with few picks stay quick.
+  for (SCROLLCOORD row = lo; row <= hi && (on || list_->selectedCount > 0); ++row)
+    SetRow(row, on == TRUE);
 }
 
 void ERowSelection::SelectRange(void* from, void* to, LOGICAL on) {
-  SCROLLCOORD a = *static_cast<SCROLLCOORD*>(from);
-  SCROLLCOORD b = *static_cast<SCROLLCOORD*>(to);
-  SCROLLCOORD lo = std::max<SCROLLCOORD>(std::min(a, b), 0);
-  SCROLLCOORD hi = std::min(std::max(a, b), RowCount() - 1);
-  for (SCROLLCOORD row = lo; row <= hi; ++row) SetRow(row, on != FALSE);
+  SCROLLCOORD a = SelectorFromInfo(from);
+  SCROLLCOORD b = SelectorFromInfo(to);
+  SelectRows(std::min(a, b), std::max(a, b), on);
 }
 
 LOGICAL ERowSelection::ToggleItem(void* item) {
-  SCROLLCOORD row = *static_cast<SCROLLCOORD*>(item);
+  SCROLLCOORD row = SelectorFromInfo(item);
+  if (row < 0 || row >= RowCount()) return FALSE;
   bool now = !RowSelected(row);
   SetRow(row, now);
   return now;
+}
+
+void ERowSelection::SelectEveryRow() {
+  SaveSelections();
+  const bool had = SelectionCount() > 0;
+  SelectRows(0, RowCount() - 1, TRUE);
+  ShowSelections();
+  hasSelection = SelectionCount() > 0;
+  if (hasSelection != had) NotifyOfSelectionStatus();
 }
 
 void ERowSelection::SaveSelections() {

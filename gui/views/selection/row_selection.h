@@ -16,7 +16,7 @@ class ERowSelection : public virtual ESelectCellsInteger, public virtual EMultip
   SCROLLCOORD RowCount() const { return list_ == nullptr ? 0 : list_->count; }
 
   // The focus (CopyFocus, SameFocus) is the view's: a list supplies it.
-  LOGICAL IsItemSelected(void* item) override { return RowSelected(*static_cast<SCROLLCOORD*>(item)); }
+  LOGICAL IsItemSelected(void* item) override { return RowSelected(SelectorFromInfo(item)); }
   void SelectAll(LOGICAL on) override;
   void SelectRange(void* from, void* to, LOGICAL on) override;
   LOGICAL ToggleItem(void* item) override;
@@ -25,6 +25,11 @@ class ERowSelection : public virtual ESelectCellsInteger, public virtual EMultip
   long Available() override { return long(RowCount()); }
 
   bool RowSelected(SCROLLCOORD row) const;
+  // Marks (on TRUE) or unmarks (FALSE) the rows from lo to hi inside the list; other values
+  // do nothing.
+  void SelectRows(SCROLLCOORD lo, SCROLLCOORD hi, LOGICAL on);
+  // Selects every row, showing what changed and telling the owner when it turned non-empty.
+  void SelectEveryRow();
   // Marks or unmarks one row, keeping the list's selected count.
   void SetRow(SCROLLCOORD row, bool on);
   // 1 selected since the save, 2 unselected since, 0 unchanged.
