@@ -229,3 +229,75 @@ TEST(Export, CopyPutsTheTypesThisDesktopHasInOneSet) {
 
 }  // namespace
 }  // namespace zota::testing
+
+namespace zota::testing {
+namespace {
+
+std::string RunProgram(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(120000)) return "timed out";
+  return process.readAllStandardOutput().toStdString() + process.readAllStandardError().toStdString();
+}
+
+// Every export type written from one table and read back by another program's reader: R's
+// for the data formats, the office suite's converter for the rest.
+TEST(Export, EachTypeReadsBackInAnotherProgram) {
+  if (std::system("command -v Rscript >/dev/null 2>&1") != 0) GTEST_SKIP() << "no R here";
+  auto* table = new Table;
+  table->cells = {{"GDP", "1.5", "3"}, {"cafe", "-2.25", "7"}, {"INV", "100", "-1"}};
+  QTemporaryDir dir;
+  const struct {
+    int type;
+    const char* file;
+  } files[] = {{122, "t.csv"}, {123, "t.tsv"}, {125, "t.xls"}, {126, "t.xlsx"}, {128, "t.dbf"},
+               {129, "html.html"}, {131, "xml.xml"}, {124, "dif.dif"}, {127, "wks.wks"},
+               {130, "t.tex"}, {136, "t.rtf"}};
+  for (const auto& f : files) {
+    ASSERT_TRUE(table->ExportToFile(dir.filePath(f.file).toUtf8().constData(), f.type, FALSE)) << f.file;
+  }
+  const char* script = R"(
+    d <- commandArgs(TRUE)[1]
+    show <- function(name, x) cat(name, paste(unlist(lapply(x, as.character)), collapse = "|"), "\n")
+    suppressMessages({
+      show("csv", readr::read_csv(file.path(d, "t.csv"), show_col_types = FALSE))
+      show("tsv", readr::read_tsv(file.path(d, "t.tsv"), show_col_types = FALSE))
+      show("xls", readxl::read_excel(file.path(d, "t.xls")))
+      show("xlsx", readxl::read_excel(file.path(d, "t.xlsx")))
+      show("dbf", foreign::read.dbf(file.path(d, "t.dbf"), as.is = TRUE))
+    }))";
+  const std::string r = RunProgram("Rscript", {"-e", script, dir.path()});
+  const std::string expected = "GDP|cafe|INV|1.5|-2.25|100|3|7|-1 \n";
+  for (const char* name : {"csv", "tsv", "xls", "xlsx", "dbf"})
+    EXPECT_NE(r.find(std::string(name) + " " + expected), std::string::npos) << name << "\n" << r;
+
+  if (std::system("command -v soffice >/dev/null 2>&1") == 0) {
+    QStringList arguments = {"--headless", "--convert-to", "csv", "--outdir", dir.filePath("csv")};
+    for (const char* name : {"xml.xml", "dif.dif", "wks.wks"}) arguments << dir.filePath(name);
+    RunProgram("soffice", arguments);
+    // HTML opens as a text document unless the spreadsheet's web import is named.
+    RunProgram("soffice", {"--headless", "--infilter=calc_HTML_WebQuery", "--convert-to", "csv",
+                           "--outdir", dir.filePath("csv"), dir.filePath("html.html")});
+    for (const char* name : {"html", "xml", "dif", "wks"}) {
+      std::ifstream in(dir.filePath(QString("csv/%1.csv").arg(name)).toStdString());
+      std::stringstream s;
+      s << in.rdbuf();
+      std::string text = s.str();
+      text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
+      text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+      EXPECT_EQ(text, "name,value,count\nGDP,1.5,3\ncafe,-2.25,7\nINV,100,-1\n") << name;
+    }
+  }
+  // The text-only forms hold every value.
+  for (const char* name : {"t.tex", "t.rtf"}) {
+    std::ifstream in(dir.filePath(name).toStdString());
+    std::stringstream s;
+    s << in.rdbuf();
+    for (const char* value : {"GDP", "cafe", "INV", "1.5", "-2.25", "100", "-1"})
+      EXPECT_NE(s.str().find(value), std::string::npos) << name << " " << value;
+  }
+  CloseAllDocuments();
+}
+
+}  // namespace
+}  // namespace zota::testing
