@@ -27,6 +27,7 @@ namespace zota {
 class ENSDialog;        // gui/platform/dialog_window.h
 class EFoldersHandler;  // tab pages of a dialog (gui/dialogs/items/folders.h)
 struct EFolders;
+class DialogSelectList;  // gui/dialogs/items/dialog_list.h
 struct EDLGTEMPITEM;    // gui/dialogs/dialog_template.h
 
 // Item kinds: what a template item makes, and the pop-up kind PopupBoxSetup records.
@@ -205,6 +206,8 @@ class EDialog : public SpecificDialog {
   // Tab pages (gui/dialogs/items/folders.h): binds a page set to the item's tab view (or the
   // window's first one), selects a page, reads the selected one (-1: none of the set's).
   void FoldersSetup(short item, EFolders* folders);
+  // Puts the list (gui/dialogs/items/dialog_list.h) in the place of the item's placeholder.
+  void ListBoxSetup(short item, DialogSelectList* list);
   void FolderSwitch(short item, short page);
   short FolderRead(short item) const;
 
