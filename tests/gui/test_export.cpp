@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
 #include <fstream>
@@ -233,17 +234,27 @@ TEST(Export, CopyPutsTheTypesThisDesktopHasInOneSet) {
 namespace zota::testing {
 namespace {
 
+// Runs a command line of the test's own making (fixed programs, temporary paths) and gives
+// what it printed. Not QProcess: its child watching outlives the call and upsets later event
+// loops of this program.
 std::string RunProgram(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(120000)) return "timed out";
-  return process.readAllStandardOutput().toStdString() + process.readAllStandardError().toStdString();
+  std::string line = program.toStdString();
+  for (const QString& argument : arguments) line += " '" + argument.toStdString() + "'";
+  line += " 2>&1";
+  std::string out;
+  if (FILE* pipe = popen(line.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
 }
 
 // Every export type written from one table and read back by another program's reader: R's
 // for the data formats, the office suite's converter for the rest.
 TEST(Export, EachTypeReadsBackInAnotherProgram) {
-  if (std::system("command -v Rscript >/dev/null 2>&1") != 0) GTEST_SKIP() << "no R here";
+  if (QStandardPaths::findExecutable("Rscript").isEmpty()) GTEST_SKIP() << "no R here";
   auto* table = new Table;
   table->cells = {{"GDP", "1.5", "3"}, {"cafe", "-2.25", "7"}, {"INV", "100", "-1"}};
   QTemporaryDir dir;
@@ -271,12 +282,14 @@ TEST(Export, EachTypeReadsBackInAnotherProgram) {
   for (const char* name : {"csv", "tsv", "xls", "xlsx", "dbf"})
     EXPECT_NE(r.find(std::string(name) + " " + expected), std::string::npos) << name << "\n" << r;
 
-  if (std::system("command -v soffice >/dev/null 2>&1") == 0) {
-    QStringList arguments = {"--headless", "--convert-to", "csv", "--outdir", dir.filePath("csv")};
+  if (!QStandardPaths::findExecutable("soffice").isEmpty()) {
+    // A profile of its own: another office process running meanwhile would take the job.
+    const QString profile = "-env:UserInstallation=file://" + dir.filePath("profile");
+    QStringList arguments = {profile, "--headless", "--convert-to", "csv", "--outdir", dir.filePath("csv")};
     for (const char* name : {"xml.xml", "dif.dif", "wks.wks"}) arguments << dir.filePath(name);
     RunProgram("soffice", arguments);
     // HTML opens as a text document unless the spreadsheet's web import is named.
-    RunProgram("soffice", {"--headless", "--infilter=calc_HTML_WebQuery", "--convert-to", "csv",
+    RunProgram("soffice", {profile, "--headless", "--infilter=calc_HTML_WebQuery", "--convert-to", "csv",
                            "--outdir", dir.filePath("csv"), dir.filePath("html.html")});
     for (const char* name : {"html", "xml", "dif", "wks"}) {
       std::ifstream in(dir.filePath(QString("csv/%1.csv").arg(name)).toStdString());
