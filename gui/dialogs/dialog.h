@@ -25,7 +25,9 @@ class QWidget;
 namespace zota {
 
 class ENSDialog;        // gui/platform/dialog_window.h
-class EFoldersHandler;  // tab pages of a dialog
+class EFoldersHandler;  // tab pages of a dialog (gui/dialogs/items/folders.h)
+struct EFolders;
+class DialogSelectList;  // gui/dialogs/items/dialog_list.h
 struct EDLGTEMPITEM;    // gui/dialogs/dialog_template.h
 
 // Item kinds: what a template item makes, and the pop-up kind PopupBoxSetup records.
@@ -200,6 +202,14 @@ class EDialog : public SpecificDialog {
   // Steps a date field by delta periods; 0 after "Bad Date Field", else 1.
   int16_t DateSpinButton(short spin, short field, short delta, const DATEINFO* calendar, int min,
                          int max, int empty);
+
+  // Tab pages (gui/dialogs/items/folders.h): binds a page set to the item's tab view (or the
+  // window's first one), selects a page, reads the selected one (-1: none of the set's).
+  void FoldersSetup(short item, EFolders* folders);
+  // Puts the list (gui/dialogs/items/dialog_list.h) in the place of the item's placeholder.
+  void ListBoxSetup(short item, DialogSelectList* list);
+  void FolderSwitch(short item, short page);
+  short FolderRead(short item) const;
 
  private:
   void Allocate(short count);

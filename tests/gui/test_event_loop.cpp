@@ -192,7 +192,11 @@ TEST(Quit, EveryRoadClosesTheDocumentsAndARefusalKeepsTheProgramGoing) {
     refusing->closed = &closed;
     App().calls.clear();
     QTimer::singleShot(0, road.ask);
-    QTimer::singleShot(2000, [] { App().PostLoopExit(FALSE); });  // a guard only
+    // A guard only; it goes with the round, so it cannot end a later loop.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { App().PostLoopExit(FALSE); });
+    guard.start(2000);
     EXPECT_EQ(RunLoop(), kReturnedFalse);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(App().ExitStatus(), road.status);
@@ -209,7 +213,11 @@ TEST(Quit, RunningWorkIsStoppedAndTheQuitWaitsForItWithoutBlocking) {
     servedMeanwhile = true;  // the GUI thread kept running events
     App().working = false;   // the interpreter has stopped
   });
-  QTimer::singleShot(3000, [] { App().PostLoopExit(FALSE); });  // a guard only
+  // A guard only; it goes with the test, so it cannot end a later test's loop.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { App().PostLoopExit(FALSE); });
+  guard.start(3000);
   EXPECT_EQ(RunLoop(), kReturnedFalse);
   EXPECT_TRUE(servedMeanwhile);
   EXPECT_EQ(App().stops.load(), 1);
