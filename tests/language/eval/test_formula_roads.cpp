@@ -71,6 +71,12 @@ const RoadCase kCases[] = {
      "SEED 7\nSET LV 1 1 = 0.0\nSET LV 2 120 = LV{1}+%RAN(1.0)\nSET YR = LV+%RAN(1.5)\n"
      "NONLIN S1 S2\nCOMPUTE S1=S2=1.0\n"
      "DLM(A=1.0,C=1.0,SV=S1,SW=S2,Y=YR,X0=0.0,SX0=100.0,METHOD=BFGS) 1 120\nCOMPUTE L=%LOGL\n", "", 1, "L S1 S2"},
+    {"DLM estimation of a local linear trend from a diffuse start",
+     "SEED 11\nSET SL 1 1 = 0.0\nSET SL 2 120 = SL{1}+%RAN(0.3)\nSET LV 1 1 = 0.0\n"
+     "SET LV 2 120 = LV{1}+SL{1}+%RAN(1.0)\nSET YR = LV+%RAN(1.5)\n"
+     "NONLIN S1 S2 S3\nCOMPUTE S1=S2=1.0,S3=0.1\n"
+     "DLM(A=||1.0,1.0|0.0,1.0||,C=||1.0|0.0||,SV=S1,SW=||S2,0.0|0.0,S3||,Y=YR,EXACT,METHOD=BFGS) 1 120\n"
+     "COMPUTE L=%LOGL\n", "", 1, "L S1 S2 S3"},
     {"DLM, an observable not plain keeps the entry road",
      "DLM(A=1.0,C=1.0,SV=1.0,SW=0.5,Y=%IF(W>1.0,W,Q),X0=0.0,SX0=100.0) 1 120\nCOMPUTE L=%LOGL\n", "", 0, "L"},
     {"SSTATS, an entry map keeps the entry road",
