@@ -105,7 +105,8 @@ struct DYNAMICInfo {
   long limit = 0;
   // Freezes the variance recursion by itself once it has reached its fixed point, as a
   // limit at that entry would: only for a model that is the same at every entry and whose
-  // observations all come (no gap, no diffuse part), which the caller vouches for.
+  // observations all come (no gap, no diffuse part), which the caller vouches for. Read at
+  // each entry, so a caller may settle it as late as the first entry's observation.
   bool autoLimit = false;
   long nDiffuse = 0;
   long nUsed = 0, nFailed = 0;

@@ -794,7 +794,9 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
   if (nDiffuse == 0) diffuseEnd = t0 - 1;
   else std::memcpy(PInfStart, PInf, sizeof(double) * size_t(np));
   limitEntry = limit > 0 ? t0 + limit - 1 : t1 + 1;
-  const bool autoAt = autoLimit && nDiffuse == 0 && pass == 0 && preFunc.func == nullptr &&
+  // autoLimit is read at each entry: a caller may settle it with the first observation; a
+  // diffuse start freezes nothing before its diffuse part is absorbed.
+  const bool autoAt = pass == 0 && preFunc.func == nullptr &&
                       midFunc.func == nullptr && postFunc.func == nullptr;
   const bool stores = pass == 1;
   // The smoother's variances also feed postSmoothFunc, which needs store 3 as well.
@@ -827,7 +829,7 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
       if (period.c > 0) FilterUpdate(t, period);
       // Once the filtered variance repeats bit for bit, every later period repeats this one's
       // variance arithmetic exactly: freezing it here changes no result.
-      if (autoAt && t < limitEntry && !period.failed && period.c > 0 &&
+      if (autoAt && autoLimit && nDiffuse == 0 && t < limitEntry && !period.failed && period.c > 0 &&
           std::memcmp(PPred, P, sizeof(double) * size_t(np)) == 0)
         limitEntry = t;
     }

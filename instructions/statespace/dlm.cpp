@@ -15,6 +15,7 @@
 #include "instructions/nonlinear/nonlinear_support.h"
 #include "instructions/statespace/dlm_inputs.h"
 #include "instructions/statespace/dlm_instructions.h"
+#include "language/eval/formula_kernel.h"
 #include "language/code/interpreter_state.h"
 #include "language/code/rpn_code.h"
 #include "language/eval/parmset_binding.h"
@@ -55,6 +56,7 @@ struct DLMRUN {
   DLMARRAYSPEC vdi;
   DLMSERIESSPEC outputs[10];
   DLMHOOKS hooks;
+  FORMULAKERNEL observed;  // the column road of one observable
   bool unevaluated = false;  // the final evaluation failed and was warned of
 };
 
@@ -385,6 +387,22 @@ void PrepareDlmFormulas(DLMRUN& run, const RANGE& range) {
   }
 }
 
+// One observable read by a plain formula comes as a column, once an evaluation (not with
+// hooks, which may change what the formula reads between entries). A model the same at every
+// entry may then freeze its variance recursion once it is steady, where the column has every
+// entry of a range without gaps observed.
+void InstallObservedColumn(DLMRUN& run, int64_t* const* codes, const SIZES& z, const RANGE& range) {
+  const DLMHOOKS& h = run.hooks;
+  if (z.p != 1 || h.pre != nullptr || h.mid != nullptr || h.post != nullptr || h.smoothed != nullptr) return;
+  DLMARRAYSPEC& y = run.inputs[kInY];
+  if (!DLMColumnInput(y, run.observed, long(range.start), long(range.end))) return;
+  // The inputs the variance recursion reads; the others move only the means.
+  constexpr int kVarianceInputs[] = {kInA, kInB, kInC, kInF, kInSW, kInSV, kInQ, kInR, kInDIS};
+  bool invariant = range.smpl == nullptr && !run.info.engine.VDI.Given();
+  for (int i : kVarianceInputs) invariant = invariant && (codes[i] == nullptr || !run.inputs[i].perEntry);
+  if (invariant) y.complete = &run.info.engine.autoLimit;
+}
+
 // The model's sizes, inputs, outputs and hooks, checked; gives the variance mode.
 int32_t BuildDlmModel(DLMRUN& run, int64_t* const* codes, const RANGE& range) {
   DLMINFO& d = run.info;
@@ -420,6 +438,7 @@ int32_t BuildDlmModel(DLMRUN& run, int64_t* const* codes, const RANGE& range) {
   run.hooks.post = OptionGiven(kDlmOptFpo) ? OptionObject<void>(kDlmOptFpo) : nullptr;
   run.hooks.smoothed = OptionGiven(kDlmOptFsp) ? OptionObject<void>(kDlmOptFsp) : nullptr;
   DLMInstallHooks(run.hooks, e, z.n);
+  InstallObservedColumn(run, codes, z, range);
   d.condition = std::max<int64_t>(OptionInteger(kDlmOptCon), 0);
   d.hasY = codes[kInY] != nullptr;
   return varianceMode;

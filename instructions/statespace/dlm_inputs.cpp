@@ -14,6 +14,7 @@
 #include "language/code/interpreter_state.h"
 #include "language/code/rpn_code.h"
 #include "language/eval/evaluator.h"
+#include "language/eval/formula_kernel.h"
 #include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
@@ -82,7 +83,20 @@ bool CopyValue(const WORKINGMATRIX& a, DLMARRAYSPEC& s, bool transpose) {
   error(msg::kWrongMatrixShape, rows, columns, what, needs);
 }
 
+// The column's value at t, the column made anew for each evaluation.
+double* ColumnAt(long t, DLMARRAYSPEC& s) {
+  if (s.generation == nullptr || s.filled != *s.generation) {
+    double* byEntry = s.column - s.first;
+    s.kernel->Run(s.first, s.last, byEntry);
+    if (s.complete != nullptr)
+      *s.complete = std::none_of(s.column, s.column + (s.last - s.first + 1), [](double v) { return IsMissing(v); });
+    if (s.generation != nullptr) s.filled = *s.generation;
+  }
+  return s.column + (t - s.first);
+}
+
 double* Supply(long t, DLMARRAYSPEC& s) {
+  if (s.kernel != nullptr && t >= s.first && t <= s.last) return ColumnAt(t, s);
   // A formula that does not read the entry has one value per evaluation.
   if (!s.perEntry && s.generation != nullptr && s.filled == *s.generation)
     return s.available ? s.buffer : nullptr;
@@ -121,6 +135,28 @@ void DLMInputLayout(DLMARRAYSPEC& input, long rows, long columns, DLMShape shape
   input.buffer = TempDoubles(shape == kShapePackedSym ? PackedSize(rows) : rows * columns);
   input.perEntry = input.code == nullptr || input.code[kRpnCurrentEntry] != 0;
   input.filled = ~uint64_t(0);
+}
+
+bool DLMColumnInput(DLMARRAYSPEC& input, FORMULAKERNEL& kernel, long first, long last) {
+  // The value of one observable is the REAL formula converted to an array as the last cell;
+  // the kernel takes the formula without that cell.
+  const int64_t* code = input.code;
+  if (code == nullptr || input.rows != 1 || input.columns != 1 || last < first) return false;
+  const int64_t end = code[kRpnEndCell];
+  if (end <= kRpnFirstCell || RpnOpcode(code[end - 1]) != kCvRealToMatrix) return false;
+  auto* real = static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(end), sizeof(int64_t)));
+  if (real == nullptr) error(msg::kNoMemory, double(end) * 8.0);
+  std::copy(code, code + end, real);
+  real[kRpnLength] = end;
+  real[kRpnEndCell] = end - 1;
+  real[end - 1] = kOpEnd;
+  if (!UseFormulaKernel(kernel, real)) return false;
+  input.kernel = &kernel;
+  input.first = first;
+  input.last = last;
+  input.column = TempDoubles(last - first + 1);
+  input.filled = ~uint64_t(0);
+  return true;
 }
 
 double* DPFRMLofArrays(long t, void* input) { return Supply(t, *static_cast<DLMARRAYSPEC*>(input)); }

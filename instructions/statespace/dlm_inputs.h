@@ -12,6 +12,7 @@ namespace zota {
 
 class SERIES;
 class MATRIX;
+class FORMULAKERNEL;
 
 // The system inputs, in the order of the saved model.
 enum DLMInput : int {
@@ -37,6 +38,13 @@ struct DLMARRAYSPEC {
   // much as the filter's step, so on shorter ranges the values' temporaries are left to
   // the evaluation's level; on long ones they would pile up.
   bool ownLevel = true;
+  // One observable whose formula is a plain REAL one: its values over the range come as one
+  // column, once an evaluation, in place of an evaluation per entry.
+  FORMULAKERNEL* kernel = nullptr;
+  double* column = nullptr;  // entries first..last
+  long first = 0, last = -1;
+  // Set with each column when given: whether the column has every entry observed.
+  bool* complete = nullptr;
 };
 
 // Ranges longer than this give each input value a temporary level of its own.
@@ -58,6 +66,10 @@ DLMValueShape DLMEvaluateShape(int64_t* code, long t, const char* label);
 // Lays the input out for its shape (buffer sized) and states whether the formula reads the
 // entry.
 void DLMInputLayout(DLMARRAYSPEC& input, long rows, long columns, DLMShape shape);
+
+// Gives one observable's input the column road when its formula allows it (see
+// UseFormulaKernel): true when taken.
+bool DLMColumnInput(DLMARRAYSPEC& input, FORMULAKERNEL& kernel, long first, long last);
 
 // The suppliers.
 double* DPFRMLofArrays(long t, void* input);

@@ -3,6 +3,7 @@
 #include "language/workspace/series.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -188,8 +189,16 @@ void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end) {
     }
     VariablePlace(element, elementType, memType);
     if (named) {
-      char text[33];
-      std::snprintf(text, sizeof text, "%s(%ld)", name, long(t));
+      // "NAME(t)" cut to 32 characters, written by hand: a formatted print per entry cost
+      // more than the entry itself on long series of arrays.
+      char text[64];
+      const size_t length = strnlen(name, kSeriesNameBytes - 1);
+      std::memcpy(text, name, length);
+      char* at = text + length;
+      *at++ = '(';
+      at = std::to_chars(at, text + sizeof text - 2, long(t)).ptr;
+      *at++ = ')';
+      text[std::min<size_t>(size_t(at - text), 32)] = '\0';
       LabelTransfer(element, elementType, text);
     }
   }

@@ -61,6 +61,24 @@ const RoadCase kCases[] = {
     {"SSTATS, extremes, products and fractiles",
      "SSTATS(MAX) / SQRT(Y)>>S1\nCOMPUTE S2=%MAXENT\nSSTATS(MIN) 2 60 X*W>>S3\nCOMPUTE S4=%MINENT\n"
      "SSTATS(PRODUCT) 1 20 W>>S5\nSSTATS(FRACTILE=0.25) / Y+X>>S6\n", "", 1, "S1 S2 S3 S4 S5 S6"},
+    {"DLM filter, one observable with missing values",
+     "DLM(A=1.0,C=1.0,SV=1.0,SW=0.5,Y=Y,X0=0.0,SX0=100.0,YHAT=YH,GAIN=GN) 2 120 XV VV\n"
+     "SET XS = XV(T)(1)+VV(T)(1,1)+YH(T)(1)+GN(T)(1,1)\nCOMPUTE L=%LOGL\n", "XS", 1, "L"},
+    {"DLM filter of a model the same at every entry, every entry observed",
+     "DLM(A=1.0,C=1.0,SV=1.0,SW=0.5,Y=W+0.1*Q,X0=0.0,SX0=100.0,VHAT=VH,SVHAT=SH,GAIN=GN) 1 120 XV VV\n"
+     "SET XS = XV(T)(1)+VV(T)(1,1)+VH(T)(1)+SH(T)(1,1)+GN(T)(1,1)\nCOMPUTE L=%LOGL\n", "XS", 1, "L"},
+    {"DLM estimation of the two variances",
+     "SEED 7\nSET LV 1 1 = 0.0\nSET LV 2 120 = LV{1}+%RAN(1.0)\nSET YR = LV+%RAN(1.5)\n"
+     "NONLIN S1 S2\nCOMPUTE S1=S2=1.0\n"
+     "DLM(A=1.0,C=1.0,SV=S1,SW=S2,Y=YR,X0=0.0,SX0=100.0,METHOD=BFGS) 1 120\nCOMPUTE L=%LOGL\n", "", 1, "L S1 S2"},
+    {"DLM estimation of a local linear trend from a diffuse start",
+     "SEED 11\nSET SL 1 1 = 0.0\nSET SL 2 120 = SL{1}+%RAN(0.3)\nSET LV 1 1 = 0.0\n"
+     "SET LV 2 120 = LV{1}+SL{1}+%RAN(1.0)\nSET YR = LV+%RAN(1.5)\n"
+     "NONLIN S1 S2 S3\nCOMPUTE S1=S2=1.0,S3=0.1\n"
+     "DLM(A=||1.0,1.0|0.0,1.0||,C=||1.0|0.0||,SV=S1,SW=||S2,0.0|0.0,S3||,Y=YR,EXACT,METHOD=BFGS) 1 120\n"
+     "COMPUTE L=%LOGL\n", "", 1, "L S1 S2 S3"},
+    {"DLM, an observable not plain keeps the entry road",
+     "DLM(A=1.0,C=1.0,SV=1.0,SW=0.5,Y=%IF(W>1.0,W,Q),X0=0.0,SX0=100.0) 1 120\nCOMPUTE L=%LOGL\n", "", 0, "L"},
     {"SSTATS, an entry map keeps the entry road",
      "DECLARE SERIES[INTEGER] M\nSEED 3\nBOOT M 1 120\nSSTATS(SHUFFLE=M) / X*W>>S1\n", "", 0, "S1"},
 };

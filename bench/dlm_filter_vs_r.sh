@@ -1,0 +1,62 @@
+#!/bin/sh
+# DLM's Kalman filter of a local level at 10^6 entries (a random walk plus noise with the
+# Nile variances, the states and their variances kept as series) side by side with R's
+# KalmanRun from the same start (state 0, variance 10^7), whole processes timed by
+# farm-bench, each side once with the filter and once reading the data alone, so that the
+# filter's own time is the difference. Both print the last filtered state and the mean of
+# the states in a run of their own, which must agree. Needs r-base-core (Debian); not part of the tests.
+set -e
+cd "$(dirname "$0")/.."
+cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF >/dev/null
+cmake --build build-rel --target zotapro -j3 >/dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+/usr/bin/python3 - "$work" <<'PY'
+import random, sys, math
+random.seed(12345)
+level = 1000.0
+with open(sys.argv[1] + "/level.csv", "w") as f, open(sys.argv[1] + "/level.txt", "w") as g:
+    f.write('"Y"\n')
+    for _ in range(1000000):
+        level += random.gauss(0, math.sqrt(1469.1))
+        y = "%r\n" % (level + random.gauss(0, math.sqrt(15099.0)))
+        f.write(y)
+        g.write(y)
+PY
+cat > "$work/read.zpf" <<ZPF
+ALLOCATE 1000000
+OPEN DATA $work/level.csv
+DATA(FORMAT=CSV,ORG=COL) 1 1000000
+ZPF
+cat "$work/read.zpf" > "$work/filter.zpf"
+cat >> "$work/filter.zpf" <<'ZPF'
+DLM(A=1.0,C=1.0,SV=15099.0,SW=1469.1,Y=Y,X0=0.0,SX0=1.0e7,TYPE=FILTER) 1 1000000 XSTATES VSTATES
+ZPF
+cat "$work/filter.zpf" > "$work/check.zpf"
+cat >> "$work/check.zpf" <<'ZPF'
+SET XL 1 1000000 = XSTATES(T)(1)
+SSTATS(MEAN) / XL>>MEANSTATE
+DISPLAY "zota last state" XSTATES(1000000)(1) "mean state" MEANSTATE
+ZPF
+cat > "$work/read.R" <<R
+y <- scan("$work/level.txt", quiet = TRUE)
+R
+cat "$work/read.R" > "$work/filter.R"
+cat >> "$work/filter.R" <<'R'
+mod <- list(T = matrix(1), Z = 1, h = 15099, V = matrix(1469.1), a = 0, P = matrix(1e7), Pn = matrix(1e7))
+k <- KalmanRun(y, mod)
+R
+cat "$work/filter.R" > "$work/check.R"
+cat >> "$work/check.R" <<'R'
+cat(sprintf("R last state %.5f mean state %.5f\n", k$states[length(y)], mean(k$states)))
+R
+echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg)"
+zota="$(pwd)/build-rel/bin/zotapro"
+cd "$work"
+"$zota" RUN check.zpf >/dev/null 2>&1
+grep '^zota' check.lst
+Rscript check.R
+echo "filter (A: DLM, B: R KalmanRun):"
+farm-bench -n 7 --vs "Rscript $work/filter.R" -- "$zota" RUN "$work/filter.zpf"
+echo "reading alone (A: zota DATA, B: R scan):"
+farm-bench -n 7 --vs "Rscript $work/read.R" -- "$zota" RUN "$work/read.zpf"
