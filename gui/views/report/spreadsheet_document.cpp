@@ -228,13 +228,16 @@ void ESpreadSheetDocument::SelectedRect(long& top, long& bottom, long& left, lon
   right = long(current.last.column);
 }
 
+LOGICAL ESpreadSheetDocument::PrintOn(ApplPrinter& printer) {
+  ReportPrintView view(*this);
+  if (!printer.PrinterOpenBatchForView(&view)) return FALSE;
+  printer.PrinterCloseBatch();
+  return TRUE;
+}
+
 LOGICAL ESpreadSheetDocument::DoPrint() {
   auto* printer = dynamic_cast<ApplPrinter*>(thePrinter);
-  if (printer == nullptr) return FALSE;
-  ReportPrintView view(*this);
-  if (!printer->PrinterOpenBatchForView(&view)) return FALSE;
-  printer->PrinterCloseBatch();
-  return TRUE;
+  return printer != nullptr ? PrintOn(*printer) : FALSE;
 }
 
 // The grid.

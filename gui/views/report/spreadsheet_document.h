@@ -15,7 +15,7 @@
 
 namespace zota {
 
-class ETableRead;
+class ApplPrinter;
 
 // The grid's style and selection style; report windows use 7 and 1.
 using SPREADSTYLE = int32_t;
@@ -82,6 +82,8 @@ class ESpreadSheetDocument : public virtual EDocument,
   LOGICAL CanSelectAll() override { return TRUE; }
   LOGICAL CanPaste() override { return TRUE; }
   LOGICAL DoPrint() override;
+  // The table on the printer's pages, the headings on each.
+  LOGICAL PrintOn(ApplPrinter& printer);
   void NotifyOfSelectionStatus() override { menusDirty = TRUE; }
 
   // The export hooks.

@@ -16,6 +16,7 @@
 #include "gui/framework/clipboard.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
+#include "gui/framework/menus.h"
 #include "gui/views/report/spreadsheet_document.h"
 
 namespace zota {
@@ -212,7 +213,9 @@ LOGICAL ESpreadSheetDocument::DoChangeLayout() {
 
 LOGICAL ESpreadSheetDocument::DoImport() {
   FILE* file = nullptr;
-  const FILEFTYPE* types = ZOTADataImportTypes;
+  // The main program, which has its own view commands, reads its own workfiles too.
+  const bool main = theGui != nullptr && theGui->menus.MenuItemExists(10062);
+  const FILEFTYPE* types = main ? ZOTADataImportTypes : StdDataImportTypes;
   const int status = FDialogFileName(&file, nullptr, "Import Data", types, DataImportInitType, ACCESSCODE(0));
   if (file != nullptr) std::fclose(file);
   if (status < 1) return FALSE;
