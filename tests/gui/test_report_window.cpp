@@ -12,11 +12,15 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QImage>
+#include <QMainWindow>
 #include <fstream>
 #include <sstream>
 
 #include "gui/dialogs/stepper.h"
 #include "gui/framework/file_dialogs.h"
+#include "gui/framework/key_codes.h"
+#include "gui/platform/scroll_view.h"
 #include "gui/framework/menu_table.h"
 #include "gui/framework/menus.h"
 #include "gui/framework/printing/appl_printer.h"
@@ -332,6 +336,59 @@ TEST(ReportWindow, PrintsEveryRowOverPages) {
   EXPECT_NE(printed.find("r149"), std::string::npos);
   EXPECT_NE(printed.find("149.5"), std::string::npos);
   EXPECT_GE(std::count(printed.begin(), printed.end(), '\f'), 2);
+}
+
+}  // namespace
+}  // namespace zota::testing
+
+namespace zota::testing {
+namespace {
+
+// Counts the cells the grid asks for while it draws.
+class CountingReport : public EReport {
+ public:
+  using EReport::EReport;
+  long asked = 0;
+  int Content(SCROLLCOORD row, SCROLLCOORD column, char* text, CELLFORMAT& format) override {
+    ++asked;
+    lastRow = std::max(lastRow, long(row));
+    return EReport::Content(row, column, text, format);
+  }
+  long lastRow = -1;
+};
+
+TEST(ReportWindow, DrawsOnlyTheVisibleCellsWhereverItIsScrolled) {
+  std::unique_ptr<SPREADREPORT> source(Source(100000));
+  auto* doc = new CountingReport(source.get());
+  doc->DoActivate();
+  doc->Window()->resize(600, 400);
+  doc->Window()->show();
+  QApplication::processEvents();
+  ASSERT_NE(doc->drawingView, nullptr);
+  doc->asked = 0;
+  const QImage top = doc->drawingView->grab().toImage();
+  const long visibleRows = long(400 / doc->RowHeight()) + 2;
+  EXPECT_GT(doc->asked, 0);
+  EXPECT_LE(doc->asked, visibleRows * 4);
+  EXPECT_LT(doc->lastRow, visibleRows);
+
+  // Near the end: still one screen of cells, and the last rows among them.
+  doc->scrollView->scrollToPoint(QPointF(0, doc->scrollView->documentSize().height()));
+  QApplication::processEvents();
+  doc->asked = 0;
+  doc->lastRow = -1;
+  const QImage bottom = doc->drawingView->grab().toImage();
+  EXPECT_LE(doc->asked, visibleRows * 4);
+  EXPECT_EQ(doc->lastRow, 99999);
+  EXPECT_NE(top, bottom);
+
+  // Keys move the focus and keep it in view.
+  doc->DoKeyActivity(10, kKeyHome, 0);
+  EXPECT_EQ(doc->focusCell, (SPREADPOSITION{0, 0}));
+  EXPECT_EQ(doc->scrollView->origin().y(), 0);
+  doc->DoKeyActivity(10, kKeyDown, kModShift);
+  EXPECT_EQ(doc->SelectionCountRows(), 2);
+  CloseAllDocuments();
 }
 
 }  // namespace
