@@ -1,0 +1,55 @@
+// Scrolls a report window over a table of ROWS rows and 6 columns a page at a time, each
+// page painted before the next, from the top to the end. Usage: bench_report_scroll ROWS
+// [PAGES]. Prints the pages painted per second. Runs offscreen unless QT_QPA_PLATFORM is set.
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "framework/application.h"
+#include "gui/framework/gui_application.h"
+#include "gui/platform/scroll_view.h"
+#include "gui/views/report/report_window.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bench_report_scroll ROWS [PAGES]\n");
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  zota::EApplication core;
+  QApplication qt(argc, argv);
+  zota::GuiApplication app;
+  app.SetUp();
+  const long rows = std::atol(argv[1]);
+  std::unique_ptr<zota::SPREADREPORT> source(zota::SPREADREPORT::Create(zota::kPermanent, FALSE));
+  for (long c = 0; c < 6; ++c) source->SetBorder(c, 10, '0', ("column " + std::to_string(c)).c_str(), zota::kModCentre);
+  for (long r = 0; r < rows; ++r) {
+    source->ReplaceCell(zota::SPRDCELL::Text(r, 0, ("row " + std::to_string(r)).c_str()));
+    for (long c = 1; c < 6; ++c) source->ReplaceCell(zota::SPRDCELL::Real(r, c, double(r) * 1.25 + double(c)));
+  }
+  auto* doc = new zota::EReport(source.get());
+  doc->DoActivate();
+  doc->Window()->resize(800, 600);
+  doc->Window()->show();
+  QApplication::processEvents();
+  zota::ENSScrollView* view = doc->scrollView;
+  QScrollBar* bar = view->verticalScrollBar();
+  const long limit = argc > 2 ? std::atol(argv[2]) : -1;
+  long pages = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (bar->value() < bar->maximum() && (limit < 0 || pages < limit)) {
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    view->viewport()->repaint();
+    ++pages;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%ld pages in %.3f s: %.0f pages/s (%ld rows)\n", pages, seconds, double(pages) / seconds, rows);
+  delete doc;
+  return 0;
+}
