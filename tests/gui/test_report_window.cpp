@@ -294,6 +294,10 @@ TEST(ReportWindow, ToolsContextMenuAndMenuStates) {
   EXPECT_EQ(titles.join("|"), "Copy|Copy->TeX|Select All|-|Print|Export|Reformat");
 
   EMenu& menus = App().menus;
+  std::vector<std::pair<int, bool>> before;
+  for (int command = 10000; command <= 10100; ++command) {
+    if (QAction* item = menus.Item(command)) before.emplace_back(command, item->isEnabled());
+  }
   doc->AdjustStandardMenus();
   for (int command : {cmd::kPrint, cmd::kExport, cmd::kImport, cmd::kChangeLayout})
     EXPECT_TRUE(menus.Item(command)->isEnabled()) << command;
@@ -302,6 +306,8 @@ TEST(ReportWindow, ToolsContextMenuAndMenuStates) {
   EXPECT_EQ(menus.Item(cmd::kChangeLayout)->text(), "Change Layout");
   EXPECT_EQ(menus.Item(cmd::kCopySpecial)->text(), "Copy as TeX");
   EXPECT_FALSE(doc->ShowWaiting());
+  // The menus are the program's: the next tests find them as they were.
+  for (const auto& [command, on] : before) menus.MenuItemActivate(command, on ? TRUE : FALSE);
   CloseAllDocuments();
 }
 
