@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QImage>
 #include <QMainWindow>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +26,9 @@
 #include "gui/framework/menu_table.h"
 #include "gui/framework/menus.h"
 #include "gui/framework/printing/appl_printer.h"
+#include "base/devices_memory.h"
+#include "datafiles/text/delimited_reader.h"
+#include "gui/views/report/data_import_dialog.h"
 #include "gui/views/report/report_window.h"
 #include "gui_test.h"
 
@@ -394,6 +399,104 @@ TEST(ReportWindow, DrawsOnlyTheVisibleCellsWhereverItIsScrolled) {
   EXPECT_EQ(doc->scrollView->origin().y(), 0);
   doc->DoKeyActivity(10, kKeyDown, kModShift);
   EXPECT_EQ(doc->SelectionCountRows(), 2);
+  CloseAllDocuments();
+}
+
+}  // namespace
+}  // namespace zota::testing
+
+namespace zota::testing {
+namespace {
+
+// A CSV of 5 rows and 3 columns read into a report, with the dialog over it.
+struct Imported {
+  MEMORYUNIT unit{"csv"};
+  DataPRN reader{DataPRN::kComma};
+  std::unique_ptr<SPREADREPORT> report{SPREADREPORT::Create(kPermanent, TRUE)};
+  Imported() {
+    const char* text = "a,b,c\n1,2,3\n4,5,6\n7,8,9\n10,11,12\n";
+    unit.Write(text, 1, std::strlen(text));
+    unit.Seek(0, SEEK_SET);
+    reader.SetUnit(&unit);
+    reader.ImportToTable(report.get());
+  }
+};
+
+TEST(ReportImportDialog, StepsClampToTheFileAndTheRangeGoesToTheReader) {
+  Imported in;
+  ASSERT_EQ(in.reader.recordedRows, 5);
+  DataImportDialogClass dialog(&in.reader, in.report.get());
+  dialog.Prepare();
+  EXPECT_EQ(dialog.GetText(9), "5");
+  EXPECT_EQ(dialog.GetText(12), "3");
+  EXPECT_EQ(dialog.GetText(3), "0");
+  EXPECT_FALSE(dialog.itemInfo[16].enabled);
+  EXPECT_EQ(dialog.range.endRow, 5);
+  const struct {
+    short spin;
+    const char* before;
+    int direction;
+    const char* after;
+  } steps[] = {
+      {10, "5", 1, "5"}, {10, "1", -1, "1"}, {10, "", 1, "5"}, {10, "3", 1, "4"},
+      {13, "3", 1, "3"}, {4, "4", 1, "4"},   {4, "0", -1, "0"}, {4, "", 1, "0"},
+      {7, "1", 1, "2"},  {7, "2", 1, "2"},
+  };
+  for (const auto& s : steps) {
+    dialog.SetText(short(s.spin - 1), s.before);
+    qobject_cast<EStepper*>(dialog.Reference(s.spin))->setValue(s.direction);
+    dialog.ItemAction(s.spin);
+    EXPECT_EQ(dialog.GetText(short(s.spin - 1)), s.after) << s.spin << " " << s.before;
+  }
+
+  // The preview button toggles its title and the dialog's height.
+  dialog.ItemAction(17);
+  EXPECT_TRUE(dialog.previewShown);
+  EXPECT_EQ(dialog.GetText(17), "Hide Preview");
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.Window()->height(), 546);
+  dialog.ItemAction(17);
+  EXPECT_EQ(dialog.GetText(17), "Show Preview");
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.Window()->height(), 325);
+
+  // Out of range is refused with the field's message; a range in the file is handed over.
+  dialog.SetText(9, "6");
+  EXPECT_FALSE(dialog.Verify());
+  EXPECT_EQ(TakeAlerts().size(), 1);
+  for (auto [item, text] : {std::pair<short, const char*>{3, "1"}, {6, "0"}, {9, "4"}, {12, "3"}})
+    dialog.SetText(item, text);
+  ASSERT_TRUE(dialog.Verify());
+  dialog.OnAcceptance();
+  EXPECT_EQ(in.reader.top, 1);
+  EXPECT_EQ(in.reader.skipLines, 1);
+  EXPECT_EQ(in.reader.bottom, 3);
+  EXPECT_EQ(in.reader.right, kOpenBound);
+}
+
+TEST(ReportImportDialog, ImportFillsTheWindowAndRunsTheRangeDialog) {
+  const std::string path = Temp("import.csv");
+  {
+    std::ofstream out(path);
+    out << "x,y\n1,2\n3,4\n";
+  }
+  SetFileDialogRunner([&](const FILEDIALOGREQUEST& request) {
+    EXPECT_EQ(request.prompt, "Import Data");
+    return FILEDIALOGANSWER{true, QString::fromStdString(path), 0};
+  });
+  auto* doc = new EReport;
+  App().documents.SetActiveDoc(doc, FALSE);
+  QTimer::singleShot(0, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      if (auto* ok = qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, 1))) ok->click();
+    }
+  });
+  EXPECT_TRUE(doc->DoImport());
+  SetFileDialogRunner(nullptr);
+  EXPECT_EQ(doc->BoundRows(), 3);
+  EXPECT_EQ(Text(*doc, 0, 1), "y");
+  EXPECT_EQ(Text(*doc, 2, 1), "4");
+  EXPECT_EQ(DataImportInitType, FILEFTYPE(122));
   CloseAllDocuments();
 }
 

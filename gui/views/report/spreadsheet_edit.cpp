@@ -17,6 +17,7 @@
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/menus.h"
+#include "gui/views/report/data_import_dialog.h"
 #include "gui/views/report/spreadsheet_document.h"
 
 namespace zota {
@@ -245,7 +246,11 @@ LOGICAL ESpreadSheetDocument::DoImport() {
   }
   unit.UnitClose();
   OnLayoutChange();
-  return ok;
+  if (!ok) return FALSE;
+  DataImportDialogClass dialog(reader, this);
+  const LOGICAL accepted = dialog.Process();
+  OnLayoutChange();
+  return accepted;
 }
 
 }  // namespace zota

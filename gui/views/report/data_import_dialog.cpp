@@ -1,0 +1,180 @@
+// The import range dialog of spreadsheet windows.
+#include "gui/views/report/data_import_dialog.h"
+
+#include <algorithm>
+
+#include "datafiles/reader.h"
+#include "gui/dialogs/dialog_template.h"
+#include "reports/spread_report.h"
+
+namespace zota {
+
+namespace {
+
+// What a reader's count holds when it has none.
+constexpr long kNoCount = -32765;
+
+constexpr double kWidth = 776, kHeightShown = 546, kHeightHidden = 325;
+
+struct ImportLayout {
+  EDialogTemplate items;
+  ImportLayout() {
+    items.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "OK");
+    items.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "Cancel");
+    for (const char* label : {"First row (from 0)", "First column (from 0)", "Last row", "Last column"}) {
+      items.AddItem(kItemEdit, 0, 8, "");
+      items.AddItem(kItemStepper, EDLGTEMPITEM::kAdjoining, 0, "");
+      items.AddItem(kItemStatic, EDLGTEMPITEM::kBeside, 0, label);
+    }
+    items.AddItem(kItemStatic, EDLGTEMPITEM::kWideGap, 0, "Sheet:");
+    items.AddItem(kItemPopup, EDLGTEMPITEM::kBeside, 20, "");
+    items.AddItem(kItemButton, EDLGTEMPITEM::kBeside, 0, "Show Preview");
+    items.AddItem(kItemTable, EDLGTEMPITEM::kWideGap, 100, 12);
+    items.FinishPlacement();
+  }
+};
+
+const ImportLayout& Layout() {
+  static const ImportLayout layout;
+  return layout;
+}
+
+DIALOGTEMPLATEDATA LayoutData() { return DIALOGTEMPLATEDATA{&Layout().items.items, "Import Data"}; }
+
+}  // namespace
+
+DataImportDialogClass::DataImportDialogClass(ETableRead* r, SPREADREPORT* t)
+    : EDialog(LayoutData(), QRectF(0, 0, kWidth, kHeightHidden), 18), reader(r), target(t) {}
+
+void DataImportDialogClass::Initialize() {
+  previewShown = FALSE;
+  const LOGICAL position = reader->CanSetPosition();
+  for (short item : {kFirstRow, kFirstRowSpin, kFirstColumn, kFirstColumnSpin}) MakeEnabled(item, position);
+  SetText(kFirstRow, "0");
+  SetText(kFirstColumn, "0");
+  SetTextFormatted(kLastRow, "%ld", reader->recordedRows);
+  SetTextFormatted(kLastColumn, "%ld", reader->recordedColumns);
+  for (short spin : {kFirstRowSpin, kFirstColumnSpin, kLastRowSpin, kLastColumnSpin}) SpinButtonSetup(spin);
+  const bool sheets = !reader->sheetNames.empty();
+  MakeEnabled(kSheetLabel, sheets ? TRUE : FALSE);
+  MakeEnabled(kSheet, sheets ? TRUE : FALSE);
+  if (sheets) {
+    PopupBoxClear(kSheet);
+    for (const std::string& name : reader->sheetNames) PopupBoxAddStrings(kSheet, name.c_str());
+    currentSheet = 0;
+    PopupBoxSet(kSheet, 0);
+  }
+  range = IMPORTINFO{};
+  range.endRow = target->BoundRows();
+  range.endColumn = target->BoundColumns();
+  ResizeDlg(kWidth, kHeightHidden);
+  MakeVisible(kPreview, FALSE);
+  SetText(kPreviewButton, "Show Preview");
+}
+
+void DataImportDialogClass::StepFirst(short field, long count) {
+  double value = 0;
+  const int16_t read = FieldValue(field, &value, kNoValueBound, kNoValueBound, FALSE);
+  if (read == kFieldWrong) return;
+  long v = 0;
+  if (read == kFieldValid) {
+    v = std::max(0L, long(value) + SpinButtonRead(short(field + 1)));
+    if (count != kNoCount) v = std::min(v, std::max(count - 1, 0L));
+  }
+  SetTextFormatted(field, "%ld", v);
+}
+
+void DataImportDialogClass::StepLast(short field, long count) {
+  double value = 0;
+  const int16_t read = FieldValue(field, &value, kNoValueBound, kNoValueBound, FALSE);
+  if (read == kFieldWrong) return;
+  long v = count;
+  if (read == kFieldValid) {
+    v = long(value) + SpinButtonRead(short(field + 1));
+    if (v <= 0) v = 1;
+    if (count != kNoCount) v = std::min(v, count);
+  }
+  SetTextFormatted(field, "%ld", v);
+}
+
+void DataImportDialogClass::ChooseSheet(int32_t index) {
+  if (index < 0 || index == currentSheet) return;
+  currentSheet = index;
+  if (!reader->SheetReload(index)) return;
+  target->Setup();
+  reader->ImportToTable(target);
+  reader->recordedRows = target->BoundRows();
+  reader->recordedColumns = target->BoundColumns();
+  const LOGICAL shown = previewShown;
+  previewShown = FALSE;
+  SetTextFormatted(kLastRow, "%ld", reader->recordedRows);
+  SetTextFormatted(kLastColumn, "%ld", reader->recordedColumns);
+  previewShown = shown;
+  const LOGICAL allow = reader->AllowSheetSelection();
+  MakeEnabled(kSheetLabel, allow);
+  MakeEnabled(kSheet, allow);
+  target->ColumnAutowidth(kAllColumns);
+}
+
+void DataImportDialogClass::TogglePreview() {
+  previewShown = previewShown ? FALSE : TRUE;
+  MakeVisible(kPreview, previewShown);
+  ResizeDlg(kWidth, previewShown ? kHeightShown : kHeightHidden);
+  SetText(kPreviewButton, previewShown ? "Hide Preview" : "Show Preview");
+}
+
+LOGICAL DataImportDialogClass::Command(short item, long, long) {
+  switch (item) {
+    case kFirstRowSpin: StepFirst(kFirstRow, reader->recordedRows); break;
+    case kFirstColumnSpin: StepFirst(kFirstColumn, reader->recordedColumns); break;
+    case kLastRowSpin: StepLast(kLastRow, reader->recordedRows); break;
+    case kLastColumnSpin: StepLast(kLastColumn, reader->recordedColumns); break;
+    case kSheet: ChooseSheet(PopupBoxRead(kSheet)); break;
+    case kPreviewButton: TogglePreview(); return TRUE;
+    case kFirstRow:
+    case kFirstColumn:
+    case kLastRow:
+    case kLastColumn: break;
+    default: return TRUE;
+  }
+  // Edits are checked while the preview shows them, until one fails.
+  if (previewShown && !ReadSettings(TRUE)) previewShown = FALSE;
+  return TRUE;
+}
+
+LOGICAL DataImportDialogClass::ReadSettings(LOGICAL redraw) {
+  const long rows = reader->recordedRows, columns = reader->recordedColumns;
+  const auto high = [](long count, long less) { return count == kNoCount ? kNoValueBound : double(count - less); };
+  double first = 0, left = 0, last = 0, right = 0;
+  if (FieldValue(kFirstRow, &first, 0, high(rows, 1), TRUE) != kFieldValid) return FALSE;
+  if (FieldValue(kFirstColumn, &left, 0, high(columns, 1), TRUE) != kFieldValid) return FALSE;
+  if (FieldValue(kLastRow, &last, 1, high(rows, 0), TRUE) != kFieldValid) return FALSE;
+  if (FieldValue(kLastColumn, &right, 1, high(columns, 0), TRUE) != kFieldValid) return FALSE;
+  const IMPORTINFO was = range;
+  range.firstRow = long(first);
+  range.firstColumn = long(left);
+  range.endRow = long(last);
+  range.endColumn = long(right);
+  const bool changed = was.firstRow != range.firstRow || was.firstColumn != range.firstColumn ||
+                       was.endRow != range.endRow || was.endColumn != range.endColumn;
+  if (redraw && changed) MakeVisible(kPreview, previewShown);
+  return TRUE;
+}
+
+void DataImportDialogClass::OnAcceptance() {
+  reader->top = range.firstRow;
+  reader->left = range.firstColumn;
+  reader->bottom = range.endRow == reader->recordedRows ? kOpenBound : range.endRow - 1;
+  reader->right = range.endColumn == reader->recordedColumns ? kOpenBound : range.endColumn - 1;
+  reader->skipLines = range.firstRow;
+  reader->ClearSheet();
+  const int16_t chosen = PopupBoxRead(kSheet);
+  if (reader->sheetNames.empty()) {
+    reader->sheetFlag = FALSE;
+  } else if (itemInfo[kSheet].enabled && chosen > 0 && size_t(chosen) < reader->sheetNames.size()) {
+    reader->sheetFlag = TRUE;
+    reader->sheetName = reader->sheetNames[size_t(chosen)];
+  }
+}
+
+}  // namespace zota
