@@ -1,6 +1,7 @@
 // Scrolls a report window over a table of ROWS rows and 6 columns a page at a time, each
-// page painted before the next, from the top to the end. Usage: bench_report_scroll ROWS
-// [PAGES]. Prints the pages painted per second. Runs offscreen unless QT_QPA_PLATFORM is set.
+// page painted before the next, from the top to the end or for PAGES pages. Usage:
+// bench_report_scroll ROWS [PAGES]. Prints the pages painted per second and the rows they
+// passed. Runs offscreen unless QT_QPA_PLATFORM is set.
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
@@ -49,7 +50,9 @@ int main(int argc, char** argv) {
     ++pages;
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%ld pages in %.3f s: %.0f pages/s (%ld rows)\n", pages, seconds, double(pages) / seconds, rows);
+  const long passed = long(bar->value() / doc->RowHeight());
+  std::printf("%ld pages in %.3f s: %.0f pages/s, %.0f rows/s (%ld of %ld rows passed)\n", pages, seconds,
+              double(pages) / seconds, double(passed) / seconds, passed, rows);
   delete doc;
   return 0;
 }

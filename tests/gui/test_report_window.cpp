@@ -378,6 +378,7 @@ TEST(ReportWindow, DrawsOnlyTheVisibleCellsWhereverItIsScrolled) {
   ASSERT_NE(doc->drawingView, nullptr);
   doc->asked = 0;
   const QImage top = doc->drawingView->grab().toImage();
+  top.save(QString::fromStdString(Temp("report_top.png")));
   const long visibleRows = long(400 / doc->RowHeight()) + 2;
   EXPECT_GT(doc->asked, 0);
   EXPECT_LE(doc->asked, visibleRows * 4);
