@@ -102,6 +102,7 @@ ESpreadSheetDocument::ESpreadSheetDocument(SPREADSTYLE s, SPREADSELECTSTYLE sele
   if (info.lineHeight > 0) rowHeight_ = info.lineHeight + 2;
 }
 
+// The views stop drawing the grid before the report's stores go with the bases.
 ESpreadSheetDocument::~ESpreadSheetDocument() { DetachViews(); }
 
 int ESpreadSheetDocument::Content(SCROLLCOORD row, SCROLLCOORD column, char* text, CELLFORMAT& format) {
