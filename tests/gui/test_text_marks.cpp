@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <string>
+#include <vector>
 
 #include "gui/framework/gui_application.h"
 #include "gui/framework/key_codes.h"
@@ -189,11 +190,27 @@ TEST(TextMarks, ThePreferencesBroadcastSetsTheProgramTextsFontSizeAndTabs) {
 class KeyWindow : public ETextDocument {
  public:
   unsigned long lastModifiers = 0;
+  std::vector<LOGICAL> notices;
+  int toolbarsPrepared = 0;
   LOGICAL SpecialKey(int, unsigned long modifiers) override {
     lastModifiers = modifiers;
     return FALSE;
   }
+  void PrepareToolbar() override { ++toolbarsPrepared; }
+  void ActivationNotice(LOGICAL active) override { notices.push_back(active); }
 };
+
+TEST(TextMarks, ActivationFocusesTheEditorAndTellsTheWindow) {
+  auto* doc = new KeyWindow;
+  doc->OnActivation();
+  EXPECT_EQ(doc->EditorWait(S::SCI_GETFOCUS), 1);
+  EXPECT_EQ(doc->toolbarsPrepared, 1);
+  EXPECT_EQ(doc->toolbarDirty, 2);
+  doc->OnDeactivation();
+  EXPECT_EQ(doc->EditorWait(S::SCI_GETFOCUS), 0);
+  EXPECT_EQ(doc->notices, (std::vector<LOGICAL>{TRUE, FALSE}));
+  CloseAllDocuments();
+}
 
 TEST(TextMarks, CapsLockReachesTheKeyHookAndTypingInCapitalsIsItsOwnStep) {
   struct Case {

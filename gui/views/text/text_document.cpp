@@ -168,12 +168,17 @@ LOGICAL ETextDocument::SetWaitCursor() {
 }
 
 void ETextDocument::OnActivation() {
+  PrepareToolbar();
   toolbarDirty = 2;
   UpdateStatus();
   EditorWait(S::SCI_SETFOCUS, 1);
+  ActivationNotice(TRUE);
 }
 
-void ETextDocument::OnDeactivation() { EditorWait(S::SCI_SETFOCUS, 0); }
+void ETextDocument::OnDeactivation() {
+  EditorWait(S::SCI_SETFOCUS, 0);
+  ActivationNotice(FALSE);
+}
 
 LOGICAL ETextDocument::DoCut() {
   SciTextDocument::DoCut();

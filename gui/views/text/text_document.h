@@ -101,6 +101,10 @@ class ETextDocument : public EDocument, public SciTextDocument {
   void FileInfoRelease() override;
   // 1001 (preferences): font, size and tab width again; the rest as every document.
   LOGICAL DoSpecialFunction(int code, void* argument) override;
+  // What a window does on its activation and deactivation beyond the editor's focus: its
+  // toolbar made ready, and a notice to the window itself.
+  virtual void PrepareToolbar() {}
+  virtual void ActivationNotice(LOGICAL active) {}
   // A key the window takes before typing; none by default.
   virtual LOGICAL SpecialKey(int key, unsigned long modifiers) { return FALSE; }
 
