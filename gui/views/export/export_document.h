@@ -55,7 +55,7 @@ class EExportDocument : public virtual EDocument, public virtual EMultipleChoice
   // The same on another printer (a test's, or a PDF file's).
   LOGICAL PrintOn(BasePrinter& printer);
   // The window's title with its role marker in braces; a tab splits it into the header
-  // line's left and right parts.
+  // line's left and right parts. out and the message's out hold kPrintLineSize bytes.
   virtual char* GetPrintTitle(char* out);
   virtual char* GetPrintMessage(char* out) {
     out[0] = '\0';
