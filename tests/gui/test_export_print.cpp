@@ -161,6 +161,15 @@ TEST_F(ExportPrint, ABlockedRowStartsTheNextPageAndTheSelectionPrintsAlone) {
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_NE(pages[0].find("r1c0"), std::string::npos);
   EXPECT_EQ(pages[0].find("r2c0"), std::string::npos);
+  // A tab in the title: its second part goes before the page number.
+  table.selected = 0;
+  table.hasSelection = FALSE;
+  table.SetTitle("Left\tQ3 ", FALSE);
+  const std::vector<std::string> titled = Print(table);
+  ASSERT_EQ(titled.size(), 1u);
+  const std::string first = Lines(titled[0])[0];
+  EXPECT_EQ(first.rfind("Left", 0), 0u) << first;
+  EXPECT_NE(first.find("Q3 Page 1"), std::string::npos) << first;
 }
 
 }  // namespace
