@@ -489,15 +489,28 @@ void SciTextDocument::AdvanceLine(long pos, bool stayAtStart) {
 
 namespace zota {
 
+void SciTextDocument::InsertOutputNow(const char* text) {
+  using S = QsciScintillaBase;
+  // The editing component's notification of an insert takes time in proportion to the whole
+  // text, so a long run's output grew quadratically slow: output goes in unannounced and
+  // the document does once what the notification would have made it do.
+  const long mask = editor_->SendScintilla(S::SCI_GETMODEVENTMASK);
+  editor_->SendScintilla(S::SCI_SETMODEVENTMASK, 0UL);
+  editor_->SendScintilla(S::SCI_REPLACESEL, 0UL, text);
+  editor_->SendScintilla(S::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+  // A read-only window took nothing.
+  if (editor_->SendScintilla(S::SCI_GETREADONLY) == 0) OnNotify(kNotifyModified, 0, S::SC_MOD_INSERTTEXT);
+}
+
 void SciTextDocument::QueueInsert(std::string text) {
   if (text.empty()) return;
   if (OnGuiThread()) {
-    editor_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, text.c_str());
+    InsertOutputNow(text.c_str());
     return;
   }
   // The interpreter does not wait for the window; the window may be gone when it runs.
   PostToMainThread([self = QPointer<SciTextDocument>(this), text = std::move(text)] {
-    if (self) self->editor_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, text.c_str());
+    if (self) self->InsertOutputNow(text.c_str());
   });
 }
 

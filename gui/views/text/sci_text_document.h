@@ -177,6 +177,7 @@ class SciTextDocument : public QObject {
  private:
   void Lex(long endPosition);
   void QueueInsert(std::string text);
+  void InsertOutputNow(const char* text);
   void FinishOutputStep();
   long ReadLine(long pos, char* out, long max, bool fromColumn);
   void AdvanceLine(long pos, bool stayAtStart);
