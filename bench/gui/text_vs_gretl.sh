@@ -11,20 +11,21 @@
 # Release first; not part of the tests.
 set -e
 cd "$(dirname "$0")/../.."
-# Everything runs on a private X server of its own.
-if [ -z "${TEXT_BENCH_ON_X:-}" ]; then
-  TEXT_BENCH_ON_X=1 exec tests/gui_desktop/with_xvfb.sh "$PWD/bench/gui/text_vs_gretl.sh" "$@"
-fi
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_BENCH=ON >/dev/null
 nice -n 5 cmake --build build-rel --target bench_text_open -j3 >/dev/null
 bench="$PWD/build-rel/bench/bench_text_open"
 runs="${TEXT_RUNS:-3}"
-for tool in xdotool gretl_x11; do
+for tool in Xvfb xdotool gretl_x11; do
   command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
 done
 work=$(mktemp -d)
 chmod 755 "$work"
-trap 'rm -rf "$work"' EXIT
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ac >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+read -r -t 10 number <&3
+export DISPLAY=":$number"
 mkdir -p "$work/gretl"
 chmod 777 "$work" "$work/gretl"
 # gretl asks first when it runs as root: it runs as nobody then.
