@@ -212,4 +212,145 @@ LOGICAL EExportDocument::DoCopyToClip(FILEFTYPE type) {
   return theGui->clipboard.ClipboardPutText(unit.Data(), long(unit.Size()));
 }
 
+char* EExportDocument::GetPrintTitle(char* out) {
+  std::string title = GetTitle();
+  if (!GetRoleMarker().empty()) title += "{" + GetRoleMarker() + "}";
+  std::snprintf(out, kPrintLineSize, "%s", title.c_str());
+  return out;
+}
+
+void EExportDocument::SetPrinterSpecs() {
+  BasePrinter* printer = printTarget != nullptr ? printTarget : thePrinter;
+  if (printer == nullptr) return;
+  printer->SetFont(GetPrinterFont(), printFontSize);
+  printer->footerReserve = 3.0;
+}
+
+PRINTMODE EExportDocument::SetDesiredSize() {
+  PRINTMODE mode = SetDesiredMode();
+  BasePrinter* printer = printTarget != nullptr ? printTarget : thePrinter;
+  if (printer == nullptr) return mode;
+  printFontSize = printer->FindFontSize(GetPrinterFont(), mode, GetPrinterSize());
+  printMode = mode;
+  return mode;
+}
+
+LOGICAL EExportDocument::PrintOn(BasePrinter& printer) {
+  ExportPrintController job(this);
+  EPrinterJob* previous = printer.job;
+  job.printer = &printer;
+  printer.job = &job;
+  printTarget = &printer;
+  job.selectionAvailable = hasSelection ? int16_t(ExportCheckForSelections() ? 1 : 0) : int16_t(0);
+  job.usePageList = 1;
+  LOGICAL printed = FALSE;
+  if (printer.Setup(FALSE) && printer.PrinterOpenBatch()) {
+    printer.PrintJob();
+    printed = TRUE;
+  }
+  printer.PrinterCloseBatch();
+  // The job lives on this stack: the printer must not keep it.
+  printer.job = previous;
+  printTarget = nullptr;
+  return printed;
+}
+
+LOGICAL EExportDocument::DoPrint() { return thePrinter != nullptr ? PrintOn(*thePrinter) : FALSE; }
+
+short ExportPrintController::Print() {
+  BasePrinter& p = *printer;
+  const LOGICAL s = selectionOnly;
+  const long fields = document->ExportCountFields(s);
+  const long rows = document->ExportCountRows(s);
+  char text[CSTRING::kSize];
+  CELLFORMAT format;
+  p.ClearStops();
+  for (long f = 0, taken = 0; taken < fields; ++f) {
+    if (!document->ExportIncludeColumn(s, f)) continue;
+    text[0] = '\0';
+    format = CELLFORMAT{};
+    document->ExportColumnHeader(f, text, format);
+    p.AddStop(format.fill != 0 ? format.fill : ' ', format.width, kJustCentre);
+    ++taken;
+  }
+  record_ = ExportPrintRecord{document, &p, fields, int16_t(s ? 1 : 0)};
+  header = ExportPrintHeader;
+  headerData = &record_;
+  footer = ChartFooter;
+  footerData = nullptr;
+  document->SetDesiredSize();
+  p.pageCount = 0;
+  p.footerReserve = 0;
+  char message[kPrintLineSize];
+  p.PrinterOpenDoc(document->GetPrintMessage(message), document->printMode);
+  document->SetPrinterSpecs();
+  p.OpenPage();
+  CSTRING cell;
+  for (long r = 0, printed = 0; printed < rows; ++r) {
+    if (!document->ExportIncludeRow(s, r)) continue;
+    ++printed;
+    const long block = document->ExportBlocking(r);
+    if (block >= 0 && double(p.currentLine + block) + p.footerReserve > double(p.linesPerPage))
+      p.currentLine = p.linesPerPage;  // the row's block starts the next page
+    // The line opens even when no cell is printed on it.
+    p.PrintLine("");
+    long cells = 0;
+    for (long f = 0; fields >= 1 && cells < fields; ++f) {
+      cell.Set("");
+      format = CELLFORMAT{};
+      if (!document->GetPrinterText(r, f, cell, format)) break;
+      if (!document->ExportIncludeColumn(s, f)) continue;
+      p.PrintCell(cell.c_str(), format);
+      ++cells;
+    }
+    p.CloseLine();
+    p.newLinePending = 1;
+  }
+  p.PrintFooter();
+  p.PageFeed();
+  p.newPagePending = 1;
+  p.PrinterCloseDoc();
+  return 1;
+}
+
+short ExportPrintHeader(long page, char*, void* data, PRINTDATE*, short line) {
+  auto* record = static_cast<ExportPrintRecord*>(data);
+  if (record == nullptr || record->printer == nullptr || line > 1) return 0;
+  BasePrinter& p = *record->printer;
+  EExportDocument& doc = *record->document;
+  if (line == 0) {
+    char title[kPrintLineSize];
+    doc.GetPrintTitle(title);
+    char* right = std::strchr(title, '\t');
+    if (right != nullptr) *right++ = '\0';
+    p.PrintCell(0, '0', kJustLeft, 0, title);
+    p.fmtCell(0, '0', kJustPageRight, "%sPage %d", right != nullptr ? right : "", int(page));
+    p.CloseLine();
+    p.newLinePending = 1;
+    // A blank line under the title.
+    p.PageBreakHandler();
+    p.OpenLine();
+    ++p.currentLine;
+    p.newLinePending = 0;
+    p.CloseLine();
+    p.newLinePending = 1;
+    return 1;
+  }
+  char text[CSTRING::kSize];
+  CELLFORMAT format;
+  const LOGICAL s = record->selectionOnly;
+  for (long f = 0, taken = 0; taken < record->fields; ++f) {
+    if (!doc.ExportIncludeColumn(s, f)) continue;
+    text[0] = '\0';
+    format = CELLFORMAT{};
+    doc.ExportColumnHeader(f, text, format);
+    format.justification = kJustCentre;
+    p.PrintCell(text, format);
+    ++taken;
+  }
+  p.CloseLine();
+  p.newLinePending = 1;
+  return 1;
+}
+
 }  // namespace zota

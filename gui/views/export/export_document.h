@@ -6,6 +6,7 @@
 #include "base/strings.h"
 #include "datafiles/cell_format.h"
 #include "gui/framework/document.h"
+#include "gui/framework/printing/base_printer.h"
 #include "gui/views/selection/select_cells.h"
 
 namespace zota {
@@ -48,6 +49,53 @@ class EExportDocument : public virtual EDocument, public virtual EMultipleChoice
   // The selection as the text of one writer.
   virtual LOGICAL DoCopyToClip(FILEFTYPE type);
   LOGICAL DoCopySpecial() override { return DoCopyToClip(FILEFTYPE(130)); }
+
+  // Printing: the table on titled, numbered pages through thePrinter.
+  LOGICAL DoPrint() override;
+  // The same on another printer (a test's, or a PDF file's).
+  LOGICAL PrintOn(BasePrinter& printer);
+  // The window's title with its role marker in braces; a tab splits it into the header
+  // line's left and right parts. out and the message's out hold kPrintLineSize bytes.
+  virtual char* GetPrintTitle(char* out);
+  virtual char* GetPrintMessage(char* out) {
+    out[0] = '\0';
+    return out;
+  }
+  // A printed cell's text and format; FALSE ends the printed row there.
+  virtual LOGICAL GetPrinterText(long row, long field, CSTRING& text, CELLFORMAT& format) { return FALSE; }
+  virtual void SetPrinterSpecs();
+  virtual const char* GetPrinterFont() { return "Helvetica"; }
+  virtual short GetPrinterSize() { return 12; }
+  virtual PRINTMODE SetDesiredMode() { return kPrintAutomatic; }
+  // The largest size up to GetPrinterSize at which the printer's stops fit, and the mode
+  // that size was found in.
+  virtual PRINTMODE SetDesiredSize();
+
+  int16_t printFontSize = 12;
+  PRINTMODE printMode = kPrintAutomatic;
+  BasePrinter* printTarget = nullptr;  // the printer of the job under way
 };
+
+// What the page header of a printed table needs.
+struct ExportPrintRecord {
+  EExportDocument* document = nullptr;
+  BasePrinter* printer = nullptr;
+  long fields = 0;
+  int16_t selectionOnly = 0;
+};
+
+class ExportPrintController : public EPrinterJob {
+ public:
+  explicit ExportPrintController(EExportDocument* doc) : document(doc) {}
+  short Print() override;
+  EExportDocument* document;  // not owned
+
+ private:
+  ExportPrintRecord record_;
+};
+
+// The page header of a printed table: the title left and "Page n" right, a blank line,
+// then the centred column heads.
+short ExportPrintHeader(long page, char* buffer, void* data, PRINTDATE* date, short line);
 
 }  // namespace zota

@@ -90,6 +90,10 @@ void LexCommandText(const char* text, long length, bool colouriseLines,
   }
 }
 
+std::string SciTextDocument::Face = "DejaVu Sans Mono";
+int SciTextDocument::Points = 12;
+int SciTextDocument::Indenting = 3;
+
 SciTextDocument::SciTextDocument(QsciScintillaBase* editor) : editor_(editor) {
   clock = [] { return static_cast<long>(std::time(nullptr)); };
   connect(editor_, &QsciScintillaBase::SCN_UPDATEUI, this,
@@ -98,6 +102,8 @@ SciTextDocument::SciTextDocument(QsciScintillaBase* editor) : editor_(editor) {
           [this](int position, int type, const char*, int, int, int, int, int, int, int) {
             OnNotify(kNotifyModified, position, type);
           });
+  connect(editor_, &QsciScintillaBase::SCN_MARGINCLICK, this,
+          [this](int position, int, int margin) { OnNotify(kNotifyMarginClick, position, margin); });
   connect(editor_, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int position) {
     Guarded([&] { Lex(position); });
   });
@@ -123,13 +129,30 @@ void SciTextDocument::SetStandardStyles() {
   using S = QsciScintillaBase;
   // UTF-8, so text beyond ASCII shows as written; positions stay byte offsets.
   EditorWait(S::SCI_SETCODEPAGE, S::SC_CP_UTF8);
-  EditorWait(S::SCI_STYLESETFONT, S::STYLE_DEFAULT, const_cast<char*>("DejaVu Sans Mono"));
-  EditorWait(S::SCI_STYLESETSIZE, S::STYLE_DEFAULT, 12);
+  EditorWait(S::SCI_STYLESETFONT, S::STYLE_DEFAULT, const_cast<char*>(Face.c_str()));
+  EditorWait(S::SCI_STYLESETSIZE, S::STYLE_DEFAULT, Points);
   EditorWait(S::SCI_STYLECLEARALL);
-  EditorWait(S::SCI_SETTABWIDTH, 3);
+  EditorWait(S::SCI_SETTABWIDTH, Indenting);
   EditorWait(S::SCI_SETUSETABS, 0);
+  EditorWait(S::SCI_ALLOCATEEXTENDEDSTYLES, 512);
+  EditorWait(S::SCI_ANNOTATIONSETSTYLEOFFSET, kAnnotationStyle);
+  EditorWait(S::SCI_STYLESETFONT, kAnnotationStyle, const_cast<char*>("Liberation Sans"));
+  EditorWait(S::SCI_STYLESETSIZE, kAnnotationStyle, Points);
+  EditorWait(S::SCI_STYLESETBACK, kAnnotationStyle, AnnotationBackground());
+  EditorWait(S::SCI_STYLESETFORE, kAnnotationStyle, AnnotationForeground());
   // Ctrl+L belongs to the menus, not to the editor's line cut.
   EditorWait(S::SCI_CLEARCMDKEY, 'L' | (S::SCMOD_CTRL << 16));
+}
+
+void SciTextDocument::ApplyPreferences() {
+  using S = QsciScintillaBase;
+  // The program text's styles and the default that new styles start from; windows with
+  // styles of their own (the news) keep them.
+  for (unsigned long style : {0UL, 1UL, 2UL, 3UL, 6UL, 7UL, 9UL, static_cast<unsigned long>(S::STYLE_DEFAULT)}) {
+    EditorWait(S::SCI_STYLESETFONT, style, const_cast<char*>(Face.c_str()));
+    EditorWait(S::SCI_STYLESETSIZE, style, Points);
+  }
+  EditorWait(S::SCI_SETTABWIDTH, Indenting);
 }
 
 void SciTextDocument::UseCommandLexer(bool colouriseLines) {
@@ -235,6 +258,70 @@ void SciTextDocument::GotoMarker() {
   if (line >= 0) SetInsertionPosition(EditorWait(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
 }
 
+void SciTextDocument::SelectToMarker() {
+  using S = QsciScintillaBase;
+  const long start = SelectStart(), end = SelectEnd();
+  const long next = EditorWait(S::SCI_MARKERNEXT, RowOf(start), 2);
+  if (next >= 0) {
+    const long after = EditorWait(S::SCI_POSITIONFROMLINE, next + 1);
+    // The bookmark on the last line: to the end of the text.
+    SetSelection(start, after >= 0 ? after : SelectEOF());
+    return;
+  }
+  const long previous = EditorWait(S::SCI_MARKERPREVIOUS, RowOf(end), 2);
+  if (previous >= 0) SetSelection(EditorWait(S::SCI_POSITIONFROMLINE, previous), end);
+}
+
+void SciTextDocument::SetupMarkers() {
+  using S = QsciScintillaBase;
+  EditorWait(S::SCI_SETMARGINWIDTHN, 1, MarginMarkerWidth());
+  EditorWait(S::SCI_SETMARGINTYPEN, 1, S::SC_MARGIN_COLOUR);
+  EditorWait(S::SCI_SETMARGINBACKN, 1, MarginMarkerBackground());
+}
+
+void SciTextDocument::InsertAnnotation(long pos, const char* text) {
+  EditorWait(QsciScintillaBase::SCI_ANNOTATIONSETTEXT, RowOf(pos), const_cast<char*>(text));
+}
+
+bool SciTextDocument::HasAnnotation(long pos) {
+  return EditorWait(QsciScintillaBase::SCI_ANNOTATIONGETLINES, RowOf(pos)) > 0;
+}
+
+std::string SciTextDocument::GetAnnotation(long pos) {
+  const long line = RowOf(pos);
+  // The length first, so a note of any length is read whole.
+  const long length = EditorWait(QsciScintillaBase::SCI_ANNOTATIONGETTEXT, line, 0L);
+  std::string text(size_t(std::max(0L, length)) + 1, '\0');
+  if (length > 0) EditorWait(QsciScintillaBase::SCI_ANNOTATIONGETTEXT, line, static_cast<void*>(text.data()));
+  text.resize(size_t(std::max(0L, length)));
+  return text;
+}
+
+void SciTextDocument::Annotations(bool show) {
+  EditorWait(QsciScintillaBase::SCI_ANNOTATIONSETVISIBLE,
+             show ? QsciScintillaBase::ANNOTATION_BOXED : QsciScintillaBase::ANNOTATION_HIDDEN);
+}
+
+void SciTextDocument::AnnotationsDelete() { EditorWait(QsciScintillaBase::SCI_ANNOTATIONCLEARALL); }
+
+void SciTextDocument::HighlightBraces() {
+  using S = QsciScintillaBase;
+  const long p = SelectStart();
+  if (!HaveSelection()) {
+    const char c = char(EditorWait(S::SCI_GETCHARAT, p));
+    if (c != 0 && std::strchr("()[]{}", c) != nullptr) {
+      const long match = EditorWait(S::SCI_BRACEMATCH, p, 0L);
+      if (match >= 0) {
+        EditorWait(S::SCI_BRACEHIGHLIGHT, p, match);
+      } else {
+        EditorWait(S::SCI_BRACEBADLIGHT, p);
+      }
+      return;
+    }
+  }
+  EditorWait(S::SCI_BRACEBADLIGHT, static_cast<unsigned long>(-1L));
+}
+
 void SciTextDocument::PrepareUndo(const char* name) {
   if (typingOpen) {
     FinishUndo();
@@ -326,8 +413,8 @@ void SciTextDocument::UpdateStatus() {
 
 void SciTextDocument::OnNotify(long code, int position, int flags) {
   using S = QsciScintillaBase;
-  (void)position;
   if (code == kNotifyUpdateUI && (flags & S::SC_UPDATE_SELECTION) != 0) {
+    HighlightBraces();
     if (typingOpen && HaveSelection()) {
       FinishUndo();
       typingOpen = false;
@@ -335,7 +422,10 @@ void SciTextDocument::OnNotify(long code, int position, int flags) {
     UpdateStatus();
   } else if (code == kNotifyModified && (flags & (S::SC_MOD_INSERTTEXT | S::SC_MOD_DELETETEXT)) != 0) {
     if (stepOpen_) ++changesInStep_;
+    HighlightBraces();
     UpdateStatus();
+  } else if (code == kNotifyMarginClick && flags == 2) {
+    EditorWait(S::SCI_TOGGLEFOLD, RowOf(position));
   }
 }
 
@@ -399,15 +489,28 @@ void SciTextDocument::AdvanceLine(long pos, bool stayAtStart) {
 
 namespace zota {
 
+void SciTextDocument::InsertOutputNow(const char* text) {
+  using S = QsciScintillaBase;
+  // The editing component's notification of an insert takes time in proportion to the whole
+  // text, so a long run's output grew quadratically slow: output goes in unannounced and
+  // the document does once what the notification would have made it do.
+  const long mask = editor_->SendScintilla(S::SCI_GETMODEVENTMASK);
+  editor_->SendScintilla(S::SCI_SETMODEVENTMASK, 0UL);
+  editor_->SendScintilla(S::SCI_REPLACESEL, 0UL, text);
+  editor_->SendScintilla(S::SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+  // A read-only window took nothing.
+  if (editor_->SendScintilla(S::SCI_GETREADONLY) == 0) OnNotify(kNotifyModified, 0, S::SC_MOD_INSERTTEXT);
+}
+
 void SciTextDocument::QueueInsert(std::string text) {
   if (text.empty()) return;
   if (OnGuiThread()) {
-    editor_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, text.c_str());
+    InsertOutputNow(text.c_str());
     return;
   }
   // The interpreter does not wait for the window; the window may be gone when it runs.
   PostToMainThread([self = QPointer<SciTextDocument>(this), text = std::move(text)] {
-    if (self) self->editor_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, text.c_str());
+    if (self) self->InsertOutputNow(text.c_str());
   });
 }
 

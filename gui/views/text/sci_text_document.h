@@ -36,6 +36,9 @@ void LexCommandText(const char* text, long length, bool colouriseLines,
 // Codes of the editing component's notifications handed to OnNotify.
 inline constexpr long kNotifyUpdateUI = 2007;
 inline constexpr long kNotifyModified = 2008;
+inline constexpr long kNotifyMarginClick = 2010;
+// The style annotations are drawn in: the first of the extended styles.
+inline constexpr int kAnnotationStyle = 512;
 
 class SciTextDocument : public QObject {
  public:
@@ -49,7 +52,16 @@ class SciTextDocument : public QObject {
   // Sends a message without waiting for it (output, titles): queued from another thread.
   void EditorNoWait(int message, unsigned long wParam = 0, long lParam = 0);
 
+  // Font family, size and tab width of every text window; the preferences set them and
+  // then broadcast the change (special function 1001). GUI thread.
+  static std::string Face;
+  static int Points;
+  static int Indenting;
+
   void SetStandardStyles();
+  // Font, size and tab width again from Face, Points and Indenting, for the program text's
+  // styles (special function 1001).
+  void ApplyPreferences();
   // Colours the command language through the container lexer; colouring off gives style 1.
   void UseCommandLexer(bool colouriseLines = true);
 
@@ -82,8 +94,30 @@ class SciTextDocument : public QObject {
   void TextCopy();
   void TextPaste();
   void ReinsertText(const char* text);
+  // The bookmark: at most one, on marker 1, shown in margin 1 when SetupMarkers ran.
   void SetMarker();
   void GotoMarker();
+  // Selects from the selection to the bookmark, its whole line included: the next one at or
+  // after the selection's start, else the one before its end; nothing when there is none.
+  void SelectToMarker();
+  void SetupMarkers();
+  virtual long MarginMarkerBackground() { return 0xDDDDDD; }
+  virtual int MarginMarkerWidth() { return 16; }
+
+  // Annotations: a boxed note under the line holding pos.
+  void InsertAnnotation(long pos, const char* text);
+  bool HasAnnotation(long pos);
+  // The annotation of pos's line; empty when it has none.
+  std::string GetAnnotation(long pos);
+  void Annotations(bool show);
+  void AnnotationsDelete();
+  virtual long AnnotationBackground() { return 0xEDFFFF; }
+  virtual long AnnotationForeground() { return 0; }
+
+  // A bracket at the caret and its partner, or the bracket alone when it has none.
+  void HighlightBraces();
+  virtual long BraceHighlight() { return 0x84BBFD; }
+  virtual long BraceBadlight() { return 0x334AE3; }
 
   // Named undo steps: each is one undo action of the editing component.
   void PrepareUndo(const char* name);
@@ -103,6 +137,7 @@ class SciTextDocument : public QObject {
   void UpdateStatus();
 
   // The notifications the document handles, by their codes; the rest are ignored.
+  // flags: the update flags, the modification type or the clicked margin.
   void OnNotify(long code, int position, int flags);
 
   // The text of the line holding pos (from pos's column when fromColumn), without its line end
@@ -142,6 +177,7 @@ class SciTextDocument : public QObject {
  private:
   void Lex(long endPosition);
   void QueueInsert(std::string text);
+  void InsertOutputNow(const char* text);
   void FinishOutputStep();
   long ReadLine(long pos, char* out, long max, bool fromColumn);
   void AdvanceLine(long pos, bool stayAtStart);

@@ -85,8 +85,10 @@ const TOOLBARITEM kTextTools[] = {
 void SciTextEditor::keyPressEvent(QKeyEvent* e) {
   if (doc != nullptr) {
     bool taken = false;
+    // Caps Lock is bit 1 of the native state on X11 and under xkb.
+    const unsigned long caps = (e->nativeModifiers() & 0x2) != 0 ? kModCapsLock : 0;
     Guarded([&] {
-      taken = doc->DoKeyActivity(10, PlatformKeyCode(*e), PlatformModifiers(e->modifiers())) != FALSE;
+      taken = doc->DoKeyActivity(10, PlatformKeyCode(*e), PlatformModifiers(e->modifiers()) | caps) != FALSE;
       if (taken) doc->CheckFocusSituation(FALSE);
     });
     if (taken) {
@@ -123,23 +125,31 @@ void ETextDocument::SetStandardColors() {
   EditorWait(S::SCI_STYLESETFORE, S::STYLE_LINENUMBER, long(colours.HeaderTextColor()));
   EditorWait(S::SCI_STYLESETFORE, 101, long(colours.StdTextColor()));
   EditorWait(S::SCI_STYLESETFORE, 102, long(colours.HotSpotColor()));
+  EditorWait(S::SCI_STYLESETBACK, S::STYLE_BRACELIGHT, BraceHighlight());
+  EditorWait(S::SCI_STYLESETBACK, S::STYLE_BRACEBAD, BraceBadlight());
   EditorWait(S::SCI_SETCARETFORE, long(colours.StdTextColor()));
 }
 
 ETextDocument::~ETextDocument() {
   Editor()->doc = nullptr;
+  // A text shared with another window leaves with its history and its modified mark: this
+  // window lets go of it before emptying what is left.
+  EditorWait(S::SCI_SETDOCPOINTER, 0UL, 0L);
   EditorWait(S::SCI_EMPTYUNDOBUFFER);
   EditorWait(S::SCI_SETSAVEPOINT);
 }
 
 LOGICAL ETextDocument::DoKeyActivity(short, int key, unsigned long modifiers) {
+  if (SpecialKey(key, modifiers)) return TRUE;
   // Ctrl+G (a control character on X11) goes to a line.
   if ((modifiers & kModCommand) != 0 && (modifiers & (kModOption | kModShift)) == 0 &&
       (key == 7 || key == 'g' || key == 'G')) {
     DoGotoLine(0);
     return TRUE;
   }
-  // A typed character (Shift alone allowed) opens the step; Ctrl and Alt keys do not.
+  // A typed character opens the step, with Shift or Caps Lock too (text typed in capitals
+  // outside a step would be undone under the name of the step before it); Ctrl and Alt
+  // keys do not.
   if ((modifiers & (kModCommand | kModOption)) == 0 && !typingOpen) {
     PrepareUndo("Typing");
     typingOpen = true;
@@ -158,12 +168,17 @@ LOGICAL ETextDocument::SetWaitCursor() {
 }
 
 void ETextDocument::OnActivation() {
+  PrepareToolbar();
   toolbarDirty = 2;
   UpdateStatus();
   EditorWait(S::SCI_SETFOCUS, 1);
+  ActivationNotice(TRUE);
 }
 
-void ETextDocument::OnDeactivation() { EditorWait(S::SCI_SETFOCUS, 0); }
+void ETextDocument::OnDeactivation() {
+  EditorWait(S::SCI_SETFOCUS, 0);
+  ActivationNotice(FALSE);
+}
 
 LOGICAL ETextDocument::DoCut() {
   SciTextDocument::DoCut();
@@ -241,31 +256,59 @@ LOGICAL ETextDocument::DoNew() {
   char name[512];
   std::snprintf(name, sizeof name, AnonymousFormat(), numberAnonymous++);
   untitled = TRUE;
-  fileName = name;
-  SetTitle(name, FALSE);
+  Initialize(TRUE, name);
   TextClear();
   OnOpen();
   return TRUE;
 }
 
-void ETextDocument::Load(FILE* file) {
+void ETextDocument::Initialize(LOGICAL isPath, const char* name) {
+  fileName = name != nullptr ? name : "";
+  SetTitle(fileName.c_str(), isPath);
+  if (theGui != nullptr) theGui->documents.docsChanged = TRUE;
+}
+
+void ETextDocument::InitializeFromFile(FILE* file) {
+  Initialize(TRUE, LastFileName);
+  untitled = FALSE;
   EditorWait(S::SCI_CLEARALL);
   SetSelection(0, 0);
   InsertFromFile(file);  // closes the file
   SetSelection(0, 0);
   EditorWait(S::SCI_EMPTYUNDOBUFFER);
-  fileName = LastFileName;
-  SetTitle(LastFileName, TRUE);
-  if (theGui != nullptr) theGui->recent.MRURegister(LastFileName, kFileTypePlainText);
+  OnOpen();
   SetModifiedFlag(FALSE);
-  untitled = FALSE;
+}
+
+void ETextDocument::DoReplicate(SciTextDocument* other) {
+  EditorWait(S::SCI_SETDOCPOINTER, 0UL, other->EditorWait(S::SCI_GETDOCPOINTER));
+  if (auto* window = dynamic_cast<ETextDocument*>(other)) {
+    fileName = window->fileName.substr(0, 255);
+    SetTitle(window->GetTitle().c_str(), FALSE);
+    untitled = window->untitled;
+  }
+  if (theGui != nullptr) theGui->documents.docsChanged = TRUE;
+  UpdateStatus();
+}
+
+void* ETextDocument::FileInfo() { return reinterpret_cast<void*>(EditorWait(S::SCI_GETDOCPOINTER)); }
+void ETextDocument::FileInfoOwn() { EditorWait(S::SCI_ADDREFDOCUMENT, 0UL, FileInfo()); }
+void ETextDocument::FileInfoRelease() { EditorWait(S::SCI_RELEASEDOCUMENT, 0UL, FileInfo()); }
+
+LOGICAL ETextDocument::DoSpecialFunction(int code, void* argument) {
+  if (code == kSpecialPreferences) {
+    ApplyPreferences();
+    return TRUE;
+  }
+  return EDocument::DoSpecialFunction(code, argument);
 }
 
 LOGICAL ETextDocument::DoOpen() {
   FILE* file = nullptr;
   const int status = FDialogFileName(&file, nullptr, "Open Text File", kTextTypes, 0xFFFF, kAccessWrite);
   if (status < 1 || file == nullptr) return FALSE;
-  Load(file);
+  InitializeFromFile(file);
+  if (theGui != nullptr) theGui->recent.MRURegister(LastFileName, kFileTypePlainText);
   // Opened for reading only: the file could not be written.
   SetReadOnlyFlag(status == 1 ? TRUE : FALSE);
   return TRUE;
@@ -275,7 +318,8 @@ LOGICAL ETextDocument::DoDirectOpen(const char* path) {
   FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return FALSE;
   std::snprintf(LastFileName, sizeof LastFileName, "%s", path);
-  Load(file);
+  InitializeFromFile(file);
+  if (theGui != nullptr) theGui->recent.MRURegister(LastFileName, kFileTypePlainText);
   SetReadOnlyFlag(QFileInfo(QString::fromUtf8(path)).isWritable() ? FALSE : TRUE);
   return TRUE;
 }

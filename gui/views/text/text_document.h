@@ -45,6 +45,9 @@ class SciTextEditor : public QsciScintillaBase {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
+// Caps Lock among the modifiers a key reaches DoKeyActivity with.
+inline constexpr unsigned long kModCapsLock = 0x10000;
+
 class ETextDocument : public EDocument, public SciTextDocument {
  public:
   ETextDocument();
@@ -85,6 +88,26 @@ class ETextDocument : public EDocument, public SciTextDocument {
   LOGICAL DoGotoLine(int mode);
   bool lastFindFound = false;  // the last find found a match
 
+  // Fills the window: an empty one named name (null: no name), or one with the whole file
+  // just chosen in the file panel (LastFileName), unmodified.
+  void Initialize(LOGICAL isPath, const char* name);
+  void InitializeFromFile(FILE* file);
+  // Shows and edits other's text in this window too: one text, its name and title.
+  void DoReplicate(SciTextDocument* other);
+  // The editor's text buffer stands for the file information; a reference on it keeps a
+  // shared text alive.
+  void* FileInfo() override;
+  void FileInfoOwn() override;
+  void FileInfoRelease() override;
+  // 1001 (preferences): font, size and tab width again; the rest as every document.
+  LOGICAL DoSpecialFunction(int code, void* argument) override;
+  // What a window does on its activation and deactivation beyond the editor's focus: its
+  // toolbar made ready, and a notice to the window itself.
+  virtual void PrepareToolbar() {}
+  virtual void ActivationNotice(LOGICAL active) {}
+  // A key the window takes before typing; none by default.
+  virtual LOGICAL SpecialKey(int key, unsigned long modifiers) { return FALSE; }
+
   // File commands.
   virtual const char* AnonymousFormat() const { return "NONAME%02d.TXT"; }
   LOGICAL DoNew() override;
@@ -109,9 +132,6 @@ class ETextDocument : public EDocument, public SciTextDocument {
 
   // The number the next untitled window takes; shared by every text window.
   static int numberAnonymous;
-
- private:
-  void Load(FILE* file);
 };
 
 }  // namespace zota
