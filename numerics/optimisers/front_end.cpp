@@ -92,11 +92,33 @@ PointKind ClassifyPoint(NONLININFO* info, const OptimiserProblem& p, double scal
   return predicted <= kRelativeOffset * value + 1e-16 * scale ? kAtMinimum : kNotAtMinimum;
 }
 
+// A step-length search whose best step is this short has found the Gauss-Newton direction
+// nearly useless: the cross products are ill-conditioned along a curved valley, and the
+// search would crawl along it for many iterations.
+constexpr double kCrawlingStep = 1.0 / 64;
+// The damping the steps start with, relative to the diagonal of the cross products.
+constexpr double kFirstDamping = 1e-2;
+
+bool Unmoved(const NONLININFO* info) {
+  for (int64_t i = 0; i < info->n; ++i) {
+    if (info->change[i] != 0) return false;
+  }
+  return true;
+}
+
+bool Crawling(const NONLININFO* info) {
+  return info->status == kStatusNoConvergence && info->bestStep > 0 && info->bestStep < kCrawlingStep;
+}
+
 double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p) {
   const int64_t n = info->n;
   double value = missing;
   double scale = 0;  // the start's sum of squares, for fits that end at a zero sum
   long startRank = 0;
+  // Where the search crawls, the rest of the stage takes damped (Marquardt) steps: each one
+  // lowers the sum, and the convergence test below is the same for both kinds.
+  const int16_t askedMarquardt = info->marquardt;
+  bool switched = false;
   info->iterLimit = limit;
   for (info->iter = 1; info->iter <= limit; ++info->iter) {
     if (p.beforeIteration != nullptr) p.beforeIteration(info, p.user);
@@ -116,9 +138,17 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
       break;
     }
     value = info->bestValue;
+    // A damped step that found no fall leaves the point to the test of a rounding floor.
+    const bool noFall = switched && info->status == kStatusNoConvergence && Unmoved(info);
+    if (noFall) info->bestStep = 0, info->status = kStatusConverged;
+    if (!switched && !info->marquardt && Crawling(info)) {
+      switched = true;
+      info->marquardt = 1;
+      info->distanceScale = kFirstDamping * info->marquardtFactor;
+    }
     if (info->status == kStatusConverged) {
       const PointKind kind = ClassifyPoint(info, p, scale, startRank);
-      if (kind == kOnRidge) {
+      if (kind == kOnRidge || (kind == kNotAtMinimum && noFall)) {
         info->status = kStatusStalled;
         break;
       }
@@ -134,6 +164,7 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
     if (info->status != kStatusNoConvergence) break;
     if (p.afterIteration != nullptr) p.afterIteration(info, p.user);
   }
+  info->marquardt = askedMarquardt;
   if (n == 0 || limit <= 0) {
     GNFuncAndDirection(&value, info, p.user);
     info->critValue = 0;
