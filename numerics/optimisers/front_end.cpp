@@ -285,6 +285,41 @@ double AnnealingStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p
 // BFGS or BHHH: each iteration forms the gradient (and for BHHH the outer-product matrix)
 // at the point, updates the inverse Hessian by BFGS from the second iteration on, and takes
 // one quasi-Newton step. hinv is left as it was at the start of the last iteration.
+// BFGS's stop test weighs the gradient by the diagonal of its updated inverse Hessian, which
+// can collapse along a direction the steps never explored (an AR root driven to 1 with the
+// constant along it): the test is then passed far from any minimum. A converged point is
+// confirmed by the same test with the inverse of the curvature computed there; where it
+// fails, the climb goes on from that inverse. False when the point is no minimum.
+bool CurvatureConfirms(NONLININFO* info, const OptimiserProblem& p) {
+  const int64_t n = info->n;
+  if (n <= 0 || p.objective == nullptr || p.gradient == nullptr) return true;
+  const size_t packed = size_t(n * (n + 1) / 2);
+  std::vector<double> point(info->coeffs, info->coeffs + n), inverse(packed);
+  std::vector<uint8_t> unidentified(size_t(n), 0);
+  BoundObjective bound{&p};
+  bool down = false;
+  const long rank = CurvatureCovariance(point.data(), n, ObjectiveOf, &bound, inverse.data(), unidentified.data(), &down);
+  // The gradient at the point itself, not at the start of the last step; it leaves what the
+  // problem keeps of the point as well.
+  p.gradient(info, kGradientOnly, p.user);
+  if (rank < 0 || down || !AllFinite(info->gradient, n)) return rank < 0;
+  double weighed = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    const double h = inverse[size_t(i * (i + 1) / 2 + i)];
+    if (!unidentified[size_t(i)] && IsValidNumber(h)) weighed += info->gradient[i] * info->gradient[i] * h;
+  }
+  if (weighed <= 1) {
+    if (info->confirmedPoint != nullptr && info->confirmedInverse != nullptr) {
+      std::copy(inverse.begin(), inverse.end(), info->confirmedInverse);
+      std::copy(info->coeffs, info->coeffs + n, info->confirmedPoint);
+      info->confirmedRank = rank;
+    }
+    return true;
+  }
+  if (rank == n && AllFinite(inverse.data(), int64_t(packed))) std::copy(inverse.begin(), inverse.end(), info->hinv);
+  return false;
+}
+
 double VariableMetricStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p, bool bhhh) {
   const int64_t n = info->n;
   info->iterLimit = limit;
@@ -325,6 +360,10 @@ double VariableMetricStage(NONLININFO* info, int64_t limit, const OptimiserProbl
     }
     std::copy(info->coeffs, info->coeffs + n, info->stepCoeffs);
     if (info->trace) info->TraceStdClimb(before, value);
+    if (!bhhh && info->status == kStatusConverged && !CurvatureConfirms(info, p)) {
+      info->status = kStatusNoConvergence;
+      info->stallCount = 0;
+    }
     if (info->status != kStatusNoConvergence) break;
   }
   return value;
@@ -531,9 +570,20 @@ int32_t StageMethodCode(int32_t method, bool constrained) {
   }
 }
 
+bool TakeConfirmedCurvature(const NONLININFO& info, const double* b, double* covariance) {
+  if (info.confirmedRank < 0 || info.confirmedPoint == nullptr) return false;
+  for (int64_t i = 0; i < info.n; ++i) {
+    if (!(info.confirmedPoint[i] == b[i])) return false;
+  }
+  std::copy(info.confirmedInverse, info.confirmedInverse + info.n * (info.n + 1) / 2, covariance);
+  return true;
+}
+
 void OptimiserSetup(NONLININFO* info, int64_t n) {
   QNSetup(info, long(n), FALSE);
   double* block = TempVector(4 * n);
+  info->confirmedPoint = TempVector(n);
+  info->confirmedInverse = TempVector(n * (n + 1) / 2);
   info->coeffs = block;
   info->prevCoeffs = block + n;
   info->change = block + 2 * n;

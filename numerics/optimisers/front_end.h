@@ -84,6 +84,10 @@ bool Feasible(const double* b, const NLPARMWORKINGINFO& binding, const Constrain
 // change and direction vectors and the quasi-Newton work block. Clears the counters.
 void OptimiserSetup(NONLININFO* info, int64_t n);
 
+// The inverse curvature a BFGS stage confirmed its converged point with, into covariance,
+// when that point is b bit for bit: a covariance from the same objective there is the same.
+bool TakeConfirmedCurvature(const NONLININFO& info, const double* b, double* covariance);
+
 // Runs the stages in order, each from where the last one stopped; a stage other than the
 // last is skipped when its limit is not positive. info->coeffs holds the start and receives
 // the last valid point. For Gauss-Newton the record's residual, derivative and kernel
