@@ -299,9 +299,10 @@ bool CurvatureConfirms(NONLININFO* info, const OptimiserProblem& p) {
   BoundObjective bound{&p};
   bool down = false;
   const long rank = CurvatureCovariance(point.data(), n, ObjectiveOf, &bound, inverse.data(), unidentified.data(), &down);
-  // The gradient at the point itself, not at the start of the last step; it leaves what the
-  // problem keeps of the point as well.
+  // The gradient at the point itself, not at the start of the last step; then the objective
+  // there, so that what the problem keeps is of the point, as after CurvatureCovariance.
   p.gradient(info, kGradientOnly, p.user);
+  p.objective(info->coeffs, p.user);
   if (rank < 0 || down || !AllFinite(info->gradient, n)) return rank < 0;
   double weighed = 0;
   for (int64_t i = 0; i < n; ++i) {
