@@ -316,7 +316,7 @@ int32_t DLMRunPasses(DLMINFO& d, const DLMPASSES& passes,
       double* centre = TempDoubles(PackedSize(n));
       // The climb's objective is the one differenced here: the curvature that confirmed its
       // point is the one wanted.
-      if (TakeConfirmedCurvature(nl, nl.coeffs, centre))
+      if (TakeConfirmedCurvature(nl, nl.coeffs, centre) >= 0)
         d.haveCovariance = true;
       else
         HessianCovariance(d, centre);

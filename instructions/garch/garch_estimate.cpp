@@ -90,7 +90,7 @@ void GarchRun::Covariance() {
     EvalTimeScope time;
     // Without constraints the climb's objective is the likelihood itself: the curvature that
     // confirmed its point there is the one wanted.
-    covarianceValid = (!HasConstraints() && TakeConfirmedCurvature(nl, r.Coefficients, nl.hinv)) ||
+    covarianceValid = (!HasConstraints() && TakeConfirmedCurvature(nl, r.Coefficients, nl.hinv) >= 0) ||
                       g.HessianCovariance(r.Coefficients, nl.hinv) >= 0;
     if (!covarianceValid) return;
     WarnUnidentified(r.Labels, nl.hinv, k);

@@ -310,8 +310,9 @@ bool CurvatureConfirms(NONLININFO* info, const OptimiserProblem& p) {
     if (!unidentified[size_t(i)] && IsValidNumber(h)) weighed += info->gradient[i] * info->gradient[i] * h;
   }
   if (weighed <= 1) {
-    if (info->confirmedPoint != nullptr && info->confirmedInverse != nullptr) {
+    if (info->confirmedPoint != nullptr && info->confirmedInverse != nullptr && info->confirmedFlags != nullptr) {
       std::copy(inverse.begin(), inverse.end(), info->confirmedInverse);
+      std::copy(unidentified.begin(), unidentified.end(), info->confirmedFlags);
       std::copy(info->coeffs, info->coeffs + n, info->confirmedPoint);
       info->confirmedRank = rank;
     }
@@ -571,13 +572,14 @@ int32_t StageMethodCode(int32_t method, bool constrained) {
   }
 }
 
-bool TakeConfirmedCurvature(const NONLININFO& info, const double* b, double* covariance) {
-  if (info.confirmedRank < 0 || info.confirmedPoint == nullptr) return false;
+long TakeConfirmedCurvature(const NONLININFO& info, const double* b, double* covariance, uint8_t* unidentified) {
+  if (info.confirmedRank < 0 || info.confirmedPoint == nullptr) return -1;
   for (int64_t i = 0; i < info.n; ++i) {
-    if (!(info.confirmedPoint[i] == b[i])) return false;
+    if (!(info.confirmedPoint[i] == b[i])) return -1;
   }
   std::copy(info.confirmedInverse, info.confirmedInverse + info.n * (info.n + 1) / 2, covariance);
-  return true;
+  if (unidentified != nullptr) std::copy(info.confirmedFlags, info.confirmedFlags + info.n, unidentified);
+  return info.confirmedRank;
 }
 
 void OptimiserSetup(NONLININFO* info, int64_t n) {
@@ -585,6 +587,7 @@ void OptimiserSetup(NONLININFO* info, int64_t n) {
   double* block = TempVector(4 * n);
   info->confirmedPoint = TempVector(n);
   info->confirmedInverse = TempVector(n * (n + 1) / 2);
+  info->confirmedFlags = static_cast<uint8_t*>(EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(n, 1)), 1));
   info->coeffs = block;
   info->prevCoeffs = block + n;
   info->change = block + 2 * n;

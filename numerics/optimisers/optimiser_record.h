@@ -152,6 +152,7 @@ struct NONLININFO : NONLINSETTINGS {
   // CurvatureCovariance gives it, and that point; confirmedRank is -1 when there is none.
   double* confirmedInverse = nullptr;
   double* confirmedPoint = nullptr;
+  uint8_t* confirmedFlags = nullptr;  // the parameters it found unidentified
   long confirmedRank = -1;
   RecordCallback gradientFn = nullptr;
   RecordCallback hessianUpdate = nullptr;
