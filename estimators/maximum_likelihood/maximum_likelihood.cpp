@@ -234,7 +234,13 @@ void MLFit(MLPROBLEM& p, const MLSETTINGS& settings, NONLININFO& info, MLRESULT&
       identified -= long(std::count(flat, flat + n, uint8_t(1)));
     } else {
       centre = TempDoubles(PackedSize(n));
-      identified = CurvatureCovariance(p.b, n, ObjectiveAt, &w, centre, flat);
+      // Without constraints the climb's objective is the one differenced here: the curvature
+      // that confirmed its point is the one wanted (and the objective at the point is left).
+      identified = constrained ? -1 : TakeConfirmedCurvature(info, p.b, centre, flat);
+      if (identified >= 0)
+        ObjectiveAt(p.b, &w);
+      else
+        identified = CurvatureCovariance(p.b, n, ObjectiveAt, &w, centre, flat);
       out.haveCovariance = identified >= 0;
     }
     std::copy(centre, centre + PackedSize(n), out.covariance);

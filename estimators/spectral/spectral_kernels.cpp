@@ -54,9 +54,46 @@ double WindowEDF(const double* weights, long count) {
   return sum * sum / squares;
 }
 
+namespace {
+
+// Ordinates whose window neither wraps nor reaches ordinate 0, without a mask: every entry
+// is usable, so the weight sum is the same for all of them and each ordinate's sums can run
+// across a block of ordinates at once, the terms still added in window order.
+void WindowSmoothInterior(const COMPLEX* x, const double* weights, long m, long first, long last,
+                          COMPLEX* out) {
+  constexpr long kBlock = 256;
+  double s = 0;
+  for (long j = 0; j <= 2 * m; ++j) s += weights[j];
+  double sums[2 * kBlock];
+  for (long l0 = first; l0 <= last; l0 += kBlock) {
+    const long count = std::min(kBlock, last - l0 + 1);
+    std::fill(sums, sums + 2 * count, 0.0);
+    for (long j = 0; j <= 2 * m; ++j) {
+      const double w = weights[j];
+      const double* in = reinterpret_cast<const double*>(x) + 2 * (l0 - m + j);
+      for (long q = 0; q < 2 * count; ++q) sums[q] += w * in[q];
+    }
+    for (long k = 0; k < count; ++k) {
+      double br = sums[2 * k], bi = sums[2 * k + 1];
+      if (!(s == 0.0)) {
+        br /= s;
+        bi /= s;
+      }
+      out[l0 + k] = {br, bi};
+    }
+  }
+}
+
+}  // namespace
+
 void WindowSmooth(const COMPLEX* x, long n, const double* weights, long m, const COMPLEX* mask,
                   COMPLEX* out) {
+  const long first = m + 1, last = n - 1 - m;
+  const bool interior = mask == nullptr && first <= last;
+  if (interior) WindowSmoothInterior(x, weights, m, first, last, out);
   for (long l = 0; l < n; ++l) {
+    if (interior && l == first) l = last + 1;
+    if (l >= n) break;
     double br = 0, bi = 0, s = 0;
     // Positions wrap modulo n as often as needed: a window wider than the range still
     // reads only entries of the range.

@@ -314,7 +314,12 @@ int32_t DLMRunPasses(DLMINFO& d, const DLMPASSES& passes,
     nl.method = DLMMethodCode(main, constrained);
     if (main == kDLMBFGS && nl.iterations >= 1) {
       double* centre = TempDoubles(PackedSize(n));
-      HessianCovariance(d, centre);
+      // The climb's objective is the one differenced here: the curvature that confirmed its
+      // point is the one wanted.
+      if (TakeConfirmedCurvature(nl, nl.coeffs, centre) >= 0)
+        d.haveCovariance = true;
+      else
+        HessianCovariance(d, centre);
       std::copy(centre, centre + PackedSize(n), d.covariance);
       if (d.haveCovariance && constrained && problem.constrained != nullptr) {
         FindActiveSet(d.parms, nl.coeffs, cp);

@@ -88,7 +88,10 @@ void GarchRun::Covariance() {
   // after BHHH too, around whose outer product the sandwich would give it back.
   if (method == kMethodBFGS || method == kMethodBFGSInequalities || (method == kMethodBHHH && robust.given)) {
     EvalTimeScope time;
-    covarianceValid = g.HessianCovariance(r.Coefficients, nl.hinv) >= 0;
+    // Without constraints the climb's objective is the likelihood itself: the curvature that
+    // confirmed its point there is the one wanted.
+    covarianceValid = (!HasConstraints() && TakeConfirmedCurvature(nl, r.Coefficients, nl.hinv) >= 0) ||
+                      g.HessianCovariance(r.Coefficients, nl.hinv) >= 0;
     if (!covarianceValid) return;
     WarnUnidentified(r.Labels, nl.hinv, k);
   }

@@ -92,11 +92,33 @@ PointKind ClassifyPoint(NONLININFO* info, const OptimiserProblem& p, double scal
   return predicted <= kRelativeOffset * value + 1e-16 * scale ? kAtMinimum : kNotAtMinimum;
 }
 
+// A step-length search whose best step is this short has found the Gauss-Newton direction
+// nearly useless: the cross products are ill-conditioned along a curved valley, and the
+// search would crawl along it for many iterations.
+constexpr double kCrawlingStep = 1.0 / 64;
+// The damping the steps start with, relative to the diagonal of the cross products.
+constexpr double kFirstDamping = 1e-2;
+
+bool Unmoved(const NONLININFO* info) {
+  for (int64_t i = 0; i < info->n; ++i) {
+    if (info->change[i] != 0) return false;
+  }
+  return true;
+}
+
+bool Crawling(const NONLININFO* info) {
+  return info->status == kStatusNoConvergence && info->bestStep > 0 && info->bestStep < kCrawlingStep;
+}
+
 double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p) {
   const int64_t n = info->n;
   double value = missing;
   double scale = 0;  // the start's sum of squares, for fits that end at a zero sum
   long startRank = 0;
+  // Where the search crawls, the rest of the stage takes damped (Marquardt) steps: each one
+  // lowers the sum, and the convergence test below is the same for both kinds.
+  const int16_t askedMarquardt = info->marquardt;
+  bool switched = false;
   info->iterLimit = limit;
   for (info->iter = 1; info->iter <= limit; ++info->iter) {
     if (p.beforeIteration != nullptr) p.beforeIteration(info, p.user);
@@ -116,9 +138,17 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
       break;
     }
     value = info->bestValue;
+    // A damped step that found no fall leaves the point to the test of a rounding floor.
+    const bool noFall = switched && info->status == kStatusNoConvergence && Unmoved(info);
+    if (noFall) info->bestStep = 0, info->status = kStatusConverged;
+    if (!switched && !info->marquardt && Crawling(info)) {
+      switched = true;
+      info->marquardt = 1;
+      info->distanceScale = kFirstDamping * info->marquardtFactor;
+    }
     if (info->status == kStatusConverged) {
       const PointKind kind = ClassifyPoint(info, p, scale, startRank);
-      if (kind == kOnRidge) {
+      if (kind == kOnRidge || (kind == kNotAtMinimum && noFall)) {
         info->status = kStatusStalled;
         break;
       }
@@ -134,6 +164,7 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
     if (info->status != kStatusNoConvergence) break;
     if (p.afterIteration != nullptr) p.afterIteration(info, p.user);
   }
+  info->marquardt = askedMarquardt;
   if (n == 0 || limit <= 0) {
     GNFuncAndDirection(&value, info, p.user);
     info->critValue = 0;
@@ -254,6 +285,43 @@ double AnnealingStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p
 // BFGS or BHHH: each iteration forms the gradient (and for BHHH the outer-product matrix)
 // at the point, updates the inverse Hessian by BFGS from the second iteration on, and takes
 // one quasi-Newton step. hinv is left as it was at the start of the last iteration.
+// BFGS's stop test weighs the gradient by the diagonal of its updated inverse Hessian, which
+// can collapse along a direction the steps never explored (an AR root driven to 1 with the
+// constant along it): the test is then passed far from any minimum. A converged point is
+// confirmed by the same test with the inverse of the curvature computed there; where it
+// fails, the climb goes on from that inverse. False when the point is no minimum.
+bool CurvatureConfirms(NONLININFO* info, const OptimiserProblem& p) {
+  const int64_t n = info->n;
+  if (n <= 0 || p.objective == nullptr || p.gradient == nullptr) return true;
+  const size_t packed = size_t(n * (n + 1) / 2);
+  std::vector<double> point(info->coeffs, info->coeffs + n), inverse(packed);
+  std::vector<uint8_t> unidentified(size_t(n), 0);
+  BoundObjective bound{&p};
+  bool down = false;
+  const long rank = CurvatureCovariance(point.data(), n, ObjectiveOf, &bound, inverse.data(), unidentified.data(), &down);
+  // The gradient at the point itself, not at the start of the last step; then the objective
+  // there, so that what the problem keeps is of the point, as after CurvatureCovariance.
+  p.gradient(info, kGradientOnly, p.user);
+  p.objective(info->coeffs, p.user);
+  if (rank < 0 || down || !AllFinite(info->gradient, n)) return rank < 0;
+  double weighed = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    const double h = inverse[size_t(i * (i + 1) / 2 + i)];
+    if (!unidentified[size_t(i)] && IsValidNumber(h)) weighed += info->gradient[i] * info->gradient[i] * h;
+  }
+  if (weighed <= 1) {
+    if (info->confirmedPoint != nullptr && info->confirmedInverse != nullptr && info->confirmedFlags != nullptr) {
+      std::copy(inverse.begin(), inverse.end(), info->confirmedInverse);
+      std::copy(unidentified.begin(), unidentified.end(), info->confirmedFlags);
+      std::copy(info->coeffs, info->coeffs + n, info->confirmedPoint);
+      info->confirmedRank = rank;
+    }
+    return true;
+  }
+  if (rank == n && AllFinite(inverse.data(), int64_t(packed))) std::copy(inverse.begin(), inverse.end(), info->hinv);
+  return false;
+}
+
 double VariableMetricStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p, bool bhhh) {
   const int64_t n = info->n;
   info->iterLimit = limit;
@@ -294,6 +362,10 @@ double VariableMetricStage(NONLININFO* info, int64_t limit, const OptimiserProbl
     }
     std::copy(info->coeffs, info->coeffs + n, info->stepCoeffs);
     if (info->trace) info->TraceStdClimb(before, value);
+    if (!bhhh && info->status == kStatusConverged && !CurvatureConfirms(info, p)) {
+      info->status = kStatusNoConvergence;
+      info->stallCount = 0;
+    }
     if (info->status != kStatusNoConvergence) break;
   }
   return value;
@@ -500,9 +572,22 @@ int32_t StageMethodCode(int32_t method, bool constrained) {
   }
 }
 
+long TakeConfirmedCurvature(const NONLININFO& info, const double* b, double* covariance, uint8_t* unidentified) {
+  if (info.confirmedRank < 0 || info.confirmedPoint == nullptr) return -1;
+  for (int64_t i = 0; i < info.n; ++i) {
+    if (!(info.confirmedPoint[i] == b[i])) return -1;
+  }
+  std::copy(info.confirmedInverse, info.confirmedInverse + info.n * (info.n + 1) / 2, covariance);
+  if (unidentified != nullptr) std::copy(info.confirmedFlags, info.confirmedFlags + info.n, unidentified);
+  return info.confirmedRank;
+}
+
 void OptimiserSetup(NONLININFO* info, int64_t n) {
   QNSetup(info, long(n), FALSE);
   double* block = TempVector(4 * n);
+  info->confirmedPoint = TempVector(n);
+  info->confirmedInverse = TempVector(n * (n + 1) / 2);
+  info->confirmedFlags = static_cast<uint8_t*>(EMemoryManager::AllocTemp(uint64_t(std::max<int64_t>(n, 1)), 1));
   info->coeffs = block;
   info->prevCoeffs = block + n;
   info->change = block + 2 * n;

@@ -84,6 +84,14 @@ bool Feasible(const double* b, const NLPARMWORKINGINFO& binding, const Constrain
 // change and direction vectors and the quasi-Newton work block. Clears the counters.
 void OptimiserSetup(NONLININFO* info, int64_t n);
 
+// The inverse curvature a BFGS stage confirmed its converged point with, into covariance
+// (and its unidentified flags, when asked), when that point is b bit for bit: what
+// CurvatureCovariance of the same objective there would give. Returns its rank, or -1 when
+// there is none for b (nothing written). The caller evaluates the objective at b if it
+// relies on what that call leaves.
+long TakeConfirmedCurvature(const NONLININFO& info, const double* b, double* covariance,
+                            uint8_t* unidentified = nullptr);
+
 // Runs the stages in order, each from where the last one stopped; a stage other than the
 // last is skipped when its limit is not positive. info->coeffs holds the start and receives
 // the last valid point. For Gauss-Newton the record's residual, derivative and kernel

@@ -49,6 +49,7 @@ void NONLININFO::StartEstimation() {
   gradNorm = diagnostic = 0;
   stallCount = 0;
   eventFlags = 0;
+  confirmedRank = -1;
   lastStep = 1;
   distanceScale = initialScale;
 }

@@ -148,6 +148,12 @@ struct NONLININFO : NONLINSETTINGS {
   double* rowWork = nullptr;
   double* work1 = nullptr;
   double* work2 = nullptr;
+  // The inverse of the curvature a converged BFGS point was confirmed with, as
+  // CurvatureCovariance gives it, and that point; confirmedRank is -1 when there is none.
+  double* confirmedInverse = nullptr;
+  double* confirmedPoint = nullptr;
+  uint8_t* confirmedFlags = nullptr;  // the parameters it found unidentified
+  long confirmedRank = -1;
   RecordCallback gradientFn = nullptr;
   RecordCallback hessianUpdate = nullptr;
   RecordCallback firstHessianUpdate = nullptr;

@@ -163,6 +163,13 @@ TEST(EstimatePrograms, ConvergenceOnlyAtAnOptimum) {
            Check("GMM", "%CONVERGED==1.AND." + Near("%JSTAT", "hall_gretl_j", "3e-5") + ".AND." +
                             Near("%JSTAT", "hall_j", "3e-5") + ".AND." + Near("DELTA", "hall_gretl_delta", "1e-5")),
        0, {"GMM 1"}},
+      {"BFGS on Lake Huron: the Gauss-Newton optimum, or no claim of one (its updated curvature collapsed "
+       "along the constant as the AR root went to 1)",
+       "ALLOCATE 98\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/lakehuron.csv'\n"
+       "DATA(FORMAT=CSV,ORG=COLUMNS) / LEVEL\nBOXJENK(AR=1,MA=1,CONSTANT,NOPRINT) LEVEL\nCOMPUTE GN=%RSS\n"
+       "BOXJENK(AR=1,MA=1,CONSTANT,METHOD=BFGS,NOPRINT) LEVEL\n" +
+           Check("LAKE", "%CONVERGED==0.OR.ABS(%RSS-GN)<1e-6*GN"),
+       0, {"LAKE 1"}},
       {"CVMODEL by conjugate gradients says it reached the closed form",
        "DECLARE SYMMETRIC S\nCOMPUTE S=||4.0|1.2,2.5|0.8,0.9,3.0||\nNONLIN A21 A32\nDECLARE FRML[RECTANGULAR] AF\n"
        "FRML AF = ||1.0,0.0,0.0|A21,1.0,0.0|0.0,A32,1.0||\nCOMPUTE A21=A32=0.0\nCVMODEL(OBS=150,A=AF,METHOD=CG) S\n" +

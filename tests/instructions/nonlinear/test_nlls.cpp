@@ -126,6 +126,26 @@ TEST_F(NllsTest, MethodsStagesAndNonConvergence) {
   EXPECT_EQ(Integer("%CONVERGED"), 0);
 }
 
+// From a far start the first full step lands in a curved valley where the step-length
+// search crawls (steps of 2^-8); damped steps from there reach the optimum a close start
+// gives, in a few iterations.
+TEST_F(NllsTest, CurvedValleyFromAFarStart) {
+  const std::string model =
+      "ALLOCATE 2000\nSEED 2468\nSET X = 10*%UNIFORM(0,1)\nSET Y = 3*(1-EXP(-0.7*X))+0.2*X+%RAN(0.1)\n"
+      "NONLIN B1 B2 B3\nFRML F Y = B1*(1-EXP(-B2*X))+B3*X\n";
+  Run((model + "COMPUTE B1=3.0, B2=0.7, B3=0.2\nNLLS(FRML=F,CVCRIT=1e-10,NOPRINT) Y\n").c_str());
+  ASSERT_EQ(Integer("%CONVERGED"), 1);
+  const std::vector<double> close = Vector("%BETA");
+  const double rss = Number("%RSS");
+  const std::string out = Run((model + "COMPUTE B1=1.0, B2=1.0, B3=0.0\nNLLS(FRML=F,NOPRINT) Y\n").c_str());
+  ASSERT_EQ(Integer("%CONVERGED"), 1) << out;
+  EXPECT_LE(Integer("%ITERS"), 10);
+  const std::vector<double> far = Vector("%BETA");
+  ASSERT_EQ(far.size(), close.size());
+  for (size_t i = 0; i < far.size(); ++i) EXPECT_GE(LRE(far[i], close[i]), 6) << i;
+  EXPECT_GE(LRE(Number("%RSS"), rss), 10);
+}
+
 // Constraints of the parameter set: an equality, a binding and a slack bound, and a
 // derivative-free method that must stay inside them.
 TEST_F(NllsTest, CobbDouglasUnderConstraints) {

@@ -68,6 +68,45 @@ TEST(CrossProducts, AgainstNumpy) {
   ExpectClose(xy, {-1.25, 12.5, 7.0});
 }
 
+// The same extractor behind another function pointer takes the entry-by-entry road.
+double SameAsLinear(long entry, long i, double** data, void* user) { return LinearExtract(entry, i, data, user); }
+
+// Plain columns are summed column by column over blocks of entries: the sums must be those
+// of the entry-by-entry road to the bit, with sample holes, weights and blocks that end
+// inside the range.
+TEST(CrossProducts, ColumnRoadEqualsEntryRoad) {
+  const int64_t n = 1500;
+  std::vector<double> a(n), b(n), c(n), y(n), w(n);
+  std::vector<int16_t> mask(n, 1);
+  for (int64_t t = 0; t < n; ++t) {
+    a[t] = std::sin(0.37 * double(t)) * 1e3;
+    b[t] = std::exp(-1e-3 * double(t)) + 1e-9 * double(t);
+    c[t] = 1.0 / (1.0 + double(t % 17));
+    y[t] = std::cos(0.11 * double(t)) - 0.3;
+    w[t] = 0.5 + double(t % 5);
+    if (t % 7 == 3) mask[t] = 0;
+  }
+  double* data[3] = {a.data(), b.data(), c.data()};
+  for (int variant = 0; variant < 4; ++variant) {
+    SCOPED_TRACE(variant);
+    RANGEINFO range;
+    range.start = 2, range.end = n - 3;
+    if (variant & 1) range.weights = w.data();
+    EXTRACTFUNC fast, slow;
+    fast.count = slow.count = 3, fast.data = slow.data = data;
+    fast.extractFunc = LinearExtract, slow.extractFunc = SameAsLinear;
+    if (variant & 2) {
+      fast.smplFunc = slow.smplFunc = StdSMPLFunc;
+      fast.smplData = slow.smplData = mask.data();
+    }
+    double xxFast[6], xxSlow[6], xyFast[3], xySlow[3], values[3];
+    EXPECT_EQ(ComputeXX(xxFast, nullptr, fast, 3, values, range, 0), ComputeXX(xxSlow, nullptr, slow, 3, values, range, 0));
+    EXPECT_EQ(ComputeXY(xyFast, fast, 3, values, range, y.data()), ComputeXY(xySlow, slow, 3, values, range, y.data()));
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(xxFast[k], xxSlow[k]) << k;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(xyFast[k], xySlow[k]) << k;
+  }
+}
+
 TEST(CrossProducts, EmptyRanges) {
   Sample d;
   double out[6] = {9, 9, 9, 9, 9, 9}, mean[3], values[3], xy[3] = {9, 9, 9};
