@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gui/dialogs/dialog.h"
+#include "ui_AddNoteDialog.h"
 #include "ui_EditGotoDialog.h"
 #include "ui_PropertiesDialog.h"
 #include "ui_ReplaceDialog.h"
@@ -28,6 +29,7 @@ struct LAYOUTROW {
 };
 
 const LAYOUTROW kLayouts[] = {
+    {"AddNoteDialog", Build<Ui::AddNoteDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
     {"ReplaceDialog", Build<Ui::ReplaceDialog>},
