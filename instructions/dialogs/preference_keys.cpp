@@ -12,7 +12,20 @@ namespace zota {
 
 namespace {
 
-ShellSettings settings;
+constexpr size_t kApplRows = 26;  // the application table's rows and its end
+
+// The settings, the lists' reading buffers and the table bound to the calling thread's
+// folders: one record, filled at start and changed on the main thread by the Preferences
+// dialog.
+struct PreferenceState {
+  ShellSettings settings;
+  char historySample[kHistoryItem] = {};
+  char searchSample[kSearchPathRecord] = {};
+  EMemoryHandle* findStrings = nullptr;
+  EMemoryHandle* replaceStrings = nullptr;
+  APPLCONFIGINFO bound[kApplRows] = {};
+};
+PreferenceState state;
 
 // A text of at most size bytes into a std::string; a longer one is refused, never cut.
 LOGICAL BoundedTextIn(const char* text, void* storage, short size) {
@@ -42,61 +55,62 @@ int16_t StoreHeldOut(std::string& out, void* storage) {
 constexpr int kIntMax = 1 << 30;
 
 const APPLCONFIGINFO applConfig[] = {
-    {"ACCESSIBLE", &settings.accessible, IntegerIn, IntegerOut, 4},
-    {"BATCH", &settings.batchExt, BoundedTextIn, TextOut, short(kBatchExtMax)},
-    {"BUFFEROUT", &settings.bufferText, IntegerIn, IntegerOut, 4},
-    {"KOVA", &settings.kovaPath, BoundedTextIn, TextOut, short(kPreferencePathMax)},
-    {"CITIBASE", &settings.citiPrefix, BoundedTextIn, TextOut, short(kPreferencePathMax)},
-    {"COLORIZEIN", &settings.colorizeIn, IntegerIn, IntegerOut, 4},
-    {"COLORIZEOUT", &settings.colorizeOut, IntegerIn, IntegerOut, 4},
-    {"COMMENTWIDTH", &settings.commentWidth, RangedIntegerIn<kCommentWidthMin, kCommentWidthMax>, IntegerOut, 4},
-    {"DISPLAYSIZE", &settings.displaySize, RangedIntegerIn<kDisplaySizeMin, kDisplaySizeMax>, IntegerOut, 4},
-    {"EDITFACE", &settings.editFace, BoundedTextIn, TextOut, short(kEditFaceMax)},
-    {"EDITSIZE", &settings.editSize, RangedIntegerIn<1, 127>, IntegerOut, 4},
+    {"ACCESSIBLE", &state.settings.accessible, IntegerIn, IntegerOut, 4},
+    {"BATCH", &state.settings.batchExt, BoundedTextIn, TextOut, short(kBatchExtMax)},
+    {"BUFFEROUT", &state.settings.bufferText, IntegerIn, IntegerOut, 4},
+    {"KOVA", &state.settings.kovaPath, BoundedTextIn, TextOut, short(kPreferencePathMax)},
+    {"CITIBASE", &state.settings.citiPrefix, BoundedTextIn, TextOut, short(kPreferencePathMax)},
+    {"COLORIZEIN", &state.settings.colorizeIn, IntegerIn, IntegerOut, 4},
+    {"COLORIZEOUT", &state.settings.colorizeOut, IntegerIn, IntegerOut, 4},
+    {"COMMENTWIDTH", &state.settings.commentWidth, RangedIntegerIn<kCommentWidthMin, kCommentWidthMax>, IntegerOut, 4},
+    {"DISPLAYSIZE", &state.settings.displaySize, RangedIntegerIn<kDisplaySizeMin, kDisplaySizeMax>, IntegerOut, 4},
+    {"EDITFACE", &state.settings.editFace, BoundedTextIn, TextOut, short(kEditFaceMax)},
+    {"EDITSIZE", &state.settings.editSize, RangedIntegerIn<1, 127>, IntegerOut, 4},
     {"FRED", const_cast<char*>("FRED"), StoreHeldIn, StoreHeldOut, 0},
-    {"INDENT", &settings.indenting, RangedIntegerIn<kIndentMin, kIntMax>, IntegerOut, 4},
-    {"LEXER", &settings.doLexer, IntegerIn, IntegerOut, 4},
-    {"LIGHTMODE", &settings.lightMode, IntegerIn, IntegerOut, 4},
-    {"LINENUMBERS", &settings.lineNumbersIn, IntegerIn, IntegerOut, 4},
-    {"LINENUMBERSOUT", &settings.lineNumbersOut, IntegerIn, IntegerOut, 4},
-    {"NEWWIND", &settings.startWithWindow, IntegerIn, IntegerOut, 4},
-    {"NEWOUTPUT", &settings.startWithOutput, IntegerIn, IntegerOut, 4},
-    {"ONEGRAPH", &settings.oneGraph, IntegerIn, IntegerOut, 4},
+    {"INDENT", &state.settings.indenting, RangedIntegerIn<kIndentMin, kIntMax>, IntegerOut, 4},
+    {"LEXER", &state.settings.doLexer, IntegerIn, IntegerOut, 4},
+    {"LIGHTMODE", &state.settings.lightMode, IntegerIn, IntegerOut, 4},
+    {"LINENUMBERS", &state.settings.lineNumbersIn, IntegerIn, IntegerOut, 4},
+    {"LINENUMBERSOUT", &state.settings.lineNumbersOut, IntegerIn, IntegerOut, 4},
+    {"NEWWIND", &state.settings.startWithWindow, IntegerIn, IntegerOut, 4},
+    {"NEWOUTPUT", &state.settings.startWithOutput, IntegerIn, IntegerOut, 4},
+    {"ONEGRAPH", &state.settings.oneGraph, IntegerIn, IntegerOut, 4},
     {"PATH", nullptr, StringIn, StringOut, short(kPreferencePathMax + 1)},
     {"PROC", &ProcedureLibrary, BoundedTextIn, TextOut, short(kProcedureLibraryMax)},
-    {"ZGFFORMAT", &settings.zgfFormat, IntegerIn, IntegerOut, 4},
+    {"ZGFFORMAT", &state.settings.zgfFormat, IntegerIn, IntegerOut, 4},
     {"SEARCH", nullptr, StringIn, StringOut, short(kPreferencePathMax + 1)},
-    {"SERIES", &settings.startWithList, IntegerIn, IntegerOut, 4},
+    {"SERIES", &state.settings.startWithList, IntegerIn, IntegerOut, 4},
     {"", nullptr, nullptr, nullptr, 0},
 };
 
 const APPLCONFIGINFO envConfig[] = {
-    {"DATAFORMAT", &settings.dataFormat, IntegerIn, IntegerOut, 4},
-    {"GRAPHFORMAT", &settings.graphFormat, IntegerIn, IntegerOut, 4},
+    {"DATAFORMAT", &state.settings.dataFormat, IntegerIn, IntegerOut, 4},
+    {"GRAPHFORMAT", &state.settings.graphFormat, IntegerIn, IntegerOut, 4},
     {"OECDDIRECTORY", const_cast<char*>("OECDDIRECTORY"), StoreHeldIn, StoreHeldOut, 0},
     {"", nullptr, nullptr, nullptr, 0},
 };
 
 // The folders are the calling thread's, so the two rows that hold them are bound when read.
+static_assert(std::size(applConfig) == kApplRows);
+
 const APPLCONFIGINFO* BoundApplConfig() {
-  static APPLCONFIGINFO table[std::size(applConfig)];
+  APPLCONFIGINFO* table = state.bound;
   std::memcpy(table, applConfig, sizeof applConfig);
-  for (APPLCONFIGINFO& row : table) {
+  for (size_t i = 0; i < kApplRows; ++i) {
+    APPLCONFIGINFO& row = table[i];
     if (std::strcmp(row.key, "PATH") == 0) row.storage = Folders().DefaultPath;
     if (std::strcmp(row.key, "SEARCH") == 0) row.storage = Folders().SpecialPath;
   }
   return table;
 }
 
-char historySample[kHistoryItem];
-char searchSample[kSearchPathRecord];
+char* const historySample = state.historySample;
+char* const searchSample = state.searchSample;
 
 EMemoryHandle* History(EMemoryHandle*& list) {
   if (list == nullptr) list = EMemoryHandle::CreateNew(kHistoryItem);
   return list;
 }
-EMemoryHandle* findStrings = nullptr;
-EMemoryHandle* replaceStrings = nullptr;
 
 void ListIn(const char* key, EMemoryHandle* list, char* sample, short size) {
   const APPLCONFIGINFO row{key, sample, StringIn, StringOut, size};
@@ -115,11 +129,11 @@ EMemoryHandle& SearchList() {
 
 }  // namespace
 
-ShellSettings& TheShellSettings() { return settings; }
+ShellSettings& TheShellSettings() { return state.settings; }
 const APPLCONFIGINFO* ApplConfig() { return BoundApplConfig(); }
 const APPLCONFIGINFO* EnvConfig() { return envConfig; }
-EMemoryHandle* FindStrings() { return History(findStrings); }
-EMemoryHandle* ReplaceStrings() { return History(replaceStrings); }
+EMemoryHandle* FindStrings() { return History(state.findStrings); }
+EMemoryHandle* ReplaceStrings() { return History(state.replaceStrings); }
 
 std::string UserProcedureFolder() {
   const char* data = std::getenv("XDG_DATA_HOME");
@@ -132,8 +146,8 @@ void SearchPathsIn() {
   EMemoryHandle& list = SearchList();
   list.Adjust(0);
   // The list starts as the one folder SpecialPath when the store holds none.
-  std::memset(searchSample, 0, sizeof searchSample);
-  std::strncpy(searchSample, Folders().SpecialPath, sizeof searchSample - 1);
+  std::memset(searchSample, 0, kSearchPathRecord);
+  std::strncpy(searchSample, Folders().SpecialPath, kSearchPathRecord - 1);
   ListIn("SEARCH", &list, searchSample, short(kSearchPathRecord));
   // Reading passes each item through SpecialPath: it ends holding the last one read.
   std::strncpy(Folders().SpecialPath, searchSample, sizeof Folders().SpecialPath - 1);
@@ -229,7 +243,7 @@ bool SetSearchPathList(const std::vector<std::string>& paths) {
 bool SetBatchExtension(std::string_view entered) {
   if (!entered.empty() && entered.front() == '.') entered.remove_prefix(1);
   if (entered.empty() || entered.size() > kBatchExtMax) return false;
-  settings.batchExt = std::string(entered);
+  state.settings.batchExt = std::string(entered);
   return true;
 }
 
