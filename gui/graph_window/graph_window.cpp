@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
@@ -60,8 +61,8 @@ QByteArray ImageBytes(const QImage& image, const char* format) {
 }  // namespace
 
 void PlayGraph(GraphSource& source, QPainter& painter, double width, double height,
-               int colourMode, double unitsPerPoint) {
-  QtPainterPlayer player(&painter, width, height, unitsPerPoint);
+               int colourMode, double unitsPerPoint, bool pixels) {
+  QtPainterPlayer player(&painter, width, height, unitsPerPoint, pixels);
   player.deviceMode = GENERALMODE{int16_t(colourMode)};
   GraphRenderer(&player, &source).Play();
   source.player = nullptr;
@@ -71,7 +72,8 @@ QImage GraphImage(GraphSource& source, int width, int height) {
   QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  PlayGraph(source, painter, image.width(), image.height(), source.colourMode.value == 1 ? 1 : 0);
+  PlayGraph(source, painter, image.width(), image.height(), source.colourMode.value == 1 ? 1 : 0,
+            kBatchPixelsPerInch / 72, true);
   return image;
 }
 
@@ -86,7 +88,7 @@ void GraphPrintView::PaintPage(QPainter& painter, int, double width, double heig
   painter.save();
   painter.setClipRect(frame);
   // Printed graphs take the black-and-white renderings of the styles.
-  PlayGraph(*graph_->source, painter, frame.width(), frame.height(), 0);
+  PlayGraph(*graph_->source, painter, frame.width(), frame.height(), 0, 1, false);
   painter.restore();
 }
 
@@ -172,7 +174,8 @@ void EGraphWindow::OnUpdate() {
   const QRectF area = CurrentVisibleRect();
   context->save();
   context->translate(area.topLeft());
-  PlayGraph(*graph_->source, *context, area.width(), area.height(), ColourMode() == 1 ? 1 : 0);
+  PlayGraph(*graph_->source, *context, area.width(), area.height(), ColourMode() == 1 ? 1 : 0,
+            window != nullptr ? window->logicalDpiX() / 72.0 : 1, true);
   context->restore();
 }
 

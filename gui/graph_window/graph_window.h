@@ -21,9 +21,10 @@ namespace zota {
 class GraphSource;
 
 // Plays the graph onto the painter over (0, 0, width, height) in the painter's units (a
-// point is unitsPerPoint of them); colourMode 1 colour, 0 the black-and-white renderings.
+// point is unitsPerPoint of them); colourMode 1 colour, 0 the black-and-white renderings;
+// pixels: the units are a bitmap's pixels.
 void PlayGraph(GraphSource& source, QPainter& painter, double width, double height,
-               int colourMode, double unitsPerPoint = 1);
+               int colourMode, double unitsPerPoint, bool pixels);
 // The graph drawn into a white image of the size in its own colour mode.
 QImage GraphImage(GraphSource& source, int width, int height);
 // The part of a printable area of the size that a graph is printed in: the top left of it,

@@ -44,9 +44,10 @@ QString GraphText(const char* text) {
 }
 
 QtPainterPlayer::QtPainterPlayer(QPainter* painter, double width, double height,
-                                 double unitsPerPoint)
+                                 double unitsPerPoint, bool pixels)
     : painter_(painter), drawWidth_(width), drawHeight_(height), unitsPerPoint_(unitsPerPoint),
-      styles_(CurrentGraphStyles()), polyline_(std::make_unique<PolylineThinner>(1.0)) {
+      pixels_(pixels), styles_(CurrentGraphStyles()),
+      polyline_(std::make_unique<PolylineThinner>(pixels ? 1.0 : 0.5 * unitsPerPoint)) {
   deviceWidth = int(width);
   deviceHeight = int(height);
   pageWidth = 720;
@@ -77,6 +78,12 @@ QPen QtPainterPlayer::StrokePen() const {
   return pen;
 }
 
+double QtPainterPlayer::Snap(double v) const {
+  const double w = std::round(lineWidth_);
+  if (std::fabs(lineWidth_ - w) > 1e-6) return v;
+  return int64_t(w) % 2 == 1 ? std::floor(v) + 0.5 : std::round(v);
+}
+
 void QtPainterPlayer::MoveTo(VPOINT p) {
   if (pathOpen_) LineDone();
   APOINT a;
@@ -104,6 +111,21 @@ void QtPainterPlayer::LineDone() {
   QPolygonF line;
   line.reserve(qsizetype(points.size()));
   for (const APOINT& a : points) line.append(QPointF(a.x, a.y));
+  // On a bitmap the horizontal and vertical pieces of a stroke of whole pixels cover whole
+  // pixels, as a one-pixel frame or tick is drawn one pixel wide.
+  if (pixels_) {
+    const QPolygonF exact = line;
+    for (qsizetype i = 0; i + 1 < exact.size(); ++i) {
+      if (std::fabs(exact[i].x() - exact[i + 1].x()) < 1e-6) {
+        line[i].setX(Snap(exact[i].x()));
+        line[i + 1].setX(Snap(exact[i].x()));
+      }
+      if (std::fabs(exact[i].y() - exact[i + 1].y()) < 1e-6) {
+        line[i].setY(Snap(exact[i].y()));
+        line[i + 1].setY(Snap(exact[i].y()));
+      }
+    }
+  }
   painter_->setPen(StrokePen());
   painter_->setBrush(Qt::NoBrush);
   painter_->drawPolyline(line);
@@ -129,6 +151,11 @@ void QtPainterPlayer::PaintBox(const VPOINT* corners, LOGICAL outline) {
   APOINT a, b;
   VirtualToActual(a, corners[0]);
   VirtualToActual(b, corners[1]);
+  if (pixels_) {
+    // Edges on the pixel grid: between pixels for a fill alone, on the centres the outline
+    // is crisp on.
+    for (double* v : {&a.x, &a.y, &b.x, &b.y}) *v = outline ? Snap(*v) : std::round(*v);
+  }
   const QRectF box = QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized();
   QPainterPath path;
   path.addRect(box);
@@ -159,6 +186,9 @@ void QtPainterPlayer::WhiteOutBox(const VPOINT* corners, LOGICAL outline) {
   APOINT a, b;
   VirtualToActual(a, corners[0]);
   VirtualToActual(b, corners[1]);
+  if (pixels_) {
+    for (double* v : {&a.x, &a.y, &b.x, &b.y}) *v = std::floor(*v) + 0.5;
+  }
   QRectF box = QRectF(QPointF(a.x, a.y), QPointF(b.x, b.y)).normalized();
   if (!outline) box.adjust(1, 1, -1, -1);
   if (box.width() < 0 || box.height() < 0) return;

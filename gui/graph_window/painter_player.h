@@ -21,8 +21,10 @@ class PolylineThinner;
 class QtPainterPlayer : public GraphPlayer {
  public:
   // Draws in the painter's current coordinates over (0, 0, width, height); unitsPerPoint is
-  // the units of those coordinates in a point (pixels on the screen, 1 on a printed page).
-  QtPainterPlayer(QPainter* painter, double width, double height, double unitsPerPoint = 1);
+  // the units of those coordinates in a point (pixels on the screen, 1 on a printed page);
+  // pixels says the units are a bitmap's pixels, where strokes sit on pixel centres.
+  QtPainterPlayer(QPainter* painter, double width, double height, double unitsPerPoint = 1,
+                  bool pixels = false);
   ~QtPainterPlayer() override;
 
   short OpenPage() override;
@@ -53,6 +55,8 @@ class QtPainterPlayer : public GraphPlayer {
 
  private:
   QPen StrokePen() const;
+  // A bitmap coordinate moved to the pixel grid a stroke of the current width is crisp on.
+  double Snap(double v) const;
   void FillCurrent(const QPainterPath& path);
   bool UseColour(GENERALMODE mode) const { return mode.value == 1 && deviceMode.value == 1; }
   void SetFontUnits(double units);
@@ -62,6 +66,7 @@ class QtPainterPlayer : public GraphPlayer {
   QPainter* painter_;
   double drawWidth_, drawHeight_;
   double unitsPerPoint_;
+  bool pixels_;
   std::shared_ptr<const GraphStyles> styles_;
   QFont font_;
   int orientationIndex_ = 0;
