@@ -3,6 +3,7 @@
 #include "gui/graph_window/graph_window.h"
 
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QImageWriter>
 #include <QMainWindow>
 #include <QPainter>
@@ -23,6 +24,7 @@
 #include "gui/framework/menus.h"
 #include "gui/framework/toolbar.h"
 #include "gui/graph_window/painter_player.h"
+#include "gui/platform/scroll_view.h"
 #include "platform/files.h"
 
 namespace zota {
@@ -57,6 +59,23 @@ QByteArray ImageBytes(const QImage& image, const char* format) {
   if (!image.save(&buffer, format)) bytes.clear();
   return bytes;
 }
+
+// The keyboard's menu request on the scroll area, which would pass it to the window.
+class MenuKeyFilter : public QObject {
+ public:
+  MenuKeyFilter(EGraphWindow* window, QObject* parent) : QObject(parent), window_(window) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::ContextMenu) return false;
+    auto* request = static_cast<QContextMenuEvent*>(event);
+    if (request->reason() != QContextMenuEvent::Keyboard) return false;
+    std::unique_ptr<EPopupMenu> menu(window_->DoContextualMenu(EPOINT{}));
+    if (menu != nullptr) menu->Show(request->globalPos().x(), request->globalPos().y());
+    return true;
+  }
+
+ private:
+  EGraphWindow* window_;
+};
 
 }  // namespace
 
@@ -177,6 +196,18 @@ void EGraphWindow::OnUpdate() {
   PlayGraph(*graph_->source, *context, area.width(), area.height(), ColourMode() == 1 ? 1 : 0,
             window != nullptr ? window->logicalDpiX() / 72.0 : 1, true);
   context->restore();
+}
+
+// The graph fills the drawing area and never scrolls: no scroll bars. The scroll area holds
+// the keyboard; the Menu key's menu request reaching it opens the window's contextual menu.
+void EGraphWindow::FinalPrep() {
+  EDocument::FinalPrep();
+  OnMainThread([this] {
+    if (scrollView == nullptr) return;
+    scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollView->installEventFilter(new MenuKeyFilter(this, scrollView));
+  });
 }
 
 QImage EGraphWindow::WindowImage() const {

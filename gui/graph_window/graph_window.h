@@ -96,6 +96,7 @@ class EGraphWindow : public EDocument {
   void SetToolbarSwitches() override;
   LOGICAL ShowWaiting() override { return FALSE; }
   void OnUpdate() override;
+  void FinalPrep() override;
 
   static constexpr int16_t kGraphFileType = 214;
 

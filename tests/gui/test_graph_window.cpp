@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,6 +28,7 @@
 #include "graphics/graph_files.h"
 #include "graphics/graph_parameters.h"
 #include "graphics/renderer.h"
+#include "gui/framework/menu_codes.h"
 #include "gui/framework/menus.h"
 #include "gui/framework/printing/appl_printer.h"
 #include "gui/graph_window/graph_window.h"
@@ -283,7 +286,8 @@ TEST_F(GraphWindowTest, TheWindowTogglesAndCopiesItsDrawingArea) {
   QStringList items;
   for (QAction* action : menu->Menu()->actions()) items << action->text();
   EXPECT_EQ(items, (QStringList{"Copy", "Print", "Export", "Show As Color"}));
-  window->DoChangeLayout();
+  // The item's command reaches the front window as a menu command does.
+  EPopupMenu::Respond(cmd::kChangeLayout);
   EXPECT_EQ(window->ColourMode(), 1);
 
   ASSERT_TRUE(window->DoCopy());
@@ -323,6 +327,67 @@ TEST_F(GraphWindowTest, FinishedGraphsOpenNumberedWindowsOrOne) {
   first->DoClose();
   second->DoClose();
   EXPECT_EQ(windows.LastWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace zota::testing
+
+namespace zota::testing {
+namespace {
+
+// On a real X server: the window shows the graph in colour, the Menu key's menu turns it to
+// black and white, and the copy reaches other programs as a PNG of the window's size.
+// Screenshots stay in the folder ZOTA_X11_GRAPH names.
+TEST_F(GraphWindowTest, OnTheDesktopTheWindowShowsCopiesAndTurnsGray) {
+  const char* work = std::getenv("ZOTA_X11_GRAPH");
+  if (work == nullptr) GTEST_SKIP() << "needs an X server";
+  const QString folder = QString::fromUtf8(work);
+  QDir().mkpath(folder);
+  auto run = [](const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    while (!process.waitForFinished(50)) QCoreApplication::processEvents();
+    return process.readAllStandardOutput();
+  };
+  auto* window = new EGraphWindow(Graph(), "Graph.01");
+  window->DoActivate();
+  window->Window()->resize(760, 560);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+  QTest::qWait(400);
+  const QString id = QString::number(window->Window()->winId());
+  auto shot = [&](const char* name) {
+    const QString path = folder + "/" + name;
+    QFile::remove(path);
+    run(QStringLiteral("import"), {"-window", id, path});
+    return QImage(path);
+  };
+  const QImage colour = shot("graph_colour.png");
+  ASSERT_FALSE(colour.isNull());
+  EXPECT_GT(SaturatedPixels(colour), 50);
+  // The Menu key opens the contextual menu; its fourth item is Show As B+W. The keys come
+  // from another process while the menu runs; the shot is taken with the menu open.
+  run(QStringLiteral("xdotool"), {"windowfocus", "--sync", id});
+  QTest::qWait(200);
+  QTimer::singleShot(2700, [&] {
+    QProcess grab;
+    grab.start(QStringLiteral("import"), {"-window", "root", folder + "/graph_menu.png"});
+    grab.waitForFinished(10000);
+  });
+  QProcess keys;
+  keys.start(QStringLiteral("xdotool"),
+             {"key", "--delay", "600", "Menu", "Down", "Down", "Down", "Down", "Return"});
+  while (!keys.waitForFinished(50)) QCoreApplication::processEvents();
+  QTest::qWait(500);
+  EXPECT_EQ(window->ColourMode(), 0);
+  const QImage gray = shot("graph_gray.png");
+  EXPECT_EQ(SaturatedPixels(gray.copy(QRect(0, 40, gray.width(), gray.height() - 40))), 0);
+
+  ASSERT_TRUE(window->DoCopy());
+  QTest::qWait(200);
+  const QByteArray png = run(QStringLiteral("xclip"), {"-selection", "clipboard", "-t", "image/png", "-o"});
+  const QImage pasted = QImage::fromData(png, "PNG");
+  EXPECT_EQ(pasted.size(), window->DrawingSize());
+  window->DoClose();
 }
 
 }  // namespace
