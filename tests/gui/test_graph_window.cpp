@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QMainWindow>
 #include <QMenu>
 #include <QRegularExpression>
@@ -295,6 +296,8 @@ TEST_F(GraphWindowTest, TheWindowTogglesAndCopiesItsDrawingArea) {
   ASSERT_NE(data, nullptr);
   ASSERT_TRUE(data->hasFormat("image/png"));
   EXPECT_TRUE(data->hasFormat("image/bmp"));
+  // TIFF where the image-format plugins are installed.
+  EXPECT_EQ(data->hasFormat("image/tiff"), QImageWriter::supportedImageFormats().contains("tiff"));
   const QImage copied = QImage::fromData(data->data("image/png"), "PNG");
   EXPECT_EQ(copied.size(), area);
   window->DoClose();
