@@ -12,6 +12,7 @@
 #include "base/messages.h"
 #include "base/user_interface.h"
 #include "instructions/dialogs/dialog_windows.h"
+#include "instructions/dialogs/user_dialogs.h"
 #include "instructions/instruction_registry.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
@@ -218,6 +219,10 @@ InstructionFamily DialogInstructionFamily() {
       {kInstrUsermenu, UserMenuInstruction},
       {kInstrInfobox, InfoBoxInstruction},
       {kInstrOs, OSInstruction},
+      {kInstrMedit, MeditInstruction},
+      {kInstrSelect, SelectInstruction},
+      {kInstrQuery, QueryInstruction},
+      {kInstrDbox, DboxInstruction},
   };
   return rows;
 }
