@@ -118,10 +118,30 @@ bool StoreQueryValues(TextSource& source) {
       c = SkipBlanksPeek(source);
     }
     if (IsStatementEnd(source, c)) return false;
-    const bool text = type == kTypeString || type == kTypeLabel;
-    const ETYPECODE parsed = text ? ttypes->Install(kKindAnnotated, 6, type) : type;
-    const int16_t mode = type == kTypeString ? kParseLine : kParseDialog;
-    if (FieldParser().DoExpression(parsed, mode, &source) == 0) return false;
+    // A text is taken as typed: a STRING the rest of the line, a LABEL up to the next comma.
+    if (type == kTypeString || type == kTypeLabel) {
+      std::string typed;
+      for (c = source.CharGetNext(); c >= 0 && !IsStatementEnd(source, c); c = source.CharGetNext()) {
+        if (type == kTypeLabel && c == ',') {
+          source.CharPushBack(c);
+          break;
+        }
+        typed += char(c);
+      }
+      void* target = CurrentParms[slot].object;
+      if (target == nullptr) return false;
+      if (type == kTypeString) {
+        static_cast<STRING*>(target)->Assign(typed.c_str());
+      } else {
+        while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+        char label[16];
+        std::memset(label, ' ', sizeof label);
+        std::memcpy(label, typed.data(), std::min(typed.size(), sizeof label));
+        std::memcpy(target, label, sizeof label);
+      }
+      continue;
+    }
+    if (FieldParser().DoExpression(type, kParseDialog, &source) == 0) return false;
     std::vector<int64_t> block(RPNCode, RPNCode + RPNCode[kRpnLength]);
     const ETYPECODE got = evaluateRPN(block.data());
     const EVALSTACKTYPE& value = *evalState.eStack;
@@ -135,10 +155,6 @@ bool StoreQueryValues(TextSource& source) {
         *static_cast<int64_t*>(target) = value.type == kTypeReal ? int64_t(value.real) : value.integer;
         break;
       case kTypeComplex: std::memcpy(target, value.words, sizeof value.words); break;
-      case kTypeLabel: std::memcpy(target, value.label, sizeof value.label); break;
-      case kTypeString:
-        static_cast<STRING*>(target)->Assign(value.address != nullptr ? static_cast<const char*>(value.address) : "");
-        break;
       default: *static_cast<int64_t*>(target) = value.integer; break;
     }
   }

@@ -1,0 +1,249 @@
+// MEDIT, SELECT, QUERY and DBOX run as programs: in a batch run each says it needs the
+// graphical interface, leaves its variables and status 0, and the run goes on; with windows
+// that answer, what the user chose reaches the program's variables.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "base/user_interface.h"
+#include "instructions/dialogs/dialog_windows.h"
+#include "instructions/dialogs/user_dialogs.h"
+#include "instructions/program_test_support.h"
+#include "language/workspace/string_object.h"
+
+namespace zota::test {
+namespace {
+
+TEST(DialogTexts, PromptsBreakIntoLines) {
+  const std::string words150 = std::string(95, 'a') + " " + std::string(54, 'b');
+  const std::string words250 = std::string(98, 'a') + " " + std::string(103, 'b') + " " + std::string(47, 'c');
+  struct Case {
+    std::string prompt;
+    std::vector<size_t> lengths;
+  } cases[] = {
+      {"first\\\\second", {5, 6}},
+      {words150, {95, 54}},
+      {words250, {98, 103, 47}},
+      {std::string(150, 'x'), {150}},  // no blank: one line
+      {"a\\b", {3}},                   // a single backslash stays
+  };
+  for (const Case& c : cases) {
+    std::vector<size_t> got;
+    for (const std::string& line : PromptLines(c.prompt.c_str())) got.push_back(line.size());
+    EXPECT_EQ(got, c.lengths) << c.prompt.substr(0, 20);
+  }
+  EXPECT_TRUE(PromptLines(nullptr).empty());
+}
+
+TEST(DialogTexts, PicturesGiveFormats) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"###.##", "%6.2lf"}, {"####", "%4.0lf"}, {"*.###", "%.3lf"}, {"##a.#", "%14.7lf"}, {"", "%14.7lf"}};
+  for (const auto& [picture, format] : cases) EXPECT_EQ(PictureFormat(picture), format) << picture;
+}
+
+class BatchDialogs : public ProgramTest {};
+
+// Ruling of the batch run: one line naming the instruction, variables and status as they
+// were (status 0), the next instruction runs.
+TEST_F(BatchDialogs, EachSaysSoAndTheRunGoesOn) {
+  const std::string program =
+      "DECLARE RECTANGULAR[REAL] M(2,2)\nCOMPUTE M = ||1,2|3,4||\nDECLARE INTEGER N K\n"
+      "COMPUTE N = 7\nDECLARE REAL R\nCOMPUTE R = 2.5\nDECLARE VECTOR[INTEGER] L(3) V(1)\n"
+      "COMPUTE L = ||10,20,30||\nCOMPUTE V(1) = 4\n"
+      "COMPUTE K = 9\nMEDIT(SEL=V,STY=ONE) M\n"
+      "SELECT(LIS=L,STA=K) N V\nDISPLAY K\nCOMPUTE K = 9\n"
+      "QUERY(STA=K,INI) R\nDISPLAY K\nCOMPUTE K = 9\n"
+      "DBOX(ACT=RUN,STA=K)\nDISPLAY \"after\" K\n";
+  const std::string out = Run(program.c_str());
+  EXPECT_EQ(ErrorCode, 0) << out;
+  for (const char* line : {"MEDIT needs the graphical interface", "SELECT needs the graphical interface",
+                           "QUERY needs the graphical interface", "DBOX needs the graphical interface",
+                           "after 0"}) {
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  }
+  EXPECT_EQ(Vector("M"), (std::vector<double>{1, 3, 2, 4}));  // stored by columns
+  EXPECT_EQ(Integer("N"), 7);
+  EXPECT_EQ(Number("R"), 2.5);
+  auto* v = static_cast<MATRIX*>(Global("V"));
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->Size(), 1);
+  EXPECT_EQ(static_cast<int64_t*>(v->data)[0], 4);
+}
+
+// Windows that answer from a script, and the alerts they raise.
+class ScriptedWindows : public ConsoleUserInterface, public ConsoleDialogWindows {
+ public:
+  std::vector<std::string> alerts;
+  void ShowAlert(const char* text) override { alerts.emplace_back(text); }
+
+  MeditRequest medit;
+  std::vector<double> edits;
+  std::vector<int64_t> picked;
+  int64_t MeditWindow(MeditRequest& request) override {
+    medit = request;
+    if (!edits.empty()) {
+      request.values = edits;
+      request.edited = true;
+    }
+    request.selection = picked;
+    return 1;
+  }
+  SelectRequest select;
+  std::vector<int64_t> chosen;
+  int64_t selectStatus = 1;
+  int64_t SelectWindow(SelectRequest& request) override {
+    select = request;
+    request.chosen = chosen;
+    return selectStatus;
+  }
+  std::deque<std::string> typed;  // each OK's text; none left: Cancel
+  std::vector<std::string> shown;  // the field's text each time the window opened
+  int64_t QueryWindow(QueryRequest& request) override {
+    shown.push_back(request.text);
+    if (typed.empty()) return 0;
+    request.text = typed.front();
+    typed.pop_front();
+    return 1;
+  }
+};
+
+class AnsweredDialogs : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    InstallInterfaceParts(&windows_);
+  }
+  void TearDown() override {
+    InstallConsoleInterfaceParts();
+    ProgramTest::TearDown();
+  }
+  std::string RunOk(const std::string& program) {
+    const std::string out = Run(program.c_str());
+    EXPECT_EQ(ErrorCode, 0) << program << out;
+    return out;
+  }
+  std::vector<int64_t> Integers(const char* name) {
+    auto* m = static_cast<MATRIX*>(Global(name));
+    if (m == nullptr || m->data == nullptr) return {};
+    const auto* d = static_cast<const int64_t*>(m->data);
+    return std::vector<int64_t>(d, d + m->Size());
+  }
+  ScriptedWindows windows_;
+};
+
+constexpr const char* kLists =
+    "DECLARE INTEGER N K\nCOMPUTE N = 7\nCOMPUTE K = 9\nDECLARE VECTOR[INTEGER] L(3) V(1)\n"
+    "COMPUTE L = ||10,20,30||\nDECLARE VECTOR[STRING] S(3) E(1)\nCOMPUTE S = ||\"a\",\"b  \",\"c\"||\n";
+
+TEST_F(AnsweredDialogs, SelectGivesTheChoiceOrTheChoicesAndTheirCount) {
+  windows_.chosen = {20};
+  RunOk(std::string(kLists) + "SELECT(LIS=L,LIM=2,PRO=\"Pick\") N\n");
+  EXPECT_EQ(windows_.select.texts, (std::vector<std::string>{"              10", "              20"}));
+  EXPECT_EQ(windows_.select.prompt, "Pick");
+  EXPECT_FALSE(windows_.select.several);
+  EXPECT_EQ(Integer("N"), 20);
+
+  windows_.chosen = {1, 3};
+  RunOk(std::string(kLists) + "SELECT(STR=S,STA=K) N V\n");
+  EXPECT_EQ(windows_.select.texts, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_TRUE(windows_.select.several);
+  EXPECT_EQ(Integers("V"), (std::vector<int64_t>{1, 3}));
+  EXPECT_EQ(Integer("N"), 2);
+  EXPECT_EQ(Integer("K"), 1);
+
+  // OK with no row chosen, and Cancel, leave the choice as it was.
+  windows_.chosen = {};
+  RunOk(std::string(kLists) + "SELECT(STR=S) N\n");
+  EXPECT_EQ(Integer("N"), 7);
+  windows_.selectStatus = 0;
+  windows_.chosen = {2};
+  RunOk(std::string(kLists) + "SELECT(STR=S,STA=K) N\n");
+  EXPECT_EQ(Integer("N"), 7);
+  EXPECT_EQ(Integer("K"), 0);
+}
+
+TEST_F(AnsweredDialogs, SelectRefusals) {
+  EXPECT_EQ(ErrorOf((std::string(kLists) + "SELECT N\n").c_str()), 1221);
+  EXPECT_EQ(ErrorOf((std::string(kLists) + "DECLARE VECTOR[STRING] U\nSELECT(STR=U) N\n").c_str()), 601);
+  // An empty list shows nothing: status 0, the choice as it was.
+  windows_.select = {};
+  windows_.chosen = {1};
+  RunOk(std::string(kLists) + "DECLARE VECTOR[INTEGER] Z(0)\nSELECT(LIS=Z,STA=K) N\n");
+  EXPECT_TRUE(windows_.select.texts.empty());
+  EXPECT_EQ(Integer("K"), 0);
+  EXPECT_EQ(Integer("N"), 7);
+}
+
+TEST_F(AnsweredDialogs, QueryAsksUntilTheTextFits) {
+  constexpr const char* kTwo = "DECLARE REAL A B\nCOMPUTE A = 0\nCOMPUTE B = 0\nDECLARE INTEGER K\n";
+  // "1" is too few values: asked again, no message; "1, 2" fits.
+  windows_.typed = {"1", "1, 2"};
+  RunOk(std::string(kTwo) + "QUERY(STA=K,PRO=\"Values\") A B\n");
+  EXPECT_EQ(windows_.shown.size(), 2u);
+  EXPECT_TRUE(windows_.alerts.empty());
+  EXPECT_EQ(Number("A"), 1);
+  EXPECT_EQ(Number("B"), 2);
+  EXPECT_EQ(Integer("K"), 1);
+
+  // VER refuses -3 with ERR's text, then Cancel: the value stays, the status is 0.
+  windows_ = {};
+  InstallInterfaceParts(&windows_);
+  windows_.typed = {"-3"};
+  RunOk(std::string(kTwo) + "QUERY(STA=K,VER=A>0,ERR=\"Positive please\") A\n");
+  EXPECT_EQ(windows_.alerts, (std::vector<std::string>{"Positive please"}));
+  EXPECT_EQ(Number("A"), -3);
+  EXPECT_EQ(Integer("K"), 0);
+  windows_.alerts.clear();
+  windows_.typed = {"-3"};
+  RunOk(std::string(kTwo) + "QUERY(VER=A>0) A\n");
+  EXPECT_EQ(windows_.alerts, (std::vector<std::string>{"Illegal Value"}));
+}
+
+TEST_F(AnsweredDialogs, QueryStartsFromTheValueAndTakesTextsAndSkipsArrays) {
+  windows_.typed = {"7"};
+  RunOk("DECLARE REAL R\nCOMPUTE R = 2.5\nQUERY(INI) R\n");
+  ASSERT_FALSE(windows_.shown.empty());
+  EXPECT_EQ(windows_.shown[0], "2.500000");
+  EXPECT_EQ(Number("R"), 7);
+
+  windows_.typed = {"abc"};
+  const std::string shownText = RunOk("DECLARE STRING TXT\nQUERY TXT\nDISPLAY TXT\n");
+  EXPECT_EQ(shownText, "abc\n");
+
+  windows_.typed = {"5"};
+  windows_.alerts.clear();
+  Run("DECLARE RECTANGULAR[REAL] M(1,1)\nCOMPUTE M = ||1||\nDECLARE INTEGER K\nQUERY(STA=K) M\n");
+  EXPECT_EQ(Integer("K"), 1);
+  EXPECT_EQ(Vector("M"), (std::vector<double>{1}));
+  ASSERT_EQ(windows_.alerts.size(), 1u);
+  EXPECT_NE(windows_.alerts[0].find("1214"), std::string::npos) << windows_.alerts[0];
+}
+
+TEST_F(AnsweredDialogs, MeditWritesEditsAndSelectionsBack) {
+  windows_.edits = {9, 8, 7, 6};
+  RunOk("DECLARE RECTANGULAR[REAL] M(2,2)\nCOMPUTE M = ||1,2|3,4||\n"
+        "MEDIT(WIN=\"Edit me\",PIC=\"##.#\",PRO=\"one\\\\\\\\two\") M\n");
+  EXPECT_EQ(windows_.medit.title, "Edit me");
+  EXPECT_EQ(windows_.medit.picture, "%4.1lf");
+  EXPECT_EQ(windows_.medit.rows, 2);
+  EXPECT_TRUE(windows_.medit.editable);
+  EXPECT_EQ(Vector("M"), (std::vector<double>{9, 8, 7, 6}));
+
+  // A selection of one cell: row and column.
+  windows_.edits = {};
+  windows_.picked = {2, 3};
+  RunOk("DECLARE RECTANGULAR[REAL] Q(3,3)\nCOMPUTE Q = ||1,2,3|4,5,6|7,8,9||\n"
+        "DECLARE VECTOR[INTEGER] P(1)\nMEDIT(SEL=P,STY=ONE) Q\n");
+  EXPECT_TRUE(windows_.medit.modal);
+  EXPECT_FALSE(windows_.medit.editable);
+  EXPECT_EQ(windows_.medit.title, "Q");
+  EXPECT_EQ(Integers("P"), (std::vector<int64_t>{2, 3}));
+
+  // Only real arrays: the parameter reader refuses others before a window is asked for.
+  windows_.medit = {};
+  EXPECT_NE(ErrorOf("DECLARE VECTOR[INTEGER] W(2)\nMEDIT W\n"), 0);
+  EXPECT_TRUE(windows_.medit.title.empty());
+}
+
+}  // namespace
+}  // namespace zota::test
