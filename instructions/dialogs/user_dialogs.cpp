@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/fmt.h"
@@ -380,12 +381,84 @@ void QueryInstruction() {
   SetStatus(kQueryOptSta, status);
 }
 
+namespace {
+
+// A text box's typed number or text into its variable.
+void WriteTyped(const DboxItem& item) {
+  if (item.variable == nullptr) return;
+  const char* text = item.answerText.c_str();
+  char* end = nullptr;
+  switch (item.type) {
+    case kTypeReal: {
+      const double v = std::strtod(text, &end);
+      if (end != text) *static_cast<double*>(item.variable) = v;
+      break;
+    }
+    case kTypeInteger: {
+      const long long v = std::strtoll(text, &end, 10);
+      if (end != text) *static_cast<int64_t*>(item.variable) = v;
+      break;
+    }
+    case kTypeString: static_cast<STRING*>(item.variable)->Assign(text); break;
+    default: break;
+  }
+}
+
+// The answers of a run dialog into the program's variables, here on the interpreter thread:
+// a grid's matrix is looked up again and written only when it still has the grid's shape.
+void WriteDboxAnswers(const std::vector<DboxItem>& items) {
+  for (const DboxItem& item : items) {
+    if (!item.answered) continue;
+    switch (item.kind) {
+      case DboxKind::kCheckBox:
+      case DboxKind::kRadio:
+      case DboxKind::kPopup:
+        if (item.variable != nullptr) *static_cast<int64_t*>(item.variable) = item.answer;
+        break;
+      case DboxKind::kList:
+        if (item.variable == nullptr) break;
+        if (item.several) {
+          WriteIntegers(static_cast<MATRIX*>(item.variable), item.answerList);
+        } else {
+          *static_cast<int64_t*>(item.variable) = item.answer;
+        }
+        break;
+      case DboxKind::kTextBox:
+      case DboxKind::kCombo: WriteTyped(item); break;
+      case DboxKind::kGrid:
+        if (item.selectMode != 0) {
+          WriteIntegers(static_cast<MATRIX*>(item.selectionTarget), item.answerList);
+        } else if (MATRIX* m = MATRIX::Check(static_cast<MATRIX*>(item.matrix));
+                   m->data != nullptr && m->rows == item.rows && m->Size() == int64_t(item.values.size())) {
+          std::copy(item.values.begin(), item.values.end(), static_cast<double*>(m->data));
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
 void DboxInstruction() {
+  const int64_t action = OptionInteger(kDboxOptAct);  // 1 DEF, 2 MOD, 3 RUN
+  DboxDefinition* current = CurrentDbox();
+  // DEF, or any DBOX without a definition, starts one; only DEF takes the title.
+  if (action == 1 || current == nullptr) {
+    current = &StartDbox(action == 1 && OptionGiven(kDboxOptTit) ? OptionText(kDboxOptTit) : nullptr);
+    if (action == 1) return;
+  }
+  if (action != 3) {
+    AddDboxItem(*current);
+    return;
+  }
   DboxRequest request;
-  request.title = OptionGiven(kDboxOptTit) ? OptionText(kDboxOptTit) : "User Dialog";
-  // Only the run shows a window; a definition is recorded for it.
-  if (OptionInteger(kDboxOptAct) != 3) return;
-  SetStatus(kDboxOptSta, TheDialogWindows().DboxWindow(request));
+  request.title = current->title;
+  request.items = std::move(current->items);
+  EndDbox();
+  const int64_t status = TheDialogWindows().DboxWindow(request);
+  SetStatus(kDboxOptSta, status);
+  if (status != 0) WriteDboxAnswers(request.items);
 }
 
 }  // namespace zota

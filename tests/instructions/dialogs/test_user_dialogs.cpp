@@ -2,6 +2,8 @@
 // graphical interface, leaves its variables and status 0, and the run goes on; with windows
 // that answer, what the user chose reaches the program's variables.
 #include <deque>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,14 @@ class ScriptedWindows : public ConsoleUserInterface, public ConsoleDialogWindows
     select = request;
     request.chosen = chosen;
     return selectStatus;
+  }
+  std::vector<DboxRequest> dboxes;
+  int64_t dboxStatus = 1;
+  std::function<void(DboxRequest&)> answerDbox;
+  int64_t DboxWindow(DboxRequest& request) override {
+    if (answerDbox) answerDbox(request);
+    dboxes.push_back(request);
+    return dboxStatus;
   }
   std::deque<std::string> typed;  // each OK's text; none left: Cancel
   std::vector<std::string> shown;  // the field's text each time the window opened
@@ -243,6 +253,120 @@ TEST_F(AnsweredDialogs, MeditWritesEditsAndSelectionsBack) {
   windows_.medit = {};
   EXPECT_NE(ErrorOf("DECLARE VECTOR[INTEGER] W(2)\nMEDIT W\n"), 0);
   EXPECT_TRUE(windows_.medit.title.empty());
+}
+
+std::string IntegerList(const char* name, int n) {
+  std::string text = "DECLARE VECTOR[INTEGER] " + std::string(name) + "(" + std::to_string(n) + ")\nCOMPUTE " +
+                     name + " = ||";
+  for (int i = 1; i <= n; ++i) text += std::to_string(i) + (i < n ? "," : "||\n");
+  return text;
+}
+
+// A matrix of the shape holding 1, 2, ... row by row, one element a line (a program line
+// has a length limit).
+std::string RealMatrix(const char* name, int rows, int columns) {
+  std::string text = "DECLARE RECTANGULAR[REAL] " + std::string(name) + "(" + std::to_string(rows) + "," +
+                     std::to_string(columns) + ")\n";
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      text += "COMPUTE " + std::string(name) + "(" + std::to_string(r + 1) + "," + std::to_string(c + 1) +
+              ") = " + std::to_string(r * columns + c + 1) + "\n";
+  return text;
+}
+
+TEST_F(AnsweredDialogs, DboxDefinitionsBecomeItems) {
+  // A run with no definition: the empty dialog; the title only from DEF, the last DEF wins.
+  RunOk("DECLARE INTEGER K\nDBOX(ACT=RUN,STA=K)\n");
+  RunOk("DBOX(TIT=\"Ignored\")\nDBOX(ACT=RUN)\n");
+  RunOk("DBOX(ACT=DEF,TIT=\"A\")\nDBOX(ACT=DEF,TIT=\"B\")\nDBOX(ACT=RUN)\n");
+  ASSERT_EQ(windows_.dboxes.size(), 3u);
+  EXPECT_EQ(windows_.dboxes[0].title, "User Dialog");
+  EXPECT_TRUE(windows_.dboxes[0].items.empty());
+  EXPECT_EQ(Integer("K"), 1);
+  EXPECT_EQ(windows_.dboxes[1].title, "User Dialog");
+  EXPECT_EQ(windows_.dboxes[2].title, "B");
+  EXPECT_TRUE(windows_.dboxes[2].items.empty());
+
+  windows_.dboxes.clear();
+  RunOk("DECLARE INTEGER C P N\nDECLARE REAL X\nDECLARE VECTOR[INTEGER] V(1)\n" + IntegerList("L30", 30) +
+        IntegerList("L3", 3));
+  // (A line a run: one program text holds only so many lines.)
+  for (const std::string& matrix : {RealMatrix("G3", 17, 3), RealMatrix("G5", 18, 5)}) {
+    std::istringstream lines(matrix);
+    for (std::string line; std::getline(lines, line);) RunOk(line + "\n");
+  }
+  const std::string out = RunOk(
+      "DBOX(ACT=DEF,TIT=\"Items\")\nDBOX(CHE=\"Check\",RAD=\"Radio\",SPE=GAP,FOC) C\n"
+      "DBOX(SPI,LOW=1)\nDBOX(POP,LIS=L30) P\nDBOX(POP,LIS=L3) P\nDBOX(SCR,LIS=L3) V\n"
+      "DBOX(SCR,LIS=L3) N\nDBOX(EDI,ERR=\"dropped\") X\nDBOX(MAT) G3\nDBOX(MAT) G5\n"
+      "DBOX(STE=\"Note\",SPE=SAM)\nDBOX(ACT=RUN)\n");
+  EXPECT_NE(out.find("SPINBUTTON must follow TEXTBOX item"), std::string::npos) << out;
+  ASSERT_EQ(windows_.dboxes.size(), 1u);
+  const std::vector<DboxItem>& items = windows_.dboxes[0].items;
+  EXPECT_EQ(windows_.dboxes[0].title, "Items");
+  ASSERT_EQ(items.size(), 10u);
+  struct Expect {
+    DboxKind kind;
+    int64_t width, height;
+  } expected[] = {{DboxKind::kCheckBox, 5, 1}, {DboxKind::kSpin, 2, 1},   {DboxKind::kPopup, 20, 20},
+                  {DboxKind::kPopup, 20, 4},   {DboxKind::kList, 20, 3},  {DboxKind::kList, 20, 3},
+                  {DboxKind::kTextBox, 30, 1}, {DboxKind::kGrid, 50, 19}, {DboxKind::kGrid, 60, 20},
+                  {DboxKind::kStaticText, 4, 1}};
+  for (size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(items[i].width, expected[i].width) << i;
+    EXPECT_EQ(items[i].height, expected[i].height) << i;
+  }
+  EXPECT_EQ(items[0].label, "Check");
+  EXPECT_EQ(items[0].modifiers, kDboxGapAbove | kDboxFocus);
+  EXPECT_EQ(items[1].modifiers, kDboxAttached);
+  EXPECT_TRUE(items[1].hasLow);
+  EXPECT_FALSE(items[1].hasHigh);
+  EXPECT_TRUE(items[4].several);   // bound to an integer vector
+  EXPECT_FALSE(items[5].several);  // bound to an integer
+  EXPECT_TRUE(items[6].verifyMessage.empty());
+  EXPECT_EQ(items[9].modifiers, kDboxSameLine);
+  // The run ended the definition: the next run shows the empty dialog.
+  RunOk("DBOX(ACT=RUN)\n");
+  EXPECT_TRUE(windows_.dboxes.back().items.empty());
+}
+
+TEST_F(AnsweredDialogs, DboxRefusalsKeepTheDefinition) {
+  const std::string lead = "DECLARE REAL X\nDECLARE RECTANGULAR[INTEGER] MI(2,2)\nCOMPUTE MI = ||1,2|3,4||\n"
+                           "DBOX(ACT=DEF)\nDBOX(STE=\"kept\")\n";
+  EXPECT_EQ(ErrorOf((lead + "DBOX(CHE=\"c\") X\n").c_str()), 1220);
+  EXPECT_EQ(ErrorOf((lead + "DBOX(MAT,MSE=ROW) MI\n").c_str()), 1216);
+  EXPECT_EQ(ErrorOf((lead + "DBOX(POP) \n").c_str()), 1221);
+  windows_.dboxes.clear();
+  RunOk("DBOX(ACT=RUN)\n");
+  ASSERT_EQ(windows_.dboxes.size(), 1u);
+  ASSERT_EQ(windows_.dboxes[0].items.size(), 1u);
+  EXPECT_EQ(windows_.dboxes[0].items[0].label, "kept");
+}
+
+TEST_F(AnsweredDialogs, DboxAnswersReachTheVariables) {
+  windows_.answerDbox = [](DboxRequest& request) {
+    for (DboxItem& item : request.items) {
+      item.answered = true;
+      if (item.kind == DboxKind::kCheckBox) item.answer = 1;
+      if (item.kind == DboxKind::kTextBox) item.answerText = "2.25";
+      if (item.kind == DboxKind::kGrid) item.values = {9, 9, 9, 9};
+    }
+  };
+  RunOk("DECLARE INTEGER C K\nCOMPUTE C = 0\nDECLARE REAL X\nCOMPUTE X = 0\n" + RealMatrix("G", 2, 2) +
+        "DBOX(CHE=\"c\") C\nDBOX(EDI) X\nDBOX(MAT) G\nDBOX(ACT=RUN,STA=K)\n");
+  EXPECT_EQ(Integer("C"), 1);
+  EXPECT_EQ(Number("X"), 2.25);
+  EXPECT_EQ(Vector("G"), (std::vector<double>{9, 9, 9, 9}));
+  EXPECT_EQ(Integer("K"), 1);
+  // A matrix given another shape between its item and the run is not written.
+  RunOk(RealMatrix("H", 2, 2) + "DBOX(MAT) H\n" + RealMatrix("H", 1, 3) + "DBOX(ACT=RUN)\n");
+  EXPECT_EQ(Vector("H"), (std::vector<double>{1, 2, 3}));
+  // Cancel writes nothing but the status.
+  windows_.dboxStatus = 0;
+  RunOk("COMPUTE C = 0\nDBOX(CHE=\"c\") C\nDBOX(ACT=RUN,STA=K)\n");
+  EXPECT_EQ(Integer("C"), 0);
+  EXPECT_EQ(Integer("K"), 0);
 }
 
 }  // namespace
