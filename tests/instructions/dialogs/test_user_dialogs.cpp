@@ -10,6 +10,7 @@
 #include "base/user_interface.h"
 #include "instructions/dialogs/dialog_windows.h"
 #include "instructions/dialogs/user_dialogs.h"
+#include "instructions/dialogs/user_menus.h"
 #include "instructions/program_test_support.h"
 #include "language/workspace/string_object.h"
 
@@ -367,6 +368,87 @@ TEST_F(AnsweredDialogs, DboxAnswersReachTheVariables) {
   RunOk("COMPUTE C = 0\nDBOX(CHE=\"c\") C\nDBOX(ACT=RUN,STA=K)\n");
   EXPECT_EQ(Integer("C"), 0);
   EXPECT_EQ(Integer("K"), 0);
+}
+
+}  // namespace
+}  // namespace zota::test
+
+namespace zota::test {
+namespace {
+
+// The slots alone: tags, separators, replacing, removing and the limits.
+TEST(UserMenus, SlotsGiveTagsAndRefuseWhatDoesNotFit) {
+  UserMenuSlots menus;
+  EXPECT_EQ(menus.Define(1), 0);
+  EXPECT_EQ(menus.AddItem(11), 30001);
+  EXPECT_EQ(menus.AddItem(0), 30002);  // a separator
+  EXPECT_EQ(menus.AddItem(12), 30003);
+  EXPECT_EQ(menus.IdOfTag(30003), 12);
+  EXPECT_EQ(menus.IdOfTag(30002), 0);
+  EXPECT_EQ(menus.IdOfTag(30004), -1);
+  EXPECT_EQ(menus.TagOf(12), 30003);
+  // A second menu goes to the next slot; the same ID again replaces the first.
+  EXPECT_EQ(menus.Define(2), 1);
+  EXPECT_EQ(menus.AddItem(21), 30101);
+  EXPECT_EQ(menus.Define(1), 0);
+  EXPECT_EQ(menus.TagOf(11), 0);
+  EXPECT_EQ(menus.Remove(2), 1);
+  EXPECT_EQ(menus.InUse(), 1);
+  for (int id = 3; id <= 9; ++id) menus.Define(id);
+  EXPECT_EQ(menus.InUse(), 8);
+  EXPECT_NE(testing::RaisedError([&] { menus.Define(10); }), 0);  // a ninth
+  for (int j = 0; j < UserMenuSlots::kItems; ++j) menus.AddItem(100 + j);
+  EXPECT_NE(testing::RaisedError([&] { menus.AddItem(999); }), 0);  // a 31st item
+  EXPECT_EQ(menus.IdOfTag(30001 + 700 + 29), 129);
+  EXPECT_EQ(menus.Remove(0), 8);
+  EXPECT_EQ(menus.InUse(), 0);
+  EXPECT_EQ(MenuTitle("&File && more"), "File  more");
+}
+
+class MenuWindows : public ConsoleDialogWindows {
+ public:
+  std::vector<std::string> calls;
+  void UserMenuInit(const char* title, int64_t id) override {
+    calls.push_back("menu " + std::string(title != nullptr ? title : "") + " " + std::to_string(id));
+  }
+  void UserMenuItem(int64_t key, const char* text) override {
+    calls.push_back("item " + std::to_string(key) + " " + (text != nullptr ? text : "-"));
+  }
+  void UserMenuRun() override { calls.push_back("run"); }
+  void UserMenuDestroy(int64_t id) override { calls.push_back("remove " + std::to_string(id)); }
+};
+
+class UserMenuPrograms : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    TheUserMenus().Clear();
+    InstallDialogWindows(&windows_);
+  }
+  void TearDown() override {
+    InstallDialogWindows(nullptr);
+    TheUserMenus().Clear();
+    ProgramTest::TearDown();
+  }
+  MenuWindows windows_;
+};
+
+TEST_F(UserMenuPrograms, MenusAreRecordedAndANinthIsRefused) {
+  // Without menus a run waits for nothing.
+  Run("USERMENU(ACT=RUN)\n");
+  EXPECT_TRUE(windows_.calls.empty());
+  std::string program = "USERMENU(ACT=DEF,TIT=\"Mine\",ID=1) 11>>\"Open\" 0 12>>\"Close\"\nUSERMENU(ACT=RUN)\n";
+  Run(program.c_str());
+  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(windows_.calls, (std::vector<std::string>{"menu Mine 1", "item 11 Open", "item 0 -", "item 12 Close", "run"}));
+  EXPECT_EQ(TheUserMenus().IdOfTag(30003), 12);
+  EXPECT_EQ(TheUserMenus().IdOfTag(30002), 0);
+  for (int id = 2; id <= 8; ++id) Run(("USERMENU(ACT=DEF,TIT=\"M\",ID=" + std::to_string(id) + ")\n").c_str());
+  windows_.calls.clear();
+  EXPECT_EQ(ErrorOf("USERMENU(ACT=DEF,TIT=\"Ninth\",ID=9)\n"), 1502);
+  EXPECT_TRUE(windows_.calls.empty());  // nothing reached the menu bar
+  Run("USERMENU(ACT=REM)\n");
+  EXPECT_EQ(TheUserMenus().InUse(), 0);
 }
 
 }  // namespace
