@@ -17,6 +17,7 @@
 #include "graphics/graph_files.h"
 #include "graphics/graph_saving.h"
 #include "graphics/renderer.h"
+#include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/main_thread.h"
@@ -292,6 +293,13 @@ LOGICAL EGraphWindow::DoOpen() {
   savePath_ = path;
   SetTitle(path, TRUE);
   SetGraph(std::move(doc));
+  return TRUE;
+}
+
+// The title (at most 255 characters) and the kind "Graph"; the file when it has one.
+LOGICAL EGraphWindow::DoProperties() {
+  const std::string title = GetTitle().substr(0, 255);
+  ShowProperties(title.c_str(), "Graph", savePath_.empty() ? nullptr : savePath_.c_str());
   return TRUE;
 }
 

@@ -86,6 +86,7 @@ class EGraphWindow : public EDocument {
   LOGICAL DoSaveAs() override;
   LOGICAL DoPrint() override;
   LOGICAL DoExport() override;
+  LOGICAL DoProperties() override;
   LOGICAL DoCopy() override;
   LOGICAL CanCopy() override { return TRUE; }
   LOGICAL DoChangeLayout() override;
