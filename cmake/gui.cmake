@@ -76,6 +76,10 @@ endfunction()
 zota_gui_archive(zota_gui_frame
   DIRS gui/framework gui/platform gui/dialogs gui/views gui/graph_window gui/data_windows
   SOURCES ${ZOTA_GEN_GUI}/menu_table_data.cpp)
+# The graph window draws with the devices' shared layout helpers, whose header names the
+# drawing library's types (headers only; the helpers are the core's).
+target_include_directories(zota_gui_frame SYSTEM PRIVATE
+  $<TARGET_PROPERTY:PkgConfig::PANGOCAIRO,INTERFACE_INCLUDE_DIRECTORIES>)
 zota_gui_archive(zota_gui_shell DIRS gui/shell gui/wizards gui/online)
 
 # The module: both archives whole, Qt and QScintilla; the core's symbols stay undefined here

@@ -12,6 +12,8 @@
 #include "base/messages.h"
 #include "base/user_interface.h"
 #include "instructions/dialogs/dialog_windows.h"
+#include "instructions/dialogs/user_dialogs.h"
+#include "instructions/dialogs/user_menus.h"
 #include "instructions/instruction_registry.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
@@ -170,14 +172,24 @@ void UserMenuInstruction() {
   const int64_t action = OptionInteger(kUsermenuOptAct);
   const int64_t id = OptionInteger(kUsermenuOptId);
   DialogWindows& windows = TheDialogWindows();
-  if (action == 1) windows.UserMenuInit(WrittenText(kUsermenuOptTit), id);
-  if (action == 3) windows.UserMenuRun();
-  if (action == 4) windows.UserMenuDestroy(id);
+  UserMenuSlots& menus = TheUserMenus();
+  // The slots are checked first: nothing past eight menus or thirty items reaches a window.
+  if (action == 1) {
+    menus.Define(id);
+    windows.UserMenuInit(WrittenText(kUsermenuOptTit), id);
+  }
+  if (action == 3 && menus.InUse() > 0) windows.UserMenuRun();
+  if (action == 4) {
+    menus.Remove(id);
+    windows.UserMenuDestroy(id);
+  }
   if (action != 1 && action != 2) return;
   // Each item is an id with its text given after it.
   for (long l = 1; l <= ParamCount(); ++l) {
     const char* text = ParamResult<const char>(l);
     if (action == 1) {
+      // A separator is recorded with ID 0.
+      menus.AddItem(text != nullptr ? ParamInteger(l, 0) : 0);
       windows.UserMenuItem(ParamInteger(l, 0), text);
       continue;
     }
@@ -225,6 +237,10 @@ InstructionFamily DialogInstructionFamily() {
       {kInstrUsermenu, UserMenuInstruction},
       {kInstrInfobox, InfoBoxInstruction},
       {kInstrOs, OSInstruction},
+      {kInstrMedit, MeditInstruction},
+      {kInstrSelect, SelectInstruction},
+      {kInstrQuery, QueryInstruction},
+      {kInstrDbox, DboxInstruction},
   };
   return rows;
 }

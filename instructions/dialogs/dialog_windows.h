@@ -16,6 +16,7 @@
 
 #include "base/user_interface.h"
 #include "graphics/graph_document.h"
+#include "instructions/dialogs/dbox_definition.h"
 #include "language/interpreter/interpreter_windows.h"
 #include "language/workspace/symbol_table.h"
 #include "reports/report_show.h"
@@ -36,9 +37,11 @@ struct MeditRequest {
   bool edited = false;          // answer: values were changed and are to be written back
 };
 
-// DBOX's dialog: its title; the items are added by the instruction that builds them.
+// DBOX's dialog: its title and the items the program defined (dbox_definition.h); the
+// window writes its answers into the items.
 struct DboxRequest {
   std::string title;
+  std::vector<DboxItem> items;
 };
 
 // SELECT: a pick list of entries (their texts and values), one or several chosen.

@@ -1,0 +1,51 @@
+// MEDIT, SELECT, QUERY and DBOX: a program asks its user through a window. Each builds a
+// request from its arguments, hands it to the installed dialog windows (dialog_windows.h)
+// and, on the interpreter thread, writes what the user answered into the program's
+// variables, looked up and size-checked again after the window has closed. In a batch run
+// nobody answers: the variables stay as they were and the status is 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/types.h"
+
+namespace zota {
+
+struct QueryRequest;
+
+// A prompt as header lines: each double backslash a line end; one line of more than 100
+// characters is broken at the blank nearest to 200 (when it is longer than 200), then at
+// the blank nearest to 100. The lines, without their ends.
+std::vector<std::string> PromptLines(const char* prompt);
+
+// The printf format of a number picture: w "#" before a point and d after give "%w+d+1.dlf",
+// w marks alone "%w.0lf", a leading "*" an open width; anything else "%14.7lf".
+std::string PictureFormat(const char* picture);
+
+// One choice of a pick list: its text and the value the program receives.
+struct SelectEntry {
+  std::string text;
+  int64_t value = 0;
+};
+// The choices of SELECT and of DBOX lists from the first source given: the listed series
+// (up to the first numbered limit or more), strings (trailing blanks cut, at most 251
+// characters), integers ("%16ld"), the last regression's regressors. A vector without
+// values is error 601; regressors without a regression 1401; no source 1221. The strings
+// and integers are MATRIX objects (null: not given); limit above 0 counts them.
+std::vector<SelectEntry> SelectEntries(void* strings, void* integers, bool series,
+                                       bool regressors, int64_t limit);
+
+// QUERY's check of one typed text against the variables of the waiting instruction: the
+// comma-separated values evaluated by the variables' types and stored, then the VER
+// formula. TRUE when accepted; FALSE for fewer values than variables, a value that does not
+// compile or evaluate (its message shown), or VER giving 0 (ERR, or "Illegal Value", shown).
+LOGICAL QueryProcess(const char* text);
+
+void MeditInstruction();
+void SelectInstruction();
+void QueryInstruction();
+void DboxInstruction();
+
+}  // namespace zota

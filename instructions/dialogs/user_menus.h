@@ -1,0 +1,51 @@
+// The user menus a program puts in the menu bar (USERMENU): eight slots of at most thirty
+// items, each item known to the menu bar by its tag 30001 + 100 x slot + position and to the
+// program by the ID it gave. Kept on the interpreter's thread; the windows show them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zota {
+
+class UserMenuSlots {
+ public:
+  static constexpr int kSlots = 8;
+  static constexpr int kItems = 30;
+  static constexpr int64_t kFirstTag = 30001;
+  static constexpr int kSlotStep = 100;
+
+  // Defines a menu: the slot already holding the ID, else the first free one, which becomes
+  // current. Error 1502 when all eight hold other menus.
+  int Define(int64_t id);
+  // Appends an item (ID 0 for a separator) to the current menu; its tag. Error 1502 past
+  // thirty items, and 403 when no menu was defined.
+  int64_t AddItem(int64_t id);
+  // The tag of the first item with the ID, or 0 when none has it.
+  int64_t TagOf(int64_t id) const;
+  // The ID the item of a tag holds, or -1 when the tag names no item.
+  int64_t IdOfTag(int64_t tag) const;
+  // Frees the slots holding the ID (every slot for 0); how many were freed.
+  int Remove(int64_t id);
+  int InUse() const;
+  void Clear() { *this = UserMenuSlots(); }
+
+ private:
+  struct Slot {
+    bool used = false;
+    int64_t id = 0;
+    int count = 0;
+    std::array<int64_t, kItems> items{};
+  };
+  std::array<Slot, kSlots> slots_{};
+  int current_ = -1;
+};
+
+// The menus of the program running on this thread.
+UserMenuSlots& TheUserMenus();
+
+// A title as the menu shows it: every "&" removed.
+std::string MenuTitle(const char* text);
+
+}  // namespace zota
