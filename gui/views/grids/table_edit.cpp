@@ -80,7 +80,8 @@ void ETableEdit::SpecialSetup() {
 }
 
 void ETableEdit::EditFieldBox(QRectF& box) const {
-  box = QRectF(10, AboveTable() - 1.5 * lineHeight, fieldWidth, 1.5 * lineHeight);
+  const double height = fieldHeight > 0 ? fieldHeight : 1.5 * lineHeight;
+  box = QRectF(10, AboveTable() - height, fieldWidth, height);
 }
 
 void ETableEdit::DoneButtonBox(QRectF& box) const {

@@ -33,6 +33,7 @@ class ETableEdit : public virtual ETable {
   ~ETableEdit() override;
 
   double fieldWidth = 0;
+  double fieldHeight = 0;  // of the fixed edit field; 0: one and a half lines
   double buttonSpacing = 0;
   int16_t typed = 0;
   int16_t failed = 0;
