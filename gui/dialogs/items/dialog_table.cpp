@@ -2,10 +2,10 @@
 #include "gui/dialogs/items/dialog_table.h"
 
 #include <QKeyEvent>
-#include <QLayout>
 #include <QPointer>
 
 #include "gui/dialogs/dialog.h"
+#include "gui/dialogs/items/zone_item.h"
 #include "gui/framework/key_codes.h"
 
 namespace zota {
@@ -58,25 +58,8 @@ void StdTableZone::keyPressEvent(QKeyEvent* event) {
 }
 
 void EDialog::DialogTableSetup(short item, DialogTable* table) {
-  QWidget* placeholder = Reference(item);
-  if (placeholder == nullptr || table == nullptr) return;
-  DialogItemInfo& info = itemInfo[size_t(item)];
-  table->placeholder = placeholder;
-  table->dialog = this;
-  table->item = item;
-  table->contentView = placeholder;
-  ENSScrollView* scroll = table->CreateContent();
-  table->scrollView = scroll;
-  QWidget* parent = placeholder->parentWidget();
-  if (parent != nullptr && parent->layout() != nullptr) {
-    delete parent->layout()->replaceWidget(placeholder, scroll);
-  }
-  placeholder->hide();
-  scroll->show();
-  table->drawingView = table->CreateWorkZone();
-  scroll->setDocumentView(table->drawingView);
-  info.bound = table;
-  info.view = scroll;
+  ENSScrollView* scroll = PutInPlaceholder(*this, item, table);
+  if (scroll == nullptr) return;
   table->HViewScroll::SetView(scroll);
   table->VViewScroll::SetView(scroll);
   const QSizeF extent = scroll->viewport()->size();

@@ -171,6 +171,9 @@ class ETable : public SpecificTable,
   void ShowSelections() override;
   void OnMultipleChoice(unsigned long modifiers, void* item) override;
   void OnDelayedSelect(EPOINT point, unsigned long modifiers) override;
+  // Escape on a selection: everything unselected and shown, the owner told when that emptied
+  // it, no anchor any more. TRUE (the key is taken).
+  LOGICAL ClearSelectionByKey();
 
   void SetTableRect(ERECT r);
   void ResetScrollBars();

@@ -7,33 +7,9 @@
 
 namespace zota {
 
-namespace {
-
-// Where a scroller part sends an axis: a page, the knob's value, a step; anything else the start.
-SCROLLCOORD ScrollTarget(EScrollObject& axis, short part, long value) {
-  switch (part) {
-    case kPartPageUp: return axis.anchor - axis.PageSizeUp(axis.anchor);
-    case kPartKnob: return value;
-    case kPartPageDown: return axis.anchor + axis.PageSizeDown(axis.anchor);
-    case kPartLineUp: return axis.anchor - axis.step;
-    case kPartLineDown: return axis.anchor + axis.step;
-    default: return axis.minimum;
-  }
-}
-
-}  // namespace
-
 ETableEditDocument::ETableEditDocument(LOGICAL withDone) {
   inPlace = FALSE;
   withDoneButton = withDone;
-}
-
-void ETableEditDocument::DoVScroll(short part, long value) {
-  RowAxis().MoveScrollTo(ScrollTarget(RowAxis(), part, value));
-}
-
-void ETableEditDocument::DoHScroll(short part, long value) {
-  ColAxis().MoveScrollTo(ScrollTarget(ColAxis(), part, value));
 }
 
 LOGICAL ETableEditDocument::DoToolBar(int tool) {

@@ -14,8 +14,7 @@ class ETableEditDocument : public virtual EDocument, public ETableEdit {
 
   explicit ETableEditDocument(LOGICAL withDone);
 
-  void DoVScroll(short part, long value) override;
-  void DoHScroll(short part, long value) override;
+  // Scroller parts move the grid's axes (the grid's own DoVScroll, DoHScroll).
   LOGICAL DoToolBar(int tool) override;
   void DoDoneButton() override;
   EPopupMenu* DoContextualMenu(EPOINT where) override;

@@ -146,6 +146,16 @@ void ETable::ApplyClick(unsigned long modifiers) {
   NotifyOfSelectionStatus();
 }
 
+LOGICAL ETable::ClearSelectionByKey() {
+  SaveSelections();
+  const bool had = SelectionCount() > 0;
+  SelectAll(FALSE);
+  ShowSelections();
+  if (had != (SelectionCount() > 0)) NotifyOfSelectionStatus();
+  anchorState = 0;
+  return TRUE;
+}
+
 void ETable::OnMultipleChoice(unsigned long modifiers, void*) { ApplyClick(modifiers); }
 
 void ETable::OnDelayedSelect(EPOINT, unsigned long modifiers) { ApplyClick(modifiers); }

@@ -35,14 +35,7 @@ LOGICAL ETableLinearSelect::SpecialMovementKey(int code) {
     return TRUE;
   }
   if (code == kMoveEscape) {
-    if (escapePasses) return FALSE;
-    SaveSelections();
-    const bool had = SelectionCount() > 0;
-    SelectAll(FALSE);
-    ShowSelections();
-    if (had && SelectionCount() == 0) NotifyOfSelectionStatus();
-    anchorState = 0;
-    return TRUE;
+    return escapePasses ? FALSE : ClearSelectionByKey();
   }
   if (code == kMoveSpace) {
     UnAnchoredSelect(FALSE, FALSE);

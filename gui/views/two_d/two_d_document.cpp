@@ -136,14 +136,7 @@ LOGICAL EHybridDocument::SpecialMovementKey(int code) {
     return TRUE;
   }
   if (code == kMoveEscape) {
-    if (escapePasses) return FALSE;
-    SaveSelections();
-    const bool had = SelectionCount() > 0;
-    ESelectDocument::SelectAll(FALSE);
-    ShowSelections();
-    if (had != (SelectionCount() > 0)) NotifyOfSelectionStatus();
-    anchorState = 0;
-    return TRUE;
+    return escapePasses ? FALSE : ClearSelectionByKey();
   }
   if (code == kMoveSpace) {
     UnAnchoredSelect(FALSE, TRUE);
