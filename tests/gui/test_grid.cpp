@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QWidget>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "gui/framework/colours.h"
 #include "gui/framework/key_codes.h"
 #include "gui/platform/scroll_view.h"
 #include "gui/views/grids/table_edit.h"
@@ -130,6 +132,39 @@ TEST(Grid, ColumnAxisSumsWidthsAndRowsComeFromTheirHeight) {
   EXPECT_EQ(narrow.ColAxis().maximum, 0);
   narrow.DoHScroll(kPartPageDown, 0);
   EXPECT_EQ(narrow.ColAxis().anchor, 0);
+}
+
+// Flags and spans of row 0: a selected cell spanning columns 0-1 over a covered cell, a
+// distinct box, and a cell spanning to the field's right edge from column 3 (without the span
+// the rest of the row would be filled in header colours).
+class Painted : public NumberGrid {
+ public:
+  Painted() : NumberGrid(4, 5, false) {}
+  CONTENTFLAG Content(SCROLLCOORD row, SCROLLCOORD column, char* text, CELLFORMAT& format) override {
+    text[0] = '\0';
+    if (row != 0) return kContentCell;
+    switch (column) {
+      case 0: format.spanEnd = 1; format.selected = 1; return kContentCell;
+      case 1: return kContentCovered;
+      case 2: return kContentDistinct;
+      case 3: format.spanEnd = kSpanToLast; return kContentCell;
+      default: return kContentCovered;
+    }
+  }
+};
+
+TEST(Grid, FlagsAndSpansDecideWhatEachCellPaints) {
+  Painted grid;
+  const QImage image = grid.drawingView->grab().toImage();
+  auto colourAt = [&](SCROLLCOORD row, SCROLLCOORD column) {
+    const ERECT box = grid.DocumentCell(row, column);
+    return image.pixelColor(int(box.left + box.right) / 2, int(box.top + box.bottom) / 2);
+  };
+  EXPECT_EQ(colourAt(0, 0), UnpackColour(grid.HighlightBackgroundColor()));
+  EXPECT_EQ(colourAt(0, 1), UnpackColour(grid.HighlightBackgroundColor()));  // covered: the span shows
+  EXPECT_EQ(colourAt(0, 2), UnpackColour(grid.DistinctBackgroundColor()));
+  EXPECT_EQ(colourAt(0, 4), UnpackColour(grid.StdBackgroundColor()));  // the span to the right edge
+  EXPECT_EQ(colourAt(1, 1), UnpackColour(grid.StdBackgroundColor()));
 }
 
 TEST(Grid, AMillionRowsAskOnlyTheRowsInView) {
