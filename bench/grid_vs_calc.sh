@@ -19,7 +19,7 @@ exec 3<> <(:)
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ac >/dev/null 2>&1 &
 xvfb=$!
 calc=""
-trap 'kill $calc $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$calc" ] && kill -- -"$calc" 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 read -r -t 10 number <&3
 export DISPLAY=":$number"
 python3 - "$work" <<'PY'
@@ -31,17 +31,20 @@ for rows, name in ((1000000, "big.csv"), (100000, "small.csv")):
 PY
 ms() { echo $(($(date +%s%N) / 1000000)); }
 lo="-env:UserInstallation=file://$work/lo"
-# calc_open FILE: ms to Calc's window for FILE; leaves Calc running (pid in $calc).
+# calc_open FILE: Calc started on FILE in a process group of its own (its id in $calc); the ms
+# to its window titled with the file in $calc_ms.
 calc_open() {
   start=$(ms)
-  soffice "$lo" --norestore --nologo --calc --infilter="CSV:44,34,76,1" "$work/$1" >/dev/null 2>&1 &
+  setsid soffice "$lo" --norestore --nologo --calc --infilter="CSV:44,34,76,1" "$work/$1" >/dev/null 2>&1 &
   calc=$!
   until xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1; do sleep 0.005; done
-  echo $(( $(ms) - start ))
+  calc_ms=$(( $(ms) - start ))
 }
 calc_close() {
-  kill $calc 2>/dev/null || true
-  wait $calc 2>/dev/null || true
+  if [ -n "$calc" ]; then
+    kill -- -"$calc" 2>/dev/null || true
+    wait "$calc" 2>/dev/null || true
+  fi
   calc=""
   sleep 1
 }
@@ -50,17 +53,18 @@ until_copied() {
   while [ "$(timeout 30 xclip -selection clipboard -o 2>/dev/null | head -c 6)" = "marker" ]; do sleep 0.01; done
 }
 # Calc's first start creates its profile: not counted.
-calc_open small.csv >/dev/null
+calc_open small.csv
 sleep 3
 calc_close
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 ours_open=$("$bench" open 1000000 2>/dev/null)
-calc_open_ms=$(calc_open big.csv)
+calc_open big.csv
+calc_open_ms=$calc_ms
 calc_close
 
 ours_page=$("$bench" page 100000 2>/dev/null)
-calc_open small.csv >/dev/null
+calc_open small.csv
 sleep 3
 window=$(xdotool search --onlyvisible --name "^small.csv" | head -1)
 pages=$(echo "$ours_page" | awk '{print $4}')
@@ -73,7 +77,7 @@ calc_page_ms=$(( $(ms) - start ))
 calc_close
 
 ours_copy=$("$bench" copy 100000 2>/dev/null)
-calc_open small.csv >/dev/null
+calc_open small.csv
 sleep 3
 window=$(xdotool search --onlyvisible --name "^small.csv" | head -1)
 printf marker | xclip -selection clipboard -i
