@@ -30,14 +30,22 @@ for rows, name in ((1000000, "big.csv"), (100000, "small.csv")):
             f.write("%.6f,%.6f,%.6f,%.6f\n" % (r * 0.25, r * 0.25 + 1, r * 0.25 + 2, r * 0.25 + 3))
 PY
 ms() { echo $(($(date +%s%N) / 1000000)); }
-lo="-env:UserInstallation=file://$work/lo"
 # calc_open FILE: Calc started on FILE in a process group of its own (its id in $calc); the ms
 # to its window titled with the file in $calc_ms.
+# Each start gets its own copy of the profile made by the first, so no start sees another's lock.
+starts=0
 calc_open() {
+  starts=$((starts + 1))
+  profile="$work/lo$starts"
+  [ -d "$work/lo0" ] && cp -r "$work/lo0" "$profile"
+  [ -d "$work/lo0" ] || profile="$work/lo0"
   start=$(ms)
-  setsid soffice "$lo" --norestore --nologo --calc --infilter="CSV:44,34,76,1" "$work/$1" >/dev/null 2>&1 &
+  setsid soffice "-env:UserInstallation=file://$profile" --norestore --nologo --calc --infilter="CSV:44,34,76,1" "$work/$1" >/dev/null 2>&1 &
   calc=$!
-  until xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1; do sleep 0.005; done
+  until xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1; do
+    kill -0 "$calc" 2>/dev/null || { echo "Calc ended before its window for $1 showed" >&2; exit 1; }
+    sleep 0.005
+  done
   calc_ms=$(( $(ms) - start ))
 }
 calc_close() {
@@ -46,6 +54,8 @@ calc_close() {
     wait "$calc" 2>/dev/null || true
   fi
   calc=""
+  # A Calc ended this way leaves its lock beside the file.
+  rm -f "$work"/.~lock.*
   sleep 1
 }
 # until_copied: ms until the clipboard holds something else than the marker.
@@ -70,8 +80,9 @@ window=$(xdotool search --onlyvisible --name "^small.csv" | head -1)
 pages=$(echo "$ours_page" | awk '{print $4}')
 printf marker | xclip -selection clipboard -i
 start=$(ms)
-xdotool key --window "$window" --delay 0 --repeat "$pages" Next
-xdotool key --window "$window" ctrl+c
+xdotool windowfocus "$window"
+xdotool key --delay 0 --repeat "$pages" Next
+xdotool key ctrl+c
 until_copied
 calc_page_ms=$(( $(ms) - start ))
 calc_close
@@ -82,7 +93,8 @@ sleep 3
 window=$(xdotool search --onlyvisible --name "^small.csv" | head -1)
 printf marker | xclip -selection clipboard -i
 start=$(ms)
-xdotool key --window "$window" ctrl+a ctrl+c
+xdotool windowfocus "$window"
+xdotool key ctrl+a ctrl+c
 until_copied
 bytes=$(xclip -selection clipboard -o | wc -c)
 calc_copy_ms=$(( $(ms) - start ))

@@ -96,8 +96,9 @@ int main(int argc, char** argv) {
     long pages = 0;
     while (grid->RowAxis().focus < grid->RowAxis().last) {
       grid->HandleKeystroke2D(10, zota::kKeyPageDown, 0);
-      QApplication::processEvents();
+      // The page painted now; what the scroll left pending is then already clean.
       grid->PaintNow();
+      QApplication::processEvents();
       ++pages;
     }
     const double ms = Since(start);
