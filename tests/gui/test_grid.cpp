@@ -253,6 +253,15 @@ TEST(Grid, ClicksShiftClicksAndShiftMovesSelectABlock) {
   // Clicks on the column heads do nothing.
   EXPECT_FALSE(grid.DoMouseActivity(kMouseDown, 0, {kLabels + 5, 2}));
   EXPECT_EQ(grid.Focus(), (SPREADPOSITION{0, 0}));
+  // A drag source leaves a press on a selected cell to the release.
+  grid.dragSource = TRUE;
+  grid.Click(3, 2, kModShift);
+  EXPECT_EQ(grid.SelectionCountRows(), 4);
+  EXPECT_TRUE(grid.DoMouseActivity(kMouseDown, 0, grid.At(1, 1)));
+  EXPECT_EQ(grid.SelectionCountRows(), 4);
+  EXPECT_EQ(grid.Focus(), (SPREADPOSITION{1, 1}));
+  EXPECT_TRUE(grid.DoMouseActivity(kMouseUp, 0, grid.At(1, 1)));
+  EXPECT_EQ(grid.SelectionCountRows(), 1);
 }
 
 class Scattered : public ETableScatteredSelect {
