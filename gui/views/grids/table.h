@@ -174,6 +174,11 @@ class ETable : public SpecificTable,
   // Escape on a selection: everything unselected and shown, the owner told when that emptied
   // it, no anchor any more. TRUE (the key is taken).
   LOGICAL ClearSelectionByKey();
+  // Enter, Escape and Space on a grid whose rows are list items: kRowKeyActivate when the
+  // focus row is to be activated (Enter, when allowed), kRowKeyTaken, or kRowKeyNotTaken.
+  // Space anchors at the focus row and toggles it unless keepFocusRow.
+  enum RowKey { kRowKeyNotTaken = 0, kRowKeyTaken = 1, kRowKeyActivate = 2 };
+  RowKey RowListKey(int code, LOGICAL keepFocusRow);
 
   void SetTableRect(ERECT r);
   void ResetScrollBars();

@@ -156,6 +156,18 @@ LOGICAL ETable::ClearSelectionByKey() {
   return TRUE;
 }
 
+ETable::RowKey ETable::RowListKey(int code, LOGICAL keepFocusRow) {
+  switch (code) {
+    case kMoveEnter: return activationAllowed ? kRowKeyActivate : kRowKeyNotTaken;
+    case kMoveEscape:
+      if (escapePasses) return kRowKeyNotTaken;
+      ClearSelectionByKey();
+      return kRowKeyTaken;
+    case kMoveSpace: UnAnchoredSelect(FALSE, keepFocusRow); return kRowKeyTaken;
+    default: return kRowKeyNotTaken;
+  }
+}
+
 void ETable::OnMultipleChoice(unsigned long modifiers, void*) { ApplyClick(modifiers); }
 
 void ETable::OnDelayedSelect(EPOINT, unsigned long modifiers) { ApplyClick(modifiers); }

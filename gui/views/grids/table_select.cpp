@@ -29,19 +29,9 @@ void ETableLinearSelect::SpecialPostMove(int, unsigned long modifiers) {
 }
 
 LOGICAL ETableLinearSelect::SpecialMovementKey(int code) {
-  if (code == kMoveEnter) {
-    if (!activationAllowed) return FALSE;
-    DoDoubleClick(RowAxis().focus, ColAxis().focus);
-    return TRUE;
-  }
-  if (code == kMoveEscape) {
-    return escapePasses ? FALSE : ClearSelectionByKey();
-  }
-  if (code == kMoveSpace) {
-    UnAnchoredSelect(FALSE, FALSE);
-    return TRUE;
-  }
-  return FALSE;
+  const RowKey taken = RowListKey(code, FALSE);
+  if (taken == kRowKeyActivate) DoDoubleClick(RowAxis().focus, ColAxis().focus);
+  return taken != kRowKeyNotTaken;
 }
 
 }  // namespace zota

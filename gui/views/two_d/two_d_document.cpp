@@ -130,19 +130,9 @@ LOGICAL ETwoDDisplayDocument::DoFind() {
 }
 
 LOGICAL EHybridDocument::SpecialMovementKey(int code) {
-  if (code == kMoveEnter) {
-    if (!activationAllowed) return FALSE;
-    DoDoubleClick(RowAxis().focus, ColAxis().focus);
-    return TRUE;
-  }
-  if (code == kMoveEscape) {
-    return escapePasses ? FALSE : ClearSelectionByKey();
-  }
-  if (code == kMoveSpace) {
-    UnAnchoredSelect(FALSE, TRUE);
-    return TRUE;
-  }
-  return FALSE;
+  const RowKey taken = RowListKey(code, TRUE);
+  if (taken == kRowKeyActivate) DoDoubleClick(RowAxis().focus, ColAxis().focus);
+  return taken != kRowKeyNotTaken;
 }
 
 void EHybridDocument::DrawSingleRow(SCROLLCOORD row) {
