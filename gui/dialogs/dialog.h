@@ -28,6 +28,7 @@ class ENSDialog;        // gui/platform/dialog_window.h
 class EFoldersHandler;  // tab pages of a dialog (gui/dialogs/items/folders.h)
 struct EFolders;
 class DialogSelectList;  // gui/dialogs/items/dialog_list.h
+class DialogTable;       // gui/dialogs/items/dialog_table.h
 struct EDLGTEMPITEM;    // gui/dialogs/dialog_template.h
 
 // Item kinds: what a template item makes, and the pop-up kind PopupBoxSetup records.
@@ -208,6 +209,8 @@ class EDialog : public SpecificDialog {
   void FoldersSetup(short item, EFolders* folders);
   // Puts the list (gui/dialogs/items/dialog_list.h) in the place of the item's placeholder.
   void ListBoxSetup(short item, DialogSelectList* list);
+  // Puts the grid (gui/dialogs/items/dialog_table.h) in the place of the item's placeholder.
+  void DialogTableSetup(short item, DialogTable* table);
   void FolderSwitch(short item, short page);
   short FolderRead(short item) const;
 

@@ -2,10 +2,10 @@
 #include "gui/dialogs/items/dialog_list.h"
 
 #include <QKeyEvent>
-#include <QLayout>
 #include <QPointer>
 
 #include "gui/dialogs/dialog.h"
+#include "gui/dialogs/items/zone_item.h"
 #include "gui/framework/key_codes.h"
 
 namespace zota {
@@ -62,25 +62,8 @@ void StdScrollZone::keyPressEvent(QKeyEvent* event) {
 }
 
 void EDialog::ListBoxSetup(short item, DialogSelectList* list) {
-  QWidget* placeholder = Reference(item);
-  if (placeholder == nullptr || list == nullptr) return;
-  DialogItemInfo& info = itemInfo[size_t(item)];
-  list->placeholder = placeholder;
-  list->dialog = this;
-  list->item = item;
-  list->contentView = placeholder;
-  ENSScrollView* scroll = list->CreateContent();
-  list->scrollView = scroll;
-  QWidget* parent = placeholder->parentWidget();
-  if (parent != nullptr && parent->layout() != nullptr) {
-    delete parent->layout()->replaceWidget(placeholder, scroll);
-  }
-  placeholder->hide();
-  scroll->show();
-  list->drawingView = list->CreateWorkZone();
-  scroll->setDocumentView(list->drawingView);
-  info.bound = list;
-  info.view = scroll;
+  ENSScrollView* scroll = PutInPlaceholder(*this, item, list);
+  if (scroll == nullptr) return;
   list->VViewScroll::SetView(scroll);
   const QSizeF extent = scroll->viewport()->size();
   list->SetListRect({0, 0, extent.height(), extent.width()});
