@@ -364,8 +364,9 @@ extern SetRoadSettings setRoad;
 // graphics floor reaches it through the accessor installed at start-up).
 struct GraphSettingsState;
 extern GraphSettingsState graphSettings;
-// The folders file names are resolved and searched in, and the standard units (type:
-// base/base_state.h; base reaches it through the accessor installed at start-up).
+// The folders file names are resolved and searched in, the standard units, the workspace
+// calendar, the run mode and the output switches (type: base/base_state.h; base reaches it
+// through the accessor installed at start-up).
 struct BaseState;
 extern BaseState baseState;
 
