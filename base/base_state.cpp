@@ -12,6 +12,12 @@ constinit StateAccessor currentState = OwnState;
 
 FileFolders& Folders() { return currentState().folders; }
 StandardUnits& TheUnits() { return currentState().units; }
+DATEINFO& BaseDate() { return currentState().calendar; }
+int16_t& Interactive() { return currentState().interactive; }
+std::atomic<UNIT*>& CurrentUnit() { return currentState().currentUnit; }
+TextCopyFunction& FmtTextCopy() { return currentState().textCopy; }
+std::atomic<int16_t>& ProgressSuppressed() { return currentState().progressSuppressed; }
+int16_t& FileDialogType() { return currentState().fileDialogType; }
 
 void InstallBaseState(BaseState& (*current)()) { currentState = current != nullptr ? current : OwnState; }
 

@@ -5,7 +5,6 @@
 
 namespace zota {
 
-DATEINFO baseDate;
 
 bool DATEINFO::IsUndatedLike() const {
   return dateClass == kCalendarUndated || dateClass == kCalendarIrregular ||

@@ -136,6 +136,6 @@ struct DATEINFO {
 
 // The workspace calendar. Owned by the interpreter thread (CALENDAR sets it, the
 // interpreter's reset restores the default); the interface thread reads it for labels.
-extern DATEINFO baseDate;
+DATEINFO& BaseDate();
 
 }  // namespace zota

@@ -219,12 +219,12 @@ int FILEDEVICE::ResourceOpen(const char* title, const char* file, ACCESSCODE a, 
     std::memcpy(FileErrorMsg, firstReason, sizeof firstReason);
     // A file that cannot be written is an error in batch: the run must not go on as if
     // its output were kept.
-    if (!interactive && (a & kAccessWrite) && !(a & kAccessQuiet))
+    if (!Interactive() && (a & kAccessWrite) && !(a & kAccessQuiet))
       error(msg::kFileNotWritten, built ? path : name, FileErrorMsg);
     // A quiet open is a try whose caller says what failed.
     if (a & kAccessQuiet) return status = 0;
-    if (!interactive) warn(msg::kCannotOpenFile, built ? path : name);
-    if (!interactive) return status = 0;
+    if (!Interactive()) warn(msg::kCannotOpenFile, built ? path : name);
+    if (!Interactive()) return status = 0;
     haveName = false;
     droppedWrite = false;
   }

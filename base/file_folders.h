@@ -17,7 +17,7 @@ static_assert(kAccessWrite == kOpenWrite && kAccessCreate == kOpenCreate &&
               kAccessBinary == kOpenBinary && kAccessAppend == kOpenAppend);
 
 // 1 in an interactive run, 0 in a batch run. Set by the shell before the interpreter starts.
-extern int16_t interactive;
+int16_t& Interactive();
 
 // The folders of the interpreter thread, held with the rest of its state (base/base_state.h).
 struct FileFolders {

@@ -9,7 +9,6 @@
 
 namespace zota {
 
-int16_t FDialogTypeCode = kFileTypeAny;
 
 FILEFTYPE FileQueryType(const char* path) {
   const char* dot = path != nullptr ? std::strrchr(path, '.') : nullptr;

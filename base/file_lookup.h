@@ -12,7 +12,7 @@ namespace zota {
 
 // The type of the pop-up row chosen in the last file panel; read by its caller once the
 // panel has returned.
-extern int16_t FDialogTypeCode;
+int16_t& FileDialogType();
 
 // The type of a file by the text after its path's last ".", compared without regard to case
 // with each panel row's default extension in the table's order; 1 (any) when there is no

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/base_state.h"
 #include "base/cformat.h"
 #include "base/devices.h"
 #include "base/messages.h"
@@ -21,7 +22,6 @@
 
 namespace zota {
 
-void (*fmtTextCopy)(UNIT* unit, const char* text) = nullptr;
 
 namespace {
 
@@ -46,7 +46,6 @@ struct FmtState {
 };
 
 thread_local FmtState fmtState;
-std::atomic<UNIT*> CurrentUnit{nullptr};  // shared: the interpreter thread sets and uses it
 
 FmtState& State() {
   FmtState& s = fmtState;
@@ -78,7 +77,7 @@ thread_local EchoState echoState;
 // given to fmtOutputUnit stops being this state's for it).
 [[noreturn]] void OutputRefused(UNIT* unit, FmtState* state = nullptr) {
   static thread_local bool reporting = false;
-  UNIT* current = CurrentUnit.load();
+  UNIT* current = CurrentUnit().load();
   if (current != nullptr) current = current->Resolved();
   if (!reporting && unit == current && unit->device->Type() == kDeviceFile) {
     // The listing itself: the error stream is the only place left for the reason, once.
@@ -105,7 +104,7 @@ thread_local EchoState echoState;
 void WriteText(UNIT* unit, const char* text) {
   if (unit != nullptr && unit->device != nullptr && text[0] != 0) {
     if (unit->device->TextOutput(5, text) == 0) OutputRefused(unit);
-    if (fmtTextCopy != nullptr) fmtTextCopy(unit, text);
+    if (FmtTextCopy() != nullptr) FmtTextCopy()(unit, text);
   }
 }
 
@@ -120,7 +119,7 @@ void CloseEcho() {
   held.swap(e.held);
   std::string line;
   line.swap(e.line);
-  UNIT* unit = CurrentUnit.load();
+  UNIT* unit = CurrentUnit().load();
   WriteText(unit != nullptr ? unit->Resolved() : nullptr, line.c_str());
   for (const HeldText& h : held) WriteText(h.unit, h.text.c_str());
 }
@@ -129,7 +128,7 @@ void CloseEcho() {
 // the buffer. A device refusal is error 1506, which aborts without a further message.
 void WriteOut(FmtState& s) {
   *s.linept = 0;
-  UNIT* unit = s.overrideUnit ? s.unit : CurrentUnit.load();
+  UNIT* unit = s.overrideUnit ? s.unit : CurrentUnit().load();
   if (unit != nullptr) unit = unit->Resolved();
   if (echoState.open && unit != nullptr && s.linept != s.line) {
     echoState.held.push_back({unit, s.line});
@@ -139,7 +138,7 @@ void WriteOut(FmtState& s) {
   bool refused = false;
   if (unit != nullptr && unit->device != nullptr && s.linept != s.line) {
     refused = unit->device->TextOutput(5, s.line) == 0;
-    if (!refused && fmtTextCopy != nullptr) fmtTextCopy(unit, s.line);
+    if (!refused && FmtTextCopy() != nullptr) FmtTextCopy()(unit, s.line);
   }
   s.linept = s.linebase = s.line;
   if (refused) OutputRefused(unit, &s);
@@ -645,9 +644,9 @@ bool fmtPendingPartialLine() {
 
 UNIT* GetCurrentUnit() {
   FmtState& s = State();
-  return s.overrideUnit ? s.unit : CurrentUnit.load();
+  return s.overrideUnit ? s.unit : CurrentUnit().load();
 }
 
-void SetCurrentUnit(UNIT* unit) { CurrentUnit.store(unit); }
+void SetCurrentUnit(UNIT* unit) { CurrentUnit().store(unit); }
 
 }  // namespace zota

@@ -60,7 +60,8 @@ bool fmtPendingPartialLine();
 UNIT* GetCurrentUnit();
 // Called with every piece of text written to a unit (after the unit's own device took it);
 // null when nothing copies output.
-extern void (*fmtTextCopy)(UNIT* unit, const char* text);
+using TextCopyFunction = void (*)(UNIT* unit, const char* text);
+TextCopyFunction& FmtTextCopy();
 void SetCurrentUnit(UNIT* unit);
 
 }  // namespace zota

@@ -82,7 +82,7 @@ void TrimPartialCharacter(char* text) {
 }  // namespace
 
 void errorRecoveryBase() {
-  SuppressProgress = 0;
+  ProgressSuppressed() = 0;
   ErrorStatus = 1;
   TheUserInterface().ClearWorking();
 }

@@ -44,7 +44,7 @@ struct ErrorContextHooks {
 };
 extern ErrorContextHooks errorContext;
 
-// The base part of recovery: clears SuppressProgress, sets ErrorStatus, removes the
+// The base part of recovery: clears ProgressSuppressed(), sets ErrorStatus, removes the
 // working indicator. The interpreter's routine calls it and adds its own steps (among them
 // dropping an unfinished graph).
 void errorRecoveryBase();

@@ -17,7 +17,6 @@ std::atomic<UserInterface*> installed{&theConsole};
 std::atomic<bool> yields{false};
 }  // namespace ui_detail
 
-std::atomic<int16_t> SuppressProgress{0};
 
 void InstallUserInterface(UserInterface* ui) {
   if (ui == nullptr) ui = &theConsole;

@@ -136,6 +136,6 @@ inline bool UserInterfaceTakesYields() { return ui_detail::yields.load(std::memo
 void ShowAlert(const char* text);
 
 // While non-zero, the progress functions do nothing; error recovery clears it.
-extern std::atomic<int16_t> SuppressProgress;
+std::atomic<int16_t>& ProgressSuppressed();
 
 }  // namespace zota

@@ -69,7 +69,7 @@ void RunFile(const std::string& path) {
 void RunProgram(benchmark::State& state, const char* const* lines, const char* name) {
   const std::string path = std::string("/tmp/") + name + std::to_string(getpid()) + ".prg";
   std::ofstream(path) << Program(lines, 5);
-  interactive = 1;  // errors are counted, not fatal
+  Interactive() = 1;  // errors are counted, not fatal
   for (auto _ : state) {
     hadError = 0;
     RunFile(path);

@@ -32,7 +32,7 @@ EApplication::~EApplication() {
 
 void EApplication::AbortThread(short code) {
   EThread* thread = execThread.load();
-  if (interactive && thread != nullptr && CurrentThread() != thread) {
+  if (Interactive() && thread != nullptr && CurrentThread() != thread) {
     thread->breakFlag.store(1, std::memory_order_relaxed);
     return;
   }

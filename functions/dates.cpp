@@ -1,5 +1,5 @@
 // Date functions and the date operators year:period, year:month:day and individual//period:
-// conversions between entries of the workspace calendar (baseDate) and dates, day counts,
+// conversions between entries of the workspace calendar (BaseDate()) and dates, day counts,
 // weekdays, holidays and the calendar's own description.
 #include <algorithm>
 #include <cctype>
@@ -58,19 +58,19 @@ int64_t DaysInMonth(int64_t year, int64_t month) {
 // The date of an entry's period (panel calendars) or day (intraday calendars).
 YMDINFO EntryDate(int64_t entry) {
   YMDINFO date;
-  baseDate.EntryToDate(baseDate.SplitEntry(EntryPart(entry)), &date);
+  BaseDate().EntryToDate(BaseDate().SplitEntry(EntryPart(entry)), &date);
   return date;
 }
 
 bool CountsDaysInYear() {
-  const uint16_t c = baseDate.dateClass;
+  const uint16_t c = BaseDate().dateClass;
   return c == kCalendarPerWeek || c == kCalendarDaysPer || c == kCalendarMapped;
 }
 
 // year:period and %CAL. Day-based calendars count the period in entries from 1 January.
 int64_t YearPeriodEntry(int64_t year, int64_t period) {
   if (CountsDaysInYear()) {
-    const int64_t first = baseDate.Cal3Function(DatePart(year, "year"), 1, 1);
+    const int64_t first = BaseDate().Cal3Function(DatePart(year, "year"), 1, 1);
     return first + int64_t(EntryPart(period)) - 1;
   }
   YMDINFO date;
@@ -78,31 +78,31 @@ int64_t YearPeriodEntry(int64_t year, int64_t period) {
   date.period = DatePart(period, "period");
   date.day = 1;
   date.dayNumber = date.year;
-  return baseDate.DateToEntry(date);
+  return BaseDate().DateToEntry(date);
 }
 
 bool HasSubEntries() {
-  return baseDate.block > 0 &&
-         (baseDate.panelForm == kPanelIndividuals || baseDate.panelForm == kPanelIntraday);
+  return BaseDate().block > 0 &&
+         (BaseDate().panelForm == kPanelIndividuals || BaseDate().panelForm == kPanelIntraday);
 }
 
 int64_t PeriodOf(int64_t entry) {
   long part = 1;
-  const int32_t core = baseDate.SplitEntry(EntryPart(entry), &part);
-  if (HasSubEntries()) return baseDate.panelForm == kPanelIndividuals ? core : part;
-  const uint16_t c = baseDate.dateClass;
-  if (c <= kCalendarIrregular || (c == kCalendarMapped && !baseDate.HasMap())) return entry;
+  const int32_t core = BaseDate().SplitEntry(EntryPart(entry), &part);
+  if (HasSubEntries()) return BaseDate().panelForm == kPanelIndividuals ? core : part;
+  const uint16_t c = BaseDate().dateClass;
+  if (c <= kCalendarIrregular || (c == kCalendarMapped && !BaseDate().HasMap())) return entry;
   YMDINFO date;
-  baseDate.EntryToDate(core, &date);
+  BaseDate().EntryToDate(core, &date);
   if (!CountsDaysInYear()) return date.period;
-  return core - baseDate.Cal3Function(date.year, 1, 1) + 1;
+  return core - BaseDate().Cal3Function(date.year, 1, 1) + 1;
 }
 
 // %DAYCOUNT, %JULIANSTART and %JULIAN: the entry's period as the day numbers [first, end).
 int64_t PeriodDays(int opcode, int64_t entry) {
   YMDINFO date = EntryDate(entry);
   double first = 0, end = 0;
-  baseDate.DateToJulianRange(&date, &first, &end);
+  BaseDate().DateToJulianRange(&date, &first, &end);
   if (opcode == kOpDayCount) return int64_t(end - first);
   if (opcode == kOpJulianStart) return int64_t(first);
   return int64_t(end - 1e-6);
@@ -206,7 +206,7 @@ int64_t JulianFromCoded(double value, const char* picture) {
 
 void Calendar(EVALSTACKTYPE* result) {
   int64_t* v = SetVector<int64_t>(result, kTypeVectorInteger, 9);
-  const DATEINFO& c = baseDate;
+  const DATEINFO& c = BaseDate();
   const int64_t fields[9] = {kCalendarMarker, c.baseDay,   c.panelForm,   c.block,   c.dateClass,
                              c.periods,       c.startYear, c.startPeriod, c.startDay};
   std::memcpy(v, fields, sizeof fields);
@@ -228,19 +228,19 @@ void DateAndTime(EVALSTACKTYPE* result) {
 }
 
 int64_t PanelSize() {
-  if (baseDate.panelForm != kPanelIndividuals || baseDate.block < 1 || StandardEnd < 1) return 0;
-  return (StandardEnd - 1) / baseDate.block + 1;
+  if (BaseDate().panelForm != kPanelIndividuals || BaseDate().block < 1 || StandardEnd < 1) return 0;
+  return (StandardEnd - 1) / BaseDate().block + 1;
 }
 
 int64_t PanelEntry(int64_t individual, int64_t period) {
   const int64_t p = EntryPart(period);
   if (!HasSubEntries()) return p;
-  return p + (int64_t(EntryPart(individual)) - 1) * baseDate.block;
+  return p + (int64_t(EntryPart(individual)) - 1) * BaseDate().block;
 }
 
 void DateLabel(EVALSTACKTYPE* result, int64_t entry) {
   char text[kDateTextSize];
-  SetLabel(result, baseDate.dateField(EntryPart(entry), text, TRUE));
+  SetLabel(result, BaseDate().dateField(EntryPart(entry), text, TRUE));
 }
 
 // Functions of one entry.
@@ -255,7 +255,7 @@ int64_t EntryFunction(int opcode, int64_t entry) {
     }
     case kOpIndiv: {
       long part = 1;
-      baseDate.SplitEntry(EntryPart(entry), &part);
+      BaseDate().SplitEntry(EntryPart(entry), &part);
       return HasSubEntries() ? part : 1;
     }
     case kOpPeriod: return PeriodOf(entry);
@@ -269,18 +269,18 @@ int64_t IntegerDateFunction(int opcode, const EVALSTACKTYPE* args) {
     case kOpCal:
     case kOpYearPeriod: return YearPeriodEntry(arg(0), arg(1));
     case kOpYearMonthDay:
-      return baseDate.Cal3Function(DatePart(arg(0), "year"), DatePart(arg(1), "month"),
+      return BaseDate().Cal3Function(DatePart(arg(0), "year"), DatePart(arg(1), "month"),
                                    DatePart(arg(2), "day"));
     case kOpPanelEntry: return PanelEntry(arg(0), arg(1));
     case kOpToday: {
       const std::tm t = LocalNow();
-      return baseDate.Cal3Function(int16_t(t.tm_year + 1900), int16_t(t.tm_mon + 1),
+      return BaseDate().Cal3Function(int16_t(t.tm_year + 1900), int16_t(t.tm_mon + 1),
                                    int16_t(t.tm_mday));
     }
-    case kOpPanelObs: return baseDate.panelForm == kPanelIndividuals ? baseDate.block : 0;
+    case kOpPanelObs: return BaseDate().panelForm == kPanelIndividuals ? BaseDate().block : 0;
     case kOpPanelSize: return PanelSize();
     case kOpTradeDay:
-      return baseDate.TradingDayCount(EntryPart(arg(0)), int(DatePart(arg(1), "weekday")));
+      return BaseDate().TradingDayCount(EntryPart(arg(0)), int(DatePart(arg(1), "weekday")));
     case kOpEaster: return EasterOffset(DatePart(arg(0), "year"));
     case kOpFloatingDate: return FloatingDate(arg(0), arg(1), arg(2), arg(3));
     case kOpClosestDate: return ClosestDate(arg(0), arg(1), arg(2), arg(3));
@@ -320,7 +320,7 @@ size_t WritePart(char* out, size_t room, char letter, size_t run, const YMDINFO&
 // Calendars without dates show the entry number whatever the picture.
 void FormattedDateLabel(EVALSTACKTYPE* result, const char* format, int64_t entry) {
   char text[64] = {};
-  if (baseDate.IsUndatedLike()) {
+  if (BaseDate().IsUndatedLike()) {
     std::snprintf(text, sizeof text, "%ld", long(EntryPart(entry)));
     SetLabel(result, text);
     return;

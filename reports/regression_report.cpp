@@ -126,9 +126,9 @@ void REGOUT::InsertStat(const char* label, int64_t value) {
 
 void REGOUT::InsertDates(const RANGEINFO& range) {
   char frequency[64], first[64], last[64];
-  const char* f = baseDate.frequencyName(frequency, FALSE);
-  const char* a = baseDate.dateField(long(range.start), first, TRUE);
-  const char* b = baseDate.dateField(long(range.end), last, TRUE);
+  const char* f = BaseDate().frequencyName(frequency, FALSE);
+  const char* a = BaseDate().dateField(long(range.start), first, TRUE);
+  const char* b = BaseDate().dateField(long(range.end), last, TRUE);
   report->ReplaceCellF(NextRow(), {0, kLastRowCol}, kModSpan | kModLeft, "%s Data From %s To %s", f,
                        a, b);
 }
@@ -280,7 +280,7 @@ void REGOUT::DWStatistic(REGRESSIONINFO* r, const double* residuals, const RANGE
 void REGOUT::QStatistic(REGRESSIONINFO* r, const double* residuals, const RANGEINFO& range,
                         long removed) {
   const long n = long(range.Count());
-  if (n < 4 || baseDate.panelForm == kPanelIndividuals) return;
+  if (n < 4 || BaseDate().panelForm == kPanelIndividuals) return;
   const long lags = std::min(36L, std::max(1L, std::min(long(3 * std::sqrt(double(n))), n / 4)));
   std::vector<double> acf(size_t(lags) + 1);
   RANGEINFO work = range;

@@ -174,7 +174,7 @@ LOGICAL ZOTAAppl::RunOneBatch(const char* path) {
     return FALSE;
   }
   hadError = 0;
-  interactive = 0;
+  Interactive() = 0;
   ForgetFilesRead();
   ZOTAControlLoop();
   LOGICAL ok = hadError ? FALSE : TRUE;

@@ -132,7 +132,7 @@ QString ChoosePath(bool save, const char* name, const char* prompt, const FILEFT
   const FILEDIALOGANSWER answer = OnMainThread([&] { return RunPanel(request); });
   if (!answer.accepted) return {};
   if (answer.row >= 0 && size_t(answer.row) < request.rows.size()) {
-    FDialogTypeCode = request.rows[size_t(answer.row)].type;
+    FileDialogType() = request.rows[size_t(answer.row)].type;
   }
   return answer.path;
 }

@@ -68,8 +68,8 @@ double* SliceSeries(int64_t count, int64_t start, int64_t end, VIEWKEY key, int6
 }
 
 bool IsAnnualCalendar() {
-  return baseDate.dateClass == kCalendarPerYear && baseDate.periods == 1 &&
-         baseDate.panelForm == kPanelNone;
+  return BaseDate().dateClass == kCalendarPerYear && BaseDate().periods == 1 &&
+         BaseDate().panelForm == kPanelNone;
 }
 
 void AllocateEquationStorage(int64_t equations, int64_t maxvar) {

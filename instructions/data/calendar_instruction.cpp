@@ -31,8 +31,8 @@ void RestoreFromVector(MATRIX* vector) {
   const bool shapeOk = (rows == 1 && cols == kCalendarVectorLength) ||
                        (rows == kCalendarVectorLength && cols <= 1);
   if (!shapeOk) error(msg::kWrongDimensions, kCalendarVectorLength, 1, int(rows), int(cols));
-  if (data[0] == kCalendarVectorMark) CalendarFromVector(data, baseDate);
-  baseDate.setMark = 1;
+  if (data[0] == kCalendarVectorMark) CalendarFromVector(data, BaseDate());
+  BaseDate().setMark = 1;
 }
 
 // The day map of a mapped calendar: the formula's value at every entry of the sample.
@@ -219,7 +219,7 @@ void CalendarInstruction() {
   }
   c.setMark = 1;
   c.reversed = 0;
-  baseDate = c;
+  BaseDate() = c;
 }
 
 }  // namespace zota

@@ -27,7 +27,7 @@ void CopyToCapture(UNIT* unit, const char* text) {
 }  // namespace
 
 void CaptureClose() {
-  fmtTextCopy = nullptr;
+  FmtTextCopy() = nullptr;
   if (capture == nullptr) return;
   std::unique_ptr<SafeWrite> closing = std::move(capture);
   if (!SafeWriteCommit(*closing)) error(msg::kFileNotWritten, closing->target.c_str(), FileErrorMsg);
@@ -44,7 +44,7 @@ void CaptureInstruction() {
   auto opened = std::make_unique<SafeWrite>();
   if (!SafeWriteOpen(*opened, file)) error(msg::kFileNotWritten, file, FileErrorMsg);
   capture = std::move(opened);
-  fmtTextCopy = CopyToCapture;
+  FmtTextCopy() = CopyToCapture;
 }
 
 }  // namespace zota

@@ -84,8 +84,8 @@ LOGICAL SeriesCopy::NextSeries(COPYINFO* info, DATAVARIABLE* variable) {
   SERIES* series = series_[cursor_++];
   *info = COPYINFO();
   *variable = DATAVARIABLE();
-  info->dates = baseDate;
-  info->dates.map = baseDate.map;
+  info->dates = BaseDate();
+  info->dates.map = BaseDate().map;
   int64_t first = kEntryEmpty, last = kEntryEmpty;
   if (series->data != nullptr && series->elementType == kTypeReal) {
     const double* values = reinterpret_cast<const double*>(series->data);
@@ -103,10 +103,10 @@ LOGICAL SeriesCopy::NextSeries(COPYINFO* info, DATAVARIABLE* variable) {
   int64_t start = range.start != kEntryNotGiven ? range.start : first;
   const int64_t end = range.end != kEntryNotGiven ? range.end : last;
   info->hasData = end != kEntryEmpty ? TRUE : FALSE;
-  if (info->hasData && start != kEntryEmpty && baseDate.panelForm == kPanelIntraday &&
-      baseDate.block > 0 && start >= 1) {
+  if (info->hasData && start != kEntryEmpty && BaseDate().panelForm == kPanelIntraday &&
+      BaseDate().block > 0 && start >= 1) {
     // Intraday rows start with the first entry of their day.
-    start -= (start - 1) % baseDate.block;
+    start -= (start - 1) % BaseDate().block;
   }
   if (!info->hasData || start == kEntryEmpty) {
     info->outputStart = 1;  // nothing to write
@@ -229,7 +229,7 @@ void CopyInstruction() {
   source.byRows = organisation == 2 || organisation == 4;
   source.verbose = OptionInteger(kCopyOptVer) != 0;
   const char* dateForm = OptionText(kCopyOptDfo);
-  const bool dated = baseDate.dateClass >= kCalendarPerYear || baseDate.panelForm != kPanelNone;
+  const bool dated = BaseDate().dateClass >= kCalendarPerYear || BaseDate().panelForm != kPanelNone;
   source.withDates = (OptionInteger(kCopyOptDat) != 0 || dateForm != nullptr) && dated;
 
   std::unique_ptr<EBaseCopy> writer = RequireWriter(code);

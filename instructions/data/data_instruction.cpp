@@ -418,8 +418,8 @@ void SetRange(UserSeriesTarget& target) {
   // under a new calendar, leaves its last entries out of every instruction without a range.
   if (ParamGiven(2) && !sampleSet && StandardEnd != kEntryNotGiven && end != kEntryNotGiven && end > StandardEnd) {
     char last[128] = "", standard[128] = "";
-    baseDate.dateField(long(end), last, TRUE);
-    baseDate.dateField(long(StandardEnd), standard, TRUE);
+    BaseDate().dateField(long(end), last, TRUE);
+    BaseDate().dateField(long(StandardEnd), standard, TRUE);
     const char* a = last;
     const char* b = standard;
     while (*a == ' ') ++a;
@@ -484,9 +484,9 @@ void ConfigureReader(EBaseRead& reader) {
   reader.bottom = bottom >= 1 ? long(bottom - 1) : kOpenBound;
   const int64_t right = OptionGiven(kDataOptRig) ? OptionInteger(kDataOptRig) : 0;
   reader.right = right >= 1 ? long(right - 1) : kOpenBound;
-  reader.targetDates = baseDate;
+  reader.targetDates = BaseDate();
   // An undated workspace takes the values in file order from the range's start.
-  reader.targetDatesSet = baseDate.dateClass >= kCalendarPerYear || baseDate.panelForm != kPanelNone
+  reader.targetDatesSet = BaseDate().dateClass >= kCalendarPerYear || BaseDate().panelForm != kPanelNone
                               ? TRUE : FALSE;
   if (const char* sheet = OptionText(kDataOptShe)) {
     reader.sheetFlag = TRUE;
@@ -508,7 +508,7 @@ const char* OrganisationHint(EBaseRead& reader) {
 
 void ReadNothing(EBaseRead& reader) {
   const char* hint = OrganisationHint(reader);
-  if (interactive == 0) error(msg::kDataReadNoSeries, hint);
+  if (Interactive() == 0) error(msg::kDataReadNoSeries, hint);
   warn(msg::kDataReadNoSeries, hint);
 }
 

@@ -179,7 +179,7 @@ DeditSeries* Dedit::StoreSeries(const char* name, SERIES* series, int64_t start,
     e->SetDates(DATEINFO());  // the selected entries have no dates of their own
   } else {
     DATEINFO dates;
-    DATEINFO::DateBaseSetRelative(int32_t(range.start), &baseDate, &dates);
+    DATEINFO::DateBaseSetRelative(int32_t(range.start), &BaseDate(), &dates);
     e->SetDates(dates);
   }
   size_t k = 0;
@@ -319,8 +319,8 @@ void Dedit::HookRange(const char* name, int64_t& start, int64_t& end) {
   if (unit == nullptr) error(msg::kNoDataFileEdited);
   DeditSeries* e = Find(name);
   if (e == nullptr) error(msg::kSeriesNotFound, name);
-  start = DATEINFO::EntryToEntry(1, &e->dates, &baseDate, TRUE);
-  end = DATEINFO::EntryToEntry(int32_t(e->count), &e->dates, &baseDate, FALSE);
+  start = DATEINFO::EntryToEntry(1, &e->dates, &BaseDate(), TRUE);
+  end = DATEINFO::EntryToEntry(int32_t(e->count), &e->dates, &BaseDate(), FALSE);
 }
 
 void Dedit::Quit() {

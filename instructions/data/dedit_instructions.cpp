@@ -158,7 +158,7 @@ void StoreFromFile(Dedit* d) {
       error(msg::kWrongDimensions, kCalendarVectorLength, 1, int(rows), int(cols));
     if (v[0] == kCalendarVectorMark) CalendarFromVector(v, d->defaultDates);
   } else if (OptionInteger(kStoreOptAdd) != 0) {
-    d->defaultDates = baseDate;
+    d->defaultDates = BaseDate();
     d->defaultDates.map = nullptr;  // a day map stays with the workspace
     if (d->defaultDates.dateClass == kCalendarMapped) d->defaultDates = DATEINFO();
   }

@@ -11,8 +11,6 @@
 
 namespace zota {
 
-DISPLAY wdisplay;
-
 namespace {
 
 // Positions far outside the line all end up on a new line or in column 1; clamping them

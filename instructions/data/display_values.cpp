@@ -39,11 +39,11 @@ const char* Trimmed(char* text) {
 // Label width of a series display, as PRINT takes it.
 int SeriesLabelWidth() {
   int labelWidth = 7;
-  if (baseDate.dateClass == kCalendarMapped && baseDate.HasMap()) {
+  if (BaseDate().dateClass == kCalendarMapped && BaseDate().HasMap()) {
     labelWidth = 10;
-  } else if (baseDate.dateClass >= kCalendarPerYear) {
+  } else if (BaseDate().dateClass >= kCalendarPerYear) {
     char buffer[kDateTextSize];
-    labelWidth = int(std::strlen(baseDate.dateField(999, buffer, TRUE))) + 1;
+    labelWidth = int(std::strlen(BaseDate().dateField(999, buffer, TRUE))) + 1;
   }
   return std::max(labelWidth, 6);
 }
@@ -224,11 +224,11 @@ void DISPLAY::PutSeries(SERIES* series) {
   WritePendingLine();
   NewLine(false);
   const int labelWidth = SeriesLabelWidth();
-  const LOGICAL dated = baseDate.IsUndatedLike() ? FALSE : TRUE;
+  const LOGICAL dated = BaseDate().IsUndatedLike() ? FALSE : TRUE;
   const bool defined = series->definedStart > 0 && series->definedEnd >= series->definedStart;
   for (int64_t t = series->definedStart; defined && t <= series->definedEnd; ++t) {
     char date[kDateTextSize], prefix[kTextBytes];
-    const char* dateText = baseDate.dateField(long(t), date, dated);
+    const char* dateText = BaseDate().dateField(long(t), date, dated);
     fmtStringN(prefix, sizeof prefix, "%*s ", labelWidth, dateText);
     PutPrefix(prefix);
     const void* value = series->Reference(long(t));

@@ -27,7 +27,7 @@ void HttpInstruction() {
   if (ok) return;
   // A transfer a break stopped ends the instruction with no message.
   YieldCheck(1);
-  if (interactive) {
+  if (Interactive()) {
     char text[512];
     std::snprintf(text, sizeof text, "%s: %s", url, internet.FailureText());
     ShowAlert(text);

@@ -125,7 +125,7 @@ void InquireInstruction() {
       range.start = range.end = kEntryNotGiven;
     }
   } else if (OptionInteger(kInquireOptSea) != 0) {
-    range.start = baseDate.periods;
+    range.start = BaseDate().periods;
     range.end = 0;
   } else if (OptionGiven(kInquireOptDse)) {
     RequireDedit()->HookRange(OptionText(kInquireOptDse), range.start, range.end);

@@ -97,7 +97,7 @@ class Lister {
 };
 
 void Lister::SetLabelCalendar() {
-  calendar_ = baseDate;
+  calendar_ = BaseDate();
   dated_ = OptionInteger(kPrintOptDat) != 0 &&
            (calendar_.dateClass >= kCalendarPerYear || calendar_.panelForm != kPanelNone);
   if (OptionGiven(kPrintOptNum)) {

@@ -13,7 +13,7 @@ void ReturnInstruction() {
   if (ParamGiven(1) && ParamText(1) != nullptr) fmtOutput("%s\n", ParamText(1));
   EExecute* stack = execmode;
   if (stack == nullptr || stack->top == nullptr || stack->top->below == nullptr) {
-    if (!interactive) {
+    if (!Interactive()) {
       quitting = TRUE;
     } else if (sourceHooks.endInteractive != nullptr) {
       sourceHooks.endInteractive();

@@ -154,7 +154,7 @@ void MessageBoxInstruction() {
   if (OptionInteger(kMessageboxOptSty) == kStyleError) error(msg::kProgramError, DialogText(1).c_str());
   const std::string message = MessageBoxLines(DialogText(1).c_str());
   int64_t answer = 0;
-  switch (interactive ? OptionInteger(kMessageboxOptSty) : -1) {
+  switch (Interactive() ? OptionInteger(kMessageboxOptSty) : -1) {
     case -1: answer = MessageBoxInBatch(message); break;
     case 2: answer = TheUserInterface().OKCancel(message.c_str()); break;
     case 3:
@@ -202,7 +202,7 @@ void UserMenuInstruction() {
 void InfoBoxInstruction() {
   const std::string text = DialogText(1);
   const bool haveText = ParamGiven(1);
-  if (!interactive && haveText && OptionInteger(kInfoboxOptAct) != 3) fmtOutput("%s\n", text.c_str());
+  if (!Interactive() && haveText && OptionInteger(kInfoboxOptAct) != 3) fmtOutput("%s\n", text.c_str());
   UserInterface& ui = TheUserInterface();
   switch (OptionInteger(kInfoboxOptAct)) {
     case 1:

@@ -308,10 +308,10 @@ void RecordHorizontalAxis(GraphRecorder& recorder, const std::vector<std::string
                                         int(OptionInteger(kGraphOptTic)), TRUE,
                                         long(range.Count()), xLabels);
   } else {
-    DATEINFO calendar = baseDate;
+    DATEINFO calendar = BaseDate();
     const bool numberGiven = OptionGiven(kGraphOptNum) && OptionInteger(kGraphOptNum) != kEntryNotGiven;
-    if (numberGiven || OptionInteger(kGraphOptDat) == 0 || baseDate.IsUndatedLike() ||
-        (baseDate.dateClass == kCalendarMapped && !baseDate.HasMap())) {
+    if (numberGiven || OptionInteger(kGraphOptDat) == 0 || BaseDate().IsUndatedLike() ||
+        (BaseDate().dateClass == kCalendarMapped && !BaseDate().HasMap())) {
       calendar.dateClass = kCalendarIrregular;
       calendar.map = nullptr;
       calendar.mapCount = 0;

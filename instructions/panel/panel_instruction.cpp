@@ -161,8 +161,8 @@ struct PanelRun {
         if (b <= 0) ArgumentOutOfRange("BLOCK", double(b), ">0");
         block = long(b);
         byIndividual = OptionInteger(kPanelOptOrg) != 2;
-      } else if (baseDate.panelForm == kPanelIndividuals && baseDate.block > 0) {
-        block = long(baseDate.block);
+      } else if (BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0) {
+        block = long(BaseDate().block);
         byIndividual = true;
       } else {
         error(msg::kRequires, "PANEL", "BLOCK or GROUP or panel CALENDAR");

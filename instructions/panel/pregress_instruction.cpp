@@ -239,7 +239,7 @@ void PregressRun::SetSample() {
   range.Validate();
   range.SMPLSetFromFRML(OptionObject<int64_t>(kPregressOptSmp));
   for (long j = 0; j < m; ++j) range.SMPLRefineFromSeriesLag(table[j].series, long(table[j].lag));
-  calendarPanel = baseDate.panelForm == kPanelIndividuals && baseDate.block > 0;
+  calendarPanel = BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0;
   grouped = OptionGiven(kPregressOptGro);
   if (method == kPanelFirstDifference && calendarPanel && !grouped &&
       !OptionGiven(kPregressOptBlo)) {
@@ -268,7 +268,7 @@ void PregressRun::SetLayout() {
     if (b < 1) ArgumentOutOfRange("BLOCK", double(b), ">0");
     PanelBlockStructInit(&p, long(b), long((range.end - 1) / b + 1), blocksByPeriod ? FALSE : TRUE);
   } else if (calendarPanel) {
-    const long b = long(baseDate.block);
+    const long b = long(BaseDate().block);
     PanelBlockStructInit(&p, b, long((range.end - 1) / b + 1), TRUE);
   } else {
     error(msg::kRequires, "PREGRESS", "BLOCK or GROUP or panel CALENDAR");

@@ -41,7 +41,7 @@ void HaltInstruction() {
     fmtOutput(". Halt at %s", label);
   }
   fmtOutput("\n");
-  if (interactive) {
+  if (Interactive()) {
     if (sourceHooks.endInteractive != nullptr) sourceHooks.endInteractive();
   } else {
     quitting = TRUE;

@@ -145,7 +145,7 @@ void Apply(int row, int16_t on, const std::string& text, int64_t integer) {
       ProcedureLibrary = text;
       LoadProcLibrary();
       break;
-    case 15: interactive = 1; break;
+    case 15: Interactive() = 1; break;
     case 16: blas::SetThreads(int(integer)); break;  // THREADS=0: chosen per call
     default: break;
   }

@@ -160,7 +160,7 @@ void Ar1Run::ChooseMethod() {
   method = int(OptionInteger(kAr1OptMet));
   if (method < kAr1CochraneOrcutt || method > kAr1PraisWinsten) method = kAr1HildrethLu;
   periods =
-      baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
+      BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0 ? long(BaseDate().block) : 0;
   SERIES* prh = OptionGiven(kAr1OptPrh) ? OptionObject<SERIES>(kAr1OptPrh) : nullptr;
   if (periods > 0) {
     if (range.smpl == nullptr) {

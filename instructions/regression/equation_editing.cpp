@@ -200,7 +200,7 @@ void ReplacementFilter(int first, int64_t d, int64_t s, const EQUATION* e, const
       filter.push_back({ParamInteger(5, 0), 1.0});
       break;
     default: {
-      const int64_t span = baseDate.dateClass == kCalendarPerYear ? std::max<int64_t>(1, baseDate.periods) : 1;
+      const int64_t span = BaseDate().dateClass == kCalendarPerYear ? std::max<int64_t>(1, BaseDate().periods) : 1;
       filter = Differencing(d, s, span);
       break;
     }

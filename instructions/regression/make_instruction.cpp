@@ -91,9 +91,9 @@ void MakeInstruction() {
   // Shape: rows, columns and where the i-th kept entry of variable j goes.
   enum class Layout { kRows, kTransposed, kPanel } layout = Layout::kRows;
   int64_t rows = nobs, cols = nvar, periods = 1;
-  if (OptionInteger(kMakeOptPan) == 1 && baseDate.panelForm == kPanelIndividuals &&
-      baseDate.block > 0) {
-    periods = baseDate.block;
+  if (OptionInteger(kMakeOptPan) == 1 && BaseDate().panelForm == kPanelIndividuals &&
+      BaseDate().block > 0) {
+    periods = BaseDate().block;
     // A sample that keeps part of an individual has no place in the period-by-individual
     // layout.
     if (nobs % periods != 0) {

@@ -208,7 +208,7 @@ void SetupRegressionCovariance(MCOVINFO& c, int lagSlot, int windowSlot, int wei
   long userCount = 0;
   const double* userWeights = RegressionLagWeights(weightsSlot, &userCount);
   const long periods =
-      baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
+      BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0 ? long(BaseDate().block) : 0;
   c.Setup(OptionGiven(lagSlot) ? &lagValue : nullptr, int(OptionInteger(windowSlot)), userWeights,
           userCount, OptionGiven(dampSlot) ? &dampValue : nullptr, clusters, range, periods);
 }

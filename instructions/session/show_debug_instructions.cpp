@@ -191,7 +191,7 @@ void DebugInstruction() {
 void CntrlInstruction() {
   const char* text = ParamText(1);
   // A batch run has nobody to wait for: the text goes to the listing instead.
-  if (OptionInteger(kCntrlOptPau) && interactive) {
+  if (OptionInteger(kCntrlOptPau) && Interactive()) {
     ShowAlert(text != nullptr ? text : "Pausing");
   } else if (OptionInteger(kCntrlOptPau)) {
     fmtOutput("%s\n", text != nullptr ? text : "Pausing");

@@ -67,11 +67,11 @@ void ExtremumInstruction() {
   long row = ReportDatesRow(report, 1, range) ? 2 : 1;
   CFORMAT format;
   MinimalRep::FromList(13, format, 2, maximum, minimum);
-  const bool dated = !baseDate.IsUndatedLike();
+  const bool dated = !BaseDate().IsUndatedLike();
   char maxDate[64] = "", minDate[64] = "";
   if (dated && found) {
-    baseDate.dateField(long(maxEntry), maxDate, TRUE);
-    baseDate.dateField(long(minEntry), minDate, TRUE);
+    BaseDate().dateField(long(maxEntry), maxDate, TRUE);
+    BaseDate().dateField(long(minEntry), minDate, TRUE);
   }
   report->ReplaceCellF(row, {0, kLastRowCol}, kModSpan | kModLeft,
                        "Minimum Value is %Y at %s  Entry %ld", format.text, minimum, minDate,

@@ -113,8 +113,8 @@ struct PStatsRun {
     if (given > 0) {
       block = long(given);
       byIndividual = OptionInteger(kPstatsOptOrg) != kOrgTime;
-    } else if (baseDate.panelForm == kPanelIndividuals && baseDate.block > 0) {
-      block = long(baseDate.block);
+    } else if (BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0) {
+      block = long(BaseDate().block);
     } else {
       error(msg::kRequires, "PSTATS", "BLOCK or GROUP or panel CALENDAR");
     }

@@ -34,12 +34,12 @@ RANGE DescribedRange(SERIES* series, long firstParam, int64_t* smplFormula, int6
 }
 
 bool ReportDatesRow(SPREADREPORT* report, long row, const RANGEINFO& range) {
-  if (baseDate.IsUndatedLike()) return false;
+  if (BaseDate().IsUndatedLike()) return false;
   char frequency[64], first[64], last[64];
   report->ReplaceCellF(row, {0, kLastRowCol}, kModSpan | kModLeft, "%s Data From %s To %s",
-                       baseDate.frequencyName(frequency, FALSE),
-                       baseDate.dateField(long(range.start), first, TRUE),
-                       baseDate.dateField(long(range.end), last, TRUE));
+                       BaseDate().frequencyName(frequency, FALSE),
+                       BaseDate().dateField(long(range.start), first, TRUE),
+                       BaseDate().dateField(long(range.end), last, TRUE));
   return true;
 }
 

@@ -111,7 +111,7 @@ const double* VectorData(int slot, long* length) {
 }
 
 long PanelPeriods() {
-  return baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? long(baseDate.block) : 0;
+  return BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0 ? long(BaseDate().block) : 0;
 }
 
 // Keeps the result as CMOMENT does: the variables, the packed matrix and the sample. The

@@ -126,7 +126,7 @@ void AttachInputs(BJINFO& bj, const BJSETTINGS& s, const RANGE& range, const Con
     double* data = TempDoubles(long(last - first + 1)) - first;
     RANGEINFO over{first, last};
     if (difference) {
-      FilterSeries(values, data, over, &bj.diffFilter, &baseDate);
+      FilterSeries(values, data, over, &bj.diffFilter, &BaseDate());
     } else {
       for (int64_t t = first; t <= last; ++t) data[t] = values[t];
     }
@@ -149,7 +149,7 @@ REGLABEL* RegArimaLabels(const BJINFO& bj, const REGLABEL* layout) {
   const long K = bj.nRegTerms, p = bj.nArma;
   auto* out = static_cast<REGLABEL*>(EMemoryManager::AllocTemp(uint64_t(std::max(K + p, 1L)), sizeof(REGLABEL)));
   std::memcpy(out, layout + p, sizeof(REGLABEL) * size_t(bj.nRegCoeffs));
-  for (long k = bj.nRegCoeffs; k < K; ++k) BJOutlierLabel(bj.termList[k], &baseDate, out[k]);
+  for (long k = bj.nRegCoeffs; k < K; ++k) BJOutlierLabel(bj.termList[k], &BaseDate(), out[k]);
   std::memcpy(out + K, layout, sizeof(REGLABEL) * size_t(p));
   return out;
 }
@@ -201,7 +201,7 @@ void BoxJenkInstruction() {
   if (diffInModel) {
     for (int64_t t = first; t <= range.end; ++t) bj.depData[t] = yValues[t];
   } else {
-    FilterSeries(yValues, bj.depData, over, &bj.diffFilter, &baseDate);
+    FilterSeries(yValues, bj.depData, over, &bj.diffFilter, &BaseDate());
   }
   double moments[2] = {0, 0};
   RANGEINFO sample = range;
@@ -232,7 +232,7 @@ void BoxJenkInstruction() {
     search.print = s.print;
     search.trace = s.trace;
     search.critical = s.criticalGiven && !IsMissing(s.critical) ? s.critical : BJOutlierCritical(long(moments[0]));
-    search.calendar = &baseDate;
+    search.calendar = &BaseDate();
     search.method = s.method;
     search.limit = s.iters;
     search.temperature = s.temperature;

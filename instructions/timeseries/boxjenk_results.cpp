@@ -145,7 +145,7 @@ void WriteAdjustments(const BJINFO& bj, const BJSETTINGS& s, const double* coeff
   RANGEINFO over{bj.range.start - bj.diffFilter.maxLag, bj.range.end};
   double* d = WriteSeries(adj, over);
   if (d == nullptr) return;
-  const double delta = BJTemporaryDecay(&baseDate);
+  const double delta = BJTemporaryDecay(&BaseDate());
   const long terms = bj.regArima ? bj.nRegTerms : bj.nRegCoeffs;
   for (int64_t t = over.start; t <= over.end; ++t) {
     double sum = 0;

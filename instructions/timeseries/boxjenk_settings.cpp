@@ -107,7 +107,7 @@ BJSETTINGS ReadBoxJenkSettings() {
   s.outliers = OptionGiven(kBoxjenkOptOut) ? int(OptionInteger(kBoxjenkOptOut)) : 1;
   s.regArima = OptionInteger(kBoxjenkOptGls) == 1 || s.outliers != 1;
   s.span = OptionGiven(kBoxjenkOptSpa) && OptionInteger(kBoxjenkOptSpa) > 0 ? OptionInteger(kBoxjenkOptSpa)
-                                                                           : std::max<int64_t>(baseDate.periods, 1);
+                                                                           : std::max<int64_t>(BaseDate().periods, 1);
   s.ar = OptionLags(kBoxjenkOptAr, "AR");
   s.ma = OptionLags(kBoxjenkOptMa, "MA");
   s.sar = OptionLags(kBoxjenkOptSar, "SAR");

@@ -34,9 +34,9 @@ int64_t SeasonalSpan() {
   if (OptionGiven(kEsmoothOptSpa) && OptionInteger(kEsmoothOptSpa) < 0)
     ArgumentOutOfRange("SPAN", double(OptionInteger(kEsmoothOptSpa)), ">=0 (0: the calendar's)");
   if (OptionInteger(kEsmoothOptSpa) > 0) return OptionInteger(kEsmoothOptSpa);
-  const bool dated = baseDate.dateClass > kCalendarIrregular &&
-                     !(baseDate.dateClass == kCalendarMapped && !baseDate.HasMap());
-  return dated ? std::max<int64_t>(baseDate.periods, 1) : 1;
+  const bool dated = BaseDate().dateClass > kCalendarIrregular &&
+                     !(BaseDate().dateClass == kCalendarMapped && !BaseDate().HasMap());
+  return dated ? std::max<int64_t>(BaseDate().periods, 1) : 1;
 }
 
 // An array over start - span .. end + steps, addressed by entry.

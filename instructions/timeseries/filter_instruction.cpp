@@ -75,9 +75,9 @@ double HPLambda() {
     if (!(lambda >= 0)) ArgumentOutOfRange("TUNING", lambda, ">=0");
     return lambda;
   }
-  const bool dated = baseDate.dateClass > kCalendarIrregular &&
-                     !(baseDate.dateClass == kCalendarMapped && !baseDate.HasMap());
-  return dated ? 100.0 * double(baseDate.periods) * double(baseDate.periods) : 100.0;
+  const bool dated = BaseDate().dateClass > kCalendarIrregular &&
+                     !(BaseDate().dateClass == kCalendarMapped && !BaseDate().HasMap());
+  return dated ? 100.0 * double(BaseDate().periods) * double(BaseDate().periods) : 100.0;
 }
 
 }  // namespace
@@ -127,15 +127,15 @@ void FilterInstruction() {
     }
   } else if (removal != kNoRemoval) {
     long period = 1;
-    if (removal == kSeasonal || removal == kBoth) period = width > 0 ? long(width) : long(baseDate.periods);
+    if (removal == kSeasonal || removal == kBoth) period = width > 0 ? long(width) : long(BaseDate().periods);
     FilterSeriesComponents(x, work, range, period, removal == kTrend || removal == kBoth);
   } else if (!adjusted) {
-    FilterSeries(x, work, range, &filter, &baseDate);
+    FilterSeries(x, work, range, &filter, &BaseDate());
   } else {
     FILTERADJWORK adjust;
     adjust.method = truncate ? 1 : int32_t(extend);
     adjust.parameter = OptionReal(kFilterOptTun, 3.5);
-    FilterSeriesAdjusted(x, work, range, &filter, &baseDate, &adjust);
+    FilterSeriesAdjusted(x, work, range, &filter, &BaseDate(), &adjust);
   }
   if (range.end < range.start) return;
   double* y = reinterpret_cast<double*>(target->data);

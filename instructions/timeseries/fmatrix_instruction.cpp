@@ -24,7 +24,7 @@ void FMatrixInstruction() {
   if (d == 0 && seasonal == 0) {
     filterGet(OptionObject<EQUATION>(kFmatrixOptEqu), &filter);
   } else {
-    const int64_t span = OptionInteger(kFmatrixOptSpa) != 0 ? OptionInteger(kFmatrixOptSpa) : baseDate.periods;
+    const int64_t span = OptionInteger(kFmatrixOptSpa) != 0 ? OptionInteger(kFmatrixOptSpa) : BaseDate().periods;
     FilterSetDifference(d, seasonal, span, &filter);
   }
   if (OptionGiven(kFmatrixOptSca)) {

@@ -56,7 +56,7 @@ void ExogenousCoverage(const FORECAST& f) {
   }
   if (lacking == nullptr) return;
   char date[128] = "";
-  baseDate.dateField(long(at), date, TRUE);
+  BaseDate().dateField(long(at), date, TRUE);
   const char* text = date;
   while (*text == ' ') ++text;
   warn(msg::kExogenousEnds, SeriesNameOf(lacking), text);

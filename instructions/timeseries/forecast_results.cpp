@@ -204,7 +204,7 @@ void ToReport(FORECAST& f, int prints) {
   for (int64_t t = f.range.first; t <= f.range.last; ++t) {
     if ((prints & kPrintDates) != 0) {
       char date[128] = "";
-      baseDate.dateField(long(t), date, TRUE);
+      BaseDate().dateField(long(t), date, TRUE);
       r->ReplaceCell(SPRDCELL::Text(row, 0, date, kModLeft));
     } else {
       r->ReplaceCell(SPRDCELL::Integer(row, 0, t, kModLeft));

@@ -319,7 +319,7 @@ double EvaluateFormula(void* context, int64_t equation, int64_t t) {
 
 void EntryText(int64_t t, char* out, size_t size) {
   char buffer[128] = "";
-  baseDate.dateField(long(t), buffer, TRUE);
+  BaseDate().dateField(long(t), buffer, TRUE);
   std::strncpy(out, buffer, size - 1);
   out[size - 1] = '\0';
 }

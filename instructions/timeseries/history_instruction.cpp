@@ -82,7 +82,7 @@ void CheckFactorSpan(const Decomposition& d) {
     }
     if (off > 1e-8 * size) {
       char date[128] = "";
-      baseDate.dateField(long(t), date, TRUE);
+      BaseDate().dateField(long(t), date, TRUE);
       const char* text = date;
       while (*text == ' ') ++text;
       error(msg::kHistoryFactorSpan, int(d.rank), int(k), text);
@@ -173,7 +173,7 @@ void Report(FORECAST& f, Decomposition& d) {
     double sum = 0;
     for (int64_t t = d.first; t <= d.last; ++t, ++row) {
       char date[128] = "";
-      baseDate.dateField(long(t), date, TRUE);
+      BaseDate().dateField(long(t), date, TRUE);
       const char* text = date;
       while (*text == ' ') ++text;
       r->ReplaceCell(SPRDCELL::Text(row, 0, text, kModLeft));

@@ -131,7 +131,7 @@ void CMaskInstruction() {
   COMPLEX* mask = CSeriesWriting(target, first, last);
   if (last >= first) std::fill(mask + first, mask + last + 1, COMPLEX{1.0, 0.0});
   int64_t spacing = ParamInteger(4, -1);
-  if (spacing < 0) spacing = baseDate.periods > 0 ? CSeriesDefaultEnd() / baseDate.periods : 0;
+  if (spacing < 0) spacing = BaseDate().periods > 0 ? CSeriesDefaultEnd() / BaseDate().periods : 0;
   // A spacing of 0 has no seasonal frequencies to mark.
   if (spacing < 1) ArgumentOutOfRange("spacing", double(spacing), ">0");
   int64_t width = ParamInteger(5, -1);

@@ -77,7 +77,7 @@ void CopyOut(SERIES* target, const double* values, long first, long last) {
 // The calendar: monthly or quarterly, per year; holidays and trading days are defined by
 // month.
 void CalendarSettings(X11INFO& x) {
-  const DATEINFO& calendar = baseDate;
+  const DATEINFO& calendar = BaseDate();
   if (calendar.panelForm == kPanelIntraday || !calendar.IsPerYear() ||
       (calendar.periods != 4 && calendar.periods != 12)) {
     error(msg::kX11NeedsMonthly);
@@ -130,7 +130,7 @@ void X11Instruction() {
     error(msg::kCannotBeTogether, "MODE=PSEUDOADD", "PREFACTORS");
   }
 
-  const DATEINFO& calendar = baseDate;
+  const DATEINFO& calendar = BaseDate();
   CalendarSettings(x);
   const long n = x.periodsPerYear;
 

@@ -55,8 +55,8 @@ long DrawOne(int64_t lo, int64_t hi) {
 
 void PanelDraws(int64_t* index, int64_t start, int64_t end, bool replace) {
   int64_t periods;
-  if (baseDate.panelForm == kPanelIndividuals && baseDate.block >= 1) {
-    periods = baseDate.block;
+  if (BaseDate().panelForm == kPanelIndividuals && BaseDate().block >= 1) {
+    periods = BaseDate().block;
   } else {
     if (!OptionGiven(kBootOptBlo)) error(msg::kRequires, "BOOT", "BLOCK or panel CALENDAR");
     periods = int64_t(OptionReal(kBootOptBlo, 0));

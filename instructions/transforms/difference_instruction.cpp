@@ -62,7 +62,7 @@ void DifferenceInstruction() {
     const int64_t order = dGiven ? int64_t(d) : seasonal != 0 ? 0 : 1;
     if (seasonal < 0) ArgumentOutOfRange("SDI", double(seasonal), ">=0");
     const int64_t span = OptionInteger(kDifferenceOptSpa) != 0 ? OptionInteger(kDifferenceOptSpa)
-                                                               : baseDate.periods;
+                                                               : BaseDate().periods;
     if (span < 1) ArgumentOutOfRange("SPAN", double(span), ">0");
     FILTERRECORD filter;
     FilterSetDifference(order, seasonal, span, &filter);
@@ -87,7 +87,7 @@ void DifferenceInstruction() {
       reading.start = inner.start - reach;
       reading.end = inner.end;
       double* x = PrepareReading(source, reading);
-      FilterSeries(x, work, inner, &filter, &baseDate);
+      FilterSeries(x, work, inner, &filter, &BaseDate());
     }
     if (centre || standardise) Centre(work, range, standardise);
   } else {

@@ -61,9 +61,9 @@ int64_t WindowDay(const YearlyDate& date, int64_t year, int64_t month) {
 // The first day of an entry on the workspace calendar.
 int64_t FirstDay(int64_t entry) {
   YMDINFO date;
-  baseDate.EntryToDate(int32_t(entry), &date);
+  BaseDate().EntryToDate(int32_t(entry), &date);
   double first = 0, end = 0;
-  baseDate.DateToJulianRange(&date, &first, &end);
+  BaseDate().DateToJulianRange(&date, &first, &end);
   return int64_t(std::floor(first));
 }
 
@@ -143,8 +143,8 @@ void DummyInstruction() {
     double rate = 0.7;
     if (OptionGiven(kDummyOptRate)) {
       rate = OptionReal(kDummyOptRate, 0.7);
-    } else if (baseDate.IsPerYear() && baseDate.periods >= 1) {
-      rate = std::pow(0.7, 12.0 / double(baseDate.periods));
+    } else if (BaseDate().IsPerYear() && BaseDate().periods >= 1) {
+      rate = std::pow(0.7, 12.0 / double(BaseDate().periods));
     }
     double value = 1;
     for (int64_t n = at; n <= end; ++n, value *= rate) x[n] = value;

@@ -67,10 +67,10 @@ void Transpose(SERIES* target, const double* x, const RANGE& range) {
 }
 
 void Repeat(SERIES* target, const double* x, const RANGE& range) {
-  if (baseDate.panelForm != kPanelIndividuals || baseDate.block < 1) {
+  if (BaseDate().panelForm != kPanelIndividuals || BaseDate().block < 1) {
     error(msg::kRequires, "PFORM(REPEAT)", "panel-dated CALENDAR");
   }
-  const int64_t periods = baseDate.block;
+  const int64_t periods = BaseDate().block;
   if (StandardEnd == kEntryNotGiven) error(msg::kRangeHasNoEnd);
   const int64_t groups = (StandardEnd - 1) / periods + 1;
   double* y = FreshTarget(target, groups * periods);

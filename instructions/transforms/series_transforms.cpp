@@ -151,18 +151,18 @@ void SeasonalInstruction() {
   if (OptionInteger(kSeasonalOptSpa) != 0 || ParamGiven(4)) {
     if (span < 1) error(msg::kValueOutOfRange, "seasonal", double(span), 2.0, 32767.0);
   } else {
-    if (!baseDate.IsPerYear()) warn(msg::kCalendarNoPeriods);
-    span = baseDate.periods >= 1 ? baseDate.periods : 1;
+    if (!BaseDate().IsPerYear()) warn(msg::kCalendarNoPeriods);
+    span = BaseDate().periods >= 1 ? BaseDate().periods : 1;
   }
   int64_t w;
   if (OptionGiven(kSeasonalOptPer)) {
     w = OptionInteger(kSeasonalOptPer);
-    if (baseDate.IsPerYear()) w = w - baseDate.startPeriod + 1;
+    if (BaseDate().IsPerYear()) w = w - BaseDate().startPeriod + 1;
   } else {
     w = ParamGiven(5) ? ParamInteger(5, span) : span;
   }
-  const bool panel = baseDate.panelForm == kPanelIndividuals && baseDate.block >= 1;
-  const int64_t block = panel ? baseDate.block : 0;
+  const bool panel = BaseDate().panelForm == kPanelIndividuals && BaseDate().block >= 1;
+  const int64_t block = panel ? BaseDate().block : 0;
   int64_t r;
   if (!panel) {
     r = Position(w, span);

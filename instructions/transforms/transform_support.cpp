@@ -85,7 +85,7 @@ void SetReserved(const char* name, double value) {
     char text[64];
     fmtStringN(text, sizeof text, "Program Error - %s not Defined", name);
     // Nobody watches for alerts in a batch run: the listing is where the user looks.
-    if (interactive == 0) {
+    if (Interactive() == 0) {
       fmtOutput("%s\n", text);
     } else {
       ShowAlert(text);

@@ -5,6 +5,7 @@
 #include "graphics/graph_parameters.h"
 #include "graphics/graph_ranges.h"
 #include "language/code/cross_moment_record.h"
+#include "language/code/display_record.h"
 #include "language/code/linear_system_state.h"
 #include "language/code/range_record.h"
 #include "numerics/optimisers/optimiser_record.h"
@@ -178,6 +179,7 @@ InterpreterOwned<const void*> echoSource{nullptr};
 
 // Records kept between instructions.
 CMOMENTINFO CMoment;
+DISPLAY wdisplay;
 namespace {
 // Before the first graph: no change of colours, lines, fat bars, symbols, no series.
 GRAPHINFO InitialGraphInfo() {

@@ -343,8 +343,12 @@ extern std::vector<DoForList*> liveDoForLists;
 
 struct CMOMENTINFO;
 struct GRAPHINFO;
+class DISPLAY;
 // The cross-moment matrix CMOMENT keeps for LINREG(CMO) (type: cross_moment_record.h).
 extern CMOMENTINFO CMoment;
+// The DISPLAY line being built, kept so that a line held with HOL is continued by the next
+// DISPLAY (type: display_record.h).
+extern DISPLAY wdisplay;
 // The last graph drawn, as the graph instructions leave it for GRTEXT: its kind, entries,
 // colour mode and maps (arrays of the instruction, styles and mask, are not kept), and the
 // entry range of the last time-series graph (no mask kept).
@@ -364,8 +368,9 @@ extern SetRoadSettings setRoad;
 // graphics floor reaches it through the accessor installed at start-up).
 struct GraphSettingsState;
 extern GraphSettingsState graphSettings;
-// The folders file names are resolved and searched in, and the standard units (type:
-// base/base_state.h; base reaches it through the accessor installed at start-up).
+// The folders file names are resolved and searched in, the standard units, the workspace
+// calendar, the run mode and the output switches (type: base/base_state.h; base reaches it
+// through the accessor installed at start-up).
 struct BaseState;
 extern BaseState baseState;
 

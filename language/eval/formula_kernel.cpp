@@ -417,7 +417,7 @@ void FORMULAKERNEL::Run(int64_t first, int64_t last, double* out) {
   // calendar is in force and the caller asked for it; otherwise a read at any lag comes
   // down to the storage bounds.
   const bool panelEdges =
-      SeriesTFunction != 0 && baseDate.panelForm == kPanelIndividuals && baseDate.block > 0;
+      SeriesTFunction != 0 && BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0;
   for (int64_t base = first; base <= last; base += kBlock) {
     if (BreakRequested() != 0) AbortThread(0);
     const int n = int(std::min<int64_t>(kBlock, last - base + 1));

@@ -165,7 +165,7 @@ LOGICAL SourceProgramFile(const char* file, LOGICAL echo, LOGICAL keyGiven, int6
   if (!opened) {
     // A file that cannot be read is never passed over in silence.
     // In batch it ends the run: what follows would run without the file's definitions.
-    if (status == nullptr && !interactive) error(msg::kCannotOpenFile, shown);
+    if (status == nullptr && !Interactive()) error(msg::kCannotOpenFile, shown);
     if (status == nullptr) warn(msg::kCannotOpenFile, shown);
     return FALSE;
   }

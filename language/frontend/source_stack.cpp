@@ -46,7 +46,7 @@ void AimInput(UNIT* input, EUnitSource* source) {
 
 // The end of a run, when the bottom source would be removed.
 void EndOfRun() {
-  if (interactive) {
+  if (Interactive()) {
     if (sourceHooks.endInteractive != nullptr) sourceHooks.endInteractive();
   } else {
     sourceQuitting = TRUE;

@@ -21,9 +21,8 @@ constexpr char kNextLabel[] = "__NEXT";
 constexpr char kBreakLabel[] = "__BREAK";
 
 const int64_t* ParserExpression(ETYPECODE type, int16_t mode, TextSource& source) {
-  static EParser own;
-  EParser* p = parser != nullptr ? parser : &own;
-  if (p->DoExpression(type, mode, &source) == 0) return nullptr;
+  if (parser == nullptr) parser = new EParser;
+  if (parser->DoExpression(type, mode, &source) == 0) return nullptr;
   return RPNCode;
 }
 

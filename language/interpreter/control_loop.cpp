@@ -114,7 +114,7 @@ void RecoverFromError(TextSource* fixed) {
   // A line left part-echoed (its source was dropped) must not hold back later output.
   fmtEchoFinish();
   hadError = 1;
-  if (!interactive) quitting = TRUE;  // a batch run ends at its first error
+  if (!Interactive()) quitting = TRUE;  // a batch run ends at its first error
   ClearDetails();
 }
 
@@ -238,7 +238,7 @@ void ZOTAControlLoop() {
   SourceStackStart();
   InstallInstructionBlocks();
   try {
-    execmode->PushUnit(input, interactive ? ESource::kStyleInput
+    execmode->PushUnit(input, Interactive() ? ESource::kStyleInput
                                           : int16_t(ESource::kStyleInput | ESource::kStyleEcho));
   } catch (int) {
     hadError = 1;

@@ -159,7 +159,7 @@ void Reinitialize(LOGICAL keepInput) {
   parser = new EParser();
   RPNCode = nullptr;
   SeriesWorkspaceReset();
-  baseDate = DATEINFO();
+  BaseDate() = DATEINFO();
   EvalReset();
   EvalInstallFormulaHooks();
   ReinstallBuiltins();

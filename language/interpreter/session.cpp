@@ -94,7 +94,7 @@ SeriesSnapshot TakeSeries(const std::string& name) {
   s.values.assign(values + s.first, values + s.last + 1);
   char text[kDateTextSize];
   s.dates.reserve(s.values.size());
-  for (int64_t t = s.first; t <= s.last; ++t) s.dates.emplace_back(baseDate.dateField(long(t), text, TRUE));
+  for (int64_t t = s.first; t <= s.last; ++t) s.dates.emplace_back(BaseDate().dateField(long(t), text, TRUE));
   return s;
 }
 
@@ -195,8 +195,8 @@ void Session::Start() {
   std::lock_guard<std::mutex> hold(lock_);
   if (worker_.joinable()) return;
   // Set before the thread exists, so every thread that later asks sees an interactive run.
-  savedInteractive_ = interactive;
-  interactive = 1;
+  savedInteractive_ = Interactive();
+  Interactive() = 1;
   worker_ = std::thread([this] { ThreadMain(); });
 }
 
@@ -233,7 +233,7 @@ void Session::Shutdown() {
   std::lock_guard<std::mutex> hold(lock_);
   snapshots_.clear();
   worker_ = std::thread();
-  interactive = savedInteractive_;
+  Interactive() = savedInteractive_;
 }
 
 int Session::Pending() const {

@@ -18,7 +18,7 @@ namespace {
 
 // Entries per individual when the workspace calendar is a panel, else 0.
 int64_t PanelBlock() {
-  return baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? baseDate.block : 0;
+  return BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0 ? BaseDate().block : 0;
 }
 
 // Position of entry t within its individual.

@@ -78,8 +78,8 @@ void* SERIES_PERM::NewSubObject(unsigned long bytes) {
 }
 
 bool SeriesPanelBlocks(long entry) {
-  if (baseDate.panelForm != kPanelIndividuals || baseDate.block <= 0) return false;
-  const int64_t b = baseDate.block;
+  if (BaseDate().panelForm != kPanelIndividuals || BaseDate().block <= 0) return false;
+  const int64_t b = BaseDate().block;
   int64_t position = (evaltime - 1) % b;
   if (position < 0) position += b;
   position += entry - evaltime;

@@ -21,7 +21,7 @@ double ModKeepSign(double v, double m) { return v - std::trunc(v / m) * m; }
 // A seed for "from the clock": nanoseconds, so two clock seeds in one second differ, kept
 // below the first modulus (the seed arithmetic is exact there) and never equal to the last.
 int64_t ClockSeed() {
-  static int64_t last = 0;
+  int64_t& last = CurrentRandomState().lastClockSeed;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
   int64_t seed = ns % (int64_t(kRandomM1) - 1) + 1;

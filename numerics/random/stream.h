@@ -19,6 +19,7 @@ namespace zota {
 struct RandomState {
   double s10 = 12345, s11 = 12345, s12 = 12345, s20 = 12345, s21 = 12345, s22 = 12345;
   double randomLogKernel = 0;
+  int64_t lastClockSeed = 0;  // the last seed taken from the clock
 };
 
 RandomState& CurrentRandomState();

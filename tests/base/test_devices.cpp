@@ -48,9 +48,9 @@ std::vector<int> Codes(const std::string& text) {
 class Devices : public ::testing::Test {
  protected:
   void SetUp() override {
-    interactive = 0;
+    Interactive() = 0;
   }
-  void TearDown() override { interactive = 0; }
+  void TearDown() override { Interactive() = 0; }
 
   ScratchFolder folder_;
   MessageFile texts_{"1802.MODE %s %s\n1803.OPEN %s\n1836.DELETE %s\n"};
@@ -199,7 +199,7 @@ TEST_F(Devices, UnopenableFilesNeverAskInBatchOrWhenQuiet) {
     EXPECT_EQ(device.ResourceOpen("t", missing.c_str(), 0, 0), 0);  // batch: warn, fail
     EXPECT_EQ(capture.Text(), "## OPEN " + missing + "\n");
   }
-  interactive = 1;
+  Interactive() = 1;
   EXPECT_EQ(device.ResourceOpen("t", missing.c_str(), kAccessQuiet, 0), 0);
   EXPECT_EQ(panels, 0);
   EXPECT_EQ(device.ResourceOpen("t", missing.c_str(), 0, 0), kStatusCancelled);

@@ -169,7 +169,7 @@ TEST(Messages, InterpreterHooksRunWhereThePartSays) {
   errorContext.traceback = [] { trail += "T"; };
   errorContext.inputEchoing = []() -> LOGICAL { return TRUE; };
   errorContext.showPosition = [] { trail += "P"; };
-  SuppressProgress = 1;
+  ProgressSuppressed() = 1;
   ErrorStatus = 0;
 
   ThrownBy([] { error(12); });
@@ -180,7 +180,7 @@ TEST(Messages, InterpreterHooksRunWhereThePartSays) {
   errorContext = saved;
 
   EXPECT_EQ(trail, "TR|T|PR");
-  EXPECT_EQ(SuppressProgress, 0);
+  EXPECT_EQ(ProgressSuppressed(), 0);
   EXPECT_EQ(ErrorStatus, 1);
   EXPECT_EQ(capture.Text(), "## E\n## W\n<<<<\n## S\n");
   ErrorStatus = 0;

@@ -38,7 +38,7 @@ class ReleaseUnitsAtEnd : public ::testing::Environment {
 class Units : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { SetupUnits(); }
-  void SetUp() override { interactive = 0; }
+  void SetUp() override { Interactive() = 0; }
 
   // The message an operation raised as an error ("" when it raised none).
   template <typename F>

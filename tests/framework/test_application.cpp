@@ -42,15 +42,15 @@ TEST(Application, AnotherThreadsAbortOnlyFlagsTheInterpreter) {
   EThread* interpreter = nullptr;
   std::thread worker([&] { interpreter = EThreadManager::CallingThread(); });
   worker.join();
-  const int16_t savedInteractive = interactive;
-  interactive = 1;
+  const int16_t savedInteractive = Interactive();
+  Interactive() = 1;
   theAppl->execThread = interpreter;
   EXPECT_NO_THROW(theAppl->AbortThread(5));
   EXPECT_EQ(interpreter->breakFlag.load(), 1);
-  interactive = 0;
+  Interactive() = 0;
   EXPECT_THROW(theAppl->AbortThread(5), int);
   theAppl->execThread = nullptr;
-  interactive = savedInteractive;
+  Interactive() = savedInteractive;
   interpreter->breakFlag.store(0);
 }
 

@@ -15,11 +15,11 @@ class DateFunctionTest : public FunctionFamilyTest {
  protected:
   void SetUp() override {
     FunctionFamilyTest::SetUp();
-    saved_ = baseDate;
+    saved_ = BaseDate();
     savedEnd_ = StandardEnd;
   }
   void TearDown() override {
-    baseDate = saved_;
+    BaseDate() = saved_;
     StandardEnd = savedEnd_;
   }
   static int64_t I(int opcode, std::initializer_list<EVALSTACKTYPE> args) {
@@ -122,7 +122,7 @@ TEST_F(DateFunctionTest, DayNumbers) {
 }
 
 TEST_F(DateFunctionTest, QuarterlyEntries) {
-  baseDate = PerYear(4, 2000, 1);
+  BaseDate() = PerYear(4, 2000, 1);
   EXPECT_EQ(I(kOpCal, {Int(2001), Int(2)}), 6);
   EXPECT_EQ(I(kOpYearPeriod, {Int(2001), Int(2)}), 6);
   EXPECT_EQ(I(kOpYear, {Int(6)}), 2001);
@@ -137,7 +137,7 @@ TEST_F(DateFunctionTest, QuarterlyEntries) {
 }
 
 TEST_F(DateFunctionTest, DailyEntriesAndLabels) {
-  baseDate = DayBased(kCalendarPerWeek, 7, 2024, 1, 1);
+  BaseDate() = DayBased(kCalendarPerWeek, 7, 2024, 1, 1);
   EXPECT_EQ(I(kOpCal, {Int(2024), Int(32)}), 32);
   EXPECT_EQ(I(kOpYearMonthDay, {Int(2024), Int(2), Int(1)}), 32);
   EXPECT_EQ(I(kOpMonth, {Int(32)}), 2);
@@ -161,7 +161,7 @@ TEST_F(DateFunctionTest, DailyEntriesAndLabels) {
 }
 
 TEST_F(DateFunctionTest, PanelCalendar) {
-  baseDate = WithPanel(DATEINFO(), kPanelIndividuals, 10, 2);
+  BaseDate() = WithPanel(DATEINFO(), kPanelIndividuals, 10, 2);
   StandardEnd = 45;
   EXPECT_EQ(I(kOpIndiv, {Int(23)}), 3);
   EXPECT_EQ(I(kOpPeriod, {Int(23)}), 3);
@@ -175,7 +175,7 @@ TEST_F(DateFunctionTest, PanelCalendar) {
 }
 
 TEST_F(DateFunctionTest, CalendarVectorAndClock) {
-  baseDate = PerYear(12, 1990, 3);
+  BaseDate() = PerYear(12, 1990, 3);
   const std::vector<int64_t> v = Elements<int64_t>(Call(kOpCalendar, {}));
   const std::vector<int64_t> expected = {52719, 0, 0, 0, kCalendarPerYear, 12, 1990, 3, 1};
   EXPECT_EQ(v, expected);

@@ -64,7 +64,7 @@ bool Initialize() {
   RegisterInstruction(kInstrDefault, DefaultsInstruction);
   RegisterInstruction(kInstrLinreg, ReadListCard);
   RegisterInstruction(kInstrSur, ReadTemplateCards);
-  interactive = 1;
+  Interactive() = 1;
   return true;
 }
 

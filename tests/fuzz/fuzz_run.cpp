@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   TheUnits().Manager->ResolveAliases();
   SetCurrentUnit(output->Resolved());
-  interactive = 0;
+  Interactive() = 0;
   hadError = 0;
   runStart = std::chrono::steady_clock::now();
   ZOTAControlLoop();

@@ -122,7 +122,7 @@ TEST(FileDialogs, TheCoresFileRequestRunsThePanelAndOpensOnTheAskingThread) {
   EXPECT_EQ(Titles(seen.rows), QStringList{"ZOTA Data Files"});
   EXPECT_EQ(status, 3);  // a new file
   EXPECT_STREQ(path, chosen.c_str());
-  EXPECT_EQ(FDialogTypeCode, 101);
+  EXPECT_EQ(FileDialogType(), 101);
   // Cancelled: -1 and the path untouched.
   SetFileDialogRunner([](const FILEDIALOGREQUEST&) { return FILEDIALOGANSWER{}; });
   std::strcpy(path, "kept");

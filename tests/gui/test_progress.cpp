@@ -37,7 +37,7 @@ class Progress : public ::testing::Test {
   void TearDown() override {
     handler->ClearWorking();
     SetProgressClock(nullptr);
-    SuppressProgress = 0;
+    ProgressSuppressed() = 0;
   }
   QString TimeShown() const {
     auto* label = static_cast<QLabel*>(handler->Dialog()->ControlForTag(5));
@@ -84,7 +84,7 @@ TEST_F(Progress, RangesAreWidenedClampedAndNested) {
   EXPECT_FALSE(handler->WindowOpen());
   EXPECT_EQ(handler->Depth(), -1);
   // Silenced, nothing opens and the end answers 0.
-  SuppressProgress = 1;
+  ProgressSuppressed() = 1;
   handler->BeginWorking("quiet");
   EXPECT_FALSE(handler->WindowOpen());
   EXPECT_EQ(handler->EndWorking(), 0);

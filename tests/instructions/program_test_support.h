@@ -44,11 +44,11 @@ class ProgramTest : public ::testing::Test {
     output_ = TheUnits().Manager->Lookup("OUTPUT", 1)->Resolved();
     savedDevice_ = output_->device;
     output_->device = &recorder_;
-    savedInteractive_ = interactive;
+    savedInteractive_ = Interactive();
   }
   void TearDown() override {
     if (output_ != nullptr) output_->device = savedDevice_;
-    interactive = savedInteractive_;
+    Interactive() = savedInteractive_;
     quitting = FALSE;
     hadError = 0;
   }
@@ -62,7 +62,7 @@ class ProgramTest : public ::testing::Test {
   std::string Run(const char* text) {
     recorder_.pieces.clear();
     testing::CaptureOutput capture;
-    interactive = 0;
+    Interactive() = 0;
     hadError = 0;
     quitting = FALSE;
     ErrorCode = 0;

@@ -177,7 +177,7 @@ void EProgressHandler::Close() {
 }
 
 void EProgressHandler::BeginWorking(const char* text) {
-  if (SuppressProgress.load() != 0) return;
+  if (ProgressSuppressed().load() != 0) return;
   if (depth_ >= kLevels - 1) {
     ++depth_;  // counted, so that the ends still balance; nothing more is drawn
     return;
@@ -216,7 +216,7 @@ void EProgressHandler::AlterWorking(const char* text) {
 }
 
 int EProgressHandler::EndWorking() {
-  if (SuppressProgress.load() != 0) return 0;
+  if (ProgressSuppressed().load() != 0) return 0;
   if (depth_ <= 0 && windowOpen_ != 0) {
     Close();
     windowOpen_ = 0;
@@ -226,14 +226,14 @@ int EProgressHandler::EndWorking() {
 }
 
 void EProgressHandler::ClearWorking() {
-  if (SuppressProgress.load() != 0) return;
+  if (ProgressSuppressed().load() != 0) return;
   if (windowOpen_ != 0) Close();
   windowOpen_ = 0;
   depth_ = -1;
 }
 
 void EProgressHandler::BeginProgress(double low, double high) {
-  if (SuppressProgress.load() != 0 || depth_ < 0 || depth_ >= kLevels) return;
+  if (ProgressSuppressed().load() != 0 || depth_ < 0 || depth_ >= kLevels) return;
   if (barShown_ == 0) {
     OnMainThread([this] { if (dialog_ != nullptr) dialog_->UnhideProgress(); });
     barShown_ = 1;
@@ -254,7 +254,7 @@ void EProgressHandler::BeginProgress(double low, double high) {
 }
 
 void EProgressHandler::AlterProgress(double value) {
-  if (SuppressProgress.load() != 0 || depth_ < 0 || depth_ >= kLevels || windowOpen_ == 0) return;
+  if (ProgressSuppressed().load() != 0 || depth_ < 0 || depth_ >= kLevels || windowOpen_ == 0) return;
   Level& level = levels_[depth_];
   value = std::clamp(value, level.low, level.high);
   level.value = value;
@@ -312,7 +312,7 @@ void EProgressHandler::EndIndeterminate() {
 }
 
 void EProgressHandler::Cancel() {
-  if (SuppressProgress.load() == 0) {
+  if (ProgressSuppressed().load() == 0) {
     if (windowOpen_ != 0 && dialog_ != nullptr) {
       ProgressDialog* dialog = dialog_;
       dialog_ = nullptr;

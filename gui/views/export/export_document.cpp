@@ -171,7 +171,7 @@ LOGICAL EExportDocument::Export(const char* prompt, FILEFTYPE type) {
                                      kAccessWrite | kAccessCreate | kAccessAppend);
   if (file != nullptr) std::fclose(file);
   if (status < 1) return FALSE;
-  const FILEFTYPE chosen = FDialogTypeCode;
+  const FILEFTYPE chosen = FileDialogType();
   ExportInitType = chosen;
   LOGICAL selectionOnly = FALSE;
   const long selected = SelectionCount();

@@ -180,13 +180,13 @@ TEST_F(AllocateTest, RefusedValues) {
 }
 
 TEST_F(AllocateTest, LongAnnualLengthsWarn) {
-  baseDate.dateClass = kCalendarPerYear;
-  baseDate.periods = 1;
+  BaseDate().dateClass = kCalendarPerYear;
+  BaseDate().periods = 1;
   Raised raised = Run(AllocateInstruction, {1, 1800});
   EXPECT_EQ(raised.number, 0);
   EXPECT_EQ(raised.text, "1800");
   EXPECT_EQ(ErrorCode, 1203);
-  baseDate.periods = 4;
+  BaseDate().periods = 4;
   EXPECT_EQ(Run(AllocateInstruction, {1, 1800}).text, "");
 }
 

@@ -14,7 +14,7 @@ namespace {
 class CalendarProgram : public ProgramTest {
  protected:
   void TearDown() override {
-    baseDate = DATEINFO();
+    BaseDate() = DATEINFO();
     GlobalSMPLDefaults();
     StandardEnd = kEntryNotGiven;
     ProgramTest::TearDown();
@@ -48,53 +48,53 @@ TEST_F(CalendarProgram, SchemesFromOptions) {
       {"CALENDAR(I)\n", kCalendarIrregular, 1, 1, 1, 1, 1},
   };
   for (const auto& c : cases) {
-    baseDate = DATEINFO();
+    BaseDate() = DATEINFO();
     Run(c.program);
     EXPECT_EQ(ErrorCode, 0) << c.program;
-    EXPECT_EQ(baseDate.dateClass, c.dateClass) << c.program;
-    EXPECT_EQ(baseDate.periods, c.periods) << c.program;
-    EXPECT_EQ(baseDate.startYear, c.startYear) << c.program;
-    EXPECT_EQ(baseDate.startPeriod, c.startPeriod) << c.program;
-    EXPECT_EQ(baseDate.startDay, c.startDay) << c.program;
-    EXPECT_EQ(baseDate.baseDay, c.baseDay) << c.program;
-    EXPECT_EQ(baseDate.setMark, 1) << c.program;
+    EXPECT_EQ(BaseDate().dateClass, c.dateClass) << c.program;
+    EXPECT_EQ(BaseDate().periods, c.periods) << c.program;
+    EXPECT_EQ(BaseDate().startYear, c.startYear) << c.program;
+    EXPECT_EQ(BaseDate().startPeriod, c.startPeriod) << c.program;
+    EXPECT_EQ(BaseDate().startDay, c.startDay) << c.program;
+    EXPECT_EQ(BaseDate().baseDay, c.baseDay) << c.program;
+    EXPECT_EQ(BaseDate().setMark, 1) << c.program;
   }
 }
 
 TEST_F(CalendarProgram, PanelsAndIntraday) {
   Run("CALENDAR(PANELOBS=20,A) 1990 1\n");
-  EXPECT_EQ(baseDate.panelForm, kPanelIndividuals);
-  EXPECT_EQ(baseDate.block, 20);
-  EXPECT_EQ(baseDate.digits, 2);
-  EXPECT_EQ(baseDate.periods, 1);
+  EXPECT_EQ(BaseDate().panelForm, kPanelIndividuals);
+  EXPECT_EQ(BaseDate().block, 20);
+  EXPECT_EQ(BaseDate().digits, 2);
+  EXPECT_EQ(BaseDate().periods, 1);
   Run("CALENDAR(PPD=8,7) 2020 1 6\n");
-  EXPECT_EQ(baseDate.panelForm, kPanelIntraday);
-  EXPECT_EQ(baseDate.block, 8);
-  EXPECT_EQ(baseDate.digits, 1);
+  EXPECT_EQ(BaseDate().panelForm, kPanelIntraday);
+  EXPECT_EQ(BaseDate().block, 8);
+  EXPECT_EQ(BaseDate().digits, 1);
   // No entries per individual would break every date routine.
-  const DATEINFO before = baseDate;
+  const DATEINFO before = BaseDate();
   Run("CALENDAR(PANELOBS=0,A) 1990 1\n");
   EXPECT_EQ(ErrorCode, 1502);
-  EXPECT_EQ(baseDate.panelForm, before.panelForm);
-  EXPECT_EQ(baseDate.block, before.block);
+  EXPECT_EQ(BaseDate().panelForm, before.panelForm);
+  EXPECT_EQ(BaseDate().block, before.block);
 }
 
 TEST_F(CalendarProgram, SaveAndRestore) {
   Run("CALENDAR(M) 1980 3\nDECLARE VECTOR[INTEGER] V\nCALENDAR(SAV=V,Q) 2000 1\n"
       "DISPLAY V\n");
   EXPECT_EQ(ErrorCode, 0);
-  EXPECT_EQ(baseDate.periods, 12);  // saving leaves the workspace calendar alone
-  EXPECT_EQ(baseDate.startYear, 1980);
+  EXPECT_EQ(BaseDate().periods, 12);  // saving leaves the workspace calendar alone
+  EXPECT_EQ(BaseDate().startYear, 1980);
   EXPECT_EQ(Run("DISPLAY V(1) V(2) V(3) V(4) V(5) V(6) V(7) V(8) V(9)\n"),
             "52719 1 0 0 2 4 2000 1 1\n");
   Run("CALENDAR(REC=V)\n");
-  EXPECT_EQ(baseDate.periods, 4);
-  EXPECT_EQ(baseDate.startYear, 2000);
+  EXPECT_EQ(BaseDate().periods, 4);
+  EXPECT_EQ(BaseDate().startYear, 2000);
   // Without the mark nothing but the set mark changes.
-  baseDate = DATEINFO();
+  BaseDate() = DATEINFO();
   Run("COMPUTE V(1)=1\nCALENDAR(REC=V)\n");
-  EXPECT_EQ(baseDate.setMark, 1);
-  EXPECT_EQ(baseDate.dateClass, kCalendarUndated);
+  EXPECT_EQ(BaseDate().setMark, 1);
+  EXPECT_EQ(BaseDate().dateClass, kCalendarUndated);
 }
 
 TEST_F(CalendarProgram, RefusedVectors) {
@@ -111,17 +111,17 @@ TEST_F(CalendarProgram, RefusedVectors) {
       {"CALENDAR(D) 2020 1\n", 1201},
   };
   for (const auto& c : cases) {
-    baseDate = DATEINFO();
+    BaseDate() = DATEINFO();
     Run("CALENDAR(Q) 1990 1\n");
     Run(c.program);
     EXPECT_EQ(ErrorCode, c.code) << c.program;
-    EXPECT_EQ(baseDate.periods, 4) << c.program;
-    EXPECT_EQ(baseDate.startYear, 1990) << c.program;
+    EXPECT_EQ(BaseDate().periods, 4) << c.program;
+    EXPECT_EQ(BaseDate().startYear, 1990) << c.program;
   }
   const std::string out = Run("CALENDAR(A) 1 1\n");
   EXPECT_EQ(ErrorCode, 1202);  // a warning: the calendar is set
-  EXPECT_EQ(baseDate.startYear, 1);
-  EXPECT_EQ(baseDate.periods, 1);
+  EXPECT_EQ(BaseDate().startYear, 1);
+  EXPECT_EQ(BaseDate().periods, 1);
 }
 
 TEST_F(CalendarProgram, JulianMapsEntriesToDays) {
@@ -129,11 +129,11 @@ TEST_F(CalendarProgram, JulianMapsEntriesToDays) {
   EXPECT_EQ(ErrorCode, 513);
   Run("ALLOCATE 10\nCALENDAR(JULIAN=730000+3*T)\n");
   EXPECT_EQ(ErrorCode, 0);
-  ASSERT_EQ(baseDate.dateClass, kCalendarMapped);
-  ASSERT_NE(baseDate.map, nullptr);
-  EXPECT_EQ(baseDate.mapCount, 10);
-  EXPECT_EQ(baseDate.map[1], 730003.0);
-  EXPECT_EQ(baseDate.map[10], 730030.0);
+  ASSERT_EQ(BaseDate().dateClass, kCalendarMapped);
+  ASSERT_NE(BaseDate().map, nullptr);
+  EXPECT_EQ(BaseDate().mapCount, 10);
+  EXPECT_EQ(BaseDate().map[1], 730003.0);
+  EXPECT_EQ(BaseDate().map[10], 730030.0);
 }
 
 using SetProgram = CalendarProgram;

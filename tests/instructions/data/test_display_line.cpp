@@ -253,13 +253,13 @@ TEST_F(DisplayTest, SeriesLabelsFollowTheCalendar) {
   quarterly.periods = 4;
   quarterly.startYear = 1950;
   quarterly.startPeriod = 1;
-  baseDate = quarterly;
+  BaseDate() = quarterly;
   auto* series = static_cast<SERIES*>(Datum(kTypeSeriesReal, kPermanent));
   auto* data = reinterpret_cast<double*>(SERIES::WriteCheck(series, RANGE(1, 2)));
   data[1] = 1;
   data[2] = 2;
   display_.PutData(series, kTypeSeriesReal);
-  baseDate = DATEINFO();
+  BaseDate() = DATEINFO();
   EXPECT_EQ(Lines(), (std::vector<std::string>{" 1950:01 1.00000", " 1950:02 2.00000"}));
 }
 

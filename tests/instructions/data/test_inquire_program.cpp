@@ -12,7 +12,7 @@ namespace {
 class InquireProgram : public ProgramTest {
  protected:
   void TearDown() override {
-    baseDate = DATEINFO();
+    BaseDate() = DATEINFO();
     GlobalSMPLDefaults();
     HaveGlobalSMPL = 0;
     StandardEnd = kEntryNotGiven;

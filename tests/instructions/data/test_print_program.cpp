@@ -12,7 +12,7 @@ namespace {
 class PrintProgram : public ProgramTest {
  protected:
   void TearDown() override {
-    baseDate = DATEINFO();
+    BaseDate() = DATEINFO();
     GlobalSMPLDefaults();
     StandardEnd = kEntryNotGiven;
     ProgramTest::TearDown();

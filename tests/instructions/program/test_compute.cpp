@@ -26,8 +26,8 @@ namespace {
 using ComputeTest = DeclareTest;
 
 TEST_F(ComputeTest, HaltPrintsTheCompletionLineAndEndsTheRun) {
-  const int16_t savedInteractive = interactive;
-  interactive = 0;
+  const int16_t savedInteractive = Interactive();
+  Interactive() = 0;
   std::vector<PARMSLOT> parms(2, PARMSLOT{});
   CurrentParms = parms.data();
   numberParms = 1;
@@ -55,7 +55,7 @@ TEST_F(ComputeTest, HaltPrintsTheCompletionLineAndEndsTheRun) {
   quitting = FALSE;
   CurrentParms = nullptr;
   numberParms = 0;
-  interactive = savedInteractive;
+  Interactive() = savedInteractive;
 }
 
 TEST(CostVector, ComparisonsWithToleranceAndInfinity) {

@@ -33,7 +33,7 @@ class InteractiveSession : public ProgramTest {
     InstallInstructionHandlers();
     InstallBlockCompiler();
     testing::CaptureOutput capture;
-    interactive = 1;
+    Interactive() = 1;
     hadError = 0;
     quitting = FALSE;
     ZOTAControlLoop();

@@ -91,10 +91,10 @@ class ProgramFiles : public ::testing::Test {
     ASSERT_GT(main->device->OpenStatus(), 0);
     input->aliasOf = main;
     TheUnits().Manager->ResolveAliases();
-    const int16_t savedInteractive = interactive;
-    interactive = 0;
+    const int16_t savedInteractive = Interactive();
+    Interactive() = 0;
     ZOTAControlLoop();
-    interactive = savedInteractive;
+    Interactive() = savedInteractive;
     main->UnitClose();
     input->aliasOf = nullptr;
     TheUnits().Manager->ResolveAliases();

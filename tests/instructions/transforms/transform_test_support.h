@@ -25,7 +25,7 @@ class TransformProgram : public ProgramTest {
     alerts_.clear();
   }
   void TearDown() override {
-    baseDate = DATEINFO();
+    BaseDate() = DATEINFO();
     GlobalSMPLDefaults();
     StandardEnd = kEntryNotGiven;
     ProgramTest::TearDown();
@@ -68,7 +68,7 @@ inline std::string SetLines(const char* name, const std::vector<double>& values)
 class TransformFileProgram : public zota::testing::BatchFileTest {
  protected:
   void TearDown() override {
-    baseDate = DATEINFO();
+    BaseDate() = DATEINFO();
     GlobalSMPLDefaults();
     StandardEnd = kEntryNotGiven;
     BatchFileTest::TearDown();

@@ -35,13 +35,13 @@ class EvalTest : public ::testing::Test {
   void SetUp() override {
     Reinitialize(TRUE);
     SeriesWorkspaceReset();
-    baseDate = DATEINFO();
+    BaseDate() = DATEINFO();
     SeriesTFunction = 0;
     evaltime = 0;
     InstallBuiltinFunctions();
     EvalSetDepth(-1);
   }
-  void TearDown() override { baseDate = DATEINFO(); }
+  void TearDown() override { BaseDate() = DATEINFO(); }
 
  public:
   // A new permanent registered REAL series holding the values at first, first + 1, ...

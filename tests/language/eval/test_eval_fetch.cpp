@@ -89,8 +89,8 @@ TEST_F(EvalFetchTest, SeriesLagsReadAtTheCurrentEntry) {
   }
   // On a panel of 2 periods per individual, while SeriesTFunction is set, the lag of the
   // first period of individual 2 (entry 3) reaches back into individual 1: missing.
-  baseDate.panelForm = kPanelIndividuals;
-  baseDate.block = 2;
+  BaseDate().panelForm = kPanelIndividuals;
+  BaseDate().block = 2;
   evaltime = 3;
   SeriesTFunction = 1;
   RpnBuilder panelLag;
@@ -101,7 +101,7 @@ TEST_F(EvalFetchTest, SeriesLagsReadAtTheCurrentEntry) {
   SeriesTFunction = 0;
   evaltime = 3;
   EXPECT_EQ(RunReal(panelLag), 20.0);
-  baseDate = DATEINFO();
+  BaseDate() = DATEINFO();
   // A series with its own reference function answers through it.
   static double fixed = 99;
   x->referenceHook = [](SERIES*, long) -> void* { return &fixed; };

@@ -65,13 +65,13 @@ class FrontEndText : public ::testing::Test {
   }
   // Runs text as a batch program; the number of the message that ended it, or -1.
   int64_t Run(const char* text) {
-    const int16_t savedInteractive = interactive;
-    interactive = 0;
+    const int16_t savedInteractive = Interactive();
+    Interactive() = 0;
     hadError = 0;
     ErrorCode = 0;
     StringSource source(text);
     ZOTAControlLoop(source);
-    interactive = savedInteractive;
+    Interactive() = savedInteractive;
     return hadError ? ErrorCode : -1;
   }
 

@@ -153,11 +153,11 @@ TEST(OptionFieldDefaultMode, DefaultInstructionChangesLaterUses) {
   int64_t* delimiterDefault =
       &OptionData[display.optionIndex + 3 * kDisplayDelimiter + kOptionDefaultWord];
   const int64_t saved = *delimiterDefault;
-  const int16_t savedInteractive = interactive;
-  interactive = 0;
+  const int16_t savedInteractive = Interactive();
+  Interactive() = 0;
   StringSource source("DEFAULT DISPLAY(DEL=TAB)\nDEFAULT\n");
   ZOTAControlLoop(source);
-  interactive = savedInteractive;
+  Interactive() = savedInteractive;
   EXPECT_EQ(hadError, 0);
   EXPECT_EQ(*delimiterDefault, 2);
   *delimiterDefault = saved;
@@ -168,17 +168,17 @@ TEST(OptionFieldBatch, AnOptionErrorEndsTheBatchRun) {
   static int viewCalls = 0;
   viewCalls = 0;
   const InstructionHandler savedView = RegisteredInstruction(kInstrView);
-  const int16_t savedInteractive = interactive;
+  const int16_t savedInteractive = Interactive();
   StringSource empty("");
   ZOTAControlLoop(empty);  // a first run, before ours replaces VIEW
   RegisterInstruction(kInstrView, [] { ++viewCalls; });
-  interactive = 0;
+  Interactive() = 0;
   const int32_t savedHandling = errorHandling;
   errorHandling = 2;
   StringSource source("VIEW\nLINREG(ROBUST)y\nVIEW\n");
   ZOTAControlLoop(source);
   errorHandling = savedHandling;
-  interactive = savedInteractive;
+  Interactive() = savedInteractive;
   RegisterInstruction(kInstrView, savedView);
   EXPECT_EQ(viewCalls, 1);
   EXPECT_EQ(hadError, 1);

@@ -36,7 +36,7 @@ class SourceStack : public ::testing::Test {
   static void SetUpTestSuite() { SetupUnits(); }
 
   void SetUp() override {
-    interactive = 0;
+    Interactive() = 0;
     sourceQuitting = FALSE;
     ESource::GlobalEcho = 1;
     ExecMode = kModeStandard;
@@ -245,9 +245,9 @@ TEST_F(SourceStack, MissingFileSetsStatusOrWarns) {
     EXPECT_EQ(execmode->depth, 1);
   }
   CaptureOutput capture;
-  interactive = 1;  // a session warns and goes on
+  Interactive() = 1;  // a session warns and goes on
   EXPECT_FALSE(SourceProgramFile("nothere.prg", FALSE, FALSE, nullptr));
-  interactive = 0;
+  Interactive() = 0;
   EXPECT_NE(capture.Text().find("NOFILE"), std::string::npos) << capture.Text();
   // A batch run stops: what follows would run without the file.
   EXPECT_EQ(testing::RaisedError([] { SourceProgramFile("nothere.prg", FALSE, FALSE, nullptr); }),

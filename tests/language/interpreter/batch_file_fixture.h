@@ -56,14 +56,14 @@ class BatchFileTest : public ::testing::Test {
     EXPECT_GT(file->device->OpenStatus(), 0);
     input->aliasOf = file;
     TheUnits().Manager->ResolveAliases();
-    const int16_t savedInteractive = interactive;
-    interactive = 0;
+    const int16_t savedInteractive = Interactive();
+    Interactive() = 0;
     ErrorCode = 0;
     testing::CaptureOutput capture;
     ZOTAControlLoop();
     output = capture.Text();
     shown = output;
-    interactive = savedInteractive;
+    Interactive() = savedInteractive;
     file->UnitClose();
     input->aliasOf = nullptr;
     TheUnits().Manager->ResolveAliases();

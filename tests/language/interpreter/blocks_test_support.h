@@ -198,7 +198,7 @@ class BlockProgram : public ::testing::Test {
     Variables().clear();
     Recorded().clear();
     Messages().clear();
-    interactive = 0;
+    Interactive() = 0;
   }
   void TearDown() override {
     blockCompilerHooks = savedCompilerHooks_;
@@ -206,7 +206,7 @@ class BlockProgram : public ::testing::Test {
     RegisterInstruction(kInstrDisplay, saved_);
     RegisterInstruction(kInstrHalt, savedHalt_);
     errorMessageFunction = savedFunction_;
-    interactive = savedInteractive_;
+    Interactive() = savedInteractive_;
     hadError = 0;
   }
 
@@ -247,7 +247,7 @@ class BlockProgram : public ::testing::Test {
   InstructionHandler saved_ = RegisteredInstruction(kInstrDisplay);
   InstructionHandler savedHalt_ = RegisteredInstruction(kInstrHalt);
   ErrorMessageFunction savedFunction_ = errorMessageFunction;
-  int16_t savedInteractive_ = interactive;
+  int16_t savedInteractive_ = Interactive();
 };
 
 }  // namespace zota::testing

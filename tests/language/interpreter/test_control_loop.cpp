@@ -41,7 +41,7 @@ class ControlLoop : public ::testing::Test {
     RegisterInstruction(kInstrHalt, CountHalt);
     RegisterInstruction(kInstrNew, EnterCompiledMode);
     RegisterInstruction(kInstrDdd, FailInHandler);
-    savedInteractive_ = interactive;
+    savedInteractive_ = Interactive();
     savedFunction_ = errorMessageFunction;
     errorMessageFunction = [](const char* text) { Shown().push_back(text); };
   }
@@ -49,12 +49,12 @@ class ControlLoop : public ::testing::Test {
     RegisterInstruction(kInstrHalt, savedHalt_);
     RegisterInstruction(kInstrNew, savedDeclare_);
     RegisterInstruction(kInstrDdd, nullptr);
-    interactive = savedInteractive_;
+    Interactive() = savedInteractive_;
     errorMessageFunction = savedFunction_;
     hadError = 0;
   }
   void Run(const char* text, int16_t isInteractive) {
-    interactive = isInteractive;
+    Interactive() = isInteractive;
     haltCalls = 0;
     hadError = 0;
     Shown().clear();
@@ -111,7 +111,7 @@ TEST_F(ControlLoop, HandlerErrorLeavesTheNextLineToRun) {
 
 // Program text after a failed lookup (strings, names) must not be read in upper case.
 TEST_F(ControlLoop, FailedLookupLeavesNoUpperCase) {
-  interactive = 1;
+  Interactive() = 1;
   StringSource source("XYZ 1\nEND(BAD)\n");
   ZOTAControlLoop(source);
   EXPECT_EQ(source.upperCase, FALSE);
@@ -155,7 +155,7 @@ TEST_F(ControlLoop, ErrorInASourcedFileReturnsToTheInput) {
   ASSERT_GT(main->device->OpenStatus(), 0);
   input->aliasOf = main;
   TheUnits().Manager->ResolveAliases();
-  interactive = 1;
+  Interactive() = 1;
   haltCalls = 0;
   Shown().clear();
   ZOTAControlLoop();

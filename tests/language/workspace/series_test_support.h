@@ -90,7 +90,7 @@ class SeriesTest : public ::testing::Test {
   void SetUp() override {
     Reinitialize(TRUE);
     SeriesWorkspaceReset();
-    baseDate = DATEINFO();
+    BaseDate() = DATEINFO();
     SeriesTFunction = 0;
     evaltime = 0;
     notices = 0;
@@ -101,7 +101,7 @@ class SeriesTest : public ::testing::Test {
   std::unique_ptr<testing::WatchedDocuments> watched_;
   void TearDown() override {
     watched_.reset();
-    baseDate = DATEINFO();
+    BaseDate() = DATEINFO();
     formulaEvaluator = {nullptr, nullptr};
   }
 

@@ -102,8 +102,8 @@ TEST_F(RangeTest, TheWorkspaceSampleGivesEndsWhileInForce) {
 }
 
 TEST_F(RangeTest, PanelLagsMaskTheFirstEntryOfEveryIndividual) {
-  baseDate.panelForm = kPanelIndividuals;
-  baseDate.block = 20;
+  BaseDate().panelForm = kPanelIndividuals;
+  BaseDate().block = 20;
   SERIES* s = SeriesWith("P", 1, std::vector<double>(60, 1.0));
   RANGE range(1, 60);
   range.SMPLRefineFromSeriesLag(s, 1);

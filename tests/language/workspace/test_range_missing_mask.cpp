@@ -27,7 +27,7 @@ bool ReferenceHasValue(const SERIES* series, int64_t i) {
 void ReferenceRefine(RANGE& range, SERIES* series, long lag) {
   if (series->computed || range.IsEmpty() || range.end < range.start) return;
   const int64_t block =
-      baseDate.panelForm == kPanelIndividuals && baseDate.block > 0 ? baseDate.block : 0;
+      BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0 ? BaseDate().block : 0;
   for (int64_t t = range.start; t <= range.end; ++t) {
     const int64_t i = t - lag;
     bool drop = i < series->definedStart || i > series->definedEnd ||
@@ -114,10 +114,10 @@ TEST_F(RangeMissingMaskTest, StretchesMatchTheEntryLoop) {
       {"panel, range inside an individual", {1, 60, {}, {}}, 22, 35, 3, {}, 20},
   };
   for (const Case& c : cases) {
-    baseDate = DATEINFO();
+    BaseDate() = DATEINFO();
     if (c.panelBlock != 0) {
-      baseDate.panelForm = kPanelIndividuals;
-      baseDate.block = c.panelBlock;
+      BaseDate().panelForm = kPanelIndividuals;
+      BaseDate().block = c.panelBlock;
     }
     SERIES* s = Make("S", c.values);
     RANGE built = Start(c);

@@ -311,8 +311,8 @@ TEST_F(SeriesStorageTest, ReferenceFunctionAnswersForSeriesWithoutStorage) {
 }
 
 TEST_F(SeriesStorageTest, PanelReferencesStayInTheIndividualOfEntryT) {
-  baseDate.panelForm = kPanelIndividuals;
-  baseDate.block = 20;
+  BaseDate().panelForm = kPanelIndividuals;
+  BaseDate().block = 20;
   std::vector<double> values(60);
   for (size_t i = 0; i < values.size(); ++i) values[i] = double(i + 1);
   SERIES* s = SeriesWith("P", 1, values);
