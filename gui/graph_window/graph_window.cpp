@@ -274,7 +274,7 @@ LOGICAL EGraphWindow::DoExport() {
                        FILEFTYPE(211))) {
     return FALSE;
   }
-  return SaveAsFile(path, FDialogTypeCode);
+  return SaveAsFile(path, FileDialogType());
 }
 
 LOGICAL EGraphWindow::DoOpen() {
@@ -285,7 +285,7 @@ LOGICAL EGraphWindow::DoOpen() {
   }
   if (file != nullptr) std::fclose(file);
   std::snprintf(path, sizeof path, "%s", LastFileName);
-  std::unique_ptr<GraphSource> source = OpenGraphFile(path, FDialogTypeCode);
+  std::unique_ptr<GraphSource> source = OpenGraphFile(path, FileDialogType());
   if (source == nullptr) return FALSE;
   auto doc = std::make_shared<EGraphDoc>();
   doc->source = std::move(source);

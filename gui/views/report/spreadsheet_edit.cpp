@@ -220,7 +220,7 @@ LOGICAL ESpreadSheetDocument::DoImport() {
   const int status = FDialogFileName(&file, nullptr, "Import Data", types, DataImportInitType, ACCESSCODE(0));
   if (file != nullptr) std::fclose(file);
   if (status < 1) return FALSE;
-  const FILEFTYPE type(FDialogTypeCode);
+  const FILEFTYPE type(FileDialogType());
   DataImportInitType = type;
   const bool binary = (type.Specs().word2 & 0x4) != 0;
   std::unique_ptr<EBaseRead> base = GetReader(type);
