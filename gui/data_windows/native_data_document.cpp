@@ -1,0 +1,430 @@
+#include "gui/data_windows/native_data_document.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "base/filename_open.h"
+#include "base/unit.h"
+#include "base/user_interface.h"
+#include "gui/framework/file_dialogs.h"
+#include "gui/framework/gui_application.h"
+#include "platform/files.h"
+
+namespace zota {
+
+const TOOLBARITEM ZOTADocTools[] = {
+    {"SelectAll", nullptr, 1, 0},  {"ChangeLayout", nullptr, 2, 0}, {"Copy", nullptr, 3, 0},
+    {"Undo", nullptr, 5, 0},       {"Redo", nullptr, 6, 0},         {"Import", nullptr, 7, 0},
+    {"Export", nullptr, 8, 0},     {"AddDoc", nullptr, 9, 0},       {"Rename", nullptr, 10, 0},
+    {"TSGraph", nullptr, 11, 0},   {"Histogram", nullptr, 12, 0},   {"BoxPlot", nullptr, 13, 0},
+    {"Correlations", nullptr, 15, 0}, {"BasicStats", nullptr, 14, 0}, {nullptr, nullptr, -1, 0},
+};
+
+const FILEFTYPE ZOTAFileFormats[] = {FILEFTYPE(kFileTypeZOT), FILEFTYPE(0)};
+
+ZOTADataDocument* CurrentZOTA = nullptr;
+int ZOTADataDocument::numberAnonymous = 0;
+
+namespace {
+
+constexpr ACCESSCODE kUpdate = kAccessWrite | kAccessBinary | kAccessQuiet;
+constexpr FILEFTYPE kNoTypeChosen = FILEFTYPE(65535);
+
+// A unit over a native file for update; with create, a missing file is made (it is only
+// read: saves replace it whole). Null when it cannot be opened.
+UNIT* OpenUnit(const char* path, ACCESSCODE access) {
+  auto unit = std::make_unique<UNIT>("ZOTAFILE");
+  if (!unit->ResourceOpen("ZOTA", path, access, FILEFTYPE(kFileTypeZOT))) return nullptr;
+  return unit.release();
+}
+
+void CloseUnit(UNIT* unit) {
+  if (unit == nullptr) return;
+  unit->UnitDelete();
+  delete unit;
+}
+
+// The runtime folder is the user's own; elsewhere the temporary folder.
+std::string ScrapFolder() {
+  for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    const char* dir = std::getenv(name);
+    if (dir != nullptr && *dir != '\0') return dir;
+  }
+  return "/tmp";
+}
+
+// Takes the current directory record of core into entry: name, comments, dates, count.
+void EntryFromDirect(const ZOTAFILE::Direct& d, DATALISTELEMENT& entry) {
+  entry.SetName(d.name);
+  for (size_t k = std::strlen(entry.name); k > 0 && entry.name[k - 1] == ' '; --k) entry.name[k - 1] = '\0';
+  entry.dates = d.dates;
+  entry.dates.map = nullptr;
+  entry.dates.mapCount = 0;
+  entry.count = d.count;
+  entry.commentCount = int16_t(std::clamp<int>(d.commentCount, 0, kMaxComments));
+  for (int k = 0; k < entry.commentCount; ++k) entry.SetComment(k, d.comments[k]);
+}
+
+void HeaderToDirect(const DATALISTELEMENT& entry, ZOTAFILE::Direct& d) {
+  std::memset(d.name, 0, sizeof d.name);
+  for (int k = 0; k < kSeriesNameLength && entry.name[k] != '\0'; ++k)
+    d.name[k] = char(std::toupper(static_cast<unsigned char>(entry.name[k])));
+  d.commentCount = entry.commentCount;
+  std::memset(d.comments, 0, sizeof d.comments);
+  for (int k = 0; k < entry.commentCount && k < kMaxComments; ++k)
+    std::strncpy(d.comments[k], entry.comments[k], kCommentLength);
+  d.dates = entry.dates;
+  d.changed = true;
+}
+
+}  // namespace
+
+TEMPFILE::~TEMPFILE() {
+  if (!path.empty()) ::unlink(path.c_str());
+}
+
+bool TEMPFILE::Renew() {
+  if (!path.empty()) ::unlink(path.c_str());
+  path.clear();
+  std::string name = ScrapFolder() + "/zota-series-XXXXXX";
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  path = name;
+  return true;
+}
+
+TEMPFILE& ScrapZOTA() {
+  static TEMPFILE scrap;
+  return scrap;
+}
+
+ZOTADataDocument::ZOTADataDocument() : ZOTACore(FALSE) {}
+
+ZOTADataDocument::~ZOTADataDocument() {
+  if (CurrentZOTA == this) CurrentZOTA = nullptr;
+}
+
+LOGICAL ZOTADataDocument::ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) {
+  items = ZOTADocTools;
+  name = "ZOTADataDoc";
+  return TRUE;
+}
+
+void ZOTADataDocument::OnActivation() { CurrentZOTA = this; }
+
+LOGICAL ZOTADataDocument::HaveScrap() { return ScrapZOTA().path.empty() ? FALSE : TRUE; }
+
+void ZOTADataDocument::ShowAll() {
+  shown.clear();
+  for (long i = 0; i < directory.Count(); ++i)
+    if (!directory.entries[size_t(i)].Deleted()) shown.push_back(i);
+  selected.clear();
+}
+
+LOGICAL ZOTADataDocument::DirectoryIn() {
+  directory.Clear();
+  for (uint32_t record : Directory()) {
+    DirectSwitch(record);
+    DATALISTELEMENT entry;
+    EntryFromDirect(direct, entry);
+    entry.position = record;
+    directory.Add(std::move(entry));
+  }
+  ShowAll();
+  return 1;
+}
+
+LOGICAL ZOTADataDocument::OpenPath(const char* path) {
+  UNIT* opened = OpenUnit(path, kUpdate);
+  int mode = 2;
+  if (opened == nullptr) {
+    opened = OpenUnit(path, kAccessBinary | kAccessQuiet);
+    mode = 1;
+  }
+  if (opened == nullptr) {
+    ShowAlert(("Cannot open \"" + std::string(path) + "\"").c_str());
+    return 0;
+  }
+  if (!FromExistingUnit(opened)) {
+    CloseUnit(opened);
+    ShowAlert("File is not ZOTA format");
+    return 0;
+  }
+  UNIT* old = ownsUnit ? unit : nullptr;
+  unit = opened;
+  ownsUnit = TRUE;
+  if (old != opened) CloseUnit(old);
+  openMode = mode;
+  SetReadOnlyFlag(mode == 1);
+  if (IsReadOnly()) ShowAlert("File is Read-Only");
+  untitled = FALSE;
+  fileName = path;
+  SetTitle(path, TRUE);
+  if (theGui != nullptr) theGui->documents.docsChanged = TRUE;
+  OnOpen();
+  SetModifiedFlag(FALSE);
+  try {
+    DirectoryIn();
+  } catch (int) {
+    directory.Clear();
+    ShowAll();
+    return 0;
+  }
+  return 1;
+}
+
+LOGICAL ZOTADataDocument::DoDirectOpen(const char* path) { return OpenPath(path); }
+
+LOGICAL ZOTADataDocument::DoOpen() {
+  FILE* stream = nullptr;
+  const int mode = FDialogFileName(&stream, "", "Open ZOTA File", ZOTAFileFormats,
+                                   kNoTypeChosen, kAccessWrite | kAccessBinary);
+  if (stream != nullptr) std::fclose(stream);
+  if (mode < 1) return 0;
+  const std::string path = LastFileName;
+  if (!OpenPath(path.c_str())) return 0;
+  if (theGui != nullptr) theGui->recent.MRURegister(path.c_str(), FILEFTYPE(kFileTypeZOT));
+  return 1;
+}
+
+LOGICAL ZOTADataDocument::DoNew() {
+  char name[kPathMax];
+  std::snprintf(name, sizeof name, AnonymousFormat(), ++numberAnonymous);
+  untitled = TRUE;
+  SetModifiedFlag(FALSE);
+  SetReadOnlyFlag(FALSE);
+  if (ownsUnit) CloseUnit(unit);
+  InitNewFile(nullptr, FALSE);
+  directory.Clear();
+  ShowAll();
+  fileName = name;
+  SetTitle(name, FALSE);
+  if (theGui != nullptr) theGui->documents.docsChanged = TRUE;
+  OnOpen();
+  return 1;
+}
+
+void ZOTADataDocument::WriteMarked() {
+  for (DATALISTELEMENT& e : directory.entries) {
+    if (e.tags == 0 || (e.Deleted() && e.position == 0)) continue;
+    DirectSetPosition(e.position);
+    if (e.Deleted()) {
+      DirectDelete();
+      continue;
+    }
+    e.position = direct.number;
+    const bool fresh = (e.tags & DATALISTELEMENT::kNew) != 0;
+    if (fresh || (e.tags & DATALISTELEMENT::kHeaderChanged) != 0) HeaderToDirect(e, direct);
+    if (fresh || (e.tags & DATALISTELEMENT::kValuesChanged) != 0) {
+      std::vector<double> values;
+      if (!e.inMemory) {
+        values.resize(size_t(e.count));
+        GetData(long(&e - directory.entries.data()) + 1, values.data(), e.count);
+      }
+      const std::vector<double>& v = e.inMemory ? e.values : values;
+      DataSave(int64_t(v.size()), v.data());
+      e.count = int64_t(v.size());
+    }
+  }
+}
+
+// The file now holds every change: deleted entries go, marks are cleared and values are
+// read from the file again, so a second save writes nothing twice.
+void ZOTADataDocument::AfterSave() {
+  auto& list = directory.entries;
+  list.erase(std::remove_if(list.begin(), list.end(), [](const DATALISTELEMENT& e) { return e.Deleted(); }),
+             list.end());
+  for (DATALISTELEMENT& e : list) {
+    e.tags = 0;
+    e.inMemory = false;
+    e.values.clear();
+    e.values.shrink_to_fit();
+  }
+  ShowAll();
+}
+
+LOGICAL ZOTADataDocument::DoSave() {
+  if (untitled) {
+    char path[kPathMax];
+    if (!FDialogSavePath(path, fileName.c_str(), "Save As", ZOTAFileFormats, kNoTypeChosen)) return 0;
+    UNIT* made = OpenUnit(path, kUpdate | kAccessAppend);
+    if (made == nullptr) {
+      ShowAlert(("Cannot write \"" + std::string(path) + "\"").c_str());
+      return 0;
+    }
+    unit = made;
+    ownsUnit = TRUE;
+    openMode = 3;
+    untitled = FALSE;
+    fileName = path;
+    SetTitle(path, TRUE);
+    if (theGui != nullptr) {
+      theGui->recent.MRURegister(path, FILEFTYPE(kFileTypeZOT));
+      theGui->documents.docsChanged = TRUE;
+    }
+  }
+  try {
+    WriteMarked();
+    BaseSave();
+  } catch (int) {
+    // The file on disk is untouched; start the next attempt from it, marks kept.
+    if (!FromExistingUnit(unit)) InitNewFile(unit, ownsUnit);
+    return 0;
+  }
+  AfterSave();
+  SetModifiedFlag(FALSE);
+  return 1;
+}
+
+std::vector<long> ZOTADataDocument::RowsToWrite() const {
+  std::vector<long> out;
+  for (long row : selected.empty() ? std::vector<long>(shown.size()) : selected) out.push_back(row);
+  if (selected.empty())
+    for (size_t k = 0; k < out.size(); ++k) out[k] = long(k);
+  return out;
+}
+
+void ZOTADataDocument::SeriesOut(ZOTACore& target, const DATALISTELEMENT& entry) {
+  target.DirectSetPosition(0);
+  HeaderToDirect(entry, target.direct);
+  std::vector<double> values;
+  if (!entry.inMemory) {
+    values.resize(size_t(entry.count));
+    GetData(long(&entry - directory.entries.data()) + 1, values.data(), entry.count);
+  }
+  const std::vector<double>& v = entry.inMemory ? entry.values : values;
+  target.DataSave(int64_t(v.size()), v.data());
+}
+
+int ZOTADataDocument::ExtractToFile(const char* path) {
+  const bool none = selected.empty();
+  UNIT* made = OpenUnit(path, kUpdate | kAccessAppend);
+  if (made == nullptr) {
+    ShowAlert(("Cannot write \"" + std::string(path) + "\"").c_str());
+    return -1;
+  }
+  ZOTACore local(TRUE);
+  local.InitNewFile(made, TRUE);
+  try {
+    for (long row : RowsToWrite()) {
+      if (row < 0 || size_t(row) >= shown.size()) continue;
+      SeriesOut(local, directory.entries[size_t(shown[size_t(row)])]);
+    }
+    local.BaseSave();
+  } catch (int) {
+    return -1;
+  }
+  return none ? 1 : 0;
+}
+
+LOGICAL ZOTADataDocument::SaveAsPath(const char* path) {
+  const int all = ExtractToFile(path);
+  if (all < 0) return FALSE;
+  if (theGui != nullptr) theGui->recent.MRURegister(path, FILEFTYPE(kFileTypeZOT));
+  if (all == 0) return TRUE;
+  // Every listed series went: the window continues on the new file as it is there.
+  if (!OpenPath(path)) return FALSE;
+  openMode = 3;
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::DoSaveAs() {
+  char path[kPathMax];
+  if (!FDialogSavePath(path, fileName.c_str(), "Save As", ZOTAFileFormats, kNoTypeChosen)) return 0;
+  return SaveAsPath(path);
+}
+
+void ZOTADataDocument::GetData(long row, double* out, int64_t count) {
+  if (row < 1 || row > directory.Count() || count <= 0) return;
+  DATALISTELEMENT& e = directory.entries[size_t(row - 1)];
+  if (e.inMemory) {
+    const int64_t n = std::min<int64_t>(count, int64_t(e.values.size()));
+    std::copy(e.values.begin(), e.values.begin() + n, out);
+    return;
+  }
+  if (e.position == 0) error(msg::kDamagedDataFile);
+  DirectSwitch(e.position);
+  std::vector<double> values;
+  ReadValues(values);
+  if (int64_t(values.size()) < count) error(msg::kDamagedDataFile);
+  std::copy(values.begin(), values.begin() + count, out);
+}
+
+LOGICAL ZOTADataDocument::AppendFromFile(const char* path) {
+  UNIT* opened = OpenUnit(path, kAccessBinary | kAccessQuiet);
+  if (opened == nullptr) return FALSE;
+  ZOTACore local(TRUE);
+  if (!local.FromExistingUnit(opened)) {
+    CloseUnit(opened);
+    return FALSE;
+  }
+  local.ownsUnit = TRUE;
+  std::vector<DATALISTELEMENT> taken;
+  try {
+    for (uint32_t record : local.Directory()) {
+      local.DirectSwitch(record);
+      DATALISTELEMENT entry;
+      EntryFromDirect(local.direct, entry);
+      local.ReadValues(entry.values);
+      entry.inMemory = true;
+      entry.count = int64_t(entry.values.size());
+      taken.push_back(std::move(entry));
+    }
+  } catch (int) {
+    return FALSE;
+  }
+  for (DATALISTELEMENT& entry : taken) directory.AddOrReplace(std::move(entry));
+  if (!taken.empty()) SetModifiedFlag(TRUE);
+  ShowAll();
+  OnViewChange();
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::DoCopy() {
+  TEMPFILE& scrap = ScrapZOTA();
+  if (!scrap.Renew()) {
+    ShowAlert("Cannot make a temporary file for the copied series");
+    return 0;
+  }
+  if (ExtractToFile(scrap.path.c_str()) < 0) return 0;
+  menusDirty = TRUE;
+  return 1;
+}
+
+LOGICAL ZOTADataDocument::DoPaste() {
+  if (!HaveScrap() || IsReadOnly()) return 0;
+  return AppendFromFile(ScrapZOTA().path.c_str());
+}
+
+long ZOTADataDocument::AddSeries(DATALISTELEMENT entry) {
+  entry.inMemory = true;
+  entry.count = int64_t(entry.values.size());
+  const long at = directory.AddOrReplace(std::move(entry));
+  SetModifiedFlag(TRUE);
+  ShowAll();
+  return at;
+}
+
+void ZOTADataDocument::DeleteSeries(long entry) {
+  if (entry < 0 || entry >= directory.Count()) return;
+  directory.entries[size_t(entry)].Mark(DATALISTELEMENT::kDeleted);
+  SetModifiedFlag(TRUE);
+  ShowAll();
+}
+
+void ZOTADataDocument::RenameSeries(long entry, const char* name) {
+  if (entry < 0 || entry >= directory.Count()) return;
+  DATALISTELEMENT& e = directory.entries[size_t(entry)];
+  e.SetName(name);
+  e.Mark(DATALISTELEMENT::kHeaderChanged);
+  SetModifiedFlag(TRUE);
+}
+
+}  // namespace zota

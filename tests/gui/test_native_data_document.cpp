@@ -1,0 +1,171 @@
+// The native data-file window's file side: records filled by values, marks that decide what a
+// save writes, Save As of a selection or of the whole list, the series clipboard, and a file
+// saved twice that a batch run reads back.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datafiles/containers/zota_file.h"
+#include "gui/data_windows/native_data_document.h"
+#include "gui_test.h"
+
+namespace zota::testing {
+namespace {
+
+std::string Temp(const std::string& name) {
+  const std::string dir = ::testing::TempDir() + "zota_native_window";
+  ::mkdir(dir.c_str(), 0755);
+  return dir + "/" + name;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+DATALISTELEMENT Series(const char* name, long count, double from = 1) {
+  DATALISTELEMENT e;
+  e.SetName(name);
+  e.commentCount = 1;
+  e.SetComment(0, "made by the test");
+  for (long k = 0; k < count; ++k) e.values.push_back(from + double(k));
+  return e;
+}
+
+std::vector<std::string> Names(const ZOTADataDocument& doc) {
+  std::vector<std::string> out;
+  for (long i : doc.shown) out.push_back(doc.directory.entries[size_t(i)].name);
+  return out;
+}
+
+// A window on a new file at path holding the series.
+ZOTADataDocument* Make(const std::string& path, const std::vector<DATALISTELEMENT>& series) {
+  auto* doc = new ZOTADataDocument;
+  doc->DoNew();
+  for (const DATALISTELEMENT& e : series) doc->AddSeries(e);
+  EXPECT_TRUE(doc->SaveAsPath(path.c_str()));
+  return doc;
+}
+
+TEST(NativeDataWindow, ValuesFillRecordsOfThirtyOne) {
+  for (const auto& [count, records] : std::vector<std::pair<long, size_t>>{{31, 3}, {32, 4}, {0, 2}}) {
+    const std::string path = Temp("fill.zot");
+    std::remove(path.c_str());
+    ZOTADataDocument* doc = Make(path, {Series("A", count)});
+    EXPECT_EQ(Slurp(path).size(), records * kRecordSize) << count;
+    EXPECT_EQ(doc->fileName, path);
+    EXPECT_FALSE(doc->untitled);
+    ASSERT_EQ(Names(*doc), std::vector<std::string>{"A"});
+    std::vector<double> back(static_cast<size_t>(count));
+    doc->GetData(1, back.data(), count);
+    EXPECT_EQ(back, Series("A", count).values);
+    CloseAllDocuments();
+  }
+}
+
+TEST(NativeDataWindow, SaveWritesOnlyWhatChanged) {
+  const std::string path = Temp("marks.zot");
+  std::remove(path.c_str());
+  ZOTADataDocument* doc = Make(path, {Series("A", 40), Series("B", 5)});
+  const std::string before = Slurp(path);
+
+  // A series made and deleted before a save never reaches the file.
+  doc->AddSeries(Series("C", 3));
+  doc->DeleteSeries(2);
+  EXPECT_EQ(Names(*doc), (std::vector<std::string>{"A", "B"}));
+  ASSERT_TRUE(doc->DoSave());
+  EXPECT_EQ(Slurp(path), before);
+
+  // A new name rewrites its directory record and nothing else.
+  const uint32_t record = doc->directory.entries[1].position;
+  doc->RenameSeries(1, "renamed");
+  ASSERT_TRUE(doc->DoSave());
+  const std::string after = Slurp(path);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t k = 0; k < after.size(); ++k) {
+    if (after[k] == before[k]) continue;
+    EXPECT_EQ(k / kRecordSize, record - 1) << "byte " << k;
+  }
+  EXPECT_EQ(after.substr((record - 1) * kRecordSize + 16, 16), "RENAMED         ");
+  EXPECT_FALSE(doc->modified);
+  CloseAllDocuments();
+}
+
+TEST(NativeDataWindow, SaveAsOfSelectionKeepsTheWindowOnItsFile) {
+  const std::string path = Temp("whole.zot"), part = Temp("part.zot");
+  std::remove(path.c_str());
+  std::remove(part.c_str());
+  ZOTADataDocument* doc = Make(path, {Series("A", 3), Series("B", 4), Series("C", 5)});
+  doc->selected = {1};
+  ASSERT_TRUE(doc->SaveAsPath(part.c_str()));
+  EXPECT_EQ(doc->fileName, path);
+  ZOTADataDocument* other = new ZOTADataDocument;
+  ASSERT_TRUE(other->DoDirectOpen(part.c_str()));
+  EXPECT_EQ(Names(*other), std::vector<std::string>{"B"});
+  EXPECT_EQ(other->directory.entries[0].count, 4);
+  EXPECT_STREQ(other->directory.entries[0].comments[0], "made by the test");
+
+  // The clipboard: a copy of two series pasted where one of them exists in another case
+  // replaces it and adds the other.
+  doc->selected = {0, 2};
+  ASSERT_TRUE(doc->DoCopy());
+  struct stat info {};
+  ASSERT_EQ(::stat(ScrapZOTA().path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  other->RenameSeries(0, "c");
+  ASSERT_TRUE(other->DoPaste());
+  EXPECT_EQ(Names(*other), (std::vector<std::string>{"C", "A"}));
+  EXPECT_EQ(other->directory.entries[0].count, 5);
+  ASSERT_TRUE(other->DoSave());
+  ZOTADataDocument* again = new ZOTADataDocument;
+  ASSERT_TRUE(again->DoDirectOpen(part.c_str()));
+  EXPECT_EQ(Names(*again), (std::vector<std::string>{"C", "A"}));
+  std::vector<double> c(5);
+  again->GetData(1, c.data(), 5);
+  EXPECT_EQ(c, Series("C", 5).values);
+
+  // Not a native file: refused with the alert, the window keeps nothing.
+  TakeAlerts();
+  const std::string text = Temp("text.zot");
+  std::ofstream(text) << "not a data file\n";
+  ZOTADataDocument* bad = new ZOTADataDocument;
+  EXPECT_FALSE(bad->DoDirectOpen(text.c_str()));
+  EXPECT_EQ(TakeAlerts(), QStringList{"File is not ZOTA format"});
+  CloseAllDocuments();
+  EXPECT_EQ(CurrentZOTA, nullptr);
+}
+
+TEST(NativeDataWindow, TwoSavesInARowReadBackInBatch) {
+  const std::string path = Temp("twice.zot");
+  std::remove(path.c_str());
+  ZOTADataDocument* doc = Make(path, {Series("X", 3, 10)});
+  doc->AddSeries(Series("Y", 2, 20));
+  ASSERT_TRUE(doc->DoSave());
+  doc->AddSeries(Series("x", 3, 99));  // replaces X
+  doc->AddSeries(Series("Z", 1, 30));
+  ASSERT_TRUE(doc->DoSave());
+  ASSERT_TRUE(doc->DoSave());  // nothing marked: the file stays sound
+  CloseAllDocuments();
+
+  const std::string program = Temp("read.prg");
+  std::ofstream(program) << "OPEN DATA " << path << "\nDATA(FORMAT=ZOTA) / X Y Z\nPRINT / X Y Z\n";
+  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
+  ASSERT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
+  const std::string listing = Slurp(Temp("read.lst"));
+  EXPECT_NE(listing.find("99"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("101"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("21"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("30"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("10 "), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("<<<<"), std::string::npos) << listing;
+}
+
+}  // namespace
+}  // namespace zota::testing
