@@ -19,7 +19,7 @@ void DATALISTELEMENT::SetComment(int line, const char* text) {
 
 long DataDirectory::Find(const char* name) const {
   for (size_t i = 0; i < entries.size(); ++i)
-    if (!entries[i].Deleted() && strcasecmp(entries[i].name, name) == 0) return long(i);
+    if (strcasecmp(entries[i].name, name) == 0) return long(i);
   return -1;
 }
 

@@ -35,6 +35,7 @@ struct DATALISTELEMENT {
     tags = (tags == 0 || (tags & kDeleted) != 0) ? tag : uint16_t(tags | tag);
   }
   bool Deleted() const { return (tags & kDeleted) != 0; }
+  void Delete() { tags = kDeleted; }
   void SetName(const char* text);
   void SetComment(int line, const char* text);
 };
@@ -49,10 +50,11 @@ class DataDirectory {
     entries.push_back(std::move(entry));
     return entries.back();
   }
-  // The live (not deleted) entry named name, without regard to case; -1 when none.
+  // The first entry named name, without regard to case, deleted ones included; -1 when none.
   long Find(const char* name) const;
-  // Replaces the live series of the same name (marked header and values changed, keeping
-  // its place in the file), or adds the entry marked new. The index it went to.
+  // Replaces the series of the same name (marked header and values changed, keeping its
+  // place in the file; a deleted one comes back), or adds the entry marked new. The index
+  // it went to.
   long AddOrReplace(DATALISTELEMENT entry);
 };
 

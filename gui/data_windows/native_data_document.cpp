@@ -414,7 +414,7 @@ long ZOTADataDocument::AddSeries(DATALISTELEMENT entry) {
 
 void ZOTADataDocument::DeleteSeries(long entry) {
   if (entry < 0 || entry >= directory.Count()) return;
-  directory.entries[size_t(entry)].Mark(DATALISTELEMENT::kDeleted);
+  directory.entries[size_t(entry)].Delete();
   SetModifiedFlag(TRUE);
   ShowAll();
 }
