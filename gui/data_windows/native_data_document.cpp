@@ -9,11 +9,17 @@
 #include <cstring>
 #include <memory>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "base/filename_open.h"
 #include "base/unit.h"
 #include "base/user_interface.h"
+#include "gui/data_windows/series_list.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
+#include "gui/framework/menu_table.h"
+#include "gui/framework/menus.h"
 #include "platform/files.h"
 
 namespace zota {
@@ -401,6 +407,73 @@ LOGICAL ZOTADataDocument::DoCopy() {
 LOGICAL ZOTADataDocument::DoPaste() {
   if (!HaveScrap() || IsReadOnly()) return 0;
   return AppendFromFile(ScrapZOTA().path.c_str());
+}
+
+LOGICAL ZOTADataDocument::DoClear() {
+  if (IsReadOnly() || selected.empty()) return 0;
+  std::vector<long> entries;
+  for (long row : selected)
+    if (row >= 0 && size_t(row) < shown.size()) entries.push_back(shown[size_t(row)]);
+  for (long entry : entries) directory.entries[size_t(entry)].Delete();
+  SetModifiedFlag(TRUE);
+  ShowAll();
+  OnViewChange();
+  return 1;
+}
+
+LOGICAL ZOTADataDocument::DoCopySpecial() {
+  std::vector<long> entries;
+  for (long row : selected)
+    if (row >= 0 && size_t(row) < shown.size()) entries.push_back(shown[size_t(row)]);
+  if (entries.empty()) return 0;
+  QGuiApplication::clipboard()->setText(QString::fromStdString(CopyNames(directory, entries)));
+  return 1;
+}
+
+LOGICAL ZOTADataDocument::DoCut() {
+  if (IsReadOnly() || selected.empty() || !DoCopy()) return 0;
+  return DoClear();
+}
+
+LOGICAL ZOTADataDocument::DoSelectAll() {
+  selected.resize(shown.size());
+  for (size_t k = 0; k < selected.size(); ++k) selected[k] = long(k);
+  return 1;
+}
+
+EPopupMenu* ZOTADataDocument::DoContextualMenu(EPOINT) {
+  const LOGICAL any = selected.empty() ? FALSE : TRUE;
+  const LOGICAL editable = any && !IsReadOnly();
+  auto* menu = new EPopupMenu;
+  menu->AddItem("Cut", cmd::kCut, editable);
+  menu->AddItem("Copy", cmd::kCopy, any);
+  menu->AddItem("Paste", cmd::kPaste, HaveScrap() && !IsReadOnly());
+  menu->AddItem("Delete", cmd::kClear, editable);
+  menu->AddItem("Select All", cmd::kSelectAll, TRUE);
+  menu->AddItem(nullptr, 0, TRUE);
+  menu->AddItem("Export", cmd::kExport, TRUE);
+  menu->AddItem("Export Catalog", cmd::kExportCatalog, TRUE);
+  return menu;
+}
+
+void ZOTADataDocument::AdjustStandardMenus() {
+  if (theGui == nullptr) return;
+  EMenu& menus = theGui->menus;
+  const LOGICAL any = selected.empty() ? FALSE : TRUE;
+  const LOGICAL editable = any && !IsReadOnly();
+  menus.MenuItemActivate(cmd::kCopy, any);
+  menus.MenuItemActivate(cmd::kCopySpecial, any);
+  menus.MenuItemChange(cmd::kCopySpecial, "Copy Names Only");
+  menus.MenuItemActivate(cmd::kSelectAll, TRUE);
+  for (int command : {cmd::kNew, cmd::kOpen, cmd::kSaveAs}) menus.MenuItemActivate(command, TRUE);
+  menus.MenuItemActivate(cmd::kSave, HasBeenModified());
+  menus.MenuItemActivate(cmd::kImport, TRUE);
+  menus.MenuItemChange(cmd::kImport, "Import...");
+  menus.MenuItemActivate(cmd::kPaste, HaveScrap() && !IsReadOnly());
+  menus.MenuItemActivate(cmd::kCut, editable);
+  menus.MenuItemActivate(cmd::kClear, editable);
+  menus.MenuItemChange(cmd::kChangeLayout, "Reset List...");
+  menus.MenuItemActivate(cmd::kChangeLayout, TRUE);
 }
 
 long ZOTADataDocument::AddSeries(DATALISTELEMENT entry) {

@@ -58,6 +58,14 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore {
   LOGICAL DoSaveAs() override;
   LOGICAL DoCopy() override;
   LOGICAL DoPaste() override;
+  // The selected series' names, one a line in list order, as text.
+  LOGICAL DoCopySpecial() override;
+  LOGICAL DoCut() override;
+  LOGICAL DoClear() override;
+  LOGICAL DoSelectAll() override;
+  LOGICAL CanSelectAll() override { return TRUE; }
+  EPopupMenu* DoContextualMenu(EPOINT where) override;
+  void AdjustStandardMenus() override;
 
   // Save As onto a chosen path: the selected rows only (the window stays on its file), or
   // every shown row (the window continues on the new file). FALSE when it failed.

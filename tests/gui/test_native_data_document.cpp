@@ -12,6 +12,13 @@
 
 #include "datafiles/containers/zota_file.h"
 #include "gui/data_windows/native_data_document.h"
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include "gui/framework/menu_table.h"
+#include "gui/framework/menus.h"
 #include "gui_test.h"
 
 namespace zota::testing {
@@ -165,6 +172,39 @@ TEST(NativeDataWindow, TwoSavesInARowReadBackInBatch) {
   EXPECT_NE(listing.find("30"), std::string::npos) << listing;
   EXPECT_EQ(listing.find("10 "), std::string::npos) << listing;
   EXPECT_EQ(listing.find("<<<<"), std::string::npos) << listing;
+}
+
+TEST(NativeDataWindow, MenusFollowTheSelection) {
+  const std::string path = Temp("menus.zot");
+  std::remove(path.c_str());
+  ZOTADataDocument* doc = Make(path, {Series("B", 2), Series("A", 2), Series("C", 2)});
+  const auto enabled = [](int command) { return App().menus.Item(command)->isEnabled(); };
+  doc->selected.clear();
+  doc->AdjustStandardMenus();
+  EXPECT_FALSE(enabled(cmd::kCopySpecial));  // cut and copy are served by the platform
+  EXPECT_FALSE(enabled(cmd::kSave));
+  EXPECT_EQ(App().menus.Item(cmd::kChangeLayout)->text(), "Reset List...");
+  std::unique_ptr<EPopupMenu> menu(doc->DoContextualMenu(EPOINT{}));
+  QList<QAction*> items = menu->Menu()->actions();
+  ASSERT_EQ(items.size(), 8);
+  EXPECT_EQ(items[7]->text(), "Export Catalog");
+  EXPECT_FALSE(items[0]->isEnabled());
+
+  // Copy Names Only gives the selected series in list order; Delete takes them off.
+  doc->selected = {2, 0};
+  doc->AdjustStandardMenus();
+  EXPECT_TRUE(enabled(cmd::kCopySpecial));
+  EXPECT_EQ(App().menus.Item(cmd::kCopySpecial)->text(), "Copy Names Only");
+  ASSERT_TRUE(doc->DoCopySpecial());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "C\nB\n");
+  ASSERT_TRUE(doc->DoClear());
+  EXPECT_EQ(Names(*doc), std::vector<std::string>{"A"});
+  EXPECT_TRUE(doc->modified);
+  ASSERT_TRUE(doc->DoSave());
+  ZOTADataDocument* again = new ZOTADataDocument;
+  ASSERT_TRUE(again->DoDirectOpen(path.c_str()));
+  EXPECT_EQ(Names(*again), std::vector<std::string>{"A"});
+  CloseAllDocuments();
 }
 
 }  // namespace
