@@ -11,11 +11,16 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLayout>
+#include <QTableView>
 
 #include "base/filename_open.h"
 #include "base/unit.h"
 #include "base/user_interface.h"
-#include "gui/data_windows/series_list.h"
+#include "gui/data_windows/series_list_model.h"
+#include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/menu_table.h"
@@ -111,7 +116,58 @@ TEMPFILE& ScrapZOTA() {
   return scrap;
 }
 
-ZOTADataDocument::ZOTADataDocument() : ZOTACore(FALSE) {}
+ZOTADataDocument::ZOTADataDocument() : ZOTACore(FALSE) {
+  if (contentView == nullptr) return;
+  view = new QTableView(contentView);
+  model = new SeriesListModel(directory, shown, view);
+  view->setModel(model);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view->setDragEnabled(true);
+  view->setDragDropMode(QAbstractItemView::DragOnly);
+  view->verticalHeader()->hide();
+  view->horizontalHeader()->setStretchLastSection(true);
+  QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
+                   [this] { SelectionFromView(); });
+  if (contentView->layout() != nullptr) contentView->layout()->addWidget(view);
+  buildPhase = kBuildRealized | kBuildFinished;
+}
+
+void ZOTADataDocument::Relist() {
+  shown = DirectoryUpdate(directory, settings);
+  selected.clear();
+  if (model != nullptr) model->Relist();
+}
+
+void ZOTADataDocument::SelectionFromView() {
+  selected.clear();
+  for (const QModelIndex& index : view->selectionModel()->selectedRows()) selected.push_back(index.row());
+  std::sort(selected.begin(), selected.end());
+}
+
+LOGICAL ZOTADataDocument::DoFind() {
+  double wanted = 0;
+  if (!AskValueToFind(&wanted)) return 0;
+  std::vector<std::vector<double>> values(shown.size());
+  for (size_t row = 0; row < shown.size(); ++row) {
+    const DATALISTELEMENT& e = directory.entries[size_t(shown[row])];
+    values[row].resize(size_t(std::max<int64_t>(e.count, 0)));
+    try {
+      GetData(shown[row] + 1, values[row].data(), e.count);
+    } catch (int) {
+      values[row].clear();
+    }
+  }
+  long entry = 0;
+  const long row = FindValue(values, wanted, 0x1p-51, &entry);
+  if (row < 0) {
+    ShowAlert("Not Found");
+    return 0;
+  }
+  if (view != nullptr) view->selectRow(int(row));
+  selected = {row};
+  return 1;
+}
 
 ZOTADataDocument::~ZOTADataDocument() {
   if (CurrentZOTA == this) CurrentZOTA = nullptr;
@@ -126,13 +182,6 @@ LOGICAL ZOTADataDocument::ToolbarSpecs(const TOOLBARITEM*& items, const char*& n
 void ZOTADataDocument::OnActivation() { CurrentZOTA = this; }
 
 LOGICAL ZOTADataDocument::HaveScrap() { return ScrapZOTA().path.empty() ? FALSE : TRUE; }
-
-void ZOTADataDocument::ShowAll() {
-  shown.clear();
-  for (long i = 0; i < directory.Count(); ++i)
-    if (!directory.entries[size_t(i)].Deleted()) shown.push_back(i);
-  selected.clear();
-}
 
 LOGICAL ZOTADataDocument::DirectoryIn() {
   directory.Clear();
@@ -436,6 +485,7 @@ LOGICAL ZOTADataDocument::DoCut() {
 }
 
 LOGICAL ZOTADataDocument::DoSelectAll() {
+  if (view != nullptr) view->selectAll();
   selected.resize(shown.size());
   for (size_t k = 0; k < selected.size(); ++k) selected[k] = long(k);
   return 1;

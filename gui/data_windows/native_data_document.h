@@ -10,10 +10,15 @@
 #include "base/filetype.h"
 #include "datafiles/containers/zota_file.h"
 #include "gui/data_windows/data_directory.h"
+#include "gui/data_windows/series_list.h"
 #include "gui/framework/document.h"
 #include "gui/framework/toolbar.h"
 
+class QTableView;
+
 namespace zota {
+
+class SeriesListModel;
 
 extern const TOOLBARITEM ZOTADocTools[];
 extern const FILEFTYPE ZOTAFileFormats[];
@@ -39,6 +44,9 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore {
   // The list as shown (directory indexes in display order) and its selected rows.
   std::vector<long> shown;
   std::vector<long> selected;
+  DATAINDEXINFO settings;  // the Contents dialog's filter and sort
+  QTableView* view = nullptr;
+  SeriesListModel* model = nullptr;
 
   ZOTADataDocument();
   ~ZOTADataDocument() override;
@@ -64,6 +72,10 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore {
   LOGICAL DoClear() override;
   LOGICAL DoSelectAll() override;
   LOGICAL CanSelectAll() override { return TRUE; }
+  // Asks for a value and selects the first shown series holding it ("Not Found" when none).
+  LOGICAL DoFind() override;
+  // Rebuilds the shown rows from the directory and the settings.
+  void Relist();
   EPopupMenu* DoContextualMenu(EPOINT where) override;
   void AdjustStandardMenus() override;
 
@@ -92,7 +104,8 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore {
 
  private:
   LOGICAL OpenPath(const char* path);
-  void ShowAll();
+  void ShowAll() { Relist(); }
+  void SelectionFromView();
   void WriteMarked();
   void AfterSave();
   std::vector<long> RowsToWrite() const;

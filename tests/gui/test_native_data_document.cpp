@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QTableView>
 
 #include "gui/framework/menu_table.h"
 #include "gui/framework/menus.h"
@@ -189,6 +190,20 @@ TEST(NativeDataWindow, MenusFollowTheSelection) {
   ASSERT_EQ(items.size(), 8);
   EXPECT_EQ(items[7]->text(), "Export Catalog");
   EXPECT_FALSE(items[0]->isEnabled());
+
+  // The window's table lists the rows; picking rows there is the window's selection, and a
+  // name sort reorders it.
+  ASSERT_NE(doc->view, nullptr);
+  EXPECT_EQ(doc->view->model()->rowCount(), 3);
+  EXPECT_EQ(doc->view->model()->index(0, 0).data().toString(), "B");
+  doc->view->selectRow(1);
+  EXPECT_EQ(doc->selected, std::vector<long>{1});
+  doc->settings.sortKey = DATAINDEXINFO::kSortName;
+  doc->Relist();
+  EXPECT_EQ(Names(*doc), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_TRUE(doc->selected.empty());
+  doc->settings.sortKey = DATAINDEXINFO::kSortNone;
+  doc->Relist();
 
   // Copy Names Only gives the selected series in list order; Delete takes them off.
   doc->selected = {2, 0};
