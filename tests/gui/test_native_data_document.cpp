@@ -220,6 +220,9 @@ TEST(NativeDataWindow, MenusFollowTheSelection) {
   ASSERT_TRUE(again->DoDirectOpen(path.c_str()));
   EXPECT_EQ(Names(*again), std::vector<std::string>{"A"});
   CloseAllDocuments();
+  // The menus are the whole program's: leave them as the other tests expect.
+  for (int command : {cmd::kSave, cmd::kCopySpecial, cmd::kPaste, cmd::kCut, cmd::kClear, cmd::kCopy})
+    App().menus.MenuItemActivate(command, TRUE);
 }
 
 }  // namespace
