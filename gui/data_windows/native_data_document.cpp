@@ -19,6 +19,8 @@
 #include "base/filename_open.h"
 #include "base/unit.h"
 #include "base/user_interface.h"
+#include "gui/data_windows/quick_stats.h"
+#include "gui/data_windows/rename_dialog.h"
 #include "gui/data_windows/series_list_model.h"
 #include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/file_dialogs.h"
@@ -143,6 +145,65 @@ void ZOTADataDocument::SelectionFromView() {
   selected.clear();
   for (const QModelIndex& index : view->selectionModel()->selectedRows()) selected.push_back(index.row());
   std::sort(selected.begin(), selected.end());
+}
+
+LOGICAL ZOTADataDocument::DoToolBar(int tool) {
+  if (tool < 1 || tool > 15) return FALSE;
+  switch (tool) {
+    case 1: DoSelectAll(); break;
+    case 3: DoCopy(); break;
+    case 4: DoFind(); break;
+    case 10:
+      if (!IsReadOnly()) RenameSelected();
+      break;
+    case 14: QuickStats(long(selected.size()), Puller, reinterpret_cast<long>(this)); break;
+    default: break;
+  }
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::Puller(long index, char* name, double** data, long* entryCount,
+                                 RANGEINFO& range, DATEINFO& dates, long context) {
+  auto* doc = reinterpret_cast<ZOTADataDocument*>(context);
+  *entryCount = 0;
+  if (index < 0 || size_t(index) >= doc->selected.size()) return FALSE;
+  const long row = doc->selected[size_t(index)];
+  if (row < 0 || size_t(row) >= doc->shown.size()) return FALSE;
+  const long at = doc->shown[size_t(row)];
+  const DATALISTELEMENT& e = doc->directory.entries[size_t(at)];
+  std::snprintf(name, 48, "%s", e.name);
+  doc->pulled_.assign(size_t(std::max<int64_t>(e.count, 0)) + 1, missing);
+  try {
+    doc->GetData(at + 1, doc->pulled_.data() + 1, e.count);
+  } catch (int) {
+    return FALSE;
+  }
+  *data = doc->pulled_.data();
+  *entryCount = long(e.count);
+  range.start = 1;
+  range.end = e.count;
+  dates = e.dates;
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::RenameSelected() {
+  if (selected.empty()) return FALSE;
+  const std::vector<long> rows = selected;
+  for (long row : rows) {
+    if (row < 0 || size_t(row) >= shown.size()) continue;
+    const long at = shown[size_t(row)];
+    DATALISTELEMENT working = directory.entries[size_t(at)];
+    RenameDialogClass dialog(&working, at, directory);
+    if (!dialog.Process()) break;
+    DATALISTELEMENT& e = directory.entries[size_t(at)];
+    e.SetName(working.name);
+    e.commentCount = working.commentCount;
+    for (int k = 0; k < kMaxComments; ++k) e.SetComment(k, working.comments[k]);
+    e.Mark(DATALISTELEMENT::kHeaderChanged);
+    SetModifiedFlag(TRUE);
+    if (model != nullptr) model->RowsChanged();
+  }
+  return TRUE;
 }
 
 LOGICAL ZOTADataDocument::DoFind() {

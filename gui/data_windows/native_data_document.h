@@ -74,6 +74,10 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore {
   LOGICAL CanSelectAll() override { return TRUE; }
   // Asks for a value and selects the first shown series holding it ("Not Found" when none).
   LOGICAL DoFind() override;
+  LOGICAL DoToolBar(int tool) override;
+  // The rename dialog for each selected series in turn; a cancel ends the run, keeping the
+  // renames made before it.
+  LOGICAL RenameSelected();
   // Rebuilds the shown rows from the directory and the settings.
   void Relist();
   EPopupMenu* DoContextualMenu(EPOINT where) override;
@@ -106,6 +110,10 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore {
   LOGICAL OpenPath(const char* path);
   void ShowAll() { Relist(); }
   void SelectionFromView();
+  // Hands the selected series to the quick statistics (context: the window).
+  static LOGICAL Puller(long index, char* name, double** data, long* entryCount, RANGEINFO& range,
+                        DATEINFO& dates, long context);
+  std::vector<double> pulled_;  // the series last handed out, entries 1..n
   void WriteMarked();
   void AfterSave();
   std::vector<long> RowsToWrite() const;

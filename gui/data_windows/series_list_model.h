@@ -24,6 +24,10 @@ class SeriesListModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   QStringList mimeTypes() const override;
   QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  // After shown entries changed in place (the rows stay).
+  void RowsChanged() {
+    if (!rows_.empty()) emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, 4));
+  }
   // After the directory or the shown rows changed.
   void Relist() {
     beginResetModel();

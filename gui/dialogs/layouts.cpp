@@ -7,6 +7,7 @@
 #include "gui/dialogs/dialog.h"
 #include "ui_EditGotoDialog.h"
 #include "ui_PropertiesDialog.h"
+#include "ui_RenameDialog.h"
 #include "ui_ReplaceDialog.h"
 #include "ui_SearchDialog.h"
 #include "ui_StartDateDialog.h"
@@ -30,6 +31,7 @@ struct LAYOUTROW {
 const LAYOUTROW kLayouts[] = {
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
+    {"RenameDialog", Build<Ui::RenameDialog>},
     {"ReplaceDialog", Build<Ui::ReplaceDialog>},
     {"SearchDialog", Build<Ui::SearchDialog>},
     {"StartDateDialog", Build<Ui::StartDateDialog>},

@@ -12,7 +12,13 @@
 
 #include "datafiles/containers/zota_file.h"
 #include "gui/data_windows/native_data_document.h"
+#include "gui/dialogs/dialog.h"
+#include "gui/views/report/report_window.h"
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -223,6 +229,54 @@ TEST(NativeDataWindow, MenusFollowTheSelection) {
   // The menus are the whole program's: leave them as the other tests expect.
   for (int command : {cmd::kSave, cmd::kCopySpecial, cmd::kPaste, cmd::kCut, cmd::kClear, cmd::kCopy})
     App().menus.MenuItemActivate(command, TRUE);
+}
+
+// Answers the next rename dialogs in turn: the name typed (null: Cancel) and OK pressed; a
+// refused name leaves the dialog open for the next answer.
+void AnswerRenames(std::vector<const char*> names, std::vector<QString>* shown) {
+  QTimer::singleShot(0, [names, shown]() mutable {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || names.empty()) return;
+    auto* field = qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(dialog, 4));
+    if (shown != nullptr && field != nullptr) shown->push_back(field->text());
+    const char* name = names.front();
+    names.erase(names.begin());
+    if (name != nullptr && field != nullptr) field->setText(name);
+    // Whatever stays open takes the next answer.
+    AnswerRenames(names, shown);
+    if (auto* button = qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, name ? 1 : 2))) button->click();
+  });
+}
+
+TEST(NativeDataWindow, RenameAndStatisticsFromTheToolbar) {
+  const std::string path = Temp("rename.zot");
+  std::remove(path.c_str());
+  ZOTADataDocument* doc = Make(path, {Series("A", 4), Series("B", 3), Series("C", 2)});
+  doc->selected = {1, 2};
+  std::vector<QString> shown;
+  TakeAlerts();
+  // B: a used name (in another case) is refused and the dialog stays; then a new name. C:
+  // cancelled, so it keeps its name.
+  AnswerRenames({"a", "nb", nullptr}, &shown);
+  ASSERT_TRUE(doc->DoToolBar(10));
+  EXPECT_EQ(TakeAlerts(), QStringList{"Series Already Exists"});
+  EXPECT_EQ(shown, (std::vector<QString>{"B", "a", "C"}));
+  EXPECT_EQ(Names(*doc), (std::vector<std::string>{"A", "NB", "C"}));
+  EXPECT_EQ(doc->directory.entries[1].tags, DATALISTELEMENT::kHeaderChanged);
+  EXPECT_EQ(doc->view->model()->index(1, 0).data().toString(), "NB");
+
+  doc->selected = {0, 2};
+  ASSERT_TRUE(doc->DoToolBar(14));
+  auto* report = dynamic_cast<EReport*>(App().documents.FrontDocument());
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->GetTitle(), "Descriptive Statistics");
+  SPRDCELL cell;
+  ASSERT_TRUE(report->GetCell(1, 0, cell));
+  EXPECT_EQ(cell.text, "C");
+  ASSERT_TRUE(report->GetCell(0, 2, cell));
+  EXPECT_DOUBLE_EQ(cell.value, 2.5);
+  EXPECT_FALSE(report->GetCell(2, 0, cell));
+  CloseAllDocuments();
 }
 
 }  // namespace
