@@ -19,6 +19,7 @@
 #include "base/filename_open.h"
 #include "base/unit.h"
 #include "base/user_interface.h"
+#include "gui/data_windows/contents_dialog.h"
 #include "gui/data_windows/quick_stats.h"
 #include "gui/data_windows/rename_dialog.h"
 #include "gui/data_windows/series_list_model.h"
@@ -151,6 +152,7 @@ LOGICAL ZOTADataDocument::DoToolBar(int tool) {
   if (tool < 1 || tool > 15) return FALSE;
   switch (tool) {
     case 1: DoSelectAll(); break;
+    case 2: DoChangeLayout(); break;
     case 3: DoCopy(); break;
     case 4: DoFind(); break;
     case 10:
@@ -159,6 +161,13 @@ LOGICAL ZOTADataDocument::DoToolBar(int tool) {
     case 14: QuickStats(long(selected.size()), Puller, reinterpret_cast<long>(this)); break;
     default: break;
   }
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::DoChangeLayout() {
+  DataDocDialogClass dialog(&settings);
+  if (!dialog.Process()) return FALSE;
+  Relist();
   return TRUE;
 }
 

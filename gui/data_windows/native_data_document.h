@@ -75,6 +75,8 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore {
   // Asks for a value and selects the first shown series holding it ("Not Found" when none).
   LOGICAL DoFind() override;
   LOGICAL DoToolBar(int tool) override;
+  // The Contents dialog; the list is rebuilt when it is accepted.
+  LOGICAL DoChangeLayout() override;
   // The rename dialog for each selected series in turn; a cancel ends the run, keeping the
   // renames made before it.
   LOGICAL RenameSelected();

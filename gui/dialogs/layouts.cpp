@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gui/dialogs/dialog.h"
+#include "ui_ContentsDialog.h"
 #include "ui_EditGotoDialog.h"
 #include "ui_PropertiesDialog.h"
 #include "ui_RenameDialog.h"
@@ -29,6 +30,7 @@ struct LAYOUTROW {
 };
 
 const LAYOUTROW kLayouts[] = {
+    {"ContentsDialog", Build<Ui::ContentsDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
     {"RenameDialog", Build<Ui::RenameDialog>},

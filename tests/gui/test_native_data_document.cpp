@@ -15,6 +15,9 @@
 #include "gui/dialogs/dialog.h"
 #include "gui/views/report/report_window.h"
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -276,6 +279,43 @@ TEST(NativeDataWindow, RenameAndStatisticsFromTheToolbar) {
   ASSERT_TRUE(report->GetCell(0, 2, cell));
   EXPECT_DOUBLE_EQ(cell.value, 2.5);
   EXPECT_FALSE(report->GetCell(2, 0, cell));
+  CloseAllDocuments();
+}
+
+TEST(NativeDataWindow, ContentsDialogFiltersAndSortsTheList) {
+  const std::string path = Temp("contents.zot");
+  std::remove(path.c_str());
+  ZOTADataDocument* doc = Make(path, {Series("BX", 2), Series("AX", 2), Series("C", 2), Series("AB", 2)});
+  bool boxTurnedOn = false, stayed = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    auto* pattern = qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(dialog, 5));
+    pattern->clear();
+    QTest::keyClicks(pattern, "?x");  // typing switches the name restriction on
+    boxTurnedOn = qobject_cast<QCheckBox*>(EDialog::SubViewWithTag(dialog, 4))->isChecked();
+    qobject_cast<QComboBox*>(EDialog::SubViewWithTag(dialog, 15))->setCurrentIndex(1);
+    // A start year switched on but not given keeps the dialog open.
+    qobject_cast<QCheckBox*>(EDialog::SubViewWithTag(dialog, 10))->setChecked(true);
+    auto* ok = qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, 1));
+    ok->click();
+    stayed = QApplication::activeModalWidget() == dialog;
+    qobject_cast<QCheckBox*>(EDialog::SubViewWithTag(dialog, 10))->setChecked(false);
+    ok->click();
+  });
+  TakeAlerts();
+  ASSERT_TRUE(doc->DoToolBar(2));
+  TakeAlerts();
+  EXPECT_TRUE(boxTurnedOn);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(Names(*doc), (std::vector<std::string>{"AX", "BX"}));
+  EXPECT_EQ(doc->view->model()->rowCount(), 2);
+  // Save As without a selection writes the rows shown.
+  const std::string shown = Temp("shown.zot");
+  ASSERT_TRUE(doc->SaveAsPath(shown.c_str()));
+  ZOTADataDocument* other = new ZOTADataDocument;
+  ASSERT_TRUE(other->DoDirectOpen(shown.c_str()));
+  EXPECT_EQ(Names(*other), (std::vector<std::string>{"AX", "BX"}));
   CloseAllDocuments();
 }
 
