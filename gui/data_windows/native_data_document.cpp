@@ -198,6 +198,7 @@ LOGICAL ZOTADataDocument::Puller(long index, char* name, double** data, long* en
 LOGICAL ZOTADataDocument::RenameSelected() {
   if (selected.empty()) return FALSE;
   const std::vector<long> rows = selected;
+  PrepareUndo("Series Rename");
   for (long row : rows) {
     if (row < 0 || size_t(row) >= shown.size()) continue;
     const long at = shown[size_t(row)];
@@ -205,13 +206,16 @@ LOGICAL ZOTADataDocument::RenameSelected() {
     RenameDialogClass dialog(&working, at, directory);
     if (!dialog.Process()) break;
     DATALISTELEMENT& e = directory.entries[size_t(at)];
+    const DATALISTELEMENT before = e;
     e.SetName(working.name);
     e.commentCount = working.commentCount;
     for (int k = 0; k < kMaxComments; ++k) e.SetComment(k, working.comments[k]);
     e.Mark(DATALISTELEMENT::kHeaderChanged);
+    RecordChange(at, before);
     SetModifiedFlag(TRUE);
     if (model != nullptr) model->RowsChanged();
   }
+  FinishUndo();
   return TRUE;
 }
 
@@ -240,6 +244,7 @@ LOGICAL ZOTADataDocument::DoFind() {
 }
 
 ZOTADataDocument::~ZOTADataDocument() {
+  DeleteUndo();
   if (CurrentZOTA == this) CurrentZOTA = nullptr;
 }
 
@@ -363,6 +368,9 @@ void ZOTADataDocument::WriteMarked() {
 // The file now holds every change: deleted entries go, marks are cleared and values are
 // read from the file again, so a second save writes nothing twice.
 void ZOTADataDocument::AfterSave() {
+  // Entries are renumbered below: no record may name the old ones.
+  DeleteUndo();
+  images_.clear();
   auto& list = directory.entries;
   list.erase(std::remove_if(list.begin(), list.end(), [](const DATALISTELEMENT& e) { return e.Deleted(); }),
              list.end());
@@ -505,7 +513,7 @@ LOGICAL ZOTADataDocument::AppendFromFile(const char* path) {
   } catch (int) {
     return FALSE;
   }
-  for (DATALISTELEMENT& entry : taken) directory.AddOrReplace(std::move(entry));
+  for (DATALISTELEMENT& entry : taken) StoreSeries(std::move(entry));
   if (!taken.empty()) SetModifiedFlag(TRUE);
   ShowAll();
   OnViewChange();
@@ -525,7 +533,82 @@ LOGICAL ZOTADataDocument::DoCopy() {
 
 LOGICAL ZOTADataDocument::DoPaste() {
   if (!HaveScrap() || IsReadOnly()) return 0;
-  return AppendFromFile(ScrapZOTA().path.c_str());
+  PrepareUndo("Paste");
+  const LOGICAL done = AppendFromFile(ScrapZOTA().path.c_str());
+  FinishUndo();
+  return done;
+}
+
+namespace {
+
+// An undo record: the entry changed and its images before and after.
+struct ENTRYCHANGE {
+  int64_t entry;
+  int64_t before;
+  int64_t after;
+};
+constexpr short kEntryChange = 1;
+
+}  // namespace
+
+void ZOTADataDocument::RecordChange(long entry, const DATALISTELEMENT& before) {
+  images_.push_back(before);
+  images_.push_back(directory.entries[size_t(entry)]);
+  const ENTRYCHANGE change{entry, int64_t(images_.size()) - 2, int64_t(images_.size()) - 1};
+  RegisterUndo(kEntryChange, &change, sizeof change);
+}
+
+void ZOTADataDocument::RestoreImage(void* data, bool after) {
+  ENTRYCHANGE change;
+  std::memcpy(&change, data, sizeof change);
+  const int64_t image = after ? change.after : change.before;
+  if (change.entry < 0 || change.entry >= directory.Count() || image < 0 ||
+      size_t(image) >= images_.size())
+    return;
+  DATALISTELEMENT& e = directory.entries[size_t(change.entry)];
+  // The file position is the file's, not the image's: a save between may have given one.
+  const uint32_t position = e.position;
+  e = images_[size_t(image)];
+  if (position != 0) e.position = position;
+  SetModifiedFlag(TRUE);
+}
+
+short ZOTADataDocument::ProcessUndo(short type, void* data, uint32_t length) {
+  if (type == kEntryChange && length == sizeof(ENTRYCHANGE)) RestoreImage(data, false);
+  return 0;
+}
+
+short ZOTADataDocument::ProcessRedo(short type, void* data, uint32_t length) {
+  if (type == kEntryChange && length == sizeof(ENTRYCHANGE)) RestoreImage(data, true);
+  return 0;
+}
+
+LOGICAL ZOTADataDocument::DoUndo() {
+  if (IsReadOnly()) return FALSE;
+  HandleUndo();
+  Relist();
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::DoRedo() {
+  if (IsReadOnly()) return FALSE;
+  HandleRedo();
+  Relist();
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::GetUndoCode(std::string& code) {
+  char name[256] = {};
+  const LOGICAL have = GetUndoOperation(name) != 0 ? TRUE : FALSE;
+  code = name;
+  return have;
+}
+
+LOGICAL ZOTADataDocument::GetRedoCode(std::string& code) {
+  char name[256] = {};
+  const LOGICAL have = GetRedoOperation(name) != 0 ? TRUE : FALSE;
+  code = name;
+  return have;
 }
 
 LOGICAL ZOTADataDocument::DoClear() {
@@ -533,7 +616,13 @@ LOGICAL ZOTADataDocument::DoClear() {
   std::vector<long> entries;
   for (long row : selected)
     if (row >= 0 && size_t(row) < shown.size()) entries.push_back(shown[size_t(row)]);
-  for (long entry : entries) directory.entries[size_t(entry)].Delete();
+  PrepareUndo("Deletion");
+  for (long entry : entries) {
+    const DATALISTELEMENT before = directory.entries[size_t(entry)];
+    directory.entries[size_t(entry)].Delete();
+    RecordChange(entry, before);
+  }
+  FinishUndo();
   SetModifiedFlag(TRUE);
   ShowAll();
   OnViewChange();
@@ -596,10 +685,26 @@ void ZOTADataDocument::AdjustStandardMenus() {
   menus.MenuItemActivate(cmd::kChangeLayout, TRUE);
 }
 
+long ZOTADataDocument::StoreSeries(DATALISTELEMENT entry) {
+  const long found = directory.Find(entry.name);
+  DATALISTELEMENT before;
+  if (found >= 0) {
+    before = directory.entries[size_t(found)];
+  } else {
+    before.SetName(entry.name);
+    before.Delete();  // undone, a new series is gone again
+  }
+  const long at = directory.AddOrReplace(std::move(entry));
+  RecordChange(at, before);
+  return at;
+}
+
 long ZOTADataDocument::AddSeries(DATALISTELEMENT entry) {
   entry.inMemory = true;
   entry.count = int64_t(entry.values.size());
-  const long at = directory.AddOrReplace(std::move(entry));
+  PrepareUndo("Additions");
+  const long at = StoreSeries(std::move(entry));
+  FinishUndo();
   SetModifiedFlag(TRUE);
   ShowAll();
   return at;

@@ -13,6 +13,7 @@
 #include "gui/data_windows/series_list.h"
 #include "gui/framework/document.h"
 #include "gui/framework/toolbar.h"
+#include "gui/framework/undo/undo.h"
 
 class QTableView;
 
@@ -36,7 +37,7 @@ struct TEMPFILE {
   bool Renew();
 };
 
-class ZOTADataDocument : public virtual EDocument, public ZOTACore {
+class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo {
  public:
   // 1 opened for reading only, 2 for update, 3 created; 0 until a file is chosen.
   int openMode = 0;
@@ -100,6 +101,17 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore {
   // The first count values of directory entry row - 1 (1-based); error 1828 on a broken chain.
   void GetData(long row, double* out, int64_t count);
 
+  // Undo and redo of the directory's changes, one group per command.
+  LOGICAL CanUndo() override { return HaveUndo(); }
+  LOGICAL CanRedo() override { return HaveRedo(); }
+  LOGICAL DoUndo() override;
+  LOGICAL DoRedo() override;
+  LOGICAL GetUndoCode(std::string& code) override;
+  LOGICAL GetRedoCode(std::string& code) override;
+  short ProcessUndo(short type, void* data, uint32_t length) override;
+  short ProcessRedo(short type, void* data, uint32_t length) override;
+  void NoticeFromUndo() override { menusDirty = TRUE; }
+
   // The edits the list makes, each marked for the next save.
   long AddSeries(DATALISTELEMENT entry);
   void DeleteSeries(long entry);
@@ -116,6 +128,13 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore {
   static LOGICAL Puller(long index, char* name, double** data, long* entryCount, RANGEINFO& range,
                         DATEINFO& dates, long context);
   std::vector<double> pulled_;  // the series last handed out, entries 1..n
+  // Entry images the undo records name by index; kept for the window's life so that a
+  // record never outlives what it refers to.
+  std::vector<DATALISTELEMENT> images_;
+  void RecordChange(long entry, const DATALISTELEMENT& before);
+  // Adds or replaces one series inside the open undo group.
+  long StoreSeries(DATALISTELEMENT entry);
+  void RestoreImage(void* data, bool after);
   void WriteMarked();
   void AfterSave();
   std::vector<long> RowsToWrite() const;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -316,6 +317,51 @@ TEST(NativeDataWindow, ContentsDialogFiltersAndSortsTheList) {
   ZOTADataDocument* other = new ZOTADataDocument;
   ASSERT_TRUE(other->DoDirectOpen(shown.c_str()));
   EXPECT_EQ(Names(*other), (std::vector<std::string>{"AX", "BX"}));
+  CloseAllDocuments();
+}
+
+TEST(NativeDataWindow, EachCommandIsOneUndoStep) {
+  const std::string path = Temp("undo.zot");
+  std::remove(path.c_str());
+  ZOTADataDocument* doc = Make(path, {Series("A", 2), Series("B", 2), Series("C", 2)});
+  const std::vector<std::string> all = {"A", "B", "C"};
+  struct Step {
+    const char* group;
+    std::function<void()> run;
+    std::vector<std::string> after;
+  };
+  const Step steps[] = {
+      {"Deletion", [&] { doc->selected = {0, 2}; doc->DoClear(); }, {"B"}},
+      {"Series Rename", [&] { doc->selected = {1}; AnswerRenames({"Q"}, nullptr); doc->DoToolBar(10); },
+       {"A", "Q", "C"}},
+      {"Additions", [&] { doc->AddSeries(Series("b", 3)); doc->selected.clear(); }, {"A", "b", "C"}},
+      {"Additions", [&] { doc->AddSeries(Series("NEW", 3)); }, {"A", "B", "C", "NEW"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.group);
+    step.run();
+    EXPECT_EQ(Names(*doc), step.after);
+    std::string code;
+    ASSERT_TRUE(doc->GetUndoCode(code));
+    EXPECT_EQ(code, step.group);
+    ASSERT_TRUE(doc->DoUndo());
+    EXPECT_EQ(Names(*doc), all);
+    ASSERT_TRUE(doc->DoRedo());
+    EXPECT_EQ(Names(*doc), step.after);
+    ASSERT_TRUE(doc->DoUndo());
+  }
+  // A rename undone and redone keeps its mark, so the save writes it.
+  doc->selected = {0};
+  AnswerRenames({"Z"}, nullptr);
+  doc->DoToolBar(10);
+  doc->DoUndo();
+  doc->DoRedo();
+  EXPECT_EQ(doc->directory.entries[0].tags, DATALISTELEMENT::kHeaderChanged);
+  ASSERT_TRUE(doc->DoSave());
+  EXPECT_FALSE(doc->CanUndo());
+  ZOTADataDocument* again = new ZOTADataDocument;
+  ASSERT_TRUE(again->DoDirectOpen(path.c_str()));
+  EXPECT_EQ(Names(*again), (std::vector<std::string>{"Z", "B", "C"}));
   CloseAllDocuments();
 }
 
