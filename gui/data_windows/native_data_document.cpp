@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QTableView>
 
@@ -119,6 +120,38 @@ TEMPFILE& ScrapZOTA() {
   return scrap;
 }
 
+namespace {
+
+// Hands the view's keys to the window's type-ahead first.
+class ListKeys : public QObject {
+ public:
+  ListKeys(ZOTADataDocument* doc, QObject* parent) : QObject(parent), doc_(doc) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool modified = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    int code = key->key() == Qt::Key_Backspace ? 8 : 0;
+    if (code == 0 && key->text().size() == 1) code = key->text().at(0).unicode();
+    return code != 0 && doc_->ListKey(code, modified);
+  }
+
+ private:
+  ZOTADataDocument* doc_;
+};
+
+}  // namespace
+
+LOGICAL ZOTADataDocument::ListKey(int key, bool commandOrOption) {
+  if (commandOrOption && key != 8) return FALSE;
+  if (typeAhead.Keystroke(key, settings.sortKey == DATAINDEXINFO::kSortName) != 0) return FALSE;
+  const long row = typeAhead.Search(directory, shown);
+  if (view != nullptr && row < long(shown.size())) {
+    view->setCurrentIndex(model->index(int(row), 0));
+    view->selectRow(int(row));
+  }
+  return TRUE;
+}
+
 ZOTADataDocument::ZOTADataDocument() : ZOTACore(FALSE) {
   if (contentView == nullptr) return;
   view = new QTableView(contentView);
@@ -132,11 +165,13 @@ ZOTADataDocument::ZOTADataDocument() : ZOTACore(FALSE) {
   view->horizontalHeader()->setStretchLastSection(true);
   QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
                    [this] { SelectionFromView(); });
+  view->installEventFilter(new ListKeys(this, view));
   if (contentView->layout() != nullptr) contentView->layout()->addWidget(view);
   buildPhase = kBuildRealized | kBuildFinished;
 }
 
 void ZOTADataDocument::Relist() {
+  typeAhead.Clear();
   shown = DirectoryUpdate(directory, settings);
   selected.clear();
   if (model != nullptr) model->Relist();

@@ -46,6 +46,7 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   std::vector<long> shown;
   std::vector<long> selected;
   DATAINDEXINFO settings;  // the Contents dialog's filter and sort
+  TypeAhead typeAhead;  // name search by typing, while the list is sorted by name
   QTableView* view = nullptr;
   SeriesListModel* model = nullptr;
 
@@ -81,6 +82,8 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   // The rename dialog for each selected series in turn; a cancel ends the run, keeping the
   // renames made before it.
   LOGICAL RenameSelected();
+  // A key the list's view got: TRUE when type-ahead took it (the focus moved).
+  LOGICAL ListKey(int key, bool commandOrOption);
   // Rebuilds the shown rows from the directory and the settings.
   void Relist();
   EPopupMenu* DoContextualMenu(EPOINT where) override;

@@ -212,8 +212,15 @@ TEST(NativeDataWindow, MenusFollowTheSelection) {
   doc->Relist();
   EXPECT_EQ(Names(*doc), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_TRUE(doc->selected.empty());
+  // Typing in the name-sorted list moves to the first name at or after the typed text.
+  QTest::keyClicks(doc->view, "c");
+  EXPECT_EQ(doc->selected, std::vector<long>{2});
+  EXPECT_EQ(doc->typeAhead.Typed(), "C");
   doc->settings.sortKey = DATAINDEXINFO::kSortNone;
   doc->Relist();
+  QTest::keyClicks(doc->view, "c");  // not sorted by name: no type-ahead
+  EXPECT_EQ(doc->typeAhead.Typed(), "");
+  doc->selected.clear();
 
   // Copy Names Only gives the selected series in list order; Delete takes them off.
   doc->selected = {2, 0};
