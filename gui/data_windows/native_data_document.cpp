@@ -317,13 +317,12 @@ LOGICAL ZOTADataDocument::OpenPath(const char* path) {
     ShowAlert(("Cannot open \"" + std::string(path) + "\"").c_str());
     return 0;
   }
+  UNIT* old = ownsUnit ? unit : nullptr;
   if (!FromExistingUnit(opened)) {
     CloseUnit(opened);
     ShowAlert("File is not ZOTA format");
     return 0;
   }
-  UNIT* old = ownsUnit ? unit : nullptr;
-  unit = opened;
   ownsUnit = TRUE;
   if (old != opened) CloseUnit(old);
   openMode = mode;

@@ -14,6 +14,7 @@
 #include "datafiles/containers/zota_file.h"
 #include "gui/data_windows/native_data_document.h"
 #include "gui/dialogs/dialog.h"
+#include "gui/framework/file_dialogs.h"
 #include "gui/views/report/report_window.h"
 #include <QAction>
 #include <QCheckBox>
@@ -369,6 +370,40 @@ TEST(NativeDataWindow, EachCommandIsOneUndoStep) {
   ZOTADataDocument* again = new ZOTADataDocument;
   ASSERT_TRUE(again->DoDirectOpen(path.c_str()));
   EXPECT_EQ(Names(*again), (std::vector<std::string>{"Z", "B", "C"}));
+  CloseAllDocuments();
+}
+
+TEST(NativeDataWindow, UntitledWindowAsksWhereToSave) {
+  const std::string path = Temp("untitled.zot");
+  std::remove(path.c_str());
+  int asked = 0;
+  SetFileDialogRunner([&](const FILEDIALOGREQUEST& request) {
+    ++asked;
+    EXPECT_EQ(request.prompt, "Save As");
+    FILEDIALOGANSWER answer;
+    answer.accepted = true;
+    answer.path = QString::fromStdString(path);
+    return answer;
+  });
+  auto* doc = new ZOTADataDocument;
+  const int before = ZOTADataDocument::numberAnonymous;
+  ASSERT_TRUE(doc->DoNew());
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "noname%02d.zot", before + 1);
+  EXPECT_EQ(doc->fileName, expected);
+  EXPECT_TRUE(doc->untitled);
+  doc->AddSeries(Series("S", 40));
+  ASSERT_TRUE(doc->DoSave());
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(doc->untitled);
+  EXPECT_EQ(Slurp(path).size(), 4 * kRecordSize);
+  doc->AddSeries(Series("T", 1));
+  ASSERT_TRUE(doc->DoSave());  // titled now: no panel
+  EXPECT_EQ(asked, 1);
+  SetFileDialogRunner(nullptr);
+  ZOTADataDocument* again = new ZOTADataDocument;
+  ASSERT_TRUE(again->DoDirectOpen(path.c_str()));
+  EXPECT_EQ(Names(*again), (std::vector<std::string>{"S", "T"}));
   CloseAllDocuments();
 }
 
