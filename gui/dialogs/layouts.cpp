@@ -6,9 +6,11 @@
 
 #include "gui/dialogs/dialog.h"
 #include "ui_AddNoteDialog.h"
+#include "ui_ContentsDialog.h"
 #include "ui_EditGotoDialog.h"
 #include "ui_PreferDialog.h"
 #include "ui_PropertiesDialog.h"
+#include "ui_RenameDialog.h"
 #include "ui_ReplaceDialog.h"
 #include "ui_SearchDialog.h"
 #include "ui_SearchPathDialog.h"
@@ -32,9 +34,11 @@ struct LAYOUTROW {
 
 const LAYOUTROW kLayouts[] = {
     {"AddNoteDialog", Build<Ui::AddNoteDialog>},
+    {"ContentsDialog", Build<Ui::ContentsDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"PreferDialog", Build<Ui::PreferDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
+    {"RenameDialog", Build<Ui::RenameDialog>},
     {"ReplaceDialog", Build<Ui::ReplaceDialog>},
     {"SearchDialog", Build<Ui::SearchDialog>},
     {"SearchPathDialog", Build<Ui::SearchPathDialog>},

@@ -1,0 +1,762 @@
+#include "gui/data_windows/native_data_document.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QTableView>
+
+#include "base/filename_open.h"
+#include "base/unit.h"
+#include "base/user_interface.h"
+#include "gui/data_windows/contents_dialog.h"
+#include "gui/data_windows/quick_stats.h"
+#include "gui/data_windows/rename_dialog.h"
+#include "gui/data_windows/series_list_model.h"
+#include "gui/dialogs/small_dialogs.h"
+#include "gui/framework/file_dialogs.h"
+#include "gui/framework/gui_application.h"
+#include "gui/framework/menu_table.h"
+#include "gui/framework/menus.h"
+#include "platform/files.h"
+
+namespace zota {
+
+const TOOLBARITEM ZOTADocTools[] = {
+    {"SelectAll", nullptr, 1, 0},  {"ChangeLayout", nullptr, 2, 0}, {"Copy", nullptr, 3, 0},
+    {"Undo", nullptr, 5, 0},       {"Redo", nullptr, 6, 0},         {"Import", nullptr, 7, 0},
+    {"Export", nullptr, 8, 0},     {"AddDoc", nullptr, 9, 0},       {"Rename", nullptr, 10, 0},
+    {"TSGraph", nullptr, 11, 0},   {"Histogram", nullptr, 12, 0},   {"BoxPlot", nullptr, 13, 0},
+    {"Correlations", nullptr, 15, 0}, {"BasicStats", nullptr, 14, 0}, {nullptr, nullptr, -1, 0},
+};
+
+const FILEFTYPE ZOTAFileFormats[] = {FILEFTYPE(kFileTypeZOT), FILEFTYPE(0)};
+
+ZOTADataDocument* CurrentZOTA = nullptr;
+int ZOTADataDocument::numberAnonymous = 0;
+
+namespace {
+
+constexpr ACCESSCODE kUpdate = kAccessWrite | kAccessBinary | kAccessQuiet;
+constexpr FILEFTYPE kNoTypeChosen = FILEFTYPE(65535);
+
+// A unit over a native file for update; with create, a missing file is made (it is only
+// read: saves replace it whole). Null when it cannot be opened.
+UNIT* OpenUnit(const char* path, ACCESSCODE access) {
+  auto unit = std::make_unique<UNIT>("ZOTAFILE");
+  if (!unit->ResourceOpen("ZOTA", path, access, FILEFTYPE(kFileTypeZOT))) return nullptr;
+  return unit.release();
+}
+
+void CloseUnit(UNIT* unit) {
+  if (unit == nullptr) return;
+  unit->UnitDelete();
+  delete unit;
+}
+
+// The runtime folder is the user's own; elsewhere the temporary folder.
+std::string ScrapFolder() {
+  for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    const char* dir = std::getenv(name);
+    if (dir != nullptr && *dir != '\0') return dir;
+  }
+  return "/tmp";
+}
+
+// Takes the current directory record of core into entry: name, comments, dates, count.
+void EntryFromDirect(const ZOTAFILE::Direct& d, DATALISTELEMENT& entry) {
+  entry.SetName(d.name);
+  for (size_t k = std::strlen(entry.name); k > 0 && entry.name[k - 1] == ' '; --k) entry.name[k - 1] = '\0';
+  entry.dates = d.dates;
+  entry.dates.map = nullptr;
+  entry.dates.mapCount = 0;
+  entry.count = d.count;
+  entry.commentCount = int16_t(std::clamp<int>(d.commentCount, 0, kMaxComments));
+  for (int k = 0; k < entry.commentCount; ++k) entry.SetComment(k, d.comments[k]);
+}
+
+void HeaderToDirect(const DATALISTELEMENT& entry, ZOTAFILE::Direct& d) {
+  std::memset(d.name, 0, sizeof d.name);
+  for (int k = 0; k < kSeriesNameLength && entry.name[k] != '\0'; ++k)
+    d.name[k] = char(std::toupper(static_cast<unsigned char>(entry.name[k])));
+  d.commentCount = entry.commentCount;
+  std::memset(d.comments, 0, sizeof d.comments);
+  for (int k = 0; k < entry.commentCount && k < kMaxComments; ++k)
+    std::strncpy(d.comments[k], entry.comments[k], kCommentLength);
+  d.dates = entry.dates;
+  d.changed = true;
+}
+
+}  // namespace
+
+TEMPFILE::~TEMPFILE() {
+  if (!path.empty()) ::unlink(path.c_str());
+}
+
+bool TEMPFILE::Renew() {
+  if (!path.empty()) ::unlink(path.c_str());
+  path.clear();
+  std::string name = ScrapFolder() + "/zota-series-XXXXXX";
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  path = name;
+  return true;
+}
+
+TEMPFILE& ScrapZOTA() {
+  static TEMPFILE scrap;
+  return scrap;
+}
+
+namespace {
+
+// Hands the view's keys to the window's type-ahead first.
+class ListKeys : public QObject {
+ public:
+  ListKeys(ZOTADataDocument* doc, QObject* parent) : QObject(parent), doc_(doc) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool modified = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    int code = key->key() == Qt::Key_Backspace ? 8 : 0;
+    if (code == 0 && key->text().size() == 1) code = key->text().at(0).unicode();
+    return code != 0 && doc_->ListKey(code, modified);
+  }
+
+ private:
+  ZOTADataDocument* doc_;
+};
+
+}  // namespace
+
+LOGICAL ZOTADataDocument::ListKey(int key, bool commandOrOption) {
+  if (commandOrOption && key != 8) return FALSE;
+  if (typeAhead.Keystroke(key, settings.sortKey == DATAINDEXINFO::kSortName) != 0) return FALSE;
+  const long row = typeAhead.Search(directory, shown);
+  if (view != nullptr && row < long(shown.size())) {
+    view->setCurrentIndex(model->index(int(row), 0));
+    view->selectRow(int(row));
+  }
+  return TRUE;
+}
+
+ZOTADataDocument::ZOTADataDocument() : ZOTACore(FALSE) {
+  if (contentView == nullptr) return;
+  view = new QTableView(contentView);
+  model = new SeriesListModel(directory, shown, view);
+  view->setModel(model);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view->setDragEnabled(true);
+  view->setDragDropMode(QAbstractItemView::DragOnly);
+  view->verticalHeader()->hide();
+  view->horizontalHeader()->setStretchLastSection(true);
+  QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
+                   [this] { SelectionFromView(); });
+  view->installEventFilter(new ListKeys(this, view));
+  if (contentView->layout() != nullptr) contentView->layout()->addWidget(view);
+  buildPhase = kBuildRealized | kBuildFinished;
+}
+
+void ZOTADataDocument::Relist() {
+  typeAhead.Clear();
+  shown = DirectoryUpdate(directory, settings);
+  selected.clear();
+  if (model != nullptr) model->Relist();
+}
+
+void ZOTADataDocument::SelectionFromView() {
+  selected.clear();
+  for (const QModelIndex& index : view->selectionModel()->selectedRows()) selected.push_back(index.row());
+  std::sort(selected.begin(), selected.end());
+}
+
+LOGICAL ZOTADataDocument::DoToolBar(int tool) {
+  if (tool < 1 || tool > 15) return FALSE;
+  switch (tool) {
+    case 1: DoSelectAll(); break;
+    case 2: DoChangeLayout(); break;
+    case 3: DoCopy(); break;
+    case 4: DoFind(); break;
+    case 10:
+      if (!IsReadOnly()) RenameSelected();
+      break;
+    case 14: QuickStats(long(selected.size()), Puller, reinterpret_cast<long>(this)); break;
+    default: break;
+  }
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::DoChangeLayout() {
+  DataDocDialogClass dialog(&settings);
+  if (!dialog.Process()) return FALSE;
+  Relist();
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::Puller(long index, char* name, double** data, long* entryCount,
+                                 RANGEINFO& range, DATEINFO& dates, long context) {
+  auto* doc = reinterpret_cast<ZOTADataDocument*>(context);
+  *entryCount = 0;
+  if (index < 0 || size_t(index) >= doc->selected.size()) return FALSE;
+  const long row = doc->selected[size_t(index)];
+  if (row < 0 || size_t(row) >= doc->shown.size()) return FALSE;
+  const long at = doc->shown[size_t(row)];
+  const DATALISTELEMENT& e = doc->directory.entries[size_t(at)];
+  std::snprintf(name, 48, "%s", e.name);
+  doc->pulled_.assign(size_t(std::max<int64_t>(e.count, 0)) + 1, missing);
+  try {
+    doc->GetData(at + 1, doc->pulled_.data() + 1, e.count);
+  } catch (int) {
+    return FALSE;
+  }
+  *data = doc->pulled_.data();
+  *entryCount = long(e.count);
+  range.start = 1;
+  range.end = e.count;
+  dates = e.dates;
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::RenameSelected() {
+  if (selected.empty()) return FALSE;
+  const std::vector<long> rows = selected;
+  PrepareUndo("Series Rename");
+  for (long row : rows) {
+    if (row < 0 || size_t(row) >= shown.size()) continue;
+    const long at = shown[size_t(row)];
+    DATALISTELEMENT working = directory.entries[size_t(at)];
+    RenameDialogClass dialog(&working, at, directory);
+    if (!dialog.Process()) break;
+    DATALISTELEMENT& e = directory.entries[size_t(at)];
+    const DATALISTELEMENT before = e;
+    e.SetName(working.name);
+    e.commentCount = working.commentCount;
+    for (int k = 0; k < kMaxComments; ++k) e.SetComment(k, working.comments[k]);
+    e.Mark(DATALISTELEMENT::kHeaderChanged);
+    RecordChange(at, before);
+    SetModifiedFlag(TRUE);
+    if (model != nullptr) model->RowsChanged();
+  }
+  FinishUndo();
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::DoFind() {
+  double wanted = 0;
+  if (!AskValueToFind(&wanted)) return 0;
+  std::vector<std::vector<double>> values(shown.size());
+  for (size_t row = 0; row < shown.size(); ++row) {
+    const DATALISTELEMENT& e = directory.entries[size_t(shown[row])];
+    values[row].resize(size_t(std::max<int64_t>(e.count, 0)));
+    try {
+      GetData(shown[row] + 1, values[row].data(), e.count);
+    } catch (int) {
+      values[row].clear();
+    }
+  }
+  long entry = 0;
+  const long row = FindValue(values, wanted, 0x1p-51, &entry);
+  if (row < 0) {
+    ShowAlert("Not Found");
+    return 0;
+  }
+  if (view != nullptr) view->selectRow(int(row));
+  selected = {row};
+  return 1;
+}
+
+ZOTADataDocument::~ZOTADataDocument() {
+  DeleteUndo();
+  if (CurrentZOTA == this) CurrentZOTA = nullptr;
+}
+
+LOGICAL ZOTADataDocument::ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) {
+  items = ZOTADocTools;
+  name = "ZOTADataDoc";
+  return TRUE;
+}
+
+void ZOTADataDocument::OnActivation() { CurrentZOTA = this; }
+
+LOGICAL ZOTADataDocument::HaveScrap() { return ScrapZOTA().path.empty() ? FALSE : TRUE; }
+
+LOGICAL ZOTADataDocument::DirectoryIn() {
+  directory.Clear();
+  for (uint32_t record : Directory()) {
+    DirectSwitch(record);
+    DATALISTELEMENT entry;
+    EntryFromDirect(direct, entry);
+    entry.position = record;
+    directory.Add(std::move(entry));
+  }
+  ShowAll();
+  return 1;
+}
+
+LOGICAL ZOTADataDocument::OpenPath(const char* path) {
+  UNIT* opened = OpenUnit(path, kUpdate);
+  int mode = 2;
+  if (opened == nullptr) {
+    opened = OpenUnit(path, kAccessBinary | kAccessQuiet);
+    mode = 1;
+  }
+  if (opened == nullptr) {
+    ShowAlert(("Cannot open \"" + std::string(path) + "\"").c_str());
+    return 0;
+  }
+  UNIT* old = ownsUnit ? unit : nullptr;
+  if (!FromExistingUnit(opened)) {
+    CloseUnit(opened);
+    ShowAlert("File is not ZOTA format");
+    return 0;
+  }
+  ownsUnit = TRUE;
+  if (old != opened) CloseUnit(old);
+  openMode = mode;
+  SetReadOnlyFlag(mode == 1);
+  if (IsReadOnly()) ShowAlert("File is Read-Only");
+  untitled = FALSE;
+  fileName = path;
+  SetTitle(path, TRUE);
+  if (theGui != nullptr) theGui->documents.docsChanged = TRUE;
+  OnOpen();
+  SetModifiedFlag(FALSE);
+  try {
+    DirectoryIn();
+  } catch (int) {
+    directory.Clear();
+    ShowAll();
+    return 0;
+  }
+  return 1;
+}
+
+LOGICAL ZOTADataDocument::DoDirectOpen(const char* path) { return OpenPath(path); }
+
+LOGICAL ZOTADataDocument::DoOpen() {
+  FILE* stream = nullptr;
+  const int mode = FDialogFileName(&stream, "", "Open ZOTA File", ZOTAFileFormats,
+                                   kNoTypeChosen, kAccessWrite | kAccessBinary);
+  if (stream != nullptr) std::fclose(stream);
+  if (mode < 1) return 0;
+  const std::string path = LastFileName;
+  if (!OpenPath(path.c_str())) return 0;
+  if (theGui != nullptr) theGui->recent.MRURegister(path.c_str(), FILEFTYPE(kFileTypeZOT));
+  return 1;
+}
+
+LOGICAL ZOTADataDocument::DoNew() {
+  char name[kPathMax];
+  std::snprintf(name, sizeof name, AnonymousFormat(), ++numberAnonymous);
+  untitled = TRUE;
+  SetModifiedFlag(FALSE);
+  SetReadOnlyFlag(FALSE);
+  if (ownsUnit) CloseUnit(unit);
+  InitNewFile(nullptr, FALSE);
+  directory.Clear();
+  ShowAll();
+  fileName = name;
+  SetTitle(name, FALSE);
+  if (theGui != nullptr) theGui->documents.docsChanged = TRUE;
+  OnOpen();
+  return 1;
+}
+
+void ZOTADataDocument::WriteMarked() {
+  for (DATALISTELEMENT& e : directory.entries) {
+    if (e.tags == 0 || (e.Deleted() && e.position == 0)) continue;
+    DirectSetPosition(e.position);
+    if (e.Deleted()) {
+      DirectDelete();
+      continue;
+    }
+    e.position = direct.number;
+    const bool fresh = (e.tags & DATALISTELEMENT::kNew) != 0;
+    if (fresh || (e.tags & DATALISTELEMENT::kHeaderChanged) != 0) HeaderToDirect(e, direct);
+    if (fresh || (e.tags & DATALISTELEMENT::kValuesChanged) != 0) {
+      std::vector<double> values;
+      if (!e.inMemory) {
+        values.resize(size_t(e.count));
+        GetData(long(&e - directory.entries.data()) + 1, values.data(), e.count);
+      }
+      const std::vector<double>& v = e.inMemory ? e.values : values;
+      DataSave(int64_t(v.size()), v.data());
+      e.count = int64_t(v.size());
+    }
+  }
+}
+
+// The file now holds every change: deleted entries go, marks are cleared and values are
+// read from the file again, so a second save writes nothing twice.
+void ZOTADataDocument::AfterSave() {
+  // Entries are renumbered below: no record may name the old ones.
+  DeleteUndo();
+  images_.clear();
+  auto& list = directory.entries;
+  list.erase(std::remove_if(list.begin(), list.end(), [](const DATALISTELEMENT& e) { return e.Deleted(); }),
+             list.end());
+  for (DATALISTELEMENT& e : list) {
+    e.tags = 0;
+    e.inMemory = false;
+    e.values.clear();
+    e.values.shrink_to_fit();
+  }
+  ShowAll();
+}
+
+LOGICAL ZOTADataDocument::DoSave() {
+  if (untitled) {
+    char path[kPathMax];
+    if (!FDialogSavePath(path, fileName.c_str(), "Save As", ZOTAFileFormats, kNoTypeChosen)) return 0;
+    UNIT* made = OpenUnit(path, kUpdate | kAccessAppend);
+    if (made == nullptr) {
+      ShowAlert(("Cannot write \"" + std::string(path) + "\"").c_str());
+      return 0;
+    }
+    unit = made;
+    ownsUnit = TRUE;
+    openMode = 3;
+    untitled = FALSE;
+    fileName = path;
+    SetTitle(path, TRUE);
+    if (theGui != nullptr) {
+      theGui->recent.MRURegister(path, FILEFTYPE(kFileTypeZOT));
+      theGui->documents.docsChanged = TRUE;
+    }
+  }
+  try {
+    WriteMarked();
+    BaseSave();
+  } catch (int) {
+    // The file on disk is untouched; start the next attempt from it, marks kept.
+    if (!FromExistingUnit(unit)) InitNewFile(unit, ownsUnit);
+    return 0;
+  }
+  AfterSave();
+  SetModifiedFlag(FALSE);
+  return 1;
+}
+
+std::vector<long> ZOTADataDocument::RowsToWrite() const {
+  std::vector<long> out;
+  for (long row : selected.empty() ? std::vector<long>(shown.size()) : selected) out.push_back(row);
+  if (selected.empty())
+    for (size_t k = 0; k < out.size(); ++k) out[k] = long(k);
+  return out;
+}
+
+void ZOTADataDocument::SeriesOut(ZOTACore& target, const DATALISTELEMENT& entry) {
+  target.DirectSetPosition(0);
+  HeaderToDirect(entry, target.direct);
+  std::vector<double> values;
+  if (!entry.inMemory) {
+    values.resize(size_t(entry.count));
+    GetData(long(&entry - directory.entries.data()) + 1, values.data(), entry.count);
+  }
+  const std::vector<double>& v = entry.inMemory ? entry.values : values;
+  target.DataSave(int64_t(v.size()), v.data());
+}
+
+int ZOTADataDocument::ExtractToFile(const char* path) {
+  const bool none = selected.empty();
+  UNIT* made = OpenUnit(path, kUpdate | kAccessAppend);
+  if (made == nullptr) {
+    ShowAlert(("Cannot write \"" + std::string(path) + "\"").c_str());
+    return -1;
+  }
+  ZOTACore local(TRUE);
+  local.InitNewFile(made, TRUE);
+  try {
+    for (long row : RowsToWrite()) {
+      if (row < 0 || size_t(row) >= shown.size()) continue;
+      SeriesOut(local, directory.entries[size_t(shown[size_t(row)])]);
+    }
+    local.BaseSave();
+  } catch (int) {
+    return -1;
+  }
+  return none ? 1 : 0;
+}
+
+LOGICAL ZOTADataDocument::SaveAsPath(const char* path) {
+  const int all = ExtractToFile(path);
+  if (all < 0) return FALSE;
+  if (theGui != nullptr) theGui->recent.MRURegister(path, FILEFTYPE(kFileTypeZOT));
+  if (all == 0) return TRUE;
+  // Every listed series went: the window continues on the new file as it is there.
+  if (!OpenPath(path)) return FALSE;
+  openMode = 3;
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::DoSaveAs() {
+  char path[kPathMax];
+  if (!FDialogSavePath(path, fileName.c_str(), "Save As", ZOTAFileFormats, kNoTypeChosen)) return 0;
+  return SaveAsPath(path);
+}
+
+void ZOTADataDocument::GetData(long row, double* out, int64_t count) {
+  if (row < 1 || row > directory.Count() || count <= 0) return;
+  DATALISTELEMENT& e = directory.entries[size_t(row - 1)];
+  if (e.inMemory) {
+    const int64_t n = std::min<int64_t>(count, int64_t(e.values.size()));
+    std::copy(e.values.begin(), e.values.begin() + n, out);
+    return;
+  }
+  if (e.position == 0) error(msg::kDamagedDataFile);
+  DirectSwitch(e.position);
+  std::vector<double> values;
+  ReadValues(values);
+  if (int64_t(values.size()) < count) error(msg::kDamagedDataFile);
+  std::copy(values.begin(), values.begin() + count, out);
+}
+
+LOGICAL ZOTADataDocument::AppendFromFile(const char* path) {
+  UNIT* opened = OpenUnit(path, kAccessBinary | kAccessQuiet);
+  if (opened == nullptr) return FALSE;
+  ZOTACore local(TRUE);
+  if (!local.FromExistingUnit(opened)) {
+    CloseUnit(opened);
+    return FALSE;
+  }
+  local.ownsUnit = TRUE;
+  std::vector<DATALISTELEMENT> taken;
+  try {
+    for (uint32_t record : local.Directory()) {
+      local.DirectSwitch(record);
+      DATALISTELEMENT entry;
+      EntryFromDirect(local.direct, entry);
+      local.ReadValues(entry.values);
+      entry.inMemory = true;
+      entry.count = int64_t(entry.values.size());
+      taken.push_back(std::move(entry));
+    }
+  } catch (int) {
+    return FALSE;
+  }
+  for (DATALISTELEMENT& entry : taken) StoreSeries(std::move(entry));
+  if (!taken.empty()) SetModifiedFlag(TRUE);
+  ShowAll();
+  OnViewChange();
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::DoCopy() {
+  TEMPFILE& scrap = ScrapZOTA();
+  if (!scrap.Renew()) {
+    ShowAlert("Cannot make a temporary file for the copied series");
+    return 0;
+  }
+  if (ExtractToFile(scrap.path.c_str()) < 0) return 0;
+  menusDirty = TRUE;
+  return 1;
+}
+
+LOGICAL ZOTADataDocument::DoPaste() {
+  if (!HaveScrap() || IsReadOnly()) return 0;
+  PrepareUndo("Paste");
+  const LOGICAL done = AppendFromFile(ScrapZOTA().path.c_str());
+  FinishUndo();
+  return done;
+}
+
+namespace {
+
+// An undo record: the entry changed and its images before and after.
+struct ENTRYCHANGE {
+  int64_t entry;
+  int64_t before;
+  int64_t after;
+};
+constexpr short kEntryChange = 1;
+
+}  // namespace
+
+void ZOTADataDocument::RecordChange(long entry, const DATALISTELEMENT& before) {
+  images_.push_back(before);
+  images_.push_back(directory.entries[size_t(entry)]);
+  const ENTRYCHANGE change{entry, int64_t(images_.size()) - 2, int64_t(images_.size()) - 1};
+  RegisterUndo(kEntryChange, &change, sizeof change);
+}
+
+void ZOTADataDocument::RestoreImage(void* data, bool after) {
+  ENTRYCHANGE change;
+  std::memcpy(&change, data, sizeof change);
+  const int64_t image = after ? change.after : change.before;
+  if (change.entry < 0 || change.entry >= directory.Count() || image < 0 ||
+      size_t(image) >= images_.size())
+    return;
+  DATALISTELEMENT& e = directory.entries[size_t(change.entry)];
+  // The file position is the file's, not the image's: a save between may have given one.
+  const uint32_t position = e.position;
+  e = images_[size_t(image)];
+  if (position != 0) e.position = position;
+  SetModifiedFlag(TRUE);
+}
+
+short ZOTADataDocument::ProcessUndo(short type, void* data, uint32_t length) {
+  if (type == kEntryChange && length == sizeof(ENTRYCHANGE)) RestoreImage(data, false);
+  return 0;
+}
+
+short ZOTADataDocument::ProcessRedo(short type, void* data, uint32_t length) {
+  if (type == kEntryChange && length == sizeof(ENTRYCHANGE)) RestoreImage(data, true);
+  return 0;
+}
+
+LOGICAL ZOTADataDocument::DoUndo() {
+  if (IsReadOnly()) return FALSE;
+  HandleUndo();
+  Relist();
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::DoRedo() {
+  if (IsReadOnly()) return FALSE;
+  HandleRedo();
+  Relist();
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::GetUndoCode(std::string& code) {
+  char name[256] = {};
+  const LOGICAL have = GetUndoOperation(name) != 0 ? TRUE : FALSE;
+  code = name;
+  return have;
+}
+
+LOGICAL ZOTADataDocument::GetRedoCode(std::string& code) {
+  char name[256] = {};
+  const LOGICAL have = GetRedoOperation(name) != 0 ? TRUE : FALSE;
+  code = name;
+  return have;
+}
+
+LOGICAL ZOTADataDocument::DoClear() {
+  if (IsReadOnly() || selected.empty()) return 0;
+  std::vector<long> entries;
+  for (long row : selected)
+    if (row >= 0 && size_t(row) < shown.size()) entries.push_back(shown[size_t(row)]);
+  PrepareUndo("Deletion");
+  for (long entry : entries) {
+    const DATALISTELEMENT before = directory.entries[size_t(entry)];
+    directory.entries[size_t(entry)].Delete();
+    RecordChange(entry, before);
+  }
+  FinishUndo();
+  SetModifiedFlag(TRUE);
+  ShowAll();
+  OnViewChange();
+  return 1;
+}
+
+LOGICAL ZOTADataDocument::DoCopySpecial() {
+  std::vector<long> entries;
+  for (long row : selected)
+    if (row >= 0 && size_t(row) < shown.size()) entries.push_back(shown[size_t(row)]);
+  if (entries.empty()) return 0;
+  QGuiApplication::clipboard()->setText(QString::fromStdString(CopyNames(directory, entries)));
+  return 1;
+}
+
+LOGICAL ZOTADataDocument::DoCut() {
+  if (IsReadOnly() || selected.empty() || !DoCopy()) return 0;
+  return DoClear();
+}
+
+LOGICAL ZOTADataDocument::DoSelectAll() {
+  if (view != nullptr) view->selectAll();
+  selected.resize(shown.size());
+  for (size_t k = 0; k < selected.size(); ++k) selected[k] = long(k);
+  return 1;
+}
+
+EPopupMenu* ZOTADataDocument::DoContextualMenu(EPOINT) {
+  const LOGICAL any = selected.empty() ? FALSE : TRUE;
+  const LOGICAL editable = any && !IsReadOnly();
+  auto* menu = new EPopupMenu;
+  menu->AddItem("Cut", cmd::kCut, editable);
+  menu->AddItem("Copy", cmd::kCopy, any);
+  menu->AddItem("Paste", cmd::kPaste, HaveScrap() && !IsReadOnly());
+  menu->AddItem("Delete", cmd::kClear, editable);
+  menu->AddItem("Select All", cmd::kSelectAll, TRUE);
+  menu->AddItem(nullptr, 0, TRUE);
+  menu->AddItem("Export", cmd::kExport, TRUE);
+  menu->AddItem("Export Catalog", cmd::kExportCatalog, TRUE);
+  return menu;
+}
+
+void ZOTADataDocument::AdjustStandardMenus() {
+  if (theGui == nullptr) return;
+  EMenu& menus = theGui->menus;
+  const LOGICAL any = selected.empty() ? FALSE : TRUE;
+  const LOGICAL editable = any && !IsReadOnly();
+  menus.MenuItemActivate(cmd::kCopy, any);
+  menus.MenuItemActivate(cmd::kCopySpecial, any);
+  menus.MenuItemChange(cmd::kCopySpecial, "Copy Names Only");
+  menus.MenuItemActivate(cmd::kSelectAll, TRUE);
+  for (int command : {cmd::kNew, cmd::kOpen, cmd::kSaveAs}) menus.MenuItemActivate(command, TRUE);
+  menus.MenuItemActivate(cmd::kSave, HasBeenModified());
+  menus.MenuItemActivate(cmd::kImport, TRUE);
+  menus.MenuItemChange(cmd::kImport, "Import...");
+  menus.MenuItemActivate(cmd::kPaste, HaveScrap() && !IsReadOnly());
+  menus.MenuItemActivate(cmd::kCut, editable);
+  menus.MenuItemActivate(cmd::kClear, editable);
+  menus.MenuItemChange(cmd::kChangeLayout, "Reset List...");
+  menus.MenuItemActivate(cmd::kChangeLayout, TRUE);
+}
+
+long ZOTADataDocument::StoreSeries(DATALISTELEMENT entry) {
+  const long found = directory.Find(entry.name);
+  DATALISTELEMENT before;
+  if (found >= 0) {
+    before = directory.entries[size_t(found)];
+  } else {
+    before.SetName(entry.name);
+    before.Delete();  // undone, a new series is gone again
+  }
+  const long at = directory.AddOrReplace(std::move(entry));
+  RecordChange(at, before);
+  return at;
+}
+
+long ZOTADataDocument::AddSeries(DATALISTELEMENT entry) {
+  entry.inMemory = true;
+  entry.count = int64_t(entry.values.size());
+  PrepareUndo("Additions");
+  const long at = StoreSeries(std::move(entry));
+  FinishUndo();
+  SetModifiedFlag(TRUE);
+  ShowAll();
+  return at;
+}
+
+void ZOTADataDocument::DeleteSeries(long entry) {
+  if (entry < 0 || entry >= directory.Count()) return;
+  directory.entries[size_t(entry)].Delete();
+  SetModifiedFlag(TRUE);
+  ShowAll();
+}
+
+void ZOTADataDocument::RenameSeries(long entry, const char* name) {
+  if (entry < 0 || entry >= directory.Count()) return;
+  DATALISTELEMENT& e = directory.entries[size_t(entry)];
+  e.SetName(name);
+  e.Mark(DATALISTELEMENT::kHeaderChanged);
+  SetModifiedFlag(TRUE);
+}
+
+}  // namespace zota

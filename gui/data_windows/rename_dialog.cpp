@@ -1,0 +1,42 @@
+#include "gui/data_windows/rename_dialog.h"
+
+#include <strings.h>
+
+#include "base/user_interface.h"
+
+namespace zota {
+
+void RenameDialogClass::Initialize() {
+  if (entry_ != nullptr) {
+    SetText(kName, entry_->name);
+    if (entry_->commentCount >= 1) SetText(kComment1, entry_->comments[0]);
+    if (entry_->commentCount >= 2) SetText(kComment2, entry_->comments[1]);
+  }
+  SetFocus(kName);
+  SelectItemText(kName, 0, 32767);
+}
+
+LOGICAL RenameDialogClass::Verify() {
+  if (FieldName(kName, name_, TRUE) != kFieldValid) {
+    SelectItemText(kName, 0, 32767);
+    return FALSE;
+  }
+  for (long i = 0; i < directory_.Count(); ++i) {
+    if (i == position_ || strcasecmp(directory_.entries[size_t(i)].name, name_.c_str()) != 0) continue;
+    ShowAlert("Series Already Exists");
+    SelectItemText(kName, 0, 32767);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void RenameDialogClass::OnAcceptance() {
+  if (entry_ == nullptr) return;
+  entry_->SetName(name_.c_str());
+  const std::string first = GetText(kComment1), second = GetText(kComment2);
+  entry_->SetComment(0, first.c_str());
+  entry_->SetComment(1, second.c_str());
+  entry_->commentCount = int16_t(!second.empty() ? 2 : !first.empty() ? 1 : 0);
+}
+
+}  // namespace zota
