@@ -156,7 +156,7 @@ LOGICAL ESpreadSheetDocument::DoPaste() {
     reader.recordedColumns = pasted->BoundColumns();
   }
   const long rows = pasted->BoundRows();
-  const SPREADPOSITION at = focusCell;
+  const SPREADPOSITION at = FocusCell();
   ShiftContentsVertically(long(at.row), rows);
   PasteCells(*pasted, long(at.row), long(at.column));
   OnLayoutChange();
