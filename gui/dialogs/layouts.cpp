@@ -6,10 +6,12 @@
 
 #include "gui/dialogs/dialog.h"
 #include "ui_AddNoteDialog.h"
+#include "ui_DataImportDialog.h"
 #include "ui_EditGotoDialog.h"
 #include "ui_PreferDialog.h"
 #include "ui_PropertiesDialog.h"
 #include "ui_ReplaceDialog.h"
+#include "ui_ReportFormatDialog.h"
 #include "ui_SearchDialog.h"
 #include "ui_SearchPathDialog.h"
 #include "ui_StartDateDialog.h"
@@ -32,10 +34,12 @@ struct LAYOUTROW {
 
 const LAYOUTROW kLayouts[] = {
     {"AddNoteDialog", Build<Ui::AddNoteDialog>},
+    {"DataImportDialog", Build<Ui::DataImportDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"PreferDialog", Build<Ui::PreferDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
     {"ReplaceDialog", Build<Ui::ReplaceDialog>},
+    {"ReportFormatDialog", Build<Ui::ReportFormatDialog>},
     {"SearchDialog", Build<Ui::SearchDialog>},
     {"SearchPathDialog", Build<Ui::SearchPathDialog>},
     {"StartDateDialog", Build<Ui::StartDateDialog>},
