@@ -7,11 +7,13 @@
 #include "gui/dialogs/dialog.h"
 #include "ui_AddNoteDialog.h"
 #include "ui_ContentsDialog.h"
+#include "ui_DataImportDialog.h"
 #include "ui_EditGotoDialog.h"
 #include "ui_PreferDialog.h"
 #include "ui_PropertiesDialog.h"
 #include "ui_RenameDialog.h"
 #include "ui_ReplaceDialog.h"
+#include "ui_ReportFormatDialog.h"
 #include "ui_SearchDialog.h"
 #include "ui_SearchPathDialog.h"
 #include "ui_StartDateDialog.h"
@@ -35,11 +37,13 @@ struct LAYOUTROW {
 const LAYOUTROW kLayouts[] = {
     {"AddNoteDialog", Build<Ui::AddNoteDialog>},
     {"ContentsDialog", Build<Ui::ContentsDialog>},
+    {"DataImportDialog", Build<Ui::DataImportDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"PreferDialog", Build<Ui::PreferDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
     {"RenameDialog", Build<Ui::RenameDialog>},
     {"ReplaceDialog", Build<Ui::ReplaceDialog>},
+    {"ReportFormatDialog", Build<Ui::ReportFormatDialog>},
     {"SearchDialog", Build<Ui::SearchDialog>},
     {"SearchPathDialog", Build<Ui::SearchPathDialog>},
     {"StartDateDialog", Build<Ui::StartDateDialog>},

@@ -107,8 +107,8 @@ TEST(ReportWindow, ContentFlagsHeadingsAndColumnLooks) {
   w.doc->ReplaceCell(blank);
   char text[CSTRING::kSize];
   CELLFORMAT format;
-  EXPECT_EQ(w.doc->Content(0, 0, text, format), kContentStored);
-  EXPECT_EQ(w.doc->Content(1, 2, text, format), kContentCovered);
+  EXPECT_EQ(w.doc->Content(0, 0, text, format), kContentCell);
+  EXPECT_EQ(w.doc->Content(1, 2, text, format), kContentDistinct);
   EXPECT_EQ(w.doc->Content(1, 3, text, format), kContentEmpty);
   EXPECT_EQ(w.doc->Content(5, 0, text, format), kContentEmpty);
 
@@ -123,10 +123,11 @@ TEST(ReportWindow, ContentFlagsHeadingsAndColumnLooks) {
   EXPECT_EQ(format.selected, 0);
 
   JSTATE just = kJustLeft;
-  EXPECT_GT(w.doc->HBorder(1, text, just), 0);
+  w.doc->HBorder(1, text, just);
   EXPECT_STREQ(text, "value");
   EXPECT_EQ(just, kJustCentre);
-  EXPECT_EQ(w.doc->HBorder(3, text, just), 0);
+  EXPECT_GT(w.doc->HColumnWidth(1), 0);
+  w.doc->HBorder(3, text, just);
   EXPECT_STREQ(text, "");
 
   format = CELLFORMAT{};
@@ -173,7 +174,8 @@ void PutText(const char* text) {
 TEST(ReportWindow, PasteOpensRowsAtTheFocusRow) {
   Report w(10);
   PutText("1\t2\n3\t4\n5\t6\n");
-  w.doc->focusCell = {5, 1};
+  w.doc->RowAxis().focus = 5;
+  w.doc->ColAxis().focus = 1;
   ASSERT_TRUE(w.doc->DoPaste());
   EXPECT_EQ(w.doc->BoundRows(), 13);
   EXPECT_EQ(Text(*w.doc, 5, 0), "");
@@ -187,7 +189,8 @@ TEST(ReportWindow, PasteOpensRowsAtTheFocusRow) {
 
   // An empty field keeps its column: what follows it stays where it was.
   PutText("a\t\tb\n");
-  w.doc->focusCell = {0, 0};
+  w.doc->RowAxis().focus = 0;
+  w.doc->ColAxis().focus = 0;
   ASSERT_TRUE(w.doc->DoPaste());
   EXPECT_EQ(Text(*w.doc, 0, 0), "a");
   EXPECT_EQ(Text(*w.doc, 0, 1), "");
@@ -395,8 +398,10 @@ TEST(ReportWindow, DrawsOnlyTheVisibleCellsWhereverItIsScrolled) {
   EXPECT_NE(top, bottom);
 
   // Keys move the focus and keep it in view.
+  doc->DoKeyActivity(10, kKeyEnd, 0);
+  EXPECT_EQ(doc->FocusCell(), (SPREADPOSITION{99999, 0}));
   doc->DoKeyActivity(10, kKeyHome, 0);
-  EXPECT_EQ(doc->focusCell, (SPREADPOSITION{0, 0}));
+  EXPECT_EQ(doc->FocusCell(), (SPREADPOSITION{0, 0}));
   EXPECT_EQ(doc->scrollView->origin().y(), 0);
   doc->DoKeyActivity(10, kKeyDown, kModShift);
   EXPECT_EQ(doc->SelectionCountRows(), 2);

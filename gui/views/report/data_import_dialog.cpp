@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "datafiles/reader.h"
-#include "gui/dialogs/dialog_template.h"
 #include "reports/spread_report.h"
 
 namespace zota {
@@ -16,35 +15,10 @@ constexpr long kNoCount = -32765;
 
 constexpr double kWidth = 776, kHeightShown = 546, kHeightHidden = 325;
 
-struct ImportLayout {
-  EDialogTemplate items;
-  ImportLayout() {
-    items.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "OK");
-    items.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "Cancel");
-    for (const char* label : {"First row (from 0)", "First column (from 0)", "Last row", "Last column"}) {
-      items.AddItem(kItemEdit, 0, 8, "");
-      items.AddItem(kItemStepper, EDLGTEMPITEM::kAdjoining, 0, "");
-      items.AddItem(kItemStatic, EDLGTEMPITEM::kBeside, 0, label);
-    }
-    items.AddItem(kItemStatic, EDLGTEMPITEM::kWideGap, 0, "Sheet:");
-    items.AddItem(kItemPopup, EDLGTEMPITEM::kBeside, 20, "");
-    items.AddItem(kItemButton, EDLGTEMPITEM::kBeside, 0, "Show Preview");
-    items.AddItem(kItemTable, EDLGTEMPITEM::kWideGap, 100, 12);
-    items.FinishPlacement();
-  }
-};
-
-const ImportLayout& Layout() {
-  static const ImportLayout layout;
-  return layout;
-}
-
-DIALOGTEMPLATEDATA LayoutData() { return DIALOGTEMPLATEDATA{&Layout().items.items, "Import Data"}; }
-
 }  // namespace
 
 DataImportDialogClass::DataImportDialogClass(ETableRead* r, SPREADREPORT* t)
-    : EDialog(LayoutData(), QRectF(0, 0, kWidth, kHeightHidden), 18), reader(r), target(t) {}
+    : EDialog("DataImportDialog", 18), reader(r), target(t) {}
 
 void DataImportDialogClass::Initialize() {
   previewShown = FALSE;

@@ -1,4 +1,4 @@
-// The spreadsheet window's table hooks, export hooks, grid drawing and selection.
+// The spreadsheet window's table hooks, export hooks, selection and printing.
 #include "gui/views/report/spreadsheet_document.h"
 
 #include <QFont>
@@ -9,12 +9,9 @@
 #include <cstring>
 
 #include "gui/framework/gui_application.h"
-#include "gui/framework/key_codes.h"
-#include "gui/framework/main_thread.h"
 #include "gui/framework/menu_table.h"
 #include "gui/framework/menus.h"
 #include "gui/framework/printing/appl_printer.h"
-#include "gui/platform/scroll_view.h"
 #include "reports/report_store.h"
 
 namespace zota {
@@ -94,18 +91,15 @@ class ReportPrintView : public EPrintableView {
 }  // namespace
 
 ESpreadSheetDocument::ESpreadSheetDocument(SPREADSTYLE s, SPREADSELECTSTYLE selection)
-    : style(s), selectStyle(selection) {
+    : ETwoDDisplayDocument(FALSE, s, selection), style(s), selectStyle(selection) {
   smallSizes = 1;
   Setup();
-  FONTSIZEINFO info;
-  FontSizeInfo(&info);
-  if (info.lineHeight > 0) rowHeight_ = info.lineHeight + 2;
 }
 
 // The views stop drawing the grid before the report's stores go with the bases.
 ESpreadSheetDocument::~ESpreadSheetDocument() { DetachViews(); }
 
-int ESpreadSheetDocument::Content(SCROLLCOORD row, SCROLLCOORD column, char* text, CELLFORMAT& format) {
+CONTENTFLAG ESpreadSheetDocument::Content(SCROLLCOORD row, SCROLLCOORD column, char* text, CELLFORMAT& format) {
   double value = 0;
   TEXPORTFIELD kind = kExportString;
   CellContents(long(row), long(column), text, kTextBytes, &value, &format, &kind);
@@ -113,19 +107,18 @@ int ESpreadSheetDocument::Content(SCROLLCOORD row, SCROLLCOORD column, char* tex
   if (!empty && IsItemSelected(&at)) format.selected = 1;
   SPRDCELL cell;
   if (!GetCell(long(row), long(column), cell)) return kContentEmpty;
-  if (cell.Kind() == kCellSuperseded) return kContentCovered;
-  return cell.IsEmpty() ? kContentEmpty : kContentStored;
+  if (cell.Kind() == kCellSuperseded) return kContentDistinct;
+  return cell.IsEmpty() ? kContentEmpty : kContentCell;
 }
 
-double ESpreadSheetDocument::HBorder(SCROLLCOORD column, char* text, JSTATE& justification) {
+void ESpreadSheetDocument::HBorder(SCROLLCOORD column, char* text, JSTATE& justification) {
   justification = kJustCentre;
   if (FindBorder(long(column), -1) < 0) {
     text[0] = '\0';
-    return 0;
+    return;
   }
   std::strncpy(text, ColumnTitle(long(column)), kTextBytes - 1);
   text[kTextBytes - 1] = '\0';
-  return double(ColumnDisplayWidth(long(column)));
 }
 
 double ESpreadSheetDocument::HColumnWidth(SCROLLCOORD column) {
@@ -241,153 +234,9 @@ LOGICAL ESpreadSheetDocument::DoPrint() {
   return printer != nullptr ? PrintOn(*printer) : FALSE;
 }
 
-// The grid.
-
-void ESpreadSheetDocument::MeasureGrid() {
-  SCROLLCOORD rows = 0, columns = 0;
-  GetDimensions(rows, columns);
-  columnLeft_.assign(size_t(columns) + 1, 0.0);
-  for (SCROLLCOORD c = 0; c < columns; ++c)
-    columnLeft_[size_t(c) + 1] = columnLeft_[size_t(c)] + HColumnWidth(c);
-  if (scrollView == nullptr) return;
-  const QSizeF size(columnLeft_.back(), HeaderHeight() + double(rows) * rowHeight_);
-  ENSScrollView* view = scrollView;
-  const double header = HeaderHeight();
-  const double line = rowHeight_;
-  OnMainThread([view, size, header, line] {
-    view->setVScrollOrigin(QPointF(0, header));
-    view->setDocumentSize(size);
-    view->setPageScroll(1, std::max(line, std::floor((view->viewport()->height() - header) / line) * line));
-  });
-}
-
-void ESpreadSheetDocument::FinalPrep() {
-  EDocument::FinalPrep();
-  MeasureGrid();
-}
-
 void ESpreadSheetDocument::OnLayoutChange() {
-  MeasureGrid();
+  ETwoDDisplayDocument::OnLayoutChange();
   ForceUpdate();
-}
-
-QRectF ESpreadSheetDocument::CellBox(SCROLLCOORD row, SCROLLCOORD column) const {
-  if (column < 0 || size_t(column) + 1 >= columnLeft_.size()) return {};
-  const double left = columnLeft_[size_t(column)];
-  return QRectF(left, HeaderHeight() + double(row) * rowHeight_, columnLeft_[size_t(column) + 1] - left, rowHeight_);
-}
-
-LOGICAL ESpreadSheetDocument::CellAt(EPOINT where, SPREADPOSITION& cell) const {
-  if (columnLeft_.size() < 2 || where.y < HeaderHeight() || where.x < 0) return FALSE;
-  const auto it = std::upper_bound(columnLeft_.begin(), columnLeft_.end(), where.x);
-  if (it == columnLeft_.end()) return FALSE;
-  const SCROLLCOORD row = SCROLLCOORD((where.y - HeaderHeight()) / rowHeight_);
-  if (row >= BoundRows()) return FALSE;
-  cell = {row, SCROLLCOORD(it - columnLeft_.begin()) - 1};
-  return TRUE;
-}
-
-void ESpreadSheetDocument::DrawHeader(const QRectF& visible) {
-  char text[kTextBytes];
-  CELLFORMAT format;
-  const double top = visible.top();
-  for (size_t c = 0; c + 1 < columnLeft_.size(); ++c) {
-    const double left = columnLeft_[c], right = columnLeft_[c + 1];
-    if (right < visible.left()) continue;
-    if (left > visible.right()) break;
-    format = CELLFORMAT{};
-    HBorder(SCROLLCOORD(c), text, format.justification);
-    const QRectF box(left, top, right - left, HeaderHeight());
-    DrawTextBox(0, box.adjusted(2, 0, -2, 0), box, kDisplayHeader, format, text);
-  }
-}
-
-void ESpreadSheetDocument::DrawRows(const QRectF& visible) {
-  const SCROLLCOORD rows = BoundRows();
-  const double area = visible.top() + HeaderHeight();
-  const SCROLLCOORD first = std::max<SCROLLCOORD>(0, SCROLLCOORD((std::max(updateRect.top, area) - HeaderHeight()) / rowHeight_));
-  const SCROLLCOORD last = std::min<SCROLLCOORD>(rows - 1, SCROLLCOORD((updateRect.bottom - HeaderHeight()) / rowHeight_));
-  // Only the columns that meet the redrawn area.
-  const auto from = std::upper_bound(columnLeft_.begin(), columnLeft_.end(), updateRect.left);
-  size_t c0 = from == columnLeft_.begin() ? 0 : size_t(from - columnLeft_.begin()) - 1;
-  char text[kTextBytes];
-  CELLFORMAT format;
-  for (SCROLLCOORD r = first; r <= last; ++r) {
-    const double top = HeaderHeight() + double(r) * rowHeight_;
-    for (size_t c = c0; c + 1 < columnLeft_.size() && columnLeft_[c] <= updateRect.right; ++c) {
-      format = CELLFORMAT{};
-      text[0] = '\0';
-      const int flag = Content(r, SCROLLCOORD(c), text, format);
-      if (flag == kContentCovered) continue;
-      // A spanning cell draws across the columns it covers.
-      size_t end = c + 1;
-      if (format.spanEnd == kSpanToLast) end = columnLeft_.size() - 1;
-      else if (format.spanEnd != kNoSpan && format.spanEnd > int64_t(c))
-        end = std::min(columnLeft_.size() - 1, size_t(format.spanEnd) + 1);
-      const QRectF box(columnLeft_[c], top, columnLeft_[end] - columnLeft_[c], rowHeight_);
-      const DISPLAYSTATE state = format.selected ? kDisplayHighlighted : kDisplayNormal;
-      DrawTextBox(0, box.adjusted(2, 0, -2, 0), box, state, format, flag == kContentStored ? text : nullptr);
-    }
-  }
-}
-
-void ESpreadSheetDocument::OnUpdate() {
-  if (columnLeft_.empty()) MeasureGrid();
-  const QRectF visible = CurrentVisibleRect();
-  DrawRows(visible);
-  DrawHeader(visible);
-  ShowSpecialHighlights();
-}
-
-void ESpreadSheetDocument::MoveFocus(SCROLLCOORD row, SCROLLCOORD column, LOGICAL extend) {
-  SaveSelections();
-  const bool had = SelectionCount() > 0;
-  focusCell = {std::clamp<SCROLLCOORD>(row, 0, std::max<SCROLLCOORD>(BoundRows() - 1, 0)),
-               std::clamp<SCROLLCOORD>(column, 0, std::max<SCROLLCOORD>(BoundColumns() - 1, 0))};
-  if (!extend) anchorCell = focusCell;
-  SelectRange(&anchorCell, &focusCell, TRUE);
-  ShowSelections();
-  if (had != (SelectionCount() > 0)) NotifyOfSelectionStatus();
-  if (scrollView == nullptr) return;
-  // Keep the focus cell in view below the headings.
-  const QRectF box = CellBox(focusCell.row, focusCell.column);
-  const QRectF seen = CurrentVisibleRect();
-  QPointF to = seen.topLeft();
-  if (box.top() - HeaderHeight() < seen.top()) to.setY(box.top() - HeaderHeight());
-  if (box.bottom() > seen.bottom()) to.setY(box.bottom() - seen.height());
-  if (box.left() < seen.left()) to.setX(box.left());
-  if (box.right() > seen.right()) to.setX(std::max(0.0, box.right() - seen.width()));
-  if (to != seen.topLeft()) {
-    ENSScrollView* view = scrollView;
-    OnMainThread([view, to] { view->scrollToPoint(to); });
-  }
-}
-
-LOGICAL ESpreadSheetDocument::DoMouseActivity(short kind, unsigned long modifiers, EPOINT where) {
-  SPREADPOSITION cell;
-  if (kind == kMouseUp || !CellAt(where, cell)) return TRUE;
-  const LOGICAL extend = (kind == kMouseDragged || (modifiers & (kModShift | kModCommand)) != 0) ? TRUE : FALSE;
-  MoveFocus(cell.row, cell.column, extend);
-  return TRUE;
-}
-
-LOGICAL ESpreadSheetDocument::DoKeyActivity(short, int key, unsigned long modifiers) {
-  const LOGICAL extend = (modifiers & kModShift) != 0 ? TRUE : FALSE;
-  const SCROLLCOORD page = std::max<SCROLLCOORD>(1, SCROLLCOORD((Extent().height() - HeaderHeight()) / rowHeight_));
-  SPREADPOSITION to = focusCell;
-  switch (MovementOfKey(key)) {
-    case kMoveUp: --to.row; break;
-    case kMoveDown: ++to.row; break;
-    case kMoveLeft: --to.column; break;
-    case kMoveRight: ++to.column; break;
-    case kMovePageUp: to.row -= page; break;
-    case kMovePageDown: to.row += page; break;
-    case kMoveHome: to = {0, 0}; break;
-    case kMoveEnd: to = {BoundRows() - 1, to.column}; break;
-    default: return FALSE;
-  }
-  MoveFocus(to.row, to.column, extend);
-  return TRUE;
 }
 
 }  // namespace zota

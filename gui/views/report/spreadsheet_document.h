@@ -1,7 +1,7 @@
 // A grid window that is itself a report table: it shows, prints, exports and copies the
 // typed cells of its own report, takes a pasted table at the focus row, gives the selected
-// cells one number picture, and imports a data file. Only the cells that meet the redrawn
-// area are asked for, so a report of any length scrolls at the same cost.
+// cells one number picture, and imports a data file. The shared grid draws it, asking only
+// for the cells in view, so a report of any length scrolls at the same cost.
 #pragma once
 
 #include <vector>
@@ -10,23 +10,19 @@
 #include "gui/dialogs/dialog.h"
 #include "gui/framework/document.h"
 #include "gui/views/export/export_document.h"
-#include "gui/views/selection/cell_selection.h"
+#include "gui/views/grids/table_select.h"
+#include "gui/views/two_d/two_d_document.h"
 #include "reports/spread_report.h"
 
 namespace zota {
 
 class ApplPrinter;
 
-// The grid's style and selection style; report windows use 7 and 1.
-using SPREADSTYLE = int32_t;
+// The grid's selection style; report windows use display style 7 and selection style 1.
 using SPREADSELECTSTYLE = int32_t;
 
-// What the grid draws for a cell.
-enum : int {
-  kContentStored = 1,
-  kContentEmpty = -1,
-  kContentCovered = -2,  // under a span: nothing is drawn
-};
+// A cell without contents: the grid leaves it undrawn.
+enum : CONTENTFLAG { kContentEmpty = -1 };
 
 // The number-format dialog: the caller's field width and decimals, -1 for "not given".
 class ReportFormatDialogClass : public EDialog {
@@ -50,10 +46,10 @@ extern const FILEFTYPE StdDataImportTypes[];
 // The type preselected by the import dialog: the last one chosen (GUI thread).
 extern FILEFTYPE DataImportInitType;
 
-class ESpreadSheetDocument : public virtual EDocument,
+class ESpreadSheetDocument : public ETwoDDisplayDocument,
                              public EExportDocument,
                              public SPREADREPORT_PERM,
-                             public virtual ERectSelect {
+                             public ETableRectSelect {
  public:
   ESpreadSheetDocument(SPREADSTYLE style, SPREADSELECTSTYLE selectStyle);
   ~ESpreadSheetDocument() override;
@@ -61,13 +57,14 @@ class ESpreadSheetDocument : public virtual EDocument,
   SPREADSTYLE style;
   SPREADSELECTSTYLE selectStyle;
 
-  // The grid's table hooks.
-  virtual int Content(SCROLLCOORD row, SCROLLCOORD column, char* text, CELLFORMAT& format);
-  virtual void Replace(SCROLLCOORD, SCROLLCOORD, void*) {}
-  // The heading's width in points (0 without a column record); the title into text.
-  virtual double HBorder(SCROLLCOORD column, char* text, JSTATE& justification);
-  virtual double HColumnWidth(SCROLLCOORD column);
-  virtual void GetDimensions(SCROLLCOORD& rows, SCROLLCOORD& columns);
+  // The grid's table hooks: a stored cell is kContentCell, an empty or absent one
+  // kContentEmpty, a superseded one kContentDistinct.
+  CONTENTFLAG Content(SCROLLCOORD row, SCROLLCOORD column, char* text, CELLFORMAT& format) override;
+  void Replace(SCROLLCOORD, SCROLLCOORD, void*) override {}
+  // The column record's title, centred; "" without a record.
+  void HBorder(SCROLLCOORD column, char* text, JSTATE& justification) override;
+  double HColumnWidth(SCROLLCOORD column) override;
+  void GetDimensions(SCROLLCOORD& rows, SCROLLCOORD& columns) override;
   long DisplayFieldWidth(long count, char fill) const override;
 
   // Menu states and commands.
@@ -99,21 +96,13 @@ class ESpreadSheetDocument : public virtual EDocument,
 
   // The selection over the grid.
   void GetFullRange(SPREADPOSITION& first, SPREADPOSITION& last) override;
-  void GetFocusCoords(SPREADPOSITION& focus) override { focus = focusCell; }
-  void ShowSelections() override { ForceUpdate(); }
+  void ShowSelections() override { ETable::ShowSelections(); }
+  void OnMultipleChoice(unsigned long m, void* item) override { ETable::OnMultipleChoice(m, item); }
+  void OnDelayedSelect(EPOINT p, unsigned long m) override { ETable::OnDelayedSelect(p, m); }
+  SPREADPOSITION FocusCell() { return {RowAxis().focus, ColAxis().focus}; }
 
-  // The grid: layout, drawing, pointer and keys.
-  void FinalPrep() override;
+  // The grid takes the window's extent again (after the report changed).
   void OnLayoutChange() override;
-  void OnUpdate() override;
-  LOGICAL DoMouseActivity(short kind, unsigned long modifiers, EPOINT where) override;
-  LOGICAL DoKeyActivity(short kind, int key, unsigned long modifiers) override;
-  // The cell under a point of the document; FALSE outside the cells.
-  LOGICAL CellAt(EPOINT where, SPREADPOSITION& cell) const;
-  // Where the cell is drawn, in document points.
-  QRectF CellBox(SCROLLCOORD row, SCROLLCOORD column) const;
-  double RowHeight() const { return rowHeight_; }
-  double HeaderHeight() const { return rowHeight_; }
   // The selected rectangle, or all cells when nothing is selected.
   void SelectedRect(long& top, long& bottom, long& left, long& right);
 
@@ -122,15 +111,6 @@ class ESpreadSheetDocument : public virtual EDocument,
   void PasteCells(const SPREADREPORT& from, long row, long column);
   // Largest field width and precision of the selected cells' pictures.
   void SelectedPicture(int32_t& width, int32_t& decimals);
-
- private:
-  void MeasureGrid();
-  void DrawHeader(const QRectF& visible);
-  void DrawRows(const QRectF& visible);
-  void MoveFocus(SCROLLCOORD row, SCROLLCOORD column, LOGICAL extend);
-
-  double rowHeight_ = 16;
-  std::vector<double> columnLeft_;  // left edge of each column, and the right edge of the last
 };
 
 }  // namespace zota

@@ -12,7 +12,6 @@
 #include "datafiles/reader.h"
 #include "datafiles/registry.h"
 #include "datafiles/text/delimited_reader.h"
-#include "gui/dialogs/dialog_template.h"
 #include "gui/framework/clipboard.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
@@ -26,36 +25,8 @@ const FILEFTYPE ZOTADataImportTypes[] = {122, 123, 125, 126, 127, 133, 134, 124,
 const FILEFTYPE StdDataImportTypes[] = {122, 123, 125, 126, 127, 124, 128, 0};
 FILEFTYPE DataImportInitType = 122;
 
-namespace {
-
-// The dialog's window: OK, Cancel, then the width and decimals rows, each a label, a field
-// and its stepper.
-struct FormatLayout {
-  EDialogTemplate items;
-  FormatLayout() {
-    items.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "OK");
-    items.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "Cancel");
-    items.AddItem(kItemStatic, 0, 12, "Field width:");
-    items.AddItem(kItemEdit, EDLGTEMPITEM::kBeside, 6, "");
-    items.AddItem(kItemStepper, EDLGTEMPITEM::kAdjoining, 0, "");
-    items.AddItem(kItemStatic, 0, 12, "Decimals:");
-    items.AddItem(kItemEdit, EDLGTEMPITEM::kBeside, 6, "");
-    items.AddItem(kItemStepper, EDLGTEMPITEM::kAdjoining, 0, "");
-    items.FinishPlacement();
-  }
-};
-
-const FormatLayout& Layout() {
-  static const FormatLayout layout;
-  return layout;
-}
-
-DIALOGTEMPLATEDATA LayoutData() { return DIALOGTEMPLATEDATA{&Layout().items.items, "Change Layout"}; }
-
-}  // namespace
-
 ReportFormatDialogClass::ReportFormatDialogClass(int32_t* width, int32_t* decimals)
-    : EDialog(LayoutData(), Layout().items.Frame(), 8), width_(width), decimals_(decimals) {}
+    : EDialog("ReportFormatDialog", 8), width_(width), decimals_(decimals) {}
 
 void ReportFormatDialogClass::Initialize() {
   if (*width_ > 0) SetTextFormatted(kWidth, "%d", int(*width_));
@@ -156,7 +127,7 @@ LOGICAL ESpreadSheetDocument::DoPaste() {
     reader.recordedColumns = pasted->BoundColumns();
   }
   const long rows = pasted->BoundRows();
-  const SPREADPOSITION at = focusCell;
+  const SPREADPOSITION at = FocusCell();
   ShiftContentsVertically(long(at.row), rows);
   PasteCells(*pasted, long(at.row), long(at.column));
   OnLayoutChange();
