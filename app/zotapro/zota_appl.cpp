@@ -25,6 +25,7 @@
 #include "functions/function_registry.h"
 #include "instructions/data/dedit.h"
 #include "instructions/data/unit_instructions.h"
+#include "instructions/dialogs/preference_keys.h"
 #include "instructions/instruction_registry.h"
 #include "language/interpreter/control_loop.h"
 #include "language/interpreter/reinitialize.h"
@@ -231,6 +232,9 @@ int ZOTAMain(int argc, char** argv) {
   if (!ResourcePath().empty() && procedures.size() < sizeof Folders().ShippedSearchPath)
     std::memcpy(Folders().ShippedSearchPath, procedures.c_str(), procedures.size() + 1);
   SetupUnits();
+  // The stored settings first, so that the command line's PROC= overrides the stored one.
+  PreferencesFetchAll();
+  BatchExt = TheShellSettings().batchExt;
   auto items = CommandLineParse(argc, argv);
   std::string library = CommandLineProcedureLibrary(items);
   if (!library.empty()) ProcedureLibrary = library;

@@ -5,10 +5,13 @@
 #include <cstring>
 
 #include "gui/dialogs/dialog.h"
+#include "ui_AddNoteDialog.h"
 #include "ui_EditGotoDialog.h"
+#include "ui_PreferDialog.h"
 #include "ui_PropertiesDialog.h"
 #include "ui_ReplaceDialog.h"
 #include "ui_SearchDialog.h"
+#include "ui_SearchPathDialog.h"
 #include "ui_StartDateDialog.h"
 #include "ui_ValueFindDialog.h"
 
@@ -28,10 +31,13 @@ struct LAYOUTROW {
 };
 
 const LAYOUTROW kLayouts[] = {
+    {"AddNoteDialog", Build<Ui::AddNoteDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
+    {"PreferDialog", Build<Ui::PreferDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
     {"ReplaceDialog", Build<Ui::ReplaceDialog>},
     {"SearchDialog", Build<Ui::SearchDialog>},
+    {"SearchPathDialog", Build<Ui::SearchPathDialog>},
     {"StartDateDialog", Build<Ui::StartDateDialog>},
     {"ValueFindDialog", Build<Ui::ValueFindDialog>},
 };

@@ -208,8 +208,15 @@ void InfoBoxInstruction() {
 }
 
 void OSInstruction() {
-  const std::string command = DialogText(1);
-  OSEscape(command.c_str(), WrittenText(kOsOptDir), OptionInteger(kOsOptWai) != 0 ? TRUE : FALSE);
+  // The longest command the shell is given: a detached one has room for the " &" that puts it
+  // in the background. A longer one is refused whole, never cut and run as something else.
+  constexpr size_t kDetachedMax = kTextMax - 2;
+  const char* given = ParamText(1);
+  if (given == nullptr || given[strspn(given, " \t")] == '\0') ArgumentMissing("OS", "command");
+  const bool wait = OptionInteger(kOsOptWai) != 0;
+  const size_t limit = wait ? kTextMax : kDetachedMax;
+  if (std::strlen(given) > limit) error(msg::kCommandTooLong, "OS", int(limit));
+  OSEscape(given, WrittenText(kOsOptDir), wait ? TRUE : FALSE);
 }
 
 InstructionFamily DialogInstructionFamily() {

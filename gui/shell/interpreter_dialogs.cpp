@@ -1,0 +1,156 @@
+// MENU's and QUERY's dialogs, built in code from their items.
+#include "gui/shell/interpreter_dialogs.h"
+
+#include <algorithm>
+
+#include "base/user_interface.h"
+#include "gui/dialogs/dialog.h"
+
+namespace zota {
+
+namespace {
+
+constexpr size_t kPromptMax = 255;
+constexpr short kFirstChoice = 4;  // items 1 OK, 2 Cancel, 3 the prompt, then the choices
+
+class ModalMenuClass : public EDialog {
+ public:
+  ModalMenuClass(const DIALOGTEMPLATEDATA& data, QRectF frame, int items, int selected)
+      : EDialog(data, frame, short(items + 3)), items_(items), selected_(selected) {}
+  int Selected() const { return selected_; }
+
+  void Initialize() override {
+    RadioButtonSet(kFirstChoice, short(items_), short(selected_));
+    SetFocus(kFirstChoice);
+  }
+  LOGICAL Command(short item, long, long) override {
+    if (item >= kFirstChoice && item < kFirstChoice + items_) {
+      selected_ = item - kFirstChoice;
+      RadioButtonSet(kFirstChoice, short(items_), short(selected_));
+    }
+    return TRUE;
+  }
+
+ private:
+  int items_;
+  int selected_;
+};
+
+// The blank nearest to at (at + d before at - d, d = 0, 1, 2 ...) becomes a line end; the
+// search ends at the text's ends.
+void BreakNear(std::string& text, size_t at) {
+  for (size_t d = 0; d <= at || at + d < text.size(); ++d) {
+    if (at + d < text.size() && text[at + d] == ' ') {
+      text[at + d] = '\n';
+      return;
+    }
+    if (d <= at && text[at - d] == ' ') {
+      text[at - d] = '\n';
+      return;
+    }
+  }
+}
+
+class QueryDialogClass : public EDialog {
+ public:
+  QueryDialogClass(const DIALOGTEMPLATEDATA& data, QRectF frame, short items, std::string& text, bool showCurrent)
+      : EDialog(data, frame, items), text_(text), showCurrent_(showCurrent), field_(items) {}
+
+  void Initialize() override {
+    if (showCurrent_) {
+      SetText(field_, text_.c_str());
+      SelectItemText(field_, 0, 32767);
+    }
+    SetFocus(field_);
+  }
+  LOGICAL Verify() override {
+    std::string text = GetText(field_);
+    if (text.size() > kPromptMax) text.resize(kPromptMax);
+    text_ = text;
+    if (text.find_first_not_of(" \t") == std::string::npos) {
+      ShowAlert("Please enter value into the text box.\nUse Cancel if you want to skip");
+      SelectItemText(field_, 0, 32767);
+      SetFocus(field_);
+      return FALSE;
+    }
+    return TRUE;
+  }
+
+ private:
+  std::string& text_;
+  bool showCurrent_;
+  short field_;
+};
+
+}  // namespace
+
+void ModalMenu::Begin(const char* prompt) {
+  template_ = std::make_unique<EDialogTemplate>();
+  items_ = 0;
+  template_->AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "OK");
+  template_->AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "Cancel");
+  template_->AddItem(kItemStatic, 0, 0, prompt != nullptr ? prompt : "");
+}
+
+void ModalMenu::Item(const char* label) {
+  if (template_ == nullptr) Begin("");
+  if (items_ >= kMaxChoices) return;
+  template_->AddItem(kItemRadio, 0, 0, label != nullptr ? label : "");
+  ++items_;
+}
+
+int64_t ModalMenu::Choice(int64_t defaultChoice) {
+  if (template_ == nullptr) return 0;
+  template_->FinishPlacement();
+  const DIALOGTEMPLATEDATA data{&template_->items, "Choose Action"};
+  const int selected = defaultChoice >= 1 && defaultChoice <= items_ ? int(defaultChoice - 1) : 0;
+  ModalMenuClass dialog(data, template_->Frame(), items_, selected);
+  const bool accepted = dialog.Process() != FALSE;
+  return accepted ? dialog.Selected() + 1 : 0;
+}
+
+void ModalMenu::Clear() {
+  template_.reset();
+  items_ = 0;
+}
+
+std::vector<std::string> QueryPromptLines(const char* prompt) {
+  std::string text(prompt != nullptr ? prompt : "Enter Information");
+  if (text.size() > kPromptMax) text.resize(kPromptMax);
+  std::string joined;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+      joined += '\n';
+      ++i;
+    } else if (text[i] != '\r') {
+      joined += text[i];
+    }
+  }
+  if (joined.find('\n') == std::string::npos) {
+    if (joined.size() >= 121) BreakNear(joined, 120);
+    if (joined.size() >= 61) BreakNear(joined, 60);
+  }
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = joined.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(joined.substr(start, end - start));
+  lines.push_back(joined.substr(start));
+  return lines;
+}
+
+int64_t QueryWindowDialog(const std::string& prompt, std::string& text, bool showCurrent) {
+  const std::vector<std::string> lines = QueryPromptLines(prompt.empty() ? nullptr : prompt.c_str());
+  size_t length = 0;
+  for (const std::string& line : lines) length += line.size();
+  EDialogTemplate query;
+  query.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "OK");
+  query.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "Cancel");
+  for (const std::string& line : lines) query.AddItem(kItemStatic, 0, 0, line.c_str());
+  query.AddItem(kItemEdit, length < 30 ? EDLGTEMPITEM::kBeside : EDLGTEMPITEM::kWideGap, 40, "");
+  query.FinishPlacement();
+  const DIALOGTEMPLATEDATA data{&query.items, "User Query"};
+  QueryDialogClass dialog(data, query.Frame(), short(lines.size() + 3), text, showCurrent);
+  return dialog.Process() != FALSE ? 1 : 0;
+}
+
+}  // namespace zota

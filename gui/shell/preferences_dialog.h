@@ -1,0 +1,51 @@
+// The Preferences dialog ("PreferDialog", five pages) and its search-folder editor
+// ("SearchPathDialog"). Accepting applies the settings at once; "Make Changes Permanent?"
+// answered Yes also writes them to the preferences file.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/dialogs/dialog.h"
+
+namespace zota {
+
+class PreferencesClass : public EDialog {
+ public:
+  // applied runs after the settings changed (the windows take the new font and options).
+  explicit PreferencesClass(std::function<void()> applied = {});
+  void Initialize() override;
+  LOGICAL Command(short item, long, long) override;
+  LOGICAL Verify() override;
+  void OnAcceptance() override;
+  LOGICAL HelpIDs(long& id, const char*& topic) override;
+
+  std::string fontFace;  // the program-window font being chosen
+  int fontSize = 12;
+
+ private:
+  void ShowFont();
+  void ChooseFolderFor(short item);
+  std::function<void()> applied_;
+};
+
+// Menu command 10108.
+void SetPreferences(std::function<void()> applied = {});
+
+// The search-folder editor over a working copy of the folders.
+class SearchPathClass : public EDialog {
+ public:
+  explicit SearchPathClass(std::vector<std::string>& paths);
+  void Initialize() override;
+  LOGICAL Command(short item, long, long) override;
+  void OnAcceptance() override;
+
+ private:
+  std::vector<int> Selected() const;
+  void Show(const std::vector<int>& selected);
+  std::vector<std::string>& paths_;
+  std::vector<std::string> work_;
+};
+
+}  // namespace zota

@@ -1,0 +1,130 @@
+// MENU's "Choose Action" and QUERY's "User Query", answered by clicks once they show, from
+// the interpreter's side (another thread) as in a run.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "gui/dialogs/dialog.h"
+#include "gui/shell/interpreter_dialogs.h"
+#include "gui_test.h"
+
+namespace zota {
+namespace {
+
+using testing::TakeAlerts;
+
+// Runs work on a worker thread while act is offered each shown modal dialog on this one;
+// act answers true once it has ended the dialog it was given.
+template <typename Work>
+void AnswerWhileRunning(Work work, const std::function<bool(QDialog*)>& act) {
+  QTimer clicker;
+  clicker.setInterval(10);
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (window != nullptr && window->isVisible() && act(window)) return;
+  });
+  clicker.start();
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    work();
+    done = true;
+  });
+  while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  worker.join();
+  clicker.stop();
+}
+
+QAbstractButton* Button(QDialog* window, int tag) {
+  return qobject_cast<QAbstractButton*>(EDialog::SubViewWithTag(window, tag));
+}
+
+TEST(InterpreterDialogs, ChooseActionGivesTheChoiceFromOneOrNoneWhenCancelled) {
+  for (const auto& [click, expected] : {std::pair{5, 2}, std::pair{0, 1}, std::pair{-1, 0}}) {
+    ModalMenu menu;
+    menu.Begin("What next?");
+    for (const char* label : {"one", "two", "three"}) menu.Item(label);
+    int64_t chosen = -9;
+    QString title, prompt;
+    AnswerWhileRunning([&] { chosen = menu.Choice(); }, [&, click = click](QDialog* window) {
+      title = window->windowTitle();
+      prompt = qobject_cast<QLabel*>(EDialog::SubViewWithTag(window, 3))->text();
+      EXPECT_TRUE(qobject_cast<QRadioButton*>(EDialog::SubViewWithTag(window, 4))->isChecked());
+      if (click > 0) Button(window, click)->click();
+      Button(window, click < 0 ? 2 : 1)->click();
+      return true;
+    });
+    EXPECT_EQ(chosen, expected) << click;
+    EXPECT_EQ(title, "Choose Action");
+    EXPECT_EQ(prompt, "What next?");
+  }
+  // Twelve choices at most.
+  ModalMenu many;
+  many.Begin("");
+  for (int i = 0; i < 15; ++i) many.Item("x");
+  EXPECT_EQ(many.Items(), 12);
+}
+
+TEST(InterpreterDialogs, QueryPromptLines) {
+  using Lines = std::vector<std::string>;
+  const std::string words150 = [] {
+    std::string s;
+    while (s.size() < 150) s += "word ";
+    return s.substr(0, 150);
+  }();
+  const Lines wrapped = QueryPromptLines(words150.c_str());
+  ASSERT_EQ(wrapped.size(), 3u);
+  EXPECT_EQ(wrapped[0].size(), 59u);   // the blank at 59 is the nearest to 60
+  EXPECT_EQ(QueryPromptLines("first\\\\second"), (Lines{"first", "second"}));
+  EXPECT_EQ(QueryPromptLines(nullptr), (Lines{"Enter Information"}));
+  // Doubled backslashes: no wrapping, however long.
+  const std::string paired = std::string(100, 'a') + " b\\\\" + std::string(50, 'c');
+  EXPECT_EQ(QueryPromptLines(paired.c_str()).size(), 2u);
+  // Without any blank the search ends at the text's ends.
+  EXPECT_EQ(QueryPromptLines(std::string(200, 'z').c_str()).size(), 1u);
+}
+
+TEST(InterpreterDialogs, UserQueryRefusesABlankAnswerAndStartsFromTheCurrentText) {
+  std::string text = "old";
+  int64_t status = -1;
+  int step = 0;
+  bool selectedAll = false;
+  TakeAlerts();
+  AnswerWhileRunning([&] { status = QueryWindowDialog("Name?", text, true); }, [&](QDialog* window) {
+    if (window->windowTitle() != "User Query") return false;
+    auto* field = qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(window, 4));
+    if (step == 0) {
+      selectedAll = field->text() == "old" && field->selectedText() == "old";
+      field->setText("   ");
+      ++step;
+      Button(window, 1)->click();  // refused: the alert, and the window stays
+      return true;
+    }
+    field->setText("new value");
+    Button(window, 1)->click();
+    return true;
+  });
+  EXPECT_TRUE(selectedAll);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(text, "new value");
+  EXPECT_EQ(TakeAlerts(), QStringList{"Please enter value into the text box.\nUse Cancel if you want to skip"});
+
+  std::string cancelled;
+  AnswerWhileRunning([&] { status = QueryWindowDialog("", cancelled, false); }, [&](QDialog* window) {
+    Button(window, 2)->click();
+    return true;
+  });
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace zota
