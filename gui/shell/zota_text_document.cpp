@@ -1,0 +1,570 @@
+// Program windows: designations, colouring, the run key and the run states, the toolbar and
+// the contextual menu.
+#include "gui/shell/zota_text_document.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QToolBar>
+#include <cmath>
+#include <cstring>
+
+#include "base/preferences.h"
+#include "gui/dialogs/alerts.h"
+#include "gui/framework/gui_application.h"
+#include "gui/framework/key_codes.h"
+#include "gui/framework/menus.h"
+#include "gui/framework/toolbar.h"
+#include "gui/shell/io_placement.h"
+#include "gui/shell/shell_commands.h"
+#include "gui/shell/shell_runner.h"
+#include "gui/shell/window_device.h"
+
+namespace zota {
+
+namespace {
+
+using S = QsciScintillaBase;
+
+ShellRunner*& InstalledRunner() {
+  static ShellRunner* runner = nullptr;
+  return runner;
+}
+
+const TOOLBARITEM kProgramTools[] = {
+    {"Open", nullptr, 1, 0},
+    {"Save", nullptr, 2, 0},
+    {"Print", nullptr, 3, 0},
+    {"Cut", nullptr, 4, 0},
+    {"Copy", nullptr, 5, 0},
+    {"Paste", nullptr, 6, 0},
+    {"Search", nullptr, 7, 0},
+    {"PasteFunction", nullptr, 16, 0},
+    {"UseForInput", nullptr, 11, 0},
+    {"UseForOutput", nullptr, 12, 0},
+    {"SplitIOWindows", nullptr, 13, 0},
+    {"SplitIOWindowsVertical", nullptr, 14, 0},
+    {"SelectAll", nullptr, 8, 0},
+    {"Run", "Stop", 9, 0},
+    {"Ready", "Local", 10, 0},
+    {"ClearProgram", nullptr, 15, 0},
+    {nullptr, nullptr, -1, 0},
+};
+
+int FlagValue(const char* key, int fallback) {
+  const auto text = PreferenceGet(key);
+  long value = 0;
+  if (!text || !PreferenceInteger(*text, value)) return fallback;
+  return value != 0 ? 1 : 0;
+}
+
+// Shows the item's alternate face (or its own) on the window's toolbar; TRUE when it changed.
+bool SetToolFace(EDocument& doc, int tool, bool alternate) {
+  if (doc.toolbar == nullptr || doc.toolbar->Bar() == nullptr) return false;
+  const TOOLBARITEM* item = nullptr;
+  for (const TOOLBARITEM* t = kProgramTools; t->tool != -1; ++t) {
+    if (t->tool == tool) item = t;
+  }
+  if (item == nullptr || item->alternate == nullptr) return false;
+  const QString face = QString::fromUtf8(alternate ? item->alternate : item->name);
+  for (QAction* action : doc.toolbar->Bar()->actions()) {
+    if (action->data().toInt() != tool) continue;
+    if (action->text() == face) return false;
+    action->setText(face);
+    action->setToolTip(EToolBarStrip::ToolTip(alternate ? item->alternate : item->name));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void InstallShellRunner(ShellRunner* runner) { InstalledRunner() = runner; }
+ShellRunner* TheShellRunner() { return InstalledRunner(); }
+
+uint32_t BlendColor(uint32_t colour, uint32_t background) {
+  const double r = background & 0xFF, g = (background >> 8) & 0xFF, b = (background >> 16) & 0xFF;
+  const double lightness = (2 * r + 5 * g + b) / 2040.0;
+  uint32_t blended = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const double c = (colour >> shift) & 0xFF;
+    const auto channel = static_cast<uint32_t>(static_cast<long>(((c / 255) * 0.6 + (1 - lightness) * 0.4) * 255));
+    blended |= (channel & 0xFF) << shift;
+  }
+  return blended;
+}
+
+void LoadProgramWindowSettings(ProgramWindowSettings& s) {
+  s.colorizeIn = FlagValue("COLORIZEIN", 0);
+  s.colorizeOut = FlagValue("COLORIZEOUT", 0);
+  s.lineNumbersIn = FlagValue("LINENUMBERS", 1);
+  s.lineNumbersOut = FlagValue("LINENUMBERSOUT", 0);
+  s.bufferText = FlagValue("BUFFEROUT", 1);
+  s.startWithWindow = FlagValue("NEWWIND", 1);
+  s.startWithOutput = FlagValue("NEWOUTPUT", 0);
+}
+
+ZOTATextDocument* ZOTATextDocument::input = nullptr;
+ZOTATextDocument* ZOTATextDocument::output = nullptr;
+ZOTATextDocument* ZOTATextDocument::execDoc = nullptr;
+ZOTATextDocument* ZOTATextDocument::target = nullptr;
+ZOTATextDocument* ZOTATextDocument::current = nullptr;
+ProgramWindowSettings ZOTATextDocument::settings;
+bool ZOTATextDocument::interactiveWindows = false;
+bool ZOTATextDocument::lastRunFailed = false;
+int ZOTATextDocument::suspendedLevel = 0;
+int ZOTAScratchDocument::numberScratch = 1;
+
+ZOTATextDocument::ZOTATextDocument(int kind) : windowKind(kind) {
+  SetBufferText(settings.bufferText != 0);
+  // Lines start uncoloured; SetupLexer colours them when the window's setting asks.
+  UseCommandLexer(false);
+}
+
+ZOTATextDocument::~ZOTATextDocument() {
+  // A window closed without OnClose (a failed open) must not stay a target either.
+  WINDOWDEVICE::Forget(this);
+  if (input == this) input = nullptr;
+  if (output == this) output = nullptr;
+  if (execDoc == this) execDoc = nullptr;
+  if (target == this) target = nullptr;
+  if (current == this) current = nullptr;
+}
+
+LOGICAL ZOTATextDocument::HelpIDs(long& id, const char*& topic) {
+  id = 11660;
+  topic = "textwindows";
+  return TRUE;
+}
+
+const char* ZOTATextDocument::RoleTag() const {
+  if (IsInput()) return IsOutput() ? "io" : "i";
+  return IsOutput() ? "o" : "";
+}
+
+void ZOTATextDocument::Retag() {
+  SetRoleMarker(RoleTag());
+  ResetDisplayTitle();
+}
+
+std::string ZOTATextDocument::Folder() const {
+  if (untitled || fileName.empty()) return {};
+  const QString real = QFileInfo(QString::fromStdString(fileName)).canonicalFilePath();
+  if (real.isEmpty()) return {};
+  const int slash = real.lastIndexOf('/');
+  return slash > 0 ? real.left(slash).toStdString() : std::string();
+}
+
+void ZOTATextDocument::OnOpen() {
+  ETextDocument::OnOpen();
+  if (input == nullptr && interactiveWindows && windowKind != 2) {
+    input = this;
+    inputMode = runMode ? 2 : 1;
+    if (output != nullptr) {
+      StandardPlacement(this, 0);
+    } else {
+      output = this;
+    }
+  } else if (output == nullptr && interactiveWindows && windowKind != 2) {
+    output = this;
+  }
+  if (IsInput()) {
+    Retag();
+  } else if (windowKind != 2) {
+    inputMode = 0;
+  }
+  if (IsOutput()) Retag();
+  const std::string folder = Folder();
+  WINDOWDEVICE::SetFolder(this, folder);
+  if (!folder.empty() && theGui != nullptr) theGui->recent.MRUInsertDirectory(folder.c_str(), -1);
+  SetupLexer();
+  ApplyLineNumbers();
+  PrepareToolbar();
+}
+
+void ZOTATextDocument::OnClose() {
+  WINDOWDEVICE::Forget(this);
+  if (execDoc == this) execDoc = nullptr;
+  if (target == this) target = nullptr;
+  if (current == this) current = nullptr;
+  const bool wasInput = input == this;
+  if (wasInput) {
+    input = nullptr;
+    // The run from this window ends; what the user built is thrown away, after it.
+    if (ShellRunner* runner = TheShellRunner()) {
+      if (runner->Busy()) runner->Stop();
+      runner->Reinitialize();
+    }
+  }
+  if (output == this) {
+    output = wasInput ? nullptr : input;
+    if (output != nullptr) output->Retag();
+  }
+  ETextDocument::OnClose();
+}
+
+void ZOTATextDocument::OnActivation() {
+  current = this;
+  ETextDocument::OnActivation();
+}
+
+void ZOTATextDocument::OnDeactivation() {
+  if (current == this) current = nullptr;
+  ETextDocument::OnDeactivation();
+}
+
+LOGICAL ZOTATextDocument::IsCloseOK() {
+  // Scratch and unit windows close without the save question.
+  if (windowKind == 2 || windowKind == 3) return IsCloseOKTest(FALSE);
+  return ETextDocument::IsCloseOK();
+}
+
+bool ZOTATextDocument::NeedsColorize() const {
+  return (IsInput() ? settings.colorizeIn : settings.colorizeOut) != 0;
+}
+
+bool ZOTATextDocument::NeedsLineNumbers() const {
+  return (IsInput() ? settings.lineNumbersIn : settings.lineNumbersOut) != 0;
+}
+
+void ZOTATextDocument::SetupLexer() {
+  const bool wanted = NeedsColorize();
+  if (wanted == lexerActive_) return;
+  lexerActive_ = wanted;
+  const uint32_t background = theGui != nullptr ? theGui->StdBackgroundColor() : 0xFFFFFF;
+  EditorWait(S::SCI_STYLESETFORE, kStyleComment, long(BlendColor(LexCommentColor, background)));
+  EditorWait(S::SCI_STYLESETFORE, kStyleCard, long(BlendColor(60 | (20 << 8) | (220 << 16), background)));
+  EditorWait(S::SCI_STYLESETFORE, kStyleString, long(BlendColor(LexLiteralColor, background)));
+  EditorWait(S::SCI_STYLESETFORE, kStyleOpenString, long(BlendColor(LexLiteralColor, background)));
+  EditorWait(S::SCI_STYLESETEOLFILLED, kStyleOpenString, 1);
+  EditorWait(S::SCI_STYLESETFORE, kStyleOutput, long(LexOutputColor));
+  for (int style : {kStyleComment, kStyleCard, kStyleString, kStyleOpenString, kStyleOutput}) {
+    EditorWait(S::SCI_STYLESETBACK, style, long(background));
+  }
+  UseCommandLexer(wanted);
+}
+
+void ZOTATextDocument::ApplyLineNumbers() {
+  EditorWait(S::SCI_SETMARGINTYPEN, 0, S::SC_MARGIN_NUMBER);
+  const long width = NeedsLineNumbers() ? EditorWait(S::SCI_TEXTWIDTH, S::STYLE_LINENUMBER, const_cast<char*>("_999999")) : 0;
+  EditorWait(S::SCI_SETMARGINWIDTHN, 0, width);
+}
+
+void ZOTATextDocument::PutOnline() {
+  input = this;
+  inputMode = runMode ? 2 : 1;
+  if (output == nullptr) output = this;
+  PrepareToolbar();
+  toolbarDirty = 2;
+  Retag();
+  SetupLexer();
+}
+
+void ZOTATextDocument::TakeOffline() {
+  if (input == this) input = nullptr;
+  inputMode = 0;
+  PrepareToolbar();
+  toolbarDirty = 2;
+  Retag();
+  SetupLexer();
+}
+
+void ZOTATextDocument::SwitchInput() {
+  ZOTATextDocument* doc = current;
+  if (doc == nullptr || !interactiveWindows || doc == input) return;
+  if (input != nullptr) input->TakeOffline();
+  doc->PutOnline();
+  doc->menusDirty = TRUE;
+}
+
+void ZOTATextDocument::SwitchOutput() {
+  ZOTATextDocument* doc = current;
+  if (doc == nullptr || !interactiveWindows || doc == output) return;
+  ZOTATextDocument* old = output;
+  output = doc;
+  if (old != nullptr) old->Retag();
+  doc->Retag();
+  // The other window's setting now colours each of them.
+  if (old != nullptr) old->SetupLexer();
+  doc->SetupLexer();
+}
+
+LOGICAL ZOTATextDocument::DoSpecialFunction(int code, void* argument) {
+  switch (code) {
+    case kSpecialInputWait: ShowOutput(argument != nullptr); break;
+    case kSpecialPreferences:
+      SetBufferText(settings.bufferText != 0);
+      SetupLexer();
+      ApplyLineNumbers();
+      break;
+    case kSpecialWindowCommand2:
+      if (windowKind == 3) {
+        DoClose();
+        return TRUE;
+      }
+      break;
+    default: break;
+  }
+  return ETextDocument::DoSpecialFunction(code, argument);
+}
+
+bool ZOTATextDocument::Busy() {
+  ShellRunner* runner = TheShellRunner();
+  return runner != nullptr && runner->Busy();
+}
+
+LOGICAL ZOTATextDocument::DoKeyActivity(short kind, int key, unsigned long modifiers) {
+  const bool control = (modifiers & kModCommand) != 0 && (modifiers & kModOption) == 0;
+  const bool runs = IsInput() || windowKind == 2;
+  if (control && (modifiers & kModShift) == 0 && (key == 12 || key == 'l' || key == 'L')) {
+    if (runs) ToggleMode();
+    return TRUE;
+  }
+  if (key == kKeyEscape && Busy()) {
+    TheShellRunner()->Stop();
+    return TRUE;
+  }
+  if ((key == kKeyReturn || key == kKeyEnter) && interactiveWindows && suspendedLevel <= 0 && runs) {
+    if (runMode) {
+      if (ProcessHotKey() != 0) return TRUE;
+    } else if (HaveSelection()) {
+      const int answer = RunMessageBox(MessageKind::kYesNo,
+                                       "Note: window is in local mode. This will delete text.\nIs that what you want?", 2);
+      if (answer != 1) return TRUE;
+    }
+  }
+  return ETextDocument::DoKeyActivity(kind, key, modifiers);
+}
+
+int ZOTATextDocument::ProcessHotKey() {
+  if (!interactiveWindows || suspendedLevel > 0 || (!IsInput() && windowKind != 2)) return 0;
+  ShellRunner* runner = TheShellRunner();
+  if (runner == nullptr) return 0;
+  if (runner->Busy()) {
+    QApplication::beep();
+    return 1;
+  }
+  execDoc = this;
+  const long rangeStart = SelectStart(), rangeEnd = SelectEnd();
+  const bool range = rangeEnd > rangeStart;
+  // The lines run whole: a selection that starts inside a line runs that line, and a line
+  // that begins exactly at the selection's end does not run.
+  std::string text;
+  char line[kMaxRunLine + 1];
+  long next = LineStartOf(rangeStart);
+  if (!range) {
+    ReturnLine(next, line, kMaxRunLine, false);
+    text = line;
+    text += '\n';
+    MoveToNextLine(rangeStart, false);
+  } else {
+    const long end = SelectEOF();
+    while (next < rangeEnd && next <= end) {
+      next = ReturnLine(next, line, kMaxRunLine, false);
+      text += line;
+      text += '\n';
+    }
+  }
+  lastRunFailed = false;
+  target = windowKind == 2 ? this : output;
+  WINDOWDEVICE::SetRunTarget(target);
+  if (target != nullptr) {
+    if (target != this) {
+      target->MoveToEOF();
+    } else if (range) {
+      MoveToNextLine(rangeEnd, true);
+    }
+    target->SetupInsertUndo("Output");
+    if (target != this && range) MoveToNextLine(rangeEnd, true);
+  }
+  SetWaitReady(kRunning);
+  if (theGui != nullptr) theGui->waitingMode = 1;
+  OnStartExecution();
+  runner->Run(std::move(text), untitled ? GetTitle() : fileName);
+  PrepareToolbar();
+  return 1;
+}
+
+void ZOTATextDocument::ToggleMode() {
+  runMode = !runMode;
+  if (IsInput() || windowKind == 2) inputMode = runMode ? 2 : 1;
+  PrepareToolbar();
+  toolbarDirty = 2;
+  menusDirty = TRUE;
+}
+
+void ZOTATextDocument::SetWaitReady(READYWAIT state) {
+  bool changed = SetToolFace(*this, 9, state != kReady);
+  if (toolbar != nullptr) {
+    changed |= toolbar->TBSetActive(9, state != kSuspended) != FALSE;
+    changed |= toolbar->TBSetActive(15, state == kReady) != FALSE;
+    changed |= toolbar->TBSetActive(10, state == kReady) != FALSE;
+  }
+  readyWait = state;
+  if (changed) toolbarDirty = 2;
+}
+
+void ZOTATextDocument::PrepareToolbar() {
+  const bool busy = Busy();
+  const int s = inputMode;
+  SetToolFace(*this, 10, s != 2);
+  SetToolFace(*this, 9, busy);
+  if (toolbar != nullptr) {
+    toolbar->TBSetActive(10, s != 0 && !busy);
+    // A busy window keeps its Stop.
+    toolbar->TBSetActive(9, busy ? readyWait != kSuspended : (s == 2 && readyWait != kSuspended));
+    toolbar->TBSetActive(15, s == 2 && readyWait != kSuspended && !busy);
+  }
+  toolbarDirty = 1;
+}
+
+void ZOTATextDocument::RunOrStop() {
+  if (Busy()) {
+    TheShellRunner()->Stop();
+    return;
+  }
+  ProcessHotKey();
+}
+
+void ZOTATextDocument::ClearProgram() {
+  if (!interactiveWindows) return;
+  if (ShellRunner* runner = TheShellRunner()) runner->Reinitialize();
+  lastRunFailed = false;
+}
+
+void ZOTATextDocument::OnEndExecution() {
+  SetWaitReady(kReady);
+  PrepareToolbar();
+  SetCursor();
+}
+
+LOGICAL ZOTATextDocument::ShowWaiting() { return execDoc == this && Busy() ? TRUE : FALSE; }
+
+void ZOTATextDocument::RegisterAsOutput(long from, long to) {
+  if (!NeedsColorize()) return;
+  long pos = from;
+  while (pos <= to) {
+    SetLineState(pos, 1);
+    const long next = LineNextStartOf(pos);
+    if (next <= pos) break;
+    pos = next;
+  }
+  Colorize(from, to);
+  // Text typed after the output is not output.
+  SetLineState(pos, 0);
+}
+
+LOGICAL ZOTATextDocument::DoToolBar(int tool) {
+  switch (tool) {
+    case 1: {
+      auto* opened = new ZOTATextDocument(1);
+      if (opened->DoOpen()) {
+        opened->OnOpen();
+        opened->Select();
+      } else {
+        opened->DoGoAway();
+      }
+      return TRUE;
+    }
+    case 9: RunOrStop(); return TRUE;
+    case 10:
+      if (IsInput() || windowKind == 2) ToggleMode();
+      return TRUE;
+    case 11: SwitchInput(); return TRUE;
+    case 12: SwitchOutput(); return TRUE;
+    case 13: SplitIOWindows(true); return TRUE;
+    case 14: SplitIOWindows(false); return TRUE;
+    case 15: ClearProgram(); return TRUE;
+    case 16: RunFunctionPick(); return TRUE;
+    default: return ETextDocument::DoToolBar(tool);
+  }
+}
+
+LOGICAL ZOTATextDocument::ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) {
+  items = kProgramTools;
+  name = "SimpleText";
+  return TRUE;
+}
+
+void ZOTATextDocument::AdjustSpecialMenus() {
+  ETextDocument::AdjustSpecialMenus();
+  if (theGui == nullptr) return;
+  EMenu& menus = theGui->menus;
+  menus.MenuItemActivate(shell_cmd::kMerge, TRUE);
+  menus.MenuItemChange(shell_cmd::kMerge, "Merge...");
+  menus.MenuItemActivate(shell_cmd::kShowLastRunLine, lastRunFailed ? TRUE : FALSE);
+  const LOGICAL selected = HaveSelection() ? TRUE : FALSE;
+  for (int command = shell_cmd::kFirstLineEdit; command <= shell_cmd::kLastLineEdit; ++command) {
+    menus.MenuItemActivate(command, selected);
+  }
+  const LOGICAL marked = EditorWait(S::SCI_MARKERNEXT, 0, 2) != -1 ? TRUE : FALSE;
+  menus.MenuItemActivate(shell_cmd::kSetMarker, TRUE);
+  menus.MenuItemActivate(shell_cmd::kGotoMarker, marked);
+  menus.MenuItemActivate(shell_cmd::kSelectToMarker, marked);
+  for (int command : {shell_cmd::kGotoLine, shell_cmd::kGotoLineRelative, shell_cmd::kScratchRun,
+                      shell_cmd::kUseForInput, shell_cmd::kUseForOutput}) {
+    menus.MenuItemActivate(command, TRUE);
+  }
+  menus.MenuItemActivate(shell_cmd::kResetInterpreter, interactiveWindows ? TRUE : FALSE);
+}
+
+EPopupMenu* ZOTATextDocument::DoContextualMenu(EPOINT) {
+  auto* menu = new EPopupMenu;
+  const LOGICAL selected = HaveSelection() ? TRUE : FALSE;
+  const LOGICAL marked = EditorWait(S::SCI_MARKERNEXT, 0, 2) != -1 ? TRUE : FALSE;
+  const LOGICAL paste = EditorWait(S::SCI_CANPASTE) != 0 ? TRUE : FALSE;
+  struct Entry {
+    const char* title;
+    int command;
+    LOGICAL enabled;
+  };
+  const Entry entries[] = {
+      {"Select All", shell_cmd::kSelectAll, TRUE},
+      {"Select to Top", shell_cmd::kSelectToTop, TRUE},
+      {nullptr, 0, TRUE},
+      {"Cut", shell_cmd::kCut, selected},
+      {"Copy", shell_cmd::kCopy, selected},
+      {"Paste", shell_cmd::kPaste, paste},
+      {"Delete", shell_cmd::kClear, selected},
+      {"Find", shell_cmd::kFind, TRUE},
+      {"Save to File...", shell_cmd::kSaveAs, TRUE},
+      {nullptr, 0, TRUE},
+      {"Set Marker", shell_cmd::kSetMarker, TRUE},
+      {"Goto Marker", shell_cmd::kGotoMarker, marked},
+      {"Select to Marker", shell_cmd::kSelectToMarker, marked},
+      {nullptr, 0, TRUE},
+      {"Insert Function", shell_cmd::kInsertFunction, TRUE},
+      {"Insert Standard Variable", shell_cmd::kInsertStandardVariable, TRUE},
+      {"Insert User Variable", shell_cmd::kInsertUserVariable, TRUE},
+      {nullptr, 0, TRUE},
+      {"Format Comments", shell_cmd::kFormatComments, TRUE},
+      {"Indent Lines", shell_cmd::kIndentLines, TRUE},
+      {"Unindent Lines", shell_cmd::kUnindentLines, TRUE},
+      {nullptr, 0, TRUE},
+      {"Add Note", shell_cmd::kAddNote, TRUE},
+  };
+  for (const Entry& e : entries) menu->AddItem(e.title, e.command, e.enabled);
+  return menu;
+}
+
+ZOTAScratchDocument* ZOTAScratchDocument::CreateNew() {
+  auto* doc = new ZOTAScratchDocument;
+  doc->DoNew();
+  doc->Select();
+  return doc;
+}
+
+LOGICAL ZOTAScratchDocument::DoNew() {
+  char name[64];
+  std::snprintf(name, sizeof name, AnonymousFormat(), numberScratch++);
+  untitled = TRUE;
+  fileName = name;
+  SetTitle(name, FALSE);
+  TextClear();
+  runMode = true;
+  inputMode = 2;
+  OnOpen();
+  return TRUE;
+}
+
+}  // namespace zota
