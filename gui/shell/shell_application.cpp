@@ -83,11 +83,7 @@ void ShellApplication::OpenStartWindows() {
 }
 
 void ShellApplication::RunEnded(bool failed, bool stopped) {
-  ZOTATextDocument::lastRunFailed = failed || stopped;
-  Broadcast(kSpecialInputWait, this);
-  waitingMode = 0;
-  if (ZOTATextDocument* doc = ZOTATextDocument::execDoc) doc->OnEndExecution();
-  WINDOWDEVICE::SetRunTarget(nullptr);
+  ZOTATextDocument::RunHasEnded(*this, failed || stopped);
   ApplLoopTask();
 }
 

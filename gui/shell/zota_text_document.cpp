@@ -432,6 +432,14 @@ void ZOTATextDocument::ClearProgram() {
   lastRunFailed = false;
 }
 
+void ZOTATextDocument::RunHasEnded(GuiApplication& app, bool failed) {
+  lastRunFailed = failed;
+  app.Broadcast(kSpecialInputWait, &app);
+  app.waitingMode = 0;
+  if (execDoc != nullptr) execDoc->OnEndExecution();
+  WINDOWDEVICE::SetRunTarget(nullptr);
+}
+
 void ZOTATextDocument::OnEndExecution() {
   SetWaitReady(kReady);
   PrepareToolbar();

@@ -15,6 +15,8 @@
 
 namespace zota {
 
+class GuiApplication;
+
 // The run state the toolbar shows.
 enum READYWAIT : int { kRunning = 0, kReady = 1, kSuspended = 2 };
 
@@ -111,6 +113,9 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   void RunOrStop();
   // Tool 15 and command 10105: the interpreter starts afresh.
   static void ClearProgram();
+  // The end of a run: every window shows its buffered output (the run's target closes its
+  // "Output" step), the run window is ready again.
+  static void RunHasEnded(GuiApplication& app, bool failed);
   // Tools 11 and 12 (and commands 10702, 10703).
   static void SwitchInput();
   static void SwitchOutput();

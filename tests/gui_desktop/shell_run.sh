@@ -65,7 +65,6 @@ TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/selection.txt"
 [ "$(grep -c '^A1' "$WORK/selection.txt")" -eq 1 ] || fail "A1 not printed once: '$TEXT'"
 [ "$(grep -c '^A3' "$WORK/selection.txt")" -eq 1 ] || fail "A3 not printed once: '$TEXT'"
-grep -q -A1 '^A2$' "$WORK/selection.txt" | grep -q '^A3' || true
 
 # A comment, green with COLORIZEIN=1.
 xdotool key ctrl+End
@@ -75,9 +74,12 @@ import -window root "$WORK/colour_on.png"
 GREEN_ON=$(green_pixels "$WORK/colour_on.png")
 
 # A long loop, stopped with Escape: the next line runs within a second of the stop.
-xdotool key ctrl+End Return
-xdotool type --delay 20 'DO I = 1, 100000000; X = I; ENDDO; DISPLAY "LOOPED"'
-xdotool key Return
+xdotool key ctrl+End
+printf '\nDO I=1,1000000000\n  COMPUTE X = I\nEND\nDISPLAY "LOOPED"' | xclip -selection clipboard
+sleep 0.2
+xdotool key ctrl+v
+sleep 0.2
+xdotool key shift+Up shift+Up shift+Up shift+Home Return
 sleep 1
 T0=$(date +%s.%N)
 xdotool key Escape
@@ -94,7 +96,9 @@ import -window root "$WORK/stopped.png"
 printf '%s\n' "$TEXT" > "$WORK/stopped.txt"
 grep -q '^AFTER' "$WORK/stopped.txt" || fail "the stopped loop did not end: '$TEXT'"
 grep -q '^LOOPED' "$WORK/stopped.txt" && fail "the loop ran to its end"
-echo "stop took $(echo "$T1 - $T0" | bc) s" >"$WORK/stop_time.txt"
+STOP_TIME=$(awk -v a="$T0" -v b="$T1" 'BEGIN { printf "%.2f", b - a }')
+echo "stop took $STOP_TIME s" >"$WORK/stop_time.txt"
+awk -v t="$STOP_TIME" 'BEGIN { exit !(t < 2) }' || fail "Stop took $STOP_TIME s"
 stop
 
 start plain 'COLORIZEIN=0

@@ -1,0 +1,255 @@
+// Program windows over a fake interpreter: the designations and their title tags, the run
+// key's lines, the run's output as one "Output" step, the mode key, colour blending and the
+// input and output placements.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "gui/framework/key_codes.h"
+#include "gui/shell/io_placement.h"
+#include "gui/shell/shell_runner.h"
+#include "gui/shell/window_device.h"
+#include "gui/shell/zota_text_document.h"
+#include "gui_test.h"
+
+namespace zota::testing {
+namespace {
+
+using S = QsciScintillaBase;
+using Doc = ZOTATextDocument;
+
+// Records what the windows queue; busy as the test says.
+struct FakeRunner : ShellRunner {
+  std::vector<std::string> runs;
+  int stops = 0, resets = 0;
+  bool busy = false;
+  void Run(std::string text, std::string) override { runs.push_back(std::move(text)); }
+  void Stop() override { ++stops; }
+  void Reinitialize() override { ++resets; }
+  bool Busy() override { return busy; }
+};
+
+class ProgramWindows : public ::testing::Test {
+ protected:
+  FakeRunner runner;
+  std::vector<Doc*> open;
+  void SetUp() override {
+    App();
+    InstallShellRunner(&runner);
+    Doc::interactiveWindows = true;
+    Doc::settings = ProgramWindowSettings{};
+  }
+  void TearDown() override {
+    for (Doc* d : open) d->DoGoAway();
+    InstallShellRunner(nullptr);
+    Doc::interactiveWindows = false;
+    EXPECT_EQ(Doc::input, nullptr);
+    EXPECT_EQ(Doc::output, nullptr);
+  }
+  Doc* New(Doc* made = nullptr) {
+    Doc* d = made != nullptr ? made : new Doc(1);
+    d->DoNew();
+    open.push_back(d);
+    return d;
+  }
+  void Close(Doc* d) {
+    d->OnClose();
+    d->DoGoAway();
+    open.erase(std::find(open.begin(), open.end(), d));
+  }
+  static void SetText(Doc* d, const char* text) {
+    d->EditorWait(S::SCI_SETTEXT, 0, const_cast<char*>(text));
+    d->EditorWait(S::SCI_EMPTYUNDOBUFFER);
+  }
+  static std::string Text(Doc* d) { return d->CopyRange(0, d->SelectEOF()); }
+  static std::string Tag(Doc* d) { return d->GetRoleMarker(); }
+  static bool Return(Doc* d) { return d->DoKeyActivity(10, kKeyReturn, 0) != FALSE; }
+};
+
+TEST_F(ProgramWindows, DesignationsFollowOpeningClosingAndTheSwitches) {
+  Doc* first = New();
+  EXPECT_EQ(Tag(first), "io");
+  EXPECT_NE(first->GetDisplayTitle().find("{io}"), std::string::npos);
+  Doc* second = New();
+  EXPECT_EQ(Tag(second), "");
+  // Output to the second window: the first keeps the input.
+  Doc::current = second;
+  Doc::SwitchOutput();
+  EXPECT_EQ(Tag(first), "i");
+  EXPECT_EQ(Tag(second), "o");
+  // Closing the output window gives the input window both roles again.
+  Close(second);
+  EXPECT_EQ(Tag(first), "io");
+  // An output window alone: the next window opened becomes the input, tagged "i".
+  Doc* third = New();
+  Doc::current = third;
+  Doc::SwitchOutput();
+  Doc::current = third;
+  first->TakeOffline();
+  EXPECT_EQ(Tag(first), "");
+  EXPECT_EQ(Tag(third), "o");
+  Doc* fourth = New();
+  EXPECT_EQ(Tag(fourth), "i");
+  // UseForInput on the input window changes nothing; on another it moves.
+  Doc::current = fourth;
+  Doc::SwitchInput();
+  EXPECT_EQ(Doc::input, fourth);
+  Doc::current = first;
+  Doc::SwitchInput();
+  EXPECT_EQ(Tag(first), "i");
+  EXPECT_EQ(Tag(fourth), "");
+  // Closing the output window hands the role to the input window; closing the window that
+  // is both leaves neither, and the next window takes both.
+  Close(fourth);
+  Close(third);
+  EXPECT_EQ(Tag(first), "io");
+  EXPECT_EQ(runner.resets, 0);
+  Close(first);
+  EXPECT_EQ(Doc::output, nullptr);
+  EXPECT_EQ(runner.resets, 1);  // a closed input window starts the interpreter afresh
+  Doc* fifth = New();
+  EXPECT_EQ(Tag(fifth), "io");
+}
+
+TEST_F(ProgramWindows, SplittingMakesAnOutputWindowBelowTheInput) {
+  Doc* only = New();
+  Doc::current = only;
+  SplitIOWindows(true);
+  ASSERT_NE(Doc::output, only);
+  open.push_back(Doc::output);
+  EXPECT_EQ(Tag(only), "i");
+  EXPECT_EQ(Tag(Doc::output), "o");
+}
+
+TEST_F(ProgramWindows, TheRunKeyHandsOverWholeLines) {
+  Doc* d = New();
+  struct Case {
+    const char* name;
+    long from, to;  // selection, in "L1\nL2\nL3\nL4\nL5" offsets
+    const char* run;
+  } cases[] = {
+      {"caret line", 4, 4, "L2\n"},
+      {"mid line 2 to the start of line 5", 4, 12, "L2\nL3\nL4\n"},
+      {"inside one line", 3, 4, "L2\n"},
+  };
+  for (const Case& c : cases) {
+    SetText(d, "L1\nL2\nL3\nL4\nL5");
+    runner.runs.clear();
+    d->SetSelection(c.from, c.to);
+    EXPECT_TRUE(Return(d)) << c.name;
+    ASSERT_EQ(runner.runs.size(), 1u) << c.name;
+    EXPECT_EQ(runner.runs[0], c.run) << c.name;
+    EXPECT_EQ(Text(d), "L1\nL2\nL3\nL4\nL5") << c.name;
+  }
+  // The caret line's run moves the caret to the next line; the last line gets one first.
+  SetText(d, "A\nB");
+  d->SetInsertionPosition(3);
+  Return(d);
+  EXPECT_EQ(Text(d), "A\nB\n");
+  EXPECT_EQ(d->GetInsertionPosition(), 4);
+  // While the interpreter works, Return beeps and queues nothing.
+  runner.runs.clear();
+  runner.busy = true;
+  EXPECT_TRUE(Return(d));
+  EXPECT_TRUE(runner.runs.empty());
+  // Stop (tool 9) while busy asks the interpreter to stop, whatever line it is on.
+  d->DoToolBar(9);
+  EXPECT_EQ(runner.stops, 1);
+  runner.busy = false;
+  // Suspended: Return is typing.
+  Doc::suspendedLevel = 1;
+  EXPECT_FALSE(Return(d));
+  Doc::suspendedLevel = 0;
+  // Local mode: Return types; Ctrl+L toggles the mode and changes no text.
+  const std::string before = Text(d);
+  EXPECT_TRUE(d->DoKeyActivity(10, 12, kModCommand));
+  EXPECT_FALSE(d->runMode);
+  EXPECT_EQ(d->inputMode, 1);
+  EXPECT_FALSE(Return(d));
+  EXPECT_TRUE(runner.runs.empty());
+  EXPECT_EQ(Text(d), before);
+  d->DoKeyActivity(10, 12, kModCommand);
+  EXPECT_TRUE(d->runMode);
+  // A window that is neither input nor scratch does not run.
+  Doc* other = New();
+  SetText(other, "X");
+  EXPECT_FALSE(Return(other));
+  EXPECT_TRUE(runner.runs.empty());
+}
+
+TEST_F(ProgramWindows, ARunsOutputIsOneUndoStepAndARunWithoutOutputNone) {
+  Doc* d = New();
+  SetText(d, "DISPLAY 1");
+  d->SetInsertionPosition(0);
+  Return(d);
+  ASSERT_EQ(Doc::target, d);
+  WINDOWDEVICE screen(3);
+  screen.TextOutput(5, "1\n");
+  Doc::RunHasEnded(App(), false);
+  EXPECT_EQ(Text(d), "DISPLAY 1\n1\n");
+  EXPECT_EQ(d->readyWait, kReady);
+  std::string step;
+  ASSERT_TRUE(d->GetUndoCode(step));
+  EXPECT_EQ(step, "Output");
+  d->DoUndo();
+  EXPECT_EQ(Text(d), "DISPLAY 1\n");
+  // Nothing written: no step of its own (the undo history ends at the line end appended).
+  SetText(d, "X = 1");
+  d->SetInsertionPosition(0);
+  Return(d);
+  Doc::RunHasEnded(App(), false);
+  EXPECT_FALSE(d->GetUndoCode(step) && step == "Output");
+  // Output after the window is gone reaches nothing.
+  EXPECT_EQ(WINDOWDEVICE::RunTarget(), nullptr);
+  screen.TextOutput(5, "lost\n");
+  EXPECT_EQ(Text(d).find("lost"), std::string::npos);
+}
+
+TEST_F(ProgramWindows, AScratchWindowRunsIntoItselfUnderTheRunLine) {
+  Doc* io = New();
+  auto* scratch = static_cast<ZOTAScratchDocument*>(New(new ZOTAScratchDocument));
+  EXPECT_EQ(Tag(scratch), "");
+  EXPECT_EQ(scratch->GetTitle().rfind("scratch.", 0), 0u);
+  SetText(scratch, "DISPLAY 2\nREST");
+  scratch->SetInsertionPosition(0);
+  EXPECT_TRUE(Return(scratch));
+  EXPECT_EQ(Doc::target, scratch);
+  WINDOWDEVICE screen(3);
+  screen.TextOutput(5, "2\n");
+  Doc::RunHasEnded(App(), false);
+  EXPECT_EQ(Text(scratch), "DISPLAY 2\n2\nREST");
+  EXPECT_EQ(Text(io), "");
+  // Closing it drops it as the target.
+  Close(scratch);
+  EXPECT_EQ(Doc::target, nullptr);
+}
+
+TEST(ProgramWindowColours, BlendKeepsSixtyPercentOnWhiteAndAdds102OnBlack) {
+  struct Case {
+    uint32_t colour, background, blended;
+  } cases[] = {
+      {65280, 0xFFFFFF, 0x009900},
+      {255, 0xFFFFFF, 0x000099},
+      {65280, 0x000000, 0x66FF66},
+      {0x7F7F7F, 0x000000, 0xB2B2B2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BlendColor(c.colour, c.background), c.blended) << std::hex << c.colour;
+}
+
+TEST(ProgramWindowPlacement, HalvesOfTheWorkZone) {
+  struct Case {
+    int where;
+    bool stacked;
+    QRect frame;
+  } cases[] = {
+      {0, true, QRect(0, 0, 1000, 350)},   {1, true, QRect(0, 350, 1000, 351)},
+      {0, false, QRect(0, 0, 500, 701)},   {1, false, QRect(500, 0, 500, 701)},
+      {2, true, QRect(500, 350, 500, 351)}, {3, true, QRect()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlacementFrame(c.where, c.stacked, 1000, 701), c.frame) << c.where;
+}
+
+}  // namespace
+}  // namespace zota::testing
