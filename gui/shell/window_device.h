@@ -46,4 +46,11 @@ class WINDOWDEVICE : public UNITDEVICE {
   WINDOWDEVICE* nextDevice_ = nullptr;  // the list Forget walks
 };
 
+// Routes a unit into a new window titled title (the unit's name when null): a unit window
+// (kind 3, not an input window) in front with the keyboard, and a device with access 3 that
+// writes to it, for the unit to own. From any thread; the window is made on the GUI thread.
+// The caller sets the unit's access (write, create, status 128) and resource name and
+// attaches the device (the border's part of OPEN with WIN).
+WINDOWDEVICE* WindowUnitOpen(const char* unitName, const char* title);
+
 }  // namespace zota

@@ -13,6 +13,7 @@
 #include "gui/dialogs/alerts.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/key_codes.h"
+#include "gui/framework/main_thread.h"
 #include "gui/framework/menus.h"
 #include "gui/framework/toolbar.h"
 #include "gui/shell/io_placement.h"
@@ -157,7 +158,9 @@ std::string ZOTATextDocument::Folder() const {
 
 void ZOTATextDocument::OnOpen() {
   ETextDocument::OnOpen();
-  if (input == nullptr && interactiveWindows && windowKind != 2) {
+  // Scratch and unit windows take no designation by opening.
+  const bool designates = interactiveWindows && windowKind != 2 && windowKind != 3;
+  if (input == nullptr && designates) {
     input = this;
     inputMode = runMode ? 2 : 1;
     if (output != nullptr) {
@@ -165,7 +168,7 @@ void ZOTATextDocument::OnOpen() {
     } else {
       output = this;
     }
-  } else if (output == nullptr && interactiveWindows && windowKind != 2) {
+  } else if (output == nullptr && designates) {
     output = this;
   }
   if (IsInput()) {
@@ -553,6 +556,22 @@ EPopupMenu* ZOTATextDocument::DoContextualMenu(EPOINT) {
   };
   for (const Entry& e : entries) menu->AddItem(e.title, e.command, e.enabled);
   return menu;
+}
+
+WINDOWDEVICE* WindowUnitOpen(const char* unitName, const char* title) {
+  const std::string name = title != nullptr ? title : unitName != nullptr ? unitName : "";
+  auto* device = new WINDOWDEVICE(3);
+  OnMainThread([&] {
+    auto* doc = new ZOTATextDocument(1);
+    doc->untitled = TRUE;
+    doc->fileName = name;
+    doc->SetTitle(name.c_str(), FALSE);
+    doc->windowKind = 3;
+    doc->OnOpen();
+    device->SetInfo(static_cast<SciTextDocument*>(doc));
+    doc->Select();
+  });
+  return device;
 }
 
 ZOTAScratchDocument* ZOTAScratchDocument::CreateNew() {

@@ -226,6 +226,26 @@ TEST_F(ProgramWindows, AScratchWindowRunsIntoItselfUnderTheRunLine) {
   EXPECT_EQ(Doc::target, nullptr);
 }
 
+TEST_F(ProgramWindows, AUnitWindowTakesItsUnitsOutputAndClosesOnCommand) {
+  Doc* io = New();
+  WINDOWDEVICE* device = WindowUnitOpen("LOG", "results.txt");
+  auto* window = static_cast<Doc*>(static_cast<SciTextDocument*>(device->Info()));
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowKind, 3);
+  EXPECT_EQ(window->GetTitle(), "results.txt");
+  EXPECT_EQ(Tag(window), "");
+  device->TextOutput(5, "logged\n");
+  window->ShowOutput(true);
+  EXPECT_EQ(Text(window), "logged\n");
+  EXPECT_EQ(Text(io), "");
+  // 1025 closes unit windows and no others; the device then writes nowhere.
+  App().Broadcast(kSpecialWindowCommand2, nullptr);
+  EXPECT_EQ(device->Info(), nullptr);
+  EXPECT_EQ(Doc::input, io);
+  device->TextOutput(5, "dropped\n");
+  delete device;
+}
+
 TEST(ProgramWindowColours, BlendKeepsSixtyPercentOnWhiteAndAdds102OnBlack) {
   struct Case {
     uint32_t colour, background, blended;
