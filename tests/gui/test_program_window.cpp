@@ -3,7 +3,10 @@
 // input and output placements.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMainWindow>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -177,6 +180,35 @@ TEST_F(ProgramWindows, TheRunKeyHandsOverWholeLines) {
   SetText(other, "X");
   EXPECT_FALSE(Return(other));
   EXPECT_TRUE(runner.runs.empty());
+}
+
+TEST_F(ProgramWindows, KeysToTheFocusedEditorRunToggleAndStop) {
+  Doc* d = New();
+  SetText(d, "DISPLAY 1\nX");
+  d->DoActivate();
+  d->Window()->show();
+  QApplication::setActiveWindow(d->Window());
+  d->Editor()->setFocus();
+  QApplication::processEvents();
+  if (QApplication::focusWidget() != d->Editor()) GTEST_SKIP() << "no focus on this platform";
+  d->SetInsertionPosition(2);
+  // Ctrl+L: local mode, nothing cut, the caret kept; again: run mode.
+  QTest::keyClick(d->Editor(), Qt::Key_L, Qt::ControlModifier);
+  EXPECT_FALSE(d->runMode);
+  EXPECT_EQ(Text(d), "DISPLAY 1\nX");
+  EXPECT_EQ(d->GetInsertionPosition(), 2);
+  QTest::keyClick(d->Editor(), Qt::Key_L, Qt::ControlModifier);
+  EXPECT_TRUE(d->runMode);
+  // Return runs the caret line and types nothing.
+  QTest::keyClick(d->Editor(), Qt::Key_Return);
+  EXPECT_EQ(runner.runs, std::vector<std::string>{"DISPLAY 1\n"});
+  EXPECT_EQ(Text(d), "DISPLAY 1\nX");
+  EXPECT_EQ(d->GetInsertionPosition(), 10);
+  // Escape while the interpreter works stops it.
+  runner.busy = true;
+  QTest::keyClick(d->Editor(), Qt::Key_Escape);
+  EXPECT_EQ(runner.stops, 1);
+  runner.busy = false;
 }
 
 TEST_F(ProgramWindows, ARunsOutputIsOneUndoStepAndARunWithoutOutputNone) {
