@@ -99,7 +99,25 @@ grep -q '^LOOPED' "$WORK/stopped.txt" && fail "the loop ran to its end"
 STOP_TIME=$(awk -v a="$T0" -v b="$T1" 'BEGIN { printf "%.2f", b - a }')
 echo "stop took $STOP_TIME s" >"$WORK/stop_time.txt"
 awk -v t="$STOP_TIME" 'BEGIN { exit !(t < 2) }' || fail "Stop took $STOP_TIME s"
-stop
+
+# Quit while the loop runs: the unsaved window asks, No, and the program ends with 0.
+xdotool key ctrl+End
+printf '\nDO I=1,1000000000\n  COMPUTE X = I\nEND' | xclip -selection clipboard
+sleep 0.2
+xdotool key ctrl+v
+sleep 0.2
+xdotool key shift+Up shift+Up shift+Home Return
+sleep 0.5
+xdotool key ctrl+q
+sleep 1
+import -window root "$WORK/quit_question.png"
+xdotool key alt+n
+for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
+kill -0 $APP 2>/dev/null && fail "still running 5 s after a quit mid-run"
+wait $APP
+STATUS=$?
+APP=
+[ "$STATUS" -eq 0 ] || fail "the quit mid-run ended with $STATUS"
 
 start plain 'COLORIZEIN=0
 '
