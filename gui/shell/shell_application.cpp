@@ -14,6 +14,7 @@
 #include "base/unit_manager.h"
 #include "base/user_interface.h"
 #include "gui/framework/main_thread.h"
+#include "gui/shell/about_box.h"
 #include "gui/shell/io_placement.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/window_device.h"
@@ -86,6 +87,8 @@ void ShellApplication::RunEnded(bool failed, bool stopped) {
   ZOTATextDocument::RunHasEnded(*this, failed || stopped);
   ApplLoopTask();
 }
+
+void ShellApplication::CopyrightNotice() { ShowAboutBox(); }
 
 long ShellApplication::InitialOpen(const char* path, FILEFTYPE type, LOGICAL fromDesktop) {
   auto* doc = new ZOTATextDocument(1);

@@ -47,6 +47,7 @@ class ShellApplication : public GuiApplication {
   bool WorkRunning() override { return session.Pending() > 0; }
   void StopWork() override { session.Stop(); }
   LOGICAL DoMenuCommand(int command) override;
+  void CopyrightNotice() override;
   void AdjustSpecialMenus() override;
   long InitialOpen(const char* path, FILEFTYPE type, LOGICAL fromDesktop) override;
   long MRUOpen(const char* path, FILEFTYPE type) override { return InitialOpen(path, type, FALSE); }
