@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/preferences.h"
+#include "gui/framework/file_dialogs.h"
 #include "gui/dialogs/alerts.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/key_codes.h"
@@ -20,6 +21,7 @@
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/window_device.h"
+#include "platform/files.h"
 
 namespace zota {
 
@@ -51,6 +53,10 @@ const TOOLBARITEM kProgramTools[] = {
     {"ClearProgram", nullptr, 15, 0},
     {nullptr, nullptr, -1, 0},
 };
+
+const FILEFTYPE kProgramTypes[] = {FILEFTYPE(kFileTypeProgram), FILEFTYPE(kFileTypeProcedure),
+                                   FILEFTYPE(kFileTypeOldProgram), FILEFTYPE(kFileTypeOutput),
+                                   FILEFTYPE(kFileTypePlainText), FILEFTYPE(-1)};
 
 int FlagValue(const char* key, int fallback) {
   const auto text = PreferenceGet(key);
@@ -154,6 +160,17 @@ std::string ZOTATextDocument::Folder() const {
   if (real.isEmpty()) return {};
   const int slash = real.lastIndexOf('/');
   return slash > 0 ? real.left(slash).toStdString() : std::string();
+}
+
+LOGICAL ZOTATextDocument::DoOpen() {
+  FILE* file = nullptr;
+  const int status = FDialogFileName(&file, nullptr, "Open Program File", kProgramTypes, 0xFFFF, kAccessWrite);
+  if (status < 1 || file == nullptr) return FALSE;
+  std::fclose(file);
+  const std::string path = LastFileName;
+  if (!DoDirectOpen(path.c_str())) return FALSE;
+  if (status == 1) SetReadOnlyFlag(TRUE);
+  return TRUE;
 }
 
 void ZOTATextDocument::OnOpen() {

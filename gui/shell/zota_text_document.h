@@ -71,6 +71,8 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   int16_t FileType() override { return 3; }
   LOGICAL HelpIDs(long& id, const char*& topic) override;
 
+  // Open offers the program types: zpf, source, prg, output, text.
+  LOGICAL DoOpen() override;
   void OnOpen() override;
   void OnClose() override;
   void OnActivation() override;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/framework/file_dialogs.h"
 #include "gui/framework/key_codes.h"
 #include "gui/shell/io_placement.h"
 #include "gui/shell/shell_runner.h"
@@ -276,6 +277,26 @@ TEST_F(ProgramWindows, AUnitWindowTakesItsUnitsOutputAndClosesOnCommand) {
   EXPECT_EQ(Doc::input, io);
   device->TextOutput(5, "dropped\n");
   delete device;
+}
+
+TEST_F(ProgramWindows, OpenOffersTheProgramTypesAndACancelLeavesNoWindow) {
+  Doc* io = New();
+  std::vector<int> offered;
+  SetFileDialogRunner([&](const FILEDIALOGREQUEST& request) {
+    for (const FILEDIALOGROW& row : request.rows) offered.push_back(int(row.type));
+    return FILEDIALOGANSWER{false, {}, 0};
+  });
+  const EDocument* before = App().documents.FirstDocument();
+  io->DoToolBar(1);
+  SetFileDialogRunner(nullptr);
+  ASSERT_GE(offered.size(), 5u);
+  EXPECT_EQ(std::vector<int>(offered.begin(), offered.begin() + 5),
+            (std::vector<int>{kFileTypeProgram, kFileTypeProcedure, kFileTypeOldProgram, kFileTypeOutput,
+                              kFileTypePlainText}));
+  int count = 0;
+  for (EDocument* d = App().documents.FirstDocument(); d != nullptr; d = d->nextDoc) ++count;
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(App().documents.FirstDocument(), before);
 }
 
 TEST(ProgramWindowColours, BlendKeepsSixtyPercentOnWhiteAndAdds102OnBlack) {
