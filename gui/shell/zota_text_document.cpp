@@ -120,7 +120,6 @@ ProgramWindowSettings ZOTATextDocument::settings;
 bool ZOTATextDocument::interactiveWindows = false;
 bool ZOTATextDocument::lastRunFailed = false;
 int ZOTATextDocument::suspendedLevel = 0;
-int ZOTAScratchDocument::numberScratch = 1;
 
 ZOTATextDocument::ZOTATextDocument(int kind) : windowKind(kind) {
   SetBufferText(settings.bufferText != 0);
@@ -600,15 +599,30 @@ ZOTAScratchDocument* ZOTAScratchDocument::CreateNew() {
 
 LOGICAL ZOTAScratchDocument::DoNew() {
   char name[64];
-  std::snprintf(name, sizeof name, AnonymousFormat(), numberScratch++);
+  std::snprintf(name, sizeof name, AnonymousFormat(), numberAnonymous++);
   untitled = TRUE;
   fileName = name;
   SetTitle(name, FALSE);
   TextClear();
-  runMode = true;
-  inputMode = 2;
   OnOpen();
   return TRUE;
+}
+
+void ZOTAScratchDocument::OnOpen() {
+  inputMode = 2;
+  runMode = true;
+  EditorWait(S::SCI_SETMARGINWIDTHN, 0, 0L);
+  PrepareToolbar();
+}
+
+void ZOTAScratchDocument::OnClose() {
+  const bool wasTarget = target == this;
+  if (execDoc == this) execDoc = input;
+  ZOTATextDocument::OnClose();
+  if (wasTarget) {
+    target = output;
+    WINDOWDEVICE::SetRunTarget(output);
+  }
 }
 
 }  // namespace zota

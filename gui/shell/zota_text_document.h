@@ -135,10 +135,14 @@ class ZOTAScratchDocument : public ZOTATextDocument {
  public:
   ZOTAScratchDocument() : ZOTATextDocument(2) {}
   const char* AnonymousFormat() const override { return "scratch.%02d"; }
-  // A new scratch window, shown and in front.
+  // A new scratch window, shown and in front; it shares the untitled windows' numbering.
   static ZOTAScratchDocument* CreateNew();
-  static int numberScratch;
   LOGICAL DoNew() override;
+  // Run mode, and nothing else: no designation, no colours, no line numbers, no folder.
+  void OnOpen() override;
+  // A run it was feeding goes on into the output window.
+  void OnClose() override;
+  LOGICAL RenameOnSaveAs() override { return FALSE; }
 };
 
 

@@ -254,9 +254,19 @@ TEST_F(ProgramWindows, AScratchWindowRunsIntoItselfUnderTheRunLine) {
   Doc::RunHasEnded(App(), false);
   EXPECT_EQ(Text(scratch), "DISPLAY 2\n2\nREST");
   EXPECT_EQ(Text(io), "");
-  // Closing it drops it as the target.
+  // Scratch windows share the untitled windows' numbering.
+  auto* next = static_cast<ZOTAScratchDocument*>(New(new ZOTAScratchDocument));
+  const int a = std::stoi(scratch->GetTitle().substr(8)), b = std::stoi(next->GetTitle().substr(8));
+  EXPECT_EQ(b, a + 1);
+  // Closing it while its run goes on hands the rest of the output to the output window.
+  SetText(scratch, "DISPLAY 3");
+  scratch->SetInsertionPosition(0);
+  Return(scratch);
   Close(scratch);
-  EXPECT_EQ(Doc::target, nullptr);
+  EXPECT_EQ(Doc::target, io);
+  screen.TextOutput(5, "3\n");
+  Doc::RunHasEnded(App(), false);
+  EXPECT_EQ(Text(io), "3\n");
 }
 
 TEST_F(ProgramWindows, AUnitWindowTakesItsUnitsOutputAndClosesOnCommand) {
