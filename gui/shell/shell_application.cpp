@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 #include "base/file_lookup.h"
 #include "base/fmt.h"
@@ -143,8 +144,23 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
       if (doc != nullptr) doc->DoGotoLine(1);
       return TRUE;
     case shell_cmd::kShowLastRunLine:
-      if (Doc::execDoc != nullptr) Doc::execDoc->Select();
+      if (Doc* run = Doc::execDoc) {
+        run->SetInsertionPosition(std::min(Doc::runLineStart, run->SelectEOF()));
+        run->EditorWait(QsciScintillaBase::SCI_SCROLLCARET);
+        run->Select();
+      }
       return TRUE;
+    case shell_cmd::kReplicate:
+      // A new program window with the current one's text.
+      if (doc != nullptr) {
+        auto* copy = new Doc(1);
+        copy->DoNew();
+        const std::string text = doc->CopyRange(0, doc->SelectEOF());
+        copy->EditorWait(QsciScintillaBase::SCI_SETTEXT, 0, const_cast<char*>(text.c_str()));
+        copy->Select();
+      }
+      return TRUE;
+    case shell_cmd::kWindowCommand1: Broadcast(kSpecialWindowCommand1, nullptr); return TRUE;
     default: return GuiApplication::DoMenuCommand(command);
   }
 }
@@ -153,7 +169,7 @@ void ShellApplication::AdjustSpecialMenus() {
   // The program windows enable what applies to them again.
   for (int command : {shell_cmd::kShowLastRunLine, shell_cmd::kSetMarker, shell_cmd::kGotoMarker,
                       shell_cmd::kSelectToMarker, shell_cmd::kGotoLine, shell_cmd::kGotoLineRelative,
-                      shell_cmd::kScratchRun, shell_cmd::kUseForInput, shell_cmd::kUseForOutput,
+                      shell_cmd::kReplicate, shell_cmd::kUseForInput, shell_cmd::kUseForOutput,
                       shell_cmd::kResetInterpreter}) {
     menus.MenuItemActivate(command, FALSE);
   }

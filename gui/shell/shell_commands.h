@@ -33,9 +33,10 @@ inline constexpr int kAddNote = 10209;
 inline constexpr int kInsertStandardVariable = 10302;
 inline constexpr int kInsertFunction = 10303;
 inline constexpr int kInsertUserVariable = 10304;
-inline constexpr int kScratchRun = 10701;
+inline constexpr int kReplicate = 10701;
 inline constexpr int kUseForInput = 10702;
 inline constexpr int kUseForOutput = 10703;
+inline constexpr int kWindowCommand1 = 10705;
 inline constexpr int kCloseUnitWindows = 10706;
 inline constexpr int kNewScratch = 10708;
 

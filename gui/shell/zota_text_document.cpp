@@ -116,6 +116,8 @@ ZOTATextDocument* ZOTATextDocument::output = nullptr;
 ZOTATextDocument* ZOTATextDocument::execDoc = nullptr;
 ZOTATextDocument* ZOTATextDocument::target = nullptr;
 ZOTATextDocument* ZOTATextDocument::current = nullptr;
+EDocument* ZOTATextDocument::reactivateAfterRun = nullptr;
+long ZOTATextDocument::runLineStart = 0;
 ProgramWindowSettings ZOTATextDocument::settings;
 bool ZOTATextDocument::interactiveWindows = false;
 bool ZOTATextDocument::lastRunFailed = false;
@@ -135,6 +137,7 @@ ZOTATextDocument::~ZOTATextDocument() {
   if (execDoc == this) execDoc = nullptr;
   if (target == this) target = nullptr;
   if (current == this) current = nullptr;
+  if (reactivateAfterRun == this) reactivateAfterRun = nullptr;
 }
 
 LOGICAL ZOTATextDocument::HelpIDs(long& id, const char*& topic) {
@@ -206,6 +209,7 @@ void ZOTATextDocument::OnClose() {
   if (execDoc == this) execDoc = nullptr;
   if (target == this) target = nullptr;
   if (current == this) current = nullptr;
+  if (reactivateAfterRun == this) reactivateAfterRun = nullptr;
   const bool wasInput = input == this;
   if (wasInput) {
     input = nullptr;
@@ -316,6 +320,9 @@ LOGICAL ZOTATextDocument::DoSpecialFunction(int code, void* argument) {
       SetupLexer();
       ApplyLineNumbers();
       break;
+    case kSpecialEditorReady:
+      if (argument == static_cast<EDocument*>(this)) reactivateAfterRun = this;
+      break;
     case kSpecialWindowCommand2:
       if (windowKind == 3) {
         DoClose();
@@ -371,6 +378,7 @@ int ZOTATextDocument::ProcessHotKey() {
   std::string text;
   char line[kMaxRunLine + 1];
   long next = LineStartOf(rangeStart);
+  runLineStart = next;
   if (!range) {
     ReturnLine(next, line, kMaxRunLine, false);
     text = line;
@@ -457,6 +465,10 @@ void ZOTATextDocument::RunHasEnded(GuiApplication& app, bool failed) {
   app.waitingMode = 0;
   if (execDoc != nullptr) execDoc->OnEndExecution();
   WINDOWDEVICE::SetRunTarget(nullptr);
+  if (EDocument* front = reactivateAfterRun) {
+    reactivateAfterRun = nullptr;
+    front->Select();
+  }
 }
 
 void ZOTATextDocument::OnEndExecution() {
@@ -528,7 +540,7 @@ void ZOTATextDocument::AdjustSpecialMenus() {
   menus.MenuItemActivate(shell_cmd::kSetMarker, TRUE);
   menus.MenuItemActivate(shell_cmd::kGotoMarker, marked);
   menus.MenuItemActivate(shell_cmd::kSelectToMarker, marked);
-  for (int command : {shell_cmd::kGotoLine, shell_cmd::kGotoLineRelative, shell_cmd::kScratchRun,
+  for (int command : {shell_cmd::kGotoLine, shell_cmd::kGotoLineRelative, shell_cmd::kReplicate,
                       shell_cmd::kUseForInput, shell_cmd::kUseForOutput}) {
     menus.MenuItemActivate(command, TRUE);
   }

@@ -60,6 +60,8 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   static ZOTATextDocument* execDoc;  // the window whose lines the current or last run read
   static ZOTATextDocument* target;   // the window the current run writes to
   static ZOTATextDocument* current;  // the active program window
+  static EDocument* reactivateAfterRun;  // brought to the front when the run ends
+  static long runLineStart;              // where the current or last run's lines start
   static ProgramWindowSettings settings;
   static bool interactiveWindows;    // designations are made (the desktop program's run)
   static bool lastRunFailed;         // the last run ended on an error
