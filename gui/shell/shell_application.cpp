@@ -107,7 +107,6 @@ long ShellApplication::InitialOpen(const char* path, FILEFTYPE type, LOGICAL fro
     doc->DoGoAway();
     return 0;
   }
-  doc->OnOpen();
   doc->Select();
   return 1;
 }
@@ -122,16 +121,7 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
       made->Select();
       return TRUE;
     }
-    case cmd::kOpen: {
-      auto* made = new Doc(1);
-      if (made->DoOpen()) {
-        made->OnOpen();
-        made->Select();
-      } else {
-        made->DoGoAway();
-      }
-      return TRUE;
-    }
+    case cmd::kOpen: Doc::OpenInNewWindow(); return TRUE;
     case shell_cmd::kResetInterpreter: Doc::ClearProgram(); return TRUE;
     case shell_cmd::kUseForInput: Doc::SwitchInput(); return TRUE;
     case shell_cmd::kUseForOutput: Doc::SwitchOutput(); return TRUE;

@@ -121,6 +121,7 @@ long ZOTATextDocument::runLineStart = 0;
 ProgramWindowSettings ZOTATextDocument::settings;
 bool ZOTATextDocument::interactiveWindows = false;
 bool ZOTATextDocument::lastRunFailed = false;
+bool ZOTATextDocument::runPending = false;
 int ZOTATextDocument::suspendedLevel = 0;
 
 ZOTATextDocument::ZOTATextDocument(int kind) : windowKind(kind) {
@@ -173,6 +174,21 @@ LOGICAL ZOTATextDocument::DoOpen() {
   if (!DoDirectOpen(path.c_str())) return FALSE;
   if (status == 1) SetReadOnlyFlag(TRUE);
   return TRUE;
+}
+
+LOGICAL ZOTATextDocument::DoDirectOpen(const char* path) {
+  if (!ETextDocument::DoDirectOpen(path)) return FALSE;
+  OnOpen();
+  return TRUE;
+}
+
+void ZOTATextDocument::OpenInNewWindow() {
+  auto* opened = new ZOTATextDocument(1);
+  if (opened->DoOpen()) {
+    opened->Select();
+  } else {
+    opened->DoGoAway();
+  }
 }
 
 void ZOTATextDocument::OnOpen() {
@@ -336,7 +352,7 @@ LOGICAL ZOTATextDocument::DoSpecialFunction(int code, void* argument) {
 
 bool ZOTATextDocument::Busy() {
   ShellRunner* runner = TheShellRunner();
-  return runner != nullptr && runner->Busy();
+  return runPending || (runner != nullptr && runner->Busy());
 }
 
 LOGICAL ZOTATextDocument::DoKeyActivity(short kind, int key, unsigned long modifiers) {
@@ -347,7 +363,7 @@ LOGICAL ZOTATextDocument::DoKeyActivity(short kind, int key, unsigned long modif
     return TRUE;
   }
   if (key == kKeyEscape && Busy()) {
-    TheShellRunner()->Stop();
+    if (ShellRunner* runner = TheShellRunner()) runner->Stop();
     return TRUE;
   }
   if ((key == kKeyReturn || key == kKeyEnter) && interactiveWindows && suspendedLevel <= 0 && runs) {
@@ -366,7 +382,7 @@ int ZOTATextDocument::ProcessHotKey() {
   if (!interactiveWindows || suspendedLevel > 0 || (!IsInput() && windowKind != 2)) return 0;
   ShellRunner* runner = TheShellRunner();
   if (runner == nullptr) return 0;
-  if (runner->Busy()) {
+  if (Busy()) {
     QApplication::beep();
     return 1;
   }
@@ -407,6 +423,7 @@ int ZOTATextDocument::ProcessHotKey() {
   SetWaitReady(kRunning);
   if (theGui != nullptr) theGui->waitingMode = 1;
   OnStartExecution();
+  runPending = true;
   runner->Run(std::move(text), untitled ? GetTitle() : fileName);
   PrepareToolbar();
   return 1;
@@ -447,7 +464,7 @@ void ZOTATextDocument::PrepareToolbar() {
 
 void ZOTATextDocument::RunOrStop() {
   if (Busy()) {
-    TheShellRunner()->Stop();
+    if (ShellRunner* runner = TheShellRunner()) runner->Stop();
     return;
   }
   ProcessHotKey();
@@ -461,6 +478,7 @@ void ZOTATextDocument::ClearProgram() {
 
 void ZOTATextDocument::RunHasEnded(GuiApplication& app, bool failed) {
   lastRunFailed = failed;
+  runPending = false;
   app.Broadcast(kSpecialInputWait, &app);
   app.waitingMode = 0;
   if (execDoc != nullptr) execDoc->OnEndExecution();
@@ -495,16 +513,7 @@ void ZOTATextDocument::RegisterAsOutput(long from, long to) {
 
 LOGICAL ZOTATextDocument::DoToolBar(int tool) {
   switch (tool) {
-    case 1: {
-      auto* opened = new ZOTATextDocument(1);
-      if (opened->DoOpen()) {
-        opened->OnOpen();
-        opened->Select();
-      } else {
-        opened->DoGoAway();
-      }
-      return TRUE;
-    }
+    case 1: OpenInNewWindow(); return TRUE;
     case 9: RunOrStop(); return TRUE;
     case 10:
       if (IsInput() || windowKind == 2) ToggleMode();
@@ -607,17 +616,6 @@ ZOTAScratchDocument* ZOTAScratchDocument::CreateNew() {
   doc->DoNew();
   doc->Select();
   return doc;
-}
-
-LOGICAL ZOTAScratchDocument::DoNew() {
-  char name[64];
-  std::snprintf(name, sizeof name, AnonymousFormat(), numberAnonymous++);
-  untitled = TRUE;
-  fileName = name;
-  SetTitle(name, FALSE);
-  TextClear();
-  OnOpen();
-  return TRUE;
 }
 
 void ZOTAScratchDocument::OnOpen() {

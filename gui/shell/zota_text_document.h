@@ -73,8 +73,12 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   int16_t FileType() override { return 3; }
   LOGICAL HelpIDs(long& id, const char*& topic) override;
 
-  // Open offers the program types: zpf, source, prg, output, text.
+  // Open offers the program types: zpf, source, prg, output, text. Both open the window
+  // with its text (designations, colours).
   LOGICAL DoOpen() override;
+  LOGICAL DoDirectOpen(const char* path) override;
+  // A new ordinary window that opens a file the user picks, in front; none when cancelled.
+  static void OpenInNewWindow();
   void OnOpen() override;
   void OnClose() override;
   void OnActivation() override;
@@ -111,8 +115,10 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   void ToggleMode();
   void SetWaitReady(READYWAIT state);
   void PrepareToolbar();
-  // A run from this window or another is queued or under way.
+  // A run from this window or another is queued or under way, or its end not yet handled
+  // here (the interpreter may be idle before its notice reaches this thread).
   static bool Busy();
+  static bool runPending;
   // Tool 9: stops a run under way, else runs as the run key does.
   void RunOrStop();
   // Tool 15 and command 10105: the interpreter starts afresh.
@@ -139,7 +145,6 @@ class ZOTAScratchDocument : public ZOTATextDocument {
   const char* AnonymousFormat() const override { return "scratch.%02d"; }
   // A new scratch window, shown and in front; it shares the untitled windows' numbering.
   static ZOTAScratchDocument* CreateNew();
-  LOGICAL DoNew() override;
   // Run mode, and nothing else: no designation, no colours, no line numbers, no folder.
   void OnOpen() override;
   // A run it was feeding goes on into the output window.

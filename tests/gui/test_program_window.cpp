@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/framework/document_manager.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/key_codes.h"
 #include "gui/shell/io_placement.h"
@@ -70,6 +71,12 @@ class ProgramWindows : public ::testing::Test {
   static std::string Text(Doc* d) { return d->CopyRange(0, d->SelectEOF()); }
   static std::string Tag(Doc* d) { return d->GetRoleMarker(); }
   static bool Return(Doc* d) { return d->DoKeyActivity(10, kKeyReturn, 0) != FALSE; }
+  // Return, and the end of the run it started.
+  static bool RunLine(Doc* d) {
+    const bool taken = Return(d);
+    if (Doc::runPending) Doc::RunHasEnded(App(), false);
+    return taken;
+  }
 };
 
 TEST_F(ProgramWindows, DesignationsFollowOpeningClosingAndTheSwitches) {
@@ -125,6 +132,16 @@ TEST_F(ProgramWindows, SplittingMakesAnOutputWindowBelowTheInput) {
   open.push_back(Doc::output);
   EXPECT_EQ(Tag(only), "i");
   EXPECT_EQ(Tag(Doc::output), "o");
+  // Side by side: the same two windows, no third.
+  Doc* output = Doc::output;
+  SplitIOWindows(false);
+  EXPECT_EQ(Doc::output, output);
+  EXPECT_FALSE(splitStacked);
+  const QRect zone = EDocumentManager::WorkZone();
+  if (!only->Frame().isEmpty() && !zone.isEmpty()) {
+    EXPECT_EQ(only->Frame().width(), PlacementFrame(0, false, zone.width(), zone.height()).width());
+  }
+  splitStacked = true;
 }
 
 TEST_F(ProgramWindows, TheRunKeyHandsOverWholeLines) {
@@ -142,7 +159,7 @@ TEST_F(ProgramWindows, TheRunKeyHandsOverWholeLines) {
     SetText(d, "L1\nL2\nL3\nL4\nL5");
     runner.runs.clear();
     d->SetSelection(c.from, c.to);
-    EXPECT_TRUE(Return(d)) << c.name;
+    EXPECT_TRUE(RunLine(d)) << c.name;
     ASSERT_EQ(runner.runs.size(), 1u) << c.name;
     EXPECT_EQ(runner.runs[0], c.run) << c.name;
     EXPECT_EQ(Text(d), "L1\nL2\nL3\nL4\nL5") << c.name;
@@ -150,14 +167,20 @@ TEST_F(ProgramWindows, TheRunKeyHandsOverWholeLines) {
   // The caret line's run moves the caret to the next line; the last line gets one first.
   SetText(d, "A\nB");
   d->SetInsertionPosition(3);
-  Return(d);
+  RunLine(d);
   EXPECT_EQ(Text(d), "A\nB\n");
   EXPECT_EQ(d->GetInsertionPosition(), 4);
-  // While the interpreter works, Return beeps and queues nothing.
+  // While the interpreter works, Return beeps and queues nothing; so until its end is seen.
   runner.runs.clear();
   runner.busy = true;
   EXPECT_TRUE(Return(d));
   EXPECT_TRUE(runner.runs.empty());
+  runner.busy = false;
+  Doc::runPending = true;
+  EXPECT_TRUE(Return(d));
+  EXPECT_TRUE(runner.runs.empty());
+  Doc::RunHasEnded(App(), false);
+  runner.busy = true;
   // Stop (tool 9) while busy asks the interpreter to stop, whatever line it is on.
   d->DoToolBar(9);
   EXPECT_EQ(runner.stops, 1);
@@ -202,6 +225,7 @@ TEST_F(ProgramWindows, KeysToTheFocusedEditorRunToggleAndStop) {
   EXPECT_TRUE(d->runMode);
   // Return runs the caret line and types nothing.
   QTest::keyClick(d->Editor(), Qt::Key_Return);
+  Doc::RunHasEnded(App(), false);
   EXPECT_EQ(runner.runs, std::vector<std::string>{"DISPLAY 1\n"});
   EXPECT_EQ(Text(d), "DISPLAY 1\nX");
   EXPECT_EQ(d->GetInsertionPosition(), 10);
@@ -231,8 +255,7 @@ TEST_F(ProgramWindows, ARunsOutputIsOneUndoStepAndARunWithoutOutputNone) {
   // Nothing written: no step of its own (the undo history ends at the line end appended).
   SetText(d, "X = 1");
   d->SetInsertionPosition(0);
-  Return(d);
-  Doc::RunHasEnded(App(), false);
+  RunLine(d);
   EXPECT_FALSE(d->GetUndoCode(step) && step == "Output");
   // Output after the window is gone reaches nothing.
   EXPECT_EQ(WINDOWDEVICE::RunTarget(), nullptr);
