@@ -167,6 +167,20 @@ void ShellApplication::AdjustSpecialMenus() {
     menus.MenuItemActivate(command, FALSE);
   }
   menus.MenuItemActivate(shell_cmd::kNewScratch, TRUE);
+  menus.MenuItemActivate(shell_cmd::kExamples, TRUE);
+  menus.MenuItemActivate(shell_cmd::kProcedureUpdater, TRUE);
+  AdjustWizardMenus();
+}
+
+void ShellApplication::AdjustWizardMenus() {
+  // Wizards write into the input window: there must be one, and no run in progress.
+  const LOGICAL allowed = ZOTATextDocument::input != nullptr && !ZOTATextDocument::Busy() ? TRUE : FALSE;
+  for (const auto& [first, last] : shell_cmd::kWizardRanges) {
+    for (int command = first; command <= last; ++command) menus.MenuItemActivate(command, allowed);
+  }
+  menus.MenuItemActivate(shell_cmd::kWizardTextRuns, TRUE);
+  for (int command : shell_cmd::kOnlineBrowsers) menus.MenuItemActivate(command, TRUE);
+  for (int command : shell_cmd::kOnlineUnused) menus.MenuItemActivate(command, FALSE);
 }
 
 int RunShell(int argc, char** argv) {

@@ -49,6 +49,10 @@ class ShellApplication : public GuiApplication {
   LOGICAL DoMenuCommand(int command) override;
   void CopyrightNotice() override;
   void AdjustSpecialMenus() override;
+  // The wizards and the insert commands: enabled while an input window waits for lines.
+  void AdjustWizardMenus();
+  // Run states change the menus between commands: every pass brings them up to date.
+  LOGICAL NeedsMenuUpdate() override { return TRUE; }
   long InitialOpen(const char* path, FILEFTYPE type, LOGICAL fromDesktop) override;
   long MRUOpen(const char* path, FILEFTYPE type) override { return InitialOpen(path, type, FALSE); }
 

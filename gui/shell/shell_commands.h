@@ -2,6 +2,8 @@
 // the rest are the rows the shell's menus fill (menus.tbl carries them unnamed until then).
 #pragma once
 
+#include <utility>
+
 #include "gui/framework/menu_table.h"
 
 namespace zota::shell_cmd {
@@ -39,5 +41,15 @@ inline constexpr int kUseForOutput = 10703;
 inline constexpr int kWindowCommand1 = 10705;
 inline constexpr int kCloseUnitWindows = 10706;
 inline constexpr int kNewScratch = 10708;
+
+// The wizards' and insert commands' ranges (their windows come with the wizard issues), the
+// online browsers, the examples browser and the procedure updater.
+inline constexpr std::pair<int, int> kWizardRanges[] = {
+    {10302, 10304}, {10401, 10413}, {10501, 10510}, {10601, 10613}, {10696, 10697}};
+inline constexpr int kOnlineBrowsers[] = {10414, 10415, 10418};
+inline constexpr int kOnlineUnused[] = {10416, 10417};
+inline constexpr int kExamples = 10698;
+inline constexpr int kProcedureUpdater = 10699;
+inline constexpr int kWizardTextRuns = 10704;
 
 }  // namespace zota::shell_cmd

@@ -3,6 +3,7 @@
 // input and output placements.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QMainWindow>
 #include <QTest>
@@ -13,7 +14,9 @@
 #include "gui/framework/document_manager.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/key_codes.h"
+#include "gui/framework/menus.h"
 #include "gui/shell/io_placement.h"
+#include "gui/shell/shell_commands.h"
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/window_device.h"
 #include "gui/shell/zota_text_document.h"
@@ -330,6 +333,34 @@ TEST_F(ProgramWindows, OpenOffersTheProgramTypesAndACancelLeavesNoWindow) {
   for (EDocument* d = App().documents.FirstDocument(); d != nullptr; d = d->nextDoc) ++count;
   EXPECT_EQ(count, 1);
   EXPECT_EQ(App().documents.FirstDocument(), before);
+}
+
+TEST_F(ProgramWindows, TheFrontWindowEnablesItsCommands) {
+  Doc* d = New();
+  SetText(d, "abc");
+  EMenu& menus = App().menus;
+  // An item without a title is hidden, and a hidden action answers disabled: these are
+  // read through a copy of the state the command sets.
+  auto enabled = [&](int command) {
+    QAction* item = menus.Item(command);
+    if (item == nullptr) return false;
+    const bool visible = item->isVisible();
+    item->setVisible(true);
+    const bool on = item->isEnabled();
+    item->setVisible(visible);
+    return on;
+  };
+  d->SetSelection(0, 0);
+  d->AdjustSpecialMenus();
+  EXPECT_FALSE(enabled(shell_cmd::kFirstLineEdit));
+  EXPECT_FALSE(enabled(shell_cmd::kShowLastRunLine));
+  EXPECT_TRUE(enabled(shell_cmd::kUseForInput));
+  d->SetSelection(0, 2);
+  Doc::lastRunFailed = true;
+  d->AdjustSpecialMenus();
+  EXPECT_TRUE(enabled(shell_cmd::kFirstLineEdit));
+  EXPECT_TRUE(enabled(shell_cmd::kShowLastRunLine));
+  Doc::lastRunFailed = false;
 }
 
 TEST(ProgramWindowColours, BlendKeepsSixtyPercentOnWhiteAndAdds102OnBlack) {
