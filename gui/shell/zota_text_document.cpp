@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QToolBar>
 #include <cmath>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/window_device.h"
 #include "platform/files.h"
+#include "platform/resources.h"
 
 namespace zota {
 
@@ -73,12 +75,15 @@ bool SetToolFace(EDocument& doc, int tool, bool alternate) {
     if (t->tool == tool) item = t;
   }
   if (item == nullptr || item->alternate == nullptr) return false;
-  const QString face = QString::fromUtf8(alternate ? item->alternate : item->name);
+  const char* name = alternate ? item->alternate : item->name;
+  const QString face = QString::fromUtf8(name);
   for (QAction* action : doc.toolbar->Bar()->actions()) {
     if (action->data().toInt() != tool) continue;
     if (action->text() == face) return false;
     action->setText(face);
-    action->setToolTip(EToolBarStrip::ToolTip(alternate ? item->alternate : item->name));
+    action->setToolTip(EToolBarStrip::ToolTip(name));
+    const std::string icon = GetDOSResource((std::string("toolbar/") + name + ".svg").c_str());
+    if (!icon.empty()) action->setIcon(QIcon(QString::fromStdString(icon)));
     return true;
   }
   return false;

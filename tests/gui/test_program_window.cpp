@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QTest>
+#include <QToolBar>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/key_codes.h"
 #include "gui/framework/menus.h"
+#include "gui/framework/toolbar.h"
 #include "gui/shell/io_placement.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/shell_runner.h"
@@ -226,9 +228,20 @@ TEST_F(ProgramWindows, KeysToTheFocusedEditorRunToggleAndStop) {
   EXPECT_EQ(d->GetInsertionPosition(), 2);
   QTest::keyClick(d->Editor(), Qt::Key_L, Qt::ControlModifier);
   EXPECT_TRUE(d->runMode);
-  // Return runs the caret line and types nothing.
+  // Return runs the caret line and types nothing; the Run tool shows Stop until the end.
+  auto face = [&] {
+    if (d->toolbar == nullptr || d->toolbar->Bar() == nullptr) return QString();
+    for (QAction* action : d->toolbar->Bar()->actions()) {
+      if (action->data().toInt() == 9) return action->text();
+    }
+    return QString();
+  };
   QTest::keyClick(d->Editor(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(face(), "Stop");
   Doc::RunHasEnded(App(), false);
+  QApplication::processEvents();
+  EXPECT_EQ(face(), "Run");
   EXPECT_EQ(runner.runs, std::vector<std::string>{"DISPLAY 1\n"});
   EXPECT_EQ(Text(d), "DISPLAY 1\nX");
   EXPECT_EQ(d->GetInsertionPosition(), 10);

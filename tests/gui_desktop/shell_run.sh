@@ -36,9 +36,10 @@ window_text() {
   timeout 5 xclip -o -selection clipboard 2>/dev/null
 }
 
-# Pixels near pure green (the blended comment colour) in a screenshot.
+# Pixels near pure green (the blended comment colour) in a screenshot of the window, below
+# its menu and toolbar (whose icons have green in them).
 green_pixels() {
-  convert "$1" -fx '(g>0.5 && r<0.45 && b<0.45) ? 1 : 0' -format '%[fx:mean*w*h]' info:
+  convert "$1" -crop +0+60 +repage -fx '(g>0.5 && r<0.45 && b<0.45) ? 1 : 0' -format '%[fx:mean*w*h]' info:
 }
 
 start run 'COLORIZEIN=1
@@ -70,7 +71,7 @@ printf '%s\n' "$TEXT" > "$WORK/selection.txt"
 xdotool key ctrl+End
 xdotool type --delay 20 '* a comment line that is long enough to count'
 sleep 0.5
-import -window root "$WORK/colour_on.png"
+import -window "$WINDOW" "$WORK/colour_on.png"
 GREEN_ON=$(green_pixels "$WORK/colour_on.png")
 
 # A long loop, stopped with Escape: the next line runs within a second of the stop.
@@ -81,6 +82,7 @@ xdotool key ctrl+v
 sleep 0.2
 xdotool key shift+Up shift+Up shift+Up shift+Home Return
 sleep 1
+import -window "$WINDOW" "$WORK/running.png"
 T0=$(date +%s.%N)
 xdotool key Escape
 xdotool type --delay 10 'DISPLAY "AFTER"'
@@ -123,7 +125,7 @@ start plain 'COLORIZEIN=0
 '
 xdotool type --delay 20 '* a comment line that is long enough to count'
 sleep 0.5
-import -window root "$WORK/colour_off.png"
+import -window "$WINDOW" "$WORK/colour_off.png"
 GREEN_OFF=$(green_pixels "$WORK/colour_off.png")
 stop
 echo "green on $GREEN_ON, off $GREEN_OFF" >"$WORK/green.txt"
