@@ -429,6 +429,7 @@ int ZOTATextDocument::ProcessHotKey() {
   if (theGui != nullptr) theGui->waitingMode = 1;
   OnStartExecution();
   runPending = true;
+  SetCursor();
   runner->Run(std::move(text), untitled ? GetTitle() : fileName);
   PrepareToolbar();
   return 1;
