@@ -601,6 +601,45 @@ EPopupMenu* ZOTATextDocument::DoContextualMenu(EPOINT) {
   return menu;
 }
 
+ZOTATextDocument* ZOTATextDocument::CreateFromData(void* editorDocument, const char* title) {
+  auto* doc = new ZOTATextDocument(1);
+  if (editorDocument != nullptr && doc->EditorWait(S::SCI_GETDOCPOINTER) != reinterpret_cast<long>(editorDocument)) {
+    doc->EditorWait(S::SCI_SETDOCPOINTER, 0, editorDocument);
+  }
+  doc->SetTitle(title != nullptr ? title : "", TRUE);
+  if (theGui != nullptr) theGui->documents.docsChanged = TRUE;
+  doc->Editor()->update();
+  return doc;
+}
+
+char* ZOTATextDocument::CreateDataFromInfo(void* editorDocument, long& length) {
+  // A window that is never shown; closing it releases its hold on the document only.
+  auto* doc = new ZOTATextDocument(1);
+  if (editorDocument != nullptr && doc->EditorWait(S::SCI_GETDOCPOINTER) != reinterpret_cast<long>(editorDocument)) {
+    doc->EditorWait(S::SCI_SETDOCPOINTER, 0, editorDocument);
+  }
+  length = doc->EditorWait(S::SCI_GETTEXTLENGTH);
+  auto* text = new char[length + 1];
+  doc->EditorWait(S::SCI_GETTEXT, static_cast<unsigned long>(length + 1), static_cast<void*>(text));
+  text[length] = '\0';
+  // The window lets go of the document before it goes, so its end (which empties its own
+  // history) leaves the owner's history and modified mark alone.
+  doc->EditorWait(S::SCI_SETDOCPOINTER, 0, 0L);
+  doc->DoGoAway();
+  return text;
+}
+
+void* ZOTATextDocument::InfoFromText(const char* text, long length) {
+  auto* doc = new ZOTATextDocument(1);
+  doc->EditorWait(S::SCI_CLEARALL);
+  if (text != nullptr && length > 0) doc->EditorWait(S::SCI_ADDTEXT, static_cast<unsigned long>(length), const_cast<char*>(text));
+  void* shared = reinterpret_cast<void*>(doc->EditorWait(S::SCI_GETDOCPOINTER));
+  doc->EditorWait(S::SCI_ADDREFDOCUMENT, 0, shared);
+  doc->EditorWait(S::SCI_SETDOCPOINTER, 0, 0L);
+  doc->DoGoAway();
+  return shared;
+}
+
 WINDOWDEVICE* WindowUnitOpen(const char* unitName, const char* title) {
   const std::string name = title != nullptr ? title : unitName != nullptr ? unitName : "";
   auto* device = new WINDOWDEVICE(3);

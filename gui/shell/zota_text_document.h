@@ -94,6 +94,13 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   void RegisterAsOutput(long from, long to) override;
   void OnEndExecution() override;
 
+  // Editor documents (the editing component's shared texts, as projects keep them):
+  // a window showing one, a copy of one's text (length + 1 bytes, the caller frees it with
+  // delete[]), and a new one holding a text, one reference taken for the caller.
+  static ZOTATextDocument* CreateFromData(void* editorDocument, const char* title);
+  static char* CreateDataFromInfo(void* editorDocument, long& length);
+  static void* InfoFromText(const char* text, long length);
+
   // Designations.
   void PutOnline();
   void TakeOffline();

@@ -376,6 +376,35 @@ TEST_F(ProgramWindows, TheFrontWindowEnablesItsCommands) {
   Doc::lastRunFailed = false;
 }
 
+TEST_F(ProgramWindows, EditorDocumentsMoveBetweenWindowsAndTexts) {
+  void* shared = Doc::InfoFromText("A = 1\nB = 2\n", 12);
+  ASSERT_NE(shared, nullptr);
+  long length = 0;
+  char* copy = Doc::CreateDataFromInfo(shared, length);
+  EXPECT_EQ(std::string(copy, length), "A = 1\nB = 2\n");
+  delete[] copy;
+  // A window over it shows the same text, and what it types the owner's copy holds too.
+  Doc* shown = Doc::CreateFromData(shared, "member.zpf");
+  open.push_back(shown);
+  EXPECT_EQ(Text(shown), "A = 1\nB = 2\n");
+  shown->SetInsertionPosition(shown->SelectEOF());
+  shown->ReinsertText("C = 3\n");
+  ASSERT_NE(shown->EditorWait(S::SCI_GETMODIFY), 0);
+  copy = Doc::CreateDataFromInfo(shared, length);
+  EXPECT_EQ(std::string(copy, length), "A = 1\nB = 2\nC = 3\n");
+  delete[] copy;
+  // Reading it kept the window's changes marked and undoable.
+  EXPECT_NE(shown->EditorWait(S::SCI_GETMODIFY), 0);
+  EXPECT_NE(shown->EditorWait(S::SCI_CANUNDO), 0);
+  shown->EditorWait(S::SCI_RELEASEDOCUMENT, 0, shared);
+  // No text: an empty document.
+  void* empty = Doc::InfoFromText(nullptr, 0);
+  copy = Doc::CreateDataFromInfo(empty, length);
+  EXPECT_EQ(length, 0);
+  delete[] copy;
+  shown->EditorWait(S::SCI_RELEASEDOCUMENT, 0, empty);
+}
+
 TEST(ProgramWindowColours, BlendKeepsSixtyPercentOnWhiteAndAdds102OnBlack) {
   struct Case {
     uint32_t colour, background, blended;
