@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "base/preferences.h"
 #include "gui/framework/file_dialogs.h"
@@ -396,22 +397,24 @@ int ZOTATextDocument::ProcessHotKey() {
   const bool range = rangeEnd > rangeStart;
   // The lines run whole: a selection that starts inside a line runs that line, and a line
   // that begins exactly at the selection's end does not run.
+  // A long line runs whole, as a program file's would: cutting it would run another line.
   std::string text;
-  char line[kMaxRunLine + 1];
+  std::vector<char> line;
+  auto take = [&](long pos) {
+    line.resize(LineLengthOf(pos) + 1);
+    const long following = ReturnLine(pos, line.data(), 0, false);
+    text += line.data();
+    text += '\n';
+    return following;
+  };
   long next = LineStartOf(rangeStart);
   runLineStart = next;
   if (!range) {
-    ReturnLine(next, line, kMaxRunLine, false);
-    text = line;
-    text += '\n';
+    take(next);
     MoveToNextLine(rangeStart, false);
   } else {
     const long end = SelectEOF();
-    while (next < rangeEnd && next <= end) {
-      next = ReturnLine(next, line, kMaxRunLine, false);
-      text += line;
-      text += '\n';
-    }
+    while (next < rangeEnd && next <= end) next = take(next);
   }
   lastRunFailed = false;
   target = windowKind == 2 ? this : output;

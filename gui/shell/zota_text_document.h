@@ -67,7 +67,6 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   static bool lastRunFailed;         // the last run ended on an error
   static int suspendedLevel;         // windows the running program waits for
   static constexpr uint32_t LexCommentColor = 65280, LexLiteralColor = 255, LexOutputColor = 0x7F7F7F;
-  static constexpr int kMaxRunLine = 511;
 
   const char* AnonymousFormat() const override { return "noname%02d.txt"; }
   int16_t FileType() override { return 3; }

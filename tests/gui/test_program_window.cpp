@@ -169,6 +169,14 @@ TEST_F(ProgramWindows, TheRunKeyHandsOverWholeLines) {
     EXPECT_EQ(runner.runs[0], c.run) << c.name;
     EXPECT_EQ(Text(d), "L1\nL2\nL3\nL4\nL5") << c.name;
   }
+  // A line longer than any buffer runs whole.
+  const std::string longLine = "DISPLAY \"" + std::string(700, 'X') + "\"";
+  SetText(d, longLine.c_str());
+  runner.runs.clear();
+  d->SetInsertionPosition(0);
+  RunLine(d);
+  ASSERT_EQ(runner.runs.size(), 1u);
+  EXPECT_EQ(runner.runs[0], longLine + "\n");
   // The caret line's run moves the caret to the next line; the last line gets one first.
   SetText(d, "A\nB");
   d->SetInsertionPosition(3);
