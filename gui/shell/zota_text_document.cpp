@@ -377,7 +377,7 @@ LOGICAL ZOTATextDocument::DoKeyActivity(short kind, int key, unsigned long modif
       if (ProcessHotKey() != 0) return TRUE;
     } else if (HaveSelection()) {
       const int answer = RunMessageBox(MessageKind::kYesNo,
-                                       "Note: window is in local mode. This will delete text.\nIs that what you want?", 2);
+                                       "Note: window is in local mode. This will delete text.\nIs that what you want?", 0);
       if (answer != 1) return TRUE;
     }
   }

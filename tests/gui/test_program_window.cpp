@@ -210,6 +210,19 @@ TEST_F(ProgramWindows, TheRunKeyHandsOverWholeLines) {
   EXPECT_FALSE(Return(d));
   EXPECT_TRUE(runner.runs.empty());
   EXPECT_EQ(Text(d), before);
+  // With a selection it asks first: No keeps the text (the key is taken), Yes types.
+  // Without an answer the box's default, No, is taken.
+  d->SetSelection(0, 1);
+  answers.clear();
+  EXPECT_TRUE(Return(d));
+  answers = {0};
+  EXPECT_TRUE(Return(d));
+  answers = {1};
+  EXPECT_FALSE(Return(d));
+  const QStringList asked = TakeAlerts();
+  ASSERT_EQ(asked.size(), 3);
+  EXPECT_TRUE(asked[0].startsWith("Note: window is in local mode."));
+  EXPECT_TRUE(runner.runs.empty());
   d->DoKeyActivity(10, 12, kModCommand);
   EXPECT_TRUE(d->runMode);
   // A window that is neither input nor scratch does not run.
