@@ -92,23 +92,7 @@ void ShellApplication::RunEnded(bool failed, bool stopped) {
 void ShellApplication::CopyrightNotice() { ShowAboutBox(); }
 
 long ShellApplication::InitialOpen(const char* path, FILEFTYPE type, LOGICAL fromDesktop) {
-  // Programs and texts open in a program window; the other types' windows open them.
-  switch (int(type)) {
-    case kFileTypeProgram:
-    case kFileTypeProcedure:
-    case kFileTypeOldProgram:
-    case kFileTypeOutput:
-    case kFileTypePlainText:
-    case kFileTypeNone: break;
-    default: return 0;
-  }
-  auto* doc = new ZOTATextDocument(1);
-  if (!doc->DoDirectOpen(path)) {
-    doc->DoGoAway();
-    return 0;
-  }
-  doc->Select();
-  return 1;
+  return ZOTATextDocument::OpenByType(path, type, fromDesktop);
 }
 
 LOGICAL ShellApplication::DoMenuCommand(int command) {

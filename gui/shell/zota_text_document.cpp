@@ -173,7 +173,7 @@ std::string ZOTATextDocument::Folder() const {
 
 LOGICAL ZOTATextDocument::DoOpen() {
   FILE* file = nullptr;
-  const int status = FDialogFileName(&file, nullptr, "Open Program File", kProgramTypes, 0xFFFF, kAccessWrite);
+  const int status = FDialogFileName(&file, nullptr, "File to Open", kProgramTypes, 0xFFFF, kAccessWrite);
   if (status < 1 || file == nullptr) return FALSE;
   std::fclose(file);
   const std::string path = LastFileName;
@@ -186,6 +186,28 @@ LOGICAL ZOTATextDocument::DoDirectOpen(const char* path) {
   if (!ETextDocument::DoDirectOpen(path)) return FALSE;
   OnOpen();
   return TRUE;
+}
+
+long ZOTATextDocument::OpenByType(const char* path, FILEFTYPE type, LOGICAL show) {
+  // Programs and texts open in a program window; the other types' windows open them.
+  switch (int(type)) {
+    case kFileTypeAny:
+    case kFileTypePlainText:
+    case kFileTypeProgram:
+    case kFileTypeProcedure:
+    case kFileTypeOldProgram:
+    case kFileTypeOutput: break;
+    default: return 0;
+  }
+  auto* doc = new ZOTATextDocument(1);
+  if (path == nullptr || !doc->DoDirectOpen(path)) {
+    doc->DoGoAway();
+    const std::string text = std::string("Can't Open ") + (path != nullptr ? path : "");
+    RunMessageBox(MessageKind::kAlert, text.c_str(), 1);
+    return 0;
+  }
+  if (show) doc->Select();
+  return 1;
 }
 
 void ZOTATextDocument::OpenInNewWindow() {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/filetype.h"
 #include "gui/views/text/text_document.h"
 
 namespace zota {
@@ -78,6 +79,9 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   LOGICAL DoDirectOpen(const char* path) override;
   // A new ordinary window that opens a file the user picks, in front; none when cancelled.
   static void OpenInNewWindow();
+  // A file of a program or text type in a new window (in front when show); 0 for other
+  // types, and with the alert "Can't Open <path>" when it cannot be read.
+  static long OpenByType(const char* path, FILEFTYPE type, LOGICAL show);
   void OnOpen() override;
   void OnClose() override;
   void OnActivation() override;

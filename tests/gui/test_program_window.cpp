@@ -5,13 +5,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "base/file_lookup.h"
 #include "gui/framework/document_manager.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/key_codes.h"
@@ -424,6 +429,28 @@ TEST_F(ProgramWindows, EditorDocumentsMoveBetweenWindowsAndTexts) {
   EXPECT_EQ(length, 0);
   delete[] copy;
   shown->EditorWait(S::SCI_RELEASEDOCUMENT, 0, empty);
+}
+
+TEST_F(ProgramWindows, FilesOpenByTheirType) {
+  const std::string dir = ::testing::TempDir() + "zota_program_window";
+  ::mkdir(dir.c_str(), 0755);
+  const std::string path = dir + "/first.zpf";
+  FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("DISPLAY 1\n", file);
+  std::fclose(file);
+  ASSERT_EQ(Doc::OpenByType(path.c_str(), FileQueryType(path.c_str()), TRUE), 1);
+  Doc* opened = Doc::input;
+  ASSERT_NE(opened, nullptr);
+  open.push_back(opened);
+  EXPECT_EQ(Text(opened), "DISPLAY 1\n");
+  EXPECT_EQ(Tag(opened), "io");
+  EXPECT_EQ(opened->Folder(), QFileInfo(QString::fromStdString(dir)).canonicalFilePath().toStdString());
+  // A data file is not a program window's; a missing file says so.
+  EXPECT_EQ(Doc::OpenByType((dir + "/data.zot").c_str(), FILEFTYPE(kFileTypeZOT), TRUE), 0);
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+  EXPECT_EQ(Doc::OpenByType((dir + "/none.zpf").c_str(), FILEFTYPE(kFileTypeProgram), TRUE), 0);
+  EXPECT_EQ(TakeAlerts(), QStringList{QString::fromStdString("Can't Open " + dir + "/none.zpf")});
 }
 
 TEST(ProgramWindowColours, BlendKeepsSixtyPercentOnWhiteAndAdds102OnBlack) {
