@@ -74,7 +74,8 @@ sleep 0.5
 import -window "$WINDOW" "$WORK/colour_on.png"
 GREEN_ON=$(green_pixels "$WORK/colour_on.png")
 
-# A long loop, stopped with Escape: the next line runs within a second of the stop.
+# A long loop, stopped with Escape: the Run tool shows Stop while it runs and Run again
+# within a second of the Escape; the next line then runs.
 xdotool key ctrl+End
 printf '\nDO I=1,1000000000\n  COMPUTE X = I\nEND\nDISPLAY "LOOPED"' | xclip -selection clipboard
 sleep 0.2
@@ -83,8 +84,16 @@ sleep 0.2
 xdotool key shift+Up shift+Up shift+Up shift+Home Return
 sleep 1
 import -window "$WINDOW" "$WORK/running.png"
+# The Run tool's image (the 14th tool) in the window's toolbar: red while it is Stop.
+run_tool() { import -window "$WINDOW" -crop 1x1+341+34 -format '%[fx:r>0.6 && g<0.3 ? 1 : 0]' info: 2>/dev/null; }
+[ "$(run_tool)" = 1 ] || fail "the Run tool does not show Stop during the run"
 T0=$(date +%s.%N)
 xdotool key Escape
+for _ in $(seq 40); do
+  [ "$(run_tool)" = 0 ] && break
+  sleep 0.05
+done
+T1=$(date +%s.%N)
 xdotool type --delay 10 'DISPLAY "AFTER"'
 xdotool key Return
 for _ in $(seq 20); do
@@ -93,14 +102,13 @@ for _ in $(seq 20); do
   xdotool key ctrl+End
   sleep 0.1
 done
-T1=$(date +%s.%N)
 import -window root "$WORK/stopped.png"
 printf '%s\n' "$TEXT" > "$WORK/stopped.txt"
 grep -q '^AFTER' "$WORK/stopped.txt" || fail "the stopped loop did not end: '$TEXT'"
 grep -q '^LOOPED' "$WORK/stopped.txt" && fail "the loop ran to its end"
 STOP_TIME=$(awk -v a="$T0" -v b="$T1" 'BEGIN { printf "%.2f", b - a }')
 echo "stop took $STOP_TIME s" >"$WORK/stop_time.txt"
-awk -v t="$STOP_TIME" 'BEGIN { exit !(t < 2) }' || fail "Stop took $STOP_TIME s"
+awk -v t="$STOP_TIME" 'BEGIN { exit !(t < 1) }' || fail "Stop took $STOP_TIME s"
 
 # Quit while the loop runs: the unsaved window asks, No, and the program ends with 0.
 xdotool key ctrl+End
