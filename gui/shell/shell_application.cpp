@@ -111,12 +111,6 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
     case shell_cmd::kUseForOutput: Doc::SwitchOutput(); return TRUE;
     case shell_cmd::kNewScratch: ZOTAScratchDocument::CreateNew(); return TRUE;
     case shell_cmd::kCloseUnitWindows: Broadcast(kSpecialWindowCommand2, nullptr); return TRUE;
-    case shell_cmd::kGotoLine:
-      if (doc != nullptr) doc->DoGotoLine(0);
-      return TRUE;
-    case shell_cmd::kGotoLineRelative:
-      if (doc != nullptr) doc->DoGotoLine(1);
-      return TRUE;
     case shell_cmd::kShowLastRunLine:
       if (Doc* run = Doc::execDoc) {
         run->SetInsertionPosition(std::min(Doc::runLineStart, run->SelectEOF()));
@@ -135,7 +129,9 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
       }
       return TRUE;
     case shell_cmd::kWindowCommand1: Broadcast(kSpecialWindowCommand1, nullptr); return TRUE;
-    default: return GuiApplication::DoMenuCommand(command);
+    default:
+      if (doc != nullptr && doc->DoMenuCommand(command)) return TRUE;
+      return GuiApplication::DoMenuCommand(command);
   }
 }
 

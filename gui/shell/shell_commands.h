@@ -1,5 +1,5 @@
-// The command numbers the program windows use. Those menus.tbl names are taken from it;
-// the rest are the rows the shell's menus fill (menus.tbl carries them unnamed until then).
+// The command numbers the program windows use, by their menus.tbl names, and the ranges of
+// the wizards' rows.
 #pragma once
 
 #include <utility>
@@ -18,38 +18,44 @@ inline constexpr int kSelectAll = cmd::kSelectAll;
 inline constexpr int kFind = cmd::kFind;
 inline constexpr int kSaveAs = cmd::kSaveAs;
 
-// Rows menus.tbl holds without a name yet.
-inline constexpr int kSelectToTop = 10036;
-inline constexpr int kSelectToMarker = 10037;
-inline constexpr int kSetMarker = 10038;
-inline constexpr int kGotoMarker = 10039;
-inline constexpr int kGotoLine = 10041;
-inline constexpr int kGotoLineRelative = 10042;
-inline constexpr int kShowLastRunLine = 10201;
-inline constexpr int kFirstLineEdit = 10202;
-inline constexpr int kFormatComments = 10203;
-inline constexpr int kIndentLines = 10206;
-inline constexpr int kUnindentLines = 10207;
-inline constexpr int kLastLineEdit = 10208;
-inline constexpr int kAddNote = 10209;
-inline constexpr int kInsertStandardVariable = 10302;
-inline constexpr int kInsertFunction = 10303;
-inline constexpr int kInsertUserVariable = 10304;
-inline constexpr int kReplicate = 10701;
-inline constexpr int kUseForInput = 10702;
-inline constexpr int kUseForOutput = 10703;
-inline constexpr int kWindowCommand1 = 10705;
-inline constexpr int kCloseUnitWindows = 10706;
-inline constexpr int kNewScratch = 10708;
+inline constexpr int kSelectToTop = cmd::kSelectToTop;
+inline constexpr int kSelectToMarker = cmd::kSelectToMarker;
+inline constexpr int kSetMarker = cmd::kSetMarker;
+inline constexpr int kGotoMarker = cmd::kGotoMarker;
+inline constexpr int kGotoLine = cmd::kGotoLine;
+inline constexpr int kGotoLineRelative = cmd::kGotoLineRelative;
+inline constexpr int kShowLastRunLine = cmd::kGoToRunLine;
+inline constexpr int kFirstLineEdit = cmd::kConvertCase;
+inline constexpr int kFormatComments = cmd::kFormatComments;
+inline constexpr int kConvertCase = cmd::kConvertCase;
+inline constexpr int kCommentLines = cmd::kCommentLines;
+inline constexpr int kUncommentLines = cmd::kUncommentLines;
+inline constexpr int kPrettify = cmd::kPrettify;
+inline constexpr int kRemoveNote = cmd::kRemoveNote;
+inline constexpr int kWriteProgramForm = cmd::kWriteProgramForm;
+inline constexpr int kReadProgramForm = cmd::kReadProgramForm;
+inline constexpr int kIndentLines = cmd::kIndentLines;
+inline constexpr int kUnindentLines = cmd::kUnindentLines;
+inline constexpr int kLastLineEdit = cmd::kPrettify;
+inline constexpr int kAddNote = cmd::kAddNote;
+inline constexpr int kInsertStandardVariable = cmd::kInsertStandardVariable;
+inline constexpr int kInsertFunction = cmd::kInsertFunction;
+inline constexpr int kInsertUserVariable = cmd::kInsertUserVariable;
+inline constexpr int kReplicate = cmd::kReplicate;
+inline constexpr int kUseForInput = cmd::kUseForInput;
+inline constexpr int kUseForOutput = cmd::kUseForOutput;
+inline constexpr int kWindowCommand1 = cmd::kWindowCommand1;
+inline constexpr int kCloseUnitWindows = cmd::kCloseUnitWindows;
+inline constexpr int kNewScratch = cmd::kNewScratch;
 
 // The wizards' and insert commands' ranges (their windows come with the wizard issues), the
 // online browsers, the examples browser and the procedure updater.
 inline constexpr std::pair<int, int> kWizardRanges[] = {
-    {10302, 10304}, {10401, 10413}, {10501, 10510}, {10601, 10613}, {10696, 10697}};
+    {cmd::kInsertStandardVariable, cmd::kInsertUserVariable}, {10401, 10413}, {10501, 10510}, {10601, 10613}, {10696, 10697}};
 inline constexpr int kOnlineBrowsers[] = {10414, 10415, 10418};
 inline constexpr int kOnlineUnused[] = {10416, 10417};
-inline constexpr int kExamples = 10698;
-inline constexpr int kProcedureUpdater = 10699;
-inline constexpr int kWizardTextRuns = 10704;
+inline constexpr int kExamples = cmd::kExamples;
+inline constexpr int kProcedureUpdater = cmd::kProcedureUpdater;
+inline constexpr int kWizardTextRuns = cmd::kWizardTextRuns;
 
 }  // namespace zota::shell_cmd

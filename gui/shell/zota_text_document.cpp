@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/preferences.h"
+#include "instructions/dialogs/preference_keys.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/dialogs/alerts.h"
 #include "gui/framework/gui_application.h"
@@ -20,8 +21,10 @@
 #include "gui/framework/menus.h"
 #include "gui/framework/toolbar.h"
 #include "gui/shell/io_placement.h"
+#include "gui/shell/program_json.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/shell_runner.h"
+#include "gui/shell/text_commands.h"
 #include "gui/shell/window_device.h"
 #include "platform/files.h"
 #include "platform/resources.h"
@@ -390,6 +393,9 @@ LOGICAL ZOTATextDocument::DoKeyActivity(short kind, int key, unsigned long modif
     if (runs) ToggleMode();
     return TRUE;
   }
+  if (control && (modifiers & kModShift) == 0 && (key == 7 || key == 'g' || key == 'G')) {
+    return DoMenuCommand(shell_cmd::kGotoLine);
+  }
   if (key == kKeyEscape && Busy()) {
     if (ShellRunner* runner = TheShellRunner()) runner->Stop();
     return TRUE;
@@ -585,6 +591,28 @@ void ZOTATextDocument::AdjustSpecialMenus() {
     menus.MenuItemActivate(command, TRUE);
   }
   menus.MenuItemActivate(shell_cmd::kResetInterpreter, interactiveWindows ? TRUE : FALSE);
+}
+
+LOGICAL ZOTATextDocument::DoMenuCommand(int command) {
+  const ShellSettings& s = TheShellSettings();
+  switch (command) {
+    case shell_cmd::kConvertCase: DoConvertCase(*this); break;
+    case shell_cmd::kFormatComments: DoFormatComments(*this, s.commentWidth); break;
+    case shell_cmd::kCommentLines: DoCommentLines(*this); break;
+    case shell_cmd::kUncommentLines: DoUncommentLines(*this); break;
+    case shell_cmd::kIndentLines: DoIndentLines(*this, s.indenting); break;
+    case shell_cmd::kUnindentLines: DoUnindentLines(*this, s.indenting); break;
+    case shell_cmd::kPrettify: DoPrettify(*this, s.indenting); break;
+    case shell_cmd::kAddNote: DoAddNote(*this, AskNote); break;
+    case shell_cmd::kRemoveNote: DoRemoveNote(*this); break;
+    case shell_cmd::kWriteProgramForm: ToJSON(*this, fileName); break;
+    case shell_cmd::kReadProgramForm: TestOpenZPFJ(*this); break;
+    case shell_cmd::kGotoLine: DoGotoLine(0); break;
+    case shell_cmd::kGotoLineRelative: DoGotoLine(1); break;
+    default: return FALSE;
+  }
+  menusDirty = TRUE;
+  return TRUE;
 }
 
 EPopupMenu* ZOTATextDocument::DoContextualMenu(EPOINT) {

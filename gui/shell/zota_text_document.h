@@ -89,6 +89,8 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   LOGICAL IsCloseOK() override;
   LOGICAL DoSpecialFunction(int code, void* argument) override;
   LOGICAL DoKeyActivity(short kind, int key, unsigned long modifiers) override;
+  // The editing commands, the notes, the program form and go-to-line on this window.
+  LOGICAL DoMenuCommand(int command) override;
   LOGICAL DoToolBar(int tool) override;
   LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
   void AdjustSpecialMenus() override;

@@ -22,9 +22,11 @@
 #include "gui/framework/key_codes.h"
 #include "gui/framework/menus.h"
 #include "gui/framework/toolbar.h"
+#include "instructions/dialogs/preference_keys.h"
 #include "gui/shell/io_placement.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/shell_runner.h"
+#include "gui/shell/text_commands.h"
 #include "gui/shell/window_device.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui_test.h"
@@ -372,6 +374,67 @@ TEST_F(ProgramWindows, OpenOffersTheProgramTypesAndACancelLeavesNoWindow) {
   for (EDocument* d = App().documents.FirstDocument(); d != nullptr; d = d->nextDoc) ++count;
   EXPECT_EQ(count, 1);
   EXPECT_EQ(App().documents.FirstDocument(), before);
+}
+
+TEST_F(ProgramWindows, EditingCommandsWorkAsTheirTextFormsInOneUndoStep) {
+  ShellSettings& s = TheShellSettings();
+  const ShellSettings saved = s;
+  s.indenting = 4;
+  s.commentWidth = 20;
+  const std::string plain = "DO I=1,2\nX = ABC\nEND DO\n";
+  const std::string comments = "* one two three four five six seven\n";
+  struct Case {
+    int command;
+    std::string text, after;
+  };
+  const Case cases[] = {
+      {shell_cmd::kConvertCase, plain, LowerCasedLines(plain)},
+      {shell_cmd::kFormatComments, comments, FormattedComments(comments, 20)},
+      {shell_cmd::kCommentLines, plain, CommentedLines(plain)},
+      {shell_cmd::kUncommentLines, CommentedLines(plain), plain},
+      {shell_cmd::kIndentLines, plain, IndentedLines(plain, 4)},
+      {shell_cmd::kUnindentLines, IndentedLines(plain, 4), plain},
+      {shell_cmd::kPrettify, plain, PrettifiedLines(plain, 4)},
+  };
+  Doc* d = New();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_NE(c.after, c.text);
+    SetText(d, c.text.c_str());
+    d->SetSelection(0, d->SelectEOF());
+    EXPECT_TRUE(d->DoMenuCommand(c.command));
+    EXPECT_EQ(Text(d), c.after);
+    std::string step;
+    ASSERT_TRUE(d->GetUndoOperation(step));
+    EXPECT_FALSE(step.empty());
+    EXPECT_TRUE(d->DoUndo());
+    EXPECT_EQ(Text(d), c.text);
+    EXPECT_FALSE(d->GetUndoOperation(step));
+  }
+  s = saved;
+  EXPECT_FALSE(d->DoMenuCommand(cmd::kAbout));
+}
+
+TEST_F(ProgramWindows, MenuKeysReachTheirCommandsFromTheFocusedEditor) {
+  Doc* d = New();
+  SetText(d, "a\nb\n");
+  d->DoActivate();
+  d->Window()->show();
+  QApplication::setActiveWindow(d->Window());
+  d->Editor()->setFocus();
+  QApplication::processEvents();
+  if (QApplication::focusWidget() != d->Editor()) GTEST_SKIP() << "no focus on this platform";
+  std::vector<int> seen;
+  App().commandSeen = [&](int command) {
+    seen.push_back(command);
+    d->DoMenuCommand(command);
+  };
+  d->SetSelection(0, 3);
+  d->AdjustSpecialMenus();
+  QTest::keyClick(d->Editor(), Qt::Key_Slash, Qt::ControlModifier);
+  App().commandSeen = nullptr;
+  EXPECT_EQ(Text(d), "*a\n*b\n");
+  EXPECT_EQ(seen, (std::vector<int>{shell_cmd::kCommentLines}));
 }
 
 TEST_F(ProgramWindows, TheFrontWindowEnablesItsCommands) {
