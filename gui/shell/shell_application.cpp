@@ -17,9 +17,11 @@
 #include "gui/framework/main_thread.h"
 #include "gui/shell/about_box.h"
 #include "gui/shell/io_placement.h"
+#include "gui/shell/preferences_dialog.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/window_device.h"
 #include "gui/shell/zota_text_document.h"
+#include "instructions/dialogs/preference_keys.h"
 #include "language/code/interpreter_state.h"
 #include "platform/numeric_locale.h"
 
@@ -129,6 +131,10 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
       }
       return TRUE;
     case shell_cmd::kWindowCommand1: Broadcast(kSpecialWindowCommand1, nullptr); return TRUE;
+    case cmd::kPreferences:
+      SetPreferences([this] { ZOTATextDocument::PreferencesApplied(*this); },
+                     [this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
+      return TRUE;
     default:
       if (doc != nullptr && doc->DoMenuCommand(command)) return TRUE;
       return GuiApplication::DoMenuCommand(command);
@@ -189,7 +195,6 @@ int RunShell(int argc, char** argv) {
       // A loop left to unwind a nested use: the program's own loop goes on.
     }
   }
-  if (EnvironmentSave(app.recent)) PreferencesWrite();
   // A run still going (the session's end asked for no wait) may be waiting for an answer from
   // this thread: from now on it gets the batch answers, and what it already asked is served
   // until it has stopped.
@@ -200,6 +205,13 @@ int RunShell(int argc, char** argv) {
     QThread::msleep(5);
   }
   app.session.Shutdown();
+  {
+    // The interpreter's thread has ended: its settings are read here, then the file written.
+    const InterpreterThreadScope owner;
+    EnvironmentOut();
+    EnvironmentSave(app.recent);
+    PreferencesWrite();
+  }
   return app.ExitStatus();
 }
 

@@ -593,6 +593,19 @@ void ZOTATextDocument::AdjustSpecialMenus() {
   menus.MenuItemActivate(shell_cmd::kResetInterpreter, interactiveWindows ? TRUE : FALSE);
 }
 
+void ZOTATextDocument::PreferencesApplied(GuiApplication& app) {
+  const ShellSettings& from = TheShellSettings();
+  ProgramWindowSettings& to = settings;
+  to.colorizeIn = from.colorizeIn;
+  to.colorizeOut = from.colorizeOut;
+  to.lineNumbersIn = from.lineNumbersIn;
+  to.lineNumbersOut = from.lineNumbersOut;
+  to.bufferText = from.bufferText;
+  to.startWithWindow = from.startWithWindow;
+  to.startWithOutput = from.startWithOutput;
+  app.Broadcast(kSpecialPreferences, nullptr);
+}
+
 LOGICAL ZOTATextDocument::DoMenuCommand(int command) {
   const ShellSettings& s = TheShellSettings();
   switch (command) {

@@ -138,6 +138,9 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   // The end of a run: every window shows its buffered output (the run's target closes its
   // "Output" step), the run window is ready again.
   static void RunHasEnded(GuiApplication& app, bool failed);
+  // The accepted preferences' window settings into every program window (special function
+  // 1001 to every document).
+  static void PreferencesApplied(GuiApplication& app);
   // Tools 11 and 12 (and commands 10702, 10703).
   static void SwitchInput();
   static void SwitchOutput();

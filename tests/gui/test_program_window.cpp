@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_folders.h"
 #include "base/file_lookup.h"
 #include "gui/framework/document_manager.h"
 #include "gui/framework/file_dialogs.h"
@@ -24,12 +25,14 @@
 #include "gui/framework/toolbar.h"
 #include "instructions/dialogs/preference_keys.h"
 #include "gui/shell/io_placement.h"
+#include "gui/shell/preferences_dialog.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/text_commands.h"
 #include "gui/shell/window_device.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui_test.h"
+#include "language/code/interpreter_state.h"
 
 namespace zota::testing {
 namespace {
@@ -435,6 +438,40 @@ TEST_F(ProgramWindows, MenuKeysReachTheirCommandsFromTheFocusedEditor) {
   App().commandSeen = nullptr;
   EXPECT_EQ(Text(d), "*a\n*b\n");
   EXPECT_EQ(seen, (std::vector<int>{shell_cmd::kCommentLines}));
+}
+
+// During a run the windows take the accepted settings at once; what the interpreter reads
+// changes only when its thread serves the queued job.
+TEST_F(ProgramWindows, PreferencesReachTheInterpreterOnlyThroughItsQueue) {
+  Doc* d = New();
+  runner.busy = true;
+  const ShellSettings savedSettings = TheShellSettings();
+  const std::string library = ProcedureLibrary, folder = Folders().DefaultPath;
+  std::vector<std::function<void()>> queued;
+  {
+    PreferencesClass dialog([] { Doc::PreferencesApplied(App()); },
+                            [&](std::function<void()> job) { queued.push_back(std::move(job)); });
+    dialog.Prepare();
+    dialog.SetText(33, "/tmp/queued.zpc");  // the procedure library
+    dialog.SetText(27, "/");                // the default folder
+    dialog.ButtonSet(22, TRUE);             // colours in the input window
+    testing::answers = {0};                 // not permanent
+    dialog.ItemAction(1);
+    ASSERT_TRUE(dialog.Stopped());
+  }
+  TakeAlerts();
+  EXPECT_EQ(Doc::settings.colorizeIn, 1);
+  EXPECT_TRUE(d->NeedsColorize());
+  EXPECT_EQ(ProcedureLibrary, library);
+  EXPECT_EQ(std::string(Folders().DefaultPath), folder);
+  ASSERT_EQ(queued.size(), 1u);
+  queued[0]();
+  EXPECT_EQ(ProcedureLibrary, "/tmp/queued.zpc");
+  EXPECT_EQ(std::string(Folders().DefaultPath), "/");
+  ProcedureLibrary = library;
+  std::snprintf(Folders().DefaultPath, sizeof Folders().DefaultPath, "%s", folder.c_str());
+  TheShellSettings() = savedSettings;
+  runner.busy = false;
 }
 
 TEST_F(ProgramWindows, TheFrontWindowEnablesItsCommands) {
