@@ -37,9 +37,11 @@ void ShellInterpreterWindows::SessionIdle(const RunOutcome& last) {
 ShellApplication::ShellApplication() {
   InstallShellRunner(&runner_);
   InstallInterpreterWindows(&notices_);
+  dialogs_ = InstallShellDialogWindows();
 }
 
 ShellApplication::~ShellApplication() {
+  dialogs_.reset();
   InstallInterpreterWindows(nullptr);
   InstallShellRunner(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "gui/framework/gui_application.h"
+#include "gui/shell/interpreter_dialogs.h"
 #include "gui/shell/shell_runner.h"
 #include "language/interpreter/interpreter_windows.h"
 #include "language/interpreter/session.h"
@@ -27,12 +28,21 @@ class SessionRunner : public ShellRunner {
   Session& session_;
 };
 
-// The session's notices, carried to the GUI thread without waiting. MENU keeps the batch
-// answer until the interpreter dialogs install theirs.
+// The session's notices, carried to the GUI thread without waiting, and MENU's "Choose
+// Action", shown on the GUI thread while the interpreter thread waits for the choice. The
+// menu is the interpreter thread's: a reinitialisation forgets a half-built one.
 class ShellInterpreterWindows : public ConsoleInterpreterWindows {
  public:
-  void SessionBusy(const char* sourceName) override {}
+  void MenuBegin(const char* title) override { menu_.Begin(title); }
+  void MenuItem(const char* label) override { menu_.Item(label); }
+  int64_t MenuChoice() override { return menu_.Choice(1); }
+  void SessionBusy(const char* sourceName) override {
+    if (sourceName == nullptr || sourceName[0] == '\0') menu_.Clear();
+  }
   void SessionIdle(const RunOutcome& last) override;
+
+ private:
+  ModalMenu menu_;
 };
 
 class ShellApplication : public GuiApplication {
@@ -65,6 +75,7 @@ class ShellApplication : public GuiApplication {
  private:
   SessionRunner runner_{session};
   ShellInterpreterWindows notices_;
+  ShellDialogWindowsPtr dialogs_;
 };
 
 // Makes the application, runs its loop until a quit and returns the program's status.
