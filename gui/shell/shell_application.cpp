@@ -15,6 +15,7 @@
 #include "base/unit_manager.h"
 #include "base/user_interface.h"
 #include "gui/framework/main_thread.h"
+#include "gui/framework/printing/print_device.h"
 #include "gui/shell/about_box.h"
 #include "gui/shell/io_placement.h"
 #include "gui/shell/preferences_dialog.h"
@@ -27,7 +28,15 @@
 
 namespace zota {
 
+void ShellInterpreterWindows::SessionBusy(const char* sourceName) {
+  // What the run before printed without opening a document of its own is printed now, from
+  // the thread that wrote it.
+  FinishPrinterUnit();
+  if (sourceName == nullptr || sourceName[0] == '\0') menu_.Clear();
+}
+
 void ShellInterpreterWindows::SessionIdle(const RunOutcome& last) {
+  FinishPrinterUnit();
   const bool failed = last.failed, stopped = last.stopped;
   PostToMainThread([failed, stopped] {
     if (auto* app = dynamic_cast<ShellApplication*>(theGui)) app->RunEnded(failed, stopped);

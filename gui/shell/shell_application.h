@@ -36,9 +36,7 @@ class ShellInterpreterWindows : public ConsoleInterpreterWindows {
   void MenuBegin(const char* title) override { menu_.Begin(title); }
   void MenuItem(const char* label) override { menu_.Item(label); }
   int64_t MenuChoice() override { return menu_.Choice(1); }
-  void SessionBusy(const char* sourceName) override {
-    if (sourceName == nullptr || sourceName[0] == '\0') menu_.Clear();
-  }
+  void SessionBusy(const char* sourceName) override;
   void SessionIdle(const RunOutcome& last) override;
 
  private:
