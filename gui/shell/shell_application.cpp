@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 #include "base/file_lookup.h"
 #include "base/fmt.h"
@@ -22,6 +23,7 @@
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/window_device.h"
 #include "gui/shell/zota_text_document.h"
+#include "instructions/data/dedit.h"
 #include "instructions/dialogs/preference_keys.h"
 #include "language/code/interpreter_state.h"
 #include "platform/numeric_locale.h"
@@ -180,6 +182,27 @@ void ShellApplication::AdjustWizardMenus() {
   for (int command : shell_cmd::kOnlineUnused) menus.MenuItemActivate(command, FALSE);
 }
 
+void OfferDataFileSave(Session& session) {
+  if (session.Thread() == nullptr) return;
+  // The file is the interpreter's: the question is asked from its thread, and this one goes
+  // on serving the question's window until the answer has been acted on.
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  session.OnInterpreter([done] {
+    struct Finished {
+      std::atomic<bool>& flag;
+      ~Finished() { flag.store(true); }
+    } finished{*done};
+    if (CurrentDedit != nullptr && CurrentDedit->changed &&
+        TheUserInterface().YesNoBox("Save Changes to DEDIT file?", TRUE)) {
+      CurrentDedit->Save();
+    }
+  });
+  while (!done->load()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(5);
+  }
+}
+
 int RunShell(int argc, char** argv) {
   KeepCNumericLocale();
   ShellApplication app;
@@ -206,6 +229,7 @@ int RunShell(int argc, char** argv) {
       // A loop left to unwind a nested use: the program's own loop goes on.
     }
   }
+  OfferDataFileSave(app.session);
   // A run still going (the session's end asked for no wait) may be waiting for an answer from
   // this thread: from now on it gets the batch answers, and what it already asked is served
   // until it has stopped.

@@ -76,6 +76,9 @@ class ShellApplication : public GuiApplication {
   ShellDialogWindowsPtr dialogs_;
 };
 
+// At quit: a data file edited and not saved is saved if the user says so.
+void OfferDataFileSave(Session& session);
+
 // Makes the application, runs its loop until a quit and returns the program's status.
 int RunShell(int argc, char** argv);
 
