@@ -149,7 +149,10 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
                      [this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
       return TRUE;
     default:
-      if (doc != nullptr && doc->DoMenuCommand(command)) return TRUE;
+      // The editing commands are the front window's, when it is a program window.
+      if (auto* front = dynamic_cast<Doc*>(documents.FrontDocument())) {
+        if (front->DoMenuCommand(command)) return TRUE;
+      }
       return GuiApplication::DoMenuCommand(command);
   }
 }

@@ -84,6 +84,15 @@ class ProgramWindows : public ::testing::Test {
     d->EditorWait(S::SCI_EMPTYUNDOBUFFER);
   }
   static std::string Text(Doc* d) { return d->CopyRange(0, d->SelectEOF()); }
+  // The window in front with its editor focused; false where the platform gives no focus.
+  static bool Focus(Doc* d) {
+    d->DoActivate();
+    d->Window()->show();
+    QApplication::setActiveWindow(d->Window());
+    d->Editor()->setFocus();
+    QApplication::processEvents();
+    return QApplication::focusWidget() == d->Editor();
+  }
   static std::string Tag(Doc* d) { return d->GetRoleMarker(); }
   static bool Return(Doc* d) { return d->DoKeyActivity(10, kKeyReturn, 0) != FALSE; }
   // Return, and the end of the run it started.
@@ -245,12 +254,7 @@ TEST_F(ProgramWindows, TheRunKeyHandsOverWholeLines) {
 TEST_F(ProgramWindows, KeysToTheFocusedEditorRunToggleAndStop) {
   Doc* d = New();
   SetText(d, "DISPLAY 1\nX");
-  d->DoActivate();
-  d->Window()->show();
-  QApplication::setActiveWindow(d->Window());
-  d->Editor()->setFocus();
-  QApplication::processEvents();
-  if (QApplication::focusWidget() != d->Editor()) GTEST_SKIP() << "no focus on this platform";
+  if (!Focus(d)) GTEST_SKIP() << "no focus on this platform";
   d->SetInsertionPosition(2);
   // Ctrl+L: local mode, nothing cut, the caret kept; again: run mode.
   QTest::keyClick(d->Editor(), Qt::Key_L, Qt::ControlModifier);
@@ -421,12 +425,7 @@ TEST_F(ProgramWindows, EditingCommandsWorkAsTheirTextFormsInOneUndoStep) {
 TEST_F(ProgramWindows, MenuKeysReachTheirCommandsFromTheFocusedEditor) {
   Doc* d = New();
   SetText(d, "a\nb\n");
-  d->DoActivate();
-  d->Window()->show();
-  QApplication::setActiveWindow(d->Window());
-  d->Editor()->setFocus();
-  QApplication::processEvents();
-  if (QApplication::focusWidget() != d->Editor()) GTEST_SKIP() << "no focus on this platform";
+  if (!Focus(d)) GTEST_SKIP() << "no focus on this platform";
   std::vector<int> seen;
   App().commandSeen = [&](int command) {
     seen.push_back(command);
