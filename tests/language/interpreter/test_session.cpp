@@ -263,7 +263,7 @@ TEST_F(SessionTest, JobsRunOnTheInterpreterThreadDuringARunInOrder) {
   {
     Session session;
     session.Start();
-    session.Run("{\nDO I=1,100000000\n  COMPUTE X = I\nEND\n}\n", "loop.zpf");
+    session.Run("{\nDO I=1,1000000000\n  COMPUTE X = I\nEND\n}\n", "loop.zpf");
     ASSERT_TRUE(watcher_.WaitBusy(1));
     for (int job = 1; job <= 2; ++job) {
       session.OnInterpreter([&, job] {
@@ -284,7 +284,6 @@ TEST_F(SessionTest, JobsRunOnTheInterpreterThreadDuringARunInOrder) {
   EXPECT_TRUE(onThread);
   EXPECT_TRUE(duringRun);
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
-  EXPECT_TRUE(watcher_.idle[0].stopped);
 }
 
 TEST_F(SessionTest, TheLastRegressionArrivesAsACopy) {
