@@ -104,4 +104,8 @@ install(FILES ${_toolbar_icons} DESTINATION share/zota/toolbar)
 install(FILES ${CMAKE_SOURCE_DIR}/share/applications/zotapro.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/share/icons/hicolor/scalable/apps/zotapro.svg
   DESTINATION share/icons/hicolor/scalable/apps)
+# The file types the desktop entry opens, with their icons.
+install(FILES ${CMAKE_SOURCE_DIR}/share/mime/packages/zotapro.xml DESTINATION share/mime/packages)
+file(GLOB _mime_icons CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/share/icons/hicolor/scalable/mimetypes/*.svg)
+install(FILES ${_mime_icons} DESTINATION share/icons/hicolor/scalable/mimetypes)
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include "gui/shell/about_box.h"
 #include "gui/shell/shell_application.h"
 
 extern "C" __attribute__((visibility("default"))) int zota_gui_main(int argc, char** argv) {
@@ -11,5 +12,6 @@ extern "C" __attribute__((visibility("default"))) int zota_gui_main(int argc, ch
   QApplication qt(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("zotapro"));
   QApplication::setDesktopFileName(QStringLiteral("zotapro"));
+  QApplication::setApplicationVersion(QString::fromLatin1(zota::kZotaVersion));
   return zota::RunShell(qtArgc, argv);
 }

@@ -38,4 +38,13 @@ std::vector<std::string> QueryPromptLines(const char* prompt);
 // or blank answer is refused with an alert and the window stays.
 int64_t QueryWindowDialog(const std::string& prompt, std::string& text, bool showCurrent);
 
+// The desktop program's dialog windows (QUERY's window; the others answer as in a batch run
+// until their windows exist), installed for the dialog instructions while the owner lives.
+class DialogWindows;
+struct ShellDialogWindowsRelease {
+  void operator()(DialogWindows* windows) const;
+};
+using ShellDialogWindowsPtr = std::unique_ptr<DialogWindows, ShellDialogWindowsRelease>;
+ShellDialogWindowsPtr InstallShellDialogWindows();
+
 }  // namespace zota

@@ -49,8 +49,8 @@ void CopyPath(char* to, const std::string& from) {
 
 }  // namespace
 
-PreferencesClass::PreferencesClass(std::function<void()> applied)
-    : EDialog("PreferDialog", kPreferItems), applied_(std::move(applied)) {}
+PreferencesClass::PreferencesClass(std::function<void()> applied, InterpreterJobs onInterpreter)
+    : EDialog("PreferDialog", kPreferItems), applied_(std::move(applied)), onInterpreter_(std::move(onInterpreter)) {}
 
 void PreferencesClass::ShowFont() { SetTextFormatted(kFontName, "%s,%d", fontFace.c_str(), fontSize); }
 
@@ -188,18 +188,31 @@ void PreferencesClass::OnAcceptance() {
   s.editFace = Limited(fontFace, kEditFaceMax);
   s.editSize = fontSize;
   if (applied_) applied_();
-  ProcedureLibrary = Limited(GetText(kProc), kProcedureLibraryMax);
-  CopyPath(Folders().DefaultPath, Limited(GetText(kPath), kPreferencePathMax));
   s.kovaPath = Limited(GetText(kKova), kPreferencePathMax);
-  SetSearchPathList(ParseSearchPathText(Limited(GetText(kSearchText), kSearchTextMax)));
   SetBatchExtension(GetText(kBatch));
   s.oneGraph = ButtonRead(kOneGraph);
   s.zgfFormat = ButtonRead(kJsonGraphs) ? kGraphFormatJSON : kGraphFormatBinary;
-  SetFREDKey(Limited(GetText(kFred), kFREDKeyLength));
   s.haverRoot = Limited(GetText(kHaver), kPreferencePathMax);
   s.crspRoot = Limited(GetText(kCrsp), kPreferencePathMax);
   s.citiPrefix = Limited(GetText(kCitibase), kPreferencePathMax);
-  if (TheUserInterface().YesNoBox("Make Changes Permanent?", FALSE)) ApplicationPreferencesOut();
+  // The library, the folders, the online key and the file are the interpreter's: a run may
+  // be reading them, so they change on its thread, between two instructions.
+  auto interpreterSide = [library = Limited(GetText(kProc), kProcedureLibraryMax),
+                          path = Limited(GetText(kPath), kPreferencePathMax),
+                          search = ParseSearchPathText(Limited(GetText(kSearchText), kSearchTextMax)),
+                          key = Limited(GetText(kFred), kFREDKeyLength),
+                          permanent = TheUserInterface().YesNoBox("Make Changes Permanent?", FALSE) != FALSE] {
+    ProcedureLibrary = library;
+    CopyPath(Folders().DefaultPath, path);
+    SetSearchPathList(search);
+    SetFREDKey(key);
+    if (permanent) ApplicationPreferencesOut();
+  };
+  if (onInterpreter_) {
+    onInterpreter_(std::move(interpreterSide));
+  } else {
+    interpreterSide();
+  }
 }
 
 LOGICAL PreferencesClass::HelpIDs(long& id, const char*& topic) {
@@ -208,8 +221,8 @@ LOGICAL PreferencesClass::HelpIDs(long& id, const char*& topic) {
   return TRUE;
 }
 
-void SetPreferences(std::function<void()> applied) {
-  PreferencesClass dialog(std::move(applied));
+void SetPreferences(std::function<void()> applied, InterpreterJobs onInterpreter) {
+  PreferencesClass dialog(std::move(applied), std::move(onInterpreter));
   dialog.Process();
 }
 

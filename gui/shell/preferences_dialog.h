@@ -11,10 +11,15 @@
 
 namespace zota {
 
+// Hands a job to the interpreter's thread (the session's queue); without one the job runs at
+// once on the calling thread (no interpreter runs beside it).
+using InterpreterJobs = std::function<void(std::function<void()>)>;
+
 class PreferencesClass : public EDialog {
  public:
-  // applied runs after the settings changed (the windows take the new font and options).
-  explicit PreferencesClass(std::function<void()> applied = {});
+  // applied runs after the window settings changed (the windows take the new font and
+  // options); the settings the interpreter reads go to it through onInterpreter.
+  explicit PreferencesClass(std::function<void()> applied = {}, InterpreterJobs onInterpreter = {});
   void Initialize() override;
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
@@ -28,10 +33,11 @@ class PreferencesClass : public EDialog {
   void ShowFont();
   void ChooseFolderFor(short item);
   std::function<void()> applied_;
+  InterpreterJobs onInterpreter_;
 };
 
 // Menu command 10108.
-void SetPreferences(std::function<void()> applied = {});
+void SetPreferences(std::function<void()> applied = {}, InterpreterJobs onInterpreter = {});
 
 // The search-folder editor over a working copy of the folders.
 class SearchPathClass : public EDialog {

@@ -1,4 +1,4 @@
-// The desktop program's start and end.
+// The desktop program's start and end, its windows' commands and the end of each run.
 #include "gui/shell/shell_application.h"
 
 #include <QCoreApplication>
@@ -6,22 +6,219 @@
 #include <QMainWindow>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 
 #include "base/file_lookup.h"
+#include "base/fmt.h"
 #include "base/preferences.h"
 #include "base/prefers.h"
+#include "base/unit_manager.h"
 #include "base/user_interface.h"
+#include "gui/framework/main_thread.h"
+#include "gui/framework/printing/print_device.h"
+#include "gui/shell/about_box.h"
+#include "gui/shell/io_placement.h"
+#include "gui/shell/preferences_dialog.h"
+#include "gui/shell/shell_commands.h"
+#include "gui/shell/window_device.h"
+#include "gui/shell/zota_text_document.h"
+#include "instructions/data/dedit.h"
+#include "instructions/dialogs/preference_keys.h"
+#include "language/code/interpreter_state.h"
+#include "platform/numeric_locale.h"
 
 namespace zota {
 
+void ShellInterpreterWindows::SessionBusy(const char* sourceName) {
+  // What the run before printed without opening a document of its own is printed now, from
+  // the thread that wrote it.
+  FinishPrinterUnit();
+  if (sourceName == nullptr || sourceName[0] == '\0') menu_.Clear();
+}
+
+void ShellInterpreterWindows::SessionIdle(const RunOutcome& last) {
+  FinishPrinterUnit();
+  const bool failed = last.failed, stopped = last.stopped;
+  PostToMainThread([failed, stopped] {
+    if (auto* app = dynamic_cast<ShellApplication*>(theGui)) app->RunEnded(failed, stopped);
+  });
+}
+
+ShellApplication::ShellApplication() {
+  InstallShellRunner(&runner_);
+  InstallInterpreterWindows(&notices_);
+  dialogs_ = InstallShellDialogWindows();
+}
+
+ShellApplication::~ShellApplication() {
+  dialogs_.reset();
+  InstallInterpreterWindows(nullptr);
+  InstallShellRunner(nullptr);
+}
+
+void ShellApplication::SetUp() {
+  LoadProgramWindowSettings(ZOTATextDocument::settings);
+  ZOTATextDocument::interactiveWindows = true;
+  if (ETextDocument::numberAnonymous == 0) ETextDocument::numberAnonymous = 1;
+  {
+    // Before the interpreter thread exists: the screen and the keyboard become windows.
+    const InterpreterThreadScope owner;
+    if (UNIT* screen = TheUnits().ScreenUnit) screen->SetDevice(new WINDOWDEVICE(3));
+    if (UNIT* keyboard = TheUnits().KeyboardUnit) keyboard->SetDevice(new WINDOWDEVICE(0));
+    if (EUnitManager* units = TheUnits().Manager) {
+      units->CreateAlias("INPUT", "KEYBOARD", FALSE);
+      units->CreateAlias("OUTPUT", "SCREEN", FALSE);
+      units->ResolveAliases();
+      if (UNIT* out = units->Lookup("OUTPUT", 3)) SetCurrentUnit(out->Resolved());
+    }
+  }
+  GuiApplication::SetUp();
+}
+
+void ShellApplication::OpenStartWindows() {
+  const ProgramWindowSettings& s = ZOTATextDocument::settings;
+  ZOTATextDocument* made = nullptr;
+  if (s.startWithOutput != 0) {
+    made = new ZOTATextDocument(1);
+    made->DoNew();
+    StandardPlacement(made, 1);
+    made->Select();
+  }
+  if (s.startWithWindow != 0) {
+    auto* program = new ZOTATextDocument(1);
+    program->DoNew();
+    if (made != nullptr) StandardPlacement(program, 0);
+    program->Select();
+    made = program;
+  }
+  if (made != nullptr && ZOTATextDocument::input != made) {
+    if (ZOTATextDocument::input != nullptr) ZOTATextDocument::input->TakeOffline();
+    made->PutOnline();
+  }
+  AdjustMenus();
+}
+
+void ShellApplication::RunEnded(bool failed, bool stopped) {
+  ZOTATextDocument::RunHasEnded(*this, failed || stopped);
+  ApplLoopTask();
+}
+
+void ShellApplication::CopyrightNotice() { ShowAboutBox(); }
+
+long ShellApplication::InitialOpen(const char* path, FILEFTYPE type, LOGICAL fromDesktop) {
+  return ZOTATextDocument::OpenByType(path, type, fromDesktop);
+}
+
+LOGICAL ShellApplication::DoMenuCommand(int command) {
+  using Doc = ZOTATextDocument;
+  Doc* doc = Doc::current;
+  switch (command) {
+    case cmd::kNew: {
+      auto* made = new Doc(1);
+      made->DoNew();
+      made->Select();
+      return TRUE;
+    }
+    case cmd::kOpen: Doc::OpenInNewWindow(); return TRUE;
+    case shell_cmd::kResetInterpreter: Doc::ClearProgram(); return TRUE;
+    case shell_cmd::kUseForInput: Doc::SwitchInput(); return TRUE;
+    case shell_cmd::kUseForOutput: Doc::SwitchOutput(); return TRUE;
+    case shell_cmd::kNewScratch: ZOTAScratchDocument::CreateNew(); return TRUE;
+    case shell_cmd::kCloseUnitWindows: Broadcast(kSpecialWindowCommand2, nullptr); return TRUE;
+    case shell_cmd::kShowLastRunLine:
+      if (Doc* run = Doc::execDoc) {
+        run->SetInsertionPosition(std::min(Doc::runLineStart, run->SelectEOF()));
+        run->EditorWait(QsciScintillaBase::SCI_SCROLLCARET);
+        run->Select();
+      }
+      return TRUE;
+    case shell_cmd::kReplicate:
+      // A new program window with the current one's text.
+      if (doc != nullptr) {
+        auto* copy = new Doc(1);
+        copy->DoNew();
+        const std::string text = doc->CopyRange(0, doc->SelectEOF());
+        copy->EditorWait(QsciScintillaBase::SCI_SETTEXT, 0, const_cast<char*>(text.c_str()));
+        copy->Select();
+      }
+      return TRUE;
+    case shell_cmd::kWindowCommand1: Broadcast(kSpecialWindowCommand1, nullptr); return TRUE;
+    case cmd::kPreferences:
+      SetPreferences([this] { ZOTATextDocument::PreferencesApplied(*this); },
+                     [this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
+      return TRUE;
+    default:
+      // The editing commands are the front window's, when it is a program window.
+      if (auto* front = dynamic_cast<Doc*>(documents.FrontDocument())) {
+        if (front->DoMenuCommand(command)) return TRUE;
+      }
+      return GuiApplication::DoMenuCommand(command);
+  }
+}
+
+void ShellApplication::AdjustSpecialMenus() {
+  // The program windows enable what applies to them again.
+  for (int command : {shell_cmd::kShowLastRunLine, shell_cmd::kSetMarker, shell_cmd::kGotoMarker,
+                      shell_cmd::kSelectToMarker, shell_cmd::kGotoLine, shell_cmd::kGotoLineRelative,
+                      shell_cmd::kReplicate, shell_cmd::kUseForInput, shell_cmd::kUseForOutput,
+                      shell_cmd::kResetInterpreter}) {
+    menus.MenuItemActivate(command, FALSE);
+  }
+  for (int command = shell_cmd::kFirstLineEdit; command <= shell_cmd::kLastLineEdit; ++command) {
+    menus.MenuItemActivate(command, FALSE);
+  }
+  menus.MenuItemActivate(shell_cmd::kNewScratch, TRUE);
+  menus.MenuItemActivate(shell_cmd::kExamples, TRUE);
+  menus.MenuItemActivate(shell_cmd::kProcedureUpdater, TRUE);
+  AdjustWizardMenus();
+}
+
+void ShellApplication::AdjustWizardMenus() {
+  // Wizards write into the input window: there must be one, and no run in progress.
+  const LOGICAL allowed = ZOTATextDocument::input != nullptr && !ZOTATextDocument::Busy() ? TRUE : FALSE;
+  for (const auto& [first, last] : shell_cmd::kWizardRanges) {
+    for (int command = first; command <= last; ++command) menus.MenuItemActivate(command, allowed);
+  }
+  menus.MenuItemActivate(shell_cmd::kWizardTextRuns, TRUE);
+  for (int command : shell_cmd::kOnlineBrowsers) menus.MenuItemActivate(command, TRUE);
+  for (int command : shell_cmd::kOnlineUnused) menus.MenuItemActivate(command, FALSE);
+}
+
+void OfferDataFileSave(Session& session) {
+  if (session.Thread() == nullptr) return;
+  // The file is the interpreter's: the question is asked from its thread, and this one goes
+  // on serving the question's window until the answer has been acted on.
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  session.OnInterpreter([done] {
+    struct Finished {
+      std::atomic<bool>& flag;
+      ~Finished() { flag.store(true); }
+    } finished{*done};
+    if (CurrentDedit != nullptr && CurrentDedit->changed &&
+        TheUserInterface().YesNoBox("Save Changes to DEDIT file?", TRUE)) {
+      CurrentDedit->Save();
+    }
+  });
+  while (!done->load()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(5);
+  }
+}
+
 int RunShell(int argc, char** argv) {
+  KeepCNumericLocale();
   ShellApplication app;
   EnvironmentFetch(app.recent);
   app.SetUp();
   // Files named on the command line (the desktop's "Open With" among them), by their type.
+  bool opened = false;
   for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] != '-' && argv[i][0] != '\0') app.InitialOpen(argv[i], FileQueryType(argv[i]), TRUE);
+    if (argv[i][0] != '-' && argv[i][0] != '\0') {
+      opened |= app.InitialOpen(argv[i], FileQueryType(argv[i]), TRUE) != 0;
+    }
   }
+  if (!opened) app.OpenStartWindows();
   if (app.documents.FirstDocument() == nullptr && app.StartWindow() != nullptr) {
     // Without a window manager nothing takes the focus by itself: the window asks for it.
     app.StartWindow()->show();
@@ -35,7 +232,7 @@ int RunShell(int argc, char** argv) {
       // A loop left to unwind a nested use: the program's own loop goes on.
     }
   }
-  if (EnvironmentSave(app.recent)) PreferencesWrite();
+  OfferDataFileSave(app.session);
   // A run still going (the session's end asked for no wait) may be waiting for an answer from
   // this thread: from now on it gets the batch answers, and what it already asked is served
   // until it has stopped.
@@ -46,6 +243,13 @@ int RunShell(int argc, char** argv) {
     QThread::msleep(5);
   }
   app.session.Shutdown();
+  {
+    // The interpreter's thread has ended: its settings are read here, then the file written.
+    const InterpreterThreadScope owner;
+    EnvironmentOut();
+    EnvironmentSave(app.recent);
+    PreferencesWrite();
+  }
   return app.ExitStatus();
 }
 

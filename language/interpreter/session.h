@@ -8,9 +8,9 @@
 //   interpreter_windows.h, receives the busy and idle notices). Start() starts the thread,
 //   which works in the "C" locale whatever the toolkit sets (platform/numeric_locale.h; the
 //   shell's own thread calls KeepCNumericLocale after its toolkit has started).
-// - Any thread may call Run, Reinitialize, Stop and the Snapshot functions; none of them waits
-//   for the interpreter. Stop stores 1 in the interpreter thread's break flag and returns: the
-//   running text ends at its next stop check with the break code.
+// - Any thread may call Run, Reinitialize, Stop, OnInterpreter and the Snapshot functions;
+//   none of them waits for the interpreter. Stop stores 1 in the interpreter thread's break
+//   flag and returns: the running text ends at its next stop check with the break code.
 // - Busy and idle notices, and every snapshot, are delivered on the interpreter thread; a
 //   shell posts what it receives to its own thread and returns at once. Snapshots are copies
 //   taken between two instructions, never inside one, so a window never sees half a change.
@@ -116,6 +116,11 @@ class Session {
   void SnapshotSymbols(std::function<void(SymbolTableSnapshot)> deliver);
   void SnapshotRegression(std::function<void(RegressionSnapshot)> deliver);
   void SnapshotX11(std::function<void(X11SettingsSnapshot)> deliver);
+
+  // Runs job on the interpreter thread between two instructions (at once when idle), in the
+  // order asked: the one way another thread changes what the interpreter reads. The job must
+  // not block; an error it raises is not the running program's.
+  void OnInterpreter(std::function<void()> job) { AddSnapshot(std::move(job)); }
 
   // The interpreter thread's record (null before Start).
   EThread* Thread() const { return thread_.load(); }

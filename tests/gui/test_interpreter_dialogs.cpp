@@ -2,6 +2,10 @@
 // the interpreter's side (another thread) as in a run.
 #include <gtest/gtest.h>
 
+// Before the toolkit's headers: the symbol table it includes has a member the toolkit keeps
+// as a word.
+#include "instructions/dialogs/dialog_windows.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,6 +20,7 @@
 
 #include "gui/dialogs/dialog.h"
 #include "gui/shell/interpreter_dialogs.h"
+#include "gui/shell/shell_application.h"
 #include "gui_test.h"
 
 namespace zota {
@@ -124,6 +129,38 @@ TEST(InterpreterDialogs, UserQueryRefusesABlankAnswerAndStartsFromTheCurrentText
     return true;
   });
   EXPECT_EQ(status, 0);
+}
+
+// The interpreter's side reaches both windows through the border, as MENU and QUERY do in a
+// run.
+TEST(InterpreterDialogs, MenuAndQueryThroughTheBorderFromTheInterpreterThread) {
+  ShellInterpreterWindows windows;
+  InstallInterpreterWindows(&windows);
+  const ShellDialogWindowsPtr dialogs = InstallShellDialogWindows();
+  int64_t chosen = -9, status = -9;
+  QueryRequest request;
+  request.prompt = "Value?";
+  AnswerWhileRunning(
+      [&] {
+        InterpreterWindows& border = TheInterpreterWindows();
+        border.MenuBegin("Pick");
+        for (const char* label : {"one", "two"}) border.MenuItem(label);
+        chosen = border.MenuChoice();
+        status = TheDialogWindows().QueryWindow(request);
+      },
+      [&](QDialog* window) {
+        if (window->windowTitle() == "Choose Action") {
+          Button(window, 5)->click();
+        } else {
+          qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(window, 4))->setText("42");
+        }
+        Button(window, 1)->click();
+        return true;
+      });
+  InstallInterpreterWindows(nullptr);
+  EXPECT_EQ(chosen, 2);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(request.text, "42");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ chmod 700 "$WORK/runtime"
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 touch "$WORK/first.zpf" "$WORK/second.zpf"
-printf 'MRU1=3,%s\nMRU2=3,%s\n' "$WORK/second.zpf" "$WORK/first.zpf" > "$XDG_CONFIG_HOME/zota/zotapro.conf"
+printf 'MRU1=3,%s\nMRU2=3,%s\nNEWWIND=0\n' "$WORK/second.zpf" "$WORK/first.zpf" > "$XDG_CONFIG_HOME/zota/zotapro.conf"
 chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
 
 fail() { echo "FAIL: $*"; exit 1; }

@@ -18,6 +18,7 @@
 #include "base/io_test_support.h"
 #include "base/locale_test_support.h"
 #include "base/messages.h"
+#include "base/thread.h"
 #include "base/unit.h"
 #include "base/unit_manager.h"
 #include "language/interpreter/interpreter_windows.h"
@@ -250,6 +251,39 @@ TEST_F(SessionTest, SnapshotsDuringARunSeeWholeInstructions) {
   EXPECT_GT(passes.size(), 1u) << "every snapshot came at the same point of the run";
   ASSERT_EQ(watcher_.idle.size(), 1u);
   EXPECT_FALSE(watcher_.idle[0].failed);
+}
+
+// Another thread's change to what the interpreter reads is made on the interpreter's thread,
+// while the run goes on, in the order asked.
+TEST_F(SessionTest, JobsRunOnTheInterpreterThreadDuringARunInOrder) {
+  std::mutex lock;
+  std::condition_variable done;
+  std::vector<int> order;
+  bool onThread = true, duringRun = true;
+  {
+    Session session;
+    session.Start();
+    session.Run("{\nDO I=1,1000000000\n  COMPUTE X = I\nEND\n}\n", "loop.zpf");
+    ASSERT_TRUE(watcher_.WaitBusy(1));
+    for (int job = 1; job <= 2; ++job) {
+      session.OnInterpreter([&, job] {
+        std::lock_guard<std::mutex> hold(lock);
+        onThread = onThread && EThreadManager::CallingThreadIfAny() == session.Thread();
+        duringRun = duringRun && session.Pending() > 0;
+        order.push_back(job);
+        done.notify_all();
+      });
+    }
+    {
+      std::unique_lock<std::mutex> hold(lock);
+      ASSERT_TRUE(done.wait_for(hold, std::chrono::seconds(30), [&] { return order.size() == 2; }));
+    }
+    session.Stop();
+    ASSERT_TRUE(watcher_.WaitIdle(1));
+  }
+  EXPECT_TRUE(onThread);
+  EXPECT_TRUE(duringRun);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
 TEST_F(SessionTest, TheLastRegressionArrivesAsACopy) {

@@ -1,0 +1,56 @@
+// Placement and arrangement of the input and output windows.
+#include "gui/shell/io_placement.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "gui/framework/document_manager.h"
+#include "gui/shell/zota_text_document.h"
+
+namespace zota {
+
+QRect PlacementFrame(int where, bool stacked, int width, int height) {
+  // Whole values as 16 bits hold them; the halves keep their fraction until the frame is set.
+  const double w = int16_t(width), h = int16_t(height);
+  auto rect = [](double x, double y, double rw, double rh) {
+    return QRect(int(x), int(y), int(std::floor(x + rw)) - int(x), int(std::floor(y + rh)) - int(y));
+  };
+  switch (where) {
+    case 0: return stacked ? rect(0, 0, w, h / 2) : rect(0, 0, w / 2, h);
+    case 1: return stacked ? rect(0, h / 2, w, h - h / 2) : rect(w / 2, 0, w - w / 2, h);
+    case 2: return rect(w / 2, h / 2, w - w / 2, h - h / 2);
+    default: return {};
+  }
+}
+
+void StandardPlacement(EDocument* doc, int where) {
+  if (doc == nullptr || where < 0 || where > 2) return;
+  const QRect zone = EDocumentManager::WorkZone();
+  if (zone.isEmpty()) return;
+  doc->ResetFrame(PlacementFrame(where, splitStacked, zone.width(), zone.height()));
+}
+
+void SplitIOWindows(bool stacked) {
+  using Doc = ZOTATextDocument;
+  if (Doc::input == nullptr && Doc::current != nullptr) Doc::current->PutOnline();
+  if (Doc::input == nullptr) return;
+  if (Doc::output == nullptr || Doc::output == Doc::input) {
+    auto* made = new Doc(1);
+    made->DoNew();
+    Doc::output = made;
+    Doc::input->Retag();
+    made->Retag();
+    made->SetupLexer();
+    Doc::input->SetupLexer();
+  }
+  splitStacked = stacked;
+  StandardPlacement(Doc::input, 0);
+  StandardPlacement(Doc::output, 1);
+  Doc::output->Select();
+  Doc::input->Select();
+}
+
+// Until the interpreter dialogs land, the tool has no dialog to show.
+void RunFunctionPick() {}
+
+}  // namespace zota

@@ -1,0 +1,24 @@
+// What a program window asks of the interpreter: queue a text, stop the running one, start
+// afresh, and whether work is under way. The shell's is the session; tests install their own.
+// None of these waits for the interpreter.
+#pragma once
+
+#include <string>
+
+namespace zota {
+
+class ShellRunner {
+ public:
+  virtual ~ShellRunner() = default;
+  virtual void Run(std::string text, std::string sourceName) = 0;
+  virtual void Stop() = 0;
+  virtual void Reinitialize() = 0;
+  // A run queued or under way.
+  virtual bool Busy() = 0;
+};
+
+// Installed once by the shell (null: none, and nothing runs). GUI thread.
+void InstallShellRunner(ShellRunner* runner);
+ShellRunner* TheShellRunner();
+
+}  // namespace zota

@@ -1,0 +1,171 @@
+// The program window: a text window through which every interactive run passes. Kinds:
+// 1 ordinary, 2 scratch (runs its lines into itself), 3 a unit's output window, 4 a project's
+// program. Two designations tie windows to the interpreter: the input window, whose lines the
+// run key hands over, and the output window, which receives the output; one window may hold
+// both, shown by the title's tag ("{io}", "{i}", "{o}").
+//
+// Everything here runs on the GUI thread; the interpreter reaches a window only through the
+// window device (window_device.h) and the shell's end-of-run notice.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/filetype.h"
+#include "gui/views/text/text_document.h"
+
+namespace zota {
+
+class GuiApplication;
+
+// The run state the toolbar shows.
+enum READYWAIT : int { kRunning = 0, kReady = 1, kSuspended = 2 };
+
+// What every window that runs a text answers.
+class ZOTASourceDocument {
+ public:
+  virtual ~ZOTASourceDocument() = default;
+  virtual void OnStartExecution() {}
+  virtual void OnEndExecution() {}
+  virtual void OnAbort() {}
+  virtual bool IsProject() { return false; }
+};
+
+// A colour (0xBBGGRR) adapted to the background: 60 % of each channel plus 40 % of the
+// background's darkness, L = (2R + 5G + B) / 2040.
+uint32_t BlendColor(uint32_t colour, uint32_t background);
+
+// The window settings kept in the preferences (COLORIZEIN, COLORIZEOUT, LINENUMBERS,
+// LINENUMBERSOUT, BUFFEROUT, NEWWIND, NEWOUTPUT).
+struct ProgramWindowSettings {
+  int colorizeIn = 0, colorizeOut = 0;
+  int lineNumbersIn = 1, lineNumbersOut = 0;
+  int bufferText = 1;
+  int startWithWindow = 1, startWithOutput = 0;
+};
+// Reads them from the preference store (absent or unreadable keys keep their defaults).
+void LoadProgramWindowSettings(ProgramWindowSettings& settings);
+
+class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
+ public:
+  explicit ZOTATextDocument(int kind = 1);
+  ~ZOTATextDocument() override;
+
+  int inputMode = 0;         // 0 not the input window, 1 input in local mode, 2 in run mode
+  READYWAIT readyWait = kRunning;
+  bool runMode = true;       // run mode ("Ready"); false: local mode ("Local")
+  int windowKind = 1;
+
+  static ZOTATextDocument* input;
+  static ZOTATextDocument* output;
+  static ZOTATextDocument* execDoc;  // the window whose lines the current or last run read
+  static ZOTATextDocument* target;   // the window the current run writes to
+  static ZOTATextDocument* current;  // the active program window
+  static EDocument* reactivateAfterRun;  // brought to the front when the run ends
+  static long runLineStart;              // where the current or last run's lines start
+  static ProgramWindowSettings settings;
+  static bool interactiveWindows;    // designations are made (the desktop program's run)
+  static bool lastRunFailed;         // the last run ended on an error
+  static int suspendedLevel;         // windows the running program waits for
+  static constexpr uint32_t LexCommentColor = 65280, LexLiteralColor = 255, LexOutputColor = 0x7F7F7F;
+
+  const char* AnonymousFormat() const override { return "noname%02d.txt"; }
+  int16_t FileType() override { return 3; }
+  LOGICAL HelpIDs(long& id, const char*& topic) override;
+
+  // Open offers the program types: zpf, source, prg, output, text. Both open the window
+  // with its text (designations, colours).
+  LOGICAL DoOpen() override;
+  LOGICAL DoDirectOpen(const char* path) override;
+  // A new ordinary window that opens a file the user picks, in front; none when cancelled.
+  static void OpenInNewWindow();
+  // A file of a program or text type in a new window (in front when show); 0 for other
+  // types, and with the alert "Can't Open <path>" when it cannot be read.
+  static long OpenByType(const char* path, FILEFTYPE type, LOGICAL show);
+  void OnOpen() override;
+  void OnClose() override;
+  void OnActivation() override;
+  void OnDeactivation() override;
+  LOGICAL IsCloseOK() override;
+  LOGICAL DoSpecialFunction(int code, void* argument) override;
+  LOGICAL DoKeyActivity(short kind, int key, unsigned long modifiers) override;
+  // The editing commands, the notes, the program form and go-to-line on this window.
+  LOGICAL DoMenuCommand(int command) override;
+  LOGICAL DoToolBar(int tool) override;
+  LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
+  void AdjustSpecialMenus() override;
+  EPopupMenu* DoContextualMenu(EPOINT where) override;
+  LOGICAL ShowWaiting() override;
+  void RegisterAsOutput(long from, long to) override;
+  void OnEndExecution() override;
+
+  // Editor documents (the editing component's shared texts, as projects keep them):
+  // a window showing one, a copy of one's text (length + 1 bytes, the caller frees it with
+  // delete[]), and a new one holding a text, one reference taken for the caller.
+  static ZOTATextDocument* CreateFromData(void* editorDocument, const char* title);
+  static char* CreateDataFromInfo(void* editorDocument, long& length);
+  static void* InfoFromText(const char* text, long length);
+
+  // Designations.
+  void PutOnline();
+  void TakeOffline();
+  bool IsInput() const { return input == this; }
+  bool IsOutput() const { return output == this; }
+  // The tag the window's roles give: "io", "i", "o" or "".
+  const char* RoleTag() const;
+  void Retag();
+
+  // Colouring: the command lexer with the blended colours when the window's setting asks.
+  bool NeedsColorize() const;
+  bool NeedsLineNumbers() const;
+  void SetupLexer();
+  void ApplyLineNumbers();
+
+  // The run key: 0 when the window may not run now (the key is typing), 1 otherwise (a run
+  // started, or a busy program refused it with a beep).
+  int ProcessHotKey();
+  void ToggleMode();
+  void SetWaitReady(READYWAIT state);
+  void PrepareToolbar();
+  // A run from this window or another is queued or under way, or its end not yet handled
+  // here (the interpreter may be idle before its notice reaches this thread).
+  static bool Busy();
+  static bool runPending;
+  // Tool 9: stops a run under way, else runs as the run key does.
+  void RunOrStop();
+  // Tool 15 and command 10105: the interpreter starts afresh.
+  static void ClearProgram();
+  // The end of a run: every window shows its buffered output (the run's target closes its
+  // "Output" step), the run window is ready again.
+  static void RunHasEnded(GuiApplication& app, bool failed);
+  // The accepted preferences' window settings into every program window (special function
+  // 1001 to every document).
+  static void PreferencesApplied(GuiApplication& app);
+  // Tools 11 and 12 (and commands 10702, 10703).
+  static void SwitchInput();
+  static void SwitchOutput();
+
+  // The window's file folder, empty for an untitled window.
+  std::string Folder() const;
+
+ private:
+  bool lexerActive_ = false;
+};
+
+// A scratch window: runs its lines whether it is the input window or not, its output
+// inserted under the run lines; closes without asking.
+class ZOTAScratchDocument : public ZOTATextDocument {
+ public:
+  ZOTAScratchDocument() : ZOTATextDocument(2) {}
+  const char* AnonymousFormat() const override { return "scratch.%02d"; }
+  // A new scratch window, shown and in front; it shares the untitled windows' numbering.
+  static ZOTAScratchDocument* CreateNew();
+  // Run mode, and nothing else: no designation, no colours, no line numbers, no folder.
+  void OnOpen() override;
+  // A run it was feeding goes on into the output window.
+  void OnClose() override;
+  LOGICAL RenameOnSaveAs() override { return FALSE; }
+};
+
+
+}  // namespace zota

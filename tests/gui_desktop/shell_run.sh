@@ -1,0 +1,142 @@
+#!/bin/bash
+# The interactive program end to end under a private X server, by keys only: the first window
+# is "noname01.txt{io}" and has the keyboard; a typed line and Return show its output below
+# it; a three-line selection runs once; Stop ends a long loop within a second; COLORIZEIN=1
+# colours a comment green, and without it nothing is green. Screenshots go to the work folder.
+# Usage: with_xvfb.sh shell_run.sh ZOTAPRO WORK
+set -u
+. "$(dirname "$0")/probe_env.sh"
+ZOTAPRO=$PROBE
+mkdir -p "$XDG_CONFIG_HOME/zota"
+
+start() {
+  printf '%s' "$2" > "$XDG_CONFIG_HOME/zota/zotapro.conf"
+  chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
+  "$ZOTAPRO" >"$WORK/zotapro_$1.log" 2>&1 &
+  APP=$!
+  WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
+  [ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s ($1)"
+  sleep 0.7
+}
+
+stop() {
+  kill $APP 2>/dev/null
+  for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
+  kill -9 $APP 2>/dev/null
+  wait $APP 2>/dev/null
+  APP=
+}
+
+# The window's whole text through the clipboard.
+window_text() {
+  xdotool key ctrl+a
+  sleep 0.2
+  xdotool key ctrl+c
+  sleep 0.3
+  timeout 5 xclip -o -selection clipboard 2>/dev/null
+}
+
+# Pixels near pure green (the blended comment colour) in a screenshot of the window, below
+# its menu and toolbar (whose icons have green in them).
+green_pixels() {
+  convert "$1" -crop +0+60 +repage -fx '(g>0.5 && r<0.45 && b<0.45) ? 1 : 0' -format '%[fx:mean*w*h]' info:
+}
+
+start run 'COLORIZEIN=1
+'
+xdotool type --delay 30 'DISPLAY "HELLO" 6*7'
+xdotool key Return
+sleep 1.5
+import -window root "$WORK/hello.png"
+TEXT=$(window_text)
+printf '%s\n' "$TEXT" > "$WORK/hello.txt"
+grep -q '^HELLO *42' "$WORK/hello.txt" || fail "no HELLO 42 below the line: '$TEXT'"
+
+# Three lines selected and Return: each runs once, in order.
+# Return runs, so the lines come from the clipboard.
+xdotool key ctrl+End
+printf 'DISPLAY "A1"\nDISPLAY "A2"\nDISPLAY "A3"' | xclip -selection clipboard
+sleep 0.2
+xdotool key ctrl+v
+sleep 0.2
+xdotool key shift+Up shift+Up shift+Home
+xdotool key Return
+sleep 1.5
+TEXT=$(window_text)
+printf '%s\n' "$TEXT" > "$WORK/selection.txt"
+[ "$(grep -c '^A1' "$WORK/selection.txt")" -eq 1 ] || fail "A1 not printed once: '$TEXT'"
+[ "$(grep -c '^A3' "$WORK/selection.txt")" -eq 1 ] || fail "A3 not printed once: '$TEXT'"
+
+# A comment, green with COLORIZEIN=1.
+xdotool key ctrl+End
+xdotool type --delay 20 '* a comment line that is long enough to count'
+sleep 0.5
+import -window "$WINDOW" "$WORK/colour_on.png"
+GREEN_ON=$(green_pixels "$WORK/colour_on.png")
+
+# A long loop, stopped with Escape: the Run tool shows Stop while it runs and Run again
+# within a second of the Escape; the next line then runs.
+xdotool key ctrl+End
+printf '\nDO I=1,1000000000\n  COMPUTE X = I\nEND\nDISPLAY "LOOPED"' | xclip -selection clipboard
+sleep 0.2
+xdotool key ctrl+v
+sleep 0.2
+xdotool key shift+Up shift+Up shift+Up shift+Home Return
+sleep 1
+import -window "$WINDOW" "$WORK/running.png"
+# The Run tool's image (the 14th tool) in the window's toolbar: red while it is Stop.
+run_tool() { import -window "$WINDOW" -crop 1x1+341+34 -format '%[fx:r>0.6 && g<0.3 ? 1 : 0]' info: 2>/dev/null; }
+[ "$(run_tool)" = 1 ] || fail "the Run tool does not show Stop during the run"
+T0=$(date +%s.%N)
+xdotool key Escape
+for _ in $(seq 40); do
+  [ "$(run_tool)" = 0 ] && break
+  sleep 0.05
+done
+T1=$(date +%s.%N)
+xdotool type --delay 10 'DISPLAY "AFTER"'
+xdotool key Return
+for _ in $(seq 20); do
+  TEXT=$(window_text)
+  printf '%s\n' "$TEXT" | grep -q '^AFTER' && break
+  xdotool key ctrl+End
+  sleep 0.1
+done
+import -window root "$WORK/stopped.png"
+printf '%s\n' "$TEXT" > "$WORK/stopped.txt"
+grep -q '^AFTER' "$WORK/stopped.txt" || fail "the stopped loop did not end: '$TEXT'"
+grep -q '^LOOPED' "$WORK/stopped.txt" && fail "the loop ran to its end"
+STOP_TIME=$(awk -v a="$T0" -v b="$T1" 'BEGIN { printf "%.2f", b - a }')
+echo "stop took $STOP_TIME s" >"$WORK/stop_time.txt"
+awk -v t="$STOP_TIME" 'BEGIN { exit !(t < 1) }' || fail "Stop took $STOP_TIME s"
+
+# Quit while the loop runs: the unsaved window asks, No, and the program ends with 0.
+xdotool key ctrl+End
+printf '\nDO I=1,1000000000\n  COMPUTE X = I\nEND' | xclip -selection clipboard
+sleep 0.2
+xdotool key ctrl+v
+sleep 0.2
+xdotool key shift+Up shift+Up shift+Home Return
+sleep 0.5
+xdotool key ctrl+q
+sleep 1
+import -window root "$WORK/quit_question.png"
+xdotool key alt+n
+for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
+kill -0 $APP 2>/dev/null && fail "still running 5 s after a quit mid-run"
+wait $APP
+STATUS=$?
+APP=
+[ "$STATUS" -eq 0 ] || fail "the quit mid-run ended with $STATUS"
+
+start plain 'COLORIZEIN=0
+'
+xdotool type --delay 20 '* a comment line that is long enough to count'
+sleep 0.5
+import -window "$WINDOW" "$WORK/colour_off.png"
+GREEN_OFF=$(green_pixels "$WORK/colour_off.png")
+stop
+echo "green on $GREEN_ON, off $GREEN_OFF" >"$WORK/green.txt"
+[ "${GREEN_ON%.*}" -ge 50 ] || fail "few green pixels with COLORIZEIN=1: $GREEN_ON"
+[ "${GREEN_OFF%.*}" -le 5 ] || fail "green pixels with COLORIZEIN=0: $GREEN_OFF"
+echo "shell run: noname01.txt{io}, HELLO 42, a selection once, Stop, colours"
