@@ -3,10 +3,12 @@
 // manager can walk it from any thread without taking the lock.
 #include "base/thread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <system_error>
 
 #include "base/messages.h"
 
@@ -199,5 +201,104 @@ void YieldCheck(short kind) {
 }
 
 void AbortThread(short code) { TheUserInterface().Abort(code); }
+
+namespace {
+std::atomic<uint64_t> poolThreadsStarted{0};
+}  // namespace
+
+WorkerPool::~WorkerPool() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    closing_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+uint64_t WorkerPool::ThreadsStarted() { return poolThreadsStarted.load(std::memory_order_relaxed); }
+
+bool WorkerPool::Post(std::function<void()> task) {
+  std::unique_lock<std::mutex> hold(lock_);
+  if (queue_.size() >= idle_ && workers_.size() < most_) {
+    try {
+      workers_.emplace_back([this] { Work(); });
+      poolThreadsStarted.fetch_add(1, std::memory_order_relaxed);
+    } catch (const std::system_error&) {
+      // No thread to be had: the idle ones, if any, take it.
+    }
+  }
+  if (workers_.empty()) return false;
+  queue_.push_back(std::move(task));
+  hold.unlock();
+  wake_.notify_one();
+  return true;
+}
+
+void WorkerPool::Work() {
+  std::unique_lock<std::mutex> hold(lock_);
+  for (;;) {
+    ++idle_;
+    wake_.wait(hold, [this] { return closing_ || !queue_.empty(); });
+    --idle_;
+    if (queue_.empty()) return;  // closing, nothing left
+    std::function<void()> task = std::move(queue_.front());
+    queue_.pop_front();
+    hold.unlock();
+    task();
+    hold.lock();
+  }
+}
+
+void WorkerPool::Start(std::function<void()> task) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    ++started_;
+  }
+  auto finish = [this] {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (--started_ == 0) done_.notify_all();
+  };
+  std::function<void()> run = [task = std::move(task), finish] {
+    task();
+    finish();
+  };
+  if (!Post(run)) run();
+}
+
+void WorkerPool::Wait() {
+  std::unique_lock<std::mutex> hold(lock_);
+  done_.wait(hold, [this] { return started_ == 0; });
+}
+
+void WorkerPool::ForEach(unsigned count, const std::function<void(unsigned)>& job) {
+  if (count == 0) return;
+  // Shared with the helpers, which may be dequeued after this returns: one that finds no
+  // k left touches nothing else.
+  struct Round {
+    const std::function<void(unsigned)>* job;
+    unsigned count;
+    std::atomic<unsigned> next{0};
+    std::mutex lock;
+    std::condition_variable finished;
+    unsigned done = 0;
+  };
+  auto round = std::make_shared<Round>();
+  round->job = &job;
+  round->count = count;
+  auto take = [](Round& r) {
+    for (unsigned k; (k = r.next.fetch_add(1)) < r.count;) {
+      (*r.job)(k);
+      std::lock_guard<std::mutex> hold(r.lock);
+      if (++r.done == r.count) r.finished.notify_all();
+    }
+  };
+  const unsigned helpers = std::min(count - 1, most_);
+  for (unsigned h = 0; h < helpers; ++h) {
+    if (!Post([round, take] { take(*round); })) break;
+  }
+  take(*round);
+  std::unique_lock<std::mutex> hold(round->lock);
+  round->finished.wait(hold, [&] { return round->done == round->count; });
+}
 
 }  // namespace zota

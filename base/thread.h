@@ -4,9 +4,14 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "base/memory.h"
 #include "base/object.h"
@@ -106,6 +111,42 @@ inline EThread* EThreadManager::CallingThreadIfAny() {
   if (serial != 0 && thread_cache::callingSerial == serial) return thread_cache::callingRecord;
   return thread_cache::Lookup();
 }
+
+// A few threads kept for work done in many rounds (a file read window by window), so that a
+// round starts no thread: the workers are started as work first needs them, up to the count
+// given, and joined when the pool ends. With no workers everything runs on the caller's
+// thread, and a worker the system will not give is made up for there too.
+class WorkerPool {
+ public:
+  explicit WorkerPool(unsigned workers) : most_(workers) {}
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // Runs job(k) for each k in [0, count), on the caller's thread and on idle workers, each k
+  // once, and returns when all are done. Jobs throw nothing.
+  void ForEach(unsigned count, const std::function<void(unsigned)>& job);
+  // Starts task on a worker (or runs it here when there is none); Wait returns once every
+  // task started is done. Tasks throw nothing.
+  void Start(std::function<void()> task);
+  void Wait();
+
+  // Threads started by every pool so far (for the tests).
+  static uint64_t ThreadsStarted();
+
+ private:
+  // Queues a task; false when no worker is or can be had for it.
+  bool Post(std::function<void()> task);
+  void Work();
+
+  const unsigned most_;
+  std::mutex lock_;
+  std::condition_variable wake_, done_;
+  std::deque<std::function<void()>> queue_;
+  std::vector<std::thread> workers_;
+  unsigned idle_ = 0, started_ = 0;
+  bool closing_ = false;
+};
 
 // The stop and yield points of long work, for every floor. They reach the user interface's
 // Yield and Abort (base/user_interface.h).

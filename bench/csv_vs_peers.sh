@@ -8,11 +8,12 @@
 # (Debian); not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=ON >/dev/null
+cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_BENCH=ON >/dev/null
 cmake --build build-rel --target bench_csv_read zotapro -j3 >/dev/null
 zotapro="$(pwd)/build-rel/bin/zotapro"
 bench="$(pwd)/build-rel/bench/bench_csv_read"
-all=$(nproc)
+# The cores this process may use; nproc alone would follow OMP_NUM_THREADS.
+all=$(env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT nproc)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

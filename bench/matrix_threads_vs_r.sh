@@ -3,7 +3,7 @@
 # (r-base-core, for this comparison only): 10 inverses and 10 products of 500 x 500 matrices
 # written in the language and run by "zotapro RUN", with the default count and with
 # ZOTA_THREADS=1, and the same loop in R with its default and with OPENBLAS_NUM_THREADS=1.
-# The load is LOAD x the machine's cores of busy loops started here and stopped by their
+# The load is LOAD (0.5 for half) x the machine's cores of busy loops started here and stopped by their
 # process ids at the end (LOAD=0: an idle machine, as far as others leave it idle). Each
 # figure is (median with the work - median without) of RUNS interleaved runs, so start-up
 # cancels out. Builds zotapro in Release first. Not part of the tests.
@@ -14,10 +14,9 @@ RUNS=${1:-3}
 LOAD=${2:-2}
 REPS=10
 ORDER=500
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF \
-  -DZOTA_BENCH=OFF >/dev/null
-cmake --build build-release --target zotapro -j4 >/dev/null
-ZOTAPRO=$PWD/build-release/bin/zotapro
+cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-rel --target zotapro -j3 >/dev/null
+ZOTAPRO=$PWD/build-rel/bin/zotapro
 command -v Rscript >/dev/null 2>&1 || { echo "Rscript not found (apt-get install r-base-core)"; exit 1; }
 work="$(mktemp -d)"
 busy=()
@@ -56,8 +55,10 @@ seconds() {  # wall time of a command in seconds; fails when the command does
 }
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-cores=$(nproc)
-for i in $(seq $((LOAD * cores))); do
+# The cores this process may use; nproc alone would follow OMP_NUM_THREADS.
+cores=$(env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT nproc)
+loops=$(awk -v l="$LOAD" -v c="$cores" 'BEGIN { printf "%d", l * c + 0.5 }')
+for i in $(seq "$loops"); do
   yes > /dev/null &
   busy+=($!)
 done
@@ -79,7 +80,7 @@ if grep -qi "error" "$work/with.lst" 2>/dev/null; then
   echo "zotapro reported an error:"; cat "$work/with.lst"; exit 1
 fi
 printf "%d inverses and %d products of %d x %d, %d busy loops on %d cores, medians of %d runs;" \
-  $REPS $REPS $ORDER $ORDER $((LOAD * cores)) "$cores" "$RUNS"
+  $REPS $REPS $ORDER $ORDER "$loops" "$cores" "$RUNS"
 printf " load: %s\n" "$(cut -d' ' -f1-3 /proc/loadavg)"
 for c in $configs; do
   z=$(echo "$(echo "${zw[$c]}" | median) - $(echo "${z0[$c]}" | median)" | bc -l)

@@ -14,11 +14,11 @@
 #include <new>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #include "base/messages.h"
 #include "base/devices.h"
 #include "base/unit.h"
+#include "base/thread.h"
 #include "base/large_block.h"
 #include "datafiles/number_text.h"
 #include "numerics/linalg/blas.h"
@@ -307,23 +307,6 @@ size_t CountRows(const char* first, const char* end) {
   return rows;
 }
 
-// Runs job(k) for k in [0, count) on count threads, the first on the caller's; a job the
-// system gives no thread for runs on the caller's too. Jobs throw nothing.
-template <typename Job>
-void OnThreads(unsigned count, const Job& job) {
-  std::vector<std::thread> others;
-  others.reserve(count);
-  for (unsigned k = 1; k < count; ++k) {
-    try {
-      others.emplace_back([&job, k] { job(k); });
-    } catch (const std::system_error&) {
-      job(k);
-    }
-  }
-  job(0);
-  for (std::thread& t : others) t.join();
-}
-
 // The rows' width, from a quiet scan of the first line; 0 when that line cannot tell.
 long FirstRowWidth(const char* data, const char* end, DataPRN::BREAKS mode) {
   DataTable first;
@@ -395,10 +378,10 @@ size_t JoinPieces(std::vector<DataTable>& texts, const std::vector<size_t>& at,
 // grown first when short (by half again, or to ahead rows); pieces that held fewer rows than
 // lines (line ends within quotes) are closed up.
 bool ScanPieces(const char* data, const char* end, DataPRN::BREAKS mode, unsigned pieces,
-                size_t ahead, DataTable& table) {
+                size_t ahead, WorkerPool& pool, DataTable& table) {
   const std::vector<const char*> cuts = CutAtLines(data, end, pieces);
   std::vector<size_t> lines(pieces, 0);
-  OnThreads(pieces, [&](unsigned k) { lines[k] = CountRows(cuts[k], cuts[k + 1]); });
+  pool.ForEach(pieces, [&](unsigned k) { lines[k] = CountRows(cuts[k], cuts[k + 1]); });
   std::vector<size_t> at(pieces + 1, 0);  // each piece's first line after the table's rows
   for (unsigned k = 0; k < pieces; ++k) at[k + 1] = at[k] + lines[k];
   const size_t base = size_t(table.rows), need = base + at[pieces];
@@ -408,7 +391,7 @@ bool ScanPieces(const char* data, const char* end, DataPRN::BREAKS mode, unsigne
   std::vector<size_t> stored(pieces, 0);
   std::vector<char> failed(pieces, 0);
   std::vector<std::vector<DataTable::Marks>> marks(pieces);
-  OnThreads(pieces, [&](unsigned k) {
+  pool.ForEach(pieces, [&](unsigned k) {
     try {
       Scanner scanner(cuts[k], cuts[k + 1], mode, texts[k], true);
       scanner.IntoColumns(columns, base + at[k], lines[k]);
@@ -449,14 +432,15 @@ unsigned PieceCount(size_t bytes, int threads, size_t minPieceBytes) {
 // Reads a resource of known length in windows of whole lines, each scanned in pieces into
 // the table's columns as it comes, so the file's bytes are never held whole: two windows
 // are reused, the next one read while the last is scanned, and memory the system has not
-// given before costs more than the reading.
+// given before costs more than the reading. One pool of threads serves every window.
 class WindowedImport {
  public:
   WindowedImport(UNITDEVICE* device, DataPRN::BREAKS mode, int threads, size_t minPieceBytes,
                  size_t window)
       : device_(device), mode_(mode), threads_(threads), minPieceBytes_(minPieceBytes),
-        window_(window) {}
+        window_(window), pool_(unsigned(std::max(1, threads)) - 1) {}
   ~WindowedImport() {
+    pool_.Wait();
     for (Window& w : windows_) LargeRelease(w.bytes, window_);
   }
 
@@ -480,11 +464,10 @@ class WindowedImport {
       const bool last = atEnd_ && end == now->bytes + now->held;
       Window* next = now == &windows_[0] ? &windows_[1] : &windows_[0];
       bool filled = true;
-      std::thread filler;
-      if (!last) filler = StartFill(*now, end, *next, filled);
+      if (!last) StartFill(*now, end, *next, filled);
       const unsigned pieces = PieceCount(size_t(end - data), threads_, minPieceBytes_);
-      const bool scanned = end == data || ScanPieces(data, end, mode_, pieces, ahead, table);
-      if (filler.joinable()) filler.join();
+      const bool scanned = end == data || ScanPieces(data, end, mode_, pieces, ahead, pool_, table);
+      pool_.Wait();
       if (!scanned || !filled) return false;
       if (first && end > data) ahead = size_t(double(table.rows) * double(length) / double(end - data) * 1.05) + 64;
       if (last) break;
@@ -515,9 +498,9 @@ class WindowedImport {
     return device_->Error() == 0;
   }
   // The next window: the bytes after the last whole line of this one, then what follows
-  // them in the resource, read on a thread of its own while this one is scanned (here
-  // when the system gives no thread). filled tells how it went once the thread is joined.
-  std::thread StartFill(const Window& from, const char* end, Window& to, bool& filled) {
+  // them in the resource, read on a worker while this one is scanned (here, before the
+  // scan, on one thread). filled tells how it went once the pool is waited for.
+  void StartFill(const Window& from, const char* end, Window& to, bool& filled) {
     auto fill = [this, &from, end, &to, &filled] {
       try {
         to.held = size_t(from.bytes + from.held - end);
@@ -527,12 +510,7 @@ class WindowedImport {
         filled = false;
       }
     };
-    try {
-      return std::thread(fill);
-    } catch (const std::system_error&) {
-      fill();
-      return std::thread();
-    }
+    pool_.Start(fill);
   }
   // The end of the last whole line held (all of it at the resource's end); null for none.
   const char* LinesEnd(const Window& w, const char* data) const {
@@ -549,6 +527,7 @@ class WindowedImport {
   int threads_;
   size_t minPieceBytes_, window_;
   Window windows_[2];
+  WorkerPool pool_;
   size_t left_ = 0;
   bool atEnd_ = false;
 };
@@ -567,8 +546,9 @@ void DataPRN::ImportBytes(const char* data, size_t size) {
     SkipLinesFromBox();
     const char* end = data + size;
     const unsigned pieces = PieceCount(size_t(end - start), Threads(), minPieceBytes);
+    WorkerPool pool(pieces - 1);
     if (!oneScan && StartColumns(start, end, breaks_, table) &&
-        ScanPieces(start, end, breaks_, pieces, 0, table))
+        ScanPieces(start, end, breaks_, pieces, 0, pool, table))
       return;
     table.Clear();
     table.cells.reserve(size / 8);

@@ -7,9 +7,9 @@
 #include <exception>
 #include <mutex>
 #include <system_error>
-#include <thread>
 #include <utility>
 
+#include "base/thread.h"
 #include "datafiles/number_text.h"
 #include "numerics/linalg/blas.h"
 
@@ -77,6 +77,8 @@ void CopyDelimited::WriteRows(const std::vector<CopiedSeries>& series, int64_t f
   const unsigned threads = unsigned(std::max(1, blas::Threads()));
   std::vector<std::string> blocks[2] = {std::vector<std::string>(threads),
                                         std::vector<std::string>(threads)};
+  // One thread: no worker, every block laid out here before the round is written.
+  WorkerPool pool(threads > 1 ? threads : 0);
   size_t written = 0;  // blocks of the last round, waiting to be written
   for (int64_t start = first, round = 0;; ++round) {
     std::vector<std::pair<int64_t, int64_t>> ranges;
@@ -102,22 +104,15 @@ void CopyDelimited::WriteRows(const std::vector<CopiedSeries>& series, int64_t f
         failure = std::current_exception();
       }
     };
-    std::vector<std::thread> others;
-    for (unsigned k = threads > 1 ? 0 : 1; k < ranges.size(); ++k) {
-      try {
-        others.emplace_back(lay, k);
-      } catch (const std::system_error&) {
-        lay(k);  // no thread to be had: laid out here
-      }
-    }
-    if (threads == 1 && !ranges.empty()) lay(0);
+    // The round's blocks are laid out on the pool while this thread writes the last's.
+    for (unsigned k = 0; k < ranges.size(); ++k) pool.Start([&lay, k] { lay(k); });
     try {
       for (size_t k = 0; k < written; ++k) Put(done[k]);
     } catch (...) {
-      for (std::thread& t : others) t.join();
+      pool.Wait();
       throw;
     }
-    for (std::thread& t : others) t.join();
+    pool.Wait();
     if (failure) std::rethrow_exception(failure);
     if (ranges.empty()) break;
     written = ranges.size();

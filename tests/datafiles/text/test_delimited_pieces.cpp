@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/thread.h"
 #include "datafiles/text/delimited_reader.h"
 #include "tests/datafiles/data_test_support.h"
 
@@ -187,6 +188,33 @@ TEST(DelimitedPieces, WindowsReadAsOneScan) {
         ExpectSameTable(windows.table, whole.table);
       }
     }
+  }
+}
+
+// A read of many windows starts no thread on one thread, and on n threads keeps to one
+// pool of at most n - 1 workers beside its own thread whatever the number of windows.
+TEST(DelimitedPieces, WindowsShareOnePool) {
+  ScratchFolder folder;
+  const std::string path = folder.Write("w.csv", Repeat("a,b,c\n", {"#,#.5,x\n"}, 20000));
+  const Read whole = Import(Repeat("a,b,c\n", {"#,#.5,x\n"}, 20000), DataPRN::kComma, 1, true);
+  for (int threads : {1, 2, 8}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    UNIT unit("DATAIN");
+    ASSERT_TRUE(unit.ResourceOpen("in", path.c_str(), ACCESSCODE(0), 122));
+    DataPRN reader(DataPRN::kComma);
+    reader.SetUnit(&unit);
+    reader.threads = threads;
+    reader.minPieceBytes = 1;
+    reader.windowBytes = 4096;  // some hundred windows
+    const uint64_t before = WorkerPool::ThreadsStarted();
+    reader.ImportToTable();
+    const uint64_t started = WorkerPool::ThreadsStarted() - before;
+    unit.UnitClose();
+    if (threads == 1) EXPECT_EQ(started, 0u);
+    if (threads > 1) EXPECT_GT(started, 0u);  // the count is live
+    EXPECT_LE(started, uint64_t(threads - 1));
+    EXPECT_TRUE(reader.table.byColumns);
+    ExpectSameTable(reader.table, whole.table);
   }
 }
 
