@@ -143,7 +143,8 @@ bool StoreQueryValues(TextSource& source) {
       continue;
     }
     if (FieldParser().DoExpression(type, kParseDialog, &source) == 0) return false;
-    std::vector<int64_t> block(RPNCode, RPNCode + RPNCode[kRpnLength]);
+    const int64_t* code = RPNCode;
+    std::vector<int64_t> block(code, code + code[kRpnLength]);
     const ETYPECODE got = evaluateRPN(block.data());
     const EVALSTACKTYPE& value = *evalState.eStack;
     void* target = CurrentParms[slot].object;
