@@ -544,6 +544,7 @@ end:
   if ((*loop.remaining)-- > 1) {
     *loop.index += loop.increment;
     const bool pause = loop.breakFlag->load(std::memory_order_relaxed) != 0 ||
+                       loop.otherWork->load(std::memory_order_relaxed) ||
                        UserInterfaceTakesYields() || loop.pool->level != loop.level ||
                        loop.pool->levels[loop.level].count != 0;
     if (!pause) {

@@ -52,11 +52,13 @@ struct ScalarPasses {
   const std::atomic<int16_t>* breakFlag;
   const ETempManager* pool;
   int level;
+  const std::atomic<bool>* otherWork;  // work another thread left for between two passes
 };
 
 // Runs pass after pass, stepping the loop after each as its step cell would, until the count
 // is spent (TRUE) or, before the next pass, the thread has something to see to: a stop
-// request, a user interface to give a turn, temporary storage to release (FALSE).
+// request, other work left for it, a user interface to give a turn, temporary storage to
+// release (FALSE).
 bool EvalScalarPasses(const ScalarBody& body, const ScalarPasses& loop);
 
 }  // namespace zota

@@ -107,7 +107,8 @@ void RunScalarPasses(EThread* self, ETempManager& pool, int level, int64_t* step
   auto* const index = reinterpret_cast<int64_t*>(step[3]);
   ScalarBody decoded;
   const bool direct = EvalScalarDecode(body, close, &decoded);
-  const ScalarPasses passes{&step[1], step[2], index, &self->breakFlag, &pool, level};
+  const ScalarPasses passes{&step[1], step[2], index, &self->breakFlag, &pool, level,
+                            &session_detail::betweenWork};
   InstrCode = kCellExpression;
   for (;;) {
     pool.FreeToLevel(level);

@@ -15,7 +15,9 @@
 #include "base/unit_manager.h"
 #include "framework/application.h"
 #include "language/code/interpreter_state.h"
+#include "language/interpreter/block_compiler.h"
 #include "language/interpreter/control_loop.h"
+#include "language/interpreter/exec_compiled.h"
 #include "language/interpreter/interpreter_windows.h"
 #include "language/interpreter/reinitialize.h"
 #include "language/types/type_table.h"
@@ -75,6 +77,13 @@ void RunText(TextUnit& unit, const std::string& text, const std::string& sourceN
   ForgetFilesRead();
   ZOTAControlLoop();
   fmtFlushPending();
+  if (stopRequested.load()) {
+    // A stop between two lines of a block ends the loop without an error's recovery: the
+    // half-read block and its loops go, or the next run would be read into them.
+    CompilerDropAll();
+    ExecAbandonLoops();
+    ExecMode = kModeStandard;
+  }
   input->aliasOf = saved;
   TheUnits().Manager->ResolveAliases();
 }
@@ -214,7 +223,16 @@ void Session::Reinitialize() {
 
 void Session::Stop() {
   std::lock_guard<std::mutex> hold(lock_);
-  if (running_ == 0) return;
+  if (running_ == 0) {
+    // Stop pressed before the thread took the run: that run ends as soon as it is taken.
+    for (Request& r : queue_) {
+      if (r.kind == Kind::kRun) {
+        r.stopped = true;
+        break;
+      }
+    }
+    return;
+  }
   stopRequested.store(true);
   session_detail::betweenWork.store(true);
   if (EThread* thread = thread_.load()) thread->breakFlag.store(1, std::memory_order_relaxed);
@@ -323,7 +341,7 @@ void Session::ThreadMain() {
     TheInterpreterWindows().SessionBusy(request.sourceName.c_str());
     if (request.kind == Kind::kReinitialize) {
       zota::Reinitialize(TRUE);
-    } else {
+    } else if (!request.stopped) {
       RunText(text, request.text, request.sourceName);
     }
     RunOutcome outcome;
@@ -332,7 +350,7 @@ void Session::ThreadMain() {
     bool idle = false;
     {
       std::lock_guard<std::mutex> hold(lock_);
-      outcome.stopped = stopRequested.exchange(false);
+      outcome.stopped = stopRequested.exchange(false) || request.stopped;
       self->breakFlag.store(0);  // a stop that came as the request ended
       session_detail::betweenWork.store(!snapshots_.empty());
       --running_;

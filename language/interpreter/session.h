@@ -10,7 +10,8 @@
 //   shell's own thread calls KeepCNumericLocale after its toolkit has started).
 // - Any thread may call Run, Reinitialize, Stop, OnInterpreter and the Snapshot functions;
 //   none of them waits for the interpreter. Stop stores 1 in the interpreter thread's break
-//   flag and returns: the running text ends at its next stop check with the break code.
+//   flag and returns: the running text ends at its next stop check with the break code; with
+//   nothing running, the first run still queued ends as soon as it is taken, likewise.
 // - Busy and idle notices, and every snapshot, are delivered on the interpreter thread; a
 //   shell posts what it receives to its own thread and returns at once. Snapshots are copies
 //   taken between two instructions, never inside one, so a window never sees half a change.
@@ -131,6 +132,7 @@ class Session {
     Kind kind;
     std::string text;
     std::string sourceName;
+    bool stopped = false;  // stopped before it started
   };
 
   void ThreadMain();

@@ -222,6 +222,31 @@ TEST_F(SessionTest, StopEndsALongLoopPromptlyWithTheBreakCode) {
   EXPECT_FALSE(names.count("NEVER"));
 }
 
+// A stop pressed after Return, before the thread has taken the run, still ends that run at
+// once with the break code; the run after it is left alone.
+TEST_F(SessionTest, StopBeforeTheRunIsTakenEndsThatRun) {
+  Delivered<SymbolTableSnapshot> after;
+  {
+    Session session;  // not started yet: the run waits in the queue
+    session.Run("{\nDO I=1,1000000000\n  COMPUTE X = I\nEND\n}\n", "loop.zpf");
+    session.Stop();
+    session.Start();
+    ASSERT_TRUE(watcher_.WaitIdle(1));
+    session.Run("COMPUTE AFTER = 1\n", "after.zpf");
+    ASSERT_TRUE(watcher_.WaitIdle(2));
+    session.SnapshotSymbols(after.Receiver());
+    ASSERT_TRUE(after.Wait(1));
+  }
+  EXPECT_TRUE(watcher_.idle[0].stopped);
+  EXPECT_EQ(watcher_.idle[0].code, 1);
+  EXPECT_FALSE(watcher_.idle[1].stopped);
+  std::set<std::string> names;
+  const SymbolTableSnapshot all = after.Values().at(0);
+  for (const SymbolSnapshotEntry& e : all) names.insert(e.name);
+  EXPECT_TRUE(names.count("AFTER"));
+  EXPECT_FALSE(names.count("X"));
+}
+
 // Snapshots asked while a long run changes a series one instruction at a time each see the
 // series between two instructions: all its entries from the same pass, never half of one.
 TEST_F(SessionTest, SnapshotsDuringARunSeeWholeInstructions) {
@@ -284,6 +309,7 @@ TEST_F(SessionTest, JobsRunOnTheInterpreterThreadDuringARunInOrder) {
   EXPECT_TRUE(onThread);
   EXPECT_TRUE(duringRun);
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(watcher_.idle[0].stopped);
 }
 
 TEST_F(SessionTest, TheLastRegressionArrivesAsACopy) {
