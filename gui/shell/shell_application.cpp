@@ -45,6 +45,10 @@ void ShellInterpreterWindows::SessionIdle(const RunOutcome& last) {
   });
 }
 
+UNITDEVICE* ShellInterpreterWindows::UnitWindowOpen(const char* unitName, const char* title) {
+  return WindowUnitOpen(unitName, title);
+}
+
 ShellApplication::ShellApplication() {
   InstallShellRunner(&runner_);
   InstallInterpreterWindows(&notices_);

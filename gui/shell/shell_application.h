@@ -38,6 +38,7 @@ class ShellInterpreterWindows : public ConsoleInterpreterWindows {
   int64_t MenuChoice() override { return menu_.Choice(1); }
   void SessionBusy(const char* sourceName) override;
   void SessionIdle(const RunOutcome& last) override;
+  UNITDEVICE* UnitWindowOpen(const char* unitName, const char* title) override;
 
  private:
   ModalMenu menu_;

@@ -1,21 +1,40 @@
 // OPEN: binds a unit to a file (opened at once with IMM) or routes it to a text window.
 #include <cstring>
 
+#include "base/file_folders.h"
 #include "base/filetype.h"
 #include "base/messages.h"
 #include "base/unit_manager.h"
 #include "instructions/data/unit_instructions.h"
 #include "language/frontend/handler_args.h"
+#include "language/interpreter/interpreter_windows.h"
 #include "language/tables/option_slots.h"
 
 namespace zota {
 
 namespace {
 
-
 // Routes the unit to a text window titled with the file name. Without windows (batch
 // runs) the unit keeps its binding.
-void OpenWindowUnit(const char*, const char*) {}
+void OpenWindowUnit(const char* unitName, const char* title) {
+  // Refused before a window opens; a batch run has no windows and keeps the unit as it is.
+  UNIT* known = Interactive() ? TheUnits().Manager->Lookup(unitName, 3) : nullptr;
+  if (known != nullptr && (known->flags & kAccessFixed) != 0) error(msg::kUnitIsDevice, unitName, "OPEN");
+  UNITDEVICE* device = TheInterpreterWindows().UnitWindowOpen(unitName, title);
+  if (device == nullptr) return;
+  // A name the unit cannot take drops the device: the window then writes nowhere.
+  UNIT* unit = nullptr;
+  try {
+    unit = UNIT::FileSet(unitName, title, kAccessWrite | kAccessCreate);
+  } catch (...) {
+    delete device;
+    throw;
+  }
+  unit->SetDevice(device);
+  unit->flags |= kAccessFixed;  // a window takes no other mode and cannot be rewound
+  device->SetAccess(unit->flags);
+  StandardUnitsRefresh();
+}
 
 }  // namespace
 

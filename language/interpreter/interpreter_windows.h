@@ -1,5 +1,5 @@
 // What the interpreter asks of the user interface beyond base/user_interface.h: the modal
-// menu of MENU, and the session's busy and idle notices.
+// menu of MENU, the session's busy and idle notices, and OPEN's unit windows.
 //
 // A shell derives from InterpreterWindows (or ConsoleInterpreterWindows) and installs it
 // once at start-up with InstallInterpreterWindows; null puts the console back. Every method
@@ -12,6 +12,7 @@
 namespace zota {
 
 struct RunOutcome;  // session.h
+class UNITDEVICE;   // base/devices.h
 
 class InterpreterWindows {
  public:
@@ -25,6 +26,9 @@ class InterpreterWindows {
   // reinitialisation), and finished one with nothing queued behind it.
   virtual void SessionBusy(const char* sourceName) = 0;
   virtual void SessionIdle(const RunOutcome& last) = 0;
+  // OPEN with WIN: a new window titled title for the unit's output and the device that
+  // writes to it, for the unit to own; null where there are no windows.
+  virtual UNITDEVICE* UnitWindowOpen(const char* unitName, const char* title) = 0;
 };
 
 // A batch run: MENU takes its default (no choice), the notices go nowhere.
@@ -35,6 +39,7 @@ class ConsoleInterpreterWindows : public InterpreterWindows {
   int64_t MenuChoice() override { return 0; }
   void SessionBusy(const char* sourceName) override {}
   void SessionIdle(const RunOutcome& last) override {}
+  UNITDEVICE* UnitWindowOpen(const char* unitName, const char* title) override { return nullptr; }
 };
 
 void InstallInterpreterWindows(InterpreterWindows* windows);

@@ -107,5 +107,61 @@ TEST(InterfaceParts, EachRequestReachesTheInstalledInterfaceOnce) {
       << output.Text();
 }
 
+// A window that takes what its unit is given, as the desktop program's unit window does.
+class WindowRecorder : public testing::RecordingDevice {
+ public:
+  int CompatibleWith(ACCESSCODE) override { return 0; }
+};
+
+class UnitWindows : public ConsoleInterpreterWindows {
+ public:
+  std::vector<std::string> opened;
+  WindowRecorder* last = nullptr;
+  void SessionIdle(const RunOutcome&) override {
+    std::lock_guard<std::mutex> hold(lock_);
+    idle_ = true;
+    changed_.notify_all();
+  }
+  void WaitIdle() {
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait_for(hold, std::chrono::seconds(30), [&] { return idle_; });
+  }
+  UNITDEVICE* UnitWindowOpen(const char* unitName, const char* title) override {
+    opened.push_back(std::string(unitName) + " " + title);
+    return last = new WindowRecorder;
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool idle_ = false;
+};
+
+// OPEN with WIN routes the unit into the window the interface opens, titled with the file
+// name; a second OPEN of that unit is refused, as for any device unit, and opens no window.
+TEST(InterfaceParts, OpenWithWinWritesTheUnitIntoItsWindow) {
+  if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+  UnitWindows windows;
+  InstallInterfaceParts(&windows);
+  testing::CaptureOutput output;
+  std::vector<std::string> written;
+  std::string resource;
+  {
+    Session session;
+    session.Start();
+    session.Run("OPEN(WIN) WLOG results.txt\nDISPLAY(UNIT=WLOG) \"logged\"\nOPEN(WIN) WLOG other.txt\n",
+                "win.zpf");
+    windows.WaitIdle();
+    if (windows.last != nullptr) written = windows.last->pieces;
+    resource = TheUnits().Manager->Lookup("WLOG", 3)->resourceName;
+  }
+  InstallConsoleInterfaceParts();
+  EXPECT_EQ(windows.opened, (std::vector<std::string>{"WLOG results.txt"})) << output.Text();
+  std::string all;
+  for (const std::string& piece : written) all += piece;
+  EXPECT_NE(all.find("logged"), std::string::npos) << all;
+  EXPECT_EQ(resource, "results.txt");
+}
+
 }  // namespace
 }  // namespace zota::test
