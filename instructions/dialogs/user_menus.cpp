@@ -1,6 +1,8 @@
 // The user-menu slots.
 #include "instructions/dialogs/user_menus.h"
 
+#include "instructions/transforms/transform_support.h"
+#include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 
 namespace zota {
@@ -72,6 +74,14 @@ std::string MenuTitle(const char* text) {
     if (*p != '&') out += *p;
   }
   return out;
+}
+
+void UserMenuWait() { ++execSuspendedLevel; }
+
+void UserMenuChosen(int64_t tag) {
+  if (execSuspendedLevel > 0) --execSuspendedLevel;
+  const int64_t id = TheUserMenus().IdOfTag(tag);
+  if (id >= 0) SetReserved("%MENUCHOICE", double(id));
 }
 
 }  // namespace zota

@@ -45,6 +45,14 @@ class UserMenuSlots {
 // The menus of the program running on this thread.
 UserMenuSlots& TheUserMenus();
 
+// USERMENU RUN in a program with windows: the program waits (its suspension level is raised)
+// until a user-menu item is chosen. On the interpreter thread.
+void UserMenuWait();
+// A choice from a user menu, its tag as the menu bar sends it, carried out on the interpreter
+// thread: a waiting program goes on, with the item's ID in %MENUCHOICE (an alert when the
+// program lacks it). A tag that names no item stores nothing.
+void UserMenuChosen(int64_t tag);
+
 // A title as the menu shows it: every "&" removed.
 std::string MenuTitle(const char* text);
 

@@ -78,11 +78,13 @@ void RunText(TextUnit& unit, const std::string& text, const std::string& sourceN
   ZOTAControlLoop();
   fmtFlushPending();
   if (stopRequested.load()) {
-    // A stop between two lines of a block ends the loop without an error's recovery: the
-    // half-read block and its loops go, or the next run would be read into them.
+    // A stop between two lines of a block, or while the program waits, ends the loop without
+    // an error's recovery: the half-read block, its loops and the wait go, or the next run
+    // would be read into them or never start.
     CompilerDropAll();
     ExecAbandonLoops();
     ExecMode = kModeStandard;
+    execSuspendedLevel = 0;  // a program stopped while it waited on a window waits no more
   }
   input->aliasOf = saved;
   TheUnits().Manager->ResolveAliases();

@@ -3,10 +3,12 @@
 // report with a window title, a finished graph and a user menu.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/filetype.h"
@@ -14,7 +16,9 @@
 #include "base/unit_manager.h"
 #include "base/user_interface.h"
 #include "instructions/dialogs/dialog_windows.h"
+#include "instructions/dialogs/user_menus.h"
 #include "language/interpreter/session.h"
+#include "language/workspace/symbol_table.h"
 
 namespace zota::test {
 namespace {
@@ -161,6 +165,81 @@ TEST(InterfaceParts, OpenWithWinWritesTheUnitIntoItsWindow) {
   for (const std::string& piece : written) all += piece;
   EXPECT_NE(all.find("logged"), std::string::npos) << all;
   EXPECT_EQ(resource, "results.txt");
+}
+
+// USERMENU RUN waits for a choice from the menu bar; the choice (the tag of the second item
+// of the second menu) resumes the program with that item's ID in %MENUCHOICE.
+class WaitingMenus : public ConsoleInterpreterWindows, public ConsoleDialogWindows {
+ public:
+  void UserMenuRun() override {
+    UserMenuWait();
+    std::lock_guard<std::mutex> hold(lock_);
+    waiting_ = true;
+    changed_.notify_all();
+  }
+  void SessionIdle(const RunOutcome&) override {
+    std::lock_guard<std::mutex> hold(lock_);
+    idle_ = true;
+    changed_.notify_all();
+  }
+  bool Wait(bool WaitingMenus::*what) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return changed_.wait_for(hold, std::chrono::seconds(30), [&] { return this->*what; });
+  }
+  bool Idle() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return idle_;
+  }
+  void Reset() {
+    std::lock_guard<std::mutex> hold(lock_);
+    waiting_ = idle_ = false;
+  }
+  bool waiting_ = false, idle_ = false;
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+};
+
+TEST(InterfaceParts, AUserMenuChoiceResumesTheWaitingProgram) {
+  if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+  WaitingMenus windows;
+  InstallInterfaceParts(&windows);
+  testing::CaptureOutput output;
+  bool idleBeforeChoice = true;
+  int64_t chosen = -1;
+  {
+    Session session;
+    session.Start();
+    session.Run("USERMENU(ACT=DEF,TIT=\"One\",ID=1) 10>>\"A\"\n"
+                "USERMENU(ACT=DEF,TIT=\"Two\",ID=2) 20>>\"B\" 30>>\"C\"\n"
+                "USERMENU\nCOMPUTE CHOSEN = %MENUCHOICE\n",
+                "menus.zpf");
+    ASSERT_TRUE(windows.Wait(&WaitingMenus::waiting_)) << output.Text();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    idleBeforeChoice = windows.Idle();
+    session.OnInterpreter([] { UserMenuChosen(UserMenuSlots::kFirstTag + UserMenuSlots::kSlotStep + 1); });
+    ASSERT_TRUE(windows.Wait(&WaitingMenus::idle_)) << output.Text();
+    std::atomic<bool> read{false};
+    session.OnInterpreter([&] {
+      HASHENTRY entry{};
+      if (HashTableOut("CHOSEN", &entry, 1) && entry.value != nullptr) chosen = *static_cast<int64_t*>(entry.value);
+      read = true;
+    });
+    while (!read) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Stopped while it waits, the program ends and the next run is not held back.
+    windows.Reset();
+    session.Run("USERMENU\n", "again.zpf");
+    ASSERT_TRUE(windows.Wait(&WaitingMenus::waiting_));
+    session.Stop();
+    ASSERT_TRUE(windows.Wait(&WaitingMenus::idle_));
+    windows.Reset();
+    session.Run("COMPUTE AFTER = 1\n", "after.zpf");
+    ASSERT_TRUE(windows.Wait(&WaitingMenus::idle_));
+  }
+  InstallConsoleInterfaceParts();
+  EXPECT_FALSE(idleBeforeChoice) << "the program waits for the choice";
+  EXPECT_EQ(chosen, 30) << output.Text();
 }
 
 }  // namespace
