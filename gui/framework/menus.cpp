@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <exception>
 
 #include "base/messages.h"
@@ -159,6 +160,30 @@ QMenuBar* EMenu::MakeMenuBar(QWidget* window) {
     if (!menu->title().isEmpty()) bar->addMenu(menu);
   }
   return bar;
+}
+
+QMenu* EMenu::AddBarMenu(const QString& title, int tag) {
+  auto* menu = new QMenu(title);
+  menu->menuAction()->setData(tag);
+  barOrder_.push_back(menu);
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (QMenuBar* bar : top->findChildren<QMenuBar*>()) bar->addMenu(menu);
+  }
+  return menu;
+}
+
+QMenu* EMenu::BarMenu(int tag) const {
+  for (QMenu* menu : barOrder_) {
+    if (menu->menuAction()->data().isValid() && menu->menuAction()->data().toInt() == tag) return menu;
+  }
+  return nullptr;
+}
+
+void EMenu::RemoveBarMenu(int tag) {
+  QMenu* menu = BarMenu(tag);
+  if (menu == nullptr) return;
+  barOrder_.erase(std::find(barOrder_.begin(), barOrder_.end(), menu));
+  delete menu;  // its bar item leaves every bar with it
 }
 
 namespace {

@@ -50,6 +50,12 @@ class EMenu {
   void MenuItemTag(int command, LOGICAL on);
   LOGICAL MenuItemExists(int command) const;
 
+  // A menu of the running program's, after the others in every window's menu bar (and in
+  // the bars made later), its bar item carrying tag; RemoveBarMenu takes it out and frees it.
+  QMenu* AddBarMenu(const QString& title, int tag);
+  void RemoveBarMenu(int tag);
+  QMenu* BarMenu(int tag) const;
+
   // Undo, redo, cut, copy, paste, delete and select all act on a focused line edit before
   // the document, and help asks the front document first: their items are never switched.
   static bool OSHandles(int command);

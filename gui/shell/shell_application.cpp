@@ -25,6 +25,7 @@
 #include "gui/shell/zota_text_document.h"
 #include "instructions/data/dedit.h"
 #include "instructions/dialogs/preference_keys.h"
+#include "instructions/dialogs/user_menus.h"
 #include "language/code/interpreter_state.h"
 #include "platform/numeric_locale.h"
 
@@ -153,6 +154,11 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
                      [this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
       return TRUE;
     default:
+      if (command >= cmd::kUserMenuChoiceFirst && command <= cmd::kUserMenuChoiceLast) {
+        // The slots and the waiting program are the interpreter's.
+        session.OnInterpreter([command] { UserMenuChosen(command); });
+        return TRUE;
+      }
       // The editing commands are the front window's, when it is a program window.
       if (auto* front = dynamic_cast<Doc*>(documents.FrontDocument())) {
         if (front->DoMenuCommand(command)) return TRUE;

@@ -2,13 +2,80 @@
 // any toolkit header: the symbol table it includes has a member the toolkit keeps as a word.
 #include "instructions/dialogs/dialog_windows.h"
 
+#include "instructions/dialogs/user_menus.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <vector>
+
+#include "gui/framework/gui_application.h"
+#include "gui/framework/main_thread.h"
+#include "gui/framework/menus.h"
 #include "gui/shell/interpreter_dialogs.h"
 
 namespace zota {
 namespace {
 
+// The user menus in the menu bar. The slots are the interpreter thread's: what the bar needs
+// of them is read there and handed to the GUI thread, which waits for nothing else.
 class ShellDialogWindows : public ConsoleDialogWindows {
  public:
+  void UserMenuInit(const char* title, int64_t id) override {
+    const int barTag = UserMenuSlots::kFirstBarTag + TheUserMenus().Current();
+    const QString text = QString::fromUtf8(MenuTitle(title).c_str());
+    OnMainThread([&] {
+      if (theGui == nullptr) return;
+      theGui->menus.RemoveBarMenu(barTag);  // a menu with this ID is replaced
+      theGui->menus.AddBarMenu(text, barTag);
+    });
+  }
+  void UserMenuItem(int64_t key, const char* text) override {
+    const UserMenuSlots& held = TheUserMenus();
+    const int barTag = UserMenuSlots::kFirstBarTag + held.Current();
+    const int tag = int(held.LastTag());
+    const bool separator = text == nullptr;
+    const QString title = separator ? QString() : QString::fromUtf8(MenuTitle(text).c_str());
+    OnMainThread([&] {
+      QMenu* menu = theGui != nullptr ? theGui->menus.BarMenu(barTag) : nullptr;
+      if (menu == nullptr) return;
+      if (separator) {
+        menu->addSeparator();
+        return;
+      }
+      QAction* action = menu->addAction(title);
+      action->setData(tag);
+      QObject::connect(action, &QAction::triggered, [tag] { MenuRespond(tag); });
+    });
+  }
+  void UserMenuModify(int64_t key, const char* text, int64_t enable, int64_t check) override {
+    const int tag = int(TheUserMenus().TagOf(key));
+    if (tag == 0) return;
+    const bool retitle = text != nullptr;
+    const QString title = retitle ? QString::fromUtf8(MenuTitle(text).c_str()) : QString();
+    OnMainThread([&] {
+      QAction* action = theGui != nullptr ? theGui->menus.Item(tag) : nullptr;
+      if (action == nullptr) return;
+      if (retitle) action->setText(title);
+      if (enable == 0 || enable == 1) action->setEnabled(enable == 1);
+      if (check == 0 || check == 1) {
+        action->setCheckable(true);
+        action->setChecked(check == 1);
+      }
+    });
+  }
+  void UserMenuRun() override { UserMenuWait(); }
+  void UserMenuDestroy(int64_t id) override {
+    // The slots are already freed: every bar menu whose slot is free goes.
+    std::vector<int> gone;
+    for (int k = 0; k < UserMenuSlots::kSlots; ++k) {
+      if (!TheUserMenus().Used(k)) gone.push_back(UserMenuSlots::kFirstBarTag + k);
+    }
+    OnMainThread([&] {
+      if (theGui == nullptr) return;
+      for (int barTag : gone) theGui->menus.RemoveBarMenu(barTag);
+    });
+  }
   int64_t QueryWindow(QueryRequest& request) override {
     return QueryWindowDialog(request.prompt, request.text, request.initialise);
   }

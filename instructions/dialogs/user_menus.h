@@ -15,6 +15,7 @@ class UserMenuSlots {
   static constexpr int kItems = 30;
   static constexpr int64_t kFirstTag = 30001;
   static constexpr int kSlotStep = 100;
+  static constexpr int kFirstBarTag = 5006;  // the menu-bar item of slot k: 5006 + k
 
   // Defines a menu: the slot already holding the ID, else the first free one, which becomes
   // current. Error 1502 when all eight hold other menus.
@@ -29,6 +30,13 @@ class UserMenuSlots {
   // Frees the slots holding the ID (every slot for 0); how many were freed.
   int Remove(int64_t id);
   int InUse() const;
+  // The slot new items go to (-1 before the first menu), whether a slot holds a menu, and
+  // the tag of the item added last to the current menu (0 when it has none).
+  int Current() const { return current_; }
+  bool Used(int slot) const { return slot >= 0 && slot < kSlots && slots_[slot].used; }
+  int64_t LastTag() const {
+    return current_ >= 0 && slots_[current_].count > 0 ? kFirstTag + kSlotStep * current_ + slots_[current_].count - 1 : 0;
+  }
   void Clear() { *this = UserMenuSlots(); }
 
  private:
