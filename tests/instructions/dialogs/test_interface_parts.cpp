@@ -117,28 +117,14 @@ class WindowRecorder : public testing::RecordingDevice {
   int CompatibleWith(ACCESSCODE) override { return 0; }
 };
 
-class UnitWindows : public ConsoleInterpreterWindows {
+class UnitWindows : public RecordingInterface {
  public:
   std::vector<std::string> opened;
   WindowRecorder* last = nullptr;
-  void SessionIdle(const RunOutcome&) override {
-    std::lock_guard<std::mutex> hold(lock_);
-    idle_ = true;
-    changed_.notify_all();
-  }
-  void WaitIdle() {
-    std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait_for(hold, std::chrono::seconds(30), [&] { return idle_; });
-  }
   UNITDEVICE* UnitWindowOpen(const char* unitName, const char* title) override {
     opened.push_back(std::string(unitName) + " " + title);
     return last = new WindowRecorder;
   }
-
- private:
-  std::mutex lock_;
-  std::condition_variable changed_;
-  bool idle_ = false;
 };
 
 // OPEN with WIN routes the unit into the window the interface opens, titled with the file
