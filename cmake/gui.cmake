@@ -35,6 +35,17 @@ add_custom_command(
           ${CMAKE_SOURCE_DIR}/gui/framework/menus.tbl
   COMMENT "Making the menu tables")
 
+# The dialogs' item numbers by name, from the forms that number the items.
+file(GLOB ZOTA_DIALOG_FORMS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/gui/dialogs/layouts/*.ui)
+add_custom_command(
+  OUTPUT ${ZOTA_GENERATED_DIR}/gui/dialogs/dialog_items.h
+  COMMAND Python3::Interpreter -B ${CMAKE_SOURCE_DIR}/tools/gen_dialog_items.py
+          ${ZOTA_GENERATED_DIR} ${ZOTA_DIALOG_FORMS}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen_dialog_items.py ${CMAKE_SOURCE_DIR}/tools/table_source.py
+          ${ZOTA_DIALOG_FORMS}
+  COMMENT "Making the dialogs' item numbers")
+add_custom_target(zota_dialog_items DEPENDS ${ZOTA_GENERATED_DIR}/gui/dialogs/dialog_items.h)
+
 # zota_gui_archive(NAME DIRS ...): a position-independent archive of the folders' sources,
 # compiled against the core's headers but linked with nothing of it.
 function(zota_gui_archive name)
@@ -70,7 +81,7 @@ function(zota_gui_archive name)
   # The news feed's XML parser is a shared library of the system, not a part of the core.
   target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::PrintSupport ${QSCINTILLA_LIBRARY}
     PkgConfig::TINYXML2)
-  add_dependencies(${name} zota_tables)
+  add_dependencies(${name} zota_tables zota_dialog_items)
 endfunction()
 
 zota_gui_archive(zota_gui_frame

@@ -5,6 +5,8 @@
 
 namespace zota {
 
+using namespace item::ContentsDialog;
+
 namespace {
 
 // The last choices, which start every Contents dialog whichever window opens it (GUI thread).
@@ -30,21 +32,21 @@ constexpr struct {
 void DataDocDialogClass::Initialize() {
   const LastChoices& last = Last();
   ButtonSet(kNameBox, working_.nameRestriction);
-  SetText(kNamePattern, working_.namePattern.c_str());
+  SetText(kNameField, working_.namePattern.c_str());
   ButtonSet(kCommentBox, working_.commentRestriction);
-  SetText(kCommentWords, working_.commentText.c_str());
-  PopupBoxSetup(kFrequency);
-  PopupBoxAddStrings(kFrequency, "All\nMonthly\nQuarterly\nAnnual\nDaily\nWeekly");
-  PopupBoxSet(kFrequency, last.frequency);
-  PopupBoxSetup(kSort);
-  PopupBoxAddStrings(kSort, "None\nName\nFrequency\nComments");
-  PopupBoxSet(kSort, last.sort);
+  SetText(kCommentField, working_.commentText.c_str());
+  PopupBoxSetup(kFrequencyPopup);
+  PopupBoxAddStrings(kFrequencyPopup, "All\nMonthly\nQuarterly\nAnnual\nDaily\nWeekly");
+  PopupBoxSet(kFrequencyPopup, last.frequency);
+  PopupBoxSetup(kSortPopup);
+  PopupBoxAddStrings(kSortPopup, "None\nName\nFrequency\nComments");
+  PopupBoxSet(kSortPopup, last.sort);
   ButtonSet(kStartBox, last.restrictStart);
-  if (last.restrictStart) SetTextFormatted(kStartYear, "%ld", last.startYear);
+  if (last.restrictStart) SetTextFormatted(kStartField, "%ld", last.startYear);
   ButtonSet(kEndBox, last.restrictEnd);
-  if (last.restrictEnd) SetTextFormatted(kEndYear, "%ld", last.endYear);
+  if (last.restrictEnd) SetTextFormatted(kEndField, "%ld", last.endYear);
   // Line edits report only Return: each keystroke reaches Command through its own signal.
-  for (short item : {kNamePattern, kCommentWords, kStartYear, kEndYear}) {
+  for (short item : {kNameField, kCommentField, kStartField, kEndField}) {
     if (auto* edit = qobject_cast<QLineEdit*>(Reference(item)))
       QObject::connect(edit, &QLineEdit::textEdited, Window(), [this, item] { Command(item, 0, 0); });
   }
@@ -52,32 +54,32 @@ void DataDocDialogClass::Initialize() {
 
 LOGICAL DataDocDialogClass::Command(short item, long, long) {
   // Typing into a field switches its restriction on, emptying it switches it off.
-  if (item == kNamePattern || item == kCommentWords || item == kStartYear || item == kEndYear)
+  if (item == kNameField || item == kCommentField || item == kStartField || item == kEndField)
     ButtonSet(short(item - 1), GetText(item).empty() ? FALSE : TRUE);
   return TRUE;
 }
 
 LOGICAL DataDocDialogClass::Verify() {
-  if (ButtonRead(kStartBox) && FieldValue(kStartYear, &startYear_, 1, kNoValueBound, TRUE) != kFieldValid)
+  if (ButtonRead(kStartBox) && FieldValue(kStartField, &startYear_, 1, kNoValueBound, TRUE) != kFieldValid)
     return FALSE;
-  if (ButtonRead(kEndBox) && FieldValue(kEndYear, &endYear_, 1, kNoValueBound, TRUE) != kFieldValid)
+  if (ButtonRead(kEndBox) && FieldValue(kEndField, &endYear_, 1, kNoValueBound, TRUE) != kFieldValid)
     return FALSE;
   return TRUE;
 }
 
 void DataDocDialogClass::OnAcceptance() {
   LastChoices& last = Last();
-  working_.commentText = GetText(kCommentWords);
-  working_.namePattern = GetText(kNamePattern).substr(0, 16);
+  working_.commentText = GetText(kCommentField);
+  working_.namePattern = GetText(kNameField).substr(0, 16);
   working_.nameRestriction = ButtonRead(kNameBox) != 0;
   working_.commentRestriction = ButtonRead(kCommentBox) != 0;
   working_.startRestriction = last.restrictStart = ButtonRead(kStartBox) != 0;
   working_.endRestriction = last.restrictEnd = ButtonRead(kEndBox) != 0;
   if (working_.startRestriction) working_.startYearLimit = int16_t(last.startYear = long(startYear_));
   if (working_.endRestriction) working_.endYearLimit = int16_t(last.endYear = long(endYear_));
-  last.sort = PopupBoxRead(kSort);
+  last.sort = PopupBoxRead(kSortPopup);
   working_.sortKey = last.sort;
-  last.frequency = PopupBoxRead(kFrequency);
+  last.frequency = PopupBoxRead(kFrequencyPopup);
   working_.frequencyRestriction = last.frequency > 0;
   if (last.frequency >= 1 && last.frequency <= 5) {
     working_.classWanted = kFrequencies[last.frequency - 1].dateClass;

@@ -4,18 +4,15 @@
 
 #include "gui/data_windows/series_list.h"
 #include "gui/dialogs/dialog.h"
+#include "gui/dialogs/dialog_items.h"
 
 namespace zota {
 
 class DataDocDialogClass : public EDialog {
  public:
-  enum : short {
-    kNameBox = 4, kNamePattern = 5, kCommentBox = 6, kCommentWords = 7, kFrequency = 9,
-    kStartBox = 10, kStartYear = 11, kEndBox = 12, kEndYear = 13, kSort = 15,
-  };
   // Edits settings when accepted.
   explicit DataDocDialogClass(DATAINDEXINFO* settings)
-      : EDialog("ContentsDialog", 15), settings_(settings), working_(*settings) {}
+      : EDialog("ContentsDialog", item::ContentsDialog::kCount), settings_(settings), working_(*settings) {}
 
   void Initialize() override;
   LOGICAL Command(short item, long, long) override;

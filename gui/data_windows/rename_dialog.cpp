@@ -6,25 +6,27 @@
 
 namespace zota {
 
+using namespace item::RenameDialog;
+
 void RenameDialogClass::Initialize() {
   if (entry_ != nullptr) {
-    SetText(kName, entry_->name);
-    if (entry_->commentCount >= 1) SetText(kComment1, entry_->comments[0]);
-    if (entry_->commentCount >= 2) SetText(kComment2, entry_->comments[1]);
+    SetText(kNameField, entry_->name);
+    if (entry_->commentCount >= 1) SetText(kComment1Field, entry_->comments[0]);
+    if (entry_->commentCount >= 2) SetText(kComment2Field, entry_->comments[1]);
   }
-  SetFocus(kName);
-  SelectItemText(kName, 0, 32767);
+  SetFocus(kNameField);
+  SelectItemText(kNameField, 0, 32767);
 }
 
 LOGICAL RenameDialogClass::Verify() {
-  if (FieldName(kName, name_, TRUE) != kFieldValid) {
-    SelectItemText(kName, 0, 32767);
+  if (FieldName(kNameField, name_, TRUE) != kFieldValid) {
+    SelectItemText(kNameField, 0, 32767);
     return FALSE;
   }
   for (long i = 0; i < directory_.Count(); ++i) {
     if (i == position_ || strcasecmp(directory_.entries[size_t(i)].name, name_.c_str()) != 0) continue;
     ShowAlert("Series Already Exists");
-    SelectItemText(kName, 0, 32767);
+    SelectItemText(kNameField, 0, 32767);
     return FALSE;
   }
   return TRUE;
@@ -33,7 +35,7 @@ LOGICAL RenameDialogClass::Verify() {
 void RenameDialogClass::OnAcceptance() {
   if (entry_ == nullptr) return;
   entry_->SetName(name_.c_str());
-  const std::string first = GetText(kComment1), second = GetText(kComment2);
+  const std::string first = GetText(kComment1Field), second = GetText(kComment2Field);
   entry_->SetComment(0, first.c_str());
   entry_->SetComment(1, second.c_str());
   entry_->commentCount = int16_t(!second.empty() ? 2 : !first.empty() ? 1 : 0);

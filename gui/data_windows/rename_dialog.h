@@ -4,16 +4,16 @@
 
 #include "gui/data_windows/data_directory.h"
 #include "gui/dialogs/dialog.h"
+#include "gui/dialogs/dialog_items.h"
 
 namespace zota {
 
 class RenameDialogClass : public EDialog {
  public:
-  enum : short { kName = 4, kComment1 = 6, kComment2 = 8 };
   // entry is a working copy of directory entry `position` (0-based); the directory is read
   // for the duplicate test.
   RenameDialogClass(DATALISTELEMENT* entry, long position, const DataDirectory& directory)
-      : EDialog("RenameDialog", 8), entry_(entry), position_(position), directory_(directory) {}
+      : EDialog("RenameDialog", item::RenameDialog::kCount), entry_(entry), position_(position), directory_(directory) {}
 
   void Initialize() override;
   LOGICAL Verify() override;

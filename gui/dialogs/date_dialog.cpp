@@ -12,32 +12,11 @@ DATEINFO DialogDate;
 
 namespace {
 
-// Items of the layout.
-enum : short {
-  kTitleText = 4,
-  kFirstPreset = 6,
-  kYearLabel = 12,
-  kYearField = 13,
-  kYearSpinner = 14,
-  kPeriodLabel = 15,
-  kPeriodField = 16,
-  kPeriodSpinner = 17,
-  kDayLabel = 18,
-  kDayField = 19,
-  kDaySpinner = 20,
-  kWeekdayText = 21,
-  kFirstClass = 23,
-  kPeriodsField = 29,
-  kPeriodsSpinner = 30,
-  kFirstPanel = 32,
-  kEntriesField = 35,
-  kEntriesSpinner = 36,
-  kEntriesUnit = 37,
-};
+using namespace item::StartDateDialog;
 
-constexpr int kPresets = 6;
-constexpr int kClasses = 6;
-constexpr int kPanelClasses = 3;
+constexpr int kPresets = kPreset5 - kPreset0 + 1;
+constexpr int kClasses = kClass5 - kClass0 + 1;
+constexpr int kPanelClasses = kPanel2 - kPanel0 + 1;
 constexpr int kOtherPreset = 5;
 constexpr long kHelpId = 170;
 
@@ -79,7 +58,7 @@ void DateDialogClass::Initialize() {
   SetTextFormatted(kYearField, "%ld", long(calendar.startYear));
   SetTextFormatted(kPeriodField, "%ld", long(calendar.startPeriod));
   SetTextFormatted(kDayField, "%ld", long(calendar.startDay));
-  for (short spinner : {kYearSpinner, kPeriodSpinner, kDaySpinner, kPeriodsSpinner, kEntriesSpinner}) {
+  for (short spinner : {kYearStepper, kPeriodStepper, kDayStepper, kPeriodsStepper, kEntriesStepper}) {
     SpinButtonSetup(spinner);
   }
   liveUpdate = TRUE;
@@ -93,16 +72,16 @@ void DateDialogClass::OnFrequencyChange(LOGICAL first) {
     dateClass = kPresetCalendars[preset].dateClass;
     periods = kPresetCalendars[preset].periods;
   }
-  RadioButtonSet(kFirstPreset, kPresets, preset);
-  RadioButtonSet(kFirstClass, kClasses, dateClass);
-  RadioButtonSet(kFirstPanel, kPanelClasses, panelClass);
+  RadioButtonSet(kPreset0, kPresets, preset);
+  RadioButtonSet(kClass0, kClasses, dateClass);
+  RadioButtonSet(kPanel0, kPanelClasses, panelClass);
   if (periodsChanged || first) SetTextFormatted(kPeriodsField, "%ld", long(periods));
   const LOGICAL periodic = dateClass >= kCalendarPerYear ? TRUE : FALSE;
   MakeVisible(kPeriodsField, periodic);
-  MakeVisible(kPeriodsSpinner, periodic);
+  MakeVisible(kPeriodsStepper, periodic);
   if (first) SetTextFormatted(kEntriesField, "%ld", long(entries));
   const LOGICAL panel = panelClass != kPanelNone ? TRUE : FALSE;
-  for (short item : {kEntriesField, kEntriesSpinner, kEntriesUnit}) MakeVisible(item, panel);
+  for (short item : {kEntriesField, kEntriesStepper, kEntriesUnit}) MakeVisible(item, panel);
   if (panel) SetText(kEntriesUnit, panelClass == kPanelIndividuals ? "per individual" : "per day");
 
   bool year = false, period = false, day = false;
@@ -119,9 +98,9 @@ void DateDialogClass::OnFrequencyChange(LOGICAL first) {
   const struct {
     short label, field, spinner;
     bool shown;
-  } groups[] = {{kYearLabel, kYearField, kYearSpinner, year},
-                {kPeriodLabel, kPeriodField, kPeriodSpinner, period},
-                {kDayLabel, kDayField, kDaySpinner, day}};
+  } groups[] = {{kYearLabel, kYearField, kYearStepper, year},
+                {kPeriodLabel, kPeriodField, kPeriodStepper, period},
+                {kDayLabel, kDayField, kDayStepper, day}};
   for (const auto& group : groups) {
     for (short item : {group.label, group.field, group.spinner}) MakeVisible(item, group.shown ? TRUE : FALSE);
     // A hidden field still takes part in the reading; it must hold a number.
@@ -149,13 +128,13 @@ void DateDialogClass::ShowDOW() {
 LOGICAL DateDialogClass::Command(short item, long, long) {
   short refocus = 0;
   bool changed = false;
-  if (item >= kFirstPreset && item < kFirstPreset + kPresets) {
-    preset = int16_t(item - kFirstPreset);
+  if (item >= kPreset0 && item < kPreset0 + kPresets) {
+    preset = int16_t(item - kPreset0);
     refocus = kYearField;
     changed = true;
-  } else if (item >= kFirstClass && item < kFirstClass + kClasses) {
+  } else if (item >= kClass0 && item < kClass0 + kClasses) {
     preset = kOtherPreset;
-    dateClass = int16_t(item - kFirstClass);
+    dateClass = int16_t(item - kClass0);
     changed = true;
   } else if (item == kPeriodsField) {
     const long typed = std::strtol(GetText(kPeriodsField).substr(0, 19).c_str(), nullptr, 10);
@@ -163,17 +142,17 @@ LOGICAL DateDialogClass::Command(short item, long, long) {
     preset = kOtherPreset;
     periods = int32_t(typed);
     changed = true;
-  } else if (item == kPeriodsSpinner) {
-    SpinButtonAdjust(kPeriodsSpinner, kPeriodsField, SpinButtonRead(kPeriodsSpinner), 1, kNoDateBound, 0);
+  } else if (item == kPeriodsStepper) {
+    SpinButtonAdjust(kPeriodsStepper, kPeriodsField, SpinButtonRead(kPeriodsStepper), 1, kNoDateBound, 0);
     changed = true;
-  } else if (item >= kFirstPanel && item < kFirstPanel + kPanelClasses) {
-    panelClass = int16_t(item - kFirstPanel);
+  } else if (item >= kPanel0 && item < kPanel0 + kPanelClasses) {
+    panelClass = int16_t(item - kPanel0);
     refocus = kEntriesField;
     changed = true;
-  } else if (item == kEntriesSpinner) {
-    SpinButtonAdjust(kEntriesSpinner, kEntriesField, SpinButtonRead(kEntriesSpinner), 1, kNoDateBound, 0);
-  } else if (item == kYearSpinner || item == kPeriodSpinner || item == kDaySpinner) {
-    const FIELDREQUEST which = item == kYearSpinner ? kYear : item == kPeriodSpinner ? kPeriod : kDay;
+  } else if (item == kEntriesStepper) {
+    SpinButtonAdjust(kEntriesStepper, kEntriesField, SpinButtonRead(kEntriesStepper), 1, kNoDateBound, 0);
+  } else if (item == kYearStepper || item == kPeriodStepper || item == kDayStepper) {
+    const FIELDREQUEST which = item == kYearStepper ? kYear : item == kPeriodStepper ? kPeriod : kDay;
     FieldSpinner(which, SpinButtonRead(item));
     if (liveUpdate) ShowDOW();
   } else if (item == kYearField || item == kPeriodField || item == kDayField) {

@@ -6,6 +6,7 @@
 
 #include "base/dateinfo.h"
 #include "gui/dialogs/dialog.h"
+#include "gui/dialogs/dialog_items.h"
 
 namespace zota {
 
@@ -16,7 +17,7 @@ class DateDialogClass : public EDialog {
  public:
   enum FIELDREQUEST : int16_t { kYear = 0, kPeriod = 1, kDay = 2 };
 
-  DateDialogClass() : EDialog("StartDateDialog", 37) {}
+  DateDialogClass() : EDialog("StartDateDialog", item::StartDateDialog::kCount) {}
 
   const char* title = nullptr;  // what is dated, shown in item 4
   DATEINFO calendar;            // the working copy, filled by the caller

@@ -6,17 +6,21 @@
 #include <string>
 
 #include "base/types.h"
+#include "gui/dialogs/dialog_items.h"
 
 namespace zota {
 
+namespace props = item::PropertiesDialog;
+namespace valuefind = item::ValueFindDialog;
+
 void PropertiesDialogClass::Initialize() {
-  SetText(3, name);
-  SetText(5, kind);
+  SetText(props::kNameText, name);
+  SetText(props::kKindText, kind);
   if (location != nullptr) {
-    SetText(7, location);
+    SetText(props::kLocationText, location);
   } else {
-    MakeVisible(7, FALSE);
-    MakeVisible(6, FALSE);
+    MakeVisible(props::kLocationText, FALSE);
+    MakeVisible(props::kLocationLabel, FALSE);
   }
 }
 
@@ -28,17 +32,17 @@ void ShowProperties(const char* name, const char* kind, const char* location) {
   dialog.Process();
 }
 
-void ValueFindDialogClass::Initialize() { SetFocus(4); }
+void ValueFindDialogClass::Initialize() { SetFocus(valuefind::kValueField); }
 
 LOGICAL ValueFindDialogClass::Verify() {
   char text[11];
-  GetText(4, text, 10, TRUE);
+  GetText(valuefind::kValueField, text, 10, TRUE);
   // "NA" alone, in any case, is the missing value.
-  if (strcasecmp(text, "NA") == 0 && GetText(4).size() == 2) {
+  if (strcasecmp(text, "NA") == 0 && GetText(valuefind::kValueField).size() == 2) {
     *value = missing;
     return TRUE;
   }
-  return FieldValue(4, value, kNoValueBound, kNoValueBound, TRUE) == kFieldValid ? TRUE : FALSE;
+  return FieldValue(valuefind::kValueField, value, kNoValueBound, kNoValueBound, TRUE) == kFieldValid ? TRUE : FALSE;
 }
 
 LOGICAL AskValueToFind(double* value) {

@@ -4,24 +4,25 @@
 #pragma once
 
 #include "gui/dialogs/dialog.h"
+#include "gui/dialogs/dialog_items.h"
 
 namespace zota {
 
-// "PropertiesDialog": name in item 3, kind in 5, location in 7; without a location neither
-// it nor its label (6) shows.
+// "PropertiesDialog": the name, the kind and the location; without a location neither it nor
+// its label shows.
 class PropertiesDialogClass : public EDialog {
  public:
-  PropertiesDialogClass() : EDialog("PropertiesDialog", 7) {}
+  PropertiesDialogClass() : EDialog("PropertiesDialog", item::PropertiesDialog::kCount) {}
   const char* name = nullptr;
   const char* kind = nullptr;
   const char* location = nullptr;
   void Initialize() override;
 };
 
-// "ValueFindDialog": the number in item 4 goes to *value; "NA" in any case gives missing.
+// "ValueFindDialog": the number typed goes to *value; "NA" in any case gives missing.
 class ValueFindDialogClass : public EDialog {
  public:
-  ValueFindDialogClass() : EDialog("ValueFindDialog", 5) {}
+  ValueFindDialogClass() : EDialog("ValueFindDialog", item::ValueFindDialog::kCount) {}
   double* value = nullptr;
   void Initialize() override;
   LOGICAL Verify() override;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/dialogs/dialog.h"
+#include "gui/dialogs/dialog_items.h"
 
 namespace zota {
 
@@ -339,12 +340,13 @@ namespace {
 
 class AddNoteDialogClass : public EDialog {
  public:
-  explicit AddNoteDialogClass(std::string& note) : EDialog("AddNoteDialog", 4), note_(note) {}
+  explicit AddNoteDialogClass(std::string& note)
+      : EDialog("AddNoteDialog", item::AddNoteDialog::kCount), note_(note) {}
   void Initialize() override {
-    SetText(4, note_.c_str());
-    SetFocus(4);
+    SetText(item::AddNoteDialog::kNoteField, note_.c_str());
+    SetFocus(item::AddNoteDialog::kNoteField);
   }
-  void OnAcceptance() override { note_ = GetText(4); }
+  void OnAcceptance() override { note_ = GetText(item::AddNoteDialog::kNoteField); }
 
  private:
   std::string& note_;

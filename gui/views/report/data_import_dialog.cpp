@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include "datafiles/reader.h"
+#include "gui/dialogs/dialog_items.h"
 #include "reports/spread_report.h"
 
 namespace zota {
+
+using namespace item::DataImportDialog;
 
 namespace {
 
@@ -18,31 +21,31 @@ constexpr double kWidth = 776, kHeightShown = 546, kHeightHidden = 325;
 }  // namespace
 
 DataImportDialogClass::DataImportDialogClass(ETableRead* r, SPREADREPORT* t)
-    : EDialog("DataImportDialog", 18), reader(r), target(t) {}
+    : EDialog("DataImportDialog", item::DataImportDialog::kCount), reader(r), target(t) {}
 
 void DataImportDialogClass::Initialize() {
   previewShown = FALSE;
   const LOGICAL position = reader->CanSetPosition();
-  for (short item : {kFirstRow, kFirstRowSpin, kFirstColumn, kFirstColumnSpin}) MakeEnabled(item, position);
-  SetText(kFirstRow, "0");
-  SetText(kFirstColumn, "0");
-  SetTextFormatted(kLastRow, "%ld", reader->recordedRows);
-  SetTextFormatted(kLastColumn, "%ld", reader->recordedColumns);
-  for (short spin : {kFirstRowSpin, kFirstColumnSpin, kLastRowSpin, kLastColumnSpin}) SpinButtonSetup(spin);
+  for (short item : {kFirstRowField, kFirstRowStepper, kFirstColumnField, kFirstColumnStepper}) MakeEnabled(item, position);
+  SetText(kFirstRowField, "0");
+  SetText(kFirstColumnField, "0");
+  SetTextFormatted(kLastRowField, "%ld", reader->recordedRows);
+  SetTextFormatted(kLastColumnField, "%ld", reader->recordedColumns);
+  for (short spin : {kFirstRowStepper, kFirstColumnStepper, kLastRowStepper, kLastColumnStepper}) SpinButtonSetup(spin);
   const bool sheets = !reader->sheetNames.empty();
   MakeEnabled(kSheetLabel, sheets ? TRUE : FALSE);
-  MakeEnabled(kSheet, sheets ? TRUE : FALSE);
+  MakeEnabled(kSheetPopup, sheets ? TRUE : FALSE);
   if (sheets) {
-    PopupBoxClear(kSheet);
-    for (const std::string& name : reader->sheetNames) PopupBoxAddStrings(kSheet, name.c_str());
+    PopupBoxClear(kSheetPopup);
+    for (const std::string& name : reader->sheetNames) PopupBoxAddStrings(kSheetPopup, name.c_str());
     currentSheet = 0;
-    PopupBoxSet(kSheet, 0);
+    PopupBoxSet(kSheetPopup, 0);
   }
   range = IMPORTINFO{};
   range.endRow = target->BoundRows();
   range.endColumn = target->BoundColumns();
   ResizeDlg(kWidth, kHeightHidden);
-  MakeVisible(kPreview, FALSE);
+  MakeVisible(kPreviewArea, FALSE);
   SetText(kPreviewButton, "Show Preview");
 }
 
@@ -81,34 +84,34 @@ void DataImportDialogClass::ChooseSheet(int32_t index) {
   reader->recordedColumns = target->BoundColumns();
   const LOGICAL shown = previewShown;
   previewShown = FALSE;
-  SetTextFormatted(kLastRow, "%ld", reader->recordedRows);
-  SetTextFormatted(kLastColumn, "%ld", reader->recordedColumns);
+  SetTextFormatted(kLastRowField, "%ld", reader->recordedRows);
+  SetTextFormatted(kLastColumnField, "%ld", reader->recordedColumns);
   previewShown = shown;
   const LOGICAL allow = reader->AllowSheetSelection();
   MakeEnabled(kSheetLabel, allow);
-  MakeEnabled(kSheet, allow);
+  MakeEnabled(kSheetPopup, allow);
   target->ColumnAutowidth(kAllColumns);
 }
 
 void DataImportDialogClass::TogglePreview() {
   previewShown = previewShown ? FALSE : TRUE;
-  MakeVisible(kPreview, previewShown);
+  MakeVisible(kPreviewArea, previewShown);
   ResizeDlg(kWidth, previewShown ? kHeightShown : kHeightHidden);
   SetText(kPreviewButton, previewShown ? "Hide Preview" : "Show Preview");
 }
 
 LOGICAL DataImportDialogClass::Command(short item, long, long) {
   switch (item) {
-    case kFirstRowSpin: StepFirst(kFirstRow, reader->recordedRows); break;
-    case kFirstColumnSpin: StepFirst(kFirstColumn, reader->recordedColumns); break;
-    case kLastRowSpin: StepLast(kLastRow, reader->recordedRows); break;
-    case kLastColumnSpin: StepLast(kLastColumn, reader->recordedColumns); break;
-    case kSheet: ChooseSheet(PopupBoxRead(kSheet)); break;
+    case kFirstRowStepper: StepFirst(kFirstRowField, reader->recordedRows); break;
+    case kFirstColumnStepper: StepFirst(kFirstColumnField, reader->recordedColumns); break;
+    case kLastRowStepper: StepLast(kLastRowField, reader->recordedRows); break;
+    case kLastColumnStepper: StepLast(kLastColumnField, reader->recordedColumns); break;
+    case kSheetPopup: ChooseSheet(PopupBoxRead(kSheetPopup)); break;
     case kPreviewButton: TogglePreview(); return TRUE;
-    case kFirstRow:
-    case kFirstColumn:
-    case kLastRow:
-    case kLastColumn: break;
+    case kFirstRowField:
+    case kFirstColumnField:
+    case kLastRowField:
+    case kLastColumnField: break;
     default: return TRUE;
   }
   // Edits are checked while the preview shows them, until one fails.
@@ -120,10 +123,10 @@ LOGICAL DataImportDialogClass::ReadSettings(LOGICAL redraw) {
   const long rows = reader->recordedRows, columns = reader->recordedColumns;
   const auto high = [](long count, long less) { return count == kNoCount ? kNoValueBound : double(count - less); };
   double first = 0, left = 0, last = 0, right = 0;
-  if (FieldValue(kFirstRow, &first, 0, high(rows, 1), TRUE) != kFieldValid) return FALSE;
-  if (FieldValue(kFirstColumn, &left, 0, high(columns, 1), TRUE) != kFieldValid) return FALSE;
-  if (FieldValue(kLastRow, &last, 1, high(rows, 0), TRUE) != kFieldValid) return FALSE;
-  if (FieldValue(kLastColumn, &right, 1, high(columns, 0), TRUE) != kFieldValid) return FALSE;
+  if (FieldValue(kFirstRowField, &first, 0, high(rows, 1), TRUE) != kFieldValid) return FALSE;
+  if (FieldValue(kFirstColumnField, &left, 0, high(columns, 1), TRUE) != kFieldValid) return FALSE;
+  if (FieldValue(kLastRowField, &last, 1, high(rows, 0), TRUE) != kFieldValid) return FALSE;
+  if (FieldValue(kLastColumnField, &right, 1, high(columns, 0), TRUE) != kFieldValid) return FALSE;
   const IMPORTINFO was = range;
   range.firstRow = long(first);
   range.firstColumn = long(left);
@@ -131,7 +134,7 @@ LOGICAL DataImportDialogClass::ReadSettings(LOGICAL redraw) {
   range.endColumn = long(right);
   const bool changed = was.firstRow != range.firstRow || was.firstColumn != range.firstColumn ||
                        was.endRow != range.endRow || was.endColumn != range.endColumn;
-  if (redraw && changed) MakeVisible(kPreview, previewShown);
+  if (redraw && changed) MakeVisible(kPreviewArea, previewShown);
   return TRUE;
 }
 
@@ -142,10 +145,10 @@ void DataImportDialogClass::OnAcceptance() {
   reader->right = range.endColumn == reader->recordedColumns ? kOpenBound : range.endColumn - 1;
   reader->skipLines = range.firstRow;
   reader->ClearSheet();
-  const int16_t chosen = PopupBoxRead(kSheet);
+  const int16_t chosen = PopupBoxRead(kSheetPopup);
   if (reader->sheetNames.empty()) {
     reader->sheetFlag = FALSE;
-  } else if (itemInfo[kSheet].enabled && chosen > 0 && size_t(chosen) < reader->sheetNames.size()) {
+  } else if (itemInfo[kSheetPopup].enabled && chosen > 0 && size_t(chosen) < reader->sheetNames.size()) {
     reader->sheetFlag = TRUE;
     reader->sheetName = reader->sheetNames[size_t(chosen)];
   }

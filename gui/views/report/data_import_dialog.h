@@ -21,11 +21,6 @@ struct IMPORTINFO {
 
 class DataImportDialogClass : public EDialog {
  public:
-  enum : short {
-    kFirstRow = 3, kFirstRowSpin = 4, kFirstColumn = 6, kFirstColumnSpin = 7,
-    kLastRow = 9, kLastRowSpin = 10, kLastColumn = 12, kLastColumnSpin = 13,
-    kSheetLabel = 15, kSheet = 16, kPreviewButton = 17, kPreview = 18,
-  };
   // The reader has imported the file into target already.
   DataImportDialogClass(ETableRead* reader, SPREADREPORT* target);
 

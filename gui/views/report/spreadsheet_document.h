@@ -27,7 +27,6 @@ enum : CONTENTFLAG { kContentEmpty = -1 };
 // The number-format dialog: the caller's field width and decimals, -1 for "not given".
 class ReportFormatDialogClass : public EDialog {
  public:
-  enum : short { kWidth = 4, kWidthSpin = 5, kDecimals = 7, kDecimalsSpin = 8 };
   ReportFormatDialogClass(int32_t* width, int32_t* decimals);
 
   void Initialize() override;

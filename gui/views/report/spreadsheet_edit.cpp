@@ -12,6 +12,7 @@
 #include "datafiles/reader.h"
 #include "datafiles/registry.h"
 #include "datafiles/text/delimited_reader.h"
+#include "gui/dialogs/dialog_items.h"
 #include "gui/framework/clipboard.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
@@ -21,24 +22,26 @@
 
 namespace zota {
 
+namespace rf = item::ReportFormatDialog;
+
 const FILEFTYPE ZOTADataImportTypes[] = {122, 123, 125, 126, 127, 133, 134, 124, 128, 0};
 const FILEFTYPE StdDataImportTypes[] = {122, 123, 125, 126, 127, 124, 128, 0};
 FILEFTYPE DataImportInitType = 122;
 
 ReportFormatDialogClass::ReportFormatDialogClass(int32_t* width, int32_t* decimals)
-    : EDialog("ReportFormatDialog", 8), width_(width), decimals_(decimals) {}
+    : EDialog("ReportFormatDialog", item::ReportFormatDialog::kCount), width_(width), decimals_(decimals) {}
 
 void ReportFormatDialogClass::Initialize() {
-  if (*width_ > 0) SetTextFormatted(kWidth, "%d", int(*width_));
-  if (*decimals_ >= 0) SetTextFormatted(kDecimals, "%d", int(*decimals_));
-  SpinButtonSetup(kWidthSpin);
-  SpinButtonSetup(kDecimalsSpin);
+  if (*width_ > 0) SetTextFormatted(rf::kWidthField, "%d", int(*width_));
+  if (*decimals_ >= 0) SetTextFormatted(rf::kDecimalsField, "%d", int(*decimals_));
+  SpinButtonSetup(rf::kWidthStepper);
+  SpinButtonSetup(rf::kDecimalsStepper);
 }
 
 LOGICAL ReportFormatDialogClass::Command(short item, long, long) {
-  if (item != kWidthSpin && item != kDecimalsSpin) return TRUE;
+  if (item != rf::kWidthStepper && item != rf::kDecimalsStepper) return TRUE;
   const short field = short(item - 1);
-  const long floor = item == kWidthSpin ? 4 : 0;
+  const long floor = item == rf::kWidthStepper ? 4 : 0;
   double value = 0;
   const int16_t read = FieldValue(field, &value, kNoValueBound, kNoValueBound, FALSE);
   if (read == kFieldWrong) return TRUE;
@@ -63,14 +66,14 @@ LOGICAL ReportFormatDialogClass::Command(short item, long, long) {
 
 LOGICAL ReportFormatDialogClass::Verify() {
   double value = 0;
-  if (FieldValue(kWidth, &value, 4, kNoValueBound, FALSE) == kFieldWrong) return FALSE;
-  return FieldValue(kDecimals, &value, 0, kNoValueBound, FALSE) != kFieldWrong;
+  if (FieldValue(rf::kWidthField, &value, 4, kNoValueBound, FALSE) == kFieldWrong) return FALSE;
+  return FieldValue(rf::kDecimalsField, &value, 0, kNoValueBound, FALSE) != kFieldWrong;
 }
 
 void ReportFormatDialogClass::OnAcceptance() {
   double value = 0;
-  *width_ = FieldValue(kWidth, &value, 4, kNoValueBound, FALSE) == kFieldValid ? int32_t(value) : -1;
-  *decimals_ = FieldValue(kDecimals, &value, 0, kNoValueBound, FALSE) == kFieldValid ? int32_t(value) : -1;
+  *width_ = FieldValue(rf::kWidthField, &value, 4, kNoValueBound, FALSE) == kFieldValid ? int32_t(value) : -1;
+  *decimals_ = FieldValue(rf::kDecimalsField, &value, 0, kNoValueBound, FALSE) == kFieldValid ? int32_t(value) : -1;
 }
 
 void ESpreadSheetDocument::PasteCells(const SPREADREPORT& from, long row, long column) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "gui/dialogs/dialog_items.h"
 #include "gui/framework/main_thread.h"
 #include "gui/views/text/sci_text_document.h"
 #include "gui/views/text/text_search.h"
@@ -12,6 +13,15 @@
 namespace zota {
 
 namespace {
+
+namespace find = item::SearchDialog;
+namespace repl = item::ReplaceDialog;
+namespace go = item::EditGotoDialog;
+
+// The direction buttons of the find box, one after the other.
+constexpr short kDirections = find::kBeforeSelection - find::kWholeText + 1;
+// The scope buttons of the replace box.
+constexpr short kScopes = repl::kSelectionOnly - repl::kWholeText + 1;
 
 constexpr size_t kSearchTextMax = 128;
 
@@ -42,29 +52,29 @@ void TakeFindTextFromSelection(SciTextDocument& doc) {
 void SearchDialogClass::Initialize() {
   const SearchSettings& s = SharedSearch();
   TakeFindTextFromSelection(doc_);
-  ComboBoxFill(4, HistoryEntry, &FindHistory());
-  ComboBoxSet(4, s.find.c_str());
-  ButtonSet(8, s.caseSensitive);
-  ButtonSet(9, s.regExp);
+  ComboBoxFill(find::kFindText, HistoryEntry, &FindHistory());
+  ComboBoxSet(find::kFindText, s.find.c_str());
+  ButtonSet(find::kMatchCase, s.caseSensitive);
+  ButtonSet(find::kRegularExpression, s.regExp);
   direction = int16_t(s.direction);
-  RadioButtonSet(5, 3, direction);
-  SetFocus(4);
-  SelectItemText(4, 0, 32767);
+  RadioButtonSet(find::kWholeText, kDirections, direction);
+  SetFocus(find::kFindText);
+  SelectItemText(find::kFindText, 0, 32767);
 }
 
 LOGICAL SearchDialogClass::Command(short item, long, long) {
-  if (item >= 5 && item <= 7) {
-    direction = int16_t(item - 5);
-    RadioButtonSet(5, 3, direction);
+  if (item >= find::kWholeText && item <= find::kBeforeSelection) {
+    direction = int16_t(item - find::kWholeText);
+    RadioButtonSet(find::kWholeText, kDirections, direction);
   }
   return TRUE;
 }
 
 void SearchDialogClass::OnAcceptance() {
   SearchSettings& s = SharedSearch();
-  s.find = Field(*this, 4);
-  s.caseSensitive = ButtonRead(8) != 0;
-  s.regExp = ButtonRead(9) != 0;
+  s.find = Field(*this, find::kFindText);
+  s.caseSensitive = ButtonRead(find::kMatchCase) != 0;
+  s.regExp = ButtonRead(find::kRegularExpression) != 0;
   s.direction = direction;
   FindHistory().AddString(s.find.c_str());
 }
@@ -78,34 +88,34 @@ LOGICAL SearchDialogClass::HelpIDs(long& id, const char*& topic) {
 void ReplaceDialogClass::Initialize() {
   const SearchSettings& s = SharedSearch();
   TakeFindTextFromSelection(doc_);
-  ComboBoxFill(4, HistoryEntry, &FindHistory());
-  ComboBoxSet(4, s.find.c_str());
-  ComboBoxFill(6, HistoryEntry, &ReplaceHistory());
-  ComboBoxSet(6, s.replace.c_str());
-  ButtonSet(9, s.verify);
-  ButtonSet(10, s.caseSensitive);
-  ButtonSet(11, s.regExp);
+  ComboBoxFill(repl::kFindText, HistoryEntry, &FindHistory());
+  ComboBoxSet(repl::kFindText, s.find.c_str());
+  ComboBoxFill(repl::kReplaceText, HistoryEntry, &ReplaceHistory());
+  ComboBoxSet(repl::kReplaceText, s.replace.c_str());
+  ButtonSet(repl::kVerify, s.verify);
+  ButtonSet(repl::kMatchCase, s.caseSensitive);
+  ButtonSet(repl::kRegularExpression, s.regExp);
   const bool selection = doc_.HaveSelection();
-  RadioButtonSet(7, 2, selection ? 1 : 0);
-  MakeEnabled(7, selection);
-  MakeEnabled(8, selection);
-  SetFocus(4);
-  SelectItemText(4, 0, 32767);
+  RadioButtonSet(repl::kWholeText, kScopes, selection ? 1 : 0);
+  MakeEnabled(repl::kWholeText, selection);
+  MakeEnabled(repl::kSelectionOnly, selection);
+  SetFocus(repl::kFindText);
+  SelectItemText(repl::kFindText, 0, 32767);
 }
 
 LOGICAL ReplaceDialogClass::Command(short item, long, long) {
-  if (item == 7 || item == 8) RadioButtonSet(7, 2, short(item - 7));
+  if (item == repl::kWholeText || item == repl::kSelectionOnly) RadioButtonSet(repl::kWholeText, kScopes, short(item - repl::kWholeText));
   return TRUE;
 }
 
 void ReplaceDialogClass::OnAcceptance() {
   SearchSettings& s = SharedSearch();
-  s.find = Field(*this, 4);
-  s.replace = Field(*this, 6);
-  s.verify = ButtonRead(9) != 0;
-  s.global = ButtonRead(7) != 0;
-  s.caseSensitive = ButtonRead(10) != 0;
-  s.regExp = ButtonRead(11) != 0;
+  s.find = Field(*this, repl::kFindText);
+  s.replace = Field(*this, repl::kReplaceText);
+  s.verify = ButtonRead(repl::kVerify) != 0;
+  s.global = ButtonRead(repl::kWholeText) != 0;
+  s.caseSensitive = ButtonRead(repl::kMatchCase) != 0;
+  s.regExp = ButtonRead(repl::kRegularExpression) != 0;
   FindHistory().AddString(s.find.c_str());
   ReplaceHistory().AddString(s.replace.c_str());
 }
@@ -120,19 +130,19 @@ void GotoDialogClass::Initialize() {
   currentLine = doc_.RowOf(doc_.SelectStart());
   lineCount = doc_.LineCount();
   if (mode_ == 1) {
-    SetTextFormatted(3, "Move to Line(+/-) Relative to %ld", currentLine + 1);
+    SetTextFormatted(go::kPrompt, "Move to Line(+/-) Relative to %ld", currentLine + 1);
   } else {
-    SetTextFormatted(3, "Move to Line Number (1-%ld)", lineCount);
+    SetTextFormatted(go::kPrompt, "Move to Line Number (1-%ld)", lineCount);
   }
-  SetFocus(4);
+  SetFocus(go::kLineField);
 }
 
 LOGICAL GotoDialogClass::Verify() {
   const double low = mode_ == 1 ? double(-currentLine) : 1.0;
   const double high = mode_ == 1 ? double(lineCount - 1 - currentLine) : double(lineCount);
-  if (FieldValue(4, &value_, low, high, TRUE) != kFieldValid) {
-    SelectItemText(4, 0, 32767);
-    SetFocus(4);
+  if (FieldValue(go::kLineField, &value_, low, high, TRUE) != kFieldValid) {
+    SelectItemText(go::kLineField, 0, 32767);
+    SetFocus(go::kLineField);
     return FALSE;
   }
   return TRUE;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gui/dialogs/dialog.h"
+#include "gui/dialogs/dialog_items.h"
 
 namespace zota {
 
@@ -14,7 +15,8 @@ void TakeFindTextFromSelection(SciTextDocument& doc);
 
 class SearchDialogClass : public EDialog {
  public:
-  explicit SearchDialogClass(SciTextDocument& doc) : EDialog("SearchDialog", 9), doc_(doc) {}
+  explicit SearchDialogClass(SciTextDocument& doc)
+      : EDialog("SearchDialog", item::SearchDialog::kCount), doc_(doc) {}
   void Initialize() override;
   LOGICAL Command(short item, long, long) override;
   void OnAcceptance() override;
@@ -28,7 +30,8 @@ class SearchDialogClass : public EDialog {
 // Item 11 is the regular-expression box, apart from item 9's asking before each replacement.
 class ReplaceDialogClass : public EDialog {
  public:
-  explicit ReplaceDialogClass(SciTextDocument& doc) : EDialog("ReplaceDialog", 11), doc_(doc) {}
+  explicit ReplaceDialogClass(SciTextDocument& doc)
+      : EDialog("ReplaceDialog", item::ReplaceDialog::kCount), doc_(doc) {}
   void Initialize() override;
   LOGICAL Command(short item, long, long) override;
   void OnAcceptance() override;
@@ -40,7 +43,8 @@ class ReplaceDialogClass : public EDialog {
 
 class GotoDialogClass : public EDialog {
  public:
-  GotoDialogClass(SciTextDocument& doc, int mode) : EDialog("EditGotoDialog", 4), doc_(doc), mode_(mode) {}
+  GotoDialogClass(SciTextDocument& doc, int mode)
+      : EDialog("EditGotoDialog", item::EditGotoDialog::kCount), doc_(doc), mode_(mode) {}
   void Initialize() override;
   LOGICAL Verify() override;
   void OnAcceptance() override;
