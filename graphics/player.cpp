@@ -1,6 +1,7 @@
 // The player base: viewport operations, line scale, device points and the symbol shapes.
 #include "graphics/player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -74,6 +75,46 @@ void GraphPlayer::NotifyOnViewportChange() {
 void GraphPlayer::VirtualToActual(APOINT& out, VPOINT v) {
   const VPOINT p = Apply(composed, v);
   out = {(deviceWidth - 1) * p.x + 0.5, (deviceHeight - 1) * p.y + 0.5};
+}
+
+double GraphPlayer::DeviceLineThickness(double thickness) const {
+  return std::max(1.0, thickness * lineScale * 4 / 3);
+}
+
+double GraphPlayer::DashUnit(double width) const {
+  return std::max(width, double(float(2 * lineScale + 0.5)));
+}
+
+double GraphPlayer::SnapToPixel(double v, double width) {
+  const double w = std::round(width);
+  if (std::fabs(width - w) > 1e-6) return v;
+  return int64_t(w) % 2 == 1 ? std::floor(v) + 0.5 : std::round(v);
+}
+
+int GraphPlayer::QuarterTurns(ORIENTATION o, int current) {
+  if (o == 0) return 0;
+  if (o == kDownward) return 1;
+  if (o == kUpward) return 3;
+  return current;
+}
+
+double GraphPlayer::ViewportFontSize(short points) const {
+  const AFFINE& m = composed;
+  auto sgn = [](double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); };
+  const double l = (std::fabs(m.a + m.d) + std::fabs(m.b + m.e)) * points / 2;
+  return l * std::min(xRatio * std::fabs(sgn(m.a) + sgn(m.b)), yRatio * std::fabs(sgn(m.d) + sgn(m.e)));
+}
+
+TEXTGRID GraphPlayer::ViewportTextSize(double width, double height, bool turned) const {
+  if (turned) std::swap(width, height);
+  // The device lengths of the current viewport's sides.
+  const AFFINE& m = composed;
+  const double across = std::hypot(m.a * deviceWidth, m.d * deviceHeight);
+  const double up = std::hypot(m.b * deviceWidth, m.e * deviceHeight);
+  TEXTGRID size;
+  size.width = across > 0 ? width / across : 0;
+  size.height = up > 0 ? height / up : 0;
+  return size;
 }
 
 void GraphPlayer::SymbolSetup() {

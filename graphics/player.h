@@ -100,6 +100,24 @@ class GraphPlayer : public MAPINFO {
   // Prepares the current symbol's vertices for the current size and maps.
   void SymbolSetup();
 
+  // Nothing is drawn in a smaller type on the page, whatever the pane scaling gives.
+  static constexpr double kSmallestPoints = 8;
+
+  // The rules every device that draws in its own units shares (the bitmap and page devices,
+  // the window's painter), so that a graph has the same sizes on each.
+  // A line's width for a style's thickness: never below one unit.
+  double DeviceLineThickness(double thickness) const;
+  // The length one dash-pattern step stands for at that width.
+  double DashUnit(double width) const;
+  // A coordinate moved so that a line of a whole width covers whole pixels.
+  static double SnapToPixel(double v, double width);
+  // The quarter turns (0 along, 1 downward, 3 upward) of an orientation; others keep current.
+  static int QuarterTurns(ORIENTATION o, int current);
+  // A font size in device units for the points asked, scaled as the current viewport is.
+  double ViewportFontSize(short points) const;
+  // A text's device width and height (turned a quarter when asked) as viewport units.
+  TEXTGRID ViewportTextSize(double width, double height, bool turned) const;
+
   // Feature layouts, shared by every device (value_axes.cpp, outer_labels.cpp).
   void ApplyFont(const FontRecord& font, ORIENTATION orientation = 0);
   void PlayVAxisInit(const VAxisInitRecord& r);

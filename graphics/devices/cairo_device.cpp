@@ -222,11 +222,7 @@ void CairoPlayer::StrokeState() {
   Drawing().cairo_set_dash(cr_, dashes_.data(), int(dashes_.size()), 0);
 }
 
-double CairoPlayer::Snap(double v) const {
-  const double w = std::round(lineWidth_);
-  if (std::fabs(lineWidth_ - w) > 1e-6) return v;
-  return int64_t(w) % 2 == 1 ? std::floor(v) + 0.5 : std::round(v);
-}
+double CairoPlayer::Snap(double v) const { return SnapToPixel(v, lineWidth_); }
 
 void CairoPlayer::MoveTo(VPOINT p) {
   if (pathOpen_) LineDone();
@@ -387,14 +383,12 @@ void CairoPlayer::WhiteOutBox(const VPOINT* corners, LOGICAL outline) {
   Drawing().cairo_restore(cr_);
 }
 
-double CairoPlayer::ActualLineThickness(double thickness) {
-  return std::max(1.0, thickness * lineScale * 4 / 3);
-}
+double CairoPlayer::ActualLineThickness(double thickness) { return DeviceLineThickness(thickness); }
 
 void CairoPlayer::LineChoice(short style, GENERALMODE mode, LINETYPEMODIFIER modifier) {
   const ResolvedLine line = ResolveLine(*styles_, style, UseColour(mode), modifier);
   lineWidth_ = ActualLineThickness(line.thickness);
-  const double unit = std::max(lineWidth_, double(float(2 * lineScale + 0.5)));
+  const double unit = DashUnit(lineWidth_);
   const DashPattern dash = LinePattern(line.pattern);
   dashes_.assign(dash.entries, dash.entries + dash.count);
   for (double& d : dashes_) d *= unit;
@@ -489,18 +483,10 @@ void CairoPlayer::SymbolDraw(VPOINT p) {
   Drawing().cairo_restore(cr_);
 }
 
-void CairoPlayer::FontSetOrientation(ORIENTATION o) {
-  if (o == 0) orientationIndex_ = 0;
-  if (o == kDownward) orientationIndex_ = 1;
-  if (o == kUpward) orientationIndex_ = 3;
-}
+void CairoPlayer::FontSetOrientation(ORIENTATION o) { orientationIndex_ = QuarterTurns(o, orientationIndex_); }
 
 void CairoPlayer::FontSetSize(short points) {
-  const AFFINE& m = composed;
-  auto sgn = [](double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); };
-  const double l = (std::fabs(m.a + m.d) + std::fabs(m.b + m.e)) * points / 2;
-  const double size = l * std::min(xRatio * std::fabs(sgn(m.a) + sgn(m.b)),
-                                   yRatio * std::fabs(sgn(m.d) + sgn(m.e)));
+  const double size = ViewportFontSize(points);
   // The panes of a page shrink their type with them, but not below what a reader can read.
   font_.SetSize(std::max(size, kSmallestPoints * unitsPerPoint_));
 }
@@ -511,13 +497,7 @@ void CairoPlayer::FontSetFace(const char* face) { font_.SetFace(face); }
 void CairoPlayer::StringSize(const char* text, TEXTGRID& size) {
   double w = 0, h = 0;
   font_.Measure(text, w, h);
-  if (orientationIndex_ == 1 || orientationIndex_ == 3) std::swap(w, h);
-  // The device lengths of the current viewport's sides.
-  const AFFINE& m = composed;
-  const double across = std::hypot(m.a * deviceWidth, m.d * deviceHeight);
-  const double up = std::hypot(m.b * deviceWidth, m.e * deviceHeight);
-  size.width = across > 0 ? w / across : 0;
-  size.height = up > 0 ? h / up : 0;
+  size = ViewportTextSize(w, h, orientationIndex_ == 1 || orientationIndex_ == 3);
 }
 
 void CairoPlayer::DrawString(const char* text, JUSTIFY h, JUSTIFY v, TEXTBACKGROUND, VPOINT at) {

@@ -101,8 +101,6 @@ class CairoPlayer : public GraphPlayer {
   void WhiteOutBox(const VPOINT* corners, LOGICAL outline) override;
 
   static constexpr int kBackground = 0xFFFFFF, kForeground = 0;
-  // Nothing is drawn in a smaller type on the page, whatever the pane scaling gives.
-  static constexpr double kSmallestPoints = 8;
 
  protected:
   cairo_t* cr_;

@@ -399,7 +399,7 @@ void PostScriptPlayer::FontSetSize(short points) {
   const double l = (std::fabs(m.a + m.d) + std::fabs(m.b + m.e)) * points / 2;
   fontUnits_ = xRatio * l * std::fabs(Sgn(m.a) + Sgn(m.b));
   // The panes of a page shrink their type with them, but not below what a reader can read.
-  fontUnits_ = std::max(fontUnits_, std::ceil(CairoPlayer::kSmallestPoints / pointScale_));
+  fontUnits_ = std::max(fontUnits_, std::ceil(GraphPlayer::kSmallestPoints / pointScale_));
   fontPoints_ = std::trunc(fontUnits_) * pointScale_;
   measure_.SetSize(fontUnits_);
   fontChanged_ = true;

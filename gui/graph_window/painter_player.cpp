@@ -78,11 +78,7 @@ QPen QtPainterPlayer::StrokePen() const {
   return pen;
 }
 
-double QtPainterPlayer::Snap(double v) const {
-  const double w = std::round(lineWidth_);
-  if (std::fabs(lineWidth_ - w) > 1e-6) return v;
-  return int64_t(w) % 2 == 1 ? std::floor(v) + 0.5 : std::round(v);
-}
+double QtPainterPlayer::Snap(double v) const { return SnapToPixel(v, lineWidth_); }
 
 void QtPainterPlayer::MoveTo(VPOINT p) {
   if (pathOpen_) LineDone();
@@ -200,14 +196,12 @@ void QtPainterPlayer::WhiteOutBox(const VPOINT* corners, LOGICAL outline) {
   }
 }
 
-double QtPainterPlayer::ActualLineThickness(double thickness) {
-  return std::max(1.0, thickness * lineScale * 4 / 3);
-}
+double QtPainterPlayer::ActualLineThickness(double thickness) { return DeviceLineThickness(thickness); }
 
 void QtPainterPlayer::LineChoice(short style, GENERALMODE mode, LINETYPEMODIFIER modifier) {
   const ResolvedLine line = ResolveLine(*styles_, style, UseColour(mode), modifier);
   lineWidth_ = ActualLineThickness(line.thickness);
-  const double unit = std::max(lineWidth_, double(float(2 * lineScale + 0.5)));
+  const double unit = DashUnit(lineWidth_);
   const DashPattern dash = LinePattern(line.pattern);
   dashes_.clear();
   for (int i = 0; i < dash.count; ++i) dashes_.append(dash.entries[i] * unit / lineWidth_);
@@ -293,9 +287,7 @@ void QtPainterPlayer::SymbolDraw(VPOINT p) {
 }
 
 void QtPainterPlayer::FontSetOrientation(ORIENTATION o) {
-  if (o == 0) orientationIndex_ = 0;
-  if (o == kDownward) orientationIndex_ = 1;
-  if (o == kUpward) orientationIndex_ = 3;
+  orientationIndex_ = QuarterTurns(o, orientationIndex_);
 }
 
 // A font's size is in points of the painter's device, which its density turns into the
@@ -307,12 +299,7 @@ void QtPainterPlayer::SetFontUnits(double units) {
 }
 
 void QtPainterPlayer::FontSetSize(short points) {
-  const AFFINE& m = composed;
-  auto sgn = [](double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); };
-  const double l = (std::fabs(m.a + m.d) + std::fabs(m.b + m.e)) * points / 2;
-  const double size = l * std::min(xRatio * std::fabs(sgn(m.a) + sgn(m.b)),
-                                   yRatio * std::fabs(sgn(m.d) + sgn(m.e)));
-  SetFontUnits(std::max(size, kSmallestPoints * unitsPerPoint_));
+  SetFontUnits(std::max(ViewportFontSize(points), kSmallestPoints * unitsPerPoint_));
 }
 
 void QtPainterPlayer::FontSetStyle(LOGICAL bold, LOGICAL italic) {
@@ -335,13 +322,7 @@ void QtPainterPlayer::Measure(const QString& text, double& width, double& height
 void QtPainterPlayer::StringSize(const char* text, TEXTGRID& size) {
   double w = 0, h = 0;
   Measure(GraphText(text), w, h);
-  if (orientationIndex_ == 1 || orientationIndex_ == 3) std::swap(w, h);
-  // The device lengths of the current viewport's sides.
-  const AFFINE& m = composed;
-  const double across = std::hypot(m.a * deviceWidth, m.d * deviceHeight);
-  const double up = std::hypot(m.b * deviceWidth, m.e * deviceHeight);
-  size.width = across > 0 ? w / across : 0;
-  size.height = up > 0 ? h / up : 0;
+  size = ViewportTextSize(w, h, orientationIndex_ == 1 || orientationIndex_ == 3);
 }
 
 void QtPainterPlayer::DrawString(const char* text, JUSTIFY h, JUSTIFY v, TEXTBACKGROUND,

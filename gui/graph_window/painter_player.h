@@ -50,8 +50,6 @@ class QtPainterPlayer : public GraphPlayer {
   void FontSetFace(const char* face) override;
   void WhiteOutBox(const VPOINT* corners, LOGICAL outline) override;
 
-  // Nothing is drawn in a smaller type on the page, whatever the pane scaling gives.
-  static constexpr double kSmallestPoints = 8;
 
  private:
   QPen StrokePen() const;
