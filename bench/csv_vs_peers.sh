@@ -8,8 +8,8 @@
 # (Debian); not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_BENCH=ON >/dev/null
-cmake --build build-rel --target bench_csv_read zotapro -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build bench_csv_read zotapro
 zotapro="$(pwd)/build-rel/bin/zotapro"
 bench="$(pwd)/build-rel/bench/bench_csv_read"
 # The cores this process may use; nproc alone would follow OMP_NUM_THREADS.

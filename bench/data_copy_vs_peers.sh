@@ -6,8 +6,8 @@
 # the peers; not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF >/dev/null
-cmake --build build-rel --target zotapro -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build zotapro
 zotapro="$(pwd)/build-rel/bin/zotapro"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

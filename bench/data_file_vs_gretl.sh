@@ -5,8 +5,8 @@
 # first. Needs gretl (Debian) for the second half; not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF >/dev/null
-cmake --build build-rel --target bench_data_file_edit -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build bench_data_file_edit
 echo "zota native data file (median of 5):"
 ./build-rel/bench/bench_data_file_edit --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "median"

@@ -7,8 +7,8 @@
 # the states in a run of their own, which must agree. Needs r-base-core (Debian); not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF >/dev/null
-cmake --build build-rel --target zotapro -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build zotapro
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 /usr/bin/python3 - "$work" <<'PY'

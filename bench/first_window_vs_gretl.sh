@@ -8,21 +8,16 @@
 set -e
 cd "$(dirname "$0")/.."
 . bench/support/zotapro_timing.sh
-zota_build_release -DZOTA_BENCH=OFF -DZOTA_GUI=ON
-cmake --build build-rel --target zota_gui -j3 >/dev/null
+. bench/support/desktop.bash
+zota_build zotapro zota_gui
 zotapro="$PWD/build-rel/bin/zotapro"
 runs="${WINDOW_RUNS:-15}"
-for tool in Xvfb xdotool gretl_x11; do
-  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
+zota_need Xvfb xdotool gretl_x11
 work=$(mktemp -d)
 chmod 755 "$work"
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ac >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-read -r -t 10 number <&3
-export DISPLAY=":$number"
+xvfb=""
+trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+zota_start_xvfb
 mkdir -p "$work/zota/config" "$work/zota/runtime" "$work/gretl"
 chmod 700 "$work/zota/runtime"
 chmod 777 "$work/gretl"

@@ -8,20 +8,15 @@
 # Needs Xvfb, xdotool, xclip and soffice. Not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_BENCH=ON >/dev/null
-nice -n 5 cmake --build build-rel --target bench_grid -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+. bench/support/desktop.bash
+zota_build bench_grid
 bench="$PWD/build-rel/bench/bench_grid"
-for tool in Xvfb xdotool xclip soffice; do
-  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
+zota_need Xvfb xdotool xclip soffice
 work=$(mktemp -d)
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ac >/dev/null 2>&1 &
-xvfb=$!
-calc=""
-trap '[ -n "$calc" ] && kill -- -"$calc" 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-read -r -t 10 number <&3
-export DISPLAY=":$number"
+calc="" xvfb=""
+trap '[ -n "$calc" ] && kill -- -"$calc" 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+zota_start_xvfb
 python3 - "$work" <<'PY'
 import sys
 for rows, name in ((1000000, "big.csv"), (100000, "small.csv")):

@@ -8,8 +8,8 @@
 # Needs python3-statsmodels and r-base-core (Debian); not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF >/dev/null
-cmake --build build-rel --target bench_kalman -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build bench_kalman
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 data="$work/series.txt"

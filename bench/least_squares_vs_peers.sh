@@ -5,8 +5,8 @@
 # comparison only). Not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-rel --target bench_least_squares -j4 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build bench_least_squares
 export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 MKL_NUM_THREADS=1
 
 echo "zota (ms per run):"

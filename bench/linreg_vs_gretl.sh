@@ -12,9 +12,8 @@
 # tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=ON \
-  >/dev/null
-cmake --build build-rel --target zotapro bench_least_squares -j4 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build zotapro bench_least_squares
 export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 MKL_NUM_THREADS=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

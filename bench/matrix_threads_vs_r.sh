@@ -14,8 +14,8 @@ RUNS=${1:-3}
 LOAD=${2:-2}
 REPS=10
 ORDER=500
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-rel --target zotapro -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build zotapro
 ZOTAPRO=$PWD/build-rel/bin/zotapro
 command -v Rscript >/dev/null 2>&1 || { echo "Rscript not found (apt-get install r-base-core)"; exit 1; }
 work="$(mktemp -d)"

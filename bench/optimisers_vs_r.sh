@@ -4,8 +4,8 @@
 # Benchmark and r-base-core (for this comparison only). Not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-rel --target bench_optimisers -j4 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build bench_optimisers
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 ./build-rel/bench/bench_optimisers --benchmark_format=csv 2>/dev/null |

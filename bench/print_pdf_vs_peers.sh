@@ -6,8 +6,8 @@
 # Builds in Release first; not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_BENCH=ON >/dev/null
-nice -n 5 cmake --build build-rel --target bench_print_pdf -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build bench_print_pdf
 bench="$(pwd)/build-rel/bench/bench_print_pdf"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

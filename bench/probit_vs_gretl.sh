@@ -7,7 +7,7 @@
 set -e
 cd "$(dirname "$0")/.."
 . bench/support/zotapro_timing.sh
-zota_build_release
+zota_build zotapro
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

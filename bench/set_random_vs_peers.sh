@@ -11,7 +11,7 @@ RUNS=${1:-5}
 N=1000000
 . bench/support/zotapro_timing.sh
 # ZOTAPRO names a zotapro already built (no build then).
-[ -n "$ZOTAPRO" ] || zota_build_release -DZOTA_BENCH=OFF
+[ -n "$ZOTAPRO" ] || zota_build zotapro
 ZOTAPRO=${ZOTAPRO:-$PWD/build-rel/bin/zotapro}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

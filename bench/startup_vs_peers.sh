@@ -9,7 +9,7 @@
 set -e
 cd "$(dirname "$0")/.."
 . bench/support/zotapro_timing.sh
-zota_build_release -DZOTA_BENCH=OFF
+zota_build zotapro
 root=$PWD
 zotapro="$root/build-rel/bin/zotapro"
 runs="${STARTUP_RUNS:-200}"

@@ -4,8 +4,8 @@
 # Builds the benchmark in Release first. Not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=ON >/dev/null
-cmake --build build-rel --target bench_xlsx_read -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+zota_build bench_xlsx_read
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 book="$work/data.xlsx"

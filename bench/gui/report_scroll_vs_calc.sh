@@ -10,19 +10,15 @@ set -e
 cd "$(dirname "$0")/../.."
 rows="${ROWS:-100000}"
 pages="${PAGES:-2000}"
-for tool in Xvfb xdotool xclip soffice; do
-  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
-cmake --build build-rel --target bench_report_scroll -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+. bench/support/desktop.bash
+zota_need Xvfb xdotool xclip soffice
+zota_build bench_report_scroll
 bench="$PWD/build-rel/bench/bench_report_scroll"
 work=$(mktemp -d)
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ac >/dev/null 2>&1 &
-xvfb=$!
-calc=""
-trap '[ -n "$calc" ] && kill $calc 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-read -r -t 10 number <&3
-export DISPLAY=":$number"
+calc="" xvfb=""
+trap '[ -n "$calc" ] && kill $calc 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+zota_start_xvfb
 # The bench's own table: a label and five numbers a row.
 awk -v n="$rows" 'BEGIN { print "column 0,column 1,column 2,column 3,column 4,column 5";
   for (r = 0; r < n; r++) { printf "row %d", r; for (c = 1; c < 6; c++) printf ",%.2f", r * 1.25 + c; print "" } }' \

@@ -11,21 +11,17 @@
 # Release first; not part of the tests.
 set -e
 cd "$(dirname "$0")/../.."
-cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_BENCH=ON >/dev/null
-nice -n 5 cmake --build build-rel --target bench_text_open -j3 >/dev/null
+. bench/support/zotapro_timing.sh
+. bench/support/desktop.bash
+zota_build bench_text_open
 bench="$PWD/build-rel/bench/bench_text_open"
 runs="${TEXT_RUNS:-3}"
-for tool in Xvfb xdotool gretl_x11; do
-  command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
+zota_need Xvfb xdotool gretl_x11
 work=$(mktemp -d)
 chmod 755 "$work"
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -ac >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-read -r -t 10 number <&3
-export DISPLAY=":$number"
+xvfb=""
+trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+zota_start_xvfb
 mkdir -p "$work/gretl"
 chmod 777 "$work" "$work/gretl"
 # gretl asks first when it runs as root: it runs as nobody then.

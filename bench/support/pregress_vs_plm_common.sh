@@ -4,7 +4,7 @@
 # caller's arguments. The caller sets RUNS, ZOTA_FIT (the PREGRESS instruction and its card, as
 # a printf format), ZOTA_LABEL, PLM_ARGS (the arguments after "data = d") and PLM_LABEL.
 . bench/support/zotapro_timing.sh
-zota_build_release -DZOTA_BENCH=OFF
+zota_build zotapro
 ZOTAPRO=$PWD/build-rel/bin/zotapro
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -3,10 +3,20 @@
 # fit less the median run of the same program without it, so data generation and start-up
 # cancel out.
 
-# Builds zotapro in Release in build-rel; extra arguments go to the configure step.
-zota_build_release() {
-  cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF "$@" >/dev/null
-  cmake --build build-rel --target zotapro -j3 >/dev/null
+# zota_build TARGET...: builds the Release targets a script times in build-rel. The folder is
+# shared with the tests, so it is configured only when it is new and the benchmarks are
+# switched on only when a bench_ target is asked for; nothing else it holds is changed.
+zota_build() {
+  [ -f build-rel/CMakeCache.txt ] || cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  for target in "$@"; do
+    case $target in
+      bench_*)
+        grep -q '^ZOTA_BENCH:BOOL=ON' build-rel/CMakeCache.txt ||
+          cmake -S . -B build-rel -DZOTA_BENCH=ON >/dev/null
+        break ;;
+    esac
+  done
+  nice -n 5 cmake --build build-rel --target "$@" -j3 >/dev/null
 }
 
 zota_ms() { echo $(($(date +%s%N) / 1000000)); }
