@@ -116,4 +116,9 @@ class RecordingDocument : public EDocument {
 // Closes every document left by a test, asking nothing.
 void CloseAllDocuments();
 
+// A path for name in the test folder folder (made when missing) below the test's temporary
+// folder; and a whole file's bytes ("" when it cannot be read).
+std::string TestFile(const std::string& folder, const std::string& name);
+std::string Slurp(const std::string& path);
+
 }  // namespace zota::testing

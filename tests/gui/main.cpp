@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "base/messages.h"
 #include "base/unit_manager.h"
@@ -35,6 +39,19 @@ QStringList TakeAlerts() {
   QStringList taken = alerts;
   alerts.clear();
   return taken;
+}
+
+std::string TestFile(const std::string& folder, const std::string& name) {
+  const std::string dir = ::testing::TempDir() + folder;
+  ::mkdir(dir.c_str(), 0755);
+  return dir + "/" + name;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
 }
 
 void CloseAllDocuments() {

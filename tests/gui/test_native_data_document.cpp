@@ -36,18 +36,7 @@
 namespace zota::testing {
 namespace {
 
-std::string Temp(const std::string& name) {
-  const std::string dir = ::testing::TempDir() + "zota_native_window";
-  ::mkdir(dir.c_str(), 0755);
-  return dir + "/" + name;
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+std::string Temp(const std::string& name) { return TestFile("zota_native_window", name); }
 
 DATALISTELEMENT Series(const char* name, long count, double from = 1) {
   DATALISTELEMENT e;

@@ -35,18 +35,7 @@
 namespace zota::testing {
 namespace {
 
-std::string Temp(const std::string& name) {
-  const std::string dir = ::testing::TempDir() + "zota_report_window";
-  ::mkdir(dir.c_str(), 0755);
-  return dir + "/" + name;
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+std::string Temp(const std::string& name) { return TestFile("zota_report_window", name); }
 
 // Rows 0..rows-1: a label "rN" in column 0 and N + 0.5 in columns 1 to 3.
 SPREADREPORT* Source(long rows) {

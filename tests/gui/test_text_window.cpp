@@ -28,18 +28,7 @@ namespace {
 
 using S = QsciScintillaBase;
 
-std::string Temp(const std::string& name) {
-  const std::string dir = ::testing::TempDir() + "zota_text_window";
-  ::mkdir(dir.c_str(), 0755);
-  return dir + "/" + name;
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+std::string Temp(const std::string& name) { return TestFile("zota_text_window", name); }
 
 void Answer(const std::string& path) {
   SetFileDialogRunner([path](const FILEDIALOGREQUEST&) {
