@@ -77,7 +77,7 @@ const FILEFTYPE kTextTypes[] = {FILEFTYPE(kFileTypePlainText), FILEFTYPE(-1)};
 const TOOLBARITEM kTextTools[] = {
     {"Open", nullptr, 1, 0},   {"Save", nullptr, 2, 0},  {"Print", nullptr, 3, 0},
     {"Cut", nullptr, 4, 0},    {"Copy", nullptr, 5, 0},  {"Paste", nullptr, 6, 0},
-    {"Find", nullptr, 7, 0},   {"SelectAll", nullptr, 8, 0}, {nullptr, nullptr, -1, 0},
+    {"Search", nullptr, 7, 0}, {"SelectAll", nullptr, 8, 0}, {nullptr, nullptr, -1, 0},
 };
 
 }  // namespace
