@@ -1,0 +1,131 @@
+// The spreadsheet window of one real array: a private copy of its values in a grid under
+// optional header lines, with row and column labels; cells edited with undo and redo, the
+// table copied, copied as TeX, exported and printed, the largest or smallest value found.
+// Saving hands the edited copy to the owner's write-back, which puts it into the array.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/cformat.h"
+#include "gui/framework/undo/undo.h"
+#include "gui/views/export/export_document.h"
+#include "gui/views/grids/table_select.h"
+#include "gui/views/two_d/two_d_document.h"
+
+namespace zota {
+
+// How the values of an array are laid out.
+enum MatrixStorage : long {
+  kStorageVector = 1,
+  kStorageRectangular = 2,
+  kStorageSymmetric = 3,  // lower triangle by rows: (r, c) with c <= r at r(r+1)/2 + c
+  kStoragePacked = 4,
+  kStorageGeneral = 5,
+};
+
+class MatrixSpread : public ETwoDDisplayDocument,
+                     public virtual EExportDocument,
+                     public EUndo,
+                     public ETableRectSelect {
+ public:
+  static constexpr size_t kLabelSize = 39;
+  static constexpr int kToolMissingValue = 9;
+
+  MatrixSpread(LOGICAL readOnly, LOGICAL modal);
+  ~MatrixSpread() override;
+
+  // Takes a copy of the array's values (at most count of them are read), picks a display
+  // format for them from picture's (or the default), and sizes the grid by the storage.
+  void SetInfo(long arrayRows, long arrayColumns, long storage, const double* values, size_t count,
+               const char* picture = nullptr);
+  // Row (vertical) or column labels, cut to 39 bytes without trailing blanks; a list
+  // shorter than the grid's side is refused with a warning and the numbers stay.
+  void LabelStrings(const std::vector<std::string>& labels, LOGICAL vertical);
+  // Header lines above the grid, separated by line feeds.
+  void SetHeader(const std::string& text);
+  // Called by DoSave with the edited values in storage order.
+  std::function<void(const std::vector<double>&)> writeBack;
+  virtual void SetSpecialInfo(long rows, long columns) {}
+
+  const std::vector<double>& Values() const { return values_; }
+  const char* DisplayFormat() const { return format_.text; }
+  double ColumnChars() const { return columnWidth_; }
+  double RowLabelChars() const { return rowLabelWidth_; }
+  LOGICAL editable = TRUE;
+
+  // Grid content.
+  void GetDimensions(SCROLLCOORD& rows, SCROLLCOORD& columns) override;
+  CONTENTFLAG Content(SCROLLCOORD row, SCROLLCOORD column, char* text, CELLFORMAT& format) override;
+  int CellValue(SCROLLCOORD row, SCROLLCOORD column, double& value) override;
+  void Replace(SCROLLCOORD row, SCROLLCOORD column, void* data) override;
+  LOGICAL CanMoveTo(SCROLLCOORD row, SCROLLCOORD column) override;
+  void HBorder(SCROLLCOORD column, char* text, JSTATE& justification) override;
+  void VBorder(SCROLLCOORD row, char* text, JSTATE& justification) override;
+  double HColumnWidth(SCROLLCOORD column) override;
+  double VBorderWidth(SCROLLCOORD row) override;
+  short HeaderCount() const override { return headerCount_; }
+  void GetHeader(short line, char* text) override;
+
+  // Editing.
+  LOGICAL CheckFieldEdit(const char* text) override;
+  void PostEditResults(const char* text) override;
+  // Sets the focus cell to value, as one undoable edit.
+  void EditCell(SCROLLCOORD row, SCROLLCOORD column, double value);
+  short ProcessUndo(short type, void* data, uint32_t length) override;
+  short ProcessRedo(short type, void* data, uint32_t length) override;
+  void NoticeFromUndo() override { SetModifiedFlag(TRUE); }
+  LOGICAL DoUndo() override;
+  LOGICAL DoRedo() override;
+  LOGICAL GetUndoCode(std::string& code) override;
+  LOGICAL GetRedoCode(std::string& code) override;
+
+  // Document.
+  LOGICAL DoToolBar(int tool) override;
+  LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
+  void OnActivation() override;
+  void AdjustStandardMenus() override;
+  LOGICAL IsCloseOK() override { return IsCloseOKTest(HasBeenModified()); }
+  LOGICAL DoSave() override;
+  LOGICAL DoExport() override { return Export("Export Matrix", FILEFTYPE(1)); }
+  LOGICAL DoCopy() override;
+  LOGICAL DoSelectAll() override;
+  LOGICAL CanCopy() override { return FALSE; }
+  LOGICAL CanPaste() override { return FALSE; }
+  LOGICAL CanCut() override { return FALSE; }
+  LOGICAL CanClear() override { return FALSE; }
+  LOGICAL CanSelectAll() override { return TRUE; }
+  LOGICAL ShowWaiting() override { return FALSE; }
+  LOGICAL DoSpecialFunction(int code, void* argument) override;
+
+  void ShowSelections() override { ETable::ShowSelections(); }
+  void OnMultipleChoice(unsigned long m, void* item) override { ETable::OnMultipleChoice(m, item); }
+  void OnDelayedSelect(EPOINT p, unsigned long m) override { ETable::OnDelayedSelect(p, m); }
+
+  // Export, copy and print.
+  LOGICAL ExportIncludeHeader() override { return FALSE; }
+  long ExportCountRows(LOGICAL) override { return rows_; }
+  long ExportCountFields(LOGICAL) override { return columns_; }
+  LOGICAL ExportIncludeRow(LOGICAL, long) override { return TRUE; }
+  LOGICAL ExportIncludeColumn(LOGICAL, long) override { return TRUE; }
+  void ExportColumnHeader(long field, char* text, CELLFORMAT& format) override;
+  void ExportCellContents(long row, long field, CSTRING& text, double& value, TEXPORTFIELD& kind,
+                          CELLFORMAT& format) override;
+  LOGICAL GetPrinterText(long row, long field, CSTRING& text, CELLFORMAT& format) override;
+
+ protected:
+  // The index of a cell in the values, or -1 for a cell that does not exist.
+  long CellIndex(SCROLLCOORD row, SCROLLCOORD column) const;
+
+  long rows_ = 0, columns_ = 0, storage_ = 0;
+  std::vector<double> values_;
+  double formatWidth_ = -1, labelWidth_ = 0, columnWidth_ = 0, rowLabelWidth_ = 5;
+  short headerCount_ = 0;
+  std::string header_;
+  CFORMAT format_;
+  std::vector<std::string> columnLabels_, rowLabels_;
+  LOGICAL modal_ = FALSE;
+};
+
+}  // namespace zota
