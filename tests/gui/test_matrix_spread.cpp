@@ -1,0 +1,236 @@
+// The matrix editor document offscreen: the cell entry reader every number grid shares, the
+// storage layouts (symmetric upper cells closed), labels, edits with undo and redo, export
+// texts, and the close protocol writing the copy back only when asked to.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/types.h"
+#include "gui/dialogs/matrix/cell_entry.h"
+#include "gui/dialogs/matrix/matrix_spread.h"
+#include "gui/framework/key_codes.h"
+#include "gui/framework/toolbar.h"
+#include "gui_test.h"
+
+namespace zota::testing {
+namespace {
+
+TEST(CellEntry, PlainDecimalsMissingAndRefusals) {
+  const struct {
+    const char* text;
+    CellEntry entry;
+    double value;
+  } cases[] = {
+      {"12.5", CellEntry::kNumber, 12.5},   {" 12.5 ", CellEntry::kNumber, 12.5},
+      {"-3", CellEntry::kNumber, -3},       {"+.25", CellEntry::kNumber, 0.25},
+      {"-", CellEntry::kNumber, 0},         {"7.", CellEntry::kNumber, 7},
+      {"na", CellEntry::kMissing, 0},       {".", CellEntry::kMissing, 0},
+      {"NA", CellEntry::kMissing, 0},       {"", CellEntry::kEmpty, 0},
+      {"   ", CellEntry::kEmpty, 0},        {"1e5", CellEntry::kRefused, 0},
+      {"1 2", CellEntry::kRefused, 0},      {"1.2.3", CellEntry::kRefused, 0},
+      {"- 1", CellEntry::kRefused, 0},      {"1-", CellEntry::kRefused, 0},
+      {"abc", CellEntry::kRefused, 0},      {"n1", CellEntry::kRefused, 0},
+  };
+  for (const auto& c : cases) {
+    double value = -99;
+    EXPECT_EQ(ReadCellEntry(c.text, value), c.entry) << '"' << c.text << '"';
+    if (c.entry == CellEntry::kNumber) EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    if (c.entry == CellEntry::kMissing) EXPECT_TRUE(IsMissing(value)) << c.text;
+    if (c.entry == CellEntry::kRefused || c.entry == CellEntry::kEmpty) EXPECT_EQ(value, -99) << c.text;
+  }
+}
+
+class Spread : public MatrixSpread {
+ public:
+  explicit Spread(LOGICAL readOnly = FALSE) : MatrixSpread(readOnly, FALSE) {
+    App().documents.SetActiveDoc(this, FALSE);
+    writeBack = [this](const std::vector<double>& values) { written->push_back(values); };
+  }
+  std::vector<std::vector<double>>* written = nullptr;
+  SPREADPOSITION Focus() { return {RowAxis().focus, ColAxis().focus}; }
+  std::string Cell(SCROLLCOORD r, SCROLLCOORD c) {
+    char text[kTextSize];
+    CELLFORMAT format;
+    Content(r, c, text, format);
+    return text;
+  }
+  // Types text into the focus cell and presses Return.
+  LOGICAL Type(const char* text) {
+    Box()->setText(text);
+    Box()->modified = true;
+    return DoKeyActivity(10, kKeyReturn, 0);
+  }
+};
+
+TEST(MatrixSpread, StorageLayoutsAndTheClosedUpperTriangle) {
+  std::vector<std::vector<double>> written;
+  // Rectangular 2 x 3, column-major.
+  auto* rect = new Spread;
+  rect->written = &written;
+  const double r[] = {1, 2, 3, 4, 5, 6};
+  rect->SetInfo(2, 3, kStorageRectangular, r, 6);
+  SCROLLCOORD rows = 0, columns = 0;
+  rect->GetDimensions(rows, columns);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(columns, 3);
+  double value = 0;
+  EXPECT_EQ(rect->CellValue(1, 2, value), 1);
+  EXPECT_EQ(value, 6);
+  EXPECT_EQ(rect->CellValue(0, 1, value), 1);
+  EXPECT_EQ(value, 3);
+  EXPECT_EQ(rect->CellValue(2, 0, value), -2);
+  delete rect;
+
+  // Symmetric 3 x 3: six values, lower triangle by rows.
+  auto* sym = new Spread;
+  sym->written = &written;
+  const double s[] = {11, 21, 22, 31, 32, 33};
+  sym->SetInfo(3, 3, kStorageSymmetric, s, 6);
+  sym->DoActivate();
+  QApplication::processEvents();
+  sym->GetDimensions(rows, columns);
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(columns, 3);
+  int open = 0;
+  for (SCROLLCOORD i = 0; i < 3; ++i) {
+    for (SCROLLCOORD j = 0; j < 3; ++j) open += sym->CanMoveTo(i, j) ? 1 : 0;
+  }
+  EXPECT_EQ(open, 6);
+  EXPECT_FALSE(sym->CanMoveTo(0, 2));
+  EXPECT_EQ(sym->CellValue(2, 1, value), 1);
+  EXPECT_EQ(value, 32);
+  char text[ETable::kTextSize];
+  CELLFORMAT format;
+  EXPECT_EQ(sym->Content(0, 2, text, format), kContentDistinct);
+  EXPECT_STREQ(text, "");
+  // Export: the closed cell is blank; a missing value reads NA.
+  CSTRING cell;
+  TEXPORTFIELD kind = kExportString;
+  sym->ExportCellContents(0, 2, cell, value, kind, format);
+  EXPECT_EQ(kind, kExportBlank);
+  EXPECT_STREQ(cell.c_str(), "");
+  // Writing an upper cell writes its mirror.
+  double ninety = 90;
+  sym->Replace(0, 2, &ninety);
+  EXPECT_EQ(sym->Values(), (std::vector<double>{11, 21, 22, 90, 32, 33}));
+  double gap = missing;
+  sym->Replace(1, 1, &gap);
+  sym->ExportCellContents(1, 1, cell, value, kind, format);
+  EXPECT_EQ(kind, kExportReal);
+  EXPECT_STREQ(cell.c_str(), "NA");
+  CloseAllDocuments();
+
+  // A vector, and a caller holding fewer values than the shape: the rest are missing.
+  auto* vec = new Spread;
+  vec->written = &written;
+  const double v[] = {1.5, 2.5};
+  vec->SetInfo(1, 4, kStorageVector, v, 2);
+  vec->GetDimensions(rows, columns);
+  EXPECT_EQ(rows, 4);
+  EXPECT_EQ(columns, 1);
+  ASSERT_EQ(vec->Values().size(), 4u);
+  EXPECT_EQ(vec->Values()[1], 2.5);
+  EXPECT_TRUE(IsMissing(vec->Values()[3]));
+  delete vec;
+}
+
+TEST(MatrixSpread, LabelsAreCutAndAShortListKeepsTheNumbers) {
+  auto* doc = new Spread;
+  const double r[] = {1, 2, 3, 4, 5, 6};
+  doc->SetInfo(2, 3, kStorageRectangular, r, 6);
+  const std::string long50(50, 'x');
+  doc->LabelStrings({long50, "b  \t", "c"}, FALSE);
+  char text[ETable::kTextSize];
+  JSTATE justification = kJustLeft;
+  doc->HBorder(0, text, justification);
+  EXPECT_EQ(std::string(text), std::string(39, 'x'));
+  doc->HBorder(1, text, justification);
+  EXPECT_STREQ(text, "b");
+  EXPECT_GE(doc->ColumnChars(), 39);
+  doc->LabelStrings({"first", "second"}, TRUE);
+  doc->VBorder(1, text, justification);
+  EXPECT_STREQ(text, "second");
+  EXPECT_EQ(doc->RowLabelChars(), 7);
+  // Two labels for three columns: refused with a warning, the columns keep their numbers.
+  TakeAlerts();
+  doc->LabelStrings({"a", "b"}, FALSE);
+  doc->HBorder(2, text, justification);
+  EXPECT_STREQ(text, "3");
+  delete doc;
+}
+
+TEST(MatrixSpread, EditsUndoRedoAndTheCloseProtocol) {
+  for (int answer : {1, 0}) {
+    std::vector<std::vector<double>> written;
+    auto* doc = new Spread;
+    doc->written = &written;
+    const double r[] = {1, 2, 3, 4};
+    doc->SetInfo(2, 2, kStorageRectangular, r, 4);
+    doc->DoActivate();
+    QApplication::processEvents();
+    ASSERT_NE(doc->Box(), nullptr);
+    TakeAlerts();
+    // Refused entries leave the cell and say so.
+    for (const char* bad : {"1e5", "1 2"}) {
+      EXPECT_TRUE(doc->Type(bad));
+      EXPECT_EQ(TakeAlerts(), QStringList{"Bad number"}) << bad;
+      doc->DoKeyActivity(10, kKeyEscape, 0);
+    }
+    EXPECT_EQ(doc->Values(), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_FALSE(doc->HasBeenModified());
+    // Two edits of (0, 0), then an empty entry that changes nothing.
+    doc->Type(" 12.5 ");
+    doc->Type("na");
+    doc->Type("");
+    EXPECT_TRUE(IsMissing(doc->Values()[0]));
+    EXPECT_TRUE(doc->HasBeenModified());
+    doc->DoToolBar(7);
+    EXPECT_EQ(doc->Values()[0], 12.5);
+    doc->DoToolBar(7);
+    EXPECT_EQ(doc->Values()[0], 1);
+    doc->DoToolBar(8);
+    EXPECT_EQ(doc->Values()[0], 12.5);
+    // The missing-value tool on another cell.
+    doc->ChangeFocus(1, 1, FALSE);
+    doc->DoToolBar(MatrixSpread::kToolMissingValue);
+    EXPECT_TRUE(IsMissing(doc->Values()[3]));
+    EXPECT_TRUE(written.empty());
+    answers = {answer};
+    TakeAlerts();
+    EXPECT_TRUE(doc->IsCloseOK());
+    ASSERT_EQ(TakeAlerts().size(), 1);
+    if (answer == 1) {
+      ASSERT_EQ(written.size(), 1u);
+      EXPECT_EQ(written[0][0], 12.5);
+      EXPECT_TRUE(IsMissing(written[0][3]));
+    } else {
+      EXPECT_TRUE(written.empty());
+    }
+  }
+  CloseAllDocuments();
+}
+
+TEST(MatrixSpread, ToolbarAndMenus) {
+  auto* doc = new Spread(TRUE);
+  const TOOLBARITEM* items = nullptr;
+  const char* name = nullptr;
+  ASSERT_TRUE(doc->ToolbarSpecs(items, name));
+  EXPECT_STREQ(name, "MatrixEditor");
+  int count = 0;
+  while (items[count].tool != -1) ++count;
+  EXPECT_EQ(count, 11);
+  EXPECT_STREQ(items[8].name, "MissingValue");
+  // Read-only: the missing-value tool changes nothing.
+  const double r[] = {1, 2};
+  doc->SetInfo(2, 1, kStorageVector, r, 2);
+  doc->DoToolBar(MatrixSpread::kToolMissingValue);
+  EXPECT_EQ(doc->Values(), (std::vector<double>{1, 2}));
+  EXPECT_FALSE(doc->HasBeenModified());
+  delete doc;
+}
+
+}  // namespace
+}  // namespace zota::testing
