@@ -43,9 +43,9 @@ TEST(CellEntry, PlainDecimalsMissingAndRefusals) {
   }
 }
 
-class Spread : public MatrixSpread {
+class Spread : public MatrixDisplay {
  public:
-  explicit Spread(LOGICAL readOnly = FALSE) : MatrixSpread(readOnly, FALSE) {
+  explicit Spread(LOGICAL readOnly = FALSE) : MatrixDisplay(readOnly, FALSE) {
     App().documents.SetActiveDoc(this, FALSE);
     writeBack = [this](const std::vector<double>& values) { written->push_back(values); };
   }
@@ -230,6 +230,98 @@ TEST(MatrixSpread, ToolbarAndMenus) {
   EXPECT_EQ(doc->Values(), (std::vector<double>{1, 2}));
   EXPECT_FALSE(doc->HasBeenModified());
   delete doc;
+}
+
+}  // namespace
+}  // namespace zota::testing
+
+namespace zota::testing {
+namespace {
+
+template <class Window>
+Window* Opened(Window* window, long rows, long columns) {
+  App().documents.SetActiveDoc(window, FALSE);
+  std::vector<double> values(size_t(rows * columns), 1.0);
+  window->SetInfo(rows, columns, kStorageRectangular, values.data(), values.size());
+  window->DoActivate();
+  QApplication::processEvents();
+  return window;
+}
+
+void PickCell(ESelectCells& window, SCROLLCOORD row, SCROLLCOORD column) {
+  SPREADPOSITION cell{row, column};
+  window.SelectRange(&cell, &cell, TRUE);
+}
+
+TEST(MatrixSelection, RowsAreAnsweredInAscendingOrder) {
+  auto* rows = Opened(new MatrixSelect, 4, 2);
+  EXPECT_TRUE(rows->Selection({}).empty());
+  EXPECT_FALSE(rows->CanCopy());
+  rows->SetRow(2, true);
+  rows->SetRow(0, true);
+  EXPECT_EQ(rows->Selection({7, 7, 7}), (std::vector<int64_t>{1, 3}));
+  EXPECT_TRUE(rows->CanCopy());
+  EXPECT_EQ(rows->ExportCountRows(TRUE), 2);
+  EXPECT_FALSE(rows->ExportIncludeRow(TRUE, 1));
+  EXPECT_TRUE(rows->ExportIncludeRow(FALSE, 1));
+  // The answer is read as the window closes.
+  std::vector<int64_t> answer;
+  rows->onClose = [&](MatrixSpread& window) { answer = window.Selection({}); };
+  EXPECT_TRUE(rows->IsCloseOK());
+  EXPECT_EQ(answer, (std::vector<int64_t>{1, 3}));
+  CloseAllDocuments();
+}
+
+TEST(MatrixSelection, ScatteredCellsByRuleAndTheirStart) {
+  using S = MatrixSelectScattered;
+  const struct {
+    S::Rule rule;
+    long rows, columns;
+    std::vector<SPREADPOSITION> cells;
+    std::vector<int64_t> previous, answer;
+  } cases[] = {
+      // By row on 3 x 4: rows 1 and 3 answer, row 2 keeps the vector's value.
+      {S::kByRow, 3, 4, {{0, 2}, {2, 0}}, {9, 9, 9}, {3, 9, 1}},
+      // A vector of another length starts from zeros.
+      {S::kByRow, 3, 4, {{0, 2}}, {9}, {3, 0, 0}},
+      {S::kByColumn, 3, 3, {{1, 0}, {1, 2}}, {5, 5, 5}, {2, 5, 2}},
+      {S::kOneCell, 3, 3, {{2, 1}}, {}, {3, 2}},
+      {S::kOneCell, 3, 3, {}, {4, 4}, {4, 4}},
+  };
+  for (const auto& c : cases) {
+    auto* window = Opened(new S(c.rule, {}), c.rows, c.columns);
+    for (const SPREADPOSITION& cell : c.cells) PickCell(*window, cell.row, cell.column);
+    EXPECT_EQ(window->Selection(c.previous), c.answer) << c.rule;
+    EXPECT_FALSE(window->CanCopy());
+    EXPECT_FALSE(window->ExportCheckForSelections());
+    CloseAllDocuments();
+  }
+  // The start selection, in the answer's form; values outside the table pick nothing.
+  auto* window = Opened(new S(S::kByColumn, {2, 1, 3}), 3, 3);
+  EXPECT_EQ(window->SelectionCount(), 3);
+  for (SPREADPOSITION cell : {SPREADPOSITION{1, 0}, SPREADPOSITION{0, 1}, SPREADPOSITION{2, 2}}) {
+    EXPECT_TRUE(window->IsItemSelected(&cell)) << cell.row << cell.column;
+  }
+  CloseAllDocuments();
+  window = Opened(new S(S::kByRow, {0, 5, 2}), 3, 3);
+  EXPECT_EQ(window->SelectionCount(), 1);
+  CloseAllDocuments();
+}
+
+TEST(MatrixSelection, DisplayExportsTheSelectedRectangle) {
+  auto* window = Opened(new MatrixDisplay(TRUE, FALSE), 4, 3);
+  EXPECT_FALSE(window->CanCopy());
+  EXPECT_EQ(window->ExportCountRows(TRUE), 4);
+  SPREADPOSITION from{2, 1}, to{1, 2};
+  window->SelectRange(&from, &to, TRUE);
+  EXPECT_TRUE(window->CanCopy());
+  EXPECT_EQ(window->ExportCountRows(TRUE), 2);
+  EXPECT_EQ(window->ExportCountFields(TRUE), 2);
+  EXPECT_FALSE(window->ExportIncludeRow(TRUE, 0));
+  EXPECT_TRUE(window->ExportIncludeRow(TRUE, 1));
+  EXPECT_FALSE(window->ExportIncludeColumn(TRUE, 0));
+  EXPECT_TRUE(window->ExportIncludeColumn(FALSE, 0));
+  CloseAllDocuments();
 }
 
 }  // namespace

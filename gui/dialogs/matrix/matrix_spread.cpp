@@ -86,12 +86,12 @@ void MatrixSpread::SetInfo(long arrayRows, long arrayColumns, long storage, cons
   formatWidth_ = FormatWidth(format_);
   columnWidth_ = std::max(labelWidth_, formatWidth_);
   switch (storage) {
-    case kStorageRectangular: rows_ = arrayRows, columns_ = arrayColumns; break;
-    case kStorageSymmetric: rows_ = columns_ = arrayRows; break;
-    case kStorageVector: rows_ = long(n), columns_ = 1; break;
-    default: rows_ = long(n), columns_ = 1; break;
+    case kStorageRectangular: tableRows_ = arrayRows, tableColumns_ = arrayColumns; break;
+    case kStorageSymmetric: tableRows_ = tableColumns_ = arrayRows; break;
+    case kStorageVector: tableRows_ = long(n), tableColumns_ = 1; break;
+    default: tableRows_ = long(n), tableColumns_ = 1; break;
   }
-  SetSpecialInfo(rows_, columns_);
+  SetSpecialInfo(tableRows_, tableColumns_);
 }
 
 void MatrixSpread::LabelStrings(const std::vector<std::string>& labels, LOGICAL vertical) {
@@ -103,7 +103,7 @@ void MatrixSpread::LabelStrings(const std::vector<std::string>& labels, LOGICAL 
     columnLabels_.clear();
   }
   if (labels.empty()) return;
-  const long needed = vertical ? rows_ : columns_;
+  const long needed = vertical ? tableRows_ : tableColumns_;
   if (long(labels.size()) < needed) {
     warn(msg::kWrongDimensions, int(needed), 1, int(labels.size()), 1);
     return;
@@ -145,17 +145,17 @@ void MatrixSpread::GetHeader(short line, char* text) {
 }
 
 long MatrixSpread::CellIndex(SCROLLCOORD row, SCROLLCOORD column) const {
-  if (row < 0 || column < 0 || row >= rows_ || column >= columns_) return -1;
+  if (row < 0 || column < 0 || row >= tableRows_ || column >= tableColumns_) return -1;
   switch (storage_) {
-    case kStorageRectangular: return long(row + column * rows_);
+    case kStorageRectangular: return long(row + column * tableRows_);
     case kStorageSymmetric: return column <= row ? long(row * (row + 1) / 2 + column) : -1;
     default: return long(row);
   }
 }
 
 void MatrixSpread::GetDimensions(SCROLLCOORD& rows, SCROLLCOORD& columns) {
-  rows = rows_;
-  columns = columns_;
+  rows = tableRows_;
+  columns = tableColumns_;
 }
 
 int MatrixSpread::CellValue(SCROLLCOORD row, SCROLLCOORD column, double& value) {
@@ -385,6 +385,115 @@ LOGICAL MatrixSpread::GetPrinterText(long row, long field, CSTRING& text, CELLFO
   format.fill = '0';
   text.Set(buffer);
   return TRUE;
+}
+
+}  // namespace zota
+
+namespace zota {
+
+void MatrixSpread::OnClose() {
+  if (onClose) onClose(*this);
+}
+
+std::vector<int64_t> MatrixSpread::Resized(const std::vector<int64_t>& previous, size_t n) {
+  return previous.size() == n ? previous : std::vector<int64_t>(n, 0);
+}
+
+MatrixDisplay::MatrixDisplay(LOGICAL readOnly, LOGICAL modal) : MatrixSpread(readOnly, modal) {}
+
+long MatrixDisplay::ExportCountRows(LOGICAL selectionOnly) {
+  return selectionOnly && !empty ? long(SelectionCountRows()) : tableRows_;
+}
+
+long MatrixDisplay::ExportCountFields(LOGICAL selectionOnly) {
+  return selectionOnly && !empty ? long(SelectionCountCols()) : tableColumns_;
+}
+
+LOGICAL MatrixDisplay::ExportIncludeRow(LOGICAL selectionOnly, long row) {
+  if (!selectionOnly || empty) return TRUE;
+  return row >= std::min(current.first.row, current.last.row) && row <= std::max(current.first.row, current.last.row);
+}
+
+LOGICAL MatrixDisplay::ExportIncludeColumn(LOGICAL selectionOnly, long field) {
+  if (!selectionOnly || empty) return TRUE;
+  return field >= std::min(current.first.column, current.last.column) &&
+         field <= std::max(current.first.column, current.last.column);
+}
+
+MatrixSelect::MatrixSelect() : MatrixSpread(TRUE, TRUE) { editable = FALSE; }
+
+long MatrixSelect::ExportCountRows(LOGICAL selectionOnly) {
+  return selectionOnly && SelectionCount() > 0 ? SelectionCount() : tableRows_;
+}
+
+LOGICAL MatrixSelect::ExportIncludeRow(LOGICAL selectionOnly, long row) {
+  return !selectionOnly || SelectionCount() == 0 || RowSelected(row) ? TRUE : FALSE;
+}
+
+std::vector<int64_t> MatrixSelect::Selection(const std::vector<int64_t>&) {
+  std::vector<int64_t> picked;
+  for (long r = 0; r < tableRows_; ++r) {
+    if (RowSelected(r)) picked.push_back(r + 1);
+  }
+  return picked;
+}
+
+MatrixSelectScattered::MatrixSelectScattered(Rule rule, std::vector<int64_t> start)
+    : MatrixSpread(TRUE, TRUE),
+      ETableScatteredSelect(rule == kByRow ? kScatterOnePerRow : rule == kByColumn ? kScatterOnePerColumn : kScatterFree),
+      rule_(rule),
+      start_(std::move(start)) {
+  editable = FALSE;
+}
+
+void MatrixSelectScattered::Pick(SCROLLCOORD row, SCROLLCOORD column) {
+  // Starting values that point outside the table select nothing.
+  if (row < 0 || column < 0 || row >= tableRows_ || column >= tableColumns_) return;
+  SPREADPOSITION cell{row, column};
+  SelectRange(&cell, &cell, TRUE);
+}
+
+void MatrixSelectScattered::SetSpecialInfo(long rows, long columns) {
+  SetDimensions(rows, columns);
+  if (start_.empty()) return;
+  switch (rule_) {
+    case kOneCell:
+      if (start_.size() >= 2) Pick(start_[0] - 1, start_[1] - 1);
+      break;
+    case kByRow:
+      for (size_t l = 0; l < start_.size(); ++l) Pick(SCROLLCOORD(l), start_[l] - 1);
+      break;
+    case kByColumn:
+      for (size_t l = 0; l < start_.size(); ++l) Pick(start_[l] - 1, SCROLLCOORD(l));
+      break;
+  }
+}
+
+void MatrixSelectScattered::AdjustStandardMenus() {
+  MatrixSpread::AdjustStandardMenus();
+  if (theGui != nullptr) theGui->menus.MenuItemActivate(cmd::kSelectAll, FALSE);
+}
+
+std::vector<int64_t> MatrixSelectScattered::Selection(const std::vector<int64_t>& previous) {
+  const size_t n = rule_ == kOneCell ? 2 : rule_ == kByRow ? size_t(tableRows_) : size_t(tableColumns_);
+  std::vector<int64_t> answer = Resized(previous, n);
+  std::vector<bool> done(n, false);
+  for (long r = 0; r < tableRows_; ++r) {
+    for (long c = 0; c < tableColumns_; ++c) {
+      SPREADPOSITION cell{r, c};
+      if (!IsItemSelected(&cell)) continue;
+      if (rule_ == kOneCell) {
+        answer[0] = r + 1;
+        answer[1] = c + 1;
+        return answer;
+      }
+      const size_t at = size_t(rule_ == kByRow ? r : c);
+      if (done[at]) continue;
+      answer[at] = rule_ == kByRow ? c + 1 : r + 1;
+      done[at] = true;
+    }
+  }
+  return answer;
 }
 
 }  // namespace zota

@@ -4,6 +4,7 @@
 // Saving hands the edited copy to the owner's write-back, which puts it into the array.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,10 +26,8 @@ enum MatrixStorage : long {
   kStorageGeneral = 5,
 };
 
-class MatrixSpread : public ETwoDDisplayDocument,
-                     public virtual EExportDocument,
-                     public EUndo,
-                     public ETableRectSelect {
+// The selection model comes from the window classes below.
+class MatrixSpread : public ETwoDDisplayDocument, public virtual EExportDocument, public EUndo {
  public:
   static constexpr size_t kLabelSize = 39;
   static constexpr int kToolMissingValue = 9;
@@ -48,6 +47,12 @@ class MatrixSpread : public ETwoDDisplayDocument,
   // Called by DoSave with the edited values in storage order.
   std::function<void(const std::vector<double>&)> writeBack;
   virtual void SetSpecialInfo(long rows, long columns) {}
+  // Told as the window closes, while it still exists (a selection window's answer is read
+  // there).
+  std::function<void(MatrixSpread&)> onClose;
+  // A selection window's answer: previous is the vector's contents before, whose elements
+  // the selection does not set stay when its length is unchanged. Empty for other windows.
+  virtual std::vector<int64_t> Selection(const std::vector<int64_t>& previous) { return {}; }
 
   const std::vector<double>& Values() const { return values_; }
   const char* DisplayFormat() const { return format_.text; }
@@ -98,15 +103,12 @@ class MatrixSpread : public ETwoDDisplayDocument,
   LOGICAL CanSelectAll() override { return TRUE; }
   LOGICAL ShowWaiting() override { return FALSE; }
   LOGICAL DoSpecialFunction(int code, void* argument) override;
-
-  void ShowSelections() override { ETable::ShowSelections(); }
-  void OnMultipleChoice(unsigned long m, void* item) override { ETable::OnMultipleChoice(m, item); }
-  void OnDelayedSelect(EPOINT p, unsigned long m) override { ETable::OnDelayedSelect(p, m); }
+  void OnClose() override;
 
   // Export, copy and print.
   LOGICAL ExportIncludeHeader() override { return FALSE; }
-  long ExportCountRows(LOGICAL) override { return rows_; }
-  long ExportCountFields(LOGICAL) override { return columns_; }
+  long ExportCountRows(LOGICAL) override { return tableRows_; }
+  long ExportCountFields(LOGICAL) override { return tableColumns_; }
   LOGICAL ExportIncludeRow(LOGICAL, long) override { return TRUE; }
   LOGICAL ExportIncludeColumn(LOGICAL, long) override { return TRUE; }
   void ExportColumnHeader(long field, char* text, CELLFORMAT& format) override;
@@ -117,8 +119,10 @@ class MatrixSpread : public ETwoDDisplayDocument,
  protected:
   // The index of a cell in the values, or -1 for a cell that does not exist.
   long CellIndex(SCROLLCOORD row, SCROLLCOORD column) const;
+  // A vector of n elements keeping previous's where its length is n, else zeros.
+  static std::vector<int64_t> Resized(const std::vector<int64_t>& previous, size_t n);
 
-  long rows_ = 0, columns_ = 0, storage_ = 0;
+  long tableRows_ = 0, tableColumns_ = 0, storage_ = 0;
   std::vector<double> values_;
   double formatWidth_ = -1, labelWidth_ = 0, columnWidth_ = 0, rowLabelWidth_ = 5;
   short headerCount_ = 0;
@@ -126,6 +130,51 @@ class MatrixSpread : public ETwoDDisplayDocument,
   CFORMAT format_;
   std::vector<std::string> columnLabels_, rowLabels_;
   LOGICAL modal_ = FALSE;
+};
+
+}  // namespace zota
+
+namespace zota {
+
+// Shows (and unless read-only edits) the array; one rectangle of cells is selected for
+// copying and exporting.
+class MatrixDisplay : public MatrixSpread, public ETableRectSelect {
+ public:
+  MatrixDisplay(LOGICAL readOnly, LOGICAL modal);
+  LOGICAL CanCopy() override { return empty ? FALSE : TRUE; }
+  long ExportCountRows(LOGICAL selectionOnly) override;
+  long ExportCountFields(LOGICAL selectionOnly) override;
+  LOGICAL ExportIncludeRow(LOGICAL selectionOnly, long row) override;
+  LOGICAL ExportIncludeColumn(LOGICAL selectionOnly, long field) override;
+};
+
+// Whole rows picked; the answer is their 1-based numbers in ascending order.
+class MatrixSelect : public MatrixSpread, public ETableLinearSelect {
+ public:
+  MatrixSelect();
+  void SetSpecialInfo(long rows, long columns) override { SetRowCount(rows); }
+  LOGICAL CanCopy() override { return SelectionCount() > 0 ? TRUE : FALSE; }
+  long ExportCountRows(LOGICAL selectionOnly) override;
+  LOGICAL ExportIncludeRow(LOGICAL selectionOnly, long row) override;
+  std::vector<int64_t> Selection(const std::vector<int64_t>& previous) override;
+};
+
+// Single cells picked: one in each row (by row, 1), one in each column (by column, 2), or
+// any, of which the first is the answer (one cell, 3).
+class MatrixSelectScattered : public MatrixSpread, public ETableScatteredSelect {
+ public:
+  enum Rule { kByRow = 1, kByColumn = 2, kOneCell = 3 };
+  // start, when not empty, is the selection to show at first, in the answer's form.
+  MatrixSelectScattered(Rule rule, std::vector<int64_t> start);
+  void SetSpecialInfo(long rows, long columns) override;
+  void AdjustStandardMenus() override;
+  LOGICAL ExportCheckForSelections() override { return FALSE; }
+  std::vector<int64_t> Selection(const std::vector<int64_t>& previous) override;
+
+ private:
+  void Pick(SCROLLCOORD row, SCROLLCOORD column);
+  Rule rule_;
+  std::vector<int64_t> start_;
 };
 
 }  // namespace zota
