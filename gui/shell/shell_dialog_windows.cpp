@@ -3,6 +3,7 @@
 #include "instructions/dialogs/dialog_windows.h"
 
 #include "gui/shell/interpreter_dialogs.h"
+#include "gui/shell/medit_window.h"
 
 namespace zota {
 namespace {
@@ -12,6 +13,7 @@ class ShellDialogWindows : public ConsoleDialogWindows {
   int64_t QueryWindow(QueryRequest& request) override {
     return QueryWindowDialog(request.prompt, request.text, request.initialise);
   }
+  int64_t MeditWindow(MeditRequest& request) override { return OpenMeditWindow(request); }
 };
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include <thread>
 
 #include "gui/dialogs/dialog.h"
+#include "gui/dialogs/matrix/matrix_spread.h"
+#include "gui/shell/zota_text_document.h"
 #include "gui/shell/interpreter_dialogs.h"
 #include "gui/shell/shell_application.h"
 #include "gui_test.h"
@@ -161,6 +163,59 @@ TEST(InterpreterDialogs, MenuAndQueryThroughTheBorderFromTheInterpreterThread) {
   EXPECT_EQ(chosen, 2);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(request.text, "42");
+}
+
+// MEDIT's modal windows hold the interpreter until they close and answer into the request:
+// a row selection, and edits saved on closing (Yes) or dropped (No).
+TEST(InterpreterDialogs, ModalMatrixWindowsHoldTheInterpreterAndAnswer) {
+  const ShellDialogWindowsPtr dialogs = InstallShellDialogWindows();
+  const struct {
+    int selectStyle;
+    int answer;  // to "Save Changes Before Close?"
+    bool edited;
+    std::vector<int64_t> selection;
+  } cases[] = {{1, 1, false, {1, 3}}, {0, 1, true, {}}, {0, 0, false, {}}};
+  for (const auto& c : cases) {
+    MeditRequest request;
+    request.title = "M";
+    request.rows = 3;
+    request.columns = 2;
+    request.kind = kStorageRectangular;
+    request.values = {1, 2, 3, 4, 5, 6};
+    request.modal = true;
+    request.selectStyle = c.selectStyle;
+    request.editable = c.selectStyle == 0;
+    std::atomic<bool> done{false};
+    int64_t status = -9;
+    std::thread worker([&] {
+      status = TheDialogWindows().MeditWindow(request);
+      done = true;
+    });
+    MatrixSpread* window = nullptr;
+    while (window == nullptr) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      window = dynamic_cast<MatrixSpread*>(testing::App().documents.FrontDocument());
+    }
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(ZOTATextDocument::suspendedLevel, 1);
+    if (auto* rows = dynamic_cast<MatrixSelect*>(window)) {
+      rows->SetRow(2, true);
+      rows->SetRow(0, true);
+    } else {
+      window->EditCell(1, 1, 50);
+    }
+    testing::answers = {c.answer};
+    TakeAlerts();
+    window->DoClose();
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(ZOTATextDocument::suspendedLevel, 0);
+    EXPECT_EQ(request.edited, c.edited);
+    EXPECT_EQ(request.selection, c.selection);
+    EXPECT_EQ(request.values[4], c.edited ? 50 : 5);
+  }
 }
 
 }  // namespace
