@@ -11,6 +11,7 @@
 
 #include "gui/dialogs/matrix/matrix_spread.h"
 #include "gui/framework/main_thread.h"
+#include "gui/shell/interpreter_dialogs.h"
 #include "gui/shell/zota_text_document.h"
 
 namespace zota {
@@ -30,8 +31,15 @@ MatrixSpread* MakeWindow(const MeditRequest& request) {
   }
 }
 
-// Pairs of backslashes are line ends.
-std::string HeaderText(const std::string& prompt) {
+struct Closing {
+  std::mutex lock;
+  std::condition_variable done;
+  bool closed = false;
+};
+
+}  // namespace
+
+std::string MeditHeaderText(const std::string& prompt) {
   std::string text;
   for (size_t i = 0; i < prompt.size() && text.size() < 255; ++i) {
     if (prompt[i] == '\\' && i + 1 < prompt.size() && prompt[i + 1] == '\\') {
@@ -41,23 +49,19 @@ std::string HeaderText(const std::string& prompt) {
       text += prompt[i];
     }
   }
+  if (!text.empty() && text.find('\n') == std::string::npos) {
+    if (text.size() >= 201) BreakNearBlank(text, 200);
+    if (text.size() >= 101) BreakNearBlank(text, 100);
+  }
   return text;
 }
-
-struct Closing {
-  std::mutex lock;
-  std::condition_variable done;
-  bool closed = false;
-};
-
-}  // namespace
 
 int64_t OpenMeditWindow(MeditRequest& request) {
   auto closing = std::make_shared<Closing>();
   const bool modal = request.modal;
   OnMainThread([&] {
     MatrixSpread* window = MakeWindow(request);
-    window->SetHeader(HeaderText(request.prompt));
+    window->SetHeader(MeditHeaderText(request.prompt));
     window->SetInfo(long(request.rows), long(request.columns), request.kind, request.values.data(),
                     request.values.size(), request.picture.empty() ? nullptr : request.picture.c_str());
     window->LabelStrings(request.columnLabels, FALSE);

@@ -22,6 +22,7 @@
 #include "gui/dialogs/matrix/matrix_spread.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui/shell/interpreter_dialogs.h"
+#include "gui/shell/medit_window.h"
 #include "gui/shell/shell_application.h"
 #include "gui_test.h"
 
@@ -163,6 +164,25 @@ TEST(InterpreterDialogs, MenuAndQueryThroughTheBorderFromTheInterpreterThread) {
   EXPECT_EQ(chosen, 2);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(request.text, "42");
+}
+
+TEST(InterpreterDialogs, MatrixHeaderLines) {
+  // Words of nine letters and a blank: blanks at 9, 19, 29 ...
+  std::string words;
+  while (words.size() < 250) words += "abcdefghi ";
+  const auto lines = [](const std::string& text) {
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n') ends.push_back(i);
+    }
+    return ends;
+  };
+  EXPECT_EQ(lines(MeditHeaderText(words.substr(0, 150))), (std::vector<size_t>{99}));
+  EXPECT_EQ(lines(MeditHeaderText(words.substr(0, 250))), (std::vector<size_t>{99, 199}));
+  EXPECT_TRUE(lines(MeditHeaderText(std::string(250, 'x'))).empty());
+  EXPECT_EQ(MeditHeaderText("two\\\\words"), "two\nwords");
+  EXPECT_EQ(MeditHeaderText("a\\b"), "a\\b");
+  EXPECT_EQ(MeditHeaderText(std::string(300, 'x')).size(), 255u);
 }
 
 // MEDIT's modal windows hold the interpreter until they close and answer into the request:
