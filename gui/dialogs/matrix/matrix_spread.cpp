@@ -50,13 +50,60 @@ double FormatWidth(const CFORMAT& format) {
   return std::atof(p + 1);
 }
 
-std::string CutLabel(const std::string& text) {
+}  // namespace
+
+std::string CutMatrixLabel(const std::string& text) {
   std::string label = text.substr(0, MatrixSpread::kLabelSize);
   while (!label.empty() && std::strchr("\t \xA0\xFE", label.back()) != nullptr) label.pop_back();
   return label;
 }
 
-}  // namespace
+std::vector<int64_t> SelectedRowNumbers(ESelectCells& model, long rows) {
+  std::vector<int64_t> picked;
+  for (long r = 0; r < rows; ++r) {
+    SPREADPOSITION cell{r, 0};
+    if (model.IsItemSelected(&cell)) picked.push_back(r + 1);
+  }
+  return picked;
+}
+
+std::vector<int64_t> SelectedCellNumbers(ESelectCells& model, int rule, long rows, long columns,
+                                         const std::vector<int64_t>& previous) {
+  const size_t n = rule == 1 ? size_t(rows) : rule == 2 ? size_t(columns) : 2;
+  std::vector<int64_t> answer = previous.size() == n ? previous : std::vector<int64_t>(n, 0);
+  std::vector<bool> done(n, false);
+  for (long r = 0; r < rows; ++r) {
+    for (long c = 0; c < columns; ++c) {
+      SPREADPOSITION cell{r, c};
+      if (!model.IsItemSelected(&cell)) continue;
+      if (rule != 1 && rule != 2) {
+        answer[0] = r + 1;
+        answer[1] = c + 1;
+        return answer;
+      }
+      const size_t at = size_t(rule == 1 ? r : c);
+      if (done[at]) continue;
+      answer[at] = rule == 1 ? c + 1 : r + 1;
+      done[at] = true;
+    }
+  }
+  return answer;
+}
+
+void SelectCellNumbers(ESelectCells& model, int rule, long rows, long columns, const std::vector<int64_t>& start) {
+  const auto pick = [&](int64_t row, int64_t column) {
+    if (row < 0 || column < 0 || row >= rows || column >= columns) return;
+    SPREADPOSITION cell{row, column};
+    model.SelectRange(&cell, &cell, TRUE);
+  };
+  if (rule == 1) {
+    for (size_t l = 0; l < start.size(); ++l) pick(int64_t(l), start[l] - 1);
+  } else if (rule == 2) {
+    for (size_t l = 0; l < start.size(); ++l) pick(start[l] - 1, int64_t(l));
+  } else if (start.size() >= 2) {
+    pick(start[0] - 1, start[1] - 1);
+  }
+}
 
 MatrixSpread::MatrixSpread(LOGICAL readOnly, LOGICAL modal)
     : ETwoDDisplayDocument(modal, readOnly ? 7 : 6, 1), modal_(modal) {
@@ -111,7 +158,7 @@ void MatrixSpread::LabelStrings(const std::vector<std::string>& labels, LOGICAL 
   std::vector<std::string> cut;
   size_t longest = 0;
   for (long i = 0; i < needed; ++i) {
-    cut.push_back(CutLabel(labels[size_t(i)]));
+    cut.push_back(CutMatrixLabel(labels[size_t(i)]));
     longest = std::max(longest, cut.back().size());
   }
   if (vertical) {
@@ -395,10 +442,6 @@ void MatrixSpread::OnClose() {
   if (onClose) onClose(*this);
 }
 
-std::vector<int64_t> MatrixSpread::Resized(const std::vector<int64_t>& previous, size_t n) {
-  return previous.size() == n ? previous : std::vector<int64_t>(n, 0);
-}
-
 MatrixDisplay::MatrixDisplay(LOGICAL readOnly, LOGICAL modal) : MatrixSpread(readOnly, modal) {}
 
 long MatrixDisplay::ExportCountRows(LOGICAL selectionOnly) {
@@ -431,11 +474,7 @@ LOGICAL MatrixSelect::ExportIncludeRow(LOGICAL selectionOnly, long row) {
 }
 
 std::vector<int64_t> MatrixSelect::Selection(const std::vector<int64_t>&) {
-  std::vector<int64_t> picked;
-  for (long r = 0; r < tableRows_; ++r) {
-    if (RowSelected(r)) picked.push_back(r + 1);
-  }
-  return picked;
+  return SelectedRowNumbers(*this, tableRows_);
 }
 
 MatrixSelectScattered::MatrixSelectScattered(Rule rule, std::vector<int64_t> start)
@@ -446,27 +485,9 @@ MatrixSelectScattered::MatrixSelectScattered(Rule rule, std::vector<int64_t> sta
   editable = FALSE;
 }
 
-void MatrixSelectScattered::Pick(SCROLLCOORD row, SCROLLCOORD column) {
-  // Starting values that point outside the table select nothing.
-  if (row < 0 || column < 0 || row >= tableRows_ || column >= tableColumns_) return;
-  SPREADPOSITION cell{row, column};
-  SelectRange(&cell, &cell, TRUE);
-}
-
 void MatrixSelectScattered::SetSpecialInfo(long rows, long columns) {
   SetDimensions(rows, columns);
-  if (start_.empty()) return;
-  switch (rule_) {
-    case kOneCell:
-      if (start_.size() >= 2) Pick(start_[0] - 1, start_[1] - 1);
-      break;
-    case kByRow:
-      for (size_t l = 0; l < start_.size(); ++l) Pick(SCROLLCOORD(l), start_[l] - 1);
-      break;
-    case kByColumn:
-      for (size_t l = 0; l < start_.size(); ++l) Pick(start_[l] - 1, SCROLLCOORD(l));
-      break;
-  }
+  SelectCellNumbers(*this, rule_, rows, columns, start_);
 }
 
 void MatrixSelectScattered::AdjustStandardMenus() {
@@ -475,25 +496,7 @@ void MatrixSelectScattered::AdjustStandardMenus() {
 }
 
 std::vector<int64_t> MatrixSelectScattered::Selection(const std::vector<int64_t>& previous) {
-  const size_t n = rule_ == kOneCell ? 2 : rule_ == kByRow ? size_t(tableRows_) : size_t(tableColumns_);
-  std::vector<int64_t> answer = Resized(previous, n);
-  std::vector<bool> done(n, false);
-  for (long r = 0; r < tableRows_; ++r) {
-    for (long c = 0; c < tableColumns_; ++c) {
-      SPREADPOSITION cell{r, c};
-      if (!IsItemSelected(&cell)) continue;
-      if (rule_ == kOneCell) {
-        answer[0] = r + 1;
-        answer[1] = c + 1;
-        return answer;
-      }
-      const size_t at = size_t(rule_ == kByRow ? r : c);
-      if (done[at]) continue;
-      answer[at] = rule_ == kByRow ? c + 1 : r + 1;
-      done[at] = true;
-    }
-  }
-  return answer;
+  return SelectedCellNumbers(*this, rule_, tableRows_, tableColumns_, previous);
 }
 
 }  // namespace zota

@@ -26,6 +26,19 @@ enum MatrixStorage : long {
   kStorageGeneral = 5,
 };
 
+// A label as the grids show it: at most 39 bytes, without trailing blanks.
+std::string CutMatrixLabel(const std::string& text);
+
+// The answers of the selection grids (these windows and the dialogs' grids alike): the
+// 1-based numbers of the selected rows; and of selected cells by rule (1 by row, 2 by
+// column, 3 the first cell), where elements the selection does not set keep previous's
+// when its length is the answer's, else 0.
+std::vector<int64_t> SelectedRowNumbers(ESelectCells& model, long rows);
+std::vector<int64_t> SelectedCellNumbers(ESelectCells& model, int rule, long rows, long columns,
+                                         const std::vector<int64_t>& previous);
+// Selects the cells an answer of that form names; numbers outside the table select nothing.
+void SelectCellNumbers(ESelectCells& model, int rule, long rows, long columns, const std::vector<int64_t>& start);
+
 // The selection model comes from the window classes below.
 class MatrixSpread : public ETwoDDisplayDocument, public virtual EExportDocument, public EUndo {
  public:
@@ -119,8 +132,6 @@ class MatrixSpread : public ETwoDDisplayDocument, public virtual EExportDocument
  protected:
   // The index of a cell in the values, or -1 for a cell that does not exist.
   long CellIndex(SCROLLCOORD row, SCROLLCOORD column) const;
-  // A vector of n elements keeping previous's where its length is n, else zeros.
-  static std::vector<int64_t> Resized(const std::vector<int64_t>& previous, size_t n);
 
   long tableRows_ = 0, tableColumns_ = 0, storage_ = 0;
   std::vector<double> values_;
@@ -172,7 +183,6 @@ class MatrixSelectScattered : public MatrixSpread, public ETableScatteredSelect 
   std::vector<int64_t> Selection(const std::vector<int64_t>& previous) override;
 
  private:
-  void Pick(SCROLLCOORD row, SCROLLCOORD column);
   Rule rule_;
   std::vector<int64_t> start_;
 };
