@@ -1,16 +1,21 @@
 // The matrix editor document offscreen: the cell entry reader every number grid shares, the
 // storage layouts (symmetric upper cells closed), labels, edits with undo and redo, export
-// texts, and the close protocol writing the copy back only when asked to.
+// texts, the close protocol writing the copy back only when asked to, the selection windows'
+// answers, and the user dialog's grids reading entries and answering the same way.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QVBoxLayout>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/types.h"
+#include "gui/dialogs/dialog.h"
 #include "gui/dialogs/matrix/cell_entry.h"
 #include "gui/dialogs/matrix/matrix_spread.h"
+#include "gui/dialogs/matrix/user_table.h"
 #include "gui/framework/key_codes.h"
 #include "gui/framework/toolbar.h"
 #include "gui_test.h"
@@ -322,6 +327,81 @@ TEST(MatrixSelection, DisplayExportsTheSelectedRectangle) {
   EXPECT_FALSE(window->ExportIncludeColumn(TRUE, 0));
   EXPECT_TRUE(window->ExportIncludeColumn(FALSE, 0));
   CloseAllDocuments();
+}
+
+}  // namespace
+}  // namespace zota::testing
+
+// The user dialog's grids: the same entries as the matrix windows, and the same answers.
+namespace zota::testing {
+namespace {
+
+class GridDialog : public EDialog {
+ public:
+  GridDialog() : EDialog("no such layout", 4) {
+    window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    placeholder = new QWidget;
+    layout->addWidget(placeholder);
+    itemInfo[3].view = placeholder;
+    window->resize(400, 300);
+    window->show();
+    QApplication::processEvents();
+  }
+  std::unique_ptr<QWidget> window;
+  QWidget* placeholder;
+};
+
+TEST(UserTable, EntriesReadAsInTheMatrixWindows) {
+  GridDialog dialog;
+  UserTableEditMatrix grid;
+  grid.SetMatrix(2, 2, {1, 2, 3, 4}, "%8.2lf");
+  dialog.DialogTableSetup(3, &grid);
+  QApplication::processEvents();
+  ASSERT_NE(grid.Box(), nullptr);
+  const auto type = [&](const char* text) {
+    grid.Box()->setText(text);
+    grid.Box()->modified = true;
+    grid.DoKeyActivity(10, kKeyReturn, 0);
+  };
+  TakeAlerts();
+  type("1e5");
+  EXPECT_EQ(TakeAlerts(), QStringList{"Bad number"});
+  grid.DoKeyActivity(10, kKeyEscape, 0);
+  type(" 12.5 ");
+  EXPECT_EQ(grid.Values()[0], 12.5);
+  type("");  // unchanged, as in the matrix windows
+  EXPECT_EQ(grid.Values()[0], 12.5);
+  type("na");
+  EXPECT_TRUE(IsMissing(grid.Values()[0]));
+  char text[ETable::kTextSize];
+  CELLFORMAT format;
+  grid.Content(1, 1, text, format);
+  EXPECT_STREQ(text, "    4.00");
+}
+
+TEST(UserTable, SelectionGridsAnswerAsTheWindowsDo) {
+  UserTableSelect rows;
+  rows.SetMatrix(4, 2, {}, "");
+  rows.SetSpecialInfo({});
+  rows.SetRow(3, true);
+  rows.SetRow(1, true);
+  EXPECT_EQ(rows.Selection({}), (std::vector<int64_t>{2, 4}));
+  EXPECT_TRUE(rows.disabled);
+
+  UserTableSelectScattered cells(2);
+  cells.SetMatrix(3, 3, {}, "");
+  cells.SetSpecialInfo({2, 1, 3});
+  EXPECT_EQ(cells.SelectionCount(), 3);
+  EXPECT_EQ(cells.Selection({}), (std::vector<int64_t>{2, 1, 3}));
+  // Two labels for three columns: numbers stay.
+  cells.SetLabels({"a", "b"}, {"r1", "r2", std::string(45, 'z') + "  "});
+  char text[ETable::kTextSize];
+  JSTATE justification = kJustLeft;
+  cells.HBorder(2, text, justification);
+  EXPECT_STREQ(text, "3");
+  cells.VBorder(2, text, justification);
+  EXPECT_EQ(std::string(text), std::string(39, 'z'));
 }
 
 }  // namespace
