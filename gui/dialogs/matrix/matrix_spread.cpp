@@ -58,6 +58,15 @@ std::string CutMatrixLabel(const std::string& text) {
   return label;
 }
 
+bool MatrixBorderText(const std::vector<std::string>& labels, SCROLLCOORD n, char* text) {
+  if (n >= 0 && size_t(n) < labels.size()) {
+    std::snprintf(text, ETable::kTextSize, "%s", labels[size_t(n)].c_str());
+    return true;
+  }
+  std::snprintf(text, ETable::kTextSize, "%ld", long(n + 1));
+  return false;
+}
+
 std::vector<int64_t> SelectedRowNumbers(ESelectCells& model, long rows) {
   std::vector<int64_t> picked;
   for (long r = 0; r < rows; ++r) {
@@ -236,21 +245,11 @@ LOGICAL MatrixSpread::CanMoveTo(SCROLLCOORD row, SCROLLCOORD column) {
 }
 
 void MatrixSpread::HBorder(SCROLLCOORD column, char* text, JSTATE& justification) {
-  if (size_t(column) < columnLabels_.size()) {
-    std::snprintf(text, kTextSize, "%s", columnLabels_[size_t(column)].c_str());
-    justification = kJustLeft;
-  } else {
-    std::snprintf(text, kTextSize, "%ld", long(column + 1));
-    justification = kJustRight;
-  }
+  justification = MatrixBorderText(columnLabels_, column, text) ? kJustLeft : kJustRight;
 }
 
 void MatrixSpread::VBorder(SCROLLCOORD row, char* text, JSTATE& justification) {
-  if (size_t(row) < rowLabels_.size()) {
-    std::snprintf(text, kTextSize, "%s", rowLabels_[size_t(row)].c_str());
-  } else {
-    std::snprintf(text, kTextSize, "%ld", long(row + 1));
-  }
+  MatrixBorderText(rowLabels_, row, text);
   justification = kJustCentre;
 }
 
@@ -284,27 +283,21 @@ void MatrixSpread::EditCell(SCROLLCOORD row, SCROLLCOORD column, double value) {
   ChangeFocus(row, column, TRUE);
 }
 
-short MatrixSpread::ProcessUndo(short type, void* data, uint32_t length) {
+// Puts a recorded edit's old (undo) or new value back.
+short MatrixSpread::ReplayEdit(short type, const void* data, uint32_t length, bool undo) {
   if (type != kCellEditRecord || length != sizeof(CellEdit)) return 0;
   CellEdit edit;
   std::memcpy(&edit, data, sizeof edit);
-  Replace(edit.row, edit.column, &edit.before);
+  Replace(edit.row, edit.column, undo ? &edit.before : &edit.after);
   ReDisplayCell(edit.row, edit.column);
   ChangeFocus(edit.row, edit.column, TRUE);
   CheckFocusSituation(FALSE);
   return 1;
 }
 
-short MatrixSpread::ProcessRedo(short type, void* data, uint32_t length) {
-  if (type != kCellEditRecord || length != sizeof(CellEdit)) return 0;
-  CellEdit edit;
-  std::memcpy(&edit, data, sizeof edit);
-  Replace(edit.row, edit.column, &edit.after);
-  ReDisplayCell(edit.row, edit.column);
-  ChangeFocus(edit.row, edit.column, TRUE);
-  CheckFocusSituation(FALSE);
-  return 1;
-}
+short MatrixSpread::ProcessUndo(short type, void* data, uint32_t length) { return ReplayEdit(type, data, length, true); }
+
+short MatrixSpread::ProcessRedo(short type, void* data, uint32_t length) { return ReplayEdit(type, data, length, false); }
 
 LOGICAL MatrixSpread::DoUndo() {
   if (HaveUndo()) HandleUndo();

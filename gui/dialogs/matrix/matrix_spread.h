@@ -29,6 +29,9 @@ enum MatrixStorage : long {
 // A label as the grids show it: at most 39 bytes, without trailing blanks.
 std::string CutMatrixLabel(const std::string& text);
 
+// A row's or column's heading: its label (true), or its 1-based number.
+bool MatrixBorderText(const std::vector<std::string>& labels, SCROLLCOORD n, char* text);
+
 // The answers of the selection grids (these windows and the dialogs' grids alike): the
 // 1-based numbers of the selected rows; and of selected cells by rule (1 by row, 2 by
 // column, 3 the first cell), where elements the selection does not set keep previous's
@@ -132,6 +135,7 @@ class MatrixSpread : public ETwoDDisplayDocument, public virtual EExportDocument
  protected:
   // The index of a cell in the values, or -1 for a cell that does not exist.
   long CellIndex(SCROLLCOORD row, SCROLLCOORD column) const;
+  short ReplayEdit(short type, const void* data, uint32_t length, bool undo);
 
   long tableRows_ = 0, tableColumns_ = 0, storage_ = 0;
   std::vector<double> values_;

@@ -78,21 +78,11 @@ CONTENTFLAG UserTableEditMatrix::Content(SCROLLCOORD row, SCROLLCOORD column, ch
 double UserTableEditMatrix::HColumnWidth(SCROLLCOORD) { return FieldWidth(long(std::max(columnWidth_, 1.0)), '0'); }
 
 void UserTableEditMatrix::HBorder(SCROLLCOORD column, char* text, JSTATE& justification) {
-  if (size_t(column) < columnLabels_.size()) {
-    std::snprintf(text, kTextSize, "%s", columnLabels_[size_t(column)].c_str());
-    justification = kJustLeft;
-  } else {
-    std::snprintf(text, kTextSize, "%ld", long(column + 1));
-    justification = kJustCentre;
-  }
+  justification = MatrixBorderText(columnLabels_, column, text) ? kJustLeft : kJustCentre;
 }
 
 void UserTableEditMatrix::VBorder(SCROLLCOORD row, char* text, JSTATE& justification) {
-  if (size_t(row) < rowLabels_.size()) {
-    std::snprintf(text, kTextSize, "%s", rowLabels_[size_t(row)].c_str());
-  } else {
-    std::snprintf(text, kTextSize, "%ld", long(row + 1));
-  }
+  MatrixBorderText(rowLabels_, row, text);
   justification = kJustCentre;
 }
 
