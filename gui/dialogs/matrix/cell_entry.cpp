@@ -44,4 +44,14 @@ CellEntry ReadCellEntry(const char* text, double& value) {
   return CellEntry::kNumber;
 }
 
+bool CellEntryAccepted(const char* text) {
+  double value = 0;
+  return ReadCellEntry(text, value) != CellEntry::kRefused;
+}
+
+bool CellEntryValue(const char* text, double& value) {
+  const CellEntry entry = ReadCellEntry(text, value);
+  return entry == CellEntry::kNumber || entry == CellEntry::kMissing;
+}
+
 }  // namespace zota

@@ -14,5 +14,9 @@ enum class CellEntry {
 // Plain decimals only: an optional sign, digits with at most one point, blanks around;
 // no exponent, and no second number after a blank. A lone sign reads as 0.
 CellEntry ReadCellEntry(const char* text, double& value);
+// Whether the grid takes the entry (empty ones too), and whether it changes the cell, to
+// value.
+bool CellEntryAccepted(const char* text);
+bool CellEntryValue(const char* text, double& value);
 
 }  // namespace zota

@@ -258,17 +258,15 @@ double MatrixSpread::HColumnWidth(SCROLLCOORD) { return FieldWidth(long(std::max
 double MatrixSpread::VBorderWidth(SCROLLCOORD) { return FieldWidth(long(rowLabelWidth_), 'M'); }
 
 LOGICAL MatrixSpread::CheckFieldEdit(const char* text) {
-  double value = 0;
-  if (ReadCellEntry(text, value) != CellEntry::kRefused) return TRUE;
+  if (CellEntryAccepted(text)) return TRUE;
   FailedFieldEdit();
   return FALSE;
 }
 
 void MatrixSpread::PostEditResults(const char* text) {
   double value = 0;
-  const CellEntry entry = ReadCellEntry(text, value);
   // An empty entry leaves the cell as it was.
-  if (entry == CellEntry::kNumber || entry == CellEntry::kMissing) EditCell(editRow, editColumn, value);
+  if (CellEntryValue(text, value)) EditCell(editRow, editColumn, value);
 }
 
 void MatrixSpread::EditCell(SCROLLCOORD row, SCROLLCOORD column, double value) {

@@ -44,17 +44,15 @@ void UserTableEditMatrix::SetLabels(const std::vector<std::string>& columnLabels
 }
 
 LOGICAL UserTableEditMatrix::CheckFieldEdit(const char* text) {
-  double value = 0;
-  if (ReadCellEntry(text, value) != CellEntry::kRefused) return TRUE;
+  if (CellEntryAccepted(text)) return TRUE;
   FailedFieldEdit();
   return FALSE;
 }
 
 void UserTableEditMatrix::PostEditResults(const char* text) {
   double value = 0;
-  const CellEntry entry = ReadCellEntry(text, value);
   // An empty entry leaves the cell as it was, as in the matrix windows.
-  if (entry != CellEntry::kNumber && entry != CellEntry::kMissing) return;
+  if (!CellEntryValue(text, value)) return;
   if (editRow < 0 || editColumn < 0 || editRow >= gridRows_ || editColumn >= gridColumns_) return;
   values_[size_t(editColumn * gridRows_ + editRow)] = value;
   ReDisplayCell(editRow, editColumn);
