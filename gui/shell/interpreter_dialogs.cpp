@@ -36,21 +36,6 @@ class ModalMenuClass : public EDialog {
   int selected_;
 };
 
-// The blank nearest to at (at + d before at - d, d = 0, 1, 2 ...) becomes a line end; the
-// search ends at the text's ends.
-void BreakNear(std::string& text, size_t at) {
-  for (size_t d = 0; d <= at || at + d < text.size(); ++d) {
-    if (at + d < text.size() && text[at + d] == ' ') {
-      text[at + d] = '\n';
-      return;
-    }
-    if (d <= at && text[at - d] == ' ') {
-      text[at - d] = '\n';
-      return;
-    }
-  }
-}
-
 class QueryDialogClass : public EDialog {
  public:
   QueryDialogClass(const DIALOGTEMPLATEDATA& data, QRectF frame, short items, std::string& text, bool showCurrent)
@@ -83,6 +68,21 @@ class QueryDialogClass : public EDialog {
 };
 
 }  // namespace
+
+// The blank nearest to at (at + d before at - d, d = 0, 1, 2 ...) becomes a line end; the
+// search ends at the text's ends.
+void BreakNearBlank(std::string& text, size_t at) {
+  for (size_t d = 0; d <= at || at + d < text.size(); ++d) {
+    if (at + d < text.size() && text[at + d] == ' ') {
+      text[at + d] = '\n';
+      return;
+    }
+    if (d <= at && text[at - d] == ' ') {
+      text[at - d] = '\n';
+      return;
+    }
+  }
+}
 
 void ModalMenu::Begin(const char* prompt) {
   template_ = std::make_unique<EDialogTemplate>();
@@ -127,8 +127,8 @@ std::vector<std::string> QueryPromptLines(const char* prompt) {
     }
   }
   if (joined.find('\n') == std::string::npos) {
-    if (joined.size() >= 121) BreakNear(joined, 120);
-    if (joined.size() >= 61) BreakNear(joined, 60);
+    if (joined.size() >= 121) BreakNearBlank(joined, 120);
+    if (joined.size() >= 61) BreakNearBlank(joined, 60);
   }
   std::vector<std::string> lines;
   size_t start = 0;

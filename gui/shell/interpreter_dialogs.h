@@ -31,6 +31,10 @@ class ModalMenu {
 // The prompt's lines: a pair of backslashes or a line end separates them (null: "Enter
 // Information"); a prompt of one line is broken at the blank nearest position 120 when it has
 // 121 characters or more, then nearest 60 when it has 61 or more. At most 255 characters.
+// The blank nearest to at (at + d before at - d, d = 0, 1, 2 ...) becomes a line end; the
+// search ends at the text's ends.
+void BreakNearBlank(std::string& text, size_t at);
+
 std::vector<std::string> QueryPromptLines(const char* prompt);
 
 // QUERY's window (a QueryRequest's fields): 1 with the text typed in text (at most 255

@@ -13,6 +13,7 @@
 #include "gui/framework/main_thread.h"
 #include "gui/framework/menus.h"
 #include "gui/shell/interpreter_dialogs.h"
+#include "gui/shell/medit_window.h"
 
 namespace zota {
 namespace {
@@ -79,6 +80,7 @@ class ShellDialogWindows : public ConsoleDialogWindows {
   int64_t QueryWindow(QueryRequest& request) override {
     return QueryWindowDialog(request.prompt, request.text, request.initialise);
   }
+  int64_t MeditWindow(MeditRequest& request) override { return OpenMeditWindow(request); }
 };
 
 }  // namespace

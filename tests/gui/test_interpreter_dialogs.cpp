@@ -19,7 +19,10 @@
 #include <thread>
 
 #include "gui/dialogs/dialog.h"
+#include "gui/dialogs/matrix/matrix_spread.h"
+#include "gui/shell/zota_text_document.h"
 #include "gui/shell/interpreter_dialogs.h"
+#include "gui/shell/medit_window.h"
 #include "gui/shell/shell_application.h"
 #include "gui_test.h"
 
@@ -161,6 +164,78 @@ TEST(InterpreterDialogs, MenuAndQueryThroughTheBorderFromTheInterpreterThread) {
   EXPECT_EQ(chosen, 2);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(request.text, "42");
+}
+
+TEST(InterpreterDialogs, MatrixHeaderLines) {
+  // Words of nine letters and a blank: blanks at 9, 19, 29 ...
+  std::string words;
+  while (words.size() < 250) words += "abcdefghi ";
+  const auto lines = [](const std::string& text) {
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n') ends.push_back(i);
+    }
+    return ends;
+  };
+  EXPECT_EQ(lines(MeditHeaderText(words.substr(0, 150))), (std::vector<size_t>{99}));
+  EXPECT_EQ(lines(MeditHeaderText(words.substr(0, 250))), (std::vector<size_t>{99, 199}));
+  EXPECT_TRUE(lines(MeditHeaderText(std::string(250, 'x'))).empty());
+  EXPECT_EQ(MeditHeaderText("two\\\\words"), "two\nwords");
+  EXPECT_EQ(MeditHeaderText("a\\b"), "a\\b");
+  EXPECT_EQ(MeditHeaderText(std::string(300, 'x')).size(), 255u);
+}
+
+// MEDIT's modal windows hold the interpreter until they close and answer into the request:
+// a row selection, and edits saved on closing (Yes) or dropped (No).
+TEST(InterpreterDialogs, ModalMatrixWindowsHoldTheInterpreterAndAnswer) {
+  const ShellDialogWindowsPtr dialogs = InstallShellDialogWindows();
+  const struct {
+    int selectStyle;
+    int answer;  // to "Save Changes Before Close?"
+    bool edited;
+    std::vector<int64_t> selection;
+  } cases[] = {{1, 1, false, {1, 3}}, {0, 1, true, {}}, {0, 0, false, {}}};
+  for (const auto& c : cases) {
+    MeditRequest request;
+    request.title = "M";
+    request.rows = 3;
+    request.columns = 2;
+    request.kind = kStorageRectangular;
+    request.values = {1, 2, 3, 4, 5, 6};
+    request.modal = true;
+    request.selectStyle = c.selectStyle;
+    request.editable = c.selectStyle == 0;
+    std::atomic<bool> done{false};
+    int64_t status = -9;
+    std::thread worker([&] {
+      status = TheDialogWindows().MeditWindow(request);
+      done = true;
+    });
+    MatrixSpread* window = nullptr;
+    while (window == nullptr) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      window = dynamic_cast<MatrixSpread*>(testing::App().documents.FrontDocument());
+    }
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(ZOTATextDocument::suspendedLevel, 1);
+    if (auto* rows = dynamic_cast<MatrixSelect*>(window)) {
+      rows->SetRow(2, true);
+      rows->SetRow(0, true);
+    } else {
+      window->EditCell(1, 1, 50);
+    }
+    testing::answers = {c.answer};
+    TakeAlerts();
+    window->DoClose();
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(ZOTATextDocument::suspendedLevel, 0);
+    EXPECT_EQ(request.edited, c.edited);
+    EXPECT_EQ(request.selection, c.selection);
+    EXPECT_EQ(request.values[4], c.edited ? 50 : 5);
+  }
 }
 
 }  // namespace
