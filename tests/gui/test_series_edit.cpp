@@ -1,0 +1,188 @@
+// The series editor: typed text, the number format of its cells, the calendar row layout
+// and the labels and title of its window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/types.h"
+#include "gui/data_windows/series_edit_model.h"
+
+namespace zota::testing {
+namespace {
+
+DATEINFO Calendar(uint16_t dateClass, int32_t periods, int year, int period, int day = 1) {
+  DATEINFO d;
+  d.dateClass = dateClass;
+  d.periods = periods;
+  d.startYear = int16_t(year);
+  d.startPeriod = int16_t(period);
+  d.startDay = int16_t(day);
+  if (dateClass == kCalendarPerWeek)
+    d.baseDay = DATEINFO::YMDToJulian(int16_t(year), int16_t(period), int16_t(day));
+  return d;
+}
+
+TEST(SeriesEditText, AcceptsNumbersMissingAndRefusesTheRest) {
+  struct Case {
+    const char* text;
+    TypedText kind;
+    double value;
+  };
+  const Case cases[] = {
+      {"", TypedText::kNumber, 0},          {"12", TypedText::kNumber, 12},
+      {"-.5", TypedText::kNumber, -0.5},    {"  3.25  ", TypedText::kNumber, 3.25},
+      {"+", TypedText::kNumber, 0},         {"+7.", TypedText::kNumber, 7},
+      {"NA", TypedText::kMissing, 0},       {"n/a", TypedText::kMissing, 0},
+      {".", TypedText::kMissing, 0},        {"1,000", TypedText::kRefused, 0},
+      {"1e5", TypedText::kRefused, 0},      {"- 5", TypedText::kRefused, 0},
+      {"5 5", TypedText::kRefused, 0},      {"1.2.3", TypedText::kRefused, 0},
+      {"--1", TypedText::kRefused, 0},      {"abc", TypedText::kRefused, 0},
+      {"N5", TypedText::kRefused, 0},
+  };
+  for (const Case& c : cases) {
+    double value = -1;
+    EXPECT_EQ(CheckTypedText(c.text, &value), c.kind) << '"' << c.text << '"';
+    if (c.kind == TypedText::kNumber) EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    if (c.kind == TypedText::kMissing) EXPECT_TRUE(IsMissing(value)) << c.text;
+  }
+}
+
+TEST(SeriesEditFormat, AutomaticWidthAndGeneralForm) {
+  SeriesEditModel m;
+  const double small[] = {1.5, -20.25, 300};
+  m.Load("X", DATEINFO(), small, 3);
+  EXPECT_STREQ(m.format.c_str(), "%7.2lf");
+  EXPECT_EQ(m.CellText(-20.25), " -20.25");
+  EXPECT_EQ(m.cellChars, 15);
+
+  const double big[] = {123456789012345.0, 1};
+  m.Load("Y", DATEINFO(), big, 2);
+  EXPECT_STREQ(m.format.c_str(), "%15lg");
+
+  // A typed value that needs more room widens the format at once.
+  m.Load("Z", DATEINFO(), small, 3);
+  m.NoteValue(-1234.125);
+  EXPECT_STREQ(m.format.c_str(), "%9.3lf");
+
+  // No observations: one missing entry, NA centred in the cell.
+  m.Load("E", DATEINFO(), nullptr, 0);
+  EXPECT_EQ(m.Count(), 1);
+  EXPECT_TRUE(IsMissing(m.At(0)));
+  const std::string na = m.CellText(m.At(0));
+  EXPECT_NE(na.find("NA"), std::string::npos) << na;
+}
+
+TEST(SeriesEditLayout, WeekdayMatchesTheGregorianCalendar) {
+  // References from /usr/bin/python3: date(y, m, d).weekday().
+  struct Case {
+    int y, m, d, weekday;
+  } const cases[] = {{2026, 12, 16, 2}, {2026, 12, 19, 5}, {1999, 12, 31, 4},
+                     {2000, 2, 29, 1},  {65, 3, 1, 0},     {2026, 13, 1, 4}};
+  for (const Case& c : cases)
+    EXPECT_EQ(SeriesEditWeekday(c.y, c.m, c.d), c.weekday) << c.y << '-' << c.m << '-' << c.d;
+}
+
+TEST(SeriesEditLayout, RowsFollowTheCalendar) {
+  struct Case {
+    const char* what;
+    DATEINFO dates;
+    long perRow, offset;
+  };
+  DATEINFO panel;
+  panel.panelForm = kPanelIndividuals;
+  panel.block = 6;
+  const Case cases[] = {
+      {"five-day from a Wednesday", Calendar(kCalendarPerWeek, 5, 2026, 12, 16), 5, 2},
+      {"five-day from a Saturday", Calendar(kCalendarPerWeek, 5, 2026, 12, 19), 5, 0},
+      {"seven-day from a Saturday", Calendar(kCalendarPerWeek, 7, 2026, 12, 19), 7, 5},
+      {"quarterly from Q3", Calendar(kCalendarPerYear, 4, 1990, 3), 4, 2},
+      {"monthly from June", Calendar(kCalendarPerYear, 12, 1990, 6), 4, 1},
+      {"three a year", Calendar(kCalendarPerYear, 3, 1990, 2), 3, 0},
+      {"six a year", Calendar(kCalendarPerYear, 6, 1990, 5), 6, 0},
+      {"annual", Calendar(kCalendarPerYear, 1, 1990, 1), -1, 0},
+      {"undated", DATEINFO(), -1, 0},
+      {"panel", panel, 6, 0},
+  };
+  for (const Case& c : cases) {
+    const SeriesRowLayout layout = SeriesEditRowLayout(c.dates);
+    EXPECT_EQ(layout.naturalPerRow, c.perRow) << c.what;
+    EXPECT_EQ(layout.rowOffset, c.offset) << c.what;
+  }
+}
+
+TEST(SeriesEditLayout, EntriesRowsAndLabels) {
+  SeriesEditModel m;
+  std::vector<double> v(10, 1.0);
+  m.Load("GDP", Calendar(kCalendarPerYear, 4, 1990, 3), v.data(), 10);
+  long row = 0, column = 0;
+  m.RowColumn(0, &row, &column);
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(column, 2);
+  m.RowColumn(2, &row, &column);
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(column, 0);
+  // Entries before the first fall into rows above, columns still 0 to perRow - 1.
+  m.RowColumn(-3, &row, &column);
+  EXPECT_EQ(row, -1);
+  EXPECT_EQ(column, 3);
+  EXPECT_EQ(m.ColumnTitle(0), "1");
+  EXPECT_NE(m.RowLabel(0).find("1990"), std::string::npos) << m.RowLabel(0);
+  EXPECT_NE(m.RowLabel(1).find("1991"), std::string::npos) << m.RowLabel(1);
+  const std::string header = m.HeaderLine();
+  EXPECT_NE(header.find(" Data From "), std::string::npos) << header;
+  EXPECT_NE(header.find(" To "), std::string::npos) << header;
+
+  // Undated: the window's width decides.
+  m.Load("U", DATEINFO(), v.data(), 10);
+  m.SetVisibleCells(7);
+  m.RowColumn(9, &row, &column);
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(column, 2);
+  m.SetVisibleCells(0);
+  EXPECT_EQ(m.perRow, 1);
+}
+
+TEST(SeriesEditModel, InsertAndRemoveKeepTheOtherValues) {
+  SeriesEditModel m;
+  const double v[] = {1, 2, 3};
+  m.Load("X", DATEINFO(), v, 3);
+  m.Insert(1, missing);  // at the focus: later values move one period on
+  ASSERT_EQ(m.Count(), 4);
+  EXPECT_EQ(m.At(0), 1);
+  EXPECT_TRUE(IsMissing(m.At(1)));
+  EXPECT_EQ(m.At(3), 3);
+  m.Remove(1, false);
+  EXPECT_EQ(m.Count(), 3);
+  EXPECT_EQ(m.At(1), 2);
+  m.Insert(-1, 9);  // before the first: others keep their numbers
+  EXPECT_EQ(m.firstEntry, -1);
+  EXPECT_EQ(m.At(-1), 9);
+  EXPECT_EQ(m.At(2), 3);
+  m.Remove(-1, true);
+  EXPECT_EQ(m.firstEntry, 0);
+  EXPECT_EQ(m.At(0), 1);
+  m.Insert(3, 4);  // after the last
+  EXPECT_EQ(m.lastEntry, 3);
+  for (long i = 0; i < 250; ++i) m.Insert(m.lastEntry + 1, double(i));
+  EXPECT_EQ(m.At(253), 249);
+  EXPECT_EQ(m.At(0), 1);
+  // A series of one entry keeps it.
+  m.Load("Y", DATEINFO(), v, 1);
+  m.Remove(0, false);
+  EXPECT_EQ(m.Count(), 1);
+}
+
+TEST(SeriesEditModel, TitleAndAnonymousNames) {
+  EXPECT_EQ(SeriesEditTitle("GDP", false, "macro.zot"), "Series Edit: GDP from macro.zot");
+  EXPECT_EQ(SeriesEditTitle("GDP", true, ""), "Series Edit: GDP (Browse Only)");
+  EXPECT_EQ(SeriesEditTitle("GDP\t\t", true, "m"), "Series Edit: GDP (Browse Only) from m");
+  EXPECT_EQ(SeriesEditTitle(std::string(300, 'A'), false, "p").size(), 255u);
+  const std::string first = NextAnonymousEditName();
+  const std::string second = NextAnonymousEditName();
+  EXPECT_EQ(first.substr(0, 7), "NewEdit");
+  EXPECT_EQ(std::stoi(second.substr(7)), std::stoi(first.substr(7)) + 1);
+}
+
+}  // namespace
+}  // namespace zota::testing
