@@ -1,12 +1,15 @@
-// The series editor: typed text, the number format of its cells, the calendar row layout
-// and the labels and title of its window.
+// The series editor: typed text, the number format of its cells, the calendar row layout,
+// the labels and title of its window, and its cells and edit checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "base/types.h"
+#include "gui/data_windows/series_edit_document.h"
 #include "gui/data_windows/series_edit_model.h"
+#include "gui_test.h"
 
 namespace zota::testing {
 namespace {
@@ -182,6 +185,62 @@ TEST(SeriesEditModel, TitleAndAnonymousNames) {
   const std::string second = NextAnonymousEditName();
   EXPECT_EQ(first.substr(0, 7), "NewEdit");
   EXPECT_EQ(std::stoi(second.substr(7)), std::stoi(first.substr(7)) + 1);
+}
+
+
+class Fixed : public TSEditDocument {
+ public:
+  explicit Fixed(std::vector<double> v, EDocument* parentDoc = nullptr)
+      : TSEditDocument(parentDoc), v_(std::move(v)) {}
+  void InitialData(double* out, long count) override {
+    std::copy(v_.begin(), v_.begin() + count, out);
+  }
+  std::vector<double> v_;
+};
+
+TEST(SeriesEditWindow, QuarterlyCellsTitleAndTypedText) {
+  Fixed doc({1.5, -20.25, 300, 4, 5});
+  DATEINFO q;
+  q.dateClass = kCalendarPerYear;
+  q.periods = 4;
+  q.startYear = 1990;
+  q.startPeriod = 3;
+  doc.Start("GDP", q, 5);
+  doc.WindowSet();
+  EXPECT_EQ(doc.GetTitle(), "Series Edit: GDP");
+  SCROLLCOORD rows = 0, columns = 0;
+  doc.GetDimensions(rows, columns);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(columns, 4);
+  char text[ETable::kTextSize];
+  CELLFORMAT format;
+  EXPECT_EQ(doc.Content(0, 0, text, format), kContentDistinct);  // before the start
+  EXPECT_EQ(doc.Content(0, 2, text, format), kContentCell);
+  EXPECT_STREQ(text, "   1.50");
+  EXPECT_EQ(doc.Content(1, 2, text, format), kContentCell);
+  EXPECT_STREQ(text, "   5.00");
+  EXPECT_EQ(doc.Content(1, 3, text, format), kContentDistinct);  // past the end
+
+  TakeAlerts();
+  EXPECT_FALSE(doc.CheckFieldEdit("1,000"));
+  EXPECT_EQ(TakeAlerts(), QStringList{"Bad number"});
+  doc.editRow = 0;
+  doc.editColumn = 3;
+  ASSERT_TRUE(doc.CheckFieldEdit("99"));
+  doc.PostEditResults("99");
+  EXPECT_EQ(doc.model.At(1), 99);
+  EXPECT_TRUE(doc.HasBeenModified());
+}
+
+TEST(SeriesEditWindow, ReadOnlyParentGivesBrowseOnly) {
+  Fixed parentDoc({});
+  parentDoc.SetTitle("macro.zot", FALSE);
+  parentDoc.SetReadOnlyFlag(TRUE);
+  Fixed doc({1, 2}, &parentDoc);
+  doc.Start("X", DATEINFO(), 2);
+  doc.WindowSet();
+  EXPECT_EQ(doc.GetTitle(), "Series Edit: X (Browse Only) from macro.zot");
+  EXPECT_FALSE(doc.CheckFieldEdit("3"));
 }
 
 }  // namespace

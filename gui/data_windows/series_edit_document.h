@@ -1,0 +1,54 @@
+// The series editor window: one series laid out by calendar in a grid, the focus cell open
+// for typing. Where the values come from and go to is the subclass's (InitialData, DoSave).
+#pragma once
+
+#include <string>
+
+#include "gui/data_windows/series_edit_model.h"
+#include "gui/views/two_d/two_d_document.h"
+
+namespace zota {
+
+class TSEditDocument : public ETwoDDisplayDocument {
+ public:
+  // The parent's read-only state makes the window browse-only.
+  explicit TSEditDocument(EDocument* parentDoc);
+
+  SeriesEditModel model;
+
+  // Name, calendar and number of observations of an existing series.
+  LOGICAL Start(const char* name, const DATEINFO& dates, long count);
+  // Loads the values (InitialData), builds format and layout, sets the title.
+  void WindowSet();
+  void SetWindowTitle();
+  virtual std::string ParentName() const;
+  // Writes entries 0 to count - 1 of out.
+  virtual void InitialData(double* out, long count) {}
+  bool BrowseOnly() const { return browseOnly_; }
+
+  // Entry shown in a grid cell, and the cell of an entry.
+  long CellEntry(SCROLLCOORD row, SCROLLCOORD column) const;
+  void EntryCell(long entry, SCROLLCOORD* row, SCROLLCOORD* column) const;
+
+  void GetDimensions(SCROLLCOORD& rows, SCROLLCOORD& columns) override;
+  CONTENTFLAG Content(SCROLLCOORD row, SCROLLCOORD column, char* text, CELLFORMAT& format) override;
+  void HBorder(SCROLLCOORD column, char* text, JSTATE& justification) override;
+  void VBorder(SCROLLCOORD row, char* text, JSTATE& justification) override;
+  double HColumnWidth(SCROLLCOORD) override;
+  double VBorderWidth(SCROLLCOORD) override;
+  short HeaderCount() const override { return 1; }
+  void GetHeader(short line, char* text) override;
+  int CellValue(SCROLLCOORD row, SCROLLCOORD column, double& value) override;
+  LOGICAL CheckFieldEdit(const char* text) override;
+  void PostEditResults(const char* text) override;
+  void FinalPrep() override;
+  void OnLayoutChange() override;
+
+ private:
+  long count_ = 0;
+  bool browseOnly_ = false;
+  long topRow_ = 0;  // model row shown as grid row 0
+  void ResetRows();
+};
+
+}  // namespace zota
