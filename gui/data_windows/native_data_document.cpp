@@ -21,6 +21,7 @@
 #include "base/unit.h"
 #include "base/user_interface.h"
 #include "gui/data_windows/contents_dialog.h"
+#include "gui/data_windows/data_edit_document.h"
 #include "gui/data_windows/quick_stats.h"
 #include "gui/data_windows/rename_dialog.h"
 #include "gui/data_windows/series_list_model.h"
@@ -129,6 +130,11 @@ class ListKeys : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      const QModelIndex current = static_cast<QAbstractItemView*>(watched)->currentIndex();
+      if (current.isValid()) doc_->OpenEditorAt(current.row());
+      return true;
+    }
     const bool modified = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
     int code = key->key() == Qt::Key_Backspace ? 8 : 0;
     if (code == 0 && key->text().size() == 1) code = key->text().at(0).unicode();
@@ -140,6 +146,10 @@ class ListKeys : public QObject {
 };
 
 }  // namespace
+
+void ZOTADataDocument::OpenEditorAt(long row) {
+  if (row >= 0 && row < long(shown.size())) OpenDataEditor(this, shown[size_t(row)]);
+}
 
 LOGICAL ZOTADataDocument::ListKey(int key, bool commandOrOption) {
   if (commandOrOption && key != 8) return FALSE;
@@ -166,6 +176,8 @@ ZOTADataDocument::ZOTADataDocument() : ZOTACore(FALSE) {
   QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
                    [this] { SelectionFromView(); });
   view->installEventFilter(new ListKeys(this, view));
+  QObject::connect(view, &QAbstractItemView::doubleClicked, view,
+                   [this](const QModelIndex& index) { OpenEditorAt(index.row()); });
   if (contentView->layout() != nullptr) contentView->layout()->addWidget(view);
   buildPhase = kBuildRealized | kBuildFinished;
 }
@@ -733,10 +745,10 @@ long ZOTADataDocument::StoreSeries(DATALISTELEMENT entry) {
   return at;
 }
 
-long ZOTADataDocument::AddSeries(DATALISTELEMENT entry) {
+long ZOTADataDocument::AddSeries(DATALISTELEMENT entry, const char* group) {
   entry.inMemory = true;
   entry.count = int64_t(entry.values.size());
-  PrepareUndo("Additions");
+  PrepareUndo(group);
   const long at = StoreSeries(std::move(entry));
   FinishUndo();
   SetModifiedFlag(TRUE);

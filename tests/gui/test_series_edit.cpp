@@ -1,12 +1,21 @@
 // The series editor: typed text, the number format of its cells, the calendar row layout,
 // the labels and title of its window, and its cells and edit checks.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QTableView>
+#include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/types.h"
+#include "gui/data_windows/data_edit_document.h"
+#include "gui/data_windows/native_data_document.h"
 #include "gui/data_windows/series_edit_document.h"
 #include "gui/data_windows/series_edit_model.h"
 #include "gui_test.h"
@@ -241,6 +250,54 @@ TEST(SeriesEditWindow, ReadOnlyParentGivesBrowseOnly) {
   doc.WindowSet();
   EXPECT_EQ(doc.GetTitle(), "Series Edit: X (Browse Only) from macro.zot");
   EXPECT_FALSE(doc.CheckFieldEdit("3"));
+}
+
+TEST(SeriesEditWindow, TypedValueSavedThroughTheDataWindowReadsBackInBatch) {
+  const std::string dir = ::testing::TempDir() + "zota_series_edit";
+  ::mkdir(dir.c_str(), 0755);
+  const std::string path = dir + "/edit.zot";
+  std::remove(path.c_str());
+  {
+    auto* maker = new ZOTADataDocument;
+    maker->DoNew();
+    DATALISTELEMENT e;
+    e.SetName("X");
+    e.values = {1, 2, 3, 4, 5};
+    maker->AddSeries(e);
+    ASSERT_TRUE(maker->SaveAsPath(path.c_str()));
+    CloseAllDocuments();
+  }
+  auto* doc = new ZOTADataDocument;
+  ASSERT_TRUE(doc->DoDirectOpen(path.c_str()));
+  ASSERT_NE(doc->view, nullptr);
+  doc->view->setCurrentIndex(doc->view->model()->index(0, 0));
+  QTest::keyClick(doc->view, Qt::Key_Return);
+  auto* editor = dynamic_cast<DataEditDocument*>(App().documents.FrontDocument());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->GetTitle().rfind("Series Edit: X from ", 0), 0u) << editor->GetTitle();
+  EXPECT_EQ(editor->model.Count(), 5);
+  EXPECT_EQ(editor->model.At(4), 5);
+
+  editor->editRow = 0;
+  editor->editColumn = 0;
+  ASSERT_TRUE(editor->CheckFieldEdit("99"));
+  editor->PostEditResults("99");
+  ASSERT_TRUE(editor->DoSave());
+  EXPECT_FALSE(editor->HasBeenModified());
+  ASSERT_TRUE(doc->DoSave());
+  CloseAllDocuments();
+
+  const std::string program = dir + "/read.prg";
+  std::ofstream(program) << "OPEN DATA " << path << "\nDATA(FORMAT=ZOTA) / X\nPRINT / X\n";
+  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
+  ASSERT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
+  std::ifstream in(dir + "/read.lst");
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string listing = all.str();
+  EXPECT_NE(listing.find("99"), std::string::npos) << listing;
+  EXPECT_NE(listing.find(" 5\n"), std::string::npos) << listing;  // the others kept
+  EXPECT_EQ(listing.find(" 1\n"), std::string::npos) << listing;  // the old first value
 }
 
 }  // namespace
