@@ -5,6 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "gui/framework/toolbar.h"
+
 namespace zota {
 
 TSEditDocument::TSEditDocument(EDocument* parentDoc)
@@ -118,6 +123,9 @@ void TSEditDocument::PostEditResults(const char* text) {
   CheckTypedText(text, &value);
   const long e = CellEntry(editRow, editColumn);
   if (e < model.firstEntry || e > model.lastEntry) return;
+  PrepareUndo("Edit");
+  Record(kEdited, e, model.At(e), value);
+  FinishUndo();
   model.NoteValue(value);
   model.At(e) = value;
   SetModifiedFlag(TRUE);
@@ -134,6 +142,195 @@ void TSEditDocument::OnLayoutChange() {
     ResetRows();
   }
   ETwoDDisplayDocument::OnLayoutChange();
+}
+
+namespace {
+
+const TOOLBARITEM DataEditTools[] = {
+    {"SelectAll", nullptr, 1, 0},    {"ChangeLayout", nullptr, 2, 0}, {"Print", nullptr, 3, 0},
+    {"Copy", nullptr, 4, 0},         {"Paste", nullptr, 5, 0},        {"Insert", nullptr, 6, 0},
+    {"Remove", nullptr, 7, 0},       {"MissingValue", nullptr, 8, 0}, {"Undo", nullptr, 9, 0},
+    {"Redo", nullptr, 10, 0},        {"FindMaximum", nullptr, 11, 0}, {"FindMinimum", nullptr, 12, 0},
+    {"Search", nullptr, 13, 0},      {"BasicStats", nullptr, 17, 0},  {"TSGraph", nullptr, 14, 0},
+    {"Histogram", nullptr, 15, 0},   {nullptr, nullptr, -1, 0},
+};
+
+}  // namespace
+
+LOGICAL TSEditDocument::ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) {
+  items = DataEditTools;
+  name = "TimeSeriesEdit";
+  return TRUE;
+}
+
+LOGICAL TSEditDocument::DoToolBar(int tool) {
+  switch (tool) {
+    case 1: DoSelectAll(); break;
+    case 4: DoCopy(); break;
+    case 6: InsertMissingAtFocus(); break;
+    case 7: RemoveFocus(); break;
+    case 8: MissingAtFocus(); break;
+    case 9: DoUndo(); break;
+    case 10: DoRedo(); break;
+    case 11: FindExtreme(TRUE); break;
+    case 12: FindExtreme(FALSE); break;
+    case 13: DoFind(); break;
+    default: break;
+  }
+  return TRUE;
+}
+
+LOGICAL TSEditDocument::DoCopy() {
+  long first = model.selectFirst, last = model.selectLast;
+  if (last < first) first = last = FocusEntry();
+  if (QClipboard* clip = QGuiApplication::clipboard())
+    clip->setText(QString::fromStdString(model.ExportText(first, last)));
+  return TRUE;
+}
+
+LOGICAL TSEditDocument::DoSelectAll() {
+  model.selectFirst = model.firstEntry;
+  model.selectLast = model.lastEntry;
+  if (drawingView != nullptr) Invalidate();
+  return TRUE;
+}
+
+long TSEditDocument::FocusEntry() {
+  const long e = CellEntry(RowAxis().focus, ColAxis().focus);
+  return std::clamp(e, model.firstEntry, model.lastEntry);
+}
+
+void TSEditDocument::SetFocusEntry(long entry) {
+  entry = std::clamp(entry, model.firstEntry, model.lastEntry);
+  SCROLLCOORD row = 0, column = 0;
+  EntryCell(entry, &row, &column);
+  RowAxis().focus = row;
+  ColAxis().focus = column;
+  model.focusEntry = entry;
+}
+
+void TSEditDocument::Relayout() {
+  const long focus = model.focusEntry;
+  ResetRows();
+  SetFocusEntry(focus);
+  if (drawingView != nullptr) {
+    ETwoDDisplayDocument::OnLayoutChange();
+    Invalidate();
+  }
+}
+
+void TSEditDocument::Record(short kind, long entry, double before, double after,
+                            bool beforeStart) {
+  const Change change{entry, before, after, beforeStart ? 1 : 0};
+  RegisterUndo(kind, &change, sizeof change);
+}
+
+void TSEditDocument::InsertMissingAtFocus() {
+  if (browseOnly_) return;
+  const long e = FocusEntry();
+  PrepareUndo("Add Item");
+  Record(kAdded, e, missing, missing);
+  FinishUndo();
+  SetModifiedFlag(TRUE);
+  model.Insert(e, missing);
+  model.focusEntry = e;
+  Relayout();
+}
+
+void TSEditDocument::RemoveFocus() {
+  if (browseOnly_ || model.Count() <= 1) return;
+  const long e = FocusEntry();
+  PrepareUndo("Delete");
+  Record(kRemoved, e, model.At(e), missing);
+  FinishUndo();
+  SetModifiedFlag(TRUE);
+  model.Remove(e, false);
+  model.focusEntry = std::min(e, model.lastEntry);
+  Relayout();
+}
+
+void TSEditDocument::MissingAtFocus() {
+  if (browseOnly_) return;
+  const long e = FocusEntry();
+  PrepareUndo("Edit");
+  Record(kEdited, e, model.At(e), missing);
+  FinishUndo();
+  SetModifiedFlag(TRUE);
+  model.At(e) = missing;
+  if (drawingView != nullptr) Invalidate();
+}
+
+LOGICAL TSEditDocument::DoUndo() {
+  if (browseOnly_) return FALSE;
+  HandleUndo();
+  return TRUE;
+}
+
+LOGICAL TSEditDocument::DoRedo() {
+  if (browseOnly_) return FALSE;
+  HandleRedo();
+  return TRUE;
+}
+
+LOGICAL TSEditDocument::GetUndoCode(std::string& code) {
+  char name[256] = {};
+  const LOGICAL have = GetUndoOperation(name) != 0 ? TRUE : FALSE;
+  code = name;
+  return have;
+}
+
+LOGICAL TSEditDocument::GetRedoCode(std::string& code) {
+  char name[256] = {};
+  const LOGICAL have = GetRedoOperation(name) != 0 ? TRUE : FALSE;
+  code = name;
+  return have;
+}
+
+short TSEditDocument::ProcessUndo(short type, void* data, uint32_t length) {
+  if (length < sizeof(Change)) return 1;
+  Change c;
+  std::memcpy(&c, data, sizeof c);
+  switch (type) {
+    case kEdited:
+      model.At(long(c.entry)) = c.before;
+      model.focusEntry = long(c.entry);
+      break;
+    case kAdded:
+      model.Remove(long(c.entry), c.beforeStart != 0);
+      model.focusEntry = long(c.entry);
+      break;
+    case kRemoved:
+      model.Insert(long(c.entry), c.before);
+      model.focusEntry = long(c.entry);
+      break;
+    default: break;
+  }
+  Relayout();
+  return 1;
+}
+
+short TSEditDocument::ProcessRedo(short type, void* data, uint32_t length) {
+  if (length < sizeof(Change)) return 1;
+  Change c;
+  std::memcpy(&c, data, sizeof c);
+  switch (type) {
+    case kEdited:
+      model.NoteValue(c.after);
+      model.At(long(c.entry)) = c.after;
+      model.focusEntry = long(c.entry);
+      break;
+    case kAdded:
+      model.Insert(long(c.entry), c.after);
+      model.focusEntry = long(c.entry);
+      break;
+    case kRemoved:
+      if (!browseOnly_) model.Remove(long(c.entry), false);
+      model.focusEntry = long(c.entry);
+      break;
+    default: break;
+  }
+  Relayout();
+  return 1;
 }
 
 }  // namespace zota

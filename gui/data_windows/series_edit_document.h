@@ -5,11 +5,12 @@
 #include <string>
 
 #include "gui/data_windows/series_edit_model.h"
+#include "gui/framework/undo/undo.h"
 #include "gui/views/two_d/two_d_document.h"
 
 namespace zota {
 
-class TSEditDocument : public ETwoDDisplayDocument {
+class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
  public:
   // The parent's read-only state makes the window browse-only.
   explicit TSEditDocument(EDocument* parentDoc);
@@ -42,6 +43,29 @@ class TSEditDocument : public ETwoDDisplayDocument {
   LOGICAL CheckFieldEdit(const char* text) override;
   void PostEditResults(const char* text) override;
   void FinalPrep() override;
+
+  // Toolbar "TimeSeriesEdit" and its commands.
+  LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
+  LOGICAL DoToolBar(int tool) override;
+  LOGICAL DoCopy() override;
+  LOGICAL DoSelectAll() override;
+  LOGICAL CanSelectAll() override { return TRUE; }
+  long FocusEntry();
+  void SetFocusEntry(long entry);
+  // The operations on the focus entry; nothing in a browse-only window.
+  void InsertMissingAtFocus();
+  void RemoveFocus();
+  void MissingAtFocus();
+
+  LOGICAL CanUndo() override { return HaveUndo(); }
+  LOGICAL CanRedo() override { return HaveRedo(); }
+  LOGICAL DoUndo() override;
+  LOGICAL DoRedo() override;
+  LOGICAL GetUndoCode(std::string& code) override;
+  LOGICAL GetRedoCode(std::string& code) override;
+  short ProcessUndo(short type, void* data, uint32_t length) override;
+  short ProcessRedo(short type, void* data, uint32_t length) override;
+  void NoticeFromUndo() override { SetModifiedFlag(TRUE); }
   void OnLayoutChange() override;
 
  private:
@@ -49,6 +73,17 @@ class TSEditDocument : public ETwoDDisplayDocument {
   bool browseOnly_ = false;
   long topRow_ = 0;  // model row shown as grid row 0
   void ResetRows();
+  // Rows and cells again after the series grew or shrank.
+  void Relayout();
+  // One change of one entry, as the undo stack keeps it.
+  struct Change {
+    int64_t entry;
+    double before;
+    double after;
+    int32_t beforeStart;  // an addition one period before the series' start
+  };
+  enum : short { kEdited = 0, kAdded = 1, kRemoved = 2 };
+  void Record(short kind, long entry, double before, double after, bool beforeStart = false);
 };
 
 }  // namespace zota

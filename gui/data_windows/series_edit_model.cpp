@@ -165,6 +165,29 @@ std::string SeriesEditModel::HeaderLine() const {
   return out;
 }
 
+std::string SeriesEditModel::ExportText(long first, long last) const {
+  std::string out;
+  if (last < first) return out;
+  long firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+  RowColumn(first, &firstRow, &firstColumn);
+  RowColumn(last, &lastRow, &lastColumn);
+  const bool oneRow = firstRow == lastRow;
+  const long cells = oneRow ? lastColumn - firstColumn + 1 : perRow;
+  for (long r = 0; r <= lastRow - firstRow; ++r) {
+    for (long c = 0; c < cells; ++c) {
+      const long e = oneRow ? first + c : RowStart(firstRow) + r * perRow + c;
+      if (c > 0) out += '\t';
+      if (e < first || e > last || e < firstEntry || e > lastEntry) continue;
+      const std::string text = CellText(At(e));
+      const size_t from = text.find_first_not_of(' ');
+      const size_t to = text.find_last_not_of(' ');
+      if (from != std::string::npos) out += text.substr(from, to - from + 1);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
 void SeriesEditModel::Insert(long t, double x) {
   // Room for one more entry past the last, and before the first when t goes there.
   if (size_t(lastEntry - base_ + 1) >= values_.size())

@@ -78,6 +78,10 @@ class SeriesEditModel {
   // "%s Data From %s To %s".
   std::string HeaderLine() const;
 
+  // The entries first to last as tab-separated rows of the grid, one line each: whole rows
+  // when the range spans rows (empty cells outside it), else just its cells.
+  std::string ExportText(long first, long last) const;
+
   // Places x at t: appended after the last entry, put before the first (which keeps the
   // other entries' dates) or shifting entries t onward one period later.
   void Insert(long t, double x);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTableView>
 #include <QTest>
 
@@ -250,6 +252,69 @@ TEST(SeriesEditWindow, ReadOnlyParentGivesBrowseOnly) {
   doc.WindowSet();
   EXPECT_EQ(doc.GetTitle(), "Series Edit: X (Browse Only) from macro.zot");
   EXPECT_FALSE(doc.CheckFieldEdit("3"));
+}
+
+TEST(SeriesEditWindow, FocusOperationsUndoAndCopyRows) {
+  DATEINFO monthly;
+  monthly.dateClass = kCalendarPerYear;
+  monthly.periods = 12;
+  monthly.startYear = 2000;
+  monthly.startPeriod = 3;
+  Fixed doc({1, 2, 3, 4, 5, 6});
+  doc.Start("M", monthly, 6);
+  doc.WindowSet();
+  auto values = [&doc] {
+    std::vector<double> out;
+    for (long e = doc.model.firstEntry; e <= doc.model.lastEntry; ++e)
+      out.push_back(IsMissing(doc.model.At(e)) ? -99 : doc.model.At(e));
+    return out;
+  };
+
+  // Months four a row from March: row 0 holds Jan..Apr, the series starts in column 2.
+  doc.DoSelectAll();
+  doc.DoCopy();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            "\t\t1\t2\n3\t4\t5\t6\n");
+  doc.model.selectFirst = 1;
+  doc.model.selectLast = 1;
+  doc.DoCopy();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "2\n");
+
+  doc.SetFocusEntry(0);
+  doc.DoToolBar(6);  // Insert at the first entry
+  EXPECT_EQ(values(), (std::vector<double>{-99, 1, 2, 3, 4, 5, 6}));
+  std::string code;
+  ASSERT_TRUE(doc.GetUndoCode(code));
+  EXPECT_EQ(code, "Add Item");
+  doc.DoToolBar(9);
+  EXPECT_EQ(values(), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+  doc.DoToolBar(10);
+  EXPECT_EQ(values(), (std::vector<double>{-99, 1, 2, 3, 4, 5, 6}));
+  doc.DoToolBar(9);
+
+  doc.SetFocusEntry(2);
+  doc.DoToolBar(7);  // Remove
+  EXPECT_EQ(values(), (std::vector<double>{1, 2, 4, 5, 6}));
+  ASSERT_TRUE(doc.GetUndoCode(code));
+  EXPECT_EQ(code, "Delete");
+  doc.DoToolBar(9);
+  EXPECT_EQ(values(), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+
+  doc.SetFocusEntry(5);
+  doc.DoToolBar(8);  // Missing
+  EXPECT_EQ(values(), (std::vector<double>{1, 2, 3, 4, 5, -99}));
+  ASSERT_TRUE(doc.GetUndoCode(code));
+  EXPECT_EQ(code, "Edit");
+  doc.DoToolBar(9);
+  EXPECT_EQ(values(), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+
+  // Removing the only entry changes nothing and records nothing.
+  Fixed one({7});
+  one.Start("O", DATEINFO(), 1);
+  one.WindowSet();
+  one.DoToolBar(7);
+  EXPECT_EQ(one.model.Count(), 1);
+  EXPECT_FALSE(one.HaveUndo());
 }
 
 TEST(SeriesEditWindow, TypedValueSavedThroughTheDataWindowReadsBackInBatch) {
