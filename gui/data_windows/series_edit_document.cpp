@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "gui/framework/key_codes.h"
 #include "gui/framework/toolbar.h"
 
 namespace zota {
@@ -207,6 +208,48 @@ void TSEditDocument::SetFocusEntry(long entry) {
   RowAxis().focus = row;
   ColAxis().focus = column;
   model.focusEntry = entry;
+}
+
+LOGICAL TSEditDocument::MoveFocusTo(long t) {
+  const long focus = FocusEntry();
+  const bool outside = t == model.firstEntry - 1 || t == model.lastEntry + 1;
+  if (!outside || browseOnly_) t = std::clamp(t, model.firstEntry, model.lastEntry);
+  if (t == focus) return TRUE;
+  if (!browseOnly_ && !FinishFieldEdit()) return FALSE;
+  if (outside && !browseOnly_) {
+    const bool beforeStart = t < model.firstEntry;
+    PrepareUndo("Add Item");
+    Record(kAdded, t, missing, missing, beforeStart);
+    FinishUndo();
+    SetModifiedFlag(TRUE);
+    model.Insert(t, missing);
+  }
+  model.focusEntry = t;
+  Relayout();
+  if (!browseOnly_ && drawingView != nullptr) {
+    SCROLLCOORD row = 0, column = 0;
+    EntryCell(t, &row, &column);
+    SwitchFieldEdit(row, column, TRUE);
+  }
+  return TRUE;
+}
+
+LOGICAL TSEditDocument::HandleKeystroke2D(short kind, int key, unsigned long modifiers) {
+  const long focus = FocusEntry();
+  long page = model.perRow;
+  if (drawingView != nullptr && RowHeight() > 0)
+    page *= std::max<long>(1, long(VisibleRect().height() / RowHeight()));
+  switch (key) {
+    case kKeyUp: MoveFocusTo(focus - model.perRow); return TRUE;
+    case kKeyDown: MoveFocusTo(focus + model.perRow); return TRUE;
+    case kKeyLeft: MoveFocusTo(focus - 1); return TRUE;
+    case kKeyRight: MoveFocusTo(focus + 1); return TRUE;
+    case kKeyPageUp: MoveFocusTo(focus - page); return TRUE;
+    case kKeyPageDown: MoveFocusTo(focus + page); return TRUE;
+    case kKeyHome: MoveFocusTo(model.firstEntry); return TRUE;
+    case kKeyEnd: MoveFocusTo(model.lastEntry); return TRUE;
+    default: return ETwoDDisplayDocument::HandleKeystroke2D(kind, key, modifiers);
+  }
 }
 
 void TSEditDocument::Relayout() {

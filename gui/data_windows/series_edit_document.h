@@ -52,6 +52,10 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   LOGICAL CanSelectAll() override { return TRUE; }
   long FocusEntry();
   void SetFocusEntry(long entry);
+  // Moves the focus to entry t after finishing the edit; an entry just outside an editable
+  // series adds a missing value there. FALSE when the typed text was refused.
+  LOGICAL MoveFocusTo(long t);
+  LOGICAL HandleKeystroke2D(short kind, int key, unsigned long modifiers) override;
   // The operations on the focus entry; nothing in a browse-only window.
   void InsertMissingAtFocus();
   void RemoveFocus();

@@ -20,6 +20,7 @@
 #include "gui/data_windows/native_data_document.h"
 #include "gui/data_windows/series_edit_document.h"
 #include "gui/data_windows/series_edit_model.h"
+#include "gui/framework/key_codes.h"
 #include "gui_test.h"
 
 namespace zota::testing {
@@ -315,6 +316,44 @@ TEST(SeriesEditWindow, FocusOperationsUndoAndCopyRows) {
   one.DoToolBar(7);
   EXPECT_EQ(one.model.Count(), 1);
   EXPECT_FALSE(one.HaveUndo());
+}
+
+TEST(SeriesEditWindow, ArrowsPastTheEndsAddMissingValues) {
+  DATEINFO q;
+  q.dateClass = kCalendarPerYear;
+  q.periods = 4;
+  q.startYear = 1990;
+  q.startPeriod = 1;
+  Fixed doc({1, 2, 3});
+  doc.Start("Q", q, 3);
+  doc.WindowSet();
+  const std::string header = doc.model.HeaderLine();
+  doc.SetFocusEntry(0);
+  EXPECT_TRUE(doc.HandleKeystroke2D(0, kKeyLeft, 0));
+  EXPECT_EQ(doc.model.firstEntry, -1);
+  EXPECT_EQ(doc.FocusEntry(), -1);
+  EXPECT_TRUE(IsMissing(doc.model.At(-1)));
+  EXPECT_EQ(doc.model.At(0), 1);  // the others keep their entries, so their dates
+  EXPECT_NE(doc.model.HeaderLine(), header);
+  doc.DoUndo();  // taken away again without shifting the others
+  EXPECT_EQ(doc.model.firstEntry, 0);
+  EXPECT_EQ(doc.model.lastEntry, 2);
+  EXPECT_EQ(doc.model.At(0), 1);
+  EXPECT_EQ(doc.model.HeaderLine(), header);
+
+  doc.SetFocusEntry(2);
+  doc.HandleKeystroke2D(0, kKeyRight, 0);
+  EXPECT_EQ(doc.model.lastEntry, 3);
+  EXPECT_TRUE(IsMissing(doc.model.At(3)));
+  doc.DoUndo();
+  EXPECT_EQ(doc.model.lastEntry, 2);
+  EXPECT_EQ(doc.model.At(2), 3);
+  // Other moves stay inside the series.
+  doc.SetFocusEntry(0);
+  doc.HandleKeystroke2D(0, kKeyUp, 0);
+  EXPECT_EQ(doc.FocusEntry(), 0);
+  doc.HandleKeystroke2D(0, kKeyEnd, 0);
+  EXPECT_EQ(doc.FocusEntry(), 2);
 }
 
 TEST(SeriesEditWindow, TypedValueSavedThroughTheDataWindowReadsBackInBatch) {
