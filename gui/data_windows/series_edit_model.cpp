@@ -105,6 +105,15 @@ void SeriesEditModel::Load(const char* name, const DATEINFO& calendar, const dou
   perRow = naturalPerRow >= 1 ? naturalPerRow : 1;
 }
 
+void SeriesEditModel::ApplyLayout(long entriesPerRow, long digitCount, long decimalCount) {
+  naturalPerRow = entriesPerRow > 0 ? entriesPerRow : -1;
+  digits = digitCount > 0 ? std::max<long>(digitCount, 4) : 15;
+  decimals = decimalCount > 0 ? decimalCount : -1;
+  RebuildFormat();
+  cellChars = decimals < 0 ? digits : rep.ToCFormat(format);
+  perRow = naturalPerRow >= 1 ? naturalPerRow : perRow;
+}
+
 void SeriesEditModel::RebuildFormat() {
   if (decimals < 0)
     rep.InitWidth(digits);
@@ -218,6 +227,30 @@ void SeriesEditModel::Remove(long t, bool keepDates) {
   std::copy(values_.begin() + (t - base_ + 1), values_.begin() + (lastEntry - base_ + 1),
             values_.begin() + (t - base_));
   --lastEntry;
+}
+
+std::string SpinEntriesPerRow(const std::string& text, long n, bool up) {
+  const long c = text.empty() ? 0 : std::strtol(text.c_str(), nullptr, 10);
+  long next = 0;
+  if (up) {
+    next = c == 0 ? 1 : (n >= 1 && n <= c) ? n * (c / n + 1) : c + 1;
+  } else if (c < 2) {
+    return "";
+  } else if (n >= 1 && n < c) {
+    next = (c - 1) - ((c - 1) % n);
+    if (next == 0) return "";
+  } else {
+    next = c - 1;
+  }
+  return std::to_string(next);
+}
+
+std::string SpinAtLeast(const std::string& text, long minimum, bool up) {
+  if (text.empty()) return up ? std::to_string(minimum) : "";
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  if (!up && value <= minimum) return "";
+  const long next = up ? value + 1 : value - 1;
+  return next < 0 ? "" : std::to_string(next);
 }
 
 std::string SeriesEditTitle(const std::string& name, bool browseOnly, const std::string& parent) {

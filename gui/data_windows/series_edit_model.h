@@ -60,6 +60,9 @@ class SeriesEditModel {
   double At(long e) const { return values_[size_t(e - base_)]; }
   long Count() const { return lastEntry - firstEntry + 1; }
 
+  // The layout dialog's settings: entries per row, digits and decimals, 0 meaning
+  // automatic. Digits never fall below 4, so the cell width stays a width.
+  void ApplyLayout(long entriesPerRow, long digitCount, long decimalCount);
   // Rebuilds the format from every value (after loading or a layout change).
   void RebuildFormat();
   // Adds one value to the format; rebuilds the format text when that changed it.
@@ -92,6 +95,12 @@ class SeriesEditModel {
   std::vector<double> values_;
   long base_ = 0;  // entry number of values_[0]
 };
+
+// One step of the layout dialog's spin buttons; an empty text is automatic. Entries per row
+// step by multiples of the calendar's natural row length; digits and decimals by one down
+// to their minimum, below which the field empties.
+std::string SpinEntriesPerRow(const std::string& text, long natural, bool up);
+std::string SpinAtLeast(const std::string& text, long minimum, bool up);
 
 // "Series Edit: NAME[ (Browse Only)][ from PARENT]", at most 255 characters.
 std::string SeriesEditTitle(const std::string& name, bool browseOnly, const std::string& parent);

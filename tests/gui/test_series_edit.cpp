@@ -158,6 +158,35 @@ TEST(SeriesEditLayout, EntriesRowsAndLabels) {
   EXPECT_EQ(m.perRow, 1);
 }
 
+TEST(SeriesEditLayout, DialogSpinStepsAndSettings) {
+  // Entries per row of a monthly series (natural 4): by fours up, then one by one down.
+  std::vector<std::string> up{"4"}, down{"12"};
+  for (int i = 0; i < 2; ++i) up.push_back(SpinEntriesPerRow(up.back(), 4, true));
+  for (int i = 0; i < 6; ++i) down.push_back(SpinEntriesPerRow(down.back(), 4, false));
+  EXPECT_EQ(up, (std::vector<std::string>{"4", "8", "12"}));
+  EXPECT_EQ(down, (std::vector<std::string>{"12", "8", "4", "3", "2", "1", ""}));
+  EXPECT_EQ(SpinEntriesPerRow("", 4, true), "1");
+  EXPECT_EQ(SpinEntriesPerRow("5", -1, true), "6");
+  // Digits (at least 4) and decimals (at least 0).
+  EXPECT_EQ(SpinAtLeast("", 4, true), "4");
+  EXPECT_EQ(SpinAtLeast("4", 4, false), "");
+  EXPECT_EQ(SpinAtLeast("9", 4, false), "8");
+  EXPECT_EQ(SpinAtLeast("0", 0, false), "");
+  EXPECT_EQ(SpinAtLeast("", 0, true), "0");
+
+  SeriesEditModel m;
+  const double v[] = {1.5, -20.25, 300};
+  m.Load("X", DATEINFO(), v, 3);
+  m.ApplyLayout(0, 15, 3);  // three fixed decimals: integer digits + sign + point + 3
+  EXPECT_STREQ(m.format.c_str(), "%8.3lf");
+  EXPECT_EQ(m.cellChars, 8);
+  m.ApplyLayout(6, 0, 0);  // an empty digits field keeps a usable width
+  EXPECT_EQ(m.digits, 15);
+  EXPECT_EQ(m.decimals, -1);
+  EXPECT_EQ(m.perRow, 6);
+  EXPECT_STREQ(m.format.c_str(), "%7.2lf");
+}
+
 TEST(SeriesEditModel, InsertAndRemoveKeepTheOtherValues) {
   SeriesEditModel m;
   const double v[] = {1, 2, 3};
