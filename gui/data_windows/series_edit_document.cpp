@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "gui/data_windows/data_edit_dialog.h"
 #include "gui/framework/key_codes.h"
 #include "gui/framework/toolbar.h"
 
@@ -167,6 +168,7 @@ LOGICAL TSEditDocument::ToolbarSpecs(const TOOLBARITEM*& items, const char*& nam
 LOGICAL TSEditDocument::DoToolBar(int tool) {
   switch (tool) {
     case 1: DoSelectAll(); break;
+    case 2: DoChangeLayout(); break;
     case 4: DoCopy(); break;
     case 6: InsertMissingAtFocus(); break;
     case 7: RemoveFocus(); break;
@@ -186,6 +188,17 @@ LOGICAL TSEditDocument::DoCopy() {
   if (last < first) first = last = FocusEntry();
   if (QClipboard* clip = QGuiApplication::clipboard())
     clip->setText(QString::fromStdString(model.ExportText(first, last)));
+  return TRUE;
+}
+
+LOGICAL TSEditDocument::DoChangeLayout() {
+  long perRow = model.naturalPerRow >= 1 ? model.perRow : -1;
+  long digits = model.digits, decimals = model.decimals;
+  DataEditDialogClass dialog(&perRow, &digits, &decimals, model.naturalPerRow);
+  if (!dialog.Process()) return FALSE;
+  model.ApplyLayout(perRow, digits, decimals);
+  OnLayoutChange();
+  Relayout();
   return TRUE;
 }
 

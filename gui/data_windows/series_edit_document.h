@@ -48,6 +48,8 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
   LOGICAL DoToolBar(int tool) override;
   LOGICAL DoCopy() override;
+  // The layout dialog; the grid is laid out again when it is accepted.
+  LOGICAL DoChangeLayout() override;
   LOGICAL DoSelectAll() override;
   LOGICAL CanSelectAll() override { return TRUE; }
   long FocusEntry();

@@ -5,7 +5,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QTest>
 
 #include <algorithm>
@@ -20,6 +24,8 @@
 #include "gui/data_windows/native_data_document.h"
 #include "gui/data_windows/series_edit_document.h"
 #include "gui/data_windows/series_edit_model.h"
+#include "gui/data_windows/data_edit_dialog.h"
+#include "gui/dialogs/stepper.h"
 #include "gui/framework/key_codes.h"
 #include "gui_test.h"
 
@@ -383,6 +389,48 @@ TEST(SeriesEditWindow, ArrowsPastTheEndsAddMissingValues) {
   EXPECT_EQ(doc.FocusEntry(), 0);
   doc.HandleKeystroke2D(0, kKeyEnd, 0);
   EXPECT_EQ(doc.FocusEntry(), 2);
+}
+
+TEST(SeriesEditWindow, LayoutDialogStepsAndLaysTheGridOut) {
+  long perRow = 4, digits = 15, decimals = -1;
+  DataEditDialogClass dialog(&perRow, &digits, &decimals, 4);
+  dialog.Prepare();
+  EXPECT_EQ(dialog.GetText(4), "4");
+  EXPECT_EQ(dialog.GetText(10), "");
+  std::vector<std::string> seen;
+  auto step = [&dialog, &seen](short spin, int direction) {
+    qobject_cast<EStepper*>(dialog.Reference(spin))->setValue(direction);
+    dialog.ItemAction(spin);
+    seen.push_back(dialog.GetText(short(spin - 1)));
+  };
+  step(5, 1);
+  step(5, 1);
+  for (int i = 0; i < 6; ++i) step(5, -1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"8", "12", "8", "4", "3", "2", "1", ""}));
+
+  // Through the editor: two decimals on a monthly series, six a row.
+  DATEINFO monthly;
+  monthly.dateClass = kCalendarPerYear;
+  monthly.periods = 12;
+  Fixed doc({1.5, -20.25, 300, 4, 5, 6, 7});
+  doc.Start("M", monthly, 7);
+  doc.WindowSet();
+  QTimer::singleShot(0, [] {
+    QWidget* shown = QApplication::activeModalWidget();
+    if (shown == nullptr) return;
+    qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(shown, 4))->setText("6");
+    qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(shown, 10))->setText("2");
+    qobject_cast<QPushButton*>(EDialog::SubViewWithTag(shown, 1))->click();
+  });
+  ASSERT_TRUE(doc.DoChangeLayout());
+  SCROLLCOORD rows = 0, columns = 0;
+  doc.GetDimensions(rows, columns);
+  EXPECT_EQ(columns, 6);
+  EXPECT_EQ(rows, 2);
+  char text[ETable::kTextSize];
+  CELLFORMAT format;
+  doc.Content(0, 3, text, format);
+  EXPECT_STREQ(text, "   4.00");
 }
 
 TEST(SeriesEditWindow, TypedValueSavedThroughTheDataWindowReadsBackInBatch) {
