@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "base/devices_memory.h"
+#include "base/memhandle.h"
+#include "datafiles/text/delimited_reader.h"
 #include "gui/data_windows/data_edit_dialog.h"
+#include "gui/framework/clipboard.h"
+#include "gui/framework/gui_application.h"
 #include "gui/framework/key_codes.h"
 #include "gui/framework/toolbar.h"
+#include "reports/spread_report.h"
 
 namespace zota {
 
@@ -170,6 +177,7 @@ LOGICAL TSEditDocument::DoToolBar(int tool) {
     case 1: DoSelectAll(); break;
     case 2: DoChangeLayout(); break;
     case 4: DoCopy(); break;
+    case 5: DoPaste(); break;
     case 6: InsertMissingAtFocus(); break;
     case 7: RemoveFocus(); break;
     case 8: MissingAtFocus(); break;
@@ -189,6 +197,51 @@ LOGICAL TSEditDocument::DoCopy() {
   if (QClipboard* clip = QGuiApplication::clipboard())
     clip->setText(QString::fromStdString(model.ExportText(first, last)));
   return TRUE;
+}
+
+LOGICAL TSEditDocument::DoPaste() {
+  if (browseOnly_ || theGui == nullptr || !theGui->clipboard.ClipboardOpen(0)) return FALSE;
+  EClipboard& clip = theGui->clipboard;
+  if (!clip.ClipboardCheckTypes(kClipText)) return FALSE;
+  std::unique_ptr<EMemoryHandle> bytes(EMemoryHandle::Create(1, kPermanent));
+  if (!clip.ClipboardGetData(kClipText, bytes.get())) return FALSE;
+  MEMORYUNIT unit("paste");
+  unit.Write(static_cast<const char*>(bytes->data), 1, size_t(bytes->count));
+  unit.Seek(0, SEEK_SET);
+  DataPRN reader(DataPRN::kCommaOrBlank);
+  reader.SetUnit(&unit);
+  std::unique_ptr<SPREADREPORT> table(SPREADREPORT::Create(kPermanent, FALSE));
+  // A clipboard without a readable table pastes nothing.
+  if (!reader.Header()) return TRUE;
+  reader.ImportToTable(table.get());
+  PasteTable(*table);
+  return TRUE;
+}
+
+void TSEditDocument::PasteTable(const SPREADREPORT& table) {
+  if (browseOnly_) return;
+  long target = FocusEntry();
+  PrepareUndo("Paste");
+  SPRDCELL cell;
+  for (long r = 0; r < table.BoundRows(); ++r) {
+    for (long c = 0; c < table.BoundColumns(); ++c) {
+      if (!table.GetCell(r, c, cell)) continue;
+      const double value = cell.Kind() == kCellInteger ? double(cell.integer)
+                           : cell.Kind() == kCellReal  ? cell.value
+                                                       : missing;
+      if (target > model.lastEntry) {
+        Record(kAdded, target, missing, missing);
+        model.Insert(target, missing);
+      }
+      Record(kEdited, target, model.At(target), value);
+      model.NoteValue(value);
+      model.At(target) = value;
+      ++target;
+    }
+  }
+  SetModifiedFlag(TRUE);
+  FinishUndo();
+  Relayout();
 }
 
 LOGICAL TSEditDocument::DoChangeLayout() {

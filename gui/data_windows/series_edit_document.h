@@ -10,6 +10,8 @@
 
 namespace zota {
 
+class SPREADREPORT;
+
 class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
  public:
   // The parent's read-only state makes the window browse-only.
@@ -48,6 +50,11 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
   LOGICAL DoToolBar(int tool) override;
   LOGICAL DoCopy() override;
+  // Clipboard values row by row from the focus on, appended past the end; one undo step.
+  LOGICAL DoPaste() override;
+  LOGICAL CanPaste() override { return browseOnly_ ? FALSE : TRUE; }
+  // The same from a table of cells: a number, or NA for any other cell.
+  void PasteTable(const SPREADREPORT& table);
   // The layout dialog; the grid is laid out again when it is accepted.
   LOGICAL DoChangeLayout() override;
   LOGICAL DoSelectAll() override;

@@ -433,6 +433,31 @@ TEST(SeriesEditWindow, LayoutDialogStepsAndLaysTheGridOut) {
   EXPECT_STREQ(text, "   4.00");
 }
 
+TEST(SeriesEditWindow, PasteOverwritesAndAppendsInOneUndoStep) {
+  Fixed doc({1, 2, 3});
+  doc.Start("P", DATEINFO(), 3);
+  doc.WindowSet();
+  doc.SetFocusEntry(2);
+  QGuiApplication::clipboard()->setText("7 8 9");
+  ASSERT_TRUE(doc.DoPaste());
+  ASSERT_EQ(doc.model.Count(), 5);
+  EXPECT_EQ(doc.model.At(1), 2);
+  EXPECT_EQ(doc.model.At(2), 7);
+  EXPECT_EQ(doc.model.At(4), 9);
+  std::string code;
+  ASSERT_TRUE(doc.GetUndoCode(code));
+  EXPECT_EQ(code, "Paste");
+  doc.DoUndo();
+  ASSERT_EQ(doc.model.Count(), 3);
+  EXPECT_EQ(doc.model.At(2), 3);
+  EXPECT_FALSE(doc.HaveUndo());
+  // Text that is not a number pastes a missing value.
+  doc.SetFocusEntry(0);
+  QGuiApplication::clipboard()->setText("x");
+  doc.DoPaste();
+  EXPECT_TRUE(IsMissing(doc.model.At(0)));
+}
+
 TEST(SeriesEditWindow, TypedValueSavedThroughTheDataWindowReadsBackInBatch) {
   const std::string dir = ::testing::TempDir() + "zota_series_edit";
   ::mkdir(dir.c_str(), 0755);
