@@ -13,6 +13,7 @@
 #include "base/memhandle.h"
 #include "datafiles/text/delimited_reader.h"
 #include "gui/data_windows/data_edit_dialog.h"
+#include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/clipboard.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/key_codes.h"
@@ -183,8 +184,8 @@ LOGICAL TSEditDocument::DoToolBar(int tool) {
     case 8: MissingAtFocus(); break;
     case 9: DoUndo(); break;
     case 10: DoRedo(); break;
-    case 11: FindExtreme(TRUE); break;
-    case 12: FindExtreme(FALSE); break;
+    case 11: MoveFocusTo(model.FindExtreme(true)); break;
+    case 12: MoveFocusTo(model.FindExtreme(false)); break;
     case 13: DoFind(); break;
     default: break;
   }
@@ -252,6 +253,17 @@ LOGICAL TSEditDocument::DoChangeLayout() {
   model.ApplyLayout(perRow, digits, decimals);
   OnLayoutChange();
   Relayout();
+  return TRUE;
+}
+
+LOGICAL TSEditDocument::DoFind() {
+  double target = missing;
+  if (!AskValueToFind(&target)) return TRUE;
+  const long found = model.FindValue(target);
+  if (found < 0)
+    ShowAlert("Not found");
+  else
+    MoveFocusTo(found);
   return TRUE;
 }
 

@@ -58,6 +58,8 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   // The layout dialog; the grid is laid out again when it is accepted.
   LOGICAL DoChangeLayout() override;
   LOGICAL DoSelectAll() override;
+  // "ValueFindDialog" from the first entry on ("Not found" when no entry holds the value).
+  LOGICAL DoFind() override;
   LOGICAL CanSelectAll() override { return TRUE; }
   long FocusEntry();
   void SetFocusEntry(long entry);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "base/fmt.h"
@@ -172,6 +173,27 @@ std::string SeriesEditModel::HeaderLine() const {
                 dates.dateField(firstEntry + 1, from, TRUE),
                 dates.dateField(lastEntry + 1, to, TRUE));
   return out;
+}
+
+long SeriesEditModel::FindExtreme(bool largest) const {
+  long found = -1;
+  for (long e = firstEntry; e <= lastEntry; ++e) {
+    const double x = At(e);
+    if (IsMissing(x)) continue;
+    if (found < 0 || (largest ? x > At(found) : x < At(found))) found = e;
+  }
+  return found < 0 ? std::clamp(0L, firstEntry, lastEntry) : found;
+}
+
+long SeriesEditModel::FindValue(double target) const {
+  const bool wantMissing = IsMissing(target);
+  for (long e = firstEntry; e <= lastEntry; ++e) {
+    const double x = At(e);
+    if (wantMissing ? IsMissing(x)
+                    : !IsMissing(x) && std::fabs(x - target) <= std::fabs(target) * precision)
+      return e;
+  }
+  return -1;
 }
 
 std::string SeriesEditModel::ExportText(long first, long last) const {

@@ -81,6 +81,10 @@ class SeriesEditModel {
   // "%s Data From %s To %s".
   std::string HeaderLine() const;
 
+  // The first entry holding the largest (smallest) usable value; firstEntry when none does.
+  long FindExtreme(bool largest) const;
+  // The first entry equal to target (missing: the first missing entry); -1 when none is.
+  long FindValue(double target) const;
   // The entries first to last as tab-separated rows of the grid, one line each: whole rows
   // when the range spans rows (empty cells outside it), else just its cells.
   std::string ExportText(long first, long last) const;

@@ -223,6 +223,21 @@ TEST(SeriesEditModel, InsertAndRemoveKeepTheOtherValues) {
   EXPECT_EQ(m.Count(), 1);
 }
 
+TEST(SeriesEditModel, FindsTheFirstExtremeAndEqualValues) {
+  SeriesEditModel m;
+  const double v[] = {missing, 3, 7, 2.5, 7, 2};
+  m.Load("F", DATEINFO(), v, 6);
+  EXPECT_EQ(m.FindExtreme(true), 2);  // the first of two maxima
+  EXPECT_EQ(m.FindExtreme(false), 5);
+  EXPECT_EQ(m.FindValue(2.5), 3);
+  EXPECT_EQ(m.FindValue(2.6), -1);
+  EXPECT_EQ(m.FindValue(missing), 0);
+  const double none[] = {missing, missing};
+  m.Load("N", DATEINFO(), none, 2);
+  EXPECT_EQ(m.FindExtreme(true), 0);
+  EXPECT_EQ(m.FindValue(1), -1);
+}
+
 TEST(SeriesEditModel, TitleAndAnonymousNames) {
   EXPECT_EQ(SeriesEditTitle("GDP", false, "macro.zot"), "Series Edit: GDP from macro.zot");
   EXPECT_EQ(SeriesEditTitle("GDP", true, ""), "Series Edit: GDP (Browse Only)");
