@@ -17,6 +17,7 @@
 #include "gui/framework/clipboard.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/key_codes.h"
+#include "gui/framework/printing/base_printer.h"
 #include "gui/framework/toolbar.h"
 #include "reports/spread_report.h"
 
@@ -177,6 +178,7 @@ LOGICAL TSEditDocument::DoToolBar(int tool) {
   switch (tool) {
     case 1: DoSelectAll(); break;
     case 2: DoChangeLayout(); break;
+    case 3: DoPrint(); break;
     case 4: DoCopy(); break;
     case 5: DoPaste(); break;
     case 6: InsertMissingAtFocus(); break;
@@ -198,6 +200,53 @@ LOGICAL TSEditDocument::DoCopy() {
   if (QClipboard* clip = QGuiApplication::clipboard())
     clip->setText(QString::fromStdString(model.ExportText(first, last)));
   return TRUE;
+}
+
+namespace {
+
+class EditSeriesPrintController : public EPrinterJob {
+ public:
+  explicit EditSeriesPrintController(TSEditDocument* doc) : doc_(doc) {}
+  short Print() override {
+    BasePrinter& p = *printer;
+    const SeriesEditModel& m = doc_->model;
+    p.ClearStops();
+    p.currentLine = 0;
+    if (!p.PrinterOpenDoc(m.seriesName.c_str(), PRINTMODE(0))) return 1;
+    footer = ChartFooter;
+    p.printerFooter = ChartFooter;
+    SeriesPrint(m.EntryZero(), int(m.firstEntry + 1), int(m.lastEntry + 1), m.seriesName.c_str(),
+                &m.dates, nullptr, nullptr);
+    if (p.newPagePending == 0) {
+      p.PrintFooter();
+      p.PageFeed();
+    }
+    p.PrinterCloseDoc();
+    return 1;
+  }
+
+ private:
+  TSEditDocument* doc_;
+};
+
+}  // namespace
+
+LOGICAL TSEditDocument::DoPrint() {
+  if (thePrinter == nullptr) return FALSE;
+  BasePrinter& printer = *thePrinter;
+  EditSeriesPrintController job(this);
+  EPrinterJob* previous = printer.job;
+  job.printer = &printer;
+  printer.job = &job;
+  LOGICAL printed = FALSE;
+  if (printer.Setup(FALSE) && printer.PrinterOpenBatch()) {
+    printer.PrintJob();
+    printed = TRUE;
+  }
+  printer.PrinterCloseBatch();
+  // The job lives on this stack: the printer must not keep it.
+  printer.job = previous;
+  return printed;
 }
 
 LOGICAL TSEditDocument::DoPaste() {

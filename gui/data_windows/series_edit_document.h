@@ -50,6 +50,8 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
   LOGICAL DoToolBar(int tool) override;
   LOGICAL DoCopy() override;
+  // The series by date on the shared text printer, after its print dialog.
+  LOGICAL DoPrint() override;
   // Clipboard values row by row from the focus on, appended past the end; one undo step.
   LOGICAL DoPaste() override;
   LOGICAL CanPaste() override { return browseOnly_ ? FALSE : TRUE; }

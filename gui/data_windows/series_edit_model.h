@@ -59,6 +59,8 @@ class SeriesEditModel {
   double& At(long e) { return values_[size_t(e - base_)]; }
   double At(long e) const { return values_[size_t(e - base_)]; }
   long Count() const { return lastEntry - firstEntry + 1; }
+  // Where entry 0 is: entry e is element e of it (also for e below 0 after additions).
+  const double* EntryZero() const { return values_.data() - base_; }
 
   // The layout dialog's settings: entries per row, digits and decimals, 0 meaning
   // automatic. Digits never fall below 4, so the cell width stays a width.

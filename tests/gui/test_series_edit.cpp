@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "base/types.h"
+#include "base/unit_manager.h"
 #include "gui/data_windows/data_edit_document.h"
 #include "gui/data_windows/native_data_document.h"
 #include "gui/data_windows/series_edit_document.h"
@@ -27,6 +29,8 @@
 #include "gui/data_windows/data_edit_dialog.h"
 #include "gui/dialogs/stepper.h"
 #include "gui/framework/key_codes.h"
+#include "gui/framework/printing/appl_printer.h"
+#include "gui/framework/printing/print_device.h"
 #include "gui_test.h"
 
 namespace zota::testing {
@@ -471,6 +475,40 @@ TEST(SeriesEditWindow, PasteOverwritesAndAppendsInOneUndoStep) {
   QGuiApplication::clipboard()->setText("x");
   doc.DoPaste();
   EXPECT_TRUE(IsMissing(doc.model.At(0)));
+}
+
+TEST(SeriesEditWindow, PrintsTheSeriesByDateWithTheFooter) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string pdf = folder.filePath("series.pdf").toStdString();
+  ApplPrinter printer;
+  printer.SetOutputFile(pdf);
+  BasePrinter* saved = thePrinter;
+  thePrinter = &printer;
+  if (TheUnits().PrintUnit == nullptr) SetupUnits();
+  InstallPrinterUnit();
+  DATEINFO q;
+  q.dateClass = kCalendarPerYear;
+  q.periods = 4;
+  q.startYear = 1990;
+  q.startPeriod = 3;
+  Fixed doc({1.25, 2, 3, 4, 5});
+  doc.Start("GDP", q, 5);
+  doc.WindowSet();
+  const bool printed = doc.DoPrint();
+  thePrinter = saved;
+  ASSERT_TRUE(printed);
+  std::string text;
+  if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    pclose(pipe);
+  }
+  EXPECT_NE(text.find("GDP"), std::string::npos) << text;
+  EXPECT_NE(text.find("Data From"), std::string::npos) << text;
+  EXPECT_NE(text.find("1.25"), std::string::npos) << text;
+  EXPECT_NE(text.find("Printed:"), std::string::npos) << text;
 }
 
 TEST(SeriesEditWindow, TypedValueSavedThroughTheDataWindowReadsBackInBatch) {
