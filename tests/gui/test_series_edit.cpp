@@ -266,11 +266,7 @@ class Fixed : public TSEditDocument {
 
 TEST(SeriesEditWindow, QuarterlyCellsTitleAndTypedText) {
   Fixed doc({1.5, -20.25, 300, 4, 5});
-  DATEINFO q;
-  q.dateClass = kCalendarPerYear;
-  q.periods = 4;
-  q.startYear = 1990;
-  q.startPeriod = 3;
+  const DATEINFO q = Calendar(kCalendarPerYear, 4, 1990, 3);
   doc.Start("GDP", q, 5);
   doc.WindowSet();
   EXPECT_EQ(doc.GetTitle(), "Series Edit: GDP");
@@ -310,11 +306,7 @@ TEST(SeriesEditWindow, ReadOnlyParentGivesBrowseOnly) {
 }
 
 TEST(SeriesEditWindow, FocusOperationsUndoAndCopyRows) {
-  DATEINFO monthly;
-  monthly.dateClass = kCalendarPerYear;
-  monthly.periods = 12;
-  monthly.startYear = 2000;
-  monthly.startPeriod = 3;
+  const DATEINFO monthly = Calendar(kCalendarPerYear, 12, 2000, 3);
   Fixed doc({1, 2, 3, 4, 5, 6});
   doc.Start("M", monthly, 6);
   doc.WindowSet();
@@ -373,11 +365,7 @@ TEST(SeriesEditWindow, FocusOperationsUndoAndCopyRows) {
 }
 
 TEST(SeriesEditWindow, ArrowsPastTheEndsAddMissingValues) {
-  DATEINFO q;
-  q.dateClass = kCalendarPerYear;
-  q.periods = 4;
-  q.startYear = 1990;
-  q.startPeriod = 1;
+  const DATEINFO q = Calendar(kCalendarPerYear, 4, 1990, 1);
   Fixed doc({1, 2, 3});
   doc.Start("Q", q, 3);
   doc.WindowSet();
@@ -428,9 +416,7 @@ TEST(SeriesEditWindow, LayoutDialogStepsAndLaysTheGridOut) {
   EXPECT_EQ(seen, (std::vector<std::string>{"8", "12", "8", "4", "3", "2", "1", ""}));
 
   // Through the editor: two decimals on a monthly series, six a row.
-  DATEINFO monthly;
-  monthly.dateClass = kCalendarPerYear;
-  monthly.periods = 12;
+  const DATEINFO monthly = Calendar(kCalendarPerYear, 12, 2000, 1);
   Fixed doc({1.5, -20.25, 300, 4, 5, 6, 7});
   doc.Start("M", monthly, 7);
   doc.WindowSet();
@@ -487,11 +473,7 @@ TEST(SeriesEditWindow, PrintsTheSeriesByDateWithTheFooter) {
   thePrinter = &printer;
   if (TheUnits().PrintUnit == nullptr) SetupUnits();
   InstallPrinterUnit();
-  DATEINFO q;
-  q.dateClass = kCalendarPerYear;
-  q.periods = 4;
-  q.startYear = 1990;
-  q.startPeriod = 3;
+  const DATEINFO q = Calendar(kCalendarPerYear, 4, 1990, 3);
   Fixed doc({1.25, 2, 3, 4, 5});
   doc.Start("GDP", q, 5);
   doc.WindowSet();
