@@ -352,13 +352,27 @@ LOGICAL TSEditDocument::MoveFocusTo(long t) {
     model.Insert(t, missing);
   }
   model.focusEntry = t;
-  Relayout();
-  if (!browseOnly_ && drawingView != nullptr) {
-    SCROLLCOORD row = 0, column = 0;
-    EntryCell(t, &row, &column);
-    SwitchFieldEdit(row, column, TRUE);
+  if (drawingView == nullptr) {
+    Relayout();
+    return TRUE;
   }
+  // The grid moves its focus itself, scrolling it into view and opening the field there.
+  ResetRows();
+  ETwoDDisplayDocument::OnLayoutChange();
+  Invalidate();
+  SCROLLCOORD row = 0, column = 0;
+  EntryCell(t, &row, &column);
+  ChangeFocus(row, column, FALSE);
   return TRUE;
+}
+
+LOGICAL TSEditDocument::OnFocusChange(SCROLLCOORD row, SCROLLCOORD column, LOGICAL extend) {
+  const long e = CellEntry(row, column);
+  if (e >= model.firstEntry && e <= model.lastEntry)
+    return ETwoDDisplayDocument::OnFocusChange(row, column, extend);
+  // A cell outside the series: just past either end adds a value, others go to the nearest.
+  MoveFocusTo(e);
+  return FALSE;
 }
 
 LOGICAL TSEditDocument::HandleKeystroke2D(short kind, int key, unsigned long modifiers) {

@@ -69,6 +69,7 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   // series adds a missing value there. FALSE when the typed text was refused.
   LOGICAL MoveFocusTo(long t);
   LOGICAL HandleKeystroke2D(short kind, int key, unsigned long modifiers) override;
+  LOGICAL OnFocusChange(SCROLLCOORD row, SCROLLCOORD column, LOGICAL extend) override;
   // The operations on the focus entry; nothing in a browse-only window.
   void InsertMissingAtFocus();
   void RemoveFocus();

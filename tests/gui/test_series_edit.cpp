@@ -518,6 +518,16 @@ TEST(SeriesEditWindow, TypedValueSavedThroughTheDataWindowReadsBackInBatch) {
   EXPECT_EQ(editor->GetTitle().rfind("Series Edit: X from ", 0), 0u) << editor->GetTitle();
   EXPECT_EQ(editor->model.Count(), 5);
   EXPECT_EQ(editor->model.At(4), 5);
+  // In the shown window the grid moves the focus: past the end adds a value, undone.
+  ASSERT_NE(editor->drawingView, nullptr);
+  editor->HandleKeystroke2D(0, kKeyEnd, 0);
+  editor->HandleKeystroke2D(0, kKeyRight, 0);
+  EXPECT_EQ(editor->model.Count(), 6);
+  EXPECT_EQ(editor->FocusEntry(), 5);
+  editor->DoUndo();
+  EXPECT_EQ(editor->model.Count(), 5);
+  editor->HandleKeystroke2D(0, kKeyHome, 0);
+  EXPECT_EQ(editor->FocusEntry(), 0);
 
   editor->editRow = 0;
   editor->editColumn = 0;
