@@ -17,6 +17,8 @@
 #include "gui/framework/clipboard.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/key_codes.h"
+#include "gui/framework/menu_table.h"
+#include "gui/framework/menus.h"
 #include "gui/framework/printing/base_printer.h"
 #include "gui/framework/toolbar.h"
 #include "reports/spread_report.h"
@@ -292,6 +294,23 @@ void TSEditDocument::PasteTable(const SPREADREPORT& table) {
   SetModifiedFlag(TRUE);
   FinishUndo();
   Relayout();
+}
+
+EPopupMenu* TSEditDocument::DoContextualMenu(EPOINT) {
+  std::string undo, redo;
+  const LOGICAL canUndo = GetUndoCode(undo), canRedo = GetRedoCode(redo);
+  auto* menu = new EPopupMenu;
+  menu->AddItem(("Undo " + undo).c_str(), cmd::kUndo, canUndo);
+  menu->AddItem(("Redo " + redo).c_str(), cmd::kRedo, canRedo);
+  menu->AddItem("Copy", cmd::kCopy, TRUE);
+  menu->AddItem("Paste", cmd::kPaste, CanPaste());
+  menu->AddItem(nullptr, 0, TRUE);
+  // These reach the miscellaneous-command handling, which the editor leaves as it is; the
+  // toolbar does the same operations.
+  menu->AddItem("Insert Value", 11001, TRUE);
+  menu->AddItem("Remove Value", 11002, TRUE);
+  menu->AddItem("Missing Value", 11003, TRUE);
+  return menu;
 }
 
 LOGICAL TSEditDocument::DoChangeLayout() {

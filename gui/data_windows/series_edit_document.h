@@ -59,6 +59,8 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   void PasteTable(const SPREADREPORT& table);
   // The layout dialog; the grid is laid out again when it is accepted.
   LOGICAL DoChangeLayout() override;
+  // Undo, Redo, Copy, Paste and the value items.
+  EPopupMenu* DoContextualMenu(EPOINT where) override;
   LOGICAL DoSelectAll() override;
   // "ValueFindDialog" from the first entry on ("Not found" when no entry holds the value).
   LOGICAL DoFind() override;

@@ -5,7 +5,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -14,6 +16,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -29,6 +32,7 @@
 #include "gui/data_windows/data_edit_dialog.h"
 #include "gui/dialogs/stepper.h"
 #include "gui/framework/key_codes.h"
+#include "gui/framework/menus.h"
 #include "gui/framework/printing/appl_printer.h"
 #include "gui/framework/printing/print_device.h"
 #include "gui_test.h"
@@ -354,6 +358,14 @@ TEST(SeriesEditWindow, FocusOperationsUndoAndCopyRows) {
   EXPECT_EQ(code, "Edit");
   doc.DoToolBar(9);
   EXPECT_EQ(values(), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+
+  // The pop-up menu names what Undo would take back.
+  doc.DoToolBar(8);
+  std::unique_ptr<EPopupMenu> menu(doc.DoContextualMenu(EPOINT{}));
+  QStringList titles;
+  for (QAction* a : menu->Menu()->actions()) titles << a->text();
+  EXPECT_EQ(titles, (QStringList{"Undo Edit", "Redo ", "Copy", "Paste", "", "Insert Value",
+                                 "Remove Value", "Missing Value"}));
 
   // Removing the only entry changes nothing and records nothing.
   Fixed one({7});
