@@ -13,6 +13,7 @@
 #include "base/memhandle.h"
 #include "datafiles/text/delimited_reader.h"
 #include "gui/data_windows/data_edit_dialog.h"
+#include "gui/dialogs/date_dialog.h"
 #include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/clipboard.h"
 #include "gui/framework/gui_application.h"
@@ -37,6 +38,16 @@ LOGICAL TSEditDocument::Start(const char* name, const DATEINFO& dates, long coun
   model.seriesName.assign(name ? name : "");
   model.dates = dates;
   count_ = std::max<long>(count, 0);
+  return TRUE;
+}
+
+LOGICAL TSEditDocument::Start(const char* name) {
+  model.seriesName = name != nullptr && *name != 0 ? std::string(name)
+                                                   : NextAnonymousEditName(AnonymousForm());
+  count_ = 0;
+  DATEINFO chosen;
+  if (!AskCalendar(model.seriesName.c_str(), nullptr, &chosen)) return FALSE;
+  model.dates = chosen;
   return TRUE;
 }
 

@@ -21,6 +21,10 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
 
   // Name, calendar and number of observations of an existing series.
   LOGICAL Start(const char* name, const DATEINFO& dates, long count);
+  // A series that does not exist yet: the given name or the next anonymous one, and a
+  // calendar from "StartDateDialog"; FALSE when the dialog was cancelled.
+  LOGICAL Start(const char* name);
+  virtual const char* AnonymousForm() const { return "NewEdit%02d"; }
   // Loads the values (InitialData), builds format and layout, sets the title.
   void WindowSet();
   void SetWindowTitle();

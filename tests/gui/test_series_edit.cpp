@@ -505,6 +505,26 @@ TEST(SeriesEditWindow, PrintsTheSeriesByDateWithTheFooter) {
   EXPECT_NE(text.find("Printed:"), std::string::npos) << text;
 }
 
+TEST(SeriesEditWindow, NewSeriesTakesTheNextAnonymousNameAndAsksForDates) {
+  auto answer = [](short button) {
+    QTimer::singleShot(0, [button] {
+      if (QWidget* shown = QApplication::activeModalWidget())
+        if (auto* b = qobject_cast<QPushButton*>(EDialog::SubViewWithTag(shown, button))) b->click();
+    });
+  };
+  Fixed doc({});
+  answer(1);
+  ASSERT_TRUE(doc.Start(nullptr));
+  EXPECT_EQ(doc.model.seriesName.substr(0, 7), "NewEdit");
+  doc.WindowSet();
+  EXPECT_EQ(doc.model.Count(), 1);  // one missing value to type over
+  EXPECT_TRUE(IsMissing(doc.model.At(0)));
+  Fixed named({});
+  answer(2);
+  EXPECT_FALSE(named.Start("GDP"));
+  EXPECT_EQ(named.model.seriesName, "GDP");
+}
+
 TEST(SeriesEditWindow, TypedValueSavedThroughTheDataWindowReadsBackInBatch) {
   const std::string dir = ::testing::TempDir() + "zota_series_edit";
   ::mkdir(dir.c_str(), 0755);
