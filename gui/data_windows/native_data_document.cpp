@@ -25,6 +25,7 @@
 #include "gui/data_windows/quick_stats.h"
 #include "gui/data_windows/rename_dialog.h"
 #include "gui/data_windows/series_list_model.h"
+#include "gui/dialogs/date_dialog.h"
 #include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
@@ -146,6 +147,54 @@ class ListKeys : public QObject {
 };
 
 }  // namespace
+
+LOGICAL ZOTADataDocument::SeriesChangeDate() {
+  if (selected.empty() || IsReadOnly()) return FALSE;
+  const std::vector<long> rows = selected;
+  if (rows[0] < 0 || size_t(rows[0]) >= shown.size()) return FALSE;
+  const DATALISTELEMENT& first = directory.entries[size_t(shown[size_t(rows[0])])];
+  DATEINFO chosen;
+  if (!AskCalendar(first.name, &first.dates, &chosen)) return FALSE;
+  PrepareUndo("Series Redate");
+  for (long row : rows) {
+    if (row < 0 || size_t(row) >= shown.size()) continue;
+    const long at = shown[size_t(row)];
+    DATALISTELEMENT& e = directory.entries[size_t(at)];
+    const DATALISTELEMENT before = e;
+    e.dates = chosen;
+    e.Mark(DATALISTELEMENT::kHeaderChanged);
+    RecordChange(at, before);
+    SetModifiedFlag(TRUE);
+  }
+  FinishUndo();
+  if (model != nullptr) model->RowsChanged();
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::SeriesFixY2K() {
+  if (selected.empty() || IsReadOnly()) return FALSE;
+  const std::vector<long> rows = selected;
+  PrepareUndo("Y2K Update");
+  for (long row : rows) {
+    if (row < 0 || size_t(row) >= shown.size()) continue;
+    const long at = shown[size_t(row)];
+    DATALISTELEMENT& e = directory.entries[size_t(at)];
+    const bool dated = e.dates.dateClass >= kCalendarPerYear &&
+                       (e.dates.dateClass != kCalendarMapped || e.dates.HasMap());
+    if (!dated || e.dates.startYear > 200) continue;
+    const DATALISTELEMENT before = e;
+    e.dates.startYear = int16_t(e.dates.startYear + 1900);
+    // Day-based calendars count from their first day, which moves with the year.
+    if (e.dates.IsDayBased())
+      e.dates.FromYMD(YMDINFO{e.dates.startYear, e.dates.startPeriod, e.dates.startDay, 0});
+    e.Mark(DATALISTELEMENT::kHeaderChanged);
+    RecordChange(at, before);
+    SetModifiedFlag(TRUE);
+  }
+  FinishUndo();
+  if (model != nullptr) model->RowsChanged();
+  return TRUE;
+}
 
 void ZOTADataDocument::OpenEditorAt(long row) {
   if (row >= 0 && row < long(shown.size())) OpenDataEditor(this, shown[size_t(row)]);

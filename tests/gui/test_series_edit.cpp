@@ -525,6 +525,41 @@ TEST(SeriesEditWindow, NewSeriesTakesTheNextAnonymousNameAndAsksForDates) {
   EXPECT_EQ(named.model.seriesName, "GDP");
 }
 
+TEST(SeriesEditWindow, TwoDigitStartYearsAreRepairedWithOneUndo) {
+  auto* doc = new ZOTADataDocument;
+  doc->DoNew();
+  struct Made {
+    const char* name;
+    DATEINFO dates;
+  } const made[] = {{"Q", Calendar(kCalendarPerYear, 4, 98, 2)},
+                    {"W", Calendar(kCalendarPerWeek, 5, 99, 12, 31)},
+                    {"A", Calendar(kCalendarPerYear, 1, 1990, 1)},
+                    {"U", DATEINFO()}};
+  for (const Made& m : made) {
+    DATALISTELEMENT e;
+    e.SetName(m.name);
+    e.dates = m.dates;
+    e.values = {1, 2};
+    doc->AddSeries(e);
+  }
+  doc->selected = {0, 1, 2, 3};
+  ASSERT_TRUE(doc->SeriesFixY2K());
+  auto entry = [doc](const char* name) { return doc->directory.entries[size_t(doc->directory.Find(name))]; };
+  EXPECT_EQ(entry("Q").dates.startYear, 1998);
+  EXPECT_EQ(entry("W").dates.startYear, 1999);
+  // The weekly calendar still starts on 31 December 1999.
+  EXPECT_EQ(entry("W").dates.baseDay, DATEINFO::YMDToJulian(1999, 12, 31));
+  EXPECT_EQ(entry("A").dates.startYear, 1990);
+  EXPECT_EQ(entry("U").dates.startYear, 2000);
+  std::string code;
+  ASSERT_TRUE(doc->GetUndoCode(code));
+  EXPECT_EQ(code, "Y2K Update");
+  doc->DoUndo();
+  EXPECT_EQ(entry("Q").dates.startYear, 98);
+  EXPECT_EQ(entry("W").dates.startYear, 99);
+  CloseAllDocuments();
+}
+
 TEST(SeriesEditWindow, TypedValueSavedThroughTheDataWindowReadsBackInBatch) {
   const std::string dir = ::testing::TempDir() + "zota_series_edit";
   ::mkdir(dir.c_str(), 0755);
