@@ -557,6 +557,21 @@ TEST(SeriesEditWindow, TwoDigitStartYearsAreRepairedWithOneUndo) {
   doc->DoUndo();
   EXPECT_EQ(entry("Q").dates.startYear, 98);
   EXPECT_EQ(entry("W").dates.startYear, 99);
+
+  // A new calendar: the one accepted for the first selected series goes to all of them.
+  doc->selected = {0, 2};
+  QTimer::singleShot(0, [] {
+    if (QWidget* shown = QApplication::activeModalWidget())
+      if (auto* b = qobject_cast<QPushButton*>(EDialog::SubViewWithTag(shown, 1))) b->click();
+  });
+  ASSERT_TRUE(doc->SeriesChangeDate());
+  const DATEINFO first = entry(doc->directory.entries[size_t(doc->shown[0])].name).dates;
+  const DATEINFO third = entry(doc->directory.entries[size_t(doc->shown[2])].name).dates;
+  EXPECT_EQ(first.dateClass, third.dateClass);
+  EXPECT_EQ(first.periods, third.periods);
+  EXPECT_EQ(first.startYear, third.startYear);
+  ASSERT_TRUE(doc->GetUndoCode(code));
+  EXPECT_EQ(code, "Series Redate");
   CloseAllDocuments();
 }
 
