@@ -21,9 +21,11 @@
 #include "base/unit.h"
 #include "base/user_interface.h"
 #include "gui/data_windows/contents_dialog.h"
+#include "gui/data_windows/data_edit_document.h"
 #include "gui/data_windows/quick_stats.h"
 #include "gui/data_windows/rename_dialog.h"
 #include "gui/data_windows/series_list_model.h"
+#include "gui/dialogs/date_dialog.h"
 #include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
@@ -129,6 +131,11 @@ class ListKeys : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      const QModelIndex current = static_cast<QAbstractItemView*>(watched)->currentIndex();
+      if (current.isValid()) doc_->OpenEditorAt(current.row());
+      return true;
+    }
     const bool modified = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
     int code = key->key() == Qt::Key_Backspace ? 8 : 0;
     if (code == 0 && key->text().size() == 1) code = key->text().at(0).unicode();
@@ -140,6 +147,58 @@ class ListKeys : public QObject {
 };
 
 }  // namespace
+
+LOGICAL ZOTADataDocument::SeriesChangeDate() {
+  if (selected.empty() || IsReadOnly()) return FALSE;
+  const std::vector<long> rows = selected;
+  if (rows[0] < 0 || size_t(rows[0]) >= shown.size()) return FALSE;
+  const DATALISTELEMENT& first = directory.entries[size_t(shown[size_t(rows[0])])];
+  DATEINFO chosen;
+  if (!AskCalendar(first.name, &first.dates, &chosen)) return FALSE;
+  PrepareUndo("Series Redate");
+  for (long row : rows) {
+    if (row < 0 || size_t(row) >= shown.size()) continue;
+    const long at = shown[size_t(row)];
+    DATALISTELEMENT& e = directory.entries[size_t(at)];
+    const DATALISTELEMENT before = e;
+    e.dates = chosen;
+    e.Mark(DATALISTELEMENT::kHeaderChanged);
+    RecordChange(at, before);
+    SetModifiedFlag(TRUE);
+  }
+  FinishUndo();
+  if (model != nullptr) model->RowsChanged();
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::SeriesFixY2K() {
+  if (selected.empty() || IsReadOnly()) return FALSE;
+  const std::vector<long> rows = selected;
+  PrepareUndo("Y2K Update");
+  for (long row : rows) {
+    if (row < 0 || size_t(row) >= shown.size()) continue;
+    const long at = shown[size_t(row)];
+    DATALISTELEMENT& e = directory.entries[size_t(at)];
+    const bool dated = e.dates.dateClass >= kCalendarPerYear &&
+                       (e.dates.dateClass != kCalendarMapped || e.dates.HasMap());
+    if (!dated || e.dates.startYear > 200) continue;
+    const DATALISTELEMENT before = e;
+    e.dates.startYear = int16_t(e.dates.startYear + 1900);
+    // Day-based calendars count from their first day, which moves with the year.
+    if (e.dates.IsDayBased())
+      e.dates.FromYMD(YMDINFO{e.dates.startYear, e.dates.startPeriod, e.dates.startDay, 0});
+    e.Mark(DATALISTELEMENT::kHeaderChanged);
+    RecordChange(at, before);
+    SetModifiedFlag(TRUE);
+  }
+  FinishUndo();
+  if (model != nullptr) model->RowsChanged();
+  return TRUE;
+}
+
+void ZOTADataDocument::OpenEditorAt(long row) {
+  if (row >= 0 && row < long(shown.size())) OpenDataEditor(this, shown[size_t(row)]);
+}
 
 LOGICAL ZOTADataDocument::ListKey(int key, bool commandOrOption) {
   if (commandOrOption && key != 8) return FALSE;
@@ -166,6 +225,8 @@ ZOTADataDocument::ZOTADataDocument() : ZOTACore(FALSE) {
   QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
                    [this] { SelectionFromView(); });
   view->installEventFilter(new ListKeys(this, view));
+  QObject::connect(view, &QAbstractItemView::doubleClicked, view,
+                   [this](const QModelIndex& index) { OpenEditorAt(index.row()); });
   if (contentView->layout() != nullptr) contentView->layout()->addWidget(view);
   buildPhase = kBuildRealized | kBuildFinished;
 }
@@ -733,10 +794,10 @@ long ZOTADataDocument::StoreSeries(DATALISTELEMENT entry) {
   return at;
 }
 
-long ZOTADataDocument::AddSeries(DATALISTELEMENT entry) {
+long ZOTADataDocument::AddSeries(DATALISTELEMENT entry, const char* group) {
   entry.inMemory = true;
   entry.count = int64_t(entry.values.size());
-  PrepareUndo("Additions");
+  PrepareUndo(group);
   const long at = StoreSeries(std::move(entry));
   FinishUndo();
   SetModifiedFlag(TRUE);

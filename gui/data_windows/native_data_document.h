@@ -82,6 +82,12 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   // The rename dialog for each selected series in turn; a cancel ends the run, keeping the
   // renames made before it.
   LOGICAL RenameSelected();
+  // The selected series get the calendar chosen in "StartDateDialog" for the first of them.
+  LOGICAL SeriesChangeDate();
+  // Start years 0 to 200 of the selected dated series written as 1900 + year.
+  LOGICAL SeriesFixY2K();
+  // Return or a double click on a row: the series editor on its series.
+  void OpenEditorAt(long row);
   // A key the list's view got: TRUE when type-ahead took it (the focus moved).
   LOGICAL ListKey(int key, bool commandOrOption);
   // Rebuilds the shown rows from the directory and the settings.
@@ -116,7 +122,7 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   void NoticeFromUndo() override { menusDirty = TRUE; }
 
   // The edits the list makes, each marked for the next save.
-  long AddSeries(DATALISTELEMENT entry);
+  long AddSeries(DATALISTELEMENT entry, const char* group = "Additions");
   void DeleteSeries(long entry);
   void RenameSeries(long entry, const char* name);
 

@@ -1,0 +1,50 @@
+#include "gui/data_windows/data_edit_document.h"
+
+#include <algorithm>
+
+#include "gui/data_windows/native_data_document.h"
+#include "gui/framework/gui_application.h"
+
+namespace zota {
+
+DataEditDocument::DataEditDocument(ZOTADataDocument* owner)
+    : TSEditDocument(owner), owner_(owner) {}
+
+void DataEditDocument::InitialData(double* out, long count) {
+  try {
+    owner_->GetData(position, out, count);
+  } catch (int) {
+    // A broken chain was alerted by the reader; the editor shows missing values.
+    std::fill(out, out + count, missing);
+  }
+}
+
+LOGICAL DataEditDocument::DoSave() {
+  if (BrowseOnly() || position < 1 || position > owner_->directory.Count()) return FALSE;
+  // The entry as it stands now: a rename in the window meanwhile goes with the values.
+  DATALISTELEMENT working = owner_->directory.entries[size_t(position - 1)];
+  DATEINFO::DateBaseSetRelative(int32_t(model.firstEntry + 1), &model.dates, &working.dates);
+  working.values.resize(size_t(model.Count()));
+  for (long e = model.firstEntry; e <= model.lastEntry; ++e)
+    working.values[size_t(e - model.firstEntry)] = model.At(e);
+  owner_->AddSeries(std::move(working), "Series Edit");
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+DataEditDocument* OpenDataEditor(ZOTADataDocument* doc, long index) {
+  if (doc == nullptr || index < 0 || index >= doc->directory.Count()) return nullptr;
+  const DATALISTELEMENT& e = doc->directory.entries[size_t(index)];
+  if (e.Deleted()) return nullptr;
+  auto* editor = new DataEditDocument(doc);
+  editor->position = index + 1;
+  editor->Start(e.name, e.dates, long(e.count));
+  editor->WindowSet();
+  if (theGui != nullptr) {
+    theGui->documents.docsChanged = TRUE;
+    theGui->documents.SelectDocument(editor);
+  }
+  return editor;
+}
+
+}  // namespace zota
