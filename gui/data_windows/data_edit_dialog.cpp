@@ -4,23 +4,25 @@
 
 namespace zota {
 
+using namespace item::DataEditDialog;
+
 void DataEditDialogClass::Initialize() {
-  if (*perRow_ > 0) SetTextFormatted(kPerRow, "%ld", *perRow_);
-  if (*digits_ > 0) SetTextFormatted(kDigits, "%ld", *digits_);
-  if (*decimals_ >= 0) SetTextFormatted(kDecimals, "%ld", *decimals_);
-  SpinButtonSetup(kPerRowSpin);
-  SpinButtonSetup(kDigitsSpin);
-  SpinButtonSetup(kDecimalsSpin);
+  if (*perRow_ > 0) SetTextFormatted(kPerRowField, "%ld", *perRow_);
+  if (*digits_ > 0) SetTextFormatted(kDigitsField, "%ld", *digits_);
+  if (*decimals_ >= 0) SetTextFormatted(kDecimalsField, "%ld", *decimals_);
+  SpinButtonSetup(kPerRowStepper);
+  SpinButtonSetup(kDigitsStepper);
+  SpinButtonSetup(kDecimalsStepper);
 }
 
 LOGICAL DataEditDialogClass::Command(short item, long, long) {
   const bool up = SpinButtonRead(item) > 0;
   switch (item) {
-    case kPerRowSpin:
-      SetText(kPerRow, SpinEntriesPerRow(GetText(kPerRow), natural_, up).c_str());
+    case kPerRowStepper:
+      SetText(kPerRowField, SpinEntriesPerRow(GetText(kPerRowField), natural_, up).c_str());
       break;
-    case kDigitsSpin: SetText(kDigits, SpinAtLeast(GetText(kDigits), 4, up).c_str()); break;
-    case kDecimalsSpin: SetText(kDecimals, SpinAtLeast(GetText(kDecimals), 0, up).c_str()); break;
+    case kDigitsStepper: SetText(kDigitsField, SpinAtLeast(GetText(kDigitsField), 4, up).c_str()); break;
+    case kDecimalsStepper: SetText(kDecimalsField, SpinAtLeast(GetText(kDecimalsField), 0, up).c_str()); break;
     default: break;
   }
   return TRUE;
@@ -29,9 +31,9 @@ LOGICAL DataEditDialogClass::Command(short item, long, long) {
 LOGICAL DataEditDialogClass::Verify() {
   double value = 0;
   // An empty field is taken as automatic, digits included (the default width then).
-  return FieldValue(kPerRow, &value, 0, kNoValueBound, FALSE) != kFieldWrong &&
-                 FieldValue(kDigits, &value, 4, kNoValueBound, FALSE) != kFieldWrong &&
-                 FieldValue(kDecimals, &value, 0, kNoValueBound, FALSE) != kFieldWrong
+  return FieldValue(kPerRowField, &value, 0, kNoValueBound, FALSE) != kFieldWrong &&
+                 FieldValue(kDigitsField, &value, 4, kNoValueBound, FALSE) != kFieldWrong &&
+                 FieldValue(kDecimalsField, &value, 0, kNoValueBound, FALSE) != kFieldWrong
              ? TRUE
              : FALSE;
 }
@@ -44,9 +46,9 @@ long DataEditDialogClass::Read(short item, long minimum) {
 }
 
 void DataEditDialogClass::OnAcceptance() {
-  *perRow_ = Read(kPerRow, 0);
-  *digits_ = Read(kDigits, 4);
-  *decimals_ = Read(kDecimals, 0);
+  *perRow_ = Read(kPerRowField, 0);
+  *digits_ = Read(kDigitsField, 4);
+  *decimals_ = Read(kDecimalsField, 0);
 }
 
 }  // namespace zota

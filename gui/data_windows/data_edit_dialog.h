@@ -3,17 +3,15 @@
 #pragma once
 
 #include "gui/dialogs/dialog.h"
+#include "gui/dialogs/dialog_items.h"
 
 namespace zota {
 
 class DataEditDialogClass : public EDialog {
  public:
-  enum : short {
-    kPerRow = 4, kPerRowSpin = 5, kDigits = 7, kDigitsSpin = 8, kDecimals = 10, kDecimalsSpin = 11
-  };
   // The settings in and out (-1: automatic); natural is the calendar's row length.
   DataEditDialogClass(long* perRow, long* digits, long* decimals, long natural)
-      : EDialog("DataEditDialog", 11), perRow_(perRow), digits_(digits), decimals_(decimals),
+      : EDialog("DataEditDialog", item::DataEditDialog::kCount), perRow_(perRow), digits_(digits), decimals_(decimals),
         natural_(natural) {}
 
   void Initialize() override;
