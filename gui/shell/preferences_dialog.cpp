@@ -13,6 +13,7 @@
 #include "datafiles/fred_key.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/framework/file_dialogs.h"
+#include "gui/framework/main_thread.h"
 #include "instructions/dialogs/preference_keys.h"
 #include "language/code/interpreter_state.h"
 
@@ -38,8 +39,14 @@ void CopyPath(char* to, const std::string& from) {
 
 }  // namespace
 
-PreferencesClass::PreferencesClass(std::function<void()> applied, InterpreterJobs onInterpreter)
-    : EDialog("PreferDialog", pref::kCount), applied_(std::move(applied)), onInterpreter_(std::move(onInterpreter)) {}
+InterpreterPreferences ReadInterpreterPreferences() {
+  return {ProcedureLibrary, Folders().DefaultPath, FREDKey(), SearchPathList()};
+}
+
+PreferencesClass::PreferencesClass(std::function<void()> applied, InterpreterJobs onInterpreter,
+                                   InterpreterPreferences shown)
+    : EDialog("PreferDialog", pref::kCount), applied_(std::move(applied)), onInterpreter_(std::move(onInterpreter)),
+      shown_(std::move(shown)) {}
 
 void PreferencesClass::ShowFont() { SetTextFormatted(pref::kFontName, "%s,%d", fontFace.c_str(), fontSize); }
 
@@ -60,12 +67,12 @@ void PreferencesClass::Initialize() {
   fontFace = s.editFace;
   fontSize = ShownFontSize(s.editSize);
   ShowFont();
-  SetText(pref::kPath, Folders().DefaultPath);
-  SetText(pref::kSearchPaths, SearchPathText(SearchPathList()).c_str());
-  SetText(pref::kProc, ProcedureLibrary.c_str());
+  SetText(pref::kPath, shown_.folder.c_str());
+  SetText(pref::kSearchPaths, SearchPathText(shown_.search).c_str());
+  SetText(pref::kProc, shown_.library.c_str());
   SetText(pref::kKova, s.kovaPath.c_str());
   SetText(pref::kBatch, s.batchExt.c_str());
-  SetText(pref::kFred, FREDKey().c_str());
+  SetText(pref::kFred, shown_.key.c_str());
   SetText(pref::kHaver, s.haverRoot.c_str());
   SetText(pref::kCrsp, s.crspRoot.c_str());
   SetText(pref::kCitibase, s.citiPrefix.c_str());
@@ -211,8 +218,18 @@ LOGICAL PreferencesClass::HelpIDs(long& id, const char*& topic) {
 }
 
 void SetPreferences(std::function<void()> applied, InterpreterJobs onInterpreter) {
-  PreferencesClass dialog(std::move(applied), std::move(onInterpreter));
-  dialog.Process();
+  if (!onInterpreter) {
+    PreferencesClass dialog(std::move(applied));
+    dialog.Process();
+    return;
+  }
+  InterpreterJobs jobs = onInterpreter;
+  onInterpreter([applied = std::move(applied), jobs = std::move(jobs)]() mutable {
+    PostToMainThread([applied = std::move(applied), jobs = std::move(jobs), shown = ReadInterpreterPreferences()]() mutable {
+      PreferencesClass dialog(std::move(applied), std::move(jobs), std::move(shown));
+      dialog.Process();
+    });
+  });
 }
 
 SearchPathClass::SearchPathClass(std::vector<std::string>& paths)

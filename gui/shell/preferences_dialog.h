@@ -15,11 +15,21 @@ namespace zota {
 // once on the calling thread (no interpreter runs beside it).
 using InterpreterJobs = std::function<void(std::function<void()>)>;
 
+// What the dialog shows of the settings the interpreter reads, copied on its thread.
+struct InterpreterPreferences {
+  std::string library, folder, key;
+  std::vector<std::string> search;
+};
+// Copies them; call on the interpreter's thread (or where none runs).
+InterpreterPreferences ReadInterpreterPreferences();
+
 class PreferencesClass : public EDialog {
  public:
   // applied runs after the window settings changed (the windows take the new font and
   // options); the settings the interpreter reads go to it through onInterpreter.
-  explicit PreferencesClass(std::function<void()> applied = {}, InterpreterJobs onInterpreter = {});
+  // shown: the interpreter's settings as copied on its thread; read here when none is given.
+  explicit PreferencesClass(std::function<void()> applied = {}, InterpreterJobs onInterpreter = {},
+                            InterpreterPreferences shown = ReadInterpreterPreferences());
   void Initialize() override;
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
@@ -34,9 +44,11 @@ class PreferencesClass : public EDialog {
   void ChooseFolderFor(short item);
   std::function<void()> applied_;
   InterpreterJobs onInterpreter_;
+  InterpreterPreferences shown_;
 };
 
-// Menu command 10108.
+// Menu command 10108. With a session the dialog opens once the interpreter's thread has
+// copied its settings (between two instructions), so a run never writes what it reads.
 void SetPreferences(std::function<void()> applied = {}, InterpreterJobs onInterpreter = {});
 
 // The search-folder editor over a working copy of the folders.

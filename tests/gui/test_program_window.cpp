@@ -8,16 +8,21 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QTest>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/file_folders.h"
 #include "base/file_lookup.h"
+#include "gui/dialogs/dialog_items.h"
 #include "gui/framework/document_manager.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/key_codes.h"
@@ -471,6 +476,32 @@ TEST_F(ProgramWindows, PreferencesReachTheInterpreterOnlyThroughItsQueue) {
   std::snprintf(Folders().DefaultPath, sizeof Folders().DefaultPath, "%s", folder.c_str());
   TheShellSettings() = savedSettings;
   runner.busy = false;
+}
+
+// The dialog shows the interpreter's settings as its thread copied them when it served the
+// request, and opens only then: a running program never writes what the dialog reads.
+TEST_F(ProgramWindows, PreferencesOpenWithTheInterpreterThreadsCopy) {
+  const std::string library = ProcedureLibrary;
+  std::vector<std::function<void()>> queued;
+  SetPreferences({}, [&](std::function<void()> job) { queued.push_back(std::move(job)); });
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  ASSERT_EQ(queued.size(), 1u);
+  ProcedureLibrary = "/tmp/when-served.zpc";
+  std::thread interpreter(queued[0]);
+  interpreter.join();
+  ProcedureLibrary = library;  // changed again after the copy: the dialog must not see it
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    if (auto* field = qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(dialog, item::PreferDialog::kProc)))
+      shown = field->text();
+    if (auto* cancel = qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, item::PreferDialog::kCancelButton))) cancel->click();
+  });
+  QApplication::processEvents();
+  EXPECT_EQ(shown, "/tmp/when-served.zpc");
+  EXPECT_EQ(ProcedureLibrary, library);
 }
 
 TEST_F(ProgramWindows, TheFrontWindowEnablesItsCommands) {
