@@ -248,7 +248,14 @@ void RecordAndEnd(REGRESSIONINFO& r, NONLININFO& nl, FindContext& c, Constrained
   if (r.HaveCovariance) {
     // The inverse of the Hessian at the estimates, not the update BFGS ended with.
     double* centre = TempDoubles(PackedSize(n));
-    r.HaveCovariance = int16_t(CurvatureCovariance(r.Coefficients, n, EvaluateAt, &c, centre, nullptr) >= 0);
+    // Without constraints the climb minimised this function: the curvature that confirmed its
+    // point is the one wanted (the function is then evaluated there, as after a new one).
+    long rank = constrained ? -1 : TakeConfirmedCurvature(nl, r.Coefficients, centre);
+    if (rank >= 0)
+      EvaluateAt(r.Coefficients, &c);
+    else
+      rank = CurvatureCovariance(r.Coefficients, n, EvaluateAt, &c, centre, nullptr);
+    r.HaveCovariance = int16_t(rank >= 0);
     std::copy(centre, centre + PackedSize(n), r.CrossProducts);
     if (constrained && r.HaveCovariance) {
       FindActiveSet(&c.parms, r.Coefficients, cp);

@@ -348,7 +348,10 @@ struct CVModelRun {
       double* h = TempDoubles(PackedSize(k));
       double* point = TempDoubles(k);
       std::copy(r.Coefficients, r.Coefficients + k, point);
-      const long rank = CurvatureCovariance(point, k, ObjectiveConst, &c, h, nullptr);
+      // Without constraints the climb minimised this function: the curvature that confirmed
+      // its point is the one wanted.
+      long rank = Constrained() ? -1 : TakeConfirmedCurvature(info, point, h);
+      if (rank < 0) rank = CurvatureCovariance(point, k, ObjectiveConst, &c, h, nullptr);
       if (rank >= 0) {
         if (Constrained()) {
           FindActiveSet(&c.parms, r.Coefficients, cp);
