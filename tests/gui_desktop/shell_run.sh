@@ -1,7 +1,8 @@
 #!/bin/bash
 # The interactive program end to end under a private X server, by keys only: the first window
 # is "noname01.txt{io}" and has the keyboard; a typed line and Return show its output below
-# it; a three-line selection runs once; Stop ends a long loop within a second; COLORIZEIN=1
+# it; a three-line selection runs once; a user menu's item chosen from the menu bar resumes
+# the program waiting on it; Stop ends a long loop within a second; COLORIZEIN=1
 # colours a comment green, and without it nothing is green. Screenshots go to the work folder.
 # Usage: with_xvfb.sh shell_run.sh ZOTAPRO WORK
 set -u
@@ -66,6 +67,27 @@ TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/selection.txt"
 [ "$(grep -c '^A1' "$WORK/selection.txt")" -eq 1 ] || fail "A1 not printed once: '$TEXT'"
 [ "$(grep -c '^A3' "$WORK/selection.txt")" -eq 1 ] || fail "A3 not printed once: '$TEXT'"
+
+# A user menu from the program: the run waits for a choice, made from the menu bar by keys
+# (the program's menus come last: Alt, Left to the last one, Down opens it on its first item,
+# Down again to the second); the choice's ID reaches %MENUCHOICE and the run goes on.
+xdotool key ctrl+End
+printf '\nUSERMENU(ACT=DEF,TIT="One",ID=1) 10>>"A"\nUSERMENU(ACT=DEF,TIT="Two",ID=2) 20>>"B" 30>>"C"\nUSERMENU\nDISPLAY "CHOSE" %%MENUCHOICE' | xclip -selection clipboard
+sleep 0.2
+xdotool key ctrl+v
+sleep 0.2
+xdotool key shift+Up shift+Up shift+Up shift+Home Return
+sleep 1
+xdotool key alt
+sleep 0.3
+xdotool key Left Down
+sleep 0.5
+import -window root "$WORK/user_menu.png"
+xdotool key Down Return
+sleep 1
+TEXT=$(window_text)
+printf '%s\n' "$TEXT" > "$WORK/user_menu.txt"
+grep -q '^CHOSE *30' "$WORK/user_menu.txt" || fail "the user menu's choice did not reach the program: '$TEXT'"
 
 # A comment, green with COLORIZEIN=1.
 xdotool key ctrl+End
@@ -139,4 +161,4 @@ stop
 echo "green on $GREEN_ON, off $GREEN_OFF" >"$WORK/green.txt"
 [ "${GREEN_ON%.*}" -ge 50 ] || fail "few green pixels with COLORIZEIN=1: $GREEN_ON"
 [ "${GREEN_OFF%.*}" -le 5 ] || fail "green pixels with COLORIZEIN=0: $GREEN_OFF"
-echo "shell run: noname01.txt{io}, HELLO 42, a selection once, Stop, colours"
+echo "shell run: noname01.txt{io}, HELLO 42, a selection once, a user menu, Stop, colours"
