@@ -80,8 +80,9 @@ void ZOTAHashList::SelectRows(const std::vector<long>& which) {
     selected = which;
     return;
   }
-  view_->clearSelection();
-  for (long row : which) view_->selectRow(int(row));
+  QItemSelection chosen;
+  for (long row : which) chosen.select(model_->index(int(row), 0), model_->index(int(row), 2));
+  view_->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
   SelectionFromView();
 }
 

@@ -173,8 +173,9 @@ void ZOTASeriesList::SelectRows(const std::vector<long>& rows) {
     selected = rows;
     return;
   }
-  view_->clearSelection();
-  for (long row : rows) view_->selectRow(int(row));
+  QItemSelection chosen;
+  for (long row : rows) chosen.select(model_->index(int(row), 0), model_->index(int(row), 4));
+  view_->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
   SelectionFromView();
 }
 
