@@ -345,6 +345,21 @@ TEST_F(SessionLists, EditWaitsUntilEveryWindowHasGone) {
   }));
   EXPECT_EQ(windows[0]->model.seriesName, "X");
   EXPECT_EQ(windows[1]->model.Count(), 8);
+  // The first two values deleted and saved: the file's series starts two quarters later.
+  for (int k = 0; k < 2; ++k) windows[0]->model.Remove(windows[0]->model.firstEntry, true);
+  ASSERT_TRUE(windows[0]->DoSave());
+  std::atomic<bool> got{false};
+  DeditSeriesCopy stored;
+  session_.OnInterpreter([&] {
+    stored = DeditSeriesFetch(file, "X");
+    got.store(true);
+  });
+  ASSERT_TRUE(WaitFor([&] { return got.load(); }));
+  ASSERT_TRUE(stored.found);
+  EXPECT_EQ(stored.values.size(), 6u);
+  EXPECT_EQ(stored.values.front(), 3);
+  EXPECT_EQ(stored.dates.startYear, 2000);
+  EXPECT_EQ(stored.dates.startPeriod, 3);
   // Still waiting with one window left.
   delete windows[0];
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

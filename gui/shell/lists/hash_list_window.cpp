@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/user_interface.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/main_thread.h"
 #include "gui/framework/menu_table.h"
@@ -94,6 +95,11 @@ void ZOTAHashList::SelectionFromView() {
 
 LOGICAL ZOTAHashList::DoClear() {
   if (selected.empty()) return TRUE;
+  // A running program may be using any of them, predefined names too.
+  if (session_ != nullptr && session_->Pending() > 0) {
+    ShowAlert("Variables cannot be deleted while a program runs");
+    return TRUE;
+  }
   std::vector<std::string> names;
   for (long row : selected)
     if (row >= 0 && size_t(row) < rows.size()) names.push_back(rows[size_t(row)].name);

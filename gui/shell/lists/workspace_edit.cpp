@@ -136,7 +136,13 @@ LOGICAL DeditEditDocument::DoSave() {
   copy.values = Kept(model);
   saved_ = true;
   const std::string file = fileName_, name = model.seriesName;
-  if (post_) post_([file, name, copy] { DeditSeriesStore(file, name, copy.dates, copy.values); });
+  if (post_) {
+    post_([file, name, copy] {
+      // QUIT or another DEDIT let go of the file: the edit has nowhere to go.
+      if (!DeditSeriesStore(file, name, copy.dates, copy.values))
+        ShowAlert("The series was not stored: its data file is no longer being edited");
+    });
+  }
   SetModifiedFlag(FALSE);
   return TRUE;
 }
