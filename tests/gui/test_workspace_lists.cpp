@@ -335,6 +335,8 @@ TEST_F(SessionLists, EditWaitsUntilEveryWindowHasGone) {
   std::remove(file.c_str());
   Run("CALENDAR(Q) 2000 1\nALLOCATE 2001:4\nSET X = T\nSET Y = 2*T\nDEDIT(NEW) " + file +
       "\nSTORE X Y\nDECLARE INTEGER DONE\n");
+  // Both series are on the file: a create question would be a fault, answered No.
+  answers.assign({0, 0});
   session_.Run("EDIT(MOD) X Y\nCOMPUTE DONE = 1\n", "edit.zpf");
   std::vector<DeditEditDocument*> windows;
   ASSERT_TRUE(WaitFor([&] {
@@ -342,7 +344,9 @@ TEST_F(SessionLists, EditWaitsUntilEveryWindowHasGone) {
     for (EDocument* d = App().documents.FirstDocument(); d != nullptr; d = d->nextDoc)
       if (auto* e = dynamic_cast<DeditEditDocument*>(d)) windows.push_back(e);
     return windows.size() == 2;
-  }));
+  })) << TakeAlerts().join("|").toStdString();
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+  answers.clear();
   EXPECT_EQ(windows[0]->model.seriesName, "X");
   EXPECT_EQ(windows[1]->model.Count(), 8);
   // The first two values deleted and saved: the file's series starts two quarters later.

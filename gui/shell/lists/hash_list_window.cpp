@@ -81,17 +81,11 @@ void ZOTAHashList::SelectRows(const std::vector<long>& which) {
     selected = which;
     return;
   }
-  QItemSelection chosen;
-  for (long row : which) chosen.select(model_->index(int(row), 0), model_->index(int(row), 2));
-  view_->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+  SelectViewRows(view_, which);
   SelectionFromView();
 }
 
-void ZOTAHashList::SelectionFromView() {
-  selected.clear();
-  for (const QModelIndex& index : view_->selectionModel()->selectedRows()) selected.push_back(index.row());
-  std::sort(selected.begin(), selected.end());
-}
+void ZOTAHashList::SelectionFromView() { selected = ViewSelectedRows(view_); }
 
 LOGICAL ZOTAHashList::DoClear() {
   if (selected.empty()) return TRUE;

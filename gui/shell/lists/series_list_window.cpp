@@ -173,16 +173,25 @@ void ZOTASeriesList::SelectRows(const std::vector<long>& rows) {
     selected = rows;
     return;
   }
-  QItemSelection chosen;
-  for (long row : rows) chosen.select(model_->index(int(row), 0), model_->index(int(row), 4));
-  view_->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+  SelectViewRows(view_, rows);
   SelectionFromView();
 }
 
-void ZOTASeriesList::SelectionFromView() {
-  selected.clear();
-  for (const QModelIndex& index : view_->selectionModel()->selectedRows()) selected.push_back(index.row());
-  std::sort(selected.begin(), selected.end());
+void ZOTASeriesList::SelectionFromView() { selected = ViewSelectedRows(view_); }
+
+void SelectViewRows(QTableView* view, const std::vector<long>& rows) {
+  const QAbstractItemModel* model = view->model();
+  const int last = model->columnCount() - 1;
+  QItemSelection chosen;
+  for (long row : rows) chosen.select(model->index(int(row), 0), model->index(int(row), last));
+  view->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
+}
+
+std::vector<long> ViewSelectedRows(const QTableView* view) {
+  std::vector<long> rows;
+  for (const QModelIndex& index : view->selectionModel()->selectedRows()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
 }
 
 LOGICAL ZOTASeriesList::DoSpecialFunction(int code, void* argument) {

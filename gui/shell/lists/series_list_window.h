@@ -25,6 +25,10 @@ class SeriesListModel;
 // (Session::OnInterpreter); the lists and editors send their writes through it.
 using InterpreterPost = std::function<void(std::function<void()>)>;
 
+// A list view's selection made (whole rows) and read (rows ascending).
+void SelectViewRows(QTableView* view, const std::vector<long>& rows);
+std::vector<long> ViewSelectedRows(const QTableView* view);
+
 class ZOTASeriesList : public virtual EDocument {
  public:
   // session: where the snapshots come from (null: filled by Fill alone).
