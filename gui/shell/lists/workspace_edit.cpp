@@ -162,10 +162,6 @@ void DeditEditDocument::Release() {
 
 void DeditEditDocument::OnClose() { Release(); }
 
-LOGICAL DeditEditDocument::DoSpecialFunction(int code, void* argument) {
-  return TSEditDocument::DoSpecialFunction(code, argument);
-}
-
 // ---- EDIT ----
 
 namespace {

@@ -60,7 +60,6 @@ class DeditEditDocument : public TSEditDocument {
   LOGICAL DoSave() override;
   std::string ParentName() const override { return fileName_; }
   void OnClose() override;
-  LOGICAL DoSpecialFunction(int code, void* argument) override;
   bool Created() const { return created_; }
   const DATEINFO& Calendar() const { return model.dates; }
 
