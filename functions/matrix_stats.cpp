@@ -13,6 +13,7 @@
 #include "base/rangeinfo.h"
 #include "functions/function_registry.h"
 #include "language/eval/evaluator.h"
+#include "language/interpreter/interpreter_windows.h"
 #include "functions/numeric.h"
 #include "functions/numeric_support.h"
 #include "functions/matrix/matrix_ops.h"
@@ -345,11 +346,17 @@ void BinOf(int, EVALSTACKTYPE* args, int) {
   SetInteger(args, bin);
 }
 
-// %SELSERIES(): the series chosen in the series window; a run without the window has none.
+// %SELSERIES(): the series chosen in the series window, n x 1; 0 x 0 without the window.
 void SelectedSeries(int, EVALSTACKTYPE* args, int) {
   const ETYPECODE type = ttypes->Install(kShapeVector, kTypeInteger, 0);
   MATRIX* result = MATRIX::TempOf(type);
-  result->Write(0, 0);
+  std::vector<int64_t> rows;
+  if (TheInterpreterWindows().SeriesListSelection(rows)) {
+    result->Write(long(rows.size()), 1);
+    if (!rows.empty()) std::memcpy(result->data, rows.data(), rows.size() * sizeof(int64_t));
+  } else {
+    result->Write(0, 0);
+  }
   args[0].type = type;
   args[0].address = result;
 }

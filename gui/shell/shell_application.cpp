@@ -19,6 +19,7 @@
 #include "gui/framework/printing/print_device.h"
 #include "gui/shell/about_box.h"
 #include "gui/shell/io_placement.h"
+#include "gui/shell/lists/list_commands.h"
 #include "gui/shell/preferences_dialog.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/window_device.h"
@@ -48,6 +49,13 @@ void ShellInterpreterWindows::SessionIdle(const RunOutcome& last) {
 
 UNITDEVICE* ShellInterpreterWindows::UnitWindowOpen(const char* unitName, const char* title) {
   return WindowUnitOpen(unitName, title);
+}
+
+bool ShellInterpreterWindows::SeriesListSelection(std::vector<int64_t>& rows) { return ListsSelection(rows); }
+
+int64_t ShellInterpreterWindows::EditWindows(const EditRequest& request) {
+  auto* app = dynamic_cast<ShellApplication*>(theGui);
+  return app != nullptr ? ListsEditWindows(request, app->session) : ConsoleInterpreterWindows::EditWindows(request);
 }
 
 ShellApplication::ShellApplication() {
@@ -154,6 +162,7 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
                      [this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
       return TRUE;
     default:
+      if (ListsMenuCommand(command, session)) return TRUE;
       if (command >= cmd::kUserMenuChoiceFirst && command <= cmd::kUserMenuChoiceLast) {
         // The slots and the waiting program are the interpreter's.
         session.OnInterpreter([command] { UserMenuChosen(command); });

@@ -39,6 +39,8 @@ class ShellInterpreterWindows : public ConsoleInterpreterWindows {
   void SessionBusy(const char* sourceName) override;
   void SessionIdle(const RunOutcome& last) override;
   UNITDEVICE* UnitWindowOpen(const char* unitName, const char* title) override;
+  bool SeriesListSelection(std::vector<int64_t>& rows) override;
+  int64_t EditWindows(const EditRequest& request) override;
 
  private:
   ModalMenu menu_;

@@ -16,6 +16,7 @@
 #include "datafiles/registry.h"
 #include "instructions/data/calendar_instruction.h"
 #include "instructions/data/dedit.h"
+#include "instructions/data/edit_instruction.h"
 #include "base/series_name_check.h"
 #include "instructions/instruction_registry.h"
 #include "instructions/program/environment_instruction.h"
@@ -466,7 +467,7 @@ InstructionFamily DeditInstructionFamily() {
       {kInstrInclude, IncludeInstruction}, {kInstrDreplace, DreplaceInstruction},
       {kInstrRename, RenameInstruction},   {kInstrUpdate, UpdateInstruction},
       {kInstrDelete, DeleteInstruction},   {kInstrCatalog, CatalogInstruction},
-      {kInstrPrtdata, PrtdataInstruction},
+      {kInstrPrtdata, PrtdataInstruction}, {kInstrEdit, EditInstruction},
   };
   return rows;
 }

@@ -1,5 +1,6 @@
 // What the interpreter asks of the user interface beyond base/user_interface.h: the modal
-// menu of MENU, the session's busy and idle notices, and OPEN's unit windows.
+// menu of MENU, the session's busy and idle notices, OPEN's unit windows, the series list's
+// selection and EDIT's editor windows.
 //
 // A shell derives from InterpreterWindows (or ConsoleInterpreterWindows) and installs it
 // once at start-up with InstallInterpreterWindows; null puts the console back. Every method
@@ -8,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zota {
 
@@ -29,9 +32,23 @@ class InterpreterWindows {
   // OPEN with WIN: a new window titled title for the unit's output and the device that
   // writes to it, for the unit to own; null where there are no windows.
   virtual UNITDEVICE* UnitWindowOpen(const char* unitName, const char* title) = 0;
+  // %SELSERIES: the directory positions (from 1) of the rows selected in the workspace's
+  // series list, in row order; FALSE when no series list is open.
+  virtual bool SeriesListSelection(std::vector<int64_t>& rows) = 0;
+  // EDIT: editor windows on series of the data file being edited; the number of windows
+  // opened (0 where nobody can see them). With wait the instruction holds the program
+  // until each of them has called EditWaitRelease once.
+  struct EditRequest {
+    std::string fileName;
+    std::vector<std::string> names;       // to open, in order; empty: the user picks one
+    std::vector<std::string> fileSeries;  // the file's series, deleted ones left out
+    bool wait = false;
+  };
+  virtual int64_t EditWindows(const EditRequest& request) = 0;
 };
 
-// A batch run: MENU takes its default (no choice), the notices go nowhere.
+// A batch run: MENU takes its default (no choice), the notices go nowhere, there is no
+// series list, and EDIT says it needs the graphical interface.
 class ConsoleInterpreterWindows : public InterpreterWindows {
  public:
   void MenuBegin(const char* title) override {}
@@ -40,6 +57,8 @@ class ConsoleInterpreterWindows : public InterpreterWindows {
   void SessionBusy(const char* sourceName) override {}
   void SessionIdle(const RunOutcome& last) override {}
   UNITDEVICE* UnitWindowOpen(const char* unitName, const char* title) override { return nullptr; }
+  bool SeriesListSelection(std::vector<int64_t>& rows) override { return false; }
+  int64_t EditWindows(const EditRequest& request) override;
 };
 
 void InstallInterpreterWindows(InterpreterWindows* windows);

@@ -93,6 +93,9 @@ void RunText(TextUnit& unit, const std::string& text, const std::string& sourceN
 SeriesSnapshot TakeSeries(const std::string& name) {
   SeriesSnapshot s;
   s.name = name;
+  s.calendar = BaseDate();
+  s.calendar.map = nullptr;
+  s.calendar.mapCount = 0;
   HASHENTRY entry{};
   if (!HashTableOut(name.c_str(), &entry, 1) || entry.value == nullptr) return s;
   if (ttypes == nullptr || ttypes->Kind(entry.type) != kKindSeries) return s;
@@ -113,6 +116,9 @@ void SizeOf(const HASHTYPE& kindtype, void* value, SymbolSnapshotEntry& e) {
   e.rows = e.columns = 1;
   if (value == nullptr || ttypes == nullptr || kindtype.kind != kSymbolVariable) return;
   const ETYPECODE kind = ttypes->Kind(kindtype.type);
+  e.typeKind = int16_t(kind);
+  if (kindtype.type == kTypeReal) e.value = *static_cast<const double*>(value);
+  if (kindtype.type == kTypeInteger) e.value = double(*static_cast<const int64_t*>(value));
   if (kind == kKindSeries) {
     const auto* series = static_cast<const SERIES*>(value);
     e.rows = series->definedStart > 0 ? series->definedEnd - series->definedStart + 1 : 0;

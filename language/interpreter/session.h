@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/dateinfo.h"
 #include "base/rangeinfo.h"
 #include "base/types.h"
 #include "reports/regression_info.h"
@@ -54,6 +55,7 @@ struct SeriesSnapshot {
   int64_t first = 0, last = -1;
   std::vector<double> values;
   std::vector<std::string> dates;
+  DATEINFO calendar;  // the workspace calendar, without a mapped calendar's day map
 };
 
 // One global name: its kind and type, the type's text, and its size (rows and columns; a
@@ -63,6 +65,8 @@ struct SymbolSnapshotEntry {
   int16_t kind = 0, type = 0;
   std::string typeText;
   int64_t rows = 0, columns = 0;
+  int16_t typeKind = 0;  // the type's kind in the type table (arrays 1 to 5, series 6)
+  double value = 0;      // a REAL or INTEGER variable's value
 };
 using SymbolTableSnapshot = std::vector<SymbolSnapshotEntry>;
 

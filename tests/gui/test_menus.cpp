@@ -109,8 +109,8 @@ TEST(Menus, TheBarShowsOnlyMenusWithTitledItems) {
   for (QAction* menu : bar->actions()) {
     if (menu->isVisible()) shown << menu->text();
   }
-  EXPECT_EQ(shown, (QStringList{"&File", "&Edit", "&Window", "&Help"}));
-  EXPECT_FALSE(App().menus.Item(10301)->isVisible());
+  EXPECT_EQ(shown, (QStringList{"&File", "&Edit", "&View", "&Data", "&Window", "&Help"}));
+  EXPECT_FALSE(App().menus.Item(10303)->isVisible());
 }
 
 TEST(Menus, ItemsAreSwitchedByNumberButThePlatformsAreLeftAlone) {

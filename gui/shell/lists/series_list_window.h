@@ -1,0 +1,81 @@
+// The workspace's series list: one line per series of the interpreter's workspace, read from
+// the session's snapshots (never from the workspace itself) and rebuilt after a notice that
+// storage changed; the covariance matrix and the data view of the selected series, and the
+// series editor on a double-clicked one. At most one is open.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "gui/data_windows/data_directory.h"
+#include "gui/data_windows/series_list.h"
+#include "gui/framework/document.h"
+#include "gui/shell/lists/workspace_lists.h"
+
+class QTableView;
+
+namespace zota {
+
+class EReport;
+class Session;
+class SeriesListModel;
+
+// Work for the interpreter thread, to run between two instructions or while a program waits
+// (Session::OnInterpreter); the lists and editors send their writes through it.
+using InterpreterPost = std::function<void(std::function<void()>)>;
+
+// A list view's selection made (whole rows) and read (rows ascending).
+void SelectViewRows(QTableView* view, const std::vector<long>& rows);
+std::vector<long> ViewSelectedRows(const QTableView* view);
+
+class ZOTASeriesList : public virtual EDocument {
+ public:
+  // session: where the snapshots come from (null: filled by Fill alone).
+  explicit ZOTASeriesList(Session* session);
+  ~ZOTASeriesList() override;
+  ZOTASeriesList(const ZOTASeriesList&) = delete;
+  ZOTASeriesList& operator=(const ZOTASeriesList&) = delete;
+
+  // The open list brought to the front, made first when there is none.
+  static ZOTASeriesList* Create(Session* session);
+  static ZOTASeriesList* Current() { return current_; }
+
+  std::vector<WorkspaceSeries> series;  // by directory position - 1
+  DataDirectory directory;
+  std::vector<long> shown;     // directory indexes in row order
+  std::vector<long> selected;  // selected rows, ascending
+  DATAINDEXINFO settings;
+  bool workspaceChanged = true;
+
+  // The directory rebuilt from the workspace's series in table order; selections go.
+  void Fill(std::vector<WorkspaceSeries> all);
+  // Asks the session for the series; Fill follows on the GUI thread.
+  void Refresh();
+  // The directory positions (from 1) of the selected rows, in row order.
+  void PullSelections(std::vector<int64_t>& rows) const;
+  // The report windows of the selected series; null with nothing to show (alerted).
+  EReport* VCVMatrix();
+  EReport* ShowSeriesTable();
+  void OpenEditorAt(long row);
+  void SelectRows(const std::vector<long>& rows);
+
+  LOGICAL DoSpecialFunction(int code, void* argument) override;
+  LOGICAL DoMenuCommand(int command) override;
+  LOGICAL DoToolBar(int tool) override;
+  LOGICAL DoSelectAll() override;
+  LOGICAL CanSelectAll() override { return TRUE; }
+  void AdjustStandardMenus() override;
+  InterpreterPost Poster() const;
+
+ private:
+  static ZOTASeriesList* current_;
+  Session* session_;
+  QTableView* view_ = nullptr;
+  SeriesListModel* model_ = nullptr;
+  unsigned generation_ = 0;  // the refresh whose answer is awaited
+  std::vector<const WorkspaceSeries*> Selected() const;
+  void SelectionFromView();
+};
+
+}  // namespace zota
