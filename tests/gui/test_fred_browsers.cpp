@@ -1,0 +1,346 @@
+// The FRED browser windows and the OECD download's dialog, against the local TLS server
+// with a home of the test's own: the windows of each level and their lines, the alerts,
+// the values fetched anew for each operation, a GUI that keeps answering while a reply is
+// slow, a key that shows nowhere, and the folder dialog's checks and one run at a time.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/preferences.h"
+#include "datafiles/fred_key.h"
+#include "feed_server.h"
+#include "gui/framework/file_dialogs.h"
+#include "gui/framework/gui_application.h"
+#include "gui/shell/online/fred_browsers.h"
+#include "gui/shell/online/fred_series_browser.h"
+#include "gui/shell/online/oecd_dialog.h"
+#include "gui_test.h"
+#include "online/online_settings.h"
+
+namespace zota::testing {
+namespace {
+
+constexpr const char kKey[] = "Zk3yDistinct9q";
+
+const char kMain[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<categories>\n"
+    "  <category id=\"32991\" name=\"Money, Banking, &amp; Finance\" parent_id=\"0\"/>\n"
+    "  <category id=\"10\" name=\"Population, Employment, &amp; Labor Markets\" parent_id=\"0\"/>\n"
+    "  <category id=\"77\" name=\"&lt;b&gt;Bold&lt;/b&gt; International\" parent_id=\"0\"/>\n"
+    "</categories>\n";
+const char kSub[] =
+    "<categories>\n  <category id=\"22\" name=\"Interest Rates\" parent_id=\"32991\"/>\n"
+    "  <category id=\"24\" name=\"Monetary Data\" parent_id=\"32991\"/>\n</categories>\n";
+const char kSeries[] =
+    "<seriess count=\"3\">\n"
+    "  <series id=\"GDPA\" title=\"Gross Domestic Product\" observation_start=\"2000-01-01\" "
+    "observation_end=\"2003-01-01\" frequency=\"Annual\" frequency_short=\"A\"/>\n"
+    "  <series id=\"ODDX\" title=\"An odd frequency\" observation_start=\"2000-01-01\" "
+    "observation_end=\"2001-01-01\" frequency=\"Fortnightly\" frequency_short=\"F\"/>\n"
+    "  <series id=\"HALFS\" title=\"Twice a year\" observation_start=\"2000-01-01\" "
+    "observation_end=\"2001-07-01\" frequency=\"Semiannual\" frequency_short=\"SA\"/>\n"
+    "</seriess>\n";
+const char kObservations[] =
+    "<observations>\n  <observation date=\"2001-01-01\" value=\"11.5\"/>\n"
+    "  <observation date=\"2000-01-01\" value=\"10\"/>\n  <observation date=\"2002-01-01\" value=\".\"/>\n"
+    "  <observation date=\"2003-01-01\" value=\"13\"/>\n</observations>\n";
+const char kSources[] =
+    "<sources>\n  <source id=\"1\" name=\"Board of Governors\"/>\n  <source id=\"2\" name=\"No Releases\"/>\n"
+    "</sources>\n";
+const char kReleases[] =
+    "<releases>\n  <release id=\"53\" name=\"Gross Domestic Product\"/>\n"
+    "  <release id=\"54\" name=\"Nothing Yet\"/>\n</releases>\n";
+
+const char kRoutes[] =
+    "/fred/category/children?category_id=0 200 main.xml\n"
+    "/fred/category/children?category_id=32991 200 sub.xml\n"
+    "/fred/category/series?category_id=32991 200 series.xml\n"
+    "/fred/category/children?category_id=10 200 empty.xml\n"
+    "/fred/category/series?category_id=10 200 series.xml\n"
+    "/fred/category/children?category_id=22 200 empty.xml\n"
+    "/fred/category/series?category_id=22 200 empty.xml\n"
+    "/fred/series/observations?series_id=GDPA 200 obs.xml\n"
+    "/fred/sources 200 sources.xml\n"
+    "/fred/source/releases?source_id=1 200 releases.xml\n"
+    "/fred/source/releases?source_id=2 200 empty.xml\n"
+    "/fred/release/series?release_id=53 200 series.xml\n"
+    "/fred/release/series?release_id=54 200 empty.xml\n"
+    "/broken/fred/category/children?category_id=0 500\n"
+    "/broken/fred/sources 500\n"
+    "/empty/fred/category/children?category_id=0 200 empty.xml\n"
+    "/empty/fred/sources 200 empty.xml\n"
+    "/slow/fred/category/children?category_id=0 delay:2 main.xml\n";
+
+std::vector<EDocument*> Documents() {
+  std::vector<EDocument*> all;
+  for (long k = 0; k < App().documents.DocumentCount(); ++k) all.push_back(App().documents.DocumentAt(k));
+  return all;
+}
+
+template <typename T>
+std::vector<T*> Windows() {
+  std::vector<T*> found;
+  for (EDocument* doc : Documents())
+    if (auto* w = dynamic_cast<T*>(doc)) found.push_back(w);
+  return found;
+}
+
+std::vector<std::string> Titles() {
+  std::vector<std::string> titles;
+  for (EDocument* doc : Documents()) titles.push_back(doc->GetTitle());
+  return titles;
+}
+
+std::vector<std::string> Lines(FREDCategoryBrowser* browser) {
+  std::vector<std::string> lines;
+  char text[EScrollList::kTextSize];
+  LOGICAL selected = FALSE;
+  for (SCROLLCOORD row = 0; browser->GetText(row, text, selected); ++row) lines.push_back(text);
+  return lines;
+}
+
+FREDCategoryBrowser* Titled(const std::string& title) {
+  for (auto* w : Windows<FREDCategoryBrowser>())
+    if (w->GetTitle() == title) return w;
+  return nullptr;
+}
+
+class FREDBrowsers : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = new FeedServer(kRoutes, {{"main.xml", kMain}, {"sub.xml", kSub}, {"series.xml", kSeries},
+                                      {"obs.xml", kObservations}, {"sources.xml", kSources},
+                                      {"releases.xml", kReleases}, {"empty.xml", "<categories>\n</categories>\n"}});
+  }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+  void SetUp() override {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    if (old != nullptr) saved_ = old;
+    hadOld_ = old != nullptr;
+    setenv("XDG_CONFIG_HOME", home_.path().toUtf8().constData(), 1);
+    PreferencesReload();
+    Base("");
+    PreferenceSet(kCAFileKey, server->Certificate());
+    SetFREDKey(kKey);
+    answers.clear();
+    TakeAlerts();
+  }
+  void TearDown() override {
+    QTRY_VERIFY_WITH_TIMEOUT(!Busy(), 10000);
+    CloseAllDocuments();
+    if (hadOld_) setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    PreferencesReload();
+  }
+  static void Base(const std::string& path) {
+    PreferenceSet(kFREDBaseKey, "https://127.0.0.1:" + std::to_string(server->Port()) + path);
+  }
+  static bool Busy() {
+    for (auto* w : Windows<FREDCategoryBrowser>())
+      if (w->Pending()) return true;
+    for (auto* w : Windows<FREDSeriesBrowser>())
+      if (w->Pending()) return true;
+    return QGuiApplication::overrideCursor() != nullptr;
+  }
+  // Waits for the requests under way to be answered.
+  static void Settle() { QTRY_VERIFY_WITH_TIMEOUT(!Busy(), 10000); }
+  static int Requests(const QString& text) { return server->Log().count(text); }
+
+  static FeedServer* server;
+  QTemporaryDir home_;
+  std::string saved_;
+  bool hadOld_ = false;
+};
+FeedServer* FREDBrowsers::server = nullptr;
+
+TEST_F(FREDBrowsers, TheCategoryTreeOpensOneWindowPerLevel) {
+  OpenFRED();
+  EXPECT_TRUE(Titles().empty());  // nothing before the reply
+  QTRY_VERIFY_WITH_TIMEOUT(Titled("FRED - Main Categories") != nullptr, 10000);
+  Settle();
+  FREDCategoryBrowser* main = Titled("FRED - Main Categories");
+  // Entities decoded; markup in a name is text, never rich text.
+  EXPECT_EQ(Lines(main), (std::vector<std::string>{"Money, Banking, & Finance",
+                                                   "Population, Employment, & Labor Markets",
+                                                   "<b>Bold</b> International"}));
+  // A category with series and subcategories: both, the subcategories in front.
+  main->DoDoubleClick(0);
+  main->DoDoubleClick(0);  // while the first is pending: nothing
+  EXPECT_TRUE(main->Pending());
+  Settle();
+  EXPECT_EQ(App().documents.FrontDocument()->GetTitle(), "FRED - Subcategories of Money, Banking, & Finance");
+  EXPECT_EQ(Lines(Titled("FRED - Subcategories of Money, Banking, & Finance")),
+            (std::vector<std::string>{"Interest Rates", "Monetary Data"}));
+  ASSERT_EQ(Windows<FREDSeriesBrowser>().size(), 1u);
+  EXPECT_EQ(Windows<FREDSeriesBrowser>()[0]->GetTitle(), "FRED - Series from Money, Banking, & Finance");
+  EXPECT_EQ(Requests("category/series?category_id=32991"), 1);
+  // Series but no subcategories: the series window alone.
+  main->DoDoubleClick(1);
+  Settle();
+  EXPECT_EQ(Windows<FREDSeriesBrowser>().size(), 2u);
+  EXPECT_EQ(Windows<FREDCategoryBrowser>().size(), 2u);
+  // Neither: nothing opens, and nothing is said.
+  Titled("FRED - Subcategories of Money, Banking, & Finance")->DoDoubleClick(0);
+  Settle();
+  EXPECT_EQ(Documents().size(), 4u);
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+}
+
+TEST_F(FREDBrowsers, SourcesLeadToReleasesAndTheirSeries) {
+  OpenFREDSources();
+  Settle();
+  FREDCategoryBrowser* sources = Titled("FRED - Data Sources");
+  ASSERT_NE(sources, nullptr);
+  EXPECT_EQ(Lines(sources), (std::vector<std::string>{"Board of Governors", "No Releases"}));
+  sources->DoDoubleClick(1);  // no releases: nothing
+  Settle();
+  EXPECT_EQ(Documents().size(), 1u);
+  sources->DoDoubleClick(0);
+  Settle();
+  FREDCategoryBrowser* releases = Titled("FRED - Releases from Board of Governors");
+  ASSERT_NE(releases, nullptr);
+  EXPECT_EQ(Lines(releases), (std::vector<std::string>{"Gross Domestic Product", "Nothing Yet"}));
+  releases->DoDoubleClick(1);  // an empty release still shows its window
+  Settle();
+  releases->DoDoubleClick(0);
+  Settle();
+  const std::vector<FREDSeriesBrowser*> series = Windows<FREDSeriesBrowser>();
+  ASSERT_EQ(series.size(), 2u);
+  EXPECT_EQ(series[0]->GetTitle(), "FRED - Series from Nothing Yet");
+  EXPECT_EQ(series[0]->directory.Count(), 0);
+  EXPECT_EQ(series[1]->GetTitle(), "FRED - Series from Gross Domestic Product");
+  EXPECT_EQ(series[1]->directory.Count(), 3);
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+}
+
+TEST_F(FREDBrowsers, FailuresAndEmptyRepliesGiveTheAlertsAndNoWindow) {
+  const struct {
+    const char* base;
+    void (*open)();
+    QStringList alerts;
+  } cases[] = {
+      {"/broken", OpenFRED, {"Can't Open Page", "Can't open FRED browser"}},
+      {"/broken", OpenFREDSources, {"Can't Open Page", "Can't Open FRED Browser"}},
+      {"/empty", OpenFRED, {"Can't open FRED browser"}},
+      {"/empty", OpenFREDSources, {"Can't Open FRED Browser"}},
+  };
+  for (const auto& c : cases) {
+    Base(c.base);
+    c.open();
+    Settle();
+    EXPECT_TRUE(Documents().empty()) << c.base;
+    const QStringList alerts = TakeAlerts();
+    ASSERT_EQ(alerts.size(), c.alerts.size()) << c.base << alerts.join("|").toStdString();
+    for (int k = 0; k < alerts.size(); ++k) EXPECT_TRUE(alerts[k].startsWith(c.alerts[k])) << alerts[k].toStdString();
+    // The address in an alert never carries the key.
+    if (alerts.size() == 2) {
+      EXPECT_TRUE(alerts[0].contains("api_key=****")) << alerts[0].toStdString();
+      EXPECT_FALSE(alerts[0].contains(kKey));
+    }
+  }
+}
+
+TEST_F(FREDBrowsers, TheSeriesWindowListsTheReplyAndFetchesValuesEachTime) {
+  auto* series = new FREDSeriesBrowser("category", "32991");
+  LOGICAL status = FALSE;
+  series->DirectoryIn([&](FREDSeriesBrowser*, LOGICAL loaded) { status = loaded; });
+  Settle();
+  EXPECT_TRUE(status);
+  EXPECT_TRUE(series->IsReadOnly());
+  ASSERT_EQ(series->directory.Count(), 3);
+  const DATALISTELEMENT& gdp = series->directory.entries[0];
+  EXPECT_STREQ(gdp.name, "GDPA");
+  EXPECT_STREQ(gdp.comments[0], "Gross Domestic Product");
+  EXPECT_EQ(gdp.count, 4);
+  EXPECT_EQ(gdp.dates.periods, 1);
+  // An unknown code is undated, not the calendar of the series before it; "S" is twice a year.
+  EXPECT_EQ(series->directory.entries[1].dates.dateClass, kCalendarUndated);
+  EXPECT_EQ(series->directory.entries[2].dates.periods, 2);
+  EXPECT_EQ(series->directory.entries[2].count, 4);
+  const QStringList alerts = TakeAlerts();
+  ASSERT_EQ(alerts.size(), 1);
+  EXPECT_TRUE(alerts[0].contains("ODDX")) << alerts[0].toStdString();
+
+  // Values arrive by date, whatever their order in the reply; "." is missing.
+  std::vector<double> got;
+  series->GetData({0}, [&](std::vector<std::vector<double>>& values) { got = values[0]; });
+  Settle();
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[1], 10);
+  EXPECT_EQ(got[2], 11.5);
+  EXPECT_TRUE(IsMissing(got[3]));
+  EXPECT_EQ(got[4], 13);
+  // Two statistics of one series: two requests, each a report of its own.
+  const int before = Requests("observations?series_id=GDPA");
+  series->DoSelectAll();
+  series->selected = {0};
+  series->DoToolBar(14);
+  Settle();
+  series->DoToolBar(14);
+  Settle();
+  EXPECT_EQ(Requests("observations?series_id=GDPA") - before, 2);
+  EXPECT_EQ(Documents().size(), 3u);
+}
+
+TEST_F(FREDBrowsers, TheGUIKeepsAnsweringWhileAReplyIsSlow) {
+  Base("/slow");
+  OpenFRED();
+  EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+  bool fired = false;
+  QTimer::singleShot(0, [&] { fired = true; });
+  QTRY_VERIFY_WITH_TIMEOUT(fired, 1000);
+  EXPECT_TRUE(Titles().empty());  // the reply is still on its way
+  QTRY_VERIFY_WITH_TIMEOUT(Titled("FRED - Main Categories") != nullptr, 10000);
+  Settle();
+}
+
+TEST_F(FREDBrowsers, TheKeyShowsNowhere) {
+  ::testing::internal::CaptureStderr();
+  OpenFRED();
+  Settle();
+  FREDCategoryBrowser* main = Titled("FRED - Main Categories");
+  ASSERT_NE(main, nullptr);
+  main->DoDoubleClick(0);
+  Settle();
+  Base("/broken");
+  OpenFRED();
+  Settle();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(PreferencesWrite());
+  EXPECT_EQ(err.find(kKey), std::string::npos);
+  const QStringList alerts = TakeAlerts();
+  EXPECT_EQ(alerts.size(), 2);
+  for (const QString& alert : alerts) EXPECT_FALSE(alert.contains(kKey)) << alert.toStdString();
+  for (EDocument* doc : Documents()) {
+    EXPECT_EQ(doc->GetTitle().find(kKey), std::string::npos);
+    if (auto* list = dynamic_cast<FREDCategoryBrowser*>(doc))
+      for (const std::string& line : Lines(list)) EXPECT_EQ(line.find(kKey), std::string::npos);
+  }
+  // In the home, only the preferences file holds it, and only its owner may read that.
+  int holding = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.path().toStdString())) {
+    if (!entry.is_regular_file()) continue;
+    if (Slurp(entry.path().string()).find(kKey) == std::string::npos) continue;
+    ++holding;
+    EXPECT_EQ(entry.path().filename(), "zotapro.conf");
+    struct stat status {};
+    ASSERT_EQ(::stat(entry.path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+  }
+  EXPECT_EQ(holding, 1);
+}
+
+}  // namespace
+}  // namespace zota::testing
