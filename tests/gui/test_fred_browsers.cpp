@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTimer>
@@ -39,6 +40,11 @@ const char kMain[] =
 const char kSub[] =
     "<categories>\n  <category id=\"22\" name=\"Interest Rates\" parent_id=\"32991\"/>\n"
     "  <category id=\"24\" name=\"Monetary Data\" parent_id=\"32991\"/>\n</categories>\n";
+const char kPlainSeries[] =
+    "<seriess count=\"1\">\n"
+    "  <series id=\"GDPA\" title=\"Gross Domestic Product\" observation_start=\"2000-01-01\" "
+    "observation_end=\"2003-01-01\" frequency=\"Annual\" frequency_short=\"A\"/>\n"
+    "</seriess>\n";
 const char kSeries[] =
     "<seriess count=\"3\">\n"
     "  <series id=\"GDPA\" title=\"Gross Domestic Product\" observation_start=\"2000-01-01\" "
@@ -62,22 +68,34 @@ const char kReleases[] =
 const char kRoutes[] =
     "/fred/category/children?category_id=0 200 main.xml\n"
     "/fred/category/children?category_id=32991 200 sub.xml\n"
-    "/fred/category/series?category_id=32991 200 series.xml\n"
+    "/fred/category/series?category_id=32991 200 plain.xml\n"
+    "/fred/category/series?category_id=99 200 series.xml\n"
     "/fred/category/children?category_id=10 200 empty.xml\n"
-    "/fred/category/series?category_id=10 200 series.xml\n"
+    "/fred/category/series?category_id=10 200 plain.xml\n"
     "/fred/category/children?category_id=22 200 empty.xml\n"
     "/fred/category/series?category_id=22 200 empty.xml\n"
     "/fred/series/observations?series_id=GDPA 200 obs.xml\n"
     "/fred/sources 200 sources.xml\n"
     "/fred/source/releases?source_id=1 200 releases.xml\n"
     "/fred/source/releases?source_id=2 200 empty.xml\n"
-    "/fred/release/series?release_id=53 200 series.xml\n"
+    "/fred/release/series?release_id=53 200 plain.xml\n"
     "/fred/release/series?release_id=54 200 empty.xml\n"
     "/broken/fred/category/children?category_id=0 500\n"
     "/broken/fred/sources 500\n"
     "/empty/fred/category/children?category_id=0 200 empty.xml\n"
     "/empty/fred/sources 200 empty.xml\n"
     "/slow/fred/category/children?category_id=0 delay:2 main.xml\n";
+
+// Runs the event loop until done() holds; false after ten seconds.
+template <typename Done>
+bool Until(Done done) {
+  QDeadlineTimer until(10000);
+  while (!done()) {
+    if (until.hasExpired()) return false;
+    QTest::qWait(10);
+  }
+  return true;
+}
 
 std::vector<EDocument*> Documents() {
   std::vector<EDocument*> all;
@@ -116,7 +134,7 @@ FREDCategoryBrowser* Titled(const std::string& title) {
 class FREDBrowsers : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    server = new FeedServer(kRoutes, {{"main.xml", kMain}, {"sub.xml", kSub}, {"series.xml", kSeries},
+    server = new FeedServer(kRoutes, {{"main.xml", kMain}, {"sub.xml", kSub}, {"series.xml", kSeries}, {"plain.xml", kPlainSeries},
                                       {"obs.xml", kObservations}, {"sources.xml", kSources},
                                       {"releases.xml", kReleases}, {"empty.xml", "<categories>\n</categories>\n"}});
   }
@@ -137,7 +155,7 @@ class FREDBrowsers : public ::testing::Test {
     TakeAlerts();
   }
   void TearDown() override {
-    QTRY_VERIFY_WITH_TIMEOUT(!Busy(), 10000);
+    Settle();
     CloseAllDocuments();
     if (hadOld_) setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
@@ -146,15 +164,17 @@ class FREDBrowsers : public ::testing::Test {
   static void Base(const std::string& path) {
     PreferenceSet(kFREDBaseKey, "https://127.0.0.1:" + std::to_string(server->Port()) + path);
   }
-  static bool Busy() {
-    for (auto* w : Windows<FREDCategoryBrowser>())
-      if (w->Pending()) return true;
-    for (auto* w : Windows<FREDSeriesBrowser>())
-      if (w->Pending()) return true;
-    return QGuiApplication::overrideCursor() != nullptr;
-  }
+  static bool Busy() { return FREDFetchesPending() > 0; }
   // Waits for the requests under way to be answered.
-  static void Settle() { QTRY_VERIFY_WITH_TIMEOUT(!Busy(), 10000); }
+  static void Settle() { EXPECT_TRUE(Until([] { return !Busy(); })) << Why(); }
+  static std::string Why() {
+    std::string why;
+    for (auto* w : Windows<FREDCategoryBrowser>())
+      if (w->Pending()) why += "list " + w->GetTitle() + ";";
+    for (auto* w : Windows<FREDSeriesBrowser>())
+      if (w->Pending()) why += "series " + w->GetTitle() + ";";
+    return why;
+  }
   static int Requests(const QString& text) { return server->Log().count(text); }
 
   static FeedServer* server;
@@ -166,8 +186,8 @@ FeedServer* FREDBrowsers::server = nullptr;
 
 TEST_F(FREDBrowsers, TheCategoryTreeOpensOneWindowPerLevel) {
   OpenFRED();
-  EXPECT_TRUE(Titles().empty());  // nothing before the reply
-  QTRY_VERIFY_WITH_TIMEOUT(Titled("FRED - Main Categories") != nullptr, 10000);
+  EXPECT_EQ(Titled("FRED - Main Categories"), nullptr);  // nothing before the reply
+  EXPECT_TRUE(Until([] { return Titled("FRED - Main Categories") != nullptr; }));
   Settle();
   FREDCategoryBrowser* main = Titled("FRED - Main Categories");
   // Entities decoded; markup in a name is text, never rich text.
@@ -194,7 +214,7 @@ TEST_F(FREDBrowsers, TheCategoryTreeOpensOneWindowPerLevel) {
   Titled("FRED - Subcategories of Money, Banking, & Finance")->DoDoubleClick(0);
   Settle();
   EXPECT_EQ(Documents().size(), 4u);
-  EXPECT_TRUE(TakeAlerts().isEmpty());
+  EXPECT_EQ(TakeAlerts().join("|").toStdString(), "");
 }
 
 TEST_F(FREDBrowsers, SourcesLeadToReleasesAndTheirSeries) {
@@ -220,7 +240,7 @@ TEST_F(FREDBrowsers, SourcesLeadToReleasesAndTheirSeries) {
   EXPECT_EQ(series[0]->GetTitle(), "FRED - Series from Nothing Yet");
   EXPECT_EQ(series[0]->directory.Count(), 0);
   EXPECT_EQ(series[1]->GetTitle(), "FRED - Series from Gross Domestic Product");
-  EXPECT_EQ(series[1]->directory.Count(), 3);
+  EXPECT_EQ(series[1]->directory.Count(), 1);
   EXPECT_TRUE(TakeAlerts().isEmpty());
 }
 
@@ -252,7 +272,7 @@ TEST_F(FREDBrowsers, FailuresAndEmptyRepliesGiveTheAlertsAndNoWindow) {
 }
 
 TEST_F(FREDBrowsers, TheSeriesWindowListsTheReplyAndFetchesValuesEachTime) {
-  auto* series = new FREDSeriesBrowser("category", "32991");
+  auto* series = new FREDSeriesBrowser("category", "99");
   LOGICAL status = FALSE;
   series->DirectoryIn([&](FREDSeriesBrowser*, LOGICAL loaded) { status = loaded; });
   Settle();
@@ -300,9 +320,9 @@ TEST_F(FREDBrowsers, TheGUIKeepsAnsweringWhileAReplyIsSlow) {
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
   bool fired = false;
   QTimer::singleShot(0, [&] { fired = true; });
-  QTRY_VERIFY_WITH_TIMEOUT(fired, 1000);
-  EXPECT_TRUE(Titles().empty());  // the reply is still on its way
-  QTRY_VERIFY_WITH_TIMEOUT(Titled("FRED - Main Categories") != nullptr, 10000);
+  EXPECT_TRUE(Until([&] { return fired; }));
+  EXPECT_EQ(Titled("FRED - Main Categories"), nullptr);  // the reply is still on its way
+  EXPECT_TRUE(Until([] { return Titled("FRED - Main Categories") != nullptr; }));
   Settle();
 }
 

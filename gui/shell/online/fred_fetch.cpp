@@ -21,6 +21,8 @@ namespace {
 
 constexpr size_t kLineSize = 4096;
 
+int pendingFetches = 0;  // GUI thread only
+
 // The thread function takes no argument: each thread started takes the oldest job.
 std::mutex& JobsLock() {
   static std::mutex lock;
@@ -109,13 +111,17 @@ void FREDFetch(const FREDQuery& query, const char* element, std::vector<FREDFiel
   // The preferences are read here, on the GUI thread; the worker gets copies.
   work->base = FREDBase();
   work->key = FREDKey();
+  ++pendingFetches;
   StartJob([work] {
     Fetch(*work);
     PostToMainThread([work] {
       if (!work->alert.empty()) ShowAlert(work->alert.c_str());
+      --pendingFetches;
       work->done(work->reply);
     });
   });
 }
+
+int FREDFetchesPending() { return pendingFetches; }
 
 }  // namespace zota

@@ -34,4 +34,7 @@ struct FREDReply {
 void FREDFetch(const FREDQuery& query, const char* element, std::vector<FREDField> fields,
                std::function<void(FREDReply&)> done);
 
+// Requests started whose done has not yet run.
+int FREDFetchesPending();
+
 }  // namespace zota
