@@ -9,13 +9,21 @@
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/preferences.h"
+#include "base/thread.h"
+#include "base/unit.h"
+#include "datafiles/containers/zip_archive.h"
+#include "datafiles/containers/zota_file.h"
+#include "gui/framework/progress/progress.h"
+#include "online/oecd_download.h"
 #include "datafiles/fred_key.h"
 #include "feed_server.h"
 #include "gui/framework/file_dialogs.h"
@@ -360,6 +368,149 @@ TEST_F(FREDBrowsers, TheKeyShowsNowhere) {
     EXPECT_EQ(status.st_mode & 0777, 0600u);
   }
   EXPECT_EQ(holding, 1);
+}
+
+// A folder whose path is exactly length characters long, made below base.
+std::string FolderOfLength(const std::string& base, size_t length) {
+  std::string path = base;
+  while (path.size() + 1 < length) {
+    size_t take = std::min<size_t>(200, length - path.size() - 1);
+    if (length - (path.size() + 1 + take) == 1) --take;  // a last part needs a character
+    path += "/" + std::string(take, 'd');
+  }
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+class OECDStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    if (old != nullptr) saved_ = old;
+    hadOld_ = old != nullptr;
+    setenv("XDG_CONFIG_HOME", home_.path().toUtf8().constData(), 1);
+    PreferencesReload();
+    answers.clear();
+    TakeAlerts();
+  }
+  void TearDown() override {
+    SetDirectoryRunner(nullptr);
+    if (hadOld_) setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    PreferencesReload();
+  }
+  QTemporaryDir home_, out_;
+  std::string saved_;
+  bool hadOld_ = false;
+};
+
+TEST_F(OECDStart, TheFolderIsCheckedAndKeptWithItsTextSelectedOnARefusal) {
+  const std::string out = out_.path().toStdString();
+  const std::string file = out + "/plain.txt";
+  std::filesystem::create_directories(out);
+  { std::ofstream(file) << "x"; }
+  PreferenceSet(kOECDDirectoryKey, out);
+  const std::string longest = FolderOfLength(out + "/l", 511), tooLong = FolderOfLength(out + "/t", 512);
+  ASSERT_EQ(longest.size(), 511u);
+  ASSERT_EQ(tooLong.size(), 512u);
+  const struct {
+    std::string text;
+    bool accepted;
+  } cases[] = {{"", false}, {out + "/missing", false}, {file, false}, {tooLong, false}, {longest, true}, {out, true}};
+  for (const auto& c : cases) {
+    OECDDialogClass dialog;
+    dialog.Prepare();
+    EXPECT_EQ(dialog.GetText(item::OECDDialog::kFolderField), out);  // from the preference
+    dialog.SetText(item::OECDDialog::kFolderField, c.text.c_str());
+    dialog.ItemAction(item::OECDDialog::kOkButton);
+    EXPECT_EQ(bool(dialog.accepted), c.accepted) << c.text;
+    const QStringList alerts = TakeAlerts();
+    if (c.accepted) {
+      EXPECT_TRUE(alerts.isEmpty());
+      EXPECT_EQ(OnlineSetting(kOECDDirectoryKey), c.text);
+      PreferenceSet(kOECDDirectoryKey, out);
+      continue;
+    }
+    EXPECT_EQ(alerts, QStringList{"Please provide a valid directory/folder"}) << c.text;
+    auto* field = qobject_cast<QLineEdit*>(dialog.Reference(item::OECDDialog::kFolderField));
+    EXPECT_EQ(field->selectedText().toStdString(), c.text);
+    EXPECT_EQ(field->text().toStdString(), c.text);  // refused, never cut
+  }
+  // The chooser: a cancel keeps the text, a choice replaces it; neither ends the dialog.
+  OECDDialogClass dialog;
+  dialog.Prepare();
+  dialog.SetText(item::OECDDialog::kFolderField, "typed");
+  QString started;
+  SetDirectoryRunner([&](const QString& start, QString&) {
+    started = start;
+    return false;
+  });
+  dialog.ItemAction(item::OECDDialog::kBrowseButton);
+  EXPECT_EQ(started, "typed");
+  EXPECT_EQ(dialog.GetText(item::OECDDialog::kFolderField), "typed");
+  SetDirectoryRunner([&](const QString&, QString& chosen) {
+    chosen = QString::fromStdString(longest);
+    return true;
+  });
+  dialog.ItemAction(item::OECDDialog::kBrowseButton);
+  EXPECT_EQ(dialog.GetText(item::OECDDialog::kFolderField), longest);
+  EXPECT_FALSE(dialog.accepted);
+  EXPECT_EQ(OnlineSetting(kOECDDirectoryKey), out);  // only OK stores it
+}
+
+TEST_F(OECDStart, OneRunAtATimeAndItsWorkingWindowStopsOnlyIt) {
+  const std::string fixtures = ZOTA_SOURCE_DIR "/tests/online/fixtures/oecd/";
+  ZipArchive zip;
+  zip.Add("xl/workbook.xml", "<workbook><sheets><sheet name=\"M\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+  zip.Add("xl/_rels/workbook.xml.rels",
+          "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+          "</Relationships>");
+  std::string sheet = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>m</t></is></c></row>";
+  sheet += "<row r=\"3\">";
+  const char* cells[] = {"CPI", "SA", "prices", "FLOW_B@DF", "AG.ONE", "CPI", "S"};
+  for (int c = 0; c < 7; ++c)
+    sheet += std::string("<c r=\"") + char('A' + c) + "3\" t=\"inlineStr\"><is><t>" + cells[c] + "</t></is></c>";
+  sheet += "</row></sheetData></worksheet>";
+  zip.Add("xl/worksheets/sheet1.xml", sheet);
+  std::string workbook;
+  zip.Finish(workbook);
+  const std::string flow = "/public/rest/data/AG.ONE,FLOW_B@DF,/........./?startPeriod=1960";
+  FeedServer server("/downloads/data/oecd/MEI_cube_mapping.xlsx 200 mapping.xlsx\n"
+                    "/downloads/data/oecd/FLOW_B@DF.xml 200 codelist.xml\n" + flow + " delay:60 flow.xml\n",
+                    {{"mapping.xlsx", workbook}, {"codelist.xml", Slurp(fixtures + "codelist_b.xml")},
+                     {"flow.xml", Slurp(fixtures + "flow_b.xml")}});
+  const std::string base = "https://127.0.0.1:" + std::to_string(server.Port());
+  PreferenceSet(kOECDBaseKey, base);
+  PreferenceSet(kDownloadBaseKey, base);
+  PreferenceSet(kCAFileKey, server.Certificate());
+  PreferenceSet(kOECDDirectoryKey, out_.path().toStdString());
+
+  OECDDownloadFromPreferences();
+  EXPECT_TRUE(OECDDownloadBusy());
+  OECDDownloadFromPreferences();  // a second start while the first runs
+  EXPECT_EQ(TakeAlerts(), QStringList{"An OECD download is already running"});
+  // Cancel in the working window while the service takes its time over the dataflow.
+  ProgressDialog* working = nullptr;
+  EXPECT_TRUE(Until([&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<ProgressDialog*>(w); p != nullptr && p->isVisible()) working = p;
+    return working != nullptr && server.Log().contains(QString::fromStdString(flow));
+  }));
+  ASSERT_NE(working, nullptr);
+  static_cast<QPushButton*>(working->ControlForTag(1))->click();
+  EXPECT_TRUE(Until([] { return !OECDDownloadBusy(); }));
+  EXPECT_EQ(EThreadManager::Instance()->CurrentThread()->breakFlag.load(), 0);
+  EXPECT_TRUE(TakeAlerts().isEmpty());  // a stop is no failure
+  // What was written is closed and reads back.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(out_.path().toStdString())) {
+    UNIT unit("BACK");
+    ASSERT_TRUE(unit.ResourceOpen("f", entry.path().c_str(), kAccessBinary, 101)) << entry.path();
+    ZOTACore core;
+    EXPECT_TRUE(core.FromExistingUnit(&unit)) << entry.path();
+    ++files;
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace
