@@ -28,6 +28,7 @@
 #include "feed_server.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
+#include "gui/framework/key_codes.h"
 #include "gui/shell/online/fred_browsers.h"
 #include "gui/shell/online/fred_series_browser.h"
 #include "gui/shell/online/oecd_dialog.h"
@@ -202,11 +203,15 @@ TEST_F(FREDBrowsers, TheCategoryTreeOpensOneWindowPerLevel) {
   EXPECT_EQ(Lines(main), (std::vector<std::string>{"Money, Banking, & Finance",
                                                    "Population, Employment, & Labor Markets",
                                                    "<b>Bold</b> International"}));
-  // A category with series and subcategories: both, the subcategories in front.
-  main->DoDoubleClick(0);
+  // A category with series and subcategories: both, the subcategories in front. Return on
+  // the line opens them as a double click does.
+  main->EScrollList::SetFocusItem(0, kScreenStay);
+  EXPECT_TRUE(main->DoKeyActivity(10, kKeyReturn, 0));
   main->DoDoubleClick(0);  // while the first is pending: nothing
   EXPECT_TRUE(main->Pending());
+  EXPECT_EQ(main->Window()->cursor().shape(), Qt::BusyCursor);
   Settle();
+  EXPECT_EQ(main->Window()->cursor().shape(), Qt::ArrowCursor);
   EXPECT_EQ(App().documents.FrontDocument()->GetTitle(), "FRED - Subcategories of Money, Banking, & Finance");
   EXPECT_EQ(Lines(Titled("FRED - Subcategories of Money, Banking, & Finance")),
             (std::vector<std::string>{"Interest Rates", "Monetary Data"}));
