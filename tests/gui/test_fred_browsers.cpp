@@ -106,6 +106,29 @@ bool Until(Done done) {
   return true;
 }
 
+// The configuration home of a test: a folder of its own while it lives, the store read from it.
+class Home {
+ public:
+  Home() {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    if (old != nullptr) saved_ = old;
+    hadOld_ = old != nullptr;
+    setenv("XDG_CONFIG_HOME", folder_.path().toUtf8().constData(), 1);
+    PreferencesReload();
+  }
+  ~Home() {
+    if (hadOld_) setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    PreferencesReload();
+  }
+  std::string Path() const { return folder_.path().toStdString(); }
+
+ private:
+  QTemporaryDir folder_;
+  std::string saved_;
+  bool hadOld_ = false;
+};
+
 std::vector<EDocument*> Documents() {
   std::vector<EDocument*> all;
   for (long k = 0; k < App().documents.DocumentCount(); ++k) all.push_back(App().documents.DocumentAt(k));
@@ -152,11 +175,6 @@ class FREDBrowsers : public ::testing::Test {
     server = nullptr;
   }
   void SetUp() override {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    if (old != nullptr) saved_ = old;
-    hadOld_ = old != nullptr;
-    setenv("XDG_CONFIG_HOME", home_.path().toUtf8().constData(), 1);
-    PreferencesReload();
     Base("");
     PreferenceSet(kCAFileKey, server->Certificate());
     SetFREDKey(kKey);
@@ -166,9 +184,6 @@ class FREDBrowsers : public ::testing::Test {
   void TearDown() override {
     Settle();
     CloseAllDocuments();
-    if (hadOld_) setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-    PreferencesReload();
   }
   static void Base(const std::string& path) {
     PreferenceSet(kFREDBaseKey, "https://127.0.0.1:" + std::to_string(server->Port()) + path);
@@ -187,9 +202,7 @@ class FREDBrowsers : public ::testing::Test {
   static int Requests(const QString& text) { return server->Log().count(text); }
 
   static FeedServer* server;
-  QTemporaryDir home_;
-  std::string saved_;
-  bool hadOld_ = false;
+  Home home_;
 };
 FeedServer* FREDBrowsers::server = nullptr;
 
@@ -363,7 +376,7 @@ TEST_F(FREDBrowsers, TheKeyShowsNowhere) {
   }
   // In the home, only the preferences file holds it, and only its owner may read that.
   int holding = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.path().toStdString())) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.Path())) {
     if (!entry.is_regular_file()) continue;
     if (Slurp(entry.path().string()).find(kKey) == std::string::npos) continue;
     ++holding;
@@ -390,23 +403,14 @@ std::string FolderOfLength(const std::string& base, size_t length) {
 class OECDStart : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    if (old != nullptr) saved_ = old;
-    hadOld_ = old != nullptr;
-    setenv("XDG_CONFIG_HOME", home_.path().toUtf8().constData(), 1);
-    PreferencesReload();
     answers.clear();
     TakeAlerts();
   }
   void TearDown() override {
     SetDirectoryRunner(nullptr);
-    if (hadOld_) setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-    PreferencesReload();
   }
-  QTemporaryDir home_, out_;
-  std::string saved_;
-  bool hadOld_ = false;
+  Home home_;
+  QTemporaryDir out_;
 };
 
 TEST_F(OECDStart, TheFolderIsCheckedAndKeptWithItsTextSelectedOnARefusal) {

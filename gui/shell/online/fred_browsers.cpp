@@ -175,28 +175,27 @@ void FREDReleaseBrowser::DoDoubleClick(SCROLLCOORD row) {
   OpenSeries("release", *found, true, busy, nullptr);
 }
 
-void OpenFRED() {
-  auto* browser = new FREDCategoryBrowser("category", "0");
-  browser->Load([busy = AppBusy()](FREDCategoryBrowser* made, LOGICAL loaded) {
+namespace {
+
+// A top-level list: shown under its title when it holds a record, else the alert.
+void OpenTop(FREDCategoryBrowser* browser, const char* title, const char* alert) {
+  browser->Load([busy = AppBusy(), title, alert](FREDCategoryBrowser* made, LOGICAL loaded) {
     if (!loaded) {
       delete made;
-      ShowAlert("Can't open FRED browser");
+      ShowAlert(alert);
       return;
     }
-    made->ShowTitled("FRED - Main Categories");
+    made->ShowTitled(title);
   });
 }
 
-void OpenFREDSources() {
-  auto* browser = new FREDSourceBrowser();
-  browser->Load([busy = AppBusy()](FREDCategoryBrowser* made, LOGICAL loaded) {
-    if (!loaded) {
-      delete made;
-      ShowAlert("Can't Open FRED Browser");
-      return;
-    }
-    made->ShowTitled("FRED - Data Sources");
-  });
+}  // namespace
+
+// The two alerts differ in case, as they always have.
+void OpenFRED() {
+  OpenTop(new FREDCategoryBrowser("category", "0"), "FRED - Main Categories", "Can't open FRED browser");
 }
+
+void OpenFREDSources() { OpenTop(new FREDSourceBrowser(), "FRED - Data Sources", "Can't Open FRED Browser"); }
 
 }  // namespace zota
