@@ -1,6 +1,7 @@
 // Worker-thread FRED requests (see fred_fetch.h).
 #include "gui/shell/online/fred_fetch.h"
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -21,7 +22,7 @@ namespace {
 
 constexpr size_t kLineSize = 4096;
 
-int pendingFetches = 0;  // GUI thread only
+std::atomic<int> pendingFetches{0};
 
 // The thread function takes no argument: each thread started takes the oldest job.
 std::mutex& JobsLock() {
@@ -117,7 +118,11 @@ void FREDFetch(const FREDQuery& query, const char* element, std::vector<FREDFiel
     PostToMainThread([work] {
       if (!work->alert.empty()) ShowAlert(work->alert.c_str());
       --pendingFetches;
-      work->done(work->reply);
+      // Taken out so that what it holds (windows' busy marks) goes here, on the GUI thread,
+      // whichever thread lets go of the work last.
+      std::function<void(FREDReply&)> done = std::move(work->done);
+      work->done = nullptr;
+      done(work->reply);
     });
   });
 }
