@@ -58,7 +58,7 @@ TEST(Menus, EveryNumberedItemSitsAtItsPositionAndTheRestAreSeparators) {
       EXPECT_EQ(action->data().toInt(), command) << menu << ":" << position;
     }
   }
-  EXPECT_EQ(rows, 105);  // the table's 105 less the application menu's 3
+  EXPECT_EQ(rows, 105);  // the table's 108 less the application menu's 3
   EXPECT_EQ(App().menus.ItemAt(5001, 1)->data().toInt(), 10004);
   EXPECT_TRUE(App().menus.ItemAt(5001, 4)->isSeparator());
   EXPECT_EQ(App().menus.ItemAt(5001, 3)->menu(), App().menus.RecentFilesMenu());
