@@ -111,6 +111,12 @@ void FREDCategoryBrowser::ShowTitled(const std::string& title) {
   SetTitle(title.c_str(), FALSE);
   if (theGui != nullptr) theGui->documents.docsChanged = TRUE;
   Select();
+  // The reply came after the last command's round: the rows are laid out (and take the
+  // keyboard) now that the window is built.
+  if (listChanged_) {
+    listChanged_ = false;
+    ResetAfterListChange();
+  }
 }
 
 const FREDCategory* FREDCategoryBrowser::Record(SCROLLCOORD row) const {
