@@ -11,6 +11,7 @@
 #include "ui_DataImportDialog.h"
 #include "ui_EditGotoDialog.h"
 #include "ui_EditSeriesDialog.h"
+#include "ui_OECDDialog.h"
 #include "ui_PreferDialog.h"
 #include "ui_PropertiesDialog.h"
 #include "ui_RenameDialog.h"
@@ -43,6 +44,7 @@ const LAYOUTROW kLayouts[] = {
     {"DataImportDialog", Build<Ui::DataImportDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"EditSeriesDialog", Build<Ui::EditSeriesDialog>},
+    {"OECDDialog", Build<Ui::OECDDialog>},
     {"PreferDialog", Build<Ui::PreferDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
     {"RenameDialog", Build<Ui::RenameDialog>},

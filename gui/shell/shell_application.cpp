@@ -20,6 +20,8 @@
 #include "gui/shell/about_box.h"
 #include "gui/shell/io_placement.h"
 #include "gui/shell/lists/list_commands.h"
+#include "gui/shell/online/fred_browsers.h"
+#include "gui/shell/online/oecd_dialog.h"
 #include "gui/shell/preferences_dialog.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/window_device.h"
@@ -157,6 +159,10 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
       }
       return TRUE;
     case shell_cmd::kWindowCommand1: Broadcast(kSpecialWindowCommand1, nullptr); return TRUE;
+    // The online browsers touch no interpreter state: open whether a run is going or not.
+    case shell_cmd::kOnlineBrowsers[0]: OpenFRED(); return TRUE;
+    case shell_cmd::kOnlineBrowsers[1]: OpenFREDSources(); return TRUE;
+    case shell_cmd::kOnlineBrowsers[2]: OECDDownload(); return TRUE;
     case cmd::kPreferences:
       SetPreferences([this] { ZOTATextDocument::PreferencesApplied(*this); },
                      [this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });

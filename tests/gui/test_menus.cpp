@@ -30,7 +30,7 @@ const char* const kMenuMaps[] = {
     "13:10066 14:10067 15:10068",
     "5102 1:10111 2:10801 3:10802 5:10803 6:10804 7:10805 9:10806 10:10807 11:10808",
     "5103 1:10401 2:10402 3:10403 5:10404 6:10405 7:10406 8:10407 9:10408 10:10409 12:10410 "
-    "14:10411 15:10412 16:10413",
+    "14:10411 15:10412 16:10413 18:10414 19:10415 20:10418",
     "5104 1:10501 2:10502 4:10503 5:10504 6:10505 7:10506 8:10507 10:10508 11:10509 13:10510",
     "5105 1:10601 2:10602 3:10603 5:10604 6:10605 7:10606 8:10607 9:10608 10:10609 12:10612 "
     "13:10613 14:10610 16:10611",
@@ -58,7 +58,7 @@ TEST(Menus, EveryNumberedItemSitsAtItsPositionAndTheRestAreSeparators) {
       EXPECT_EQ(action->data().toInt(), command) << menu << ":" << position;
     }
   }
-  EXPECT_EQ(rows, 102);  // the table's 105 less the application menu's 3
+  EXPECT_EQ(rows, 105);  // the table's 108 less the application menu's 3
   EXPECT_EQ(App().menus.ItemAt(5001, 1)->data().toInt(), 10004);
   EXPECT_TRUE(App().menus.ItemAt(5001, 4)->isSeparator());
   EXPECT_EQ(App().menus.ItemAt(5001, 3)->menu(), App().menus.RecentFilesMenu());
@@ -127,7 +127,7 @@ TEST(Menus, ItemsAreSwitchedByNumberButThePlatformsAreLeftAlone) {
       ++disabled;
     }
   }
-  EXPECT_EQ(disabled, 13);
+  EXPECT_EQ(disabled, 16);
   menus.MenuActivateAll(10401, TRUE);
   EXPECT_TRUE(menus.Item(10413)->isEnabled());
   // Cut is the platform's: disabling it changes nothing.

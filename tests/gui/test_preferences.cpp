@@ -68,7 +68,7 @@ TEST_F(Preferences, AFirstStartShowsTheDefaults) {
   EXPECT_EQ(dialog.GetText(39), "lst");
   EXPECT_EQ(dialog.GetText(15), "DejaVu Sans Mono,12");
   // The online key is not shown in the clear.
-  EXPECT_EQ(qobject_cast<QLineEdit*>(dialog.Reference(46))->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(dialog.Reference(46))->echoMode(), QLineEdit::PasswordEchoOnEdit);
 }
 
 TEST_F(Preferences, NumberFieldsHoldTheirLimits) {

@@ -1,0 +1,238 @@
+// The FRED series window (see fred_series_browser.h).
+#include "gui/shell/online/fred_series_browser.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+
+#include "base/messages.h"
+#include "base/types.h"
+#include "base/user_interface.h"
+#include "gui/data_windows/native_data_document.h"
+#include "gui/data_windows/quick_stats.h"
+#include "gui/data_windows/series_list.h"
+#include "gui/data_windows/series_list_model.h"
+#include "gui/framework/gui_application.h"
+#include "gui/framework/window.h"
+#include "gui/shell/online/fred_fetch.h"
+#include "online/fred_request.h"
+
+namespace zota {
+
+namespace {
+
+enum SeriesField { kId, kTitle, kStart, kEnd, kFrequency };
+
+std::vector<FREDField> SeriesFields() {
+  return {{"id", FREDSeriesBrowser::kIdKept},
+          {"title", FREDSeriesBrowser::kTitleKept},
+          {"observation_start", 15},
+          {"observation_end", 15},
+          {"frequency_short", 2}};
+}
+
+// The values handed to the statistics, for the one call that reads them.
+struct Pulled {
+  std::vector<const DATALISTELEMENT*> entries;
+  std::vector<std::vector<double>> values;  // entry k at k (slot 0 unused)
+};
+
+LOGICAL PullFetched(long index, char* name, double** data, long* entryCount, RANGEINFO& range,
+                    DATEINFO& dates, long context) {
+  auto* pulled = reinterpret_cast<Pulled*>(context);
+  *entryCount = 0;
+  if (index < 0 || size_t(index) >= pulled->entries.size()) return FALSE;
+  const DATALISTELEMENT& e = *pulled->entries[size_t(index)];
+  std::vector<double>& values = pulled->values[size_t(index)];
+  std::snprintf(name, 48, "%s", e.name);
+  *data = values.data();
+  *entryCount = long(values.size()) - 1;
+  range.start = 1;
+  range.end = *entryCount;
+  if (e.dates.dateClass != kCalendarUndated) dates = e.dates;
+  return TRUE;
+}
+
+// An observation reply into entry values (slot 0 unused): by date when the series is dated,
+// else in the reply's order.
+std::vector<double> Observations(const DATALISTELEMENT& e, const FREDReply& reply) {
+  const bool dated = e.dates.dateClass != kCalendarUndated;
+  std::vector<double> values(1, missing);
+  if (dated) values.assign(size_t(std::max<int64_t>(e.count, 0)) + 1, missing);
+  for (const std::vector<std::string>& row : reply.rows) {
+    if (!dated) {
+      values.push_back(FREDValue(row[0].c_str()));
+      continue;
+    }
+    YMDINFO when;
+    if (!FREDDate(row[1].c_str(), when)) continue;
+    const long entry = e.dates.Cal3Function(when.year, when.period, when.day);
+    if (entry >= 1 && entry <= e.count) values[size_t(entry)] = FREDValue(row[0].c_str());
+  }
+  return values;
+}
+
+}  // namespace
+
+FREDSeriesBrowser::FREDSeriesBrowser(const char* listKind, const char* listId)
+    : kind(listKind != nullptr ? listKind : ""), id(listId != nullptr ? listId : "") {
+  if (contentView == nullptr) return;
+  view = new QTableView(contentView);
+  model = new SeriesListModel(directory, shown, view);
+  view->setModel(model);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view->verticalHeader()->hide();
+  view->horizontalHeader()->setStretchLastSection(true);
+  QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view, [this] {
+    selected.clear();
+    for (const QModelIndex& index : view->selectionModel()->selectedRows()) selected.push_back(index.row());
+    std::sort(selected.begin(), selected.end());
+  });
+  if (contentView->layout() != nullptr) contentView->layout()->addWidget(view);
+  buildPhase = kBuildRealized | kBuildFinished;
+}
+
+FREDSeriesBrowser::~FREDSeriesBrowser() {
+  if (pending_ > 0 && theGui != nullptr && Window() != nullptr) Window()->unsetCursor();
+}
+
+void FREDSeriesBrowser::Busy(int change) {
+  pending_ += change;
+  if (Window() == nullptr) return;
+  if (pending_ > 0) Window()->setCursor(Qt::BusyCursor);
+  else Window()->unsetCursor();
+}
+
+void FREDSeriesBrowser::AddSeries(const std::vector<std::string>& row, DATEINFO& scheme, std::string& unknown) {
+  DATALISTELEMENT entry;
+  entry.SetName(row[kId].c_str());
+  entry.commentCount = 1;
+  entry.SetComment(0, row[kTitle].c_str());
+  // An unknown code reads undated, never with the calendar of the series before it.
+  if (!FREDFrequency(row[kFrequency].c_str(), scheme)) {
+    if (unknown.empty()) {
+      char text[kMessageSize];
+      const MsgArg args[] = {MsgArg(row[kId].c_str()), MsgArg(row[kFrequency].c_str()), MsgArg(nullptr)};
+      errorFormatMessage(msg::kFREDFrequencyUnknown, args, 2, text, sizeof text);
+      unknown = text;
+    }
+    scheme = DATEINFO();
+    scheme.dateClass = kCalendarUndated;
+    scheme.periods = 1;
+  }
+  entry.dates = scheme;
+  YMDINFO first, last;
+  if (scheme.dateClass != kCalendarUndated && FREDDate(row[kStart].c_str(), first) &&
+      FREDDate(row[kEnd].c_str(), last)) {
+    entry.dates.FromYMD(first);
+    entry.count = std::max<int64_t>(0, entry.dates.Cal3Function(last.year, last.period, last.day));
+  }
+  directory.Add(entry);
+  seriesIds.push_back(row[kId]);
+}
+
+void FREDSeriesBrowser::DirectoryIn(std::function<void(FREDSeriesBrowser*, LOGICAL)> done) {
+  Busy(1);
+  std::weak_ptr<int> alive = alive_;
+  FREDFetch({FREDRequest::kSeriesOf, kind, id}, "series", SeriesFields(),
+            [this, alive, done](FREDReply& reply) {
+              if (alive.expired()) return;
+              Busy(-1);
+              directory.Clear();
+              seriesIds.clear();
+              DATEINFO scheme;
+              scheme.dateClass = kCalendarUndated;
+              scheme.periods = 1;
+              std::string unknown;
+              for (const std::vector<std::string>& row : reply.rows) AddSeries(row, scheme, unknown);
+              if (!unknown.empty()) ShowAlert(unknown.c_str());
+              loadStatus = reply.fetched ? TRUE : FALSE;
+              shown = DirectoryUpdate(directory, DATAINDEXINFO());
+              selected.clear();
+              if (model != nullptr) model->Relist();
+              done(this, loadStatus);
+            });
+}
+
+void FREDSeriesBrowser::GetData(const std::vector<long>& entries,
+                                std::function<void(std::vector<std::vector<double>>&)> use) {
+  struct Run {
+    std::vector<long> entries;
+    std::vector<std::vector<double>> values;
+    std::function<void(std::vector<std::vector<double>>&)> use;
+    std::function<void()> next;
+  };
+  auto run = std::make_shared<Run>();
+  run->entries = entries;
+  run->use = std::move(use);
+  std::weak_ptr<int> alive = alive_;
+  Busy(1);
+  run->next = [this, alive, run] {
+    if (run->values.size() == run->entries.size()) {
+      Busy(-1);
+      run->use(run->values);
+      run->next = nullptr;  // the run held itself through this function
+      return;
+    }
+    const long at = run->entries[run->values.size()];
+    FREDFetch({FREDRequest::kObservations, seriesIds[size_t(at)], {}}, "observation",
+              {{"value", 29}, {"date", 15}}, [this, alive, run, at](FREDReply& reply) {
+                if (alive.expired()) {
+                  run->next = nullptr;
+                  return;
+                }
+                run->values.push_back(Observations(directory.entries[size_t(at)], reply));
+                run->next();
+              });
+  };
+  run->next();
+}
+
+void FREDSeriesBrowser::Statistics() {
+  std::vector<long> entries;
+  for (long row : selected)
+    if (row >= 0 && size_t(row) < shown.size()) entries.push_back(shown[size_t(row)]);
+  if (entries.empty()) return;
+  GetData(entries, [this, entries](std::vector<std::vector<double>>& values) {
+    Pulled pulled;
+    for (long at : entries) pulled.entries.push_back(&directory.entries[size_t(at)]);
+    pulled.values = std::move(values);
+    QuickStats(long(entries.size()), PullFetched, reinterpret_cast<long>(&pulled));
+  });
+}
+
+LOGICAL FREDSeriesBrowser::ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) {
+  items = ZOTADocTools;
+  name = "ZOTADataDoc";
+  return TRUE;
+}
+
+LOGICAL FREDSeriesBrowser::DoToolBar(int tool) {
+  // The list never changes: the editing tools do nothing here.
+  switch (tool) {
+    case 1: DoSelectAll(); return TRUE;
+    case 14: Statistics(); return TRUE;
+    default: return FALSE;
+  }
+}
+
+LOGICAL FREDSeriesBrowser::DoSelectAll() {
+  if (view != nullptr) view->selectAll();
+  selected.clear();
+  for (long row = 0; row < long(shown.size()); ++row) selected.push_back(row);
+  return TRUE;
+}
+
+void FREDSeriesBrowser::ShowTitled(const std::string& title) {
+  SetTitle(title.c_str(), FALSE);
+  if (theGui != nullptr) theGui->documents.docsChanged = TRUE;
+  Select();
+}
+
+}  // namespace zota
