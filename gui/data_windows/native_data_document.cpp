@@ -820,4 +820,18 @@ void ZOTADataDocument::RenameSeries(long entry, const char* name) {
   SetModifiedFlag(TRUE);
 }
 
+// The data-file editor's commands on the selected series.
+
+LOGICAL ZOTADataDocument::EditSelectedSeries() {
+  const std::vector<long> rows = selected;  // an editor's activation may change the selection
+  for (long row : rows) OpenEditorAt(row);
+  return rows.empty() ? FALSE : TRUE;
+}
+
+LOGICAL ZOTADataDocument::SelectedStatistics() {
+  if (selected.empty()) return FALSE;
+  QuickStats(long(selected.size()), Puller, reinterpret_cast<long>(this));
+  return TRUE;
+}
+
 }  // namespace zota

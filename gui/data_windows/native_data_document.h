@@ -126,6 +126,12 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   void DeleteSeries(long entry);
   void RenameSeries(long entry, const char* name);
 
+  // The data-file editor's commands on the selected series.
+  // The series editor on each selected series, in list order.
+  LOGICAL EditSelectedSeries();
+  // The quick statistics of the selected series, in a report window.
+  LOGICAL SelectedStatistics();
+
   // The untitled windows' counter; shared by every native data-file window.
   static int numberAnonymous;
 
