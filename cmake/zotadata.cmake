@@ -23,3 +23,24 @@ add_executable(zotadata ${CMAKE_SOURCE_DIR}/app/zotadata/main.cpp)
 target_link_libraries(zotadata PRIVATE zotadata_appl)
 set_target_properties(zotadata PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 install(TARGETS zotadata RUNTIME DESTINATION bin)
+
+if(ZOTA_TESTS)
+  # Its tests: one application object with its menu bar for the whole program, offscreen.
+  find_package(GTest REQUIRED)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  file(GLOB _zotadata_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/zotadata/*.cpp)
+  add_executable(test_zotadata ${_zotadata_tests})
+  target_link_libraries(test_zotadata PRIVATE zotadata_appl Qt6::Test GTest::gtest)
+  target_include_directories(test_zotadata PRIVATE ${CMAKE_SOURCE_DIR}/tests/zotadata)
+  target_compile_definitions(test_zotadata PRIVATE ZOTA_RESOURCE_DIR="${ZOTA_RESOURCE_DIR}")
+  add_test(NAME test_zotadata COMMAND test_zotadata)
+  set_tests_properties(test_zotadata PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # The program holds nothing of the interpreter: no symbol of floors 5-7 is defined in it.
+  add_test(NAME zotadata_link_check COMMAND Python3::Interpreter
+    ${CMAKE_SOURCE_DIR}/tools/check_program_floors.py $<TARGET_FILE:zotadata> ${CMAKE_NM}
+    $<TARGET_FILE:zota_language_code> $<TARGET_FILE:zota_language_interpreter>
+    $<TARGET_FILE:zota_language_eval> $<TARGET_FILE:zota_language_parser>
+    $<TARGET_FILE:zota_language_frontend> $<TARGET_FILE:zota_language_workspace>
+    $<TARGET_FILE:zota_language_tables> $<TARGET_FILE:zota_language_types>
+    $<TARGET_FILE:zota_functions> $<TARGET_FILE:zota_instructions>)
+endif()

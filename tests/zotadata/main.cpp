@@ -1,0 +1,60 @@
+// Entry of the data editor's tests: the core's application object, an offscreen QApplication
+// and the editor's application object with its own menu bar, made once for every test.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "app/zotadata/zota_data_appl.h"
+#include "base/messages.h"
+#include "base/unit_manager.h"
+#include "framework/application.h"
+#include "gui/dialogs/alerts.h"
+#include "platform/resources.h"
+#include "zotadata_test.h"
+
+namespace zota::testing {
+
+namespace {
+ZOTADataAppl* app = nullptr;
+QStringList alerts;
+}  // namespace
+
+ZOTADataAppl& DataApp() { return *app; }
+
+QStringList TakeAlerts() {
+  QStringList taken = alerts;
+  alerts.clear();
+  return taken;
+}
+
+void CloseAllDocuments() {
+  while (EDocument* doc = app->documents.FirstDocument()) delete doc;
+  app->AdjustMenus();
+}
+
+}  // namespace zota::testing
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  zota::EApplication core;
+  zota::SetResourcePath(ZOTA_RESOURCE_DIR);
+  zota::errorOpenFile("zotaerrs.msg");
+  int result;
+  {
+    QApplication qt(argc, argv);
+    zota::InstallDataMenuTables();
+    zota::ZOTADataAppl gui;
+    zota::testing::app = &gui;
+    gui.SetUp();
+    zota::SetMessageRunner([](zota::MessageKind, const QString& text, int preferred) {
+      zota::testing::alerts << text;
+      return preferred;
+    });
+    result = RUN_ALL_TESTS();
+    zota::testing::CloseAllDocuments();
+  }
+  zota::ReleaseUnits();
+  return result;
+}
