@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/zotadata/data_menu_codes.h"
+#include "app/zotadata/data_transfer.h"
 #include "app/zotadata/zota_file_document.h"
 #include "base/memory.h"
 #include "base/file_lookup.h"
@@ -145,12 +146,10 @@ LOGICAL ZOTADataAppl::DoMenuCommand(int command) {
     default: break;
   }
   if (command >= dc::kImportNative && command <= dc::kImportDIF) {
-    NotYet("Import");
-    return TRUE;
+    return ZOTADataImport(ImportCommandType(command));
   }
   if (command >= dc::kExportNative && command <= dc::kExportNativeToo) {
-    NotYet("Export");
-    return TRUE;
+    return ZOTADataExport(ExportCommandType(command));
   }
   return GuiApplication::DoMenuCommand(command);
 }

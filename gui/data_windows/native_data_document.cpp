@@ -828,6 +828,19 @@ LOGICAL ZOTADataDocument::EditSelectedSeries() {
   return rows.empty() ? FALSE : TRUE;
 }
 
+void ZOTADataDocument::AddSeriesStep(std::vector<DATALISTELEMENT> series, const char* step) {
+  if (series.empty()) return;
+  PrepareUndo(step);
+  for (DATALISTELEMENT& entry : series) {
+    entry.inMemory = true;
+    entry.count = int64_t(entry.values.size());
+    StoreSeries(std::move(entry));
+  }
+  FinishUndo();
+  SetModifiedFlag(TRUE);
+  ShowAll();
+}
+
 LOGICAL ZOTADataDocument::SelectedStatistics() {
   if (selected.empty()) return FALSE;
   QuickStats(long(selected.size()), Puller, reinterpret_cast<long>(this));

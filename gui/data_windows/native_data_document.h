@@ -131,6 +131,9 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   LOGICAL EditSelectedSeries();
   // The quick statistics of the selected series, in a report window.
   LOGICAL SelectedStatistics();
+  // Adds or replaces the series as one undo step with the name (an import); the list shows
+  // them after.
+  void AddSeriesStep(std::vector<DATALISTELEMENT> series, const char* step);
 
   // The untitled windows' counter; shared by every native data-file window.
   static int numberAnonymous;
