@@ -23,6 +23,11 @@ add_executable(zotadata ${CMAKE_SOURCE_DIR}/app/zotadata/main.cpp)
 target_link_libraries(zotadata PRIVATE zotadata_appl)
 set_target_properties(zotadata PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 install(TARGETS zotadata RUNTIME DESTINATION bin)
+# Its desktop entry and icon; the native data file's type (*.zot) is the main program's
+# shared-mime-info type, which both entries name.
+install(FILES ${CMAKE_SOURCE_DIR}/share/applications/zotadata.desktop DESTINATION share/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/share/icons/hicolor/scalable/apps/zotadata.svg
+  DESTINATION share/icons/hicolor/scalable/apps)
 
 if(ZOTA_TESTS)
   # Its tests: one application object with its menu bar for the whole program, offscreen.
@@ -45,4 +50,16 @@ if(ZOTA_TESTS)
     $<TARGET_FILE:zota_language_frontend> $<TARGET_FILE:zota_language_workspace>
     $<TARGET_FILE:zota_language_tables> $<TARGET_FILE:zota_language_types>
     $<TARGET_FILE:zota_functions> $<TARGET_FILE:zota_instructions>)
+endif()
+
+if(ZOTA_TESTS)
+  # End to end under a private X server, driven by keys; screenshots stay in its folder.
+  find_program(ZOTADATA_XVFB Xvfb)
+  find_program(ZOTADATA_XDOTOOL xdotool)
+  find_program(ZOTADATA_IMPORT import)
+  if(ZOTADATA_XVFB AND ZOTADATA_XDOTOOL AND ZOTADATA_IMPORT)
+    add_test(NAME zotadata_desktop COMMAND ${CMAKE_SOURCE_DIR}/tests/zotadata/zotadata_run.sh
+      $<TARGET_FILE:zotadata> $<TARGET_FILE:zotapro> ${CMAKE_BINARY_DIR}/tests/zotadata_desktop)
+    set_tests_properties(zotadata_desktop PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+  endif()
 endif()

@@ -106,6 +106,22 @@ long ZOTADataAppl::MRUOpen(const char* path, FILEFTYPE type) {
 }
 
 LOGICAL ZOTADataAppl::DoMenuCommand(int command) {
+  // Whatever the command did (a panel closed, a window made or a file changed), the menus and
+  // their keys follow it, and the front window has the keyboard again.
+  struct After {
+    ZOTADataAppl& app;
+    ~After() {
+      try {
+        app.AdjustMenus();
+        app.ReturnFocus();
+      } catch (...) {
+      }
+    }
+  } after{*this};
+  return Dispatch(command);
+}
+
+LOGICAL ZOTADataAppl::Dispatch(int command) {
   EDocument* front = documents.FrontDocument();
   EMemoryManager::FreeTemp();
   ZOTADataDocument* current = CurrentZOTA;

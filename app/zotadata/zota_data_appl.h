@@ -34,6 +34,9 @@ class ZOTADataAppl : public GuiApplication {
   // Selections change between commands: every pass brings the menus up to date.
   LOGICAL NeedsMenuUpdate() override { return TRUE; }
   void CopyrightNotice() override;
+
+ private:
+  LOGICAL Dispatch(int command);
 };
 
 // Installs the editor's menu tables; before the application object is made.
