@@ -150,7 +150,7 @@ LOGICAL ZOTADataAppl::Dispatch(int command) {
     case dc::kSeriesStatistics: return onCurrent([](ZOTADataDocument& d) { d.SelectedStatistics(); });
     case dc::kNewSeries: NotYet("New Series"); return TRUE;
     case dc::kPrintSelected: NotYet("Print Selected"); return TRUE;
-    case dc::kFormPanel: NotYet("Form Panel"); return TRUE;
+    case dc::kFormPanel: return onCurrent([](ZOTADataDocument& d) { d.SeriesFormPanel(); });
     case dc::kTransformations: NotYet("Data Transformations"); return TRUE;
     case dc::kTimeSeriesGraph:
     case dc::kScatterPlot:

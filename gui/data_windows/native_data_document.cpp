@@ -19,9 +19,12 @@
 
 #include "base/filename_open.h"
 #include "base/unit.h"
+#include "base/rangeinfo.h"
 #include "base/user_interface.h"
+#include "datafiles/panel_form.h"
 #include "gui/data_windows/contents_dialog.h"
 #include "gui/data_windows/data_edit_document.h"
+#include "gui/data_windows/panel_dialog.h"
 #include "gui/data_windows/quick_stats.h"
 #include "gui/data_windows/rename_dialog.h"
 #include "gui/data_windows/series_list_model.h"
@@ -839,6 +842,42 @@ void ZOTADataDocument::AddSeriesStep(std::vector<DATALISTELEMENT> series, const 
   FinishUndo();
   SetModifiedFlag(TRUE);
   ShowAll();
+}
+
+LOGICAL ZOTADataDocument::SeriesFormPanel() {
+  if (selected.empty()) return FALSE;
+  std::vector<long> rows = selected;
+  std::sort(rows.begin(), rows.end());
+  DATEINFO common;
+  std::vector<ENTRYSPAN> spans;
+  std::vector<std::vector<double>> values;
+  for (long row : rows) {
+    if (row < 0 || size_t(row) >= shown.size()) continue;
+    const long index = shown[size_t(row)];
+    const DATALISTELEMENT& e = directory.entries[size_t(index)];
+    RANGEINFO range;
+    range.start = 1;
+    range.end = e.count;
+    DATEINFO::DateCommonFrame(long(spans.size()), &common, &e.dates, &range);
+    spans.push_back({range.start, range.end});
+    values.emplace_back(size_t(e.count));
+    GetData(index + 1, values.back().data(), e.count);
+  }
+  if (spans.empty()) return FALSE;
+  std::string name;
+  PanelDialogClass dialog(&name, long(spans.size()), PanelFrameOf(spans), common);
+  if (!dialog.Process()) return FALSE;
+  std::vector<const double*> data;
+  for (const std::vector<double>& v : values) data.push_back(v.data());
+  DATALISTELEMENT panel;
+  panel.SetName(name.c_str());
+  panel.values = StackPanel(data, spans, dialog.range);
+  panel.dates = PanelCalendar(common, dialog.range);
+  std::vector<DATALISTELEMENT> made;
+  made.push_back(std::move(panel));
+  AddSeriesStep(std::move(made), "Form Panel");
+  OnViewChange();
+  return TRUE;
 }
 
 LOGICAL ZOTADataDocument::SelectedStatistics() {

@@ -134,6 +134,10 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   // Adds or replaces the series as one undo step with the name (an import); the list shows
   // them after.
   void AddSeriesStep(std::vector<DATALISTELEMENT> series, const char* step);
+  // Stacks the selected series, in list order, into one panel series named and ranged in
+  // "PanelDialog", as one undo step "Form Panel"; error 1838 for series of another
+  // frequency. FALSE when nothing was formed.
+  LOGICAL SeriesFormPanel();
 
   // The untitled windows' counter; shared by every native data-file window.
   static int numberAnonymous;
