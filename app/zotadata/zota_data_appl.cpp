@@ -64,7 +64,8 @@ void MakeWindow(Opening opening) {
 // What the editor does not do yet says so rather than do nothing.
 void NotYet(const char* what) { warn(msg::kNotAvailable, what); }
 
-// The unit the editor prints through; no other standard unit exists in it.
+}  // namespace
+
 void SetupPrinterUnit() {
   if (TheUnits().Manager == nullptr) TheUnits().Manager = new EUnitManager();
   UNIT* printer = TheUnits().Manager->Lookup("PRINTER", 1);
@@ -72,8 +73,6 @@ void SetupPrinterUnit() {
   std::strcpy(printer->resourceName, "PRINTER");
   TheUnits().PrintUnit = printer;
 }
-
-}  // namespace
 
 void InstallDataMenuTables() {
   InstallMenuTables({data_menu::kMenuOrder, data_menu::kMenuCount, data_menu::kMenuItems,
@@ -149,7 +148,7 @@ LOGICAL ZOTADataAppl::Dispatch(int command) {
     case dc::kFixY2K: return onCurrent([](ZOTADataDocument& d) { d.SeriesFixY2K(); });
     case dc::kSeriesStatistics: return onCurrent([](ZOTADataDocument& d) { d.SelectedStatistics(); });
     case dc::kNewSeries: NotYet("New Series"); return TRUE;
-    case dc::kPrintSelected: NotYet("Print Selected"); return TRUE;
+    case dc::kPrintSelected: return onCurrent([](ZOTADataDocument& d) { d.PrintSelectedSeries(); });
     case dc::kFormPanel: return onCurrent([](ZOTADataDocument& d) { d.SeriesFormPanel(); });
     case dc::kTransformations: NotYet("Data Transformations"); return TRUE;
     case dc::kTimeSeriesGraph:

@@ -39,6 +39,10 @@ class ZOTADataAppl : public GuiApplication {
   LOGICAL Dispatch(int command);
 };
 
+// The unit the editor prints through, PRINTER; no other standard unit exists in it. Before
+// the application's set-up, which gives it its device.
+void SetupPrinterUnit();
+
 // Installs the editor's menu tables; before the application object is made.
 void InstallDataMenuTables();
 

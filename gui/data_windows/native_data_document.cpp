@@ -28,6 +28,7 @@
 #include "gui/data_windows/quick_stats.h"
 #include "gui/data_windows/rename_dialog.h"
 #include "gui/data_windows/series_list_model.h"
+#include "gui/framework/printing/base_printer.h"
 #include "gui/dialogs/date_dialog.h"
 #include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/file_dialogs.h"
@@ -878,6 +879,70 @@ LOGICAL ZOTADataDocument::SeriesFormPanel() {
   AddSeriesStep(std::move(made), "Form Panel");
   OnViewChange();
   return TRUE;
+}
+
+namespace {
+
+// The print job of a data-file window: its pass prints the window's selected series.
+class DataPrintController : public EPrinterJob {
+ public:
+  explicit DataPrintController(ZOTADataDocument& doc) : doc_(doc) { footer = ChartFooter; }
+  short Print() override {
+    doc_.PrintSeries();
+    return TRUE;
+  }
+
+ private:
+  ZOTADataDocument& doc_;
+};
+
+}  // namespace
+
+LOGICAL ZOTADataDocument::PrintSelectedSeries() {
+  if (selected.empty() || thePrinter == nullptr) return FALSE;
+  DataPrintController job(*this);
+  job.printer = thePrinter;
+  EPrinterJob* previous = thePrinter->job;
+  thePrinter->job = &job;
+  struct Restore {
+    BasePrinter* printer;
+    EPrinterJob* job;
+    ~Restore() { printer->job = job; }
+  } restore{thePrinter, previous};
+  if (!thePrinter->Setup(FALSE) || !thePrinter->PrinterOpenBatch()) return FALSE;
+  thePrinter->PrintJob();
+  thePrinter->PrinterCloseBatch();
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::PrintSeries() {
+  std::vector<long> rows = selected;
+  std::sort(rows.begin(), rows.end());
+  if (!thePrinter->PrinterOpenDoc("Data Series", kPrintPortrait)) return FALSE;
+  UserInterface& ui = TheUserInterface();
+  ui.BeginWorking("Printing Data");
+  ui.BeginProgress(0, double(rows.size()) - 1);
+  struct Finish {
+    UserInterface& ui;
+    ~Finish() {
+      ui.EndProgress();
+      ui.ClearWorking();
+      thePrinter->PrinterCloseDoc();
+    }
+  } finish{ui};
+  std::vector<double> values;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] < 0 || size_t(rows[i]) >= shown.size()) continue;
+    const long index = shown[size_t(rows[i])];
+    const DATALISTELEMENT& e = directory.entries[size_t(index)];
+    values.assign(size_t(e.count), missing);
+    GetData(index + 1, values.data(), e.count);
+    const char* first = e.commentCount >= 1 ? e.comments[0] : "";
+    const char* second = e.commentCount >= 2 ? e.comments[1] : "";
+    if (!SeriesPrint(values.data(), 1, int(e.count), e.name, &e.dates, first, second)) break;
+    ui.AlterProgress(double(i));
+  }
+  return FALSE;
 }
 
 LOGICAL ZOTADataDocument::SelectedStatistics() {

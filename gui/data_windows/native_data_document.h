@@ -138,6 +138,10 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   // "PanelDialog", as one undo step "Form Panel"; error 1838 for series of another
   // frequency. FALSE when nothing was formed.
   LOGICAL SeriesFormPanel();
+  // The selected series printed on the text printer after its set-up, one dated table each
+  // in list order, in the document "Data Series"; PrintSeries is the print job's pass.
+  LOGICAL PrintSelectedSeries();
+  LOGICAL PrintSeries();
 
   // The untitled windows' counter; shared by every native data-file window.
   static int numberAnonymous;

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     zota::InstallDataMenuTables();
     zota::ZOTADataAppl gui;
     zota::testing::app = &gui;
+    zota::SetupPrinterUnit();
     gui.SetUp();
     zota::SetMessageRunner([](zota::MessageKind, const QString& text, int preferred) {
       zota::testing::alerts << text;
