@@ -1,14 +1,6 @@
 // The data-file editor's start and end, its command table and its menu enabling.
 #include "app/zotadata/zota_data_appl.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QMainWindow>
-#include <QTimer>
-#include <QVBoxLayout>
-
 #include "app/zotadata/data_menu_codes.h"
 #include "app/zotadata/data_transfer.h"
 #include "app/zotadata/zota_file_document.h"
@@ -19,7 +11,10 @@
 #include "base/prefers.h"
 #include "base/unit_manager.h"
 #include "framework/application.h"
+#include "gui/dialogs/dialog.h"
+#include "gui/dialogs/dialog_items.h"
 #include "gui/framework/document.h"
+#include "gui/framework/program_start.h"
 #include "gui/framework/gui_interface.h"
 #include "gui/shell/about_box.h"
 #include "platform/numeric_locale.h"
@@ -84,7 +79,7 @@ ZOTADataAppl::~ZOTADataAppl() = default;
 
 void ZOTADataAppl::SetUp() {
   GuiApplication::SetUp();
-  if (StartWindow() != nullptr) StartWindow()->setWindowTitle(QStringLiteral("ZOTAData"));
+  TitleStartWindow(*this, "ZOTAData");
   AdjustDocMenus(FALSE);
 }
 
@@ -206,29 +201,16 @@ void ZOTADataAppl::AdjustMenus() {
 }
 
 void ZOTADataAppl::CopyrightNotice() {
-  QDialog box;
-  box.setObjectName(QStringLiteral("ZOTADataAbout"));
-  box.setWindowTitle(QStringLiteral("About ZOTAData"));
-  auto* layout = new QVBoxLayout(&box);
-  auto* name = new QLabel(QStringLiteral("<b>ZOTAData</b>"), &box);
-  auto* version = new QLabel(QStringLiteral("Version %1").arg(QString::fromLatin1(kZotaVersion)), &box);
-  version->setObjectName(QStringLiteral("version"));
-  auto* what = new QLabel(QStringLiteral("The editor of native data files"), &box);
-  for (QLabel* label : {name, version, what}) layout->addWidget(label);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-  layout->addWidget(buttons);
-  box.exec();
+  EDialog about("ZOTADataAbout", item::ZOTADataAbout::kCount);
+  about.Prepare();
+  about.SetText(item::ZOTADataAbout::kVersionText, (std::string("Version ") + kZotaVersion).c_str());
+  about.Process();
   ReturnFocus();
 }
 
-int RunDataEditor(int argc, char** argv) {
-  static int qtArgc;  // Qt keeps a reference to the count for the application's life
-  qtArgc = argc;
-  QApplication qt(qtArgc, argv);
-  QApplication::setApplicationName(QStringLiteral("zotadata"));
-  QApplication::setDesktopFileName(QStringLiteral("zotadata"));
-  QApplication::setApplicationVersion(QString::fromLatin1(kZotaVersion));
+namespace {
+
+int RunInsideQt(int argc, char** argv) {
   KeepCNumericLocale();
   EApplication core;
   const std::string messages = GetDOSResource("zotaerrs.msg");
@@ -252,11 +234,7 @@ int RunDataEditor(int argc, char** argv) {
         }
       }
     }
-    if (!opened && app.StartWindow() != nullptr) {
-      // Without a window manager nothing takes the focus by itself: the window asks for it.
-      app.StartWindow()->show();
-      app.StartWindow()->activateWindow();
-    }
+    if (!opened) ShowStartWindow(app);
     if (app.InitialCommands() == 0) {
       // Commands catch what they throw; only a loop left to unwind a nested use ends here,
       // and the program's own loop goes on.
@@ -278,6 +256,12 @@ int RunDataEditor(int argc, char** argv) {
   }
   ReleaseUnits();
   return status;
+}
+
+}  // namespace
+
+int RunDataEditor(int argc, char** argv) {
+  return RunQtProgram(argc, argv, "zotadata", kZotaVersion, RunInsideQt);
 }
 
 }  // namespace zota

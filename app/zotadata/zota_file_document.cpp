@@ -1,9 +1,6 @@
 // The editor's data-file window's menu enabling.
 #include "app/zotadata/zota_file_document.h"
 
-#include <QItemSelectionModel>
-#include <QTableView>
-
 #include "app/zotadata/data_menu_codes.h"
 #include "gui/framework/gui_application.h"
 
@@ -28,13 +25,11 @@ constexpr int kChangeSelection[] = {dc::kSeriesRename, dc::kSeriesRedate, dc::kF
 
 }  // namespace
 
-ZOTAFileDocument::ZOTAFileDocument() {
+ZOTAFileDocument::ZOTAFileDocument() = default;
+
+void ZOTAFileDocument::OnSelectionChange() {
   // A selection changes what the keys may do: the items follow it at once.
-  if (view != nullptr) {
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view, [] {
-      if (theGui != nullptr) theGui->AdjustMenus();
-    });
-  }
+  if (theGui != nullptr) theGui->AdjustMenus();
 }
 
 void ZOTAFileDocument::OnActivation() {

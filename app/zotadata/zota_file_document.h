@@ -11,6 +11,7 @@ class ZOTAFileDocument : public ZOTADataDocument {
   ZOTAFileDocument();
   void AdjustSpecialMenus() override;
   void OnActivation() override;
+  void OnSelectionChange() override;
 };
 
 }  // namespace zota

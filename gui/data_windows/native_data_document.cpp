@@ -246,6 +246,7 @@ void ZOTADataDocument::SelectionFromView() {
   selected.clear();
   for (const QModelIndex& index : view->selectionModel()->selectedRows()) selected.push_back(index.row());
   std::sort(selected.begin(), selected.end());
+  OnSelectionChange();
 }
 
 LOGICAL ZOTADataDocument::DoToolBar(int tool) {

@@ -127,6 +127,8 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   void RenameSeries(long entry, const char* name);
 
   // The data-file editor's commands on the selected series.
+  // After every change of the selection.
+  virtual void OnSelectionChange() {}
   // The series editor on each selected series, in list order.
   LOGICAL EditSelectedSeries();
   // The quick statistics of the selected series, in a report window.

@@ -20,6 +20,7 @@
 #include "ui_SearchPathDialog.h"
 #include "ui_StartDateDialog.h"
 #include "ui_ValueFindDialog.h"
+#include "ui_ZOTADataAbout.h"
 
 namespace zota {
 
@@ -52,6 +53,7 @@ const LAYOUTROW kLayouts[] = {
     {"SearchPathDialog", Build<Ui::SearchPathDialog>},
     {"StartDateDialog", Build<Ui::StartDateDialog>},
     {"ValueFindDialog", Build<Ui::ValueFindDialog>},
+    {"ZOTADataAbout", Build<Ui::ZOTADataAbout>},
 };
 
 }  // namespace

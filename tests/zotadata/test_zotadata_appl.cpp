@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -23,7 +27,10 @@
 #include "app/zotadata/data_menu_codes.h"
 #include "app/zotadata/zota_file_document.h"
 #include "gui/data_windows/series_list_model.h"
+#include "gui/dialogs/dialog.h"
+#include "gui/dialogs/dialog_items.h"
 #include "gui/framework/menus.h"
+#include "gui/shell/about_box.h"
 #include "zotadata_test.h"
 
 namespace zota::testing {
@@ -188,6 +195,18 @@ TEST(DataEditorMenus, BarHoldsTheEditorsMenusWithExplicitKeys) {
     EXPECT_EQ(DataApp().menus.Item(command)->shortcut().toString(QKeySequence::PortableText), key);
   }
   EXPECT_EQ(DataApp().menus.Item(dc::kAbout)->text(), "&About ZOTAData");
+}
+
+TEST(DataEditorMenus, AboutShowsOurVersion) {
+  QString version;
+  QTimer::singleShot(0, [&version] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    version = qobject_cast<QLabel*>(EDialog::SubViewWithTag(dialog, item::ZOTADataAbout::kVersionText))->text();
+    qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, item::ZOTADataAbout::kOkButton))->click();
+  });
+  MenuRespond(dc::kAbout);
+  EXPECT_EQ(version, QString("Version ") + kZotaVersion);
 }
 
 TEST(DataEditorOpen, DesktopFilesOpenByContentAndADamagedOneStaysWhole) {
