@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "app/zotadata/zota_data_appl.h"
 #include "base/messages.h"
@@ -26,6 +30,28 @@ QStringList TakeAlerts() {
   QStringList taken = alerts;
   alerts.clear();
   return taken;
+}
+
+std::string TestFile(const std::string& folder, const std::string& name) {
+  const std::string dir = ::testing::TempDir() + folder;
+  ::mkdir(dir.c_str(), 0755);
+  return dir + "/" + name;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+std::vector<double> SeriesValues(ZOTADataDocument& doc, const char* name) {
+  const long at = doc.directory.Find(name);
+  if (at < 0) return {};
+  const DATALISTELEMENT& e = doc.directory.entries[size_t(at)];
+  std::vector<double> out(size_t(e.count));
+  doc.GetData(at + 1, out.data(), e.count);
+  return out;
 }
 
 void CloseAllDocuments() {

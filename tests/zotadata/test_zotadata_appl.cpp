@@ -38,18 +38,7 @@ namespace {
 
 namespace dc = data_menu::cmd;
 
-std::string Temp(const std::string& name) {
-  const std::string dir = ::testing::TempDir() + "zotadata_appl";
-  ::mkdir(dir.c_str(), 0755);
-  return dir + "/" + name;
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+std::string Temp(const std::string& name) { return TestFile("zotadata_appl", name); }
 
 DATALISTELEMENT Series(const char* name, long count) {
   DATALISTELEMENT e;

@@ -82,15 +82,6 @@ void AnswerPanel(Seen* seen, const char* name, bool toggleBox = false) {
   });
 }
 
-std::vector<double> Values(ZOTADataDocument& doc, const char* name) {
-  const long at = doc.directory.Find(name);
-  if (at < 0) return {};
-  const DATALISTELEMENT& e = doc.directory.entries[size_t(at)];
-  std::vector<double> out(size_t(e.count));
-  doc.GetData(at + 1, out.data(), e.count);
-  return out;
-}
-
 TEST(DataEditorPanel, FullAndBalancedRangesAndMissingBlocks) {
   CloseAllDocuments();
   PanelDialogClass::lastBalance = 0;
@@ -104,7 +95,7 @@ TEST(DataEditorPanel, FullAndBalancedRangesAndMissingBlocks) {
   EXPECT_TRUE(seen.boxEnabled);
   EXPECT_FALSE(seen.boxChecked);
   // Full range 2000-2004: A misses 2004, B misses 2000 and 2001.
-  const std::vector<double> p = Values(*doc, "P");
+  const std::vector<double> p = SeriesValues(*doc, "P");
   ASSERT_EQ(p.size(), 10u);
   for (size_t i : {size_t(4), size_t(5), size_t(6)}) EXPECT_TRUE(IsMissing(p[i])) << i;
   EXPECT_EQ(p[0], 1);
@@ -125,7 +116,7 @@ TEST(DataEditorPanel, FullAndBalancedRangesAndMissingBlocks) {
   ASSERT_TRUE(doc->SeriesFormPanel());
   EXPECT_TRUE(seen.first.contains("2002")) << seen.first.toStdString();
   EXPECT_TRUE(seen.last.contains("2003")) << seen.last.toStdString();
-  EXPECT_EQ(Values(*doc, "P"), (std::vector<double>{3, 4, 20, 30}));
+  EXPECT_EQ(SeriesValues(*doc, "P"), (std::vector<double>{3, 4, 20, 30}));
   EXPECT_EQ(PanelDialogClass::lastBalance, 1);
   SelectNamed(*doc, {"A", "B"});  // the new series relisted the window
   AnswerPanel(&seen, nullptr);
@@ -135,7 +126,7 @@ TEST(DataEditorPanel, FullAndBalancedRangesAndMissingBlocks) {
   EXPECT_TRUE(seen.first.contains("2002"));
   // One undo takes the second panel back to the first.
   doc->DoUndo();
-  EXPECT_EQ(Values(*doc, "P").size(), 10u);
+  EXPECT_EQ(SeriesValues(*doc, "P").size(), 10u);
   PanelDialogClass::lastBalance = 0;
   CloseAllDocuments();
 }
@@ -151,7 +142,7 @@ TEST(DataEditorPanel, NoOverlapOffersTheFullRangeOnly) {
   EXPECT_EQ(seen.boxTitle, "No Balanced Samples Can be Constructed");
   EXPECT_FALSE(seen.boxEnabled);
   EXPECT_FALSE(seen.boxChecked);
-  EXPECT_EQ(Values(*doc, "Q").size(), 14u);  // 2000-2006 for each
+  EXPECT_EQ(SeriesValues(*doc, "Q").size(), 14u);  // 2000-2006 for each
   CloseAllDocuments();
 }
 

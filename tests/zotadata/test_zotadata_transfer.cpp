@@ -27,18 +27,7 @@ namespace {
 
 namespace dc = data_menu::cmd;
 
-std::string Temp(const std::string& name) {
-  const std::string dir = ::testing::TempDir() + "zotadata_transfer";
-  ::mkdir(dir.c_str(), 0755);
-  return dir + "/" + name;
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
+std::string Temp(const std::string& name) { return TestFile("zotadata_transfer", name); }
 
 const std::vector<double> kA = {0.5, 1.25, -3.75, 1e6, 42};
 const std::vector<double> kB = {100, 100.5, 101, 101.5, 102};
@@ -66,15 +55,6 @@ void AnswerPanels(const std::string& path) {
     answer.path = QString::fromStdString(path);
     return answer;
   });
-}
-
-std::vector<double> Values(ZOTADataDocument& doc, const char* name) {
-  const long at = doc.directory.Find(name);
-  if (at < 0) return {};
-  const DATALISTELEMENT& e = doc.directory.entries[size_t(at)];
-  std::vector<double> out(size_t(e.count));
-  doc.GetData(at + 1, out.data(), e.count);
-  return out;
 }
 
 // What a batch run prints of A and B read from the file in the format.
@@ -128,8 +108,8 @@ TEST(DataEditorTransfer, EachExportReadsBackInBatchAndImportsTheSame) {
     for (long k = 0; k < 2; ++k) target->DeleteSeries(k);
     MenuRespond(c.importCommand);
     EXPECT_TRUE(TakeAlerts().isEmpty()) << c.format;
-    EXPECT_EQ(Values(*target, "A"), kA) << c.format;
-    EXPECT_EQ(Values(*target, "B"), kB) << c.format;
+    EXPECT_EQ(SeriesValues(*target, "A"), kA) << c.format;
+    EXPECT_EQ(SeriesValues(*target, "B"), kB) << c.format;
     std::string step;
     ASSERT_TRUE(target->GetUndoCode(step)) << c.format;
     EXPECT_EQ(step, "Data import") << c.format;
