@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "base/types.h"
+#include "graphics/graph_ranges.h"
+#include "graphics/mappings.h"
 #include "graphics/recorder.h"
 #include "graphics/value_lists.h"
 
@@ -69,6 +71,43 @@ TRANSFORMEDBANDS TransformBands(const double* values, int64_t n) {
     }
   }
   return out;
+}
+
+void RecordTransformedGraph(GraphRecorder& recorder, const TRANSFORMEDBANDS& bands,
+                            const DATEINFO& calendar, long n, int lineStyle) {
+  // The labels' font: 14 points, everything else the default.
+  constexpr long kLabelFont = 14;
+  constexpr int kLabelJustification = 3;
+  static const int16_t kStyles[kTransformBands] = {1, 1, 1, 1, 1};
+  static const AFFINE kMargins{0.95, 0, 0.025, 0, 0.9, 0.05};
+  recorder.ChooseViewport(0, 0);
+  recorder.VPShrink(&kMargins);
+  NoVAxisLabeling(recorder);
+  recorder.DoTSLabeling(calendar, 1, n, TRUE);
+  GRAPHINFO info;
+  info.mode = GENERALMODE{1};
+  info.count = kTransformBands;
+  info.first = 1;
+  info.last = n;
+  info.styles = kStyles;
+  for (const std::vector<double>& band : bands.bands) {
+    SeriesEntry entry;
+    entry.data = band.data();
+    entry.dataFirst = 1;
+    entry.first = 1;
+    entry.last = band.empty() ? 0 : n;
+    info.series.push_back(entry);
+  }
+  info.vertical = GRAPHMAP::Linear(0, 1, bands.MapLow(), bands.MapHigh());
+  info.barType = scale::kEither;
+  info.lineStyle = lineStyle;
+  recorder.AxesAreDone();
+  recorder.SetGraphFrame(1);
+  for (int i = 0; i < kTransformBands; ++i) {
+    recorder.TextPlace(translabels[i], kLabelFont, kLabelJustification, 0, bands.LabelHeight(i));
+  }
+  // No valid value: the frame and labels alone, no band to map.
+  if (bands.MapHigh() > bands.MapLow()) recorder.DrawLineGraph(info);
 }
 
 }  // namespace zota

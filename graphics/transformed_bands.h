@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/dateinfo.h"
+
 namespace zota {
 
 class GraphRecorder;
@@ -38,5 +40,12 @@ struct TRANSFORMEDBANDS {
 // values are, is taken over a unit range, so nothing divides by zero: the bands then sit
 // at m + i h.
 TRANSFORMEDBANDS TransformBands(const double* values, int64_t n);
+
+// Records the graph of the bands over entries 1..n of the calendar on a started recorder: no
+// vertical scale, a dated horizontal axis, each band's label at the left level with its
+// first value, the five bands as one line graph in the line style. The bands are drawn
+// from where they lie, so they must outlive the recording's finish.
+void RecordTransformedGraph(GraphRecorder& recorder, const TRANSFORMEDBANDS& bands,
+                            const DATEINFO& calendar, long n, int lineStyle);
 
 }  // namespace zota

@@ -145,7 +145,8 @@ LOGICAL ZOTADataAppl::Dispatch(int command) {
     case dc::kNewSeries: NotYet("New Series"); return TRUE;
     case dc::kPrintSelected: return onCurrent([](ZOTADataDocument& d) { d.PrintSelectedSeries(); });
     case dc::kFormPanel: return onCurrent([](ZOTADataDocument& d) { d.SeriesFormPanel(); });
-    case dc::kTransformations: NotYet("Data Transformations"); return TRUE;
+    case dc::kTransformations:
+      return onCurrent([](ZOTADataDocument& d) { d.TimeSeriesGraphTransformations(); });
     case dc::kTimeSeriesGraph:
     case dc::kScatterPlot:
     case dc::kScatterX:

@@ -22,6 +22,10 @@
 #include "base/rangeinfo.h"
 #include "base/user_interface.h"
 #include "datafiles/panel_form.h"
+#include "graphics/graph_document.h"
+#include "graphics/graph_parameters.h"
+#include "graphics/graph_saving.h"
+#include "graphics/transformed_bands.h"
 #include "gui/data_windows/contents_dialog.h"
 #include "gui/data_windows/data_edit_document.h"
 #include "gui/data_windows/panel_dialog.h"
@@ -29,6 +33,7 @@
 #include "gui/data_windows/rename_dialog.h"
 #include "gui/data_windows/series_list_model.h"
 #include "gui/framework/printing/base_printer.h"
+#include "gui/graph_window/graph_window.h"
 #include "gui/dialogs/date_dialog.h"
 #include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/file_dialogs.h"
@@ -944,6 +949,28 @@ LOGICAL ZOTADataDocument::PrintSeries() {
     ui.AlterProgress(double(i));
   }
   return FALSE;
+}
+
+LOGICAL ZOTADataDocument::TimeSeriesGraphTransformations() {
+  std::vector<long> rows = selected;
+  std::sort(rows.begin(), rows.end());
+  if (rows.empty() || rows.front() < 0 || size_t(rows.front()) >= shown.size()) return FALSE;
+  const long index = shown[size_t(rows.front())];
+  const DATALISTELEMENT& e = directory.entries[size_t(index)];
+  std::vector<double> values(size_t(e.count), missing);
+  GetData(index + 1, values.data(), e.count);
+  const TRANSFORMEDBANDS bands = TransformBands(values.data(), e.count);
+  double width = GraphDefaultWidth(), height = GraphDefaultHeight();
+  if (width <= 0) width = kDefaultGraphWidth;
+  if (height <= 0) height = kDefaultGraphHeight;
+  const LOGICAL portrait = TheGraphSettings().parameters[gp::kPortrait] != 0 ? TRUE : FALSE;
+  std::shared_ptr<EGraphDoc> graph = EGraphDoc::Start(TheGraphSettings().format, width, height, portrait);
+  RecordTransformedGraph(*graph->recorder, bands, e.dates, long(e.count), scale::kLine);
+  std::shared_ptr<EGraphDoc> done = EGraphDoc::Finish();
+  if (done == nullptr) return FALSE;
+  auto* window = new EGraphWindow(done, "Data Transformations");
+  window->DoActivate();
+  return TRUE;
 }
 
 LOGICAL ZOTADataDocument::SelectedStatistics() {

@@ -144,6 +144,9 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   // in list order, in the document "Data Series"; PrintSeries is the print job's pass.
   LOGICAL PrintSelectedSeries();
   LOGICAL PrintSeries();
+  // The first selected series under the ladder of powers, in a graph window "Data
+  // Transformations".
+  LOGICAL TimeSeriesGraphTransformations();
 
   // The untitled windows' counter; shared by every native data-file window.
   static int numberAnonymous;

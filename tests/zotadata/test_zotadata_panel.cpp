@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "app/zotadata/zota_file_document.h"
+#include "app/zotadata/data_menu_codes.h"
 #include "gui/data_windows/panel_dialog.h"
+#include "gui/framework/menus.h"
+#include "gui/graph_window/graph_window.h"
 #include "gui/data_windows/series_list_model.h"
 #include "gui/dialogs/dialog.h"
 #include "zotadata_test.h"
@@ -155,6 +158,32 @@ TEST(DataEditorPanel, SeriesOfAnotherFrequencyFormNoPanel) {
   EXPECT_THROW(doc->SeriesFormPanel(), int);
   EXPECT_EQ(doc->directory.Count(), before);
   TakeAlerts();
+  CloseAllDocuments();
+}
+
+}  // namespace
+}  // namespace zota::testing
+
+namespace zota::testing {
+namespace {
+
+TEST(DataEditorGraphs, TransformationsOpenAGraphWindowOfTheFirstSelectedSeries) {
+  for (const std::vector<double>& values : {std::vector<double>{4, 1, 9, 16}, std::vector<double>{5, 5, 5}}) {
+    CloseAllDocuments();
+    TakeAlerts();
+    ZOTAFileDocument* doc = Window({Yearly("A", 2000, values), Yearly("B", 2000, {1, 2})});
+    ASSERT_EQ(doc->selected.size(), 2u);
+    const long before = DataApp().documents.DocumentCount();
+    MenuRespond(data_menu::cmd::kTransformations);
+    EXPECT_TRUE(TakeAlerts().isEmpty());
+    ASSERT_EQ(DataApp().documents.DocumentCount(), before + 1);
+    auto* window = dynamic_cast<EGraphWindow*>(DataApp().documents.FrontDocument());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetTitle(), "Data Transformations");
+    ASSERT_NE(window->Graph(), nullptr);
+    EXPECT_TRUE(window->Graph()->ready);
+    EXPECT_EQ(CurrentZOTA, doc);
+  }
   CloseAllDocuments();
 }
 

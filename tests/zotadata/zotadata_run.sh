@@ -5,6 +5,7 @@
 # file, both read back by a batch run; a damaged file gives an alert, stays as it was and the
 # program keeps running; Ctrl+Q ends it with 0 and writes the preferences. Screenshots go to
 # the work folder.
+# Graphs > Transformations opens "Data Transformations".
 # Usage: zotadata_run.sh ZOTADATA ZOTAPRO WORK
 set -u
 ZOTADATA=$1
@@ -56,6 +57,16 @@ WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name 'sales\.zot' | he
 [ -n "$WINDOW" ] || fail "no window titled with the file name within 10 s"
 sleep 0.5
 import -window root "$WORK/window.png"
+
+# Graphs > Transformations: the ladder-of-powers graph of the first selected series.
+xdotool key --delay 150 ctrl+a alt+g r
+GRAPH=$(find_window "$APP" '^Data Transformations$')
+[ -n "$GRAPH" ] || fail "Graphs > Transformations opened no \"Data Transformations\" window"
+sleep 0.5
+import -window root "$WORK/transformations.png"
+xdotool key ctrl+w
+sleep 0.7
+xdotool windowfocus --sync "$WINDOW"
 
 BEFORE=$(visible $APP)
 xdotool key --delay 150 ctrl+a ctrl+e
