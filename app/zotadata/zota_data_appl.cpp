@@ -147,9 +147,9 @@ LOGICAL ZOTADataAppl::Dispatch(int command) {
     case dc::kFormPanel: return onCurrent([](ZOTADataDocument& d) { d.SeriesFormPanel(); });
     case dc::kTransformations:
       return onCurrent([](ZOTADataDocument& d) { d.TimeSeriesGraphTransformations(); });
+    case dc::kScatterPlot: return onCurrent([](ZOTADataDocument& d) { d.ScatterPlot(); });
+    case dc::kScatterX: return onCurrent([](ZOTADataDocument& d) { d.ScatterX(); });
     case dc::kTimeSeriesGraph:
-    case dc::kScatterPlot:
-    case dc::kScatterX:
     case dc::kHistogram:
     case dc::kBoxPlot: NotYet("Graphs"); return TRUE;
     case dc::kGraphLabels: NotYet("Graph Labels"); return TRUE;

@@ -22,6 +22,7 @@
 #include "base/rangeinfo.h"
 #include "base/user_interface.h"
 #include "datafiles/panel_form.h"
+#include "graphics/data_scatter.h"
 #include "graphics/graph_document.h"
 #include "graphics/graph_parameters.h"
 #include "graphics/graph_saving.h"
@@ -969,6 +970,91 @@ LOGICAL ZOTADataDocument::TimeSeriesGraphTransformations() {
   std::shared_ptr<EGraphDoc> done = EGraphDoc::Finish();
   if (done == nullptr) return FALSE;
   auto* window = new EGraphWindow(done, "Data Transformations");
+  window->DoActivate();
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::ScatterX() {
+  std::vector<long> rows = selected;
+  std::sort(rows.begin(), rows.end());
+  if (rows.empty() || rows.front() < 0 || size_t(rows.front()) >= shown.size()) return FALSE;
+  scatterX = shown[size_t(rows.front())];
+  menusDirty = TRUE;
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::ScatterPlot() {
+  if (scatterX < 0 || scatterX >= directory.Count() || directory.entries[size_t(scatterX)].Deleted()) {
+    scatterX = -1;
+    ShowAlert("Select X Series First");
+    return FALSE;
+  }
+  std::vector<long> rows = selected;
+  std::sort(rows.begin(), rows.end());
+  if (rows.empty()) return FALSE;
+  if (long(rows.size()) > kMaxScatterPairs) {
+    ShowAlert("A scatter plot takes at most 100 series: the first 100 are plotted");
+    rows.resize(size_t(kMaxScatterPairs));
+  }
+  // The values stay here until the graph is finished: the recording reads them.
+  std::vector<std::vector<double>> values;
+  values.reserve(rows.size() + 1);
+  auto read = [this, &values](long index) {
+    const DATALISTELEMENT& e = directory.entries[size_t(index)];
+    values.emplace_back(size_t(e.count), missing);
+    GetData(index + 1, values.back().data(), e.count);
+    return &e;
+  };
+  const DATALISTELEMENT* x = read(scatterX);
+  DATEINFO common;
+  RANGEINFO xRange;
+  xRange.end = x->count;
+  DATEINFO::DateCommonFrame(0, &common, &x->dates, &xRange);
+  SeriesEntry xEntry;
+  xEntry.data = values.front().data();
+  xEntry.dataFirst = 1;
+  xEntry.first = 1;
+  xEntry.last = x->count;
+  GRAPHINFO info;
+  info.kind = 1;
+  info.mode = GENERALMODE{1};
+  info.scatterStyle = 1;
+  info.first = xEntry.first;
+  info.last = xEntry.last;
+  const DATALISTELEMENT* last = x;
+  for (long row : rows) {
+    if (row < 0 || size_t(row) >= shown.size()) continue;
+    const DATALISTELEMENT* y = read(shown[size_t(row)]);
+    RANGEINFO range;
+    range.end = y->count;
+    DATEINFO::DateCommonFrame(long(info.ySeries.size()) + 1, &common, &y->dates, &range);
+    SeriesEntry yEntry;
+    yEntry.data = values.back().data();
+    yEntry.dataFirst = long(range.start);
+    yEntry.first = long(range.start);
+    yEntry.last = long(range.end);
+    info.series.push_back(xEntry);
+    info.ySeries.push_back(yEntry);
+    info.first = std::min(info.first, yEntry.first);
+    info.last = std::max(info.last, yEntry.last);
+    last = y;
+  }
+  info.count = long(info.ySeries.size());
+  if (!ScatterHasValidPair(info)) {
+    ShowAlert("No pair of valid values to plot");
+    return FALSE;
+  }
+  char title[256];
+  std::snprintf(title, sizeof title, "%s x %s", x->name, last->name);
+  double width = GraphDefaultWidth(), height = GraphDefaultHeight();
+  if (width <= 0) width = kDefaultGraphWidth;
+  if (height <= 0) height = kDefaultGraphHeight;
+  const LOGICAL portrait = TheGraphSettings().parameters[gp::kPortrait] != 0 ? TRUE : FALSE;
+  std::shared_ptr<EGraphDoc> graph = EGraphDoc::Start(TheGraphSettings().format, width, height, portrait);
+  RecordScatterPlot(*graph->recorder, info);
+  std::shared_ptr<EGraphDoc> done = EGraphDoc::Finish();
+  if (done == nullptr) return FALSE;
+  auto* window = new EGraphWindow(done, title);
   window->DoActivate();
   return TRUE;
 }

@@ -147,6 +147,13 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   // The first selected series under the ladder of powers, in a graph window "Data
   // Transformations".
   LOGICAL TimeSeriesGraphTransformations();
+  // Set X Series: the first selected series becomes the X of this window's scatter plots,
+  // by its directory entry (-1: none; an entry gone since counts as none).
+  LOGICAL ScatterX();
+  // Every selected series (the first 100) against the X series, paired by date, in a graph
+  // window titled "<X> x <last>"; alerts without an X series or without a valid pair.
+  LOGICAL ScatterPlot();
+  long scatterX = -1;
 
   // The untitled windows' counter; shared by every native data-file window.
   static int numberAnonymous;

@@ -253,7 +253,7 @@ TEST(DataEditorCommands, SeriesCommandsActOnTheLastDataWindowAndUnbuiltOnesSaySo
   ASSERT_NE(DataApp().documents.FrontDocument(), doc);
   EXPECT_EQ(CurrentZOTA, doc);
   TakeAlerts();
-  MenuRespond(dc::kScatterPlot);
+  MenuRespond(dc::kHistogram);
   const QStringList shown = TakeAlerts();
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].contains("not available")) << shown[0].toStdString();

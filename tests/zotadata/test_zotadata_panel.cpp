@@ -189,3 +189,68 @@ TEST(DataEditorGraphs, TransformationsOpenAGraphWindowOfTheFirstSelectedSeries) 
 
 }  // namespace
 }  // namespace zota::testing
+
+namespace zota::testing {
+namespace {
+
+// The graph window in front, or null.
+EGraphWindow* FrontGraph() { return dynamic_cast<EGraphWindow*>(DataApp().documents.FrontDocument()); }
+
+TEST(DataEditorGraphs, ScatterAgainstTheChosenX) {
+  CloseAllDocuments();
+  TakeAlerts();
+  ZOTAFileDocument* doc = Window({Yearly("X", 2000, {1, 2, 3, 4}), Yearly("Y", 2001, {5, 6, 7}),
+                                  Yearly("Z", 2010, {1, 2})});
+  // Before Set X Series: only the alert.
+  MenuRespond(data_menu::cmd::kScatterPlot);
+  EXPECT_EQ(TakeAlerts(), QStringList{"Select X Series First"});
+  EXPECT_EQ(FrontGraph(), nullptr);
+  SelectNamed(*doc, {"X"});
+  MenuRespond(data_menu::cmd::kScatterX);
+  SelectNamed(*doc, {"X", "Y"});
+  MenuRespond(data_menu::cmd::kScatterPlot);
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+  ASSERT_NE(FrontGraph(), nullptr);
+  EXPECT_EQ(FrontGraph()->GetTitle(), "X x Y");
+  EXPECT_TRUE(FrontGraph()->Graph()->ready);
+  delete FrontGraph();
+  // Z lies after X ends: no valid pair, an alert and no graph.
+  doc->Select();
+  SelectNamed(*doc, {"Z"});
+  const long before = DataApp().documents.DocumentCount();
+  MenuRespond(data_menu::cmd::kScatterPlot);
+  EXPECT_EQ(TakeAlerts().size(), 1);
+  EXPECT_EQ(DataApp().documents.DocumentCount(), before);
+  // The X series' entry gone (the list shrank): the choice counts as unset.
+  doc->scatterX = 99;
+  SelectNamed(*doc, {"Y"});
+  MenuRespond(data_menu::cmd::kScatterPlot);
+  EXPECT_EQ(TakeAlerts(), QStringList{"Select X Series First"});
+  CloseAllDocuments();
+}
+
+TEST(DataEditorGraphs, OverAHundredSeriesPlotTheFirstHundredWithAnAlert) {
+  CloseAllDocuments();
+  TakeAlerts();
+  std::vector<DATALISTELEMENT> many;
+  for (int i = 0; i < 101; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "S%03d", i);
+    many.push_back(Yearly(name, 2000, {double(i), double(i + 1)}));
+  }
+  ZOTAFileDocument* doc = Window(many);
+  SelectNamed(*doc, {"S000"});
+  MenuRespond(data_menu::cmd::kScatterX);
+  doc->view->selectAll();
+  ASSERT_EQ(doc->selected.size(), 101u);
+  MenuRespond(data_menu::cmd::kScatterPlot);
+  const QStringList shown = TakeAlerts();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains("100"));
+  ASSERT_NE(FrontGraph(), nullptr);
+  EXPECT_EQ(FrontGraph()->GetTitle(), "S000 x S099");  // the 100th is the last plotted
+  CloseAllDocuments();
+}
+
+}  // namespace
+}  // namespace zota::testing
