@@ -134,7 +134,10 @@ LOGICAL ZOTADataAppl::Dispatch(int command) {
     case dc::kBoxPlotFront:
     case dc::kCorrelationPlot:
     case dc::kBasicStatistics:
-      if (front != nullptr) front->DoMenuCommand(command);
+      // The front window's own; one that has none of these says so.
+      if (front == nullptr || !front->DoMenuCommand(command)) {
+        NotYet(command == dc::kExportCatalog ? "Export Catalog" : "This command");
+      }
       return TRUE;
     case dc::kListLayout: return onCurrent([](ZOTADataDocument& d) { d.DoChangeLayout(); });
     case dc::kSeriesRename: return onCurrent([](ZOTADataDocument& d) { d.RenameSelected(); });
