@@ -952,6 +952,28 @@ LOGICAL ZOTADataDocument::PrintSeries() {
   return FALSE;
 }
 
+namespace {
+
+// A graph of the size and view the graph parameters give (8 x 6 inches without them).
+std::shared_ptr<EGraphDoc> StartEditorGraph() {
+  double width = GraphDefaultWidth(), height = GraphDefaultHeight();
+  if (width <= 0) width = kDefaultGraphWidth;
+  if (height <= 0) height = kDefaultGraphHeight;
+  const LOGICAL portrait = TheGraphSettings().parameters[gp::kPortrait] != 0 ? TRUE : FALSE;
+  return EGraphDoc::Start(TheGraphSettings().format, width, height, portrait);
+}
+
+// The graph recorded since StartEditorGraph, finished, in a window of its own in front.
+LOGICAL ShowEditorGraph(const char* title) {
+  std::shared_ptr<EGraphDoc> done = EGraphDoc::Finish();
+  if (done == nullptr) return FALSE;
+  auto* window = new EGraphWindow(done, title);
+  window->DoActivate();
+  return TRUE;
+}
+
+}  // namespace
+
 LOGICAL ZOTADataDocument::TimeSeriesGraphTransformations() {
   std::vector<long> rows = selected;
   std::sort(rows.begin(), rows.end());
@@ -961,17 +983,9 @@ LOGICAL ZOTADataDocument::TimeSeriesGraphTransformations() {
   std::vector<double> values(size_t(e.count), missing);
   GetData(index + 1, values.data(), e.count);
   const TRANSFORMEDBANDS bands = TransformBands(values.data(), e.count);
-  double width = GraphDefaultWidth(), height = GraphDefaultHeight();
-  if (width <= 0) width = kDefaultGraphWidth;
-  if (height <= 0) height = kDefaultGraphHeight;
-  const LOGICAL portrait = TheGraphSettings().parameters[gp::kPortrait] != 0 ? TRUE : FALSE;
-  std::shared_ptr<EGraphDoc> graph = EGraphDoc::Start(TheGraphSettings().format, width, height, portrait);
+  const std::shared_ptr<EGraphDoc> graph = StartEditorGraph();
   RecordTransformedGraph(*graph->recorder, bands, e.dates, long(e.count), scale::kLine);
-  std::shared_ptr<EGraphDoc> done = EGraphDoc::Finish();
-  if (done == nullptr) return FALSE;
-  auto* window = new EGraphWindow(done, "Data Transformations");
-  window->DoActivate();
-  return TRUE;
+  return ShowEditorGraph("Data Transformations");
 }
 
 LOGICAL ZOTADataDocument::ScatterX() {
@@ -1046,17 +1060,9 @@ LOGICAL ZOTADataDocument::ScatterPlot() {
   }
   char title[256];
   std::snprintf(title, sizeof title, "%s x %s", x->name, last->name);
-  double width = GraphDefaultWidth(), height = GraphDefaultHeight();
-  if (width <= 0) width = kDefaultGraphWidth;
-  if (height <= 0) height = kDefaultGraphHeight;
-  const LOGICAL portrait = TheGraphSettings().parameters[gp::kPortrait] != 0 ? TRUE : FALSE;
-  std::shared_ptr<EGraphDoc> graph = EGraphDoc::Start(TheGraphSettings().format, width, height, portrait);
+  const std::shared_ptr<EGraphDoc> graph = StartEditorGraph();
   RecordScatterPlot(*graph->recorder, info);
-  std::shared_ptr<EGraphDoc> done = EGraphDoc::Finish();
-  if (done == nullptr) return FALSE;
-  auto* window = new EGraphWindow(done, title);
-  window->DoActivate();
-  return TRUE;
+  return ShowEditorGraph(title);
 }
 
 LOGICAL ZOTADataDocument::SelectedStatistics() {
