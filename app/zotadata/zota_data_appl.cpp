@@ -4,6 +4,7 @@
 #include "app/zotadata/data_menu_codes.h"
 #include "app/zotadata/data_transfer.h"
 #include "app/zotadata/zota_file_document.h"
+#include "gui/data_windows/types_dialog.h"
 #include "base/memory.h"
 #include "base/file_lookup.h"
 #include "base/messages.h"
@@ -156,7 +157,7 @@ LOGICAL ZOTADataAppl::Dispatch(int command) {
     case dc::kHistogram:
     case dc::kBoxPlot: NotYet("Graphs"); return TRUE;
     case dc::kGraphLabels: NotYet("Graph Labels"); return TRUE;
-    case dc::kGraphTypes: NotYet("Graph Types"); return TRUE;
+    case dc::kGraphTypes: SetGraphTypes(); return TRUE;
     default: break;
   }
   if (command >= dc::kImportNative && command <= dc::kImportDIF) {

@@ -33,6 +33,7 @@
 #include "gui/data_windows/quick_stats.h"
 #include "gui/data_windows/rename_dialog.h"
 #include "gui/data_windows/series_list_model.h"
+#include "gui/data_windows/types_dialog.h"
 #include "gui/framework/printing/base_printer.h"
 #include "gui/graph_window/graph_window.h"
 #include "gui/dialogs/date_dialog.h"
@@ -984,7 +985,8 @@ LOGICAL ZOTADataDocument::TimeSeriesGraphTransformations() {
   GetData(index + 1, values.data(), e.count);
   const TRANSFORMEDBANDS bands = TransformBands(values.data(), e.count);
   const std::shared_ptr<EGraphDoc> graph = StartEditorGraph();
-  RecordTransformedGraph(*graph->recorder, bands, e.dates, long(e.count), scale::kLine);
+  RecordTransformedGraph(*graph->recorder, bands, e.dates, long(e.count),
+                         TypesDialogClass::timeSeriesStyle + 1);
   return ShowEditorGraph("Data Transformations");
 }
 
@@ -1031,8 +1033,8 @@ LOGICAL ZOTADataDocument::ScatterPlot() {
   xEntry.last = x->count;
   GRAPHINFO info;
   info.kind = 1;
-  info.mode = GENERALMODE{1};
-  info.scatterStyle = 1;
+  info.mode = GENERALMODE{int(TheGraphSettings().parameters[gp::kColour])};
+  info.scatterStyle = TypesDialogClass::scatterStyle + 1;
   info.first = xEntry.first;
   info.last = xEntry.last;
   const DATALISTELEMENT* last = x;

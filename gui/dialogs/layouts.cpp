@@ -19,6 +19,7 @@
 #include "ui_SearchDialog.h"
 #include "ui_SearchPathDialog.h"
 #include "ui_StartDateDialog.h"
+#include "ui_TypesDialog.h"
 #include "ui_ValueFindDialog.h"
 #include "ui_ZOTADataAbout.h"
 
@@ -52,6 +53,7 @@ const LAYOUTROW kLayouts[] = {
     {"SearchDialog", Build<Ui::SearchDialog>},
     {"SearchPathDialog", Build<Ui::SearchPathDialog>},
     {"StartDateDialog", Build<Ui::StartDateDialog>},
+    {"TypesDialog", Build<Ui::TypesDialog>},
     {"ValueFindDialog", Build<Ui::ValueFindDialog>},
     {"ZOTADataAbout", Build<Ui::ZOTADataAbout>},
 };

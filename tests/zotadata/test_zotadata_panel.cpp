@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -17,7 +18,9 @@
 
 #include "app/zotadata/zota_file_document.h"
 #include "app/zotadata/data_menu_codes.h"
+#include "graphics/graph_parameters.h"
 #include "gui/data_windows/panel_dialog.h"
+#include "gui/data_windows/types_dialog.h"
 #include "gui/framework/menus.h"
 #include "gui/graph_window/graph_window.h"
 #include "gui/data_windows/series_list_model.h"
@@ -250,6 +253,41 @@ TEST(DataEditorGraphs, OverAHundredSeriesPlotTheFirstHundredWithAnAlert) {
   ASSERT_NE(FrontGraph(), nullptr);
   EXPECT_EQ(FrontGraph()->GetTitle(), "S000 x S099");  // the 100th is the last plotted
   CloseAllDocuments();
+}
+
+}  // namespace
+}  // namespace zota::testing
+
+namespace zota::testing {
+namespace {
+
+// Answers the next types dialog by clicking the items, then OK (or Cancel).
+void AnswerTypes(std::vector<short> clicks, bool accept) {
+  QTimer::singleShot(0, [clicks, accept] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    for (short item : clicks) qobject_cast<QAbstractButton*>(EDialog::SubViewWithTag(dialog, item))->click();
+    const short button = accept ? item::TypesDialog::kOkButton : item::TypesDialog::kCancelButton;
+    qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, button))->click();
+  });
+}
+
+TEST(DataEditorGraphs, TypesDialogSetsTheStylesForTheRunAndCancelKeepsThem) {
+  using namespace item::TypesDialog;
+  const int16_t mode = int16_t(TheGraphSettings().parameters[gp::kColour]);
+  AnswerTypes({kTsStep, kScatterLines, kPatterns}, false);
+  MenuRespond(data_menu::cmd::kGraphTypes);
+  EXPECT_EQ(TypesDialogClass::timeSeriesStyle, 0);
+  EXPECT_EQ(TypesDialogClass::scatterStyle, 0);
+  EXPECT_EQ(TheGraphSettings().parameters[gp::kColour], mode);
+  AnswerTypes({kTsStep, kScatterLines, kPatterns}, true);
+  MenuRespond(data_menu::cmd::kGraphTypes);
+  EXPECT_EQ(TypesDialogClass::timeSeriesStyle, kTsStep - kTsLine);
+  EXPECT_EQ(TypesDialogClass::scatterStyle, 2);
+  EXPECT_EQ(TheGraphSettings().parameters[gp::kColour], 0);
+  TypesDialogClass::timeSeriesStyle = 0;
+  TypesDialogClass::scatterStyle = 0;
+  TheGraphSettings().parameters[gp::kColour] = mode;
 }
 
 }  // namespace
