@@ -120,3 +120,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/share/mime/packages/zotapro.xml DESTINATION sh
 file(GLOB _mime_icons CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/share/icons/hicolor/scalable/mimetypes/*.svg)
 install(FILES ${_mime_icons} DESTINATION share/icons/hicolor/scalable/mimetypes)
 
+
+# The data-file editor, zotadata: a program of its own over the desktop's framework and
+# floors 1-4, with its own menu bar (no interpreter, so none of floors 5-7).
+include(cmake/zotadata.cmake)

@@ -1,8 +1,13 @@
 """Makes the menu bar's tables and the command numbers' names.
 
-Usage: gen_menu_table.py menus.tbl OUTDIR
+Usage: gen_menu_table.py menus.tbl OUTDIR [FOLDER STEM NAMESPACE]
 Writes under OUTDIR/gui/framework: menu_codes.h (menu::k<name>, cmd::k<name>, the ranges and
-the table sizes) and menu_table_data.cpp (kMenuOrder, kMenuItems).
+the table sizes) and menu_table_data.cpp (kMenuOrder, kMenuItems). A program with a menu bar
+of its own gives the folder, the files' stem (STEM_codes.h, STEM_table_data.cpp) and the
+namespace inside zota its names go in.
+
+A menu row may end with the menu and position it sits at as a submenu ("menu Import 5201
+"&Import" File 9"); such a menu is not on the bar.
 """
 import os
 import re
@@ -36,10 +41,12 @@ def read(path):
     menus, items, ranges = [], [], []
     for number, f in rows(path, quoted=True):
         if f[0] == "menu":
-            if len(f) != 4 or not NAME.fullmatch(f[1]) or not f[2].isdigit():
-                fail(path, number, "expected menu NAME NUMBER TITLE")
+            if len(f) not in (4, 6) or not NAME.fullmatch(f[1]) or not f[2].isdigit() \
+                    or (len(f) == 6 and not f[5].isdigit()):
+                fail(path, number, "expected menu NAME NUMBER TITLE [PARENT POSITION]")
             menus.append({"name": f[1], "number": int(f[2]), "title": None if f[3] == "-" else f[3],
-                          "line": number})
+                          "parent": f[4] if len(f) == 6 else None,
+                          "position": int(f[5]) if len(f) == 6 else 0, "line": number})
         elif f[0] == "range":
             if len(f) != 4 or not NAME.fullmatch(f[1]) or not (f[2].isdigit() and f[3].isdigit()) \
                     or int(f[2]) > int(f[3]):
@@ -82,6 +89,11 @@ def check(path, menus, items, ranges):
             fail(path, m["line"], f"menu {m['name']} or {m['number']} is given twice")
         by_name[m["name"]] = m
     seen = {}
+    for m in menus:
+        if m["parent"] is not None:
+            if m["parent"] not in by_name or by_name[m["parent"]]["parent"] is not None:
+                fail(path, m["line"], f"submenu {m['name']} sits in an unknown or nested menu")
+            seen[("place", (m["parent"], m["position"]))] = m["line"]
     for it in items:
         if it["menu"] not in ("-", "popup") and it["menu"] not in by_name:
             fail(path, it["line"], f"unknown menu {it['menu']}")
@@ -101,10 +113,11 @@ def check(path, menus, items, ranges):
     return menus, items, ranges
 
 
-def codes_header(menus, items, ranges, source):
+def codes_header(menus, items, ranges, source, space):
     out = [GENERATED.format(tool=TOOL, source=source),
            "// The menus and the command numbers by name, and the sizes of the menu tables.",
-           "#pragma once", "", "#include <cstdint>", "", "namespace zota {", "", "namespace menu {"]
+           "#pragma once", "", "#include <cstdint>", "", f"namespace {space} {{", "",
+           "namespace menu {"]
     out += [f"constexpr int16_t k{m['name']} = {m['number']};" for m in menus]
     out += ["}  // namespace menu", "", "namespace cmd {"]
     out += [f"constexpr int32_t k{it['name']} = {it['code']};"
@@ -120,7 +133,7 @@ def codes_header(menus, items, ranges, source):
     placed = [it for it in items if it["position"]]
     out += ["", f"constexpr int kMenuCount = {len(menus)};",
             f"constexpr int kMenuItemCount = {len(placed)};",
-            "", "}  // namespace zota", ""]
+            "", f"}}  // namespace {space}", ""]
     return "\n".join(out)
 
 
@@ -128,11 +141,20 @@ def by(menus, name):
     return next(m for m in menus if m["name"] == name)
 
 
-def data_source(menus, items, source):
-    out = [GENERATED.format(tool=TOOL, source=source), '#include "gui/framework/menu_table.h"', "",
-           "namespace zota {", "", "const MENUDEFINITION kMenuOrder[kMenuCount] = {"]
-    out += [f"    {{{m['number']}, {c_string(m['title']) if m['title'] else 'nullptr'}}},"
-            for m in menus]
+def data_source(menus, items, source, codes, space):
+    out = [GENERATED.format(tool=TOOL, source=source), '#include "gui/framework/menu_table.h"']
+    if codes != "gui/framework/menu_codes.h":
+        out.append(f'#include "{codes}"')
+    out += ["", f"namespace {space} {{", ""]
+    if codes != "gui/framework/menu_codes.h":
+        # menu_table.h declares only the main program's tables: these get their linkage here.
+        out += ["extern const MENUDEFINITION kMenuOrder[kMenuCount];",
+                "extern const MENUITEMROW kMenuItems[kMenuItemCount];", ""]
+    out += ["const MENUDEFINITION kMenuOrder[kMenuCount] = {"]
+    for m in menus:
+        title = c_string(m["title"]) if m["title"] else "nullptr"
+        place = f", {by(menus, m['parent'])['number']}, {m['position']}" if m["parent"] else ""
+        out.append(f"    {{{m['number']}, {title}{place}}},")
     out += ["};", "", "// Menu by menu in bar order, each by position.",
             "const MENUITEMROW kMenuItems[kMenuItemCount] = {"]
     order = {m["name"]: i for i, m in enumerate(menus)}
@@ -143,19 +165,24 @@ def data_source(menus, items, source):
         key = c_string(it["key"]) if it["key"] else "nullptr"
         out.append(f"    {{{by(menus, it['menu'])['number']}, {it['position']}, {it['code']}, "
                    f"{it['kind']}, {title}, {key}}},")
-    out += ["};", "", "}  // namespace zota", ""]
+    out += ["};", "", f"}}  // namespace {space}", ""]
     return "\n".join(out)
 
 
 def run(args):
-    if len(args) != 2:
+    if len(args) not in (2, 5):
         raise SystemExit(__doc__)
-    path, outdir = args
+    path, outdir = args[:2]
+    sub, stem, space = args[2:] if len(args) == 5 else ("gui/framework", "menu", None)
+    space = f"zota::{space}" if space else "zota"
     menus, items, ranges = read(path)
     source = os.path.basename(path)
-    folder = os.path.join(outdir, "gui", "framework")
-    write_if_changed(os.path.join(folder, "menu_codes.h"), codes_header(menus, items, ranges, source))
-    write_if_changed(os.path.join(folder, "menu_table_data.cpp"), data_source(menus, items, source))
+    folder = os.path.join(outdir, *sub.split("/"))
+    codes = f"{sub}/{stem}_codes.h"
+    write_if_changed(os.path.join(folder, f"{stem}_codes.h"),
+                     codes_header(menus, items, ranges, source, space))
+    write_if_changed(os.path.join(folder, f"{stem}_table_data.cpp"),
+                     data_source(menus, items, source, codes, space))
 
 
 if __name__ == "__main__":

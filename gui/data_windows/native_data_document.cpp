@@ -19,12 +19,23 @@
 
 #include "base/filename_open.h"
 #include "base/unit.h"
+#include "base/rangeinfo.h"
 #include "base/user_interface.h"
+#include "datafiles/panel_form.h"
+#include "graphics/data_scatter.h"
+#include "graphics/graph_document.h"
+#include "graphics/graph_parameters.h"
+#include "graphics/graph_saving.h"
+#include "graphics/transformed_bands.h"
 #include "gui/data_windows/contents_dialog.h"
 #include "gui/data_windows/data_edit_document.h"
+#include "gui/data_windows/panel_dialog.h"
 #include "gui/data_windows/quick_stats.h"
 #include "gui/data_windows/rename_dialog.h"
 #include "gui/data_windows/series_list_model.h"
+#include "gui/data_windows/types_dialog.h"
+#include "gui/framework/printing/base_printer.h"
+#include "gui/graph_window/graph_window.h"
 #include "gui/dialogs/date_dialog.h"
 #include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/file_dialogs.h"
@@ -242,6 +253,7 @@ void ZOTADataDocument::SelectionFromView() {
   selected.clear();
   for (const QModelIndex& index : view->selectionModel()->selectedRows()) selected.push_back(index.row());
   std::sort(selected.begin(), selected.end());
+  OnSelectionChange();
 }
 
 LOGICAL ZOTADataDocument::DoToolBar(int tool) {
@@ -818,6 +830,247 @@ void ZOTADataDocument::RenameSeries(long entry, const char* name) {
   e.SetName(name);
   e.Mark(DATALISTELEMENT::kHeaderChanged);
   SetModifiedFlag(TRUE);
+}
+
+// The data-file editor's commands on the selected series.
+
+LOGICAL ZOTADataDocument::EditSelectedSeries() {
+  const std::vector<long> rows = selected;  // an editor's activation may change the selection
+  for (long row : rows) OpenEditorAt(row);
+  return rows.empty() ? FALSE : TRUE;
+}
+
+void ZOTADataDocument::AddSeriesStep(std::vector<DATALISTELEMENT> series, const char* step) {
+  if (series.empty()) return;
+  PrepareUndo(step);
+  for (DATALISTELEMENT& entry : series) {
+    entry.inMemory = true;
+    entry.count = int64_t(entry.values.size());
+    StoreSeries(std::move(entry));
+  }
+  FinishUndo();
+  SetModifiedFlag(TRUE);
+  ShowAll();
+}
+
+LOGICAL ZOTADataDocument::SeriesFormPanel() {
+  if (selected.empty()) return FALSE;
+  std::vector<long> rows = selected;
+  std::sort(rows.begin(), rows.end());
+  DATEINFO common;
+  std::vector<ENTRYSPAN> spans;
+  std::vector<std::vector<double>> values;
+  for (long row : rows) {
+    if (row < 0 || size_t(row) >= shown.size()) continue;
+    const long index = shown[size_t(row)];
+    const DATALISTELEMENT& e = directory.entries[size_t(index)];
+    RANGEINFO range;
+    range.start = 1;
+    range.end = e.count;
+    DATEINFO::DateCommonFrame(long(spans.size()), &common, &e.dates, &range);
+    spans.push_back({range.start, range.end});
+    values.emplace_back(size_t(e.count));
+    GetData(index + 1, values.back().data(), e.count);
+  }
+  if (spans.empty()) return FALSE;
+  std::string name;
+  PanelDialogClass dialog(&name, long(spans.size()), PanelFrameOf(spans), common);
+  if (!dialog.Process()) return FALSE;
+  std::vector<const double*> data;
+  for (const std::vector<double>& v : values) data.push_back(v.data());
+  DATALISTELEMENT panel;
+  panel.SetName(name.c_str());
+  panel.values = StackPanel(data, spans, dialog.range);
+  panel.dates = PanelCalendar(common, dialog.range);
+  std::vector<DATALISTELEMENT> made;
+  made.push_back(std::move(panel));
+  AddSeriesStep(std::move(made), "Form Panel");
+  OnViewChange();
+  return TRUE;
+}
+
+namespace {
+
+// The print job of a data-file window: its pass prints the window's selected series.
+class DataPrintController : public EPrinterJob {
+ public:
+  explicit DataPrintController(ZOTADataDocument& doc) : doc_(doc) { footer = ChartFooter; }
+  short Print() override {
+    doc_.PrintSeries();
+    return TRUE;
+  }
+
+ private:
+  ZOTADataDocument& doc_;
+};
+
+}  // namespace
+
+LOGICAL ZOTADataDocument::PrintSelectedSeries() {
+  if (selected.empty() || thePrinter == nullptr) return FALSE;
+  DataPrintController job(*this);
+  job.printer = thePrinter;
+  EPrinterJob* previous = thePrinter->job;
+  thePrinter->job = &job;
+  struct Restore {
+    BasePrinter* printer;
+    EPrinterJob* job;
+    ~Restore() { printer->job = job; }
+  } restore{thePrinter, previous};
+  if (!thePrinter->Setup(FALSE) || !thePrinter->PrinterOpenBatch()) return FALSE;
+  thePrinter->PrintJob();
+  thePrinter->PrinterCloseBatch();
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::PrintSeries() {
+  std::vector<long> rows = selected;
+  std::sort(rows.begin(), rows.end());
+  if (!thePrinter->PrinterOpenDoc("Data Series", kPrintPortrait)) return FALSE;
+  UserInterface& ui = TheUserInterface();
+  ui.BeginWorking("Printing Data");
+  ui.BeginProgress(0, double(rows.size()) - 1);
+  struct Finish {
+    UserInterface& ui;
+    ~Finish() {
+      ui.EndProgress();
+      ui.ClearWorking();
+      thePrinter->PrinterCloseDoc();
+    }
+  } finish{ui};
+  std::vector<double> values;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] < 0 || size_t(rows[i]) >= shown.size()) continue;
+    const long index = shown[size_t(rows[i])];
+    const DATALISTELEMENT& e = directory.entries[size_t(index)];
+    values.assign(size_t(e.count), missing);
+    GetData(index + 1, values.data(), e.count);
+    const char* first = e.commentCount >= 1 ? e.comments[0] : "";
+    const char* second = e.commentCount >= 2 ? e.comments[1] : "";
+    if (!SeriesPrint(values.data(), 1, int(e.count), e.name, &e.dates, first, second)) break;
+    ui.AlterProgress(double(i));
+  }
+  return FALSE;
+}
+
+namespace {
+
+// A graph of the size and view the graph parameters give (8 x 6 inches without them).
+std::shared_ptr<EGraphDoc> StartEditorGraph() {
+  double width = GraphDefaultWidth(), height = GraphDefaultHeight();
+  if (width <= 0) width = kDefaultGraphWidth;
+  if (height <= 0) height = kDefaultGraphHeight;
+  const LOGICAL portrait = TheGraphSettings().parameters[gp::kPortrait] != 0 ? TRUE : FALSE;
+  return EGraphDoc::Start(TheGraphSettings().format, width, height, portrait);
+}
+
+// The graph recorded since StartEditorGraph, finished, in a window of its own in front.
+LOGICAL ShowEditorGraph(const char* title) {
+  std::shared_ptr<EGraphDoc> done = EGraphDoc::Finish();
+  if (done == nullptr) return FALSE;
+  auto* window = new EGraphWindow(done, title);
+  window->DoActivate();
+  return TRUE;
+}
+
+}  // namespace
+
+LOGICAL ZOTADataDocument::TimeSeriesGraphTransformations() {
+  std::vector<long> rows = selected;
+  std::sort(rows.begin(), rows.end());
+  if (rows.empty() || rows.front() < 0 || size_t(rows.front()) >= shown.size()) return FALSE;
+  const long index = shown[size_t(rows.front())];
+  const DATALISTELEMENT& e = directory.entries[size_t(index)];
+  std::vector<double> values(size_t(e.count), missing);
+  GetData(index + 1, values.data(), e.count);
+  const TRANSFORMEDBANDS bands = TransformBands(values.data(), e.count);
+  const std::shared_ptr<EGraphDoc> graph = StartEditorGraph();
+  RecordTransformedGraph(*graph->recorder, bands, e.dates, long(e.count),
+                         TypesDialogClass::timeSeriesStyle + 1);
+  return ShowEditorGraph("Data Transformations");
+}
+
+LOGICAL ZOTADataDocument::ScatterX() {
+  std::vector<long> rows = selected;
+  std::sort(rows.begin(), rows.end());
+  if (rows.empty() || rows.front() < 0 || size_t(rows.front()) >= shown.size()) return FALSE;
+  scatterX = shown[size_t(rows.front())];
+  menusDirty = TRUE;
+  return TRUE;
+}
+
+LOGICAL ZOTADataDocument::ScatterPlot() {
+  if (scatterX < 0 || scatterX >= directory.Count() || directory.entries[size_t(scatterX)].Deleted()) {
+    scatterX = -1;
+    ShowAlert("Select X Series First");
+    return FALSE;
+  }
+  std::vector<long> rows = selected;
+  std::sort(rows.begin(), rows.end());
+  if (rows.empty()) return FALSE;
+  if (long(rows.size()) > kMaxScatterPairs) {
+    ShowAlert("A scatter plot takes at most 100 series: the first 100 are plotted");
+    rows.resize(size_t(kMaxScatterPairs));
+  }
+  // The values stay here until the graph is finished: the recording reads them.
+  std::vector<std::vector<double>> values;
+  values.reserve(rows.size() + 1);
+  auto read = [this, &values](long index) {
+    const DATALISTELEMENT& e = directory.entries[size_t(index)];
+    values.emplace_back(size_t(e.count), missing);
+    GetData(index + 1, values.back().data(), e.count);
+    return &e;
+  };
+  const DATALISTELEMENT* x = read(scatterX);
+  DATEINFO common;
+  RANGEINFO xRange;
+  xRange.end = x->count;
+  DATEINFO::DateCommonFrame(0, &common, &x->dates, &xRange);
+  SeriesEntry xEntry;
+  xEntry.data = values.front().data();
+  xEntry.dataFirst = 1;
+  xEntry.first = 1;
+  xEntry.last = x->count;
+  GRAPHINFO info;
+  info.kind = 1;
+  info.mode = GENERALMODE{int(TheGraphSettings().parameters[gp::kColour])};
+  info.scatterStyle = TypesDialogClass::scatterStyle + 1;
+  info.first = xEntry.first;
+  info.last = xEntry.last;
+  const DATALISTELEMENT* last = x;
+  for (long row : rows) {
+    if (row < 0 || size_t(row) >= shown.size()) continue;
+    const DATALISTELEMENT* y = read(shown[size_t(row)]);
+    RANGEINFO range;
+    range.end = y->count;
+    DATEINFO::DateCommonFrame(long(info.ySeries.size()) + 1, &common, &y->dates, &range);
+    SeriesEntry yEntry;
+    yEntry.data = values.back().data();
+    yEntry.dataFirst = long(range.start);
+    yEntry.first = long(range.start);
+    yEntry.last = long(range.end);
+    info.series.push_back(xEntry);
+    info.ySeries.push_back(yEntry);
+    info.first = std::min(info.first, yEntry.first);
+    info.last = std::max(info.last, yEntry.last);
+    last = y;
+  }
+  info.count = long(info.ySeries.size());
+  if (!ScatterHasValidPair(info)) {
+    ShowAlert("No pair of valid values to plot");
+    return FALSE;
+  }
+  char title[256];
+  std::snprintf(title, sizeof title, "%s x %s", x->name, last->name);
+  const std::shared_ptr<EGraphDoc> graph = StartEditorGraph();
+  RecordScatterPlot(*graph->recorder, info);
+  return ShowEditorGraph(title);
+}
+
+LOGICAL ZOTADataDocument::SelectedStatistics() {
+  if (selected.empty()) return FALSE;
+  QuickStats(long(selected.size()), Puller, reinterpret_cast<long>(this));
+  return TRUE;
 }
 
 }  // namespace zota

@@ -126,6 +126,35 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   void DeleteSeries(long entry);
   void RenameSeries(long entry, const char* name);
 
+  // The data-file editor's commands on the selected series.
+  // After every change of the selection.
+  virtual void OnSelectionChange() {}
+  // The series editor on each selected series, in list order.
+  LOGICAL EditSelectedSeries();
+  // The quick statistics of the selected series, in a report window.
+  LOGICAL SelectedStatistics();
+  // Adds or replaces the series as one undo step with the name (an import); the list shows
+  // them after.
+  void AddSeriesStep(std::vector<DATALISTELEMENT> series, const char* step);
+  // Stacks the selected series, in list order, into one panel series named and ranged in
+  // "PanelDialog", as one undo step "Form Panel"; error 1838 for series of another
+  // frequency. FALSE when nothing was formed.
+  LOGICAL SeriesFormPanel();
+  // The selected series printed on the text printer after its set-up, one dated table each
+  // in list order, in the document "Data Series"; PrintSeries is the print job's pass.
+  LOGICAL PrintSelectedSeries();
+  LOGICAL PrintSeries();
+  // The first selected series under the ladder of powers, in a graph window "Data
+  // Transformations".
+  LOGICAL TimeSeriesGraphTransformations();
+  // Set X Series: the first selected series becomes the X of this window's scatter plots,
+  // by its directory entry (-1: none; an entry gone since counts as none).
+  LOGICAL ScatterX();
+  // Every selected series (the first 100) against the X series, paired by date, in a graph
+  // window titled "<X> x <last>"; alerts without an X series or without a valid pair.
+  LOGICAL ScatterPlot();
+  long scatterX = -1;
+
   // The untitled windows' counter; shared by every native data-file window.
   static int numberAnonymous;
 

@@ -12,6 +12,7 @@
 #include "ui_EditGotoDialog.h"
 #include "ui_EditSeriesDialog.h"
 #include "ui_OECDDialog.h"
+#include "ui_PanelDialog.h"
 #include "ui_PreferDialog.h"
 #include "ui_PropertiesDialog.h"
 #include "ui_RenameDialog.h"
@@ -20,7 +21,9 @@
 #include "ui_SearchDialog.h"
 #include "ui_SearchPathDialog.h"
 #include "ui_StartDateDialog.h"
+#include "ui_TypesDialog.h"
 #include "ui_ValueFindDialog.h"
+#include "ui_ZOTADataAbout.h"
 
 namespace zota {
 
@@ -45,6 +48,7 @@ const LAYOUTROW kLayouts[] = {
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"EditSeriesDialog", Build<Ui::EditSeriesDialog>},
     {"OECDDialog", Build<Ui::OECDDialog>},
+    {"PanelDialog", Build<Ui::PanelDialog>},
     {"PreferDialog", Build<Ui::PreferDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
     {"RenameDialog", Build<Ui::RenameDialog>},
@@ -53,7 +57,9 @@ const LAYOUTROW kLayouts[] = {
     {"SearchDialog", Build<Ui::SearchDialog>},
     {"SearchPathDialog", Build<Ui::SearchPathDialog>},
     {"StartDateDialog", Build<Ui::StartDateDialog>},
+    {"TypesDialog", Build<Ui::TypesDialog>},
     {"ValueFindDialog", Build<Ui::ValueFindDialog>},
+    {"ZOTADataAbout", Build<Ui::ZOTADataAbout>},
 };
 
 }  // namespace

@@ -12,6 +12,8 @@ namespace zota {
 struct MENUDEFINITION {
   int16_t number;
   const char* title;  // null: not on the bar
+  int16_t parent = 0;    // a submenu: the menu it sits in (then not on the bar)
+  int16_t position = 0;  // and its position there
 };
 
 // What an item of a menu carries.
@@ -34,5 +36,18 @@ struct MENUITEMROW {
 extern const MENUDEFINITION kMenuOrder[kMenuCount];
 // Every item of every menu, menu by menu in bar order and each by position.
 extern const MENUITEMROW kMenuItems[kMenuItemCount];
+
+// The tables a program's menu bar is made from: the main program's, unless a program with a
+// bar of its own installs its tables before the application object is made.
+struct MENUTABLES {
+  const MENUDEFINITION* menus;
+  int menuCount;
+  const MENUITEMROW* items;
+  int itemCount;
+  const MENUDEFINITION* begin() const { return menus; }
+  const MENUDEFINITION* end() const { return menus + menuCount; }
+};
+const MENUTABLES& ProgramMenuTables();
+void InstallMenuTables(const MENUTABLES& tables);
 
 }  // namespace zota

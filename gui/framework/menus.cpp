@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <span>
 
 #include "base/messages.h"
 #include "gui/framework/gui_interface.h"
@@ -92,10 +93,28 @@ void RunCommand(Command command) {
 
 }  // namespace
 
+namespace {
+
+MENUTABLES programTables{kMenuOrder, kMenuCount, kMenuItems, kMenuItemCount};
+
+}  // namespace
+
+const MENUTABLES& ProgramMenuTables() { return programTables; }
+void InstallMenuTables(const MENUTABLES& tables) { programTables = tables; }
+
+namespace {
+
+std::span<const MENUITEMROW> ProgramItems() {
+  return {programTables.items, size_t(programTables.itemCount)};
+}
+
+}  // namespace
+
 EMenu::EMenu() = default;
 
 EMenu::~EMenu() {
   for (QMenu* menu : barOrder_) delete menu;
+  for (QMenu* menu : submenus_) delete menu;
 }
 
 bool EMenu::OSHandles(int command) {
@@ -114,26 +133,41 @@ bool EMenu::OSHandles(int command) {
 }
 
 void EMenu::MenuSetup() {
-  for (const MENUDEFINITION& def : kMenuOrder) {
+  for (const MENUDEFINITION& def : ProgramMenuTables()) {
     auto* menu = new QMenu(def.title != nullptr ? QString::fromUtf8(def.title) : QString());
     menu->setSeparatorsCollapsible(true);
     menu->setProperty("zotaMenu", int(def.number));
     menu->menuAction()->setVisible(def.title != nullptr);
-    QObject::connect(menu, &QMenu::aboutToShow, &AdjustMenusGuarded);
-    QObject::connect(menu, &QMenu::aboutToHide, &EditItemsForKeys);
+    if (def.parent == 0) {
+      QObject::connect(menu, &QMenu::aboutToShow, &AdjustMenusGuarded);
+      QObject::connect(menu, &QMenu::aboutToHide, &EditItemsForKeys);
+    }
     menus_[def.number] = menu;
-    barOrder_.push_back(menu);
+    (def.parent == 0 ? barOrder_ : submenus_).push_back(menu);
   }
+  // A submenu at a menu's position, or null (the position is a separator).
+  auto submenuAt = [this](int16_t parent, int position) -> QMenu* {
+    for (const MENUDEFINITION& def : ProgramMenuTables()) {
+      if (def.parent == parent && def.position == position) return menus_.at(def.number);
+    }
+    return nullptr;
+  };
   int position = 0;
   int16_t current = 0;
-  for (const MENUITEMROW& row : kMenuItems) {
+  for (const MENUITEMROW& row : ProgramItems()) {
     QMenu* menu = menus_.at(row.menu);
     if (row.menu != current) {
       current = row.menu;
       position = 0;
     }
-    // Positions without a row are separators.
-    while (++position < row.position) menu->addSeparator();
+    // Positions without a row are separators, or the submenus placed there.
+    while (++position < row.position) {
+      if (QMenu* sub = submenuAt(row.menu, position)) {
+        menu->addMenu(sub);
+      } else {
+        menu->addSeparator();
+      }
+    }
     const QString title = row.title != nullptr ? QString::fromUtf8(row.title) : QString();
     if (row.kind != kMenuItemCommand) {
       QMenu* sub = menu->addMenu(title);
@@ -226,14 +260,14 @@ void EMenu::MenuItemActivate(int command, LOGICAL on) {
 
 void EMenu::MenuActivateAll(int command, LOGICAL on) {
   int16_t menu = 0;
-  for (const MENUITEMROW& row : kMenuItems) {
+  for (const MENUITEMROW& row : ProgramItems()) {
     if (row.kind == kMenuItemCommand && row.command == command) {
       menu = row.menu;
       break;
     }
   }
   if (menu == 0) return;
-  for (const MENUITEMROW& row : kMenuItems) {
+  for (const MENUITEMROW& row : ProgramItems()) {
     if (row.menu == menu && row.kind == kMenuItemCommand) MenuItemActivate(row.command, on);
   }
 }

@@ -65,6 +65,7 @@ class EMenu {
 
   std::map<int, QMenu*> menus_;               // by menu number
   std::vector<QMenu*> barOrder_;
+  std::vector<QMenu*> submenus_;  // menus that sit in another, not on the bar
   QMenu* recentFiles_ = nullptr;
   QMenu* recentDirectories_ = nullptr;
 };

@@ -1,0 +1,86 @@
+// The data-file window's side of import and export.
+#include "gui/data_windows/data_window_transfer.h"
+
+#include <algorithm>
+
+#include "base/types.h"
+#include "gui/data_windows/native_data_document.h"
+
+namespace zota {
+
+LOGICAL DataWindowTarget::SeriesCheck(VARIABLEINFO* info, const char* name) {
+  filling_ = DATALISTELEMENT();
+  filling_.SetName(name);
+  open_ = true;
+  if (info != nullptr) info->skip = FALSE;
+  return TRUE;
+}
+
+void DataWindowTarget::Dispose(long entry, VARIABLEINFO* info) {
+  if (!open_ || entry < 1) return;
+  std::vector<double>& v = filling_.values;
+  // Entries the reader passes over stay missing.
+  if (size_t(entry) > v.size()) v.resize(size_t(entry), missing);
+  v[size_t(entry - 1)] = info->value;
+}
+
+void DataWindowTarget::SeriesFinish(VARIABLEINFO*, DATEINFO* dates, DATAVARIABLE* variable) {
+  if (!open_) return;
+  open_ = false;
+  if (dates != nullptr) filling_.dates = *dates;
+  if (variable != nullptr) {
+    filling_.commentCount = std::min<int16_t>(variable->commentCount, kMaxComments);
+    for (int k = 0; k < filling_.commentCount; ++k) filling_.SetComment(k, variable->comments[k]);
+  }
+  filling_.count = int64_t(filling_.values.size());
+  series.push_back(std::move(filling_));
+}
+
+long DataWindowSource::CopyCount() {
+  rows_ = doc_.selected;
+  std::sort(rows_.begin(), rows_.end());
+  next_ = 0;
+  return long(rows_.size());
+}
+
+LOGICAL DataWindowSource::NextSeries(COPYINFO* info, DATAVARIABLE* variable) {
+  while (next_ < rows_.size()) {
+    const long row = rows_[next_++];
+    if (row < 0 || size_t(row) >= doc_.shown.size()) continue;
+    const long index = doc_.shown[size_t(row)];
+    const DATALISTELEMENT& e = doc_.directory.entries[size_t(index)];
+    values_.assign(size_t(e.count), missing);
+    doc_.GetData(index + 1, values_.data(), e.count);
+    *info = COPYINFO();
+    info->dates = e.dates;
+    info->firstEntry = 1;
+    info->lastEntry = e.count;
+    info->hasData = e.count > 0 ? TRUE : FALSE;
+    CopyField(info->name, sizeof info->name, e.name);
+    info->data = values_.data();
+    info->outputStart = 1;
+    info->outputEnd = e.count;
+    int64_t first = 1, last = e.count;
+    while (first <= last && IsMissing(values_[size_t(first - 1)])) ++first;
+    while (last >= first && IsMissing(values_[size_t(last - 1)])) --last;
+    info->trimmedFirst = first;
+    info->trimmedLast = last;
+    if (variable != nullptr) {
+      *variable = DATAVARIABLE();
+      CopyField(variable->name, sizeof variable->name, e.name);
+      variable->commentCount = e.commentCount;
+      for (int k = 0; k < e.commentCount && k < kMaxComments; ++k)
+        CopyField(variable->comments[k], sizeof variable->comments[k], e.comments[k]);
+    }
+    return TRUE;
+  }
+  return FALSE;
+}
+
+double DataWindowSource::DatumAcquire(long entry, COPYINFO* info) {
+  const double x = entry >= 1 && size_t(entry) <= values_.size() ? values_[size_t(entry - 1)] : missing;
+  info->value = x;
+  return x;
+}
+
+}  // namespace zota

@@ -1,0 +1,49 @@
+// A native data-file window as the target a reader fills (import) and as the source a writer
+// reads (export). An import collects the file's series first and adds them in one undo group
+// afterwards, so that a reading error leaves the window as it was; an export hands out the
+// selected series in list order.
+#pragma once
+
+#include <vector>
+
+#include "datafiles/data_target.h"
+#include "datafiles/writer.h"
+#include "gui/data_windows/data_directory.h"
+
+namespace zota {
+
+class ZOTADataDocument;
+
+class DataWindowTarget : public EDataTarget {
+ public:
+  // Every series the reader delivered, in the file's order.
+  std::vector<DATALISTELEMENT> series;
+
+  DATEINFO* WorkingDates() override { return &working_; }
+  DATEINFO* WorkspaceDates() override { return &workspace_; }
+  LOGICAL WorkspaceDatesAreSet() override { return FALSE; }
+  LOGICAL SeriesCheck(VARIABLEINFO* info, const char* name) override;
+  void Dispose(long entry, VARIABLEINFO* info) override;
+  void SeriesFinish(VARIABLEINFO* info, DATEINFO* dates, DATAVARIABLE* variable) override;
+
+ private:
+  DATEINFO working_, workspace_;
+  DATALISTELEMENT filling_;
+  bool open_ = false;
+};
+
+class DataWindowSource : public ECopySource {
+ public:
+  explicit DataWindowSource(ZOTADataDocument& doc) : doc_(doc) {}
+  long CopyCount() override;
+  LOGICAL NextSeries(COPYINFO* info, DATAVARIABLE* variable) override;
+  double DatumAcquire(long entry, COPYINFO* info) override;
+
+ private:
+  ZOTADataDocument& doc_;
+  std::vector<long> rows_;  // the selected rows, in list order
+  size_t next_ = 0;
+  std::vector<double> values_;  // the series being written, entries 1..n
+};
+
+}  // namespace zota
