@@ -7,6 +7,7 @@
 #include "gui/dialogs/dialog.h"
 #include "ui_AddNoteDialog.h"
 #include "ui_ContentsDialog.h"
+#include "ui_CreateDialog.h"
 #include "ui_DataEditDialog.h"
 #include "ui_DataImportDialog.h"
 #include "ui_EditGotoDialog.h"
@@ -38,6 +39,7 @@ struct LAYOUTROW {
 const LAYOUTROW kLayouts[] = {
     {"AddNoteDialog", Build<Ui::AddNoteDialog>},
     {"ContentsDialog", Build<Ui::ContentsDialog>},
+    {"CreateDialog", Build<Ui::CreateDialog>},
     {"DataEditDialog", Build<Ui::DataEditDialog>},
     {"DataImportDialog", Build<Ui::DataImportDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},

@@ -1,0 +1,67 @@
+// The base of the wizard dialogs: a dialog that writes instruction text, with the helpers
+// many wizards share (range steppers and their check, the output name's check, the series
+// pop-ups) over a copy of the workspace taken when the wizard opened.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "gui/dialogs/dialog.h"
+#include "gui/wizards/wizard_text.h"
+#include "gui/wizards/wizard_workspace.h"
+
+namespace zota {
+
+// The kinds of range a stepper moves in: 0 the default, 1 the dialog's series, 2 the default
+// open above, 3 a period after another range, 4 the sample or another range.
+using DBRTYPE = int16_t;
+// An output name: 1 must be given, 0 may be left empty.
+using OSVCODE = int16_t;
+
+struct WizardRange {
+  int64_t start = kEntryNotGiven;
+  int64_t end = kEntryNotGiven;
+};
+
+class WizardDialogClass : public EDialog, public WizardText {
+ public:
+  WizardDialogClass(const char* layout, short count, std::shared_ptr<const WizardWorkspace> space);
+
+  short rangeStartItem = 0;   // stepper of the range start; its text is the item below
+  short rangeEndItem = 0;
+  short rangeSeriesItem = -1;  // the pop-up whose series bounds type 1
+
+  const WizardWorkspace& Workspace() const { return *workspace_; }
+  const DATEINFO* Calendar() const { return &workspace_->calendar; }
+
+  // The range a stepper may move in and the entry an empty field starts from.
+  void DateButtonsRange(DBRTYPE type, WizardRange& range, bool startSide, long& defaultEntry,
+                        const WizardRange* other) const;
+  void DateButtonsCommand(short stepper, bool startSide, DBRTYPE type, const WizardRange* other = nullptr);
+  // The start (and end, when endStepper > 0) fields; false after an alert.
+  bool DateFieldsVerify(short startStepper, short endStepper);
+  // The entry typed in a date field, kEntryNotGiven when empty or unreadable.
+  int ReadDate(short item);
+  // The name typed for a series the instruction makes.
+  bool OutputSeriesVerify(short item, OSVCODE code) { return OutputOptionVerify(item, kSeriesType, code); }
+  bool OutputOptionVerify(short item, int16_t type, OSVCODE code);
+
+  // Pop-up and combo-box callbacks over the copy's series (data: the WizardWorkspace).
+  static LOGICAL SeriesListFnc(unsigned index, void* data, char* text);
+  static LOGICAL OptionalSeriesListFnc(unsigned index, void* data, char* text);
+  void* ListData() const { return const_cast<WizardWorkspace*>(workspace_.get()); }
+
+  // Writes the text gathered into the input window and runs it when asked.
+  void InsertText();
+
+  // Shows an alert and puts the focus on the item.
+  void Refuse(short item, const char* message);
+
+  static constexpr int16_t kSeriesType = 24;
+
+ private:
+  std::shared_ptr<const WizardWorkspace> workspace_;
+};
+
+}  // namespace zota

@@ -1,0 +1,44 @@
+// What a wizard knows of the workspace: a copy taken on the interpreter's thread between two
+// instructions (wizards open only while no program runs), so a dialog never reads the
+// interpreter's own state. The series are in the order every wizard list shows them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/dateinfo.h"
+#include "language/code/range_record.h"
+#include "language/interpreter/session.h"
+
+namespace zota {
+
+struct WizardWorkspace {
+  DATEINFO calendar;
+  std::vector<double> calendarMap;  // a mapped calendar's days; calendar.map points here
+  int64_t standardEnd = kEntryNotGiven;
+  bool haveSMPL = false;
+  int64_t smplStart = kEntryNotGiven, smplEnd = kEntryNotGiven;
+  std::vector<std::string> series;  // the listed series, by sequence position
+  SymbolTableSnapshot symbols;
+
+  WizardWorkspace() = default;
+  WizardWorkspace(const WizardWorkspace&) = delete;
+  WizardWorkspace& operator=(const WizardWorkspace&) = delete;
+
+  // The global name (any case), or null.
+  const SymbolSnapshotEntry* Find(const std::string& name) const;
+  // Whether the workspace calendar is of the periods-per-year class.
+  bool PerYear() const { return calendar.IsPerYear(); }
+};
+
+// Fills the copy from the interpreter's state and the facade's symbol table; only on the
+// interpreter's thread (inside a snapshot's delivery).
+void FillWizardWorkspace(WizardWorkspace& into, SymbolTableSnapshot symbols);
+
+// Asks the session for a copy and hands it to ready on the GUI thread.
+void RequestWizardWorkspace(Session& session, std::function<void(std::shared_ptr<WizardWorkspace>)> ready);
+
+}  // namespace zota
