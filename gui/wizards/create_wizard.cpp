@@ -55,7 +55,7 @@ LOGICAL CreateDialogClass::Verify() {
   if (!DateFieldsVerify(it::kRangeStartStepper, it::kRangeEndStepper)) return FALSE;
   if (!OutputSeriesVerify(it::kNameField, 1)) return FALSE;
   const int16_t choice = PopupBoxRead(it::kCreateChoice);
-  if (choice == kSeasonal && !Workspace().PerYear()) {
+  if (choice == kSeasonal && !Workspace().Seasonal()) {
     Refuse(it::kCreateChoice,
            "Wizard can't create a seasonal dummy unless the work space\nis set for a 'years per period' "
            "seasonal. If you haven't done so yet,\nrun the Calendar wizard to set this");

@@ -30,8 +30,8 @@ struct WizardWorkspace {
 
   // The global name (any case), or null.
   const SymbolSnapshotEntry* Find(const std::string& name) const;
-  // Whether the workspace calendar is of the periods-per-year class.
-  bool PerYear() const { return calendar.IsPerYear(); }
+  // Whether the workspace calendar has seasons: periods per year, more than one.
+  bool Seasonal() const { return calendar.IsPerYear() && calendar.periods > 1; }
 };
 
 // Fills the copy from the interpreter's state and the facade's symbol table; only on the

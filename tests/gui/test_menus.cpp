@@ -109,7 +109,7 @@ TEST(Menus, TheBarShowsOnlyMenusWithTitledItems) {
   for (QAction* menu : bar->actions()) {
     if (menu->isVisible()) shown << menu->text();
   }
-  EXPECT_EQ(shown, (QStringList{"&File", "&Edit", "&Window", "&Help"}));
+  EXPECT_EQ(shown, (QStringList{"&File", "&Edit", "&Data", "&Window", "&Help"}));
   EXPECT_FALSE(App().menus.Item(10301)->isVisible());
 }
 
@@ -127,7 +127,7 @@ TEST(Menus, ItemsAreSwitchedByNumberButThePlatformsAreLeftAlone) {
       ++disabled;
     }
   }
-  EXPECT_EQ(disabled, 13);
+  EXPECT_EQ(disabled, 16);  // the 13 wizards and the three online browsers
   menus.MenuActivateAll(10401, TRUE);
   EXPECT_TRUE(menus.Item(10413)->isEnabled());
   // Cut is the platform's: disabling it changes nothing.
