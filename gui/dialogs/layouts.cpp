@@ -10,6 +10,7 @@
 #include "ui_CreateDialog.h"
 #include "ui_DataEditDialog.h"
 #include "ui_DataImportDialog.h"
+#include "ui_DifferDialog.h"
 #include "ui_EditGotoDialog.h"
 #include "ui_PreferDialog.h"
 #include "ui_PropertiesDialog.h"
@@ -19,6 +20,7 @@
 #include "ui_SearchDialog.h"
 #include "ui_SearchPathDialog.h"
 #include "ui_StartDateDialog.h"
+#include "ui_TransformDialog.h"
 #include "ui_ValueFindDialog.h"
 
 namespace zota {
@@ -42,6 +44,7 @@ const LAYOUTROW kLayouts[] = {
     {"CreateDialog", Build<Ui::CreateDialog>},
     {"DataEditDialog", Build<Ui::DataEditDialog>},
     {"DataImportDialog", Build<Ui::DataImportDialog>},
+    {"DifferDialog", Build<Ui::DifferDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"PreferDialog", Build<Ui::PreferDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
@@ -51,6 +54,7 @@ const LAYOUTROW kLayouts[] = {
     {"SearchDialog", Build<Ui::SearchDialog>},
     {"SearchPathDialog", Build<Ui::SearchPathDialog>},
     {"StartDateDialog", Build<Ui::StartDateDialog>},
+    {"TransformDialog", Build<Ui::TransformDialog>},
     {"ValueFindDialog", Build<Ui::ValueFindDialog>},
 };
 

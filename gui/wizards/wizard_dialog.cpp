@@ -136,6 +136,36 @@ LOGICAL WizardDialogClass::OptionalSeriesListFnc(unsigned index, void* data, cha
   return SeriesListFnc(index - 1, data, text);
 }
 
+std::string WizardDialogClass::wizardSeries;
+
+void WizardDialogClass::PreselectSeries(short popup) {
+  const std::vector<std::string>& series = Workspace().series;
+  if (series.size() == 1) {
+    PopupBoxSet(popup, 0);
+    return;
+  }
+  for (size_t i = 0; i < series.size(); ++i) {
+    if (!wizardSeries.empty() && series[i] == wizardSeries) {
+      PopupBoxSet(popup, short(i));
+      return;
+    }
+  }
+  PopupBoxSet(popup, -1);
+}
+
+std::string WizardDialogClass::SelectedSeries(short popup) const {
+  const int16_t n = PopupBoxRead(popup);
+  const std::vector<std::string>& series = Workspace().series;
+  // By list position: the pop-up lists exactly the copy's series.
+  return n >= 0 && size_t(n) < series.size() ? series[size_t(n)] : std::string();
+}
+
+void WizardDialogClass::InputSeriesProcess(short popup, std::vector<std::string>& params, bool remember) {
+  const std::string name = SelectedSeries(popup);
+  if (!name.empty()) params.push_back(name);
+  if (remember) wizardSeries = name;
+}
+
 void WizardDialogClass::InsertText() { InsertWizardText(*this, ZOTATextDocument::input); }
 
 void WizardDialogClass::Refuse(short item, const char* message) {

@@ -52,6 +52,14 @@ class WizardDialogClass : public EDialog, public WizardText {
   static LOGICAL OptionalSeriesListFnc(unsigned index, void* data, char* text);
   void* ListData() const { return const_cast<WizardWorkspace*>(workspace_.get()); }
 
+  // The series pop-up opens on its only series, else on the series a wizard last took.
+  void PreselectSeries(short popup);
+  // The name of the series chosen in the pop-up into params (nothing when none is); with
+  // remember, later wizards preselect it.
+  void InputSeriesProcess(short popup, std::vector<std::string>& params, bool remember);
+  // The series chosen in the pop-up, empty when none is.
+  std::string SelectedSeries(short popup) const;
+
   // Writes the text gathered into the input window and runs it when asked.
   void InsertText();
 
@@ -59,6 +67,8 @@ class WizardDialogClass : public EDialog, public WizardText {
   void Refuse(short item, const char* message);
 
   static constexpr int16_t kSeriesType = 24;
+  // The series a wizard last took from its pop-up, by name.
+  static std::string wizardSeries;
 
  private:
   std::shared_ptr<const WizardWorkspace> workspace_;

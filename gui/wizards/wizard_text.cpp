@@ -69,7 +69,7 @@ void WizardText::GlueInstruction(const char* name, const std::vector<std::string
   auto breakLine = [&] {
     line += "$\n";
     text += line;
-    line = " ";
+    line.assign(1, ' ');
     counted = 1;
   };
   if (options != nullptr && !options->empty()) {
@@ -92,10 +92,18 @@ void WizardText::GlueInstruction(const char* name, const std::vector<std::string
       }
       line += ' ';
       if (counted >= kWrapColumn) breakLine();
+      // One blank before the item; a continuation line keeps its one blank.
       const size_t end = TrimmedEnd(line);
-      line.resize(end == 0 ? 1 : end);
-      if (end > 0) line += ' ';
-      if (line.size() - 1 <= kLineMax - 1) line.append(p, 0, CutAtCharacter(p, kLineMax - line.size()));
+      if (end == 0) {
+        line.assign(1, ' ');
+      } else {
+        line.erase(end);
+        line += ' ';
+      }
+      const size_t room = line.size() <= kLineMax ? kLineMax - line.size() : 0;
+      const size_t kept = CutAtCharacter(p, room);
+      line.append(p, 0, kept);
+      if (kept < p.size()) cut = true;
       counted += long(p.size()) + 1;
     }
   }

@@ -32,8 +32,10 @@ class WizardText {
   std::vector<std::string> optFields;
   std::vector<std::string> parFields;
 
-  // What has been written so far.
+  // What has been written so far, and whether a parameter had to be cut or left out to keep
+  // a line within what the reader takes.
   std::string text;
+  bool cut = false;
 
   // Starts the option and parameter lists afresh.
   void ClearFields() {

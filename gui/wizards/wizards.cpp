@@ -5,6 +5,7 @@
 #include "gui/framework/menu_table.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/create_wizard.h"
+#include "gui/wizards/data_wizards.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
 
@@ -18,7 +19,10 @@ struct WizardRow {
 };
 
 const WizardRow kWizards[] = {
+    {cmd::kCalendar, CalendarWizard},
     {cmd::kCreateSeries, CreateWizard},
+    {cmd::kTransformations, TransformWizard},
+    {cmd::kDifferencing, DiffsWizard},
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/create_wizard.h"
+#include "gui/wizards/data_wizards.h"
 #include "gui/wizards/wizard_insert.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
@@ -245,7 +248,7 @@ namespace cd = item::CreateDialog;
 
 class CreateWizardTest : public WizardInsertion {
  protected:
-  std::string Accept(CreateDialogClass& dialog) {
+  std::string Accept(EDialog& dialog) {
     SetText("");
     dialog.ItemAction(1);
     return dialog.Stopped() ? Text() : std::string("(kept open)");
@@ -351,6 +354,196 @@ TEST_F(CreateWizardTest, TheDummySpanShowsOnlyForTheDummyAndTheRangeSteppersStar
   EXPECT_EQ(range.end, kEntryNotGiven);
 }
 
+namespace td = item::TransformDialog;
+
+TEST_F(CreateWizardTest, TransformationsWriteTheirFormulas) {
+  WizardText::executeOnExit = false;
+  const struct {
+    int16_t choice;
+    const char *series, *name, *formula;
+    const char* text;
+  } cases[] = {
+      {3, "GDP", "GROWTH", "", "SET GROWTH = 100*LOG(GDP/GDP{1})\n"},
+      {0, "GDP", "L", "", "SET L = LOG(GDP)\n"},
+      {1, "GDP", "R", "", "SET R = SQRT(GDP)\n"},
+      {2, "GDP", "D", "", "SET D = GDP-GDP{1}\n"},
+      {4, "M1", "G", "", "SET G = (M1/M1{1}-1)\n"},
+      {5, "GDP", "XC", "", "DIFF(CENTER) GDP / XC\n"},
+      {6, "GDP", "XC", "", "ACCUM GDP / XC\n"},
+      {7, "", "Y", "GDP*2", "SET Y = GDP*2\n"},
+  };
+  for (const auto& c : cases) {
+    TransformDialogClass dialog(Workspace(Quarterly(1980), 100));
+    dialog.Prepare();
+    EXPECT_EQ(dialog.PopupBoxRead(td::kTransformChoice), 7);
+    dialog.PopupBoxSet(td::kTransformChoice, c.choice);
+    dialog.ItemAction(td::kTransformChoice);
+    dialog.PopupBoxSet(td::kSeriesChoice, std::string(c.series) == "M1" ? 1 : std::string(c.series).empty() ? -1 : 0);
+    dialog.SetText(td::kNameField, c.name);
+    dialog.SetText(td::kFormulaField, c.formula);
+    EXPECT_EQ(Accept(dialog), c.text) << c.text;
+  }
+  // Refusals: no series for a transformation of one, no formula, a formula too long to write.
+  TakeAlerts();
+  const struct {
+    int16_t choice;
+    std::string formula;
+    const char* alert;
+  } refused[] = {
+      {0, "", "Please Select a Series"},
+      {7, "", "Value must be provided"},
+      {7, std::string(260, '1'), "The formula is too long"},
+  };
+  for (const auto& r : refused) {
+    TransformDialogClass dialog(Workspace(Quarterly(1980), 100));
+    dialog.Prepare();
+    dialog.PopupBoxSet(td::kTransformChoice, r.choice);
+    dialog.PopupBoxSet(td::kSeriesChoice, -1);
+    dialog.SetText(td::kNameField, "Y");
+    dialog.SetText(td::kFormulaField, r.formula.c_str());
+    EXPECT_EQ(Accept(dialog), "(kept open)") << r.alert;
+    const QStringList alerts = TakeAlerts();
+    ASSERT_EQ(alerts.size(), 1) << r.alert;
+    EXPECT_TRUE(alerts[0].startsWith(r.alert)) << alerts[0].toStdString();
+  }
+}
+
+namespace dd = item::DifferDialog;
+
+TEST_F(CreateWizardTest, DifferencingWritesItsOptionsAndKeepsTheLastEntries) {
+  WizardText::executeOnExit = false;
+  DATEINFO monthly = Quarterly(1980);
+  monthly.periods = 12;
+  DATEINFO undated;
+  const struct {
+    DATEINFO calendar;
+    int16_t kind;
+    const char *regular, *seasonal, *fraction, *padding, *span;
+    const char* text;
+  } cases[] = {
+      {monthly, 0, "", "", "", "", "", "DIFF GDP / DX\n"},
+      {monthly, 1, "", "", "", "", "", "DIFF(DIFFS=2) GDP / DX\n"},
+      {monthly, 3, "", "", "", "", "", "DIFF(DIFFS=1,SDIFFS=1) GDP / DX\n"},
+      {monthly, 5, "", "", "0.4", "0", "", "DIFF(FRACTION=0.4) GDP / DX\n"},
+      {monthly, 5, "", "", "-0.4", "-1", "", "DIFF(FRACTION=-0.4,PADDING=-1) GDP / DX\n"},
+      {monthly, 4, "0", "0", "", "", "", "DIFF GDP / DX\n"},
+      {monthly, 4, "1", "2", "", "", "", "DIFF(DIFFS=1,SDIFFS=2) GDP / DX\n"},
+      {undated, 2, "", "", "", "", "4", "DIFF(SDIFFS=1,SPAN=4) GDP / DX\n"},
+      {undated, 4, "0", "2", "", "", "6", "DIFF(SDIFFS=2,SPAN=6) GDP / DX\n"},
+  };
+  for (const auto& c : cases) {
+    DifferDialogClass dialog(Workspace(c.calendar, 100));
+    dialog.Prepare();
+    dialog.PopupBoxSet(dd::kSeriesChoice, 0);
+    dialog.PopupBoxSet(dd::kKindChoice, c.kind);
+    dialog.ItemAction(dd::kKindChoice);
+    EXPECT_EQ(bool(dialog.itemInfo[dd::kSpanField].visible), *c.span != '\0') << c.text;
+    dialog.SetText(dd::kNameField, "DX");
+    if (*c.regular) dialog.SetText(dd::kRegularField, c.regular);
+    if (*c.seasonal) dialog.SetText(dd::kSeasonalField, c.seasonal);
+    if (*c.fraction) dialog.SetText(dd::kFractionField, c.fraction);
+    if (*c.padding) dialog.SetText(dd::kPaddingField, c.padding);
+    if (*c.span) dialog.SetText(dd::kSpanField, c.span);
+    EXPECT_EQ(Accept(dialog), c.text) << c.text;
+  }
+  // The counts, fraction, padding and span come back; the kind does not.
+  DifferDialogClass again(Workspace(monthly, 100));
+  again.Prepare();
+  EXPECT_EQ(again.PopupBoxRead(dd::kKindChoice), 0);
+  EXPECT_EQ(again.GetText(dd::kSeasonalField), "2");
+  EXPECT_EQ(again.GetText(dd::kFractionField), "-0.4");
+  EXPECT_EQ(again.GetText(dd::kSpanField), "6");
+  // DIFF takes fractions from -1 up to 1, 1 excluded.
+  TakeAlerts();
+  for (const char* fraction : {"1", "-1.5", "x"}) {
+    DifferDialogClass dialog(Workspace(monthly, 100));
+    dialog.Prepare();
+    dialog.PopupBoxSet(dd::kSeriesChoice, 0);
+    dialog.PopupBoxSet(dd::kKindChoice, 5);
+    dialog.SetText(dd::kNameField, "DX");
+    dialog.SetText(dd::kFractionField, fraction);
+    EXPECT_EQ(Accept(dialog), "(kept open)") << fraction;
+    EXPECT_EQ(TakeAlerts().size(), 1) << fraction;
+  }
+}
+
+TEST(CalendarWizard, SchemesBecomeCalendarInstructions) {
+  auto scheme = [](uint16_t dateClass, int32_t n, int year, int period, int day = 1, int16_t panel = 0,
+                   int32_t block = 0) {
+    DATEINFO d;
+    d.dateClass = dateClass;
+    d.periods = n;
+    d.startYear = int16_t(year);
+    d.startPeriod = int16_t(period);
+    d.startDay = int16_t(day);
+    d.panelForm = panel;
+    d.block = block;
+    return d;
+  };
+  const struct {
+    DATEINFO scheme;
+    const char* text;
+  } cases[] = {
+      {scheme(kCalendarPerYear, 12, 1990, 1), "CALENDAR(M) 1990:1\n"},
+      {scheme(kCalendarPerYear, 4, 1990, 1), "CALENDAR(Q) 1990:1\n"},
+      {scheme(kCalendarPerYear, 1, 1990, 1), "CALENDAR(A) 1990:1\n"},
+      {scheme(kCalendarPerYear, 5, 1990, 1), "CALENDAR(PPY=5) 1990:1\n"},
+      {scheme(kCalendarPerWeek, 5, 2001, 1, 2), "CALENDAR(D) 2001:1:2\n"},
+      {scheme(kCalendarPerWeek, 7, 2001, 1, 2), "CALENDAR(7) 2001:1:2\n"},
+      {scheme(kCalendarPerWeek, 1, 2001, 1, 2), "CALENDAR(W) 2001:1:2\n"},
+      {scheme(kCalendarDaysPer, 7, 2001, 1, 2), "CALENDAR(W) 2001:1:2\n"},
+      {scheme(kCalendarDaysPer, 1, 2001, 1, 2), "CALENDAR(7) 2001:1:2\n"},
+      {scheme(kCalendarPerYear, 1, 1990, 1, 1, kPanelIndividuals, 20), "CALENDAR(PANELOBS=20,A) 1990:1\n"},
+      {scheme(kCalendarPerWeek, 5, 2001, 1, 2, kPanelIntraday, 24), "CALENDAR(PPD=24,D) 2001:1:2\n"},
+      {scheme(kCalendarUndated, 1, 2000, 1), "CALENDAR\n"},
+      {scheme(kCalendarIrregular, 1, 2000, 1), "CALENDAR(I)\n"},
+      {scheme(kCalendarYearsPer, 10, 1900, 1), "CALENDAR(YPP=10) 1900\n"},
+  };
+  for (const auto& c : cases) {
+    WizardText w;
+    CalendarInstructionFromDate(w, c.scheme);
+    EXPECT_EQ(w.text, c.text);
+  }
+}
+
+// The wizards' forms: each present one holds its item count, OK as item 1 (the default) and
+// Cancel as item 2. Forms other wizards bring join as they land.
+TEST(WizardLayouts, FormsHoldTheirItemsWithOKAndCancelFirst) {
+  const struct {
+    const char* name;
+    int count;
+  } layouts[] = {
+      {"BJTransferDialog", 13}, {"BoxJenkDialog", 53}, {"CointZezoroteDialog", 23}, {"CointTestDialog", 27},
+      {"ConstantDialog", 6}, {"CorrsDialog", 23}, {"CreateDialog", 18}, {"CrossDialog", 26},
+      {"DDVDialog", 33}, {"DensityDialog", 25}, {"DepvarDialog", 10}, {"DifferDialog", 24},
+      {"ESmoothDialog", 46}, {"EquationDialog", 16}, {"ExclusionDialog", 6}, {"FilterDialog", 27},
+      {"FunctionPickDialog", 9}, {"GARCHMVDialog", 58}, {"GARCHUVDialog", 51}, {"GetNameDialog", 12},
+      {"GRPARMDialog", 5}, {"GraphDialog", 47}, {"IdentifierPickDialog", 8}, {"ImportDialog", 36},
+      {"KOVADialog", 15}, {"LabelsDialog", 14}, {"MCWizardDialog", 19}, {"MVStatsDialog", 28},
+      {"NPRegDialog", 31}, {"OECDDialog", 6}, {"PanelDialog", 12}, {"PickLagsDialog", 7},
+      {"PRegDialog", 34}, {"RegressionDialog", 48}, {"RegressorsDialog", 9}, {"RLSDialog", 26},
+      {"RollingWizardDialog", 23}, {"ScatterDialog", 49}, {"StartDateDialog", 37}, {"StatsDialog", 24},
+      {"TransformDialog", 16}, {"TypesDialog", 18}, {"UForecastDialog", 23}, {"UnitRootDialog", 33},
+      {"VARDialog", 32}, {"VARForecastDialog", 27}, {"VCVDialog", 17}, {"X11Dialog", 31},
+      {"ZOTADataAbout", 20}, {"ZOTAFileDialog", 12},
+  };
+  int present = 0;
+  for (const auto& l : layouts) {
+    QDialog window;
+    if (!BuildDialogLayout(l.name, &window)) continue;
+    ++present;
+    int highest = 0;
+    for (QWidget* w : window.findChildren<QWidget*>()) highest = std::max(highest, w->property("tag").toInt());
+    EXPECT_EQ(highest, l.count) << l.name;
+    auto* ok = qobject_cast<QPushButton*>(EDialog::SubViewWithTag(&window, 1));
+    auto* cancel = qobject_cast<QPushButton*>(EDialog::SubViewWithTag(&window, 2));
+    ASSERT_NE(ok, nullptr) << l.name;
+    ASSERT_NE(cancel, nullptr) << l.name;
+    EXPECT_TRUE(ok->isDefault()) << l.name;
+  }
+  EXPECT_GE(present, 4);
+}
+
 TEST(WizardMenus, TheRunSettingTogglesAndOnlyBuiltWizardsOpen) {
   EXPECT_TRUE(WizardText::executeOnExit);
   EXPECT_FALSE(ToggleWizardTextRuns());
@@ -367,7 +560,15 @@ TEST(WizardTexts, RunInABatchRunWithoutAnError) {
     std::ofstream out(program);
     out << "CALENDAR(Q) 1980:1\nALLOCATE 2020:4\nSET GDP = 100+T\n"
         << "SET D = T\nSET D 1980:01 2020:04 = T\nSET D = %RAN(1.0)\n"
-        << "SET D = T>=1990:01.AND.T<=1999:04\nSET D = T<=1999:04\nSET D = T>=1990:01\nSEASONAL D\n";
+        << "SET D = T>=1990:01.AND.T<=1999:04\nSET D = T<=1999:04\nSET D = T>=1990:01\nSEASONAL D\n"
+        << "SET GROWTH = 100*LOG(GDP/GDP{1})\nSET L = LOG(GDP)\nSET R = SQRT(GDP)\nSET D = GDP-GDP{1}\n"
+        << "SET G = (GDP/GDP{1}-1)\nDIFF(CENTER) GDP / XC\nACCUM GDP / XC\nDIFF GDP / DX\n"
+        << "DIFF(DIFFS=2) GDP / DX\nDIFF(DIFFS=1,SDIFFS=1) GDP / DX\nDIFF(FRACTION=0.4) GDP / DX\n"
+        << "DIFF(FRACTION=-0.4,PADDING=-1) GDP / DX\nDIFF(DIFFS=1,SDIFFS=2) GDP / DX\n"
+        << "DIFF(SDIFFS=1,SPAN=4) GDP / DX\n"
+        << "CALENDAR(M) 1990:1\nCALENDAR(PPY=5) 1990:1\nCALENDAR(D) 2001:1:2\nCALENDAR(7) 2001:1:2\n"
+        << "CALENDAR(W) 2001:1:2\nCALENDAR(PANELOBS=20,A) 1990:1\nCALENDAR(PPD=24,D) 2001:1:2\n"
+        << "CALENDAR(I)\nCALENDAR(YPP=10) 1900\nCALENDAR\n";
   }
   const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
   ASSERT_EQ(std::system((zotapro + " RUN " + program + " > " + listing + " 2>&1").c_str()), 0);
