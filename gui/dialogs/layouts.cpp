@@ -10,6 +10,7 @@
 #include "ui_CreateDialog.h"
 #include "ui_DataEditDialog.h"
 #include "ui_DataImportDialog.h"
+#include "ui_DepvarDialog.h"
 #include "ui_DifferDialog.h"
 #include "ui_EditGotoDialog.h"
 #include "ui_PreferDialog.h"
@@ -44,6 +45,7 @@ const LAYOUTROW kLayouts[] = {
     {"CreateDialog", Build<Ui::CreateDialog>},
     {"DataEditDialog", Build<Ui::DataEditDialog>},
     {"DataImportDialog", Build<Ui::DataImportDialog>},
+    {"DepvarDialog", Build<Ui::DepvarDialog>},
     {"DifferDialog", Build<Ui::DifferDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"PreferDialog", Build<Ui::PreferDialog>},

@@ -1,10 +1,12 @@
 #include "gui/wizards/wizard_dialog.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "gui/dialogs/alerts.h"
 #include "gui/shell/zota_text_document.h"
+#include "gui/wizards/series_lists.h"
 #include "gui/wizards/wizard_insert.h"
 #include "language/tables/token_codes.h"
 
@@ -164,6 +166,58 @@ void WizardDialogClass::InputSeriesProcess(short popup, std::vector<std::string>
   const std::string name = SelectedSeries(popup);
   if (!name.empty()) params.push_back(name);
   if (remember) wizardSeries = name;
+}
+
+void WizardDialogClass::DVListToText(short item, const DepvarList& list) {
+  std::vector<std::string> names;
+  list.GetFullList(Workspace(), names);
+  std::string shown;
+  for (const std::string& name : names) shown += name + " ";
+  SetText(item, shown.c_str());
+}
+
+bool WizardDialogClass::EditSeriesList(short item, DepvarList& list) {
+  if (!list.FillFromTextField(Workspace(), GetText(item))) {
+    SelectItemText(item, 0, 0);
+    return false;
+  }
+  DepvarDialogClass dialog(Workspace(), &list);
+  if (!dialog.Process()) return false;
+  DVListToText(item, list);
+  return true;
+}
+
+bool WizardDialogClass::ParseRealNumberList(short item, std::vector<double>& values) {
+  const std::string text = GetText(item);
+  values.clear();
+  size_t i = 0;
+  for (;;) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == ';' || text[i] == '\n' ||
+                               text[i] == '\r' || text[i] == '\t')) {
+      ++i;
+    }
+    if (i >= text.size()) return true;
+    const size_t start = i;
+    bool digits = false, point = false, bad = false;
+    for (; i < text.size() && std::strchr(" ,;\n\r\t", text[i]) == nullptr; ++i) {
+      const char c = text[i];
+      if ((c == '+' || c == '-') && i == start) continue;
+      if (c == '.' && !point) {
+        point = true;
+      } else if (c >= '0' && c <= '9') {
+        digits = true;
+      } else {
+        bad = true;
+      }
+    }
+    if (bad) {
+      SelectItemText(item, long(start), long(start) - 1);
+      Refuse(item, "Ill-Formatted Number. Note: you can't use expressions here");
+      return false;
+    }
+    // A sign or a point alone reads as 0.
+    values.push_back(digits ? std::strtod(text.substr(start, i - start).c_str(), nullptr) : 0.0);
+  }
 }
 
 void WizardDialogClass::InsertText() { InsertWizardText(*this, ZOTATextDocument::input); }

@@ -24,6 +24,8 @@ struct WizardRange {
   int64_t end = kEntryNotGiven;
 };
 
+class DepvarList;
+
 class WizardDialogClass : public EDialog, public WizardText {
  public:
   WizardDialogClass(const char* layout, short count, std::shared_ptr<const WizardWorkspace> space);
@@ -59,6 +61,15 @@ class WizardDialogClass : public EDialog, public WizardText {
   void InputSeriesProcess(short popup, std::vector<std::string>& params, bool remember);
   // The series chosen in the pop-up, empty when none is.
   std::string SelectedSeries(short popup) const;
+
+  // A series list shown in a text item, each name followed by a blank.
+  void DVListToText(short item, const DepvarList& list);
+  // The list typed in the item, edited in the series-choice dialog; false when the text
+  // names no series list or the dialog was cancelled (the item unchanged).
+  bool EditSeriesList(short item, DepvarList& list);
+  // The real numbers typed in the item (blanks, commas, semicolons or new lines between
+  // them); false after an alert at the first malformed one.
+  bool ParseRealNumberList(short item, std::vector<double>& values);
 
   // Writes the text gathered into the input window and runs it when asked.
   void InsertText();

@@ -19,6 +19,7 @@
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/create_wizard.h"
 #include "gui/wizards/data_wizards.h"
+#include "gui/wizards/series_lists.h"
 #include "gui/wizards/wizard_insert.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
@@ -542,6 +543,123 @@ TEST(WizardLayouts, FormsHoldTheirItemsWithOKAndCancelFirst) {
     EXPECT_TRUE(ok->isDefault()) << l.name;
   }
   EXPECT_GE(present, 4);
+}
+
+std::shared_ptr<WizardWorkspace> ThreeSeries() {
+  auto w = Workspace(Quarterly(1980), 100);
+  w->series = {"X", "Y", "Z"};
+  w->symbols.clear();
+  for (const char* name : {"X", "Y", "Z"}) {
+    w->symbols.push_back({name, kSymbolVariable, WizardDialogClass::kSeriesType, "SERIES[REAL]", 10, 1});
+  }
+  w->symbols.push_back({"XX", kSymbolVariable, 30, "RECTANGULAR[REAL]", 3, 4});
+  w->symbols.push_back({"LOG", kSymbolBuiltin, 0, "", 0, 0});
+  return w;
+}
+
+TEST(WizardSeriesLists, TypedListsAreCheckedNameByName) {
+  auto space = ThreeSeries();
+  TakeAlerts();
+  const struct {
+    const char* text;
+    bool ok;
+    Strings kept;
+    const char* alert;
+  } cases[] = {
+      {"x y;z", true, {"X", "Y", "Z"}, nullptr},
+      {"x\n\tz x", true, {"X", "Z"}, nullptr},
+      {"", true, {}, nullptr},
+      {"x, y", false, {"X"}, "Identifier  Isn't Recognizable"},
+      {"x w", false, {"X"}, "Identifier W Isn't Recognizable"},
+      {"xx", false, {}, "XX is a(n) RECTANGULAR[REAL], not a SERIES"},
+      {"log", false, {}, "LOG is a(n) FUNCTION, not a SERIES"},
+  };
+  for (const auto& c : cases) {
+    DepvarList list;
+    EXPECT_EQ(list.FillFromTextField(*space, c.text), c.ok) << c.text;
+    Strings names;
+    list.GetFullList(*space, names);
+    EXPECT_EQ(names, c.kept) << c.text;
+    const QStringList alerts = TakeAlerts();
+    if (c.alert == nullptr) {
+      EXPECT_TRUE(alerts.isEmpty()) << c.text;
+    } else {
+      ASSERT_EQ(alerts.size(), 1) << c.text;
+      EXPECT_EQ(alerts[0].toStdString(), c.alert);
+    }
+  }
+  DepvarList saved;
+  saved.FillFromTextField(*space, "z x");
+  saved.Save(*space);
+  EXPECT_EQ(DepvarList::wizardSeriesList, (Strings{"Z", "X"}));
+  // CONSTANT is first only in a list that asks for it.
+  EXPECT_EQ(SeriesList(*space, 0).count, 3);
+  SeriesList withConstant(*space, 1);
+  ASSERT_EQ(withConstant.count, 4);
+  EXPECT_EQ(withConstant.items[0].info.value, kConstantItem);
+}
+
+TEST(WizardSeriesLists, TheChoiceDialogAddsDropsAndMoves) {
+  auto space = ThreeSeries();
+  TakeAlerts();
+  DepvarList list;
+  list.FillFromTextField(*space, "y");
+  DepvarDialogClass dialog(*space, &list);
+  dialog.Prepare();
+  namespace dv = item::DepvarDialog;
+  auto names = [&] {
+    Strings out;
+    list.GetFullList(*space, out);
+    return out;
+  };
+  auto select = [](EList& l, std::initializer_list<long> rows) {
+    for (long i = 0; i < l.count; ++i) l.items[i].mark.flags = 0;
+    for (long r : rows) l.items[r].mark.flags = ELISTMARK::kSelected;
+    l.selectedCount = long(rows.size());
+  };
+  dialog.ItemAction(dv::kAddButton);
+  EXPECT_EQ(TakeAlerts(), QStringList{"Select a series first"});
+  select(*dialog.availableList, {0, 1, 2});
+  dialog.ItemAction(dv::kAddButton);
+  EXPECT_EQ(names(), (Strings{"Y", "X", "Z"}));
+  select(list, {0});
+  dialog.ItemAction(dv::kUpButton);
+  EXPECT_EQ(names(), (Strings{"Y", "X", "Z"}));
+  select(list, {2});
+  dialog.ItemAction(dv::kUpButton);
+  EXPECT_EQ(names(), (Strings{"Y", "Z", "X"}));
+  select(list, {});
+  dialog.ItemAction(dv::kDropButton);
+  EXPECT_EQ(TakeAlerts(), QStringList{"Select variable to drop"});
+  select(list, {0});
+  dialog.ItemAction(dv::kDropButton);
+  EXPECT_EQ(names(), (Strings{"Z", "X"}));
+  // A click that is not a double click changes nothing.
+  dialog.ItemAction(dv::kChosenList);
+  EXPECT_EQ(names(), (Strings{"Z", "X"}));
+}
+
+TEST_F(CreateWizardTest, NumberListsAndSeriesListsInFields) {
+  CreateDialogClass dialog(ThreeSeries());
+  dialog.Prepare();
+  TakeAlerts();
+  std::vector<double> values;
+  const short field = cd::kSpanFrom;
+  dialog.SetText(field, "1, -2.5;3\n+ .");
+  EXPECT_TRUE(dialog.ParseRealNumberList(field, values));
+  EXPECT_EQ(values, (std::vector<double>{1, -2.5, 3, 0, 0}));
+  for (const char* bad : {"1 1e5", "2*3", "1-", "1.2.3", "--1"}) {
+    dialog.SetText(field, bad);
+    EXPECT_FALSE(dialog.ParseRealNumberList(field, values)) << bad;
+    EXPECT_EQ(TakeAlerts().size(), 1) << bad;
+  }
+  dialog.SetText(field, "");
+  EXPECT_TRUE(dialog.ParseRealNumberList(field, values));
+  EXPECT_TRUE(values.empty());
+  DepvarList list;
+  list.FillFromTextField(*ThreeSeries(), "z x");
+  dialog.DVListToText(field, list);
+  EXPECT_EQ(dialog.GetText(field), "Z X ");
 }
 
 TEST(WizardMenus, TheRunSettingTogglesAndOnlyBuiltWizardsOpen) {
