@@ -13,6 +13,7 @@
 #include "ui_DepvarDialog.h"
 #include "ui_DifferDialog.h"
 #include "ui_EditGotoDialog.h"
+#include "ui_FunctionPickDialog.h"
 #include "ui_PreferDialog.h"
 #include "ui_PropertiesDialog.h"
 #include "ui_RenameDialog.h"
@@ -48,6 +49,7 @@ const LAYOUTROW kLayouts[] = {
     {"DepvarDialog", Build<Ui::DepvarDialog>},
     {"DifferDialog", Build<Ui::DifferDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
+    {"FunctionPickDialog", Build<Ui::FunctionPickDialog>},
     {"PreferDialog", Build<Ui::PreferDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
     {"RenameDialog", Build<Ui::RenameDialog>},

@@ -6,6 +6,7 @@
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/create_wizard.h"
 #include "gui/wizards/data_wizards.h"
+#include "gui/wizards/function_picker.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
 
@@ -19,6 +20,7 @@ struct WizardRow {
 };
 
 const WizardRow kWizards[] = {
+    {cmd::kInsertFunction, PasteFunction},
     {cmd::kCalendar, CalendarWizard},
     {cmd::kCreateSeries, CreateWizard},
     {cmd::kTransformations, TransformWizard},

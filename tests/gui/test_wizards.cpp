@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -15,16 +17,21 @@
 #include <vector>
 
 #include "gui/dialogs/dialog_items.h"
+#include "gui/dialogs/dialog_template.h"
+#include "gui/framework/key_codes.h"
+#include "gui/views/lists/scroll_list.h"
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/create_wizard.h"
 #include "gui/wizards/data_wizards.h"
+#include "gui/wizards/function_picker.h"
 #include "gui/wizards/series_lists.h"
 #include "gui/wizards/wizard_insert.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
 #include "gui/wizards/wizards.h"
 #include "gui_test.h"
+#include "language/tables/function_table.h"
 #include "language/tables/token_codes.h"
 
 namespace zota::testing {
@@ -660,6 +667,102 @@ TEST_F(CreateWizardTest, NumberListsAndSeriesListsInFields) {
   list.FillFromTextField(*ThreeSeries(), "z x");
   dialog.DVListToText(field, list);
   EXPECT_EQ(dialog.GetText(field), "Z X ");
+}
+
+int RowOf(const char* name, int nth = 0) {
+  for (int r = 0; r < kFunctionCount; ++r) {
+    if (std::string(FuncInfo[r].name) == name && nth-- == 0) return r;
+  }
+  return -1;
+}
+
+TEST(FunctionPicker, CategoriesSortAndTypeAhead) {
+  const std::vector<int> sorted = SortedFunctionRows();
+  ASSERT_EQ(sorted.size(), 440u);
+  EXPECT_EQ(FilterFunctionRows(sorted, 0), sorted);
+  const int counts[] = {30, 47, 15, 142, 68, 30, 25, 29, 2, 19, 49, 16, 9, 58, 22};
+  for (int bit = 0; bit < 15; ++bit) {
+    EXPECT_EQ(FilterFunctionRows(sorted, int64_t(1) << bit).size(), size_t(counts[bit])) << functionCategories[bit].name;
+  }
+  // One leading "%" aside: ABS before %ACOS, %ABS beside ABS.
+  auto position = [&](int row) { return std::find(sorted.begin(), sorted.end(), row) - sorted.begin(); };
+  EXPECT_LT(position(RowOf("ABS")), position(RowOf("%ACOS")));
+  EXPECT_EQ(std::abs(position(RowOf("ABS")) - position(RowOf("%ABS"))), 1);
+  // Type-ahead: upper-cased, "%" aside; a blank first abandons; 30 characters at most.
+  FunctionNameSelectList names;
+  names.Filter(0);
+  EXPECT_EQ(names.NavigatorKeystroke(' ', 0), kNavigatorAbandon);
+  EXPECT_EQ(names.NavigatorKeystroke('s', 0), kNavigatorTyped);
+  EXPECT_EQ(names.NavigatorKeystroke('q', 0), kNavigatorTyped);
+  const std::string found = FuncInfo[names.shown[size_t(names.NavigatorSearch())]].name;
+  EXPECT_EQ(found.rfind(found[0] == '%' ? "%SQ" : "SQ", 0), 0u) << found;
+  EXPECT_EQ(names.NavigatorKeystroke(8, 0), kNavigatorTyped);
+  EXPECT_STREQ(names.typed, "S");
+  EXPECT_EQ(names.NavigatorKeystroke(kKeyUp, 0), kNavigatorIgnored);
+  names.NavigatorClear();
+  for (int i = 0; i < 40; ++i) names.NavigatorKeystroke('Z', 0);
+  EXPECT_EQ(std::strlen(names.typed), 30u);
+  EXPECT_EQ(names.NavigatorSearch(), SCROLLCOORD(names.shown.size() - 1));
+  // Details of the two SIN rows, help topics.
+  EXPECT_EQ(FunctionSyntax(RowOf("SIN", 0)), "SIN(A)");
+  EXPECT_STREQ(FunctionDetails[RowOf("SIN", 0)].description, "Element by element sine");
+  EXPECT_EQ(FunctionSyntax(RowOf("SIN", 1)), "SIN(X)");
+  EXPECT_EQ(FunctionHelpTopic(RowOf("%IF")), "functionlist#if");
+  EXPECT_EQ(FunctionHelpTopic(RowOf("SQRT")), "functionlist#sqrt");
+  EXPECT_EQ(FunctionCall(RowOf("%CPUTIME"), {}), "%CPUTIME()");
+}
+
+TEST_F(WizardInsertion, TheArgumentDialogPastesTheCallAsOneUndoStep) {
+  const int row = RowOf("%XSUBMAT");
+  EDialogTemplate layout;
+  layout.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "Paste");
+  layout.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "Cancel");
+  layout.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "Syntax Check");
+  layout.AddItem(kItemStatic, 0, 0, "%XSUBMAT");
+  const std::vector<std::string> names = FunctionArguments(row);
+  ASSERT_EQ(names.size(), 5u);
+  for (const std::string& name : names) {
+    layout.AddItem(kItemStatic, EDLGTEMPITEM::kWideGap, 0, name.c_str());
+    layout.AddItem(kItemEdit, EDLGTEMPITEM::kBeside, 30, "");
+  }
+  layout.FinishPlacement();
+  const DIALOGTEMPLATEDATA data{&layout.items, "Function Wizard"};
+  FunctionDialogClass dialog(data, layout.Frame(), 14, row);
+  dialog.Prepare();
+  const char* values[] = {"M", "1", "2", "1", "3"};
+  for (short k = 0; k < 5; ++k) dialog.SetText(short(6 + 2 * k), values[k]);
+  SetText("SET A = \n");
+  d->SetInsertionPosition(8);
+  dialog.ItemAction(1);
+  EXPECT_EQ(Text(), "SET A = %XSUBMAT(M,1,2,1,3)\n");
+  std::string step;
+  ASSERT_TRUE(d->GetUndoCode(step));
+  EXPECT_EQ(step, kFunctionUndoName);
+  d->DoUndo();
+  EXPECT_EQ(Text(), "SET A = \n");
+}
+
+TEST(FunctionPicker, TheDialogFiltersByCategoryAndShowsDetails) {
+  FunctionPickDialogClass dialog;
+  dialog.Prepare();
+  namespace fp = item::FunctionPickDialog;
+  EXPECT_EQ(dialog.names->entries.count, 440);
+  EXPECT_FALSE(dialog.itemInfo[fp::kFunctionHelp].enabled);
+  auto only = [](EList& list, long row) {
+    for (long i = 0; i < list.count; ++i) list.items[i].mark.flags = i == row ? ELISTMARK::kSelected : 0;
+    list.selectedCount = 1;
+  };
+  only(dialog.categories, 9);  // "Financial"
+  dialog.ItemAction(fp::kCategoryList);
+  EXPECT_EQ(dialog.names->entries.count, 2);
+  only(dialog.names->entries, 1);
+  dialog.ItemAction(fp::kFunctionList);
+  EXPECT_TRUE(dialog.itemInfo[fp::kFunctionHelp].enabled);
+  const int row = dialog.names->SelectedRow();
+  EXPECT_EQ(dialog.GetText(fp::kSyntaxText), FunctionSyntax(row));
+  only(dialog.categories, 0);
+  dialog.ItemAction(fp::kCategoryList);
+  EXPECT_EQ(dialog.names->entries.count, 440);
 }
 
 TEST(WizardMenus, TheRunSettingTogglesAndOnlyBuiltWizardsOpen) {
