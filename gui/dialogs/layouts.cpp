@@ -14,6 +14,7 @@
 #include "ui_DifferDialog.h"
 #include "ui_EditGotoDialog.h"
 #include "ui_FunctionPickDialog.h"
+#include "ui_IdentifierPickDialog.h"
 #include "ui_PreferDialog.h"
 #include "ui_PropertiesDialog.h"
 #include "ui_RenameDialog.h"
@@ -50,6 +51,7 @@ const LAYOUTROW kLayouts[] = {
     {"DifferDialog", Build<Ui::DifferDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"FunctionPickDialog", Build<Ui::FunctionPickDialog>},
+    {"IdentifierPickDialog", Build<Ui::IdentifierPickDialog>},
     {"PreferDialog", Build<Ui::PreferDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
     {"RenameDialog", Build<Ui::RenameDialog>},

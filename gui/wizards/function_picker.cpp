@@ -121,7 +121,7 @@ LOGICAL FunctionNameSelectList::GetTextLine(ELISTINFO info, char* text) {
   return TRUE;
 }
 
-int FunctionNameSelectList::NavigatorKeystroke(int key, unsigned long modifiers) {
+int PickerKeystroke(char* typed, int key, unsigned long modifiers) {
   const size_t length = std::strlen(typed);
   if ((modifiers & (kModOption | kModCommand)) != 0) {
     if (key != 8) return kNavigatorIgnored;
@@ -139,6 +139,10 @@ int FunctionNameSelectList::NavigatorKeystroke(int key, unsigned long modifiers)
     typed[length + 1] = '\0';
   }
   return kNavigatorTyped;
+}
+
+int FunctionNameSelectList::NavigatorKeystroke(int key, unsigned long modifiers) {
+  return PickerKeystroke(typed, key, modifiers);
 }
 
 SCROLLCOORD FunctionNameSelectList::NavigatorSearch() { return SCROLLCOORD(FunctionSearch(shown, typed)); }

@@ -29,6 +29,9 @@ std::vector<std::string> FunctionArguments(int row);
 // The call the argument fields make.
 std::string FunctionCall(int row, const std::vector<std::string>& arguments);
 
+// The pickers' type-ahead: a key into the 30-character buffer, with the navigator's answer.
+int PickerKeystroke(char* typed, int key, unsigned long modifiers);
+
 // The name list: the rows shown, with type-ahead over them.
 class FunctionNameSelectList : public DialogSelectList {
  public:

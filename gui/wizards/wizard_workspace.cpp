@@ -4,11 +4,6 @@
 #include <QMetaObject>
 #include <cctype>
 
-#include "language/code/interpreter_state.h"
-#include "language/tables/token_codes.h"
-#include "language/workspace/series.h"
-#include "language/workspace/series_walk.h"
-
 namespace zota {
 
 namespace {
@@ -29,30 +24,6 @@ const SymbolSnapshotEntry* WizardWorkspace::Find(const std::string& name) const 
     if (SameName(e.name, name)) return &e;
   }
   return nullptr;
-}
-
-void FillWizardWorkspace(WizardWorkspace& into, SymbolTableSnapshot symbols) {
-  into.calendar = BaseDate();
-  into.calendarMap.clear();
-  if (into.calendar.map != nullptr && into.calendar.mapCount > 0) {
-    // The map is indexed from 1.
-    into.calendarMap.assign(into.calendar.map, into.calendar.map + into.calendar.mapCount + 1);
-    into.calendar.map = into.calendarMap.data();
-  } else {
-    into.calendar.map = nullptr;
-  }
-  into.standardEnd = StandardEnd;
-  into.haveSMPL = HaveGlobalSMPL != 0;
-  into.smplStart = Held(GlobalSMPL).start;
-  into.smplEnd = Held(GlobalSMPL).end;
-  into.series.clear();
-  char name[kDateTextSize + 64];
-  for (long n = 0;; ++n) {
-    const SERIES* s = SeriesBySequence(n);
-    if (s == nullptr) break;
-    into.series.emplace_back(s->NameForExpression(name));
-  }
-  into.symbols = std::move(symbols);
 }
 
 void RequestWizardWorkspace(Session& session, std::function<void(std::shared_ptr<WizardWorkspace>)> ready) {

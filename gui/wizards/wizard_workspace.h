@@ -15,6 +15,14 @@
 
 namespace zota {
 
+// A name the user defined, with what the variable picker shows of it.
+struct WizardUserName {
+  std::string name;
+  int16_t kind = 0, type = 0;
+  int64_t categories = 0;  // the picker's kind bits
+  std::string shown;       // size or value
+};
+
 struct WizardWorkspace {
   DATEINFO calendar;
   std::vector<double> calendarMap;  // a mapped calendar's days; calendar.map points here
@@ -23,6 +31,7 @@ struct WizardWorkspace {
   int64_t smplStart = kEntryNotGiven, smplEnd = kEntryNotGiven;
   std::vector<std::string> series;  // the listed series, by sequence position
   SymbolTableSnapshot symbols;
+  std::vector<WizardUserName> userNames;  // in the symbol table's order
 
   WizardWorkspace() = default;
   WizardWorkspace(const WizardWorkspace&) = delete;

@@ -7,6 +7,7 @@
 #include "gui/wizards/create_wizard.h"
 #include "gui/wizards/data_wizards.h"
 #include "gui/wizards/function_picker.h"
+#include "gui/wizards/variable_picker.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
 
@@ -21,6 +22,7 @@ struct WizardRow {
 
 const WizardRow kWizards[] = {
     {cmd::kInsertFunction, PasteFunction},
+    {cmd::kInsertUserVariable, PasteUserVariable},
     {cmd::kCalendar, CalendarWizard},
     {cmd::kCreateSeries, CreateWizard},
     {cmd::kTransformations, TransformWizard},

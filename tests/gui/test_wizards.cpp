@@ -26,6 +26,7 @@
 #include "gui/wizards/data_wizards.h"
 #include "gui/wizards/function_picker.h"
 #include "gui/wizards/series_lists.h"
+#include "gui/wizards/variable_picker.h"
 #include "gui/wizards/wizard_insert.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
@@ -763,6 +764,49 @@ TEST(FunctionPicker, TheDialogFiltersByCategoryAndShowsDetails) {
   only(dialog.categories, 0);
   dialog.ItemAction(fp::kCategoryList);
   EXPECT_EQ(dialog.names->entries.count, 440);
+}
+
+TEST_F(WizardInsertion, TheVariablePickerListsByKindAndPastesTheName) {
+  auto space = std::make_shared<WizardWorkspace>();
+  space->userNames = {
+      {"B", kSymbolVariable, 2, 4, "2.5"},
+      {"%%A", kSymbolVariable, 1, 4, "10"},
+      {"M", kSymbolVariable, 30, 256 + 2, "3 x 4"},
+      {"GDP", kSymbolVariable, WizardDialogClass::kSeriesType, 513, ""},
+      {"MYPROC", kSymbolProcedure, 0, 8, ""},
+  };
+  EXPECT_EQ(SortedUserNames(space->userNames), (std::vector<int>{1, 0, 3, 2, 4}));
+  UserVariablePickDialogClass dialog(space);
+  dialog.Prepare();
+  namespace ip = item::IdentifierPickDialog;
+  EXPECT_EQ(dialog.names->entries.count, 5);
+  auto only = [](EList& list, long row) {
+    for (long i = 0; i < list.count; ++i) list.items[i].mark.flags = i == row ? ELISTMARK::kSelected : 0;
+    list.selectedCount = 1;
+  };
+  const struct {
+    long category;
+    long count;
+  } kinds[] = {{1, 1}, {2, 1}, {3, 2}, {4, 1}, {9, 1}, {10, 1}, {5, 0}, {0, 5}};
+  for (const auto& k : kinds) {
+    only(dialog.categories, k.category);
+    dialog.ItemAction(ip::kCategoryList);
+    EXPECT_EQ(dialog.names->entries.count, k.count) << k.category;
+  }
+  // Type-ahead with every leading "%" aside; the details of the chosen name.
+  dialog.names->NavigatorKeystroke('b', 0);
+  EXPECT_EQ(dialog.names->NavigatorSearch(), 1);
+  only(dialog.names->entries, 3);
+  dialog.ItemAction(ip::kNameList);
+  EXPECT_EQ(dialog.GetText(ip::kChosenName), "M");
+  EXPECT_EQ(dialog.GetText(ip::kChosenDetails), "3 x 4");
+  SetText("PRINT \n");
+  d->SetInsertionPosition(6);
+  dialog.ItemAction(1);
+  EXPECT_EQ(Text(), "PRINT M\n");
+  std::string step;
+  ASSERT_TRUE(d->GetUndoCode(step));
+  EXPECT_EQ(step, kVariableUndoName);
 }
 
 TEST(WizardMenus, TheRunSettingTogglesAndOnlyBuiltWizardsOpen) {
