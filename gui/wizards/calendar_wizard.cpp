@@ -1,3 +1,4 @@
+// Data > Calendar...: the calendar dialog, then the CALENDAR instruction for the scheme chosen.
 #include <cstdio>
 
 #include "gui/dialogs/date_dialog.h"

@@ -10,13 +10,13 @@ namespace it = item::CreateDialog;
 
 enum Choice : int16_t { kTrend = 0, kSeasonal = 1, kDummy = 2, kRandom = 3 };
 
-// The last choice made, offered again at the next opening until the program ends.
+// The last choice made, offered again at the next opening until the program ends (GUI thread).
 int16_t lastCreate = kTrend;
 
 }  // namespace
 
 CreateDialogClass::CreateDialogClass(std::shared_ptr<const WizardWorkspace> space)
-    : WizardDialogClass("CreateDialog", it::kCount, std::move(space)) {}
+    : WizardDialogClass("CreateDialog", it::kCount, std::move(space), 3050, "dialogtrendsseasonalwizard") {}
 
 void CreateDialogClass::Initialize() {
   ComboBoxFill(it::kNameField, SeriesListFnc, ListData());
@@ -101,21 +101,8 @@ void CreateDialogClass::BuildText() {
   GlueInstruction("SET");
 }
 
-void CreateDialogClass::OnAcceptance() {
-  BuildText();
-  InsertText();
-}
-
-LOGICAL CreateDialogClass::HelpIDs(long& id, const char*& topic) {
-  id = 3050;
-  topic = "dialogtrendsseasonalwizard";
-  return TRUE;
-}
-
 void CreateWizard(std::shared_ptr<const WizardWorkspace> space) {
-  CreateDialogClass dialog(std::move(space));
-  dialog.runRequested = false;
-  dialog.Process();
+  RunWizard<CreateDialogClass>(std::move(space));
 }
 
 }  // namespace zota

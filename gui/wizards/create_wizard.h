@@ -15,10 +15,8 @@ class CreateDialogClass : public WizardDialogClass {
   void AdjustOptions() override;
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
-  void OnAcceptance() override;
-  LOGICAL HelpIDs(long& id, const char*& topic) override;
   // The instruction the dialog's entries make.
-  void BuildText();
+  void BuildText() override;
 };
 
 void CreateWizard(std::shared_ptr<const WizardWorkspace> space);

@@ -15,9 +15,7 @@ class TransformDialogClass : public WizardDialogClass {
   void AdjustOptions() override;
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
-  void OnAcceptance() override;
-  LOGICAL HelpIDs(long& id, const char*& topic) override;
-  void BuildText();
+  void BuildText() override;
 };
 
 class DifferDialogClass : public WizardDialogClass {
@@ -29,9 +27,7 @@ class DifferDialogClass : public WizardDialogClass {
   void AdjustOptions() override;
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
-  void OnAcceptance() override;
-  LOGICAL HelpIDs(long& id, const char*& topic) override;
-  void BuildText();
+  void BuildText() override;
 
  private:
   bool SpanNeeded();

@@ -1,3 +1,4 @@
+// Data > Differencing...: one DIFF instruction, regular, seasonal or fractional.
 #include <cmath>
 #include <cstdio>
 
@@ -12,7 +13,7 @@ namespace it = item::DifferDialog;
 
 enum Kind : int16_t { kOneRegular = 0, kTwoRegular, kOneSeasonal, kBoth, kOther, kFractional };
 
-// The last entries, offered again until the program ends.
+// The last entries, offered again until the program ends (GUI thread).
 long lastRegular = 0;
 long lastSeasonal = 0;
 double lastFD = 0.5;
@@ -34,7 +35,7 @@ std::string Whole(const char* format, long value) {
 }  // namespace
 
 DifferDialogClass::DifferDialogClass(std::shared_ptr<const WizardWorkspace> space)
-    : WizardDialogClass("DifferDialog", it::kCount, std::move(space)) {}
+    : WizardDialogClass("DifferDialog", it::kCount, std::move(space), 660, "dialogdifferencewizard") {}
 
 void DifferDialogClass::Initialize() {
   PopupBoxSetup(it::kSeriesChoice);
@@ -164,21 +165,8 @@ void DifferDialogClass::BuildText() {
   GlueInstruction("DIFF");
 }
 
-void DifferDialogClass::OnAcceptance() {
-  BuildText();
-  InsertText();
-}
-
-LOGICAL DifferDialogClass::HelpIDs(long& id, const char*& topic) {
-  id = 660;
-  topic = "dialogdifferencewizard";
-  return TRUE;
-}
-
 void DiffsWizard(std::shared_ptr<const WizardWorkspace> space) {
-  DifferDialogClass dialog(std::move(space));
-  dialog.runRequested = false;
-  dialog.Process();
+  RunWizard<DifferDialogClass>(std::move(space));
 }
 
 }  // namespace zota

@@ -1,3 +1,5 @@
+// Data > Transformations...: LOG, SQRT, differences, growth rates, a centred or accumulated
+// copy, or a typed formula, of one series.
 #include <cstdio>
 
 #include "gui/dialogs/dialog_items.h"
@@ -30,7 +32,7 @@ std::string FillFormat(const char* format, const std::string& series) {
 }  // namespace
 
 TransformDialogClass::TransformDialogClass(std::shared_ptr<const WizardWorkspace> space)
-    : WizardDialogClass("TransformDialog", it::kCount, std::move(space)) {}
+    : WizardDialogClass("TransformDialog", it::kCount, std::move(space), 3040, "dialogtransformationwizard") {}
 
 void TransformDialogClass::Initialize() {
   PopupBoxSetup(it::kSeriesChoice);
@@ -120,21 +122,8 @@ void TransformDialogClass::BuildText() {
   GlueInstruction("SET");
 }
 
-void TransformDialogClass::OnAcceptance() {
-  BuildText();
-  InsertText();
-}
-
-LOGICAL TransformDialogClass::HelpIDs(long& id, const char*& topic) {
-  id = 3040;
-  topic = "dialogtransformationwizard";
-  return TRUE;
-}
-
 void TransformWizard(std::shared_ptr<const WizardWorkspace> space) {
-  TransformDialogClass dialog(std::move(space));
-  dialog.runRequested = false;
-  dialog.Process();
+  RunWizard<TransformDialogClass>(std::move(space));
 }
 
 }  // namespace zota

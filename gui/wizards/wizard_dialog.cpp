@@ -13,9 +13,22 @@
 namespace zota {
 
 WizardDialogClass::WizardDialogClass(const char* layout, short count,
-                                     std::shared_ptr<const WizardWorkspace> space)
-    : EDialog(layout, count), workspace_(std::move(space)) {
+                                     std::shared_ptr<const WizardWorkspace> space, long helpId,
+                                     const char* helpTopic)
+    : EDialog(layout, count), workspace_(std::move(space)), helpId_(helpId), helpTopic_(helpTopic) {
   WizardTextSettings(*this);
+}
+
+void WizardDialogClass::OnAcceptance() {
+  BuildText();
+  InsertText();
+}
+
+LOGICAL WizardDialogClass::HelpIDs(long& id, const char*& topic) {
+  if (helpTopic_ == nullptr) return FALSE;
+  id = helpId_;
+  topic = helpTopic_;
+  return TRUE;
 }
 
 void WizardDialogClass::DateButtonsRange(DBRTYPE type, WizardRange& range, bool startSide,

@@ -28,7 +28,13 @@ class DepvarList;
 
 class WizardDialogClass : public EDialog, public WizardText {
  public:
-  WizardDialogClass(const char* layout, short count, std::shared_ptr<const WizardWorkspace> space);
+  WizardDialogClass(const char* layout, short count, std::shared_ptr<const WizardWorkspace> space,
+                    long helpId = 0, const char* helpTopic = nullptr);
+
+  // The wizard's text from its entries; acceptance writes it into the input window.
+  virtual void BuildText() {}
+  void OnAcceptance() override;
+  LOGICAL HelpIDs(long& id, const char*& topic) override;
 
   short rangeStartItem = 0;   // stepper of the range start; its text is the item below
   short rangeEndItem = 0;
@@ -78,11 +84,21 @@ class WizardDialogClass : public EDialog, public WizardText {
   void Refuse(short item, const char* message);
 
   static constexpr int16_t kSeriesType = 24;
-  // The series a wizard last took from its pop-up, by name.
+  // The series a wizard last took from its pop-up, by name (GUI thread).
   static std::string wizardSeries;
 
  private:
   std::shared_ptr<const WizardWorkspace> workspace_;
+  long helpId_;
+  const char* helpTopic_;
 };
+
+// A wizard's menu entry: its dialog over the copy, run modally; a cancel writes nothing.
+template <typename Dialog>
+void RunWizard(std::shared_ptr<const WizardWorkspace> space) {
+  Dialog dialog(std::move(space));
+  dialog.runRequested = false;
+  dialog.Process();
+}
 
 }  // namespace zota
