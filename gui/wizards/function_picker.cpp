@@ -10,6 +10,7 @@
 #include "gui/framework/gui_application.h"
 #include "gui/framework/key_codes.h"
 #include "gui/shell/zota_text_document.h"
+#include "gui/wizards/wizard_insert.h"
 #include "language/tables/function_table.h"
 
 namespace zota {
@@ -239,13 +240,7 @@ void FunctionDialogClass::Initialize() {
 void FunctionDialogClass::OnAcceptance() {
   std::vector<std::string> values;
   for (int k = 1; k <= arguments; ++k) values.push_back(GetText(short(4 + 2 * k)));
-  ZOTATextDocument* input = ZOTATextDocument::input;
-  if (input == nullptr) return;
-  input->PrepareUndo(kFunctionUndoName);
-  // At the caret: the text selected stays.
-  input->SetInsertionPosition(input->SelectEnd());
-  input->ReinsertText(FunctionCall(row, values).c_str());
-  input->FinishUndo();
+  PasteAtCaret(ZOTATextDocument::input, FunctionCall(row, values), kFunctionUndoName);
 }
 
 LOGICAL FunctionDialogClass::HelpIDs(long&, const char*& topic) {

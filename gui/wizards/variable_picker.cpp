@@ -6,6 +6,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/shell/zota_text_document.h"
+#include "gui/wizards/wizard_insert.h"
 #include "gui/views/lists/scroll_list.h"
 #include "gui/wizards/function_picker.h"
 
@@ -129,13 +130,8 @@ LOGICAL UserVariablePickDialogClass::Command(short item, long, long) {
 
 void UserVariablePickDialogClass::OnAcceptance() {
   const int i = names != nullptr ? names->SelectedName() : -1;
-  ZOTATextDocument* input = ZOTATextDocument::input;
   // OK without a name chosen does nothing.
-  if (i < 0 || input == nullptr) return;
-  input->PrepareUndo(kVariableUndoName);
-  input->SetInsertionPosition(input->SelectEnd());
-  input->ReinsertText(space->userNames[size_t(i)].name.c_str());
-  input->FinishUndo();
+  if (i >= 0) PasteAtCaret(ZOTATextDocument::input, space->userNames[size_t(i)].name, kVariableUndoName);
 }
 
 void PasteUserVariable(std::shared_ptr<const WizardWorkspace> space) {

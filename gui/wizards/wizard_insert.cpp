@@ -32,4 +32,13 @@ bool InsertWizardText(WizardText& wizard, ZOTATextDocument* window) {
   return true;
 }
 
+bool PasteAtCaret(ZOTATextDocument* window, const std::string& text, const char* undoName) {
+  if (window == nullptr) return false;
+  window->PrepareUndo(undoName);
+  window->SetInsertionPosition(window->SelectEnd());
+  window->ReinsertText(text.c_str());
+  window->FinishUndo();
+  return true;
+}
+
 }  // namespace zota

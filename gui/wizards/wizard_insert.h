@@ -17,5 +17,8 @@ void WizardTextSettings(WizardText& wizard);
 // Writes wizard.text into the window (false: no window, nothing written) and runs it when
 // both wizard.runRequested and WizardText::executeOnExit hold.
 bool InsertWizardText(WizardText& wizard, ZOTATextDocument* window);
+// A picker's text at the end of the window's selection (the selected text stays), as one undo
+// step of the name given; false without a window.
+bool PasteAtCaret(ZOTATextDocument* window, const std::string& text, const char* undoName);
 
 }  // namespace zota
