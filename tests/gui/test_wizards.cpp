@@ -820,7 +820,8 @@ TEST(WizardMenus, TheRunSettingTogglesAndOnlyBuiltWizardsOpen) {
 // Every text the wizards write runs as a program, with no error.
 TEST(WizardTexts, RunInABatchRunWithoutAnError) {
   const std::string program = std::string(ZOTA_BINARY_DIR) + "/wizard_texts.zpf";
-  const std::string listing = std::string(ZOTA_BINARY_DIR) + "/wizard_texts.out";
+  // The run's listing goes beside the program.
+  const std::string listing = std::string(ZOTA_BINARY_DIR) + "/wizard_texts.lst";
   {
     std::ofstream out(program);
     out << "CALENDAR(Q) 1980:1\nALLOCATE 2020:4\nSET GDP = 100+T\n"
@@ -836,10 +837,12 @@ TEST(WizardTexts, RunInABatchRunWithoutAnError) {
         << "CALENDAR(I)\nCALENDAR(YPP=10) 1900\nCALENDAR\n";
   }
   const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
-  ASSERT_EQ(std::system((zotapro + " RUN " + program + " > " + listing + " 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
   std::ifstream in(listing);
   std::stringstream all;
   all << in.rdbuf();
+  EXPECT_NE(all.str().find("SEASONAL D"), std::string::npos) << all.str();
+  EXPECT_NE(all.str().find("CALENDAR(YPP=10) 1900"), std::string::npos) << all.str();
   EXPECT_EQ(all.str().find("##"), std::string::npos) << all.str();
   std::remove(program.c_str());
   std::remove(listing.c_str());
