@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/data_wizards.h"
+#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -91,7 +92,7 @@ LOGICAL TransformDialogClass::Verify() {
       Refuse(it::kFormulaField, "The formula is too long for one instruction line");
       return FALSE;
     }
-    return TRUE;
+    return ExpressionVerify(it::kFormulaField, kTypeRealFormula) ? TRUE : FALSE;
   }
   if (SelectedSeries(it::kSeriesChoice).empty()) {
     Refuse(it::kSeriesChoice, "Please Select a Series");

@@ -233,6 +233,22 @@ bool WizardDialogClass::ParseRealNumberList(short item, std::vector<double>& val
   }
 }
 
+bool WizardDialogClass::ExpressionVerify(short item, int16_t type) {
+  const std::string text = GetText(item);
+  if (!Workspace().checkExpression || text == compiled_) return true;
+  const std::weak_ptr<bool> alive = alive_;
+  Workspace().checkExpression(type, text, [this, alive, item, text](bool compiled) {
+    if (alive.expired()) return;
+    if (!compiled) {
+      SetFocus(item);
+      return;
+    }
+    compiled_ = text;
+    ItemAction(OKID());
+  });
+  return false;
+}
+
 void WizardDialogClass::InsertText() { InsertWizardText(*this, ZOTATextDocument::input); }
 
 void WizardDialogClass::Refuse(short item, const char* message) {

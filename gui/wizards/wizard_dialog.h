@@ -80,6 +80,12 @@ class WizardDialogClass : public EDialog, public WizardText {
   // Writes the text gathered into the input window and runs it when asked.
   void InsertText();
 
+  // Whether the item's text compiles as an expression of the type. The first time a text is
+  // asked about the check goes to the interpreter and the answer is false; a text that
+  // compiles then presses OK again, one that does not keeps the focus on the item. Without
+  // a session to ask, every text passes.
+  bool ExpressionVerify(short item, int16_t type);
+
   // Shows an alert and puts the focus on the item.
   void Refuse(short item, const char* message);
 
@@ -89,6 +95,8 @@ class WizardDialogClass : public EDialog, public WizardText {
 
  private:
   std::shared_ptr<const WizardWorkspace> workspace_;
+  std::string compiled_;                       // the last text the interpreter compiled
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // answers after closing drop
   long helpId_;
   const char* helpTopic_;
 };

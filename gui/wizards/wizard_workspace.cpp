@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <cctype>
 
+#include "language/parser/expression_parser.h"
+
 namespace zota {
 
 namespace {
@@ -27,9 +29,16 @@ const SymbolSnapshotEntry* WizardWorkspace::Find(const std::string& name) const 
 }
 
 void RequestWizardWorkspace(Session& session, std::function<void(std::shared_ptr<WizardWorkspace>)> ready) {
-  session.SnapshotSymbols([ready = std::move(ready)](SymbolTableSnapshot symbols) {
+  session.SnapshotSymbols([&session, ready = std::move(ready)](SymbolTableSnapshot symbols) {
     auto copy = std::make_shared<WizardWorkspace>();
     FillWizardWorkspace(*copy, std::move(symbols));
+    copy->checkExpression = [&session](int16_t type, std::string text, std::function<void(bool)> answer) {
+      session.OnInterpreter([type, text = std::move(text), answer = std::move(answer)] {
+        const bool compiled = ParseFromText(type, text.c_str()) != 0;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [answer, compiled] { answer(compiled); },
+                                  Qt::QueuedConnection);
+      });
+    };
     QMetaObject::invokeMethod(QCoreApplication::instance(), [ready, copy] { ready(copy); },
                               Qt::QueuedConnection);
   });

@@ -32,6 +32,9 @@ struct WizardWorkspace {
   std::vector<std::string> series;  // the listed series, by sequence position
   SymbolTableSnapshot symbols;
   std::vector<WizardUserName> userNames;  // in the symbol table's order
+  // Compiles a text as an expression of the type on the interpreter's thread (its errors in
+  // an alert) and gives the answer on the GUI thread; null when no session checks.
+  std::function<void(int16_t type, std::string text, std::function<void(bool)> answer)> checkExpression;
 
   WizardWorkspace() = default;
   WizardWorkspace(const WizardWorkspace&) = delete;

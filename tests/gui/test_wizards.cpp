@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -34,6 +35,7 @@
 #include "gui_test.h"
 #include "language/tables/function_table.h"
 #include "language/tables/token_codes.h"
+#include "language/types/type_codes.h"
 
 namespace zota::testing {
 namespace {
@@ -415,6 +417,32 @@ TEST_F(CreateWizardTest, TransformationsWriteTheirFormulas) {
     ASSERT_EQ(alerts.size(), 1) << r.alert;
     EXPECT_TRUE(alerts[0].startsWith(r.alert)) << alerts[0].toStdString();
   }
+}
+
+TEST_F(CreateWizardTest, AFormulaIsCompiledByTheInterpreterBeforeItIsWritten) {
+  WizardText::executeOnExit = false;
+  auto space = Workspace(Quarterly(1980), 100);
+  std::vector<std::pair<std::string, std::function<void(bool)>>> asked;
+  space->checkExpression = [&](int16_t type, std::string text, std::function<void(bool)> answer) {
+    EXPECT_EQ(type, kTypeRealFormula);
+    asked.emplace_back(std::move(text), std::move(answer));
+  };
+  TransformDialogClass dialog(space);
+  dialog.Prepare();
+  dialog.SetText(td::kNameField, "Y");
+  dialog.SetText(td::kFormulaField, "GDP*");
+  EXPECT_EQ(Accept(dialog), "(kept open)");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, "GDP*");
+  asked[0].second(false);  // the parser's alert was the interpreter's to show
+  EXPECT_FALSE(dialog.Stopped());
+  EXPECT_EQ(Text(), "");
+  dialog.SetText(td::kFormulaField, "GDP*2");
+  dialog.ItemAction(1);
+  ASSERT_EQ(asked.size(), 2u);
+  asked[1].second(true);
+  EXPECT_TRUE(dialog.Stopped());
+  EXPECT_EQ(Text(), "SET Y = GDP*2\n");
 }
 
 namespace dd = item::DifferDialog;
