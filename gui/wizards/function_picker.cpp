@@ -11,6 +11,7 @@
 #include "gui/framework/key_codes.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/wizard_insert.h"
+#include "gui/wizards/wizard_workspace.h"
 #include "language/tables/function_table.h"
 
 namespace zota {
@@ -154,7 +155,8 @@ int FunctionNameSelectList::SelectedRow() {
   return i < 0 ? -1 : int(entries.items[i].info.value);
 }
 
-FunctionPickDialogClass::FunctionPickDialogClass() : EDialog("FunctionPickDialog", it::kCount) {}
+FunctionPickDialogClass::FunctionPickDialogClass(std::shared_ptr<const WizardWorkspace> w)
+    : EDialog("FunctionPickDialog", it::kCount), space(std::move(w)) {}
 
 FunctionPickDialogClass::~FunctionPickDialogClass() {
   delete categoryView;
@@ -220,7 +222,7 @@ LOGICAL FunctionPickDialogClass::Command(short item, long, long) {
 void FunctionPickDialogClass::OnAcceptance() {
   // OK without a function chosen does nothing.
   const int row = names != nullptr ? names->SelectedRow() : -1;
-  if (row >= 0) RunFunctionDialog(row);
+  if (row >= 0) RunFunctionDialog(row, space);
 }
 
 LOGICAL FunctionPickDialogClass::HelpIDs(long& id, const char*& topic) {
@@ -229,8 +231,20 @@ LOGICAL FunctionPickDialogClass::HelpIDs(long& id, const char*& topic) {
   return TRUE;
 }
 
-FunctionDialogClass::FunctionDialogClass(const DIALOGTEMPLATEDATA& data, QRectF frame, short count, int r)
-    : EDialog(data, frame, count), row(r), arguments((count - 4) / 2) {}
+FunctionDialogClass::FunctionDialogClass(const DIALOGTEMPLATEDATA& data, QRectF frame, short count, int r,
+                                         std::shared_ptr<const WizardWorkspace> w)
+    : EDialog(data, frame, count), row(r), arguments((count - 4) / 2), space(std::move(w)) {}
+
+LOGICAL FunctionDialogClass::Command(short item, long, long) {
+  if (item != 3 || arguments == 0 || space == nullptr || !space->checkArguments) return TRUE;
+  std::vector<std::string> texts;
+  for (int k = 1; k <= arguments; ++k) texts.push_back(GetText(short(4 + 2 * k)));
+  const std::weak_ptr<bool> alive = alive_;
+  space->checkArguments(row, std::move(texts), [this, alive](int failed) {
+    if (!alive.expired() && failed >= 0) SetFocus(short(6 + 2 * failed));
+  });
+  return TRUE;
+}
 
 void FunctionDialogClass::Initialize() {
   SetText(4, FuncInfo[row].name);
@@ -249,7 +263,7 @@ LOGICAL FunctionDialogClass::HelpIDs(long&, const char*& topic) {
   return TRUE;
 }
 
-bool RunFunctionDialog(int row) {
+bool RunFunctionDialog(int row, std::shared_ptr<const WizardWorkspace> space) {
   EDialogTemplate layout;
   layout.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "Paste");
   layout.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "Cancel");
@@ -262,12 +276,12 @@ bool RunFunctionDialog(int row) {
   }
   layout.FinishPlacement();
   const DIALOGTEMPLATEDATA data{&layout.items, "Function Wizard"};
-  FunctionDialogClass dialog(data, layout.Frame(), short(4 + 2 * names.size()), row);
+  FunctionDialogClass dialog(data, layout.Frame(), short(4 + 2 * names.size()), row, std::move(space));
   return dialog.Process() != FALSE;
 }
 
-void PasteFunction(std::shared_ptr<const WizardWorkspace>) {
-  FunctionPickDialogClass dialog;
+void PasteFunction(std::shared_ptr<const WizardWorkspace> space) {
+  FunctionPickDialogClass dialog(std::move(space));
   dialog.Process();
 }
 

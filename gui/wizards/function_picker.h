@@ -51,7 +51,7 @@ class FunctionNameSelectList : public DialogSelectList {
 
 class FunctionPickDialogClass : public EDialog {
  public:
-  FunctionPickDialogClass();
+  explicit FunctionPickDialogClass(std::shared_ptr<const WizardWorkspace> space = nullptr);
   ~FunctionPickDialogClass() override;
   void Initialize() override;
   LOGICAL Command(short item, long, long) override;
@@ -61,24 +61,31 @@ class FunctionPickDialogClass : public EDialog {
   EList categories{0};
   DialogSelectList* categoryView = nullptr;
   FunctionNameSelectList* names = nullptr;
+  std::shared_ptr<const WizardWorkspace> space;
 };
 
 // The argument dialog of one function; Paste writes the call at the input window's caret.
 class FunctionDialogClass : public EDialog {
  public:
-  FunctionDialogClass(const DIALOGTEMPLATEDATA& data, QRectF frame, short count, int row);
+  FunctionDialogClass(const DIALOGTEMPLATEDATA& data, QRectF frame, short count, int row,
+                      std::shared_ptr<const WizardWorkspace> space = nullptr);
   void Initialize() override;
+  // Syntax Check: every argument compiled by the interpreter as its parameter's type; the
+  // first that fails gets the focus (the parser's alert says why).
+  LOGICAL Command(short item, long, long) override;
   void OnAcceptance() override;
   LOGICAL HelpIDs(long& id, const char*& topic) override;
   int row;
   int arguments;
+  std::shared_ptr<const WizardWorkspace> space;
 
  private:
   std::string topic_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Runs the argument dialog of the row (false: cancelled).
-bool RunFunctionDialog(int row);
+bool RunFunctionDialog(int row, std::shared_ptr<const WizardWorkspace> space = nullptr);
 
 inline constexpr const char* kFunctionUndoName = "Function insert";
 

@@ -35,6 +35,9 @@ struct WizardWorkspace {
   // Compiles a text as an expression of the type on the interpreter's thread (its errors in
   // an alert) and gives the answer on the GUI thread; null when no session checks.
   std::function<void(int16_t type, std::string text, std::function<void(bool)> answer)> checkExpression;
+  // The same for the arguments of a built-in function (a row of the function table), each by
+  // the type its signature gives; the answer is the first that does not compile, -1 for none.
+  std::function<void(int row, std::vector<std::string> texts, std::function<void(int)> answer)> checkArguments;
 
   WizardWorkspace() = default;
   WizardWorkspace(const WizardWorkspace&) = delete;

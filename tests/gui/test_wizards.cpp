@@ -756,10 +756,21 @@ TEST_F(WizardInsertion, TheArgumentDialogPastesTheCallAsOneUndoStep) {
   }
   layout.FinishPlacement();
   const DIALOGTEMPLATEDATA data{&layout.items, "Function Wizard"};
-  FunctionDialogClass dialog(data, layout.Frame(), 14, row);
+  auto space = std::make_shared<WizardWorkspace>();
+  std::vector<std::string> checked;
+  space->checkArguments = [&](int asked, std::vector<std::string> texts, std::function<void(int)> answer) {
+    EXPECT_EQ(asked, row);
+    checked = texts;
+    answer(1);  // the second argument does not compile
+  };
+  FunctionDialogClass dialog(data, layout.Frame(), 14, row, space);
   dialog.Prepare();
   const char* values[] = {"M", "1", "2", "1", "3"};
   for (short k = 0; k < 5; ++k) dialog.SetText(short(6 + 2 * k), values[k]);
+  dialog.ItemAction(3);
+  EXPECT_EQ(checked, (Strings{"M", "1", "2", "1", "3"}));
+  EXPECT_EQ(dialog.focusItem, 8);
+  EXPECT_FALSE(dialog.Stopped());
   SetText("SET A = \n");
   d->SetInsertionPosition(8);
   dialog.ItemAction(1);
