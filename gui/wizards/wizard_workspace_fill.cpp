@@ -1,5 +1,6 @@
 // The copy's filling, on the interpreter's thread (no toolkit header here: the symbol table's
 // walk record has a member the toolkit's macros would rename).
+#include <algorithm>
 #include <cstdio>
 
 #include "gui/wizards/wizard_workspace.h"
@@ -70,8 +71,10 @@ void FillWizardWorkspace(WizardWorkspace& into, SymbolTableSnapshot symbols) {
   into.calendar = BaseDate();
   into.calendarMap.clear();
   if (into.calendar.map != nullptr && into.calendar.mapCount > 0) {
-    // The map is indexed from 1.
-    into.calendarMap.assign(into.calendar.map, into.calendar.map + into.calendar.mapCount + 1);
+    // The map is indexed from 1: its pointer stands one before the first day, which is not
+    // storage to read.
+    into.calendarMap.assign(size_t(into.calendar.mapCount) + 1, 0.0);
+    std::copy(into.calendar.map + 1, into.calendar.map + into.calendar.mapCount + 1, into.calendarMap.begin() + 1);
     into.calendar.map = into.calendarMap.data();
   } else {
     into.calendar.map = nullptr;
