@@ -3,7 +3,7 @@
 # quarterly calendar and runs with Return; Data > Create Series..., "D", Return writes
 # "SET D = T" into the window and runs it (D then exists); with Window > Run Wizard Text off
 # the next text is written, not run, and one Ctrl+Z takes it away. Screenshots go to the work
-# folder.
+# folder. A transformation's formula is compiled by the interpreter before it is written.
 # Usage: with_xvfb.sh wizard_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
@@ -83,9 +83,37 @@ TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/e_defined.txt"
 # A name never made is unknown to the expression.
 grep -q '^## E is not defined' "$WORK/e_defined.txt" || fail "the text ran with the setting off: '$TEXT'"
+# Data > Transformations...: a formula the interpreter cannot compile is refused with the
+# parser's alert and nothing is written; once it compiles the instruction is written.
+xdotool key alt+d
+sleep 0.4
+xdotool key t
+DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Transformations$' | head -1)
+[ -n "$DIALOG" ] || fail "no Transformations dialog within 5 s"
+sleep 0.4
+xdotool type --delay 40 Y
+# The formula field, the dialog's last row.
+xdotool mousemove --window "$DIALOG" 270 133 click 1
+sleep 0.3
+xdotool type --delay 40 'NOSUCH*2'
+xdotool key Return
+sleep 1.5
+import -window root "$WORK/formula_refused.png"
+xdotool key Return
+sleep 0.5
+xdotool mousemove --window "$DIALOG" 270 133 click 1
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 40 'D*2'
+xdotool key Return
+sleep 1.5
+TEXT=$(window_text)
+printf '%s\n' "$TEXT" > "$WORK/formula.txt"
+grep -q 'NOSUCH' "$WORK/formula.txt" && fail "the refused formula was written: '$TEXT'"
+grep -qx 'SET Y = D\*2' "$WORK/formula.txt" || fail "no SET Y = D*2 in the window: '$TEXT'"
 import -window root "$WORK/end.png"
 kill $APP 2>/dev/null
 for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
 kill -9 $APP 2>/dev/null
 APP=
-echo "wizard run: SET D = T run, D made; with the setting off written, not run, undone"
+echo "wizard run: SET D = T run, D made; with the setting off written, not run, undone; a bad formula refused"
