@@ -66,9 +66,19 @@ void WizardDialogClass::DateButtonsRange(DBRTYPE type, WizardRange& range, bool 
         range = *other;
       }
       break;
-    default:
-      // Type 1 has no series data in the copy: its steppers move in the default range.
+    case 1:
+      if (rangeSeriesItem <= 0) break;
+      if (const int16_t n = PopupBoxRead(rangeSeriesItem); n >= 0 && size_t(n) < w.seriesRanges.size()) {
+        // By list position: the pop-up lists exactly the copy's series.
+        range.start = w.seriesRanges[size_t(n)].first;
+        range.end = w.seriesRanges[size_t(n)].second;
+        fill = range.start != kEntryEmpty;
+      } else {
+        range.start = w.smplStart;
+        range.end = w.smplEnd;
+      }
       break;
+    default: break;
   }
   if (fill && range.start == kEntryNotGiven) {
     range.start = defaultStart;

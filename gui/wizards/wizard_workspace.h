@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/dateinfo.h"
@@ -30,6 +31,9 @@ struct WizardWorkspace {
   bool haveSMPL = false;
   int64_t smplStart = kEntryNotGiven, smplEnd = kEntryNotGiven;
   std::vector<std::string> series;  // the listed series, by sequence position
+  // Each listed series' entries with data, missing values cut off at both ends;
+  // kEntryEmpty for both ends when it has none.
+  std::vector<std::pair<int64_t, int64_t>> seriesRanges;
   SymbolTableSnapshot symbols;
   std::vector<WizardUserName> userNames;  // in the symbol table's order
   // Compiles a text as an expression of the type on the interpreter's thread (its errors in

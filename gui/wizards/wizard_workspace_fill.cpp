@@ -48,6 +48,22 @@ std::string Shown(const HASHTYPE& kindtype, const void* value, const SymbolTable
   return text;
 }
 
+// The entries with data, missing values cut off at both ends (a series of objects: its
+// defined range).
+std::pair<int64_t, int64_t> ValidRange(SERIES& s) {
+  const std::pair<int64_t, int64_t> none{kEntryEmpty, kEntryEmpty};
+  if (s.definedStart <= 0 || s.definedEnd < s.definedStart) return none;
+  int64_t first = s.definedStart, last = s.definedEnd;
+  if (s.elementType != kTypeReal) return {first, last};
+  auto missing = [&](int64_t t) {
+    const void* at = s.Reference(long(t));
+    return at == nullptr || IsMissing(*static_cast<const double*>(at));
+  };
+  while (first <= last && missing(first)) ++first;
+  while (last >= first && missing(last)) --last;
+  return first <= last ? std::pair<int64_t, int64_t>{first, last} : none;
+}
+
 void FillUserNames(WizardWorkspace& into) {
   into.userNames.clear();
   HashTableWalkStart(2);
@@ -84,11 +100,13 @@ void FillWizardWorkspace(WizardWorkspace& into, SymbolTableSnapshot symbols) {
   into.smplStart = Held(GlobalSMPL).start;
   into.smplEnd = Held(GlobalSMPL).end;
   into.series.clear();
+  into.seriesRanges.clear();
   char name[kDateTextSize + 64];
   for (long n = 0;; ++n) {
-    const SERIES* s = SeriesBySequence(n);
+    SERIES* s = SeriesBySequence(n);
     if (s == nullptr) break;
     into.series.emplace_back(s->NameForExpression(name));
+    into.seriesRanges.push_back(ValidRange(*s));
   }
   into.symbols = std::move(symbols);
   FillUserNames(into);

@@ -445,6 +445,30 @@ TEST_F(CreateWizardTest, AFormulaIsCompiledByTheInterpreterBeforeItIsWritten) {
   EXPECT_EQ(Text(), "SET Y = GDP*2\n");
 }
 
+TEST_F(CreateWizardTest, TheSeriesRangeBoundsTheSteppersOfASeriesWizard) {
+  auto space = Workspace(Quarterly(1980), 100);
+  space->seriesRanges = {{4, 98}, {kEntryEmpty, kEntryEmpty}};
+  TransformDialogClass dialog(space);
+  dialog.Prepare();
+  WizardRange range;
+  long first = 0;
+  dialog.PopupBoxSet(td::kSeriesChoice, 0);
+  dialog.DateButtonsRange(1, range, false, first, nullptr);
+  EXPECT_EQ(range.start, 4);
+  EXPECT_EQ(range.end, 98);
+  EXPECT_EQ(first, 98);
+  dialog.PopupBoxSet(td::kSeriesChoice, 1);
+  dialog.DateButtonsRange(1, range, true, first, nullptr);
+  EXPECT_EQ(range.start, kEntryEmpty);
+  EXPECT_EQ(range.end, kEntryEmpty);
+  EXPECT_EQ(first, kEntryEmpty);
+  // No series chosen: the default range.
+  dialog.PopupBoxSet(td::kSeriesChoice, -1);
+  dialog.DateButtonsRange(1, range, true, first, nullptr);
+  EXPECT_EQ(range.start, 1);
+  EXPECT_EQ(range.end, 100);
+}
+
 namespace dd = item::DifferDialog;
 
 TEST_F(CreateWizardTest, DifferencingWritesItsOptionsAndKeepsTheLastEntries) {
