@@ -7,12 +7,17 @@
 #include "gui/dialogs/dialog.h"
 #include "ui_AddNoteDialog.h"
 #include "ui_ContentsDialog.h"
+#include "ui_CreateDialog.h"
 #include "ui_DataEditDialog.h"
 #include "ui_DataImportDialog.h"
+#include "ui_DepvarDialog.h"
+#include "ui_DifferDialog.h"
 #include "ui_EditGotoDialog.h"
 #include "ui_EditSeriesDialog.h"
 #include "ui_OECDDialog.h"
 #include "ui_PanelDialog.h"
+#include "ui_FunctionPickDialog.h"
+#include "ui_IdentifierPickDialog.h"
 #include "ui_PreferDialog.h"
 #include "ui_PropertiesDialog.h"
 #include "ui_RenameDialog.h"
@@ -22,6 +27,7 @@
 #include "ui_SearchPathDialog.h"
 #include "ui_StartDateDialog.h"
 #include "ui_TypesDialog.h"
+#include "ui_TransformDialog.h"
 #include "ui_ValueFindDialog.h"
 #include "ui_ZOTADataAbout.h"
 
@@ -43,12 +49,17 @@ struct LAYOUTROW {
 const LAYOUTROW kLayouts[] = {
     {"AddNoteDialog", Build<Ui::AddNoteDialog>},
     {"ContentsDialog", Build<Ui::ContentsDialog>},
+    {"CreateDialog", Build<Ui::CreateDialog>},
     {"DataEditDialog", Build<Ui::DataEditDialog>},
     {"DataImportDialog", Build<Ui::DataImportDialog>},
+    {"DepvarDialog", Build<Ui::DepvarDialog>},
+    {"DifferDialog", Build<Ui::DifferDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"EditSeriesDialog", Build<Ui::EditSeriesDialog>},
     {"OECDDialog", Build<Ui::OECDDialog>},
     {"PanelDialog", Build<Ui::PanelDialog>},
+    {"FunctionPickDialog", Build<Ui::FunctionPickDialog>},
+    {"IdentifierPickDialog", Build<Ui::IdentifierPickDialog>},
     {"PreferDialog", Build<Ui::PreferDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
     {"RenameDialog", Build<Ui::RenameDialog>},
@@ -58,6 +69,7 @@ const LAYOUTROW kLayouts[] = {
     {"SearchPathDialog", Build<Ui::SearchPathDialog>},
     {"StartDateDialog", Build<Ui::StartDateDialog>},
     {"TypesDialog", Build<Ui::TypesDialog>},
+    {"TransformDialog", Build<Ui::TransformDialog>},
     {"ValueFindDialog", Build<Ui::ValueFindDialog>},
     {"ZOTADataAbout", Build<Ui::ZOTADataAbout>},
 };

@@ -26,6 +26,8 @@
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/window_device.h"
 #include "gui/shell/zota_text_document.h"
+#include "gui/wizards/wizard_text.h"
+#include "gui/wizards/wizards.h"
 #include "instructions/data/dedit.h"
 #include "instructions/dialogs/preference_keys.h"
 #include "instructions/dialogs/user_menus.h"
@@ -167,8 +169,11 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
       SetPreferences([this] { ZOTATextDocument::PreferencesApplied(*this); },
                      [this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
       return TRUE;
+    case shell_cmd::kWizardTextRuns: ToggleWizardTextRuns(); return TRUE;
     default:
       if (ListsMenuCommand(command, session)) return TRUE;
+      // The wizards open over a copy of the workspace the session gives.
+      if (WizardCommand(command, session)) return TRUE;
       if (command >= cmd::kUserMenuChoiceFirst && command <= cmd::kUserMenuChoiceLast) {
         // The slots and the waiting program are the interpreter's.
         session.OnInterpreter([command] { UserMenuChosen(command); });
@@ -206,6 +211,7 @@ void ShellApplication::AdjustWizardMenus() {
     for (int command = first; command <= last; ++command) menus.MenuItemActivate(command, allowed);
   }
   menus.MenuItemActivate(shell_cmd::kWizardTextRuns, TRUE);
+  menus.MenuItemTag(shell_cmd::kWizardTextRuns, WizardText::executeOnExit ? TRUE : FALSE);
   for (int command : shell_cmd::kOnlineBrowsers) menus.MenuItemActivate(command, TRUE);
   for (int command : shell_cmd::kOnlineUnused) menus.MenuItemActivate(command, FALSE);
 }

@@ -127,7 +127,7 @@ TEST(Menus, ItemsAreSwitchedByNumberButThePlatformsAreLeftAlone) {
       ++disabled;
     }
   }
-  EXPECT_EQ(disabled, 16);
+  EXPECT_EQ(disabled, 16);  // the 13 wizards and the three online browsers
   menus.MenuActivateAll(10401, TRUE);
   EXPECT_TRUE(menus.Item(10413)->isEnabled());
   // Cut is the platform's: disabling it changes nothing.

@@ -1,0 +1,62 @@
+#include "gui/wizards/wizards.h"
+
+#include <QApplication>
+
+#include "gui/framework/menu_table.h"
+#include "gui/shell/zota_text_document.h"
+#include "gui/wizards/create_wizard.h"
+#include "gui/wizards/data_wizards.h"
+#include "gui/wizards/function_picker.h"
+#include "gui/wizards/variable_picker.h"
+#include "gui/wizards/wizard_text.h"
+#include "gui/wizards/wizard_workspace.h"
+
+namespace zota {
+
+namespace {
+
+struct WizardRow {
+  int command;
+  WizardEntry open;
+};
+
+const WizardRow kWizards[] = {
+    {cmd::kInsertFunction, PasteFunction},
+    {cmd::kInsertUserVariable, PasteUserVariable},
+    {cmd::kCalendar, CalendarWizard},
+    {cmd::kCreateSeries, CreateWizard},
+    {cmd::kTransformations, TransformWizard},
+    {cmd::kDifferencing, DiffsWizard},
+};
+
+}  // namespace
+
+WizardEntry WizardFor(int command) {
+  for (const WizardRow& row : kWizards) {
+    if (row.command == command) return row.open;
+  }
+  return nullptr;
+}
+
+bool WizardsAllowed() { return ZOTATextDocument::input != nullptr && !ZOTATextDocument::Busy(); }
+
+bool WizardCommand(int command, Session& session) {
+  const WizardEntry open = WizardFor(command);
+  if (open == nullptr) return false;
+  if (!WizardsAllowed()) {
+    QApplication::beep();
+    return true;
+  }
+  RequestWizardWorkspace(session, [open](std::shared_ptr<WizardWorkspace> space) {
+    // A run may have been queued while the copy was on its way.
+    if (WizardsAllowed()) open(std::move(space));
+  });
+  return true;
+}
+
+bool ToggleWizardTextRuns() {
+  WizardText::executeOnExit = !WizardText::executeOnExit;
+  return WizardText::executeOnExit;
+}
+
+}  // namespace zota
