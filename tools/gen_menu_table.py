@@ -113,7 +113,7 @@ def check(path, menus, items, ranges):
     return menus, items, ranges
 
 
-def codes_header(menus, items, ranges, source, space):
+def codes_header(menus, items, ranges, source, space="zota"):
     out = [GENERATED.format(tool=TOOL, source=source),
            "// The menus and the command numbers by name, and the sizes of the menu tables.",
            "#pragma once", "", "#include <cstdint>", "", f"namespace {space} {{", "",
@@ -141,7 +141,7 @@ def by(menus, name):
     return next(m for m in menus if m["name"] == name)
 
 
-def data_source(menus, items, source, codes, space):
+def data_source(menus, items, source, codes="gui/framework/menu_codes.h", space="zota"):
     out = [GENERATED.format(tool=TOOL, source=source), '#include "gui/framework/menu_table.h"']
     if codes != "gui/framework/menu_codes.h":
         out.append(f'#include "{codes}"')
