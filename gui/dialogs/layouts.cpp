@@ -19,6 +19,10 @@
 #include "ui_SearchPathDialog.h"
 #include "ui_StartDateDialog.h"
 #include "ui_ValueFindDialog.h"
+#include "ui_NewProjectDialog.h"
+#include "ui_WindowSelectDialog.h"
+#include "ui_WizProjectDialog.h"
+#include "ui_EditProjectItemDialog.h"
 
 namespace zota {
 
@@ -50,6 +54,10 @@ const LAYOUTROW kLayouts[] = {
     {"SearchPathDialog", Build<Ui::SearchPathDialog>},
     {"StartDateDialog", Build<Ui::StartDateDialog>},
     {"ValueFindDialog", Build<Ui::ValueFindDialog>},
+    {"NewProjectDialog", Build<Ui::NewProjectDialog>},
+    {"WindowSelectDialog", Build<Ui::WindowSelectDialog>},
+    {"WizProjectDialog", Build<Ui::WizProjectDialog>},
+    {"EditProjectItemDialog", Build<Ui::EditProjectItemDialog>},
 };
 
 }  // namespace

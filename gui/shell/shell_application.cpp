@@ -20,6 +20,7 @@
 #include "gui/shell/about_box.h"
 #include "gui/shell/io_placement.h"
 #include "gui/shell/preferences_dialog.h"
+#include "gui/shell/projects/project_device.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/window_device.h"
 #include "gui/shell/zota_text_document.h"
@@ -54,6 +55,7 @@ ShellApplication::ShellApplication() {
   InstallShellRunner(&runner_);
   InstallInterpreterWindows(&notices_);
   dialogs_ = InstallShellDialogWindows();
+  UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
 }
 
 ShellApplication::~ShellApplication() {

@@ -1,0 +1,256 @@
+// Projects: the project file over a save and a read (members, kinds, names, comments and the
+// directory's other keys survive; refusals leave the old file as it was), and the member
+// device the interpreter reads a project's files through.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "base/unit.h"
+#include "datafiles/containers/zip_archive.h"
+#include "gui/shell/projects/project_device.h"
+#include "gui/shell/projects/zota_project.h"
+#include "gui_test.h"
+
+namespace zota::testing {
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char piece[4096];
+  size_t n = 0;
+  while ((n = std::fread(piece, 1, sizeof piece, pipe)) > 0) out.append(piece, n);
+  pclose(pipe);
+  return out;
+}
+
+void* Bytes(const std::string& text, uint64_t& count) {
+  void* contents = nullptr;
+  ZOTAProject::MemberImportData(FILEFTYPE(122), text.data(), long(text.size()), contents, count);
+  return contents;
+}
+
+void* Content(int type, const std::string& form) {
+  void* contents = nullptr;
+  uint64_t count = 0;
+  ZOTAProject::MemberImportData(FILEFTYPE(type), form.data(), long(form.size()), contents, count);
+  return contents;
+}
+
+int ReadProject(ZOTAProject& project, const std::string& path) {
+  return project.FromZipFile(std::fopen(path.c_str(), "rb"));
+}
+
+// An archive made by hand: the directory text and the members' entries.
+std::string Archive(const std::string& directory, const std::vector<std::pair<std::string, std::string>>& entries) {
+  ZipArchive zip;
+  zip.Add("ZPFZDirectory", directory);
+  for (const auto& [name, data] : entries) zip.Add(name, data);
+  std::string bytes;
+  zip.Finish(bytes);
+  return bytes;
+}
+
+class Projects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    TakeAlerts();
+  }
+  void TearDown() override { CloseAllDocuments(); }
+};
+
+TEST_F(Projects, RoundTripKeepsMembersKindsNamesAndUnknownKeys) {
+  const std::string report = R"({"filetype":"ZOTAZRFZ","modified":"01/02/2026","report":[{"a":1}],"version":11.0})";
+  const std::string graph = R"({"filetype":"ZOTAZGFZ","graph":{"lines":[1,2,3]}})";
+  struct Member {
+    int type;
+    std::string name, path, comment, form;
+  } members[] = {
+      {3, "model.zpf", "/home/u", "the model", "x = 1\r\ny = 2\n"},
+      {3, "empty.zpf", "", "", ""},
+      {122, "data.csv", "/data", "raw", std::string("a,b\n1,2\n\0tail", 14)},
+      {122, "DATA.csv", "/data", "other case", "c\n3\n"},
+      {7, "table.zrfz", "", "a report", report},
+      {214, "plot.zgfz", "", "", graph},
+      {8, "model.lst", "", "listing", "done\n"},
+  };
+  ZOTAProject project;
+  project.directory.PutKeyedContent("title", "Wages");
+  (*project.directory.root)["custom"]["kept"] = 5;
+  for (const Member& m : members) {
+    uint64_t count = 0;
+    void* contents = nullptr;
+    ZOTAProject::MemberImportData(FILEFTYPE(m.type), m.form.data(), long(m.form.size()), contents, count);
+    project.AddMember(FILEFTYPE(m.type), m.name.c_str(), m.path.c_str(), contents, FALSE, count, m.comment.c_str());
+  }
+  const std::string path = TestFile("projects", "wages.zprj");
+  ASSERT_TRUE(project.ToZip(path.c_str()));
+
+  ZOTAProject back;
+  ASSERT_EQ(ReadProject(back, path), ZOTAProject::kRead);
+  ASSERT_EQ(back.items.size(), std::size(members));
+  for (size_t i = 0; i < std::size(members); ++i) {
+    SCOPED_TRACE(members[i].name);
+    EXPECT_EQ(back.items[i].fileType, members[i].type);
+    EXPECT_STREQ(back.FileName(long(i)), members[i].name.c_str());
+    EXPECT_STREQ(back.Path(long(i)), members[i].path.c_str());
+    EXPECT_STREQ(back.Comment(long(i)), members[i].comment.c_str());
+    EXPECT_EQ(ZOTAProject::MemberFileForm(back.items[i]), ZOTAProject::MemberFileForm(project.items[i]));
+  }
+  Json::Value reportValue;
+  ASSERT_TRUE(JSONZip::Parse(report, reportValue));
+  EXPECT_EQ(*static_cast<Json::Value*>(back.items[4].contents), reportValue);
+  EXPECT_EQ(back.DirectoryText("title"), "Wages");
+  EXPECT_EQ((*back.directory.root)["custom"]["kept"].asInt(), 5);
+  EXPECT_FALSE(back.directory.root->isMember("content"));  // the list is the table's between saves
+  // Names are compared exactly: the two case forms are two members.
+  EXPECT_EQ(back.FindMemberByName("data.csv"), 2);
+  EXPECT_EQ(back.FindMemberByName("DATA.csv"), 3);
+  EXPECT_EQ(back.FindMemberByName("Data.csv"), -1);
+
+  // Other tools read the file: the directory entry comes first, compact JSON on one line.
+  const std::string listing = Shell("unzip -Z1 '" + path + "'");
+  EXPECT_EQ(listing.substr(0, listing.find('\n')), "ZPFZDirectory");
+  EXPECT_EQ(Shell("unzip -p '" + path + "' ZPFZDirectory | jq -r '.content | map(.filename) | join(\",\")'"),
+            "model.zpf,empty.zpf,data.csv,DATA.csv,table.zrfz,plot.zgfz,model.lst\n");
+  EXPECT_EQ(Shell("unzip -p '" + path + "' ZPFZDirectory | wc -l"), "0\n");
+  // Saving again writes the same list, not a second copy of it.
+  ASSERT_TRUE(back.ToZip(path.c_str()));
+  EXPECT_EQ(Shell("unzip -p '" + path + "' ZPFZDirectory | jq '.content | length'"), "7\n");
+}
+
+TEST_F(Projects, RefusedSavesLeaveTheOldFileAsItWas) {
+  const std::string path = TestFile("projects", "kept.zprj");
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs("the old file", f);
+    std::fclose(f);
+  }
+  ZOTAProject empty;
+  EXPECT_FALSE(empty.ToZip(path.c_str()));
+  EXPECT_EQ(TakeAlerts(), QStringList{"Nothing to Save"});
+
+  ZOTAProject removed;
+  uint64_t count = 0;
+  removed.AddMember(FILEFTYPE(122), "a.csv", "", Bytes("1\n", count), FALSE, count, "");
+  removed.items[0].state = ZOTAProject::kStateRemoved;
+  EXPECT_FALSE(removed.ToZip(path.c_str()));
+  EXPECT_EQ(TakeAlerts(), QStringList{"Nothing to Save"});
+
+  ZOTAProject twice;
+  twice.AddMember(FILEFTYPE(122), "a.csv", "/x", Bytes("1\n", count), FALSE, count, "");
+  twice.AddMember(FILEFTYPE(122), "a.csv", "/y", Bytes("2\n", count), FALSE, count, "");
+  EXPECT_FALSE(twice.ToZip(path.c_str()));
+  const QStringList alerts = TakeAlerts();
+  ASSERT_EQ(alerts.size(), 1);
+  EXPECT_TRUE(alerts[0].contains("a.csv")) << alerts[0].toStdString();
+
+  // A folder that cannot hold the file: said, not taken for a save.
+  EXPECT_FALSE(twice.items.empty());
+  twice.items[1].state = ZOTAProject::kStateRemoved;
+  EXPECT_FALSE(twice.ToZip("/nonexistent-folder/p.zprj"));
+  ASSERT_EQ(TakeAlerts().size(), 1);
+  EXPECT_EQ(Slurp(path), "the old file");
+}
+
+TEST_F(Projects, MemberWithoutContentIsLeftOutOfListAndArchive) {
+  ZOTAProject project;
+  uint64_t count = 0;
+  project.AddMember(FILEFTYPE(101), "window", "", nullptr, FALSE, 0, "no content");
+  project.AddMember(FILEFTYPE(122), "a.csv", "", Bytes("1\n", count), FALSE, count, "");
+  const std::string path = TestFile("projects", "nulls.zprj");
+  ASSERT_TRUE(project.ToZip(path.c_str()));
+  ZOTAProject back;
+  ASSERT_EQ(ReadProject(back, path), ZOTAProject::kRead);
+  ASSERT_EQ(back.items.size(), 1u);
+  EXPECT_STREQ(back.FileName(0), "a.csv");
+}
+
+TEST_F(Projects, DamagedFilesAreRefused) {
+  const std::string list = R"({"content":[{"filetype":122,"filename":"a.csv","path":"","comment":""}]})";
+  const std::string twice =
+      R"({"content":[{"filetype":122,"filename":"a.csv"},{"filetype":122,"filename":"a.csv"}]})";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int status;
+    size_t members;
+  } cases[] = {
+      {"not a zip", "plain text", ZOTAProject::kNotZip, 0},
+      {"no directory", [] {
+         ZipArchive zip;
+         zip.Add("a.csv", "1\n");
+         std::string b;
+         zip.Finish(b);
+         return b;
+       }(), ZOTAProject::kNotProject, 0},
+      {"directory not JSON", Archive("{not json", {}), ZOTAProject::kNotProject, 0},
+      {"listed member missing", Archive(list, {}), ZOTAProject::kNotProject, 0},
+      {"entry name differs in case", Archive(list, {{"A.csv", "1\n"}}), ZOTAProject::kNotProject, 0},
+      {"one name listed twice", Archive(twice, {{"a.csv", "1\n"}}), ZOTAProject::kNotProject, 0},
+      {"good", Archive(list, {{"a.csv", "1\n"}}), ZOTAProject::kRead, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZOTAProject project;
+    EXPECT_EQ(project.FromZipBytes(c.bytes), c.status);
+    EXPECT_EQ(project.items.size(), c.members);
+  }
+}
+
+TEST_F(Projects, DeviceReadsACopyOfAMemberByItsExactName) {
+  ZOTAProject project;
+  project.AddMember(FILEFTYPE(3), "sub.zpf", "", Content(3, "a\rb\nc\r\nd\0e"), FALSE, 0, "");
+  PROJECTDEVICE device;
+  UNITDEVICE::DIRECTORY dir;
+  dir.kind = kDeviceProject;
+  dir.project = &project;
+  EXPECT_EQ(device.ResourceOpen("", "SUB.zpf", dir, 0, FILEFTYPE(3)), 0);
+  ASSERT_EQ(device.ResourceOpen("", "sub.zpf", dir, 0, FILEFTYPE(3)), kStatusExisting);
+  std::string read;
+  for (int16_t c = device.TextInput(TRUE); c != kCharEnd; c = device.TextInput(FALSE)) read.push_back(char(c));
+  EXPECT_EQ(read, "a\nb\nc\nd");  // CR, LF and CR LF end a line each; a byte 0 ends the text
+  UNITDEVICE::DIRECTORY reported;
+  ASSERT_TRUE(device.Directory(reported));
+  EXPECT_EQ(reported.kind, kDeviceProject);
+  EXPECT_EQ(reported.project, &project);
+  // Writing to the device leaves the member as it was.
+  device.Rewind();
+  device.Write("zzz", 1, 3);
+  EXPECT_EQ(ZOTAProject::MemberFileForm(project.items[0]), "a\rb\nc\r\nd");
+  // A removed member, or a project that is gone, opens nothing.
+  project.items[0].state = ZOTAProject::kStateRemoved;
+  EXPECT_EQ(device.ResourceOpen("", "sub.zpf", dir, 0, FILEFTYPE(3)), 0);
+  auto gone = std::make_unique<ZOTAProject>();
+  dir.project = gone.get();
+  gone.reset();
+  EXPECT_EQ(device.ResourceOpen("", "sub.zpf", dir, 0, FILEFTYPE(3)), 0);
+}
+
+TEST_F(Projects, UnitsInAProjectOpenMembersThroughTheInterface) {
+  App().UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
+  ZOTAProject project;
+  project.AddMember(FILEFTYPE(4), "proc.src", "", Content(4, "PROC P\nENDPROC\n"), FALSE, 0, "");
+  UNIT unit("SOURCE(1)");
+  unit.directory.kind = kDeviceProject;
+  unit.directory.project = &project;
+  ASSERT_TRUE(unit.ResourceOpen(nullptr, "proc.src", 0, FILEFTYPE(4)));
+  EXPECT_EQ(unit.device->Type(), kDeviceProject);
+  LOGICAL atStart = TRUE;
+  std::string line;
+  for (int16_t c = UnitReadCharacter(&unit, atStart); c != kCharNewline && c != kCharEnd;
+       c = UnitReadCharacter(&unit, atStart)) {
+    line.push_back(char(c));
+  }
+  EXPECT_EQ(line, "PROC P");
+  App().UserInterfaceRecord().SetProjectDeviceFactory(nullptr);
+}
+
+}  // namespace
+}  // namespace zota::testing
