@@ -94,18 +94,18 @@ TEST_F(Projects, RoundTripKeepsMembersKindsNamesAndUnknownKeys) {
 
   ZOTAProject back;
   ASSERT_EQ(ReadProject(back, path), ZOTAProject::kRead);
-  ASSERT_EQ(back.items.size(), std::size(members));
+  ASSERT_EQ(back.members.size(), std::size(members));
   for (size_t i = 0; i < std::size(members); ++i) {
     SCOPED_TRACE(members[i].name);
-    EXPECT_EQ(back.items[i].fileType, members[i].type);
+    EXPECT_EQ(back.members[i].fileType, members[i].type);
     EXPECT_STREQ(back.FileName(long(i)), members[i].name.c_str());
     EXPECT_STREQ(back.Path(long(i)), members[i].path.c_str());
     EXPECT_STREQ(back.Comment(long(i)), members[i].comment.c_str());
-    EXPECT_EQ(ZOTAProject::MemberFileForm(back.items[i]), ZOTAProject::MemberFileForm(project.items[i]));
+    EXPECT_EQ(ZOTAProject::MemberFileForm(back.members[i]), ZOTAProject::MemberFileForm(project.members[i]));
   }
   Json::Value reportValue;
   ASSERT_TRUE(JSONZip::Parse(report, reportValue));
-  EXPECT_EQ(*static_cast<Json::Value*>(back.items[4].contents), reportValue);
+  EXPECT_EQ(*static_cast<Json::Value*>(back.members[4].contents), reportValue);
   EXPECT_EQ(back.DirectoryText("title"), "Wages");
   EXPECT_EQ((*back.directory.root)["custom"]["kept"].asInt(), 5);
   EXPECT_FALSE(back.directory.root->isMember("content"));  // the list is the table's between saves
@@ -139,7 +139,7 @@ TEST_F(Projects, RefusedSavesLeaveTheOldFileAsItWas) {
   ZOTAProject removed;
   uint64_t count = 0;
   removed.AddMember(FILEFTYPE(122), "a.csv", "", Bytes("1\n", count), FALSE, count, "");
-  removed.items[0].state = ZOTAProject::kStateRemoved;
+  removed.members[0].state = ZOTAProject::kStateRemoved;
   EXPECT_FALSE(removed.ToZip(path.c_str()));
   EXPECT_EQ(TakeAlerts(), QStringList{"Nothing to Save"});
 
@@ -152,8 +152,8 @@ TEST_F(Projects, RefusedSavesLeaveTheOldFileAsItWas) {
   EXPECT_TRUE(alerts[0].contains("a.csv")) << alerts[0].toStdString();
 
   // A folder that cannot hold the file: said, not taken for a save.
-  EXPECT_FALSE(twice.items.empty());
-  twice.items[1].state = ZOTAProject::kStateRemoved;
+  EXPECT_FALSE(twice.members.empty());
+  twice.members[1].state = ZOTAProject::kStateRemoved;
   EXPECT_FALSE(twice.ToZip("/nonexistent-folder/p.zprj"));
   ASSERT_EQ(TakeAlerts().size(), 1);
   EXPECT_EQ(Slurp(path), "the old file");
@@ -168,7 +168,7 @@ TEST_F(Projects, MemberWithoutContentIsLeftOutOfListAndArchive) {
   ASSERT_TRUE(project.ToZip(path.c_str()));
   ZOTAProject back;
   ASSERT_EQ(ReadProject(back, path), ZOTAProject::kRead);
-  ASSERT_EQ(back.items.size(), 1u);
+  ASSERT_EQ(back.members.size(), 1u);
   EXPECT_STREQ(back.FileName(0), "a.csv");
 }
 
@@ -200,7 +200,7 @@ TEST_F(Projects, DamagedFilesAreRefused) {
     SCOPED_TRACE(c.what);
     ZOTAProject project;
     EXPECT_EQ(project.FromZipBytes(c.bytes), c.status);
-    EXPECT_EQ(project.items.size(), c.members);
+    EXPECT_EQ(project.members.size(), c.members);
   }
 }
 
@@ -223,9 +223,9 @@ TEST_F(Projects, DeviceReadsACopyOfAMemberByItsExactName) {
   // Writing to the device leaves the member as it was.
   device.Rewind();
   device.Write("zzz", 1, 3);
-  EXPECT_EQ(ZOTAProject::MemberFileForm(project.items[0]), "a\rb\nc\r\nd");
+  EXPECT_EQ(ZOTAProject::MemberFileForm(project.members[0]), "a\rb\nc\r\nd");
   // A removed member, or a project that is gone, opens nothing.
-  project.items[0].state = ZOTAProject::kStateRemoved;
+  project.members[0].state = ZOTAProject::kStateRemoved;
   EXPECT_EQ(device.ResourceOpen("", "sub.zpf", dir, 0, FILEFTYPE(3)), 0);
   auto gone = std::make_unique<ZOTAProject>();
   dir.project = gone.get();

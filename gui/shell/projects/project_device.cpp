@@ -57,7 +57,7 @@ int PROJECTDEVICE::ResourceOpen(const char*, const char* resource, DIRECTORY dir
     if (!ProjectIsLive(project)) return;
     const long index = project->FindMemberByName(resource);
     if (index < 0) return;
-    form = ZOTAProject::MemberFileForm(project->items[size_t(index)]);
+    form = ZOTAProject::MemberFileForm(project->members[size_t(index)]);
     found = true;
   });
   if (!found) {

@@ -59,8 +59,8 @@ ZOTAProject::ZOTAProject() {
 
 ZOTAProject::~ZOTAProject() {
   RegisterLiveProject(this, false);
-  for (ITEM& item : items) FreeContents(item.fileType, item.contents);
-  items.clear();
+  for (ITEM& item : members) FreeContents(item.fileType, item.contents);
+  members.clear();
   DeleteUndo();
 }
 
@@ -81,21 +81,21 @@ long ZOTAProject::AddMember(FILEFTYPE type, const char* fileName, const char* pa
   item.contents = contents;
   item.byteCount = byteCount;
   item.provisional = provisional;
-  items.push_back(item);
-  return long(items.size()) - 1;
+  members.push_back(item);
+  return long(members.size()) - 1;
 }
 
 long ZOTAProject::FindMemberByName(const char* name, LOGICAL) const {
   if (name == nullptr) return -1;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (!Removed(long(i)) && std::strcmp(Text(items[i].fileName), name) == 0) return long(i);
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (!Removed(long(i)) && std::strcmp(Text(members[i].fileName), name) == 0) return long(i);
   }
   return -1;
 }
 
 long ZOTAProject::LiveCount() const {
   long n = 0;
-  for (size_t i = 0; i < items.size(); ++i) n += Removed(long(i)) ? 0 : 1;
+  for (size_t i = 0; i < members.size(); ++i) n += Removed(long(i)) ? 0 : 1;
   return n;
 }
 
@@ -106,9 +106,9 @@ std::string ZOTAProject::DirectoryText(const char* key) const {
 
 std::string ZOTAProject::DuplicateName() const {
   std::set<std::string> seen;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (Removed(long(i)) || items[i].contents == nullptr) continue;
-    if (!seen.insert(Text(items[i].fileName)).second) return Text(items[i].fileName);
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (Removed(long(i)) || members[i].contents == nullptr) continue;
+    if (!seen.insert(Text(members[i].fileName)).second) return Text(members[i].fileName);
   }
   return "";
 }
@@ -171,20 +171,20 @@ LOGICAL ZOTAProject::ToZip(const char* path) {
     content = &(*directory.root)["content"];
   }
   content->clear();
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (Removed(long(i)) || items[i].contents == nullptr) continue;
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (Removed(long(i)) || members[i].contents == nullptr) continue;
     Json::Value entry(Json::objectValue);
-    entry["filetype"] = int(items[i].fileType);
-    entry["filename"] = Text(items[i].fileName);
-    entry["path"] = Text(items[i].path);
-    entry["comment"] = Text(items[i].comment);
+    entry["filetype"] = int(members[i].fileType);
+    entry["filename"] = Text(members[i].fileName);
+    entry["path"] = Text(members[i].path);
+    entry["comment"] = Text(members[i].comment);
     content->append(entry);
   }
   ZipArchive archive;
   bool written = archive.Add(ZipComponent(), Compact(*directory.root));
-  for (size_t i = 0; written && i < items.size(); ++i) {
-    if (Removed(long(i)) || items[i].contents == nullptr) continue;
-    written = archive.Add(Text(items[i].fileName), MemberFileForm(items[i]));
+  for (size_t i = 0; written && i < members.size(); ++i) {
+    if (Removed(long(i)) || members[i].contents == nullptr) continue;
+    written = archive.Add(Text(members[i].fileName), MemberFileForm(members[i]));
   }
   std::string bytes;
   if (!written || !archive.Finish(bytes)) {
@@ -245,8 +245,8 @@ int ZOTAProject::FromZipBytes(std::string bytes) {
 }
 
 void ZOTAProject::ExportMember(long index) {
-  if (index < 0 || size_t(index) >= items.size()) return;
-  const ITEM& item = items[size_t(index)];
+  if (index < 0 || size_t(index) >= members.size()) return;
+  const ITEM& item = members[size_t(index)];
   const std::string form = MemberFileForm(item);
   const FILEFTYPE types[] = {FILEFTYPE(item.fileType), FILEFTYPE(-1)};
   char path[kPathMax] = {};

@@ -41,7 +41,7 @@ class ZOTAProject : public virtual EUndo {
   };
 
   JSONDataMember directory;
-  std::vector<ITEM> items;
+  std::vector<ITEM> members;  // the member table, in the order members were added
   std::string names;  // NUL-terminated strings, only ever appended
 
   ZOTAProject();
@@ -79,12 +79,12 @@ class ZOTAProject : public virtual EUndo {
   // The window list's filter: everything but projects.
   static LOGICAL SkipProjects(FILEFTYPE type) { return type != 6; }
 
-  bool Removed(long index) const { return (items[size_t(index)].state & kStateRemoved) != 0; }
+  bool Removed(long index) const { return (members[size_t(index)].state & kStateRemoved) != 0; }
   long LiveCount() const;
   const char* Text(int64_t offset) const { return names.c_str() + offset; }
-  const char* FileName(long index) const { return Text(items[size_t(index)].fileName); }
-  const char* Comment(long index) const { return Text(items[size_t(index)].comment); }
-  const char* Path(long index) const { return Text(items[size_t(index)].path); }
+  const char* FileName(long index) const { return Text(members[size_t(index)].fileName); }
+  const char* Comment(long index) const { return Text(members[size_t(index)].comment); }
+  const char* Path(long index) const { return Text(members[size_t(index)].path); }
   int64_t AppendName(const char* text);
   // The directory's value at a key as text, "" when absent.
   std::string DirectoryText(const char* key) const;

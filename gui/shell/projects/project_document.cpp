@@ -1,0 +1,450 @@
+// The project window. Members are never taken out of the table: removing one marks it, and
+// undo records hold only member indexes and name offsets, so undo and redo never free or
+// invent content.
+#include "gui/shell/projects/project_document.h"
+
+#include <QString>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "base/file_lookup.h"
+#include "base/messages.h"
+#include "base/user_interface.h"
+#include "gui/framework/file_dialogs.h"
+#include "gui/framework/gui_application.h"
+#include "gui/framework/internet/appl_internet.h"
+#include "gui/framework/menu_codes.h"
+#include "gui/framework/message_alert.h"
+#include "gui/shell/projects/project_dialogs.h"
+#include "gui/shell/zota_text_document.h"
+#include "platform/files.h"
+
+namespace zota {
+
+ZOTAProjectDocument* ZOTAProjectDocument::current = nullptr;
+int ZOTAProjectDocument::numberAnonymous = 0;
+
+namespace {
+
+struct StateRecord {
+  int64_t index;
+  int32_t before, after;
+};
+struct NamesRecord {
+  int64_t index, oldName, newName, oldComment, newComment;
+};
+
+constexpr FILEFTYPE kProjectTypes[] = {FILEFTYPE(6), FILEFTYPE(-1)};
+
+// Kinds a program window can show: those held as editor documents, and plain-text kinds
+// held as bytes, which are shown from a copy of their text.
+bool ShownAsText(int type) {
+  return ZOTAProject::IsTextKind(type) || type == 2 || type == 121 || type == 122 || type == 123 ||
+         type == 141;
+}
+
+}  // namespace
+
+ZOTAProjectDocument::ZOTAProjectDocument() : EListDocument(3) {
+  AddStop(' ', 48, kJustLeft);
+  AddStop(' ', 16, kJustLeft);
+  AddStop(' ', 80, kJustLeft);
+}
+
+ZOTAProjectDocument::~ZOTAProjectDocument() {
+  current = nullptr;
+}
+
+void ZOTAProjectDocument::FinalPrep() { EListDocument::FinalPrep(); }
+
+void ZOTAProjectDocument::RebuildRows() {
+  const long live = LiveCount();
+  items.SizeCheck(live, FALSE);
+  long row = 0;
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (Removed(long(i))) continue;
+    items.items[row] = ELISTITEM();
+    items.items[row].info = ELISTINFO(int64_t(i));
+    ++row;
+  }
+  items.count = live;
+  items.selectedCount = 0;
+  ResetAfterListChange();
+  ResetAfterListChange();
+}
+
+long ZOTAProjectDocument::MemberOfRow(SCROLLCOORD row) const {
+  if (row < 0 || row >= items.count) return -1;
+  return long(items.items[row].info.value);
+}
+
+std::vector<long> ZOTAProjectDocument::SelectedMembers() const {
+  std::vector<long> chosen;
+  for (SCROLLCOORD row = 0; row < items.count; ++row) {
+    if (RowSelected(row)) chosen.push_back(MemberOfRow(row));
+  }
+  return chosen;
+}
+
+void ZOTAProjectDocument::GetHeader(char* text) { std::snprintf(text, kTextSize, "Filename\tType\tComment"); }
+
+LOGICAL ZOTAProjectDocument::GetText(SCROLLCOORD row, char* text, LOGICAL& selected) {
+  const long index = MemberOfRow(row);
+  if (index < 0) return FALSE;
+  const char* kind = FILEFTYPE(members[size_t(index)].fileType).Description();
+  std::snprintf(text, kTextSize, "%s\t%s\t%s", FileName(index), kind != nullptr ? kind : "", Comment(index));
+  selected = RowSelected(row);
+  return TRUE;
+}
+
+void ZOTAProjectDocument::OnActivation() {
+  EListDocument::OnActivation();
+  toolbarDirty = 1;
+  current = this;
+}
+
+void ZOTAProjectDocument::DoDoubleClick(SCROLLCOORD row) {
+  const long index = MemberOfRow(row);
+  if (index >= 0) ViewDocument(index);
+}
+
+void ZOTAProjectDocument::Changed() {
+  SetModifiedFlag(TRUE);
+  RebuildRows();
+  OnViewChange();
+}
+
+ZOTAProjectDocument* ZOTAProjectDocument::DoNewProject() {
+  auto* doc = new ZOTAProjectDocument();
+  NewProjectDialogClass dialog(&doc->directory);
+  if (!dialog.Process()) {
+    doc->DoGoAway();
+    return nullptr;
+  }
+  doc->SetModifiedFlag(TRUE);
+  doc->DoNew();
+  doc->SetTitle(doc->DirectoryText("title").c_str(), FALSE);
+  if (theGui != nullptr) theGui->documents.docsChanged = TRUE;
+  doc->Select();
+  return doc;
+}
+
+LOGICAL ZOTAProjectDocument::DoOpenProject() {
+  FILE* file = nullptr;
+  if (FDialogFileName(&file, "", "Open Project", kProjectTypes, FILEFTYPE(6), 0) <= 0 || file == nullptr) return FALSE;
+  auto* doc = new ZOTAProjectDocument();
+  const std::string path = LastFileName;
+  if (!doc->OpenFromFile(file, path.c_str())) {
+    doc->DoGoAway();
+    return FALSE;
+  }
+  doc->Select();
+  if (theGui != nullptr) theGui->recent.MRURegister(path.c_str(), FILEFTYPE(6));
+  return TRUE;
+}
+
+LOGICAL ZOTAProjectDocument::OpenFromFile(FILE* file, const char* path) {
+  const int status = FromZipFile(file);
+  if (status != kRead) {
+    // Members read before a damaged entry are dropped with the rest: a half project saved
+    // over the file would lose the members that could not be read.
+    RebuildRows();
+    return FALSE;
+  }
+  fileName = path != nullptr ? path : "";
+  SetTitle(DirectoryText("title").c_str(), FALSE);
+  if (theGui != nullptr) theGui->documents.docsChanged = TRUE;
+  Changed();
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
+LOGICAL ZOTAProjectDocument::DoOpen() {
+  FILE* file = nullptr;
+  if (FDialogFileName(&file, "", "Open Project", kProjectTypes, FILEFTYPE(6), 0) <= 0 || file == nullptr) return FALSE;
+  const std::string path = LastFileName;
+  return OpenFromFile(file, path.c_str());
+}
+
+LOGICAL ZOTAProjectDocument::DoDirectOpen(const char* path) {
+  FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  if (file == nullptr) {
+    AlertMessage(msg::kProjectFileUnread, path != nullptr ? path : "", std::strerror(errno));
+    return FALSE;
+  }
+  const size_t before = members.size();
+  if (!OpenFromFile(file, path)) {
+    for (size_t i = before; i < members.size(); ++i) FreeContents(members[i].fileType, members[i].contents);
+    members.resize(before);
+    RebuildRows();
+    AlertMessage(msg::kProjectFileUnread, path, "it is not a readable project file");
+    return FALSE;
+  }
+  return TRUE;
+}
+
+LOGICAL ZOTAProjectDocument::DoNew() {
+  char name[32];
+  std::snprintf(name, sizeof name, "noname%02d.zpfz", numberAnonymous++);
+  untitled = TRUE;
+  fileName = name;
+  SetTitle(name, FALSE);
+  if (theGui != nullptr) theGui->documents.docsChanged = TRUE;
+  return TRUE;
+}
+
+LOGICAL ZOTAProjectDocument::DoSave() {
+  if (untitled) return DoSaveAs();
+  if (!ToZip(fileName.c_str())) return FALSE;
+  SetModifiedFlag(FALSE);
+  if (theGui != nullptr) theGui->recent.MRURegister(fileName.c_str(), FILEFTYPE(6));
+  return TRUE;
+}
+
+LOGICAL ZOTAProjectDocument::DoSaveAs() {
+  char path[kPathMax] = {};
+  if (!FDialogSavePath(path, DirectoryText("title").c_str(), "Save Project", kProjectTypes, FILEFTYPE(6))) return FALSE;
+  if (!ToZip(path)) return FALSE;
+  // The window keeps its own file name: a later Save writes that file again.
+  SetModifiedFlag(FALSE);
+  if (theGui != nullptr) theGui->recent.MRURegister(path, FILEFTYPE(6));
+  return TRUE;
+}
+
+LOGICAL ZOTAProjectDocument::DoExport() {
+  ExportDocs();
+  return TRUE;
+}
+
+void ZOTAProjectDocument::ExportDocs() {
+  for (long index : SelectedMembers()) ExportMember(index);
+}
+
+LOGICAL ZOTAProjectDocument::DoClear() {
+  const std::vector<long> chosen = SelectedMembers();
+  if (chosen.empty()) return FALSE;
+  PrepareUndo("Delete Items", FALSE);
+  for (long index : chosen) {
+    StateRecord record{index, members[size_t(index)].state, kStateRemoved};
+    RegisterUndo(kUndoState, &record, sizeof record);
+    members[size_t(index)].state = kStateRemoved;
+  }
+  FinishUndo(FALSE);
+  Changed();
+  return TRUE;
+}
+
+LOGICAL ZOTAProjectDocument::AddFile() {
+  char path[kPathMax] = {};
+  const FILEFTYPE any[] = {FILEFTYPE(-1)};
+  FILE* file = nullptr;
+  if (FDialogFileName(&file, "", "Add File", any, FILEFTYPE(-1), 0) <= 0 || file == nullptr) return FALSE;
+  std::fclose(file);
+  std::strncpy(path, LastFileName, sizeof path - 1);
+  PrepareUndo("Add File", FALSE);
+  const LOGICAL added = AddFileFromPath(path, FILEFTYPE(FileDialogType()));
+  if (added) {
+    FinishUndo(FALSE);
+  } else {
+    KillLastUndo();
+  }
+  return added;
+}
+
+LOGICAL ZOTAProjectDocument::AddFileFromPath(const char* path, FILEFTYPE type) {
+  char resolved[PATH_MAX];
+  if (path == nullptr || realpath(path, resolved) == nullptr) {
+    AlertMessage(msg::kProjectFileUnread, path != nullptr ? path : "", std::strerror(errno));
+    return FALSE;
+  }
+  std::ifstream in(resolved, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    AlertMessage(msg::kProjectFileUnread, resolved, "the file could not be read");
+    return FALSE;
+  }
+  const std::string full = resolved;
+  const size_t slash = full.rfind('/');
+  const std::string name = full.substr(slash + 1), folder = full.substr(0, slash);
+  if (FindMemberByName(name.c_str()) >= 0) {
+    AlertMessage(msg::kProjectNameTwice, name.c_str());
+    return FALSE;
+  }
+  void* contents = nullptr;
+  uint64_t count = 0;
+  MemberImportData(type, bytes.data(), long(bytes.size()), contents, count);
+  const long index = AddMember(type, name.c_str(), folder.c_str(), contents, FALSE, count, nullptr);
+  Changed();
+  StateRecord record{index, kStateRemoved, kStateMember};
+  RegisterUndo(kUndoState, &record, sizeof record);
+  return TRUE;
+}
+
+EDocument* ZOTAProjectDocument::ViewDocument(long index) {
+  if (index < 0 || size_t(index) >= members.size()) return nullptr;
+  ITEM& item = members[size_t(index)];
+  if (!ShownAsText(item.fileType) || item.contents == nullptr) return nullptr;
+  void* shown = item.contents;
+  bool copy = false;
+  if (!IsTextKind(item.fileType)) {
+    // Bytes are shown from a text made of them; the member keeps its bytes.
+    shown = ZOTATextDocument::InfoFromText(static_cast<const char*>(item.contents), long(item.byteCount));
+    copy = true;
+  }
+  ZOTATextDocument* window = ZOTATextDocument::CreateFromData(shown, FileName(index));
+  if (copy) FreeContents(FILEFTYPE(3), shown);  // the window holds its own reference now
+  window->windowKind = 4;
+  window->EDocument::parent = this;
+  window->SetModifiedFlag(FALSE);
+  window->Select();
+  return window;
+}
+
+void ZOTAProjectDocument::ViewDocs() {
+  for (long index : SelectedMembers()) ViewDocument(index);
+}
+
+void ZOTAProjectDocument::EditDocs() {
+  const std::vector<long> chosen = SelectedMembers();
+  if (chosen.empty()) return;
+  const long index = chosen.front();
+  std::string name = FileName(index), comment = Comment(index);
+  EditProjectItemDialogClass dialog(name, comment);
+  if (!dialog.Process()) return;
+  const long other = FindMemberByName(name.c_str());
+  if (other >= 0 && other != index) {
+    AlertMessage(msg::kProjectNameTwice, name.c_str());
+    return;
+  }
+  ITEM& item = members[size_t(index)];
+  NamesRecord record{index, item.fileName, AppendName(name.c_str()), item.comment, AppendName(comment.c_str())};
+  PrepareUndo("Edit Item Info", FALSE);
+  RegisterUndo(kUndoNames, &record, sizeof record);
+  ApplyNames(&record, false);
+  FinishUndo(FALSE);
+  Changed();
+}
+
+void ZOTAProjectDocument::OpenHelp() {
+  std::string address;
+  const std::string text = DirectoryText("helpURL");
+  if (text.find_first_not_of(" \t") == std::string::npos) {
+    ShowAlert("No Help URL Field Present");
+    return;
+  }
+  if (!ProjectHelpAddress(text, address) || !Browse(QString::fromStdString(address), false)) {
+    AlertMessage(msg::kProjectFileUnread, text.c_str(), "only http and https help addresses are opened");
+  }
+}
+
+void ZOTAProjectDocument::DocClosedWOSave(FILEFTYPE, void* contents) {
+  for (size_t i = 0; i < members.size(); ++i) {
+    ITEM& item = members[i];
+    if (Removed(long(i)) || item.contents != contents || !item.provisional) continue;
+    item.state = kStateRemoved;
+    Changed();
+    return;
+  }
+}
+
+LOGICAL ZOTAProjectDocument::DoToolBar(int tool) {
+  switch (tool) {
+    case 1: OpenHelp(); return TRUE;
+    case 2: {
+      NewProjectDialogClass dialog(&directory);
+      if (dialog.Process()) SetModifiedFlag(TRUE);
+      return TRUE;
+    }
+    case 3: DoSelectAll(); return TRUE;
+    case 4: ViewDocs(); return TRUE;
+    case 5: AddFile(); return TRUE;
+    case 6: ExportDocs(); return TRUE;
+    default: return FALSE;
+  }
+}
+
+LOGICAL ZOTAProjectDocument::DoMenuCommand(int command) {
+  switch (command) {
+    case 10804: AddFile(); return TRUE;
+    case 10806: ViewDocs(); return TRUE;
+    case 10807: EditDocs(); return TRUE;
+    case 10808: ExportDocs(); return TRUE;
+    default: return FALSE;
+  }
+}
+
+LOGICAL ZOTAProjectDocument::DoSpecialFunction(int code, void* argument) {
+  if (code == kSpecialAfterCommand && listChanged_) {
+    RebuildRows();
+    listChanged_ = FALSE;
+  }
+  return EListDocument::DoSpecialFunction(code, argument);
+}
+
+LOGICAL ZOTAProjectDocument::DoUndo() {
+  HandleUndo();
+  return TRUE;
+}
+
+LOGICAL ZOTAProjectDocument::DoRedo() {
+  HandleRedo();
+  return TRUE;
+}
+
+LOGICAL ZOTAProjectDocument::GetUndoCode(std::string& code) {
+  char name[256];
+  GetUndoOperation(name);
+  code = name;
+  return !code.empty();
+}
+
+LOGICAL ZOTAProjectDocument::GetRedoCode(std::string& code) {
+  char name[256];
+  GetRedoOperation(name);
+  code = name;
+  return !code.empty();
+}
+
+void ZOTAProjectDocument::ApplyState(const void* data, bool undo) {
+  StateRecord record;
+  std::memcpy(&record, data, sizeof record);
+  if (record.index < 0 || size_t(record.index) >= members.size()) return;
+  members[size_t(record.index)].state = undo ? record.before : record.after;
+}
+
+void ZOTAProjectDocument::ApplyNames(const void* data, bool undo) {
+  NamesRecord record;
+  std::memcpy(&record, data, sizeof record);
+  if (record.index < 0 || size_t(record.index) >= members.size()) return;
+  ITEM& item = members[size_t(record.index)];
+  item.fileName = undo ? record.oldName : record.newName;
+  item.comment = undo ? record.oldComment : record.newComment;
+}
+
+short ZOTAProjectDocument::ProcessUndo(short type, void* data, uint32_t length) {
+  if (type == kUndoState && length == sizeof(StateRecord)) ApplyState(data, true);
+  if (type == kUndoNames && length == sizeof(NamesRecord)) ApplyNames(data, true);
+  listChanged_ = TRUE;
+  return 1;
+}
+
+short ZOTAProjectDocument::ProcessRedo(short type, void* data, uint32_t length) {
+  if (type == kUndoState && length == sizeof(StateRecord)) ApplyState(data, false);
+  if (type == kUndoNames && length == sizeof(NamesRecord)) ApplyNames(data, false);
+  listChanged_ = TRUE;
+  return 1;
+}
+
+void ZOTAProjectDocument::NoticeFromUndo() {
+  menusDirty = TRUE;
+  SetModifiedFlag(TRUE);
+  RebuildRows();
+  listChanged_ = FALSE;
+  if (theGui != nullptr) theGui->Broadcast(kSpecialProjectUndo, this);
+}
+
+}  // namespace zota
