@@ -3,7 +3,12 @@
 // device the interpreter reads a project's files through.
 #include <gtest/gtest.h>
 
-#include <QStringList>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <QUrl>
 
 #include <cstdio>
 #include <memory>
@@ -11,6 +16,11 @@
 
 #include "base/unit.h"
 #include "datafiles/containers/zip_archive.h"
+#include "gui/dialogs/dialog.h"
+#include "gui/framework/file_dialogs.h"
+#include "gui/framework/internet/appl_internet.h"
+#include "gui/shell/projects/project_dialogs.h"
+#include "gui/shell/projects/project_document.h"
 #include "gui/shell/projects/project_device.h"
 #include "gui/shell/projects/zota_project.h"
 #include "gui_test.h"
@@ -250,6 +260,243 @@ TEST_F(Projects, UnitsInAProjectOpenMembersThroughTheInterface) {
   }
   EXPECT_EQ(line, "PROC P");
   App().UserInterfaceRecord().SetProjectDeviceFactory(nullptr);
+}
+
+
+// Answers the next modal dialog: fields by item number, then the button.
+class DialogScript {
+ public:
+  DialogScript(std::vector<std::pair<int, QString>> fields, int button) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this, fields, button] {
+      auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (window == nullptr || !window->isVisible()) return;
+      for (const auto& [tag, text] : fields) qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(window, tag))->setText(text);
+      qobject_cast<QAbstractButton*>(EDialog::SubViewWithTag(window, button))->click();
+      timer_.stop();
+    });
+    timer_.start();
+  }
+
+ private:
+  QTimer timer_;
+};
+
+std::vector<std::string> Rows(ZOTAProjectDocument& doc) {
+  std::vector<std::string> rows;
+  char text[EScrollList::kTextSize];
+  LOGICAL selected = FALSE;
+  for (SCROLLCOORD r = 0; doc.GetText(r, text, selected); ++r) rows.emplace_back(text);
+  return rows;
+}
+
+std::string SavedProject(const char* name) {
+  ZOTAProject project;
+  project.directory.PutKeyedContent("title", "Wages");
+  (*project.directory.root)["custom"] = "kept";
+  project.AddMember(FILEFTYPE(3), "model.zpf", "/w", Content(3, "SOURCE sub.zpf\n"), FALSE, 0, "main");
+  project.AddMember(FILEFTYPE(4), "sub.zpf", "", Content(4, "X = 1\n"), FALSE, 0, "");
+  uint64_t count = 0;
+  project.AddMember(FILEFTYPE(122), "data.csv", "/d", Bytes("a\n1\n", count), FALSE, count, "numbers");
+  const std::string path = TestFile("projects", name);
+  project.ToZip(path.c_str());
+  return path;
+}
+
+class ProjectWindow : public Projects {
+ protected:
+  void SetUp() override {
+    Projects::SetUp();
+    doc = new ZOTAProjectDocument();
+  }
+  void TearDown() override {
+    SetFileDialogRunner(nullptr);
+    SetUrlOpener(nullptr);
+    doc->SetModifiedFlag(FALSE);
+    Projects::TearDown();
+  }
+  void SelectRows(std::initializer_list<SCROLLCOORD> rows) {
+    doc->SelectAll(FALSE);
+    for (SCROLLCOORD r : rows) doc->SelectRows(r, r, TRUE);
+  }
+  ZOTAProjectDocument* doc = nullptr;
+};
+
+TEST_F(ProjectWindow, OpensTitledByItsTitleListingItsMembers) {
+  const std::string path = SavedProject("window.zprj");
+  ASSERT_TRUE(doc->DoDirectOpen(path.c_str()));
+  EXPECT_EQ(doc->GetTitle(), "Wages");
+  EXPECT_EQ(doc->fileName, path);
+  EXPECT_FALSE(doc->HasBeenModified());
+  char header[EScrollList::kTextSize];
+  doc->GetHeader(header);
+  EXPECT_STREQ(header, "Filename\tType\tComment");
+  EXPECT_EQ(Rows(*doc), (std::vector<std::string>{"model.zpf\tZOTA Program\tmain", "sub.zpf\tZOTA Procedure File\t",
+                                                  "data.csv\tCSV Data\tnumbers"}));
+  // Files that are no project say so and add nothing.
+  ZOTAProjectDocument other;
+  const std::string text = TestFile("projects", "plain.txt");
+  std::FILE* f = std::fopen(text.c_str(), "wb");
+  std::fputs("not a zip", f);
+  std::fclose(f);
+  for (const std::string& bad : {text, TestFile("projects", "missing.zprj")}) {
+    EXPECT_FALSE(other.DoDirectOpen(bad.c_str())) << bad;
+    EXPECT_EQ(TakeAlerts().size(), 1) << bad;
+    EXPECT_EQ(other.members.size(), 0u);
+  }
+}
+
+TEST_F(ProjectWindow, ClearAddFileAndEditUndoAndRedo) {
+  ASSERT_TRUE(doc->DoDirectOpen(SavedProject("undo.zprj").c_str()));
+  SelectRows({0, 2});
+  ASSERT_TRUE(doc->DoClear());
+  EXPECT_EQ(Rows(*doc), std::vector<std::string>{"sub.zpf\tZOTA Procedure File\t"});
+  std::string code;
+  ASSERT_TRUE(doc->GetUndoCode(code));
+  EXPECT_EQ(code, "Delete Items");
+  doc->DoUndo();
+  EXPECT_EQ(Rows(*doc).size(), 3u);
+  EXPECT_EQ(Rows(*doc)[2], "data.csv\tCSV Data\tnumbers");  // back in its old place
+  doc->DoRedo();
+  EXPECT_EQ(Rows(*doc).size(), 1u);
+  doc->DoUndo();
+
+  // Add File through the panel: one member, undone and redone as "Add File".
+  const std::string added = TestFile("projects", "extra.txt");
+  std::FILE* f = std::fopen(added.c_str(), "wb");
+  std::fputs("hello\n", f);
+  std::fclose(f);
+  SetFileDialogRunner([&](const FILEDIALOGREQUEST&) {
+    FILEDIALOGANSWER answer;
+    answer.accepted = true;
+    answer.path = QString::fromStdString(added);
+    return answer;
+  });
+  ASSERT_TRUE(doc->AddFile());
+  ASSERT_EQ(Rows(*doc).size(), 4u);
+  EXPECT_EQ(Rows(*doc)[3].substr(0, 10), "extra.txt\t");
+  ASSERT_TRUE(doc->GetUndoCode(code));
+  EXPECT_EQ(code, "Add File");
+  doc->DoUndo();
+  EXPECT_EQ(Rows(*doc).size(), 3u);
+  doc->DoRedo();
+  EXPECT_EQ(Rows(*doc).size(), 4u);
+  // The same name again is refused, not listed twice.
+  EXPECT_FALSE(doc->AddFile());
+  EXPECT_EQ(TakeAlerts().size(), 1);
+  EXPECT_EQ(Rows(*doc).size(), 4u);
+
+  // Edit Item Info renames; Undo brings the old name and comment back.
+  SelectRows({2});
+  {
+    DialogScript script({{4, "prices.csv"}, {6, "in dollars"}}, 1);
+    doc->EditDocs();
+  }
+  EXPECT_EQ(Rows(*doc)[2], "prices.csv\tCSV Data\tin dollars");
+  ASSERT_TRUE(doc->GetUndoCode(code));
+  EXPECT_EQ(code, "Edit Item Info");
+  doc->DoUndo();
+  EXPECT_EQ(Rows(*doc)[2], "data.csv\tCSV Data\tnumbers");
+}
+
+TEST_F(ProjectWindow, SaveAsKeepsTheWindowsFileSoSaveWritesTheOldOne) {
+  const std::string path = SavedProject("first.zprj");
+  ASSERT_TRUE(doc->DoDirectOpen(path.c_str()));
+  const std::string copy = TestFile("projects", "copy.zprj");
+  std::remove(copy.c_str());
+  SetFileDialogRunner([&](const FILEDIALOGREQUEST& request) {
+    EXPECT_EQ(request.prompt, "Save Project");
+    EXPECT_EQ(request.name, "Wages");
+    FILEDIALOGANSWER answer;
+    answer.accepted = true;
+    answer.path = QString::fromStdString(copy);
+    return answer;
+  });
+  ASSERT_TRUE(doc->DoSaveAs());
+  ZOTAProject back;
+  ASSERT_EQ(ReadProject(back, copy), ZOTAProject::kRead);
+  EXPECT_EQ(back.members.size(), 3u);
+  EXPECT_STREQ(back.Comment(0), "main");
+  EXPECT_EQ(back.DirectoryText("custom"), "kept");
+
+  SelectRows({1});
+  doc->DoClear();
+  ASSERT_TRUE(doc->DoSave());
+  ZOTAProject old;
+  ASSERT_EQ(ReadProject(old, path), ZOTAProject::kRead);
+  EXPECT_EQ(old.members.size(), 2u);  // Save wrote the file the window was opened from
+}
+
+TEST_F(ProjectWindow, HelpOpensOnlyWebAddresses) {
+  std::vector<std::string> opened;
+  SetUrlOpener([&](const QUrl& url) {
+    opened.push_back(url.toString().toStdString());
+    return true;
+  });
+  struct Case {
+    const char* help;
+    const char* opened;  // null: refused with an alert
+  } cases[] = {
+      {"https://example.org/help", "https://example.org/help"},
+      {"example.org/help", "http://example.org/help"},
+      {"HTTP://example.org", "http://example.org"},
+      {"file:///etc/passwd", nullptr},
+      {"javascript:alert(1)", nullptr},
+      {"   ", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.help);
+    opened.clear();
+    doc->directory.PutKeyedContent("helpURL", c.help);
+    doc->DoToolBar(1);
+    const QStringList alerts = TakeAlerts();
+    if (c.opened != nullptr) {
+      ASSERT_EQ(opened.size(), 1u);
+      EXPECT_EQ(QUrl(QString::fromStdString(opened[0])), QUrl(c.opened));
+      EXPECT_TRUE(alerts.isEmpty());
+    } else {
+      EXPECT_TRUE(opened.empty());
+      ASSERT_EQ(alerts.size(), 1);
+    }
+  }
+  doc->directory.RemoveKeyedContent("helpURL");
+  doc->DoToolBar(1);
+  EXPECT_EQ(TakeAlerts(), QStringList{"No Help URL Field Present"});
+}
+
+TEST_F(Projects, DialogsWriteThePropertiesAndNeedAName) {
+  JSONDataMember directory;
+  directory.CreateMember();
+  directory.PutKeyedContent("helpURL", "https://example.org");
+  NewProjectDialogClass properties(&directory);
+  properties.Prepare();
+  EXPECT_EQ(properties.GetText(10), "https://example.org");
+  properties.SetText(4, "Wages");
+  properties.SetText(10, "");
+  properties.OnAcceptance();
+  EXPECT_EQ((*directory.root)["filetype"].asString(), "ZOTAZPRJ");
+  EXPECT_DOUBLE_EQ((*directory.root)["version"].asDouble(), 11.0);
+  EXPECT_EQ((*directory.root)["title"].asString(), "Wages");
+  EXPECT_FALSE(directory.root->isMember("helpURL"));  // cleared: the key goes
+
+  WizProjectDialogClass program;
+  program.Prepare();
+  EXPECT_EQ(program.PopupBoxCount(8), 5);
+  EXPECT_EQ(program.PopupBoxRead(8), kSourceNone);
+  for (const char* blank : {"", "   "}) {
+    program.SetText(4, blank);
+    EXPECT_FALSE(program.Verify());
+    EXPECT_EQ(TakeAlerts(), QStringList{"Need Name"});
+  }
+  program.SetText(4, "model");
+  EXPECT_TRUE(program.Verify());
+  std::string name = "a.csv", comment = "c";
+  EditProjectItemDialogClass item(name, comment);
+  item.Prepare();
+  EXPECT_EQ(item.GetText(4), "a.csv");
+  item.SetText(4, " ");
+  EXPECT_FALSE(item.Verify());
+  EXPECT_EQ(TakeAlerts(), QStringList{"Need Name"});
 }
 
 }  // namespace

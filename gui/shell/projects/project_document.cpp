@@ -369,11 +369,21 @@ LOGICAL ZOTAProjectDocument::DoToolBar(int tool) {
 
 LOGICAL ZOTAProjectDocument::DoMenuCommand(int command) {
   switch (command) {
-    case 10804: AddFile(); return TRUE;
-    case 10806: ViewDocs(); return TRUE;
-    case 10807: EditDocs(); return TRUE;
-    case 10808: ExportDocs(); return TRUE;
+    case cmd::kAddFileToProject: AddFile(); return TRUE;
+    case cmd::kViewProjectItem: ViewDocs(); return TRUE;
+    case cmd::kEditProjectItem: EditDocs(); return TRUE;
+    case cmd::kExportProjectItem: ExportDocs(); return TRUE;
     default: return FALSE;
+  }
+}
+
+void ZOTAProjectDocument::AdjustSpecialMenus() {
+  EListDocument::AdjustSpecialMenus();
+  if (theGui == nullptr) return;
+  theGui->menus.MenuItemActivate(cmd::kAddFileToProject, TRUE);
+  const LOGICAL chosen = items.selectedCount > 0 ? TRUE : FALSE;
+  for (int command : {cmd::kViewProjectItem, cmd::kEditProjectItem, cmd::kExportProjectItem}) {
+    theGui->menus.MenuItemActivate(command, chosen);
   }
 }
 

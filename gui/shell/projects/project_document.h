@@ -68,6 +68,7 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
   short ProcessRedo(short type, void* data, uint32_t length) override;
   void NoticeFromUndo() override;
   LOGICAL DoMenuCommand(int command) override;
+  void AdjustSpecialMenus() override;
 
   // Reads a project file into this window; FALSE (the window as it was before the read's
   // members) when it is not a readable project.
