@@ -109,6 +109,7 @@ void ShellApplication::OpenStartWindows() {
 
 void ShellApplication::RunEnded(bool failed, bool stopped) {
   ZOTATextDocument::RunHasEnded(*this, failed || stopped);
+  ZOTAProjectDocument::RunFinished();
   ApplLoopTask();
 }
 

@@ -3,7 +3,9 @@
 // invent content.
 #include "gui/shell/projects/project_document.h"
 
+#include <QApplication>
 #include <QString>
+#include <Qsci/qsciscintillabase.h>
 
 #include <climits>
 #include <cstdlib>
@@ -20,6 +22,9 @@
 #include "gui/framework/menu_codes.h"
 #include "gui/framework/message_alert.h"
 #include "gui/shell/projects/project_dialogs.h"
+#include "gui/shell/shell_runner.h"
+#include "gui/shell/window_device.h"
+#include "instructions/dialogs/preference_keys.h"
 #include "gui/shell/zota_text_document.h"
 #include "platform/files.h"
 
@@ -27,6 +32,7 @@ namespace zota {
 
 ZOTAProjectDocument* ZOTAProjectDocument::current = nullptr;
 int ZOTAProjectDocument::numberAnonymous = 0;
+ZOTAProjectDocument* ZOTAProjectDocument::running = nullptr;
 
 namespace {
 
@@ -57,6 +63,7 @@ ZOTAProjectDocument::ZOTAProjectDocument() : EListDocument(3) {
 
 ZOTAProjectDocument::~ZOTAProjectDocument() {
   current = nullptr;
+  if (running == this) running = nullptr;
 }
 
 void ZOTAProjectDocument::FinalPrep() { EListDocument::FinalPrep(); }
@@ -341,6 +348,95 @@ void ZOTAProjectDocument::OpenHelp() {
   }
 }
 
+// The listing beside a member's name: its extension replaced by the listing extension.
+std::string ListingName(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return (dot == std::string::npos ? name : name.substr(0, dot)) + "." + TheShellSettings().batchExt;
+}
+
+ZOTATextDocument* ZOTAProjectDocument::ListingWindow(const std::string& name) {
+  using S = QsciScintillaBase;
+  const long index = FindMemberByName(name.c_str());
+  if (index >= 0 && IsTextKind(members[size_t(index)].fileType) && members[size_t(index)].contents != nullptr) {
+    void* shared = members[size_t(index)].contents;
+    ZOTATextDocument* shown = nullptr;
+    if (theGui != nullptr) {
+      for (EDocument* d = theGui->documents.FirstDocument(); d != nullptr && shown == nullptr; d = d->nextDoc) {
+        auto* text = dynamic_cast<ZOTATextDocument*>(d);
+        if (text != nullptr && reinterpret_cast<void*>(text->EditorWait(S::SCI_GETDOCPOINTER)) == shared) shown = text;
+      }
+    }
+    if (shown == nullptr) shown = ZOTATextDocument::CreateFromData(shared, name.c_str());
+    shown->EditorWait(S::SCI_CLEARALL);
+    shown->windowKind = 4;
+    shown->EDocument::parent = this;
+    return shown;
+  }
+  auto* window = new ZOTATextDocument(1);
+  if (!window->DoNew()) {
+    window->DoGoAway();
+    return nullptr;
+  }
+  window->windowKind = 4;
+  window->EDocument::parent = this;
+  window->fileName = name;
+  window->untitled = FALSE;
+  window->SetTitle(name.c_str(), FALSE);
+  // A name already held by a member of another kind gets a window of its own, not a member.
+  if (index < 0) {
+    void* shared = reinterpret_cast<void*>(window->EditorWait(S::SCI_GETDOCPOINTER));
+    window->EditorWait(S::SCI_ADDREFDOCUMENT, 0, shared);
+    AddMember(FILEFTYPE(8), name.c_str(), "", shared, TRUE, 0, nullptr);
+    Changed();
+  }
+  return window;
+}
+
+LOGICAL ZOTAProjectDocument::RunProgram() {
+  ShellRunner* runner = TheShellRunner();
+  long chosen = -1;
+  for (long index : SelectedMembers()) {
+    const int type = members[size_t(index)].fileType;
+    if (type == 3 || type == 4) {
+      chosen = index;
+      break;
+    }
+  }
+  if (chosen < 0) {
+    ShowAlert("Select One or More Program Files to Do Run Operation");
+    return FALSE;
+  }
+  if (runner == nullptr || running != nullptr || ZOTATextDocument::Busy()) {
+    QApplication::beep();
+    return FALSE;
+  }
+  std::string text = MemberFileForm(members[size_t(chosen)]);
+  // A byte 0 ends a program's text, as it ends a file read as a program.
+  text.resize(std::strlen(text.c_str()));
+  const std::string name = FileName(chosen);
+  ZOTATextDocument* window = ListingWindow(ListingName(name));
+  ZOTATextDocument::target = window;
+  WINDOWDEVICE::SetRunTarget(window);
+  if (window != nullptr) window->Select();
+  runner->Reinitialize();
+  running = this;
+  executing = TRUE;
+  toolbarDirty = 2;
+  ZOTATextDocument::runPending = true;
+  SetCursor();
+  runner->RunInProject(std::move(text), name, static_cast<ZOTAProject*>(this));
+  return TRUE;
+}
+
+void ZOTAProjectDocument::RunFinished() {
+  ZOTAProjectDocument* project = running;
+  running = nullptr;
+  if (project == nullptr) return;
+  project->executing = FALSE;
+  project->toolbarDirty = 2;
+  project->SetCursor();
+}
+
 void ZOTAProjectDocument::DocClosedWOSave(FILEFTYPE, void* contents) {
   for (size_t i = 0; i < members.size(); ++i) {
     ITEM& item = members[i];
@@ -363,6 +459,7 @@ LOGICAL ZOTAProjectDocument::DoToolBar(int tool) {
     case 4: ViewDocs(); return TRUE;
     case 5: AddFile(); return TRUE;
     case 6: ExportDocs(); return TRUE;
+    case 7: RunProgram(); return TRUE;
     default: return FALSE;
   }
 }

@@ -83,11 +83,19 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
   LOGICAL AddFileFromPath(const char* path, FILEFTYPE type);
   // The Help tool: the project's help address in the browser.
   void OpenHelp();
+  // Runs the first selected program or procedure member (the Run tool).
+  LOGICAL RunProgram();
+  // Whatever way the run ended (its end, an error, a stop): the project is idle again.
+  static void RunFinished();
+  static ZOTAProjectDocument* running;  // the project whose program runs, or null
+  LOGICAL executing = FALSE;
+  LOGICAL ShowWaiting() override { return executing; }
   // A window of the project closed without saving: its provisional member goes.
   void DocClosedWOSave(FILEFTYPE type, void* contents);
 
  private:
   void Changed();
+  ZOTATextDocument* ListingWindow(const std::string& name);
   void ApplyState(const void* data, bool undo);
   void ApplyNames(const void* data, bool undo);
   LOGICAL listChanged_ = FALSE;
