@@ -21,6 +21,8 @@
 #include "gui/framework/internet/appl_internet.h"
 #include "gui/shell/projects/project_dialogs.h"
 #include "gui/shell/projects/project_document.h"
+#include "gui/shell/shell_runner.h"
+#include "gui/shell/zota_text_document.h"
 #include "gui/shell/projects/project_device.h"
 #include "gui/shell/projects/zota_project.h"
 #include "gui_test.h"
@@ -425,6 +427,62 @@ TEST_F(ProjectWindow, SaveAsKeepsTheWindowsFileSoSaveWritesTheOldOne) {
   ZOTAProject old;
   ASSERT_EQ(ReadProject(old, path), ZOTAProject::kRead);
   EXPECT_EQ(old.members.size(), 2u);  // Save wrote the file the window was opened from
+}
+
+// Records the project runs the window asks for.
+struct ProjectRunner : ShellRunner {
+  struct Request {
+    std::string text, name;
+    void* project;
+  };
+  std::vector<Request> runs;
+  int resets = 0;
+  void Run(std::string text, std::string name) override { runs.push_back({std::move(text), std::move(name), nullptr}); }
+  void RunInProject(std::string text, std::string name, void* project) override {
+    runs.push_back({std::move(text), std::move(name), project});
+  }
+  void Stop() override {}
+  void Reinitialize() override { ++resets; }
+  bool Busy() override { return false; }
+};
+
+TEST_F(ProjectWindow, RunsTheSelectedProgramIntoOneProvisionalListingMember) {
+  ProjectRunner runner;
+  InstallShellRunner(&runner);
+  ASSERT_TRUE(doc->DoDirectOpen(SavedProject("run.zprj").c_str()));
+  SelectRows({2});
+  EXPECT_FALSE(doc->RunProgram());
+  EXPECT_EQ(TakeAlerts(), QStringList{"Select One or More Program Files to Do Run Operation"});
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    SelectRows({0, 1});
+    ASSERT_TRUE(doc->RunProgram());
+    ASSERT_EQ(runner.runs.size(), size_t(pass + 1));
+    EXPECT_EQ(runner.runs.back().text, "SOURCE sub.zpf\n");
+    EXPECT_EQ(runner.runs.back().name, "model.zpf");
+    EXPECT_EQ(runner.runs.back().project, static_cast<ZOTAProject*>(doc));
+    EXPECT_TRUE(doc->executing);
+    // Another run is refused while this one goes on.
+    EXPECT_FALSE(doc->RunProgram());
+    ASSERT_EQ(doc->LiveCount(), 4);
+    const long listing = doc->FindMemberByName("model.lst");
+    ASSERT_EQ(listing, 3);
+    EXPECT_EQ(doc->members[3].fileType, 8);
+    EXPECT_TRUE(doc->members[3].provisional);
+    ZOTATextDocument* window = ZOTATextDocument::target;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetTitle(), "model.lst");
+    EXPECT_EQ(window->CopyRange(0, window->SelectEOF()), "");  // emptied before the run writes
+    window->EditorWait(QsciScintillaBase::SCI_SETTEXT, 0, const_cast<char*>("listing text\n"));
+    EXPECT_EQ(ZOTAProject::MemberFileForm(doc->members[3]), "listing text\n");
+    // The run ends however it ended (an error, a stop): the project may run again.
+    ZOTATextDocument::runPending = false;  // as the session's end of the run does first
+    ZOTAProjectDocument::RunFinished();
+    EXPECT_FALSE(doc->executing);
+    EXPECT_EQ(ZOTAProjectDocument::running, nullptr);
+  }
+  InstallShellRunner(nullptr);
 }
 
 TEST_F(ProjectWindow, HelpOpensOnlyWebAddresses) {
