@@ -21,6 +21,7 @@
 #include "gui/framework/internet/appl_internet.h"
 #include "gui/framework/menu_codes.h"
 #include "gui/framework/message_alert.h"
+#include "gui/framework/toolbar.h"
 #include "gui/shell/projects/project_dialogs.h"
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/window_device.h"
@@ -42,6 +43,11 @@ struct StateRecord {
 };
 struct NamesRecord {
   int64_t index, oldName, newName, oldComment, newComment;
+};
+
+const TOOLBARITEM kProjectTools[] = {
+    {"Help", nullptr, 1, 0},   {"Pencil", nullptr, 2, 0}, {"SelectAll", nullptr, 3, 0}, {"ViewDoc", nullptr, 4, 0},
+    {"Import", nullptr, 5, 0}, {"Export", nullptr, 6, 0}, {"Run", "Stop", 7, 0},        {nullptr, nullptr, -1, 0},
 };
 
 constexpr FILEFTYPE kProjectTypes[] = {FILEFTYPE(6), FILEFTYPE(-1)};
@@ -459,9 +465,21 @@ LOGICAL ZOTAProjectDocument::DoToolBar(int tool) {
     case 4: ViewDocs(); return TRUE;
     case 5: AddFile(); return TRUE;
     case 6: ExportDocs(); return TRUE;
-    case 7: RunProgram(); return TRUE;
+    case 7:
+      if (running == this && TheShellRunner() != nullptr) {
+        TheShellRunner()->Stop();
+      } else {
+        RunProgram();
+      }
+      return TRUE;
     default: return FALSE;
   }
+}
+
+LOGICAL ZOTAProjectDocument::ToolbarSpecs(const TOOLBARITEM*& tools, const char*& name) {
+  tools = kProjectTools;
+  name = "ProjectList";
+  return TRUE;
 }
 
 LOGICAL ZOTAProjectDocument::DoMenuCommand(int command) {

@@ -46,6 +46,7 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
     return TRUE;
   }
   LOGICAL DoToolBar(int tool) override;
+  LOGICAL ToolbarSpecs(const TOOLBARITEM*& tools, const char*& name) override;
   LOGICAL DoSpecialFunction(int code, void* argument) override;
   LOGICAL DoNew() override;
   LOGICAL DoOpen() override;
