@@ -146,6 +146,7 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
     case cmd::kNewProject: ZOTAProjectDocument::DoNewProject(); return TRUE;
     case cmd::kOpenProject: ZOTAProjectDocument::DoOpenProject(); return TRUE;
     case cmd::kAddFileToProject:
+    case cmd::kAddWindowToProject:
     case cmd::kViewProjectItem:
     case cmd::kEditProjectItem:
     case cmd::kExportProjectItem:

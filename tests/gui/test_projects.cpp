@@ -485,6 +485,45 @@ TEST_F(ProjectWindow, RunsTheSelectedProgramIntoOneProvisionalListingMember) {
   InstallShellRunner(nullptr);
 }
 
+TEST_F(ProjectWindow, AddWindowTakesATextOnceAndNeverListsProjects) {
+  doc->SetTitle("The Project", FALSE);
+  auto* window = new ZOTATextDocument(1);
+  window->DoNew();
+  window->EditorWait(QsciScintillaBase::SCI_SETTEXT, 0, const_cast<char*>("DISPLAY 1\n"));
+  {
+    WindowSelectDialogClass dialog;
+    dialog.Prepare();
+    std::vector<std::string> titles;
+    for (EDocument* d : dialog.Chosen()) titles.push_back(d->GetTitle());
+    EXPECT_TRUE(titles.empty());  // nothing chosen before the user picks
+  }
+  WindowList* listed = App().documents.GetDocsList(&ZOTAProject::SkipProjects);
+  bool projectListed = false, windowListed = false;
+  for (const auto& entry : listed->Entries()) {
+    projectListed |= entry.document == doc;
+    windowListed |= entry.document == window;
+  }
+  delete listed;
+  EXPECT_FALSE(projectListed);
+  EXPECT_TRUE(windowListed);
+
+  ASSERT_TRUE(doc->AddWindows({window}));
+  ASSERT_EQ(doc->LiveCount(), 1);
+  EXPECT_EQ(doc->members[0].fileType, window->FileType());
+  EXPECT_EQ(ZOTAProject::MemberFileForm(doc->members[0]), "DISPLAY 1\n");
+  std::string code;
+  ASSERT_TRUE(doc->GetUndoCode(code));
+  EXPECT_EQ(code, "Add Window(s)");
+  // The same window again changes nothing and asks nothing.
+  EXPECT_FALSE(doc->AddWindows({window}));
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+  EXPECT_EQ(doc->LiveCount(), 1);
+  // The member outlives the window: the project holds its own reference.
+  window->SetModifiedFlag(FALSE);
+  window->DoGoAway();
+  EXPECT_EQ(ZOTAProject::MemberFileForm(doc->members[0]), "DISPLAY 1\n");
+}
+
 TEST_F(ProjectWindow, HelpOpensOnlyWebAddresses) {
   std::vector<std::string> opened;
   SetUrlOpener([&](const QUrl& url) {

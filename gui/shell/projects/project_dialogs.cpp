@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "base/user_interface.h"
+#include "gui/framework/gui_application.h"
+#include "gui/shell/projects/zota_project.h"
 
 namespace zota {
 
@@ -50,6 +52,36 @@ void NewProjectDialogClass::OnAcceptance() {
   for (const auto& [key, field] : fields) {
     directory_->PutKeyedContent(key, Limited(GetText(field), kPropertyLimit).c_str());
   }
+}
+
+LOGICAL WindowSelectList::GetText(SCROLLCOORD row, char* text, LOGICAL& selected) {
+  if (row < 0 || size_t(row) >= windows_->Entries().size()) return FALSE;
+  std::snprintf(text, kTextSize, "%s", windows_->Title(size_t(row)));
+  selected = RowSelected(row);
+  return TRUE;
+}
+
+WindowSelectDialogClass::WindowSelectDialogClass()
+    : EDialog("WindowSelectDialog", item::WindowSelectDialog::kCount),
+      windows_(theGui != nullptr ? theGui->documents.GetDocsList(&ZOTAProject::SkipProjects) : new WindowList) {}
+
+void WindowSelectDialogClass::Initialize() {
+  using namespace item::WindowSelectDialog;
+  SetText(kPrompt, "Select Windows to Add to Project");
+  if (list_ == nullptr) {
+    list_ = std::make_unique<WindowSelectList>(windows_.get());
+    ListBoxSetup(kWindowList, list_.get());
+  }
+  SetFocus(kWindowList);
+}
+
+std::vector<EDocument*> WindowSelectDialogClass::Chosen() const {
+  std::vector<EDocument*> chosen;
+  if (list_ == nullptr) return chosen;
+  for (SCROLLCOORD row = 0; row < SCROLLCOORD(windows_->Entries().size()); ++row) {
+    if (list_->RowSelected(row)) chosen.push_back(list_->Window(row));
+  }
+  return chosen;
 }
 
 void WizProjectDialogClass::Initialize() {

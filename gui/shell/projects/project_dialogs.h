@@ -2,11 +2,15 @@
 // address), a new program's name, comment and data source, and one member's name and comment.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "datafiles/containers/json_zip.h"
 #include "gui/dialogs/dialog.h"
 #include "gui/dialogs/dialog_items.h"
+#include "gui/dialogs/items/dialog_list.h"
+#include "gui/framework/document_manager.h"
 
 namespace zota {
 
@@ -28,6 +32,34 @@ class NewProjectDialogClass : public EDialog {
 
 // Data sources a new program may start from, in the pop-up's order.
 enum : int16_t { kSourceForeignFile, kSourceNativeFile, kSourceNonFile, kSourceMultiple, kSourceNone };
+
+// The open windows that are not projects, one row each, titled as the Window menu shows them.
+class WindowSelectList : public DialogSelectList {
+ public:
+  explicit WindowSelectList(WindowList* windows) : DialogSelectList(1, windows), windows_(windows) {}
+  LOGICAL GetText(SCROLLCOORD row, char* text, LOGICAL& selected) override;
+  EDocument* Window(SCROLLCOORD row) const { return windows_->Entries()[size_t(row)].document; }
+
+ private:
+  WindowList* windows_;
+};
+
+class WindowSelectDialogClass : public EDialog {
+ public:
+  WindowSelectDialogClass();
+  void Initialize() override;
+  LOGICAL HelpIDs(long& id, const char*& topic) override {
+    id = 11010;
+    topic = "dialogwindowselect";
+    return TRUE;
+  }
+  // The windows chosen, in list order (after an accepted run).
+  std::vector<EDocument*> Chosen() const;
+
+ private:
+  std::unique_ptr<WindowList> windows_;  // before the list, which reads it to its end
+  std::unique_ptr<WindowSelectList> list_;
+};
 
 class WizProjectDialogClass : public EDialog {
  public:

@@ -22,6 +22,7 @@
 #include "gui/framework/menu_codes.h"
 #include "gui/framework/message_alert.h"
 #include "gui/framework/toolbar.h"
+#include "gui/views/text/text_document.h"
 #include "gui/shell/projects/project_dialogs.h"
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/window_device.h"
@@ -297,6 +298,85 @@ LOGICAL ZOTAProjectDocument::AddFileFromPath(const char* path, FILEFTYPE type) {
   return TRUE;
 }
 
+LOGICAL ZOTAProjectDocument::AddWindow() {
+  WindowSelectDialogClass dialog;
+  if (!dialog.Process()) return FALSE;
+  return AddWindows(dialog.Chosen());
+}
+
+namespace {
+
+// What a window hands a project: its content in the member form of its kind, the project
+// holding its own reference or copy; null when the window has no content to give.
+void* WindowContent(EDocument* window, int type) {
+  if (ZOTAProject::IsTextKind(type)) {
+    void* shared = window->FileInfo();
+    if (shared != nullptr) window->FileInfoOwn();
+    return shared;
+  }
+  if (ZOTAProject::IsJsonKind(type)) return window->FileInfo();  // a fresh copy each time
+  return nullptr;
+}
+
+}  // namespace
+
+LOGICAL ZOTAProjectDocument::AddWindows(const std::vector<EDocument*>& windows) {
+  PrepareUndo("Add Window(s)", FALSE);
+  bool changed = false;
+  for (EDocument* window : windows) {
+    std::string name = window->GetTitle(), folder;
+    char resolved[PATH_MAX];
+    if (!window->untitled && !window->fileName.empty() && realpath(window->fileName.c_str(), resolved) != nullptr) {
+      const std::string full = resolved;
+      name = full.substr(full.rfind('/') + 1);
+      folder = full.substr(0, full.rfind('/'));
+    }
+    int type = window->FileType();
+    uint64_t count = 0;
+    void* contents = nullptr;
+    auto* text = dynamic_cast<ETextDocument*>(window);
+    if (text != nullptr && !IsTextKind(type)) {
+      // A plain text window gives its text as the bytes its kind keeps.
+      const std::string all = text->CopyRange(0, text->SelectEOF());
+      MemberImportData(FILEFTYPE(type), all.data(), long(all.size()), contents, count);
+    }
+    const long existing = FindMemberByName(name.c_str());
+    if (existing >= 0 && text != nullptr && IsTextKind(type) && members[size_t(existing)].contents == window->FileInfo()) {
+      continue;  // that window's text already is the member
+    }
+    if (contents == nullptr) contents = WindowContent(window, type);
+    if (existing >= 0) {
+      char question[600];
+      std::snprintf(question, sizeof question, "Replace existing %s?", name.c_str());
+      if (!YesNoBox(question, FALSE)) {
+        FreeContents(FILEFTYPE(type), contents);
+        continue;
+      }
+      ITEM& item = members[size_t(existing)];
+      FreeContents(FILEFTYPE(item.fileType), item.contents);
+      item.fileType = int16_t(type);
+      item.contents = contents;
+      item.byteCount = count;
+      item.state = kStateMember;
+      item.fileName = AppendName(name.c_str());
+      item.path = AppendName(folder.c_str());
+      item.comment = AppendName("");
+    } else {
+      const long index = AddMember(FILEFTYPE(type), name.c_str(), folder.c_str(), contents, FALSE, count, nullptr);
+      StateRecord record{index, kStateRemoved, kStateMember};
+      RegisterUndo(kUndoState, &record, sizeof record);
+    }
+    changed = true;
+  }
+  if (!changed) {
+    KillLastUndo();
+    return FALSE;
+  }
+  Changed();
+  FinishUndo(FALSE);
+  return TRUE;
+}
+
 EDocument* ZOTAProjectDocument::ViewDocument(long index) {
   if (index < 0 || size_t(index) >= members.size()) return nullptr;
   ITEM& item = members[size_t(index)];
@@ -485,6 +565,7 @@ LOGICAL ZOTAProjectDocument::ToolbarSpecs(const TOOLBARITEM*& tools, const char*
 LOGICAL ZOTAProjectDocument::DoMenuCommand(int command) {
   switch (command) {
     case cmd::kAddFileToProject: AddFile(); return TRUE;
+    case cmd::kAddWindowToProject: AddWindow(); return TRUE;
     case cmd::kViewProjectItem: ViewDocs(); return TRUE;
     case cmd::kEditProjectItem: EditDocs(); return TRUE;
     case cmd::kExportProjectItem: ExportDocs(); return TRUE;
@@ -496,6 +577,7 @@ void ZOTAProjectDocument::AdjustSpecialMenus() {
   EListDocument::AdjustSpecialMenus();
   if (theGui == nullptr) return;
   theGui->menus.MenuItemActivate(cmd::kAddFileToProject, TRUE);
+  theGui->menus.MenuItemActivate(cmd::kAddWindowToProject, TRUE);
   const LOGICAL chosen = items.selectedCount > 0 ? TRUE : FALSE;
   for (int command : {cmd::kViewProjectItem, cmd::kEditProjectItem, cmd::kExportProjectItem}) {
     theGui->menus.MenuItemActivate(command, chosen);

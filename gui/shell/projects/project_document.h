@@ -80,6 +80,9 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
   void EditDocs();
   void ExportDocs();
   LOGICAL AddFile();
+  // Adds the chosen open windows as members; TRUE when any was added or replaced.
+  LOGICAL AddWindow();
+  LOGICAL AddWindows(const std::vector<EDocument*>& windows);
   // Adds the file at path as a member of the type; FALSE, with an alert, when it cannot be read.
   LOGICAL AddFileFromPath(const char* path, FILEFTYPE type);
   // The Help tool: the project's help address in the browser.
