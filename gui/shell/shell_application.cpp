@@ -122,7 +122,7 @@ long ShellApplication::InitialOpen(const char* path, FILEFTYPE type, LOGICAL fro
       project->DoGoAway();
       return 0;
     }
-    if (fromDesktop) project->Select();
+    project->Select();
     return 1;
   }
   return ZOTATextDocument::OpenByType(path, type, fromDesktop);
