@@ -145,6 +145,7 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
     case shell_cmd::kNewScratch: ZOTAScratchDocument::CreateNew(); return TRUE;
     case cmd::kNewProject: ZOTAProjectDocument::DoNewProject(); return TRUE;
     case cmd::kOpenProject: ZOTAProjectDocument::DoOpenProject(); return TRUE;
+    case cmd::kNewProjectProgram:
     case cmd::kAddFileToProject:
     case cmd::kAddWindowToProject:
     case cmd::kViewProjectItem:

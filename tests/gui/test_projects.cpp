@@ -524,6 +524,31 @@ TEST_F(ProjectWindow, AddWindowTakesATextOnceAndNeverListsProjects) {
   EXPECT_EQ(ZOTAProject::MemberFileForm(doc->members[0]), "DISPLAY 1\n");
 }
 
+TEST_F(ProjectWindow, NewProgramAddsAProgramAndTheListingUndoneTogether) {
+  auto* output = new ZOTATextDocument(1);
+  output->DoNew();
+  ZOTATextDocument* savedOutput = ZOTATextDocument::output;
+  ZOTATextDocument::output = output;
+  ASSERT_TRUE(doc->AddNewProgram("wages", "first try"));
+  ZOTATextDocument::output = savedOutput;
+  ASSERT_EQ(doc->LiveCount(), 2);
+  EXPECT_STREQ(doc->FileName(0), "wages.zpf");
+  EXPECT_EQ(doc->members[0].fileType, 3);
+  EXPECT_TRUE(doc->members[0].provisional);
+  EXPECT_STREQ(doc->Comment(0), "first try");
+  EXPECT_STREQ(doc->FileName(1), "wages.lst");
+  EXPECT_EQ(doc->members[1].fileType, 8);
+  EXPECT_EQ(output->GetTitle(), "wages.lst");
+  std::string code;
+  ASSERT_TRUE(doc->GetUndoCode(code));
+  EXPECT_EQ(code, "Add ZOTA Program");
+  doc->DoUndo();
+  EXPECT_EQ(doc->LiveCount(), 0);
+  // Another extension is replaced.
+  ASSERT_TRUE(doc->AddNewProgram("model.txt", ""));
+  EXPECT_STREQ(doc->FileName(2), "model.zpf");
+}
+
 TEST_F(ProjectWindow, HelpOpensOnlyWebAddresses) {
   std::vector<std::string> opened;
   SetUrlOpener([&](const QUrl& url) {

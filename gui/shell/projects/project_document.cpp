@@ -63,9 +63,9 @@ bool ShownAsText(int type) {
 }  // namespace
 
 ZOTAProjectDocument::ZOTAProjectDocument() : EListDocument(3) {
-  AddStop(' ', 48, kJustLeft);
-  AddStop(' ', 16, kJustLeft);
-  AddStop(' ', 80, kJustLeft);
+  AddStop('O', 48, kJustLeft);
+  AddStop('M', 16, kJustLeft);
+  AddStop('m', 80, kJustLeft);
 }
 
 ZOTAProjectDocument::~ZOTAProjectDocument() {
@@ -434,10 +434,58 @@ void ZOTAProjectDocument::OpenHelp() {
   }
 }
 
-// The listing beside a member's name: its extension replaced by the listing extension.
-std::string ListingName(const std::string& name) {
+// A name with its extension replaced (a name without one gets it).
+std::string SubstExt(const std::string& name, const std::string& extension) {
   const size_t dot = name.rfind('.');
-  return (dot == std::string::npos ? name : name.substr(0, dot)) + "." + TheShellSettings().batchExt;
+  return (dot == std::string::npos ? name : name.substr(0, dot)) + "." + extension;
+}
+
+// The listing beside a member's name: its extension replaced by the listing extension.
+std::string ListingName(const std::string& name) { return SubstExt(name, TheShellSettings().batchExt); }
+
+LOGICAL ZOTAProjectDocument::NewProgram() {
+  WizProjectDialogClass dialog;
+  if (!dialog.Process()) return FALSE;
+  return AddNewProgram(dialog.name, dialog.comment);
+}
+
+LOGICAL ZOTAProjectDocument::AddNewProgram(const std::string& typed, const std::string& comment) {
+  auto* window = new ZOTATextDocument(1);
+  if (!window->DoNew()) {
+    window->DoGoAway();
+    return FALSE;
+  }
+  PrepareUndo("Add ZOTA Program", FALSE);
+  const std::string name = SubstExt(typed, "zpf");
+  window->fileName = name;
+  window->untitled = FALSE;
+  window->SetTitle(name.c_str(), FALSE);
+  window->windowKind = 4;
+  window->EDocument::parent = this;
+  if (theGui != nullptr) theGui->documents.docsChanged = TRUE;
+  window->Select();
+  window->FileInfoOwn();
+  StateRecord record{AddMember(FILEFTYPE(3), name.c_str(), "", window->FileInfo(), TRUE, 0, comment.c_str()),
+                     kStateRemoved, kStateMember};
+  RegisterUndo(kUndoState, &record, sizeof record);
+  if (!window->IsInput()) {
+    if (ZOTATextDocument::input != nullptr) ZOTATextDocument::input->TakeOffline();
+    window->PutOnline();
+  }
+  if (ZOTATextDocument* out = ZOTATextDocument::output; out != nullptr && out != window) {
+    const std::string listing = ListingName(typed);
+    out->fileName = listing;
+    out->untitled = FALSE;
+    out->SetTitle(listing.c_str(), FALSE);
+    out->FileInfoOwn();
+    record = {AddMember(FILEFTYPE(8), listing.c_str(), nullptr, out->FileInfo(), FALSE, 0, nullptr), kStateRemoved,
+              kStateMember};
+    RegisterUndo(kUndoState, &record, sizeof record);
+  }
+  window->PutOnline();
+  Changed();
+  FinishUndo(FALSE);
+  return TRUE;
 }
 
 ZOTATextDocument* ZOTAProjectDocument::ListingWindow(const std::string& name) {
@@ -564,6 +612,7 @@ LOGICAL ZOTAProjectDocument::ToolbarSpecs(const TOOLBARITEM*& tools, const char*
 
 LOGICAL ZOTAProjectDocument::DoMenuCommand(int command) {
   switch (command) {
+    case cmd::kNewProjectProgram: NewProgram(); return TRUE;
     case cmd::kAddFileToProject: AddFile(); return TRUE;
     case cmd::kAddWindowToProject: AddWindow(); return TRUE;
     case cmd::kViewProjectItem: ViewDocs(); return TRUE;
@@ -577,6 +626,7 @@ void ZOTAProjectDocument::AdjustSpecialMenus() {
   EListDocument::AdjustSpecialMenus();
   if (theGui == nullptr) return;
   theGui->menus.MenuItemActivate(cmd::kAddFileToProject, TRUE);
+  theGui->menus.MenuItemActivate(cmd::kNewProjectProgram, TRUE);
   theGui->menus.MenuItemActivate(cmd::kAddWindowToProject, TRUE);
   const LOGICAL chosen = items.selectedCount > 0 ? TRUE : FALSE;
   for (int command : {cmd::kViewProjectItem, cmd::kEditProjectItem, cmd::kExportProjectItem}) {

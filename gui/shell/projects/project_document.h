@@ -87,6 +87,11 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
   LOGICAL AddFileFromPath(const char* path, FILEFTYPE type);
   // The Help tool: the project's help address in the browser.
   void OpenHelp();
+  // A new program of the project (menu command): its name, comment and data source asked.
+  LOGICAL NewProgram();
+  // The program window for the typed name (its extension made "zpf") as a provisional member,
+  // and the output window as the listing member; one undo group "Add ZOTA Program".
+  LOGICAL AddNewProgram(const std::string& typed, const std::string& comment);
   // Runs the first selected program or procedure member (the Run tool).
   LOGICAL RunProgram();
   // Whatever way the run ended (its end, an error, a stop): the project is idle again.
