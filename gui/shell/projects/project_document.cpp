@@ -569,6 +569,8 @@ void ZOTAProjectDocument::RunFinished() {
   project->executing = FALSE;
   project->toolbarDirty = 2;
   project->SetCursor();
+  // The listing window showed the run under way: it shows Run again.
+  if (ZOTATextDocument* listing = ZOTATextDocument::target) listing->OnEndExecution();
 }
 
 void ZOTAProjectDocument::DocClosedWOSave(FILEFTYPE, void* contents) {
