@@ -211,8 +211,11 @@ TEST_F(Projects, DamagedFilesAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ZOTAProject project;
+    project.directory.PutKeyedContent("title", "kept");
     EXPECT_EQ(project.FromZipBytes(c.bytes), c.status);
     EXPECT_EQ(project.members.size(), c.members);
+    // A refused file leaves the project's own directory as it was.
+    EXPECT_EQ(project.DirectoryText("title"), c.status == ZOTAProject::kRead ? "" : "kept");
   }
 }
 

@@ -162,10 +162,12 @@ LOGICAL ZOTAProjectDocument::DoOpenProject() {
 }
 
 LOGICAL ZOTAProjectDocument::OpenFromFile(FILE* file, const char* path) {
-  const int status = FromZipFile(file);
-  if (status != kRead) {
-    // Members read before a damaged entry are dropped with the rest: a half project saved
-    // over the file would lose the members that could not be read.
+  const size_t before = members.size();
+  if (FromZipFile(file) != kRead) {
+    // Members read before a damaged entry go with the rest: a half project saved over the
+    // file would lose the members that could not be read.
+    for (size_t i = before; i < members.size(); ++i) FreeContents(members[i].fileType, members[i].contents);
+    members.resize(before);
     RebuildRows();
     return FALSE;
   }
@@ -190,11 +192,7 @@ LOGICAL ZOTAProjectDocument::DoDirectOpen(const char* path) {
     AlertMessage(msg::kProjectFileUnread, path != nullptr ? path : "", std::strerror(errno));
     return FALSE;
   }
-  const size_t before = members.size();
   if (!OpenFromFile(file, path)) {
-    for (size_t i = before; i < members.size(); ++i) FreeContents(members[i].fileType, members[i].contents);
-    members.resize(before);
-    RebuildRows();
     AlertMessage(msg::kProjectFileUnread, path, "it is not a readable project file");
     return FALSE;
   }

@@ -220,6 +220,7 @@ int ZOTAProject::FromZipBytes(std::string bytes) {
       !root.isObject()) {
     return kNotProject;
   }
+  const Json::Value previous = *directory.root;
   *directory.root = root;
   directory.KeyedContentArray("content");
   const Json::Value list = directory.current != nullptr ? *directory.current : Json::Value();
@@ -228,12 +229,18 @@ int ZOTAProject::FromZipBytes(std::string bytes) {
   // A list naming one entry twice would give both members the first entry's content.
   std::set<std::string> seen;
   for (const Json::Value& entry : list) {
-    if (!seen.insert(StringAt(entry, "filename")).second) return kNotProject;
+    if (!seen.insert(StringAt(entry, "filename")).second) {
+      *directory.root = previous;
+      return kNotProject;
+    }
   }
   for (const Json::Value& entry : list) {
     const std::string name = StringAt(entry, "filename");
     std::string member;
-    if (name.empty() || archive.Read(name, member) != ZipArchive::kRead) return kNotProject;
+    if (name.empty() || archive.Read(name, member) != ZipArchive::kRead) {
+      *directory.root = previous;
+      return kNotProject;
+    }
     const FILEFTYPE type(IntAt(entry, "filetype"));
     void* contents = nullptr;
     uint64_t count = 0;
