@@ -550,6 +550,13 @@ TEST_F(ProjectWindow, NewProgramAddsAProgramAndTheListingUndoneTogether) {
   // Another extension is replaced.
   ASSERT_TRUE(doc->AddNewProgram("model.txt", ""));
   EXPECT_STREQ(doc->FileName(2), "model.zpf");
+  // Its window closed without saving takes the provisional member with it.
+  auto* program = dynamic_cast<ZOTATextDocument*>(App().documents.FrontDocument());
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(program->GetTitle(), "model.zpf");
+  program->SetModifiedFlag(FALSE);
+  program->IsCloseOK();
+  EXPECT_EQ(doc->FindMemberByName("model.zpf"), -1);
 }
 
 TEST_F(ProjectWindow, HelpOpensOnlyWebAddresses) {
