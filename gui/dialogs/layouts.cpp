@@ -30,6 +30,10 @@
 #include "ui_TransformDialog.h"
 #include "ui_ValueFindDialog.h"
 #include "ui_ZOTADataAbout.h"
+#include "ui_NewProjectDialog.h"
+#include "ui_WindowSelectDialog.h"
+#include "ui_WizProjectDialog.h"
+#include "ui_EditProjectItemDialog.h"
 
 namespace zota {
 
@@ -72,6 +76,10 @@ const LAYOUTROW kLayouts[] = {
     {"TransformDialog", Build<Ui::TransformDialog>},
     {"ValueFindDialog", Build<Ui::ValueFindDialog>},
     {"ZOTADataAbout", Build<Ui::ZOTADataAbout>},
+    {"NewProjectDialog", Build<Ui::NewProjectDialog>},
+    {"WindowSelectDialog", Build<Ui::WindowSelectDialog>},
+    {"WizProjectDialog", Build<Ui::WizProjectDialog>},
+    {"EditProjectItemDialog", Build<Ui::EditProjectItemDialog>},
 };
 
 }  // namespace

@@ -161,6 +161,8 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   // to stop it. The quit polls from a timer until it ended; the GUI thread never waits.
   virtual bool WorkRunning() { return false; }
   virtual void StopWork() {}
+  // The user interface the application installs, for the parts a shell adds to it.
+  GuiUserInterface& UserInterfaceRecord() { return userInterface_; }
 
  protected:
   // The quit road of the termination signal: as Quit, ending with the status.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <functional>
 
 #include "base/messages.h"
@@ -35,6 +36,16 @@ class GuiUserInterface : public ConsoleUserInterface {
   // From the interpreter thread: its work ends with the code. From another thread: the
   // interpreter is asked to stop, as a Stop does.
   void Abort(short code) override;
+  // Devices for units that name project members come from the shell, which knows projects.
+  using ProjectDeviceFactory = UNITDEVICE* (*)();
+  void SetProjectDeviceFactory(ProjectDeviceFactory factory) { projectDevices_.store(factory); }
+  UNITDEVICE* NewProjectDevice() override {
+    ProjectDeviceFactory factory = projectDevices_.load();
+    return factory != nullptr ? factory() : nullptr;
+  }
+
+ private:
+  std::atomic<ProjectDeviceFactory> projectDevices_{nullptr};
 };
 
 // The display a command's errors are shown through while it runs: the installed alert.

@@ -23,6 +23,8 @@
 #include "gui/shell/online/fred_browsers.h"
 #include "gui/shell/online/oecd_dialog.h"
 #include "gui/shell/preferences_dialog.h"
+#include "gui/shell/projects/project_device.h"
+#include "gui/shell/projects/project_document.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/window_device.h"
 #include "gui/shell/zota_text_document.h"
@@ -66,6 +68,7 @@ ShellApplication::ShellApplication() {
   InstallShellRunner(&runner_);
   InstallInterpreterWindows(&notices_);
   dialogs_ = InstallShellDialogWindows();
+  UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
 }
 
 ShellApplication::~ShellApplication() {
@@ -118,12 +121,22 @@ void ShellApplication::OpenStartWindows() {
 
 void ShellApplication::RunEnded(bool failed, bool stopped) {
   ZOTATextDocument::RunHasEnded(*this, failed || stopped);
+  ZOTAProjectDocument::RunFinished();
   ApplLoopTask();
 }
 
 void ShellApplication::CopyrightNotice() { ShowAboutBox(); }
 
 long ShellApplication::InitialOpen(const char* path, FILEFTYPE type, LOGICAL fromDesktop) {
+  if (int(type) == 6) {
+    auto* project = new ZOTAProjectDocument();
+    if (!project->DoDirectOpen(path)) {
+      project->DoGoAway();
+      return 0;
+    }
+    project->Select();
+    return 1;
+  }
   return ZOTATextDocument::OpenByType(path, type, fromDesktop);
 }
 
@@ -142,6 +155,16 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
     case shell_cmd::kUseForInput: Doc::SwitchInput(); return TRUE;
     case shell_cmd::kUseForOutput: Doc::SwitchOutput(); return TRUE;
     case shell_cmd::kNewScratch: ZOTAScratchDocument::CreateNew(); return TRUE;
+    case cmd::kNewProject: ZOTAProjectDocument::DoNewProject(); return TRUE;
+    case cmd::kOpenProject: ZOTAProjectDocument::DoOpenProject(); return TRUE;
+    case cmd::kNewProjectProgram:
+    case cmd::kAddFileToProject:
+    case cmd::kAddWindowToProject:
+    case cmd::kViewProjectItem:
+    case cmd::kEditProjectItem:
+    case cmd::kExportProjectItem:
+      if (ZOTAProjectDocument::current != nullptr) ZOTAProjectDocument::current->DoMenuCommand(command);
+      return TRUE;
     case shell_cmd::kCloseUnitWindows: Broadcast(kSpecialWindowCommand2, nullptr); return TRUE;
     case shell_cmd::kShowLastRunLine:
       if (Doc* run = Doc::execDoc) {
@@ -199,6 +222,10 @@ void ShellApplication::AdjustSpecialMenus() {
     menus.MenuItemActivate(command, FALSE);
   }
   menus.MenuItemActivate(shell_cmd::kNewScratch, TRUE);
+  // Projects: made and opened from anywhere; the member commands are the project window's.
+  menus.MenuItemActivate(cmd::kNewProject, TRUE);
+  menus.MenuItemActivate(cmd::kOpenProject, TRUE);
+  for (int command = 10802; command <= 10808; ++command) menus.MenuItemActivate(command, FALSE);
   menus.MenuItemActivate(shell_cmd::kExamples, TRUE);
   menus.MenuItemActivate(shell_cmd::kProcedureUpdater, TRUE);
   AdjustWizardMenus();

@@ -20,6 +20,9 @@ class SessionRunner : public ShellRunner {
  public:
   explicit SessionRunner(Session& session) : session_(session) {}
   void Run(std::string text, std::string sourceName) override { session_.Run(std::move(text), std::move(sourceName)); }
+  void RunInProject(std::string text, std::string sourceName, void* project) override {
+    session_.Run(std::move(text), std::move(sourceName), project);
+  }
   void Stop() override { session_.Stop(); }
   void Reinitialize() override { session_.Reinitialize(); }
   bool Busy() override { return session_.Pending() > 0; }

@@ -11,6 +11,10 @@ class ShellRunner {
  public:
   virtual ~ShellRunner() = default;
   virtual void Run(std::string text, std::string sourceName) = 0;
+  // A program of a project: the files it opens by name are the project's members first.
+  virtual void RunInProject(std::string text, std::string sourceName, void* project) {
+    Run(std::move(text), std::move(sourceName));
+  }
   virtual void Stop() = 0;
   virtual void Reinitialize() = 0;
   // A run queued or under way.

@@ -22,6 +22,7 @@
 #include "gui/framework/toolbar.h"
 #include "gui/shell/io_placement.h"
 #include "gui/shell/program_json.h"
+#include "gui/shell/projects/project_document.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/text_commands.h"
@@ -524,6 +525,11 @@ void ZOTATextDocument::RunHasEnded(GuiApplication& app, bool failed) {
     reactivateAfterRun = nullptr;
     front->Select();
   }
+}
+
+void ZOTATextDocument::DoCloseWOSave() {
+  if (windowKind != 4) return;
+  if (auto* project = dynamic_cast<ZOTAProjectDocument*>(EDocument::parent)) project->DocClosedWOSave(FileType(), FileInfo());
 }
 
 void ZOTATextDocument::OnEndExecution() {

@@ -98,6 +98,8 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   LOGICAL ShowWaiting() override;
   void RegisterAsOutput(long from, long to) override;
   void OnEndExecution() override;
+  // A window of a project closed without saving: a member made from it goes with it.
+  void DoCloseWOSave() override;
 
   // Editor documents (the editing component's shared texts, as projects keep them):
   // a window showing one, a copy of one's text (length + 1 bytes, the caller frees it with

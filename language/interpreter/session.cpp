@@ -49,7 +49,17 @@ class TextUnit : public MEMORYUNIT {
     if (ErrorStatus.load(std::memory_order_relaxed) != 0) Clear();
     return MEMORYDEVICE::TextInput(atLineStart);
   }
-  void Load(const std::string& text, const std::string& sourceName) {
+  // A project's program reports the project as where its files are found.
+  int Type() override { return project_ != nullptr ? kDeviceProject : kDeviceMemory; }
+  LOGICAL Directory(DIRECTORY& dir) override {
+    if (project_ == nullptr) return FALSE;
+    dir = DIRECTORY();
+    dir.kind = kDeviceProject;
+    dir.project = project_;
+    return TRUE;
+  }
+  void Load(const std::string& text, const std::string& sourceName, void* project) {
+    project_ = project;
     Clear();
     Write(text.data(), 1, text.size());
     Rewind();
@@ -61,13 +71,16 @@ class TextUnit : public MEMORYUNIT {
     std::memcpy(resourceName, sourceName.data(), n);
     resourceName[n] = 0;
   }
+
+ private:
+  void* project_ = nullptr;
 };
 
 // Runs the text with INPUT standing for it, then points INPUT back where it was.
-void RunText(TextUnit& unit, const std::string& text, const std::string& sourceName) {
+void RunText(TextUnit& unit, const std::string& text, const std::string& sourceName, void* project) {
   UNIT* input = TheUnits().Manager != nullptr ? TheUnits().Manager->Lookup("INPUT", 3) : nullptr;
   if (input == nullptr) return;
-  unit.Load(text, sourceName);
+  unit.Load(text, sourceName, project);
   ErrorStatus = 0;  // the last request's error is not this one's
   UNIT* saved = input->aliasOf;
   input->aliasOf = &unit;
@@ -223,6 +236,14 @@ void Session::Run(std::string text, std::string sourceName) {
   wake_.notify_one();
 }
 
+void Session::Run(std::string text, std::string sourceName, void* project) {
+  std::lock_guard<std::mutex> hold(lock_);
+  Request request{Kind::kRun, std::move(text), std::move(sourceName)};
+  request.project = project;
+  queue_.push_back(std::move(request));
+  wake_.notify_one();
+}
+
 void Session::Reinitialize() {
   std::lock_guard<std::mutex> hold(lock_);
   queue_.push_back(Request{Kind::kReinitialize, {}, {}});
@@ -350,7 +371,7 @@ void Session::ThreadMain() {
     if (request.kind == Kind::kReinitialize) {
       zota::Reinitialize(TRUE);
     } else if (!request.stopped) {
-      RunText(text, request.text, request.sourceName);
+      RunText(text, request.text, request.sourceName, request.project);
     }
     RunOutcome outcome;
     outcome.sourceName = request.sourceName;

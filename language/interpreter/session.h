@@ -105,6 +105,9 @@ class Session {
   // Queues a text to run, read as the program named sourceName (listings and messages name
   // it; relative file names are found from the default folder as for any program).
   void Run(std::string text, std::string sourceName);
+  // The same for a program of a project (the GUI's, opaque here): the files it opens by name
+  // are looked up among the project's members first, as a project unit's device finds them.
+  void Run(std::string text, std::string sourceName, void* project);
   // Queues a reinitialisation: everything the user's work built is thrown away.
   void Reinitialize();
   // Ends the running text with the break code; queued requests stay. Any thread.
@@ -137,6 +140,7 @@ class Session {
     std::string text;
     std::string sourceName;
     bool stopped = false;  // stopped before it started
+    void* project = nullptr;
   };
 
   void ThreadMain();

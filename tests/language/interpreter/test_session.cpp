@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/devices_memory.h"
 #include "base/file_folders.h"
 #include "base/io_test_support.h"
 #include "base/locale_test_support.h"
@@ -21,6 +22,7 @@
 #include "base/thread.h"
 #include "base/unit.h"
 #include "base/unit_manager.h"
+#include "base/user_interface.h"
 #include "language/interpreter/interpreter_windows.h"
 #include "language/interpreter/session.h"
 
@@ -189,6 +191,54 @@ TEST_F(SessionTest, AnErrorEndsItsRequestAndTheNextRuns) {
   }
   EXPECT_TRUE(names.count("A") && names.count("D") && names.count("M"));
   EXPECT_FALSE(names.count("C")) << "the rest of the failed text was dropped";
+}
+
+// The desktop's members for a project run: "sub.zpf" of the project token, and nothing else.
+class MemberDevice : public MEMORYDEVICE {
+ public:
+  static inline std::atomic<int> opened{0};
+  static inline const void* token = nullptr;
+  int Type() override { return kDeviceProject; }
+  LOGICAL CanClose() override { return TRUE; }
+  int ResourceOpen(const char*, const char* resource, DIRECTORY dir, ACCESSCODE, FILEFTYPE) override {
+    if (dir.project != token || std::string(resource) != "sub.zpf") return 0;
+    ++opened;
+    const std::string text = "SET Y = 7\n";
+    Clear();
+    Write(text.data(), 1, text.size());
+    Rewind();
+    return kStatusExisting;
+  }
+};
+
+class MemberInterface : public ConsoleUserInterface {
+ public:
+  UNITDEVICE* NewProjectDevice() override { return new MemberDevice(); }
+};
+
+// A project's program finds the files it names among the project's members first; the same
+// text run as an ordinary program looks on disk only.
+TEST_F(SessionTest, AProjectsProgramOpensItsMembersFirst) {
+  MemberInterface members;
+  InstallUserInterface(&members);
+  int project = 0;
+  MemberDevice::token = &project;
+  MemberDevice::opened = 0;
+  Delivered<SeriesSnapshot> series;
+  {
+    Session session;
+    session.Start();
+    session.Run("CALENDAR(A) 2000\nALLOCATE 2\nSOURCE sub.zpf\n", "model.zpf", &project);
+    ASSERT_TRUE(watcher_.WaitIdle(1));
+    session.SnapshotSeries("Y", series.Receiver());
+    ASSERT_TRUE(series.Wait(1));
+    session.Run("SOURCE sub.zpf\n", "plain.zpf");
+    ASSERT_TRUE(watcher_.WaitIdle(2));
+  }
+  InstallUserInterface(nullptr);
+  EXPECT_FALSE(watcher_.idle[0].failed) << Printed();
+  EXPECT_EQ(series.Values().at(0).values, (std::vector<double>{7, 7}));
+  EXPECT_EQ(MemberDevice::opened.load(), 1) << "the plain program looked for no member";
 }
 
 TEST_F(SessionTest, StopEndsALongLoopPromptlyWithTheBreakCode) {

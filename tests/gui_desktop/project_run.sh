@@ -1,0 +1,78 @@
+#!/bin/bash
+# A project named on the command line under a private X server: its window comes titled by
+# the project's title and lists its members; Save As (Ctrl+Shift+S) writes a file that other
+# tools read, with the directory entry first and the members, comments and an unknown key of
+# the original; Run on the selected program reads its SOURCE file from the project, and the
+# listing window shows the output. Screenshots go to the work folder.
+# Usage: with_xvfb.sh project_run.sh ZOTAPRO WORK
+set -u
+. "$(dirname "$0")/probe_env.sh"
+ZOTAPRO=$PROBE
+mkdir -p "$XDG_CONFIG_HOME/zota"
+printf 'NEWWIND=0\n' > "$XDG_CONFIG_HOME/zota/zotapro.conf"
+chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
+
+/usr/bin/python3 - "$WORK/wages.zprj" <<'PY'
+import json, sys, zipfile
+directory = {"title": "Wages Project", "custom": {"kept": 1}, "content": [
+    {"filetype": 3, "filename": "model.zpf", "path": "", "comment": "the model"},
+    {"filetype": 4, "filename": "sub.zpf", "path": "", "comment": ""}]}
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("ZPFZDirectory", json.dumps(directory))
+    z.writestr("model.zpf", "SOURCE sub.zpf\n")
+    z.writestr("sub.zpf", 'DISPLAY "FROM MEMBER" 6*7\n')
+PY
+
+cd "$WORK"
+"$ZOTAPRO" "$WORK/wages.zprj" >"$WORK/zotapro.log" 2>&1 &
+APP=$!
+WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Wages Project' | head -1)
+[ -n "$WINDOW" ] || fail "no window titled by the project within 10 s"
+sleep 0.7
+import -window root "$WORK/project.png"
+
+xdotool windowactivate --sync "$WINDOW" 2>/dev/null
+xdotool key ctrl+shift+s
+PANEL=$(timeout 10 xdotool search --sync --onlyvisible --name '^Save Project$' | head -1)
+[ -n "$PANEL" ] || fail "Ctrl+Shift+S showed no Save Project panel"
+sleep 0.5
+import -window root "$WORK/save_as.png"
+xdotool type --delay 20 "$WORK/copy.zprj"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$WORK/copy.zprj" ] && break; sleep 0.1; done
+sleep 0.3
+import -window root "$WORK/saved.png"
+[ -s "$WORK/copy.zprj" ] || fail "Save As wrote nothing"
+[ "$(unzip -Z1 "$WORK/copy.zprj" | head -1)" = "ZPFZDirectory" ] || fail "the directory entry is not first"
+LIST=$(unzip -p "$WORK/copy.zprj" ZPFZDirectory | jq -r '[.content[] | .filename + ":" + .comment] | join(",")')
+[ "$LIST" = "model.zpf:the model,sub.zpf:" ] || fail "members written as '$LIST'"
+[ "$(unzip -p "$WORK/copy.zprj" ZPFZDirectory | jq .custom.kept)" = "1" ] || fail "the unknown key was lost"
+[ "$(unzip -p "$WORK/copy.zprj" sub.zpf)" = 'DISPLAY "FROM MEMBER" 6*7' ] || fail "a member's text changed"
+# Run the selected program: SOURCE reads the member, and the listing window, a member of the
+# project, shows its output.
+xdotool windowactivate --sync "$WINDOW" 2>/dev/null
+xdotool mousemove --window "$WINDOW" 30 69 click 1
+sleep 0.3
+# The Run tool is the toolbar's last, at the same place on this private server every time.
+xdotool mousemove --window "$WINDOW" 290 34 click 1
+LISTING=$(timeout 10 xdotool search --sync --onlyvisible --name '^model\.lst' | head -1)
+[ -n "$LISTING" ] || { import -window root "$WORK/run.png"; fail "no model.lst window after Run"; }
+# The run starts after the interpreter's reset: the listing is read until it shows the output.
+OUT=
+for _ in $(seq 20); do
+  sleep 0.5
+  xdotool windowactivate --sync "$LISTING" 2>/dev/null
+  xdotool key ctrl+a
+  sleep 0.2
+  xdotool key ctrl+c
+  sleep 0.3
+  OUT=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+  printf '%s\n' "$OUT" | grep -q 'FROM MEMBER *42' && break
+done
+import -window root "$WORK/run.png"
+printf '%s\n' "$OUT" > "$WORK/listing.txt"
+grep -q 'FROM MEMBER *42' "$WORK/listing.txt" || fail "the listing shows '$OUT'"
+
+# The window keeps its own file: it is still the project named on the command line.
+timeout 5 xdotool search --onlyvisible --name '^Wages Project' >/dev/null || fail "the window lost its title"
+echo "PASS"
