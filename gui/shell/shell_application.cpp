@@ -20,6 +20,7 @@
 #include "gui/shell/about_box.h"
 #include "gui/shell/io_placement.h"
 #include "gui/shell/preferences_dialog.h"
+#include "gui/shell/reports/zota_report.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/window_device.h"
 #include "gui/shell/zota_text_document.h"
@@ -53,11 +54,13 @@ UNITDEVICE* ShellInterpreterWindows::UnitWindowOpen(const char* unitName, const 
 ShellApplication::ShellApplication() {
   InstallShellRunner(&runner_);
   InstallInterpreterWindows(&notices_);
+  InstallReportWindows(&reports_);
   dialogs_ = InstallShellDialogWindows();
 }
 
 ShellApplication::~ShellApplication() {
   dialogs_.reset();
+  InstallReportWindows(nullptr);
   InstallInterpreterWindows(nullptr);
   InstallShellRunner(nullptr);
 }
@@ -112,6 +115,7 @@ void ShellApplication::RunEnded(bool failed, bool stopped) {
 void ShellApplication::CopyrightNotice() { ShowAboutBox(); }
 
 long ShellApplication::InitialOpen(const char* path, FILEFTYPE type, LOGICAL fromDesktop) {
+  if (int(type) == kFileTypeReport) return OpenReportFile(path) ? 1 : 0;
   return ZOTATextDocument::OpenByType(path, type, fromDesktop);
 }
 
@@ -154,6 +158,10 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
                      [this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
       return TRUE;
     default:
+      if (command >= cmd::kReportQueueFirst && command <= cmd::kReportQueueLast) {
+        ReportLoad(command - cmd::kReportQueueFirst);
+        return TRUE;
+      }
       if (command >= cmd::kUserMenuChoiceFirst && command <= cmd::kUserMenuChoiceLast) {
         // The slots and the waiting program are the interpreter's.
         session.OnInterpreter([command] { UserMenuChosen(command); });
@@ -181,6 +189,7 @@ void ShellApplication::AdjustSpecialMenus() {
   menus.MenuItemActivate(shell_cmd::kNewScratch, TRUE);
   menus.MenuItemActivate(shell_cmd::kExamples, TRUE);
   menus.MenuItemActivate(shell_cmd::kProcedureUpdater, TRUE);
+  EnableReportsItem();
   AdjustWizardMenus();
 }
 
