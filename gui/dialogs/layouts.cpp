@@ -19,6 +19,8 @@
 #include "ui_SearchPathDialog.h"
 #include "ui_StartDateDialog.h"
 #include "ui_ValueFindDialog.h"
+#include "ui_FileExamplesDialog.h"
+#include "ui_ProcUpdateDialog.h"
 
 namespace zota {
 
@@ -50,6 +52,8 @@ const LAYOUTROW kLayouts[] = {
     {"SearchPathDialog", Build<Ui::SearchPathDialog>},
     {"StartDateDialog", Build<Ui::StartDateDialog>},
     {"ValueFindDialog", Build<Ui::ValueFindDialog>},
+    {"FileExamplesDialog", Build<Ui::FileExamplesDialog>},
+    {"ProcUpdateDialog", Build<Ui::ProcUpdateDialog>},
 };
 
 }  // namespace

@@ -20,7 +20,9 @@
 #include "gui/shell/about_box.h"
 #include "gui/shell/io_placement.h"
 #include "gui/shell/preferences_dialog.h"
+#include "gui/shell/examples/examples_browser.h"
 #include "gui/shell/reports/zota_report.h"
+#include "gui/shell/updater/proc_updater.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/window_device.h"
 #include "gui/shell/zota_text_document.h"
@@ -153,6 +155,10 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
       }
       return TRUE;
     case shell_cmd::kWindowCommand1: Broadcast(kSpecialWindowCommand1, nullptr); return TRUE;
+    case shell_cmd::kExamples: FindExamples(); return TRUE;
+    case shell_cmd::kProcedureUpdater:
+      CheckWebProcs([this] { DoMenuCommand(cmd::kPreferences); });
+      return TRUE;
     case cmd::kPreferences:
       SetPreferences([this] { ZOTATextDocument::PreferencesApplied(*this); },
                      [this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
