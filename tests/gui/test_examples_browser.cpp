@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "gui/dialogs/dialog_items.h"
 #include "gui/shell/examples/examples_browser.h"
 #include "gui/shell/zota_text_document.h"
+#include "gui/views/text/text_search.h"
 #include "gui_test.h"
 
 namespace zota::testing {
@@ -140,6 +142,36 @@ TEST(ExamplesBrowser, RowsNameTheMatchAndOpenTheFileThere) {
   empty->DoGoAway();
   s = kept;
   CloseAllDocuments();
+}
+
+TEST(ExamplesBrowser, TheDialogRefusesABadPatternAndKeepsTheSettings) {
+  namespace fx = item::FileExamplesDialog;
+  ExampleSearchSettings& s = ExampleSettings();
+  const ExampleSearchSettings kept = s;
+  s = ExampleSearchSettings();
+  s.searchDir = "/some/folder";
+  ExampleMatcher matcher;
+  FileExamplesClass dialog(matcher);
+  dialog.Prepare();
+  EXPECT_EQ(dialog.GetText(fx::kFolder), "/some/folder");
+  EXPECT_EQ(dialog.ButtonRead(fx::kTypeZPF), 1);
+  EXPECT_EQ(dialog.ButtonRead(fx::kTypeTXT), 0);
+  TakeAlerts();
+  dialog.ComboBoxSet(fx::kSearchText, "\\(unclosed");
+  dialog.ButtonSet(fx::kUseRegExp, TRUE);
+  EXPECT_FALSE(dialog.Verify());
+  EXPECT_EQ(TakeAlerts().size(), 1);
+  dialog.ComboBoxSet(fx::kSearchText, "lin.*reg");
+  dialog.ButtonSet(fx::kTypeTXT, TRUE);
+  EXPECT_TRUE(dialog.Verify());
+  dialog.OnAcceptance();
+  EXPECT_EQ(s.searchText, "lin.*reg");
+  EXPECT_TRUE(s.useRegExp && s.searchTXT && s.searchZPF);
+  EXPECT_EQ(matcher.Find("x linXreg"), 3);
+  std::string first;
+  EXPECT_TRUE(FindHistory().Entry(0, first));
+  EXPECT_EQ(first, "lin.*reg");
+  s = kept;
 }
 
 }  // namespace
