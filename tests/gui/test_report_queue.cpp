@@ -16,6 +16,8 @@
 #include "gui/framework/menus.h"
 #include "gui/shell/reports/report_queue_menu.h"
 #include "gui/shell/reports/zota_report.h"
+#include "gui/shell/zota_text_document.h"
+#include "base/file_lookup.h"
 #include "gui_test.h"
 #include "platform/files.h"
 
@@ -177,6 +179,15 @@ TEST(ReportFile, SavedFileReadsBackTheSameTable) {
   EXPECT_TRUE(QRegularExpression("^(0[1-9]|1[0-2])/(0[1-9]|[12][0-9]|3[01])/[0-9]{4}\n$")
                   .match(QString::fromStdString(modified)).hasMatch()) << modified;
   EXPECT_NE(Shell("unzip -p '" + path + "' Json").find("\n\t\"filetype\""), std::string::npos);
+
+  // The Open command hands a report file to a report window of its own.
+  SetFileDialogRunner([&](const FILEDIALOGREQUEST&) { return FILEDIALOGANSWER{true, QString::fromStdString(path), 0}; });
+  ZOTATextDocument::OpenInNewWindow();
+  SetFileDialogRunner(nullptr);
+  auto* fromOpen = dynamic_cast<ZOTAReport*>(App().documents.FrontDocument());
+  ASSERT_NE(fromOpen, nullptr);
+  EXPECT_EQ(TableOf(*fromOpen), TableOf(*source));
+  EXPECT_EQ(FileQueryType(path.c_str()), FILEFTYPE(kFileTypeReport));
 
   std::snprintf(LastFileName, kPathMax, "%s", path.c_str());
   auto* opened = new ZOTAReport;
