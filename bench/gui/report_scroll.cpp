@@ -1,8 +1,11 @@
 // Scrolls a report window over a table of ROWS rows and 6 columns a page at a time, each
 // page painted before the next, from the top to the end or for PAGES pages. Usage:
 // bench_report_scroll ROWS [PAGES]. Prints the pages painted per second and the rows they
-// passed. Runs offscreen unless QT_QPA_PLATFORM is set.
+// passed, then the time the Window menu's Reports item takes to open a new window over the
+// queued copy of the table, painted. Runs offscreen unless QT_QPA_PLATFORM is set.
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QImage>
 #include <QMainWindow>
 #include <QScrollBar>
@@ -14,7 +17,10 @@
 
 #include "framework/application.h"
 #include "gui/framework/gui_application.h"
+#include "gui/framework/menu_table.h"
+#include "gui/framework/menus.h"
 #include "gui/platform/scroll_view.h"
+#include "gui/shell/reports/report_queue_menu.h"
 #include "gui/views/report/report_window.h"
 
 int main(int argc, char** argv) {
@@ -54,5 +60,21 @@ int main(int argc, char** argv) {
   std::printf("%ld pages in %.3f s: %.0f pages/s, %.0f rows/s (%ld of %ld rows passed)\n", pages, seconds,
               double(pages) / seconds, double(passed) / seconds, passed, rows);
   delete doc;
+
+  // The table as a shown report leaves it in the queue; its Reports item opens it again.
+  zota::ReportPushQueue(source.get());
+  zota::AdjustReportSubMenu();
+  QAction* item = zota::ReportSubMenu()->actions().front();
+  const auto opening = std::chrono::steady_clock::now();
+  // What the shell's menu command does with the item's number.
+  zota::ReportLoad(item->data().toInt() - zota::cmd::kReportQueueFirst);
+  auto* opened = dynamic_cast<zota::EReport*>(app.documents.FrontDocument());
+  if (opened == nullptr) return 1;
+  opened->Window()->resize(800, 600);
+  opened->scrollView->viewport()->repaint();
+  const double openSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - opening).count();
+  std::printf("Reports item: a window over the queued %ld rows, painted, in %.3f s\n", opened->BoundRows(), openSeconds);
+  delete opened;
+  zota::ReportQueueClear();
   return 0;
 }

@@ -34,6 +34,8 @@
 #include "ui_WindowSelectDialog.h"
 #include "ui_WizProjectDialog.h"
 #include "ui_EditProjectItemDialog.h"
+#include "ui_FileExamplesDialog.h"
+#include "ui_ProcUpdateDialog.h"
 
 namespace zota {
 
@@ -80,6 +82,8 @@ const LAYOUTROW kLayouts[] = {
     {"WindowSelectDialog", Build<Ui::WindowSelectDialog>},
     {"WizProjectDialog", Build<Ui::WizProjectDialog>},
     {"EditProjectItemDialog", Build<Ui::EditProjectItemDialog>},
+    {"FileExamplesDialog", Build<Ui::FileExamplesDialog>},
+    {"ProcUpdateDialog", Build<Ui::ProcUpdateDialog>},
 };
 
 }  // namespace

@@ -25,6 +25,9 @@
 #include "gui/shell/preferences_dialog.h"
 #include "gui/shell/projects/project_device.h"
 #include "gui/shell/projects/project_document.h"
+#include "gui/shell/examples/examples_browser.h"
+#include "gui/shell/reports/zota_report.h"
+#include "gui/shell/updater/proc_updater.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/window_device.h"
 #include "gui/shell/zota_text_document.h"
@@ -67,12 +70,14 @@ int64_t ShellInterpreterWindows::EditWindows(const EditRequest& request) {
 ShellApplication::ShellApplication() {
   InstallShellRunner(&runner_);
   InstallInterpreterWindows(&notices_);
+  InstallReportWindows(&reports_);
   dialogs_ = InstallShellDialogWindows();
   UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
 }
 
 ShellApplication::~ShellApplication() {
   dialogs_.reset();
+  InstallReportWindows(nullptr);
   InstallInterpreterWindows(nullptr);
   InstallShellRunner(nullptr);
 }
@@ -137,6 +142,7 @@ long ShellApplication::InitialOpen(const char* path, FILEFTYPE type, LOGICAL fro
     project->Select();
     return 1;
   }
+  if (int(type) == kFileTypeReport) return OpenReportFile(path) ? 1 : 0;
   return ZOTATextDocument::OpenByType(path, type, fromDesktop);
 }
 
@@ -188,6 +194,10 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
     case shell_cmd::kOnlineBrowsers[0]: OpenFRED(); return TRUE;
     case shell_cmd::kOnlineBrowsers[1]: OpenFREDSources(); return TRUE;
     case shell_cmd::kOnlineBrowsers[2]: OECDDownload(); return TRUE;
+    case shell_cmd::kExamples: FindExamples(); return TRUE;
+    case shell_cmd::kProcedureUpdater:
+      CheckWebProcs([this] { DoMenuCommand(cmd::kPreferences); });
+      return TRUE;
     case cmd::kPreferences:
       SetPreferences([this] { ZOTATextDocument::PreferencesApplied(*this); },
                      [this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
@@ -197,6 +207,10 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
       if (ListsMenuCommand(command, session)) return TRUE;
       // The wizards open over a copy of the workspace the session gives.
       if (WizardCommand(command, session)) return TRUE;
+      if (command >= cmd::kReportQueueFirst && command <= cmd::kReportQueueLast) {
+        ReportLoad(command - cmd::kReportQueueFirst);
+        return TRUE;
+      }
       if (command >= cmd::kUserMenuChoiceFirst && command <= cmd::kUserMenuChoiceLast) {
         // The slots and the waiting program are the interpreter's.
         session.OnInterpreter([command] { UserMenuChosen(command); });
@@ -228,6 +242,7 @@ void ShellApplication::AdjustSpecialMenus() {
   for (int command = 10802; command <= 10808; ++command) menus.MenuItemActivate(command, FALSE);
   menus.MenuItemActivate(shell_cmd::kExamples, TRUE);
   menus.MenuItemActivate(shell_cmd::kProcedureUpdater, TRUE);
+  EnableReportsItem();
   AdjustWizardMenus();
 }
 

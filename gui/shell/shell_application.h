@@ -7,6 +7,7 @@
 
 #include "gui/framework/gui_application.h"
 #include "gui/shell/interpreter_dialogs.h"
+#include "gui/shell/reports/report_queue_menu.h"
 #include "gui/shell/shell_runner.h"
 #include "language/interpreter/interpreter_windows.h"
 #include "language/interpreter/session.h"
@@ -79,6 +80,7 @@ class ShellApplication : public GuiApplication {
  private:
   SessionRunner runner_{session};
   ShellInterpreterWindows notices_;
+  ShellReportWindows reports_;
   ShellDialogWindowsPtr dialogs_;
 };
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/file_lookup.h"
 #include "base/preferences.h"
 #include "instructions/dialogs/preference_keys.h"
 #include "gui/framework/file_dialogs.h"
@@ -23,6 +24,7 @@
 #include "gui/shell/io_placement.h"
 #include "gui/shell/program_json.h"
 #include "gui/shell/projects/project_document.h"
+#include "gui/shell/reports/zota_report.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/text_commands.h"
@@ -63,7 +65,7 @@ const TOOLBARITEM kProgramTools[] = {
 
 const FILEFTYPE kProgramTypes[] = {FILEFTYPE(kFileTypeProgram), FILEFTYPE(kFileTypeProcedure),
                                    FILEFTYPE(kFileTypeOldProgram), FILEFTYPE(kFileTypeOutput),
-                                   FILEFTYPE(kFileTypePlainText), FILEFTYPE(-1)};
+                                   FILEFTYPE(kFileTypePlainText), FILEFTYPE(kFileTypeReport), FILEFTYPE(-1)};
 
 int FlagValue(const char* key, int fallback) {
   const auto text = PreferenceGet(key);
@@ -181,6 +183,11 @@ LOGICAL ZOTATextDocument::DoOpen() {
   if (status < 1 || file == nullptr) return FALSE;
   std::fclose(file);
   const std::string path = LastFileName;
+  // A report file opens in a report window of its own; this window is not used.
+  if (int(FileQueryType(path.c_str())) == kFileTypeReport) {
+    OpenReportFile(path.c_str());
+    return FALSE;
+  }
   if (!DoDirectOpen(path.c_str())) return FALSE;
   if (status == 1) SetReadOnlyFlag(TRUE);
   return TRUE;
