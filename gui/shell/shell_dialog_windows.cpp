@@ -14,6 +14,7 @@
 #include "gui/framework/menus.h"
 #include "gui/shell/interpreter_dialogs.h"
 #include "gui/shell/medit_window.h"
+#include "gui/shell/user_dbox.h"
 
 namespace zota {
 namespace {
@@ -81,6 +82,30 @@ class ShellDialogWindows : public ConsoleDialogWindows {
     return QueryWindowDialog(request.prompt, request.text, request.initialise);
   }
   int64_t MeditWindow(MeditRequest& request) override { return OpenMeditWindow(request); }
+  int64_t SelectWindow(SelectRequest& request) override {
+    std::vector<size_t> rows;
+    const int64_t status = SelectWindowDialog(request.prompt, request.texts, request.several, rows);
+    request.chosen.clear();
+    for (size_t row : rows) request.chosen.push_back(request.values[row]);
+    return status;
+  }
+  // The dialog runs on the GUI thread; what it asks of the program's variables this thread
+  // does meanwhile, in the calls it serves while it waits.
+  int64_t DboxWindow(DboxRequest& request) override {
+    if (OnGuiThread()) return RunUserDialog(request);
+    ServedWait wait;
+    request.onInterpreter = [&wait](const std::function<void()>& work) { wait.Call(work); };
+    int64_t status = 0;
+    PostToMainThread([&] {
+      struct Finished {
+        ServedWait& wait;
+        ~Finished() { wait.Finish(); }
+      } finished{wait};
+      status = RunUserDialog(request);
+    });
+    wait.Serve();
+    return status;
+  }
 };
 
 }  // namespace

@@ -9,8 +9,12 @@
 // request's answer fields, never into the program's variables, which the instruction sets.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -39,9 +43,29 @@ struct MeditRequest {
 
 // DBOX's dialog: its title and the items the program defined (dbox_definition.h); the
 // window writes its answers into the items.
+// The window reads and writes the program's variables (user_dialogs.h's Dbox functions)
+// only through onInterpreter, which runs them on the interpreter thread.
 struct DboxRequest {
   std::string title;
   std::vector<DboxItem> items;
+  std::function<void(const std::function<void()>&)> onInterpreter;
+};
+
+// Calls another thread makes on a thread that waits: Serve runs them, one at a time, until
+// Finish; Call hands one over and returns once it has run (at once when made on the serving
+// thread itself; after Finish it is dropped).
+class ServedWait {
+ public:
+  void Serve();
+  void Finish();
+  void Call(const std::function<void()>& work);
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  const std::function<void()>* pending_ = nullptr;
+  bool finished_ = false;
+  std::thread::id server_;
 };
 
 // SELECT: a pick list of entries (their texts and values), one or several chosen.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/dateinfo.h"
 #include "base/fmt.h"
 #include "base/messages.h"
 #include "base/user_interface.h"
@@ -102,6 +103,50 @@ void WriteIntegers(MATRIX* target, const std::vector<int64_t>& values) {
 // While a typed text is read its errors are shown to the user, not reported to the run.
 void AlertText(const char* text) { ShowAlert(text); }
 
+// One typed value (from the reader's place) into a variable of the type: a STRING the
+// rest of the text, a LABEL up to the next comma, other types an expression evaluated.
+// FALSE when it does not compile or evaluate.
+bool StoreTypedValue(TextSource& source, ETYPECODE type, void* target) {
+  if (target == nullptr) return false;
+  if (type == kTypeString || type == kTypeLabel) {
+    std::string typed;
+    for (int16_t c = source.CharGetNext(); c >= 0 && !IsStatementEnd(source, c); c = source.CharGetNext()) {
+      if (type == kTypeLabel && c == ',') {
+        source.CharPushBack(c);
+        break;
+      }
+      typed += char(c);
+    }
+    if (type == kTypeString) {
+      static_cast<STRING*>(target)->Assign(typed.c_str());
+    } else {
+      while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+      char label[16];
+      std::memset(label, ' ', sizeof label);
+      std::memcpy(label, typed.data(), std::min(typed.size(), sizeof label));
+      std::memcpy(target, label, sizeof label);
+    }
+    return true;
+  }
+  if (FieldParser().DoExpression(type, kParseDialog, &source) == 0) return false;
+  const int64_t* code = RPNCode;
+  std::vector<int64_t> block(code, code + code[kRpnLength]);
+  const ETYPECODE got = evaluateRPN(block.data());
+  const EVALSTACKTYPE& value = *evalState.eStack;
+  if (got == 0) return false;
+  switch (type) {
+    case kTypeReal:
+      *static_cast<double*>(target) = value.type == kTypeInteger ? double(value.integer) : value.real;
+      break;
+    case kTypeInteger:
+      *static_cast<int64_t*>(target) = value.type == kTypeReal ? int64_t(value.real) : value.integer;
+      break;
+    case kTypeComplex: std::memcpy(target, value.words, sizeof value.words); break;
+    default: *static_cast<int64_t*>(target) = value.integer; break;
+  }
+  return true;
+}
+
 // Reads the text's values into the variables in order; FALSE when it has fewer values.
 bool StoreQueryValues(TextSource& source) {
   for (long slot = 1; slot <= ParamCount(); ++slot) {
@@ -119,76 +164,53 @@ bool StoreQueryValues(TextSource& source) {
       c = SkipBlanksPeek(source);
     }
     if (IsStatementEnd(source, c)) return false;
-    // A text is taken as typed: a STRING the rest of the line, a LABEL up to the next comma.
-    if (type == kTypeString || type == kTypeLabel) {
-      std::string typed;
-      for (c = source.CharGetNext(); c >= 0 && !IsStatementEnd(source, c); c = source.CharGetNext()) {
-        if (type == kTypeLabel && c == ',') {
-          source.CharPushBack(c);
-          break;
-        }
-        typed += char(c);
-      }
-      void* target = CurrentParms[slot].object;
-      if (target == nullptr) return false;
-      if (type == kTypeString) {
-        static_cast<STRING*>(target)->Assign(typed.c_str());
-      } else {
-        while (!typed.empty() && typed.back() == ' ') typed.pop_back();
-        char label[16];
-        std::memset(label, ' ', sizeof label);
-        std::memcpy(label, typed.data(), std::min(typed.size(), sizeof label));
-        std::memcpy(target, label, sizeof label);
-      }
-      continue;
-    }
-    if (FieldParser().DoExpression(type, kParseDialog, &source) == 0) return false;
-    const int64_t* code = RPNCode;
-    std::vector<int64_t> block(code, code + code[kRpnLength]);
-    const ETYPECODE got = evaluateRPN(block.data());
-    const EVALSTACKTYPE& value = *evalState.eStack;
-    void* target = CurrentParms[slot].object;
-    if (got == 0 || target == nullptr) return false;
-    switch (type) {
-      case kTypeReal:
-        *static_cast<double*>(target) = value.type == kTypeInteger ? double(value.integer) : value.real;
-        break;
-      case kTypeInteger:
-        *static_cast<int64_t*>(target) = value.type == kTypeReal ? int64_t(value.real) : value.integer;
-        break;
-      case kTypeComplex: std::memcpy(target, value.words, sizeof value.words); break;
-      default: *static_cast<int64_t*>(target) = value.integer; break;
-    }
+    if (!StoreTypedValue(source, type, CurrentParms[slot].object)) return false;
   }
   return true;
+}
+
+// A checking formula's verdict: FALSE only when it gives exactly 0.
+bool FormulaPasses(std::vector<int64_t> code) {
+  double value = 1;
+  return code.empty() || FormulaValueAt(code.data(), 1, &value) == 0 || value != 0;
+}
+
+// Runs work with its errors shown to the user as alerts, not reported to the run; FALSE
+// when it raised one.
+template <typename Work>
+bool ShowingErrors(Work work) {
+  const ErrorMessageFunction savedFunction = errorMessageFunction;
+  const int32_t savedHandling = errorHandling;
+  errorMessageFunction = AlertText;
+  errorHandling = 1;
+  bool ok = false;
+  try {
+    ok = work();
+  } catch (int) {
+    ok = false;
+  }
+  errorMessageFunction = savedFunction;
+  errorHandling = savedHandling;
+  return ok;
 }
 
 }  // namespace
 
 LOGICAL QueryProcess(const char* text) {
-  const ErrorMessageFunction savedFunction = errorMessageFunction;
-  const int32_t savedHandling = errorHandling;
-  errorMessageFunction = AlertText;
-  errorHandling = 1;
-  LOGICAL accepted = FALSE;
-  try {
+  const bool accepted = ShowingErrors([&] {
     StringSource source(text != nullptr ? text : "");
-    accepted = StoreQueryValues(source) ? TRUE : FALSE;
-    if (accepted && OptionGiven(kQueryOptVer)) {
-      auto* check = OptionObject<int64_t>(kQueryOptVer);
-      double value = 1;
-      if (check != nullptr && FormulaPrepare(check) && FormulaValueAt(check, 1, &value) != 0 &&
-          value == 0) {
-        ShowAlert(OptionGiven(kQueryOptErr) ? OptionText(kQueryOptErr) : "Illegal Value");
-        accepted = FALSE;
-      }
+    if (!StoreQueryValues(source)) return false;
+    if (!OptionGiven(kQueryOptVer)) return true;
+    auto* check = OptionObject<int64_t>(kQueryOptVer);
+    double value = 1;
+    if (check != nullptr && FormulaPrepare(check) && FormulaValueAt(check, 1, &value) != 0 &&
+        value == 0) {
+      ShowAlert(OptionGiven(kQueryOptErr) ? OptionText(kQueryOptErr) : "Illegal Value");
+      return false;
     }
-  } catch (int) {
-    accepted = FALSE;
-  }
-  errorMessageFunction = savedFunction;
-  errorHandling = savedHandling;
-  return accepted;
+    return true;
+  });
+  return accepted ? TRUE : FALSE;
 }
 
 std::vector<std::string> PromptLines(const char* prompt) {
@@ -405,9 +427,9 @@ void WriteTyped(const DboxItem& item) {
   }
 }
 
-// The answers of a run dialog into the program's variables, here on the interpreter thread:
-// a grid's matrix is looked up again and written only when it still has the grid's shape.
-void WriteDboxAnswers(const std::vector<DboxItem>& items) {
+}  // namespace
+
+void DboxReadSettings(const std::vector<DboxItem>& items) {
   for (const DboxItem& item : items) {
     if (!item.answered) continue;
     switch (item.kind) {
@@ -439,7 +461,64 @@ void WriteDboxAnswers(const std::vector<DboxItem>& items) {
   }
 }
 
-}  // namespace
+bool DboxItemEnabled(const DboxItem& item) {
+  if (item.disable.empty() || item.kind == DboxKind::kGrid || item.kind == DboxKind::kSpin) return true;
+  bool enabled = true;
+  ShowingErrors([&] {
+    std::vector<int64_t> code = item.disable;
+    double value = 0;
+    enabled = FormulaValueAt(code.data(), 1, &value) == 0 || value == 0;
+    return true;
+  });
+  return enabled;
+}
+
+LOGICAL DboxTextProcess(const DboxItem& item, const std::string& typed) {
+  if (item.variable == nullptr) return TRUE;
+  const std::string text = typed.substr(0, kPromptBytes);
+  const size_t first = text.find_first_not_of(" \t\xA0");
+  return ShowingErrors([&] {
+    if (first == std::string::npos) {
+      if (!item.optional) {
+        ShowAlert("Value must be provided");
+        return false;
+      }
+      switch (item.type) {
+        case kTypeString: static_cast<STRING*>(item.variable)->Assign(""); break;
+        case kTypeLabel: std::memset(item.variable, ' ', 16); break;
+        case kTypeReal: *static_cast<double*>(item.variable) = missing; break;
+        default: *static_cast<int64_t*>(item.variable) = 0; break;
+      }
+      return true;
+    }
+    StringSource source(text.c_str() + first);
+    if (!StoreTypedValue(source, item.type, item.variable)) return false;
+    if (!FormulaPasses(item.verify)) {
+      ShowAlert(item.verifyMessage.empty() ? "Illegal Value" : item.verifyMessage.c_str());
+      return false;
+    }
+    return true;
+  }) ? TRUE : FALSE;
+}
+
+std::string DboxInitialText(const DboxItem& item) {
+  if (!item.initialise || item.variable == nullptr) return "";
+  char text[64] = {};
+  switch (item.type) {
+    case kTypeInteger: {
+      const int64_t value = *static_cast<const int64_t*>(item.variable);
+      if (item.date && item.kind == DboxKind::kTextBox) {
+        char date[kDateTextSize + 2] = {};
+        return BaseDate().dateField(long(value), date, TRUE);
+      }
+      std::snprintf(text, sizeof text, "%ld", long(value));
+      return text;
+    }
+    case kTypeReal: std::snprintf(text, sizeof text, "%lg", *static_cast<const double*>(item.variable)); return text;
+    case kTypeString: return static_cast<const STRING*>(item.variable)->text;
+    default: return "";
+  }
+}
 
 void DboxInstruction() {
   const int64_t action = OptionInteger(kDboxOptAct);  // 1 DEF, 2 MOD, 3 RUN
@@ -457,9 +536,15 @@ void DboxInstruction() {
   request.title = current->title;
   request.items = std::move(current->items);
   EndDbox();
+  for (DboxItem& item : request.items) {
+    if (item.kind == DboxKind::kTextBox || item.kind == DboxKind::kCombo) item.initialText = DboxInitialText(item);
+  }
+  // A window run on this thread reads and writes the variables directly; one run on another
+  // thread replaces this with a call this thread serves while it waits.
+  request.onInterpreter = [](const std::function<void()>& work) { work(); };
   const int64_t status = TheDialogWindows().DboxWindow(request);
   SetStatus(kDboxOptSta, status);
-  if (status != 0) WriteDboxAnswers(request.items);
+  if (status != 0) DboxReadSettings(request.items);
 }
 
 }  // namespace zota

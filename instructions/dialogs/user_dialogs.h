@@ -43,6 +43,21 @@ std::vector<SelectEntry> SelectEntries(void* strings, void* integers, bool serie
 // compile or evaluate (its message shown), or VER giving 0 (ERR, or "Illegal Value", shown).
 LOGICAL QueryProcess(const char* text);
 
+// The user dialog's work on the program's variables, done on the interpreter thread while
+// DBOX's window is open (DboxRequest::onInterpreter). ReadSettings writes the answered items
+// (check boxes, radio groups, pop-ups, lists, grids and texts with answerText) into their
+// variables, a grid's matrix only while it keeps the grid's shape. ItemEnabled evaluates
+// the item's DIS formula: enabled when it gives exactly 0 or there is none (grids and spins
+// are never disabled). TextProcess stores one typed text into the item's variable: blank
+// text gives the type's empty value with OPT, else "Value must be provided"; a number is an
+// expression of the variable's type; then VER (0: ERR or "Illegal Value"). Errors are shown
+// as alerts and give FALSE. InitialText is a text box's starting text with INI.
+struct DboxItem;
+void DboxReadSettings(const std::vector<DboxItem>& items);
+bool DboxItemEnabled(const DboxItem& item);
+LOGICAL DboxTextProcess(const DboxItem& item, const std::string& text);
+std::string DboxInitialText(const DboxItem& item);
+
 void MeditInstruction();
 void SelectInstruction();
 void QueryInstruction();
