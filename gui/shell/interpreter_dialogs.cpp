@@ -74,7 +74,7 @@ class SelectItemClass : public EDialog {
  public:
   static constexpr short kList = 4;
   SelectItemClass(const DIALOGTEMPLATEDATA& data, QRectF frame, const std::vector<std::string>& texts, bool several)
-      : EDialog(data, frame, kList), rows_(long(texts.size())),
+      : EDialog(data, frame, kList), rows_(0),
         list_(several ? kSelectMultiple : kSelectActivate, &rows_) {
     // A row's info is its text (the caller's texts outlive the dialog).
     for (const std::string& text : texts) rows_.AddOne(ELISTINFO(text.c_str()), TRUE);

@@ -11,6 +11,7 @@
 
 #include "base/dateinfo.h"
 #include "base/elist.h"
+#include "base/user_interface.h"
 #include "gui/dialogs/dialog_template.h"
 #include "gui/dialogs/items/dialog_list.h"
 #include "gui/dialogs/matrix/user_table.h"
@@ -163,7 +164,7 @@ void UserDBoxClass::SetUpItem(short number) {
       PopupBoxSet(number, short(item.initial >= 1 ? item.initial - 1 : 0));
       break;
     case DboxKind::kList: {
-      auto rows = std::make_unique<EList>(long(item.choices.size()));
+      auto rows = std::make_unique<EList>(0);
       // A row's info is its text (the choices outlive the dialog).
       for (const SelectEntry& choice : item.choices) rows->AddOne(ELISTINFO(choice.text.c_str()), TRUE);
       auto view = std::make_unique<DialogSelectList>(item.several ? kSelectMultiple : 0, rows.get());
@@ -247,18 +248,22 @@ void UserDBoxClass::ReadSettings() {
       default: break;
     }
   }
-  OnInterpreter([this] { DboxReadSettings(request_.items); });
+  std::string alert;
+  OnInterpreter([&] { DboxReadSettings(request_.items, &alert); });
+  if (!alert.empty()) ShowAlert(alert.c_str());
 }
 
 void UserDBoxClass::AdjustAppearance() {
   ReadSettings();
   std::vector<char> enabled(request_.items.size(), 1);
+  std::string alert;
   OnInterpreter([&] {
     for (size_t i = 0; i < request_.items.size(); ++i) {
       const DboxItem& item = request_.items[i];
-      if (!item.disable.empty() && Disables(item.kind)) enabled[i] = DboxItemEnabled(item) ? 1 : 0;
+      if (!item.disable.empty() && Disables(item.kind)) enabled[i] = DboxItemEnabled(item, alert) ? 1 : 0;
     }
   });
+  if (!alert.empty()) ShowAlert(alert.c_str());
   for (size_t i = 0; i < request_.items.size(); ++i) {
     const DboxItem& item = request_.items[i];
     if (!item.disable.empty() && Disables(item.kind)) MakeEnabled(short(i + kFirstItem), enabled[i] != 0 ? TRUE : FALSE);
@@ -320,7 +325,9 @@ LOGICAL UserDBoxClass::Verify() {
     bool passed = true;
     if (item.kind == DboxKind::kTextBox || item.kind == DboxKind::kCombo) {
       const std::string text = GetText(number);
-      OnInterpreter([&] { passed = DboxTextProcess(item, text) != FALSE; });
+      std::string alert;
+      OnInterpreter([&] { passed = DboxTextProcess(item, text, alert) != FALSE; });
+      if (!alert.empty()) ShowAlert(alert.c_str());
     } else if (item.kind == DboxKind::kGrid && item.selectMode == 0 && gridOf_[i] != nullptr &&
                gridOf_[i]->EditFieldHasChanged()) {
       passed = gridOf_[i]->FinishFieldEdit() != FALSE;

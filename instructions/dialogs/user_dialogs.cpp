@@ -175,13 +175,22 @@ bool FormulaPasses(std::vector<int64_t> code) {
   return code.empty() || FormulaValueAt(code.data(), 1, &value) == 0 || value != 0;
 }
 
-// Runs work with its errors shown to the user as alerts, not reported to the run; FALSE
-// when it raised one.
+// Where the errors of work done for a waiting window go: the window shows them once the
+// call is back, since this thread may not wait for the window's thread meanwhile.
+thread_local std::string* collectedAlert = nullptr;
+void CollectAlert(const char* text) {
+  if (collectedAlert != nullptr && collectedAlert->empty()) *collectedAlert = text != nullptr ? text : "";
+}
+
+// Runs work with its errors shown to the user as alerts (or, with collect, kept there for
+// the window), not reported to the run; FALSE when it raised one.
 template <typename Work>
-bool ShowingErrors(Work work) {
+bool ShowingErrors(Work work, std::string* collect = nullptr) {
   const ErrorMessageFunction savedFunction = errorMessageFunction;
   const int32_t savedHandling = errorHandling;
-  errorMessageFunction = AlertText;
+  std::string* const savedCollect = collectedAlert;
+  errorMessageFunction = collect != nullptr ? CollectAlert : AlertText;
+  collectedAlert = collect;
   errorHandling = 1;
   bool ok = false;
   try {
@@ -191,6 +200,7 @@ bool ShowingErrors(Work work) {
   }
   errorMessageFunction = savedFunction;
   errorHandling = savedHandling;
+  collectedAlert = savedCollect;
   return ok;
 }
 
@@ -429,7 +439,16 @@ void WriteTyped(const DboxItem& item) {
 
 }  // namespace
 
-void DboxReadSettings(const std::vector<DboxItem>& items) {
+void DboxReadSettings(const std::vector<DboxItem>& items, std::string* alert) {
+  if (alert != nullptr) {
+    ShowingErrors(
+        [&] {
+          DboxReadSettings(items, nullptr);
+          return true;
+        },
+        alert);
+    return;
+  }
   for (const DboxItem& item : items) {
     if (!item.answered) continue;
     switch (item.kind) {
@@ -461,26 +480,28 @@ void DboxReadSettings(const std::vector<DboxItem>& items) {
   }
 }
 
-bool DboxItemEnabled(const DboxItem& item) {
+bool DboxItemEnabled(const DboxItem& item, std::string& alert) {
   if (item.disable.empty() || item.kind == DboxKind::kGrid || item.kind == DboxKind::kSpin) return true;
   bool enabled = true;
-  ShowingErrors([&] {
-    std::vector<int64_t> code = item.disable;
-    double value = 0;
-    enabled = FormulaValueAt(code.data(), 1, &value) == 0 || value == 0;
-    return true;
-  });
+  ShowingErrors(
+      [&] {
+        std::vector<int64_t> code = item.disable;
+        double value = 0;
+        enabled = FormulaValueAt(code.data(), 1, &value) == 0 || value == 0;
+        return true;
+      },
+      &alert);
   return enabled;
 }
 
-LOGICAL DboxTextProcess(const DboxItem& item, const std::string& typed) {
+LOGICAL DboxTextProcess(const DboxItem& item, const std::string& typed, std::string& alert) {
   if (item.variable == nullptr) return TRUE;
   const std::string text = typed.substr(0, kPromptBytes);
   const size_t first = text.find_first_not_of(" \t\xA0");
   return ShowingErrors([&] {
     if (first == std::string::npos) {
       if (!item.optional) {
-        ShowAlert("Value must be provided");
+        alert = "Value must be provided";
         return false;
       }
       switch (item.type) {
@@ -494,11 +515,11 @@ LOGICAL DboxTextProcess(const DboxItem& item, const std::string& typed) {
     StringSource source(text.c_str() + first);
     if (!StoreTypedValue(source, item.type, item.variable)) return false;
     if (!FormulaPasses(item.verify)) {
-      ShowAlert(item.verifyMessage.empty() ? "Illegal Value" : item.verifyMessage.c_str());
+      alert = item.verifyMessage.empty() ? "Illegal Value" : item.verifyMessage;
       return false;
     }
     return true;
-  }) ? TRUE : FALSE;
+  }, &alert) ? TRUE : FALSE;
 }
 
 std::string DboxInitialText(const DboxItem& item) {
