@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ struct ShellDialogWindowsRelease {
   void operator()(DialogWindows* windows) const;
 };
 using ShellDialogWindowsPtr = std::unique_ptr<DialogWindows, ShellDialogWindowsRelease>;
-ShellDialogWindowsPtr InstallShellDialogWindows();
+// onInterpreter runs a job on the interpreter thread between two instructions (MEDIT's
+// windows left open save through it).
+ShellDialogWindowsPtr InstallShellDialogWindows(std::function<void(std::function<void()>)> onInterpreter = {});
 
 }  // namespace zota

@@ -53,7 +53,7 @@ UNITDEVICE* ShellInterpreterWindows::UnitWindowOpen(const char* unitName, const 
 ShellApplication::ShellApplication() {
   InstallShellRunner(&runner_);
   InstallInterpreterWindows(&notices_);
-  dialogs_ = InstallShellDialogWindows();
+  dialogs_ = InstallShellDialogWindows([this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
 }
 
 ShellApplication::~ShellApplication() {

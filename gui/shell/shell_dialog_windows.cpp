@@ -23,6 +23,8 @@ namespace {
 // of them is read there and handed to the GUI thread, which waits for nothing else.
 class ShellDialogWindows : public ConsoleDialogWindows {
  public:
+  explicit ShellDialogWindows(std::function<void(std::function<void()>)> onInterpreter)
+      : onInterpreter_(std::move(onInterpreter)) {}
   void UserMenuInit(const char* title, int64_t id) override {
     const int barTag = UserMenuSlots::kFirstBarTag + TheUserMenus().Current();
     const QString text = QString::fromUtf8(MenuTitle(title).c_str());
@@ -81,7 +83,7 @@ class ShellDialogWindows : public ConsoleDialogWindows {
   int64_t QueryWindow(QueryRequest& request) override {
     return QueryWindowDialog(request.prompt, request.text, request.initialise);
   }
-  int64_t MeditWindow(MeditRequest& request) override { return OpenMeditWindow(request); }
+  int64_t MeditWindow(MeditRequest& request) override { return OpenMeditWindow(request, onInterpreter_); }
   int64_t SelectWindow(SelectRequest& request) override {
     std::vector<size_t> rows;
     const int64_t status = SelectWindowDialog(request.prompt, request.texts, request.several, rows);
@@ -106,6 +108,9 @@ class ShellDialogWindows : public ConsoleDialogWindows {
     wait.Serve();
     return status;
   }
+
+ private:
+  std::function<void(std::function<void()>)> onInterpreter_;
 };
 
 }  // namespace
@@ -115,8 +120,8 @@ void ShellDialogWindowsRelease::operator()(DialogWindows* windows) const {
   delete windows;
 }
 
-ShellDialogWindowsPtr InstallShellDialogWindows() {
-  auto* windows = new ShellDialogWindows;
+ShellDialogWindowsPtr InstallShellDialogWindows(std::function<void(std::function<void()>)> onInterpreter) {
+  auto* windows = new ShellDialogWindows(std::move(onInterpreter));
   InstallDialogWindows(windows);
   return ShellDialogWindowsPtr(windows);
 }

@@ -39,6 +39,10 @@ struct MeditRequest {
   int selectStyle = 0;          // 0 no selection; else rows, one cell, by row, by column
   std::vector<int64_t> selection;  // the starting selection, and the one made
   bool edited = false;          // answer: values were changed and are to be written back
+  // A window left open after the instruction returned saves through this, on the
+  // interpreter thread between two instructions: the array is looked up again by name and
+  // written only while it keeps the window's shape. Empty: the window cannot save.
+  std::function<void(const std::vector<double>&)> writeBack;
 };
 
 // DBOX's dialog: its title and the items the program defined (dbox_definition.h); the

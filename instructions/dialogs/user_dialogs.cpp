@@ -15,6 +15,7 @@
 #include "language/code/evalstack.h"
 #include "language/code/rpn_code.h"
 #include "language/code/interpreter_state.h"
+#include "language/workspace/symbol_table.h"
 #include "language/eval/evaluator.h"
 #include "language/frontend/field_scan.h"
 #include "language/frontend/handler_args.h"
@@ -343,6 +344,18 @@ void MeditInstruction() {
       const MATRIX& start = Dimensioned(target);
       const auto* picked = static_cast<const int64_t*>(start.data);
       request.selection.assign(picked, picked + start.Size());
+    }
+    if (!request.modal && request.editable) {
+      request.writeBack = [name = std::string(array.name), type = ParamType(slot), rows = array.rows,
+                           columns = array.columns](const std::vector<double>& values) {
+        const HASHENTRY* entry = hashGlobal != nullptr ? hashGlobal->Find(name.c_str()) : nullptr;
+        if (entry == nullptr || entry->type != type || entry->value == nullptr) return;
+        MATRIX* now = MATRIX::Check(static_cast<MATRIX*>(entry->value));
+        if (now->data != nullptr && now->rows == rows && now->columns == columns &&
+            now->Size() == int64_t(values.size())) {
+          std::copy(values.begin(), values.end(), static_cast<double*>(now->data));
+        }
+      };
     }
     if (TheDialogWindows().MeditWindow(request) == 0) continue;
     // The window worked on a copy; the array is looked up again and written only when it

@@ -21,6 +21,7 @@
 #include "base/unit_manager.h"
 #include "gui/dialogs/dialog.h"
 #include "gui/dialogs/items/dialog_list.h"
+#include "gui/dialogs/matrix/matrix_spread.h"
 #include "gui/dialogs/matrix/user_table.h"
 #include "gui/dialogs/stepper.h"
 #include "gui/platform/dialog_window.h"
@@ -42,7 +43,8 @@ using testing::TakeAlerts;
 // true once it has ended it.
 class DialogSession : public ConsoleInterpreterWindows {
  public:
-  DialogSession() : dialogs_(InstallShellDialogWindows()) {
+  DialogSession()
+      : dialogs_(InstallShellDialogWindows([this](std::function<void()> job) { session_.OnInterpreter(std::move(job)); })) {
     if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
     InstallInterpreterWindows(this);
     session_.Start();
@@ -276,6 +278,24 @@ TEST(UserDialog, SelectionWindowGivesTheRowsPicked) {
   EXPECT_EQ(run.Values("V"), (std::vector<double>{10, 30}));
   EXPECT_EQ(run.Values("N"), std::vector<double>{20});
   EXPECT_EQ(run.Values("K"), std::vector<double>{1});
+}
+
+// A matrix window left open saves after its instruction returned: on the interpreter thread,
+// into the array looked up again, only while it keeps the window's shape.
+TEST(UserDialog, AnOpenMatrixWindowSavesLaterIntoTheArrayAsItIsThen) {
+  DialogSession run;
+  const auto none = [](QDialog*) { return false; };
+  run.Run("DECLARE RECTANGULAR[REAL] M(3,2)\nCOMPUTE M = ||1,2|3,4|5,6||\nMEDIT M\n", none);
+  auto* window = dynamic_cast<MatrixSpread*>(testing::App().documents.FrontDocument());
+  ASSERT_NE(window, nullptr);
+  window->EditCell(1, 1, 50);
+  window->DoSave();
+  EXPECT_EQ(run.Values("M"), (std::vector<double>{1, 3, 5, 2, 50, 6}));
+  run.Run("DIMENSION M(2,2)\nCOMPUTE M = ||7,8|9,10||\n", none);
+  window->EditCell(0, 0, 60);
+  window->DoSave();
+  EXPECT_EQ(run.Values("M"), (std::vector<double>{7, 9, 8, 10}));
+  delete window;
 }
 
 }  // namespace
