@@ -75,7 +75,7 @@ class SelectItemClass : public EDialog {
   static constexpr short kList = 4;
   SelectItemClass(const DIALOGTEMPLATEDATA& data, QRectF frame, const std::vector<std::string>& texts, bool several)
       : EDialog(data, frame, kList), rows_(0),
-        list_(several ? kSelectMultiple : kSelectActivate, &rows_) {
+        list_(several ? kSelectMultiple | kSelectEscapePasses : kSelectActivate, &rows_) {
     // A row's info is its text (the caller's texts outlive the dialog).
     for (const std::string& text : texts) rows_.AddOne(ELISTINFO(text.c_str()), TRUE);
   }
@@ -85,7 +85,13 @@ class SelectItemClass : public EDialog {
     SetFocus(kList);
   }
   LOGICAL Command(short item, long, long) override {
-    if (item == kList) SetFocus(kList);
+    if (item != kList) return TRUE;
+    SetFocus(kList);
+    // A double click (or Return) on a row of a one-choice list is OK.
+    if (list_.activation == kActivationDone) {
+      list_.activation = kActivationNone;
+      ItemAction(OKID());
+    }
     return TRUE;
   }
   void OnAcceptance() override {

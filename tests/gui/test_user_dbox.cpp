@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <future>
@@ -267,11 +268,16 @@ TEST(UserDialog, SelectionWindowGivesTheRowsPicked) {
           prompted = dialog->GetText(3) == "Pick";
           list->SetRow(0, true);
           list->SetRow(2, true);
-        } else {
-          list->SetRow(0, false);  // a list of one starts on its first row
-          list->SetRow(1, true);
+          Button(window, 1)->click();
+          return true;
         }
-        Button(window, 1)->click();
+        if (shown > 20) {  // the double click did not end it: fail, not hang
+          Button(window, 2)->click();
+          return true;
+        }
+        // A double click on a row of a list of one is OK.
+        const int y = int(list->viewRect.top + 1.5 * list->scale);
+        QTest::mouseDClick(list->drawingView, Qt::LeftButton, Qt::NoModifier, QPoint(10, y));
         return true;
       });
   EXPECT_TRUE(prompted);
