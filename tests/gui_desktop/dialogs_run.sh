@@ -1,0 +1,89 @@
+#!/bin/bash
+# A program's own dialog and a modal matrix window hold the lines after them until they
+# close: under a private X server, by keys; screenshots and texts go to the work folder.
+# Usage: with_xvfb.sh dialogs_run.sh ZOTAPRO WORK
+set -u
+. "$(dirname "$0")/probe_env.sh"
+ZOTAPRO=$PROBE
+mkdir -p "$XDG_CONFIG_HOME/zota"
+"$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
+APP=$!
+WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
+[ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
+sleep 0.7
+
+# The program window's whole text through the clipboard.
+# (No window manager runs: a window is raised and given the keyboard by hand.)
+to_front() {
+  xdotool windowraise "$1" 2>/dev/null
+  xdotool windowfocus --sync "$1" 2>/dev/null
+}
+
+window_text() {
+  to_front "$WINDOW"
+  sleep 0.2
+  xdotool key ctrl+a
+  sleep 0.2
+  xdotool key ctrl+c
+  sleep 0.3
+  timeout 5 xclip -o -selection clipboard 2>/dev/null
+  xdotool key ctrl+End
+}
+
+# The Run tool's image (the 14th tool) in the window's toolbar: red while it is Stop, that is
+# while the program runs (a modal window keeps the program window from taking keys).
+running() { import -window "$WINDOW" -crop 1x1+341+34 -format '%[fx:r>0.6 && g<0.3 ? 1 : 0]' info: 2>/dev/null; }
+
+# Pastes the lines at the end of the program window, selects them and runs them.
+run_lines() {
+  to_front "$WINDOW"
+  xdotool key ctrl+End
+  printf '%s' "$1" | xclip -selection clipboard
+  sleep 0.2
+  xdotool key ctrl+v
+  sleep 0.2
+  for _ in $(seq "$2"); do xdotool key shift+Up; done
+  xdotool key shift+Home Return
+}
+
+# DBOX: the dialog is up and the line after it has not run; OK (Return) lets it run.
+run_lines $'\nDECLARE INTEGER C\nCOMPUTE C = 0\nDBOX(CHE="Tick") C\nDBOX(ACT=RUN)\nDISPLAY "AFTERDBOX" C' 4
+DIALOG=$(timeout 10 xdotool search --sync --onlyvisible --name '^User Dialog$' | head -1)
+[ -n "$DIALOG" ] || fail "no User Dialog within 10 s"
+sleep 0.5
+import -window root "$WORK/dbox_open.png"
+[ "$(running)" = 1 ] || fail "the program does not run on while its dialog is open"
+to_front "$DIALOG"
+xdotool key Tab Tab space  # from OK through Cancel to the check box, ticked
+sleep 0.3
+import -window root "$WORK/dbox_ticked.png"
+xdotool key Return
+for _ in $(seq 30); do
+  window_text >"$WORK/dbox_closed.txt"
+  grep -q '^AFTERDBOX' "$WORK/dbox_closed.txt" && break
+  sleep 0.2
+done
+import -window root "$WORK/dbox_closed.png"
+grep -q '^AFTERDBOX *1' "$WORK/dbox_closed.txt" || fail "the line after DBOX did not run after OK, with C = 1"
+
+# MEDIT(MOD): the window holds the next line until it closes.
+run_lines $'\nDECLARE RECTANGULAR[REAL] M(2,2)\nCOMPUTE M = ||1,2|3,4||\nMEDIT(MOD) M\nDISPLAY "AFTERMEDIT"' 3
+MATRIX=$(timeout 10 xdotool search --sync --onlyvisible --name '^M$' | head -1)
+[ -n "$MATRIX" ] || fail "no matrix window M within 10 s"
+sleep 0.5
+xdotool windowmove "$MATRIX" 520 420
+sleep 0.3
+window_text >"$WORK/medit_open.txt"
+import -window root "$WORK/medit_open.png"
+grep -q '^AFTERMEDIT' "$WORK/medit_open.txt" && fail "the line after MEDIT ran while its window was open"
+[ "$(running)" = 1 ] || fail "the program does not run on while its matrix window is open"
+to_front "$MATRIX"
+xdotool key ctrl+w
+for _ in $(seq 30); do
+  window_text >"$WORK/medit_closed.txt"
+  grep -q '^AFTERMEDIT' "$WORK/medit_closed.txt" && break
+  sleep 0.2
+done
+import -window root "$WORK/medit_closed.png"
+grep -q '^AFTERMEDIT' "$WORK/medit_closed.txt" || fail "the line after MEDIT did not run after the window closed"
+echo "dialogs run: DBOX and MEDIT(MOD) held the next line until they closed"
