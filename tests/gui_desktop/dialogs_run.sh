@@ -6,7 +6,7 @@ set -u
 . "$(dirname "$0")/probe_env.sh"
 ZOTAPRO=$PROBE
 mkdir -p "$XDG_CONFIG_HOME/zota"
-"$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
+${ZOTA_DEBUGGER:-} "$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
 APP=$!
 WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
 [ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
@@ -86,4 +86,28 @@ for _ in $(seq 30); do
 done
 import -window root "$WORK/medit_closed.png"
 grep -q '^AFTERMEDIT' "$WORK/medit_closed.txt" || fail "the line after MEDIT did not run after the window closed"
-echo "dialogs run: DBOX and MEDIT(MOD) held the next line until they closed"
+# QUERY answered "1, 2", and SELECT's second row chosen by a double click, reach the output.
+run_lines $'\nDECLARE INTEGER A B\nQUERY A B\nDISPLAY "QUERIED" A B' 2
+QUERY=$(timeout 10 xdotool search --sync --onlyvisible --name '^User Query$' | head -1)
+[ -n "$QUERY" ] || fail "no User Query within 10 s"
+sleep 0.3
+to_front "$QUERY"
+xdotool type --delay 30 '1, 2'
+xdotool key Return
+run_lines $'\nDECLARE INTEGER N\nDECLARE VECTOR[INTEGER] L(3)\nCOMPUTE L = ||10,20,30||\nSELECT(LIS=L) N\nDISPLAY "SELECTED" N' 4
+SELECTION=$(timeout 10 xdotool search --sync --onlyvisible --name '^Selection$' | head -1)
+[ -n "$SELECTION" ] || fail "no Selection within 10 s"
+sleep 0.3
+import -window root "$WORK/selection_open.png"
+to_front "$SELECTION"
+# A double click on the second row (the list's rows start 50 points down the window).
+xdotool mousemove --window "$SELECTION" 70 56 click --repeat 2 --delay 80 1
+for _ in $(seq 30); do
+  window_text >"$WORK/answers.txt"
+  grep -q '^SELECTED' "$WORK/answers.txt" && break
+  sleep 0.2
+done
+import -window root "$WORK/answers.png"
+grep -q '^QUERIED *1 *2' "$WORK/answers.txt" || fail "QUERY's answer did not reach the output"
+grep -q '^SELECTED *20' "$WORK/answers.txt" || fail "SELECT's second row did not reach the output"
+echo "dialogs run: DBOX and MEDIT(MOD) held the next line until they closed; QUERY and SELECT answered"
