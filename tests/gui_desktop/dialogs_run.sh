@@ -34,6 +34,25 @@ window_text() {
 # while the program runs (a modal window keeps the program window from taking keys).
 running() { import -window "$WINDOW" -crop 1x1+341+34 -format '%[fx:r>0.6 && g<0.3 ? 1 : 0]' info: 2>/dev/null; }
 
+# The visible window whose whole name is $1, within 10 s.
+find_window() {
+  local id
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
+  [ -n "$id" ] || { echo "FAIL: no window $1 within 10 s" >&2; exit 1; }
+  echo "$id"
+}
+
+# Waits up to 6 s for a line starting with $2 in the program window; its text goes to
+# $1.txt, a screenshot to $1.png.
+wait_for_line() {
+  for _ in $(seq 30); do
+    window_text >"$WORK/$1.txt"
+    grep -q "^$2" "$WORK/$1.txt" && break
+    sleep 0.2
+  done
+  import -window root "$WORK/$1.png"
+}
+
 # Pastes the lines at the end of the program window, selects them and runs them.
 run_lines() {
   to_front "$WINDOW"
@@ -48,8 +67,7 @@ run_lines() {
 
 # DBOX: the dialog is up and the line after it has not run; OK (Return) lets it run.
 run_lines $'\nDECLARE INTEGER C\nCOMPUTE C = 0\nDBOX(CHE="Tick") C\nDBOX(ACT=RUN)\nDISPLAY "AFTERDBOX" C' 4
-DIALOG=$(timeout 10 xdotool search --sync --onlyvisible --name '^User Dialog$' | head -1)
-[ -n "$DIALOG" ] || fail "no User Dialog within 10 s"
+DIALOG=$(find_window 'User Dialog') || exit 1
 sleep 0.5
 import -window root "$WORK/dbox_open.png"
 [ "$(running)" = 1 ] || fail "the program does not run on while its dialog is open"
@@ -58,18 +76,12 @@ xdotool key Tab Tab space  # from OK through Cancel to the check box, ticked
 sleep 0.3
 import -window root "$WORK/dbox_ticked.png"
 xdotool key Return
-for _ in $(seq 30); do
-  window_text >"$WORK/dbox_closed.txt"
-  grep -q '^AFTERDBOX' "$WORK/dbox_closed.txt" && break
-  sleep 0.2
-done
-import -window root "$WORK/dbox_closed.png"
+wait_for_line dbox_closed AFTERDBOX
 grep -q '^AFTERDBOX *1' "$WORK/dbox_closed.txt" || fail "the line after DBOX did not run after OK, with C = 1"
 
 # MEDIT(MOD): the window holds the next line until it closes.
 run_lines $'\nDECLARE RECTANGULAR[REAL] M(2,2)\nCOMPUTE M = ||1,2|3,4||\nMEDIT(MOD) M\nDISPLAY "AFTERMEDIT"' 3
-MATRIX=$(timeout 10 xdotool search --sync --onlyvisible --name '^M$' | head -1)
-[ -n "$MATRIX" ] || fail "no matrix window M within 10 s"
+MATRIX=$(find_window M) || exit 1
 sleep 0.5
 xdotool windowmove "$MATRIX" 520 420
 sleep 0.3
@@ -79,35 +91,23 @@ grep -q '^AFTERMEDIT' "$WORK/medit_open.txt" && fail "the line after MEDIT ran w
 [ "$(running)" = 1 ] || fail "the program does not run on while its matrix window is open"
 to_front "$MATRIX"
 xdotool key ctrl+w
-for _ in $(seq 30); do
-  window_text >"$WORK/medit_closed.txt"
-  grep -q '^AFTERMEDIT' "$WORK/medit_closed.txt" && break
-  sleep 0.2
-done
-import -window root "$WORK/medit_closed.png"
+wait_for_line medit_closed AFTERMEDIT
 grep -q '^AFTERMEDIT' "$WORK/medit_closed.txt" || fail "the line after MEDIT did not run after the window closed"
 # QUERY answered "1, 2", and SELECT's second row chosen by a double click, reach the output.
 run_lines $'\nDECLARE INTEGER A B\nQUERY A B\nDISPLAY "QUERIED" A B' 2
-QUERY=$(timeout 10 xdotool search --sync --onlyvisible --name '^User Query$' | head -1)
-[ -n "$QUERY" ] || fail "no User Query within 10 s"
+QUERY=$(find_window 'User Query') || exit 1
 sleep 0.3
 to_front "$QUERY"
 xdotool type --delay 30 '1, 2'
 xdotool key Return
 run_lines $'\nDECLARE INTEGER N\nDECLARE VECTOR[INTEGER] L(3)\nCOMPUTE L = ||10,20,30||\nSELECT(LIS=L) N\nDISPLAY "SELECTED" N' 4
-SELECTION=$(timeout 10 xdotool search --sync --onlyvisible --name '^Selection$' | head -1)
-[ -n "$SELECTION" ] || fail "no Selection within 10 s"
+SELECTION=$(find_window Selection) || exit 1
 sleep 0.3
 import -window root "$WORK/selection_open.png"
 to_front "$SELECTION"
 # A double click on the second row (the list's rows start 50 points down the window).
 xdotool mousemove --window "$SELECTION" 70 56 click --repeat 2 --delay 80 1
-for _ in $(seq 30); do
-  window_text >"$WORK/answers.txt"
-  grep -q '^SELECTED' "$WORK/answers.txt" && break
-  sleep 0.2
-done
-import -window root "$WORK/answers.png"
+wait_for_line answers SELECTED
 grep -q '^QUERIED *1 *2' "$WORK/answers.txt" || fail "QUERY's answer did not reach the output"
 grep -q '^SELECTED *20' "$WORK/answers.txt" || fail "SELECT's second row did not reach the output"
 echo "dialogs run: DBOX and MEDIT(MOD) held the next line until they closed; QUERY and SELECT answered"
