@@ -1,6 +1,9 @@
 // MENU's and QUERY's dialogs, built in code from their items.
 #include "gui/shell/interpreter_dialogs.h"
 
+#include <QDialog>
+#include <QTimer>
+
 #include <algorithm>
 
 #include "base/user_interface.h"
@@ -87,10 +90,11 @@ class SelectItemClass : public EDialog {
   LOGICAL Command(short item, long, long) override {
     if (item != kList) return TRUE;
     SetFocus(kList);
-    // A double click (or Return) on a row of a one-choice list is OK.
+    // A double click (or Return) on a row of a one-choice list is OK, once the list's own
+    // event is over: ending the run inside it would take the dialog from under it.
     if (list_.activation == kActivationDone) {
       list_.activation = kActivationNone;
-      ItemAction(OKID());
+      QTimer::singleShot(0, Window(), [this] { ItemAction(OKID()); });
     }
     return TRUE;
   }
