@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "base/user_interface.h"
 #include "graphics/recorder.h"
@@ -17,6 +18,7 @@ class EGraphDoc {
   std::unique_ptr<GraphRecorder> recorder;
   std::unique_ptr<GraphSource> source;
   LOGICAL ready = FALSE;  // finished: recovery keeps it
+  std::string title;       // the window title the program asked for (empty: a numbered one)
 
   // Starts a graph in the binary recording (the save form, 201 or 214, is chosen when it is
   // saved), with the size in inches and the view mode recorded. The document becomes the

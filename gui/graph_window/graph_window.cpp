@@ -397,6 +397,11 @@ void DesktopGraphWindows::GraphFinished(const std::shared_ptr<EGraphDoc>& graph)
     EGraphWindow* window = singleWindow ? LastWindow() : nullptr;
     if (window != nullptr) {
       window->SetGraph(graph);
+      if (!graph->title.empty()) window->SetTitle(graph->title.c_str(), FALSE);
+    } else if (!graph->title.empty()) {
+      // A title the program gave takes no number.
+      window = new EGraphWindow(graph, graph->title.c_str());
+      last_ = window;
     } else {
       char title[32];
       std::snprintf(title, sizeof title, "Graph.%02d", nextNumber++);

@@ -1,10 +1,16 @@
 // MENU's and QUERY's dialogs, built in code from their items.
 #include "gui/shell/interpreter_dialogs.h"
 
+#include <QDialog>
+#include <QTimer>
+
 #include <algorithm>
 
 #include "base/user_interface.h"
+#include "base/elist.h"
 #include "gui/dialogs/dialog.h"
+#include "gui/dialogs/dialog_template.h"
+#include "gui/dialogs/items/dialog_list.h"
 
 namespace zota {
 
@@ -67,7 +73,66 @@ class QueryDialogClass : public EDialog {
   short field_;
 };
 
+class SelectItemClass : public EDialog {
+ public:
+  static constexpr short kList = 4;
+  SelectItemClass(const DIALOGTEMPLATEDATA& data, QRectF frame, const std::vector<std::string>& texts, bool several)
+      : EDialog(data, frame, kList), rows_(0),
+        list_(several ? kSelectMultiple | kSelectEscapePasses : kSelectActivate, &rows_) {
+    // A row's info is its text (the caller's texts outlive the dialog).
+    for (const std::string& text : texts) rows_.AddOne(ELISTINFO(text.c_str()), TRUE);
+  }
+  void Initialize() override {
+    ListBoxSetup(kList, &list_);
+    list_.Initialize();
+    SetFocus(kList);
+  }
+  LOGICAL Command(short item, long, long) override {
+    if (item != kList) return TRUE;
+    SetFocus(kList);
+    // A double click (or Return) on a row of a one-choice list is OK, once the list's own
+    // event is over: ending the run inside it would take the dialog from under it.
+    if (list_.activation == kActivationDone) {
+      list_.activation = kActivationNone;
+      QTimer::singleShot(0, Window(), [this] { ItemAction(OKID()); });
+    }
+    return TRUE;
+  }
+  void OnAcceptance() override {
+    chosen.clear();
+    for (SCROLLCOORD row = 0; row < list_.RowCount(); ++row) {
+      if (list_.RowSelected(row)) chosen.push_back(size_t(row));
+    }
+  }
+  DialogSelectList& List() { return list_; }
+  std::vector<size_t> chosen;
+
+ private:
+  EList rows_;
+  DialogSelectList list_;
+};
+
 }  // namespace
+
+int64_t SelectWindowDialog(const std::string& prompt, const std::vector<std::string>& texts, bool several,
+                           std::vector<size_t>& rows) {
+  size_t longest = 0;
+  for (const std::string& text : texts) longest = std::max(longest, text.size());
+  EDialogTemplate select;
+  select.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "OK");
+  select.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "Cancel");
+  select.AddItem(kItemStatic, EDLGTEMPITEM::kWideGap, 0, prompt.c_str());
+  select.AddItem(kItemList, 0, int16_t(std::min<size_t>(longest + 4, 200)),
+                 int16_t(std::clamp<size_t>(texts.size(), 1, 20)));
+  select.FinishPlacement();
+  const DIALOGTEMPLATEDATA data{&select.items, "Selection"};
+  SelectItemClass dialog(data, select.Frame(), texts, several);
+  if (dialog.Process() == FALSE) return 0;
+  // A single choice with no row picked answers none: the program's variable stays.
+  rows = dialog.chosen;
+  if (!several && rows.size() > 1) rows.resize(1);
+  return 1;
+}
 
 // The blank nearest to at (at + d before at - d, d = 0, 1, 2 ...) becomes a line end; the
 // search ends at the text's ends.

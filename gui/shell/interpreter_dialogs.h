@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ std::vector<std::string> QueryPromptLines(const char* prompt);
 // or blank answer is refused with an alert and the window stays.
 int64_t QueryWindowDialog(const std::string& prompt, std::string& text, bool showCurrent);
 
+// SELECT's window ("Selection"): the prompt above a list of the texts, one row or several
+// picked; 1 with the rows picked (counted from 0, in list order), 0 when cancelled.
+int64_t SelectWindowDialog(const std::string& prompt, const std::vector<std::string>& texts, bool several,
+                           std::vector<size_t>& rows);
+
 // The desktop program's dialog windows (QUERY's window; the others answer as in a batch run
 // until their windows exist), installed for the dialog instructions while the owner lives.
 class DialogWindows;
@@ -49,6 +55,8 @@ struct ShellDialogWindowsRelease {
   void operator()(DialogWindows* windows) const;
 };
 using ShellDialogWindowsPtr = std::unique_ptr<DialogWindows, ShellDialogWindowsRelease>;
-ShellDialogWindowsPtr InstallShellDialogWindows();
+// onInterpreter runs a job on the interpreter thread between two instructions (MEDIT's
+// windows left open save through it).
+ShellDialogWindowsPtr InstallShellDialogWindows(std::function<void(std::function<void()>)> onInterpreter = {});
 
 }  // namespace zota

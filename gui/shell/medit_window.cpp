@@ -18,16 +18,16 @@ namespace zota {
 namespace {
 
 // Select styles of the request: rows, one cell, one cell by row, one by column.
-MatrixSpread* MakeWindow(const MeditRequest& request) {
+MatrixSpread* MakeWindow(const MeditRequest& request, bool canSave) {
   switch (request.selectStyle) {
     case 1: return new MatrixSelect;
     case 2: return new MatrixSelectScattered(MatrixSelectScattered::kOneCell, request.selection);
     case 3: return new MatrixSelectScattered(MatrixSelectScattered::kByRow, request.selection);
     case 4: return new MatrixSelectScattered(MatrixSelectScattered::kByColumn, request.selection);
     default:
-      // A window that does not hold the program can hand nothing back yet: it shows the
-      // values read-only rather than take edits it would drop.
-      return new MatrixDisplay(request.editable && request.modal ? FALSE : TRUE, request.modal ? TRUE : FALSE);
+      // A window that can hand nothing back shows the values read-only rather than take
+      // edits it would drop.
+      return new MatrixDisplay(request.editable && canSave ? FALSE : TRUE, request.modal ? TRUE : FALSE);
   }
 }
 
@@ -56,11 +56,12 @@ std::string MeditHeaderText(const std::string& prompt) {
   return text;
 }
 
-int64_t OpenMeditWindow(MeditRequest& request) {
+int64_t OpenMeditWindow(MeditRequest& request, const std::function<void(std::function<void()>)>& onInterpreter) {
   auto closing = std::make_shared<Closing>();
   const bool modal = request.modal;
+  const bool deferred = !modal && request.writeBack && onInterpreter;
   OnMainThread([&] {
-    MatrixSpread* window = MakeWindow(request);
+    MatrixSpread* window = MakeWindow(request, modal || deferred);
     window->SetHeader(MeditHeaderText(request.prompt));
     window->SetInfo(long(request.rows), long(request.columns), request.kind, request.values.data(),
                     request.values.size(), request.picture.empty() ? nullptr : request.picture.c_str());
@@ -81,6 +82,11 @@ int64_t OpenMeditWindow(MeditRequest& request) {
         std::lock_guard<std::mutex> hold(closing->lock);
         closing->closed = true;
         closing->done.notify_all();
+      };
+    }
+    if (deferred) {
+      window->writeBack = [write = request.writeBack, onInterpreter](const std::vector<double>& values) {
+        onInterpreter([write, values] { write(values); });
       };
     }
     window->DoActivate();

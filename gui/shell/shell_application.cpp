@@ -71,7 +71,7 @@ ShellApplication::ShellApplication() {
   InstallShellRunner(&runner_);
   InstallInterpreterWindows(&notices_);
   InstallReportWindows(&reports_);
-  dialogs_ = InstallShellDialogWindows();
+  dialogs_ = InstallShellDialogWindows([this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
   UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
 }
 

@@ -14,6 +14,7 @@
 #include "gui/framework/menus.h"
 #include "gui/shell/interpreter_dialogs.h"
 #include "gui/shell/medit_window.h"
+#include "gui/shell/user_dbox.h"
 
 namespace zota {
 namespace {
@@ -22,6 +23,8 @@ namespace {
 // of them is read there and handed to the GUI thread, which waits for nothing else.
 class ShellDialogWindows : public ConsoleDialogWindows {
  public:
+  explicit ShellDialogWindows(std::function<void(std::function<void()>)> onInterpreter)
+      : onInterpreter_(std::move(onInterpreter)) {}
   void UserMenuInit(const char* title, int64_t id) override {
     const int barTag = UserMenuSlots::kFirstBarTag + TheUserMenus().Current();
     const QString text = QString::fromUtf8(MenuTitle(title).c_str());
@@ -80,7 +83,34 @@ class ShellDialogWindows : public ConsoleDialogWindows {
   int64_t QueryWindow(QueryRequest& request) override {
     return QueryWindowDialog(request.prompt, request.text, request.initialise);
   }
-  int64_t MeditWindow(MeditRequest& request) override { return OpenMeditWindow(request); }
+  int64_t MeditWindow(MeditRequest& request) override { return OpenMeditWindow(request, onInterpreter_); }
+  int64_t SelectWindow(SelectRequest& request) override {
+    std::vector<size_t> rows;
+    const int64_t status = SelectWindowDialog(request.prompt, request.texts, request.several, rows);
+    request.chosen.clear();
+    for (size_t row : rows) request.chosen.push_back(request.values[row]);
+    return status;
+  }
+  // The dialog runs on the GUI thread; what it asks of the program's variables this thread
+  // does meanwhile, in the calls it serves while it waits.
+  int64_t DboxWindow(DboxRequest& request) override {
+    if (OnGuiThread()) return RunUserDialog(request);
+    ServedWait wait;
+    request.onInterpreter = [&wait](const std::function<void()>& work) { wait.Call(work); };
+    int64_t status = 0;
+    PostToMainThread([&] {
+      struct Finished {
+        ServedWait& wait;
+        ~Finished() { wait.Finish(); }
+      } finished{wait};
+      status = RunUserDialog(request);
+    });
+    wait.Serve();
+    return status;
+  }
+
+ private:
+  std::function<void(std::function<void()>)> onInterpreter_;
 };
 
 }  // namespace
@@ -90,8 +120,8 @@ void ShellDialogWindowsRelease::operator()(DialogWindows* windows) const {
   delete windows;
 }
 
-ShellDialogWindowsPtr InstallShellDialogWindows() {
-  auto* windows = new ShellDialogWindows;
+ShellDialogWindowsPtr InstallShellDialogWindows(std::function<void(std::function<void()>)> onInterpreter) {
+  auto* windows = new ShellDialogWindows(std::move(onInterpreter));
   InstallDialogWindows(windows);
   return ShellDialogWindowsPtr(windows);
 }

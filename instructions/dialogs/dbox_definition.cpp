@@ -89,6 +89,14 @@ void FillGrid(DboxItem& item, int64_t width, int64_t height) {
   item.selectMode = OptionGiven(kDboxOptMse) ? int(OptionInteger(kDboxOptMse)) : 0;
   item.selectionTarget = item.selectMode != 0 ? OptionObject<void>(kDboxOptSel) : nullptr;
   item.initialise = OptionInteger(kDboxOptIni) != 0;
+  // With INI the selection starts from the SEL vector's values.
+  if (item.selectionTarget != nullptr && item.initialise) {
+    const MATRIX* start = MATRIX::Check(static_cast<MATRIX*>(item.selectionTarget));
+    if (start->data != nullptr) {
+      const auto* picked = static_cast<const int64_t*>(start->data);
+      item.answerList.assign(picked, picked + start->Size());
+    }
+  }
   item.width = width > 0 ? width : (item.columns > 4 ? 60 : 15 * item.columns + kLabelWidth);
   item.height = height > 0 ? height : std::min(item.rows + 2, kMostRows);
 }

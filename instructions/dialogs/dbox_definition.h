@@ -57,6 +57,7 @@ struct DboxItem {
   int64_t answer = 0;
   std::vector<int64_t> answerList;
   std::string answerText;
+  std::string initialText;  // a text or combo box's starting text (INI), set at the run
 };
 
 struct DboxDefinition {

@@ -11,11 +11,13 @@
 #include "base/fmt.h"
 #include "base/messages.h"
 #include "base/user_interface.h"
+#include "instructions/dialogs/dbox_definition.h"
 #include "instructions/dialogs/dialog_windows.h"
 #include "instructions/dialogs/user_dialogs.h"
 #include "instructions/dialogs/user_menus.h"
 #include "instructions/instruction_registry.h"
 #include "language/frontend/handler_args.h"
+#include "language/interpreter/reinitialize.h"
 #include "language/tables/option_slots.h"
 #include "language/tables/instruction_table.h"
 
@@ -232,6 +234,7 @@ void OSInstruction() {
 }
 
 InstructionFamily DialogInstructionFamily() {
+  reinitializeHooks.endUserDialog = EndDbox;
   static constexpr InstructionRow rows[] = {
       {kInstrMessagebox, MessageBoxInstruction},
       {kInstrUsermenu, UserMenuInstruction},

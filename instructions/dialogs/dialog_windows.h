@@ -9,8 +9,12 @@
 // request's answer fields, never into the program's variables, which the instruction sets.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -35,13 +39,37 @@ struct MeditRequest {
   int selectStyle = 0;          // 0 no selection; else rows, one cell, by row, by column
   std::vector<int64_t> selection;  // the starting selection, and the one made
   bool edited = false;          // answer: values were changed and are to be written back
+  // A window left open after the instruction returned saves through this, on the
+  // interpreter thread between two instructions: the array is looked up again by name and
+  // written only while it keeps the window's shape. Empty: the window cannot save.
+  std::function<void(const std::vector<double>&)> writeBack;
 };
 
 // DBOX's dialog: its title and the items the program defined (dbox_definition.h); the
 // window writes its answers into the items.
+// The window reads and writes the program's variables (user_dialogs.h's Dbox functions)
+// only through onInterpreter, which runs them on the interpreter thread.
 struct DboxRequest {
   std::string title;
   std::vector<DboxItem> items;
+  std::function<void(const std::function<void()>&)> onInterpreter;
+};
+
+// Calls another thread makes on a thread that waits: Serve runs them, one at a time, until
+// Finish; Call hands one over and returns once it has run (at once when made on the serving
+// thread itself; after Finish it is dropped).
+class ServedWait {
+ public:
+  void Serve();
+  void Finish();
+  void Call(const std::function<void()>& work);
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  const std::function<void()>* pending_ = nullptr;
+  bool finished_ = false;
+  std::thread::id server_;
 };
 
 // SELECT: a pick list of entries (their texts and values), one or several chosen.

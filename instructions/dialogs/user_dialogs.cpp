@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/dateinfo.h"
 #include "base/fmt.h"
 #include "base/messages.h"
 #include "base/user_interface.h"
@@ -14,6 +15,7 @@
 #include "language/code/evalstack.h"
 #include "language/code/rpn_code.h"
 #include "language/code/interpreter_state.h"
+#include "language/workspace/symbol_table.h"
 #include "language/eval/evaluator.h"
 #include "language/frontend/field_scan.h"
 #include "language/frontend/handler_args.h"
@@ -102,6 +104,50 @@ void WriteIntegers(MATRIX* target, const std::vector<int64_t>& values) {
 // While a typed text is read its errors are shown to the user, not reported to the run.
 void AlertText(const char* text) { ShowAlert(text); }
 
+// One typed value (from the reader's place) into a variable of the type: a STRING the
+// rest of the text, a LABEL up to the next comma, other types an expression evaluated.
+// FALSE when it does not compile or evaluate.
+bool StoreTypedValue(TextSource& source, ETYPECODE type, void* target) {
+  if (target == nullptr) return false;
+  if (type == kTypeString || type == kTypeLabel) {
+    std::string typed;
+    for (int16_t c = source.CharGetNext(); c >= 0 && !IsStatementEnd(source, c); c = source.CharGetNext()) {
+      if (type == kTypeLabel && c == ',') {
+        source.CharPushBack(c);
+        break;
+      }
+      typed += char(c);
+    }
+    if (type == kTypeString) {
+      static_cast<STRING*>(target)->Assign(typed.c_str());
+    } else {
+      while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+      char label[16];
+      std::memset(label, ' ', sizeof label);
+      std::memcpy(label, typed.data(), std::min(typed.size(), sizeof label));
+      std::memcpy(target, label, sizeof label);
+    }
+    return true;
+  }
+  if (FieldParser().DoExpression(type, kParseDialog, &source) == 0) return false;
+  const int64_t* code = RPNCode;
+  std::vector<int64_t> block(code, code + code[kRpnLength]);
+  const ETYPECODE got = evaluateRPN(block.data());
+  const EVALSTACKTYPE& value = *evalState.eStack;
+  if (got == 0) return false;
+  switch (type) {
+    case kTypeReal:
+      *static_cast<double*>(target) = value.type == kTypeInteger ? double(value.integer) : value.real;
+      break;
+    case kTypeInteger:
+      *static_cast<int64_t*>(target) = value.type == kTypeReal ? int64_t(value.real) : value.integer;
+      break;
+    case kTypeComplex: std::memcpy(target, value.words, sizeof value.words); break;
+    default: *static_cast<int64_t*>(target) = value.integer; break;
+  }
+  return true;
+}
+
 // Reads the text's values into the variables in order; FALSE when it has fewer values.
 bool StoreQueryValues(TextSource& source) {
   for (long slot = 1; slot <= ParamCount(); ++slot) {
@@ -119,76 +165,63 @@ bool StoreQueryValues(TextSource& source) {
       c = SkipBlanksPeek(source);
     }
     if (IsStatementEnd(source, c)) return false;
-    // A text is taken as typed: a STRING the rest of the line, a LABEL up to the next comma.
-    if (type == kTypeString || type == kTypeLabel) {
-      std::string typed;
-      for (c = source.CharGetNext(); c >= 0 && !IsStatementEnd(source, c); c = source.CharGetNext()) {
-        if (type == kTypeLabel && c == ',') {
-          source.CharPushBack(c);
-          break;
-        }
-        typed += char(c);
-      }
-      void* target = CurrentParms[slot].object;
-      if (target == nullptr) return false;
-      if (type == kTypeString) {
-        static_cast<STRING*>(target)->Assign(typed.c_str());
-      } else {
-        while (!typed.empty() && typed.back() == ' ') typed.pop_back();
-        char label[16];
-        std::memset(label, ' ', sizeof label);
-        std::memcpy(label, typed.data(), std::min(typed.size(), sizeof label));
-        std::memcpy(target, label, sizeof label);
-      }
-      continue;
-    }
-    if (FieldParser().DoExpression(type, kParseDialog, &source) == 0) return false;
-    const int64_t* code = RPNCode;
-    std::vector<int64_t> block(code, code + code[kRpnLength]);
-    const ETYPECODE got = evaluateRPN(block.data());
-    const EVALSTACKTYPE& value = *evalState.eStack;
-    void* target = CurrentParms[slot].object;
-    if (got == 0 || target == nullptr) return false;
-    switch (type) {
-      case kTypeReal:
-        *static_cast<double*>(target) = value.type == kTypeInteger ? double(value.integer) : value.real;
-        break;
-      case kTypeInteger:
-        *static_cast<int64_t*>(target) = value.type == kTypeReal ? int64_t(value.real) : value.integer;
-        break;
-      case kTypeComplex: std::memcpy(target, value.words, sizeof value.words); break;
-      default: *static_cast<int64_t*>(target) = value.integer; break;
-    }
+    if (!StoreTypedValue(source, type, CurrentParms[slot].object)) return false;
   }
   return true;
+}
+
+// A checking formula's verdict: FALSE only when it gives exactly 0.
+bool FormulaPasses(std::vector<int64_t> code) {
+  double value = 1;
+  return code.empty() || FormulaValueAt(code.data(), 1, &value) == 0 || value != 0;
+}
+
+// Where the errors of work done for a waiting window go: the window shows them once the
+// call is back, since this thread may not wait for the window's thread meanwhile.
+thread_local std::string* collectedAlert = nullptr;
+void CollectAlert(const char* text) {
+  if (collectedAlert != nullptr && collectedAlert->empty()) *collectedAlert = text != nullptr ? text : "";
+}
+
+// Runs work with its errors shown to the user as alerts (or, with collect, kept there for
+// the window), not reported to the run; FALSE when it raised one.
+template <typename Work>
+bool ShowingErrors(Work work, std::string* collect = nullptr) {
+  const ErrorMessageFunction savedFunction = errorMessageFunction;
+  const int32_t savedHandling = errorHandling;
+  std::string* const savedCollect = collectedAlert;
+  errorMessageFunction = collect != nullptr ? CollectAlert : AlertText;
+  collectedAlert = collect;
+  errorHandling = 1;
+  bool ok = false;
+  try {
+    ok = work();
+  } catch (int) {
+    ok = false;
+  }
+  errorMessageFunction = savedFunction;
+  errorHandling = savedHandling;
+  collectedAlert = savedCollect;
+  return ok;
 }
 
 }  // namespace
 
 LOGICAL QueryProcess(const char* text) {
-  const ErrorMessageFunction savedFunction = errorMessageFunction;
-  const int32_t savedHandling = errorHandling;
-  errorMessageFunction = AlertText;
-  errorHandling = 1;
-  LOGICAL accepted = FALSE;
-  try {
+  const bool accepted = ShowingErrors([&] {
     StringSource source(text != nullptr ? text : "");
-    accepted = StoreQueryValues(source) ? TRUE : FALSE;
-    if (accepted && OptionGiven(kQueryOptVer)) {
-      auto* check = OptionObject<int64_t>(kQueryOptVer);
-      double value = 1;
-      if (check != nullptr && FormulaPrepare(check) && FormulaValueAt(check, 1, &value) != 0 &&
-          value == 0) {
-        ShowAlert(OptionGiven(kQueryOptErr) ? OptionText(kQueryOptErr) : "Illegal Value");
-        accepted = FALSE;
-      }
+    if (!StoreQueryValues(source)) return false;
+    if (!OptionGiven(kQueryOptVer)) return true;
+    auto* check = OptionObject<int64_t>(kQueryOptVer);
+    double value = 1;
+    if (check != nullptr && FormulaPrepare(check) && FormulaValueAt(check, 1, &value) != 0 &&
+        value == 0) {
+      ShowAlert(OptionGiven(kQueryOptErr) ? OptionText(kQueryOptErr) : "Illegal Value");
+      return false;
     }
-  } catch (int) {
-    accepted = FALSE;
-  }
-  errorMessageFunction = savedFunction;
-  errorHandling = savedHandling;
-  return accepted;
+    return true;
+  });
+  return accepted ? TRUE : FALSE;
 }
 
 std::vector<std::string> PromptLines(const char* prompt) {
@@ -312,6 +345,18 @@ void MeditInstruction() {
       const auto* picked = static_cast<const int64_t*>(start.data);
       request.selection.assign(picked, picked + start.Size());
     }
+    if (!request.modal && request.editable) {
+      request.writeBack = [name = std::string(array.name), type = ParamType(slot), rows = array.rows,
+                           columns = array.columns](const std::vector<double>& values) {
+        const HASHENTRY* entry = hashGlobal != nullptr ? hashGlobal->Find(name.c_str()) : nullptr;
+        if (entry == nullptr || entry->type != type || entry->value == nullptr) return;
+        MATRIX* now = MATRIX::Check(static_cast<MATRIX*>(entry->value));
+        if (now->data != nullptr && now->rows == rows && now->columns == columns &&
+            now->Size() == int64_t(values.size())) {
+          std::copy(values.begin(), values.end(), static_cast<double*>(now->data));
+        }
+      };
+    }
     if (TheDialogWindows().MeditWindow(request) == 0) continue;
     // The window worked on a copy; the array is looked up again and written only when it
     // still has the shape the window showed.
@@ -405,9 +450,18 @@ void WriteTyped(const DboxItem& item) {
   }
 }
 
-// The answers of a run dialog into the program's variables, here on the interpreter thread:
-// a grid's matrix is looked up again and written only when it still has the grid's shape.
-void WriteDboxAnswers(const std::vector<DboxItem>& items) {
+}  // namespace
+
+void DboxReadSettings(const std::vector<DboxItem>& items, std::string* alert) {
+  if (alert != nullptr) {
+    ShowingErrors(
+        [&] {
+          DboxReadSettings(items, nullptr);
+          return true;
+        },
+        alert);
+    return;
+  }
   for (const DboxItem& item : items) {
     if (!item.answered) continue;
     switch (item.kind) {
@@ -439,7 +493,66 @@ void WriteDboxAnswers(const std::vector<DboxItem>& items) {
   }
 }
 
-}  // namespace
+bool DboxItemEnabled(const DboxItem& item, std::string& alert) {
+  if (item.disable.empty() || item.kind == DboxKind::kGrid || item.kind == DboxKind::kSpin) return true;
+  bool enabled = true;
+  ShowingErrors(
+      [&] {
+        std::vector<int64_t> code = item.disable;
+        double value = 0;
+        enabled = FormulaValueAt(code.data(), 1, &value) == 0 || value == 0;
+        return true;
+      },
+      &alert);
+  return enabled;
+}
+
+LOGICAL DboxTextProcess(const DboxItem& item, const std::string& typed, std::string& alert) {
+  if (item.variable == nullptr) return TRUE;
+  const std::string text = typed.substr(0, kPromptBytes);
+  const size_t first = text.find_first_not_of(" \t\xA0");
+  return ShowingErrors([&] {
+    if (first == std::string::npos) {
+      if (!item.optional) {
+        alert = "Value must be provided";
+        return false;
+      }
+      switch (item.type) {
+        case kTypeString: static_cast<STRING*>(item.variable)->Assign(""); break;
+        case kTypeLabel: std::memset(item.variable, ' ', 16); break;
+        case kTypeReal: *static_cast<double*>(item.variable) = missing; break;
+        default: *static_cast<int64_t*>(item.variable) = 0; break;
+      }
+      return true;
+    }
+    StringSource source(text.c_str() + first);
+    if (!StoreTypedValue(source, item.type, item.variable)) return false;
+    if (!FormulaPasses(item.verify)) {
+      alert = item.verifyMessage.empty() ? "Illegal Value" : item.verifyMessage;
+      return false;
+    }
+    return true;
+  }, &alert) ? TRUE : FALSE;
+}
+
+std::string DboxInitialText(const DboxItem& item) {
+  if (!item.initialise || item.variable == nullptr) return "";
+  char text[64] = {};
+  switch (item.type) {
+    case kTypeInteger: {
+      const int64_t value = *static_cast<const int64_t*>(item.variable);
+      if (item.date && item.kind == DboxKind::kTextBox) {
+        char date[kDateTextSize + 2] = {};
+        return BaseDate().dateField(long(value), date, TRUE);
+      }
+      std::snprintf(text, sizeof text, "%ld", long(value));
+      return text;
+    }
+    case kTypeReal: std::snprintf(text, sizeof text, "%lg", *static_cast<const double*>(item.variable)); return text;
+    case kTypeString: return static_cast<const STRING*>(item.variable)->text;
+    default: return "";
+  }
+}
 
 void DboxInstruction() {
   const int64_t action = OptionInteger(kDboxOptAct);  // 1 DEF, 2 MOD, 3 RUN
@@ -457,9 +570,15 @@ void DboxInstruction() {
   request.title = current->title;
   request.items = std::move(current->items);
   EndDbox();
+  for (DboxItem& item : request.items) {
+    if (item.kind == DboxKind::kTextBox || item.kind == DboxKind::kCombo) item.initialText = DboxInitialText(item);
+  }
+  // A window run on this thread reads and writes the variables directly; one run on another
+  // thread replaces this with a call this thread serves while it waits.
+  request.onInterpreter = [](const std::function<void()>& work) { work(); };
   const int64_t status = TheDialogWindows().DboxWindow(request);
   SetStatus(kDboxOptSta, status);
-  if (status != 0) WriteDboxAnswers(request.items);
+  if (status != 0) DboxReadSettings(request.items);
 }
 
 }  // namespace zota

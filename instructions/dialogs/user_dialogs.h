@@ -43,6 +43,23 @@ std::vector<SelectEntry> SelectEntries(void* strings, void* integers, bool serie
 // compile or evaluate (its message shown), or VER giving 0 (ERR, or "Illegal Value", shown).
 LOGICAL QueryProcess(const char* text);
 
+// The user dialog's work on the program's variables, done on the interpreter thread while
+// DBOX's window is open (DboxRequest::onInterpreter). ReadSettings writes the answered items
+// (check boxes, radio groups, pop-ups, lists, grids and texts with answerText) into their
+// variables, a grid's matrix only while it keeps the grid's shape (with alert, an error's
+// message is kept there rather than shown). ItemEnabled evaluates
+// the item's DIS formula: enabled when it gives exactly 0 or there is none (grids and spins
+// are never disabled). TextProcess stores one typed text into the item's variable: blank
+// text gives the type's empty value with OPT, else "Value must be provided"; a number is an
+// expression of the variable's type; then VER (0: ERR or "Illegal Value"). A refusal or an
+// error gives FALSE, and its message in alert for the window to show (this thread may not
+// wait for the window's). InitialText is a text box's starting text with INI.
+struct DboxItem;
+void DboxReadSettings(const std::vector<DboxItem>& items, std::string* alert = nullptr);
+bool DboxItemEnabled(const DboxItem& item, std::string& alert);
+LOGICAL DboxTextProcess(const DboxItem& item, const std::string& text, std::string& alert);
+std::string DboxInitialText(const DboxItem& item);
+
 void MeditInstruction();
 void SelectInstruction();
 void QueryInstruction();

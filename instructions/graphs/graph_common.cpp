@@ -130,7 +130,9 @@ GraphRecorder& BeginGraph(const GraphCommonOptions& options) {
     if (width <= 0) width = kDefaultGraphWidth;
     if (height <= 0) height = kDefaultGraphHeight;
     const LOGICAL portrait = TheGraphSettings().parameters[gp::kPortrait] != 0 ? TRUE : FALSE;
-    recorder = EGraphDoc::Start(TheGraphSettings().format, width, height, portrait)->recorder.get();
+    const std::shared_ptr<EGraphDoc> graph = EGraphDoc::Start(TheGraphSettings().format, width, height, portrait);
+    if (options.hasWindow) graph->title = options.window;
+    recorder = graph->recorder.get();
   }
   recorder->ChooseViewport(options.row, options.column);
   // The margins the outer labels are drawn in.

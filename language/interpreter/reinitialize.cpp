@@ -37,7 +37,7 @@
 
 namespace zota {
 
-ReinitializeHooks reinitializeHooks = {nullptr, nullptr, nullptr, nullptr, nullptr};
+ReinitializeHooks reinitializeHooks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 void (*commandLineDefinitions)() = nullptr;
 
 namespace {
@@ -140,6 +140,8 @@ void Reinitialize(LOGICAL keepInput) {
   if (!keepInput && reinitializeHooks.popToInput != nullptr) reinitializeHooks.popToInput();
   if (reinitializeHooks.discardDataFile != nullptr) reinitializeHooks.discardDataFile();
   if (reinitializeHooks.endEquationEditing != nullptr) reinitializeHooks.endEquationEditing();
+  // Its items point at variables the new tables no longer hold.
+  if (reinitializeHooks.endUserDialog != nullptr) reinitializeHooks.endUserDialog();
   // The tables go with the permanent storage: nobody may read them from here on.
   HashTableForget();
   EMemoryManager::FreePermAll(FALSE);

@@ -327,6 +327,18 @@ TEST_F(GraphWindowTest, FinishedGraphsOpenNumberedWindowsOrOne) {
   windows.GraphFinished(Graph());
   EXPECT_EQ(windows.LastWindow(), second);
   automatic = saved;
+  // A title the program gave (WINDOW) is the window's and takes no number.
+  std::shared_ptr<EGraphDoc> named = Graph();
+  named->title = "Prices";
+  windows.GraphFinished(named);
+  EGraphWindow* titled = windows.LastWindow();
+  ASSERT_NE(titled, second);
+  EXPECT_EQ(titled->GetTitle(), "Prices");
+  windows.GraphFinished(Graph());
+  EGraphWindow* fourth = windows.LastWindow();
+  EXPECT_EQ(fourth->GetTitle(), "Graph.03");
+  fourth->DoClose();
+  titled->DoClose();
   first->DoClose();
   second->DoClose();
   EXPECT_EQ(windows.LastWindow(), nullptr);

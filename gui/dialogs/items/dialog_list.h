@@ -37,6 +37,8 @@ class StdScrollZone : public StdDocZone {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  // The second press of a double click: the dialog hears it as it hears the first.
+  void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -65,6 +65,7 @@ class RecordingInterface : public ConsoleUserInterface,
   void QueueChanged() override {}
   void GraphFinished(const std::shared_ptr<EGraphDoc>& graph) override {
     heard.push_back(graph != nullptr && graph->ready ? "graph" : "unfinished graph");
+    if (graph != nullptr && !graph->title.empty()) heard.back() += " " + graph->title;
   }
   void GraphDiscarded(const std::shared_ptr<EGraphDoc>&) override { heard.push_back("discarded"); }
   void UserMenuInit(const char* title, int64_t id) override {
@@ -98,6 +99,7 @@ TEST(InterfaceParts, EachRequestReachesTheInstalledInterfaceOnce) {
         "CALENDAR(M) 2000:1\nALLOCATE 12\nSET X = T\n"
         "STATISTICS(WIN=\"Summary\") X\n"
         "GRAPH\n# X\n"
+        "GRAPH(WIN=\"Prices\")\n# X\n"
         "USERMENU(ACT=DEF,TIT=\"Mine\",ID=3) 10>>\"First\"\n"
         "OPEN(IMM) MINE /nonexistent/zota/missing.txt\n",
         "parts.zpf");
@@ -106,7 +108,7 @@ TEST(InterfaceParts, EachRequestReachesTheInstalledInterfaceOnce) {
   InstallConsoleInterfaceParts();
   EXPECT_EQ(ui.heard, (std::vector<std::string>{
                           "alert Look", "yes/no Keep it?", "working Busy", "progress 0..10", "at 5",
-                          "done", "report Summary", "graph", "menu Mine 3", "item 10 First",
+                          "done", "report Summary", "graph", "graph Prices", "menu Mine 3", "item 10 First",
                           "file panel MINE"}))
       << output.Text();
 }

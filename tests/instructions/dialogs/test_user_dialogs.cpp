@@ -12,6 +12,7 @@
 #include "instructions/dialogs/user_dialogs.h"
 #include "instructions/dialogs/user_menus.h"
 #include "instructions/program_test_support.h"
+#include "language/interpreter/reinitialize.h"
 #include "language/workspace/string_object.h"
 
 namespace zota::test {
@@ -328,6 +329,11 @@ TEST_F(AnsweredDialogs, DboxDefinitionsBecomeItems) {
   EXPECT_TRUE(items[6].verifyMessage.empty());
   EXPECT_EQ(items[9].modifiers, kDboxSameLine);
   // The run ended the definition: the next run shows the empty dialog.
+  RunOk("DBOX(ACT=RUN)\n");
+  EXPECT_TRUE(windows_.dboxes.back().items.empty());
+  // So does a reinitialisation: the items' variables are gone with the old tables.
+  RunOk("DECLARE INTEGER C\nDBOX(CHE=\"c\") C\n");
+  Reinitialize(TRUE);
   RunOk("DBOX(ACT=RUN)\n");
   EXPECT_TRUE(windows_.dboxes.back().items.empty());
 }

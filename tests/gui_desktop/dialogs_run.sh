@@ -1,0 +1,105 @@
+#!/bin/bash
+# A program's own dialog and a modal matrix window hold the lines after them until they
+# close: under a private X server, by keys; screenshots and texts go to the work folder.
+# Usage: with_xvfb.sh dialogs_run.sh ZOTAPRO WORK
+set -u
+. "$(dirname "$0")/probe_env.sh"
+ZOTAPRO=$PROBE
+mkdir -p "$XDG_CONFIG_HOME/zota"
+${ZOTA_DEBUGGER:-} "$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
+APP=$!
+WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
+[ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
+sleep 0.7
+
+# The program window's whole text through the clipboard.
+# (No window manager runs: a window is raised and given the keyboard by hand.)
+to_front() {
+  xdotool windowraise "$1" 2>/dev/null
+  xdotool windowfocus --sync "$1" 2>/dev/null
+}
+
+window_text() {
+  to_front "$WINDOW"
+  sleep 0.2
+  xdotool key ctrl+a
+  sleep 0.2
+  xdotool key ctrl+c
+  sleep 0.3
+  timeout 5 xclip -o -selection clipboard 2>/dev/null
+  xdotool key ctrl+End
+}
+
+# The Run tool's image (the 14th tool) in the window's toolbar: red while it is Stop, that is
+# while the program runs (a modal window keeps the program window from taking keys).
+running() { import -window "$WINDOW" -crop 1x1+341+34 -format '%[fx:r>0.6 && g<0.3 ? 1 : 0]' info: 2>/dev/null; }
+
+# The visible window whose whole name is $1, within 10 s.
+find_window() {
+  local id
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -1)
+  [ -n "$id" ] || { echo "FAIL: no window $1 within 10 s" >&2; exit 1; }
+  echo "$id"
+}
+
+# Waits up to 6 s for a line starting with $2 in the program window; its text goes to
+# $1.txt, a screenshot to $1.png.
+wait_for_line() {
+  for _ in $(seq 30); do
+    window_text >"$WORK/$1.txt"
+    grep -q "^$2" "$WORK/$1.txt" && break
+    sleep 0.2
+  done
+  import -window root "$WORK/$1.png"
+}
+
+# Pastes the lines at the end of the program window, selects them and runs them.
+run_lines() {
+  to_front "$WINDOW"
+  xdotool key ctrl+End
+  printf '%s' "$1" | xclip -selection clipboard
+  sleep 0.2
+  xdotool key ctrl+v
+  sleep 0.2
+  for _ in $(seq "$2"); do xdotool key shift+Up; done
+  xdotool key shift+Home Return
+}
+
+# DBOX: the dialog is up and the line after it has not run; OK (Return) lets it run.
+run_lines $'\nDECLARE INTEGER C\nCOMPUTE C = 0\nDBOX(CHE="Tick") C\nDBOX(ACT=RUN)\nDISPLAY "AFTERDBOX" C' 4
+DIALOG=$(find_window 'User Dialog') || exit 1
+sleep 0.5
+import -window root "$WORK/dbox_open.png"
+[ "$(running)" = 1 ] || fail "the program does not run on while its dialog is open"
+to_front "$DIALOG"
+xdotool key Tab Tab space  # from OK through Cancel to the check box, ticked
+sleep 0.3
+import -window root "$WORK/dbox_ticked.png"
+xdotool key Return
+wait_for_line dbox_closed AFTERDBOX
+grep -q '^AFTERDBOX *1' "$WORK/dbox_closed.txt" || fail "the line after DBOX did not run after OK, with C = 1"
+
+# MEDIT(MOD): the window holds the next line until it closes.
+run_lines $'\nDECLARE RECTANGULAR[REAL] M(2,2)\nCOMPUTE M = ||1,2|3,4||\nMEDIT(MOD) M\nDISPLAY "AFTERMEDIT"' 3
+MATRIX=$(find_window M) || exit 1
+sleep 0.5
+xdotool windowmove "$MATRIX" 520 420
+sleep 0.3
+window_text >"$WORK/medit_open.txt"
+import -window root "$WORK/medit_open.png"
+grep -q '^AFTERMEDIT' "$WORK/medit_open.txt" && fail "the line after MEDIT ran while its window was open"
+[ "$(running)" = 1 ] || fail "the program does not run on while its matrix window is open"
+to_front "$MATRIX"
+xdotool key ctrl+w
+wait_for_line medit_closed AFTERMEDIT
+grep -q '^AFTERMEDIT' "$WORK/medit_closed.txt" || fail "the line after MEDIT did not run after the window closed"
+# QUERY answered "1, 2" reaches the output.
+run_lines $'\nDECLARE INTEGER A B\nQUERY A B\nDISPLAY "QUERIED" A B' 2
+QUERY=$(find_window 'User Query') || exit 1
+sleep 0.3
+to_front "$QUERY"
+xdotool type --delay 30 '1, 2'
+xdotool key Return
+wait_for_line answers QUERIED
+grep -q '^QUERIED *1 *2' "$WORK/answers.txt" || fail "QUERY's answer did not reach the output"
+echo "dialogs run: DBOX and MEDIT(MOD) held the next line until they closed; QUERY answered"
