@@ -22,6 +22,7 @@
 #include "base/user_interface.h"
 #include "gui/data_windows/contents_dialog.h"
 #include "gui/data_windows/data_edit_document.h"
+#include "gui/data_windows/quick_graphs.h"
 #include "gui/data_windows/quick_stats.h"
 #include "gui/data_windows/rename_dialog.h"
 #include "gui/data_windows/series_list_model.h"
@@ -254,10 +255,37 @@ LOGICAL ZOTADataDocument::DoToolBar(int tool) {
     case 10:
       if (!IsReadOnly()) RenameSelected();
       break;
-    case 14: QuickStats(long(selected.size()), Puller, reinterpret_cast<long>(this)); break;
+    case 11: DoMenuCommand(cmd::kQuickGraph); break;
+    case 12: DoMenuCommand(cmd::kQuickHistogram); break;
+    case 13: DoMenuCommand(cmd::kQuickBoxPlot); break;
+    case 14: DoMenuCommand(cmd::kQuickStatistics); break;
+    case 15: DoMenuCommand(cmd::kQuickCorrelations); break;
     default: break;
   }
   return TRUE;
+}
+
+LOGICAL ZOTADataDocument::DoMenuCommand(int command) {
+  const long n = long(selected.size());
+  const long self = reinterpret_cast<long>(this);
+  switch (command) {
+    case cmd::kQuickGraph: QuickTimeSeriesGraph(n, Puller, self); return TRUE;
+    case cmd::kQuickBoxPlot: QuickBoxPlot(n, Puller, self); return TRUE;
+    case cmd::kQuickStatistics: QuickStats(n, Puller, self); return TRUE;
+    case cmd::kQuickHistogram:
+    case cmd::kQuickCorrelations: {
+      // The first selected series alone.
+      std::vector<QuickSeries> first = PullSeries(std::min<long>(n, 1), Puller, self);
+      if (first.empty()) return TRUE;
+      QuickSeries& s = first[0];
+      if (command == cmd::kQuickHistogram)
+        QuickFrequencyPlot(s.values.data(), s.range, s.name.c_str());
+      else
+        QuickCorrelationPlot(s.values.data(), s.range, s.name.c_str(), 0);
+      return TRUE;
+    }
+    default: return FALSE;
+  }
 }
 
 LOGICAL ZOTADataDocument::DoChangeLayout() {
@@ -778,6 +806,9 @@ void ZOTADataDocument::AdjustStandardMenus() {
   menus.MenuItemActivate(cmd::kClear, editable);
   menus.MenuItemChange(cmd::kChangeLayout, "Reset List...");
   menus.MenuItemActivate(cmd::kChangeLayout, TRUE);
+  for (int command : {cmd::kQuickGraph, cmd::kQuickHistogram, cmd::kQuickBoxPlot,
+                      cmd::kQuickCorrelations, cmd::kQuickStatistics})
+    menus.MenuItemActivate(command, any);
 }
 
 long ZOTADataDocument::StoreSeries(DATALISTELEMENT entry) {

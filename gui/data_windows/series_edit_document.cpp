@@ -13,6 +13,8 @@
 #include "base/memhandle.h"
 #include "datafiles/text/delimited_reader.h"
 #include "gui/data_windows/data_edit_dialog.h"
+#include "gui/data_windows/quick_graphs.h"
+#include "gui/data_windows/quick_stats.h"
 #include "gui/dialogs/date_dialog.h"
 #include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/clipboard.h"
@@ -202,7 +204,35 @@ LOGICAL TSEditDocument::DoToolBar(int tool) {
     case 11: MoveFocusTo(model.FindExtreme(true)); break;
     case 12: MoveFocusTo(model.FindExtreme(false)); break;
     case 13: DoFind(); break;
+    case 14: DoMenuCommand(cmd::kQuickGraph); break;
+    case 15: DoMenuCommand(cmd::kQuickHistogram); break;
+    case 17: DoMenuCommand(cmd::kQuickStatistics); break;
     default: break;
+  }
+  return TRUE;
+}
+
+LOGICAL TSEditDocument::DoMenuCommand(int command) {
+  if (command == cmd::kQuickBoxPlot) return TRUE;
+  if (command != cmd::kQuickGraph && command != cmd::kQuickHistogram &&
+      command != cmd::kQuickCorrelations && command != cmd::kQuickStatistics)
+    return FALSE;
+  // The values as they stand, as entries 1 to count of a calendar starting at the first.
+  const long count = model.Count();
+  std::vector<double> values(size_t(count) + 1, missing);
+  for (long e = model.firstEntry; e <= model.lastEntry; ++e)
+    values[size_t(e - model.firstEntry + 1)] = model.At(e);
+  RANGEINFO range;
+  range.start = 1;
+  range.end = count;
+  DATEINFO calendar = model.dates;
+  DATEINFO::DateBaseSetRelative(int32_t(model.firstEntry + 1), &model.dates, &calendar);
+  const char* name = model.seriesName.c_str();
+  switch (command) {
+    case cmd::kQuickGraph: QuickTSGraph(values.data(), range, calendar, name); break;
+    case cmd::kQuickHistogram: QuickFrequencyPlot(values.data(), range, name); break;
+    case cmd::kQuickCorrelations: QuickCorrelationPlot(values.data(), range, name, 0); break;
+    default: BasicStats(name, values.data(), 1, count); break;
   }
   return TRUE;
 }

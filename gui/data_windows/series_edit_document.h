@@ -53,6 +53,8 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   // Toolbar "TimeSeriesEdit" and its commands.
   LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
   LOGICAL DoToolBar(int tool) override;
+  // Quick graphs and statistics of the series as it stands.
+  LOGICAL DoMenuCommand(int command) override;
   LOGICAL DoCopy() override;
   // The series by date on the shared text printer, after its print dialog.
   LOGICAL DoPrint() override;

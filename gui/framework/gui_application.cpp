@@ -193,6 +193,15 @@ LOGICAL GuiApplication::DoMenuCommand(int command) {
       }
       return TRUE;
     case cmd::kNews: CheckNews(); return TRUE;
+    // The quick graphs and statistics of the front window's series.
+    case cmd::kExportCatalog:
+    case cmd::kQuickGraph:
+    case cmd::kQuickHistogram:
+    case cmd::kQuickBoxPlot:
+    case cmd::kQuickCorrelations:
+    case cmd::kQuickStatistics:
+      if (front != nullptr) front->DoMenuCommand(command);
+      return TRUE;
     case cmd::kMiscellaneous1:
     case cmd::kMiscellaneous2:
     case cmd::kMiscellaneous3:
