@@ -10,6 +10,7 @@
 #include "ui_DataEditDialog.h"
 #include "ui_DataImportDialog.h"
 #include "ui_EditGotoDialog.h"
+#include "ui_ExportDialog.h"
 #include "ui_PreferDialog.h"
 #include "ui_PropertiesDialog.h"
 #include "ui_RenameDialog.h"
@@ -41,6 +42,7 @@ const LAYOUTROW kLayouts[] = {
     {"DataEditDialog", Build<Ui::DataEditDialog>},
     {"DataImportDialog", Build<Ui::DataImportDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
+    {"ExportDialog", Build<Ui::ExportDialog>},
     {"PreferDialog", Build<Ui::PreferDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
     {"RenameDialog", Build<Ui::RenameDialog>},
