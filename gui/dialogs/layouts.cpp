@@ -11,6 +11,8 @@
 #include "ui_DataImportDialog.h"
 #include "ui_EditGotoDialog.h"
 #include "ui_ExportDialog.h"
+#include "ui_ImportDialog.h"
+#include "ui_ImportYesNoDialog.h"
 #include "ui_PreferDialog.h"
 #include "ui_PropertiesDialog.h"
 #include "ui_RenameDialog.h"
@@ -43,6 +45,8 @@ const LAYOUTROW kLayouts[] = {
     {"DataImportDialog", Build<Ui::DataImportDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"ExportDialog", Build<Ui::ExportDialog>},
+    {"ImportDialog", Build<Ui::ImportDialog>},
+    {"ImportYesNoDialog", Build<Ui::ImportYesNoDialog>},
     {"PreferDialog", Build<Ui::PreferDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
     {"RenameDialog", Build<Ui::RenameDialog>},

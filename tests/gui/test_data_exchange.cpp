@@ -1,5 +1,7 @@
 // Questions a data window asks around imports and exports: the date picture guessed from a
-// column of date texts, and the organisation of an export, kept for the next one.
+// column of date texts, the import dialog over a real reader (layout, cell block, calendars,
+// the preview, what it writes back), and the organisation of an export, kept for the next
+// one.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +12,18 @@
 #include <string>
 #include <vector>
 
+#include <QTableView>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "base/filetype_codes.h"
+#include "base/unit.h"
+#include "datafiles/data_target.h"
+#include "datafiles/reader.h"
+#include "datafiles/registry.h"
 #include "gui/data_windows/date_guess.h"
+#include "gui/data_windows/import_dialog.h"
 #include "gui/data_windows/export_dialog.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui_test.h"
@@ -96,6 +109,153 @@ TEST(ExportLayout, AnswerKeptForTheNextExport) {
   EXPECT_EQ(other.organisation, 1);
   EXPECT_EQ(other.withDates, 0);
   ExportDialogClass::Settings() = {};
+}
+
+// A target that keeps the values of each series it is handed.
+class KeepTarget : public EDataTarget {
+ public:
+  std::map<std::string, std::vector<double>> series;
+  std::vector<std::string> order;
+  int definesWorkspace = 1;
+  LOGICAL SeriesCheck(VARIABLEINFO*, const char* name) override {
+    order.push_back(current_ = name);
+    return TRUE;
+  }
+  void Dispose(long entry, VARIABLEINFO* info) override {
+    auto& v = series[current_];
+    if (v.size() < size_t(entry)) v.resize(size_t(entry), missing);
+    v[size_t(entry - 1)] = info->value;
+  }
+  int DefinesWorkspace() override { return definesWorkspace; }
+
+ private:
+  std::string current_;
+};
+
+// A CSV file read by its reader through the installed dialogs; answer runs while the import
+// dialog is up.
+struct CsvImport {
+  UNIT unit{"DATAIN"};
+  std::unique_ptr<EBaseRead> reader;
+  KeepTarget target;
+  explicit CsvImport(const std::string& text) {
+    const std::string path = TestFile("zota_import_dialog", "in.csv");
+    std::ofstream(path, std::ios::binary) << text;
+    EXPECT_TRUE(unit.ResourceOpen("in", path.c_str(), 0, kFileTypeCSV));
+    reader = GetReader(FILEFTYPE(kFileTypeCSV));
+    reader->SetUnit(&unit);
+  }
+  ~CsvImport() { unit.UnitClose(); }
+};
+
+TEST(ImportDialog, PreviewBlockAndWhatIsWrittenBack) {
+  using namespace item::ImportDialog;
+  InstallImportDialogs();
+  // Thirteen months, so the second date field runs over all twelve.
+  std::string csv = "Date,X,Y\n";
+  for (int k = 0; k < 13; ++k)
+    csv += (k < 12 ? "2001-" : "2002-") + std::to_string(k % 12 + 1) + "," + std::to_string(k + 1) + ",0\n";
+  CsvImport in(csv);
+  struct Seen {
+    std::string picture, source, target, lastRow, button;
+    long rows = 0, columns = 0;
+    QString corner, blocked, header;
+  } seen;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    ImportDialogClass* d = ImportDialogClass::Active();
+    ASSERT_NE(d, nullptr);
+    seen.picture = d->info.picture;
+    seen.lastRow = d->GetText(kLastRowField);
+    seen.button = d->GetText(kPreviewButton);
+    QTableView* grid = d->Preview();
+    ASSERT_NE(grid, nullptr);
+    seen.rows = grid->model()->rowCount();
+    seen.columns = grid->model()->columnCount();
+    seen.corner = grid->model()->index(1, 0).data().toString();
+    seen.header = grid->model()->headerData(2, Qt::Horizontal).toString();
+    // Last column 2: column Y drops out of the block and out of the preview.
+    d->SetText(kLastColumnField, "2");
+    d->ReadSettings(true);
+    seen.blocked = grid->model()->index(1, 2).data().toString();
+    d->ItemAction(kCheckDatesButton);
+    seen.source = d->GetText(kSourceText);
+    seen.target = d->GetText(kTargetText);
+    d->ItemAction(kPreviewButton);
+    qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, 1))->click();
+  });
+  TakeAlerts();
+  in.reader->Process(&in.target);
+  EXPECT_EQ(seen.picture, "y-m");
+  EXPECT_EQ(seen.lastRow, "14");
+  EXPECT_EQ(seen.button, "Hide Preview");
+  EXPECT_EQ(seen.rows, 14);
+  EXPECT_EQ(seen.columns, 3);
+  EXPECT_EQ(seen.corner, "2001-1");
+  EXPECT_EQ(seen.header, "Col 3");
+  EXPECT_EQ(seen.blocked, "");
+  EXPECT_EQ(seen.source, "Monthly Data From 2001:01");
+  // The undated target took the file's calendar at once: no "No dates" question.
+  EXPECT_EQ(seen.target, "Monthly Data From 2001:01");
+  EXPECT_EQ(TakeAlerts(), QStringList{});
+  // The last row read to the end (-999), the last column before Y.
+  EXPECT_EQ(in.reader->bottom, kOpenBound);
+  EXPECT_EQ(in.reader->right, 1);
+  EXPECT_EQ(in.reader->organisation, 0);
+  EXPECT_EQ(in.target.order, std::vector<std::string>{"X"});
+  EXPECT_EQ(in.target.series["X"].size(), 13u);
+  EXPECT_EQ(in.target.series["X"].back(), 13);
+  dataTargetHooks = {};
+}
+
+TEST(ImportDialog, CancelReadsNothingAndUndatedTargetAsks) {
+  InstallImportDialogs();
+  {
+    CsvImport in("A,B\n1,2\n3,4\n");
+    QTimer::singleShot(0, [] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, 2))->click();
+    });
+    in.reader->Process(&in.target);
+    EXPECT_TRUE(in.target.order.empty());
+  }
+  {
+    // Undated data and target: OK asks whether no dates is right; No keeps the dialog, the
+    // second OK and Yes read the file.
+    CsvImport in("A,B\n1,2\n3,4\n");
+    answers = {0, 1};
+    QTimer::singleShot(0, [] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      auto* ok = qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, 1));
+      ok->click();
+      if (QApplication::activeModalWidget() == dialog) ok->click();
+    });
+    TakeAlerts();
+    in.reader->Process(&in.target);
+    EXPECT_EQ(TakeAlerts(), (QStringList{"No dates are set for target. Is that correct?",
+                                         "No dates are set for target. Is that correct?"}));
+    EXPECT_EQ(in.target.order, (std::vector<std::string>{"A", "B"}));
+    answers.clear();
+  }
+  dataTargetHooks = {};
+}
+
+TEST(ImportDialog, SchemeTexts) {
+  DATEINFO undated, quarterly, mapped;
+  quarterly.dateClass = kCalendarPerYear;
+  quarterly.periods = 4;
+  quarterly.startYear = 1999;
+  quarterly.startPeriod = 3;
+  quarterly.baseDay = 0;
+  mapped.dateClass = kCalendarMapped;
+  EXPECT_EQ(DateSchemeText(undated), "Undated Data");
+  EXPECT_EQ(DateSchemeText(quarterly), "Quarterly Data From 1999:03");
+  EXPECT_EQ(DateSchemeText(mapped), "Mapped Dates");
+  quarterly.reversed = 1;
+  EXPECT_EQ(DateSchemeText(quarterly), "Quarterly(Reversed) from 1999:03");
 }
 
 }  // namespace
