@@ -11,6 +11,7 @@
 #include "ui_DataImportDialog.h"
 #include "ui_EditGotoDialog.h"
 #include "ui_ExportDialog.h"
+#include "ui_GetNameDialog.h"
 #include "ui_ImportDialog.h"
 #include "ui_ImportYesNoDialog.h"
 #include "ui_PreferDialog.h"
@@ -45,6 +46,7 @@ const LAYOUTROW kLayouts[] = {
     {"DataImportDialog", Build<Ui::DataImportDialog>},
     {"EditGotoDialog", Build<Ui::EditGotoDialog>},
     {"ExportDialog", Build<Ui::ExportDialog>},
+    {"GetNameDialog", Build<Ui::GetNameDialog>},
     {"ImportDialog", Build<Ui::ImportDialog>},
     {"ImportYesNoDialog", Build<Ui::ImportYesNoDialog>},
     {"PreferDialog", Build<Ui::PreferDialog>},

@@ -4,6 +4,8 @@
 // one.
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
@@ -24,6 +26,9 @@
 #include "datafiles/registry.h"
 #include "gui/data_windows/date_guess.h"
 #include "gui/data_windows/import_dialog.h"
+#include "gui/data_windows/name_dialog.h"
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include "gui/data_windows/export_dialog.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui_test.h"
@@ -241,6 +246,75 @@ TEST(ImportDialog, CancelReadsNothingAndUndatedTargetAsks) {
     answers.clear();
   }
   dataTargetHooks = {};
+}
+
+TEST(ImportNames, CleaningTable) {
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {{"gdp", "gdp"},         {"1st quarter", "_st_quarter"}, {"%rate", "%rate"},
+               {"rate, pct", "rate_pct"}, {"a-b.c", "abc"},          {"x$1_y", "x$1_y"},
+               {"", ""},               {"#", "_"}};
+  for (const auto& c : cases) EXPECT_EQ(CleanSeriesName(c.in), c.out) << c.in;
+}
+
+// A handler refusing one name, as a window refuses a name it already holds.
+class RefuseGdp : public ImportNameHandler {
+ public:
+  LOGICAL SpecialCheck(const char* name) override {
+    if (name == nullptr || strcasecmp(name, "gdp") != 0) return TRUE;
+    errorText = "Series Already Exists";
+    return FALSE;
+  }
+};
+
+// Answers the next name dialog: text for the name field or the list (list on), OK.
+void AnswerName(const char* name, const char* list, std::vector<QString>* shown = nullptr) {
+  QTimer::singleShot(0, [=] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    using namespace item::GetNameDialog;
+    auto* field = qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(dialog, kNameField));
+    if (shown != nullptr) shown->push_back(field->text());
+    if (name != nullptr) field->setText(name);
+    if (list != nullptr) qobject_cast<QPlainTextEdit*>(EDialog::SubViewWithTag(dialog, kNameList))->setPlainText(list);
+    qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, name == nullptr && list == nullptr ? 2 : 1))->click();
+  });
+}
+
+TEST(ImportNames, ProposedRefusedAskedAndListed) {
+  RefuseGdp handler;
+  std::string name;
+  TakeAlerts();
+  // The reader's own name, cleaned, passes without a question.
+  EXPECT_EQ(NameIncomingSeries(handler, "rate, pct", 1, "/d/file.csv", name), 0);
+  EXPECT_EQ(name, "rate_pct");
+  // No name of its own and no list: the file's base name up to its first '.'.
+  EXPECT_EQ(NameIncomingSeries(handler, nullptr, 1, "/d/sales.2001.csv", name), 0);
+  EXPECT_EQ(name, "sales");
+  // A refused name opens the dialog with the reason; the typed name is checked again.
+  std::vector<QString> shown;
+  AnswerName("GNP", nullptr, &shown);
+  bool unnamed = true;
+  EXPECT_EQ(NameIncomingSeries(handler, "gdp", 1, nullptr, name, &unnamed), 0);
+  EXPECT_EQ(name, "GNP");
+  EXPECT_FALSE(unnamed);
+  EXPECT_EQ(shown, std::vector<QString>{"gdp"});
+  EXPECT_EQ(TakeAlerts(), QStringList{"Series Already Exists"});
+  // A list "A B,C" typed while series 2 is asked for names series 2, 3 and 4; series 1's
+  // name stays. The following series take theirs without asking.
+  handler.names = {"FIRST"};
+  AnswerName(nullptr, "A B,C", nullptr);
+  EXPECT_EQ(NameIncomingSeries(handler, "gdp", 2, nullptr, name), 0);
+  EXPECT_EQ(name, "A");
+  EXPECT_EQ(handler.names, (std::vector<std::string>{"FIRST", "A", "B", "C"}));
+  EXPECT_EQ(NameIncomingSeries(handler, nullptr, 3, nullptr, name), 0);
+  EXPECT_EQ(name, "B");
+  TakeAlerts();
+  // Cancel stops the import.
+  AnswerName(nullptr, nullptr);
+  EXPECT_EQ(NameIncomingSeries(handler, "gdp", 5, nullptr, name), 2);
+  TakeAlerts();
 }
 
 TEST(ImportDialog, SchemeTexts) {
