@@ -252,6 +252,15 @@ LOGICAL ZOTADataDocument::DoToolBar(int tool) {
     case 2: DoChangeLayout(); break;
     case 3: DoCopy(); break;
     case 4: DoFind(); break;
+    case 5:
+      if (!IsReadOnly()) DoUndo();
+      break;
+    case 6:
+      if (!IsReadOnly()) DoRedo();
+      break;
+    case 9:
+      if (!IsReadOnly()) OpenNewSeriesEditor(this);
+      break;
     case 10:
       if (!IsReadOnly()) RenameSelected();
       break;
@@ -364,6 +373,8 @@ LOGICAL ZOTADataDocument::DoFind() {
   }
   if (view != nullptr) view->selectRow(int(row));
   selected = {row};
+  // The series where the value was found, read-only, on the found observation.
+  OpenDataEditor(this, shown[size_t(row)], true, entry);
   return 1;
 }
 

@@ -66,6 +66,12 @@ std::string TSEditDocument::ParentName() const {
   return parent != nullptr ? parent->GetTitle() : std::string();
 }
 
+void TSEditDocument::SetBrowseOnly() {
+  browseOnly_ = true;
+  disabled = TRUE;
+  SetWindowTitle();
+}
+
 void TSEditDocument::SetWindowTitle() {
   SetTitle(SeriesEditTitle(model.seriesName, browseOnly_, ParentName()).c_str(), FALSE);
 }
@@ -103,6 +109,7 @@ CONTENTFLAG TSEditDocument::Content(SCROLLCOORD row, SCROLLCOORD column, char* t
     return kContentDistinct;
   }
   std::snprintf(text, kTextSize, "%s", model.CellText(model.At(e)).c_str());
+  format.selected = e >= model.selectFirst && e <= model.selectLast ? 1 : 0;
   return kContentCell;
 }
 
@@ -440,17 +447,48 @@ LOGICAL TSEditDocument::HandleKeystroke2D(short kind, int key, unsigned long mod
   long page = model.perRow;
   if (drawingView != nullptr && RowHeight() > 0)
     page *= std::max<long>(1, long(VisibleRect().height() / RowHeight()));
+  long target = 0;
   switch (key) {
-    case kKeyUp: MoveFocusTo(focus - model.perRow); return TRUE;
-    case kKeyDown: MoveFocusTo(focus + model.perRow); return TRUE;
-    case kKeyLeft: MoveFocusTo(focus - 1); return TRUE;
-    case kKeyRight: MoveFocusTo(focus + 1); return TRUE;
-    case kKeyPageUp: MoveFocusTo(focus - page); return TRUE;
-    case kKeyPageDown: MoveFocusTo(focus + page); return TRUE;
-    case kKeyHome: MoveFocusTo(model.firstEntry); return TRUE;
-    case kKeyEnd: MoveFocusTo(model.lastEntry); return TRUE;
+    case kKeyUp: target = focus - model.perRow; break;
+    case kKeyDown: target = focus + model.perRow; break;
+    case kKeyLeft: target = focus - 1; break;
+    case kKeyRight: target = focus + 1; break;
+    case kKeyPageUp: target = focus - page; break;
+    case kKeyPageDown: target = focus + page; break;
+    case kKeyHome: target = model.firstEntry; break;
+    case kKeyEnd: target = model.lastEntry; break;
     default: return ETwoDDisplayDocument::HandleKeystroke2D(kind, key, modifiers);
   }
+  if (model.selectAnchor < 0) model.selectAnchor = focus;
+  MoveFocusTo(target);
+  SelectTo(FocusEntry(), (modifiers & kModShift) != 0, false);
+  return TRUE;
+}
+
+void TSEditDocument::OnMultipleChoice(unsigned long modifiers, void* item) {
+  if (model.selectAnchor < 0) model.selectAnchor = FocusEntry();
+  ETwoDDisplayDocument::OnMultipleChoice(modifiers, item);
+  SelectTo(FocusEntry(), (modifiers & kModShift) != 0, true);
+}
+
+void TSEditDocument::OnDelayedSelect(EPOINT point, unsigned long modifiers) {
+  if (model.selectAnchor < 0) model.selectAnchor = FocusEntry();
+  ETwoDDisplayDocument::OnDelayedSelect(point, modifiers);
+  SelectTo(FocusEntry(), (modifiers & kModShift) != 0, true);
+}
+
+void TSEditDocument::SelectTo(long entry, bool extend, bool clicked) {
+  if (!extend) {
+    // Without Shift a click starts a new selection at the entry, a key move clears it.
+    model.selectAnchor = entry;
+    model.selectFirst = clicked ? entry : 0;
+    model.selectLast = clicked ? entry : -1;
+  } else {
+    if (model.selectAnchor < 0) model.selectAnchor = entry;
+    model.selectFirst = std::clamp(std::min(model.selectAnchor, entry), model.firstEntry, model.lastEntry);
+    model.selectLast = std::clamp(std::max(model.selectAnchor, entry), model.firstEntry, model.lastEntry);
+  }
+  if (drawingView != nullptr) Invalidate();
 }
 
 void TSEditDocument::Relayout() {
