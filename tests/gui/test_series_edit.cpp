@@ -684,8 +684,8 @@ TEST(SeriesEditWindow, NewSeriesIsNamedWhenSavedAndSearchOpensBrowseOnly) {
   auto* editor = dynamic_cast<DataEditDocument*>(App().documents.FrontDocument());
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->position, -1);
-  ASSERT_TRUE(editor->CheckFieldEdit("42"));
-  editor->PostEditResults("42");
+  ASSERT_EQ(editor->model.Count(), 1);
+  editor->model.At(editor->model.firstEntry) = 42;
   // Saving asks for a name: a used one is refused, the next taken.
   TakeAlerts();
   AnswerDialogs({{1, "gdp"}, {1, "NEWS"}}, item::RenameDialog::kNameField);
