@@ -44,7 +44,7 @@ std::string CellString(const DataTable& table, long row, long column) {
 // The reader's cells as they will be read: those outside the chosen block show nothing.
 class ImportPreviewModel : public QAbstractTableModel {
  public:
-  ImportPreviewModel(const DataTable* table, const IMPORTINFO* info) : table_(table), info_(info) {}
+  ImportPreviewModel(const DataTable* table, const ImportDialogSettings* info) : table_(table), info_(info) {}
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() || table_ == nullptr ? 0 : int(std::min<long>(table_->rows, INT32_MAX));
   }
@@ -72,7 +72,7 @@ class ImportPreviewModel : public QAbstractTableModel {
 
  private:
   const DataTable* table_;
-  const IMPORTINFO* info_;
+  const ImportDialogSettings* info_;
 };
 
 std::string DateSchemeText(const DATEINFO& dates) {
@@ -309,7 +309,7 @@ LOGICAL ImportDialogClass::ReadSettings(bool redraw) {
       FieldValue(kLastRowField, &last, 1, bound(rows_), TRUE) != kFieldValid ||
       FieldValue(kLastColumnField, &lastColumn, 1, bound(columns_), TRUE) != kFieldValid)
     return FALSE;
-  const IMPORTINFO before = info;
+  const ImportDialogSettings before = info;
   info.firstRow = long(first);
   info.firstColumn = long(firstColumn);
   info.lastRow = long(last);

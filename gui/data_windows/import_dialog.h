@@ -21,7 +21,7 @@ class ETableRead;
 class ImportPreviewModel;
 
 // The import dialog's settings.
-struct IMPORTINFO {
+struct ImportDialogSettings {
   int layout = 0;  // 0 to 3: the layout buttons' index
   long firstRow = 0, firstColumn = 0;  // 0-based: lines skipped
   long lastRow = 0, lastColumn = 0;    // 1-based: the block ends before them
@@ -40,7 +40,7 @@ class ImportDialogClass : public EDialog {
   explicit ImportDialogClass(EDataTarget* target);
   ~ImportDialogClass() override;
 
-  IMPORTINFO info;
+  ImportDialogSettings info;
 
   void Initialize() override;
   LOGICAL Command(short item, long, long) override;
