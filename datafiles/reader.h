@@ -153,6 +153,9 @@ class ETableRead : public EBaseRead {
   void Process(EDataTarget* into) override;
   int Scan(EDataTarget* into) override;
   void ScanForDates() override;
+  // Finds the label and date lines and the box's counts from the settings; ScanForDates
+  // reads the dates where it found them (an import dialog checks dates before reading).
+  void LocateParts();
   void SheetDims(long& rows, long& columns) override;
 
   void InputInit() override;
@@ -190,7 +193,6 @@ class ETableRead : public EBaseRead {
   void DeliverColumn(long j, const char* label, const double* series, int64_t count,
                      const SeriesColumns& columns, DATAVARIABLE& variable);
   std::string CellText(double cell) const;
-  void LocateParts();
   long boxRows_ = 0, boxColumns_ = 0;  // the box clipped to the table
   long observationCount_ = 0, seriesCount_ = 0;
   bool labelLine_ = false;  // the box's first line holds labels

@@ -30,6 +30,7 @@
 #include "gui/data_windows/contents_dialog.h"
 #include "gui/data_windows/data_edit_document.h"
 #include "gui/data_windows/panel_dialog.h"
+#include "gui/data_windows/quick_graphs.h"
 #include "gui/data_windows/quick_stats.h"
 #include "gui/data_windows/rename_dialog.h"
 #include "gui/data_windows/series_list_model.h"
@@ -263,13 +264,49 @@ LOGICAL ZOTADataDocument::DoToolBar(int tool) {
     case 2: DoChangeLayout(); break;
     case 3: DoCopy(); break;
     case 4: DoFind(); break;
+    case 5:
+      if (!IsReadOnly()) DoUndo();
+      break;
+    case 6:
+      if (!IsReadOnly()) DoRedo();
+      break;
+    case 9:
+      if (!IsReadOnly()) OpenNewSeriesEditor(this);
+      break;
     case 10:
       if (!IsReadOnly()) RenameSelected();
       break;
-    case 14: QuickStats(long(selected.size()), Puller, reinterpret_cast<long>(this)); break;
+    case 11: DoMenuCommand(cmd::kQuickGraph); break;
+    case 12: DoMenuCommand(cmd::kQuickHistogram); break;
+    case 13: DoMenuCommand(cmd::kQuickBoxPlot); break;
+    case 14: DoMenuCommand(cmd::kQuickStatistics); break;
+    case 15: DoMenuCommand(cmd::kQuickCorrelations); break;
     default: break;
   }
   return TRUE;
+}
+
+LOGICAL ZOTADataDocument::DoMenuCommand(int command) {
+  const long n = long(selected.size());
+  const long self = reinterpret_cast<long>(this);
+  switch (command) {
+    case cmd::kQuickGraph: QuickTimeSeriesGraph(n, Puller, self); return TRUE;
+    case cmd::kQuickBoxPlot: QuickBoxPlot(n, Puller, self); return TRUE;
+    case cmd::kQuickStatistics: QuickStats(n, Puller, self); return TRUE;
+    case cmd::kQuickHistogram:
+    case cmd::kQuickCorrelations: {
+      // The first selected series alone.
+      std::vector<QuickSeries> first = PullSeries(std::min<long>(n, 1), Puller, self);
+      if (first.empty()) return TRUE;
+      QuickSeries& s = first[0];
+      if (command == cmd::kQuickHistogram)
+        QuickFrequencyPlot(s.values.data(), s.range, s.name.c_str());
+      else
+        QuickCorrelationPlot(s.values.data(), s.range, s.name.c_str(), 0);
+      return TRUE;
+    }
+    default: return FALSE;
+  }
 }
 
 LOGICAL ZOTADataDocument::DoChangeLayout() {
@@ -348,6 +385,8 @@ LOGICAL ZOTADataDocument::DoFind() {
   }
   if (view != nullptr) view->selectRow(int(row));
   selected = {row};
+  // The series where the value was found, read-only, on the found observation.
+  OpenDataEditor(this, shown[size_t(row)], true, entry);
   return 1;
 }
 
@@ -790,6 +829,9 @@ void ZOTADataDocument::AdjustStandardMenus() {
   menus.MenuItemActivate(cmd::kClear, editable);
   menus.MenuItemChange(cmd::kChangeLayout, "Reset List...");
   menus.MenuItemActivate(cmd::kChangeLayout, TRUE);
+  for (int command : {cmd::kQuickGraph, cmd::kQuickHistogram, cmd::kQuickBoxPlot,
+                      cmd::kQuickCorrelations, cmd::kQuickStatistics})
+    menus.MenuItemActivate(command, any);
 }
 
 long ZOTADataDocument::StoreSeries(DATALISTELEMENT entry) {

@@ -77,6 +77,8 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   // Asks for a value and selects the first shown series holding it ("Not Found" when none).
   LOGICAL DoFind() override;
   LOGICAL DoToolBar(int tool) override;
+  // The quick graphs and statistics of the selected series.
+  LOGICAL DoMenuCommand(int command) override;
   // The Contents dialog; the list is rebuilt when it is accepted.
   LOGICAL DoChangeLayout() override;
   // The rename dialog for each selected series in turn; a cancel ends the run, keeping the

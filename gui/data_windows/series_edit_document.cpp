@@ -13,6 +13,8 @@
 #include "base/memhandle.h"
 #include "datafiles/text/delimited_reader.h"
 #include "gui/data_windows/data_edit_dialog.h"
+#include "gui/data_windows/quick_graphs.h"
+#include "gui/data_windows/quick_stats.h"
 #include "gui/dialogs/date_dialog.h"
 #include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/clipboard.h"
@@ -64,6 +66,12 @@ std::string TSEditDocument::ParentName() const {
   return parent != nullptr ? parent->GetTitle() : std::string();
 }
 
+void TSEditDocument::SetBrowseOnly() {
+  browseOnly_ = true;
+  disabled = TRUE;
+  SetWindowTitle();
+}
+
 void TSEditDocument::SetWindowTitle() {
   SetTitle(SeriesEditTitle(model.seriesName, browseOnly_, ParentName()).c_str(), FALSE);
 }
@@ -101,6 +109,7 @@ CONTENTFLAG TSEditDocument::Content(SCROLLCOORD row, SCROLLCOORD column, char* t
     return kContentDistinct;
   }
   std::snprintf(text, kTextSize, "%s", model.CellText(model.At(e)).c_str());
+  format.selected = e >= model.selectFirst && e <= model.selectLast ? 1 : 0;
   return kContentCell;
 }
 
@@ -202,7 +211,35 @@ LOGICAL TSEditDocument::DoToolBar(int tool) {
     case 11: MoveFocusTo(model.FindExtreme(true)); break;
     case 12: MoveFocusTo(model.FindExtreme(false)); break;
     case 13: DoFind(); break;
+    case 14: DoMenuCommand(cmd::kQuickGraph); break;
+    case 15: DoMenuCommand(cmd::kQuickHistogram); break;
+    case 17: DoMenuCommand(cmd::kQuickStatistics); break;
     default: break;
+  }
+  return TRUE;
+}
+
+LOGICAL TSEditDocument::DoMenuCommand(int command) {
+  if (command == cmd::kQuickBoxPlot) return TRUE;
+  if (command != cmd::kQuickGraph && command != cmd::kQuickHistogram &&
+      command != cmd::kQuickCorrelations && command != cmd::kQuickStatistics)
+    return FALSE;
+  // The values as they stand, as entries 1 to count of a calendar starting at the first.
+  const long count = model.Count();
+  std::vector<double> values(size_t(count) + 1, missing);
+  for (long e = model.firstEntry; e <= model.lastEntry; ++e)
+    values[size_t(e - model.firstEntry + 1)] = model.At(e);
+  RANGEINFO range;
+  range.start = 1;
+  range.end = count;
+  DATEINFO calendar = model.dates;
+  DATEINFO::DateBaseSetRelative(int32_t(model.firstEntry + 1), &model.dates, &calendar);
+  const char* name = model.seriesName.c_str();
+  switch (command) {
+    case cmd::kQuickGraph: QuickTSGraph(values.data(), range, calendar, name); break;
+    case cmd::kQuickHistogram: QuickFrequencyPlot(values.data(), range, name); break;
+    case cmd::kQuickCorrelations: QuickCorrelationPlot(values.data(), range, name, 0); break;
+    default: BasicStats(name, values.data(), 1, count); break;
   }
   return TRUE;
 }
@@ -410,17 +447,48 @@ LOGICAL TSEditDocument::HandleKeystroke2D(short kind, int key, unsigned long mod
   long page = model.perRow;
   if (drawingView != nullptr && RowHeight() > 0)
     page *= std::max<long>(1, long(VisibleRect().height() / RowHeight()));
+  long target = 0;
   switch (key) {
-    case kKeyUp: MoveFocusTo(focus - model.perRow); return TRUE;
-    case kKeyDown: MoveFocusTo(focus + model.perRow); return TRUE;
-    case kKeyLeft: MoveFocusTo(focus - 1); return TRUE;
-    case kKeyRight: MoveFocusTo(focus + 1); return TRUE;
-    case kKeyPageUp: MoveFocusTo(focus - page); return TRUE;
-    case kKeyPageDown: MoveFocusTo(focus + page); return TRUE;
-    case kKeyHome: MoveFocusTo(model.firstEntry); return TRUE;
-    case kKeyEnd: MoveFocusTo(model.lastEntry); return TRUE;
+    case kKeyUp: target = focus - model.perRow; break;
+    case kKeyDown: target = focus + model.perRow; break;
+    case kKeyLeft: target = focus - 1; break;
+    case kKeyRight: target = focus + 1; break;
+    case kKeyPageUp: target = focus - page; break;
+    case kKeyPageDown: target = focus + page; break;
+    case kKeyHome: target = model.firstEntry; break;
+    case kKeyEnd: target = model.lastEntry; break;
     default: return ETwoDDisplayDocument::HandleKeystroke2D(kind, key, modifiers);
   }
+  if (model.selectAnchor < 0) model.selectAnchor = focus;
+  MoveFocusTo(target);
+  SelectTo(FocusEntry(), (modifiers & kModShift) != 0, false);
+  return TRUE;
+}
+
+void TSEditDocument::OnMultipleChoice(unsigned long modifiers, void* item) {
+  if (model.selectAnchor < 0) model.selectAnchor = FocusEntry();
+  ETwoDDisplayDocument::OnMultipleChoice(modifiers, item);
+  SelectTo(FocusEntry(), (modifiers & kModShift) != 0, true);
+}
+
+void TSEditDocument::OnDelayedSelect(EPOINT point, unsigned long modifiers) {
+  if (model.selectAnchor < 0) model.selectAnchor = FocusEntry();
+  ETwoDDisplayDocument::OnDelayedSelect(point, modifiers);
+  SelectTo(FocusEntry(), (modifiers & kModShift) != 0, true);
+}
+
+void TSEditDocument::SelectTo(long entry, bool extend, bool clicked) {
+  if (!extend) {
+    // Without Shift a click starts a new selection at the entry, a key move clears it.
+    model.selectAnchor = entry;
+    model.selectFirst = clicked ? entry : 0;
+    model.selectLast = clicked ? entry : -1;
+  } else {
+    if (model.selectAnchor < 0) model.selectAnchor = entry;
+    model.selectFirst = std::clamp(std::min(model.selectAnchor, entry), model.firstEntry, model.lastEntry);
+    model.selectLast = std::clamp(std::max(model.selectAnchor, entry), model.firstEntry, model.lastEntry);
+  }
+  if (drawingView != nullptr) Invalidate();
 }
 
 void TSEditDocument::Relayout() {

@@ -32,6 +32,8 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   // Writes entries 0 to count - 1 of out.
   virtual void InitialData(double* out, long count) {}
   bool BrowseOnly() const { return browseOnly_; }
+  // Browse only whatever the parent's state (the value search's editor).
+  void SetBrowseOnly();
 
   // Entry shown in a grid cell, and the cell of an entry.
   long CellEntry(SCROLLCOORD row, SCROLLCOORD column) const;
@@ -53,6 +55,8 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   // Toolbar "TimeSeriesEdit" and its commands.
   LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
   LOGICAL DoToolBar(int tool) override;
+  // Quick graphs and statistics of the series as it stands.
+  LOGICAL DoMenuCommand(int command) override;
   LOGICAL DoCopy() override;
   // The series by date on the shared text printer, after its print dialog.
   LOGICAL DoPrint() override;
@@ -76,6 +80,12 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   LOGICAL MoveFocusTo(long t);
   LOGICAL HandleKeystroke2D(short kind, int key, unsigned long modifiers) override;
   LOGICAL OnFocusChange(SCROLLCOORD row, SCROLLCOORD column, LOGICAL extend) override;
+  // Clicks and drags select entries: Shift extends from the anchor.
+  void OnMultipleChoice(unsigned long modifiers, void* item) override;
+  void OnDelayedSelect(EPOINT point, unsigned long modifiers) override;
+  // The selection after the focus moved to entry: from the anchor with extend, else a new
+  // one at the entry (clicked) or none.
+  void SelectTo(long entry, bool extend, bool clicked);
   // The operations on the focus entry; nothing in a browse-only window.
   void InsertMissingAtFocus();
   void RemoveFocus();

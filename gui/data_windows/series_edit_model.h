@@ -52,6 +52,7 @@ class SeriesEditModel {
   CFORMAT format;
   long selectFirst = 0;
   long selectLast = -1;
+  long selectAnchor = -1;  // where a Shift extension starts; -1 none yet
 
   // Loads count values (none: one missing value) and builds the format and row layout.
   void Load(const char* name, const DATEINFO& calendar, const double* data, long count);

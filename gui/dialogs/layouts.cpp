@@ -18,6 +18,10 @@
 #include "ui_PanelDialog.h"
 #include "ui_FunctionPickDialog.h"
 #include "ui_IdentifierPickDialog.h"
+#include "ui_ExportDialog.h"
+#include "ui_GetNameDialog.h"
+#include "ui_ImportDialog.h"
+#include "ui_ImportYesNoDialog.h"
 #include "ui_PreferDialog.h"
 #include "ui_PropertiesDialog.h"
 #include "ui_RenameDialog.h"
@@ -66,6 +70,10 @@ const LAYOUTROW kLayouts[] = {
     {"PanelDialog", Build<Ui::PanelDialog>},
     {"FunctionPickDialog", Build<Ui::FunctionPickDialog>},
     {"IdentifierPickDialog", Build<Ui::IdentifierPickDialog>},
+    {"ExportDialog", Build<Ui::ExportDialog>},
+    {"GetNameDialog", Build<Ui::GetNameDialog>},
+    {"ImportDialog", Build<Ui::ImportDialog>},
+    {"ImportYesNoDialog", Build<Ui::ImportYesNoDialog>},
     {"PreferDialog", Build<Ui::PreferDialog>},
     {"PropertiesDialog", Build<Ui::PropertiesDialog>},
     {"RenameDialog", Build<Ui::RenameDialog>},

@@ -125,9 +125,30 @@ void GuiApplication::MakeStartWindow() {
   startWindow_->resize(640, 400);
 }
 
+namespace {
+
+// The catalog export and the quick graphs and statistics: the front window's own commands.
+bool FrontWindowCommand(int command) {
+  switch (command) {
+    case cmd::kExportCatalog:
+    case cmd::kQuickGraph:
+    case cmd::kQuickHistogram:
+    case cmd::kQuickBoxPlot:
+    case cmd::kQuickCorrelations:
+    case cmd::kQuickStatistics: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 LOGICAL GuiApplication::DoMenuCommand(int command) {
   if (DoThreadedMenuCommand(command)) return TRUE;
   EDocument* front = documents.FrontDocument();
+  if (FrontWindowCommand(command)) {
+    if (front != nullptr) front->DoMenuCommand(command);
+    return TRUE;
+  }
   // A command for the front document does nothing without one, and is still handled.
   auto onFront = [front](LOGICAL (EDocument::*operation)()) {
     if (front != nullptr) (front->*operation)();

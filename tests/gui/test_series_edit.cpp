@@ -633,5 +633,83 @@ TEST(SeriesEditWindow, TypedValueSavedThroughTheDataWindowReadsBackInBatch) {
   EXPECT_EQ(listing.find(" 1\n"), std::string::npos) << listing;  // the old first value
 }
 
+// Clicks the given buttons of the next modal dialogs in turn, typing a text into the field
+// with the tag first where one is given.
+void AnswerDialogs(std::vector<std::pair<int, std::string>> steps, short field) {
+  QTimer::singleShot(0, [steps, field]() mutable {
+    QWidget* shown = QApplication::activeModalWidget();
+    if (shown == nullptr || steps.empty()) return;
+    const auto [button, text] = steps.front();
+    steps.erase(steps.begin());
+    if (!text.empty())
+      if (auto* edit = qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(shown, field)))
+        edit->setText(QString::fromStdString(text));
+    AnswerDialogs(steps, field);
+    if (auto* b = qobject_cast<QPushButton*>(EDialog::SubViewWithTag(shown, button))) b->click();
+  });
+}
+
+TEST(SeriesEditWindow, ShiftExtendsTheSelectionFromTheAnchor) {
+  // Monthly from January, four a row: Shift+Down from entry 1 selects 1..5, Shift+Right
+  // one more; a move without Shift clears the selection and anchors again.
+  Fixed doc({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  doc.Start("M", Calendar(kCalendarPerYear, 12, 2000, 1), 10);
+  doc.WindowSet();
+  doc.MoveFocusTo(1);
+  ASSERT_TRUE(doc.HandleKeystroke2D(0, kKeyDown, kModShift));
+  EXPECT_EQ(doc.FocusEntry(), 5);
+  EXPECT_EQ(std::pair(doc.model.selectFirst, doc.model.selectLast), std::pair(1L, 5L));
+  doc.HandleKeystroke2D(0, kKeyRight, kModShift);
+  EXPECT_EQ(std::pair(doc.model.selectFirst, doc.model.selectLast), std::pair(1L, 6L));
+  doc.DoCopy();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "\t2\t3\t4\n5\t6\t7\t\n");
+  doc.HandleKeystroke2D(0, kKeyUp, kModShift);  // back above the anchor
+  EXPECT_EQ(std::pair(doc.model.selectFirst, doc.model.selectLast), std::pair(1L, 2L));
+  doc.HandleKeystroke2D(0, kKeyLeft, 0);
+  EXPECT_GT(doc.model.selectFirst, doc.model.selectLast);
+  doc.HandleKeystroke2D(0, kKeyEnd, kModShift);
+  EXPECT_EQ(std::pair(doc.model.selectFirst, doc.model.selectLast), std::pair(1L, 9L));
+}
+
+TEST(SeriesEditWindow, NewSeriesIsNamedWhenSavedAndSearchOpensBrowseOnly) {
+  auto* doc = new ZOTADataDocument;
+  doc->DoNew();
+  DATALISTELEMENT e;
+  e.SetName("GDP");
+  e.values = {5, 6, 7, 8};
+  doc->AddSeries(e);
+  // Toolbar 9: the calendar dialog, then an editor on one missing value.
+  AnswerDialogs({{1, ""}}, 0);
+  ASSERT_TRUE(doc->DoToolBar(9));
+  auto* editor = dynamic_cast<DataEditDocument*>(App().documents.FrontDocument());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->position, -1);
+  ASSERT_EQ(editor->model.Count(), 1);
+  editor->model.At(editor->model.firstEntry) = 42;
+  // Saving asks for a name: a used one is refused, the next taken.
+  TakeAlerts();
+  AnswerDialogs({{1, "gdp"}, {1, "NEWS"}}, item::RenameDialog::kNameField);
+  ASSERT_TRUE(editor->DoSave());
+  EXPECT_EQ(TakeAlerts(), QStringList{"Series Already Exists"});
+  const long at = doc->directory.Find("NEWS");
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(doc->directory.entries[size_t(at)].values, std::vector<double>{42});
+  // Cancelled, nothing is stored.
+  auto* unnamed = new DataEditDocument(doc);  // the window list owns it
+  unnamed->position = -1;
+  AnswerDialogs({{2, ""}}, 0);
+  EXPECT_FALSE(unnamed->DoSave());
+  EXPECT_EQ(doc->directory.Count(), 2);
+  // The value search opens the series read-only on the found observation.
+  AnswerDialogs({{1, "7"}}, item::ValueFindDialog::kValueField);
+  ASSERT_TRUE(doc->DoFind());
+  auto* found = dynamic_cast<DataEditDocument*>(App().documents.FrontDocument());
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(found->BrowseOnly());
+  EXPECT_EQ(found->GetTitle().rfind("Series Edit: GDP (Browse Only)", 0), 0u) << found->GetTitle();
+  EXPECT_EQ(found->FocusEntry(), 2);
+  CloseAllDocuments();
+}
+
 }  // namespace
 }  // namespace zota::testing
