@@ -239,7 +239,8 @@ void ShellApplication::AdjustSpecialMenus() {
   // Projects: made and opened from anywhere; the member commands are the project window's.
   menus.MenuItemActivate(cmd::kNewProject, TRUE);
   menus.MenuItemActivate(cmd::kOpenProject, TRUE);
-  for (int command = 10802; command <= 10808; ++command) menus.MenuItemActivate(command, FALSE);
+  for (int command = cmd::kProjectCommandsFirst; command <= cmd::kExportProjectItem; ++command)
+    menus.MenuItemActivate(command, FALSE);
   menus.MenuItemActivate(shell_cmd::kExamples, TRUE);
   menus.MenuItemActivate(shell_cmd::kProcedureUpdater, TRUE);
   EnableReportsItem();

@@ -53,8 +53,11 @@ LIST=$(unzip -p "$WORK/copy.zprj" ZPFZDirectory | jq -r '[.content[] | .filename
 xdotool windowactivate --sync "$WINDOW" 2>/dev/null
 xdotool mousemove --window "$WINDOW" 30 69 click 1
 sleep 0.3
-# The Run tool is the toolbar's last, at the same place on this private server every time.
-xdotool mousemove --window "$WINDOW" 290 34 click 1
+# The Run tool is the toolbar's last: the rightmost green of the toolbar's middle row.
+RUNX=$(import -window "$WINDOW" -crop 600x1+0+34 +repage -depth 8 txt:- 2>/dev/null |
+  awk -F'[,:() ]+' 'NR > 1 && $3 < 120 && $4 > 120 && $5 < 80 { x = $1 } END { print x }')
+[ -n "$RUNX" ] || fail "no Run tool in the project window's toolbar"
+xdotool mousemove --window "$WINDOW" $((RUNX - 5)) 34 click 1
 LISTING=$(timeout 10 xdotool search --sync --onlyvisible --name '^model\.lst' | head -1)
 [ -n "$LISTING" ] || { import -window root "$WORK/run.png"; fail "no model.lst window after Run"; }
 # The run starts after the interpreter's reset: the listing is read until it shows the output.
