@@ -63,4 +63,31 @@ struct COPYINFO {
 // Copies a text into a fixed field, cutting it and always terminating it.
 void CopyField(char* field, size_t size, const char* text);
 
+// The records a writer is handed for a stored series of count values (entries 1..count) with
+// its dates, name and comments: the data window's and DEDIT's sources describe theirs so.
+// The trimmed span leaves out missing values at both ends; variable may be null.
+template <typename Stored>
+void DescribeStoredSeries(const Stored& e, const double* values, COPYINFO* info, DATAVARIABLE* variable) {
+  *info = COPYINFO();
+  info->dates = e.dates;
+  info->firstEntry = 1;
+  info->lastEntry = e.count;
+  info->hasData = e.count > 0 ? TRUE : FALSE;
+  CopyField(info->name, sizeof info->name, e.name);
+  info->data = values;
+  info->outputStart = 1;
+  info->outputEnd = e.count;
+  int64_t first = 1, last = e.count;
+  while (first <= last && IsMissing(values[first - 1])) ++first;
+  while (last >= first && IsMissing(values[last - 1])) --last;
+  info->trimmedFirst = first;
+  info->trimmedLast = last;
+  if (variable == nullptr) return;
+  *variable = DATAVARIABLE();
+  CopyField(variable->name, sizeof variable->name, e.name);
+  variable->commentCount = e.commentCount;
+  for (int k = 0; k < e.commentCount && k < kMaxComments; ++k)
+    CopyField(variable->comments[k], sizeof variable->comments[k], e.comments[k]);
+}
+
 }  // namespace zota

@@ -51,27 +51,7 @@ LOGICAL DataWindowSource::NextSeries(COPYINFO* info, DATAVARIABLE* variable) {
     const DATALISTELEMENT& e = doc_.directory.entries[size_t(index)];
     values_.assign(size_t(e.count), missing);
     doc_.GetData(index + 1, values_.data(), e.count);
-    *info = COPYINFO();
-    info->dates = e.dates;
-    info->firstEntry = 1;
-    info->lastEntry = e.count;
-    info->hasData = e.count > 0 ? TRUE : FALSE;
-    CopyField(info->name, sizeof info->name, e.name);
-    info->data = values_.data();
-    info->outputStart = 1;
-    info->outputEnd = e.count;
-    int64_t first = 1, last = e.count;
-    while (first <= last && IsMissing(values_[size_t(first - 1)])) ++first;
-    while (last >= first && IsMissing(values_[size_t(last - 1)])) --last;
-    info->trimmedFirst = first;
-    info->trimmedLast = last;
-    if (variable != nullptr) {
-      *variable = DATAVARIABLE();
-      CopyField(variable->name, sizeof variable->name, e.name);
-      variable->commentCount = e.commentCount;
-      for (int k = 0; k < e.commentCount && k < kMaxComments; ++k)
-        CopyField(variable->comments[k], sizeof variable->comments[k], e.comments[k]);
-    }
+    DescribeStoredSeries(e, values_.data(), info, variable);
     return TRUE;
   }
   return FALSE;

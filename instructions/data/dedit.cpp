@@ -345,27 +345,7 @@ LOGICAL Dedit::NextSeries(COPYINFO* info, DATAVARIABLE* variable) {
   if (cursor_ >= entries.size()) return FALSE;
   DeditSeries& e = *entries[cursor_++];
   LoadValues(e, copied_);
-  *info = COPYINFO();
-  info->dates = e.dates;
-  info->firstEntry = 1;
-  info->lastEntry = e.count;
-  info->hasData = e.count > 0;
-  CopyField(info->name, sizeof info->name, e.name);
-  info->data = copied_.data();
-  info->outputStart = 1;
-  info->outputEnd = e.count;
-  int64_t first = 1, last = e.count;
-  while (first <= last && IsMissing(copied_[size_t(first - 1)])) ++first;
-  while (last >= first && IsMissing(copied_[size_t(last - 1)])) --last;
-  info->trimmedFirst = first;
-  info->trimmedLast = last;
-  if (variable != nullptr) {
-    *variable = DATAVARIABLE();
-    CopyField(variable->name, sizeof variable->name, e.name);
-    variable->commentCount = e.commentCount;
-    for (int k = 0; k < e.commentCount && k < kMaxComments; ++k)
-      CopyField(variable->comments[k], sizeof variable->comments[k], e.comments[k]);
-  }
+  DescribeStoredSeries(e, copied_.data(), info, variable);
   return TRUE;
 }
 
