@@ -60,6 +60,8 @@ if(ZOTA_TESTS)
   if(ZOTADATA_XVFB AND ZOTADATA_XDOTOOL AND ZOTADATA_IMPORT)
     add_test(NAME zotadata_desktop COMMAND ${CMAKE_SOURCE_DIR}/tests/zotadata/zotadata_run.sh
       $<TARGET_FILE:zotadata> $<TARGET_FILE:zotapro> ${CMAKE_BINARY_DIR}/tests/zotadata_desktop)
-    set_tests_properties(zotadata_desktop PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+    # The message-bus client the X platform opens keeps its buffers for the process's life.
+    set_tests_properties(zotadata_desktop PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/gui/lsan.supp")
   endif()
 endif()

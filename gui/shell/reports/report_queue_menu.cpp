@@ -56,7 +56,8 @@ QAction* ReportsItem() {
 QMenu* ReportSubMenu() {
   QAction* item = ReportsItem();
   if (item == nullptr) return nullptr;
-  if (item->menu() == nullptr) item->setMenu(new QMenu(item->text()));
+  // The action does not own its submenu: the Window menu does.
+  if (item->menu() == nullptr) item->setMenu(new QMenu(item->text(), theGui->menus.Submenu(menu::kWindow)));
   return item->menu();
 }
 
