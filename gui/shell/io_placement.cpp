@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "gui/framework/document_manager.h"
+#include "gui/framework/gui_application.h"
+#include "gui/framework/menu_table.h"
 #include "gui/shell/zota_text_document.h"
 
 namespace zota {
@@ -50,7 +52,10 @@ void SplitIOWindows(bool stacked) {
   Doc::input->Select();
 }
 
-// Until the interpreter dialogs land, the tool has no dialog to show.
-void RunFunctionPick() {}
+// The tool is the Insert Function command: the application opens the picker over a copy of
+// the workspace.
+void RunFunctionPick() {
+  if (theGui != nullptr) theGui->DoMenuCommand(cmd::kInsertFunction);
+}
 
 }  // namespace zota

@@ -427,6 +427,17 @@ TEST_F(ProgramWindows, EditingCommandsWorkAsTheirTextFormsInOneUndoStep) {
   EXPECT_FALSE(d->DoMenuCommand(cmd::kAbout));
 }
 
+// The function tool asks the application for the Insert Function command, which opens the
+// picker.
+TEST_F(ProgramWindows, TheFunctionToolIsTheInsertFunctionCommand) {
+  Doc* d = New();
+  std::vector<int> seen;
+  App().commandSeen = [&](int command) { seen.push_back(command); };
+  EXPECT_TRUE(d->DoToolBar(16));
+  App().commandSeen = nullptr;
+  EXPECT_EQ(seen, (std::vector<int>{shell_cmd::kInsertFunction}));
+}
+
 TEST_F(ProgramWindows, MenuKeysReachTheirCommandsFromTheFocusedEditor) {
   Doc* d = New();
   SetText(d, "a\nb\n");
