@@ -51,8 +51,11 @@ inline constexpr int kNewScratch = cmd::kNewScratch;
 // The wizards' and insert commands' ranges (their windows come with the wizard issues), the
 // online browsers, the examples browser and the procedure updater.
 inline constexpr std::pair<int, int> kWizardRanges[] = {
-    {cmd::kInsertStandardVariable, cmd::kInsertUserVariable}, {10401, 10413}, {10501, 10510}, {10601, 10613}, {10696, 10697}};
-inline constexpr int kOnlineBrowsers[] = {10414, 10415, 10418};
+    {cmd::kInsertStandardVariable, cmd::kInsertUserVariable}, {cmd::kCalendar, cmd::kScatterGraph},
+    {cmd::kStatsWizard, cmd::kEquationWizard},
+    {cmd::kCorrsWizard, cmd::kCointZezoroteWizard},
+    {cmd::kRollingAnalysisWizard, cmd::kMonteCarloWizard}};
+inline constexpr int kOnlineBrowsers[] = {cmd::kFredBrowser, cmd::kFredSources, cmd::kOecdDownload};
 inline constexpr int kOnlineUnused[] = {10416, 10417};
 inline constexpr int kExamples = cmd::kExamples;
 inline constexpr int kProcedureUpdater = cmd::kProcedureUpdater;

@@ -109,7 +109,7 @@ TEST(Menus, TheBarShowsOnlyMenusWithTitledItems) {
   for (QAction* menu : bar->actions()) {
     if (menu->isVisible()) shown << menu->text();
   }
-  EXPECT_EQ(shown, (QStringList{"&File", "&Edit", "&View", "&Project", "&Data", "&Window", "&Help"}));
+  EXPECT_EQ(shown, (QStringList{"&File", "&Edit", "&View", "&Project", "&Data", "&Statistics", "&Time Series", "&Window", "&Help"}));
   EXPECT_FALSE(App().menus.Item(10303)->isVisible());
 }
 
