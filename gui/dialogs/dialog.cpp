@@ -20,6 +20,7 @@
 #include "gui/framework/gui_application.h"
 #include "gui/framework/main_thread.h"
 #include "gui/platform/dialog_window.h"
+#include "gui/platform/document_window.h"
 
 namespace zota {
 
@@ -102,7 +103,7 @@ EDialog::~EDialog() {
   if (window != nullptr) {
     OnMainThread([window] {
       window->itsDialog = nullptr;
-      delete window;
+      DestroyTopLevel(window);
     });
   }
 }

@@ -2,6 +2,7 @@
 #include "gui/platform/document_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -47,7 +48,12 @@ void ENSWindow::BringDown() {
     deleteLater();
     return;
   }
-  delete this;
+  DestroyTopLevel(this);
+}
+
+void DestroyTopLevel(QWidget* window) {
+  QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+  delete window;
 }
 
 bool ENSWindow::event(QEvent* event) {

@@ -49,4 +49,9 @@ class ENSRootView : public QWidget {
   explicit ENSRootView(QWidget* parent);
 };
 
+// Deletes a top-level window now. Qt hands a window's new focus widget to the application
+// through a queued call that carries a plain pointer (the input method reads it): that call
+// is delivered first, so it never reaches a destroyed widget.
+void DestroyTopLevel(QWidget* window);
+
 }  // namespace zota

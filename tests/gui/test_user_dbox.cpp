@@ -286,6 +286,33 @@ TEST(UserDialog, SelectionWindowGivesTheRowsPicked) {
   EXPECT_EQ(run.Values("K"), std::vector<double>{1});
 }
 
+// The list has the keys when the window opens: Down then Return picks the second row.
+TEST(UserDialog, SelectionWindowTakesKeysInItsList) {
+  DialogSession run;
+  int shown = 0;
+  QWidget* focused = nullptr;
+  QWidget* zone = nullptr;
+  std::string focusedKind;
+  run.Run("DECLARE INTEGER N\nDECLARE VECTOR[INTEGER] L(3)\nCOMPUTE L = ||10,20,30||\nSELECT(LIS=L) N\n",
+          [&](QDialog* window) {
+            EDialog* dialog = DialogOf(window);
+            if (window->windowTitle() != "Selection" || dialog == nullptr) return false;
+            if (shown++ > 20) {  // Return did not end it: fail, not hang
+              Button(window, 2)->click();
+              return true;
+            }
+            if (shown > 1) return true;
+            zone = static_cast<DialogSelectList*>(dialog->itemInfo[4].bound)->drawingView;
+            focused = window->focusWidget();
+            focusedKind = focused != nullptr ? focused->metaObject()->className() : "none";
+            QTest::keyClick(zone, Qt::Key_Down);
+            QTest::keyClick(zone, Qt::Key_Return);
+            return true;
+          });
+  EXPECT_EQ(focused, zone) << focusedKind;
+  EXPECT_EQ(run.Values("N"), std::vector<double>{20});
+}
+
 // A matrix window left open saves after its instruction returned: on the interpreter thread,
 // into the array looked up again, only while it keeps the window's shape.
 TEST(UserDialog, AnOpenMatrixWindowSavesLaterIntoTheArrayAsItIsThen) {

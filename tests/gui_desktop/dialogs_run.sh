@@ -93,13 +93,33 @@ to_front "$MATRIX"
 xdotool key ctrl+w
 wait_for_line medit_closed AFTERMEDIT
 grep -q '^AFTERMEDIT' "$WORK/medit_closed.txt" || fail "the line after MEDIT did not run after the window closed"
-# QUERY answered "1, 2" reaches the output.
+# QUERY answered "1, 2", and SELECT's second row chosen by a double click, reach the output.
 run_lines $'\nDECLARE INTEGER A B\nQUERY A B\nDISPLAY "QUERIED" A B' 2
 QUERY=$(find_window 'User Query') || exit 1
 sleep 0.3
 to_front "$QUERY"
 xdotool type --delay 30 '1, 2'
 xdotool key Return
-wait_for_line answers QUERIED
+run_lines $'\nDECLARE INTEGER N\nDECLARE VECTOR[INTEGER] L(3)\nCOMPUTE L = ||10,20,30||\nSELECT(LIS=L) N\nDISPLAY "SELECTED" N' 4
+SELECTION=$(find_window Selection) || exit 1
+sleep 0.3
+import -window root "$WORK/selection_open.png"
+to_front "$SELECTION"
+# A double click on the second row (the list's rows start 50 points down the window).
+xdotool mousemove --window "$SELECTION" 70 56 click --repeat 2 --delay 80 1
+wait_for_line answers SELECTED
 grep -q '^QUERIED *1 *2' "$WORK/answers.txt" || fail "QUERY's answer did not reach the output"
-echo "dialogs run: DBOX and MEDIT(MOD) held the next line until they closed; QUERY answered"
+grep -q '^SELECTED *20' "$WORK/answers.txt" || fail "SELECT's second row did not reach the output"
+sleep 0.5
+kill -0 "$APP" 2>/dev/null || fail "the program ended after the selection window closed"
+# By keys: the list has them when the window opens; Down, Return picks the second row.
+run_lines $'\nSELECT(LIS=L) N\nDISPLAY "KEYED" N' 2
+SELECTION=$(find_window Selection) || exit 1
+sleep 0.3
+to_front "$SELECTION"
+xdotool key Down
+sleep 0.2
+xdotool key Return
+wait_for_line keyed KEYED
+grep -q '^KEYED *20' "$WORK/keyed.txt" || fail "Down and Return in SELECT's list did not give its second row"
+echo "dialogs run: DBOX and MEDIT(MOD) held the next line until they closed; QUERY and SELECT answered"

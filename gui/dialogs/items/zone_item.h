@@ -31,6 +31,10 @@ ENSScrollView* PutInPlaceholder(EDialog& dialog, short item, Item* zone) {
   scroll->show();
   zone->drawingView = zone->CreateWorkZone();
   scroll->setDocumentView(zone->drawingView);
+  // The scroll area takes its viewport's focus for itself, so keys would never reach the
+  // item's zone: here the focus goes the other way, and keys the zone leaves reach the area.
+  zone->drawingView->setFocusProxy(nullptr);
+  scroll->setFocusProxy(zone->drawingView);
   info.bound = zone;
   info.view = scroll;
   return scroll;
