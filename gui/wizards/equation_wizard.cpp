@@ -106,9 +106,12 @@ LOGICAL EquationDialogClass::Verify() {
       Refuse(it::kFreeField, ("Identifier " + bad + " Isn't Recognizable").c_str());
       return FALSE;
     }
-    if (!Blank(GetText(it::kRightField).substr(0, 255)) && !ExpressionVerify(it::kRightField, kFormulaTextType)) {
+    // FRML with nothing after "=" does not compile: ask for the formula here.
+    if (Blank(GetText(it::kRightField).substr(0, 255))) {
+      Refuse(it::kRightField, "Please enter the formula");
       return FALSE;
     }
+    if (!ExpressionVerify(it::kRightField, kFormulaTextType)) return FALSE;
   } else {
     if (!TextToTerms(it::kRightField, terms_)) return FALSE;
     if (kind == kFromLinear && !OutputOptionVerify(it::kFreeField, kVectorType, 1)) return FALSE;
