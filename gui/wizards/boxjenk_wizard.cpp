@@ -43,7 +43,10 @@ long Count(EDialog& dialog, short item) {
 // The inputs with a header row naming the orders' columns.
 class BoxJenkDialogClass::TransferView : public DialogSelectList {
  public:
-  explicit TransferView(TransferItemList* list) : DialogSelectList(kListStyle, list), list_(list) {}
+  explicit TransferView(TransferItemList* list) : DialogSelectList(kListStyle, list), list_(list) {
+    AddStop('o', 16, kJustLeft);
+    for (int k = 0; k < 3; ++k) AddStop('0', 1, kJustRight);
+  }
   double HeaderSpace() const override { return lineHeight; }
   void GetHeader(char* text) override { std::snprintf(text, EScrollList::kTextSize, "Series\ts\tr\tb"); }
   LOGICAL GetTextLine(ELISTINFO row, char* text) override {

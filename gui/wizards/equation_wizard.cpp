@@ -111,7 +111,9 @@ LOGICAL EquationDialogClass::Verify() {
       Refuse(it::kRightField, "Please enter the formula");
       return FALSE;
     }
-    if (!ExpressionVerify(it::kRightField, kFormulaTextType)) return FALSE;
+    // The free parameters are declared only when the text runs (its NONLIN): a formula
+    // that uses them is left to the run to check.
+    if (Blank(free) && !ExpressionVerify(it::kRightField, kFormulaTextType)) return FALSE;
   } else {
     if (!TextToTerms(it::kRightField, terms_)) return FALSE;
     if (kind == kFromLinear && !OutputOptionVerify(it::kFreeField, kVectorType, 1)) return FALSE;

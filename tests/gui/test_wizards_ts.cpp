@@ -157,7 +157,12 @@ TEST_F(TSWizardTest, ArimaWritesTransferInputsAsCardsInTheOrderAdded) {
   dialog.ItemAction(bj::kDiffOne);
   dialog.ItemAction(bj::kConstConst);
   dialog.ItemAction(bj::kMethodMaxl);
+  // The inputs' items show on their page only, by the input kind.
+  EXPECT_FALSE(dialog.itemInfo[bj::kRegressorsField].visible);
+  dialog.FolderSwitch(bj::kFolders, 2);
   dialog.ItemAction(bj::kInputTransfer);
+  EXPECT_TRUE(dialog.itemInfo[bj::kTransferList].visible);
+  EXPECT_FALSE(dialog.itemInfo[bj::kRegressorsField].visible);
   dialog.ButtonSet(bj::kApplyBox, TRUE);
   dialog.SetText(bj::kArCount, "1");
   dialog.SetText(bj::kSmaCount, "1");
@@ -176,6 +181,33 @@ TEST_F(TSWizardTest, ArimaWritesTransferInputsAsCardsInTheOrderAdded) {
   EXPECT_EQ(again.diff, 1);
   EXPECT_EQ(again.est, 1);
   EXPECT_EQ(again.GetText(bj::kSmaCount), "1");
+}
+
+TEST_F(TSWizardTest, ATransferInputTakesItsOrdersNeverBelowZero) {
+  namespace tt = item::BJTransferDialog;
+  BJTRANSFERITEM record;
+  BJTransferDialogClass dialog(Space(), &record);
+  dialog.Prepare();
+  EXPECT_EQ(dialog.GetText(tt::kSField), "0");
+  Step(dialog, tt::kSStepper, -1);
+  EXPECT_EQ(dialog.GetText(tt::kSField), "0");
+  Step(dialog, tt::kRStepper, 1);
+  Step(dialog, tt::kRStepper, 1);
+  dialog.SetText(tt::kBField, "");
+  Step(dialog, tt::kBStepper, 1);
+  EXPECT_EQ(dialog.GetText(tt::kBField), "0");
+  Refused(dialog, "Please Select a Series", "no series");
+  dialog.PopupBoxSet(tt::kSeriesChoice, SeriesAt("X2"));
+  dialog.SetText(tt::kSField, "-1");
+  EXPECT_EQ(Accept(dialog), "(kept open)");
+  EXPECT_EQ(TakeAlerts().size(), 1);
+  dialog.SetText(tt::kSField, "3");
+  dialog.ItemAction(1);
+  ASSERT_TRUE(dialog.Stopped());
+  EXPECT_EQ(record.series, "X2");
+  EXPECT_EQ(record.s, 3);
+  EXPECT_EQ(record.r, 2);
+  EXPECT_EQ(record.b, 0);
 }
 
 TEST_F(TSWizardTest, ArimaOptionsFollowTheInputKindEstimationAndLagLists) {
