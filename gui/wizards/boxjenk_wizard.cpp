@@ -1,8 +1,6 @@
 // Time Series > ARIMA...: one BOXJENK instruction, with a card per transfer-function input
 // or one card of regressors.
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "gui/dialogs/alerts.h"
 #include "gui/dialogs/dialog_items.h"
@@ -84,7 +82,7 @@ std::string TransferItemList::RowText(int64_t row) const {
 }
 
 BJTransferDialogClass::BJTransferDialogClass(std::shared_ptr<const WizardWorkspace> space, BJTRANSFERITEM* item)
-    : WizardDialogClass("BJTransferDialog", tt::kCount, std::move(space)), item_(item) {}
+    : TermsWizardDialog("BJTransferDialog", tt::kCount, std::move(space)), item_(item) {}
 
 void BJTransferDialogClass::Initialize() {
   PopupBoxSetup(tt::kSeriesChoice);
@@ -96,13 +94,7 @@ void BJTransferDialogClass::Initialize() {
 }
 
 LOGICAL BJTransferDialogClass::Command(short item, long, long) {
-  if (item == tt::kRStepper || item == tt::kSStepper || item == tt::kBStepper) {
-    const short field = short(item - 1);
-    const std::string text = GetText(field);
-    char* end = nullptr;
-    const long read = std::strtol(text.c_str(), &end, 10);
-    SetTextFormatted(field, "%ld", end == text.c_str() ? 0L : std::max(0L, read + SpinButtonRead(item)));
-  }
+  if (item == tt::kRStepper || item == tt::kSStepper || item == tt::kBStepper) StepCount(item, 0);
   return TRUE;
 }
 

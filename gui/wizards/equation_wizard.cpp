@@ -144,9 +144,7 @@ void EquationDialogClass::BuildText() {
   InputSeriesProcess(it::kDependentChoice, parFields, false);
   double value = 0;
   if (!lastIdentity && FieldValue(it::kVarianceField, &value, 0, kNoValueBound, FALSE) == kFieldValid) {
-    char text[64];
-    std::snprintf(text, sizeof text, "VARIANCE=%lg", value);
-    optFields.emplace_back(text);
+    optFields.push_back(FormatNumber("VARIANCE=%lg", value));
   }
   const char* instruction = "EQUATION";
   if (lastType == kGeneral) {

@@ -80,12 +80,6 @@ struct GARCHChoices {
 };
 GARCHChoices last;
 
-std::string Format(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 }  // namespace
 
 GARCHDialogClass::GARCHDialogClass(const char* layout, short count, std::shared_ptr<const WizardWorkspace> space,
@@ -146,8 +140,8 @@ void GARCHDialogClass::Initialize() {
   SetTextFormatted(it_.p, "%ld", last.p);
   SetTextFormatted(it_.iters, "%ld", last.eIters);
   SetTextFormatted(it_.piters, "%ld", last.pIters);
-  SetText(it_.lags, Format("%lg", last.rLags).c_str());
-  SetText(it_.shape, last.shape > 0 ? Format("%lg", last.shape).c_str() : "");
+  SetText(it_.lags, FormatNumber("%lg", last.rLags).c_str());
+  SetText(it_.shape, last.shape > 0 ? FormatNumber("%lg", last.shape).c_str() : "");
   SetText(it_.mean, last.mean != 0 ? "CONSTANT" : "");
   ButtonSet(it_.asymmetry, last.asymmetry);
   ButtonSet(it_.robust, last.robust);
@@ -289,7 +283,7 @@ void GARCHDialogClass::BuildText() {
     optFields.emplace_back(last.distrib == 1 ? "DIST=T" : "DIST=GED");
     if (FieldValue(it_.shape, &value, 0, kNoValueBound, FALSE) == kFieldValid) {
       last.shape = value;
-      optFields.push_back(Format("SHAPE=%lg", value));
+      optFields.push_back(FormatNumber("SHAPE=%lg", value));
     }
   }
   last.asymmetry = ButtonRead(it_.asymmetry);
@@ -323,7 +317,7 @@ void GARCHDialogClass::BuildText() {
     last.lWindow = PopupBoxRead(it_.window);
     last.rLags = FieldValue(it_.lags, &value, 0, kNoValueBound, FALSE) == kFieldValid ? value : 0;
     if (last.rLags > 0) {
-      optFields.push_back(Format("LAGS=%lg", last.rLags));
+      optFields.push_back(FormatNumber("LAGS=%lg", last.rLags));
       static const char* const kWindows[] = {nullptr, "LWINDOW=NEWEY", "LWINDOW=PARZEN", "LWINDOW=QUADRATIC"};
       if (last.lWindow > 0) optFields.emplace_back(kWindows[last.lWindow]);
     }

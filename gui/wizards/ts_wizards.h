@@ -32,6 +32,9 @@ bool ReadLagList(const std::string& text, std::vector<int64_t>& lags, LagListErr
 bool ExpandLagList(const std::string& text, const std::vector<int64_t>& lags, std::vector<int64_t>& out,
                    LagListError& error);
 
+// A number written with a printf format ("%lg", "TIGHT=%lg").
+std::string FormatNumber(const char* format, double value);
+
 // Explanatory terms typed as series names, CONSTANT, and lag lists in braces ("X{1 TO 4}"),
 // kept as written (names upper-cased) for the supplementary card.
 class TermList {
@@ -69,7 +72,7 @@ struct BJTRANSFERITEM {
   int16_t dropped = 0;
 };
 
-class BJTransferDialogClass : public WizardDialogClass {
+class BJTransferDialogClass : public TermsWizardDialog {
  public:
   BJTransferDialogClass(std::shared_ptr<const WizardWorkspace> space, BJTRANSFERITEM* item);
   void Initialize() override;

@@ -27,12 +27,6 @@ double lastDecayP = 0.5;
 
 constexpr int16_t kModelType = 7;
 
-std::string Number(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 }  // namespace
 
 VARDialogClass::VARDialogClass(std::shared_ptr<const WizardWorkspace> space)
@@ -62,10 +56,10 @@ void VARDialogClass::Initialize() {
   PopupBoxSetup(it::kDecayChoice);
   PopupBoxAddStrings(it::kDecayChoice, "None\nHarmonic (lag**-d)\nGeometric (d**(lag-1))");
   PopupBoxSet(it::kDecayChoice, lastDecay);
-  SetText(it::kTightField, Number("%lg", lastTightness).c_str());
-  SetText(it::kOtherField, Number("%lg", lastOther).c_str());
-  SetText(it::kMeanField, Number("%lg", lastMean).c_str());
-  SetText(it::kDecayParmField, Number("%lg", lastDecayP).c_str());
+  SetText(it::kTightField, FormatNumber("%lg", lastTightness).c_str());
+  SetText(it::kOtherField, FormatNumber("%lg", lastOther).c_str());
+  SetText(it::kMeanField, FormatNumber("%lg", lastMean).c_str());
+  SetText(it::kDecayParmField, FormatNumber("%lg", lastDecayP).c_str());
   SetFocus(it::kModelField);
   AdjustOptions();
 }
@@ -142,14 +136,14 @@ void VARDialogClass::BuildText() {
     FieldValue(it::kOtherField, &lastOther, 0, 1, TRUE);
     FieldValue(it::kMeanField, &lastMean, kNoValueBound, kNoValueBound, TRUE);
     lastDecay = PopupBoxRead(it::kDecayChoice);
-    optFields.push_back(Number("TIGHT=%lg", lastTightness));
-    if (lastMean != 1) optFields.push_back(Number("MEAN=%lg", lastMean));
+    optFields.push_back(FormatNumber("TIGHT=%lg", lastTightness));
+    if (lastMean != 1) optFields.push_back(FormatNumber("MEAN=%lg", lastMean));
     if (lastDecay != kNoDecay) {
       FieldValue(it::kDecayParmField, &lastDecayP, 0, kNoValueBound, TRUE);
       optFields.emplace_back(lastDecay == kHarmonic ? "LAGTYPE=HARMONIC" : "LAGTYPE=GEOMETRIC");
-      optFields.push_back(Number("DECAY=%lg", lastDecayP));
+      optFields.push_back(FormatNumber("DECAY=%lg", lastDecayP));
     }
-    parFields.push_back(Number("%lg", lastOther));
+    parFields.push_back(FormatNumber("%lg", lastOther));
     GlueInstruction("SPECIFY");
     ClearFields();
   }

@@ -1,6 +1,7 @@
 // Lag lists and explanatory terms as the estimation wizards take them from text items.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "gui/dialogs/alerts.h"
@@ -18,6 +19,12 @@ constexpr const char* kNumbersOnly =
     "Need numbers or 'TO' separated by spaces\nThis wizard will not accept variables or expressions";
 
 }  // namespace
+
+std::string FormatNumber(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
 
 bool ReadLagList(const std::string& text, std::vector<int64_t>& lags, LagListError& error) {
   lags.clear();
