@@ -128,12 +128,6 @@ BoxJenkDialogClass::BoxJenkDialogClass(std::shared_ptr<const WizardWorkspace> sp
 
 BoxJenkDialogClass::~BoxJenkDialogClass() { delete view_; }
 
-LOGICAL BoxJenkDialogClass::HelpIDs(long& id, const char*& topic) {
-  id = 100;
-  topic = "dialogboxjenkwizard";
-  return TRUE;
-}
-
 void BoxJenkDialogClass::ClearARMABoxes() {
   for (short item : kCountItems) SetText(item, "0");
   for (short item : kLagItems) SetText(item, "");

@@ -54,12 +54,6 @@ bool ParameterNames(const std::string& text, std::string& bad) {
 EquationDialogClass::EquationDialogClass(std::shared_ptr<const WizardWorkspace> space)
     : TermsWizardDialog("EquationDialog", it::kCount, std::move(space), 910, "dialogequationfrmlwizard") {}
 
-LOGICAL EquationDialogClass::HelpIDs(long& id, const char*& topic) {
-  id = 910;
-  topic = "dialogequationfrmlwizard";
-  return TRUE;
-}
-
 void EquationDialogClass::Initialize() {
   PopupBoxSetup(it::kDependentChoice);
   PopupBoxFill(it::kDependentChoice, SeriesListFnc, ListData());

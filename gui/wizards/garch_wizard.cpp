@@ -84,19 +84,16 @@ GARCHChoices last;
 
 GARCHDialogClass::GARCHDialogClass(const char* layout, short count, std::shared_ptr<const WizardWorkspace> space,
                                    const GARCHItems& items, bool multivariate)
-    : TermsWizardDialog(layout, count, std::move(space)), it_(items), multivariate_(multivariate) {}
+    : TermsWizardDialog(layout, count, std::move(space), multivariate ? 50 : 12040,
+                        multivariate ? "dialogarchgarchwizard" : "dialoggarchunivariate"),
+      it_(items),
+      multivariate_(multivariate) {}
 
 GARCHUVDialogClass::GARCHUVDialogClass(std::shared_ptr<const WizardWorkspace> space)
     : GARCHDialogClass("GARCHUVDialog", uv::kCount, std::move(space), kUVItems, false) {}
 
 GARCHMVDialogClass::GARCHMVDialogClass(std::shared_ptr<const WizardWorkspace> space)
     : GARCHDialogClass("GARCHMVDialog", mv::kCount, std::move(space), kMVItems, true) {}
-
-LOGICAL GARCHDialogClass::HelpIDs(long& id, const char*& topic) {
-  id = multivariate_ ? 50 : 12040;
-  topic = multivariate_ ? "dialogarchgarchwizard" : "dialoggarchunivariate";
-  return TRUE;
-}
 
 void GARCHDialogClass::Initialize() {
   if (multivariate_) {

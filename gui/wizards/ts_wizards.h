@@ -103,7 +103,6 @@ class BoxJenkDialogClass : public TermsWizardDialog {
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
   void BuildText() override;
-  LOGICAL HelpIDs(long& id, const char*& topic) override;
 
   // Asks for one input; true when it was accepted. Tests replace it.
   std::function<bool(BJTRANSFERITEM&)> getTransfer;
@@ -130,7 +129,6 @@ class VARDialogClass : public TermsWizardDialog {
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
   void BuildText() override;
-  LOGICAL HelpIDs(long& id, const char*& topic) override;
 
  private:
   DepvarList variables_;
@@ -150,7 +148,6 @@ class GARCHDialogClass : public TermsWizardDialog {
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
   void BuildText() override;
-  LOGICAL HelpIDs(long& id, const char*& topic) override;
 
  private:
   bool VerifyCommon();
@@ -181,7 +178,6 @@ class EquationDialogClass : public TermsWizardDialog {
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
   void BuildText() override;
-  LOGICAL HelpIDs(long& id, const char*& topic) override;
 
  private:
   TermList terms_;

@@ -32,12 +32,6 @@ constexpr int16_t kModelType = 7;
 VARDialogClass::VARDialogClass(std::shared_ptr<const WizardWorkspace> space)
     : TermsWizardDialog("VARDialog", it::kCount, std::move(space), 3200, "dialogvarsetupwizard") {}
 
-LOGICAL VARDialogClass::HelpIDs(long& id, const char*& topic) {
-  id = 3200;
-  topic = "dialogvarsetupwizard";
-  return TRUE;
-}
-
 void VARDialogClass::Initialize() {
   rangeStartItem = it::kRangeStartStepper;
   rangeEndItem = it::kRangeEndStepper;

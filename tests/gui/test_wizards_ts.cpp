@@ -516,8 +516,29 @@ TEST_F(TSWizardTest, EquationsAndFormulas) {
   }
 }
 
-TEST(TSWizardMenus, TheWizardsAreReachedFromTheirMenuRows) {
+TEST_F(TSWizardTest, TheWizardsAreReachedFromTheirMenuRowsAndNameTheirHelp) {
   for (int command : {10510, 10604, 10605, 10606, 10608}) EXPECT_NE(WizardFor(command), nullptr) << command;
+  BoxJenkDialogClass boxjenk(Space());
+  VARDialogClass var(Space());
+  GARCHUVDialogClass garch(Space());
+  GARCHMVDialogClass garchMV(Space());
+  EquationDialogClass equation(Space());
+  const struct {
+    EDialog* dialog;
+    long id;
+    const char* topic;
+  } helps[] = {{&boxjenk, 100, "dialogboxjenkwizard"},
+               {&var, 3200, "dialogvarsetupwizard"},
+               {&garch, 12040, "dialoggarchunivariate"},
+               {&garchMV, 50, "dialogarchgarchwizard"},
+               {&equation, 910, "dialogequationfrmlwizard"}};
+  for (const auto& h : helps) {
+    long id = 0;
+    const char* topic = nullptr;
+    ASSERT_TRUE(h.dialog->HelpIDs(id, topic)) << h.topic;
+    EXPECT_EQ(id, h.id);
+    EXPECT_STREQ(topic, h.topic);
+  }
 }
 
 // Runs after the wizard tests above (gtest keeps a file's order): every text they expected,
