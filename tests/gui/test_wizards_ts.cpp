@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/dialogs/dialog_items.h"
@@ -513,6 +515,39 @@ TEST_F(TSWizardTest, EquationsAndFormulas) {
     dialog.SetText(eq::kRightField, r.right);
     dialog.SetText(eq::kFreeField, r.free);
     Refused(dialog, r.alert, r.alert);
+  }
+}
+
+// A formula without free parameters is compiled by the interpreter before it is written;
+// one whose parameters the text's own NONLIN declares is left to the run.
+TEST_F(TSWizardTest, TheInterpreterCompilesAFormulaWithoutFreeParameters) {
+  auto space = Space();
+  std::vector<std::pair<std::string, std::function<void(bool)>>> asked;
+  space->checkExpression = [&](int16_t, std::string text, std::function<void(bool)> answer) {
+    asked.emplace_back(std::move(text), std::move(answer));
+  };
+  for (const char* free : {"", "A B"}) {
+    asked.clear();
+    EquationDialogClass dialog(space);
+    dialog.Prepare();
+    dialog.PopupBoxSet(eq::kKindChoice, 1);
+    dialog.ButtonSet(eq::kIdentityBox, TRUE);
+    dialog.PopupBoxSet(eq::kDependentChoice, SeriesAt("Y"));
+    dialog.SetText(eq::kNameField, "F4");
+    dialog.SetText(eq::kFreeField, free);
+    dialog.SetText(eq::kRightField, *free ? "A+B*X1" : "2*X1");
+    const std::string text = Accept(dialog);
+    if (*free) {
+      EXPECT_TRUE(asked.empty());
+      EXPECT_EQ(text, "NONLIN A B\nFRML(IDENTITY) F4 Y = A+B*X1\n");
+      continue;
+    }
+    EXPECT_EQ(text, "(kept open)");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, "2*X1");
+    asked[0].second(true);
+    ASSERT_TRUE(dialog.Stopped());
+    EXPECT_EQ(d->CopyRange(0, d->SelectEOF()), "FRML(IDENTITY) F4 Y = 2*X1\n");
   }
 }
 
