@@ -40,6 +40,12 @@
 #include "ui_EditProjectItemDialog.h"
 #include "ui_FileExamplesDialog.h"
 #include "ui_ProcUpdateDialog.h"
+#include "ui_BoxJenkDialog.h"
+#include "ui_BJTransferDialog.h"
+#include "ui_VARDialog.h"
+#include "ui_GARCHUVDialog.h"
+#include "ui_GARCHMVDialog.h"
+#include "ui_EquationDialog.h"
 
 namespace zota {
 
@@ -92,6 +98,12 @@ const LAYOUTROW kLayouts[] = {
     {"EditProjectItemDialog", Build<Ui::EditProjectItemDialog>},
     {"FileExamplesDialog", Build<Ui::FileExamplesDialog>},
     {"ProcUpdateDialog", Build<Ui::ProcUpdateDialog>},
+    {"BoxJenkDialog", Build<Ui::BoxJenkDialog>},
+    {"BJTransferDialog", Build<Ui::BJTransferDialog>},
+    {"VARDialog", Build<Ui::VARDialog>},
+    {"GARCHUVDialog", Build<Ui::GARCHUVDialog>},
+    {"GARCHMVDialog", Build<Ui::GARCHMVDialog>},
+    {"EquationDialog", Build<Ui::EquationDialog>},
 };
 
 }  // namespace

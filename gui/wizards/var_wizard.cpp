@@ -1,0 +1,156 @@
+// Time Series > VAR (Setup/Estimate)...: a SYSTEM block (variables, lags, deterministic
+// terms, a prior when Bayesian) and the ZEZOROTE that zezorotes it.
+#include <cstdio>
+
+#include "gui/dialogs/alerts.h"
+#include "gui/dialogs/dialog_items.h"
+#include "gui/wizards/ts_wizards.h"
+
+namespace zota {
+
+namespace {
+
+namespace it = item::VARDialog;
+
+enum : int16_t { kDefineAndZezorote = 0, kDefineOnly = 1 };
+enum : int16_t { kStandard = 0, kBayesian = 1 };
+enum : int16_t { kNoDecay = 0, kHarmonic = 1, kGeometric = 2 };
+
+// The choices offered again until the program ends (GUI thread).
+int16_t lastAction = kDefineAndZezorote;
+int16_t lastModel = kStandard;
+int16_t lastDecay = kNoDecay;
+double lastTightness = 0.15;
+double lastOther = 1.0;
+double lastMean = 1.0;
+double lastDecayP = 0.5;
+
+constexpr int16_t kModelType = 7;
+
+}  // namespace
+
+VARDialogClass::VARDialogClass(std::shared_ptr<const WizardWorkspace> space)
+    : TermsWizardDialog("VARDialog", it::kCount, std::move(space), 3200, "dialogvarsetupwizard") {}
+
+void VARDialogClass::Initialize() {
+  rangeStartItem = it::kRangeStartStepper;
+  rangeEndItem = it::kRangeEndStepper;
+  rangeSeriesItem = -1;
+  SpinButtonSetup(it::kRangeStartStepper);
+  SpinButtonSetup(it::kRangeEndStepper);
+  std::string saved;
+  for (const std::string& name : DepvarList::wizardSeriesList) saved += name + " ";
+  if (!saved.empty() && variables_.FillFromTextField(Workspace(), saved)) DVListToText(it::kVariablesField, variables_);
+  PopupBoxSetup(it::kActionChoice);
+  PopupBoxAddStrings(it::kActionChoice, "Define and Zezorote\nDefine Only");
+  PopupBoxSet(it::kActionChoice, lastAction);
+  PopupBoxSetup(it::kKindChoice);
+  PopupBoxAddStrings(it::kKindChoice, "Standard OLS\nBayesian");
+  PopupBoxSet(it::kKindChoice, lastModel);
+  PopupBoxSetup(it::kDecayChoice);
+  PopupBoxAddStrings(it::kDecayChoice, "None\nHarmonic (lag**-d)\nGeometric (d**(lag-1))");
+  PopupBoxSet(it::kDecayChoice, lastDecay);
+  SetText(it::kTightField, FormatNumber("%lg", lastTightness).c_str());
+  SetText(it::kOtherField, FormatNumber("%lg", lastOther).c_str());
+  SetText(it::kMeanField, FormatNumber("%lg", lastMean).c_str());
+  SetText(it::kDecayParmField, FormatNumber("%lg", lastDecayP).c_str());
+  SetFocus(it::kModelField);
+  AdjustOptions();
+}
+
+void VARDialogClass::AdjustOptions() {
+  const LOGICAL zezorote = PopupBoxRead(it::kActionChoice) == kDefineAndZezorote ? TRUE : FALSE;
+  for (short item = it::kRangeLabel; item <= it::kRangeEndStepper; ++item) MakeVisible(item, zezorote);
+  const bool bayesian = PopupBoxRead(it::kKindChoice) == kBayesian;
+  for (short item = it::kTightLabel; item <= it::kDecayChoice; ++item) MakeVisible(item, bayesian);
+  const LOGICAL decay = bayesian && PopupBoxRead(it::kDecayChoice) != kNoDecay ? TRUE : FALSE;
+  MakeVisible(it::kDecayParmLabel, decay);
+  MakeVisible(it::kDecayParmField, decay);
+}
+
+LOGICAL VARDialogClass::Command(short item, long, long) {
+  if (item == it::kVariablesButton) EditSeriesList(it::kVariablesField, variables_);
+  if (item == it::kDetButton) EditTerms(it::kDetField);
+  if (item == it::kRangeStartStepper || item == it::kRangeEndStepper) {
+    DateButtonsCommand(item, item == it::kRangeStartStepper, 0);
+  }
+  AdjustOptions();
+  return TRUE;
+}
+
+LOGICAL VARDialogClass::Verify() {
+  if (!variables_.FillFromTextField(Workspace(), GetText(it::kVariablesField).substr(0, 3999))) {
+    SelectItemText(it::kVariablesField, 0, 0);
+    return FALSE;
+  }
+  if (variables_.count == 0) {
+    Refuse(it::kVariablesField, "You need at least one endogenous variable");
+    return FALSE;
+  }
+  if (!FieldLags(it::kLagsField, lags_)) return FALSE;
+  if (!OutputOptionVerify(it::kModelField, kModelType, 0)) return FALSE;
+  if (!TextToTerms(it::kDetField, deterministic_)) return FALSE;
+  if (PopupBoxRead(it::kKindChoice) != kBayesian) return TRUE;
+  double value = 0;
+  if (FieldValue(it::kTightField, &value, 0, kNoValueBound, TRUE) != kFieldValid) return FALSE;
+  if (FieldValue(it::kOtherField, &value, 0, 1, TRUE) != kFieldValid) return FALSE;
+  if (FieldValue(it::kMeanField, &value, kNoValueBound, kNoValueBound, TRUE) != kFieldValid) return FALSE;
+  const int16_t decay = PopupBoxRead(it::kDecayChoice);
+  if (decay != kNoDecay &&
+      FieldValue(it::kDecayParmField, &value, 0, decay == kGeometric ? 1 : kNoValueBound, TRUE) != kFieldValid) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void VARDialogClass::BuildText() {
+  ClearFields();
+  std::string name;
+  if (FieldName(it::kModelField, name, FALSE) == kFieldValid) optFields.push_back("MODEL=" + name);
+  GlueInstruction("SYSTEM");
+  ClearFields();
+  variables_.GetFullList(Workspace(), parFields);
+  GlueInstruction("VARIABLES");
+  ClearFields();
+  if (!lags_.empty()) {
+    if (lags_.size() == 1 && lags_[0] > 1) {
+      parFields = {"1", "TO", std::to_string(lags_[0])};
+    } else {
+      for (int64_t lag : lags_) parFields.push_back(lag == kLagTo ? std::string("TO") : std::to_string(lag));
+    }
+    GlueInstruction("LAGS");
+    ClearFields();
+  }
+  parFields = deterministic_.terms;
+  GlueInstruction("DET");
+  ClearFields();
+  lastModel = PopupBoxRead(it::kKindChoice);
+  if (lastModel == kBayesian) {
+    FieldValue(it::kTightField, &lastTightness, 0, kNoValueBound, TRUE);
+    FieldValue(it::kOtherField, &lastOther, 0, 1, TRUE);
+    FieldValue(it::kMeanField, &lastMean, kNoValueBound, kNoValueBound, TRUE);
+    lastDecay = PopupBoxRead(it::kDecayChoice);
+    optFields.push_back(FormatNumber("TIGHT=%lg", lastTightness));
+    if (lastMean != 1) optFields.push_back(FormatNumber("MEAN=%lg", lastMean));
+    if (lastDecay != kNoDecay) {
+      FieldValue(it::kDecayParmField, &lastDecayP, 0, kNoValueBound, TRUE);
+      optFields.emplace_back(lastDecay == kHarmonic ? "LAGTYPE=HARMONIC" : "LAGTYPE=GEOMETRIC");
+      optFields.push_back(FormatNumber("DECAY=%lg", lastDecayP));
+    }
+    parFields.push_back(FormatNumber("%lg", lastOther));
+    GlueInstruction("SPECIFY");
+    ClearFields();
+  }
+  GlueInstruction("END(SYSTEM)");
+  lastAction = PopupBoxRead(it::kActionChoice);
+  if (lastAction == kDefineAndZezorote) {
+    ClearFields();
+    GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 1, *Calendar(), parFields);
+    GlueInstruction("ZEZOROTE");
+  }
+  variables_.Save(Workspace());
+}
+
+void VARWizard(std::shared_ptr<const WizardWorkspace> space) { RunWizard<VARDialogClass>(std::move(space)); }
+
+}  // namespace zota
