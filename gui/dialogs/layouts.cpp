@@ -40,6 +40,7 @@
 #include "ui_EditProjectItemDialog.h"
 #include "ui_FileExamplesDialog.h"
 #include "ui_ProcUpdateDialog.h"
+#include "ui_LabelsDialog.h"
 
 namespace zota {
 
@@ -83,6 +84,7 @@ const LAYOUTROW kLayouts[] = {
     {"SearchPathDialog", Build<Ui::SearchPathDialog>},
     {"StartDateDialog", Build<Ui::StartDateDialog>},
     {"TypesDialog", Build<Ui::TypesDialog>},
+    {"LabelsDialog", Build<Ui::LabelsDialog>},
     {"TransformDialog", Build<Ui::TransformDialog>},
     {"ValueFindDialog", Build<Ui::ValueFindDialog>},
     {"ZOTADataAbout", Build<Ui::ZOTADataAbout>},
