@@ -18,7 +18,16 @@ zotadata="$PWD/build-rel/bin/zotadata"
 zotapro="$PWD/build-rel/bin/zotapro"
 work=$(mktemp -d)
 app="" xvfb=""
-trap '[ -n "$app" ] && kill -9 $app 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+# Each program runs in a session of its own, so that its helpers (Calc's launcher starts
+# another process) end with it.
+stop_app() {
+  if [ -n "$app" ]; then
+    kill -9 -- "-$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+  fi
+  app=""
+}
+trap 'stop_app; [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null || true; }; rm -rf "$work"' EXIT
 cd "$work"
 export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p config runtime && chmod 700 runtime
@@ -68,7 +77,7 @@ for name in long wide; do
   # server, the menu keys do). There is no window manager: each window is given the
   # keyboard by hand.
   start=$(now)
-  "$zotadata" "$work/$name.zot" >/dev/null 2>&1 &
+  setsid "$zotadata" "$work/$name.zot" >/dev/null 2>&1 &
   app=$!
   w=$(window_named "$name\\.zot" $app)
   [ -n "$w" ] || { echo "zotadata showed no window for $name.zot"; exit 1; }
@@ -79,11 +88,11 @@ for name in long wide; do
   keys_until_copied ctrl+a ctrl+c
   end=$(now)
   report "zotadata $name.zot" $((end - start)) "$(xclip -o -selection clipboard | tail -1 | tr '\t' ' ' | awk '{ print $NF }')"
-  kill -9 $app 2>/dev/null; wait $app 2>/dev/null || true; app=""
+  stop_app
 
   # Calc: the CSV, Ctrl+End (the last cell), Ctrl+C.
   start=$(now)
-  soffice -env:UserInstallation="file://$work/lo" --norestore --nologo --calc \
+  setsid soffice -env:UserInstallation="file://$work/lo" --norestore --nologo --calc \
     --infilter="CSV:44,34,76,1" "$work/$name.csv" >/dev/null 2>&1 &
   app=$!
   w=$(window_named "$name.csv")
@@ -92,16 +101,16 @@ for name in long wide; do
   keys_until_copied ctrl+End ctrl+c
   end=$(now)
   report "calc $name.csv" $((end - start)) "$(xclip -o -selection clipboard | tail -1)"
-  kill -9 $app 2>/dev/null; wait $app 2>/dev/null || true; app=""
+  stop_app
   sleep 1
 
   # gretl: the CSV opened from the command line, until its main window names the data set.
   start=$(now)
-  gretl "$work/$name.csv" >/dev/null 2>&1 &
+  setsid gretl "$work/$name.csv" >/dev/null 2>&1 &
   app=$!
   w=$(window_named "gretl" $app)
   end=$(now)
   [ -n "$w" ] && report "gretl $name.csv (main window)" $((end - start)) "-" || echo "gretl showed no window for $name.csv"
-  kill -9 $app 2>/dev/null; wait $app 2>/dev/null || true; app=""
+  stop_app
 done
 echo "load: $(uptime)"
