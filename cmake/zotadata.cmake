@@ -38,7 +38,7 @@ if(ZOTA_TESTS)
   target_link_libraries(test_zotadata PRIVATE zotadata_appl Qt6::Test GTest::gtest)
   target_include_directories(test_zotadata PRIVATE ${CMAKE_SOURCE_DIR}/tests/zotadata)
   target_compile_definitions(test_zotadata PRIVATE ZOTA_RESOURCE_DIR="${ZOTA_RESOURCE_DIR}"
-    ZOTA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    ZOTA_BINARY_DIR="${CMAKE_BINARY_DIR}" ZOTA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   add_dependencies(test_zotadata zotapro)
   add_test(NAME test_zotadata COMMAND test_zotadata)
   set_tests_properties(test_zotadata PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -5,6 +5,7 @@
 
 #include "base/cformat.h"
 #include "base/types.h"
+#include "graphics/graph_labels.h"
 #include "graphics/mappings.h"
 #include "graphics/value_lists.h"
 
@@ -49,6 +50,7 @@ bool RecordScatterPlot(GraphRecorder& recorder, GRAPHINFO& info) {
   static const AFFINE kMargins{0.95, 0, 0.025, 0, 0.9, 0.05};
   recorder.ChooseViewport(0, 0);
   recorder.VPShrink(&kMargins);
+  DoStandardLabels(recorder);
   BUCKETINFO yBuckets, xBuckets;
   recorder.AdjustAxisLabeling(&yLow, &yHigh, &yBuckets, 4, 8, scale::kVertical, scale::kLeftBottom,
                               scale::kTickExtended, FALSE, nullptr);

@@ -4,6 +4,7 @@
 #include "app/zotadata/data_menu_codes.h"
 #include "app/zotadata/data_transfer.h"
 #include "app/zotadata/zota_file_document.h"
+#include "gui/data_windows/labels_dialog.h"
 #include "gui/data_windows/types_dialog.h"
 #include "base/memory.h"
 #include "base/file_lookup.h"
@@ -56,9 +57,6 @@ void MakeWindow(Opening opening) {
   }
   doc->Select();
 }
-
-// What the editor does not do yet says so rather than do nothing.
-void NotYet(const char* what) { warn(msg::kNotAvailable, what); }
 
 }  // namespace
 
@@ -135,28 +133,27 @@ LOGICAL ZOTADataAppl::Dispatch(int command) {
     case dc::kBoxPlotFront:
     case dc::kCorrelationPlot:
     case dc::kBasicStatistics:
-      // The front window's own; one that has none of these says so.
-      if (front == nullptr || !front->DoMenuCommand(command)) {
-        NotYet(command == dc::kExportCatalog ? "Export Catalog" : "This command");
-      }
-      return TRUE;
+      // The front window's own (a data-file window's catalogue, quick graphs and statistics).
+      return front != nullptr && front->DoMenuCommand(command) ? TRUE : FALSE;
     case dc::kListLayout: return onCurrent([](ZOTADataDocument& d) { d.DoChangeLayout(); });
     case dc::kSeriesRename: return onCurrent([](ZOTADataDocument& d) { d.RenameSelected(); });
     case dc::kSeriesRedate: return onCurrent([](ZOTADataDocument& d) { d.SeriesChangeDate(); });
     case dc::kEditSelected: return onCurrent([](ZOTADataDocument& d) { d.EditSelectedSeries(); });
     case dc::kFixY2K: return onCurrent([](ZOTADataDocument& d) { d.SeriesFixY2K(); });
     case dc::kSeriesStatistics: return onCurrent([](ZOTADataDocument& d) { d.SelectedStatistics(); });
-    case dc::kNewSeries: NotYet("New Series"); return TRUE;
+    case dc::kNewSeries: return onCurrent([](ZOTADataDocument& d) { d.CreateNewSeries(); });
     case dc::kPrintSelected: return onCurrent([](ZOTADataDocument& d) { d.PrintSelectedSeries(); });
     case dc::kFormPanel: return onCurrent([](ZOTADataDocument& d) { d.SeriesFormPanel(); });
     case dc::kTransformations:
       return onCurrent([](ZOTADataDocument& d) { d.TimeSeriesGraphTransformations(); });
     case dc::kScatterPlot: return onCurrent([](ZOTADataDocument& d) { d.ScatterPlot(); });
     case dc::kScatterX: return onCurrent([](ZOTADataDocument& d) { d.ScatterX(); });
+    // The quick graphs of the selected series, by the data window's own commands.
     case dc::kTimeSeriesGraph:
-    case dc::kHistogram:
-    case dc::kBoxPlot: NotYet("Graphs"); return TRUE;
-    case dc::kGraphLabels: NotYet("Graph Labels"); return TRUE;
+      return onCurrent([](ZOTADataDocument& d) { d.DoMenuCommand(dc::kTimeSeriesPlot); });
+    case dc::kHistogram: return onCurrent([](ZOTADataDocument& d) { d.DoMenuCommand(dc::kFrequencyPlot); });
+    case dc::kBoxPlot: return onCurrent([](ZOTADataDocument& d) { d.DoMenuCommand(dc::kBoxPlotFront); });
+    case dc::kGraphLabels: SetGraphLabels(); return TRUE;
     case dc::kGraphTypes: SetGraphTypes(); return TRUE;
     default: break;
   }

@@ -30,6 +30,7 @@
 #include "gui/data_windows/contents_dialog.h"
 #include "gui/data_windows/data_edit_document.h"
 #include "gui/data_windows/panel_dialog.h"
+#include "gui/data_windows/data_catalog.h"
 #include "gui/data_windows/quick_graphs.h"
 #include "gui/data_windows/quick_stats.h"
 #include "gui/data_windows/rename_dialog.h"
@@ -270,9 +271,7 @@ LOGICAL ZOTADataDocument::DoToolBar(int tool) {
     case 6:
       if (!IsReadOnly()) DoRedo();
       break;
-    case 9:
-      if (!IsReadOnly()) OpenNewSeriesEditor(this);
-      break;
+    case 9: CreateNewSeries(); break;
     case 10:
       if (!IsReadOnly()) RenameSelected();
       break;
@@ -293,6 +292,7 @@ LOGICAL ZOTADataDocument::DoMenuCommand(int command) {
     case cmd::kQuickGraph: QuickTimeSeriesGraph(n, Puller, self); return TRUE;
     case cmd::kQuickBoxPlot: QuickBoxPlot(n, Puller, self); return TRUE;
     case cmd::kQuickStatistics: QuickStats(n, Puller, self); return TRUE;
+    case cmd::kExportCatalog: ExportCatalog(*this); return TRUE;
     case cmd::kQuickHistogram:
     case cmd::kQuickCorrelations: {
       // The first selected series alone.
@@ -1028,7 +1028,7 @@ LOGICAL ZOTADataDocument::TimeSeriesGraphTransformations() {
   const TRANSFORMEDBANDS bands = TransformBands(values.data(), e.count);
   const std::shared_ptr<EGraphDoc> graph = StartEditorGraph();
   RecordTransformedGraph(*graph->recorder, bands, e.dates, long(e.count),
-                         TypesDialogClass::timeSeriesStyle + 1);
+                         TheQuickGraphSettings().timeSeriesStyle + 1);
   return ShowEditorGraph("Data Transformations");
 }
 
@@ -1076,7 +1076,7 @@ LOGICAL ZOTADataDocument::ScatterPlot() {
   GRAPHINFO info;
   info.kind = 1;
   info.mode = GENERALMODE{int(TheGraphSettings().parameters[gp::kColour])};
-  info.scatterStyle = TypesDialogClass::scatterStyle + 1;
+  info.scatterStyle = TheQuickGraphSettings().scatterStyle + 1;
   info.first = xEntry.first;
   info.last = xEntry.last;
   const DATALISTELEMENT* last = x;
@@ -1113,6 +1113,11 @@ LOGICAL ZOTADataDocument::SelectedStatistics() {
   if (selected.empty()) return FALSE;
   QuickStats(long(selected.size()), Puller, reinterpret_cast<long>(this));
   return TRUE;
+}
+
+LOGICAL ZOTADataDocument::CreateNewSeries() {
+  if (IsReadOnly()) return FALSE;
+  return OpenNewSeriesEditor(this) != nullptr ? TRUE : FALSE;
 }
 
 }  // namespace zota

@@ -135,6 +135,8 @@ class ZOTADataDocument : public virtual EDocument, public ZOTACore, public EUndo
   LOGICAL EditSelectedSeries();
   // The quick statistics of the selected series, in a report window.
   LOGICAL SelectedStatistics();
+  // The series editor on a new series of this window (not on a read-only file).
+  LOGICAL CreateNewSeries();
   // Adds or replaces the series as one undo step with the name (an import); the list shows
   // them after.
   void AddSeriesStep(std::vector<DATALISTELEMENT> series, const char* step);

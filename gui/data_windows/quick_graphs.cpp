@@ -7,6 +7,7 @@
 #include "base/message_numbers.h"
 #include "base/user_interface.h"
 #include "graphics/graph_document.h"
+#include "graphics/graph_labels.h"
 #include "graphics/graph_parameters.h"
 #include "graphics/graph_ranges.h"
 #include "graphics/zgf_recorder.h"
@@ -47,15 +48,10 @@ void Margins(GraphRecorder& g) {
   g.VPShrink(&margins);
 }
 
-// The margins and the label texts the settings hold.
+// The margins and the standard labels.
 void CommonFrame(GraphRecorder& g) {
   Margins(g);
-  const QuickGraphSettings& s = TheQuickGraphSettings();
-  if (s.header[0] != '\0') g.RecordHeader(s.header);
-  if (s.subheader[0] != '\0') g.RecordSubheader(s.subheader);
-  g.OuterLabelsDone();
-  if (s.horizontalLabel[0] != '\0') g.RecordHLabel(s.horizontalLabel);
-  if (s.verticalLabel[0] != '\0') g.RecordVLabels(s.verticalLabel, nullptr, scale::kLeftBottom);
+  DoStandardLabels(g);
 }
 
 GENERALMODE ColourMode() {

@@ -19,15 +19,12 @@ namespace zota {
 class EGraphDoc;
 class EGraphWindow;
 
-// The label texts and time-series style the quick graphs read. They start empty (style 0,
-// drawn as line style 1); the data-file editor's graph commands set them.
+// The styles the quick graphs and the data-file editor's scatter plots use, 0-based (line
+// style and scatter style code - 1); 0 at start, set for the run by the editor's types
+// dialog. The label texts are the graph layer's (graphics/graph_labels.h).
 struct QuickGraphSettings {
-  static constexpr size_t kLabelSize = 96;
-  char header[kLabelSize] = {};
-  char subheader[kLabelSize] = {};
-  char horizontalLabel[kLabelSize] = {};
-  char verticalLabel[kLabelSize] = {};
   int16_t timeSeriesStyle = 0;
+  int16_t scatterStyle = 0;
 };
 QuickGraphSettings& TheQuickGraphSettings();
 

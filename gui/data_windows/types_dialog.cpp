@@ -1,13 +1,11 @@
 #include "gui/data_windows/types_dialog.h"
 
 #include "graphics/graph_parameters.h"
+#include "gui/data_windows/quick_graphs.h"
 
 namespace zota {
 
 using namespace item::TypesDialog;
-
-int16_t TypesDialogClass::timeSeriesStyle = 0;
-int16_t TypesDialogClass::scatterStyle = 0;
 
 namespace {
 constexpr short kLineStyles = kTsSymbols - kTsLine + 1;
@@ -22,8 +20,8 @@ void TypesDialogClass::Show() {
 }
 
 void TypesDialogClass::Initialize() {
-  lineStyle_ = timeSeriesStyle;
-  scatter_ = scatterStyle;
+  lineStyle_ = TheQuickGraphSettings().timeSeriesStyle;
+  scatter_ = TheQuickGraphSettings().scatterStyle;
   mode_ = int16_t(TheGraphSettings().parameters[gp::kColour]);
   Show();
 }
@@ -41,8 +39,8 @@ LOGICAL TypesDialogClass::Command(short item, long, long) {
 }
 
 void TypesDialogClass::OnAcceptance() {
-  timeSeriesStyle = lineStyle_;
-  scatterStyle = scatter_;
+  TheQuickGraphSettings().timeSeriesStyle = lineStyle_;
+  TheQuickGraphSettings().scatterStyle = scatter_;
   TheGraphSettings().parameters[gp::kColour] = mode_;
 }
 

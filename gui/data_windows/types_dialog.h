@@ -13,10 +13,6 @@ class TypesDialogClass : public EDialog {
  public:
   TypesDialogClass() : EDialog("TypesDialog", item::TypesDialog::kCount) {}
 
-  // The styles the quick graphs use, 0-based (line style code and scatter style code - 1).
-  static int16_t timeSeriesStyle;
-  static int16_t scatterStyle;
-
   void Initialize() override;
   LOGICAL Command(short item, long, long) override;
   void OnAcceptance() override;

@@ -46,6 +46,7 @@
 #include "ui_GARCHUVDialog.h"
 #include "ui_GARCHMVDialog.h"
 #include "ui_EquationDialog.h"
+#include "ui_LabelsDialog.h"
 
 namespace zota {
 
@@ -89,6 +90,7 @@ const LAYOUTROW kLayouts[] = {
     {"SearchPathDialog", Build<Ui::SearchPathDialog>},
     {"StartDateDialog", Build<Ui::StartDateDialog>},
     {"TypesDialog", Build<Ui::TypesDialog>},
+    {"LabelsDialog", Build<Ui::LabelsDialog>},
     {"TransformDialog", Build<Ui::TransformDialog>},
     {"ValueFindDialog", Build<Ui::ValueFindDialog>},
     {"ZOTADataAbout", Build<Ui::ZOTADataAbout>},

@@ -31,6 +31,7 @@
 #include "gui/dialogs/dialog_items.h"
 #include "gui/framework/menus.h"
 #include "gui/shell/about_box.h"
+#include "gui/graph_window/graph_window.h"
 #include "zotadata_test.h"
 
 namespace zota::testing {
@@ -237,7 +238,7 @@ TEST(DataEditorOpen, ARecentFileThatNoLongerOpensStillMovesToTheTop) {
   TakeAlerts();
 }
 
-TEST(DataEditorCommands, SeriesCommandsActOnTheLastDataWindowAndUnbuiltOnesSaySo) {
+TEST(DataEditorCommands, SeriesCommandsActOnTheLastDataWindow) {
   CloseAllDocuments();
   const std::string path = Temp("two.zot");
   MakeFile(path, {"P", "Q"});
@@ -249,14 +250,25 @@ TEST(DataEditorCommands, SeriesCommandsActOnTheLastDataWindowAndUnbuiltOnesSaySo
   // Edit Selected: one editor window per selected series.
   MenuRespond(dc::kEditSelected);
   EXPECT_EQ(DataApp().documents.DocumentCount(), before + 2);
-  // An editor is in front now; the series commands still reach the data window.
+  // An editor (then a graph) is in front; the graph commands still draw the data window's
+  // selected series.
   ASSERT_NE(DataApp().documents.FrontDocument(), doc);
   EXPECT_EQ(CurrentZOTA, doc);
   TakeAlerts();
-  MenuRespond(dc::kHistogram);
-  const QStringList shown = TakeAlerts();
-  ASSERT_EQ(shown.size(), 1);
-  EXPECT_TRUE(shown[0].contains("not available")) << shown[0].toStdString();
+  const struct {
+    int command;
+    const char* title;
+  } graphs[] = {{dc::kTimeSeriesGraph, "Time:Q"}, {dc::kHistogram, "Frequency Plot: P"}, {dc::kBoxPlot, "Box Plot"}};
+  for (const auto& g : graphs) {
+    const long count = DataApp().documents.DocumentCount();
+    MenuRespond(g.command);
+    EXPECT_TRUE(TakeAlerts().isEmpty()) << g.title;
+    EXPECT_EQ(DataApp().documents.DocumentCount(), count + 1) << g.title;
+    auto* window = dynamic_cast<EGraphWindow*>(DataApp().documents.FrontDocument());
+    ASSERT_NE(window, nullptr) << g.title;
+    EXPECT_EQ(window->GetTitle().rfind(g.title, 0), 0u) << window->GetTitle();
+    EXPECT_EQ(CurrentZOTA, doc);
+  }
   CloseAllDocuments();
 }
 

@@ -20,6 +20,7 @@
 #include "app/zotadata/data_menu_codes.h"
 #include "graphics/graph_parameters.h"
 #include "gui/data_windows/panel_dialog.h"
+#include "gui/data_windows/quick_graphs.h"
 #include "gui/data_windows/types_dialog.h"
 #include "gui/framework/menus.h"
 #include "gui/graph_window/graph_window.h"
@@ -277,16 +278,16 @@ TEST(DataEditorGraphs, TypesDialogSetsTheStylesForTheRunAndCancelKeepsThem) {
   const int16_t mode = int16_t(TheGraphSettings().parameters[gp::kColour]);
   AnswerTypes({kTsStep, kScatterLines, kPatterns}, false);
   MenuRespond(data_menu::cmd::kGraphTypes);
-  EXPECT_EQ(TypesDialogClass::timeSeriesStyle, 0);
-  EXPECT_EQ(TypesDialogClass::scatterStyle, 0);
+  EXPECT_EQ(TheQuickGraphSettings().timeSeriesStyle, 0);
+  EXPECT_EQ(TheQuickGraphSettings().scatterStyle, 0);
   EXPECT_EQ(TheGraphSettings().parameters[gp::kColour], mode);
   AnswerTypes({kTsStep, kScatterLines, kPatterns}, true);
   MenuRespond(data_menu::cmd::kGraphTypes);
-  EXPECT_EQ(TypesDialogClass::timeSeriesStyle, kTsStep - kTsLine);
-  EXPECT_EQ(TypesDialogClass::scatterStyle, 2);
+  EXPECT_EQ(TheQuickGraphSettings().timeSeriesStyle, kTsStep - kTsLine);
+  EXPECT_EQ(TheQuickGraphSettings().scatterStyle, 2);
   EXPECT_EQ(TheGraphSettings().parameters[gp::kColour], 0);
-  TypesDialogClass::timeSeriesStyle = 0;
-  TypesDialogClass::scatterStyle = 0;
+  TheQuickGraphSettings().timeSeriesStyle = 0;
+  TheQuickGraphSettings().scatterStyle = 0;
   TheGraphSettings().parameters[gp::kColour] = mode;
 }
 

@@ -17,6 +17,7 @@
 #include "app/zotadata/data_menu_codes.h"
 #include "app/zotadata/data_transfer.h"
 #include "app/zotadata/zota_file_document.h"
+#include "base/types.h"
 #include "gui/data_windows/series_list_model.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/menus.h"
@@ -156,6 +157,34 @@ TEST(DataEditorTransfer, FormatsWithoutAReaderOrWriterSaySoAndTouchNothing) {
   }
   EXPECT_EQ(asked, 0);
   SetFileDialogRunner(nullptr);
+  CloseAllDocuments();
+}
+
+// A Stata file R wrote (haven, tests/data/datafiles/make_dated_fixtures.R): IP = 100 + t/4,
+// t = 1..36, with t = 5 missing, as the batch reading of the same file gives it.
+TEST(DataEditorTransfer, AStataFileWrittenByRImports) {
+  CloseAllDocuments();
+  TakeAlerts();
+  ZOTAFileDocument* target = Window();
+  for (long k = 0; k < 2; ++k) target->DeleteSeries(k);
+  AnswerPanels(std::string(ZOTA_TEST_DATA_DIR) + "/datafiles/r_monthly_dates.dta");
+  MenuRespond(dc::kImportStata);
+  SetFileDialogRunner(nullptr);
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+  std::string names;
+  for (const DATALISTELEMENT& e : target->directory.entries) names += std::string(e.name) + " ";
+  const std::vector<double> ip = SeriesValues(*target, "IP");
+  ASSERT_EQ(ip.size(), 36u) << names;
+  for (size_t t = 0; t < ip.size(); ++t) {
+    if (t == 4) {
+      EXPECT_TRUE(IsMissing(ip[t]));
+    } else {
+      EXPECT_DOUBLE_EQ(ip[t], 100 + double(t + 1) / 4) << t;
+    }
+  }
+  std::string step;
+  ASSERT_TRUE(target->GetUndoCode(step));
+  EXPECT_EQ(step, "Data import");
   CloseAllDocuments();
 }
 

@@ -4,7 +4,7 @@
 # series export to a text table and a text table imports into a new window saved as a native
 # file, both read back by a batch run; a damaged file gives an alert, stays as it was and the
 # program keeps running; Ctrl+Q ends it with 0 and writes the preferences. Screenshots go to
-# the work folder.
+# the work folder. Each series editor's copy (Ctrl+A, Ctrl+C) puts its values on the clipboard.
 # Graphs > Transformations opens "Data Transformations".
 # Usage: zotadata_run.sh ZOTADATA ZOTAPRO WORK
 set -u
@@ -20,7 +20,7 @@ cd "$WORK"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-printf 'ALLOCATE 4\nSET SALES = T * 10 + 0.5\nSET COST = 100 - T\nOPEN COPY sales.zot\nCOPY(FORMAT=ZOTA) / SALES COST\nCLOSE COPY\n' > make.zpf
+printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nSET SALES = T * 10 + 0.5\nSET COST = 100 - T\nOPEN COPY sales.zot\nCOPY(FORMAT=ZOTA) / SALES COST\nCLOSE COPY\n' > make.zpf
 "$ZOTAPRO" RUN make.zpf >/dev/null 2>&1 || fail "the batch run made no data file"
 head -c 700 /dev/urandom > damaged.zot
 cp damaged.zot damaged.orig
@@ -33,12 +33,13 @@ read -r -t 10 DISPLAY_NUMBER <&3 || fail "no X server"
 export DISPLAY=":$DISPLAY_NUMBER"
 
 visible() { xdotool search --onlyvisible --all --pid "$1" --name '' 2>/dev/null | wc -l; }
-# A visible window of the program titled to match; a search that met a window going away is
+# A visible window of the program titled to match (both conditions: xdotool joins them by
+# "or" unless told); a search that met a window going away is
 # tried again.
 find_window() {
   local found
   for _ in $(seq 20); do
-    found=$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -1)
+    found=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -1)
     [ -n "$found" ] && { echo "$found"; return; }
     sleep 0.25
   done
@@ -75,11 +76,26 @@ import -window root "$WORK/editors.png"
 AFTER=$(visible $APP)
 [ "$AFTER" -ge $((BEFORE + 2)) ] || fail "Ctrl+E opened no editor per series ($BEFORE -> $AFTER windows)"
 
-# The editors closed, the data window is in front again: File > Export > Text Table.
-for _ in 1 2 3 4; do
-  [ "$(visible $APP)" -le "$BEFORE" ] && break
+# Each editor, in front in turn, copies its whole series: the clipboard holds its dates and
+# values. Then it closes and the data window is in front again.
+: > clips.txt
+for k in 1 2; do
+  # No window manager gives an editor the keyboard (nor the one left when another closes).
+  EDITOR=$(find_window "$APP" "^Series Edit")
+  [ -n "$EDITOR" ] || fail "editor $k has no window"
+  xdotool windowfocus --sync "$EDITOR"
+  sleep 0.3
+  echo -n none | xclip -selection clipboard
+  xdotool key --delay 150 ctrl+a ctrl+c
+  sleep 0.5
+  timeout 5 xclip -o -selection clipboard > "clip$k.txt" 2>/dev/null
+  cat "clip$k.txt" >> clips.txt
+  [ "$k" -eq 1 ] && import -window root "$WORK/editor_copied.png"
   xdotool key ctrl+w
   sleep 0.7
+done
+for value in 10.5 20.5 30.5 40.5 99 98 97 96; do
+  grep -q -- "$value" clips.txt || fail "the editors' copies lack $value: $(cat clips.txt)"
 done
 [ "$(visible $APP)" -le "$BEFORE" ] || fail "Ctrl+W did not close the editors"
 xdotool key --delay 150 ctrl+a alt+f e t
