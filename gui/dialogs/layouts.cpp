@@ -40,6 +40,13 @@
 #include "ui_EditProjectItemDialog.h"
 #include "ui_FileExamplesDialog.h"
 #include "ui_ProcUpdateDialog.h"
+#include "ui_StatsDialog.h"
+#include "ui_CorrsDialog.h"
+#include "ui_CrossDialog.h"
+#include "ui_VCVDialog.h"
+#include "ui_MVStatsDialog.h"
+#include "ui_NPRegDialog.h"
+#include "ui_DensityDialog.h"
 
 namespace zota {
 
@@ -92,6 +99,13 @@ const LAYOUTROW kLayouts[] = {
     {"EditProjectItemDialog", Build<Ui::EditProjectItemDialog>},
     {"FileExamplesDialog", Build<Ui::FileExamplesDialog>},
     {"ProcUpdateDialog", Build<Ui::ProcUpdateDialog>},
+    {"StatsDialog", Build<Ui::StatsDialog>},
+    {"CorrsDialog", Build<Ui::CorrsDialog>},
+    {"CrossDialog", Build<Ui::CrossDialog>},
+    {"VCVDialog", Build<Ui::VCVDialog>},
+    {"MVStatsDialog", Build<Ui::MVStatsDialog>},
+    {"NPRegDialog", Build<Ui::NPRegDialog>},
+    {"DensityDialog", Build<Ui::DensityDialog>},
 };
 
 }  // namespace
