@@ -23,21 +23,8 @@ CorrsDialogClass::CorrsDialogClass(std::shared_ptr<const WizardWorkspace> space)
     : WizardDialogClass("CorrsDialog", it::kCount, std::move(space), 70, "dialogautocorrelationswizard") {}
 
 void CorrsDialogClass::Initialize() {
-  PopupBoxSetup(it::kSeriesChoice);
-  PopupBoxFill(it::kSeriesChoice, SeriesListFnc, ListData());
-  PreselectSeries(it::kSeriesChoice);
-  ComboBoxFill(it::kCorrsField, SeriesListFnc, ListData());
-  ComboBoxSet(it::kCorrsField, "");
-  ComboBoxFill(it::kPartialsField, SeriesListFnc, ListData());
-  ComboBoxSet(it::kPartialsField, "");
-  PopupBoxSetup(it::kMethodChoice);
-  PopupBoxAddStrings(it::kMethodChoice, "Yule\nBurg");
-  PopupBoxSet(it::kMethodChoice, lastCorrChoice);
-  rangeStartItem = it::kRangeStartStepper;
-  rangeEndItem = it::kRangeEndStepper;
-  rangeSeriesItem = it::kSeriesChoice;
-  SpinButtonSetup(it::kRangeStartStepper);
-  SpinButtonSetup(it::kRangeEndStepper);
+  SeriesRangeSetup(*this, it::kSeriesChoice, it::kRangeStartStepper, it::kRangeEndStepper);
+  CorrelationItemsSetup(*this, it::kCorrsField, it::kPartialsField, it::kMethodChoice, lastCorrChoice);
   ButtonSet(it::kGraphBox, lastCorrGraph);
   ButtonSet(it::kQstatsBox, lastCorrQStats);
   if (lastCorrCount > 0) SetText(it::kCountField, WizardNumber("%ld", long(lastCorrCount)).c_str());
@@ -96,8 +83,7 @@ void CorrsDialogClass::BuildText() {
       optFields.push_back(WizardNumber("DFC=%ld", long(lastCorrDFC)));
     }
   }
-  GlueOption(GetText(it::kCorrsField).substr(0, 16).c_str(), "CORRS=", optFields);
-  GlueOption(GetText(it::kPartialsField).substr(0, 16).c_str(), "PARTIALS=", optFields);
+  AddCorrelationOutputs(*this, it::kCorrsField, it::kPartialsField);
   lastCorrChoice = PopupBoxRead(it::kMethodChoice);
   if (lastCorrChoice == 0) optFields.emplace_back("METHOD=YULE");
   GlueInstruction("CORRELATE");

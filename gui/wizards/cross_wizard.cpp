@@ -29,18 +29,12 @@ CrossDialogClass::CrossDialogClass(std::shared_ptr<const WizardWorkspace> space)
     : WizardDialogClass("CrossDialog", it::kCount, std::move(space), 430, "dialogcrosscorrelationswizard") {}
 
 void CrossDialogClass::Initialize() {
-  for (short popup : {it::kFirstChoice, it::kSecondChoice}) {
-    PopupBoxSetup(popup);
-    PopupBoxFill(popup, SeriesListFnc, ListData());
-    PreselectSeries(popup);
-  }
+  PopupBoxSetup(it::kSecondChoice);
+  PopupBoxFill(it::kSecondChoice, SeriesListFnc, ListData());
+  PreselectSeries(it::kSecondChoice);
+  SeriesRangeSetup(*this, it::kFirstChoice, it::kRangeStartStepper, it::kRangeEndStepper);
   ComboBoxFill(it::kResultsField, SeriesListFnc, ListData());
   ComboBoxSet(it::kResultsField, "");
-  rangeStartItem = it::kRangeStartStepper;
-  rangeEndItem = it::kRangeEndStepper;
-  rangeSeriesItem = it::kFirstChoice;
-  SpinButtonSetup(it::kRangeStartStepper);
-  SpinButtonSetup(it::kRangeEndStepper);
   // A last lag shows only beside a first one.
   if (lastCrossFrom != kLagNotGiven) {
     SetText(it::kFromField, WizardNumber("%ld", long(lastCrossFrom)).c_str());

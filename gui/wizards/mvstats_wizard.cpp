@@ -34,18 +34,11 @@ MVStatsDialogClass::MVStatsDialogClass(std::shared_ptr<const WizardWorkspace> sp
     : WizardDialogClass("MVStatsDialog", it::kCount, std::move(space), 1910, "dialogmovingwindowstatswizard") {}
 
 void MVStatsDialogClass::Initialize() {
-  PopupBoxSetup(it::kSeriesChoice);
-  PopupBoxFill(it::kSeriesChoice, SeriesListFnc, ListData());
-  PreselectSeries(it::kSeriesChoice);
+  SeriesRangeSetup(*this, it::kSeriesChoice, it::kRangeStartStepper, it::kRangeEndStepper);
   for (const Output& output : kOutputs) {
     ComboBoxFill(output.item, SeriesListFnc, ListData());
     ComboBoxSet(output.item, "");
   }
-  rangeStartItem = it::kRangeStartStepper;
-  rangeEndItem = it::kRangeEndStepper;
-  rangeSeriesItem = it::kSeriesChoice;
-  SpinButtonSetup(it::kRangeStartStepper);
-  SpinButtonSetup(it::kRangeEndStepper);
   PopupBoxSetup(it::kEndChoice);
   PopupBoxAddStrings(it::kEndChoice,
                      "Truncate output\nExtend data with zeros\nExtend data with last value\nShorten Window");

@@ -104,10 +104,12 @@ bool FieldReads(WizardDialogClass& dialog, short item, double min, double max) {
 
 void SetupCommon(WizardDialogClass& dialog, std::initializer_list<short> popups, std::initializer_list<short> outputs,
                  short startStepper, short grid, short points, short graph) {
-  for (short popup : popups) {
-    dialog.PopupBoxSetup(popup);
-    dialog.PopupBoxFill(popup, WizardDialogClass::SeriesListFnc, dialog.ListData());
-    dialog.PreselectSeries(popup);
+  // The first pop-up bounds the range steppers.
+  SeriesRangeSetup(dialog, *popups.begin(), startStepper, short(startStepper + 2));
+  for (auto popup = popups.begin() + 1; popup != popups.end(); ++popup) {
+    dialog.PopupBoxSetup(*popup);
+    dialog.PopupBoxFill(*popup, WizardDialogClass::SeriesListFnc, dialog.ListData());
+    dialog.PreselectSeries(*popup);
   }
   for (short output : outputs) {
     dialog.ComboBoxFill(output, WizardDialogClass::SeriesListFnc, dialog.ListData());
@@ -116,11 +118,6 @@ void SetupCommon(WizardDialogClass& dialog, std::initializer_list<short> popups,
   dialog.PopupBoxSetup(grid);
   dialog.PopupBoxAddStrings(grid, kGrids);
   dialog.PopupBoxSet(grid, int16_t(lastGrid));
-  dialog.rangeStartItem = startStepper;
-  dialog.rangeEndItem = short(startStepper + 2);
-  dialog.rangeSeriesItem = *popups.begin();
-  dialog.SpinButtonSetup(startStepper);
-  dialog.SpinButtonSetup(short(startStepper + 2));
   if (lastPoints > 0) dialog.SetText(points, WizardNumber("%ld", long(lastPoints)).c_str());
   dialog.ButtonSet(graph, lastGraph);
 }

@@ -24,24 +24,37 @@ int16_t warnedOnNone = 0;
 StatsDialogClass::StatsDialogClass(std::shared_ptr<const WizardWorkspace> space)
     : WizardDialogClass("StatsDialog", it::kCount, std::move(space), 3120, "dialogunivariatestatisticswizard") {}
 
+void SeriesRangeSetup(WizardDialogClass& dialog, short popup, short startStepper, short endStepper) {
+  dialog.PopupBoxSetup(popup);
+  dialog.PopupBoxFill(popup, WizardDialogClass::SeriesListFnc, dialog.ListData());
+  dialog.PreselectSeries(popup);
+  dialog.rangeStartItem = startStepper;
+  dialog.rangeEndItem = endStepper;
+  dialog.rangeSeriesItem = popup;
+  dialog.SpinButtonSetup(startStepper);
+  dialog.SpinButtonSetup(endStepper);
+}
+
+void CorrelationItemsSetup(WizardDialogClass& dialog, short corrs, short partials, short method, int16_t choice) {
+  for (short item : {corrs, partials}) {
+    dialog.ComboBoxFill(item, WizardDialogClass::SeriesListFnc, dialog.ListData());
+    dialog.ComboBoxSet(item, "");
+  }
+  dialog.PopupBoxSetup(method);
+  dialog.PopupBoxAddStrings(method, "Yule\nBurg");
+  dialog.PopupBoxSet(method, choice);
+}
+
+void AddCorrelationOutputs(WizardDialogClass& dialog, short corrs, short partials) {
+  WizardText::GlueOption(dialog.GetText(corrs).substr(0, 16).c_str(), "CORRS=", dialog.optFields);
+  WizardText::GlueOption(dialog.GetText(partials).substr(0, 16).c_str(), "PARTIALS=", dialog.optFields);
+}
+
 void StatsDialogClass::Initialize() {
-  PopupBoxSetup(it::kSeriesChoice);
-  PopupBoxFill(it::kSeriesChoice, SeriesListFnc, ListData());
-  PreselectSeries(it::kSeriesChoice);
-  ComboBoxFill(it::kCorrsField, SeriesListFnc, ListData());
-  ComboBoxSet(it::kCorrsField, "");
-  ComboBoxFill(it::kPartialsField, SeriesListFnc, ListData());
-  ComboBoxSet(it::kPartialsField, "");
+  SeriesRangeSetup(*this, it::kSeriesChoice, it::kRangeStartStepper, it::kRangeEndStepper);
+  CorrelationItemsSetup(*this, it::kCorrsField, it::kPartialsField, it::kMethodChoice, lastCorrChoice);
   ComboBoxFill(it::kSampleField, OptionalSeriesListFnc, ListData());
   ComboBoxSet(it::kSampleField, "");
-  PopupBoxSetup(it::kMethodChoice);
-  PopupBoxAddStrings(it::kMethodChoice, "Yule\nBurg");
-  PopupBoxSet(it::kMethodChoice, lastCorrChoice);
-  rangeStartItem = it::kRangeStartStepper;
-  rangeEndItem = it::kRangeEndStepper;
-  rangeSeriesItem = it::kSeriesChoice;
-  SpinButtonSetup(it::kRangeStartStepper);
-  SpinButtonSetup(it::kRangeEndStepper);
   if (lastCorrCount > 0) SetText(it::kCountField, WizardNumber("%ld", long(lastCorrCount)).c_str());
   ButtonSet(it::kStatsBox, lastUniStats);
   ButtonSet(it::kExtremumBox, lastExtremum);
@@ -93,8 +106,7 @@ void StatsDialogClass::BuildText() {
   if (lastCorrs) {
     optFields.clear();
     GlueOption(GetText(it::kCountField).substr(0, 255).c_str(), "NUMBER=", optFields);
-    GlueOption(GetText(it::kCorrsField).substr(0, 16).c_str(), "CORRS=", optFields);
-    GlueOption(GetText(it::kPartialsField).substr(0, 16).c_str(), "PARTIALS=", optFields);
+    AddCorrelationOutputs(*this, it::kCorrsField, it::kPartialsField);
     lastCorrChoice = PopupBoxRead(it::kMethodChoice);
     if (lastCorrChoice == 0) optFields.emplace_back("METHOD=YULE");
     GlueInstruction("CORRELATE");

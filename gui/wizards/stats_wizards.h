@@ -24,6 +24,13 @@ std::string WizardNumber(const char* format, T value) {
 // Whether the text holds anything other than blanks.
 inline bool WizardHasText(const std::string& text) { return text.find_first_not_of(" \t\r\n") != std::string::npos; }
 
+// The series pop-up (opened on the series the rules pick) with the range steppers bound to it.
+void SeriesRangeSetup(WizardDialogClass& dialog, short popup, short startStepper, short endStepper);
+// The boxes naming the series of the correlations and partials, and the method pop-up.
+void CorrelationItemsSetup(WizardDialogClass& dialog, short corrs, short partials, short method, int16_t choice);
+// CORRS= and PARTIALS= for the names typed in the boxes, each cut to 16 characters.
+void AddCorrelationOutputs(WizardDialogClass& dialog, short corrs, short partials);
+
 class StatsDialogClass : public WizardDialogClass {
  public:
   explicit StatsDialogClass(std::shared_ptr<const WizardWorkspace> space);
