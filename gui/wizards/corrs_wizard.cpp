@@ -54,8 +54,8 @@ LOGICAL CorrsDialogClass::Verify() {
   }
   if (!DateFieldsVerify(it::kRangeStartStepper, it::kRangeEndStepper)) return FALSE;
   double value = 0;
-  if (FieldValue(it::kCountField, &value, 1, kNoValueBound, FALSE) == kFieldWrong) return FALSE;
-  if (ButtonRead(it::kQstatsBox) && FieldValue(it::kDfcField, &value, 0, kNoValueBound, FALSE) == kFieldWrong) {
+  if (FieldValue(it::kCountField, &value, 1, kLargestCount, FALSE) == kFieldWrong) return FALSE;
+  if (ButtonRead(it::kQstatsBox) && FieldValue(it::kDfcField, &value, 0, kLargestCount, FALSE) == kFieldWrong) {
     return FALSE;
   }
   if (!OutputSeriesVerify(it::kCorrsField, 0) || !OutputSeriesVerify(it::kPartialsField, 0)) return FALSE;
@@ -69,7 +69,7 @@ void CorrsDialogClass::BuildText() {
   GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
   const std::vector<std::string> params = parFields;
   double value = 0;
-  if (FieldValue(it::kCountField, &value, 1, kNoValueBound, FALSE) == kFieldValid) {
+  if (FieldValue(it::kCountField, &value, 1, kLargestCount, FALSE) == kFieldValid) {
     lastCorrCount = int16_t(value);
     optFields.push_back(WizardNumber("NUMBER=%ld", long(lastCorrCount)));
   } else {
@@ -78,7 +78,7 @@ void CorrsDialogClass::BuildText() {
   lastCorrQStats = ButtonRead(it::kQstatsBox);
   if (lastCorrQStats) {
     optFields.emplace_back("QSTATS");
-    if (FieldValue(it::kDfcField, &value, 0, kNoValueBound, FALSE) == kFieldValid) {
+    if (FieldValue(it::kDfcField, &value, 0, kLargestCount, FALSE) == kFieldValid) {
       lastCorrDFC = int16_t(value);
       optFields.push_back(WizardNumber("DFC=%ld", long(lastCorrDFC)));
     }

@@ -92,9 +92,9 @@ void CrossDialogClass::BuildText() {
   double value = 0;
   // Fractional lags are cut to whole ones.
   lastCrossFrom = FieldValue(it::kFromField, &value, kNoValueBound, kNoValueBound, FALSE) == kFieldValid
-                      ? int64_t(value) : kLagNotGiven;
+                      ? WizardWhole(value) : kLagNotGiven;
   lastCrossTo = FieldValue(it::kToField, &value, kNoValueBound, kNoValueBound, FALSE) == kFieldValid
-                    ? int64_t(value) : kLagNotGiven;
+                    ? WizardWhole(value) : kLagNotGiven;
   if (lastCrossFrom != kLagNotGiven) optFields.push_back(WizardNumber("FROM=%ld", long(lastCrossFrom)));
   if (lastCrossTo != kLagNotGiven) optFields.push_back(WizardNumber("TO=%ld", long(lastCrossTo)));
   std::string name;
@@ -106,8 +106,8 @@ void CrossDialogClass::BuildText() {
   lastCrossQStat = ButtonRead(it::kQstatsBox);
   if (lastCrossQStat) {
     optFields.emplace_back("QSTATS");
-    if (FieldValue(it::kDfcField, &value, 0, kNoValueBound, FALSE) == kFieldValid && int64_t(value) > 0) {
-      lastCrossQDFC = int64_t(value);
+    if (FieldValue(it::kDfcField, &value, 0, kNoValueBound, FALSE) == kFieldValid && WizardWhole(value) > 0) {
+      lastCrossQDFC = WizardWhole(value);
       optFields.push_back(WizardNumber("DFC=%ld", long(lastCrossQDFC)));
     } else {
       lastCrossQDFC = -1;

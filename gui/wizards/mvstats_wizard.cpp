@@ -79,7 +79,7 @@ void MVStatsDialogClass::BuildText() {
   GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
   double width = 0;
   FieldValue(it::kWidthField, &width, 1, kNoValueBound, TRUE);
-  lastWidth = int64_t(width);
+  lastWidth = WizardWhole(width);
   optFields.push_back(WizardNumber("WIDTH=%ld", long(lastWidth)));
   lastCentered = ButtonRead(it::kCenteredRadio) ? 1 : 0;
   if (lastCentered) optFields.emplace_back("CENTERED");

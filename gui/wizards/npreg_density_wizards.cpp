@@ -72,7 +72,7 @@ void AddGrid(WizardDialogClass& dialog, short popup, short points) {
   dialog.optFields.emplace_back("GRID=AUTOMATIC");
   const double count = Typed(dialog, points, 0, kNoValueBound);
   if (IsMissing(count)) return;
-  lastPoints = int64_t(count);
+  lastPoints = WizardWhole(count);
   dialog.optFields.push_back(WizardNumber("MAXGRID=%ld", long(lastPoints)));
 }
 

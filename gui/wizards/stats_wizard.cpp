@@ -77,7 +77,7 @@ LOGICAL StatsDialogClass::Verify() {
   if (!DateFieldsVerify(it::kRangeStartStepper, it::kRangeEndStepper)) return FALSE;
   if (ButtonRead(it::kCorrelateBox)) {
     double count = 0;
-    if (FieldValue(it::kCountField, &count, 1, kNoValueBound, FALSE) == kFieldWrong) return FALSE;
+    if (FieldValue(it::kCountField, &count, 1, kLargestCount, FALSE) == kFieldWrong) return FALSE;
     lastCorrCount = int16_t(count);
   }
   if (WizardHasText(GetText(it::kSampleField)) && !ExpressionVerify(it::kSampleField, kTypeRealFormula)) return FALSE;

@@ -4,7 +4,9 @@
 // some of them add.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -20,6 +22,14 @@ std::string WizardNumber(const char* format, T value) {
   std::snprintf(text, sizeof text, format, value);
   return text;
 }
+
+// A typed number as a whole one, cut toward zero; beyond the type's range, its bound.
+inline int64_t WizardWhole(double value) {
+  if (!(value > -9.2e18)) return value < 0 ? std::numeric_limits<int64_t>::min() : 0;
+  return value < 9.2e18 ? int64_t(value) : std::numeric_limits<int64_t>::max();
+}
+// The largest count a 16-bit remembered choice holds.
+inline constexpr double kLargestCount = 32767;
 
 // Whether the text holds anything other than blanks.
 inline bool WizardHasText(const std::string& text) { return text.find_first_not_of(" \t\r\n") != std::string::npos; }

@@ -195,6 +195,8 @@ TEST_F(StatsWizards, AutocorrelationsWriteCorrelateAndTheGraphLine) {
   EXPECT_EQ(WizardDialogClass::wizardSeries, "X");
   Refused<CorrsDialogClass>({
       {{{{co::kCountField, "0"}}, {}, {{co::kSeriesChoice, 0}}, ""}, "Value is too Small"},
+      // The counts are kept in 16 bits: a larger one is refused, not written cut.
+      {{{{co::kCountField, "40000"}}, {}, {{co::kSeriesChoice, 0}}, ""}, "Value is too Large"},
       {{{{co::kDfcField, "-1"}}, {{co::kQstatsBox, 1}}, {{co::kSeriesChoice, 0}}, ""}, "Value is too Small"},
       {{{}, {}, {{co::kSeriesChoice, -1}}, ""}, "Please Select a Series"},
   });
