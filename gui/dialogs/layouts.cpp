@@ -47,6 +47,13 @@
 #include "ui_GARCHMVDialog.h"
 #include "ui_EquationDialog.h"
 #include "ui_LabelsDialog.h"
+#include "ui_StatsDialog.h"
+#include "ui_CorrsDialog.h"
+#include "ui_CrossDialog.h"
+#include "ui_VCVDialog.h"
+#include "ui_MVStatsDialog.h"
+#include "ui_NPRegDialog.h"
+#include "ui_DensityDialog.h"
 
 namespace zota {
 
@@ -106,6 +113,13 @@ const LAYOUTROW kLayouts[] = {
     {"GARCHUVDialog", Build<Ui::GARCHUVDialog>},
     {"GARCHMVDialog", Build<Ui::GARCHMVDialog>},
     {"EquationDialog", Build<Ui::EquationDialog>},
+    {"StatsDialog", Build<Ui::StatsDialog>},
+    {"CorrsDialog", Build<Ui::CorrsDialog>},
+    {"CrossDialog", Build<Ui::CrossDialog>},
+    {"VCVDialog", Build<Ui::VCVDialog>},
+    {"MVStatsDialog", Build<Ui::MVStatsDialog>},
+    {"NPRegDialog", Build<Ui::NPRegDialog>},
+    {"DensityDialog", Build<Ui::DensityDialog>},
 };
 
 }  // namespace

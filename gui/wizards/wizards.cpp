@@ -8,6 +8,7 @@
 #include "gui/wizards/data_wizards.h"
 #include "gui/wizards/function_picker.h"
 #include "gui/wizards/ts_wizards.h"
+#include "gui/wizards/stats_wizards.h"
 #include "gui/wizards/variable_picker.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
@@ -34,6 +35,13 @@ const WizardRow kWizards[] = {
     {cmd::kGARCHMVWizard, GARCHMVWizard},
     {cmd::kBoxJenkWizard, BoxJenkWizard},
     {cmd::kVARWizard, VARWizard},
+    {cmd::kStatsWizard, StatsWizard},
+    {cmd::kVCVWizard, VCVWizard},
+    {cmd::kNPRegWizard, NPRegWizard},
+    {cmd::kDensityWizard, DensityWizard},
+    {cmd::kCorrsWizard, CorrsWizard},
+    {cmd::kCrossWizard, CrossWizard},
+    {cmd::kMovingWindow, MVStatsWizard},
 };
 
 }  // namespace

@@ -1,0 +1,63 @@
+#!/bin/bash
+# A statistics wizard end to end under a private X server, by keys only: a pasted program
+# makes one series X and runs with Return; Time Series > Autocorrelations..., Return writes
+# "CORRELATE(METHOD=YULE) X" into the window and runs it, the autocorrelations of X coming
+# out below. Screenshots go to the work folder.
+# Usage: with_xvfb.sh stats_wizard_run.sh ZOTAPRO WORK
+set -u
+. "$(dirname "$0")/probe_env.sh"
+ZOTAPRO=$PROBE
+mkdir -p "$XDG_CONFIG_HOME/zota"
+: > "$XDG_CONFIG_HOME/zota/zotapro.conf"
+chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
+
+"$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
+APP=$!
+WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
+[ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
+sleep 0.7
+
+window_text() {
+  xdotool key ctrl+a
+  sleep 0.2
+  xdotool key ctrl+c
+  sleep 0.3
+  timeout 5 xclip -o -selection clipboard 2>/dev/null
+}
+
+# Lines pasted at the end and run with Return, the selection over them.
+xdotool key ctrl+End
+printf '%s' $'\nCALENDAR(Q) 1990:1\nALLOCATE 2010:4\nSET X = SIN(0.9*T)+0.05*T' | xclip -selection clipboard
+sleep 0.2
+xdotool key ctrl+v
+sleep 0.2
+xdotool key shift+Up shift+Up shift+Home Return
+sleep 1.5
+import -window root "$WORK/program_run.png"
+
+# The dialog opens once the workspace copy has come back from the interpreter, on X, the
+# only series.
+xdotool key ctrl+End
+xdotool key alt+t
+sleep 0.4
+xdotool key a
+DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Autocorrelations$' | head -1)
+[ -n "$DIALOG" ] || fail "no Autocorrelations dialog within 5 s"
+sleep 0.5
+import -window root "$WORK/dialog.png"
+xdotool key Return
+sleep 2
+import -window root "$WORK/correlations.png"
+TEXT=$(window_text)
+printf '%s\n' "$TEXT" > "$WORK/window.txt"
+grep -qx 'CORRELATE(METHOD=YULE) X' "$WORK/window.txt" || fail "no CORRELATE(METHOD=YULE) X in the window: '$TEXT'"
+# The output below the instruction: the correlations of X over the whole range, no error.
+sed -n '/^CORRELATE(METHOD=YULE) X$/,$p' "$WORK/window.txt" > "$WORK/output.txt"
+grep -q '^Correlations of Series X' "$WORK/output.txt" || fail "no correlations of X: '$TEXT'"
+grep -q '^Autocorrelations' "$WORK/output.txt" || fail "no autocorrelations: '$TEXT'"
+grep -q '^##' "$WORK/output.txt" && fail "the run gave an error: '$TEXT'"
+kill $APP 2>/dev/null
+for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
+kill -9 $APP 2>/dev/null
+APP=
+echo "stats wizard run: CORRELATE(METHOD=YULE) X written and run, the autocorrelations of X shown"
