@@ -40,6 +40,11 @@
 #include "ui_EditProjectItemDialog.h"
 #include "ui_FileExamplesDialog.h"
 #include "ui_ProcUpdateDialog.h"
+#include "ui_ESmoothDialog.h"
+#include "ui_FilterDialog.h"
+#include "ui_UForecastDialog.h"
+#include "ui_VARForecastDialog.h"
+#include "ui_X11Dialog.h"
 
 namespace zota {
 
@@ -92,6 +97,11 @@ const LAYOUTROW kLayouts[] = {
     {"EditProjectItemDialog", Build<Ui::EditProjectItemDialog>},
     {"FileExamplesDialog", Build<Ui::FileExamplesDialog>},
     {"ProcUpdateDialog", Build<Ui::ProcUpdateDialog>},
+    {"ESmoothDialog", Build<Ui::ESmoothDialog>},
+    {"FilterDialog", Build<Ui::FilterDialog>},
+    {"UForecastDialog", Build<Ui::UForecastDialog>},
+    {"VARForecastDialog", Build<Ui::VARForecastDialog>},
+    {"X11Dialog", Build<Ui::X11Dialog>},
 };
 
 }  // namespace
