@@ -94,7 +94,8 @@ LOGICAL ESmoothDialogClass::Verify() {
   }
   double value = 0;
   if (ButtonRead(it::kZezoroteBox) == 0) {
-    if (FieldValue(it::kAlphaField, &value, 0, 2, TRUE) != kFieldValid) return FALSE;
+    // ESMOOTH takes a level constant from 0 to 1 only.
+    if (FieldValue(it::kAlphaField, &value, 0, 1, TRUE) != kFieldValid) return FALSE;
     if (FieldValue(it::kGammaField, &value, 0, kNoValueBound, FALSE) == kFieldWrong) return FALSE;
     if (FieldValue(it::kDeltaField, &value, 0, 1, FALSE) == kFieldWrong) return FALSE;
   }
@@ -124,7 +125,7 @@ void ESmoothDialogClass::BuildText() {
     if (lastEZezorote != 0) {
       optFields.emplace_back("ZEZOROTE");
     } else {
-      FieldValue(it::kAlphaField, &lastESmoothAlpha, 0, 2, TRUE);
+      FieldValue(it::kAlphaField, &lastESmoothAlpha, 0, 1, TRUE);
       optFields.push_back(WizardFormat("ALPHA=%lg", lastESmoothAlpha));
       if (trendChoice != kNone && FieldValue(it::kGammaField, &value, 0, kNoValueBound, FALSE) == kFieldValid) {
         lastESmoothGamma = value;
