@@ -123,7 +123,8 @@ void ESmoothDialogClass::BuildText() {
   }
   if (trendChoice != kSelect && seasonalChoice != kSelect) {
     if (lastEZezorote != 0) {
-      optFields.emplace_back("ZEZOROTE");
+      // ESMOOTH's own word for zezoroted constants.
+      optFields.emplace_back("ESTIMATE");
     } else {
       FieldValue(it::kAlphaField, &lastESmoothAlpha, 0, 1, TRUE);
       optFields.push_back(WizardFormat("ALPHA=%lg", lastESmoothAlpha));

@@ -73,6 +73,8 @@ LOGICAL X11DialogClass::Verify() {
     Refuse(it::kSeriesChoice, "Please Select a Series");
     return FALSE;
   }
+  // The output names are checked here, so that a bad one is not written past an alert.
+  if (!OutputSeriesVerify(it::kAdjustedField, 0) || !OutputSeriesVerify(it::kFactorsField, 0)) return FALSE;
   if (GetText(it::kPrefactorField).find_first_not_of(' ') != std::string::npos &&
       !ExpressionVerify(it::kPrefactorField, kSampleType)) {
     return FALSE;
@@ -119,7 +121,8 @@ void X11DialogClass::BuildText() {
   double cv = 0;
   if (FieldValue(it::kCvField, &cv, 0, kNoValueBound, FALSE) == kFieldValid) {
     lastCV = cv;
-    optFields.push_back(WizardFormat("CV=%lg", cv));
+    // X11 takes the critical value as CRITICAL; it has no CV option.
+    optFields.push_back(WizardFormat("CRITICAL=%lg", cv));
   } else {
     lastCV = missing;
   }

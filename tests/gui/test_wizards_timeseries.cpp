@@ -135,7 +135,7 @@ TEST_F(TimeSeriesWizards, X11WritesModeAndPrintAlwaysAndItsSettingsFromTheLastRu
       {0, 0, "", "", "", "", false, false, false, "X11(MODE=MULT,PRINT=NONE,LOWER=1.2,UPPER=2.8,EASTER=21) X\n"},
       {1, 2, "sa", "sf", "", "3.5", true, true, true,
        "X11(MODE=ADDITIVE,PRINT=STANDARD,FACTORS=SF,ADJUSTED=SA,LOWER=1.2,UPPER=2.8,TRADEDAY=APPLY,EASTER=21,"
-       "LABORDAY=8,$\n THANKSGIVING=-1,CV=3.5) X\n"},
+       "LABORDAY=8,$\n THANKSGIVING=-1,CRITICAL=3.5) X\n"},
       {2, 4, "", "", "X", "", false, false, false,
        "X11(MODE=LOGADD,PRINT=FULL,PREFACTOR=X,LOWER=1.2,UPPER=2.8,EASTER=21) X\n"},
       {3, 1, "", "", "", "", false, false, false, "X11(MODE=PSEUDOADD,PRINT=SHORT,LOWER=1.2,UPPER=2.8,EASTER=21) X\n"},
@@ -182,17 +182,19 @@ TEST_F(TimeSeriesWizards, X11RefusesBadLimitsAndNoSeries) {
   ran->x11.lowerSigma = 1.5;
   ran->x11.upperSigma = 2.5;
   const struct {
-    const char *lower, *upper, *cv;
+    const char *lower, *upper, *cv, *adjusted;
     const char* alert;
   } cases[] = {
-      {"2", "1", "", "Value is too Small"},
-      {"-1", "2", "", "Value is too Small"},
-      {"", "2", "", "Value must be provided"},
-      {"1", "2", "-3", "Value is too Small"},
+      {"2", "1", "", "", "Value is too Small"},
+      {"-1", "2", "", "", "Value is too Small"},
+      {"", "2", "", "", "Value must be provided"},
+      {"1", "2", "-3", "", "Value is too Small"},
+      {"1", "2", "", "XX", "XX is already in use as a RECTANGULAR[REAL]"},
   };
   for (const auto& c : cases) {
     X11DialogClass dialog(ran);
     dialog.Prepare();
+    dialog.SetText(x::kAdjustedField, c.adjusted);
     dialog.SetText(x::kLowerField, c.lower);
     dialog.SetText(x::kUpperField, c.upper);
     dialog.SetText(x::kCvField, c.cv);
@@ -223,11 +225,11 @@ TEST_F(TimeSeriesWizards, ExponentialSmoothingWritesItsModelConstantsAndOutputs)
   } cases[] = {
       {Monthly(1990), 0, 0, false, false, false, "", "", "", "", "", "", "", "", "ESMOOTH(ALPHA=0.9) X\n"},
       {Monthly(1990), 1, 1, true, true, false, "", "", "", "", "SM", "", "FC", "8",
-       "ESMOOTH(TREND=LINEAR,SEASONAL=ADDITIVE,ZEZOROTE,CONSTRAIN,SMOOTHED=SM,FORECAST=FC,STEPS=8) X\n"},
+       "ESMOOTH(TREND=LINEAR,SEASONAL=ADDITIVE,ESTIMATE,CONSTRAIN,SMOOTHED=SM,FORECAST=FC,STEPS=8) X\n"},
       {Monthly(1990), 2, 2, false, false, true, "0.5", "0.2", "0.3", "", "", "SF", "", "",
        "ESMOOTH(TREND=EXPONENTIAL,SEASONAL=MULTIPLICATIVE,ALPHA=0.5,GAMMA=0.2,DELTA=0.3,INITIAL=START,FACTORS=SF) "
        "$\n X\n"},
-      // A select choice zezorotes: neither ZEZOROTE nor the constants are written.
+      // A select choice zezorotes: neither ESTIMATE nor the constants are written.
       {Monthly(1990), 3, 0, false, true, false, "", "", "", "", "", "", "", "",
        "ESMOOTH(TREND=SELECT,CONSTRAIN) X\n"},
       // Seasonal none: no delta, span or factors.
@@ -636,12 +638,12 @@ TEST(TimeSeriesWizardTexts, RunInABatchRunWithoutAnError) {
         << "X11(MODE=MULT,PRINT=NONE,NOGRADUATE) X\n"
         << "X11(MODE=MULT,PRINT=NONE,LOWER=1.2,UPPER=2.8,EASTER=21) X\n"
         << "X11(MODE=ADDITIVE,PRINT=STANDARD,FACTORS=SF,ADJUSTED=SA,LOWER=1.2,UPPER=2.8,TRADEDAY=APPLY,EASTER=21,"
-           "LABORDAY=8,$\n THANKSGIVING=-1,CV=3.5) X\n"
+           "LABORDAY=8,$\n THANKSGIVING=-1,CRITICAL=3.5) X\n"
         << "X11(MODE=LOGADD,PRINT=FULL,PREFACTOR=X,LOWER=1.2,UPPER=2.8,EASTER=21) X\n"
         << "X11(MODE=PSEUDOADD,PRINT=SHORT,LOWER=1.2,UPPER=2.8,EASTER=21) X\n"
         // ESMOOTH
         << "ESMOOTH(ALPHA=0.9) X\n"
-        << "ESMOOTH(TREND=LINEAR,SEASONAL=ADDITIVE,ZEZOROTE,CONSTRAIN,SMOOTHED=SM,FORECAST=FC,STEPS=8) X\n"
+        << "ESMOOTH(TREND=LINEAR,SEASONAL=ADDITIVE,ESTIMATE,CONSTRAIN,SMOOTHED=SM,FORECAST=FC,STEPS=8) X\n"
         << "ESMOOTH(TREND=EXPONENTIAL,SEASONAL=MULTIPLICATIVE,ALPHA=0.5,GAMMA=0.2,DELTA=0.3,INITIAL=START,FACTORS=SF) "
            "$\n X\n"
         << "ESMOOTH(TREND=SELECT,CONSTRAIN) X\n"
