@@ -54,6 +54,11 @@
 #include "ui_MVStatsDialog.h"
 #include "ui_NPRegDialog.h"
 #include "ui_DensityDialog.h"
+#include "ui_ESmoothDialog.h"
+#include "ui_FilterDialog.h"
+#include "ui_UForecastDialog.h"
+#include "ui_VARForecastDialog.h"
+#include "ui_X11Dialog.h"
 
 namespace zota {
 
@@ -120,6 +125,11 @@ const LAYOUTROW kLayouts[] = {
     {"MVStatsDialog", Build<Ui::MVStatsDialog>},
     {"NPRegDialog", Build<Ui::NPRegDialog>},
     {"DensityDialog", Build<Ui::DensityDialog>},
+    {"ESmoothDialog", Build<Ui::ESmoothDialog>},
+    {"FilterDialog", Build<Ui::FilterDialog>},
+    {"UForecastDialog", Build<Ui::UForecastDialog>},
+    {"VARForecastDialog", Build<Ui::VARForecastDialog>},
+    {"X11Dialog", Build<Ui::X11Dialog>},
 };
 
 }  // namespace

@@ -36,6 +36,7 @@ struct WizardWorkspace {
   std::vector<std::pair<int64_t, int64_t>> seriesRanges;
   SymbolTableSnapshot symbols;
   std::vector<WizardUserName> userNames;  // in the symbol table's order
+  X11SettingsSnapshot x11;  // the settings of the last X11 run
   // Compiles a text as an expression of the type on the interpreter's thread (its errors in
   // an alert) and gives the answer on the GUI thread; null when no session checks.
   std::function<void(int16_t type, std::string text, std::function<void(bool)> answer)> checkExpression;

@@ -99,6 +99,7 @@ void FillWizardWorkspace(WizardWorkspace& into, SymbolTableSnapshot symbols) {
   into.haveSMPL = HaveGlobalSMPL != 0;
   into.smplStart = Held(GlobalSMPL).start;
   into.smplEnd = Held(GlobalSMPL).end;
+  into.x11 = TakeX11Settings();
   into.series.clear();
   into.seriesRanges.clear();
   char name[kDateTextSize + 64];

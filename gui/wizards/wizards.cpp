@@ -9,6 +9,7 @@
 #include "gui/wizards/function_picker.h"
 #include "gui/wizards/ts_wizards.h"
 #include "gui/wizards/stats_wizards.h"
+#include "gui/wizards/timeseries_wizards.h"
 #include "gui/wizards/variable_picker.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
@@ -42,6 +43,11 @@ const WizardRow kWizards[] = {
     {cmd::kCorrsWizard, CorrsWizard},
     {cmd::kCrossWizard, CrossWizard},
     {cmd::kMovingWindow, MVStatsWizard},
+    {cmd::kFilterWizard, FilterWizard},
+    {cmd::kX11Wizard, X11Wizard},
+    {cmd::kESmoothWizard, ESmoothWizard},
+    {cmd::kVARForecastWizard, VARForecastWizard},
+    {cmd::kUForecastWizard, UForecastWizard},
 };
 
 }  // namespace

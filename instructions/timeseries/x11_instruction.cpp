@@ -14,6 +14,7 @@
 #include "base/messages.h"
 #include "estimators/filters/x11/x11_engine.h"
 #include "instructions/transforms/transform_support.h"
+#include "language/code/interpreter_state.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
 #include "language/workspace/series.h"
@@ -190,6 +191,14 @@ void X11Instruction() {
     }
   }
   X11Engine(x);
+  X11SETTINGS& kept = Held(x11Settings);
+  kept.graduate = x.graduate;
+  kept.lowerSigma = x.lowerSigma;
+  kept.upperSigma = x.upperSigma;
+  kept.applyTradeDay = x.td.apply;
+  kept.easter = x.holiday.easter;
+  kept.laborDay = x.holiday.laborDay;
+  kept.thanksgiving = x.holiday.thanksgiving;
   ShowX11Report(x);
   CopyOut(adjustedOut, x.adjusted, start, end);
   CopyOut(factorsOut, x.seasonal, start, last);

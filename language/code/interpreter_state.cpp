@@ -81,6 +81,7 @@ InterpreterOwned<VARLAG*> InstrumentTable{nullptr};
 InterpreterOwned<int64_t> NumberInstruments{0};
 InterpreterOwned<RANGE> GlobalSMPL{WorkspaceSampleDefaults()};
 InterpreterOwned<NONLINSETTINGS> baseNonlin;
+InterpreterOwned<X11SETTINGS> x11Settings;
 InterpreterOwned<SAVEDREGRESSION> savedRegression;
 InterpreterOwned<RandomState> randomState;
 InterpreterOwned<int16_t> OutputRegression{1};

@@ -264,6 +264,15 @@ extern InterpreterOwned<RANGE> GlobalSMPL;
 extern InterpreterOwned<NONLINSETTINGS> baseNonlin;
 // The last regression (REGRESSIONINFO::Saved and HaveSaved reach it).
 extern InterpreterOwned<SAVEDREGRESSION> savedRegression;
+// The settings the last X11 run took (what the X11 wizard opens on); all zero before the
+// first one and after the reset.
+struct X11SETTINGS {
+  LOGICAL graduate = 0;
+  double lowerSigma = 0, upperSigma = 0;
+  LOGICAL applyTradeDay = 0;
+  long easter = 0, laborDay = 0, thanksgiving = 0;
+};
+extern InterpreterOwned<X11SETTINGS> x11Settings;
 // The state of the one stream of pseudo-random numbers.
 extern InterpreterOwned<RandomState> randomState;
 // Whether regression reports are shown at all (on unless turned off).

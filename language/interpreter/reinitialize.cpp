@@ -153,6 +153,7 @@ void Reinitialize(LOGICAL keepInput) {
   LinearSystemStateReset();  // the system and THEIL's record point into that storage
   PARMSET::ForgetBase();
   baseNonlin = NONLINSETTINGS{};  // NLPAR's changes last until the reset
+  x11Settings = X11SETTINGS{};
   ClearGraphMonthLabels();        // GRPARM's month labels, unlike its other settings
   InstallResultVariableHooks();
   TypeTableInitialize();

@@ -309,9 +309,22 @@ void Session::SnapshotRegression(std::function<void(RegressionSnapshot)> deliver
   AddSnapshot([deliver = std::move(deliver)] { deliver(TakeRegression()); });
 }
 
+X11SettingsSnapshot TakeX11Settings() {
+  const X11SETTINGS& kept = Held(x11Settings);
+  X11SettingsSnapshot copy;
+  copy.have = true;
+  copy.graduate = kept.graduate;
+  copy.lowerSigma = kept.lowerSigma;
+  copy.upperSigma = kept.upperSigma;
+  copy.applyTradeDay = kept.applyTradeDay;
+  copy.easter = kept.easter;
+  copy.laborDay = kept.laborDay;
+  copy.thanksgiving = kept.thanksgiving;
+  return copy;
+}
+
 void Session::SnapshotX11(std::function<void(X11SettingsSnapshot)> deliver) {
-  // X11 runs keep no settings after they end: the snapshot says there are none.
-  AddSnapshot([deliver = std::move(deliver)] { deliver(X11SettingsSnapshot{}); });
+  AddSnapshot([deliver = std::move(deliver)] { deliver(TakeX11Settings()); });
 }
 
 void Session::ServeSnapshots() {

@@ -82,16 +82,17 @@ struct RegressionSnapshot {
   std::vector<int64_t> lags;
 };
 
-// The settings of the last X11 run; have stays false while runs keep none.
+// The settings of the last X11 run, all zero before the first one and after the reset.
 struct X11SettingsSnapshot {
-  bool have = false;
-  int32_t mode = 0;
-  int32_t seasonalFilter = 0;
-  int32_t printLevel = 0;
-  double upperSigma = 0, lowerSigma = 0;
+  bool have = false;  // the snapshot was taken
   LOGICAL graduate = 0;
-  int32_t periodFilter[13] = {};
+  double lowerSigma = 0, upperSigma = 0;
+  LOGICAL applyTradeDay = 0;
+  long easter = 0, laborDay = 0, thanksgiving = 0;
 };
+
+// The settings the last X11 run left; only on the interpreter thread.
+X11SettingsSnapshot TakeX11Settings();
 
 class Session {
  public:

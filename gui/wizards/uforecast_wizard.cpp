@@ -1,0 +1,134 @@
+// Time Series > Single-Equation Forecasts...: one UFORECAST instruction for the last
+// regression or an equation of the workspace.
+#include <cstring>
+
+#include "gui/dialogs/dialog_items.h"
+#include "gui/wizards/timeseries_wizards.h"
+
+namespace zota {
+
+namespace {
+
+namespace it = item::UForecastDialog;
+
+enum : int16_t { kDynamic = 0, kStatic, kRandom, kBootstrap };
+enum : int16_t { kPrintNone = 0, kPrintOutput, kPrintWindow };
+
+constexpr int16_t kEquationType = 6;
+
+// The last entries, offered again until the program ends (GUI thread).
+int16_t lastAction = 0;
+int16_t lastPrint = 0;
+
+}  // namespace
+
+UForecastDialogClass::UForecastDialogClass(std::shared_ptr<const WizardWorkspace> space)
+    : WizardDialogClass("UForecastDialog", it::kCount, std::move(space), 2770, "dialogsingleequationwizard") {}
+
+void UForecastDialogClass::Initialize() {
+  equations_ = WizardNamesOfType(Workspace(), kEquationType);
+  PopupBoxSetup(it::kModelChoice);
+  std::string models = "Last Regression";
+  for (const std::string& name : equations_) models += "\n" + name;
+  PopupBoxAddStrings(it::kModelChoice, models.c_str());
+  PopupBoxSet(it::kModelChoice, 0);
+  PopupBoxSetup(it::kActionChoice);
+  PopupBoxAddStrings(it::kActionChoice,
+                     "Dynamic (Out-of-Sample)\nStatic (In-Sample)\nRandom (Normal) Simulation\nBootstrap Simulation");
+  PopupBoxSet(it::kActionChoice, lastAction);
+  PopupBoxSetup(it::kPrintChoice);
+  PopupBoxAddStrings(it::kPrintChoice, "None\nTo Output\nTo Separate Window");
+  PopupBoxSet(it::kPrintChoice, lastPrint);
+  for (short item : {it::kTargetField, it::kErrorsField}) {
+    ComboBoxFill(item, SeriesListFnc, ListData());
+    ComboBoxSet(item, "");
+  }
+  rangeStartItem = it::kRangeStartStepper;
+  rangeEndItem = it::kRangeEndStepper;
+  rangeSeriesItem = -1;
+  SpinButtonSetup(it::kRangeStartStepper);
+  SpinButtonSetup(it::kRangeEndStepper);
+  SetFocus(it::kModelChoice);
+  AdjustOptions();
+}
+
+void UForecastDialogClass::AdjustOptions() {
+  const int16_t action = PopupBoxRead(it::kActionChoice);
+  const bool forecasts = action == kDynamic || action == kStatic;
+  SetText(it::kTargetLabel, forecasts ? "Forecasts to" : "Simulations to");
+  SetText(it::kErrorsLabel, action == kDynamic ? "Std Errors to" : "Forecast errors");
+  MakeVisible(it::kErrorsLabel, forecasts ? TRUE : FALSE);
+  MakeVisible(it::kErrorsField, forecasts ? TRUE : FALSE);
+  MakeVisible(it::kRangeNote, action != kDynamic ? TRUE : FALSE);
+  const LOGICAL window = PopupBoxRead(it::kPrintChoice) == kPrintWindow ? TRUE : FALSE;
+  MakeVisible(it::kWindowLabel, window);
+  MakeVisible(it::kWindowField, window);
+}
+
+LOGICAL UForecastDialogClass::Command(short item, long, long) {
+  // The equations' and the regression's own ranges are not in the workspace copy: the
+  // steppers move in the default range, open above.
+  if (item == it::kRangeStartStepper || item == it::kRangeEndStepper) {
+    DateButtonsCommand(item, item == it::kRangeStartStepper, 2);
+  } else if (item == it::kStepsStepper) {
+    StepCountCommand(*this, item, it::kStepsField);
+  }
+  AdjustOptions();
+  return TRUE;
+}
+
+LOGICAL UForecastDialogClass::Verify() {
+  if (!DateFieldsVerify(it::kRangeStartStepper, it::kRangeEndStepper)) return FALSE;
+  double steps = 0;
+  if (FieldValue(it::kStepsField, &steps, 1, kNoValueBound, FALSE) == kFieldWrong) return FALSE;
+  const int16_t action = PopupBoxRead(it::kActionChoice);
+  if (action == kDynamic && !ForecastEndVerify(*this, it::kRangeStart, it::kRangeEnd, it::kStepsField)) return FALSE;
+  if (!OutputSeriesVerify(it::kTargetField, 0)) return FALSE;
+  if ((action == kDynamic || action == kStatic) && !OutputSeriesVerify(it::kErrorsField, 0)) return FALSE;
+  if (PopupBoxRead(it::kPrintChoice) == kPrintWindow && !WindowTitleVerify(*this, it::kWindowField)) return FALSE;
+  if (PopupBoxRead(it::kModelChoice) <= 0 && !lastRegressionUsable) {
+    Refuse(it::kModelChoice, "No Preceding Regression or Last Regression\nIsn't in a Form Usable by UFORECAST");
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void UForecastDialogClass::BuildText() {
+  ClearFields();
+  std::string name;
+  if (FieldName(it::kTargetField, name, FALSE) == kFieldValid && !name.empty()) parFields.push_back(name);
+  const int first = ReadDate(it::kRangeStart), last = ReadDate(it::kRangeEnd);
+  if (first != kEntryNotGiven) optFields.push_back("FROM=" + DateText(*Calendar(), first));
+  double steps = 0;
+  if (last != kEntryNotGiven) {
+    optFields.push_back("TO=" + DateText(*Calendar(), last));
+  } else if (FieldValue(it::kStepsField, &steps, 1, kNoValueBound, FALSE) == kFieldValid) {
+    optFields.push_back(WizardFormat("STEPS=%ld", long(steps)));
+  }
+  const int16_t model = PopupBoxRead(it::kModelChoice);
+  if (model > 0 && size_t(model) <= equations_.size()) optFields.push_back("EQUATION=" + equations_[size_t(model) - 1]);
+  lastAction = PopupBoxRead(it::kActionChoice);
+  const bool haveErrors = FieldName(it::kErrorsField, name, FALSE) == kFieldValid;
+  switch (lastAction) {
+    case kDynamic:
+      if (haveErrors) GlueOption(name.c_str(), "STDERRS=", optFields);
+      break;
+    case kStatic:
+      optFields.emplace_back("STATIC");
+      if (haveErrors) GlueOption(name.c_str(), "ERRORS=", optFields);
+      break;
+    case kRandom: optFields.emplace_back("SIMULATE"); break;
+    case kBootstrap: optFields.emplace_back("BOOTSTRAP"); break;
+    default: break;
+  }
+  lastPrint = PopupBoxRead(it::kPrintChoice);
+  if (lastPrint == kPrintOutput) optFields.emplace_back("PRINT");
+  if (lastPrint == kPrintWindow) optFields.push_back("WINDOW='" + GetText(it::kWindowField).substr(0, 255) + "'");
+  GlueInstruction("UFORECAST");
+}
+
+void UForecastWizard(std::shared_ptr<const WizardWorkspace> space) {
+  RunWizard<UForecastDialogClass>(std::move(space));
+}
+
+}  // namespace zota
