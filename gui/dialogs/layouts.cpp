@@ -40,6 +40,9 @@
 #include "ui_EditProjectItemDialog.h"
 #include "ui_FileExamplesDialog.h"
 #include "ui_ProcUpdateDialog.h"
+#include "ui_GraphDialog.h"
+#include "ui_GRPARMDialog.h"
+#include "ui_ScatterDialog.h"
 
 namespace zota {
 
@@ -92,6 +95,9 @@ const LAYOUTROW kLayouts[] = {
     {"EditProjectItemDialog", Build<Ui::EditProjectItemDialog>},
     {"FileExamplesDialog", Build<Ui::FileExamplesDialog>},
     {"ProcUpdateDialog", Build<Ui::ProcUpdateDialog>},
+    {"GraphDialog", Build<Ui::GraphDialog>},
+    {"GRPARMDialog", Build<Ui::GRPARMDialog>},
+    {"ScatterDialog", Build<Ui::ScatterDialog>},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "graphics/graph_parameters.h"
 #include "gui/wizards/wizard_workspace.h"
 #include "language/code/interpreter_state.h"
 #include "language/tables/token_codes.h"
@@ -109,6 +110,7 @@ void FillWizardWorkspace(WizardWorkspace& into, SymbolTableSnapshot symbols) {
     into.seriesRanges.push_back(ValidRange(*s));
   }
   into.symbols = std::move(symbols);
+  into.graphParameters = TheGraphSettings().parameters;
   FillUserNames(into);
 }
 
