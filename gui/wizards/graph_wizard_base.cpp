@@ -166,6 +166,11 @@ void GraphWizardBase::Drop(GraphItemList& list, short listItem) {
 }
 
 bool GraphWizardBase::LabelsVerify() {
+  // A graph of no series is an instruction that cannot run.
+  if (plot.count + overlay.count == 0) {
+    Refuse(it::kSeriesList, "Please Select a Series");
+    return false;
+  }
   for (const LabelItem& label : kLabels) {
     const std::string text = GetText(label.item).substr(0, kTextLimit);
     // Either quote can enclose the text, but not a text holding both.

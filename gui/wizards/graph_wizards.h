@@ -85,7 +85,7 @@ class GraphWizardBase : public WizardDialogClass {
   // Add (6, 10) and drop (7, 11) buttons; false for any other item.
   bool ListCommand(short item);
   virtual void Add(GraphItemList& list, short listItem) = 0;
-  // The texts typed in the labels; false after an alert.
+  // The texts typed in the labels, and a graph of something; false after an alert.
   bool LabelsVerify();
   // The count parameter, STYLE and the overlay options with the keywords given by pop-up
   // row, the labels and the key; remembers the choices.
