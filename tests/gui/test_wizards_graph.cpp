@@ -315,14 +315,20 @@ TEST_F(GraphWizards, TheChooseXYDialogTellsWhichIsXAndItsCancelAddsNothing) {
   choice.ItemAction(3);
   EXPECT_TRUE(firstIsX);
   // The real dialog, closed by its buttons: OK after the second choice, then Cancel.
-  auto press = [](std::initializer_list<int> tags) {
-    QTimer::singleShot(50, [tags] {
-      QWidget* window = QApplication::activeModalWidget();
-      if (window == nullptr) return;
-      for (int tag : tags) {
-        if (auto* b = qobject_cast<QAbstractButton*>(EDialog::SubViewWithTag(window, tag))) b->click();
+  auto press = [](std::vector<int> tags) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, tags] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->windowTitle() != "Choose X-Y") continue;
+        timer->stop();
+        timer->deleteLater();
+        for (int tag : tags) {
+          if (auto* b = qobject_cast<QAbstractButton*>(EDialog::SubViewWithTag(window, tag))) b->click();
+        }
+        return;
       }
     });
+    timer->start(20);
   };
   ScatterDialogClass dialog(SeriesXYZ());
   dialog.Prepare();
