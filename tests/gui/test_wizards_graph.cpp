@@ -223,6 +223,13 @@ TEST_F(GraphWizards, BadGraphEntriesKeepTheDialogOpen) {
     EXPECT_EQ(TakeAlerts().size(), 1) << b.text;
     dialog.SetText(b.item, "");
   }
+  // Whatever an earlier opening left chosen.
+  dialog.PopupBoxSet(gd::kStyleChoice, 0);
+  dialog.PopupBoxSet(gd::kAxisChoice, 0);
+  dialog.PopupBoxSet(gd::kKeyChoice, 0);
+  dialog.PopupBoxSet(gd::kScaleChoice, 0);
+  dialog.PopupBoxSet(gd::kTicksChoice, 0);
+  dialog.ButtonSet(gd::kKeyBox, TRUE);
   EXPECT_EQ(Accept(dialog), kGraphTexts[0]);
 }
 
