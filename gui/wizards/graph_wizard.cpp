@@ -64,6 +64,7 @@ void GraphDialogClass::Initialize() {
   PopupBoxAddStrings(it::kTicksChoice, "Outside\nExtended Across");
   PopupBoxSet(it::kTicksChoice, memory_.yStyle);
   AdjustOptions();
+  SetFocus(it::kSeriesList);
 }
 
 void GraphDialogClass::AdjustOptions() {
