@@ -1,8 +1,8 @@
 #!/bin/bash
 # The graph wizard end to end under a private X server: a pasted program makes one series X
-# and runs with Return; Data > Graph..., X selected and added, Return writes the GRAPH
+# and runs with Return; Data > Graph..., X clicked and added, Return writes the GRAPH
 # instruction with its card and runs it, and a graph window opens whose picture holds the
-# series' colour inside the frame. Screenshots go to the work folder.
+# first series' colour (black) along a line inside the frame. Screenshots go to the work folder.
 # Usage: with_xvfb.sh graph_wizard_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
@@ -40,8 +40,10 @@ xdotool key g
 DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name '^Graph$' | head -1)
 [ -n "$DIALOG" ] || fail "no Graph dialog within 5 s"
 sleep 0.5
-xdotool key space
-sleep 0.2
+# The first row of the workspace list (the dialog's middle column, just under its title).
+eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
+xdotool mousemove --window "$DIALOG" $((WIDTH * 250 / 520)) 45 click 1
+sleep 0.3
 xdotool key alt+a
 sleep 0.4
 import -window root "$WORK/dialog.png"
@@ -59,22 +61,29 @@ for _ in $(seq 50); do
 done
 import -window root "$WORK/screen.png"
 [ -n "$GRAPHWIN" ] || fail "no graph window after the wizard's text ran"
+# The graph window in front, its picture; then closed, which gives the program window back.
 sleep 1
-import -window "$GRAPHWIN" "$WORK/graph.png"
-xdotool windowactivate "$WINDOW" 2>/dev/null
+xdotool windowraise "$GRAPHWIN" 2>/dev/null
 sleep 0.5
+import -window "$GRAPHWIN" "$WORK/graph.png"
+xdotool windowfocus --sync "$GRAPHWIN" 2>/dev/null
+xdotool key ctrl+w
+sleep 0.8
+xdotool windowactivate "$WINDOW" 2>/dev/null
+xdotool windowfocus --sync "$WINDOW" 2>/dev/null
+sleep 0.3
 TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/written.txt"
 grep -qx 'GRAPH(STYLE=LINE) 1' "$WORK/written.txt" || fail "no GRAPH(STYLE=LINE) 1 in the window: '$TEXT'"
 grep -qx '# X' "$WORK/written.txt" || fail "no card for X in the window: '$TEXT'"
-# Inside the frame (the middle of the window, the axes' labels left out) a colour that is
-# neither white, black nor grey: the series' line.
+# Inside the frame (the middle of the window, axes and labels left out) the first series'
+# colour, black, drawn along the line: enough dark pixels for a curve across the middle.
 W=$(identify -format %w "$WORK/graph.png")
 H=$(identify -format %h "$WORK/graph.png")
 convert "$WORK/graph.png" -crop "$((W / 2))x$((H / 2))+$((W / 4))+$((H / 4))" +repage "$WORK/inside.png"
-COLOURED=$(convert "$WORK/inside.png" -colorspace HSL -channel G -separate +channel -format '%[fx:maxima]' info:)
-printf '%s\n' "$COLOURED" > "$WORK/saturation.txt"
-awk -v s="$COLOURED" 'BEGIN { exit !(s > 0.3) }' || fail "no coloured line inside the frame (saturation $COLOURED)"
+DARK=$(convert "$WORK/inside.png" -colorspace Gray -threshold 25% -negate -format '%[fx:int(mean*w*h+0.5)]' info:)
+printf '%s\n' "$DARK" > "$WORK/dark_pixels.txt"
+[ "$DARK" -ge $((H / 4)) ] || fail "the series' line is not inside the frame ($DARK dark pixels)"
 kill $APP 2>/dev/null
 for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
 kill -9 $APP 2>/dev/null
