@@ -104,18 +104,24 @@ LOGICAL ScatterDialogClass::Verify() {
 
 void ScatterDialogClass::BuildText() {
   GlueCommon(ScatterStyles().words.data());
-  memory_.yAxisPos = PopupBoxRead(it::kVScaleChoice);
-  if (memory_.yAxisPos > 0) GlueOption(kVerticalWords[memory_.yAxisPos], "VSCALE=", optFields);
-  memory_.yStyle = PopupBoxRead(it::kVTicksChoice);
-  GlueNumber(it::kVMaxField, "VMAX=%lg");
-  GlueNumber(it::kVMinField, "VMIN=%lg");
-  GlueNumber(it::kVLogField, "VLOG=%lg");
-  memory_.xAxisPos = PopupBoxRead(it::kHScaleChoice);
-  if (memory_.xAxisPos > 0) GlueOption(kHorizontalWords[memory_.xAxisPos], "HSCALE=", optFields);
-  memory_.xStyle = PopupBoxRead(it::kHTicksChoice);
-  GlueNumber(it::kHMaxField, "HMAX=%lg");
-  GlueNumber(it::kHMinField, "HMIN=%lg");
-  GlueNumber(it::kHLogField, "HLOG=%lg");
+  const struct {
+    short scale, ticks, max, min, log;
+    const char* const* words;
+    char axis;
+    int16_t& position;
+    int16_t& style;
+  } axes[] = {{it::kVScaleChoice, it::kVTicksChoice, it::kVMaxField, it::kVMinField, it::kVLogField, kVerticalWords, 'V',
+               memory_.yAxisPos, memory_.yStyle},
+              {it::kHScaleChoice, it::kHTicksChoice, it::kHMaxField, it::kHMinField, it::kHLogField, kHorizontalWords, 'H',
+               memory_.xAxisPos, memory_.xStyle}};
+  for (const auto& a : axes) {
+    a.position = PopupBoxRead(a.scale);
+    if (a.position > 0) optFields.push_back(std::string(1, a.axis) + "SCALE=" + a.words[a.position]);
+    a.style = PopupBoxRead(a.ticks);
+    GlueNumber(a.max, (std::string(1, a.axis) + "MAX=%lg").c_str());
+    GlueNumber(a.min, (std::string(1, a.axis) + "MIN=%lg").c_str());
+    GlueNumber(a.log, (std::string(1, a.axis) + "LOG=%lg").c_str());
+  }
   const bool vertical = memory_.yStyle == 1, horizontal = memory_.xStyle == 1;
   if (vertical && horizontal) {
     optFields.emplace_back("EXTEND=BOTH");
