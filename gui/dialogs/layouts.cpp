@@ -59,6 +59,9 @@
 #include "ui_UForecastDialog.h"
 #include "ui_VARForecastDialog.h"
 #include "ui_X11Dialog.h"
+#include "ui_GraphDialog.h"
+#include "ui_GRPARMDialog.h"
+#include "ui_ScatterDialog.h"
 
 namespace zota {
 
@@ -130,6 +133,9 @@ const LAYOUTROW kLayouts[] = {
     {"UForecastDialog", Build<Ui::UForecastDialog>},
     {"VARForecastDialog", Build<Ui::VARForecastDialog>},
     {"X11Dialog", Build<Ui::X11Dialog>},
+    {"GraphDialog", Build<Ui::GraphDialog>},
+    {"GRPARMDialog", Build<Ui::GRPARMDialog>},
+    {"ScatterDialog", Build<Ui::ScatterDialog>},
 };
 
 }  // namespace

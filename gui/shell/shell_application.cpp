@@ -16,6 +16,7 @@
 #include "base/unit_manager.h"
 #include "base/user_interface.h"
 #include "gui/framework/main_thread.h"
+#include "graphics/graph_document.h"
 #include "gui/framework/printing/print_device.h"
 #include "gui/shell/about_box.h"
 #include "gui/shell/io_placement.h"
@@ -71,12 +72,14 @@ ShellApplication::ShellApplication() {
   InstallShellRunner(&runner_);
   InstallInterpreterWindows(&notices_);
   InstallReportWindows(&reports_);
+  InstallGraphWindows(&graphs_);
   dialogs_ = InstallShellDialogWindows([this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
   UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
 }
 
 ShellApplication::~ShellApplication() {
   dialogs_.reset();
+  InstallGraphWindows(nullptr);
   InstallReportWindows(nullptr);
   InstallInterpreterWindows(nullptr);
   InstallShellRunner(nullptr);

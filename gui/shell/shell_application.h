@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "gui/framework/gui_application.h"
+#include "gui/graph_window/graph_window.h"
 #include "gui/shell/interpreter_dialogs.h"
 #include "gui/shell/reports/report_queue_menu.h"
 #include "gui/shell/shell_runner.h"
@@ -81,6 +82,7 @@ class ShellApplication : public GuiApplication {
   SessionRunner runner_{session};
   ShellInterpreterWindows notices_;
   ShellReportWindows reports_;
+  DesktopGraphWindows graphs_;  // finished graphs open in graph windows
   ShellDialogWindowsPtr dialogs_;
 };
 

@@ -3,6 +3,7 @@
 // interpreter's own state. The series are in the order every wizard list shows them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "base/dateinfo.h"
+#include "graphics/graph_parameters.h"
 #include "language/code/range_record.h"
 #include "language/interpreter/session.h"
 
@@ -37,6 +39,8 @@ struct WizardWorkspace {
   SymbolTableSnapshot symbols;
   std::vector<WizardUserName> userNames;  // in the symbol table's order
   X11SettingsSnapshot x11;  // the settings of the last X11 run
+  // The graph parameters GRPARM last set (the fonts of the text roles first).
+  std::array<int64_t, gp::kSlots> graphParameters = gp::kInitial;
   // Compiles a text as an expression of the type on the interpreter's thread (its errors in
   // an alert) and gives the answer on the GUI thread; null when no session checks.
   std::function<void(int16_t type, std::string text, std::function<void(bool)> answer)> checkExpression;

@@ -2,7 +2,10 @@
 // walk record has a member the toolkit's macros would rename).
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "graphics/graph_parameters.h"
+#include "base/memhandle.h"
 #include "gui/wizards/wizard_workspace.h"
 #include "language/code/interpreter_state.h"
 #include "language/tables/token_codes.h"
@@ -64,6 +67,26 @@ std::pair<int64_t, int64_t> ValidRange(SERIES& s) {
   return first <= last ? std::pair<int64_t, int64_t>{first, last} : none;
 }
 
+// The listed series in sequence order, in one pass over the table (asking for each by its
+// position walks from the start every time): every live, global series after the first,
+// which is CONSTANT.
+std::vector<SERIES*> ListedSeries() {
+  std::vector<SERIES*> listed;
+  if (realSeries == nullptr) return listed;
+  SERIES** all = realSeries->As<SERIES*>();
+  bool constant = true;
+  for (long i = 0; i < long(realSeries->count); ++i) {
+    SERIES* s = all[i];
+    if (s == nullptr || s->deleted) continue;
+    if (constant) {
+      constant = false;
+    } else if (!s->local) {
+      listed.push_back(s);
+    }
+  }
+  return listed;
+}
+
 void FillUserNames(WizardWorkspace& into) {
   into.userNames.clear();
   HashTableWalkStart(2);
@@ -103,13 +126,12 @@ void FillWizardWorkspace(WizardWorkspace& into, SymbolTableSnapshot symbols) {
   into.series.clear();
   into.seriesRanges.clear();
   char name[kDateTextSize + 64];
-  for (long n = 0;; ++n) {
-    SERIES* s = SeriesBySequence(n);
-    if (s == nullptr) break;
+  for (SERIES* s : ListedSeries()) {
     into.series.emplace_back(s->NameForExpression(name));
     into.seriesRanges.push_back(ValidRange(*s));
   }
   into.symbols = std::move(symbols);
+  into.graphParameters = TheGraphSettings().parameters;
   FillUserNames(into);
 }
 

@@ -10,6 +10,7 @@
 #include "gui/wizards/ts_wizards.h"
 #include "gui/wizards/stats_wizards.h"
 #include "gui/wizards/timeseries_wizards.h"
+#include "gui/wizards/graph_wizards.h"
 #include "gui/wizards/variable_picker.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
@@ -48,6 +49,9 @@ const WizardRow kWizards[] = {
     {cmd::kESmoothWizard, ESmoothWizard},
     {cmd::kVARForecastWizard, VARForecastWizard},
     {cmd::kUForecastWizard, UForecastWizard},
+    {cmd::kGraphParameters, GRPARMWizard},
+    {cmd::kGraphWizard, GraphWizard},
+    {cmd::kScatterGraph, ScatterWizard},
 };
 
 }  // namespace
