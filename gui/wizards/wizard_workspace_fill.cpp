@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "graphics/graph_parameters.h"
-#include "base/memhandle.h"
 #include "gui/wizards/wizard_workspace.h"
 #include "language/code/interpreter_state.h"
 #include "language/tables/token_codes.h"
@@ -65,26 +64,6 @@ std::pair<int64_t, int64_t> ValidRange(SERIES& s) {
   while (first <= last && missing(first)) ++first;
   while (last >= first && missing(last)) --last;
   return first <= last ? std::pair<int64_t, int64_t>{first, last} : none;
-}
-
-// The listed series in sequence order, in one pass over the table (asking for each by its
-// position walks from the start every time): every live, global series after the first,
-// which is CONSTANT.
-std::vector<SERIES*> ListedSeries() {
-  std::vector<SERIES*> listed;
-  if (realSeries == nullptr) return listed;
-  SERIES** all = realSeries->As<SERIES*>();
-  bool constant = true;
-  for (long i = 0; i < long(realSeries->count); ++i) {
-    SERIES* s = all[i];
-    if (s == nullptr || s->deleted) continue;
-    if (constant) {
-      constant = false;
-    } else if (!s->local) {
-      listed.push_back(s);
-    }
-  }
-  return listed;
 }
 
 void FillUserNames(WizardWorkspace& into) {

@@ -64,6 +64,13 @@ SERIES* SeriesBySequence(long n) {
   return nullptr;
 }
 
+std::vector<SERIES*> ListedSeries() {
+  std::vector<SERIES*> listed;
+  if (!WalkStart()) return listed;
+  for (SERIES* series = WalkNext(true); series != nullptr; series = WalkNext(false)) listed.push_back(series);
+  return listed;
+}
+
 long SeriesToSequence(const SERIES* series) {
   if (!WalkStart()) return -1;
   long position = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "language/code/interpreter_state.h"
 
@@ -20,6 +21,9 @@ class SERIES;
 // series' position among them, or -1. Warning 501 when there is no table.
 SERIES* SeriesBySequence(long n);
 long SeriesToSequence(const SERIES* series);
+// Every listed series in order, in one walk (asking for each by its position walks from the
+// start each time).
+std::vector<SERIES*> ListedSeries();
 // A temporary growable array of the numbers of the listed series whose names match the
 // pattern ("*" any run, "?" one character, "#" one digit; case ignored).
 EMemoryHandle* SeriesLike(const char* pattern);

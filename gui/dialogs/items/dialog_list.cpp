@@ -52,13 +52,14 @@ void StdScrollZone::mousePressEvent(QMouseEvent* event) {
 }
 
 void StdScrollZone::keyPressEvent(QKeyEvent* event) {
-  // Keys the list does not take go nowhere: not to the dialog's buttons either.
   event->accept();
   if (handler() == nullptr) return;
   if (list_->DoKeyActivity(10, PlatformKeyCode(*event), PlatformModifiers(event->modifiers()))) {
     list_->CheckFocusSituation(FALSE);
     if (list_->dialog != nullptr) list_->dialog->Command(list_->item, 0, 0);
+    return;
   }
+  PassDialogKeys(event);
 }
 
 void EDialog::ListBoxSetup(short item, DialogSelectList* list) {

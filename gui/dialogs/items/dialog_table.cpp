@@ -48,13 +48,14 @@ void StdTableZone::mousePressEvent(QMouseEvent* event) {
 }
 
 void StdTableZone::keyPressEvent(QKeyEvent* event) {
-  // Keys the grid does not take go nowhere: not to the dialog's buttons either.
   event->accept();
   if (handler() == nullptr) return;
   if (table_->DoKeyActivity(10, PlatformKeyCode(*event), PlatformModifiers(event->modifiers()))) {
     table_->CheckFocusSituation(FALSE);
     if (table_->dialog != nullptr) table_->dialog->Command(table_->item, 0, 0);
+    return;
   }
+  PassDialogKeys(event);
 }
 
 void EDialog::DialogTableSetup(short item, DialogTable* table) {

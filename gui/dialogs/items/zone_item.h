@@ -2,6 +2,7 @@
 // item's placeholder, with the item's zone view inside, and the item's record keeps both.
 #pragma once
 
+#include <QKeyEvent>
 #include <QLayout>
 #include <QWidget>
 
@@ -38,6 +39,13 @@ ENSScrollView* PutInPlaceholder(EDialog& dialog, short item, Item* zone) {
   info.bound = zone;
   info.view = scroll;
   return scroll;
+}
+
+// After a key the list or grid did not take: Return, Enter and Escape go on to the dialog
+// (its default button, Cancel); the others stop here, never reaching the buttons.
+inline void PassDialogKeys(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) event->ignore();
 }
 
 }  // namespace zota
