@@ -40,6 +40,7 @@
 #include "ui_EditProjectItemDialog.h"
 #include "ui_FileExamplesDialog.h"
 #include "ui_ProcUpdateDialog.h"
+#include "ui_ZOTAFileDialog.h"
 
 namespace zota {
 
@@ -92,6 +93,7 @@ const LAYOUTROW kLayouts[] = {
     {"EditProjectItemDialog", Build<Ui::EditProjectItemDialog>},
     {"FileExamplesDialog", Build<Ui::FileExamplesDialog>},
     {"ProcUpdateDialog", Build<Ui::ProcUpdateDialog>},
+    {"ZOTAFileDialog", Build<Ui::ZOTAFileDialog>},
 };
 
 }  // namespace

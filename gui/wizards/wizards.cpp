@@ -8,6 +8,7 @@
 #include "gui/wizards/data_wizards.h"
 #include "gui/wizards/function_picker.h"
 #include "gui/wizards/identifier_picker.h"
+#include "gui/wizards/import_wizards.h"
 #include "gui/wizards/variable_picker.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
@@ -30,6 +31,8 @@ const WizardRow kWizards[] = {
     {cmd::kDifferencing, DiffsWizard},
     // Reserved variables and the data wizards.
     {cmd::kInsertStandardVariable, PasteIdentifier},
+    {cmd::kImportData, ImportWizard},
+    {cmd::kNativeDataFile, NativeFileWizard},
 };
 
 }  // namespace
