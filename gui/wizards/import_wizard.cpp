@@ -47,6 +47,18 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// The series-name rule's refusal in the naming dialog's words; null when the name passes.
+const char* NameFault(const std::string& name) {
+  switch (ZOTAVNAME::Check(name.c_str(), nullptr)) {
+    case 0: return nullptr;
+    case -1:
+    case -23: return "Only Letters, Digits, %, _ and $ Allowed in Name";
+    case -22: return "Start Name with Letter, % or _";
+    case -21: return "Blank within Name";
+    default: return "Shouldn't happen";
+  }
+}
+
 std::string BaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -79,12 +91,6 @@ DataWiz::DataWiz(std::shared_ptr<const WizardWorkspace> space, std::string fileN
     : space_(std::move(space)), fileName_(std::move(fileName)) {}
 
 LOGICAL DataWiz::SpecialCheck(const char* name) {
-  // While a name is proposed, an accepted one still goes to the naming dialog unless the user
-  // accepted them all.
-  if (proposing_ && !stopAsking) {
-    errorText.clear();
-    return FALSE;
-  }
   if (name == nullptr || name[0] == '\0' || space_ == nullptr) return TRUE;
   const SymbolSnapshotEntry* e = space_->Find(name);
   if (e == nullptr || (e->kind == kSymbolVariable && e->type == WizardDialogClass::kSeriesType)) return TRUE;
@@ -103,22 +109,31 @@ int DataWiz::JulianSeriesCheck(const char* name) {
 }
 
 int DataWiz::SeriesTest(const char* label, long number) {
-  std::string name;
-  bool unnamed = false;
-  proposing_ = true;
-  const int asked = NameIncomingSeries(*this, label, number, fileName_.c_str(), name, &unnamed);
-  proposing_ = false;
-  if (asked == 2) return 2;
-  // A name taken from a list of names is not checked by the dialog.
-  while (ZOTAVNAME::Check(name.c_str(), nullptr) != 0) {
-    if (!GetName(name, label, number, "Only Letters, Digits, %, _ and $ Allowed in Name")) return 2;
-  }
   const std::string own = label != nullptr ? label : "";
-  if (unnamed && own.empty() && reader != nullptr) reader->labelMode = -1;
+  const bool listed = own.empty() && number >= 1 && size_t(number) <= names.size() && !names[size_t(number - 1)].empty();
+  std::string proposed = !own.empty() ? own : listed ? names[size_t(number - 1)] : BaseName(fileName_);
+  if (own.empty() && !listed) proposed = proposed.substr(0, proposed.find('.'));
+  std::string name = CleanSeriesName(proposed.c_str());
+  const char* message = nullptr;
+  if (!own.empty() || listed) message = NameFault(proposed);
+  bool ask = message != nullptr;
+  if (!ask && !SpecialCheck(proposed.c_str())) {
+    message = errorText.c_str();
+    ask = true;
+  }
+  // Every name is shown for approval until the user accepts them all.
+  if (!ask && !stopAsking) ask = true;
+  if (ask) {
+    const std::string shown = message != nullptr ? message : "";
+    if (!GetName(name, own.empty() ? nullptr : own.c_str(), number, shown.c_str())) return 2;
+    if (own.empty() && reader != nullptr) reader->labelMode = -1;
+  }
+  // A name from a list of names is not checked by the dialog.
+  while (NameFault(name) != nullptr) {
+    if (!GetName(name, own.empty() ? nullptr : own.c_str(), number, NameFault(name))) return 2;
+  }
   if (!own.empty() && !SameIgnoringCase(name, own)) {
-    if (!QuotableText(own)) {
-      if (unquotableLabel == 0) unquotableLabel = number;
-    }
+    if (!QuotableText(own) && unquotableLabel == 0) unquotableLabel = number;
     series.push_back(name + "<<\"" + own + "\"");
   } else {
     series.push_back(name);
@@ -209,6 +224,21 @@ bool ImportWizardText(EBaseRead& reader, DataWiz& wizard, const std::string& pat
   return true;
 }
 
+int WizardScan(EBaseRead& reader, UNIT& unit, DataWiz& wizard, const WizardWorkspace* space) {
+  reader.SetUnit(&unit);
+  reader.top = reader.left = 0;
+  reader.bottom = reader.right = kOpenBound;
+  if (space != nullptr) {
+    reader.targetDates = space->calendar;
+    reader.targetDatesSet = space->calendar.dateClass >= kCalendarPerYear ? TRUE : FALSE;
+  }
+  try {
+    return reader.Scan(&wizard);
+  } catch (int) {
+    return kScanFailed;  // said where it was found
+  }
+}
+
 LOGICAL DataWizard(bool inProject, std::shared_ptr<const WizardWorkspace> space) {
   long stored = 2;
   if (const auto pref = PreferenceGet("DATAFORMAT")) PreferenceInteger(*pref, stored);
@@ -226,19 +256,7 @@ LOGICAL DataWizard(bool inProject, std::shared_ptr<const WizardWorkspace> space)
   unit.Rename("DATA");
   if (!unit.ResourceOpen("DATA", path.c_str(), binary ? ACCESSCODE(kAccessBinary) : ACCESSCODE(0), type)) return FALSE;
   DataWiz wizard(space, path);
-  reader->SetUnit(&unit);
-  reader->top = reader->left = 0;
-  reader->bottom = reader->right = kOpenBound;
-  if (space != nullptr) {
-    reader->targetDates = space->calendar;
-    reader->targetDatesSet = space->calendar.dateClass >= kCalendarPerYear ? TRUE : FALSE;
-  }
-  int scanned = kScanFailed;
-  try {
-    scanned = reader->Scan(&wizard);
-  } catch (int) {
-    scanned = kScanFailed;
-  }
+  const int scanned = WizardScan(*reader, unit, wizard, space.get());
   unit.UnitClose();
   if (scanned == kScanNotThisFormat)
     ShowAlert(Printf("File isn't %s\nDid you choose the correct file type?", reader->LongName()).c_str());

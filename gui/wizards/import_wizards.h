@@ -16,6 +16,7 @@
 namespace zota {
 
 class EBaseRead;
+class UNIT;
 class ZOTADataDocument;
 struct WizardWorkspace;
 
@@ -48,8 +49,11 @@ class DataWiz : public EDataTarget, public ImportNameHandler {
  private:
   std::shared_ptr<const WizardWorkspace> space_;
   std::string fileName_;
-  bool proposing_ = false;
 };
+
+// Scans the file on the unit with the reader into the wizard's target, the workspace calendar
+// the target's: kScanDone, kScanNotThisFormat or kScanFailed.
+int WizardScan(EBaseRead& reader, UNIT& unit, DataWiz& wizard, const WizardWorkspace* space);
 
 // The text for a file the reader has scanned into the target; false, with the alert's text
 // in refusal and nothing written, when a text from the file cannot be written safely.
