@@ -463,6 +463,24 @@ TEST_F(InputWindow, TheNativeFileWizardWritesTheSelectedSeries) {
   EXPECT_EQ(seen.start + " " + seen.end, "1990:01 1999:12");
   const std::string monthlyText = open + "CALENDAR(M) 1990:1\nDATA(FORMAT=ZOTA) 1990:01 1999:12 M1\n";
   EXPECT_EQ(Text(), monthlyText);
+  // A range typed backwards keeps the dialog open with its alert; Cancel then writes nothing.
+  bool keptOpen = false;
+  QTimer::singleShot(0, [&keptOpen] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    namespace zf = item::ZOTAFileDialog;
+    qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(dialog, zf::kRangeStart))->setText("1999:12");
+    qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(dialog, zf::kRangeEnd))->setText("1990:01");
+    qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, 1))->click();
+    keptOpen = QApplication::activeModalWidget() == dialog;
+    qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, 2))->click();
+  });
+  SetText("");
+  TakeAlerts();
+  EXPECT_FALSE(ZOTADataWizard(false, Space(DATEINFO())));
+  EXPECT_TRUE(keptOpen);
+  EXPECT_EQ(TakeAlerts(), QStringList{"The range ends before it starts"});
+  EXPECT_EQ(Text(), "");
   // Monthly and quarterly into a quarterly workspace: no calendar, compaction chosen.
   doc->selected = {row("M1"), row("Q1")};
   std::sort(doc->selected.begin(), doc->selected.end());
