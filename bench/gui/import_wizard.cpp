@@ -1,7 +1,8 @@
 // The import wizard's scan of a CSV file up to its import dialog: the file's reader reads the
 // whole file into its table, finds the labels and the dates, and the dialog shows the cells.
 // Usage: bench_import_wizard FILE.csv. Prints the seconds from the start of the scan to the
-// dialog on the screen, then cancels it. Runs offscreen unless QT_QPA_PLATFORM is set.
+// dialog on the screen, then cancels it (HOLD_MS milliseconds later when that is set, so that
+// a script watching the screen sees it). Runs offscreen unless QT_QPA_PLATFORM is set.
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
@@ -40,7 +41,9 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     poll.stop();
-    qobject_cast<QPushButton*>(zota::EDialog::SubViewWithTag(dialog, 2))->click();
+    QTimer::singleShot(qEnvironmentVariableIntValue("HOLD_MS"), dialog, [dialog] {
+      qobject_cast<QPushButton*>(zota::EDialog::SubViewWithTag(dialog, 2))->click();
+    });
   });
   poll.start(1);
   zota::UNIT unit("DATA");

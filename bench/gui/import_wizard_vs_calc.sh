@@ -27,7 +27,7 @@ echo "load: $(uptime)"
 # waits_for NAME: seconds until a visible window whose title holds NAME is found.
 waits_for() {
   local start=$1 name=$2
-  for _ in $(seq 1 12000); do
+  for _ in $(seq 1 3000); do
     if xdotool search --onlyvisible --name "$name" >/dev/null 2>&1; then
       awk -v ns="$(($(date +%s%N) - start))" 'BEGIN { printf "%.3f", ns / 1e9 }'
       return 0
@@ -39,9 +39,9 @@ waits_for() {
 }
 
 start=$(date +%s%N)
-QT_QPA_PLATFORM=xcb "$bench" "$work/data.csv" >"$work/wizard.out" 2>/dev/null &
+HOLD_MS=3000 QT_QPA_PLATFORM=xcb "$bench" "$work/data.csv" >"$work/wizard.out" 2>/dev/null &
 wizard=$!
-seen=$(waits_for "$start" "Import Data")
+seen=$(waits_for "$start" "Import Data") || true
 wait $wizard || true
 wizard=""
 echo "import wizard: start to its import dialog: $seen s ($(cat "$work/wizard.out"))"
@@ -51,6 +51,6 @@ soffice -env:UserInstallation="file://$work/lo" --headless --terminate_after_ini
 start=$(date +%s%N)
 soffice -env:UserInstallation="file://$work/lo" --norestore --nologo --calc "$work/data.csv" >/dev/null 2>&1 &
 calc=$!
-seen=$(waits_for "$start" "Text Import")
+seen=$(waits_for "$start" "Text Import") || true
 echo "calc: start to its text-import dialog: $seen s"
 echo "load: $(uptime)"
