@@ -16,10 +16,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/preferences.h"
 #include "base/unit.h"
 #include "datafiles/reader.h"
 #include "datafiles/registry.h"
@@ -342,6 +344,49 @@ TEST(ImportWizard, AWorkbookIsScannedAndANameInUseIsAskedAgain) {
   const std::string listing = RunProgram("book_text", text.text + "PRINT / Q1 GDPX\n");
   EXPECT_EQ(listing.find("##"), std::string::npos) << listing;
   EXPECT_NE(listing.find("     20         20              40\n"), std::string::npos) << listing;
+}
+
+// The whole wizard from the menu: the panel's type is kept, the text goes into the window; a
+// file the reader does not take is said and writes nothing; a cancelled panel writes nothing.
+TEST_F(InputWindow, TheImportWizardReadsThePanelsChoiceIntoTheWindow) {
+  const std::string csv = Fixture("menu.csv", kMonthlyCsv);
+  std::string path = csv;
+  FILEFTYPE chosen(kFileTypeCSV);
+  std::vector<FILEFTYPE> offered;
+  SetFileDialogRunner([&](const FILEDIALOGREQUEST& request) {
+    FILEDIALOGANSWER answer{true, QString::fromStdString(path), 0};
+    offered.clear();
+    for (size_t i = 0; i < request.rows.size(); ++i) {
+      offered.push_back(request.rows[i].type);
+      if (request.rows[i].type == chosen) answer.row = int(i);
+    }
+    return answer;
+  });
+  SetText("");
+  {
+    NameAnswers answers;
+    EXPECT_TRUE(DataWizard(false, Space(Monthly(2001))));
+  }
+  EXPECT_EQ(Text(), "OPEN DATA \"" + csv + "\"\nCALENDAR(M) 2001:1\nDATA(FORMAT=CSV,ORG=COLUMNS) 2001:01 2001:03 "
+                    "GDP_GROWTH_PCT<<\"GDP growth (pct)\" M1\n");
+  EXPECT_EQ(PreferenceGet("DATAFORMAT"), std::optional<std::string>("122"));
+  // A text file given as a workbook; the panel now offers the kept type first.
+  chosen = FILEFTYPE(kFileTypeXLSX);
+  SetText("");
+  TakeAlerts();
+  EXPECT_FALSE(DataWizard(false, Space(Monthly(2001))));
+  ASSERT_FALSE(offered.empty());
+  EXPECT_EQ(offered[0], FILEFTYPE(kFileTypeCSV));
+  const QStringList alerts = TakeAlerts();
+  ASSERT_EQ(alerts.size(), 1);
+  EXPECT_TRUE(alerts[0].startsWith("File isn't ")) << alerts[0].toStdString();
+  EXPECT_TRUE(alerts[0].endsWith("\nDid you choose the correct file type?")) << alerts[0].toStdString();
+  EXPECT_EQ(Text(), "");
+  SetFileDialogRunner([](const FILEDIALOGREQUEST&) { return FILEDIALOGANSWER{}; });
+  EXPECT_FALSE(DataWizard(false, Space(Monthly(2001))));
+  EXPECT_EQ(Text(), "");
+  SetFileDialogRunner(nullptr);
+  PreferenceSet("DATAFORMAT", "2");
 }
 
 DATEINFO Scheme(int dateClass, int periods, int year, int period = 1, int day = 1) {
