@@ -157,6 +157,8 @@ class ETableRead : public EBaseRead {
   // reads the dates where it found them (an import dialog checks dates before reading).
   void LocateParts();
   void SheetDims(long& rows, long& columns) override;
+  // Observations of the box as LocateParts found them (a wizard writes the range it scanned).
+  long ObservationCount() const { return observationCount_; }
 
   void InputInit() override;
   int NextReal(double* value) override;

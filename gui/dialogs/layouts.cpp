@@ -62,6 +62,7 @@
 #include "ui_GraphDialog.h"
 #include "ui_GRPARMDialog.h"
 #include "ui_ScatterDialog.h"
+#include "ui_ZOTAFileDialog.h"
 
 namespace zota {
 
@@ -136,6 +137,7 @@ const LAYOUTROW kLayouts[] = {
     {"GraphDialog", Build<Ui::GraphDialog>},
     {"GRPARMDialog", Build<Ui::GRPARMDialog>},
     {"ScatterDialog", Build<Ui::ScatterDialog>},
+    {"ZOTAFileDialog", Build<Ui::ZOTAFileDialog>},
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "gui/wizards/stats_wizards.h"
 #include "gui/wizards/timeseries_wizards.h"
 #include "gui/wizards/graph_wizards.h"
+#include "gui/wizards/identifier_picker.h"
+#include "gui/wizards/import_wizards.h"
 #include "gui/wizards/variable_picker.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
@@ -52,6 +54,10 @@ const WizardRow kWizards[] = {
     {cmd::kGraphParameters, GRPARMWizard},
     {cmd::kGraphWizard, GraphWizard},
     {cmd::kScatterGraph, ScatterWizard},
+    // Reserved variables and the data wizards.
+    {cmd::kInsertStandardVariable, PasteIdentifier},
+    {cmd::kImportData, ImportWizard},
+    {cmd::kNativeDataFile, NativeFileWizard},
 };
 
 }  // namespace

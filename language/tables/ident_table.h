@@ -4,6 +4,8 @@
 // idents.tbl, from which the array is made at build time.
 #pragma once
 
+#include <cstdint>
+
 #include "base/types.h"
 #include "language/tables/ident_count.h"
 
@@ -18,5 +20,20 @@ struct IDENTINFO {
 // special storage by name; every other row becomes an empty permanent object of its type.
 constexpr int kIdentSpecialCount = 9;
 extern const IDENTINFO IdentInfo[kIdentCount];
+
+// The reserved variable picker's categories, one bit each, and each row's details.
+struct IDENTCATEGORY {
+  int64_t bit;
+  const char* name;  // as the picker shows it
+};
+
+extern const IDENTCATEGORY identCategories[kIdentCategoryCount];
+
+struct IDENTDETAILS {
+  int64_t categories;       // bits above; every row has at least one
+  const char* description;  // one line
+};
+
+extern const IDENTDETAILS IdentifierDetails[kIdentCount];
 
 }  // namespace zota

@@ -49,7 +49,9 @@ tokens.insert(first_row(tokens[start + 1:]) + start + 1, "AddedOnTop          - 
 write("tokens.tbl", tokens)
 
 idents = lines("idents.tbl")
-idents.insert(first_row(idents), "%ADDEDONTOP        INTEGER\n")
+first_ident = next(k for k, line in enumerate(idents)
+                   if line.strip() and not line.startswith(("#", "category ")))
+idents.insert(first_ident, '%ADDEDONTOP        INTEGER   Utility "Added on top"\n')
 write("idents.tbl", idents)
 
 for name in ("instructions.tbl", "params.tbl", "types.tbl", "operators.tbl"):

@@ -9,6 +9,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
 
 import gen_filetype_table as filetypes  # noqa: E402
 import gen_function_table as functions  # noqa: E402
+import gen_ident_table as idents  # noqa: E402
 import gen_instruction_tables as instructions  # noqa: E402
 import gen_menu_table as menus  # noqa: E402
 import gen_messages as messages  # noqa: E402
@@ -255,6 +256,36 @@ class TokenTable(unittest.TestCase):
             with self.subTest(text=text):
                 with self.assertRaises(SourceError):
                     tokens.read(s.write("t.tbl", text))
+
+
+class IdentTable(unittest.TestCase):
+    SOURCE = ('category Std "Standard"\ncategory Reg "Regression"\n'
+              '%BETA VECTOR[REAL] Reg|Std "X\'X # not a comment"\nT INTEGER Std "Entry"\n')
+
+    def test_rows_keep_their_order_with_category_bits_and_descriptions(self):
+        s = Sources()
+        out = tempfile.TemporaryDirectory()
+        idents.run([s.write("i.tbl", self.SOURCE), s.write("t.tbl", TYPES), out.name])
+        folder = os.path.join(out.name, "language", "tables")
+        with open(os.path.join(folder, "ident_table_data.cpp")) as f:
+            data = f.read()
+        with open(os.path.join(folder, "ident_count.h")) as f:
+            count = f.read()
+        self.assertIn("kIdentCount = 2;", count)
+        self.assertIn("kIdentCategoryCount = 2;", count)
+        for line in ('{"%BETA", 3},\n    {"T", 1},', '{0x1, "Standard"},\n    {0x2, "Regression"},',
+                     '{0x3, "X\'X # not a comment"},  // %BETA', '{0x1, "Entry"},  // T'):
+            self.assertIn(line, data)
+
+    def test_a_bad_row_is_refused(self):
+        s = Sources()
+        for text in ('category A "a"\nT INTEGER B "x"\n', 'T INTEGER "x"\n',
+                     'category A "a"\nT INTEGER A "x"\nT INTEGER A "y"\n',
+                     'category A "a"\nT INTEGER A "x"\ncategory B "b"\n',
+                     'category A "a"\nT Widget A "x"\n'):
+            with self.subTest(text=text):
+                with self.assertRaises(SourceError):
+                    idents.read(s.write("i.tbl", text), types())
 
 
 class MenuTable(unittest.TestCase):
