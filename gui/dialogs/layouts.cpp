@@ -40,6 +40,12 @@
 #include "ui_EditProjectItemDialog.h"
 #include "ui_FileExamplesDialog.h"
 #include "ui_ProcUpdateDialog.h"
+#include "ui_RegressionDialog.h"
+#include "ui_DDVDialog.h"
+#include "ui_PRegDialog.h"
+#include "ui_RLSDialog.h"
+#include "ui_RegressorsDialog.h"
+#include "ui_PickLagsDialog.h"
 
 namespace zota {
 
@@ -92,6 +98,12 @@ const LAYOUTROW kLayouts[] = {
     {"EditProjectItemDialog", Build<Ui::EditProjectItemDialog>},
     {"FileExamplesDialog", Build<Ui::FileExamplesDialog>},
     {"ProcUpdateDialog", Build<Ui::ProcUpdateDialog>},
+    {"RegressionDialog", Build<Ui::RegressionDialog>},
+    {"DDVDialog", Build<Ui::DDVDialog>},
+    {"PRegDialog", Build<Ui::PRegDialog>},
+    {"RLSDialog", Build<Ui::RLSDialog>},
+    {"RegressorsDialog", Build<Ui::RegressorsDialog>},
+    {"PickLagsDialog", Build<Ui::PickLagsDialog>},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "gui/wizards/create_wizard.h"
 #include "gui/wizards/data_wizards.h"
 #include "gui/wizards/function_picker.h"
+#include "gui/wizards/regression_snapshot.h"
 #include "gui/wizards/variable_picker.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
@@ -41,6 +42,8 @@ WizardEntry WizardFor(int command) {
 bool WizardsAllowed() { return ZOTATextDocument::input != nullptr && !ZOTATextDocument::Busy(); }
 
 bool WizardCommand(int command, Session& session) {
+  // The regression wizards also take the last regression.
+  if (RegressionWizardCommand(command, session)) return true;
   const WizardEntry open = WizardFor(command);
   if (open == nullptr) return false;
   if (!WizardsAllowed()) {

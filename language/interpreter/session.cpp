@@ -23,6 +23,7 @@
 #include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
+#include "language/workspace/series_walk.h"
 #include "language/workspace/symbol_table.h"
 #include "platform/numeric_locale.h"
 
@@ -166,6 +167,27 @@ std::vector<T> Copied(const T* from, int64_t count) {
   return from != nullptr && count > 0 ? std::vector<T>(from, from + count) : std::vector<T>();
 }
 
+// Positions among the listed series, so a reader never goes by series number (which the
+// list skips after a drop), and the instrument list beside them.
+void ListedPositions(RegressionSnapshot& r) {
+  const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
+  const SERIES* constant = CONSTANTSeries;
+  auto listed = [constant](const SERIES* s) -> int64_t {
+    return s != nullptr && s != constant ? SeriesToSequence(s) : -1;
+  };
+  r.dependentPosition = listed(saved.Dependent);
+  if (saved.Table != nullptr) {
+    for (int64_t i = 0; i < saved.NReg; ++i) r.positions.push_back(listed(saved.Table[i].series));
+  }
+  const VARLAG* instruments = InstrumentTable;
+  for (int64_t i = 0; instruments != nullptr && i < NumberInstruments; ++i) {
+    const SERIES* s = instruments[i].series;
+    r.instruments.emplace_back(s != nullptr ? s->name : "");
+    r.instrumentLags.push_back(instruments[i].lag);
+    r.instrumentPositions.push_back(listed(s));
+  }
+}
+
 RegressionSnapshot TakeRegression() {
   RegressionSnapshot r;
   if (!REGRESSIONINFO::HaveSaved()) return r;
@@ -186,6 +208,7 @@ RegressionSnapshot TakeRegression() {
     }
   }
   if (saved.Dependent != nullptr) r.dependent = saved.Dependent->name;
+  ListedPositions(r);
   // The record without anything it points into: the interpreter frees or reuses that.
   REGRESSIONINFO& c = r.record;
   c = saved;

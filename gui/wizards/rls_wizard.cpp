@@ -1,0 +1,4 @@
+#include "gui/wizards/regression_wizards.h"
+namespace zota {
+void RLSWizard(std::shared_ptr<const WizardWorkspace>, RegressionView) {}
+}
