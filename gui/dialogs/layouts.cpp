@@ -46,6 +46,8 @@
 #include "ui_RLSDialog.h"
 #include "ui_RegressorsDialog.h"
 #include "ui_PickLagsDialog.h"
+#include "ui_ExclusionDialog.h"
+#include "ui_ConstantDialog.h"
 
 namespace zota {
 
@@ -104,6 +106,8 @@ const LAYOUTROW kLayouts[] = {
     {"RLSDialog", Build<Ui::RLSDialog>},
     {"RegressorsDialog", Build<Ui::RegressorsDialog>},
     {"PickLagsDialog", Build<Ui::PickLagsDialog>},
+    {"ExclusionDialog", Build<Ui::ExclusionDialog>},
+    {"ConstantDialog", Build<Ui::ConstantDialog>},
 };
 
 }  // namespace

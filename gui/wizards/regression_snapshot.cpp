@@ -5,6 +5,7 @@
 #include <QMetaObject>
 
 #include "gui/framework/menu_table.h"
+#include "gui/wizards/regression_tests_wizard.h"
 #include "gui/wizards/regression_wizards.h"
 #include "gui/wizards/wizards.h"
 
@@ -24,6 +25,7 @@ const RegressionRow kRegressionWizards[] = {
     {cmd::kDDVWizard, DDVWizard},
     {cmd::kPRegWizard, PRegWizard},
     {cmd::kRLSWizard, RLSWizard},
+    {cmd::kRegTestsWizard, RegTestsWizard},
 };
 
 // The two deliveries meet here (GUI thread).

@@ -3,6 +3,7 @@
 // opening on the last regression's model.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/regress_list.h"
+#include "gui/wizards/regression_tests_wizard.h"
 #include "gui/wizards/regression_wizards.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizards.h"
@@ -415,6 +417,80 @@ TEST_F(RegressionWizards, TheRecursiveWizardWritesItsSeriesOptions) {
   EXPECT_TRUE(alerts[0].startsWith("XX is already in use as a ")) << alerts[0].toStdString();
 }
 
+TEST(RegressionTestsWizard, RestrictionCellsTakePlainNumbersAndNA) {
+  const struct {
+    const char* text;
+    bool ok;
+    double value;  // NaN: missing
+  } cases[] = {
+      {"NA", true, NAN}, {"na", true, NAN}, {".", true, NAN}, {"-.5", true, -0.5}, {" 3. ", true, 3},
+      {"+2", true, 2}, {"0", true, 0}, {"1e-3", false, 0}, {"1 2", false, 0}, {"", false, 0},
+      {"- 5", false, 0}, {"1.2.3", false, 0}, {"x", false, 0},
+  };
+  for (const auto& c : cases) {
+    double value = 99;
+    EXPECT_EQ(RestrictionCellValue(c.text, value), c.ok) << c.text;
+    if (!c.ok) continue;
+    if (std::isnan(c.value)) {
+      EXPECT_TRUE(IsMissing(value)) << c.text;
+    } else {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
+std::shared_ptr<RegressionSnapshot> LaggedRegression() {
+  auto r = LastRegression();
+  r->labels = {"Constant", "X{1}", "X{2}", "X{3}", "Z"};
+  return r;
+}
+
+TEST_F(RegressionWizards, TheTestsWizardWritesTestAndRestrict) {
+  namespace ex = item::ExclusionDialog;
+  namespace cs = item::ConstantDialog;
+  {
+    ExclusionDialogClass dialog(Space(), LaggedRegression());
+    dialog.Prepare();
+    EXPECT_EQ(Accept(dialog), "(kept open)");
+    EXPECT_EQ(TakeAlerts(), QStringList{"No Regressors Selected"});
+    // Picked 5, then 3 and 4: written in list order.
+    for (long i : {4, 2, 3}) dialog.coefficients->items[i].mark.flags = ELISTMARK::kSelected;
+    dialog.coefficients->selectedCount = 3;
+    dialog.SetText(ex::kTitleField, "Lags");
+    EXPECT_EQ(Accept(dialog), "TEST(ZEROS,TITLE='Lags')\n# 3 4 5\n");
+  }
+  {
+    ConstantRestrictionDialogClass dialog(Space(), LaggedRegression(), false);
+    dialog.Prepare();
+    ASSERT_EQ(dialog.grid->values.size(), 5u);
+    EXPECT_EQ(Accept(dialog), "(kept open)");
+    EXPECT_EQ(TakeAlerts(), QStringList{"No Test Values Provided"});
+    dialog.grid->values[1] = 0;
+    dialog.SetText(cs::kTitleField, "   ");
+    EXPECT_EQ(Accept(dialog), "TEST(NOZEROS)\n# 2\n# 0\n");
+  }
+  {
+    ConstantRestrictionDialogClass dialog(Space(), LaggedRegression(), true);
+    dialog.Prepare();
+    LastRegressRestrict& g = *dialog.grid;
+    ASSERT_EQ(g.rows, 6);
+    ASSERT_EQ(g.columns, 5);
+    g.values[1] = 1;
+    g.values[2] = -1;
+    g.values[5] = 0.5;
+    // Column 2 is all zero: column 3 is left out.
+    g.values[2 * 6 + 0] = 1;
+    EXPECT_EQ(Accept(dialog), "RESTRICT 1\n# 2 3\n# 1 -1 0.5\n");
+  }
+  // No regression, or one TEST refuses: an alert and nothing opens.
+  auto ddv = LaggedRegression();
+  ddv->record.KindFlags = kRegHasRange | kRegIndexModel;
+  RegTestsWizard(Space(), ddv);
+  RegTestsWizard(Space(), nullptr);
+  EXPECT_EQ(TakeAlerts(), (QStringList{"No Regression to Use or Regression Isn't Correct Form",
+                                       "No Regression to Use or Regression Isn't Correct Form"}));
+}
+
 TEST(RegressionWizardMenus, TheRegressionWizardsOpenOnlyWhileIdle) {
   // No input window: the command is taken (a beep), nothing opens.
   ASSERT_FALSE(WizardsAllowed());
@@ -452,6 +528,9 @@ TEST(RegressionWizardTexts, RunInABatchRunWithoutAnError) {
         << "RLS Y\n# Constant X\n"
         << "RLS(CSUM=CS) Y / RR\n# Constant X\n"
         << "RLS(NOPRINT,VCV,SIGHIST=SH) Y\n# Constant X\n"
+        << "SET W = SQRT(T)+LOG(T)+COS(T*T)\nLINREG Y\n# Constant W{1 to 3} Z\n"
+        << "TEST(ZEROS,TITLE='Lags')\n# 3 4 5\nTEST(NOZEROS)\n# 2\n# 0\n"
+        << "RESTRICT 1\n# 2 3\n# 1 -1 0.5\n"
         << "CALENDAR(PANELOBS=10) 1990:1\nALLOCATE 4//10\nSET X = T+SIN(T)\nSET Z = COS(T)*T\n"
         << "SET Y = 1+X+2*Z+%IF(T>20,1,0)+SIN(3*T)\n"
         << "PREG(METHOD=FIXED,EFFECTS=INDIV) Y\n# X Z\n"
