@@ -12,7 +12,9 @@ namespace {
 
 namespace it = item::DDVDialog;
 
-enum Model : int16_t { kProbit = 0, kLogit, kBinary, kOrdered, kMultinomial, kConditional, kCount, kCensored, kTruncated };
+enum Model : int16_t {
+  kProbit = 0, kLogit, kBinary, kOrdered, kMultinomial, kConditional, kCount, kCensored, kTruncated
+};
 enum : int16_t { kNormal = 0, kLogistic = 1 };
 
 // The last choices, offered again until the program ends (GUI thread).
@@ -65,7 +67,9 @@ void DDVDialogClass::Initialize() {
 void DDVDialogClass::AdjustOptions() {
   const int16_t model = PopupBoxRead(it::kModelChoice);
   if (model == kProbit || model == kCensored || model == kTruncated) PopupBoxSet(it::kDistributionChoice, kNormal);
-  if (model == kLogit || model == kMultinomial || model == kConditional) PopupBoxSet(it::kDistributionChoice, kLogistic);
+  if (model == kLogit || model == kMultinomial || model == kConditional) {
+    PopupBoxSet(it::kDistributionChoice, kLogistic);
+  }
   const LOGICAL distribution = model == kBinary || model == kOrdered ? TRUE : FALSE;
   MakeEnabled(it::kDistributionLabel, distribution);
   MakeEnabled(it::kDistributionChoice, distribution);

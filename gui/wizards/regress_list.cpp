@@ -209,7 +209,9 @@ std::string RegressItemList::GetCombinedText(int64_t group) const {
     const int m = int(int16_t(r.lag));
     if (first) {
       const int64_t s = r.series;
-      out = s == kConstantItem ? "Constant" : s >= 0 && size_t(s) < space_.series.size() ? space_.series[size_t(s)] : "";
+      out = s == kConstantItem                             ? "Constant"
+            : s >= 0 && size_t(s) < space_.series.size() ? space_.series[size_t(s)]
+                                                         : "";
       a = b = m;
       first = false;
       if (m != 0) {

@@ -14,8 +14,9 @@ std::string Number(const char* format, double value) {
 
 }  // namespace
 
-RegressionBaseDialog::RegressionBaseDialog(const char* layout, short count, std::shared_ptr<const WizardWorkspace> space,
-                                           RegressionView regression, long helpId, const char* helpTopic)
+RegressionBaseDialog::RegressionBaseDialog(const char* layout, short count,
+                                           std::shared_ptr<const WizardWorkspace> space, RegressionView regression,
+                                           long helpId, const char* helpTopic)
     : RegressionWizardDialogClass(layout, count, space, helpId, helpTopic),
       regressorList(*space),
       regression_(std::move(regression)) {}

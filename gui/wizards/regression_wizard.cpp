@@ -222,7 +222,9 @@ void RegressionDialogClass::MethodOptions(int16_t method) {
     }
   } else if (method <= kGMM) {
     lastRobustChoice = ButtonRead(it::kRobustCheck);
-    if (lastRobustChoice) RobustOptions(method != kGMM, it::kLagsField, it::kWindowChoice, lastReglChoice, lastRobustLags);
+    if (lastRobustChoice) {
+      RobustOptions(method != kGMM, it::kLagsField, it::kWindowChoice, lastReglChoice, lastRobustLags);
+    }
   } else {
     lastAR1Choice = PopupBoxRead(it::kAr1Choice);
     static const char* const kAR1Methods[] = {"METHOD=HILU", "METHOD=CORC", "METHOD=MAXL", "METHOD=SEARCH",
