@@ -4,7 +4,6 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/regression_wizards.h"
-#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -32,7 +31,10 @@ bool Given(const std::string& text) { return text.find_first_not_of(" \t") != st
 
 DDVDialogClass::DDVDialogClass(std::shared_ptr<const WizardWorkspace> space, RegressionView regression)
     : RegressionBaseDialog("DDVDialog", it::kCount, std::move(space), std::move(regression), 1690,
-                           "dialogldvddvwizard") {}
+                           "dialogldvddvwizard") {
+  model_ = {it::kDependentChoice, it::kRangeStart, it::kRangeStartStepper, it::kRangeEnd, it::kRangeEndStepper,
+            it::kRegressorsField, it::kRegressorsButton, it::kSmplField, it::kResidsField};
+}
 
 void DDVDialogClass::Initialize() {
   StartModel(it::kDependentChoice, it::kRegressorsField);
@@ -102,23 +104,13 @@ LOGICAL DDVDialogClass::Command(short item, long, long) {
       break;
     case it::kModelChoice:
     case it::kRobustCheck: AdjustOptions(); break;
-    case it::kRangeStartStepper:
-    case it::kRangeEndStepper: DateButtonsCommand(item, item == it::kRangeStartStepper, 1); break;
-    case it::kRegressorsButton: EditRegressors(it::kRegressorsField, regressorList); break;
-    default: break;
+    default: ModelCommand(item); break;
   }
   return TRUE;
 }
 
 LOGICAL DDVDialogClass::Verify() {
-  if (SelectedSeries(it::kDependentChoice).empty()) {
-    Refuse(it::kDependentChoice, "Please Select a Series");
-    return FALSE;
-  }
-  if (!OutputSeriesVerify(it::kResidsField, 0)) return FALSE;
-  if (!DateFieldsVerify(it::kRangeStartStepper, it::kRangeEndStepper)) return FALSE;
-  if (!GetText(it::kSmplField).empty() && !ExpressionVerify(it::kSmplField, kTypeRealFormula)) return FALSE;
-  if (!TextToRegList(it::kRegressorsField, regressorList)) return FALSE;
+  if (!VerifyModel({it::kResidsField})) return FALSE;
   double lags = 0;
   if (ButtonRead(it::kRobustCheck) && FieldValue(it::kLagsField, &lags, 0, kNoValueBound, FALSE) == kFieldWrong) {
     return FALSE;
@@ -131,9 +123,7 @@ LOGICAL DDVDialogClass::Verify() {
     return FALSE;
   }
   if (model == kConditional || model == kCensored || model == kTruncated) {
-    for (short item : {it::kFirstField, it::kSecondField}) {
-      if (Given(GetText(item)) && !ExpressionVerify(item, kTypeRealFormula)) return FALSE;
-    }
+    return FormulasVerify({it::kFirstField, it::kSecondField}) ? TRUE : FALSE;
   }
   return TRUE;
 }
@@ -183,16 +173,11 @@ void DDVDialogClass::BuildText() {
   if (lastDDVVCV) optFields.emplace_back("VCV");
   std::string name;
   if (FieldName(it::kResidsField, name, FALSE) == kFieldValid) optFields.push_back("GRESIDS=" + name);
-  InputSeriesProcess(it::kDependentChoice, parFields, true);
-  GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
-  GlueInstruction(model <= kCount ? "DDV" : "LDV");
-  Card();
+  WriteModel(model <= kCount ? "DDV" : "LDV", true, false);
 }
 
 void DDVWizard(std::shared_ptr<const WizardWorkspace> space, RegressionView regression) {
-  DDVDialogClass dialog(std::move(space), std::move(regression));
-  dialog.runRequested = false;
-  dialog.Process();
+  RunRegressionWizard<DDVDialogClass>(std::move(space), std::move(regression));
 }
 
 }  // namespace zota

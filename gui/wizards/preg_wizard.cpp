@@ -5,7 +5,6 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/regression_wizards.h"
-#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -50,7 +49,10 @@ std::string Number(const char* format, double value) {
 
 PRegDialogClass::PRegDialogClass(std::shared_ptr<const WizardWorkspace> space, RegressionView regression)
     : RegressionBaseDialog("PRegDialog", it::kCount, std::move(space), std::move(regression), 2130,
-                           "dialogpaneldataregressionswizard") {}
+                           "dialogpaneldataregressionswizard") {
+  model_ = {it::kDependentChoice, it::kRangeStart, it::kRangeStartStepper, it::kRangeEnd, it::kRangeEndStepper,
+            it::kRegressorsField, it::kRegressorsButton, it::kSmplField, it::kResidsField};
+}
 
 void PRegDialogClass::Initialize() {
   StartModel(it::kDependentChoice, it::kRegressorsField);
@@ -111,24 +113,14 @@ LOGICAL PRegDialogClass::Command(short item, long, long) {
       regressorList.DropSelections(true);
       SetText(it::kRegressorsField, "");
       break;
-    case it::kRangeStartStepper:
-    case it::kRangeEndStepper: DateButtonsCommand(item, item == it::kRangeStartStepper, 1); break;
-    case it::kRegressorsButton: EditRegressors(it::kRegressorsField, regressorList); break;
-    default: break;
+    default: ModelCommand(item); break;
   }
   AdjustOptions();
   return TRUE;
 }
 
 LOGICAL PRegDialogClass::Verify() {
-  if (SelectedSeries(it::kDependentChoice).empty()) {
-    Refuse(it::kDependentChoice, "Please Select a Series");
-    return FALSE;
-  }
-  if (!OutputSeriesVerify(it::kResidsField, 0)) return FALSE;
-  if (!DateFieldsVerify(it::kRangeStartStepper, it::kRangeEndStepper)) return FALSE;
-  if (!GetText(it::kSmplField).empty() && !ExpressionVerify(it::kSmplField, kTypeRealFormula)) return FALSE;
-  if (!TextToRegList(it::kRegressorsField, regressorList)) return FALSE;
+  if (!VerifyModel({it::kResidsField})) return FALSE;
   if (PopupBoxRead(it::kMethodChoice) == kRandom && Row(PopupBoxRead(it::kComponentsChoice)).typed) {
     const int16_t effects = PopupBoxRead(it::kEffectsChoice);
     double value = 0;
@@ -185,18 +177,11 @@ void PRegDialogClass::BuildText() {
   GlueOption(smpl.c_str(), "SMPL=", optFields);
   lastPREGVCV = ButtonRead(it::kVcvCheck);
   if (lastPREGVCV) optFields.emplace_back("VCV");
-  InputSeriesProcess(it::kDependentChoice, parFields, true);
-  GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
-  std::string name;
-  if (FieldName(it::kResidsField, name, FALSE) == kFieldValid) parFields.push_back(name);
-  GlueInstruction("PREG");
-  Card();
+  WriteModel("PREG", true, true);
 }
 
 void PRegWizard(std::shared_ptr<const WizardWorkspace> space, RegressionView regression) {
-  PRegDialogClass dialog(std::move(space), std::move(regression));
-  dialog.runRequested = false;
-  dialog.Process();
+  RunRegressionWizard<PRegDialogClass>(std::move(space), std::move(regression));
 }
 
 }  // namespace zota

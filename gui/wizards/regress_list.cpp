@@ -9,6 +9,7 @@
 #include "gui/dialogs/alerts.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/views/lists/scroll_list.h"
+#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -356,6 +357,28 @@ void RegressionWizardDialogClass::RegListToText(short item, const RegressItemLis
   for (const std::string& t : texts) all += t + " ";
   if (all.size() > kRegressorTextLimit) all.resize(kRegressorTextLimit);
   SetText(item, all.c_str());
+}
+
+bool RegressionWizardDialogClass::FormulasVerify(std::initializer_list<short> items) {
+  for (short item : items) {
+    const std::string text = GetText(item);
+    if (text.find_first_not_of(" \t") == std::string::npos) continue;
+    if (!Workspace().checkExpression || std::find(compiled_.begin(), compiled_.end(), text) != compiled_.end()) {
+      continue;
+    }
+    const std::weak_ptr<bool> alive = alive_;
+    Workspace().checkExpression(kTypeRealFormula, text, [this, alive, item, text](bool compiled) {
+      if (alive.expired()) return;
+      if (!compiled) {
+        SetFocus(item);
+        return;
+      }
+      compiled_.push_back(text);
+      ItemAction(OKID());
+    });
+    return false;
+  }
+  return true;
 }
 
 bool RegressionWizardDialogClass::EditRegressors(short item, RegressItemList& list) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,10 +109,16 @@ class RegressionWizardDialogClass : public WizardDialogClass {
   bool TextToRegList(short item, RegressItemList& list);
   void RegListToText(short item, const RegressItemList& list);
   bool EditRegressors(short item, RegressItemList& list);
+  // Whether the texts of the items (those not empty) compile as formulas. Each text goes to
+  // the interpreter once; the answer presses OK again, so several fields are checked in turn
+  // and a text that compiled is not asked about again. Without a session every text passes.
+  bool FormulasVerify(std::initializer_list<short> items);
   std::shared_ptr<const WizardWorkspace> SharedSpace() const { return shared_; }
 
  private:
   std::shared_ptr<const WizardWorkspace> shared_;
+  std::vector<std::string> compiled_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // answers after closing drop
 };
 
 }  // namespace zota

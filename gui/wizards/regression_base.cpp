@@ -62,6 +62,39 @@ void RegressionBaseDialog::RobustOptions(bool writeRobust, short lagsItem, short
   }
 }
 
+bool RegressionBaseDialog::ModelCommand(short item) {
+  if (item == model_.rangeStartStepper || item == model_.rangeEndStepper) {
+    DateButtonsCommand(item, item == model_.rangeStartStepper, 1);
+    return true;
+  }
+  if (item == model_.editButton) {
+    EditRegressors(model_.regressors, regressorList);
+    return true;
+  }
+  return false;
+}
+
+bool RegressionBaseDialog::VerifyModel(std::initializer_list<short> outputs) {
+  if (SelectedSeries(model_.dependent).empty()) {
+    Refuse(model_.dependent, "Please Select a Series");
+    return false;
+  }
+  for (short item : outputs) {
+    if (!OutputSeriesVerify(item, 0)) return false;
+  }
+  return DateFieldsVerify(model_.rangeStartStepper, model_.rangeEndStepper) && FormulasVerify({model_.smpl}) &&
+         TextToRegList(model_.regressors, regressorList);
+}
+
+void RegressionBaseDialog::WriteModel(const char* word, bool remember, bool residsParameter) {
+  InputSeriesProcess(model_.dependent, parFields, remember);
+  GlueRange(ReadDate(model_.rangeStart), ReadDate(model_.rangeEnd), 0, *Calendar(), parFields);
+  std::string name;
+  if (residsParameter && FieldName(model_.resids, name, FALSE) == kFieldValid) parFields.push_back(name);
+  GlueInstruction(word);
+  Card();
+}
+
 void RegressionBaseDialog::Card() {
   parFields.clear();
   regressorList.GetFullList(parFields);

@@ -43,7 +43,10 @@ bool UsesInstruments(int16_t method) { return method == kTSLS || method == kGMM 
 RegressionDialogClass::RegressionDialogClass(std::shared_ptr<const WizardWorkspace> space, RegressionView regression)
     : RegressionBaseDialog("RegressionDialog", it::kCount, space, std::move(regression), 2470,
                            "dialoglinearregressionswizard"),
-      instrumentList(*space) {}
+      instrumentList(*space) {
+  model_ = {it::kDependentChoice, it::kRangeStart, it::kRangeStartStepper, it::kRangeEnd, it::kRangeEndStepper,
+            it::kRegressorsField, it::kRegressorsButton, it::kSmplField, it::kResidsField};
+}
 
 void RegressionDialogClass::Initialize() {
   StartModel(it::kDependentChoice, it::kRegressorsField);
@@ -141,11 +144,8 @@ LOGICAL RegressionDialogClass::Command(short item, long, long) {
     case it::kAr1Choice:
     case it::kRregChoice:
     case it::kStepChoice: AdjustOptions(); break;
-    case it::kRangeStartStepper:
-    case it::kRangeEndStepper: DateButtonsCommand(item, item == it::kRangeStartStepper, 1); break;
-    case it::kRegressorsButton: EditRegressors(it::kRegressorsField, regressorList); break;
     case it::kInstrumentsButton: EditRegressors(it::kInstrumentsField, instrumentList); break;
-    default: break;
+    default: ModelCommand(item); break;
   }
   return TRUE;
 }
@@ -194,10 +194,7 @@ LOGICAL RegressionDialogClass::Verify() {
   if (!OutputOptionVerify(it::kDefineField, kTypeEquation, 0)) return FALSE;
   if (!OutputSeriesVerify(it::kResidsField, 0)) return FALSE;
   if (!VerifyMethodFields(method)) return FALSE;
-  for (short item : {it::kSmplField, it::kSpreadField}) {
-    if (!GetText(item).empty() && !ExpressionVerify(item, kTypeRealFormula)) return FALSE;
-  }
-  return TRUE;
+  return FormulasVerify({it::kSmplField, it::kSpreadField}) ? TRUE : FALSE;
 }
 
 void RegressionDialogClass::MethodOptions(int16_t method) {
@@ -261,17 +258,11 @@ void RegressionDialogClass::BuildText() {
   if (lastVCVChoice) optFields.emplace_back("VCV");
   std::string name;
   if (FieldName(it::kDefineField, name, FALSE) == kFieldValid) optFields.push_back("DEFINE=" + name);
-  InputSeriesProcess(it::kDependentChoice, parFields, false);
-  GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
-  if (FieldName(it::kResidsField, name, FALSE) == kFieldValid) parFields.push_back(name);
-  GlueInstruction(word);
-  Card();
+  WriteModel(word, false, true);
 }
 
 void RegressionWizard(std::shared_ptr<const WizardWorkspace> space, RegressionView regression) {
-  RegressionDialogClass dialog(std::move(space), std::move(regression));
-  dialog.runRequested = false;
-  dialog.Process();
+  RunRegressionWizard<RegressionDialogClass>(std::move(space), std::move(regression));
 }
 
 }  // namespace zota

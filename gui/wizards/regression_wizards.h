@@ -3,6 +3,7 @@
 // card of regressors, opening on the last regression's model.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include "gui/wizards/regress_list.h"
@@ -12,6 +13,11 @@ namespace zota {
 
 // The regression wizards' shared start: the dependent variable's pop-up and the regressor
 // list from the last regression when it recorded them, else the series a wizard last took.
+// The items every regression form has, by role.
+struct ModelItems {
+  short dependent, rangeStart, rangeStartStepper, rangeEnd, rangeEndStepper, regressors, editButton, smpl, resids;
+};
+
 class RegressionBaseDialog : public RegressionWizardDialogClass {
  public:
   RegressionBaseDialog(const char* layout, short count, std::shared_ptr<const WizardWorkspace> space,
@@ -27,8 +33,24 @@ class RegressionBaseDialog : public RegressionWizardDialogClass {
   // ROBUST and its lag options from the check box, lags field and window pop-up.
   void RobustOptions(bool writeRobust, short lagsItem, short windowItem, int16_t& window, double& lags);
   void Card();
+  // The steppers and the regressors' edit button; false for any other item.
+  bool ModelCommand(short item);
+  // The dependent variable chosen, the output names, the range, the sample formula and the
+  // regressors, in that order.
+  bool VerifyModel(std::initializer_list<short> outputs);
+  // The dependent variable (kept for later wizards when remember), the range, the residuals'
+  // name when it is a parameter, the instruction and its card.
+  void WriteModel(const char* word, bool remember, bool residsParameter);
   RegressionView regression_;
+  ModelItems model_{};
 };
+
+template <typename Dialog>
+void RunRegressionWizard(std::shared_ptr<const WizardWorkspace> space, RegressionView regression) {
+  Dialog dialog(std::move(space), std::move(regression));
+  dialog.runRequested = false;
+  dialog.Process();
+}
 
 class RegressionDialogClass : public RegressionBaseDialog {
  public:

@@ -2,7 +2,6 @@
 // recursive residuals and the SIGHIST, CSUM and CSQUARED options when given.
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/regression_wizards.h"
-#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -18,7 +17,10 @@ int16_t lastRLSVCV = 0;
 
 RLSDialogClass::RLSDialogClass(std::shared_ptr<const WizardWorkspace> space, RegressionView regression)
     : RegressionBaseDialog("RLSDialog", it::kCount, std::move(space), std::move(regression), 2430,
-                           "dialogrecursivelswizard") {}
+                           "dialogrecursivelswizard") {
+  model_ = {it::kDependentChoice, it::kRangeStart, it::kRangeStartStepper, it::kRangeEnd, it::kRangeEndStepper,
+            it::kRegressorsField, it::kRegressorsButton, it::kSmplField, it::kResidsField};
+}
 
 void RLSDialogClass::Initialize() {
   StartModel(it::kDependentChoice, it::kRegressorsField);
@@ -48,26 +50,13 @@ LOGICAL RLSDialogClass::Command(short item, long, long) {
       regressorList.DropSelections(true);
       SetText(it::kRegressorsField, "");
       break;
-    case it::kRangeStartStepper:
-    case it::kRangeEndStepper: DateButtonsCommand(item, item == it::kRangeStartStepper, 1); break;
-    case it::kRegressorsButton: EditRegressors(it::kRegressorsField, regressorList); break;
-    default: break;
+    default: ModelCommand(item); break;
   }
   return TRUE;
 }
 
 LOGICAL RLSDialogClass::Verify() {
-  if (SelectedSeries(it::kDependentChoice).empty()) {
-    Refuse(it::kDependentChoice, "Please Select a Series");
-    return FALSE;
-  }
-  for (short item : {it::kResidsField, it::kSighistField, it::kCsumField, it::kCsquaredField}) {
-    if (!OutputSeriesVerify(item, 0)) return FALSE;
-  }
-  if (!DateFieldsVerify(it::kRangeStartStepper, it::kRangeEndStepper)) return FALSE;
-  if (!GetText(it::kSmplField).empty() && !ExpressionVerify(it::kSmplField, kTypeRealFormula)) return FALSE;
-  if (!TextToRegList(it::kRegressorsField, regressorList)) return FALSE;
-  return TRUE;
+  return VerifyModel({it::kResidsField, it::kSighistField, it::kCsumField, it::kCsquaredField}) ? TRUE : FALSE;
 }
 
 void RLSDialogClass::BuildText() {
@@ -86,17 +75,11 @@ void RLSDialogClass::BuildText() {
   for (const auto& n : named) {
     if (FieldName(n.item, name, FALSE) == kFieldValid) optFields.push_back(n.keyword + name);
   }
-  InputSeriesProcess(it::kDependentChoice, parFields, true);
-  GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
-  if (FieldName(it::kResidsField, name, FALSE) == kFieldValid) parFields.push_back(name);
-  GlueInstruction("RLS");
-  Card();
+  WriteModel("RLS", true, true);
 }
 
 void RLSWizard(std::shared_ptr<const WizardWorkspace> space, RegressionView regression) {
-  RLSDialogClass dialog(std::move(space), std::move(regression));
-  dialog.runRequested = false;
-  dialog.Process();
+  RunRegressionWizard<RLSDialogClass>(std::move(space), std::move(regression));
 }
 
 }  // namespace zota

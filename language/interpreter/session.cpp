@@ -169,27 +169,33 @@ std::vector<T> Copied(const T* from, int64_t count) {
 
 // Positions among the listed series, so a reader never goes by series number (which the
 // list skips after a drop), and the instrument list beside them.
+int64_t ListedPosition(const SERIES* s) {
+  const SERIES* constant = CONSTANTSeries;
+  return s != nullptr && s != constant ? SeriesToSequence(s) : -1;
+}
+
 void ListedPositions(RegressionSnapshot& r) {
   const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
-  const SERIES* constant = CONSTANTSeries;
-  auto listed = [constant](const SERIES* s) -> int64_t {
-    return s != nullptr && s != constant ? SeriesToSequence(s) : -1;
-  };
-  r.dependentPosition = listed(saved.Dependent);
+  r.dependentPosition = ListedPosition(saved.Dependent);
   if (saved.Table != nullptr) {
-    for (int64_t i = 0; i < saved.NReg; ++i) r.positions.push_back(listed(saved.Table[i].series));
+    for (int64_t i = 0; i < saved.NReg; ++i) r.positions.push_back(ListedPosition(saved.Table[i].series));
   }
+}
+
+// The instruments are set apart from any regression.
+void ListedInstruments(RegressionSnapshot& r) {
   const VARLAG* instruments = InstrumentTable;
   for (int64_t i = 0; instruments != nullptr && i < NumberInstruments; ++i) {
     const SERIES* s = instruments[i].series;
     r.instruments.emplace_back(s != nullptr ? s->name : "");
     r.instrumentLags.push_back(instruments[i].lag);
-    r.instrumentPositions.push_back(listed(s));
+    r.instrumentPositions.push_back(ListedPosition(s));
   }
 }
 
 RegressionSnapshot TakeRegression() {
   RegressionSnapshot r;
+  ListedInstruments(r);
   if (!REGRESSIONINFO::HaveSaved()) return r;
   const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
   r.have = true;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -250,6 +251,34 @@ TEST_F(RegressionWizards, TheLinearRegressionWizardRefusesBadChoices) {
   dialog.PopupBoxSet(rg::kDependentChoice, -1);
   EXPECT_EQ(Accept(dialog), "(kept open)");
   EXPECT_EQ(TakeAlerts(), QStringList{"Please Select a Series"});
+}
+
+TEST_F(RegressionWizards, SampleAndSpreadFormulasAreEachCompiledOnce) {
+  auto space = Space();
+  std::vector<std::pair<std::string, std::function<void(bool)>>> asked;
+  space->checkExpression = [&](int16_t, std::string text, std::function<void(bool)> answer) {
+    asked.emplace_back(std::move(text), std::move(answer));
+  };
+  RegressionDialogClass dialog(space, nullptr);
+  dialog.Prepare();
+  dialog.PopupBoxSet(rg::kDependentChoice, 1);
+  dialog.PopupBoxSet(rg::kMethodChoice, 0);
+  dialog.ItemAction(rg::kMethodChoice);
+  dialog.ButtonSet(rg::kRobustCheck, FALSE);
+  dialog.SetText(rg::kRegressorsField, "Constant X");
+  dialog.ComboBoxSet(rg::kSmplField, "X>1");
+  dialog.ComboBoxSet(rg::kSpreadField, "Z");
+  EXPECT_EQ(Accept(dialog), "(kept open)");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, "X>1");
+  asked[0].second(true);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].first, "Z");
+  EXPECT_FALSE(dialog.Stopped());
+  asked[1].second(true);
+  ASSERT_TRUE(dialog.Stopped());
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(d->CopyRange(0, d->SelectEOF()), "LINREG(SMPL=X>1,SPREAD=Z) Y\n# Constant X\n");
 }
 
 std::shared_ptr<RegressionSnapshot> LastRegression() {
