@@ -353,6 +353,20 @@ TEST_F(RegressionWizards, TheLimitedDependentWizardWritesDDVOrLDV) {
   EXPECT_TRUE(TakeAlerts().isEmpty());
   // The dependent variable is remembered for the next wizard.
   EXPECT_EQ(WizardDialogClass::wizardSeries, "D");
+  // A panel calendar offers the clustered window, which writes no lags.
+  auto panel = Space();
+  panel->calendar.panelForm = int16_t(kPanelNone + 1);
+  DDVDialogClass clustered(panel, nullptr);
+  clustered.Prepare();
+  ASSERT_EQ(clustered.PopupBoxCount(dv::kWindowChoice), 5);
+  clustered.PopupBoxSet(dv::kDependentChoice, 3);
+  clustered.PopupBoxSet(dv::kModelChoice, 0);
+  clustered.ItemAction(dv::kModelChoice);
+  clustered.ButtonSet(dv::kRobustCheck, TRUE);
+  clustered.SetText(dv::kLagsField, "3");
+  clustered.PopupBoxSet(dv::kWindowChoice, 4);
+  clustered.SetText(dv::kRegressorsField, "Constant X");
+  EXPECT_EQ(Accept(clustered), "DDV(DIST=PROBIT,ROBUST,LWINDOW=PANEL) D\n# Constant X\n");
   // A conditional logit needs its individuals.
   DDVDialogClass dialog(Space(), nullptr);
   dialog.Prepare();
