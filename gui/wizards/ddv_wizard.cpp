@@ -37,7 +37,7 @@ DDVDialogClass::DDVDialogClass(std::shared_ptr<const WizardWorkspace> space, Reg
 }
 
 void DDVDialogClass::Initialize() {
-  StartModel(it::kDependentChoice, it::kRegressorsField);
+  StartModel();
   PopupBoxSetup(it::kModelChoice);
   PopupBoxAddStrings(it::kModelChoice,
                      "Binary Probit\nBinary Logit\nBinary Choice\nOrdered Choice\nMultinomial Choice\n"

@@ -55,7 +55,7 @@ PRegDialogClass::PRegDialogClass(std::shared_ptr<const WizardWorkspace> space, R
 }
 
 void PRegDialogClass::Initialize() {
-  StartModel(it::kDependentChoice, it::kRegressorsField);
+  StartModel();
   PopupBoxSetup(it::kMethodChoice);
   PopupBoxAddStrings(it::kMethodChoice, "Fixed Effects\nRandom Effects\nFirst Differences\nSUR\nBetween\nPooled");
   PopupBoxSet(it::kMethodChoice, lastPREGMethod);

@@ -21,7 +21,8 @@ RegressionBaseDialog::RegressionBaseDialog(const char* layout, short count,
       regressorList(*space),
       regression_(std::move(regression)) {}
 
-void RegressionBaseDialog::StartModel(short popup, short regressorsItem) {
+void RegressionBaseDialog::StartModel() {
+  const short popup = model_.dependent;
   PopupBoxSetup(popup);
   PopupBoxFill(popup, SeriesListFnc, ListData());
   PreselectSeries(popup);
@@ -37,7 +38,7 @@ void RegressionBaseDialog::StartModel(short popup, short regressorsItem) {
     // By list position, so a series dropped before it does not move the choice.
     PopupBoxSet(popup, short(r.dependentPosition));
   }
-  RegListToText(regressorsItem, regressorList);
+  RegListToText(model_.regressors, regressorList);
 }
 
 void RegressionBaseDialog::FillLagWindows(short popup, int16_t last) {

@@ -49,7 +49,7 @@ RegressionDialogClass::RegressionDialogClass(std::shared_ptr<const WizardWorkspa
 }
 
 void RegressionDialogClass::Initialize() {
-  StartModel(it::kDependentChoice, it::kRegressorsField);
+  StartModel();
   PopupBoxSetup(it::kMethodChoice);
   PopupBoxAddStrings(it::kMethodChoice,
                      "Least Squares\nTwo Stage Least Squares\nGMM (IV with Optimal Weights)\nAR(1) Regression\n"

@@ -27,7 +27,7 @@ class RegressionBaseDialog : public RegressionWizardDialogClass {
  protected:
   // Fills the pop-up, selects the saved dependent variable (by list position) or the usual
   // preselection, and shows the saved regressors in the text item.
-  void StartModel(short popup, short regressorsItem);
+  void StartModel();
   // The lag window pop-up's entries, with the panel entry on a panel calendar.
   void FillLagWindows(short popup, int16_t last);
   // ROBUST and its lag options from the check box, lags field and window pop-up.

@@ -23,7 +23,7 @@ RLSDialogClass::RLSDialogClass(std::shared_ptr<const WizardWorkspace> space, Reg
 }
 
 void RLSDialogClass::Initialize() {
-  StartModel(it::kDependentChoice, it::kRegressorsField);
+  StartModel();
   ComboBoxFill(it::kSmplField, OptionalSeriesListFnc, ListData());
   ComboBoxSet(it::kSmplField, "");
   for (short item : {it::kResidsField, it::kSighistField, it::kCsumField, it::kCsquaredField}) {
