@@ -63,6 +63,14 @@
 #include "ui_GRPARMDialog.h"
 #include "ui_ScatterDialog.h"
 #include "ui_ZOTAFileDialog.h"
+#include "ui_RegressionDialog.h"
+#include "ui_DDVDialog.h"
+#include "ui_PRegDialog.h"
+#include "ui_RLSDialog.h"
+#include "ui_RegressorsDialog.h"
+#include "ui_PickLagsDialog.h"
+#include "ui_ExclusionDialog.h"
+#include "ui_ConstantDialog.h"
 
 namespace zota {
 
@@ -138,6 +146,14 @@ const LAYOUTROW kLayouts[] = {
     {"GRPARMDialog", Build<Ui::GRPARMDialog>},
     {"ScatterDialog", Build<Ui::ScatterDialog>},
     {"ZOTAFileDialog", Build<Ui::ZOTAFileDialog>},
+    {"RegressionDialog", Build<Ui::RegressionDialog>},
+    {"DDVDialog", Build<Ui::DDVDialog>},
+    {"PRegDialog", Build<Ui::PRegDialog>},
+    {"RLSDialog", Build<Ui::RLSDialog>},
+    {"RegressorsDialog", Build<Ui::RegressorsDialog>},
+    {"PickLagsDialog", Build<Ui::PickLagsDialog>},
+    {"ExclusionDialog", Build<Ui::ExclusionDialog>},
+    {"ConstantDialog", Build<Ui::ConstantDialog>},
 };
 
 }  // namespace

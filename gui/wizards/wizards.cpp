@@ -13,6 +13,7 @@
 #include "gui/wizards/graph_wizards.h"
 #include "gui/wizards/identifier_picker.h"
 #include "gui/wizards/import_wizards.h"
+#include "gui/wizards/regression_snapshot.h"
 #include "gui/wizards/variable_picker.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
@@ -72,6 +73,8 @@ WizardEntry WizardFor(int command) {
 bool WizardsAllowed() { return ZOTATextDocument::input != nullptr && !ZOTATextDocument::Busy(); }
 
 bool WizardCommand(int command, Session& session) {
+  // The regression wizards also take the last regression.
+  if (RegressionWizardCommand(command, session)) return true;
   const WizardEntry open = WizardFor(command);
   if (open == nullptr) return false;
   if (!WizardsAllowed()) {

@@ -23,6 +23,7 @@
 #include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
+#include "language/workspace/series_walk.h"
 #include "language/workspace/symbol_table.h"
 #include "platform/numeric_locale.h"
 
@@ -166,8 +167,35 @@ std::vector<T> Copied(const T* from, int64_t count) {
   return from != nullptr && count > 0 ? std::vector<T>(from, from + count) : std::vector<T>();
 }
 
+// Positions among the listed series, so a reader never goes by series number (which the
+// list skips after a drop), and the instrument list beside them.
+int64_t ListedPosition(const SERIES* s) {
+  const SERIES* constant = CONSTANTSeries;
+  return s != nullptr && s != constant ? SeriesToSequence(s) : -1;
+}
+
+void ListedPositions(RegressionSnapshot& r) {
+  const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
+  r.dependentPosition = ListedPosition(saved.Dependent);
+  if (saved.Table != nullptr) {
+    for (int64_t i = 0; i < saved.NReg; ++i) r.positions.push_back(ListedPosition(saved.Table[i].series));
+  }
+}
+
+// The instruments are set apart from any regression.
+void ListedInstruments(RegressionSnapshot& r) {
+  const VARLAG* instruments = InstrumentTable;
+  for (int64_t i = 0; instruments != nullptr && i < NumberInstruments; ++i) {
+    const SERIES* s = instruments[i].series;
+    r.instruments.emplace_back(s != nullptr ? s->name : "");
+    r.instrumentLags.push_back(instruments[i].lag);
+    r.instrumentPositions.push_back(ListedPosition(s));
+  }
+}
+
 RegressionSnapshot TakeRegression() {
   RegressionSnapshot r;
+  ListedInstruments(r);
   if (!REGRESSIONINFO::HaveSaved()) return r;
   const REGRESSIONINFO& saved = REGRESSIONINFO::Saved();
   r.have = true;
@@ -186,6 +214,7 @@ RegressionSnapshot TakeRegression() {
     }
   }
   if (saved.Dependent != nullptr) r.dependent = saved.Dependent->name;
+  ListedPositions(r);
   // The record without anything it points into: the interpreter frees or reuses that.
   REGRESSIONINFO& c = r.record;
   c = saved;

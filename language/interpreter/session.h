@@ -80,6 +80,13 @@ struct RegressionSnapshot {
   std::vector<double> coefficients, stdErrors, tStats;
   std::vector<std::string> regressors;  // series name of each table entry
   std::vector<int64_t> lags;
+  // The same by position among the listed series (-1: the constant or a series not
+  // listed), as the series lists of the desktop's dialogs number them; and the instruments
+  // INSTRUMENTS set, in that form too.
+  int64_t dependentPosition = -1;
+  std::vector<int64_t> positions;
+  std::vector<std::string> instruments;
+  std::vector<int64_t> instrumentLags, instrumentPositions;
 };
 
 // The settings of the last X11 run, all zero before the first one and after the reset.

@@ -390,6 +390,29 @@ TEST_F(SessionTest, TheLastRegressionArrivesAsACopy) {
   EXPECT_EQ(r.record.Dependent, nullptr);
 }
 
+// Dialogs list the series without the dropped ones: the copy gives each series' place in
+// that list, never its number, and the instruments beside the table.
+TEST_F(SessionTest, TheLastRegressionGivesItsSeriesByListPosition) {
+  Delivered<RegressionSnapshot> got;
+  {
+    Session session;
+    session.Start();
+    session.Run("CALENDAR(A) 1900\nALLOCATE 20\nSET A = T\nSET X = T\nSET Y = 1 + 2*X + SIN(T)\nRELEASE A\n"
+                "INSTRUMENTS CONSTANT X{1 2}\nLINREG Y\n# CONSTANT X{0 1}\n",
+                "reg.zpf");
+    ASSERT_TRUE(watcher_.WaitIdle(1));
+    session.SnapshotRegression(got.Receiver());
+    ASSERT_TRUE(got.Wait(1));
+  }
+  const RegressionSnapshot r = got.Values().at(0);
+  ASSERT_TRUE(r.have);
+  EXPECT_EQ(r.dependentPosition, 1);
+  EXPECT_EQ(r.positions, (std::vector<int64_t>{-1, 0, 0}));
+  EXPECT_EQ(r.instruments, (std::vector<std::string>{"Constant", "X", "X"}));
+  EXPECT_EQ(r.instrumentLags, (std::vector<int64_t>{0, 1, 2}));
+  EXPECT_EQ(r.instrumentPositions, (std::vector<int64_t>{-1, 0, 0}));
+}
+
 // The shell's toolkit sets the process locale from the environment, a decimal comma here;
 // the interpreter still reads and prints numbers with a point.
 TEST_F(SessionTest, NumbersKeepTheirPointWhateverTheProcessLocale) {
