@@ -7,6 +7,7 @@
 #include "gui/framework/menu_table.h"
 #include "gui/wizards/regression_tests_wizard.h"
 #include "gui/wizards/regression_wizards.h"
+#include "gui/wizards/timeseries_wizards.h"
 #include "gui/wizards/wizards.h"
 
 namespace zota {
@@ -26,6 +27,7 @@ const RegressionRow kRegressionWizards[] = {
     {cmd::kPRegWizard, PRegWizard},
     {cmd::kRLSWizard, RLSWizard},
     {cmd::kRegTestsWizard, RegTestsWizard},
+    {cmd::kUForecastWizard, UForecastWizard},
 };
 
 // The two deliveries meet here (GUI thread).

@@ -11,6 +11,8 @@
 
 namespace zota {
 
+struct RegressionSnapshot;
+
 class X11DialogClass : public WizardDialogClass {
  public:
   explicit X11DialogClass(std::shared_ptr<const WizardWorkspace> space);
@@ -39,8 +41,8 @@ class ESmoothDialogClass : public WizardDialogClass {
 class UForecastDialogClass : public WizardDialogClass {
  public:
   explicit UForecastDialogClass(std::shared_ptr<const WizardWorkspace> space);
-  // Whether the last regression is saved in a form UFORECAST takes; until the workspace
-  // copy carries the saved regression, "Last Regression" is refused.
+  // Whether the last regression is saved in a form UFORECAST takes; else "Last Regression"
+  // is refused.
   bool lastRegressionUsable = false;
   void Initialize() override;
   void AdjustOptions() override;
@@ -95,7 +97,8 @@ void StepCountCommand(WizardDialogClass& dialog, short stepper, short field);
 
 void X11Wizard(std::shared_ptr<const WizardWorkspace> space);
 void ESmoothWizard(std::shared_ptr<const WizardWorkspace> space);
-void UForecastWizard(std::shared_ptr<const WizardWorkspace> space);
+// The last regression is offered when UFORECAST would take it (saved, in linear form).
+void UForecastWizard(std::shared_ptr<const WizardWorkspace> space, std::shared_ptr<const RegressionSnapshot> regression);
 void VARForecastWizard(std::shared_ptr<const WizardWorkspace> space);
 void FilterWizard(std::shared_ptr<const WizardWorkspace> space);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gui/dialogs/dialog_items.h"
+#include "gui/wizards/regression_snapshot.h"
 #include "gui/wizards/timeseries_wizards.h"
 
 namespace zota {
@@ -127,8 +128,11 @@ void UForecastDialogClass::BuildText() {
   GlueInstruction("UFORECAST");
 }
 
-void UForecastWizard(std::shared_ptr<const WizardWorkspace> space) {
-  RunWizard<UForecastDialogClass>(std::move(space));
+void UForecastWizard(std::shared_ptr<const WizardWorkspace> space, RegressionView regression) {
+  UForecastDialogClass dialog(std::move(space));
+  dialog.lastRegressionUsable = HasRegressorTable(regression.get());
+  dialog.runRequested = false;
+  dialog.Process();
 }
 
 }  // namespace zota

@@ -51,7 +51,6 @@ const WizardRow kWizards[] = {
     {cmd::kX11Wizard, X11Wizard},
     {cmd::kESmoothWizard, ESmoothWizard},
     {cmd::kVARForecastWizard, VARForecastWizard},
-    {cmd::kUForecastWizard, UForecastWizard},
     {cmd::kGraphParameters, GRPARMWizard},
     {cmd::kGraphWizard, GraphWizard},
     {cmd::kScatterGraph, ScatterWizard},

@@ -538,7 +538,7 @@ TEST(RegressionWizardMenus, TheRegressionWizardsOpenOnlyWhileIdle) {
   // No input window: the command is taken (a beep), nothing opens.
   ASSERT_FALSE(WizardsAllowed());
   Session session;
-  for (int command : {10503, 10504, 10505, 10506}) EXPECT_TRUE(RegressionWizardCommand(command, session));
+  for (int command : {10503, 10504, 10505, 10506, 10507, 10611}) EXPECT_TRUE(RegressionWizardCommand(command, session));
   EXPECT_FALSE(RegressionWizardCommand(10405, session));
   EXPECT_EQ(session.Pending(), 0);
 }

@@ -539,7 +539,7 @@ TEST_F(TimeSeriesWizards, FiltersRefuseBadWidthsAndWeights) {
 }
 
 TEST(TimeSeriesWizardMenus, EachMenuRowOpensItsWizard) {
-  for (int command : {10408, 10410, 10607, 10609, 10611}) EXPECT_NE(WizardFor(command), nullptr) << command;
+  for (int command : {10408, 10410, 10607, 10609}) EXPECT_NE(WizardFor(command), nullptr) << command;
 }
 
 // ---- the X11 settings through a live session ----

@@ -62,13 +62,22 @@ done
 import -window root "$WORK/screen.png"
 [ -n "$GRAPHWIN" ] || fail "no graph window after the wizard's text ran"
 # The graph window in front, its picture; then closed, which gives the program window back.
+# With no window manager the keyboard may stay elsewhere: Ctrl+W only once the graph window
+# has it (else the program window would be asked to close).
 sleep 1
 xdotool windowraise "$GRAPHWIN" 2>/dev/null
 sleep 0.5
 import -window "$GRAPHWIN" "$WORK/graph.png"
-xdotool windowfocus --sync "$GRAPHWIN" 2>/dev/null
+for _ in $(seq 20); do
+  xdotool windowfocus --sync "$GRAPHWIN" 2>/dev/null
+  sleep 0.2
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$GRAPHWIN" ] && break
+done
 xdotool key ctrl+w
-sleep 0.8
+for _ in $(seq 20); do
+  xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$GRAPHWIN" || break
+  sleep 0.2
+done
 xdotool windowactivate "$WINDOW" 2>/dev/null
 xdotool windowfocus --sync "$WINDOW" 2>/dev/null
 sleep 0.3
