@@ -40,6 +40,12 @@
 #include "ui_EditProjectItemDialog.h"
 #include "ui_FileExamplesDialog.h"
 #include "ui_ProcUpdateDialog.h"
+#include "ui_CointTestDialog.h"
+#include "ui_CointZezoroteDialog.h"
+#include "ui_KOVADialog.h"
+#include "ui_MCWizardDialog.h"
+#include "ui_RollingWizardDialog.h"
+#include "ui_UnitRootDialog.h"
 
 namespace zota {
 
@@ -92,6 +98,12 @@ const LAYOUTROW kLayouts[] = {
     {"EditProjectItemDialog", Build<Ui::EditProjectItemDialog>},
     {"FileExamplesDialog", Build<Ui::FileExamplesDialog>},
     {"ProcUpdateDialog", Build<Ui::ProcUpdateDialog>},
+    {"CointTestDialog", Build<Ui::CointTestDialog>},
+    {"CointZezoroteDialog", Build<Ui::CointZezoroteDialog>},
+    {"KOVADialog", Build<Ui::KOVADialog>},
+    {"MCWizardDialog", Build<Ui::MCWizardDialog>},
+    {"RollingWizardDialog", Build<Ui::RollingWizardDialog>},
+    {"UnitRootDialog", Build<Ui::UnitRootDialog>},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "gui/wizards/create_wizard.h"
 #include "gui/wizards/data_wizards.h"
 #include "gui/wizards/function_picker.h"
+#include "gui/wizards/procedure_wizards.h"
 #include "gui/wizards/variable_picker.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
@@ -27,6 +28,12 @@ const WizardRow kWizards[] = {
     {cmd::kCreateSeries, CreateWizard},
     {cmd::kTransformations, TransformWizard},
     {cmd::kDifferencing, DiffsWizard},
+    {cmd::kUnitRootWizard, UnitRootWizard},
+    {cmd::kCointTestWizard, CointTestWizard},
+    {cmd::kCointZezoroteWizard, CointZezoroteWizard},
+    {cmd::kKOVAWizard, KOVAWizard},
+    {cmd::kRollingAnalysisWizard, RollingAnalysisWizard},
+    {cmd::kMonteCarloWizard, MonteCarloWizard},
 };
 
 }  // namespace
