@@ -49,8 +49,8 @@ void CointTestDialogClass::Initialize() {
     list = new ProcedureChoiceList(kProcedures, kProcedureCount);
     ListBoxSetup(it::kProcedureList, list);
   }
-  list->SelectProcedure(lastProcedure);
   list->Initialize();
+  list->SelectProcedure(lastProcedure);
   rangeStartItem = it::kRangeStartStepper;
   rangeEndItem = it::kRangeEndStepper;
   rangeSeriesItem = 0;

@@ -44,8 +44,8 @@ void CointZezoroteDialogClass::Initialize() {
     list = new ProcedureChoiceList(kProcedures, kProcedureCount);
     ListBoxSetup(it::kProcedureList, list);
   }
-  list->SelectProcedure(lastChoice);
   list->Initialize();
+  list->SelectProcedure(lastChoice);
   rangeStartItem = it::kRangeStartStepper;
   rangeEndItem = it::kRangeEndStepper;
   rangeSeriesItem = 0;

@@ -65,8 +65,8 @@ void UnitRootDialogClass::Initialize() {
     list = new ProcedureChoiceList(kProcedures, kProcedureCount);
     ListBoxSetup(it::kProcedureList, list);
   }
-  list->SelectProcedure(lastProcedure);
   list->Initialize();
+  list->SelectProcedure(lastProcedure);
   PopupBoxSetup(it::kKindFilter);
   PopupBoxAddStrings(it::kKindFilter, "Any\nUnit Root\nStationarity");
   PopupBoxSet(it::kKindFilter, 0);
