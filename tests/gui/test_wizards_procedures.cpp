@@ -3,7 +3,15 @@
 // workspace copy, their texts compared byte for byte and then run by zotapro.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -12,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "base/file_folders.h"
+#include "base/unit_manager.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/zota_text_document.h"
@@ -19,6 +29,8 @@
 #include "gui/wizards/wizard_text.h"
 #include "gui_test.h"
 #include "instructions/dialogs/preference_keys.h"
+#include "language/code/interpreter_state.h"
+#include "language/interpreter/session.h"
 #include "language/tables/token_codes.h"
 
 namespace zota::testing {
@@ -696,6 +708,48 @@ TEST_F(ProcedureWizards, TheCointegrationPackageSourcesItsFileUntilDefined) {
   quoted.Prepare();
   EXPECT_EQ(Accept(quoted), "(kept open)");
   ExpectAlert("Can't use the KOVA procedure file: its name holds a quote");
+}
+
+// The search runs on the interpreter's thread: in the folder given, else where a call
+// looks (here the default folder), and closes its unit again.
+TEST(ProcedureFiles, FoundInTheFolderGivenOrWhereACallLooks) {
+  App();
+  const std::filesystem::path folder = std::filesystem::path(ZOTA_BINARY_DIR) / "wizard_procedure_files";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "kova.src") << "* a package\n";
+  Session session;
+  {
+    const InterpreterThreadScope owner;
+    if (TheUnits().Manager == nullptr) SetupUnits();
+  }
+  session.Start();
+  std::atomic<bool> done{false};
+  ProcedureFileAnswer inFolder, missing, atDefault, elsewhere;
+  session.OnInterpreter([&] {
+    inFolder = FindProcedureFile("KOVA", "kova.src", folder.c_str());
+    missing = FindProcedureFile("KOVA", "nosuch.src", folder.c_str());
+    char saved[sizeof Folders().DefaultPath];
+    std::memcpy(saved, Folders().DefaultPath, sizeof saved);
+    std::snprintf(Folders().DefaultPath, sizeof Folders().DefaultPath, "%s", folder.c_str());
+    atDefault = FindProcedureFile("WIZARDPROC", "kova.src", "");
+    std::memcpy(Folders().DefaultPath, saved, sizeof saved);
+    elsewhere = FindProcedureFile("WIZARDPROC", "kova.src", "/nonexistent-folder");
+    done.store(true);
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done.load() && std::chrono::steady_clock::now() < until) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  session.Shutdown();
+  ASSERT_TRUE(done.load());
+  EXPECT_TRUE(inFolder.found);
+  EXPECT_EQ(inFolder.path, (folder / "kova.src").string());
+  EXPECT_FALSE(missing.found);
+  EXPECT_TRUE(atDefault.found);
+  EXPECT_EQ(atDefault.path, (folder / "kova.src").string());
+  EXPECT_FALSE(elsewhere.found);
+  std::filesystem::remove_all(folder);
 }
 
 // Every text the tests above accepted runs after one fixture with no error line.
