@@ -51,7 +51,8 @@ LOGICAL KOVADialogClass::Verify() {
   double lags = 0;
   if (FieldValue(it::kLagsField, &lags, 1, kNoValueBound, TRUE) == kFieldWrong) return FALSE;
   if (procedureState != 0) return TRUE;
-  if (const SymbolSnapshotEntry* e = Workspace().Find("KOVA"); e != nullptr) {
+  // A procedure looked for and not found counts as absent: its file is looked for again.
+  if (const SymbolSnapshotEntry* e = Workspace().Find("KOVA"); e != nullptr && e->kind != kSymbolNotFound) {
     if (e->kind == kSymbolProcedure) {
       procedureState = 1;
       return TRUE;

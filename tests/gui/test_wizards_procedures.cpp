@@ -672,6 +672,10 @@ TEST_F(ProcedureWizards, TheCointegrationPackageSourcesItsFileUntilDefined) {
     EXPECT_EQ(Accept(dialog), "SOURCE '" + kProcedures + "kova.src'\n@KOVA(LAGS=2,DETTREND=CIDRIFT)\n# GDP M1\n");
     EXPECT_EQ(folderAsked, TheShellSettings().kovaPath);
   }
+  // A procedure looked for and not found is looked for again.
+  KOVADialogClass notFound(Space({{"KOVA", kSymbolNotFound, 0, "", 0, 0}}));
+  notFound.Prepare();
+  EXPECT_EQ(Accept(notFound, false), "SOURCE '" + kProcedures + "kova.src'\n@KOVA(LAGS=2,DETTREND=CIDRIFT)\n# GDP M1\n");
   KOVADialogClass defined(Space({{"KOVA", kSymbolProcedure, 0, "", 0, 0}}));
   defined.Prepare();
   EXPECT_EQ(defined.GetText(kv::kEndoField), "GDP M1 ");
