@@ -39,25 +39,12 @@ const char* const kCointDeterministics[] = {"None", "Constant", "Trend (Linear)"
                                             "Restricted Trend"};
 
 CointTestDialogClass::CointTestDialogClass(std::shared_ptr<const WizardWorkspace> space)
-    : ProcedureWizardDialog("CointTestDialog", it::kCount, std::move(space), 320, "dialogwizcointegrationtestwizard") {}
-
-CointTestDialogClass::~CointTestDialogClass() { delete list; }
+    : ProcedureTableDialog("CointTestDialog", it::kCount, std::move(space), 320, "dialogwizcointegrationtestwizard",
+                           {kProcedures, kProcedureCount, kCointDeterministics, it::kProcedureList, it::kDetChoice}) {}
 
 void CointTestDialogClass::Initialize() {
   PresetEndogenous(*this, endogenous, it::kEndoField);
-  if (list == nullptr) {
-    list = new ProcedureChoiceList(kProcedures, kProcedureCount);
-    ListBoxSetup(it::kProcedureList, list);
-  }
-  list->Initialize();
-  list->SelectProcedure(lastProcedure);
-  rangeStartItem = it::kRangeStartStepper;
-  rangeEndItem = it::kRangeEndStepper;
-  rangeSeriesItem = 0;
-  SpinButtonSetup(it::kRangeStartStepper);
-  SpinButtonSetup(it::kRangeEndStepper);
-  shownCodes = kProcedures[lastProcedure].codes;
-  FillDeterministics(*this, it::kDetChoice, shownCodes, kCointDeterministics, lastDet);
+  PrepareProcedures(lastProcedure, lastDet, it::kRangeStartStepper, it::kRangeEndStepper, 0);
   if (lastLags >= 0) SetTextFormatted(it::kLagsField, "%ld", lastLags);
   SpinButtonSetup(it::kLagsStepper);
   PopupBoxSetup(it::kMethodChoice);
@@ -74,11 +61,8 @@ void CointTestDialogClass::Initialize() {
 }
 
 void CointTestDialogClass::AdjustOptions() {
-  const int p = list != nullptr ? list->Selected() : -1;
+  const int p = RefillForChosen();
   if (p < 0) return;
-  const int keep = ShownDeterministic(*this, it::kDetChoice, shownCodes);
-  shownCodes = kProcedures[p].codes;
-  FillDeterministics(*this, it::kDetChoice, shownCodes, kCointDeterministics, keep);
   // The count only shows the one break the test looks for.
   SetText(it::kBreaksField, p == kGregoryHansen ? "1" : "0");
   for (short item : {it::kBreaksLabel, it::kBreaksField, it::kBreaksStepper}) MakeEnabled(item, FALSE);
@@ -87,12 +71,7 @@ void CointTestDialogClass::AdjustOptions() {
   MakeEnabled(it::kLagsLabel, TRUE);
   MakeEnabled(it::kLagsField, TRUE);
   SetText(it::kLagsLabel, kProcedures[p].lagsLabel);
-  const bool method = kProcedures[p].lagMethod;
-  MakeEnabled(it::kMethodLabel, method);
-  MakeEnabled(it::kMethodChoice, method);
-  const bool signif = method && PopupBoxRead(it::kMethodChoice) == 4;
-  MakeEnabled(it::kSignifLabel, signif);
-  MakeEnabled(it::kSignifField, signif);
+  EnableLagMethod(kProcedures[p].lagMethod, it::kMethodLabel, it::kMethodChoice, it::kSignifLabel, it::kSignifField);
 }
 
 LOGICAL CointTestDialogClass::Command(short item, long, long) {
@@ -159,7 +138,7 @@ void CointTestDialogClass::BuildText() {
   GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
   const int p = list->Selected();
   lastProcedure = p;
-  lastDet = ShownDeterministic(*this, it::kDetChoice, shownCodes);
+  lastDet = ChosenDeterministic();
   CointDeterministicOption(lastDet, optFields);
   double value = 0;
   lastLags = FieldValue(it::kLagsField, &value, 0, kNoValueBound, FALSE) == kFieldValid ? long(value) : -1;

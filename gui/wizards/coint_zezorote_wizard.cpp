@@ -33,26 +33,13 @@ long lastRank = 1;
 }  // namespace
 
 CointZezoroteDialogClass::CointZezoroteDialogClass(std::shared_ptr<const WizardWorkspace> space)
-    : ProcedureWizardDialog("CointZezoroteDialog", it::kCount, std::move(space), 12050,
-                            "dialogcointegrationzezorotionwizard") {}
-
-CointZezoroteDialogClass::~CointZezoroteDialogClass() { delete list; }
+    : ProcedureTableDialog("CointZezoroteDialog", it::kCount, std::move(space), 12050,
+                           "dialogcointegrationzezorotionwizard",
+                           {kProcedures, kProcedureCount, kCointDeterministics, it::kProcedureList, it::kDetChoice}) {}
 
 void CointZezoroteDialogClass::Initialize() {
   PresetEndogenous(*this, endogenous, it::kEndoField);
-  if (list == nullptr) {
-    list = new ProcedureChoiceList(kProcedures, kProcedureCount);
-    ListBoxSetup(it::kProcedureList, list);
-  }
-  list->Initialize();
-  list->SelectProcedure(lastChoice);
-  rangeStartItem = it::kRangeStartStepper;
-  rangeEndItem = it::kRangeEndStepper;
-  rangeSeriesItem = 0;
-  SpinButtonSetup(it::kRangeStartStepper);
-  SpinButtonSetup(it::kRangeEndStepper);
-  shownCodes = kProcedures[lastChoice].codes;
-  FillDeterministics(*this, it::kDetChoice, shownCodes, kCointDeterministics, lastDet);
+  PrepareProcedures(lastChoice, lastDet, it::kRangeStartStepper, it::kRangeEndStepper, 0);
   if (lastLags >= 0) SetTextFormatted(it::kLagsField, "%ld", lastLags);
   SpinButtonSetup(it::kLagsStepper);
   SetTextFormatted(it::kRankField, "%ld", lastRank);
@@ -62,11 +49,8 @@ void CointZezoroteDialogClass::Initialize() {
 }
 
 void CointZezoroteDialogClass::AdjustOptions() {
-  const int p = list != nullptr ? list->Selected() : -1;
+  const int p = RefillForChosen();
   if (p < 0) return;
-  const int keep = ShownDeterministic(*this, it::kDetChoice, shownCodes);
-  shownCodes = kProcedures[p].codes;
-  FillDeterministics(*this, it::kDetChoice, shownCodes, kCointDeterministics, keep);
   MakeEnabled(it::kLagsLabel, TRUE);
   MakeEnabled(it::kLagsField, TRUE);
   SetText(it::kLagsLabel, (std::string("Number of ") + kProcedures[p].lagsLabel).c_str());
@@ -106,7 +90,7 @@ void CointZezoroteDialogClass::BuildText() {
   GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
   const int p = list->Selected();
   lastChoice = p;
-  lastDet = ShownDeterministic(*this, it::kDetChoice, shownCodes);
+  lastDet = ChosenDeterministic();
   CointDeterministicOption(lastDet, optFields);
   double value = 0;
   lastLags = FieldValue(it::kLagsField, &value, 0, kNoValueBound, FALSE) == kFieldValid ? long(value) : -1;

@@ -213,4 +213,44 @@ bool SignificanceVerify(EDialog& dialog, short methodItem, short signifItem) {
   return dialog.FieldValue(signifItem, &level, 0, 1, FALSE) != kFieldWrong;
 }
 
+ProcedureTableDialog::ProcedureTableDialog(const char* layout, short count, std::shared_ptr<const WizardWorkspace> space,
+                                           long helpId, const char* helpTopic, const Table& table)
+    : ProcedureWizardDialog(layout, count, std::move(space), helpId, helpTopic), table_(table) {}
+
+ProcedureTableDialog::~ProcedureTableDialog() { delete list; }
+
+void ProcedureTableDialog::PrepareProcedures(int saved, int savedDet, short startStepper, short endStepper,
+                                             short seriesItem) {
+  if (list == nullptr) {
+    list = new ProcedureChoiceList(table_.rows, table_.count);
+    ListBoxSetup(table_.listItem, list);
+  }
+  list->Initialize();
+  list->SelectProcedure(saved);
+  shownCodes = table_.rows[saved].codes;
+  FillDeterministics(*this, table_.detItem, shownCodes, table_.deterministics, savedDet);
+  rangeStartItem = startStepper;
+  rangeEndItem = endStepper;
+  rangeSeriesItem = seriesItem;
+  SpinButtonSetup(startStepper);
+  SpinButtonSetup(endStepper);
+}
+
+int ProcedureTableDialog::RefillForChosen() {
+  const int p = list != nullptr ? list->Selected() : -1;
+  if (p < 0) return -1;
+  const int keep = ChosenDeterministic();
+  shownCodes = table_.rows[p].codes;
+  FillDeterministics(*this, table_.detItem, shownCodes, table_.deterministics, keep);
+  return p;
+}
+
+void ProcedureTableDialog::EnableLagMethod(bool allowed, short label, short method, short signifLabel, short signif) {
+  MakeEnabled(label, allowed);
+  MakeEnabled(method, allowed);
+  const bool level = allowed && PopupBoxRead(method) == kGeneralToSpecific;
+  MakeEnabled(signifLabel, level);
+  MakeEnabled(signif, level);
+}
+
 }  // namespace zota

@@ -93,6 +93,34 @@ bool SignificanceVerify(EDialog& dialog, short methodItem, short signifItem);
 extern const char* const kLagMethods;
 extern const char* const kCointDeterministics[];
 
+// A wizard that offers a list of procedures and the deterministic terms of the one chosen.
+class ProcedureTableDialog : public ProcedureWizardDialog {
+ public:
+  struct Table {
+    const ProcedureRow* rows;
+    int count;
+    const char* const* deterministics;
+    short listItem, detItem;
+  };
+  ProcedureTableDialog(const char* layout, short count, std::shared_ptr<const WizardWorkspace> space,
+                       long helpId, const char* helpTopic, const Table& table);
+  ~ProcedureTableDialog() override;
+  // At opening: the list with the saved procedure chosen, its deterministics keeping the saved
+  // code, and the range steppers.
+  void PrepareProcedures(int saved, int savedDet, short startStepper, short endStepper, short seriesItem);
+  // The chosen procedure, its deterministics refilled keeping the code shown; -1 for none.
+  int RefillForChosen();
+  // The lag-length method's items as the procedure allows, the level's with the
+  // general-to-specific method.
+  void EnableLagMethod(bool allowed, short label, short method, short signifLabel, short signif);
+  int ChosenDeterministic() const { return ShownDeterministic(*this, table_.detItem, shownCodes); }
+  ProcedureChoiceList* list = nullptr;
+  const int* shownCodes = nullptr;
+
+ private:
+  Table table_;
+};
+
 // The endogenous variables typed in the item, at least one; false after an alert.
 bool EndogenousVerify(WizardDialogClass& dialog, DepvarList& list, short item);
 // The card of their names after the call; the list is kept for the next wizard.
@@ -100,44 +128,35 @@ void EndogenousCard(WizardDialogClass& dialog, const DepvarList& list);
 // The remembered list shown in the item.
 void PresetEndogenous(WizardDialogClass& dialog, DepvarList& list, short item);
 
-class UnitRootDialogClass : public ProcedureWizardDialog {
+class UnitRootDialogClass : public ProcedureTableDialog {
  public:
   explicit UnitRootDialogClass(std::shared_ptr<const WizardWorkspace> space);
-  ~UnitRootDialogClass() override;
   void Initialize() override;
   void AdjustOptions() override;
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
   void BuildText() override;
-  ProcedureChoiceList* list = nullptr;
-  const int* shownCodes = nullptr;
 };
 
-class CointTestDialogClass : public ProcedureWizardDialog {
+class CointTestDialogClass : public ProcedureTableDialog {
  public:
   explicit CointTestDialogClass(std::shared_ptr<const WizardWorkspace> space);
-  ~CointTestDialogClass() override;
   void Initialize() override;
   void AdjustOptions() override;
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
   void BuildText() override;
-  ProcedureChoiceList* list = nullptr;
-  const int* shownCodes = nullptr;
   DepvarList endogenous;
 };
 
-class CointZezoroteDialogClass : public ProcedureWizardDialog {
+class CointZezoroteDialogClass : public ProcedureTableDialog {
  public:
   explicit CointZezoroteDialogClass(std::shared_ptr<const WizardWorkspace> space);
-  ~CointZezoroteDialogClass() override;
   void Initialize() override;
   void AdjustOptions() override;
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
   void BuildText() override;
-  ProcedureChoiceList* list = nullptr;
-  const int* shownCodes = nullptr;
   DepvarList endogenous;
 };
 

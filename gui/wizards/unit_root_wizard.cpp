@@ -48,25 +48,14 @@ bool HasBreakType(int p) { return p == kZivot || p == kLeeStrazicich || p == kLu
 }  // namespace
 
 UnitRootDialogClass::UnitRootDialogClass(std::shared_ptr<const WizardWorkspace> space)
-    : ProcedureWizardDialog("UnitRootDialog", it::kCount, std::move(space), 3110, "dialogunitrootswizard") {}
-
-UnitRootDialogClass::~UnitRootDialogClass() { delete list; }
+    : ProcedureTableDialog("UnitRootDialog", it::kCount, std::move(space), 3110, "dialogunitrootswizard",
+                           {kProcedures, kProcedureCount, kDeterministics, it::kProcedureList, it::kDetChoice}) {}
 
 void UnitRootDialogClass::Initialize() {
   PopupBoxSetup(it::kSeriesChoice);
   PopupBoxFill(it::kSeriesChoice, SeriesListFnc, ListData());
   PreselectSeries(it::kSeriesChoice);
-  rangeStartItem = it::kRangeStartStepper;
-  rangeEndItem = it::kRangeEndStepper;
-  rangeSeriesItem = it::kSeriesChoice;
-  SpinButtonSetup(it::kRangeStartStepper);
-  SpinButtonSetup(it::kRangeEndStepper);
-  if (list == nullptr) {
-    list = new ProcedureChoiceList(kProcedures, kProcedureCount);
-    ListBoxSetup(it::kProcedureList, list);
-  }
-  list->Initialize();
-  list->SelectProcedure(lastProcedure);
+  PrepareProcedures(lastProcedure, lastDet, it::kRangeStartStepper, it::kRangeEndStepper, it::kSeriesChoice);
   PopupBoxSetup(it::kKindFilter);
   PopupBoxAddStrings(it::kKindFilter, "Any\nUnit Root\nStationarity");
   PopupBoxSet(it::kKindFilter, 0);
@@ -76,8 +65,6 @@ void UnitRootDialogClass::Initialize() {
   PopupBoxSetup(it::kBreaksFilter);
   PopupBoxAddStrings(it::kBreaksFilter, "Either\nNo Breaks\nOne or More Breaks");
   PopupBoxSet(it::kBreaksFilter, 0);
-  shownCodes = kProcedures[lastProcedure].codes;
-  FillDeterministics(*this, it::kDetChoice, shownCodes, kDeterministics, lastDet);
   SetTextFormatted(it::kLagsField, "%ld", lastLags);
   PopupBoxSetup(it::kMethodChoice);
   PopupBoxAddStrings(it::kMethodChoice, kLagMethods);
@@ -92,11 +79,8 @@ void UnitRootDialogClass::Initialize() {
 }
 
 void UnitRootDialogClass::AdjustOptions() {
-  const int p = list != nullptr ? list->Selected() : -1;
+  const int p = RefillForChosen();
   if (p < 0) return;
-  const int keep = ShownDeterministic(*this, it::kDetChoice, shownCodes);
-  shownCodes = kProcedures[p].codes;
-  FillDeterministics(*this, it::kDetChoice, shownCodes, kDeterministics, keep);
   const bool breaks = p == kLeeStrazicich || p == kLumsdaine;
   for (short item : {it::kBreaksLabel, it::kBreaksField, it::kBreaksStepper}) MakeEnabled(item, breaks);
   MakeEnabled(it::kBreakTypeLabel, HasBreakType(p));
@@ -117,12 +101,7 @@ void UnitRootDialogClass::AdjustOptions() {
   if (p != kSchmidtPhillips) {
     SetText(it::kLagsLabel, augmenting ? "Number of (Augmenting) Lags" : "Number of (Window) Lags");
   }
-  const bool method = kProcedures[p].lagMethod;
-  MakeEnabled(it::kMethodLabel, method);
-  MakeEnabled(it::kMethodChoice, method);
-  const bool signif = method && PopupBoxRead(it::kMethodChoice) == 4;
-  MakeEnabled(it::kSignifLabel, signif);
-  MakeEnabled(it::kSignifField, signif);
+  EnableLagMethod(kProcedures[p].lagMethod, it::kMethodLabel, it::kMethodChoice, it::kSignifLabel, it::kSignifField);
 }
 
 LOGICAL UnitRootDialogClass::Command(short item, long, long) {
@@ -176,7 +155,7 @@ void UnitRootDialogClass::BuildText() {
   InputSeriesProcess(it::kSeriesChoice, parFields, true);
   GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
   const int p = list->Selected();
-  const int d = ShownDeterministic(*this, it::kDetChoice, shownCodes);
+  const int d = ChosenDeterministic();
   lastProcedure = p;
   lastDet = d;
   char text[64];
