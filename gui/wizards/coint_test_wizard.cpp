@@ -134,19 +134,9 @@ LOGICAL CointTestDialogClass::Verify() {
 }
 
 void CointTestDialogClass::BuildText() {
-  ClearFields();
-  GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
   const int p = list->Selected();
   lastProcedure = p;
-  lastDet = ChosenDeterministic();
-  CointDeterministicOption(lastDet, optFields);
-  double value = 0;
-  lastLags = FieldValue(it::kLagsField, &value, 0, kNoValueBound, FALSE) == kFieldValid ? long(value) : -1;
-  char text[64];
-  if (lastLags >= 0) {
-    std::snprintf(text, sizeof text, "LAGS=%ld", lastLags);
-    optFields.emplace_back(text);
-  }
+  CointCallStart(it::kLagsField, lastDet, lastLags);
   if (kProcedures[p].lagMethod) LagMethodOptions(*this, it::kMethodChoice, it::kSignifField, lastMethod, lastSignif, optFields);
   if (p == kGregoryHansen) {
     lastBreakType = PopupBoxRead(it::kBreakTypeChoice);

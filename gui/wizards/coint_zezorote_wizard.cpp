@@ -86,19 +86,11 @@ LOGICAL CointZezoroteDialogClass::Verify() {
 }
 
 void CointZezoroteDialogClass::BuildText() {
-  ClearFields();
-  GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
   const int p = list->Selected();
   lastChoice = p;
-  lastDet = ChosenDeterministic();
-  CointDeterministicOption(lastDet, optFields);
+  CointCallStart(it::kLagsField, lastDet, lastLags);
   double value = 0;
-  lastLags = FieldValue(it::kLagsField, &value, 0, kNoValueBound, FALSE) == kFieldValid ? long(value) : -1;
   char text[64];
-  if (lastLags >= 0) {
-    std::snprintf(text, sizeof text, "LAGS=%ld", lastLags);
-    optFields.emplace_back(text);
-  }
   if (kProcedures[p].lagMethod && FieldValue(it::kRankField, &value, 0, kNoValueBound, FALSE) == kFieldValid) {
     lastRank = long(value);
     std::snprintf(text, sizeof text, "RANK=%ld", lastRank);

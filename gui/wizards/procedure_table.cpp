@@ -245,6 +245,20 @@ int ProcedureTableDialog::RefillForChosen() {
   return p;
 }
 
+void ProcedureTableDialog::CointCallStart(short lagsItem, int& det, long& lags) {
+  ClearFields();
+  GlueRange(ReadDate(short(rangeStartItem - 1)), ReadDate(short(rangeEndItem - 1)), 0, *Calendar(), parFields);
+  det = ChosenDeterministic();
+  CointDeterministicOption(det, optFields);
+  double value = 0;
+  lags = FieldValue(lagsItem, &value, 0, kNoValueBound, FALSE) == kFieldValid ? long(value) : -1;
+  if (lags >= 0) {
+    char text[64];
+    std::snprintf(text, sizeof text, "LAGS=%ld", lags);
+    optFields.emplace_back(text);
+  }
+}
+
 void ProcedureTableDialog::EnableLagMethod(bool allowed, short label, short method, short signifLabel, short signif) {
   MakeEnabled(label, allowed);
   MakeEnabled(method, allowed);

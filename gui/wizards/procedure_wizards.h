@@ -114,6 +114,9 @@ class ProcedureTableDialog : public ProcedureWizardDialog {
   // general-to-specific method.
   void EnableLagMethod(bool allowed, short label, short method, short signifLabel, short signif);
   int ChosenDeterministic() const { return ShownDeterministic(*this, table_.detItem, shownCodes); }
+  // A cointegration call's start: the range, the deterministic option (the code kept in det)
+  // and LAGS= when the lags field holds a number (kept in lags, -1 when empty).
+  void CointCallStart(short lagsItem, int& det, long& lags);
   ProcedureChoiceList* list = nullptr;
   const int* shownCodes = nullptr;
 
