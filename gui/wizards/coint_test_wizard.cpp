@@ -1,7 +1,6 @@
 // Time Series > Cointegration Test...: one call of a cointegration test procedure on a list
 // of endogenous variables, the names on a card of their own.
 #include <algorithm>
-#include <cstdio>
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/procedure_wizards.h"
