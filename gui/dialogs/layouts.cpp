@@ -71,6 +71,12 @@
 #include "ui_PickLagsDialog.h"
 #include "ui_ExclusionDialog.h"
 #include "ui_ConstantDialog.h"
+#include "ui_CointTestDialog.h"
+#include "ui_CointZezoroteDialog.h"
+#include "ui_KOVADialog.h"
+#include "ui_MCWizardDialog.h"
+#include "ui_RollingWizardDialog.h"
+#include "ui_UnitRootDialog.h"
 
 namespace zota {
 
@@ -154,6 +160,12 @@ const LAYOUTROW kLayouts[] = {
     {"PickLagsDialog", Build<Ui::PickLagsDialog>},
     {"ExclusionDialog", Build<Ui::ExclusionDialog>},
     {"ConstantDialog", Build<Ui::ConstantDialog>},
+    {"CointTestDialog", Build<Ui::CointTestDialog>},
+    {"CointZezoroteDialog", Build<Ui::CointZezoroteDialog>},
+    {"KOVADialog", Build<Ui::KOVADialog>},
+    {"MCWizardDialog", Build<Ui::MCWizardDialog>},
+    {"RollingWizardDialog", Build<Ui::RollingWizardDialog>},
+    {"UnitRootDialog", Build<Ui::UnitRootDialog>},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "gui/wizards/identifier_picker.h"
 #include "gui/wizards/import_wizards.h"
 #include "gui/wizards/regression_snapshot.h"
+#include "gui/wizards/procedure_wizards.h"
 #include "gui/wizards/variable_picker.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
@@ -58,6 +59,12 @@ const WizardRow kWizards[] = {
     {cmd::kInsertStandardVariable, PasteIdentifier},
     {cmd::kImportData, ImportWizard},
     {cmd::kNativeDataFile, NativeFileWizard},
+    {cmd::kUnitRootWizard, UnitRootWizard},
+    {cmd::kCointTestWizard, CointTestWizard},
+    {cmd::kCointZezoroteWizard, CointZezoroteWizard},
+    {cmd::kKOVAWizard, KOVAWizard},
+    {cmd::kRollingAnalysisWizard, RollingAnalysisWizard},
+    {cmd::kMonteCarloWizard, MonteCarloWizard},
 };
 
 }  // namespace

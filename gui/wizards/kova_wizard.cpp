@@ -1,0 +1,103 @@
+// Time Series > Cointegration Package (KOVA)...: a call of the package's entry procedure on a
+// list of endogenous variables, preceded by a SOURCE of its file while it is not defined.
+#include <cstdio>
+
+#include "gui/dialogs/dialog_items.h"
+#include "gui/wizards/procedure_wizards.h"
+#include "instructions/dialogs/preference_keys.h"
+#include "language/tables/token_codes.h"
+
+namespace zota {
+
+namespace {
+
+namespace it = item::KOVADialog;
+
+// The last choices, offered again until the program ends (GUI thread).
+int16_t lastDet = 3;
+long lastLags = 2;
+
+}  // namespace
+
+KOVADialogClass::KOVADialogClass(std::shared_ptr<const WizardWorkspace> space)
+    : ProcedureWizardDialog("KOVADialog", it::kCount, std::move(space), 200, "dialogkovawizard") {}
+
+void KOVADialogClass::Initialize() {
+  procedureState = 0;
+  rangeStartItem = it::kRangeStartStepper;
+  rangeEndItem = it::kRangeEndStepper;
+  rangeSeriesItem = 0;
+  SpinButtonSetup(it::kRangeStartStepper);
+  SpinButtonSetup(it::kRangeEndStepper);
+  PresetEndogenous(*this, endogenous, it::kEndoField);
+  PopupBoxSetup(it::kDetChoice);
+  PopupBoxAddStrings(it::kDetChoice,
+                     "None\nRestricted Constant (CIMEAN)\nUnrestricted Constant (DRIFT)\nRestricted Trend");
+  PopupBoxSet(it::kDetChoice, lastDet);
+  SetTextFormatted(it::kLagsField, "%ld", lastLags);
+  SetFocus(it::kEndoField);
+}
+
+LOGICAL KOVADialogClass::Command(short item, long, long) {
+  if (item == it::kEditButton) EditSeriesList(it::kEndoField, endogenous);
+  if (item == it::kRangeStartStepper || item == it::kRangeEndStepper) {
+    DateButtonsCommand(item, item == it::kRangeStartStepper, 0);
+  }
+  return TRUE;
+}
+
+LOGICAL KOVADialogClass::Verify() {
+  if (!EndogenousVerify(*this, endogenous, it::kEndoField)) return FALSE;
+  double lags = 0;
+  if (FieldValue(it::kLagsField, &lags, 1, kNoValueBound, TRUE) == kFieldWrong) return FALSE;
+  if (procedureState != 0) return TRUE;
+  // A procedure looked for and not found counts as absent: its file is looked for again.
+  if (const SymbolSnapshotEntry* e = Workspace().Find("KOVA"); e != nullptr && e->kind != kSymbolNotFound) {
+    if (e->kind == kSymbolProcedure) {
+      procedureState = 1;
+      return TRUE;
+    }
+    const std::string what = e->kind == kSymbolBuiltin        ? "FUNCTION"
+                             : e->kind == kSymbolUserFunction ? "User Function"
+                                                              : e->typeText;
+    Refuse(it::kEndoField, ("Can't use. KOVA is already in use as a " + what).c_str());
+    return FALSE;
+  }
+  if (!ProcedureVerify("KOVA", TheShellSettings().kovaPath, it::kEndoField, "Can't find KOVA procedure")) {
+    return FALSE;
+  }
+  // The name is written between single quotes, which it cannot then hold.
+  if (foundFile.find('\'') != std::string::npos) {
+    Refuse(it::kEndoField, ("Can't use the KOVA procedure file: its name holds a quote\n" + foundFile).c_str());
+    return FALSE;
+  }
+  procedureState = foundFile.empty() ? 1 : 2;
+  return TRUE;
+}
+
+void KOVADialogClass::BuildText() {
+  ClearFields();
+  if (procedureState == 2) {
+    parFields.push_back("'" + foundFile + "'");
+    GlueInstruction("SOURCE", 0);
+    parFields.clear();
+  }
+  double lags = 0;
+  FieldValue(it::kLagsField, &lags, 1, kNoValueBound, TRUE);
+  lastLags = long(lags);
+  char text[64];
+  std::snprintf(text, sizeof text, "LAGS=%ld", lastLags);
+  optFields.emplace_back(text);
+  lastDet = PopupBoxRead(it::kDetChoice);
+  optFields.emplace_back(lastDet == 0   ? "DETTREND=NONE"
+                         : lastDet == 1 ? "DETTREND=CIMEAN"
+                         : lastDet == 2 ? "DETTREND=DRIFT"
+                                        : "DETTREND=CIDRIFT");
+  GlueRange(ReadDate(it::kRangeStart), ReadDate(it::kRangeEnd), 0, *Calendar(), parFields);
+  GlueInstruction("@KOVA", 0);
+  EndogenousCard(*this, endogenous);
+}
+
+void KOVAWizard(std::shared_ptr<const WizardWorkspace> space) { RunWizard<KOVADialogClass>(std::move(space)); }
+
+}  // namespace zota

@@ -1,0 +1,72 @@
+#!/bin/bash
+# The procedure wizards end to end under a private X server, by keys only: after a program
+# makes one series, Time Series > Unit Root Tests..., Return writes and runs "@DFUNIT GDP"
+# (the procedure's file found by the interpreter through the search folders), and
+# Time Series > Cointegration Package (KOVA)..., "gdp", Return writes the SOURCE of the
+# package's file, found the same way, before its call. Screenshots go to the work folder.
+# Usage: with_xvfb.sh procedure_wizard_run.sh ZOTAPRO WORK
+set -u
+. "$(dirname "$0")/probe_env.sh"
+ZOTAPRO=$PROBE
+mkdir -p "$XDG_CONFIG_HOME/zota"
+: > "$XDG_CONFIG_HOME/zota/zotapro.conf"
+chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
+
+"$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
+APP=$!
+WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
+[ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
+sleep 0.7
+
+window_text() {
+  xdotool key ctrl+a
+  sleep 0.2
+  xdotool key ctrl+c
+  sleep 0.3
+  timeout 5 xclip -o -selection clipboard 2>/dev/null
+}
+
+run_lines() {
+  xdotool key ctrl+End
+  printf '%s' "$1" | xclip -selection clipboard
+  sleep 0.2
+  xdotool key ctrl+v
+  sleep 0.2
+  for _ in $(seq "$2"); do xdotool key shift+Up; done
+  xdotool key shift+Home Return
+  sleep 1.5
+}
+
+# The dialog opens once the workspace copy has come back; OK waits for the file's search.
+time_series_wizard() {
+  xdotool key ctrl+End
+  xdotool key alt+t
+  sleep 0.4
+  xdotool key "$1"
+  DIALOG=$(timeout 5 xdotool search --sync --onlyvisible --name "^$2\$" | head -1)
+  [ -n "$DIALOG" ] || fail "no $2 dialog within 5 s"
+  sleep 0.5
+  [ -n "$3" ] && xdotool type --delay 40 "$3"
+  import -window root "$WORK/$1.png"
+  xdotool key Return
+  sleep 3
+}
+
+run_lines $'\nCALENDAR(M) 1990:1\nALLOCATE 2020:12\nSET GDP = %RAN(1.0)\nACCUMULATE GDP' 3
+time_series_wizard u 'Unit Root Tests' ''
+TEXT=$(window_text)
+printf '%s\n' "$TEXT" > "$WORK/unit_root.txt"
+grep -qx '@DFUNIT GDP' "$WORK/unit_root.txt" || fail "no @DFUNIT GDP in the window: '$TEXT'"
+grep -q '^Dickey-Fuller Unit Root Test, Series GDP' "$WORK/unit_root.txt" || fail "the test did not run: '$TEXT'"
+time_series_wizard p 'Cointegration Package' gdp
+TEXT=$(window_text)
+printf '%s\n' "$TEXT" > "$WORK/kova.txt"
+grep -q "^SOURCE '.*/procedures/kova.src'\$" "$WORK/kova.txt" || fail "no SOURCE of kova.src: '$TEXT'"
+grep -qx '@KOVA(LAGS=2,DETTREND=CIDRIFT)' "$WORK/kova.txt" || fail "no @KOVA call: '$TEXT'"
+grep -q '^## ' "$WORK/kova.txt" && fail "an error line: '$TEXT'"
+import -window root "$WORK/end.png"
+kill $APP 2>/dev/null
+for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
+kill -9 $APP 2>/dev/null
+APP=
+echo "procedure wizards: @DFUNIT GDP written and run; SOURCE of kova.src and @KOVA written and run"
