@@ -193,8 +193,10 @@ void EWindow::GiveFocus() {
     OnMainThread([frame, view] {
       frame->show();
       frame->raise();
-      // Without a window manager nothing gives a new window the keyboard: it takes it.
-      frame->activateWindow();
+      // Without a window manager nothing gives a new window the keyboard: it takes it. A
+      // window already active asks nothing: its activation brought it here, and asking again
+      // would queue another (two windows each asking again would take turns for ever).
+      if (!frame->isActiveWindow()) frame->activateWindow();
       if (view != nullptr && frame->focusWidget() == nullptr) view->setFocus();
     });
   }
