@@ -121,4 +121,12 @@ void CloseAllDocuments();
 std::string TestFile(const std::string& folder, const std::string& name);
 std::string Slurp(const std::string& path);
 
+// A program run by `zotapro RUN` as <name>.zpf in the build folder: the run's exit status
+// and its listing (both files removed when the run ended well).
+struct BatchRun {
+  int status = -1;
+  std::string listing;
+};
+BatchRun RunInBatch(const std::string& name, const std::string& program);
+
 }  // namespace zota::testing

@@ -54,6 +54,20 @@ std::string Slurp(const std::string& path) {
   return all.str();
 }
 
+BatchRun RunInBatch(const std::string& name, const std::string& program) {
+  const std::string base = std::string(ZOTA_BINARY_DIR) + "/" + name;
+  std::ofstream(base + ".zpf") << program;
+  // The listing goes beside the program.
+  BatchRun run;
+  run.status = std::system((std::string(ZOTA_BINARY_DIR) + "/bin/zotapro RUN " + base + ".zpf > /dev/null 2>&1").c_str());
+  run.listing = Slurp(base + ".lst");
+  if (run.status == 0) {
+    std::remove((base + ".zpf").c_str());
+    std::remove((base + ".lst").c_str());
+  }
+  return run;
+}
+
 void CloseAllDocuments() {
   while (EDocument* doc = App().documents.FirstDocument()) {
     // A plain delete closes without asking.

@@ -882,11 +882,8 @@ TEST(WizardMenus, TheRunSettingTogglesAndOnlyBuiltWizardsOpen) {
 
 // Every text the wizards write runs as a program, with no error.
 TEST(WizardTexts, RunInABatchRunWithoutAnError) {
-  const std::string program = std::string(ZOTA_BINARY_DIR) + "/wizard_texts.zpf";
-  // The run's listing goes beside the program.
-  const std::string listing = std::string(ZOTA_BINARY_DIR) + "/wizard_texts.lst";
+  std::ostringstream out;
   {
-    std::ofstream out(program);
     out << "CALENDAR(Q) 1980:1\nALLOCATE 2020:4\nSET GDP = 100+T\n"
         << "SET D = T\nSET D 1980:01 2020:04 = T\nSET D = %RAN(1.0)\n"
         << "SET D = T>=1990:01.AND.T<=1999:04\nSET D = T<=1999:04\nSET D = T>=1990:01\nSEASONAL D\n"
@@ -899,16 +896,11 @@ TEST(WizardTexts, RunInABatchRunWithoutAnError) {
         << "CALENDAR(W) 2001:1:2\nCALENDAR(PANELOBS=20,A) 1990:1\nCALENDAR(PPD=24,D) 2001:1:2\n"
         << "CALENDAR(I)\nCALENDAR(YPP=10) 1900\nCALENDAR\n";
   }
-  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
-  ASSERT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
-  std::ifstream in(listing);
-  std::stringstream all;
-  all << in.rdbuf();
-  EXPECT_NE(all.str().find("SEASONAL D"), std::string::npos) << all.str();
-  EXPECT_NE(all.str().find("CALENDAR(YPP=10) 1900"), std::string::npos) << all.str();
-  EXPECT_EQ(all.str().find("##"), std::string::npos) << all.str();
-  std::remove(program.c_str());
-  std::remove(listing.c_str());
+  const BatchRun run = RunInBatch("wizard_texts", out.str());
+  ASSERT_EQ(run.status, 0) << run.listing;
+  EXPECT_NE(run.listing.find("SEASONAL D"), std::string::npos) << run.listing;
+  EXPECT_NE(run.listing.find("CALENDAR(YPP=10) 1900"), std::string::npos) << run.listing;
+  EXPECT_EQ(run.listing.find("##"), std::string::npos) << run.listing;
 }
 
 }  // namespace

@@ -545,10 +545,8 @@ TEST(RegressionWizardMenus, TheRegressionWizardsOpenOnlyWhileIdle) {
 
 // Every text the regression wizards write runs after a real regression, with no error.
 TEST(RegressionWizardTexts, RunInABatchRunWithoutAnError) {
-  const std::string program = std::string(ZOTA_BINARY_DIR) + "/regression_wizard_texts.zpf";
-  const std::string listing = std::string(ZOTA_BINARY_DIR) + "/regression_wizard_texts.lst";
+  std::ostringstream out;
   {
-    std::ofstream out(program);
     out << "CALENDAR(Q) 1980:1\nALLOCATE 1989:4\nSET X = T\nSET Z = SIN(T)+T\nSET Y = 1+2*X+3*COS(T)\n"
         << "SET D = %IF(COS(T)+0.01*T>0,1,0)\nLINREG Y\n# Constant X\n"
         << "LINREG(ROBUST,LAGS=4,LWINDOW=NEWEY) Y\n# Constant X{1 to 4}\n"
@@ -583,15 +581,10 @@ TEST(RegressionWizardTexts, RunInABatchRunWithoutAnError) {
         << "PREG(METHOD=SUR) Y\n# X Z\n"
         << "PREG(METHOD=POOLED) Y\n# X Z\n";
   }
-  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
-  ASSERT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
-  std::ifstream in(listing);
-  std::stringstream all;
-  all << in.rdbuf();
-  EXPECT_NE(all.str().find("PREG(METHOD=POOLED) Y"), std::string::npos) << all.str();
-  EXPECT_EQ(all.str().find("##"), std::string::npos) << all.str();
-  std::remove(program.c_str());
-  std::remove(listing.c_str());
+  const BatchRun run = RunInBatch("regression_wizard_texts", out.str());
+  ASSERT_EQ(run.status, 0) << run.listing;
+  EXPECT_NE(run.listing.find("PREG(METHOD=POOLED) Y"), std::string::npos) << run.listing;
+  EXPECT_EQ(run.listing.find("##"), std::string::npos) << run.listing;
 }
 
 }  // namespace

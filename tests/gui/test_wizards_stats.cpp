@@ -410,10 +410,8 @@ TEST(StatsWizardMenus, EachCommandOpensItsWizard) {
 
 // Every text of the tables above runs as a program, the graphing procedures included.
 TEST(StatsWizardTexts, RunInABatchRunWithoutAnError) {
-  const std::string program = std::string(ZOTA_BINARY_DIR) + "/stats_wizard_texts.zpf";
-  const std::string listing = std::string(ZOTA_BINARY_DIR) + "/stats_wizard_texts.lst";
+  std::ostringstream out;
   {
-    std::ofstream out(program);
     out << "CALENDAR(Q) 1980:1\nALLOCATE 2020:4\nSET X = SIN(T)+0.01*T\nSET Y = COS(0.7*T)+X\n"
         << "SET Z = %RAN(1.0)\nSET GOOD = T>8\nSET XG = 0.0\nSET(FIRST=-2) XG 1980:1 1992:4 = XG{1}+0.1\n";
     auto write = [&out](const auto& table) {
@@ -427,17 +425,12 @@ TEST(StatsWizardTexts, RunInABatchRunWithoutAnError) {
     write(kNPRegCases);
     write(kDensityCases);
   }
-  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
-  ASSERT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
-  std::ifstream in(listing);
-  std::stringstream all;
-  all << in.rdbuf();
-  EXPECT_NE(all.str().find("@ACF(NUMBER=24,QSTATS,DFC=2) X"), std::string::npos) << all.str();
-  EXPECT_NE(all.str().find("@CROSSCORR(NUMBER=12) Y X"), std::string::npos) << all.str();
-  EXPECT_NE(all.str().find("MVStats(WIDTH=12"), std::string::npos) << all.str();
-  EXPECT_EQ(all.str().find("##"), std::string::npos) << all.str();
-  std::remove(program.c_str());
-  std::remove(listing.c_str());
+  const BatchRun run = RunInBatch("stats_wizard_texts", out.str());
+  ASSERT_EQ(run.status, 0) << run.listing;
+  EXPECT_NE(run.listing.find("@ACF(NUMBER=24,QSTATS,DFC=2) X"), std::string::npos) << run.listing;
+  EXPECT_NE(run.listing.find("@CROSSCORR(NUMBER=12) Y X"), std::string::npos) << run.listing;
+  EXPECT_NE(run.listing.find("MVStats(WIDTH=12"), std::string::npos) << run.listing;
+  EXPECT_EQ(run.listing.find("##"), std::string::npos) << run.listing;
 }
 
 }  // namespace

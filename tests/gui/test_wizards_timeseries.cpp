@@ -628,10 +628,8 @@ TEST_F(X11Session, TheWizardOpensOnTheLastRunsSettingsUntilTheReset) {
 
 // Every text the tests expect runs as a program, with no error.
 TEST(TimeSeriesWizardTexts, RunInABatchRunWithoutAnError) {
-  const std::string program = std::string(ZOTA_BINARY_DIR) + "/timeseries_wizard_texts.zpf";
-  const std::string listing = std::string(ZOTA_BINARY_DIR) + "/timeseries_wizard_texts.lst";
+  std::ostringstream out;
   {
-    std::ofstream out(program);
     out << "CALENDAR(M) 1990:1\nALLOCATE 2005:12\nSET X = 100+10*SIN(T*0.5236)+0.1*T+%RAN(1.0)\n"
         << "SET Y = 50+0.5*X{1}+%RAN(1.0)\n"
         // X11
@@ -684,15 +682,10 @@ TEST(TimeSeriesWizardTexts, RunInABatchRunWithoutAnError) {
         << "FILTER(REMOVE=TREND) X / XF\n"
         << "FILTER(REMOVE=SEASONAL) X / XF\n";
   }
-  const std::string zotapro = std::string(ZOTA_BINARY_DIR) + "/bin/zotapro";
-  EXPECT_EQ(std::system((zotapro + " RUN " + program + " > /dev/null 2>&1").c_str()), 0);
-  std::ifstream in(listing);
-  std::stringstream all;
-  all << in.rdbuf();
-  EXPECT_NE(all.str().find("FILTER(REMOVE=SEASONAL) X / XF"), std::string::npos) << all.str();
-  EXPECT_EQ(all.str().find("##"), std::string::npos) << all.str();
-  std::remove(program.c_str());
-  std::remove(listing.c_str());
+  const BatchRun run = RunInBatch("timeseries_wizard_texts", out.str());
+  ASSERT_EQ(run.status, 0) << run.listing;
+  EXPECT_NE(run.listing.find("FILTER(REMOVE=SEASONAL) X / XF"), std::string::npos) << run.listing;
+  EXPECT_EQ(run.listing.find("##"), std::string::npos) << run.listing;
 }
 
 }  // namespace
