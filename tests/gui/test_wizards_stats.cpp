@@ -412,7 +412,7 @@ TEST(StatsWizardMenus, EachCommandOpensItsWizard) {
 TEST(StatsWizardTexts, RunInABatchRunWithoutAnError) {
   std::ostringstream out;
   {
-    out << "CALENDAR(Q) 1980:1\nALLOCATE 2020:4\nSET X = SIN(T)+0.01*T\nSET Y = COS(0.7*T)+X\n"
+    out << "CALENDAR(Q) 1980:1\nALLOCATE 2020:4\nSEED 17\nSET X = SIN(T)+0.01*T\nSET Y = COS(0.7*T)+X\n"
         << "SET Z = %RAN(1.0)\nSET GOOD = T>8\nSET XG = 0.0\nSET(FIRST=-2) XG 1980:1 1992:4 = XG{1}+0.1\n";
     auto write = [&out](const auto& table) {
       for (const Case& c : table) out << c.text;

@@ -630,7 +630,7 @@ TEST_F(X11Session, TheWizardOpensOnTheLastRunsSettingsUntilTheReset) {
 TEST(TimeSeriesWizardTexts, RunInABatchRunWithoutAnError) {
   std::ostringstream out;
   {
-    out << "CALENDAR(M) 1990:1\nALLOCATE 2005:12\nSET X = 100+10*SIN(T*0.5236)+0.1*T+%RAN(1.0)\n"
+    out << "CALENDAR(M) 1990:1\nALLOCATE 2005:12\nSEED 17\nSET X = 100+10*SIN(T*0.5236)+0.1*T+%RAN(1.0)\n"
         << "SET Y = 50+0.5*X{1}+%RAN(1.0)\n"
         // X11
         << "X11(MODE=MULT,PRINT=NONE,NOGRADUATE) X\n"
