@@ -206,6 +206,12 @@ bool ImportWizardText(EBaseRead& reader, DataWiz& wizard, const std::string& pat
   if (reader.hasCalendar && !mapped) {
     first = std::max(1L, long(DATEINFO::EntryToEntry(1, &reader.sourceDates, &target, TRUE)));
     last = DATEINFO::EntryToEntry(int32_t(n), &reader.sourceDates, &target, FALSE);
+    // Dates that fill no whole period of the calendar would be written as a range that ends
+    // before it starts, which DATA refuses.
+    if (last < first) {
+      refusal = "The file's dates cover no whole period of the calendar: there is nothing to read";
+      return false;
+    }
   }
   const DATEINFO entries;  // undated: the entry numbers themselves
   const DATEINFO& written = reader.hasCalendar && !mapped ? target : entries;

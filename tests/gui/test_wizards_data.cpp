@@ -270,6 +270,7 @@ TEST(ImportWizard, ScannedFilesBecomeOpenCalendarAndData) {
   const std::string bare = Fixture("sales.2020.csv", "1\n2\n3\n4\n");
   const std::string quote = Fixture("quote.csv", "Date,\"A\"\"B\nOS echo hi\",C\n2001-01,1,2\n");
   const std::string same = Fixture("same.csv", "x,Y\n1,2\n3,4\n");
+  const std::string irregular = Fixture("trades.csv", "Date,P\n2001-01-03,1\n2001-01-17,2\n2001-03-09,3\n2001-07-30,4\n");
   auto space = Space(Monthly(2001));
   const std::string open = "OPEN DATA \"" + csv + "\"\n";
   const struct {
@@ -291,6 +292,8 @@ TEST(ImportWizard, ScannedFilesBecomeOpenCalendarAndData) {
        "* \n* Check data\n* \nTABLE\n"},
       {"a label differing only in case", same, nullptr, false,
        "OPEN DATA \"" + same + "\"\nDATA(FORMAT=CSV,ORG=COLUMNS) 1 2 X Y\n"},
+      {"dates within less than one period of the calendar", irregular, nullptr, false,
+       "refused: The file's dates cover no whole period of the calendar: there is nothing to read"},
       {"a quote and a line end in a label", quote, nullptr, false,
        "refused: The label of series 1 holds a quote or a control character: it cannot be written into the program"},
   };
