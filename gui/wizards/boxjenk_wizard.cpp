@@ -301,9 +301,7 @@ void BoxJenkDialogClass::BuildText() {
   GlueInstruction("BOXJENK");
   parFields.clear();
   if (regressorCard) {
-    std::vector<std::string> terms;
-    regressors.GetFullList(terms);
-    GlueInstruction("#", nullptr, &terms, 0);
+    GlueCard(regressors);
   } else if (transferCards) {
     for (long i = 0; i < transfers.count; ++i) {
       std::string row = transfers.RowText(transfers.items[i].info.value);

@@ -154,11 +154,7 @@ void EquationDialogClass::BuildText() {
   }
   GlueInstruction(instruction);
   parFields.clear();
-  if (lastType != kGeneral) {
-    std::vector<std::string> terms;
-    terms_.GetFullList(terms);
-    GlueInstruction("#", nullptr, &terms, 0);
-  }
+  if (lastType != kGeneral) GlueCard(terms_);
 }
 
 void EquationWizard(std::shared_ptr<const WizardWorkspace> space) {

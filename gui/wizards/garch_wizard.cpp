@@ -341,16 +341,8 @@ void GARCHDialogClass::BuildText() {
   }
   GlueInstruction("GARCH");
   parFields.clear();
-  std::vector<std::string> terms;
-  if (last.mean == 2) {
-    mean_.GetFullList(terms);
-    GlueInstruction("#", nullptr, &terms, 0);
-  }
-  if (shifts_.count > 0) {
-    terms.clear();
-    shifts_.GetFullList(terms);
-    GlueInstruction("#", nullptr, &terms, 0);
-  }
+  if (last.mean == 2) GlueCard(mean_);
+  if (shifts_.count > 0) GlueCard(shifts_);
   if (multivariate_) variables_.Save(Workspace());
 }
 

@@ -31,6 +31,8 @@ class TermsWizardDialog : public RegressionWizardDialogClass {
   // A stepped whole number in the field before the stepper, never below floor; an
   // unreadable or empty field becomes 0.
   void StepCount(short stepper, long floor);
+  // A supplementary card "#" listing the list's regressors.
+  void GlueCard(const RegressItemList& list);
 };
 
 // Whether the list holds the constant alone, unlagged.

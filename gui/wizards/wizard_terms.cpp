@@ -34,4 +34,10 @@ void TermsWizardDialog::StepCount(short stepper, long floor) {
   SetTextFormatted(field, "%ld", value);
 }
 
+void TermsWizardDialog::GlueCard(const RegressItemList& list) {
+  std::vector<std::string> terms;
+  list.GetFullList(terms);
+  GlueInstruction("#", nullptr, &terms, 0);
+}
+
 }  // namespace zota
