@@ -119,7 +119,7 @@ void BJTransferDialogClass::OnAcceptance() {
 }
 
 BoxJenkDialogClass::BoxJenkDialogClass(std::shared_ptr<const WizardWorkspace> space)
-    : TermsWizardDialog("BoxJenkDialog", it::kCount, space, 100, "dialogboxjenkwizard") {
+    : TermsWizardDialog("BoxJenkDialog", it::kCount, space, 100, "dialogboxjenkwizard"), regressors(Workspace()) {
   getTransfer = [space](BJTRANSFERITEM& record) {
     BJTransferDialogClass dialog(space, &record);
     return dialog.Process() != FALSE;
@@ -214,7 +214,7 @@ LOGICAL BoxJenkDialogClass::Command(short item, long, long) {
     transfers.DropSelections();
     if (view_ != nullptr) view_->Reinitialize();
   } else if (item == it::kRegressorsButton) {
-    EditTerms(it::kRegressorsField);
+    EditRegressors(it::kRegressorsField, regressors);
   } else if (item == it::kPresetButton) {
     est = 1;
     constant = 0;
@@ -237,11 +237,11 @@ LOGICAL BoxJenkDialogClass::Verify() {
     if (FieldValue(item, &value, 0, kNoValueBound, FALSE) == kFieldWrong) return FALSE;
   }
   for (int k = 0; k < 4; ++k) {
-    if (!FieldLags(kLagItems[k], lags_[size_t(k)])) return FALSE;
+    if (!FieldLagList(*this, kLagItems[k], lags_[size_t(k)])) return FALSE;
   }
   if (!OutputSeriesVerify(it::kResidsField, 0)) return FALSE;
   if (!OutputOptionVerify(it::kDefineField, kEquationType, 0)) return FALSE;
-  if (input == 1 && !TextToTerms(it::kRegressorsField, regressors)) return FALSE;
+  if (input == 1 && !TextToRegList(it::kRegressorsField, regressors)) return FALSE;
   return TRUE;
 }
 
@@ -249,11 +249,8 @@ LOGICAL BoxJenkDialogClass::Verify() {
 void BoxJenkDialogClass::ArmaOption(int part, const char* keyword) {
   const std::vector<int64_t>& lags = lags_[size_t(part)];
   if (!lags.empty()) {
-    std::vector<int64_t> all;
-    LagListError error;
-    ExpandLagList(GetText(kLagItems[part]), lags, all, error);
     std::string value;
-    for (int64_t lag : all) value += std::to_string(lag) + ",";
+    for (int64_t lag : ExpandLags(lags)) value += std::to_string(lag) + ",";
     value.pop_back();
     optFields.push_back(std::string(keyword) + "=||" + value + "||");
     return;
@@ -271,7 +268,7 @@ void BoxJenkDialogClass::BuildText() {
   lastBJInput = input;
   const long inputs = long(transfers.count);
   const bool transferCards = input == 0 && inputs > 0;
-  const bool regressorCard = input == 1 && !regressors.Empty();
+  const bool regressorCard = input == 1 && regressors.count > 0;
   if (transferCards) {
     optFields.push_back("INPUTS=" + std::to_string(inputs));
     lastBJApply = ButtonRead(it::kApplyBox);
@@ -304,7 +301,7 @@ void BoxJenkDialogClass::BuildText() {
   GlueInstruction("BOXJENK");
   parFields.clear();
   if (regressorCard) {
-    GlueInstruction("#", nullptr, &regressors.terms, 0);
+    GlueCard(regressors);
   } else if (transferCards) {
     for (long i = 0; i < transfers.count; ++i) {
       std::string row = transfers.RowText(transfers.items[i].info.value);

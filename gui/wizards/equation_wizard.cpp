@@ -52,7 +52,8 @@ bool ParameterNames(const std::string& text, std::string& bad) {
 }  // namespace
 
 EquationDialogClass::EquationDialogClass(std::shared_ptr<const WizardWorkspace> space)
-    : TermsWizardDialog("EquationDialog", it::kCount, std::move(space), 910, "dialogequationfrmlwizard") {}
+    : TermsWizardDialog("EquationDialog", it::kCount, std::move(space), 910, "dialogequationfrmlwizard"),
+      terms_(Workspace()) {}
 
 void EquationDialogClass::Initialize() {
   PopupBoxSetup(it::kDependentChoice);
@@ -79,7 +80,7 @@ void EquationDialogClass::AdjustOptions() {
 }
 
 LOGICAL EquationDialogClass::Command(short item, long, long) {
-  if (item == it::kRegressorsButton) EditTerms(it::kRightField);
+  if (item == it::kRegressorsButton) EditRegressors(it::kRightField, terms_);
   AdjustOptions();
   return TRUE;
 }
@@ -109,7 +110,7 @@ LOGICAL EquationDialogClass::Verify() {
     // that uses them is left to the run to check.
     if (Blank(free) && !ExpressionVerify(it::kRightField, kFormulaTextType)) return FALSE;
   } else {
-    if (!TextToTerms(it::kRightField, terms_)) return FALSE;
+    if (!TextToRegList(it::kRightField, terms_)) return FALSE;
     if (kind == kFromLinear && !OutputOptionVerify(it::kFreeField, kVectorType, 1)) return FALSE;
   }
   double value = 0;
@@ -153,7 +154,7 @@ void EquationDialogClass::BuildText() {
   }
   GlueInstruction(instruction);
   parFields.clear();
-  if (lastType != kGeneral) GlueInstruction("#", nullptr, &terms_.terms, 0);
+  if (lastType != kGeneral) GlueCard(terms_);
 }
 
 void EquationWizard(std::shared_ptr<const WizardWorkspace> space) {

@@ -87,7 +87,9 @@ GARCHDialogClass::GARCHDialogClass(const char* layout, short count, std::shared_
     : TermsWizardDialog(layout, count, std::move(space), multivariate ? 50 : 12040,
                         multivariate ? "dialogarchgarchwizard" : "dialoggarchunivariate"),
       it_(items),
-      multivariate_(multivariate) {}
+      multivariate_(multivariate),
+      mean_(Workspace()),
+      shifts_(Workspace()) {}
 
 GARCHUVDialogClass::GARCHUVDialogClass(std::shared_ptr<const WizardWorkspace> space)
     : GARCHDialogClass("GARCHUVDialog", uv::kCount, std::move(space), kUVItems, false) {}
@@ -198,9 +200,9 @@ LOGICAL GARCHDialogClass::Command(short item, long, long) {
   } else if (item == it_.pStepper) {
     StepCount(item, 0);
   } else if (item == it_.meanButton) {
-    EditTerms(it_.mean);
+    EditRegressors(it_.mean, mean_);
   } else if (item == it_.shiftButton) {
-    EditTerms(it_.shift);
+    EditRegressors(it_.shift, shifts_);
   } else if (multivariate_ && item == it_.variablesButton) {
     EditSeriesList(it_.variables, variables_);
   }
@@ -216,7 +218,7 @@ bool GARCHDialogClass::VerifyCommon() {
     SelectItemText(it_.variables, 0, 0);
     return false;
   }
-  return TextToTerms(it_.mean, mean_) && TextToTerms(it_.shift, shifts_);
+  return TextToRegList(it_.mean, mean_) && TextToRegList(it_.shift, shifts_);
 }
 
 LOGICAL GARCHDialogClass::Verify() {
@@ -300,8 +302,8 @@ void GARCHDialogClass::BuildText() {
       }
     }
   }
-  if (!shifts_.Empty()) optFields.emplace_back("XREGRESSORS");
-  last.mean = mean_.Empty() ? 0 : mean_.OnlyConstant() ? 1 : 2;
+  if (shifts_.count > 0) optFields.emplace_back("XREGRESSORS");
+  last.mean = mean_.count == 0 ? 0 : OnlyConstant(mean_) ? 1 : 2;
   if (last.mean == 0) optFields.emplace_back("NOMEAN");
   if (last.mean == 2) optFields.emplace_back("REGRESSORS");
   last.print = ButtonRead(it_.print);
@@ -339,8 +341,8 @@ void GARCHDialogClass::BuildText() {
   }
   GlueInstruction("GARCH");
   parFields.clear();
-  if (last.mean == 2) GlueInstruction("#", nullptr, &mean_.terms, 0);
-  if (!shifts_.Empty()) GlueInstruction("#", nullptr, &shifts_.terms, 0);
+  if (last.mean == 2) GlueCard(mean_);
+  if (shifts_.count > 0) GlueCard(shifts_);
   if (multivariate_) variables_.Save(Workspace());
 }
 

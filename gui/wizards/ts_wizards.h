@@ -1,6 +1,6 @@
 // Statistics > Equation/FRML Definition... and the Time Series estimation wizards: ARIMA
 // (BOXJENK with its transfer inputs), VAR (a SYSTEM block), and univariate and multivariate
-// GARCH. They share the reader of typed lag lists and a list of explanatory terms.
+// GARCH. They share the regressor lists and lag reader of the regression wizards.
 #pragma once
 
 #include <array>
@@ -8,62 +8,35 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/dialogs/items/folders.h"
+#include "gui/wizards/regress_list.h"
 #include "gui/wizards/series_lists.h"
 #include "gui/wizards/wizard_dialog.h"
 
 namespace zota {
 
-// A lag list as typed: numbers and "TO" between blanks; a TO is kept as kLagTo between
-// the ends of its span.
-inline constexpr int64_t kLagTo = -32766;
-
-struct LagListError {
-  size_t at = 0;  // offset of the token that failed
-  std::string alert;
-};
-
-// Reads the text into lags; false with the offending token's offset and the alert.
-bool ReadLagList(const std::string& text, std::vector<int64_t>& lags, LagListError& error);
-// Every lag of a read list in order, each span written out. A span that runs downwards is
-// refused: false with the offset of its TO within the text the list was read from.
-bool ExpandLagList(const std::string& text, const std::vector<int64_t>& lags, std::vector<int64_t>& out,
-                   LagListError& error);
-
 // A number written with a printf format ("%lg", "TIGHT=%lg").
 std::string FormatNumber(const char* format, double value);
 
-// Explanatory terms typed as series names, CONSTANT, and lag lists in braces ("X{1 TO 4}"),
-// kept as written (names upper-cased) for the supplementary card.
-class TermList {
- public:
-  std::vector<std::string> terms;
-  // Replaces the list by the terms of the text; false with the error's offset and alert
-  // (a series alert has been shown already when alert is empty).
-  bool Fill(const WizardWorkspace& space, const std::string& text, LagListError& error);
-  bool Empty() const { return terms.empty(); }
-  bool OnlyConstant() const { return terms.size() == 1 && terms[0] == "CONSTANT"; }
-};
-
-// A wizard whose text items hold term lists: their check and their editing in the
-// series-choice dialog.
-class TermsWizardDialog : public WizardDialogClass {
+// A wizard whose text items hold regressor lists, with the steppers of its counts.
+class TermsWizardDialog : public RegressionWizardDialogClass {
  public:
   static constexpr int16_t kEquationType = 6;
-  using WizardDialogClass::WizardDialogClass;
-  // Fills the list from the item; false after an alert, the caret at the error.
-  bool TextToTerms(short item, TermList& list);
-  // Edits the series of the item's terms in the series-choice dialog; CONSTANT and the
-  // lags of series kept stay as they were.
-  bool EditTerms(short item);
+  TermsWizardDialog(const char* layout, short count, std::shared_ptr<const WizardWorkspace> space,
+                    long helpId = 0, const char* helpTopic = nullptr)
+      : RegressionWizardDialogClass(layout, count, std::move(space), helpId, helpTopic) {}
   // A stepped whole number in the field before the stepper, never below floor; an
   // unreadable or empty field becomes 0.
   void StepCount(short stepper, long floor);
-  // The lag list typed in the item; false after an alert, the caret at the error.
-  bool FieldLags(short item, std::vector<int64_t>& lags);
+  // A supplementary card "#" listing the list's regressors.
+  void GlueCard(const RegressItemList& list);
 };
+
+// Whether the list holds the constant alone, unlagged.
+bool OnlyConstant(const RegressItemList& list);
 
 // A transfer-function input of an ARIMA model, and whether it was dropped.
 struct BJTRANSFERITEM {
@@ -107,7 +80,7 @@ class BoxJenkDialogClass : public TermsWizardDialog {
   // Asks for one input; true when it was accepted. Tests replace it.
   std::function<bool(BJTRANSFERITEM&)> getTransfer;
   TransferItemList transfers;
-  TermList regressors;
+  RegressItemList regressors;
   void ClearARMABoxes();
   int16_t diff = 0, est = 0, constant = 1, input = 1;
 
@@ -132,7 +105,7 @@ class VARDialogClass : public TermsWizardDialog {
 
  private:
   DepvarList variables_;
-  TermList deterministic_;
+  RegressItemList deterministic_;
   std::vector<int64_t> lags_;
 };
 
@@ -154,7 +127,7 @@ class GARCHDialogClass : public TermsWizardDialog {
   const GARCHItems& it_;
   bool multivariate_;
   DepvarList variables_;
-  TermList mean_, shifts_;
+  RegressItemList mean_, shifts_;
   std::array<FOLDERITEM, 5> pages_{};
   std::array<LOGICAL, 5> hidden_{};
   EFolders folders_;
@@ -180,7 +153,7 @@ class EquationDialogClass : public TermsWizardDialog {
   void BuildText() override;
 
  private:
-  TermList terms_;
+  RegressItemList terms_;
 };
 
 void BoxJenkWizard(std::shared_ptr<const WizardWorkspace> space);

@@ -30,7 +30,8 @@ constexpr int16_t kModelType = 7;
 }  // namespace
 
 VARDialogClass::VARDialogClass(std::shared_ptr<const WizardWorkspace> space)
-    : TermsWizardDialog("VARDialog", it::kCount, std::move(space), 3200, "dialogvarsetupwizard") {}
+    : TermsWizardDialog("VARDialog", it::kCount, std::move(space), 3200, "dialogvarsetupwizard"),
+      deterministic_(Workspace()) {}
 
 void VARDialogClass::Initialize() {
   rangeStartItem = it::kRangeStartStepper;
@@ -70,7 +71,7 @@ void VARDialogClass::AdjustOptions() {
 
 LOGICAL VARDialogClass::Command(short item, long, long) {
   if (item == it::kVariablesButton) EditSeriesList(it::kVariablesField, variables_);
-  if (item == it::kDetButton) EditTerms(it::kDetField);
+  if (item == it::kDetButton) EditRegressors(it::kDetField, deterministic_);
   if (item == it::kRangeStartStepper || item == it::kRangeEndStepper) {
     DateButtonsCommand(item, item == it::kRangeStartStepper, 0);
   }
@@ -87,9 +88,9 @@ LOGICAL VARDialogClass::Verify() {
     Refuse(it::kVariablesField, "You need at least one endogenous variable");
     return FALSE;
   }
-  if (!FieldLags(it::kLagsField, lags_)) return FALSE;
+  if (!FieldLagList(*this, it::kLagsField, lags_)) return FALSE;
   if (!OutputOptionVerify(it::kModelField, kModelType, 0)) return FALSE;
-  if (!TextToTerms(it::kDetField, deterministic_)) return FALSE;
+  if (!TextToRegList(it::kDetField, deterministic_)) return FALSE;
   if (PopupBoxRead(it::kKindChoice) != kBayesian) return TRUE;
   double value = 0;
   if (FieldValue(it::kTightField, &value, 0, kNoValueBound, TRUE) != kFieldValid) return FALSE;
@@ -121,7 +122,7 @@ void VARDialogClass::BuildText() {
     GlueInstruction("LAGS");
     ClearFields();
   }
-  parFields = deterministic_.terms;
+  deterministic_.GetFullList(parFields);
   GlueInstruction("DET");
   ClearFields();
   lastModel = PopupBoxRead(it::kKindChoice);

@@ -114,38 +114,6 @@ class TSWizardTest : public ::testing::Test {
   }
 };
 
-TEST(WizardLagLists, ReadExpandAndRefuseWithTheTokensOffset) {
-  const struct {
-    const char* text;
-    bool ok;
-    std::vector<int64_t> lags;
-    size_t at;
-    const char* alert;
-  } cases[] = {
-      {"1 4", true, {1, 4}, 0, ""},
-      {"1 to 3 6", true, {1, 2, 3, 6}, 0, ""},
-      {"3.5 2", true, {3, 2}, 0, ""},
-      {"", true, {}, 0, ""},
-      {"1 TO", false, {}, 0, "TO triple not finished"},
-      {"TO 4", false, {}, 0, "Improperly positioned TO"},
-      {"1 TO 4 TO 8", false, {}, 7, "Improperly positioned TO"},
-      {"1 A", false, {}, 2, "Need numbers or 'TO' separated by spaces"},
-      {"2 5 TO 1", false, {}, 4, "A range of lags must not run downwards"},
-  };
-  for (const auto& c : cases) {
-    std::vector<int64_t> lags, all;
-    LagListError error;
-    const bool ok = ReadLagList(c.text, lags, error) && ExpandLagList(c.text, lags, all, error);
-    EXPECT_EQ(ok, c.ok) << c.text;
-    if (ok) {
-      EXPECT_EQ(all, c.lags) << c.text;
-    } else {
-      EXPECT_EQ(error.at, c.at) << c.text;
-      EXPECT_EQ(error.alert.rfind(c.alert, 0), 0u) << c.text << ": " << error.alert;
-    }
-  }
-}
-
 TEST_F(TSWizardTest, ArimaWritesTransferInputsAsCardsInTheOrderAdded) {
   std::vector<BJTRANSFERITEM> offered = {{"X1", 0, 1, 2}, {"R", 1, 1, 1}, {"X2", 1, 0, 0}};
   BoxJenkDialogClass dialog(Space());
@@ -220,9 +188,12 @@ TEST_F(TSWizardTest, ArimaOptionsFollowTheInputKindEstimationAndLagLists) {
     const char* text;
   } cases[] = {
       {0, 1, 1, TRUE, "", "", "", "BOXJENK(MAXL,CONST) Y\n"},
-      {0, 1, 1, TRUE, "constant x1", "", "", "BOXJENK(GLS,CONST) Y\n# CONSTANT X1\n"},
-      {0, 1, 1, FALSE, "CONSTANT X1{0 TO 2}", "", "", "BOXJENK(MAXL,REGRESSORS,CONST) Y\n# CONSTANT X1{0 TO 2}\n"},
+      {0, 1, 1, TRUE, "constant x1", "", "", "BOXJENK(GLS,CONST) Y\n# Constant X1\n"},
+      {0, 1, 1, FALSE, "CONSTANT X1{0 TO 2}", "", "", "BOXJENK(MAXL,REGRESSORS,CONST) Y\n# Constant X1{0 to 2}\n"},
       {1, 0, 1, TRUE, "X1", "1 4", "", "BOXJENK(DIFFS=1,REGRESSORS,CONST,AR=||1,4||) Y\n# X1\n"},
+      // The lags of one series are gathered where it first appears.
+      {0, 0, 1, TRUE, "x1 constant x1{1 to 2}", "", "",
+       "BOXJENK(REGRESSORS,CONST) Y\n# X1{0 to 2} Constant\n"},
       {4, 0, 0, TRUE, "", "1 TO 3 6", "2", "BOXJENK(DIFFS=1,SDIFFS=1,CONST,AR=||1,2,3,6||,MA=||2||) Y\n"},
   };
   for (const auto& c : cases) {
@@ -268,7 +239,7 @@ TEST_F(TSWizardTest, ArimaRefusals) {
       {0, bj::kArCount, "-1", ""},
       {0, bj::kArLags, "1 TO", "TO triple not finished"},
       {0, bj::kSarLags, "TO 4", "Improperly positioned TO"},
-      {0, bj::kSmaLags, "5 TO 1", "A range of lags must not run downwards"},
+      {0, bj::kSmaLags, "5 TO 1", "Invalid range 5 TO 1: the end is before the start"},
       {0, bj::kMaLags, "A", "Need numbers or 'TO' separated by spaces"},
       {0, bj::kRegressorsField, "X1{1 2", "{ is Never Closed"},
       {0, bj::kRegressorsField, "NOSUCH", "Identifier NOSUCH Isn't Recognizable"},
@@ -292,13 +263,13 @@ TEST_F(TSWizardTest, VarWritesTheSystemBlockAndItsZezorotion) {
     const char* text;
   } cases[] = {
       {"", "GDP M1 R", "4", "CONSTANT", 0, 0, 0, "1", "0.5",
-       "SYSTEM\nVARIABLES GDP M1 R\nLAGS 1 TO 4\nDET CONSTANT\nEND(SYSTEM)\nZEZOROTE\n"},
+       "SYSTEM\nVARIABLES GDP M1 R\nLAGS 1 TO 4\nDET Constant\nEND(SYSTEM)\nZEZOROTE\n"},
       {"VM", "GDP M1", "1 2 4", "", 1, 0, 0, "1", "0.5",
        "SYSTEM(MODEL=VM)\nVARIABLES GDP M1\nLAGS 1 2 4\nDET\nEND(SYSTEM)\n"},
       {"", "GDP", "1", "CONSTANT", 1, 1, 0, "1", "0.5",
-       "SYSTEM\nVARIABLES GDP\nLAGS 1\nDET CONSTANT\nSPECIFY(TIGHT=0.15) 1\nEND(SYSTEM)\n"},
+       "SYSTEM\nVARIABLES GDP\nLAGS 1\nDET Constant\nSPECIFY(TIGHT=0.15) 1\nEND(SYSTEM)\n"},
       {"", "GDP M1", "", "CONSTANT", 1, 1, 1, "0.9", "2",
-       "SYSTEM\nVARIABLES GDP M1\nDET CONSTANT\nSPECIFY(TIGHT=0.15,MEAN=0.9,LAGTYPE=HARMONIC,DECAY=2) 1\n"
+       "SYSTEM\nVARIABLES GDP M1\nDET Constant\nSPECIFY(TIGHT=0.15,MEAN=0.9,LAGTYPE=HARMONIC,DECAY=2) 1\n"
        "END(SYSTEM)\n"},
   };
   for (const auto& c : cases) {
@@ -370,7 +341,7 @@ TEST_F(TSWizardTest, GarchMeanModelAndOptions) {
       {"CONSTANT", "", 0, 0, FALSE, "0", "200", "GARCH(P=1,Q=1) / Y\n"},
       {"", "", 0, 0, FALSE, "0", "200", "GARCH(P=1,Q=1,NOMEAN) / Y\n"},
       {"CONSTANT X1", "X2", 0, 0, FALSE, "0", "200",
-       "GARCH(P=1,Q=1,XREGRESSORS,REGRESSORS) / Y\n# CONSTANT X1\n# X2\n"},
+       "GARCH(P=1,Q=1,XREGRESSORS,REGRESSORS) / Y\n# Constant X1\n# X2\n"},
       {"CONSTANT", "", 1, 1, TRUE, "0", "300", "GARCH(P=1,Q=1,EXP,ASYMMETRIC,DIST=T,ROBUST,ITERS=300) / Y\n"},
       {"CONSTANT", "", 2, 2, TRUE, "4", "200", "GARCH(P=1,Q=1,EXP,DIST=GED,ROBUST,LAGS=4,LWINDOW=NEWEY) / Y\n"},
   };
@@ -464,11 +435,11 @@ TEST_F(TSWizardTest, EquationsAndFormulas) {
     const char *variance, *right, *free;
     const char* text;
   } cases[] = {
-      {0, "EQ1", FALSE, "", "CONSTANT X1", "", "EQUATION EQ1 Y\n# CONSTANT X1\n"},
-      {0, "EQ2", FALSE, "2", "CONSTANT X1{1 2}", "", "EQUATION(VARIANCE=2) EQ2 Y\n# CONSTANT X1{1 2}\n"},
+      {0, "EQ1", FALSE, "", "CONSTANT X1", "", "EQUATION EQ1 Y\n# Constant X1\n"},
+      {0, "EQ2", FALSE, "2", "CONSTANT X1{1 2}", "", "EQUATION(VARIANCE=2) EQ2 Y\n# Constant X1{1 2}\n"},
       {1, "F1", FALSE, "", "A+B*X1", "A B", "NONLIN A B\nFRML F1 Y = A+B*X1\n"},
       {1, "F3", TRUE, "5", "X1*2", "", "FRML(IDENTITY) F3 Y = X1*2\n"},
-      {2, "F2", TRUE, "", "CONSTANT X1", "V", "FRML(IDENTITY,REGRESSORS,VECTOR=V) F2 Y\n# CONSTANT X1\n"},
+      {2, "F2", TRUE, "", "CONSTANT X1", "V", "FRML(IDENTITY,REGRESSORS,VECTOR=V) F2 Y\n# Constant X1\n"},
   };
   for (const auto& c : cases) {
     EquationDialogClass dialog(Space());
