@@ -14,7 +14,9 @@
 #include "base/types.h"
 #include "base/user_interface.h"
 #include "gui/data_windows/native_data_document.h"
+#include "gui/data_windows/quick_graphs.h"
 #include "gui/data_windows/quick_stats.h"
+#include "gui/data_windows/series_edit_document.h"
 #include "gui/data_windows/series_list.h"
 #include "gui/data_windows/series_list_model.h"
 #include "gui/framework/gui_application.h"
@@ -77,6 +79,20 @@ std::vector<double> Observations(const DATALISTELEMENT& e, const FREDReply& repl
   return values;
 }
 
+// The series editor over values fetched for it: it keeps its own copy, so the list window
+// may close while it is open; nothing is ever stored back.
+class FetchedSeriesEditor : public TSEditDocument {
+ public:
+  FetchedSeriesEditor(EDocument* owner, std::vector<double> values)
+      : TSEditDocument(owner), values_(std::move(values)) {}
+  void InitialData(double* out, long count) override {
+    for (long k = 0; k < count; ++k) out[k] = size_t(k) + 1 < values_.size() ? values_[size_t(k) + 1] : missing;
+  }
+
+ private:
+  std::vector<double> values_;  // entry k at k (slot 0 unused)
+};
+
 }  // namespace
 
 FREDSeriesBrowser::FREDSeriesBrowser(const char* listKind, const char* listId)
@@ -94,6 +110,8 @@ FREDSeriesBrowser::FREDSeriesBrowser(const char* listKind, const char* listId)
     for (const QModelIndex& index : view->selectionModel()->selectedRows()) selected.push_back(index.row());
     std::sort(selected.begin(), selected.end());
   });
+  QObject::connect(view, &QAbstractItemView::activated, view,
+                   [this](const QModelIndex& index) { OpenEditorAt(index.row()); });
   if (contentView->layout() != nullptr) contentView->layout()->addWidget(view);
   buildPhase = kBuildRealized | kBuildFinished;
 }
@@ -194,16 +212,47 @@ void FREDSeriesBrowser::GetData(const std::vector<long>& entries,
   run->next();
 }
 
-void FREDSeriesBrowser::Statistics() {
+void FREDSeriesBrowser::SelectedOperation(int tool) {
   std::vector<long> entries;
   for (long row : selected)
     if (row >= 0 && size_t(row) < shown.size()) entries.push_back(shown[size_t(row)]);
+  // The frequency plot and the autocorrelations take the first selected series alone.
+  if ((tool == 12 || tool == 15) && entries.size() > 1) entries.resize(1);
   if (entries.empty()) return;
-  GetData(entries, [this, entries](std::vector<std::vector<double>>& values) {
+  GetData(entries, [this, entries, tool](std::vector<std::vector<double>>& values) {
     Pulled pulled;
     for (long at : entries) pulled.entries.push_back(&directory.entries[size_t(at)]);
     pulled.values = std::move(values);
-    QuickStats(long(entries.size()), PullFetched, reinterpret_cast<long>(&pulled));
+    const long n = long(entries.size());
+    const long context = reinterpret_cast<long>(&pulled);
+    switch (tool) {
+      case 11: QuickTimeSeriesGraph(n, PullFetched, context); return;
+      case 13: QuickBoxPlot(n, PullFetched, context); return;
+      case 14: QuickStats(n, PullFetched, context); return;
+      default: break;
+    }
+    std::vector<QuickSeries> first = PullSeries(1, PullFetched, context);
+    if (first.empty()) return;
+    QuickSeries& s = first[0];
+    if (tool == 12) QuickFrequencyPlot(s.values.data(), s.range, s.name.c_str());
+    else QuickCorrelationPlot(s.values.data(), s.range, s.name.c_str(), 0);
+  });
+}
+
+void FREDSeriesBrowser::OpenEditorAt(long row) {
+  if (row < 0 || size_t(row) >= shown.size() || Pending()) return;
+  const long at = shown[size_t(row)];
+  GetData({at}, [this, at](std::vector<std::vector<double>>& values) {
+    const DATALISTELEMENT& e = directory.entries[size_t(at)];
+    // An undated series has as many entries as came back.
+    const long count = e.dates.dateClass == kCalendarUndated ? long(values[0].size()) - 1 : long(e.count);
+    auto* editor = new FetchedSeriesEditor(this, std::move(values[0]));
+    editor->Start(e.name, e.dates, count);
+    editor->WindowSet();
+    if (theGui != nullptr) {
+      theGui->documents.docsChanged = TRUE;
+      theGui->documents.SelectDocument(editor);
+    }
   });
 }
 
@@ -217,7 +266,11 @@ LOGICAL FREDSeriesBrowser::DoToolBar(int tool) {
   // The list never changes: the editing tools do nothing here.
   switch (tool) {
     case 1: DoSelectAll(); return TRUE;
-    case 14: Statistics(); return TRUE;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: SelectedOperation(tool); return TRUE;
     default: return FALSE;
   }
 }

@@ -55,8 +55,12 @@ class FREDSeriesBrowser : public virtual EDocument {
   LOGICAL DoSelectAll() override;
   LOGICAL CanSelectAll() override { return TRUE; }
   LOGICAL ShowWaiting() override { return pending_ > 0 ? TRUE : EDocument::ShowWaiting(); }
-  // The statistics of the selected series, after their values arrived.
-  void Statistics();
+  // The statistics (tool 14) or a quick graph (11 time series, 12 frequency, 13 box plot,
+  // 15 autocorrelations) of the selected series, once their values have arrived.
+  void SelectedOperation(int tool);
+  // Return or a double click on a row: the series editor, browse only, on its values as
+  // fetched now.
+  void OpenEditorAt(long row);
   bool Pending() const { return pending_ > 0; }
 
  private:
