@@ -394,6 +394,29 @@ TEST_F(FREDBrowsers, TheSeriesWindowGraphsAndEditsValuesFetchedForEachUse) {
   EXPECT_EQ(App().documents.FrontDocument(), editor);
 }
 
+TEST_F(FREDBrowsers, TheSeriesWindowExportsTheSelectedSeriesAsATextTable) {
+  FREDSeriesBrowser* series = GDPWindow();
+  Settle();
+  const std::string path = home_.Path() + "/gdp.prn";
+  SetFileDialogRunner([path](const FILEDIALOGREQUEST&) {
+    FILEDIALOGANSWER answer;
+    answer.accepted = true;
+    answer.path = QString::fromStdString(path);
+    return answer;
+  });
+  const int before = Requests("observations?series_id=GDPA");
+  series->selected = {0};
+  ASSERT_TRUE(series->DoToolBar(8));
+  Settle();
+  SetFileDialogRunner(nullptr);
+  EXPECT_EQ(Requests("observations?series_id=GDPA") - before, 1);
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+  const std::string text = Slurp(path);
+  // Each value on its own date; the missing one written as missing.
+  for (const char* line : {"\"GDPA\"", "\"2000:01\" 10\n", "\"2001:01\" 11.5\n", "\"2002:01\" NA\n", "\"2003:01\" 13\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
 TEST_F(FREDBrowsers, AWindowClosedWhileItsValuesAreFetchedIsNeverTouched) {
   FREDSeriesBrowser* series = GDPWindow();
   Settle();

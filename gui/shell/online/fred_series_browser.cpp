@@ -12,7 +12,11 @@
 
 #include "base/messages.h"
 #include "base/types.h"
+#include "base/unit.h"
 #include "base/user_interface.h"
+#include "datafiles/data_records.h"
+#include "datafiles/registry.h"
+#include "datafiles/writer.h"
 #include "gui/data_windows/native_data_document.h"
 #include "gui/data_windows/quick_graphs.h"
 #include "gui/data_windows/quick_stats.h"
@@ -91,6 +95,33 @@ class FetchedSeriesEditor : public TSEditDocument {
 
  private:
   std::vector<double> values_;  // entry k at k (slot 0 unused)
+};
+
+// The fetched series as a writer reads them, in list order.
+class FetchedSource : public ECopySource {
+ public:
+  explicit FetchedSource(Pulled& pulled) : pulled_(pulled) {}
+  long CopyCount() override { return long(pulled_.entries.size()); }
+  LOGICAL NextSeries(COPYINFO* info, DATAVARIABLE* variable) override {
+    if (next_ >= pulled_.entries.size()) return FALSE;
+    current_ = *pulled_.entries[next_];
+    values_ = &pulled_.values[next_++];
+    // An undated series has as many entries as came back.
+    current_.count = int64_t(values_->size()) - 1;
+    DescribeStoredSeries(current_, values_->data() + 1, info, variable);
+    return TRUE;
+  }
+  double DatumAcquire(long entry, COPYINFO* info) override {
+    const double x = entry >= 1 && size_t(entry) < values_->size() ? (*values_)[size_t(entry)] : missing;
+    info->value = x;
+    return x;
+  }
+
+ private:
+  Pulled& pulled_;
+  size_t next_ = 0;
+  DATALISTELEMENT current_;
+  std::vector<double>* values_ = nullptr;
 };
 
 }  // namespace
@@ -239,6 +270,31 @@ void FREDSeriesBrowser::SelectedOperation(int tool) {
   });
 }
 
+void FREDSeriesBrowser::ExportSelected() {
+  std::vector<long> entries;
+  for (long row : selected)
+    if (row >= 0 && size_t(row) < shown.size()) entries.push_back(shown[size_t(row)]);
+  if (entries.empty()) return;
+  GetData(entries, [this, entries](std::vector<std::vector<double>>& values) {
+    Pulled pulled;
+    for (long at : entries) pulled.entries.push_back(&directory.entries[size_t(at)]);
+    pulled.values = std::move(values);
+    std::unique_ptr<EBaseCopy> writer = GetWriter(kFileTypePRN);
+    if (writer == nullptr) return;
+    // Reached from the event loop: a writer's error (thrown, already shown) ends the export.
+    try {
+      UNIT unit("ASCII Data");
+      if (!unit.ResourceOpen("Text Table", kAccessWrite | kAccessCreate, kFileTypePRN)) return;
+      FetchedSource source(pulled);
+      writer->unit = &unit;
+      writer->Process(&source);
+      // The file is put in place on close; a failure there keeps the old one and says so.
+      unit.UnitClose();
+    } catch (int) {
+    }
+  });
+}
+
 void FREDSeriesBrowser::OpenEditorAt(long row) {
   if (row < 0 || size_t(row) >= shown.size() || Pending()) return;
   const long at = shown[size_t(row)];
@@ -266,6 +322,7 @@ LOGICAL FREDSeriesBrowser::DoToolBar(int tool) {
   // The list never changes: the editing tools do nothing here.
   switch (tool) {
     case 1: DoSelectAll(); return TRUE;
+    case 8: ExportSelected(); return TRUE;
     case 11:
     case 12:
     case 13:

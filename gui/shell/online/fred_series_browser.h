@@ -58,6 +58,13 @@ class FREDSeriesBrowser : public virtual EDocument {
   // The statistics (tool 14) or a quick graph (11 time series, 12 frequency, 13 box plot,
   // 15 autocorrelations) of the selected series, once their values have arrived.
   void SelectedOperation(int tool);
+  // The selected series written to a text table the user names (tool 8, Export), once their
+  // values have arrived.
+  void ExportSelected();
+  LOGICAL DoExport() override {
+    ExportSelected();
+    return TRUE;
+  }
   // Return or a double click on a row: the series editor, browse only, on its values as
   // fetched now.
   void OpenEditorAt(long row);
