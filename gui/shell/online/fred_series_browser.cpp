@@ -48,6 +48,15 @@ struct Pulled {
   std::vector<std::vector<double>> values;  // entry k at k (slot 0 unused)
 };
 
+// The entries' values as they came, beside their directory entries.
+Pulled Pull(const DataDirectory& directory, const std::vector<long>& entries,
+            std::vector<std::vector<double>>& values) {
+  Pulled pulled;
+  for (long at : entries) pulled.entries.push_back(&directory.entries[size_t(at)]);
+  pulled.values = std::move(values);
+  return pulled;
+}
+
 LOGICAL PullFetched(long index, char* name, double** data, long* entryCount, RANGEINFO& range,
                     DATEINFO& dates, long context) {
   auto* pulled = reinterpret_cast<Pulled*>(context);
@@ -243,17 +252,20 @@ void FREDSeriesBrowser::GetData(const std::vector<long>& entries,
   run->next();
 }
 
-void FREDSeriesBrowser::SelectedOperation(int tool) {
+std::vector<long> FREDSeriesBrowser::SelectedEntries() const {
   std::vector<long> entries;
   for (long row : selected)
     if (row >= 0 && size_t(row) < shown.size()) entries.push_back(shown[size_t(row)]);
+  return entries;
+}
+
+void FREDSeriesBrowser::SelectedOperation(int tool) {
+  std::vector<long> entries = SelectedEntries();
   // The frequency plot and the autocorrelations take the first selected series alone.
   if ((tool == 12 || tool == 15) && entries.size() > 1) entries.resize(1);
   if (entries.empty()) return;
   GetData(entries, [this, entries, tool](std::vector<std::vector<double>>& values) {
-    Pulled pulled;
-    for (long at : entries) pulled.entries.push_back(&directory.entries[size_t(at)]);
-    pulled.values = std::move(values);
+    Pulled pulled = Pull(directory, entries, values);
     const long n = long(entries.size());
     const long context = reinterpret_cast<long>(&pulled);
     switch (tool) {
@@ -271,14 +283,10 @@ void FREDSeriesBrowser::SelectedOperation(int tool) {
 }
 
 void FREDSeriesBrowser::ExportSelected() {
-  std::vector<long> entries;
-  for (long row : selected)
-    if (row >= 0 && size_t(row) < shown.size()) entries.push_back(shown[size_t(row)]);
+  std::vector<long> entries = SelectedEntries();
   if (entries.empty()) return;
   GetData(entries, [this, entries](std::vector<std::vector<double>>& values) {
-    Pulled pulled;
-    for (long at : entries) pulled.entries.push_back(&directory.entries[size_t(at)]);
-    pulled.values = std::move(values);
+    Pulled pulled = Pull(directory, entries, values);
     std::unique_ptr<EBaseCopy> writer = GetWriter(kFileTypePRN);
     if (writer == nullptr) return;
     // Reached from the event loop: a writer's error (thrown, already shown) ends the export.

@@ -71,6 +71,8 @@ class FREDSeriesBrowser : public virtual EDocument {
   bool Pending() const { return pending_ > 0; }
 
  private:
+  // Directory indexes of the selected rows, in list order.
+  std::vector<long> SelectedEntries() const;
   void Busy(int change);
   void AddSeries(const std::vector<std::string>& row, DATEINFO& scheme, std::string& unknown);
   int pending_ = 0;
