@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -26,9 +27,12 @@
 #include "online/oecd_download.h"
 #include "datafiles/fred_key.h"
 #include "feed_server.h"
+#include "gui/data_windows/series_edit_document.h"
+#include "gui/data_windows/series_list_model.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/key_codes.h"
+#include "gui/graph_window/graph_window.h"
 #include "gui/shell/online/fred_browsers.h"
 #include "gui/shell/online/fred_series_browser.h"
 #include "gui/shell/online/oecd_dialog.h"
@@ -93,7 +97,8 @@ const char kRoutes[] =
     "/broken/fred/sources 500\n"
     "/empty/fred/category/children?category_id=0 200 empty.xml\n"
     "/empty/fred/sources 200 empty.xml\n"
-    "/slow/fred/category/children?category_id=0 delay:2 main.xml\n";
+    "/slow/fred/category/children?category_id=0 delay:2 main.xml\n"
+    "/slow/fred/series/observations?series_id=GDPA delay:2 obs.xml\n";
 
 // Runs the event loop until done() holds; false after ten seconds.
 template <typename Done>
@@ -337,6 +342,97 @@ TEST_F(FREDBrowsers, TheSeriesWindowListsTheReplyAndFetchesValuesEachTime) {
   Settle();
   EXPECT_EQ(Requests("observations?series_id=GDPA") - before, 2);
   EXPECT_EQ(Documents().size(), 3u);
+}
+
+// A series window over the one-series list, its list read.
+FREDSeriesBrowser* GDPWindow() {
+  auto* series = new FREDSeriesBrowser("category", "10");
+  series->DirectoryIn([](FREDSeriesBrowser* w, LOGICAL) { w->ShowTitled("FRED - Series from Test"); });
+  return series;
+}
+
+TEST_F(FREDBrowsers, TheSeriesWindowGraphsAndEditsValuesFetchedForEachUse) {
+  FREDSeriesBrowser* series = GDPWindow();
+  Settle();
+  ASSERT_EQ(series->directory.Count(), 1);
+  const struct {
+    int tool;
+    const char* title;
+  } graphs[] = {{11, "Time:GDPA"}, {12, "Frequency Plot: GDPA"}, {13, "Box Plot"}, {15, "Autocorrelations of GDPA"}};
+  for (const auto& g : graphs) {
+    const int before = Requests("observations?series_id=GDPA");
+    series->selected = {0};
+    ASSERT_TRUE(series->DoToolBar(g.tool));
+    Settle();
+    EXPECT_EQ(Requests("observations?series_id=GDPA") - before, 1) << g.title;
+    auto* graph = dynamic_cast<EGraphWindow*>(App().documents.FrontDocument());
+    ASSERT_NE(graph, nullptr) << g.title;
+    EXPECT_EQ(graph->GetTitle(), g.title);
+    EXPECT_TRUE(graph->Graph()->ready) << g.title;
+  }
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+
+  // Return on the row: a browse-only editor holding the values by date, "." missing.
+  const int before = Requests("observations?series_id=GDPA");
+  series->Select();
+  series->view->setFocus();
+  series->view->setCurrentIndex(series->model->index(0, 0));
+  QTest::keyClick(series->view, Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(Requests("observations?series_id=GDPA") - before, 1);
+  std::vector<TSEditDocument*> editors = Windows<TSEditDocument>();
+  ASSERT_EQ(editors.size(), 1u);
+  TSEditDocument* editor = editors[0];
+  EXPECT_TRUE(editor->BrowseOnly());
+  ASSERT_EQ(editor->model.Count(), 4);
+  const long first = editor->model.firstEntry;
+  EXPECT_EQ(editor->model.At(first), 10);
+  EXPECT_EQ(editor->model.At(first + 1), 11.5);
+  EXPECT_TRUE(IsMissing(editor->model.At(first + 2)));
+  EXPECT_EQ(editor->model.At(first + 3), 13);
+  EXPECT_EQ(editor->model.seriesName, "GDPA");
+  EXPECT_EQ(App().documents.FrontDocument(), editor);
+}
+
+TEST_F(FREDBrowsers, TheSeriesWindowExportsTheSelectedSeriesAsATextTable) {
+  FREDSeriesBrowser* series = GDPWindow();
+  Settle();
+  const std::string path = home_.Path() + "/gdp.prn";
+  SetFileDialogRunner([path](const FILEDIALOGREQUEST&) {
+    FILEDIALOGANSWER answer;
+    answer.accepted = true;
+    answer.path = QString::fromStdString(path);
+    return answer;
+  });
+  const int before = Requests("observations?series_id=GDPA");
+  series->selected = {0};
+  ASSERT_TRUE(series->DoToolBar(8));
+  Settle();
+  SetFileDialogRunner(nullptr);
+  EXPECT_EQ(Requests("observations?series_id=GDPA") - before, 1);
+  EXPECT_TRUE(TakeAlerts().isEmpty());
+  const std::string text = Slurp(path);
+  // Each value on its own date; the missing one written as missing.
+  for (const char* line : {"\"GDPA\"", "\"2000:01\" 10\n", "\"2001:01\" 11.5\n", "\"2002:01\" NA\n", "\"2003:01\" 13\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
+TEST_F(FREDBrowsers, AWindowClosedWhileItsValuesAreFetchedIsNeverTouched) {
+  FREDSeriesBrowser* series = GDPWindow();
+  Settle();
+  Base("/slow");
+  series->selected = {0};
+  series->DoToolBar(11);
+  series->OpenEditorAt(0);  // ignored: the window is still waiting
+  EXPECT_TRUE(series->Pending());
+  const size_t open = Documents().size();
+  series->DoClose();
+  EXPECT_EQ(Documents().size(), open - 1);
+  Settle();
+  QTest::qWait(50);
+  EXPECT_TRUE(Windows<EGraphWindow>().empty());
+  EXPECT_TRUE(Windows<TSEditDocument>().empty());
+  EXPECT_TRUE(TakeAlerts().isEmpty());
 }
 
 TEST_F(FREDBrowsers, TheGUIKeepsAnsweringWhileAReplyIsSlow) {

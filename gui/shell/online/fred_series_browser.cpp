@@ -12,9 +12,15 @@
 
 #include "base/messages.h"
 #include "base/types.h"
+#include "base/unit.h"
 #include "base/user_interface.h"
+#include "datafiles/data_records.h"
+#include "datafiles/registry.h"
+#include "datafiles/writer.h"
 #include "gui/data_windows/native_data_document.h"
+#include "gui/data_windows/quick_graphs.h"
 #include "gui/data_windows/quick_stats.h"
+#include "gui/data_windows/series_edit_document.h"
 #include "gui/data_windows/series_list.h"
 #include "gui/data_windows/series_list_model.h"
 #include "gui/framework/gui_application.h"
@@ -41,6 +47,15 @@ struct Pulled {
   std::vector<const DATALISTELEMENT*> entries;
   std::vector<std::vector<double>> values;  // entry k at k (slot 0 unused)
 };
+
+// The entries' values as they came, beside their directory entries.
+Pulled Pull(const DataDirectory& directory, const std::vector<long>& entries,
+            std::vector<std::vector<double>>& values) {
+  Pulled pulled;
+  for (long at : entries) pulled.entries.push_back(&directory.entries[size_t(at)]);
+  pulled.values = std::move(values);
+  return pulled;
+}
 
 LOGICAL PullFetched(long index, char* name, double** data, long* entryCount, RANGEINFO& range,
                     DATEINFO& dates, long context) {
@@ -77,6 +92,47 @@ std::vector<double> Observations(const DATALISTELEMENT& e, const FREDReply& repl
   return values;
 }
 
+// The series editor over values fetched for it: it keeps its own copy, so the list window
+// may close while it is open; nothing is ever stored back.
+class FetchedSeriesEditor : public TSEditDocument {
+ public:
+  FetchedSeriesEditor(EDocument* owner, std::vector<double> values)
+      : TSEditDocument(owner), values_(std::move(values)) {}
+  void InitialData(double* out, long count) override {
+    for (long k = 0; k < count; ++k) out[k] = size_t(k) + 1 < values_.size() ? values_[size_t(k) + 1] : missing;
+  }
+
+ private:
+  std::vector<double> values_;  // entry k at k (slot 0 unused)
+};
+
+// The fetched series as a writer reads them, in list order.
+class FetchedSource : public ECopySource {
+ public:
+  explicit FetchedSource(Pulled& pulled) : pulled_(pulled) {}
+  long CopyCount() override { return long(pulled_.entries.size()); }
+  LOGICAL NextSeries(COPYINFO* info, DATAVARIABLE* variable) override {
+    if (next_ >= pulled_.entries.size()) return FALSE;
+    current_ = *pulled_.entries[next_];
+    values_ = &pulled_.values[next_++];
+    // An undated series has as many entries as came back.
+    current_.count = int64_t(values_->size()) - 1;
+    DescribeStoredSeries(current_, values_->data() + 1, info, variable);
+    return TRUE;
+  }
+  double DatumAcquire(long entry, COPYINFO* info) override {
+    const double x = entry >= 1 && size_t(entry) < values_->size() ? (*values_)[size_t(entry)] : missing;
+    info->value = x;
+    return x;
+  }
+
+ private:
+  Pulled& pulled_;
+  size_t next_ = 0;
+  DATALISTELEMENT current_;
+  std::vector<double>* values_ = nullptr;
+};
+
 }  // namespace
 
 FREDSeriesBrowser::FREDSeriesBrowser(const char* listKind, const char* listId)
@@ -94,6 +150,8 @@ FREDSeriesBrowser::FREDSeriesBrowser(const char* listKind, const char* listId)
     for (const QModelIndex& index : view->selectionModel()->selectedRows()) selected.push_back(index.row());
     std::sort(selected.begin(), selected.end());
   });
+  QObject::connect(view, &QAbstractItemView::activated, view,
+                   [this](const QModelIndex& index) { OpenEditorAt(index.row()); });
   if (contentView->layout() != nullptr) contentView->layout()->addWidget(view);
   buildPhase = kBuildRealized | kBuildFinished;
 }
@@ -194,16 +252,71 @@ void FREDSeriesBrowser::GetData(const std::vector<long>& entries,
   run->next();
 }
 
-void FREDSeriesBrowser::Statistics() {
+std::vector<long> FREDSeriesBrowser::SelectedEntries() const {
   std::vector<long> entries;
   for (long row : selected)
     if (row >= 0 && size_t(row) < shown.size()) entries.push_back(shown[size_t(row)]);
+  return entries;
+}
+
+void FREDSeriesBrowser::SelectedOperation(int tool) {
+  std::vector<long> entries = SelectedEntries();
+  // The frequency plot and the autocorrelations take the first selected series alone.
+  if ((tool == 12 || tool == 15) && entries.size() > 1) entries.resize(1);
+  if (entries.empty()) return;
+  GetData(entries, [this, entries, tool](std::vector<std::vector<double>>& values) {
+    Pulled pulled = Pull(directory, entries, values);
+    const long n = long(entries.size());
+    const long context = reinterpret_cast<long>(&pulled);
+    switch (tool) {
+      case 11: QuickTimeSeriesGraph(n, PullFetched, context); return;
+      case 13: QuickBoxPlot(n, PullFetched, context); return;
+      case 14: QuickStats(n, PullFetched, context); return;
+      default: break;
+    }
+    std::vector<QuickSeries> first = PullSeries(1, PullFetched, context);
+    if (first.empty()) return;
+    QuickSeries& s = first[0];
+    if (tool == 12) QuickFrequencyPlot(s.values.data(), s.range, s.name.c_str());
+    else QuickCorrelationPlot(s.values.data(), s.range, s.name.c_str(), 0);
+  });
+}
+
+void FREDSeriesBrowser::ExportSelected() {
+  std::vector<long> entries = SelectedEntries();
   if (entries.empty()) return;
   GetData(entries, [this, entries](std::vector<std::vector<double>>& values) {
-    Pulled pulled;
-    for (long at : entries) pulled.entries.push_back(&directory.entries[size_t(at)]);
-    pulled.values = std::move(values);
-    QuickStats(long(entries.size()), PullFetched, reinterpret_cast<long>(&pulled));
+    Pulled pulled = Pull(directory, entries, values);
+    std::unique_ptr<EBaseCopy> writer = GetWriter(kFileTypePRN);
+    if (writer == nullptr) return;
+    // Reached from the event loop: a writer's error (thrown, already shown) ends the export.
+    try {
+      UNIT unit("ASCII Data");
+      if (!unit.ResourceOpen("Text Table", kAccessWrite | kAccessCreate, kFileTypePRN)) return;
+      FetchedSource source(pulled);
+      writer->unit = &unit;
+      writer->Process(&source);
+      // The file is put in place on close; a failure there keeps the old one and says so.
+      unit.UnitClose();
+    } catch (int) {
+    }
+  });
+}
+
+void FREDSeriesBrowser::OpenEditorAt(long row) {
+  if (row < 0 || size_t(row) >= shown.size() || Pending()) return;
+  const long at = shown[size_t(row)];
+  GetData({at}, [this, at](std::vector<std::vector<double>>& values) {
+    const DATALISTELEMENT& e = directory.entries[size_t(at)];
+    // An undated series has as many entries as came back.
+    const long count = e.dates.dateClass == kCalendarUndated ? long(values[0].size()) - 1 : long(e.count);
+    auto* editor = new FetchedSeriesEditor(this, std::move(values[0]));
+    editor->Start(e.name, e.dates, count);
+    editor->WindowSet();
+    if (theGui != nullptr) {
+      theGui->documents.docsChanged = TRUE;
+      theGui->documents.SelectDocument(editor);
+    }
   });
 }
 
@@ -217,7 +330,12 @@ LOGICAL FREDSeriesBrowser::DoToolBar(int tool) {
   // The list never changes: the editing tools do nothing here.
   switch (tool) {
     case 1: DoSelectAll(); return TRUE;
-    case 14: Statistics(); return TRUE;
+    case 8: ExportSelected(); return TRUE;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: SelectedOperation(tool); return TRUE;
     default: return FALSE;
   }
 }

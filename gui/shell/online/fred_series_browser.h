@@ -55,11 +55,24 @@ class FREDSeriesBrowser : public virtual EDocument {
   LOGICAL DoSelectAll() override;
   LOGICAL CanSelectAll() override { return TRUE; }
   LOGICAL ShowWaiting() override { return pending_ > 0 ? TRUE : EDocument::ShowWaiting(); }
-  // The statistics of the selected series, after their values arrived.
-  void Statistics();
+  // The statistics (tool 14) or a quick graph (11 time series, 12 frequency, 13 box plot,
+  // 15 autocorrelations) of the selected series, once their values have arrived.
+  void SelectedOperation(int tool);
+  // The selected series written to a text table the user names (tool 8, Export), once their
+  // values have arrived.
+  void ExportSelected();
+  LOGICAL DoExport() override {
+    ExportSelected();
+    return TRUE;
+  }
+  // Return or a double click on a row: the series editor, browse only, on its values as
+  // fetched now.
+  void OpenEditorAt(long row);
   bool Pending() const { return pending_ > 0; }
 
  private:
+  // Directory indexes of the selected rows, in list order.
+  std::vector<long> SelectedEntries() const;
   void Busy(int change);
   void AddSeries(const std::vector<std::string>& row, DATEINFO& scheme, std::string& unknown);
   int pending_ = 0;
