@@ -25,6 +25,7 @@
 #include "gui/wizards/graph_wizards.h"
 #include "gui/wizards/wizards.h"
 #include "gui_test.h"
+#include "wizard_window.h"
 
 namespace zota::testing {
 namespace {
@@ -34,14 +35,6 @@ using S = QsciScintillaBase;
 namespace gd = item::GraphDialog;
 namespace sd = item::ScatterDialog;
 namespace fd = item::GRPARMDialog;
-
-struct QuietRunner : ShellRunner {
-  std::vector<std::string> runs;
-  void Run(std::string text, std::string) override { runs.push_back(std::move(text)); }
-  void Stop() override {}
-  void Reinitialize() override {}
-  bool Busy() override { return false; }
-};
 
 std::shared_ptr<WizardWorkspace> SeriesXYZ() {
   auto w = std::make_shared<WizardWorkspace>();
@@ -61,31 +54,7 @@ void Select(EList& list, std::initializer_list<long> rows) {
 }
 
 // What an accepted dialog writes into an empty program window (not run).
-class GraphWizards : public ::testing::Test {
- protected:
-  QuietRunner runner;
-  Doc* d = nullptr;
-  void SetUp() override {
-    App();
-    InstallShellRunner(&runner);
-    Doc::interactiveWindows = true;
-    d = new Doc(1);
-    d->DoNew();
-    WizardText::executeOnExit = false;
-    TakeAlerts();
-  }
-  void TearDown() override {
-    d->DoGoAway();
-    InstallShellRunner(nullptr);
-    Doc::interactiveWindows = false;
-    WizardText::executeOnExit = true;
-  }
-  std::string Accept(EDialog& dialog) {
-    d->EditorWait(S::SCI_SETTEXT, 0, const_cast<char*>(""));
-    dialog.ItemAction(1);
-    return dialog.Stopped() ? d->CopyRange(0, d->SelectEOF()) : std::string("(kept open)");
-  }
-};
+class GraphWizards : public WizardWindow {};
 
 // A scatter dialog whose X-Y choice is scripted.
 class ScriptedScatter : public ScatterDialogClass {

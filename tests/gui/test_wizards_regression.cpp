@@ -22,6 +22,7 @@
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizards.h"
 #include "gui_test.h"
+#include "wizard_window.h"
 #include "language/tables/token_codes.h"
 
 namespace zota::testing {
@@ -134,40 +135,7 @@ TEST(RegressorLists, AddingDroppingAndFillingFromARegression) {
   EXPECT_EQ(Groups(saved), (Strings{"Constant", "X{1 2}", "Y", "X{4}"}));
 }
 
-// Records what the windows queue.
-struct FakeRunner : ShellRunner {
-  std::vector<std::string> runs;
-  void Run(std::string text, std::string) override { runs.push_back(std::move(text)); }
-  void Stop() override {}
-  void Reinitialize() override {}
-  bool Busy() override { return false; }
-};
-
-class RegressionWizards : public ::testing::Test {
- public:
-  FakeRunner runner;
-  Doc* d = nullptr;
-  void SetUp() override {
-    App();
-    InstallShellRunner(&runner);
-    Doc::interactiveWindows = true;
-    d = new Doc(1);
-    d->DoNew();
-    WizardText::executeOnExit = false;
-    TakeAlerts();
-  }
-  void TearDown() override {
-    d->DoGoAway();
-    InstallShellRunner(nullptr);
-    Doc::interactiveWindows = false;
-    WizardText::executeOnExit = true;
-  }
-  std::string Accept(EDialog& dialog) {
-    d->EditorWait(S::SCI_SETTEXT, 0, const_cast<char*>(""));
-    dialog.ItemAction(1);
-    return dialog.Stopped() ? d->CopyRange(0, d->SelectEOF()) : std::string("(kept open)");
-  }
-};
+class RegressionWizards : public WizardWindow {};
 
 namespace rg = item::RegressionDialog;
 

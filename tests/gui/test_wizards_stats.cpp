@@ -19,6 +19,7 @@
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizards.h"
 #include "gui_test.h"
+#include "wizard_window.h"
 #include "language/tables/token_codes.h"
 
 namespace zota::testing {
@@ -36,13 +37,6 @@ struct Case {
   const char* text;
 };
 
-struct QuietRunner : ShellRunner {
-  void Run(std::string, std::string) override {}
-  void Stop() override {}
-  void Reinitialize() override {}
-  bool Busy() override { return false; }
-};
-
 std::shared_ptr<WizardWorkspace> Space() {
   auto w = std::make_shared<WizardWorkspace>();
   w->calendar.dateClass = kCalendarPerYear;
@@ -58,31 +52,8 @@ std::shared_ptr<WizardWorkspace> Space() {
   return w;
 }
 
-class StatsWizards : public ::testing::Test {
+class StatsWizards : public WizardWindow {
  protected:
-  QuietRunner runner;
-  Doc* d = nullptr;
-  void SetUp() override {
-    App();
-    InstallShellRunner(&runner);
-    Doc::interactiveWindows = true;
-    d = new Doc(1);
-    d->DoNew();
-    WizardText::executeOnExit = false;
-    TakeAlerts();
-  }
-  void TearDown() override {
-    d->DoGoAway();
-    InstallShellRunner(nullptr);
-    Doc::interactiveWindows = false;
-    WizardText::executeOnExit = true;
-  }
-  // The text OK writes, or "(kept open)".
-  std::string Accept(EDialog& dialog) {
-    d->EditorWait(S::SCI_SETTEXT, 0, const_cast<char*>(""));
-    dialog.ItemAction(1);
-    return dialog.Stopped() ? d->CopyRange(0, d->SelectEOF()) : std::string("(kept open)");
-  }
   template <typename Dialog>
   std::string Run(const Case& c) {
     Dialog dialog(Space());

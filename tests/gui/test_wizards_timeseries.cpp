@@ -26,6 +26,7 @@
 #include "gui/wizards/wizard_insert.h"
 #include "gui/wizards/wizards.h"
 #include "gui_test.h"
+#include "wizard_window.h"
 #include "language/code/interpreter_state.h"
 #include "language/interpreter/interpreter_windows.h"
 #include "language/interpreter/session.h"
@@ -36,14 +37,6 @@ namespace {
 
 using S = QsciScintillaBase;
 using Doc = ZOTATextDocument;
-
-struct QuietRunner : ShellRunner {
-  std::vector<std::string> runs;
-  void Run(std::string text, std::string) override { runs.push_back(std::move(text)); }
-  void Stop() override {}
-  void Reinitialize() override {}
-  bool Busy() override { return false; }
-};
 
 DATEINFO Monthly(int year) {
   DATEINFO d;
@@ -72,32 +65,8 @@ std::shared_ptr<WizardWorkspace> Space(const DATEINFO& calendar = Monthly(1990),
   return w;
 }
 
-class TimeSeriesWizards : public ::testing::Test {
+class TimeSeriesWizards : public WizardWindow {
  protected:
-  QuietRunner runner;
-  Doc* d = nullptr;
-  void SetUp() override {
-    App();
-    InstallShellRunner(&runner);
-    Doc::interactiveWindows = true;
-    d = new Doc(1);
-    d->DoNew();
-    WizardText::executeOnExit = false;
-    TakeAlerts();
-  }
-  void TearDown() override {
-    d->DoGoAway();
-    InstallShellRunner(nullptr);
-    Doc::interactiveWindows = false;
-    WizardText::executeOnExit = true;
-  }
-  std::string Text() { return d->CopyRange(0, d->SelectEOF()); }
-  // OK pressed: the text written, or "(kept open)" with the alerts kept for the caller.
-  std::string Accept(EDialog& dialog) {
-    d->EditorWait(S::SCI_SETTEXT, 0, const_cast<char*>(""));
-    dialog.ItemAction(1);
-    return dialog.Stopped() ? Text() : std::string("(kept open)");
-  }
   // Refused: the dialog stays open, nothing is written, and one alert starts with the text.
   void ExpectRefused(EDialog& dialog, const std::string& alert, const std::string& label) {
     EXPECT_EQ(Accept(dialog), "(kept open)") << label;

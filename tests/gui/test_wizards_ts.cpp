@@ -20,6 +20,7 @@
 #include "gui/wizards/ts_wizards.h"
 #include "gui/wizards/wizards.h"
 #include "gui_test.h"
+#include "wizard_window.h"
 #include "language/tables/token_codes.h"
 
 namespace zota::testing {
@@ -33,13 +34,6 @@ namespace vd = item::VARDialog;
 namespace gu = item::GARCHUVDialog;
 namespace gm = item::GARCHMVDialog;
 namespace eq = item::EquationDialog;
-
-struct QuietRunner : ShellRunner {
-  void Run(std::string, std::string) override {}
-  void Stop() override {}
-  void Reinitialize() override {}
-  bool Busy() override { return false; }
-};
 
 const char* const kSeries[] = {"Y", "X1", "X2", "GDP", "M1", "R"};
 
@@ -71,30 +65,11 @@ std::vector<std::string>& Written() {
   return texts;
 }
 
-class TSWizardTest : public ::testing::Test {
+class TSWizardTest : public WizardWindow {
  protected:
-  QuietRunner runner;
-  Doc* d = nullptr;
   void SetUp() override {
-    App();
-    InstallShellRunner(&runner);
-    Doc::interactiveWindows = true;
-    d = new Doc(1);
-    d->DoNew();
-    WizardText::executeOnExit = false;
+    WizardWindow::SetUp();
     DepvarList::wizardSeriesList.clear();
-    TakeAlerts();
-  }
-  void TearDown() override {
-    d->DoGoAway();
-    InstallShellRunner(nullptr);
-    Doc::interactiveWindows = false;
-    WizardText::executeOnExit = true;
-  }
-  std::string Accept(EDialog& dialog) {
-    d->EditorWait(S::SCI_SETTEXT, 0, const_cast<char*>(""));
-    dialog.ItemAction(1);
-    return dialog.Stopped() ? d->CopyRange(0, d->SelectEOF()) : std::string("(kept open)");
   }
   // Accepted with the text expected, which joins the batch run.
   void Expect(EDialog& dialog, const std::string& text, const std::string& what) {
