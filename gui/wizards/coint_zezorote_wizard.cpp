@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/procedure_wizards.h"
+#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -22,7 +23,7 @@ const ProcedureRow kProcedures[] = {
     {"Dynamic OLS", "@SWDOLS", kConstantTrend, true, 0, 0, 0, "Leads/Lags on dY"},
 };
 constexpr int kProcedureCount = int(sizeof kProcedures / sizeof kProcedures[0]);
-constexpr int16_t kEquationVector = 55;
+constexpr int16_t kEquationVector = kTypeVectorEquation;
 
 // The last choices, offered again until the program ends (GUI thread).
 int lastChoice = 0;

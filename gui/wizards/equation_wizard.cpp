@@ -1,12 +1,13 @@
 // Statistics > Equation/FRML Definition...: a linear EQUATION with its card of explanatory
-// variables, a general FRML with the NONLIN of its free parameters, or a FRML built from a
-// linear specification.
+// variables, a general FRML with the NONLIN of its free parameters, or a linear FRML built from a
+// list of regressors.
 #include <cctype>
 #include <cstdio>
 
 #include "gui/dialogs/alerts.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/ts_wizards.h"
+#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -20,7 +21,8 @@ enum : int16_t { kLinear = 0, kGeneral = 1, kFromLinear = 2 };
 int16_t lastType = kLinear;
 LOGICAL lastIdentity = FALSE;
 
-constexpr int16_t kFormulaType = 14, kVectorType = 15, kFormulaTextType = 46;
+constexpr int16_t kFormulaType = kTypeFrmlReal, kVectorType = kTypeVectorReal,
+                  kFormulaTextType = kTypeRealFormula;
 
 // Whether the text is all blanks.
 bool Blank(const std::string& text) {

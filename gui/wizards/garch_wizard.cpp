@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/ts_wizards.h"
+#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -65,7 +66,8 @@ constexpr const char* kVariances[] = {nullptr, "VARIANCES=VARMA", "VARIANCES=EXP
 // Multivariate models that take a univariate variance model.
 bool TakesVariances(int16_t model) { return model == 2 || model == 3 || model == 4 || model == 7 || model == 9; }
 
-constexpr int16_t kSeriesReal = 24, kVectorSeries = 30, kSeriesVector = 32, kSeriesSymmetric = 33;
+constexpr int16_t kSeriesReal = kTypeSeriesReal, kVectorSeries = kTypeVectorSeriesReal,
+                  kSeriesVector = kTypeSeriesVectorReal, kSeriesSymmetric = kTypeSeriesSymmetricReal;
 
 // The remembered choices (GUI thread).
 struct GARCHChoices {

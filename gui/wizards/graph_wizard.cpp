@@ -6,6 +6,7 @@
 #include "graphics/value_lists.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/graph_wizards.h"
+#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -13,7 +14,7 @@ namespace {
 
 namespace it = item::GraphDialog;
 
-constexpr int16_t kFormulaType = 46;
+constexpr int16_t kFormulaType = kTypeRealFormula;
 constexpr long kComboLimit = 255;
 
 // The pop-up offers the graph styles in their own order, each under these words.

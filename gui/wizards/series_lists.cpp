@@ -7,6 +7,7 @@
 #include "gui/dialogs/dialog_items.h"
 #include "gui/views/lists/scroll_list.h"
 #include "language/tables/token_codes.h"
+#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -14,7 +15,7 @@ namespace {
 
 namespace it = item::DepvarDialog;
 
-constexpr int16_t kSeriesType = 24;
+constexpr int16_t kSeriesType = kTypeSeriesReal;
 constexpr SELECTSTYLE kListStyle = SELECTSTYLE(kSelectMultiple | kSelectActivate | kSelectEscapePasses);
 
 long PositionOf(const WizardWorkspace& space, const std::string& name) {

@@ -15,6 +15,7 @@
 #include "gui/wizards/regress_list.h"
 #include "gui/wizards/series_lists.h"
 #include "gui/wizards/wizard_dialog.h"
+#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -24,7 +25,7 @@ std::string FormatNumber(const char* format, double value);
 // A wizard whose text items hold regressor lists, with the steppers of its counts.
 class TermsWizardDialog : public RegressionWizardDialogClass {
  public:
-  static constexpr int16_t kEquationType = 6;
+  static constexpr int16_t kEquationType = kTypeEquation;
   TermsWizardDialog(const char* layout, short count, std::shared_ptr<const WizardWorkspace> space,
                     long helpId = 0, const char* helpTopic = nullptr)
       : RegressionWizardDialogClass(layout, count, std::move(space), helpId, helpTopic) {}

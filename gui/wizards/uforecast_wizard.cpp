@@ -5,6 +5,7 @@
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/regression_snapshot.h"
 #include "gui/wizards/timeseries_wizards.h"
+#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -15,7 +16,7 @@ namespace it = item::UForecastDialog;
 enum : int16_t { kDynamic = 0, kStatic, kRandom, kBootstrap };
 enum : int16_t { kPrintNone = 0, kPrintOutput, kPrintWindow };
 
-constexpr int16_t kEquationType = 6;
+constexpr int16_t kEquationType = kTypeEquation;
 
 // The last entries, offered again until the program ends (GUI thread).
 int16_t lastAction = 0;

@@ -2,6 +2,7 @@
 // instruction for a model of the workspace.
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/timeseries_wizards.h"
+#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -13,11 +14,11 @@ enum : int16_t { kDynamic = 0, kStatic, kImpulse, kDecomposition, kSimulate, kHi
 enum : int16_t { kFromModel = 0, kCovariance, kFactor };
 enum : int16_t { kPrintNone = 0, kPrintOutput, kPrintWindow };
 
-constexpr int16_t kModelType = 7;
-constexpr int16_t kRectangularType = 16;
-constexpr int16_t kSymmetricType = 17;
-constexpr int16_t kSeriesVectorType = 30;
-constexpr int16_t kSeriesMatrixType = 31;
+constexpr int16_t kModelType = kTypeModel;
+constexpr int16_t kRectangularType = kTypeRectangularReal;
+constexpr int16_t kSymmetricType = kTypeSymmetricReal;
+constexpr int16_t kSeriesVectorType = kTypeVectorSeriesReal;
+constexpr int16_t kSeriesMatrixType = kTypeRectangularSeriesReal;
 constexpr size_t kTitleWidth = 32;
 
 // The last entries, offered again until the program ends (GUI thread).

@@ -5,6 +5,7 @@
 #include "gui/dialogs/alerts.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/ts_wizards.h"
+#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -25,7 +26,7 @@ double lastOther = 1.0;
 double lastMean = 1.0;
 double lastDecayP = 0.5;
 
-constexpr int16_t kModelType = 7;
+constexpr int16_t kModelType = kTypeModel;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "gui/dialogs/dialog.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
+#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -89,7 +90,7 @@ class WizardDialogClass : public EDialog, public WizardText {
   // Shows an alert and puts the focus on the item.
   void Refuse(short item, const char* message);
 
-  static constexpr int16_t kSeriesType = 24;
+  static constexpr int16_t kSeriesType = kTypeSeriesReal;
   // The series a wizard last took from its pop-up, by name (GUI thread).
   static std::string wizardSeries;
 

@@ -5,6 +5,7 @@
 #include "base/types.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/wizards/timeseries_wizards.h"
+#include "language/types/type_codes.h"
 
 namespace zota {
 
@@ -21,7 +22,7 @@ const char* const kModes[] = {"MULT", "ADDITIVE", "LOGADD", "PSEUDOADD"};
 const char* const kPrints[] = {"NONE", "SHORT", "STANDARD", "LONG", "FULL"};
 
 // The sample option's type: what a prior-factor expression compiles as.
-constexpr int16_t kSampleType = 46;
+constexpr int16_t kSampleType = kTypeRealFormula;
 
 }  // namespace
 
