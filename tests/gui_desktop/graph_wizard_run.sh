@@ -6,32 +6,10 @@
 # Usage: with_xvfb.sh graph_wizard_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
-ZOTAPRO=$PROBE
-mkdir -p "$XDG_CONFIG_HOME/zota"
-: > "$XDG_CONFIG_HOME/zota/zotapro.conf"
-chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
+. "$(dirname "$0")/program_window.sh"
+start_zotapro
 
-"$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
-APP=$!
-WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
-[ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
-sleep 0.7
-
-window_text() {
-  xdotool key ctrl+a
-  sleep 0.2
-  xdotool key ctrl+c
-  sleep 0.3
-  timeout 5 xclip -o -selection clipboard 2>/dev/null
-}
-
-xdotool key ctrl+End
-printf '\nCALENDAR(Q) 1990:1\nALLOCATE 2000:4\nSET X = 10+T*T' | xclip -selection clipboard
-sleep 0.2
-xdotool key ctrl+v
-sleep 0.2
-xdotool key shift+Up shift+Up shift+Home Return
-sleep 1.2
+run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2000:4\nSET X = 10+T*T' 2 1.2
 
 # The dialog opens once the workspace copy has come back, its focus on the workspace list.
 xdotool key alt+d
@@ -93,8 +71,5 @@ convert "$WORK/graph.png" -crop "$((W / 2))x$((H / 2))+$((W / 4))+$((H / 4))" +r
 DARK=$(convert "$WORK/inside.png" -colorspace Gray -threshold 25% -negate -format '%[fx:int(mean*w*h+0.5)]' info:)
 printf '%s\n' "$DARK" > "$WORK/dark_pixels.txt"
 [ "$DARK" -ge $((H / 4)) ] || fail "the series' line is not inside the frame ($DARK dark pixels)"
-kill $APP 2>/dev/null
-for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
-kill -9 $APP 2>/dev/null
-APP=
+stop_zotapro
 echo "graph wizard run: GRAPH(STYLE=LINE) 1 with # X written and run, a graph window drawn in the series' colour"

@@ -7,35 +7,9 @@
 # Usage: with_xvfb.sh procedure_wizard_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
-ZOTAPRO=$PROBE
-mkdir -p "$XDG_CONFIG_HOME/zota"
-: > "$XDG_CONFIG_HOME/zota/zotapro.conf"
-chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
+. "$(dirname "$0")/program_window.sh"
+start_zotapro
 
-"$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
-APP=$!
-WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
-[ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
-sleep 0.7
-
-window_text() {
-  xdotool key ctrl+a
-  sleep 0.2
-  xdotool key ctrl+c
-  sleep 0.3
-  timeout 5 xclip -o -selection clipboard 2>/dev/null
-}
-
-run_lines() {
-  xdotool key ctrl+End
-  printf '%s' "$1" | xclip -selection clipboard
-  sleep 0.2
-  xdotool key ctrl+v
-  sleep 0.2
-  for _ in $(seq "$2"); do xdotool key shift+Up; done
-  xdotool key shift+Home Return
-  sleep 1.5
-}
 
 # The dialog opens once the workspace copy has come back; OK waits for the file's search.
 time_series_wizard() {
@@ -65,8 +39,5 @@ grep -q "^SOURCE '.*/procedures/kova.src'\$" "$WORK/kova.txt" || fail "no SOURCE
 grep -qx '@KOVA(LAGS=2,DETTREND=CIDRIFT)' "$WORK/kova.txt" || fail "no @KOVA call: '$TEXT'"
 grep -q '^## ' "$WORK/kova.txt" && fail "an error line: '$TEXT'"
 import -window root "$WORK/end.png"
-kill $APP 2>/dev/null
-for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
-kill -9 $APP 2>/dev/null
-APP=
+stop_zotapro
 echo "procedure wizards: @DFUNIT GDP written and run; SOURCE of kova.src and @KOVA written and run"

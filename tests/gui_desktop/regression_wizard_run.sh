@@ -6,36 +6,9 @@
 # Usage: with_xvfb.sh regression_wizard_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
-ZOTAPRO=$PROBE
-mkdir -p "$XDG_CONFIG_HOME/zota"
-: > "$XDG_CONFIG_HOME/zota/zotapro.conf"
-chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
+. "$(dirname "$0")/program_window.sh"
+start_zotapro
 
-"$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
-APP=$!
-WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
-[ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
-sleep 0.7
-
-window_text() {
-  xdotool key ctrl+a
-  sleep 0.2
-  xdotool key ctrl+c
-  sleep 0.3
-  timeout 5 xclip -o -selection clipboard 2>/dev/null
-}
-
-# Lines pasted at the end and run with Return, the selection over them.
-run_lines() {
-  xdotool key ctrl+End
-  printf '%s' "$1" | xclip -selection clipboard
-  sleep 0.2
-  xdotool key ctrl+v
-  sleep 0.2
-  for _ in $(seq "$2"); do xdotool key shift+Up; done
-  xdotool key shift+Home Return
-  sleep 1.5
-}
 
 run_lines $'\nCALENDAR(A) 1900\nALLOCATE 20\nSET D = T\nSET X = 1+2*D+SIN(T)\nLINREG X\n# CONSTANT D' 5
 TEXT=$(window_text)
@@ -61,8 +34,5 @@ grep -qx 'LINREG X' "$WORK/second.txt" || fail "no LINREG X written by the wizar
 # The constant's name as the workspace spells it.
 grep -qix '# CONSTANT D' "$WORK/second.txt" || fail "no # CONSTANT D written by the wizard: '$TEXT'"
 [ "$(grep -c '^Dependent Variable X' "$WORK/second.txt")" = 2 ] || fail "no second report on X: '$TEXT'"
-kill $APP 2>/dev/null
-for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
-kill -9 $APP 2>/dev/null
-APP=
+stop_zotapro
 echo "regression wizard run: opened on LINREG X # Constant D after the pasted run, wrote and ran it again"

@@ -6,33 +6,10 @@
 # Usage: with_xvfb.sh stats_wizard_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
-ZOTAPRO=$PROBE
-mkdir -p "$XDG_CONFIG_HOME/zota"
-: > "$XDG_CONFIG_HOME/zota/zotapro.conf"
-chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
+. "$(dirname "$0")/program_window.sh"
+start_zotapro
 
-"$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
-APP=$!
-WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
-[ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
-sleep 0.7
-
-window_text() {
-  xdotool key ctrl+a
-  sleep 0.2
-  xdotool key ctrl+c
-  sleep 0.3
-  timeout 5 xclip -o -selection clipboard 2>/dev/null
-}
-
-# Lines pasted at the end and run with Return, the selection over them.
-xdotool key ctrl+End
-printf '%s' $'\nCALENDAR(Q) 1990:1\nALLOCATE 2010:4\nSET X = SIN(0.9*T)+0.05*T' | xclip -selection clipboard
-sleep 0.2
-xdotool key ctrl+v
-sleep 0.2
-xdotool key shift+Up shift+Up shift+Home Return
-sleep 1.5
+run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2010:4\nSET X = SIN(0.9*T)+0.05*T' 2
 import -window root "$WORK/program_run.png"
 
 # The dialog opens once the workspace copy has come back from the interpreter, on X, the
@@ -56,8 +33,5 @@ sed -n '/^CORRELATE(METHOD=YULE) X$/,$p' "$WORK/window.txt" > "$WORK/output.txt"
 grep -q '^Correlations of Series X' "$WORK/output.txt" || fail "no correlations of X: '$TEXT'"
 grep -q '^Autocorrelations' "$WORK/output.txt" || fail "no autocorrelations: '$TEXT'"
 grep -q '^##' "$WORK/output.txt" && fail "the run gave an error: '$TEXT'"
-kill $APP 2>/dev/null
-for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
-kill -9 $APP 2>/dev/null
-APP=
+stop_zotapro
 echo "stats wizard run: CORRELATE(METHOD=YULE) X written and run, the autocorrelations of X shown"

@@ -7,36 +7,9 @@
 # Usage: with_xvfb.sh wizard_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
-ZOTAPRO=$PROBE
-mkdir -p "$XDG_CONFIG_HOME/zota"
-: > "$XDG_CONFIG_HOME/zota/zotapro.conf"
-chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
+. "$(dirname "$0")/program_window.sh"
+start_zotapro
 
-"$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
-APP=$!
-WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
-[ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
-sleep 0.7
-
-window_text() {
-  xdotool key ctrl+a
-  sleep 0.2
-  xdotool key ctrl+c
-  sleep 0.3
-  timeout 5 xclip -o -selection clipboard 2>/dev/null
-}
-
-# Lines pasted at the end and run with Return, the selection over them.
-run_lines() {
-  xdotool key ctrl+End
-  printf '%s' "$1" | xclip -selection clipboard
-  sleep 0.2
-  xdotool key ctrl+v
-  sleep 0.2
-  for _ in $(seq "$2"); do xdotool key shift+Up; done
-  xdotool key shift+Home Return
-  sleep 1.2
-}
 
 # The dialog opens once the workspace copy has come back from the interpreter.
 create_series() {
@@ -52,12 +25,12 @@ create_series() {
   sleep 1.2
 }
 
-run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2000:4' 1
+run_lines $'\nCALENDAR(Q) 1990:1\nALLOCATE 2000:4' 1 1.2
 create_series D
 TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/created.txt"
 grep -qx 'SET D = T' "$WORK/created.txt" || fail "no SET D = T in the window: '$TEXT'"
-run_lines $'\nDISPLAY "DEFINED" %DEFINED(D) D(3)' 0
+run_lines $'\nDISPLAY "DEFINED" %DEFINED(D) D(3)' 0 1.2
 TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/defined.txt"
 grep -q '^DEFINED *1 *3' "$WORK/defined.txt" || fail "D was not made: '$TEXT'"
@@ -78,7 +51,7 @@ sleep 0.4
 TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/undone.txt"
 grep -q 'SET E' "$WORK/undone.txt" && fail "Ctrl+Z left the text: '$TEXT'"
-run_lines $'\nDISPLAY "EDEFINED" %DEFINED(E)' 0
+run_lines $'\nDISPLAY "EDEFINED" %DEFINED(E)' 0 1.2
 TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/e_defined.txt"
 # A name never made is unknown to the expression.
@@ -112,8 +85,5 @@ printf '%s\n' "$TEXT" > "$WORK/formula.txt"
 grep -q 'NOSUCH' "$WORK/formula.txt" && fail "the refused formula was written: '$TEXT'"
 grep -qx 'SET Y = D\*2' "$WORK/formula.txt" || fail "no SET Y = D*2 in the window: '$TEXT'"
 import -window root "$WORK/end.png"
-kill $APP 2>/dev/null
-for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
-kill -9 $APP 2>/dev/null
-APP=
+stop_zotapro
 echo "wizard run: SET D = T run, D made; with the setting off written, not run, undone; a bad formula refused"

@@ -1,0 +1,43 @@
+# What the program-window probes share, sourced after probe_env.sh: zotapro (the probe) started
+# on an empty preferences file with its first program window waited for, the window's whole
+# text through the clipboard, lines pasted at its end and run, and the program stopped.
+
+start_zotapro() {
+  mkdir -p "$XDG_CONFIG_HOME/zota"
+  : > "$XDG_CONFIG_HOME/zota/zotapro.conf"
+  chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
+  "$PROBE" >"$WORK/zotapro.log" 2>&1 &
+  APP=$!
+  WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
+  [ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
+  sleep 0.7
+}
+
+window_text() {
+  xdotool key ctrl+a
+  sleep 0.2
+  xdotool key ctrl+c
+  sleep 0.3
+  timeout 5 xclip -o -selection clipboard 2>/dev/null
+}
+
+# run_lines TEXT UP [WAIT]: TEXT pasted at the end, the selection taken UP lines up to the
+# start of its first line, Return, then WAIT seconds (1.5) for the run.
+run_lines() {
+  xdotool key ctrl+End
+  printf '%s' "$1" | xclip -selection clipboard
+  sleep 0.2
+  xdotool key ctrl+v
+  sleep 0.2
+  for _ in $(seq "$2"); do xdotool key shift+Up; done
+  xdotool key shift+Home Return
+  sleep "${3:-1.5}"
+}
+
+# Asked to quit first; killed if it has not within 5 s.
+stop_zotapro() {
+  kill $APP 2>/dev/null
+  for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
+  kill -9 $APP 2>/dev/null
+  APP=
+}
