@@ -32,8 +32,7 @@ bool Given(const std::string& text) { return text.find_first_not_of(" \t") != st
 DDVDialogClass::DDVDialogClass(std::shared_ptr<const WizardWorkspace> space, RegressionView regression)
     : RegressionBaseDialog("DDVDialog", it::kCount, std::move(space), std::move(regression), 1690,
                            "dialogldvddvwizard") {
-  model_ = {it::kDependentChoice, it::kRangeStart, it::kRangeStartStepper, it::kRangeEnd, it::kRangeEndStepper,
-            it::kRegressorsField, it::kRegressorsButton, it::kSmplField, it::kResidsField};
+  model_ = ZOTA_MODEL_ITEMS(it);
 }
 
 void DDVDialogClass::Initialize() {

@@ -104,6 +104,12 @@ void IdentifierPickDialogClass::Initialize() {
   SetText(it::kChosenDetails, "");
 }
 
+int64_t CategoryMask(EList& categories) {
+  long r = 0;
+  if (categories.FindChoiceInitialize() > 0) r = categories.FindNextIndex();
+  return r <= 0 ? 0 : int64_t(1) << (r - 1);
+}
+
 void IdentifierPickDialogClass::ShowChosen() {
   const int row = names->SelectedRow();
   if (row < 0) return;
@@ -113,9 +119,7 @@ void IdentifierPickDialogClass::ShowChosen() {
 
 LOGICAL IdentifierPickDialogClass::Command(short item, long, long) {
   if (item == it::kCategoryList) {
-    long r = 0;
-    if (categories.FindChoiceInitialize() > 0) r = categories.FindNextIndex();
-    names->Filter(r <= 0 ? 0 : int64_t(1) << (r - 1));
+    names->Filter(CategoryMask(categories));
     names->Initialize();
     ShowChosen();
   } else if (item == it::kNameList) {

@@ -19,6 +19,10 @@ std::vector<int> SortedIdentRows();
 // (the last row when every name is; 0 for an empty list or text).
 long IdentSearch(const std::vector<int>& shown, const char* typed);
 
+// The pickers' category lists: row 0 is every name, row r the names with bit r-1; the mask of
+// the chosen row (0 when none is chosen).
+int64_t CategoryMask(EList& categories);
+
 class IdentifierNameSelectList : public DialogSelectList {
  public:
   IdentifierNameSelectList();

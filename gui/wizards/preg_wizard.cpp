@@ -50,8 +50,7 @@ std::string Number(const char* format, double value) {
 PRegDialogClass::PRegDialogClass(std::shared_ptr<const WizardWorkspace> space, RegressionView regression)
     : RegressionBaseDialog("PRegDialog", it::kCount, std::move(space), std::move(regression), 2130,
                            "dialogpaneldataregressionswizard") {
-  model_ = {it::kDependentChoice, it::kRangeStart, it::kRangeStartStepper, it::kRangeEnd, it::kRangeEndStepper,
-            it::kRegressorsField, it::kRegressorsButton, it::kSmplField, it::kResidsField};
+  model_ = ZOTA_MODEL_ITEMS(it);
 }
 
 void PRegDialogClass::Initialize() {

@@ -44,8 +44,7 @@ RegressionDialogClass::RegressionDialogClass(std::shared_ptr<const WizardWorkspa
     : RegressionBaseDialog("RegressionDialog", it::kCount, space, std::move(regression), 2470,
                            "dialoglinearregressionswizard"),
       instrumentList(*space) {
-  model_ = {it::kDependentChoice, it::kRangeStart, it::kRangeStartStepper, it::kRangeEnd, it::kRangeEndStepper,
-            it::kRegressorsField, it::kRegressorsButton, it::kSmplField, it::kResidsField};
+  model_ = ZOTA_MODEL_ITEMS(it);
 }
 
 void RegressionDialogClass::Initialize() {

@@ -17,6 +17,11 @@ namespace zota {
 struct ModelItems {
   short dependent, rangeStart, rangeStartStepper, rangeEnd, rangeEndStepper, regressors, editButton, smpl, resids;
 };
+// The regression forms name those items alike, each in its own generated namespace.
+#define ZOTA_MODEL_ITEMS(form)                                                                       \
+  ModelItems{form::kDependentChoice, form::kRangeStart, form::kRangeStartStepper, form::kRangeEnd, \
+             form::kRangeEndStepper, form::kRegressorsField, form::kRegressorsButton, form::kSmplField, \
+             form::kResidsField}
 
 class RegressionBaseDialog : public RegressionWizardDialogClass {
  public:

@@ -18,8 +18,7 @@ int16_t lastRLSVCV = 0;
 RLSDialogClass::RLSDialogClass(std::shared_ptr<const WizardWorkspace> space, RegressionView regression)
     : RegressionBaseDialog("RLSDialog", it::kCount, std::move(space), std::move(regression), 2430,
                            "dialogrecursivelswizard") {
-  model_ = {it::kDependentChoice, it::kRangeStart, it::kRangeStartStepper, it::kRangeEnd, it::kRangeEndStepper,
-            it::kRegressorsField, it::kRegressorsButton, it::kSmplField, it::kResidsField};
+  model_ = ZOTA_MODEL_ITEMS(it);
 }
 
 void RLSDialogClass::Initialize() {

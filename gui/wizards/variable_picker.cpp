@@ -9,6 +9,7 @@
 #include "gui/wizards/wizard_insert.h"
 #include "gui/views/lists/scroll_list.h"
 #include "gui/wizards/function_picker.h"
+#include "gui/wizards/identifier_picker.h"
 
 namespace zota {
 
@@ -117,9 +118,7 @@ void UserVariablePickDialogClass::OnNameChoice() {
 
 LOGICAL UserVariablePickDialogClass::Command(short item, long, long) {
   if (item == it::kCategoryList) {
-    long r = 0;
-    if (categories.FindChoiceInitialize() > 0) r = categories.FindNextIndex();
-    names->Filter(r <= 0 ? 0 : int64_t(1) << (r - 1));
+    names->Filter(CategoryMask(categories));
     names->Initialize();
     OnNameChoice();
   } else if (item == it::kNameList) {

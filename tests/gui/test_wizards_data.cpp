@@ -37,6 +37,7 @@
 #include "gui/wizards/wizard_workspace.h"
 #include "gui/wizards/wizards.h"
 #include "gui_test.h"
+#include "wizard_window.h"
 #include "language/tables/ident_table.h"
 #include "language/tables/token_codes.h"
 
@@ -47,34 +48,13 @@ using S = QsciScintillaBase;
 using Doc = ZOTATextDocument;
 using Names = std::vector<std::string>;
 
-struct QuietRunner : ShellRunner {
-  void Run(std::string, std::string) override {}
-  void Stop() override {}
-  void Reinitialize() override {}
-  bool Busy() override { return false; }
-};
-
-class InputWindow : public ::testing::Test {
+// The program window the pickers and data wizards paste into; SetText replaces its text.
+class InputWindow : public WizardWindow {
  protected:
-  QuietRunner runner;
-  Doc* d = nullptr;
-  void SetUp() override {
-    App();
-    InstallShellRunner(&runner);
-    Doc::interactiveWindows = true;
-    d = new Doc(1);
-    d->DoNew();
-  }
-  void TearDown() override {
-    d->DoGoAway();
-    InstallShellRunner(nullptr);
-    Doc::interactiveWindows = false;
-  }
   void SetText(const char* text) {
     d->EditorWait(S::SCI_SETTEXT, 0, const_cast<char*>(text));
     d->EditorWait(S::SCI_EMPTYUNDOBUFFER);
   }
-  std::string Text() { return d->CopyRange(0, d->SelectEOF()); }
 };
 
 void Only(EList& list, long row) {
@@ -432,8 +412,12 @@ TEST(NativeFileWizard, TheSeriesShareOneCalendarAndTheRangeAllCover) {
     EXPECT_EQ(got.combined.dateClass, c.dateClass) << c.what;
     EXPECT_EQ(got.combined.periods, c.periods) << c.what;
     EXPECT_EQ(got.first, 1) << c.what;
-    if (!c.first.empty()) EXPECT_EQ(WizardText::DateText(got.combined, 1), c.first) << c.what;
-    if (c.last != 0) EXPECT_EQ(got.last, c.last) << c.what;
+    if (!c.first.empty()) {
+      EXPECT_EQ(WizardText::DateText(got.combined, 1), c.first) << c.what;
+    }
+    if (c.last != 0) {
+      EXPECT_EQ(got.last, c.last) << c.what;
+    }
     EXPECT_GT(got.last, 1) << c.what;
     EXPECT_EQ(got.frequencyChange, c.frequencyChange) << c.what;
     EXPECT_EQ(got.names, names) << c.what;
