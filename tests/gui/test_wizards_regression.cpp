@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/framework/menu_table.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/zota_text_document.h"
@@ -506,7 +507,7 @@ TEST(RegressionWizardMenus, TheRegressionWizardsOpenOnlyWhileIdle) {
   // No input window: the command is taken (a beep), nothing opens.
   ASSERT_FALSE(WizardsAllowed());
   Session session;
-  for (int command : {10503, 10504, 10505, 10506, 10507, 10611}) EXPECT_TRUE(RegressionWizardCommand(command, session));
+  for (int command : {cmd::kRegressionWizard, cmd::kDDVWizard, cmd::kPRegWizard, cmd::kRLSWizard, cmd::kRegTestsWizard, cmd::kUForecastWizard}) EXPECT_TRUE(RegressionWizardCommand(command, session));
   EXPECT_FALSE(RegressionWizardCommand(10405, session));
   EXPECT_EQ(session.Pending(), 0);
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/framework/menu_table.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/zota_text_document.h"
@@ -370,12 +371,12 @@ TEST_F(StatsWizards, NonparametricRegressionAndDensityShareTheirKernelChoices) {
 }
 
 TEST(StatsWizardMenus, EachCommandOpensItsWizard) {
-  EXPECT_EQ(WizardFor(10501), StatsWizard);
-  EXPECT_EQ(WizardFor(10502), VCVWizard);
-  EXPECT_EQ(WizardFor(10508), NPRegWizard);
-  EXPECT_EQ(WizardFor(10509), DensityWizard);
-  EXPECT_EQ(WizardFor(10601), CorrsWizard);
-  EXPECT_EQ(WizardFor(10602), CrossWizard);
+  EXPECT_EQ(WizardFor(cmd::kStatsWizard), StatsWizard);
+  EXPECT_EQ(WizardFor(cmd::kVCVWizard), VCVWizard);
+  EXPECT_EQ(WizardFor(cmd::kNPRegWizard), NPRegWizard);
+  EXPECT_EQ(WizardFor(cmd::kDensityWizard), DensityWizard);
+  EXPECT_EQ(WizardFor(cmd::kCorrsWizard), CorrsWizard);
+  EXPECT_EQ(WizardFor(cmd::kCrossWizard), CrossWizard);
   EXPECT_EQ(WizardFor(10409), MVStatsWizard);
 }
 

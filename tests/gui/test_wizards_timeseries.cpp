@@ -19,6 +19,7 @@
 
 #include "base/io_test_support.h"
 #include "base/unit_manager.h"
+#include "gui/framework/menu_table.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/zota_text_document.h"
@@ -508,7 +509,7 @@ TEST_F(TimeSeriesWizards, FiltersRefuseBadWidthsAndWeights) {
 }
 
 TEST(TimeSeriesWizardMenus, EachMenuRowOpensItsWizard) {
-  for (int command : {10408, 10410, 10607, 10609}) EXPECT_NE(WizardFor(command), nullptr) << command;
+  for (int command : {cmd::kFilterWizard, cmd::kX11Wizard, cmd::kESmoothWizard, cmd::kVARForecastWizard}) EXPECT_NE(WizardFor(command), nullptr) << command;
 }
 
 // ---- the X11 settings through a live session ----

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/framework/menu_table.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/dialogs/stepper.h"
 #include "gui/shell/shell_runner.h"
@@ -498,7 +499,7 @@ TEST_F(TSWizardTest, TheInterpreterCompilesAFormulaWithoutFreeParameters) {
 }
 
 TEST_F(TSWizardTest, TheWizardsAreReachedFromTheirMenuRowsAndNameTheirHelp) {
-  for (int command : {10510, 10604, 10605, 10606, 10608}) EXPECT_NE(WizardFor(command), nullptr) << command;
+  for (int command : {cmd::kEquationWizard, cmd::kGARCHWizard, cmd::kGARCHMVWizard, cmd::kBoxJenkWizard, cmd::kVARWizard}) EXPECT_NE(WizardFor(command), nullptr) << command;
   BoxJenkDialogClass boxjenk(Space());
   VARDialogClass var(Space());
   GARCHUVDialogClass garch(Space());
