@@ -99,7 +99,7 @@ void PresetEndogenous(WizardDialogClass& dialog, DepvarList& list, short item) {
 }
 
 bool EndogenousVerify(WizardDialogClass& dialog, DepvarList& list, short item) {
-  if (!list.FillFromTextField(dialog.Workspace(), dialog.GetText(item).substr(0, 3999))) {
+  if (!list.FillFromTextField(dialog.Workspace(), dialog.GetText(item).substr(0, kListTextLimit))) {
     dialog.SelectItemText(item, 0, 0);
     return false;
   }

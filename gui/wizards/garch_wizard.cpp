@@ -171,7 +171,7 @@ void GARCHDialogClass::Initialize() {
 }
 
 void GARCHDialogClass::AdjustOptions() {
-  if (multivariate_ && !variables_.FillFromTextField(Workspace(), GetText(it_.variables).substr(0, 3999))) {
+  if (multivariate_ && !variables_.FillFromTextField(Workspace(), GetText(it_.variables).substr(0, kListTextLimit))) {
     SelectItemText(it_.variables, 0, 0);
     return;
   }
@@ -216,7 +216,7 @@ bool GARCHDialogClass::VerifyCommon() {
   double value = 0;
   if (FieldValue(it_.q, &value, 1, kNoValueBound, TRUE) != kFieldValid) return false;
   if (FieldValue(it_.p, &value, 0, kNoValueBound, FALSE) == kFieldWrong) return false;
-  if (multivariate_ && !variables_.FillFromTextField(Workspace(), GetText(it_.variables).substr(0, 3999))) {
+  if (multivariate_ && !variables_.FillFromTextField(Workspace(), GetText(it_.variables).substr(0, kListTextLimit))) {
     SelectItemText(it_.variables, 0, 0);
     return false;
   }

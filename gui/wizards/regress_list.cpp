@@ -19,7 +19,7 @@ namespace rd = item::RegressorsDialog;
 namespace pl = item::PickLagsDialog;
 
 constexpr SELECTSTYLE kListStyle = SELECTSTYLE(kSelectMultiple | kSelectActivate | kSelectEscapePasses);
-constexpr size_t kRegressorTextLimit = 3999;
+constexpr size_t kRegressorTextLimit = kListTextLimit;
 constexpr size_t kLagTextLimit = 255;
 
 void Alert(const char* text) { RunMessageBox(MessageKind::kAlert, text, 0); }

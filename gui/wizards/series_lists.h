@@ -37,6 +37,9 @@ class SeriesSelectList : public DialogSelectList {
 // The position of the series a typed name designates, or -1 after an alert.
 long SeriesInputTextVerify(const WizardWorkspace& space, const std::string& name);
 
+// The longest list of names the wizards read from a text field.
+inline constexpr size_t kListTextLimit = 3999;
+
 // Series in the order the user gave them, none twice; the items are workspace positions.
 class DepvarList : public EList {
  public:

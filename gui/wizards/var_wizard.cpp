@@ -81,7 +81,7 @@ LOGICAL VARDialogClass::Command(short item, long, long) {
 }
 
 LOGICAL VARDialogClass::Verify() {
-  if (!variables_.FillFromTextField(Workspace(), GetText(it::kVariablesField).substr(0, 3999))) {
+  if (!variables_.FillFromTextField(Workspace(), GetText(it::kVariablesField).substr(0, kListTextLimit))) {
     SelectItemText(it::kVariablesField, 0, 0);
     return FALSE;
   }

@@ -50,7 +50,7 @@ LOGICAL VCVDialogClass::Command(short item, long, long) {
 }
 
 LOGICAL VCVDialogClass::Verify() {
-  if (!list.FillFromTextField(Workspace(), GetText(it::kSeriesField).substr(0, 3999))) {
+  if (!list.FillFromTextField(Workspace(), GetText(it::kSeriesField).substr(0, kListTextLimit))) {
     SelectItemText(it::kSeriesField, 0, -1);
     SetFocus(it::kSeriesField);
     return FALSE;
