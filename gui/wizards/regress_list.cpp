@@ -82,6 +82,13 @@ bool TextLagList(const std::string& text, std::vector<int64_t>& lags, int& error
         errorPosition = int(rangeStart);
         return false;
       }
+      // A range longer than a field can list would be expanded entry by entry: refused.
+      if (!lags.empty() && lags.back() == kLagTo && lags.size() >= 2 &&
+          value - lags[lags.size() - 2] >= int64_t(kListTextLimit)) {
+        Alert("Value is too Large");
+        errorPosition = int(start);
+        return false;
+      }
       lags.push_back(value);
     } else {
       Alert("Need numbers or 'TO' separated by spaces\nThis wizard will not accept variables or expressions");

@@ -100,6 +100,8 @@ TEST(RegressorLists, BadTextsAlertWithTheCaretAtTheFault) {
       {"Y X{0 5 TO 1}", 6, "Invalid range 5 TO 1: the end is before the start"},
       {"X W", 0, "Identifier W Isn't Recognizable"},
       {"XX", 0, "XX is a(n) RECTANGULAR[REAL], not a SERIES"},
+      // Expanding it would take the memory and the time of a billion entries.
+      {"X{1 TO 1000000000}", 7, "Value is too Large"},
   };
   for (const auto& c : cases) {
     RegressItemList list(*space);
