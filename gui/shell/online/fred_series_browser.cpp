@@ -12,10 +12,8 @@
 
 #include "base/messages.h"
 #include "base/types.h"
-#include "base/unit.h"
 #include "base/user_interface.h"
 #include "datafiles/data_records.h"
-#include "datafiles/registry.h"
 #include "datafiles/writer.h"
 #include "gui/data_windows/native_data_document.h"
 #include "gui/data_windows/quick_graphs.h"
@@ -23,6 +21,7 @@
 #include "gui/data_windows/series_edit_document.h"
 #include "gui/data_windows/series_list.h"
 #include "gui/data_windows/series_list_model.h"
+#include "gui/data_windows/transfer_formats.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/window.h"
 #include "gui/shell/online/fred_fetch.h"
@@ -287,17 +286,10 @@ void FREDSeriesBrowser::ExportSelected() {
   if (entries.empty()) return;
   GetData(entries, [this, entries](std::vector<std::vector<double>>& values) {
     Pulled pulled = Pull(directory, entries, values);
-    std::unique_ptr<EBaseCopy> writer = GetWriter(kFileTypePRN);
-    if (writer == nullptr) return;
     // Reached from the event loop: a writer's error (thrown, already shown) ends the export.
     try {
-      UNIT unit("ASCII Data");
-      if (!unit.ResourceOpen("Text Table", kAccessWrite | kAccessCreate, kFileTypePRN)) return;
       FetchedSource source(pulled);
-      writer->unit = &unit;
-      writer->Process(&source);
-      // The file is put in place on close; a failure there keeps the old one and says so.
-      unit.UnitClose();
+      ExportChoosingFormat(source, nullptr, kFileTypePRN);
     } catch (int) {
     }
   });

@@ -58,8 +58,8 @@ class FREDSeriesBrowser : public virtual EDocument {
   // The statistics (tool 14) or a quick graph (11 time series, 12 frequency, 13 box plot,
   // 15 autocorrelations) of the selected series, once their values have arrived.
   void SelectedOperation(int tool);
-  // The selected series written to a text table the user names (tool 8, Export), once their
-  // values have arrived.
+  // The selected series written to a file of the format and name the user picks (tool 8,
+  // Export), once their values have arrived.
   void ExportSelected();
   LOGICAL DoExport() override {
     ExportSelected();
