@@ -39,6 +39,19 @@ void CopyPath(char* to, const std::string& from) {
   if (from.size() < kPathMax) std::memcpy(to, from.c_str(), from.size() + 1);
 }
 
+// The graph font list refits its rows whenever its page is laid out: the page is hidden when
+// the dialog builds the list, so the size it had then is not the one shown.
+class PreferenceFontList : public GraphFontSelectList {
+ public:
+  using GraphFontSelectList::GraphFontSelectList;
+  void OnLayoutChange() override {
+    if (scrollView == nullptr) return;
+    const QSizeF extent = scrollView->viewport()->size();
+    SetListRect({0, 0, extent.height(), extent.width()});
+    Reinitialize();
+  }
+};
+
 }  // namespace
 
 InterpreterPreferences ReadInterpreterPreferences() {
@@ -86,7 +99,7 @@ void PreferencesClass::Initialize() {
   SetText(pref::kCrsp, s.crspRoot.c_str());
   SetText(pref::kCitibase, s.citiPrefix.c_str());
   if (graphFonts == nullptr) {
-    graphFonts = std::make_unique<GraphFontSelectList>(shown_.graphParameters);
+    graphFonts = std::make_unique<PreferenceFontList>(shown_.graphParameters);
     ListBoxSetup(pref::kGraphFonts, graphFonts.get());
   }
   graphFonts->Initialize();
