@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include "gui/data_windows/series_edit_document.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
+#include "gui/framework/menu_table.h"
+#include "gui/framework/menus.h"
 #include "gui/graph_window/graph_window.h"
 #include "gui/shell/online/fred_fetch.h"
 #include "gui/shell/online/fred_series_browser.h"
@@ -151,6 +154,33 @@ TEST_F(FREDSeriesWindow, ExportWritesTheFormatChosenInThePanel) {
     for (const char* value : {"10", "11.5", "13"})
       EXPECT_NE(run.listing.find(value), std::string::npos) << c.extension << " " << value << "\n" << run.listing;
   }
+}
+
+TEST_F(FREDSeriesWindow, TheMenusExportAndGraphTheSelectedSeries) {
+  window->Select();
+  window->selected.clear();
+  window->menusDirty = TRUE;
+  window->AdjustMenus();
+  for (int command : {cmd::kExport, cmd::kQuickGraph, cmd::kQuickStatistics})
+    EXPECT_FALSE(App().menus.Item(command)->isEnabled()) << command;
+  window->view->selectRow(0);
+  window->AdjustMenus();
+  for (int command : {cmd::kExport, cmd::kQuickGraph, cmd::kQuickStatistics})
+    EXPECT_TRUE(App().menus.Item(command)->isEnabled()) << command;
+  // File > Export... reaches the panel with every format; the menu's quick graph draws.
+  const std::string path = Path("menu.dif");
+  std::vector<int> offered;
+  ChooseInPanel(path, kFileTypeDIF, offered);
+  MenuRespond(cmd::kExport);
+  Settle();
+  EXPECT_GE(offered.size(), 8u);
+  EXPECT_NE(Slurp(path).find("GDPA"), std::string::npos);
+  window->Select();
+  MenuRespond(cmd::kQuickGraph);
+  Settle();
+  ASSERT_NE(App().documents.FrontDocument(), nullptr);
+  EXPECT_EQ(App().documents.FrontDocument()->GetTitle(), "Time:GDPA");
+  EXPECT_TRUE(TakeAlerts().isEmpty());
 }
 
 TEST_F(FREDSeriesWindow, AnUndatedSeriesGoesThroughEachOperationInTheRepliesOrder) {

@@ -23,6 +23,8 @@
 #include "gui/data_windows/series_list_model.h"
 #include "gui/data_windows/transfer_formats.h"
 #include "gui/framework/gui_application.h"
+#include "gui/framework/menu_table.h"
+#include "gui/framework/menus.h"
 #include "gui/framework/window.h"
 #include "gui/shell/online/fred_fetch.h"
 #include "online/fred_request.h"
@@ -148,6 +150,7 @@ FREDSeriesBrowser::FREDSeriesBrowser(const char* listKind, const char* listId)
     selected.clear();
     for (const QModelIndex& index : view->selectionModel()->selectedRows()) selected.push_back(index.row());
     std::sort(selected.begin(), selected.end());
+    menusDirty = TRUE;
   });
   QObject::connect(view, &QAbstractItemView::activated, view,
                    [this](const QModelIndex& index) { OpenEditorAt(index.row()); });
@@ -332,10 +335,35 @@ LOGICAL FREDSeriesBrowser::DoToolBar(int tool) {
   }
 }
 
+// The quick operations' commands and the tools that do the same.
+constexpr std::pair<int, int> kQuickTools[] = {{cmd::kQuickGraph, 11}, {cmd::kQuickHistogram, 12},
+                                               {cmd::kQuickBoxPlot, 13}, {cmd::kQuickStatistics, 14},
+                                               {cmd::kQuickCorrelations, 15}};
+
+LOGICAL FREDSeriesBrowser::DoMenuCommand(int command) {
+  for (const auto& [quick, tool] : kQuickTools) {
+    if (command == quick) {
+      SelectedOperation(tool);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void FREDSeriesBrowser::AdjustStandardMenus() {
+  if (theGui == nullptr) return;
+  EMenu& menus = theGui->menus;
+  const LOGICAL any = selected.empty() ? FALSE : TRUE;
+  menus.MenuItemActivate(cmd::kSelectAll, TRUE);
+  menus.MenuItemActivate(cmd::kExport, any);
+  for (const auto& [quick, tool] : kQuickTools) menus.MenuItemActivate(quick, any);
+}
+
 LOGICAL FREDSeriesBrowser::DoSelectAll() {
   if (view != nullptr) view->selectAll();
   selected.clear();
   for (long row = 0; row < long(shown.size()); ++row) selected.push_back(row);
+  menusDirty = TRUE;
   return TRUE;
 }
 

@@ -52,6 +52,10 @@ class FREDSeriesBrowser : public virtual EDocument {
   }
   LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
   LOGICAL DoToolBar(int tool) override;
+  // The quick graphs and statistics of the menus, as their tools.
+  LOGICAL DoMenuCommand(int command) override;
+  // Export, the quick graphs and statistics with a series selected; Select All always.
+  void AdjustStandardMenus() override;
   LOGICAL DoSelectAll() override;
   LOGICAL CanSelectAll() override { return TRUE; }
   LOGICAL ShowWaiting() override { return pending_ > 0 ? TRUE : EDocument::ShowWaiting(); }
