@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -197,6 +198,19 @@ TEST_F(ForecastRangeSession, TheCopyCarriesTheFittedRanges) {
       EXPECT_EQ(m.start, kEntryNotGiven);
     }
   }
+  // The wizard finds each model's range by its name in the copy: VM's dynamic forecast starts
+  // after 1995:4, UNFIT's in the default range.
+  std::vector<std::string> shown;
+  for (int16_t model = 0; model < 2; ++model) {
+    VARForecastDialogClass dialog(copy);
+    dialog.Prepare();
+    ASSERT_EQ(dialog.PopupBoxCount(v::kModelChoice), 2);
+    dialog.PopupBoxSet(v::kModelChoice, model);
+    Step(dialog, v::kRangeStartStepper, 1);
+    shown.push_back(dialog.GetText(v::kRangeStart));
+  }
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"1960:02", "1996:02"}));
   ASSERT_TRUE(HasRegressorTable(regression.get()));
   EXPECT_EQ(regression->record.Range.start, 41);  // 1970:1
   EXPECT_EQ(regression->record.Range.end, 120);   // 1989:4
