@@ -13,7 +13,9 @@
 #include "datafiles/fred_key.h"
 #include "gui/dialogs/dialog_items.h"
 #include "gui/framework/file_dialogs.h"
+#include "gui/framework/fonts.h"
 #include "gui/framework/main_thread.h"
+#include "gui/wizards/graph_wizards.h"
 #include "instructions/dialogs/preference_keys.h"
 #include "language/code/interpreter_state.h"
 
@@ -37,16 +39,36 @@ void CopyPath(char* to, const std::string& from) {
   if (from.size() < kPathMax) std::memcpy(to, from.c_str(), from.size() + 1);
 }
 
+// The graph font list refits its rows whenever its page is laid out: the page is hidden when
+// the dialog builds the list, so the size it had then is not the one shown.
+class PreferenceFontList : public GraphFontSelectList {
+ public:
+  using GraphFontSelectList::GraphFontSelectList;
+  void OnLayoutChange() override {
+    if (scrollView == nullptr) return;
+    const QSizeF extent = scrollView->viewport()->size();
+    SetListRect({0, 0, extent.height(), extent.width()});
+    Reinitialize();
+  }
+};
+
 }  // namespace
 
 InterpreterPreferences ReadInterpreterPreferences() {
-  return {ProcedureLibrary, Folders().DefaultPath, FREDKey(), SearchPathList()};
+  return {ProcedureLibrary, Folders().DefaultPath, FREDKey(), SearchPathList(), TheGraphSettings().parameters};
 }
 
 PreferencesClass::PreferencesClass(std::function<void()> applied, InterpreterJobs onInterpreter,
                                    InterpreterPreferences shown)
     : EDialog("PreferDialog", pref::kCount), applied_(std::move(applied)), onInterpreter_(std::move(onInterpreter)),
       shown_(std::move(shown)) {}
+
+PreferencesClass::~PreferencesClass() = default;
+
+void PreferencesClass::ChangeGraphFont(int row) {
+  graphFonts->changing = row;
+  SelectGraphFontDialog(GraphFontSelectList::GraphFontReset, graphFonts.get(), graphFonts->codes[size_t(row)]);
+}
 
 void PreferencesClass::ShowFont() { SetTextFormatted(pref::kFontName, "%s,%d", fontFace.c_str(), fontSize); }
 
@@ -76,6 +98,11 @@ void PreferencesClass::Initialize() {
   SetText(pref::kHaver, s.haverRoot.c_str());
   SetText(pref::kCrsp, s.crspRoot.c_str());
   SetText(pref::kCitibase, s.citiPrefix.c_str());
+  if (graphFonts == nullptr) {
+    graphFonts = std::make_unique<PreferenceFontList>(shown_.graphParameters);
+    ListBoxSetup(pref::kGraphFonts, graphFonts.get());
+  }
+  graphFonts->Initialize();
   FolderSwitch(5, 0);
 }
 
@@ -136,9 +163,17 @@ LOGICAL PreferencesClass::Command(short item, long, long) {
       break;
     }
     case pref::kGraphFonts:
-    case pref::kGraphFontButton:
-      // No graph font descriptors are listed yet: nothing to change.
+    case pref::kGraphFontButton: {
+      if (graphFonts == nullptr) break;
+      // A click in the list only selects; a double click changes like the button.
+      if (item == pref::kGraphFonts) {
+        if (graphFonts->activation != kActivationDone) break;
+        graphFonts->activation = kActivationNone;
+      }
+      const int row = graphFonts->SelectedRow();
+      if (row >= 0) ChangeGraphFont(row);
       break;
+    }
     default: break;
   }
   return TRUE;
@@ -191,9 +226,12 @@ void PreferencesClass::OnAcceptance() {
   s.haverRoot = Limited(GetText(pref::kHaver), kPreferencePathMax);
   s.crspRoot = Limited(GetText(pref::kCrsp), kPreferencePathMax);
   s.citiPrefix = Limited(GetText(pref::kCitibase), kPreferencePathMax);
-  // The library, the folders, the online key and the file are the interpreter's: a run may
-  // be reading them, so they change on its thread, between two instructions.
-  auto interpreterSide = [library = Limited(GetText(pref::kProc), kProcedureLibraryMax),
+  std::array<long, 9> graphCodes{};
+  if (graphFonts != nullptr) graphCodes = graphFonts->codes;
+  // The library, the folders, the online key, the graph fonts and the file are the
+  // interpreter's: a run may be reading them, so they change on its thread, between two
+  // instructions.
+  auto interpreterSide = [haveFonts = graphFonts != nullptr, graphCodes, library = Limited(GetText(pref::kProc), kProcedureLibraryMax),
                           path = Limited(GetText(pref::kPath), kPreferencePathMax),
                           search = ParseSearchPathText(Limited(GetText(pref::kSearchPaths), kSearchTextMax)),
                           key = Limited(GetText(pref::kFred), kFREDKeyLength),
@@ -202,6 +240,10 @@ void PreferencesClass::OnAcceptance() {
     CopyPath(Folders().DefaultPath, path);
     SetSearchPathList(search);
     SetFREDKey(key);
+    if (haveFonts) {
+      for (size_t r = 0; r < graphCodes.size(); ++r)
+        TheGraphSettings().parameters[size_t(kGraphFontRoles[r].slot)] = graphCodes[r];
+    }
     if (permanent) ApplicationPreferencesOut();
   };
   if (onInterpreter_) {

@@ -3,10 +3,13 @@
 // answered Yes also writes them to the preferences file.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "graphics/graph_parameters.h"
 #include "gui/dialogs/dialog.h"
 
 namespace zota {
@@ -19,9 +22,12 @@ using InterpreterJobs = std::function<void(std::function<void()>)>;
 struct InterpreterPreferences {
   std::string library, folder, key;
   std::vector<std::string> search;
+  std::array<int64_t, gp::kSlots> graphParameters{};  // the graph fonts' codes among them
 };
 // Copies them; call on the interpreter's thread (or where none runs).
 InterpreterPreferences ReadInterpreterPreferences();
+
+class GraphFontSelectList;
 
 class PreferencesClass : public EDialog {
  public:
@@ -30,6 +36,7 @@ class PreferencesClass : public EDialog {
   // shown: the interpreter's settings as copied on its thread; read here when none is given.
   explicit PreferencesClass(std::function<void()> applied = {}, InterpreterJobs onInterpreter = {},
                             InterpreterPreferences shown = ReadInterpreterPreferences());
+  ~PreferencesClass() override;
   void Initialize() override;
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
@@ -38,6 +45,10 @@ class PreferencesClass : public EDialog {
 
   std::string fontFace;  // the program-window font being chosen
   int fontSize = 12;
+  std::unique_ptr<GraphFontSelectList> graphFonts;  // the graph fonts being chosen
+
+  // Opens the graph font dialog on the row's code; its choice reaches the list's row.
+  virtual void ChangeGraphFont(int row);
 
  private:
   void ShowFont();

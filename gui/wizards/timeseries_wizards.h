@@ -44,11 +44,15 @@ class UForecastDialogClass : public WizardDialogClass {
   // Whether the last regression is saved in a form UFORECAST takes; else "Last Regression"
   // is refused.
   bool lastRegressionUsable = false;
+  // The range the last regression was fitted over, when it is usable.
+  int64_t lastRegressionStart = kEntryNotGiven, lastRegressionEnd = kEntryNotGiven;
   void Initialize() override;
   void AdjustOptions() override;
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
   void BuildText() override;
+  // The range the selected model was fitted over; empty when it records none.
+  WizardRange ReferenceRange() const;
 
  private:
   std::vector<std::string> equations_;
@@ -62,6 +66,8 @@ class VARForecastDialogClass : public WizardDialogClass {
   LOGICAL Command(short item, long, long) override;
   LOGICAL Verify() override;
   void BuildText() override;
+  // The range the selected model was fitted over; empty when it records none.
+  WizardRange ReferenceRange() const;
 
  private:
   std::vector<std::string> models_;

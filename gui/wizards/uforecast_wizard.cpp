@@ -67,11 +67,24 @@ void UForecastDialogClass::AdjustOptions() {
   MakeVisible(it::kWindowField, window);
 }
 
+WizardRange UForecastDialogClass::ReferenceRange() const {
+  // Equations keep no range of their own: only the last regression gives one.
+  WizardRange range;
+  if (PopupBoxRead(it::kModelChoice) == 0 && lastRegressionUsable && lastRegressionStart >= 1) {
+    range.start = lastRegressionStart;
+    range.end = lastRegressionEnd;
+  }
+  return range;
+}
+
 LOGICAL UForecastDialogClass::Command(short item, long, long) {
-  // The equations' and the regression's own ranges are not in the workspace copy: the
-  // steppers move in the default range, open above.
   if (item == it::kRangeStartStepper || item == it::kRangeEndStepper) {
-    DateButtonsCommand(item, item == it::kRangeStartStepper, 2);
+    // After the fitted range, or within it for the static forecast; else the default range.
+    const WizardRange reference = ReferenceRange();
+    const DBRTYPE type = reference.start == kEntryNotGiven           ? 2
+                         : PopupBoxRead(it::kActionChoice) == kStatic ? 4
+                                                                      : 3;
+    DateButtonsCommand(item, item == it::kRangeStartStepper, type, &reference);
   } else if (item == it::kStepsStepper) {
     StepCountCommand(*this, item, it::kStepsField);
   }
@@ -132,6 +145,10 @@ void UForecastDialogClass::BuildText() {
 void UForecastWizard(std::shared_ptr<const WizardWorkspace> space, RegressionView regression) {
   UForecastDialogClass dialog(std::move(space));
   dialog.lastRegressionUsable = HasRegressorTable(regression.get());
+  if (dialog.lastRegressionUsable) {
+    dialog.lastRegressionStart = regression->record.Range.start;
+    dialog.lastRegressionEnd = regression->record.Range.end;
+  }
   dialog.runRequested = false;
   dialog.Process();
 }

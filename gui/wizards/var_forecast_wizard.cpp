@@ -90,11 +90,29 @@ void VARForecastDialogClass::AdjustOptions() {
   MakeVisible(it::kWindowField, window);
 }
 
+WizardRange VARForecastDialogClass::ReferenceRange() const {
+  WizardRange range;
+  const int16_t n = PopupBoxRead(it::kModelChoice);
+  if (n < 0 || size_t(n) >= models_.size()) return range;
+  for (const WizardModelRange& m : Workspace().modelRanges) {
+    if (m.name == models_[size_t(n)] && m.start != kEntryNotGiven) {
+      range.start = m.start;
+      range.end = m.end;
+    }
+  }
+  return range;
+}
+
 LOGICAL VARForecastDialogClass::Command(short item, long, long) {
-  // The models' own ranges are not in the workspace copy: the steppers move in the default
-  // range, open above.
   if (item == it::kRangeStartStepper || item == it::kRangeEndStepper) {
-    DateButtonsCommand(item, item == it::kRangeStartStepper, 2);
+    // After the fitted range for the dynamic forecast and the simulations, within it for the
+    // others; the default range when the model was never fitted.
+    const WizardRange reference = ReferenceRange();
+    const int16_t action = PopupBoxRead(it::kActionChoice);
+    const DBRTYPE type = reference.start == kEntryNotGiven                ? 2
+                         : action == kDynamic || action == kSimulate ? 3
+                                                                      : 4;
+    DateButtonsCommand(item, item == it::kRangeStartStepper, type, &reference);
   } else if (item == it::kStepsStepper) {
     StepCountCommand(*this, item, it::kStepsField);
   }

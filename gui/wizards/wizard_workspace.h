@@ -26,6 +26,12 @@ struct WizardUserName {
   std::string shown;       // size or value
 };
 
+// A model and the range it was last fitted over (kEntryNotGiven for both when never).
+struct WizardModelRange {
+  std::string name;
+  int64_t start = kEntryNotGiven, end = kEntryNotGiven;
+};
+
 struct WizardWorkspace {
   DATEINFO calendar;
   std::vector<double> calendarMap;  // a mapped calendar's days; calendar.map points here
@@ -38,6 +44,7 @@ struct WizardWorkspace {
   std::vector<std::pair<int64_t, int64_t>> seriesRanges;
   SymbolTableSnapshot symbols;
   std::vector<WizardUserName> userNames;  // in the symbol table's order
+  std::vector<WizardModelRange> modelRanges;  // every model, in the symbol table's order
   X11SettingsSnapshot x11;  // the settings of the last X11 run
   // The graph parameters GRPARM last set (the fonts of the text roles first).
   std::array<int64_t, gp::kSlots> graphParameters = gp::kInitial;

@@ -9,6 +9,7 @@
 #include "language/code/interpreter_state.h"
 #include "language/tables/token_codes.h"
 #include "language/types/type_table.h"
+#include "language/workspace/model.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_walk.h"
 #include "language/workspace/symbol_table.h"
@@ -68,6 +69,7 @@ std::pair<int64_t, int64_t> ValidRange(SERIES& s) {
 
 void FillUserNames(WizardWorkspace& into) {
   into.userNames.clear();
+  into.modelRanges.clear();
   HashTableWalkStart(2);
   char name[kSymbolNameLength + 1];
   HASHTYPE kindtype{};
@@ -79,6 +81,10 @@ void FillUserNames(WizardWorkspace& into) {
     u.type = kindtype.type;
     u.categories = UserCategories(u.kind, u.type);
     u.shown = Shown(kindtype, value, into.symbols, u.name);
+    if (u.kind == kSymbolVariable && u.type == kTypeModel && value != nullptr) {
+      const auto* model = static_cast<const MODEL*>(value);
+      into.modelRanges.push_back({u.name, model->entryNumbers[0], model->entryNumbers[1]});
+    }
     into.userNames.push_back(std::move(u));
   }
 }

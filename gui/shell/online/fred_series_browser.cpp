@@ -12,10 +12,8 @@
 
 #include "base/messages.h"
 #include "base/types.h"
-#include "base/unit.h"
 #include "base/user_interface.h"
 #include "datafiles/data_records.h"
-#include "datafiles/registry.h"
 #include "datafiles/writer.h"
 #include "gui/data_windows/native_data_document.h"
 #include "gui/data_windows/quick_graphs.h"
@@ -23,7 +21,10 @@
 #include "gui/data_windows/series_edit_document.h"
 #include "gui/data_windows/series_list.h"
 #include "gui/data_windows/series_list_model.h"
+#include "gui/data_windows/transfer_formats.h"
 #include "gui/framework/gui_application.h"
+#include "gui/framework/menu_table.h"
+#include "gui/framework/menus.h"
 #include "gui/framework/window.h"
 #include "gui/shell/online/fred_fetch.h"
 #include "online/fred_request.h"
@@ -149,6 +150,7 @@ FREDSeriesBrowser::FREDSeriesBrowser(const char* listKind, const char* listId)
     selected.clear();
     for (const QModelIndex& index : view->selectionModel()->selectedRows()) selected.push_back(index.row());
     std::sort(selected.begin(), selected.end());
+    menusDirty = TRUE;
   });
   QObject::connect(view, &QAbstractItemView::activated, view,
                    [this](const QModelIndex& index) { OpenEditorAt(index.row()); });
@@ -287,17 +289,10 @@ void FREDSeriesBrowser::ExportSelected() {
   if (entries.empty()) return;
   GetData(entries, [this, entries](std::vector<std::vector<double>>& values) {
     Pulled pulled = Pull(directory, entries, values);
-    std::unique_ptr<EBaseCopy> writer = GetWriter(kFileTypePRN);
-    if (writer == nullptr) return;
     // Reached from the event loop: a writer's error (thrown, already shown) ends the export.
     try {
-      UNIT unit("ASCII Data");
-      if (!unit.ResourceOpen("Text Table", kAccessWrite | kAccessCreate, kFileTypePRN)) return;
       FetchedSource source(pulled);
-      writer->unit = &unit;
-      writer->Process(&source);
-      // The file is put in place on close; a failure there keeps the old one and says so.
-      unit.UnitClose();
+      ExportChoosingFormat(source, nullptr, kFileTypePRN);
     } catch (int) {
     }
   });
@@ -340,10 +335,35 @@ LOGICAL FREDSeriesBrowser::DoToolBar(int tool) {
   }
 }
 
+// The quick operations' commands and the tools that do the same.
+constexpr std::pair<int, int> kQuickTools[] = {{cmd::kQuickGraph, 11}, {cmd::kQuickHistogram, 12},
+                                               {cmd::kQuickBoxPlot, 13}, {cmd::kQuickStatistics, 14},
+                                               {cmd::kQuickCorrelations, 15}};
+
+LOGICAL FREDSeriesBrowser::DoMenuCommand(int command) {
+  for (const auto& [quick, tool] : kQuickTools) {
+    if (command == quick) {
+      SelectedOperation(tool);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void FREDSeriesBrowser::AdjustStandardMenus() {
+  if (theGui == nullptr) return;
+  EMenu& menus = theGui->menus;
+  const LOGICAL any = selected.empty() ? FALSE : TRUE;
+  menus.MenuItemActivate(cmd::kSelectAll, TRUE);
+  menus.MenuItemActivate(cmd::kExport, any);
+  for (const auto& [quick, tool] : kQuickTools) menus.MenuItemActivate(quick, any);
+}
+
 LOGICAL FREDSeriesBrowser::DoSelectAll() {
   if (view != nullptr) view->selectAll();
   selected.clear();
   for (long row = 0; row < long(shown.size()); ++row) selected.push_back(row);
+  menusDirty = TRUE;
   return TRUE;
 }
 

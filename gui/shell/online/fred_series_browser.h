@@ -52,14 +52,18 @@ class FREDSeriesBrowser : public virtual EDocument {
   }
   LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
   LOGICAL DoToolBar(int tool) override;
+  // The quick graphs and statistics of the menus, as their tools.
+  LOGICAL DoMenuCommand(int command) override;
+  // Export, the quick graphs and statistics with a series selected; Select All always.
+  void AdjustStandardMenus() override;
   LOGICAL DoSelectAll() override;
   LOGICAL CanSelectAll() override { return TRUE; }
   LOGICAL ShowWaiting() override { return pending_ > 0 ? TRUE : EDocument::ShowWaiting(); }
   // The statistics (tool 14) or a quick graph (11 time series, 12 frequency, 13 box plot,
   // 15 autocorrelations) of the selected series, once their values have arrived.
   void SelectedOperation(int tool);
-  // The selected series written to a text table the user names (tool 8, Export), once their
-  // values have arrived.
+  // The selected series written to a file of the format and name the user picks (tool 8,
+  // Export), once their values have arrived.
   void ExportSelected();
   LOGICAL DoExport() override {
     ExportSelected();
