@@ -7,35 +7,12 @@
 # Usage: with_xvfb.sh ts_wizards_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
-ZOTAPRO=$PROBE
-mkdir -p "$XDG_CONFIG_HOME/zota"
-: > "$XDG_CONFIG_HOME/zota/zotapro.conf"
-chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
-
-"$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
-APP=$!
-WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^noname01\.txt\{io\}' | head -1)
-[ -n "$WINDOW" ] || fail "no noname01.txt{io} within 10 s"
-sleep 0.7
-
-window_text() {
-  xdotool key ctrl+a
-  sleep 0.2
-  xdotool key ctrl+c
-  sleep 0.3
-  timeout 5 xclip -o -selection clipboard 2>/dev/null
-}
+. "$(dirname "$0")/program_window.sh"
+start_zotapro
 
 PROGRAM=$'\nCALENDAR(M) 1990:1\nALLOCATE 2005:12\nSEED 5\nSET X = 100+10*SIN(T*0.5236)+0.1*T+%RAN(1.0)\nSET Y = 50+0.05*T+%RAN(1.0)\nSYSTEM(MODEL=VM)\nVARIABLES X Y\nLAGS 1 TO 2\nDETERM CONSTANT\nEND(SYSTEM)\nZEZOROTE(NOPRINT) 1991:1 1999:12\nX11(PRINT=NONE,GRADUATE,LOWER=1.2,UPPER=2.8) X'
 LINES=$(printf '%s' "$PROGRAM" | grep -c '')
-xdotool key ctrl+End
-printf '%s' "$PROGRAM" | xclip -selection clipboard
-sleep 0.2
-xdotool key ctrl+v
-sleep 0.2
-for _ in $(seq $((LINES - 1))); do xdotool key shift+Up; done
-xdotool key shift+Home Return
-sleep 2.5
+run_lines "$PROGRAM" $((LINES - 1)) 2.5
 import -window root "$WORK/program_run.png"
 TEXT=$(window_text)
 printf '%s\n' "$TEXT" > "$WORK/program.txt"
@@ -80,8 +57,5 @@ sleep 0.5
 # Nothing the wizards did was written into the window or run.
 TEXT=$(window_text)
 [ "$TEXT" = "$(cat "$WORK/program.txt")" ] || fail "the window changed while the wizards were cancelled"
-kill $APP 2>/dev/null
-for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
-kill -9 $APP 2>/dev/null
-APP=
+stop_zotapro
 echo "time-series wizards run: X11, smoothing, both forecasts, filter and the preferences' graph fonts opened and cancelled"
