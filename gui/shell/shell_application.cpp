@@ -33,6 +33,7 @@
 #include "gui/shell/window_device.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/wizard_text.h"
+#include "gui/wizards/wizard_workspace.h"
 #include "gui/wizards/wizards.h"
 #include "instructions/data/dedit.h"
 #include "instructions/dialogs/preference_keys.h"
@@ -75,9 +76,15 @@ ShellApplication::ShellApplication() {
   InstallGraphWindows(&graphs_);
   dialogs_ = InstallShellDialogWindows([this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
   UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
+  ZOTAProjectDocument::workspaceRequest = [this](std::function<void(std::shared_ptr<WizardWorkspace>)> ready) {
+    // A new program starts from the calendar a reset leaves, and its wizard sees that one.
+    session.OnInterpreter([] { BaseDate() = DATEINFO(); });
+    RequestWizardWorkspace(session, std::move(ready));
+  };
 }
 
 ShellApplication::~ShellApplication() {
+  ZOTAProjectDocument::workspaceRequest = nullptr;
   dialogs_.reset();
   InstallGraphWindows(nullptr);
   InstallReportWindows(nullptr);
