@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <Qsci/qsciscintillabase.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -382,6 +385,43 @@ TEST_F(ProjectPrograms, PropertiesAndContextualMenu) {
     EXPECT_EQ(items, (std::vector<std::string>{"Select All", "View Item" + off, "Export Item" + off,
                                                "Edit Item Info" + off}));
   }
+}
+
+// Save in a program window of the project keeps its member for good and writes nothing on
+// disk; closing it unsaved afterwards leaves the member. Add File offers the member kinds.
+TEST_F(ProjectPrograms, SaveInAMembersWindowKeepsItInTheProject) {
+  const std::string folder = TestFile("project_programs", "");
+  char before[4096];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  std::remove("kept.zpf");
+  ASSERT_TRUE(doc->AddNewProgram("kept", ""));
+  auto* program = dynamic_cast<ZOTATextDocument*>(App().documents.FrontDocument());
+  ASSERT_NE(program, nullptr);
+  ASSERT_TRUE(doc->members[0].provisional);
+  doc->SetModifiedFlag(FALSE);
+  program->EditorWait(S::SCI_SETTEXT, 0, const_cast<char*>("X = 2\n"));
+  ASSERT_TRUE(program->DoSave());
+  EXPECT_FALSE(doc->members[0].provisional);
+  EXPECT_TRUE(doc->HasBeenModified());
+  EXPECT_FALSE(program->HasBeenModified());
+  EXPECT_NE(access("kept.zpf", F_OK), 0);
+  ASSERT_EQ(chdir(before), 0);
+  program->EditorWait(S::SCI_SETTEXT, 0, const_cast<char*>("X = 3\n"));
+  program->SetModifiedFlag(FALSE);
+  program->IsCloseOK();
+  EXPECT_EQ(doc->FindMemberByName("kept.zpf"), 0);
+
+  FILEDIALOGREQUEST asked;
+  SetFileDialogRunner([&](const FILEDIALOGREQUEST& request) {
+    asked = request;
+    return FILEDIALOGANSWER{};
+  });
+  EXPECT_FALSE(doc->AddFile());
+  EXPECT_EQ(asked.prompt, "File to Add");
+  ASSERT_GE(asked.rows.size(), 5u);
+  EXPECT_EQ(asked.rows[0].type, FILEFTYPE(3));
+  EXPECT_EQ(asked.rows[3].type, FILEFTYPE(214));
 }
 
 }  // namespace

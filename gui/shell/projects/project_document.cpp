@@ -64,6 +64,11 @@ const TOOLBARITEM kProjectTools[] = {
 };
 
 constexpr FILEFTYPE kProjectTypes[] = {FILEFTYPE(6), FILEFTYPE(-1)};
+// The kinds Add File offers, in the panel's order.
+constexpr FILEFTYPE kMemberTypes[] = {
+    FILEFTYPE(3),   FILEFTYPE(4),   FILEFTYPE(7),   FILEFTYPE(214), FILEFTYPE(8),   FILEFTYPE(2),   FILEFTYPE(101),
+    FILEFTYPE(125), FILEFTYPE(126), FILEFTYPE(127), FILEFTYPE(121), FILEFTYPE(122), FILEFTYPE(123), FILEFTYPE(133),
+    FILEFTYPE(134), FILEFTYPE(144), FILEFTYPE(128), FILEFTYPE(124), FILEFTYPE(-1)};
 
 // Kinds a program window can show: those held as editor documents, and plain-text kinds
 // held as bytes, which are shown from a copy of their text.
@@ -294,9 +299,8 @@ LOGICAL ZOTAProjectDocument::DoClear() {
 
 LOGICAL ZOTAProjectDocument::AddFile() {
   char path[kPathMax] = {};
-  const FILEFTYPE any[] = {FILEFTYPE(-1)};
   FILE* file = nullptr;
-  if (FDialogFileName(&file, "", "Add File", any, FILEFTYPE(-1), 0) <= 0 || file == nullptr) return FALSE;
+  if (FDialogFileName(&file, "", "File to Add", kMemberTypes, FILEFTYPE(-1), 0) <= 0 || file == nullptr) return FALSE;
   std::fclose(file);
   std::strncpy(path, LastFileName, sizeof path - 1);
   PrepareUndo("Add File", FALSE);
@@ -689,6 +693,13 @@ void ZOTAProjectDocument::DocClosedWOSave(FILEFTYPE, void* contents) {
     Changed();
     return;
   }
+}
+
+void ZOTAProjectDocument::DocSaved(void* contents) {
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (contents != nullptr && members[i].contents == contents) members[i].provisional = FALSE;
+  }
+  SetModifiedFlag(TRUE);
 }
 
 LOGICAL ZOTAProjectDocument::DoToolBar(int tool) {

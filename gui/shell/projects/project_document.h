@@ -120,6 +120,8 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
   LOGICAL ShowWaiting() override { return executing; }
   // A window of the project closed without saving: its provisional member goes.
   void DocClosedWOSave(FILEFTYPE type, void* contents);
+  // A window of the project saved: the members holding its text are members for good.
+  void DocSaved(void* contents);
 
  private:
   void Changed();
