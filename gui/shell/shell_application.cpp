@@ -52,9 +52,9 @@ void ShellInterpreterWindows::SessionBusy(const char* sourceName) {
 
 void ShellInterpreterWindows::SessionIdle(const RunOutcome& last) {
   FinishPrinterUnit();
-  const bool failed = last.failed, stopped = last.stopped;
-  PostToMainThread([failed, stopped] {
-    if (auto* app = dynamic_cast<ShellApplication*>(theGui)) app->RunEnded(failed, stopped);
+  const bool failed = last.failed, stopped = last.stopped, reset = last.reinitialized;
+  PostToMainThread([failed, stopped, reset] {
+    if (auto* app = dynamic_cast<ShellApplication*>(theGui)) app->RunEnded(failed, stopped, reset);
   });
 }
 
@@ -134,7 +134,10 @@ void ShellApplication::OpenStartWindows() {
   AdjustMenus();
 }
 
-void ShellApplication::RunEnded(bool failed, bool stopped) {
+void ShellApplication::RunEnded(bool failed, bool stopped, bool reset) {
+  // A project's run queues a reset and then the run: the reset can report idle before the run
+  // is queued. The run still to come ends the run, not the reset before it.
+  if (reset && ZOTAProjectDocument::running != nullptr && session.Pending() > 0) return;
   ZOTATextDocument::RunHasEnded(*this, failed || stopped);
   ZOTAProjectDocument::RunFinished();
   ApplLoopTask();
