@@ -213,6 +213,16 @@ TEST_F(ProjectPrograms, NativeDataFileIsAddedAsTheNativeKind) {
   EXPECT_EQ(TextOf(ZOTATextDocument::input).substr(0, 23), "OPEN DATA \"store.zot\"\nC");
 }
 
+// Types the name into the new-program dialog once it shows, and presses OK.
+void TypeProgramName(const char* name) {
+  QTimer::singleShot(5, [name] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(dialog, item::WizProjectDialog::kNameField))->setText(name);
+    qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, 1))->click();
+  });
+}
+
 // The menu command: the dialog first, the program only once the workspace copy has come, and
 // nothing when the project window closed meanwhile or a run is under way.
 TEST_F(ProjectPrograms, NewProgramWaitsForTheWorkspaceCopy) {
@@ -220,12 +230,7 @@ TEST_F(ProjectPrograms, NewProgramWaitsForTheWorkspaceCopy) {
   const WorkspaceRequest request = [&](std::function<void(std::shared_ptr<WizardWorkspace>)> ready) {
     pending.push_back(std::move(ready));
   };
-  QTimer::singleShot(5, [] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_NE(dialog, nullptr);
-    qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(dialog, item::WizProjectDialog::kNameField))->setText("model");
-    qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, 1))->click();
-  });
+  TypeProgramName("model");
   ASSERT_TRUE(doc->NewProgram(request));
   ASSERT_EQ(pending.size(), 1u);
   EXPECT_TRUE(Names().empty());
@@ -239,12 +244,7 @@ TEST_F(ProjectPrograms, NewProgramWaitsForTheWorkspaceCopy) {
 
   // A reply for a project window that has gone touches nothing.
   auto* gone = new ZOTAProjectDocument();
-  QTimer::singleShot(5, [] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_NE(dialog, nullptr);
-    qobject_cast<QLineEdit*>(EDialog::SubViewWithTag(dialog, item::WizProjectDialog::kNameField))->setText("late");
-    qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, 1))->click();
-  });
+  TypeProgramName("late");
   ASSERT_TRUE(gone->NewProgram(request));
   gone->DoGoAway();
   const size_t windows = WindowCount();
