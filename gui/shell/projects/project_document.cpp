@@ -670,6 +670,8 @@ LOGICAL ZOTAProjectDocument::RunProgram() {
   SetCursor();
   runner->RunInProject(std::move(text), name, static_cast<ZOTAProject*>(this));
   UpdateRunTools();
+  // Menus and tools follow the run at once.
+  if (theGui != nullptr) theGui->ApplLoopTask();
   return TRUE;
 }
 
