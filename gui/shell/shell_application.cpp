@@ -33,6 +33,7 @@
 #include "gui/shell/window_device.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/wizard_text.h"
+#include "gui/wizards/wizard_workspace.h"
 #include "gui/wizards/wizards.h"
 #include "instructions/data/dedit.h"
 #include "instructions/dialogs/preference_keys.h"
@@ -51,9 +52,9 @@ void ShellInterpreterWindows::SessionBusy(const char* sourceName) {
 
 void ShellInterpreterWindows::SessionIdle(const RunOutcome& last) {
   FinishPrinterUnit();
-  const bool failed = last.failed, stopped = last.stopped;
-  PostToMainThread([failed, stopped] {
-    if (auto* app = dynamic_cast<ShellApplication*>(theGui)) app->RunEnded(failed, stopped);
+  const bool failed = last.failed, stopped = last.stopped, reset = last.reinitialized;
+  PostToMainThread([failed, stopped, reset] {
+    if (auto* app = dynamic_cast<ShellApplication*>(theGui)) app->RunEnded(failed, stopped, reset);
   });
 }
 
@@ -75,9 +76,15 @@ ShellApplication::ShellApplication() {
   InstallGraphWindows(&graphs_);
   dialogs_ = InstallShellDialogWindows([this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
   UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
+  ZOTAProjectDocument::workspaceRequest = [this](std::function<void(std::shared_ptr<WizardWorkspace>)> ready) {
+    // A new program starts from the calendar a reset leaves, and its wizard sees that one.
+    session.OnInterpreter([] { BaseDate() = DATEINFO(); });
+    RequestWizardWorkspace(session, std::move(ready));
+  };
 }
 
 ShellApplication::~ShellApplication() {
+  ZOTAProjectDocument::workspaceRequest = nullptr;
   dialogs_.reset();
   InstallGraphWindows(nullptr);
   InstallReportWindows(nullptr);
@@ -127,7 +134,10 @@ void ShellApplication::OpenStartWindows() {
   AdjustMenus();
 }
 
-void ShellApplication::RunEnded(bool failed, bool stopped) {
+void ShellApplication::RunEnded(bool failed, bool stopped, bool reset) {
+  // A project's run queues a reset and then the run: the reset can report idle before the run
+  // is queued. The run still to come ends the run, not the reset before it.
+  if (reset && ZOTAProjectDocument::running != nullptr && session.Pending() > 0) return;
   ZOTATextDocument::RunHasEnded(*this, failed || stopped);
   ZOTAProjectDocument::RunFinished();
   ApplLoopTask();

@@ -75,8 +75,9 @@ class ShellApplication : public GuiApplication {
   // The first windows: an output window when NEWOUTPUT asks, a program window when NEWWIND
   // asks; the program window is the input window, in front.
   void OpenStartWindows();
-  // What follows a run: buffered output shown and its step closed, the run window ready.
-  void RunEnded(bool failed, bool stopped);
+  // What follows a run: buffered output shown and its step closed, the run window ready;
+  // reset: the request that ended was the interpreter's reset.
+  void RunEnded(bool failed, bool stopped, bool reset = false);
 
  private:
   SessionRunner runner_{session};

@@ -539,6 +539,14 @@ void ZOTATextDocument::DoCloseWOSave() {
   if (auto* project = dynamic_cast<ZOTAProjectDocument*>(EDocument::parent)) project->DocClosedWOSave(FileType(), FileInfo());
 }
 
+LOGICAL ZOTATextDocument::DoSave() {
+  auto* project = windowKind == 4 ? dynamic_cast<ZOTAProjectDocument*>(EDocument::parent) : nullptr;
+  if (project == nullptr) return ETextDocument::DoSave();
+  project->DocSaved(FileInfo());
+  SetModifiedFlag(FALSE);
+  return TRUE;
+}
+
 void ZOTATextDocument::OnEndExecution() {
   SetWaitReady(kReady);
   PrepareToolbar();

@@ -100,6 +100,8 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   void OnEndExecution() override;
   // A window of a project closed without saving: a member made from it goes with it.
   void DoCloseWOSave() override;
+  // A window of a project saves into the project: its member is kept, nothing is written.
+  LOGICAL DoSave() override;
 
   // Editor documents (the editing component's shared texts, as projects keep them):
   // a window showing one, a copy of one's text (length + 1 bytes, the caller frees it with

@@ -3,7 +3,9 @@
 # the project's title and lists its members; Save As (Ctrl+Shift+S) writes a file that other
 # tools read, with the directory entry first and the members, comments and an unknown key of
 # the original; Run on the selected program reads its SOURCE file from the project, and the
-# listing window shows the output. Screenshots go to the work folder.
+# listing window shows the output; the member's contextual menu shows; Project > New
+# Program... makes a program and its listing that Save writes into the project. Screenshots
+# go to the work folder.
 # Usage: with_xvfb.sh project_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
@@ -78,4 +80,46 @@ grep -q 'FROM MEMBER *42' "$WORK/listing.txt" || fail "the listing shows '$OUT'"
 
 # The window keeps its own file: it is still the project named on the command line.
 timeout 5 xdotool search --onlyvisible --name '^Wages Project' >/dev/null || fail "the window lost its title"
+
+# The member's contextual menu, then Project > New Program...: the name typed, the data
+# source left at "No data needed", whose calendar wizard is cancelled; the program and the
+# output window become members, and Save writes them into the project file. With no window
+# manager the listing stays above the project window until the project window is raised.
+xdotool windowraise "$WINDOW"
+xdotool windowactivate --sync "$WINDOW" 2>/dev/null
+xdotool mousemove --window "$WINDOW" 30 69 click 1
+sleep 0.3
+xdotool mousemove --window "$WINDOW" 30 69 click 3
+sleep 0.7
+import -window root "$WORK/context.png"
+xdotool key Escape
+sleep 0.3
+xdotool windowactivate --sync "$WINDOW" 2>/dev/null
+xdotool key alt+p
+sleep 0.5
+xdotool key p
+ASK=$(timeout 10 xdotool search --sync --onlyvisible --name '^New Program$' | head -1)
+[ -n "$ASK" ] || { import -window root "$WORK/new_program.png"; fail "Project > New Program... showed no dialog"; }
+sleep 0.3
+xdotool type --delay 20 "fresh"
+import -window root "$WORK/new_program.png"
+xdotool key Return
+CAL=$(timeout 10 xdotool search --sync --onlyvisible --name '^Calendar$' | head -1)
+[ -n "$CAL" ] || { import -window root "$WORK/calendar.png"; fail "no calendar wizard for a program needing no data"; }
+sleep 0.3
+import -window root "$WORK/calendar.png"
+xdotool key Escape
+PROGRAM=$(timeout 10 xdotool search --sync --onlyvisible --name '^fresh\.zpf' | head -1)
+[ -n "$PROGRAM" ] || fail "no fresh.zpf window"
+timeout 5 xdotool search --onlyvisible --name '^fresh\.lst' >/dev/null || fail "the output window is not fresh.lst"
+sleep 0.3
+import -window root "$WORK/fresh.png"
+xdotool windowraise "$WINDOW"
+xdotool windowactivate --sync "$WINDOW" 2>/dev/null
+xdotool mousemove --window "$WINDOW" 30 69 click 1
+sleep 0.3
+xdotool key ctrl+s
+for _ in $(seq 50); do unzip -Z1 "$WORK/wages.zprj" 2>/dev/null | grep -qx 'fresh.zpf' && break; sleep 0.1; done
+ENTRIES=$(unzip -Z1 "$WORK/wages.zprj" | tr '\n' ',')
+[ "$ENTRIES" = "ZPFZDirectory,model.zpf,sub.zpf,model.lst,fresh.zpf,fresh.lst," ] || fail "saved entries '$ENTRIES'"
 echo "PASS"

@@ -3,7 +3,9 @@
 // invent content.
 #include "gui/shell/projects/project_document.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QString>
 #include <Qsci/qsciscintillabase.h>
 
@@ -21,20 +23,30 @@
 #include "gui/framework/internet/appl_internet.h"
 #include "gui/framework/menu_codes.h"
 #include "gui/framework/message_alert.h"
+#include "gui/framework/menus.h"
 #include "gui/framework/toolbar.h"
+#include "gui/dialogs/small_dialogs.h"
+#include "graphics/json_source.h"
+#include "gui/graph_window/graph_window.h"
 #include "gui/views/text/text_document.h"
+#include "gui/shell/io_placement.h"
 #include "gui/shell/projects/project_dialogs.h"
+#include "gui/shell/reports/zota_report.h"
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/window_device.h"
 #include "instructions/dialogs/preference_keys.h"
 #include "gui/shell/zota_text_document.h"
+#include "gui/wizards/data_wizards.h"
+#include "gui/wizards/import_wizards.h"
 #include "platform/files.h"
+#include "platform/resources.h"
 
 namespace zota {
 
 ZOTAProjectDocument* ZOTAProjectDocument::current = nullptr;
 int ZOTAProjectDocument::numberAnonymous = 0;
 ZOTAProjectDocument* ZOTAProjectDocument::running = nullptr;
+WorkspaceRequest ZOTAProjectDocument::workspaceRequest;
 
 namespace {
 
@@ -52,6 +64,11 @@ const TOOLBARITEM kProjectTools[] = {
 };
 
 constexpr FILEFTYPE kProjectTypes[] = {FILEFTYPE(6), FILEFTYPE(-1)};
+// The kinds Add File offers, in the panel's order.
+constexpr FILEFTYPE kMemberTypes[] = {
+    FILEFTYPE(3),   FILEFTYPE(4),   FILEFTYPE(7),   FILEFTYPE(214), FILEFTYPE(8),   FILEFTYPE(2),   FILEFTYPE(101),
+    FILEFTYPE(125), FILEFTYPE(126), FILEFTYPE(127), FILEFTYPE(121), FILEFTYPE(122), FILEFTYPE(123), FILEFTYPE(133),
+    FILEFTYPE(134), FILEFTYPE(144), FILEFTYPE(128), FILEFTYPE(124), FILEFTYPE(-1)};
 
 // Kinds a program window can show: those held as editor documents, and plain-text kinds
 // held as bytes, which are shown from a copy of their text.
@@ -117,8 +134,38 @@ LOGICAL ZOTAProjectDocument::GetText(SCROLLCOORD row, char* text, LOGICAL& selec
 
 void ZOTAProjectDocument::OnActivation() {
   EListDocument::OnActivation();
+  UpdateRunTool();
   toolbarDirty = 1;
   current = this;
+}
+
+bool ZOTAProjectDocument::RunToolAllowed() const {
+  if (running != nullptr) return running == this;
+  // A program window's run is under way: no project may start one beside it.
+  return !ZOTATextDocument::Busy();
+}
+
+void ZOTAProjectDocument::UpdateRunTool() {
+  if (toolbar == nullptr || toolbar->Bar() == nullptr) return;
+  bool changed = toolbar->TBSetActive(7, RunToolAllowed() ? TRUE : FALSE) != FALSE;
+  const TOOLBARITEM& item = kProjectTools[6];
+  const char* face = executing ? item.alternate : item.name;
+  for (QAction* action : toolbar->Bar()->actions()) {
+    if (action->data().toInt() != item.tool || action->text() == QString::fromUtf8(face)) continue;
+    action->setText(QString::fromUtf8(face));
+    action->setToolTip(EToolBarStrip::ToolTip(face));
+    const std::string icon = GetDOSResource((std::string("toolbar/") + face + ".svg").c_str());
+    if (!icon.empty()) action->setIcon(QIcon(QString::fromStdString(icon)));
+    changed = true;
+  }
+  if (changed) toolbarDirty = 2;
+}
+
+void ZOTAProjectDocument::UpdateRunTools() {
+  if (theGui == nullptr) return;
+  for (EDocument* d = theGui->documents.FirstDocument(); d != nullptr; d = d->nextDoc) {
+    if (auto* project = dynamic_cast<ZOTAProjectDocument*>(d)) project->UpdateRunTool();
+  }
 }
 
 void ZOTAProjectDocument::DoDoubleClick(SCROLLCOORD row) {
@@ -252,9 +299,8 @@ LOGICAL ZOTAProjectDocument::DoClear() {
 
 LOGICAL ZOTAProjectDocument::AddFile() {
   char path[kPathMax] = {};
-  const FILEFTYPE any[] = {FILEFTYPE(-1)};
   FILE* file = nullptr;
-  if (FDialogFileName(&file, "", "Add File", any, FILEFTYPE(-1), 0) <= 0 || file == nullptr) return FALSE;
+  if (FDialogFileName(&file, "", "File to Add", kMemberTypes, FILEFTYPE(-1), 0) <= 0 || file == nullptr) return FALSE;
   std::fclose(file);
   std::strncpy(path, LastFileName, sizeof path - 1);
   PrepareUndo("Add File", FALSE);
@@ -375,10 +421,30 @@ LOGICAL ZOTAProjectDocument::AddWindows(const std::vector<EDocument*>& windows) 
   return TRUE;
 }
 
+namespace {
+
+// A graph window over a copy of a JSON graph member; null when it holds no graph.
+EDocument* GraphWindowOf(const Json::Value& document, const char* title) {
+  if (!document.isObject() || !document["graph"].isArray()) return nullptr;
+  auto graph = std::make_shared<EGraphDoc>();
+  graph->source = std::make_unique<JSONSource>(document["graph"]);
+  graph->ready = TRUE;
+  return new EGraphWindow(std::move(graph), title);
+}
+
+}  // namespace
+
 EDocument* ZOTAProjectDocument::ViewDocument(long index) {
   if (index < 0 || size_t(index) >= members.size()) return nullptr;
   ITEM& item = members[size_t(index)];
-  if (!ShownAsText(item.fileType) || item.contents == nullptr) return nullptr;
+  if (item.contents == nullptr) return nullptr;
+  if (IsJsonKind(item.fileType)) {
+    const auto& value = *static_cast<const Json::Value*>(item.contents);
+    EDocument* window = item.fileType == 7 ? ZOTAReport::CreateFromData(value) : GraphWindowOf(value, FileName(index));
+    if (window != nullptr) window->Select();
+    return window;
+  }
+  if (!ShownAsText(item.fileType)) return nullptr;
   void* shown = item.contents;
   bool copy = false;
   if (!IsTextKind(item.fileType)) {
@@ -396,7 +462,13 @@ EDocument* ZOTAProjectDocument::ViewDocument(long index) {
 }
 
 void ZOTAProjectDocument::ViewDocs() {
-  for (long index : SelectedMembers()) ViewDocument(index);
+  for (long index : SelectedMembers()) {
+    // Report and graph windows opened from the list close with the project too.
+    if (EDocument* window = ViewDocument(index)) {
+      window->parent = this;
+      window->SetModifiedFlag(FALSE);
+    }
+  }
 }
 
 void ZOTAProjectDocument::EditDocs() {
@@ -441,13 +513,50 @@ std::string SubstExt(const std::string& name, const std::string& extension) {
 // The listing beside a member's name: its extension replaced by the listing extension.
 std::string ListingName(const std::string& name) { return SubstExt(name, TheShellSettings().batchExt); }
 
-LOGICAL ZOTAProjectDocument::NewProgram() {
-  WizProjectDialogClass dialog;
-  if (!dialog.Process()) return FALSE;
-  return AddNewProgram(dialog.name, dialog.comment);
+namespace {
+
+// Whether the document is still open (a reply may come after its window closed).
+bool StillOpen(const EDocument* doc) {
+  if (theGui == nullptr) return false;
+  for (EDocument* d = theGui->documents.FirstDocument(); d != nullptr; d = d->nextDoc) {
+    if (d == doc) return true;
+  }
+  return false;
 }
 
-LOGICAL ZOTAProjectDocument::AddNewProgram(const std::string& typed, const std::string& comment) {
+}  // namespace
+
+LOGICAL ZOTAProjectDocument::NewProgram(const WorkspaceRequest& request) {
+  if (running != nullptr || ZOTATextDocument::Busy()) {
+    // The wizards read the workspace, which a run is changing.
+    QApplication::beep();
+    return FALSE;
+  }
+  WizProjectDialogClass dialog;
+  if (!dialog.Process()) return FALSE;
+  if (request == nullptr) return AddNewProgram(dialog.name, dialog.comment);
+  request([this, name = dialog.name, comment = dialog.comment, source = dialog.dataSource](
+              std::shared_ptr<WizardWorkspace> space) {
+    if (StillOpen(this) && running == nullptr && !ZOTATextDocument::Busy()) AddNewProgram(name, comment, source, space);
+  });
+  return TRUE;
+}
+
+void ZOTAProjectDocument::RunDataSource(int16_t source, std::shared_ptr<const WizardWorkspace> space) {
+  switch (source) {
+    case kSourceForeignFile:
+      // The panel's file and the type chosen in it.
+      if (DataWizard(true, space)) AddFileFromPath(LastFileName, FILEFTYPE(FileDialogType()));
+      return;
+    case kSourceNativeFile:
+      if (ZOTADataWizard(true, space)) AddFileFromPath(LastFileName, FILEFTYPE(101));
+      return;
+    default: CalendarWizard(std::move(space)); return;
+  }
+}
+
+LOGICAL ZOTAProjectDocument::AddNewProgram(const std::string& typed, const std::string& comment, int16_t source,
+                                           std::shared_ptr<const WizardWorkspace> space) {
   auto* window = new ZOTATextDocument(1);
   if (!window->DoNew()) {
     window->DoGoAway();
@@ -470,6 +579,7 @@ LOGICAL ZOTAProjectDocument::AddNewProgram(const std::string& typed, const std::
     if (ZOTATextDocument::input != nullptr) ZOTATextDocument::input->TakeOffline();
     window->PutOnline();
   }
+  if (ZOTATextDocument::interactiveWindows) SplitIOWindows(splitStacked);
   if (ZOTATextDocument* out = ZOTATextDocument::output; out != nullptr && out != window) {
     const std::string listing = ListingName(typed);
     out->fileName = listing;
@@ -481,6 +591,8 @@ LOGICAL ZOTAProjectDocument::AddNewProgram(const std::string& typed, const std::
     RegisterUndo(kUndoState, &record, sizeof record);
   }
   window->PutOnline();
+  // The wizard writes into the new program, the input window now.
+  if (space != nullptr && source >= 0) RunDataSource(source, std::move(space));
   Changed();
   FinishUndo(FALSE);
   return TRUE;
@@ -557,6 +669,9 @@ LOGICAL ZOTAProjectDocument::RunProgram() {
   ZOTATextDocument::runPending = true;
   SetCursor();
   runner->RunInProject(std::move(text), name, static_cast<ZOTAProject*>(this));
+  UpdateRunTools();
+  // Menus and tools follow the run at once.
+  if (theGui != nullptr) theGui->ApplLoopTask();
   return TRUE;
 }
 
@@ -567,6 +682,7 @@ void ZOTAProjectDocument::RunFinished() {
   project->executing = FALSE;
   project->toolbarDirty = 2;
   project->SetCursor();
+  UpdateRunTools();
   // The listing window showed the run under way: it shows Run again.
   if (ZOTATextDocument* listing = ZOTATextDocument::target) listing->OnEndExecution();
 }
@@ -579,6 +695,13 @@ void ZOTAProjectDocument::DocClosedWOSave(FILEFTYPE, void* contents) {
     Changed();
     return;
   }
+}
+
+void ZOTAProjectDocument::DocSaved(void* contents) {
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (contents != nullptr && members[i].contents == contents) members[i].provisional = FALSE;
+  }
+  SetModifiedFlag(TRUE);
 }
 
 LOGICAL ZOTAProjectDocument::DoToolBar(int tool) {
@@ -612,7 +735,7 @@ LOGICAL ZOTAProjectDocument::ToolbarSpecs(const TOOLBARITEM*& tools, const char*
 
 LOGICAL ZOTAProjectDocument::DoMenuCommand(int command) {
   switch (command) {
-    case cmd::kNewProjectProgram: NewProgram(); return TRUE;
+    case cmd::kNewProjectProgram: NewProgram(workspaceRequest); return TRUE;
     case cmd::kAddFileToProject: AddFile(); return TRUE;
     case cmd::kAddWindowToProject: AddWindow(); return TRUE;
     case cmd::kViewProjectItem: ViewDocs(); return TRUE;
@@ -620,6 +743,38 @@ LOGICAL ZOTAProjectDocument::DoMenuCommand(int command) {
     case cmd::kExportProjectItem: ExportDocs(); return TRUE;
     default: return FALSE;
   }
+}
+
+void ZOTAProjectDocument::AdjustStandardMenus() {
+  if (theGui == nullptr) return;
+  EMenu& menus = theGui->menus;
+  for (int command : {cmd::kProperties, cmd::kNew, cmd::kOpen, cmd::kClose, cmd::kSave, cmd::kSaveAs, cmd::kPrint,
+                      cmd::kSelectAll, cmd::kExport}) {
+    menus.MenuItemActivate(command, TRUE);
+  }
+  menus.MenuItemActivate(cmd::kClear, items.selectedCount > 0 ? TRUE : FALSE);
+  for (int command : {cmd::kCut, cmd::kCopy, cmd::kCopySpecial, cmd::kPaste, cmd::kFind, cmd::kFindNext,
+                      cmd::kReplace}) {
+    menus.MenuItemActivate(command, FALSE);
+  }
+  for (int command = cmd::kQuickGraph; command <= cmd::kViewData; ++command) menus.MenuItemActivate(command, FALSE);
+  menus.MenuItemChange(cmd::kChangeLayout, "Change Layout");
+  menus.MenuItemActivate(cmd::kChangeLayout, FALSE);
+}
+
+LOGICAL ZOTAProjectDocument::DoProperties() {
+  ShowProperties(GetTitle().c_str(), "ZOTA Project", fileName.c_str());
+  return TRUE;
+}
+
+EPopupMenu* ZOTAProjectDocument::DoContextualMenu(EPOINT) {
+  const LOGICAL chosen = items.selectedCount > 0 ? TRUE : FALSE;
+  auto* menu = new EPopupMenu;
+  menu->AddItem("Select All", cmd::kSelectAll, TRUE);
+  menu->AddItem("View Item", cmd::kViewProjectItem, chosen);
+  menu->AddItem("Export Item", cmd::kExportProjectItem, chosen);
+  menu->AddItem("Edit Item Info", cmd::kEditProjectItem, chosen);
+  return menu;
 }
 
 void ZOTAProjectDocument::AdjustSpecialMenus() {
@@ -639,6 +794,8 @@ LOGICAL ZOTAProjectDocument::DoSpecialFunction(int code, void* argument) {
     RebuildRows();
     listChanged_ = FALSE;
   }
+  // A program window's run started or ended: the Run tool follows.
+  if (code == kSpecialAfterCommand || code == kSpecialInputWait) UpdateRunTool();
   return EListDocument::DoSpecialFunction(code, argument);
 }
 

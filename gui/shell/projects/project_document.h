@@ -3,6 +3,8 @@
 // project's properties and help address).
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "gui/shell/projects/zota_project.h"
@@ -11,6 +13,11 @@
 namespace zota {
 
 class ZOTATextDocument;
+struct WizardWorkspace;
+
+// Hands a copy of the workspace to the callback on the GUI thread, once the interpreter has
+// given it (the shell asks the session; tests answer at once).
+using WorkspaceRequest = std::function<void(std::function<void(std::shared_ptr<WizardWorkspace>)>)>;
 
 class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
  public:
@@ -69,7 +76,10 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
   short ProcessRedo(short type, void* data, uint32_t length) override;
   void NoticeFromUndo() override;
   LOGICAL DoMenuCommand(int command) override;
+  void AdjustStandardMenus() override;
   void AdjustSpecialMenus() override;
+  LOGICAL DoProperties() override;
+  EPopupMenu* DoContextualMenu(EPOINT where) override;
 
   // Reads a project file into this window; FALSE (the window as it was before the read's
   // members) when it is not a readable project.
@@ -87,11 +97,20 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
   LOGICAL AddFileFromPath(const char* path, FILEFTYPE type);
   // The Help tool: the project's help address in the browser.
   void OpenHelp();
-  // A new program of the project (menu command): its name, comment and data source asked.
-  LOGICAL NewProgram();
+  // A new program of the project (menu command): its name, comment and data source asked;
+  // the program is made once the workspace copy its data source's wizard needs has come.
+  // FALSE when the dialog was cancelled or a run is under way.
+  LOGICAL NewProgram(const WorkspaceRequest& request);
+  static WorkspaceRequest workspaceRequest;  // the shell's; null: no wizard runs
   // The program window for the typed name (its extension made "zpf") as a provisional member,
-  // and the output window as the listing member; one undo group "Add ZOTA Program".
-  LOGICAL AddNewProgram(const std::string& typed, const std::string& comment);
+  // the output window as the listing member, then the data source's wizard (with a workspace
+  // copy) and the data file it read as a member; one undo group "Add ZOTA Program".
+  LOGICAL AddNewProgram(const std::string& typed, const std::string& comment, int16_t source = -1,
+                        std::shared_ptr<const WizardWorkspace> space = nullptr);
+  // The Run tool may be used here now: no run under way, or this project's own.
+  bool RunToolAllowed() const;
+  // The Run tool's face and state as they should be now.
+  void UpdateRunTool();
   // Runs the first selected program or procedure member (the Run tool).
   LOGICAL RunProgram();
   // Whatever way the run ended (its end, an error, a stop): the project is idle again.
@@ -101,10 +120,15 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
   LOGICAL ShowWaiting() override { return executing; }
   // A window of the project closed without saving: its provisional member goes.
   void DocClosedWOSave(FILEFTYPE type, void* contents);
+  // A window of the project saved: the members holding its text are members for good.
+  void DocSaved(void* contents);
 
  private:
   void Changed();
   ZOTATextDocument* ListingWindow(const std::string& name);
+  void RunDataSource(int16_t source, std::shared_ptr<const WizardWorkspace> space);
+  // Every open project window's Run tool, after a run started or ended.
+  static void UpdateRunTools();
   void ApplyState(const void* data, bool undo);
   void ApplyNames(const void* data, bool undo);
   LOGICAL listChanged_ = FALSE;
