@@ -1,6 +1,7 @@
 #include "gui/shell/lists/workspace_lists.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -45,8 +46,24 @@ DATALISTELEMENT ListEntry(const WorkspaceSeries& series) {
   return e;
 }
 
+bool SampleSkips(const std::vector<long>& list, int64_t t) {
+  int64_t runFirst = INT64_MIN;
+  for (long v : list) {
+    if (v == 0) break;
+    if (v > 0) {
+      if (t == v) return true;
+      runFirst = v;
+      continue;
+    }
+    const int64_t last = v == LONG_MIN ? INT64_MAX : -int64_t(v);
+    if (t > runFirst && t <= last) return true;
+  }
+  return false;
+}
+
 std::unique_ptr<SPREADREPORT> CovarianceTable(const std::vector<const WorkspaceSeries*>& series,
-                                              std::vector<double>* packed) {
+                                              std::vector<double>* packed,
+                                              const std::vector<long>* sample) {
   const size_t n = series.size();
   if (n == 0) return nullptr;
   // The entries where every series is defined and holds a value.
@@ -58,7 +75,7 @@ std::unique_ptr<SPREADREPORT> CovarianceTable(const std::vector<const WorkspaceS
   }
   std::vector<int64_t> used;
   for (int64_t t = a; t <= b; ++t) {
-    bool all = true;
+    bool all = sample == nullptr || !SampleSkips(*sample, t);
     for (const WorkspaceSeries* s : series) all = all && !IsMissing(s->At(t));
     if (all) used.push_back(t);
   }

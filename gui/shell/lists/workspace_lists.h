@@ -35,11 +35,17 @@ WorkspaceSeries FromSnapshot(const SeriesSnapshot& snapshot);
 // The series list's entry: the name, the calendar started at the first value, the count.
 DATALISTELEMENT ListEntry(const WorkspaceSeries& series);
 
+// Whether the workspace sample's list (as SMPL keeps it: runs of skipped entries, 0 ends it)
+// leaves entry t out.
+bool SampleSkips(const std::vector<long>& list, int64_t t);
+
 // The covariance matrix with correlations above the diagonal, divisor N, over the entries
-// where every series has a value; null when none is left ("No data for calculation").
-// packed (when given) receives the lower triangle by rows.
+// where every series has a value and the workspace sample (when given) takes in; null when
+// none is left ("No data for calculation"). packed (when given) receives the lower triangle
+// by rows.
 std::unique_ptr<SPREADREPORT> CovarianceTable(const std::vector<const WorkspaceSeries*>& series,
-                                              std::vector<double>* packed = nullptr);
+                                              std::vector<double>* packed = nullptr,
+                                              const std::vector<long>* sample = nullptr);
 // The values by date, from the smallest first value to the largest last; null when some
 // series has no value ("No data to display").
 std::unique_ptr<SPREADREPORT> DataViewTable(const std::vector<const WorkspaceSeries*>& series);
