@@ -46,6 +46,14 @@ LOGICAL WorkspacePuller(long index, char* name, double** data, long* entryCount,
   return TRUE;
 }
 
+WorkspaceSource::WorkspaceSource(std::vector<const WorkspaceSeries*> series) : series_(std::move(series)) {
+  for (const WorkspaceSeries* s : series_) {
+    if (s->dataFirst == kNoEntry) continue;
+    first_ = first_ == kNoEntry ? s->dataFirst : std::min(first_, s->dataFirst);
+    last_ = last_ == kNoEntry ? s->dataLast : std::max(last_, s->dataLast);
+  }
+}
+
 long WorkspaceSource::CopyCount() {
   next_ = 0;
   return long(series_.size());
@@ -54,8 +62,15 @@ long WorkspaceSource::CopyCount() {
 LOGICAL WorkspaceSource::NextSeries(COPYINFO* info, DATAVARIABLE* variable) {
   if (next_ >= series_.size()) return FALSE;
   const WorkspaceSeries& s = *series_[next_++];
-  current_ = ListEntry(s);
-  values_ = FromFirstValue(s);
+  current_ = DATALISTELEMENT();
+  current_.SetName(s.name.c_str());
+  current_.dates = s.calendar;
+  values_.clear();
+  if (first_ != kNoEntry) {
+    DATEINFO::DateBaseSetRelative(int32_t(first_), &s.calendar, &current_.dates);
+    for (int64_t t = first_; t <= last_; ++t) values_.push_back(s.At(t));
+  }
+  current_.count = int64_t(values_.size());
   DescribeStoredSeries(current_, values_.data(), info, variable);
   return TRUE;
 }

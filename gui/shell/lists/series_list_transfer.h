@@ -25,16 +25,19 @@ struct PullContext {
 LOGICAL WorkspacePuller(long index, char* name, double** data, long* entryCount, RANGEINFO& range,
                         DATEINFO& dates, long context);
 
-// The selected series as a writer reads them, each from its first value to its last.
+// The selected series as a writer reads them: all over one stretch of the workspace
+// calendar, from the earliest first value to the latest last one, so that a writer that
+// lines series up by entry keeps their dates.
 class WorkspaceSource : public ECopySource {
  public:
-  explicit WorkspaceSource(std::vector<const WorkspaceSeries*> series) : series_(std::move(series)) {}
+  explicit WorkspaceSource(std::vector<const WorkspaceSeries*> series);
   long CopyCount() override;
   LOGICAL NextSeries(COPYINFO* info, DATAVARIABLE* variable) override;
   double DatumAcquire(long entry, COPYINFO* info) override;
 
  private:
   std::vector<const WorkspaceSeries*> series_;
+  int64_t first_ = kNoEntry, last_ = kNoEntry;
   size_t next_ = 0;
   DATALISTELEMENT current_;
   std::vector<double> values_;  // entries 1..n at 0..n-1

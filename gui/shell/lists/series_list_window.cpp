@@ -414,7 +414,7 @@ LOGICAL ZOTASeriesList::DoImport() {
 }
 
 LOGICAL ZOTASeriesList::ImportFromPath(const char* path) {
-  const FILEFTYPE type = FILEFTYPE::FormatClassify(path, FILEFTYPE(kFileTypePRN));
+  const FILEFTYPE type = FileQueryType(path);
   std::unique_ptr<EBaseRead> reader = GetReader(type);
   if (reader == nullptr) {
     ShowAlert("This kind of file cannot be read");
@@ -480,7 +480,9 @@ LOGICAL ZOTASeriesList::DoExport() {
   char path[kPathMax] = {};
   FileDialogType() = kFileTypePRN;
   if (!FDialogSavePath(path, "Series", "Export Series", kExportTypes, kFileTypePRN)) return FALSE;
-  return ExportToPath(path, FILEFTYPE::FormatClassify(path, FILEFTYPE(FileDialogType())));
+  // The type of the panel's row, unless the name says another.
+  const FILEFTYPE named = FileQueryType(path);
+  return ExportToPath(path, GetWriter(named) != nullptr ? named : FILEFTYPE(FileDialogType()));
 }
 
 LOGICAL ZOTASeriesList::ExportToPath(const char* path, FILEFTYPE type) {
