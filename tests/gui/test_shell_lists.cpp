@@ -3,6 +3,8 @@
 // covariance range, and, with a real session, import, export, drops and quick graphs.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +14,10 @@
 #include <vector>
 
 #include "base/types.h"
+#include "gui/dialogs/matrix/matrix_spread.h"
+#include "gui/framework/menus.h"
 #include "gui/graph_window/graph_window.h"
+#include "gui/shell/lists/hash_list_window.h"
 #include "gui/shell/lists/series_list_transfer.h"
 #include "gui/shell/lists/series_list_window.h"
 #include "gui/shell/lists/workspace_lists.h"
@@ -238,6 +243,50 @@ TEST_F(SessionLists, QuickGraphsAndTheSampledCovarianceOfTheSelection) {
   std::vector<int> ids;
   for (const TOOLBARITEM* t = items; t->tool != -1; ++t) ids.push_back(t->tool);
   EXPECT_EQ(ids, (std::vector<int>{1, 2, 4, 7, 8, 9, 11, 12, 13, 15, 14, 16, 17}));
+}
+
+TEST_F(SessionLists, VariableListOpensRealMatricesOnly) {
+  Run("DECLARE SYMMETRIC[REAL] SY(2,2)\nCOMPUTE SY = ||1.0|2.0,3.0||\nDECLARE VECTOR[INTEGER] VI(2)\n"
+      "COMPUTE VI = ||4,5||\nDECLARE RECTANGULAR[REAL] EMPTY\nDECLARE RECTANGULAR[REAL] RM(2,3)\n"
+      "COMPUTE RM = ||1,2,3|4,5,6||\n");
+  ZOTAHashList* vars = CreateSymbolsList(&session_);
+  ASSERT_TRUE(WaitFor([&] { return !vars->regenerate; }));
+  auto row = [&](const char* name) {
+    for (long r = 0; r < long(vars->rows.size()); ++r)
+      if (vars->rows[size_t(r)].name == name) return r;
+    return -1L;
+  };
+  auto displays = [] {
+    std::vector<MatrixDisplay*> out;
+    for (EDocument* d = App().documents.FirstDocument(); d != nullptr; d = d->nextDoc)
+      if (auto* m = dynamic_cast<MatrixDisplay*>(d)) out.push_back(m);
+    return out;
+  };
+  // Neither a VECTOR[INTEGER] nor an undimensioned matrix opens anything.
+  for (const char* name : {"VI", "EMPTY"}) {
+    ASSERT_GE(row(name), 0) << name;
+    vars->EditRow(row(name));
+  }
+  Run("");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(displays().empty());
+  vars->EditRow(row("SY"));
+  ASSERT_TRUE(WaitFor([&] { return displays().size() == 1; }));
+  MatrixDisplay* sy = displays()[0];
+  EXPECT_EQ(sy->GetTitle(), "SY");
+  EXPECT_EQ(sy->Values(), (std::vector<double>{1, 2, 3}));
+  vars->EditRow(row("RM"));
+  ASSERT_TRUE(WaitFor([&] { return displays().size() == 2; }));
+  // Stored column by column.
+  MatrixDisplay* rm = displays()[0] == sy ? displays()[1] : displays()[0];
+  EXPECT_EQ(rm->Values(), (std::vector<double>{1, 4, 2, 5, 3, 6}));
+
+  std::unique_ptr<EPopupMenu> menu(vars->DoContextualMenu(EPOINT{}));
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> items = menu->Menu()->actions();
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_EQ(items[0]->text(), "Delete");
+  EXPECT_EQ(items[1]->text(), "Edit");
 }
 
 }  // namespace
