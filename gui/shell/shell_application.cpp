@@ -73,12 +73,14 @@ ShellApplication::ShellApplication() {
   InstallInterpreterWindows(&notices_);
   InstallReportWindows(&reports_);
   InstallGraphWindows(&graphs_);
+  InstallListsDocumentNotices(true);
   dialogs_ = InstallShellDialogWindows([this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
   UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
 }
 
 ShellApplication::~ShellApplication() {
   dialogs_.reset();
+  InstallListsDocumentNotices(false);
   InstallGraphWindows(nullptr);
   InstallReportWindows(nullptr);
   InstallInterpreterWindows(nullptr);

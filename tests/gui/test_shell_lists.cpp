@@ -18,6 +18,8 @@
 #include "gui/framework/menus.h"
 #include "gui/graph_window/graph_window.h"
 #include "gui/shell/lists/hash_list_window.h"
+#include "gui/shell/lists/list_commands.h"
+#include "gui/shell/lists/workspace_edit.h"
 #include "gui/shell/lists/series_list_transfer.h"
 #include "gui/shell/lists/series_list_window.h"
 #include "gui/shell/lists/workspace_lists.h"
@@ -287,6 +289,33 @@ TEST_F(SessionLists, VariableListOpensRealMatricesOnly) {
   ASSERT_EQ(items.size(), 2);
   EXPECT_EQ(items[0]->text(), "Delete");
   EXPECT_EQ(items[1]->text(), "Edit");
+}
+
+TEST_F(SessionLists, NoticesReachTheListsAndQuitClosesTheFileEditors) {
+  InstallListsDocumentNotices(true);
+  Run("CALENDAR(Q) 2000 1\nALLOCATE 2001:4\nSET X = T\n");
+  ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
+  ZOTAHashList* vars = CreateSymbolsList(&session_);
+  ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged && !vars->regenerate; }));
+  // A store and a new global mark the lists; the next command rebuilds them.
+  Run("SET FRESH = 2*T\nDECLARE REAL NEWREAL\n");
+  ASSERT_TRUE(WaitFor([&] { return list->workspaceChanged && vars->regenerate; }));
+  App().Broadcast(kSpecialAfterCommand, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return RowOf(list, "FRESH") >= 0 && !vars->regenerate; }));
+
+  const std::string file = TestFile("shell_lists", "quit.zot");
+  std::remove(file.c_str());
+  Run("DEDIT(NEW) " + file + "\nSTORE X\nEDIT X\n");
+  auto editors = [] {
+    int n = 0;
+    for (EDocument* d = App().documents.FirstDocument(); d != nullptr; d = d->nextDoc)
+      n += dynamic_cast<DeditEditDocument*>(d) != nullptr ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(WaitFor([&] { return editors() == 1; }));
+  Run("QUIT\n");
+  EXPECT_TRUE(WaitFor([&] { return editors() == 0; }));
+  InstallListsDocumentNotices(false);
 }
 
 }  // namespace

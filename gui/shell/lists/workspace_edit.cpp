@@ -2,6 +2,8 @@
 
 #include <QListWidget>
 #include <cstdio>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "base/user_interface.h"
@@ -106,10 +108,38 @@ ZOTATSEditDocument* OpenWorkspaceEditor(EDocument* list, const WorkspaceSeries* 
 
 // ---- the data file's series ----
 
-DeditEditDocument::DeditEditDocument(std::string fileName, bool wait, InterpreterPost post)
-    : TSEditDocument(nullptr), fileName_(std::move(fileName)), wait_(wait), post_(std::move(post)) {}
+namespace {
 
-DeditEditDocument::~DeditEditDocument() { Release(); }
+// The open file editors, so that an answer arriving after its window went goes nowhere.
+std::set<DeditEditDocument*>& OpenFileEditors() {
+  static std::set<DeditEditDocument*> editors;
+  return editors;
+}
+
+}  // namespace
+
+DeditEditDocument::DeditEditDocument(std::string fileName, bool wait, InterpreterPost post)
+    : TSEditDocument(nullptr), fileName_(std::move(fileName)), wait_(wait), post_(std::move(post)) {
+  OpenFileEditors().insert(this);
+}
+
+DeditEditDocument::~DeditEditDocument() {
+  OpenFileEditors().erase(this);
+  Release();
+}
+
+LOGICAL DeditEditDocument::DoSpecialFunction(int code, void* argument) {
+  if (code != kSpecialQuitInstruction || !post_) return TSEditDocument::DoSpecialFunction(code, argument);
+  DeditEditDocument* self = this;
+  const std::string file = fileName_;
+  post_([self, file] {
+    if (DeditFileIsEdited(file)) return;
+    PostToMainThread([self] {
+      if (OpenFileEditors().count(self) != 0) delete self;
+    });
+  });
+  return TRUE;
+}
 
 LOGICAL DeditEditDocument::Initialize(const std::string& name, const DeditSeriesCopy& copy) {
   if (copy.found) {

@@ -60,6 +60,8 @@ class DeditEditDocument : public TSEditDocument {
   LOGICAL DoSave() override;
   std::string ParentName() const override { return fileName_; }
   void OnClose() override;
+  // After QUIT: the window goes when its file is no longer the one being edited.
+  LOGICAL DoSpecialFunction(int code, void* argument) override;
   bool Created() const { return created_; }
   const DATEINFO& Calendar() const { return model.dates; }
 
