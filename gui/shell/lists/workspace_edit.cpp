@@ -10,6 +10,7 @@
 #include "gui/data_windows/rename_dialog.h"
 #include "gui/dialogs/dialog.h"
 #include "gui/dialogs/dialog_items.h"
+#include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/main_thread.h"
 #include "gui/framework/menu_table.h"
@@ -91,6 +92,12 @@ LOGICAL ZOTATSEditDocument::DoSave() {
 void ZOTATSEditDocument::AdjustStandardMenus() {
   TSEditDocument::AdjustStandardMenus();
   if (theGui != nullptr) theGui->menus.MenuItemActivate(cmd::kProperties, TRUE);
+}
+
+LOGICAL ZOTATSEditDocument::DoProperties() {
+  const std::string parent = ParentName();
+  ShowProperties(model.seriesName.c_str(), "Data editor", parent.c_str());
+  return TRUE;
 }
 
 ZOTATSEditDocument* OpenWorkspaceEditor(EDocument* list, const WorkspaceSeries* series,

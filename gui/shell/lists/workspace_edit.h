@@ -29,6 +29,8 @@ class ZOTATSEditDocument : public TSEditDocument {
   LOGICAL DoSave() override;
   LOGICAL ShowWaiting() override { return FALSE; }
   void AdjustStandardMenus() override;
+  // The series' name, "Data editor" and the list's title.
+  LOGICAL DoProperties() override;
   bool IsNew() const { return isNew_; }
 
  protected:
