@@ -237,6 +237,16 @@ TEST_F(SessionLists, QuickGraphsAndTheSampledCovarianceOfTheSelection) {
   for (int command : {cmd::kQuickGraph, cmd::kQuickHistogram, cmd::kQuickBoxPlot, cmd::kQuickCorrelations})
     EXPECT_TRUE(list->DoMenuCommand(command));
   EXPECT_EQ(graphs(), before + 4);
+  // The value search: Y holds 49 at its seventh entry; nothing holds 12345.
+  TakeAlerts();
+  ASSERT_TRUE(list->FindAndShow(49));
+  auto* editor = dynamic_cast<ZOTATSEditDocument*>(App().documents.FrontDocument());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->model.seriesName, "Y");
+  EXPECT_EQ(editor->FocusEntry(), 6);
+  EXPECT_EQ(list->selected, (std::vector<long>{RowOf(list, "Y")}));
+  EXPECT_FALSE(list->FindAndShow(12345));
+  EXPECT_EQ(TakeAlerts(), QStringList{"Not Found"});
   // The toolbar is the list's own.
   const TOOLBARITEM* items = nullptr;
   const char* name = nullptr;

@@ -11,18 +11,13 @@
 
 namespace zota {
 
-namespace {
-
-// Entries 1..n of a series from its first value to its last.
-std::vector<double> FromFirstValue(const WorkspaceSeries& s) {
+std::vector<double> ListedValues(const WorkspaceSeries& s) {
   std::vector<double> v;
   if (s.dataFirst == kNoEntry) return v;
   v.reserve(size_t(s.Observations()));
   for (int64_t t = s.dataFirst; t <= s.dataLast; ++t) v.push_back(s.At(t));
   return v;
 }
-
-}  // namespace
 
 bool CalendarIsSet(const DATEINFO& calendar) {
   return calendar.dateClass >= kCalendarPerYear && (calendar.dateClass != kCalendarMapped || calendar.HasMap());
@@ -35,7 +30,7 @@ LOGICAL WorkspacePuller(long index, char* name, double** data, long* entryCount,
   if (index < 0 || size_t(index) >= pull->series.size()) return FALSE;
   const WorkspaceSeries& s = *pull->series[size_t(index)];
   std::snprintf(name, 48, "%s", s.name.c_str());
-  const std::vector<double> values = FromFirstValue(s);
+  const std::vector<double> values = ListedValues(s);
   pull->buffer.assign(1, missing);
   pull->buffer.insert(pull->buffer.end(), values.begin(), values.end());
   *data = pull->buffer.data();

@@ -14,6 +14,9 @@
 
 namespace zota {
 
+// Entries 1..n of a series from its first value to its last (element 0 the first value).
+std::vector<double> ListedValues(const WorkspaceSeries& series);
+
 // A calendar that dates entries (the workspace's stands so once CALENDAR has set it).
 bool CalendarIsSet(const DATEINFO& calendar);
 

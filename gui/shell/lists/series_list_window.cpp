@@ -19,6 +19,7 @@
 #include "gui/data_windows/quick_graphs.h"
 #include "gui/data_windows/series_list_model.h"
 #include "gui/dialogs/date_dialog.h"
+#include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/file_dialogs.h"
 #include "language/code/interpreter_state.h"
 #include "language/code/range_record.h"
@@ -375,6 +376,7 @@ LOGICAL ZOTASeriesList::DoToolBar(int tool) {
   switch (tool) {
     case 1: return DoSelectAll();
     case 2: return DoChangeLayout();
+    case 4: return DoFind();
     case 7: return DoImport();
     case 8: return DoExport();
     case 9: OpenWorkspaceEditor(this, nullptr, Poster(), &workspaceCalendar); return TRUE;
@@ -401,6 +403,27 @@ LOGICAL ZOTASeriesList::DoChangeLayout() {
   shown = DirectoryUpdate(directory, settings);
   selected.clear();
   if (model_ != nullptr) model_->Relist();
+  return TRUE;
+}
+
+LOGICAL ZOTASeriesList::DoFind() {
+  double wanted = 0;
+  if (!AskValueToFind(&wanted)) return FALSE;
+  return FindAndShow(wanted);
+}
+
+LOGICAL ZOTASeriesList::FindAndShow(double wanted) {
+  std::vector<std::vector<double>> values(shown.size());
+  for (size_t row = 0; row < shown.size(); ++row) values[row] = ListedValues(series[size_t(shown[row])]);
+  long entry = 0;
+  const long row = FindValue(values, wanted, 0x1p-51, &entry);
+  if (row < 0) {
+    ShowAlert("Not Found");
+    return FALSE;
+  }
+  SelectRows({row});
+  ZOTATSEditDocument* editor = OpenWorkspaceEditor(this, &series[size_t(shown[size_t(row)])], Poster());
+  if (editor != nullptr) editor->SetFocusEntry(entry);
   return TRUE;
 }
 
@@ -519,6 +542,7 @@ void ZOTASeriesList::AdjustStandardMenus() {
   for (int command : {cmd::kSaveAs, cmd::kSave, cmd::kCopy, cmd::kCut, cmd::kClear})
     menus.MenuItemActivate(command, FALSE);
   menus.MenuItemActivate(cmd::kSelectAll, TRUE);
+  menus.MenuItemActivate(cmd::kFind, TRUE);
   menus.MenuItemActivate(cmd::kImport, TRUE);
   menus.MenuItemActivate(cmd::kExport, any);
   for (int command : {cmd::kQuickGraph, cmd::kQuickHistogram, cmd::kQuickBoxPlot})

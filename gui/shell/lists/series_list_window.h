@@ -87,6 +87,11 @@ class ZOTASeriesList : public virtual EDocument {
   LOGICAL DoSelectAll() override;
   LOGICAL CanSelectAll() override { return TRUE; }
   LOGICAL DoChangeLayout() override;
+  // Asks for a value; FindAndShow follows.
+  LOGICAL DoFind() override;
+  // Selects the first shown series holding the value and opens its editor on it; "Not
+  // Found" when none does.
+  LOGICAL FindAndShow(double wanted);
   LOGICAL DoImport() override;
   LOGICAL DoExport() override;
   LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
