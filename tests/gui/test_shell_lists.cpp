@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <algorithm>
 #include <QMenu>
 #include <cmath>
 #include <cstdio>
@@ -325,6 +326,39 @@ TEST_F(SessionLists, NoticesReachTheListsAndQuitClosesTheFileEditors) {
   ASSERT_TRUE(WaitFor([&] { return editors() == 1; }));
   Run("QUIT\n");
   EXPECT_TRUE(WaitFor([&] { return editors() == 0; }));
+  InstallListsDocumentNotices(false);
+}
+
+// The lists follow a running program: each store's notice marks them, each command's pass
+// refreshes them from snapshots taken between two instructions, and every answer is whole.
+TEST_F(SessionLists, ListsRefreshWhileAProgramStores) {
+  InstallListsDocumentNotices(true);
+  Run("ALLOCATE 400\n");
+  ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
+  ZOTAHashList* vars = CreateSymbolsList(&session_);
+  ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged; }));
+  session_.Run("DO I=1,400\n  SMPL 1 I\n  SET GROW = T\n  SET LAST = I\nEND\nSMPL\n", "grow.zpf");
+  int refreshes = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    App().Broadcast(kSpecialAfterCommand, nullptr);
+    for (const WorkspaceSeries& s : list->series) {
+      EXPECT_EQ(s.values.size(), size_t(std::max<int64_t>(s.last - s.first + 1, 0))) << s.name;
+      // GROW was written up to entry I in one go: never a value past its end.
+      if (s.name == "GROW" && s.dataFirst != kNoEntry) EXPECT_EQ(s.At(s.dataLast), double(s.dataLast));
+    }
+    ++refreshes;
+    return session_.Pending() == 0;
+  }));
+  // Notices still on their way mark the lists again: the next commands catch up.
+  list->workspaceChanged = true;
+  ASSERT_TRUE(WaitFor([&] {
+    App().Broadcast(kSpecialAfterCommand, nullptr);
+    return !list->workspaceChanged && !vars->regenerate && RowOf(list, "GROW") >= 0;
+  }));
+  const long grow = RowOf(list, "GROW");
+  ASSERT_GE(grow, 0);
+  EXPECT_EQ(list->directory.entries[size_t(list->shown[size_t(grow)])].count, 400);
+  EXPECT_GT(refreshes, 1);
   InstallListsDocumentNotices(false);
 }
 
