@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <QMenu>
 #include <cmath>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "base/types.h"
+#include "gui/dialogs/dialog.h"
 #include "gui/dialogs/matrix/matrix_spread.h"
 #include "gui/framework/menus.h"
 #include "gui/graph_window/graph_window.h"
@@ -160,6 +164,48 @@ TEST_F(SessionLists, DropsStoreFromEntryOneAndRefuseBadNames) {
   EXPECT_EQ(x.values, (std::vector<double>{10, 20, 30}));
   EXPECT_EQ(Series("NEWONE").values, (std::vector<double>{10, 20, 30}));
   EXPECT_LT(RowOf(list, "9LIVES"), 0);
+}
+
+// Answers the next date dialog with OK or Cancel, counting the dialogs answered.
+void AnswerDateDialog(bool ok, int* answered) {
+  QTimer::singleShot(0, [=] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    ++*answered;
+    qobject_cast<QPushButton*>(EDialog::SubViewWithTag(dialog, ok ? 1 : 2))->click();
+  });
+}
+
+TEST_F(SessionLists, ADropDatesAnUndatedWorkspaceOnce) {
+  Run("ALLOCATE 8\n");
+  ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
+  ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged; }));
+  DATALISTELEMENT q;
+  q.SetName("Q1");
+  q.dates = Calendar(kCalendarPerYear, 4, 2001, 1);
+  q.values = {1, 2, 3};
+  q.count = 3;
+  int answered = 0;
+  // Cancel: nothing stored, the workspace stays undated.
+  AnswerDateDialog(false, &answered);
+  EXPECT_FALSE(list->TakeDrop({q}));
+  EXPECT_EQ(answered, 1);
+  EXPECT_FALSE(Series("Q1").found);
+  // OK: the workspace takes the series' calendar; a second drop asks nothing.
+  AnswerDateDialog(true, &answered);
+  ASSERT_TRUE(list->TakeDrop({q}));
+  EXPECT_EQ(answered, 2);
+  q.SetName("Q2");
+  AnswerDateDialog(false, &answered);
+  ASSERT_TRUE(list->TakeDrop({q}));
+  ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged && RowOf(list, "Q2") >= 0; }));
+  EXPECT_EQ(answered, 2);
+  const SeriesSnapshot one = Series("Q1");
+  ASSERT_TRUE(one.found);
+  EXPECT_EQ(one.calendar.dateClass, kCalendarPerYear);
+  EXPECT_EQ(one.calendar.periods, 4);
+  EXPECT_EQ(one.calendar.startYear, 2001);
+  EXPECT_EQ(one.values, (std::vector<double>{1, 2, 3}));
 }
 
 TEST_F(SessionLists, ExportThenImportRoundTripsTheSelectedSeries) {
