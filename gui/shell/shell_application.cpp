@@ -74,6 +74,7 @@ ShellApplication::ShellApplication() {
   InstallInterpreterWindows(&notices_);
   InstallReportWindows(&reports_);
   InstallGraphWindows(&graphs_);
+  InstallListsDocumentNotices(true);
   dialogs_ = InstallShellDialogWindows([this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
   UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
   ZOTAProjectDocument::workspaceRequest = [this](std::function<void(std::shared_ptr<WizardWorkspace>)> ready) {
@@ -86,6 +87,7 @@ ShellApplication::ShellApplication() {
 ShellApplication::~ShellApplication() {
   ZOTAProjectDocument::workspaceRequest = nullptr;
   dialogs_.reset();
+  InstallListsDocumentNotices(false);
   InstallGraphWindows(nullptr);
   InstallReportWindows(nullptr);
   InstallInterpreterWindows(nullptr);

@@ -107,7 +107,10 @@ void DeditInstruction() {
 
 void SaveInstruction() { RequireDedit()->Save(); }
 
-void QuitInstruction() { RequireDedit()->Quit(); }
+void QuitInstruction() {
+  RequireDedit()->Quit();
+  TheDocumentWindows().Notice(kEditedFileQuitNotice);
+}
 
 // ---- STORE ----
 

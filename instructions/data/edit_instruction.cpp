@@ -131,6 +131,11 @@ void DeditSeriesDropUnsaved(const std::string& fileName, const std::string& name
   }
 }
 
+bool DeditFileIsEdited(const std::string& fileName) {
+  const Dedit* file = EditedFile(fileName);
+  return file != nullptr && file->unit != nullptr;
+}
+
 void EditWaitRelease() {
   if (execSuspendedLevel > 0) execSuspendedLevel = int16_t(execSuspendedLevel - 1);
 }

@@ -45,5 +45,10 @@ bool DeditSeriesStore(const std::string& fileName, const std::string& name, cons
 void DeditSeriesDropUnsaved(const std::string& fileName, const std::string& name);
 // A window a waiting EDIT opened has gone: the program waits for one window fewer.
 void EditWaitRelease();
+// Whether the file named fileName is still the one being edited (QUIT and another DEDIT let
+// go of it).
+bool DeditFileIsEdited(const std::string& fileName);
+// The documents notice QUIT sends once it has abandoned the file: its editor windows go.
+constexpr short kEditedFileQuitNotice = 1031;
 
 }  // namespace zota

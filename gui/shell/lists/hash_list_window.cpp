@@ -5,9 +5,12 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "base/user_interface.h"
+#include "gui/dialogs/matrix/matrix_spread.h"
+#include "gui/framework/menus.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/main_thread.h"
 #include "gui/framework/menu_table.h"
@@ -24,6 +27,10 @@ std::set<ZOTAHashList*>& OpenLists() {
 }
 
 constexpr const char* kHeaders[] = {"Name", "Type", "Value"};
+// Widths in characters of the column's width character.
+constexpr int kWidthChars[] = {16, 20, 15};
+constexpr char kWidthChar[] = {'N', 'N', '0'};
+constexpr int kLeftInset = 4;
 
 }  // namespace
 
@@ -39,6 +46,9 @@ ZOTAHashList::ZOTAHashList(Session* session) : session_(session) {
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view_->verticalHeader()->hide();
+  for (int c = 0; c < 3; ++c) view_->setColumnWidth(c, ColumnWidth(view_->fontMetrics(), c));
+  QObject::connect(view_, &QAbstractItemView::doubleClicked, view_,
+                   [this](const QModelIndex& index) { Guarded([&] { EditRow(index.row()); }); });
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_,
                    [this] { SelectionFromView(); });
   if (contentView->layout() != nullptr) contentView->layout()->addWidget(view_);
@@ -116,9 +126,56 @@ LOGICAL ZOTAHashList::DoSpecialFunction(int code, void* argument) {
 void ZOTAHashList::AdjustStandardMenus() {
   if (theGui == nullptr) return;
   EMenu& menus = theGui->menus;
-  for (int command : {cmd::kSaveAs, cmd::kSave, cmd::kCopy, cmd::kCut, cmd::kSelectAll})
+  for (int command : {cmd::kPrint, cmd::kSaveAs, cmd::kSave, cmd::kImport, cmd::kUndo, cmd::kCopy, cmd::kCut,
+                      cmd::kPaste, cmd::kSelectAll, cmd::kFind, cmd::kFindNext, cmd::kReplace})
+    menus.MenuItemActivate(command, FALSE);
+  for (int command : {cmd::kQuickGraph, cmd::kQuickHistogram, cmd::kQuickBoxPlot, cmd::kQuickCorrelations,
+                      cmd::kQuickStatistics, cmd::kCovarianceMatrix, cmd::kViewData})
     menus.MenuItemActivate(command, FALSE);
   menus.MenuItemActivate(cmd::kClear, CanClear());
+  menus.MenuItemActivate(cmd::kEdit, TRUE);
+}
+
+int ZOTAHashList::ColumnWidth(const QFontMetrics& metrics, int column) {
+  const QString sample(kWidthChars[column], QChar(kWidthChar[column]));
+  return metrics.horizontalAdvance(sample) + kLeftInset;
+}
+
+LOGICAL ZOTAHashList::DoEdit() {
+  if (view_ == nullptr || !view_->currentIndex().isValid()) return TRUE;
+  EditRow(view_->currentIndex().row());
+  return TRUE;
+}
+
+void ZOTAHashList::EditRow(long row) {
+  if (row < 0 || size_t(row) >= rows.size() || !OpensMatrixWindow(rows[size_t(row)])) return;
+  if (session_ == nullptr) return;
+  // The values are copied where they live, found by name; the window shows the copy.
+  const std::string name = rows[size_t(row)].name;
+  session_->OnInterpreter([name] {
+    auto copy = std::make_shared<GlobalMatrixCopy>();
+    if (!CopyGlobalMatrix(name, *copy)) return;
+    PostToMainThread([copy] { Guarded([&] { ShowGlobalMatrix(*copy); }); });
+  });
+}
+
+EPopupMenu* ZOTAHashList::DoContextualMenu(EPOINT) {
+  auto* menu = new EPopupMenu;
+  menu->AddItem("Delete", cmd::kClear, TRUE);
+  menu->AddItem("Edit", cmd::kEdit, TRUE);
+  return menu;
+}
+
+MatrixDisplay* ShowGlobalMatrix(const GlobalMatrixCopy& matrix) {
+  // Nothing is written back from here: the window only shows.
+  auto* window = new MatrixDisplay(TRUE, FALSE);
+  window->SetInfo(matrix.rows, matrix.columns, matrix.storage, matrix.values.data(), matrix.values.size());
+  window->SetTitle(matrix.name.c_str(), FALSE);
+  if (theGui != nullptr) {
+    theGui->documents.docsChanged = TRUE;
+    theGui->documents.SelectDocument(window);
+  }
+  return window;
 }
 
 ZOTAHashList* CreateSymbolsList(Session* session) {

@@ -10,12 +10,17 @@
 #include "gui/shell/lists/series_list_window.h"
 #include "gui/shell/lists/workspace_lists.h"
 
+class QFontMetrics;
 class QTableView;
 class QStandardItemModel;
 
 namespace zota {
 
+class MatrixDisplay;
 class Session;
+
+// A display-only window on a copy of a real matrix, titled with its name, in front.
+MatrixDisplay* ShowGlobalMatrix(const GlobalMatrixCopy& matrix);
 
 class ZOTAHashList : public virtual EDocument {
  public:
@@ -41,6 +46,14 @@ class ZOTAHashList : public virtual EDocument {
   LOGICAL DoSpecialFunction(int code, void* argument) override;
   LOGICAL DoToolBar(int) override { return TRUE; }
   void AdjustStandardMenus() override;
+  // The focus row's real matrix in a display window (Edit, a double click); other rows
+  // open nothing.
+  LOGICAL DoEdit() override;
+  void EditRow(long row);
+  // "Delete" and "Edit".
+  EPopupMenu* DoContextualMenu(EPOINT where) override;
+  // A column's width in pixels: its header's count of its width character, and the inset.
+  static int ColumnWidth(const QFontMetrics& metrics, int column);
 
  private:
   Session* session_;

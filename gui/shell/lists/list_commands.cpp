@@ -1,21 +1,59 @@
+// The symbol table's header comes before any toolkit header (its members use a name the
+// toolkit defines as a macro).
+#include "language/workspace/symbol_table.h"
+
 #include "gui/shell/lists/list_commands.h"
 
+#include <atomic>
+
+#include "gui/framework/gui_application.h"
 #include "gui/framework/main_thread.h"
 #include "gui/framework/menu_table.h"
 #include "gui/shell/lists/hash_list_window.h"
 #include "gui/shell/lists/series_list_window.h"
 #include "gui/shell/lists/workspace_edit.h"
+#include "instructions/data/edit_instruction.h"
 #include "language/interpreter/session.h"
 
 namespace zota {
 
 namespace {
 
+static_assert(kEditedFileQuitNotice == kSpecialQuitInstruction);
+
+// Whether a code's broadcast is already on its way.
+std::atomic<bool>& Underway(short code) {
+  static std::atomic<bool> storage{false}, symbols{false}, quit{false};
+  return code == kSpecialStorageChanged ? storage : code == kSpecialSymbolsChanged ? symbols : quit;
+}
+
 InterpreterPost PostTo(Session& session) {
   return [&session](std::function<void()> job) { session.OnInterpreter(std::move(job)); };
 }
 
 }  // namespace
+
+namespace {
+
+class ListsDocumentWindows : public DocumentWindows {
+ public:
+  void Notice(short code) override {
+    if (code != kSpecialStorageChanged && code != kSpecialSymbolsChanged && code != kEditedFileQuitNotice) return;
+    // A run may store thousands of times: one broadcast stands for all that came before it.
+    if (Underway(code).exchange(true)) return;
+    PostToMainThread([code] {
+      Underway(code).store(false);
+      if (theGui != nullptr) theGui->Broadcast(code, nullptr);
+    });
+  }
+};
+
+}  // namespace
+
+void InstallListsDocumentNotices(bool on) {
+  static ListsDocumentWindows notices;
+  InstallDocumentWindows(on ? &notices : nullptr);
+}
 
 LOGICAL ListsMenuCommand(int command, Session& session) {
   switch (command) {

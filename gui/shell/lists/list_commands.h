@@ -20,4 +20,10 @@ bool ListsSelection(std::vector<int64_t>& rows);
 // From the interpreter thread: EDIT's windows, their writes going through the session.
 int64_t ListsEditWindows(const InterpreterWindows::EditRequest& request, Session& session);
 
+// Installs (or, with false, removes) the documents notice: 516 storage changed, 517 a global
+// name entered and QUIT's notice, each carried from the interpreter thread to the GUI thread
+// once however often it comes before the GUI thread gets to it, and broadcast to every
+// document there.
+void InstallListsDocumentNotices(bool on);
+
 }  // namespace zota

@@ -1,12 +1,29 @@
 #include "gui/shell/lists/series_list_window.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLayout>
+#include <QMimeData>
 #include <QTableView>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
+#include "base/file_lookup.h"
+#include "base/unit.h"
+#include "datafiles/reader.h"
+#include "datafiles/registry.h"
+#include "gui/data_windows/contents_dialog.h"
+#include "gui/data_windows/native_data_document.h"
+#include "gui/data_windows/quick_graphs.h"
 #include "gui/data_windows/series_list_model.h"
+#include "gui/dialogs/date_dialog.h"
+#include "gui/dialogs/small_dialogs.h"
+#include "gui/framework/file_dialogs.h"
+#include "language/code/interpreter_state.h"
+#include "language/code/range_record.h"
+#include "platform/files.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/gui_interface.h"
 #include "gui/framework/main_thread.h"
@@ -22,10 +39,91 @@ namespace zota {
 
 ZOTASeriesList* ZOTASeriesList::current_ = nullptr;
 
+const TOOLBARITEM ZOTASeriesTools[] = {
+    {"SelectAll", nullptr, 1, 0}, {"ChangeLayout", nullptr, 2, 0}, {"Search", nullptr, 4, 0},
+    {"Import", nullptr, 7, 0},    {"Export", nullptr, 8, 0},       {"AddDoc", nullptr, 9, 0},
+    {"TSGraph", nullptr, 11, 0},  {"Histogram", nullptr, 12, 0},   {"BoxPlot", nullptr, 13, 0},
+    {"Correlations", nullptr, 15, 0}, {"BasicStats", nullptr, 14, 0}, {"VCV", nullptr, 16, 0},
+    {"ViewData", nullptr, 17, 0}, {nullptr, nullptr, -1, 0},
+};
+
 namespace {
 
 // The toolbar's own tools beside the data window's: the covariance matrix and the data view.
 constexpr int kToolVCV = 16, kToolViewData = 17;
+
+// The file types series come in from and go out to.
+const FILEFTYPE kImportTypes[] = {FILEFTYPE(kFileTypeZOT), FILEFTYPE(kFileTypeXLSX), FILEFTYPE(kFileTypeXLS),
+                                  FILEFTYPE(kFileTypeWKS), FILEFTYPE(kFileTypePRN), FILEFTYPE(kFileTypePOR),
+                                  FILEFTYPE(kFileTypeDTA), FILEFTYPE(kFileTypeDBF), FILEFTYPE(kFileTypeDIF),
+                                  FILEFTYPE(0)};
+const FILEFTYPE kExportTypes[] = {FILEFTYPE(kFileTypeZOT), FILEFTYPE(kFileTypePRN), FILEFTYPE(kFileTypeXLS),
+                                  FILEFTYPE(kFileTypeWKS), FILEFTYPE(kFileTypePOR), FILEFTYPE(kFileTypeDBF),
+                                  FILEFTYPE(kFileTypeDIF), FILEFTYPE(0)};
+
+// Text formats go through text units, the others through binary ones.
+ACCESSCODE ReadAccess(FILEFTYPE type) {
+  return type.code == kFileTypePRN || type.code == kFileTypePOR ? ACCESSCODE(0) : ACCESSCODE(kAccessBinary);
+}
+ACCESSCODE WriteAccess(FILEFTYPE type) {
+  const bool text = type.code == kFileTypePRN || type.code == kFileTypePOR || type.code == kFileTypeDIF;
+  return ACCESSCODE(kAccessWrite | kAccessCreate | (text ? 0 : kAccessBinary));
+}
+
+// The drops the list takes: series dragged from another window's list.
+class DropFilter : public QObject {
+ public:
+  DropFilter(ZOTASeriesList* list, QTableView* view) : QObject(view), list_(list), view_(view) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDropEvent*>(event);
+      if (!Acceptable(drag)) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    if (event->type() != QEvent::Drop) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!Acceptable(drop)) return false;
+    drop->acceptProposedAction();
+    ZOTASeriesList* list = list_;
+    std::vector<DATALISTELEMENT> dropped = DraggedSeries(drop->source());
+    Guarded([&] { list->TakeDrop(dropped); });
+    return true;
+  }
+
+ private:
+  ZOTASeriesList* list_;
+  QTableView* view_;
+
+  bool Acceptable(const QDropEvent* event) const {
+    // Never from the list onto itself.
+    return event->source() != view_ && event->mimeData() != nullptr &&
+           event->mimeData()->hasFormat(QString::fromLatin1(kSeriesMimeType));
+  }
+
+  // The selected series of the data-file window the drag came from, with their values.
+  static std::vector<DATALISTELEMENT> DraggedSeries(QObject* source) {
+    std::vector<DATALISTELEMENT> out;
+    auto* widget = qobject_cast<QWidget*>(source);
+    if (widget == nullptr || theGui == nullptr) return out;
+    auto* doc = dynamic_cast<ZOTADataDocument*>(theGui->documents.DocumentOfWindow(widget));
+    if (doc == nullptr) return out;
+    for (long row : doc->selected) {
+      if (row < 0 || size_t(row) >= doc->shown.size()) continue;
+      const long at = doc->shown[size_t(row)];
+      DATALISTELEMENT e = doc->directory.entries[size_t(at)];
+      e.values.assign(size_t(std::max<int64_t>(e.count, 0)), missing);
+      try {
+        doc->GetData(at + 1, e.values.data(), e.count);
+      } catch (int) {
+        continue;  // a broken chain was reported; the other series still come
+      }
+      out.push_back(std::move(e));
+    }
+    return out;
+  }
+};
 
 EReport* ShowInFront(std::unique_ptr<SPREADREPORT> table) {
   auto* report = new EReport(table.get());
@@ -41,7 +139,19 @@ struct Gathering {
   unsigned generation = 0;
   size_t awaited = 0;
   std::vector<WorkspaceSeries> series;
+  DATEINFO calendar;
+  std::vector<long> sample;
 };
+
+// The workspace sample's list as SMPL left it, 0 ended; empty when it keeps every entry.
+std::vector<long> SampleListCopy() {
+  std::vector<long> out;
+  const long* list = Held(GlobalSMPL).smplList;
+  if (list == nullptr) return out;
+  for (; *list != 0; ++list) out.push_back(*list);
+  out.push_back(0);
+  return out;
+}
 
 }  // namespace
 
@@ -55,7 +165,9 @@ ZOTASeriesList::ZOTASeriesList(Session* session) : session_(session) {
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view_->setDragEnabled(true);
-  view_->setDragDropMode(QAbstractItemView::DragOnly);
+  view_->setDragDropMode(QAbstractItemView::DragDrop);
+  view_->setDropIndicatorShown(false);
+  AcceptDrops();
   view_->verticalHeader()->hide();
   view_->horizontalHeader()->setStretchLastSection(true);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_,
@@ -102,13 +214,20 @@ void ZOTASeriesList::Refresh() {
   session->SnapshotSymbols([session, generation](SymbolTableSnapshot symbols) {
     auto gathering = std::make_shared<Gathering>();
     gathering->generation = generation;
+    gathering->calendar = BaseDate();
+    gathering->calendar.map = nullptr;
+    gathering->calendar.mapCount = 0;
+    gathering->sample = SampleListCopy();
     std::vector<std::string> names;
     for (const SymbolSnapshotEntry& e : symbols)
       if (e.kind == kSymbolVariable && e.typeKind == kKindSeries) names.push_back(e.name);
     auto deliver = [](std::shared_ptr<Gathering> done) {
       PostToMainThread([done] {
         ZOTASeriesList* list = ZOTASeriesList::Current();
-        if (list != nullptr && list->generation_ == done->generation) list->Fill(std::move(done->series));
+        if (list == nullptr || list->generation_ != done->generation) return;
+        list->workspaceCalendar = done->calendar;
+        list->sampleList = std::move(done->sample);
+        list->Fill(std::move(done->series));
       });
     };
     gathering->awaited = names.size();
@@ -138,7 +257,8 @@ std::vector<const WorkspaceSeries*> ZOTASeriesList::Selected() const {
 
 EReport* ZOTASeriesList::VCVMatrix() {
   if (selected.empty()) return nullptr;
-  std::unique_ptr<SPREADREPORT> table = CovarianceTable(Selected());
+  std::unique_ptr<SPREADREPORT> table =
+      CovarianceTable(Selected(), nullptr, sampleList.empty() ? nullptr : &sampleList);
   if (table == nullptr) {
     ShowAlert("No data for calculation");
     return nullptr;
@@ -212,17 +332,207 @@ LOGICAL ZOTASeriesList::DoSelectAll() {
 
 LOGICAL ZOTASeriesList::DoMenuCommand(int command) {
   switch (command) {
+    case cmd::kQuickGraph:
+    case cmd::kQuickHistogram:
+    case cmd::kQuickBoxPlot:
+    case cmd::kQuickCorrelations:
+    case cmd::kQuickStatistics: QuickCommand(command); return TRUE;
     case cmd::kCovarianceMatrix: VCVMatrix(); return TRUE;
     case cmd::kViewData: ShowSeriesTable(); return TRUE;
     default: return FALSE;
   }
 }
 
+void ZOTASeriesList::QuickCommand(int command) {
+  PullContext pull;
+  pull.series = Selected();
+  const long n = long(pull.series.size());
+  const long context = reinterpret_cast<long>(&pull);
+  if (command == cmd::kQuickStatistics) {
+    // Also with nothing selected: the report says there is nothing.
+    QuickStats(n, WorkspacePuller, context);
+    return;
+  }
+  if (n == 0) return;
+  if (command == cmd::kQuickGraph) {
+    QuickTimeSeriesGraph(n, WorkspacePuller, context);
+    return;
+  }
+  if (command == cmd::kQuickBoxPlot) {
+    QuickBoxPlot(n, WorkspacePuller, context);
+    return;
+  }
+  // The first selected series alone.
+  std::vector<QuickSeries> first = PullSeries(1, WorkspacePuller, context);
+  if (first.empty()) return;
+  QuickSeries& q = first[0];
+  if (command == cmd::kQuickHistogram)
+    QuickFrequencyPlot(q.values.data(), q.range, q.name.c_str());
+  else
+    QuickCorrelationPlot(q.values.data(), q.range, q.name.c_str(), 0);
+}
+
 LOGICAL ZOTASeriesList::DoToolBar(int tool) {
-  if (tool == 1) return DoSelectAll();
-  if (tool == kToolVCV) VCVMatrix();
-  if (tool == kToolViewData) ShowSeriesTable();
+  switch (tool) {
+    case 1: return DoSelectAll();
+    case 2: return DoChangeLayout();
+    case 4: return DoFind();
+    case 7: return DoImport();
+    case 8: return DoExport();
+    case 9: OpenWorkspaceEditor(this, nullptr, Poster(), &workspaceCalendar); return TRUE;
+    case 11: QuickCommand(cmd::kQuickGraph); return TRUE;
+    case 12: QuickCommand(cmd::kQuickHistogram); return TRUE;
+    case 13: QuickCommand(cmd::kQuickBoxPlot); return TRUE;
+    case 14: QuickCommand(cmd::kQuickStatistics); return TRUE;
+    case 15: QuickCommand(cmd::kQuickCorrelations); return TRUE;
+    case kToolVCV: VCVMatrix(); return TRUE;
+    case kToolViewData: ShowSeriesTable(); return TRUE;
+    default: return TRUE;
+  }
+}
+
+LOGICAL ZOTASeriesList::ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) {
+  items = ZOTASeriesTools;
+  name = "WorkingSeriesList";
   return TRUE;
+}
+
+LOGICAL ZOTASeriesList::DoChangeLayout() {
+  DataDocDialogClass dialog(&settings);
+  if (!dialog.Process()) return FALSE;
+  shown = DirectoryUpdate(directory, settings);
+  selected.clear();
+  if (model_ != nullptr) model_->Relist();
+  return TRUE;
+}
+
+LOGICAL ZOTASeriesList::DoFind() {
+  double wanted = 0;
+  if (!AskValueToFind(&wanted)) return FALSE;
+  return FindAndShow(wanted);
+}
+
+LOGICAL ZOTASeriesList::FindAndShow(double wanted) {
+  std::vector<std::vector<double>> values(shown.size());
+  for (size_t row = 0; row < shown.size(); ++row) values[row] = ListedValues(series[size_t(shown[row])]);
+  long entry = 0;
+  const long row = FindValue(values, wanted, 0x1p-51, &entry);
+  if (row < 0) {
+    ShowAlert("Not Found");
+    return FALSE;
+  }
+  SelectRows({row});
+  ZOTATSEditDocument* editor = OpenWorkspaceEditor(this, &series[size_t(shown[size_t(row)])], Poster());
+  if (editor != nullptr) editor->SetFocusEntry(entry);
+  return TRUE;
+}
+
+LOGICAL ZOTASeriesList::DoImport() {
+  FILE* file = nullptr;
+  const int status = FDialogFileName(&file, nullptr, "Import Series", kImportTypes, kFileTypeZOT, 0);
+  if (file != nullptr) std::fclose(file);
+  if (status < 1) return FALSE;
+  const std::string path = LastFileName;
+  return ImportFromPath(path.c_str());
+}
+
+LOGICAL ZOTASeriesList::ImportFromPath(const char* path) {
+  const FILEFTYPE type = FileQueryType(path);
+  std::unique_ptr<EBaseRead> reader = GetReader(type);
+  if (reader == nullptr) {
+    ShowAlert("This kind of file cannot be read");
+    return FALSE;
+  }
+  WorkspaceTarget target(workspaceCalendar);
+  // A reading error (thrown, already shown) stores nothing.
+  try {
+    UNIT unit("Import");
+    if (!unit.ResourceOpen("Import", path, ReadAccess(type), type)) return FALSE;
+    reader->SetUnit(&unit);
+    target.reader = reader.get();
+    reader->Process(&target);
+    reader.reset();
+    unit.UnitClose();
+  } catch (int) {
+    return FALSE;
+  }
+  AlertRefusedNames(target.refused);
+  StoreIncoming(target.Incoming());
+  return TRUE;
+}
+
+LOGICAL ZOTASeriesList::TakeDrop(const std::vector<DATALISTELEMENT>& dropped) {
+  std::vector<IncomingSeries> incoming;
+  std::vector<std::string> refused;
+  for (const DATALISTELEMENT& e : dropped) {
+    const std::string name = CheckedSeriesName(e.name);
+    if (name.empty()) {
+      refused.push_back(e.name);
+      continue;
+    }
+    if (!CalendarIsSet(workspaceCalendar) && CalendarIsSet(e.dates)) {
+      // The workspace is dated once, from the first dated series dropped.
+      DATEINFO chosen;
+      if (!AskCalendar("Workspace", &e.dates, &chosen)) break;
+      workspaceCalendar = chosen;
+      if (session_ != nullptr) session_->OnInterpreter([chosen] { BaseDate() = chosen; });
+    }
+    IncomingSeries in = OnWorkspaceCalendar(e, workspaceCalendar);
+    in.name = name;
+    incoming.push_back(std::move(in));
+  }
+  AlertRefusedNames(refused);
+  const bool any = !incoming.empty();
+  StoreIncoming(std::move(incoming));
+  return any ? TRUE : FALSE;
+}
+
+void ZOTASeriesList::StoreIncoming(std::vector<IncomingSeries> incoming) {
+  if (incoming.empty()) return;
+  if (session_ == nullptr) return;
+  session_->OnInterpreter([incoming = std::move(incoming)] {
+    for (const IncomingSeries& s : incoming)
+      if (!s.values.empty()) StoreWorkspaceSeries(s.name, 1, s.values);
+  });
+  workspaceChanged = true;
+  Refresh();
+}
+
+LOGICAL ZOTASeriesList::DoExport() {
+  if (selected.empty()) return FALSE;
+  char path[kPathMax] = {};
+  FileDialogType() = kFileTypePRN;
+  if (!FDialogSavePath(path, "Series", "Export Series", kExportTypes, kFileTypePRN)) return FALSE;
+  // The type of the panel's row, unless the name says another.
+  const FILEFTYPE named = FileQueryType(path);
+  return ExportToPath(path, GetWriter(named) != nullptr ? named : FILEFTYPE(FileDialogType()));
+}
+
+LOGICAL ZOTASeriesList::ExportToPath(const char* path, FILEFTYPE type) {
+  std::unique_ptr<EBaseCopy> writer = GetWriter(type);
+  if (writer == nullptr) {
+    ShowAlert("This kind of file cannot be written");
+    return FALSE;
+  }
+  // A writer's error (thrown, already shown) ends the export; the old file stays.
+  try {
+    UNIT unit("Export");
+    if (!unit.ResourceOpen("Export", path, WriteAccess(type), type)) return FALSE;
+    WorkspaceSource source(Selected());
+    writer->unit = &unit;
+    writer->Process(&source);
+    // The file is put in place on close; a failure there keeps the old one and says so.
+    unit.UnitClose();
+  } catch (int) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void ZOTASeriesList::AcceptDrops() {
+  view_->setAcceptDrops(true);
+  view_->viewport()->setAcceptDrops(true);
+  view_->viewport()->installEventFilter(new DropFilter(this, view_));
 }
 
 void ZOTASeriesList::AdjustStandardMenus() {
@@ -232,8 +542,15 @@ void ZOTASeriesList::AdjustStandardMenus() {
   for (int command : {cmd::kSaveAs, cmd::kSave, cmd::kCopy, cmd::kCut, cmd::kClear})
     menus.MenuItemActivate(command, FALSE);
   menus.MenuItemActivate(cmd::kSelectAll, TRUE);
-  menus.MenuItemActivate(cmd::kCovarianceMatrix, any);
-  menus.MenuItemActivate(cmd::kViewData, any);
+  menus.MenuItemActivate(cmd::kFind, TRUE);
+  menus.MenuItemActivate(cmd::kImport, TRUE);
+  menus.MenuItemActivate(cmd::kExport, any);
+  for (int command : {cmd::kQuickGraph, cmd::kQuickHistogram, cmd::kQuickBoxPlot})
+    menus.MenuItemActivate(command, any);
+  for (int command : {cmd::kQuickCorrelations, cmd::kQuickStatistics, cmd::kCovarianceMatrix, cmd::kViewData})
+    menus.MenuItemActivate(command, any);
+  menus.MenuItemChange(cmd::kChangeLayout, "Change Layout...");
+  menus.MenuItemActivate(cmd::kChangeLayout, TRUE);
 }
 
 }  // namespace zota

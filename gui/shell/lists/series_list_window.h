@@ -11,6 +11,8 @@
 #include "gui/data_windows/data_directory.h"
 #include "gui/data_windows/series_list.h"
 #include "gui/framework/document.h"
+#include "gui/framework/toolbar.h"
+#include "gui/shell/lists/series_list_transfer.h"
 #include "gui/shell/lists/workspace_lists.h"
 
 class QTableView;
@@ -28,6 +30,10 @@ using InterpreterPost = std::function<void(std::function<void()>)>;
 // A list view's selection made (whole rows) and read (rows ascending).
 void SelectViewRows(QTableView* view, const std::vector<long>& rows);
 std::vector<long> ViewSelectedRows(const QTableView* view);
+
+// The list's toolbar: the data window's tools without copy, undo, redo and rename, and the
+// covariance matrix (16) and data view (17).
+extern const TOOLBARITEM ZOTASeriesTools[];
 
 class ZOTASeriesList : public virtual EDocument {
  public:
@@ -47,6 +53,10 @@ class ZOTASeriesList : public virtual EDocument {
   std::vector<long> selected;  // selected rows, ascending
   DATAINDEXINFO settings;
   bool workspaceChanged = true;
+  // As the last refresh found them: the workspace calendar and the workspace sample's list
+  // (empty: every entry).
+  DATEINFO workspaceCalendar;
+  std::vector<long> sampleList;
 
   // The directory rebuilt from the workspace's series in table order; selections go.
   void Fill(std::vector<WorkspaceSeries> all);
@@ -59,12 +69,32 @@ class ZOTASeriesList : public virtual EDocument {
   EReport* ShowSeriesTable();
   void OpenEditorAt(long row);
   void SelectRows(const std::vector<long>& rows);
+  // The selected series to the interpreter thread's quick graphs and statistics.
+  void QuickCommand(int command);
+  // Series read from a file the user picks, or dropped from another window's list: the
+  // names checked (refused ones alerted), the values on the workspace calendar from entry
+  // 1, stored by the interpreter thread; the list follows. A drop onto a workspace without
+  // a calendar asks for one first; FALSE when that was cancelled (nothing stored).
+  LOGICAL ImportFromPath(const char* path);
+  LOGICAL TakeDrop(const std::vector<DATALISTELEMENT>& dropped);
+  void StoreIncoming(std::vector<IncomingSeries> incoming);
+  // The selected series written to a file of the chosen type.
+  LOGICAL ExportToPath(const char* path, FILEFTYPE type);
 
   LOGICAL DoSpecialFunction(int code, void* argument) override;
   LOGICAL DoMenuCommand(int command) override;
   LOGICAL DoToolBar(int tool) override;
   LOGICAL DoSelectAll() override;
   LOGICAL CanSelectAll() override { return TRUE; }
+  LOGICAL DoChangeLayout() override;
+  // Asks for a value; FindAndShow follows.
+  LOGICAL DoFind() override;
+  // Selects the first shown series holding the value and opens its editor on it; "Not
+  // Found" when none does.
+  LOGICAL FindAndShow(double wanted);
+  LOGICAL DoImport() override;
+  LOGICAL DoExport() override;
+  LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
   void AdjustStandardMenus() override;
   InterpreterPost Poster() const;
 
@@ -76,6 +106,7 @@ class ZOTASeriesList : public virtual EDocument {
   unsigned generation_ = 0;  // the refresh whose answer is awaited
   std::vector<const WorkspaceSeries*> Selected() const;
   void SelectionFromView();
+  void AcceptDrops();
 };
 
 }  // namespace zota

@@ -2,12 +2,15 @@
 
 #include <QListWidget>
 #include <cstdio>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "base/user_interface.h"
 #include "gui/data_windows/rename_dialog.h"
 #include "gui/dialogs/dialog.h"
 #include "gui/dialogs/dialog_items.h"
+#include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/main_thread.h"
 #include "gui/framework/menu_table.h"
@@ -91,6 +94,12 @@ void ZOTATSEditDocument::AdjustStandardMenus() {
   if (theGui != nullptr) theGui->menus.MenuItemActivate(cmd::kProperties, TRUE);
 }
 
+LOGICAL ZOTATSEditDocument::DoProperties() {
+  const std::string parent = ParentName();
+  ShowProperties(model.seriesName.c_str(), "Data editor", parent.c_str());
+  return TRUE;
+}
+
 ZOTATSEditDocument* OpenWorkspaceEditor(EDocument* list, const WorkspaceSeries* series,
                                         InterpreterPost post, const DATEINFO* workspace) {
   auto* doc = new ZOTATSEditDocument(list, std::move(post));
@@ -106,10 +115,38 @@ ZOTATSEditDocument* OpenWorkspaceEditor(EDocument* list, const WorkspaceSeries* 
 
 // ---- the data file's series ----
 
-DeditEditDocument::DeditEditDocument(std::string fileName, bool wait, InterpreterPost post)
-    : TSEditDocument(nullptr), fileName_(std::move(fileName)), wait_(wait), post_(std::move(post)) {}
+namespace {
 
-DeditEditDocument::~DeditEditDocument() { Release(); }
+// The open file editors, so that an answer arriving after its window went goes nowhere.
+std::set<DeditEditDocument*>& OpenFileEditors() {
+  static std::set<DeditEditDocument*> editors;
+  return editors;
+}
+
+}  // namespace
+
+DeditEditDocument::DeditEditDocument(std::string fileName, bool wait, InterpreterPost post)
+    : TSEditDocument(nullptr), fileName_(std::move(fileName)), wait_(wait), post_(std::move(post)) {
+  OpenFileEditors().insert(this);
+}
+
+DeditEditDocument::~DeditEditDocument() {
+  OpenFileEditors().erase(this);
+  Release();
+}
+
+LOGICAL DeditEditDocument::DoSpecialFunction(int code, void* argument) {
+  if (code != kSpecialQuitInstruction || !post_) return TSEditDocument::DoSpecialFunction(code, argument);
+  DeditEditDocument* self = this;
+  const std::string file = fileName_;
+  post_([self, file] {
+    if (DeditFileIsEdited(file)) return;
+    PostToMainThread([self] {
+      if (OpenFileEditors().count(self) != 0) delete self;
+    });
+  });
+  return TRUE;
+}
 
 LOGICAL DeditEditDocument::Initialize(const std::string& name, const DeditSeriesCopy& copy) {
   if (copy.found) {

@@ -29,6 +29,8 @@ class ZOTATSEditDocument : public TSEditDocument {
   LOGICAL DoSave() override;
   LOGICAL ShowWaiting() override { return FALSE; }
   void AdjustStandardMenus() override;
+  // The series' name, "Data editor" and the list's title.
+  LOGICAL DoProperties() override;
   bool IsNew() const { return isNew_; }
 
  protected:
@@ -60,6 +62,8 @@ class DeditEditDocument : public TSEditDocument {
   LOGICAL DoSave() override;
   std::string ParentName() const override { return fileName_; }
   void OnClose() override;
+  // After QUIT: the window goes when its file is no longer the one being edited.
+  LOGICAL DoSpecialFunction(int code, void* argument) override;
   bool Created() const { return created_; }
   const DATEINFO& Calendar() const { return model.dates; }
 

@@ -1,12 +1,14 @@
 #include "gui/shell/lists/workspace_lists.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
 #include "base/types.h"
 #include "language/tables/token_codes.h"
 #include "language/types/type_table.h"
+#include "language/workspace/matrix.h"
 #include "language/workspace/series.h"
 #include "language/workspace/series_walk.h"
 #include "language/workspace/symbol_table.h"
@@ -45,8 +47,24 @@ DATALISTELEMENT ListEntry(const WorkspaceSeries& series) {
   return e;
 }
 
+bool SampleSkips(const std::vector<long>& list, int64_t t) {
+  int64_t runFirst = INT64_MIN;
+  for (long v : list) {
+    if (v == 0) break;
+    if (v > 0) {
+      if (t == v) return true;
+      runFirst = v;
+      continue;
+    }
+    const int64_t last = v == LONG_MIN ? INT64_MAX : -int64_t(v);
+    if (t > runFirst && t <= last) return true;
+  }
+  return false;
+}
+
 std::unique_ptr<SPREADREPORT> CovarianceTable(const std::vector<const WorkspaceSeries*>& series,
-                                              std::vector<double>* packed) {
+                                              std::vector<double>* packed,
+                                              const std::vector<long>* sample) {
   const size_t n = series.size();
   if (n == 0) return nullptr;
   // The entries where every series is defined and holds a value.
@@ -58,7 +76,7 @@ std::unique_ptr<SPREADREPORT> CovarianceTable(const std::vector<const WorkspaceS
   }
   std::vector<int64_t> used;
   for (int64_t t = a; t <= b; ++t) {
-    bool all = true;
+    bool all = sample == nullptr || !SampleSkips(*sample, t);
     for (const WorkspaceSeries* s : series) all = all && !IsMissing(s->At(t));
     if (all) used.push_back(t);
   }
@@ -134,6 +152,38 @@ std::string SymbolCell(const SymbolSnapshotEntry& entry, int column) {
     std::snprintf(text, sizeof text, "%ld", long(entry.value));
   }
   return text;
+}
+
+namespace {
+
+bool MatrixKind(int16_t kind) {
+  return kind == kSymbolVariable || kind == kSymbolParamAddress || kind == kSymbolParamValue ||
+         kind == kSymbolLocal || kind == kSymbolOption;
+}
+
+bool RealMatrixType(int16_t type) {
+  return type == kTypeVectorReal || type == kTypeRectangularReal || type == kTypeSymmetricReal;
+}
+
+}  // namespace
+
+bool OpensMatrixWindow(const SymbolSnapshotEntry& entry) {
+  return MatrixKind(entry.kind) && RealMatrixType(entry.type) && entry.rows > 0 && entry.columns > 0;
+}
+
+bool CopyGlobalMatrix(const std::string& name, GlobalMatrixCopy& out) {
+  if (hashGlobal == nullptr) return false;
+  const HASHENTRY* entry = hashGlobal->Find(name.c_str());
+  if (entry == nullptr || !MatrixKind(entry->kind) || !RealMatrixType(entry->type)) return false;
+  const auto* m = static_cast<const MATRIX*>(entry->value);
+  if (m == nullptr || m->data == nullptr || m->count <= 0) return false;
+  const auto* data = static_cast<const double*>(m->data);
+  out.name = m->name[0] != '\0' ? std::string(m->name).substr(0, 16) : name;
+  out.storage = entry->type == kTypeVectorReal ? 1 : entry->type == kTypeRectangularReal ? 2 : 3;
+  out.rows = long(m->rows);
+  out.columns = long(m->columns);
+  out.values.assign(data, data + m->count);
+  return true;
 }
 
 void RemoveGlobalNames(const std::vector<std::string>& names) {

@@ -35,11 +35,17 @@ WorkspaceSeries FromSnapshot(const SeriesSnapshot& snapshot);
 // The series list's entry: the name, the calendar started at the first value, the count.
 DATALISTELEMENT ListEntry(const WorkspaceSeries& series);
 
+// Whether the workspace sample's list (as SMPL keeps it: runs of skipped entries, 0 ends it)
+// leaves entry t out.
+bool SampleSkips(const std::vector<long>& list, int64_t t);
+
 // The covariance matrix with correlations above the diagonal, divisor N, over the entries
-// where every series has a value; null when none is left ("No data for calculation").
-// packed (when given) receives the lower triangle by rows.
+// where every series has a value and the workspace sample (when given) takes in; null when
+// none is left ("No data for calculation"). packed (when given) receives the lower triangle
+// by rows.
 std::unique_ptr<SPREADREPORT> CovarianceTable(const std::vector<const WorkspaceSeries*>& series,
-                                              std::vector<double>* packed = nullptr);
+                                              std::vector<double>* packed = nullptr,
+                                              const std::vector<long>* sample = nullptr);
 // The values by date, from the smallest first value to the largest last; null when some
 // series has no value ("No data to display").
 std::unique_ptr<SPREADREPORT> DataViewTable(const std::vector<const WorkspaceSeries*>& series);
@@ -48,6 +54,19 @@ std::unique_ptr<SPREADREPORT> DataViewTable(const std::vector<const WorkspaceSer
 // (column 0 name, 1 type, 2 value).
 std::vector<SymbolSnapshotEntry> SortedSymbols(SymbolTableSnapshot symbols);
 std::string SymbolCell(const SymbolSnapshotEntry& entry, int column);
+
+// A real matrix of the global table as the variable list shows it: VECTOR, RECTANGULAR or
+// SYMMETRIC[REAL], dimensioned. Copied on the interpreter thread, found by name; FALSE
+// when the name is gone or names anything else.
+struct GlobalMatrixCopy {
+  std::string name;
+  long rows = 0, columns = 0;
+  long storage = 0;  // 1 vector, 2 rectangular, 3 symmetric
+  std::vector<double> values;
+};
+// Whether a variable-list row is one that opens a matrix window.
+bool OpensMatrixWindow(const SymbolSnapshotEntry& entry);
+bool CopyGlobalMatrix(const std::string& name, GlobalMatrixCopy& out);
 
 // The writes the lists and editors ask for, made on the interpreter thread and finding
 // their names when they run: names removed from the global table (the objects they named
