@@ -2,6 +2,7 @@
 // differences of the likelihood, and the start pattern of the coefficient blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -175,11 +176,14 @@ TEST(GarchModel, InitializePattern) {
 // The one-pass differences of the plain GARCH(1,1) (every displaced point in one loop) give
 // the gradient, the per-entry derivatives, the outer-product inverse Hessian and the
 // histories the pass-by-pass road gives, bit for bit: forward and central, with and without
-// a mean. A start hook that does nothing keeps a model on the pass-by-pass road.
+// a mean, and at a point where C's minus step makes the variances negative (the one-pass
+// road gives up part way and the other takes over). A start hook that does nothing keeps a
+// model on the pass-by-pass road.
 TEST(GarchModel, OnePassDifferencesEqualPassByPass) {
   for (int derives : {1, 2}) {
-    for (bool mean : {true, false}) {
-      SCOPED_TRACE(testing::Message() << "derives " << derives << " mean " << mean);
+    for (int point = 0; point < 3; ++point) {
+      const bool mean = point != 1;
+      SCOPED_TRACE(testing::Message() << "derives " << derives << " point " << point);
       Model one(500, false), each(500, false);
       for (Model* m : {&one, &each}) {
         m->g.nonlin.derives = derives;
@@ -192,7 +196,10 @@ TEST(GarchModel, OnePassDifferencesEqualPassByPass) {
       }
       each.g.hooks.start = [](void*) {};
       const long k = one.g.nFree;
-      double b1[4] = {0.08, 0.07, 0.12, 0.8}, b2[4] = {0.08, 0.07, 0.12, 0.8};
+      const double start[2][4] = {{0.08, 0.07, 0.12, 0.8}, {0.08, 1e-7, 0.0, 0.5}};
+      double b1[4], b2[4];
+      std::copy(start[point / 2], start[point / 2] + 4, b1);
+      std::copy(start[point / 2], start[point / 2] + 4, b2);
       double* p1 = mean ? b1 : b1 + 1;
       double* p2 = mean ? b2 : b2 + 1;
       one.g.derivatives(p1, 1, TRUE, TRUE, nullptr, &one.g);
