@@ -163,14 +163,19 @@ void GARCHINFO::NumericalGradientAndHessian(double* coeffs, long iteration, LOGI
   }
   std::fill(nl.gradient, nl.gradient + k, 0.0);
   // The values at the point itself: the base of the forward scheme (kept from the last
-  // evaluation when that was of this point).
-  if (!g.ObsLogLHolds(coeffs)) EntryLogLikelihoods(coeffs, g.obsLogL, model);
+  // evaluation when that was of this point). The central scheme on the one-pass road does
+  // not read them: that pass is counted, not made.
+  const bool held = g.ObsLogLHolds(coeffs);
+  bool fused = order == 2 && g.PlainDifferenceGradient(coeffs, nl.derivWork, order, g.obsLogL);
+  if (fused && !held) ++nl.functionCalls;
+  if (!fused && !held) EntryLogLikelihoods(coeffs, g.obsLogL, model);
   // The forward scheme differences from obsLogL; the others reuse it for the minus point.
   double* const work[4] = {g.obsPlus, g.obsLogL, g.obsPlus2, g.obsMinus2};
   const double* base = g.obsLogL;
   // The entries summed: all of the range but the first Q under CON (the range is unbroken).
   const int64_t firstSummed = g.condition ? g.range.start + g.archLags : g.range.start;
-  for (long i = 0; i < k; ++i) {
+  if (!fused && order == 1) fused = g.PlainDifferenceGradient(coeffs, nl.derivWork, order, base);
+  for (long i = 0; i < k && !fused; ++i) {
     double* d = g.obsGradient[i];
     StepDifference(coeffs, i, nl.derivWork[i], order, g.range.start, g.range.end, EntryLogLikelihoods,
                    model, base, work, d);

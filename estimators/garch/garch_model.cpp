@@ -295,6 +295,110 @@ double GARCHINFO::PlainUnivariate(double* coeffs, double* obs) {
   return IsValidNumber(total) ? -total : missing;
 }
 
+bool GARCHINFO::PlainCase() const {
+  return nVar == 1 && distribution == kGarchNormal && hooks.density == nullptr && hooks.hAdjust == nullptr &&
+         hooks.uAdjust == nullptr && !asymmetric && nVarianceRegressors == 0 && aBlock != kBlockAbsent &&
+         bBlock != kBlockAbsent && (meanConstants || meanCounts == nullptr);
+}
+
+// Each lane is one displaced point (mean, constant, A, B), Points of them per coefficient
+// (+h, or +h and -h): the lanes' recursions are independent, so running them side by side
+// overlaps their latencies, and each lane does the very operations of PlainUnivariate's
+// GARCH(1,1) loop. The last lane leaves the histories as its own pass would. FALSE as soon
+// as a lane meets an inadmissible variance (the caller then takes the pass by pass road,
+// which handles it).
+template <int K, int Points>
+bool GARCHINFO::PlainDifferenceLanes(const double (*lane)[4], const double* steps, const double* base) {
+  constexpr int Lanes = K * Points;
+  const double* y = depData[0];
+  double* u = residSeries[0];
+  double hPrevious[Lanes], uuPrevious[Lanes], ll[Lanes], sums[K];
+  for (int l = 0; l < Lanes; ++l) {
+    hPrevious[l] = variance[range.start - 1];
+    uuPrevious[l] = residProducts[range.start - 1];
+  }
+  std::fill(sums, sums + K, 0.0);
+  double total = 0;
+  for (int64_t t = range.start; t <= range.end; ++t) {
+    for (int l = 0; l < Lanes; ++l) {
+      const double h = lane[l][1] + lane[l][3] * hPrevious[l] + lane[l][2] * uuPrevious[l];
+      const double e = y[t] - lane[l][0];
+      if (!(h > 0) || !(h <= kLargestVariance)) return false;
+      ll[l] = -kHalfLogTwoPi - 0.5 * (std::log(h) + e * e / h);
+      hPrevious[l] = h;
+      uuPrevious[l] = e * e;
+      if (l == Lanes - 1) {
+        variance[t] = varianceCopy[t] = h;
+        u[t] = e;
+        residProducts[t] = e * e;
+        total += ll[l];
+        // The central scheme's minus points go where the point's own values were.
+        if (Points == 2) obsLogL[t] = ll[l];
+      }
+    }
+    const bool summed = range.InSample(t);
+    for (int i = 0; i < K; ++i) {
+      const double* w = ll + i * Points;
+      double d;
+      if (Points == 1) {
+        d = IsMissing(w[0]) || IsMissing(base[t]) ? missing : (w[0] - base[t]) / steps[i];
+      } else {
+        d = IsMissing(w[0]) || IsMissing(w[Points - 1]) ? missing : 0.5 * (w[0] - w[Points - 1]) / steps[i];
+      }
+      if (!IsValidNumber(d)) d = 0;
+      obsGradient[i][t] = d;
+      if (summed) sums[i] += d;
+    }
+  }
+  resid[0] = u[range.end];
+  for (int i = 0; i < K; ++i) nonlin.gradient[i] -= sums[i];
+  historyKnown = IsValidNumber(total);
+  return true;
+}
+
+bool GARCHINFO::PlainDifferenceGradient(const double* coeffs, const double* steps, int order, const double* base) {
+  const long k = nFree;
+  if (k < 1 || k > 4 || order > 2 || likelihood != &GARCHINFO::StandardLikelihood || !PlainCase() ||
+      garchLags != 1 || archLags != 1 || condition || hSeriesData != nullptr || residsData != nullptr ||
+      hooks.start != nullptr || (nParmsetCoeffs > 0 && hooks.storeParameters != nullptr) ||
+      integration != kGarchNotIntegrated || shapeIsFree || range.start > range.end || historyPoint == nullptr || obsLogLPoint == nullptr)
+    return false;
+  const int points = order == 2 ? 2 : 1;
+  const double offsets[2] = {1, -1};
+  const double at[4] = {meanConstants ? coeffs[meanStart] : 0, coeffs[cStart], coeffs[aStart], coeffs[bStart]};
+  double lane[8][4];
+  for (long i = 0; i < k; ++i) {
+    const long role = meanConstants && i == meanStart ? 0 : i == cStart ? 1 : i == aStart ? 2 : i == bStart ? 3 : -1;
+    if (role < 0) return false;
+    for (int p = 0; p < points; ++p) {
+      std::copy(at, at + 4, lane[i * points + p]);
+      lane[i * points + p][role] = coeffs[i] + offsets[p] * steps[i];
+    }
+  }
+  InitializePresample();
+  bool done = false;
+  switch (k * 2 + points - 1) {
+    case 2: done = PlainDifferenceLanes<1, 1>(lane, steps, base); break;
+    case 3: done = PlainDifferenceLanes<1, 2>(lane, steps, base); break;
+    case 4: done = PlainDifferenceLanes<2, 1>(lane, steps, base); break;
+    case 5: done = PlainDifferenceLanes<2, 2>(lane, steps, base); break;
+    case 6: done = PlainDifferenceLanes<3, 1>(lane, steps, base); break;
+    case 7: done = PlainDifferenceLanes<3, 2>(lane, steps, base); break;
+    case 8: done = PlainDifferenceLanes<4, 1>(lane, steps, base); break;
+    default: done = PlainDifferenceLanes<4, 2>(lane, steps, base); break;
+  }
+  if (!done) return false;
+  // The histories are now of the last displaced point, as after its own pass.
+  std::copy(coeffs, coeffs + k, historyPoint);
+  historyPoint[k - 1] = coeffs[k - 1] + offsets[points - 1] * steps[k - 1];
+  if (points == 2) {
+    std::copy(historyPoint, historyPoint + k, obsLogLPoint);
+    obsLogLKnown = historyKnown;
+  }
+  nonlin.functionCalls += k * points;
+  return true;
+}
+
 double GARCHINFO::StandardLikelihood(double* coeffs, double* obs) {
   const long m = nPacked, P = garchLags, Q = archLags;
   if (hooks.start != nullptr) hooks.start(hooks.data);
@@ -302,10 +406,7 @@ double GARCHINFO::StandardLikelihood(double* coeffs, double* obs) {
   if (shapeIsFree) shape = coeffs + shapeIndex;
   AdjustForIntegration(coeffs);
   if (range.start > range.end) return 0;
-  if (nVar == 1 && distribution == kGarchNormal && hooks.density == nullptr && hooks.hAdjust == nullptr &&
-      hooks.uAdjust == nullptr && !asymmetric && nVarianceRegressors == 0 && aBlock != kBlockAbsent &&
-      bBlock != kBlockAbsent && (meanConstants || meanCounts == nullptr))
-    return PlainUnivariate(coeffs, obs);
+  if (PlainCase()) return PlainUnivariate(coeffs, obs);
   const bool constant = integration != kGarchNoDrift && cBlock != kBlockAbsent;
   double total = 0;
   for (int64_t t = range.start; t <= range.end; ++t) {

@@ -191,6 +191,14 @@ struct GARCHINFO {
   bool historyKnown = false;
   bool HistoriesHold(const double* coeffs) const;
 
+  // Differences of every entry's log density in each free coefficient with steps[i], forward
+  // from base (the values at coeffs) for order 1, central for order 2, into obsGradient with
+  // the gradient's sum in nonlin.gradient, all coefficients in one pass over the data: the
+  // same values, bit for bit, as one likelihood pass per displaced point, and the histories
+  // left as the last of those passes leaves them. FALSE (nothing done) outside the plain
+  // GARCH(1,1) case.
+  bool PlainDifferenceGradient(const double* coeffs, const double* steps, int order, const double* base);
+
   // Optimiser callbacks: the objective, and the gradient step of the variable-metric stages.
   static double StaticLikelihood(double* coeffs, void* user);
   static void Gradient(NONLININFO* nonlin, int32_t request, void* user);
@@ -217,6 +225,9 @@ struct GARCHINFO {
   bool AsymmetricProducts() const { return asymmetric || mvForm == kFormADCC; }
   void ExpectedAsymmetricProducts(const double* S, double* out) const;
   double PlainUnivariate(double* coeffs, double* obsLogL);
+  bool PlainCase() const;
+  template <int K, int Points>
+  bool PlainDifferenceLanes(const double (*lane)[4], const double* steps, const double* base);
   void HessianDecision(long iteration, LOGICAL first, LOGICAL bhhh, const double* hessian);
   double VarianceRegressorTerm(const double* coeffs, long k, int64_t t) const;
 };

@@ -22,7 +22,8 @@ bool Fits(int64_t m, int64_t n = 0, int64_t k = 0);
 // a program gives the same bits from run to run.
 int FixedThreads();
 // The threads a job large enough for all of them may use: the fixed count, else the cores
-// idle at this moment (at least one; a machine busier than its cores gets one).
+// others leave idle, now and over the last minute (at least one; a machine busier than its
+// cores gets one).
 int Threads();
 // Fixes the thread count (the library is told at its next call); 0 or less returns to the
 // count chosen per call.

@@ -1,15 +1,17 @@
 // How many threads each call into BLAS and LAPACK takes, and the library's thread pool.
 // A fixed count (ZOTA_THREADS, ENVIRONMENT THREADS) is used as it stands. Otherwise each
-// call takes as many threads as its size pays for and no more than the cores idle at that
-// moment: on a machine busier than its cores, threads that wait for each other at every
-// step made an inverse twenty times slower than one thread.
+// call takes as many threads as its size pays for and no more than the cores others leave
+// idle, now and over the last minute: on a machine busier than its cores, threads that wait
+// for each other at every step made an inverse twenty times slower than one thread.
 #include "numerics/linalg/blas_threads.h"
 
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -50,15 +52,44 @@ int FromEnvironment() {
 }
 
 // Threads of every process ready to run right now, ours included (/proc/loadavg's fourth
-// field); -1 when it cannot be read.
-int RunnableEverywhere() {
+// field), and the one-minute load average (its first); running -1 when it cannot be read.
+void MachineLoad(int* running, double* average) {
+  *running = -1;
+  *average = -1;
   FILE* f = std::fopen("/proc/loadavg", "r");
-  if (f == nullptr) return -1;
+  if (f == nullptr) return;
   double l1, l5, l15;
-  int running = -1, total = 0;
-  if (std::fscanf(f, "%lf %lf %lf %d/%d", &l1, &l5, &l15, &running, &total) != 5) running = -1;
+  int now = -1, total = 0;
+  if (std::fscanf(f, "%lf %lf %lf %d/%d", &l1, &l5, &l15, &now, &total) == 5) {
+    *running = now;
+    *average = l1;
+  }
   std::fclose(f);
-  return running;
+}
+
+// This process's own share of the load average: its CPU seconds per wall second, averaged
+// over about the minute the load average covers (0 at the first count).
+struct OwnShare {
+  double wall = -1, cpu = 0, rate = 0;
+};
+std::mutex shareLock;
+OwnShare share;
+
+double OwnAverageLoad() {
+  timespec used{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  const double cpu = double(used.tv_sec) + 1e-9 * double(used.tv_nsec);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  std::lock_guard<std::mutex> hold(shareLock);
+  if (share.wall < 0) {
+    share = {wall, cpu, 0};
+  } else if (wall > share.wall) {
+    const double elapsed = wall - share.wall;
+    share.rate += (1 - std::exp(-elapsed / 60)) * ((cpu - share.cpu) / elapsed - share.rate);
+    share.wall = wall;
+    share.cpu = cpu;
+  }
+  return share.rate;
 }
 
 // Our own threads ready to run: this one, and the library's workers still spinning after
@@ -86,10 +117,16 @@ int RunnableHere() {
   return std::max(running, 1);
 }
 
+// Others' threads are the larger of those ready to run now and the load average less our
+// own share of it: the count at one instant misses a busy machine between its bursts (a
+// build's short compiles), and threads started then wait for the cores at every step.
 int CountIdleCores(int cores) {
-  const int everywhere = RunnableEverywhere();
+  int everywhere;
+  double average;
+  MachineLoad(&everywhere, &average);
   if (everywhere < 0) return cores;
-  const int others = std::max(everywhere - RunnableHere(), 0);
+  const double ownAverage = OwnAverageLoad();
+  const int others = std::max({everywhere - RunnableHere(), int(std::lround(average - ownAverage)), 0});
   return std::clamp(cores - others, 1, cores);
 }
 

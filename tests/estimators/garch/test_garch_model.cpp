@@ -2,6 +2,7 @@
 // differences of the likelihood, and the start pattern of the coefficient blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -169,6 +170,53 @@ TEST(GarchModel, InitializePattern) {
     std::vector<double> block(c.block.size(), 9.0);
     EXPECT_DOUBLE_EQ(g.InitializePattern(block.data(), c.shape, c.step, c.lags, c.total), c.diagonal);
     for (size_t i = 0; i < block.size(); ++i) EXPECT_DOUBLE_EQ(block[i], c.block[i]) << c.shape << " " << i;
+  }
+}
+
+// The one-pass differences of the plain GARCH(1,1) (every displaced point in one loop) give
+// the gradient, the per-entry derivatives, the outer-product inverse Hessian and the
+// histories the pass-by-pass road gives, bit for bit: forward and central, with and without
+// a mean, and at a point where C's minus step makes the variances negative (the one-pass
+// road gives up part way and the other takes over). A start hook that does nothing keeps a
+// model on the pass-by-pass road.
+TEST(GarchModel, OnePassDifferencesEqualPassByPass) {
+  for (int derives : {1, 2}) {
+    for (int point = 0; point < 3; ++point) {
+      const bool mean = point != 1;
+      SCOPED_TRACE(testing::Message() << "derives " << derives << " point " << point);
+      Model one(500, false), each(500, false);
+      for (Model* m : {&one, &each}) {
+        m->g.nonlin.derives = derives;
+        if (!mean) {
+          m->g.meanConstants = 0, m->g.nMeanCoeffs = 0, m->g.nFree = 3;
+          m->g.cStart = 0, m->g.aStart = 1, m->g.bStart = 2;
+          QNSetup(&m->g.nonlin, 3, FALSE);
+          m->g.nonlin.derives = derives;
+        }
+      }
+      each.g.hooks.start = [](void*) {};
+      const long k = one.g.nFree;
+      const double start[2][4] = {{0.08, 0.07, 0.12, 0.8}, {0.08, 1e-7, 0.0, 0.5}};
+      double b1[4], b2[4];
+      std::copy(start[point / 2], start[point / 2] + 4, b1);
+      std::copy(start[point / 2], start[point / 2] + 4, b2);
+      double* p1 = mean ? b1 : b1 + 1;
+      double* p2 = mean ? b2 : b2 + 1;
+      one.g.derivatives(p1, 1, TRUE, TRUE, nullptr, &one.g);
+      each.g.derivatives(p2, 1, TRUE, TRUE, nullptr, &each.g);
+      EXPECT_EQ(one.g.nonlin.functionCalls, each.g.nonlin.functionCalls);
+      for (long i = 0; i < k; ++i) {
+        EXPECT_EQ(one.g.nonlin.gradient[i], each.g.nonlin.gradient[i]) << i;
+        for (int64_t t = 1; t <= 500; ++t) ASSERT_EQ(one.g.obsGradient[i][t], each.g.obsGradient[i][t]) << i << " " << t;
+      }
+      for (long p = 0; p < k * (k + 1) / 2; ++p) EXPECT_EQ(one.g.nonlin.hinv[p], each.g.nonlin.hinv[p]) << p;
+      for (int64_t t = 1; t <= 500; ++t) {
+        ASSERT_EQ(one.g.variance[t], each.g.variance[t]) << t;
+        ASSERT_EQ(one.g.residProducts[t], each.g.residProducts[t]) << t;
+        ASSERT_EQ(one.g.residSeries[0][t], each.g.residSeries[0][t]) << t;
+        if (derives == 2) ASSERT_EQ(one.g.obsLogL[t], each.g.obsLogL[t]) << t;
+      }
+    }
   }
 }
 
