@@ -9,10 +9,12 @@
 #include <QToolBar>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/file_lookup.h"
 #include "base/preferences.h"
+#include "base/unit_manager.h"
 #include "instructions/dialogs/preference_keys.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/dialogs/alerts.h"
@@ -507,6 +509,18 @@ void ZOTATextDocument::PrepareToolbar() {
   toolbarDirty = 1;
 }
 
+void ZOTATextDocument::SuspendRun() {
+  if (suspendedLevel++ == 0 && input != nullptr) {
+    input->SetWaitReady(kSuspended);
+    input->PrepareToolbar();
+  }
+  if (theGui != nullptr) theGui->Broadcast(kSpecialInputWait, nullptr);
+}
+
+void ZOTATextDocument::ResumeRun() {
+  if (suspendedLevel > 0) --suspendedLevel;
+}
+
 void ZOTATextDocument::RunOrStop() {
   if (Busy()) {
     if (ShellRunner* runner = TheShellRunner()) runner->Stop();
@@ -524,6 +538,8 @@ void ZOTATextDocument::ClearProgram() {
 void ZOTATextDocument::RunHasEnded(GuiApplication& app, bool failed) {
   lastRunFailed = failed;
   runPending = false;
+  // A run stopped while a window held it waits no more.
+  suspendedLevel = 0;
   app.Broadcast(kSpecialInputWait, &app);
   app.waitingMode = 0;
   if (execDoc != nullptr) execDoc->OnEndExecution();
@@ -537,6 +553,19 @@ void ZOTATextDocument::RunHasEnded(GuiApplication& app, bool failed) {
 void ZOTATextDocument::DoCloseWOSave() {
   if (windowKind != 4) return;
   if (auto* project = dynamic_cast<ZOTAProjectDocument*>(EDocument::parent)) project->DocClosedWOSave(FileType(), FileInfo());
+}
+
+LOGICAL ZOTATextDocument::DoSave() {
+  auto* project = windowKind == 4 ? dynamic_cast<ZOTAProjectDocument*>(EDocument::parent) : nullptr;
+  if (project == nullptr) return ETextDocument::DoSave();
+  // The member shares this window's text: it stays a member, and the project is to be saved.
+  void* contents = FileInfo();
+  for (ZOTAProject::ITEM& item : project->members) {
+    if (item.contents == contents) item.provisional = FALSE;
+  }
+  project->SetModifiedFlag(TRUE);
+  SetModifiedFlag(FALSE);
+  return TRUE;
 }
 
 void ZOTATextDocument::OnEndExecution() {
@@ -616,7 +645,14 @@ void ZOTATextDocument::PreferencesApplied(GuiApplication& app) {
   to.bufferText = from.bufferText;
   to.startWithWindow = from.startWithWindow;
   to.startWithOutput = from.startWithOutput;
+  UseEditorFont();
   app.Broadcast(kSpecialPreferences, nullptr);
+}
+
+void ZOTATextDocument::UseEditorFont() {
+  const ShellSettings& from = TheShellSettings();
+  if (!from.editFace.empty()) SciTextDocument::Face = from.editFace;
+  if (from.editSize > 0) SciTextDocument::Points = from.editSize;
 }
 
 LOGICAL ZOTATextDocument::DoMenuCommand(int command) {
@@ -735,9 +771,35 @@ WINDOWDEVICE* WindowUnitOpen(const char* unitName, const char* title) {
   return device;
 }
 
+namespace {
+
+// Interpreter thread: the unit named like the scratch window writes into it through device.
+// The unit is the unit manager's and outlives the window; a window already closed has been
+// forgotten by the device, whose output then goes to the run's target.
+void AttachScratchUnit(const std::string& name, std::unique_ptr<WINDOWDEVICE> device) {
+  EUnitManager* units = TheUnits().Manager;
+  if (units == nullptr || !device) return;
+  UNIT* unit = units->Lookup(name.c_str(), 1);
+  // A unit that already holds a window device is taken over: the window of that name is new.
+  unit->flags &= ~ACCESSCODE(kAccessFixed);
+  unit = UNIT::FileSet(name.c_str(), name.c_str(), kAccessWrite);
+  unit->SetDevice(device.release());
+  unit->flags |= kAccessFixed;
+  unit->device->SetAccess(unit->flags);
+  unit->device->SetResourceName(unit->resourceName);
+}
+
+}  // namespace
+
 ZOTAScratchDocument* ZOTAScratchDocument::CreateNew() {
   auto* doc = new ZOTAScratchDocument;
   doc->DoNew();
+  // Held by the job until the unit takes it, so a job never run frees it.
+  auto device = std::make_shared<std::unique_ptr<WINDOWDEVICE>>(std::make_unique<WINDOWDEVICE>(kAccessWrite));
+  (*device)->SetInfo(static_cast<SciTextDocument*>(doc));
+  if (ShellRunner* runner = TheShellRunner()) {
+    runner->OnInterpreter([device, name = doc->GetTitle()] { AttachScratchUnit(name, std::move(*device)); });
+  }
   doc->Select();
   return doc;
 }

@@ -100,6 +100,8 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   void OnEndExecution() override;
   // A window of a project closed without saving: a member made from it goes with it.
   void DoCloseWOSave() override;
+  // A project's program saves into its project, never to disk.
+  LOGICAL DoSave() override;
 
   // Editor documents (the editing component's shared texts, as projects keep them):
   // a window showing one, a copy of one's text (length + 1 bytes, the caller frees it with
@@ -133,6 +135,10 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   // here (the interpreter may be idle before its notice reaches this thread).
   static bool Busy();
   static bool runPending;
+  // A window the running program waits for opens (the first shows the input window as
+  // suspended and flushes pending output) and closes. The run's end clears the count.
+  static void SuspendRun();
+  static void ResumeRun();
   // Tool 9: stops a run under way, else runs as the run key does.
   void RunOrStop();
   // Tool 15 and command 10105: the interpreter starts afresh.
@@ -143,6 +149,9 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   // The accepted preferences' window settings into every program window (special function
   // 1001 to every document).
   static void PreferencesApplied(GuiApplication& app);
+  // The program and output windows' face and size from the settings (EDITFACE, EDITSIZE);
+  // windows made from now on take them, open ones at the next special function 1001.
+  static void UseEditorFont();
   // Tools 11 and 12 (and commands 10702, 10703).
   static void SwitchInput();
   static void SwitchOutput();
