@@ -275,13 +275,14 @@ void AdjustShellDocMenus(EMenu& menus, bool anyDocument) {
                       cmd::kFredSources, cmd::kOecdDownload}) {
     menus.MenuItemActivate(command, TRUE);
   }
-  if (anyDocument) return;
+  // With no window these have nothing to act on. They come back with a window, whose own
+  // enabling follows: not every kind of window enables them itself.
   for (int command : {cmd::kProperties, cmd::kClose, cmd::kSave, cmd::kSaveAs, cmd::kPrint, cmd::kExport,
                       cmd::kImport, cmd::kFind, cmd::kReplace, cmd::kReset, cmd::kMonteCarloWizard,
                       cmd::kRollingAnalysisWizard}) {
-    menus.MenuItemActivate(command, FALSE);
+    menus.MenuItemActivate(command, any);
   }
-  ZOTATextDocument::current = nullptr;
+  if (!anyDocument) ZOTATextDocument::current = nullptr;
 }
 
 void ShellApplication::AdjustWizardMenus() {

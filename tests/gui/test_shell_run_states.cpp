@@ -153,6 +153,11 @@ TEST_F(RunStates, TheMenusFollowWhetherAnyWindowIsOpen) {
     QAction* item = menus.Item(command);
     return item != nullptr && item->isEnabled();
   };
+  // The bar is every test's: it is left as it was found.
+  std::vector<std::pair<QAction*, bool>> before;
+  for (const MENUITEMROW& row : kMenuItems) {
+    if (QAction* item = row.command != 0 ? menus.Item(row.command) : nullptr) before.emplace_back(item, item->isEnabled());
+  }
   Doc::current = New();
   AdjustShellDocMenus(menus, false);
   EXPECT_EQ(Doc::current, nullptr);
@@ -164,9 +169,11 @@ TEST_F(RunStates, TheMenusFollowWhetherAnyWindowIsOpen) {
     EXPECT_TRUE(enabled(command)) << command;
   }
   AdjustShellDocMenus(menus, true);
-  for (int command : {cmd::kFind, cmd::kCalendar, cmd::kStatsWizard, cmd::kCorrsWizard, cmd::kTileColumns}) {
+  for (int command : {cmd::kFind, cmd::kSave, cmd::kClose, cmd::kCalendar, cmd::kStatsWizard, cmd::kCorrsWizard,
+                      cmd::kTileColumns}) {
     EXPECT_TRUE(enabled(command)) << command;
   }
+  for (auto& [item, on] : before) item->setEnabled(on);
 }
 
 TEST_F(RunStates, AcceptedPreferencesGiveOpenWindowsTheEditorFont) {
