@@ -137,6 +137,7 @@ bool ZOTATextDocument::interactiveWindows = false;
 bool ZOTATextDocument::lastRunFailed = false;
 bool ZOTATextDocument::runPending = false;
 int ZOTATextDocument::suspendedLevel = 0;
+ZOTATextDocument* ZOTATextDocument::suspendedShown = nullptr;
 
 ZOTATextDocument::ZOTATextDocument(int kind) : windowKind(kind) {
   SetBufferText(settings.bufferText != 0);
@@ -153,6 +154,7 @@ ZOTATextDocument::~ZOTATextDocument() {
   if (target == this) target = nullptr;
   if (current == this) current = nullptr;
   if (reactivateAfterRun == this) reactivateAfterRun = nullptr;
+  if (suspendedShown == this) suspendedShown = nullptr;
 }
 
 LOGICAL ZOTATextDocument::HelpIDs(long& id, const char*& topic) {
@@ -511,6 +513,7 @@ void ZOTATextDocument::PrepareToolbar() {
 
 void ZOTATextDocument::SuspendRun() {
   if (suspendedLevel++ == 0 && input != nullptr) {
+    suspendedShown = input;
     input->SetWaitReady(kSuspended);
     input->PrepareToolbar();
   }
@@ -543,6 +546,9 @@ void ZOTATextDocument::RunHasEnded(GuiApplication& app, bool failed) {
   app.Broadcast(kSpecialInputWait, &app);
   app.waitingMode = 0;
   if (execDoc != nullptr) execDoc->OnEndExecution();
+  // The run may have come from another window (a scratch window) than the one showing it held.
+  if (suspendedShown != nullptr && suspendedShown != execDoc) suspendedShown->OnEndExecution();
+  suspendedShown = nullptr;
   WINDOWDEVICE::SetRunTarget(nullptr);
   if (EDocument* front = reactivateAfterRun) {
     reactivateAfterRun = nullptr;

@@ -67,6 +67,7 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   static bool interactiveWindows;    // designations are made (the desktop program's run)
   static bool lastRunFailed;         // the last run ended on an error
   static int suspendedLevel;         // windows the running program waits for
+  static ZOTATextDocument* suspendedShown;  // the window showing the run as suspended
   static constexpr uint32_t LexCommentColor = 65280, LexLiteralColor = 255, LexOutputColor = 0x7F7F7F;
 
   const char* AnonymousFormat() const override { return "noname%02d.txt"; }

@@ -21,6 +21,7 @@
 #include "gui/shell/zota_text_document.h"
 #include "gui_test.h"
 #include "instructions/dialogs/preference_keys.h"
+#include "wizard_window.h"
 
 namespace zota::testing {
 namespace {
@@ -28,18 +29,9 @@ namespace {
 using S = QsciScintillaBase;
 using Doc = ZOTATextDocument;
 
-struct RecordingRunner : ShellRunner {
-  std::vector<std::string> runs;
-  int stops = 0;
-  void Run(std::string text, std::string) override { runs.push_back(std::move(text)); }
-  void Stop() override { ++stops; }
-  void Reinitialize() override {}
-  bool Busy() override { return false; }
-};
-
 class RunStates : public ::testing::Test {
  protected:
-  RecordingRunner runner;
+  QuietRunner runner;
   void SetUp() override {
     App();
     InstallShellRunner(&runner);
@@ -144,7 +136,19 @@ TEST_F(RunStates, AWindowHoldingTheProgramShowsItSuspendedUntilTheRunEnds) {
   EXPECT_EQ(Doc::suspendedLevel, 0);
   io->SetInsertionPosition(0);
   EXPECT_EQ(io->ProcessHotKey(), 1);
-  EXPECT_EQ(runner.runs.size(), 3u);
+  Doc::RunHasEnded(App(), false);
+  // A scratch window's run held by a window: the input window shows it, and is ready after.
+  ZOTAScratchDocument* scratch = ZOTAScratchDocument::CreateNew();
+  scratch->EditorWait(S::SCI_SETTEXT, 0, const_cast<char*>("QUERY"));
+  scratch->SetInsertionPosition(0);
+  ASSERT_EQ(scratch->ProcessHotKey(), 1);
+  Doc::SuspendRun();
+  EXPECT_EQ(io->readyWait, kSuspended);
+  Doc::ResumeRun();
+  Doc::RunHasEnded(App(), false);
+  EXPECT_EQ(io->readyWait, kReady);
+  EXPECT_TRUE(ToolEnabled(io, 9));
+  EXPECT_EQ(runner.runs.size(), 4u);
 }
 
 TEST_F(RunStates, TheMenusFollowWhetherAnyWindowIsOpen) {
