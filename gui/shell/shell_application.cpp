@@ -260,7 +260,7 @@ void ShellApplication::AdjustSpecialMenus() {
 }
 
 void ShellApplication::AdjustMenus() {
-  if (documents.docsChanged) AdjustShellDocMenus(menus, documents.FrontDocument() != nullptr);
+  if (documents.docsChanged) AdjustShellDocMenus(menus, documents.FirstDocument() != nullptr);
   GuiApplication::AdjustMenus();
 }
 
