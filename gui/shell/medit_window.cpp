@@ -69,7 +69,7 @@ int64_t OpenMeditWindow(MeditRequest& request, const std::function<void(std::fun
     window->LabelStrings(request.rowLabels, TRUE);
     window->SetTitle(request.title.c_str(), FALSE);
     if (modal) {
-      ++ZOTATextDocument::suspendedLevel;
+      ZOTATextDocument::SuspendRun();
       // The request lives until the wait below ends, which is after the window closed.
       window->writeBack = [&request](const std::vector<double>& values) {
         request.values = values;
@@ -78,7 +78,7 @@ int64_t OpenMeditWindow(MeditRequest& request, const std::function<void(std::fun
       const bool selecting = request.selectStyle != 0;
       window->onClose = [&request, closing, selecting](MatrixSpread& closed) {
         if (selecting) request.selection = closed.Selection(request.selection);
-        if (ZOTATextDocument::suspendedLevel > 0) --ZOTATextDocument::suspendedLevel;
+        ZOTATextDocument::ResumeRun();
         std::lock_guard<std::mutex> hold(closing->lock);
         closing->closed = true;
         closing->done.notify_all();

@@ -110,7 +110,9 @@ void ShellApplication::SetUp() {
       if (UNIT* out = units->Lookup("OUTPUT", 3)) SetCurrentUnit(out->Resolved());
     }
   }
+  ZOTATextDocument::UseEditorFont();
   GuiApplication::SetUp();
+  AdjustShellDocMenus(menus, false);
 }
 
 void ShellApplication::OpenStartWindows() {
@@ -173,6 +175,12 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
     }
     case cmd::kOpen: Doc::OpenInNewWindow(); return TRUE;
     case shell_cmd::kResetInterpreter: Doc::ClearProgram(); return TRUE;
+    case cmd::kLeaveInteractive:
+      // The interpreter starts afresh and the interactive program ends; a run is stopped
+      // first and the windows' save questions are asked, as at Quit.
+      runner_.Reinitialize();
+      ControlledQuit();
+      return TRUE;
     case shell_cmd::kUseForInput: Doc::SwitchInput(); return TRUE;
     case shell_cmd::kUseForOutput: Doc::SwitchOutput(); return TRUE;
     case shell_cmd::kNewScratch: ZOTAScratchDocument::CreateNew(); return TRUE;
@@ -229,6 +237,7 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
       if (command >= cmd::kUserMenuChoiceFirst && command <= cmd::kUserMenuChoiceLast) {
         // The slots and the waiting program are the interpreter's.
         session.OnInterpreter([command] { UserMenuChosen(command); });
+        ZOTATextDocument::ResumeRun();
         return TRUE;
       }
       // The editing commands are the front window's, when it is a program window.
@@ -260,6 +269,32 @@ void ShellApplication::AdjustSpecialMenus() {
   menus.MenuItemActivate(shell_cmd::kProcedureUpdater, TRUE);
   EnableReportsItem();
   AdjustWizardMenus();
+}
+
+void ShellApplication::AdjustMenus() {
+  if (documents.docsChanged) AdjustShellDocMenus(menus, documents.FirstDocument() != nullptr);
+  GuiApplication::AdjustMenus();
+}
+
+void AdjustShellDocMenus(EMenu& menus, bool anyDocument) {
+  const LOGICAL any = anyDocument ? TRUE : FALSE;
+  for (int command : {cmd::kCut, cmd::kTileColumns, cmd::kChangeLayout, cmd::kCalendar, cmd::kStatsWizard,
+                      cmd::kCorrsWizard}) {
+    menus.MenuActivateAll(command, any);
+  }
+  // Preferences ends the Edit menu here: it stays reachable with no window open.
+  for (int command : {cmd::kNew, cmd::kOpen, cmd::kNewProject, cmd::kPreferences, cmd::kFredBrowser,
+                      cmd::kFredSources, cmd::kOecdDownload}) {
+    menus.MenuItemActivate(command, TRUE);
+  }
+  // With no window these have nothing to act on. They come back with a window, whose own
+  // enabling follows: not every kind of window enables them itself.
+  for (int command : {cmd::kProperties, cmd::kClose, cmd::kSave, cmd::kSaveAs, cmd::kPrint, cmd::kExport,
+                      cmd::kImport, cmd::kFind, cmd::kReplace, cmd::kReset, cmd::kMonteCarloWizard,
+                      cmd::kRollingAnalysisWizard}) {
+    menus.MenuItemActivate(command, any);
+  }
+  if (!anyDocument) ZOTATextDocument::current = nullptr;
 }
 
 void ShellApplication::AdjustWizardMenus() {

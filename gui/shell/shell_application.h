@@ -28,6 +28,7 @@ class SessionRunner : public ShellRunner {
   void Stop() override { session_.Stop(); }
   void Reinitialize() override { session_.Reinitialize(); }
   bool Busy() override { return session_.Pending() > 0; }
+  void OnInterpreter(std::function<void()> job) override { session_.OnInterpreter(std::move(job)); }
 
  private:
   Session& session_;
@@ -69,6 +70,8 @@ class ShellApplication : public GuiApplication {
   void AdjustWizardMenus();
   // Run states change the menus between commands: every pass brings them up to date.
   LOGICAL NeedsMenuUpdate() override { return TRUE; }
+  // When windows came or went, the window-list enabling first.
+  void AdjustMenus() override;
   long InitialOpen(const char* path, FILEFTYPE type, LOGICAL fromDesktop) override;
   long MRUOpen(const char* path, FILEFTYPE type) override { return InitialOpen(path, type, FALSE); }
 
@@ -86,6 +89,10 @@ class ShellApplication : public GuiApplication {
   DesktopGraphWindows graphs_;  // finished graphs open in graph windows
   ShellDialogWindowsPtr dialogs_;
 };
+
+// The menus as a window list that became empty or not empty has them (the front window's
+// enabling follows it).
+void AdjustShellDocMenus(EMenu& menus, bool anyDocument);
 
 // At quit: a data file edited and not saved is saved if the user says so.
 void OfferDataFileSave(Session& session);

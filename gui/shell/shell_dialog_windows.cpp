@@ -15,9 +15,18 @@
 #include "gui/shell/interpreter_dialogs.h"
 #include "gui/shell/medit_window.h"
 #include "gui/shell/user_dbox.h"
+#include "gui/shell/zota_text_document.h"
 
 namespace zota {
 namespace {
+
+// While a window the program opened holds it, the input window shows the run as suspended.
+struct HeldByWindow {
+  HeldByWindow() { PostToMainThread([] { ZOTATextDocument::SuspendRun(); }); }
+  ~HeldByWindow() { PostToMainThread([] { ZOTATextDocument::ResumeRun(); }); }
+  HeldByWindow(const HeldByWindow&) = delete;
+  HeldByWindow& operator=(const HeldByWindow&) = delete;
+};
 
 // The user menus in the menu bar. The slots are the interpreter thread's: what the bar needs
 // of them is read there and handed to the GUI thread, which waits for nothing else.
@@ -68,7 +77,11 @@ class ShellDialogWindows : public ConsoleDialogWindows {
       }
     });
   }
-  void UserMenuRun() override { UserMenuWait(); }
+  void UserMenuRun() override {
+    UserMenuWait();
+    // A choice from the menu, or the run's end, lets the program go on.
+    PostToMainThread([] { ZOTATextDocument::SuspendRun(); });
+  }
   void UserMenuDestroy(int64_t id) override {
     // The slots are already freed: every bar menu whose slot is free goes.
     std::vector<int> gone;
@@ -81,11 +94,13 @@ class ShellDialogWindows : public ConsoleDialogWindows {
     });
   }
   int64_t QueryWindow(QueryRequest& request) override {
+    const HeldByWindow held;
     return QueryWindowDialog(request.prompt, request.text, request.initialise);
   }
   int64_t MeditWindow(MeditRequest& request) override { return OpenMeditWindow(request, onInterpreter_); }
   int64_t SelectWindow(SelectRequest& request) override {
     std::vector<size_t> rows;
+    const HeldByWindow held;
     const int64_t status = SelectWindowDialog(request.prompt, request.texts, request.several, rows);
     request.chosen.clear();
     for (size_t row : rows) request.chosen.push_back(request.values[row]);
@@ -95,6 +110,7 @@ class ShellDialogWindows : public ConsoleDialogWindows {
   // does meanwhile, in the calls it serves while it waits.
   int64_t DboxWindow(DboxRequest& request) override {
     if (OnGuiThread()) return RunUserDialog(request);
+    const HeldByWindow held;
     ServedWait wait;
     request.onInterpreter = [&wait](const std::function<void()>& work) { wait.Call(work); };
     int64_t status = 0;

@@ -3,6 +3,7 @@
 // None of these waits for the interpreter.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zota {
@@ -19,6 +20,9 @@ class ShellRunner {
   virtual void Reinitialize() = 0;
   // A run queued or under way.
   virtual bool Busy() = 0;
+  // Work on the interpreter's own state (its units), done between two instructions; with no
+  // interpreter thread (the tests' runners) at once.
+  virtual void OnInterpreter(std::function<void()> job) { job(); }
 };
 
 // Installed once by the shell (null: none, and nothing runs). GUI thread.

@@ -9,10 +9,12 @@
 #include <QToolBar>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/file_lookup.h"
 #include "base/preferences.h"
+#include "base/unit_manager.h"
 #include "instructions/dialogs/preference_keys.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/dialogs/alerts.h"
@@ -135,6 +137,7 @@ bool ZOTATextDocument::interactiveWindows = false;
 bool ZOTATextDocument::lastRunFailed = false;
 bool ZOTATextDocument::runPending = false;
 int ZOTATextDocument::suspendedLevel = 0;
+ZOTATextDocument* ZOTATextDocument::suspendedShown = nullptr;
 
 ZOTATextDocument::ZOTATextDocument(int kind) : windowKind(kind) {
   SetBufferText(settings.bufferText != 0);
@@ -151,6 +154,7 @@ ZOTATextDocument::~ZOTATextDocument() {
   if (target == this) target = nullptr;
   if (current == this) current = nullptr;
   if (reactivateAfterRun == this) reactivateAfterRun = nullptr;
+  if (suspendedShown == this) suspendedShown = nullptr;
 }
 
 LOGICAL ZOTATextDocument::HelpIDs(long& id, const char*& topic) {
@@ -507,6 +511,19 @@ void ZOTATextDocument::PrepareToolbar() {
   toolbarDirty = 1;
 }
 
+void ZOTATextDocument::SuspendRun() {
+  if (suspendedLevel++ == 0 && input != nullptr) {
+    suspendedShown = input;
+    input->SetWaitReady(kSuspended);
+    input->PrepareToolbar();
+  }
+  if (theGui != nullptr) theGui->Broadcast(kSpecialInputWait, nullptr);
+}
+
+void ZOTATextDocument::ResumeRun() {
+  if (suspendedLevel > 0) --suspendedLevel;
+}
+
 void ZOTATextDocument::RunOrStop() {
   if (Busy()) {
     if (ShellRunner* runner = TheShellRunner()) runner->Stop();
@@ -524,9 +541,14 @@ void ZOTATextDocument::ClearProgram() {
 void ZOTATextDocument::RunHasEnded(GuiApplication& app, bool failed) {
   lastRunFailed = failed;
   runPending = false;
+  // A run stopped while a window held it waits no more.
+  suspendedLevel = 0;
   app.Broadcast(kSpecialInputWait, &app);
   app.waitingMode = 0;
   if (execDoc != nullptr) execDoc->OnEndExecution();
+  // The run may have come from another window (a scratch window) than the one showing it held.
+  if (suspendedShown != nullptr && suspendedShown != execDoc) suspendedShown->OnEndExecution();
+  suspendedShown = nullptr;
   WINDOWDEVICE::SetRunTarget(nullptr);
   if (EDocument* front = reactivateAfterRun) {
     reactivateAfterRun = nullptr;
@@ -624,7 +646,14 @@ void ZOTATextDocument::PreferencesApplied(GuiApplication& app) {
   to.bufferText = from.bufferText;
   to.startWithWindow = from.startWithWindow;
   to.startWithOutput = from.startWithOutput;
+  UseEditorFont();
   app.Broadcast(kSpecialPreferences, nullptr);
+}
+
+void ZOTATextDocument::UseEditorFont() {
+  const ShellSettings& from = TheShellSettings();
+  if (!from.editFace.empty()) SciTextDocument::Face = from.editFace;
+  if (from.editSize > 0) SciTextDocument::Points = from.editSize;
 }
 
 LOGICAL ZOTATextDocument::DoMenuCommand(int command) {
@@ -743,9 +772,35 @@ WINDOWDEVICE* WindowUnitOpen(const char* unitName, const char* title) {
   return device;
 }
 
+namespace {
+
+// Interpreter thread: the unit named like the scratch window writes into it through device.
+// The unit is the unit manager's and outlives the window; a window already closed has been
+// forgotten by the device, whose output then goes to the run's target.
+void AttachScratchUnit(const std::string& name, std::unique_ptr<WINDOWDEVICE> device) {
+  EUnitManager* units = TheUnits().Manager;
+  if (units == nullptr || !device) return;
+  UNIT* unit = units->Lookup(name.c_str(), 1);
+  // A unit that already holds a window device is taken over: the window of that name is new.
+  unit->flags &= ~ACCESSCODE(kAccessFixed);
+  unit = UNIT::FileSet(name.c_str(), name.c_str(), kAccessWrite);
+  unit->SetDevice(device.release());
+  unit->flags |= kAccessFixed;
+  unit->device->SetAccess(unit->flags);
+  unit->device->SetResourceName(unit->resourceName);
+}
+
+}  // namespace
+
 ZOTAScratchDocument* ZOTAScratchDocument::CreateNew() {
   auto* doc = new ZOTAScratchDocument;
   doc->DoNew();
+  // Held by the job until the unit takes it, so a job never run frees it.
+  auto device = std::make_shared<std::unique_ptr<WINDOWDEVICE>>(std::make_unique<WINDOWDEVICE>(kAccessWrite));
+  (*device)->SetInfo(static_cast<SciTextDocument*>(doc));
+  if (ShellRunner* runner = TheShellRunner()) {
+    runner->OnInterpreter([device, name = doc->GetTitle()] { AttachScratchUnit(name, std::move(*device)); });
+  }
   doc->Select();
   return doc;
 }

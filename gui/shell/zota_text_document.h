@@ -67,6 +67,7 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   static bool interactiveWindows;    // designations are made (the desktop program's run)
   static bool lastRunFailed;         // the last run ended on an error
   static int suspendedLevel;         // windows the running program waits for
+  static ZOTATextDocument* suspendedShown;  // the window showing the run as suspended
   static constexpr uint32_t LexCommentColor = 65280, LexLiteralColor = 255, LexOutputColor = 0x7F7F7F;
 
   const char* AnonymousFormat() const override { return "noname%02d.txt"; }
@@ -135,6 +136,10 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   // here (the interpreter may be idle before its notice reaches this thread).
   static bool Busy();
   static bool runPending;
+  // A window the running program waits for opens (the first shows the input window as
+  // suspended and flushes pending output) and closes. The run's end clears the count.
+  static void SuspendRun();
+  static void ResumeRun();
   // Tool 9: stops a run under way, else runs as the run key does.
   void RunOrStop();
   // Tool 15 and command 10105: the interpreter starts afresh.
@@ -145,6 +150,9 @@ class ZOTATextDocument : public ETextDocument, public ZOTASourceDocument {
   // The accepted preferences' window settings into every program window (special function
   // 1001 to every document).
   static void PreferencesApplied(GuiApplication& app);
+  // The program and output windows' face and size from the settings (EDITFACE, EDITSIZE);
+  // windows made from now on take them, open ones at the next special function 1001.
+  static void UseEditorFont();
   // Tools 11 and 12 (and commands 10702, 10703).
   static void SwitchInput();
   static void SwitchOutput();

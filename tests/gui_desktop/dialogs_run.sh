@@ -30,9 +30,13 @@ window_text() {
   xdotool key ctrl+End
 }
 
-# The Run tool's image (the 14th tool) in the window's toolbar: red while it is Stop, that is
-# while the program runs (a modal window keeps the program window from taking keys).
-running() { import -window "$WINDOW" -crop 1x1+341+34 -format '%[fx:r>0.6 && g<0.3 ? 1 : 0]' info: 2>/dev/null; }
+# The Run tool's image (the 14th tool) in the window's toolbar: Stop while the program runs,
+# red, or grey (disabled) while a window the program opened holds it (a modal window keeps
+# the program window from taking keys).
+running() {
+  import -window "$WINDOW" -crop 1x1+341+34 \
+    -format '%[fx:(r>0.6 && g<0.3) || (abs(r-g)<0.08 && abs(g-b)<0.08 && r<0.8) ? 1 : 0]' info: 2>/dev/null
+}
 
 # The visible window whose whole name is $1, within 10 s.
 find_window() {

@@ -1,8 +1,10 @@
 #!/bin/bash
 # The interactive program end to end under a private X server, by keys only: the first window
 # is "noname01.txt{io}" and has the keyboard; a typed line and Return show its output below
-# it; a three-line selection runs once; a user menu's item chosen from the menu bar resumes
-# the program waiting on it; Stop ends a long loop within a second; COLORIZEIN=1
+# it; a three-line selection runs once; a line writing to a scratch window's unit puts its
+# output into that window; a user menu's item chosen from the menu bar resumes the program
+# waiting on it, whose window shows it suspended meanwhile; Stop ends a long loop within a
+# second; COLORIZEIN=1
 # colours a comment green, and without it nothing is green. Screenshots go to the work folder.
 # Usage: with_xvfb.sh shell_run.sh ZOTAPRO WORK
 set -u
@@ -68,6 +70,33 @@ printf '%s\n' "$TEXT" > "$WORK/selection.txt"
 [ "$(grep -c '^A1' "$WORK/selection.txt")" -eq 1 ] || fail "A1 not printed once: '$TEXT'"
 [ "$(grep -c '^A3' "$WORK/selection.txt")" -eq 1 ] || fail "A3 not printed once: '$TEXT'"
 
+# A scratch window (Ctrl+Shift+N; the second untitled window, "scratch.02") and its unit: a
+# line of the input window that writes to the unit puts its output there, not below the line.
+xdotool key ctrl+shift+n
+SCRATCH=$(timeout 10 xdotool search --sync --onlyvisible --name '^scratch\.02' | head -1)
+[ -n "$SCRATCH" ] || fail "no scratch.02 after Ctrl+Shift+N"
+sleep 0.5
+xdotool windowfocus --sync "$WINDOW"
+sleep 0.3
+xdotool key ctrl+End
+printf '\nDISPLAY(UNIT=scratch.02) "TOUNIT" 2*3' | xclip -selection clipboard
+sleep 0.2
+xdotool key ctrl+v
+sleep 0.2
+xdotool key Return
+sleep 1
+TEXT=$(window_text)
+printf '%s\n' "$TEXT" > "$WORK/scratch_io.txt"
+xdotool windowfocus --sync "$SCRATCH"
+sleep 0.3
+SCRATCH_TEXT=$(window_text)
+printf '%s\n' "$SCRATCH_TEXT" > "$WORK/scratch.txt"
+import -window root "$WORK/scratch_unit.png"
+xdotool windowfocus --sync "$WINDOW"
+sleep 0.3
+grep -q '^TOUNIT *6' "$WORK/scratch.txt" || fail "the scratch window's unit did not write into it: '$SCRATCH_TEXT'"
+grep -q '^TOUNIT' "$WORK/scratch_io.txt" && fail "the unit's output went below the run line: '$TEXT'"
+
 # A user menu from the program: the run waits for a choice, made from the menu bar by keys
 # (the program's menus come last: Alt, Left to the last one, Down opens it on its first item,
 # Down again to the second); the choice's ID reaches %MENUCHOICE and the run goes on.
@@ -78,6 +107,10 @@ xdotool key ctrl+v
 sleep 0.2
 xdotool key shift+Up shift+Up shift+Up shift+Home Return
 sleep 1
+# Suspended: the Run tool (the 14th) shows Stop, disabled (grey, neither red nor green).
+import -window "$WINDOW" "$WORK/suspended.png"
+GREY=$(convert "$WORK/suspended.png" -crop 1x1+341+34 -format '%[fx:abs(r-g)<0.08 && abs(g-b)<0.08 && r<0.8 ? 1 : 0]' info:)
+[ "$GREY" = 1 ] || fail "the Run tool is not a disabled Stop while the program waits on its menu"
 xdotool key alt
 sleep 0.3
 xdotool key Left Down
