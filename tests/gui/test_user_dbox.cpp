@@ -313,6 +313,56 @@ TEST(UserDialog, SelectionWindowTakesKeysInItsList) {
   EXPECT_EQ(run.Values("N"), std::vector<double>{20});
 }
 
+// Rows split by a tab show as two columns, the second set right in its field; a name longer
+// than the first column is drawn whole, not wiped where the column ends.
+TEST(UserDialog, SelectionRowsShowTwoColumns) {
+  DialogSession run;
+  int shown = 0;
+  size_t stops = 0;
+  bool figureRight = false, figureInItsField = false, longNameWhole = false;
+  std::string seen;
+  run.Run("DECLARE INTEGER N\nDECLARE VECTOR[STRING] S(3)\n"
+          "COMPUTE S = ||\"Top\",\"Alpha\t12\",\"A name far longer than sixteen letters\"||\nSELECT(STR=S) N\n",
+          [&](QDialog* window) {
+            EDialog* dialog = DialogOf(window);
+            if (window->windowTitle() != "Selection" || dialog == nullptr) return false;
+            if (shown++ > 0) return true;
+            auto* list = static_cast<DialogSelectList*>(dialog->itemInfo[4].bound);
+            stops = list->StopCount();
+            if (stops == 2) {
+              figureRight = list->Stop(1).justification == kJustRight;
+              const QImage image = list->drawingView->grab().toImage();
+              // The first row is picked (light on dark); the others are read.
+              // The first and last ink of a row between two columns of the view, its frame left out.
+              const auto ink = [&](int row, int from, int to) {
+                std::pair<int, int> found{-1, -1};
+                const int top = int(list->viewRect.top + row * list->scale);
+                for (int y = top; y < top + int(list->scale) && y < image.height(); ++y) {
+                  for (int x = std::max(from, 2); x < std::min(to, image.width() - 2); ++x) {
+                    if (qGray(image.pixel(x, y)) >= 96) continue;
+                    if (found.first < 0 || x < found.first) found.first = x;
+                    found.second = std::max(found.second, x);
+                  }
+                }
+                return found;
+              };
+              const TABSTOP& field = list->Stop(1);
+              const auto figure = ink(1, int(field.position), int(field.position + field.width) + 1);
+              seen = "ink " + std::to_string(figure.first) + ".." + std::to_string(figure.second) + " field " +
+                     std::to_string(field.position) + "+" + std::to_string(field.width);
+              figureInItsField = figure.first > field.position + field.width / 2;
+              const double nameWidth = list->StringWidth("A name far longer than sixteen letters");
+              longNameWhole = ink(2, 0, 1 << 16).second > nameWidth * 0.9;
+            }
+            Button(window, 2)->click();
+            return true;
+          });
+  EXPECT_EQ(stops, 2u);
+  EXPECT_TRUE(figureRight);
+  EXPECT_TRUE(figureInItsField) << seen;
+  EXPECT_TRUE(longNameWhole);
+}
+
 // A matrix window left open saves after its instruction returned: on the interpreter thread,
 // into the array looked up again, only while it keeps the window's shape.
 TEST(UserDialog, AnOpenMatrixWindowSavesLaterIntoTheArrayAsItIsThen) {
