@@ -363,6 +363,45 @@ TEST(UserDialog, SelectionRowsShowTwoColumns) {
   EXPECT_TRUE(longNameWhole);
 }
 
+// DIS holds for grids, spins and lists as for buttons: ticking the box turns them off at once.
+TEST(UserDialog, DisableFormulasReachGridsSpinsAndLists) {
+  DialogSession run;
+  bool onAtFirst = false, offAfterTick = false, grid = false, spin = false, list = false;
+  int shown = 0;
+  run.Run("DECLARE INTEGER C N\nDECLARE REAL X\nCOMPUTE C = 0\nCOMPUTE X = 1\nDECLARE VECTOR[INTEGER] L(2)\n"
+          "COMPUTE L = ||1,2||\nDECLARE RECTANGULAR[REAL] M(2,2)\nCOMPUTE M = ||1,2|3,4||\n"
+          "DBOX(ACT=DEF)\nDBOX(CHE=\"Off\") C\nDBOX(EDI,INI) X\nDBOX(SPI,DIS=C>0)\nDBOX(MAT,DIS=C>0) M\n"
+          "DBOX(SCR,LIS=L,DIS=C>0) N\nDBOX(ACT=RUN)\n",
+          [&](QDialog* window) {
+            UserDBoxClass* dialog = Dbox(window);
+            if (dialog == nullptr) return false;
+            if (shown++ > 0) {  // OK was refused: fail, not hang
+              Button(window, 2)->click();
+              return true;
+            }
+            // Items: 3 the box, 4 X, 5 its spin, 6 the grid, 7 the list.
+            const auto enabled = [&] {
+              return std::vector<bool>{dialog->Reference(5)->isEnabled(), dialog->Reference(6)->isEnabled(),
+                                       dialog->Reference(7)->isEnabled()};
+            };
+            onAtFirst = enabled() == std::vector<bool>{true, true, true};
+            Button(window, 3)->click();
+            const std::vector<bool> after = enabled();
+            spin = !after[0];
+            grid = !after[1];
+            list = !after[2];
+            offAfterTick = dialog->itemInfo[6].enabled == FALSE;
+            Button(window, 1)->click();
+            return true;
+          });
+  EXPECT_TRUE(onAtFirst);
+  EXPECT_TRUE(spin);
+  EXPECT_TRUE(grid);
+  EXPECT_TRUE(list);
+  EXPECT_TRUE(offAfterTick);
+  EXPECT_EQ(run.Values("C"), std::vector<double>{1});
+}
+
 // A matrix window left open saves after its instruction returned: on the interpreter thread,
 // into the array looked up again, only while it keeps the window's shape.
 TEST(UserDialog, AnOpenMatrixWindowSavesLaterIntoTheArrayAsItIsThen) {
