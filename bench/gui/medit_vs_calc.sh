@@ -1,9 +1,9 @@
 #!/bin/bash
 # An N x N matrix (default 1000) in an editable matrix window (bench_medit_scroll: opened,
 # painted, a jump to the last cell, then paged to the last row and the last column) beside
-# LibreOffice Calc on the same numbers as a CSV file, both on one private X server. Calc's time runs from the start
-# of the program until a copy of the last cell, taken after Ctrl+End, reaches the clipboard:
-# it includes reading the file. Not part of the tests.
+# LibreOffice Calc on the same numbers as a CSV file, both on one private X server. Calc's
+# time runs from the start of the program until a copy of the last cell, taken after
+# Ctrl+End, reaches the clipboard: it includes reading the file. Not part of the tests.
 set -e
 cd "$(dirname "$0")/../.."
 n="${N:-1000}"
