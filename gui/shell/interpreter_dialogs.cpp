@@ -73,12 +73,39 @@ class QueryDialogClass : public EDialog {
   short field_;
 };
 
+// A row is a text, or two columns split by a tab: a name, then a figure set right.
+constexpr short kNameColumn = 16, kFigureColumn = 10;
+constexpr char kNameFill = 'O', kFigureFill = '0';
+
+// The first line of a row up to its first tab: what the first column shows.
+std::string FirstColumn(const std::string& text) { return text.substr(0, text.find_first_of("\t\n")); }
+
+class SelectItemList : public DialogSelectList {
+ public:
+  SelectItemList(SELECTSTYLE style, EList* rows, const std::vector<std::string>& texts)
+      : DialogSelectList(style, rows), texts_(texts) {
+    AddStop(kNameFill, kNameColumn, kJustLeft);
+    AddStop(kFigureFill, kFigureColumn, kJustRight);
+  }
+  // The first column is widened to its longest text: the row's drawing fills from the
+  // column's end, which would wipe the tail of a longer name.
+  double TabFieldWidth(char fill, short chars) const override {
+    double width = DialogSelectList::TabFieldWidth(fill, chars);
+    if (fill != kNameFill) return width;
+    for (const std::string& text : texts_) width = std::max(width, StringWidth(FirstColumn(text).c_str()) + maxAdvance);
+    return width;
+  }
+
+ private:
+  const std::vector<std::string>& texts_;
+};
+
 class SelectItemClass : public EDialog {
  public:
   static constexpr short kList = 4;
   SelectItemClass(const DIALOGTEMPLATEDATA& data, QRectF frame, const std::vector<std::string>& texts, bool several)
       : EDialog(data, frame, kList), rows_(0),
-        list_(several ? kSelectMultiple | kSelectEscapePasses : kSelectActivate, &rows_) {
+        list_(several ? kSelectMultiple | kSelectEscapePasses : kSelectActivate, &rows_, texts) {
     // A row's info is its text (the caller's texts outlive the dialog).
     for (const std::string& text : texts) rows_.AddOne(ELISTINFO(text.c_str()), TRUE);
   }
@@ -109,7 +136,7 @@ class SelectItemClass : public EDialog {
 
  private:
   EList rows_;
-  DialogSelectList list_;
+  SelectItemList list_;
 };
 
 }  // namespace
@@ -117,7 +144,11 @@ class SelectItemClass : public EDialog {
 int64_t SelectWindowDialog(const std::string& prompt, const std::vector<std::string>& texts, bool several,
                            std::vector<size_t>& rows) {
   size_t longest = 0;
-  for (const std::string& text : texts) longest = std::max(longest, text.size());
+  for (const std::string& text : texts) {
+    // A row of two columns needs room for both.
+    const size_t columns = text.find('\t') != std::string::npos ? size_t(kNameColumn + kFigureColumn) : 0;
+    longest = std::max({longest, text.size(), columns});
+  }
   EDialogTemplate select;
   select.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "OK");
   select.AddItem(kItemButton, EDLGTEMPITEM::kButtonRow, 0, "Cancel");

@@ -5,6 +5,8 @@
 
 #include "gui/shell/user_dbox.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -65,9 +67,8 @@ std::unique_ptr<UserTableEditMatrix> MakeGrid(int selectMode) {
   }
 }
 
-bool Disables(DboxKind kind) {
-  return kind != DboxKind::kGrid && kind != DboxKind::kSpin && kind != DboxKind::kStaticText;
-}
+// Every item but a static text follows its DIS formula, grids and spins too.
+bool Disables(DboxKind kind) { return kind != DboxKind::kStaticText; }
 
 }  // namespace
 
@@ -266,7 +267,11 @@ void UserDBoxClass::AdjustAppearance() {
   if (!alert.empty()) ShowAlert(alert.c_str());
   for (size_t i = 0; i < request_.items.size(); ++i) {
     const DboxItem& item = request_.items[i];
-    if (!item.disable.empty() && Disables(item.kind)) MakeEnabled(short(i + kFirstItem), enabled[i] != 0 ? TRUE : FALSE);
+    if (item.disable.empty() || !Disables(item.kind)) continue;
+    const short number = short(i + kFirstItem);
+    MakeEnabled(number, enabled[i] != 0 ? TRUE : FALSE);
+    // Lists and grids are scroll areas, which the dialog's own switch passes over.
+    if (QWidget* view = Reference(number)) view->setEnabled(enabled[i] != 0);
   }
 }
 

@@ -233,8 +233,17 @@ void OSInstruction() {
   OSEscape(given, WrittenText(kOsOptDir), wait ? TRUE : FALSE);
 }
 
+// A reinitialisation forgets the dialog being defined and takes the program's menus out of
+// the menu bar: their items answer to a program that is gone.
+void EndUserDialogs() {
+  EndDbox();
+  UserMenuSlots& menus = TheUserMenus();
+  if (menus.InUse() > 0) TheDialogWindows().UserMenuDestroy(0);
+  menus.Clear();
+}
+
 InstructionFamily DialogInstructionFamily() {
-  reinitializeHooks.endUserDialog = EndDbox;
+  reinitializeHooks.endUserDialog = EndUserDialogs;
   static constexpr InstructionRow rows[] = {
       {kInstrMessagebox, MessageBoxInstruction},
       {kInstrUsermenu, UserMenuInstruction},

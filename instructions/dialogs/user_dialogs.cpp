@@ -494,7 +494,7 @@ void DboxReadSettings(const std::vector<DboxItem>& items, std::string* alert) {
 }
 
 bool DboxItemEnabled(const DboxItem& item, std::string& alert) {
-  if (item.disable.empty() || item.kind == DboxKind::kGrid || item.kind == DboxKind::kSpin) return true;
+  if (item.disable.empty()) return true;
   bool enabled = true;
   ShowingErrors(
       [&] {

@@ -49,7 +49,7 @@ LOGICAL QueryProcess(const char* text);
 // variables, a grid's matrix only while it keeps the grid's shape (with alert, an error's
 // message is kept there rather than shown). ItemEnabled evaluates
 // the item's DIS formula: enabled when it gives exactly 0 or there is none (grids and spins
-// are never disabled). TextProcess stores one typed text into the item's variable: blank
+// alike). TextProcess stores one typed text into the item's variable: blank
 // text gives the type's empty value with OPT, else "Value must be provided"; a number is an
 // expression of the variable's type; then VER (0: ERR or "Illegal Value"). A refusal or an
 // error gives FALSE, and its message in alert for the window to show (this thread may not

@@ -38,7 +38,7 @@ struct ReinitializeHooks {
   const SymbolSeed* seed;   // null: DefaultSymbolSeed()
   void (*discardDataFile)();    // drops the data file being edited, unsaved
   void (*endEquationEditing)();  // forgets the equation being edited
-  void (*endUserDialog)();       // forgets the user dialog being defined
+  void (*endUserDialog)();       // forgets the user dialog being defined and the user menus
 };
 extern ReinitializeHooks reinitializeHooks;
 

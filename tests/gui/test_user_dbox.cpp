@@ -313,6 +313,95 @@ TEST(UserDialog, SelectionWindowTakesKeysInItsList) {
   EXPECT_EQ(run.Values("N"), std::vector<double>{20});
 }
 
+// Rows split by a tab show as two columns, the second set right in its field; a name longer
+// than the first column is drawn whole, not wiped where the column ends.
+TEST(UserDialog, SelectionRowsShowTwoColumns) {
+  DialogSession run;
+  int shown = 0;
+  size_t stops = 0;
+  bool figureRight = false, figureInItsField = false, longNameWhole = false;
+  std::string seen;
+  run.Run("DECLARE INTEGER N\nDECLARE VECTOR[STRING] S(3)\n"
+          "COMPUTE S = ||\"Top\",\"Alpha\t12\",\"A name far longer than sixteen letters\"||\nSELECT(STR=S) N\n",
+          [&](QDialog* window) {
+            EDialog* dialog = DialogOf(window);
+            if (window->windowTitle() != "Selection" || dialog == nullptr) return false;
+            if (shown++ > 0) return true;
+            auto* list = static_cast<DialogSelectList*>(dialog->itemInfo[4].bound);
+            stops = list->StopCount();
+            if (stops == 2) {
+              figureRight = list->Stop(1).justification == kJustRight;
+              const QImage image = list->drawingView->grab().toImage();
+              // The first row is picked (light on dark); the others are read.
+              // The first and last ink of a row between two columns of the view, its frame left out.
+              const auto ink = [&](int row, int from, int to) {
+                std::pair<int, int> found{-1, -1};
+                const int top = int(list->viewRect.top + row * list->scale);
+                for (int y = top; y < top + int(list->scale) && y < image.height(); ++y) {
+                  for (int x = std::max(from, 2); x < std::min(to, image.width() - 2); ++x) {
+                    if (qGray(image.pixel(x, y)) >= 96) continue;
+                    if (found.first < 0 || x < found.first) found.first = x;
+                    found.second = std::max(found.second, x);
+                  }
+                }
+                return found;
+              };
+              const TABSTOP& field = list->Stop(1);
+              const auto figure = ink(1, int(field.position), int(field.position + field.width) + 1);
+              seen = "ink " + std::to_string(figure.first) + ".." + std::to_string(figure.second) + " field " +
+                     std::to_string(field.position) + "+" + std::to_string(field.width);
+              figureInItsField = figure.first > field.position + field.width / 2;
+              const double nameWidth = list->StringWidth("A name far longer than sixteen letters");
+              longNameWhole = ink(2, 0, 1 << 16).second > nameWidth * 0.9;
+            }
+            Button(window, 2)->click();
+            return true;
+          });
+  EXPECT_EQ(stops, 2u);
+  EXPECT_TRUE(figureRight);
+  EXPECT_TRUE(figureInItsField) << seen;
+  EXPECT_TRUE(longNameWhole);
+}
+
+// DIS holds for grids, spins and lists as for buttons: ticking the box turns them off at once.
+TEST(UserDialog, DisableFormulasReachGridsSpinsAndLists) {
+  DialogSession run;
+  bool onAtFirst = false, offAfterTick = false, grid = false, spin = false, list = false;
+  int shown = 0;
+  run.Run("DECLARE INTEGER C N\nDECLARE REAL X\nCOMPUTE C = 0\nCOMPUTE X = 1\nDECLARE VECTOR[INTEGER] L(2)\n"
+          "COMPUTE L = ||1,2||\nDECLARE RECTANGULAR[REAL] M(2,2)\nCOMPUTE M = ||1,2|3,4||\n"
+          "DBOX(ACT=DEF)\nDBOX(CHE=\"Off\") C\nDBOX(EDI,INI) X\nDBOX(SPI,DIS=C>0)\nDBOX(MAT,DIS=C>0) M\n"
+          "DBOX(SCR,LIS=L,DIS=C>0) N\nDBOX(ACT=RUN)\n",
+          [&](QDialog* window) {
+            UserDBoxClass* dialog = Dbox(window);
+            if (dialog == nullptr) return false;
+            if (shown++ > 0) {  // OK was refused: fail, not hang
+              Button(window, 2)->click();
+              return true;
+            }
+            // Items: 3 the box, 4 X, 5 its spin, 6 the grid, 7 the list.
+            const auto enabled = [&] {
+              return std::vector<bool>{dialog->Reference(5)->isEnabled(), dialog->Reference(6)->isEnabled(),
+                                       dialog->Reference(7)->isEnabled()};
+            };
+            onAtFirst = enabled() == std::vector<bool>{true, true, true};
+            Button(window, 3)->click();
+            const std::vector<bool> after = enabled();
+            spin = !after[0];
+            grid = !after[1];
+            list = !after[2];
+            offAfterTick = dialog->itemInfo[6].enabled == FALSE;
+            Button(window, 1)->click();
+            return true;
+          });
+  EXPECT_TRUE(onAtFirst);
+  EXPECT_TRUE(spin);
+  EXPECT_TRUE(grid);
+  EXPECT_TRUE(list);
+  EXPECT_TRUE(offAfterTick);
+  EXPECT_EQ(run.Values("C"), std::vector<double>{1});
+}
+
 // A matrix window left open saves after its instruction returned: on the interpreter thread,
 // into the array looked up again, only while it keeps the window's shape.
 TEST(UserDialog, AnOpenMatrixWindowSavesLaterIntoTheArrayAsItIsThen) {

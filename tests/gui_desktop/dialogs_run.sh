@@ -126,4 +126,14 @@ sleep 0.2
 xdotool key Return
 wait_for_line keyed KEYED
 grep -q '^KEYED *20' "$WORK/keyed.txt" || fail "Down and Return in SELECT's list did not give its second row"
+# Rows split by a tab show in two columns (looked at in selection_columns.png); Return picks
+# the first.
+run_lines $'\nDECLARE VECTOR[STRING] S(3)\nCOMPUTE S = ||"Alpha\t12","Beta\t3456","A name longer than sixteen letters"||\nSELECT(STR=S) N\nDISPLAY "COLUMNS" N' 4
+SELECTION=$(find_window Selection) || exit 1
+sleep 0.3
+import -window root "$WORK/selection_columns.png"
+to_front "$SELECTION"
+xdotool key Return
+wait_for_line columns COLUMNS
+grep -q '^COLUMNS *1' "$WORK/columns.txt" || fail "the two-column selection did not give its first row"
 echo "dialogs run: DBOX and MEDIT(MOD) held the next line until they closed; QUERY and SELECT answered"

@@ -74,6 +74,7 @@ class RecordingInterface : public ConsoleUserInterface,
   void UserMenuItem(int64_t key, const char* text) override {
     heard.push_back("item " + std::to_string(key) + " " + text);
   }
+  void UserMenuDestroy(int64_t id) override { heard.push_back("menus removed " + std::to_string(id)); }
 
  private:
   std::mutex lock_;
@@ -111,6 +112,31 @@ TEST(InterfaceParts, EachRequestReachesTheInstalledInterfaceOnce) {
                           "done", "report Summary", "graph", "graph Prices", "menu Mine 3", "item 10 First",
                           "file panel MINE"}))
       << output.Text();
+}
+
+// A reinitialisation takes the program's menus out of the bar and frees their slots: the
+// next menu is the first again.
+TEST(InterfaceParts, AReinitialisationRemovesTheUserMenus) {
+  if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+  RecordingInterface ui;
+  InstallInterfaceParts(&ui);
+  testing::CaptureOutput output;
+  std::atomic<int64_t> tag{-1};
+  {
+    Session session;
+    session.Start();
+    session.Run("USERMENU(ACT=DEF,TIT=\"Mine\",ID=3) 10>>\"First\"\nUSERMENU(ACT=DEF,TIT=\"Two\",ID=5) 30>>\"C\"\n"
+                "END(RESET)\nUSERMENU(ACT=DEF,TIT=\"Again\",ID=4) 20>>\"Next\"\n",
+                "reset.zpf");
+    ui.WaitIdle();
+    session.OnInterpreter([&] { tag = TheUserMenus().TagOf(20); });
+    while (tag < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  InstallConsoleInterfaceParts();
+  EXPECT_EQ(ui.heard, (std::vector<std::string>{"menu Mine 3", "item 10 First", "menu Two 5", "item 30 C",
+                                                "menus removed 0", "menu Again 4", "item 20 Next"}))
+      << output.Text();
+  EXPECT_EQ(tag, UserMenuSlots::kFirstTag);
 }
 
 // A window that takes what its unit is given, as the desktop program's unit window does.
