@@ -19,6 +19,7 @@
 #include "base/unit_manager.h"
 #include "language/code/interpreter_state.h"
 #include "base/io_test_support.h"
+#include "gui/shell/zota_text_document.h"
 #include "gui/shell/lists/hash_list_window.h"
 #include "gui/shell/lists/list_commands.h"
 #include "gui/shell/lists/series_list_window.h"
@@ -259,6 +260,8 @@ TEST_F(SessionLists, EditWaitsUntilEveryWindowHasGone) {
   answers.clear();
   EXPECT_EQ(windows[0]->model.seriesName, "X");
   EXPECT_EQ(windows[1]->model.Count(), 8);
+  // Each waiting window holds the run, and lets it go once.
+  EXPECT_EQ(ZOTATextDocument::suspendedLevel, 2);
   // The first two values deleted and saved: the file's series starts two quarters later.
   for (int k = 0; k < 2; ++k) windows[0]->model.Remove(windows[0]->model.firstEntry, true);
   ASSERT_TRUE(windows[0]->DoSave());
@@ -279,6 +282,7 @@ TEST_F(SessionLists, EditWaitsUntilEveryWindowHasGone) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(Symbol("DONE").value, 0);
   EXPECT_EQ(session_.Pending(), 1);
+  EXPECT_EQ(ZOTATextDocument::suspendedLevel, 1);
   delete windows[1];
   ASSERT_TRUE(WaitFor([&] { return session_.Pending() == 0; }));
   EXPECT_EQ(Symbol("DONE").value, 1);

@@ -10,6 +10,7 @@
 #include "gui/data_windows/rename_dialog.h"
 #include "gui/dialogs/dialog.h"
 #include "gui/dialogs/dialog_items.h"
+#include "gui/shell/zota_text_document.h"
 #include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/main_thread.h"
@@ -188,6 +189,7 @@ void DeditEditDocument::Release() {
   // Only a window that opened made the program wait, and it lets it go once.
   if (released_ || !opened_) return;
   released_ = true;
+  if (wait_) ZOTATextDocument::ResumeRun();
   const std::string file = fileName_, name = model.seriesName;
   const bool drop = created_ && !saved_, wait = wait_;
   if (!post_ || (!drop && !wait)) return;
@@ -278,6 +280,8 @@ int64_t OpenEditWindows(const InterpreterWindows::EditRequest& request, Interpre
         return false;
       }
       chosen = doc->Calendar();
+      // The program waits on this window: the input window shows its run held.
+      if (request.wait) ZOTATextDocument::SuspendRun();
       doc->WindowSet();
       BringToFront(doc);
       return true;
