@@ -1,0 +1,91 @@
+#!/bin/bash
+# A native data file in the interactive program under a private X server: a file written by a
+# batch run opens from the command line in its data window; a program window then reads it
+# through the unit DATA the window bound; Return on the first row opens its series editor,
+# whose copy holds the series' values; File > New Data File gives an empty untitled window.
+# Screenshots go to the work folder.
+# Usage: with_xvfb.sh data_file_window_run.sh ZOTAPRO WORK
+set -u
+. "$(dirname "$0")/probe_env.sh"
+ZOTAPRO=$PROBE
+mkdir -p "$XDG_CONFIG_HOME/zota"
+printf 'NEWWIND=0\n' > "$XDG_CONFIG_HOME/zota/zotapro.conf"
+chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
+cd "$WORK"
+
+printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nSET SALES = T * 10 + 0.5\nSET COST = 100 - T\nOPEN COPY sales.zot\nCOPY(FORMAT=ZOTA) / SALES COST\nCLOSE COPY\n' > make.zpf
+"$ZOTAPRO" RUN make.zpf >/dev/null 2>&1 || fail "the batch run made no data file"
+
+window_named() {
+  local found
+  for _ in $(seq 40); do
+    found=$(xdotool search --all --onlyvisible --pid "$APP" --name "$1" 2>/dev/null | head -1)
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.25
+  done
+}
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+
+"$ZOTAPRO" "$WORK/sales.zot" >"$WORK/zotapro.log" 2>&1 &
+APP=$!
+WINDOW=$(window_named 'sales\.zot')
+[ -n "$WINDOW" ] || fail "no window titled with the data file within 10 s"
+sleep 0.7
+import -window root "$WORK/data_window.png"
+
+# A program window reads the file through DATA, with no OPEN of its own.
+xdotool key ctrl+n
+PROGRAM=$(window_named '^noname')
+[ -n "$PROGRAM" ] || fail "Ctrl+N opened no program window"
+sleep 0.5
+printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nDATA(FORMAT=ZOTA) 2001:1 2004:1 COST\nPRINT 2001:1 2004:1 COST' | xclip -selection clipboard
+xdotool key ctrl+v
+sleep 0.3
+xdotool key shift+Up shift+Up shift+Up shift+Home Return
+sleep 2
+import -window root "$WORK/program.png"
+xdotool key ctrl+a
+sleep 0.2
+xdotool key ctrl+c
+sleep 0.3
+clipboard > "$WORK/program.txt"
+grep -q '2004:01 *96' "$WORK/program.txt" || fail "DATA did not read COST from the window's file: $(cat "$WORK/program.txt")"
+
+# Back to the data window: Return on its first row opens the series editor.
+xdotool windowfocus --sync "$WINDOW"
+xdotool mousemove --window "$WINDOW" 800 85 click 1
+sleep 0.5
+xdotool key Home Return
+EDITOR=$(window_named '^Series Edit: ')
+[ -n "$EDITOR" ] || fail "Return on the first row opened no series editor"
+TITLE=$(xdotool getwindowname "$EDITOR")
+sleep 0.7
+import -window root "$WORK/editor.png"
+case $TITLE in
+  "Series Edit: SALES from "*sales.zot*) ;;
+  *) fail "the editor is titled '$TITLE'" ;;
+esac
+# Its values, copied as rows.
+xdotool windowfocus --sync "$EDITOR"
+sleep 0.3
+echo -n none | xclip -selection clipboard
+xdotool key --delay 150 ctrl+a ctrl+c
+sleep 0.5
+clipboard > "$WORK/editor_copy.txt"
+for value in 10.5 20.5 30.5 40.5; do
+  grep -q -- "$value" "$WORK/editor_copy.txt" || fail "the editor's copy lacks $value: $(cat "$WORK/editor_copy.txt")"
+done
+xdotool key ctrl+w
+sleep 0.7
+
+# File > New Data File: an empty untitled data window.
+xdotool windowfocus --sync "$WINDOW"
+sleep 0.3
+xdotool key alt+f
+sleep 0.5
+xdotool key w
+NEWDATA=$(window_named '^noname[0-9][0-9]\.zot')
+[ -n "$NEWDATA" ] || fail "New Data File opened no noname window"
+sleep 0.5
+import -window root "$WORK/new_data.png"
+echo "PASS ($TITLE)"
