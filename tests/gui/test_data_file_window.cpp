@@ -1,0 +1,81 @@
+// The desktop program's data-file window: a file a batch run wrote opens in it and becomes
+// what the unit DATA reads; a file that is not native or a new untitled window leaves DATA
+// as it was.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "base/unit.h"
+#include "base/unit_manager.h"
+#include "gui/shell/data_file_document.h"
+#include "gui_test.h"
+
+namespace zota::testing {
+namespace {
+
+std::string DataUnitFile() {
+  UNIT* data = TheUnits().Manager->Lookup("DATA", 2);
+  return data != nullptr ? std::string(data->resourceName) : std::string();
+}
+
+int Documents() {
+  int n = 0;
+  for (EDocument* d = App().documents.FirstDocument(); d != nullptr; d = d->nextDoc) ++n;
+  return n;
+}
+
+TEST(DataFileWindow, OpensABatchFileAndBindsDataToIt) {
+  TakeAlerts();
+  // The units the program's interpreter would have, released with the test.
+  const bool ownUnits = TheUnits().Manager == nullptr;
+  if (ownUnits) SetupUnits();
+  const std::string path = TestFile("zota_data_file_window", "sales.zot");
+  std::remove(path.c_str());
+  const BatchRun made = RunInBatch("data_file_window_make",
+                                   "CALENDAR(A) 2001\nALLOCATE 2004:1\nSET SALES = T * 10 + 0.5\nSET COST = 100 - T\n"
+                                   "OPEN COPY \"" + path + "\"\nCOPY(FORMAT=ZOTA) / SALES COST\nCLOSE COPY\n");
+  ASSERT_EQ(made.status, 0) << made.listing;
+
+  const int before = Documents();
+  ASSERT_EQ(ZOTADataFileDocument::OpenFile(path.c_str(), TRUE), 1);
+  auto* doc = dynamic_cast<ZOTADataFileDocument*>(App().documents.FrontDocument());
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(Documents(), before + 1);
+  EXPECT_EQ(doc->fileName, path);
+  ASSERT_EQ(doc->shown.size(), 2u);
+  EXPECT_STREQ(doc->directory.entries[size_t(doc->shown[0])].name, "SALES");
+  EXPECT_EQ(doc->directory.entries[size_t(doc->shown[0])].count, 4);
+  EXPECT_EQ(DataUnitFile(), path);
+  EXPECT_FALSE(doc->ShowWaiting());
+
+  // Not a native file: said, no window left, DATA still on the good file.
+  const std::string damaged = TestFile("zota_data_file_window", "damaged.zot");
+  std::ofstream(damaged, std::ios::binary) << std::string(700, '\x5a');
+  EXPECT_EQ(ZOTADataFileDocument::OpenFile(damaged.c_str(), TRUE), 0);
+  EXPECT_EQ(TakeAlerts(), QStringList{"File is not ZOTA format"});
+  EXPECT_EQ(Documents(), before + 1);
+  const std::string missing = TestFile("zota_data_file_window", "none.zot");
+  std::remove(missing.c_str());
+  EXPECT_EQ(ZOTADataFileDocument::OpenFile(missing.c_str(), TRUE), 0);
+  EXPECT_EQ(TakeAlerts().size(), 1);
+  EXPECT_EQ(ZOTADataFileDocument::OpenFile("", TRUE), 0);
+  EXPECT_EQ(Documents(), before + 1);
+  EXPECT_EQ(DataUnitFile(), path);
+
+  // A new window: untitled, empty, nothing on disk for DATA to read.
+  ZOTADataFileDocument::CreateNew();
+  auto* fresh = dynamic_cast<ZOTADataFileDocument*>(App().documents.FrontDocument());
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, doc);
+  EXPECT_TRUE(fresh->untitled);
+  EXPECT_TRUE(fresh->shown.empty());
+  EXPECT_EQ(fresh->fileName.rfind("noname", 0), 0u) << fresh->fileName;
+  EXPECT_EQ(DataUnitFile(), path);
+  CloseAllDocuments();
+  if (ownUnits) ReleaseUnits();
+}
+
+}  // namespace
+}  // namespace zota::testing
