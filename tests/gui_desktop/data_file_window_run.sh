@@ -2,7 +2,8 @@
 # A native data file in the interactive program under a private X server: a file written by a
 # batch run opens from the command line in its data window; a program window then reads it
 # through the unit DATA the window bound; Return on the first row opens its series editor,
-# whose copy holds the series' values; File > New Data File gives an empty untitled window.
+# whose copy holds the series' values; the native data-file wizard reads the selected series
+# from it; File > New Data File gives an empty untitled window.
 # Screenshots go to the work folder.
 # Usage: with_xvfb.sh data_file_window_run.sh ZOTAPRO WORK
 set -u
@@ -77,6 +78,31 @@ for value in 10.5 20.5 30.5 40.5; do
 done
 xdotool key ctrl+w
 sleep 0.7
+
+# Data > Native Data File... with SALES selected in the data window: the wizard's dialog, which
+# writes SALES's read into the program window on OK.
+xdotool windowfocus --sync "$WINDOW"
+xdotool mousemove --window "$WINDOW" 800 85 click 1
+sleep 0.5
+xdotool key alt+d
+sleep 0.5
+xdotool key n
+WIZARD=$(window_named '^Native Data File$')
+[ -n "$WIZARD" ] || fail "the native data-file wizard did not open over the data window"
+sleep 0.5
+import -window root "$WORK/wizard.png"
+xdotool windowfocus --sync "$WIZARD"
+xdotool key Return
+sleep 1
+xdotool windowfocus --sync "$PROGRAM"
+sleep 0.3
+xdotool key ctrl+a
+sleep 0.2
+xdotool key ctrl+c
+sleep 0.3
+clipboard > "$WORK/wizard.txt"
+grep -q 'DATA(FORMAT=ZOTA) 2001:01 2004:01 SALES' "$WORK/wizard.txt" ||
+  fail "the wizard wrote no DATA of SALES: $(cat "$WORK/wizard.txt")"
 
 # File > New Data File: an empty untitled data window.
 xdotool windowfocus --sync "$WINDOW"
