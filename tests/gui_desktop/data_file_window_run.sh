@@ -2,7 +2,8 @@
 # A native data file in the interactive program under a private X server: a file written by a
 # batch run opens from the command line in its data window; a program window then reads it
 # through the unit DATA the window bound; Return on the first row opens its series editor,
-# whose copy holds the series' values; the native data-file wizard reads the selected series
+# whose copy holds the series' values; 99 typed into its first cell and both windows saved is
+# what a later batch run reads, the other values kept; the native data-file wizard reads the selected series
 # from it; File > New Data File gives an empty untitled window.
 # Screenshots go to the work folder.
 # Usage: with_xvfb.sh data_file_window_run.sh ZOTAPRO WORK
@@ -76,8 +77,30 @@ clipboard > "$WORK/editor_copy.txt"
 for value in 10.5 20.5 30.5 40.5; do
   grep -q -- "$value" "$WORK/editor_copy.txt" || fail "the editor's copy lacks $value: $(cat "$WORK/editor_copy.txt")"
 done
+# 99 typed into the first cell, the editor saved and closed, the data window saved: a batch
+# run reads 99 and the other values as they were.
+xdotool key Home
+sleep 0.2
+xdotool type --delay 40 '99'
+xdotool key Return
+sleep 0.3
+xdotool key ctrl+s
+sleep 0.5
+import -window root "$WORK/editor_typed.png"
+import -window root "$WORK/editor_saved.png"
 xdotool key ctrl+w
 sleep 0.7
+import -window root "$WORK/editor_closed.png"
+xdotool windowfocus --sync "$WINDOW"
+sleep 0.3
+xdotool key ctrl+s
+sleep 1
+import -window root "$WORK/saved.png"
+printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nOPEN DATA sales.zot\nDATA(FORMAT=ZOTA) 2001:1 2004:1 SALES COST\nPRINT SALES COST\n' > check.zpf
+"$ZOTAPRO" RUN check.zpf > check.out 2>&1
+cat check.lst >> check.out 2>/dev/null
+grep -q "2001:01 *99\.0 *99$" check.out && grep -q "2002:01 *20\.5 *98$" check.out ||
+  fail "the saved file reads back as: $(cat check.out)"
 
 # Data > Native Data File... with SALES selected in the data window: the wizard's dialog, which
 # writes SALES's read into the program window on OK.
