@@ -163,6 +163,8 @@ void TSEditDocument::PostEditResults(const char* text) {
   model.NoteValue(value);
   model.At(e) = value;
   SetModifiedFlag(TRUE);
+  // The typed text leaves the cell: the stored value is drawn in its place.
+  ReDisplayCell(editRow, editColumn);
   // Save follows the change at once: its key works without a menu opened first.
   if (theGui != nullptr) theGui->AdjustMenus();
 }
