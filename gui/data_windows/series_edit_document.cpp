@@ -164,18 +164,11 @@ void TSEditDocument::PostEditResults(const char* text) {
   model.At(e) = value;
   SetModifiedFlag(TRUE);
   // The typed text leaves the cell: the stored value is drawn in its place.
-  ReDisplayCell(editRow, editColumn);
+  if (drawingView != nullptr) ReDisplayCell(editRow, editColumn);
   // Save follows the change at once: its key works without a menu opened first.
-  if (theGui != nullptr) theGui->AdjustMenus();
+  if (theGui != nullptr && theGui->documents.FrontDocument() == this) theGui->menus.MenuItemActivate(cmd::kSave, TRUE);
 }
 
-void TSEditDocument::OnActivation() {
-  ETwoDDisplayDocument::OnActivation();
-  // An editor comes up from a key or a click in its data window, not from a command: its
-  // items and their keys are set now rather than at the next command.
-  menusDirty = TRUE;
-  if (theGui != nullptr) theGui->AdjustMenus();
-}
 
 void TSEditDocument::FinalPrep() {
   ETwoDDisplayDocument::FinalPrep();

@@ -67,7 +67,6 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   // Save, Print, Copy, Select All, Find, the layout and the quick graphs on; the list's
   // commands off.
   void AdjustStandardMenus() override;
-  void OnActivation() override;
   LOGICAL CanPaste() override { return browseOnly_ ? FALSE : TRUE; }
   // The same from a table of cells: a number, or NA for any other cell.
   void PasteTable(const SPREADREPORT& table);
