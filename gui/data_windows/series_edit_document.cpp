@@ -24,6 +24,7 @@
 #include "gui/framework/menus.h"
 #include "gui/framework/printing/base_printer.h"
 #include "gui/framework/toolbar.h"
+#include "gui/platform/scroll_view.h"
 #include "reports/spread_report.h"
 
 namespace zota {
@@ -162,10 +163,39 @@ void TSEditDocument::PostEditResults(const char* text) {
   model.NoteValue(value);
   model.At(e) = value;
   SetModifiedFlag(TRUE);
+  // The typed text leaves the cell: the stored value is drawn in its place.
+  if (drawingView != nullptr) ReDisplayCell(editRow, editColumn);
+  // Save follows the change at once: its key works without a menu opened first.
+  if (theGui != nullptr && theGui->documents.FrontDocument() == this) theGui->menus.MenuItemActivate(cmd::kSave, TRUE);
 }
+
 
 void TSEditDocument::FinalPrep() {
   ETwoDDisplayDocument::FinalPrep();
+}
+
+void TSEditDocument::WhenRealized() {
+  ETwoDDisplayDocument::WhenRealized();
+  // The scroll area around the grid takes the focus for its viewport, the grid, and keeps
+  // the keys typed for the focus cell: the grid takes the focus itself instead.
+  if (scrollView == nullptr || drawingView == nullptr) return;
+  drawingView->setFocusProxy(nullptr);
+  scrollView->setFocusProxy(drawingView);
+  if (scrollView->hasFocus() || scrollView->window()->isActiveWindow()) drawingView->setFocus();
+}
+
+void TSEditDocument::AdjustStandardMenus() {
+  if (theGui == nullptr) return;
+  EMenu& menus = theGui->menus;
+  for (int command : {cmd::kClose, cmd::kSave, cmd::kPrint, cmd::kCopy, cmd::kSelectAll, cmd::kFind,
+                      cmd::kChangeLayout, cmd::kQuickGraph, cmd::kQuickHistogram, cmd::kQuickBoxPlot,
+                      cmd::kQuickCorrelations, cmd::kQuickStatistics})
+    menus.MenuItemActivate(command, TRUE);
+  for (int command : {cmd::kSaveAs, cmd::kExport, cmd::kImport, cmd::kCut, cmd::kCopySpecial, cmd::kClear,
+                      cmd::kFindNext, cmd::kReplace, cmd::kCovarianceMatrix, cmd::kViewData})
+    menus.MenuItemActivate(command, FALSE);
+  menus.MenuItemActivate(cmd::kPaste, CanPaste());
+  menus.MenuItemChange(cmd::kChangeLayout, "Change Layout");
 }
 
 void TSEditDocument::OnLayoutChange() {

@@ -51,6 +51,8 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   LOGICAL CheckFieldEdit(const char* text) override;
   void PostEditResults(const char* text) override;
   void FinalPrep() override;
+  // The keyboard of the window goes to the grid, which hands typing to the focus cell.
+  void WhenRealized() override;
 
   // Toolbar "TimeSeriesEdit" and its commands.
   LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
@@ -62,6 +64,9 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   LOGICAL DoPrint() override;
   // Clipboard values row by row from the focus on, appended past the end; one undo step.
   LOGICAL DoPaste() override;
+  // Save, Print, Copy, Select All, Find, the layout and the quick graphs on; the list's
+  // commands off.
+  void AdjustStandardMenus() override;
   LOGICAL CanPaste() override { return browseOnly_ ? FALSE : TRUE; }
   // The same from a table of cells: a number, or NA for any other cell.
   void PasteTable(const SPREADREPORT& table);

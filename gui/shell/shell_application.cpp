@@ -18,7 +18,9 @@
 #include "gui/framework/main_thread.h"
 #include "graphics/graph_document.h"
 #include "gui/framework/printing/print_device.h"
+#include "gui/data_windows/import_dialog.h"
 #include "gui/shell/about_box.h"
+#include "gui/shell/data_file_document.h"
 #include "gui/shell/io_placement.h"
 #include "gui/shell/lists/list_commands.h"
 #include "gui/shell/online/fred_browsers.h"
@@ -111,6 +113,9 @@ void ShellApplication::SetUp() {
     }
   }
   ZOTATextDocument::UseEditorFont();
+  // Before the interpreter thread exists: the import dialogs answer the desktop's own data
+  // targets (the interpreter's targets bring their own answers).
+  InstallImportDialogs();
   GuiApplication::SetUp();
   AdjustShellDocMenus(menus, false);
 }
@@ -160,6 +165,8 @@ long ShellApplication::InitialOpen(const char* path, FILEFTYPE type, LOGICAL fro
     return 1;
   }
   if (int(type) == kFileTypeReport) return OpenReportFile(path) ? 1 : 0;
+  // The command line, the desktop and the recent items all want to see the file they name.
+  if (int(type) == kFileTypeZOT) return ZOTADataFileDocument::OpenFile(path, TRUE);
   return ZOTATextDocument::OpenByType(path, type, fromDesktop);
 }
 
@@ -174,6 +181,7 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
       return TRUE;
     }
     case cmd::kOpen: Doc::OpenInNewWindow(); return TRUE;
+    case cmd::kNewDataFile: ZOTADataFileDocument::CreateNew(); return TRUE;
     case shell_cmd::kResetInterpreter: Doc::ClearProgram(); return TRUE;
     case cmd::kLeaveInteractive:
       // The interpreter starts afresh and the interactive program ends; a run is stopped
@@ -260,6 +268,7 @@ void ShellApplication::AdjustSpecialMenus() {
     menus.MenuItemActivate(command, FALSE);
   }
   menus.MenuItemActivate(shell_cmd::kNewScratch, TRUE);
+  menus.MenuItemActivate(cmd::kNewDataFile, TRUE);
   // Projects: made and opened from anywhere; the member commands are the project window's.
   menus.MenuItemActivate(cmd::kNewProject, TRUE);
   menus.MenuItemActivate(cmd::kOpenProject, TRUE);

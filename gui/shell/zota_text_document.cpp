@@ -23,6 +23,7 @@
 #include "gui/framework/main_thread.h"
 #include "gui/framework/menus.h"
 #include "gui/framework/toolbar.h"
+#include "gui/shell/data_file_document.h"
 #include "gui/shell/io_placement.h"
 #include "gui/shell/program_json.h"
 #include "gui/shell/projects/project_document.h"
@@ -67,7 +68,8 @@ const TOOLBARITEM kProgramTools[] = {
 
 const FILEFTYPE kProgramTypes[] = {FILEFTYPE(kFileTypeProgram), FILEFTYPE(kFileTypeProcedure),
                                    FILEFTYPE(kFileTypeOldProgram), FILEFTYPE(kFileTypeOutput),
-                                   FILEFTYPE(kFileTypePlainText), FILEFTYPE(kFileTypeReport), FILEFTYPE(-1)};
+                                   FILEFTYPE(kFileTypePlainText), FILEFTYPE(kFileTypeZOT),
+                                   FILEFTYPE(kFileTypeReport), FILEFTYPE(-1)};
 
 int FlagValue(const char* key, int fallback) {
   const auto text = PreferenceGet(key);
@@ -190,6 +192,12 @@ LOGICAL ZOTATextDocument::DoOpen() {
   // A report file opens in a report window of its own; this window is not used.
   if (int(FileQueryType(path.c_str())) == kFileTypeReport) {
     OpenReportFile(path.c_str());
+    return FALSE;
+  }
+  // So does a native data file, in its data window.
+  if (int(FileQueryType(path.c_str())) == kFileTypeZOT) {
+    if (ZOTADataFileDocument::OpenFile(path.c_str(), TRUE) && theGui != nullptr)
+      theGui->recent.MRURegister(path.c_str(), FILEFTYPE(kFileTypeZOT));
     return FALSE;
   }
   if (!DoDirectOpen(path.c_str())) return FALSE;

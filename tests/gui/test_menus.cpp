@@ -22,7 +22,7 @@ namespace {
 // menu's About and Preferences moved to Help and Edit (no application menu on this desktop);
 // its software-update item has none.
 const char* const kMenuMaps[] = {
-    "5001 2:10002 5:10005 6:10009 7:10006 8:10007 9:10008 11:10011 12:10010 14:10016 16:10001 "
+    "5001 2:10002 4:10102 5:10005 6:10009 7:10006 8:10007 9:10008 11:10011 12:10010 14:10016 16:10001 "
     "18:10105",
     "5002 1:10021 2:10022 4:10023 5:10024 6:10025 7:10026 8:10027 9:10028 11:10031 12:10032 "
     "13:10033 14:10202 21:10201",
@@ -58,9 +58,9 @@ TEST(Menus, EveryNumberedItemSitsAtItsPositionAndTheRestAreSeparators) {
       EXPECT_EQ(action->data().toInt(), command) << menu << ":" << position;
     }
   }
-  EXPECT_EQ(rows, 105);  // the table's 108 less the application menu's 3
+  EXPECT_EQ(rows, 106);  // the table's 109 less the application menu's 3
   EXPECT_EQ(App().menus.ItemAt(5001, 1)->data().toInt(), 10004);
-  EXPECT_TRUE(App().menus.ItemAt(5001, 4)->isSeparator());
+  EXPECT_TRUE(App().menus.ItemAt(5001, 10)->isSeparator());
   EXPECT_EQ(App().menus.ItemAt(5001, 3)->menu(), App().menus.RecentFilesMenu());
   EXPECT_EQ(App().menus.ItemAt(5001, 17)->menu(), App().menus.RecentDirectoriesMenu());
   // About in Help, Preferences in Edit, Quit ends File; no software update.

@@ -1,0 +1,140 @@
+#!/bin/bash
+# A native data file in the interactive program under a private X server: a file written by a
+# batch run opens from the command line in its data window; a program window then reads it
+# through the unit DATA the window bound; Return on the first row opens its series editor,
+# whose copy holds the series' values; 99 typed into its first cell and both windows saved is
+# what a later batch run reads, the other values kept; the native data-file wizard reads the selected series
+# from it; File > New Data File gives an empty untitled window.
+# Screenshots go to the work folder.
+# Usage: with_xvfb.sh data_file_window_run.sh ZOTAPRO WORK
+set -u
+. "$(dirname "$0")/probe_env.sh"
+ZOTAPRO=$PROBE
+mkdir -p "$XDG_CONFIG_HOME/zota"
+printf 'NEWWIND=0\n' > "$XDG_CONFIG_HOME/zota/zotapro.conf"
+chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
+cd "$WORK"
+
+printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nSET SALES = T * 10 + 0.5\nSET COST = 100 - T\nOPEN COPY sales.zot\nCOPY(FORMAT=ZOTA) / SALES COST\nCLOSE COPY\n' > make.zpf
+"$ZOTAPRO" RUN make.zpf >/dev/null 2>&1 || fail "the batch run made no data file"
+
+window_named() {
+  local found
+  for _ in $(seq 40); do
+    found=$(xdotool search --all --onlyvisible --pid "$APP" --name "$1" 2>/dev/null | head -1)
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.25
+  done
+}
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+
+"$ZOTAPRO" "$WORK/sales.zot" >"$WORK/zotapro.log" 2>&1 &
+APP=$!
+WINDOW=$(window_named 'sales\.zot')
+[ -n "$WINDOW" ] || fail "no window titled with the data file within 10 s"
+sleep 0.7
+import -window root "$WORK/data_window.png"
+
+# A program window reads the file through DATA, with no OPEN of its own.
+xdotool key ctrl+n
+PROGRAM=$(window_named '^noname')
+[ -n "$PROGRAM" ] || fail "Ctrl+N opened no program window"
+sleep 0.5
+printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nDATA(FORMAT=ZOTA) 2001:1 2004:1 COST\nPRINT 2001:1 2004:1 COST' | xclip -selection clipboard
+xdotool key ctrl+v
+sleep 0.3
+xdotool key shift+Up shift+Up shift+Up shift+Home Return
+sleep 2
+import -window root "$WORK/program.png"
+xdotool key ctrl+a
+sleep 0.2
+xdotool key ctrl+c
+sleep 0.3
+clipboard > "$WORK/program.txt"
+grep -q '2004:01 *96' "$WORK/program.txt" || fail "DATA did not read COST from the window's file: $(cat "$WORK/program.txt")"
+
+# Back to the data window: Return on its first row opens the series editor.
+xdotool windowfocus --sync "$WINDOW"
+xdotool mousemove --window "$WINDOW" 800 85 click 1
+sleep 0.5
+xdotool key Home Return
+EDITOR=$(window_named '^Series Edit: ')
+[ -n "$EDITOR" ] || fail "Return on the first row opened no series editor"
+TITLE=$(xdotool getwindowname "$EDITOR")
+sleep 0.7
+import -window root "$WORK/editor.png"
+case $TITLE in
+  "Series Edit: SALES from "*sales.zot*) ;;
+  *) fail "the editor is titled '$TITLE'" ;;
+esac
+# Its values, copied as rows.
+xdotool windowfocus --sync "$EDITOR"
+sleep 0.3
+echo -n none | xclip -selection clipboard
+xdotool key --delay 150 ctrl+a ctrl+c
+sleep 0.5
+clipboard > "$WORK/editor_copy.txt"
+for value in 10.5 20.5 30.5 40.5; do
+  grep -q -- "$value" "$WORK/editor_copy.txt" || fail "the editor's copy lacks $value: $(cat "$WORK/editor_copy.txt")"
+done
+# 99 typed into the first cell, the editor saved and closed, the data window saved: a batch
+# run reads 99 and the other values as they were.
+xdotool key Home
+sleep 0.2
+xdotool type --delay 40 '99'
+xdotool key Return
+sleep 0.3
+xdotool key ctrl+s
+sleep 0.5
+import -window root "$WORK/editor_typed.png"
+import -window root "$WORK/editor_saved.png"
+xdotool key ctrl+w
+sleep 0.7
+import -window root "$WORK/editor_closed.png"
+xdotool windowfocus --sync "$WINDOW"
+sleep 0.3
+xdotool key ctrl+s
+sleep 1
+import -window root "$WORK/saved.png"
+printf 'CALENDAR(A) 2001\nALLOCATE 2004:1\nOPEN DATA sales.zot\nDATA(FORMAT=ZOTA) 2001:1 2004:1 SALES COST\nPRINT SALES COST\n' > check.zpf
+"$ZOTAPRO" RUN check.zpf > check.out 2>&1
+cat check.lst >> check.out 2>/dev/null
+grep -q "2001:01 *99\.0 *99$" check.out && grep -q "2002:01 *20\.5 *98$" check.out ||
+  fail "the saved file reads back as: $(cat check.out)"
+
+# Data > Native Data File... with SALES selected in the data window: the wizard's dialog, which
+# writes SALES's read into the program window on OK.
+xdotool windowfocus --sync "$WINDOW"
+xdotool mousemove --window "$WINDOW" 800 85 click 1
+sleep 0.5
+xdotool key alt+d
+sleep 0.5
+xdotool key n
+WIZARD=$(window_named '^Native Data File$')
+[ -n "$WIZARD" ] || fail "the native data-file wizard did not open over the data window"
+sleep 0.5
+import -window root "$WORK/wizard.png"
+xdotool windowfocus --sync "$WIZARD"
+xdotool key Return
+sleep 1
+xdotool windowfocus --sync "$PROGRAM"
+sleep 0.3
+xdotool key ctrl+a
+sleep 0.2
+xdotool key ctrl+c
+sleep 0.3
+clipboard > "$WORK/wizard.txt"
+grep -q 'DATA(FORMAT=ZOTA) 2001:01 2004:01 SALES' "$WORK/wizard.txt" ||
+  fail "the wizard wrote no DATA of SALES: $(cat "$WORK/wizard.txt")"
+
+# File > New Data File: an empty untitled data window.
+xdotool windowfocus --sync "$WINDOW"
+sleep 0.3
+xdotool key alt+f
+sleep 0.5
+xdotool key w
+NEWDATA=$(window_named '^noname[0-9][0-9]\.zot')
+[ -n "$NEWDATA" ] || fail "New Data File opened no noname window"
+sleep 0.5
+import -window root "$WORK/new_data.png"
+echo "PASS ($TITLE)"
