@@ -115,18 +115,19 @@ void StdDocZone::mouseReleaseEvent(QMouseEvent* event) {
   });
 }
 
-void StdDocZone::keyPressEvent(QKeyEvent* event) {
+bool StdDocZone::TakeKey(QKeyEvent* event) {
   EEventHandler* handler = eh_;
-  if (handler == nullptr) {
-    QWidget::keyPressEvent(event);
-    return;
-  }
+  if (handler == nullptr) return false;
   bool used = false;
   Guarded([&] {
     used = handler->DoKeyActivity(10, PlatformKeyCode(*event), PlatformModifiers(event->modifiers())) != FALSE;
     if (used) handler->CheckFocusSituation(FALSE);
   });
-  if (!used) QWidget::keyPressEvent(event);
+  return used;
+}
+
+void StdDocZone::keyPressEvent(QKeyEvent* event) {
+  if (!TakeKey(event)) QWidget::keyPressEvent(event);
 }
 
 void StdDocZone::contextMenuEvent(QContextMenuEvent* event) {
@@ -294,6 +295,18 @@ void ENSScrollView::wheelEvent(QWheelEvent* event) {
   }
   scrollToPoint(target);
   event->accept();
+}
+
+// Qt makes the area its viewport's focus proxy, so in a window the keys come here, not to the
+// drawing view: the zone hears them first, and those it leaves scroll the bars as before. A
+// dialog's item hands the focus the other way (the view has it); a key its view left reaches
+// here on its way to the dialog and goes on.
+void ENSScrollView::keyPressEvent(QKeyEvent* event) {
+  if (view_ != nullptr && focusProxy() == nullptr && view_->TakeKey(event)) {
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
 }
 
 namespace {
