@@ -299,10 +299,10 @@ void ENSScrollView::wheelEvent(QWheelEvent* event) {
 
 // Qt makes the area its viewport's focus proxy, so in a window the keys come here, not to the
 // drawing view: the zone hears them first, and those it leaves scroll the bars as before. A
-// dialog's item hands the focus the other way (the view has it); a key its view left reaches
-// here on its way to the dialog and goes on.
+// key that reaches here from a child holding the focus (the cell editor, a dialog item's view)
+// has been offered to the zone already and goes on.
 void ENSScrollView::keyPressEvent(QKeyEvent* event) {
-  if (view_ != nullptr && focusProxy() == nullptr && view_->TakeKey(event)) {
+  if (view_ != nullptr && window()->focusWidget() == this && view_->TakeKey(event)) {
     event->accept();
     return;
   }
