@@ -51,26 +51,30 @@ EDialog* Running() {
   return window != nullptr ? window->itsDialog : nullptr;
 }
 
-// Runs step on the next dialog to run modally (not the one running now). A dialog the step
-// leaves open is cancelled, so a failing step never leaves the test waiting.
+// Waits (polling, left tries) for a dialog other than before to run modally, then runs step
+// on it. A dialog the step leaves open is cancelled, so a failing step never leaves the test
+// waiting.
+void PollModal(EDialog* before, std::function<void(EDialog&)> step, int left) {
+  EDialog* now = Running();
+  if (now == nullptr || now == before) {
+    if (left > 0) {
+      QTimer::singleShot(10, [=] { PollModal(before, step, left - 1); });
+    } else {
+      ADD_FAILURE() << "no dialog ran";
+    }
+    return;
+  }
+  step(*now);
+  if (!now->Stopped()) {
+    ADD_FAILURE() << "the step left its dialog open";
+    now->ItemAction(2);
+  }
+}
+
+// Runs step on the next dialog to run modally (not the one running now).
 void WhenModal(std::function<void(EDialog&)> step) {
   EDialog* before = Running();
-  auto poll = std::make_shared<std::function<void(int)>>();
-  *poll = [=](int left) {
-    EDialog* now = Running();
-    if (now == nullptr || now == before) {
-      if (left > 0) QTimer::singleShot(10, [=] { (*poll)(left - 1); });
-      else ADD_FAILURE() << "no dialog ran";
-      return;
-    }
-    step(*now);
-    if (!now->Stopped()) {
-      ADD_FAILURE() << "the step left its dialog open";
-      now->ItemAction(2);
-    }
-    *poll = nullptr;  // the loop of shared pointers ends here
-  };
-  QTimer::singleShot(0, [=] { (*poll)(500); });
+  QTimer::singleShot(0, [=] { PollModal(before, step, 500); });
 }
 
 void Click(EDialog& dialog, short item) {
