@@ -1,10 +1,10 @@
 #!/bin/bash
-# Opening a big native data file in the data-file editor and copying the entries of its
+# Opening a big native data file in the data-file editor and copying the last entry of its
 # first series' editor, beside LibreOffice Calc and gretl's desktop program opening the same data
 # as CSV, all on one private X server. Two files: one series of 10^6 entries, and 1,000
 # series of 1,000 entries. The editor's and Calc's times run from the start of the program
-# until a copy holding the last entry reaches the clipboard (so the file was read and the
-# editor opened on the first series); gretl's until its main window shows. Optional:
+# until a copy of the last cell reaches the clipboard (so the file was read and the editor
+# opened on the first series); gretl's until its main window shows. Optional:
 # LONG (default 1000000), WIDE (series, default 1000). Not part of the tests.
 set -e
 cd "$(dirname "$0")/.."
@@ -72,10 +72,8 @@ report() { awk -v what="$1" -v ns="$2" -v got="$3" 'BEGIN { printf "%-34s %8.3f 
 
 for name in long wide; do
   # The editor: the file's window, a click on the first series, Ctrl+E (its editor), then in
-  # the editor Select All and Copy: every entry as text, the last one at the end (more work
-  # than Calc's copy of its last cell; the grid's own moving keys do not reach it on a bare X
-  # server, the menu keys do). There is no window manager: each window is given the
-  # keyboard by hand.
+  # the editor End (the last entry) and Copy: that one cell, as Calc copies its last cell.
+  # There is no window manager: each window is given the keyboard by hand.
   start=$(now)
   setsid "$zotadata" "$work/$name.zot" >/dev/null 2>&1 &
   app=$!
@@ -85,7 +83,7 @@ for name in long wide; do
   e=$(window_named "^Series Edit" $app)
   [ -n "$e" ] || { echo "zotadata opened no editor for $name.zot"; exit 1; }
   xdotool windowfocus --sync "$e" sleep 0.1
-  keys_until_copied ctrl+a ctrl+c
+  keys_until_copied End ctrl+c
   end=$(now)
   report "zotadata $name.zot" $((end - start)) "$(xclip -o -selection clipboard | tail -1 | tr '\t' ' ' | awk '{ print $NF }')"
   stop_app

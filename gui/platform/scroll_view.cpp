@@ -115,18 +115,19 @@ void StdDocZone::mouseReleaseEvent(QMouseEvent* event) {
   });
 }
 
-void StdDocZone::keyPressEvent(QKeyEvent* event) {
+bool StdDocZone::TakeKey(QKeyEvent* event) {
   EEventHandler* handler = eh_;
-  if (handler == nullptr) {
-    QWidget::keyPressEvent(event);
-    return;
-  }
+  if (handler == nullptr) return false;
   bool used = false;
   Guarded([&] {
     used = handler->DoKeyActivity(10, PlatformKeyCode(*event), PlatformModifiers(event->modifiers())) != FALSE;
     if (used) handler->CheckFocusSituation(FALSE);
   });
-  if (!used) QWidget::keyPressEvent(event);
+  return used;
+}
+
+void StdDocZone::keyPressEvent(QKeyEvent* event) {
+  if (!TakeKey(event)) QWidget::keyPressEvent(event);
 }
 
 void StdDocZone::contextMenuEvent(QContextMenuEvent* event) {
@@ -294,6 +295,18 @@ void ENSScrollView::wheelEvent(QWheelEvent* event) {
   }
   scrollToPoint(target);
   event->accept();
+}
+
+// Qt makes the area its viewport's focus proxy, so in a window the keys come here, not to the
+// drawing view: the zone hears them first, and those it leaves scroll the bars as before. A
+// key that reaches here from a child holding the focus (the cell editor, a dialog item's view)
+// has been offered to the zone already and goes on.
+void ENSScrollView::keyPressEvent(QKeyEvent* event) {
+  if (view_ != nullptr && window()->focusWidget() == this && view_->TakeKey(event)) {
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(event);
 }
 
 namespace {

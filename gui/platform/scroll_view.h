@@ -33,6 +33,8 @@ class StdDocZone : public QWidget {
   // The click count of a press: presses within the double-click time and distance of the
   // previous one count on.
   int CountClick(QPointF where, unsigned long stamp);
+  // A key for the zone: true when the zone took it.
+  bool TakeKey(QKeyEvent* event);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -96,6 +98,7 @@ class ENSScrollView : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void UpdateBars();

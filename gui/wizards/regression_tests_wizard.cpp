@@ -232,7 +232,7 @@ void ConstantRestrictionDialogClass::Initialize() {
 }
 
 LOGICAL ConstantRestrictionDialogClass::Verify() {
-  if (grid->typed && !grid->SwitchFieldEdit(grid->editRow, grid->editColumn, FALSE)) return FALSE;
+  if (grid->EditFieldHasChanged() && !grid->SwitchFieldEdit(grid->editRow, grid->editColumn, FALSE)) return FALSE;
   if (general_) return TRUE;
   const long n = long(grid->labels.size());
   bool any = false;

@@ -4,7 +4,8 @@
 # series export to a text table and a text table imports into a new window saved as a native
 # file, both read back by a batch run; a damaged file gives an alert, stays as it was and the
 # program keeps running; Ctrl+Q ends it with 0 and writes the preferences. Screenshots go to
-# the work folder. Each series editor's copy (Ctrl+A, Ctrl+C) puts its values on the clipboard.
+# the work folder. Each series editor's copy (Ctrl+A, Ctrl+C) puts its values on the clipboard;
+# in the first, End and Down move its grid and Copy gives the one cell reached.
 # Graphs > Transformations opens "Data Transformations".
 # Usage: zotadata_run.sh ZOTADATA ZOTAPRO WORK
 set -u
@@ -85,6 +86,21 @@ for k in 1 2; do
   [ -n "$EDITOR" ] || fail "editor $k has no window"
   xdotool windowfocus --sync "$EDITOR"
   sleep 0.3
+  # The grid's own keys: End reaches the last entry, Home and Down the row below the first
+  # (two years a row), and Copy gives that one cell.
+  if [ "$k" -eq 1 ]; then
+    CELLS=
+    for keys in End "Home Down"; do
+      echo -n none | xclip -selection clipboard
+      xdotool key --delay 150 $keys ctrl+c
+      sleep 0.5
+      CELLS="$CELLS $(timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '[:space:]')"
+    done
+    case "$CELLS" in
+      " 40.5 30.5" | " 96 97") ;;
+      *) fail "End and Down in the editor's grid reached '$CELLS' (not the last entry and the third)" ;;
+    esac
+  fi
   echo -n none | xclip -selection clipboard
   xdotool key --delay 150 ctrl+a ctrl+c
   sleep 0.5
