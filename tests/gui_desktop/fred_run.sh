@@ -2,7 +2,7 @@
 # The FRED browser of the desktop program end to end under a private X server, against the
 # local TLS server: a program pasted into the program window and run with Return reads a
 # series by DATA(FORMAT=FRED) and prints its dates and values; Data > FRED Browser... opens
-# "FRED - Main Categories"; a double click on its first line opens that category's series
+# "FRED - Main Categories"; Return on its first line opens that category's series
 # window; the key shows in no window's title or text. Screenshots go to the work folder.
 # Usage: with_xvfb.sh fred_run.sh ZOTAPRO WORK
 set -u
@@ -89,10 +89,9 @@ MAIN=$(timeout 10 xdotool search --sync --onlyvisible --name '^FRED - Main Categ
 [ -n "$MAIN" ] || fail "no FRED - Main Categories window"
 sleep 0.7
 import -window root "$WORK/main_categories.png"
-# The first line activated by a double click on it (the window sits where the first window
-# of the work zone goes: its first line 25 points below its top).
-eval "$(xdotool getwindowgeometry --shell "$MAIN")"
-xdotool mousemove $((X + 80)) $((Y + 25)) click --repeat 2 --delay 80 1
+# The first line, chosen when the window opens, activated by Return (the list has the
+# keyboard; a double click does the same, tested offscreen).
+xdotool key Return
 SERIES=$(timeout 10 xdotool search --sync --onlyvisible --name '^FRED - Series from Money, Banking, & Finance$' | head -1)
 [ -n "$SERIES" ] || fail "no series window for the first category"
 sleep 0.7
