@@ -4,19 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "base/io_test_support.h"
-#include "base/unit_manager.h"
 #include "gui/shell/lists/list_commands.h"
 #include "gui_test.h"
-#include "language/code/interpreter_state.h"
+#include "session_output.h"
 #include "language/interpreter/interpreter_windows.h"
 #include "language/interpreter/session.h"
 
@@ -36,34 +31,12 @@ class ListWindows : public ConsoleInterpreterWindows {
   Session& session_;
 };
 
-inline bool WaitFor(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    QCoreApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
 class SessionLists : public ::testing::Test {
  protected:
   // Programs come from the session's text through INPUT, as in the desktop program; what
   // they print goes to a recorder.
   void SetUp() override {
-    {
-      const InterpreterThreadScope owner;
-      if (TheUnits().Manager == nullptr) SetupUnits();  // the program's own units
-      EUnitManager* units = TheUnits().Manager;
-      ASSERT_NE(units, nullptr);
-      if (units->Lookup("INPUT", 3) == nullptr) {
-        units->CreateAlias("INPUT", "KEYBOARD", FALSE);
-        units->ResolveAliases();
-      }
-      output_ = units->Lookup("OUTPUT", 1)->Resolved();
-      saved_ = output_->device;
-      output_->device = &recorder_;
-    }
+    output_.Attach();
     InstallInterpreterWindows(&windows_);
     session_.Start();
   }
@@ -71,16 +44,9 @@ class SessionLists : public ::testing::Test {
     CloseAllDocuments();
     session_.Shutdown();
     InstallInterpreterWindows(nullptr);
-    const InterpreterThreadScope owner;
-    if (output_ != nullptr) output_->device = saved_;
+    output_.Detach();
   }
-  class Recorder : public RecordingDevice {
-   public:
-    int CompatibleWith(ACCESSCODE) override { return 0; }
-  };
-  Recorder recorder_;
-  UNIT* output_ = nullptr;
-  UNITDEVICE* saved_ = nullptr;
+  RecordedOutput output_;
   void Run(const std::string& text) {
     session_.Run(text, "lists.zpf");
     ASSERT_TRUE(WaitFor([&] { return session_.Pending() == 0; }));

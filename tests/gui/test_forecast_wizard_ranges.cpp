@@ -19,6 +19,7 @@
 #include "gui/wizards/regression_snapshot.h"
 #include "gui/wizards/timeseries_wizards.h"
 #include "gui_test.h"
+#include "session_output.h"
 #include "language/code/interpreter_state.h"
 #include "language/interpreter/interpreter_windows.h"
 #include "language/interpreter/session.h"
@@ -50,16 +51,6 @@ std::shared_ptr<WizardWorkspace> Space() {
   };
   w->modelRanges = {{"VARMOD", 13, 120}, {"NEWMOD", kEntryNotGiven, kEntryNotGiven}};
   return w;
-}
-
-bool WaitFor(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    QCoreApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
 }
 
 void Step(EDialog& dialog, short stepper, int direction) {
@@ -138,24 +129,8 @@ TEST(ForecastWizardRanges, SingleEquationForecastsStepFromTheLastRegressionsRang
 // A session of the test's own, its output recorded, not printed.
 class ForecastRangeSession : public ::testing::Test {
  protected:
-  class Recorder : public RecordingDevice {
-   public:
-    int CompatibleWith(ACCESSCODE) override { return 0; }
-  };
   void SetUp() override {
-    {
-      const InterpreterThreadScope owner;
-      if (TheUnits().Manager == nullptr) SetupUnits();
-      EUnitManager* units = TheUnits().Manager;
-      ASSERT_NE(units, nullptr);
-      if (units->Lookup("INPUT", 3) == nullptr) {
-        units->CreateAlias("INPUT", "KEYBOARD", FALSE);
-        units->ResolveAliases();
-      }
-      output_ = units->Lookup("OUTPUT", 1)->Resolved();
-      saved_ = output_->device;
-      output_->device = &recorder_;
-    }
+    output_.Attach();
     InstallInterpreterWindows(&windows_);
     session_.Start();
   }
@@ -164,12 +139,9 @@ class ForecastRangeSession : public ::testing::Test {
     WaitFor([&] { return session_.Pending() == 0; });
     session_.Shutdown();
     InstallInterpreterWindows(nullptr);
-    const InterpreterThreadScope owner;
-    if (output_ != nullptr) output_->device = saved_;
+    output_.Detach();
   }
-  Recorder recorder_;
-  UNIT* output_ = nullptr;
-  UNITDEVICE* saved_ = nullptr;
+  RecordedOutput output_;
   ConsoleInterpreterWindows windows_;
   Session session_;
 };

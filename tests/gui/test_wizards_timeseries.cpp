@@ -27,6 +27,7 @@
 #include "gui/wizards/wizard_insert.h"
 #include "gui/wizards/wizards.h"
 #include "gui_test.h"
+#include "session_output.h"
 #include "wizard_window.h"
 #include "language/code/interpreter_state.h"
 #include "language/interpreter/interpreter_windows.h"
@@ -514,47 +515,18 @@ TEST(TimeSeriesWizardMenus, EachMenuRowOpensItsWizard) {
 
 // ---- the X11 settings through a live session ----
 
-bool WaitFor(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    QCoreApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
 class X11Session : public TimeSeriesWizards {
  protected:
-  class Recorder : public RecordingDevice {
-   public:
-    int CompatibleWith(ACCESSCODE) override { return 0; }
-  };
   void SetUp() override {
     TimeSeriesWizards::SetUp();
-    {
-      const InterpreterThreadScope owner;
-      if (TheUnits().Manager == nullptr) SetupUnits();
-      EUnitManager* units = TheUnits().Manager;
-      ASSERT_NE(units, nullptr);
-      if (units->Lookup("INPUT", 3) == nullptr) {
-        units->CreateAlias("INPUT", "KEYBOARD", FALSE);
-        units->ResolveAliases();
-      }
-      output_ = units->Lookup("OUTPUT", 1)->Resolved();
-      saved_ = output_->device;
-      output_->device = &recorder_;
-    }
+    output_.Attach();
     InstallInterpreterWindows(&windows_);
     session_.Start();
   }
   void TearDown() override {
     session_.Shutdown();
     InstallInterpreterWindows(nullptr);
-    {
-      const InterpreterThreadScope owner;
-      if (output_ != nullptr) output_->device = saved_;
-    }
+    output_.Detach();
     TimeSeriesWizards::TearDown();
   }
   std::shared_ptr<WizardWorkspace> Copy() {
@@ -563,9 +535,7 @@ class X11Session : public TimeSeriesWizards {
     EXPECT_TRUE(WaitFor([&] { return copy != nullptr; }));
     return copy;
   }
-  Recorder recorder_;
-  UNIT* output_ = nullptr;
-  UNITDEVICE* saved_ = nullptr;
+  RecordedOutput output_;
   ConsoleInterpreterWindows windows_;
   Session session_;
 };
