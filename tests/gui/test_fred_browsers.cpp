@@ -26,6 +26,7 @@
 #include "gui/framework/progress/progress.h"
 #include "online/oecd_download.h"
 #include "datafiles/fred_key.h"
+#include "config_home.h"
 #include "feed_server.h"
 #include "gui/data_windows/series_edit_document.h"
 #include "gui/data_windows/series_list_model.h"
@@ -111,28 +112,6 @@ bool Until(Done done) {
   return true;
 }
 
-// The configuration home of a test: a folder of its own while it lives, the store read from it.
-class Home {
- public:
-  Home() {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    if (old != nullptr) saved_ = old;
-    hadOld_ = old != nullptr;
-    setenv("XDG_CONFIG_HOME", folder_.path().toUtf8().constData(), 1);
-    PreferencesReload();
-  }
-  ~Home() {
-    if (hadOld_) setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-    PreferencesReload();
-  }
-  std::string Path() const { return folder_.path().toStdString(); }
-
- private:
-  QTemporaryDir folder_;
-  std::string saved_;
-  bool hadOld_ = false;
-};
 
 std::vector<EDocument*> Documents() {
   std::vector<EDocument*> all;
@@ -207,7 +186,7 @@ class FREDBrowsers : public ::testing::Test {
   static int Requests(const QString& text) { return server->Log().count(text); }
 
   static FeedServer* server;
-  Home home_;
+  ConfigHome home_;
 };
 FeedServer* FREDBrowsers::server = nullptr;
 
@@ -505,7 +484,7 @@ class OECDStart : public ::testing::Test {
   void TearDown() override {
     SetDirectoryRunner(nullptr);
   }
-  Home home_;
+  ConfigHome home_;
   QTemporaryDir out_;
 };
 

@@ -13,6 +13,7 @@
 
 #include "base/preferences.h"
 #include "datafiles/fred_key.h"
+#include "config_home.h"
 #include "feed_server.h"
 #include "gui/data_windows/series_edit_document.h"
 #include "gui/framework/file_dialogs.h"
@@ -64,17 +65,9 @@ class FREDSeriesWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     server = new FeedServer(kRoutes, {{"list.xml", kList}, {"gdp.xml", kGDP}, {"odd.xml", kOdd}});
-    home = new QTemporaryDir;
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    hadHome = old != nullptr;
-    if (hadHome) oldHome = old;
-    setenv("XDG_CONFIG_HOME", home->path().toUtf8().constData(), 1);
-    PreferencesReload();
+    home = new ConfigHome;
   }
   static void TearDownTestSuite() {
-    if (hadHome) setenv("XDG_CONFIG_HOME", oldHome.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-    PreferencesReload();
     delete home;
     delete server;
   }
@@ -94,18 +87,14 @@ class FREDSeriesWindow : public ::testing::Test {
     CloseAllDocuments();
   }
   static void Settle() { EXPECT_TRUE(Until([] { return FREDFetchesPending() == 0; })); }
-  std::string Path(const std::string& name) const { return home->path().toStdString() + "/" + name; }
+  std::string Path(const std::string& name) const { return home->Path() + "/" + name; }
 
   static FeedServer* server;
-  static QTemporaryDir* home;
-  static bool hadHome;
-  static std::string oldHome;
+  static ConfigHome* home;
   FREDSeriesBrowser* window = nullptr;
 };
 FeedServer* FREDSeriesWindow::server = nullptr;
-QTemporaryDir* FREDSeriesWindow::home = nullptr;
-bool FREDSeriesWindow::hadHome = false;
-std::string FREDSeriesWindow::oldHome;
+ConfigHome* FREDSeriesWindow::home = nullptr;
 
 // Answers the save panel with path and the pop-up row of type; the types it offered go to
 // offered.

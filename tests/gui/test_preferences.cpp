@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "base/file_folders.h"
 #include "base/preferences.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/shell/preferences_dialog.h"
+#include "config_home.h"
 #include "gui_test.h"
 #include "instructions/dialogs/preference_keys.h"
 #include "language/code/interpreter_state.h"
@@ -27,11 +29,7 @@ using testing::TakeAlerts;
 class Preferences : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    hadOld_ = old != nullptr;
-    if (hadOld_) saved_ = old;
-    setenv("XDG_CONFIG_HOME", dir_.path().toUtf8().constData(), 1);
-    PreferencesReload();
+    home_.emplace();
     TheShellSettings() = ShellSettings{};
     SetSearchPathList({"/first"});
     library_ = ProcedureLibrary;
@@ -39,18 +37,15 @@ class Preferences : public ::testing::Test {
     TakeAlerts();
   }
   void TearDown() override {
-    if (hadOld_) setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-    PreferencesReload();
+    home_.reset();
     TheShellSettings() = ShellSettings{};
     ProcedureLibrary = library_;
     testing::answers.clear();
   }
   std::string File() const { return PreferencesPath(); }
 
-  QTemporaryDir dir_;
-  std::string saved_, library_;
-  bool hadOld_ = false;
+  std::optional<testing::ConfigHome> home_;
+  std::string library_;
 };
 
 TEST_F(Preferences, AFirstStartShowsTheDefaults) {

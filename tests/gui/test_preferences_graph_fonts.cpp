@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "base/preferences.h"
@@ -13,6 +14,7 @@
 #include "gui/framework/fonts.h"
 #include "gui/shell/preferences_dialog.h"
 #include "gui/wizards/graph_wizards.h"
+#include "config_home.h"
 #include "gui_test.h"
 
 namespace zota {
@@ -41,25 +43,17 @@ void SelectRows(EList& list, std::initializer_list<long> rows) {
 class PreferencesGraphFonts : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    hadOld_ = old != nullptr;
-    if (hadOld_) saved_ = old;
-    setenv("XDG_CONFIG_HOME", dir_.path().toUtf8().constData(), 1);
-    PreferencesReload();
+    home_.emplace();
     parameters_ = TheGraphSettings().parameters;
     testing::TakeAlerts();
   }
   void TearDown() override {
     TheGraphSettings().parameters = parameters_;
-    if (hadOld_) setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
-    PreferencesReload();
+    home_.reset();
     testing::answers.clear();
   }
 
-  QTemporaryDir dir_;
-  std::string saved_;
-  bool hadOld_ = false;
+  std::optional<testing::ConfigHome> home_;
   std::array<int64_t, gp::kSlots> parameters_{};
 };
 
