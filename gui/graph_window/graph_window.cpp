@@ -211,6 +211,17 @@ void EGraphWindow::FinalPrep() {
   });
 }
 
+void* EGraphWindow::FileInfo() {
+  if (graph_ == nullptr || !graph_->ready || graph_->source == nullptr) return nullptr;
+  auto* document = new Json::Value(Json::objectValue);
+  (*document)["graph"] = GraphOperationsAsJSON(*graph_->source);
+  (*document)["version"] = kZGFZVersion;
+  (*document)["filetype"] = JSONGraphFile().FileSignature();
+  return document;
+}
+
+void EGraphWindow::FileInfoDelete(void* info) { delete static_cast<Json::Value*>(info); }
+
 QImage EGraphWindow::WindowImage() const {
   const QSize size = DrawingSize();
   if (graph_ == nullptr || graph_->source == nullptr) return QImage();
