@@ -1,5 +1,6 @@
 // A graph window added to a project: the member is a graph of the window's own, kept through
-// the project's file, and viewed again it draws the very same picture.
+// the project's file, and viewed again it draws the very same picture; and the window's
+// redraws from the series it read once.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "base/filetype.h"
@@ -78,6 +80,25 @@ TEST_F(GraphWindowProject, AnAddedGraphWindowBecomesAMemberWithItsGraph) {
   ASSERT_FALSE(again.isNull());
   EXPECT_TRUE(again == shown);
   doc->SetModifiedFlag(FALSE);
+}
+
+// A window reads its graph's series once; every later redraw, in either colour mode, is the
+// picture a source read fresh from the file gives.
+TEST_F(GraphWindowProject, RedrawsEqualAFreshReadingInBothColourModes) {
+  const std::string file = folder_->filePath("g1.zgfz").toStdString();
+  EGraphWindow* window = EGraphWindow::CreateFromFile(kFileTypeGraph, file.c_str());
+  ASSERT_NE(window, nullptr);
+  for (int mode : {1, 0, 1}) {
+    if (window->ColourMode() != mode) window->ToggleColour();
+    const QImage first = Picture(window), again = Picture(window);
+    std::unique_ptr<GraphSource> fresh = OpenGraphFile(file.c_str(), kFileTypeGraph);
+    ASSERT_NE(fresh, nullptr);
+    fresh->colourMode.value = int16_t(mode);
+    const QImage expected = GraphImage(*fresh, 480, 360);
+    EXPECT_TRUE(first == expected) << "colour mode " << mode;
+    EXPECT_TRUE(again == expected) << "colour mode " << mode;
+  }
+  window->DoGoAway();
 }
 
 TEST_F(GraphWindowProject, AWindowWithoutAGraphGivesNoContent) {
