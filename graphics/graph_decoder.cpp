@@ -358,11 +358,27 @@ bool GraphDecoder::Read(int code, TSFamilyRecord& r) {
   return code == gop::kTSFamily1 ? ReadSeries(r) : ReadBars(r);
 }
 
+// The record kept for the current operation, or null when records are not kept; only the
+// JSON form, whose operands the next operation passes over unread.
+template <class Record>
+GraphDecoder::Kept<Record>* GraphDecoder::Decoded(std::map<long, Kept<Record>>& kept) {
+  if (!Keeping()) return nullptr;
+  auto found = kept.find(operation_);
+  return found != kept.end() ? &found->second : nullptr;
+}
+
 void GraphDecoder::DoTSFamily(int code) {
-  TSFamilyRecord r;
-  if (!Read(code, r)) return;
-  r.mode = PlayMode(r.mode);
-  r.base = std::max(r.base, 0.0);
+  Kept<TSFamilyRecord> fresh;
+  Kept<TSFamilyRecord>* k = Decoded(families_);
+  if (k == nullptr) {
+    if (!Read(code, fresh.record)) return;
+    fresh.mode = fresh.record.mode;
+    fresh.base = fresh.record.base;
+    k = Keeping() ? &families_.emplace(operation_, std::move(fresh)).first->second : &fresh;
+  }
+  TSFamilyRecord& r = k->record;
+  r.mode = PlayMode(k->mode);
+  r.base = std::max(k->base, 0.0);
   if (code == gop::kTSFamily1) player->DoTSFamily1(r); else player->DoTSFamily2(r);
 }
 
@@ -412,10 +428,17 @@ bool GraphDecoder::Read(ScatterRecord& r) {
 }
 
 void GraphDecoder::DoScatter() {
-  ScatterRecord r;
-  if (!Read(r)) return;
-  r.mode = PlayMode(r.mode);
-  r.zero = std::max(r.zero, 0.0);
+  Kept<ScatterRecord> fresh;
+  Kept<ScatterRecord>* k = Decoded(scatters_);
+  if (k == nullptr) {
+    if (!Read(fresh.record)) return;
+    fresh.mode = fresh.record.mode;
+    fresh.base = fresh.record.zero;
+    k = Keeping() ? &scatters_.emplace(operation_, std::move(fresh)).first->second : &fresh;
+  }
+  ScatterRecord& r = k->record;
+  r.mode = PlayMode(k->mode);
+  r.zero = std::max(k->base, 0.0);
   player->DoScatter(r);
 }
 

@@ -3,6 +3,7 @@
 // writes them again through a recorder, which copies a graph from one form into the other.
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "graphics/operands.h"
@@ -14,8 +15,14 @@ class GraphRecorder;
 
 class GraphDecoder : public GraphSource {
  public:
-  int NextOperation() override { return in_->Next(); }
-  void PositionToContent() override { in_->Rewind(); }
+  int NextOperation() override {
+    ++operation_;
+    return in_->Next();
+  }
+  void PositionToContent() override {
+    operation_ = 0;
+    in_->Rewind();
+  }
   void DoStartGraph() override {}
   void DoViewportShrink() override;
   void DoSetMode() override;
@@ -49,6 +56,9 @@ class GraphDecoder : public GraphSource {
   // Writes every operation again through the recorder, from the first; the settings the
   // source starts with go along.
   void CopyTo(GraphRecorder& out);
+  // Keeps the series and scatters of the JSON form decoded after their first playback, for a
+  // graph replayed at every redraw; its operations must not change from then on.
+  void KeepDecoded() { keepDecoded_ = true; }
 
  protected:
   explicit GraphDecoder(std::unique_ptr<OperandReader> in) : in_(std::move(in)) {}
@@ -71,7 +81,22 @@ class GraphDecoder : public GraphSource {
   bool Read(TSHighlightsRecord& r);
   bool ReadTexts(const char* name, int count, std::vector<std::string>& out);
 
+  // A record as read, before playback adjusts its mode and baseline.
+  template <class Record>
+  struct Kept {
+    Record record;
+    int mode = 0;
+    double base = 0;
+  };
+  bool Keeping() const { return keepDecoded_ && !in_->binary; }
+  template <class Record>
+  Kept<Record>* Decoded(std::map<long, Kept<Record>>& kept);
+
   std::unique_ptr<OperandReader> in_;
+  long operation_ = 0;  // of the current operation, counted from the first
+  bool keepDecoded_ = false;
+  std::map<long, Kept<TSFamilyRecord>> families_;
+  std::map<long, Kept<ScatterRecord>> scatters_;
 };
 
 }  // namespace zota

@@ -14,6 +14,7 @@
 
 #include "base/file_lookup.h"
 #include "base/filetype.h"
+#include "graphics/graph_decoder.h"
 #include "graphics/graph_files.h"
 #include "graphics/graph_saving.h"
 #include "graphics/renderer.h"
@@ -112,8 +113,17 @@ void GraphPrintView::PaintPage(QPainter& painter, int, double width, double heig
   painter.restore();
 }
 
+namespace {
+// A shown graph is finished and replayed at every redraw: its series are read once.
+void KeepGraphDecoded(const std::shared_ptr<EGraphDoc>& graph) {
+  if (graph == nullptr || !graph->ready) return;
+  if (auto* decoder = dynamic_cast<GraphDecoder*>(graph->source.get())) decoder->KeepDecoded();
+}
+}  // namespace
+
 EGraphWindow::EGraphWindow(std::shared_ptr<EGraphDoc> graph, const char* title)
     : graph_(std::move(graph)) {
+  KeepGraphDecoded(graph_);
   LiveWindows().push_back(this);
   SetTitle(title != nullptr ? title : "Graph", FALSE);
 }
@@ -142,6 +152,7 @@ EGraphWindow* EGraphWindow::CreateFromFile(int type, const char* path) {
 
 void EGraphWindow::SetGraph(std::shared_ptr<EGraphDoc> graph) {
   graph_ = std::move(graph);
+  KeepGraphDecoded(graph_);
   SetToolbarSwitches();
   ForceUpdate();
 }
@@ -210,6 +221,17 @@ void EGraphWindow::FinalPrep() {
     scrollView->installEventFilter(new MenuKeyFilter(this, scrollView));
   });
 }
+
+void* EGraphWindow::FileInfo() {
+  if (graph_ == nullptr || !graph_->ready || graph_->source == nullptr) return nullptr;
+  auto* document = new Json::Value(Json::objectValue);
+  (*document)["graph"] = GraphOperationsAsJSON(*graph_->source);
+  (*document)["version"] = kZGFZVersion;
+  (*document)["filetype"] = JSONGraphFile().FileSignature();
+  return document;
+}
+
+void EGraphWindow::FileInfoDelete(void* info) { delete static_cast<Json::Value*>(info); }
 
 QImage EGraphWindow::WindowImage() const {
   const QSize size = DrawingSize();

@@ -98,6 +98,10 @@ class EGraphWindow : public EDocument {
   LOGICAL ShowWaiting() override { return FALSE; }
   void OnUpdate() override;
   void FinalPrep() override;
+  // The graph as a project member holds it: a fresh document of the graph file's JSON form
+  // (null without a graph), which the caller owns and frees through FileInfoDelete.
+  void* FileInfo() override;
+  void FileInfoDelete(void* info) override;
 
   static constexpr int16_t kGraphFileType = 214;
 
