@@ -1,20 +1,26 @@
 // Project runs: member copies made piece by piece with a yield between pieces, and what a Stop
-// of a project's run does with each answer of the stop question.
+// of a project's run does with each answer of the stop question. The series list's import
+// into a workspace that has no calendar yet.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/filetype_codes.h"
+#include "gui/shell/lists/series_list_window.h"
 #include "gui/shell/projects/project_device.h"
 #include "gui/shell/projects/project_document.h"
 #include "gui/shell/projects/zota_project.h"
 #include "gui/shell/shell_runner.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui_test.h"
+#include "lists_session_fixture.h"
 
 namespace zota::testing {
 namespace {
@@ -183,6 +189,49 @@ TEST_F(ProjectStop, EndingTheProgramQuitsWithStatusZero) {
   EXPECT_EQ(App().calls, std::vector<std::string>{"PrepareToExit"});
   EXPECT_EQ(runner.stops, 0);
   doc = nullptr;
+}
+
+// An import takes the workspace calendar as its fixed target: with none set it asks no
+// calendar question (a drop does), stores the values entry for entry from entry 1 and leaves
+// the workspace undated.
+TEST_F(SessionLists, ImportIntoAnUndatedWorkspaceAsksNothing) {
+  const std::string file = TestFile("projects_rest", "dated.zot");
+  std::remove(file.c_str());
+  Run("CALENDAR(Q) 2000 1\nALLOCATE 2001:4\nSET B = 2*T\n");
+  ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
+  ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged; }));
+  list->SelectRows({0});
+  ASSERT_TRUE(list->ExportToPath(file.c_str(), FILEFTYPE(kFileTypeZOT)));
+  list->DoGoAway();
+
+  session_.Reinitialize();
+  Run("ALLOCATE 12\nSET A = 1\n");
+  ASSERT_EQ(Series("B").found, false);
+  ASSERT_LT(Series("A").calendar.dateClass, kCalendarPerYear);
+  list = ZOTASeriesList::Create(&session_);
+  ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged; }));
+  // Any modal dialog that shows is counted and cancelled.
+  auto shown = std::make_shared<int>(0);
+  auto watching = std::make_shared<bool>(true);
+  std::function<void()> watch = [shown, watching, &watch] {
+    if (!*watching) return;
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      ++*shown;
+      dialog->close();
+    }
+    QTimer::singleShot(5, watch);
+  };
+  QTimer::singleShot(5, watch);
+  ASSERT_TRUE(list->ImportFromPath(file.c_str()));
+  ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged && Series("B").found; }))
+      << TakeAlerts().join("|").toStdString();
+  *watching = false;
+  EXPECT_EQ(*shown, 0);
+  EXPECT_EQ(TakeAlerts(), QStringList());
+  const SeriesSnapshot b = Series("B");
+  EXPECT_EQ(b.first, 1);
+  EXPECT_EQ(b.values, (std::vector<double>{2, 4, 6, 8, 10, 12, 14, 16}));
+  EXPECT_LT(b.calendar.dateClass, kCalendarPerYear);
 }
 
 }  // namespace
