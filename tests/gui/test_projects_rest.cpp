@@ -167,7 +167,19 @@ TEST_F(ProjectStop, StopAnswersOtherThanEndingTheProgram) {
 // Answer 3 ends the program with status 0 by the quit road: the interpreter is asked to stop
 // and every window closes, asking about unsaved work as Quit does.
 TEST_F(ProjectStop, EndingTheProgramQuitsWithStatusZero) {
-  StartRun();
+  // The application is shared by every test: a refused quit clears the status an earlier
+  // test's quit may have left.
+  auto* refusing = new RecordingDocument;
+  refusing->refuseClose = TRUE;
+  EXPECT_FALSE(App().ControlledQuit());
+  refusing->refuseClose = FALSE;
+  CloseAllDocuments();
+  doc = new ZOTAProjectDocument();
+  doc->SetTitle("Wages", FALSE);
+  // The project runs (no listing window: the quit then closes the project alone).
+  ZOTAProjectDocument::running = doc;
+  doc->executing = TRUE;
+  doc->SetModifiedFlag(TRUE);
   ZOTAProjectDocument::stopQuestion = [] { return int16_t(3); };
   answers = {0};  // do not save
   App().working = true;
@@ -181,11 +193,11 @@ TEST_F(ProjectStop, EndingTheProgramQuitsWithStatusZero) {
   QObject::connect(&guard, &QTimer::timeout, [] { App().PostLoopExit(FALSE); });
   guard.start(3000);
   EXPECT_FALSE(App().EventLoop());
-  // The project holds its new listing: the user is asked, not overruled.
   EXPECT_EQ(TakeAlerts(), QStringList{"Wages\nSave Changes Before Close?"});
   EXPECT_EQ(App().stops.load(), 1);
   EXPECT_EQ(App().ExitStatus(), 0);
   EXPECT_EQ(App().documents.FirstDocument(), nullptr);
+  EXPECT_EQ(ZOTAProjectDocument::running, nullptr);
   EXPECT_EQ(App().calls, std::vector<std::string>{"PrepareToExit"});
   EXPECT_EQ(runner.stops, 0);
   doc = nullptr;
