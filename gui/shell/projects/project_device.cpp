@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "base/thread.h"
 #include "gui/framework/main_thread.h"
 #include "gui/shell/projects/zota_project.h"
 
@@ -19,6 +20,16 @@ std::set<const ZOTAProject*>& LiveProjects() {
 }
 
 }  // namespace
+
+void CopyInPieces(std::string_view text, const std::function<void(std::string_view)>& piece,
+                  const std::function<void()>& between) {
+  for (size_t at = 0; at < text.size(); at += PROJECTDEVICE::kPiece) {
+    if (at > 0 && between) between();
+    piece(text.substr(at, PROJECTDEVICE::kPiece));
+  }
+}
+
+void YieldBetweenPieces() { YieldCheck(1); }
 
 bool ProjectIsLive(const ZOTAProject* project) {
   return project != nullptr && LiveProjects().count(project) != 0;
@@ -40,9 +51,7 @@ LOGICAL PROJECTDEVICE::Directory(DIRECTORY& dir) {
 
 void PROJECTDEVICE::Load(const std::string& text, ZOTAProject* project) {
   Clear();
-  for (size_t at = 0; at < text.size(); at += kPiece) {
-    Write(text.data() + at, 1, std::min(kPiece, text.size() - at));
-  }
+  CopyInPieces(text, [this](std::string_view part) { Write(part.data(), 1, part.size()); }, YieldBetweenPieces);
   Rewind();
   project_ = project;
   status_ = kStatusExisting;

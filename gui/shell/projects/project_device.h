@@ -4,7 +4,9 @@
 // reads its program from carries one.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "base/devices_memory.h"
 #include "base/unit.h"
@@ -12,6 +14,14 @@
 namespace zota {
 
 class ZOTAProject;
+
+// Hands text to piece in pieces of at most PROJECTDEVICE::kPiece bytes and calls between()
+// between two of them, so copying a large member leaves the program responsive and honours a
+// stop request.
+void CopyInPieces(std::string_view text, const std::function<void(std::string_view)>& piece,
+                  const std::function<void()>& between);
+// The stop and yield point between two pieces.
+void YieldBetweenPieces();
 
 class PROJECTDEVICE : public MEMORYDEVICE {
  public:

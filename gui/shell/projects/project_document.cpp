@@ -30,6 +30,7 @@
 #include "gui/graph_window/graph_window.h"
 #include "gui/views/text/text_document.h"
 #include "gui/shell/io_placement.h"
+#include "gui/shell/projects/project_device.h"
 #include "gui/shell/projects/project_dialogs.h"
 #include "gui/shell/reports/zota_report.h"
 #include "gui/shell/shell_runner.h"
@@ -46,6 +47,7 @@ namespace zota {
 ZOTAProjectDocument* ZOTAProjectDocument::current = nullptr;
 int ZOTAProjectDocument::numberAnonymous = 0;
 ZOTAProjectDocument* ZOTAProjectDocument::running = nullptr;
+std::function<int16_t()> ZOTAProjectDocument::stopQuestion;
 WorkspaceRequest ZOTAProjectDocument::workspaceRequest;
 
 namespace {
@@ -654,9 +656,12 @@ LOGICAL ZOTAProjectDocument::RunProgram() {
     QApplication::beep();
     return FALSE;
   }
-  std::string text = MemberFileForm(members[size_t(chosen)]);
+  std::string form = MemberFileForm(members[size_t(chosen)]);
   // A byte 0 ends a program's text, as it ends a file read as a program.
-  text.resize(std::strlen(text.c_str()));
+  form.resize(std::strlen(form.c_str()));
+  std::string text;
+  text.reserve(form.size());
+  CopyInPieces(form, [&text](std::string_view part) { text.append(part); }, YieldBetweenPieces);
   const std::string name = FileName(chosen);
   ZOTATextDocument* window = ListingWindow(ListingName(name));
   ZOTATextDocument::target = window;
@@ -673,6 +678,17 @@ LOGICAL ZOTAProjectDocument::RunProgram() {
   // Menus and tools follow the run at once.
   if (theGui != nullptr) theGui->ApplLoopTask();
   return TRUE;
+}
+
+void ZOTAProjectDocument::StopRun() {
+  const int16_t answer = stopQuestion ? stopQuestion() : int16_t(1);
+  if (answer == 1) {
+    if (ShellRunner* runner = TheShellRunner()) runner->Stop();
+  } else if (answer == 3 && theGui != nullptr) {
+    // Ending the program takes the quit road: the run is stopped first and every window
+    // closes as on Quit, so nothing unsaved is lost silently.
+    theGui->ControlledQuit();
+  }
 }
 
 void ZOTAProjectDocument::RunFinished() {
@@ -717,8 +733,8 @@ LOGICAL ZOTAProjectDocument::DoToolBar(int tool) {
     case 5: AddFile(); return TRUE;
     case 6: ExportDocs(); return TRUE;
     case 7:
-      if (running == this && TheShellRunner() != nullptr) {
-        TheShellRunner()->Stop();
+      if (running == this) {
+        StopRun();
       } else {
         RunProgram();
       }

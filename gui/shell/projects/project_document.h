@@ -116,6 +116,11 @@ class ZOTAProjectDocument : public EListDocument, public ZOTAProject {
   // Whatever way the run ended (its end, an error, a stop): the project is idle again.
   static void RunFinished();
   static ZOTAProjectDocument* running;  // the project whose program runs, or null
+  // What a Stop of the run does, as the user answers: 1 stop the run, 3 end the program, any
+  // other answer nothing. Null: the run stops without a question.
+  static std::function<int16_t()> stopQuestion;
+  // The Run tool while this project runs.
+  void StopRun();
   LOGICAL executing = FALSE;
   LOGICAL ShowWaiting() override { return executing; }
   // A window of the project closed without saving: its provisional member goes.
