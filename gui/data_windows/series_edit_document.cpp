@@ -172,6 +172,8 @@ void TSEditDocument::PostEditResults(const char* text) {
 
 void TSEditDocument::FinalPrep() {
   ETwoDDisplayDocument::FinalPrep();
+  // Other windows learn that an editor is ready (a program window waiting on it, say).
+  if (theGui != nullptr) theGui->Broadcast(kSpecialEditorReady, static_cast<EDocument*>(this));
 }
 
 void TSEditDocument::WhenRealized() {
@@ -505,6 +507,56 @@ void TSEditDocument::OnDelayedSelect(EPOINT point, unsigned long modifiers) {
   if (model.selectAnchor < 0) model.selectAnchor = FocusEntry();
   ETwoDDisplayDocument::OnDelayedSelect(point, modifiers);
   SelectTo(FocusEntry(), (modifiers & kModShift) != 0, true);
+}
+
+LOGICAL TSEditDocument::DoMouseActivity(short kind, unsigned long modifiers, EPOINT point) {
+  if (kind == kMouseDown) buttonHeld_ = true;
+  if (kind == kMouseUp) buttonHeld_ = false;
+  const bool inside = FieldTestH(point.x) == 0 && FieldTestV(point.y) == 0;
+  if (kind != kMouseDragged || inside || !buttonHeld_) {
+    StopEdgeScroll();
+    return ETwoDDisplayDocument::DoMouseActivity(kind, modifiers, point);
+  }
+  // Kept relative to the visible part: the view scrolls under a pointer that stays put.
+  edgePoint_ = {point.x - VisibleRect().x(), point.y - VisibleRect().y()};
+  edgeModifiers_ = modifiers;
+  if (!EdgeStep()) {
+    StopEdgeScroll();
+    return TRUE;
+  }
+  if (edgeTimer_ == nullptr) {
+    edgeTimer_ = std::make_unique<QTimer>();
+    edgeTimer_->setInterval(50);  // about twenty steps a second: quick, still easy to stop
+    QObject::connect(edgeTimer_.get(), &QTimer::timeout, [this] {
+      if (!buttonHeld_ || !EdgeStep()) StopEdgeScroll();
+    });
+  }
+  if (!edgeTimer_->isActive()) edgeTimer_->start();
+  return TRUE;
+}
+
+bool TSEditDocument::EdgeStep() {
+  const int h = FieldTestH(edgePoint_.x + VisibleRect().x()), v = FieldTestV(edgePoint_.y + VisibleRect().y());
+  const long focus = FocusEntry();
+  long target = focus;
+  if (v != 0) {
+    // A row up or down while there is one; the last row may be short.
+    SCROLLCOORD row = 0, column = 0, end = 0;
+    EntryCell(focus, &row, &column);
+    EntryCell(v > 0 ? model.firstEntry : model.lastEntry, &end, &column);
+    if (row == end) return false;
+    target = focus + (v > 0 ? -model.perRow : model.perRow);
+  } else if (h != 0) {
+    target = focus + (h > 0 ? -1 : 1);
+  }
+  target = std::clamp(target, model.firstEntry, model.lastEntry);
+  if (target == focus || !MoveFocusTo(target)) return false;
+  SelectTo(FocusEntry(), (edgeModifiers_ & kModShift) != 0, true);
+  return true;
+}
+
+void TSEditDocument::StopEdgeScroll() {
+  if (edgeTimer_ != nullptr) edgeTimer_->stop();
 }
 
 void TSEditDocument::SelectTo(long entry, bool extend, bool clicked) {

@@ -2,7 +2,10 @@
 // for typing. Where the values come from and go to is the subclass's (InitialData, DoSave).
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include <QTimer>
 
 #include "gui/data_windows/series_edit_model.h"
 #include "gui/framework/undo/undo.h"
@@ -88,6 +91,8 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   // Clicks and drags select entries: Shift extends from the anchor.
   void OnMultipleChoice(unsigned long modifiers, void* item) override;
   void OnDelayedSelect(EPOINT point, unsigned long modifiers) override;
+  // A drag held beyond an edge of the cells keeps stepping the focus that way.
+  LOGICAL DoMouseActivity(short kind, unsigned long modifiers, EPOINT point) override;
   // The selection after the focus moved to entry: from the anchor with extend, else a new
   // one at the entry (clicked) or none.
   void SelectTo(long entry, bool extend, bool clicked);
@@ -111,6 +116,14 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   long count_ = 0;
   bool browseOnly_ = false;
   long topRow_ = 0;  // model row shown as grid row 0
+  // The drag beyond an edge: the pointer stands still there, so a timer repeats its step.
+  std::unique_ptr<QTimer> edgeTimer_;
+  EPOINT edgePoint_;
+  unsigned long edgeModifiers_ = 0;
+  bool buttonHeld_ = false;
+  // One step of the focus toward the edge the pointer is beyond; FALSE when none is left.
+  bool EdgeStep();
+  void StopEdgeScroll();
   void ResetRows();
   // Rows and cells again after the series grew or shrank.
   void Relayout();
