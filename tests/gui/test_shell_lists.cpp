@@ -394,7 +394,7 @@ TEST_F(SessionLists, ListsRefreshWhileAProgramStores) {
     }
     ++refreshes;
     return session_.Pending() == 0;
-  }));
+  }, 120));  // the refreshes slow the run down a good deal under the sanitizers
   // Notices still on their way mark the lists again: the next commands catch up.
   list->workspaceChanged = true;
   ASSERT_TRUE(WaitFor([&] {

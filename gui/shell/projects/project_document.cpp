@@ -537,9 +537,12 @@ LOGICAL ZOTAProjectDocument::NewProgram(const WorkspaceRequest& request) {
   WizProjectDialogClass dialog;
   if (!dialog.Process()) return FALSE;
   if (request == nullptr) return AddNewProgram(dialog.name, dialog.comment);
-  request([this, name = dialog.name, comment = dialog.comment, source = dialog.dataSource](
+  // The window as a document, taken now: converting the pointer once the window has gone
+  // would read the freed object.
+  const EDocument* self = this;
+  request([this, self, name = dialog.name, comment = dialog.comment, source = dialog.dataSource](
               std::shared_ptr<WizardWorkspace> space) {
-    if (StillOpen(this) && running == nullptr && !ZOTATextDocument::Busy()) AddNewProgram(name, comment, source, space);
+    if (StillOpen(self) && running == nullptr && !ZOTATextDocument::Busy()) AddNewProgram(name, comment, source, space);
   });
   return TRUE;
 }
