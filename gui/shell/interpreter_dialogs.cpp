@@ -11,6 +11,7 @@
 #include "gui/dialogs/dialog.h"
 #include "gui/dialogs/dialog_template.h"
 #include "gui/dialogs/items/dialog_list.h"
+#include "instructions/dialogs/user_dialogs.h"
 
 namespace zota {
 
@@ -74,7 +75,7 @@ class QueryDialogClass : public EDialog {
 };
 
 // A row is a text, or two columns split by a tab: a name, then a figure set right.
-constexpr short kNameColumn = 16, kFigureColumn = 10;
+constexpr short kNameColumn = kSelectNameWidth, kFigureColumn = 10;
 constexpr char kNameFill = 'O', kFigureFill = '0';
 
 // The first line of a row up to its first tab: what the first column shows.

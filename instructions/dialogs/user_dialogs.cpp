@@ -281,7 +281,7 @@ std::vector<SelectEntry> SelectEntries(void* strings, void* integers, bool serie
     for (long n = 0;; ++n) {
       const SERIES* s = SeriesBySequence(n);
       if (s == nullptr) break;
-      entries.push_back({std::string(s->name).substr(0, 16), s->number});
+      entries.push_back({std::string(s->name).substr(0, kSelectNameWidth), s->number});
       if (limit >= 1 && s->number >= limit) break;
     }
     return entries;
@@ -300,7 +300,7 @@ std::vector<SelectEntry> SelectEntries(void* strings, void* integers, bool serie
       } else {
         const int64_t value = *reinterpret_cast<const int64_t*>(at);
         char text[32];
-        std::snprintf(text, sizeof text, "%16ld", long(value));
+        std::snprintf(text, sizeof text, "%*ld", kSelectNameWidth, long(value));
         entries.push_back({text, value});
       }
     }

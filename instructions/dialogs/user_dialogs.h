@@ -29,6 +29,9 @@ struct SelectEntry {
   std::string text;
   int64_t value = 0;
 };
+// A series' name or an integer fills at most this many characters of a choice's text; the
+// selection window's first column is as wide.
+inline constexpr int kSelectNameWidth = 16;
 // The choices of SELECT and of DBOX lists from the first source given: the listed series
 // (up to the first numbered limit or more), strings (trailing blanks cut, at most 251
 // characters), integers ("%16ld"), the last regression's regressors. A vector without
