@@ -2,7 +2,7 @@
 // steppers, and the field readers with their fixed messages. All run on the GUI thread inside
 // the dialog's run; an item without a control does nothing and reads as empty, 0 or FALSE.
 #include <QAbstractButton>
-#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -43,8 +43,9 @@ bool IsControl(QWidget* view) {
   return qobject_cast<QAbstractButton*>(view) != nullptr || qobject_cast<QLineEdit*>(view) != nullptr ||
          qobject_cast<QComboBox*>(view) != nullptr || qobject_cast<QLabel*>(view) != nullptr ||
          qobject_cast<QAbstractSpinBox*>(view) != nullptr || qobject_cast<QAbstractSlider*>(view) != nullptr ||
-         qobject_cast<EStepper*>(view) != nullptr || qobject_cast<QAbstractItemView*>(view) != nullptr ||
-         qobject_cast<QTextEdit*>(view) != nullptr || qobject_cast<QPlainTextEdit*>(view) != nullptr;
+         qobject_cast<EStepper*>(view) != nullptr ||
+         // Lists, grids and text views: the dialog's own list and grid items are scroll areas too.
+         qobject_cast<QAbstractScrollArea*>(view) != nullptr;
 }
 
 }  // namespace

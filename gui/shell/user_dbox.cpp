@@ -270,8 +270,6 @@ void UserDBoxClass::AdjustAppearance() {
     if (item.disable.empty() || !Disables(item.kind)) continue;
     const short number = short(i + kFirstItem);
     MakeEnabled(number, enabled[i] != 0 ? TRUE : FALSE);
-    // Lists and grids are scroll areas, which the dialog's own switch passes over.
-    if (QWidget* view = Reference(number)) view->setEnabled(enabled[i] != 0);
   }
 }
 
