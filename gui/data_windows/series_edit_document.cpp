@@ -176,16 +176,6 @@ void TSEditDocument::FinalPrep() {
   if (theGui != nullptr) theGui->Broadcast(kSpecialEditorReady, static_cast<EDocument*>(this));
 }
 
-void TSEditDocument::WhenRealized() {
-  ETwoDDisplayDocument::WhenRealized();
-  // The scroll area around the grid takes the focus for its viewport, the grid, and keeps
-  // the keys typed for the focus cell: the grid takes the focus itself instead.
-  if (scrollView == nullptr || drawingView == nullptr) return;
-  drawingView->setFocusProxy(nullptr);
-  scrollView->setFocusProxy(drawingView);
-  if (scrollView->hasFocus() || scrollView->window()->isActiveWindow()) drawingView->setFocus();
-}
-
 void TSEditDocument::AdjustStandardMenus() {
   if (theGui == nullptr) return;
   EMenu& menus = theGui->menus;

@@ -55,7 +55,6 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   void PostEditResults(const char* text) override;
   void FinalPrep() override;
   // The keyboard of the window goes to the grid, which hands typing to the focus cell.
-  void WhenRealized() override;
 
   // Toolbar "TimeSeriesEdit" and its commands.
   LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
