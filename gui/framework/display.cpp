@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -68,7 +69,12 @@ double EDisplay::FieldWidth(long n, char c) const {
 void EDisplay::FontSizeInfo(FONTSIZEINFO* info) const {
   UseFont();
   const QFontMetricsF metrics(*font);
-  info->width = int16_t(metrics.maxWidth());
+  // The widest of the printable characters the grids and lists draw: the font's own maximum
+  // counts symbols far wider than any letter or digit (three times a digit in the desktop's
+  // sans font), which made every column a third full.
+  double widest = 0;
+  for (char16_t c = 0x20; c < 0x7f; ++c) widest = std::max(widest, metrics.horizontalAdvance(QChar(c)));
+  info->width = int16_t(widest);
   info->lineHeight = int16_t(int(metrics.lineSpacing()) + 1);
   info->ascent = int16_t(metrics.ascent());
   DoneWithFont();
