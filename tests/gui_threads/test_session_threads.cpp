@@ -1,0 +1,174 @@
+// The desktop's windows over a real session while a program runs on the interpreter thread:
+// graph windows repainting as graphs finish, the series list shown and refreshed while the
+// program stores series, and the variable list beside it. Built for the thread checker.
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "graphics/graph_document.h"
+#include "gui/framework/menu_codes.h"
+#include "gui/graph_window/graph_window.h"
+#include "gui/shell/lists/hash_list_window.h"
+#include "gui/shell/lists/series_list_window.h"
+#include "gui/views/report/report_window.h"
+#include "lists_session_fixture.h"
+
+namespace zota::testing {
+namespace {
+
+// Draws a window's content now, as an expose would.
+void Repaint(EDocument* doc) {
+  if (doc != nullptr && doc->Window() != nullptr) doc->Window()->grab();
+}
+
+long RowOf(const ZOTASeriesList* list, const char* name) {
+  for (long r = 0; r < long(list->shown.size()); ++r)
+    if (std::strcmp(list->directory.entries[size_t(list->shown[size_t(r)])].name, name) == 0) return r;
+  return -1;
+}
+
+const WorkspaceSeries* Find(const ZOTASeriesList* list, const std::string& name) {
+  for (const WorkspaceSeries& s : list->series)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+// The value every entry of a series holds, or NaN when the entries differ (a torn copy).
+double OneValue(const WorkspaceSeries& s) {
+  if (s.values.empty()) return 0;
+  for (double v : s.values)
+    if (v != s.values.front()) return std::nan("");
+  return s.values.front();
+}
+
+class SessionThreads : public SessionLists {
+ protected:
+  void SetUp() override {
+    SessionLists::SetUp();
+    InstallGraphWindows(&graphs_);
+  }
+  void TearDown() override {
+    SessionLists::TearDown();
+    InstallGraphWindows(nullptr);
+  }
+  DesktopGraphWindows graphs_;
+};
+
+// Each graph the loop finishes opens its window on the GUI thread while the windows already
+// open replay their graphs: the GUI thread only ever sees finished documents.
+TEST_F(SessionThreads, GraphsFinishWhileTheirWindowsRepaint) {
+  Run("ALLOCATE 60\nSET X = T\n");
+  session_.Run("DO I=1,6\n  SET Y = X*I\n  GRAPH 2\n  # X\n  # Y\nEND\n", "graphs.zpf");
+  std::vector<EGraphWindow*> windows;
+  int paints = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    EGraphWindow* last = graphs_.LastWindow();
+    if (last != nullptr && std::find(windows.begin(), windows.end(), last) == windows.end())
+      windows.push_back(last);
+    for (EGraphWindow* w : windows) {
+      Repaint(w);
+      ++paints;
+    }
+    return session_.Pending() == 0;
+  }, 120));
+  EXPECT_FALSE(windows_.failed.load()) << "message " << windows_.code.load();
+  ASSERT_EQ(windows.size(), 6u);
+  for (size_t k = 0; k < windows.size(); ++k) {
+    char title[16];
+    std::snprintf(title, sizeof title, "Graph.%02zu", k + 1);
+    EXPECT_EQ(windows[k]->GetTitle(), title);
+    ASSERT_NE(windows[k]->Graph(), nullptr);
+    EXPECT_TRUE(windows[k]->Graph()->ready);
+    EXPECT_FALSE(windows[k]->WindowImage().isNull());
+  }
+  EXPECT_GT(paints, int(windows.size()));
+}
+
+// The list shows copies taken between two instructions: each series whole as one SET left
+// it, never partly the next one's; and a data view opened from it keeps the values of the
+// copy it was made from while the run goes on.
+TEST_F(SessionThreads, ShownSeriesAreTheSnapshotsValues) {
+  Run("ALLOCATE 40\nSET A = 0\nSET B = 0\n");
+  ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
+  ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged && Find(list, "A") != nullptr; }));
+  session_.Run("DO I=1,300\n  SET A = I\n  SET B = -I\nEND\n", "store.zpf");
+  double lastA = 0;
+  int step = 0, copies = 0;
+  EReport* view = nullptr;
+  double viewed = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    if (step++ % 4 == 0) list->Refresh();
+    Repaint(list);
+    const WorkspaceSeries* a = Find(list, "A");
+    const WorkspaceSeries* b = Find(list, "B");
+    if (a == nullptr || b == nullptr) return false;
+    const double va = OneValue(*a), vb = OneValue(*b);
+    EXPECT_FALSE(std::isnan(va) || std::isnan(vb)) << "a torn copy";
+    EXPECT_GE(va, lastA);
+    if (va != lastA) ++copies;
+    lastA = va;
+    if (view == nullptr && va > 0 && va < 300) {
+      // Both rows selected: the data view of A and B as this copy holds them.
+      list->SelectRows({RowOf(list, "A"), RowOf(list, "B")});
+      view = list->ShowSeriesTable();
+      viewed = va;
+    }
+    return session_.Pending() == 0;
+  }, 120));
+  EXPECT_GT(copies, 1);
+  ASSERT_NE(view, nullptr) << "no copy was taken mid-run";
+  const long a = RowOf(list, "A") < RowOf(list, "B") ? 1 : 2;
+  for (long row = 0; row < 40; ++row) {
+    SPRDCELL cell;
+    ASSERT_TRUE(view->GetCell(row, a, cell)) << row;
+    EXPECT_EQ(cell.value, viewed) << row;
+  }
+  // The run's end reaches the list at its next refresh.
+  list->Refresh();
+  ASSERT_TRUE(WaitFor([&] {
+    const WorkspaceSeries* s = Find(list, "A");
+    return s != nullptr && OneValue(*s) == 300;
+  }));
+  EXPECT_EQ(OneValue(*Find(list, "B")), -300);
+}
+
+// The series and variable lists follow a program's stores through the notices: each
+// refresh after a command is whole, and the last one finds the program's end.
+TEST_F(SessionThreads, ListsRefreshedMidRun) {
+  InstallListsDocumentNotices(true);
+  Run("ALLOCATE 200\n");
+  ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
+  ZOTAHashList* vars = CreateSymbolsList(&session_);
+  ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged; }));
+  session_.Run("DO I=1,200\n  SMPL 1 I\n  SET GROW = T\n  SET LAST = I\nEND\nSMPL\n", "grow.zpf");
+  int step = 0, refreshes = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    if (step++ % 4 == 0) {
+      App().Broadcast(kSpecialAfterCommand, nullptr);
+      ++refreshes;
+    }
+    Repaint(list);
+    Repaint(vars);
+    for (const WorkspaceSeries& s : list->series) {
+      EXPECT_EQ(s.values.size(), size_t(std::max<int64_t>(s.last - s.first + 1, 0))) << s.name;
+      if (s.name == "GROW" && s.dataFirst != kNoEntry) EXPECT_EQ(s.At(s.dataLast), double(s.dataLast));
+    }
+    return session_.Pending() == 0;
+  }, 120));
+  list->workspaceChanged = true;
+  step = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    if (step++ % 20 == 0) App().Broadcast(kSpecialAfterCommand, nullptr);
+    return !list->workspaceChanged && !vars->regenerate && RowOf(list, "GROW") >= 0;
+  }, 120));
+  EXPECT_EQ(list->directory.entries[size_t(list->shown[size_t(RowOf(list, "GROW"))])].count, 200);
+  EXPECT_GT(refreshes, 1);
+  InstallListsDocumentNotices(false);
+}
+
+}  // namespace
+}  // namespace zota::testing
