@@ -64,16 +64,17 @@ TEST_F(SessionThreads, GraphsFinishWhileTheirWindowsRepaint) {
   Run("ALLOCATE 60\nSET X = T\n");
   session_.Run("DO I=1,6\n  SET Y = X*I\n  GRAPH 2\n  # X\n  # Y\nEND\n", "graphs.zpf");
   std::vector<EGraphWindow*> windows;
-  int paints = 0;
+  int paintsMidRun = 0;
   ASSERT_TRUE(WaitFor([&] {
+    const bool running = session_.Pending() != 0;
     EGraphWindow* last = graphs_.LastWindow();
     if (last != nullptr && std::find(windows.begin(), windows.end(), last) == windows.end())
       windows.push_back(last);
     for (EGraphWindow* w : windows) {
       Repaint(w);
-      ++paints;
+      paintsMidRun += running;
     }
-    return session_.Pending() == 0;
+    return !running;
   }, 120));
   EXPECT_FALSE(windows_.failed.load()) << "message " << windows_.code.load();
   ASSERT_EQ(windows.size(), 6u);
@@ -85,7 +86,8 @@ TEST_F(SessionThreads, GraphsFinishWhileTheirWindowsRepaint) {
     EXPECT_TRUE(windows[k]->Graph()->ready);
     EXPECT_FALSE(windows[k]->WindowImage().isNull());
   }
-  EXPECT_GT(paints, int(windows.size()));
+  // Windows were drawn while later graphs were still being recorded.
+  EXPECT_GT(paintsMidRun, int(windows.size()));
 }
 
 // The list shows copies taken between two instructions: each series whole as one SET left
