@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,6 +37,13 @@ const WorkspaceSeries* Find(const ZOTASeriesList* list, const std::string& name)
   for (const WorkspaceSeries& s : list->series)
     if (s.name == name) return &s;
   return nullptr;
+}
+
+// An INTEGER's value as the variable list's cell shows it; 0 while the name is not listed.
+long VariableValue(const ZOTAHashList* vars, const char* name) {
+  for (long r = 0; r < long(vars->rows.size()); ++r)
+    if (vars->rows[size_t(r)].name == name) return std::stol("0" + vars->Cell(r, 2));
+  return 0;
 }
 
 // The value every entry of a series holds, or NaN when the entries differ (a torn copy).
@@ -97,7 +106,7 @@ TEST_F(SessionThreads, ShownSeriesAreTheSnapshotsValues) {
   Run("ALLOCATE 40\nSET A = 0\nSET B = 0\n");
   ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
   ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged && Find(list, "A") != nullptr; }));
-  session_.Run("DO I=1,300\n  SET A = I\n  SET B = -I\nEND\n", "store.zpf");
+  session_.Run("DO I=1,600\n  SET A = I\n  SET B = -I\nEND\n", "store.zpf");
   double lastA = 0;
   int step = 0, copies = 0;
   EReport* view = nullptr;
@@ -113,7 +122,7 @@ TEST_F(SessionThreads, ShownSeriesAreTheSnapshotsValues) {
     EXPECT_GE(va, lastA);
     if (va != lastA) ++copies;
     lastA = va;
-    if (view == nullptr && va > 0 && va < 300) {
+    if (view == nullptr && va > 0 && va < 600) {
       // Both rows selected: the data view of A and B as this copy holds them.
       list->SelectRows({RowOf(list, "A"), RowOf(list, "B")});
       view = list->ShowSeriesTable();
@@ -133,42 +142,59 @@ TEST_F(SessionThreads, ShownSeriesAreTheSnapshotsValues) {
   list->Refresh();
   ASSERT_TRUE(WaitFor([&] {
     const WorkspaceSeries* s = Find(list, "A");
-    return s != nullptr && OneValue(*s) == 300;
+    return s != nullptr && OneValue(*s) == 600;
   }));
-  EXPECT_EQ(OneValue(*Find(list, "B")), -300);
+  EXPECT_EQ(OneValue(*Find(list, "B")), -600);
 }
 
 // The series and variable lists follow a program's stores through the notices: each
 // refresh after a command is whole, and the last one finds the program's end.
 TEST_F(SessionThreads, ListsRefreshedMidRun) {
   InstallListsDocumentNotices(true);
-  Run("ALLOCATE 200\n");
+  Run("ALLOCATE 1000\n");
   ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
   ZOTAHashList* vars = CreateSymbolsList(&session_);
   ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged; }));
-  session_.Run("DO I=1,200\n  SMPL 1 I\n  SET GROW = T\n  SET LAST = I\nEND\nSMPL\n", "grow.zpf");
-  int step = 0, refreshes = 0;
+  // GROW is made one entry longer than before and released, each time a notice; N counts.
+  session_.Run("COMPUTE N = 0\nDO I=1,1000\n  SMPL 1 I\n  SET GROW = T\n  COMPUTE N = I\n"
+               "  RELEASE GROW\nEND\nSET GROW = T\nSMPL\n",
+               "grow.zpf");
+  std::vector<int64_t> ends;  // the ends of GROW the list showed while the program ran
+  long lastN = 0;
+  auto command = std::chrono::steady_clock::now();
   ASSERT_TRUE(WaitFor([&] {
-    if (step++ % 4 == 0) {
+    const bool running = session_.Pending() != 0;
+    // A command every 50 ms, as a user's come: a new refresh drops the answer the last one
+    // still awaits, so one every wait step could keep every answer out.
+    if (std::chrono::steady_clock::now() >= command) {
       App().Broadcast(kSpecialAfterCommand, nullptr);
-      ++refreshes;
+      command = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
     }
     Repaint(list);
     Repaint(vars);
     for (const WorkspaceSeries& s : list->series) {
       EXPECT_EQ(s.values.size(), size_t(std::max<int64_t>(s.last - s.first + 1, 0))) << s.name;
-      if (s.name == "GROW" && s.dataFirst != kNoEntry) EXPECT_EQ(s.At(s.dataLast), double(s.dataLast));
+      if (s.name != "GROW" || s.dataFirst == kNoEntry) continue;
+      EXPECT_EQ(s.At(s.dataLast), double(s.dataLast));
+      if (running && (ends.empty() || ends.back() != s.dataLast)) ends.push_back(s.dataLast);
     }
-    return session_.Pending() == 0;
+    // The counter as the variable list shows it only ever goes up.
+    const long n = VariableValue(vars, "N");
+    EXPECT_GE(n, lastN);
+    lastN = n;
+    return !running;
   }, 120));
   list->workspaceChanged = true;
-  step = 0;
+  int step = 0;
   ASSERT_TRUE(WaitFor([&] {
     if (step++ % 20 == 0) App().Broadcast(kSpecialAfterCommand, nullptr);
     return !list->workspaceChanged && !vars->regenerate && RowOf(list, "GROW") >= 0;
   }, 120));
-  EXPECT_EQ(list->directory.entries[size_t(list->shown[size_t(RowOf(list, "GROW"))])].count, 200);
-  EXPECT_GT(refreshes, 1);
+  EXPECT_EQ(list->directory.entries[size_t(list->shown[size_t(RowOf(list, "GROW"))])].count, 1000);
+  EXPECT_GT(ends.size(), 1u) << "the list was not refreshed while the program ran";
+  // A value's change sends no notice: the variable list shows it at its next rebuild.
+  vars->Refresh();
+  EXPECT_TRUE(WaitFor([&] { return VariableValue(vars, "N") == 1000; }));
   InstallListsDocumentNotices(false);
 }
 
