@@ -3,7 +3,9 @@
 // program stores series, and the variable list beside it. Built for the thread checker.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QMainWindow>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -54,6 +56,14 @@ double OneValue(const WorkspaceSeries& s) {
   return s.values.front();
 }
 
+// The open graph windows in creation order.
+std::vector<EGraphWindow*> GraphWindows() {
+  std::vector<EGraphWindow*> out;
+  for (EDocument* doc = App().documents.FirstDocument(); doc != nullptr; doc = doc->nextDoc)
+    if (auto* window = dynamic_cast<EGraphWindow*>(doc)) out.push_back(window);
+  return out;
+}
+
 class SessionThreads : public SessionLists {
  protected:
   void SetUp() override {
@@ -70,18 +80,23 @@ class SessionThreads : public SessionLists {
 // Each graph the loop finishes opens its window on the GUI thread while the windows already
 // open replay their graphs: the GUI thread only ever sees finished documents.
 TEST_F(SessionThreads, GraphsFinishWhileTheirWindowsRepaint) {
-  Run("ALLOCATE 60\nSET X = T\n");
+  // Each graph is also saved as a bitmap by the interpreter thread while the GUI thread draws.
+  const QTemporaryDir folder;
+  Run("ALLOCATE 60\nSET X = T\nGSAVE(FORMAT=PNG) \"" + folder.path().toStdString() + "/g*.png\"\n");
   session_.Run("DO I=1,6\n  SET Y = X*I\n  GRAPH 2\n  # X\n  # Y\nEND\n", "graphs.zpf");
   std::vector<EGraphWindow*> windows;
-  int paintsMidRun = 0;
+  int paintsMidRun = 0, step = 0;
   ASSERT_TRUE(WaitFor([&] {
     const bool running = session_.Pending() != 0;
-    EGraphWindow* last = graphs_.LastWindow();
-    if (last != nullptr && std::find(windows.begin(), windows.end(), last) == windows.end())
-      windows.push_back(last);
+    windows = GraphWindows();
     for (EGraphWindow* w : windows) {
       Repaint(w);
       paintsMidRun += running;
+    }
+    // The user freezes one and turns another grey meanwhile.
+    if (!windows.empty() && step++ % 3 == 0) {
+      windows[size_t(step) % windows.size()]->DoToolBar(4);
+      windows.back()->DoToolBar(5);
     }
     return !running;
   }, 120));
@@ -97,6 +112,7 @@ TEST_F(SessionThreads, GraphsFinishWhileTheirWindowsRepaint) {
   }
   // Windows were drawn while later graphs were still being recorded.
   EXPECT_GT(paintsMidRun, int(windows.size()));
+  EXPECT_EQ(QDir(folder.path()).entryList({"g*.png"}).size(), 6);
 }
 
 // The list shows copies taken between two instructions: each series whole as one SET left
