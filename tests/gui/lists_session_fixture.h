@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "gui/shell/lists/list_commands.h"
+#include "gui/shell/lists/series_list_window.h"
 #include "gui_test.h"
 #include "session_output.h"
 #include "language/interpreter/interpreter_windows.h"
@@ -30,6 +32,13 @@ class ListWindows : public ConsoleInterpreterWindows {
  private:
   Session& session_;
 };
+
+// A series' row in the list as shown, or -1.
+inline long RowOf(const ZOTASeriesList* list, const char* name) {
+  for (long r = 0; r < long(list->shown.size()); ++r)
+    if (std::strcmp(list->directory.entries[size_t(list->shown[size_t(r)])].name, name) == 0) return r;
+  return -1;
+}
 
 class SessionLists : public ::testing::Test {
  protected:

@@ -127,12 +127,6 @@ TEST(SeriesListTransfer, DroppedSeriesLandOnTheWorkspaceCalendar) {
 
 // ---- with a session ----
 
-long RowOf(const ZOTASeriesList* list, const char* name) {
-  for (long r = 0; r < long(list->shown.size()); ++r)
-    if (std::strcmp(list->directory.entries[size_t(list->shown[size_t(r)])].name, name) == 0) return r;
-  return -1;
-}
-
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;

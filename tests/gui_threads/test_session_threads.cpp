@@ -29,12 +29,6 @@ void Repaint(EDocument* doc) {
   if (doc != nullptr && doc->Window() != nullptr) doc->Window()->grab();
 }
 
-long RowOf(const ZOTASeriesList* list, const char* name) {
-  for (long r = 0; r < long(list->shown.size()); ++r)
-    if (std::strcmp(list->directory.entries[size_t(list->shown[size_t(r)])].name, name) == 0) return r;
-  return -1;
-}
-
 const WorkspaceSeries* Find(const ZOTASeriesList* list, const std::string& name) {
   for (const WorkspaceSeries& s : list->series)
     if (s.name == name) return &s;
@@ -166,11 +160,16 @@ TEST_F(SessionThreads, ShownSeriesAreTheSnapshotsValues) {
 // The series and variable lists follow a program's stores through the notices: each
 // refresh after a command is whole, and the last one finds the program's end.
 TEST_F(SessionThreads, ListsRefreshedMidRun) {
-  InstallListsDocumentNotices(true);
   Run("ALLOCATE 1000\n");
-  ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
-  ZOTAHashList* vars = CreateSymbolsList(&session_);
-  ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged; }));
+  InstallListsDocumentNotices(true);
+  // Opened by their menu commands, as the user opens them.
+  ASSERT_TRUE(ListsMenuCommand(cmd::kSeriesList, session_) && ListsMenuCommand(cmd::kVariableList, session_));
+  ZOTASeriesList* list = ZOTASeriesList::Current();
+  ZOTAHashList* vars = nullptr;
+  for (EDocument* doc = App().documents.FirstDocument(); doc != nullptr; doc = doc->nextDoc)
+    if (auto* hash = dynamic_cast<ZOTAHashList*>(doc)) vars = hash;
+  ASSERT_TRUE(list != nullptr && vars != nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !list->workspaceChanged && !vars->regenerate; }));
   // GROW is made one entry longer than before and released, each time a notice; N counts.
   session_.Run("COMPUTE N = 0\nDO I=1,1000\n  SMPL 1 I\n  SET GROW = T\n  COMPUTE N = I\n"
                "  RELEASE GROW\nEND\nSET GROW = T\nSMPL\n",
