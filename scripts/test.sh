@@ -37,7 +37,7 @@ TSAN_OPTIONS=halt_on_error=1:exitcode=66 "$TSAN_BUILD/tests/test_language" --gte
 QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions="$PWD/tests/gui/tsan.supp" \
   "$TSAN_BUILD/tests/test_gui_threads"
 # And a real session's program running while graph windows repaint and the workspace lists
-# refresh from their snapshots.
+# refresh from their snapshots (the font libraries' own thread is left out there too).
 QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions="$PWD/tests/gui/tsan.supp" \
   "$TSAN_BUILD/tests/test_gui_session_threads"
 # Fuzz targets: built with clang in their own folder, each run for 40 seconds from a copy of

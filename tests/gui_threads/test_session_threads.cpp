@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,6 +65,7 @@ class SessionThreads : public SessionLists {
     InstallGraphWindows(&graphs_);
   }
   void TearDown() override {
+    InstallListsDocumentNotices(false);
     SessionLists::TearDown();
     InstallGraphWindows(nullptr);
   }
@@ -210,7 +211,6 @@ TEST_F(SessionThreads, ListsRefreshedMidRun) {
   // A value's change sends no notice: the variable list shows it at its next rebuild.
   vars->Refresh();
   EXPECT_TRUE(WaitFor([&] { return VariableValue(vars, "N") == 1000; }));
-  InstallListsDocumentNotices(false);
 }
 
 }  // namespace
