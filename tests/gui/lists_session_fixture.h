@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/framework/gui_application.h"
+#include "gui/shell/lists/hash_list_window.h"
 #include "gui/shell/lists/list_commands.h"
 #include "gui/shell/lists/series_list_window.h"
 #include "gui_test.h"
@@ -83,6 +85,17 @@ class SessionLists : public ::testing::Test {
     });
     EXPECT_TRUE(WaitFor([&] { return got.load(); }));
     return out;
+  }
+  // After a run the notices still on their way mark the lists again: commands every 100 ms,
+  // as a user gives them (one each wait step would queue a copy per step faster than a slow
+  // build answers), until both lists are current and list the named series.
+  bool ListsCatchUp(ZOTASeriesList* list, ZOTAHashList* vars, const char* name) {
+    list->workspaceChanged = true;
+    int step = 0;
+    return WaitFor([&] {
+      if (step++ % 20 == 0) App().Broadcast(kSpecialAfterCommand, nullptr);
+      return !list->workspaceChanged && !vars->regenerate && RowOf(list, name) >= 0;
+    }, 120);
   }
   Session session_;
   ListWindows windows_{session_};

@@ -200,12 +200,7 @@ TEST_F(SessionThreads, ListsRefreshedMidRun) {
     lastN = n;
     return !running;
   }, 120));
-  list->workspaceChanged = true;
-  int step = 0;
-  ASSERT_TRUE(WaitFor([&] {
-    if (step++ % 20 == 0) App().Broadcast(kSpecialAfterCommand, nullptr);
-    return !list->workspaceChanged && !vars->regenerate && RowOf(list, "GROW") >= 0;
-  }, 120));
+  ASSERT_TRUE(ListsCatchUp(list, vars, "GROW"));
   EXPECT_EQ(list->directory.entries[size_t(list->shown[size_t(RowOf(list, "GROW"))])].count, 1000);
   EXPECT_GT(ends.size(), 1u) << "the list was not refreshed while the program ran";
   // A value's change sends no notice: the variable list shows it at its next rebuild.
