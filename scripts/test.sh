@@ -30,12 +30,16 @@ cmake --build "$BENCH_BUILD"
 TSAN_BUILD="${TSAN_BUILD_DIR:-build-tsan}"
 cmake -S . -B "$TSAN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOTA_SANITIZE_THREAD=ON \
   -DZOTA_BENCH=OFF
-cmake --build "$TSAN_BUILD" --target test_language test_gui_threads
+cmake --build "$TSAN_BUILD" --target test_language test_gui_threads test_gui_session_threads
 TSAN_OPTIONS=halt_on_error=1:exitcode=66 "$TSAN_BUILD/tests/test_language" --gtest_filter='SessionTest.*'
 # And the GUI thread's hand-offs: the loop's stop requests and many rounds from two threads.
 # (Qt itself is not built for the checker: tests/gui/tsan.supp leaves its allocations out.)
 QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions="$PWD/tests/gui/tsan.supp" \
   "$TSAN_BUILD/tests/test_gui_threads"
+# And a real session's program running while graph windows repaint and the workspace lists
+# refresh from their snapshots (the font libraries' own thread is left out there too).
+QT_QPA_PLATFORM=offscreen TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions="$PWD/tests/gui/tsan.supp" \
+  "$TSAN_BUILD/tests/test_gui_session_threads"
 # Fuzz targets: built with clang in their own folder, each run for 40 seconds from a copy of
 # its committed corpus; a crash fails the run. The time a target gets keeps the whole run
 # of every target within eight minutes.

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "gui/framework/gui_application.h"
+#include "gui/shell/lists/hash_list_window.h"
 #include "gui/shell/lists/list_commands.h"
+#include "gui/shell/lists/series_list_window.h"
 #include "gui_test.h"
 #include "session_output.h"
 #include "language/interpreter/interpreter_windows.h"
@@ -30,6 +34,13 @@ class ListWindows : public ConsoleInterpreterWindows {
  private:
   Session& session_;
 };
+
+// A series' row in the list as shown, or -1.
+inline long RowOf(const ZOTASeriesList* list, const char* name) {
+  for (long r = 0; r < long(list->shown.size()); ++r)
+    if (std::strcmp(list->directory.entries[size_t(list->shown[size_t(r)])].name, name) == 0) return r;
+  return -1;
+}
 
 class SessionLists : public ::testing::Test {
  protected:
@@ -74,6 +85,17 @@ class SessionLists : public ::testing::Test {
     });
     EXPECT_TRUE(WaitFor([&] { return got.load(); }));
     return out;
+  }
+  // After a run the notices still on their way mark the lists again: commands every 100 ms,
+  // as a user gives them (one each wait step would queue a copy per step faster than a slow
+  // build answers), until both lists are current and list the named series.
+  bool ListsCatchUp(ZOTASeriesList* list, ZOTAHashList* vars, const char* name) {
+    list->workspaceChanged = true;
+    int step = 0;
+    return WaitFor([&] {
+      if (step++ % 20 == 0) App().Broadcast(kSpecialAfterCommand, nullptr);
+      return !list->workspaceChanged && !vars->regenerate && RowOf(list, name) >= 0;
+    }, 120);
   }
   Session session_;
   ListWindows windows_{session_};

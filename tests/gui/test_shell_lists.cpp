@@ -127,12 +127,6 @@ TEST(SeriesListTransfer, DroppedSeriesLandOnTheWorkspaceCalendar) {
 
 // ---- with a session ----
 
-long RowOf(const ZOTASeriesList* list, const char* name) {
-  for (long r = 0; r < long(list->shown.size()); ++r)
-    if (std::strcmp(list->directory.entries[size_t(list->shown[size_t(r)])].name, name) == 0) return r;
-  return -1;
-}
-
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
@@ -395,15 +389,7 @@ TEST_F(SessionLists, ListsRefreshWhileAProgramStores) {
     ++refreshes;
     return session_.Pending() == 0;
   }, 120));  // the refreshes slow the run down a good deal under the sanitizers
-  // Notices still on their way mark the lists again: the next commands catch up.
-  // A command every 100 ms, as a user gives them: one each wait step would queue a copy per
-  // step faster than a slow build answers.
-  list->workspaceChanged = true;
-  int step = 0;
-  ASSERT_TRUE(WaitFor([&] {
-    if (step++ % 20 == 0) App().Broadcast(kSpecialAfterCommand, nullptr);
-    return !list->workspaceChanged && !vars->regenerate && RowOf(list, "GROW") >= 0;
-  }, 120));
+  ASSERT_TRUE(ListsCatchUp(list, vars, "GROW"));
   const long grow = RowOf(list, "GROW");
   ASSERT_GE(grow, 0);
   EXPECT_EQ(list->directory.entries[size_t(list->shown[size_t(grow)])].count, 400);
