@@ -469,6 +469,39 @@ void ETableRead::ScanForDates() {
   if (allPicture) {
     for (size_t i = 0; i < entries_.size(); ++i) entryDates_[size_t(entries_[i] - 1)] = dates[i].date;
   }
+  if (mappedDates) {
+    std::vector<YMDINFO> read;
+    for (const FoundDate& d : dates) read.push_back(allPicture ? d.date : YMDINFO{0, 0, 0, -1});
+    MapRowDates(read, allPicture ? nullptr : &labels, calendar);
+  }
+}
+
+// The dates were found in order; each row becomes the next entry and keeps its own date, so
+// the series of day numbers is the calendar's map. Labels the picture did not read are read
+// by the calendar they were placed in.
+void ETableRead::MapRowDates(const std::vector<YMDINFO>& dates, const std::vector<std::string>* labels,
+                             const DATEINFO& calendar) {
+  entryDates_ = dates;
+  for (size_t i = 0; labels != nullptr && i < entryDates_.size(); ++i) {
+    YMDINFO date;
+    long part = 1;
+    if (calendar.DateStringParse((*labels)[i].c_str(), &date, &part) > 0) entryDates_[i] = date;
+  }
+  for (size_t i = 0; i < entries_.size(); ++i) entries_[i] = int64_t(i + 1);
+  entryShift_ = 0;
+  sourceMissing = 0;
+  sourceDates = MappedDatesCalendar();
+}
+
+DATEINFO MappedDatesCalendar() {
+  DATEINFO mapped;
+  mapped.dateClass = kCalendarMapped;
+  mapped.periods = 1;
+  mapped.startYear = 2000;
+  mapped.startPeriod = 1;
+  mapped.startDay = 1;
+  mapped.baseDay = 1;
+  return mapped;
 }
 
 void ETableRead::TakeColumns(int64_t count, SeriesColumns& columns) const {

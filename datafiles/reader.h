@@ -61,6 +61,10 @@ class EBaseRead {
   LOGICAL targetDatesConfirmed = FALSE;
   LOGICAL hasCalendar = FALSE;
   LOGICAL definesWorkspace = FALSE;
+  // The rows are taken one entry each, without the gaps their dates leave, and each keeps
+  // its date for a series of day numbers: the file's calendar is then a map of days
+  // (MappedDatesCalendar) that the program builds from that series.
+  LOGICAL mappedDates = FALSE;
 
   LOGICAL sheetFlag = FALSE;
   std::string sheetName;
@@ -203,6 +207,9 @@ class ETableRead : public EBaseRead {
   long inputRow_ = 0, inputColumn_ = 0;
   bool imported_ = false;
   void ImportOnce();
+  // The rows one entry each, their dates kept (mappedDates).
+  void MapRowDates(const std::vector<YMDINFO>& dates, const std::vector<std::string>* labels,
+                   const DATEINFO& calendar);
   // Blank fields the read took as 0, and where the first lay.
   int64_t blankZeros = 0;
   std::string blankSeries, blankPlace;
@@ -233,6 +240,10 @@ class ESeriesRead : public EBaseRead {
   void ProcessOne(DATAVARIABLE* variable);
   std::vector<double> series_;
 };
+
+// The calendar of dates read as a map of days before the map exists: one entry a day of the
+// map, counted from 2000:1:1.
+DATEINFO MappedDatesCalendar();
 
 // Everything the unit's device holds from its current position, taken in large blocks.
 std::string ReadAllBytes(UNIT* unit);
