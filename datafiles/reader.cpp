@@ -469,24 +469,11 @@ void ETableRead::ScanForDates() {
   if (allPicture) {
     for (size_t i = 0; i < entries_.size(); ++i) entryDates_[size_t(entries_[i] - 1)] = dates[i].date;
   }
-  if (mappedDates) {
-    std::vector<YMDINFO> read;
-    for (const FoundDate& d : dates) read.push_back(allPicture ? d.date : YMDINFO{0, 0, 0, -1});
-    MapRowDates(read, allPicture ? nullptr : &labels, calendar);
-  }
-}
-
-// The dates were found in order; each row becomes the next entry and keeps its own date, so
-// the series of day numbers is the calendar's map. Labels the picture did not read are read
-// by the calendar they were placed in.
-void ETableRead::MapRowDates(const std::vector<YMDINFO>& dates, const std::vector<std::string>* labels,
-                             const DATEINFO& calendar) {
-  entryDates_ = dates;
-  for (size_t i = 0; labels != nullptr && i < entryDates_.size(); ++i) {
-    YMDINFO date;
-    long part = 1;
-    if (calendar.DateStringParse((*labels)[i].c_str(), &date, &part) > 0) entryDates_[i] = date;
-  }
+  if (!mappedDates) return;
+  // Rows without gaps: each row becomes the next entry and keeps its own date (the picture
+  // reads the program's own labels too), so the series of day numbers is the calendar's map.
+  entryDates_.assign(entries_.size(), YMDINFO{0, 0, 0, -1});
+  for (size_t i = 0; allPicture && i < entries_.size(); ++i) entryDates_[i] = dates[i].date;
   for (size_t i = 0; i < entries_.size(); ++i) entries_[i] = int64_t(i + 1);
   entryShift_ = 0;
   sourceMissing = 0;

@@ -207,9 +207,6 @@ class ETableRead : public EBaseRead {
   long inputRow_ = 0, inputColumn_ = 0;
   bool imported_ = false;
   void ImportOnce();
-  // The rows one entry each, their dates kept (mappedDates).
-  void MapRowDates(const std::vector<YMDINFO>& dates, const std::vector<std::string>* labels,
-                   const DATEINFO& calendar);
   // Blank fields the read took as 0, and where the first lay.
   int64_t blankZeros = 0;
   std::string blankSeries, blankPlace;
