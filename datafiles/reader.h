@@ -238,8 +238,8 @@ class ESeriesRead : public EBaseRead {
   std::vector<double> series_;
 };
 
-// The calendar of dates read as a map of days before the map exists: one entry a day of the
-// map, counted from 2000:1:1.
+// The calendar of rows read as a map of days while the map is still to be built from their
+// day numbers: one period an entry from 2000:1:1, as a calendar mapped by day numbers is.
 DATEINFO MappedDatesCalendar();
 
 // Everything the unit's device holds from its current position, taken in large blocks.
