@@ -469,6 +469,26 @@ void ETableRead::ScanForDates() {
   if (allPicture) {
     for (size_t i = 0; i < entries_.size(); ++i) entryDates_[size_t(entries_[i] - 1)] = dates[i].date;
   }
+  if (!mappedDates) return;
+  // Rows without gaps: each row becomes the next entry and keeps its own date (the picture
+  // reads the program's own labels too), so the series of day numbers is the calendar's map.
+  entryDates_.assign(entries_.size(), YMDINFO{0, 0, 0, -1});
+  for (size_t i = 0; allPicture && i < entries_.size(); ++i) entryDates_[i] = dates[i].date;
+  for (size_t i = 0; i < entries_.size(); ++i) entries_[i] = int64_t(i + 1);
+  entryShift_ = 0;
+  sourceMissing = 0;
+  sourceDates = MappedDatesCalendar();
+}
+
+DATEINFO MappedDatesCalendar() {
+  DATEINFO mapped;
+  mapped.dateClass = kCalendarMapped;
+  mapped.periods = 1;
+  mapped.startYear = 2000;
+  mapped.startPeriod = 1;
+  mapped.startDay = 1;
+  mapped.baseDay = 1;
+  return mapped;
 }
 
 void ETableRead::TakeColumns(int64_t count, SeriesColumns& columns) const {

@@ -61,6 +61,10 @@ class EBaseRead {
   LOGICAL targetDatesConfirmed = FALSE;
   LOGICAL hasCalendar = FALSE;
   LOGICAL definesWorkspace = FALSE;
+  // The rows are taken one entry each, without the gaps their dates leave, and each keeps
+  // its date for a series of day numbers: the file's calendar is then a map of days
+  // (MappedDatesCalendar) that the program builds from that series.
+  LOGICAL mappedDates = FALSE;
 
   LOGICAL sheetFlag = FALSE;
   std::string sheetName;
@@ -233,6 +237,10 @@ class ESeriesRead : public EBaseRead {
   void ProcessOne(DATAVARIABLE* variable);
   std::vector<double> series_;
 };
+
+// The calendar of rows read as a map of days while the map is still to be built from their
+// day numbers: one period an entry from 2000:1:1, as a calendar mapped by day numbers is.
+DATEINFO MappedDatesCalendar();
 
 // Everything the unit's device holds from its current position, taken in large blocks.
 std::string ReadAllBytes(UNIT* unit);

@@ -358,6 +358,9 @@ void ImportDialogClass::WriteSettings() {
   r.definesWorkspace = ButtonRead(kDefinesWorkspace) && datedTarget ? TRUE : FALSE;
   r.targetDates = info.target;
   r.targetDatesConfirmed = info.targetConfirmed;
+  // The reader classifies the dates again when it reads: the answer to the gaps question
+  // must reach it, or the rows would be placed at their dates after all.
+  r.mappedDates = info.source.dateClass == kCalendarMapped ? TRUE : FALSE;
   if (info.compactionPossible) {
     const int chosen = std::max<int>(0, PopupBoxRead(kCompactionPopup));
     r.compaction = chosen + 1;
@@ -411,20 +414,15 @@ LOGICAL ImportDialogClass::ScanDates() {
 void ImportDialogClass::DateCheck() {
   if (!ReadSettings(false)) return;
   WriteSettings();
+  // The check looks at the dates as the file has them, whatever was answered before.
+  reader_->mappedDates = FALSE;
   if (!ScanDates()) return;
   const DATEINFO scanned = reader_->sourceDates;
   if (scanned.panelForm == kPanelNone && !scanned.IsUndatedLike() && reader_->sourceMissing > 0) {
     ImportYesNo question(target_, DateSchemeText(scanned).c_str(), reader_->sourceMissing);
     if (question.Process()) {
       if (question.choice == 2) {
-        DATEINFO mapped;
-        mapped.dateClass = kCalendarMapped;
-        mapped.periods = 1;
-        mapped.startYear = 2000;
-        mapped.startPeriod = 1;
-        mapped.startDay = 1;
-        mapped.baseDay = DATEINFO::YMDToJulian(2000, 1, 1);
-        info.source = mapped;
+        info.source = MappedDatesCalendar();
         ResetSourceScheme();
         return;
       }

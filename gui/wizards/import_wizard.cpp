@@ -201,9 +201,12 @@ bool ImportWizardText(EBaseRead& reader, DataWiz& wizard, const std::string& pat
     CalendarInstructionFromDate(text, target);
   }
   const auto* table = dynamic_cast<const ETableRead*>(&reader);
-  const long n = table != nullptr ? table->ObservationCount() : reader.observations;
+  long n = table != nullptr ? table->ObservationCount() : reader.observations;
   long first = 1, last = n;
   if (reader.hasCalendar && !mapped) {
+    // Dates with gaps span the rows and the entries without one; the rows alone would end
+    // the range early and leave the later values unread.
+    n += reader.sourceMissing;
     first = std::max(1L, long(DATEINFO::EntryToEntry(1, &reader.sourceDates, &target, TRUE)));
     last = DATEINFO::EntryToEntry(int32_t(n), &reader.sourceDates, &target, FALSE);
     // Dates that fill no whole period of the calendar would be written as a range that ends

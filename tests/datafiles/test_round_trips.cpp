@@ -252,5 +252,50 @@ TEST(RoundTrips, ReversedDatesAndDatesPerEntry) {
   EXPECT_EQ(target.years, (std::vector<int>{2001, 2002, 2003}));
 }
 
+// Dates read as a map of days: each row the next entry, whatever the gaps between their
+// dates, and each entry shown with its own date; dates out of order are refused as before.
+TEST(RoundTrips, MappedDatesTakeTheRowsOneEntryEach) {
+  class Dated : public CollectTarget {
+   public:
+    std::vector<int32_t> days;
+    void SpecialDateProcessing(const YMDINFO& date, long entry) override {
+      days.push_back(DATEINFO::YMDToJulian(date.year, date.period, date.day < 1 ? 1 : date.day));
+    }
+  };
+  auto day = [](int y, int m, int d) { return DATEINFO::YMDToJulian(int16_t(y), int16_t(m), int16_t(d)); };
+  const struct {
+    const char* what;
+    const char* file;
+    bool monthlyTarget;  // the labels are the program's own monthly ones
+    std::vector<int32_t> days;
+  } cases[] = {
+      {"days months apart", "Date,V\n2001-01-03,1\n2001-01-17,2\n2001-07-30,3\n", false,
+       {day(2001, 1, 3), day(2001, 1, 17), day(2001, 7, 30)}},
+      {"months of the program's calendar", "Date,V\n2001:01,1\n2001:05,2\n2002:09,3\n", true,
+       {day(2001, 1, 1), day(2001, 5, 1), day(2002, 9, 1)}},
+  };
+  ScratchFolder folder;
+  for (const auto& c : cases) {
+    Dated target;
+    ReadFile(folder.Write("m.csv", c.file), 122, target, [&](EBaseRead& reader) {
+      reader.mappedDates = TRUE;
+      reader.targetDatesConfirmed = TRUE;
+      if (c.monthlyTarget) {
+        reader.targetDates = PerYear(12, 2001, 1);
+        reader.targetDatesSet = TRUE;
+      }
+    });
+    EXPECT_EQ(target.series["V"], (std::map<long, double>{{1, 1}, {2, 2}, {3, 3}})) << c.what;
+    EXPECT_EQ(target.days, c.days) << c.what;
+  }
+  CollectTarget unordered;
+  EXPECT_NE(testing::RaisedError([&] {
+              ReadFile(folder.Write("u.csv", "Date,V\n2001-03-01,1\n2001-01-01,2\n"), 122, unordered,
+                       [](EBaseRead& reader) { reader.mappedDates = TRUE; });
+            }),
+            0);
+  EXPECT_TRUE(unordered.series["V"].empty());
+}
+
 }  // namespace
 }  // namespace zota

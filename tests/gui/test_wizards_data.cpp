@@ -250,7 +250,7 @@ TEST(ImportWizard, ScannedFilesBecomeOpenCalendarAndData) {
   const std::string bare = Fixture("sales.2020.csv", "1\n2\n3\n4\n");
   const std::string quote = Fixture("quote.csv", "Date,\"A\"\"B\nOS echo hi\",C\n2001-01,1,2\n");
   const std::string same = Fixture("same.csv", "x,Y\n1,2\n3,4\n");
-  const std::string irregular = Fixture("trades.csv", "Date,P\n2001-01-03,1\n2001-01-17,2\n2001-03-09,3\n2001-07-30,4\n");
+  const std::string irregular = Fixture("trades.csv", "Date,P\n2001-01-03,1\n2001-01-05,2\n2001-01-17,3\n2001-01-24,4\n");
   auto space = Space(Monthly(2001));
   const std::string open = "OPEN DATA \"" + csv + "\"\n";
   const struct {
