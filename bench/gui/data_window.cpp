@@ -6,9 +6,11 @@
 //       of N daily (7-day) entries from 1900-01-01, X[t] = t / 4 (t from 1); WIDE holds K
 //       annual series S1..SK of 20 entries from 2001, Sk[t] = k + t / 2.
 //   bench_data_window LONG.zot WIDE.zot             times the windows on them.
-// Runs offscreen unless QT_QPA_PLATFORM is set.
+// Runs offscreen unless QT_QPA_PLATFORM is set. With SHOT set to a folder, the list and the
+// editor at its end are saved there as list.png and editor.png, to be looked at.
 #include <QApplication>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QTableView>
 #include <QKeyEvent>
 #include <chrono>
@@ -130,6 +132,11 @@ int main(int argc, char** argv) {
   const double jumped = Since(jumping);
   std::printf("series editor: End to the last entry's page painted in %.1f ms (focus on entry %ld of %ld)\n",
               jumped, editor->FocusEntry() + 1, entries);
+  if (!qEnvironmentVariableIsEmpty("SHOT")) {
+    const QString folder = qEnvironmentVariable("SHOT");
+    wide->Window()->grab().save(folder + "/list.png");
+    editor->Window()->grab().save(folder + "/editor.png");
+  }
   std::printf("series editor: file opened, editor shown and at its end in %.1f ms\n", opened + shown + jumped);
   return 0;
 }
