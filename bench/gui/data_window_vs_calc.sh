@@ -9,7 +9,10 @@
 #    its spreadsheet window mapped;
 #  - a file of K series (default 10^4, 20 entries each): ours from the Open to the list's
 #    first page painted; Calc until a copy of its first cell reaches the clipboard; gretl
-#    from its start to its series list.
+#    from its start to its series list;
+#  - the desktop program itself on both files, timed from outside like the others: from its
+#    start to the file's window mapped, and for the long series Down, Return to the editor's
+#    window mapped.
 # Optional: N, K. Needs Xvfb, xdotool, xclip, soffice, gretl_x11. Not part of the tests.
 set -e
 cd "$(dirname "$0")/../.."
@@ -19,14 +22,17 @@ k="${K:-10000}"
 . bench/support/desktop.bash
 . bench/support/gretl_gui.bash
 zota_need Xvfb xdotool xclip soffice gretl_x11
-zota_build bench_data_window
+zota_build bench_data_window zotapro zota_gui
+zotapro="$PWD/build-rel/bin/zotapro"
 bench="$PWD/build-rel/bench/bench_data_window"
 work=$(mktemp -d)
 chmod 755 "$work"
-calc="" xvfb="" pid=""
-trap '[ -n "$pid" ] && gretl_stop; [ -n "$calc" ] && kill $calc 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+calc="" xvfb="" pid="" app=""
+trap '[ -n "$app" ] && kill $app 2>/dev/null; [ -n "$pid" ] && gretl_stop; [ -n "$calc" ] && kill $calc 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 zota_start_xvfb
 gretl_prepare
+mkdir -p "$work/zota/config/zota" "$work/zota/runtime"
+chmod 700 "$work/zota/runtime"
 
 # The bench's own numbers: X[t] = t / 4; Sj[t] = j + t / 2, t from 1.
 "$bench" make "$work/long.zot" "$n" "$work/wide.zot" "$k" 2>/dev/null
@@ -38,6 +44,41 @@ chmod 644 "$work"/*.csv
 
 echo "load: $(uptime)"
 QT_QPA_PLATFORM=xcb "$bench" "$work/long.zot" "$work/wide.zot" 2>/dev/null
+
+# zota_open FILE: ms (in ms) from the desktop program's start to FILE's window mapped (in
+# window); the program stays up (app).
+zota_open() {
+  local start name
+  name=$(echo "$1" | sed 's/\./\\./g')
+  start=$(date +%s%N)
+  env HOME="$work/zota" XDG_CONFIG_HOME="$work/zota/config" XDG_RUNTIME_DIR="$work/zota/runtime" \
+    "$zotapro" "$work/$1" >"$work/zotapro.log" 2>&1 &
+  app=$!
+  until window=$(xdotool search --onlyvisible --name "$name" 2>/dev/null); do
+    kill -0 $app 2>/dev/null || { echo "zotapro ended before its window showed:"; cat "$work/zotapro.log"; exit 1; }
+    sleep 0.002
+  done
+  ms=$((($(date +%s%N) - start) / 1000000))
+}
+zota_end() {
+  kill -TERM $app 2>/dev/null || true
+  for _ in $(seq 10); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+  kill -KILL $app 2>/dev/null || true
+  wait $app 2>/dev/null || true
+  app=""
+}
+zota_open wide.zot
+echo "desktop program: $k series, start to the file's window mapped in $ms ms"
+zota_end
+zota_open long.zot
+sleep 0.5
+xdotool windowfocus --sync "$window" key Down
+sleep 0.3
+start=$(date +%s%N)
+xdotool key Return
+until xdotool search --onlyvisible --name '^Series Edit: X' >/dev/null 2>&1; do sleep 0.002; done
+echo "desktop program: $n entries, start to the file's window mapped in $ms ms; Return to the editor's window mapped in $((($(date +%s%N) - start) / 1000000)) ms"
+zota_end
 
 # calc_copy FILE KEYS...: ms (in ms) from Calc's start to the cell copied after KEYS reaching
 # the clipboard; the cell's text in cell.
