@@ -60,10 +60,9 @@ zota_open() {
   done
   ms=$((($(date +%s%N) - start) / 1000000))
 }
+# Nothing was changed in the windows, so the program ends without asking.
 zota_end() {
   kill -TERM $app 2>/dev/null || true
-  for _ in $(seq 10); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
-  kill -KILL $app 2>/dev/null || true
   wait $app 2>/dev/null || true
   app=""
 }
