@@ -2,6 +2,7 @@
 #include "gui/graph_window/painter_player.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QStringDecoder>
@@ -95,7 +96,11 @@ std::vector<LineBand> PlanBands(const QPolygonF& line, double width) {
 void StrokePolyline(QPainter& painter, const QPolygonF& line, const QPen& pen) {
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
-  const bool bandable = line.size() > 4 * kBandPoints && pen.style() == Qt::SolidLine &&
+  // Only Qt's own rasteriser is known to give a band's pixels as the whole line gives them;
+  // pages and files get the one stroke.
+  const QPaintEngine* engine = painter.paintEngine();
+  const bool bandable = engine != nullptr && engine->type() == QPaintEngine::Raster &&
+                        line.size() > 4 * kBandPoints && pen.style() == Qt::SolidLine &&
                         !pen.isCosmetic() && pen.widthF() > 1 &&
                         painter.testRenderHint(QPainter::Antialiasing) &&
                         OnPixelGrid(painter.deviceTransform());
