@@ -367,19 +367,30 @@ GraphDecoder::Kept<Record>* GraphDecoder::Decoded(std::map<long, Kept<Record>>& 
   return found != kept.end() ? &found->second : nullptr;
 }
 
+// The current operation's record as this playback plays it: kept from an earlier playback
+// or read now, with the playback's mode and the baseline (the record's member `base`) taken
+// from the values recorded; null when it cannot be read.
+template <class Record, class ReadRecord>
+Record* GraphDecoder::ToPlay(std::map<long, Kept<Record>>& kept, Kept<Record>& fresh,
+                             double Record::*base, ReadRecord read) {
+  Kept<Record>* k = Decoded(kept);
+  if (k == nullptr) {
+    if (!read(fresh.record)) return nullptr;
+    fresh.mode = fresh.record.mode;
+    fresh.base = fresh.record.*base;
+    k = Keeping() ? &kept.emplace(operation_, std::move(fresh)).first->second : &fresh;
+  }
+  k->record.mode = PlayMode(k->mode);
+  k->record.*base = std::max(k->base, 0.0);
+  return &k->record;
+}
+
 void GraphDecoder::DoTSFamily(int code) {
   Kept<TSFamilyRecord> fresh;
-  Kept<TSFamilyRecord>* k = Decoded(families_);
-  if (k == nullptr) {
-    if (!Read(code, fresh.record)) return;
-    fresh.mode = fresh.record.mode;
-    fresh.base = fresh.record.base;
-    k = Keeping() ? &families_.emplace(operation_, std::move(fresh)).first->second : &fresh;
-  }
-  TSFamilyRecord& r = k->record;
-  r.mode = PlayMode(k->mode);
-  r.base = std::max(k->base, 0.0);
-  if (code == gop::kTSFamily1) player->DoTSFamily1(r); else player->DoTSFamily2(r);
+  TSFamilyRecord* r = ToPlay(families_, fresh, &TSFamilyRecord::base,
+                             [&](TSFamilyRecord& record) { return Read(code, record); });
+  if (r == nullptr) return;
+  if (code == gop::kTSFamily1) player->DoTSFamily1(*r); else player->DoTSFamily2(*r);
 }
 
 bool GraphDecoder::Read(ScatterRecord& r) {
@@ -429,17 +440,9 @@ bool GraphDecoder::Read(ScatterRecord& r) {
 
 void GraphDecoder::DoScatter() {
   Kept<ScatterRecord> fresh;
-  Kept<ScatterRecord>* k = Decoded(scatters_);
-  if (k == nullptr) {
-    if (!Read(fresh.record)) return;
-    fresh.mode = fresh.record.mode;
-    fresh.base = fresh.record.zero;
-    k = Keeping() ? &scatters_.emplace(operation_, std::move(fresh)).first->second : &fresh;
-  }
-  ScatterRecord& r = k->record;
-  r.mode = PlayMode(k->mode);
-  r.zero = std::max(k->base, 0.0);
-  player->DoScatter(r);
+  ScatterRecord* r = ToPlay(scatters_, fresh, &ScatterRecord::zero,
+                            [&](ScatterRecord& record) { return Read(record); });
+  if (r != nullptr) player->DoScatter(*r);
 }
 
 bool GraphDecoder::Read(LegendRecord& r) {

@@ -91,6 +91,9 @@ class GraphDecoder : public GraphSource {
   bool Keeping() const { return keepDecoded_ && !in_->binary; }
   template <class Record>
   Kept<Record>* Decoded(std::map<long, Kept<Record>>& kept);
+  template <class Record, class ReadRecord>
+  Record* ToPlay(std::map<long, Kept<Record>>& kept, Kept<Record>& fresh, double Record::*base,
+                 ReadRecord read);
 
   std::unique_ptr<OperandReader> in_;
   long operation_ = 0;  // of the current operation, counted from the first

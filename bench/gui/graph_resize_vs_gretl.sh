@@ -2,8 +2,11 @@
 # A 10^5-point line graph redrawn at 50 sizes (600 x 400 growing by 4 x 2): the graph
 # window resized on a private X server (bench_graph_resize, each size painted) beside
 # gnuplot, which draws gretl's graphs, plotting the same points at the same sizes into PNG
-# images in one process. Prints the time of a redraw for each. Optional: POINTS (default
-# 100000), TIMES (default 50). Not part of the tests.
+# images in one process. gretl's own graph window is not driven: it shows the image gnuplot
+# drew at its first size, and resizing the window does not draw it again (only its resize
+# dialog does, through gnuplot), so gnuplot at each size is what a redraw costs there.
+# Prints the time of a redraw for each. Optional: POINTS (default 100000), TIMES (default
+# 50). Not part of the tests.
 set -e
 cd "$(dirname "$0")/../.."
 points="${POINTS:-100000}"
@@ -24,7 +27,8 @@ GRAPH
 # X
 ZPF
 (cd "$work" && "$OLDPWD/build-rel/bin/zotapro" RUN g.zpf >/dev/null)
-awk -v n="$points" 'BEGIN { for (t = 1; t <= n; t++) print t, sin(t / 50) + t / 20000 }' >"$work/g.dat"
+# T/20000 divides whole numbers in the program: the same steps here.
+awk -v n="$points" 'BEGIN { for (t = 1; t <= n; t++) print t, sin(t / 50) + int(t / 20000) }' >"$work/g.dat"
 echo "load: $(uptime)"
 QT_QPA_PLATFORM=xcb build-rel/bench/bench_graph_resize "$work/g1.zgfz" "$times" 2>/dev/null
 {

@@ -2,12 +2,14 @@
 #include "gui/graph_window/painter_player.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "graphics/devices/cairo_device.h"
 #include "graphics/devices/styles.h"
@@ -33,7 +35,93 @@ Qt::BrushStyle HatchStyle(long pattern) {
   }
 }
 
+// A band of pixel columns [left, right) and the points [first, last] its pixels depend on.
+struct LineBand {
+  int left, right;
+  qsizetype first, last;
+};
+
+// About this many of a line's points fall in one band: Qt's fill pays for the square of a
+// band's points, and each band pays for its margins besides.
+constexpr qsizetype kBandPoints = 8;
+
+// The stroke of a point reaches half the pen's width from it; the quarter pixel is room for
+// the rasteriser's rounding.
+double BandMargin(double width) { return width / 2 + 0.25; }
+
+// A painter whose pixel grid the bands' integer edges fall on: whole translations, whole
+// uniform scales.
+bool OnPixelGrid(const QTransform& t) {
+  if (t.type() > QTransform::TxScale) return false;
+  auto whole = [](double v) { return v == std::round(v); };
+  return t.m11() == t.m22() && t.m11() >= 1 && whole(t.m11()) && whole(t.dx()) && whole(t.dy());
+}
+
+// Bands over the whole line; empty when banding would draw far more points than the line has.
+std::vector<LineBand> PlanBands(const QPolygonF& line, double width) {
+  const qsizetype n = line.size();
+  const double margin = BandMargin(width);
+  // The furthest right any point up to i has gone, the furthest left any from i will go.
+  std::vector<double> reach(static_cast<size_t>(n)), after(static_cast<size_t>(n));
+  for (qsizetype i = 0; i < n; ++i) {
+    reach[size_t(i)] = i == 0 ? line[0].x() : std::max(reach[size_t(i - 1)], line[i].x());
+  }
+  for (qsizetype i = n - 1; i >= 0; --i) {
+    after[size_t(i)] = i == n - 1 ? line[i].x() : std::min(after[size_t(i + 1)], line[i].x());
+  }
+  const int start = int(std::floor(after[0] - margin)) - 1;
+  const int end = int(std::ceil(reach[size_t(n - 1)] + margin)) + 1;
+  std::vector<LineBand> bands;
+  qsizetype next = 0, first = 0, last = 0, drawn = 0;
+  for (int left = start; left < end;) {
+    while (next < n && reach[size_t(next)] < left) ++next;
+    const qsizetype ahead = next + kBandPoints;
+    const int right = ahead >= n - 1 ? end
+                                     : std::max(left + 1, int(std::ceil(reach[size_t(ahead)])));
+    // Every point before `first` stays left of the band and every point after `last` right of
+    // it, so the pieces of the stroke the band leaves out never reach its pixels.
+    while (first + 1 < n && reach[size_t(first + 1)] < left - margin) ++first;
+    last = std::max(last, first);
+    while (last + 1 < n && after[size_t(last)] <= right + margin) ++last;
+    bands.push_back({left, right, first, last});
+    drawn += last - first + 1;
+    if (drawn > 3 * n + 64) return {};
+    left = right;
+  }
+  return bands;
+}
+
 }  // namespace
+
+void StrokePolyline(QPainter& painter, const QPolygonF& line, const QPen& pen) {
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  // Only Qt's own rasteriser is known to give a band's pixels as the whole line gives them;
+  // pages and files get the one stroke.
+  const QPaintEngine* engine = painter.paintEngine();
+  const bool bandable = engine != nullptr && engine->type() == QPaintEngine::Raster &&
+                        line.size() > 4 * kBandPoints && pen.style() == Qt::SolidLine &&
+                        !pen.isCosmetic() && pen.widthF() > 1 &&
+                        painter.testRenderHint(QPainter::Antialiasing) &&
+                        OnPixelGrid(painter.deviceTransform());
+  const std::vector<LineBand> bands = bandable ? PlanBands(line, pen.widthF())
+                                               : std::vector<LineBand>();
+  if (bands.empty()) {
+    painter.drawPolyline(line);
+    return;
+  }
+  const QRectF bounds = line.boundingRect();
+  const double margin = BandMargin(pen.widthF());
+  const int top = int(std::floor(bounds.top() - margin)) - 1;
+  const int bottom = int(std::ceil(bounds.bottom() + margin)) + 1;
+  for (const LineBand& band : bands) {
+    painter.save();
+    painter.setClipRect(QRect(band.left, top, band.right - band.left, bottom - top),
+                        Qt::IntersectClip);
+    painter.drawPolyline(line.constData() + band.first, int(band.last - band.first + 1));
+    painter.restore();
+  }
+}
 
 QString GraphText(const char* text) {
   const QByteArray bytes(text != nullptr ? text : "");
@@ -122,9 +210,7 @@ void QtPainterPlayer::LineDone() {
       }
     }
   }
-  painter_->setPen(StrokePen());
-  painter_->setBrush(Qt::NoBrush);
-  painter_->drawPolyline(line);
+  StrokePolyline(*painter_, line, StrokePen());
 }
 
 void QtPainterPlayer::DotAt(VPOINT p) {

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPen>
+#include <QPolygonF>
 #include <memory>
 
 #include "graphics/player.h"
@@ -76,6 +77,14 @@ class QtPainterPlayer : public GraphPlayer {
   QVector<qreal> dashes_;  // in units of the line's width, as a QPen takes them
   long fillPattern_ = 0;
 };
+
+// Strokes a polyline as one drawPolyline with `pen` would, pixel for pixel. Qt's antialiased
+// fill of a wide stroke grows with the square of the points it holds, so on a bitmap a long
+// solid line goes out in bands of pixel columns, each clipped to its own columns and given
+// the points whose stroke can reach them; where that is not known to give the same pixels
+// (pages and files, dashes, turned or fractional scales, lines that go back over their
+// columns) it is drawn whole.
+void StrokePolyline(QPainter& painter, const QPolygonF& line, const QPen& pen);
 
 // The QString of a graph text: UTF-8, or Latin-1 when it is not valid UTF-8 (older files).
 QString GraphText(const char* text);
