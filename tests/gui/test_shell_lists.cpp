@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <QMenu>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/types.h"
@@ -409,6 +412,35 @@ TEST_F(SessionLists, ListsRefreshWhileAProgramStores) {
   EXPECT_EQ(list->directory.entries[size_t(list->shown[size_t(grow)])].count, 400);
   EXPECT_GT(refreshes, 1);
   InstallListsDocumentNotices(false);
+}
+
+// Commands in a tight loop while a copy is on its way ask for one more copy, not one each,
+// and the list still ends with what changed after the first copy was taken.
+TEST_F(SessionLists, CommandsWithACopyOnItsWayQueueOneMore) {
+  Run("ALLOCATE 8\nSET EARLY = T\n");
+  ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
+  ASSERT_TRUE(WaitFor([&] { return !list->RefreshOutstanding() && RowOf(list, "EARLY") >= 0; }));
+  // The interpreter is held, so the copy asked for stays on its way.
+  std::atomic<bool> release{false};
+  session_.OnInterpreter([&release] {
+    while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  const unsigned before = list->CopiesAsked();
+  list->workspaceChanged = true;
+  App().Broadcast(kSpecialAfterCommand, nullptr);
+  EXPECT_TRUE(list->RefreshOutstanding());
+  session_.OnInterpreter([] { StoreWorkspaceSeries("LATE", 1, {1.0, 2.0, 3.0}); });
+  for (int k = 0; k < 200; ++k) {
+    list->workspaceChanged = true;
+    App().Broadcast(kSpecialAfterCommand, nullptr);
+  }
+  EXPECT_EQ(list->CopiesAsked(), before + 1);
+  release.store(true);
+  ASSERT_TRUE(WaitFor([&] { return !list->RefreshOutstanding(); }));
+  EXPECT_EQ(list->CopiesAsked(), before + 2);
+  EXPECT_FALSE(list->workspaceChanged);
+  EXPECT_GE(RowOf(list, "EARLY"), 0);
+  EXPECT_GE(RowOf(list, "LATE"), 0);
 }
 
 }  // namespace
