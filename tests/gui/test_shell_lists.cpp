@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -420,11 +421,18 @@ TEST_F(SessionLists, CommandsWithACopyOnItsWayQueueOneMore) {
   Run("ALLOCATE 8\nSET EARLY = T\n");
   ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
   ASSERT_TRUE(WaitFor([&] { return !list->RefreshOutstanding() && RowOf(list, "EARLY") >= 0; }));
-  // The interpreter is held, so the copy asked for stays on its way.
-  std::atomic<bool> release{false};
-  session_.OnInterpreter([&release] {
-    while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // The interpreter is held, so the copy asked for stays on its way; it goes on whatever
+  // way the test ends.
+  struct Hold {
+    std::shared_ptr<std::atomic<int>> state = std::make_shared<std::atomic<int>>(0);
+    ~Hold() { state->store(2); }
+  } hold;
+  session_.OnInterpreter([state = hold.state] {
+    int expected = 0;
+    state->compare_exchange_strong(expected, 1);
+    while (state->load() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   });
+  ASSERT_TRUE(WaitFor([&] { return hold.state->load() == 1; }));
   const unsigned before = list->CopiesAsked();
   list->workspaceChanged = true;
   App().Broadcast(kSpecialAfterCommand, nullptr);
@@ -435,7 +443,7 @@ TEST_F(SessionLists, CommandsWithACopyOnItsWayQueueOneMore) {
     App().Broadcast(kSpecialAfterCommand, nullptr);
   }
   EXPECT_EQ(list->CopiesAsked(), before + 1);
-  release.store(true);
+  hold.state->store(2);
   ASSERT_TRUE(WaitFor([&] { return !list->RefreshOutstanding(); }));
   EXPECT_EQ(list->CopiesAsked(), before + 2);
   EXPECT_FALSE(list->workspaceChanged);
