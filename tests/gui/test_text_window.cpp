@@ -84,6 +84,11 @@ TEST(TextWindow, NewWindowsShareOneCounter) {
 
 TEST(TextWindow, EveryMenuKeyReachesItsCommandWithTheEditorFocused) {
   Window w("abc\n");
+  // The states are the application's: other kinds of window (a program window without a
+  // selection) switch off items this one leaves alone. They start on here.
+  for (const MENUITEMROW& row : kMenuItems) {
+    if (row.shortcut != nullptr) App().menus.Item(row.command)->setEnabled(true);
+  }
   if (!w.Focus()) GTEST_SKIP() << "no focus on this platform";
   w.doc->SetSelection(1, 1);
   // The item a key triggers is recorded and its command not run (Open would show a panel).
