@@ -57,7 +57,11 @@ void EDocument::DoActivate() {
   if (NeedsResize()) DoResize();
   Show();
   menusDirty = TRUE;
-  if (theGui != nullptr) theGui->ApplLoopTask();
+  if (theGui != nullptr) {
+    theGui->ApplLoopTask();
+    // Keys reach the menu items without a menu shown: they must take this window's states.
+    theGui->QueueMenuRefresh();
+  }
   // A bare X server leaves the keyboard with the root window: the window takes it.
   GiveFocus();
 }

@@ -279,6 +279,18 @@ void GuiApplication::AdjustMenus() {
   RebuildWindowMenu();
 }
 
+void GuiApplication::QueueMenuRefresh() {
+  OnMainThread([this] {
+    if (menuRefreshQueued_) return;
+    menuRefreshQueued_ = true;
+    PostToMainThread([] {
+      if (theGui == nullptr) return;
+      theGui->menuRefreshQueued_ = false;
+      theGui->AdjustMenus();
+    });
+  });
+}
+
 void GuiApplication::ValidateEditItems(bool menuShown) {
   static constexpr int kEditItems[] = {cmd::kUndo, cmd::kRedo, cmd::kCut, cmd::kCopy,
                                        cmd::kPaste, cmd::kClear, cmd::kSelectAll};

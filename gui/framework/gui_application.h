@@ -109,6 +109,9 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
 
   // The menu refresh run whenever a menu opens.
   virtual void AdjustMenus();
+  // The same refresh once the events already queued are done (an activation settles through
+  // several); requests before it runs share it. From any thread.
+  void QueueMenuRefresh();
   // TRUE when every menu is to be refreshed at the next AdjustMenus of a document.
   virtual LOGICAL NeedsMenuUpdate() { return FALSE; }
   // The application's document-independent menu adjustments.
@@ -182,6 +185,7 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   int exitStatus_ = 0;
   int pendingStatus_ = 0;  // the status a quit under way ends with
   bool quitPending_ = false;
+  bool menuRefreshQueued_ = false;  // GUI thread only
   CURSORTYPE cursor_ = kCursorStandard;
   // The text and graph printers of the desktop (thePrinter and GraphPrinter point at them).
   std::unique_ptr<BasePrinter> textPrinter_, graphPrinter_;

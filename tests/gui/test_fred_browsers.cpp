@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -28,6 +27,7 @@
 #include "datafiles/fred_key.h"
 #include "config_home.h"
 #include "feed_server.h"
+#include "fred_wait.h"
 #include "gui/data_windows/series_edit_document.h"
 #include "gui/data_windows/series_list_model.h"
 #include "gui/framework/file_dialogs.h"
@@ -100,18 +100,6 @@ const char kRoutes[] =
     "/empty/fred/sources 200 empty.xml\n"
     "/slow/fred/category/children?category_id=0 delay:2 main.xml\n"
     "/slow/fred/series/observations?series_id=GDPA delay:2 obs.xml\n";
-
-// Runs the event loop until done() holds; false after ten seconds.
-template <typename Done>
-bool Until(Done done) {
-  QDeadlineTimer until(10000);
-  while (!done()) {
-    if (until.hasExpired()) return false;
-    QTest::qWait(10);
-  }
-  return true;
-}
-
 
 std::vector<EDocument*> Documents() {
   std::vector<EDocument*> all;

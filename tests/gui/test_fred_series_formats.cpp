@@ -3,7 +3,6 @@
 // not know (undated: its values in the reply's order), against the local TLS server.
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "datafiles/fred_key.h"
 #include "config_home.h"
 #include "feed_server.h"
+#include "fred_wait.h"
 #include "gui/data_windows/series_edit_document.h"
 #include "gui/framework/file_dialogs.h"
 #include "gui/framework/gui_application.h"
@@ -50,16 +50,6 @@ const char kRoutes[] =
     "/fred/category/series?category_id=5 200 list.xml\n"
     "/fred/series/observations?series_id=GDPA 200 gdp.xml\n"
     "/fred/series/observations?series_id=ODDX 200 odd.xml\n";
-
-template <typename Done>
-bool Until(Done done) {
-  QDeadlineTimer until(10000);
-  while (!done()) {
-    if (until.hasExpired()) return false;
-    QTest::qWait(10);
-  }
-  return true;
-}
 
 class FREDSeriesWindow : public ::testing::Test {
  protected:

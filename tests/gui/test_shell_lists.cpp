@@ -8,13 +8,17 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <QMenu>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/types.h"
@@ -395,6 +399,42 @@ TEST_F(SessionLists, ListsRefreshWhileAProgramStores) {
   EXPECT_EQ(list->directory.entries[size_t(list->shown[size_t(grow)])].count, 400);
   EXPECT_GT(refreshes, 1);
   InstallListsDocumentNotices(false);
+}
+
+// Commands in a tight loop while a copy is on its way ask for one more copy, not one each,
+// and the list still ends with what changed after the first copy was taken.
+TEST_F(SessionLists, CommandsWithACopyOnItsWayQueueOneMore) {
+  Run("ALLOCATE 8\nSET EARLY = T\n");
+  ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
+  ASSERT_TRUE(WaitFor([&] { return !list->RefreshOutstanding() && RowOf(list, "EARLY") >= 0; }));
+  // The interpreter is held, so the copy asked for stays on its way; it goes on whatever
+  // way the test ends.
+  struct Hold {
+    std::shared_ptr<std::atomic<int>> state = std::make_shared<std::atomic<int>>(0);
+    ~Hold() { state->store(2); }
+  } hold;
+  session_.OnInterpreter([state = hold.state] {
+    int expected = 0;
+    state->compare_exchange_strong(expected, 1);
+    while (state->load() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  ASSERT_TRUE(WaitFor([&] { return hold.state->load() == 1; }));
+  const unsigned before = list->CopiesAsked();
+  list->workspaceChanged = true;
+  App().Broadcast(kSpecialAfterCommand, nullptr);
+  EXPECT_TRUE(list->RefreshOutstanding());
+  session_.OnInterpreter([] { StoreWorkspaceSeries("LATE", 1, {1.0, 2.0, 3.0}); });
+  for (int k = 0; k < 200; ++k) {
+    list->workspaceChanged = true;
+    App().Broadcast(kSpecialAfterCommand, nullptr);
+  }
+  EXPECT_EQ(list->CopiesAsked(), before + 1);
+  hold.state->store(2);
+  ASSERT_TRUE(WaitFor([&] { return !list->RefreshOutstanding(); }));
+  EXPECT_EQ(list->CopiesAsked(), before + 2);
+  EXPECT_FALSE(list->workspaceChanged);
+  EXPECT_GE(RowOf(list, "EARLY"), 0);
+  EXPECT_GE(RowOf(list, "LATE"), 0);
 }
 
 }  // namespace

@@ -84,21 +84,40 @@ TEST(TextWindow, NewWindowsShareOneCounter) {
 
 TEST(TextWindow, EveryMenuKeyReachesItsCommandWithTheEditorFocused) {
   Window w("abc\n");
+  // The states are the application's: other kinds of window (a program window without a
+  // selection) switch off items this one leaves alone. They start on here.
+  for (const MENUITEMROW& row : kMenuItems) {
+    if (row.shortcut != nullptr) App().menus.Item(row.command)->setEnabled(true);
+  }
   if (!w.Focus()) GTEST_SKIP() << "no focus on this platform";
   w.doc->SetSelection(1, 1);
   // The item a key triggers is recorded and its command not run (Open would show a panel).
   std::vector<int> seen;
   ShortcutCatcher catcher(seen);
   qApp->installEventFilter(&catcher);
-  for (const MENUITEMROW& row : kMenuItems) {
-    if (row.shortcut == nullptr) continue;
+  auto press = [&](const MENUITEMROW& row) {
     seen.clear();
     const QKeySequence key(QString::fromLatin1(row.shortcut), QKeySequence::PortableText);
     const QKeyCombination combined = key[0];
     // The editor's own bindings are gone: its key-press handler never sees these keys.
     QTest::keyClick(w.doc->Editor(), combined.key(), combined.keyboardModifiers());
-    EXPECT_EQ(seen, std::vector<int>{row.command}) << row.shortcut;
+  };
+  // The activation gave the menus this window's states: Find Next is off until a find has
+  // found something, and its key does nothing.
+  const MENUITEMROW* findNext = nullptr;
+  for (const MENUITEMROW& row : kMenuItems) {
+    if (row.shortcut == nullptr) continue;
+    if (row.command == cmd::kFindNext) findNext = &row;
+    press(row);
+    const std::vector<int> reached = row.command == cmd::kFindNext ? std::vector<int>{} : std::vector<int>{row.command};
+    EXPECT_EQ(seen, reached) << row.shortcut;
   }
+  ASSERT_NE(findNext, nullptr);
+  w.doc->lastFindFound = true;
+  w.doc->menusDirty = TRUE;
+  App().AdjustMenus();
+  press(*findNext);
+  EXPECT_EQ(seen, std::vector<int>{cmd::kFindNext});
   qApp->removeEventFilter(&catcher);
   // Ctrl+L (the run key) no longer cuts the line, nor Ctrl+/ moves by word parts.
   w.doc->SetSelection(1, 1);

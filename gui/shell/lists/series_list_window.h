@@ -60,8 +60,11 @@ class ZOTASeriesList : public virtual EDocument {
 
   // The directory rebuilt from the workspace's series in table order; selections go.
   void Fill(std::vector<WorkspaceSeries> all);
-  // Asks the session for the series; Fill follows on the GUI thread.
+  // Asks the session for the series; Fill follows on the GUI thread. With a copy still on
+  // its way only one more is asked for, once it has arrived.
   void Refresh();
+  bool RefreshOutstanding() const { return copyOnItsWay_; }
+  unsigned CopiesAsked() const { return generation_; }
   // The directory positions (from 1) of the selected rows, in row order.
   void PullSelections(std::vector<int64_t>& rows) const;
   // The report windows of the selected series; null with nothing to show (alerted).
@@ -104,6 +107,9 @@ class ZOTASeriesList : public virtual EDocument {
   QTableView* view_ = nullptr;
   SeriesListModel* model_ = nullptr;
   unsigned generation_ = 0;  // the refresh whose answer is awaited
+  // Commands in a tight loop would otherwise pile up copies faster than they are answered.
+  bool copyOnItsWay_ = false;
+  bool copyWanted_ = false;
   std::vector<const WorkspaceSeries*> Selected() const;
   void SelectionFromView();
   void AcceptDrops();
