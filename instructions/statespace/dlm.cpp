@@ -21,6 +21,7 @@
 #include "language/eval/parmset_binding.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
+#include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/parmset.h"
 #include "language/workspace/range.h"
@@ -255,7 +256,15 @@ void InstallOutputs(DLMRUN& run, const SIZES& z, const RANGEINFO& range) {
     output.series = Reserved(o.series, range);
     output.rows = o.rows;
     output.columns = o.columns;
-    if (output.series != nullptr) *o.access = {DPSeriesOfArrays, &output};
+    if (output.series == nullptr) continue;
+    output.values = output.series->ArrayValues(range.start, range.end, o.rows, o.columns);
+    if (output.values != nullptr) {
+      output.first = long(range.start);
+      output.last = long(range.end);
+      output.stride = long(MatrixElementCount(ttypes->Kind(output.series->elementType), o.rows,
+                                              o.columns));
+    }
+    *o.access = {DPSeriesOfArrays, &output};
   }
   if (!e.states.Given()) {
     // The filter carries the states through a buffer when no series takes them.

@@ -12,6 +12,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "language/types/type_table.h"
+#include "language/workspace/matrix.h"
 #include "language/workspace/variable_factory.h"
 
 namespace zota {
@@ -32,6 +33,16 @@ uint64_t BlockBytes(int64_t count, int64_t elementSize) {
   }
   return uint64_t(count) * uint64_t(elementSize);
 }
+
+// The head of the block of values that the entries of a series of arrays show: entries
+// start..end, stride values each, follow it.
+struct ARRAYVALUES {
+  int64_t start;
+  int64_t end;
+  int64_t stride;
+  VIEWKEY key;
+  double* Values() { return reinterpret_cast<double*>(this + 1); }
+};
 
 }  // namespace
 
@@ -55,6 +66,7 @@ void SERIES::Initialize(ETYPECODE element) {
   data = nullptr;
   block = nullptr;
   encoding = nullptr;
+  arrayValues = nullptr;
   referenceBase = nullptr;
   referenceHook = nullptr;
 }
@@ -70,7 +82,10 @@ VIEWKEY SERIES::StorageKey() {
   return viewKey;
 }
 
-SERIES_PERM::~SERIES_PERM() { ReleaseBlock(); }
+SERIES_PERM::~SERIES_PERM() {
+  ReleaseArrayValues();
+  ReleaseBlock();
+}
 
 void* SERIES_PERM::NewSubObject(unsigned long bytes) {
   if (memType == kLocked) return EMemoryManager::AllocLocked(1, bytes);
@@ -202,6 +217,67 @@ void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end) {
       LabelTransfer(element, elementType, text);
     }
   }
+}
+
+double* SERIES::ArrayValues(int64_t start, int64_t end, long rows, long cols) {
+  if (memType != kPermanent && memType != kLocked) return nullptr;
+  if (computed || referenceHook != nullptr) return nullptr;
+  if (BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0) return nullptr;
+  const ETYPECODE shape = ttypes->Kind(elementType);
+  if (shape != kShapeVector && shape != kShapeRectangular) return nullptr;
+  if (ttypes->Element(elementType) != kTypeReal) return nullptr;
+  if (data == nullptr || end < start || start < storageStart || end > storageEnd) return nullptr;
+  if (rows < 1 || cols < 1) return nullptr;
+  const int64_t stride = MatrixElementCount(shape, rows, cols);
+  if (stride < 1) return nullptr;
+  auto entry = [&](int64_t t) { return reinterpret_cast<MATRIX*>(data + t * elementSize); };
+  // A destroyed entry is left to the caller's road, which reports it.
+  for (int64_t t = start; t <= end; ++t) {
+    if (MATRIX::IsFreed(entry(t))) return nullptr;
+  }
+  const uint64_t bytes = BlockBytes(end - start + 1, BlockBytes(stride, sizeof(double)));
+  auto* fresh = static_cast<ARRAYVALUES*>(NewSubObject(sizeof(ARRAYVALUES) + bytes));
+  if (fresh == nullptr) error(msg::kNoMemory, double(bytes));
+  fresh->start = start;
+  fresh->end = end;
+  fresh->stride = stride;
+  fresh->key = ViewKeyIssue();
+  // One block at a time: entries that keep showing the old one past the new span take
+  // their values with them before it goes.
+  auto* old = static_cast<ARRAYVALUES*>(arrayValues);
+  if (old != nullptr) {
+    const double* first = old->Values();
+    const double* last = first + (old->end - old->start + 1) * old->stride;
+    for (int64_t t = old->start; t <= old->end; ++t) {
+      if (t >= start && t <= end) continue;
+      MATRIX* m = entry(t);
+      if (MATRIX::IsFreed(m) || m->storage != nullptr) continue;
+      const auto* at = static_cast<const double*>(m->data);
+      if (at >= first && at < last) m->OwnElements();
+    }
+  }
+  double* slice = fresh->Values();
+  for (int64_t t = start; t <= end; ++t, slice += stride) {
+    MATRIX* m = entry(t);
+    if (m->KeepsValues(stride)) {
+      std::memcpy(slice, m->data, size_t(stride) * sizeof(double));
+    } else {
+      std::fill_n(slice, stride, missing);
+    }
+    m->SetView(rows, cols, slice, fresh->key);
+    m->borrowed = kBorrowedSlice;
+  }
+  ReleaseArrayValues();
+  arrayValues = fresh;
+  return fresh->Values();
+}
+
+void SERIES::ReleaseArrayValues() {
+  auto* values = static_cast<ARRAYVALUES*>(arrayValues);
+  if (values == nullptr) return;
+  ViewKeyRetire(values->key);
+  KillSubObject(values);
+  arrayValues = nullptr;
 }
 
 void SERIES::GetInfo(char* nameOut, char** dataOut, long* countOut, RANGEINFO* rangeOut) {
