@@ -75,7 +75,7 @@ TEST(DlmPrograms, StateSeriesAsArrays) {
   const testing::BatchOutcome o =
       testing::RunBatchProgram(testing::ReadWholeFile(dir + "dlm_state_series.zpf"));
   EXPECT_EQ(o.status, 1);  // it ends reading an entry it released
-  EXPECT_EQ(o.listing, testing::ReadWholeFile(dir + "dlm_state_series.lst"));
+  EXPECT_EQ(o.listing, testing::ReadWholeFile(dir + "dlm_state_series_listing.txt"));
   EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
 }
 
