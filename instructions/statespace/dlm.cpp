@@ -21,7 +21,6 @@
 #include "language/eval/parmset_binding.h"
 #include "language/frontend/handler_args.h"
 #include "language/tables/option_slots.h"
-#include "language/types/type_table.h"
 #include "language/workspace/matrix.h"
 #include "language/workspace/parmset.h"
 #include "language/workspace/range.h"
@@ -257,12 +256,12 @@ void InstallOutputs(DLMRUN& run, const SIZES& z, const RANGEINFO& range) {
     output.rows = o.rows;
     output.columns = o.columns;
     if (output.series == nullptr) continue;
-    output.values = output.series->ArrayValues(range.start, range.end, o.rows, o.columns);
+    int64_t stride = 0;
+    output.values = output.series->ArrayValues(range.start, range.end, o.rows, o.columns, &stride);
     if (output.values != nullptr) {
       output.first = long(range.start);
       output.last = long(range.end);
-      output.stride = long(MatrixElementCount(ttypes->Kind(output.series->elementType), o.rows,
-                                              o.columns));
+      output.stride = long(stride);
     }
     *o.access = {DPSeriesOfArrays, &output};
   }

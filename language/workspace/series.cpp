@@ -219,12 +219,13 @@ void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end) {
   }
 }
 
-double* SERIES::ArrayValues(int64_t start, int64_t end, long rows, long cols) {
+double* SERIES::ArrayValues(int64_t start, int64_t end, long rows, long cols,
+                            int64_t* strideOut) {
   if (memType != kPermanent && memType != kLocked) return nullptr;
   if (computed || referenceHook != nullptr) return nullptr;
   if (BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0) return nullptr;
   const ETYPECODE shape = ttypes->Kind(elementType);
-  if (shape != kShapeVector && shape != kShapeRectangular) return nullptr;
+  if (shape < kShapeVector || shape > kShapePacked) return nullptr;
   if (ttypes->Element(elementType) != kTypeReal) return nullptr;
   if (data == nullptr || end < start || start < storageStart || end > storageEnd) return nullptr;
   if (rows < 1 || cols < 1) return nullptr;
@@ -269,6 +270,7 @@ double* SERIES::ArrayValues(int64_t start, int64_t end, long rows, long cols) {
   }
   ReleaseArrayValues();
   arrayValues = fresh;
+  if (strideOut != nullptr) *strideOut = stride;
   return fresh->Values();
 }
 

@@ -84,13 +84,13 @@ class SERIES : public virtual EObject {
   // new storage is not filled with missing values. Other element types extend as
   // ExtendRange does.
   static void ExtendRangeForRewrite(SERIES* series, const RANGEINFO& range);
-  // Dimensions entries start..end of a permanent series of VECTOR or RECTANGULAR arrays of
-  // REAL, within the storage, as rows x cols views of one block the series owns, and
-  // returns their values: entry start first, the element count apart. Values an entry had
+  // Dimensions entries start..end of a permanent series of arrays of REAL, within the
+  // storage, as rows x cols views of one block the series owns, and
+  // returns their values: entry start first, the element count (stride) apart. Values an entry had
   // stay when its count matches (as a Write keeps them), else they start missing. Null,
   // changing nothing, for other series (computed, hooked, temporary, other element types)
   // and under a panel calendar, whose entries Reference may refuse one by one.
-  double* ArrayValues(int64_t start, int64_t end, long rows, long cols);
+  double* ArrayValues(int64_t start, int64_t end, long rows, long cols, int64_t* stride = nullptr);
   // Reallocates the storage to exactly start..end, which must contain the old storage.
   char* ResetBlock(int64_t start, int64_t end);
   // Takes over values already in memory as the entries start..end written, in place of its

@@ -373,7 +373,7 @@ TEST_F(SeriesStorageTest, ArrayEntriesShowOneValueBlockThatOutlivesGrowth) {
   EXPECT_EQ(ViewKeysLive(), keysBefore);
 }
 
-TEST_F(SeriesStorageTest, ArrayValuesOnlyForPermanentSeriesOfRealVectorsAndRectangles) {
+TEST_F(SeriesStorageTest, ArrayValuesOnlyForPermanentSeriesOfRealArrays) {
   auto made = [](MEMTYPE type, ETYPECODE element) {
     SERIES* s = SERIES::Create(type);
     s->Initialize(element);
@@ -382,8 +382,11 @@ TEST_F(SeriesStorageTest, ArrayValuesOnlyForPermanentSeriesOfRealVectorsAndRecta
   };
   EXPECT_NE(made(kPermanent, ttypes->Install(kKindRectangular, kTypeReal, 0))->ArrayValues(1, 3, 2, 2),
             nullptr);
-  EXPECT_EQ(made(kPermanent, ttypes->Install(kKindSymmetric, kTypeReal, 0))->ArrayValues(1, 3, 2, 2),
-            nullptr);
+  // A symmetric entry holds its lower triangle: 3 values apart for 2 x 2.
+  SERIES* symmetric = made(kPermanent, ttypes->Install(kKindSymmetric, kTypeReal, 0));
+  double* packed = symmetric->ArrayValues(1, 3, 2, 2);
+  ASSERT_NE(packed, nullptr);
+  EXPECT_EQ(static_cast<MATRIX*>(symmetric->Reference(3))->data, packed + 6);
   EXPECT_EQ(made(kPermanent, ttypes->Install(kKindVector, kTypeInteger, 0))->ArrayValues(1, 3, 2, 1),
             nullptr);
   EXPECT_EQ(made(kPermanent, kTypeReal)->ArrayValues(1, 3, 1, 1), nullptr);
