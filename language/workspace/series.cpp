@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -196,13 +197,27 @@ bool SERIES::AdoptStorage(void* newBlock, double* values, int64_t start, int64_t
 // are new empty objects, named after the series and the entry when their type has names.
 void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end) {
   const bool named = IsNamedObjectType(elementType) != 0;
+  // New empty arrays are alike byte for byte until named: the first one built is copied
+  // into the others, which costs a fraction of building each on long series of arrays.
+  const ETYPECODE kind = ttypes->Kind(elementType);
+  const bool alike = kind >= kShapeVector && kind <= kShapePacked && elementSize == kMatrixSlotBytes;
+  alignas(std::max_align_t) unsigned char blank[kMatrixSlotBytes];
+  bool haveBlank = false;
   for (int64_t t = start; t <= end; ++t) {
     char* element = newData + t * elementSize;
     if (data != nullptr && t >= storageStart && t <= storageEnd) {
       std::memcpy(element, data + t * elementSize, size_t(elementSize));
       continue;
     }
-    VariablePlace(element, elementType, memType);
+    if (haveBlank) {
+      std::memcpy(element, blank, sizeof blank);
+    } else {
+      VariablePlace(element, elementType, memType);
+      if (alike) {
+        std::memcpy(blank, element, sizeof blank);
+        haveBlank = true;
+      }
+    }
     if (named) {
       // "NAME(t)" cut to 32 characters, written by hand: a formatted print per entry cost
       // more than the entry itself on long series of arrays.

@@ -354,6 +354,9 @@ TEST_F(SeriesStorageTest, ArrayEntriesShowOneValueBlockThatOutlivesGrowth) {
   EXPECT_EQ(static_cast<double*>(entry(4)->Requires(1, 0))[0], 9.0);
   EXPECT_EQ(static_cast<double*>(entry(2)->Write(1, 1))[0], 3.0);
   EXPECT_STREQ(entry(100)->name, "XS(100)");
+  EXPECT_STREQ(entry(99)->name, "XS(99)");
+  EXPECT_EQ(entry(99)->data, nullptr);
+  EXPECT_EQ(entry(99)->shape, kShapeVector);
 
   // A new block: entries past its span take their values along, the old block's views go.
   double* w = xs->ArrayValues(3, 6, 1, 1);
