@@ -247,10 +247,6 @@ double* SERIES::ArrayValues(int64_t start, int64_t end, long rows, long cols,
   const int64_t stride = MatrixElementCount(shape, rows, cols);
   if (stride < 1) return nullptr;
   auto entry = [&](int64_t t) { return reinterpret_cast<MATRIX*>(data + t * elementSize); };
-  // A destroyed entry is left to the caller's road, which reports it.
-  for (int64_t t = start; t <= end; ++t) {
-    if (MATRIX::IsFreed(entry(t))) return nullptr;
-  }
   const uint64_t bytes = BlockBytes(end - start + 1, BlockBytes(stride, sizeof(double)));
   auto* fresh = static_cast<ARRAYVALUES*>(NewSubObject(sizeof(ARRAYVALUES) + bytes));
   if (fresh == nullptr) error(msg::kNoMemory, double(bytes));
@@ -274,7 +270,9 @@ double* SERIES::ArrayValues(int64_t start, int64_t end, long rows, long cols,
   }
   double* slice = fresh->Values();
   for (int64_t t = start; t <= end; ++t, slice += stride) {
-    MATRIX* m = entry(t);
+    // A destroyed entry is refused as a Write refuses it; the entries before it keep
+    // showing the new block, which then stays for good.
+    MATRIX* m = MATRIX::Check(entry(t));
     if (m->KeepsValues(stride)) {
       std::memcpy(slice, m->data, size_t(stride) * sizeof(double));
     } else {
