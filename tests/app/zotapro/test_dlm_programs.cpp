@@ -68,7 +68,7 @@ TEST(DlmPrograms, ReportsAndRefusals) {
 // The states and variances DLM leaves in series of arrays, used afterwards as a user does:
 // read, copied, assigned, re-dimensioned, released, written to a file and read back, and
 // written again by runs over other spans and with another number of states (entries the
-// new run leaves alone keep their values). The listing is the one the program gave before
+// new run leaves alone keep their values) and by a run that fails part way. The listing is the one the program gave before
 // the filter wrote the entries' values into one block per series.
 TEST(DlmPrograms, StateSeriesAsArrays) {
   const std::string dir = ZOTA_SOURCE_DIR "/tests/app/zotapro/data/";
