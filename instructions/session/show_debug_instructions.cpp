@@ -103,7 +103,7 @@ void ReleaseContents(ETYPECODE type, void* object) {
   if (kind >= kKindVector && kind <= kKindPacked) {
     auto* matrix = static_cast<MATRIX*>(object);
     matrix->KillStorage();
-    if (matrix->storage == nullptr && !matrix->borrowed) {
+    if (matrix->storage == nullptr && (!matrix->borrowed || matrix->borrowed == kBorrowedSlice)) {
       matrix->data = nullptr;
       matrix->rows = matrix->columns = matrix->count = 0;
     }

@@ -255,7 +255,15 @@ void InstallOutputs(DLMRUN& run, const SIZES& z, const RANGEINFO& range) {
     output.series = Reserved(o.series, range);
     output.rows = o.rows;
     output.columns = o.columns;
-    if (output.series != nullptr) *o.access = {DPSeriesOfArrays, &output};
+    if (output.series == nullptr) continue;
+    int64_t stride = 0;
+    output.values = output.series->ArrayValues(range.start, range.end, o.rows, o.columns, &stride);
+    if (output.values != nullptr) {
+      output.first = long(range.start);
+      output.last = long(range.end);
+      output.stride = long(stride);
+    }
+    *o.access = {DPSeriesOfArrays, &output};
   }
   if (!e.states.Given()) {
     // The filter carries the states through a buffer when no series takes them.

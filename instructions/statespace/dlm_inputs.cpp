@@ -180,6 +180,7 @@ double* DPFRMLofReal(long t, void* input) {
 
 double* DPSeriesOfArrays(long t, void* input) {
   auto& s = *static_cast<DLMSERIESSPEC*>(input);
+  if (s.values != nullptr && t >= s.first && t <= s.last) return s.values + (t - s.first) * s.stride;
   if (s.series == nullptr) error(msg::kArrayUnusable);
   auto* element = static_cast<MATRIX*>(s.series->Reference(t));
   if (element == nullptr) return nullptr;

@@ -50,10 +50,13 @@ struct DLMARRAYSPEC {
 // Ranges longer than this give each input value a temporary level of its own.
 constexpr long kDLMLevelPerValue = 16384;
 
-// Output series of arrays: entry t's array dimensioned rows x columns for writing.
+// Output series of arrays: entry t's array dimensioned rows x columns for writing. Entries
+// first..last may show one block of the series' (values, stride apart), written directly.
 struct DLMSERIESSPEC {
   SERIES* series = nullptr;
   long rows = 0, columns = 0;
+  double* values = nullptr;
+  long first = 0, last = 0, stride = 0;
 };
 
 // The shape of a formula's value at an entry: its rows and columns (error 615 when it is

@@ -191,6 +191,23 @@ void* MATRIX::Write(long newRows, long newCols) {
   return data;
 }
 
+bool MATRIX::KeepsValues(int64_t newCount) const {
+  if (shape == kFreedMatrixShape || data == nullptr || !ViewAlive()) return false;
+  const bool reusable = (storage != nullptr && memType < 0) || borrowed;
+  return reusable && newCount == count;
+}
+
+void MATRIX::OwnElements() {
+  if (storage != nullptr || data == nullptr || !ViewAlive()) return;
+  const uint64_t bytes = StorageBytes(Size(), elementSize);
+  void* block = NewSubObject(bytes);
+  if (block == nullptr) error(msg::kNoMemory, double(bytes));
+  std::memcpy(block, data, size_t(Size() * elementSize));
+  data = storage = block;
+  borrowed = 0;
+  viewKey = VIEWKEY{};
+}
+
 void* MATRIX::Use(long* outRows, long* outCols) {
   CheckData();
   if (outRows != nullptr && outCols != nullptr) {

@@ -29,6 +29,10 @@ enum : ETYPECODE {
 // has been destroyed (message 615) from a live one.
 constexpr ETYPECODE kFreedMatrixShape = 0xFEEEFEEE;
 
+// MATRIX::borrowed of an entry of a series of arrays showing the series' value block: such
+// an entry is released as one with storage of its own is.
+constexpr int16_t kBorrowedSlice = 2;
+
 class MATRIX : public virtual EObject {
  public:
   void* data = nullptr;       // element 0, or null while not dimensioned
@@ -40,7 +44,9 @@ class MATRIX : public virtual EObject {
   int64_t rows = 0;
   int64_t columns = 0;
   int16_t transposed = 0;     // stored rows and columns read exchanged
-  int16_t borrowed = 0;       // elements are caller storage a reserved variable shows
+  // Elements are storage someone else owns: 1 caller storage a reserved variable shows,
+  // kBorrowedSlice a slice of the value block of the series holding the matrix.
+  int16_t borrowed = 0;
   int16_t local = 0;          // a LOCAL of a procedure; passed on to element objects
   char name[kObjectNameBytes] = {};
   // With own storage: the key handed to views of it (not given until the first view).
@@ -81,6 +87,11 @@ class MATRIX : public virtual EObject {
   MATRIX* Clone(LOGICAL headerOnly) const;
   // Releases a permanent matrix's own storage, dealing with object elements first.
   void KillStorage();
+  // TRUE when Write to a shape of count elements would keep the elements' values.
+  bool KeepsValues(int64_t newCount) const;
+  // A view takes the elements it shows into storage of its own, so that it outlives the
+  // block it showed. Nothing for a matrix that owns its storage or shows none.
+  void OwnElements();
   // Puts the first n elements of new storage into their empty state.
   void ElementsInitialize(unsigned long n);
 

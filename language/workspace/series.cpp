@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -12,6 +13,7 @@
 #include "base/memory.h"
 #include "base/messages.h"
 #include "language/types/type_table.h"
+#include "language/workspace/matrix.h"
 #include "language/workspace/variable_factory.h"
 
 namespace zota {
@@ -32,6 +34,16 @@ uint64_t BlockBytes(int64_t count, int64_t elementSize) {
   }
   return uint64_t(count) * uint64_t(elementSize);
 }
+
+// The head of the block of values that the entries of a series of arrays show: entries
+// start..end, stride values each, follow it.
+struct ARRAYVALUES {
+  int64_t start;
+  int64_t end;
+  int64_t stride;
+  VIEWKEY key;
+  double* Values() { return reinterpret_cast<double*>(this + 1); }
+};
 
 }  // namespace
 
@@ -55,6 +67,7 @@ void SERIES::Initialize(ETYPECODE element) {
   data = nullptr;
   block = nullptr;
   encoding = nullptr;
+  arrayValues = nullptr;
   referenceBase = nullptr;
   referenceHook = nullptr;
 }
@@ -70,7 +83,10 @@ VIEWKEY SERIES::StorageKey() {
   return viewKey;
 }
 
-SERIES_PERM::~SERIES_PERM() { ReleaseBlock(); }
+SERIES_PERM::~SERIES_PERM() {
+  ReleaseArrayValues();
+  ReleaseBlock();
+}
 
 void* SERIES_PERM::NewSubObject(unsigned long bytes) {
   if (memType == kLocked) return EMemoryManager::AllocLocked(1, bytes);
@@ -181,13 +197,27 @@ bool SERIES::AdoptStorage(void* newBlock, double* values, int64_t start, int64_t
 // are new empty objects, named after the series and the entry when their type has names.
 void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end) {
   const bool named = IsNamedObjectType(elementType) != 0;
+  // New empty arrays are alike byte for byte until named: the first one built is copied
+  // into the others, which costs a fraction of building each on long series of arrays.
+  const ETYPECODE kind = ttypes->Kind(elementType);
+  const bool alike = kind >= kShapeVector && kind <= kShapePacked && elementSize == kMatrixSlotBytes;
+  alignas(std::max_align_t) unsigned char blank[kMatrixSlotBytes];
+  bool haveBlank = false;
   for (int64_t t = start; t <= end; ++t) {
     char* element = newData + t * elementSize;
     if (data != nullptr && t >= storageStart && t <= storageEnd) {
       std::memcpy(element, data + t * elementSize, size_t(elementSize));
       continue;
     }
-    VariablePlace(element, elementType, memType);
+    if (haveBlank) {
+      std::memcpy(element, blank, sizeof blank);
+    } else {
+      VariablePlace(element, elementType, memType);
+      if (alike) {
+        std::memcpy(blank, element, sizeof blank);
+        haveBlank = true;
+      }
+    }
     if (named) {
       // "NAME(t)" cut to 32 characters, written by hand: a formatted print per entry cost
       // more than the entry itself on long series of arrays.
@@ -202,6 +232,67 @@ void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end) {
       LabelTransfer(element, elementType, text);
     }
   }
+}
+
+double* SERIES::ArrayValues(int64_t start, int64_t end, long rows, long cols,
+                            int64_t* strideOut) {
+  if (memType != kPermanent && memType != kLocked) return nullptr;
+  if (computed || referenceHook != nullptr) return nullptr;
+  if (BaseDate().panelForm == kPanelIndividuals && BaseDate().block > 0) return nullptr;
+  const ETYPECODE shape = ttypes->Kind(elementType);
+  if (shape < kShapeVector || shape > kShapePacked) return nullptr;
+  if (ttypes->Element(elementType) != kTypeReal) return nullptr;
+  if (data == nullptr || end < start || start < storageStart || end > storageEnd) return nullptr;
+  if (rows < 1 || cols < 1) return nullptr;
+  const int64_t stride = MatrixElementCount(shape, rows, cols);
+  if (stride < 1) return nullptr;
+  auto entry = [&](int64_t t) { return reinterpret_cast<MATRIX*>(data + t * elementSize); };
+  const uint64_t bytes = BlockBytes(end - start + 1, BlockBytes(stride, sizeof(double)));
+  auto* fresh = static_cast<ARRAYVALUES*>(NewSubObject(sizeof(ARRAYVALUES) + bytes));
+  if (fresh == nullptr) error(msg::kNoMemory, double(bytes));
+  fresh->start = start;
+  fresh->end = end;
+  fresh->stride = stride;
+  fresh->key = ViewKeyIssue();
+  // One block at a time: entries that keep showing the old one past the new span take
+  // their values with them before it goes.
+  auto* old = static_cast<ARRAYVALUES*>(arrayValues);
+  if (old != nullptr) {
+    const double* first = old->Values();
+    const double* last = first + (old->end - old->start + 1) * old->stride;
+    for (int64_t t = old->start; t <= old->end; ++t) {
+      if (t >= start && t <= end) continue;
+      MATRIX* m = entry(t);
+      if (MATRIX::IsFreed(m) || m->storage != nullptr) continue;
+      const auto* at = static_cast<const double*>(m->data);
+      if (at >= first && at < last) m->OwnElements();
+    }
+  }
+  double* slice = fresh->Values();
+  for (int64_t t = start; t <= end; ++t, slice += stride) {
+    // A destroyed entry is refused as a Write refuses it; the entries before it keep
+    // showing the new block, which then stays for good.
+    MATRIX* m = MATRIX::Check(entry(t));
+    if (m->KeepsValues(stride)) {
+      std::memcpy(slice, m->data, size_t(stride) * sizeof(double));
+    } else {
+      std::fill_n(slice, stride, missing);
+    }
+    m->SetView(rows, cols, slice, fresh->key);
+    m->borrowed = kBorrowedSlice;
+  }
+  ReleaseArrayValues();
+  arrayValues = fresh;
+  if (strideOut != nullptr) *strideOut = stride;
+  return fresh->Values();
+}
+
+void SERIES::ReleaseArrayValues() {
+  auto* values = static_cast<ARRAYVALUES*>(arrayValues);
+  if (values == nullptr) return;
+  ViewKeyRetire(values->key);
+  KillSubObject(values);
+  arrayValues = nullptr;
 }
 
 void SERIES::GetInfo(char* nameOut, char** dataOut, long* countOut, RANGEINFO* rangeOut) {

@@ -49,6 +49,8 @@ class SERIES : public virtual EObject {
   // SCRATCH made for many series: such a slice is never released or reallocated in place.
   void* block = nullptr;
   void* encoding = nullptr;  // ENCODE's record for the series it made
+  // A series of arrays: the block of values its entries show as views (ArrayValues).
+  void* arrayValues = nullptr;
   void* referenceBase = nullptr;                     // context of the reference function
   SeriesReferenceFunction referenceHook = nullptr;   // when set, it answers Reference
   char name[kSeriesNameBytes] = {};
@@ -82,6 +84,13 @@ class SERIES : public virtual EObject {
   // new storage is not filled with missing values. Other element types extend as
   // ExtendRange does.
   static void ExtendRangeForRewrite(SERIES* series, const RANGEINFO& range);
+  // Dimensions entries start..end of a permanent series of arrays of REAL, within the
+  // storage, as rows x cols views of one block the series owns, and
+  // returns their values: entry start first, the element count (stride) apart. Values an entry had
+  // stay when its count matches (as a Write keeps them), else they start missing. Null,
+  // changing nothing, for other series (computed, hooked, temporary, other element types)
+  // and under a panel calendar, whose entries Reference may refuse one by one.
+  double* ArrayValues(int64_t start, int64_t end, long rows, long cols, int64_t* stride = nullptr);
   // Reallocates the storage to exactly start..end, which must contain the old storage.
   char* ResetBlock(int64_t start, int64_t end);
   // Takes over values already in memory as the entries start..end written, in place of its
@@ -115,6 +124,8 @@ class SERIES : public virtual EObject {
   SERIES() = default;
   // Frees the storage block the series owns.
   void ReleaseBlock();
+  // Frees the block of values the entries show; views of it go stale.
+  void ReleaseArrayValues();
 
  private:
   // ExtendRange; keep false as for ExtendRangeForRewrite.

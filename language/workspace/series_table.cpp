@@ -79,6 +79,7 @@ int64_t SERIES::Register() {
 }
 
 void SERIES::Drop() {
+  ReleaseArrayValues();
   ReleaseBlock();
   data = nullptr;
   deleted = 1;

@@ -1,6 +1,6 @@
 // DLM through "zotapro RUN": an estimation stopped by its iteration limit says so even
 // under NOPRINT, a bad model ends the run with its numbered message, and a model evaluated
-// once prints no report.
+// once prints no report; the state series it writes behave as arrays of their own.
 #include <gtest/gtest.h>
 
 #include "batch_run_support.h"
@@ -63,6 +63,20 @@ TEST(DlmPrograms, ReportsAndRefusals) {
        0, {"The model could not be evaluated", "N NA NA NA"}},
   };
   for (const Case& c : cases) testing::CheckBatchCase(c);
+}
+
+// The states and variances DLM leaves in series of arrays, used afterwards as a user does:
+// read, copied, assigned, re-dimensioned, released, written to a file and read back, and
+// written again by runs over other spans and with another number of states (entries the
+// new run leaves alone keep their values) and by a run that fails part way. The listing is the one the program gave before
+// the filter wrote the entries' values into one block per series.
+TEST(DlmPrograms, StateSeriesAsArrays) {
+  const std::string dir = ZOTA_SOURCE_DIR "/tests/app/zotapro/data/";
+  const testing::BatchOutcome o =
+      testing::RunBatchProgram(testing::ReadWholeFile(dir + "dlm_state_series.zpf"));
+  EXPECT_EQ(o.status, 1);  // it ends reading an entry it released
+  EXPECT_EQ(o.listing, testing::ReadWholeFile(dir + "dlm_state_series_listing.txt"));
+  EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
 }
 
 }  // namespace

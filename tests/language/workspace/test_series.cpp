@@ -1,5 +1,6 @@
 // The series object and the series tables: fixed series, numbering and lookups, growth of
-// storage, the span of values, release, and the panel guard of references.
+// storage, the span of values, release, the panel guard of references, and the value
+// block the entries of a series of arrays may show.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "base/label.h"
 #include "base/memory.h"
 #include "language/workspace/list_object.h"
+#include "language/workspace/matrix.h"
 #include "language/workspace/range.h"
 #include "language/workspace/series.h"
 #include "series_test_support.h"
@@ -324,6 +326,82 @@ TEST_F(SeriesStorageTest, PanelReferencesStayInTheIndividualOfEntryT) {
   EXPECT_EQ(At(s, 40), 40.0);
   EXPECT_TRUE(IsMissing(At(s, 41)));
   SeriesTFunction = 0;
+}
+
+TEST_F(SeriesStorageTest, ArrayEntriesShowOneValueBlockThatOutlivesGrowth) {
+  const int64_t keysBefore = ViewKeysLive();
+  SERIES* xs = SERIES::Create(kPermanent);
+  xs->Initialize(kTypeVectorReal);
+  std::snprintf(xs->name, sizeof xs->name, "XS");
+  SERIES::WriteCheck(xs, RANGE(1, 5));
+  auto entry = [&](long t) { return static_cast<MATRIX*>(xs->Reference(t)); };
+  static_cast<double*>(entry(2)->Write(1, 1))[0] = 3.0;  // same count: the value stays
+  static_cast<double*>(entry(3)->Write(2, 1))[0] = 4.0;  // another count: it does not
+  double* v = xs->ArrayValues(1, 4, 1, 1);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(ViewKeysLive(), keysBefore + 1);
+  EXPECT_EQ(v[1], 3.0);
+  EXPECT_TRUE(IsMissing(v[2]));
+  for (long t = 1; t <= 4; ++t) {
+    EXPECT_EQ(entry(t)->data, v + (t - 1)) << t;
+    EXPECT_EQ(entry(t)->count, 1) << t;
+  }
+  v[3] = 9.0;
+  MATRIX* shown = entry(4)->Clone(TRUE);
+
+  // Growth moves the entry objects, not the values they show.
+  SERIES::ExtendRange(xs, RANGE(1, 100), "Writing");
+  EXPECT_EQ(static_cast<double*>(entry(4)->Requires(1, 0))[0], 9.0);
+  EXPECT_EQ(static_cast<double*>(entry(2)->Write(1, 1))[0], 3.0);
+  EXPECT_STREQ(entry(100)->name, "XS(100)");
+  EXPECT_STREQ(entry(99)->name, "XS(99)");
+  EXPECT_EQ(entry(99)->data, nullptr);
+  EXPECT_EQ(entry(99)->shape, kShapeVector);
+
+  // A new block: entries past its span take their values along, the old block's views go.
+  double* w = xs->ArrayValues(3, 6, 1, 1);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(ViewKeysLive(), keysBefore + 1);
+  EXPECT_NE(entry(2)->storage, nullptr);
+  EXPECT_EQ(static_cast<double*>(entry(2)->Requires(1, 0))[0], 3.0);
+  EXPECT_TRUE(IsMissing(static_cast<double*>(entry(1)->Requires(1, 0))[0]));
+  EXPECT_EQ(w[1], 9.0);
+  EXPECT_EQ(entry(4)->data, w + 1);
+  EXPECT_FALSE(shown->ViewAlive());
+  // Another shape elsewhere leaves the entry its own storage.
+  void* own = entry(5)->Write(3, 1);
+  EXPECT_EQ(own, entry(5)->storage);
+
+  xs->Drop();
+  EXPECT_EQ(ViewKeysLive(), keysBefore);
+}
+
+TEST_F(SeriesStorageTest, ArrayValuesOnlyForPermanentSeriesOfRealArrays) {
+  auto made = [](MEMTYPE type, ETYPECODE element) {
+    SERIES* s = SERIES::Create(type);
+    s->Initialize(element);
+    SERIES::WriteCheck(s, RANGE(1, 3));
+    return s;
+  };
+  EXPECT_NE(made(kPermanent, ttypes->Install(kKindRectangular, kTypeReal, 0))->ArrayValues(1, 3, 2, 2),
+            nullptr);
+  // A symmetric entry holds its lower triangle: 3 values apart for 2 x 2.
+  SERIES* symmetric = made(kPermanent, ttypes->Install(kKindSymmetric, kTypeReal, 0));
+  double* packed = symmetric->ArrayValues(1, 3, 2, 2);
+  ASSERT_NE(packed, nullptr);
+  EXPECT_EQ(static_cast<MATRIX*>(symmetric->Reference(3))->data, packed + 6);
+  EXPECT_EQ(made(kPermanent, ttypes->Install(kKindVector, kTypeInteger, 0))->ArrayValues(1, 3, 2, 1),
+            nullptr);
+  EXPECT_EQ(made(kPermanent, kTypeReal)->ArrayValues(1, 3, 1, 1), nullptr);
+  SERIES* vectors = made(kPermanent, kTypeVectorReal);
+  EXPECT_EQ(vectors->ArrayValues(1, 4, 1, 1), nullptr);  // past the storage
+  {
+    TempScope scope;
+    EXPECT_EQ(made(kTemporary, kTypeVectorReal)->ArrayValues(1, 3, 1, 1), nullptr);
+  }
+  BaseDate().panelForm = kPanelIndividuals;
+  BaseDate().block = 2;
+  EXPECT_EQ(vectors->ArrayValues(1, 3, 1, 1), nullptr);
 }
 
 }  // namespace
