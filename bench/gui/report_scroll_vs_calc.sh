@@ -52,5 +52,5 @@ xdotool getwindowgeometry "$window" | sed 's/^/calc /'
 awk -v p="$pages" -v ns="$((end - start))" -v cell="$cell" -v n="$rows" 'BEGIN {
   split(cell, f, " "); s = ns / 1e9
   printf "calc: %d pages in %.3f s: %.0f pages/s, %.0f rows/s (at \"%s\"); the whole table at that rate: %.3f s\n",
-    p, s, p / s, f[2] / s, cell, f[2] > 0 ? n * s / f[2] : 0 }'
+    p, s, p / s, f[2] / s, cell, (f[2] > 0 ? n * s / f[2] : 0) }'
 echo "load: $(uptime)"
