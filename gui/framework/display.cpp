@@ -106,6 +106,10 @@ void EDisplay::DrawTextBox(long offset, QRectF textBox, QRectF fillBox, DISPLAYS
     layout.setText(shown);
     layout.setFont(*font);
     layout.setCacheEnabled(true);  // or the drawing shapes the text again
+    // The painter's own direction, as its text drawing takes, not one guessed from the text.
+    QTextOption option;
+    option.setTextDirection(context != nullptr ? context->layoutDirection() : Qt::LeftToRight);
+    layout.setTextOption(option);
     layout.beginLayout();
     line = layout.createLine();
     layout.endLayout();

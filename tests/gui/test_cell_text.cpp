@@ -62,6 +62,7 @@ TEST(CellText, SamePixelsAsThePaintersOwnDrawing) {
       {"column 3", kJustCentre, 0},    {"AVAWAY To.", kJustCentre, 0}, {"1234.5", kJustDecimal, 2},
       {"7.", kJustDecimal, 3},         {".25", kJustDecimal, 2},     {"12", kJustDecimal, 2},
       {"r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC", kJustRight, 0}, {"a\tb", kJustRight, 0}, {"", kJustCentre, 0},
+      {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12", kJustRight, 0}, {"\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", kJustLeft, 0},
   };
   // Whole and fractional origins: the glyphs' placement must round alike.
   for (const QRectF box : {QRectF(0, 0, 200, 24), QRectF(3.5, 2.25, 171.75, 20)}) {
