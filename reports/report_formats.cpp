@@ -78,12 +78,19 @@ namespace {
 // general form instead.
 void ColumnPicture(const std::vector<double>& values, long width, CFORMAT& picture) {
   MinimalRep::FromData(values.data(), long(values.size()), width, picture);
+  // Only a fixed form rounds a number to zero, and it rounds no larger one so when it
+  // shows the smallest with a digit: the finite value nearest zero answers for the others,
+  // so a long column is not printed value by value.
+  bool zero = false;
+  double least = 0;
   for (double x : values) {
-    if (PrintsAsZero(picture.text, x)) {
-      std::snprintf(picture.text, CFORMAT::kSize, "%%%ldlg", width);
-      break;
+    if (!std::isfinite(x)) {
+      zero = zero || PrintsAsZero(picture.text, x);
+    } else if (x != 0 && (least == 0 || std::fabs(x) < std::fabs(least))) {
+      least = x;
     }
   }
+  if (zero || PrintsAsZero(picture.text, least)) std::snprintf(picture.text, CFORMAT::kSize, "%%%ldlg", width);
 }
 
 }  // namespace

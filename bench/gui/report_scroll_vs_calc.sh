@@ -3,13 +3,15 @@
 # repainted before the next) beside LibreOffice Calc on the same table as a CSV file, both
 # on one private X server. Calc is sent the Page Down keys by xdotool at once and then a
 # copy of the current cell; its time runs until that copy reaches the clipboard, so every
-# key before it was handled (Calc may draw fewer pages than it is sent). Prints pages per
-# second for each. Optional: ROWS (default 100000), PAGES (default 2000). Not part of the
-# tests.
+# key before it was handled (Calc may draw fewer pages than it is sent). Prints pages and
+# rows per second for each, and the time each takes for the whole table (Calc's from its
+# rows per second when its pages fall short of the end). The report window also opens its
+# Reports item (to the first painted page). Optional: ROWS (default 100000), PAGES (default:
+# the report window to the end, Calc as many pages). Not part of the tests.
 set -e
 cd "$(dirname "$0")/../.."
 rows="${ROWS:-100000}"
-pages="${PAGES:-2000}"
+pages="${PAGES:-}"
 . bench/support/zotapro_timing.sh
 . bench/support/desktop.bash
 zota_need Xvfb xdotool xclip soffice
@@ -24,7 +26,9 @@ awk -v n="$rows" 'BEGIN { print "column 0,column 1,column 2,column 3,column 4,co
   for (r = 0; r < n; r++) { printf "row %d", r; for (c = 1; c < 6; c++) printf ",%.2f", r * 1.25 + c; print "" } }' \
   >"$work/report.csv"
 echo "load: $(uptime)"
-QT_QPA_PLATFORM=xcb "$bench" "$rows" "$pages" 2>/dev/null | sed 's/^/report window: /'
+QT_QPA_PLATFORM=xcb "$bench" "$rows" $pages 2>/dev/null | tee "$work/ours" | sed 's/^/report window: /'
+# Calc gets as many Page Down keys as the report window took.
+[ -n "$pages" ] || pages=$(awk '/pages/ { print $1; exit }' "$work/ours")
 
 soffice -env:UserInstallation="file://$work/lo" --norestore --nologo --calc \
   --infilter="CSV:44,34,76,1" "$work/report.csv" >/dev/null 2>&1 &
@@ -45,7 +49,8 @@ until [ "$(xclip -o -selection clipboard 2>/dev/null)" != "none" ]; do sleep 0.0
 end=$(date +%s%N)
 cell=$(xclip -o -selection clipboard 2>/dev/null | head -1)
 xdotool getwindowgeometry "$window" | sed 's/^/calc /'
-awk -v p="$pages" -v ns="$((end - start))" -v cell="$cell" 'BEGIN {
+awk -v p="$pages" -v ns="$((end - start))" -v cell="$cell" -v n="$rows" 'BEGIN {
   split(cell, f, " "); s = ns / 1e9
-  printf "calc: %d pages in %.3f s: %.0f pages/s, %.0f rows/s (at \"%s\")\n", p, s, p / s, f[2] / s, cell }'
+  printf "calc: %d pages in %.3f s: %.0f pages/s, %.0f rows/s (at \"%s\"); the whole table at that rate: %.3f s\n",
+    p, s, p / s, f[2] / s, cell, (f[2] > 0 ? n * s / f[2] : 0) }'
 echo "load: $(uptime)"

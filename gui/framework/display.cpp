@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -101,13 +102,31 @@ void EDisplay::DrawTextBox(long offset, QRectF textBox, QRectF fillBox, DISPLAYS
   UseFont();
   const QFontMetricsF metrics(*font);
   const QString shown = QString::fromUtf8(text);
-  const double w = metrics.horizontalAdvance(shown);
+  // A cell's text is shaped once: its width, its point's place and its glyphs come from one
+  // layout. Texts with tabs or line ends keep the painter's own handling of them.
+  const bool plain = std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() < 0x20; });
+  QTextLayout layout;
+  QTextLine line;
+  if (plain) {
+    layout.setText(shown);
+    layout.setFont(*font);
+    layout.setCacheEnabled(true);  // or the drawing shapes the text again
+    // The painter's own direction, as its text drawing takes, not one guessed from the text.
+    QTextOption option;
+    option.setTextDirection(context != nullptr ? context->layoutDirection() : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    line = layout.createLine();
+    layout.endLayout();
+  }
+  const double w = plain ? line.horizontalAdvance() : metrics.horizontalAdvance(shown);
   double x = textBox.x();
   switch (format.justification) {
     case kJustDecimal: {
       const double digit = metrics.horizontalAdvance(QStringLiteral("0"));
-      const char* point = std::strchr(text, '.');
-      const double fraction = point != nullptr ? metrics.horizontalAdvance(QString::fromUtf8(point)) : 0;
+      const qsizetype point = shown.indexOf(QLatin1Char('.'));
+      double fraction = 0;
+      if (point >= 0) fraction = plain ? w - line.cursorToX(int(point)) : metrics.horizontalAdvance(shown.mid(point));
       x = textBox.x() + textBox.width() - double(format.decimals) * digit - (w - fraction);
       break;
     }
@@ -120,7 +139,12 @@ void EDisplay::DrawTextBox(long offset, QRectF textBox, QRectF fillBox, DISPLAYS
     context->setFont(*font);
     context->setPen(UnpackColour(foreground));
     // Views are flipped: the text's top sits at the box's top.
-    context->drawText(QPointF(x + double(offset), textBox.y() + metrics.ascent()), shown);
+    const QPointF baseline(x + double(offset), textBox.y() + metrics.ascent());
+    if (plain) {
+      layout.draw(context, QPointF(baseline.x(), baseline.y() - line.ascent()));
+    } else {
+      context->drawText(baseline, shown);
+    }
     context->restore();
   }
   DoneWithFont();

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/io_test_support.h"
 #include "base/memory.h"
+#include "reports/report_store.h"
 #include "reports/report_text.h"
 #include "reports/spread_report.h"
 
@@ -102,6 +104,29 @@ TEST(ReportCellTest, AsCStringWritesTheCallersBuffer) {
   EXPECT_STREQ(integer, "42");
   EXPECT_STREQ(SPRDCELL::Text(0, 0, "x").asCString(first), "x");
   EXPECT_STREQ(SPRDCELL().asCString(first), "");
+}
+
+// A column's default picture: the fixed form its numbers need, or the general form when
+// that form would show one of them as zero, wherever that number stands in the column.
+TEST_F(ReportTextTest, DefaultPictureOfAColumn) {
+  struct Case {
+    std::vector<double> values;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {{12345678.5, 0.5, 3}, "%10.1lf"},
+      {{0.000001, 12345678.5, 3}, "%12lg"},
+      {{12345678.5, 0.000001, 3}, "%12lg"},
+      {{12345678.5, 3, -0.000001}, "%12lg"},
+      {{-12345678.5, 7, 0.004}, "%12lg"}, {{-12345678.5, 0.04, 7}, "%12.2lf"},
+      {{1.25, -2.5, 0.125}, "%6.3lf"},
+      {{0, 0}, "%2.0lf"},
+  };
+  for (const Case& c : cases) {
+    SPREADREPORT* r = SPREADREPORT::Create(EMemoryManager::CurrentLevel(), TRUE);
+    for (size_t i = 0; i < c.values.size(); ++i) r->ReplaceCell(SPRDCELL::Real(long(i), 0, c.values[i]));
+    EXPECT_STREQ(ReportAccess::DefaultFormat(*r, 0), c.picture) << c.values[0] << ", " << c.values[1];
+  }
 }
 
 }  // namespace

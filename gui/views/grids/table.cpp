@@ -401,6 +401,9 @@ double ETable::DrawRows(ERECT u, double tt, char* text) {
       if (DrawCheck(BoxOf(label))) DrawBox(BoxOf(label), kDisplayHeader, format, text);
     }
     double x = FieldOrigin().x, rightMost = x;
+    // The row's right-hand rest is filled once, after its first cell: the later cells only
+    // cover it, and no later rest reaches past the first.
+    bool restFilled = false;
     for (SCROLLCOORD c = std::max<SCROLLCOORD>(ColAxis().anchor, 0); c <= ColAxis().last; ++c) {
       if (FieldTestH(x) == -1 || x > u.right) break;
       text[0] = '\0';
@@ -419,9 +422,10 @@ double ETable::DrawRows(ERECT u, double tt, char* text) {
       }
       rightMost = std::max(rightMost, right);
       const ERECT rest{label.top, rightMost, label.bottom, visibleRight.right};
-      if (rest.right > rest.left && Meets(rest, u)) {
+      if (!restFilled && rest.right > rest.left && Meets(rest, u)) {
         DrawBox(BoxOf(Clip(rest, u)), kDisplayHeader, FreshFormat(), nullptr);
       }
+      restFilled = true;
       x += HColumnWidth(c);
     }
   }
