@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/gui/desktop_bench.h"
 #include "framework/application.h"
 #include "gui/data_windows/data_edit_document.h"
 #include "gui/data_windows/native_data_document.h"
@@ -89,11 +90,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_data_window make LONG.zot N WIDE.zot K | bench_data_window LONG.zot WIDE.zot\n");
     return 2;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  zota::EApplication core;
-  QApplication qt(argc, argv);
-  zota::GuiApplication app;
-  app.SetUp();
+  zota::DesktopBench desktop(argc, argv);
   if (make) {
     const long n = std::atol(argv[3]), k = std::atol(argv[5]);
     if (n < 1 || k < 1) return 2;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "base/filetype.h"
+#include "bench/gui/desktop_bench.h"
 #include "framework/application.h"
 #include "gui/framework/gui_application.h"
 #include "gui/graph_window/graph_window.h"
@@ -38,11 +39,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_graph_resize GRAPH.zgfz [TIMES]\n");
     return 2;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  zota::EApplication core;
-  QApplication qt(argc, argv);
-  zota::GuiApplication app;
-  app.SetUp();
+  zota::DesktopBench desktop(argc, argv);
   const int times = argc > 2 ? std::atoi(argv[2]) : 50;
   zota::EGraphWindow* window = zota::EGraphWindow::CreateFromFile(zota::kFileTypeGraph, argv[1]);
   if (window == nullptr) return 1;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bench/gui/desktop_bench.h"
 #include "framework/application.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/key_codes.h"
@@ -79,11 +80,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_grid open|page|copy ROWS\n");
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  zota::EApplication core;
-  QApplication qt(argc, argv);
-  zota::GuiApplication app;
-  app.SetUp();
+  zota::DesktopBench desktop(argc, argv);
   const SCROLLCOORD rows = std::atoll(argv[2]);
   auto start = std::chrono::steady_clock::now();
   auto grid = std::make_unique<Numbers>(rows);

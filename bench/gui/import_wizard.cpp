@@ -13,6 +13,7 @@
 #include "base/unit.h"
 #include "datafiles/reader.h"
 #include "datafiles/registry.h"
+#include "bench/gui/desktop_bench.h"
 #include "framework/application.h"
 #include "gui/data_windows/import_dialog.h"
 #include "gui/dialogs/dialog.h"
@@ -24,11 +25,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_import_wizard FILE.csv\n");
     return 2;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  zota::EApplication core;
-  QApplication qt(argc, argv);
-  zota::GuiApplication app;
-  app.SetUp();
+  zota::DesktopBench desktop(argc, argv);
   zota::InstallImportDialogs();
   const auto start = std::chrono::steady_clock::now();
   double shown = -1;

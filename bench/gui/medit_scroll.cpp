@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/gui/desktop_bench.h"
 #include "framework/application.h"
 #include "gui/dialogs/matrix/matrix_spread.h"
 #include "gui/framework/gui_application.h"
@@ -40,11 +41,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_medit_scroll N\n");
     return 2;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  zota::EApplication core;
-  QApplication qt(argc, argv);
-  zota::GuiApplication app;
-  app.SetUp();
+  zota::DesktopBench desktop(argc, argv);
   const long n = std::atol(argv[1]);
   std::vector<double> values(size_t(n * n));
   for (size_t i = 0; i < values.size(); ++i) values[i] = double(i) * 0.25;

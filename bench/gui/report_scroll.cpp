@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/gui/desktop_bench.h"
 #include "framework/application.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/menu_table.h"
@@ -46,11 +47,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_report_scroll ROWS [PAGES]\n");
     return 2;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  zota::EApplication core;
-  QApplication qt(argc, argv);
-  zota::GuiApplication app;
-  app.SetUp();
+  zota::DesktopBench desktop(argc, argv);
   const long rows = std::atol(argv[1]);
   std::unique_ptr<zota::SPREADREPORT> source(zota::SPREADREPORT::Create(zota::kPermanent, FALSE));
   for (long c = 0; c < 6; ++c) source->SetBorder(c, 10, '0', ("column " + std::to_string(c)).c_str(), zota::kModCentre);
@@ -89,7 +86,7 @@ int main(int argc, char** argv) {
   const auto opening = std::chrono::steady_clock::now();
   // What the shell's menu command does with the item's number.
   zota::ReportLoad(item->data().toInt() - zota::cmd::kReportQueueFirst);
-  auto* opened = dynamic_cast<zota::EReport*>(app.documents.FrontDocument());
+  auto* opened = dynamic_cast<zota::EReport*>(desktop.App().documents.FrontDocument());
   if (opened == nullptr) return 1;
   PaintCounter first;
   opened->scrollView->viewport()->installEventFilter(&first);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base/messages.h"
+#include "bench/gui/desktop_bench.h"
 #include "framework/application.h"
 #include "gui/framework/gui_application.h"
 #include "gui/framework/main_thread.h"
@@ -20,11 +21,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_text_open open FILE | output LINES\n");
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  zota::EApplication core;
-  QApplication qt(argc, argv);
-  zota::GuiApplication app;
-  app.SetUp();
+  zota::DesktopBench desktop(argc, argv);
   using S = QsciScintillaBase;
   const auto start = std::chrono::steady_clock::now();
   auto* doc = new zota::ETextDocument;
