@@ -249,7 +249,9 @@ void SPREADREPORT::StoreCell(const SPRDCELL& cell) {
   ROWREC* target = static_cast<ROWREC*>(EnsureRow(row));
   if (target->cells == nullptr) {
     // Rows are many and mostly short: grow them in small steps, not the default hundred.
-    target->cells = NewStore(sizeof(CELLREC), kRowCells);
+    // The step is set before the first room is taken, which would otherwise be a hundred
+    // cells (7 KB a row: 700 MB for a report of 10^5 rows).
+    target->cells = NewStore(sizeof(CELLREC), 0);
     target->cells->growthStep = kRowCells;
   }
   EMemoryHandle* cells = target->cells;

@@ -15,6 +15,7 @@
 #include "datafiles/registry.h"
 #include "datafiles/table_writer.h"
 #include "reports/report_show.h"
+#include "reports/report_store.h"
 #include "reports/report_text.h"
 #include "reports/spread_report.h"
 
@@ -67,6 +68,21 @@ TEST_F(ReportStoreTest, CopyIsDeep) {
   EXPECT_EQ(Text(*copy), before);
   copy->ReplaceCell(SPRDCELL::Text(5, 0, "only in the copy"));
   EXPECT_EQ(source->CellCount(), 0);
+  delete copy;
+}
+
+// Rows are many and short: a row takes room for a few cells at a time, never the stores'
+// default hundred (which made a report of 10^5 rows take 700 MB, and each copy as much).
+TEST_F(ReportStoreTest, RowsTakeRoomForAFewCellsAtATime) {
+  SPREADREPORT* r = Make();
+  r->ReplaceCell(SPRDCELL::Real(0, 0, 1.0));
+  for (long c = 0; c < 9; ++c) r->ReplaceCell(SPRDCELL::Real(1, c, double(c)));
+  EXPECT_EQ(ReportAccess::Row(*r, 0)->cells->capacity, 8);
+  EXPECT_EQ(ReportAccess::Row(*r, 1)->cells->capacity, 16);
+  SPREADREPORT* copy = SPREADREPORT::Create(kPermanent, TRUE);
+  copy->CopyFrom(r);
+  EXPECT_EQ(ReportAccess::Row(*copy, 0)->cells->capacity, 8);
+  EXPECT_EQ(Text(*copy), Text(*r));
   delete copy;
 }
 
