@@ -437,5 +437,43 @@ TEST_F(SessionLists, CommandsWithACopyOnItsWayQueueOneMore) {
   EXPECT_GE(RowOf(list, "LATE"), 0);
 }
 
+// The variable list likewise: one snapshot on its way at a time, and one more after it.
+TEST_F(SessionLists, VariableListAsksOneSnapshotAtATime) {
+  Run("COMPUTE EARLY = 1\n");
+  ZOTAHashList* vars = CreateSymbolsList(&session_);
+  auto named = [&](const char* name) {
+    for (const SymbolSnapshotEntry& row : vars->rows)
+      if (row.name == name) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitFor([&] { return !vars->RefreshOutstanding() && named("EARLY"); }));
+  struct Hold {
+    std::shared_ptr<std::atomic<int>> state = std::make_shared<std::atomic<int>>(0);
+    ~Hold() { state->store(2); }
+  } hold;
+  session_.OnInterpreter([state = hold.state] {
+    int expected = 0;
+    state->compare_exchange_strong(expected, 1);
+    while (state->load() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  ASSERT_TRUE(WaitFor([&] { return hold.state->load() == 1; }));
+  const unsigned before = vars->SnapshotsAsked();
+  vars->regenerate = true;
+  App().Broadcast(kSpecialAfterCommand, nullptr);
+  EXPECT_TRUE(vars->RefreshOutstanding());
+  // Defined after the first snapshot was asked for: only the second can hold it.
+  session_.Run("COMPUTE LATE = 2\n", "late.zpf");
+  for (int k = 0; k < 200; ++k) {
+    vars->regenerate = true;
+    App().Broadcast(kSpecialAfterCommand, nullptr);
+  }
+  EXPECT_EQ(vars->SnapshotsAsked(), before + 1);
+  hold.state->store(2);
+  ASSERT_TRUE(WaitFor([&] { return !vars->RefreshOutstanding() && session_.Pending() == 0; }));
+  EXPECT_EQ(vars->SnapshotsAsked(), before + 2);
+  EXPECT_TRUE(named("EARLY"));
+  EXPECT_TRUE(named("LATE"));
+}
+
 }  // namespace
 }  // namespace zota::testing

@@ -78,10 +78,23 @@ void ZOTAHashList::Show() {
 
 void ZOTAHashList::Refresh() {
   if (session_ == nullptr) return;
+  if (snapshotOnItsWay_) {
+    snapshotWanted_ = true;
+    return;
+  }
+  snapshotOnItsWay_ = true;
+  ++snapshotsAsked_;
   ZOTAHashList* self = this;
   session_->SnapshotSymbols([self](SymbolTableSnapshot symbols) {
     PostToMainThread([self, symbols = std::move(symbols)]() mutable {
-      if (OpenLists().count(self) != 0) self->Regenerate(std::move(symbols));
+      if (OpenLists().count(self) == 0) return;
+      self->snapshotOnItsWay_ = false;
+      self->Regenerate(std::move(symbols));
+      // What changed after this snapshot was taken comes with the next.
+      if (self->snapshotWanted_) {
+        self->snapshotWanted_ = false;
+        self->Refresh();
+      }
     });
   });
 }

@@ -35,8 +35,11 @@ class ZOTAHashList : public virtual EDocument {
 
   // The grid rebuilt from a snapshot of the table; the selection goes.
   void Regenerate(SymbolTableSnapshot symbols);
-  // Asks the session for the table; Regenerate follows on the GUI thread.
+  // Asks the session for the table; Regenerate follows on the GUI thread. With a snapshot
+  // still on its way only one more is asked for, once it has arrived.
   void Refresh();
+  bool RefreshOutstanding() const { return snapshotOnItsWay_; }
+  unsigned SnapshotsAsked() const { return snapshotsAsked_; }
   std::string Cell(long row, int column) const { return SymbolCell(rows[size_t(row)], column); }
   void SelectRows(const std::vector<long>& which);
 
@@ -59,6 +62,10 @@ class ZOTAHashList : public virtual EDocument {
   Session* session_;
   QTableView* view_ = nullptr;
   QStandardItemModel* model_ = nullptr;
+  // Commands in a tight loop would otherwise pile up snapshots faster than they are answered.
+  bool snapshotOnItsWay_ = false;
+  bool snapshotWanted_ = false;
+  unsigned snapshotsAsked_ = 0;
   void Show();
   void SelectionFromView();
 };
