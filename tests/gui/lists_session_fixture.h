@@ -94,7 +94,9 @@ class SessionLists : public ::testing::Test {
     int step = 0;
     return WaitFor([&] {
       if (step++ % 20 == 0) App().Broadcast(kSpecialAfterCommand, nullptr);
-      return !list->workspaceChanged && !vars->regenerate && RowOf(list, name) >= 0;
+      // A copy asked for before the run ended may still be on its way behind the one shown.
+      return !list->workspaceChanged && !list->RefreshOutstanding() && !vars->regenerate &&
+             !vars->RefreshOutstanding() && RowOf(list, name) >= 0;
     }, 120);
   }
   Session session_;
