@@ -78,23 +78,15 @@ void ZOTAHashList::Show() {
 
 void ZOTAHashList::Refresh() {
   if (session_ == nullptr) return;
-  if (snapshotOnItsWay_) {
-    snapshotWanted_ = true;
-    return;
-  }
-  snapshotOnItsWay_ = true;
+  if (!gate_.Ask()) return;
   ++snapshotsAsked_;
   ZOTAHashList* self = this;
   session_->SnapshotSymbols([self](SymbolTableSnapshot symbols) {
     PostToMainThread([self, symbols = std::move(symbols)]() mutable {
       if (OpenLists().count(self) == 0) return;
-      self->snapshotOnItsWay_ = false;
+      const bool again = self->gate_.Arrived();
       self->Regenerate(std::move(symbols));
-      // What changed after this snapshot was taken comes with the next.
-      if (self->snapshotWanted_) {
-        self->snapshotWanted_ = false;
-        self->Refresh();
-      }
+      if (again) self->Refresh();
     });
   });
 }

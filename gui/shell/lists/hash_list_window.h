@@ -38,7 +38,7 @@ class ZOTAHashList : public virtual EDocument {
   // Asks the session for the table; Regenerate follows on the GUI thread. With a snapshot
   // still on its way only one more is asked for, once it has arrived.
   void Refresh();
-  bool RefreshOutstanding() const { return snapshotOnItsWay_; }
+  bool RefreshOutstanding() const { return gate_.onItsWay; }
   unsigned SnapshotsAsked() const { return snapshotsAsked_; }
   std::string Cell(long row, int column) const { return SymbolCell(rows[size_t(row)], column); }
   void SelectRows(const std::vector<long>& which);
@@ -62,9 +62,7 @@ class ZOTAHashList : public virtual EDocument {
   Session* session_;
   QTableView* view_ = nullptr;
   QStandardItemModel* model_ = nullptr;
-  // Commands in a tight loop would otherwise pile up snapshots faster than they are answered.
-  bool snapshotOnItsWay_ = false;
-  bool snapshotWanted_ = false;
+  RefreshGate gate_;
   unsigned snapshotsAsked_ = 0;
   void Show();
   void SelectionFromView();

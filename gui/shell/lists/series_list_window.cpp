@@ -207,11 +207,7 @@ void ZOTASeriesList::Fill(std::vector<WorkspaceSeries> all) {
 
 void ZOTASeriesList::Refresh() {
   if (session_ == nullptr) return;
-  if (copyOnItsWay_) {
-    copyWanted_ = true;
-    return;
-  }
-  copyOnItsWay_ = true;
+  if (!gate_.Ask()) return;
   const unsigned generation = ++generation_;
   Session* session = session_;
   // The names come first; each series' copy follows between two instructions, and the
@@ -230,15 +226,11 @@ void ZOTASeriesList::Refresh() {
       PostToMainThread([done] {
         ZOTASeriesList* list = ZOTASeriesList::Current();
         if (list == nullptr || list->generation_ != done->generation) return;
-        list->copyOnItsWay_ = false;
+        const bool again = list->gate_.Arrived();
         list->workspaceCalendar = done->calendar;
         list->sampleList = std::move(done->sample);
         list->Fill(std::move(done->series));
-        // What changed after this copy was taken comes with the next.
-        if (list->copyWanted_) {
-          list->copyWanted_ = false;
-          list->Refresh();
-        }
+        if (again) list->Refresh();
       });
     };
     gathering->awaited = names.size();

@@ -12,6 +12,7 @@
 #include "gui/data_windows/series_list.h"
 #include "gui/framework/document.h"
 #include "gui/framework/toolbar.h"
+#include "gui/shell/lists/refresh_gate.h"
 #include "gui/shell/lists/series_list_transfer.h"
 #include "gui/shell/lists/workspace_lists.h"
 
@@ -63,7 +64,7 @@ class ZOTASeriesList : public virtual EDocument {
   // Asks the session for the series; Fill follows on the GUI thread. With a copy still on
   // its way only one more is asked for, once it has arrived.
   void Refresh();
-  bool RefreshOutstanding() const { return copyOnItsWay_; }
+  bool RefreshOutstanding() const { return gate_.onItsWay; }
   unsigned CopiesAsked() const { return generation_; }
   // The directory positions (from 1) of the selected rows, in row order.
   void PullSelections(std::vector<int64_t>& rows) const;
@@ -107,9 +108,7 @@ class ZOTASeriesList : public virtual EDocument {
   QTableView* view_ = nullptr;
   SeriesListModel* model_ = nullptr;
   unsigned generation_ = 0;  // the refresh whose answer is awaited
-  // Commands in a tight loop would otherwise pile up copies faster than they are answered.
-  bool copyOnItsWay_ = false;
-  bool copyWanted_ = false;
+  RefreshGate gate_;
   std::vector<const WorkspaceSeries*> Selected() const;
   void SelectionFromView();
   void AcceptDrops();
