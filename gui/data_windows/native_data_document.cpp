@@ -235,16 +235,7 @@ ZOTADataDocument::ZOTADataDocument() : ZOTACore(FALSE) {
   view->setDragEnabled(true);
   view->setDragDropMode(QAbstractItemView::DragOnly);
   view->verticalHeader()->hide();
-  view->horizontalHeader()->setStretchLastSection(true);
-  // The list's tab stops: so many copies of a sample character each, the comments taking the
-  // rest; a date range is one line, never wrapped.
-  struct TabStop { int count; char sample; };
-  static constexpr TabStop kStops[] = {{16, 'O'}, {6, '0'}, {1, 'W'}, {23, '0'}};
-  constexpr int kInset = 8;  // the cell's text margins
-  for (int c = 0; c < int(std::size(kStops)); ++c)
-    view->setColumnWidth(c, view->fontMetrics().horizontalAdvance(QString(kStops[c].count, QChar(kStops[c].sample))) + kInset);
-  view->setWordWrap(false);
-  view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + kInset);
+  LayOutSeriesList(view);
   QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
                    [this] { SelectionFromView(); });
   view->installEventFilter(new ListKeys(this, view));

@@ -1,11 +1,27 @@
 #include "gui/data_windows/series_list_model.h"
 
+#include <QHeaderView>
 #include <QMimeData>
+#include <QTableView>
+#include <iterator>
 #include <set>
 
 #include "gui/data_windows/series_list.h"
 
 namespace zota {
+
+void LayOutSeriesList(QTableView* view) {
+  // So many copies of a sample character a column.
+  struct TabStop { int count; char sample; };
+  static constexpr TabStop kStops[] = {{16, 'O'}, {6, '0'}, {1, 'W'}, {23, '0'}};
+  constexpr int kInset = 8;  // the cell's text margins
+  const QFontMetrics metrics = view->fontMetrics();
+  for (int c = 0; c < int(std::size(kStops)); ++c)
+    view->setColumnWidth(c, metrics.horizontalAdvance(QString(kStops[c].count, QChar(kStops[c].sample))) + kInset);
+  view->horizontalHeader()->setStretchLastSection(true);
+  view->setWordWrap(false);
+  view->verticalHeader()->setDefaultSectionSize(metrics.height() + kInset);
+}
 
 int SeriesListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(rows_.size());

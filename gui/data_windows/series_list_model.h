@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <vector>
 
+class QTableView;
+
 #include "gui/data_windows/data_directory.h"
 
 namespace zota {
@@ -38,5 +40,9 @@ class SeriesListModel : public QAbstractTableModel {
   const DataDirectory& directory_;
   const std::vector<long>& rows_;
 };
+
+// Lays out a view of the list: each column at its tab stop, the comments taking the rest, one
+// line a row (a date range never wraps).
+void LayOutSeriesList(QTableView* view);
 
 }  // namespace zota

@@ -111,6 +111,7 @@ TEST(WorkspaceLists, VariableCellTexts) {
   };
   const std::vector<SymbolSnapshotEntry> sorted = SortedSymbols({
       entry("b", kSymbolVariable, kTypeReal, "REAL", 0, 2.5),
+      entry("c", kSymbolVariable, kTypeReal, "REAL", 0, missing),
       entry("N", kSymbolVariable, kTypeInteger, "INTEGER", 0, 7),
       entry("M", kSymbolVariable, 16, "RECTANGULAR[REAL]", kKindRectangular, 0, 3, 4),
       entry("X", kSymbolVariable, kTypeSeriesReal, "SERIES[REAL]", kKindSeries, 0, 8, 1),
@@ -125,7 +126,7 @@ TEST(WorkspaceLists, VariableCellTexts) {
   const Row rows[] = {{"%F", "FUNCTION", ""},      {"M", "RECTANGULAR[REAL]", "3 x 4"},
                       {"N", "INTEGER", "7"},       {"PP", "PROCEDURE", ""},
                       {"UF", "User Function", ""}, {"X", "SERIES[REAL]", ""},
-                      {"b", "REAL", "2.5"}};
+                      {"b", "REAL", "2.5"},        {"c", "REAL", "NA"}};
   ASSERT_EQ(sorted.size(), std::size(rows));
   for (size_t k = 0; k < sorted.size(); ++k) {
     EXPECT_EQ(SymbolCell(sorted[k], 0), rows[k].name);

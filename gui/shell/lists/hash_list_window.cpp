@@ -47,6 +47,8 @@ ZOTAHashList::ZOTAHashList(Session* session) : session_(session) {
   view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view_->verticalHeader()->hide();
   for (int c = 0; c < 3; ++c) view_->setColumnWidth(c, ColumnWidth(view_->fontMetrics(), c));
+  view_->setWordWrap(false);  // one line a row, as in the series list
+  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 2 * kLeftInset);
   QObject::connect(view_, &QAbstractItemView::doubleClicked, view_,
                    [this](const QModelIndex& index) { Guarded([&] { EditRow(index.row()); }); });
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_,

@@ -169,7 +169,7 @@ ZOTASeriesList::ZOTASeriesList(Session* session) : session_(session) {
   view_->setDropIndicatorShown(false);
   AcceptDrops();
   view_->verticalHeader()->hide();
-  view_->horizontalHeader()->setStretchLastSection(true);
+  LayOutSeriesList(view_);
   QObject::connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, view_,
                    [this] { SelectionFromView(); });
   QObject::connect(view_, &QAbstractItemView::doubleClicked, view_,

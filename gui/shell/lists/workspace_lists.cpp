@@ -147,6 +147,7 @@ std::string SymbolCell(const SymbolSnapshotEntry& entry, int column) {
   if (entry.typeKind >= kKindVector && entry.typeKind <= kKindMatrix) {
     std::snprintf(text, sizeof text, "%ld x %ld", long(entry.rows), long(entry.columns));
   } else if (entry.type == kTypeReal) {
+    if (IsMissing(entry.value)) return "NA";  // as the program prints it, not the C library's "-nan"
     std::snprintf(text, sizeof text, "%lg", entry.value);
   } else if (entry.type == kTypeInteger) {
     std::snprintf(text, sizeof text, "%ld", long(entry.value));

@@ -145,7 +145,7 @@ FREDSeriesBrowser::FREDSeriesBrowser(const char* listKind, const char* listId)
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(QAbstractItemView::ExtendedSelection);
   view->verticalHeader()->hide();
-  view->horizontalHeader()->setStretchLastSection(true);
+  LayOutSeriesList(view);
   QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view, [this] {
     selected.clear();
     for (const QModelIndex& index : view->selectionModel()->selectedRows()) selected.push_back(index.row());
