@@ -242,6 +242,9 @@ void BJINFO::Prepare(bool exact, bool differencingInModel) {
   dlm.SX0 = SingleArray(presampleVar);
   dlm.Y = {DPVectorOfScalars, yData};
   dlm.SVHAT = {DPVectorOfScalarsOut, svhat};
+  // Room for the cycles a seasonal model's variances settle into (the season's length).
+  dlm.cycleCapacity = r + 1;
+  dlm.cycleStore = TempDoubles(dlm.cycleCapacity * dlm.CycleSlotSize());
 }
 
 void BJINFO::Adjust(const double* b, int64_t from, int64_t to, bool masked) {
