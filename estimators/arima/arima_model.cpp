@@ -450,6 +450,70 @@ void ARMADLMAVAFunction(double* V, double* out, void* record) {
   out[PackedIndex(r - 1, r - 1)] = c;
 }
 
+// The ARMA filter's periods past the freeze, every entry observed: the general steps'
+// arithmetic term for term (the sums start from zero as theirs do, so even the sign of a zero
+// is the same) for the one observable, the state's first element.
+void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
+  const long r = d->nState, np = d->nStatePacked, slotSize = d->CycleSlotSize();
+  const double* a = static_cast<const double*>(d->A.data);
+  const double* c = static_cast<const double*>(d->C.data);
+  const double* y = static_cast<const double*>(d->Y.data);
+  double* vhat = static_cast<double*>(d->VHAT.data);
+  double* svhat = static_cast<double*>(d->SVHAT.data);
+  double* x = d->x;
+  const long k = d->cyclePeriod, end = d->limitEntry;
+  const double* slot = nullptr;
+  double sumLogL = d->sumLogL, sumLogDet = d->sumLogDet, sumConst = d->sumConst, sumRank = d->sumRank,
+         sumSquares = d->sumSquares;
+  long used = 0;
+  for (long t = from; t <= to; ++t) {
+    const double* gain = d->obsState2;
+    double m = d->FInv[0], sv = d->lastSVHAT[0], ld = logDet;
+    if (k > 1) {
+      const long j = (t - end) % k;
+      slot = d->cycleStore + ((j == 0 ? end : end - k + j) % d->cycleCapacity) * slotSize;
+      gain = slot + np;
+      m = slot[np + r];
+      sv = slot[np + r + d->nObsPacked];
+      ld = slot[np + r + 2 * d->nObsPacked];
+    }
+    double s = 0;
+    for (long l = 0; l < r; ++l) s += x[l] * a[l];
+    for (long i = 0; i + 1 < r; ++i) x[i] = x[i + 1];
+    x[r - 1] = s;
+    double fit = 0;
+    for (long i = 0; i < r; ++i) fit += c[i] * x[i];
+    svhat[t] = sv;
+    const double v = y[t] - fit;
+    double e = 0;
+    e += m * v;
+    double ee = 0;
+    ee += e * e;
+    for (long i = 0; i < r; ++i) {
+      double g = 0;
+      g += gain[i] * e;
+      x[i] += g;
+    }
+    vhat[t] = v;
+    if (t >= d->firstEntry) {
+      ++used;
+      sumLogL += -0.5 * ld - 0.5 * ee - kHalfLog2Pi * 1.0;
+      sumLogDet += ld;
+      sumConst += -kHalfLog2Pi * 1.0;
+      sumRank += 1.0;
+      sumSquares += ee;
+    }
+  }
+  d->sumLogL = sumLogL, d->sumLogDet = sumLogDet, d->sumConst = sumConst, d->sumRank = sumRank;
+  d->sumSquares = sumSquares;
+  d->nUsed += used, d->nObsUsed += used;
+  std::memcpy(d->xPred, x, sizeof(double) * size_t(r));
+  if (slot != nullptr) {
+    std::memcpy(d->PPred, slot, sizeof(double) * size_t(np));
+    std::memcpy(d->P, slot, sizeof(double) * size_t(np));
+  }
+}
+
 LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) {
   if (!ARMADLMSetup(b)) return FALSE;
   Adjust(coeffs, over.start, over.end, true);
@@ -483,6 +547,7 @@ LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) 
   for (int64_t t = over.start; t <= over.end && complete; ++t)
     complete = over.InSample(t) && !IsMissing(yData[t]);
   dlm.autoLimit = complete;
+  dlm.frozenSteps = complete && r > 0 ? ARMADLMFrozenSteps : nullptr;
   dlm.VHAT = {DPVectorOfScalarsOut, resid};
   dlm.varianceMode = (!finalPass || !concentrated) ? 1 : 2;
   dlm.firstEntry = long(over.start);

@@ -117,6 +117,11 @@ struct DYNAMICInfo {
   double* cycleStore = nullptr;
   long cyclePeriod = 0;
   long CycleSlotSize() const { return nStatePacked + nState * nObs + 2 * nObsPacked + 1; }
+  // The periods past the freeze may go to a caller's loop that repeats the general steps'
+  // arithmetic for its own model without their getters and copies: it is given the record,
+  // the first and last such period and the frozen log determinant, and leaves the sums, x
+  // and P as the general steps would.
+  void (*frozenSteps)(DYNAMICInfo* d, long from, long to, double logDet) = nullptr;
   long nDiffuse = 0;
   long nUsed = 0, nFailed = 0;
   long firstFailed = 0;  // entry of the first update that failed (valid while nFailed > 0)

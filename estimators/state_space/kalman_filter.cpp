@@ -855,6 +855,10 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
   const bool cycles = autoAt && cycleCapacity > 2 && cycleStore != nullptr;
   long run = 0;  // periods recorded in a row in the cycle store
   for (long t = t0; t <= t1; ++t) {
+    if (frozenSteps != nullptr && t > limitEntry) {
+      frozenSteps(this, t, t1, period.frozenLogDet);
+      break;
+    }
     if (cyclePeriod > 1 && t > limitEntry) CycleReplay(t, period);
     FilterPredict(t, period, fullOps);
     if (stores) FilterPredictionStores(t, period);
