@@ -547,7 +547,8 @@ LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) 
   for (int64_t t = over.start; t <= over.end && complete; ++t)
     complete = over.InSample(t) && !IsMissing(yData[t]);
   dlm.autoLimit = complete;
-  dlm.frozenSteps = complete && r > 0 ? ARMADLMFrozenSteps : nullptr;
+  dlm.frozenSteps = complete && !generalFilter ? ARMADLMFrozenSteps : nullptr;
+  if (generalFilter) dlm.cycleCapacity = 0;
   dlm.VHAT = {DPVectorOfScalarsOut, resid};
   dlm.varianceMode = (!finalPass || !concentrated) ? 1 : 2;
   dlm.firstEntry = long(over.start);

@@ -104,6 +104,7 @@ struct BJINFO {
   double* gMatrix = nullptr;
   DYNAMICInfo dlm;
   bool finalPass = false;
+  bool generalFilter = false;  // the filter's general steps throughout (tests compare the roads)
   double logL = missing;     // of the last final pass
   double variance = missing;  // of the last final pass (concentrated scale)
   long nTotal = 0;
