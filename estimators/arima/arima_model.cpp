@@ -514,6 +514,155 @@ void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
   }
 }
 
+namespace {
+
+// Bit-for-bit equality, as the filter's freeze test compares.
+bool SameBits(double a, double b) {
+  uint64_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+
+// The filter over a fully observed range of the ARMA model, the general steps' arithmetic term
+// for term, with their passes over the variance (prediction, shocks, update, freeze test)
+// fused into one: the same freeze of a fixed point or a cycle, then the frozen loop. The
+// variances stay finite on this road (a stationary presample, an invertible MA part), where
+// the general steps' products with non-finite values would matter. FALSE when the innovation
+// variance is not positive, as the general steps then fail the range.
+bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat) {
+  const long r = d.nState, np = d.nStatePacked, slotSize = d.CycleSlotSize();
+  const double* a = static_cast<const double*>(d.A.data);
+  const double* c = static_cast<const double*>(d.C.data);
+  const double* W = static_cast<const double*>(d.SW.data);
+  double* x = d.x;
+  double* h = d.stateVec1;
+  double* col = d.obsState1;
+  double* g = d.obsState2;
+  double* cur = d.P;
+  double* nxt = d.PPred;
+  bool noAR = true;
+  for (long l = 0; l < r && noAR; ++l) noAR = a[l] == 0;
+  const bool cycles = d.cycleCapacity > 2 && d.cycleStore != nullptr;
+  double ld = 0;
+  long run = 0;
+  for (long t = t0; t <= t1; ++t) {
+    double s = 0;
+    for (long l = 0; l < r; ++l) s += x[l] * a[l];
+    for (long i = 0; i + 1 < r; ++i) x[i] = x[i + 1];
+    x[r - 1] = s;
+    // The predicted variance's first column, A P A' + W, gives F and the gain.
+    if (!noAR)
+      for (long i = 0; i < r; ++i) {
+        double hs = 0;
+        for (long l = 0; l < r; ++l) hs += cur[PackedIndex(i, l)] * a[l];
+        h[i] = hs;
+      }
+    double last = 0;
+    if (!noAR)
+      for (long l = 0; l < r; ++l) last += h[l] * a[l];
+    auto predicted = [&](long i, long j) {  // (A P A')(i, j), j <= i
+      if (i + 1 < r) return cur[PackedIndex(i + 1, j + 1)];
+      if (noAR) return 0.0;
+      return j + 1 < r ? h[j + 1] : last;
+    };
+    for (long i = 0; i < r; ++i) col[i] = (predicted(i, 0) + W[PackedIndex(i, 0)]) + 0.0;
+    double F = 0;
+    for (long l = 0; l < r; ++l) F += c[l] * col[l];
+    svhat[t] = F;
+    if (!(F > 0)) return false;
+    ld = std::log(F);
+    const double m = 1.0 / std::sqrt(F);
+    for (long l = 0; l < r; ++l) {
+      double gs = 0;
+      gs += col[l] * m;
+      g[l] = gs;
+    }
+    bool same = true;
+    for (long i = 0; i < r; ++i) {
+      double* row = nxt + i * (i + 1) / 2;
+      const double gi = g[i];
+      for (long j = 0; j <= i; ++j) {
+        double u = 0;
+        u += gi * g[j];
+        const double value = (predicted(i, j) + W[PackedIndex(i, j)]) + -1.0 * u;
+        same = same && SameBits(value, cur[PackedIndex(i, j)]);
+        row[j] = value;
+      }
+    }
+    double fit = 0;
+    for (long i = 0; i < r; ++i) fit += c[i] * x[i];
+    const double v = y[t] - fit;
+    double e = 0;
+    e += m * v;
+    double ee = 0;
+    ee += e * e;
+    for (long i = 0; i < r; ++i) {
+      double gs = 0;
+      gs += g[i] * e;
+      x[i] += gs;
+    }
+    vhat[t] = v;
+    ++d.nUsed, ++d.nObsUsed;
+    d.sumLogL += -0.5 * ld - 0.5 * ee - kHalfLog2Pi * 1.0;
+    d.sumLogDet += ld;
+    d.sumConst += -kHalfLog2Pi * 1.0;
+    d.sumRank += 1.0;
+    d.sumSquares += ee;
+    d.FInv[0] = m;
+    d.lastSVHAT[0] = F;
+    std::swap(cur, nxt);
+    if (t == t1) break;
+    if (same) {
+      d.limitEntry = t;
+    } else if (cycles) {
+      double* slot = d.cycleStore + (t % d.cycleCapacity) * slotSize;
+      std::memcpy(slot, cur, sizeof(double) * size_t(np));
+      std::memcpy(slot + np, g, sizeof(double) * size_t(r));
+      slot[np + r] = m;
+      slot[np + r + 1] = F;
+      slot[np + r + 2] = ld;
+      for (long k = 2; k <= std::min(run, d.cycleCapacity - 1); ++k) {
+        const double* earlier = d.cycleStore + ((t - k) % d.cycleCapacity) * slotSize;
+        if (SameBits(earlier[np - 1], cur[np - 1]) && std::memcmp(earlier, cur, sizeof(double) * size_t(np)) == 0) {
+          d.cyclePeriod = k;
+          d.limitEntry = t;
+          break;
+        }
+      }
+      ++run;
+    }
+    if (d.limitEntry == t) {
+      if (cur != d.P) std::memcpy(d.P, cur, sizeof(double) * size_t(np));
+      std::memcpy(d.PPred, d.P, sizeof(double) * size_t(np));
+      ARMADLMFrozenSteps(&d, t + 1, t1, ld);
+      return true;
+    }
+  }
+  if (cur != d.P) std::memcpy(d.P, cur, sizeof(double) * size_t(np));
+  std::memcpy(d.PPred, d.P, sizeof(double) * size_t(np));
+  std::memcpy(d.xPred, x, sizeof(double) * size_t(r));
+  return true;
+}
+
+// The general filter's start and finish around the fused loop; false where this road does
+// not apply or the range failed (the general filter then runs it).
+bool ARMAFilterFast(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat) {
+  if (t1 < t0 || d.limit > 0 || d.nState < 1) return false;
+  d.InitialState(t0);
+  if (d.presampleFailed || d.nDiffuse != 0 || d.nFree != 0) return false;
+  d.sumLogL = d.sumLogDet = d.sumConst = d.sumRank = d.sumSquares = 0;
+  d.nUsed = d.nFailed = d.nObsUsed = 0;
+  d.limitEntry = t1 + 1;
+  d.diffuseEnd = t0 - 1;
+  d.cyclePeriod = 0;
+  if (!ARMAFilterComplete(d, t0, t1, y, vhat, svhat)) return false;
+  d.FilterFinish();
+  return true;
+}
+
+}  // namespace
+
 LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) {
   if (!ARMADLMSetup(b)) return FALSE;
   Adjust(coeffs, over.start, over.end, true);
@@ -554,7 +703,9 @@ LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) 
   dlm.firstEntry = long(over.start);
   dlm.pass = 0;
   RANGEINFO filterRange = over;
-  dlm.KalmanFilter(&filterRange);
+  if (!complete || generalFilter || diffInModel ||
+      !ARMAFilterFast(dlm, long(over.start), long(over.end), yData, resid, svhat))
+    dlm.KalmanFilter(&filterRange);
   if (IsMissing(dlm.logL)) return FALSE;
   if (!finalPass) scale = std::exp(0.5 * dlm.meanLogDet);
   else if (!concentrated) scale = std::sqrt(knownVariance);
