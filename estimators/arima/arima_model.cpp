@@ -245,6 +245,7 @@ void BJINFO::Prepare(bool exact, bool differencingInModel) {
   // Room for the cycles a seasonal model's variances settle into (the season's length).
   dlm.cycleCapacity = r + 1;
   dlm.cycleStore = TempDoubles(dlm.cycleCapacity * dlm.CycleSlotSize());
+  cycleKeys = static_cast<uint64_t*>(EMemoryManager::AllocTemp(uint64_t(dlm.cycleCapacity), sizeof(uint64_t)));
 }
 
 void BJINFO::Adjust(const double* b, int64_t from, int64_t to, bool masked) {
@@ -516,21 +517,14 @@ void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
 
 namespace {
 
-// Bit-for-bit equality, as the filter's freeze test compares.
-bool SameBits(double a, double b) {
-  uint64_t x, y;
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  return x == y;
-}
-
 // The filter over a fully observed range of the ARMA model, the general steps' arithmetic term
 // for term, with their passes over the variance (prediction, shocks, update, freeze test)
 // fused into one: the same freeze of a fixed point or a cycle, then the frozen loop. The
 // variances stay finite on this road (a stationary presample, an invertible MA part), where
 // the general steps' products with non-finite values would matter. FALSE when the innovation
 // variance is not positive, as the general steps then fail the range.
-bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat) {
+bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat,
+                        uint64_t* keys) {
   const long r = d.nState, np = d.nStatePacked, slotSize = d.CycleSlotSize();
   const double* a = static_cast<const double*>(d.A.data);
   const double* c = static_cast<const double*>(d.C.data);
@@ -561,12 +555,10 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
     double last = 0;
     if (!noAR)
       for (long l = 0; l < r; ++l) last += h[l] * a[l];
-    auto predicted = [&](long i, long j) {  // (A P A')(i, j), j <= i
-      if (i + 1 < r) return cur[PackedIndex(i + 1, j + 1)];
-      if (noAR) return 0.0;
-      return j + 1 < r ? h[j + 1] : last;
-    };
-    for (long i = 0; i < r; ++i) col[i] = (predicted(i, 0) + W[PackedIndex(i, 0)]) + 0.0;
+    // (A P A')(i, j) is P(i + 1, j + 1) above the last row; the last row comes from P a.
+    auto lastRow = [&](long j) { return noAR ? 0.0 : j + 1 < r ? h[j + 1] : last; };
+    for (long i = 0; i + 1 < r; ++i) col[i] = (cur[PackedIndex(i + 1, 1)] + W[PackedIndex(i, 0)]) + 0.0;
+    col[r - 1] = (lastRow(0) + W[PackedIndex(r - 1, 0)]) + 0.0;
     double F = 0;
     for (long l = 0; l < r; ++l) F += c[l] * col[l];
     svhat[t] = F;
@@ -578,18 +570,28 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
       gs += col[l] * m;
       g[l] = gs;
     }
-    bool same = true;
+    // The update, its bits compared with the last period's and folded into the cycle key.
+    uint64_t changed = 0, key = 0;
     for (long i = 0; i < r; ++i) {
-      double* row = nxt + i * (i + 1) / 2;
+      const long at = i * (i + 1) / 2;
+      const double* wi = W + at;
+      const double* old = cur + at;
+      double* row = nxt + at;
       const double gi = g[i];
       for (long j = 0; j <= i; ++j) {
         double u = 0;
         u += gi * g[j];
-        const double value = (predicted(i, j) + W[PackedIndex(i, j)]) + -1.0 * u;
-        same = same && SameBits(value, cur[PackedIndex(i, j)]);
+        const double p = i + 1 < r ? cur[at + i + 1 + j + 1] : lastRow(j);
+        const double value = (p + wi[j]) + -1.0 * u;
+        uint64_t bits, before;
+        std::memcpy(&bits, &value, sizeof bits);
+        std::memcpy(&before, &old[j], sizeof before);
+        changed |= bits ^ before;
+        key ^= bits + uint64_t(at + j);
         row[j] = value;
       }
     }
+    const bool same = changed == 0;
     double fit = 0;
     for (long i = 0; i < r; ++i) fit += c[i] * x[i];
     const double v = y[t] - fit;
@@ -622,9 +624,10 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
       slot[np + r] = m;
       slot[np + r + 1] = F;
       slot[np + r + 2] = ld;
+      keys[t % d.cycleCapacity] = key;
       for (long k = 2; k <= std::min(run, d.cycleCapacity - 1); ++k) {
         const double* earlier = d.cycleStore + ((t - k) % d.cycleCapacity) * slotSize;
-        if (SameBits(earlier[np - 1], cur[np - 1]) && std::memcmp(earlier, cur, sizeof(double) * size_t(np)) == 0) {
+        if (keys[(t - k) % d.cycleCapacity] == key && std::memcmp(earlier, cur, sizeof(double) * size_t(np)) == 0) {
           d.cyclePeriod = k;
           d.limitEntry = t;
           break;
@@ -647,7 +650,8 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
 
 // The general filter's start and finish around the fused loop; false where this road does
 // not apply or the range failed (the general filter then runs it).
-bool ARMAFilterFast(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat) {
+bool ARMAFilterFast(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat,
+                    uint64_t* keys) {
   if (t1 < t0 || d.limit > 0 || d.nState < 1) return false;
   d.InitialState(t0);
   if (d.presampleFailed || d.nDiffuse != 0 || d.nFree != 0) return false;
@@ -656,7 +660,7 @@ bool ARMAFilterFast(DYNAMICInfo& d, long t0, long t1, const double* y, double* v
   d.limitEntry = t1 + 1;
   d.diffuseEnd = t0 - 1;
   d.cyclePeriod = 0;
-  if (!ARMAFilterComplete(d, t0, t1, y, vhat, svhat)) return false;
+  if (!ARMAFilterComplete(d, t0, t1, y, vhat, svhat, keys)) return false;
   d.FilterFinish();
   return true;
 }
@@ -704,7 +708,7 @@ LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) 
   dlm.pass = 0;
   RANGEINFO filterRange = over;
   if (!complete || generalFilter || diffInModel ||
-      !ARMAFilterFast(dlm, long(over.start), long(over.end), yData, resid, svhat))
+      !ARMAFilterFast(dlm, long(over.start), long(over.end), yData, resid, svhat, cycleKeys))
     dlm.KalmanFilter(&filterRange);
   if (IsMissing(dlm.logL)) return FALSE;
   if (!finalPass) scale = std::exp(0.5 * dlm.meanLogDet);

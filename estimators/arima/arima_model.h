@@ -104,6 +104,7 @@ struct BJINFO {
   double* gMatrix = nullptr;
   DYNAMICInfo dlm;
   bool finalPass = false;
+  uint64_t* cycleKeys = nullptr;  // a key of each recorded variance, to test for a cycle cheaply
   bool generalFilter = false;  // the filter's general steps throughout (tests compare the roads)
   double logL = missing;     // of the last final pass
   double variance = missing;  // of the last final pass (concentrated scale)
