@@ -451,6 +451,42 @@ void ARMADLMAVAFunction(double* V, double* out, void* record) {
   out[PackedIndex(r - 1, r - 1)] = c;
 }
 
+namespace {
+
+// The loading picks the state's first element (as the ARMA model's does).
+bool UnitLoading(const double* c, long r) {
+  bool unit = c[0] == 1;
+  for (long i = 1; i < r && unit; ++i) unit = c[i] == 0;
+  return unit;
+}
+
+bool AllFinite(const double* x, long r) {
+  uint64_t carried = 0;
+  for (long i = 0; i < r; ++i) {
+    uint64_t bits;
+    std::memcpy(&bits, &x[i], sizeof bits);
+    carried |= (bits & 0x7FF0000000000000ULL) + 0x0010000000000000ULL;
+  }
+  return (carried >> 63) == 0;
+}
+
+// x'a, then the shift of x with x'a last, and the loading's c'x: the sums from zero. Of finite
+// x, a zero row's sum is +0 and a unit loading's x(0) + 0, which skips both chains of adds.
+double PredictAndLoad(double* x, const double* a, const double* c, long r, bool noAR, bool unit) {
+  const bool finite = (noAR || unit) && AllFinite(x, r);
+  double s = 0;
+  if (!(noAR && finite))
+    for (long l = 0; l < r; ++l) s += x[l] * a[l];
+  for (long i = 0; i + 1 < r; ++i) x[i] = x[i + 1];
+  x[r - 1] = s;
+  double fit = 0;
+  if (unit && finite) return fit + x[0];
+  for (long i = 0; i < r; ++i) fit += c[i] * x[i];
+  return fit;
+}
+
+}  // namespace
+
 // The ARMA filter's periods past the freeze, every entry observed: the general steps'
 // arithmetic term for term (the sums start from zero as theirs do, so even the sign of a zero
 // is the same) for the one observable, the state's first element.
@@ -467,6 +503,9 @@ void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
   double sumLogL = d->sumLogL, sumLogDet = d->sumLogDet, sumConst = d->sumConst, sumRank = d->sumRank,
          sumSquares = d->sumSquares;
   long used = 0;
+  bool noAR = true;
+  for (long l = 0; l < r && noAR; ++l) noAR = a[l] == 0;
+  const bool unit = UnitLoading(c, r);
   for (long t = from; t <= to; ++t) {
     const double* gain = d->obsState2;
     double m = d->FInv[0], sv = d->lastSVHAT[0], ld = logDet;
@@ -478,12 +517,7 @@ void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
       sv = slot[np + r + d->nObsPacked];
       ld = slot[np + r + 2 * d->nObsPacked];
     }
-    double s = 0;
-    for (long l = 0; l < r; ++l) s += x[l] * a[l];
-    for (long i = 0; i + 1 < r; ++i) x[i] = x[i + 1];
-    x[r - 1] = s;
-    double fit = 0;
-    for (long i = 0; i < r; ++i) fit += c[i] * x[i];
+    const double fit = PredictAndLoad(x, a, c, r, noAR, unit);
     svhat[t] = sv;
     const double v = y[t] - fit;
     double e = 0;
@@ -540,11 +574,9 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
   const bool cycles = d.cycleCapacity > 2 && d.cycleStore != nullptr;
   double ld = 0;
   long run = 0;
+  const bool unit = UnitLoading(c, r);
   for (long t = t0; t <= t1; ++t) {
-    double s = 0;
-    for (long l = 0; l < r; ++l) s += x[l] * a[l];
-    for (long i = 0; i + 1 < r; ++i) x[i] = x[i + 1];
-    x[r - 1] = s;
+    const double fit = PredictAndLoad(x, a, c, r, noAR, unit);
     // The predicted variance's first column, A P A' + W, gives F and the gain.
     if (!noAR)
       for (long i = 0; i < r; ++i) {
@@ -592,8 +624,6 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
       }
     }
     const bool same = changed == 0;
-    double fit = 0;
-    for (long i = 0; i < r; ++i) fit += c[i] * x[i];
     const double v = y[t] - fit;
     double e = 0;
     e += m * v;
