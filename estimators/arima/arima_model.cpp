@@ -551,6 +551,93 @@ void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
 
 namespace {
 
+// One period's variance step: F and the gain from the predicted variance's first column,
+// then the updated variance into nxt, its bits compared with cur's and folded into a key.
+struct ARMAVarianceStep {
+  double F = 0, m = 0, ld = 0;
+  bool same = false;
+  uint64_t key = 0;
+};
+
+bool ARMAVarianceUpdate(DYNAMICInfo& d, const double* cur, double* nxt, bool noAR, ARMAVarianceStep& step) {
+  const long r = d.nState;
+  const double* a = static_cast<const double*>(d.A.data);
+  const double* c = static_cast<const double*>(d.C.data);
+  const double* W = static_cast<const double*>(d.SW.data);
+  double* h = d.stateVec1;
+  double* col = d.obsState1;
+  double* g = d.obsState2;
+  if (!noAR)
+    for (long i = 0; i < r; ++i) {
+      double hs = 0;
+      for (long l = 0; l < r; ++l) hs += cur[PackedIndex(i, l)] * a[l];
+      h[i] = hs;
+    }
+  double last = 0;
+  if (!noAR)
+    for (long l = 0; l < r; ++l) last += h[l] * a[l];
+  // (A P A')(i, j) is P(i + 1, j + 1) above the last row; the last row comes from P a.
+  auto lastRow = [&](long j) { return noAR ? 0.0 : j + 1 < r ? h[j + 1] : last; };
+  for (long i = 0; i + 1 < r; ++i) col[i] = (cur[PackedIndex(i + 1, 1)] + W[PackedIndex(i, 0)]) + 0.0;
+  col[r - 1] = (lastRow(0) + W[PackedIndex(r - 1, 0)]) + 0.0;
+  double F = 0;
+  for (long l = 0; l < r; ++l) F += c[l] * col[l];
+  step.F = F;
+  if (!(F > 0)) return false;
+  step.ld = std::log(F);
+  const double m = step.m = 1.0 / std::sqrt(F);
+  for (long l = 0; l < r; ++l) {
+    double gs = 0;
+    gs += col[l] * m;
+    g[l] = gs;
+  }
+  uint64_t changed = 0, key = 0;
+  for (long i = 0; i < r; ++i) {
+    const long at = i * (i + 1) / 2;
+    const double* wi = W + at;
+    const double* old = cur + at;
+    double* row = nxt + at;
+    const double gi = g[i];
+    for (long j = 0; j <= i; ++j) {
+      double u = 0;
+      u += gi * g[j];
+      const double p = i + 1 < r ? cur[at + i + 1 + j + 1] : lastRow(j);
+      const double value = (p + wi[j]) + -1.0 * u;
+      uint64_t bits, before;
+      std::memcpy(&bits, &value, sizeof bits);
+      std::memcpy(&before, &old[j], sizeof before);
+      changed |= bits ^ before;
+      key ^= bits + uint64_t(at + j);
+      row[j] = value;
+    }
+  }
+  step.same = changed == 0;
+  step.key = key;
+  return true;
+}
+
+// The period's variance results into the cycle store; TRUE when its variance repeats that of
+// one of the `run` periods recorded before it, the cycle's end.
+bool ARMACycleRecord(DYNAMICInfo& d, long t, const double* P, const ARMAVarianceStep& step, uint64_t* keys,
+                     long run) {
+  const long r = d.nState, np = d.nStatePacked, cap = d.cycleCapacity, slotSize = d.CycleSlotSize();
+  double* slot = d.cycleStore + (t % cap) * slotSize;
+  std::memcpy(slot, P, sizeof(double) * size_t(np));
+  std::memcpy(slot + np, d.obsState2, sizeof(double) * size_t(r));
+  slot[np + r] = step.m;
+  slot[np + r + 1] = step.F;
+  slot[np + r + 2] = step.ld;
+  keys[t % cap] = step.key;
+  for (long k = 2; k <= std::min(run, cap - 1); ++k) {
+    const double* earlier = d.cycleStore + ((t - k) % cap) * slotSize;
+    if (keys[(t - k) % cap] == step.key && std::memcmp(earlier, P, sizeof(double) * size_t(np)) == 0) {
+      d.cyclePeriod = k;
+      return true;
+    }
+  }
+  return false;
+}
+
 // The filter over a fully observed range of the ARMA model, the general steps' arithmetic term
 // for term, with their passes over the variance (prediction, shocks, update, freeze test)
 // fused into one: the same freeze of a fixed point or a cycle, then the frozen loop. The
@@ -559,74 +646,27 @@ namespace {
 // variance is not positive, as the general steps then fail the range.
 bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat,
                         uint64_t* keys) {
-  const long r = d.nState, np = d.nStatePacked, slotSize = d.CycleSlotSize();
+  const long r = d.nState, np = d.nStatePacked;
   const double* a = static_cast<const double*>(d.A.data);
   const double* c = static_cast<const double*>(d.C.data);
-  const double* W = static_cast<const double*>(d.SW.data);
   double* x = d.x;
-  double* h = d.stateVec1;
-  double* col = d.obsState1;
-  double* g = d.obsState2;
+  const double* g = d.obsState2;
   double* cur = d.P;
   double* nxt = d.PPred;
   bool noAR = true;
   for (long l = 0; l < r && noAR; ++l) noAR = a[l] == 0;
   const bool cycles = d.cycleCapacity > 2 && d.cycleStore != nullptr;
-  double ld = 0;
-  long run = 0;
   const bool unit = UnitLoading(c, r);
+  long run = 0;
+  ARMAVarianceStep step;
   for (long t = t0; t <= t1; ++t) {
     const double fit = PredictAndLoad(x, a, c, r, noAR, unit);
-    // The predicted variance's first column, A P A' + W, gives F and the gain.
-    if (!noAR)
-      for (long i = 0; i < r; ++i) {
-        double hs = 0;
-        for (long l = 0; l < r; ++l) hs += cur[PackedIndex(i, l)] * a[l];
-        h[i] = hs;
-      }
-    double last = 0;
-    if (!noAR)
-      for (long l = 0; l < r; ++l) last += h[l] * a[l];
-    // (A P A')(i, j) is P(i + 1, j + 1) above the last row; the last row comes from P a.
-    auto lastRow = [&](long j) { return noAR ? 0.0 : j + 1 < r ? h[j + 1] : last; };
-    for (long i = 0; i + 1 < r; ++i) col[i] = (cur[PackedIndex(i + 1, 1)] + W[PackedIndex(i, 0)]) + 0.0;
-    col[r - 1] = (lastRow(0) + W[PackedIndex(r - 1, 0)]) + 0.0;
-    double F = 0;
-    for (long l = 0; l < r; ++l) F += c[l] * col[l];
-    svhat[t] = F;
-    if (!(F > 0)) return false;
-    ld = std::log(F);
-    const double m = 1.0 / std::sqrt(F);
-    for (long l = 0; l < r; ++l) {
-      double gs = 0;
-      gs += col[l] * m;
-      g[l] = gs;
-    }
-    // The update, its bits compared with the last period's and folded into the cycle key.
-    uint64_t changed = 0, key = 0;
-    for (long i = 0; i < r; ++i) {
-      const long at = i * (i + 1) / 2;
-      const double* wi = W + at;
-      const double* old = cur + at;
-      double* row = nxt + at;
-      const double gi = g[i];
-      for (long j = 0; j <= i; ++j) {
-        double u = 0;
-        u += gi * g[j];
-        const double p = i + 1 < r ? cur[at + i + 1 + j + 1] : lastRow(j);
-        const double value = (p + wi[j]) + -1.0 * u;
-        uint64_t bits, before;
-        std::memcpy(&bits, &value, sizeof bits);
-        std::memcpy(&before, &old[j], sizeof before);
-        changed |= bits ^ before;
-        key ^= bits + uint64_t(at + j);
-        row[j] = value;
-      }
-    }
-    const bool same = changed == 0;
+    const bool ok = ARMAVarianceUpdate(d, cur, nxt, noAR, step);
+    svhat[t] = step.F;
+    if (!ok) return false;
     const double v = y[t] - fit;
     double e = 0;
-    e += m * v;
+    e += step.m * v;
     double ee = 0;
     ee += e * e;
     for (long i = 0; i < r; ++i) {
@@ -636,39 +676,20 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
     }
     vhat[t] = v;
     ++d.nUsed, ++d.nObsUsed;
-    d.sumLogL += -0.5 * ld - 0.5 * ee - kHalfLog2Pi * 1.0;
-    d.sumLogDet += ld;
+    d.sumLogL += -0.5 * step.ld - 0.5 * ee - kHalfLog2Pi * 1.0;
+    d.sumLogDet += step.ld;
     d.sumConst += -kHalfLog2Pi * 1.0;
     d.sumRank += 1.0;
     d.sumSquares += ee;
-    d.FInv[0] = m;
-    d.lastSVHAT[0] = F;
+    d.FInv[0] = step.m;
+    d.lastSVHAT[0] = step.F;
     std::swap(cur, nxt);
     if (t == t1) break;
-    if (same) {
+    if (step.same || (cycles && ARMACycleRecord(d, t, cur, step, keys, run++))) {
       d.limitEntry = t;
-    } else if (cycles) {
-      double* slot = d.cycleStore + (t % d.cycleCapacity) * slotSize;
-      std::memcpy(slot, cur, sizeof(double) * size_t(np));
-      std::memcpy(slot + np, g, sizeof(double) * size_t(r));
-      slot[np + r] = m;
-      slot[np + r + 1] = F;
-      slot[np + r + 2] = ld;
-      keys[t % d.cycleCapacity] = key;
-      for (long k = 2; k <= std::min(run, d.cycleCapacity - 1); ++k) {
-        const double* earlier = d.cycleStore + ((t - k) % d.cycleCapacity) * slotSize;
-        if (keys[(t - k) % d.cycleCapacity] == key && std::memcmp(earlier, cur, sizeof(double) * size_t(np)) == 0) {
-          d.cyclePeriod = k;
-          d.limitEntry = t;
-          break;
-        }
-      }
-      ++run;
-    }
-    if (d.limitEntry == t) {
       if (cur != d.P) std::memcpy(d.P, cur, sizeof(double) * size_t(np));
       std::memcpy(d.PPred, d.P, sizeof(double) * size_t(np));
-      ARMADLMFrozenSteps(&d, t + 1, t1, ld);
+      ARMADLMFrozenSteps(&d, t + 1, t1, step.ld);
       return true;
     }
   }
