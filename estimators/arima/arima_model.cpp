@@ -21,6 +21,7 @@ namespace {
 constexpr double kLargest = 1e100;
 constexpr double kStep = 1e-6;             // one-sided difference step, absolute
 constexpr double kInvertibleModulus = 0.99;  // smallest MA root accepted
+constexpr int64_t kSequenceRoom = int64_t(1) << 21;  // doubles kept of a pass's variance sequence
 
 int64_t* TempLags(long n) {
   return static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), sizeof(int64_t)));
@@ -246,6 +247,11 @@ void BJINFO::Prepare(bool exact, bool differencingInModel) {
   dlm.cycleCapacity = r + 1;
   dlm.cycleStore = TempDoubles(dlm.cycleCapacity * dlm.CycleSlotSize());
   cycleKeys = static_cast<uint64_t*>(EMemoryManager::AllocTemp(uint64_t(dlm.cycleCapacity), sizeof(uint64_t)));
+  const int64_t entries = range.end - range.start + 1;
+  if (entries > 0 && entries * (r + 3) <= kSequenceRoom) {
+    seqData = TempDoubles(long(entries * (r + 3)));
+    seqKey = TempDoubles(r + 2 * PackedSize(r));
+  }
 }
 
 void BJINFO::Adjust(const double* b, int64_t from, int64_t to, bool masked) {
@@ -485,21 +491,17 @@ double PredictAndLoad(double* x, const double* a, const double* c, long r, bool 
   return fit;
 }
 
-}  // namespace
-
-// The ARMA filter's periods past the freeze, every entry observed: the general steps'
-// arithmetic term for term (the sums start from zero as theirs do, so even the sign of a zero
-// is the same) for the one observable, the state's first element.
-void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
-  const long r = d->nState, np = d->nStatePacked, slotSize = d->CycleSlotSize();
+// The state's recursion over [from, to] with each period's gain, its inverse factor, F and
+// log F from source(t, &gain, &m, &F, &ld).
+template <class Source>
+void ARMAStateSteps(DYNAMICInfo* d, long from, long to, const Source& source) {
+  const long r = d->nState;
   const double* a = static_cast<const double*>(d->A.data);
   const double* c = static_cast<const double*>(d->C.data);
   const double* y = static_cast<const double*>(d->Y.data);
   double* vhat = static_cast<double*>(d->VHAT.data);
   double* svhat = static_cast<double*>(d->SVHAT.data);
   double* x = d->x;
-  const long k = d->cyclePeriod, end = d->limitEntry;
-  const double* slot = nullptr;
   double sumLogL = d->sumLogL, sumLogDet = d->sumLogDet, sumConst = d->sumConst, sumRank = d->sumRank,
          sumSquares = d->sumSquares;
   long used = 0;
@@ -507,16 +509,9 @@ void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
   for (long l = 0; l < r && noAR; ++l) noAR = a[l] == 0;
   const bool unit = UnitLoading(c, r);
   for (long t = from; t <= to; ++t) {
-    const double* gain = d->obsState2;
-    double m = d->FInv[0], sv = d->lastSVHAT[0], ld = logDet;
-    if (k > 1) {
-      const long j = (t - end) % k;
-      slot = d->cycleStore + ((j == 0 ? end : end - k + j) % d->cycleCapacity) * slotSize;
-      gain = slot + np;
-      m = slot[np + r];
-      sv = slot[np + r + d->nObsPacked];
-      ld = slot[np + r + 2 * d->nObsPacked];
-    }
+    const double* gain;
+    double m, sv, ld;
+    source(t, &gain, &m, &sv, &ld);
     const double fit = PredictAndLoad(x, a, c, r, noAR, unit);
     svhat[t] = sv;
     const double v = y[t] - fit;
@@ -543,6 +538,33 @@ void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
   d->sumSquares = sumSquares;
   d->nUsed += used, d->nObsUsed += used;
   std::memcpy(d->xPred, x, sizeof(double) * size_t(r));
+}
+
+// The period a whole number of cycles of k back within the cycle ending at `end`.
+long CyclePhase(long t, long end, long k) {
+  const long j = (t - end) % k;
+  return j == 0 ? end : end - k + j;
+}
+
+}  // namespace
+
+// The ARMA filter's periods past the freeze, every entry observed: the general steps'
+// arithmetic term for term (the sums start from zero as theirs do, so even the sign of a zero
+// is the same) for the one observable, the state's first element.
+void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
+  const long r = d->nState, np = d->nStatePacked, slotSize = d->CycleSlotSize();
+  const long k = d->cyclePeriod, end = d->limitEntry;
+  const double* slot = nullptr;
+  ARMAStateSteps(d, from, to, [&](long t, const double** gain, double* m, double* sv, double* ld) {
+    *gain = d->obsState2, *m = d->FInv[0], *sv = d->lastSVHAT[0], *ld = logDet;
+    if (k > 1) {
+      slot = d->cycleStore + (CyclePhase(t, end, k) % d->cycleCapacity) * slotSize;
+      *gain = slot + np;
+      *m = slot[np + r];
+      *sv = slot[np + r + d->nObsPacked];
+      *ld = slot[np + r + 2 * d->nObsPacked];
+    }
+  });
   if (slot != nullptr) {
     std::memcpy(d->PPred, slot, sizeof(double) * size_t(np));
     std::memcpy(d->P, slot, sizeof(double) * size_t(np));
@@ -645,7 +667,7 @@ bool ARMACycleRecord(DYNAMICInfo& d, long t, const double* P, const ARMAVariance
 // the general steps' products with non-finite values would matter. FALSE when the innovation
 // variance is not positive, as the general steps then fail the range.
 bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat,
-                        uint64_t* keys) {
+                        uint64_t* keys, double* seq) {
   const long r = d.nState, np = d.nStatePacked;
   const double* a = static_cast<const double*>(d.A.data);
   const double* c = static_cast<const double*>(d.C.data);
@@ -683,6 +705,11 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
     d.sumSquares += ee;
     d.FInv[0] = step.m;
     d.lastSVHAT[0] = step.F;
+    if (seq != nullptr) {
+      double* at = seq + (t - t0) * (r + 3);
+      std::memcpy(at, g, sizeof(double) * size_t(r));
+      at[r] = step.m, at[r + 1] = step.F, at[r + 2] = step.ld;
+    }
     std::swap(cur, nxt);
     if (t == t1) break;
     if (step.same || (cycles && ARMACycleRecord(d, t, cur, step, keys, run++))) {
@@ -702,7 +729,7 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
 // The general filter's start and finish around the fused loop; false where this road does
 // not apply or the range failed (the general filter then runs it).
 bool ARMAFilterFast(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat,
-                    uint64_t* keys) {
+                    uint64_t* keys, double* seq) {
   if (t1 < t0 || d.limit > 0 || d.nState < 1) return false;
   d.InitialState(t0);
   if (d.presampleFailed || d.nDiffuse != 0 || d.nFree != 0) return false;
@@ -711,12 +738,61 @@ bool ARMAFilterFast(DYNAMICInfo& d, long t0, long t1, const double* y, double* v
   d.limitEntry = t1 + 1;
   d.diffuseEnd = t0 - 1;
   d.cyclePeriod = 0;
-  if (!ARMAFilterComplete(d, t0, t1, y, vhat, svhat, keys)) return false;
+  if (!ARMAFilterComplete(d, t0, t1, y, vhat, svhat, keys, seq)) return false;
+  d.FilterFinish();
+  return true;
+}
+
+// A fully observed pass whose variance sequence was recorded: the state's recursion alone.
+bool ARMAReplay(DYNAMICInfo& d, long t0, long t1, const double* seq, long end, long period) {
+  d.InitialState(t0);
+  if (d.presampleFailed || d.nDiffuse != 0 || d.nFree != 0) return false;
+  d.sumLogL = d.sumLogDet = d.sumConst = d.sumRank = d.sumSquares = 0;
+  d.nUsed = d.nFailed = d.nObsUsed = 0;
+  const long r = d.nState, k = std::max(period, 1L);
+  ARMAStateSteps(&d, t0, t1, [&](long t, const double** gain, double* m, double* sv, double* ld) {
+    const double* at = seq + ((t <= end ? t : CyclePhase(t, end, k)) - t0) * (r + 3);
+    *gain = at, *m = at[r], *sv = at[r + 1], *ld = at[r + 2];
+  });
+  d.limitEntry = end < t1 ? end : t1 + 1;
+  d.cyclePeriod = period;
   d.FilterFinish();
   return true;
 }
 
 }  // namespace
+
+// The model part the variance sequence depends on, against the recorded one's (or recorded).
+bool BJINFO::SameVarianceModel(bool record) {
+  if (seqKey == nullptr) return false;
+  const long np = PackedSize(r);
+  double* key = seqKey;
+  if (record) {
+    std::memcpy(key, arRow, sizeof(double) * size_t(r));
+    std::memcpy(key + r, shockVar, sizeof(double) * size_t(np));
+    std::memcpy(key + r + np, presampleVar, sizeof(double) * size_t(np));
+    return true;
+  }
+  return std::memcmp(key, arRow, sizeof(double) * size_t(r)) == 0 &&
+         std::memcmp(key + r, shockVar, sizeof(double) * size_t(np)) == 0 &&
+         std::memcmp(key + r + np, presampleVar, sizeof(double) * size_t(np)) == 0;
+}
+
+bool BJINFO::FilterObserved(const RANGEINFO& over, double* resid) {
+  const long t0 = long(over.start), t1 = long(over.end);
+  if (seqValid && seqFrom == over.start && seqTo == over.end && SameVarianceModel(false))
+    return ARMAReplay(dlm, t0, t1, seqData, seqEnd, seqPeriod);
+  double* seq = displacedPass ? nullptr : seqData;
+  if (seq != nullptr) seqValid = false;
+  if (!ARMAFilterFast(dlm, t0, t1, yData, resid, svhat, cycleKeys, seq)) return false;
+  if (seq != nullptr) {
+    seqValid = SameVarianceModel(true);
+    seqFrom = over.start, seqTo = over.end;
+    seqEnd = std::min(dlm.limitEntry, t1);
+    seqPeriod = dlm.cyclePeriod;
+  }
+  return true;
+}
 
 LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) {
   if (!ARMADLMSetup(b)) return FALSE;
@@ -758,9 +834,7 @@ LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) 
   dlm.firstEntry = long(over.start);
   dlm.pass = 0;
   RANGEINFO filterRange = over;
-  if (!complete || generalFilter || diffInModel ||
-      !ARMAFilterFast(dlm, long(over.start), long(over.end), yData, resid, svhat, cycleKeys))
-    dlm.KalmanFilter(&filterRange);
+  if (!complete || generalFilter || diffInModel || !FilterObserved(over, resid)) dlm.KalmanFilter(&filterRange);
   if (IsMissing(dlm.logL)) return FALSE;
   if (!finalPass) scale = std::exp(0.5 * dlm.meanLogDet);
   else if (!concentrated) scale = std::sqrt(knownVariance);
@@ -799,7 +873,9 @@ void BJINFO::Derivatives(double* b, double* deriv, long i, double* resid, RANGEI
   auto* bj = static_cast<BJINFO*>(user);
   const double saved = b[i];
   b[i] = saved + kStep;
+  bj->displacedPass = true;
   const LOGICAL ok = bj->nl->residualsFn(b, deriv, range, user);
+  bj->displacedPass = false;
   b[i] = saved;
   for (int64_t t = range->start; t <= range->end; ++t) {
     if (!range->InSample(t)) continue;

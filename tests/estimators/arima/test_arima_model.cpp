@@ -178,7 +178,8 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
     bool constant;
     std::vector<double> b;
     long missingAt;  // 0: every entry observed
-    long period;     // the cycle expected: 0 none, 1 a fixed point, else its length; -1 no freeze
+    long period;  // the freeze expected: 1 a fixed point, k > 1 a cycle of k, -1 none, 0 not checked
+    bool differencing = false;  // (1 - L)(1 - L^12) carried by the state-space model
   };
   const Case cases[] = {
       {"airline", {}, {1}, {}, {12}, false, {-0.3967614522, -0.5583277522}, 0, 12},
@@ -186,6 +187,7 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
       {"ARMA(1,1) with constant", {1}, {1}, {}, {}, true, {0.3, 0.6, 0.4}, 0, 1},
       {"AR and seasonal AR with MA", {1}, {1}, {12}, {}, false, {0.5, 0.3, -0.4}, 0, 1},
       {"a missing entry", {}, {1}, {}, {12}, false, {-0.3967614522, -0.5583277522}, 700, -1},
+      {"differencing in the model", {}, {1}, {}, {12}, false, {-0.6, -0.3}, 0, 0, true},
   };
   const long n = 9000;
   std::vector<double> y(size_t(n + 1));
@@ -209,6 +211,7 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
     s.smaLags = c.sma.data(), s.Q = long(c.sma.size());
     s.span = 12;
     s.constant = c.constant;
+    s.d = s.D = c.differencing ? 1 : 0;
     BJINFO roads[2];
     std::vector<double> resid[2];
     for (int k = 0; k < 2; ++k) {
@@ -216,7 +219,7 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
       bj.Layout(s);
       bj.range.start = 1, bj.range.end = n;
       bj.depData = data.data();
-      bj.Prepare(true, false);
+      bj.Prepare(true, c.differencing);
       bj.generalFilter = k == 1;
       bj.finalPass = true;
       resid[k].assign(size_t(n + 1), 0.0);
@@ -229,6 +232,16 @@ TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
     EXPECT_EQ(std::memcmp(&fast.logL, &general.logL, sizeof(double)), 0) << c.name << " " << fast.logL;
     EXPECT_EQ(std::memcmp(&fast.variance, &general.variance, sizeof(double)), 0) << c.name;
     EXPECT_EQ(fast.nTotal, general.nTotal) << c.name;
+    // Again with the constant displaced, or at the same point: the fast road replays the
+    // variances it recorded, the general steps recompute them.
+    std::vector<double> again = c.b;
+    if (c.constant) again[0] += 1e-6;
+    for (int k = 0; k < 2; ++k) ASSERT_TRUE(roads[k].MLResids(again.data(), resid[k].data(), roads[k].range));
+    EXPECT_EQ(fast.seqValid, c.missingAt == 0 && !c.differencing) << c.name;
+    EXPECT_EQ(std::memcmp(resid[0].data(), resid[1].data(), sizeof(double) * size_t(n + 1)), 0) << c.name;
+    EXPECT_EQ(std::memcmp(fast.svhat + 1, general.svhat + 1, sizeof(double) * size_t(n)), 0) << c.name;
+    EXPECT_EQ(std::memcmp(&fast.logL, &general.logL, sizeof(double)), 0) << c.name << " " << fast.logL;
+    if (c.period == 0) continue;  // the freeze is the filter's own business there
     if (c.period < 0) {
       EXPECT_GT(fast.dlm.limitEntry, n) << c.name;
     } else {
