@@ -491,6 +491,20 @@ double PredictAndLoad(double* x, const double* a, const double* c, long r, bool 
   return fit;
 }
 
+// The state updated by the innovation v through the gain, e = m v; returns e^2.
+double UpdateState(double* x, const double* gain, long r, double m, double v) {
+  double e = 0;
+  e += m * v;
+  double ee = 0;
+  ee += e * e;
+  for (long i = 0; i < r; ++i) {
+    double g = 0;
+    g += gain[i] * e;
+    x[i] += g;
+  }
+  return ee;
+}
+
 // The state's recursion over [from, to] with each period's gain, its inverse factor, F and
 // log F from source(t, &gain, &m, &F, &ld).
 template <class Source>
@@ -515,15 +529,7 @@ void ARMAStateSteps(DYNAMICInfo* d, long from, long to, const Source& source) {
     const double fit = PredictAndLoad(x, a, c, r, noAR, unit);
     svhat[t] = sv;
     const double v = y[t] - fit;
-    double e = 0;
-    e += m * v;
-    double ee = 0;
-    ee += e * e;
-    for (long i = 0; i < r; ++i) {
-      double g = 0;
-      g += gain[i] * e;
-      x[i] += g;
-    }
+    const double ee = UpdateState(x, gain, r, m, v);
     vhat[t] = v;
     if (t >= d->firstEntry) {
       ++used;
@@ -687,15 +693,7 @@ bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, doubl
     svhat[t] = step.F;
     if (!ok) return false;
     const double v = y[t] - fit;
-    double e = 0;
-    e += step.m * v;
-    double ee = 0;
-    ee += e * e;
-    for (long i = 0; i < r; ++i) {
-      double gs = 0;
-      gs += g[i] * e;
-      x[i] += gs;
-    }
+    const double ee = UpdateState(x, g, r, step.m, v);
     vhat[t] = v;
     ++d.nUsed, ++d.nObsUsed;
     d.sumLogL += -0.5 * step.ld - 0.5 * ee - kHalfLog2Pi * 1.0;
