@@ -71,7 +71,8 @@ TEST_F(BoxJenkTest, AirlineModelByExactLikelihood) {
 
 // Exact ML fits against the numbers the filter's general steps gave before the ARMA model had
 // its own loops (identical today to the last digit; the bound leaves room for another libm):
-// short series that never freeze, a gap, regressors, and a long series whose variances freeze.
+// short series that never freeze, a gap, regressors, a long series whose variances freeze, and
+// regressions with ARMA errors (GLS, an outlier search), whose series share one variance pass.
 TEST_F(BoxJenkTest, ExactLikelihoodFitsKeepTheirNumbers) {
   struct Case {
     int data;  // 0 air passengers, 1 Lake Huron, 2 a simulated seasonal moving average
@@ -96,6 +97,16 @@ TEST_F(BoxJenkTest, ExactLikelihoodFitsKeepTheirNumbers) {
        {0.098216064772261885140, 0.119999046823205321454, 0.518986985007657386503, 0.009041935080676013689}},
       {2, "BOXJENK(MAXL,MA=1,SMA=1,NOPRINT) W 14 6000\n", -9316.724774998067005071,
        {0.013101471725599573431, -0.408715115892685554310}, {0.030807527887673859245, 0.028119907359179342060}},
+      {1, "BOXJENK(AR=2,GLS,CVCRIT=1e-9,NOPRINT) LEVEL\n# CONSTANT TREND\n", -101.198267166516018278,
+       {580.091545496625712985, -0.021568136191007170054, 1.004817591056398562443, -0.291301253926301628727},
+       {0.473089866691428717615, 0.008233618051529468032, 0.098393891551994544508, 0.100298541075616004514}},
+      {1, "SET SPIKE = LEVEL + %IF(T==40,6.0,0.0)\nBOXJENK(AR=1,OUT=AO,CONSTANT,NOPRINT) SPIKE\n",
+       -106.582757900743104073, {579.114270889423437438, 6.095441831956105005, 0.837648164959766461},
+       {0.429613670881383635791, 0.556157362357077800218, 0.054871126009960073666}},
+      {2, "SET TREND = T\nSET W2 = W + 0.001*TREND\nBOXJENK(MA=1,SMA=1,GLS,NOPRINT) W2 14 6000\n# CONSTANT TREND\n",
+       -9316.638894619929487816,
+       {-0.007346642914622947273, 0.001001948032341971450, 0.013182781887122419980, -0.408825410447632930921},
+       {0.017829796898842373981, 0.000005141086369368144, 0.030799759362750936397, 0.028111339028695832981}},
   };
   for (const Case& c : cases) {
     if (c.data == 0) Air();
