@@ -8,8 +8,11 @@
 set -e
 cd "$(dirname "$0")/.."
 root=$(pwd)
-cmake -S . -B build-bench-arima -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF >/dev/null
-cmake --build build-bench-arima --target zotapro -j3 >/dev/null
+# ZOTAPRO names a Release zotapro already built (then nothing is built here).
+if [ -z "$ZOTAPRO" ]; then
+  cmake -S . -B build-bench-arima -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOTA_TESTS=OFF -DZOTA_BENCH=OFF >/dev/null
+  cmake --build build-bench-arima --target zotapro -j3 >/dev/null
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -26,7 +29,7 @@ seconds() { /usr/bin/time -f "%e" "$@" 2>&1 >/dev/null | tail -1; }
 printf '%s' "$read_data" > read.zpf
 printf '%sCALENDAR(M) 1900:1\nBOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG\nDISPLAY %%LOGL %%BETA\n' "$read_data" > ml.zpf
 printf '%sCALENDAR(M) 1900:1\nBOXJENK(DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG\nDISPLAY %%RSS %%BETA\n' "$read_data" > cls.zpf
-zota="$root/build-bench-arima/bin/zotapro"
+zota=${ZOTAPRO:-$root/build-bench-arima/bin/zotapro}
 base=$(seconds "$zota" RUN read.zpf)
 echo "zotapro BOXJENK (seconds, less $base s reading the file):"
 for m in ml cls; do
@@ -61,4 +64,28 @@ r = sm.tsa.SARIMAX(y, order=(0, 1, 1), seasonal_order=(0, 1, 1, 12)).fit(disp=Fa
 print("  ml   %7.2f  %.5f %.5f %.5f" % (time.perf_counter() - s, r.llf, r.params[0], r.params[1]))
 PY
 fi
+# The airline model on the 144 months of air passengers, 200 exact ML fits in one run (the
+# per-fit cost of a short series, which never freezes its variance recursion).
+air="$root/tests/instructions/timeseries/data/airpassengers.csv"
+printf 'CALENDAR(M) 1949:1\nALLOCATE 1960:12\nOPEN DATA %s\nDATA(FORMAT=CSV,ORG=COLUMNS) / PASS\nSET LG = LOG(PASS)\n' "$air" > ap0.zpf
+{ cat ap0.zpf; for i in $(seq 200); do echo 'BOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG'; done
+  echo 'DISPLAY %LOGL %BETA'; } > ap.zpf
+base=$(seconds "$zota" RUN ap0.zpf)
+t=$(seconds "$zota" RUN ap.zpf)
+echo "air passengers, exact ML, milliseconds per fit of 200:"
+printf '  zotapro  %7.2f  %s\n' "$(echo "($t - $base) * 5" | bc -l)" "$(tail -1 ap.lst)"
+Rscript -e 'y <- ts(log(read.csv("'"$air"'")$PASS), frequency = 12)
+  t <- system.time(for (i in 1:200) a <- arima(y, order = c(0, 1, 1), seasonal = c(0, 1, 1), method = "ML"))
+  cat(sprintf("  R        %7.2f  %.5f %.5f %.5f\n", t[["elapsed"]] * 5, a$loglik, coef(a)[1], coef(a)[2]))'
+cat > ga.inp <<G
+open $air --quiet
+setobs 12 1949:01 --time-series
+series LG = log(PASS)
+set stopwatch
+loop 200 --quiet
+  arima 0 1 1 ; 0 1 1 ; LG --nc --quiet
+endloop
+printf "  gretl    %7.2f  %.5f %.5f %.5f\n", \$stopwatch * 5, \$lnl, \$coeff[1], \$coeff[2]
+G
+gretlcli -b ga.inp 2>/dev/null | grep -E "^  gretl"
 rm -rf "$root/build-bench-arima"

@@ -21,6 +21,7 @@ namespace {
 constexpr double kLargest = 1e100;
 constexpr double kStep = 1e-6;             // one-sided difference step, absolute
 constexpr double kInvertibleModulus = 0.99;  // smallest MA root accepted
+constexpr int64_t kSequenceRoom = int64_t(1) << 21;  // doubles kept of a pass's variance sequence
 
 int64_t* TempLags(long n) {
   return static_cast<int64_t*>(EMemoryManager::AllocTemp(uint64_t(std::max(n, 1L)), sizeof(int64_t)));
@@ -242,6 +243,15 @@ void BJINFO::Prepare(bool exact, bool differencingInModel) {
   dlm.SX0 = SingleArray(presampleVar);
   dlm.Y = {DPVectorOfScalars, yData};
   dlm.SVHAT = {DPVectorOfScalarsOut, svhat};
+  // Room for the cycles a seasonal model's variances settle into (the season's length).
+  dlm.cycleCapacity = r + 1;
+  dlm.cycleStore = TempDoubles(dlm.cycleCapacity * dlm.CycleSlotSize());
+  cycleKeys = static_cast<uint64_t*>(EMemoryManager::AllocTemp(uint64_t(dlm.cycleCapacity), sizeof(uint64_t)));
+  const int64_t entries = range.end - range.start + 1;
+  if (entries > 0 && entries * (r + 3) <= kSequenceRoom) {
+    seqData = TempDoubles(long(entries * (r + 3)));
+    seqKey = TempDoubles(r + 2 * PackedSize(r));
+  }
 }
 
 void BJINFO::Adjust(const double* b, int64_t from, int64_t to, bool masked) {
@@ -447,6 +457,341 @@ void ARMADLMAVAFunction(double* V, double* out, void* record) {
   out[PackedIndex(r - 1, r - 1)] = c;
 }
 
+namespace {
+
+// The loading picks the state's first element (as the ARMA model's does).
+bool UnitLoading(const double* c, long r) {
+  bool unit = c[0] == 1;
+  for (long i = 1; i < r && unit; ++i) unit = c[i] == 0;
+  return unit;
+}
+
+bool AllFinite(const double* x, long r) {
+  uint64_t carried = 0;
+  for (long i = 0; i < r; ++i) {
+    uint64_t bits;
+    std::memcpy(&bits, &x[i], sizeof bits);
+    carried |= (bits & 0x7FF0000000000000ULL) + 0x0010000000000000ULL;
+  }
+  return (carried >> 63) == 0;
+}
+
+// x'a, then the shift of x with x'a last, and the loading's c'x: the sums from zero. Of finite
+// x, a zero row's sum is +0 and a unit loading's x(0) + 0, which skips both chains of adds.
+double PredictAndLoad(double* x, const double* a, const double* c, long r, bool noAR, bool unit) {
+  const bool finite = (noAR || unit) && AllFinite(x, r);
+  double s = 0;
+  if (!(noAR && finite))
+    for (long l = 0; l < r; ++l) s += x[l] * a[l];
+  for (long i = 0; i + 1 < r; ++i) x[i] = x[i + 1];
+  x[r - 1] = s;
+  double fit = 0;
+  if (unit && finite) return fit + x[0];
+  for (long i = 0; i < r; ++i) fit += c[i] * x[i];
+  return fit;
+}
+
+// The state updated by the innovation v through the gain, e = m v; returns e^2.
+double UpdateState(double* x, const double* gain, long r, double m, double v) {
+  double e = 0;
+  e += m * v;
+  double ee = 0;
+  ee += e * e;
+  for (long i = 0; i < r; ++i) {
+    double g = 0;
+    g += gain[i] * e;
+    x[i] += g;
+  }
+  return ee;
+}
+
+// The state's recursion over [from, to] with each period's gain, its inverse factor, F and
+// log F from source(t, &gain, &m, &F, &ld).
+template <class Source>
+void ARMAStateSteps(DYNAMICInfo* d, long from, long to, const Source& source) {
+  const long r = d->nState;
+  const double* a = static_cast<const double*>(d->A.data);
+  const double* c = static_cast<const double*>(d->C.data);
+  const double* y = static_cast<const double*>(d->Y.data);
+  double* vhat = static_cast<double*>(d->VHAT.data);
+  double* svhat = static_cast<double*>(d->SVHAT.data);
+  double* x = d->x;
+  double sumLogL = d->sumLogL, sumLogDet = d->sumLogDet, sumConst = d->sumConst, sumRank = d->sumRank,
+         sumSquares = d->sumSquares;
+  long used = 0;
+  bool noAR = true;
+  for (long l = 0; l < r && noAR; ++l) noAR = a[l] == 0;
+  const bool unit = UnitLoading(c, r);
+  for (long t = from; t <= to; ++t) {
+    const double* gain;
+    double m, sv, ld;
+    source(t, &gain, &m, &sv, &ld);
+    const double fit = PredictAndLoad(x, a, c, r, noAR, unit);
+    svhat[t] = sv;
+    const double v = y[t] - fit;
+    const double ee = UpdateState(x, gain, r, m, v);
+    vhat[t] = v;
+    if (t >= d->firstEntry) {
+      ++used;
+      sumLogL += -0.5 * ld - 0.5 * ee - kHalfLog2Pi * 1.0;
+      sumLogDet += ld;
+      sumConst += -kHalfLog2Pi * 1.0;
+      sumRank += 1.0;
+      sumSquares += ee;
+    }
+  }
+  d->sumLogL = sumLogL, d->sumLogDet = sumLogDet, d->sumConst = sumConst, d->sumRank = sumRank;
+  d->sumSquares = sumSquares;
+  d->nUsed += used, d->nObsUsed += used;
+  std::memcpy(d->xPred, x, sizeof(double) * size_t(r));
+}
+
+// The period a whole number of cycles of k back within the cycle ending at `end`.
+long CyclePhase(long t, long end, long k) {
+  const long j = (t - end) % k;
+  return j == 0 ? end : end - k + j;
+}
+
+}  // namespace
+
+// The ARMA filter's periods past the freeze, every entry observed: the general steps'
+// arithmetic term for term (the sums start from zero as theirs do, so even the sign of a zero
+// is the same) for the one observable, the state's first element.
+void ARMADLMFrozenSteps(DYNAMICInfo* d, long from, long to, double logDet) {
+  const long r = d->nState, np = d->nStatePacked, slotSize = d->CycleSlotSize();
+  const long k = d->cyclePeriod, end = d->limitEntry;
+  const double* slot = nullptr;
+  ARMAStateSteps(d, from, to, [&](long t, const double** gain, double* m, double* sv, double* ld) {
+    *gain = d->obsState2, *m = d->FInv[0], *sv = d->lastSVHAT[0], *ld = logDet;
+    if (k > 1) {
+      slot = d->cycleStore + (CyclePhase(t, end, k) % d->cycleCapacity) * slotSize;
+      *gain = slot + np;
+      *m = slot[np + r];
+      *sv = slot[np + r + d->nObsPacked];
+      *ld = slot[np + r + 2 * d->nObsPacked];
+    }
+  });
+  if (slot != nullptr) {
+    std::memcpy(d->PPred, slot, sizeof(double) * size_t(np));
+    std::memcpy(d->P, slot, sizeof(double) * size_t(np));
+  }
+}
+
+namespace {
+
+// One period's variance step: F and the gain from the predicted variance's first column,
+// then the updated variance into nxt, its bits compared with cur's and folded into a key.
+struct ARMAVarianceStep {
+  double F = 0, m = 0, ld = 0;
+  bool same = false;
+  uint64_t key = 0;
+};
+
+bool ARMAVarianceUpdate(DYNAMICInfo& d, const double* cur, double* nxt, bool noAR, ARMAVarianceStep& step) {
+  const long r = d.nState;
+  const double* a = static_cast<const double*>(d.A.data);
+  const double* c = static_cast<const double*>(d.C.data);
+  const double* W = static_cast<const double*>(d.SW.data);
+  double* h = d.stateVec1;
+  double* col = d.obsState1;
+  double* g = d.obsState2;
+  if (!noAR)
+    for (long i = 0; i < r; ++i) {
+      double hs = 0;
+      for (long l = 0; l < r; ++l) hs += cur[PackedIndex(i, l)] * a[l];
+      h[i] = hs;
+    }
+  double last = 0;
+  if (!noAR)
+    for (long l = 0; l < r; ++l) last += h[l] * a[l];
+  // (A P A')(i, j) is P(i + 1, j + 1) above the last row; the last row comes from P a.
+  auto lastRow = [&](long j) { return noAR ? 0.0 : j + 1 < r ? h[j + 1] : last; };
+  for (long i = 0; i + 1 < r; ++i) col[i] = (cur[PackedIndex(i + 1, 1)] + W[PackedIndex(i, 0)]) + 0.0;
+  col[r - 1] = (lastRow(0) + W[PackedIndex(r - 1, 0)]) + 0.0;
+  double F = 0;
+  for (long l = 0; l < r; ++l) F += c[l] * col[l];
+  step.F = F;
+  if (!(F > 0)) return false;
+  step.ld = std::log(F);
+  const double m = step.m = 1.0 / std::sqrt(F);
+  for (long l = 0; l < r; ++l) {
+    double gs = 0;
+    gs += col[l] * m;
+    g[l] = gs;
+  }
+  uint64_t changed = 0, key = 0;
+  for (long i = 0; i < r; ++i) {
+    const long at = i * (i + 1) / 2;
+    const double* wi = W + at;
+    const double* old = cur + at;
+    double* row = nxt + at;
+    const double gi = g[i];
+    for (long j = 0; j <= i; ++j) {
+      double u = 0;
+      u += gi * g[j];
+      const double p = i + 1 < r ? cur[at + i + 1 + j + 1] : lastRow(j);
+      const double value = (p + wi[j]) + -1.0 * u;
+      uint64_t bits, before;
+      std::memcpy(&bits, &value, sizeof bits);
+      std::memcpy(&before, &old[j], sizeof before);
+      changed |= bits ^ before;
+      key ^= bits + uint64_t(at + j);
+      row[j] = value;
+    }
+  }
+  step.same = changed == 0;
+  step.key = key;
+  return true;
+}
+
+// The period's variance results into the cycle store; TRUE when its variance repeats that of
+// one of the `run` periods recorded before it, the cycle's end.
+bool ARMACycleRecord(DYNAMICInfo& d, long t, const double* P, const ARMAVarianceStep& step, uint64_t* keys,
+                     long run) {
+  const long r = d.nState, np = d.nStatePacked, cap = d.cycleCapacity, slotSize = d.CycleSlotSize();
+  double* slot = d.cycleStore + (t % cap) * slotSize;
+  std::memcpy(slot, P, sizeof(double) * size_t(np));
+  std::memcpy(slot + np, d.obsState2, sizeof(double) * size_t(r));
+  slot[np + r] = step.m;
+  slot[np + r + 1] = step.F;
+  slot[np + r + 2] = step.ld;
+  keys[t % cap] = step.key;
+  for (long k = 2; k <= std::min(run, cap - 1); ++k) {
+    const double* earlier = d.cycleStore + ((t - k) % cap) * slotSize;
+    if (keys[(t - k) % cap] == step.key && std::memcmp(earlier, P, sizeof(double) * size_t(np)) == 0) {
+      d.cyclePeriod = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The filter over a fully observed range of the ARMA model, the general steps' arithmetic term
+// for term, with their passes over the variance (prediction, shocks, update, freeze test)
+// fused into one: the same freeze of a fixed point or a cycle, then the frozen loop. The
+// variances stay finite on this road (a stationary presample, an invertible MA part), where
+// the general steps' products with non-finite values would matter. FALSE when the innovation
+// variance is not positive, as the general steps then fail the range.
+bool ARMAFilterComplete(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat,
+                        uint64_t* keys, double* seq) {
+  const long r = d.nState, np = d.nStatePacked;
+  const double* a = static_cast<const double*>(d.A.data);
+  const double* c = static_cast<const double*>(d.C.data);
+  double* x = d.x;
+  const double* g = d.obsState2;
+  double* cur = d.P;
+  double* nxt = d.PPred;
+  bool noAR = true;
+  for (long l = 0; l < r && noAR; ++l) noAR = a[l] == 0;
+  const bool cycles = d.cycleCapacity > 2 && d.cycleStore != nullptr;
+  const bool unit = UnitLoading(c, r);
+  long run = 0;
+  ARMAVarianceStep step;
+  for (long t = t0; t <= t1; ++t) {
+    const double fit = PredictAndLoad(x, a, c, r, noAR, unit);
+    const bool ok = ARMAVarianceUpdate(d, cur, nxt, noAR, step);
+    svhat[t] = step.F;
+    if (!ok) return false;
+    const double v = y[t] - fit;
+    const double ee = UpdateState(x, g, r, step.m, v);
+    vhat[t] = v;
+    ++d.nUsed, ++d.nObsUsed;
+    d.sumLogL += -0.5 * step.ld - 0.5 * ee - kHalfLog2Pi * 1.0;
+    d.sumLogDet += step.ld;
+    d.sumConst += -kHalfLog2Pi * 1.0;
+    d.sumRank += 1.0;
+    d.sumSquares += ee;
+    d.FInv[0] = step.m;
+    d.lastSVHAT[0] = step.F;
+    if (seq != nullptr) {
+      double* at = seq + (t - t0) * (r + 3);
+      std::memcpy(at, g, sizeof(double) * size_t(r));
+      at[r] = step.m, at[r + 1] = step.F, at[r + 2] = step.ld;
+    }
+    std::swap(cur, nxt);
+    if (t == t1) break;
+    if (step.same || (cycles && ARMACycleRecord(d, t, cur, step, keys, run++))) {
+      d.limitEntry = t;
+      if (cur != d.P) std::memcpy(d.P, cur, sizeof(double) * size_t(np));
+      std::memcpy(d.PPred, d.P, sizeof(double) * size_t(np));
+      ARMADLMFrozenSteps(&d, t + 1, t1, step.ld);
+      return true;
+    }
+  }
+  if (cur != d.P) std::memcpy(d.P, cur, sizeof(double) * size_t(np));
+  std::memcpy(d.PPred, d.P, sizeof(double) * size_t(np));
+  std::memcpy(d.xPred, x, sizeof(double) * size_t(r));
+  return true;
+}
+
+// The general filter's start and finish around the fused loop; false where this road does
+// not apply or the range failed (the general filter then runs it).
+bool ARMAFilterFast(DYNAMICInfo& d, long t0, long t1, const double* y, double* vhat, double* svhat,
+                    uint64_t* keys, double* seq) {
+  if (t1 < t0 || d.limit > 0 || d.nState < 1) return false;
+  d.InitialState(t0);
+  if (d.presampleFailed || d.nDiffuse != 0 || d.nFree != 0) return false;
+  d.sumLogL = d.sumLogDet = d.sumConst = d.sumRank = d.sumSquares = 0;
+  d.nUsed = d.nFailed = d.nObsUsed = 0;
+  d.limitEntry = t1 + 1;
+  d.diffuseEnd = t0 - 1;
+  d.cyclePeriod = 0;
+  if (!ARMAFilterComplete(d, t0, t1, y, vhat, svhat, keys, seq)) return false;
+  d.FilterFinish();
+  return true;
+}
+
+// A fully observed pass whose variance sequence was recorded: the state's recursion alone.
+bool ARMAReplay(DYNAMICInfo& d, long t0, long t1, const double* seq, long end, long period) {
+  d.InitialState(t0);
+  if (d.presampleFailed || d.nDiffuse != 0 || d.nFree != 0) return false;
+  d.sumLogL = d.sumLogDet = d.sumConst = d.sumRank = d.sumSquares = 0;
+  d.nUsed = d.nFailed = d.nObsUsed = 0;
+  const long r = d.nState, k = std::max(period, 1L);
+  ARMAStateSteps(&d, t0, t1, [&](long t, const double** gain, double* m, double* sv, double* ld) {
+    const double* at = seq + ((t <= end ? t : CyclePhase(t, end, k)) - t0) * (r + 3);
+    *gain = at, *m = at[r], *sv = at[r + 1], *ld = at[r + 2];
+  });
+  d.limitEntry = end < t1 ? end : t1 + 1;
+  d.cyclePeriod = period;
+  d.FilterFinish();
+  return true;
+}
+
+}  // namespace
+
+// The model part the variance sequence depends on, against the recorded one's (or recorded).
+bool BJINFO::SameVarianceModel(bool record) {
+  if (seqKey == nullptr) return false;
+  const long np = PackedSize(r);
+  double* key = seqKey;
+  if (record) {
+    std::memcpy(key, arRow, sizeof(double) * size_t(r));
+    std::memcpy(key + r, shockVar, sizeof(double) * size_t(np));
+    std::memcpy(key + r + np, presampleVar, sizeof(double) * size_t(np));
+    return true;
+  }
+  return std::memcmp(key, arRow, sizeof(double) * size_t(r)) == 0 &&
+         std::memcmp(key + r, shockVar, sizeof(double) * size_t(np)) == 0 &&
+         std::memcmp(key + r + np, presampleVar, sizeof(double) * size_t(np)) == 0;
+}
+
+bool BJINFO::FilterObserved(const RANGEINFO& over, double* resid) {
+  const long t0 = long(over.start), t1 = long(over.end);
+  if (seqValid && seqFrom == over.start && seqTo == over.end && SameVarianceModel(false))
+    return ARMAReplay(dlm, t0, t1, seqData, seqEnd, seqPeriod);
+  double* seq = displacedPass ? nullptr : seqData;
+  if (seq != nullptr) seqValid = false;
+  if (!ARMAFilterFast(dlm, t0, t1, yData, resid, svhat, cycleKeys, seq)) return false;
+  if (seq != nullptr) {
+    seqValid = SameVarianceModel(true);
+    seqFrom = over.start, seqTo = over.end;
+    seqEnd = std::min(dlm.limitEntry, t1);
+    seqPeriod = dlm.cyclePeriod;
+  }
+  return true;
+}
+
 LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) {
   if (!ARMADLMSetup(b)) return FALSE;
   Adjust(coeffs, over.start, over.end, true);
@@ -480,12 +825,14 @@ LOGICAL BJINFO::MLResids(const double* b, double* resid, const RANGEINFO& over) 
   for (int64_t t = over.start; t <= over.end && complete; ++t)
     complete = over.InSample(t) && !IsMissing(yData[t]);
   dlm.autoLimit = complete;
+  dlm.frozenSteps = complete && !generalFilter ? ARMADLMFrozenSteps : nullptr;
+  if (generalFilter) dlm.cycleCapacity = 0;
   dlm.VHAT = {DPVectorOfScalarsOut, resid};
   dlm.varianceMode = (!finalPass || !concentrated) ? 1 : 2;
   dlm.firstEntry = long(over.start);
   dlm.pass = 0;
   RANGEINFO filterRange = over;
-  dlm.KalmanFilter(&filterRange);
+  if (!complete || generalFilter || diffInModel || !FilterObserved(over, resid)) dlm.KalmanFilter(&filterRange);
   if (IsMissing(dlm.logL)) return FALSE;
   if (!finalPass) scale = std::exp(0.5 * dlm.meanLogDet);
   else if (!concentrated) scale = std::sqrt(knownVariance);
@@ -524,7 +871,9 @@ void BJINFO::Derivatives(double* b, double* deriv, long i, double* resid, RANGEI
   auto* bj = static_cast<BJINFO*>(user);
   const double saved = b[i];
   b[i] = saved + kStep;
+  bj->displacedPass = true;
   const LOGICAL ok = bj->nl->residualsFn(b, deriv, range, user);
+  bj->displacedPass = false;
   b[i] = saved;
   for (int64_t t = range->start; t <= range->end; ++t) {
     if (!range->InSample(t)) continue;

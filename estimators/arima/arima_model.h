@@ -104,6 +104,18 @@ struct BJINFO {
   double* gMatrix = nullptr;
   DYNAMICInfo dlm;
   bool finalPass = false;
+  uint64_t* cycleKeys = nullptr;  // a key of each recorded variance, to test for a cycle cheaply
+  // The variance sequence of the last fully observed pass (gain, inverse factor, F and log F
+  // by entry up to its freeze) and the model part it comes from: a pass with the same AR row,
+  // shock and presample variances (a displaced constant or regression coefficient, the same
+  // point again) replays it. Derivative passes replay but do not record.
+  double* seqData = nullptr;
+  double* seqKey = nullptr;
+  int64_t seqFrom = 0, seqTo = -1;
+  long seqEnd = 0, seqPeriod = 0;
+  bool seqValid = false;
+  bool displacedPass = false;
+  bool generalFilter = false;  // the filter's general steps throughout (tests compare the roads)
   double logL = missing;     // of the last final pass
   double variance = missing;  // of the last final pass (concentrated scale)
   long nTotal = 0;
@@ -137,6 +149,11 @@ struct BJINFO {
   // The companion form at b: transition row, psi weights, invertibility, presample.
   LOGICAL ARMADLMSetup(const double* b);
   LOGICAL MLResids(const double* b, double* resid, const RANGEINFO& over);
+  // The filter of a fully observed range on the ARMA model's own loops, replaying the
+  // recorded variance sequence where the model part is the same; false where the general
+  // filter must run it.
+  bool FilterObserved(const RANGEINFO& over, double* resid);
+  bool SameVarianceModel(bool record);
 
   // Optimiser callbacks; user is the BJINFO.
   static LOGICAL CLSResidsCB(double* b, double* resid, RANGEINFO* range, void* user);

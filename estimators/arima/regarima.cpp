@@ -34,12 +34,16 @@ bool BJINFO::FilterStandardised(const double* source, double* out, const RANGEIN
     for (int64_t t = over.start; t <= over.end; ++t) out[t] = over.InSample(t) ? bj.yData[t] : 0.0;
     return true;
   }
+  bool complete = true;
+  for (int64_t t = over.start; t <= over.end && complete; ++t) complete = over.InSample(t) && !IsMissing(bj.yData[t]);
   bj.dlm.VHAT = {DPVectorOfScalarsOut, out};
   bj.dlm.varianceMode = 1;
   bj.dlm.firstEntry = long(over.start);
   bj.dlm.pass = 0;
   RANGEINFO filterRange = over;
-  bj.dlm.KalmanFilter(&filterRange);
+  // Every series filtered at one point shares the variance sequence: the first records it.
+  if (!complete || bj.generalFilter || bj.diffInModel || !bj.FilterObserved(over, out))
+    bj.dlm.KalmanFilter(&filterRange);
   if (IsMissing(bj.dlm.logL)) return false;
   for (int64_t t = over.start; t <= over.end; ++t) {
     if (!over.InSample(t)) continue;

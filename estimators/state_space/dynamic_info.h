@@ -108,6 +108,20 @@ struct DYNAMICInfo {
   // observations all come (no gap, no diffuse part), which the caller vouches for. Read at
   // each entry, so a caller may settle it as late as the first entry's observation.
   bool autoLimit = false;
+  // Under autoLimit, a variance recursion whose rounding settles into a cycle (a seasonal
+  // model's does, with the season's period) repeats that cycle exactly from then on, as a
+  // fixed point repeats itself; given room, the filter replays the cycle's variances instead
+  // of recomputing them. The caller's store holds cycleCapacity slots of CycleSlotSize()
+  // doubles, finding cycles of up to cycleCapacity - 1 periods; cyclePeriod is the one found.
+  long cycleCapacity = 0;
+  double* cycleStore = nullptr;
+  long cyclePeriod = 0;
+  long CycleSlotSize() const { return nStatePacked + nState * nObs + 2 * nObsPacked + 1; }
+  // The periods past the freeze may go to a caller's loop that repeats the general steps'
+  // arithmetic for its own model without their getters and copies: it is given the record,
+  // the first and last such period and the frozen log determinant, and leaves the sums, x
+  // and P as the general steps would.
+  void (*frozenSteps)(DYNAMICInfo* d, long from, long to, double logDet) = nullptr;
   long nDiffuse = 0;
   long nUsed = 0, nFailed = 0;
   long firstFailed = 0;  // entry of the first update that failed (valid while nFailed > 0)
@@ -209,6 +223,8 @@ struct DYNAMICInfo {
   void FilterLikelihood(long t, const FilterPeriod& period);
   void FilterPeriodEnd(long t);
   void FilterFinish();
+  void CycleRecord(long t, const FilterPeriod& period, long run);
+  void CycleReplay(long t, FilterPeriod& period);
 
   // The smoother's steps for one period (kalman_smoother.cpp).
   struct SmootherWork;

@@ -775,6 +775,39 @@ void DYNAMICInfo::FilterFinish() {
   if (nTotal >= 1) meanLogDet /= double(nTotal);
 }
 
+// Period t's variance results into the cycle store, and a search for an earlier period of
+// the last `run` whose filtered variance this one repeats bit for bit.
+void DYNAMICInfo::CycleRecord(long t, const FilterPeriod& period, long run) {
+  const long n = nState, p = nObs, np = nStatePacked, cap = cycleCapacity;
+  double* slot = cycleStore + (t % cap) * CycleSlotSize();
+  std::memcpy(slot, PPred, sizeof(double) * size_t(np));
+  std::memcpy(slot + np, obsState2, sizeof(double) * size_t(n * p));
+  std::memcpy(slot + np + n * p, FInv, sizeof(double) * size_t(nObsPacked));
+  std::memcpy(slot + np + n * p + nObsPacked, lastSVHAT, sizeof(double) * size_t(nObsPacked));
+  slot[np + n * p + 2 * nObsPacked] = period.ld;
+  for (long k = 2; k <= std::min(run, cap - 1); ++k) {
+    const double* earlier = cycleStore + ((t - k) % cap) * CycleSlotSize();
+    if (earlier[np - 1] == PPred[np - 1] && std::memcmp(earlier, PPred, sizeof(double) * size_t(np)) == 0) {
+      cyclePeriod = k;
+      limitEntry = t;
+      return;
+    }
+  }
+}
+
+// A period past a cycle's end takes the results of the period a whole number of cycles back.
+void DYNAMICInfo::CycleReplay(long t, FilterPeriod& period) {
+  const long n = nState, p = nObs, np = nStatePacked, k = cyclePeriod;
+  const long j = (t - limitEntry) % k;
+  const long same = j == 0 ? limitEntry : limitEntry - k + j;
+  const double* slot = cycleStore + (same % cycleCapacity) * CycleSlotSize();
+  std::memcpy(PPred, slot, sizeof(double) * size_t(np));
+  std::memcpy(obsState2, slot + np, sizeof(double) * size_t(n * p));
+  std::memcpy(FInv, slot + np + n * p, sizeof(double) * size_t(nObsPacked));
+  std::memcpy(lastSVHAT, slot + np + n * p + nObsPacked, sizeof(double) * size_t(nObsPacked));
+  period.frozenLogDet = slot[np + n * p + 2 * nObsPacked];
+}
+
 void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
   const long np = nStatePacked;
   const long t0 = long(range->start), t1 = long(range->end);
@@ -818,7 +851,15 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
   period.stores = stores;
   period.want3 = want3, period.want6 = want6, period.want7 = want7, period.want8 = want8;
   period.t0 = t0;
+  cyclePeriod = 0;
+  const bool cycles = autoAt && cycleCapacity > 2 && cycleStore != nullptr;
+  long run = 0;  // periods recorded in a row in the cycle store
   for (long t = t0; t <= t1; ++t) {
+    if (frozenSteps != nullptr && t > limitEntry) {
+      frozenSteps(this, t, t1, period.frozenLogDet);
+      break;
+    }
+    if (cyclePeriod > 1 && t > limitEntry) CycleReplay(t, period);
     FilterPredict(t, period, fullOps);
     if (stores) FilterPredictionStores(t, period);
     FilterObservables(t, range);
@@ -829,9 +870,14 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
       if (period.c > 0) FilterUpdate(t, period);
       // Once the filtered variance repeats bit for bit, every later period repeats this one's
       // variance arithmetic exactly: freezing it here changes no result.
-      if (autoAt && autoLimit && nDiffuse == 0 && t < limitEntry && !period.failed && period.c > 0 &&
-          std::memcmp(PPred, P, sizeof(double) * size_t(np)) == 0)
-        limitEntry = t;
+      if (autoAt && autoLimit && nDiffuse == 0 && t < limitEntry && !period.failed && period.c > 0) {
+        if (std::memcmp(PPred, P, sizeof(double) * size_t(np)) == 0) limitEntry = t;
+        else if (cycles) CycleRecord(t, period, run++);
+      } else {
+        run = 0;
+      }
+    } else {
+      run = 0;
     }
     FilterPeriodEnd(t);
   }

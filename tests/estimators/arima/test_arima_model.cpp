@@ -3,6 +3,8 @@
 // the exact likelihood refuses.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "base/memory.h"
@@ -164,6 +166,89 @@ TEST_F(ArimaModelTest, DenominatorFilterStartsFromTheSmallestPresample) {
   std::fill(u.begin(), u.end(), 1e90);
   bj.coeffs[1] = 1e6;
   EXPECT_FALSE(bj.ProcessInputs());
+}
+
+// Past the freeze of the variance recursion (a fixed point, or the cycle a seasonal model's
+// rounding settles into) the exact likelihood takes its own loop; every residual, variance and
+// the log likelihood stay those of the filter's general steps, bit for bit.
+TEST(ArimaExactFilter, FrozenAndCyclingVariancesChangeNoBit) {
+  struct Case {
+    const char* name;
+    std::vector<int64_t> ar, ma, sar, sma;
+    bool constant;
+    std::vector<double> b;
+    long missingAt;  // 0: every entry observed
+    long period;  // the freeze expected: 1 a fixed point, k > 1 a cycle of k, -1 none, 0 not checked
+    bool differencing = false;  // (1 - L)(1 - L^12) carried by the state-space model
+  };
+  const Case cases[] = {
+      {"airline", {}, {1}, {}, {12}, false, {-0.3967614522, -0.5583277522}, 0, 12},
+      {"airline, other point", {}, {1}, {}, {12}, false, {-0.6, -0.3}, 0, 1},
+      {"ARMA(1,1) with constant", {1}, {1}, {}, {}, true, {0.3, 0.6, 0.4}, 0, 1},
+      {"AR and seasonal AR with MA", {1}, {1}, {12}, {}, false, {0.5, 0.3, -0.4}, 0, 1},
+      {"a missing entry", {}, {1}, {}, {12}, false, {-0.3967614522, -0.5583277522}, 700, -1},
+      {"differencing in the model", {}, {1}, {}, {12}, false, {-0.6, -0.3}, 0, 0, true},
+  };
+  const long n = 9000;
+  std::vector<double> y(size_t(n + 1));
+  uint64_t state = 20261220;
+  for (long t = 1; t <= n; ++t) {
+    double u = 0;
+    for (int k = 0; k < 4; ++k) {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      u += double(state >> 11) * 0x1.0p-53;
+    }
+    y[size_t(t)] = u - 2 + 0.001 * double(t % 12);
+  }
+  for (const Case& c : cases) {
+    TempScope scope;
+    std::vector<double> data = y;
+    if (c.missingAt > 0) data[size_t(c.missingAt)] = missing;
+    BJSHAPE s;
+    s.arLags = c.ar.data(), s.p = long(c.ar.size());
+    s.maLags = c.ma.data(), s.q = long(c.ma.size());
+    s.sarLags = c.sar.data(), s.P = long(c.sar.size());
+    s.smaLags = c.sma.data(), s.Q = long(c.sma.size());
+    s.span = 12;
+    s.constant = c.constant;
+    s.d = s.D = c.differencing ? 1 : 0;
+    BJINFO roads[2];
+    std::vector<double> resid[2];
+    for (int k = 0; k < 2; ++k) {
+      BJINFO& bj = roads[k];
+      bj.Layout(s);
+      bj.range.start = 1, bj.range.end = n;
+      bj.depData = data.data();
+      bj.Prepare(true, c.differencing);
+      bj.generalFilter = k == 1;
+      bj.finalPass = true;
+      resid[k].assign(size_t(n + 1), 0.0);
+      std::vector<double> b = c.b;
+      ASSERT_TRUE(bj.MLResids(b.data(), resid[k].data(), bj.range)) << c.name;
+    }
+    const BJINFO &fast = roads[0], &general = roads[1];
+    EXPECT_EQ(std::memcmp(resid[0].data(), resid[1].data(), sizeof(double) * size_t(n + 1)), 0) << c.name;
+    EXPECT_EQ(std::memcmp(fast.svhat + 1, general.svhat + 1, sizeof(double) * size_t(n)), 0) << c.name;
+    EXPECT_EQ(std::memcmp(&fast.logL, &general.logL, sizeof(double)), 0) << c.name << " " << fast.logL;
+    EXPECT_EQ(std::memcmp(&fast.variance, &general.variance, sizeof(double)), 0) << c.name;
+    EXPECT_EQ(fast.nTotal, general.nTotal) << c.name;
+    // Again with the constant displaced, or at the same point: the fast road replays the
+    // variances it recorded, the general steps recompute them.
+    std::vector<double> again = c.b;
+    if (c.constant) again[0] += 1e-6;
+    for (int k = 0; k < 2; ++k) ASSERT_TRUE(roads[k].MLResids(again.data(), resid[k].data(), roads[k].range));
+    EXPECT_EQ(fast.seqValid, c.missingAt == 0 && !c.differencing) << c.name;
+    EXPECT_EQ(std::memcmp(resid[0].data(), resid[1].data(), sizeof(double) * size_t(n + 1)), 0) << c.name;
+    EXPECT_EQ(std::memcmp(fast.svhat + 1, general.svhat + 1, sizeof(double) * size_t(n)), 0) << c.name;
+    EXPECT_EQ(std::memcmp(&fast.logL, &general.logL, sizeof(double)), 0) << c.name << " " << fast.logL;
+    if (c.period == 0) continue;  // the freeze is the filter's own business there
+    if (c.period < 0) {
+      EXPECT_GT(fast.dlm.limitEntry, n) << c.name;
+    } else {
+      EXPECT_LT(fast.dlm.limitEntry, n) << c.name;
+      EXPECT_EQ(fast.dlm.cyclePeriod > 1 ? fast.dlm.cyclePeriod : 1, c.period) << c.name;
+    }
+  }
 }
 
 TEST(ArimaOutliers, CriticalValueAndDecay) {

@@ -69,6 +69,66 @@ TEST_F(BoxJenkTest, AirlineModelByExactLikelihood) {
   EXPECT_NEAR(d[1], Ref("air_sma12"), 1e-5);
 }
 
+// Exact ML fits against the numbers the filter's general steps gave before the ARMA model had
+// its own loops (identical today to the last digit; the bound leaves room for another libm):
+// short series that never freeze, a gap, regressors, a long series whose variances freeze, and
+// regressions with ARMA errors (GLS, an outlier search), whose series share one variance pass.
+TEST_F(BoxJenkTest, ExactLikelihoodFitsKeepTheirNumbers) {
+  struct Case {
+    int data;  // 0 air passengers, 1 Lake Huron, 2 a simulated seasonal moving average
+    const char* program;
+    double logL;
+    std::vector<double> b, se;
+  };
+  const Case cases[] = {
+      {0, "BOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG\n", 244.696486832674167999,
+       {-0.401822833944677881845, -0.556935144627281664142}, {0.079919125232223761634, 0.084087525621157094279}},
+      {0, "BOXJENK(MAXL,DIFFS=1,SDIFFS=1,AR=1,SAR=1,MA=1,NOPRINT) LG\n", 241.729792028059364383,
+       {0.054653080114601904071, -0.473043987563858014944, -0.488606901200454690759},
+       {0.197600046105830762233, 0.080720719952121808282, 0.172321706039448130365}},
+      {1, "BOXJENK(MAXL,AR=1,MA=1,CONSTANT,NOPRINT) LEVEL\n", -103.245260626183608110,
+       {579.055450697311357544, 0.744898597214026403356, 0.320589379367644033980},
+       {0.352392896806652700103, 0.078209375010954124141, 0.113575353788495800322}},
+      {0, "SET LG 1955:3 1955:3 = %NA\nBOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG\n",
+       236.141243703617703886, {-0.399331460059392739925, -0.563742380236992413067},
+       {0.080491122348826604770, 0.087018888055119494873}},
+      {1, "BOXJENK(MAXL,AR=1,MA=1,REGRESSORS,NOPRINT) LEVEL\n# CONSTANT TREND\n", -101.197689964737520540,
+       {0.652616563993996368076, 0.356634690096861550756, 580.082299020703999303, -0.021109478459054410032},
+       {0.098216064772261885140, 0.119999046823205321454, 0.518986985007657386503, 0.009041935080676013689}},
+      {2, "BOXJENK(MAXL,MA=1,SMA=1,NOPRINT) W 14 6000\n", -9316.724774998067005071,
+       {0.013101471725599573431, -0.408715115892685554310}, {0.030807527887673859245, 0.028119907359179342060}},
+      {1, "BOXJENK(AR=2,GLS,CVCRIT=1e-9,NOPRINT) LEVEL\n# CONSTANT TREND\n", -101.198267166516018278,
+       {580.091545496625712985, -0.021568136191007170054, 1.004817591056398562443, -0.291301253926301628727},
+       {0.473089866691428717615, 0.008233618051529468032, 0.098393891551994544508, 0.100298541075616004514}},
+      {1, "SET SPIKE = LEVEL + %IF(T==40,6.0,0.0)\nBOXJENK(AR=1,OUT=AO,CONSTANT,NOPRINT) SPIKE\n",
+       -106.582757900743104073, {579.114270889423437438, 6.095441831956105005, 0.837648164959766461},
+       {0.429613670881383635791, 0.556157362357077800218, 0.054871126009960073666}},
+      {2, "SET TREND = T\nSET W2 = W + 0.001*TREND\nBOXJENK(MA=1,SMA=1,GLS,NOPRINT) W2 14 6000\n# CONSTANT TREND\n",
+       -9316.638894619929487816,
+       {-0.007346642914622947273, 0.001001948032341971450, 0.013182781887122419980, -0.408825410447632930921},
+       {0.017829796898842373981, 0.000005141086369368144, 0.030799759362750936397, 0.028111339028695832981}},
+  };
+  for (const Case& c : cases) {
+    if (c.data == 0) Air();
+    if (c.data == 1) Huron(), Run("SET TREND = T\n");
+    if (c.data == 2) {
+      Reinitialize(TRUE);
+      Run("ALLOCATE 6000\nSEED 20261220\nSET E = %RAN(1.0)\nSET W = E - 0.4*E{1} - 0.56*E{12} + 0.224*E{13}\n");
+    }
+    const std::string out = Run(c.program);
+    ASSERT_EQ(ErrorCode, 0) << c.program << out;
+    const auto near = [](double got, double want) { return std::fabs(got - want) <= 1e-12 * std::fabs(want); };
+    EXPECT_PRED2(near, Number("%LOGL"), c.logL) << c.program;
+    const std::vector<double> b = Vector("%BETA"), se = Vector("%STDERRS");
+    ASSERT_EQ(b.size(), c.b.size()) << c.program;
+    ASSERT_EQ(se.size(), c.se.size()) << c.program;
+    for (size_t i = 0; i < b.size(); ++i) {
+      EXPECT_PRED2(near, b[i], c.b[i]) << c.program << i;
+      EXPECT_PRED2(near, se[i], c.se[i]) << c.program << i;
+    }
+  }
+}
+
 TEST_F(BoxJenkTest, DefinedEquationsHoldTheModel) {
   Air();
   std::string out = Run("DECLARE EQUATION AIR\n"
