@@ -141,6 +141,202 @@ struct DYNAMICInfo::FilterPeriod {
   double ld = 0, ee = 0;
 };
 
+// A model of one observable and at most kSmallStates states, filtered without stores, hooks,
+// loadings of the shocks or discounts, takes the steps below: each is the general step's
+// arithmetic, operation for operation in the same order, on arrays of a size the compiler
+// knows, so every result is the same to the bit and a period costs no loop set-up.
+namespace {
+
+constexpr long kSmallStates = 4;
+
+template <int N>
+void SmallPredict(DYNAMICInfo& d, long t, bool fullOps) {
+  constexpr int NP = N * (N + 1) / 2;
+  double* x = d.x;
+  double* xPred = d.xPred;
+  if (double* At = d.A.At(t); fullOps && At != nullptr)
+    for (int j = 0; j < N; ++j)
+      for (int i = 0; i < N; ++i) d.ATrans[i * N + j] = At[i + j * N];
+  const double* a = d.ATrans;  // a stale one serves, as on the general road, where A is missing
+  if (fullOps) {
+    for (int i = 0; i < N; ++i) {
+      double s = 0;
+      for (int j = 0; j < N; ++j) s += a[i * N + j] * x[j];
+      xPred[i] = s;
+    }
+  } else {
+    for (int i = 0; i < N; ++i) xPred[i] = x[i];
+  }
+  if (const double* Zt = d.Z.At(t))
+    for (int i = 0; i < N; ++i) xPred[i] += Zt[i];
+  if (t > d.limitEntry) return;
+  double* PPred = d.PPred;
+  if (fullOps) {
+    const double* P = d.P;
+    for (int i = 0; i < N; ++i) {
+      double w[N];
+      const double* ai = a + i * N;
+      for (int l = 0; l < N; ++l) w[l] = 0;
+      for (int l = 0; l < N; ++l) {
+        const double* row = P + l * (l + 1) / 2;
+        for (int m = 0; m < l; ++m) {
+          w[l] += row[m] * ai[m];
+          w[m] += row[m] * ai[l];
+        }
+        w[l] += row[l] * ai[l];
+      }
+      double* out = PPred + i * (i + 1) / 2;
+      for (int j = 0; j <= i; ++j) {
+        const double* aj = a + j * N;
+        double s = 0;
+        for (int l = 0; l < N; ++l) s += aj[l] * w[l];
+        out[j] = s;
+      }
+    }
+  } else {
+    for (int i = 0; i < NP; ++i) PPred[i] = d.P[i];
+  }
+  d.curSW = nullptr;
+  if (double* SWt = d.SW.At(t)) {
+    d.curSW = SWt;
+    for (int i = 0; i < NP; ++i) PPred[i] += SWt[i];
+  }
+}
+
+// The observable's prediction, its variance F = C' P C + SV and the product P C.
+template <int N>
+void SmallPredictions(DYNAMICInfo& d, long t) {
+  const double* C = d.curC;
+  const double* xPred = d.xPred;
+  if (d.nPredict > 0) {
+    double s = 0;
+    for (int i = 0; i < N; ++i) s += C[i] * xPred[i];
+    d.obsVec[0] = s;
+  }
+  if (double* yh = d.YHAT.At(t))
+    yh[0] = d.nPredict > 0 && d.present[0] ? d.obsVec[0] + (d.curMU != nullptr ? d.curMU[0] : 0.0) : missing;
+  if (d.nPredict == 0) return;
+  if (t <= d.limitEntry) {
+    const double* V = d.PPred;
+    double* out = d.obsState1;
+    for (int i = 0; i < N; ++i) out[i] = 0;
+    for (int i = 0; i < N; ++i) {
+      const double* row = V + i * (i + 1) / 2;
+      for (int j = 0; j < i; ++j) {
+        out[i] += row[j] * C[j];
+        out[j] += row[j] * C[i];
+      }
+      out[i] += row[i] * C[i];
+    }
+    double s = 0;
+    for (int l = 0; l < N; ++l) s += C[l] * out[l];
+    d.FInv[0] = s;
+    if (d.curSV != nullptr) d.FInv[0] += d.curSV[0];
+    if (d.SVHAT.Given()) d.lastSVHAT[0] = d.present[0] ? d.FInv[0] : 0.0;
+  }
+  if (double* svh = d.SVHAT.At(t)) svh[0] = d.lastSVHAT[0];
+}
+
+// The update by the one observable: F factored (or the frozen factor), the gain, P and the
+// state; false when F is not positive or the frozen gain belongs to no observable.
+template <int N>
+bool SmallUpdate(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period) {
+  double* M = d.FInv;
+  double* K = d.obsState2;
+  if (t <= d.limitEntry) {
+    const double f = M[0];
+    if (!(f > 0)) {
+      period.failed = true;
+    } else {
+      period.ld = std::log(f);
+      M[0] = 1.0 / std::sqrt(f);
+      period.frozenCount = 1;
+      period.frozenLogDet = period.ld;
+      for (int l = 0; l < N; ++l) {
+        double s = 0;
+        s += d.obsState1[l] * M[0];
+        K[l] = s;
+      }
+    }
+  } else if (period.c != period.frozenCount) {
+    period.failed = true;
+  } else {
+    period.ld = period.frozenLogDet;
+  }
+  if (period.failed) {
+    if (d.nFailed++ == 0) d.firstFailed = t;
+    return false;
+  }
+  if (double* gain = d.GAIN.At(t))
+    for (int i = 0; i < N; ++i) {
+      double s = 0;
+      s += K[i] * M[0];
+      gain[i] = s;
+    }
+  if (t <= d.limitEntry)
+    for (int i = 0; i < N; ++i) {
+      double* row = d.PPred + i * (i + 1) / 2;
+      const double ki = K[i];
+      for (int j = 0; j <= i; ++j) {
+        double s = 0;
+        s += ki * K[j];
+        row[j] += -1.0 * s;
+      }
+    }
+  d.v[0] = d.curY[0] - d.obsVec[0];
+  double s = 0;
+  s += M[0] * d.v[0];
+  d.e[0] = s;
+  period.ee = 0;
+  period.ee += s * s;
+  for (int i = 0; i < N; ++i) {
+    double u = 0;
+    u += K[i] * d.e[0];
+    d.xPred[i] += u;
+  }
+  d.FilterShockMeans(t, 1, M);
+  if (double* vh = d.VHAT.At(t)) vh[0] = d.present[0] ? d.v[0] : missing;
+  if (t >= d.firstEntry) d.FilterLikelihood(t, period);
+  return true;
+}
+
+template <int N>
+void SmallEnd(DYNAMICInfo& d, long t) {
+  constexpr int NP = N * (N + 1) / 2;
+  for (int i = 0; i < N; ++i) d.x[i] = d.xPred[i];
+  for (int i = 0; i < NP; ++i) d.P[i] = d.PPred[i];
+  if (double* st = d.states.At(t))
+    for (int i = 0; i < N; ++i) st[i] = d.x[i];
+  if (double* sv = d.stateVars.At(t))
+    for (int i = 0; i < NP; ++i) sv[i] = d.P[i];
+  if (d.likSeries != nullptr) d.likSeries[t] = d.sumLogL;
+  const double num = d.varianceMode == 3 ? d.runSS : d.sumSquares;
+  const double den = d.varianceMode == 3 ? d.runDF : d.sumRank;
+  if (d.sigSeries != nullptr) d.sigSeries[t] = den > 0 ? num / den : missing;
+  if (d.dfSeries != nullptr) d.dfSeries[t] = den;
+}
+
+// One period: prediction, the observable, update, results; the freeze as on the general road.
+template <int N>
+void SmallPeriod(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period, const RANGEINFO* range,
+                 bool fullOps, bool autoAt) {
+  SmallPredict<N>(d, t, fullOps);
+  d.FilterObservables(t, range);
+  period.c = period.r = d.nPresent;
+  period.failed = period.consumed = false;
+  period.ld = period.ee = 0;
+  SmallPredictions<N>(d, t);
+  if (period.c > 0 && SmallUpdate<N>(d, t, period) && autoAt && d.autoLimit && t < d.limitEntry &&
+      std::memcmp(d.PPred, d.P, sizeof(double) * size_t(N * (N + 1) / 2)) == 0)
+    d.limitEntry = t;
+  SmallEnd<N>(d, t);
+}
+
+using SmallStep = void (*)(DYNAMICInfo&, long, DYNAMICInfo::FilterPeriod&, const RANGEINFO*, bool, bool);
+constexpr SmallStep kSmallSteps[kSmallStates] = {SmallPeriod<1>, SmallPeriod<2>, SmallPeriod<3>, SmallPeriod<4>};
+
+}  // namespace
+
 // The prediction of the state and its variances (and of the diffuse part) into period t.
 void DYNAMICInfo::FilterPredict(long t, const FilterPeriod& period, bool fullOps) {
   const long n = nState, k = nShock, np = nStatePacked;
@@ -818,7 +1014,18 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
   period.stores = stores;
   period.want3 = want3, period.want6 = want6, period.want7 = want7, period.want8 = want8;
   period.t0 = t0;
+  const bool ownOps = fullOps ? axFunction == DLMAXFull : avaFunction == DLMAVAIdentity && axFunction == DLMAXIdentity;
+  const SmallStep small = pass == 0 && nObs == 1 && nState >= 1 && nState <= kSmallStates && ownOps &&
+                                  preFunc.func == nullptr && midFunc.func == nullptr && postFunc.func == nullptr &&
+                                  !F.Given() && !DISCOUNT.Given()
+                              ? kSmallSteps[nState - 1]
+                              : nullptr;
   for (long t = t0; t <= t1; ++t) {
+    // The diffuse part and the first period of an X1 start take the general road.
+    if (small != nullptr && nDiffuse == 0 && !(t == t0 && presampleMode == 3)) {
+      small(*this, t, period, range, fullOps, autoAt);
+      continue;
+    }
     FilterPredict(t, period, fullOps);
     if (stores) FilterPredictionStores(t, period);
     FilterObservables(t, range);
