@@ -10,6 +10,7 @@
 #include <new>
 
 #include "base/dateinfo.h"
+#include "base/large_block.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "language/types/type_table.h"
@@ -151,6 +152,9 @@ char* SERIES::NewStorage(int64_t start, int64_t end, bool keep) {
   if (newBlock == nullptr) error(msg::kNoMemory, double(bytes));
   char* newData = EntryZero(newBlock, start, elementSize);
   if (elementType != kTypeReal) {
+    // Each entry object is built in place: on long series the first touch of the block's
+    // pages cost more than building them.
+    PreferLargePages(newBlock, size_t(bytes));
     MoveObjectEntries(newData, start, end);
   } else if (keep) {
     double* values = reinterpret_cast<double*>(newBlock);
@@ -250,6 +254,7 @@ double* SERIES::ArrayValues(int64_t start, int64_t end, long rows, long cols,
   const uint64_t bytes = BlockBytes(end - start + 1, BlockBytes(stride, sizeof(double)));
   auto* fresh = static_cast<ARRAYVALUES*>(NewSubObject(sizeof(ARRAYVALUES) + bytes));
   if (fresh == nullptr) error(msg::kNoMemory, double(bytes));
+  PreferLargePages(fresh, sizeof(ARRAYVALUES) + size_t(bytes));
   fresh->start = start;
   fresh->end = end;
   fresh->stride = stride;
