@@ -141,10 +141,11 @@ struct DYNAMICInfo::FilterPeriod {
   double ld = 0, ee = 0;
 };
 
-// A model of one observable and at most kSmallStates states, filtered without stores, hooks,
-// loadings of the shocks or discounts, takes the steps below: each is the general step's
-// arithmetic, operation for operation in the same order, on arrays of a size the compiler
-// knows, so every result is the same to the bit and a period costs no loop set-up.
+// A model of one observable and at most kSmallStates states, filtered (also for the smoother)
+// without hooks, loadings of the shocks or discounts, takes the steps below: each is the
+// general step's arithmetic, operation for operation in the same order, on arrays of a size
+// the compiler knows, so every result is the same to the bit and a period costs no loop
+// set-up. The smoother's stores are the general road's own.
 namespace {
 
 constexpr long kSmallStates = 4;
@@ -205,7 +206,7 @@ void SmallPredict(DYNAMICInfo& d, long t, bool fullOps) {
 
 // The observable's prediction, its variance F = C' P C + SV and the product P C.
 template <int N>
-void SmallPredictions(DYNAMICInfo& d, long t) {
+void SmallPredictions(DYNAMICInfo& d, long t, bool want8) {
   const double* C = d.curC;
   const double* xPred = d.xPred;
   if (d.nPredict > 0) {
@@ -232,7 +233,7 @@ void SmallPredictions(DYNAMICInfo& d, long t) {
     for (int l = 0; l < N; ++l) s += C[l] * out[l];
     d.FInv[0] = s;
     if (d.curSV != nullptr) d.FInv[0] += d.curSV[0];
-    if (d.SVHAT.Given()) d.lastSVHAT[0] = d.present[0] ? d.FInv[0] : 0.0;
+    if (d.SVHAT.Given() || want8) d.lastSVHAT[0] = d.present[0] ? d.FInv[0] : 0.0;
   }
   if (double* svh = d.SVHAT.At(t)) svh[0] = d.lastSVHAT[0];
 }
@@ -295,6 +296,7 @@ bool SmallUpdate(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period) {
     d.xPred[i] += u;
   }
   d.FilterShockMeans(t, 1, M);
+  if (period.stores) d.FilterRegularStores(t, period, M);
   if (double* vh = d.VHAT.At(t)) vh[0] = d.present[0] ? d.v[0] : missing;
   if (t >= d.firstEntry) d.FilterLikelihood(t, period);
   return true;
@@ -305,10 +307,12 @@ void SmallEnd(DYNAMICInfo& d, long t) {
   constexpr int NP = N * (N + 1) / 2;
   for (int i = 0; i < N; ++i) d.x[i] = d.xPred[i];
   for (int i = 0; i < NP; ++i) d.P[i] = d.PPred[i];
-  if (double* st = d.states.At(t))
-    for (int i = 0; i < N; ++i) st[i] = d.x[i];
-  if (double* sv = d.stateVars.At(t))
-    for (int i = 0; i < NP; ++i) sv[i] = d.P[i];
+  if (d.pass != 1) {  // the smoother writes its own states and variances
+    if (double* st = d.states.At(t))
+      for (int i = 0; i < N; ++i) st[i] = d.x[i];
+    if (double* sv = d.stateVars.At(t))
+      for (int i = 0; i < NP; ++i) sv[i] = d.P[i];
+  }
   if (d.likSeries != nullptr) d.likSeries[t] = d.sumLogL;
   const double num = d.varianceMode == 3 ? d.runSS : d.sumSquares;
   const double den = d.varianceMode == 3 ? d.runDF : d.sumRank;
@@ -321,11 +325,16 @@ template <int N>
 void SmallPeriod(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period, const RANGEINFO* range,
                  bool fullOps, bool autoAt) {
   SmallPredict<N>(d, t, fullOps);
+  if (period.stores) d.FilterPredictionStores(t, period);
   d.FilterObservables(t, range);
-  period.c = period.r = d.nPresent;
-  period.failed = period.consumed = false;
-  period.ld = period.ee = 0;
-  SmallPredictions<N>(d, t);
+  if (period.stores) {
+    d.FilterPeriodStart(t, period);
+  } else {
+    period.c = period.r = d.nPresent;
+    period.failed = period.consumed = false;
+    period.ld = period.ee = 0;
+  }
+  SmallPredictions<N>(d, t, period.want8);
   if (period.c > 0 && SmallUpdate<N>(d, t, period) && autoAt && d.autoLimit && t < d.limitEntry &&
       std::memcmp(d.PPred, d.P, sizeof(double) * size_t(N * (N + 1) / 2)) == 0)
     d.limitEntry = t;
@@ -1015,7 +1024,7 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
   period.want3 = want3, period.want6 = want6, period.want7 = want7, period.want8 = want8;
   period.t0 = t0;
   const bool ownOps = fullOps ? axFunction == DLMAXFull : avaFunction == DLMAVAIdentity && axFunction == DLMAXIdentity;
-  const SmallStep small = pass == 0 && nObs == 1 && nState >= 1 && nState <= kSmallStates && ownOps &&
+  const SmallStep small = (pass == 0 || pass == 1) && nObs == 1 && nState >= 1 && nState <= kSmallStates && ownOps &&
                                   preFunc.func == nullptr && midFunc.func == nullptr && postFunc.func == nullptr &&
                                   !F.Given() && !DISCOUNT.Given()
                               ? kSmallSteps[nState - 1]

@@ -81,14 +81,14 @@ TEST(DlmPrograms, StateSeriesAsArrays) {
 }
 
 // Models of one observable and up to four states (levels, a trend, an AR(2), a loading that
-// moves with the entry, gaps, diffuse and X1 starts, means, a variance limit, the prior on the
-// variance, estimation, the smoother, a filter that fails): every result printed to 17
-// decimals, each listing the one these programs gave before such models took a filter step
-// of their own.
+// moves with the entry, gaps, diffuse and X1 starts, means, a variance limit, the prior on
+// the variance, estimation, the smoother with its stores, a filter that fails): every result
+// printed to 17 decimals, each listing the one these programs gave before such models took a
+// filter step of their own.
 TEST(DlmPrograms, SmallModelsKeepEveryDigit) {
   const std::string dir = ZOTA_SOURCE_DIR "/tests/app/zotapro/data/dlm_small/";
-  const char* const cases[] = {"level",   "level_exact", "trend",    "ar2",      "varying_c",
-                               "missing", "seasonal",    "means_limit", "estimate", "smooth_fail"};
+  const char* const cases[] = {"level",    "level_exact", "trend",    "ar2",    "varying_c",  "missing",
+                               "seasonal", "means_limit", "estimate", "smooth", "smooth_fail"};
   for (const char* c : cases) {
     SCOPED_TRACE(c);
     const testing::BatchOutcome o = testing::RunBatchProgram(testing::ReadWholeFile(dir + c + ".zpf"));
