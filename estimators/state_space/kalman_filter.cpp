@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "estimators/state_space/dynamic_info.h"
+#include "estimators/state_space/fixed_order.h"
 #include "estimators/work_arrays.h"
 #include "numerics/distributions/gamma.h"
 #include "numerics/linalg/symalg.h"
@@ -38,7 +39,8 @@ void ExpandPacked(const double* src, const int16_t* present, long p, double* out
 }
 
 // out (n x c) = X M' with M lower triangular packed c (X n x c): column j sums i <= j.
-void TimesInverseFactorT(const double* X, const double* M, long n, long c, double* out) {
+template <typename Order>
+void TimesInverseFactorT(const double* X, const double* M, Order n, long c, double* out) {
   for (long j = 0; j < c; ++j) {
     double* oj = out + j * n;
     const double* mj = M + j * (j + 1) / 2;  // row j of M
@@ -51,7 +53,8 @@ void TimesInverseFactorT(const double* X, const double* M, long n, long c, doubl
 }
 
 // Packed lower of X Y' for X, Y n x c (column major), added with sign to out.
-void AddOuter(const double* X, const double* Y, long n, long c, double sign, double* out) {
+template <typename Order>
+void AddOuter(const double* X, const double* Y, Order n, long c, double sign, double* out) {
   if (c == 1) {  // the same sums, in a loop the compiler runs several entries at a time
     for (long i = 0; i < n; ++i) {
       double* row = out + i * (i + 1) / 2;
@@ -141,14 +144,12 @@ struct DYNAMICInfo::FilterPeriod {
   double ld = 0, ee = 0;
 };
 
-// A model of one observable and at most kSmallStates states, filtered (also for the smoother)
+// A model of one observable and at most kFixedOrders states, filtered (also for the smoother)
 // without hooks, loadings of the shocks or discounts, takes the steps below: each is the
 // general step's arithmetic, operation for operation in the same order, on arrays of a size
 // the compiler knows, so every result is the same to the bit and a period costs no loop
 // set-up. The smoother's stores are the general road's own.
 namespace {
-
-constexpr long kSmallStates = 4;
 
 template <int N>
 void SmallPredict(DYNAMICInfo& d, long t, bool fullOps) {
@@ -176,16 +177,7 @@ void SmallPredict(DYNAMICInfo& d, long t, bool fullOps) {
     const double* P = d.P;
     for (int i = 0; i < N; ++i) {
       double w[N];
-      const double* ai = a + i * N;
-      for (int l = 0; l < N; ++l) w[l] = 0;
-      for (int l = 0; l < N; ++l) {
-        const double* row = P + l * (l + 1) / 2;
-        for (int m = 0; m < l; ++m) {
-          w[l] += row[m] * ai[m];
-          w[m] += row[m] * ai[l];
-        }
-        w[l] += row[l] * ai[l];
-      }
+      PackedTimes(P, a + i * N, w, N);
       double* out = PPred + i * (i + 1) / 2;
       for (int j = 0; j <= i; ++j) {
         const double* aj = a + j * N;
@@ -220,15 +212,7 @@ void SmallPredictions(DYNAMICInfo& d, long t, bool want8) {
   if (t <= d.limitEntry) {
     const double* V = d.PPred;
     double* out = d.obsState1;
-    for (int i = 0; i < N; ++i) out[i] = 0;
-    for (int i = 0; i < N; ++i) {
-      const double* row = V + i * (i + 1) / 2;
-      for (int j = 0; j < i; ++j) {
-        out[i] += row[j] * C[j];
-        out[j] += row[j] * C[i];
-      }
-      out[i] += row[i] * C[i];
-    }
+    PackedTimes(V, C, out, N);
     double s = 0;
     for (int l = 0; l < N; ++l) s += C[l] * out[l];
     d.FInv[0] = s;
@@ -342,7 +326,7 @@ void SmallPeriod(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period, cons
 }
 
 using SmallStep = void (*)(DYNAMICInfo&, long, DYNAMICInfo::FilterPeriod&, const RANGEINFO*, bool, bool);
-constexpr SmallStep kSmallSteps[kSmallStates] = {SmallPeriod<1>, SmallPeriod<2>, SmallPeriod<3>, SmallPeriod<4>};
+constexpr SmallStep kSmallSteps[kFixedOrders] = {SmallPeriod<1>, SmallPeriod<2>, SmallPeriod<3>, SmallPeriod<4>};
 
 }  // namespace
 
@@ -465,26 +449,28 @@ void DYNAMICInfo::FilterObservables(long t, const RANGEINFO* range) {
 
 // The period's stores, cleared, and its results reset.
 void DYNAMICInfo::FilterPeriodStart(long t, FilterPeriod& period) {
-  const long n = nState, p = nObs, np = nStatePacked;
-  const bool stores = period.stores;
-  period.c = nPresent;
-  period.s3 = period.want3 && t <= limitEntry ? store3.At(t) : nullptr;
-  period.s5 = stores ? store5.At(t) : nullptr;
-  period.s7 = period.want7 ? store7.At(t) : nullptr;
-  period.s8 = period.want8 ? store8.At(t) : nullptr;
-  if (stores) {
-    Zero(period.s3, np), Zero(period.s5, n), Zero(period.s7, p), Zero(period.s8, nObsPacked);
-    if (t <= limitEntry) Zero(stateSq5, n * n), Zero(stateObs, n * p);
-    Zero(stateSq6, n * n);
-  }
-  const bool diffusePeriod = nDiffuse > 0;
-  period.s3h1 = stores && diffusePeriod ? store3h1.At(t) : nullptr;
-  period.s3h2 = stores && diffusePeriod ? store3h2.At(t) : nullptr;
-  period.s5h = stores && diffusePeriod ? store5h.At(t) : nullptr;
-  Zero(period.s3h1, np), Zero(period.s3h2, np), Zero(period.s5h, n);
-  period.failed = period.consumed = false;
-  period.ld = period.ee = 0;
-  period.r = period.c;
+  ForOrder(nState, [&](auto n) {
+    const long p = nObs, np = nStatePacked;
+    const bool stores = period.stores;
+    period.c = nPresent;
+    period.s3 = period.want3 && t <= limitEntry ? store3.At(t) : nullptr;
+    period.s5 = stores ? store5.At(t) : nullptr;
+    period.s7 = period.want7 ? store7.At(t) : nullptr;
+    period.s8 = period.want8 ? store8.At(t) : nullptr;
+    if (stores) {
+      Zero(period.s3, np), Zero(period.s5, n), Zero(period.s7, p), Zero(period.s8, nObsPacked);
+      if (t <= limitEntry) Zero(stateSq5, n * n), Zero(stateObs, n * p);
+      Zero(stateSq6, n * n);
+    }
+    const bool diffusePeriod = nDiffuse > 0;
+    period.s3h1 = stores && diffusePeriod ? store3h1.At(t) : nullptr;
+    period.s3h2 = stores && diffusePeriod ? store3h2.At(t) : nullptr;
+    period.s5h = stores && diffusePeriod ? store5h.At(t) : nullptr;
+    Zero(period.s3h1, np), Zero(period.s3h2, np), Zero(period.s5h, n);
+    period.failed = period.consumed = false;
+    period.ld = period.ee = 0;
+    period.r = period.c;
+  });
 }
 
 // The exact diffuse step.
@@ -830,61 +816,63 @@ void DYNAMICInfo::FilterShockMeans(long t, long c, const double* M) {
 
 // The smoother's stores of a regular step.
 void DYNAMICInfo::FilterRegularStores(long t, const FilterPeriod& period, const double* M) {
-  const long n = nState, p = nObs;
-  const long c = period.c;
-  const bool want6 = period.want6, want7 = period.want7, want8 = period.want8;
-  double* s3 = period.s3;
-  double* s5 = period.s5;
-  double* s7 = period.s7;
-  double* s8 = period.s8;
-  double* CM = obsState3;  // C M'
-  TimesInverseFactorT(curC, M, n, c, CM);
-  if (s5 != nullptr)
-    for (long i = 0; i < n; ++i) {
-      double s = 0;
-      for (long j = 0; j < c; ++j) s += CM[i + j * n] * e[j];
-      s5[i] = s;
-    }
-  if (s3 != nullptr) AddOuter(CM, CM, n, c, 1.0, s3);
-  if (t <= limitEntry)
-    for (long j = 0; j < n; ++j)
+  ForOrder(nState, [&](auto n) {
+    const long p = nObs;
+    const long c = period.c;
+    const bool want6 = period.want6, want7 = period.want7, want8 = period.want8;
+    double* s3 = period.s3;
+    double* s5 = period.s5;
+    double* s7 = period.s7;
+    double* s8 = period.s8;
+    double* CM = obsState3;  // C M'
+    TimesInverseFactorT(curC, M, n, c, CM);
+    if (s5 != nullptr)
       for (long i = 0; i < n; ++i) {
         double s = 0;
-        for (long a = 0; a < c; ++a) s += obsState2[i + a * n] * CM[j + a * n];
-        stateSq5[i + j * n] = s;
+        for (long j = 0; j < c; ++j) s += CM[i + j * n] * e[j];
+        s5[i] = s;
       }
-  if (curSV != nullptr && (want6 || want7 || want8)) {
-    // SV M' (c x c) in obsSq1.
-    for (long j = 0; j < c; ++j)
-      for (long i = 0; i < c; ++i) {
-        double s = 0;
-        for (long a = 0; a <= j; ++a) s += curSV[PackedIndex(i, a)] * M[PackedIndex(j, a)];
-        obsSq1[i + j * c] = s;
-      }
-    if (s7 != nullptr) {
-      for (long i = 0; i < c; ++i) {
-        double s = 0;
-        for (long j = 0; j < c; ++j) s += obsSq1[i + j * c] * e[j];
-        obsVec[i] = s;  // predictions are no longer needed
-      }
-      ExpandVector(obsVec, present, p, s7, 0.0);
-    }
-    if (s8 != nullptr) {
-      Zero(obsPack, PackedSize(c));
-      AddOuter(obsSq1, obsSq1, c, c, 1.0, obsPack);
-      ExpandPacked(obsPack, present, p, s8);
-    }
-    if (want6 && t <= limitEntry)
-      for (long i = 0, col = 0; i < p; ++i) {
-        if (!present[i]) continue;
-        for (long l = 0; l < n; ++l) {
+    if (s3 != nullptr) AddOuter(CM, CM, n, c, 1.0, s3);
+    if (t <= limitEntry)
+      for (long j = 0; j < n; ++j)
+        for (long i = 0; i < n; ++i) {
           double s = 0;
-          for (long a = 0; a < c; ++a) s += obsState2[l + a * n] * obsSq1[col + a * c];
-          stateObs[l + i * n] = s;
+          for (long a = 0; a < c; ++a) s += obsState2[i + a * n] * CM[j + a * n];
+          stateSq5[i + j * n] = s;
         }
-        ++col;
+    if (curSV != nullptr && (want6 || want7 || want8)) {
+      // SV M' (c x c) in obsSq1.
+      for (long j = 0; j < c; ++j)
+        for (long i = 0; i < c; ++i) {
+          double s = 0;
+          for (long a = 0; a <= j; ++a) s += curSV[PackedIndex(i, a)] * M[PackedIndex(j, a)];
+          obsSq1[i + j * c] = s;
+        }
+      if (s7 != nullptr) {
+        for (long i = 0; i < c; ++i) {
+          double s = 0;
+          for (long j = 0; j < c; ++j) s += obsSq1[i + j * c] * e[j];
+          obsVec[i] = s;  // predictions are no longer needed
+        }
+        ExpandVector(obsVec, present, p, s7, 0.0);
       }
-  }
+      if (s8 != nullptr) {
+        Zero(obsPack, PackedSize(c));
+        AddOuter(obsSq1, obsSq1, c, c, 1.0, obsPack);
+        ExpandPacked(obsPack, present, p, s8);
+      }
+      if (want6 && t <= limitEntry)
+        for (long i = 0, col = 0; i < p; ++i) {
+          if (!present[i]) continue;
+          for (long l = 0; l < n; ++l) {
+            double s = 0;
+            for (long a = 0; a < c; ++a) s += obsState2[l + a * n] * obsSq1[col + a * c];
+            stateObs[l + i * n] = s;
+          }
+          ++col;
+        }
+    }
+  });
 }
 
 // The period's terms of the log likelihood (under the inverse chi-squared prior, the
@@ -1024,7 +1012,7 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
   period.want3 = want3, period.want6 = want6, period.want7 = want7, period.want8 = want8;
   period.t0 = t0;
   const bool ownOps = fullOps ? axFunction == DLMAXFull : avaFunction == DLMAVAIdentity && axFunction == DLMAXIdentity;
-  const SmallStep small = (pass == 0 || pass == 1) && nObs == 1 && nState >= 1 && nState <= kSmallStates && ownOps &&
+  const SmallStep small = (pass == 0 || pass == 1) && nObs == 1 && nState >= 1 && nState <= kFixedOrders && ownOps &&
                                   preFunc.func == nullptr && midFunc.func == nullptr && postFunc.func == nullptr &&
                                   !F.Given() && !DISCOUNT.Given()
                               ? kSmallSteps[nState - 1]

@@ -6,31 +6,14 @@
 // and, for the diffuse periods, chapter 5).
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
 #include "estimators/state_space/dynamic_info.h"
+#include "estimators/state_space/fixed_order.h"
 #include "estimators/work_arrays.h"
 
 namespace zota {
 
 namespace {
-
-// The order of the model as a run-time value or, for the few states most models have, as a
-// constant: the same code then runs on arrays of a size the compiler knows, the same
-// operations in the same order.
-template <long N>
-using FixedOrder = std::integral_constant<long, N>;
-
-template <typename Body>
-void ForOrder(long n, Body&& body) {
-  switch (n) {
-    case 1: body(FixedOrder<1>{}); break;
-    case 2: body(FixedOrder<2>{}); break;
-    case 3: body(FixedOrder<3>{}); break;
-    case 4: body(FixedOrder<4>{}); break;
-    default: body(n); break;
-  }
-}
 
 // Full n x n copy of a packed symmetric matrix.
 template <typename Order>
