@@ -117,15 +117,22 @@ void CrossPacked(const double* X, const double* Y, long n, long c, double* out) 
 
 }  // namespace
 
+// The record's transition operation, its own full one taken directly.
+template <typename Order>
+static void ApplyTransition(DYNAMICInfo* d, double* in, double* out, Order n) {
+  if (d->axFunction == DLMAXFull) TransitionTimes(d->ATrans, in, out, n);
+  else d->axFunction(in, out, d);
+}
+
 // The smoother's transition factor A(t) (I - W) of an earlier period, rows into out
 // (element (i, j) at i n + j), through the record's own transition operation.
-static void TransitionRows(DYNAMICInfo* d, const double* Wm, double sign, double* out) {
-  const long n = d->nState;
+template <typename Order>
+static void TransitionRows(DYNAMICInfo* d, const double* Wm, double sign, double* out, Order n) {
   double* in = d->stateVecWide;
   double* res = d->stateVecWide + n;
   for (long j = 0; j < n; ++j) {
     for (long i = 0; i < n; ++i) in[i] = (sign > 0 && i == j ? 1.0 : 0.0) - Wm[i + j * n];
-    d->axFunction(in, res, d);
+    ApplyTransition(d, in, res, n);
     for (long i = 0; i < n; ++i) out[i * n + j] = res[i];
   }
 }
@@ -161,11 +168,7 @@ void SmallPredict(DYNAMICInfo& d, long t, bool fullOps) {
       for (int i = 0; i < N; ++i) d.ATrans[i * N + j] = At[i + j * N];
   const double* a = d.ATrans;  // a stale one serves, as on the general road, where A is missing
   if (fullOps) {
-    for (int i = 0; i < N; ++i) {
-      double s = 0;
-      for (int j = 0; j < N; ++j) s += a[i * N + j] * x[j];
-      xPred[i] = s;
-    }
+    TransitionTimes(a, x, xPred, FixedOrder<N>{});
   } else {
     for (int i = 0; i < N; ++i) xPred[i] = x[i];
   }
@@ -402,27 +405,29 @@ void DYNAMICInfo::FilterPredict(long t, const FilterPeriod& period, bool fullOps
 
 // Stores of the prediction; those of the previous period need this period's A.
 void DYNAMICInfo::FilterPredictionStores(long t, const FilterPeriod& period) {
-  const long n = nState, p = nObs, np = nStatePacked;
-  const long t0 = period.t0;
-  const bool want6 = period.want6;
-  if (double* s1 = store1.At(t)) std::memcpy(s1, xPred, sizeof(double) * size_t(n));
-  if (t <= limitEntry)
-    if (double* s2 = store2.At(t)) std::memcpy(s2, PPred, sizeof(double) * size_t(np));
-  if (t > t0 && t - 1 <= limitEntry) {
-    if (double* s4 = store4.At(t - 1)) TransitionRows(this, stateSq5, 1.0, s4);
-    if (want6)
-      if (double* s6 = store6.At(t - 1)) {
-        double* res = stateVecWide + n;
-        for (long i = 0; i < p; ++i) {
-          axFunction(stateObs + i * n, res, this);
-          std::memcpy(s6 + i * n, res, sizeof(double) * size_t(n));
+  ForOrder(nState, [&](auto n) {
+    const long p = nObs, np = nStatePacked;
+    const long t0 = period.t0;
+    const bool want6 = period.want6;
+    if (double* s1 = store1.At(t)) std::memcpy(s1, xPred, sizeof(double) * size_t(n));
+    if (t <= limitEntry)
+      if (double* s2 = store2.At(t)) std::memcpy(s2, PPred, sizeof(double) * size_t(np));
+    if (t > t0 && t - 1 <= limitEntry) {
+      if (double* s4 = store4.At(t - 1)) TransitionRows(this, stateSq5, 1.0, s4, n);
+      if (want6)
+        if (double* s6 = store6.At(t - 1)) {
+          double* res = stateVecWide + n;
+          for (long i = 0; i < p; ++i) {
+            ApplyTransition(this, stateObs + i * n, res, n);
+            std::memcpy(s6 + i * n, res, sizeof(double) * size_t(n));
+          }
         }
-      }
-  }
-  if (t > t0 && t - 1 <= diffuseEnd)
-    if (double* s4h = store4h.At(t - 1)) TransitionRows(this, stateSq6, -1.0, s4h);
-  if (nDiffuse > 0)
-    if (double* s2h = store2h.At(t)) std::memcpy(s2h, PInfPred, sizeof(double) * size_t(np));
+    }
+    if (t > t0 && t - 1 <= diffuseEnd)
+      if (double* s4h = store4h.At(t - 1)) TransitionRows(this, stateSq6, -1.0, s4h, n);
+    if (nDiffuse > 0)
+      if (double* s2h = store2h.At(t)) std::memcpy(s2h, PInfPred, sizeof(double) * size_t(np));
+  });
 }
 
 // The observables present at t: their rows of C, values, means and variances.
