@@ -137,13 +137,7 @@ long DYNAMICInfo::ScanY(DPSCANMODE mode) {
 
 void DLMAXFull(double* xin, double* out, void* record) {
   const auto* d = static_cast<const DYNAMICInfo*>(record);
-  const long n = d->nState;
-  for (long i = 0; i < n; ++i) {
-    const double* ai = d->ATrans + i * n;  // row i of A
-    double s = 0;
-    for (long j = 0; j < n; ++j) s += ai[j] * xin[j];
-    out[i] = s;
-  }
+  TransitionTimes(d->ATrans, xin, out, d->nState);
 }
 
 void DLMAVAFull(double* V, double* out, void* record) {

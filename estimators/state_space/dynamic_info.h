@@ -243,6 +243,16 @@ struct DYNAMICInfo {
 };
 
 // The transition operations on packed n x n V and n-vectors x, A taken from ATrans.
+// out = A x with A by rows; n a long or a FixedOrder.
+template <typename Order>
+inline void TransitionTimes(const double* ATrans, const double* xin, double* out, Order n) {
+  for (long i = 0; i < n; ++i) {
+    const double* ai = ATrans + i * n;  // row i of A
+    double s = 0;
+    for (long j = 0; j < n; ++j) s += ai[j] * xin[j];
+    out[i] = s;
+  }
+}
 void DLMAVAFull(double* V, double* out, void* record);
 void DLMAXFull(double* x, double* out, void* record);
 void DLMAVAIdentity(double* V, double* out, void* record);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "estimators/state_space/dynamic_info.h"
+#include "estimators/state_space/fixed_order.h"
 #include "estimators/work_arrays.h"
 #include "numerics/distributions/gamma.h"
 #include "numerics/linalg/symalg.h"
@@ -38,7 +39,8 @@ void ExpandPacked(const double* src, const int16_t* present, long p, double* out
 }
 
 // out (n x c) = X M' with M lower triangular packed c (X n x c): column j sums i <= j.
-void TimesInverseFactorT(const double* X, const double* M, long n, long c, double* out) {
+template <typename Order>
+void TimesInverseFactorT(const double* X, const double* M, Order n, long c, double* out) {
   for (long j = 0; j < c; ++j) {
     double* oj = out + j * n;
     const double* mj = M + j * (j + 1) / 2;  // row j of M
@@ -51,7 +53,8 @@ void TimesInverseFactorT(const double* X, const double* M, long n, long c, doubl
 }
 
 // Packed lower of X Y' for X, Y n x c (column major), added with sign to out.
-void AddOuter(const double* X, const double* Y, long n, long c, double sign, double* out) {
+template <typename Order>
+void AddOuter(const double* X, const double* Y, Order n, long c, double sign, double* out) {
   if (c == 1) {  // the same sums, in a loop the compiler runs several entries at a time
     for (long i = 0; i < n; ++i) {
       double* row = out + i * (i + 1) / 2;
@@ -114,15 +117,22 @@ void CrossPacked(const double* X, const double* Y, long n, long c, double* out) 
 
 }  // namespace
 
+// The record's transition operation, its own full one taken directly.
+template <typename Order>
+static void ApplyTransition(DYNAMICInfo* d, double* in, double* out, Order n) {
+  if (d->axFunction == DLMAXFull) TransitionTimes(d->ATrans, in, out, n);
+  else d->axFunction(in, out, d);
+}
+
 // The smoother's transition factor A(t) (I - W) of an earlier period, rows into out
 // (element (i, j) at i n + j), through the record's own transition operation.
-static void TransitionRows(DYNAMICInfo* d, const double* Wm, double sign, double* out) {
-  const long n = d->nState;
+template <typename Order>
+static void TransitionRows(DYNAMICInfo* d, const double* Wm, double sign, double* out, Order n) {
   double* in = d->stateVecWide;
   double* res = d->stateVecWide + n;
   for (long j = 0; j < n; ++j) {
     for (long i = 0; i < n; ++i) in[i] = (sign > 0 && i == j ? 1.0 : 0.0) - Wm[i + j * n];
-    d->axFunction(in, res, d);
+    ApplyTransition(d, in, res, n);
     for (long i = 0; i < n; ++i) out[i * n + j] = res[i];
   }
 }
@@ -140,6 +150,188 @@ struct DYNAMICInfo::FilterPeriod {
   bool failed = false, consumed = false;
   double ld = 0, ee = 0;
 };
+
+// A model of one observable and at most kFixedOrders states, filtered (also for the smoother)
+// without hooks, loadings of the shocks or discounts, takes the steps below: each is the
+// general step's arithmetic, operation for operation in the same order, on arrays of a size
+// the compiler knows, so every result is the same to the bit and a period costs no loop
+// set-up. The smoother's stores are the general road's own.
+namespace {
+
+template <int N>
+void SmallPredict(DYNAMICInfo& d, long t, bool fullOps) {
+  constexpr int NP = N * (N + 1) / 2;
+  double* x = d.x;
+  double* xPred = d.xPred;
+  if (double* At = d.A.At(t); fullOps && At != nullptr)
+    for (int j = 0; j < N; ++j)
+      for (int i = 0; i < N; ++i) d.ATrans[i * N + j] = At[i + j * N];
+  const double* a = d.ATrans;  // a stale one serves, as on the general road, where A is missing
+  if (fullOps) {
+    TransitionTimes(a, x, xPred, FixedOrder<N>{});
+  } else {
+    for (int i = 0; i < N; ++i) xPred[i] = x[i];
+  }
+  if (const double* Zt = d.Z.At(t))
+    for (int i = 0; i < N; ++i) xPred[i] += Zt[i];
+  if (t > d.limitEntry) return;
+  double* PPred = d.PPred;
+  if (fullOps) {
+    const double* P = d.P;
+    for (int i = 0; i < N; ++i) {
+      double w[N];
+      PackedTimes(P, a + i * N, w, N);
+      double* out = PPred + i * (i + 1) / 2;
+      for (int j = 0; j <= i; ++j) {
+        const double* aj = a + j * N;
+        double s = 0;
+        for (int l = 0; l < N; ++l) s += aj[l] * w[l];
+        out[j] = s;
+      }
+    }
+  } else {
+    for (int i = 0; i < NP; ++i) PPred[i] = d.P[i];
+  }
+  d.curSW = nullptr;
+  if (double* SWt = d.SW.At(t)) {
+    d.curSW = SWt;
+    for (int i = 0; i < NP; ++i) PPred[i] += SWt[i];
+  }
+}
+
+// The observable's prediction, its variance F = C' P C + SV and the product P C.
+template <int N>
+void SmallPredictions(DYNAMICInfo& d, long t, bool want8) {
+  const double* C = d.curC;
+  const double* xPred = d.xPred;
+  if (d.nPredict > 0) {
+    double s = 0;
+    for (int i = 0; i < N; ++i) s += C[i] * xPred[i];
+    d.obsVec[0] = s;
+  }
+  if (double* yh = d.YHAT.At(t))
+    yh[0] = d.nPredict > 0 && d.present[0] ? d.obsVec[0] + (d.curMU != nullptr ? d.curMU[0] : 0.0) : missing;
+  if (d.nPredict == 0) return;
+  if (t <= d.limitEntry) {
+    const double* V = d.PPred;
+    double* out = d.obsState1;
+    PackedTimes(V, C, out, N);
+    double s = 0;
+    for (int l = 0; l < N; ++l) s += C[l] * out[l];
+    d.FInv[0] = s;
+    if (d.curSV != nullptr) d.FInv[0] += d.curSV[0];
+    if (d.SVHAT.Given() || want8) d.lastSVHAT[0] = d.present[0] ? d.FInv[0] : 0.0;
+  }
+  if (double* svh = d.SVHAT.At(t)) svh[0] = d.lastSVHAT[0];
+}
+
+// The update by the one observable: F factored (or the frozen factor), the gain, P and the
+// state; false when F is not positive or the frozen gain belongs to no observable.
+template <int N>
+bool SmallUpdate(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period) {
+  double* M = d.FInv;
+  double* K = d.obsState2;
+  if (t <= d.limitEntry) {
+    const double f = M[0];
+    if (!(f > 0)) {
+      period.failed = true;
+    } else {
+      period.ld = std::log(f);
+      M[0] = 1.0 / std::sqrt(f);
+      period.frozenCount = 1;
+      period.frozenLogDet = period.ld;
+      for (int l = 0; l < N; ++l) {
+        double s = 0;
+        s += d.obsState1[l] * M[0];
+        K[l] = s;
+      }
+    }
+  } else if (period.c != period.frozenCount) {
+    period.failed = true;
+  } else {
+    period.ld = period.frozenLogDet;
+  }
+  if (period.failed) {
+    if (d.nFailed++ == 0) d.firstFailed = t;
+    return false;
+  }
+  if (double* gain = d.GAIN.At(t))
+    for (int i = 0; i < N; ++i) {
+      double s = 0;
+      s += K[i] * M[0];
+      gain[i] = s;
+    }
+  if (t <= d.limitEntry)
+    for (int i = 0; i < N; ++i) {
+      double* row = d.PPred + i * (i + 1) / 2;
+      const double ki = K[i];
+      for (int j = 0; j <= i; ++j) {
+        double s = 0;
+        s += ki * K[j];
+        row[j] += -1.0 * s;
+      }
+    }
+  d.v[0] = d.curY[0] - d.obsVec[0];
+  double s = 0;
+  s += M[0] * d.v[0];
+  d.e[0] = s;
+  period.ee = 0;
+  period.ee += s * s;
+  for (int i = 0; i < N; ++i) {
+    double u = 0;
+    u += K[i] * d.e[0];
+    d.xPred[i] += u;
+  }
+  d.FilterShockMeans(t, 1, M);
+  if (period.stores) d.FilterRegularStores(t, period, M);
+  if (double* vh = d.VHAT.At(t)) vh[0] = d.present[0] ? d.v[0] : missing;
+  if (t >= d.firstEntry) d.FilterLikelihood(t, period);
+  return true;
+}
+
+template <int N>
+void SmallEnd(DYNAMICInfo& d, long t) {
+  constexpr int NP = N * (N + 1) / 2;
+  for (int i = 0; i < N; ++i) d.x[i] = d.xPred[i];
+  for (int i = 0; i < NP; ++i) d.P[i] = d.PPred[i];
+  if (d.pass != 1) {  // the smoother writes its own states and variances
+    if (double* st = d.states.At(t))
+      for (int i = 0; i < N; ++i) st[i] = d.x[i];
+    if (double* sv = d.stateVars.At(t))
+      for (int i = 0; i < NP; ++i) sv[i] = d.P[i];
+  }
+  if (d.likSeries != nullptr) d.likSeries[t] = d.sumLogL;
+  const double num = d.varianceMode == 3 ? d.runSS : d.sumSquares;
+  const double den = d.varianceMode == 3 ? d.runDF : d.sumRank;
+  if (d.sigSeries != nullptr) d.sigSeries[t] = den > 0 ? num / den : missing;
+  if (d.dfSeries != nullptr) d.dfSeries[t] = den;
+}
+
+// One period: prediction, the observable, update, results; the freeze as on the general road.
+template <int N>
+void SmallPeriod(DYNAMICInfo& d, long t, DYNAMICInfo::FilterPeriod& period, const RANGEINFO* range,
+                 bool fullOps, bool autoAt) {
+  SmallPredict<N>(d, t, fullOps);
+  if (period.stores) d.FilterPredictionStores(t, period);
+  d.FilterObservables(t, range);
+  if (period.stores) {
+    d.FilterPeriodStart(t, period);
+  } else {
+    period.c = period.r = d.nPresent;
+    period.failed = period.consumed = false;
+    period.ld = period.ee = 0;
+  }
+  SmallPredictions<N>(d, t, period.want8);
+  if (period.c > 0 && SmallUpdate<N>(d, t, period) && autoAt && d.autoLimit && t < d.limitEntry &&
+      std::memcmp(d.PPred, d.P, sizeof(double) * size_t(N * (N + 1) / 2)) == 0)
+    d.limitEntry = t;
+  SmallEnd<N>(d, t);
+}
+
+using SmallStep = void (*)(DYNAMICInfo&, long, DYNAMICInfo::FilterPeriod&, const RANGEINFO*, bool, bool);
+constexpr SmallStep kSmallSteps[kFixedOrders] = {SmallPeriod<1>, SmallPeriod<2>, SmallPeriod<3>, SmallPeriod<4>};
+
+}  // namespace
 
 // The prediction of the state and its variances (and of the diffuse part) into period t.
 void DYNAMICInfo::FilterPredict(long t, const FilterPeriod& period, bool fullOps) {
@@ -213,27 +405,29 @@ void DYNAMICInfo::FilterPredict(long t, const FilterPeriod& period, bool fullOps
 
 // Stores of the prediction; those of the previous period need this period's A.
 void DYNAMICInfo::FilterPredictionStores(long t, const FilterPeriod& period) {
-  const long n = nState, p = nObs, np = nStatePacked;
-  const long t0 = period.t0;
-  const bool want6 = period.want6;
-  if (double* s1 = store1.At(t)) std::memcpy(s1, xPred, sizeof(double) * size_t(n));
-  if (t <= limitEntry)
-    if (double* s2 = store2.At(t)) std::memcpy(s2, PPred, sizeof(double) * size_t(np));
-  if (t > t0 && t - 1 <= limitEntry) {
-    if (double* s4 = store4.At(t - 1)) TransitionRows(this, stateSq5, 1.0, s4);
-    if (want6)
-      if (double* s6 = store6.At(t - 1)) {
-        double* res = stateVecWide + n;
-        for (long i = 0; i < p; ++i) {
-          axFunction(stateObs + i * n, res, this);
-          std::memcpy(s6 + i * n, res, sizeof(double) * size_t(n));
+  ForOrder(nState, [&](auto n) {
+    const long p = nObs, np = nStatePacked;
+    const long t0 = period.t0;
+    const bool want6 = period.want6;
+    if (double* s1 = store1.At(t)) std::memcpy(s1, xPred, sizeof(double) * size_t(n));
+    if (t <= limitEntry)
+      if (double* s2 = store2.At(t)) std::memcpy(s2, PPred, sizeof(double) * size_t(np));
+    if (t > t0 && t - 1 <= limitEntry) {
+      if (double* s4 = store4.At(t - 1)) TransitionRows(this, stateSq5, 1.0, s4, n);
+      if (want6)
+        if (double* s6 = store6.At(t - 1)) {
+          double* res = stateVecWide + n;
+          for (long i = 0; i < p; ++i) {
+            ApplyTransition(this, stateObs + i * n, res, n);
+            std::memcpy(s6 + i * n, res, sizeof(double) * size_t(n));
+          }
         }
-      }
-  }
-  if (t > t0 && t - 1 <= diffuseEnd)
-    if (double* s4h = store4h.At(t - 1)) TransitionRows(this, stateSq6, -1.0, s4h);
-  if (nDiffuse > 0)
-    if (double* s2h = store2h.At(t)) std::memcpy(s2h, PInfPred, sizeof(double) * size_t(np));
+    }
+    if (t > t0 && t - 1 <= diffuseEnd)
+      if (double* s4h = store4h.At(t - 1)) TransitionRows(this, stateSq6, -1.0, s4h, n);
+    if (nDiffuse > 0)
+      if (double* s2h = store2h.At(t)) std::memcpy(s2h, PInfPred, sizeof(double) * size_t(np));
+  });
 }
 
 // The observables present at t: their rows of C, values, means and variances.
@@ -260,26 +454,28 @@ void DYNAMICInfo::FilterObservables(long t, const RANGEINFO* range) {
 
 // The period's stores, cleared, and its results reset.
 void DYNAMICInfo::FilterPeriodStart(long t, FilterPeriod& period) {
-  const long n = nState, p = nObs, np = nStatePacked;
-  const bool stores = period.stores;
-  period.c = nPresent;
-  period.s3 = period.want3 && t <= limitEntry ? store3.At(t) : nullptr;
-  period.s5 = stores ? store5.At(t) : nullptr;
-  period.s7 = period.want7 ? store7.At(t) : nullptr;
-  period.s8 = period.want8 ? store8.At(t) : nullptr;
-  if (stores) {
-    Zero(period.s3, np), Zero(period.s5, n), Zero(period.s7, p), Zero(period.s8, nObsPacked);
-    if (t <= limitEntry) Zero(stateSq5, n * n), Zero(stateObs, n * p);
-    Zero(stateSq6, n * n);
-  }
-  const bool diffusePeriod = nDiffuse > 0;
-  period.s3h1 = stores && diffusePeriod ? store3h1.At(t) : nullptr;
-  period.s3h2 = stores && diffusePeriod ? store3h2.At(t) : nullptr;
-  period.s5h = stores && diffusePeriod ? store5h.At(t) : nullptr;
-  Zero(period.s3h1, np), Zero(period.s3h2, np), Zero(period.s5h, n);
-  period.failed = period.consumed = false;
-  period.ld = period.ee = 0;
-  period.r = period.c;
+  ForOrder(nState, [&](auto n) {
+    const long p = nObs, np = nStatePacked;
+    const bool stores = period.stores;
+    period.c = nPresent;
+    period.s3 = period.want3 && t <= limitEntry ? store3.At(t) : nullptr;
+    period.s5 = stores ? store5.At(t) : nullptr;
+    period.s7 = period.want7 ? store7.At(t) : nullptr;
+    period.s8 = period.want8 ? store8.At(t) : nullptr;
+    if (stores) {
+      Zero(period.s3, np), Zero(period.s5, n), Zero(period.s7, p), Zero(period.s8, nObsPacked);
+      if (t <= limitEntry) Zero(stateSq5, n * n), Zero(stateObs, n * p);
+      Zero(stateSq6, n * n);
+    }
+    const bool diffusePeriod = nDiffuse > 0;
+    period.s3h1 = stores && diffusePeriod ? store3h1.At(t) : nullptr;
+    period.s3h2 = stores && diffusePeriod ? store3h2.At(t) : nullptr;
+    period.s5h = stores && diffusePeriod ? store5h.At(t) : nullptr;
+    Zero(period.s3h1, np), Zero(period.s3h2, np), Zero(period.s5h, n);
+    period.failed = period.consumed = false;
+    period.ld = period.ee = 0;
+    period.r = period.c;
+  });
 }
 
 // The exact diffuse step.
@@ -625,61 +821,63 @@ void DYNAMICInfo::FilterShockMeans(long t, long c, const double* M) {
 
 // The smoother's stores of a regular step.
 void DYNAMICInfo::FilterRegularStores(long t, const FilterPeriod& period, const double* M) {
-  const long n = nState, p = nObs;
-  const long c = period.c;
-  const bool want6 = period.want6, want7 = period.want7, want8 = period.want8;
-  double* s3 = period.s3;
-  double* s5 = period.s5;
-  double* s7 = period.s7;
-  double* s8 = period.s8;
-  double* CM = obsState3;  // C M'
-  TimesInverseFactorT(curC, M, n, c, CM);
-  if (s5 != nullptr)
-    for (long i = 0; i < n; ++i) {
-      double s = 0;
-      for (long j = 0; j < c; ++j) s += CM[i + j * n] * e[j];
-      s5[i] = s;
-    }
-  if (s3 != nullptr) AddOuter(CM, CM, n, c, 1.0, s3);
-  if (t <= limitEntry)
-    for (long j = 0; j < n; ++j)
+  ForOrder(nState, [&](auto n) {
+    const long p = nObs;
+    const long c = period.c;
+    const bool want6 = period.want6, want7 = period.want7, want8 = period.want8;
+    double* s3 = period.s3;
+    double* s5 = period.s5;
+    double* s7 = period.s7;
+    double* s8 = period.s8;
+    double* CM = obsState3;  // C M'
+    TimesInverseFactorT(curC, M, n, c, CM);
+    if (s5 != nullptr)
       for (long i = 0; i < n; ++i) {
         double s = 0;
-        for (long a = 0; a < c; ++a) s += obsState2[i + a * n] * CM[j + a * n];
-        stateSq5[i + j * n] = s;
+        for (long j = 0; j < c; ++j) s += CM[i + j * n] * e[j];
+        s5[i] = s;
       }
-  if (curSV != nullptr && (want6 || want7 || want8)) {
-    // SV M' (c x c) in obsSq1.
-    for (long j = 0; j < c; ++j)
-      for (long i = 0; i < c; ++i) {
-        double s = 0;
-        for (long a = 0; a <= j; ++a) s += curSV[PackedIndex(i, a)] * M[PackedIndex(j, a)];
-        obsSq1[i + j * c] = s;
-      }
-    if (s7 != nullptr) {
-      for (long i = 0; i < c; ++i) {
-        double s = 0;
-        for (long j = 0; j < c; ++j) s += obsSq1[i + j * c] * e[j];
-        obsVec[i] = s;  // predictions are no longer needed
-      }
-      ExpandVector(obsVec, present, p, s7, 0.0);
-    }
-    if (s8 != nullptr) {
-      Zero(obsPack, PackedSize(c));
-      AddOuter(obsSq1, obsSq1, c, c, 1.0, obsPack);
-      ExpandPacked(obsPack, present, p, s8);
-    }
-    if (want6 && t <= limitEntry)
-      for (long i = 0, col = 0; i < p; ++i) {
-        if (!present[i]) continue;
-        for (long l = 0; l < n; ++l) {
+    if (s3 != nullptr) AddOuter(CM, CM, n, c, 1.0, s3);
+    if (t <= limitEntry)
+      for (long j = 0; j < n; ++j)
+        for (long i = 0; i < n; ++i) {
           double s = 0;
-          for (long a = 0; a < c; ++a) s += obsState2[l + a * n] * obsSq1[col + a * c];
-          stateObs[l + i * n] = s;
+          for (long a = 0; a < c; ++a) s += obsState2[i + a * n] * CM[j + a * n];
+          stateSq5[i + j * n] = s;
         }
-        ++col;
+    if (curSV != nullptr && (want6 || want7 || want8)) {
+      // SV M' (c x c) in obsSq1.
+      for (long j = 0; j < c; ++j)
+        for (long i = 0; i < c; ++i) {
+          double s = 0;
+          for (long a = 0; a <= j; ++a) s += curSV[PackedIndex(i, a)] * M[PackedIndex(j, a)];
+          obsSq1[i + j * c] = s;
+        }
+      if (s7 != nullptr) {
+        for (long i = 0; i < c; ++i) {
+          double s = 0;
+          for (long j = 0; j < c; ++j) s += obsSq1[i + j * c] * e[j];
+          obsVec[i] = s;  // predictions are no longer needed
+        }
+        ExpandVector(obsVec, present, p, s7, 0.0);
       }
-  }
+      if (s8 != nullptr) {
+        Zero(obsPack, PackedSize(c));
+        AddOuter(obsSq1, obsSq1, c, c, 1.0, obsPack);
+        ExpandPacked(obsPack, present, p, s8);
+      }
+      if (want6 && t <= limitEntry)
+        for (long i = 0, col = 0; i < p; ++i) {
+          if (!present[i]) continue;
+          for (long l = 0; l < n; ++l) {
+            double s = 0;
+            for (long a = 0; a < c; ++a) s += obsState2[l + a * n] * obsSq1[col + a * c];
+            stateObs[l + i * n] = s;
+          }
+          ++col;
+        }
+    }
+  });
 }
 
 // The period's terms of the log likelihood (under the inverse chi-squared prior, the
@@ -854,12 +1052,24 @@ void DYNAMICInfo::KalmanFilter(RANGEINFO* range) {
   cyclePeriod = 0;
   const bool cycles = autoAt && cycleCapacity > 2 && cycleStore != nullptr;
   long run = 0;  // periods recorded in a row in the cycle store
+  // The fixed-size step neither records nor replays a cycle, nor hands frozen periods over.
+  const bool ownOps = fullOps ? axFunction == DLMAXFull : avaFunction == DLMAVAIdentity && axFunction == DLMAXIdentity;
+  const SmallStep small = (pass == 0 || pass == 1) && nObs == 1 && nState >= 1 && nState <= kFixedOrders && ownOps &&
+                                  preFunc.func == nullptr && midFunc.func == nullptr && postFunc.func == nullptr &&
+                                  !F.Given() && !DISCOUNT.Given() && !cycles && frozenSteps == nullptr
+                              ? kSmallSteps[nState - 1]
+                              : nullptr;
   for (long t = t0; t <= t1; ++t) {
     if (frozenSteps != nullptr && t > limitEntry) {
       frozenSteps(this, t, t1, period.frozenLogDet);
       break;
     }
     if (cyclePeriod > 1 && t > limitEntry) CycleReplay(t, period);
+    // The diffuse part and the first period of an X1 start take the general road.
+    if (small != nullptr && nDiffuse == 0 && !(t == t0 && presampleMode == 3)) {
+      small(*this, t, period, range, fullOps, autoAt);
+      continue;
+    }
     FilterPredict(t, period, fullOps);
     if (stores) FilterPredictionStores(t, period);
     FilterObservables(t, range);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "estimators/state_space/dynamic_info.h"
+#include "estimators/state_space/fixed_order.h"
 #include "estimators/work_arrays.h"
 
 namespace zota {
@@ -15,14 +16,16 @@ namespace zota {
 namespace {
 
 // Full n x n copy of a packed symmetric matrix.
-void Unpack(const double* packed, long n, double* full) {
+template <typename Order>
+void Unpack(const double* packed, Order n, double* full) {
   for (long i = 0; i < n; ++i)
     for (long j = 0; j <= i; ++j) full[i + j * n] = full[j + i * n] = packed[PackedIndex(i, j)];
 }
 
 // out = X' N Y for X, Y stored by rows (element (i, j) at i n + j) and N full n x n;
 // tmp: n x n.
-void XtNY(const double* Xr, const double* N, const double* Yr, long n, double* tmp, double* out) {
+template <typename Order>
+void XtNY(const double* Xr, const double* N, const double* Yr, Order n, double* tmp, double* out) {
   for (long j = 0; j < n; ++j)
     for (long a = 0; a < n; ++a) {
       double s = 0;
@@ -38,7 +41,8 @@ void XtNY(const double* Xr, const double* N, const double* Yr, long n, double* t
 }
 
 // out = X N Y for full n x n matrices.
-void Product3(const double* X, const double* N, const double* Y, long n, double* tmp, double* out) {
+template <typename Order>
+void Product3(const double* X, const double* N, const double* Y, Order n, double* tmp, double* out) {
   for (long j = 0; j < n; ++j)
     for (long a = 0; a < n; ++a) {
       double s = 0;
@@ -54,7 +58,8 @@ void Product3(const double* X, const double* N, const double* Y, long n, double*
 }
 
 // r_out = Lrows' r (L by rows).
-void TransposeTimes(const double* Lr, const double* r, long n, double* out) {
+template <typename Order>
+void TransposeTimes(const double* Lr, const double* r, Order n, double* out) {
   for (long j = 0; j < n; ++j) {
     double s = 0;
     for (long i = 0; i < n; ++i) s += Lr[i * n + j] * r[i];
@@ -83,48 +88,51 @@ struct DYNAMICInfo::SmootherWork {
 
 // Measurement errors, with the later period's r0 and N0.
 void DYNAMICInfo::SmoothMeasurementErrors(long t, long tf, const SmootherWork& w) {
-  const long n = nState, p = nObs;
-  const double* S6 = store6.At(tf);
-  const double* S7 = store7.At(t);
-  const double* S8 = store8.At(tf);
-  const double* r0 = w.r0;
-  const double* N0 = w.N0;
-  if (double* vh = VHAT.At(t))
-    for (long i = 0; i < p; ++i) {
-      double s = S7[i];
-      for (long l = 0; l < n; ++l) s -= S6[i * n + l] * r0[l];
-      vh[i] = s;
-    }
-  if (double* svh = SVHAT.At(t)) {
-    const double* SVt = SV.At(t);
-    for (long i = 0; i < p; ++i)
-      for (long j = 0; j <= i; ++j) {
-        double s = 0;
-        if (SVt != nullptr) {
-          s = SVt[PackedIndex(i, j)] - S8[PackedIndex(i, j)];
-          for (long a1 = 0; a1 < n; ++a1)
-            for (long b1 = 0; b1 < n; ++b1) s -= S6[i * n + a1] * N0[a1 + b1 * n] * S6[j * n + b1];
-        }
-        svh[PackedIndex(i, j)] = s;
+  ForOrder(nState, [&](auto n) {
+    const long p = nObs;
+    const double* S6 = store6.At(tf);
+    const double* S7 = store7.At(t);
+    const double* S8 = store8.At(tf);
+    const double* r0 = w.r0;
+    const double* N0 = w.N0;
+    if (double* vh = VHAT.At(t))
+      for (long i = 0; i < p; ++i) {
+        double s = S7[i];
+        for (long l = 0; l < n; ++l) s -= S6[i * n + l] * r0[l];
+        vh[i] = s;
       }
-  }
+    if (double* svh = SVHAT.At(t)) {
+      const double* SVt = SV.At(t);
+      for (long i = 0; i < p; ++i)
+        for (long j = 0; j <= i; ++j) {
+          double s = 0;
+          if (SVt != nullptr) {
+            s = SVt[PackedIndex(i, j)] - S8[PackedIndex(i, j)];
+            for (long a1 = 0; a1 < n; ++a1)
+              for (long b1 = 0; b1 < n; ++b1) s -= S6[i * n + a1] * N0[a1 + b1 * n] * S6[j * n + b1];
+          }
+          svh[PackedIndex(i, j)] = s;
+        }
+    }
+  });
 }
 
 // r and N back one period after the diffuse phase.
 void DYNAMICInfo::SmoothRegularStep(long t, long tf, const SmootherWork& w) {
-  const long n = nState;
-  const double* M = store3.At(tf);
-  const double* L = store4.At(tf);
-  const double* u = store5.At(t);
-  double *r0 = w.r0, *N0 = w.N0, *rTmp = w.rTmp, *t1m = w.t1m, *t2m = w.t2m;
-  const bool wantVar = w.wantVar;
-  TransposeTimes(L, r0, n, rTmp);
-  for (long i = 0; i < n; ++i) r0[i] = u[i] + rTmp[i];
-  if (wantVar) {
-    XtNY(L, N0, L, n, t1m, t2m);
-    for (long j = 0; j < n; ++j)
-      for (long i = 0; i < n; ++i) N0[i + j * n] = M[PackedIndex(i, j)] + t2m[i + j * n];
-  }
+  ForOrder(nState, [&](auto n) {
+    const double* M = store3.At(tf);
+    const double* L = store4.At(tf);
+    const double* u = store5.At(t);
+    double *r0 = w.r0, *N0 = w.N0, *rTmp = w.rTmp, *t1m = w.t1m, *t2m = w.t2m;
+    const bool wantVar = w.wantVar;
+    TransposeTimes(L, r0, n, rTmp);
+    for (long i = 0; i < n; ++i) r0[i] = u[i] + rTmp[i];
+    if (wantVar) {
+      XtNY(L, N0, L, n, t1m, t2m);
+      for (long j = 0; j < n; ++j)
+        for (long i = 0; i < n; ++i) N0[i + j * n] = M[PackedIndex(i, j)] + t2m[i + j * n];
+    }
+  });
 }
 
 // r0, r1 and N0, N1, N2 back one period in the diffuse phase.
@@ -169,40 +177,41 @@ void DYNAMICInfo::SmoothDiffuseStep(long t, long tf, const SmootherWork& w) {
 
 // The smoothed state and, when asked for, its variance.
 void DYNAMICInfo::SmoothState(long t, long tf, const SmootherWork& w, bool diffuse) {
-  const long n = nState;
-  const double* a = store1.At(t);
-  const double* Pt = store2.At(tf);
-  const double* PInfT = diffuse ? store2h.At(t) : nullptr;
-  const double *r0 = w.r0, *r1 = w.r1, *N0 = w.N0, *N1 = w.N1, *N2 = w.N2;
-  double *rTmp = w.rTmp, *Pf = w.Pf, *PInff = w.PInff, *t1m = w.t1m, *t2m = w.t2m, *t3m = w.t3m;
-  double* xScratch = w.xScratch;
-  const bool wantStateVar = w.wantStateVar;
-  double* xs = states.At(t);
-  if (xs == nullptr) xs = xScratch;  // the caller must give every entry; nothing is lost
-  PackedTimes(Pt, r0, xs, n);
-  for (long i = 0; i < n; ++i) xs[i] += a[i];
-  if (diffuse) {
-    PackedTimes(PInfT, r1, rTmp, n);
-    for (long i = 0; i < n; ++i) xs[i] += rTmp[i];
-  }
-  if (wantStateVar) {
-    double* V = stateVars.Given() ? stateVars.At(t) : static_cast<double*>(stateVars.data);
-    if (V != nullptr) {
-      Unpack(Pt, n, Pf);
-      Product3(Pf, N0, Pf, n, t1m, t2m);
-      if (diffuse) {
-        Unpack(PInfT, n, PInff);
-        Product3(PInff, N1, Pf, n, t1m, t3m);
-        for (long j = 0; j < n; ++j)
-          for (long i = 0; i < n; ++i) t2m[i + j * n] += t3m[i + j * n] + t3m[j + i * n];
-        Product3(PInff, N2, PInff, n, t1m, t3m);
-        for (long j = 0; j < n * n; ++j) t2m[j] += t3m[j];
-      }
-      for (long i = 0; i < n; ++i)
-        for (long j = 0; j <= i; ++j) V[PackedIndex(i, j)] = Pt[PackedIndex(i, j)] - t2m[i + j * n];
-      if (postSmoothFunc.func != nullptr) postSmoothFunc.func(t, xs, V, n, postSmoothFunc.data);
+  ForOrder(nState, [&](auto n) {
+    const double* a = store1.At(t);
+    const double* Pt = store2.At(tf);
+    const double* PInfT = diffuse ? store2h.At(t) : nullptr;
+    const double *r0 = w.r0, *r1 = w.r1, *N0 = w.N0, *N1 = w.N1, *N2 = w.N2;
+    double *rTmp = w.rTmp, *Pf = w.Pf, *PInff = w.PInff, *t1m = w.t1m, *t2m = w.t2m, *t3m = w.t3m;
+    double* xScratch = w.xScratch;
+    const bool wantStateVar = w.wantStateVar;
+    double* xs = states.At(t);
+    if (xs == nullptr) xs = xScratch;  // the caller must give every entry; nothing is lost
+    PackedTimes(Pt, r0, xs, n);
+    for (long i = 0; i < n; ++i) xs[i] += a[i];
+    if (diffuse) {
+      PackedTimes(PInfT, r1, rTmp, n);
+      for (long i = 0; i < n; ++i) xs[i] += rTmp[i];
     }
-  }
+    if (wantStateVar) {
+      double* V = stateVars.Given() ? stateVars.At(t) : static_cast<double*>(stateVars.data);
+      if (V != nullptr) {
+        Unpack(Pt, n, Pf);
+        Product3(Pf, N0, Pf, n, t1m, t2m);
+        if (diffuse) {
+          Unpack(PInfT, n, PInff);
+          Product3(PInff, N1, Pf, n, t1m, t3m);
+          for (long j = 0; j < n; ++j)
+            for (long i = 0; i < n; ++i) t2m[i + j * n] += t3m[i + j * n] + t3m[j + i * n];
+          Product3(PInff, N2, PInff, n, t1m, t3m);
+          for (long j = 0; j < n * n; ++j) t2m[j] += t3m[j];
+        }
+        for (long i = 0; i < n; ++i)
+          for (long j = 0; j <= i; ++j) V[PackedIndex(i, j)] = Pt[PackedIndex(i, j)] - t2m[i + j * n];
+        if (postSmoothFunc.func != nullptr) postSmoothFunc.func(t, xs, V, n, postSmoothFunc.data);
+      }
+    }
+  });
 }
 
 // Smoothed shocks.

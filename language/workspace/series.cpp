@@ -10,6 +10,7 @@
 #include <new>
 
 #include "base/dateinfo.h"
+#include "base/large_block.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "language/types/type_table.h"
@@ -151,6 +152,9 @@ char* SERIES::NewStorage(int64_t start, int64_t end, bool keep) {
   if (newBlock == nullptr) error(msg::kNoMemory, double(bytes));
   char* newData = EntryZero(newBlock, start, elementSize);
   if (elementType != kTypeReal) {
+    // Each entry object is built in place: on long series the first touch of the block's
+    // pages cost more than building them.
+    PreferLargePages(newBlock, size_t(bytes));
     MoveObjectEntries(newData, start, end);
   } else if (keep) {
     double* values = reinterpret_cast<double*>(newBlock);
@@ -203,6 +207,12 @@ void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end) {
   const bool alike = kind >= kShapeVector && kind <= kShapePacked && elementSize == kMatrixSlotBytes;
   alignas(std::max_align_t) unsigned char blank[kMatrixSlotBytes];
   bool haveBlank = false;
+  // "NAME(t)" cut to 32 characters, written by hand: a formatted print per entry cost more
+  // than the entry itself on long series of arrays. The series' part is written once.
+  char text[64];
+  const size_t length = strnlen(name, kSeriesNameBytes - 1);
+  std::memcpy(text, name, length);
+  text[length] = '(';
   for (int64_t t = start; t <= end; ++t) {
     char* element = newData + t * elementSize;
     if (data != nullptr && t >= storageStart && t <= storageEnd) {
@@ -219,17 +229,19 @@ void SERIES::MoveObjectEntries(char* newData, int64_t start, int64_t end) {
       }
     }
     if (named) {
-      // "NAME(t)" cut to 32 characters, written by hand: a formatted print per entry cost
-      // more than the entry itself on long series of arrays.
-      char text[64];
-      const size_t length = strnlen(name, kSeriesNameBytes - 1);
-      std::memcpy(text, name, length);
-      char* at = text + length;
-      *at++ = '(';
-      at = std::to_chars(at, text + sizeof text - 2, long(t)).ptr;
+      char* at = std::to_chars(text + length + 1, text + sizeof text - 2, long(t)).ptr;
       *at++ = ')';
-      text[std::min<size_t>(size_t(at - text), 32)] = '\0';
-      LabelTransfer(element, elementType, text);
+      const size_t cut = std::min<size_t>(size_t(at - text), 32);
+      if (alike) {
+        // An array keeps its name in place, as LabelTransfer writes it.
+        char* out = reinterpret_cast<MATRIX*>(element)->name;
+        const size_t kept = std::min<size_t>(cut, kObjectNameLength);
+        std::memcpy(out, text, kept);
+        out[kept] = '\0';
+      } else {
+        text[cut] = '\0';
+        LabelTransfer(element, elementType, text);
+      }
     }
   }
 }
@@ -250,6 +262,7 @@ double* SERIES::ArrayValues(int64_t start, int64_t end, long rows, long cols,
   const uint64_t bytes = BlockBytes(end - start + 1, BlockBytes(stride, sizeof(double)));
   auto* fresh = static_cast<ARRAYVALUES*>(NewSubObject(sizeof(ARRAYVALUES) + bytes));
   if (fresh == nullptr) error(msg::kNoMemory, double(bytes));
+  PreferLargePages(fresh, sizeof(ARRAYVALUES) + size_t(bytes));
   fresh->start = start;
   fresh->end = end;
   fresh->stride = stride;

@@ -1,6 +1,7 @@
 // DLM through "zotapro RUN": an estimation stopped by its iteration limit says so even
 // under NOPRINT, a bad model ends the run with its numbered message, and a model evaluated
-// once prints no report; the state series it writes behave as arrays of their own.
+// once prints no report; the state series it writes behave as arrays of their own; small
+// models give the same digits as ever.
 #include <gtest/gtest.h>
 
 #include "batch_run_support.h"
@@ -77,6 +78,24 @@ TEST(DlmPrograms, StateSeriesAsArrays) {
   EXPECT_EQ(o.status, 1);  // it ends reading an entry it released
   EXPECT_EQ(o.listing, testing::ReadWholeFile(dir + "dlm_state_series_listing.txt"));
   EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
+}
+
+// Models of one observable and up to four states (levels, a trend, an AR(2), a loading that
+// moves with the entry, gaps, diffuse and X1 starts, means, a variance limit, the prior on
+// the variance, estimation, the smoother with its stores, a filter that fails): every result
+// printed to 17 decimals, each listing the one these programs gave before such models took a
+// filter step of their own.
+TEST(DlmPrograms, SmallModelsKeepEveryDigit) {
+  const std::string dir = ZOTA_SOURCE_DIR "/tests/app/zotapro/data/dlm_small/";
+  const char* const cases[] = {"level",    "level_exact", "trend",    "ar2",    "varying_c",  "missing",
+                               "seasonal", "means_limit", "estimate", "smooth", "smooth_fail"};
+  for (const char* c : cases) {
+    SCOPED_TRACE(c);
+    const testing::BatchOutcome o = testing::RunBatchProgram(testing::ReadWholeFile(dir + c + ".zpf"));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.listing, testing::ReadWholeFile(dir + c + "_listing.txt"));
+    EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
+  }
 }
 
 }  // namespace
