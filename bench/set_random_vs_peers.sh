@@ -44,7 +44,8 @@ for kind in none uniform normal; do
       [ $kind = uniform ] && echo "series x$i = uniform()"
       [ $kind = normal ] && echo "series x$i = normal()"
     done
-    echo "printf \"1\\n\""
+    # printf(1) keeps the backslash that sh's echo would turn into a newline.
+    printf '%s\n' 'printf "1\n"'
   } > "$work/g_$kind.inp"
 done
 
