@@ -30,6 +30,7 @@ printf '%s' "$read_data" > read.zpf
 printf '%sCALENDAR(M) 1900:1\nBOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG\nDISPLAY %%LOGL %%BETA\n' "$read_data" > ml.zpf
 printf '%sCALENDAR(M) 1900:1\nBOXJENK(DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG\nDISPLAY %%RSS %%BETA\n' "$read_data" > cls.zpf
 zota=${ZOTAPRO:-$root/build-bench-arima/bin/zotapro}
+"$zota" RUN read.zpf >/dev/null 2>&1  # the first run pays for the cold file cache: not timed
 base=$(seconds "$zota" RUN read.zpf)
 echo "zotapro BOXJENK (seconds, less $base s reading the file):"
 for m in ml cls; do
