@@ -44,6 +44,13 @@ void FFTInstructions(bool forward) {
     PartialTransform(re, im, n, width, out);
     return;
   }
+  // Real input of an even length (a periodogram's) takes the half-length transform. Short
+  // transforms gain little from it and keep the values they had to the last bit.
+  constexpr long kRealHalfFrom = 4096;
+  if (forward && n >= kRealHalfFrom && n % 2 == 0 && std::all_of(im, im + n, [](double v) { return v == 0; })) {
+    RealForwardTransform(re, im, out, n);
+    return;
+  }
   cmplft(re, im, out, n);
   if (!forward) {
     for (long k = 0; k < n; ++k) out[k].im = -out[k].im;

@@ -512,4 +512,51 @@ void cmplft(double* re, double* im, COMPLEX* out, long n) {
   Transform(re, im, out, n);
 }
 
+void RealForwardTransform(double* x, double* work, COMPLEX* out, long n) {
+  const long m = n / 2;
+  if (m == 1) {
+    out[0] = {x[0] + x[1], 0.0};
+    out[1] = {x[0] - x[1], 0.0};
+    return;
+  }
+  // z_j = x_2j + i x_2j+1, its real parts packed down in place (x_2j is read before x_j is
+  // written, since j <= 2j).
+  for (long j = 0; j < m; ++j) {
+    const double even = x[2 * j], odd = x[2 * j + 1];
+    work[j] = odd;
+    x[j] = even;
+  }
+  COMPLEX* z = out + m;  // Z_k in the upper half, where X_k+m will go
+  cmplft(x, work, z, m);
+  // The twiddles e^(-2 pi i k/n) as products of two tables, so that the untangling costs two
+  // hundred sines and cosines, not one per ordinate. x and work are free again.
+  const long kFine = std::min<long>(512, m);
+  const long coarse = m / kFine + 1;
+  double *fr = work, *fi = work + kFine, *cr = x, *ci = x + coarse;
+  for (long q = 0; q < kFine; ++q) UnitRoot(q, n, fr[q], fi[q]);
+  for (long p = 0; p < coarse; ++p) UnitRoot(p * kFine, n, cr[p], ci[p]);
+  const auto twiddle = [&](long k, double& wr, double& wi) {
+    const long p = k / kFine, q = k % kFine;
+    wr = cr[p] * fr[q] - ci[p] * fi[q];
+    wi = cr[p] * fi[q] + ci[p] * fr[q];
+  };
+  // X_k = E_k + w^k O_k and X_k+m = E_k - w^k O_k, E_k = (Z_k + conj Z_m-k) / 2,
+  // O_k = (Z_k - conj Z_m-k) / 2i: k and m - k read each other's Z, so they are done together.
+  const auto untangle = [&](long k, const COMPLEX& zk, const COMPLEX& zj) {
+    const double er = 0.5 * (zk.re + zj.re), ei = 0.5 * (zk.im - zj.im);
+    const double or_ = 0.5 * (zk.im + zj.im), oi = -0.5 * (zk.re - zj.re);
+    double wr, wi;
+    twiddle(k, wr, wi);
+    const double tr = wr * or_ - wi * oi, ti = wr * oi + wi * or_;
+    out[k] = {er + tr, ei + ti};
+    out[k + m] = {er - tr, ei - ti};
+  };
+  for (long k = 0; k <= m - k; ++k) {
+    const long j = (m - k) % m;
+    const COMPLEX zk = z[k], zj = z[j];
+    untangle(k, zk, zj);
+    if (j != k && k != 0) untangle(j, zj, zk);
+  }
+}
+
 }  // namespace zota

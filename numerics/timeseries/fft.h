@@ -11,4 +11,9 @@ namespace zota {
 // before each radix, so a stop request may abandon it part way.
 void cmplft(double* re, double* im, COMPLEX* out, long n);
 
+// The same transform of real input x[0..n-1] for an even n >= 2: the half-length transform of
+// z_j = x_2j + i x_2j+1, untangled, at about half the cost. x and work (n doubles each) are
+// work space.
+void RealForwardTransform(double* x, double* work, COMPLEX* out, long n);
+
 }  // namespace zota

@@ -85,6 +85,31 @@ INSTANTIATE_TEST_SUITE_P(Lengths, FftLength,
                          ::testing::Values(1, 2, 3, 5, 7, 8, 49, 60, 64, 143, 127, 606, 1031, 4096,
                                            7168, 10000));
 
+// Real input through the half-length transform: the full transform's values, within 1e-13
+// of the largest magnitude, over lengths whose half takes each road (2 whole, 6 = 2.3, 1024
+// radix 4, 2.1031 the chirp stage, 2.5000 the tiled copy, 2^17 past one table of twiddles).
+TEST(Fft, RealInputTakesTheHalfLengthTransform) {
+  for (const long n : {2L, 4L, 6L, 1024L, 2062L, 10000L, 131072L}) {
+    RandomSeed(n);
+    std::vector<double> re(n), zero(n, 0.0);
+    randomNormals(re.data(), n);
+    const std::vector<COMPLEX> full = Fft(re, zero);
+    std::vector<double> x = re, work(n);
+    std::vector<COMPLEX> half(n);
+    {
+      TempScope scope;
+      RealForwardTransform(x.data(), work.data(), half.data(), n);
+    }
+    double worst = 0, scale = 0;
+    for (long k = 0; k < n; ++k) {
+      worst = std::max(worst, std::hypot(half[k].re - full[k].re, half[k].im - full[k].im));
+      scale = std::max(scale, std::hypot(full[k].re, full[k].im));
+    }
+    EXPECT_LT(worst / scale, 1e-13) << "n = " << n;
+    EXPECT_EQ(half[0].im, 0.0) << "n = " << n;  // the mean's ordinate is real
+  }
+}
+
 TEST(Fft, ClosedForms) {
   const long n = 12;
   // Unit impulse: all ones. Constant: n at 0.
