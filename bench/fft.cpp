@@ -1,4 +1,5 @@
-// The FFT beside FFTW for a power of two and for a prime length (the chirp stage).
+// The FFT beside FFTW for a power of two and for a prime length (the chirp stage), and real
+// input through the half-length transform.
 #include "numerics/timeseries/fft.h"
 
 #include <benchmark/benchmark.h>
@@ -34,7 +35,22 @@ void BM_Cmplft(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(BM_Cmplft)->Arg(1 << 20)->Arg(10007)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cmplft)->Arg(1 << 20)->Arg(10007)->Arg(10000)->Arg(1 << 16)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// Real input of the same lengths (even ones) through the half-length transform.
+void BM_RealForward(benchmark::State& state) {
+  const long n = state.range(0);
+  std::vector<double> x0(n), x(n), work(n);
+  std::vector<zota::COMPLEX> out(n);
+  zota::randomNormals(x0.data(), n);
+  for (auto _ : state) {
+    std::copy(x0.begin(), x0.end(), x.begin());
+    zota::TempScope scope;
+    zota::RealForwardTransform(x.data(), work.data(), out.data(), n);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_RealForward)->Arg(1 << 20)->Arg(10000)->Arg(1 << 16)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 #ifdef ZOTA_HAVE_FFTW
 void BM_Fftw(benchmark::State& state) {

@@ -44,9 +44,9 @@ void FFTInstructions(bool forward) {
     PartialTransform(re, im, n, width, out);
     return;
   }
-  // Real input of an even length (a periodogram's) takes the half-length transform. Short
-  // transforms gain little from it and keep the values they had to the last bit.
-  constexpr long kRealHalfFrom = 4096;
+  // Real input of an even length (a periodogram's) takes the half-length transform. Below
+  // 2^16 it gains little (nothing at 10^4) and the values stay as they were to the last bit.
+  constexpr long kRealHalfFrom = 1 << 16;
   if (forward && n >= kRealHalfFrom && n % 2 == 0 && std::all_of(im, im + n, [](double v) { return v == 0; })) {
     RealForwardTransform(re, im, out, n);
     return;
