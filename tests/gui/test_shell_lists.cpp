@@ -401,24 +401,31 @@ TEST_F(SessionLists, ListsRefreshWhileAProgramStores) {
   InstallListsDocumentNotices(false);
 }
 
+// Keeps the interpreter busy from Start until Release, or until the test ends whichever way.
+struct InterpreterHold {
+  std::shared_ptr<std::atomic<int>> state = std::make_shared<std::atomic<int>>(0);
+  ~InterpreterHold() { Release(); }
+  void Start(Session& session) {
+    session.OnInterpreter([state = state] {
+      int expected = 0;
+      state->compare_exchange_strong(expected, 1);
+      while (state->load() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+  }
+  bool Held() const { return state->load() == 1; }
+  void Release() { state->store(2); }
+};
+
 // Commands in a tight loop while a copy is on its way ask for one more copy, not one each,
 // and the list still ends with what changed after the first copy was taken.
 TEST_F(SessionLists, CommandsWithACopyOnItsWayQueueOneMore) {
   Run("ALLOCATE 8\nSET EARLY = T\n");
   ZOTASeriesList* list = ZOTASeriesList::Create(&session_);
   ASSERT_TRUE(WaitFor([&] { return !list->RefreshOutstanding() && RowOf(list, "EARLY") >= 0; }));
-  // The interpreter is held, so the copy asked for stays on its way; it goes on whatever
-  // way the test ends.
-  struct Hold {
-    std::shared_ptr<std::atomic<int>> state = std::make_shared<std::atomic<int>>(0);
-    ~Hold() { state->store(2); }
-  } hold;
-  session_.OnInterpreter([state = hold.state] {
-    int expected = 0;
-    state->compare_exchange_strong(expected, 1);
-    while (state->load() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  });
-  ASSERT_TRUE(WaitFor([&] { return hold.state->load() == 1; }));
+  // The interpreter is held, so the copy asked for stays on its way.
+  InterpreterHold hold;
+  hold.Start(session_);
+  ASSERT_TRUE(WaitFor([&] { return hold.Held(); }));
   const unsigned before = list->CopiesAsked();
   list->workspaceChanged = true;
   App().Broadcast(kSpecialAfterCommand, nullptr);
@@ -429,7 +436,7 @@ TEST_F(SessionLists, CommandsWithACopyOnItsWayQueueOneMore) {
     App().Broadcast(kSpecialAfterCommand, nullptr);
   }
   EXPECT_EQ(list->CopiesAsked(), before + 1);
-  hold.state->store(2);
+  hold.Release();
   ASSERT_TRUE(WaitFor([&] { return !list->RefreshOutstanding(); }));
   EXPECT_EQ(list->CopiesAsked(), before + 2);
   EXPECT_FALSE(list->workspaceChanged);
@@ -447,16 +454,9 @@ TEST_F(SessionLists, VariableListAsksOneSnapshotAtATime) {
     return false;
   };
   ASSERT_TRUE(WaitFor([&] { return !vars->RefreshOutstanding() && named("EARLY"); }));
-  struct Hold {
-    std::shared_ptr<std::atomic<int>> state = std::make_shared<std::atomic<int>>(0);
-    ~Hold() { state->store(2); }
-  } hold;
-  session_.OnInterpreter([state = hold.state] {
-    int expected = 0;
-    state->compare_exchange_strong(expected, 1);
-    while (state->load() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  });
-  ASSERT_TRUE(WaitFor([&] { return hold.state->load() == 1; }));
+  InterpreterHold hold;
+  hold.Start(session_);
+  ASSERT_TRUE(WaitFor([&] { return hold.Held(); }));
   const unsigned before = vars->SnapshotsAsked();
   vars->regenerate = true;
   App().Broadcast(kSpecialAfterCommand, nullptr);
@@ -468,7 +468,7 @@ TEST_F(SessionLists, VariableListAsksOneSnapshotAtATime) {
     App().Broadcast(kSpecialAfterCommand, nullptr);
   }
   EXPECT_EQ(vars->SnapshotsAsked(), before + 1);
-  hold.state->store(2);
+  hold.Release();
   ASSERT_TRUE(WaitFor([&] { return !vars->RefreshOutstanding() && session_.Pending() == 0; }));
   EXPECT_EQ(vars->SnapshotsAsked(), before + 2);
   EXPECT_TRUE(named("EARLY"));
