@@ -11,7 +11,8 @@ namespace zota {
 namespace {
 
 // One normal from the carried uniform u, which is updated for the next draw.
-double BrentNormal(RandomStream& rng, double& u) {
+template <class Stream>
+double BrentNormal(Stream& rng, double& u) {
   double a = 0;
   int i = 0;
   // A double below 1 has at most 53 leading one bits, so i stays below the table's 60.
@@ -47,10 +48,13 @@ double BrentNormal(RandomStream& rng, double& u) {
   return a - w;
 }
 
+// Brent's method takes about 2.5 uniforms a normal after the carried one.
+long ExpectedUniforms(long normals) { return normals * 5 / 2 + 16; }
+
 }  // namespace
 
 void randomNormals(double* x, long n) {
-  RandomStream rng;
+  UniformBlocks rng(ExpectedUniforms(n));
   CurrentRandomState().randomLogKernel = 0;
   double u = rng.Next();  // drawn even for n = 0: part of the stream's contract
   double kernel = 0;
@@ -65,7 +69,7 @@ void randomNormals(double* x, long n) {
 
 void randomNormalsOneByOne(double* x, long n) {
   if (n <= 0) return;
-  RandomStream rng;
+  UniformBlocks rng(ExpectedUniforms(n) + n);
   for (long k = 0; k < n; ++k) {
     double u = rng.Next();
     x[k] = BrentNormal(rng, u);

@@ -59,6 +59,39 @@ struct RandomStream {
   }
 };
 
+// n uniforms into out, the very values n calls of rng.Next() give, in the same order, and
+// rng left where those calls leave it; made by whole-number steps in interleaved lanes.
+void FillUniforms(RandomStream& rng, double* out, long n);
+
+// The stream read one uniform at a time from blocks made ahead by the same steps as
+// FillUniforms; Store() leaves the shared state just after the last uniform read, so the
+// values made ahead and not read are not consumed. `expected` sizes the first block.
+class UniformBlocks {
+ public:
+  explicit UniformBlocks(long expected = kSize);
+  double Next() {
+    if (at_ == count_) return Refill();
+    ++at_;
+    return UniformOf(z1_[2 + at_], z2_[2 + at_]);
+  }
+  // The uniform of one step from its two component values, as Next() forms it.
+  static double UniformOf(uint32_t p1, uint32_t p2) {
+    const int64_t d = int64_t(p1) - int64_t(p2);
+    return double(d > 0 ? d : d + int64_t(kRandomM1)) * kRandomNorm;
+  }
+  void Store();
+
+ private:
+  static constexpr int kSize = 1024;
+  double Refill();
+  RandomStream scalar_;  // until the state is in whole-number form, and for it
+  bool whole_ = false;
+  long expected_;
+  int at_ = 0, count_ = 0;
+  // The three values before the block, then the block's own.
+  uint32_t z1_[kSize + 3], z2_[kSize + 3];
+};
+
 // One uniform from the shared stream (for callers that draw one at a time).
 inline double RandomUniform() {
   RandomStream rng;
