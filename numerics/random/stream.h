@@ -30,7 +30,8 @@ constexpr double kRandomM2 = 4294944443.0;
 constexpr double kRandomNorm = 2.328306549295728e-10;
 
 // The six state values held in locals for the length of a loop; Store() writes them back.
-// Every user of the stream advances it through Next(), which is the generator step.
+// Next() is the generator step; FillUniforms and UniformBlocks give the same values by
+// whole-number steps, many at a time.
 struct RandomStream {
   double a0, a1, a2, b0, b1, b2;
 
