@@ -1,6 +1,7 @@
 // Standard normal draws by Brent's method (R. P. Brent, "Algorithm 488: A Gaussian
 // pseudo-random number generator", CACM 17, 1974), a refinement of Forsythe's comparison
 // method that needs only comparisons and arithmetic.
+#include <bit>
 #include <cassert>
 
 #include "numerics/random/stream.h"
@@ -13,14 +14,13 @@ namespace {
 // One normal from the carried uniform u, which is updated for the next draw.
 template <class Stream>
 double BrentNormal(Stream& rng, double& u) {
-  double a = 0;
-  int i = 0;
-  // A double below 1 has at most 53 leading one bits, so i stays below the table's 60.
-  while (2 * u >= 1) {
-    u = 2 * u - 1;
-    a -= kBrentD[i++];
-  }
+  // A double below 1 has at most 53 leading one bits, so i stays below the table's 60. Each
+  // of the loop's steps u = 2u - 1 is exact, so u 2^i - (2^i - 1) is the u it leaves.
+  const int i = LeadingOnes(u);
   assert(i < 60);
+  const double scale = std::bit_cast<double>(uint64_t(1023 + i) << 52);
+  u = u * scale - (scale - 1);
+  const double a = kBrentSums.a[i];
   u = 2 * u;
   double w, v, u1;
   for (;;) {
@@ -41,11 +41,9 @@ double BrentNormal(Stream& rng, double& u) {
     u = (v - u1) / (1 - u1);
   }
   u = 2 * (u1 - v) / (1 - v);
-  if (u >= 1) {
-    u -= 1;
-    return w - a;
-  }
-  return a - w;
+  const bool upper = u >= 1;
+  u = upper ? u - 1 : u;
+  return upper ? w - a : a - w;
 }
 
 // Brent's method takes about 2.5 uniforms a normal after the carried one.

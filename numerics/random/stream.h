@@ -75,10 +75,12 @@ class UniformBlocks {
     ++at_;
     return UniformOf(z1_[2 + at_], z2_[2 + at_]);
   }
-  // The uniform of one step from its two component values, as Next() forms it.
+  // The uniform of one step from its two component values, as Next() forms it; the modulus
+  // is added under a mask, since a branch on the sign would be mispredicted half the time.
   static double UniformOf(uint32_t p1, uint32_t p2) {
-    const int64_t d = int64_t(p1) - int64_t(p2);
-    return double(d > 0 ? d : d + int64_t(kRandomM1)) * kRandomNorm;
+    int64_t d = int64_t(p1) - int64_t(p2);
+    d += int64_t(kRandomM1) & ((d - 1) >> 63);
+    return double(d) * kRandomNorm;
   }
   void Store();
 

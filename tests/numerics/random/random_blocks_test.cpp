@@ -3,9 +3,11 @@
 // range (negative seeds, seeds past the moduli) or hand-set.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "numerics/random/stream.h"
+#include "numerics/random/normal_table.h"
 
 namespace zota {
 namespace {
@@ -76,6 +78,100 @@ TEST(RandomBlocks, ReadsLeaveTheStreamAfterTheLastValueRead) {
         EXPECT_EQ(OneByOne(3), next);
       }
     }
+  }
+}
+
+}  // namespace
+}  // namespace zota
+
+namespace zota {
+namespace {
+
+// Brent's method as written down, one step of the stream a uniform: the draws made from
+// blocks, with the leading ones of the carried uniform taken off at once, must be these.
+double ReferenceNormal(RandomStream& rng, double& u) {
+  double a = 0;
+  int i = 0;
+  while (2 * u >= 1) {
+    u = 2 * u - 1;
+    a -= kBrentD[i++];
+  }
+  u = 2 * u;
+  double w, v, u1;
+  for (;;) {
+    w = kBrentD[i] * u;
+    v = w * (w / 2 - a);
+    bool accepted = false;
+    for (;;) {
+      u1 = rng.Next();
+      if (v <= u1) {
+        accepted = true;
+        break;
+      }
+      v = rng.Next();
+      if (u1 > v) continue;
+      break;
+    }
+    if (accepted) break;
+    u = (v - u1) / (1 - u1);
+  }
+  u = 2 * (u1 - v) / (1 - v);
+  if (u >= 1) {
+    u -= 1;
+    return w - a;
+  }
+  return a - w;
+}
+
+TEST(RandomBlocks, NormalsAreBrentsMethodOnTheStream) {
+  for (const Start& s : kStarts) {
+    SCOPED_TRACE(s.what);
+    const long n = 200000;
+    Begin(s);
+    std::vector<double> expect(static_cast<size_t>(n)), got(static_cast<size_t>(n));
+    {
+      RandomStream rng;
+      double u = rng.Next();
+      for (double& z : expect) z = ReferenceNormal(rng, u);
+      rng.Store();
+    }
+    const std::vector<double> next = OneByOne(3);
+    Begin(s);
+    randomNormals(got.data(), n);
+    EXPECT_EQ(got, expect);
+    EXPECT_EQ(OneByOne(3), next);
+  }
+}
+
+}  // namespace
+}  // namespace zota
+
+namespace zota {
+namespace {
+
+// The leading ones taken off at once against the loop, at the values where a run of ones
+// ends exactly (1 - 2^-k), just below 1/2, at 0 and across the range.
+TEST(RandomBlocks, LeadingOnesAreTheLoopsSteps) {
+  std::vector<double> values = {0.0, 0.25, 0.5, std::nextafter(0.5, 0.0), 0.75, std::nextafter(1.0, 0.0)};
+  for (int k = 1; k <= 53; ++k) {
+    values.push_back(1 - std::ldexp(1.0, -k));
+    values.push_back(1 - 3 * std::ldexp(1.0, -k - 2));
+    if (k < 53) values.push_back(std::nextafter(1 - std::ldexp(1.0, -k), 1.0));
+  }
+  RandomSeed(5);
+  for (double& v : OneByOne(2000)) values.push_back(v);
+  for (double u : values) {
+    double loopU = u, a = 0;
+    int i = 0;
+    while (2 * loopU >= 1) {
+      loopU = 2 * loopU - 1;
+      a -= kBrentD[i++];
+    }
+    const int ones = LeadingOnes(u);
+    const double scale = std::ldexp(1.0, ones);
+    EXPECT_EQ(ones, i) << u;
+    EXPECT_EQ(u * scale - (scale - 1), loopU) << u;
+    EXPECT_EQ(kBrentSums.a[ones], a) << u;
   }
 }
 
