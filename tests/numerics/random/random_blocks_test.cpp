@@ -42,20 +42,28 @@ void Begin(const Start& s) {
   r.s20 = s.values[3], r.s21 = s.values[4], r.s22 = s.values[5];
 }
 
+// What draw gives from start s against what reference gives from it, and the stream after.
+template <class Reference, class Draw>
+void ExpectSameDraws(const Start& s, Reference reference, Draw draw) {
+  Begin(s);
+  const std::vector<double> expect = reference();
+  const std::vector<double> next = OneByOne(3);
+  Begin(s);
+  EXPECT_EQ(draw(), expect);
+  EXPECT_EQ(OneByOne(3), next);
+}
+
 TEST(RandomBlocks, FillGivesTheStepsValuesAndState) {
   for (const Start& s : kStarts) {
     for (long n : {0L, 1L, 2L, 3L, 5L, 255L, 256L, 257L, 1023L, 1024L, 1025L, 5000L}) {
       SCOPED_TRACE(std::string(s.what) + ", n = " + std::to_string(n));
-      Begin(s);
-      const std::vector<double> expect = OneByOne(n);
-      const std::vector<double> next = OneByOne(3);
-      Begin(s);
-      std::vector<double> got(static_cast<size_t>(n));
-      RandomStream rng;
-      FillUniforms(rng, got.data(), n);
-      rng.Store();
-      EXPECT_EQ(got, expect);
-      EXPECT_EQ(OneByOne(3), next);
+      ExpectSameDraws(s, [&] { return OneByOne(n); }, [&] {
+        std::vector<double> got(static_cast<size_t>(n));
+        RandomStream rng;
+        FillUniforms(rng, got.data(), n);
+        rng.Store();
+        return got;
+      });
     }
   }
 }
@@ -66,36 +74,34 @@ TEST(RandomBlocks, ReadsLeaveTheStreamAfterTheLastValueRead) {
     for (long expected : {1L, 300L, 5000L}) {
       for (long n : {0L, 1L, 2L, 4L, 256L, 300L, 1024L, 1027L, 3000L}) {
         SCOPED_TRACE(std::string(s.what) + ", " + std::to_string(expected) + ", n = " + std::to_string(n));
-        Begin(s);
-        const std::vector<double> expect = OneByOne(n);
-        const std::vector<double> next = OneByOne(3);
-        Begin(s);
-        std::vector<double> got(static_cast<size_t>(n));
-        UniformBlocks rng(expected);
-        for (double& v : got) v = rng.Next();
-        rng.Store();
-        EXPECT_EQ(got, expect);
-        EXPECT_EQ(OneByOne(3), next);
+        ExpectSameDraws(s, [&] { return OneByOne(n); }, [&] {
+          std::vector<double> got(static_cast<size_t>(n));
+          UniformBlocks rng(expected);
+          for (double& v : got) v = rng.Next();
+          rng.Store();
+          return got;
+        });
       }
     }
   }
 }
 
-}  // namespace
-}  // namespace zota
-
-namespace zota {
-namespace {
-
 // Brent's method as written down, one step of the stream a uniform: the draws made from
 // blocks, with the leading ones of the carried uniform taken off at once, must be these.
-double ReferenceNormal(RandomStream& rng, double& u) {
-  double a = 0;
+// Its first loop: the carried uniform's leading ones off one at a time; returns their count.
+int LoopOnes(double& u, double& a) {
+  a = 0;
   int i = 0;
   while (2 * u >= 1) {
     u = 2 * u - 1;
     a -= kBrentD[i++];
   }
+  return i;
+}
+
+double ReferenceNormal(RandomStream& rng, double& u) {
+  double a;
+  const int i = LoopOnes(u, a);
   u = 2 * u;
   double w, v, u1;
   for (;;) {
@@ -124,30 +130,23 @@ double ReferenceNormal(RandomStream& rng, double& u) {
 }
 
 TEST(RandomBlocks, NormalsAreBrentsMethodOnTheStream) {
+  const long n = 200000;
   for (const Start& s : kStarts) {
     SCOPED_TRACE(s.what);
-    const long n = 200000;
-    Begin(s);
-    std::vector<double> expect(static_cast<size_t>(n)), got(static_cast<size_t>(n));
-    {
+    ExpectSameDraws(s, [&] {
+      std::vector<double> expect(static_cast<size_t>(n));
       RandomStream rng;
       double u = rng.Next();
       for (double& z : expect) z = ReferenceNormal(rng, u);
       rng.Store();
-    }
-    const std::vector<double> next = OneByOne(3);
-    Begin(s);
-    randomNormals(got.data(), n);
-    EXPECT_EQ(got, expect);
-    EXPECT_EQ(OneByOne(3), next);
+      return expect;
+    }, [&] {
+      std::vector<double> got(static_cast<size_t>(n));
+      randomNormals(got.data(), n);
+      return got;
+    });
   }
 }
-
-}  // namespace
-}  // namespace zota
-
-namespace zota {
-namespace {
 
 // The leading ones taken off at once against the loop, at the values where a run of ones
 // ends exactly (1 - 2^-k), just below 1/2, at 0 and across the range.
@@ -161,12 +160,8 @@ TEST(RandomBlocks, LeadingOnesAreTheLoopsSteps) {
   RandomSeed(5);
   for (double& v : OneByOne(2000)) values.push_back(v);
   for (double u : values) {
-    double loopU = u, a = 0;
-    int i = 0;
-    while (2 * loopU >= 1) {
-      loopU = 2 * loopU - 1;
-      a -= kBrentD[i++];
-    }
+    double loopU = u, a;
+    const int i = LoopOnes(loopU, a);
     const int ones = LeadingOnes(u);
     const double scale = std::ldexp(1.0, ones);
     EXPECT_EQ(ones, i) << u;
