@@ -37,7 +37,7 @@ struct Matrix3 {
   uint64_t a[3][3];
 };
 
-Matrix3 Multiply(const Matrix3& x, const Matrix3& y, uint64_t m) {
+constexpr Matrix3 Multiply(const Matrix3& x, const Matrix3& y, uint64_t m) {
   Matrix3 r{};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
@@ -48,7 +48,7 @@ Matrix3 Multiply(const Matrix3& x, const Matrix3& y, uint64_t m) {
   return r;
 }
 
-Matrix3 Power(Matrix3 x, int e, uint64_t m) {
+constexpr Matrix3 Power(Matrix3 x, int e, uint64_t m) {
   Matrix3 r{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
   for (; e > 0; e >>= 1) {
     if (e & 1) r = Multiply(r, x, m);
@@ -63,18 +63,9 @@ constexpr int kLanes = 4, kStretch = 64, kGroup = kLanes * kStretch;
 // The step matrices on (x[n-2], x[n-1], x[n]) raised to the stretch length.
 struct Jumps {
   Matrix3 first, second;
-  Jumps() {
-    const Matrix3 a1{{{0, 1, 0}, {0, 0, 1}, {kM1 - 810728, 1403580, 0}}};
-    const Matrix3 a2{{{0, 1, 0}, {0, 0, 1}, {kM2 - 1370589, 0, 527612}}};
-    first = Power(a1, kStretch, kM1);
-    second = Power(a2, kStretch, kM2);
-  }
 };
-
-const Jumps& StretchJumps() {
-  static const Jumps jumps;
-  return jumps;
-}
+constexpr Jumps kJumps{Power({{{0, 1, 0}, {0, 0, 1}, {kM1 - 810728, 1403580, 0}}}, kStretch, kM1),
+                       Power({{{0, 1, 0}, {0, 0, 1}, {kM2 - 1370589, 0, 527612}}}, kStretch, kM2)};
 
 void Apply(const Matrix3& j, const uint32_t* x, uint32_t* y, uint64_t m) {
   for (int i = 0; i < 3; ++i) {
@@ -89,7 +80,7 @@ void Apply(const Matrix3& j, const uint32_t* x, uint32_t* y, uint64_t m) {
 void StepComponents(uint32_t* z1, uint32_t* z2, long n) {
   long done = 0;
   if (n >= kGroup) {
-    const Jumps& jumps = StretchJumps();
+    const Jumps& jumps = kJumps;
     uint32_t s1[kLanes][3], s2[kLanes][3];
     for (; done + kGroup <= n; done += kGroup) {
       uint32_t* y1 = z1 + done;
