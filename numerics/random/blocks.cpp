@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "numerics/random/stream.h"
 
 namespace zota {
@@ -67,44 +71,143 @@ struct Jumps {
 constexpr Jumps kJumps{Power({{{0, 1, 0}, {0, 0, 1}, {kM1 - 810728, 1403580, 0}}}, kStretch, kM1),
                        Power({{{0, 1, 0}, {0, 0, 1}, {kM2 - 1370589, 0, 527612}}}, kStretch, kM2)};
 
-void Apply(const Matrix3& j, const uint32_t* x, uint32_t* y, uint64_t m) {
+// x y (mod m) for x, y below m by two folds of 2^32 = fold (mod m) and one subtraction,
+// where `%` would divide: the jumps run once a lane group. The first fold leaves less than
+// 2^47, the second less than 2^32 + 2^30, below 2 m for both moduli.
+template <uint64_t m>
+inline uint64_t MultiplyMod(uint64_t x, uint64_t y) {
+  constexpr uint64_t fold = (uint64_t(1) << 32) - m;
+  const uint64_t p = x * y;
+  uint64_t r = (p >> 32) * fold + (p & kLow);
+  r = (r >> 32) * fold + (r & kLow);
+  return r >= m ? r - m : r;
+}
+
+template <uint64_t m>
+void Apply(const Matrix3& j, const uint32_t* x, uint32_t* y) {
   for (int i = 0; i < 3; ++i) {
     uint64_t s = 0;
-    for (int k = 0; k < 3; ++k) s = (s + j.a[i][k] * x[k] % m) % m;
+    for (int k = 0; k < 3; ++k) {
+      s += MultiplyMod<m>(j.a[i][k], x[k]);
+      s = s >= m ? s - m : s;
+    }
     y[i] = uint32_t(s);
   }
 }
+
+// The starts of `lanes` lanes a stretch apart, the first at the three values at z1, z2.
+void LaneStarts(const uint32_t* z1, const uint32_t* z2, uint32_t (*s1)[3], uint32_t (*s2)[3], int lanes) {
+  std::memcpy(s1[0], z1, sizeof s1[0]);
+  std::memcpy(s2[0], z2, sizeof s2[0]);
+  for (int l = 1; l < lanes; ++l) {
+    Apply<kM1>(kJumps.first, s1[l - 1], s1[l]);
+    Apply<kM2>(kJumps.second, s2[l - 1], s2[l]);
+  }
+}
+
+// One lane group: lane l writes its stretch; the first three values of a later lane's
+// stretch are its start, which the lane before writes as its last three.
+void LaneGroup(uint32_t* z1, uint32_t* z2) {
+  uint32_t s1[kLanes][3], s2[kLanes][3];
+  LaneStarts(z1, z2, s1, s2, kLanes);
+  // Restricted: the lanes' states stay in registers across the outputs' stores.
+  uint32_t* __restrict y1 = z1 + 3;
+  uint32_t* __restrict y2 = z2 + 3;
+  for (int i = 0; i < kStretch; ++i) {
+    for (int l = 0; l < kLanes; ++l) {
+      const uint32_t a = Step1(s1[l][1], s1[l][0]);
+      const uint32_t b = Step2(s2[l][2], s2[l][0]);
+      s1[l][0] = s1[l][1], s1[l][1] = s1[l][2], s1[l][2] = a;
+      s2[l][0] = s2[l][1], s2[l][1] = s2[l][2], s2[l][2] = b;
+      y1[l * kStretch + i] = a;
+      y2[l * kStretch + i] = b;
+    }
+  }
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZOTA_RANDOM_AVX2 1
+
+// The same steps on four lanes a vector, each value in a 64-bit element: the products of
+// two 32-bit halves are exact (vpmuludq), and a value below 2^33 compares as a signed one.
+// Several groups side by side: the second component's step waits on its previous value, so
+// one vector alone would wait on each step's latency.
+// The vector type's argument passing changed once between compiler versions; the helpers
+// are always inlined, so no call passes one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// p folded once by 2^32 = f (mod m); r less m where r > top = m - 1.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i FoldAvx2(__m256i p, __m256i f, __m256i low) {
+  return _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(p, 32), f), _mm256_and_si256(p, low));
+}
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i ReduceAvx2(__m256i r, __m256i m, __m256i top) {
+  return _mm256_sub_epi64(r, _mm256_and_si256(_mm256_cmpgt_epi64(r, top), m));
+}
+
+template <int V>
+__attribute__((target("avx2"))) void LaneGroupsAvx2(uint32_t* z1, uint32_t* z2) {
+  constexpr int L = 4 * V;
+  uint32_t s1[L][3], s2[L][3];
+  LaneStarts(z1, z2, s1, s2, L);
+  __m256i x[3][V], w[3][V];
+  for (int v = 0; v < V; ++v)
+    for (int k = 0; k < 3; ++k) {
+      x[k][v] = _mm256_set_epi64x(s1[4 * v + 3][k], s1[4 * v + 2][k], s1[4 * v + 1][k], s1[4 * v][k]);
+      w[k][v] = _mm256_set_epi64x(s2[4 * v + 3][k], s2[4 * v + 2][k], s2[4 * v + 1][k], s2[4 * v][k]);
+    }
+  const __m256i low = _mm256_set1_epi64x(int64_t(kLow));
+  const __m256i m1 = _mm256_set1_epi64x(int64_t(kM1)), m2 = _mm256_set1_epi64x(int64_t(kM2));
+  const __m256i top1 = _mm256_set1_epi64x(int64_t(kM1 - 1)), top2 = _mm256_set1_epi64x(int64_t(kM2 - 1));
+  const __m256i fold1 = _mm256_set1_epi64x(int64_t(kFold1)), fold2 = _mm256_set1_epi64x(int64_t(kFold2));
+  const __m256i a12 = _mm256_set1_epi64x(1403580), a13 = _mm256_set1_epi64x(810728);
+  const __m256i a21 = _mm256_set1_epi64x(527612), a23 = _mm256_set1_epi64x(1370589);
+  alignas(32) uint64_t t1[kStretch][L], t2[kStretch][L];
+  for (int i = 0; i < kStretch; ++i) {
+    for (int v = 0; v < V; ++v) {
+      const __m256i p1 = _mm256_add_epi64(_mm256_mul_epu32(x[1][v], a12), _mm256_mul_epu32(_mm256_sub_epi64(m1, x[0][v]), a13));
+      const __m256i a = ReduceAvx2(FoldAvx2(p1, fold1, low), m1, top1);
+      const __m256i p2 = _mm256_add_epi64(_mm256_mul_epu32(w[2][v], a21), _mm256_mul_epu32(_mm256_sub_epi64(m2, w[0][v]), a23));
+      const __m256i b = ReduceAvx2(FoldAvx2(FoldAvx2(p2, fold2, low), fold2, low), m2, top2);
+      x[0][v] = x[1][v], x[1][v] = x[2][v], x[2][v] = a;
+      w[0][v] = w[1][v], w[1][v] = w[2][v], w[2][v] = b;
+      _mm256_store_si256(reinterpret_cast<__m256i*>(&t1[i][4 * v]), a);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(&t2[i][4 * v]), b);
+    }
+  }
+  for (int l = 0; l < L; ++l)
+    for (int i = 0; i < kStretch; ++i) {
+      z1[3 + l * kStretch + i] = uint32_t(t1[i][l]);
+      z2[3 + l * kStretch + i] = uint32_t(t2[i][l]);
+    }
+}
+#pragma GCC diagnostic pop
+#endif
+
+}  // namespace
+
+bool& RandomVectorSteps() {
+#ifdef ZOTA_RANDOM_AVX2
+  static bool on = __builtin_cpu_supports("avx2");
+#else
+  static bool on = false;
+#endif
+  return on;
+}
+
+namespace {
 
 // n values of each component after the three at z1[0..2], z2[0..2] (oldest first), written
 // from z1[3], z2[3] on.
 void StepComponents(uint32_t* z1, uint32_t* z2, long n) {
   long done = 0;
-  if (n >= kGroup) {
-    const Jumps& jumps = kJumps;
-    uint32_t s1[kLanes][3], s2[kLanes][3];
-    for (; done + kGroup <= n; done += kGroup) {
-      uint32_t* y1 = z1 + done;
-      uint32_t* y2 = z2 + done;
-      std::memcpy(s1[0], y1, sizeof s1[0]);
-      std::memcpy(s2[0], y2, sizeof s2[0]);
-      for (int l = 1; l < kLanes; ++l) {
-        Apply(jumps.first, s1[l - 1], s1[l], kM1);
-        Apply(jumps.second, s2[l - 1], s2[l], kM2);
-      }
-      // Lane l writes its stretch; the first three values of a later lane's stretch are
-      // its start, which the lane before writes as its last three.
-      for (int i = 0; i < kStretch; ++i) {
-        for (int l = 0; l < kLanes; ++l) {
-          const uint32_t a = Step1(s1[l][1], s1[l][0]);
-          const uint32_t b = Step2(s2[l][2], s2[l][0]);
-          s1[l][0] = s1[l][1], s1[l][1] = s1[l][2], s1[l][2] = a;
-          s2[l][0] = s2[l][1], s2[l][1] = s2[l][2], s2[l][2] = b;
-          y1[3 + l * kStretch + i] = a;
-          y2[3 + l * kStretch + i] = b;
-        }
-      }
-    }
+#ifdef ZOTA_RANDOM_AVX2
+  if (RandomVectorSteps()) {
+    for (; done + 2 * kGroup <= n; done += 2 * kGroup) LaneGroupsAvx2<2>(z1 + done, z2 + done);
+    for (; done + kGroup <= n; done += kGroup) LaneGroupsAvx2<1>(z1 + done, z2 + done);
   }
+#endif
+  for (; done + kGroup <= n; done += kGroup) LaneGroup(z1 + done, z2 + done);
   for (long k = done + 3; k < n + 3; ++k) {
     z1[k] = Step1(z1[k - 2], z1[k - 3]);
     z2[k] = Step2(z2[k - 1], z2[k - 3]);
