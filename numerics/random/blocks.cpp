@@ -145,6 +145,18 @@ void LaneGroup(uint32_t* z1, uint32_t* z2) {
   return _mm256_sub_epi64(r, _mm256_and_si256(_mm256_cmpgt_epi64(r, top), m));
 }
 
+// Rows k = 0..3 of vector v (lanes side by side) as four values of each lane, lane l's at
+// out + l kStretch.
+template <int V>
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void StoreTransposed(const __m128i (*r)[V], int v, uint32_t* out) {
+  const __m128i t0 = _mm_unpacklo_epi32(r[0][v], r[1][v]), t1 = _mm_unpackhi_epi32(r[0][v], r[1][v]);
+  const __m128i t2 = _mm_unpacklo_epi32(r[2][v], r[3][v]), t3 = _mm_unpackhi_epi32(r[2][v], r[3][v]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(t0, t2));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kStretch), _mm_unpackhi_epi64(t0, t2));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * kStretch), _mm_unpacklo_epi64(t1, t3));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * kStretch), _mm_unpackhi_epi64(t1, t3));
+}
+
 template <int V>
 __attribute__((target("avx2"))) void LaneGroupsAvx2(uint32_t* z1, uint32_t* z2) {
   constexpr int L = 4 * V;
@@ -162,24 +174,28 @@ __attribute__((target("avx2"))) void LaneGroupsAvx2(uint32_t* z1, uint32_t* z2) 
   const __m256i fold1 = _mm256_set1_epi64x(int64_t(kFold1)), fold2 = _mm256_set1_epi64x(int64_t(kFold2));
   const __m256i a12 = _mm256_set1_epi64x(1403580), a13 = _mm256_set1_epi64x(810728);
   const __m256i a21 = _mm256_set1_epi64x(527612), a23 = _mm256_set1_epi64x(1370589);
-  alignas(32) uint64_t t1[kStretch][L], t2[kStretch][L];
-  for (int i = 0; i < kStretch; ++i) {
+  const __m256i even = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+  for (int i = 0; i < kStretch; i += 4) {
+    __m128i r1[4][V], r2[4][V];
+    for (int k = 0; k < 4; ++k) {
+      for (int v = 0; v < V; ++v) {
+        const __m256i p1 = _mm256_add_epi64(_mm256_mul_epu32(x[1][v], a12), _mm256_mul_epu32(_mm256_sub_epi64(m1, x[0][v]), a13));
+        const __m256i a = ReduceAvx2(FoldAvx2(p1, fold1, low), m1, top1);
+        const __m256i p2 = _mm256_add_epi64(_mm256_mul_epu32(w[2][v], a21), _mm256_mul_epu32(_mm256_sub_epi64(m2, w[0][v]), a23));
+        const __m256i b = ReduceAvx2(FoldAvx2(FoldAvx2(p2, fold2, low), fold2, low), m2, top2);
+        x[0][v] = x[1][v], x[1][v] = x[2][v], x[2][v] = a;
+        w[0][v] = w[1][v], w[1][v] = w[2][v], w[2][v] = b;
+        // The four lanes' values as 32 bits each, a row of step i + k.
+        r1[k][v] = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(a, even));
+        r2[k][v] = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(b, even));
+      }
+    }
+    // Four steps by four lanes turned into four values of each lane, stored in its stretch.
     for (int v = 0; v < V; ++v) {
-      const __m256i p1 = _mm256_add_epi64(_mm256_mul_epu32(x[1][v], a12), _mm256_mul_epu32(_mm256_sub_epi64(m1, x[0][v]), a13));
-      const __m256i a = ReduceAvx2(FoldAvx2(p1, fold1, low), m1, top1);
-      const __m256i p2 = _mm256_add_epi64(_mm256_mul_epu32(w[2][v], a21), _mm256_mul_epu32(_mm256_sub_epi64(m2, w[0][v]), a23));
-      const __m256i b = ReduceAvx2(FoldAvx2(FoldAvx2(p2, fold2, low), fold2, low), m2, top2);
-      x[0][v] = x[1][v], x[1][v] = x[2][v], x[2][v] = a;
-      w[0][v] = w[1][v], w[1][v] = w[2][v], w[2][v] = b;
-      _mm256_store_si256(reinterpret_cast<__m256i*>(&t1[i][4 * v]), a);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(&t2[i][4 * v]), b);
+      StoreTransposed(r1, v, z1 + 3 + 4 * v * kStretch + i);
+      StoreTransposed(r2, v, z2 + 3 + 4 * v * kStretch + i);
     }
   }
-  for (int l = 0; l < L; ++l)
-    for (int i = 0; i < kStretch; ++i) {
-      z1[3 + l * kStretch + i] = uint32_t(t1[i][l]);
-      z2[3 + l * kStretch + i] = uint32_t(t2[i][l]);
-    }
 }
 #pragma GCC diagnostic pop
 #endif

@@ -12,8 +12,10 @@ namespace zota {
 namespace {
 
 // One normal from the carried uniform u, which is updated for the next draw.
+// Inlined into its loops, so that the carried uniform and the block's place stay in
+// registers.
 template <class Stream>
-double BrentNormal(Stream& rng, double& u) {
+[[gnu::always_inline]] inline double BrentNormal(Stream& rng, double& u) {
   // A double below 1 has at most 53 leading one bits, so i stays below the table's 60. Each
   // of the loop's steps u = 2u - 1 is exact, so u 2^i - (2^i - 1) is the u it leaves.
   const int i = LeadingOnes(u);
