@@ -268,10 +268,9 @@ TEST(DelimitedPieces, SeriesFromColumnsMatchSeriesFromRows) {
 namespace zota {
 namespace {
 
-// Numbers of every length of whole and fractional part (the word-at-a-time road takes runs
-// of up to eight digits), signs, a second point, letters after digits, more than fifteen
-// digits, fields at the file's end: each number the double from_chars gives its text, the
-// rest text, on both roads.
+// Numbers of every length of whole and fractional part, signs, a second point, letters after
+// digits, more than fifteen digits, fields at the file's end: each number the double
+// from_chars gives its text, the rest text, on both roads.
 TEST(DelimitedNumbers, EveryShapeReadsAsFromChars) {
   std::vector<std::string> fields;
   const std::string digits = "98765432109876543";
