@@ -104,34 +104,33 @@ int LoopOnes(double& u, double& a) {
   return i;
 }
 
+// Forsythe's comparisons as runs: from x0 = w (w/2 - a), uniforms are drawn while each is
+// below the one before; a run ended at an odd place accepts w, one ended at an even place
+// starts again from the uniform it leaves.
 double ReferenceNormal(RandomStream& rng, double& u) {
   double a;
   const int i = LoopOnes(u, a);
   u = 2 * u;
-  double w, v, u1;
   for (;;) {
-    w = kBrentD[i] * u;
-    v = w * (w / 2 - a);
-    bool accepted = false;
-    for (;;) {
-      u1 = rng.Next();
-      if (v <= u1) {
-        accepted = true;
-        break;
-      }
-      v = rng.Next();
-      if (u1 > v) continue;
-      break;
+    const double w = kBrentD[i] * u;
+    double before = w * (w / 2 - a), x = rng.Next();
+    long place = 1;
+    while (x < before) {
+      before = x;
+      x = rng.Next();
+      ++place;
     }
-    if (accepted) break;
-    u = (v - u1) / (1 - u1);
+    if (place % 2 == 0) {
+      u = (x - before) / (1 - before);
+      continue;
+    }
+    u = 2 * (x - before) / (1 - before);
+    if (u >= 1) {
+      u -= 1;
+      return w - a;
+    }
+    return a - w;
   }
-  u = 2 * (u1 - v) / (1 - v);
-  if (u >= 1) {
-    u -= 1;
-    return w - a;
-  }
-  return a - w;
 }
 
 TEST(RandomBlocks, NormalsAreBrentsMethodOnTheStream) {
