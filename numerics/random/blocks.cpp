@@ -202,23 +202,24 @@ __attribute__((target("avx2"))) void LaneGroupsAvx2(uint32_t* z1, uint32_t* z2) 
 
 }  // namespace
 
-bool& RandomVectorSteps() {
+// The processor's features are read where they are asked for (a load and a test), so that
+// nothing here is state.
+bool VectorStepsAvailable() {
 #ifdef ZOTA_RANDOM_AVX2
-  static bool on = __builtin_cpu_supports("avx2");
+  return __builtin_cpu_supports("avx2");
 #else
-  static bool on = false;
+  return false;
 #endif
-  return on;
 }
 
 namespace {
 
 // n values of each component after the three at z1[0..2], z2[0..2] (oldest first), written
 // from z1[3], z2[3] on.
-void StepComponents(uint32_t* z1, uint32_t* z2, long n) {
+void StepComponents(uint32_t* z1, uint32_t* z2, long n, bool vectors) {
   long done = 0;
 #ifdef ZOTA_RANDOM_AVX2
-  if (RandomVectorSteps()) {
+  if (vectors && VectorStepsAvailable()) {
     for (; done + 2 * kGroup <= n; done += 2 * kGroup) LaneGroupsAvx2<2>(z1 + done, z2 + done);
     for (; done + kGroup <= n; done += kGroup) LaneGroupsAvx2<1>(z1 + done, z2 + done);
   }
@@ -251,7 +252,9 @@ void Keep(RandomStream& r, const uint32_t* z1, const uint32_t* z2) {
 
 }  // namespace
 
-void FillUniforms(RandomStream& rng, double* out, long n) {
+void FillUniforms(RandomStream& rng, double* out, long n) { FillUniforms(rng, out, n, VectorStepsAvailable()); }
+
+void FillUniforms(RandomStream& rng, double* out, long n, bool vectors) {
   long k = 0;
   for (; k < n && !InWholeForm(rng); ++k) out[k] = rng.Next();
   if (k == n) return;
@@ -260,7 +263,7 @@ void FillUniforms(RandomStream& rng, double* out, long n) {
   Load(rng, z1, z2);
   while (k < n) {
     const long c = n - k < kChunk ? n - k : kChunk;
-    StepComponents(z1, z2, c);
+    StepComponents(z1, z2, c, vectors);
     for (long i = 0; i < c; ++i) out[k + i] = UniformBlocks::UniformOf(z1[3 + i], z2[3 + i]);
     std::memmove(z1, z1 + c, 3 * sizeof z1[0]);
     std::memmove(z2, z2 + c, 3 * sizeof z2[0]);
@@ -290,7 +293,7 @@ double UniformBlocks::Refill() {
   // later ones full size.
   long size = expected_ < kSize ? (expected_ + kGroup - 1) / kGroup * kGroup : kSize;
   expected_ = kSize;
-  StepComponents(z1_, z2_, size);
+  StepComponents(z1_, z2_, size, VectorStepsAvailable());
   count_ = int(size);
   at_ = 1;
   return UniformBlocks::UniformOf(z1_[3], z2_[3]);

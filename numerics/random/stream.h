@@ -64,9 +64,10 @@ struct RandomStream {
 // rng left where those calls leave it; made by whole-number steps in interleaved lanes.
 void FillUniforms(RandomStream& rng, double* out, long n);
 
-// Whether the whole-number steps run on vectors (where the processor has them); the same
-// values either way, the switch there so that both roads can be checked.
-bool& RandomVectorSteps();
+// The same with the whole-number steps on vectors or not (vectors only where the processor
+// has them): the same values either way, both roads open so that both can be checked.
+void FillUniforms(RandomStream& rng, double* out, long n, bool vectors);
+bool VectorStepsAvailable();
 
 // The stream read one uniform at a time from blocks made ahead by the same steps as
 // FillUniforms; Store() leaves the shared state just after the last uniform read, so the

@@ -54,23 +54,20 @@ void ExpectSameDraws(const Start& s, Reference reference, Draw draw) {
 }
 
 TEST(RandomBlocks, FillGivesTheStepsValuesAndState) {
-  const bool vectors = RandomVectorSteps();
-  for (bool on : {false, vectors}) {
-    RandomVectorSteps() = on;
+  for (bool on : {false, VectorStepsAvailable()}) {
     for (const Start& s : kStarts) {
       for (long n : {0L, 1L, 2L, 3L, 5L, 255L, 256L, 257L, 511L, 512L, 769L, 1023L, 1024L, 1025L, 5000L}) {
         SCOPED_TRACE(std::string(s.what) + ", n = " + std::to_string(n) + (on ? ", vectors" : ""));
         ExpectSameDraws(s, [&] { return OneByOne(n); }, [&] {
           std::vector<double> got(static_cast<size_t>(n));
           RandomStream rng;
-          FillUniforms(rng, got.data(), n);
+          FillUniforms(rng, got.data(), n, on);
           rng.Store();
           return got;
         });
       }
     }
   }
-  RandomVectorSteps() = vectors;
 }
 
 // Reads that stop anywhere in a block leave the stream just after the last value read.
