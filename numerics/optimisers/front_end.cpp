@@ -285,31 +285,46 @@ double AnnealingStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p
 // BFGS or BHHH: each iteration forms the gradient (and for BHHH the outer-product matrix)
 // at the point, updates the inverse Hessian by BFGS from the second iteration on, and takes
 // one quasi-Newton step. hinv is left as it was at the start of the last iteration.
-// BFGS's stop test weighs the gradient by the diagonal of its updated inverse Hessian, which
-// can collapse along a direction the steps never explored (an AR root driven to 1 with the
-// constant along it): the test is then passed far from any minimum. A converged point is
-// confirmed by the same test with the inverse of the curvature computed there; where it
-// fails, the climb goes on from that inverse. False when the point is no minimum.
-bool CurvatureConfirms(NONLININFO* info, const OptimiserProblem& p) {
+// Both stop tests can pass far from a minimum: BFGS weighs the gradient by the diagonal of
+// its updated inverse Hessian, which can collapse along a direction the steps never
+// explored (an AR root driven to 1 with the constant along it), and BHHH's outer product,
+// which converges linearly, takes steps that are small while each is still a fair share of
+// the distance left. A converged point is confirmed with the curvature and the gradient
+// computed there by central differences: the gradient weighed by the inverse curvature must
+// be small and so must the Newton step itself, by the coefficient criterion (floored where
+// the differences' rounding would reach it). Where the test fails, the Newton step is taken
+// when it lowers the function and the climb goes on from that inverse. False when the point
+// is no minimum; value follows the point.
+constexpr double kNewtonStepFloor = 1e-7;
+
+bool CurvatureConfirms(NONLININFO* info, const OptimiserProblem& p, double* value) {
   const int64_t n = info->n;
   if (n <= 0 || p.objective == nullptr || p.gradient == nullptr) return true;
   const size_t packed = size_t(n * (n + 1) / 2);
-  std::vector<double> point(info->coeffs, info->coeffs + n), inverse(packed);
+  std::vector<double> point(info->coeffs, info->coeffs + n), inverse(packed), central(static_cast<size_t>(n));
   std::vector<uint8_t> unidentified(size_t(n), 0);
   BoundObjective bound{&p};
   bool down = false;
   const long rank = CurvatureCovariance(point.data(), n, ObjectiveOf, &bound, inverse.data(), unidentified.data(), &down);
+  const bool haveCentral = rank >= 0 && CentralGradient(point.data(), n, ObjectiveOf, &bound, central.data());
   // The gradient at the point itself, not at the start of the last step; then the objective
   // there, so that what the problem keeps is of the point, as after CurvatureCovariance.
   p.gradient(info, kGradientOnly, p.user);
   p.objective(info->coeffs, p.user);
   if (rank < 0 || down || !AllFinite(info->gradient, n)) return rank < 0;
   double weighed = 0;
+  std::vector<double> newton(static_cast<size_t>(n), 0.0);
   for (int64_t i = 0; i < n; ++i) {
     const double h = inverse[size_t(i * (i + 1) / 2 + i)];
     if (!unidentified[size_t(i)] && IsValidNumber(h)) weighed += info->gradient[i] * info->gradient[i] * h;
+    if (unidentified[size_t(i)] || !haveCentral) continue;
+    for (int64_t j = 0; j < n; ++j) {
+      if (unidentified[size_t(j)]) continue;
+      const size_t at = size_t(i >= j ? i * (i + 1) / 2 + j : j * (j + 1) / 2 + i);
+      newton[size_t(i)] += inverse[at] * central[size_t(j)];
+    }
   }
-  if (weighed <= 1) {
+  auto confirm = [&] {
     if (info->confirmedPoint != nullptr && info->confirmedInverse != nullptr && info->confirmedFlags != nullptr) {
       std::copy(inverse.begin(), inverse.end(), info->confirmedInverse);
       std::copy(unidentified.begin(), unidentified.end(), info->confirmedFlags);
@@ -317,9 +332,23 @@ bool CurvatureConfirms(NONLININFO* info, const OptimiserProblem& p) {
       info->confirmedRank = rank;
     }
     return true;
-  }
+  };
+  const double stepCriterion = haveCentral ? CoefficientCriterion(newton.data(), info->coeffs, n) : 0;
+  if (weighed <= 1 && stepCriterion <= std::max(info->cvcrit, kNewtonStepFloor)) return confirm();
   if (rank == n && AllFinite(inverse.data(), int64_t(packed))) std::copy(inverse.begin(), inverse.end(), info->hinv);
-  return false;
+  if (!haveCentral || !AllFinite(newton.data(), n)) return false;
+  for (int64_t i = 0; i < n; ++i) point[size_t(i)] = info->coeffs[i] - newton[size_t(i)];
+  const double moved = p.objective(point.data(), p.user);
+  if (IsValidNumber(moved) && IsValidNumber(*value) && moved < *value) {
+    std::copy(point.begin(), point.end(), info->coeffs);
+    std::copy(point.begin(), point.end(), info->stepCoeffs);
+    *value = moved;
+    return false;
+  }
+  p.objective(info->coeffs, p.user);
+  // A Newton step that lowers nothing is one of rounding (a flat top): the point is as
+  // good as the differences can tell.
+  return weighed <= 1 && IsValidNumber(moved) ? confirm() : false;
 }
 
 double VariableMetricStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p, bool bhhh) {
@@ -362,7 +391,7 @@ double VariableMetricStage(NONLININFO* info, int64_t limit, const OptimiserProbl
     }
     std::copy(info->coeffs, info->coeffs + n, info->stepCoeffs);
     if (info->trace) info->TraceStdClimb(before, value);
-    if (!bhhh && info->status == kStatusConverged && !CurvatureConfirms(info, p)) {
+    if (info->status == kStatusConverged && !CurvatureConfirms(info, p, &value)) {
       info->status = kStatusNoConvergence;
       info->stallCount = 0;
     }

@@ -1,0 +1,172 @@
+// Estimates a user takes at their word, run as a user runs them, at the options a user would
+// leave alone, against the peers' numbers. The scripts that made them are in the comments
+// beside each case (R 4.2 arima and predict, statsmodels 0.13 zivot_andrews through
+// reference/zivot_trend_reference.py, R glm through reference/estimates_reference.R).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch_run_support.h"
+
+namespace zota::testing {
+namespace {
+
+// The numbers after each listing line that starts with "r_NAME" (NA as NaN).
+std::map<std::string, std::vector<double>> Shown(const std::string& listing) {
+  std::map<std::string, std::vector<double>> out;
+  std::istringstream in(listing);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string name, v;
+    fields >> name;
+    if (name.rfind("r_", 0) != 0) continue;
+    std::vector<double> values;
+    while (fields >> v) values.push_back(v == "NA" ? NAN : std::atof(v.c_str()));
+    out[name.substr(2)] = values;
+  }
+  return out;
+}
+
+// The program's DISPLAY lines against the expected values, each within its tolerance.
+struct Expected {
+  const char* name;
+  std::vector<double> values;
+  double tolerance;
+};
+
+void CheckShown(const BatchOutcome& o, const std::vector<Expected>& expected) {
+  ASSERT_EQ(o.status, 0) << o.listing << o.err;
+  const auto shown = Shown(o.listing);
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(e.name);
+    const auto it = shown.find(e.name);
+    ASSERT_NE(it, shown.end()) << o.listing;
+    ASSERT_EQ(it->second.size(), e.values.size()) << o.listing;
+    for (size_t i = 0; i < e.values.size(); ++i) {
+      if (std::isnan(e.values[i])) {
+        EXPECT_TRUE(std::isnan(it->second[i])) << i << "\n" << o.listing;
+      } else {
+        EXPECT_NEAR(it->second[i], e.values[i], e.tolerance) << i << "\n" << o.listing;
+      }
+    }
+  }
+}
+
+const std::string kSeries = ZOTA_SOURCE_DIR "/tests/instructions/timeseries/data/";
+
+const std::string kAirline = "CALENDAR(M) 1949:1\nALLOCATE 1962:12\nOPEN DATA '" + kSeries +
+                             "airpassengers.csv'\nDATA(FORMAT=CSV,ORG=COLUMNS) 1949:1 1960:12 PASS\n"
+                             "SET LG = LOG(PASS)\n";
+const std::string kHuron = "CALENDAR 1875\nALLOCATE 1972:1\nOPEN DATA '" + kSeries +
+                           "lakehuron.csv'\nDATA(FORMAT=CSV,ORG=COLUMNS) / LEVEL\n";
+
+// Fewer usable entries than coefficients is refused before any fit (a numbered error and a
+// non-zero exit); collinear regressors on enough entries still get the generalised inverse.
+TEST(TrustedEstimates, LeastSquaresRefusesFewerEntriesThanCoefficients) {
+  const std::string data = "ALLOCATE 10\nSET Y1 = T+%IF(T==4,1.0,0.0)\nSET X1 = T*T\nSET X2 = 2*X1\n";
+  const BatchCase cases[] = {
+      // gretl: ols Y1 const X1 over one observation stops with "No. of obs (1) is less
+      // than no. of parameters (2)".
+      {"LINREG over one entry", data + "LINREG Y1 1 1\n# CONSTANT X1\n", 1,
+       {"1 usable entries for 2 free parameters"}},
+      {"LINREG where a SMPL leaves two entries for three",
+       data + "LINREG(SMPL=T<=2) Y1\n# CONSTANT X1 T\n", 1, {"2 usable entries for 3 free parameters"}},
+      {"AR1 counts rho", data + "AR1 Y1 1 3\n# CONSTANT X1 T\n", 1, {"3 usable entries for 4 free parameters"}},
+      {"collinear regressors on enough entries", data + "LINREG Y1\n# CONSTANT X1 X2\n", 0,
+       {"Usable Observations", "10"}},
+  };
+  for (const BatchCase& c : cases) CheckBatchCase(c);
+}
+
+// BFGS on the exact likelihood: the standard errors from the Hessian at the estimates, and
+// a line search that stays inside the stationary region reaches the maximum.
+//   R: f <- arima(log(AirPassengers), order=c(0,1,1), seasonal=list(order=c(0,1,1),
+//      period=12), method="ML"); sqrt(diag(f$var.coef))    0.08964404992 0.07309947885
+//   R: h <- arima(LakeHuron, order=c(2,0,0), method="ML"); coef(h), h$loglik,
+//      sqrt(diag(h$var.coef))   1.0436107493 -0.2494933144 579.0472638422, -103.633222538,
+//      0.09828292059 0.10079197435 0.33187575654
+// Gauss-Newton keeps its cross-product errors (0.0799, 0.0841 on the airline model).
+TEST(TrustedEstimates, BoxJenkinsByBfgs) {
+  const BatchOutcome air = RunBatchProgram(
+      kAirline + "BOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,METHOD=BFGS) LG\n"
+                 "DISPLAY 'r_airse' *.######## %STDERRS(1) %STDERRS(2) %CONVERGED\n"
+                 "BOXJENK(MAXL,DIFFS=1,SDIFFS=1,MA=1,SMA=1,NOPRINT) LG\n"
+                 "DISPLAY 'r_airgn' *.######## %STDERRS(1) %STDERRS(2)\n");
+  CheckShown(air, {{"airse", {0.08964404992, 0.07309947885, 1}, 2e-5}, {"airgn", {0.0799191252, 0.0840875256}, 1e-6}});
+
+  const BatchOutcome huron = RunBatchProgram(
+      kHuron + "BOXJENK(AR=2,CONSTANT,MAXL,METHOD=BFGS) LEVEL\n"
+               "DISPLAY 'r_coef' *.######## %BETA(1) %BETA(2) %BETA(3)\n"
+               "DISPLAY 'r_logl' *.######## %LOGL %CONVERGED\n"
+               "DISPLAY 'r_se' *.######## %STDERRS(1) %STDERRS(2) %STDERRS(3)\n");
+  CheckShown(huron, {{"coef", {579.0472638422, 1.0436107493, -0.2494933144}, 5e-5},
+                     {"logl", {-103.633222538, 1}, 1e-6},
+                     {"se", {0.33187575654, 0.09828292059, 0.10079197435}, 5e-5}});
+}
+
+// A fit without standard errors (one that cannot be computed from its start, or a method
+// that gives none) leaves NA in %STDERRS, not the last fit's.
+TEST(TrustedEstimates, BoxJenkinsFailedFitLeavesNoErrors) {
+  const BatchOutcome o = RunBatchProgram(
+      kHuron + "BOXJENK(AR=2,CONSTANT,MAXL,NOPRINT) LEVEL\nDISPLAY 'r_before' *.######## %STDERRS(1)\n"
+               "BOXJENK(AR=2,CONSTANT,MAXL,METHOD=BFGS,INI=||579.0,1.5,0.2||,NOPRINT) LEVEL\n"
+               "DISPLAY 'r_failed' %STDERRS(1) %STDERRS(2) %STDERRS(3) %CONVERGED\n"
+               "BOXJENK(AR=2,CONSTANT,MAXL,NOPRINT) LEVEL\n"
+               "BOXJENK(AR=2,CONSTANT,MAXL,METHOD=SIMPLEX,NOPRINT) LEVEL\n"
+               "DISPLAY 'r_simplex' %STDERRS(1) %TSTATS(1)\n");
+  CheckShown(o, {{"before", {0.3337077489}, 1e-7}, {"failed", {NAN, NAN, NAN, 0}, 0}, {"simplex", {NAN, NAN}, 0}});
+}
+
+// UFORECAST without EQUATION= forecasts the ARIMA model BOXJENK left as the last regression.
+//   R: p <- predict(f, n.ahead=24) for the airline fit above: p$pred[c(1,2,24)]
+//      6.110185711 6.053775299 6.264274191; p$se[c(1,24)] 0.03671561774 0.1384341713,
+//      with R's variance over n = 131, ours over the 129 degrees of freedom.
+//   gretl: arima 0 1 1 ; 0 1 1 ; lg --nc, fcast 1961:01 1962:12: 6.11019, 6.05377.
+TEST(TrustedEstimates, UforecastAfterBoxJenkins) {
+  const BatchOutcome o = RunBatchProgram(
+      kAirline + "BOXJENK(DIFFS=1,SDIFFS=1,MAXL,MA=1,SMA=1,NOPRINT) LG\n"
+                 "UFORECAST(STEPS=24,STDERRS=FSE,PRINT) FLG\n"
+                 "DISPLAY 'r_fc' *.######## FLG(1961:1) FLG(1961:2) FLG(1962:12)\n"
+                 "DISPLAY 'r_se' *.######## FSE(1961:1) FSE(1962:12)\n");
+  const double scale = std::sqrt(131.0 / 129.0);
+  CheckShown(o, {{"fc", {6.110185711, 6.053775299, 6.264274191}, 1e-5},
+                 {"se", {0.03671561774 * scale, 0.1384341713 * scale}, 1e-5}});
+}
+
+// A gradient test that passes with the coefficients still moving is no convergence: BHHH on
+// a Poisson likelihood reaches glm's maximum at the default criterion.
+//   R: glm(K618 ~ WA + WE, family=poisson, data=mroz753) (reference/estimates_reference.R):
+//      2.98780715121039 -0.0510319379914328 -0.048582856714361
+TEST(TrustedEstimates, BhhhStopsAtTheMaximum) {
+  const BatchOutcome o = RunBatchProgram(
+      "ALLOCATE 753\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/app/zotapro/data/mroz753.csv'\n"
+      "DATA(FORMAT=CSV,ORG=COLUMNS) / LFP K618 WA WE KL6\nNONLIN C0 CA CE\nFRML XB = C0+CA*WA+CE*WE\n"
+      "FRML POIS = K618*XB-EXP(XB)-%LNGAMMA(K618+1)\nCOMPUTE C0=0.0,CA=0.0,CE=0.0\n"
+      "MAXIMIZE(METHOD=BHHH,NOPRINT) POIS\nDISPLAY 'r_bhhh' *.########## C0 CA CE %CONVERGED\n");
+  CheckShown(o, {{"bhhh", {2.98780715121039, -0.0510319379914328, -0.048582856714361, 1}, 2e-7}});
+}
+
+// Zivot-Andrews with a break in the trend tries the first admissible break, as the peers do:
+// reference/zivot_trend_reference.py on tests/data/procedures/zivot_trend.csv gives
+//   t -6.865843373754907 2 37 (statistic, lags, last entry of the old regime)
+//   c -6.7692607803516704 2 93 and ct -7.185345035503624 2 93 (0-based: the entry is 94)
+TEST(TrustedEstimates, ZivotTriesEveryAdmissibleBreak) {
+  const BatchOutcome o = RunBatchProgram(
+      "ALLOCATE 250\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/data/procedures/zivot_trend.csv'\n"
+      "DATA(FORMAT=CSV,ORG=COLUMNS) / Y\n"
+      "@ZIVOT(BREAK=TREND,LAGS=2,NOPRINT) Y\nDISPLAY 'r_t' *.########## %CDSTAT %%LAGS %%BREAK\n"
+      "@ZIVOT(BREAK=INTERCEPT,LAGS=2,NOPRINT) Y\nDISPLAY 'r_c' *.########## %CDSTAT %%LAGS %%BREAK\n"
+      "@ZIVOT(BREAK=BOTH,LAGS=2,NOPRINT) Y\nDISPLAY 'r_ct' *.########## %CDSTAT %%LAGS %%BREAK\n");
+  CheckShown(o, {{"t", {-6.865843373754907, 2, 37}, 1e-8},
+                 {"c", {-6.7692607803516704, 2, 94}, 1e-8},
+                 {"ct", {-7.185345035503624, 2, 94}, 1e-8}});
+}
+
+}  // namespace
+}  // namespace zota::testing
