@@ -168,5 +168,38 @@ TEST(TrustedEstimates, ZivotTriesEveryAdmissibleBreak) {
                  {"ct", {-7.185345035503624, 2, 94}, 1e-8}});
 }
 
+// The concentrated local level of the Nile flows by BFGS at a tight criterion reaches the
+// maximum (statsmodels' UnobservedComponents and R's StructTS give the signal ratio 9.7306023
+// per cent); the likelihood is flat to 1e-12 within 1e-5 of it.
+TEST(TrustedEstimates, DlmConcentratedReachesTheMaximum) {
+  const BatchOutcome o = RunBatchProgram(
+      "ALLOCATE 100\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/instructions/statespace/nile.csv'\n"
+      "DATA(FORMAT=CSV,ORG=COLUMNS) / NILE\nNONLIN QPCT\nCOMPUTE QPCT=1.0\n"
+      "DLM(A=1.0,C=1.0,Y=NILE,SV=1.0,SW=0.01*QPCT,PRESAMPLE=DIFFUSE,VARIANCE=CONCENTRATED,"
+      "METHOD=BFGS,CVC=1e-8,NOPRINT) 1 100\nDISPLAY 'r_q' *.########## QPCT %CONVERGED\n");
+  CheckShown(o, {{"q", {9.7306023, 1}, 1e-5}});
+}
+
+// SUMMARIZE(PARMSET=) takes the function's variables from the set, set to the estimates,
+// and gives the delta method's error with the fit's covariance.
+//   R: d <- subset(Puromycin, state == "treated"); f <- nls(rate ~ Vm*conc/(K+conc), data=d,
+//      start=list(Vm=200, K=0.1)); b <- coef(f); g <- c(1/b[2], -b[1]/b[2]^2)
+//      c(b[1]/b[2], sqrt(t(g) %*% vcov(f) %*% g))         3316.905257822 352.444030271
+TEST(TrustedEstimates, SummarizeOverAParameterSet) {
+  const std::string fit =
+      "ALLOCATE 12\nOPEN DATA '" ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/data/puromycin_treated.csv'\n"
+      "DATA(FORMAT=CSV,ORG=COLUMNS) / CONC RATE\nNONLIN(PARMSET=PURO) VM K\nFRML F RATE = VM*CONC/(K+CONC)\n"
+      "COMPUTE VM=200.0, K=0.1\nNLLS(FRML=F,PARMSET=PURO,NOPRINT) RATE\nCOMPUTE VM=0.0,K=0.0\n";
+  const BatchOutcome o = RunBatchProgram(
+      fit + "SUMMARIZE(PARMSET=PURO) VM/K\nDISPLAY 'r_analytic' *.######## %SUMLC SQRT(%VARLC) VM\n"
+            "SUMMARIZE(PARMSET=PURO,NUM,NOPRINT) VM/K\nDISPLAY 'r_numerical' *.######## %SUMLC SQRT(%VARLC)\n"
+            "SUMMARIZE(NOPRINT) %BETA(1)/%BETA(2)\nDISPLAY 'r_beta' *.######## %SUMLC SQRT(%VARLC)\n");
+  CheckShown(o, {{"analytic", {3316.905257822, 352.444030271, 212.6836297646}, 1e-4},
+                 {"numerical", {3316.905257822, 352.444030271}, 1e-4},
+                 {"beta", {3316.905257822, 352.444030271}, 1e-4}});
+  CheckBatchCase({"a set of another size", fit + "NONLIN(PARMSET=ONE) VM\nSUMMARIZE(PARMSET=ONE) VM/K\n", 1,
+                  {"There are 1 free parameters but 2 coefficients"}});
+}
+
 }  // namespace
 }  // namespace zota::testing
