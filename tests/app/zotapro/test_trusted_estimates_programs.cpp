@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch_run_support.h"
+#include "graphics/devices/sample_graph.h"
 
 namespace zota::testing {
 namespace {
@@ -199,6 +200,39 @@ TEST(TrustedEstimates, SummarizeOverAParameterSet) {
                  {"beta", {3316.905257822, 352.444030271}, 1e-4}});
   CheckBatchCase({"a set of another size", fit + "NONLIN(PARMSET=ONE) VM\nSUMMARIZE(PARMSET=ONE) VM/K\n", 1,
                   {"There are 1 free parameters but 2 coefficients"}});
+}
+
+// SPGRAPH(ZGF=file) plays a saved graph, of either native form, into its pane: the page's PDF
+// holds each saved graph's header in its own third of the page, beside a graph drawn there.
+// A file that is no graph file is a numbered error.
+TEST(TrustedEstimates, SpgraphDrawsASavedGraphIntoItsPane) {
+  if (!HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils not installed";
+  ScratchFolder folder;
+    const BatchOutcome o = RunBatchProgram(
+      folder, "ALLOCATE 20\nSET X = T\nSET Y = T*T\n"
+              "GSAVE(FORMAT=ZGFZ) \"saved.zgfz\"\nSCATTER(HEADER=\"Zipped\")\n# X Y\n"
+              "GSAVE(FORMAT=ZGF) \"saved.zgf\"\nSCATTER(HEADER=\"Stream\")\n# X Y\n"
+              "GSAVE(FORMAT=PDF) \"page.pdf\"\nSPGRAPH(HFI=3)\nSPGRAPH(ZGF=\"saved.zgfz\")\n"
+              "SPGRAPH(ZGF=\"saved.zgf\")\nSCATTER(HEADER=\"Drawn\")\n# X Y\nSPGRAPH(DONE)\n"
+              "SPGRAPH(HFI=2)\nSPGRAPH(ZGF=\"prog.zpf\")\n");
+  EXPECT_EQ(o.status, 1) << o.listing;
+  EXPECT_NE(o.listing.find("The graph file is damaged or not of that format: prog.zpf"), std::string::npos)
+      << o.listing;
+  std::string boxes;
+  ASSERT_TRUE(RunTool("pdftotext -bbox " + folder.File("page.pdf") + " -", boxes));
+  // The left edge of each header word, in points across the 576 of the page.
+  auto left = [&](const std::string& word) {
+    const size_t at = boxes.find(">" + word + "</word>");
+    if (at == std::string::npos) return -1.0;
+    const size_t x = boxes.rfind("xMin=\"", at);
+    return std::atof(boxes.c_str() + x + 6);
+  };
+  const double zipped = left("Zipped"), stream = left("Stream"), drawn = left("Drawn");
+  EXPECT_GT(zipped, 0) << boxes;
+  EXPECT_LT(zipped, 192);
+  EXPECT_GT(stream, 192);
+  EXPECT_LT(stream, 384);
+  EXPECT_GT(drawn, 384);
 }
 
 }  // namespace
