@@ -110,15 +110,23 @@ bool Crawling(const NONLININFO* info) {
   return info->status == kStatusNoConvergence && info->bestStep > 0 && info->bestStep < kCrawlingStep;
 }
 
-double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p) {
+// One Gauss-Newton road from the point in info, of at most limit iterations; damped says
+// whether it takes Marquardt steps from its first iteration. Where the step-length search
+// crawls, the rest of the road takes damped steps: each one lowers the sum, and the
+// convergence test is the same for both kinds. suspect says whether that happened and the
+// road then ended other than by a step that passed the test: on a rounding floor where no
+// damped step falls, stalled or not converged.
+double GaussNewtonRoad(NONLININFO* info, int64_t limit, const OptimiserProblem& p, bool damped, bool* suspect) {
   const int64_t n = info->n;
   double value = missing;
   double scale = 0;  // the start's sum of squares, for fits that end at a zero sum
   long startRank = 0;
-  // Where the search crawls, the rest of the stage takes damped (Marquardt) steps: each one
-  // lowers the sum, and the convergence test below is the same for both kinds.
-  const int16_t askedMarquardt = info->marquardt;
-  bool switched = false;
+  bool switched = false, floor = false;
+  if (info->dampingScale != nullptr) std::fill(info->dampingScale, info->dampingScale + n, 0.0);
+  if (damped) {
+    info->marquardt = 1;
+    info->distanceScale = kFirstDamping * info->marquardtFactor;
+  }
   info->iterLimit = limit;
   for (info->iter = 1; info->iter <= limit; ++info->iter) {
     if (p.beforeIteration != nullptr) p.beforeIteration(info, p.user);
@@ -139,8 +147,9 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
     }
     value = info->bestValue;
     // A damped step that found no fall leaves the point to the test of a rounding floor.
-    const bool noFall = switched && info->status == kStatusNoConvergence && Unmoved(info);
+    const bool noFall = (switched || damped) && info->status == kStatusNoConvergence && Unmoved(info);
     if (noFall) info->bestStep = 0, info->status = kStatusConverged;
+    floor = noFall;
     if (!switched && !info->marquardt && Crawling(info)) {
       switched = true;
       info->marquardt = 1;
@@ -164,7 +173,54 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
     if (info->status != kStatusNoConvergence) break;
     if (p.afterIteration != nullptr) p.afterIteration(info, p.user);
   }
+  *suspect = switched && (floor || info->status != kStatusConverged);
+  return value;
+}
+
+// Where the first road crawled and then found no damped step that falls, or did not
+// converge, its long steps before may have carried it across a pole of the model (a
+// rational function's denominator through zero between two entries) into a basin of its
+// own, with a minimum there that no later step can leave. A second road of damped steps
+// from the start keeps to short steps, within the iterations left; the fit takes its end
+// where the sum there is smaller by more than rounding. Any other road is the only one.
+double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem& p) {
+  const int64_t n = info->n;
+  const int16_t askedMarquardt = info->marquardt;
+  std::vector<double> start(info->coeffs, info->coeffs + n);
+  bool suspect = false;
+  double value = n > 0 && limit > 0 ? GaussNewtonRoad(info, limit, p, false, &suspect) : missing;
   info->marquardt = askedMarquardt;
+  const int64_t firstIterations = info->iterations;
+  if (suspect && askedMarquardt == 0 && limit > firstIterations) {
+    struct End {
+      std::vector<double> coeffs;
+      int16_t status;
+      double critValue, value;
+    } first{std::vector<double>(info->coeffs, info->coeffs + n), info->status, info->critValue, value};
+    std::copy(start.begin(), start.end(), info->coeffs);
+    info->stallCount = 0;
+    info->lastStep = 1;
+    bool again = false;
+    const double second = GaussNewtonRoad(info, limit - firstIterations, p, true, &again);
+    info->marquardt = askedMarquardt;
+    // Another basin lowers the sum by far more than rounding; ends that agree to the
+    // relative offset of the minimum test are one minimum, and the first road's stands.
+    const bool better = IsValidNumber(second) &&
+                        (!IsValidNumber(first.value) || second < first.value * (1 - kRelativeOffset));
+    if (better) {
+      info->iterations += firstIterations;
+      value = second;
+    } else {
+      info->iterations = firstIterations;
+      std::copy(first.coeffs.begin(), first.coeffs.end(), info->coeffs);
+      info->status = first.status;
+      info->critValue = first.critValue;
+      value = first.value;
+      // The residuals, derivatives and cross products go back to the first end's.
+      double at = missing;
+      GNFuncAndDirection(&at, info, p.user);
+    }
+  }
   if (n == 0 || limit <= 0) {
     GNFuncAndDirection(&value, info, p.user);
     info->critValue = 0;

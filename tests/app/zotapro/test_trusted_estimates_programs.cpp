@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -179,6 +180,134 @@ TEST(TrustedEstimates, DlmConcentratedReachesTheMaximum) {
       "DLM(A=1.0,C=1.0,Y=NILE,SV=1.0,SW=0.01*QPCT,PRESAMPLE=DIFFUSE,VARIANCE=CONCENTRATED,"
       "METHOD=BFGS,CVC=1e-8,NOPRINT) 1 100\nDISPLAY 'r_q' *.########## QPCT %CONVERGED\n");
   CheckShown(o, {{"q", {9.7306023, 1}, 1e-5}});
+}
+
+// The NIST StRD nonlinear least-squares sets from both of NIST's starts: at a tight criterion
+// (ITERS=1000, CVCRIT=1e-10, as Thurber's false convergence was reported) each fit is the
+// certified optimum, every coefficient and the sum of squares to six digits or more (the log
+// relative error), or says that it did not converge; at NLLS's defaults a converged fit has
+// the sum to six digits and the coefficients to the four or more that a criterion of 1e-5 on
+// their changes leaves. The data and the certified values are NIST's (tests/data/nist/, and
+// beside the other tests for MGH09, MGH17 and Misra1a).
+struct NistSet {
+  const char* name;
+  const char* file;
+  const char* columns;  // the file's columns as DATA reads them
+  int entries;
+  const char* model;
+  std::vector<double> start1, start2, certified;
+  double ssr;
+};
+
+const std::string kNist = ZOTA_SOURCE_DIR "/tests/data/nist/";
+const std::string kNonlinear = ZOTA_SOURCE_DIR "/tests/instructions/nonlinear/data/";
+
+const std::vector<NistSet>& NistSets() {
+  static const std::vector<NistSet> sets = {
+      {"Misra1a", "misra1a.csv", "X Y", 14, "B1*(1-EXP(-B2*X))", {500, 1e-4}, {250, 5e-4},
+       {2.3894212918E+02, 5.5015643181E-04}, 1.2455138894E-01},
+      {"BoxBOD", "boxbod.csv", "Y X", 6, "B1*(1-EXP(-B2*X))", {1, 1}, {100, 0.75},
+       {2.1380940889E+02, 5.4723748542E-01}, 1.1680088766E+03},
+      {"Rat42", "rat42.csv", "Y X", 9, "B1/(1+EXP(B2-B3*X))", {100, 1, 0.1}, {75, 2.5, 0.07},
+       {7.2462237576E+01, 2.6180768402E+00, 6.7359200066E-02}, 8.0565229338E+00},
+      {"Eckerle4", "eckerle4.csv", "Y X", 35, "(B1/B2)*EXP(-0.5*((X-B3)/B2)^2)", {1, 10, 500}, {1.5, 5, 450},
+       {1.5543827178E+00, 4.0888321754E+00, 4.5154121844E+02}, 1.4635887487E-03},
+      {"MGH09", "mgh09.csv", "X Y", 11, "B1*(X^2+X*B2)/(X^2+X*B3+B4)", {25, 39, 41.5, 39}, {0.25, 0.39, 0.415, 0.39},
+       {1.9280693458E-01, 1.9128232873E-01, 1.2305650693E-01, 1.3606233068E-01}, 3.0750560385E-04},
+      {"Rat43", "rat43.csv", "Y X", 15, "B1/((1+EXP(B2-B3*X))^(1/B4))", {100, 10, 1, 1}, {700, 5, 0.75, 1.3},
+       {6.9964151270E+02, 5.2771253025E+00, 7.5962938329E-01, 1.2792483859E+00}, 8.7864049080E+03},
+      {"MGH17", "mgh17.csv", "Y X", 33, "B1+B2*EXP(-X*B4)+B3*EXP(-X*B5)", {50, 150, -100, 1, 2},
+       {0.5, 1.5, -1, 0.01, 0.02},
+       {3.7541005211E-01, 1.9358469127E+00, -1.4646871366E+00, 1.2867534640E-02, 2.2122699662E-02}, 5.4648946975E-05},
+      {"Kirby2", "kirby2.csv", "Y X", 151, "(B1+B2*X+B3*X^2)/(1+B4*X+B5*X^2)", {2, -0.1, 0.003, -0.001, 1e-5},
+       {1.5, -0.15, 0.0025, -0.0015, 2e-5},
+       {1.6745063063E+00, -1.3927397867E-01, 2.5961181191E-03, -1.7241811870E-03, 2.1664802578E-05}, 3.9050739624E+00},
+      {"Hahn1", "hahn1.csv", "Y X", 236, "(B1+B2*X+B3*X^2+B4*X^3)/(1+B5*X+B6*X^2+B7*X^3)",
+       {10, -1, 0.05, -1e-5, -0.05, 0.001, -1e-6}, {1, -0.1, 0.005, -1e-6, -0.005, 1e-4, -1e-7},
+       {1.0776351733E+00, -1.2269296921E-01, 4.0863750610E-03, -1.4262662514E-06, -5.7609940901E-03,
+        2.4053735503E-04, -1.2314450199E-07},
+       1.5324382854E+00},
+      {"Thurber", "thurber.csv", "Y X", 37, "(B1+B2*X+B3*X^2+B4*X^3)/(1+B5*X+B6*X^2+B7*X^3)",
+       {1000, 1000, 400, 40, 0.7, 0.3, 0.03}, {1300, 1500, 500, 75, 1, 0.4, 0.05},
+       {1.2881396800E+03, 1.4910792535E+03, 5.8323836877E+02, 7.5416644291E+01, 9.6629502864E-01,
+        3.9797285797E-01, 4.9727297349E-02},
+       5.6427082397E+03},
+      {"ENSO", "enso.csv", "Y X", 168,
+       "B1+B2*COS(2*%PI*X/12)+B3*SIN(2*%PI*X/12)+B5*COS(2*%PI*X/B4)+B6*SIN(2*%PI*X/B4)+B8*COS(2*%PI*X/B7)+B9*SIN(2*%PI*X/B7)",
+       {11, 3, 0.5, 40, -0.7, -1.3, 25, -0.3, 1.4}, {10, 3, 0.5, 44, -1.5, 0.5, 26, -0.1, 1.5},
+       {1.0510749193E+01, 3.0762128085E+00, 5.3280138227E-01, 4.4311088700E+01, -1.6231428586E+00,
+        5.2554493756E-01, 2.6887614440E+01, 2.1232288488E-01, 1.4966870418E+00},
+       7.8853978668E+02},
+  };
+  return sets;
+}
+
+std::string NistFile(const NistSet& set) {
+  const std::string name = set.file;
+  if (name == "mgh17.csv") return ZOTA_SOURCE_DIR "/tests/app/zotapro/data/" + name;
+  if (name == "mgh09.csv" || name == "misra1a.csv") return kNonlinear + name;
+  return kNist + name;
+}
+
+// The program that fits one set from one start and shows %CONVERGED, the log relative error
+// of the sum of squares and of each coefficient (15 where exact), and the iterations.
+std::string NistProgram(const NistSet& set, const std::vector<double>& start, const std::string& options) {
+  const size_t k = set.certified.size();
+  auto number = [](double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.11g", v);
+    std::string s = text;
+    if (s.find_first_of(".e") == std::string::npos) s += ".0";
+    return s;
+  };
+  auto lre = [&](const std::string& value, double certified) {
+    const std::string rel = "ABS((" + value + ")/(" + number(certified) + ")-1)";
+    return "%IF(" + rel + ">1e-15,-LOG(" + rel + ")/LOG(10.0),15.0)";
+  };
+  std::string names, compute, shown = " *.### %CONVERGED " + lre("%RSS", set.ssr);
+  for (size_t i = 0; i < k; ++i) {
+    const std::string b = "B" + std::to_string(i + 1);
+    names += " " + b;
+    compute += (i > 0 ? "," : "") + b + "=" + number(start[i]);
+    shown += " " + lre(b, set.certified[i]);
+  }
+  return "ALLOCATE " + std::to_string(set.entries) + "\nOPEN DATA '" + NistFile(set) +
+         "'\nDATA(FORMAT=CSV,ORG=COLUMNS) / " + set.columns + "\nNONLIN" + names + "\nFRML F Y = " + set.model +
+         "\nCOMPUTE " + compute + "\nNLLS(FRML=F" + options + ",NOPRINT) Y\nDISPLAY 'r_fit'" + shown +
+         " %ITERS\n";
+}
+
+TEST(TrustedEstimates, NistNonlinearSetsFromBothStarts) {
+  struct Setting {
+    const char* options;
+    double coefficients;  // the least log relative error of a converged fit's coefficients
+  };
+  const Setting settings[] = {{",ITERS=1000,CVCRIT=1e-10", 6.0}, {"", 4.0}};
+  for (const Setting& setting : settings) {
+    for (const NistSet& set : NistSets()) {
+      for (int which = 1; which <= 2; ++which) {
+        SCOPED_TRACE(std::string(set.name) + " from start " + std::to_string(which) + " with '" + setting.options + "'");
+        const BatchOutcome o = RunBatchProgram(NistProgram(set, which == 1 ? set.start1 : set.start2, setting.options));
+        ASSERT_EQ(o.status, 0) << o.listing << o.err;
+        const auto shown = Shown(o.listing);
+        const auto it = shown.find("fit");
+        ASSERT_NE(it, shown.end()) << o.listing;
+        const std::vector<double>& v = it->second;
+        ASSERT_EQ(v.size(), set.certified.size() + 3) << o.listing;
+        if (v[0] == 0) continue;  // said so
+        EXPECT_GE(v[1], 6.0) << "the sum of squares\n" << o.listing;
+        for (size_t i = 2; i + 1 < v.size(); ++i) EXPECT_GE(v[i], setting.coefficients) << "B" << i - 1 << "\n" << o.listing;
+      }
+    }
+  }
+  // Thurber from its first start as it was reported: its long first steps crossed a pole of
+  // the rational function into a minimum of its own (SSR 14954.4), claimed as converged.
+  const NistSet& thurber = NistSets()[9];
+  const BatchOutcome o = RunBatchProgram(NistProgram(thurber, thurber.start1, ",ITERS=1000,CVCRIT=1e-10"));
+  const std::vector<double> v = Shown(o.listing)["fit"];
+  ASSERT_EQ(v.size(), 10u) << o.listing;
+  EXPECT_EQ(v[0], 1) << o.listing;
+  for (size_t i = 1; i < 9; ++i) EXPECT_GE(v[i], 6.0) << i << "\n" << o.listing;
 }
 
 // SUMMARIZE(PARMSET=) takes the function's variables from the set, set to the estimates,
