@@ -188,5 +188,26 @@ TEST_F(ForecastRangeSession, TheCopyCarriesTheFittedRanges) {
   EXPECT_EQ(regression->record.Range.end, 120);   // 1989:4
 }
 
+// An ARIMA model is the last regression too, as its expanded equation: the wizard's "Last
+// Regression" takes it, with its range.
+TEST_F(ForecastRangeSession, ArimaModelIsALastRegressionToForecast) {
+  session_.Run("CALENDAR(Q) 1960:1\nALLOCATE 1999:4\nSEED 5\nSET E = %RAN(1.0)\nSET Y = 0.0\n"
+               "SET Y 1960:2 * = 0.6*Y{1}+E\nBOXJENK(AR=1,CONSTANT,NOPRINT) Y 1970:1 1989:4\n",
+               "arima.zpf");
+  ASSERT_TRUE(WaitFor([&] { return session_.Pending() == 0; }));
+  std::shared_ptr<WizardWorkspace> copy;
+  RegressionView regression;
+  RequestRegressionWorkspace(session_, [&](std::shared_ptr<WizardWorkspace> space, RegressionView r) {
+    copy = std::move(space);
+    regression = std::move(r);
+  });
+  ASSERT_TRUE(WaitFor([&] { return copy != nullptr; }));
+  ASSERT_NE(regression, nullptr);
+  EXPECT_FALSE(HasRegressorTable(regression.get()));
+  EXPECT_TRUE(ForecastableRegression(regression.get()));
+  EXPECT_EQ(regression->record.Range.start, 41);  // 1970:1
+  EXPECT_EQ(regression->record.Range.end, 120);   // 1989:4
+}
+
 }  // namespace
 }  // namespace zota::testing
