@@ -220,6 +220,7 @@ double GaussNewtonStage(NONLININFO* info, int64_t limit, const OptimiserProblem&
       double at = missing;
       GNFuncAndDirection(&at, info, p.user);
     }
+    info->iterLimit = limit;
   }
   if (n == 0 || limit <= 0) {
     GNFuncAndDirection(&value, info, p.user);
