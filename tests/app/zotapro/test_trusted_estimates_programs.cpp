@@ -80,6 +80,8 @@ TEST(TrustedEstimates, LeastSquaresRefusesFewerEntriesThanCoefficients) {
       {"LINREG where a SMPL leaves two entries for three",
        data + "LINREG(SMPL=T<=2) Y1\n# CONSTANT X1 T\n", 1, {"2 usable entries for 3 free parameters"}},
       {"AR1 counts rho", data + "AR1 Y1 1 3\n# CONSTANT X1 T\n", 1, {"3 usable entries for 4 free parameters"}},
+      {"SWEEP over one entry", data + "SWEEP 1 1\n# Y1\n# CONSTANT X1\n", 1, {"1 usable entries for 2 free parameters"}},
+      {"SWEEP on enough entries", data + "SWEEP\n# Y1\n# CONSTANT X1\nDISPLAY %NOBS\n", 0, {"10"}},
       {"collinear regressors on enough entries", data + "LINREG Y1\n# CONSTANT X1 X2\n", 0,
        {"Usable Observations", "10"}},
   };
