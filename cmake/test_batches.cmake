@@ -5,8 +5,8 @@
 #
 # A batch is a generated file of #include lines naming each source by its path under the source
 # folder, found through -I of that folder: the compiler cache takes that path relative to the
-# source folder, so a fresh clone elsewhere still hits. Batches are made per folder, in name
-# order, so a new file moves only its own folder's batches.
+# source folder, so a fresh clone elsewhere still hits. A new file moves only the later batches
+# of its own folder.
 option(ZOTA_TEST_BATCHES "Compile the test programs' files a few to a unit" OFF)
 set(ZOTA_TEST_BATCH_SIZE 8 CACHE STRING "Test files to a unit when ZOTA_TEST_BATCHES is on")
 
@@ -77,33 +77,60 @@ set(ZOTA_TEST_FILES_ALONE
 # file that includes one shares its unit only with files that include the same one.
 set(ZOTA_TEST_HEADERS_APART eval_test_support.h frontend_test_support.h series_test_support.h)
 
-function(_zota_write_batch target folder index content out_list)
-  string(MAKE_C_IDENTIFIER "${folder}" _f)
-  set(_file ${CMAKE_CURRENT_BINARY_DIR}/test_batches/${target}/${_f}_${index}.cpp)
-  # Written only when it changes, so a configure does not rebuild every batch.
-  set(_old "")
-  if(EXISTS ${_file})
-    file(READ ${_file} _old)
+# Writes the batch of ${key} numbered by how many that key had, and puts it on the list.
+macro(_zota_flush_batch)
+  if(_n GREATER 0)
+    if(NOT DEFINED _count_${_key})
+      set(_count_${_key} 0)
+    endif()
+    set(_file ${CMAKE_CURRENT_BINARY_DIR}/test_batches/${target}/${_key}_${_count_${_key}}.cpp)
+    math(EXPR _count_${_key} "${_count_${_key}} + 1")
+    # Written only when it changes, so a configure does not rebuild every batch.
+    set(_old "")
+    if(EXISTS ${_file})
+      file(READ ${_file} _old)
+    endif()
+    if(NOT _old STREQUAL _content)
+      file(WRITE ${_file} "${_content}")
+    endif()
+    list(APPEND _new ${_file})
   endif()
-  if(NOT _old STREQUAL content)
-    file(WRITE ${_file} "${content}")
-  endif()
-  set(${out_list} ${${out_list}} ${_file} PARENT_SCOPE)
-endfunction()
+  set(_content "")
+  set(_n 0)
+endmacro()
 
 function(zota_batch_test_sources target)
   if(NOT ZOTA_TEST_BATCHES)
     return()
   endif()
   get_target_property(_sources ${target} SOURCES)
-  # Group the sources under the source folder by their folder, in name order.
-  set(_folders)
+  # A batch is a run of neighbouring files of one folder, so the program's files keep their
+  # order (the test framework runs the tests in the order their files are linked, and some
+  # tests still lean on what an earlier one left).
+  set(_new)
+  set(_content "")
+  set(_n 0)
+  set(_key "")
   foreach(_s ${_sources})
     file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_s})
     # Only the tests' own files: the floors' sources that a program compiles again (the
     # shifted tables' copy) keep their file-local names apart only file by file.
+    set(_alone FALSE)
     if(NOT _rel MATCHES "^tests/.*\\.cpp$" OR _rel IN_LIST ZOTA_TEST_FILES_ALONE
        OR _rel MATCHES "/test_main\\.cpp$")
+      set(_alone TRUE)
+    elseif(_rel MATCHES "^tests/gui/")
+      # Qt's keyword macros (slots, signals) would rename the interpreter's own members in a
+      # unit where a Qt file came first: a GUI test that reads the interpreter's headers is
+      # compiled alone.
+      file(STRINGS ${_s} _uses REGEX "#include \"(language|instructions)/" LIMIT_COUNT 1)
+      if(_uses)
+        set(_alone TRUE)
+      endif()
+    endif()
+    if(_alone)
+      _zota_flush_batch()
+      list(APPEND _new ${_s})
       continue()
     endif()
     get_filename_component(_dir ${_rel} DIRECTORY)
@@ -115,42 +142,17 @@ function(zota_batch_test_sources target)
         break()
       endif()
     endforeach()
-    string(MAKE_C_IDENTIFIER "${_dir}" _key)
-    list(APPEND _in_${_key} ${_rel})
-    list(APPEND _folders ${_dir})
-  endforeach()
-  list(REMOVE_DUPLICATES _folders)
-  set(_batches)
-  set(_batched)
-  foreach(_dir ${_folders})
-    string(MAKE_C_IDENTIFIER "${_dir}" _key)
-    list(SORT _in_${_key})
-    set(_content "")
-    set(_n 0)
-    set(_index 0)
-    foreach(_rel ${_in_${_key}})
-      string(APPEND _content "#include \"${_rel}\"\n")
-      list(APPEND _batched ${CMAKE_SOURCE_DIR}/${_rel})
-      math(EXPR _n "${_n} + 1")
-      if(_n EQUAL ZOTA_TEST_BATCH_SIZE)
-        _zota_write_batch(${target} "${_dir}" ${_index} "${_content}" _batches)
-        math(EXPR _index "${_index} + 1")
-        set(_content "")
-        set(_n 0)
-      endif()
-    endforeach()
-    if(_n GREATER 0)
-      _zota_write_batch(${target} "${_dir}" ${_index} "${_content}" _batches)
+    string(MAKE_C_IDENTIFIER "${_dir}" _this)
+    if(NOT _this STREQUAL _key OR _n EQUAL ZOTA_TEST_BATCH_SIZE)
+      _zota_flush_batch()
+      set(_key ${_this})
     endif()
+    string(APPEND _content "#include \"${_rel}\"\n")
+    math(EXPR _n "${_n} + 1")
   endforeach()
+  _zota_flush_batch()
   # The batched files leave this program's own list only: another program of the folder may
   # compile the same file alone.
-  set(_kept)
-  foreach(_s ${_sources})
-    if(NOT _s IN_LIST _batched)
-      list(APPEND _kept ${_s})
-    endif()
-  endforeach()
-  set_property(TARGET ${target} PROPERTY SOURCES ${_kept} ${_batches})
+  set_property(TARGET ${target} PROPERTY SOURCES ${_new})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
 endfunction()

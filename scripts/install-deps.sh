@@ -21,6 +21,8 @@ PKGS="$PKGS gretl gretl-data"
 # put another program's window in front (xmessage).
 PKGS="$PKGS qt6-base-dev qt6-svg-dev libqt6svg6 qt6-image-formats-plugins libqscintilla2-qt6-dev \
   xvfb xauth xdotool xclip imagemagick x11-utils"
+# The grids' and exports' tests read what they write back in a spreadsheet program.
+PKGS="$PKGS libreoffice-calc"
 MISSING=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"
