@@ -1,8 +1,11 @@
 // The GUI thread's loop and its three ways out, the per-command pass, and the termination
 // signal, which reaches the loop through a pipe: its handler only writes one byte.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 #include <cerrno>
 #include <fcntl.h>
@@ -16,6 +19,7 @@ namespace zota {
 namespace {
 
 int terminationPipe[2] = {-1, -1};
+constexpr int kTerminationSweepMs = 50;
 struct sigaction previousTermination;
 
 void OnTermination(int) {
@@ -91,7 +95,26 @@ void GuiApplication::OnTerminationSignal() {
   char bytes[16];
   while (read(terminationPipe[0], bytes, sizeof bytes) > 0) {
   }
-  QuitRequested(1);
+  if (terminating_) return;
+  terminating_ = true;
+  // A panel open now unwinds first (its caller takes the refusal); the quit starts from a
+  // later pass of the program's own loop, never inside the panel's.
+  auto* sweep = new QTimer(this);
+  connect(sweep, &QTimer::timeout, this, [this] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->reject();
+      } else {
+        modal->close();
+      }
+      return;
+    }
+    if (!quitRequested_) {
+      quitRequested_ = true;
+      QuitRequested(1);
+    }
+  });
+  sweep->start(kTerminationSweepMs);
 }
 
 }  // namespace zota

@@ -137,6 +137,9 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   LOGICAL ControlledQuit();
   // The status the program ends with (1 after a termination signal).
   int ExitStatus() const { return exitStatus_; }
+  // Told to terminate: nobody is there to answer, so no question is asked and every window
+  // waiting for an answer is dismissed as it comes.
+  bool Terminating() const { return terminating_; }
 
   // Sends the code to every document in creation order (each one's successor taken first, so
   // a document may close itself), then EndSpecialMessages.
@@ -185,6 +188,8 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   int exitStatus_ = 0;
   int pendingStatus_ = 0;  // the status a quit under way ends with
   bool quitPending_ = false;
+  bool terminating_ = false;
+  bool quitRequested_ = false;  // the termination's quit has been started
   bool menuRefreshQueued_ = false;  // GUI thread only
   CURSORTYPE cursor_ = kCursorStandard;
   // The text and graph printers of the desktop (thePrinter and GraphPrinter point at them).
