@@ -415,7 +415,10 @@ LOGICAL TSEditDocument::DoSelectAll() {
 LOGICAL TSEditDocument::IsCloseOK() {
   // The typed text is stored and the field opened again on its cell, so a window that stays
   // (Cancel) goes on editing there.
-  if (!browseOnly_ && EditFieldHasChanged() && !SwitchFieldEdit(editRow, editColumn, FALSE)) return FALSE;
+  const bool terminating = theGui != nullptr && theGui->Terminating();
+  if (!browseOnly_ && !terminating && EditFieldHasChanged() && !SwitchFieldEdit(editRow, editColumn, FALSE)) {
+    return FALSE;
+  }
   return IsCloseOKTest(HasBeenModified());
 }
 

@@ -20,6 +20,7 @@ namespace {
 
 int terminationPipe[2] = {-1, -1};
 constexpr int kTerminationSweepMs = 50;
+constexpr int kTerminationPatience = 100;  // steps (5 s) a stopped run may take to end
 struct sigaction previousTermination;
 
 void OnTermination(int) {
@@ -97,24 +98,35 @@ void GuiApplication::OnTerminationSignal() {
   }
   if (terminating_) return;
   terminating_ = true;
-  // A panel open now unwinds first (its caller takes the refusal); the quit starts from a
-  // later pass of the program's own loop, never inside the panel's.
   auto* sweep = new QTimer(this);
-  connect(sweep, &QTimer::timeout, this, [this] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-        dialog->reject();
-      } else {
-        modal->close();
-      }
-      return;
-    }
-    if (!quitRequested_) {
-      quitRequested_ = true;
-      QuitRequested(1);
-    }
-  });
+  connect(sweep, &QTimer::timeout, this, [this] { TerminationStep(); });
   sweep->start(kTerminationSweepMs);
+}
+
+void GuiApplication::TerminationStep() {
+  // A panel open now unwinds first (its caller takes the refusal); the quit goes on from a
+  // later pass, never inside the panel's loop.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+    return;
+  }
+  if (quitting_.load() != 0) return;
+  ++terminationSteps_;
+  if (!quitPending_) {
+    // The windows go first, unasked: one that holds a run (a modal matrix window) lets it end.
+    documents.CloseDescendants(nullptr, FALSE);
+    QuitRequested(1);
+  } else if (terminationSteps_ > kTerminationPatience) {
+    // A run that does not stop keeps nobody from ending; its files are written safely or not
+    // at all.
+    exitStatus_ = 1;
+    PrepareToExit();
+    PostQuit();
+  }
 }
 
 }  // namespace zota

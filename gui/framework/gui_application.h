@@ -178,6 +178,8 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   void InstallTerminationSignal();
   void RemoveTerminationSignal();
   void OnTerminationSignal();
+  // One pass of the termination, every 50 ms until the program ends.
+  void TerminationStep();
   LOGICAL ContinueQuit(int status);
   void MakeStartWindow();
 
@@ -189,7 +191,7 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   int pendingStatus_ = 0;  // the status a quit under way ends with
   bool quitPending_ = false;
   bool terminating_ = false;
-  bool quitRequested_ = false;  // the termination's quit has been started
+  int terminationSteps_ = 0;
   bool menuRefreshQueued_ = false;  // GUI thread only
   CURSORTYPE cursor_ = kCursorStandard;
   // The text and graph printers of the desktop (thePrinter and GraphPrinter point at them).
