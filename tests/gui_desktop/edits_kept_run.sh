@@ -9,12 +9,10 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/program_end.sh"
 ZOTAPRO=$PROBE
-SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$WORK"
-cp "$SOURCE/examples/data/longley.csv" .
-printf 'CALENDAR(A) 1947\nOPEN DATA longley.csv\nDATA(FORMAT=CSV,ORG=COL) 1947:1 1962:1\nOPEN COPY longley.zot\nCOPY(FORMAT=ZOTA) / GNP\nCLOSE COPY\n' > make.zpf
-"$ZOTAPRO" RUN make.zpf >/dev/null 2>&1 || fail "the batch run made no data file"
+make_longley_zot
 cp longley.zot dedit.zot
 
 clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
@@ -87,8 +85,7 @@ for _ in $(seq 50); do read_gnp longley.zot | grep -q '1947:01 *999' && break; s
 read_gnp longley.zot | grep -q '1947:01 *999' || fail "the data file reads back as: $(read_gnp longley.zot)"
 import -window root data_saved.png
 xdotool key ctrl+q
-for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
-kill -0 $APP 2>/dev/null && fail "Ctrl+Q left the program running"
+wait_for_end quit_hung || fail "Ctrl+Q left the program running"
 
 # DEDIT, EDIT GNP, 6666 typed and stored with Ctrl+S, the window closed, the program quit:
 # the program window's question (No), then the data file's (Yes).
@@ -120,7 +117,6 @@ done
 [ -n "$BOX" ] || fail "the program ended without asking about the DEDIT file"
 import -window root dedit_question.png
 xdotool key Return
-for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
-kill -0 $APP 2>/dev/null && fail "the program did not end after the DEDIT question"
+wait_for_end dedit_hung || fail "the program did not end after the DEDIT question"
 read_gnp dedit.zot | grep -q '1947:01 *6666' || fail "the DEDIT file reads back as: $(read_gnp dedit.zot)"
 echo "edits kept: the editor asked before closing and refused bad text; the DEDIT file was offered at exit"

@@ -8,8 +8,8 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/program_end.sh"
 ZOTAPRO=$PROBE
-SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$WORK"
 
 # The program's top-level window highest in the stacking order (xwininfo lists the top
@@ -59,9 +59,7 @@ stop_zotapro
 
 # Save As from a data file window: "macro" typed under "ZOTA Data Files" is written as
 # macro.zot.
-cp "$SOURCE/examples/data/longley.csv" .
-printf 'CALENDAR(A) 1947\nOPEN DATA longley.csv\nDATA(FORMAT=CSV,ORG=COL) 1947:1 1962:1\nOPEN COPY longley.zot\nCOPY(FORMAT=ZOTA) / GNP\nCLOSE COPY\n' > make.zpf
-"$ZOTAPRO" RUN make.zpf >/dev/null 2>&1 || fail "the batch run made no data file"
+make_longley_zot
 printf 'NEWWIND=0\n' > "$XDG_CONFIG_HOME/zota/zotapro.conf"
 "$ZOTAPRO" "$WORK/longley.zot" >"$WORK/zotapro.log" 2>&1 &
 APP=$!

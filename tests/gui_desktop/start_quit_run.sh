@@ -6,6 +6,7 @@
 # Usage: with_xvfb.sh start_quit_run.sh ZOTAPRO WORK [STARTS (200)]
 set -u
 . "$(dirname "$0")/probe_env.sh"
+. "$(dirname "$0")/program_end.sh"
 STARTS=${3:-200}
 mkdir -p "$XDG_CONFIG_HOME/zota"
 
@@ -30,14 +31,7 @@ for n in $(seq "$STARTS"); do
   fi
   xdotool windowfocus --sync "$WINDOW" 2>/dev/null
   xdotool key ctrl+q
-  for _ in $(seq 100); do kill -0 $APP 2>/dev/null || break; sleep 0.05; done
-  if kill -0 $APP 2>/dev/null; then
-    import -window root "$WORK/quit_$n.png"
-    fail "start $n: still running 5 s after Ctrl+Q"
-  fi
-  wait $APP
-  STATUS=$?
-  APP=
+  wait_for_end "quit_$n" || fail "start $n: still running 5 s after Ctrl+Q"
   if [ "$STATUS" -ne 0 ] || [ -s "$WORK/start.err" ]; then
     cp "$WORK/start.err" "$WORK/start_$n.err"
     fail "start $n ended with $STATUS: $(tail -5 "$WORK/start.err")"

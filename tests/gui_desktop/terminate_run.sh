@@ -8,19 +8,13 @@
 set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
+. "$(dirname "$0")/program_end.sh"
 ZOTAPRO=$PROBE
 
 # SIGTERM, then the status the program ended with within 5 s (fails when it did not end).
 terminated() {
   kill -TERM $APP
-  for _ in $(seq 50); do kill -0 $APP 2>/dev/null || break; sleep 0.1; done
-  if kill -0 $APP 2>/dev/null; then
-    import -window root "$WORK/$1_hung.png"
-    fail "still running 5 s after SIGTERM ($1)"
-  fi
-  wait $APP
-  STATUS=$?
-  APP=
+  wait_for_end "$1_hung" || fail "still running 5 s after SIGTERM ($1)"
   [ "$STATUS" -eq 1 ] || fail "SIGTERM ($1) ended with $STATUS"
 }
 
