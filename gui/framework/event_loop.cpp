@@ -40,6 +40,7 @@ LOGICAL GuiApplication::EventLoop() {
   loops_.push_back(&loop);
   loop.exec();
   loops_.pop_back();
+  if (loops_.empty() && quitting_.load() != 0 && terminating_) EndTermination();
   if (doThrow_.load() != 0) throw int(1);
   return quitting_.load() == 0 ? TRUE : FALSE;
 }
@@ -58,6 +59,7 @@ void StopInnermost(std::vector<QEventLoop*>& loops) {
 
 void GuiApplication::PostQuit() {
   quitting_.store(1);
+  ++quitsPosted_;
   StopInnermost(loops_);
 }
 
@@ -98,12 +100,21 @@ void GuiApplication::OnTerminationSignal() {
   }
   if (terminating_) return;
   terminating_ = true;
-  auto* sweep = new QTimer(this);
-  connect(sweep, &QTimer::timeout, this, [this] { TerminationStep(); });
-  sweep->start(kTerminationSweepMs);
+  terminationSteps_ = 0;
+  quitsAtTermination_ = quitsPosted_.load();
+  terminationSweep_ = new QTimer(this);
+  connect(terminationSweep_, &QTimer::timeout, this, [this] { TerminationStep(); });
+  terminationSweep_->start(kTerminationSweepMs);
+}
+
+void GuiApplication::EndTermination() {
+  delete terminationSweep_;
+  terminationSweep_ = nullptr;
+  terminating_ = false;
 }
 
 void GuiApplication::TerminationStep() {
+  if (quitsPosted_.load() != quitsAtTermination_) return;  // the loop is ending
   // A panel open now unwinds first (its caller takes the refusal); the quit goes on from a
   // later pass, never inside the panel's loop.
   if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -114,18 +125,16 @@ void GuiApplication::TerminationStep() {
     }
     return;
   }
-  if (quitting_.load() != 0) return;
-  ++terminationSteps_;
-  if (!quitPending_) {
-    // The windows go first, unasked: one that holds a run (a modal matrix window) lets it end.
-    documents.CloseDescendants(nullptr, FALSE);
-    QuitRequested(1);
-  } else if (terminationSteps_ > kTerminationPatience) {
-    // A run that does not stop keeps nobody from ending; its files are written safely or not
-    // at all.
+  if (++terminationSteps_ > kTerminationPatience) {
+    // A run that does not stop, or a window that will not close, keeps nobody from ending;
+    // files are written safely or not at all.
     exitStatus_ = 1;
     PrepareToExit();
     PostQuit();
+  } else if (!quitPending_) {
+    // The windows go first, unasked: one that holds a run (a modal matrix window) lets it end.
+    documents.CloseDescendants(nullptr, FALSE);
+    QuitRequested(1);
   }
 }
 

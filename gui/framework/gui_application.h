@@ -23,6 +23,7 @@
 class QEventLoop;
 class QMainWindow;
 class QSocketNotifier;
+class QTimer;
 
 namespace zota {
 
@@ -178,8 +179,11 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   void InstallTerminationSignal();
   void RemoveTerminationSignal();
   void OnTerminationSignal();
-  // One pass of the termination, every 50 ms until the program ends.
+  // One pass of the termination, every 50 ms until the program's loop ends.
   void TerminationStep();
+  // The loop has ended on the termination's quit: the passes stop (a loop run after it, a
+  // test's, is not terminating; the exit status still tells).
+  void EndTermination();
   LOGICAL ContinueQuit(int status);
   void MakeStartWindow();
 
@@ -192,6 +196,10 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   bool quitPending_ = false;
   bool terminating_ = false;
   int terminationSteps_ = 0;
+  QTimer* terminationSweep_ = nullptr;
+  // Quits posted so far, and when the termination came: a quit posted since ends its passes.
+  std::atomic<int> quitsPosted_{0};
+  int quitsAtTermination_ = 0;
   bool menuRefreshQueued_ = false;  // GUI thread only
   CURSORTYPE cursor_ = kCursorStandard;
   // The text and graph printers of the desktop (thePrinter and GraphPrinter point at them).

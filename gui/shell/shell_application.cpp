@@ -337,7 +337,8 @@ void SessionRunner::OfferDataFileSave() { zota::OfferDataFileSave(session_); }
 
 void OfferDataFileSave(Session& session) {
   // Told to terminate, nobody answers: the file stays as it was last saved.
-  if (session.Thread() == nullptr || (theGui != nullptr && theGui->Terminating())) return;
+  const bool terminated = theGui != nullptr && (theGui->Terminating() || theGui->ExitStatus() == 1);
+  if (session.Thread() == nullptr || terminated) return;
   // The file is the interpreter's: the question is asked from its thread, and this one goes
   // on serving the question's window until the answer has been acted on.
   auto done = std::make_shared<std::atomic<bool>>(false);
