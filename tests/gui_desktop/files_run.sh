@@ -1,8 +1,8 @@
 #!/bin/bash
 # Files as a user reaches them, under a private X server: File > Open Recent puts the saved
 # program's window in front with the keyboard, and a second time activates that window
-# instead of opening another; a name typed into the Save As panel without an extension takes
-# the chosen type's, so the Open panel's filter lists the file. Screenshots go to the work
+# instead of opening another; a name typed into a graph's or a data file's Save As panel
+# without an extension takes the chosen type's, so the Open panel's filter lists the file. Screenshots go to the work
 # folder.
 # Usage: with_xvfb.sh files_run.sh ZOTAPRO WORK
 set -u
@@ -55,6 +55,24 @@ for _ in $(seq 30); do [ "$(top_window)" = "$SAVED" ] && [ "$(focus_window)" = "
 import -window root "$WORK/recent_again.png"
 [ "$(named 'saved\.zpf$')" -eq 1 ] || fail "the recent file was opened again: $(named 'saved\.zpf$') windows"
 [ "$(top_window)" = "$SAVED" ] && [ "$(focus_window)" = "$SAVED" ] || fail "the open recent file's window was not brought forward"
+
+# Save Graph As: "resc_hist" typed under the graph's type is written as resc_hist.zgf.
+xdotool windowfocus --sync "$WINDOW"
+run_lines $'\nCALENDAR(A) 2001\nALLOCATE 2010:1\nSET RESC = T*T\nGRAPH(HEADER="Frequency Plot: RESC") 1\n# RESC' 5 0
+GRAPH=$(wait_for_window '^Graph\.01$')
+[ -n "$GRAPH" ] || fail "GRAPH opened no graph window"
+xdotool windowfocus --sync "$GRAPH"
+xdotool key ctrl+shift+s
+PANEL=$(wait_for_window '^Save Graph As$' 5)
+[ -n "$PANEL" ] || fail "Ctrl+Shift+S opened no panel over the graph"
+xdotool windowfocus --sync "$PANEL"
+xdotool key ctrl+a
+xdotool type --delay 20 "$WORK/resc_hist"
+import -window root "$WORK/graph_panel.png"
+xdotool key Return
+for _ in $(seq 50); do [ -s "$WORK/resc_hist.zgf" ] && break; sleep 0.1; done
+[ -s "$WORK/resc_hist.zgf" ] || fail "the graph was saved as: $(ls "$WORK" | grep -i resc)"
+[ -e "$WORK/resc_hist" ] && fail "a graph file named resc_hist without its extension was written too"
 stop_zotapro
 
 # Save As from a data file window: "macro" typed under "ZOTA Data Files" is written as
@@ -80,4 +98,4 @@ for _ in $(seq 50); do [ -e "$WORK/macro.zot" ] && break; sleep 0.1; done
 printf 'CALENDAR(A) 1947\nOPEN DATA macro.zot\nDATA(FORMAT=ZOTA) 1947:1 1962:1 GNP\nPRINT 1947:1 1947:1 GNP\n' > read.zpf
 "$ZOTAPRO" RUN read.zpf >/dev/null 2>&1
 grep -Eq '1947:01 +234289' read.lst || fail "macro.zot reads back as: $(cat read.lst)"
-echo "files: Open Recent came forward once; Save As added .zot to a bare name"
+echo "files: Open Recent came forward once; Save As added .zgf and .zot to bare names"
