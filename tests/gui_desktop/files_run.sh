@@ -9,7 +9,6 @@ set -u
 . "$(dirname "$0")/probe_env.sh"
 . "$(dirname "$0")/program_window.sh"
 . "$(dirname "$0")/program_end.sh"
-ZOTAPRO=$PROBE
 cd "$WORK"
 
 # The program's top-level window highest in the stacking order (xwininfo lists the top
@@ -22,12 +21,31 @@ top_window() {
 }
 focus_window() { xdotool getwindowfocus 2>/dev/null; }
 named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
+# save_as WINDOW PANEL NAME EXTENSION SHOT: Ctrl+Shift+S in WINDOW, NAME typed (in the work
+# folder) into the panel titled PANEL, Return; the file NAME.EXTENSION must come, and no file
+# NAME alone.
+save_as() {
+  xdotool windowfocus --sync "$1"
+  xdotool key ctrl+shift+s
+  local panel
+  panel=$(wait_for_window "$2" 5)
+  [ -n "$panel" ] || fail "Ctrl+Shift+S opened no panel $2"
+  xdotool windowfocus --sync "$panel"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$WORK/$3"
+  import -window root "$WORK/$5.png"
+  xdotool key Return
+  for _ in $(seq 50); do [ -s "$WORK/$3.$4" ] && break; sleep 0.1; done
+  [ -s "$WORK/$3.$4" ] || fail "saved as: $(ls "$WORK" | grep -i "$3")"
+  [ -e "$WORK/$3" ] && fail "a file named $3 without its extension was written"
+  return 0
+}
 
 printf 'DISPLAY "SAVED PROGRAM"\n' > saved.zpf
 mkdir -p "$XDG_CONFIG_HOME/zota"
 printf 'MRU1=3,%s\n' "$WORK/saved.zpf" > "$XDG_CONFIG_HOME/zota/zotapro.conf"
 chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
-"$ZOTAPRO" >"$WORK/zotapro.log" 2>&1 &
+"$PROBE" >"$WORK/zotapro.log" 2>&1 &
 APP=$!
 WINDOW=$(wait_for_window '^noname01')
 [ -n "$WINDOW" ] || fail "no program window within 10 s"
@@ -61,41 +79,19 @@ xdotool windowfocus --sync "$WINDOW"
 run_lines $'\nCALENDAR(A) 2001\nALLOCATE 2010:1\nSET RESC = T*T\nGRAPH(HEADER="Frequency Plot: RESC") 1\n# RESC' 5 0
 GRAPH=$(wait_for_window '^Graph\.01$')
 [ -n "$GRAPH" ] || fail "GRAPH opened no graph window"
-xdotool windowfocus --sync "$GRAPH"
-xdotool key ctrl+shift+s
-PANEL=$(wait_for_window '^Save Graph As$' 5)
-[ -n "$PANEL" ] || fail "Ctrl+Shift+S opened no panel over the graph"
-xdotool windowfocus --sync "$PANEL"
-xdotool key ctrl+a
-xdotool type --delay 20 "$WORK/resc_hist"
-import -window root "$WORK/graph_panel.png"
-xdotool key Return
-for _ in $(seq 50); do [ -s "$WORK/resc_hist.zgf" ] && break; sleep 0.1; done
-[ -s "$WORK/resc_hist.zgf" ] || fail "the graph was saved as: $(ls "$WORK" | grep -i resc)"
-[ -e "$WORK/resc_hist" ] && fail "a graph file named resc_hist without its extension was written too"
+save_as "$GRAPH" '^Save Graph As$' resc_hist zgf graph_panel
 stop_zotapro
 
 # Save As from a data file window: "macro" typed under "ZOTA Data Files" is written as
 # macro.zot.
 make_longley_zot
 printf 'NEWWIND=0\n' > "$XDG_CONFIG_HOME/zota/zotapro.conf"
-"$ZOTAPRO" "$WORK/longley.zot" >"$WORK/zotapro.log" 2>&1 &
+"$PROBE" "$WORK/longley.zot" >"$WORK/zotapro.log" 2>&1 &
 APP=$!
 DATA=$(wait_for_window 'longley\.zot')
 [ -n "$DATA" ] || fail "no window titled with the data file within 10 s"
-xdotool windowfocus --sync "$DATA"
-xdotool key ctrl+shift+s
-PANEL=$(wait_for_window 'Save' 5)
-[ -n "$PANEL" ] || fail "Ctrl+Shift+S opened no save panel"
-xdotool windowfocus --sync "$PANEL"
-xdotool key ctrl+a
-xdotool type --delay 20 "$WORK/macro"
-import -window root "$WORK/save_panel.png"
-xdotool key Return
-for _ in $(seq 50); do [ -e "$WORK/macro.zot" ] && break; sleep 0.1; done
-[ -e "$WORK/macro.zot" ] || fail "the data file was saved as: $(ls "$WORK" | grep -i macro)"
-[ -e "$WORK/macro" ] && fail "a file named macro without its extension was written too"
+save_as "$DATA" '^Save As' macro zot save_panel
 printf 'CALENDAR(A) 1947\nOPEN DATA macro.zot\nDATA(FORMAT=ZOTA) 1947:1 1962:1 GNP\nPRINT 1947:1 1947:1 GNP\n' > read.zpf
-"$ZOTAPRO" RUN read.zpf >/dev/null 2>&1
+"$PROBE" RUN read.zpf >/dev/null 2>&1
 grep -Eq '1947:01 +234289' read.lst || fail "macro.zot reads back as: $(cat read.lst)"
 echo "files: Open Recent came forward once; Save As added .zgf and .zot to bare names"
