@@ -2,9 +2,9 @@
 # A user's typed values are never lost at a close or at the end, under a private X server:
 # a series editor with an unsaved value asks before Ctrl+W closes it (Yes keeps the value,
 # which a batch read finds after the data window is saved), and refuses to close while its
-# cell holds text that is no number; an EDIT window's value stored with Ctrl+S and the program
-# quit: "Save Changes to DEDIT file?" comes after the program window's question, and Yes
-# writes the file a batch read then finds. Screenshots go to the work folder.
+# cell holds text that is no number; an EDIT window asks the same; its value stored with
+# Ctrl+S and the program quit: "Save Changes to DEDIT file?" comes after the program window's
+# question, and Yes writes the file a batch read then finds. Screenshots go to the work folder.
 # Usage: with_xvfb.sh edits_kept_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
@@ -95,7 +95,17 @@ EDITOR=$(wait_for_window '^Series Edit: GNP')
 [ -n "$EDITOR" ] || fail "EDIT GNP opened no series editor"
 xdotool windowfocus --sync "$EDITOR"
 xdotool type --delay 40 '6666'
-xdotool key Return ctrl+s
+xdotool key Return
+# The EDIT window asks too before its unsaved value goes; Cancel keeps it.
+xdotool key ctrl+w
+BOX=$(wait_for_window '^zotapro$' 5)
+[ -n "$BOX" ] || fail "Ctrl+W closed the EDIT window with an unsaved value without a question"
+box_text "$BOX" | grep -q 'Save Changes Before Close' || fail "the EDIT window asked: $(box_text "$BOX")"
+xdotool key Escape
+for _ in $(seq 30); do xdotool search --onlyvisible --name '^zotapro$' >/dev/null || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^Series Edit: GNP' >/dev/null || fail "Cancel closed the EDIT window"
+xdotool windowfocus --sync "$EDITOR"
+xdotool key ctrl+s
 sleep 0.3
 import -window root edit_stored.png
 xdotool key ctrl+w
