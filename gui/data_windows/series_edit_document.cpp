@@ -412,6 +412,16 @@ LOGICAL TSEditDocument::DoSelectAll() {
   return TRUE;
 }
 
+LOGICAL TSEditDocument::IsCloseOK() {
+  // The typed text is stored and the field opened again on its cell, so a window that stays
+  // (Cancel) goes on editing there.
+  const bool terminating = theGui != nullptr && theGui->Terminating();
+  if (!browseOnly_ && !terminating && EditFieldHasChanged() && !SwitchFieldEdit(editRow, editColumn, FALSE)) {
+    return FALSE;
+  }
+  return IsCloseOKTest(HasBeenModified());
+}
+
 long TSEditDocument::FocusEntry() {
   const long e = CellEntry(RowAxis().focus, ColAxis().focus);
   return std::clamp(e, model.firstEntry, model.lastEntry);

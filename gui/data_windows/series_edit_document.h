@@ -80,6 +80,9 @@ class TSEditDocument : public ETwoDDisplayDocument, public EUndo {
   // "ValueFindDialog" from the first entry on ("Not found" when no entry holds the value).
   LOGICAL DoFind() override;
   LOGICAL CanSelectAll() override { return TRUE; }
+  // Refused while the typed text is bad (it stays selected in its cell); otherwise the
+  // save question when the series was changed.
+  LOGICAL IsCloseOK() override;
   long FocusEntry();
   void SetFocusEntry(long entry);
   // Moves the focus to entry t after finishing the edit; an entry just outside an editable

@@ -140,6 +140,8 @@ LOGICAL EDocument::IsCloseOK() {
 }
 
 LOGICAL EDocument::IsCloseOKTest(LOGICAL ask) {
+  // A termination has nobody to answer the question: the window closes unsaved.
+  if (ask == 1 && theGui != nullptr && theGui->Terminating()) ask = FALSE;
   if (ask == 1) {
     const std::string question = GetTitle() + "\nSave Changes Before Close?";
     switch (YesNoCancelBox(question.c_str())) {

@@ -1,8 +1,11 @@
 // The GUI thread's loop and its three ways out, the per-command pass, and the termination
 // signal, which reaches the loop through a pipe: its handler only writes one byte.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
 #include <cerrno>
 #include <fcntl.h>
@@ -16,6 +19,8 @@ namespace zota {
 namespace {
 
 int terminationPipe[2] = {-1, -1};
+constexpr int kTerminationSweepMs = 50;
+constexpr int kTerminationPatience = 100;  // steps (5 s) a stopped run may take to end
 struct sigaction previousTermination;
 
 void OnTermination(int) {
@@ -35,6 +40,7 @@ LOGICAL GuiApplication::EventLoop() {
   loops_.push_back(&loop);
   loop.exec();
   loops_.pop_back();
+  if (loops_.empty() && quitting_.load() != 0 && terminating_) EndTermination();
   if (doThrow_.load() != 0) throw int(1);
   return quitting_.load() == 0 ? TRUE : FALSE;
 }
@@ -53,6 +59,7 @@ void StopInnermost(std::vector<QEventLoop*>& loops) {
 
 void GuiApplication::PostQuit() {
   quitting_.store(1);
+  ++quitsPosted_;
   StopInnermost(loops_);
 }
 
@@ -91,7 +98,44 @@ void GuiApplication::OnTerminationSignal() {
   char bytes[16];
   while (read(terminationPipe[0], bytes, sizeof bytes) > 0) {
   }
-  QuitRequested(1);
+  if (terminating_) return;
+  terminating_ = true;
+  terminationSteps_ = 0;
+  quitsAtTermination_ = quitsPosted_.load();
+  terminationSweep_ = new QTimer(this);
+  connect(terminationSweep_, &QTimer::timeout, this, [this] { TerminationStep(); });
+  terminationSweep_->start(kTerminationSweepMs);
+}
+
+void GuiApplication::EndTermination() {
+  delete terminationSweep_;
+  terminationSweep_ = nullptr;
+  terminating_ = false;
+}
+
+void GuiApplication::TerminationStep() {
+  if (quitsPosted_.load() != quitsAtTermination_) return;  // the loop is ending
+  // A panel open now unwinds first (its caller takes the refusal); the quit goes on from a
+  // later pass, never inside the panel's loop.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+    return;
+  }
+  if (++terminationSteps_ > kTerminationPatience) {
+    // A run that does not stop, or a window that will not close, keeps nobody from ending;
+    // files are written safely or not at all.
+    exitStatus_ = 1;
+    PrepareToExit();
+    PostQuit();
+  } else if (!quitPending_) {
+    // The windows go first, unasked: one that holds a run (a modal matrix window) lets it end.
+    documents.CloseDescendants(nullptr, FALSE);
+    QuitRequested(1);
+  }
 }
 
 }  // namespace zota

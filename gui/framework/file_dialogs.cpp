@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QRegularExpression>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -85,6 +87,31 @@ QString FileDialogFilter(const FILEDIALOGROW& row, bool showAll) {
   return row.title + " (" + globs.join(' ') + ")";
 }
 
+QString RowSuffix(const FILEDIALOGROW& row) {
+  if (row.allowed.isEmpty()) return {};
+  const QString& first = row.allowed.front();
+  // A pattern ("w??", "htm*") names no one extension to add.
+  if (first.contains(QRegularExpression(QStringLiteral("[*?\\[]")))) return {};
+  return first;
+}
+
+std::string SafeFileName(const std::string& title) {
+  // Letters, digits and "._-" (UTF-8 letters kept); each run of anything else one "_", none at
+  // the ends, and no leading "." or "-" (a hidden file, an option).
+  std::string out;
+  for (const unsigned char c : title) {
+    const bool kept = std::isalnum(c) != 0 || c == '.' || c == '_' || c == '-' || c >= 0x80;
+    if (kept) {
+      out += char(c);
+    } else if (!out.empty() && out.back() != '_') {
+      out += '_';
+    }
+  }
+  while (!out.empty() && out.back() == '_') out.pop_back();
+  const size_t start = out.find_first_not_of(".-_");
+  return start == std::string::npos ? std::string() : out.substr(start);
+}
+
 QFileDialog* MakeFileDialog(const FILEDIALOGREQUEST& request, QWidget* parent) {
   auto* panel = new QFileDialog(parent, request.prompt);
   panel->setOption(QFileDialog::DontUseNativeDialog);
@@ -99,6 +126,15 @@ QFileDialog* MakeFileDialog(const FILEDIALOGREQUEST& request, QWidget* parent) {
     return list;
   };
   panel->setNameFilters(filters(false));
+  // A name typed without an extension takes the chosen type's, before the panel asks about
+  // replacing a file of that name.
+  auto suffixFor = [rows](qsizetype row) {
+    return row >= 0 && size_t(row) < rows.size() ? RowSuffix(rows[size_t(row)]) : QString();
+  };
+  panel->setDefaultSuffix(suffixFor(0));
+  QObject::connect(panel, &QFileDialog::filterSelected, panel, [panel, suffixFor](const QString& filter) {
+    panel->setDefaultSuffix(suffixFor(panel->nameFilters().indexOf(filter)));
+  });
   // The check box keeps the chosen row while letting every file show.
   auto* showAll = new QCheckBox(QObject::tr("Show All Files"), panel);
   showAll->setObjectName("showAllFiles");

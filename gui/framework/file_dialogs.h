@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/filetype.h"
@@ -48,6 +49,13 @@ struct FILEDIALOGANSWER {
   QString path;
   int row = 0;  // the pop-up row chosen
 };
+
+// The extension a save panel's row adds to a name typed without one (empty: none, as for
+// any file or a pattern).
+QString RowSuffix(const FILEDIALOGROW& row);
+// A window title as a file name to propose: the characters file managers and shells treat
+// specially (":", "/", blanks and the like) become "_".
+std::string SafeFileName(const std::string& title);
 
 // The non-native panel for a request, with the rows as its type pop-up and a "Show All
 // Files" check box; made on the GUI thread, owned by the caller.

@@ -296,6 +296,7 @@ void GuiApplication::ValidateEditItems(bool menuShown) {
                                        cmd::kPaste, cmd::kClear, cmd::kSelectAll};
   EDocument* front = documents.FrontDocument();
   auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  if (edit != nullptr && edit->property(kCellEditorProperty).toBool()) edit = nullptr;
   for (int command : kEditItems) {
     QAction* item = menus.Item(command);
     if (item == nullptr) continue;

@@ -23,6 +23,7 @@
 class QEventLoop;
 class QMainWindow;
 class QSocketNotifier;
+class QTimer;
 
 namespace zota {
 
@@ -137,6 +138,9 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   LOGICAL ControlledQuit();
   // The status the program ends with (1 after a termination signal).
   int ExitStatus() const { return exitStatus_; }
+  // Told to terminate: nobody is there to answer, so no question is asked and every window
+  // waiting for an answer is dismissed as it comes.
+  bool Terminating() const { return terminating_; }
 
   // Sends the code to every document in creation order (each one's successor taken first, so
   // a document may close itself), then EndSpecialMessages.
@@ -175,6 +179,11 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   void InstallTerminationSignal();
   void RemoveTerminationSignal();
   void OnTerminationSignal();
+  // One pass of the termination, every 50 ms until the program's loop ends.
+  void TerminationStep();
+  // The loop has ended on the termination's quit: the passes stop (a loop run after it, a
+  // test's, is not terminating; the exit status still tells).
+  void EndTermination();
   LOGICAL ContinueQuit(int status);
   void MakeStartWindow();
 
@@ -185,6 +194,12 @@ class GuiApplication : public QObject, public EPrefers, public EColorManager {
   int exitStatus_ = 0;
   int pendingStatus_ = 0;  // the status a quit under way ends with
   bool quitPending_ = false;
+  bool terminating_ = false;
+  int terminationSteps_ = 0;
+  QTimer* terminationSweep_ = nullptr;
+  // Quits posted so far, and when the termination came: a quit posted since ends its passes.
+  std::atomic<int> quitsPosted_{0};
+  int quitsAtTermination_ = 0;
   bool menuRefreshQueued_ = false;  // GUI thread only
   CURSORTYPE cursor_ = kCursorStandard;
   // The text and graph printers of the desktop (thePrinter and GraphPrinter point at them).

@@ -41,7 +41,8 @@ void EditItemsForKeys() {
 // edit has the focus, and the command goes to the document.
 bool RespondOnLineEdit(int command) {
   auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  if (edit == nullptr) return false;
+  // A grid's cell field is the document's: its commands act on the cells.
+  if (edit == nullptr || edit->property(kCellEditorProperty).toBool()) return false;
   switch (command) {
     case cmd::kUndo: edit->undo(); return true;
     case cmd::kRedo: edit->redo(); return true;

@@ -18,6 +18,10 @@ class QWidget;
 
 namespace zota {
 
+// Set on a grid's cell field: a focused line edit carrying it leaves the edit commands
+// (Copy, Paste, Select All, Undo) to its document instead of doing them itself.
+inline constexpr const char* kCellEditorProperty = "zotaCellEditor";
+
 class EMenu {
  public:
   EMenu();

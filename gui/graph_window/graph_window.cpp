@@ -284,7 +284,7 @@ LOGICAL EGraphWindow::DoSaveAs() {
   char path[kPathMax] = {};
   const FILEFTYPE form = graph_ != nullptr && graph_->source != nullptr
                              ? FILEFTYPE(graph_->source->Form()) : FILEFTYPE(214);
-  if (!FDialogSavePath(path, GetTitle().c_str(), "Save Graph As", kGraphFileTypes, form)) {
+  if (!FDialogSavePath(path, SafeFileName(GetTitle()).c_str(), "Save Graph As", kGraphFileTypes, form)) {
     return FALSE;
   }
   return SaveAsFile(path, 0);
@@ -292,7 +292,7 @@ LOGICAL EGraphWindow::DoSaveAs() {
 
 LOGICAL EGraphWindow::DoExport() {
   char path[kPathMax] = {};
-  if (!FDialogSavePath(path, GetTitle().c_str(), "Export Graph", kGraphExportTypes,
+  if (!FDialogSavePath(path, SafeFileName(GetTitle()).c_str(), "Export Graph", kGraphExportTypes,
                        FILEFTYPE(211))) {
     return FALSE;
   }

@@ -170,6 +170,21 @@ long ShellApplication::InitialOpen(const char* path, FILEFTYPE type, LOGICAL fro
   return ZOTATextDocument::OpenByType(path, type, fromDesktop);
 }
 
+long ShellApplication::MRUOpen(const char* path, FILEFTYPE type) {
+  EDocument* open = nullptr;
+  for (EDocument* d = documents.FirstDocument(); d != nullptr && open == nullptr; d = d->nextDoc) {
+    if (!d->untitled && d->fileName == path) open = d;
+  }
+  long opened = 1;
+  if (open != nullptr) {
+    open->Select();
+  } else {
+    opened = InitialOpen(path, type, TRUE);
+  }
+  if (opened != 0) recent.MRURegister(path, type);
+  return opened;
+}
+
 LOGICAL ShellApplication::DoMenuCommand(int command) {
   using Doc = ZOTATextDocument;
   Doc* doc = Doc::current;
@@ -318,8 +333,12 @@ void ShellApplication::AdjustWizardMenus() {
   for (int command : shell_cmd::kOnlineUnused) menus.MenuItemActivate(command, FALSE);
 }
 
+void SessionRunner::OfferDataFileSave() { zota::OfferDataFileSave(session_); }
+
 void OfferDataFileSave(Session& session) {
-  if (session.Thread() == nullptr) return;
+  // Told to terminate, nobody answers: the file stays as it was last saved.
+  const bool terminated = theGui != nullptr && (theGui->Terminating() || theGui->ExitStatus() == 1);
+  if (session.Thread() == nullptr || terminated) return;
   // The file is the interpreter's: the question is asked from its thread, and this one goes
   // on serving the question's window until the answer has been acted on.
   auto done = std::make_shared<std::atomic<bool>>(false);

@@ -29,6 +29,7 @@ class SessionRunner : public ShellRunner {
   void Reinitialize() override { session_.Reinitialize(); }
   bool Busy() override { return session_.Pending() > 0; }
   void OnInterpreter(std::function<void()> job) override { session_.OnInterpreter(std::move(job)); }
+  void OfferDataFileSave() override;
 
  private:
   Session& session_;
@@ -73,7 +74,9 @@ class ShellApplication : public GuiApplication {
   // When windows came or went, the window-list enabling first.
   void AdjustMenus() override;
   long InitialOpen(const char* path, FILEFTYPE type, LOGICAL fromDesktop) override;
-  long MRUOpen(const char* path, FILEFTYPE type) override { return InitialOpen(path, type, FALSE); }
+  // A recent file in front with the keyboard (its window when it is open already), and
+  // first in the list again.
+  long MRUOpen(const char* path, FILEFTYPE type) override;
 
   // The first windows: an output window when NEWOUTPUT asks, a program window when NEWWIND
   // asks; the program window is the input window, in front.

@@ -23,6 +23,9 @@ class ShellRunner {
   // Work on the interpreter's own state (its units), done between two instructions; with no
   // interpreter thread (the tests' runners) at once.
   virtual void OnInterpreter(std::function<void()> job) { job(); }
+  // Before a reset drops the data file DEDIT is editing: the question whether to save its
+  // changes. Nothing without an interpreter thread.
+  virtual void OfferDataFileSave() {}
 };
 
 // Installed once by the shell (null: none, and nothing runs). GUI thread.

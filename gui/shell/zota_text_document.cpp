@@ -283,6 +283,8 @@ void ZOTATextDocument::OnClose() {
     // The run from this window ends; what the user built is thrown away, after it.
     if (ShellRunner* runner = TheShellRunner()) {
       if (runner->Busy()) runner->Stop();
+      // The reset drops the data file DEDIT is editing: its changes are offered first.
+      runner->OfferDataFileSave();
       runner->Reinitialize();
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QMainWindow>
 #include <QThread>
 #include <QTimer>
@@ -202,6 +203,30 @@ TEST(Quit, EveryRoadClosesTheDocumentsAndARefusalKeepsTheProgramGoing) {
     EXPECT_EQ(App().ExitStatus(), road.status);
     EXPECT_EQ(App().calls, std::vector<std::string>{"PrepareToExit"});
   }
+}
+
+// Told to terminate, the program ends with 1 and nobody is asked: an open panel is dismissed,
+// and a window that keeps refusing to close holds the end up 5 s at most. A loop run after
+// that end is no longer terminating.
+TEST(Quit, TheTerminationSignalEndsPastAnOpenPanelAndAWindowThatRefuses) {
+  auto* refusing = new RecordingDocument;
+  refusing->refuseClose = TRUE;
+  int panelResult = -1;
+  QTimer::singleShot(0, [&] {
+    QDialog panel;
+    QTimer::singleShot(50, [] { std::raise(SIGTERM); });
+    panelResult = panel.exec();
+  });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { App().PostLoopExit(FALSE); });
+  guard.start(8000);
+  EXPECT_EQ(RunLoop(), kReturnedFalse);
+  EXPECT_EQ(panelResult, int(QDialog::Rejected));
+  EXPECT_EQ(App().ExitStatus(), 1);
+  EXPECT_FALSE(App().Terminating());
+  refusing->refuseClose = FALSE;
+  EXPECT_TRUE(App().documents.CloseDescendants(nullptr, FALSE));
 }
 
 TEST(Quit, RunningWorkIsStoppedAndTheQuitWaitsForItWithoutBlocking) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <cstring>
 #include <thread>
@@ -93,6 +94,47 @@ TEST(FileDialogs, APanelIsNonNativeWithTheRowsAndShowAllFilesKeepsTheRow) {
   showAll->setChecked(true);
   EXPECT_EQ(panel->nameFilters(), (QStringList{"Comma Delimited (*)", "ZOTA Data Files (*)"}));
   EXPECT_EQ(panel->selectedNameFilter(), "ZOTA Data Files (*)");
+}
+
+// A name typed without an extension takes the chosen row's (Qt adds the panel's default
+// suffix), and a window title proposed as a name loses what file managers treat specially.
+TEST(FileDialogs, ANameTypedWithoutExtensionTakesTheChosenRowsAndTitlesBecomeSafeNames) {
+  const struct {
+    FILEFTYPE type;
+    const char* suffix;
+  } rows[] = {{101, "zot"}, {214, "zgfz"}, {201, "zgf"}, {122, "csv"}, {1, ""}, {8, ""}};
+  for (const auto& c : rows) {
+    const FILEFTYPE list[] = {c.type, 0};
+    EXPECT_EQ(RowSuffix(FileDialogRows(list, 0xFFFF)[0]), c.suffix) << c.type;
+  }
+  const FILEFTYPE types[] = {122, 101, 1, 0};
+  FILEDIALOGREQUEST request;
+  request.save = true;
+  request.rows = FileDialogRows(types, 0xFFFF);
+  std::unique_ptr<QFileDialog> panel(MakeFileDialog(request, nullptr));
+  EXPECT_EQ(panel->defaultSuffix(), "csv");
+  auto* typeBox = panel->findChild<QComboBox*>("fileTypeCombo");
+  ASSERT_NE(typeBox, nullptr);
+  for (const auto& [row, suffix] : {std::pair{1, "zot"}, std::pair{2, ""}, std::pair{0, "csv"}}) {
+    typeBox->setCurrentIndex(row);
+    // A user's choice in the pop-up sends both.
+    emit typeBox->activated(row);
+    emit typeBox->textActivated(typeBox->itemText(row));
+    EXPECT_EQ(panel->defaultSuffix(), suffix) << row;
+  }
+
+  const struct {
+    const char* title;
+    const char* name;
+  } titles[] = {
+      {"Frequency Plot: RESC", "Frequency_Plot_RESC"},
+      {"a/b\\c*?", "a_b_c"},
+      {".hidden", "hidden"},
+      {"-rf now", "rf_now"},
+      {"r\xC3\xA9sum\xC3\xA9 v1.2", "r\xC3\xA9sum\xC3\xA9_v1.2"},
+      {" :: ", ""},
+  };
+  for (const auto& c : titles) EXPECT_EQ(SafeFileName(c.title), c.name) << c.title;
 }
 
 // A file asked for by the interpreter's thread: the panel runs on the GUI thread, the file is

@@ -79,7 +79,6 @@ for value in 10.5 20.5 30.5 40.5; do
 done
 # 99 typed into the first cell, the editor saved and closed, the data window saved: a batch
 # run reads 99 and the other values as they were.
-xdotool key Home
 sleep 0.2
 xdotool type --delay 40 '99'
 xdotool key Return

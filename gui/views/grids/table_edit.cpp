@@ -9,12 +9,14 @@
 
 #include "base/user_interface.h"
 #include "gui/framework/key_codes.h"
+#include "gui/framework/menus.h"
 #include "gui/platform/scroll_view.h"
 
 namespace zota {
 
 TextBox::TextBox(QWidget* parent, ETableEdit* editor) : QLineEdit(parent), itsEditor(editor) {
   setFrame(true);
+  setProperty(kCellEditorProperty, true);
   // The entry is kept whole, however long.
   setMaxLength(std::numeric_limits<int>::max());
   QObject::connect(this, &QLineEdit::textEdited, this, [this] {
@@ -56,6 +58,15 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     default: break;
   }
   QLineEdit::keyPressEvent(event);
+}
+
+bool TextBox::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && itsEditor != nullptr &&
+      (static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier) != 0) {
+    event->ignore();
+    return false;
+  }
+  return QLineEdit::event(event);
 }
 
 ETableEdit::~ETableEdit() {
@@ -161,7 +172,10 @@ void ETableEdit::MoveFieldEdit() {
   TextBox* box = Box();
   if (!inPlace) {
     EditFieldBox(editFrame);
-    if (box != nullptr) box->setGeometry(editFrame.toAlignedRect());
+    if (box != nullptr) {
+      box->setGeometry(editFrame.toAlignedRect());
+      box->show();
+    }
     editFrame.translate(vis.topLeft());
     return;
   }
@@ -268,6 +282,9 @@ LOGICAL ETableEdit::HandleEditKeystroke(int key, unsigned long modifiers) {
   const bool backspace = key == 8 || key == 127;
   if (commandOrOption ? !backspace : (key < 32 || key > 126)) return FALSE;
   if (editBox == nullptr) return FALSE;
+  // The grid has the keyboard (a click gave it): the field lost its selection with the focus,
+  // and its first key replaces the cell's text as it does in the field.
+  if (typed == 0 && Box() != nullptr && !Box()->modified) editBox->selectAll();
   const int qtKey = backspace ? int(Qt::Key_Backspace) : key;
   const QString text = backspace ? QString() : QString(QChar(key));
   QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);

@@ -22,6 +22,9 @@ class TextBox : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Ctrl with a key stays the menus' (Select All, Copy, Paste, Undo act on the grid's
+  // document), whether or not the field has the keyboard.
+  bool event(QEvent* event) override;
 
  private:
   void PassThroughKey(int key);

@@ -340,6 +340,7 @@ bool SciTextDocument::FinishUndo() {
   if (!stepOpen_) return true;
   EditorWait(QsciScintillaBase::SCI_ENDUNDOACTION);
   stepOpen_ = false;
+  outputStepOpen_ = false;
   // A step that changed nothing left no action in the component's history.
   if (changesInStep_ == 0) {
     steps_.pop_back();
@@ -349,9 +350,11 @@ bool SciTextDocument::FinishUndo() {
 }
 
 void SciTextDocument::KillLastUndo() {
-  EditorWait(QsciScintillaBase::SCI_ENDUNDOACTION);
+  // An end without its begin aborts the editing component.
   if (!stepOpen_) return;
+  EditorWait(QsciScintillaBase::SCI_ENDUNDOACTION);
   stepOpen_ = false;
+  outputStepOpen_ = false;
   // Its changes stay in the text, merged into no named step.
   steps_.pop_back();
   stepsDone_ = steps_.size();
@@ -544,7 +547,10 @@ void SciTextDocument::InsertText(const char* text) {
 void SciTextDocument::SetupInsertUndo(const char* name) {
   // The GUI thread is never waited for while the output lock is held: it may write output too.
   OnMainThread([&] {
-    if (name != nullptr) PrepareUndo(name);
+    if (name != nullptr) {
+      PrepareUndo(name);
+      outputStepOpen_ = true;
+    }
     undoStart_ = GetInsertionPosition();
   });
   const std::lock_guard<std::mutex> hold(outputLock_);
@@ -555,7 +561,7 @@ void SciTextDocument::SetupInsertUndo(const char* name) {
 void SciTextDocument::FinishOutputStep() {
   const long from = undoStart_;
   const long to = GetInsertionPosition();
-  FinishUndo();
+  if (outputStepOpen_) FinishUndo();
   if (from < to) RegisterAsOutput(from, to);
 }
 
@@ -578,7 +584,7 @@ void SciTextDocument::ShowOutput(bool final) {
   OnMainThread([&] {
     if (wrote) {
       FinishOutputStep();
-    } else {
+    } else if (outputStepOpen_) {
       KillLastUndo();
     }
   });

@@ -188,6 +188,9 @@ class SciTextDocument : public QObject {
   std::vector<Step> steps_;   // named steps, oldest first
   size_t stepsDone_ = 0;      // steps_[0, stepsDone_) can be undone
   bool stepOpen_ = false;
+  // The open step is the run's output step: an edit made during the run closes it early,
+  // and the run's end then has no step of its own left to end.
+  bool outputStepOpen_ = false;
   long changesInStep_ = 0;
   bool colouriseLines_ = true;
   std::vector<char> lexText_, lexStyles_;
