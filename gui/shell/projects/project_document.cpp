@@ -242,7 +242,8 @@ LOGICAL ZOTAProjectDocument::DoDirectOpen(const char* path) {
     return FALSE;
   }
   if (!OpenFromFile(file, path)) {
-    AlertMessage(msg::kProjectFileUnread, path, "it is not a readable project file");
+    const std::string why = "it is not a readable project file" + (refusal.empty() ? std::string() : ": " + refusal);
+    AlertMessage(msg::kProjectFileUnread, path, why.c_str());
     return FALSE;
   }
   return TRUE;

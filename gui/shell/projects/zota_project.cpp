@@ -206,18 +206,28 @@ int ZOTAProject::FromZipFile(FILE* file) {
     while ((n = std::fread(piece, 1, sizeof piece, file)) > 0) bytes.append(piece, n);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (failed) return kNotProject;
+    if (failed) {
+      refusal = std::strerror(errno);
+      return kNotProject;
+    }
   }
   return FromZipBytes(std::move(bytes));
 }
 
 int ZOTAProject::FromZipBytes(std::string bytes) {
   ZipArchive archive;
-  if (archive.OpenBytes(std::move(bytes)) != ZipArchive::kRead) return kNotZip;
+  // A project holds as many members as its file does: the file's own size bounds them.
+  archive.SetEntryCountLimit(0);
+  refusal.clear();
+  if (archive.OpenBytes(std::move(bytes)) != ZipArchive::kRead) {
+    refusal = archive.Why();
+    return kNotZip;
+  }
   std::string text;
   Json::Value root;
-  if (archive.Read(ZipComponent(), text) != ZipArchive::kRead || !JSONZip::Parse(text, root) ||
-      !root.isObject()) {
+  if (archive.Read(ZipComponent(), text, &refusal) != ZipArchive::kRead) return kNotProject;
+  if (!JSONZip::Parse(text, root) || !root.isObject()) {
+    refusal = "its directory is not a JSON object";
     return kNotProject;
   }
   const Json::Value previous = *directory.root;
@@ -230,6 +240,7 @@ int ZOTAProject::FromZipBytes(std::string bytes) {
   std::set<std::string> seen;
   for (const Json::Value& entry : list) {
     if (!seen.insert(StringAt(entry, "filename")).second) {
+      refusal = "it lists " + StringAt(entry, "filename") + " twice";
       *directory.root = previous;
       return kNotProject;
     }
@@ -237,7 +248,8 @@ int ZOTAProject::FromZipBytes(std::string bytes) {
   for (const Json::Value& entry : list) {
     const std::string name = StringAt(entry, "filename");
     std::string member;
-    if (name.empty() || archive.Read(name, member) != ZipArchive::kRead) {
+    if (name.empty() || archive.Read(name, member, &refusal) != ZipArchive::kRead) {
+      if (name.empty()) refusal = "a member has no name";
       *directory.root = previous;
       return kNotProject;
     }
