@@ -1,0 +1,42 @@
+#!/bin/bash
+# Paths that are not regular files named on the desktop program's command line: a FIFO (it
+# used to block before any window), a folder (an empty window named after it) and a
+# character device made in the work folder (it used to fill the memory). Each gets an alert
+# naming it and no window of its own; the program goes on to its first window. The alert's
+# text is copied with Ctrl+C. Screenshots go to the work folder.
+# Usage: with_xvfb.sh hostile_open_run.sh ZOTAPRO WORK
+set -u
+. "$(dirname "$0")/probe_env.sh"
+. "$(dirname "$0")/program_window.sh"
+mkdir -p "$XDG_CONFIG_HOME/zota"
+: > "$XDG_CONFIG_HOME/zota/zotapro.conf"
+chmod 600 "$XDG_CONFIG_HOME/zota/zotapro.conf"
+
+mkfifo "$WORK/pipe.prg" || fail "no FIFO"
+mkdir "$WORK/folder.prg" || fail "no folder"
+CASES="pipe.prg folder.prg"
+# A device needs the right to make one; a null device stands in for any (it reads as empty).
+if mknod "$WORK/device.prg" c 1 3 2>/dev/null; then CASES="$CASES device.prg"; fi
+
+for name in $CASES; do
+  "$PROBE" "$WORK/$name" >"$WORK/zotapro_$name.log" 2>&1 &
+  APP=$!
+  ALERT=$(timeout 10 xdotool search --sync --onlyvisible --pid "$APP" --name '' 2>/dev/null | head -1)
+  [ -n "$ALERT" ] || fail "no window at all for $name within 10 s"
+  sleep 0.5
+  import -window root "$WORK/alert_$name.png"
+  xdotool windowfocus --sync "$ALERT" 2>/dev/null
+  xdotool key ctrl+c
+  sleep 0.3
+  COPIED=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+  printf '%s\n' "$COPIED" >"$WORK/alert_$name.txt"
+  grep -qF "$WORK/$name is not a regular file and cannot be read" "$WORK/alert_$name.txt" ||
+    fail "the alert for $name reads '$COPIED'"
+  xdotool key Return
+  WINDOW=$(wait_for_window '^noname01\.txt\{io\}')
+  [ -n "$WINDOW" ] || fail "no first window after the alert for $name"
+  import -window root "$WORK/after_$name.png"
+  [ -z "$(xdotool search --onlyvisible --name "$name" 2>/dev/null)" ] || fail "a window named after $name"
+  stop_zotapro
+done
+echo "PASS: hostile opens"
