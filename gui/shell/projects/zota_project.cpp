@@ -215,51 +215,23 @@ int ZOTAProject::FromZipFile(FILE* file) {
 }
 
 int ZOTAProject::FromZipBytes(std::string bytes) {
-  ZipArchive archive;
-  // A project holds as many members as its file does: the file's own size bounds them.
-  archive.SetEntryCountLimit(0);
-  refusal.clear();
-  if (archive.OpenBytes(std::move(bytes)) != ZipArchive::kRead) {
-    refusal = archive.Why();
-    return kNotZip;
-  }
-  std::string text;
   Json::Value root;
-  if (archive.Read(ZipComponent(), text, &refusal) != ZipArchive::kRead) return kNotProject;
-  if (!JSONZip::Parse(text, root) || !root.isObject()) {
-    refusal = "its directory is not a JSON object";
-    return kNotProject;
-  }
-  const Json::Value previous = *directory.root;
+  const int status = ReadProjectArchive(std::move(bytes), ZipComponent(), root,
+      [this](const Json::Value& entry, const std::string& member) {
+        const FILEFTYPE type(IntAt(entry, "filetype"));
+        void* contents = nullptr;
+        uint64_t count = 0;
+        MemberImportData(type, member.data(), long(member.size()), contents, count);
+        AddMember(type, StringAt(entry, "filename").c_str(), StringAt(entry, "path").c_str(), contents,
+                  FALSE, count, StringAt(entry, "comment").c_str());
+      },
+      refusal);
+  if (status == JSONZip::kNotZip) return kNotZip;
+  if (status != JSONZip::kRead) return kNotProject;
+  // The list lives on as the members; the rest of the directory is kept as it came.
+  root.removeMember("content");
   *directory.root = root;
-  directory.KeyedContentArray("content");
-  const Json::Value list = directory.current != nullptr ? *directory.current : Json::Value();
-  directory.RemoveKeyedContent("content");
   directory.current = nullptr;
-  // A list naming one entry twice would give both members the first entry's content.
-  std::set<std::string> seen;
-  for (const Json::Value& entry : list) {
-    if (!seen.insert(StringAt(entry, "filename")).second) {
-      refusal = "it lists " + StringAt(entry, "filename") + " twice";
-      *directory.root = previous;
-      return kNotProject;
-    }
-  }
-  for (const Json::Value& entry : list) {
-    const std::string name = StringAt(entry, "filename");
-    std::string member;
-    if (name.empty() || archive.Read(name, member, &refusal) != ZipArchive::kRead) {
-      if (name.empty()) refusal = "a member has no name";
-      *directory.root = previous;
-      return kNotProject;
-    }
-    const FILEFTYPE type(IntAt(entry, "filetype"));
-    void* contents = nullptr;
-    uint64_t count = 0;
-    MemberImportData(type, member.data(), long(member.size()), contents, count);
-    AddMember(type, name.c_str(), StringAt(entry, "path").c_str(), contents, FALSE, count,
-              StringAt(entry, "comment").c_str());
-  }
   return kRead;
 }
 
