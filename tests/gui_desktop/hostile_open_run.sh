@@ -3,7 +3,9 @@
 # used to block before any window), a folder (an empty window named after it) and a
 # character device made in the work folder (it used to fill the memory). Each gets an alert
 # naming it and no window of its own; the program goes on to its first window. The alert's
-# text is copied with Ctrl+C. Screenshots go to the work folder.
+# text is copied with Ctrl+C. The data program beside it makes the same check, and opens a
+# small native data file under a limit on the address space (it used to read whole files and
+# ran out of memory there). Screenshots go to the work folder.
 # Usage: with_xvfb.sh hostile_open_run.sh ZOTAPRO WORK
 set -u
 . "$(dirname "$0")/probe_env.sh"
@@ -39,4 +41,30 @@ for name in $CASES; do
   [ -z "$(xdotool search --onlyvisible --name "$name" 2>/dev/null)" ] || fail "a window named after $name"
   stop_zotapro
 done
+# The data program: the FIFO refused by name; a valid file of 2 series opened under ulimit -v.
+ZOTADATA=$(dirname "$PROBE")/zotadata
+"$ZOTADATA" "$WORK/pipe.prg" >"$WORK/zotadata_pipe.log" 2>&1 &
+APP=$!
+ALERT=$(wait_for_window '')
+[ -n "$ALERT" ] || fail "zotadata showed nothing for the FIFO within 10 s"
+sleep 0.5
+xdotool windowfocus --sync "$ALERT" 2>/dev/null
+xdotool key ctrl+c
+sleep 0.3
+COPIED=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+printf '%s' "$COPIED" | grep -qF "pipe.prg is not a regular file and cannot be read" ||
+  fail "zotadata's alert for the FIFO reads '$COPIED'"
+import -window root "$WORK/zotadata_alert.png"
+xdotool key Return
+stop_zotapro
+
+(cd "$WORK" && printf 'CALENDAR(M) 2010 1\nALLOCATE 40\nSET A = T\nSET B = 2*T\nOPEN COPY v.zot\nCOPY(FORMAT=ZOT) 1 40 A B\n' > mk.zpf &&
+  "$PROBE" RUN mk.zpf >/dev/null 2>&1) || fail "no v.zot written"
+(ulimit -v 4000000; exec "$ZOTADATA" "$WORK/v.zot" >"$WORK/zotadata_limit.log" 2>&1) &
+APP=$!
+WINDOW=$(wait_for_window 'v\.zot' 15)
+[ -n "$WINDOW" ] || fail "zotadata opened no window for v.zot under ulimit -v: $(cat "$WORK/zotadata_limit.log")"
+sleep 0.5
+import -window root "$WORK/zotadata_limit.png"
+stop_zotapro
 echo "PASS: hostile opens"
