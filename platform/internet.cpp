@@ -21,10 +21,8 @@ namespace {
 constexpr const char* kSchemes[] = {"http://", "https://", "ftp://", "sftp://", "file://"};
 constexpr long kConnectTimeoutSeconds = 60;
 // What a request may take when its caller sets nothing: a transfer under one byte a second
-// for a minute has stalled, and a service's reply is far below the cap (a FRED series of
-// 100,000 observations is some 10 MB).
+// for a minute has stalled.
 constexpr long kDefaultStallSeconds = 60;
-constexpr size_t kServiceReplyCap = size_t(256) << 20;
 
 // The library, opened by the first page object, which checks that it is there.
 const CurlFunctions& Curl() { return *CurlLibrary(); }

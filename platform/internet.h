@@ -50,9 +50,11 @@ class EInternet {
   // The seconds connecting may take, and the seconds a transfer may stall (under one byte
   // a second) before it fails; zero: a minute.
   long stallSeconds = 0;
-  // The most bytes of a reply that are kept: a longer one fails the request. Zero: 256 MB
-  // for the services' requests (serviceOnly), no limit for others.
+  // The most bytes of a reply that are kept: a longer one fails the request. Zero:
+  // kServiceReplyCap for the services' requests (serviceOnly), no limit for others.
   size_t replyCap = 0;
+  // Far above any service's reply (a FRED series of 100,000 observations is some 10 MB).
+  static constexpr size_t kServiceReplyCap = size_t(256) << 20;
   // Keeps the body of a reply with an HTTP error status (a service's own error document):
   // the request still fails, with the status in httpStatus and the body in the page.
   bool keepErrorReplies = false;
