@@ -20,42 +20,38 @@ CASES="pipe.prg folder.prg"
 # A device needs the right to make one; a null device stands in for any (it reads as empty).
 if mknod "$WORK/device.prg" c 1 3 2>/dev/null; then CASES="$CASES device.prg"; fi
 
-for name in $CASES; do
-  "$PROBE" "$WORK/$name" >"$WORK/zotapro_$name.log" 2>&1 &
+# refused PROGRAM NAME: PROGRAM started on the work folder's NAME shows an alert that names
+# it as not a regular file; its screenshot and text stay in the work folder, Return closes it.
+refused() {
+  "$1" "$WORK/$2" >"$WORK/${1##*/}_$2.log" 2>&1 &
   APP=$!
-  ALERT=$(timeout 10 xdotool search --sync --onlyvisible --pid "$APP" --name '' 2>/dev/null | head -1)
-  [ -n "$ALERT" ] || fail "no window at all for $name within 10 s"
+  local alert copied
+  alert=$(timeout 10 xdotool search --sync --onlyvisible --pid "$APP" --name '' 2>/dev/null | head -1)
+  [ -n "$alert" ] || fail "${1##*/} showed no window at all for $2 within 10 s"
   sleep 0.5
-  import -window root "$WORK/alert_$name.png"
-  xdotool windowfocus --sync "$ALERT" 2>/dev/null
+  import -window root "$WORK/alert_${1##*/}_$2.png"
+  xdotool windowfocus --sync "$alert" 2>/dev/null
   xdotool key ctrl+c
   sleep 0.3
-  COPIED=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
-  printf '%s\n' "$COPIED" >"$WORK/alert_$name.txt"
-  grep -qF "$WORK/$name is not a regular file and cannot be read" "$WORK/alert_$name.txt" ||
-    fail "the alert for $name reads '$COPIED'"
+  copied=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+  printf '%s\n' "$copied" >"$WORK/alert_${1##*/}_$2.txt"
+  grep -qF "$WORK/$2 is not a regular file and cannot be read" "$WORK/alert_${1##*/}_$2.txt" ||
+    fail "${1##*/}'s alert for $2 reads '$copied'"
   xdotool key Return
+}
+
+for name in $CASES; do
+  refused "$PROBE" "$name"
   WINDOW=$(wait_for_window '^noname01\.txt\{io\}')
   [ -n "$WINDOW" ] || fail "no first window after the alert for $name"
   import -window root "$WORK/after_$name.png"
   [ -z "$(xdotool search --onlyvisible --name "$name" 2>/dev/null)" ] || fail "a window named after $name"
   stop_zotapro
 done
+
 # The data program: the FIFO refused by name; a valid file of 2 series opened under ulimit -v.
 ZOTADATA=$(dirname "$PROBE")/zotadata
-"$ZOTADATA" "$WORK/pipe.prg" >"$WORK/zotadata_pipe.log" 2>&1 &
-APP=$!
-ALERT=$(wait_for_window '')
-[ -n "$ALERT" ] || fail "zotadata showed nothing for the FIFO within 10 s"
-sleep 0.5
-xdotool windowfocus --sync "$ALERT" 2>/dev/null
-xdotool key ctrl+c
-sleep 0.3
-COPIED=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
-printf '%s' "$COPIED" | grep -qF "pipe.prg is not a regular file and cannot be read" ||
-  fail "zotadata's alert for the FIFO reads '$COPIED'"
-import -window root "$WORK/zotadata_alert.png"
-xdotool key Return
+refused "$ZOTADATA" pipe.prg
 stop_zotapro
 
 (cd "$WORK" && printf 'CALENDAR(M) 2010 1\nALLOCATE 40\nSET A = T\nSET B = 2*T\nOPEN COPY v.zot\nCOPY(FORMAT=ZOT) 1 40 A B\n' > mk.zpf &&
