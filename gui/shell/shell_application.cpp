@@ -157,7 +157,7 @@ void ShellApplication::RunEnded(bool failed, bool stopped, bool reset) {
 void ShellApplication::CopyrightNotice() { ShowAboutBox(); }
 
 long ShellApplication::InitialOpen(const char* path, FILEFTYPE type, LOGICAL fromDesktop) {
-  // The command line, the recent files and drops: a FIFO would hold the program before any
+  // The command line and the recent files: a FIFO would hold the program before any
   // window, a device would fill the memory.
   if (RefuseIrregularFile(path)) return 0;
   if (int(type) == 6) {
