@@ -69,9 +69,10 @@ class PolylineThinner {
   std::vector<APOINT> points_, pending_;
 };
 
-// The symbols of one choice, thinned to one a cell of the device's resolution: a symbol
-// centred in a cell that already holds one of the same choice draws the same mark to the
-// eye, and a page would otherwise record every one of 10^7 scatter points.
+// The symbols of one choice, thinned to one a cell of the device's resolution (these pages
+// and bitmaps, and PostScript pages): a symbol centred in a cell that already holds one of
+// the same choice draws the same mark to the eye, and a page would otherwise record every
+// one of 10^7 scatter points.
 class SymbolThinner {
  public:
   // Cells of this size in device units over a drawing area of width by height; 0 keeps all.
