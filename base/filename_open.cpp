@@ -3,6 +3,7 @@
 #include "base/filename_open.h"
 #include "base/filetype.h"
 
+#include "base/messages.h"
 #include "platform/files.h"
 #include "base/user_interface.h"
 
@@ -50,6 +51,16 @@ int OpenOther(FILE** stream, ACCESSCODE access) {
 
 }  // namespace
 
+LOGICAL RefuseIrregularFile(const char* path) {
+  if (path == nullptr || !PathIsIrregular(path)) return FALSE;
+  const MsgArg args[] = {MsgArg(path), MsgArg(nullptr)};
+  char text[kMessageSize];
+  errorFormatMessage(msg::kNotRegularFile, args, 1, text, sizeof text);
+  ErrorCode = msg::kNotRegularFile;
+  ShowAlert(text);
+  return TRUE;
+}
+
 int FileNameOpen(FILE** stream, const char* name, const char* folder, ACCESSCODE access,
                  LOGICAL askReplace) {
   if (*stream != nullptr) {
@@ -60,6 +71,7 @@ int FileNameOpen(FILE** stream, const char* name, const char* folder, ACCESSCODE
     ShowAlert("File name too long");
     return kFileOpenCancelled;
   }
+  if (RefuseIrregularFile(LastFileName)) return kFileOpenCancelled;
   FILE* probe = FileOpen(LastFileName, kAccessWrite, kNoParticularType);
   if (probe != nullptr) {
     std::fclose(probe);

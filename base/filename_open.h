@@ -17,8 +17,14 @@ enum : int {
   kFileOpenNew = 3,       // a new or replaced file
 };
 
+// True, after an alert with message 1855 naming it, when path names something that exists
+// and is not a regular file: a folder reads as nothing, a device never ends and a FIFO
+// waits for a writer before it even opens. Every open of a window checks this first.
+LOGICAL RefuseIrregularFile(const char* path);
+
 // Closes *stream if open, builds name in folder into LastFileName (unless name is
-// LastFileName itself) and opens it with access; failures are shown through the alert hook.
+// LastFileName itself) and opens it with access; failures (a path that is not a regular
+// file among them) are shown through the alert hook.
 int FileNameOpen(FILE** stream, const char* name, const char* folder, ACCESSCODE access,
                  LOGICAL askReplace);
 

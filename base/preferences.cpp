@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <mutex>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/files.h"
 #include "platform/safe_write.h"
 
@@ -47,10 +51,24 @@ std::string PreferencesPath() {
 
 bool PreferenceFile::Read(const std::string& path) {
   lines_.clear();
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
+  // Opened without waiting and checked before a byte is read: a FIFO in the file's place
+  // would hold the program at start for a writer, and a device would never end.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
     if (errno == ENOENT) return true;
     FileSetError(errno);
+    return false;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    std::snprintf(FileErrorMsg, sizeof FileErrorMsg, "not a regular file");
+    return false;
+  }
+  FILE* file = ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    FileSetError(errno);
+    ::close(fd);
     return false;
   }
   std::string text;
@@ -184,7 +202,10 @@ void LoadOnce(SharedStore& store) {
   if (store.loaded) return;
   store.loaded = true;
   const std::string path = PreferencesPath();
-  if (!path.empty()) store.file.Read(path);
+  // The program runs on its defaults rather than stopping; the user learns why.
+  if (!path.empty() && !store.file.Read(path))
+    std::fprintf(stderr, "zota: the preferences file %s cannot be read (%s); the defaults are used\n", path.c_str(),
+                 FileErrorMsg);
 }
 
 }  // namespace

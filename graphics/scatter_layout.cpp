@@ -22,6 +22,7 @@ void GraphRecorder::DrawScatterGraph(const GRAPHINFO& info) {
   for (long i = 0; i < pairs; ++i) {
     r.styles.push_back(info.Style(i));
     std::vector<ScatterMark>& marks = r.pairs.emplace_back();
+    marks.reserve(size_t(std::max(0L, info.last - info.first + 1)));
     for (long t = info.first; t <= info.last; ++t) {
       double x, y;
       if (info.Value(info.series, i, t, x) && info.Value(info.ySeries, i, t, y)) {

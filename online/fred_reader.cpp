@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "base/filetype.h"
@@ -42,23 +43,55 @@ LOGICAL DataFRED::NotFound(const std::string& name) {
   return FALSE;
 }
 
+// A request that did not bring a reply is an error naming its cause (the library's reason,
+// the address with the key masked); so is a reply with an HTTP error status that is not the
+// service's own error document. True when the reply is that document (an id the service
+// does not know is answered so): the series is then only not found.
+bool DataFRED::Fetch(const std::string& address) {
+  internet_.keepErrorReplies = true;
+  if (internet_.OpenPage(address.c_str(), TRUE)) return true;
+  std::string problem;
+  const bool serviceError =
+      internet_.httpStatus >= 400 && internet_.httpStatus < 500 &&
+      FREDReadReply(std::string_view(internet_.page.data(), size_t(internet_.pageLength)), "", [](const FREDAttributes&) {},
+                    problem) == FREDReplyKind::kServiceError;
+  internet_.page.clear();
+  internet_.pageLength = 0;
+  if (!serviceError) error(msg::kHttpRequestFailed, RedactedAddress(address).c_str(), RedactedAddress(internet_.FailureText()).c_str());
+  return false;
+}
+
+// The reply read whole as XML; a reply that is not well-formed (cut short) is an error.
+FREDReplyKind DataFRED::ReadReply(const std::string& address, const char* element,
+                                  const std::function<void(const FREDAttributes&)>& each) {
+  std::string problem;
+  const FREDReplyKind kind =
+      FREDReadReply(std::string_view(internet_.page.data(), size_t(internet_.pageLength)), element, each, problem);
+  internet_.page.clear();
+  internet_.pageLength = 0;
+  if (kind == FREDReplyKind::kDamaged) error(msg::kFREDReplyDamaged, RedactedAddress(address).c_str(), problem.c_str());
+  return kind;
+}
+
 bool DataFRED::ReadDescription(const std::string& name, DATAVARIABLE* variable, Description& out) {
-  if (!internet_.OpenPage(FREDAddress(internet_, base_, FREDRequest::kSeries, name, key_).c_str(), TRUE))
-    return false;
-  char line[kLineSize];
+  const std::string address = FREDAddress(internet_, base_, FREDRequest::kSeries, name, key_);
+  if (!Fetch(address)) return false;
   bool found = false;
-  while (!found && internet_.GetLine(line, sizeof line) != nullptr) found = FREDElementLine(line, "series");
-  if (!found) return false;
-  char title[kCommentLength + 1];
-  FREDAttribute(line, "id", out.id, kIdLength);
-  FREDAttribute(line, "title", title, kCommentLength);
-  FREDAttribute(line, "observation_start", out.start, 15);
-  FREDAttribute(line, "observation_end", out.end, 15);
-  FREDAttribute(line, "frequency_short", out.frequency, 2);
+  std::string title;
+  const auto first = [&](const FREDAttributes& attribute) {
+    if (found) return;
+    found = true;
+    CopyField(out.id, sizeof out.id, attribute("id"));
+    title = attribute("title");
+    CopyField(out.start, sizeof out.start, attribute("observation_start"));
+    CopyField(out.end, sizeof out.end, attribute("observation_end"));
+    CopyField(out.frequency, sizeof out.frequency, attribute("frequency_short"));
+  };
+  if (ReadReply(address, "series", first) != FREDReplyKind::kElements || !found) return false;
   if (out.id[0] == 0) std::snprintf(out.id, sizeof out.id, "%s", name.c_str());
   CopyField(variable->name, sizeof variable->name, out.id);
   variable->commentCount = 1;
-  CopyField(variable->comments[0], kCommentLength + 1, title);
+  CopyField(variable->comments[0], kCommentLength + 1, title.c_str());
   return true;
 }
 
@@ -94,31 +127,31 @@ LOGICAL DataFRED::SeriesHeader(DATAVARIABLE* variable) {
 
 bool DataFRED::ReadObservations(const char* id, long count, bool dated) {
   const std::string address = FREDAddress(internet_, base_, FREDRequest::kObservations, id, key_);
-  if (!internet_.OpenPage(address.c_str(), FALSE)) {
-    char text[1024];
-    std::snprintf(text, sizeof text, "Can't Open Page %s\n%s", RedactedAddress(address).c_str(),
-                  RedactedAddress(internet_.FailureText()).c_str());
-    ShowAlert(text);
-    return false;
-  }
+  if (!Fetch(address)) return false;
   values_.assign(size_t(count), missing);
-  char line[kLineSize], value[30], date[16];
-  while (internet_.GetLine(line, sizeof line) != nullptr) {
-    if (!FREDElementLine(line, "observation")) continue;
-    FREDAttribute(line, "value", value, 29);
+  long unread = 0;
+  std::string firstUnread, firstUnreadDate;
+  const auto observation = [&](const FREDAttributes& attribute) {
+    double value;
+    if (!FREDValueRead(attribute("value"), value) && unread++ == 0) {
+      firstUnread = attribute("value");
+      firstUnreadDate = attribute("date");
+    }
     if (!dated) {
       // Undated: the observations in the order the reply gives them.
-      values_.push_back(FREDValue(value));
-      continue;
+      values_.push_back(value);
+      return;
     }
-    FREDAttribute(line, "date", date, 15);
     YMDINFO when;
-    if (!FREDDate(date, when)) continue;
+    if (!FREDDate(attribute("date"), when)) return;
     const long entry = sourceDates.Cal3Function(when.year, when.period, when.day);
-    if (entry >= 1 && entry <= count) values_[size_t(entry - 1)] = FREDValue(value);
+    if (entry >= 1 && entry <= count) values_[size_t(entry - 1)] = value;
+  };
+  if (ReadReply(address, "observation", observation) != FREDReplyKind::kElements) return false;
+  if (unread > 0) {
+    if (firstUnread.size() > 40) firstUnread = firstUnread.substr(0, 40) + "...";
+    warn(msg::kFREDValuesUnread, unread, id, firstUnread.c_str(), firstUnreadDate.c_str());
   }
-  internet_.page.clear();
-  internet_.pageLength = 0;
   return true;
 }
 

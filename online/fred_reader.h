@@ -1,12 +1,15 @@
 // DATA(FORMAT=FRED): the series reader whose "file" is the FRED web service. The requested
 // names are the service's series ids; each costs two requests, its description (calendar,
-// length, title) and its observations, which go straight to their entries.
+// length, title) and its observations, which go straight to their entries. An id the
+// service does not know is warning 1830; a request that fails, or a reply that is not
+// whole, is an error that names its cause.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "datafiles/reader.h"
+#include "online/fred_request.h"
 #include "platform/internet.h"
 
 namespace zota {
@@ -14,7 +17,6 @@ namespace zota {
 class DataFRED : public ESeriesRead {
  public:
   static constexpr size_t kIdLength = 32;     // of a requested name, as sent
-  static constexpr size_t kLineSize = 512;    // the reply is scanned in lines of 511
 
   const char* OptionName() override { return "FRED"; }
   const char* LongName() override { return "FRED on-line database"; }
@@ -22,8 +24,8 @@ class DataFRED : public ESeriesRead {
 
   void Initialize() override;
   LOGICAL NextSeries(DATAVARIABLE* variable) override;
-  // Fetches the description and then the observations: a series whose observations
-  // cannot be had is reported not found (warning 1830) and skipped, never read as NA.
+  // Fetches the description and then the observations: a series the service does not
+  // know is reported not found (warning 1830) and skipped, never read as NA.
   LOGICAL SeriesHeader(DATAVARIABLE* variable) override;
   void SeriesLoadData(DATAVARIABLE* variable, double* buffer, long count) override;
   LOGICAL NextColumn() override;
@@ -37,6 +39,12 @@ class DataFRED : public ESeriesRead {
     char start[16] = {}, end[16] = {};
     char frequency[3] = {};
   };
+  // Sends the request; false, the page empty, when the service answered with its error
+  // document. Any other failure is error 1870.
+  bool Fetch(const std::string& address);
+  // Reads the page as the service's XML (error 1873 when it is not well-formed).
+  FREDReplyKind ReadReply(const std::string& address, const char* element,
+                          const std::function<void(const FREDAttributes&)>& each);
   // FALSE after warning 1830 for name.
   LOGICAL NotFound(const std::string& name);
   // The one-series request: the id the service gives, the dates and frequency, and the

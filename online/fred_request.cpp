@@ -5,6 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include <strings.h>
+#include <tinyxml2.h>
+
 #include "base/preferences.h"
 #include "base/strings.h"
 #include "base/types.h"
@@ -128,6 +131,41 @@ bool FREDDate(const char* text, YMDINFO& date) {
   date.day = int16_t(day);
   date.dayNumber = 0;
   return true;
+}
+
+FREDReplyKind FREDReadReply(std::string_view reply, const char* element,
+                            const std::function<void(const FREDAttributes&)>& each, std::string& problem) {
+  tinyxml2::XMLDocument document;
+  if (document.Parse(reply.data(), reply.size()) != tinyxml2::XML_SUCCESS) {
+    problem = document.ErrorStr() != nullptr ? document.ErrorStr() : "not XML";
+    return FREDReplyKind::kDamaged;
+  }
+  const tinyxml2::XMLElement* root = document.RootElement();
+  if (root == nullptr) {
+    problem = "no element";
+    return FREDReplyKind::kDamaged;
+  }
+  if (strcasecmp(root->Name(), "error") == 0) {
+    const char* message = root->Attribute("message");
+    problem = message != nullptr ? message : "";
+    return FREDReplyKind::kServiceError;
+  }
+  // Names are matched in any case, as the line scanner matched them.
+  for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+    if (strcasecmp(e->Name(), element) != 0) continue;
+    each([e](const char* name) {
+      for (const tinyxml2::XMLAttribute* a = e->FirstAttribute(); a != nullptr; a = a->Next())
+        if (strcasecmp(a->Name(), name) == 0) return a->Value();
+      return "";
+    });
+  }
+  return FREDReplyKind::kElements;
+}
+
+bool FREDValueRead(const char* text, double& value) {
+  value = missing;
+  if (text[0] == 0 || std::strcmp(text, ".") == 0) return true;
+  return TextToNumber(text, text + std::strlen(text), value);
 }
 
 double FREDValue(const char* text) {

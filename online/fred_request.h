@@ -1,9 +1,10 @@
-// Talking to the FRED web service: the six requests and their addresses, the line scanner
-// that reads attribute values out of the XML replies without building a tree, and the
+// Talking to the FRED web service: the six requests and their addresses, the XML reader of
+// its replies (and the line scanner the browsers read them with), and the
 // conversions of frequency codes, dates and values. Every address carries the user's key,
 // so every address shown to anyone goes through RedactedAddress first.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,17 @@ void UseServiceRules(EInternet& internet);
 bool FREDElementLine(const char* line, const char* element);
 void FREDAttribute(const char* line, const char* name, char* out, size_t kept);
 
+// What a reply read as XML holds: elements (possibly none), the service's own error
+// document (its root is "error"), or text that is not well-formed XML (a reply cut short).
+enum class FREDReplyKind { kElements, kServiceError, kDamaged };
+// An element's attribute by name; the empty text when it has none.
+using FREDAttributes = std::function<const char*(const char* name)>;
+// Reads the reply whole and calls each for every child of its root named element, in the
+// reply's order. For kServiceError, problem is the error's message; for kDamaged, the
+// parser's reason.
+FREDReplyKind FREDReadReply(std::string_view reply, const char* element,
+                            const std::function<void(const FREDAttributes&)>& each, std::string& problem);
+
 // The calendar class and number of a frequency code, by its first character, into dates
 // (its panel form cleared). False, leaving the class and number alone, for a code that is
 // not known.
@@ -58,5 +70,8 @@ bool FREDDate(const char* text, YMDINFO& date);
 // A value as the service writes it; the missing value for a text that is no number
 // ("." and the empty text among them).
 double FREDValue(const char* text);
+// The same, false for a text that is neither the service's missing mark (".", or nothing)
+// nor a number whole.
+bool FREDValueRead(const char* text, double& value);
 
 }  // namespace zota

@@ -145,6 +145,11 @@ int CreatePrivateFile(const char* path) {
   return fd;
 }
 
+bool PathIsIrregular(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 void FileSetError(int code) {
   const char* text = code != 0 ? std::strerror(code) : "";
   std::strncpy(FileErrorMsg, text, sizeof FileErrorMsg - 1);

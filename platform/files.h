@@ -46,6 +46,10 @@ bool WritablePathTo(const char* name, char* out);
 // (O_EXCL, O_NOFOLLOW). The open descriptor, or -1 with the reason in FileErrorMsg.
 int CreatePrivateFile(const char* path);
 
+// True when path names something that exists and is not a regular file (a folder, a device,
+// a FIFO or a socket; links are followed).
+bool PathIsIrregular(const char* path);
+
 // Keeps the system's text for an error code as the reason of the last failure.
 void FileSetError(int code);
 

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,9 @@ namespace {
 
 constexpr const char* kSchemes[] = {"http://", "https://", "ftp://", "sftp://", "file://"};
 constexpr long kConnectTimeoutSeconds = 60;
+// What a request may take when its caller sets nothing: a transfer under one byte a second
+// for a minute has stalled.
+constexpr long kDefaultStallSeconds = 60;
 
 // The library, opened by the first page object, which checks that it is there.
 const CurlFunctions& Curl() { return *CurlLibrary(); }
@@ -30,10 +34,23 @@ void GlobalInit() {
   std::call_once(once, [] { Curl().curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Where a reply goes, and the most of it that is kept.
+struct ReplySink {
+  std::vector<char>* page;
+  size_t cap;  // 0: no limit
+  bool overflowed = false;
+};
+
 size_t Receive(char* data, size_t size, size_t count, void* user) {
-  auto* page = static_cast<std::vector<char>*>(user);
+  auto* sink = static_cast<ReplySink*>(user);
   size_t bytes = size * count;
-  page->insert(page->end(), data, data + bytes);
+  // A reply past the cap is ended here (the library fails the transfer) before it takes
+  // all the memory there is.
+  if (sink->cap != 0 && bytes > sink->cap - std::min(sink->cap, sink->page->size())) {
+    sink->overflowed = true;
+    return 0;
+  }
+  sink->page->insert(sink->page->end(), data, data + bytes);
   return bytes;
 }
 
@@ -41,7 +58,7 @@ size_t Receive(char* data, size_t size, size_t count, void* user) {
 // failure text goes, verified TLS, HTTP errors as failures, no signals, the connection
 // timeout, and the page buffer the reply goes into.
 void SetFetchOptions(CURL* curl, const std::string& address, const char* protocols, char* failure,
-                     std::vector<char>& page) {
+                     ReplySink& sink, long stallSeconds) {
   Curl().curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
   Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, failure);
   Curl().curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
@@ -49,9 +66,12 @@ void SetFetchOptions(CURL* curl, const std::string& address, const char* protoco
   Curl().curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   Curl().curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   Curl().curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::min(stallSeconds, kConnectTimeoutSeconds));
+  // A server that accepts and never answers, or trickles, would hold the caller for ever.
+  Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
   Curl().curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
-  Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &page);
+  Curl().curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
 }
 
 // Percent-escapes the bytes that may not stand in an address (blanks, controls, non-ASCII
@@ -153,16 +173,13 @@ bool EInternet::OpenPage(const char* url, int unused) {
     protocols = ServiceProtocols(address);
     if (protocols.empty()) return Failed("");
   }
-  SetFetchOptions(curl, address, protocols.c_str(), failure_, page);
+  ReplySink sink{&page, ReplyCap()};
+  SetFetchOptions(curl, address, protocols.c_str(), failure_, sink, StallSeconds());
+  if (keepErrorReplies) Curl().curl_easy_setopt(curl, CURLOPT_FAILONERROR, 0L);
   Curl().curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirects);
   Curl().curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   Curl().curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(kMaxRedirects));
   if (!caFile.empty()) Curl().curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-  if (stallSeconds > 0) {
-    Curl().curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, stallSeconds);
-    Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    Curl().curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
-  }
   CURLcode result = CURLcode(Perform());
   if (result == CURLE_COULDNT_RESOLVE_HOST) {
     // Some resolvers fail on the IPv6 lookup alone: once more, IPv4 only.
@@ -173,13 +190,23 @@ bool EInternet::OpenPage(const char* url, int unused) {
   }
   Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   if (result != CURLE_OK) {
+    if (sink.overflowed) std::snprintf(failure_, sizeof failure_, "the reply is larger than %zu bytes", sink.cap);
     if (failure_[0] == 0) std::snprintf(failure_, sizeof failure_, "%s", Curl().curl_easy_strerror(result));
     page.clear();
     return false;
   }
+  Curl().curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
   pageLength = long(page.size());
+  if (keepErrorReplies && httpStatus >= 400) {
+    std::snprintf(failure_, sizeof failure_, "the server answered with HTTP status %ld", httpStatus);
+    return false;
+  }
   return true;
 }
+
+long EInternet::StallSeconds() const { return stallSeconds > 0 ? stallSeconds : kDefaultStallSeconds; }
+
+size_t EInternet::ReplyCap() const { return replyCap != 0 || !serviceOnly ? replyCap : kServiceReplyCap; }
 
 void EInternet::SetTransferWatcher(TransferWatcher watcher) { theWatcher.store(watcher); }
 
@@ -205,6 +232,7 @@ int EInternet::Perform() {
 
 void EInternet::Reset() {
   failure_[0] = 0;
+  httpStatus = 0;
   page.clear();
   pageLength = chunkOffset = position = stagingCount = 0;
   stagingIndex = -1;
@@ -300,7 +328,8 @@ bool EInternet::OpenbyPost(const char* url, const char* header, const char* data
   bool post = true;
   for (int hop = 0;; ++hop) {
     Curl().curl_easy_reset(curl);
-    SetFetchOptions(curl, address, "http,https", failure_, page);
+    ReplySink sink{&page, ReplyCap()};
+    SetFetchOptions(curl, address, "http,https", failure_, sink, StallSeconds());
     Curl().curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     // The extra line may carry a credential: it is for the host the program named.
     curl_slist* headers = nullptr;
@@ -319,6 +348,7 @@ bool EInternet::OpenbyPost(const char* url, const char* header, const char* data
     Curl().curl_slist_free_all(headers);
     if (result != CURLE_OK) {
       Curl().curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+      if (sink.overflowed) std::snprintf(failure_, sizeof failure_, "the reply is larger than %zu bytes", sink.cap);
       return Failed(Curl().curl_easy_strerror(result));
     }
     long code = 0;

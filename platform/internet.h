@@ -47,9 +47,19 @@ class EInternet {
   bool allowFile = false;
   // The certificate authorities to trust, a PEM file; empty: the system's store.
   std::string caFile;
-  // When non-zero: the seconds connecting may take, and the seconds a transfer may stall
-  // (under one byte a second) before it fails; zero: the connection timeout alone.
+  // The seconds connecting may take, and the seconds a transfer may stall (under one byte
+  // a second) before it fails; zero: a minute.
   long stallSeconds = 0;
+  // The most bytes of a reply that are kept: a longer one fails the request. Zero:
+  // kServiceReplyCap for the services' requests (serviceOnly), no limit for others.
+  size_t replyCap = 0;
+  // Far above any service's reply (a FRED series of 100,000 observations is some 10 MB).
+  static constexpr size_t kServiceReplyCap = size_t(256) << 20;
+  // Keeps the body of a reply with an HTTP error status (a service's own error document):
+  // the request still fails, with the status in httpStatus and the body in the page.
+  bool keepErrorReplies = false;
+  // The HTTP status of the last reply; 0 when none came.
+  long httpStatus = 0;
   // A stop request: a transfer under way ends as soon as it is seen non-zero.
   const std::atomic<int16_t>* stopFlag = nullptr;
 
@@ -86,6 +96,8 @@ class EInternet {
 
  private:
   void Reset();
+  long StallSeconds() const;
+  size_t ReplyCap() const;
   bool Failed(const char* text);
   // Under serviceOnly, the protocols the address may use; empty (and the reason kept) when
   // it breaks the rules.

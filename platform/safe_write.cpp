@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/files.h"
 
@@ -80,9 +83,22 @@ bool OpenInPlace(SafeWrite& write) {
 // A new name in the target's folder, made with O_EXCL so nothing existing is opened. A new
 // file is made 0666 for the umask to narrow; a replacement takes the old file's owner and mode.
 // An owner-only file is made 0600 from the start and stays so.
+// A program killed mid-save leaves its temporary file behind: each folder written into is
+// cleared of those of processes no longer running, once in a process's life.
+void SweepOnce(const std::string& folder) {
+  static std::mutex lock;
+  static std::set<std::string> swept;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    if (!swept.insert(folder).second) return;
+  }
+  SafeWriteRemoveStale(folder.c_str());
+}
+
 bool OpenTemporary(SafeWrite& write, const struct stat* old) {
   static std::atomic<uint32_t> counter{0};
   const std::string folder = FolderOf(write.target);
+  SweepOnce(folder);
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     const uint32_t salt = uint32_t(std::time(nullptr)) ^ (counter.fetch_add(1) * 2654435761u);

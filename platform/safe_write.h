@@ -40,7 +40,8 @@ void SafeWriteAbandon(SafeWrite& write);
 // being written, and the file ends up 0600.
 bool SafeWriteFile(const char* path, const void* data, size_t size, bool ownerOnly = false);
 // Removes the temporary files in folder that processes no longer running left behind (a
-// run killed by a signal never commits nor abandons them); returns how many went.
+// run killed by a signal never commits nor abandons them); returns how many went. The
+// first write into a folder does this for the folder.
 int SafeWriteRemoveStale(const char* folder);
 
 }  // namespace zota

@@ -8,6 +8,7 @@
 #include "gui/data_windows/types_dialog.h"
 #include "base/memory.h"
 #include "base/file_lookup.h"
+#include "base/filename_open.h"
 #include "base/messages.h"
 #include "base/preferences.h"
 #include "base/prefers.h"
@@ -83,6 +84,7 @@ void ZOTADataAppl::SetUp() {
 }
 
 long ZOTADataAppl::InitialOpen(const char* path, FILEFTYPE, LOGICAL select) {
+  if (RefuseIrregularFile(path)) return FALSE;
   auto* doc = new ZOTAFileDocument;
   if (!doc->DoDirectOpen(path)) {
     delete doc;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "platform/safe_write.h"
@@ -61,6 +62,49 @@ int JSONZip::FromZip(const char* path, Json::Value& document) {
   std::string text;
   if (archive.Read(ZipComponent(), text) != ZipArchive::kRead) return kBadEntry;
   return Parse(text, document) ? kRead : kBadEntry;
+}
+
+int ReadProjectArchive(std::string bytes, const char* directoryName, Json::Value& directory,
+                       const std::function<void(const Json::Value& entry, const std::string& member)>& take,
+                       std::string& why) {
+  ZipArchive archive;
+  archive.SetEntryCountLimit(0);
+  why.clear();
+  if (archive.OpenBytes(std::move(bytes)) != ZipArchive::kRead) {
+    why = archive.Why();
+    return JSONZip::kNotZip;
+  }
+  std::string text;
+  if (archive.Read(directoryName, text, &why) != ZipArchive::kRead) return JSONZip::kBadEntry;
+  if (!JSONZip::Parse(text, directory) || !directory.isObject()) {
+    why = "its directory is not a JSON object";
+    return JSONZip::kBadEntry;
+  }
+  const Json::Value* found = directory.find("content", "content" + 7);
+  const Json::Value list = found != nullptr && found->isArray() ? *found : Json::Value(Json::arrayValue);
+  auto nameOf = [](const Json::Value& entry) {
+    const Json::Value* name = entry.isObject() ? entry.find("filename", "filename" + 8) : nullptr;
+    return name != nullptr && name->isString() ? name->asString() : std::string();
+  };
+  // A list naming one entry twice would give both members the first entry's content.
+  std::set<std::string> seen;
+  for (const Json::Value& entry : list) {
+    if (!seen.insert(nameOf(entry)).second) {
+      why = "it lists " + nameOf(entry) + " twice";
+      return JSONZip::kBadEntry;
+    }
+  }
+  for (const Json::Value& entry : list) {
+    const std::string name = nameOf(entry);
+    std::string member;
+    if (name.empty()) {
+      why = "a member has no name";
+      return JSONZip::kBadEntry;
+    }
+    if (archive.Read(name, member, &why) != ZipArchive::kRead) return JSONZip::kBadEntry;
+    take(entry, member);
+  }
+  return JSONZip::kRead;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <string>
 
 #include "base/types.h"
@@ -33,6 +34,16 @@ class JSONZip {
   // Parses JSON text with the depth limit; false (with the reason) when it is not valid.
   static bool Parse(const std::string& text, Json::Value& document, std::string* why = nullptr);
 };
+
+// A project file: a zip archive whose directory entry (directoryName) is a JSON object, its
+// "content" an array of entries naming members by "filename". Each listed member is read and
+// handed to take with its entry, in the list's order; directory gets the parsed object. As
+// many members as the archive's own bytes hold are read. kRead, else JSONZip::kNotZip or
+// kBadEntry with the reason in why (a damaged archive, a directory that is not a JSON
+// object, a member without a name, listed twice or missing).
+int ReadProjectArchive(std::string bytes, const char* directoryName, Json::Value& directory,
+                       const std::function<void(const Json::Value& entry, const std::string& member)>& take,
+                       std::string& why);
 
 class JSONDataMember {
  public:

@@ -101,6 +101,7 @@ void ZipArchive::CloseReader() {
   if (reader_ != nullptr) unzClose(static_cast<unzFile>(reader_));
   reader_ = nullptr;
   names_.clear();
+  places_.clear();
 }
 
 int ZipArchive::OpenUnit(UNIT* unit) { return OpenBytes(ReadAllBytes(unit)); }
@@ -122,30 +123,34 @@ int ZipArchive::OpenBytes(std::string bytes) {
     why_ = "not a zip archive";
     return kNotZip;
   }
-  if (global.number_entry > kEntryCountLimit) {
-    why_ = "more than " + std::to_string(kEntryCountLimit) + " entries";
+  const uint64_t limit = entryCountLimit_ != 0 ? entryCountLimit_ : UINT64_MAX - 1;
+  if (global.number_entry > limit) {
+    why_ = "more than " + std::to_string(limit) + " entries";
     return kBadEntry;
   }
   char name[1024];
   int status = unzGoToFirstFile(zip);
-  for (uint64_t k = 0; status == UNZ_OK && k <= kEntryCountLimit; ++k) {
+  for (uint64_t k = 0; status == UNZ_OK && k <= limit; ++k) {
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
       why_ = "damaged central directory";
       return kBadEntry;
     }
     names_.emplace_back(name);
+    unz64_file_pos place;
+    if (unzGetFilePos64(zip, &place) == UNZ_OK)
+      places_.emplace(names_.back(), std::make_pair(uint64_t(place.pos_in_zip_directory), uint64_t(place.num_of_file)));
     status = unzGoToNextFile(zip);
   }
-  if (names_.size() > kEntryCountLimit) {
-    why_ = "more than " + std::to_string(kEntryCountLimit) + " entries";
+  if (names_.size() > limit) {
+    why_ = "more than " + std::to_string(limit) + " entries";
     return kBadEntry;
   }
   return kRead;
 }
 
 bool ZipArchive::Has(const std::string& name) const {
-  return std::find(names_.begin(), names_.end(), name) != names_.end();
+  return places_.count(name) != 0;
 }
 
 int ZipArchive::Read(const std::string& name, std::string& text, std::string* why) {
@@ -177,8 +182,10 @@ int ZipArchive::ReadPieces(const std::string& name, const std::function<bool(con
     return int(kBadEntry);
   };
   unzFile zip = static_cast<unzFile>(reader_);
-  if (zip == nullptr || !Has(name) || unzLocateFile(zip, name.c_str(), 1) != UNZ_OK)
-    return fail("entry missing");
+  const auto place = places_.find(name);
+  if (zip == nullptr || place == places_.end()) return fail("entry missing");
+  unz64_file_pos at{ZPOS64_T(place->second.first), ZPOS64_T(place->second.second)};
+  if (unzGoToFilePos64(zip, &at) != UNZ_OK) return fail("entry missing");
   unz_file_info64 info;
   if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
     return fail("damaged entry header");

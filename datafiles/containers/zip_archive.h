@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zota {
@@ -15,9 +17,13 @@ class UNIT;
 
 class ZipArchive {
  public:
-  // The most one entry may inflate to, and the most entries an archive may hold.
+  // The most one entry may inflate to, and the most entries an archive may hold unless
+  // its reader says otherwise.
   static constexpr uint64_t kEntryLimit = uint64_t(256) << 20;
   static constexpr uint64_t kEntryCountLimit = 10000;
+  // The most entries the next open accepts; 0: as many as the archive's bytes hold (each
+  // takes at least its 46-byte directory record, so memory stays within the bytes' size).
+  void SetEntryCountLimit(uint64_t limit) { entryCountLimit_ = limit; }
 
   // Results of Open and Read (the statuses callers of the JSON container see).
   enum Status : int { kRead = 1, kCannotOpen = 0, kNotZip = -1, kBadEntry = -2 };
@@ -62,6 +68,10 @@ class ZipArchive {
   void* writer_ = nullptr;
   std::vector<std::string> names_;
   std::string why_;
+  uint64_t entryCountLimit_ = kEntryCountLimit;
+  // Where each entry's directory record is (its offset and number), so reading one is not a
+  // walk of the whole directory: a project of 20,000 members would take minutes.
+  std::unordered_map<std::string, std::pair<uint64_t, uint64_t>> places_;
 };
 
 }  // namespace zota

@@ -102,30 +102,66 @@ LOGICAL ZOTACore::ExistingFile(FILE* stream) {
   return 1;
 }
 
+namespace {
+
+// Reads up to want bytes into out from where the device stands; the count read.
+size_t ReadUpTo(UNITDEVICE* device, std::vector<unsigned char>& out, size_t want) {
+  // Grown a block at a time, so a header naming more records than the file holds costs no
+  // more memory than the file itself.
+  constexpr size_t kReadBlock = size_t(1) << 20;
+  while (out.size() < want) {
+    const size_t at = out.size();
+    const size_t ask = std::min(kReadBlock, want - at);
+    out.resize(at + ask);
+    const size_t got = device->Read(out.data() + at, 1, ask);
+    out.resize(at + got);
+    if (got == 0) break;
+  }
+  return out.size();
+}
+
+}  // namespace
+
 LOGICAL ZOTACore::FromExistingUnit(UNIT* from) {
-  std::string bytes;
+  UNITDEVICE* device = from->Resolved()->device;
+  std::vector<unsigned char> bytes;
   try {
-    from->Resolved()->device->Seek(0, SEEK_SET);
-    bytes = ReadAllBytes(from);
+    device->Seek(0, SEEK_SET);
+    ReadUpTo(device, bytes, kRecordSize);
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
   // Version 3's layout is known nowhere: such a file is refused like a foreign one.
-  if (bytes.size() < kRecordSize || std::memcmp(bytes.data(), "ZOT4", 4) != 0) return FALSE;
-  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < 4 || std::memcmp(bytes.data(), "ZOT4", 4) != 0) return FALSE;
+  const char* name = from->resourceName;
+  if (bytes.size() < kRecordSize) error(msg::kNativeFileLength, name, double(bytes.size()), double(kRecordSize));
+  const unsigned char* b = bytes.data();
   ZOTAFILE::Base read;
   read.seriesCount = Get32(b + kAtCount);
   read.highest = Get32(b + kAtHighest);
   read.firstDirectory = Get32(b + kAtFirstDirectory);
   read.lastDirectory = Get32(b + kAtLastDirectory);
   read.freeHead = Get32(b + kAtFree);
-  const uint64_t records = bytes.size() / kRecordSize;
   auto link = [&](uint32_t r) { return r == 0 || (r >= 2 && r <= read.highest); };
-  if (read.highest < 1 || read.highest > records || read.seriesCount >= read.highest + 0u ||
-      !link(read.firstDirectory) || !link(read.lastDirectory) || !link(read.freeHead) ||
-      (read.seriesCount == 0) != (read.firstDirectory == 0))
+  if (read.highest < 1 || read.seriesCount >= read.highest + 0u || !link(read.firstDirectory) ||
+      !link(read.lastDirectory) || !link(read.freeHead) || (read.seriesCount == 0) != (read.firstDirectory == 0))
     return FALSE;
-  image_.assign(b, b + size_t(read.highest) * kRecordSize);
+  // Only the records the header names are read, and the file must end where they do: a
+  // file cut short or with bytes past its last record was not written by a finished save.
+  const size_t expected = size_t(read.highest) * kRecordSize;
+  try {
+    ReadUpTo(device, bytes, expected);
+  } catch (const std::bad_alloc&) {
+    error(msg::kNoMemory, double(expected));
+  }
+  unsigned char past;
+  const bool longer = bytes.size() == expected && device->Read(&past, 1, 1) == 1;
+  if (bytes.size() < expected || longer) {
+    const long length = device->Length();
+    const double actual = longer && length > 0 ? double(length) : double(bytes.size() + (longer ? 1 : 0));
+    error(msg::kNativeFileLength, name, actual, double(expected));
+  }
+  image_ = std::move(bytes);
   unit = from;
   version = 4;
   base = read;

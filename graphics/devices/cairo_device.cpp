@@ -184,11 +184,37 @@ const std::vector<APOINT>& PolylineThinner::Finish() {
   return points_;
 }
 
+SymbolThinner::SymbolThinner(double cell, double width, double height) : cell_(cell) {
+  if (cell_ > 0 && width > 0 && height > 0) {
+    columns_ = long(std::ceil(width / cell_)) + 1;
+    rows_ = long(std::ceil(height / cell_)) + 1;
+  }
+}
+
+void SymbolThinner::Reset() {
+  if (++choice_ != 0) return;
+  // The stamps wrapped: every old one would read as the new choice's.
+  std::fill(stamps_.begin(), stamps_.end(), uint16_t(0));
+  choice_ = 1;
+}
+
+bool SymbolThinner::Take(APOINT p) {
+  if (columns_ == 0 || !(p.x >= 0 && p.y >= 0)) return true;
+  const long column = long(p.x / cell_), row = long(p.y / cell_);
+  if (column >= columns_ || row >= rows_) return true;
+  if (stamps_.empty()) stamps_.assign(size_t(columns_) * size_t(rows_), 0);
+  uint16_t& stamp = stamps_[size_t(row) * size_t(columns_) + size_t(column)];
+  if (stamp == choice_) return false;
+  stamp = choice_;
+  return true;
+}
+
 CairoPlayer::CairoPlayer(cairo_t* cr, double width, double height, double unitsPerPoint,
                          bool pixels)
     : cr_(cr), drawWidth_(width), drawHeight_(height), styles_(CurrentGraphStyles()), font_(cr),
       unitsPerPoint_(unitsPerPoint), pixels_(pixels),
-      polyline_(pixels ? 1.0 : kPageColumn * unitsPerPoint) {
+      polyline_(pixels ? 1.0 : kPageColumn * unitsPerPoint),
+      symbols_(pixels ? 1.0 : kPageColumn * unitsPerPoint, width, height) {
   deviceWidth = int(width);
   deviceHeight = int(height);
   pageWidth = 720;
@@ -205,6 +231,7 @@ CairoPlayer::~CairoPlayer() {
 }
 
 short CairoPlayer::OpenPage() {
+  symbols_.Reset();
   base = ProportionMap(source, deviceWidth, deviceHeight);
   InitializeMappings();
   NotifyOnViewportChange();
@@ -415,6 +442,7 @@ void CairoPlayer::SymbolChoice(short style, GENERALMODE mode, LOGICAL withFill) 
   symbolNumber = short(s.shape);
   symbolFilled = s.filled;
   symbolsReady = FALSE;
+  symbols_.Reset();
   fill_ = stroke_ = {Red(s.colour), Green(s.colour), Blue(s.colour)};
   fillPattern_ = 0;
   lineWidth_ = 1;
@@ -423,9 +451,12 @@ void CairoPlayer::SymbolChoice(short style, GENERALMODE mode, LOGICAL withFill) 
 
 void CairoPlayer::SymbolDraw(VPOINT p) {
   if (pathOpen_) LineDone();
+  // A new size is a new choice: its marks are not those drawn before.
+  if (!symbolsReady) symbols_.Reset();
   SymbolSetup();
   APOINT centre;
   VirtualToActual(centre, p);
+  if (!symbols_.Take(centre)) return;
   bool filled = symbolFilled;
   APOINT corner;
   Drawing().cairo_save(cr_);

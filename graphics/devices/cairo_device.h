@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,27 @@ class PolylineThinner {
   std::vector<APOINT> points_, pending_;
 };
 
+// The symbols of one choice, thinned to one a cell of the device's resolution (these pages
+// and bitmaps, and PostScript pages): a symbol centred in a cell that already holds one of
+// the same choice draws the same mark to the eye, and a page would otherwise record every
+// one of 10^7 scatter points.
+class SymbolThinner {
+ public:
+  // Cells of this size in device units over a drawing area of width by height; 0 keeps all.
+  SymbolThinner(double cell, double width, double height);
+  // A new choice: no cell holds a symbol of it.
+  void Reset();
+  // True when p's cell held no symbol of the choice yet (it holds one now). Points off the
+  // drawing area are always drawn.
+  bool Take(APOINT p);
+
+ private:
+  double cell_;
+  long columns_ = 0, rows_ = 0;
+  uint16_t choice_ = 1;          // cells stamped with it hold a symbol of the choice
+  std::vector<uint16_t> stamps_;  // made at the first symbol
+};
+
 class CairoPlayer : public GraphPlayer {
  public:
   // The surface's drawing area in its own units; y runs downward on every cairo surface.
@@ -127,6 +149,7 @@ class CairoPlayer : public GraphPlayer {
   bool pixels_ = false;
   bool pathOpen_ = false;
   PolylineThinner polyline_;
+  SymbolThinner symbols_;
   // The stroke and fill state of this device alone (playbacks never share them).
   Colour stroke_, fill_;
   double lineWidth_ = 1;

@@ -109,6 +109,7 @@ class PostScriptPlayer : public GraphPlayer {
   int style_ = 0;
   ORIENTATION orientation_ = 0;
   double maxY_ = 0, minX_ = 0, minY_ = 0, maxX_ = 0;
+  SymbolThinner symbols_{0, 0, 0};  // cells of half a point, made with the page
 };
 
 void PostScriptPlayer::Output(const char* format, ...) {
@@ -208,6 +209,7 @@ short PostScriptPlayer::CloseDevice() {
 }
 
 short PostScriptPlayer::OpenPage() {
+  symbols_.Reset();
   fontChanged_ = true;
   linesInPath_ = 0;
   pathPending_ = false;
@@ -228,6 +230,7 @@ short PostScriptPlayer::OpenPage() {
   base = ProportionMap(source, deviceWidth, deviceHeight);
   maxY_ = 0, maxX_ = 0, minX_ = deviceWidth, minY_ = deviceHeight;
   pointScale_ = bounds_ != nullptr ? 0.24 : (portrait_ ? 0.192 : 0.24);
+  symbols_ = SymbolThinner(0.5 / pointScale_, deviceWidth, deviceHeight);
   return 1;
 }
 
@@ -376,10 +379,12 @@ void PostScriptPlayer::SymbolChoice(short style, GENERALMODE mode, LOGICAL withF
   Text(filled ? "fill\n" : "stroke\n");
   Text("SYMBOLOUT } def\n");
   symbolDefined_ = true;
+  symbols_.Reset();
 }
 
 void PostScriptPlayer::SymbolSize(double size) {
   GraphPlayer::SymbolSize(size);
+  symbols_.Reset();
   const AFFINE& m = composed;
   const double a = pageWidth * m.a, b = pageWidth * m.b, d = pageHeight * m.d, e = pageHeight * m.e;
   const double l = (std::fabs(a + d) + std::fabs(b + e)) * size / 2;
@@ -390,6 +395,9 @@ void PostScriptPlayer::SymbolSize(double size) {
 void PostScriptPlayer::SymbolDraw(VPOINT p) {
   StrokePending();
   if (!symbolDefined_) SymbolChoice(1, GENERALMODE{1}, FALSE);
+  APOINT at;
+  VirtualToActual(at, p);
+  if (!symbols_.Take(at)) return;
   Output("%2d %.2f ", viewMode ? 90 : 0, symbolPoints_);
   Point(p, "SYMBOL\n");
 }

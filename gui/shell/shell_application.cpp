@@ -1,6 +1,8 @@
 // The desktop program's start and end, its windows' commands and the end of each run.
 #include "gui/shell/shell_application.h"
 
+#include "base/filename_open.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMainWindow>
@@ -155,6 +157,9 @@ void ShellApplication::RunEnded(bool failed, bool stopped, bool reset) {
 void ShellApplication::CopyrightNotice() { ShowAboutBox(); }
 
 long ShellApplication::InitialOpen(const char* path, FILEFTYPE type, LOGICAL fromDesktop) {
+  // The command line and the recent files: a FIFO would hold the program before any
+  // window, a device would fill the memory.
+  if (RefuseIrregularFile(path)) return 0;
   if (int(type) == 6) {
     auto* project = new ZOTAProjectDocument();
     if (!project->DoDirectOpen(path)) {

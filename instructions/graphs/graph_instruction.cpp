@@ -233,7 +233,9 @@ GraphScales FindScales(GRAPHINFO& info, GRAPHINFO& overlayInfo, const GraphSerie
   sc.shared = overlayCount > 0 && OptionInteger(kGraphOptOvs) != 0 && sc.ovr == 1;
   sc.ownScale = overlayCount > 0 && !sc.shared;
   if (!sc.shared && overlayCount > 0) info.count = n - overlayCount;
-  GraphRangeOrEmpty(GraphFindMaxMin(info, &sc.low, &sc.high), &sc.low, &sc.high);
+  // A group with nothing to draw is an error, as a series with no data is: a graph of an
+  // empty scale would be a run that went on as though it had drawn something.
+  if (!GraphFindMaxMin(info, &sc.low, &sc.high)) error(msg::kNoUsableEntries);
   info.count = n - overlayCount;
   double given;
   if (ValidRealOption(kGraphOptMax, &given)) sc.high = given;
@@ -250,7 +252,7 @@ GraphScales FindScales(GRAPHINFO& info, GRAPHINFO& overlayInfo, const GraphSerie
   overlayInfo.styles = g.styles.data() + (n - overlayCount);
   overlayInfo.lineStyle = shape.overlay;
   if (sc.ownScale) {
-    GraphRangeOrEmpty(GraphFindMaxMin(overlayInfo, &sc.oLow, &sc.oHigh), &sc.oLow, &sc.oHigh);
+    if (!GraphFindMaxMin(overlayInfo, &sc.oLow, &sc.oHigh)) error(msg::kNoUsableEntries);
     if (ValidRealOption(kGraphOptOma, &given)) sc.oHigh = given;
     if (ValidRealOption(kGraphOptOmi, &given)) sc.oLow = given;
     if (IsBarStyle(shape.overlay)) {

@@ -248,8 +248,8 @@ ScatterRanges FindScatterRanges(GRAPHINFO& info, const GRAPHINFO& overlayInfo, l
   ScatterRanges r;
   if (shared) {
     const LOGICAL found = GraphScatterMaxMin(info, &r.hLow, &r.hHigh, &r.vLow, &r.vHigh, bar);
-    GraphRangeOrEmpty(found, &r.vLow, &r.vHigh);
-    if (!found) r.hLow = -1, r.hHigh = 1;
+    // No pair to draw is an error, as a series with no data is.
+    if (!found) error(msg::kNoUsableEntries);
     info.count = n - overlay;
   } else {
     info.count = n - overlay;
@@ -265,8 +265,7 @@ ScatterRanges FindScatterRanges(GRAPHINFO& info, const GRAPHINFO& overlayInfo, l
     } else if (found) {
       r.oLow = r.vLow, r.oHigh = r.vHigh;
     } else {
-      GraphRangeOrEmpty(FALSE, &r.vLow, &r.vHigh);
-      r.hLow = r.oLow = -1, r.hHigh = r.oHigh = 1;
+      error(msg::kNoUsableEntries);
     }
     ValidRealOption(kScatterOptOma, &r.oHigh);
     ValidRealOption(kScatterOptOmi, &r.oLow);

@@ -17,7 +17,7 @@ constexpr long kFactorMinOrder = 32;
 bool Fits(int64_t m, int64_t n = 0, int64_t k = 0);
 
 // The thread count the user fixed, by ZOTA_THREADS=n in the environment or ENVIRONMENT
-// THREADS=n; 0 when neither did. A fixed count is used by every call, large or small, and
+// THREADS=n, at most the cores; 0 when neither did. A fixed count is used by every call, large or small, and
 // every parallel part of the system takes it as its own (the text scanner as well): with it
 // a program gives the same bits from run to run.
 int FixedThreads();
@@ -25,8 +25,9 @@ int FixedThreads();
 // others leave idle, now and over the last minute (at least one; a machine busier than its
 // cores gets one).
 int Threads();
-// Fixes the thread count (the library is told at its next call); 0 or less returns to the
-// count chosen per call.
+// Fixes the thread count, at most the cores (the library is told at its next call); 0 or
+// less returns to the count chosen per call. Under a limit on the address space a call
+// takes only the threads whose memory fits in it.
 void SetThreads(int count);
 // The threads a call of this many multiply-adds takes: the fixed count, else as many as the
 // work pays for, never more than the idle cores, so that the default is never slower than

@@ -1,12 +1,15 @@
 // How many threads each call into BLAS and LAPACK takes, and the library's thread pool.
-// A fixed count (ZOTA_THREADS, ENVIRONMENT THREADS) is used as it stands. Otherwise each
+// A fixed count (ZOTA_THREADS, ENVIRONMENT THREADS) is used up to the cores. Otherwise each
 // call takes as many threads as its size pays for and no more than the cores others leave
 // idle, now and over the last minute: on a machine busier than its cores, threads that wait
 // for each other at every step made an inverse twenty times slower than one thread.
 #include "numerics/linalg/blas_threads.h"
 
+#include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -33,7 +36,7 @@ constexpr double kWorkPerThread = 4.0e6;
 constexpr auto kLoadRefresh = std::chrono::milliseconds(50);
 
 std::atomic<int> fixedCount{-1};   // -1: not yet read from the environment; 0: none
-std::atomic<int> appliedCount{0};  // what the library was last told
+std::atomic<int> appliedCount{0};  // what the library was last asked for
 std::mutex poolLock;
 
 int MachineCores() {
@@ -48,7 +51,8 @@ int FromEnvironment() {
   if (text == nullptr || *text == 0) return 0;
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
-  return (*end == 0 && value > 0 && value <= 1024) ? int(value) : 0;
+  // More threads than cores only wait for each other, and each maps a stack and buffers.
+  return (*end == 0 && value > 0) ? int(std::min<long>(value, MachineCores())) : 0;
 }
 
 // Threads of every process ready to run right now, ours included (/proc/loadavg's fourth
@@ -145,15 +149,47 @@ int IdleCores(int cores) {
   return idle.load(std::memory_order_relaxed);
 }
 
+// Address space one more worker of the library takes: its stack, the heap of its own the
+// C library reserves for it (twice its 64 MB while it aligns it) and the library's buffer.
+size_t WorkerAddressSpace() {
+  size_t stack = size_t(8) << 20;
+  pthread_attr_t attr;
+  if (pthread_getattr_default_np(&attr) == 0) {
+    pthread_attr_getstacksize(&attr, &stack);
+    pthread_attr_destroy(&attr);
+  }
+  return stack + (size_t(160) << 20);
+}
+
+// The threads a call may have when the pool now holds running of them. Under a limit on the
+// address space (ulimit -v) a worker the library cannot give memory to stops the program
+// (the library raises SIGINT) or leaves the calling thread waiting for it for ever, so only
+// the workers that fit are asked for and the work stays on the threads there are.
+int ThreadsThatFit(int count, int running) {
+  rlimit limit;
+  if (count <= running || getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return count;
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (f == nullptr) return count;
+  unsigned long pages = 0;
+  const bool read = std::fscanf(f, "%lu", &pages) == 1;
+  std::fclose(f);
+  if (!read) return count;
+  const uint64_t used = uint64_t(pages) * uint64_t(sysconf(_SC_PAGESIZE));
+  const uint64_t room = limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+  const uint64_t more = room / WorkerAddressSpace();
+  return int(std::min<uint64_t>(uint64_t(count), uint64_t(std::max(running, 1)) + more));
+}
+
 // Tells the library the count. One thread never starts the pool; more start it with only
 // the workers asked for, and the library adds workers when a later call asks for more. The
 // pool is down after a fork (the library stops it first) until a call wants threads again.
-void Apply(const Functions& library, int count) {
+void Apply(const Functions& library, int asked) {
   if (library.openblas_set_num_threads == nullptr) return;
-  if (appliedCount.load(std::memory_order_acquire) == count) return;
+  if (appliedCount.load(std::memory_order_acquire) == asked) return;
   std::lock_guard<std::mutex> hold(poolLock);
-  if (appliedCount.load(std::memory_order_relaxed) == count) return;
+  if (appliedCount.load(std::memory_order_relaxed) == asked) return;
   const bool poolUp = *library.poolUp != 0;
+  const int count = ThreadsThatFit(asked, poolUp ? *library.poolSize : 1);
   // The library's own setter starts the pool whenever it is down, even for one thread.
   if (!poolUp && count == 1) {
     *library.cpuNumber = 1;
@@ -164,7 +200,7 @@ void Apply(const Functions& library, int count) {
     }
     library.openblas_set_num_threads(count);
   }
-  appliedCount.store(count, std::memory_order_release);
+  appliedCount.store(asked, std::memory_order_release);
 }
 
 }  // namespace
@@ -183,7 +219,7 @@ int Threads() {
 }
 
 void SetThreads(int count) {
-  fixedCount.store(std::clamp(count, 0, 1024), std::memory_order_release);
+  fixedCount.store(std::clamp(count, 0, MachineCores()), std::memory_order_release);
 }
 
 int ThreadsFor(double work) {

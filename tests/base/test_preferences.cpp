@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -156,6 +157,32 @@ TEST_F(PreferencesTest, SharedStoreReadsTheUsersFileAndWritesItBack) {
   ASSERT_TRUE(PreferenceRemove("FRED"));
   ASSERT_TRUE(PreferencesReload());
   EXPECT_EQ(PreferenceGet("FRED"), std::optional<std::string>("k"));
+}
+
+// Something other than a regular file in the file's place (a FIFO would hold the program at
+// start for a writer, a device of endless zeros would never end) gives the defaults.
+TEST_F(PreferencesTest, OnlyARegularFileIsRead) {
+  setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+  const std::string path = folder_ + "/zota/zotapro.conf";
+  struct Case {
+    const char* what;
+    int (*make)(const char*);
+  };
+  const Case cases[] = {
+      {"fifo", [](const char* p) { return mkfifo(p, 0600); }},
+      {"zeros device", [](const char* p) { return mknod(p, S_IFCHR | 0600, makedev(1, 5)); }},
+      {"folder", [](const char* p) { return mkdir(p, 0700); }},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(folder_ + "/zota");
+    std::filesystem::create_directories(folder_ + "/zota");
+    ASSERT_EQ(c.make(path.c_str()), 0) << c.what;
+    PreferenceFile file;
+    EXPECT_FALSE(file.Read(path)) << c.what;
+    EXPECT_TRUE(file.Keys().empty()) << c.what;
+    EXPECT_FALSE(PreferencesReload()) << c.what;
+    EXPECT_EQ(PreferenceGet("FRED"), std::nullopt) << c.what;
+  }
 }
 
 }  // namespace

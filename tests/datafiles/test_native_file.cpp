@@ -1,12 +1,15 @@
 // The native data file: editing operations, records reused from the free chain, copying
-// between files, and damaged files, which are refused with 1827 or 1828 and left as they
-// were.
+// between files, and damaged files, which are refused with 1827, 1828 or 1833 (a length
+// other than the header's) and left as they were.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
 
 #include "base/devices_memory.h"
+#include "base/memory.h"
 #include "base/user_interface_test_support.h"
 #include "data_test_support.h"
 #include "datafiles/containers/zota_file.h"
@@ -142,11 +145,14 @@ TEST(NativeFile, DamagedFilesAreRefusedAndLeftAlone) {
   const size_t dir1 = kRecordSize;
   const Case cases[] = {
       {"empty file", [](std::string& b) { b.clear(); }, 1827},
-      {"truncated", [](std::string& b) { b.resize(300); }, 1827},
+      {"header cut short", [](std::string& b) { b.resize(100); }, 1833},
+      {"truncated", [](std::string& b) { b.resize(300); }, 1833},
+      {"one byte past the last record", [](std::string& b) { b += 'x'; }, 1833},
+      {"a record past the last", [](std::string& b) { b += std::string(kRecordSize, '\0'); }, 1833},
       {"wrong signature", [](std::string& b) { b[0] = 'X'; }, 1827},
       {"version 3", [](std::string& b) { b[3] = '3'; }, 1827},
       {"absurd series count", [](std::string& b) { Put32(b, 4, 1000000000); }, 1827},
-      {"highest past the end", [](std::string& b) { Put32(b, 8, 99); }, 1827},
+      {"highest past the end", [](std::string& b) { Put32(b, 8, 99); }, 1833},
       {"cyclic directory chain", [](std::string& b) { Put32(b, 4 * kRecordSize + 4, 2); }, 1828},
       {"directory link past the end", [=](std::string& b) { Put32(b, dir1 + 4, 77); }, 1827},
       {"data record past the end", [=](std::string& b) { Put32(b, dir1 + 8, 4000); }, 1827},
@@ -167,6 +173,18 @@ TEST(NativeFile, DamagedFilesAreRefusedAndLeftAlone) {
     EXPECT_EQ(RaisedError([&] { ReadFile(path, 101, target); }), c.message);
     EXPECT_EQ(ScratchFolder::Read(path), bytes);
   }
+}
+
+// A huge file whose header names a few records is refused from those records alone: the
+// rest is never read (a sparse file here, so the test costs no disk).
+TEST(NativeFile, OnlyTheRecordsTheHeaderNamesAreRead) {
+  ScratchFolder folder;
+  const std::string path = MakeFile(folder, "huge.zot");
+  ASSERT_EQ(truncate(path.c_str(), off_t(2) << 30), 0);
+  const int64_t before = EMemoryManager::BytesInUse();
+  CollectTarget target;
+  EXPECT_EQ(RaisedError([&] { ReadFile(path, 101, target); }), 1833);
+  EXPECT_LT(EMemoryManager::BytesInUse() - before, int64_t(1) << 20);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Fuzz target of the native data-file reader: the input is the file. Every series the
-// directory names is read; a damaged file must end in message 1827 or 1828.
+// directory names is read; a damaged file must end in message 1827, 1828 or 1833.
 #include "datafiles/containers/zota_series.h"
 #include "fuzz_data_support.h"
 

@@ -214,9 +214,31 @@ TEST_F(Projects, DamagedFilesAreRefused) {
     project.directory.PutKeyedContent("title", "kept");
     EXPECT_EQ(project.FromZipBytes(c.bytes), c.status);
     EXPECT_EQ(project.members.size(), c.members);
-    // A refused file leaves the project's own directory as it was.
+    // A refused file leaves the project's own directory as it was, and says why.
     EXPECT_EQ(project.DirectoryText("title"), c.status == ZOTAProject::kRead ? "" : "kept");
+    EXPECT_EQ(project.refusal.empty(), c.status == ZOTAProject::kRead) << project.refusal;
   }
+  ZOTAProject project;
+  project.FromZipBytes(Archive(list, {}));
+  EXPECT_EQ(project.refusal, "a.csv: entry missing");
+}
+
+// The member count is bounded by the file alone: far past the entry count other archives
+// are held to.
+TEST_F(Projects, AProjectOfTwentyThousandMembersIsRead) {
+  constexpr int kMembers = 20000;
+  std::string list = R"({"content":[)";
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int k = 0; k < kMembers; ++k) {
+    const std::string name = "m" + std::to_string(k) + ".csv";
+    list += std::string(k > 0 ? "," : "") + R"({"filetype":122,"filename":")" + name + R"("})";
+    entries.emplace_back(name, std::to_string(k) + "\n");
+  }
+  list += "]}";
+  ZOTAProject project;
+  ASSERT_EQ(project.FromZipBytes(Archive(list, entries)), ZOTAProject::kRead) << project.refusal;
+  ASSERT_EQ(project.members.size(), size_t(kMembers));
+  EXPECT_EQ(project.FileName(kMembers - 1), std::string("m19999.csv"));
 }
 
 TEST_F(Projects, DeviceReadsACopyOfAMemberByItsExactName) {

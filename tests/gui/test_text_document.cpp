@@ -338,17 +338,21 @@ TEST(TextDocument, FilesRoundTripNulAndCrLfAndLatin1ReadsAsUtf8) {
   EXPECT_EQ(latin.Text(), "caf\xC3\xA9\n");
 }
 
-TEST(TextDocument, AFailedSaveSaysCannotSaveAndKeepsTheMarkAndTheOldFile) {
+// The alert names the file and the system's reason, as a batch run's message does.
+TEST(TextDocument, AFailedSaveNamesTheFileAndTheReasonAndKeepsTheMarkAndTheOldFile) {
   QTemporaryDir dir;
   const std::string old = dir.filePath("old.txt").toStdString();
   WriteAll(old, "old\n");
-  const std::string targets[] = {"/dev/full", dir.filePath("missing/x.txt").toStdString()};
-  for (const std::string& target : targets) {
+  const std::pair<std::string, std::string> targets[] = {
+      {"/dev/full", "No space left on device"},
+      {dir.filePath("missing/x.txt").toStdString(), "No such file or directory"}};
+  for (const auto& [target, reason] : targets) {
     SCOPED_TRACE(target);
     Editor e("new text\n");
     testing::TakeAlerts();
     EXPECT_FALSE(e.doc->SaveAll(target.c_str()));
-    EXPECT_EQ(testing::TakeAlerts(), QStringList{"Cannot Save"});
+    EXPECT_EQ(testing::TakeAlerts(),
+              QStringList{QString::fromStdString("Could not write " + target + ": " + reason)});
     EXPECT_TRUE(e.doc->HasBeenModified());
   }
   EXPECT_EQ(ReadAll(old), "old\n");

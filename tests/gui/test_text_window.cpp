@@ -2,6 +2,8 @@
 // file commands with scripted panels and answers.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -202,6 +204,38 @@ TEST(TextWindow, OpenReadsTheChosenFileAndListsItAsText) {
   CloseAllDocuments();
 }
 
+// A FIFO would block the open, a folder would open as an empty window and a device would be
+// read without end: by File > Open and by a direct open each is refused with an alert naming
+// it, and the window keeps what it held.
+TEST(TextWindow, OpenRefusesWhatIsNotARegularFile) {
+  const std::string fifo = Temp("pipe.prg"), folder = Temp("folder.prg"), device = Temp("device.prg");
+  std::remove(fifo.c_str());
+  std::remove(device.c_str());
+  ::rmdir(folder.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  std::vector<std::string> paths = {fifo, folder};
+  // A null device stands in for any where devices may be made.
+  if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) paths.push_back(device);
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const QStringList expected{QString::fromStdString(path + " is not a regular file and cannot be read")};
+    Window w("kept");
+    TakeAlerts();
+    Answer(path);
+    EXPECT_FALSE(w.doc->DoOpen());
+    SetFileDialogRunner(nullptr);
+    EXPECT_EQ(TakeAlerts(), expected);
+    EXPECT_FALSE(w.doc->DoDirectOpen(path.c_str()));
+    EXPECT_EQ(TakeAlerts(), expected);
+    EXPECT_EQ(w.Text(), "kept");
+  }
+  CloseAllDocuments();
+  std::remove(fifo.c_str());
+  std::remove(device.c_str());
+  ::rmdir(folder.c_str());
+}
+
 TEST(TextWindow, SaveRefusesReadOnlyWindowsAndKeepsTheMarkWhenWritingFails) {
   const std::string path = Temp("kept.prg");
   { std::ofstream(path) << "old\n"; }
@@ -217,7 +251,7 @@ TEST(TextWindow, SaveRefusesReadOnlyWindowsAndKeepsTheMarkWhenWritingFails) {
   doc->SetReadOnlyFlag(FALSE);
   doc->fileName = "/proc/zota_no_such_folder/kept.prg";
   EXPECT_FALSE(doc->DoSave());
-  EXPECT_EQ(TakeAlerts(), QStringList{"Cannot Save"});
+  EXPECT_EQ(TakeAlerts(), QStringList{"Could not write /proc/zota_no_such_folder/kept.prg: No such file or directory"});
   EXPECT_TRUE(doc->HasBeenModified());
   doc->fileName = path;
   EXPECT_EQ(Slurp(path), "old\n");

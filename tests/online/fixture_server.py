@@ -8,8 +8,9 @@ is ready. Replies come from a routes file, one route a line:
 
 The request's path and query are matched with the api_key query value left out (it is the
 caller's secret, which tests pass in several forms). <reply> is "200" (the file's bytes),
-"404", "429", "500", "302:<location>" ("{port}" in the location becomes the port) or
-"delay:<seconds>" (the file's bytes, after the pause). A request without a route gets 404.
+another status ("404", "400", ...: the file's bytes when a file is named), "short" (the
+file's bytes under a Content-Length they fall short of), "302:<location>" ("{port}" in the
+location becomes the port) or "delay:<seconds>" (the file's bytes, after the pause). A request without a route gets 404.
 Every request line is appended to the log as it arrives. With --tls the server speaks TLS
 with a self-signed certificate that openssl makes for 127.0.0.1 at start; the certificate
 goes to <work>/server.pem for the client to trust. The server ends by itself after
@@ -101,8 +102,21 @@ def main():
                 location = kind[4:].replace("{port}", str(self.server.server_port))
                 self.reply(302, headers=[("Location", location)])
                 return
-            if kind in ("404", "429", "500"):
-                self.reply(int(kind), b"no such fixture\n")
+            if kind.isdigit() and kind != "200":
+                if name:
+                    with open(os.path.join(root, name), "rb") as data:
+                        self.reply(int(kind), data.read(), [("Content-Type", "text/xml")])
+                else:
+                    self.reply(int(kind), b"no such fixture\n")
+                return
+            if kind == "short":
+                # A Content-Length the body never reaches: the connection closes first.
+                self.send_response(200)
+                self.send_header("Content-Length", "100000")
+                self.end_headers()
+                with open(os.path.join(root, name), "rb") as data:
+                    self.wfile.write(data.read())
+                self.close_connection = True
                 return
             if kind.startswith("delay:"):
                 time.sleep(float(kind[6:]))

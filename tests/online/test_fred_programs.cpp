@@ -1,5 +1,6 @@
 // DATA(FORMAT=FRED) as a user runs it, "zotapro RUN", against the fixture server: series
-// with their own calendars, unknown ids and failed requests reported as not found, what
+// with their own calendars, unknown ids reported as not found, failed requests and damaged
+// replies as errors naming their cause, what
 // is sent (ids cut to 32 characters, every value one encoded value, nothing without names
 // or without a key), and the key kept out of everything a run leaves.
 #include <sys/stat.h>
@@ -37,7 +38,21 @@ const char* const kRoutes =
     "/fred/series?series_id=NOOBS 200 fred/series_noobs.xml\n"
     "/fred/series/observations?series_id=NOOBS 500\n"
     "/fred/series?series_id=BUSY 429\n"
-    "/fred/series?series_id=EMPTY 200 fred/empty.xml\n";
+    "/fred/series?series_id=EMPTY 200 fred/empty.xml\n"
+    "/fred/series?series_id=D 400 fred/not_found.xml\n"
+    "/fred/series?series_id=E 400 fred/not_found.xml\n"
+    "/fred/series?series_id=ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 400 fred/not_found.xml\n"
+    "/fred/series?series_id=X%26API_KEY%3D1 400 fred/not_found.xml\n"
+    "/fred/series?series_id=NOFINAL 200 fred/series_nofinal.xml\n"
+    "/fred/series/observations?series_id=NOFINAL 200 fred/obs_nofinal.xml\n"
+    "/fred/series?series_id=ONELINE 200 fred/series_oneline.xml\n"
+    "/fred/series/observations?series_id=ONELINE 200 fred/obs_oneline.xml\n"
+    "/fred/series?series_id=HALF 200 fred/series_half.xml\n"
+    "/fred/series/observations?series_id=HALF 200 fred/obs_half.xml\n"
+    "/fred/series?series_id=SHORT 200 fred/series_short.xml\n"
+    "/fred/series/observations?series_id=SHORT short fred/obs_a.xml\n"
+    "/fred/series?series_id=LONG 200 fred/series_long.xml\n"
+    "/fred/series/observations?series_id=LONG 200 fred/obs_long.xml\n";
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -115,26 +130,74 @@ TEST_F(FREDPrograms, WhatIsSent) {
   EXPECT_EQ(Count(run.listing, "not found"), 2u) << run.listing;
 }
 
-TEST_F(FREDPrograms, FailuresAndOddFrequencies) {
+TEST_F(FREDPrograms, OddFrequencies) {
   const BatchOutcome run = Run(
       "CALENDAR(M) 1990:1\nALLOCATE 1991:12\n"
-      "DATA(FORMAT=FRED) / N<<\"NOOBS\" Z<<\"BUSY\" Y<<\"EMPTY\" S<<\"SEMI\"\n"
-      "PRINT / S\nPRINT / N\n"
+      "DATA(FORMAT=FRED) / Y<<\"EMPTY\" S<<\"SEMI\"\n"
+      "PRINT / S\n"
       "CALENDAR\nDATA(FORMAT=FRED) 1 3 O<<\"ODD\"\nPRINT / O\n");
   EXPECT_EQ(run.status, 0) << run.listing << run.err;
-  // Observations that cannot be had: the series is not found, never a series of NAs.
-  EXPECT_EQ(Count(run.listing, "Series NOOBS not found"), 1u) << run.listing;
-  EXPECT_NE(run.err.find("Can't Open Page"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("api_key=****"), std::string::npos) << run.err;
-  EXPECT_EQ(run.listing.find("NA"), std::string::npos) << run.listing;
-  // 429 fails as 404 does; a reply without the series element is not found either.
-  EXPECT_EQ(Count(run.listing, "Series BUSY not found"), 1u) << run.listing;
+  // A well-formed reply without the series element is not found, as the service's own
+  // error document is.
   EXPECT_EQ(Count(run.listing, "Series EMPTY not found"), 1u) << run.listing;
   // Twice a year: the July values stand in July.
   EXPECT_NE(run.listing.find("1990:07"), std::string::npos) << run.listing;
   // An unknown code is named and read undated, in the reply's order.
   EXPECT_EQ(Count(run.listing, "frequency code X"), 1u) << run.listing;
   EXPECT_NE(run.listing.find("9"), std::string::npos) << run.listing;
+}
+
+// A request that brings no usable reply is an error that stops the run and names the
+// address (the key masked) and the cause; never a series "not found" or one of NAs.
+TEST_F(FREDPrograms, FailedRequestsAreErrorsNamingTheirCause) {
+  const struct {
+    const char* id;
+    const char* cause;
+  } cases[] = {
+      {"NOOBS", "/fred/series/observations?series_id=NOOBS&api_key=**** failed: the server answered with HTTP status 500"},
+      {"BUSY", "/fred/series?series_id=BUSY&api_key=**** failed: the server answered with HTTP status 429"},
+      {"NOROUTE", "/fred/series?series_id=NOROUTE&api_key=**** failed: the server answered with HTTP status 404"},
+      {"HALF", "The reply to " },
+      {"SHORT", "/fred/series/observations?series_id=SHORT&api_key=**** failed: "},
+  };
+  for (const auto& c : cases) {
+    const BatchOutcome run =
+        Run(std::string("CALENDAR(M) 1990:1\nDATA(FORMAT=FRED) / Z<<\"") + c.id + "\"\nDISPLAY \"after\"\n");
+    EXPECT_EQ(run.status, 1) << c.id << run.listing;
+    EXPECT_NE(run.listing.find(c.cause), std::string::npos) << c.id << run.listing;
+    EXPECT_EQ(run.listing.find("not found"), std::string::npos) << c.id << run.listing;
+    EXPECT_EQ(run.listing.find("\nafter\n"), std::string::npos) << c.id << run.listing;
+    EXPECT_EQ(run.listing.find(kKey), std::string::npos) << c.id << run.listing;
+  }
+  // No server at the address: the library's reason.
+  home_.Preferences({{"FRED", kKey}, {"FREDBASE", "http://127.0.0.1:1"}});
+  const BatchOutcome run = Run("DATA(FORMAT=FRED) / A\n");
+  EXPECT_EQ(run.status, 1) << run.listing;
+  EXPECT_NE(run.listing.find("## The request to http://127.0.0.1:1/fred/series?series_id=A&api_key=**** failed: "),
+            std::string::npos)
+      << run.listing;
+}
+
+// The reply is read as XML, not by lines: its layout does not matter, a reply cut short is
+// refused, and a value that is not a number whole is NA with a warning.
+TEST_F(FREDPrograms, RepliesAreReadAsXML) {
+  BatchOutcome run = Run("CALENDAR(M) 1990:1\nALLOCATE 1990:12\n"
+                         "DATA(FORMAT=FRED) / N<<\"NOFINAL\" O<<\"ONELINE\"\n"
+                         "SSTATS / %VALID(N)>>NN %VALID(O)>>NO N>>SN O>>SO\nDISPLAY \"counts\" NN NO SN SO\n");
+  EXPECT_EQ(run.status, 0) << run.listing;
+  EXPECT_NE(run.listing.find("counts 12.00000 12.00000 84.00000 84.00000"), std::string::npos) << run.listing;
+  run = Run("CALENDAR(M) 1990:1\nALLOCATE 1990:12\nDATA(FORMAT=FRED) / L<<\"LONG\"\n"
+            "SSTATS / %VALID(L)>>NL\nDISPLAY \"counts\" NL L(3)\n");
+  EXPECT_EQ(run.status, 0) << run.listing;
+  EXPECT_NE(run.listing.find("counts 11.00000 NA"), std::string::npos) << run.listing;
+  EXPECT_NE(run.listing.find("1 values of LONG are not numbers and are read as NA, the first 1111"), std::string::npos)
+      << run.listing;
+  EXPECT_NE(run.listing.find("... at 1990-03-01"), std::string::npos) << run.listing;
+  run = Run("CALENDAR(M) 1990:1\nDATA(FORMAT=FRED) / H<<\"HALF\"\n");
+  EXPECT_EQ(run.status, 1) << run.listing;
+  EXPECT_NE(run.listing.find("observations?series_id=HALF&api_key=**** is not whole or not well-formed XML"),
+            std::string::npos)
+      << run.listing;
 }
 
 }  // namespace

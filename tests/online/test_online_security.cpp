@@ -37,7 +37,12 @@ TEST(OnlineSecurity, CertificatesAreCheckedAndTheCAFileTrusted) {
   const std::string program = "CALENDAR(M) 1990:1\nDATA(FORMAT=FRED) / A\nPRINT 1990:12 1990:12 A\n";
   home.Preferences({{"FRED", kKey}, {"FREDBASE", tls.Base(true)}});
   BatchOutcome run = RunBatchProgram(folder, program);
-  EXPECT_NE(run.listing.find("Series A not found"), std::string::npos) << run.listing;
+  // A refused certificate is an error naming the host and the library's reason.
+  EXPECT_EQ(run.status, 1) << run.listing;
+  EXPECT_NE(run.listing.find("## The request to " + tls.Base(true) + "/fred/series?series_id=A&api_key=**** failed: "),
+            std::string::npos)
+      << run.listing;
+  EXPECT_NE(run.listing.find("certificate"), std::string::npos) << run.listing;
   EXPECT_EQ(tls.Log().size(), 0u);  // the handshake failed: no request was made
 
   home.Preferences({{"FRED", kKey}, {"FREDBASE", tls.Base(true)}, {"CAFILE", tls.Certificate()}});
@@ -59,7 +64,8 @@ TEST(OnlineSecurity, NoDowngradeToPlainHttp) {
   home.Preferences({{"FRED", kKey}, {"FREDBASE", tls.Base(true)}, {"CAFILE", tls.Certificate()}});
   ScratchFolder folder;
   const BatchOutcome run = RunBatchProgram(folder, "DATA(FORMAT=FRED) / A\n");
-  EXPECT_NE(run.listing.find("Series A not found"), std::string::npos) << run.listing;
+  EXPECT_EQ(run.status, 1) << run.listing;
+  EXPECT_NE(run.listing.find("observations?series_id=A&api_key=**** failed: "), std::string::npos) << run.listing;
   EXPECT_TRUE(tls.WaitFor("observations?series_id=A&", 0));
   EXPECT_EQ(plain.Log().size(), 0u);  // the redirect was not followed
 
@@ -95,16 +101,18 @@ TEST(OnlineSecurity, TheKeyNeverLeaks) {
   ScratchHome home;
   ScratchFolder folder;
   std::vector<BatchOutcome> runs;
-  // A 404, a 500 on the observations, and a peer whose certificate is refused.
+  // A 404, a 500 on the observations, and a peer whose certificate is refused: each an
+  // error that names the address with the key masked.
   home.Preferences({{"FRED", kKey}, {"FREDBASE", plain.Base()}});
-  runs.push_back(RunBatchProgram(folder, "DATA(FORMAT=FRED) / G<<\"GONE\" A\n", "plain.zpf"));
+  runs.push_back(RunBatchProgram(folder, "DATA(FORMAT=FRED) / G<<\"GONE\"\n", "plain.zpf"));
+  runs.push_back(RunBatchProgram(folder, "DATA(FORMAT=FRED) / A\n", "plain500.zpf"));
   home.Preferences({{"FRED", kKey}, {"FREDBASE", tls.Base(true)}});
   runs.push_back(RunBatchProgram(folder, "DATA(FORMAT=FRED) / A\n", "tls.zpf"));
 
   ASSERT_TRUE(plain.WaitFor(kKey, 0));  // the key was sent, to the server it is for
-  EXPECT_NE(runs[0].err.find("api_key=****"), std::string::npos) << runs[0].err;
   for (const BatchOutcome& run : runs) {
-    EXPECT_NE(run.listing.find("not found"), std::string::npos) << run.listing;
+    EXPECT_EQ(run.status, 1) << run.listing;
+    EXPECT_NE(run.listing.find("api_key=**** failed: "), std::string::npos) << run.listing;
     for (const std::string* text : {&run.listing, &run.out, &run.err})
       EXPECT_EQ(text->find(kKey), std::string::npos) << *text;
   }

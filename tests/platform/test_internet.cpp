@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -81,6 +82,36 @@ TEST(Internet, HttpErrorsAndForbiddenRedirectsFail) {
     EXPECT_NE(std::string(page.FailureText()).find("file"), std::string::npos)
         << page.FailureText();
   }
+}
+
+// A server that accepts and never answers ends the request after the stall time; a reply
+// past the cap fails it, whatever the body would have been.
+TEST(Internet, AStalledServerTimesOutAndALongReplyIsCut) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  ASSERT_EQ(listen(listener, 1), 0);  // the kernel completes the handshake; nobody answers
+  {
+    EInternet page;
+    page.stallSeconds = 1;
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(page.OpenPage(("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/").c_str(), FALSE));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(20));
+    EXPECT_NE(std::string(page.FailureText()).find("Less than 1 bytes/sec"), std::string::npos) << page.FailureText();
+  }
+  close(listener);
+
+  const std::string body(100000, 'x');
+  OneShotServer server("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n" + body);
+  EInternet page;
+  page.replyCap = 1000;
+  EXPECT_FALSE(page.OpenPage(server.Url("/big").c_str(), FALSE));
+  EXPECT_EQ(page.pageLength, 0);
+  EXPECT_STREQ(page.FailureText(), "the reply is larger than 1000 bytes");
 }
 
 }  // namespace

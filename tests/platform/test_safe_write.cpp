@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -207,6 +208,23 @@ TEST(SafeWrite, AFullDiskOrAnAbandonedWriteKeepsTheOldFile) {
   }
   EXPECT_EQ(FileFingerprint(keep), before);
   EXPECT_TRUE(Leftovers(disk.Path(), {"keep.txt", "filler"}).empty());
+}
+
+// The copy a save killed mid-way left behind goes at the first save into its folder when
+// its process no longer runs; a running process's copy stays.
+TEST(SafeWrite, TheFirstSaveIntoAFolderRemovesCopiesOfDeadProcesses) {
+  ScratchFolder folder;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string dead = ".zota-" + std::to_string(child) + "-7";
+  const std::string live = ".zota-" + std::to_string(getppid()) + "-7";
+  folder.Write(dead, std::string(1000, 'x'));
+  folder.Write(live, "y");
+  ASSERT_TRUE(SafeWriteFile(folder.File("saved.txt").c_str(), "new", 3));
+  EXPECT_EQ(ScratchFolder::Read(folder.File("saved.txt")), "new");
+  EXPECT_EQ(Leftovers(folder.Path(), {"saved.txt"}), std::vector<std::string>{live});
 }
 
 }  // namespace

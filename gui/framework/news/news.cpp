@@ -138,6 +138,7 @@ void StartNewsCheck(std::function<void(bool)> done) {
     page.webOnly = true;
     page.caFile = ca;
     page.stallSeconds = kNewsTimeoutSeconds;
+    page.replyCap = EInternet::kServiceReplyCap;  // a feed is a few kilobytes
     std::vector<NewsItem> items;
     std::string reason;
     bool ok = false;

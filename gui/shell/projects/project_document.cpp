@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "base/file_lookup.h"
+#include "base/filename_open.h"
 #include "base/messages.h"
 #include "base/user_interface.h"
 #include "gui/framework/file_dialogs.h"
@@ -242,7 +243,8 @@ LOGICAL ZOTAProjectDocument::DoDirectOpen(const char* path) {
     return FALSE;
   }
   if (!OpenFromFile(file, path)) {
-    AlertMessage(msg::kProjectFileUnread, path, "it is not a readable project file");
+    const std::string why = "it is not a readable project file" + (refusal.empty() ? std::string() : ": " + refusal);
+    AlertMessage(msg::kProjectFileUnread, path, why.c_str());
     return FALSE;
   }
   return TRUE;
@@ -321,6 +323,8 @@ LOGICAL ZOTAProjectDocument::AddFileFromPath(const char* path, FILEFTYPE type) {
     AlertMessage(msg::kProjectFileUnread, path != nullptr ? path : "", std::strerror(errno));
     return FALSE;
   }
+  // Read whole: a device would never end, a FIFO would wait for a writer.
+  if (RefuseIrregularFile(resolved)) return FALSE;
   std::ifstream in(resolved, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) {

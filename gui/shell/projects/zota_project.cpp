@@ -206,48 +206,32 @@ int ZOTAProject::FromZipFile(FILE* file) {
     while ((n = std::fread(piece, 1, sizeof piece, file)) > 0) bytes.append(piece, n);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (failed) return kNotProject;
+    if (failed) {
+      refusal = std::strerror(errno);
+      return kNotProject;
+    }
   }
   return FromZipBytes(std::move(bytes));
 }
 
 int ZOTAProject::FromZipBytes(std::string bytes) {
-  ZipArchive archive;
-  if (archive.OpenBytes(std::move(bytes)) != ZipArchive::kRead) return kNotZip;
-  std::string text;
   Json::Value root;
-  if (archive.Read(ZipComponent(), text) != ZipArchive::kRead || !JSONZip::Parse(text, root) ||
-      !root.isObject()) {
-    return kNotProject;
-  }
-  const Json::Value previous = *directory.root;
+  const int status = ReadProjectArchive(std::move(bytes), ZipComponent(), root,
+      [this](const Json::Value& entry, const std::string& member) {
+        const FILEFTYPE type(IntAt(entry, "filetype"));
+        void* contents = nullptr;
+        uint64_t count = 0;
+        MemberImportData(type, member.data(), long(member.size()), contents, count);
+        AddMember(type, StringAt(entry, "filename").c_str(), StringAt(entry, "path").c_str(), contents,
+                  FALSE, count, StringAt(entry, "comment").c_str());
+      },
+      refusal);
+  if (status == JSONZip::kNotZip) return kNotZip;
+  if (status != JSONZip::kRead) return kNotProject;
+  // The list lives on as the members; the rest of the directory is kept as it came.
+  root.removeMember("content");
   *directory.root = root;
-  directory.KeyedContentArray("content");
-  const Json::Value list = directory.current != nullptr ? *directory.current : Json::Value();
-  directory.RemoveKeyedContent("content");
   directory.current = nullptr;
-  // A list naming one entry twice would give both members the first entry's content.
-  std::set<std::string> seen;
-  for (const Json::Value& entry : list) {
-    if (!seen.insert(StringAt(entry, "filename")).second) {
-      *directory.root = previous;
-      return kNotProject;
-    }
-  }
-  for (const Json::Value& entry : list) {
-    const std::string name = StringAt(entry, "filename");
-    std::string member;
-    if (name.empty() || archive.Read(name, member) != ZipArchive::kRead) {
-      *directory.root = previous;
-      return kNotProject;
-    }
-    const FILEFTYPE type(IntAt(entry, "filetype"));
-    void* contents = nullptr;
-    uint64_t count = 0;
-    MemberImportData(type, member.data(), long(member.size()), contents, count);
-    AddMember(type, name.c_str(), StringAt(entry, "path").c_str(), contents, FALSE, count,
-              StringAt(entry, "comment").c_str());
-  }
   return kRead;
 }
 

@@ -58,6 +58,8 @@ class ZOTAProject : public virtual EUndo {
   // Reads a project file into this project; the file is closed in every case. A Status.
   int FromZipFile(FILE* file);
   int FromZipBytes(std::string bytes);
+  // Why the last read refused the file (the limit or fault it met).
+  std::string refusal;
 
   // A member's file form into its content in memory (the byte block is not kept for the
   // converted kinds), and back.

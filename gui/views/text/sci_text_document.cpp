@@ -7,8 +7,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/messages.h"
 #include "gui/dialogs/alerts.h"
 #include "gui/framework/main_thread.h"
+#include "gui/framework/message_alert.h"
+#include "platform/files.h"
 #include "platform/safe_write.h"
 
 namespace zota {
@@ -670,7 +673,7 @@ bool SciTextDocument::SaveToFile(const char* path, long from, long to) {
 
 bool SciTextDocument::SaveAll(const char* path) {
   if (!SaveToFile(path, SelectBOF(), SelectEOF())) {
-    RunMessageBox(MessageKind::kAlert, "Cannot Save", 1);
+    AlertMessage(msg::kFileNotWritten, path, FileErrorMsg);
     return false;
   }
   SetModifiedFlag(false);

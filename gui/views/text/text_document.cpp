@@ -10,7 +10,9 @@
 #include <cstring>
 #include <set>
 
+#include "base/filename_open.h"
 #include "base/filetype.h"
+#include "base/messages.h"
 #include "gui/dialogs/alerts.h"
 #include "gui/dialogs/small_dialogs.h"
 #include "gui/framework/colours.h"
@@ -20,6 +22,7 @@
 #include "gui/framework/main_thread.h"
 #include "gui/framework/menu_table.h"
 #include "gui/framework/menus.h"
+#include "gui/framework/message_alert.h"
 #include "gui/framework/toolbar.h"
 #include "gui/views/text/text_dialogs.h"
 #include "gui/views/text/text_search.h"
@@ -315,6 +318,7 @@ LOGICAL ETextDocument::DoOpen() {
 }
 
 LOGICAL ETextDocument::DoDirectOpen(const char* path) {
+  if (RefuseIrregularFile(path)) return FALSE;
   FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return FALSE;
   std::snprintf(LastFileName, sizeof LastFileName, "%s", path);
@@ -340,12 +344,12 @@ LOGICAL ETextDocument::DoSaveAs() {
   if (!FDialogSavePath(path, "", "Save As", kTextTypes, 0xFFFF)) return FALSE;
   if (HaveSelection() && RunMessageBox(MessageKind::kYesNo, "Selected Text Only?", 1) == 1) {
     if (!SaveToFile(path, SelectStart(), SelectEnd())) {
-      RunMessageBox(MessageKind::kAlert, "Cannot Save", 1);
+      AlertMessage(msg::kFileNotWritten, path, FileErrorMsg);
       return FALSE;
     }
   } else {
     if (!SaveToFile(path, SelectBOF(), SelectEOF())) {
-      RunMessageBox(MessageKind::kAlert, "Cannot Save", 1);
+      AlertMessage(msg::kFileNotWritten, path, FileErrorMsg);
       return FALSE;
     }
     if (RenameOnSaveAs()) {

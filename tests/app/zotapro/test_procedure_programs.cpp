@@ -493,6 +493,19 @@ TEST(ProcedurePrograms, BadInputIsRefusedByName) {
        {"## FM: the series X has 1 NA inside the range 1 to 40"}},
       {"fm collinear", walk + "set z = 2*x\n@fm\n# z x\n", 1,
        {"## FM: the cointegrating regression fits exactly"}},
+      // An exact trend fits exactly: the statistic would be one of rounding noise.
+      {"exact trend", "allocate 100\nset y = t\n@dfunit y\n", 1,
+       {"## DFUNIT: the regression fits exactly (is Y an exact trend?)"}},
+      {"exact quadratic", "allocate 100\nset y = 2*t+0.001*(t-50)**2\n@dfunit(det=trend) y\n", 1,
+       {"## DFUNIT: the regression fits exactly"}},
+      {"exact trend ers", "allocate 100\nset y = t\n@erstest y\n", 1,
+       {"## ERSTEST: the regression of the differences fits exactly (is Y an exact trend?)"}},
+      {"exact trend lp", "allocate 100\nset y = t\n@lpunit y\n", 1, {"## LPUNIT: the regression is"}},
+      // No value at all: the range searched is named.
+      {"all NA", "allocate 100\nset y = %na\n@dfunit y\n", 1,
+       {"## DFUNIT: the series Y has no data in the range 1 to 100"}},
+      {"all NA in the range", walk + "set y 5 20 = %na\n@erstest y 5 20\n", 1,
+       {"## ERSTEST: the series Y has no data in the range 5 to 20"}},
   };
   for (const auto& c : cases) {
     testing::CheckBatchCase(c);

@@ -288,7 +288,9 @@ TEST_F(DeditFileTest, DamagedFilesAreRefusedAndLeftAsTheyAre) {
   CurrentDedit->Save();
   DeditDestroy();
   const std::string good = Bytes(path);
-  const int64_t expected[] = {1827, 1827, 1827, 1827, 1828, 1827, 1827, 1827, 1828, 1828};
+  // A file shorter than its header says (cut, or a record count past its end) is refused
+  // for its length before anything of it is read.
+  const int64_t expected[] = {1833, 1827, 1827, 1827, 1828, 1833, 1827, 1827, 1828, 1828};
   for (int which = 0; which < 10; ++which) {
     SCOPED_TRACE(which);
     const std::string bad = DamagedBy(good, which);

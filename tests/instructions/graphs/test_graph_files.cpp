@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 
@@ -27,7 +28,8 @@ class GraphFileProgram : public ProgramTest {
   // Runs the program with automatic saves in the format into the scratch folder; the files
   // written, in order.
   std::vector<std::string> Save(const char* format, const std::string& program) {
-    const std::string ext = format == std::string("PDF") ? "pdf" : "png";
+    std::string ext = format;
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
     const std::string text = "GSAVE(FORMAT=" + std::string(format) + ") \"" + folder_.Path() + "/g*." +
                              ext + "\"\n" + program;
     output_ = Run(text.c_str());
@@ -49,6 +51,34 @@ TEST_F(GraphFileProgram, BitmapsTakeTheGraphsSize) {
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(testing::BitmapSize(testing::ReadBytes(files[0])), (testing::PixelSize{576, 384}));
   EXPECT_EQ(testing::BitmapSize(testing::ReadBytes(files[1])), (testing::PixelSize{768, 576}));
+}
+
+// Symbols that land on one spot of the page are drawn once: 200,000 pairs on two spots make
+// a page with as many marks as a few pairs do, where every symbol recorded made a PDF of 10^7
+// pairs take ten gigabytes and minutes. A pair elsewhere, drawn after them, is still there.
+TEST_F(GraphFileProgram, ScatterSymbolsOnOneSpotAreDrawnOnce) {
+  // The marks in a page of the format: SVG paths, or PostScript's calls of its symbol.
+  auto marks = [&](const char* format, const char* mark, const std::string& program, const std::string& card) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) std::filesystem::remove(entry);
+    const std::vector<std::string> files = Save(format, program + "SCATTER(STYLE=SYMBOLS)\n# " + card + "\n");
+    EXPECT_EQ(files.size(), 1u);
+    const std::string text = files.empty() ? std::string() : testing::ReadBytes(files[0]);
+    long count = 0;
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) ++count;
+    return count;
+  };
+  for (const auto& [format, mark] : {std::pair{"SVG", "<path"}, std::pair{"EPS", " SYMBOL\n"}}) {
+    SCOPED_TRACE(format);
+    // Each run its own series: a series keeps its entries past a later, shorter ALLOCATE.
+    const long many = marks(format, mark,
+                            "ALLOCATE 200001\nSET A = 0\nSET A 100001 200000 = 1\nSET B = A\n"
+                            "SET A 200001 200001 = 0.5\nSET B 200001 200001 = 0.25\n", "A B");
+    const long few = marks(format, mark,
+                           "ALLOCATE 3\nSET C = 0\nSET C 2 2 = 1\nSET D = C\nSET C 3 3 = 0.5\nSET D 3 3 = 0.25\n",
+                           "C D");
+    EXPECT_GT(few, 0);
+    EXPECT_EQ(many, few);
+  }
 }
 
 // The frame of a saved graph: the outermost columns and rows that hold a dark line longer

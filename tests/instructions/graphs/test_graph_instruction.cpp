@@ -159,15 +159,18 @@ TEST_F(GraphProgram, NumberedAxesAndStringLabels) {
 }
 
 TEST_F(GraphProgram, EdgeData) {
-  // No value in the given range: an empty plot over -1..1 with warning 510. A series with
-  // no values at all has no range to graph: error 514.
-  output_text_ = Run((std::string(kMonthly) + "SET M = %NA\nGRAPH\n# M 1 10\n").c_str());
-  EXPECT_NE(output_text_.find("510"), std::string::npos) << output_text_;  // a warning, and a graph
-  ASSERT_NE(LastFinishedGraph(), lastBefore_);
-  lastBefore_ = LastFinishedGraph();
-  EXPECT_EQ(std::stod(AxisLabels().front()), -1);
-  EXPECT_EQ(std::stod(AxisLabels().back()), 1);
-  EXPECT_EQ(ErrorOf((std::string(kMonthly) + "SET M = %NA\nGRAPH\n# M\n").c_str()), 514);
+  // No value in the given range, in the main group or an overlay with its own scale, is
+  // error 510, which leaves no graph behind; a series with no values at all has no range to
+  // graph: error 514. Both stop the run.
+  const std::string empty = std::string(kMonthly) + "SET M = %NA\nSET A = T\n";
+  for (const std::string& program : {empty + "GRAPH\n# M 1 10\n", empty + "GRAPH(OVERLAY=LINE) 2\n# A 1 10\n# M 1 10\n",
+                                     empty + "GRAPH(SMPL=T>500)\n# A\n"}) {
+    EXPECT_EQ(ErrorOf((program + "COMPUTE AFTER = 1\n").c_str()), 510) << program;
+    EXPECT_EQ(Global("AFTER"), nullptr) << program;
+    EXPECT_EQ(LastFinishedGraph(), lastBefore_) << program;
+    EXPECT_EQ(EGraphDoc::Current(), nullptr) << program;
+  }
+  EXPECT_EQ(ErrorOf((empty + "GRAPH\n# M\n").c_str()), 514);
   Draw(std::string(kMonthly) + "SET A = T\nGRAPH\n# A 7 7\n");
   EXPECT_EQ(Ops("tsfamily1")[0]["series"][0]["data"].size(), 1u);
   Draw("CALENDAR(IRREGULAR)\nALLOCATE 100000\nSET R = SIN(T)\nGRAPH(STYLE=SYMBOLS)\n# R\n");

@@ -1,15 +1,18 @@
 // The thread count of the matrix library: a fixed count is used everywhere; otherwise a call
 // takes one thread unless its size pays for more, and one alone on a machine busier than its
-// cores; one thread never starts the library's pool.
+// cores; one thread never starts the library's pool; a fixed count is held to the cores and,
+// under a limit on the address space, to the workers whose memory fits.
 #include "numerics/linalg/blas.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <dirent.h>
 #include <thread>
 #include <vector>
@@ -48,7 +51,7 @@ TEST_F(BlasThreads, FixedCountIsUsedForEverySizeAndTheDefaultFollowsTheSize) {
     double work;
     int least, most;
   } cases[] = {
-      {3, 1.0, 3, 3},         {3, 1e12, 3, 3},  {1, 1e12, 1, 1},
+      {2, 1.0, 2, 2},         {2, 1e12, 2, 2},  {1, 1e12, 1, 1},
       {0, 1.0, 1, 1},         {0, 1e6, 1, 1},   // 100 x 100 x 100: one thread
       {0, 1e12, 1, Cores()},                    // as many as are idle
   };
@@ -118,6 +121,45 @@ TEST_F(BlasThreads, OneThreadStartsNoPool) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the library started threads";
+}
+
+TEST_F(BlasThreads, AFixedCountIsHeldToTheCores) {
+  for (int asked : {Cores() + 1, 32, 1000, 100000}) {
+    blas::SetThreads(asked);
+    EXPECT_EQ(blas::FixedThreads(), Cores()) << asked;
+    EXPECT_EQ(blas::ThreadsFor(1e12), Cores()) << asked;
+  }
+}
+
+// In a child process with its address space limited to what it uses and a little more,
+// too little for a worker of the library: a product asking for every core must run on the
+// threads there is room for, not wait for ever on workers that never get their memory.
+TEST_F(BlasThreads, WorkersThatDoNotFitUnderAnAddressSpaceLimitAreNotAskedFor) {
+  if (Cores() < 2) GTEST_SKIP() << "needs two cores";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(30);
+    const long n = 300;
+    const algtest::Matrix a = algtest::RandomMatrix(n, n, 7);
+    algtest::Matrix c(size_t(n * n));
+    blas::SetThreads(1);
+    blas::Gemm(false, false, n, n, n, a.data(), n, a.data(), n, c.data(), n);  // the library open
+    unsigned long pages = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr || std::fscanf(f, "%lu", &pages) != 1) _exit(2);
+    std::fclose(f);
+    const rlim_t used = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+    const rlimit limit{used + (rlim_t(48) << 20), used + (rlim_t(48) << 20)};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    blas::SetThreads(Cores());
+    for (int k = 0; k < 3; ++k) blas::Gemm(false, false, n, n, n, a.data(), n, a.data(), n, c.data(), n);
+    _exit(c[0] == c[0] ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
