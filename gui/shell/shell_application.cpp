@@ -81,7 +81,7 @@ ShellApplication::ShellApplication() {
   UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
   ZOTAProjectDocument::workspaceRequest = [this](std::function<void(std::shared_ptr<WizardWorkspace>)> ready) {
     // A new program starts from the calendar a reset leaves, and its wizard sees that one.
-    session.OnInterpreter([] { BaseDate() = DATEINFO(); });
+    session.SetCalendar(DATEINFO());
     RequestWizardWorkspace(session, std::move(ready));
   };
 }

@@ -19,6 +19,7 @@
 //   and joins the thread.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -27,11 +28,14 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/dateinfo.h"
 #include "base/rangeinfo.h"
 #include "base/types.h"
+#include "graphics/graph_parameters.h"
+#include "language/code/range_record.h"
 #include "reports/regression_info.h"
 
 namespace zota {
@@ -70,6 +74,9 @@ struct SymbolSnapshotEntry {
 };
 using SymbolTableSnapshot = std::vector<SymbolSnapshotEntry>;
 
+// The global table as a snapshot gives it; only on the interpreter thread.
+SymbolTableSnapshot TakeSymbols();
+
 // The saved last regression: its record with every pointer cleared, and the per-coefficient
 // arrays and regressor names the pointers reached.
 struct RegressionSnapshot {
@@ -100,6 +107,73 @@ struct X11SettingsSnapshot {
 
 // The settings the last X11 run left; only on the interpreter thread.
 X11SettingsSnapshot TakeX11Settings();
+
+// A real matrix of the global table as the variable list shows it: VECTOR, RECTANGULAR or
+// SYMMETRIC[REAL], dimensioned; found false when the name is gone or names anything else.
+struct MatrixSnapshot {
+  bool found = false;
+  std::string name;
+  long rows = 0, columns = 0;
+  long storage = 0;  // 1 vector, 2 rectangular, 3 symmetric
+  std::vector<double> values;
+};
+
+// The workspace calendar, without a mapped calendar's day map, and the workspace sample's list
+// as SMPL left it: runs of skipped entries, 0 ended; empty when it keeps every entry.
+struct SampleSnapshot {
+  DATEINFO calendar;
+  std::vector<long> list;
+};
+
+// Where a call finds a procedure's file: found, and the file's full name.
+struct ProcedureFileAnswer {
+  bool found = false;
+  std::string path;
+};
+// The search, on the interpreter thread, for a file such as "dfunit.src" read through the
+// named unit: in the folder when one is given, else the default folder and the search list,
+// the shipped procedures last, as a call looks. The unit is closed again.
+ProcedureFileAnswer FindProcedureFile(const char* unitName, const char* file, const char* folder);
+
+// Whether a global name of this kind and type is such a matrix.
+bool IsRealMatrix(int16_t kind, int16_t type);
+
+// A name the user defined, with what the wizards' variable picker shows of it.
+struct WizardUserName {
+  std::string name;
+  int16_t kind = 0, type = 0;
+  int64_t categories = 0;  // the picker's kind bits
+  std::string shown;       // size or value
+};
+
+// A model and the range it was last fitted over (kEntryNotGiven for both when never).
+struct WizardModelRange {
+  std::string name;
+  int64_t start = kEntryNotGiven, end = kEntryNotGiven;
+};
+
+// What a wizard knows of the workspace. The series are in the order every wizard list shows
+// them. Moved, never copied: calendar.map points into calendarMap.
+struct WorkspaceSnapshot {
+  DATEINFO calendar;
+  std::vector<double> calendarMap;  // a mapped calendar's days; calendar.map points here
+  int64_t standardEnd = kEntryNotGiven;
+  bool haveSMPL = false;
+  int64_t smplStart = kEntryNotGiven, smplEnd = kEntryNotGiven;
+  std::vector<std::string> series;  // the listed series, by sequence position
+  // Each listed series' entries with data, missing values cut off at both ends;
+  // kEntryEmpty for both ends when it has none.
+  std::vector<std::pair<int64_t, int64_t>> seriesRanges;
+  SymbolTableSnapshot symbols;
+  std::vector<WizardUserName> userNames;      // in the symbol table's order
+  std::vector<WizardModelRange> modelRanges;  // every model, in the symbol table's order
+  X11SettingsSnapshot x11;                    // the settings of the last X11 run
+  // The graph parameters GRPARM last set (the fonts of the text roles first).
+  std::array<int64_t, gp::kSlots> graphParameters = gp::kInitial;
+};
+
+// The workspace as a wizard sees it; only on the interpreter thread.
+WorkspaceSnapshot TakeWorkspace();
 
 class Session {
  public:
@@ -132,11 +206,34 @@ class Session {
   void SnapshotSymbols(std::function<void(SymbolTableSnapshot)> deliver);
   void SnapshotRegression(std::function<void(RegressionSnapshot)> deliver);
   void SnapshotX11(std::function<void(X11SettingsSnapshot)> deliver);
+  void SnapshotMatrix(std::string name, std::function<void(MatrixSnapshot)> deliver);
+  void SnapshotWorkspace(std::function<void(WorkspaceSnapshot)> deliver);
+  void SnapshotSample(std::function<void(SampleSnapshot)> deliver);
+  // Whether a text compiles as an expression of the type (its errors in an alert); whether
+  // the argument texts compile as the types a built-in function's signature (a row of the
+  // function table) gives them: the first that does not, -1 for none.
+  void CheckExpression(int16_t type, std::string text, std::function<void(bool)> deliver);
+  void CheckArguments(int row, std::vector<std::string> texts, std::function<void(int)> deliver);
+  // Where a call of the procedure would find its file (FindProcedureFile, unit WIZARDPROC).
+  void FindProcedure(std::string file, std::string folder, std::function<void(ProcedureFileAnswer)> deliver);
+
+  // Changes a window asks for, made between two instructions (at once when idle) and finding
+  // their names when they run. Names removed from the global table (the objects they named
+  // stay); a series' values from workspace entry first on, its defined range becoming what
+  // was written (a new name makes the series); the workspace calendar.
+  void RemoveNames(std::vector<std::string> names);
+  void StoreSeries(std::string name, int64_t first, std::vector<double> values);
+  void SetCalendar(DATEINFO calendar);
 
   // Runs job on the interpreter thread between two instructions (at once when idle), in the
   // order asked: the one way another thread changes what the interpreter reads. The job must
   // not block; an error it raises is not the running program's.
   void OnInterpreter(std::function<void()> job) { AddSnapshot(std::move(job)); }
+
+  // Calls then on the interpreter thread once no request waits or runs (at once when idle):
+  // a shell that must wait for the end of the work it asked for is told, without asking again
+  // and again. Shutdown drops what it has not called. then must not block.
+  void WhenIdle(std::function<void()> then);
 
   // The interpreter thread's record (null before Start).
   EThread* Thread() const { return thread_.load(); }
@@ -160,6 +257,7 @@ class Session {
   std::condition_variable wake_;
   std::deque<Request> queue_;
   std::vector<std::function<void()>> snapshots_;
+  std::vector<std::function<void()>> idleCalls_;  // WhenIdle's, for the end of the requests
   int running_ = 0;  // requests taken and not finished
   int16_t savedInteractive_ = 0;
   std::atomic<bool> stopping_{false};

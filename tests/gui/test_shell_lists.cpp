@@ -430,7 +430,7 @@ TEST_F(SessionLists, CommandsWithACopyOnItsWayQueueOneMore) {
   list->workspaceChanged = true;
   App().Broadcast(kSpecialAfterCommand, nullptr);
   EXPECT_TRUE(list->RefreshOutstanding());
-  session_.OnInterpreter([] { StoreWorkspaceSeries("LATE", 1, {1.0, 2.0, 3.0}); });
+  session_.StoreSeries("LATE", 1, {1.0, 2.0, 3.0});
   for (int k = 0; k < 200; ++k) {
     list->workspaceChanged = true;
     App().Broadcast(kSpecialAfterCommand, nullptr);

@@ -223,7 +223,7 @@ TEST_F(SessionLists, EditorSaveShortensTheWorkspaceSeries) {
   for (const WorkspaceSeries& s : list->series)
     if (s.name == "X") series = &s;
   ASSERT_NE(series, nullptr);
-  ZOTATSEditDocument* doc = OpenWorkspaceEditor(list, series, list->Poster());
+  ZOTATSEditDocument* doc = OpenWorkspaceEditor(list, series, list->GetSession());
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->model.seriesName, "X");
   ASSERT_EQ(doc->model.Count(), 8);

@@ -64,7 +64,7 @@ LOGICAL ListsMenuCommand(int command, Session& session) {
       Session* at = &session;
       session.SnapshotSeries("", [at](SeriesSnapshot s) {
         PostToMainThread([at, calendar = s.calendar] {
-          OpenWorkspaceEditor(ZOTASeriesList::Current(), nullptr, PostTo(*at), &calendar);
+          OpenWorkspaceEditor(ZOTASeriesList::Current(), nullptr, at, &calendar);
         });
       });
       return TRUE;

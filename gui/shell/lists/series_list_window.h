@@ -100,7 +100,7 @@ class ZOTASeriesList : public virtual EDocument {
   LOGICAL DoExport() override;
   LOGICAL ToolbarSpecs(const TOOLBARITEM*& items, const char*& name) override;
   void AdjustStandardMenus() override;
-  InterpreterPost Poster() const;
+  Session* GetSession() const { return session_; }
 
  private:
   static ZOTASeriesList* current_;

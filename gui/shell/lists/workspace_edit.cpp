@@ -39,8 +39,8 @@ std::vector<double> Kept(const SeriesEditModel& model) {
 
 // ---- workspace series ----
 
-ZOTATSEditDocument::ZOTATSEditDocument(EDocument* list, InterpreterPost post)
-    : TSEditDocument(list), post_(std::move(post)) {}
+ZOTATSEditDocument::ZOTATSEditDocument(EDocument* list, Session* session)
+    : TSEditDocument(list), session_(session) {}
 
 LOGICAL ZOTATSEditDocument::Initialize(const WorkspaceSeries* series, const DATEINFO& workspace) {
   DATEINFO calendar = workspace;
@@ -83,9 +83,7 @@ LOGICAL ZOTATSEditDocument::DoSave() {
     SetWindowTitle();
   }
   const int64_t first = base_ + model.firstEntry;
-  std::vector<double> values = Kept(model);
-  const std::string name = model.seriesName;
-  if (post_) post_([name, first, values = std::move(values)] { StoreWorkspaceSeries(name, first, values); });
+  if (session_ != nullptr) session_->StoreSeries(model.seriesName, first, Kept(model));
   SetModifiedFlag(FALSE);
   return TRUE;
 }
@@ -102,8 +100,8 @@ LOGICAL ZOTATSEditDocument::DoProperties() {
 }
 
 ZOTATSEditDocument* OpenWorkspaceEditor(EDocument* list, const WorkspaceSeries* series,
-                                        InterpreterPost post, const DATEINFO* workspace) {
-  auto* doc = new ZOTATSEditDocument(list, std::move(post));
+                                        Session* session, const DATEINFO* workspace) {
+  auto* doc = new ZOTATSEditDocument(list, session);
   const DATEINFO calendar = workspace != nullptr ? *workspace : series != nullptr ? series->calendar : DATEINFO{};
   if (!doc->Initialize(series, calendar)) {
     delete doc;

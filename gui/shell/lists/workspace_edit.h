@@ -16,7 +16,7 @@ namespace zota {
 
 class ZOTATSEditDocument : public TSEditDocument {
  public:
-  ZOTATSEditDocument(EDocument* list, InterpreterPost post);
+  ZOTATSEditDocument(EDocument* list, Session* session);
 
   // The new-series windows opened so far (names NewSeries00, NewSeries01, ...).
   static int numberAnonymous;
@@ -38,7 +38,7 @@ class ZOTATSEditDocument : public TSEditDocument {
   virtual bool AskName(std::string& name);
 
  private:
-  InterpreterPost post_;
+  Session* session_;
   bool isNew_ = false;
   int64_t base_ = 1;  // the workspace entry of the editor's entry 0
   std::vector<double> values_;
@@ -46,7 +46,7 @@ class ZOTATSEditDocument : public TSEditDocument {
 
 // The editor on a workspace series (null: a new one), in front; null when it cannot open.
 ZOTATSEditDocument* OpenWorkspaceEditor(EDocument* list, const WorkspaceSeries* series,
-                                        InterpreterPost post, const DATEINFO* workspace = nullptr);
+                                        Session* session, const DATEINFO* workspace = nullptr);
 
 class DeditEditDocument : public TSEditDocument {
  public:

@@ -362,6 +362,36 @@ TEST_F(SessionTest, JobsRunOnTheInterpreterThreadDuringARunInOrder) {
   EXPECT_TRUE(watcher_.idle[0].stopped);
 }
 
+// The call for the end of the work comes once every request has ended, not between the
+// instructions of the one running, on the interpreter thread; asked when idle, at once.
+TEST_F(SessionTest, WhenIdleIsCalledOnceTheRequestsHaveEnded) {
+  Delivered<int> ended;
+  std::atomic<int> pendingThen{-1};
+  std::atomic<bool> onThread{false};
+  {
+    Session session;
+    session.Start();
+    session.Run("{\nDO I=1,1000000000\n  COMPUTE X = I\nEND\n}\n", "loop.zpf");
+    session.Run("COMPUTE AFTER = 1\n", "after.zpf");
+    ASSERT_TRUE(watcher_.WaitBusy(1));
+    session.WhenIdle([&, receive = ended.Receiver()] {
+      pendingThen = session.Pending();
+      onThread = EThreadManager::CallingThreadIfAny() == session.Thread();
+      receive(1);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(ended.Values().empty()) << "called while the loop still ran";
+    session.Stop();
+    ASSERT_TRUE(ended.Wait(1));
+    EXPECT_EQ(watcher_.idle.size(), 1u) << "called before the second request had run";
+    session.WhenIdle([receive = ended.Receiver()] { receive(2); });
+    ASSERT_TRUE(ended.Wait(2));
+  }
+  EXPECT_EQ(pendingThen.load(), 0);
+  EXPECT_TRUE(onThread.load());
+  EXPECT_EQ(ended.Values(), (std::vector<int>{1, 2}));
+}
+
 TEST_F(SessionTest, TheLastRegressionArrivesAsACopy) {
   Delivered<RegressionSnapshot> first, second;
   {
