@@ -1,10 +1,8 @@
 // The desktop program's start and end, its windows' commands and the end of each run.
 #include "gui/shell/shell_application.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMainWindow>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -318,25 +316,30 @@ void ShellApplication::AdjustWizardMenus() {
   for (int command : shell_cmd::kOnlineUnused) menus.MenuItemActivate(command, FALSE);
 }
 
+namespace {
+
+// A token for a job handed to the interpreter thread: when its last copy goes, the job run or
+// dropped, the loop's quit is posted to this thread.
+std::shared_ptr<void> QuitWhenReleased(QEventLoop& loop) {
+  return std::shared_ptr<void>(nullptr, [&loop](void*) {
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+}
+
+}  // namespace
+
 void OfferDataFileSave(Session& session) {
   if (session.Thread() == nullptr) return;
   // The file is the interpreter's: the question is asked from its thread, and this one goes
   // on serving the question's window until the answer has been acted on.
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  session.OnInterpreter([done] {
-    struct Finished {
-      std::atomic<bool>& flag;
-      ~Finished() { flag.store(true); }
-    } finished{*done};
+  QEventLoop loop;
+  session.OnInterpreter([done = QuitWhenReleased(loop)] {
     if (CurrentDedit != nullptr && CurrentDedit->changed &&
         TheUserInterface().YesNoBox("Save Changes to DEDIT file?", TRUE)) {
       CurrentDedit->Save();
     }
   });
-  while (!done->load()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(5);
-  }
+  loop.exec();
 }
 
 int RunShell(int argc, char** argv) {
@@ -371,9 +374,10 @@ int RunShell(int argc, char** argv) {
   // until it has stopped.
   InstallUserInterface(nullptr);
   app.session.Stop();
-  while (app.session.Pending() > 0) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(5);
+  if (app.session.Thread() != nullptr) {
+    QEventLoop loop;
+    app.session.WhenIdle([done = QuitWhenReleased(loop)] {});
+    loop.exec();
   }
   app.session.Shutdown();
   {
