@@ -2,8 +2,8 @@
 """Fails on an include that points up the floors of the tree.
 
 Each source file sits on a floor; a file may include from a lower floor, from an earlier
-stage of its own floor, and from its own folder group, and never from tests/ or bench/.
-Anything else is listed, one line per include, and the run exits with 1. Includes are read
+stage of its own floor, and from its own folder group, and never from tests/ or bench/; the
+desktop's shell takes only its border's headers of floors 5-7 (SHELL_BORDER). Anything else is listed, one line per include, and the run exits with 1. Includes are read
 in quotes and in angle brackets, with any ".." in the path resolved and comments inside the
 directive passed over, from headers and sources of every extension. An include this check
 cannot follow is refused too: an absolute path (inside the tree or not) and a name made by a
@@ -46,12 +46,37 @@ FLOORS = [
 ]
 TOP_FOLDERS = sorted({prefix.split("/")[0] for prefix, *_ in FLOORS})
 
+# The shell's border with the interpreter: of floors 5-7 the shell and the wizards include
+# only the session facade, the interface parts the shell installs and the fixed tables' names
+# and type codes; everything else they reach through the facade's named calls.
+SHELL_BORDER = (
+    "language/interpreter/session.h",
+    "language/interpreter/interpreter_windows.h",
+    "language/tables/",
+    "language/types/",
+    "instructions/dialogs/dialog_windows.h",
+    "instructions/dialogs/user_dialogs.h",
+    "instructions/dialogs/user_menus.h",
+    "instructions/dialogs/preference_keys.h",
+    "instructions/data/edit_instruction.h",
+)
+
 # Includes that may point up for a stated reason. A stale entry is reported.
 ALLOWED: set = {
     # The compiled-code layout numbers its opcode blocks after the generated function and
     # operator tables; those headers hold name constants only and include nothing above.
     ("language/code/rpn_code.h", "language/tables/function_opcodes.h"),
     ("language/code/rpn_code.h", "language/tables/operator_opcodes.h"),
+    # The DEDIT file's save offered at quit still runs on the interpreter thread from the
+    # shell: the file is the instructions' floor's, out of the facade's reach until that
+    # floor installs the call.
+    ("gui/shell/shell_application.cpp", "language/code/interpreter_state.h"),
+    ("gui/shell/shell_application.cpp", "instructions/data/dedit.h"),
+    # The Preferences dialog reads and sets the interpreter's library, folders, key and
+    # graph fonts itself (on the interpreter thread); they wait for a named call too.
+    ("gui/shell/preferences_dialog.cpp", "language/code/interpreter_state.h"),
+    # The documents notice's interface part is declared beside the symbol table it watches.
+    ("gui/shell/lists/list_commands.cpp", "language/workspace/symbol_table.h"),
 }
 
 DIRECTIVE = re.compile(r'^\s*#\s*include(?![A-Za-z0-9_])\s*(.*)$')
@@ -75,11 +100,13 @@ def place(path):
     return None
 
 
-def allowed(source, target):
+def allowed(source, target, name):
     floor, stage, group = source
     tfloor, tstage, tgroup = target
     if (floor, stage) == (8, 0) and 5 <= tfloor <= 7:
         return False
+    if (floor, stage) == (8, 1) and 5 <= tfloor <= 7:
+        return name.startswith(SHELL_BORDER)
     if tfloor != floor:
         return tfloor < floor
     return tgroup == group or tstage < stage
@@ -141,7 +168,7 @@ def check(root):
                                             f"code may not use {name.split('/')[0]}/")
                             continue
                         target = place(name) if name else None
-                        if target is None or target == "unmapped" or allowed(source, target):
+                        if target is None or target == "unmapped" or allowed(source, target, name):
                             continue
                         if (path, name) in ALLOWED:
                             used.add((path, name))
