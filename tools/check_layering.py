@@ -67,14 +67,10 @@ ALLOWED: set = {
     # operator tables; those headers hold name constants only and include nothing above.
     ("language/code/rpn_code.h", "language/tables/function_opcodes.h"),
     ("language/code/rpn_code.h", "language/tables/operator_opcodes.h"),
-    # The DEDIT file's save offered at quit still runs on the interpreter thread from the
-    # shell: the file is the instructions' floor's, out of the facade's reach until that
-    # floor installs the call.
+    # Before the interpreter thread starts and after it has ended, the shell itself owns the
+    # interpreter's state for the start-up windows and the files written at the end: the
+    # thread's scope is declared beside that state.
     ("gui/shell/shell_application.cpp", "language/code/interpreter_state.h"),
-    ("gui/shell/shell_application.cpp", "instructions/data/dedit.h"),
-    # The Preferences dialog reads and sets the interpreter's library, folders, key and
-    # graph fonts itself (on the interpreter thread); they wait for a named call too.
-    ("gui/shell/preferences_dialog.cpp", "language/code/interpreter_state.h"),
     # The documents notice's interface part is declared beside the symbol table it watches.
     ("gui/shell/lists/list_commands.cpp", "language/workspace/symbol_table.h"),
 }

@@ -35,9 +35,7 @@
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
 #include "gui/wizards/wizards.h"
-#include "instructions/data/dedit.h"
 #include "instructions/dialogs/preference_keys.h"
-#include "instructions/dialogs/user_menus.h"
 #include "language/code/interpreter_state.h"
 #include "platform/numeric_locale.h"
 
@@ -75,7 +73,7 @@ ShellApplication::ShellApplication() {
   InstallReportWindows(&reports_);
   InstallGraphWindows(&graphs_);
   InstallListsDocumentNotices(true);
-  dialogs_ = InstallShellDialogWindows([this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
+  dialogs_ = InstallShellDialogWindows(&session);
   UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
   ZOTAProjectDocument::workspaceRequest = [this](std::function<void(std::shared_ptr<WizardWorkspace>)> ready) {
     // A new program starts from the calendar a reset leaves, and its wizard sees that one.
@@ -229,7 +227,10 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
       return TRUE;
     case cmd::kPreferences:
       SetPreferences([this] { ZOTATextDocument::PreferencesApplied(*this); },
-                     [this](std::function<void()> job) { session.OnInterpreter(std::move(job)); });
+                     {[this](auto deliver) { session.ReadPreferences(std::move(deliver)); },
+                      [this](InterpreterPreferences chosen, bool permanent) {
+                        session.ApplyPreferences(std::move(chosen), permanent);
+                      }});
       return TRUE;
     case shell_cmd::kWizardTextRuns: ToggleWizardTextRuns(); return TRUE;
     default:
@@ -242,7 +243,7 @@ LOGICAL ShellApplication::DoMenuCommand(int command) {
       }
       if (command >= cmd::kUserMenuChoiceFirst && command <= cmd::kUserMenuChoiceLast) {
         // The slots and the waiting program are the interpreter's.
-        session.OnInterpreter([command] { UserMenuChosen(command); });
+        session.ChooseUserMenu(command);
         ZOTATextDocument::ResumeRun();
         return TRUE;
       }
@@ -333,12 +334,7 @@ void OfferDataFileSave(Session& session) {
   // The file is the interpreter's: the question is asked from its thread, and this one goes
   // on serving the question's window until the answer has been acted on.
   QEventLoop loop;
-  session.OnInterpreter([done = QuitWhenReleased(loop)] {
-    if (CurrentDedit != nullptr && CurrentDedit->changed &&
-        TheUserInterface().YesNoBox("Save Changes to DEDIT file?", TRUE)) {
-      CurrentDedit->Save();
-    }
-  });
+  session.OfferDataFileSave([&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
   loop.exec();
 }
 

@@ -328,6 +328,10 @@ void Session::AddSnapshot(std::function<void()> job) {
   wake_.notify_one();
 }
 
+void Session::WriteMatrixBack(std::function<void(const std::vector<double>&)> write, std::vector<double> values) {
+  AddSnapshot([write = std::move(write), values = std::move(values)] { write(values); });
+}
+
 void Session::WhenIdle(std::function<void()> then) {
   std::lock_guard<std::mutex> hold(lock_);
   bool busy = running_ > 0;

@@ -8,7 +8,7 @@
 //   interpreter_windows.h, receives the busy and idle notices). Start() starts the thread,
 //   which works in the "C" locale whatever the toolkit sets (platform/numeric_locale.h; the
 //   shell's own thread calls KeepCNumericLocale after its toolkit has started).
-// - Any thread may call Run, Reinitialize, Stop, OnInterpreter and the Snapshot functions;
+// - Any thread may call Run, Reinitialize, Stop, the Snapshot functions and the named changes;
 //   none of them waits for the interpreter. Stop stores 1 in the interpreter thread's break
 //   flag and returns: the running text ends at its next stop check with the break code; with
 //   nothing running, the first run still queued ends as soon as it is taken, likewise.
@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,6 +42,8 @@
 namespace zota {
 
 class EThread;
+class UNITDEVICE;
+struct DeditSeriesCopy;  // instructions/data/edit_instruction.h
 
 // How a run request ended.
 struct RunOutcome {
@@ -135,6 +138,25 @@ struct ProcedureFileAnswer {
 // the shipped procedures last, as a call looks. The unit is closed again.
 ProcedureFileAnswer FindProcedureFile(const char* unitName, const char* file, const char* folder);
 
+// What the Preferences dialog shows of the settings the interpreter reads: the procedure
+// library, the default folder, the online key, the search folders and the graph parameters
+// (the graph fonts' codes among them).
+struct InterpreterPreferences {
+  std::string library, folder, key;
+  std::vector<std::string> search;
+  std::array<int64_t, gp::kSlots> graphParameters{};
+  // To set: the graph parameters chosen, slot and code (the fonts of the text roles).
+  std::vector<std::pair<size_t, int64_t>> chosenParameters;
+};
+// Copies them; sets them (permanent: also into the preferences file). Only on the
+// interpreter thread, or where none runs; defined with the instructions' answers.
+InterpreterPreferences ReadInterpreterPreferences();
+void ApplyInterpreterPreferences(const InterpreterPreferences& chosen, bool permanent);
+
+// The unit named so writes through device from now on (taken over, fixed to it, whatever it
+// held); only on the interpreter thread, or where none runs.
+void AttachUnitDevice(const std::string& unit, std::unique_ptr<UNITDEVICE> device);
+
 // Whether a global name of this kind and type is such a matrix.
 bool IsRealMatrix(int16_t kind, int16_t type);
 
@@ -224,11 +246,31 @@ class Session {
   void RemoveNames(std::vector<std::string> names);
   void StoreSeries(std::string name, int64_t first, std::vector<double> values);
   void SetCalendar(DATEINFO calendar);
+  // A unit bound to a file; a path too long for a unit, or a unit that is a device, leaves it
+  // as it was.
+  void BindUnit(std::string unit, std::string path, ACCESSCODE access);
 
-  // Runs job on the interpreter thread between two instructions (at once when idle), in the
-  // order asked: the one way another thread changes what the interpreter reads. The job must
-  // not block; an error it raises is not the running program's.
-  void OnInterpreter(std::function<void()> job) { AddSnapshot(std::move(job)); }
+  // A window's device for the unit of its name (a scratch window's output): the unit is taken
+  // over, fixed to the device, whatever device it held. Dropped unused when never run.
+  void AttachUnitDevice(std::string unit, std::shared_ptr<std::unique_ptr<UNITDEVICE>> device);
+  // A matrix window's edits handed to the write-back its instruction made for them.
+  void WriteMatrixBack(std::function<void(const std::vector<double>&)> write, std::vector<double> values);
+
+  // The instructions' answers to a window, defined on their floor
+  // (instructions/dialogs/session_answers.cpp) and made here between two instructions:
+  // a user menu's item chosen; the DEDIT file's save question at the program's end (done once
+  // answered, or when the question is dropped); then once the data file is no longer being
+  // edited; a data file series' values stored (stored says whether the file took them); an
+  // EDIT window let go (its new series dropped unsaved; the waiting program let go on); the
+  // interpreter's preferences copied and set.
+  void ChooseUserMenu(int command);
+  void OfferDataFileSave(std::function<void()> done);
+  void WhenFileReleased(std::string file, std::function<void()> then);
+  void StoreFileSeries(std::string file, std::string name, const DeditSeriesCopy& copy,
+                       std::function<void(bool)> stored);
+  void ReleaseFileSeries(std::string file, std::string name, bool drop, bool wait);
+  void ReadPreferences(std::function<void(InterpreterPreferences)> deliver);
+  void ApplyPreferences(InterpreterPreferences chosen, bool permanent);
 
   // Calls then on the interpreter thread once no request waits or runs (at once when idle):
   // a shell that must wait for the end of the work it asked for is told, without asking again
@@ -247,6 +289,13 @@ class Session {
     bool stopped = false;  // stopped before it started
     void* project = nullptr;
   };
+
+  // Runs job on the interpreter thread between two instructions (at once when idle), in the
+  // order asked: the one way another thread changes what the interpreter reads, kept behind
+  // the named calls above. The job must not block; an error it raises is not the running
+  // program's.
+  void OnInterpreter(std::function<void()> job) { AddSnapshot(std::move(job)); }
+  friend struct SessionTestAccess;  // tests read and set state on the interpreter thread
 
   void ThreadMain();
   void ServeSnapshots();

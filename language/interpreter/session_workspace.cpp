@@ -3,8 +3,10 @@
 // editors ask for; all made on the interpreter's thread between two instructions.
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
+#include "base/devices.h"
 #include "base/file_folders.h"
 #include "base/unit.h"
 #include "base/unit_manager.h"
@@ -264,6 +266,36 @@ void Session::StoreSeries(std::string name, int64_t first, std::vector<double> v
 
 void Session::SetCalendar(DATEINFO calendar) {
   AddSnapshot([calendar] { BaseDate() = calendar; });
+}
+
+void Session::BindUnit(std::string unit, std::string path, ACCESSCODE access) {
+  AddSnapshot([unit = std::move(unit), path = std::move(path), access] {
+    try {
+      UNIT::FileSet(unit.c_str(), path.c_str(), access);
+    } catch (int) {
+      // The unit stays as it was; the window asking is still usable.
+    }
+  });
+}
+
+void AttachUnitDevice(const std::string& unit, std::unique_ptr<UNITDEVICE> device) {
+  EUnitManager* units = TheUnits().Manager;
+  if (units == nullptr || !device) return;
+  UNIT* held = units->Lookup(unit.c_str(), 1);
+  // A unit that already holds a window device is taken over: the window of that name is new.
+  held->flags &= ~ACCESSCODE(kAccessFixed);
+  held = UNIT::FileSet(unit.c_str(), unit.c_str(), kAccessWrite);
+  held->SetDevice(device.release());
+  held->flags |= kAccessFixed;
+  held->device->SetAccess(held->flags);
+  held->device->SetResourceName(held->resourceName);
+}
+
+void Session::AttachUnitDevice(std::string unit, std::shared_ptr<std::unique_ptr<UNITDEVICE>> device) {
+  // The job holds the device until the unit takes it, so a job never run frees it.
+  AddSnapshot([unit = std::move(unit), device = std::move(device)] {
+    if (device != nullptr) zota::AttachUnitDevice(unit, std::move(*device));
+  });
 }
 
 }  // namespace zota

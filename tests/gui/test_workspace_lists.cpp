@@ -29,6 +29,7 @@
 #include "lists_session_fixture.h"
 #include "language/interpreter/interpreter_windows.h"
 #include "language/interpreter/session.h"
+#include "tests/language/interpreter/session_test_access.h"
 #include "language/tables/token_codes.h"
 #include "language/types/type_table.h"
 #include "reports/spread_report.h"
@@ -268,7 +269,7 @@ TEST_F(SessionLists, EditWaitsUntilEveryWindowHasGone) {
   ASSERT_TRUE(windows[0]->DoSave());
   std::atomic<bool> got{false};
   DeditSeriesCopy stored;
-  session_.OnInterpreter([&] {
+  SessionTestAccess::OnInterpreter(session_, [&] {
     stored = DeditSeriesFetch(file, "X");
     got.store(true);
   });

@@ -27,10 +27,6 @@ std::atomic<bool>& Underway(short code) {
   return code == kSpecialStorageChanged ? storage : code == kSpecialSymbolsChanged ? symbols : quit;
 }
 
-InterpreterPost PostTo(Session& session) {
-  return [&session](std::function<void()> job) { session.OnInterpreter(std::move(job)); };
-}
-
 }  // namespace
 
 namespace {
@@ -83,7 +79,7 @@ bool ListsSelection(std::vector<int64_t>& rows) {
 }
 
 int64_t ListsEditWindows(const InterpreterWindows::EditRequest& request, Session& session) {
-  return OpenEditWindows(request, PostTo(session));
+  return OpenEditWindows(request, &session);
 }
 
 }  // namespace zota

@@ -24,10 +24,6 @@ class EReport;
 class Session;
 class SeriesListModel;
 
-// Work for the interpreter thread, to run between two instructions or while a program waits
-// (Session::OnInterpreter); the lists and editors send their writes through it.
-using InterpreterPost = std::function<void(std::function<void()>)>;
-
 // A list view's selection made (whole rows) and read (rows ascending).
 void SelectViewRows(QTableView* view, const std::vector<long>& rows);
 std::vector<long> ViewSelectedRows(const QTableView* view);

@@ -25,6 +25,7 @@
 #include "base/user_interface.h"
 #include "language/interpreter/interpreter_windows.h"
 #include "language/interpreter/session.h"
+#include "tests/language/interpreter/session_test_access.h"
 
 namespace zota {
 namespace {
@@ -341,7 +342,7 @@ TEST_F(SessionTest, JobsRunOnTheInterpreterThreadDuringARunInOrder) {
     session.Run("{\nDO I=1,1000000000\n  COMPUTE X = I\nEND\n}\n", "loop.zpf");
     ASSERT_TRUE(watcher_.WaitBusy(1));
     for (int job = 1; job <= 2; ++job) {
-      session.OnInterpreter([&, job] {
+      SessionTestAccess::OnInterpreter(session, [&, job] {
         std::lock_guard<std::mutex> hold(lock);
         onThread = onThread && EThreadManager::CallingThreadIfAny() == session.Thread();
         duringRun = duringRun && session.Pending() > 0;
