@@ -67,10 +67,6 @@ ALLOWED: set = {
     # operator tables; those headers hold name constants only and include nothing above.
     ("language/code/rpn_code.h", "language/tables/function_opcodes.h"),
     ("language/code/rpn_code.h", "language/tables/operator_opcodes.h"),
-    # Before the interpreter thread starts and after it has ended, the shell itself owns the
-    # interpreter's state for the start-up windows and the files written at the end: the
-    # thread's scope is declared beside that state.
-    ("gui/shell/shell_application.cpp", "language/code/interpreter_state.h"),
     # The documents notice's interface part is declared beside the symbol table it watches.
     ("gui/shell/lists/list_commands.cpp", "language/workspace/symbol_table.h"),
 }

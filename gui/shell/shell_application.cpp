@@ -36,7 +36,6 @@
 #include "gui/wizards/wizard_workspace.h"
 #include "gui/wizards/wizards.h"
 #include "instructions/dialogs/preference_keys.h"
-#include "language/code/interpreter_state.h"
 #include "platform/numeric_locale.h"
 
 namespace zota {
@@ -96,9 +95,8 @@ void ShellApplication::SetUp() {
   LoadProgramWindowSettings(ZOTATextDocument::settings);
   ZOTATextDocument::interactiveWindows = true;
   if (ETextDocument::numberAnonymous == 0) ETextDocument::numberAnonymous = 1;
-  {
-    // Before the interpreter thread exists: the screen and the keyboard become windows.
-    const InterpreterThreadScope owner;
+  // Before the interpreter thread exists: the screen and the keyboard become windows.
+  session.WhileNoThread([] {
     if (UNIT* screen = TheUnits().ScreenUnit) screen->SetDevice(new WINDOWDEVICE(3));
     if (UNIT* keyboard = TheUnits().KeyboardUnit) keyboard->SetDevice(new WINDOWDEVICE(0));
     if (EUnitManager* units = TheUnits().Manager) {
@@ -107,7 +105,7 @@ void ShellApplication::SetUp() {
       units->ResolveAliases();
       if (UNIT* out = units->Lookup("OUTPUT", 3)) SetCurrentUnit(out->Resolved());
     }
-  }
+  });
   ZOTATextDocument::UseEditorFont();
   // Before the interpreter thread exists: the import dialogs answer the desktop's own data
   // targets (the interpreter's targets bring their own answers).
@@ -376,13 +374,12 @@ int RunShell(int argc, char** argv) {
     loop.exec();
   }
   app.session.Shutdown();
-  {
-    // The interpreter's thread has ended: its settings are read here, then the file written.
-    const InterpreterThreadScope owner;
+  // The interpreter's thread has ended: its settings are read here, then the file written.
+  app.session.WhileNoThread([&app] {
     EnvironmentOut();
     EnvironmentSave(app.recent);
     PreferencesWrite();
-  }
+  });
   return app.ExitStatus();
 }
 

@@ -328,6 +328,13 @@ void Session::AddSnapshot(std::function<void()> job) {
   wake_.notify_one();
 }
 
+bool Session::WhileNoThread(const std::function<void()>& work) {
+  if (worker_.joinable()) return false;
+  const InterpreterThreadScope owner;
+  work();
+  return true;
+}
+
 void Session::WriteMatrixBack(std::function<void(const std::vector<double>&)> write, std::vector<double> values) {
   AddSnapshot([write = std::move(write), values = std::move(values)] { write(values); });
 }

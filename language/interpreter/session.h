@@ -277,6 +277,11 @@ class Session {
   // and again. Shutdown drops what it has not called. then must not block.
   void WhenIdle(std::function<void()> then);
 
+  // Runs work on the calling thread as the owner of the interpreter's state, while no
+  // interpreter thread runs (before Start, after Shutdown): a shell sets its windows up as
+  // units first and writes its files last. False, work not run, while the thread runs.
+  bool WhileNoThread(const std::function<void()>& work);
+
   // The interpreter thread's record (null before Start).
   EThread* Thread() const { return thread_.load(); }
 
