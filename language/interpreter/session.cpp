@@ -1,5 +1,6 @@
 // The session's interpreter thread, its queue and its snapshots.
 #include "language/interpreter/session.h"
+#include "language/interpreter/session_walk.h"
 
 #include <pthread.h>
 
@@ -223,12 +224,8 @@ RegressionSnapshot TakeRegression() {
 
 SymbolTableSnapshot TakeSymbols() {
   SymbolTableSnapshot all;
-  HashTableWalkStart(0);
-  char name[kSymbolNameLength + 1];
   char text[128];
-  HASHTYPE kindtype{};
-  void* value = nullptr;
-  while (HashTableDumpWalk(name, &kindtype, &value)) {
+  WalkGlobals(0, [&](const char* name, const HASHTYPE& kindtype, void* value) {
     SymbolSnapshotEntry e;
     e.name = name;
     e.kind = kindtype.kind;
@@ -236,7 +233,7 @@ SymbolTableSnapshot TakeSymbols() {
     e.typeText = HashTypeDescriptor(kindtype, text);
     SizeOf(kindtype, value, e);
     all.push_back(std::move(e));
-  }
+  });
   return all;
 }
 

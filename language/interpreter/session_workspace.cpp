@@ -14,6 +14,7 @@
 #include "language/code/interpreter_state.h"
 #include "language/frontend/program_files.h"
 #include "language/interpreter/session.h"
+#include "language/interpreter/session_walk.h"
 #include "language/parser/expression_parser.h"
 #include "language/tables/function_table.h"
 #include "language/tables/token_codes.h"
@@ -80,11 +81,7 @@ std::pair<int64_t, int64_t> ValidRange(SERIES& s) {
 void FillUserNames(WorkspaceSnapshot& into) {
   into.userNames.clear();
   into.modelRanges.clear();
-  HashTableWalkStart(2);
-  char name[kSymbolNameLength + 1];
-  HASHTYPE kindtype{};
-  void* value = nullptr;
-  while (HashTableDumpWalk(name, &kindtype, &value)) {
+  WalkGlobals(2, [&into](const char* name, const HASHTYPE& kindtype, void* value) {
     WizardUserName u;
     u.name = name;
     u.kind = kindtype.kind;
@@ -96,7 +93,7 @@ void FillUserNames(WorkspaceSnapshot& into) {
       into.modelRanges.push_back({u.name, model->entryNumbers[0], model->entryNumbers[1]});
     }
     into.userNames.push_back(std::move(u));
-  }
+  });
 }
 
 MatrixSnapshot TakeMatrix(const std::string& name) {
