@@ -257,5 +257,29 @@ TEST(InterfaceParts, AUserMenuChoiceResumesTheWaitingProgram) {
   EXPECT_EQ(chosen, 30) << output.Text();
 }
 
+// The DEDIT file's question at the program's end tells its caller once it is over: asked with
+// no file being edited it asks nothing, and a session that ends before serving it still tells,
+// so a quit waiting on it never hangs.
+TEST(InterfaceParts, TheDataFileQuestionAtTheEndAlwaysTellsItsCaller) {
+  if (TheUnits().Manager == nullptr || TheUnits().Manager->Lookup("INPUT", 0) == nullptr) SetupUnits();
+  RecordingInterface ui;
+  InstallInterfaceParts(&ui);
+  std::atomic<int> told{0};
+  {
+    Session session;
+    session.Start();
+    session.OfferDataFileSave([&] { ++told; });
+    for (int k = 0; k < 30000 && told.load() == 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(told.load(), 1);
+  }
+  {
+    Session never;  // no thread: the question is dropped with the session
+    never.OfferDataFileSave([&] { ++told; });
+  }
+  InstallConsoleInterfaceParts();
+  EXPECT_EQ(told.load(), 2);
+  EXPECT_TRUE(ui.heard.empty()) << ui.heard.front();
+}
+
 }  // namespace
 }  // namespace zota::test

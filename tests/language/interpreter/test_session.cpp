@@ -493,5 +493,18 @@ TEST_F(SessionTest, SubmitStopAndSnapshotFromTwoThreads) {
   EXPECT_FALSE(watcher_.busy.empty());
 }
 
+// The shell's own work on the interpreter's state is done only while no interpreter thread
+// runs: before Start and after Shutdown, never beside the thread.
+TEST_F(SessionTest, WorkWithoutTheThreadIsRefusedWhileItRuns) {
+  Session session;
+  int ran = 0;
+  EXPECT_TRUE(session.WhileNoThread([&] { ++ran; }));
+  session.Start();
+  EXPECT_FALSE(session.WhileNoThread([&] { ++ran; }));
+  session.Shutdown();
+  EXPECT_TRUE(session.WhileNoThread([&] { ++ran; }));
+  EXPECT_EQ(ran, 2);
+}
+
 }  // namespace
 }  // namespace zota
