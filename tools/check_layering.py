@@ -35,13 +35,21 @@ FLOORS = [
     ("language/interpreter/", 5, 5, "interpreter"),
     ("functions/", 6, 0, "functions"),
     ("instructions/", 7, 0, "instructions"),
-    # The desktop's framework, dialogs, views and windows stand on floors 1-4 alone (the data
-    # editor uses them without the interpreter); the shell, wizards and online browsers also
-    # use floors 5-7, and the framework never includes them.
-    ("gui/shell/", 8, 1, "gui shell"),
-    ("gui/wizards/", 8, 1, "gui shell"),
-    ("gui/online/", 8, 1, "gui shell"),
-    ("gui/", 8, 0, "gui"),
+    # The desktop program, in stages: the frame (framework, platform, dialogs, views and the
+    # windows) stands on floors 1-4 alone (the data editor uses it without the interpreter);
+    # the wizards and the shell also use floors 5-7, through the shell's border. A stage uses
+    # only the stages before it: the wizards reach the program window through an insertion
+    # interface the shell installs.
+    ("gui/framework/", 8, 0, "gui framework"),
+    ("gui/platform/", 8, 1, "gui platform"),
+    ("gui/dialogs/", 8, 2, "gui dialogs"),
+    ("gui/views/", 8, 3, "gui views"),
+    ("gui/graph_window/", 8, 4, "gui graph window"),
+    ("gui/data_windows/", 8, 5, "gui data windows"),
+    ("gui/wizards/", 8, 6, "gui wizards"),
+    ("gui/shell/", 8, 7, "gui shell"),
+    ("gui/online/", 8, 7, "gui shell"),
+    ("gui/", 8, 0, "gui framework"),
     ("app/", 9, 0, "app"),
 ]
 TOP_FOLDERS = sorted({prefix.split("/")[0] for prefix, *_ in FLOORS})
@@ -69,6 +77,45 @@ ALLOWED: set = {
     ("language/code/rpn_code.h", "language/tables/operator_opcodes.h"),
     # The documents notice's interface part is declared beside the symbol table it watches.
     ("gui/shell/lists/list_commands.cpp", "language/workspace/symbol_table.h"),
+    # The framework's windows and scroll zones make and drive the platform's Qt widgets
+    # (ENSWindow, ENSScrollView), which call back into them: the pair is one piece waiting to
+    # be split into an interface below and its widgets above.
+    ("gui/framework/display.cpp", "gui/platform/scroll_view.h"),
+    ("gui/framework/document_manager.cpp", "gui/platform/document_window.h"),
+    ("gui/framework/document_manager.cpp", "gui/platform/scroll_view.h"),
+    ("gui/framework/event_zone.cpp", "gui/platform/scroll_view.h"),
+    ("gui/framework/scroll_axis.cpp", "gui/platform/scroll_view.h"),
+    ("gui/framework/window.cpp", "gui/platform/document_window.h"),
+    ("gui/framework/window.cpp", "gui/platform/scroll_view.h"),
+    # The framework's documents and interface answer with the dialogs' alerts, the news
+    # window is a text document of the views, and the printer is the views' tab stops: each
+    # waits for its piece to move down into the framework.
+    ("gui/framework/document.cpp", "gui/dialogs/alerts.h"),
+    ("gui/framework/gui_interface.h", "gui/dialogs/alerts.h"),
+    ("gui/framework/news/news.h", "gui/views/text/text_document.h"),
+    ("gui/framework/printing/base_printer.h", "gui/views/tab_stops.h"),
+    # The platform's dialog window hosts the dialogs' EDialog, whose form it lays out.
+    ("gui/platform/dialog_window.cpp", "gui/dialogs/dialog.h"),
+    # The dialogs' list, table and matrix items are the views' lists and grids placed in a
+    # form: they wait for those views to move below the dialogs.
+    ("gui/dialogs/items/dialog_list.h", "gui/views/lists/select_list.h"),
+    ("gui/dialogs/items/dialog_table.h", "gui/views/grids/table_edit.h"),
+    ("gui/dialogs/matrix/matrix_spread.h", "gui/views/export/export_document.h"),
+    ("gui/dialogs/matrix/matrix_spread.h", "gui/views/grids/table_select.h"),
+    ("gui/dialogs/matrix/matrix_spread.h", "gui/views/two_d/two_d_document.h"),
+    ("gui/dialogs/matrix/user_table.h", "gui/views/grids/table_select.h"),
+    # The wizards write into the input window and ask the shell for its session: they wait
+    # for the insertion interface the shell is to install below them.
+    ("gui/wizards/calendar_wizard.cpp", "gui/shell/zota_text_document.h"),
+    ("gui/wizards/function_picker.cpp", "gui/shell/zota_text_document.h"),
+    ("gui/wizards/identifier_picker.cpp", "gui/shell/zota_text_document.h"),
+    ("gui/wizards/import_wizard.cpp", "gui/shell/zota_text_document.h"),
+    ("gui/wizards/native_file_wizard.cpp", "gui/shell/zota_text_document.h"),
+    ("gui/wizards/procedure_table.cpp", "gui/shell/shell_application.h"),
+    ("gui/wizards/variable_picker.cpp", "gui/shell/zota_text_document.h"),
+    ("gui/wizards/wizard_dialog.cpp", "gui/shell/zota_text_document.h"),
+    ("gui/wizards/wizard_insert.cpp", "gui/shell/zota_text_document.h"),
+    ("gui/wizards/wizards.cpp", "gui/shell/zota_text_document.h"),
 }
 
 DIRECTIVE = re.compile(r'^\s*#\s*include(?![A-Za-z0-9_])\s*(.*)$')
@@ -92,13 +139,15 @@ def place(path):
     return None
 
 
+# The desktop's stages that may use floors 5-7 (through SHELL_BORDER): the wizards and the shell.
+SHELL_STAGES = (6, 7)
+
+
 def allowed(source, target, name):
     floor, stage, group = source
     tfloor, tstage, tgroup = target
-    if (floor, stage) == (8, 0) and 5 <= tfloor <= 7:
-        return False
-    if (floor, stage) == (8, 1) and 5 <= tfloor <= 7:
-        return name.startswith(SHELL_BORDER)
+    if floor == 8 and 5 <= tfloor <= 7:
+        return stage in SHELL_STAGES and name.startswith(SHELL_BORDER)
     if tfloor != floor:
         return tfloor < floor
     return tgroup == group or tstage < stage
