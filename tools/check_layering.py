@@ -104,18 +104,6 @@ ALLOWED: set = {
     ("gui/dialogs/matrix/matrix_spread.h", "gui/views/grids/table_select.h"),
     ("gui/dialogs/matrix/matrix_spread.h", "gui/views/two_d/two_d_document.h"),
     ("gui/dialogs/matrix/user_table.h", "gui/views/grids/table_select.h"),
-    # The wizards write into the input window and ask the shell for its session: they wait
-    # for the insertion interface the shell is to install below them.
-    ("gui/wizards/calendar_wizard.cpp", "gui/shell/zota_text_document.h"),
-    ("gui/wizards/function_picker.cpp", "gui/shell/zota_text_document.h"),
-    ("gui/wizards/identifier_picker.cpp", "gui/shell/zota_text_document.h"),
-    ("gui/wizards/import_wizard.cpp", "gui/shell/zota_text_document.h"),
-    ("gui/wizards/native_file_wizard.cpp", "gui/shell/zota_text_document.h"),
-    ("gui/wizards/procedure_table.cpp", "gui/shell/shell_application.h"),
-    ("gui/wizards/variable_picker.cpp", "gui/shell/zota_text_document.h"),
-    ("gui/wizards/wizard_dialog.cpp", "gui/shell/zota_text_document.h"),
-    ("gui/wizards/wizard_insert.cpp", "gui/shell/zota_text_document.h"),
-    ("gui/wizards/wizards.cpp", "gui/shell/zota_text_document.h"),
 }
 
 DIRECTIVE = re.compile(r'^\s*#\s*include(?![A-Za-z0-9_])\s*(.*)$')

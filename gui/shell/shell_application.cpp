@@ -31,6 +31,7 @@
 #include "gui/shell/updater/proc_updater.h"
 #include "gui/shell/shell_commands.h"
 #include "gui/shell/window_device.h"
+#include "gui/shell/wizard_target.h"
 #include "gui/shell/zota_text_document.h"
 #include "gui/wizards/wizard_text.h"
 #include "gui/wizards/wizard_workspace.h"
@@ -72,6 +73,7 @@ ShellApplication::ShellApplication() {
   InstallReportWindows(&reports_);
   InstallGraphWindows(&graphs_);
   InstallListsDocumentNotices(true);
+  InstallShellWizardTarget(true);
   dialogs_ = InstallShellDialogWindows(&session);
   UserInterfaceRecord().SetProjectDeviceFactory(&NewProjectMemberDevice);
   ZOTAProjectDocument::workspaceRequest = [this](std::function<void(std::shared_ptr<WizardWorkspace>)> ready) {
@@ -84,6 +86,7 @@ ShellApplication::ShellApplication() {
 ShellApplication::~ShellApplication() {
   ZOTAProjectDocument::workspaceRequest = nullptr;
   dialogs_.reset();
+  InstallShellWizardTarget(false);
   InstallListsDocumentNotices(false);
   InstallGraphWindows(nullptr);
   InstallReportWindows(nullptr);

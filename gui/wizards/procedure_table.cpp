@@ -10,7 +10,8 @@
 #include <cstring>
 
 #include "gui/framework/gui_application.h"
-#include "gui/shell/shell_application.h"
+#include "gui/wizards/wizard_insert.h"
+#include "language/interpreter/session.h"
 #include "gui/wizards/procedure_wizards.h"
 #include "language/tables/token_codes.h"
 
@@ -25,9 +26,8 @@ ProcedureFinder installedFinder;
 constexpr SELECTSTYLE kOneRow = SELECTSTYLE(0);
 
 ProcedureFinder SessionFinder() {
-  auto* shell = dynamic_cast<ShellApplication*>(theGui);
-  if (shell == nullptr) return nullptr;
-  Session* session = &shell->session;
+  Session* session = TheWizardTarget() != nullptr ? TheWizardTarget()->SessionBehind() : nullptr;
+  if (session == nullptr) return nullptr;
   return [session](std::string file, std::string folder, std::function<void(ProcedureFileAnswer)> answer) {
     session->FindProcedure(std::move(file), std::move(folder), [answer = std::move(answer)](ProcedureFileAnswer found) {
       QMetaObject::invokeMethod(QCoreApplication::instance(), [answer, found] { answer(found); },
