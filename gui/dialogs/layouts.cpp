@@ -1,5 +1,5 @@
 // The named dialog layouts: Qt Designer forms under gui/dialogs/layouts/, compiled in and
-// found by name. A dialog's issue adds its form to that folder; the registry is made from it.
+// found by name. A new dialog adds its form to that folder; the registry is made from it.
 #include "gui/dialogs/layouts.h"
 
 #include <cstring>
